@@ -1,0 +1,120 @@
+#include "Debug/Console.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+TConsole s_debugConsole(true);
+TConsole s_outputConsole(false);
+DummyConsole s_dummyQuiet;
+TConsole s_activeQuiet(false);
+
+std::string s_outputFile;
+std::string s_debugOutputFile;
+bool s_headless = false;
+int s_majorVersion = 1;
+
+void AppendToFile(const std::string& name, const char* text)
+{
+    if (name.empty()) return;
+    // Opened and closed for every line so that a crash loses nothing.
+    FILE* f = std::fopen(name.c_str(), "a+");
+    if (!f) return;
+    std::fputs(text, f);
+    std::fclose(f);
+}
+
+} // namespace
+
+tagIConsole* g_DebugConsole = &s_debugConsole;
+tagIConsole* g_OutputConsole = &s_outputConsole;
+tagIConsole* g_QuietConsole = &s_dummyQuiet;
+
+void Console_SetLogFiles(const char* outputFile, const char* debugOutputFile)
+{
+    s_outputFile = outputFile ? outputFile : "";
+    s_debugOutputFile = debugOutputFile ? debugOutputFile : "";
+    g_QuietConsole = s_debugOutputFile.empty() ? static_cast<tagIConsole*>(&s_dummyQuiet)
+                                               : static_cast<tagIConsole*>(&s_activeQuiet);
+}
+
+void Console_SetHeadless(bool headless)
+{
+    s_headless = headless;
+}
+
+void Console_SetGameMajorVersion(int major)
+{
+    s_majorVersion = major;
+}
+
+void TConsole::Output(const char* format, ...)
+{
+    if (!format) return;
+    va_list args;
+    va_start(args, format);
+    OutputV(format, args);
+    va_end(args);
+}
+
+void TConsole::OutputV(const char* format, va_list args)
+{
+    if (!format) return;
+    char text[4096];
+    std::vsnprintf(text, sizeof text, format, args);
+    const bool folded = s_majorVersion >= 2;
+    if (!s_headless && !folded) std::fputs(text, stdout);
+    AppendToFile(m_debug ? s_debugOutputFile : s_outputFile, text);
+    if (!s_headless && folded) {
+        // Fold CR LF and LF CR pairs into one LF.
+        char out[4096];
+        size_t o = 0;
+        for (size_t i = 0; text[i]; ++i) {
+            char c = text[i];
+            if ((c == '\r' && text[i + 1] == '\n') || (c == '\n' && text[i + 1] == '\r')) {
+                out[o++] = '\n';
+                ++i;
+            } else {
+                out[o++] = c;
+            }
+        }
+        out[o] = 0;
+        std::fputs(out, stdout);
+    }
+    std::fflush(stdout);
+}
+
+namespace {
+char s_errScratch[16384];
+}
+
+TErrStreamConsole::TErrStreamConsole()
+    : m_capacity(102400), m_text((char*)MM_Alloc(102400, true))
+{
+}
+
+TErrStreamConsole::~TErrStreamConsole()
+{
+    MemoryManager_Free(m_text);
+}
+
+void TErrStreamConsole::Output(const char* format, ...)
+{
+    if (!format) return;
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(s_errScratch, sizeof s_errScratch, format, args);
+    va_end(args);
+    size_t cur = std::strlen(m_text);
+    size_t add = std::strlen(s_errScratch);
+    if (cur + add + 2 >= size_t(m_capacity)) {
+        m_capacity += int(add) + 1024;
+        m_text = (char*)MM_Realloc(m_text, size_t(m_capacity));
+    }
+    std::memcpy(m_text + cur, s_errScratch, add + 1);
+}

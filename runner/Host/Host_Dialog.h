@@ -1,0 +1,11 @@
+// Modal message boxes. Headless runs never block: the text goes to stderr and
+// the default answer is returned.
+#pragma once
+#include <string>
+
+enum class HostBoxButtons { Ok, OkCancel, YesNo, AbortRetryIgnore };
+enum class HostBoxResult { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+void Host_SetDialogsHeadless(bool headless);
+HostBoxResult Host_ShowMessageBox(const std::string& caption, const std::string& text,
+                                  HostBoxButtons buttons = HostBoxButtons::Ok);

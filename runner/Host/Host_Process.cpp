@@ -1,0 +1,64 @@
+#include "Host/Host_Process.h"
+
+#include <climits>
+#include <cstdlib>
+#include <unistd.h>
+
+std::string Host_ExecutablePath()
+{
+    char buf[PATH_MAX + 1];
+    ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
+    if (n <= 0) return std::string();
+    return std::string(buf, size_t(n));
+}
+
+std::string Host_GetEnv(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string Host_GetWorkingDirectory()
+{
+    char buf[PATH_MAX + 1];
+    if (!getcwd(buf, sizeof buf)) return std::string();
+    return std::string(buf);
+}
+
+std::string Host_GetFullPath(const std::string& path)
+{
+    if (path.empty()) return path;
+    std::string full = path[0] == '/' ? path : Host_GetWorkingDirectory() + "/" + path;
+    // Fold "." and ".." parts without touching the file system.
+    std::string out;
+    size_t i = 0;
+    while (i <= full.size()) {
+        size_t j = full.find('/', i);
+        if (j == std::string::npos) j = full.size();
+        std::string part = full.substr(i, j - i);
+        if (part == "..") {
+            size_t cut = out.rfind('/');
+            out.resize(cut == std::string::npos ? 0 : cut);
+        } else if (!part.empty() && part != ".") {
+            out += "/" + part;
+        }
+        i = j + 1;
+    }
+    return out.empty() ? "/" : out;
+}
+
+std::string Host_UserDataFolder(bool config)
+{
+    std::string v = Host_GetEnv(config ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME");
+    if (!v.empty()) return v;
+    std::string home = Host_GetEnv("HOME");
+    return home + (config ? "/.config" : "/.local/share");
+}
+
+void Host_Exit(int code)
+{
+    std::fflush(nullptr);
+    std::exit(code);
+}
+
+void Host_InstallCrashHandlers(void (*)(int, void*)) {}

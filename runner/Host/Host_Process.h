@@ -1,0 +1,18 @@
+// Process services: paths, environment, exit and the crash handlers.
+#pragma once
+#include <string>
+
+// Full path of the running executable (from /proc/self/exe).
+std::string Host_ExecutablePath();
+std::string Host_GetEnv(const char* name);
+std::string Host_GetWorkingDirectory();
+// Absolute, normalised form of a path (relative ones against the working directory).
+std::string Host_GetFullPath(const std::string& path);
+// The per-user data folder ($XDG_DATA_HOME or ~/.local/share), or the
+// config folder ($XDG_CONFIG_HOME or ~/.config); no trailing slash.
+std::string Host_UserDataFolder(bool config);
+[[noreturn]] void Host_Exit(int code);
+// Installs handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT on an
+// alternate stack; the callback runs once with the signal number, then the
+// process exits with code 1.
+void Host_InstallCrashHandlers(void (*onCrash)(int signal, void* address));

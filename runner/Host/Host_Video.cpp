@@ -1,0 +1,16 @@
+#include "Host/Host_Video.h"
+
+#include <cstdlib>
+
+bool Host_HasDisplay()
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+std::unique_ptr<IHostVideo> Host_CreateVideo(bool /*headless*/)
+{
+    // Until the GL back ends exist, every run draws into the null device.
+    return Host_CreateNullVideo();
+}

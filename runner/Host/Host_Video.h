@@ -1,0 +1,44 @@
+// The host's video surface: a window with an OpenGL 3.3 core context, or,
+// with no display or when asked for, an off-screen EGL context on Mesa.
+// Everything above the host sees only this interface.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct HostVideoConfig {
+    int width = 800;
+    int height = 480;
+    bool headless = false;     // never open a window, render off-screen
+    std::string caption;
+};
+
+class IHostVideo {
+public:
+    virtual ~IHostVideo() = default;
+    // Creates the window (or off-screen target) and its GL context.
+    virtual bool Open(const HostVideoConfig& config) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    virtual bool HasWindow() const = 0;
+    virtual void GetSize(int& width, int& height) const = 0;
+    virtual void SetSize(int width, int height) = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual void ShowWindow(bool show) = 0;
+    virtual void Focus() = 0;
+    // Clears the whole frame to an 0xAARRGGBB colour.
+    virtual void Clear(uint32_t argb) = 0;
+    // Shows the finished frame (swaps buffers; off-screen: finishes it).
+    virtual void Present() = 0;
+    // Reads a rectangle of the current frame as 0xAARRGGBB pixels, top row first.
+    virtual bool ReadPixels(int x, int y, int width, int height, std::vector<uint32_t>& out) = 0;
+};
+
+// The real device: a window when a display is reachable and not headless,
+// else the off-screen EGL context. Null when neither can be made.
+std::unique_ptr<IHostVideo> Host_CreateVideo(bool headless);
+// A device that draws nothing and remembers the last clear colour.
+std::unique_ptr<IHostVideo> Host_CreateNullVideo();
+// True when a display server can be reached (DISPLAY or WAYLAND_DISPLAY).
+bool Host_HasDisplay();
