@@ -60,5 +60,3 @@ void Host_Exit(int code)
     std::fflush(nullptr);
     std::exit(code);
 }
-
-void Host_InstallCrashHandlers(void (*)(int, void*)) {}

@@ -9,8 +9,10 @@ bool Host_HasDisplay()
     return (x && *x) || (w && *w);
 }
 
-std::unique_ptr<IHostVideo> Host_CreateVideo(bool /*headless*/)
+std::unique_ptr<IHostVideo> Host_CreateVideo(bool headless)
 {
-    // Until the GL back ends exist, every run draws into the null device.
-    return Host_CreateNullVideo();
+    if (!headless && Host_HasDisplay()) {
+        if (auto window = Host_CreateSdlVideo()) return window;
+    }
+    return Host_CreateEglVideo();
 }

@@ -33,11 +33,23 @@ public:
     virtual void Present() = 0;
     // Reads a rectangle of the current frame as 0xAARRGGBB pixels, top row first.
     virtual bool ReadPixels(int x, int y, int width, int height, std::vector<uint32_t>& out) = 0;
+
+    // Access for the graphics code. MakeCurrent binds the device's GL context
+    // to the calling thread (false when the device has none); GL calls then
+    // go through libepoxy. DefaultFramebuffer is the GL framebuffer that
+    // stands for the frame: 0 for a window, the off-screen target otherwise.
+    virtual bool MakeCurrent() { return false; }
+    virtual uint32_t DefaultFramebuffer() const { return 0; }
 };
 
 // The real device: a window when a display is reachable and not headless,
-// else the off-screen EGL context. Null when neither can be made.
+// else the off-screen EGL context. Null when neither can be made. The GL
+// context exists (and is current) on return; Open sizes the frame and, for
+// a window, shows it.
 std::unique_ptr<IHostVideo> Host_CreateVideo(bool headless);
+// The two back ends on their own: null when their context cannot be made.
+std::unique_ptr<IHostVideo> Host_CreateSdlVideo();
+std::unique_ptr<IHostVideo> Host_CreateEglVideo();
 // A device that draws nothing and remembers the last clear colour.
 std::unique_ptr<IHostVideo> Host_CreateNullVideo();
 // True when a display server can be reached (DISPLAY or WAYLAND_DISPLAY).

@@ -1,0 +1,84 @@
+// Fatal-signal handlers: report once through the caller's callback, dump a
+// native backtrace to stderr and leave with exit code 1.
+#include "Host/Host_Process.h"
+
+#include <execinfo.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr size_t kAltStackSize = 64 * 1024;
+
+std::atomic<void (*)(int, void*)> g_onCrash{nullptr};
+std::atomic<bool> g_crashing{false};
+thread_local bool t_inHandler = false;
+// Held so that leak checkers see the signal stack as in use.
+void* g_altStack = nullptr;
+
+void WriteStderr(const char* text)
+{
+    size_t len = 0;
+    while (text[len]) ++len;
+    ssize_t ignored = write(STDERR_FILENO, text, len);
+    (void)ignored;
+}
+
+void OnFatalSignal(int sig, siginfo_t* info, void*)
+{
+    // A fault inside the handler itself: leave at once.
+    if (t_inHandler) _exit(1);
+    t_inHandler = true;
+    // Another thread is already reporting; let it finish and end the process.
+    if (g_crashing.exchange(true)) {
+        for (;;) pause();
+    }
+    if (auto cb = g_onCrash.load()) cb(sig, info ? info->si_addr : nullptr);
+
+    void* frames[64];
+    int count = backtrace(frames, 64);
+    WriteStderr("Native backtrace:\n");
+    backtrace_symbols_fd(frames, count, STDERR_FILENO);
+    _exit(1);
+}
+
+} // namespace
+
+void Host_InstallCrashHandlers(void (*onCrash)(int signal, void* address))
+{
+    g_onCrash = onCrash;
+
+    // The stack of the installing thread can be the one that overflowed, so
+    // the handler runs on a stack of its own (kept for the life of the
+    // process). A big enough one already set for this thread is kept.
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) != 0 ||
+        current.ss_size < kAltStackSize) {
+        if (void* mem = std::malloc(kAltStackSize)) {
+            stack_t ss{};
+            ss.ss_sp = mem;
+            ss.ss_size = kAltStackSize;
+            if (sigaltstack(&ss, nullptr) != 0)
+                std::free(mem);
+            else
+                g_altStack = mem;
+        }
+    }
+
+    // backtrace() loads its unwinder on first use, which may allocate; do it
+    // here rather than inside a handler.
+    void* warm[1];
+    backtrace(warm, 1);
+
+    struct sigaction sa{};
+    sa.sa_sigaction = OnFatalSignal;
+    // NODEFER: a fault inside the callback comes back here (and leaves at
+    // once) instead of being held blocked, which would let the kernel kill us.
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : kFatalSignals) sigaction(sig, &sa, nullptr);
+}

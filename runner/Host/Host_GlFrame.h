@@ -1,0 +1,13 @@
+// Frame operations shared by the GL back ends of the video device. The
+// device's context must be current; the frame is the bound draw/read target.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Clears colour, depth and stencil of the whole frame to an 0xAARRGGBB
+// colour, ignoring (and keeping) the scissor and write masks.
+void Host_GlClearFrame(uint32_t framebuffer, uint32_t argb);
+// Reads a rectangle (top row first, y counted from the top) of a frame of
+// the given size as 0xAARRGGBB pixels; false when it lies outside the frame.
+bool Host_GlReadFrame(uint32_t framebuffer, int frameWidth, int frameHeight, int x, int y,
+                      int width, int height, std::vector<uint32_t>& out);

@@ -1,0 +1,163 @@
+// Windowed video: an SDL2 window with an OpenGL 3.3 core context.
+#include "Host/Host_GlFrame.h"
+#include "Host/Host_Video.h"
+
+#include <epoxy/gl.h>
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace {
+
+class CSdlVideo final : public IHostVideo {
+public:
+    ~CSdlVideo() override
+    {
+        if (m_context) {
+            if (SDL_GL_GetCurrentContext() == m_context) SDL_GL_MakeCurrent(m_window, nullptr);
+            SDL_GL_DeleteContext(m_context);
+        }
+        if (m_window) SDL_DestroyWindow(m_window);
+        if (m_videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // The window is made hidden at once so that a failure shows before the
+    // caller commits to it; Open gives it its size and shows it.
+    bool CreateContext()
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "SDL: no video (%s)\n", SDL_GetError());
+            return false;
+        }
+        m_videoUp = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 64, 64,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!m_window) {
+            std::fprintf(stderr, "SDL: cannot make a window (%s)\n", SDL_GetError());
+            return false;
+        }
+        m_context = SDL_GL_CreateContext(m_window);
+        if (!m_context) {
+            std::fprintf(stderr, "SDL: cannot make a GL 3.3 core context (%s)\n",
+                         SDL_GetError());
+            return false;
+        }
+        if (!MakeCurrent()) return false;
+        if (epoxy_gl_version() < 33) {
+            std::fprintf(stderr, "SDL: GL %d.%d is older than 3.3\n", epoxy_gl_version() / 10,
+                         epoxy_gl_version() % 10);
+            return false;
+        }
+        return true;
+    }
+
+    bool Open(const HostVideoConfig& config) override
+    {
+        if (!m_window || config.width <= 0 || config.height <= 0) return false;
+        SDL_SetWindowSize(m_window, config.width, config.height);
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        SDL_SetWindowTitle(m_window, config.caption.c_str());
+        m_width = config.width;
+        m_height = config.height;
+        if (!config.headless) SDL_ShowWindow(m_window);
+        if (MakeCurrent()) glViewport(0, 0, m_width, m_height);
+        m_open = true;
+        return true;
+    }
+
+    void Close() override
+    {
+        if (m_window) SDL_HideWindow(m_window);
+        m_open = false;
+    }
+
+    bool IsOpen() const override { return m_open; }
+    bool HasWindow() const override { return m_window != nullptr; }
+
+    void GetSize(int& width, int& height) const override
+    {
+        width = m_width;
+        height = m_height;
+    }
+
+    void SetSize(int width, int height) override
+    {
+        if (!m_window || width <= 0 || height <= 0) return;
+        SDL_SetWindowSize(m_window, width, height);
+        m_width = width;
+        m_height = height;
+        if (MakeCurrent()) glViewport(0, 0, m_width, m_height);
+    }
+
+    void SetCaption(const std::string& caption) override
+    {
+        if (m_window) SDL_SetWindowTitle(m_window, caption.c_str());
+    }
+
+    void ShowWindow(bool show) override
+    {
+        if (!m_window) return;
+        if (show)
+            SDL_ShowWindow(m_window);
+        else
+            SDL_HideWindow(m_window);
+    }
+
+    void Focus() override
+    {
+        if (m_window) SDL_RaiseWindow(m_window);
+    }
+
+    void Clear(uint32_t argb) override
+    {
+        if (m_open && MakeCurrent()) Host_GlClearFrame(0, argb);
+    }
+
+    void Present() override
+    {
+        if (m_open && MakeCurrent()) SDL_GL_SwapWindow(m_window);
+    }
+
+    bool ReadPixels(int x, int y, int width, int height, std::vector<uint32_t>& out) override
+    {
+        if (!m_open || !MakeCurrent()) return false;
+        // The drawable may differ from the asked size (a window manager may
+        // have its say), so the read is bounded by what GL really has.
+        int drawW = 0, drawH = 0;
+        SDL_GL_GetDrawableSize(m_window, &drawW, &drawH);
+        return Host_GlReadFrame(0, drawW, drawH, x, y, width, height, out);
+    }
+
+    bool MakeCurrent() override
+    {
+        if (!m_context) return false;
+        if (SDL_GL_GetCurrentContext() == m_context) return true;
+        return SDL_GL_MakeCurrent(m_window, m_context) == 0;
+    }
+
+private:
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+    bool m_videoUp = false;
+    int m_width = 0, m_height = 0;
+    bool m_open = false;
+};
+
+} // namespace
+
+std::unique_ptr<IHostVideo> Host_CreateSdlVideo()
+{
+    auto video = std::make_unique<CSdlVideo>();
+    if (!video->CreateContext()) return nullptr;
+    return video;
+}

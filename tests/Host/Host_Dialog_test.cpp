@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include "Host/Host_Dialog.h"
+
+TEST(HostDialog, HeadlessBoxLogsAndAnswersTheDefault)
+{
+    Host_SetDialogsHeadless(true);
+    struct Case {
+        HostBoxButtons buttons;
+        HostBoxResult answer;
+    };
+    const Case cases[] = {
+        {HostBoxButtons::Ok, HostBoxResult::Ok},
+        {HostBoxButtons::OkCancel, HostBoxResult::Ok},
+        {HostBoxButtons::YesNo, HostBoxResult::Yes},
+        {HostBoxButtons::AbortRetryIgnore, HostBoxResult::Ignore},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        HostBoxResult r = Host_ShowMessageBox("Caption", "Some text", c.buttons);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r, c.answer);
+        EXPECT_NE(err.find("Caption: Some text\n"), std::string::npos) << err;
+    }
+}
