@@ -21,8 +21,8 @@ public:
         if (m_videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    // The window is made hidden at once so that a failure shows before the
-    // caller commits to it; Open gives it its size and shows it.
+    // A hidden window and its context are made at once so that a failure
+    // shows before the caller commits to them; Open makes the real window.
     bool CreateContext()
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -64,13 +64,27 @@ public:
     bool Open(const HostVideoConfig& config) override
     {
         if (!m_window || config.width <= 0 || config.height <= 0) return false;
-        SDL_SetWindowSize(m_window, config.width, config.height);
-        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        SDL_SetWindowTitle(m_window, config.caption.c_str());
+        // A window made at its final size: resizing the first one would leave
+        // GL's back buffer at the old size until the driver next looks.
+        SDL_Window* window = SDL_CreateWindow(
+            config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+            config.height,
+            SDL_WINDOW_OPENGL | (config.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
+        if (!window) {
+            std::fprintf(stderr, "SDL: cannot make a window (%s)\n", SDL_GetError());
+            return false;
+        }
+        if (SDL_GL_MakeCurrent(window, m_context) != 0) {
+            std::fprintf(stderr, "SDL: cannot draw in the window (%s)\n", SDL_GetError());
+            SDL_DestroyWindow(window);
+            SDL_GL_MakeCurrent(m_window, m_context);
+            return false;
+        }
+        SDL_DestroyWindow(m_window);
+        m_window = window;
         m_width = config.width;
         m_height = config.height;
-        if (!config.headless) SDL_ShowWindow(m_window);
-        if (MakeCurrent()) glViewport(0, 0, m_width, m_height);
+        glViewport(0, 0, m_width, m_height);
         m_open = true;
         return true;
     }

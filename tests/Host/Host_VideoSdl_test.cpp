@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Host/Host_Events.h"
+#include "Host/Host_Process.h"
+#include "Host/Host_Video.h"
+
+// Runs only where a display exists: directly on a desktop, or inside the
+// virtual X server the next test starts.
+TEST(HostVideoSdl, WindowClearsAndReadsBack)
+{
+    if (!Host_HasDisplay()) GTEST_SKIP() << "no display";
+    auto video = Host_CreateSdlVideo();
+    ASSERT_TRUE(video) << "no SDL window with a GL 3.3 core context";
+    HostVideoConfig config;
+    config.width = 96;
+    config.height = 64;
+    config.caption = "host smoke";
+    ASSERT_TRUE(video->Open(config));
+    EXPECT_TRUE(video->HasWindow());
+    EXPECT_EQ(video->DefaultFramebuffer(), 0u);
+    Host_PumpEvents(nullptr);
+
+    video->Clear(0xFF3366CCu);
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(video->ReadPixels(0, 0, 96, 64, pixels));
+    for (uint32_t p : {pixels.front(), pixels.back()}) {
+        EXPECT_NEAR(int((p >> 16) & 0xFF), 0x33, 1);
+        EXPECT_NEAR(int((p >> 8) & 0xFF), 0x66, 1);
+        EXPECT_NEAR(int(p & 0xFF), 0xCC, 1);
+    }
+    EXPECT_FALSE(video->ReadPixels(0, 0, 97, 64, pixels));
+    video->Present();
+
+    // With SDL video up, a posted quit travels through SDL's queue.
+    Host_PostQuit();
+    EXPECT_TRUE(Host_PumpEvents(nullptr));
+    EXPECT_FALSE(Host_PumpEvents(nullptr));
+}
+
+TEST(HostVideoSdl, SmokeUnderVirtualDisplay)
+{
+    if (Host_HasDisplay()) GTEST_SKIP() << "a display exists; the window test ran directly";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    const std::string exe = Host_ExecutablePath();
+    ASSERT_FALSE(exe.empty());
+    ASSERT_EQ(exe.find('\''), std::string::npos);
+    const std::string log = ::testing::TempDir() + "host_video_sdl_smoke.txt";
+    ASSERT_EQ(log.find('\''), std::string::npos);
+    const std::string command = "xvfb-run -a -s '-screen 0 640x480x24' '" + exe +
+                                "' --gtest_filter=HostVideoSdl.WindowClearsAndReadsBack >'" +
+                                log + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(status, 0) << text.str();
+    // A skip inside would also exit with 0: the window test must have run.
+    EXPECT_NE(text.str().find("[       OK ] HostVideoSdl.WindowClearsAndReadsBack"),
+              std::string::npos)
+        << text.str();
+}
