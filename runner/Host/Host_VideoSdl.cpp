@@ -18,7 +18,11 @@ public:
             SDL_GL_DeleteContext(m_context);
         }
         if (m_window) SDL_DestroyWindow(m_window);
-        if (m_videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (m_videoUp) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            // The last user of SDL lets it free its globals (its D-Bus link too).
+            if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        }
     }
 
     // A hidden window and its context are made at once so that a failure

@@ -52,7 +52,13 @@ TEST(HostVideoSdl, SmokeUnderVirtualDisplay)
     ASSERT_EQ(exe.find('\''), std::string::npos);
     const std::string log = ::testing::TempDir() + "host_video_sdl_smoke.txt";
     ASSERT_EQ(log.find('\''), std::string::npos);
-    const std::string command = "xvfb-run -a -s '-screen 0 640x480x24' '" + exe +
+    // libdbus, which SDL's video brings up, keeps a buffer that leak checkers
+    // of sanitised builds report; it is not ours to free.
+    const std::string suppressions = ::testing::TempDir() + "host_video_sdl_lsan.txt";
+    ASSERT_EQ(suppressions.find('\''), std::string::npos);
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    const std::string command = "LSAN_OPTIONS='suppressions=" + suppressions +
+                                "' xvfb-run -a -s '-screen 0 640x480x24' '" + exe +
                                 "' --gtest_filter=HostVideoSdl.WindowClearsAndReadsBack >'" +
                                 log + "' 2>&1";
     const int status = std::system(command.c_str());
