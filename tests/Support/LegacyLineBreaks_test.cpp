@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "Support/LegacyLineBreaks.h"
@@ -13,13 +15,14 @@ struct Case {
 
 void Check(const Case& c, bool newer)
 {
-    std::string buf(c.in);
-    buf.push_back('\0');
-    buf.append("GUARD"); // bytes after the terminator must stay untouched
-    int n = String_HashToNewline(buf.data(), newer);
-    EXPECT_EQ(std::string(buf.c_str()), c.out) << c.in;
+    // An exact-size block, so a read or write past the terminator is caught
+    // by the address sanitizer.
+    size_t size = std::strlen(c.in) + 1;
+    std::unique_ptr<char[]> buf(new char[size]);
+    std::memcpy(buf.get(), c.in, size);
+    int n = String_HashToNewline(buf.get(), newer);
+    EXPECT_EQ(std::string(buf.get()), c.out) << c.in;
     EXPECT_EQ(n, c.count) << c.in;
-    EXPECT_EQ(buf.substr(buf.size() - 5), "GUARD") << c.in;
 }
 } // namespace
 
