@@ -1,0 +1,6 @@
+#include "Support/VertexPlatform.h"
+
+bool Support_ReturnFalse()
+{
+    return false;
+}
