@@ -1,0 +1,17 @@
+// The runner's CRC-32: the reflected polynomial 0xEDB88320, start value
+// 0xFFFFFFFF and no final inversion, so every result is the complement of the
+// usual CRC-32 (the empty input gives 0xFFFFFFFF). Keys of the data-structure
+// maps and network packet checks depend on these exact values.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Builds the lookup table; called at early start-up. The functions below
+// also build it on first use.
+void Crc32_Init();
+
+uint32_t Crc32_Bytes(const void* data, size_t length);
+// Over the text's bytes up to its terminating zero; 0xFFFFFFFF for null.
+uint32_t Crc32_String(const char* text);
+// Continues a running value over more bytes.
+uint32_t Crc32_Update(const void* data, size_t length, uint32_t running);

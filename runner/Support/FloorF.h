@@ -1,0 +1,4 @@
+// Floor of a single-precision value.
+#pragma once
+
+float FloorF(float x);

@@ -1,0 +1,25 @@
+// UTF-8 helpers of the string builtins. Code points are 16-bit: a character
+// is one byte below 0x80, three bytes when its lead byte has bit 0x20 set,
+// otherwise two; continuation bytes are not checked. A character cut short by
+// the terminating zero ends at that zero (nothing past it is read).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Decodes one character and advances the cursor past it; at the terminating
+// zero gives 0 and advances by one.
+uint16_t Utf8_Decode(const char** cursor);
+uint16_t Utf8_Decode(char** cursor);
+// Writes one to three bytes and advances the cursor.
+void Utf8_Encode(char** cursor, uint32_t codePoint);
+// The number of characters.
+int Utf8_Length(const char* text);
+// Compares character by character ignoring case; the difference of the
+// characters (as they are) where the walk stopped, a finished text giving 0.
+int Utf8_CompareNoCase(const char* a, const char* b);
+// Exact comparison of at most n characters; 0 when they match or n is 0.
+int Utf8_CompareN(const char* a, const char* b, int n);
+// The first position of `part` in `text`, or null. An empty part is found at
+// the start of a non-empty text; nothing is found in an empty text.
+const char* Utf8_Find(const char* text, const char* part);
+char* Utf8_Find(char* text, const char* part);

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Support/Crc32.h"
+
+TEST(Crc32, IsTheComplementOfTheUsualCrcWithNoFinalInversion)
+{
+    struct Case {
+        const char* text;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"", 0xFFFFFFFFu},
+        {"abc", 0xCADBBE3Du},       // usual CRC-32 0x352441C2
+        {"123456789", 0x340BC6D9u}, // usual CRC-32 0xCBF43926
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Crc32_Bytes(c.text, std::strlen(c.text)), c.expected);
+        EXPECT_EQ(Crc32_String(c.text), c.expected);
+    }
+    EXPECT_EQ(Crc32_String(nullptr), 0xFFFFFFFFu);
+}
+
+TEST(Crc32, UpdateInPiecesMatchesOneCall)
+{
+    Crc32_Init();
+    const char text[] = "The quick brown fox jumps over the lazy dog";
+    size_t n = std::strlen(text);
+    uint32_t running = 0xFFFFFFFFu;
+    running = Crc32_Update(text, 10, running);
+    running = Crc32_Update(text + 10, n - 10, running);
+    EXPECT_EQ(running, Crc32_Bytes(text, n));
+    EXPECT_EQ(running, ~0x414FA339u);
+}
