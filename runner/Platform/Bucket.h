@@ -46,7 +46,7 @@ void* Bucket_AllocPage(size_t bytes);
 void MemoryManager_EnterPage(void* pageStart, size_t bytes);
 
 template <int ElemBytes, int PageBytes, bool Registered>
-class CBucket final : public CBucketBase {
+class CBucket : public CBucketBase {
     static_assert(ElemBytes >= (int)sizeof(void*) && (ElemBytes & (ElemBytes - 1)) == 0,
                   "elements hold a free-list link and are a power of two");
     static_assert(PageBytes >= 2 * ElemBytes, "a page holds at least one element");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <cstdint>
 #include <random>
 #include <set>
@@ -8,6 +10,26 @@
 
 #include "Platform/Bucket.h"
 #include "Platform/PageTable.h"
+
+namespace {
+
+// Pools never give pages back; a pool made for one test hands its pages to the
+// system heap here, through the links at the start of each page.
+template <class Pool>
+struct ScopedPool : Pool {
+    ~ScopedPool()
+    {
+        void* page = this->PageList();
+        while (page) {
+            void* next;
+            std::memcpy(&next, page, sizeof next);
+            std::free(page);
+            page = next;
+        }
+    }
+};
+
+} // namespace
 
 static_assert(CBucket<8, 131072, true>::kElementsPerPage == 16383);
 static_assert(CBucket<16, 262144, true>::kElementsPerPage == 16383);
@@ -21,7 +43,7 @@ static_assert(CBucket<16, 1048576, false>::kElementsPerPage == 65535);
 
 TEST(Bucket, FreshPageHandsOutItsHighestElementFirst)
 {
-    CBucket<16, 4096, false> bucket;
+    ScopedPool<CBucket<16, 4096, false>> bucket;
     auto* first = static_cast<unsigned char*>(bucket.Alloc(false));
     auto* second = static_cast<unsigned char*>(bucket.Alloc(false));
     unsigned char* lowest = CBucket<16, 4096, false>::FirstElement(bucket.PageList());
@@ -39,7 +61,7 @@ TEST(Bucket, FreshPageHandsOutItsHighestElementFirst)
 TEST(Bucket, FullPageElementsAreDistinctAlignedAndInsideThePage)
 {
     using Pool = CBucket<8, 131072, false>;
-    Pool bucket;
+    ScopedPool<Pool> bucket;
     std::set<uintptr_t> seen;
     for (int i = 0; i < Pool::kElementsPerPage; ++i) seen.insert(reinterpret_cast<uintptr_t>(bucket.Alloc(false)));
     auto page = reinterpret_cast<uintptr_t>(bucket.PageList());
@@ -58,12 +80,12 @@ TEST(Bucket, FullPageElementsAreDistinctAlignedAndInsideThePage)
 
 TEST(Bucket, UnregisteredPoolTakesBackOnlyItsOwnElements)
 {
-    CBucket<32768, 1048576, false> stacks;
+    ScopedPool<CBucket<32768, 1048576, false>> stacks;
     void* block = stacks.Alloc(false);
     int used = stacks.UsedCount();
     int free = stacks.FreeCount();
 
-    CBucket<32768, 1048576, false> other;
+    ScopedPool<CBucket<32768, 1048576, false>> other;
     void* foreign = other.Alloc(false);
     EXPECT_FALSE(stacks.FreeElement(foreign));
     alignas(16) static unsigned char outside[64];
@@ -81,7 +103,7 @@ TEST(Bucket, UnregisteredPoolTakesBackOnlyItsOwnElements)
 TEST(Bucket, CorruptFreeListHalts)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    CBucket<16, 4096, false> bucket;
+    ScopedPool<CBucket<16, 4096, false>> bucket;
     void* element = bucket.Alloc(false);
     static uint64_t outside[2];
     EXPECT_DEATH(
@@ -104,7 +126,8 @@ TEST(PageTable, FindsTheOwningPageByAddress)
     for (int i = 0; i < kPages; ++i) starts.push_back(0x100000 + uintptr_t(i) * 0x3000);
     std::shuffle(starts.begin(), starts.end(), std::mt19937(7));
 
-    CPageTable table;
+    // Static: the table keeps its entries for the life of the process.
+    static CPageTable table;
     table.Reserve(16);
     for (uintptr_t s : starts) table.Insert(reinterpret_cast<void*>(s), kBytes);
     EXPECT_EQ(table.Count(), kPages);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -255,23 +256,59 @@ TEST(MemoryManager, ManyThreadsAllocateAndFree)
     EXPECT_EQ(MemoryManager_GetBlockCount(), blocks);
 }
 
+namespace {
+
+// Runs in the dying child: standard output goes unbuffered to a file that the
+// parent reads afterwards.
+void SendStdoutTo(const std::string& path)
+{
+    if (!std::freopen(path.c_str(), "w", stdout)) std::abort();
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "r")) {
+        char buffer[256];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        std::fclose(f);
+    }
+    std::remove(path.c_str());
+    return text;
+}
+
+} // namespace
+
 TEST(MemoryManagerDeathTest, ReallocOfAForeignBlockHalts)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string out = testing::TempDir() + "mm_foreign_realloc.txt";
     void* foreign = std::malloc(32);
-    EXPECT_DEATH(MM_Realloc(foreign, 64), "");
+    EXPECT_DEATH(
+        {
+            SendStdoutTo(out);
+            Console_SetHeadless(false);
+            MM_Realloc(foreign, 64);
+        },
+        "");
+    EXPECT_EQ(ReadFile(out), "Why are we reallocing a block that we didn't alloc?!\n");
     std::free(foreign);
 }
 
 TEST(MemoryManagerDeathTest, OutOfMemoryExitsWithMinusOne)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string out = testing::TempDir() + "mm_out_of_memory.txt";
     void* p = MM_Alloc(8, false);
     EXPECT_EXIT(
         {
+            SendStdoutTo(out);
             MemoryManager_SetHeadless(true);
             MM_Realloc(p, 0xFFFFFFF0u);
         },
         testing::ExitedWithCode(255), "");
+    EXPECT_EQ(ReadFile(out), "Out of Memory allocating 4294967280 bytes\n");
     MemoryManager_Free(p);
 }
