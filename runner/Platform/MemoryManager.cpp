@@ -1,50 +1,261 @@
-// Interim allocator: large blocks with a size header only. The pooled
-// manager replaces this file.
 #include "Platform/MemoryManager.h"
 
-#include <cstdint>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <new>
+
+#include "Debug/Console.h"
+#include "Host/Host_Dialog.h"
+#include "Host/Host_Process.h"
+#include "Platform/Bucket.h"
+#include "Platform/Mutex.h"
+#include "Platform/PageTable.h"
 
 namespace {
-struct Header {
-    uint64_t size;
-    uint64_t mark;
-};
-constexpr uint64_t kMark = 0xBAADB00BDEADC0DEull;
-Header* HeaderOf(const void* p)
+
+// A large block is preceded by a 16-byte header {size, 0xDEADC0DE, 0xBAADB00B,
+// 0}, which also keeps the block 16-byte aligned. The header is written for
+// anyone inspecting memory; the manager itself recognises its large blocks
+// through the registry below, so it never reads in front of a pointer it did
+// not hand out.
+constexpr size_t kLargeHeaderBytes = 16;
+constexpr uint32_t kFirstMark = 0xDEADC0DE;
+constexpr uint32_t kSecondMark = 0xBAADB00B;
+// Requests this large fail: size + header would reach 0xFFFFFFFF.
+constexpr size_t kLargestRequest = 0xFFFFFFEFu;
+// An offset-marked pointer carries, in the 32-bit word in front of it, the top
+// bit and its distance (below this limit) from the start of its large block.
+constexpr uint32_t kOffsetMarkBit = 0x80000000u;
+constexpr uint32_t kOffsetMarkLimit = 0x2000;
+
+constexpr size_t kPageTableStartEntries = 16;
+
+constinit CBucket<8, 131072, true> s_pool8;
+constinit CBucket<16, 262144, true> s_pool16;
+constinit CBucket<32, 262144, true> s_pool32;
+constinit CBucket<64, 524288, true> s_pool64;
+constinit CBucket<128, 524288, true> s_pool128;
+constinit CBucket<256, 1048576, true> s_pool256;
+constinit CBucket<16384, 262144, true> s_pool16384;
+
+constinit CPageTable s_pageTable;
+bool s_initialised = false;
+bool s_poolsReady = false;
+std::atomic<bool> s_headless{false};
+
+// Live large blocks by returned address, with their requested sizes. Created
+// on first use and never destroyed, so frees from static destructors still
+// find it.
+using LargeBlockMap = std::map<uintptr_t, size_t>;
+LargeBlockMap* s_largeBlocks = nullptr;
+int64_t s_totalBytes = 0;
+int64_t s_blockCount = 0;
+
+CMutex& ManagerMutex()
 {
-    return (Header*)((char*)p - sizeof(Header));
+    static CMutex* mutex = new CMutex("MemoryManagerMutex");
+    return *mutex;
 }
+
+class ManagerLock {
+public:
+    ManagerLock() : m_mutex(ManagerMutex()) { m_mutex.Lock(); }
+    ~ManagerLock() { m_mutex.Unlock(); }
+    ManagerLock(const ManagerLock&) = delete;
+    ManagerLock& operator=(const ManagerLock&) = delete;
+
+private:
+    CMutex& m_mutex;
+};
+
+LargeBlockMap& LargeBlocks()
+{
+    if (!s_largeBlocks) s_largeBlocks = new LargeBlockMap;
+    return *s_largeBlocks;
+}
+
+void OnNewFailure()
+{
+    // The standard handler is not told the size that failed.
+    MemoryManager_OutOfMemory(0);
+}
+
+// Installs the out-of-memory handler and switches the pools on before any
+// static constructor of the program allocates.
+__attribute__((constructor(101))) void MemoryManager_EarlyInit()
+{
+    std::set_new_handler(OnNewFailure);
+    MemoryManager_Init();
+}
+
+void* PoolAlloc(size_t size, bool clear)
+{
+    if (!s_poolsReady) {
+        if (!s_initialised) return nullptr;
+        s_pageTable.Reserve(kPageTableStartEntries);
+        s_pool8.Reset();
+        s_pool16.Reset();
+        s_pool32.Reset();
+        s_pool64.Reset();
+        s_pool128.Reset();
+        s_pool256.Reset();
+        s_pool16384.Reset();
+        s_poolsReady = true;
+    }
+    if (size <= 8) return s_pool8.Alloc(clear);
+    if (size <= 16) return s_pool16.Alloc(clear);
+    if (size <= 32) return s_pool32.Alloc(clear);
+    if (size <= 64) return s_pool64.Alloc(clear);
+    if (size <= 128) return s_pool128.Alloc(clear);
+    if (size <= 256) return s_pool256.Alloc(clear);
+    if (size == 16384) return s_pool16384.Alloc(clear);
+    return nullptr;
+}
+
+// Under the lock. Pool elements are zeroed here when asked; a large block is
+// left for the caller to clear. Null for 0 bytes and for oversized requests.
+void* AllocRaw(size_t size, bool clear, bool* fromPool)
+{
+    *fromPool = false;
+    if (size == 0) return nullptr;
+    if (void* element = PoolAlloc(size, clear)) {
+        *fromPool = true;
+        return element;
+    }
+    if (size >= kLargestRequest) return nullptr;
+    size_t total = size + kLargeHeaderBytes;
+    auto* base = static_cast<unsigned char*>(std::malloc(total));
+    if (!base) MemoryManager_OutOfMemory(total);
+    const uint32_t header[4] = {static_cast<uint32_t>(size), kFirstMark, kSecondMark, 0};
+    std::memcpy(base, header, sizeof header);
+    unsigned char* block = base + kLargeHeaderBytes;
+    LargeBlocks().emplace(reinterpret_cast<uintptr_t>(block), size);
+    s_totalBytes += static_cast<int64_t>(size);
+    ++s_blockCount;
+    return block;
+}
+
+CBucketBase* FindPool(const void* p)
+{
+    void* page = s_pageTable.Find(p);
+    if (!page) return nullptr;
+    BucketPageHeader header;
+    std::memcpy(&header, page, sizeof header);
+    return header.owner;
+}
+
+// The size of the large block that starts at p, or null.
+const size_t* FindLargeBlock(const void* p)
+{
+    if (!s_largeBlocks) return nullptr;
+    auto it = s_largeBlocks->find(reinterpret_cast<uintptr_t>(p));
+    return it == s_largeBlocks->end() ? nullptr : &it->second;
+}
+
+struct OffsetMark {
+    uint32_t marker;  // the word in front of the pointer
+    size_t available; // bytes from the pointer to the end of its block
+};
+
+// Recognises a pointer into the inside of a live large block whose marker word
+// names the block's start. Only a pointer inside a block the manager owns has
+// its marker read.
+bool FindOffsetMark(const void* p, OffsetMark* mark)
+{
+    if (!s_largeBlocks || s_largeBlocks->empty()) return false;
+    auto address = reinterpret_cast<uintptr_t>(p);
+    auto it = s_largeBlocks->upper_bound(address);
+    if (it == s_largeBlocks->begin()) return false;
+    --it;
+    uintptr_t start = it->first;
+    size_t size = it->second;
+    if (address <= start || address - start > size) return false;
+    uint32_t marker;
+    std::memcpy(&marker, static_cast<const unsigned char*>(p) - sizeof marker, sizeof marker);
+    if (!(marker & kOffsetMarkBit)) return false;
+    uint32_t distance = marker & ~kOffsetMarkBit;
+    if (distance >= kOffsetMarkLimit || address - distance != start) return false;
+    mark->marker = marker;
+    mark->available = start + size - address;
+    return true;
+}
+
 } // namespace
 
 void* MemoryManager_Alloc(size_t size, const char*, int, bool clear)
 {
-    if (size == 0 || size >= 0xFFFFFFEFu) return nullptr;
-    auto* h = (Header*)(clear ? std::calloc(1, size + sizeof(Header)) : std::malloc(size + sizeof(Header)));
-    if (!h) std::abort();
-    h->size = size;
-    h->mark = kMark;
-    return h + 1;
+    bool fromPool;
+    void* block;
+    {
+        ManagerLock lock;
+        block = AllocRaw(size, clear, &fromPool);
+    }
+    if (block && clear && !fromPool) std::memset(block, 0, size);
+    return block;
 }
 
 void MemoryManager_Free(void* block)
 {
     if (!block) return;
-    std::free(HeaderOf(block));
+    {
+        ManagerLock lock;
+        if (CBucketBase* pool = FindPool(block); pool && pool->FreeElement(block)) return;
+        if (const size_t* size = FindLargeBlock(block)) {
+            s_totalBytes -= static_cast<int64_t>(*size);
+            --s_blockCount;
+            s_largeBlocks->erase(reinterpret_cast<uintptr_t>(block));
+            std::free(static_cast<unsigned char*>(block) - kLargeHeaderBytes);
+            return;
+        }
+        // A pointer into a large block is freed with its block, never alone.
+        OffsetMark mark;
+        if (FindOffsetMark(block, &mark)) return;
+    }
+    std::free(block);
 }
 
-void* MemoryManager_Realloc(void* block, size_t size, const char* file, int line)
+void* MemoryManager_Realloc(void* block, size_t size, const char*, int)
 {
     if (!block) {
-        return size ? MemoryManager_Alloc(size, file, line, true) : nullptr;
+        if (size == 0) return nullptr;
+        ManagerLock lock;
+        bool fromPool;
+        void* fresh = AllocRaw(size, true, &fromPool);
+        if (!fresh) MemoryManager_OutOfMemory(size);
+        if (!fromPool) std::memset(fresh, 0, size);
+        return fresh;
     }
-    size_t old = HeaderOf(block)->size;
-    if (old >= size) return block;
-    void* n = MemoryManager_Alloc(size, file, line, true);
-    std::memcpy(n, block, old);
+
+    ManagerLock lock;
+    size_t current;
+    size_t copyable;
+    OffsetMark mark;
+    if (CBucketBase* pool = FindPool(block)) {
+        current = copyable = static_cast<size_t>(pool->ElementSize());
+    } else if (const size_t* large = FindLargeBlock(block)) {
+        current = copyable = *large;
+    } else if (FindOffsetMark(block, &mark)) {
+        // The marker read as a size is at least 2 GB, so such a pointer only
+        // moves for a larger request; then only the bytes up to the end of
+        // its block exist to be copied.
+        current = mark.marker;
+        copyable = mark.available;
+    } else {
+        g_DebugConsole->Output("Why are we reallocing a block that we didn't alloc?!\n");
+        std::abort();
+    }
+    if (current >= size) return block;
+
+    bool fromPool;
+    void* grown = AllocRaw(size, true, &fromPool);
+    if (!grown) MemoryManager_OutOfMemory(size);
+    if (!fromPool) std::memset(grown, 0, size);
+    std::memcpy(grown, block, current < copyable ? current : copyable);
     MemoryManager_Free(block);
-    return n;
+    return grown;
 }
 
 void* MemoryManager_ReallocInto(void** variable, size_t size, const char* file, int line)
@@ -55,23 +266,76 @@ void* MemoryManager_ReallocInto(void** variable, size_t size, const char* file, 
 
 bool MemoryManager_IsManagedBlock(const void* block)
 {
-    return block && HeaderOf(block)->mark == kMark;
+    ManagerLock lock;
+    if (!block) return false;
+    if (FindLargeBlock(block)) return true;
+    OffsetMark mark;
+    return FindOffsetMark(block, &mark);
 }
 
-void MemoryManager_Init() {}
-void MemoryManager_DumpTotal() {}
+void MemoryManager_Init()
+{
+    ManagerLock lock;
+    s_initialised = true;
+}
+
+void MemoryManager_DumpTotal()
+{
+    int64_t total = MemoryManager_GetTotalBytes();
+    g_DebugConsole->Output("Total memory used = %lld(0x%08llx) bytes\n", static_cast<long long>(total),
+                           static_cast<unsigned long long>(total));
+}
+
+CBucketBase* MemoryManager_FindPage(const void* block)
+{
+    ManagerLock lock;
+    return FindPool(block);
+}
+
+int64_t MemoryManager_GetTotalBytes()
+{
+    ManagerLock lock;
+    return s_totalBytes;
+}
+
+int64_t MemoryManager_GetBlockCount()
+{
+    ManagerLock lock;
+    return s_blockCount;
+}
+
+void MemoryManager_EnterPage(void* pageStart, size_t bytes)
+{
+    ManagerLock lock;
+    s_pageTable.Insert(pageStart, bytes);
+}
+
+void MemoryManager_SetHeadless(bool headless)
+{
+    s_headless = headless;
+}
+
+void MemoryManager_OutOfMemory(size_t size)
+{
+    if (!s_headless) Host_ShowMessageBox("Fatal Memory Error", "Out of Memory!");
+    std::printf("Out of Memory allocating %zu bytes\n", size);
+    Host_Exit(-1);
+}
 
 void* Code_Alloc(size_t size)
 {
-    return MemoryManager_Alloc(size, "Code_Main", 0, false);
+    return MemoryManager_Alloc(size, "Code_Main", __LINE__, false);
 }
+
 void* Code_Realloc(void* block, size_t size)
 {
-    return MemoryManager_Realloc(block, size, "Code_Main", 0);
+    return MemoryManager_Realloc(block, size, "Code_Main", __LINE__);
 }
+
 void Code_Free(void* block)
 {
     MemoryManager_Free(block);
 }
+
 void MemTag_Push(const char*) {}
 void MemTag_Pop() {}

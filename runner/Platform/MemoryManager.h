@@ -1,17 +1,44 @@
 // The runner's allocator. Every record of the value, script and game layers
 // is allocated here, tagged with the calling source place.
+//
+// Requests of 1 to 256 bytes and of exactly 16384 bytes come from fixed-size
+// pools; all others are large blocks from the system heap, counted in the
+// totals. Any pointer may be freed here: one the manager did not hand out goes
+// to the system heap's free. Running out of memory ends the process with exit
+// code -1, so callers never test for null for want of memory. Every call may
+// come from any thread.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
+class CBucketBase;
+
+// Null for size 0 and for sizes of 0xFFFFFFEF bytes or more. The low byte of
+// clear asks for a zero-filled block.
 void* MemoryManager_Alloc(size_t size, const char* file, int line, bool clear);
 void MemoryManager_Free(void* block);
 // Grows a block, keeping its content and zero-filling the new bytes; never shrinks.
 void* MemoryManager_Realloc(void* block, size_t size, const char* file, int line);
 // MemoryManager_Realloc on *variable, storing the result back.
 void* MemoryManager_ReallocInto(void** variable, size_t size, const char* file, int line);
+// True for a large block or an offset-marked pointer into a live one; false
+// for pool elements and every other pointer.
 bool MemoryManager_IsManagedBlock(const void* block);
 void MemoryManager_Init();
+// Writes the bytes held in large blocks to the debug console.
 void MemoryManager_DumpTotal();
+
+// The pool that owns a pointer, or null when no pool does.
+CBucketBase* MemoryManager_FindPage(const void* block);
+// The totals behind MemoryManager_DumpTotal: bytes and number of live large blocks.
+int64_t MemoryManager_GetTotalBytes();
+int64_t MemoryManager_GetBlockCount();
+
+// Headless runs report running out of memory without the message box.
+void MemoryManager_SetHeadless(bool headless);
+// Ends the runner for want of memory: the message box (unless headless),
+// "Out of Memory allocating N bytes" on standard output and exit code -1.
+[[noreturn]] void MemoryManager_OutOfMemory(size_t size);
 
 // Shorthands of the value layer.
 void* Code_Alloc(size_t size);

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "Platform/Bucket.h"
+#include "Platform/PageTable.h"
+
+namespace {
+
+// Pools never give pages back; a pool made for one test hands its pages to the
+// system heap here, through the links at the start of each page.
+template <class Pool>
+struct ScopedPool : Pool {
+    ~ScopedPool()
+    {
+        void* page = this->PageList();
+        while (page) {
+            void* next;
+            std::memcpy(&next, page, sizeof next);
+            std::free(page);
+            page = next;
+        }
+    }
+};
+
+} // namespace
+
+static_assert(CBucket<8, 131072, true>::kElementsPerPage == 16383);
+static_assert(CBucket<16, 262144, true>::kElementsPerPage == 16383);
+static_assert(CBucket<32, 262144, true>::kElementsPerPage == 8191);
+static_assert(CBucket<64, 524288, true>::kElementsPerPage == 8191);
+static_assert(CBucket<128, 524288, true>::kElementsPerPage == 4095);
+static_assert(CBucket<256, 1048576, true>::kElementsPerPage == 4095);
+static_assert(CBucket<16384, 262144, true>::kElementsPerPage == 15);
+static_assert(CBucket<32768, 1048576, false>::kElementsPerPage == 31);
+static_assert(CBucket<16, 1048576, false>::kElementsPerPage == 65535);
+
+TEST(Bucket, FreshPageHandsOutItsHighestElementFirst)
+{
+    ScopedPool<CBucket<16, 4096, false>> bucket;
+    auto* first = static_cast<unsigned char*>(bucket.Alloc(false));
+    auto* second = static_cast<unsigned char*>(bucket.Alloc(false));
+    unsigned char* lowest = CBucket<16, 4096, false>::FirstElement(bucket.PageList());
+    EXPECT_EQ(first, lowest + 16 * (bucket.kElementsPerPage - 1));
+    EXPECT_EQ(second, first - 16);
+    EXPECT_EQ(bucket.UsedCount(), 2);
+    EXPECT_EQ(bucket.FreeCount(), bucket.kElementsPerPage - 2);
+    // Past the free-list link the element still holds the page's fill.
+    for (int i = 8; i < 16; ++i) EXPECT_EQ(first[i], 0x78);
+
+    auto* cleared = static_cast<unsigned char*>(bucket.Alloc(true));
+    EXPECT_TRUE(std::all_of(cleared, cleared + 16, [](unsigned char b) { return b == 0; }));
+}
+
+TEST(Bucket, FullPageElementsAreDistinctAlignedAndInsideThePage)
+{
+    using Pool = CBucket<8, 131072, false>;
+    ScopedPool<Pool> bucket;
+    std::set<uintptr_t> seen;
+    for (int i = 0; i < Pool::kElementsPerPage; ++i) seen.insert(reinterpret_cast<uintptr_t>(bucket.Alloc(false)));
+    auto page = reinterpret_cast<uintptr_t>(bucket.PageList());
+    EXPECT_EQ(seen.size(), size_t(Pool::kElementsPerPage));
+    EXPECT_GE(*seen.begin(), page + Pool::kHeaderBytes);
+    EXPECT_LE(*seen.rbegin() + 8, page + Pool::kPageTotalBytes);
+    for (uintptr_t e : seen) ASSERT_EQ(e % 8, 0u);
+    EXPECT_EQ(bucket.FreeCount(), 0);
+
+    // The next request adds a page in front of the list.
+    void* next = bucket.Alloc(false);
+    EXPECT_NE(reinterpret_cast<uintptr_t>(bucket.PageList()), page);
+    EXPECT_EQ(seen.count(reinterpret_cast<uintptr_t>(next)), 0u);
+    bucket.CheckFreeList();
+}
+
+TEST(Bucket, UnregisteredPoolTakesBackOnlyItsOwnElements)
+{
+    ScopedPool<CBucket<32768, 1048576, false>> stacks;
+    void* block = stacks.Alloc(false);
+    int used = stacks.UsedCount();
+    int free = stacks.FreeCount();
+
+    ScopedPool<CBucket<32768, 1048576, false>> other;
+    void* foreign = other.Alloc(false);
+    EXPECT_FALSE(stacks.FreeElement(foreign));
+    alignas(16) static unsigned char outside[64];
+    EXPECT_FALSE(stacks.FreeElement(outside));
+    EXPECT_EQ(stacks.UsedCount(), used);
+    EXPECT_EQ(stacks.FreeCount(), free);
+
+    EXPECT_TRUE(stacks.FreeElement(block));
+    EXPECT_EQ(stacks.UsedCount(), used - 1);
+    EXPECT_EQ(stacks.Alloc(false), block);
+    EXPECT_EQ(stacks.ElementSize(), 32768);
+    stacks.CheckFreeList();
+}
+
+TEST(Bucket, CorruptFreeListHalts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ScopedPool<CBucket<16, 4096, false>> bucket;
+    void* element = bucket.Alloc(false);
+    static uint64_t outside[2];
+    EXPECT_DEATH(
+        {
+            bucket.FreeElement(element);
+            void* bad = outside;
+            std::memcpy(element, &bad, sizeof bad);
+            bucket.CheckFreeList();
+        },
+        "");
+}
+
+TEST(PageTable, FindsTheOwningPageByAddress)
+{
+    // Fake pages at scattered addresses, entered out of order so the table
+    // has to keep them sorted and grow past its first 16 entries.
+    constexpr int kPages = 40;
+    constexpr uintptr_t kBytes = 0x1000;
+    std::vector<uintptr_t> starts;
+    for (int i = 0; i < kPages; ++i) starts.push_back(0x100000 + uintptr_t(i) * 0x3000);
+    std::shuffle(starts.begin(), starts.end(), std::mt19937(7));
+
+    // Static: the table keeps its entries for the life of the process.
+    static CPageTable table;
+    table.Reserve(16);
+    for (uintptr_t s : starts) table.Insert(reinterpret_cast<void*>(s), kBytes);
+    EXPECT_EQ(table.Count(), kPages);
+    EXPECT_GT(table.Capacity(), kPages);
+
+    for (uintptr_t s : starts) {
+        void* page = reinterpret_cast<void*>(s);
+        EXPECT_EQ(table.Find(reinterpret_cast<void*>(s + 1)), page);
+        EXPECT_EQ(table.Find(reinterpret_cast<void*>(s + kBytes / 2)), page);
+        EXPECT_EQ(table.Find(reinterpret_cast<void*>(s + kBytes - 1)), page);
+        // The page's first byte and the bytes outside it belong to no page.
+        EXPECT_EQ(table.Find(page), nullptr);
+        EXPECT_EQ(table.Find(reinterpret_cast<void*>(s + kBytes)), nullptr);
+        EXPECT_EQ(table.Find(reinterpret_cast<void*>(s - 1)), nullptr);
+    }
+    EXPECT_EQ(table.Find(nullptr), nullptr);
+}

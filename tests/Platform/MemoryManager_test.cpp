@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Debug/Console.h"
+#include "Platform/Bucket.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+int PoolElementSize(const void* p)
+{
+    CBucketBase* pool = MemoryManager_FindPage(p);
+    return pool ? pool->ElementSize() : 0;
+}
+
+bool AllZero(const void* p, size_t n)
+{
+    auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i)
+        if (b[i]) return false;
+    return true;
+}
+
+struct SizeClassCase {
+    size_t request;
+    int poolElement; // 0: a large block
+};
+
+} // namespace
+
+TEST(MemoryManager, RequestsAreServedByTheirSizeClass)
+{
+    const SizeClassCase cases[] = {
+        {1, 8},     {8, 8},     {9, 16},   {16, 16},      {17, 32},        {33, 64},    {100, 128},
+        {129, 256}, {256, 256}, {257, 0},  {16383, 0},    {16384, 16384},  {16385, 0},  {100000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        int64_t bytes = MemoryManager_GetTotalBytes();
+        void* p = MM_Alloc(c.request, true);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(AllZero(p, c.request));
+        EXPECT_EQ(PoolElementSize(p), c.poolElement);
+        EXPECT_EQ(MemoryManager_IsManagedBlock(p), c.poolElement == 0);
+        EXPECT_EQ(MemoryManager_GetTotalBytes() - bytes, c.poolElement ? 0 : int64_t(c.request));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 8, 0u);
+        std::memset(p, 0xAB, c.request);
+        MemoryManager_Free(p);
+        EXPECT_EQ(MemoryManager_GetTotalBytes(), bytes);
+    }
+}
+
+TEST(MemoryManager, ZeroAndOversizedRequestsGiveNull)
+{
+    int64_t blocks = MemoryManager_GetBlockCount();
+    EXPECT_EQ(MM_Alloc(0, true), nullptr);
+    EXPECT_EQ(MM_Alloc(0xFFFFFFEFu, false), nullptr);
+    EXPECT_EQ(MM_Alloc(SIZE_MAX, false), nullptr);
+    EXPECT_EQ(MemoryManager_GetBlockCount(), blocks);
+    MemoryManager_Free(nullptr);
+}
+
+TEST(MemoryManager, FreedPoolElementIsHandedOutAgain)
+{
+    for (size_t size : {4, 24, 200, 16384}) {
+        void* first = MM_Alloc(size, false);
+        MemoryManager_Free(first);
+        void* second = MM_Alloc(size, false);
+        EXPECT_EQ(second, first) << size;
+        MemoryManager_Free(second);
+    }
+}
+
+TEST(MemoryManager, ReallocWithinTheElementKeepsThePointer)
+{
+    auto* p = static_cast<unsigned char*>(MM_Alloc(10, false));
+    for (int i = 0; i < 16; ++i) p[i] = static_cast<unsigned char>(i + 1);
+    EXPECT_EQ(MM_Realloc(p, 16), p);
+
+    auto* grown = static_cast<unsigned char*>(MM_Realloc(p, 17));
+    ASSERT_NE(grown, p);
+    EXPECT_EQ(PoolElementSize(grown), 32);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(grown[i], i + 1);
+    EXPECT_TRUE(AllZero(grown + 16, 16));
+    MemoryManager_Free(grown);
+}
+
+TEST(MemoryManager, ReallocFromPoolToLargeBlockCopiesAndCounts)
+{
+    auto* p = static_cast<unsigned char*>(MM_Alloc(200, false));
+    std::memset(p, 0x5A, 256);
+    int64_t bytes = MemoryManager_GetTotalBytes();
+    auto* grown = static_cast<unsigned char*>(MM_Realloc(p, 3000));
+    EXPECT_TRUE(MemoryManager_IsManagedBlock(grown));
+    EXPECT_EQ(MemoryManager_GetTotalBytes() - bytes, 3000);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(grown[i], 0x5A);
+    EXPECT_TRUE(AllZero(grown + 256, 3000 - 256));
+
+    auto* larger = static_cast<unsigned char*>(MM_Realloc(grown, 5000));
+    EXPECT_EQ(MemoryManager_GetTotalBytes() - bytes, 5000);
+    EXPECT_EQ(larger[255], 0x5A);
+    EXPECT_TRUE(AllZero(larger + 256, 5000 - 256));
+    MemoryManager_Free(larger);
+    EXPECT_EQ(MemoryManager_GetTotalBytes(), bytes);
+}
+
+TEST(MemoryManager, ReallocNeverShrinks)
+{
+    void* large = MM_Alloc(1000, true);
+    void* small = MM_Alloc(100, true);
+    for (void* p : {large, small}) {
+        EXPECT_EQ(MM_Realloc(p, 10), p);
+        EXPECT_EQ(MM_Realloc(p, 0), p);
+    }
+    EXPECT_EQ(MM_Realloc(large, 1000), large);
+    MemoryManager_Free(large);
+    MemoryManager_Free(small);
+}
+
+TEST(MemoryManager, ReallocOfNull)
+{
+    EXPECT_EQ(MM_Realloc(nullptr, 0), nullptr);
+    void* p = MM_Realloc(nullptr, 20);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(AllZero(p, 20));
+    void* large = MM_Realloc(nullptr, 20000);
+    EXPECT_TRUE(AllZero(large, 20000));
+
+    void* variable = nullptr;
+    EXPECT_EQ(MemoryManager_ReallocInto(&variable, 40, __FILE__, __LINE__), variable);
+    EXPECT_EQ(PoolElementSize(variable), 64);
+    MemoryManager_Free(variable);
+    MemoryManager_Free(p);
+    MemoryManager_Free(large);
+}
+
+TEST(MemoryManager, DumpTotalReportsLiveLargeBlockBytes)
+{
+    Console_SetHeadless(false);
+    int64_t before = MemoryManager_GetTotalBytes();
+    int64_t blocks = MemoryManager_GetBlockCount();
+    void* p = MM_Alloc(1000, false);
+    EXPECT_EQ(MemoryManager_GetTotalBytes(), before + 1000);
+    EXPECT_EQ(MemoryManager_GetBlockCount(), blocks + 1);
+
+    char expected[80];
+    std::snprintf(expected, sizeof expected, "Total memory used = %lld(0x%08llx) bytes\n",
+                  static_cast<long long>(before + 1000), static_cast<unsigned long long>(before + 1000));
+    testing::internal::CaptureStdout();
+    MemoryManager_DumpTotal();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
+
+    MemoryManager_Free(p);
+    EXPECT_EQ(MemoryManager_GetTotalBytes(), before);
+    EXPECT_EQ(MemoryManager_GetBlockCount(), blocks);
+}
+
+TEST(MemoryManager, ForeignPointersGoToTheSystemHeap)
+{
+    int64_t bytes = MemoryManager_GetTotalBytes();
+    int64_t blocks = MemoryManager_GetBlockCount();
+    for (size_t size : {1, 16, 1000, 100000}) {
+        void* p = std::malloc(size);
+        EXPECT_FALSE(MemoryManager_IsManagedBlock(p));
+        EXPECT_EQ(MemoryManager_FindPage(p), nullptr);
+        MemoryManager_Free(p); // the sanitizer build catches a wrong free
+    }
+    int local = 0;
+    EXPECT_FALSE(MemoryManager_IsManagedBlock(&local));
+    EXPECT_FALSE(MemoryManager_IsManagedBlock(nullptr));
+    EXPECT_EQ(MemoryManager_GetTotalBytes(), bytes);
+    EXPECT_EQ(MemoryManager_GetBlockCount(), blocks);
+}
+
+TEST(MemoryManager, PoolElementsAreNotManagedBlocks)
+{
+    void* p = MM_Alloc(64, false);
+    EXPECT_FALSE(MemoryManager_IsManagedBlock(p));
+    MemoryManager_Free(p);
+}
+
+TEST(MemoryManager, OffsetMarkedPointerIsNeverFreedOrMovedAlone)
+{
+    auto* block = static_cast<unsigned char*>(MM_Alloc(1000, true));
+    const uint32_t marker = 0x80000000u | 16;
+    std::memcpy(block + 12, &marker, sizeof marker);
+    unsigned char* inner = block + 16;
+    inner[0] = 0x42;
+    int64_t bytes = MemoryManager_GetTotalBytes();
+
+    EXPECT_TRUE(MemoryManager_IsManagedBlock(inner));
+    MemoryManager_Free(inner);
+    EXPECT_EQ(MemoryManager_GetTotalBytes(), bytes);
+    EXPECT_EQ(MM_Realloc(inner, 5000), inner);
+    EXPECT_EQ(inner[0], 0x42);
+    EXPECT_TRUE(MemoryManager_IsManagedBlock(block));
+
+    // A marker whose distance does not lead back to the block start is no mark.
+    const uint32_t wrong = 0x80000000u | 8;
+    std::memcpy(block + 12, &wrong, sizeof wrong);
+    EXPECT_FALSE(MemoryManager_IsManagedBlock(inner));
+
+    MemoryManager_Free(block);
+    EXPECT_EQ(MemoryManager_GetTotalBytes(), bytes - 1000);
+}
+
+TEST(MemoryManager, ManyThreadsAllocateAndFree)
+{
+    int64_t bytes = MemoryManager_GetTotalBytes();
+    int64_t blocks = MemoryManager_GetBlockCount();
+    std::atomic<int> corrupt{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([t, &corrupt] {
+            std::mt19937 random(t);
+            const size_t sizes[] = {3, 12, 30, 60, 120, 250, 16384, 400, 5000};
+            std::vector<std::pair<unsigned char*, size_t>> live;
+            for (int i = 0; i < 20000; ++i) {
+                if (live.size() < 64 && (random() & 1)) {
+                    size_t size = sizes[random() % std::size(sizes)];
+                    auto* p = static_cast<unsigned char*>(MM_Alloc(size, false));
+                    std::memset(p, t + 1, size);
+                    live.emplace_back(p, size);
+                } else if (!live.empty()) {
+                    size_t at = random() % live.size();
+                    auto [p, size] = live[at];
+                    if (random() % 4 == 0) {
+                        p = static_cast<unsigned char*>(MM_Realloc(p, size * 2));
+                        std::memset(p + size, t + 1, size);
+                        size *= 2;
+                        live[at] = {p, size};
+                        continue;
+                    }
+                    for (size_t b = 0; b < size; ++b)
+                        if (p[b] != t + 1) ++corrupt;
+                    MemoryManager_Free(p);
+                    live[at] = live.back();
+                    live.pop_back();
+                }
+            }
+            for (auto [p, size] : live) MemoryManager_Free(p);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(corrupt, 0);
+    EXPECT_EQ(MemoryManager_GetTotalBytes(), bytes);
+    EXPECT_EQ(MemoryManager_GetBlockCount(), blocks);
+}
+
+namespace {
+
+// Runs in the dying child: standard output goes unbuffered to a file that the
+// parent reads afterwards.
+void SendStdoutTo(const std::string& path)
+{
+    if (!std::freopen(path.c_str(), "w", stdout)) std::abort();
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "r")) {
+        char buffer[256];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        std::fclose(f);
+    }
+    std::remove(path.c_str());
+    return text;
+}
+
+} // namespace
+
+TEST(MemoryManagerDeathTest, ReallocOfAForeignBlockHalts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string out = testing::TempDir() + "mm_foreign_realloc.txt";
+    void* foreign = std::malloc(32);
+    EXPECT_DEATH(
+        {
+            SendStdoutTo(out);
+            Console_SetHeadless(false);
+            MM_Realloc(foreign, 64);
+        },
+        "");
+    EXPECT_EQ(ReadFile(out), "Why are we reallocing a block that we didn't alloc?!\n");
+    std::free(foreign);
+}
+
+TEST(MemoryManagerDeathTest, OutOfMemoryExitsWithMinusOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string out = testing::TempDir() + "mm_out_of_memory.txt";
+    void* p = MM_Alloc(8, false);
+    EXPECT_EXIT(
+        {
+            SendStdoutTo(out);
+            MemoryManager_SetHeadless(true);
+            MM_Realloc(p, 0xFFFFFFF0u);
+        },
+        testing::ExitedWithCode(255), "");
+    EXPECT_EQ(ReadFile(out), "Out of Memory allocating 4294967280 bytes\n");
+    MemoryManager_Free(p);
+}
