@@ -14,7 +14,7 @@ TEST(TextBuilder, FirstAppendMakesBlockOfHalfAgainTheNeed)
     EXPECT_EQ(b.capacity, 9); // 6 bytes asked for, 6 * 3 / 2
     EXPECT_EQ(b.length, 5);
     EXPECT_STREQ(b.text, "hello");
-    EXPECT_TRUE(MemoryManager_IsManagedBlock(b.text));
+    EXPECT_NE(MemoryManager_FindPage(b.text), nullptr); // a small block comes from a pool
     b.Free();
     EXPECT_EQ(b.text, nullptr);
     EXPECT_EQ(b.capacity, 0);

@@ -11,7 +11,7 @@ TEST(Environment, ValueIsAManagedUtf8CopyAndUnsetIsNull)
     char* v = Support_GetEnvironmentVariableUTF8("BRANTLE_TEST_ENV");
     ASSERT_NE(v, nullptr);
     EXPECT_STREQ(v, "caf\xC3\xA9 \xE2\x82\xAC");
-    EXPECT_TRUE(MemoryManager_IsManagedBlock(v));
+    EXPECT_NE(MemoryManager_FindPage(v), nullptr); // a small block comes from a pool
     MemoryManager_Free(v);
 
     ASSERT_EQ(::setenv("BRANTLE_TEST_ENV", "", 1), 0);
