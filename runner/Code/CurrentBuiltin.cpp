@@ -1,0 +1,3 @@
+#include "Code/CurrentBuiltin.h"
+
+const char* g_CurrentBuiltinName = nullptr;

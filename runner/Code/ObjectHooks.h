@@ -1,0 +1,25 @@
+// The value layer's view of script objects. Objects belong to the object
+// model, which registers these entries when it starts; until then object
+// values print nothing, are never function objects and do not convert to
+// primitives.
+#pragma once
+#include <cstdint>
+
+#include "Code/RValue.h"
+
+struct CodeObjectHooks {
+    // True for a function object (class kind 3).
+    bool (*isFunction)(const ZuObjectBase* object);
+    // The object's text-visit word (stamp of the last text conversion).
+    int32_t* (*textVisitWord)(ZuObjectBase* object);
+    // Reads the "toString" property and, when callable, calls it with the
+    // object as this and no arguments; result (initially unset) receives the
+    // call's result and is left unset otherwise.
+    void (*callToString)(RValue* result, ZuObjectBase* object);
+    // ToPrimitive with the number hint: 0 done, 1 failed, 2 exception.
+    int (*toPrimitiveNumber)(RValue* out, const RValue* value);
+};
+
+// Installs the object model's entries (null restores the defaults).
+void Code_SetObjectHooks(const CodeObjectHooks* hooks);
+const CodeObjectHooks& Code_GetObjectHooks();

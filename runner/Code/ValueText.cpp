@@ -1,0 +1,156 @@
+#include "Code/ValueText.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "Code/ObjectHooks.h"
+#include "Code/SharedString.h"
+#include "Code/ValueArray.h"
+#include "Debug/Error_Runtime.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+// Conversion stamps: a counter raised on every entry, the nesting depth,
+// and the stamp taken at the outermost entry (moved forward before every
+// element after the first of a row).
+int32_t s_visitCounter;
+int32_t s_depth;
+int32_t s_currentStamp;
+// Arrays and objects being expanded by enclosing levels.
+std::vector<const void*> s_expanding;
+
+bool IsBeingExpanded(const void* item)
+{
+    return std::find(s_expanding.begin(), s_expanding.end(), item) != s_expanding.end();
+}
+
+void AppendReal(char** cursor, char** start, int32_t* capacity, double v)
+{
+    char text[400];
+    if (std::isnan(v)) {
+        TextCursor_Append(cursor, start, capacity, "NaN");
+        return;
+    }
+    if (v >= -9223372036854775808.0 && v < 9223372036854775808.0 && (double)(int64_t)v == v) {
+        // Minus zero prints as the integer 0.
+        std::snprintf(text, sizeof(text), "%" PRId64, (int64_t)v);
+    } else {
+        std::snprintf(text, sizeof(text), "%.2f", v);
+    }
+    TextCursor_Append(cursor, start, capacity, text);
+}
+
+void AppendArray(char** cursor, char** start, int32_t* capacity, ValueArray* array)
+{
+    TextCursor_Append(cursor, start, capacity, "{ ");
+    if (array && array->visitMark < s_currentStamp && !IsBeingExpanded(array)) {
+        array->visitMark = s_visitCounter;
+        s_expanding.push_back(array);
+        for (int32_t r = 0; r < array->rowCount; ++r) {
+            TextCursor_Append(cursor, start, capacity, "{ ");
+            // Rows may grow while elements print (an object's toString can
+            // write to the array), so the row is looked up each time.
+            for (int32_t c = 0; c < array->rows[r].length; ++c) {
+                if (c > 0) {
+                    TextCursor_Append(cursor, start, capacity, ",");
+                    s_currentStamp = s_visitCounter;
+                }
+                RValue_AppendText(cursor, start, capacity, &array->rows[r].items[c]);
+            }
+            TextCursor_Append(cursor, start, capacity, " }, ");
+        }
+        s_expanding.pop_back();
+    }
+    TextCursor_Append(cursor, start, capacity, " }");
+}
+
+void AppendObject(char** cursor, char** start, int32_t* capacity, ZuObjectBase* object)
+{
+    if (!object) {
+        TextCursor_Append(cursor, start, capacity, "null");
+        return;
+    }
+    const CodeObjectHooks& hooks = Code_GetObjectHooks();
+    if (!hooks.textVisitWord || !hooks.callToString) return;
+    int32_t* visitMark = hooks.textVisitWord(object);
+    if (*visitMark >= s_currentStamp || IsBeingExpanded(object)) return;
+    *visitMark = s_visitCounter;
+    s_expanding.push_back(object);
+    RValue result;
+    result.v64 = 0;
+    result.flags = 0;
+    result.kind = VALUE_UNSET;
+    hooks.callToString(&result, object);
+    if (const char* text = RValue_GetText(&result)) TextCursor_Append(cursor, start, capacity, text);
+    RValue_Release(&result);
+    s_expanding.pop_back();
+}
+
+} // namespace
+
+void TextCursor_Append(char** cursor, char** start, int32_t* capacity, const char* text)
+{
+    if (!text) return;
+    size_t used = *start ? (size_t)(*cursor - *start) : 0;
+    size_t length = std::strlen(text);
+    size_t need = used + length + 1;
+    if (!*start || (size_t)*capacity < need) {
+        size_t grown = std::max((size_t)*capacity * 2, need + 1);
+        *start = (char*)MM_Realloc(*start, grown);
+        *capacity = (int32_t)grown;
+        *cursor = *start + used;
+    }
+    std::memcpy(*cursor, text, length + 1);
+    *cursor += length;
+}
+
+void RValue_AppendText(char** cursor, char** start, int32_t* capacity, const RValue* value)
+{
+    ++s_visitCounter;
+    if (s_depth == 0) s_currentStamp = s_visitCounter;
+    ++s_depth;
+    char text[64];
+    switch (RValue_Kind(value)) {
+    case VALUE_REAL:
+        AppendReal(cursor, start, capacity, value->val);
+        break;
+    case VALUE_STRING:
+        if (value->pStr) TextCursor_Append(cursor, start, capacity, value->pStr->Text());
+        break;
+    case VALUE_ARRAY:
+        AppendArray(cursor, start, capacity, value->pArr);
+        break;
+    case VALUE_PTR:
+        std::snprintf(text, sizeof(text), "%p", value->ptr);
+        TextCursor_Append(cursor, start, capacity, text);
+        break;
+    case VALUE_UNDEFINED:
+        TextCursor_Append(cursor, start, capacity, "undefined");
+        break;
+    case VALUE_OBJECT:
+        AppendObject(cursor, start, capacity, value->pObj);
+        break;
+    case VALUE_INT32:
+        std::snprintf(text, sizeof(text), "%d", value->v32);
+        TextCursor_Append(cursor, start, capacity, text);
+        break;
+    case VALUE_INT64:
+        std::snprintf(text, sizeof(text), "%" PRId64, value->v64);
+        TextCursor_Append(cursor, start, capacity, text);
+        break;
+    case VALUE_BOOL:
+        TextCursor_Append(cursor, start, capacity, value->val == 0.0 ? "0" : "1");
+        break;
+    case VALUE_UNSET:
+        Error_Runtime("STRING argument is unset");
+        break;
+    default:
+        break;
+    }
+    --s_depth;
+}
