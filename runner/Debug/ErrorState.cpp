@@ -1,6 +1,6 @@
 #include "Debug/ErrorState.h"
 
-#include <string>
+#include "Code/SharedString.h"
 
 bool g_ErrorSuppressed = false;
 bool g_RunError = false;
@@ -8,17 +8,25 @@ bool g_ErrorOccurred = false;
 bool g_ErrorAborting = false;
 
 namespace {
-std::string s_lastErrorText;
+SharedString* s_lastErrorText = nullptr;
 }
 
 const char* Error_GetLastText()
 {
-    return s_lastErrorText.c_str();
+    const char* text = s_lastErrorText ? s_lastErrorText->Text() : nullptr;
+    return text ? text : "";
 }
 
 void Error_SetLastText(const char* text)
 {
-    s_lastErrorText = text ? text : "";
+    SharedString* record = new SharedString(text ? text : "");
+    SharedString_Release(s_lastErrorText);
+    s_lastErrorText = record;
+}
+
+SharedString* Error_GetLastTextRecord()
+{
+    return s_lastErrorText;
 }
 
 void Error_ResetState()
@@ -27,5 +35,5 @@ void Error_ResetState()
     g_RunError = false;
     g_ErrorOccurred = false;
     g_ErrorAborting = false;
-    s_lastErrorText.clear();
+    s_lastErrorText = SharedString_Release(s_lastErrorText);
 }

@@ -11,8 +11,13 @@ extern bool g_ErrorOccurred;
 // clears it.
 extern bool g_ErrorAborting;
 
+class SharedString;
+
 // Last error text (built-in variable error_last); never null.
 const char* Error_GetLastText();
+// Its record (null before the first error); a new record replaces it on
+// every recorded error.
+SharedString* Error_GetLastTextRecord();
 void Error_SetLastText(const char* text);
 
 // Resets every flag and the last error text (new runner state, tests).
