@@ -180,7 +180,7 @@ int IBuffer::Read(int type, RValue* result)
         m_position = std::max(end, start) + 1;
         return 0;
     }
-    const int n = Buffer_SizeOfType(type);
+    const int n = std::min(Buffer_SizeOfType(type), 8);
     uint8_t bytes[8] = {0};
     if (m_kind != BUFFER_WRAP && int64_t(m_position) + n > m_size) {
         RValue_SetReal(result, -3.0);
@@ -240,7 +240,7 @@ void IBuffer::Peek(int offset, int type, RValue* result)
 {
     if (!result) return;
     result->kind = VALUE_REAL;
-    const int n = Buffer_SizeOfType(type);
+    const int n = std::min(Buffer_SizeOfType(type), 8);
     if (offset < 0) return;
     uint8_t bytes[8] = {0};
     if (m_kind == BUFFER_WRAP) {
