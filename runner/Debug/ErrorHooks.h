@@ -1,0 +1,81 @@
+// What the error path reads from and asks of other modules: the current
+// event, names of objects and timelines, options, the pending room request,
+// input, the main window, the debugger link and the VM. Each accessor has a
+// plain default over the stand-in record below until its owner takes it over.
+#pragma once
+
+struct VMFrame;
+
+// Current event record of the event dispatcher.
+struct ErrorEventContext {
+    int eventType;   // -1 while a shader compiles, 100000 for a timeline moment
+    int eventNumber; // subtype, or the moment's time step
+    int objectIndex; // object whose handler runs, or the timeline index
+    int actionIndex;
+};
+
+// Where a VM frame stands, for the report's "at" line.
+struct ErrorVMFrameInfo {
+    const char* codeName;  // name of the frame's code
+    bool hasDebugInfo;     // the remaining fields are valid only with it
+    const char* lineName;  // "#line" name of the debug entry at the pc, or null
+    int line;              // source line of the pc
+    const char* lineText;  // text of that source line, or null
+};
+
+ErrorEventContext ErrorHook_EventContext();
+// Display name of an event (type, number).
+const char* ErrorHook_EventName(int eventType, int eventNumber);
+const char* ErrorHook_ObjectName(int objectIndex);
+const char* ErrorHook_TimelineName(int timelineIndex);
+// Shader that failed to compile, and whether the fragment stage failed.
+void ErrorHook_ShaderCompileState(const char** shaderName, bool* fragmentStage);
+
+bool ErrorHook_ShowErrors();       // false with "-noerrors"
+bool ErrorHook_AbortOnAllErrors(); // game option
+bool ErrorHook_Headless();         // "-headless"
+bool ErrorHook_ExitGameSet();      // run started by a game change with "-exit"
+
+// Run_PendingRoom of the main loop.
+void ErrorHook_SetPendingRoom(int room);
+void ErrorHook_ClearInput();        // all keyboard and mouse state
+void ErrorHook_PostQuit();          // quit message to the main window
+void ErrorHook_ApplyDisplayReset(); // a pending display reset, if any
+
+// Current VM frame: false when none is current.
+bool ErrorHook_CurrentVMFrame(ErrorVMFrameInfo* info);
+// Ends a VM frame: pc to the end of its code, call depth 0.
+void ErrorHook_StopVMFrame(VMFrame* frame);
+
+bool ErrorHook_DebuggerConnected();
+// Hands the error to the debugger and waits there until the game resumes.
+void ErrorHook_DebuggerWaitOnError(const char* text);
+
+// The "Code Error" box; true when the user chose abort.
+bool ErrorHook_ShowCodeErrorBox(const char* text, bool allowIgnore);
+
+// State behind the default accessors (tests set it; owners replace the
+// accessors). A null box answers through the host's message box.
+struct ErrorHookStandIns {
+    ErrorEventContext event{0, 0, -1, 0};
+    const char* eventName = "";
+    const char* objectName = "";
+    const char* timelineName = "";
+    const char* shaderName = "";
+    bool shaderFragmentStage = false;
+    bool showErrors = true;
+    bool abortOnAllErrors = false;
+    bool headless = false;
+    bool exitGameSet = false;
+    int pendingRoom = -1;
+    int inputClears = 0;
+    int quitPosts = 0;
+    int displayResets = 0;
+    bool vmFrameCurrent = false;
+    ErrorVMFrameInfo vmFrame{"", false, nullptr, 0, nullptr};
+    int vmFramesStopped = 0;
+    bool debuggerConnected = false;
+    int debuggerWaits = 0;
+    bool (*codeErrorBox)(const char* text, bool allowIgnore) = nullptr;
+};
+ErrorHookStandIns& ErrorHook_StandIns();

@@ -1,0 +1,32 @@
+#include "Debug/Console.h"
+#include "Debug/ErrorHooks.h"
+#include "Debug/ErrorState.h"
+#include "Debug/Error_Report.h"
+
+void Error_Display(const char* message, bool abort)
+{
+    if (g_ErrorAborting) return;
+    if (!message) message = "";
+    if (ErrorHook_AbortOnAllErrors()) abort = true;
+
+    if (!ErrorHook_Headless()) {
+        ErrorHook_ApplyDisplayReset();
+        if (ErrorHook_ShowErrors()) {
+            if (abort)
+                Error_ShowDialog(message, false);
+            else
+                abort = Error_ShowDialog(message, true);
+        }
+    }
+
+    ErrorHook_ClearInput();
+    Error_SetLastText(message);
+    if (!g_ErrorSuppressed) g_OutputConsole->Output("ERROR!!! :: %s\n", message);
+    g_ErrorOccurred = true;
+
+    if (abort) {
+        g_ErrorAborting = true;
+        ErrorHook_SetPendingRoom(-400);
+        ErrorHook_PostQuit();
+    }
+}

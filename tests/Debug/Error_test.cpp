@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Debug/Console.h"
+#include "Debug/ErrorHooks.h"
+#include "Debug/ErrorState.h"
+#include "Debug/Error_Report.h"
+#include "Debug/Error_Runtime.h"
+#include "Debug/Trace.h"
+#include "Debug/VM_Error.h"
+
+namespace {
+
+struct BoxCall {
+    std::string text;
+    bool allowIgnore;
+};
+std::vector<BoxCall> g_boxCalls;
+bool g_boxAnswer = false;
+
+bool RecordingBox(const char* text, bool allowIgnore)
+{
+    g_boxCalls.push_back({text, allowIgnore});
+    return g_boxAnswer;
+}
+
+class ErrorPath : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Error_ResetState();
+        ErrorHook_StandIns() = ErrorHookStandIns{};
+        ErrorHook_StandIns().codeErrorBox = RecordingBox;
+        ErrorHook_StandIns().exitGameSet = true; // keep the process alive
+        ErrorHook_StandIns().eventName = "Step Event";
+        ErrorHook_StandIns().objectName = "obj_player";
+        g_boxCalls.clear();
+        g_boxAnswer = false;
+        g_TraceHead = nullptr;
+        m_savedOutput = g_OutputConsole;
+        m_output = new TErrStreamConsole();
+        g_OutputConsole = m_output;
+    }
+    void TearDown() override
+    {
+        g_OutputConsole = m_savedOutput;
+        delete m_output;
+        g_TraceHead = nullptr;
+        ErrorHook_StandIns() = ErrorHookStandIns{};
+        Error_ResetState();
+    }
+    std::string Output() const { return m_output->Text(); }
+
+    tagIConsole* m_savedOutput = nullptr;
+    TErrStreamConsole* m_output = nullptr;
+};
+
+const std::string kHashes(92, '#');
+const std::string kDashes(92, '-');
+
+TEST_F(ErrorPath, FatalReportListsCallersOnlyAndEndsTheGameWithExitGameSet)
+{
+    CTraceScope outer("gml_Script_outer", 12);
+    CTraceScope builtin("instance_create", -1);
+    CTraceScope inner("gml_Script_inner", 3);
+    ErrorHook_StandIns().event = {3, 0, 7, 0};
+
+    Error_Runtime("Variable %s not set", "hp");
+
+    const std::string expected = kHashes + "\n"
+        "FATAL ERROR in\naction number 1\nof Step Event\nfor object obj_player:\n\n\n"
+        "Variable hp not set\n" + kHashes + "\n" + kDashes + "\n"
+        "called from - instance_create\n"
+        "called from - gml_Script_outer (line 12)\n";
+    EXPECT_EQ(Output(), "ERROR!!! :: " + expected + "\n");
+    EXPECT_STREQ(Error_GetLastText(), expected.c_str());
+    EXPECT_TRUE(g_ErrorOccurred);
+    // Fatal: no ignore offered, the game ends (-100 wins over the abort's -400).
+    ASSERT_EQ(g_boxCalls.size(), 1u);
+    EXPECT_FALSE(g_boxCalls[0].allowIgnore);
+    EXPECT_EQ(ErrorHook_StandIns().pendingRoom, -100);
+    EXPECT_TRUE(g_ErrorAborting);
+    EXPECT_EQ(ErrorHook_StandIns().inputClears, 1);
+}
+
+TEST_F(ErrorPath, SuppressedErrorsOnlySetTheRunErrorFlag)
+{
+    g_ErrorSuppressed = true;
+    ErrorHook_StandIns().exitGameSet = false; // would exit if it reported
+    Error_Runtime("boom");
+    EXPECT_TRUE(g_RunError);
+    EXPECT_STREQ(Error_GetLastText(), "");
+    EXPECT_FALSE(g_ErrorOccurred);
+    EXPECT_EQ(Output(), "");
+    EXPECT_EQ(ErrorHook_StandIns().pendingRoom, -1);
+
+    g_RunError = false;
+    VM_Error(nullptr, "vm boom");
+    EXPECT_TRUE(g_RunError);
+    EXPECT_EQ(ErrorHook_StandIns().vmFramesStopped, 1);
+    EXPECT_EQ(Output(), "");
+    EXPECT_TRUE(g_boxCalls.empty());
+}
+
+TEST_F(ErrorPath, AbortEndsTheGameAndLaterErrorsAreIgnored)
+{
+    g_boxAnswer = true;
+    Error_ReportRuntime("first", false);
+    ASSERT_EQ(g_boxCalls.size(), 1u);
+    EXPECT_TRUE(g_boxCalls[0].allowIgnore);
+    EXPECT_EQ(ErrorHook_StandIns().pendingRoom, -400);
+    EXPECT_EQ(ErrorHook_StandIns().quitPosts, 1);
+    EXPECT_TRUE(g_ErrorAborting);
+    const std::string last = Error_GetLastText();
+    const std::string out = Output();
+
+    Error_ReportRuntime("second", false);
+    Error_Runtime("third");
+    EXPECT_EQ(g_boxCalls.size(), 1u);
+    EXPECT_EQ(Error_GetLastText(), last);
+    EXPECT_EQ(Output(), out);
+    EXPECT_EQ(ErrorHook_StandIns().quitPosts, 1);
+}
+
+TEST_F(ErrorPath, IgnoredNonFatalErrorLetsTheGameGoOn)
+{
+    Error_ReportRuntime("soft", false);
+    ASSERT_EQ(g_boxCalls.size(), 1u);
+    EXPECT_EQ(ErrorHook_StandIns().pendingRoom, -1);
+    EXPECT_FALSE(g_ErrorAborting);
+    EXPECT_NE(std::string(Error_GetLastText()).find("ERROR in\naction number 1"), std::string::npos);
+    EXPECT_EQ(std::string(Error_GetLastText()).find("FATAL"), std::string::npos);
+
+    ErrorHook_StandIns().abortOnAllErrors = true;
+    Error_ReportRuntime("soft again", false);
+    ASSERT_EQ(g_boxCalls.size(), 2u);
+    EXPECT_FALSE(g_boxCalls[1].allowIgnore);
+    EXPECT_EQ(ErrorHook_StandIns().pendingRoom, -400);
+}
+
+TEST_F(ErrorPath, NoErrorsAndHeadlessSkipTheDialogButRecordTheText)
+{
+    for (int headless = 0; headless < 2; ++headless) {
+        SCOPED_TRACE(headless ? "headless" : "-noerrors");
+        Error_ResetState();
+        g_boxCalls.clear();
+        ErrorHook_StandIns().headless = headless;
+        ErrorHook_StandIns().showErrors = headless; // only one of the two stops the box
+        Error_Display("the text", false);
+        EXPECT_TRUE(g_boxCalls.empty());
+        EXPECT_STREQ(Error_GetLastText(), "the text");
+        EXPECT_NE(Output().find("ERROR!!! :: the text\n"), std::string::npos);
+        EXPECT_TRUE(g_ErrorOccurred);
+    }
+}
+
+TEST_F(ErrorPath, ActionNumberComesFromTheLineNameOfObjectCode)
+{
+    struct Case {
+        const char* lineName;
+        int actionIndex;
+        const char* expected;
+    } cases[] = {
+        {"brl_Object_obj_player_Step_0_2", 0, "action number 2\n"},
+        {"brl_Object_obj_player_Step_x", 4, "action number 0\n"},
+        {"gml_Script_scr_move", 4, "action number 5\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lineName);
+        Error_ResetState();
+        ErrorHook_StandIns().event.actionIndex = c.actionIndex;
+        ErrorHook_StandIns().vmFrameCurrent = true;
+        ErrorHook_StandIns().vmFrame = {"code_entry", true, c.lineName, 17, "x = y;"};
+        Error_ReportRuntime("msg", false);
+        const std::string text = Error_GetLastText();
+        EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string(" at ") + c.lineName + " (line 17) - x = y;\n"), std::string::npos);
+    }
+    Error_ResetState();
+    ErrorHook_StandIns().vmFrame = {"code_entry", false, nullptr, 0, nullptr};
+    Error_ReportRuntime("msg", false);
+    EXPECT_NE(std::string(Error_GetLastText()).find("\nat code_entry\n"), std::string::npos);
+}
+
+TEST_F(ErrorPath, HeadingsOfTimelinesAndShaders)
+{
+    ErrorHook_StandIns().event = {100000, 30, 2, 1};
+    ErrorHook_StandIns().timelineName = "tl_intro";
+    Error_ReportRuntime("oops", false);
+    EXPECT_NE(std::string(Error_GetLastText())
+                  .find("ERROR in\naction number 2\nat time step30\nof time line tl_intro:\n\n\noops\n"),
+              std::string::npos);
+
+    Error_ResetState();
+    ErrorHook_StandIns().event = {-1, 0, 0, 0};
+    ErrorHook_StandIns().shaderName = "sh_blur";
+    ErrorHook_StandIns().shaderFragmentStage = true;
+    Error_ReportRuntime("bad", true);
+    EXPECT_EQ(std::string(Error_GetLastText()).rfind(
+                  kHashes + "\nFATAL ERROR in Fragment Shader compilation\n\nShaderName: sh_blur\n\n\nbad\n\n", 0),
+              0u);
+}
+
+TEST_F(ErrorPath, DialogTextFoldsLineEndsAndExpandsTabs)
+{
+    Error_ShowDialog("a\r\nb\n\n\n\tc", true);
+    ErrorDialogRecord r = Error_GetDialogRecord();
+    EXPECT_EQ(std::string(r.text), "\r\n" + std::string(43, '_') + "\r\na\r\nb\r\n\r\n       c");
+    EXPECT_TRUE(r.allowIgnore);
+
+    // The debugger takes the error instead of the box and the game goes on.
+    ErrorHook_StandIns().debuggerConnected = true;
+    EXPECT_FALSE(Error_ShowDialog("x", true));
+    EXPECT_EQ(ErrorHook_StandIns().debuggerWaits, 1);
+    EXPECT_EQ(g_boxCalls.size(), 1u);
+}
+
+TEST_F(ErrorPath, LongMessagesAreCut)
+{
+    std::string big(5000, 'm');
+    Error_Runtime("%s", big.c_str());
+    const std::string text = Error_GetLastText();
+    EXPECT_NE(text.find(std::string(1023, 'm') + "\n"), std::string::npos);
+    EXPECT_EQ(text.find(std::string(1024, 'm')), std::string::npos);
+}
+
+using ErrorPathDeathTest = ErrorPath;
+
+TEST_F(ErrorPathDeathTest, ErrorsWithoutExitGameEndTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ErrorHook_StandIns().exitGameSet = false;
+    ErrorHook_StandIns().headless = true;
+    EXPECT_EXIT(Error_Runtime("fatal %d", 1), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(VM_Error(nullptr, "fatal vm"), ::testing::ExitedWithCode(255), "");
+}
+
+TEST(Trace, PopRestoresTheCallerAndCallStackTextIsEmpty)
+{
+    g_TraceHead = nullptr;
+    {
+        CTraceScope a("a", 1);
+        {
+            CTraceScope b("b", -1);
+            EXPECT_EQ(g_TraceHead, &b.Frame());
+            EXPECT_EQ(g_TraceHead->previous, &a.Frame());
+        }
+        EXPECT_EQ(g_TraceHead, &a.Frame());
+    }
+    EXPECT_EQ(g_TraceHead, nullptr);
+    EXPECT_STREQ(Trace_GetCallStackText(), "");
+}
+
+} // namespace
