@@ -1,0 +1,3 @@
+#include "Support/Crc32.h"
+
+void Crc32_InitTable() {}
