@@ -1,9 +1,70 @@
 #include "Main/WinMain.h"
 
-#include <cstdio>
+#include "Host/Host_Dialog.h"
+#include "Host/Host_Files.h"
+#include "Host/Host_Process.h"
+#include "IO/Input.h"
+#include "Debug/Console.h"
+#include "Graphics/Window.h"
+#include "Host/Host_Video.h"
+#include "Main/CommandLine.h"
+#include "Main/Runner.h"
+#include "Main/Runner_State.h"
+#include "Main/Shell.h"
+#include "Run/Run_Frame.h"
+#include "Run/Run_Room.h"
+#include "Run/Run_State.h"
 
-int WinMain(int, char**)
+namespace {
+
+void FindGameBesideExecutable()
 {
-    std::fprintf(stderr, "Unable to find game!!: \n");
-    return 1;
+    const std::string& exe = Runner_GetExecutablePath();
+    size_t cut = exe.rfind('/');
+    const std::string path = (cut == std::string::npos ? std::string() : exe.substr(0, cut + 1)) + "data.win";
+    if (Host_FileExists(path)) g_GameFilePath = path;
+}
+
+void ApplySwitches()
+{
+    Console_SetLogFiles(g_Switches.outputFile.c_str(), g_Switches.debugOutputFile.c_str());
+    Console_SetHeadless(g_Switches.headless);
+    Host_SetDialogsHeadless(g_Switches.headless);
+    if (g_Switches.headless) Host_InstallCrashHandlers(&Runner_HeadlessExceptionFilter);
+}
+
+} // namespace
+
+int WinMain(int argc, char** argv)
+{
+    Runner_SetMainThread();
+    g_RunnerArguments.assign(argv, argv + argc);
+    Runner_MoveAtFiles();
+
+    do {
+        g_GameChangePending = false;
+        FindGameBesideExecutable();
+        CommandLine_Parse(g_RunnerArguments);
+        ApplySwitches();
+        if (!g_GameFilePath.empty()) g_GameFilePath = Host_GetFullPath(g_GameFilePath);
+
+        if (!Runner_EarlyInit()) break;
+        Runner_Init();
+        if (IHostVideo* window = Window_GetHandle()) window->Focus();
+
+        while (g_RunState.running == 1) {
+            IO_SaveRawState();
+            Run_Frame();
+            Runner_ProcessMessages();
+        }
+        if (g_RunState.running == 0) Run_FinishGame();
+
+        Runner_StopServices();
+        Runner_PostQuit();
+        Runner_Shutdown();
+        Runner_PrepareGameChange();
+        Run_FreeState();
+        g_FirstRun = false;
+    } while (g_GameChangePending);
+    return 0;
 }

@@ -1,0 +1,4 @@
+#include "Background/Background.h"
+
+void Background_Shutdown() {}
+void Background_InitTextures() {}

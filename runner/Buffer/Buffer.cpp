@@ -1,0 +1,3 @@
+#include "Buffer/Buffer.h"
+
+void Buffer_FreeAll() {}

@@ -1,0 +1,3 @@
+#include "Code/Code_Function.h"
+
+void Code_Function_Free() {}

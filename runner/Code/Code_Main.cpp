@@ -1,0 +1,3 @@
+#include "Code/Code_Main.h"
+
+void Code_Main_End() {}

@@ -1,0 +1,6 @@
+#include "Code/CompiledGameLink.h"
+
+void CompiledGameLink_Fill(CompiledGameLink* link)
+{
+    (void)link;
+}

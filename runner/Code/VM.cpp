@@ -1,0 +1,3 @@
+#include "Code/VM.h"
+
+void VM_End() {}

@@ -1,0 +1,3 @@
+#include "Debug/Breakpoint.h"
+
+void Breakpoint_Reset() {}

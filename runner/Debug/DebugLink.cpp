@@ -1,0 +1,8 @@
+#include "Debug/DebugLink.h"
+
+void Debug_Update() {}
+bool Debug_WaitRequested()
+{
+    return false;
+}
+void Debug_ResetInstructionCounter() {}

@@ -1,0 +1,3 @@
+#include "Graphics/Draw_Shapes.h"
+
+void Draw_InitCirclePrecision() {}

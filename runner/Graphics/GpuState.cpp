@@ -1,0 +1,9 @@
+#include "Graphics/GpuState.h"
+
+bool TextureFilter_GetCached()
+{
+    return false;
+}
+void CGpuState::SetFilterAllSamplers(bool) {}
+void CGpuState::InvalidateAll() {}
+void CGpuState::Reset() {}

@@ -1,0 +1,3 @@
+#include "Graphics/TextureList.h"
+
+void TextureList_FreeAll() {}

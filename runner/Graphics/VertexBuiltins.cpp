@@ -1,0 +1,3 @@
+#include "Graphics/VertexBuiltins.h"
+
+void VertexBuiltins_SetReleaseMode(bool) {}

@@ -1,0 +1,3 @@
+#include "Graphics/VertexFormat.h"
+
+void VertexFormat_FreeAll() {}

@@ -1,0 +1,3 @@
+#include "IO/File_Legacy.h"
+
+void File_CloseAllLegacy() {}

@@ -1,0 +1,3 @@
+#include "IO/Gamepad.h"
+
+void Gamepad_PostDiscovered() {}

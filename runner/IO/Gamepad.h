@@ -1,0 +1,5 @@
+// Gamepads.
+// Start-up and shutdown steps; empty until the module is built.
+#pragma once
+
+void Gamepad_PostDiscovered();

@@ -1,0 +1,3 @@
+#include "IO/Gesture.h"
+
+void Gesture_ResetAll() {}

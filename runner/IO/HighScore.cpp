@@ -1,0 +1,4 @@
+#include "IO/HighScore.h"
+
+void HighScore_Clear() {}
+void HighScore_SaveIfChanged() {}

@@ -1,0 +1,42 @@
+#include <cstdlib>
+#include <cstring>
+
+#include "IO/IniFile.h"
+#include "Main/CommandLine.h"
+#include "Main/Options.h"
+#include "Physics/Physics.h"
+#include "Support/OS.h"
+
+namespace {
+
+// "True" and "False" exactly, anything else its number tested for non-zero.
+int ReadFlag(IniFile* options, const char* key)
+{
+    const char* v = options->FindKey("DEFAULT", key);
+    if (!v) return 0;
+    if (std::strcmp(v, "True") == 0) return 1;
+    if (std::strcmp(v, "False") == 0) return 0;
+    return std::atoi(v) != 0;
+}
+
+} // namespace
+
+void Options_ReadDefaultSection(IniFile* options)
+{
+    if (!options) return;
+    const int landscape = ReadFlag(options, "OrientLandscape");
+    const int landscapeFlipped = ReadFlag(options, "OrientLandscapeFlipped");
+    const int portrait = ReadFlag(options, "OrientPortrait");
+    const int portraitFlipped = ReadFlag(options, "OrientPortraitFlipped");
+    OS_SetAllowedOrientations(landscape, portrait, landscapeFlipped, portraitFlipped);
+
+    if (const char* v = options->FindKey("DEFAULT", "Debug")) {
+        if (std::atoi(v) != 0) {
+            g_Switches.debugOverlay = 2;
+            Physics_InstallAssertHandler();
+        }
+    }
+    if (const char* v = options->FindKey("DEFAULT", "Trace")) {
+        g_Switches.trace = std::atoi(v) != 0;
+    }
+}

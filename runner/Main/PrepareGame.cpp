@@ -1,0 +1,24 @@
+// Game preparation: load the archive's chunks, run the prepare steps and
+// start the game.
+#include <cstdlib>
+
+#include "Debug/Console.h"
+#include "Main/Runner.h"
+#include "Run/GameArchive.h"
+#include "Run/Run_PrepareResources.h"
+#include "Variable/Variable_Builtin.h"
+
+bool PrepareGame()
+{
+    std::srand(2101988);
+    if (!LoadGameData()) {
+        g_DebugConsole->Output("Failed to load the game\n");
+        return false;
+    }
+    Variable_ResetGlobalFlags();
+    g_QuietConsole->Output("PrepareGame()\n");
+    if (!Run_PrepareResources()) return false;
+    g_QuietConsole->Output("Run_Start\n");
+    Run_Begin();
+    return true;
+}

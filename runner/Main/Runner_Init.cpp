@@ -1,0 +1,58 @@
+// Main initialisation: load the game, make the window and the device, show
+// the splash and prepare the game. Each step is announced on the quiet console.
+#include "Debug/Breakpoint.h"
+#include "Debug/Console.h"
+#include "Debug/DebugLink.h"
+#include "Graphics/Graphics_Device.h"
+#include "Graphics/Window.h"
+#include "IO/Input.h"
+#include "Main/Runner.h"
+#include "Main/Shell.h"
+#include "Particle/Particle.h"
+#include "Platform/MemoryManager.h"
+#include "Platform/ThreadMarker.h"
+#include "Run/GameArchive.h"
+#include "Run/GameHeader.h"
+#include "Run/RunnerLoadGame.h"
+#include "Run/Runner_InitGraphics.h"
+
+void Runner_Init()
+{
+    g_QuietConsole->Output("Create Error Form\n");
+    MemoryManager_Init();
+    g_QuietConsole->Output("\n***************************************\n"
+                           "*     Zunder Games Runner v%d.%d(%d)[r%d]    *\n"
+                           "***************************************\t \n",
+                           1, 0, 999, 32908);
+    Thread_SetMainThreadMarker(true);
+
+    RunnerLoadGame();
+
+    g_QuietConsole->Output("Get Resolution\n");
+    Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
+
+    g_QuietConsole->Output("Create Window\n");
+    Window_Create(g_GameHeader.windowWidth, g_GameHeader.windowHeight);
+
+    g_QuietConsole->Output("Init Graphics\n");
+    if (!Runner_InitGraphics()) return;
+
+    g_QuietConsole->Output("IO Init\n");
+    IO_Init();
+    g_QuietConsole->Output("Process Messages\n");
+    Runner_ProcessMessages();
+    g_QuietConsole->Output("Splash!\n");
+    Runner_ShowSplash();
+    g_QuietConsole->Output("Start Frame\n");
+    Screen_BeginFrame();
+    g_QuietConsole->Output("Part Create Textures\n");
+    Particle_CreateTextures();
+    g_QuietConsole->Output("Debug Init Remote Interface\n");
+    g_QuietConsole->Output("VM Init\n");
+    Breakpoint_Reset();
+    Debug_ResetInstructionCounter();
+    g_QuietConsole->Output("Create Score Form\n");
+    g_QuietConsole->Output("Create Load Form\n");
+    g_QuietConsole->Output("Do The Work\n");
+    PrepareGame();
+}

@@ -1,0 +1,99 @@
+// The shutdown list. The order matters: later steps free what earlier ones
+// still use (instances before objects, sprites before textures, the device
+// before the window, buffers last).
+#include "Background/Background.h"
+#include "Buffer/Buffer.h"
+#include "Code/Code_Constant.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Main.h"
+#include "Code/VM.h"
+#include "Debug/Profiler.h"
+#include "Font/Font.h"
+#include "Graphics/Display.h"
+#include "Graphics/Graphics_Device.h"
+#include "Graphics/TextureList.h"
+#include "Graphics/VertexFormat.h"
+#include "Graphics/Window.h"
+#include "IO/File_Legacy.h"
+#include "IO/Gesture.h"
+#include "IO/HighScore.h"
+#include "IO/Input.h"
+#include "Javascript/Object_Pool.h"
+#include "Main/CommandLine.h"
+#include "Main/Runner.h"
+#include "Main/Shell.h"
+#include "Motion/MotionGrid.h"
+#include "Networking/Network.h"
+#include "Object/Instance_Table.h"
+#include "Object/Object_Lists.h"
+#include "Object/Object_Table.h"
+#include "Particle/Particle.h"
+#include "Room/Room_Table.h"
+#include "Run/GameArchive.h"
+#include "Run/GameHeader.h"
+#include "Run/Run_Room.h"
+#include "Script/Script_Table.h"
+#include "Sound/Audio.h"
+#include "Sprite/Sprite.h"
+#include "Steam/Steam.h"
+#include "Support/AchievementCache.h"
+#include "Support/DataStructures.h"
+#include "Timeline/TimeLine.h"
+#include "Variable/Variable_Builtin.h"
+
+namespace {
+bool ScriptObjectMode()
+{
+    return (g_GameHeader.infoFlags & InfoFlag_ScriptObjectMode) != 0;
+}
+} // namespace
+
+void Runner_Shutdown()
+{
+    Gesture_ResetAll();
+    if (ScriptObjectMode()) Object_DisposeAll();
+    DataStructures_FreeAll();
+    if (ScriptObjectMode()) ObjectPool_ResetAll();
+    AchievementCache_Save();
+    Network_CloseAllSockets();
+    if (g_Switches.steam || (g_GameHeader.infoFlags & InfoFlag_Steam)) Steam_Shutdown();
+    HighScore_SaveIfChanged();
+    Constant_FreeAll();
+    Code_Function_Free();
+    Code_Main_End();
+    Code_Variable_Free();
+    MotionGrid_FreeAll();
+    Room_Free();
+    Instance_FreeAll();
+    Run_FreeCarriedInstances();
+    ObjectLists_Free();
+    Object_FreeAll();
+    ObjectClass_End();
+    Particle_Shutdown();
+    SpriteClass_End();
+    Sprite_FreeAll();
+    Input_End();
+    VertexFormat_FreeAll();
+    Display_PrintFpsSummary();
+    Background_Shutdown();
+    TextureList_FreeAll();
+    Script_FreeAll();
+    Variable_FreeBuiltins();
+    Font_Shutdown();
+    Text_Shutdown();
+    ObjectLists_FreeSpare();
+    File_CloseAllLegacy();
+    TimeLine_FreeAll();
+    GameData_Free();
+    Audio_FreeSounds();
+    ObjectLists_End();
+    g_Profiler.Free();
+    Graphics_Shutdown();
+    if (IHostVideo* window = Window_GetHandle()) {
+        Window_Destroy(window);
+        Window_SetDestroyed();
+    }
+    Runner_ShutdownGdiplus();
+    VM_End();
+    Buffer_FreeAll();
+}

@@ -1,0 +1,21 @@
+// Process-wide state of the runner's spine: the argument vector of the pass,
+// the game file, the game-change and first-run flags and the main thread.
+#pragma once
+#include <string>
+#include <vector>
+
+// Words of the command line of the current pass; the first is the program.
+// A game change replaces it with a vector it builds itself.
+extern std::vector<std::string> g_RunnerArguments;
+// Game file path; empty when none.
+extern std::string g_GameFilePath;
+// Set by a prepared game change: the outer loop runs another pass.
+extern bool g_GameChangePending;
+// Set until the end of the first pass.
+extern bool g_FirstRun;
+
+// Records the calling thread as the one that owns the window and its messages.
+void Runner_SetMainThread();
+bool Runner_OnMainThread();
+
+bool Runner_IsHeadless();

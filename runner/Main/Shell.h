@@ -1,0 +1,44 @@
+// The shell services of the runner: message pump, message box, the game,
+// executable and save directories, at-sign files, the splash screen, the
+// handlers of headless runs and the release-mode switch.
+#pragma once
+#include <string>
+
+// Takes every waiting host event; a quit request drops the running flag.
+// Does nothing off the main thread.
+void Runner_ProcessMessages();
+void Runner_PostQuit();
+
+// Folder of the game file, ending in '/'. Cached until Runner_FreeGameDirectory.
+const std::string& Runner_GetGameDirectory();
+void Runner_FreeGameDirectory();
+// Full path of the executable. Cached for the process.
+const std::string& Runner_GetExecutablePath();
+// The save area: "<user data folder>/<project name>/"; empty while the
+// project name is. Cached until replaced.
+const std::string& Runner_GetSaveDirectory();
+void Runner_SetSaveDirectory(const std::string& directory);
+
+// Modal message box captioned with the window's caption; returns its result.
+int Runner_ShowMessage(const char* text);
+
+// Moves every plain file of the working folder whose name holds '@' into the
+// folders the name gives ("a@b@c.txt" becomes "a/b/c.txt").
+void Runner_MoveAtFiles();
+// Moves one file; false when its name has no '@', is unsafe or the move fails.
+bool Runner_MoveAtFile(const char* name);
+
+void Runner_ShowSplash();
+bool Splash_IsAvailable();
+// Draws splash frame n (n >= 0); n < 0 frees the splash image.
+bool Splash_DrawFrame(int frame);
+
+void Runner_InitWindowsServices();
+void Runner_ShutdownGdiplus();
+
+void Runner_SetReleaseMode(bool releaseMode);
+bool Runner_GetReleaseMode();
+
+// Handlers installed by headless runs: they report and end the process with 1.
+[[noreturn]] void Runner_OnRuntimeCheckError(int type, const char* file, int line, const char* module);
+void Runner_HeadlessExceptionFilter(int signal, void* address);

@@ -1,0 +1,31 @@
+// The message pump.
+#include "Host/Host_Events.h"
+#include "Main/Runner_State.h"
+#include "Main/Shell.h"
+#include "Run/Run_State.h"
+
+namespace {
+
+class CRunnerEventSink final : public IHostEventSink {
+public:
+    void OnQuit() override
+    {
+        g_RunState.running = 0;
+        g_RunState.quitReceived = 1;
+    }
+};
+
+CRunnerEventSink s_sink;
+
+} // namespace
+
+void Runner_ProcessMessages()
+{
+    if (!Runner_OnMainThread()) return;
+    Host_PumpEvents(&s_sink);
+}
+
+void Runner_PostQuit()
+{
+    Host_PostQuit();
+}

@@ -1,0 +1,30 @@
+// Start-up and shut-down of the system services the shell needs, and the
+// release-mode switch of the builtins.
+#include "Graphics/VertexBuiltins.h"
+#include "IO/Input.h"
+#include "Main/Shell.h"
+#include "Support/DataStructures.h"
+
+namespace {
+bool s_releaseMode = false;
+}
+
+void Runner_InitWindowsServices()
+{
+    // No toolkit needs starting on this host; only the input block is cleared.
+    IO_ClearRawState();
+}
+
+void Runner_ShutdownGdiplus() {}
+
+void Runner_SetReleaseMode(bool releaseMode)
+{
+    s_releaseMode = releaseMode;
+    DataStructures_SetReleaseMode(releaseMode);
+    VertexBuiltins_SetReleaseMode(releaseMode);
+}
+
+bool Runner_GetReleaseMode()
+{
+    return s_releaseMode;
+}

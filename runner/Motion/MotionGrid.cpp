@@ -1,0 +1,3 @@
+#include "Motion/MotionGrid.h"
+
+void MotionGrid_FreeAll() {}

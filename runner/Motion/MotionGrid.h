@@ -1,0 +1,5 @@
+// Motion-planning grids.
+// Start-up and shutdown steps; empty until the module is built.
+#pragma once
+
+void MotionGrid_FreeAll();

@@ -1,0 +1,3 @@
+#include "Networking/Network.h"
+
+void Network_CloseAllSockets() {}

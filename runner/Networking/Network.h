@@ -1,0 +1,5 @@
+// Network sockets.
+// Start-up and shutdown steps; empty until the module is built.
+#pragma once
+
+void Network_CloseAllSockets();

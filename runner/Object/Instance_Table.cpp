@@ -1,0 +1,3 @@
+#include "Object/Instance_Table.h"
+
+void Instance_FreeAll() {}

@@ -1,0 +1,5 @@
+#include "Particle/Particle.h"
+
+void Particle_Init() {}
+void Particle_CreateTextures() {}
+void Particle_Shutdown() {}

@@ -1,0 +1,3 @@
+#include "Path/Path.h"
+
+void Path_ModuleReset() {}

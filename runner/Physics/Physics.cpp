@@ -1,0 +1,3 @@
+#include "Physics/Physics.h"
+
+void Physics_InstallAssertHandler() {}

@@ -1,0 +1,3 @@
+#include "Room/Camera.h"
+
+void Camera_RegisterBuiltins() {}

@@ -1,0 +1,3 @@
+#include "Room/GameRoom.h"
+
+CGameRoom* Run_Room = nullptr;

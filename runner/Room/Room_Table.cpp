@@ -1,0 +1,3 @@
+#include "Room/Room_Table.h"
+
+void Room_Free() {}

@@ -1,0 +1,3 @@
+#include "Room/View.h"
+
+int View_Current = 0;

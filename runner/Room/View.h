@@ -1,0 +1,5 @@
+// Views of the room draw pass.
+#pragma once
+
+// The view being drawn (view_current); 0 at start.
+extern int View_Current;

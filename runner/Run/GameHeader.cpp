@@ -1,0 +1,4 @@
+#include "Run/GameHeader.h"
+
+GameHeader g_GameHeader;
+bool g_NewerFormat = false;

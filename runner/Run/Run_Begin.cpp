@@ -1,0 +1,48 @@
+// Start of the game and entry into the main loop.
+#include "Debug/Console.h"
+#include "Debug/DebugLink.h"
+#include "Debug/Profiler.h"
+#include "Main/CommandLine.h"
+#include "Main/Runner.h"
+#include "Main/Shell.h"
+#include "Platform/Timer.h"
+#include "Run/GameHeader.h"
+#include "Run/Run_Frame.h"
+#include "Run/Run_Room.h"
+#include "Run/Run_State.h"
+
+void Run_Begin()
+{
+    RunState& r = g_RunState;
+    if (r.running == 0) {
+        r.running = 1;
+        Run_StartGame();
+    }
+    r.running = 1;
+    r.waitingForDebugger = 0;
+    Run_EnterMainLoop();
+    if (g_GameHeader.debuggerDisabled == 0) {
+        if (g_Switches.profileDumpGiven)
+            g_Profiler.Start(g_Switches.profileDumpFile.c_str(), g_Switches.profileFrames);
+        else
+            g_Profiler.Start(nullptr, 0);
+    }
+    if (Debug_WaitRequested()) {
+        r.waitingForDebugger = 1;
+        g_OutputConsole->Output("...Waiting for debugger to connect...\n");
+    }
+}
+
+void Run_EnterMainLoop()
+{
+    FrameState& f = g_Frame;
+    f.frameStartTime = Timer_GetMicroseconds();
+    f.fpsWindowStart = f.frameStartTime;
+    f.frameCount = 0;
+    f.fps = 0;
+    Runner_ProcessMessages();
+    g_QuietConsole->Output("**********************************.\n");
+    g_QuietConsole->Output("Entering main loop.\n");
+    g_QuietConsole->Output("**********************************.\n");
+    // The memory manager is told here that the main loop begins (nothing to do).
+}

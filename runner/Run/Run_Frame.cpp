@@ -1,0 +1,137 @@
+#include "Run/Run_Frame.h"
+
+#include <cstdlib>
+
+#include "Debug/DebugLink.h"
+#include "Debug/Profiler.h"
+#include "Graphics/Display.h"
+#include "Graphics/Graphics_Device.h"
+#include "Graphics/TimingBar.h"
+#include "IO/Gamepad.h"
+#include "IO/Input.h"
+#include "Main/CommandLine.h"
+#include "Main/Runner.h"
+#include "Platform/Timer.h"
+#include "Room/GameRoom.h"
+#include "Run/GameHeader.h"
+#include "Run/Run_Room.h"
+#include "Run/Run_State.h"
+#include "Run/Run_Step.h"
+#include "Sound/Audio.h"
+
+int32_t Run_PendingRoom = -1;
+FrameState g_Frame;
+FrameTimer g_GameTimer;
+
+namespace {
+
+int32_t CurrentRate(bool updateTimer)
+{
+    if (g_NewerFormat) {
+        if (updateTimer) g_GameTimer.Update();
+        return g_GameTimer.targetRate > 0.0 ? int32_t(g_GameTimer.GetFps()) : 60;
+    }
+    if (!Run_Room) return 60;
+    // A speed of 0 or less would divide by zero; the room keeps the fix.
+    if (Run_Room->speed <= 0) Run_Room->speed = 1;
+    return Run_Room->speed;
+}
+
+int64_t WaitTime(int32_t rate, int64_t elapsed)
+{
+    if (g_NewerFormat && g_GameTimer.targetRate <= 0.0) return 0;
+    // A rate below 1 gives an endless or infinite wait: the cap applies.
+    double w = rate > 0 ? 1000000.0 / double(rate) - double(elapsed) : 1e300;
+    if (w < 0) w = 0;
+    if (float(w) > 1000000.0f) return 1000000;
+    return int64_t(w);
+}
+
+} // namespace
+
+int64_t Run_Frame()
+{
+    FrameState& f = g_Frame;
+    g_Profiler.FrameStart();
+
+    const int64_t now = Timer_GetMicroseconds();
+    if (now < f.frameStartTime) f.frameStartTime = now;
+
+    const int32_t rate = CurrentRate(true);
+    f.targetRate = rate;
+
+    int64_t elapsed = now - f.frameStartTime;
+    if (g_Profiler.profilingFrame) elapsed -= g_Profiler.ownTime;
+
+    int64_t wait = WaitTime(rate, elapsed);
+    f.waitTime = wait;
+    if (f.timingWait) {
+        if (g_Switches.manualVsync) wait = 0;
+        TimingBar_Begin(0xFF804040u, "TimingWait");
+        if (g_Profiler.profilingFrame) g_Profiler.Begin(6, 20);
+        Timer_Sleep(wait);
+        if (g_Profiler.profilingFrame) g_Profiler.End();
+        TimingBar_End();
+    }
+
+    if (g_RunState.running == 0) {
+        g_Profiler.FrameEnd();
+        return 60;
+    }
+
+    const int64_t t = Timer_GetMicroseconds();
+    f.frameStartTime = t;
+    if (t < f.fpsWindowStart) f.fpsWindowStart = t;
+    if (t / 1000000 > f.fpsWindowStart / 1000000) {
+        f.fps = f.frameCount;
+        f.frameCount = 0;
+        f.fpsWindowStart = t;
+    }
+    ++f.frameCount;
+
+    if (!g_Switches.noAudio) {
+        if (g_Profiler.profilingFrame) g_Profiler.Begin(6, 17);
+        Audio_Update();
+        if (g_Profiler.profilingFrame) g_Profiler.End();
+    }
+
+    if (!g_RunState.waitingForDebugger) {
+        if (f.displayChangeCountdown > 1) {
+            Window_ApplyPendingSize();
+            --f.displayChangeCountdown;
+        } else if (f.displayChangeCountdown == 1) {
+            Display_ApplyChange();
+            f.displayChangeCountdown = 0;
+        }
+        Screen_BeginFrame();
+        g_Profiler.BeginStep();
+        Run_Step();
+        g_Profiler.EndStep();
+        IO_EndStep();
+        Screen_EndFrame(g_RunState.automaticDrawing && Run_PendingRoom < 0);
+
+        if (Runner_GameChangeRequested()) Run_PendingRoom = -400;
+
+        switch (Run_PendingRoom) {
+        case -1:
+            break;
+        case -100:
+        case -400:
+            g_RunState.running = 0;
+            return 60;
+        case -200:
+            Run_FinishGame();
+            Gamepad_PostDiscovered();
+            Run_StartGame();
+            std::srand(2101988);
+            break;
+        default:
+            Run_SwitchRoom(Run_PendingRoom);
+            break;
+        }
+    }
+
+    g_Profiler.FrameEnd();
+    Debug_Update();
+    return CurrentRate(false);
+}

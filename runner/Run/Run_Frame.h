@@ -1,0 +1,29 @@
+// One frame of the game: pacing to the target rate, frames per second, the
+// step between the begin and end of a device frame, and the pending room
+// request left by the step.
+#pragma once
+#include <cstdint>
+
+#include "Run/FrameTimer.h"
+
+// Pending new-room request: -1 none, -100 end the game, -200 restart,
+// -400 end the game (fatal room error, aborted error, game change),
+// 0 or more switch to that room.
+extern int32_t Run_PendingRoom;
+
+struct FrameState {
+    int64_t frameStartTime = 0;   // clock right after the last wait
+    int64_t fpsWindowStart = 0;
+    int32_t frameCount = 0;
+    int32_t fps = 0;
+    int32_t targetRate = 0;       // published for the display code
+    int64_t waitTime = 0;
+    uint8_t timingWait = 1;       // the debugger link switches it
+    int32_t displayChangeCountdown = 0;
+};
+
+extern FrameState g_Frame;
+// The game speed of newer-format games.
+extern FrameTimer g_GameTimer;
+
+int64_t Run_Frame();

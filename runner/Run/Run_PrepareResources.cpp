@@ -1,0 +1,6 @@
+#include "Run/Run_PrepareResources.h"
+
+bool Run_PrepareResources()
+{
+    return true;
+}

@@ -1,0 +1,3 @@
+#include "Run/Run_Queues.h"
+
+void Run_ClearQueues() {}

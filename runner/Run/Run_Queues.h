@@ -1,0 +1,4 @@
+// The instance queues: activation changes, object changes and depth re-sorts.
+#pragma once
+
+void Run_ClearQueues();

@@ -1,0 +1,148 @@
+#include "Run/RunnerLoadGame.h"
+
+#include <string>
+
+#include "Code/CompiledGameLink.h"
+#include "Debug/Console.h"
+#include "Host/Host_Files.h"
+#include "Host/Host_Process.h"
+#include "IO/IniFile.h"
+#include "IO/Input.h"
+#include "IO/LoadSave.h"
+#include "Main/Options.h"
+#include "Main/Runner.h"
+#include "Main/Runner_State.h"
+#include "Main/Shell.h"
+#include "Run/GameArchive.h"
+#include "Run/Run_Frame.h"
+#include "Run/Run_State.h"
+#include "Sound/Audio.h"
+#include "Support/AskForGameFile.h"
+
+namespace {
+
+size_t LastSeparator(const std::string& path)
+{
+    return path.find_last_of("/\\");
+}
+
+// No game: the process ends, unless this run came from a game change that
+// names a game to return to; then that game's end is requested.
+void NoGame()
+{
+    if (Runner_IsGameChangeWithExit()) {
+        Run_PendingRoom = -100;
+        return;
+    }
+    Host_Exit(1);
+}
+
+void LoadOptionsFile(const std::string& source)
+{
+    size_t cut = LastSeparator(source);
+    // A source without folder is in the working folder; its options file too.
+    std::string path = cut == std::string::npos ? std::string("options.ini")
+                                                : source.substr(0, cut) + "/options.ini";
+    g_QuietConsole->Output("Checking if INIFile exists at %s\n", path.c_str());
+    if (Host_FileExists(path)) {
+        g_QuietConsole->Output("INIFile %s Exists, loading....\n", path.c_str());
+        if (!(Runner_IsGameChangeWithExit() && g_OptionsIni)) {
+            delete g_OptionsIni;
+            g_OptionsIni = new IniFile(path, false);
+        }
+    }
+    IO_LoadVirtualButtons(g_OptionsIni);
+    FileArea_OptionsLoaded();
+    Audio_OptionsLoaded();
+    Options_ReadWindowsSection(g_OptionsIni);
+    Options_ReadDefaultSection(g_OptionsIni);
+}
+
+void LoadDebugInfo(const std::string& gamePath)
+{
+    size_t dot = gamePath.rfind('.');
+    size_t cut = LastSeparator(gamePath);
+    if (dot == std::string::npos || (cut != std::string::npos && dot < cut)) return;
+    const std::string name = gamePath.substr(0, dot) + ".zudebug";
+    if (!LoadSave_BundleFileExists(name.c_str())) return;
+    size_t length = 0;
+    void* data = LoadSave_ReadBundleFile(name.c_str(), &length);
+    if (!data) return;
+    g_GameArchive.debugInfo = static_cast<uint8_t*>(data);
+    g_GameArchive.debugInfoLength = length;
+    DebugInfo_Load(g_GameArchive.debugInfo, length);
+}
+
+} // namespace
+
+bool RunnerLoadGame()
+{
+    GameArchiveState& a = g_GameArchive;
+    g_QuietConsole->Output("RunnerLoadGame: %s\n", g_GameFilePath.c_str());
+    delete a.link;
+    a.link = new CompiledGameLink();
+    CompiledGameLink_Fill(a.link);
+
+    const bool embedded = a.link->archive != nullptr;
+    bool fromBundle = true;
+    std::string source;
+    if (embedded) {
+        source = Runner_GetExecutablePath();
+    } else if (!g_GameFilePath.empty()) {
+        if (LoadSave_BundleFileExists(g_GameFilePath.c_str())) {
+            source = LoadSave_MapReadPath(g_GameFilePath);
+        } else {
+            source = LoadSave_MapWritePath(g_GameFilePath);
+            fromBundle = false;
+        }
+    } else {
+        if (!Runner_IsHeadless()) source = Runner_AskForGameFile();
+        if (source.empty()) {
+            NoGame();
+            return false;
+        }
+    }
+    if (!embedded) g_QuietConsole->Output("RunnerLoadGame() - %s\n", source.c_str());
+    g_GameFilePath = source;
+    if (g_RunState.workingDirectory.empty()) {
+        size_t cut = LastSeparator(source);
+        g_RunState.workingDirectory = cut == std::string::npos ? std::string() : source.substr(0, cut + 1);
+        g_QuietConsole->Output("##############################################################\n");
+        g_QuietConsole->Output("####!!!!$$$$$$ pwd - %s\n", g_RunState.workingDirectory.c_str());
+        g_QuietConsole->Output("##############################################################\n");
+    }
+
+    g_QuietConsole->Output("ZuG Game launching. Game file: %s\n", g_GameFilePath.c_str());
+    LoadOptionsFile(source);
+    LoadDebugInfo(g_GameFilePath);
+
+    g_QuietConsole->Output("Reading File %s\n", g_GameFilePath.c_str());
+    if (embedded) {
+        a.image = a.link->archive;
+        a.length = a.link->archiveLength;
+        a.ownsImage = false;
+    } else {
+        size_t length = 0;
+        void* data = fromBundle ? LoadSave_ReadBundleFile(g_GameFilePath.c_str(), &length)
+                                : LoadSave_ReadSaveFile(g_GameFilePath.c_str(), &length);
+        if (data) {
+            a.image = static_cast<const uint8_t*>(data);
+            a.length = length;
+            a.ownsImage = true;
+            g_QuietConsole->Output("Loaded File %s(%d)\n", g_GameFilePath.c_str(), int(length));
+        } else {
+            g_OutputConsole->Output("FAILED to load File %s\n", g_GameFilePath.c_str());
+        }
+    }
+
+    // The container tag may come in either byte order; only the data counts.
+    if (!a.image || a.length == 0) {
+        std::string message = "Unable to find game!!: " + g_GameFilePath;
+        Runner_ShowMessage(message.c_str());
+        NoGame();
+        return false;
+    }
+
+    if (a.firstGamePath.empty()) a.firstGamePath = g_GameFilePath;
+    return false;
+}

@@ -1,0 +1,3 @@
+#include "Script/Script_Table.h"
+
+void Script_FreeAll() {}

@@ -1,0 +1,3 @@
+#include "Steam/Steam.h"
+
+void Steam_Shutdown() {}

@@ -1,0 +1,3 @@
+#include "Support/AchievementCache.h"
+
+void AchievementCache_Save() {}

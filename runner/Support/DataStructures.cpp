@@ -1,0 +1,4 @@
+#include "Support/DataStructures.h"
+
+void DataStructures_FreeAll() {}
+void DataStructures_SetReleaseMode(bool) {}

@@ -1,0 +1,3 @@
+#include "Support/OS.h"
+
+void OS_SetAllowedOrientations(int, int, int, int) {}

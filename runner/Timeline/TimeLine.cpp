@@ -1,0 +1,3 @@
+#include "Timeline/TimeLine.h"
+
+void TimeLine_FreeAll() {}

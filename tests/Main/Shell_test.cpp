@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Main/Runner_State.h"
+#include "Main/Shell.h"
+#include "Run/GameHeader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs each test in a fresh working folder.
+class ShellAtFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        old = fs::current_path();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) / (std::string("shell_atfiles_") + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+    }
+    void TearDown() override
+    {
+        fs::current_path(old);
+        for (auto& e : fs::recursive_directory_iterator(dir))
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+    static void Touch(const std::string& name) { std::ofstream(name) << name; }
+    fs::path old, dir;
+};
+
+} // namespace
+
+TEST_F(ShellAtFilesTest, AtSignFilesMoveIntoFolders)
+{
+    Touch("a@b@c.txt");
+    Touch("x@y.png");
+    Touch("plain.txt");
+    Touch(".hidden@z.txt");
+    Touch("ro@z.txt");
+    fs::permissions("ro@z.txt", fs::perms::owner_write, fs::perm_options::remove);
+    fs::create_directory("folder@name");
+
+    Runner_MoveAtFiles();
+
+    EXPECT_TRUE(fs::is_regular_file("a/b/c.txt"));
+    EXPECT_FALSE(fs::exists("a@b@c.txt"));
+    EXPECT_TRUE(fs::is_regular_file("x/y.png"));
+    EXPECT_TRUE(fs::exists("plain.txt"));
+    EXPECT_TRUE(fs::exists(".hidden@z.txt"));
+    EXPECT_TRUE(fs::exists("ro@z.txt"));
+    EXPECT_TRUE(fs::is_directory("folder@name"));
+    EXPECT_FALSE(fs::exists("ro"));
+}
+
+TEST_F(ShellAtFilesTest, UnsafeNamesStayWhereTheyAre)
+{
+    const char* unsafe[] = {"x@..@y.txt", "@lead.txt", "trail@", "a@@b.txt", "..@up.txt"};
+    for (const char* name : unsafe) Touch(name);
+    for (const char* name : unsafe) {
+        EXPECT_FALSE(Runner_MoveAtFile(name)) << name;
+        EXPECT_TRUE(fs::exists(name)) << name;
+    }
+    EXPECT_FALSE(Runner_MoveAtFile("/abs@olute"));
+    EXPECT_FALSE(Runner_MoveAtFile("no-at-sign.txt"));
+    EXPECT_FALSE(Runner_MoveAtFile(nullptr));
+    EXPECT_FALSE(fs::exists("x"));
+}
+
+TEST_F(ShellAtFilesTest, ExistingTargetIsNotReplaced)
+{
+    fs::create_directory("d");
+    std::ofstream("d/f.txt") << "old";
+    Touch("d@f.txt");
+    EXPECT_FALSE(Runner_MoveAtFile("d@f.txt"));
+    std::ifstream in("d/f.txt");
+    std::string content;
+    in >> content;
+    EXPECT_EQ(content, "old");
+}
+
+TEST(ShellDirectories, GameDirectoryEndsInASlash)
+{
+    struct Case {
+        const char* gamePath;
+        const char* directory;
+    };
+    const Case cases[] = {
+        {"/games/x/data.win", "/games/x/"},
+        {"C:\\games\\x\\data.win", "C:\\games\\x/"},
+        {"data.win", "/"},
+    };
+    for (const Case& c : cases) {
+        g_GameFilePath = c.gamePath;
+        Runner_FreeGameDirectory();
+        EXPECT_EQ(Runner_GetGameDirectory(), c.directory) << c.gamePath;
+    }
+    g_GameFilePath.clear();
+    Runner_FreeGameDirectory();
+}
+
+TEST(ShellDirectories, SaveDirectoryFollowsTheProjectName)
+{
+    const std::string xdg = ::testing::TempDir() + "xdg_data";
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    Runner_SetSaveDirectory("");
+    g_GameHeader.projectName.clear();
+    EXPECT_EQ(Runner_GetSaveDirectory(), "");
+
+    g_GameHeader.projectName = "Proj";
+    EXPECT_EQ(Runner_GetSaveDirectory(), xdg + "/Proj/");
+    g_GameHeader.projectName = "Other";  // cached until replaced
+    EXPECT_EQ(Runner_GetSaveDirectory(), xdg + "/Proj/");
+
+    Runner_SetSaveDirectory("");
+    g_GameHeader.projectName.clear();
+    ::unsetenv("XDG_DATA_HOME");
+}

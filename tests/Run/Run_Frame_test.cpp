@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Main/CommandLine.h"
+#include "Platform/Timer.h"
+#include "Room/GameRoom.h"
+#include "Run/GameHeader.h"
+#include "Run/Run_Frame.h"
+#include "Run/Run_State.h"
+
+namespace {
+
+int64_t g_now = 0;
+std::vector<int64_t> g_sleeps;
+
+// Every reading moves the clock on by 1 us so that the spin of a wait ends.
+int64_t Clock()
+{
+    return ++g_now;
+}
+void Sleep(int64_t us)
+{
+    g_sleeps.push_back(us);
+    g_now += us;
+}
+
+class RunFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_now = 10000000;
+        g_sleeps.clear();
+        Timer_SetSource(&Clock, &Sleep);
+        Timer_Init();
+        Timer_SetSleepMargin(10);
+        g_Switches = CommandLineSwitches{};
+        g_Switches.noAudio = true;
+        g_NewerFormat = false;
+        g_GameTimer = FrameTimer{};
+        g_Frame = FrameState{};
+        g_RunState.running = 1;
+        g_RunState.waitingForDebugger = 0;
+        Run_PendingRoom = -1;
+        room.speed = 30;
+        Run_Room = &room;
+    }
+    void TearDown() override
+    {
+        Run_Room = nullptr;
+        g_RunState.running = 0;
+        Run_PendingRoom = -1;
+        g_NewerFormat = false;
+        Timer_SetSource(nullptr, nullptr);
+        Timer_Init();
+    }
+    // Starts a frame whose step took the given time since the last wait.
+    void FrameAfterStep(int64_t stepMicroseconds)
+    {
+        g_Frame.frameStartTime = Timer_GetMicroseconds() + 1 - stepMicroseconds;
+        Run_Frame();
+    }
+    CGameRoom room;
+};
+
+} // namespace
+
+TEST_F(RunFrameTest, WaitIsThePeriodLessTheStep)
+{
+    FrameAfterStep(5000);
+    EXPECT_EQ(g_Frame.targetRate, 30);
+    EXPECT_NEAR(double(g_Frame.waitTime), 28333.0, 2.0);
+    ASSERT_EQ(g_sleeps.size(), 1u);
+    EXPECT_EQ(g_sleeps[0], 18000);  // the sleep margin is spun
+}
+
+TEST_F(RunFrameTest, FramesPerSecondSettlesAtTheRoomSpeed)
+{
+    g_Frame.frameStartTime = g_Frame.fpsWindowStart = Timer_GetMicroseconds();
+    for (int i = 0; i < 100; ++i) Run_Frame();
+    EXPECT_NEAR(g_Frame.fps, 30, 1);
+}
+
+TEST_F(RunFrameTest, RoomSpeedZeroBecomesOne)
+{
+    room.speed = 0;
+    FrameAfterStep(0);
+    EXPECT_EQ(room.speed, 1);
+    EXPECT_EQ(g_Frame.targetRate, 1);
+    EXPECT_LE(g_Frame.waitTime, 1000000);
+    EXPECT_GT(g_Frame.waitTime, 999000);
+}
+
+TEST_F(RunFrameTest, WaitIsCappedAtOneSecond)
+{
+    g_NewerFormat = true;
+    g_GameTimer.SetFps(0.5);  // truncates to a rate of 0
+    FrameAfterStep(0);
+    EXPECT_EQ(g_Frame.waitTime, 1000000);
+}
+
+TEST_F(RunFrameTest, GameTimerWithoutRateDoesNotWait)
+{
+    g_NewerFormat = true;
+    g_GameTimer.SetFps(0.0);
+    FrameAfterStep(0);
+    EXPECT_EQ(g_Frame.waitTime, 0);
+    EXPECT_EQ(g_Frame.targetRate, 60);
+    EXPECT_TRUE(g_sleeps.empty());
+}
+
+TEST_F(RunFrameTest, ManualVsyncNeverSleeps)
+{
+    g_Switches.manualVsync = true;
+    FrameAfterStep(0);
+    EXPECT_GT(g_Frame.waitTime, 30000);  // computed, but not waited
+    EXPECT_TRUE(g_sleeps.empty());
+}
+
+TEST_F(RunFrameTest, PendingRequestsActAfterTheStep)
+{
+    struct Case {
+        int32_t request;
+        uint8_t runningAfter;
+        int32_t pendingAfter;
+    };
+    const Case cases[] = {
+        {-1, 1, -1},
+        {-100, 0, -100},
+        {-400, 0, -400},
+        {-200, 1, -1},  // restart: the game starts again
+        {3, 1, -1},     // room switch taken
+    };
+    for (const Case& c : cases) {
+        g_RunState.running = 1;
+        Run_PendingRoom = c.request;
+        EXPECT_EQ(Run_Frame(), c.runningAfter ? 30 : 60) << c.request;
+        EXPECT_EQ(g_RunState.running, c.runningAfter) << c.request;
+        EXPECT_EQ(Run_PendingRoom, c.pendingAfter) << c.request;
+    }
+}
+
+TEST_F(RunFrameTest, QuitDuringTheWaitSkipsTheStep)
+{
+    g_RunState.running = 0;
+    const int64_t steps = g_RunState.stepCounter;
+    const int32_t frames = g_Frame.frameCount;
+    EXPECT_EQ(Run_Frame(), 60);
+    EXPECT_EQ(g_RunState.stepCounter, steps);
+    EXPECT_EQ(g_Frame.frameCount, frames);
+}
+
+TEST_F(RunFrameTest, WaitingForTheDebuggerCountsFramesWithoutSteps)
+{
+    g_RunState.waitingForDebugger = 1;
+    Run_PendingRoom = -100;
+    const int64_t steps = g_RunState.stepCounter;
+    Run_Frame();
+    EXPECT_EQ(g_RunState.stepCounter, steps);
+    EXPECT_EQ(g_Frame.frameCount, 1);
+    EXPECT_EQ(g_RunState.running, 1);  // requests wait for the step
+    g_RunState.waitingForDebugger = 0;
+}

@@ -1,0 +1,117 @@
+// Starts the real runner executable in a temporary working folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BrantleRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) / (std::string("brantle_e2e_") + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "xdg");
+    }
+    void TearDown() override
+    {
+        for (auto& e : fs::recursive_directory_iterator(dir))
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+
+    // Exit code of the runner started with the arguments; the timeout ends a
+    // runner that hangs (exit code 124).
+    int Run(const std::string& args)
+    {
+        const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() +
+                                "' timeout 30 '" BRANTLE_EXE "' " + args + " >stdout.txt 2>stderr.txt";
+        const int status = std::system(cmd.c_str());
+        return status == -1 ? -1 : (status >> 8) & 0xFF;
+    }
+
+    std::string Read(const std::string& name)
+    {
+        std::ifstream f(dir / name);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(BrantleRun, HeadlessWithoutGameExitsWithOne)
+{
+    EXPECT_EQ(Run("-headless"), 1);
+    EXPECT_EQ(Read("stderr.txt").find("Unable to find game"), std::string::npos);
+}
+
+TEST_F(BrantleRun, MissingGameFileIsReported)
+{
+    EXPECT_EQ(Run("-headless -game nothere.win"), 1);
+    EXPECT_NE(Read("stderr.txt").find("Unable to find game!!: "), std::string::npos);
+}
+
+TEST_F(BrantleRun, OutputLogShowsTheStartUpInOrder)
+{
+    std::ofstream(dir / "game.win") << "not an archive";
+    EXPECT_EQ(Run("-headless -output out.txt -debugoutput dbg.txt -game game.win"), 0);
+    const std::string out = Read("out.txt");
+    const std::vector<std::string> steps = {
+        "Create Error Form\n",
+        "\n***************************************\n*     Zunder Games Runner v1.0(999)[r32908]    *\n"
+        "***************************************\t \n",
+        "RunnerLoadGame: ",
+        "Get Resolution\n",
+        "Create Window\n",
+        "Init Graphics\n",
+        "IO Init\n",
+        "Process Messages\n",
+        "Splash!\n",
+        "Start Frame\n",
+        "Part Create Textures\n",
+        "Debug Init Remote Interface\n",
+        "VM Init\n",
+        "Create Score Form\n",
+        "Create Load Form\n",
+        "Do The Work\n",
+    };
+    size_t at = 0;
+    for (const std::string& step : steps) {
+        size_t found = out.find(step, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\nlog:\n" << out;
+        at = found + step.size();
+    }
+    EXPECT_EQ(out.rfind("Create Error Form\n", 0), 0u);
+    EXPECT_NE(Read("dbg.txt").find("Failed to load the game\n"), std::string::npos);
+}
+
+TEST_F(BrantleRun, QuietConsoleNeedsDebugOutput)
+{
+    std::ofstream(dir / "game.win") << "not an archive";
+    EXPECT_EQ(Run("-headless -output out.txt -game game.win"), 0);
+    EXPECT_EQ(Read("out.txt").find("Create Error Form"), std::string::npos);
+}
+
+TEST_F(BrantleRun, AtSignFilesAreMovedAtStart)
+{
+    std::ofstream(dir / "a@b@c.txt") << "x";
+    std::ofstream(dir / ".h@x.txt") << "x";
+    std::ofstream(dir / "r@x.txt") << "x";
+    fs::permissions(dir / "r@x.txt", fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_EQ(Run("-headless"), 1);
+    EXPECT_TRUE(fs::is_regular_file(dir / "a/b/c.txt"));
+    EXPECT_TRUE(fs::exists(dir / ".h@x.txt"));
+    EXPECT_TRUE(fs::exists(dir / "r@x.txt"));
+}
