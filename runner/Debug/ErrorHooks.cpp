@@ -1,6 +1,12 @@
 #include "Debug/ErrorHooks.h"
 
+#include "Graphics/Display.h"
 #include "Host/Host_Dialog.h"
+#include "IO/Input.h"
+#include "Main/CommandLine.h"
+#include "Main/Runner.h"
+#include "Main/Shell.h"
+#include "Run/Run_Frame.h"
 
 ErrorHookStandIns& ErrorHook_StandIns()
 {
@@ -19,15 +25,15 @@ void ErrorHook_ShaderCompileState(const char** shaderName, bool* fragmentStage)
     *fragmentStage = ErrorHook_StandIns().shaderFragmentStage;
 }
 
-bool ErrorHook_ShowErrors() { return ErrorHook_StandIns().showErrors; }
+bool ErrorHook_ShowErrors() { return !g_Switches.noErrors; }
 bool ErrorHook_AbortOnAllErrors() { return ErrorHook_StandIns().abortOnAllErrors; }
-bool ErrorHook_Headless() { return ErrorHook_StandIns().headless; }
-bool ErrorHook_ExitGameSet() { return ErrorHook_StandIns().exitGameSet; }
+bool ErrorHook_Headless() { return g_Switches.headless; }
+bool ErrorHook_ExitGameSet() { return Runner_IsGameChangeWithExit(); }
 
-void ErrorHook_SetPendingRoom(int room) { ErrorHook_StandIns().pendingRoom = room; }
-void ErrorHook_ClearInput() { ++ErrorHook_StandIns().inputClears; }
-void ErrorHook_PostQuit() { ++ErrorHook_StandIns().quitPosts; }
-void ErrorHook_ApplyDisplayReset() { ++ErrorHook_StandIns().displayResets; }
+void ErrorHook_SetPendingRoom(int room) { Run_PendingRoom = room; }
+void ErrorHook_ClearInput() { IO_ClearRawState(); }
+void ErrorHook_PostQuit() { Runner_PostQuit(); }
+void ErrorHook_ApplyDisplayReset() { Display_ApplyPendingReset(); }
 
 bool ErrorHook_CurrentVMFrame(ErrorVMFrameInfo* info)
 {

@@ -54,8 +54,9 @@ void ErrorHook_DebuggerWaitOnError(const char* text);
 // The "Code Error" box; true when the user chose abort.
 bool ErrorHook_ShowCodeErrorBox(const char* text, bool allowIgnore);
 
-// State behind the default accessors (tests set it; owners replace the
-// accessors). A null box answers through the host's message box.
+// State behind the accessors whose owners are not built yet (tests set it;
+// each owner replaces its accessor's body as it arrives). A null box answers
+// through the host's message box.
 struct ErrorHookStandIns {
     ErrorEventContext event{0, 0, -1, 0};
     const char* eventName = "";
@@ -63,14 +64,7 @@ struct ErrorHookStandIns {
     const char* timelineName = "";
     const char* shaderName = "";
     bool shaderFragmentStage = false;
-    bool showErrors = true;
     bool abortOnAllErrors = false;
-    bool headless = false;
-    bool exitGameSet = false;
-    int pendingRoom = -1;
-    int inputClears = 0;
-    int quitPosts = 0;
-    int displayResets = 0;
     bool vmFrameCurrent = false;
     ErrorVMFrameInfo vmFrame{"", false, nullptr, 0, nullptr};
     int vmFramesStopped = 0;

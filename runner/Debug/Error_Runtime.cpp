@@ -5,6 +5,7 @@
 
 #include "Debug/ErrorHooks.h"
 #include "Debug/ErrorState.h"
+#include "Debug/Error_LastMessage.h"
 #include "Debug/Error_Report.h"
 #include "Host/Host_Process.h"
 
@@ -21,6 +22,7 @@ void Error_Runtime(const char* format, ...)
         std::vsnprintf(message, sizeof message, format, args);
         va_end(args);
     }
+    Error_RecordRuntimeMessage(message);
     Error_ReportRuntime(message, true);
     if (ErrorHook_ExitGameSet()) {
         ErrorHook_SetPendingRoom(-100);

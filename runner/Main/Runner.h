@@ -20,3 +20,6 @@ void Runner_RequestGameChange(const std::string& game, const std::string& exitGa
 bool Runner_GameChangeRequested();
 // This run came from a game change that names a game to return to.
 bool Runner_IsGameChangeWithExit();
+// Marks the run as a game change with a game to return to: errors then end
+// the game instead of the process.
+void Runner_SetGameChangeWithExit(bool set);

@@ -38,6 +38,11 @@ bool Runner_IsGameChangeWithExit()
     return s_gameChangeWithExit;
 }
 
+void Runner_SetGameChangeWithExit(bool set)
+{
+    s_gameChangeWithExit = set;
+}
+
 void Runner_PrepareGameChange()
 {
     if (!s_changeTo.empty()) {

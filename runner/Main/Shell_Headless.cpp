@@ -2,7 +2,7 @@
 // and ends the process with exit code 1, never showing a box.
 #include <cstdio>
 
-#include "Debug/Console.h"
+#include "Debug/Error_Report.h"
 #include "Host/Host_Process.h"
 #include "Main/Shell.h"
 
@@ -19,7 +19,11 @@ void Runner_HeadlessExceptionFilter(int signal, void* address)
     std::printf("BRL stack frame is!\n");
     // The script call stack and the failing function are printed here once
     // the virtual machine keeps them.
-    g_OutputConsole->Output("Exception happened code=%08x address=%p", unsigned(signal), address);
+    char message[128];
+    std::snprintf(message, sizeof message, "Exception happened code=%08x address=%p", unsigned(signal),
+                  address);
+    Error_ReportRuntime(message, true);
     std::fflush(stdout);
-    Host_Exit(1);
+    // The host's crash handler ends the process with exit code 1 on return:
+    // running exit handlers from inside a fault could deadlock.
 }

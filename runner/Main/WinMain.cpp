@@ -11,6 +11,7 @@
 #include "Main/Runner.h"
 #include "Main/Runner_State.h"
 #include "Main/Shell.h"
+#include "Platform/MemoryManager.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Room.h"
 #include "Run/Run_State.h"
@@ -30,6 +31,7 @@ void ApplySwitches()
     Console_SetLogFiles(g_Switches.outputFile.c_str(), g_Switches.debugOutputFile.c_str());
     Console_SetHeadless(g_Switches.headless);
     Host_SetDialogsHeadless(g_Switches.headless);
+    MemoryManager_SetHeadless(g_Switches.headless);
     if (g_Switches.headless) Host_InstallCrashHandlers(&Runner_HeadlessExceptionFilter);
 }
 

@@ -7,7 +7,7 @@
 #include "Code/ArgReaders.h"
 #include "Code/CurrentBuiltin.h"
 #include "Code/ValueTestUtil.h"
-#include "Debug/Error_RuntimeFallback.h"
+#include "Debug/Error_LastMessage.h"
 
 using namespace vt;
 

@@ -3,7 +3,7 @@
 #include "Code/SharedString.h"
 #include "Code/ValueArray.h"
 #include "Code/ValueTestUtil.h"
-#include "Debug/Error_RuntimeFallback.h"
+#include "Debug/Error_LastMessage.h"
 
 using namespace vt;
 

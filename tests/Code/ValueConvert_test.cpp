@@ -6,7 +6,7 @@
 #include "Code/ValueArray.h"
 #include "Code/ValueConvert.h"
 #include "Code/ValueTestUtil.h"
-#include "Debug/Error_RuntimeFallback.h"
+#include "Debug/Error_LastMessage.h"
 
 using namespace vt;
 

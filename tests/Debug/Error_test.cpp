@@ -10,6 +10,11 @@
 #include "Debug/Error_Runtime.h"
 #include "Debug/Trace.h"
 #include "Debug/VM_Error.h"
+#include "Host/Host_Events.h"
+#include "IO/Input.h"
+#include "Main/CommandLine.h"
+#include "Main/Runner.h"
+#include "Run/Run_Frame.h"
 
 namespace {
 
@@ -33,7 +38,14 @@ protected:
         Error_ResetState();
         ErrorHook_StandIns() = ErrorHookStandIns{};
         ErrorHook_StandIns().codeErrorBox = RecordingBox;
-        ErrorHook_StandIns().exitGameSet = true; // keep the process alive
+        m_savedExitGame = Runner_IsGameChangeWithExit();
+        m_savedHeadless = g_Switches.headless;
+        Runner_SetGameChangeWithExit(true); // keep the process alive
+        g_Switches.headless = false;
+        g_Switches.noErrors = false;
+        Run_PendingRoom = -1;
+        while (Host_PumpEvents(nullptr)) {
+        }
         ErrorHook_StandIns().eventName = "Step Event";
         ErrorHook_StandIns().objectName = "obj_player";
         g_boxCalls.clear();
@@ -50,9 +62,19 @@ protected:
         g_TraceHead = nullptr;
         ErrorHook_StandIns() = ErrorHookStandIns{};
         Error_ResetState();
+        Runner_SetGameChangeWithExit(m_savedExitGame);
+        g_Switches.headless = m_savedHeadless;
+        g_Switches.noErrors = false;
+        Run_PendingRoom = -1;
+        while (Host_PumpEvents(nullptr)) {
+        }
     }
+    // True when a quit request was posted since the last look.
+    static bool QuitPosted() { return Host_PumpEvents(nullptr); }
     std::string Output() const { return m_output->Text(); }
 
+    bool m_savedExitGame = false;
+    bool m_savedHeadless = false;
     tagIConsole* m_savedOutput = nullptr;
     TErrStreamConsole* m_output = nullptr;
 };
@@ -67,6 +89,7 @@ TEST_F(ErrorPath, FatalReportListsCallersOnlyAndEndsTheGameWithExitGameSet)
     CTraceScope inner("gml_Script_inner", 3);
     ErrorHook_StandIns().event = {3, 0, 7, 0};
 
+    IO_RawStateBlock[5] = 7; // a key held down
     Error_Runtime("Variable %s not set", "hp");
 
     const std::string expected = kHashes + "\n"
@@ -80,21 +103,21 @@ TEST_F(ErrorPath, FatalReportListsCallersOnlyAndEndsTheGameWithExitGameSet)
     // Fatal: no ignore offered, the game ends (-100 wins over the abort's -400).
     ASSERT_EQ(g_boxCalls.size(), 1u);
     EXPECT_FALSE(g_boxCalls[0].allowIgnore);
-    EXPECT_EQ(ErrorHook_StandIns().pendingRoom, -100);
+    EXPECT_EQ(Run_PendingRoom, -100);
     EXPECT_TRUE(g_ErrorAborting);
-    EXPECT_EQ(ErrorHook_StandIns().inputClears, 1);
+    EXPECT_EQ(IO_RawStateBlock[5], 0u); // input state cleared
 }
 
 TEST_F(ErrorPath, SuppressedErrorsOnlySetTheRunErrorFlag)
 {
     g_ErrorSuppressed = true;
-    ErrorHook_StandIns().exitGameSet = false; // would exit if it reported
+    Runner_SetGameChangeWithExit(false); // would exit if it reported
     Error_Runtime("boom");
     EXPECT_TRUE(g_RunError);
     EXPECT_STREQ(Error_GetLastText(), "");
     EXPECT_FALSE(g_ErrorOccurred);
     EXPECT_EQ(Output(), "");
-    EXPECT_EQ(ErrorHook_StandIns().pendingRoom, -1);
+    EXPECT_EQ(Run_PendingRoom, -1);
 
     g_RunError = false;
     VM_Error(nullptr, "vm boom");
@@ -110,8 +133,8 @@ TEST_F(ErrorPath, AbortEndsTheGameAndLaterErrorsAreIgnored)
     Error_ReportRuntime("first", false);
     ASSERT_EQ(g_boxCalls.size(), 1u);
     EXPECT_TRUE(g_boxCalls[0].allowIgnore);
-    EXPECT_EQ(ErrorHook_StandIns().pendingRoom, -400);
-    EXPECT_EQ(ErrorHook_StandIns().quitPosts, 1);
+    EXPECT_EQ(Run_PendingRoom, -400);
+    EXPECT_TRUE(QuitPosted());
     EXPECT_TRUE(g_ErrorAborting);
     const std::string last = Error_GetLastText();
     const std::string out = Output();
@@ -121,14 +144,14 @@ TEST_F(ErrorPath, AbortEndsTheGameAndLaterErrorsAreIgnored)
     EXPECT_EQ(g_boxCalls.size(), 1u);
     EXPECT_EQ(Error_GetLastText(), last);
     EXPECT_EQ(Output(), out);
-    EXPECT_EQ(ErrorHook_StandIns().quitPosts, 1);
+    EXPECT_FALSE(QuitPosted());
 }
 
 TEST_F(ErrorPath, IgnoredNonFatalErrorLetsTheGameGoOn)
 {
     Error_ReportRuntime("soft", false);
     ASSERT_EQ(g_boxCalls.size(), 1u);
-    EXPECT_EQ(ErrorHook_StandIns().pendingRoom, -1);
+    EXPECT_EQ(Run_PendingRoom, -1);
     EXPECT_FALSE(g_ErrorAborting);
     EXPECT_NE(std::string(Error_GetLastText()).find("ERROR in\naction number 1"), std::string::npos);
     EXPECT_EQ(std::string(Error_GetLastText()).find("FATAL"), std::string::npos);
@@ -137,7 +160,7 @@ TEST_F(ErrorPath, IgnoredNonFatalErrorLetsTheGameGoOn)
     Error_ReportRuntime("soft again", false);
     ASSERT_EQ(g_boxCalls.size(), 2u);
     EXPECT_FALSE(g_boxCalls[1].allowIgnore);
-    EXPECT_EQ(ErrorHook_StandIns().pendingRoom, -400);
+    EXPECT_EQ(Run_PendingRoom, -400);
 }
 
 TEST_F(ErrorPath, NoErrorsAndHeadlessSkipTheDialogButRecordTheText)
@@ -146,8 +169,8 @@ TEST_F(ErrorPath, NoErrorsAndHeadlessSkipTheDialogButRecordTheText)
         SCOPED_TRACE(headless ? "headless" : "-noerrors");
         Error_ResetState();
         g_boxCalls.clear();
-        ErrorHook_StandIns().headless = headless;
-        ErrorHook_StandIns().showErrors = headless; // only one of the two stops the box
+        g_Switches.headless = headless;
+        g_Switches.noErrors = !headless; // only one of the two stops the box
         Error_Display("the text", false);
         EXPECT_TRUE(g_boxCalls.empty());
         EXPECT_STREQ(Error_GetLastText(), "the text");
@@ -231,8 +254,8 @@ using ErrorPathDeathTest = ErrorPath;
 TEST_F(ErrorPathDeathTest, ErrorsWithoutExitGameEndTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ErrorHook_StandIns().exitGameSet = false;
-    ErrorHook_StandIns().headless = true;
+    Runner_SetGameChangeWithExit(false);
+    g_Switches.headless = true;
     EXPECT_EXIT(Error_Runtime("fatal %d", 1), ::testing::ExitedWithCode(1), "");
     EXPECT_EXIT(VM_Error(nullptr, "fatal vm"), ::testing::ExitedWithCode(255), "");
 }
