@@ -81,6 +81,13 @@ RValue* AddNumber(RValue* destination, RValue* left, Number right, int32_t asInt
 
 RValue* RValue_Add(RValue* destination, RValue* left, RValue* right)
 {
+    // Two reals: the common case, without the copy and the reader.
+    if (RValue_Kind(left) == VALUE_REAL && RValue_Kind(right) == VALUE_REAL) {
+        destination->val = left->val + right->val;
+        destination->flags = left->flags;
+        destination->kind = left->kind;
+        return destination;
+    }
     return ApplyToCopy(RValue_AddAssign, destination, left, right);
 }
 

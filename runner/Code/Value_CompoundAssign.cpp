@@ -1,11 +1,11 @@
 #include "Code/Value_CompoundAssign.h"
 
+#include <cstring>
+
 #include "Code/SharedString.h"
-#include "Code/VM_ConcatStrings.h"
 #include "Code/ValueConvert.h"
 #include "Code/Value_OperatorError.h"
 #include "Debug/Error_Runtime.h"
-#include "Platform/MemoryManager.h"
 
 namespace {
 
@@ -39,11 +39,27 @@ bool IsRealOrBool(uint32_t kind)
     return kind == VALUE_REAL || kind == VALUE_BOOL;
 }
 
+// left = left text followed by right text, in one new record (the joined
+// text is built in place rather than joined and copied again).
 void JoinStrings(RValue* left, const RValue* right)
 {
-    char* joined = VM_ConcatStrings(RValue_GetText(left), RValue_GetText(right));
-    RValue_SetString(left, joined);
-    if (joined) MemoryManager_Free(joined);
+    const char* a = RValue_GetText(left);
+    const char* b = RValue_GetText(right);
+    if (!a && !b) {
+        RValue_SetString(left, nullptr);
+        return;
+    }
+    size_t lengthA = a ? std::strlen(a) : 0;
+    size_t lengthB = b ? std::strlen(b) : 0;
+    auto* joined = new SharedString(lengthA + lengthB, SharedString::RoomTag{});
+    char* text = joined->MutableText();
+    if (lengthA) std::memcpy(text, a, lengthA);
+    if (lengthB) std::memcpy(text + lengthA, b, lengthB);
+    text[lengthA + lengthB] = '\0';
+    RValue_Release(left);
+    left->pStr = joined;
+    left->flags = 0;
+    left->kind = VALUE_STRING;
 }
 
 } // namespace
