@@ -1,0 +1,3 @@
+#include "Code/MathEpsilon.h"
+
+double g_MathEpsilon = 1e-10;

@@ -1,0 +1,6 @@
+// The tolerance of every tolerant comparison of numbers. It starts at 1e-10
+// and is changed only by the epsilon builtin; compiled code passes it to
+// Value_Compare, the VM's compare reads it directly.
+#pragma once
+
+extern double g_MathEpsilon;
