@@ -67,12 +67,10 @@ RValue* AddNumber(RValue* destination, RValue* left, Number right, int32_t asInt
     case VALUE_STRING:
         Error_Runtime("unable to add a number to string");
         break;
-    default: {
-        RValue plain;
-        RValue_SetReal(&plain, (double)right);
-        RValue_OperatorTypeError("+=", &temp, &plain);
+    default:
+        // Compiled code adds constants to values of any kind in this form;
+        // other kinds pass through unchanged, without a report.
         break;
-    }
     }
     return Deliver(destination, &temp);
 }

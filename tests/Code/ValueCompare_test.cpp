@@ -10,7 +10,7 @@
 #include "Code/SharedString.h"
 #include "Code/ValueArray.h"
 #include "Code/Value_Compare.h"
-#include "Debug/Error_RuntimeFallback.h"
+#include "Debug/Error_LastMessage.h"
 
 using namespace optest;
 

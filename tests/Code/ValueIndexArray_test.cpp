@@ -3,7 +3,7 @@
 #include "Code/OperatorTestValues.h"
 #include "Code/ValueArray.h"
 #include "Code/Value_IndexArray.h"
-#include "Debug/Error_RuntimeFallback.h"
+#include "Debug/Error_LastMessage.h"
 
 using namespace optest;
 

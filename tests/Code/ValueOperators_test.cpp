@@ -9,7 +9,7 @@
 #include "Code/OperatorTestValues.h"
 #include "Code/Value_BinaryOps.h"
 #include "Code/Value_CompoundAssign.h"
-#include "Debug/Error_RuntimeFallback.h"
+#include "Debug/Error_LastMessage.h"
 
 using namespace optest;
 
@@ -258,11 +258,13 @@ TEST_F(ValueOperators, TwoOperandStringFormsKeepTheirOperands)
     for (RValue* v : {&a, &b, &joined, &same, &refused}) RValue_Release(v);
 }
 
-TEST_F(ValueOperators, AddNumberToOtherKindsReportsTheAddError)
+TEST_F(ValueOperators, AddNumberToOtherKindsPassesTheValueThroughSilently)
 {
     RValue left = Undefined();
     RValue result;
+    Error_ClearLastRuntimeMessage();
     RValue_AddValueReal(&result, &left, 1.5);
-    EXPECT_STREQ("invalid type for += lhs=undefined (type=5), rhs=1.50 (type=0)", Error_LastRuntimeMessage());
+    RValue_AddValueInt(&result, &left, 2);
+    EXPECT_EQ(0, Error_RuntimeMessageCount());
     EXPECT_EQ(VALUE_UNDEFINED, RValue_Kind(&result));
 }
