@@ -1,0 +1,6 @@
+// The object definitions, by index.
+#pragma once
+#include <cstdint>
+
+// The index of the first object (table order) whose name equals the text exactly; -1 when none.
+int32_t Object_FindByName(const char* name);
