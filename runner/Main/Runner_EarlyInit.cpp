@@ -1,5 +1,5 @@
 // Early initialisation, before the game is known.
-#include "Code/Code_Constant.h"
+#include "Code/Constants.h"
 #include "Graphics/BuiltinImage.h"
 #include "Graphics/Draw_Shapes.h"
 #include "Graphics/Window.h"

@@ -3,7 +3,7 @@
 // before the window, buffers last).
 #include "Background/Background.h"
 #include "Buffer/Buffer.h"
-#include "Code/Code_Constant.h"
+#include "Code/Constants.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
 #include "Code/VM.h"

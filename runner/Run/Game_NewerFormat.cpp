@@ -1,0 +1,3 @@
+#include "Run/Game_NewerFormat.h"
+
+bool Game_NewerFormatFlag = false;
