@@ -1,3 +1,0 @@
-#include "Run/Game_NewerFormat.h"
-
-bool Game_NewerFormatFlag = false;
