@@ -23,14 +23,14 @@ const std::vector<std::string>& RowNames()
     return names;
 }
 
-struct BuiltinTable : ::testing::Test {
+struct BuiltinVariableTable : ::testing::Test {
     void SetUp() override { Variable_InitBuiltins(); }
     void TearDown() override { Variable_InitBuiltins(); }
 };
 
 } // namespace
 
-TEST_F(BuiltinTable, FirstGlobalMarkFollowsTheInstanceRows)
+TEST_F(BuiltinVariableTable, FirstGlobalMarkFollowsTheInstanceRows)
 {
     for (int i = 0; i < 86; ++i) BuiltinVar_Register(RowNames()[i].c_str(), GetNothing, nullptr);
     Variable_MarkFirstGlobalBuiltin();
@@ -40,7 +40,7 @@ TEST_F(BuiltinTable, FirstGlobalMarkFollowsTheInstanceRows)
     EXPECT_EQ(Variable_FindBuiltin(RowNames()[85].c_str()), 85);
 }
 
-TEST_F(BuiltinTable, The501stRowIsRefusedWithAMessage)
+TEST_F(BuiltinVariableTable, The501stRowIsRefusedWithAMessage)
 {
     for (int i = 0; i < 500; ++i) BuiltinVar_Register(RowNames()[i].c_str(), GetNothing, nullptr);
     EXPECT_EQ(g_BuiltinVarCount, 500);
@@ -53,7 +53,7 @@ TEST_F(BuiltinTable, The501stRowIsRefusedWithAMessage)
     EXPECT_EQ(Variable_FindBuiltin(RowNames()[500].c_str()), -1);
 }
 
-TEST_F(BuiltinTable, RowsKeepOwnedNamesAndSettability)
+TEST_F(BuiltinVariableTable, RowsKeepOwnedNamesAndSettability)
 {
     std::string transient = "transient_name";
     BuiltinVar_Register("x", GetNothing, [](ZuObjectBase*, int32_t, RValue*) { return true; });
