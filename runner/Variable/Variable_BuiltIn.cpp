@@ -16,14 +16,6 @@ NameMap s_builtinNames;
 constexpr int32_t BUILTIN_MAP_CAPACITY = 128;
 } // namespace
 
-__attribute__((weak)) void Variable_RegisterInstanceBuiltins()
-{
-}
-
-__attribute__((weak)) void Variable_RegisterGlobalBuiltins()
-{
-}
-
 void Variable_MarkFirstGlobalBuiltin()
 {
     g_BuiltinVarFirstGlobal = g_BuiltinVarCount;
