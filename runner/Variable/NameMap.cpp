@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Platform/MemoryManager.h"
-#include "Variable/MurmurHash3.h"
+#include "Code/Hash_String.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void Place(NameMap* map, const char* key, int32_t value, int32_t hash)
 
 int32_t NameMap_Hash(const char* key)
 {
-    int32_t h = (int32_t)(MurmurHash3_32(key, std::strlen(key), 0) & 0x7FFFFFFFu);
+    int32_t h = (int32_t)(Hash_Murmur3(key, std::strlen(key), 0) & 0x7FFFFFFFu);
     // 0 marks an empty entry; a name that hashes to it would never be found.
     return h == 0 ? 1 : h;
 }

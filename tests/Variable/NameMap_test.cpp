@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Variable/MurmurHash3.h"
+#include "Code/Hash_String.h"
 #include "Variable/NameMap.h"
 
 namespace {
@@ -30,11 +30,11 @@ std::pair<std::string, std::string> CollidingNames()
 
 TEST(MurmurHash3, KnownVectors)
 {
-    EXPECT_EQ(MurmurHash3_32("", 0, 0), 0u);
-    EXPECT_EQ(MurmurHash3_32("", 0, 1), 0x514E28B7u);
-    EXPECT_EQ(MurmurHash3_32("test", 4, 0), 0xBA6BD213u);
-    EXPECT_EQ(MurmurHash3_32("Hello, world!", 13, 0), 0xC0363E43u);
-    EXPECT_EQ(MurmurHash3_32("The quick brown fox jumps over the lazy dog", 43, 0), 0x2E4FF723u);
+    EXPECT_EQ(Hash_Murmur3("", 0, 0), 0u);
+    EXPECT_EQ(Hash_Murmur3("", 0, 1), 0x514E28B7u);
+    EXPECT_EQ(Hash_Murmur3("test", 4, 0), 0xBA6BD213u);
+    EXPECT_EQ(Hash_Murmur3("Hello, world!", 13, 0), 0xC0363E43u);
+    EXPECT_EQ(Hash_Murmur3("The quick brown fox jumps over the lazy dog", 43, 0), 0x2E4FF723u);
 }
 
 TEST_F(NameMapFixture, GrowsOnTheInsertAfterTheCountPassesTheLimit)
