@@ -1,4 +1,18 @@
+#include "Function/Function_File.h"
+
 #include "Code/Builtin_Groups.h"
+#include "IO/File_Slots.h"
 
 // The file, text-file, byte-file and ini builtins are registered here.
-void Function_File_Register() {}
+void Function_File_Register()
+{
+    File_InitBinarySlots();
+    File_InitTextSlots();
+    Function_FileBinary_Register();
+    Function_FileText_Register();
+    Function_FileLegacy_Register();
+    Function_FileSystem_Register();
+    Function_FileNames_Register();
+    Function_FileProcess_Register();
+    Function_FileIni_Register();
+}

@@ -4,61 +4,165 @@
 #include <cstring>
 #include <vector>
 
+#include "Debug/Console.h"
+#include "Host/Host_FileSystem.h"
 #include "Host/Host_Files.h"
+#include "Host/Host_Process.h"
+#include "IO/File_Folders.h"
+#include "IO/File_Names.h"
+#include "IO/PathList.h"
 #include "Main/Shell.h"
 #include "Platform/MemoryManager.h"
+#include "Run/Run_State.h"
 
 namespace {
 
-std::string InArea(const std::string& area, const std::string& name)
+// The name as a full, lexically normalised path ("." and ".." folded,
+// relative names resolved against the current directory).
+std::string FullPath(const std::string& name)
 {
-    if (!name.empty() && name[0] == '/') return name;
-    return area + name;
+    if (name.empty()) return std::string();
+    return Host_GetFullPath(File_ToHostSeparators(name));
 }
 
-void* ReadWhole(const std::string& path, size_t* length)
+// F after the folder and the separator that follows it.
+std::string Rest(const std::string& full, const std::string& folder)
 {
-    if (length) *length = 0;
-    std::vector<uint8_t> data;
-    if (!Host_ReadFile(path, data)) return nullptr;
-    void* block = MM_Alloc(data.size() + 1, true);
-    if (!data.empty()) std::memcpy(block, data.data(), data.size());
-    if (length) *length = data.size();
-    return block;
+    size_t n = folder.size();
+    while (n > 0 && folder[n - 1] == '/') --n;
+    return n + 1 >= full.size() ? std::string() : full.substr(n + 1);
+}
+
+std::string InFolder(const std::string& folder, const std::string& rest)
+{
+    std::string out = folder;
+    if (out.empty() || out.back() != '/') out += '/';
+    return out + rest;
+}
+
+std::string Bounded(std::string path)
+{
+    if (path.size() >= LoadSave_PathCapacity) path.clear();
+    return path;
+}
+
+const std::string& WorkingDirectory()
+{
+    return g_RunState.workingDirectory;
 }
 
 } // namespace
 
 std::string LoadSave_MapReadPath(const std::string& name)
 {
-    return InArea(Runner_GetGameDirectory(), name);
+    const std::string full = FullPath(name);
+    if (full.empty()) return std::string();
+    const std::string cwd = File_GetCurrentDirectory();
+    const std::string& bundle = Runner_GetGameDirectory();
+    if (Path_IsInside(full, cwd)) {
+        if (Path_IsInside(full, bundle)) return Bounded(full);
+        return Bounded(InFolder(bundle, Rest(full, cwd)));
+    }
+    const std::string& working = WorkingDirectory();
+    if (!working.empty() && Path_IsInside(full, working))
+        return Bounded(InFolder(bundle, Rest(full, working)));
+    // The game's own folder is readable wherever the process was started.
+    if (Path_IsInside(full, bundle)) return Bounded(full);
+    if (PathList_Contains(g_ReadPathList, full)) return Bounded(full);
+    return std::string();
+}
+
+std::string LoadSave_MapReadPath(const char* name)
+{
+    return name ? LoadSave_MapReadPath(std::string(name)) : std::string();
 }
 
 std::string LoadSave_MapWritePath(const std::string& name)
 {
-    return InArea(Runner_GetSaveDirectory(), name);
+    const std::string full = FullPath(name);
+    if (full.empty()) return std::string();
+    const bool chosen = PathList_Contains(g_WritePathList, full);
+    const std::string& save = Runner_GetSaveDirectory();
+    std::string result;
+    if (!save.empty()) {
+        const std::string cwd = File_GetCurrentDirectory();
+        const std::string& working = WorkingDirectory();
+        // A path already in the save area stays where it is, also when the
+        // save area lies inside the current or working folder.
+        if (Path_IsInside(full, save)) result = full;
+        else if (Path_IsInside(full, cwd)) result = InFolder(save, Rest(full, cwd));
+        else if (!working.empty() && Path_IsInside(full, working))
+            result = InFolder(save, Rest(full, working));
+    }
+    if (!result.empty()) {
+        if (chosen) g_OutputConsole->Output("Warning! Save location - redirected to: '%s'\n", result.c_str());
+        return Bounded(result);
+    }
+    if (chosen) return Bounded(full);
+    g_OutputConsole->Output("Error! not allowing save with filename '%s'\n", full.c_str());
+    return std::string();
 }
 
-bool LoadSave_BundleFileExists(const char* name)
+std::string LoadSave_MapWritePath(const char* name)
 {
-    return name && Host_FileExists(LoadSave_MapReadPath(name));
+    return name ? LoadSave_MapWritePath(std::string(name)) : std::string();
 }
 
-bool LoadSave_SaveFileExists(const char* name)
+void* LoadSave_ReadWholeFile(const std::string& fullPath, size_t* length)
 {
-    return name && Host_FileExists(LoadSave_MapWritePath(name));
+    if (length) *length = 0;
+    if (fullPath.empty() || Host_PathKind(fullPath) != HostPathKind::File) return nullptr;
+    std::vector<uint8_t> data;
+    if (!Host_ReadFile(fullPath, data)) return nullptr;
+    void* block = MM_Alloc(data.size() + 1, true);
+    if (!data.empty()) std::memcpy(block, data.data(), data.size());
+    if (length) *length = data.size();
+    return block;
 }
 
 void* LoadSave_ReadBundleFile(const char* name, size_t* length)
 {
-    if (!name) return nullptr;
-    return ReadWhole(LoadSave_MapReadPath(name), length);
+    if (length) *length = 0;
+    return name ? LoadSave_ReadWholeFile(LoadSave_MapReadPath(name), length) : nullptr;
 }
 
 void* LoadSave_ReadSaveFile(const char* name, size_t* length)
 {
-    if (!name) return nullptr;
-    return ReadWhole(LoadSave_MapWritePath(name), length);
+    if (length) *length = 0;
+    return name ? LoadSave_ReadWholeFile(LoadSave_MapWritePath(name), length) : nullptr;
+}
+
+bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t length)
+{
+    const std::string path = LoadSave_MapWritePath(name);
+    if (path.empty()) return false;
+    File_CreateDirectoryOf(path);
+    return Host_WriteFileAtomic(path, data, length);
+}
+
+bool LoadSave_CanOpen(const std::string& fullPath)
+{
+    if (Host_PathKind(fullPath) != HostPathKind::File) return false;
+    FILE* f = Host_OpenFile(fullPath, "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+bool LoadSave_BundleFileExists(const char* name)
+{
+    return name && LoadSave_CanOpen(LoadSave_MapReadPath(name));
+}
+
+bool LoadSave_SaveFileExists(const char* name)
+{
+    return name && LoadSave_CanOpen(LoadSave_MapWritePath(name));
+}
+
+bool LoadSave_DeleteSaveFile(const char* name)
+{
+    const std::string path = LoadSave_MapWritePath(name);
+    return !path.empty() && Host_RemoveFile(path);
 }
 
 void FileArea_OptionsLoaded() {}

@@ -1,20 +1,37 @@
-// The two file areas: the bundle area (the game's folder, read only) and the
-// save area (the per-user folder of the game).
+// The two file areas: the bundle area (the game's folder, only read) and the
+// save area (the per-user folder of the game, where everything is written),
+// and the mappings that turn a script's file name into a full path in one
+// of them. A refused name maps to an empty path.
 #pragma once
 #include <cstddef>
 #include <string>
 
-// Full path of a name in the bundle area; absolute names stay as they are.
-std::string LoadSave_MapReadPath(const std::string& name);
-// Full path of a name in the save area; absolute names stay as they are.
-std::string LoadSave_MapWritePath(const std::string& name);
+// Mapped paths are bounded like the callers' path buffers; a longer one is refused.
+constexpr size_t LoadSave_PathCapacity = 2048;
 
-bool LoadSave_BundleFileExists(const char* name);
-bool LoadSave_SaveFileExists(const char* name);
-// The whole file in a memory-manager block (one zero byte after the end),
-// or null; the length goes to *length.
+// The full path to read a name from, or empty when it is refused.
+std::string LoadSave_MapReadPath(const std::string& name);
+std::string LoadSave_MapReadPath(const char* name);
+// The full path to write a name to, or empty when it is refused (the console
+// then says "Error! not allowing save with filename '...'").
+std::string LoadSave_MapWritePath(const std::string& name);
+std::string LoadSave_MapWritePath(const char* name);
+
+// The whole file at an already mapped path in a memory-manager block (at
+// least one byte; one zero byte after the content), or null; the length goes
+// to *length.
+void* LoadSave_ReadWholeFile(const std::string& fullPath, size_t* length);
 void* LoadSave_ReadBundleFile(const char* name, size_t* length);
 void* LoadSave_ReadSaveFile(const char* name, size_t* length);
+// Writes the block to the save area, creating the folder that holds it. The
+// file is replaced whole or not at all. False when it cannot be written.
+bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t length);
+
+// True when the mapped path is a file that opens for reading.
+bool LoadSave_CanOpen(const std::string& fullPath);
+bool LoadSave_BundleFileExists(const char* name);
+bool LoadSave_SaveFileExists(const char* name);
+bool LoadSave_DeleteSaveFile(const char* name);
 
 // The file-area module is told that the options file was read.
 void FileArea_OptionsLoaded();

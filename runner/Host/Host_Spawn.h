@@ -1,0 +1,11 @@
+// Starting other programs: always from an argument vector, never through a
+// shell, so no text of a script is ever read as shell syntax.
+#pragma once
+#include <string>
+#include <vector>
+
+// Starts argv[0] (searched on PATH) with the arguments. With wait set, polls
+// every 50 ms until the program ends, calling pump (when given) between
+// polls. Without it, the program is reaped in the background. False when it
+// could not be started.
+bool Host_Spawn(const std::vector<std::string>& argv, bool wait, void (*pump)());

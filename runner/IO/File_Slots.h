@@ -1,0 +1,42 @@
+// The handle tables of the text-file and binary-file builtins: 32 records
+// each, ids 1 to 31 handed out lowest first, id 0 never.
+#pragma once
+#include <cstdint>
+
+struct BufferFile;
+
+constexpr int FILE_SLOT_COUNT = 32;
+
+enum : int { TEXT_FILE_FREE = 0, TEXT_FILE_READ = 1, TEXT_FILE_WRITE = 2 };
+
+struct TextFileSlot {
+    char* name; // owned copy of the full path chosen at open
+    BufferFile* file;
+};
+
+struct BinaryFileSlot {
+    char* name; // owned copy of the full path chosen at open
+    int mode;   // 0 read, 1 write, other: read and write (as the script passed it)
+    BufferFile* file;
+};
+
+extern TextFileSlot g_TextFiles[FILE_SLOT_COUNT];
+extern int g_TextFileState[FILE_SLOT_COUNT];
+extern BinaryFileSlot g_BinaryFiles[FILE_SLOT_COUNT];
+extern bool g_BinaryFileInUse[FILE_SLOT_COUNT];
+
+// Clear the tables (files still open are forgotten, not saved).
+void File_InitTextSlots();
+void File_InitBinarySlots();
+// The lowest free id from 1, or -1.
+int File_FreeTextSlot();
+int File_FreeBinarySlot();
+// Closes the text slot's file (saving it when open for writing) and frees it.
+void File_CloseTextSlot(int id);
+// Closes the binary slot's file (saving it when open for writing), frees the
+// name and the id.
+void File_CloseBinarySlot(int id);
+// Shutdown: every binary file still open is closed as file_bin_close does.
+void File_CloseAllBinary();
+
+char* File_CopyName(const char* text);
