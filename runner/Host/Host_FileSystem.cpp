@@ -21,7 +21,8 @@ int Host_PathAttributes(const std::string& path)
     struct stat st{};
     if (path.empty() || stat(path.c_str(), &st) != 0) return 0;
     int bits = 0;
-    if (access(path.c_str(), W_OK) != 0) bits |= HOST_ATTR_READONLY;
+    // The owner's write bit, as the folder listing reads it (root may write anyway).
+    if ((st.st_mode & S_IWUSR) == 0) bits |= HOST_ATTR_READONLY;
     const size_t slash = path.find_last_of('/');
     const size_t start = slash == std::string::npos ? 0 : slash + 1;
     if (start < path.size() && path[start] == '.') bits |= HOST_ATTR_HIDDEN;
