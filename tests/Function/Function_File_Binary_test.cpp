@@ -75,6 +75,7 @@ TEST_F(FileBinary, RewriteEmptiesAndMisuseIsReported)
         EXPECT_STREQ(Error_LastRuntimeMessage(), m.message) << m.builtin;
     }
 
+    console.text.clear();
     EXPECT_EQ(Real("file_bin_open", {Str("missing.dat"), vt::Real(0)}), -1.0);
     EXPECT_EQ(console.text, "Error opening binary file missing.dat\n");
 }

@@ -103,9 +103,8 @@ protected:
         std::filesystem::remove_all(root);
     }
 
-    // Calls a builtin by name; the result is returned and owned by the caller
-    // (released by Text/Real below).
-    RValue Call(const char* name, std::initializer_list<RValue> arguments)
+    // Calls a builtin by name; the caller owns and releases the result.
+    RValue CallRaw(const char* name, std::initializer_list<RValue> arguments)
     {
         int32_t id = -1;
         EXPECT_TRUE(Builtin_FindByName(name, &id)) << name;
@@ -117,23 +116,29 @@ protected:
         for (RValue& a : args) RValue_Release(&a);
         return result;
     }
+    // Calls a builtin for its effect only.
+    void Call(const char* name, std::initializer_list<RValue> arguments)
+    {
+        RValue r = CallRaw(name, arguments);
+        RValue_Release(&r);
+    }
     std::string Text(const char* name, std::initializer_list<RValue> arguments)
     {
-        RValue r = Call(name, arguments);
+        RValue r = CallRaw(name, arguments);
         std::string text = RValue_Kind(&r) == VALUE_STRING ? vt::Text(r) : std::string("<not a string>");
         RValue_Release(&r);
         return text;
     }
     double Real(const char* name, std::initializer_list<RValue> arguments)
     {
-        RValue r = Call(name, arguments);
+        RValue r = CallRaw(name, arguments);
         const double v = RValue_Kind(&r) == VALUE_REAL ? r.val : -12345.0;
         RValue_Release(&r);
         return v;
     }
     bool IsUndefined(const char* name, std::initializer_list<RValue> arguments)
     {
-        RValue r = Call(name, arguments);
+        RValue r = CallRaw(name, arguments);
         const bool undefined = RValue_Kind(&r) == VALUE_UNDEFINED;
         RValue_Release(&r);
         return undefined;

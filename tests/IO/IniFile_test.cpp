@@ -160,9 +160,9 @@ TEST_F(IniBuiltins, NoCurrentIniIsMisuse)
     };
     for (const Misuse& m : misuses) {
         Error_ClearLastRuntimeMessage();
-        RValue r = m.argc == 3   ? Call(m.builtin, {Str("s"), Str("k"), Str("d")})
-                   : m.argc == 2 ? Call(m.builtin, {Str("s"), Str("k")})
-                                 : Call(m.builtin, {Str("s")});
+        RValue r = m.argc == 3   ? CallRaw(m.builtin, {Str("s"), Str("k"), Str("d")})
+                   : m.argc == 2 ? CallRaw(m.builtin, {Str("s"), Str("k")})
+                                 : CallRaw(m.builtin, {Str("s")});
         EXPECT_EQ(RValue_Kind(&r), VALUE_UNDEFINED) << m.builtin;
         RValue_Release(&r);
         EXPECT_STREQ(Error_LastRuntimeMessage(), m.message) << m.builtin;
