@@ -15,7 +15,9 @@
 #include "Run/Run_State.h"
 #include "Sound/Audio.h"
 #include "Support/Crc32.h"
-#include "Variable/Variable_Builtin.h"
+#include "Variable/Code_Variable.h"
+#include "Variable/Variable_BuiltIn.h"
+#include "Variable/Variable_GlobalFlags.h"
 
 bool Runner_EarlyInit()
 {
