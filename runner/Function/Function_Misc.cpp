@@ -5,6 +5,7 @@
 #include "Function/Function_Builtin.h"
 #include "Function/Function_Date.h"
 #include "Function/Function_Debug.h"
+#include "Function/Function_Variable.h"
 #include "Run/Event_Perform.h"
 #include "Run/Run_Frame.h"
 
@@ -69,8 +70,8 @@ FUNCTION_BUILTIN(F_GameGetSpeed)
 // Not registered yet, in their places in the order: the external call
 // builtins (when calls into libraries are allowed), window_handle and
 // window_device, set_program_priority and set_application_title, alarm_set
-// and alarm_get, the seven variable builtins and the three clipboard
-// builtins.
+// and alarm_get, the four instance variable builtins and the three
+// clipboard builtins.
 void Function_Misc_Register()
 {
     Builtin_Register("event_inherited", &F_EventInherited, 0, 0);
@@ -82,6 +83,10 @@ void Function_Misc_Register()
     Builtin_Register("show_debug_overlay", &F_ShowDebugOverlay, 1, 0);
     Builtin_Register("debug_event", &F_DebugEvent, 1, 0);
     Builtin_Register("debug_get_callstack", &F_DebugGetCallstack, 0, 0);
+
+    Builtin_Register("variable_global_exists", &F_VariableGlobalExists, 1, 0);
+    Builtin_Register("variable_global_get", &F_VariableGlobalGet, 1, 0);
+    Builtin_Register("variable_global_set", &F_VariableGlobalSet, 2, 0);
 
     Function_Date_Register();
 

@@ -61,10 +61,11 @@ TEST_F(MiscBuiltins, RegistersItsFamilyInOrder)
     Function_Misc_Register();
     const char* expected[] = {"event_inherited", "event_perform", "event_user", "event_perform_object",
                               "show_debug_message", "show_debug_overlay", "debug_event", "debug_get_callstack",
+                              "variable_global_exists", "variable_global_get", "variable_global_set",
                               "date_current_datetime"};
-    for (int i = 0; i < 9; ++i) EXPECT_STREQ(Builtin_GetEntry(i)->name, expected[i]);
+    for (int i = 0; i < 12; ++i) EXPECT_STREQ(Builtin_GetEntry(i)->name, expected[i]);
     const int32_t count = Builtin_GetCount();
-    ASSERT_EQ(count, 8 + 49 + 2);
+    ASSERT_EQ(count, 8 + 3 + 49 + 2);
     EXPECT_STREQ(Builtin_GetEntry(count - 3)->name, "date_get_timezone");
     EXPECT_STREQ(Builtin_GetEntry(count - 2)->name, "game_set_speed");
     EXPECT_EQ(Builtin_GetEntry(count - 2)->flag, 1);
