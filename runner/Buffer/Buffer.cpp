@@ -1,3 +1,8 @@
 #include "Buffer/Buffer.h"
 
-void Buffer_FreeAll() {}
+#include "Buffer/Buffer_Table.h"
+
+void Buffer_FreeAll()
+{
+    Buffer_DeleteAll();
+}

@@ -64,6 +64,18 @@ public:
     // peek that reads nothing keeps the payload the caller gave.
     virtual void Peek(int offset, int type, RValue* result);
     virtual void Poke(int offset, int type, const RValue* value);
+    // Writes the range as a file of the save area; true when written.
+    virtual bool Save(const char* fileName, int offset, int size);
+    // Copies a file (save area first, then bundle) in as CopyIn does; true
+    // when a file was read.
+    virtual bool Load(const char* fileName, int sourceOffset, int size, int destinationOffset);
+    // The result becomes the Base64 text of the range.
+    virtual void Base64Encode(RValue* result, int offset, int size);
+    // Decodes the text and copies the decoded block in; false for a null text.
+    virtual bool Base64Decode(const char* text, int destinationOffset, int size);
+    // The result becomes the lower-case hexadecimal digest of the range.
+    virtual void Md5(RValue* result, int offset, int size);
+    virtual void Sha1(RValue* result, int offset, int size);
     // The new used size.
     virtual int Resize(int newSize);
     virtual void Copy(int sourceOffset, int size, IBuffer* destination, int destinationOffset);

@@ -106,11 +106,15 @@ RValue* Builtin_CallById(CInstance* self, CInstance* other, RValue* result, int3
 
     // The handler sees the caller's values as one contiguous block; the bits
     // are copied and the caller keeps ownership.
+    // A handler reads as many values as its row declares: slots the caller
+    // did not fill read as undefined rather than as stack garbage.
+    const int32_t slots = row->argumentCount > argc ? row->argumentCount : argc;
     RValue onStack[kStackArgs];
     RValue* block = onStack;
-    if (argc > kStackArgs)
-        block = static_cast<RValue*>(MM_Alloc(sizeof(RValue) * static_cast<size_t>(argc), false));
+    if (slots > kStackArgs)
+        block = static_cast<RValue*>(MM_Alloc(sizeof(RValue) * static_cast<size_t>(slots), false));
     for (int32_t i = 0; i < argc; ++i) std::memcpy(&block[i], args[i], sizeof(RValue));
+    for (int32_t i = argc; i < slots; ++i) RValue_SetUndefined(&block[i]);
 
     const char* saved = g_CurrentBuiltinName;
     g_CurrentBuiltinName = row->name;

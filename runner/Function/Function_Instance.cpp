@@ -1,4 +1,9 @@
 #include "Code/Builtin_Groups.h"
+#include "Function/Function_Geometry.h"
 
 // The instance, motion, collision, room and game builtins are registered here.
-void Function_Instance_Register() {}
+void Function_Instance_Register()
+{
+    // The point-in-shape tests sit among the instance builtins in the table.
+    Function_Geometry_RegisterTests();
+}

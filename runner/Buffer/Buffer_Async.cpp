@@ -1,0 +1,319 @@
+#include "Buffer/Buffer_Async.h"
+
+#include <cstring>
+#include <string>
+
+#include "Buffer/Buffer_BuiltinHandlers.h"
+#include "Buffer/Buffer_FileArea.h"
+#include "Buffer/Buffer_Report.h"
+#include "Buffer/Buffer_Table.h"
+#include "Code/ArgReaders.h"
+#include "Debug/Console.h"
+#include "Debug/Error_Runtime.h"
+#include "IO/AsyncResultMap.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+char* s_groupName = nullptr;
+BufferFileEntry* s_pendingSaves = nullptr;
+BufferFileEntry* s_pendingLoads = nullptr;
+ASYNC_SAVE_LOAD_REQ_CONTEXT* s_liveRequests = nullptr;
+
+// Group options: kept, read by nothing else on this platform.
+char* s_subtitle = nullptr;
+char* s_slotTitle = nullptr;
+bool s_showDialog = false;
+int s_savePadIndex = 0;
+int s_saveSlotSize = 0;
+int s_outOfSpaceMessage = 0;
+
+char* CopyText(const char* text)
+{
+    if (!text) text = "";
+    const size_t n = std::strlen(text) + 1;
+    char* copy = static_cast<char*>(MM_Alloc(n, false));
+    std::memcpy(copy, text, n);
+    return copy;
+}
+
+void ReplaceText(char** slot, const char* text)
+{
+    MemoryManager_Free(*slot);
+    *slot = CopyText(text);
+}
+
+void FreeEntries(BufferFileEntry* entry)
+{
+    while (entry) {
+        BufferFileEntry* next = entry->next;
+        if (entry->buffer && entry->buffer->m_inUseCount > 0) --entry->buffer->m_inUseCount;
+        MemoryManager_Free(entry->fileName);
+        MemoryManager_Free(entry->data);
+        MemoryManager_Free(entry);
+        entry = next;
+    }
+}
+
+void ForgetIn(BufferFileEntry* entry, IBuffer* buffer)
+{
+    for (; entry; entry = entry->next)
+        if (entry->buffer == buffer) entry->buffer = nullptr;
+}
+
+std::string InGroup(const char* group, const char* fileName)
+{
+    return std::string(group ? group : "") + "/" + (fileName ? fileName : "");
+}
+
+// The file of a load: in the group's folder first, then the name alone;
+// each in the save area before the bundle.
+void* ReadForLoad(const char* group, const char* fileName, size_t* length)
+{
+    void* data = BufferFile_Read(InGroup(group, fileName).c_str(), length);
+    if (!data) data = BufferFile_Read(fileName, length);
+    return data;
+}
+
+void ProcessFiles(HTTP_REQ_CONTEXT* base)
+{
+    auto* request = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(base);
+    if (request->state == ASYNC_STATE_COMPLETE) return;
+    for (BufferFileEntry* entry = request->entries; entry; entry = entry->next) {
+        if (request->isSave) {
+            if (!BufferFile_WriteSave(InGroup(request->groupName, entry->fileName).c_str(), entry->data,
+                                      size_t(entry->size)))
+                request->status = 0;
+            continue;
+        }
+        IBuffer* buffer = entry->buffer;
+        if (!buffer) {
+            // Deleted while the load was pending: nothing is written.
+            request->status = 0;
+            continue;
+        }
+        size_t length = 0;
+        void* data = ReadForLoad(request->groupName, entry->fileName, &length);
+        if (!data) {
+            request->status = 0;
+        } else {
+            if (length > size_t(INT32_MAX)) length = size_t(INT32_MAX);
+            Buffer_CopyFromMemory(buffer, data, int(length), 0, entry->size, entry->offset, true, false,
+                                  false);
+            MemoryManager_Free(data);
+        }
+        if (buffer->m_inUseCount > 0) --buffer->m_inUseCount;
+        entry->buffer = nullptr;
+    }
+    request->state = ASYNC_STATE_COMPLETE;
+}
+
+int Complete(HTTP_REQ_CONTEXT* base, void*, int* mapId)
+{
+    auto* request = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(base);
+    const AsyncMapPair pairs[] = {
+        {"id", double(request->id)},
+        {"status", double(request->status)},
+        {"error", double(request->error)},
+    };
+    if (mapId) *mapId = AsyncResultMap_CreateFromPairs(pairs, 3);
+    return ASYNC_EVENT_SAVE_LOAD;
+}
+
+// Hands the entries to a new request; -1 when a load group mixes the areas.
+int StartRequest(bool isSave, BufferFileEntry* entries, const char* groupName, bool isGroup)
+{
+    s_pendingSaves = nullptr;
+    s_pendingLoads = nullptr;
+    if (!isSave) {
+        int files = 0;
+        int inBundle = 0;
+        for (BufferFileEntry* e = entries; e; e = e->next) {
+            DebugConsoleOutput("LOAD: checking file %s\n", e->fileName);
+            ++files;
+            if (BufferFile_InBundle(e->fileName)) ++inBundle;
+        }
+        DebugConsoleOutput("LOAD: numFiles %d, numBundleFiles %d\n", files, inBundle);
+        if (inBundle > 0 && inBundle < files) {
+            Error_Runtime("Do not mix buffer loads from bundle and savedata in one group.");
+            FreeEntries(entries);
+            return -1;
+        }
+    }
+    auto* request = new ASYNC_SAVE_LOAD_REQ_CONTEXT(entries, groupName, isSave, isGroup);
+    return request->id;
+}
+
+BufferFileEntry* NewEntry(const char* fileName)
+{
+    auto* entry = static_cast<BufferFileEntry*>(MM_Alloc(sizeof(BufferFileEntry), true));
+    entry->fileName = CopyText(fileName);
+    return entry;
+}
+
+} // namespace
+
+ASYNC_SAVE_LOAD_REQ_CONTEXT::ASYNC_SAVE_LOAD_REQ_CONTEXT(BufferFileEntry* entries_, const char* groupName_,
+                                                         bool isSave_, bool isGroup_)
+    : HTTP_REQ_CONTEXT(nullptr, 0, Complete, nullptr, nullptr, false), entries(entries_),
+      groupName(CopyText(groupName_)), isSave(isSave_), isGroup(isGroup_)
+{
+    perFrame = ProcessFiles;
+    nextLive = s_liveRequests;
+    s_liveRequests = this;
+}
+
+ASYNC_SAVE_LOAD_REQ_CONTEXT::~ASYNC_SAVE_LOAD_REQ_CONTEXT()
+{
+    for (ASYNC_SAVE_LOAD_REQ_CONTEXT** link = &s_liveRequests; *link; link = &(*link)->nextLive) {
+        if (*link == this) {
+            *link = nextLive;
+            break;
+        }
+    }
+    FreeEntries(entries);
+    MemoryManager_Free(groupName);
+}
+
+void BufferAsync_ForgetBuffer(IBuffer* buffer)
+{
+    ForgetIn(s_pendingLoads, buffer);
+    for (ASYNC_SAVE_LOAD_REQ_CONTEXT* r = s_liveRequests; r; r = r->nextLive) ForgetIn(r->entries, buffer);
+}
+
+void BufferAsync_Reset()
+{
+    FreeEntries(s_pendingSaves);
+    FreeEntries(s_pendingLoads);
+    s_pendingSaves = s_pendingLoads = nullptr;
+    MemoryManager_Free(s_groupName);
+    s_groupName = nullptr;
+    MemoryManager_Free(s_subtitle);
+    MemoryManager_Free(s_slotTitle);
+    s_subtitle = s_slotTitle = nullptr;
+    s_showDialog = false;
+    s_savePadIndex = s_saveSlotSize = s_outOfSpaceMessage = 0;
+}
+
+BUFFER_BUILTIN(F_BufferAsyncGroupBegin)
+{
+    const char* name = Arg_GetString(args, 0);
+    if (s_groupName) {
+        Error_Runtime("only one buffer group at a time");
+        return;
+    }
+    if (name && std::strpbrk(name, " \t\r\n\\/")) {
+        Error_Runtime("Group name should not contain whitespace or slash characters.");
+        return;
+    }
+    s_groupName = CopyText(name);
+}
+
+BUFFER_BUILTIN(F_BufferAsyncGroupOption)
+{
+    RValue_SetReal(result, 0.0);
+    if (RValue_Kind(&args[0]) != VALUE_STRING) return;
+    const char* option = RValue_GetText(&args[0]);
+    if (!option) return;
+    if (!std::strcmp(option, "subtitle")) {
+        ReplaceText(&s_subtitle, Arg_GetString(args, 1));
+        result->val = 1.0;
+    } else if (!std::strcmp(option, "slottitle")) {
+        ReplaceText(&s_slotTitle, Arg_GetString(args, 1));
+        result->val = 1.0;
+    } else if (!std::strcmp(option, "showdialog")) {
+        s_showDialog = Arg_GetBool(args, 1);
+        result->val = 1.0;
+    } else if (!std::strcmp(option, "temprloc")) {
+        BufferFile_AddUserSaveFolder(Arg_GetString(args, 1));
+    } else if (!std::strcmp(option, "savepadindex")) {
+        s_savePadIndex = Arg_GetInt32(args, 1);
+    } else if (!std::strcmp(option, "saveslotsize")) {
+        s_saveSlotSize = Arg_GetInt32(args, 1);
+    } else if (!std::strcmp(option, "vita_outofspace_msg")) {
+        s_outOfSpaceMessage = Arg_GetInt32(args, 1);
+    } else {
+        DebugConsoleOutput("unknown option %s passed to F_BUFFER_Async_Group_Option\n", option);
+    }
+}
+
+BUFFER_BUILTIN(F_BufferSaveAsync)
+{
+    RValue_SetReal(result, -1.0);
+    if (s_pendingLoads) {
+        Error_Runtime("mixing async save and loads in the same group");
+        return;
+    }
+    const int id = Arg_GetInt32(args, 0);
+    const char* fileName = Arg_GetString(args, 1);
+    const int offset = Arg_GetInt32(args, 2);
+    int size = Arg_GetInt32(args, 3);
+    IBuffer* buffer = Buffer_Get(id);
+    if (!buffer) {
+        Buffer_Report("Illegal Buffer Index");
+        return;
+    }
+    // The range is checked before any byte is read.
+    if (offset < 0 || offset > buffer->Size()) {
+        Buffer_Report("buffer_save_async: offset outside the buffer");
+        return;
+    }
+    if (size < 0) size = buffer->Size() - offset;
+    if (int64_t(offset) + size > buffer->Size()) {
+        Buffer_Report("buffer_save_async: size runs past the end of the buffer");
+        return;
+    }
+    BufferFileEntry* entry = NewEntry(fileName);
+    if (size > 0) {
+        entry->data = static_cast<uint8_t*>(MM_Alloc(size_t(size), false));
+        std::memcpy(entry->data, buffer->GetData() + offset, size_t(size));
+    }
+    entry->size = size;
+    entry->offset = offset;
+    entry->next = s_pendingSaves;
+    s_pendingSaves = entry;
+    if (!s_groupName) result->val = double(StartRequest(true, s_pendingSaves, "default", false));
+}
+
+BUFFER_BUILTIN(F_BufferLoadAsync)
+{
+    RValue_SetReal(result, -1.0);
+    if (s_pendingSaves) {
+        Error_Runtime("mixing async save and loads in the same group");
+        return;
+    }
+    const int id = Arg_GetInt32(args, 0);
+    const char* fileName = Arg_GetString(args, 1);
+    const int offset = Arg_GetInt32(args, 2);
+    const int size = Arg_GetInt32(args, 3);
+    IBuffer* buffer = Buffer_Get(id);
+    if (!buffer) {
+        Buffer_Report("Illegal Buffer Index");
+        return;
+    }
+    BufferFileEntry* entry = NewEntry(fileName);
+    entry->buffer = buffer;
+    ++buffer->m_inUseCount;
+    entry->size = size;
+    entry->offset = offset;
+    entry->next = s_pendingLoads;
+    s_pendingLoads = entry;
+    if (!s_groupName) result->val = double(StartRequest(false, s_pendingLoads, "default", false));
+}
+
+BUFFER_BUILTIN(F_BufferAsyncGroupEnd)
+{
+    RValue_SetReal(result, -1.0);
+    if (!s_groupName) {
+        Error_Runtime("no matching buffer_group_begin");
+        return;
+    }
+    if (s_pendingLoads)
+        result->val = double(StartRequest(false, s_pendingLoads, s_groupName, true));
+    else if (s_pendingSaves)
+        result->val = double(StartRequest(true, s_pendingSaves, s_groupName, true));
+    else
+        Error_Runtime("no content in group to save");
+    MemoryManager_Free(s_groupName);
+    s_groupName = nullptr;
+}

@@ -1,0 +1,3 @@
+#include "Code/VM_DebugFlags.h"
+
+VMDebugFlags g_VMDebugFlags;

@@ -1,0 +1,10 @@
+// Switches of the bytecode VM that debug_event changes at run time.
+#pragma once
+
+struct VMDebugFlags {
+    bool instructionTrace = false;
+    bool badRefsCrash = false;     // false: bad references are ignored
+    bool multithreadedGC = false;
+};
+
+extern VMDebugFlags g_VMDebugFlags;

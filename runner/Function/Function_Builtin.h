@@ -1,0 +1,13 @@
+// The signature of every builtin handler, spelt once: (result, self, other,
+// argument count, arguments). Handlers need not use every parameter.
+#pragma once
+#include <cstdint>
+
+#include "Code/RValue.h"
+
+class CInstance;
+
+#define FUNCTION_BUILTIN(name)                                                                    \
+    void name([[maybe_unused]] RValue* result, [[maybe_unused]] CInstance* self,                 \
+              [[maybe_unused]] CInstance* other, [[maybe_unused]] int32_t argc,                  \
+              [[maybe_unused]] RValue* args)

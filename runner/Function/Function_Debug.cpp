@@ -1,0 +1,115 @@
+#include "Function/Function_Debug.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Code/ArgReaders.h"
+#include "Code/VM_DebugFlags.h"
+#include "Code/ValueArray.h"
+#include "Code/Value_ToNewText.h"
+#include "Debug/Console.h"
+#include "Debug/Trace.h"
+#include "Function/Function_ArgText.h"
+#include "Main/CommandLine.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+// Longer texts go out in pieces of this many bytes, the console formatting
+// into a fixed block.
+constexpr size_t kWholeLimit = 1024;
+constexpr size_t kPiece = 1023;
+
+constexpr int kOverlayBit = 2;
+
+void Print(const char* text)
+{
+    const size_t length = std::strlen(text);
+    if (length <= kWholeLimit) {
+        g_OutputConsole->Output("%s\n", text);
+        return;
+    }
+    const size_t pieces = (length - 1) / kPiece;
+    for (size_t i = 0; i < pieces; ++i) g_OutputConsole->Output("%.*s", int(kPiece), text + i * kPiece);
+    g_OutputConsole->Output("%s\n", text + pieces * kPiece);
+}
+
+bool StartsWith(const char* text, const char* command, size_t n)
+{
+    return std::strncmp(text, command, n) == 0;
+}
+
+} // namespace
+
+void show_debug_message_direct(const RValue* value)
+{
+    if (RValue_Kind(value) == VALUE_STRING) {
+        const char* text = RValue_GetText(value);
+        Print(text ? text : "");
+        return;
+    }
+    char* text = Value_ToNewText(value);
+    Print(text ? text : "");
+    MemoryManager_Free(text);
+}
+
+FUNCTION_BUILTIN(F_ShowDebugMessage)
+{
+    show_debug_message_direct(&args[0]);
+}
+
+FUNCTION_BUILTIN(F_ShowDebugOverlay)
+{
+    if (Arg_GetBool(args, 0))
+        g_Switches.debugOverlay |= kOverlayBit;
+    else
+        g_Switches.debugOverlay &= ~kOverlayBit;
+}
+
+FUNCTION_BUILTIN(F_DebugEvent)
+{
+    CArgText command(args, 0);
+    const char* text = command.Text();
+    // Compared by these prefix lengths, in this order; the first match acts.
+    if (StartsWith(text, "DumpMemory", 6))
+        MemoryManager_DumpTotal();
+    else if (StartsWith(text, "VMTraceOn", 9))
+        g_VMDebugFlags.instructionTrace = true;
+    else if (StartsWith(text, "VMTraceOff", 10))
+        g_VMDebugFlags.instructionTrace = false;
+    else if (StartsWith(text, "VMBadRefsIgnore", 15))
+        g_VMDebugFlags.badRefsCrash = false;
+    else if (StartsWith(text, "VMBadRefsCrash", 14))
+        g_VMDebugFlags.badRefsCrash = true;
+    else if (StartsWith(text, "MultithreadGCOn", 15))
+        g_VMDebugFlags.multithreadedGC = true;
+    else if (StartsWith(text, "MultithreadGCOff", 15))
+        g_VMDebugFlags.multithreadedGC = false;
+}
+
+FUNCTION_BUILTIN(F_DebugGetCallstack)
+{
+    RValue_Release(result);
+    result->flags = 0;
+    result->kind = VALUE_ARRAY;
+    result->pArr = ValueArray_Create(result);
+    int32_t k = 0;
+    for (const TraceFrame* f = g_TraceHead; f; f = f->previous, ++k) {
+        const char* name = f->name ? f->name : "";
+        std::string text = name;
+        if (f->line >= 0) {
+            char line[16];
+            std::snprintf(line, sizeof line, ":%lld", static_cast<long long>(f->line) + 1);
+            text.append(line);
+        }
+        RValue entry;
+        RValue_SetUndefined(&entry);
+        RValue_SetString(&entry, text.c_str());
+        ValueArray_SetElement(result, &entry, k);
+        RValue_Release(&entry);
+    }
+    RValue zero;
+    RValue_SetReal(&zero, 0.0);
+    ValueArray_SetElement(result, &zero, k);
+}

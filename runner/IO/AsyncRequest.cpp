@@ -1,0 +1,176 @@
+#include "IO/AsyncRequest.h"
+
+#include <cstring>
+
+#include "Buffer/Buffer_Table.h"
+#include "IO/AsyncResultMap.h"
+#include "Platform/MemoryManager.h"
+#include "Platform/Mutex.h"
+
+namespace {
+
+HTTP_REQ_CONTEXT* s_head = nullptr;
+int32_t s_nextId = 0;
+int s_asyncLoad = -1;
+
+// The lock of the request list. It is the lock the result maps share, so
+// completions that build maps re-enter it on the same thread.
+CMutex& ListLock()
+{
+    static CMutex lock("DsMutex");
+    return lock;
+}
+
+struct CListLock {
+    CListLock() { ListLock().Lock(); }
+    ~CListLock() { ListLock().Unlock(); }
+};
+
+bool Unlink(HTTP_REQ_CONTEXT* request)
+{
+    for (HTTP_REQ_CONTEXT** link = &s_head; *link; link = &(*link)->next) {
+        if (*link == request) {
+            *link = request->next;
+            request->next = nullptr;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url_, int dataSize, AsyncCompletion completion_,
+                                   AsyncCleanup cleanup_, void* userData_, bool append)
+{
+    CListLock lock;
+    if (dataSize > 0) {
+        data = static_cast<uint8_t*>(MM_Alloc(size_t(dataSize), false));
+        std::memset(data, 0xFF, size_t(dataSize));
+        capacity = dataSize;
+    }
+    if (append && s_head) {
+        HTTP_REQ_CONTEXT* last = s_head;
+        while (last->next) last = last->next;
+        last->next = this;
+    } else {
+        next = s_head;
+        s_head = this;
+    }
+    completion = completion_;
+    cleanup = cleanup_;
+    userData = userData_;
+    if (url_) {
+        const size_t n = std::strlen(url_) + 1;
+        url = static_cast<char*>(MM_Alloc(n, false));
+        std::memcpy(url, url_, n);
+    }
+    id = s_nextId++;
+    httpStatus = 200;
+}
+
+HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT()
+{
+    MemoryManager_Free(data);
+    MemoryManager_Free(url);
+    CListLock lock;
+    if (responseHeaders >= 0) AsyncResultMap_Destroy(responseHeaders);
+    responseHeaders = -1;
+}
+
+HTTP_REQ_CONTEXT* AsyncRequest_Head()
+{
+    return s_head;
+}
+
+int32_t AsyncRequest_PeekNextId()
+{
+    return s_nextId;
+}
+
+HTTP_REQ_CONTEXT* AsyncRequest_Find(int32_t id)
+{
+    CListLock lock;
+    for (HTTP_REQ_CONTEXT* r = s_head; r; r = r->next)
+        if (r->id == id) return r;
+    return nullptr;
+}
+
+void AsyncRequest_Remove(HTTP_REQ_CONTEXT* request)
+{
+    if (!request) return;
+    bool found;
+    {
+        CListLock lock;
+        found = Unlink(request);
+    }
+    if (found) delete request;
+}
+
+HTTP_REQ_CONTEXT* AsyncEvent_PostWithBuffer(int mapId, int bufferId, int subtype)
+{
+    auto* data = static_cast<AsyncEventData*>(MM_Alloc(sizeof(AsyncEventData), true));
+    data->mapId = mapId;
+    data->subtype = subtype;
+    data->bufferId = bufferId;
+    auto* request = new HTTP_REQ_CONTEXT(nullptr, 0, AsyncEvent_HandOver, AsyncEvent_Cleanup, data, true);
+    request->state = ASYNC_STATE_COMPLETE;
+    return request;
+}
+
+HTTP_REQ_CONTEXT* AsyncEvent_Post(int mapId, int subtype)
+{
+    return AsyncEvent_PostWithBuffer(mapId, -1, subtype);
+}
+
+int AsyncEvent_HandOver(HTTP_REQ_CONTEXT*, void* data, int* mapId)
+{
+    auto* event = static_cast<AsyncEventData*>(data);
+    if (!event) return 0;
+    if (mapId) *mapId = event->mapId;
+    return event->subtype;
+}
+
+void AsyncEvent_Cleanup(HTTP_REQ_CONTEXT* request)
+{
+    if (!request) return;
+    auto* event = static_cast<AsyncEventData*>(request->userData);
+    if (!event) return;
+    AsyncResultMap_Destroy(event->mapId);
+    if (event->bufferId >= 0 && Buffer_Get(event->bufferId)) Buffer_Delete(event->bufferId);
+    MemoryManager_Free(event);
+    request->userData = nullptr;
+}
+
+int AsyncLoad_GetMapId()
+{
+    return s_asyncLoad;
+}
+
+void AsyncRequests_Pump()
+{
+    CListLock lock;
+    HTTP_REQ_CONTEXT* request = s_head;
+    while (request) {
+        if (!request->active) {
+            request = request->next;
+            continue;
+        }
+        if (request->perFrame) request->perFrame(request);
+        if (request->state != ASYNC_STATE_COMPLETE) {
+            request = request->next;
+            continue;
+        }
+        Unlink(request);
+        s_asyncLoad = -1;
+        if (request->completion) {
+            const int subtype = request->completion(request, request->userData, &s_asyncLoad);
+            if (subtype >= 60) AsyncEvent_Fire(subtype);
+        }
+        if (s_asyncLoad >= 0) AsyncResultMap_Destroy(s_asyncLoad);
+        s_asyncLoad = -1;
+        if (request->cleanup) request->cleanup(request);
+        delete request;
+        request = s_head;
+    }
+}

@@ -1,0 +1,172 @@
+#include <cstring>
+#include <string>
+
+#include "BufferTestFixture.h"
+#include "Code/RValue.h"
+
+namespace {
+
+using BufferBuiltins = BufferTest;
+
+std::string TextOf(const RValue& v)
+{
+    const char* t = RValue_Kind(&v) == VALUE_STRING ? RValue_GetText(&v) : nullptr;
+    return t ? t : "<none>";
+}
+
+TEST_F(BufferBuiltins, CreateChecksSizeAndAlignment)
+{
+    const struct {
+        double size, alignment;
+        const char* message;
+    } bad[] = {{0, 1, "buffer_create: Illegal size"},
+               {-4, 1, "buffer_create: Illegal size"},
+               {8, 0, "buffer_create: Illegal alignment size"},
+               {8, 2048, "buffer_create: Illegal alignment size"}};
+    for (const auto& c : bad) {
+        Error_ClearLastRuntimeMessage();
+        RValue r = Call(F_BufferCreate, Num(c.size), Num(BUFFER_FIXED), Num(c.alignment));
+        EXPECT_EQ(r.val, -1.0);
+        EXPECT_STREQ(Error_LastRuntimeMessage(), c.message);
+    }
+    EXPECT_EQ(Buffer_TableSize(), 0);
+    EXPECT_EQ(Call(F_BufferCreate, Num(8), Num(BUFFER_FIXED), Num(4)).val, 0.0);
+}
+
+TEST_F(BufferBuiltins, ReadPastTheEndReportsForStandardButNotFastBuffers)
+{
+    const double fixed = Call(F_BufferCreate, Num(1), Num(BUFFER_FIXED), Num(1)).val;
+    Call(F_BufferSeek, Num(fixed), Num(BUFFER_SEEK_START), Num(1));
+    RValue r = Call(F_BufferRead, Num(fixed), Num(BUFFER_U8));
+    EXPECT_EQ(r.val, 0.0);
+    EXPECT_STREQ(Error_LastRuntimeMessage(), "Attempting to read from outside the buffer, returning 0");
+    EXPECT_EQ(Error_RuntimeMessageCount(), 1);
+
+    Error_ClearLastRuntimeMessage();
+    const double fast = Call(F_BufferCreate, Num(1), Num(BUFFER_FAST), Num(1)).val;
+    Call(F_BufferSeek, Num(fast), Num(BUFFER_SEEK_START), Num(1));
+    r = Call(F_BufferRead, Num(fast), Num(BUFFER_U8));
+    EXPECT_EQ(r.val, 0.0);
+    EXPECT_EQ(Error_RuntimeMessageCount(), 0);
+    EXPECT_EQ(Call(F_BufferWrite, Num(fast), Num(BUFFER_U16), Num(1)).val, -4.0);
+}
+
+TEST_F(BufferBuiltins, UnknownIdsAndCopyChecks)
+{
+    Call(F_BufferDelete, Num(7)); // silent
+    EXPECT_EQ(Error_RuntimeMessageCount(), 0);
+    EXPECT_EQ(Call(F_BufferGetType, Num(7)).val, -1.0);
+    EXPECT_EQ(Call(F_BufferGetAlignment, Num(7)).val, -1.0);
+    EXPECT_EQ(Error_RuntimeMessageCount(), 0);
+
+    EXPECT_EQ(Call(F_BufferGetSize, Num(7)).val, -1.0);
+    EXPECT_STREQ(Error_LastRuntimeMessage(), "Illegal Buffer Index");
+    EXPECT_EQ(Call(F_BufferWrite, Num(7), Num(BUFFER_U8), Num(1)).val, -1.0);
+
+    const double a = Call(F_BufferCreate, Num(4), Num(BUFFER_FIXED), Num(1)).val;
+    Call(F_BufferCopy, Num(a), Num(0), Num(4), Num(a), Num(0));
+    EXPECT_STREQ(Error_LastRuntimeMessage(), "Source and Destination buffers can't be the same");
+    Call(F_BufferCopy, Num(a), Num(0), Num(4), Num(9), Num(0));
+    EXPECT_STREQ(Error_LastRuntimeMessage(), "Illegal Source Buffer Index");
+    Call(F_BufferGetAddress, Num(9));
+    EXPECT_STREQ(Error_LastRuntimeMessage(), "buffer_get_address: Illegal Buffer Index");
+}
+
+TEST_F(BufferBuiltins, ExistsAcceptsNumbersAndTexts)
+{
+    for (int i = 0; i < 4; ++i) Call(F_BufferCreate, Num(4), Num(BUFFER_GROW), Num(2));
+    RValue r = Call(F_BufferExists, Text("3"));
+    EXPECT_EQ(RValue_Kind(&r), uint32_t(VALUE_BOOL));
+    EXPECT_EQ(r.val, 1.0);
+    RValue undefined;
+    RValue_SetUndefined(&undefined);
+    EXPECT_EQ(Call(F_BufferExists, undefined).val, 0.0);
+    EXPECT_EQ(Call(F_BufferExists, Num(4)).val, 0.0);
+    EXPECT_EQ(Call(F_BufferGetType, Text("2")).val, double(BUFFER_GROW));
+    EXPECT_EQ(Call(F_BufferGetAlignment, Num(1)).val, 2.0);
+    EXPECT_EQ(Error_RuntimeMessageCount(), 0);
+}
+
+TEST_F(BufferBuiltins, NegativeResizeIsRefused)
+{
+    const double id = Call(F_BufferCreate, Num(8), Num(BUFFER_FIXED), Num(1)).val;
+    Call(F_BufferResize, Num(id), Num(-5));
+    EXPECT_EQ(Call(F_BufferGetSize, Num(id)).val, 8.0);
+    Call(F_BufferResize, Num(id), Num(3));
+    EXPECT_EQ(Call(F_BufferGetSize, Num(id)).val, 3.0);
+}
+
+TEST_F(BufferBuiltins, DigestsAndBase64)
+{
+    const double id = Call(F_BufferCreate, Num(3), Num(BUFFER_FIXED), Num(1)).val;
+    std::memcpy(Buffer_Get(int(id))->GetData(), "abc", 3);
+
+    RValue md5 = Call(F_BufferMd5, Num(id), Num(0), Num(-1));
+    EXPECT_EQ(TextOf(md5), "900150983cd24fb0d6963f7d28e17f72");
+    RValue sha1 = Call(F_BufferSha1, Num(id), Num(0), Num(3));
+    EXPECT_EQ(TextOf(sha1), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    RValue b64 = Call(F_BufferBase64Encode, Num(id), Num(0), Num(-1));
+    EXPECT_EQ(TextOf(b64), "YWJj");
+    RValue_Release(&md5);
+    RValue_Release(&sha1);
+    RValue_Release(&b64);
+
+    // A wrap buffer hashes round its end: "bc" then "a".
+    const double wrap = Call(F_BufferCreate, Num(3), Num(BUFFER_WRAP), Num(1)).val;
+    std::memcpy(Buffer_Get(int(wrap))->GetData(), "cab", 3);
+    RValue wrapped = Call(F_BufferMd5, Num(wrap), Num(1), Num(3));
+    EXPECT_EQ(TextOf(wrapped), "900150983cd24fb0d6963f7d28e17f72");
+    RValue_Release(&wrapped);
+
+    // Decoding keeps the zero bytes that follow the data in the block.
+    const double decoded = Call(F_BufferBase64Decode, Text("YWJj")).val;
+    IBuffer* d = Buffer_Get(int(decoded));
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->Size(), 7);
+    EXPECT_EQ(std::memcmp(d->GetData(), "abc\0\0\0\0", 7), 0);
+
+    Call(F_BufferBase64DecodeExt, Num(id), Text("eHk="), Num(1));
+    EXPECT_EQ(std::memcmp(Buffer_Get(int(id))->GetData(), "axy", 3), 0);
+}
+
+TEST_F(BufferBuiltins, SaveAndLoadFiles)
+{
+    const double id = Call(F_BufferCreate, Num(4), Num(BUFFER_FIXED), Num(1)).val;
+    std::memcpy(Buffer_Get(int(id))->GetData(), "wxyz", 4);
+    EXPECT_EQ(Call(F_BufferSave, Num(id), Text("sub/whole.bin")).val, 0.0);
+    EXPECT_EQ(ReadSaveFile("sub/whole.bin"), (std::vector<uint8_t>{'w', 'x', 'y', 'z'}));
+    Call(F_BufferSaveExt, Num(id), Text("part.bin"), Num(1), Num(2));
+    EXPECT_EQ(ReadSaveFile("part.bin"), (std::vector<uint8_t>{'x', 'y'}));
+
+    const double loaded = Call(F_BufferLoad, Text("sub/whole.bin")).val;
+    ASSERT_GE(loaded, 0.0);
+    IBuffer* b = Buffer_Get(int(loaded));
+    EXPECT_EQ(b->Kind(), uint32_t(BUFFER_GROW));
+    ASSERT_EQ(b->Size(), 4);
+    EXPECT_EQ(std::memcmp(b->GetData(), "wxyz", 4), 0);
+
+    Call(F_BufferLoadPartial, Num(id), Text("part.bin"), Num(1), Num(1), Num(0));
+    EXPECT_EQ(std::memcmp(Buffer_Get(int(id))->GetData(), "yxyz", 4), 0);
+
+    const int before = Buffer_TableSize();
+    EXPECT_EQ(Call(F_BufferLoad, Text("missing.bin")).val, -1.0);
+    EXPECT_STREQ(Error_LastRuntimeMessage(), "Cannot load buffer file");
+    EXPECT_EQ(Buffer_Get(int(loaded) + 1), nullptr);
+    EXPECT_EQ(Buffer_TableSize(), before);
+}
+
+TEST_F(BufferBuiltins, FileNamesStayInsideTheFileAreas)
+{
+    const double id = Call(F_BufferCreate, Num(2), Num(BUFFER_FIXED), Num(1)).val;
+    const std::string outside = (m_saveArea / "escape.bin").string();
+    Call(F_BufferSave, Num(id), Text("../escape.bin"));
+    Call(F_BufferSave, Num(id), Text(outside.c_str()));
+    Call(F_BufferSave, Num(id), Text("a/../../escape.bin"));
+    EXPECT_FALSE(std::filesystem::exists(m_saveArea / "escape.bin"));
+
+    WriteSaveFile("../escape.bin", {1, 2});
+    EXPECT_EQ(Call(F_BufferLoad, Text("../escape.bin")).val, -1.0);
+    EXPECT_EQ(Call(F_BufferLoad, Text(outside.c_str())).val, -1.0);
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BuiltinFixture.h"
+#include "Code/VM_DebugFlags.h"
+#include "Debug/Console.h"
+#include "Debug/Trace.h"
+#include "Function/Function_Debug.h"
+#include "Main/CommandLine.h"
+#include "Run/Run_Frame.h"
+
+using namespace vt;
+
+namespace {
+
+class CRecordingConsole final : public tagIConsole {
+public:
+    void Output(const char* format, ...) override
+    {
+        char text[8192];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+        calls.push_back(text);
+    }
+    std::vector<std::string> calls;
+};
+
+class MiscBuiltins : public CBuiltinTest {
+protected:
+    void SetUp() override
+    {
+        CBuiltinTest::SetUp();
+        m_savedConsole = g_OutputConsole;
+        g_OutputConsole = &m_console;
+        m_savedTimer = g_GameTimer;
+        m_savedOverlay = g_Switches.debugOverlay;
+    }
+    void TearDown() override
+    {
+        g_OutputConsole = m_savedConsole;
+        g_GameTimer = m_savedTimer;
+        g_Switches.debugOverlay = m_savedOverlay;
+        g_VMDebugFlags = VMDebugFlags{};
+        CBuiltinTest::TearDown();
+    }
+    CRecordingConsole m_console;
+    tagIConsole* m_savedConsole = nullptr;
+    FrameTimer m_savedTimer;
+    int m_savedOverlay = 0;
+};
+
+} // namespace
+
+TEST_F(MiscBuiltins, RegistersItsFamilyInOrder)
+{
+    Code_Function_Free();
+    Function_Misc_Register();
+    const char* expected[] = {"event_inherited", "event_perform", "event_user", "event_perform_object",
+                              "show_debug_message", "show_debug_overlay", "debug_event", "debug_get_callstack",
+                              "variable_global_exists", "variable_global_get", "variable_global_set",
+                              "date_current_datetime"};
+    for (int i = 0; i < 12; ++i) EXPECT_STREQ(Builtin_GetEntry(i)->name, expected[i]);
+    const int32_t count = Builtin_GetCount();
+    ASSERT_EQ(count, 8 + 3 + 49 + 2);
+    EXPECT_STREQ(Builtin_GetEntry(count - 3)->name, "date_get_timezone");
+    EXPECT_STREQ(Builtin_GetEntry(count - 2)->name, "game_set_speed");
+    EXPECT_EQ(Builtin_GetEntry(count - 2)->flag, 1);
+    EXPECT_EQ(Builtin_GetEntry(count - 1)->flag, 1);
+}
+
+TEST_F(MiscBuiltins, GameSpeed)
+{
+    Call("game_set_speed", {R(60), R(0)});
+    EXPECT_EQ(Num("game_get_speed", {R(0)}), 60);
+    EXPECT_EQ(Num("game_get_speed", {R(1)}), 16666.666666666668);
+    Call("game_set_speed", {R(16666), R(1)});
+    EXPECT_EQ(g_GameTimer.targetRate, 60.00240009600384);
+    Call("game_set_speed", {R(30), R(5)});  // unknown type: unchanged
+    EXPECT_EQ(g_GameTimer.targetRate, 60.00240009600384);
+    Call("game_set_speed", {R(-1), R(0)});
+    EXPECT_TRUE(LastReportHas("game_set_speed() - game time can't run backwards"));
+    EXPECT_FALSE(g_ErrorAborting);
+    EXPECT_EQ(g_GameTimer.targetRate, 60.00240009600384);
+    Call("game_set_speed", {R(0), R(1)});
+    EXPECT_EQ(Num("game_get_speed", {R(0)}), 0);
+}
+
+TEST_F(MiscBuiltins, ShowDebugMessagePrintsLongTextsInPieces)
+{
+    Call("show_debug_message", {S("hello")});
+    Call("show_debug_message", {R(2.5)});
+    Call("show_debug_message", {Make(VALUE_STRING)});  // no text record: an empty line
+    ASSERT_EQ(m_console.calls.size(), 3u);
+    EXPECT_EQ(m_console.calls[0], "hello\n");
+    EXPECT_EQ(m_console.calls[1], "2.50\n");
+    EXPECT_EQ(m_console.calls[2], "\n");
+
+    m_console.calls.clear();
+    const std::string exact(1024, 'x');
+    Call("show_debug_message", {S(exact.c_str())});
+    ASSERT_EQ(m_console.calls.size(), 1u);
+
+    m_console.calls.clear();
+    std::string big;
+    for (int i = 0; i < 2500; ++i) big.push_back(char('a' + i % 26));
+    show_debug_message_direct(&(const RValue&)S(big.c_str()));
+    ASSERT_EQ(m_console.calls.size(), 3u);
+    EXPECT_EQ(m_console.calls[0], big.substr(0, 1023));
+    EXPECT_EQ(m_console.calls[1], big.substr(1023, 1023));
+    EXPECT_EQ(m_console.calls[2], big.substr(2046) + "\n");
+    EXPECT_EQ(m_console.calls[2].size(), 455u);
+}
+
+TEST_F(MiscBuiltins, DebugEventCommandsAndOverlay)
+{
+    Call("debug_event", {S("VMTraceOn")});
+    EXPECT_TRUE(g_VMDebugFlags.instructionTrace);
+    Call("debug_event", {S("VMTraceOff")});
+    EXPECT_FALSE(g_VMDebugFlags.instructionTrace);
+    Call("debug_event", {S("VMBadRefsCrash")});
+    EXPECT_TRUE(g_VMDebugFlags.badRefsCrash);
+    Call("debug_event", {S("VMBadRefsIgnore")});
+    EXPECT_FALSE(g_VMDebugFlags.badRefsCrash);
+    Call("debug_event", {S("MultithreadGCOn")});
+    EXPECT_TRUE(g_VMDebugFlags.multithreadedGC);
+    Call("debug_event", {S("MultithreadGCOff")});
+    EXPECT_FALSE(g_VMDebugFlags.multithreadedGC);
+    Call("debug_event", {S("DumpMemoryNow")});
+    Call("debug_event", {S("")});
+    EXPECT_EQ(Error_RuntimeMessageCount(), 0);
+
+    g_Switches.debugOverlay = 0x10;
+    Call("show_debug_overlay", {Bool(1)});
+    EXPECT_EQ(g_Switches.debugOverlay, 0x12);
+    Call("show_debug_overlay", {R(0)});
+    EXPECT_EQ(g_Switches.debugOverlay, 0x10);
+}
+
+TEST_F(MiscBuiltins, CallstackListsFramesInnermostFirstThenZero)
+{
+    {
+        RValue& r = Call("debug_get_callstack", {});
+        ASSERT_EQ(r.kind, uint32_t(VALUE_ARRAY));
+        ASSERT_EQ(r.pArr->rows[0].length, 1);
+        EXPECT_EQ(r.pArr->rows[0].items[0].val, 0);
+    }
+    CTraceScope event("gml_Object_obj_player_Step_0", 4);
+    CTraceScope script("gml_Script_scr_move", 11);
+    CTraceScope builtin("array_get", -1);
+    RValue& r = Call("debug_get_callstack", {});
+    ASSERT_EQ(r.pArr->rows[0].length, 4);
+    EXPECT_STREQ(RValue_GetText(&r.pArr->rows[0].items[0]), "array_get");
+    EXPECT_STREQ(RValue_GetText(&r.pArr->rows[0].items[1]), "gml_Script_scr_move:12");
+    EXPECT_STREQ(RValue_GetText(&r.pArr->rows[0].items[2]), "gml_Object_obj_player_Step_0:5");
+    EXPECT_EQ(r.pArr->rows[0].items[3].kind, uint32_t(VALUE_REAL));
+}
+
+TEST_F(MiscBuiltins, EventBuiltinsWithoutHandlersRunNothing)
+{
+    EXPECT_EQ(Call("event_user", {R(0)}).kind, uint32_t(VALUE_UNDEFINED));
+    EXPECT_EQ(Call("event_perform", {R(7), R(10)}).kind, uint32_t(VALUE_UNDEFINED));
+    EXPECT_EQ(Call("event_perform_object", {R(0), R(7), R(10)}).kind, uint32_t(VALUE_UNDEFINED));
+    EXPECT_EQ(Call("event_inherited", {}).kind, uint32_t(VALUE_UNDEFINED));
+    EXPECT_EQ(Error_RuntimeMessageCount(), 0);
+}
