@@ -127,7 +127,9 @@ TEST(GameHeader, WordsByVersion)
         EXPECT_EQ(g_GameHeader.featureMask, c.mask) << int(c.version);
         EXPECT_EQ(g_GameHeader.displayName, c.version >= 10 ? "Shown" : "") << int(c.version);
         // Before version 8 the room order covers word 11.
-        if (c.version >= 8) EXPECT_EQ(g_NewerFormat, c.major >= 2);
+        if (c.version >= 8) {
+            EXPECT_EQ(g_NewerFormat, c.major >= 2);
+        }
         EXPECT_DOUBLE_EQ(g_GameTimer.targetRate, c.fps) << int(c.version);
     }
     g_GameTimer.SetFps(0);
