@@ -1,6 +1,5 @@
-// Pools and disposal of script objects.
-// Start-up and shutdown steps; empty until the module is built.
+// Pools of script objects: reset at shutdown so that the next game starts
+// with empty pools.
 #pragma once
 
-void Object_DisposeAll();
 void ObjectPool_ResetAll();

@@ -6,7 +6,9 @@
 #include "Main/Runner.h"
 #include "Run/GameArchive.h"
 #include "Run/Run_PrepareResources.h"
-#include "Variable/Variable_Builtin.h"
+#include "Variable/Code_Variable.h"
+#include "Variable/Variable_BuiltIn.h"
+#include "Variable/Variable_GlobalFlags.h"
 
 bool PrepareGame()
 {

@@ -1,5 +1,5 @@
 // Early initialisation, before the game is known.
-#include "Code/Code_Constant.h"
+#include "Code/Constants.h"
 #include "Graphics/BuiltinImage.h"
 #include "Graphics/Draw_Shapes.h"
 #include "Graphics/Window.h"
@@ -15,7 +15,9 @@
 #include "Run/Run_State.h"
 #include "Sound/Audio.h"
 #include "Support/Crc32.h"
-#include "Variable/Variable_Builtin.h"
+#include "Variable/Code_Variable.h"
+#include "Variable/Variable_BuiltIn.h"
+#include "Variable/Variable_GlobalFlags.h"
 
 bool Runner_EarlyInit()
 {

@@ -3,8 +3,8 @@
 // before the window, buffers last).
 #include "Background/Background.h"
 #include "Buffer/Buffer.h"
-#include "Code/Code_Constant.h"
-#include "Code/Code_Function.h"
+#include "Code/Constants.h"
+#include "Code/Builtin_Table.h"
 #include "Code/Code_Main.h"
 #include "Code/VM.h"
 #include "Debug/Profiler.h"
@@ -18,6 +18,7 @@
 #include "IO/Gesture.h"
 #include "IO/HighScore.h"
 #include "IO/Input.h"
+#include "Code/GC.h"
 #include "Javascript/Object_Pool.h"
 #include "Main/CommandLine.h"
 #include "Main/Runner.h"
@@ -39,7 +40,9 @@
 #include "Support/AchievementCache.h"
 #include "Support/DataStructures.h"
 #include "Timeline/TimeLine.h"
-#include "Variable/Variable_Builtin.h"
+#include "Variable/Code_Variable.h"
+#include "Variable/Variable_BuiltIn.h"
+#include "Variable/Variable_GlobalFlags.h"
 
 namespace {
 bool ScriptObjectMode()

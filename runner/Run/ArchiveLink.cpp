@@ -1,69 +1,62 @@
 #include "Run/ArchiveLink.h"
 
-#include <string>
-#include <vector>
+#include "Code/Builtin_RegisterAll.h"
+#include "Code/Builtin_Table.h"
+#include "Code/Constants.h"
+#include "Code/GlobalScriptObject.h"
+#include "Variable/Code_Variable.h"
+#include "Variable/Variable_BuiltIn.h"
 
-#include "Script/Script_Table.h"
-
-// Stand-in name tables until the variable and builtin tables are merged in:
-// user variables get 100000 + their position, in registration order.
-namespace {
-std::vector<std::string> s_names;
-bool s_globalScope = false;
-
-int32_t FindOrAdd(const char* name)
+void Link_InitVariableTables(int32_t globals, int32_t instances, int32_t locals)
 {
-    for (size_t i = 0; i < s_names.size(); ++i)
-        if (s_names[i] == name) return static_cast<int32_t>(100000 + i);
-    s_names.emplace_back(name);
-    return static_cast<int32_t>(100000 + s_names.size() - 1);
-}
-} // namespace
-
-void Link_InitVariableTables(int32_t, int32_t, int32_t)
-{
-    s_names.clear();
+    Code_Variable_Init(globals, instances, locals);
 }
 
-int32_t Link_RegisterVariable(const char* name, int32_t, int32_t)
+int32_t Link_RegisterVariable(const char* name, int32_t scope, int32_t slot)
 {
-    return name ? FindOrAdd(name) : -1;
+    return name ? Code_Variable_SetSlot(name, scope, slot) : -1;
 }
 
 int32_t Link_VariableIdOfName(const char* name)
 {
-    return name ? FindOrAdd(name) : -1;
+    return name ? Variable_FindOrAddName(name) : -1;
 }
 
-int32_t Link_BuiltinVariableId(const char*)
+int32_t Link_BuiltinVariableId(const char* name)
 {
-    return -1;
+    return name ? Variable_FindBuiltin(name) : -1;
 }
 
 int32_t Link_FunctionIdOfName(const char* name)
 {
-    const int32_t script = name ? Script_IndexOfName(name) : -1;
-    return script >= 0 ? 100000 + script : -1;
+    int32_t id = -1;
+    if (!name || !Builtin_FindByName(name, &id)) return -1;
+    return id;
 }
 
-bool Link_LoadLocals(const uint8_t*, size_t, size_t)
+bool Link_LoadLocals(const uint8_t* archive, size_t archiveSize, size_t offset)
 {
-    return true;
+    return Code_Variable_LoadLocals(archive, archiveSize, offset);
 }
 
-void Link_CreateGlobalScope(int32_t)
+void Link_CreateGlobalScope(int32_t slots)
 {
-    s_globalScope = true;
+    GlobalScriptObject_Create(slots);
 }
 
 bool Link_GlobalScopeExists()
 {
-    return s_globalScope;
+    return GlobalScriptObject != nullptr;
 }
 
-void Link_RegisterBuiltins() {}
+void Link_RegisterBuiltins()
+{
+    // A game change loads another archive into the same process: the
+    // builtins are registered once.
+    if (Builtin_GetCount() == 0) Builtin_RegisterAll();
+}
 
 bool Link_PrepareConstants()
 {
-    return true;
+    return Code_Constant_Prepare();
 }

@@ -102,10 +102,20 @@ void LinkVariables(const CompiledGameLink* link)
         if (link->globalSlotCount > 0) globals = link->globalSlotCount;
         if (link->instanceSlotCount > 0) instances = link->instanceSlotCount;
     }
-    Link_InitVariableTables(globals, instances, 0);
-    if (link && link->variableTable) {
-        for (LinkNameEntry** e = link->variableTable; *e; ++e)
-            if ((*e)->id == -1) (*e)->id = Link_BuiltinVariableId((*e)->name);
+    // A bytecode archive has sized and filled the tables from VARI in the
+    // pre-scan; only a compiled game's link record sizes them here.
+    if (link && link->codeTable) {
+        Link_InitVariableTables(globals, instances, 0);
+        if (link->variableTable) {
+            int32_t i = 0;
+            for (LinkNameEntry** e = link->variableTable; *e && i < instances; ++e, ++i)
+                Link_RegisterVariable((*e)->name, -1, i);
+            i = 0;
+            for (LinkNameEntry** e = link->variableTable; *e && i < globals; ++e, ++i)
+                Link_RegisterVariable((*e)->name, -5, i);
+            for (LinkNameEntry** e = link->variableTable; *e; ++e)
+                if ((*e)->id == -1) (*e)->id = Link_BuiltinVariableId((*e)->name);
+        }
     }
     if (!Link_GlobalScopeExists()) Link_CreateGlobalScope(globals > instances ? globals : instances);
 }

@@ -202,6 +202,21 @@ CScript* Script_FindBlobOwner(const char* name)
     return nullptr;
 }
 
+void Script_SetNames(const std::vector<std::string>& names)
+{
+    Script_FreeTable();
+    const int32_t n = static_cast<int32_t>(names.size());
+    if (n == 0) return;
+    s_scripts = static_cast<CScript**>(MM_Alloc(size_t(n) * sizeof(CScript*), true));
+    s_names = static_cast<char**>(MM_Alloc(size_t(n) * sizeof(char*), true));
+    s_count = n;
+    for (int32_t i = 0; i < n; ++i) {
+        if (names[size_t(i)].empty()) continue;
+        s_names[i] = CopyText(names[size_t(i)].c_str());
+        s_scripts[i] = new CScript(s_names[i]);
+    }
+}
+
 RValue* Script_CurrentArguments()
 {
     return s_arguments;

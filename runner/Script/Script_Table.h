@@ -4,6 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Code/RValue.h"
 
@@ -55,6 +57,9 @@ bool Script_Prepare();
 // afterwards. False for an index outside the table or an empty slot.
 bool Script_RunByIndex(int32_t index, CInstance* self, CInstance* other, int32_t n, RValue* result,
                        RValue* arguments);
+
+// Replaces the table by unbound scripts of those names ("" leaves a hole).
+void Script_SetNames(const std::vector<std::string>& names);
 
 // The current call's arguments (argument0 ..., argument_count).
 RValue* Script_CurrentArguments();

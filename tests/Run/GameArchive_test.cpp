@@ -9,6 +9,7 @@
 #include "Platform/Timer.h"
 #include "Run/ArchiveTestUtil.h"
 #include "Run/Run_Frame.h"
+#include "archive/TestLink.h"
 
 using namespace archive;
 
@@ -243,4 +244,26 @@ TEST(GameArchive, DamagedArchivesNeverReadOutside)
         CLoadedArchive a(std::move(bad));
         (void)a.result;
     }
+}
+
+// After the main pass every name of the link record carries the id the
+// runner's tables give it.
+TEST(GameArchive, LinkRecordNamesGetTheirIds)
+{
+    CTestLink link;
+    link.AddVariable("hp");
+    link.AddVariable("mana");
+    link.AddBuiltin("no_such_builtin");
+    link.Install();
+    {
+        CLoadedArchive a(MinimalArchive().Build());
+        EXPECT_TRUE(a.result);
+        const LinkNameEntry* hp = link.VariableEntry("hp");
+        const LinkNameEntry* mana = link.VariableEntry("mana");
+        ASSERT_TRUE(hp && mana);
+        EXPECT_GE(hp->id, 100000);
+        EXPECT_NE(hp->id, mana->id);
+        EXPECT_EQ(link.BuiltinEntry("no_such_builtin")->id, -1);
+    }
+    CTestLink::Uninstall();
 }

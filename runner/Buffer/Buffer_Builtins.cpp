@@ -1,0 +1,4 @@
+#include "Code/Builtin_Groups.h"
+
+// The buffer builtins are registered here.
+void Buffer_RegisterBuiltins() {}

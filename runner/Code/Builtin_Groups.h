@@ -1,0 +1,23 @@
+// The registration routine of each builtin family. Builtin_RegisterAll calls
+// them in a fixed order, which fixes the builtin ids.
+#pragma once
+
+void Function_Instance_Register();        // instances, motion, collisions, rooms, game
+void Function_Math_Register();            // math, types, arrays, random, strings
+void Function_Graphics_Register();        // display, window, drawing, colour, text
+void Action_Register();                   // legacy actions
+void Function_File_Register();            // files, text and byte files, ini
+void Interaction_RegisterBuiltins();      // splash, joysticks, keyboard, mouse, dialogs, scores
+void Gesture_RegisterBuiltins();          // touch gestures
+void Function_Misc_Register();            // events, external calls, debug output, game speed
+void Function_Data_Structures_Register(); // data structures
+void Gamepad_RegisterBuiltins();          // gamepads
+void Buffer_RegisterBuiltins();           // buffers
+void VertexBuffer_RegisterBuiltins();     // vertex buffers
+void Shader_RegisterBuiltins();           // shaders
+void VertexFormat_RegisterBuiltins();     // vertex formats
+void Steam_RegisterBuiltins();            // Steam
+void Platform_RegisterBuiltins();         // platform services
+void JS_RegisterHookBuiltins();           // object-model hook builtins ("@@...@@")
+void Function_IAP_Register();             // in-app purchases
+void Layer_RegisterBuiltins();            // layers, tiles, tilemaps

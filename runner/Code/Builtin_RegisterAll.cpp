@@ -1,0 +1,49 @@
+#include "Code/Builtin_RegisterAll.h"
+
+#include "Code/Builtin_Groups.h"
+#include "Debug/Console.h"
+
+// Builtin ids follow this order; compiled code resolves names, never fixed
+// numbers, so families may grow without breaking games.
+void Builtin_RegisterAll()
+{
+    QuietConsoleOutput("HighScore..");
+    QuietConsoleOutput("Game..");
+    Function_Instance_Register();
+    QuietConsoleOutput("Math..");
+    Function_Math_Register();
+    QuietConsoleOutput("Graphic..");
+    Function_Graphics_Register();
+    QuietConsoleOutput("Action..");
+    Action_Register();
+    QuietConsoleOutput("File..");
+    Function_File_Register();
+    QuietConsoleOutput("Resource..");
+    QuietConsoleOutput("Interaction..");
+    Interaction_RegisterBuiltins();
+    Gesture_RegisterBuiltins();
+    QuietConsoleOutput("3D..");
+    QuietConsoleOutput("Particle..");
+    QuietConsoleOutput("Misc..");
+    Function_Misc_Register();
+    QuietConsoleOutput("DS..");
+    Function_Data_Structures_Register();
+    QuietConsoleOutput("Sound..");
+    QuietConsoleOutput("Physics..");
+    QuietConsoleOutput("Gamepad..");
+    Gamepad_RegisterBuiltins();
+    QuietConsoleOutput("Buffers..");
+    Buffer_RegisterBuiltins();
+    VertexBuffer_RegisterBuiltins();
+    QuietConsoleOutput("Networking..");
+    QuietConsoleOutput("Shaders..");
+    Shader_RegisterBuiltins();
+    VertexFormat_RegisterBuiltins();
+    Steam_RegisterBuiltins();
+    QuietConsoleOutput("Zunder..");
+    Platform_RegisterBuiltins();
+    JS_RegisterHookBuiltins();
+    Function_IAP_Register();
+    Layer_RegisterBuiltins();
+    QuietConsoleOutput("Fini\n");
+}

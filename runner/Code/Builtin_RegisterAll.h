@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers every builtin family in its fixed order, announcing each group on
+// the quiet console. Called once, after the game header is read.
+void Builtin_RegisterAll();

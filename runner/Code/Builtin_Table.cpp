@@ -1,0 +1,138 @@
+#include "Code/Builtin_Table.h"
+
+#include <cstring>
+
+#include "Code/CurrentBuiltin.h"
+#include "Debug/Error_Runtime.h"
+#include "Extension/Extension_Functions.h"
+#include "Platform/MemoryManager.h"
+#include "Script/Script_Table.h"
+
+namespace {
+constexpr int32_t kGrowRows = 500;
+// Arguments of one call live on the stack up to this count, beyond it in a
+// block of the memory manager.
+constexpr int32_t kStackArgs = 16;
+
+BuiltinEntry* g_rows = nullptr;
+int32_t g_count = 0;
+int32_t g_capacity = 0;
+} // namespace
+
+void Builtin_Register(const char* name, BuiltinHandler handler, int32_t argumentCount, uint8_t flag)
+{
+    if (g_count >= g_capacity) {
+        g_capacity += kGrowRows;
+        g_rows = static_cast<BuiltinEntry*>(
+            MM_Realloc(g_rows, sizeof(BuiltinEntry) * static_cast<size_t>(g_capacity)));
+    }
+    BuiltinEntry* row = &g_rows[g_count];
+    std::memset(row->name, 0, sizeof(row->name));
+    if (name) std::strncpy(row->name, name, BUILTIN_NAME_SIZE - 1);
+    row->handler = handler;
+    row->argumentCount = argumentCount;
+    row->flag = flag;
+    row->slot = -1;
+    ++g_count;
+}
+
+void Code_Function_GetInfo(int32_t index, const char** name, BuiltinHandler* handler,
+                           int32_t* argumentCount, uint8_t* flag)
+{
+    if (index < 0 || index >= g_count) return;
+    const BuiltinEntry& row = g_rows[index];
+    if (name) *name = row.name;
+    if (handler) *handler = row.handler;
+    if (argumentCount) *argumentCount = row.argumentCount;
+    if (flag) *flag = row.flag;
+}
+
+void Function_Replace(const char* name, BuiltinHandler handler)
+{
+    if (!name) return;
+    for (int32_t i = 0; i < g_count; ++i) {
+        if (std::strcmp(g_rows[i].name, name) == 0) {
+            g_rows[i].handler = handler;
+            return;
+        }
+    }
+}
+
+bool Builtin_FindByName(const char* name, int32_t* id)
+{
+    *id = -1;
+    if (!name || !*name) return false;
+
+    int32_t script = Script_IndexOfName(name);
+    if (script >= 0) {
+        *id = FUNCTION_ID_SCRIPT_BASE + script;
+        return true;
+    }
+    int32_t extension = Extension_FindFunction(name);
+    if (extension >= 0) {
+        *id = FUNCTION_ID_EXTENSION_BASE + extension;
+        return true;
+    }
+    for (int32_t i = 0; i < g_count; ++i) {
+        if (std::strcmp(g_rows[i].name, name) == 0) {
+            *id = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Code_Function_Free()
+{
+    MemoryManager_Free(g_rows);
+    g_rows = nullptr;
+    g_count = 0;
+    g_capacity = 0;
+}
+
+RValue* Builtin_CallById(CInstance* self, CInstance* other, RValue* result, int32_t argc,
+                         int32_t id, RValue** args)
+{
+    RValue_Release(result);
+    RValue_SetUndefined(result);
+    // Compiled code only passes ids it resolved, but a corrupt id must not
+    // index past the table.
+    if (id < 0 || id >= g_count || !g_rows[id].handler) {
+        Error_Runtime("Unknown builtin function id %d", id);
+        return result;
+    }
+    if (argc < 0) argc = 0;
+    const BuiltinEntry* row = &g_rows[id];
+
+    // The handler sees the caller's values as one contiguous block; the bits
+    // are copied and the caller keeps ownership.
+    RValue onStack[kStackArgs];
+    RValue* block = onStack;
+    if (argc > kStackArgs)
+        block = static_cast<RValue*>(MM_Alloc(sizeof(RValue) * static_cast<size_t>(argc), false));
+    for (int32_t i = 0; i < argc; ++i) std::memcpy(&block[i], args[i], sizeof(RValue));
+
+    const char* saved = g_CurrentBuiltinName;
+    g_CurrentBuiltinName = row->name;
+    row->handler(result, self, other, argc, block);
+    g_CurrentBuiltinName = saved;
+
+    if (block != onStack) MemoryManager_Free(block);
+    return result;
+}
+
+int32_t Builtin_GetCount()
+{
+    return g_count;
+}
+
+int32_t Builtin_GetCapacity()
+{
+    return g_capacity;
+}
+
+const BuiltinEntry* Builtin_GetEntry(int32_t id)
+{
+    if (id < 0 || id >= g_count) return nullptr;
+    return &g_rows[id];
+}

@@ -1,0 +1,62 @@
+// The builtin function table: every script-callable function of the runner is
+// one row, registered by name at start-up and called by its row index.
+//
+// Function ids share one number space:
+//   0 .. 99,999        a row of this table
+//   100,000 .. 499,999 a script (id - 100,000 is the script index)
+//   500,000 and above  an extension function (id - 500,000 is its id)
+#pragma once
+#include <cstdint>
+
+#include "Code/RValue.h"
+
+class CInstance;
+
+constexpr int BUILTIN_NAME_SIZE = 64;
+constexpr int32_t FUNCTION_ID_SCRIPT_BASE = 100000;
+constexpr int32_t FUNCTION_ID_EXTENSION_BASE = 500000;
+
+// (result, self, other, argument count, arguments): the arguments are
+// contiguous values; the handler writes its result into the prepared result.
+using BuiltinHandler = void (*)(RValue* result, CInstance* self, CInstance* other, int32_t argc,
+                                RValue* args);
+
+struct BuiltinEntry {
+    char name[BUILTIN_NAME_SIZE]; // at most 63 characters, NUL-terminated
+    BuiltinHandler handler;
+    int32_t argumentCount; // -1: variadic
+    uint8_t flag;          // kept as registered and handed back, nothing more
+    int32_t slot;          // -1 at registration
+};
+
+// Appends a row; the table grows by 500 rows at a time. Longer names are cut
+// to 63 characters.
+void Builtin_Register(const char* name, BuiltinHandler handler, int32_t argumentCount, uint8_t flag);
+
+// Fills the outputs for an index from 0 to count - 1; any other index leaves
+// them unchanged.
+void Code_Function_GetInfo(int32_t index, const char** name, BuiltinHandler* handler,
+                           int32_t* argumentCount, uint8_t* flag);
+
+// Replaces the handler of the first row of that name; unknown names change nothing.
+void Function_Replace(const char* name, BuiltinHandler handler);
+
+// Resolves a function name to an id: scripts first (the last of a name wins),
+// then extension functions, then the builtin rows from row 0. A script or an
+// extension function therefore hides a builtin of the same name. Absent,
+// null or empty names give false and id -1.
+bool Builtin_FindByName(const char* name, int32_t* id);
+
+// Frees the table; count and capacity go back to 0.
+void Code_Function_Free();
+
+// The generic call of compiled code: copies the argument values into one
+// contiguous block, makes the result undefined, and runs the handler with the
+// row as the current builtin. Returns result.
+RValue* Builtin_CallById(CInstance* self, CInstance* other, RValue* result, int32_t argc,
+                         int32_t id, RValue** args);
+
+int32_t Builtin_GetCount();
+int32_t Builtin_GetCapacity();
+// The row of a builtin id, null outside the table.
+const BuiltinEntry* Builtin_GetEntry(int32_t id);

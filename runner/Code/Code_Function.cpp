@@ -1,3 +1,0 @@
-#include "Code/Code_Function.h"
-
-void Code_Function_Free() {}

@@ -1,0 +1,14 @@
+#include "Code/GlobalScriptObject.h"
+
+#include "Code/ZuObjectBase.h"
+
+ZuObjectBase* GlobalScriptObject = nullptr;
+
+ZuObjectBase* GlobalScriptObject_Create(int32_t slotCount)
+{
+    ZuObjectBase* global = ZuObjectBase_Alloc(slotCount, VALUE_UNSET, slotCount > 0);
+    // Generation 3 marks the long-lived global object.
+    global->m_generation = 3;
+    GlobalScriptObject = global;
+    return global;
+}

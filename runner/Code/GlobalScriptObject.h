@@ -1,0 +1,12 @@
+// The global object: the one object whose slots hold the script globals.
+#pragma once
+#include <cstdint>
+
+class ZuObjectBase;
+
+extern ZuObjectBase* GlobalScriptObject;
+
+// Creates and registers the global object with slotCount slots kept in a
+// slot array (the larger of the game's global and instance slot counts) and
+// makes it GlobalScriptObject.
+ZuObjectBase* GlobalScriptObject_Create(int32_t slotCount);

@@ -1,0 +1,3 @@
+#include "Code/ScriptObjectMode.h"
+
+bool ScriptObjectMode = false;

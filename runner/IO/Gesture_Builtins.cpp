@@ -1,0 +1,4 @@
+#include "Code/Builtin_Groups.h"
+
+// The touch-gesture builtins are registered here.
+void Gesture_RegisterBuiltins() {}

@@ -1,0 +1,4 @@
+#include "Code/Builtin_Groups.h"
+
+// The object-model hook builtins are registered here.
+void JS_RegisterHookBuiltins() {}

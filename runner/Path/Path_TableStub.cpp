@@ -1,0 +1,7 @@
+#include "Path/Path_Table.h"
+
+// Nothing is loaded into this table yet: no name is found.
+int32_t Path_Find(const char*)
+{
+    return -1;
+}

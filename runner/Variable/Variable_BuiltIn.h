@@ -1,0 +1,50 @@
+// The table of built-in variables: variables whose value lives in a runner
+// structure and is reached through a getter and a setter. A built-in
+// variable's id is its row; instance variables come first, global ones from
+// the first-global mark on.
+#pragma once
+#include <cstdint>
+
+#include "Code/RValue.h"
+
+class ZuObjectBase;
+
+// The self object is the instance the variable is read on (instances derive
+// from ZuObjectBase); arrayIndex is the combined element index or
+// ARRAY_INDEX_NONE.
+using BuiltinVarGetter = bool (*)(ZuObjectBase* self, int32_t arrayIndex, RValue* out);
+using BuiltinVarSetter = bool (*)(ZuObjectBase* self, int32_t arrayIndex, RValue* value);
+
+struct BuiltinVarEntry {
+    char* name;  // owned copy
+    BuiltinVarGetter getter;
+    BuiltinVarSetter setter;  // null for a read-only variable
+    bool settable;
+};
+
+constexpr int32_t BUILTIN_VAR_MAX = 500;
+// Ids below this are built-in rows; readers and writers reject ids from it
+// up to the first slot id.
+constexpr int32_t BUILTIN_VAR_ID_LIMIT = 10000;
+
+extern BuiltinVarEntry g_BuiltinVars[BUILTIN_VAR_MAX];
+extern int32_t g_BuiltinVarCount;
+extern int32_t g_BuiltinVarFirstGlobal;
+
+// Makes the name map, clears every row, then registers the instance
+// variables, sets the first-global mark and registers the global variables.
+void Variable_InitBuiltins();
+// The two registration passes. Until the variables themselves are linked in,
+// default versions register nothing.
+void Variable_RegisterInstanceBuiltins();
+void Variable_RegisterGlobalBuiltins();
+// Sets the first-global mark to the current row count.
+void Variable_MarkFirstGlobalBuiltin();
+
+// Appends a row. name must stay valid (the name map keeps the pointer).
+// A 501st row is refused with "INTERNAL ERROR: Adding too many variables".
+void BuiltinVar_Register(const char* name, BuiltinVarGetter getter, BuiltinVarSetter setter);
+int32_t Variable_FindBuiltin(const char* name);
+// "<unknown built-in variable>" outside 0 .. row count - 1.
+const char* Variable_GetBuiltinName(int32_t id);
+void Variable_FreeBuiltins();

@@ -1,0 +1,36 @@
+#include "Variable/Variable_GlobalFlags.h"
+
+#include "Platform/MemoryManager.h"
+#include "Variable/Code_Variable.h"
+
+namespace {
+uint8_t* s_flags;
+int32_t s_count;
+constexpr int32_t DEFAULT_FLAG_COUNT = 10000;
+} // namespace
+
+void Variable_FreeGlobalFlags()
+{
+    if (s_flags) MemoryManager_Free(s_flags);
+    s_flags = nullptr;
+    s_count = 0;
+}
+
+void Variable_ResetGlobalFlags()
+{
+    Variable_FreeGlobalFlags();
+    s_flags = static_cast<uint8_t*>(MM_Alloc(DEFAULT_FLAG_COUNT, true));
+    s_count = DEFAULT_FLAG_COUNT;
+}
+
+int32_t Variable_GetGlobalFlag(int32_t id)
+{
+    int64_t index = (int64_t)id - VARIABLE_SLOT_BASE;
+    if (index < 0 || index >= s_count) return 0;
+    return s_flags[index];
+}
+
+int32_t Variable_GlobalFlagCount()
+{
+    return s_count;
+}
