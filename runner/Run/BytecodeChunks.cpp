@@ -183,6 +183,16 @@ int VARI_Link(uint8_t* chunk, size_t size, uint8_t* archive)
     uint32_t globals = 0, instances = 0, locals = 0;
     if (!c.U32(0, &globals) || !c.U32(4, &instances) || !c.U32(8, &locals)) return 1;
     if (instances == 0) instances = 2;
+    // Every slot is named by an entry; counts beyond the entries the chunk
+    // holds come from a damaged archive and would size the tables from
+    // nothing.
+    const uint32_t entries = static_cast<uint32_t>((size - 12) / 20) + 2;
+    if (globals > entries || instances > entries || locals > entries) {
+        g_DebugConsole->Output("VARI: variable counts exceed the chunk's entries\n");
+        if (globals > entries) globals = entries;
+        if (instances > entries) instances = entries;
+        if (locals > entries) locals = entries;
+    }
     s_counts = {int32_t(globals), int32_t(instances), int32_t(locals)};
     Link_InitVariableTables(s_counts.globals, s_counts.instances, s_counts.locals);
     g_QuietConsole->Output("got %d global variables\n", int(globals));
