@@ -24,9 +24,11 @@ constexpr int kRecords = 10000;
 std::vector<uint8_t> BigArchive()
 {
     OptionsDesc o;
-    for (int i = 0; i < kRecords; ++i) std::string name = "c";
+    for (int i = 0; i < kRecords; ++i) {
+        std::string name = "c";
         name += std::to_string(i);
         o.constants.push_back({name, std::to_string(i)});
+    }
     CArchiveWriter w = MinimalArchive({}, o);
     w.Chunk("SCPT").Data().clear();
     w.Chunk("TPAG").Data().clear();
