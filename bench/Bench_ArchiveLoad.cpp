@@ -21,13 +21,18 @@ namespace {
 
 constexpr int kRecords = 10000;
 
+std::string Name(const char* prefix, int i)
+{
+    std::string name(prefix);
+    name += std::to_string(i);
+    return name;
+}
+
 std::vector<uint8_t> BigArchive()
 {
     OptionsDesc o;
     for (int i = 0; i < kRecords; ++i) {
-        std::string name = "c";
-        name += std::to_string(i);
-        o.constants.push_back({name, std::to_string(i)});
+        o.constants.push_back({Name("c", i), std::to_string(i)});
     }
     CArchiveWriter w = MinimalArchive({}, o);
     w.Chunk("SCPT").Data().clear();
@@ -38,11 +43,11 @@ std::vector<uint8_t> BigArchive()
     std::vector<TextureDesc> textures;
     std::vector<CodeDesc> code;
     for (int i = 0; i < kRecords; ++i) {
-        scripts.push_back(ScriptDesc{"scr_" + std::to_string(i), uint32_t(i)});
+        scripts.push_back(ScriptDesc{Name("scr_", i), uint32_t(i)});
         globals.push_back(uint32_t(i));
         pages.push_back(PageItemDesc{.page = int16_t(i % 100)});
         textures.push_back(TextureDesc{0, 0, {0x89, 'P', 'N', 'G'}});
-        code.push_back(CodeDesc{"gml_Script_scr_" + std::to_string(i), {0xC0050000u, 0, 0xD9020000u, 0}, 0, 0});
+        code.push_back(CodeDesc{Name("gml_Script_scr_", i), {0xC0050000u, 0, 0xD9020000u, 0}, 0, 0});
     }
     WriteScripts(w, scripts);
     WriteGlobalScripts(w, {});
@@ -52,8 +57,8 @@ std::vector<uint8_t> BigArchive()
     std::vector<VariableDesc> vars;
     std::vector<FunctionDesc> funcs;
     for (int i = 0; i < kRecords; ++i) {
-        vars.push_back(VariableDesc{"v" + std::to_string(i), -1, i, {starts[size_t(i)]}, 0});
-        funcs.push_back(FunctionDesc{"scr_" + std::to_string(i), {starts[size_t(i)] + 8}});
+        vars.push_back(VariableDesc{Name("v", i), -1, i, {starts[size_t(i)]}, 0});
+        funcs.push_back(FunctionDesc{Name("scr_", i), {starts[size_t(i)] + 8}});
     }
     WriteVariables(w, vars, true, {0, uint32_t(kRecords), 0});
     WriteFunctions(w, funcs, true);

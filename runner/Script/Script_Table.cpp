@@ -135,18 +135,16 @@ bool Script_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
         s_scripts[i] = script;
         if (s_names[i]) MemoryManager_Free(s_names[i]);
         s_names[i] = CopyText(script->m_name);
+        // Later chunks patch the image in place; the script keeps the copy.
+        script->m_name = s_names[i];
     }
     return ok;
 }
 
 void Script_ClearTable()
 {
-    for (int32_t i = 0; i < s_count; ++i) CScript_Delete(s_scripts[i]);
-    MemoryManager_Free(s_scripts);
-    MemoryManager_Free(s_names);
-    s_scripts = nullptr;
-    s_names = nullptr;
-    s_count = 0;
+    // The name copies go too: a new game's table would otherwise leave them behind.
+    FreeArrays(true);
 }
 
 void Script_FreeTable()
