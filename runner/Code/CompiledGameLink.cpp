@@ -1,6 +1,37 @@
 #include "Code/CompiledGameLink.h"
 
+#include "Run/GameArchive.h"
+
+namespace {
+const CompiledGameLink* s_source = nullptr;
+}
+
+void CompiledGameLink_SetSource(const CompiledGameLink* source)
+{
+    s_source = source;
+}
+
+const CompiledGameLink* CompiledGameLink_GetSource()
+{
+    return s_source;
+}
+
 void CompiledGameLink_Fill(CompiledGameLink* link)
 {
-    (void)link;
+    if (!s_source) {
+        *link = CompiledGameLink{};
+        return;
+    }
+    *link = *s_source;
+}
+
+const CompiledGameLink* CompiledGameLink_Current()
+{
+    return g_GameArchive.link;
+}
+
+bool CompiledGameLink_IsCompiledGame()
+{
+    const CompiledGameLink* link = g_GameArchive.link;
+    return link && link->codeTable != nullptr;
 }

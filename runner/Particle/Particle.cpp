@@ -3,3 +3,7 @@
 void Particle_Init() {}
 void Particle_CreateTextures() {}
 void Particle_Shutdown() {}
+
+void Particle_LoadShapeImages()
+{
+}

@@ -1,7 +1,12 @@
 // Particle systems, types and their shape textures.
 // Start-up and shutdown steps; empty until the module is built.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 
 void Particle_Init();
 void Particle_CreateTextures();
 void Particle_Shutdown();
+
+// Particle shape images made from the embedded images.
+void Particle_LoadShapeImages();

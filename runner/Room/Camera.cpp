@@ -1,3 +1,11 @@
 #include "Room/Camera.h"
 
 void Camera_RegisterBuiltins() {}
+
+void CameraManager_Clear()
+{
+}
+
+void Camera_CreateDefault()
+{
+}

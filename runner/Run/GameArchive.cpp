@@ -1,36 +1,283 @@
 #include "Run/GameArchive.h"
 
 #include "Code/CompiledGameLink.h"
+#include "Background/Background.h"
 #include "Debug/Console.h"
+#include "Extension/Extension.h"
+#include "Font/Font.h"
+#include "Graphics/EmbeddedImage.h"
+#include "Graphics/Shader.h"
+#include "Graphics/TextureList.h"
+#include "Language/Language.h"
+#include "Object/Object_Table.h"
+#include "Option/GameOptions.h"
+#include "Particle/Particle.h"
+#include "Path/Path.h"
 #include "Platform/MemoryManager.h"
+#include "Room/Camera.h"
+#include "Room/Room_Table.h"
+#include "Run/ArchiveLink.h"
+#include "Run/BytecodeChunks.h"
+#include "Run/GameHeader.h"
+#include "Script/Script_Table.h"
+#include "Sound/Audio.h"
+#include "Sprite/Sprite.h"
+#include "Timeline/TimeLine.h"
 
 GameArchiveState g_GameArchive;
 
-void Archive_PreScan(const uint8_t*, size_t)
+std::string Archive_TagText(uint32_t tag)
 {
-    // The header words are read here once the header reader exists.
+    std::string s(4, ' ');
+    for (int i = 0; i < 4; ++i) s[size_t(i)] = static_cast<char>(tag >> (8 * i));
+    return s;
+}
+
+void Archive_PreScan(const uint8_t* archive, size_t length)
+{
+    Archive_SetCurrent(archive, length);
+    if (!archive) return;
+    GameArchiveState& g = g_GameArchive;
+    Archive_WalkChunks(archive, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
+        if (size == 0) return;
+        const uint8_t* data = archive + at;
+        if (tag == Archive_Tag("GEN7") || tag == Archive_Tag("GEN8") || tag == Archive_Tag("GENL")) {
+            g_QuietConsole->Output("Get Header Information\n");
+            Header_PreScan(data, size);
+            g_ArchiveGeneration = 800;
+            g_QuietConsole->Output("InitBRLFunctions\n");
+            Link_RegisterBuiltins();
+        } else if (tag == Archive_Tag("CODE")) {
+            g_QuietConsole->Output("Code_Load()\n");
+            uint32_t count = 0;
+            CArchiveReader(data, size).U32(0, &count);
+            // Entry offsets that the chunk cannot hold are not kept.
+            if (size_t(count) > (size - 4) / 4) count = 0;
+            g.hasCodeChunk = true;
+            g.codeData = at;
+            g.codeEntryCount = count;
+        } else if (tag == Archive_Tag("STRG")) {
+            g_QuietConsole->Output("ID_STRG\n");
+        } else if (tag == Archive_Tag("VARI")) {
+            g_QuietConsole->Output("VARI_Load()\n");
+            VARI_Link(const_cast<uint8_t*>(data), size, const_cast<uint8_t*>(archive));
+            g.variData = at;
+            g.variWords = size / 4;
+        }
+    });
+}
+
+namespace {
+
+void ResetTables()
+{
+    g_QuietConsole->Output("initialise everything!\n");
+    Sound_ClearAll();
+    Sprite_Reset();
+    Background_FreeAll();
+    Path_ResetAll();
+    Script_ClearTable();
+    Font_ResetAll();
+    TimeLine_Init();
+    Object_Init();
+    Room_Init();
+    Options_SetDefaults();
+    if (g_NewerFormat) {
+        CameraManager_Clear();
+        Camera_CreateDefault();
+    }
+    GameArchiveState& g = g_GameArchive;
+    g.texturePageList = 0;
+    g.texturePageListSize = 0;
+    g.textureIds.clear();
+    g.globalScripts.clear();
+}
+
+// Variables of the link record: slot counts, the name tables and the ids of
+// the built-in names; then the global-scope object.
+void LinkVariables(const CompiledGameLink* link)
+{
+    int32_t globals = 0, instances = 0;
+    if (link && !Link_GlobalScopeExists()) {
+        if (link->globalSlotCount > 0) globals = link->globalSlotCount;
+        if (link->instanceSlotCount > 0) instances = link->instanceSlotCount;
+    }
+    // A bytecode archive has sized and filled the tables from VARI in the
+    // pre-scan; only a compiled game's link record sizes them here.
+    if (link && link->codeTable) {
+        Link_InitVariableTables(globals, instances, 0);
+        if (link->variableTable) {
+            int32_t i = 0;
+            for (LinkNameEntry** e = link->variableTable; *e && i < instances; ++e, ++i)
+                Link_RegisterVariable((*e)->name, -1, i);
+            i = 0;
+            for (LinkNameEntry** e = link->variableTable; *e && i < globals; ++e, ++i)
+                Link_RegisterVariable((*e)->name, -5, i);
+            for (LinkNameEntry** e = link->variableTable; *e; ++e)
+                if ((*e)->id == -1) (*e)->id = Link_BuiltinVariableId((*e)->name);
+        }
+    }
+    if (!Link_GlobalScopeExists()) Link_CreateGlobalScope(globals > instances ? globals : instances);
+}
+
+// Ids of the link record's names, once every chunk is read.
+void LinkNames(const CompiledGameLink* link)
+{
+    if (!link) return;
+    if (link->variableTable)
+        for (LinkNameEntry** e = link->variableTable; *e; ++e) (*e)->id = Link_VariableIdOfName((*e)->name);
+    if (link->builtinTable)
+        for (LinkNameEntry** e = link->builtinTable; *e; ++e) (*e)->id = Link_FunctionIdOfName((*e)->name);
+}
+
+bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
+{
+    const bool newAudio = g_GameOptions.Flag(Option_NewAudio);
+    if (tag == Archive_Tag("GEN7") || tag == Archive_Tag("GENL")) {
+        g_ArchiveGeneration = 700;
+        return Header_Load(data, size);
+    }
+    if (tag == Archive_Tag("GEN8")) return Header_Load(data, size);
+    if (tag == Archive_Tag("OPTN")) {
+        Options_Load(data, size);
+        return true;
+    }
+    if (tag == Archive_Tag("LANG")) return Language_Load(data), true;
+    if (tag == Archive_Tag("EXTN")) return Extension_Load(data), true;
+    if (tag == Archive_Tag("SOND")) return newAudio ? Audio_Load(data, size, archive) : Sound_Init(data, size, archive);
+    if (tag == Archive_Tag("AGRP")) return newAudio ? AudioGroup_Load(data) : true;
+    if (tag == Archive_Tag("SPRT")) return Sprite_Load(data, size, archive);
+    if (tag == Archive_Tag("BGND")) return Background_Load(data, size, archive);
+    if (tag == Archive_Tag("PATH")) return Path_Load(data, size, archive);
+    if (tag == Archive_Tag("SCPT")) return Script_Load(data, size, archive);
+    if (tag == Archive_Tag("GLOB")) {
+        CArchiveReader c(data, size);
+        uint32_t count = 0;
+        if (!c.U32(0, &count) || !c.Has(4, size_t(count) * 4)) return false;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t id = 0;
+            c.U32(4 + 4 * size_t(i), &id);
+            g_GameArchive.globalScripts.push_back(id);
+        }
+        return true;
+    }
+    if (tag == Archive_Tag("SHDR")) return Shader_Load(data), true;
+    if (tag == Archive_Tag("FONT")) return Font_Load(data, size, archive);
+    if (tag == Archive_Tag("TMLN")) return TimeLine_Load(data, size, archive);
+    if (tag == Archive_Tag("OBJT")) return Object_Load(data, size, archive);
+    if (tag == Archive_Tag("ROOM")) return Room_LoadChunk(data, size, archive);
+    if (tag == Archive_Tag("TPAG")) {
+        g_GameArchive.texturePageList = size_t(data - archive);
+        g_GameArchive.texturePageListSize = size;
+        return true;
+    }
+    if (tag == Archive_Tag("CODE")) return CODE_Load(data, size, archive);
+    if (tag == Archive_Tag("FUNC")) return FUNC_Load(data, size, archive), true;
+    if (tag == Archive_Tag("TXTR")) return TXTR_Load(data, size);
+    if (tag == Archive_Tag("AUDO")) return newAudio ? Audio_WAVs(data, size, archive, 0) : Wave_Init(data);
+    if (tag == Archive_Tag("EMBI")) {
+        EmbeddedImage_Load(data);
+        Particle_LoadShapeImages();
+        return true;
+    }
+    const std::string text = Archive_TagText(tag);
+    for (const char* t : {"STRG", "VARI", "DAFL", "HELP", "RASP", "PSPS", "STAT"})
+        if (text == t) return true;
+    g_DebugConsole->Output("unknown Chunk %s:%d\n", Archive_TagText(tag).c_str(), int(tag));
+    return false;
+}
+
+} // namespace
+
+bool Archive_LoadChunks(uint8_t* archive, size_t length)
+{
+    Archive_SetCurrent(archive, length);
+    ResetTables();
+    LinkVariables(g_GameArchive.link);
+    if (!archive) return false;
+
+    bool result = true;
+    bool truncated = false;
+    const bool walked = Archive_WalkChunks(archive, length, &truncated, [&](uint32_t tag, size_t at, size_t size) {
+        g_QuietConsole->Output("Process Chunk: %s   %d\n", Archive_TagText(tag).c_str(), int(size));
+        if (size == 0) return;
+        if (!Dispatch(tag, archive + at, size, archive)) result = false;
+    });
+    if (!walked) return true;
+    if (truncated) {
+        g_DebugConsole->Output("The game archive ends inside a chunk\n");
+        result = false;
+    }
+    LinkNames(g_GameArchive.link);
+    return result;
 }
 
 bool LoadGameData()
 {
-    // The chunk readers arrive with the game model; until then no game loads.
-    return false;
+    g_QuietConsole->Output("LoadGameData()\n");
+    return Archive_LoadChunks(g_GameArchive.image, g_GameArchive.length);
 }
 
-bool TXTR_Load(const uint8_t*, size_t)
+bool TXTR_Load(const uint8_t* chunk, size_t size)
 {
+    GameArchiveState& g = g_GameArchive;
+    const CArchiveReader& a = Archive_Current();
+    CArchiveList list(a, a.OffsetOf(chunk), size);
+    if (!list.Valid()) return false;
+    const uint32_t count = list.Count();
+    g.textureIds.assign(count, -1);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t record = 0, flags = 0, value = 0, image = 0;
+        if (!list.Record(i, &record) || record == 0) continue;
+        const size_t imageWord = g_NewerFormat ? 8 : 4;
+        if (!a.U32(record, &flags) || !a.U32(record + imageWord, &image) || !a.Has(image, 1)) continue;
+        if (g_NewerFormat) a.U32(record + 4, &value);
+        // The image may lie anywhere up to the archive's end; it is bounded
+        // by that end, not by the chunk.
+        g.textureIds[i] = TextureList_CreateFromImage(a.Base() + image, a.Length() - image);
+        (void)flags;
+    }
+    if (g.texturePageList) {
+        CArchiveList pages(a, g.texturePageList, g.texturePageListSize);
+        for (uint32_t i = 0; i < pages.Count(); ++i) {
+            uint32_t item = 0;
+            if (!pages.Record(i, &item) || item == 0 || !a.Has(item, 22)) continue;
+            uint16_t raw = 0;
+            a.U16(item + 20, &raw);
+            const int16_t page = static_cast<int16_t>(raw);
+            if (page < 0 || uint32_t(page) >= count) {
+                g_DebugConsole->Output("what!!!!\n");
+                continue;
+            }
+            const uint16_t id = static_cast<uint16_t>(g.textureIds[size_t(page)]);
+            uint8_t* p = const_cast<uint8_t*>(a.Base()) + item + 20;
+            p[0] = static_cast<uint8_t>(id);
+            p[1] = static_cast<uint8_t>(id >> 8);
+        }
+    }
     return true;
 }
 
-bool DebugInfo_Load(const uint8_t*, size_t)
+bool DebugInfo_Load(const uint8_t* data, size_t length)
 {
+    GameArchiveState& g = g_GameArchive;
+    Archive_WalkChunks(data, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
+        g_QuietConsole->Output("Process Chunk: %s   %d\n", Archive_TagText(tag).c_str(), int(size));
+        if (size < 4) return;
+        if (tag == Archive_Tag("DBGI")) g.debugDbgi = at + 4;
+        else if (tag == Archive_Tag("SCPT")) g.debugScpt = at + 4;
+        else if (tag == Archive_Tag("INST")) {
+            g.debugInst = at + 4;
+            CArchiveReader(data, length).U32(at, &g.debugInstCount);
+        }
+    });
     return true;
 }
 
 void GameData_Free()
 {
     GameArchiveState& a = g_GameArchive;
-    if (a.ownsImage && a.image) MemoryManager_Free(const_cast<uint8_t*>(a.image));
+    if (a.ownsImage && a.image) MemoryManager_Free(a.image);
     a.image = nullptr;
     a.length = 0;
     a.ownsImage = false;
@@ -39,4 +286,14 @@ void GameData_Free()
     if (a.debugInfo) MemoryManager_Free(a.debugInfo);
     a.debugInfo = nullptr;
     a.debugInfoLength = 0;
+    a.debugDbgi = a.debugScpt = a.debugInst = 0;
+    a.debugInstCount = 0;
+    a.hasCodeChunk = false;
+    a.codeData = 0;
+    a.codeEntryCount = 0;
+    a.variData = a.variWords = 0;
+    a.texturePageList = a.texturePageListSize = 0;
+    a.textureIds.clear();
+    a.globalScripts.clear();
+    Archive_SetCurrent(nullptr, 0);
 }

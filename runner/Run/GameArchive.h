@@ -5,23 +5,76 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct CompiledGameLink;
 
 struct GameArchiveState {
-    const uint8_t* image = nullptr;   // the archive, used in place for the run
+    uint8_t* image = nullptr;         // the archive, used (and patched) in place
     size_t length = 0;
     bool ownsImage = false;           // read from a file (not embedded)
     CompiledGameLink* link = nullptr;
     uint8_t* debugInfo = nullptr;
     size_t debugInfoLength = 0;
     std::string firstGamePath;        // the game to return to after a game change
+
+    // Kept by the passes (offsets into the image; 0: none).
+    size_t texturePageList = 0;       // TPAG data
+    size_t texturePageListSize = 0;
+    std::vector<int32_t> textureIds;  // one per TXTR entry
+    std::vector<uint32_t> globalScripts;  // GLOB code ids
+    size_t variData = 0;
+    size_t variWords = 0;
+    bool hasCodeChunk = false;
+    size_t codeData = 0;              // CODE data (count, then entry offsets)
+    uint32_t codeEntryCount = 0;
+    size_t debugDbgi = 0, debugScpt = 0, debugInst = 0;  // offsets into the debug block
+    uint32_t debugInstCount = 0;
 };
 
 extern GameArchiveState g_GameArchive;
 
 void Archive_PreScan(const uint8_t* archive, size_t length);
+// The main pass; false when a chunk was unknown or could not be read.
+bool Archive_LoadChunks(uint8_t* archive, size_t length);
 bool LoadGameData();
 bool TXTR_Load(const uint8_t* chunk, size_t size);
 bool DebugInfo_Load(const uint8_t* data, size_t length);
 void GameData_Free();
+
+// The chunk walk shared by both passes and the debug information: calls
+// visit(tag, dataOffset, size) for every chunk that lies inside the image.
+// Returns false when the size word does not match (nothing visited) and sets
+// *truncated when a chunk head or body runs past the end (the walk stops).
+template <typename Visit>
+bool Archive_WalkChunks(const uint8_t* image, size_t length, bool* truncated, Visit visit);
+
+// Tag text of a chunk tag word ("ABCD").
+std::string Archive_TagText(uint32_t tag);
+constexpr uint32_t Archive_Tag(const char (&t)[5])
+{
+    return uint32_t(uint8_t(t[0])) | (uint32_t(uint8_t(t[1])) << 8) | (uint32_t(uint8_t(t[2])) << 16) |
+           (uint32_t(uint8_t(t[3])) << 24);
+}
+
+#include "Run/ArchiveReader.h"
+
+template <typename Visit>
+bool Archive_WalkChunks(const uint8_t* image, size_t length, bool* truncated, Visit visit)
+{
+    CArchiveReader r(image, length);
+    if (truncated) *truncated = false;
+    uint32_t sizeWord;
+    if (!r.U32(4, &sizeWord) || size_t(sizeWord) + 8 != length) return false;
+    size_t at = 8;
+    while (at < length) {
+        uint32_t tag, size;
+        if (!r.U32(at, &tag) || !r.U32(at + 4, &size) || !r.Has(at + 8, size)) {
+            if (truncated) *truncated = true;
+            break;
+        }
+        visit(tag, at + 8, size_t(size));
+        at += 8 + size_t(size);
+    }
+    return true;
+}

@@ -1,20 +1,33 @@
 // The game header: the values of the archive's header chunk that the rest of
 // the runner reads. Defaults hold until a header is read.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct GameHeader {
     uint8_t debuggerDisabled = 1;
+    uint8_t version = 0;
     int majorVersion = 1;
+    std::string configName;
     std::string projectName;
     std::string displayName;
+    uint32_t lastInstanceId = 0;
+    uint32_t lastTileId = 0;
     int gameId = 0;
     int windowWidth = 800;
     int windowHeight = 480;
     uint32_t infoFlags = 0;
     int64_t value64A = 0;
     int64_t value64B = 0;
+    int64_t value64C = 0;           // words 26-27
+    uint64_t featureMask = ~0ull;   // all ones before version 12
+    uint32_t steamAppId = 0;
+    uint32_t word31 = 0;
+    std::vector<int32_t> roomOrder;
+    bool read = false;              // Header_Load ran
+    size_t chunkOffset = 0;         // the header's data in the archive
 };
 
 constexpr uint32_t InfoFlag_FullScreen = 0x1;
@@ -26,3 +39,17 @@ constexpr uint32_t InfoFlag_BuiltinSplash = 0x10000;
 extern GameHeader g_GameHeader;
 // Set when the header's major version is 2 or more (layers, cameras, game timer).
 extern bool g_NewerFormat;
+// Info flag bit 15: the script object model.
+extern bool g_ObjectMode;
+// Steam support (info flag 0x1000, or a game change with an exit game).
+extern bool g_SteamEnabled;
+// 800 for GEN8 archives, 700 for the older header tags.
+extern int g_ArchiveGeneration;
+
+// The pre-scan's subset of the header (before the window exists).
+void Header_PreScan(const uint8_t* data, size_t size);
+// The whole header (main pass). False when the chunk is too short for the
+// words its version has.
+bool Header_Load(const uint8_t* data, size_t size);
+// Byte offset of the room order for a header version.
+size_t Header_RoomOrderOffset(uint8_t version);

@@ -126,7 +126,7 @@ bool RunnerLoadGame()
         void* data = fromBundle ? LoadSave_ReadBundleFile(g_GameFilePath.c_str(), &length)
                                 : LoadSave_ReadSaveFile(g_GameFilePath.c_str(), &length);
         if (data) {
-            a.image = static_cast<const uint8_t*>(data);
+            a.image = static_cast<uint8_t*>(data);
             a.length = length;
             a.ownsImage = true;
             g_QuietConsole->Output("Loaded File %s(%d)\n", g_GameFilePath.c_str(), int(length));

@@ -1,3 +1,287 @@
 #include "Script/Script_Table.h"
 
-void Script_FreeAll() {}
+#include <cstdio>
+#include <cstring>
+
+#include "Code/CCode.h"
+#include "Code/CompiledGameLink.h"
+#include "Code/SharedString.h"
+#include "Code/VMBuffer.h"
+#include "Debug/ErrorState.h"
+#include "Debug/Error_Report.h"
+#include "Platform/MemoryManager.h"
+#include "Run/ArchiveReader.h"
+#include "Run/GameArchive.h"
+
+namespace {
+
+CScript** s_scripts = nullptr;
+char** s_names = nullptr;
+int32_t s_count = 0;
+
+RValue* s_arguments = nullptr;
+int32_t s_argumentCount = 0;
+
+char* CopyText(const char* text)
+{
+    const size_t n = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(MM_Alloc(n, false));
+    std::memcpy(copy, text, n);
+    return copy;
+}
+
+bool HasCodeIds()
+{
+    return g_GameArchive.hasCodeChunk || CompiledGameLink_IsCompiledGame();
+}
+
+void FreeArrays(bool names)
+{
+    for (int32_t i = 0; i < s_count; ++i) {
+        CScript_Delete(s_scripts[i]);
+        if (names && s_names[i]) MemoryManager_Free(s_names[i]);
+    }
+    MemoryManager_Free(s_scripts);
+    MemoryManager_Free(s_names);
+    s_scripts = nullptr;
+    s_names = nullptr;
+    s_count = 0;
+}
+
+} // namespace
+
+CScript::CScript(const char* name) : m_name(name ? name : "") {}
+
+CScript::~CScript()
+{
+    delete m_code;
+    if (m_text) MemoryManager_Free(m_text);
+}
+
+void CScript_Delete(CScript* script)
+{
+    delete script;
+}
+
+bool CScript::Load(const uint8_t* record, const uint8_t*)
+{
+    const CArchiveReader& a = Archive_Current();
+    const size_t at = a.OffsetOf(record);
+    uint32_t nameAt = 0, second = 0;
+    if (!a.U32(at, &nameAt) || !a.U32(at + 4, &second)) return false;
+    m_name = a.StringOrEmpty(nameAt);
+    delete m_code;
+    m_code = nullptr;
+    if (HasCodeIds()) {
+        m_codeId = static_cast<int32_t>(second);
+    } else {
+        if (m_text) MemoryManager_Free(m_text);
+        m_text = CopyText(a.StringOrEmpty(second));
+    }
+    return true;
+}
+
+bool CScript::Prepare()
+{
+    if (CompiledGameLink_IsCompiledGame()) {
+        const CompiledGameLink* link = CompiledGameLink_Current();
+        if (m_codeId < 0 || m_codeId >= link->codeEntryCount) return false;
+        m_codeRow = &link->codeTable[m_codeId];
+        return true;
+    }
+    if (!g_GameArchive.hasCodeChunk || g_GameArchive.codeEntryCount == 0) return false;
+    delete m_code;
+    m_code = new CCode(m_codeId, false);
+    return true;
+}
+
+const char* CScript::GetText()
+{
+    if (m_text) return m_text;
+    m_text = static_cast<char*>(MM_Alloc(1, false));
+    m_text[0] = 0;
+    return m_text;
+}
+
+bool Script_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
+{
+    const CArchiveReader& a = Archive_Current();
+    CArchiveList list(a, a.OffsetOf(chunk), size);
+    if (!list.Valid()) return false;
+    const uint32_t n = list.Count();
+    const int32_t total = s_count + static_cast<int32_t>(n);
+    s_scripts = static_cast<CScript**>(MM_Realloc(s_scripts, size_t(total) * sizeof(CScript*)));
+    s_names = static_cast<char**>(MM_Realloc(s_names, size_t(total) * sizeof(char*)));
+    for (int32_t i = s_count; i < total; ++i) {
+        s_scripts[i] = nullptr;
+        s_names[i] = nullptr;
+    }
+    s_count = total;
+    bool ok = true;
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t record = 0;
+        if (!list.Record(i, &record)) {
+            ok = false;
+            continue;
+        }
+        if (record == 0) continue;
+        auto* script = new CScript("");
+        if (!script->Load(a.Base() + record, archive)) {
+            delete script;
+            ok = false;
+            continue;
+        }
+        delete s_scripts[i];
+        s_scripts[i] = script;
+        if (s_names[i]) MemoryManager_Free(s_names[i]);
+        s_names[i] = CopyText(script->m_name);
+        // Later chunks patch the image in place; the script keeps the copy.
+        script->m_name = s_names[i];
+    }
+    return ok;
+}
+
+void Script_ClearTable()
+{
+    // The name copies go too: a new game's table would otherwise leave them behind.
+    FreeArrays(true);
+}
+
+void Script_FreeTable()
+{
+    FreeArrays(true);
+}
+
+void Script_FreeAll()
+{
+    Script_FreeTable();
+}
+
+int32_t Script_GetCount()
+{
+    return s_count;
+}
+
+bool Script_Exists(int32_t index)
+{
+    return index >= 0 && index < s_count && s_scripts[index] != nullptr;
+}
+
+const char* Script_GetName(int32_t index)
+{
+    if (!Script_Exists(index)) return "<undefined>";
+    return s_scripts[index]->m_name;
+}
+
+CScript* Script_Get(int32_t index)
+{
+    return Script_Exists(index) ? s_scripts[index] : nullptr;
+}
+
+int32_t Script_IndexOfName(const char* name)
+{
+    if (!name) return -1;
+    for (int32_t i = s_count - 1; i >= 0; --i)
+        if (s_names[i] && std::strcmp(s_names[i], name) == 0) return i;
+    return -1;
+}
+
+CScript* Script_FindBlobOwner(const char* name)
+{
+    CScript* named = Script_Get(Script_IndexOfName(name));
+    if (!named || !named->m_code || !named->m_code->m_bytecode) return nullptr;
+    const int32_t length = named->m_code->m_bytecode->length;
+    for (int32_t i = s_count - 1; i >= 0; --i) {
+        CScript* s = s_scripts[i];
+        if (s && s->m_code && s->m_code->m_bytecode && s->m_code->m_bytecodeOffset == 0 &&
+            s->m_code->m_bytecode->length == length)
+            return s;
+    }
+    return nullptr;
+}
+
+void Script_SetNames(const std::vector<std::string>& names)
+{
+    Script_FreeTable();
+    const int32_t n = static_cast<int32_t>(names.size());
+    if (n == 0) return;
+    s_scripts = static_cast<CScript**>(MM_Alloc(size_t(n) * sizeof(CScript*), true));
+    s_names = static_cast<char**>(MM_Alloc(size_t(n) * sizeof(char*), true));
+    s_count = n;
+    for (int32_t i = 0; i < n; ++i) {
+        if (names[size_t(i)].empty()) continue;
+        s_names[i] = CopyText(names[size_t(i)].c_str());
+        s_scripts[i] = new CScript(s_names[i]);
+    }
+}
+
+RValue* Script_CurrentArguments()
+{
+    return s_arguments;
+}
+
+int32_t Script_CurrentArgumentCount()
+{
+    return s_argumentCount;
+}
+
+bool Script_RunByIndex(int32_t index, CInstance* self, CInstance* other, int32_t n, RValue* result,
+                       RValue* arguments)
+{
+    CScript* script = Script_Get(index);
+    if (!script) return false;
+    CCode* code = script->m_code;
+    if (code && (code->m_codeRow || !code->m_bytecode || code->m_bytecode->length == 0)) return true;
+    if (!code && !script->m_codeRow) return true;
+
+    RValue* savedArgs = s_arguments;
+    const int32_t savedCount = s_argumentCount;
+    s_arguments = arguments;
+    s_argumentCount = n;
+    bool ok = true;
+    if (code) {
+        ok = CCode_RunOrError(self, other, code, result, self != nullptr);
+        if (!ok) {
+            char text[1024];
+            std::snprintf(text, sizeof text, "In script %s:\n%s", script->m_name, Error_GetLastText());
+            Error_SetLastText(text);
+        }
+    } else if (script->m_codeRow->script) {
+        RValue* pointers[64];
+        RValue** args = n <= 64 ? pointers : static_cast<RValue**>(MM_Alloc(size_t(n) * sizeof(RValue*), false));
+        for (int32_t i = 0; i < n; ++i) args[i] = &arguments[i];
+        script->m_codeRow->script(self, other, result, n, args);
+        if (args != pointers) MemoryManager_Free(args);
+    } else if (script->m_codeRow->function) {
+        script->m_codeRow->function(self, other);
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        RValue_Release(&arguments[i]);
+        RValue_SetUndefined(&arguments[i]);
+    }
+    s_arguments = savedArgs;
+    s_argumentCount = savedCount;
+    return ok;
+}
+
+bool Script_Prepare()
+{
+    for (int32_t i = 0; i < s_count; ++i) {
+        CScript* s = s_scripts[i];
+        if (!s || s->Prepare()) continue;
+        char text[1024];
+        std::snprintf(text, sizeof text, "COMPILATION ERROR in Script: %s\n%s", s->m_name, Error_GetLastText());
+        Error_ReportRuntime(text, true);
+        return false;
+    }
+    for (uint32_t id : g_GameArchive.globalScripts) {
+        CCode code(static_cast<int32_t>(id), false);
+        RValue result;
+        RValue_SetUndefined(&result);
+        // The global-scope object is self and other; compiled global scripts
+        // reach it through the global slots, so no instance is passed.
+        CCode_RunReporting(nullptr, nullptr, &code, &result, 0);
+        RValue_Release(&result);
+    }
+    return true;
+}

@@ -1,5 +1,5 @@
-// Until scripts are loaded from the archive, the script table is a plain list
-// of names that tests fill.
+// Fills the script table with empty scripts of the given names (an empty
+// name leaves an empty slot), for tests of name lookups that need no archive.
 #pragma once
 #include <string>
 #include <vector>

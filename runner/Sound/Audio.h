@@ -1,9 +1,34 @@
 // The audio system and the legacy sound hardware.
 // Start-up and shutdown steps; empty until the module is built.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 
 void LegacySound_Init();
 void SoundHardware_Stop();
 void Audio_FreeSounds();
 void Audio_Update();
 void Audio_OptionsLoaded();
+
+// Main-pass reset of the legacy sound table.
+void Sound_ClearAll();
+
+// SOND for the legacy sound system.
+bool Sound_Init(const uint8_t* chunk, size_t size, const uint8_t* archive);
+
+// SOND for the audio system.
+bool Audio_Load(const uint8_t* chunk, size_t size, const uint8_t* archive);
+
+// AGRP (audio system only).
+bool AudioGroup_Load(const uint8_t* chunk);
+
+// AUDO for the audio system (group 0).
+bool Audio_WAVs(const uint8_t* chunk, size_t size, const uint8_t* archive, int group);
+
+// AUDO for the legacy sound system.
+bool Wave_Init(const uint8_t* chunk);
+
+// Prepare steps: the legacy hardware, its sounds, then the audio system.
+void Sound_InitHardware();
+bool Sound_Prepare();
+void Audio_PrepareSounds();

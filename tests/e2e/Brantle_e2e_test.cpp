@@ -65,7 +65,9 @@ TEST_F(BrantleRun, MissingGameFileIsReported)
 
 TEST_F(BrantleRun, OutputLogShowsTheStartUpInOrder)
 {
-    std::ofstream(dir / "game.win") << "not an archive";
+    // A container whose only chunk is unknown: the game fails to load.
+    std::ofstream(dir / "game.win", std::ios::binary)
+        .write("FORM\x0c\x00\x00\x00" "ABCD\x04\x00\x00\x00" "\x00\x00\x00\x00", 20);
     EXPECT_EQ(Run("-headless -output out.txt -debugoutput dbg.txt -game game.win"), 0);
     const std::string out = Read("out.txt");
     const std::vector<std::string> steps = {
@@ -99,7 +101,8 @@ TEST_F(BrantleRun, OutputLogShowsTheStartUpInOrder)
 
 TEST_F(BrantleRun, QuietConsoleNeedsDebugOutput)
 {
-    std::ofstream(dir / "game.win") << "not an archive";
+    std::ofstream(dir / "game.win", std::ios::binary)
+        .write("FORM\x0c\x00\x00\x00" "ABCD\x04\x00\x00\x00" "\x00\x00\x00\x00", 20);
     EXPECT_EQ(Run("-headless -output out.txt -game game.win"), 0);
     EXPECT_EQ(Read("out.txt").find("Create Error Form"), std::string::npos);
 }

@@ -1,0 +1,187 @@
+#include "Code/CCode.h"
+
+#include <cstdio>
+
+#include "Code/CompiledGameLink.h"
+#include "Code/VMBuffer.h"
+#include "Debug/ErrorState.h"
+#include "Debug/Error_Report.h"
+#include "Main/CommandLine.h"
+#include "Platform/MemoryManager.h"
+#include "Run/BytecodeChunks.h"
+#include "Run/GameArchive.h"
+
+namespace {
+
+CCode* s_listHead = nullptr;
+int32_t s_listCount = 0;
+
+CCode** s_creation = nullptr;
+int32_t s_creationCount = 0;
+int32_t s_creationCapacity = 0;
+
+// The debug information's source text of a code id, "" when none.
+const char* DebugSourceText(int32_t id)
+{
+    const GameArchiveState& g = g_GameArchive;
+    if (!g.debugScpt || !g.debugInfo) return "";
+    CArchiveReader d(g.debugInfo, g.debugInfoLength);
+    uint32_t record = 0, text = 0;
+    if (!d.U32(g.debugScpt + size_t(id) * 4, &record) || !d.U32(record, &text)) return "";
+    return d.StringOrEmpty(text);
+}
+
+VMBuffer* DebugLineTable(int32_t id)
+{
+    const GameArchiveState& g = g_GameArchive;
+    if (!g.debugDbgi || !g.debugInfo) return nullptr;
+    CArchiveReader d(g.debugInfo, g.debugInfoLength);
+    uint32_t record = 0, count = 0;
+    if (!d.U32(g.debugDbgi + size_t(id) * 4, &record) || !d.U32(record, &count)) return nullptr;
+    const uint8_t* words = d.At(record + 4, size_t(count) * 4);
+    if (!words) return nullptr;
+    return new VMBuffer{words, static_cast<int32_t>(count * 4)};
+}
+
+} // namespace
+
+CCode::CCode(int32_t codeId, bool scriptFlag) : m_index(codeId)
+{
+    const CompiledGameLink* link = CompiledGameLink_Current();
+    if (CompiledGameLink_IsCompiledGame()) {
+        // Ids come from the archive, which matches the code table; a bad
+        // archive still must not reach past it.
+        if (codeId >= 0 && codeId < link->codeEntryCount) {
+            m_codeRow = &link->codeTable[codeId];
+            m_name = m_codeRow->traceName;
+        }
+    } else {
+        CodeEntryInfo e;
+        if (CODE_GetEntry(codeId, &e)) {
+            m_name = e.name;
+            m_sourceText = DebugSourceText(codeId);
+            m_bytecode = new VMBuffer{e.bytecode, static_cast<int32_t>(e.length)};
+            m_locals = e.locals;
+            m_arguments = e.arguments;
+            m_argumentFlags = e.argumentFlags;
+            m_bytecodeOffset = e.blobOffset;
+            m_lineTable = DebugLineTable(codeId);
+        }
+    }
+    m_textCopy = m_sourceText;
+    m_state = 1;
+    m_kind = scriptFlag ? 2 : 1;
+    m_constant = RValue{};
+    if (m_index >= 0) {
+        m_next = s_listHead;
+        s_listHead = this;
+        ++s_listCount;
+    }
+}
+
+CCode::~CCode()
+{
+    if (!m_unlisted) {
+        for (CCode** p = &s_listHead; *p; p = &(*p)->m_next) {
+            if (*p == this) {
+                *p = m_next;
+                --s_listCount;
+                break;
+            }
+        }
+    }
+    RValue_Release(&m_constant);
+    delete m_bytecode;
+    delete m_lineTable;
+}
+
+CCode* Code_ListHead()
+{
+    return s_listHead;
+}
+
+int32_t Code_ListCount()
+{
+    return s_listCount;
+}
+
+int32_t Code_AddCode(int32_t codeId, bool scriptFlag)
+{
+    if (s_creationCount >= s_creationCapacity) {
+        int32_t capacity = (s_creationCapacity * 3 + 1) / 2;
+        if (capacity == 0) {
+            const CompiledGameLink* link = CompiledGameLink_Current();
+            capacity = link ? link->codeEntryCount : 0;
+        }
+        // A game without code entries still gets room for the entry.
+        if (capacity <= s_creationCount) capacity = s_creationCount + 1;
+        auto* grown = static_cast<CCode**>(MM_Realloc(s_creation, size_t(capacity) * sizeof(CCode*)));
+        if (!grown) return 0;
+        s_creation = grown;
+        s_creationCapacity = capacity;
+    }
+    CCode* code = nullptr;
+    if ((CompiledGameLink_IsCompiledGame() || g_GameArchive.hasCodeChunk) && codeId != -1)
+        code = new CCode(codeId, scriptFlag);
+    s_creation[s_creationCount] = code;
+    return s_creationCount++;
+}
+
+CCode* Code_GetByIndex(int32_t position)
+{
+    if (position < 0 || position >= s_creationCount) return nullptr;
+    return s_creation[position];
+}
+
+int32_t Code_GetCreationCount()
+{
+    return s_creationCount;
+}
+
+void Code_FreeCreationCodes()
+{
+    for (int32_t i = 0; i < s_creationCount; ++i) delete s_creation[i];
+    MemoryManager_Free(s_creation);
+    s_creation = nullptr;
+    s_creationCount = 0;
+    s_creationCapacity = 0;
+}
+
+bool CCode_Run(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t)
+{
+    if (!g_Switches.codeExecution) return true;
+    g_RunError = false;
+    if (!code || code->m_kind <= 0) return true;
+    if (code->m_kind == 3) {
+        RValue_Release(result);
+        RValue_Copy(result, &code->m_constant);
+        return true;
+    }
+    if (code->m_codeRow && code->m_codeRow->function) {
+        code->m_codeRow->function(self, other);
+    } else if (code->m_codeRow && code->m_codeRow->script) {
+        code->m_codeRow->script(self, other, result, 0, nullptr);
+    }
+    // Bytecode runs in the virtual machine, which is not linked in yet.
+    return true;
+}
+
+bool CCode_RunReporting(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t argument)
+{
+    const bool ok = CCode_Run(self, other, code, result, argument);
+    if (!ok) {
+        Error_ReportRuntime(Error_GetLastText(), false);
+        g_RunError = false;
+    }
+    return ok;
+}
+
+bool CCode_RunOrError(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t argument)
+{
+    const bool ok = CCode_Run(self, other, code, result, argument);
+    if (!ok) {
+        RValue_Release(result);
+        RValue_InitString(result, "ERROR");
+    }
+    return ok;
+}

@@ -1,0 +1,11 @@
+#include "Extension/Extension.h"
+
+bool Extension_Load(const uint8_t*)
+{
+    return true;
+}
+
+bool Extension_Prepare()
+{
+    return true;
+}

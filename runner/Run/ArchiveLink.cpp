@@ -1,0 +1,62 @@
+#include "Run/ArchiveLink.h"
+
+#include "Code/Builtin_RegisterAll.h"
+#include "Code/Builtin_Table.h"
+#include "Code/Constants.h"
+#include "Code/GlobalScriptObject.h"
+#include "Variable/Code_Variable.h"
+#include "Variable/Variable_BuiltIn.h"
+
+void Link_InitVariableTables(int32_t globals, int32_t instances, int32_t locals)
+{
+    Code_Variable_Init(globals, instances, locals);
+}
+
+int32_t Link_RegisterVariable(const char* name, int32_t scope, int32_t slot)
+{
+    return name ? Code_Variable_SetSlot(name, scope, slot) : -1;
+}
+
+int32_t Link_VariableIdOfName(const char* name)
+{
+    return name ? Variable_FindOrAddName(name) : -1;
+}
+
+int32_t Link_BuiltinVariableId(const char* name)
+{
+    return name ? Variable_FindBuiltin(name) : -1;
+}
+
+int32_t Link_FunctionIdOfName(const char* name)
+{
+    int32_t id = -1;
+    if (!name || !Builtin_FindByName(name, &id)) return -1;
+    return id;
+}
+
+bool Link_LoadLocals(const uint8_t* archive, size_t archiveSize, size_t offset)
+{
+    return Code_Variable_LoadLocals(archive, archiveSize, offset);
+}
+
+void Link_CreateGlobalScope(int32_t slots)
+{
+    GlobalScriptObject_Create(slots);
+}
+
+bool Link_GlobalScopeExists()
+{
+    return GlobalScriptObject != nullptr;
+}
+
+void Link_RegisterBuiltins()
+{
+    // A game change loads another archive into the same process: the
+    // builtins are registered once.
+    if (Builtin_GetCount() == 0) Builtin_RegisterAll();
+}
+
+bool Link_PrepareConstants()
+{
+    return Code_Constant_Prepare();
+}

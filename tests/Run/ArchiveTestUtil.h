@@ -1,0 +1,74 @@
+// Loads an archive written by the archive writer through both load passes,
+// with the debug console captured.
+#pragma once
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Code/CCode.h"
+#include "Code/CompiledGameLink.h"
+#include "Debug/Console.h"
+#include "Run/GameArchive.h"
+#include "Run/GameHeader.h"
+#include "Script/Script_Table.h"
+#include "archive/ArchiveChunks.h"
+
+class CRecordingConsole final : public tagIConsole {
+public:
+    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)))
+    {
+        char buffer[1024];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        text += buffer;
+    }
+    std::string text;
+};
+
+// Holds the archive bytes and the captured debug and quiet text; puts the
+// loader and the globals it fills back to their start values when done.
+class CLoadedArchive {
+public:
+    explicit CLoadedArchive(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes))
+    {
+        m_savedDebug = g_DebugConsole;
+        m_savedQuiet = g_QuietConsole;
+        g_DebugConsole = &debug;
+        g_QuietConsole = &quiet;
+        Reset();
+        g_GameArchive.image = m_bytes.data();
+        g_GameArchive.length = m_bytes.size();
+        g_GameArchive.link = new CompiledGameLink();
+        CompiledGameLink_Fill(g_GameArchive.link);
+        Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
+        result = LoadGameData();
+    }
+    ~CLoadedArchive()
+    {
+        Script_FreeTable();
+        Code_FreeCreationCodes();
+        g_GameArchive.image = nullptr;  // the bytes are ours
+        GameData_Free();
+        Reset();
+        g_DebugConsole = m_savedDebug;
+        g_QuietConsole = m_savedQuiet;
+    }
+    static void Reset()
+    {
+        g_GameHeader = GameHeader{};
+        g_NewerFormat = false;
+        g_ObjectMode = false;
+    }
+    std::vector<uint8_t>& Bytes() { return m_bytes; }
+
+    bool result = false;
+    CRecordingConsole debug, quiet;
+
+private:
+    std::vector<uint8_t> m_bytes;
+    tagIConsole* m_savedDebug;
+    tagIConsole* m_savedQuiet;
+};

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "Main/CommandLine.h"
+#include "Option/GameOptions.h"
+#include "Option/Options_Constants.h"
+#include "Platform/Timer.h"
+#include "Run/ArchiveTestUtil.h"
+#include "Run/Run_Frame.h"
+#include "archive/TestLink.h"
+
+using namespace archive;
+
+namespace {
+
+std::vector<uint8_t> Minimal(const HeaderDesc& h = {}, const OptionsDesc& o = {})
+{
+    return MinimalArchive(h, o).Build();
+}
+
+} // namespace
+
+TEST(GameArchive, MinimalArchiveLoadsEveryChunk)
+{
+    HeaderDesc h;
+    h.windowWidth = 640;
+    h.windowHeight = 360;
+    h.projectName = "Proj";
+    h.roomOrder = {2, 0, 1};
+    CLoadedArchive a(Minimal(h));
+    EXPECT_TRUE(a.result) << a.debug.text;
+    EXPECT_EQ(g_GameHeader.windowWidth, 640);
+    EXPECT_EQ(g_GameHeader.projectName, "Proj");
+    EXPECT_EQ(g_GameHeader.roomOrder, (std::vector<int32_t>{2, 0, 1}));
+    EXPECT_NE(a.quiet.text.find("Get Header Information\n"), std::string::npos);
+    EXPECT_NE(a.quiet.text.find("Process Chunk: GEN8   "), std::string::npos);
+    EXPECT_NE(a.quiet.text.find("Process Chunk: STRG   "), std::string::npos);
+    EXPECT_EQ(a.debug.text, "");
+}
+
+TEST(GameArchive, SizeWordOneOffLoadsNoChunk)
+{
+    for (int adjust : {-1, 1}) {
+        HeaderDesc h;
+        h.windowWidth = 640;
+        CLoadedArchive a(MinimalArchive(h).Build(adjust));
+        EXPECT_TRUE(a.result);
+        EXPECT_EQ(a.quiet.text.find("Process Chunk"), std::string::npos);
+        EXPECT_EQ(g_GameHeader.windowWidth, 800);
+        EXPECT_EQ(g_GameHeader.windowHeight, 480);
+    }
+}
+
+TEST(GameArchive, UnknownChunkIsReportedAndTheRestStillLoads)
+{
+    CArchiveWriter w;
+    WriteHeader(w, {});
+    WriteOptions(w, {});
+    w.AddChunk("ABCD").U32(7);  // stays right after OPTN
+    WriteScripts(w, {ScriptDesc{"after", 0}});
+    CLoadedArchive a(w.Build());
+    EXPECT_FALSE(a.result);
+    const uint32_t tag = Archive_Tag("ABCD");
+    EXPECT_NE(a.debug.text.find("unknown Chunk ABCD:" + std::to_string(int(tag)) + "\n"), std::string::npos);
+    EXPECT_EQ(Script_IndexOfName("after"), 0);
+}
+
+TEST(GameArchive, ZeroSizeChunkIsAnnouncedButNotRead)
+{
+    CArchiveWriter w = MinimalArchive();
+    w.Chunk("CODE");  // empty
+    CLoadedArchive a(w.Build());
+    EXPECT_TRUE(a.result);
+    EXPECT_EQ(a.quiet.text.find("Code_Load()"), std::string::npos);
+    EXPECT_FALSE(g_GameArchive.hasCodeChunk);
+    EXPECT_NE(a.quiet.text.find("Process Chunk: CODE   0\n"), std::string::npos);
+}
+
+TEST(GameArchive, TexturePagesTakeTheTextureIds)
+{
+    for (int16_t page : {0, 2, 3, -1}) {
+        CArchiveWriter w = MinimalArchive();
+        w.Chunk("TPAG").Data().clear();
+        WriteTexturePages(w, {PageItemDesc{.page = page}});
+        WriteTextures(w, {TextureDesc{0, 0, {1, 2, 3}}, TextureDesc{0, 0, {4}}, TextureDesc{0, 0, {5}}}, false);
+        CLoadedArchive a(w.Build());
+        EXPECT_TRUE(a.result);
+        const bool bad = page < 0 || page >= 3;
+        EXPECT_EQ(a.debug.text.find("what!!!!\n") != std::string::npos, bad) << page;
+        ASSERT_EQ(g_GameArchive.textureIds.size(), 3u);
+        uint32_t item = 0;
+        CArchiveReader r(a.Bytes().data(), a.Bytes().size());
+        ASSERT_TRUE(r.U32(g_GameArchive.texturePageList + 4, &item));
+        uint16_t stored = 0;
+        r.U16(item + 20, &stored);
+        EXPECT_EQ(int16_t(stored), bad ? page : g_GameArchive.textureIds[size_t(page)]);
+    }
+}
+
+// Header words by version: window size from version 8, the room order at
+// its version's offset, the version-gated words and the game speed.
+TEST(GameHeader, WordsByVersion)
+{
+    struct Case { uint8_t version; uint32_t major; int width; uint32_t steam; uint64_t mask; double fps; };
+    const Case cases[] = {
+        {7, 1, 800, 0, ~0ull, 0},  {8, 1, 1024, 0, ~0ull, 0},  {10, 1, 1024, 0, ~0ull, 0},
+        {12, 1, 1024, 0, 0x4, 0},  {13, 1, 1024, 99, 0x4, 0},  {14, 2, 1024, 99, 0x4, 30},
+        {16, 1, 1024, 99, 0x4, 0},
+    };
+    for (const Case& c : cases) {
+        g_GameTimer.SetFps(0);
+        HeaderDesc h;
+        h.version = c.version;
+        h.majorVersion = c.major;
+        h.steamAppId = 99;
+        h.featureMask = 0x4;
+        h.gameSpeed = 30.0f;
+        h.roomOrder = {5, 4};
+        h.displayName = "Shown";
+        CLoadedArchive a(Minimal(h));
+        EXPECT_TRUE(a.result) << int(c.version) << a.debug.text;
+        EXPECT_EQ(g_GameHeader.version, c.version);
+        EXPECT_EQ(g_GameHeader.windowWidth, c.width) << int(c.version);
+        EXPECT_EQ(g_GameHeader.roomOrder, (std::vector<int32_t>{5, 4})) << int(c.version);
+        EXPECT_EQ(g_GameHeader.steamAppId, c.steam) << int(c.version);
+        EXPECT_EQ(g_GameHeader.featureMask, c.mask) << int(c.version);
+        EXPECT_EQ(g_GameHeader.displayName, c.version >= 10 ? "Shown" : "") << int(c.version);
+        // Before version 8 the room order covers word 11.
+        if (c.version >= 8) {
+            EXPECT_EQ(g_NewerFormat, c.major >= 2);
+        }
+        EXPECT_DOUBLE_EQ(g_GameTimer.targetRate, c.fps) << int(c.version);
+    }
+    g_GameTimer.SetFps(0);
+}
+
+TEST(GameHeader, InfoFlagsSetObjectModeAndInAWindowClearsFullScreen)
+{
+    HeaderDesc h;
+    h.infoFlags = 0x8001;
+    {
+        CLoadedArchive a(Minimal(h));
+        EXPECT_TRUE(g_ObjectMode);
+        EXPECT_EQ(g_GameHeader.infoFlags, 0x8001u);
+    }
+    g_Switches.inAWindow = true;
+    OptionsDesc o;
+    o.flags |= Option_FullScreen;
+    {
+        CLoadedArchive a(Minimal(h, o));
+        EXPECT_EQ(g_GameHeader.infoFlags, 0x8000u);
+        EXPECT_FALSE(g_GameOptions.Flag(Option_FullScreen));
+    }
+    g_Switches.inAWindow = false;
+}
+
+TEST(GameHeader, RoomOrderPastTheChunkFailsTheLoad)
+{
+    CArchiveWriter w;
+    HeaderDesc h;
+    WriteHeader(w, h);
+    w.Chunk("GEN8").Data().resize(Header_RoomOrderOffset(16) + 4);
+    w.Chunk("GEN8").PatchU32(Header_RoomOrderOffset(16), 1000000);
+    CLoadedArchive a(w.Build());
+    EXPECT_FALSE(a.result);
+}
+
+// The same options in both layouts set the same option bytes.
+TEST(GameOptions, BothLayoutsReadTheSameOptions)
+{
+    for (bool newer : {true, false}) {
+        OptionsDesc o;
+        o.newerLayout = newer;
+        o.flags = Option_NewAudio | Option_FreezeInactive | Option_AbortAllErrors | 0x800000;
+        o.windowColour = 0x123456;
+        o.resolution = 3;
+        o.valueD = 0;
+        o.constants = {{"Alpha", "1"}, {"VersionMajor", "3"}};
+        CLoadedArchive a(Minimal({}, o));
+        EXPECT_TRUE(a.result);
+        const GameOptions& g = g_GameOptions;
+        EXPECT_TRUE(g.Flag(Option_NewAudio)) << newer;
+        EXPECT_TRUE(g.Flag(Option_FreezeInactive));
+        EXPECT_TRUE(g.Flag(Option_AbortAllErrors));
+        EXPECT_TRUE(g.Flag(0x800000));
+        EXPECT_FALSE(g.Flag(Option_ShowCursor));
+        EXPECT_EQ(g.windowColour, 0x123456u);
+        EXPECT_EQ(g.resolution, 3u);
+        EXPECT_EQ(g.valueD, 0);
+        ASSERT_EQ(Options_GetConstantCount(), 2);
+        EXPECT_STREQ(Options_GetConstantName(1), "VersionMajor");
+        EXPECT_EQ(g.versionMajor, "3");
+    }
+}
+
+TEST(GameOptions, WrongLayoutVersionKeepsTheDefaults)
+{
+    OptionsDesc o;
+    o.layoutVersion = 3;
+    o.flags = Option_NewAudio;
+    CLoadedArchive a(Minimal({}, o));
+    EXPECT_FALSE(g_GameOptions.Flag(Option_NewAudio));
+    EXPECT_TRUE(g_GameOptions.Flag(Option_ShowCursor));
+    EXPECT_EQ(g_GameOptions.valueA, 100u);
+    EXPECT_EQ(g_GameOptions.windowColour, 0xFFFFFFu);
+}
+
+TEST(GameOptions, AtAtConstantsAreAppliedAndNotKept)
+{
+    const int64_t margin = Timer_GetSleepMargin();
+    OptionsDesc o;
+    o.constants = {{"@@SleepMargin", "4"}, {"@@DrawColour", "0xFF0000"}};
+    CLoadedArchive a(Minimal({}, o));
+    EXPECT_EQ(Timer_GetSleepMargin(), 4);
+    EXPECT_EQ(g_GameOptions.drawColour, 0xFF0000u);
+    EXPECT_EQ(g_GameOptions.startDrawColour, 0xFF0000u);
+    EXPECT_EQ(Options_GetConstantCount(), 0);
+    Timer_SetSleepMargin(margin);
+}
+
+// Damaged archives: every single-byte change and every truncation of a
+// written archive loads or fails, never reads outside it (ASan runs this).
+TEST(GameArchive, DamagedArchivesNeverReadOutside)
+{
+    CArchiveWriter w = MinimalArchive();
+    WriteScripts(w, {ScriptDesc{"s", 0}, std::nullopt});
+    WriteGlobalScripts(w, {0});
+    WriteTexturePages(w, {PageItemDesc{}});
+    WriteTextures(w, {TextureDesc{0, 0, {1, 2}}}, false);
+    const std::vector<uint8_t> good = w.Build();
+    std::mt19937 rng(7);
+    for (int i = 0; i < 300; ++i) {
+        std::vector<uint8_t> bad = good;
+        const size_t at = rng() % bad.size();
+        bad[at] = static_cast<uint8_t>(rng());
+        if (i % 3 == 0) {
+            bad.resize(at + 1);
+            const uint32_t size = uint32_t(bad.size() - 8);
+            if (bad.size() >= 8) std::memcpy(bad.data() + 4, &size, 4);
+        }
+        // Copy to an exactly sized block so that ASan sees any overread.
+        CLoadedArchive a(std::move(bad));
+        (void)a.result;
+    }
+}
+
+// After the main pass every name of the link record carries the id the
+// runner's tables give it.
+TEST(GameArchive, LinkRecordNamesGetTheirIds)
+{
+    CTestLink link;
+    link.AddVariable("hp");
+    link.AddVariable("mana");
+    link.AddBuiltin("no_such_builtin");
+    link.Install();
+    {
+        CLoadedArchive a(MinimalArchive().Build());
+        EXPECT_TRUE(a.result);
+        const LinkNameEntry* hp = link.VariableEntry("hp");
+        const LinkNameEntry* mana = link.VariableEntry("mana");
+        ASSERT_TRUE(hp && mana);
+        EXPECT_GE(hp->id, 100000);
+        EXPECT_NE(hp->id, mana->id);
+        EXPECT_EQ(link.BuiltinEntry("no_such_builtin")->id, -1);
+    }
+    CTestLink::Uninstall();
+}

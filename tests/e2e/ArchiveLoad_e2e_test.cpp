@@ -1,0 +1,96 @@
+// Runs the runner on archives written by the archive writer. Until rooms
+// exist a headless game never ends by itself, so the run is bounded by a
+// timeout and the log is checked afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "archive/ArchiveChunks.h"
+
+namespace fs = std::filesystem;
+using namespace archive;
+
+namespace {
+
+class ArchiveRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) / (std::string("brantle_archive_e2e_") + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "xdg");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Exit status of a run stopped after the given seconds (124: stopped).
+    int Run(const std::string& args, int seconds)
+    {
+        const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() +
+                                "' timeout -k 5 " + std::to_string(seconds) + " '" BRANTLE_EXE "' " + args +
+                                " >stdout.txt 2>stderr.txt";
+        const int status = std::system(cmd.c_str());
+        return status == -1 ? -1 : (status >> 8) & 0xFF;
+    }
+
+    std::string Read(const std::string& name)
+    {
+        std::ifstream f(dir / name);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+
+    // Each text in order in the log; the first missing one is reported.
+    static void ExpectInOrder(const std::string& log, const std::vector<std::string>& texts)
+    {
+        size_t at = 0;
+        for (const std::string& t : texts) {
+            const size_t found = log.find(t, at);
+            ASSERT_NE(found, std::string::npos) << "missing or out of order: " << t << "\nlog:\n" << log;
+            at = found + t.size();
+        }
+    }
+
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(ArchiveRun, WrittenArchiveLoadsAndEntersTheMainLoop)
+{
+    ASSERT_TRUE(MinimalArchive().WriteFile((dir / "game.win").string()));
+    Run("-headless -game game.win -output out.txt -debugoutput dbg.txt", 3);
+    ExpectInOrder(Read("out.txt"), {"Get Header Information\n", "InitBRLFunctions\n", "ID_STRG\n",
+                                    "LoadGameData()\n", "initialise everything!\n", "Process Chunk: GEN8   ",
+                                    "Process Chunk: OPTN   ", "Process Chunk: STRG   ", "PrepareGame()\n",
+                                    "Script_Prepare() \n", "Finished PrepareGame() \n", "Run_Start\n",
+                                    "Entering main loop.\n"});
+    EXPECT_EQ(Read("dbg.txt").find("Failed to load the game"), std::string::npos);
+}
+
+TEST_F(ArchiveRun, UnknownChunkFailsTheLoad)
+{
+    CArchiveWriter w = MinimalArchive();
+    w.AddChunk("ABCD").U32(1);
+    ASSERT_TRUE(w.WriteFile((dir / "game.win").string()));
+    Run("-headless -game game.win -output out.txt -debugoutput dbg.txt", 10);
+    const std::string dbg = Read("dbg.txt");
+    ExpectInOrder(dbg, {"unknown Chunk ABCD:1145258561\n", "Failed to load the game\n"});
+    EXPECT_EQ(Read("out.txt").find("Run_Start"), std::string::npos);
+}
+
+TEST_F(ArchiveRun, SizeWordOneOffLoadsNoChunk)
+{
+    ASSERT_TRUE(MinimalArchive().WriteFile((dir / "game.win").string(), -1));
+    Run("-headless -game game.win -output out.txt -debugoutput dbg.txt", 3);
+    const std::string out = Read("out.txt");
+    EXPECT_EQ(out.find("Process Chunk"), std::string::npos);
+    EXPECT_EQ(out.find("Get Header Information"), std::string::npos);
+    EXPECT_NE(out.find("Run_Start\n"), std::string::npos) << out;
+}

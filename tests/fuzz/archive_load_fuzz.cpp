@@ -1,0 +1,51 @@
+// libFuzzer harness over the archive loader: both load passes and the texture
+// page patching run on the input. The size word is set from the input's
+// length so that inputs reach the chunk readers.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "Code/CCode.h"
+#include "Code/CompiledGameLink.h"
+#include "Debug/Console.h"
+#include "Main/CommandLine.h"
+#include "Main/Runner.h"
+#include "Run/GameArchive.h"
+#include "Run/GameHeader.h"
+#include "Script/Script_Table.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static DummyConsole quiet;
+    static bool once = [] {
+        g_Switches.headless = true;
+        // Unresolved names end the game instead of the process.
+        Runner_SetGameChangeWithExit(true);
+        g_DebugConsole = &quiet;
+        g_QuietConsole = &quiet;
+        g_OutputConsole = &quiet;
+        return true;
+    }();
+    (void)once;
+
+    std::vector<uint8_t> image(data, data + size);
+    if (image.size() >= 8) {
+        const uint32_t word = static_cast<uint32_t>(image.size() - 8);
+        std::memcpy(image.data() + 4, &word, 4);
+    }
+    g_GameHeader = GameHeader{};
+    g_NewerFormat = false;
+    g_GameArchive.image = image.data();
+    g_GameArchive.length = image.size();
+    g_GameArchive.link = new CompiledGameLink();
+    CompiledGameLink_Fill(g_GameArchive.link);
+    Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
+    LoadGameData();
+    Script_Prepare();
+    for (int32_t i = 0; i < Script_GetCount(); ++i) Script_Get(i);
+    Code_FreeCreationCodes();
+    Script_FreeTable();
+    g_GameArchive.image = nullptr;
+    GameData_Free();
+    return 0;
+}

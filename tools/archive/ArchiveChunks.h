@@ -1,0 +1,104 @@
+// Record builders: the chunks of the archive from plain descriptions.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "archive/ArchiveWriter.h"
+
+namespace archive {
+
+// GEN8: header words by version (fields of later versions are written only
+// when the version has them).
+struct HeaderDesc {
+    uint8_t debuggerDisabled = 1;
+    uint8_t version = 16;
+    std::string configName = "Default";
+    uint32_t lastInstanceId = 100000;
+    uint32_t lastTileId = 10000000;
+    uint32_t gameId = 0;
+    uint64_t value6 = 0;
+    uint64_t value8 = 0;
+    std::string projectName = "Test";
+    uint32_t majorVersion = 1;
+    uint32_t windowWidth = 1024;
+    uint32_t windowHeight = 768;
+    uint32_t infoFlags = 0;
+    std::string displayName = "Test Game";
+    uint64_t value26 = 0;
+    uint64_t featureMask = ~0ull;
+    uint32_t steamAppId = 0;
+    uint32_t word31 = 0;
+    std::vector<uint32_t> roomOrder;
+    float gameSpeed = 60.0f;  // written after the room order (v >= 14, major >= 2)
+};
+// Byte offset of the room order for a header version.
+size_t HeaderRoomOrderOffset(uint8_t version);
+void WriteHeader(CArchiveWriter& w, const HeaderDesc& h, const char* tag = "GEN8");
+
+// OPTN in the newer (marker, version 2) or the older layout.
+struct OptionsDesc {
+    bool newerLayout = true;
+    uint32_t layoutVersion = 2;
+    uint64_t flags = 0x10 | 0x200;
+    uint32_t valueA = 100;
+    uint32_t windowColour = 0xFFFFFF;
+    uint32_t colourDepth = 0, resolution = 0, frequency = 0;
+    uint32_t valueB = 0, valueC = 0, valueD = 255;
+    std::vector<std::pair<std::string, std::string>> constants;
+};
+// Older layout: word index of an option flag bit (from the flag list above).
+void WriteOptions(CArchiveWriter& w, const OptionsDesc& o);
+
+// SCPT: one record per script (nullopt leaves a hole): name and code id.
+struct ScriptDesc { std::string name; uint32_t codeId = 0; };
+void WriteScripts(CArchiveWriter& w, const std::vector<std::optional<ScriptDesc>>& scripts);
+// GLOB: the code ids of the global scripts.
+void WriteGlobalScripts(CArchiveWriter& w, const std::vector<uint32_t>& codeIds);
+
+// TPAG: one 22-byte page item per entry; page is its texture page index.
+struct PageItemDesc { int16_t x = 0, y = 0, w = 1, h = 1, xo = 0, yo = 0, cw = 1, ch = 1, uw = 1, uh = 1, page = 0; };
+// Returns the labels of the items (for records that point at them).
+std::vector<Label> WriteTexturePages(CArchiveWriter& w, const std::vector<PageItemDesc>& items);
+// TXTR: one record per page with its image bytes (newer records carry a value).
+struct TextureDesc { uint32_t flags = 0; uint32_t value = 0; std::vector<uint8_t> image; };
+void WriteTextures(CArchiveWriter& w, const std::vector<TextureDesc>& textures, bool newerFormat);
+
+// CODE: entries with their bytecode, in the older layout (version <= 14,
+// bytecode inline) or the newer one (shared blob, locals, arguments).
+struct CodeDesc {
+    std::string name;
+    std::vector<uint32_t> bytecode;
+    uint16_t locals = 0;
+    uint16_t arguments = 0;  // low 13 bits count, top 3 flags
+};
+// Returns, per entry, the label of its first bytecode word.
+std::vector<Label> WriteCode(CArchiveWriter& w, const std::vector<CodeDesc>& entries, bool newerLayout);
+
+// VARI / FUNC: names with their chain of referring instructions. A
+// reference names the label of the instruction word whose next word holds
+// the link; the writer chains them as the loader expects.
+struct VariableDesc {
+    std::string name;
+    int32_t scope = -1;
+    int32_t slot = 0;
+    std::vector<Label> references;
+    uint32_t topBits = 0;  // kept in the top 4 bits of every operand word
+};
+struct VariableCounts { uint32_t globals = 0, instances = 0, locals = 0; };
+void WriteVariables(CArchiveWriter& w, const std::vector<VariableDesc>& vars, bool newerLayout,
+                    VariableCounts counts = {});
+struct FunctionDesc { std::string name; std::vector<Label> references; };
+void WriteFunctions(CArchiveWriter& w, const std::vector<FunctionDesc>& functions, bool newerLayout);
+
+// Resource chunks whose readers are not written yet: count-plus-offsets with
+// empty records, so the reader sees the list shape.
+void WriteEmptyResourceList(CArchiveWriter& w, const std::string& tag, uint32_t holes = 0);
+
+// The smallest loadable archive: GEN8, OPTN, STRG and the resource chunks
+// with no records.
+CArchiveWriter MinimalArchive(const HeaderDesc& header = {}, const OptionsDesc& options = {});
+
+} // namespace archive
