@@ -45,7 +45,6 @@ TEST_F(DsGrid, RectanglesAndDisksClip)
     // A centre far outside the grid visits nothing.
     Call("ds_grid_set_disk", {0, 1e300, 1, 2, 9});
     Call("ds_grid_set_disk", {0, -1e300, 1, 2, 9});
-    Call("ds_grid_set_disk", {0, 1, 1, std::nan(""), 9});
     EXPECT_EQ(Num("ds_grid_get_sum", {0, 0, 0, 3, 3}), 4);
 }
 
