@@ -151,6 +151,13 @@ private:
     {
         while (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r') ++m_p;
     }
+    // Steps over c when it is next; never past the terminating zero.
+    bool Expect(char c)
+    {
+        if (*m_p != c) return false;
+        ++m_p;
+        return true;
+    }
     bool Literal(const char* word)
     {
         size_t n = std::strlen(word);
@@ -188,7 +195,9 @@ private:
                 continue;
             }
             ++m_p;
-            char e = *m_p++;
+            char e = *m_p;
+            if (!e) return false;
+            ++m_p;
             switch (e) {
             case '"': s += '"'; break;
             case '\\': s += '\\'; break;
@@ -235,7 +244,7 @@ private:
                 std::string key;
                 if (!ParseString(key)) return nullptr;
                 SkipSpace();
-                if (*m_p++ != ':') return nullptr;
+                if (!Expect(':')) return nullptr;
                 auto value = Parse(depth + 1);
                 if (!value) return nullptr;
                 node->members.emplace_back(std::move(key), std::move(value));
@@ -244,7 +253,7 @@ private:
                     ++m_p;
                     continue;
                 }
-                if (*m_p++ != '}') return nullptr;
+                if (!Expect('}')) return nullptr;
                 return node;
             }
         }
@@ -265,7 +274,7 @@ private:
                     ++m_p;
                     continue;
                 }
-                if (*m_p++ != ']') return nullptr;
+                if (!Expect(']')) return nullptr;
                 return node;
             }
         }
