@@ -271,7 +271,8 @@ bool CDS_Table::ReadText(const char* text, bool legacy)
     if (mode < 0) return false;
     int32_t width = reader.ReadInt32();
     int32_t height = reader.ReadInt32();
-    if (width < 0 || height < 0 || (int64_t)width * height * 4 > reader.BytesLeft()) return false;
+    // Every cell takes at least a kind word of the text left.
+    if (width < 0 || height < 0 || (int64_t)width * height > reader.BytesLeft() / 4) return false;
     int32_t cells = width * height;
     RValue* read = DsText_ReadValues(reader, cells, mode);
     if (reader.Failed()) {

@@ -122,6 +122,7 @@ TEST_F(DsText, HostileCountsAreRefused)
     }
     Call("ds_grid_create", {1, 1});
     Call("ds_grid_read", {0, "5A020000FFFF0000FFFF0000"});
+    Call("ds_grid_read", {0, "5A020000FFFFFF7FFFFFFF7F"}); // the cell count overflows 64 bits in bytes
     EXPECT_EQ(Num("ds_grid_width", {0}), 1);
     Call("ds_queue_create");
     Call("ds_queue_read", {0, "CA00000005000000000000000100000000000000"}); // end past the slots
