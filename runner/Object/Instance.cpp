@@ -125,8 +125,10 @@ void CInstance::ApplyObjectChange()
 {
     if (m_previousObject) m_previousObject->RemoveInstance(this);
     m_previousObject = nullptr;
-    // An instance queued twice is applied twice; it is listed once.
-    if (m_object && !m_object->m_instances.Contains(this)) m_object->AddInstance(this);
+    // An instance queued twice is applied twice; it is listed once. A
+    // deactivated one joins its object's lists when it is activated again
+    // (joining now would list it twice then).
+    if (m_object && !m_deactivated && !m_object->m_instances.Contains(this)) m_object->AddInstance(this);
     if (!m_deactivated && Run_Room) {
         Run_Room->activeInstances.Unlink(this);
         Run_Room->activeInstances.InsertByDepth(this);
