@@ -75,8 +75,8 @@ struct ObjectDesc {
     int32_t group = 0;
     float linearDamping = 0.1f, angularDamping = 0.1f, friction = 0.2f;
     bool awake = true, kinematic = false;
-    std::vector<std::pair<float, float>> points;
-    std::vector<ObjectEventDesc> events;
+    std::vector<std::pair<float, float>> points{};
+    std::vector<ObjectEventDesc> events{};
     uint32_t eventTypes = 13;  // lists in the record (types 0 .. eventTypes-1)
 };
 void WriteObjects(CArchiveWriter& w, const std::vector<std::optional<ObjectDesc>>& objects, uint8_t version = 16);
