@@ -30,6 +30,13 @@ void ForEachObject(Visit visit)
 void DeleteAll()
 {
     if (!s_table) return;
+    // Instances that outlive the table go on without a definition.
+    ForEachObject([](CObjectType* o) {
+        for (auto* n = o->m_instances.first; n; n = n->next)
+            if (n->value->m_object == o) n->value->m_object = nullptr;
+        Queues_ForgetObject(o);
+    });
+    ObjectLists_FreeSpare();
     ForEachObject([](CObjectType* o) { delete o; });
     s_table->Clear(HashDispose_Keep);
 }
