@@ -25,3 +25,14 @@ int32_t Sprite_Find(const char* name)
     }
     return -1;
 }
+
+// No sprite is loaded yet.
+bool Sprite_Exists(int32_t)
+{
+    return false;
+}
+
+int32_t Sprite_GetFrameCount(int32_t)
+{
+    return 0;
+}
