@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "Buffer/Buffer_Table.h"
 #include "DataStructures/DsSecure.h"
 #include "DataStructures/DsTestUtil.h"
 #include "Main/Shell.h"
@@ -23,6 +24,7 @@ protected:
     void TearDown() override
     {
         DsSecure_SetMachineIdForTest("");
+        Buffer_DeleteAll();
         Runner_SetSaveDirectory(m_saved);
         DsFixture::TearDown();
     }
@@ -114,10 +116,65 @@ TEST_F(DsSecure, TagIsTenGroupsOfTwoDigests)
     EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
 }
 
-TEST_F(DsSecure, BuffersAreNotAvailable)
+TEST_F(DsSecure, BufferRoundTripFromItsPosition)
 {
     Call("ds_map_create");
-    EXPECT_EQ(Num("ds_map_secure_save_buffer", {0, 0}), -1);
+    Call("ds_map_add", {0, "a", 1});
+    Call("ds_map_add", {0, "s", "two"});
+    std::string expected = DsSecure_Encode(0);
+
+    // A grow buffer takes the text after what is already there, with no zero.
+    int grow = Buffer_Create(1, BUFFER_GROW, 1);
+    Buffer_Get(grow)->WriteBytes("#", 1, 1);
+    EXPECT_EQ(Num("ds_map_secure_save_buffer", {0, grow}), 0);
+    IBuffer* buffer = Buffer_Get(grow);
+    EXPECT_EQ(Buffer_Get(grow)->Position(), 1 + (int)expected.size());
+    EXPECT_EQ(std::string((const char*)buffer->GetData() + 1, expected.size()), expected);
+
+    buffer->Seek(BUFFER_SEEK_START, 1);
+    double loaded = Num("ds_map_secure_load_buffer", {grow});
+    ASSERT_GE(loaded, 1);
+    EXPECT_EQ(Num("ds_map_find_value", {loaded, "a"}), 1);
+    EXPECT_EQ(Str("ds_map_find_value", {loaded, "s"}), "two");
+
+    // A fixed buffer of exactly the text's length reads back whole from 0.
+    int fixed = Buffer_Create((int)expected.size(), BUFFER_FIXED, 1);
+    EXPECT_EQ(Num("ds_map_secure_save_buffer", {0, fixed}), 0);
+    Buffer_Get(fixed)->Seek(BUFFER_SEEK_START, 0);
+    loaded = Num("ds_map_secure_load_buffer", {fixed});
+    ASSERT_GE(loaded, 1);
+    EXPECT_EQ(Num("ds_map_size", {loaded}), 2);
+    EXPECT_EQ(Error_RuntimeMessageCount(), 0);
+}
+
+TEST_F(DsSecure, BufferFailures)
+{
+    Call("ds_map_create");
+    Call("ds_map_add", {0, "a", 1});
+    // No such buffer: reported on save, silent on load.
+    EXPECT_EQ(Num("ds_map_secure_save_buffer", {0, 5}), -1);
     EXPECT_EQ(LastError(), "Illegal Buffer Index");
-    EXPECT_EQ(Num("ds_map_secure_load_buffer", {0}), -1);
+    Error_ClearLastRuntimeMessage();
+    EXPECT_EQ(Num("ds_map_secure_load_buffer", {5}), -1);
+    EXPECT_EQ(Error_RuntimeMessageCount(), 0);
+
+    // A fixed buffer shorter than the text has no room.
+    int small = Buffer_Create(40, BUFFER_FIXED, 1);
+    EXPECT_EQ(Num("ds_map_secure_save_buffer", {0, small}), -2);
+    // Shorter than a tag, another machine's tag, a cut text: all -1.
+    Buffer_Get(small)->Seek(BUFFER_SEEK_START, 0);
+    EXPECT_EQ(Num("ds_map_secure_load_buffer", {small}), -1);
+    std::string text = DsSecure_Encode(0);
+    int other = Buffer_Create((int)text.size(), BUFFER_FIXED, 1);
+    Num("ds_map_secure_save_buffer", {0, other});
+    Buffer_Get(other)->Seek(BUFFER_SEEK_START, 0);
+    DsSecure_SetMachineIdForTest("machine-two");
+    EXPECT_EQ(Num("ds_map_secure_load_buffer", {other}), -1);
+    EXPECT_EQ(Buffer_Get(other)->Position(), 80); // stopped after the tag
+    DsSecure_SetMachineIdForTest("machine-one");
+    int cut = Buffer_Create(84, BUFFER_FIXED, 1);
+    Buffer_Get(cut)->WriteBytes(text.data(), 1, 84);
+    Buffer_Get(cut)->Seek(BUFFER_SEEK_START, 0);
+    EXPECT_EQ(Num("ds_map_secure_load_buffer", {cut}), -1);
+    EXPECT_EQ(Num("ds_exists", {1, 1}), 0); // no map was made
 }
