@@ -19,10 +19,9 @@ public:
         g_NewerFormat = newerFormat;
         archive::WriteSprites(w, sprites, newerFormat);
         m_bytes = w.Build();
-        const size_t at = w.OffsetOf(w.Chunk("SPRT").At(0));
-        Archive_SetCurrent(m_bytes.data(), m_bytes.size());
-        Sprite_Reset();
-        result = Sprite_Load(m_bytes.data() + at, w.Chunk("SPRT").Size(), m_bytes.data());
+        chunkAt = w.OffsetOf(w.Chunk("SPRT").At(0));
+        chunkSize = w.Chunk("SPRT").Size();
+        Reload();
     }
     explicit CSpriteTableFixture(const std::vector<std::optional<archive::SpriteDesc>>& sprites,
                                  bool newerFormat = false)
@@ -38,8 +37,29 @@ public:
     CSpriteTableFixture(const CSpriteTableFixture&) = delete;
     CSpriteTableFixture& operator=(const CSpriteTableFixture&) = delete;
 
+    // Reads the chunk again (after a test changed the bytes).
+    bool Reload()
+    {
+        Archive_SetCurrent(m_bytes.data(), m_bytes.size());
+        Sprite_Reset();
+        result = Sprite_Load(m_bytes.data() + chunkAt, chunkSize, m_bytes.data());
+        return result;
+    }
     std::vector<uint8_t>& Bytes() { return m_bytes; }
+    // The archive offset of record i of the chunk.
+    uint32_t RecordOffset(uint32_t i) const
+    {
+        const uint8_t* p = m_bytes.data() + chunkAt + 4 + 4 * size_t(i);
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
+    void PatchU32(size_t at, uint32_t v)
+    {
+        for (int k = 0; k < 4; ++k) m_bytes[at + size_t(k)] = uint8_t(v >> (8 * k));
+    }
+
     bool result = false;
+    size_t chunkAt = 0;
+    size_t chunkSize = 0;
 
 private:
     archive::CArchiveWriter m_writer;  // for fixtures without TPAG entries

@@ -23,6 +23,7 @@ void WriteEntries(CChunk& c, const std::vector<Label>& entries)
 // Height rows of (width + 7) / 8 bytes, leftmost pixel in the top bit.
 void WritePackedMask(CChunk& c, const SpriteDesc& d, const std::vector<uint8_t>& mask)
 {
+    if (d.width <= 0 || d.height <= 0) return;
     const size_t stride = (size_t(d.width) + 7) / 8;
     for (int32_t y = 0; y < d.height; ++y) {
         std::vector<uint8_t> row(stride, 0);
