@@ -36,3 +36,13 @@ int32_t Sprite_GetFrameCount(int32_t)
 {
     return 0;
 }
+
+float Sprite_GetPlaybackSpeed(int32_t)
+{
+    return 0;
+}
+
+int32_t Sprite_GetPlaybackSpeedType(int32_t)
+{
+    return 0;
+}
