@@ -23,7 +23,9 @@ protected:
         TimelineDesc t{.name = "tl"};
         for (int32_t time : times) {
             t.moments.push_back({time, int32_t(g.codes.size())});
-            g.codes.push_back("m" + std::to_string(time));
+            std::string name(1, 'm');
+            name += std::to_string(time);
+            g.codes.push_back(name);
         }
         g.timelines = {std::nullopt, t};
         g.objects = {ObjectDesc{.name = "A"}};
