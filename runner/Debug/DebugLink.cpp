@@ -6,3 +6,5 @@ bool Debug_WaitRequested()
     return false;
 }
 void Debug_ResetInstructionCounter() {}
+
+void Debug_AddTagName(const char*, int) {}

@@ -9,3 +9,15 @@ bool Extension_Prepare()
 {
     return true;
 }
+
+bool Extension_RunInitialisers()
+{
+    return true;
+}
+
+bool Extension_RunFinalisers()
+{
+    return true;
+}
+
+void ExtensionCallbacks_Drain() {}

@@ -12,3 +12,5 @@ bool Font_Load(const uint8_t*, size_t, const uint8_t*)
 {
     return true;
 }
+
+void Text_ResetState() {}

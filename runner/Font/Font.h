@@ -11,3 +11,5 @@ void Text_Shutdown();
 // Main-pass reset and the FONT reader.
 void Font_ResetAll();
 bool Font_Load(const uint8_t* chunk, size_t size, const uint8_t* archive);
+// The text-drawing state back to its start (game end).
+void Text_ResetState();

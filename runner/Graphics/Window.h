@@ -19,3 +19,10 @@ void Window_ResetState();
 const std::string& Window_GetCaption();
 void Window_SetCaption(const std::string& caption);
 void Window_GetSize(int& width, int& height);
+
+// The cursor kind (a cr_ constant; -1 none) shown over the window.
+void Window_SetCursor(int kind);
+int Window_GetCursor();
+// Whether the main window is the active window (true until the host
+// reports focus changes).
+bool Window_IsActive();

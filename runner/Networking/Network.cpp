@@ -1,3 +1,5 @@
 #include "Networking/Network.h"
 
 void Network_CloseAllSockets() {}
+
+void Network_DispatchEvents() {}

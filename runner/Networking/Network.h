@@ -3,3 +3,5 @@
 #pragma once
 
 void Network_CloseAllSockets();
+// The networking events of the step.
+void Network_DispatchEvents();

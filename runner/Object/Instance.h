@@ -36,6 +36,26 @@ public:
     void SetMask(int32_t maskIndex);
     void CreatePhysicsBody();
 
+    // Setters that keep coupled fields in step: position with the box,
+    // speed and direction with hspeed and vspeed.
+    void SetPosition(float x, float y);
+    void SetHSpeed(float v);
+    void SetVSpeed(float v);
+    void SetSpeed(float v);
+    void SetDirection(float d);
+    void UpdateFromComponents();
+    void UpdateFromPolar();
+    void AddMotion(float direction, float amount);
+    // Once per step: friction, then gravity.
+    void ApplyFrictionAndGravity();
+    // Once per step: follows the path; true when it reached an end with a
+    // non-zero path speed.
+    bool StepPath();
+    // Frames of the sprite (0 when it does not exist).
+    int32_t GetImageNumber() const;
+    int32_t GetAlarm(int32_t i) const;
+    void SetAlarm(int32_t i, int32_t value);
+
     // Live: not marked destroyed and not deactivated.
     bool IsLive() const { return !m_destroyed && !m_deactivated; }
     // Takes part in a dispatch pass that began at stamp.

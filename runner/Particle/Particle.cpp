@@ -7,3 +7,11 @@ void Particle_Shutdown() {}
 void Particle_LoadShapeImages()
 {
 }
+
+void ParticleSystem_UpdateAll() {}
+
+void Particle_RoomStart() {}
+
+void Particle_RoomEnd() {}
+
+void Effect_ClearBuiltinSystems() {}

@@ -10,3 +10,10 @@ void Particle_Shutdown();
 
 // Particle shape images made from the embedded images.
 void Particle_LoadShapeImages();
+
+// Room and step hooks of the particle systems.
+void ParticleSystem_UpdateAll();
+void Particle_RoomStart();
+void Particle_RoomEnd();
+// The two built-in effect systems are emptied at every room start.
+void Effect_ClearBuiltinSystems();

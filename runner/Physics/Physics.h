@@ -3,3 +3,6 @@
 #pragma once
 
 void Physics_InstallAssertHandler();
+
+// One physics step of the current room's world at that rate.
+void PhysicsWorld_Step(int rate, bool anyInstanceOnPath);

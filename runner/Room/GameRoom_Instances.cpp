@@ -2,6 +2,9 @@
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"
 #include "Room/GameRoom.h"
+#include "Room/Layer.h"
+#include "Run/Event_Perform.h"
+#include "Run/GameHeader.h"
 #include "Run/Run_Queues.h"
 
 namespace {
@@ -11,7 +14,17 @@ CInstance* TieToRoom(CGameRoom* room, CInstance* inst)
     inst->CreatePhysicsBody();
     room->activeInstances.InsertByDepth(inst);
     Instance_AddToIdMap(inst);
+    if (g_NewerFormat) Layer_PlaceInstance(room, inst);
     return inst;
+}
+
+// Off its layer, out of the id map, out of its list, deleted.
+void Dispose(CGameRoom* room, CInstance* inst)
+{
+    Layer_RemoveInstance(room, inst);
+    Instance_RemoveFromIdMap(inst);
+    if (inst->m_roomList) inst->m_roomList->Unlink(inst);
+    delete inst;
 }
 
 } // namespace
@@ -28,8 +41,20 @@ CInstance* CGameRoom::CreateInstanceAtDepth(float x, float y, int depth, int obj
     return TieToRoom(this, inst);
 }
 
+CInstance* CGameRoom::CreateInstanceOnLayer(float x, float y, CRoomLayer* layer, int objectIndex)
+{
+    if (!layer) return nullptr;
+    auto* inst = new CInstance(x, y, ++g_LastInstanceId, objectIndex, true);
+    inst->CreatePhysicsBody();
+    Layer_AddInstance(this, layer, inst);
+    activeInstances.InsertByDepth(inst);
+    Instance_AddToIdMap(inst);
+    return inst;
+}
+
 void CGameRoom::DeleteInstance(CInstance* inst)
 {
+    Layer_RemoveInstance(this, inst);
     Instance_RemoveFromIdMap(inst);
     if (inst->m_deactivated) deactivatedInstances.Unlink(inst);
     else activeInstances.Unlink(inst);
@@ -69,4 +94,30 @@ void CGameRoom::ApplyActivation()
         }
         inst = next;
     }
+}
+
+void CGameRoom::CleanUpPersistentInstances()
+{
+    for (CInstance* inst = activeInstances.head; inst;) {
+        CInstance* next = inst->m_roomNext;
+        if (inst->m_persistent) Event_PerformSelf(inst, inst, 12, 0);
+        inst = next;
+    }
+}
+
+void CGameRoom::DestroyActiveInstances()
+{
+    while (CInstance* inst = activeInstances.head) {
+        ReorderQueue.RemoveAll(inst);
+        ObjectChangeQueue.RemoveAll(inst);
+        ActivationQueue.RemoveAll(inst);
+        Dispose(this, inst);
+    }
+    activeInstances = RoomInstanceList{};
+}
+
+void CGameRoom::DestroyDeactivatedInstances()
+{
+    while (CInstance* inst = deactivatedInstances.head) Dispose(this, inst);
+    deactivatedInstances = RoomInstanceList{};
 }

@@ -1,17 +1,194 @@
 #include "Room/Room_Table.h"
 
-void Room_Free() {}
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Debug/Console.h"
+#include "Room/GameRoom.h"
+#include "Run/ArchiveReader.h"
+#include "Run/Run_State.h"
+
+namespace {
+
+std::vector<CGameRoom*> s_rooms;
+std::vector<std::string> s_names;
+std::vector<bool> s_named;
+std::vector<int32_t> s_order;
+// Templates replaced by room_assign: clones of them may still share their
+// creation code, so they live until the tables are freed.
+std::vector<CGameRoom*> s_retired;
+
+void DeleteAll()
+{
+    for (CGameRoom* r : s_rooms) delete r;
+    for (CGameRoom* r : s_retired) delete r;
+    s_rooms.clear();
+    s_names.clear();
+    s_named.clear();
+    s_retired.clear();
+}
+
+int32_t Append(CGameRoom* room, const std::string& name)
+{
+    const int32_t index = int32_t(s_rooms.size());
+    s_rooms.push_back(room);
+    s_names.push_back(name);
+    s_named.push_back(true);
+    room->SetName(name.c_str());
+    return index;
+}
+
+std::string NewRoomName(int32_t n)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "__newroom%d", int(n));
+    return text;
+}
+
+} // namespace
 
 void Room_Init()
 {
+    DeleteAll();
+    s_order.clear();
 }
 
-bool Room_LoadChunk(const uint8_t*, size_t, const uint8_t*)
+bool Room_LoadChunk(const uint8_t* chunk, size_t size, const uint8_t*)
 {
-    return true;
+    const CArchiveReader& a = Archive_Current();
+    CArchiveList list(a, a.OffsetOf(chunk), size);
+    if (!list.Valid()) return false;
+    DeleteAll();
+    const uint32_t n = list.Count();
+    s_rooms.assign(n, nullptr);
+    s_names.assign(n, std::string());
+    s_named.assign(n, false);
+    bool ok = true;
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t record = 0;
+        if (!list.Record(i, &record)) {
+            ok = false;
+            continue;
+        }
+        if (record == 0) continue;
+        auto* room = new CGameRoom();
+        if (!room->LoadFromArchive(a, record)) {
+            g_DebugConsole->Output("Room record %u is damaged\n", i);
+            delete room;
+            ok = false;
+            continue;
+        }
+        s_rooms[i] = room;
+        s_names[i] = room->name ? room->name : "";
+        s_named[i] = true;
+    }
+    return ok;
 }
 
 bool Room_Prepare()
 {
     return true;
+}
+
+void Room_LoadOrder(const std::vector<int32_t>& order)
+{
+    s_order = order;
+}
+
+void Room_Free()
+{
+    Run_Room = nullptr;
+    DeleteAll();
+    s_order.clear();
+    g_RunState.stepCounter = 0;
+}
+
+int32_t Room_GetCount()
+{
+    return int32_t(s_rooms.size());
+}
+
+CGameRoom* Room_Get(int32_t index)
+{
+    if (index < 0 || index >= int32_t(s_rooms.size())) return nullptr;
+    return s_rooms[size_t(index)];
+}
+
+bool Room_Exists(int32_t index)
+{
+    return Room_Get(index) != nullptr;
+}
+
+const char* Room_GetName(int32_t index)
+{
+    if (!Room_Exists(index)) return "<undefined>";
+    return s_names[size_t(index)].c_str();
+}
+
+int32_t Room_FindByName(const char* name)
+{
+    if (!name) return -1;
+    for (size_t i = 0; i < s_rooms.size(); ++i)
+        if (s_named[i] && s_names[i] == name) return int32_t(i);
+    return -1;
+}
+
+int32_t Room_Add()
+{
+    const int32_t n = int32_t(s_names.size());
+    auto* room = new CGameRoom();
+    room->CreateEmptyRecord();
+    return Append(room, NewRoomName(n));
+}
+
+int32_t Room_Duplicate(int32_t index)
+{
+    CGameRoom* source = Room_Get(index);
+    if (!source) return -1;
+    auto* room = new CGameRoom();
+    room->ownsRecord = true;
+    room->CloneFrom(source, false);
+    return Append(room, NewRoomName(int32_t(s_names.size())));
+}
+
+bool Room_Assign(int32_t target, int32_t source)
+{
+    CGameRoom* from = Room_Get(source);
+    CGameRoom* old = Room_Get(target);
+    if (!from || !old) return false;
+    auto* room = new CGameRoom();
+    room->CloneFrom(from, true);
+    room->SetName(old->name);
+    s_rooms[size_t(target)] = room;
+    s_retired.push_back(old);
+    return true;
+}
+
+int32_t Room_First()
+{
+    return s_order.empty() ? -1 : s_order.front();
+}
+
+int32_t Room_Last()
+{
+    return s_order.empty() ? -1 : s_order.back();
+}
+
+int32_t Room_Previous(int32_t room)
+{
+    const int32_t n = int32_t(s_order.size());
+    if (n < 2) return -1;
+    for (int32_t i = 1; i < n; ++i)
+        if (s_order[size_t(i)] == room) return s_order[size_t(i - 1)];
+    return -1;
+}
+
+int32_t Room_Next(int32_t room)
+{
+    const int32_t n = int32_t(s_order.size());
+    if (n < 2) return -1;
+    for (int32_t i = n - 2; i >= 0; --i)
+        if (s_order[size_t(i)] == room) return s_order[size_t(i + 1)];
+    return -1;
 }

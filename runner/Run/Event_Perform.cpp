@@ -9,6 +9,8 @@
 #include "Room/GameRoom.h"
 #include "Run/Event_Current.h"
 #include "Run/Run_Frame.h"
+#include "Script/Script_Table.h"
+#include "Timeline/TimeLine.h"
 
 CurrentEvent g_CurrentEvent;
 int32_t g_EventDepth = 0;
@@ -17,8 +19,7 @@ namespace {
 
 bool RoomIsPersistent()
 {
-    // Rooms carry no persistence flag yet.
-    return false;
+    return Run_Room && Run_Room->persistent;
 }
 
 } // namespace
@@ -76,4 +77,26 @@ void Event_PerformInherited(CInstance* self, CInstance* other)
     CObjectType* current = ObjectType_Find(g_CurrentEvent.object);
     if (!current || !Object_Exists(current->m_parentIndex)) return;
     Event_Perform(self, other, current->m_parentIndex, g_CurrentEvent.type, g_CurrentEvent.number);
+}
+
+void Event_PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timeline, int32_t moment)
+{
+    if (Run_PendingRoom != -1) return;
+    CTimeLine* t = TimeLine_Get(timeline);
+    if (!t) return;
+    const TimeLineMoment m = t->GetMomentEvent(moment);
+    if (m.Empty()) return;
+    const CurrentEvent saved = g_CurrentEvent;
+    g_CurrentEvent.object = timeline;
+    g_CurrentEvent.type = 100000;
+    g_CurrentEvent.number = t->GetMomentTime(moment);
+    if (m.event) {
+        m.event->Execute(self, other);
+    } else {
+        RValue result{};
+        RValue_SetUndefined(&result);
+        Script_RunByIndex(m.script, self, other, 0, &result, nullptr);
+        RValue_Release(&result);
+    }
+    g_CurrentEvent = saved;
 }

@@ -23,3 +23,7 @@ void Event_PerformAll(int32_t type, int32_t subtype);
 // Runs the current event (its type and subtype) of the parent of the current
 // event's object on self, when that object and its parent exist.
 void Event_PerformInherited(CInstance* self, CInstance* other);
+// Runs moment m of timeline t on self with that other, as event type
+// 100000 numbered by the moment's time; nothing while a room change is
+// pending or when there is no such moment.
+void Event_PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timeline, int32_t moment);

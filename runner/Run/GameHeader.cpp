@@ -4,6 +4,8 @@
 #include "Main/CommandLine.h"
 #include "Main/Runner.h"
 #include "Object/Instance_Table.h"
+#include "Room/GameRoom.h"
+#include "Room/Room_Table.h"
 #include "Run/ArchiveReader.h"
 #include "Run/Run_Frame.h"
 
@@ -89,6 +91,7 @@ bool Header_Load(const uint8_t* data, size_t size)
     g.lastInstanceId = Word(h, 3);
     g.lastTileId = Word(h, 4);
     g_LastInstanceId = int32_t(g.lastInstanceId);
+    Run_SetLastTileId(int32_t(g.lastTileId));
     if (g.version > 7) ReadWindow(h, g);
 
     // The room order: a count and that many room indices; a count that runs
@@ -101,6 +104,7 @@ bool Header_Load(const uint8_t* data, size_t size)
         return false;
     }
     for (uint32_t i = 0; i < count; ++i) g.roomOrder.push_back(static_cast<int32_t>(Word(h, at / 4 + 1 + i)));
+    Room_LoadOrder(g.roomOrder);
     g.read = true;
 
     if (g.version <= 13 || !g_NewerFormat) return true;

@@ -1,18 +1,314 @@
 #include "Run/Run_Room.h"
 
-#include "Run/Run_Frame.h"
+#include <cstdio>
+#include <vector>
 
-// Until rooms exist, starting the game or a room only takes the request.
+#include "Code/CCode.h"
+#include "Code/GC.h"
+#include "Debug/DebugLink.h"
+#include "Extension/Extension.h"
+#include "Font/Font.h"
+#include "Graphics/GpuState.h"
+#include "Graphics/Window.h"
+#include "Host/Host_Process.h"
+#include "IO/Input_Events.h"
+#include "Main/Runner_State.h"
+#include "Object/Instance.h"
+#include "Object/Instance_Table.h"
+#include "Object/ObjectType.h"
+#include "Object/Object_Lists.h"
+#include "Option/GameOptions.h"
+#include "Particle/Particle.h"
+#include "Platform/MemoryManager.h"
+#include "Room/Camera.h"
+#include "Room/GameRoom.h"
+#include "Room/Layer.h"
+#include "Room/Room_Draw.h"
+#include "Room/Room_Table.h"
+#include "Run/Event_Perform.h"
+#include "Run/GameHeader.h"
+#include "Run/Run_Frame.h"
+#include "Run/Run_Queues.h"
+#include "Run/Run_State.h"
+#include "Sound/Audio.h"
+
+int32_t Run_RoomIndex = -1;
+
+namespace {
+
+std::vector<CGameRoom*> s_rooms;
+std::vector<CInstance*> s_carried;
+
+void Purge()
+{
+    if (Run_Room) Run_Room->PurgeDestroyedInstances();
+}
+
+void RunCode(CInstance* inst, CCode* code)
+{
+    RValue result{};
+    RValue_SetUndefined(&result);
+    CCode_RunReporting(inst, inst, code, &result, 1);
+    RValue_Release(&result);
+}
+
+// The carried instance's state goes to an instance of the new room (the one
+// with its id, or a new one).
+void BringBack(CGameRoom* room, CInstance* carried)
+{
+    CInstance* inst = nullptr;
+    for (CInstance* i = room->activeInstances.head; i; i = i->m_roomNext) {
+        if (i->m_id == carried->m_id) {
+            inst = i;
+            break;
+        }
+    }
+    if (inst) {
+        if (g_NewerFormat) {
+            inst->m_depth = carried->m_depth;
+            if (room->instanceElementMap.Find(inst->m_id)) Layer_RemoveInstance(room, inst);
+        }
+        inst->CopyFrom(carried, true);
+        inst->CreatePhysicsBody();
+    } else {
+        inst = new CInstance(carried->m_x, carried->m_y, carried->m_id, carried->m_objectIndex, true);
+        if (g_NewerFormat) inst->m_depth = carried->m_depth;
+        inst->CopyFrom(carried, true);
+        inst->CreatePhysicsBody();
+        room->activeInstances.InsertByDepth(inst);
+        Instance_AddToIdMap(inst);
+    }
+    inst->m_carriedOver = 1;
+    inst->m_onLayer = 0;
+    inst->m_layerId = -1;
+    if (g_NewerFormat) Layer_PlaceInstance(room, inst);
+}
+
+// Pre-Create, pre-creation code, Create and creation code of every
+// instance the room's entries made, in entry order.
+void RunCreation(CGameRoom* room)
+{
+    const std::vector<int32_t> ids = std::move(room->creationIds);
+    room->creationIds.clear();
+    for (int32_t id : ids) {
+        CInstance* inst = Instance_Find(id);
+        if (!inst) continue;
+        if (inst->m_carriedOver) {
+            inst->m_carriedOver = 0;
+            continue;
+        }
+        if (inst->m_destroyed) continue;
+        Event_PerformSelf(inst, inst, 14, 0);
+        RunCode(inst, inst->m_preCreationCode);
+        Event_PerformSelf(inst, inst, 0, 0);
+        RunCode(inst, inst->m_creationCode);
+    }
+}
+
+void RunRoomCreationCode(CGameRoom* room)
+{
+    // The code runs on a stand-in instance that belongs to no room.
+    auto* scratch = new CInstance(0, 0, 0, -1, false);
+    scratch->m_object = nullptr;
+    RunCode(scratch, room->creationCode);
+    delete scratch;
+}
+
+} // namespace
+
+void RoomArray_SetLength(int32_t n)
+{
+    if (n <= 0) {
+        std::vector<CGameRoom*> rooms = std::move(s_rooms);
+        s_rooms.clear();
+        for (CGameRoom* r : rooms) {
+            if (r == Run_Room) Run_Room = nullptr;
+            delete r;
+        }
+        return;
+    }
+    s_rooms.resize(size_t(n), nullptr);
+}
+
+int32_t RoomArray_GetLength()
+{
+    return int32_t(s_rooms.size());
+}
+
+CGameRoom* RoomArray_Get(int32_t index)
+{
+    if (index < 0 || index >= int32_t(s_rooms.size())) return nullptr;
+    return s_rooms[size_t(index)];
+}
+
+int32_t Run_CarriedCount()
+{
+    return int32_t(s_carried.size());
+}
+
+CInstance* Run_CarriedInstance(int32_t i)
+{
+    return i >= 0 && i < int32_t(s_carried.size()) ? s_carried[size_t(i)] : nullptr;
+}
+
 void Run_StartGame()
 {
-    Run_PendingRoom = -1;
+    ObjectLists_Rebuild();
+    RunState& r = g_RunState;
+    r.score = 0;
+    r.lives = -1;
+    r.transitionKind = 0;
+    r.cursorSprite = -1;
+    r.stepCounter = 0;
+    if (!Extension_RunInitialisers()) return;
+    Window_SetCursor(g_GameOptions.Flag(Option_ShowCursor) ? 0 : -1);
+    CGpuState::SetFilterAllSamplers(TextureFilter_GetCached());
+    RoomArray_SetLength(0);
+    RoomArray_SetLength(Room_GetCount());
+    if (!Debug_WaitRequested()) {
+        const int32_t first = Room_First();
+        Run_PendingRoom = first;
+        Run_StartRoom(first, true);
+        if (Run_PendingRoom >= 0) Run_SwitchRoom(Run_PendingRoom);
+    }
+    MemoryManager_DumpTotal();
 }
 
-void Run_FinishGame() {}
+void Run_FinishGame()
+{
+    Run_EndRoom(true);
+    RoomArray_SetLength(0);
+    Run_Room = nullptr;
+    Run_RoomIndex = -1;
+    if (!Extension_RunFinalisers()) return;
+    Window_SetCursor(0);
+    Audio_StopAll();
+    Text_ResetState();
+    CGpuState::Reset();
+    GC_Collect();
+}
 
-void Run_SwitchRoom(int)
+void Run_SwitchRoom(int32_t room)
+{
+    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) {
+        char tag[512];
+        std::snprintf(tag, sizeof tag, "Room switch from %s to %s", Room_GetName(Run_RoomIndex),
+                      Room_GetName(room));
+        Debug_AddTagName(tag, 2);
+    }
+    Run_EndRoom(false);
+    Run_StartRoom(room, false);
+}
+
+void Run_EndRoom(bool gameEnd)
+{
+    if (g_NewerFormat) CCameraManager::DeleteScratchInstance();
+    CGameRoom* room = Run_Room;
+    if (!room) return;
+
+    room->PurgeDestroyedInstances();
+    // Requests made by Room End, Clean Up or Game End are dropped.
+    const int32_t savedRequest = Run_PendingRoom;
+    Run_PendingRoom = -1;
+    Event_PerformAll(7, 5);
+    room->PurgeDestroyedInstances();
+    if (gameEnd) {
+        room->CleanUpPersistentInstances();
+        Event_PerformAll(7, 3);
+        room->PurgeDestroyedInstances();
+    }
+    Run_PendingRoom = savedRequest;
+
+    if (g_NewerFormat) Particle_RoomEnd();
+    VirtualKeys_ClearPressed();
+
+    Run_FreeCarriedInstances();
+    s_carried.reserve(10);
+    for (CInstance* inst = room->activeInstances.head; inst; inst = inst->m_roomNext) {
+        if (inst->m_destroyed || inst->m_deactivated || !inst->m_persistent) continue;
+        auto* copy = new CInstance(inst->m_x, inst->m_y, inst->m_id, inst->m_objectIndex, false);
+        copy->CopyFrom(inst, false);
+        s_carried.push_back(copy);
+        inst->m_destroyed = 1;
+        ++g_DestroyedCount;
+    }
+    room->PurgeDestroyedInstances();
+
+    if (room->persistent) {
+        for (CInstance* inst = room->activeInstances.head; inst; inst = inst->m_roomNext) {
+            if (!inst->IsLive()) continue;
+            if (inst->m_object) inst->m_object->RemoveInstance(inst);
+            Layer_RemoveInstance(room, inst);
+            Instance_RemoveFromIdMap(inst);
+        }
+        Layer_RoomEndCleanup(room);
+    } else {
+        Layer_RoomEndCleanup(room);
+        for (CGameRoom*& slot : s_rooms)
+            if (slot == room) slot = nullptr;
+        delete room;
+        Run_Room = nullptr;
+    }
+    ActivationQueue.Clear();
+}
+
+void Run_StartRoom(int32_t index, bool gameStart)
 {
     Run_PendingRoom = -1;
+    if (gameStart) IO_ResetState();
+    Effect_ClearBuiltinSystems();
+    // A game whose room order is empty has no room to start.
+    if (index < 0) return;
+    if (int32_t(s_rooms.size()) < index + 1) s_rooms.resize(size_t(index) + 1, nullptr);
+    Run_RoomIndex = index;
+    Run_Room = s_rooms[size_t(index)];
+
+    CGameRoom* room = Run_Room;
+    const bool made = room == nullptr;
+    if (room) {
+        for (CInstance* inst = room->activeInstances.head; inst; inst = inst->m_roomNext) {
+            if (inst->m_object) inst->m_object->AddInstance(inst);
+            Instance_AddToIdMap(inst);
+        }
+    } else {
+        room = new CGameRoom();
+        s_rooms[size_t(index)] = room;
+        Run_Room = room;
+        room->CloneFrom(Room_Get(index), true);
+    }
+
+    if (g_NewerFormat) {
+        CCameraManager::CreateScratchInstance();
+        Layer_PrepareRoom(room);
+        Particle_RoomStart();
+    }
+    Room_FitWindow();
+
+    for (CInstance* carried : s_carried) {
+        BringBack(room, carried);
+        delete carried;
+    }
+    s_carried.clear();
+    s_carried.shrink_to_fit();
+
+    if (made) RunCreation(room);
+    Purge();
+
+    if (gameStart) {
+        Event_PerformAll(7, 2);
+        Purge();
+    }
+    if (made && Run_Room == room && room->creationCode) {
+        RunRoomCreationCode(room);
+        if (Runner_IsHeadless()) Host_Exit(0);
+    }
+    Event_PerformAll(7, 4);
+    Purge();
 }
 
-void Run_FreeCarriedInstances() {}
+void Run_FreeCarriedInstances()
+{
+    for (CInstance* inst : s_carried) delete inst;
+    s_carried.clear();
+    s_carried.shrink_to_fit();
+}

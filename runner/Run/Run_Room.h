@@ -1,7 +1,30 @@
-// Start and end of the game and of rooms.
+// Start and end of the game and of rooms: the run-time rooms (clones of
+// the templates, one slot per room index), the current room index and the
+// carry list that takes persistent instances from one room to the next.
 #pragma once
+#include <cstdint>
+
+class CGameRoom;
+class CInstance;
+
+// The current room index (the built-in room); -1 before the first room.
+extern int32_t Run_RoomIndex;
 
 void Run_StartGame();
 void Run_FinishGame();
-void Run_SwitchRoom(int room);
+void Run_SwitchRoom(int32_t room);
+void Run_EndRoom(bool gameEnd);
+void Run_StartRoom(int32_t room, bool gameStart);
+// Shutdown: every instance left in the carry list is deleted.
 void Run_FreeCarriedInstances();
+
+// The run-time rooms: n = 0 deletes every room and frees the array;
+// otherwise the array takes n slots (new slots null).
+void RoomArray_SetLength(int32_t n);
+int32_t RoomArray_GetLength();
+// The run-time room of an index, null when it has not run or is out of range.
+CGameRoom* RoomArray_Get(int32_t index);
+
+// The carry list as it stands (between a room's end and the next start).
+int32_t Run_CarriedCount();
+CInstance* Run_CarriedInstance(int32_t i);

@@ -1,9 +1,126 @@
 #include "Run/Run_Step.h"
 
+#include "Code/GC.h"
+#include "Function/Function_Platform.h"
+#include "Graphics/GpuState.h"
+#include "Graphics/TimingBar.h"
+#include "Graphics/Window.h"
+#include "IO/Input_Events.h"
+#include "Networking/Network.h"
+#include "Object/Collision_Events.h"
+#include "Object/Instance.h"
+#include "Option/GameOptions.h"
+#include "Particle/Particle.h"
+#include "Platform/Timer.h"
+#include "Room/GameRoom.h"
+#include "Room/Room_Draw.h"
+#include "Run/Event_Dispatch.h"
+#include "Run/GameHeader.h"
+#include "Run/GameSave.h"
+#include "Run/Run_Frame.h"
+#include "Run/Run_Motion.h"
+#include "Run/Run_Queues.h"
 #include "Run/Run_State.h"
+#include "Steam/Steam.h"
+
+int64_t Run_DeltaTime = 0;
+
+namespace {
+
+int64_t s_lastStepTime = 0;
+
+// Applies the queues; true when a request ends the step.
+bool Apply()
+{
+    Run_ApplyQueues();
+    return Run_PendingRoom != -1;
+}
+
+} // namespace
 
 void Run_Step()
 {
-    // The event phases arrive with the instance and event modules.
+    const int64_t now = Timer_GetMicroseconds();
+    Run_DeltaTime = now - s_lastStepTime;
+    s_lastStepTime = now;
+
+    TimingBar_Begin(0xFF808080u, "Garbage Collector");
+    GC_Collect();
+    TimingBar_End();
+    CGpuState::InvalidateAll();
+    GameSave_PerformQueuedLoad();
+
+    TimingBar_Begin(0xFF00FF00u, "IO&Zunder");
+    IO_BeginStep();
+    Platform_Step();
+    TimingBar_End();
+
+    if (g_GameOptions.Flag(Option_FreezeInactive) && !Window_IsActive()) return;
+
+    TimingBar_Begin(0xFF0000FFu, "Update");
+    CGameRoom* room = Run_Room;
+    bool anyTimeline = false, anyPath = false;
+    if (room) {
+        for (CInstance* inst = room->activeInstances.head; inst;) {
+            CInstance* next = inst->m_roomNext;
+            inst->m_xprevious = inst->m_x;
+            inst->m_yprevious = inst->m_y;
+            inst->m_pathPositionPrevious = inst->m_pathPosition;
+            Run_AdvanceImage(inst);
+            anyTimeline = anyTimeline || (inst->m_timelineRunning && inst->m_timelineIndex >= 0);
+            anyPath = anyPath || inst->m_pathIndex >= 0;
+            inst = next;
+        }
+        if (g_NewerFormat) room->UpdateLayers();
+    }
+
+    // Each phase ends the step when it left a room change request.
+    auto phase = [](auto&& run) {
+        run();
+        return Apply();
+    };
+    bool physicsStepped = false;
+    if (phase([] { Event_DispatchStep(1); }) ||
+        phase([] {
+            Network_DispatchEvents();
+            Steam_RunCallbacks();
+        }) ||
+        phase([&] {
+            if (anyTimeline) Timeline_StepInstances();
+        }) ||
+        phase([] { Event_DispatchAlarms(); }) || phase([] { Keyboard_DispatchEvents(); }) ||
+        phase([] { Event_DispatchJoysticks(); }) || phase([] { Mouse_DispatchEvents(); }) ||
+        phase([] { Event_DispatchStep(0); }) ||
+        phase([&] { physicsStepped = Run_MoveInstances(anyPath); }) ||
+        phase([] { Event_DispatchBoundaries(); }) || phase([] { Async_ProcessRequests(); })) {
+        TimingBar_End();
+        return;
+    }
+    if (!physicsStepped) {
+        Collision_RunEvents();
+        if (Apply()) {
+            TimingBar_End();
+            return;
+        }
+    }
+    if (phase([] { Event_DispatchStep(2); })) {
+        TimingBar_End();
+        return;
+    }
+    ParticleSystem_UpdateAll();
+    TimingBar_End();
+
+    TimingBar_Begin(0xFF00FFFFu, "Draw");
+    if (Run_Room) Run_Room->PurgeDestroyedInstances();
+    if (g_RunState.automaticDrawing) {
+        Room_Draw();
+        Run_ApplyQueues();
+    }
+    TimingBar_End();
+
+    TimingBar_Begin(0xFF008080u, "Scroll");
+    if (Run_Room) Run_Room->ScrollBackgrounds();
+    Run_ApplyQueues();
     ++g_RunState.stepCounter;
+    TimingBar_End();
 }

@@ -47,3 +47,5 @@ bool Sound_Prepare()
 void Audio_PrepareSounds()
 {
 }
+
+void Audio_StopAll() {}

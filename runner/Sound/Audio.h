@@ -32,3 +32,5 @@ bool Wave_Init(const uint8_t* chunk);
 void Sound_InitHardware();
 bool Sound_Prepare();
 void Audio_PrepareSounds();
+// Stops every playing sound of the audio system (game end).
+void Audio_StopAll();

@@ -99,6 +99,18 @@ int32_t Sprite_GetFrameCount(int32_t index)
     return sprite ? sprite->m_frameCount : 0;
 }
 
+float Sprite_GetPlaybackSpeed(int32_t index)
+{
+    const CSprite* sprite = Sprite_Get(index);
+    return sprite ? sprite->m_playbackSpeed : 0.0f;
+}
+
+int32_t Sprite_GetPlaybackSpeedType(int32_t index)
+{
+    const CSprite* sprite = Sprite_Get(index);
+    return sprite ? sprite->m_speedType : 0;
+}
+
 bool Sprite_Exists(int32_t index)
 {
     return index >= 0 && index < s_count && s_sprites[index] != nullptr;

@@ -28,3 +28,7 @@ void Sprite_FreeAll();
 void Sprite_DeleteAll();
 // Before an archive is loaded: every sprite and name, and the name index.
 void Sprite_Reset();
+// The sprite's playback speed and its type (1: frames per game frame, else
+// frames per second); 0 for none.
+float Sprite_GetPlaybackSpeed(int32_t index);
+int32_t Sprite_GetPlaybackSpeedType(int32_t index);

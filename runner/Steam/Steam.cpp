@@ -1,3 +1,5 @@
 #include "Steam/Steam.h"
 
 void Steam_Shutdown() {}
+
+void Steam_RunCallbacks() {}

@@ -3,3 +3,5 @@
 #pragma once
 
 void Steam_Shutdown();
+// Steam's callbacks, once per step.
+void Steam_RunCallbacks();

@@ -128,9 +128,9 @@ TEST_F(RunFrameTest, PendingRequestsActAfterTheStep)
         {-1, 1, -1},
         {-100, 0, -100},
         {-400, 0, -400},
-        {-200, 1, -1},  // restart: the game starts again
-        {3, 1, -1},     // room switch taken
     };
+    // Restarts and room switches end and start real rooms: the room tests
+    // run them on a loaded game.
     for (const Case& c : cases) {
         g_RunState.running = 1;
         Run_PendingRoom = c.request;

@@ -1,0 +1,108 @@
+// Steps per second of a headless room of 1,000 instances that run a Step
+// handler every step and an Alarm handler every other step: every event
+// phase of the step, the queues and the end-of-step work.
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Code/CCode.h"
+#include "Debug/Console.h"
+#include "Main/CommandLine.h"
+#include "Main/Runner.h"
+#include "Object/Instance.h"
+#include "Object/Instance_Table.h"
+#include "Object/Object_Lists.h"
+#include "Object/Object_Table.h"
+#include "Room/GameRoom.h"
+#include "Room/Room_Table.h"
+#include "Run/GameArchive.h"
+#include "Run/GameHeader.h"
+#include "Run/Run_Frame.h"
+#include "Run/Run_Queues.h"
+#include "Run/Run_Room.h"
+#include "Run/Run_Step.h"
+#include "Timeline/TimeLine.h"
+#include "archive/ArchiveChunks.h"
+#include "archive/ArchiveRooms.h"
+#include "archive/TestLink.h"
+
+using namespace archive;
+
+namespace {
+
+constexpr int kInstances = 1000;
+
+int64_t s_handlers = 0;
+
+void Step(CInstance* self, CInstance*)
+{
+    ++s_handlers;
+    if (self->m_alarm[0] < 0) self->m_alarm[0] = 2;
+}
+
+void Alarm(CInstance*, CInstance*)
+{
+    ++s_handlers;
+}
+
+void BM_RoomStep(benchmark::State& state)
+{
+    static DummyConsole quiet;
+    tagIConsole* savedDebug = g_DebugConsole;
+    tagIConsole* savedQuiet = g_QuietConsole;
+    g_DebugConsole = &quiet;
+    g_QuietConsole = &quiet;
+    Runner_SetGameChangeWithExit(true);
+    g_Switches.headless = false;
+
+    CTestLink link;
+    link.AddCode("gml_Object_obj_Step_0", Step);
+    link.AddCode("gml_Object_obj_Alarm_0", Alarm);
+    link.Install();
+    HeaderDesc header;
+    header.roomOrder = {0};
+    CArchiveWriter w = MinimalArchive(header);
+    w.Chunk("OBJT").Data().clear();
+    WriteObjects(w, {ObjectDesc{.name = "obj", .events = {{3, 0, 0}, {2, 0, 1}}}});
+    RoomDesc room{.name = "bench", .caption = ""};
+    std::vector<RoomInstanceDesc> instances;
+    for (int i = 0; i < kInstances; ++i)
+        instances.push_back({.x = i % 640, .y = i / 640, .object = 0, .id = 100001 + i});
+    room.instances = instances;
+    WriteRooms(w, {room});
+    std::vector<uint8_t> image = w.Build();
+    g_GameHeader = GameHeader{};
+    g_GameArchive.image = image.data();
+    g_GameArchive.length = image.size();
+    g_GameArchive.link = new CompiledGameLink();
+    CompiledGameLink_Fill(g_GameArchive.link);
+    Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
+    LoadGameData();
+    Run_PendingRoom = -1;
+    Run_StartGame();
+
+    for (auto _ : state) Run_Step();
+    state.counters["frames"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["handlers"] = benchmark::Counter(double(s_handlers), benchmark::Counter::kIsRate);
+
+    Run_FinishGame();
+    Run_FreeCarriedInstances();
+    Run_ClearQueues();
+    Instance_FreeAll();
+    Room_Free();
+    TimeLine_FreeAll();
+    ObjectLists_Free();
+    ObjectLists_FreeSpare();
+    Object_FreeAll();
+    Code_FreeCreationCodes();
+    g_GameArchive.image = nullptr;
+    GameData_Free();
+    CTestLink::Uninstall();
+    g_DebugConsole = savedDebug;
+    g_QuietConsole = savedQuiet;
+}
+BENCHMARK(BM_RoomStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,6 @@
+#include "Graphics/Window.h"
+
+bool Window_IsActive()
+{
+    return true;
+}

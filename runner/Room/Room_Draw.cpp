@@ -1,0 +1,5 @@
+#include "Room/Room_Draw.h"
+
+void Room_Draw() {}
+
+void Room_FitWindow() {}

@@ -1,0 +1,69 @@
+#include "Run/Run_RoomRequests.h"
+
+#include <cstdio>
+
+#include "Debug/DebugLink.h"
+#include "Debug/Error_Runtime.h"
+#include "Room/Room_Table.h"
+#include "Run/GameHeader.h"
+#include "Run/Run_Frame.h"
+#include "Run/Run_Room.h"
+#include "Run/Run_State.h"
+
+const char* Run_MessageWithNumber(const char* message, int32_t n)
+{
+    static char buffer[1024];
+    std::snprintf(buffer, sizeof buffer, "%s%d", message ? message : "", int(n));
+    return buffer;
+}
+
+void Run_GotoRoom(int32_t room)
+{
+    Run_PendingRoom = room;
+    g_RunState.transitionKind = 0;
+    if (!Room_Exists(room)) {
+        Error_Runtime("%s", Run_MessageWithNumber("Unexisting room number: ", room));
+        Run_PendingRoom = -400;
+    }
+}
+
+void Run_GotoPreviousRoom()
+{
+    if (Run_RoomIndex == Room_First()) {
+        Error_Runtime("Moving to previous room before the first room.");
+        Run_PendingRoom = -400;
+        return;
+    }
+    Run_GotoRoom(Room_Previous(Run_RoomIndex));
+}
+
+void Run_GotoNextRoom()
+{
+    if (Run_RoomIndex == Room_Last()) {
+        Error_Runtime("Moving to next room after the last room.");
+        Run_PendingRoom = -400;
+        return;
+    }
+    Run_GotoRoom(Room_Next(Run_RoomIndex));
+}
+
+void Run_RestartRoom()
+{
+    Run_GotoRoom(Run_RoomIndex);
+}
+
+void Run_EndGame()
+{
+    Run_PendingRoom = -100;
+}
+
+void Game_RequestEnd()
+{
+    Run_PendingRoom = -100;
+}
+
+void Game_RequestRestart()
+{
+    Run_PendingRoom = -200;
+    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Game restarted", 2);
+}

@@ -1,7 +1,0 @@
-#include "Timeline/TimeLine_Table.h"
-
-// Nothing is loaded into this table yet: no name is found.
-int32_t TimeLine_FindByName(const char*)
-{
-    return -1;
-}

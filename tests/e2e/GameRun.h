@@ -1,0 +1,71 @@
+// Runs the runner executable headless on a game written with the archive
+// writer, in a temporary folder with its own save area, and hands back the
+// exit code and the logs. A game without code never ends by itself: the
+// run is then stopped after the given seconds (exit code 124).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "archive/ArchiveWriter.h"
+
+class CGameRun {
+public:
+    struct Result {
+        int exitCode = -1;
+        std::string output;       // "-output" log
+        std::string debugOutput;  // "-debugoutput" log
+        std::string stdoutText, stderrText;
+        std::filesystem::path saveArea;  // XDG_DATA_HOME of the run
+    };
+
+    // A fresh folder named after the running test.
+    explicit CGameRun(const std::string& prefix = "brantle_game_")
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = std::filesystem::path(::testing::TempDir()) /
+                (prefix + info->test_suite_name() + "_" + info->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir / "xdg");
+    }
+    ~CGameRun() { std::filesystem::remove_all(m_dir); }
+    CGameRun(const CGameRun&) = delete;
+    CGameRun& operator=(const CGameRun&) = delete;
+
+    const std::filesystem::path& Dir() const { return m_dir; }
+
+    // Writes the archive as "game.win" and runs it with the extra arguments.
+    Result Run(const archive::CArchiveWriter& game, int seconds, const std::string& extraArgs = "")
+    {
+        Result r;
+        if (!game.WriteFile((m_dir / "game.win").string())) return r;
+        const std::string cmd = "cd '" + m_dir.string() + "' && XDG_DATA_HOME='" + (m_dir / "xdg").string() +
+                                "' timeout -k 5 " + std::to_string(seconds) + " '" BRANTLE_EXE
+                                "' -headless -game game.win -output out.txt -debugoutput dbg.txt " +
+                                extraArgs + " >stdout.txt 2>stderr.txt";
+        const int status = std::system(cmd.c_str());
+        r.exitCode = status == -1 ? -1 : (status >> 8) & 0xFF;
+        r.output = Read("out.txt");
+        r.debugOutput = Read("dbg.txt");
+        r.stdoutText = Read("stdout.txt");
+        r.stderrText = Read("stderr.txt");
+        r.saveArea = m_dir / "xdg";
+        return r;
+    }
+
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream f(m_dir / name);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+
+private:
+    std::filesystem::path m_dir;
+};

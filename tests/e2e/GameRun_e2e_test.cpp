@@ -1,0 +1,50 @@
+// Whole games run headless by the runner executable.
+#include "e2e/GameRun.h"
+
+#include "archive/ArchiveChunks.h"
+#include "archive/ArchiveRooms.h"
+
+using namespace archive;
+
+namespace {
+
+// A game of rooms in order 0, 1; room 0 has the creation code when asked.
+CArchiveWriter RoomGame(uint32_t major, bool creationCode)
+{
+    HeaderDesc h;
+    h.majorVersion = major;
+    h.roomOrder = {0, 1};
+    CArchiveWriter w = MinimalArchive(h);
+    // A bytecode entry that does nothing serves as the room's creation code.
+    WriteCode(w, {CodeDesc{.name = "gml_RoomCC_first_Create", .bytecode = {}}}, true);
+    RoomDesc first{.name = "first", .creationCode = creationCode ? 0 : -1, .format = int16_t(major >= 2 ? 2 : 1)};
+    first.instances = std::vector<RoomInstanceDesc>{{.x = 10, .y = 10, .object = 0, .id = 100001}};
+    w.Chunk("OBJT").Data().clear();
+    WriteObjects(w, {ObjectDesc{.name = "thing"}});
+    WriteRooms(w, {first, RoomDesc{.name = "second"}});
+    return w;
+}
+
+} // namespace
+
+TEST(GameRun, HeadlessExitsAfterTheFirstRoomsCreationCode)
+{
+    for (uint32_t major : {1u, 2u}) {
+        CGameRun run;
+        const CGameRun::Result r = run.Run(RoomGame(major, true), 30);
+        EXPECT_EQ(r.exitCode, 0) << major << "\n" << r.output << r.debugOutput << r.stderrText;
+        // The exit comes during the first room's start, before the main loop.
+        EXPECT_NE(r.output.find("Run_Start\n"), std::string::npos) << major;
+        EXPECT_EQ(r.output.find("Entering main loop.\n"), std::string::npos) << major;
+        EXPECT_EQ(r.debugOutput.find("damaged"), std::string::npos) << r.debugOutput;
+    }
+}
+
+TEST(GameRun, RoomWithoutCreationCodeKeepsRunning)
+{
+    CGameRun run;
+    const CGameRun::Result r = run.Run(RoomGame(1, false), 2);
+    EXPECT_EQ(r.exitCode, 124) << r.output << r.stderrText;
+    EXPECT_EQ(r.debugOutput.find("Failed to load the game"), std::string::npos);
+    EXPECT_NE(r.output.find("Entering main loop.\n"), std::string::npos);
+}

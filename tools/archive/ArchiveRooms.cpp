@@ -1,0 +1,110 @@
+#include "archive/ArchiveRooms.h"
+
+namespace archive {
+
+namespace {
+
+// A list of entries: count, offsets, then the entries written by write.
+template <typename T, typename Write>
+void EntryList(CChunk& c, const std::vector<T>& entries, Write write)
+{
+    c.U32(static_cast<uint32_t>(entries.size()));
+    const size_t slots = c.Size();
+    for (size_t i = 0; i < entries.size(); ++i) c.U32(0);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        c.RefAt(slots + 4 * i, c.Here());
+        write(c, entries[i]);
+    }
+}
+
+void WriteRoom(CChunk& c, const RoomDesc& d)
+{
+    const size_t base = c.Size();
+    c.String(d.name).String(d.caption).I32(d.width).I32(d.height).I32(d.speed).U32(d.persistent);
+    c.U32(d.colour).U32(d.showColour).I32(d.creationCode);
+    c.U16(d.flags).U16(static_cast<uint16_t>(d.format));
+    c.U32(0).U32(0).U32(0).U32(0);  // +40 backgrounds, +44 views, +48 instances, +52 tiles
+    c.U32(d.physics).U32(0).U32(0).U32(1024).U32(768);
+    c.F32(d.gravityX).F32(d.gravityY).F32(d.pixelsToMetres);
+    if (d.format >= 2) c.U32(0);  // +88 layers
+
+    c.RefAt(base + 40, c.Here());
+    EntryList(c, d.backgrounds, [](CChunk& e, const RoomBackgroundDesc& b) {
+        e.U32(b.visible).U32(b.foreground).I32(b.index).I32(b.x).I32(b.y).U32(b.htiled).U32(b.vtiled);
+        e.I32(b.hspeed).I32(b.vspeed).U32(b.stretch);
+    });
+    c.RefAt(base + 44, c.Here());
+    EntryList(c, d.views, [](CChunk& e, const RoomViewDesc& v) {
+        e.U32(v.visible).I32(v.viewX).I32(v.viewY).I32(v.viewW).I32(v.viewH);
+        e.I32(v.portX).I32(v.portY).I32(v.portW).I32(v.portH);
+        e.I32(v.hborder).I32(v.vborder).I32(v.hspeed).I32(v.vspeed).I32(v.object);
+    });
+    if (d.instances) {
+        c.RefAt(base + 48, c.Here());
+        EntryList(c, *d.instances, [](CChunk& e, const RoomInstanceDesc& i) {
+            e.I32(i.x).I32(i.y).I32(i.object).I32(i.id).I32(i.creationCode);
+            e.F32(i.xscale).F32(i.yscale).U32(i.colour).F32(i.rotation).I32(i.preCreationCode);
+        });
+    }
+    if (d.tiles) {
+        c.RefAt(base + 52, c.Here());
+        EntryList(c, *d.tiles, [](CChunk& e, const RoomTileDesc& t) {
+            e.I32(t.x).I32(t.y).I32(t.background).I32(t.left).I32(t.top).I32(t.width).I32(t.height);
+            e.I32(t.depth).I32(t.id).F32(t.xscale).F32(t.yscale).U32(t.colour);
+        });
+    }
+    if (d.format >= 2) {
+        c.RefAt(base + 88, c.Here());
+        c.U32(0);
+    }
+}
+
+} // namespace
+
+void WriteRooms(CArchiveWriter& w, const std::vector<std::optional<RoomDesc>>& rooms)
+{
+    std::vector<CChunk::RecordWriter> records;
+    for (auto& r : rooms) {
+        if (!r) {
+            records.push_back(nullptr);
+            continue;
+        }
+        RoomDesc d = *r;
+        records.push_back([d](CChunk& c) { WriteRoom(c, d); });
+    }
+    CChunk& chunk = w.Chunk("ROOM");
+    chunk.Data().clear();
+    chunk.ResourceList(records);
+}
+
+void WriteTimelines(CArchiveWriter& w, const std::vector<std::optional<TimelineDesc>>& timelines)
+{
+    std::vector<CChunk::RecordWriter> records;
+    for (auto& t : timelines) {
+        if (!t) {
+            records.push_back(nullptr);
+            continue;
+        }
+        TimelineDesc d = *t;
+        records.push_back([d](CChunk& c) {
+            c.String(d.name).U32(static_cast<uint32_t>(d.moments.size()));
+            const size_t slots = c.Size();
+            for (auto& [time, code] : d.moments) c.I32(time).U32(0);
+            for (size_t i = 0; i < d.moments.size(); ++i) {
+                // The moment's event body: one action whose code id is at +32.
+                c.RefAt(slots + 8 * i + 4, c.Here());
+                c.U32(1);
+                const size_t actionSlot = c.Size();
+                c.U32(0);
+                c.RefAt(actionSlot, c.Here());
+                for (int k = 0; k < 8; ++k) c.U32(0);
+                c.I32(d.moments[i].second);
+            }
+        });
+    }
+    CChunk& chunk = w.Chunk("TMLN");
+    chunk.Data().clear();
+    chunk.ResourceList(records);
+}
+
+} // namespace archive
