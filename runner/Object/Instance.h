@@ -55,6 +55,16 @@ public:
     int32_t GetImageNumber() const;
     int32_t GetAlarm(int32_t i) const;
     void SetAlarm(int32_t i, int32_t value);
+    // Setters of the image and path fields that game code writes: a changed
+    // scale or angle moves the bounding box; path positions stay in 0 .. 1.
+    void SetImageXScale(float v);
+    void SetImageYScale(float v);
+    void SetImageAngle(float v);
+    void SetPathPosition(float v);
+    void SetPathPositionPrevious(float v);
+    void SetPathSpeed(float v);
+    // Brings the bounding box up to date when it is marked dirty.
+    void ComputeBoundingBox();
 
     // Live: not marked destroyed and not deactivated.
     bool IsLive() const { return !m_destroyed && !m_deactivated; }

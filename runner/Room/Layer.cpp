@@ -25,6 +25,18 @@ void Layer_RoomEndCleanup(CGameRoom*) {}
 
 void Layer_UpdateAll(CGameRoom*) {}
 
+CRoomLayer* Layer_FindById(CGameRoom*, int32_t)
+{
+    return nullptr;
+}
+
+bool Layer_IsManaged(const CRoomLayer*)
+{
+    return false;
+}
+
+void Layer_UpdateInstanceDepth(CGameRoom*, CInstance*) {}
+
 bool Layer_RoomHasLayers(const CGameRoom*)
 {
     return false;

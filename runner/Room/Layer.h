@@ -26,5 +26,12 @@ void Layer_PrepareRoom(CGameRoom* room);
 void Layer_RoomEndCleanup(CGameRoom* room);
 // The per-step advance of every layer and its elements.
 void Layer_UpdateAll(CGameRoom* room);
+// The room's layer of that id; null when there is none.
+CRoomLayer* Layer_FindById(CGameRoom* room, int32_t id);
+// Whether the layer was made automatically for a depth.
+bool Layer_IsManaged(const CRoomLayer* layer);
+// After an instance's depth changed: moves it to the layer for its new depth
+// (a managed layer holding only this instance takes the depth itself).
+void Layer_UpdateInstanceDepth(CGameRoom* room, CInstance* instance);
 // Whether the room has any layer.
 bool Layer_RoomHasLayers(const CGameRoom* room);

@@ -22,6 +22,7 @@
 int32_t Run_PendingRoom = -1;
 FrameState g_Frame;
 FrameTimer g_GameTimer;
+float Frame_RealFps = 0;
 
 namespace {
 
@@ -62,6 +63,7 @@ int64_t Run_Frame()
 
     int64_t elapsed = now - f.frameStartTime;
     if (g_Profiler.profilingFrame) elapsed -= g_Profiler.ownTime;
+    if (elapsed > 0) Frame_RealFps = float(1000000.0 / double(elapsed));
 
     int64_t wait = WaitTime(rate, elapsed);
     f.waitTime = wait;

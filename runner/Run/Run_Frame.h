@@ -25,5 +25,8 @@ struct FrameState {
 extern FrameState g_Frame;
 // The game speed of newer-format games.
 extern FrameTimer g_GameTimer;
+// One million divided by the microseconds of work the last frame measured
+// (its wait left out); fps_real.
+extern float Frame_RealFps;
 
 int64_t Run_Frame();

@@ -1,0 +1,3 @@
+#include "Graphics/Display_Antialias.h"
+
+int32_t Display_AntialiasFlags = 0;

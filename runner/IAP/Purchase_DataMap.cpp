@@ -1,0 +1,3 @@
+#include "IAP/Purchase_DataMap.h"
+
+int32_t Purchase_DataMapId = -1;
