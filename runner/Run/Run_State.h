@@ -13,6 +13,7 @@ struct RunState {
     bool showScore = true;
     bool showLives = false;
     bool showHealth = false;
+    bool captionChanged = false;     // show_score was written
     double lives = -1;
     double health = 100.0;
     int cursorSprite = -1;

@@ -13,11 +13,6 @@
 
 namespace {
 
-bool GetNothing(ZuObjectBase*, int32_t, RValue*)
-{
-    return true;
-}
-
 struct NameTables : ::testing::Test {
     void SetUp() override
     {
@@ -67,10 +62,9 @@ TEST_F(NameTables, SlotsRegisterAndResolve)
     EXPECT_EQ(Code_Variable_FindGlobalIndex("score_total"), 2);
     EXPECT_EQ(Code_Variable_FindGlobalIndex("hp"), -1);
     // Scope -6 only resolves: global first, then instance, then built-in.
-    BuiltinVar_Register("depth", GetNothing, nullptr);
     EXPECT_EQ(Code_Variable_SetSlot("score_total", -6, 0), 100002);
     EXPECT_EQ(Code_Variable_SetSlot("hp", -6, 0), 100000);
-    EXPECT_EQ(Code_Variable_SetSlot("depth", -6, 0), 0);
+    EXPECT_EQ(Code_Variable_SetSlot("depth", -6, 0), Variable_FindBuiltin("depth"));
     EXPECT_EQ(Code_Variable_SetSlot("nothing", -6, 0), -1);
     // "arguments" lives beyond the table and is found through the map.
     EXPECT_EQ(Code_Variable_SetSlot("arguments", -1, 10000000), 10100000);
@@ -109,18 +103,19 @@ TEST_F(NameTables, FindOrAddPicksTheTableByObject)
 
 TEST_F(NameTables, FlatTableGivesStableIds)
 {
-    BuiltinVar_Register("image_index", GetNothing, nullptr);
+    const int32_t imageIndex = Variable_FindBuiltin("image_index");
+    ASSERT_GE(imageIndex, 0);
     int32_t before = Code_Variable_FlatCount();
     int32_t first = Code_Variable_FindOrAddFlat("flat_alpha_unique");
     EXPECT_EQ(first, 100000 + before);
     EXPECT_EQ(Code_Variable_FindOrAddFlat("flat_beta_unique"), first + 1);
     EXPECT_EQ(Variable_FindOrAddName("flat_alpha_unique"), first);
-    EXPECT_EQ(Variable_FindOrAddName("image_index"), 0);
+    EXPECT_EQ(Variable_FindOrAddName("image_index"), imageIndex);
     EXPECT_EQ(Code_Variable_FlatCount(), before + 2);
     g_Code_Variable_NewStyleTables = false;
     EXPECT_STREQ(Code_Variable_GetName(nullptr, -1, first + 1), "flat_beta_unique");
     EXPECT_STREQ(Code_Variable_GetName(nullptr, -1, 100000 + before + 2), "<unknown variable>");
-    EXPECT_STREQ(Code_Variable_GetName(nullptr, -1, 0), "image_index");
+    EXPECT_STREQ(Code_Variable_GetName(nullptr, -1, imageIndex), "image_index");
 }
 
 TEST_F(NameTables, NamesForMessagesByScope)

@@ -15,6 +15,7 @@ namespace {
 
 double s_lastSet;
 ZuObjectBase* s_lastSelf;
+int32_t s_settableRow;
 
 bool GetFortyTwo(ZuObjectBase* self, int32_t, RValue* out)
 {
@@ -40,8 +41,10 @@ struct VariableAccess : ::testing::Test {
     void SetUp() override
     {
         Variable_InitBuiltins();
-        BuiltinVar_Register("x", GetFortyTwo, SetRecord);
-        BuiltinVar_Register("id", GetFortyTwo, nullptr);
+        // Two rows of test variables after the game's own rows.
+        s_settableRow = g_BuiltinVarCount;
+        BuiltinVar_Register("test_settable_row", GetFortyTwo, SetRecord);
+        BuiltinVar_Register("test_read_only_row", GetFortyTwo, nullptr);
         Code_Variable_Init(10, 10, 0);
         for (int i = 0; i < 10; ++i) {
             std::string name = "slot" + std::to_string(i);
@@ -65,14 +68,14 @@ TEST_F(VariableAccess, BuiltinRowsGoThroughGetterAndSetter)
 {
     ZuObjectBase* self = ZuObjectBase_Alloc(4, VALUE_UNSET, true);
     RValue out = Real(0);
-    EXPECT_TRUE(Variable_Get(self, 0, ARRAY_INDEX_NONE, &out));
+    EXPECT_TRUE(Variable_Get(self, s_settableRow, ARRAY_INDEX_NONE, &out));
     EXPECT_EQ(out.val, 42.0);
     EXPECT_EQ(s_lastSelf, self);
     RValue seven = Real(7);
-    EXPECT_TRUE(Variable_Set(self, 0, ARRAY_INDEX_NONE, &seven));
+    EXPECT_TRUE(Variable_Set(self, s_settableRow, ARRAY_INDEX_NONE, &seven));
     EXPECT_EQ(s_lastSet, 7.0);
     // Read-only: refused without a call.
-    EXPECT_FALSE(Variable_Set(self, 1, ARRAY_INDEX_NONE, &seven));
+    EXPECT_FALSE(Variable_Set(self, s_settableRow + 1, ARRAY_INDEX_NONE, &seven));
     ZuObjectBase_Dispose(self);
 }
 
@@ -80,7 +83,7 @@ TEST_F(VariableAccess, IdsOutsideBothRangesAreRefused)
 {
     ZuObjectBase* self = ZuObjectBase_Alloc(10, VALUE_UNSET, true);
     RValue five = Real(5);
-    for (int32_t id : {-1, -100000, 2, 9999, 10000, 50000, 99999, INT32_MIN}) {
+    for (int32_t id : {-1, -100000, g_BuiltinVarCount, 9999, 10000, 50000, 99999, INT32_MIN}) {
         RValue out = Real(-3);
         EXPECT_FALSE(Variable_Get(self, id, ARRAY_INDEX_NONE, &out)) << id;
         EXPECT_EQ(out.val, -3.0) << id;

@@ -30,21 +30,22 @@ struct BuiltinVariableTable : ::testing::Test {
 
 } // namespace
 
-TEST_F(BuiltinVariableTable, FirstGlobalMarkFollowsTheInstanceRows)
+TEST_F(BuiltinVariableTable, RowsAddedAfterTheGameRowsTakeTheNextIds)
 {
-    for (int i = 0; i < 86; ++i) BuiltinVar_Register(RowNames()[i].c_str(), GetNothing, nullptr);
+    const int32_t first = g_BuiltinVarCount;
+    BuiltinVar_Register(RowNames()[0].c_str(), GetNothing, nullptr);
+    BuiltinVar_Register(RowNames()[1].c_str(), GetNothing, nullptr);
+    EXPECT_EQ(Variable_FindBuiltin(RowNames()[0].c_str()), first);
+    EXPECT_EQ(Variable_FindBuiltin(RowNames()[1].c_str()), first + 1);
     Variable_MarkFirstGlobalBuiltin();
-    EXPECT_EQ(g_BuiltinVarFirstGlobal, 86);
-    BuiltinVar_Register("room_speed", GetNothing, nullptr);
-    EXPECT_EQ(Variable_FindBuiltin("room_speed"), 86);
-    EXPECT_EQ(Variable_FindBuiltin(RowNames()[85].c_str()), 85);
+    EXPECT_EQ(g_BuiltinVarFirstGlobal, first + 2);
 }
 
 TEST_F(BuiltinVariableTable, The501stRowIsRefusedWithAMessage)
 {
-    for (int i = 0; i < 500; ++i) BuiltinVar_Register(RowNames()[i].c_str(), GetNothing, nullptr);
-    EXPECT_EQ(g_BuiltinVarCount, 500);
-    EXPECT_EQ(Variable_FindBuiltin(RowNames()[499].c_str()), 499);
+    int next = 0;
+    while (g_BuiltinVarCount < 500) BuiltinVar_Register(RowNames()[size_t(next++)].c_str(), GetNothing, nullptr);
+    EXPECT_EQ(Variable_FindBuiltin(RowNames()[size_t(next - 1)].c_str()), 499);
     ::testing::internal::CaptureStderr();
     BuiltinVar_Register(RowNames()[500].c_str(), GetNothing, nullptr);
     std::string shown = ::testing::internal::GetCapturedStderr();
@@ -55,14 +56,14 @@ TEST_F(BuiltinVariableTable, The501stRowIsRefusedWithAMessage)
 
 TEST_F(BuiltinVariableTable, RowsKeepOwnedNamesAndSettability)
 {
-    std::string transient = "transient_name";
-    BuiltinVar_Register("x", GetNothing, [](ZuObjectBase*, int32_t, RValue*) { return true; });
-    BuiltinVar_Register("id", GetNothing, nullptr);
-    EXPECT_TRUE(g_BuiltinVars[0].settable);
-    EXPECT_FALSE(g_BuiltinVars[1].settable);
-    EXPECT_STREQ(Variable_GetBuiltinName(1), "id");
-    for (int32_t id : {-1, 2, 499, 100000}) {
+    const int32_t first = g_BuiltinVarCount;
+    BuiltinVar_Register("test_settable", GetNothing, [](ZuObjectBase*, int32_t, RValue*) { return true; });
+    BuiltinVar_Register("test_read_only", GetNothing, nullptr);
+    EXPECT_TRUE(g_BuiltinVars[first].settable);
+    EXPECT_FALSE(g_BuiltinVars[first + 1].settable);
+    EXPECT_STREQ(Variable_GetBuiltinName(first + 1), "test_read_only");
+    for (int32_t id : {-1, first + 2, 499, 100000}) {
         EXPECT_STREQ(Variable_GetBuiltinName(id), "<unknown built-in variable>") << id;
     }
-    EXPECT_EQ(Variable_FindBuiltin("y"), -1);
+    EXPECT_EQ(Variable_FindBuiltin("test_missing"), -1);
 }

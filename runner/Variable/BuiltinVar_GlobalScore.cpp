@@ -1,0 +1,190 @@
+// Score, lives and health with the events they run, their display switches
+// and captions, and the last error.
+#include "Code/SharedString.h"
+#include "Debug/ErrorState.h"
+#include "Run/Event_Perform.h"
+#include "Run/Run_State.h"
+#include "Variable/BuiltinVar_Global.h"
+#include "Variable/BuiltinVar_Values.h"
+
+namespace {
+
+// The "other" events run when the last life or health is lost.
+constexpr int32_t kEventOther = 7;
+constexpr int32_t kNoMoreLives = 6;
+constexpr int32_t kNoMoreHealth = 9;
+
+bool OutText(RValue* out, const char* text)
+{
+    RValue_Release(out);
+    out->flags = 0;
+    RValue_InitString(out, text);
+    return true;
+}
+
+// A string value replaces the kept text; any other value leaves it.
+void KeepText(std::string& kept, const RValue* value)
+{
+    if (RValue_Kind(value) != VALUE_STRING) return;
+    const char* text = RValue_GetText(value);
+    kept = text ? text : "";
+}
+
+bool OutSwitch(RValue* out, bool on)
+{
+    return BuiltinVar_OutReal(out, on ? 1 : 0);
+}
+
+} // namespace
+
+BUILTIN_VAR_GETTER(GV_Score)
+{
+    (void)self, (void)arrayIndex;
+    return BuiltinVar_OutReal(out, g_RunState.score);
+}
+
+BUILTIN_VAR_SETTER(SV_Score)
+{
+    (void)self, (void)arrayIndex;
+    g_RunState.score = BuiltinVar_ToRounded(value);
+    return true;
+}
+
+BUILTIN_VAR_GETTER(GV_Lives)
+{
+    (void)self, (void)arrayIndex;
+    return BuiltinVar_OutReal(out, g_RunState.lives);
+}
+
+// Losing the last life runs No More Lives at once, inside the assignment.
+BUILTIN_VAR_SETTER(SV_Lives)
+{
+    (void)self, (void)arrayIndex;
+    const double before = g_RunState.lives;
+    g_RunState.lives = BuiltinVar_ToRounded(value);
+    if (before > 0 && g_RunState.lives < 1) Event_PerformAll(kEventOther, kNoMoreLives);
+    return true;
+}
+
+BUILTIN_VAR_GETTER(GV_Health)
+{
+    (void)self, (void)arrayIndex;
+    return BuiltinVar_OutReal(out, g_RunState.health);
+}
+
+BUILTIN_VAR_SETTER(SV_Health)
+{
+    (void)self, (void)arrayIndex;
+    const double before = g_RunState.health;
+    g_RunState.health = BuiltinVar_Number(value);
+    if (before > 0 && g_RunState.health <= 0) Event_PerformAll(kEventOther, kNoMoreHealth);
+    return true;
+}
+
+BUILTIN_VAR_GETTER(GV_ShowScore)
+{
+    (void)self, (void)arrayIndex;
+    return OutSwitch(out, g_RunState.showScore);
+}
+
+BUILTIN_VAR_SETTER(SV_ShowScore)
+{
+    (void)self, (void)arrayIndex;
+    g_RunState.showScore = BuiltinVar_ToSwitch(value) != 0;
+    g_RunState.captionChanged = true;
+    return true;
+}
+
+BUILTIN_VAR_GETTER(GV_ShowLives)
+{
+    (void)self, (void)arrayIndex;
+    return OutSwitch(out, g_RunState.showLives);
+}
+
+BUILTIN_VAR_SETTER(SV_ShowLives)
+{
+    (void)self, (void)arrayIndex;
+    g_RunState.showLives = BuiltinVar_ToSwitch(value) != 0;
+    return true;
+}
+
+BUILTIN_VAR_GETTER(GV_ShowHealth)
+{
+    (void)self, (void)arrayIndex;
+    return OutSwitch(out, g_RunState.showHealth);
+}
+
+BUILTIN_VAR_SETTER(SV_ShowHealth)
+{
+    (void)self, (void)arrayIndex;
+    g_RunState.showHealth = BuiltinVar_ToSwitch(value) != 0;
+    return true;
+}
+
+BUILTIN_VAR_GETTER(GV_CaptionScore)
+{
+    (void)self, (void)arrayIndex;
+    return OutText(out, g_RunState.captionScore.c_str());
+}
+
+BUILTIN_VAR_SETTER(SV_CaptionScore)
+{
+    (void)self, (void)arrayIndex;
+    KeepText(g_RunState.captionScore, value);
+    return true;
+}
+
+BUILTIN_VAR_GETTER(GV_CaptionLives)
+{
+    (void)self, (void)arrayIndex;
+    return OutText(out, g_RunState.captionLives.c_str());
+}
+
+BUILTIN_VAR_SETTER(SV_CaptionLives)
+{
+    (void)self, (void)arrayIndex;
+    KeepText(g_RunState.captionLives, value);
+    return true;
+}
+
+BUILTIN_VAR_GETTER(GV_CaptionHealth)
+{
+    (void)self, (void)arrayIndex;
+    return OutText(out, g_RunState.captionHealth.c_str());
+}
+
+BUILTIN_VAR_SETTER(SV_CaptionHealth)
+{
+    (void)self, (void)arrayIndex;
+    KeepText(g_RunState.captionHealth, value);
+    return true;
+}
+
+BUILTIN_VAR_GETTER(GV_ErrorOccurred)
+{
+    (void)self, (void)arrayIndex;
+    return OutSwitch(out, g_ErrorOccurred);
+}
+
+BUILTIN_VAR_SETTER(SV_ErrorOccurred)
+{
+    (void)self, (void)arrayIndex;
+    g_ErrorOccurred = BuiltinVar_Number(value) >= 0.5;
+    return true;
+}
+
+BUILTIN_VAR_GETTER(GV_ErrorLast)
+{
+    (void)self, (void)arrayIndex;
+    RValue_SetStringRecord(out, Error_GetLastTextRecord());
+    return true;
+}
+
+BUILTIN_VAR_SETTER(SV_ErrorLast)
+{
+    (void)self, (void)arrayIndex;
+    if (RValue_Kind(value) != VALUE_STRING) return true;
+    const char* text = RValue_GetText(value);
+    Error_SetLastText(text ? text : "");
+    return true;
+}
