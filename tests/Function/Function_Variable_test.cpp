@@ -21,11 +21,6 @@ bool SetRoom(ZuObjectBase*, int32_t, RValue* value)
     s_room = value->val;
     return true;
 }
-bool GetX(ZuObjectBase*, int32_t, RValue* out)
-{
-    RValue_SetReal(out, 10);
-    return true;
-}
 
 class VariableBuiltins : public CBuiltinTest {
 protected:
@@ -33,9 +28,8 @@ protected:
     {
         CBuiltinTest::SetUp();
         Variable_InitBuiltins();
-        BuiltinVar_Register("x", GetX, nullptr);
-        Variable_MarkFirstGlobalBuiltin();
-        BuiltinVar_Register("room", GetRoom, SetRoom);
+        // A global row of the test after the game's own rows.
+        BuiltinVar_Register("test_room", GetRoom, SetRoom);
         Code_Variable_Init(4, 4, 0);
         GlobalScriptObject_Create(4);
     }
@@ -68,8 +62,8 @@ TEST_F(VariableBuiltins, GlobalsByName)
     // Instance built-ins are not globals; global built-ins go through their row.
     EXPECT_EQ(Call("variable_global_get", {S("x")}).kind, uint32_t(VALUE_UNDEFINED));
     Call("variable_global_set", {S("x"), R(5)});
-    EXPECT_EQ(Num("variable_global_get", {S("room")}), 3);
-    Call("variable_global_set", {S("room"), R(7)});
+    EXPECT_EQ(Num("variable_global_get", {S("test_room")}), 3);
+    Call("variable_global_set", {S("test_room"), R(7)});
     EXPECT_EQ(s_room, 7);
-    EXPECT_TRUE(Exists("room"));
+    EXPECT_TRUE(Exists("test_room"));
 }
