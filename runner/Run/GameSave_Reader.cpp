@@ -38,7 +38,13 @@ double CSaveReader::Number(int type, int size)
     RValue* s = m_buffer->Scratch();
     RValue_SetUndefined(s);
     const int r = m_buffer->Read(type, s);
-    const double v = s->kind == VALUE_REAL ? s->val : 0;
+    double v = 0;
+    switch (RValue_Kind(s)) {
+    case VALUE_REAL: v = s->val; break;
+    case VALUE_INT32: v = double(s->v32); break;
+    case VALUE_INT64: v = double(s->v64); break;
+    default: break;
+    }
     RValue_SetUndefined(s);
     if (r != 0) {
         Fail("the image ends early");
