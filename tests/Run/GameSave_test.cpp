@@ -5,11 +5,15 @@
 #include <filesystem>
 
 #include "Buffer/Buffer_Table.h"
+#include "Code/GC.h"
+#include "Code/GlobalScriptObject.h"
+#include "Code/ZuObjectBase.h"
 #include "Debug/Console.h"
 #include "Main/Shell.h"
 #include "Run/GameSave.h"
 #include "Run/GameSave_Image.h"
 #include "Run/RoomGame.h"
+#include "Variable/Code_Variable.h"
 #include "Variable/Variable_GlobalFlags.h"
 
 using archive::ObjectDesc;
@@ -82,10 +86,15 @@ protected:
         Variable_FreeGlobalFlags();
         g_OutputConsole = m_oldConsole;
         CRoomGame::TearDown();
+        if (GlobalScriptObject) {
+            ZuObjectBase_Dispose(GlobalScriptObject);
+            GlobalScriptObject = nullptr;
+            Code_Variable_Init(0, 0, 0);
+        }
     }
     // Two objects; room 0 with three instances and two tiles, room 1
     // persistent and empty.
-    void StartGame(bool secondPersistent = false)
+    void StartGame(bool secondPersistent = false, const std::function<void()>& beforeStart = nullptr)
     {
         GameDesc g;
         g.codes = {"step"};
@@ -100,6 +109,7 @@ protected:
         g.rooms = {r0, r1};
         g.roomOrder = {0, 1};
         Load(g);
+        if (beforeStart) beforeStart();
         Run_StartGame();
     }
     int NewBuffer()
@@ -424,4 +434,38 @@ TEST_F(GameSaveTest, GameSaveWritesOnlyInsideTheSaveArea)
     EXPECT_NE(console.text.find(" not found\n"), std::string::npos);
     Runner_SetSaveDirectory("");
     fs::remove_all(root);
+}
+
+TEST_F(GameSaveTest, VariablesComeBackAndSavedPointersLoadAsNull)
+{
+    StartGame(false, [] {
+        Code_Variable_Init(2, 2, 0);
+        for (int32_t i = 0; i < 2; ++i) {
+            Code_Variable_SetSlot(i ? "g1" : "g0", -5, i);
+            Code_Variable_SetSlot(i ? "v1" : "v0", -1, i);
+        }
+        GlobalScriptObject_Create(2);
+    });
+    Variable_ResetGlobalFlags();
+    RValue_InitString(GlobalScriptObject->GetSlot(0), "hi");
+    RValue_SetReal(GlobalScriptObject->GetSlot(1), 3);
+    CInstance* a = Instance_Find(100001);
+    ASSERT_EQ(a->m_slotCount, 2);
+    RValue_InitString(a->GetSlot(0), "mine");
+    a->GetSlot(1)->kind = VALUE_PTR;
+    a->GetSlot(1)->ptr = a;
+    const int id = SaveToBuffer();
+    ZuObjectBase_ReleaseValue(GlobalScriptObject->GetSlot(0));
+    RValue_SetReal(GlobalScriptObject->GetSlot(0), 1);
+    RValue_SetReal(GlobalScriptObject->GetSlot(1), 4);
+    ASSERT_TRUE(GameSave_QueueLoadBuffer(id));
+    ASSERT_TRUE(GameSave_PerformQueuedLoad());
+    EXPECT_STREQ(RValue_GetText(GlobalScriptObject->GetSlot(0)), "hi");
+    EXPECT_EQ(GlobalScriptObject->GetSlot(1)->val, 3);
+    CInstance* loaded = Instance_Find(100001);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_STREQ(RValue_GetText(loaded->GetSlot(0)), "mine");
+    EXPECT_EQ(RValue_Kind(loaded->GetSlot(1)), uint32_t(VALUE_PTR));
+    EXPECT_EQ(loaded->GetSlot(1)->ptr, nullptr);
+    EXPECT_EQ(Variable_GlobalFlagCount(), VARIABLE_GLOBAL_FLAG_COUNT);
 }
