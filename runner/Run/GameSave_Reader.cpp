@@ -98,6 +98,7 @@ std::string CSaveReader::String()
     const int r = m_buffer->Read(BUFFER_STRING, s);
     std::string text;
     if (r == 0 && RValue_Kind(s) == VALUE_STRING && RValue_GetText(s)) text = RValue_GetText(s);
+    RValue_Release(s);
     RValue_SetUndefined(s);
     // A text must end with its zero inside the written part of the buffer.
     if (r != 0 || m_buffer->Position() > m_buffer->UsedSize() || m_buffer->Position() <= start) {
