@@ -9,6 +9,8 @@
 
 class CObjectType;
 class CCode;
+class CSaveReader;
+class CSaveWriter;
 struct RoomInstanceList;
 
 // Intrusive node of the with-list (an instance is in it at most once).
@@ -65,6 +67,13 @@ public:
     void SetPathSpeed(float v);
     // Brings the bounding box up to date when it is marked dirty.
     void ComputeBoundingBox();
+
+    // The saved-game record of the instance.
+    void Save(CSaveWriter& out) const;
+    // A new instance read from a saved-game record, in no room, no list and
+    // not in the id map; null (and the reader failed) for a damaged record
+    // or an object the game does not have.
+    static CInstance* Load(CSaveReader& in);
 
     // Live: not marked destroyed and not deactivated.
     bool IsLive() const { return !m_destroyed && !m_deactivated; }

@@ -14,7 +14,9 @@
 class CCode;
 class CInstance;
 class CArchiveReader;
+class CSaveWriter;
 struct CRoomLayer;
+struct RoomSaveRecord;
 
 class CGameRoom {
 public:
@@ -42,6 +44,13 @@ public:
     int GetSpeed() const { return speed; }
     // room_add: an empty record with both lists present.
     void CreateEmptyRecord();
+
+    // Saved games: the room's part of the image, and a fresh room filled
+    // from a read (and checked) record; the record's instances move into
+    // the room. Only the current room enters its instances in the id map,
+    // on their layers and in their objects' lists.
+    void WriteToBuffer(CSaveWriter& out) const;
+    void ReadFromSave(RoomSaveRecord& record, bool isCurrent);
 
     // Template entries (room_instance_add, room_tile_add, room_tile_clear).
     int32_t AddInstanceRecord(float x, float y, int32_t object);

@@ -1,23 +1,118 @@
 #include "Run/GameSave.h"
 
-bool GameSave_ToFile(const char*)
+#include <string>
+
+#include "Buffer/Buffer_Table.h"
+#include "Buffer/IBuffer.h"
+#include "Debug/Console.h"
+#include "Debug/DebugLink.h"
+#include "IO/LoadSave.h"
+#include "Platform/MemoryManager.h"
+#include "Run/GameHeader.h"
+#include "Run/GameSave_Image.h"
+
+namespace {
+
+constexpr int kFileBufferSize = 131072;
+
+int32_t s_queuedBuffer = -1;
+// The buffer game_load read its file into; deleted after the load.
+int32_t s_fileBuffer = -1;
+
+void DropFileBuffer()
 {
-    return false;
+    if (s_fileBuffer >= 0) Buffer_Delete(s_fileBuffer);
+    s_fileBuffer = -1;
 }
 
-void GameSave_ToBuffer(int32_t) {}
+} // namespace
 
-bool GameSave_QueueLoadFile(const char*)
+bool GameSave_ToFile(const char* name)
 {
-    return false;
+    IBuffer buffer(kFileBufferSize, BUFFER_GROW, 1);
+    GameSave_WriteImage(&buffer);
+    if (!name) return false;
+    return LoadSave_WriteSaveFile(name, buffer.GetData(), size_t(buffer.UsedSize()));
 }
 
-bool GameSave_QueueLoadBuffer(int32_t)
+void GameSave_ToBuffer(int32_t bufferId)
 {
-    return false;
+    if (IBuffer* buffer = Buffer_Get(bufferId)) GameSave_WriteImage(buffer);
+}
+
+bool GameSave_QueueLoadBuffer(int32_t bufferId)
+{
+    if (s_fileBuffer >= 0) {
+        g_OutputConsole->Output("WARNING: Load game being ignored due to load game already queued\n");
+        return false;
+    }
+    if (!Buffer_Get(bufferId)) {
+        g_OutputConsole->Output("WARNING: No buffer available for %d\n", bufferId);
+        return false;
+    }
+    s_queuedBuffer = bufferId;
+    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Load game", 2);
+    return true;
+}
+
+bool GameSave_QueueLoadFile(const char* name)
+{
+    if (!name) {
+        g_OutputConsole->Output("WARNING: Game load failed, null filename passed\n");
+        return false;
+    }
+    std::string path;
+    if (LoadSave_SaveFileExists(name)) path = LoadSave_MapWritePath(name);
+    else if (LoadSave_BundleFileExists(name)) path = LoadSave_MapReadPath(name);
+    size_t length = 0;
+    void* data = LoadSave_ReadWholeFile(path, &length);
+    if (!data) {
+        g_OutputConsole->Output("WARNING: Game load failed, %s not found\n", path.c_str());
+        return false;
+    }
+    if (length > size_t(INT32_MAX)) {
+        MemoryManager_Free(data);
+        g_OutputConsole->Output("WARNING: Game load failed, %s is too large\n", path.c_str());
+        return false;
+    }
+    const int id = Buffer_Create(length > 0 ? int(length) : 1, BUFFER_GROW, 1);
+    IBuffer* buffer = Buffer_Get(id);
+    if (buffer) buffer->CopyIn(data, int(length), 0, int(length), 0);
+    MemoryManager_Free(data);
+    if (!buffer) return false;
+    buffer->Seek(BUFFER_SEEK_START, 0);
+    if (!GameSave_QueueLoadBuffer(id)) {
+        Buffer_Delete(id);
+        return false;
+    }
+    s_fileBuffer = id;
+    return true;
 }
 
 bool GameSave_PerformQueuedLoad()
 {
-    return false;
+    if (s_queuedBuffer < 0) return false;
+    const int32_t id = s_queuedBuffer;
+    s_queuedBuffer = -1;
+    bool loaded = false;
+    if (IBuffer* buffer = Buffer_Get(id)) {
+        GameSaveImage image;
+        std::string error;
+        if (GameSave_ReadImage(buffer, &image, &error)) {
+            GameSave_ApplyImage(&image);
+            loaded = true;
+        } else {
+            g_OutputConsole->Output("WARNING: Game load failed, %s\n", error.c_str());
+        }
+    } else {
+        g_OutputConsole->Output("WARNING: Game load failed, buffer %d no longer exists\n", id);
+    }
+    DropFileBuffer();
+    return loaded;
+}
+
+void GameSave_ClearQueue()
+{
+    s_queuedBuffer = -1;
+    DropFileBuffer();
 }

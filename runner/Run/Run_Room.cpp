@@ -27,6 +27,7 @@
 #include "Room/Room_Table.h"
 #include "Run/Event_Perform.h"
 #include "Run/GameHeader.h"
+#include "Run/GameSave.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Queues.h"
 #include "Run/Run_State.h"
@@ -141,6 +142,11 @@ CGameRoom* RoomArray_Get(int32_t index)
     return s_rooms[size_t(index)];
 }
 
+void RoomArray_Set(int32_t index, CGameRoom* room)
+{
+    if (index >= 0 && index < int32_t(s_rooms.size())) s_rooms[size_t(index)] = room;
+}
+
 int32_t Run_CarriedCount()
 {
     return int32_t(s_carried.size());
@@ -177,6 +183,7 @@ void Run_StartGame()
 void Run_FinishGame()
 {
     Run_EndRoom(true);
+    GameSave_ClearQueue();
     RoomArray_SetLength(0);
     Run_Room = nullptr;
     Run_RoomIndex = -1;

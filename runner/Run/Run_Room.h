@@ -24,6 +24,9 @@ void RoomArray_SetLength(int32_t n);
 int32_t RoomArray_GetLength();
 // The run-time room of an index, null when it has not run or is out of range.
 CGameRoom* RoomArray_Get(int32_t index);
+// Puts the room into a slot inside the array (a loaded game); the room that
+// was there is not deleted.
+void RoomArray_Set(int32_t index, CGameRoom* room);
 
 // The carry list as it stands (between a room's end and the next start).
 int32_t Run_CarriedCount();

@@ -24,6 +24,8 @@ void Run_InitState()
     r.showHealth = false;
     r.lives = -1;
     r.health = 100.0;
+    r.captionManaged = false;
+    r.drawEventEnabled = true;
     r.cursorSprite = -1;
     View_Current = 0;
     r.stepCounter = 0;

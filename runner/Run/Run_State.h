@@ -19,6 +19,8 @@ struct RunState {
     int cursorSprite = -1;
     int64_t stepCounter = 0;
     bool automaticDrawing = true;
+    bool captionManaged = false;     // a script set show_score or ran action_set_caption
+    bool drawEventEnabled = true;    // draw_enable_drawevent
     std::string captionScore;
     std::string captionLives;
     std::string captionHealth;

@@ -6,7 +6,6 @@
 namespace {
 uint8_t* s_flags;
 int32_t s_count;
-constexpr int32_t DEFAULT_FLAG_COUNT = 10000;
 } // namespace
 
 void Variable_FreeGlobalFlags()
@@ -19,8 +18,8 @@ void Variable_FreeGlobalFlags()
 void Variable_ResetGlobalFlags()
 {
     Variable_FreeGlobalFlags();
-    s_flags = static_cast<uint8_t*>(MM_Alloc(DEFAULT_FLAG_COUNT, true));
-    s_count = DEFAULT_FLAG_COUNT;
+    s_flags = static_cast<uint8_t*>(MM_Alloc(VARIABLE_GLOBAL_FLAG_COUNT, true));
+    s_count = VARIABLE_GLOBAL_FLAG_COUNT;
 }
 
 int32_t Variable_GetGlobalFlag(int32_t id)
@@ -33,4 +32,13 @@ int32_t Variable_GetGlobalFlag(int32_t id)
 int32_t Variable_GlobalFlagCount()
 {
     return s_count;
+}
+
+void Variable_SetGlobalFlags(const uint8_t* flags, int32_t count)
+{
+    Variable_FreeGlobalFlags();
+    if (count <= 0) return;
+    s_flags = static_cast<uint8_t*>(MM_Alloc(size_t(count), true));
+    for (int32_t i = 0; i < count; ++i) s_flags[i] = flags[i] ? 1 : 0;
+    s_count = count;
 }

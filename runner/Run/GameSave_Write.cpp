@@ -1,0 +1,101 @@
+// Writing the saved-game image: game globals, global variables, cameras,
+// rooms, virtual keys.
+#include "Buffer/IBuffer.h"
+#include "Code/GlobalScriptObject.h"
+#include "Code/RValue_Serialise.h"
+#include "Code/ZuObjectBase.h"
+#include "Debug/DebugLink.h"
+#include "Debug/Error_Report.h"
+#include "Object/Instance_Table.h"
+#include "Room/GameRoom.h"
+#include "Run/GameHeader.h"
+#include "Run/GameSave_Image.h"
+#include "Run/GameSave_Writer.h"
+#include "Run/Run_Frame.h"
+#include "Run/Run_Room.h"
+#include "Run/Run_State.h"
+#include "Variable/Code_Variable.h"
+#include "Variable/Variable_GlobalFlags.h"
+
+namespace {
+
+void WriteGlobals(CSaveWriter& out)
+{
+    const RunState& r = g_RunState;
+    out.S32(GAMESAVE_FORMAT);
+    out.S32(g_GameHeader.gameId);
+    out.S32(Run_RoomIndex);
+    out.S32(Run_PendingRoom);
+    out.S32(r.transitionKind);
+    out.S32FromReal(r.score);
+    out.Bool(r.showScore);
+    out.Bool(r.captionManaged);
+    out.String(r.captionScore.c_str());
+    out.S32FromReal(r.lives);
+    out.Bool(r.showLives);
+    out.String(r.captionLives.c_str());
+    out.F64(r.health);
+    out.Bool(r.showHealth);
+    out.String(r.captionHealth.c_str());
+    out.S32(r.cursorSprite);
+    out.S32(int32_t(r.stepCounter));
+    out.Bool(r.drawEventEnabled);
+}
+
+void WriteGlobalVariables(CSaveWriter& out)
+{
+    const int32_t count = Code_Variable_GlobalCount();
+    out.S32(count);
+    RValue unset{};
+    unset.kind = VALUE_UNSET;
+    const ZuObjectBase* g = GlobalScriptObject;
+    for (int32_t i = 0; i < count; ++i) {
+        const RValue* v = g && g->m_slots && i < g->m_slotCount ? &g->m_slots[i] : &unset;
+        RValue_WriteToBuffer(v, out.Buffer());
+    }
+    const int32_t flags = Variable_GlobalFlagCount();
+    out.S32(flags);
+    for (int32_t i = 0; i < flags; ++i) out.S32(Variable_GetGlobalFlag(VARIABLE_SLOT_BASE + i));
+}
+
+void WriteRooms(CSaveWriter& out)
+{
+    const int32_t slots = RoomArray_GetLength();
+    out.S32(slots);
+    out.S32(g_LastInstanceId);
+    out.S32(g_LastTileId);
+    for (int32_t i = 0; i < slots; ++i) {
+        const CGameRoom* room = RoomArray_Get(i);
+        out.Bool(room != nullptr);
+        if (!room) continue;
+        if (room->physicsWorld) Error_Display("ERROR: game_save unavailable for rooms using physics", false);
+        room->WriteToBuffer(out);
+    }
+}
+
+// The virtual-key table: every slot, used or not. This runner makes no
+// virtual keys yet, so every slot is saved unused.
+void WriteVirtualKeys(CSaveWriter& out)
+{
+    out.S32(GAMESAVE_FORMAT);
+    out.S32(GAMESAVE_VIRTUAL_KEY_SLOTS);
+    for (int32_t i = 0; i < GAMESAVE_VIRTUAL_KEY_SLOTS; ++i) {
+        out.S16(0);  // flags
+        out.S16(0);  // key index
+        for (int k = 0; k < 10; ++k) out.S32(0);
+    }
+}
+
+} // namespace
+
+void GameSave_WriteImage(IBuffer* buffer)
+{
+    if (!buffer) return;
+    CSaveWriter out(buffer);
+    WriteGlobals(out);
+    WriteGlobalVariables(out);
+    out.S32(0);  // cameras: the camera manager holds none in this runner
+    WriteRooms(out);
+    WriteVirtualKeys(out);
+    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Save game", 2);
+}
