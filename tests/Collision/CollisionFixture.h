@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Code/Builtin_Groups.h"
@@ -40,12 +41,21 @@ public:
         return {square, diagonal, animated};
     }
 
+    static int Count(const std::string& code)
+    {
+        int n = 0;
+        for (auto& r : Log()) n += r.code == code;
+        return n;
+    }
+
 protected:
     void LoadWithSprites(const std::vector<std::optional<archive::ObjectDesc>>& objects,
                          const std::vector<TestCode>& codes = {}, bool tree = false, bool rounded = false)
     {
-        SetOptions(tree, rounded);
         Load(objects, codes);
+        // Loading the archive read its options chunk.
+        SetOptions(tree, rounded);
+        ObjectLists_BuildCollisionPairs();
         sprites = std::make_unique<CSpriteTableFixture>(StandardSprites());
         ASSERT_TRUE(sprites->result);
         Code_Function_Free();
