@@ -31,3 +31,8 @@ int32_t Collision_TruncToInt(double v)
 {
     return Clamp(std::trunc(v));
 }
+
+int32_t Collision_FloorToInt(double v)
+{
+    return Clamp(std::floor(v));
+}

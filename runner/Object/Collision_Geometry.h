@@ -13,3 +13,5 @@ bool Geometry_EllipseContainsPoint(const IntRect& rect, double px, double py);
 int32_t Collision_RoundToInt(double v);
 // The same, truncated toward zero.
 int32_t Collision_TruncToInt(double v);
+// The same, rounded down.
+int32_t Collision_FloorToInt(double v);

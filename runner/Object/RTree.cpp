@@ -288,9 +288,9 @@ bool RTree::SearchRec(const RTreeNode* node, const RTreeRect& rect, RTreeCallbac
     return true;
 }
 
-void RTree::SearchLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, RTreeCallback callback, void* context) const
+void RTree::SearchLine(float x0, float y0, float x1, float y1, RTreeCallback callback, void* context) const
 {
-    SearchLineRec(m_root, float(x0), float(y0), float(x1), float(y1), callback, context);
+    SearchLineRec(m_root, x0, y0, x1, y1, callback, context);
 }
 
 bool RTree::SearchLineRec(const RTreeNode* node, float x0, float y0, float x1, float y1, RTreeCallback callback,
@@ -301,12 +301,13 @@ bool RTree::SearchLineRec(const RTreeNode* node, float x0, float y0, float x1, f
         const RTreeRect& r = node->branch[i].rect;
         const float minX = float(r.minX), minY = float(r.minY), maxX = float(r.maxX), maxY = float(r.maxY);
         if (x0 >= maxX + 1 || minX > x1 || lowY >= maxY + 1 || minY > highY) continue;
-        // The line's y where it enters and leaves the branch's x range.
+        // The line's y where it enters and leaves the branch's x range; the
+        // range ends where the instance tests clip, at max x + 1.
         float ya = y0, yb = y1;
         if (x1 != x0) {
             const float slope = (y1 - y0) / (x1 - x0);
             if (minX > x0) ya = y0 + (minX - x0) * slope;
-            if (maxX < x1) yb = y0 + (maxX - x0) * slope;
+            if (maxX + 1 < x1) yb = y0 + (maxX + 1 - x0) * slope;
         }
         if ((ya < minY && yb < minY) || (ya >= maxY + 1 && yb >= maxY + 1)) continue;
         if (node->level > 0) {

@@ -46,9 +46,10 @@ public:
     // Visits every leaf entry that overlaps rect (edges inclusive); the
     // number visited.
     int32_t Search(const RTreeRect& rect, RTreeCallback callback, void* context) const;
-    // Visits the leaf entries whose boxes the line from (x0, y0) to (x1, y1)
-    // may cross; x0 <= x1. Stops when the callback returns false.
-    void SearchLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, RTreeCallback callback, void* context) const;
+    // Visits the leaf entries whose boxes (each covering max + 1 exclusive)
+    // the line from (x0, y0) to (x1, y1) crosses; x0 <= x1. Stops when the
+    // callback returns false.
+    void SearchLine(float x0, float y0, float x1, float y1, RTreeCallback callback, void* context) const;
 
     // The level of the root node (0 while the root is a leaf).
     int32_t RootLevel() const { return m_root->level; }

@@ -90,10 +90,13 @@ CInstance* SearchTree(const RTreeRect& rect, CInstance* self, int32_t target, bo
     return c.found;
 }
 
-RTreeRect TruncatedRect(float x1, float y1, float x2, float y2)
+// The integer box of a rectangle for the tree. Corners round down, not
+// toward zero: a negative corner truncated upward would leave out boxes that
+// the exact rectangle test finds.
+RTreeRect FlooredRect(float x1, float y1, float x2, float y2)
 {
-    const int32_t ax = Collision_TruncToInt(x1), ay = Collision_TruncToInt(y1);
-    const int32_t bx = Collision_TruncToInt(x2), by = Collision_TruncToInt(y2);
+    const int32_t ax = Collision_FloorToInt(x1), ay = Collision_FloorToInt(y1);
+    const int32_t bx = Collision_FloorToInt(x2), by = Collision_FloorToInt(y2);
     return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
 }
 
@@ -148,7 +151,7 @@ CInstance* Query_CollisionRectangle(CInstance* self, float x1, float y1, float x
         break;
     }
     RTree_RefreshBounds();
-    return SearchTree(TruncatedRect(x1, y1, x2, y2), self, target, notme, "not sure if this should happen", test);
+    return SearchTree(FlooredRect(x1, y1, x2, y2), self, target, notme, "not sure if this should happen", test);
 }
 
 CInstance* Query_CollisionEllipse(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
@@ -171,9 +174,9 @@ CInstance* Query_CollisionLine(CInstance* self, float x1, float y1, float x2, fl
     }
     RTree_RefreshBounds();
     if (!g_InstanceTree) return nullptr;
-    int32_t ax = Collision_TruncToInt(x1), ay = Collision_TruncToInt(y1);
-    int32_t bx = Collision_TruncToInt(x2), by = Collision_TruncToInt(y2);
-    // From the left end; with equal x the second point given is the left end.
+    // The line itself, unrounded: truncated end points could pass by a box
+    // that the exact test below finds the line crossing.
+    float ax = x1, ay = y1, bx = x2, by = y2;
     if (!(ax < bx)) {
         std::swap(ax, bx);
         std::swap(ay, by);
