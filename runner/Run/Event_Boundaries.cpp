@@ -189,7 +189,7 @@ void Event_DispatchBoundaries()
             for (int n = 0; n < ROOM_VIEW_COUNT; ++n) {
                 if (!room->views[n].visible) continue;
                 Event_ForEachEligible(7, 40 + n, stamp, [&](CInstance* inst) {
-            inst->EnsureBoundingBox();
+                    inst->EnsureBoundingBox();
                     if (OutsideView(inst, areas[n])) Event_PerformSelf(inst, inst, 7, 40 + n);
                 });
             }
@@ -197,7 +197,7 @@ void Event_DispatchBoundaries()
             for (int n = 0; n < ROOM_VIEW_COUNT; ++n) {
                 if (!room->views[n].visible) continue;
                 Event_ForEachEligible(7, 50 + n, stamp, [&](CInstance* inst) {
-            inst->EnsureBoundingBox();
+                    inst->EnsureBoundingBox();
                     if (HasShape(inst) && OnViewBoundary(inst, areas[n])) Event_PerformSelf(inst, inst, 7, 50 + n);
                 });
             }
