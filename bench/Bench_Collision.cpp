@@ -47,7 +47,10 @@ void BM_CollisionEvents(benchmark::State& state)
     CArchiveWriter w = MinimalArchive(header);
     w.Chunk("OBJT").Data().clear();
     WriteObjects(w, {ObjectDesc{.name = "a", .sprite = 0, .events = {{4, 1, 0}}}, ObjectDesc{.name = "b", .sprite = 0}});
-    SpriteDesc square{.name = "square", .width = 16, .height = 16, .bboxRight = 15, .bboxBottom = 15};
+    SpriteDesc square;
+    square.name = "square";
+    square.width = square.height = 16;
+    square.bboxRight = square.bboxBottom = 15;
     square.frames.resize(1);
     WriteSprites(w, {square}, false);
     std::vector<uint8_t> image = w.Build();

@@ -47,7 +47,7 @@ TEST_P(CollisionPhase, OverlappingMoversGiveOnePairAndBothEvents)
     EXPECT_EQ(Log()[0].other, b->m_id);
     EXPECT_EQ(Log()[0].type, 4);
     EXPECT_EQ(Log()[0].number, 1);
-    if (GetParam()) EXPECT_EQ(Collision_PairCount(), 1);
+    if (GetParam()) { EXPECT_EQ(Collision_PairCount(), 1); }
     // Not solid: nobody moved back.
     EXPECT_EQ(a->m_x, 5);
     EXPECT_EQ(b->m_x, 10);

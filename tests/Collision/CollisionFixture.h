@@ -24,15 +24,24 @@ public:
         g_GameOptions.flag[27] = roundedBounds;  // rounded bounds
     }
 
+    // A square sprite of one frame, its box the whole frame, origin 0.
+    static archive::SpriteDesc Sized(const char* name, int32_t size)
+    {
+        archive::SpriteDesc s;
+        s.name = name;
+        s.width = s.height = size;
+        s.bboxRight = s.bboxBottom = size - 1;
+        s.frames.resize(1);
+        return s;
+    }
+
     // Sprite 0: 16 x 16, box 0..15, not precise. Sprite 1: 4 x 4, precise,
     // one diagonal of pixels. Sprite 2: like 1 with two frames.
     static std::vector<std::optional<archive::SpriteDesc>> StandardSprites()
     {
-        archive::SpriteDesc square{.name = "square", .width = 16, .height = 16, .bboxRight = 15, .bboxBottom = 15};
-        square.frames.resize(1);
-        archive::SpriteDesc diagonal{.name = "diagonal", .width = 4, .height = 4, .bboxRight = 3, .bboxBottom = 3};
+        archive::SpriteDesc square = Sized("square", 16);
+        archive::SpriteDesc diagonal = Sized("diagonal", 4);
         diagonal.precise = true;
-        diagonal.frames.resize(1);
         diagonal.masks = {archive::MaskFromRows({"#...", ".#..", "..#.", "...#"})};
         archive::SpriteDesc animated = diagonal;
         animated.name = "animated";

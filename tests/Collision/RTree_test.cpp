@@ -99,7 +99,7 @@ TEST(RTree, SearchesMatchAFullScanThroughInsertsMovesAndRemovals)
     EXPECT_TRUE(tree.Remove(RTreeRect{5000, 5000, 5001, 5001}, Fake(2)));
     EXPECT_TRUE(tree.Remove(tree.RootCover(), Fake(1)));  // already gone
     for (size_t i = 0; i < boxes.size(); ++i)
-        if (boxes[i]) EXPECT_FALSE(tree.Remove(*boxes[i], Fake(i)));
+        if (boxes[i]) { EXPECT_FALSE(tree.Remove(*boxes[i], Fake(i))); }
     EXPECT_EQ(tree.RootLevel(), 0);
     EXPECT_EQ(tree.Root()->count, 0);
 }
@@ -161,7 +161,7 @@ TEST_F(TreeQueries, TreeQueriesAgreeWithAFullScan)
                                   i->CollideRectangle(x1, y1, x2, y2, false));
                 CInstance* found = Query_CollisionRectangle(nullptr, x1, y1, x2, y2, target, false, false);
                 ASSERT_EQ(found != nullptr, any) << "rectangle " << q << " target " << target;
-                if (found) EXPECT_TRUE(found->CollideRectangle(x1, y1, x2, y2, false));
+                if (found) { EXPECT_TRUE(found->CollideRectangle(x1, y1, x2, y2, false)); }
 
                 any = false;
                 for (CInstance* i : all)
@@ -185,7 +185,7 @@ TEST_F(TreeQueries, TreeQueriesAgreeWithAFullScan)
         for (int32_t k = 0; k < Collision_PairCount(); ++k) {
             CInstance* a = Collision_PairAt(k, false);
             CInstance* b = Collision_PairAt(k, true);
-            if (a->CollideInstance(b, false)) EXPECT_TRUE(found.insert(std::minmax(a, b)).second);
+            if (a->CollideInstance(b, false)) { EXPECT_TRUE(found.insert(std::minmax(a, b)).second); }
         }
         for (size_t p = 0; p < all.size(); ++p)
             for (size_t q = p + 1; q < all.size(); ++q) {
