@@ -1,6 +1,7 @@
 #include "Object/Instance.h"
 
 #include "Code/GC.h"
+#include "Object/Collision_Tree.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"
 #include "Object/Object_Table.h"
@@ -62,6 +63,7 @@ CInstance::~CInstance()
     // Neither a room list nor a queue may keep a deleted instance.
     if (m_roomList) m_roomList->Unlink(this);
     Queues_RemoveInstance(this);
+    RTree_RemoveInstance(this);
     ReleaseCollectorSlot(this);
 }
 
@@ -169,6 +171,7 @@ void CInstance::CopyFrom(CInstance* src, bool addToObjectLists)
     m_bboxRight = src->m_bboxRight;
     m_bboxBottom = src->m_bboxBottom;
     m_bboxDirty = src->m_bboxDirty;
+    if (m_bboxDirty) MarkBoundsDirty();
     m_visible = src->m_visible;
     m_solid = src->m_solid;
     m_persistent = src->m_persistent;

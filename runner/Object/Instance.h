@@ -11,6 +11,7 @@ class CObjectType;
 class CCode;
 class CSaveReader;
 class CSaveWriter;
+class CSprite;
 struct RoomInstanceList;
 
 // Intrusive node of the with-list (an instance is in it at most once).
@@ -18,6 +19,14 @@ struct WithListNode {
     CInstance* next = nullptr;
     CInstance* prev = nullptr;
     void* list = nullptr;  // null while not in the list
+};
+
+// Intrusive node of the collision-check and bounds-refresh lists of the
+// collision tree; list is null while the instance is in neither.
+struct CollisionLink {
+    CInstance* next = nullptr;
+    CInstance* prev = nullptr;
+    void* list = nullptr;
 };
 
 class CInstance : public ZuObjectBase {
@@ -65,8 +74,6 @@ public:
     void SetPathPosition(float v);
     void SetPathPositionPrevious(float v);
     void SetPathSpeed(float v);
-    // Brings the bounding box up to date when it is marked dirty.
-    void ComputeBoundingBox();
 
     // The saved-game record of the instance.
     void Save(CSaveWriter& out) const;
@@ -74,6 +81,24 @@ public:
     // not in the id map; null (and the reader failed) for a damaged record
     // or an object the game does not have.
     static CInstance* Load(CSaveReader& in);
+
+    // --- Bounding box and collision tests (room pixels) ---
+    // Recomputes the box from the mask sprite; with updateTree the
+    // instance's entry in the collision tree follows the new box.
+    void ComputeBoundingBox(bool updateTree);
+    // Recomputes the box (with the tree update) when it is marked dirty.
+    void EnsureBoundingBox();
+    // The sprite used for collisions: mask_index, else sprite_index; null
+    // when that sprite does not exist.
+    CSprite* GetMaskSprite() const;
+    bool CollidePoint(float x, float y, bool precise);
+    bool CollideRectangle(float x1, float y1, float x2, float y2, bool precise);
+    // The ellipse inscribed in the rectangle.
+    bool CollideEllipse(float x1, float y1, float x2, float y2, bool precise);
+    bool CollideLine(float x1, float y1, float x2, float y2, bool precise);
+    bool CollideInstance(CInstance* other, bool precise);
+    // Marks the box for recomputation and queues the tree refresh.
+    void MarkBoundsDirty();
 
     // Live: not marked destroyed and not deactivated.
     bool IsLive() const { return !m_destroyed && !m_deactivated; }
@@ -124,7 +149,6 @@ public:
     float m_sortDepth = 0;
     int32_t m_collisionStamp = -1;
     WithListNode m_withNode;
-
-private:
-    void MarkBoundsDirty() { m_bboxDirty = 1; }
+    CollisionLink m_checkLink;
+    CollisionLink m_boundsLink;
 };

@@ -1,3 +1,4 @@
+#include "Object/Collision_Tree.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"
@@ -15,6 +16,7 @@ CInstance* TieToRoom(CGameRoom* room, CInstance* inst)
     room->activeInstances.InsertByDepth(inst);
     Instance_AddToIdMap(inst);
     if (g_NewerFormat) Layer_PlaceInstance(room, inst);
+    RTree_RegisterInstance(inst);
     return inst;
 }
 
@@ -49,6 +51,7 @@ CInstance* CGameRoom::CreateInstanceOnLayer(float x, float y, CRoomLayer* layer,
     Layer_AddInstance(this, layer, inst);
     activeInstances.InsertByDepth(inst);
     Instance_AddToIdMap(inst);
+    RTree_RegisterInstance(inst);
     return inst;
 }
 
@@ -63,6 +66,12 @@ void CGameRoom::DeleteInstance(CInstance* inst)
 
 void CGameRoom::PurgeDestroyedInstances()
 {
+    // Many destructions at once: one rebuild beats removing each entry.
+    const bool rebuild = Collision_TreeEnabled() && g_DestroyedCount > 250;
+    if (rebuild) {
+        delete g_InstanceTree;
+        g_InstanceTree = nullptr;
+    }
     for (CInstance* inst = activeInstances.head; inst;) {
         CInstance* next = inst->m_roomNext;
         if (inst->m_destroyed) {
@@ -72,6 +81,7 @@ void CGameRoom::PurgeDestroyedInstances()
         inst = next;
     }
     g_DestroyedCount = 0;
+    if (rebuild && Run_Room == this) RTree_Rebuild();
 }
 
 void CGameRoom::ApplyActivation()

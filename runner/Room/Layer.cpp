@@ -25,11 +25,6 @@ void Layer_RoomEndCleanup(CGameRoom*) {}
 
 void Layer_UpdateAll(CGameRoom*) {}
 
-CRoomLayer* Layer_FindById(CGameRoom*, int32_t)
-{
-    return nullptr;
-}
-
 bool Layer_IsManaged(const CRoomLayer*)
 {
     return false;

@@ -2,6 +2,7 @@
 // ask of the layer module. Until the layer module is built a room has no
 // layers and these calls leave instances where they are.
 #pragma once
+#include "Room/Layer_Find.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -26,8 +27,6 @@ void Layer_PrepareRoom(CGameRoom* room);
 void Layer_RoomEndCleanup(CGameRoom* room);
 // The per-step advance of every layer and its elements.
 void Layer_UpdateAll(CGameRoom* room);
-// The room's layer of that id; null when there is none.
-CRoomLayer* Layer_FindById(CGameRoom* room, int32_t id);
 // Whether the layer was made automatically for a depth.
 bool Layer_IsManaged(const CRoomLayer* layer);
 // After an instance's depth changed: moves it to the layer for its new depth

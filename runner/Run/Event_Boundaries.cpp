@@ -154,6 +154,7 @@ void Event_DispatchBoundaries()
         const float w = float(room->width), h = float(room->height);
         uint64_t stamp = Run_BeginDispatchPass();
         Event_ForEachEligible(7, 0, stamp, [&](CInstance* inst) {
+            inst->EnsureBoundingBox();
             bool inside;
             if (HasShape(inst))
                 inside = inst->m_bboxRight >= 0 && float(inst->m_bboxLeft) <= w && inst->m_bboxBottom >= 0 &&
@@ -170,6 +171,7 @@ void Event_DispatchBoundaries()
 
         stamp = Run_BeginDispatchPass();
         Event_ForEachEligible(7, 1, stamp, [&](CInstance* inst) {
+            inst->EnsureBoundingBox();
             bool quiet;
             if (HasShape(inst))
                 quiet = inst->m_bboxLeft >= 0 && float(inst->m_bboxRight) <= w && inst->m_bboxTop >= 0 &&
@@ -187,6 +189,7 @@ void Event_DispatchBoundaries()
             for (int n = 0; n < ROOM_VIEW_COUNT; ++n) {
                 if (!room->views[n].visible) continue;
                 Event_ForEachEligible(7, 40 + n, stamp, [&](CInstance* inst) {
+                    inst->EnsureBoundingBox();
                     if (OutsideView(inst, areas[n])) Event_PerformSelf(inst, inst, 7, 40 + n);
                 });
             }
@@ -194,6 +197,7 @@ void Event_DispatchBoundaries()
             for (int n = 0; n < ROOM_VIEW_COUNT; ++n) {
                 if (!room->views[n].visible) continue;
                 Event_ForEachEligible(7, 50 + n, stamp, [&](CInstance* inst) {
+                    inst->EnsureBoundingBox();
                     if (HasShape(inst) && OnViewBoundary(inst, areas[n])) Event_PerformSelf(inst, inst, 7, 50 + n);
                 });
             }

@@ -2,26 +2,72 @@
 
 #include <cstdio>
 
+#include "Debug/Console.h"
 #include "Debug/Error_Report.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Object/Object_Table.h"
 #include "Room/GameRoom.h"
+#include "Room/Layer_Find.h"
 #include "Run/Event_Perform.h"
+#include "Sprite/Sprite_Table.h"
 
-CInstance* Instance_Create(float x, float y, int32_t objectIndex)
+namespace {
+
+bool ObjectIsThere(int32_t objectIndex)
 {
-    if (!Object_Exists(objectIndex)) {
-        char message[96];
-        std::snprintf(message, sizeof message, "Creating instance for non-existing object: %d", int(objectIndex));
-        Error_ReportRuntime(message, false);
-        return nullptr;
-    }
-    if (!Run_Room) return nullptr;
-    CInstance* inst = Run_Room->CreateInstance(x, y, objectIndex);
+    if (Object_Exists(objectIndex)) return true;
+    char message[96];
+    std::snprintf(message, sizeof message, "Creating instance for non-existing object: %d", int(objectIndex));
+    Error_ReportRuntime(message, false);
+    return false;
+}
+
+CInstance* RunCreateEvents(CInstance* inst)
+{
+    if (!inst) return nullptr;
     Event_PerformSelf(inst, inst, 14, 0);
     Event_PerformSelf(inst, inst, 0, 0);
     return inst;
+}
+
+} // namespace
+
+CInstance* Instance_Create(float x, float y, int32_t objectIndex)
+{
+    if (!ObjectIsThere(objectIndex) || !Run_Room) return nullptr;
+    return RunCreateEvents(Run_Room->CreateInstance(x, y, objectIndex));
+}
+
+CInstance* Instance_CreateDepth(float x, float y, int32_t depth, int32_t objectIndex)
+{
+    if (!ObjectIsThere(objectIndex) || !Run_Room) return nullptr;
+    return RunCreateEvents(Run_Room->CreateInstanceAtDepth(x, y, depth, objectIndex));
+}
+
+CInstance* Instance_CreateOnLayerId(float x, float y, int32_t layerId, int32_t objectIndex)
+{
+    if (!ObjectIsThere(objectIndex) || !Run_Room) return nullptr;
+    CRoomLayer* layer = Layer_FindById(Run_Room, layerId);
+    if (!layer) {
+        g_DebugConsole->Output("Specified layer does not exist\n");
+        return nullptr;
+    }
+    return RunCreateEvents(Run_Room->CreateInstanceOnLayer(x, y, layer, objectIndex));
+}
+
+CInstance* Instance_CreateOnLayerName(float x, float y, const char* layerName, int32_t objectIndex)
+{
+    if (!ObjectIsThere(objectIndex) || !Run_Room) return nullptr;
+    CRoomLayer* layer = Layer_FindByName(Run_Room, layerName ? layerName : "");
+    if (!layer) {
+        char message[512];
+        std::snprintf(message, sizeof message, "instance_create_layer :: specified layer \"%s\" does not exist",
+                      layerName ? layerName : "");
+        Error_ReportRuntime(message, false);
+        return nullptr;
+    }
+    return RunCreateEvents(Run_Room->CreateInstanceOnLayer(x, y, layer, objectIndex));
 }
 
 void Instance_Destroy(CInstance* inst, bool runDestroyEvent)
@@ -32,4 +78,37 @@ void Instance_Destroy(CInstance* inst, bool runDestroyEvent)
     Event_PerformSelf(inst, inst, 12, 0);
     inst->m_destroyed = 1;
     ++g_DestroyedCount;
+}
+
+void Instance_ChangeObject(CInstance* inst, int32_t objectIndex, bool perform)
+{
+    if (!inst) return;
+    if (!Object_Exists(objectIndex)) {
+        char message[96];
+        std::snprintf(message, sizeof message, "Asking to change into non-existing object: %d", int(objectIndex));
+        Error_ReportRuntime(message, false);
+        return;
+    }
+    if (inst->m_objectIndex == objectIndex) return;
+    if (perform && !inst->m_destroyEventsRan) {
+        Event_PerformSelf(inst, inst, 1, 0);
+        Event_PerformSelf(inst, inst, 12, 0);
+    }
+    inst->ChangeObject(objectIndex);
+    if (perform) {
+        Event_PerformSelf(inst, inst, 14, 0);
+        Event_PerformSelf(inst, inst, 0, 0);
+    }
+}
+
+void Instance_SetSprite(CInstance* inst, int32_t spriteIndex)
+{
+    if (!inst) return;
+    if (!Sprite_Exists(spriteIndex)) {
+        char message[96];
+        std::snprintf(message, sizeof message, "Setting instance to non-existing sprite: %d", int(spriteIndex));
+        Error_ReportRuntime(message, false);
+        return;
+    }
+    inst->SetSprite(spriteIndex);
 }

@@ -13,6 +13,7 @@
 #include "Host/Host_Process.h"
 #include "IO/Input_Events.h"
 #include "Main/Runner_State.h"
+#include "Object/Collision_Tree.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"
@@ -257,6 +258,9 @@ void Run_EndRoom(bool gameEnd)
         Run_Room = nullptr;
     }
     ActivationQueue.Clear();
+    // The tree and its lists belong to the room that ran; the next room
+    // builds its own.
+    RTree_Free();
 }
 
 void Run_StartRoom(int32_t index, bool gameStart)
@@ -297,6 +301,7 @@ void Run_StartRoom(int32_t index, bool gameStart)
     }
     s_carried.clear();
     s_carried.shrink_to_fit();
+    if (Collision_TreeEnabled()) RTree_Rebuild();
 
     if (made) RunCreation(room);
     Purge();

@@ -11,7 +11,7 @@ namespace {
 const CInstance* FreshBox(ZuObjectBase* self)
 {
     CInstance* inst = BuiltinVar_Instance(self);
-    if (inst && inst->m_bboxDirty) inst->ComputeBoundingBox();
+    if (inst) inst->EnsureBoundingBox();
     return inst;
 }
 

@@ -1,0 +1,169 @@
+// The deactivation and activation builtins. Changing one instance sets its
+// flag and queues it; the room moves it between its lists at the next phase
+// boundary, so both room lists are walked here.
+#include "Code/ArgReaders.h"
+#include "Code/ValueArray.h"
+#include "Function/Function_InstanceBuiltins.h"
+#include "Object/Instance.h"
+#include "Object/InstanceIterator.h"
+#include "Object/ObjectType.h"
+#include "Room/GameRoom.h"
+#include "Sprite/Sprite_Table.h"
+
+namespace {
+
+struct Region {
+    float x1, y1, x2, y2;
+    bool inside;
+};
+
+Region ReadRegion(const RValue* args)
+{
+    const float left = Arg_GetFloat(args, 0), top = Arg_GetFloat(args, 1);
+    return {left, top, left + Arg_GetFloat(args, 2), top + Arg_GetFloat(args, 3), Arg_GetBool(args, 4)};
+}
+
+// Every instance of both room lists; visit may change flags, not lists.
+template <typename Visit>
+void ForEachRoomInstance(Visit&& visit)
+{
+    if (!Run_Room) return;
+    for (RoomInstanceList* list : {&Run_Room->activeInstances, &Run_Room->deactivatedInstances})
+        for (CInstance* inst = list->head; inst;) {
+            CInstance* next = inst->m_roomNext;
+            visit(inst);
+            inst = next;
+        }
+}
+
+bool OutsideBox(CInstance* inst, const Region& r)
+{
+    inst->EnsureBoundingBox();
+    return r.x1 > float(inst->m_bboxRight) || float(inst->m_bboxLeft) > r.x2 || r.y1 > float(inst->m_bboxBottom) ||
+           float(inst->m_bboxTop) > r.y2;
+}
+
+bool DeactivatedByRegion(CInstance* inst, const Region& r)
+{
+    return OutsideBox(inst, r) != r.inside;
+}
+
+bool ActivatedByRegion(CInstance* inst, const Region& r)
+{
+    bool outside;
+    if (Sprite_Exists(inst->m_spriteIndex) || Sprite_Exists(inst->m_maskIndex))
+        outside = OutsideBox(inst, r);
+    else
+        outside = r.x1 > inst->m_x || inst->m_x > r.x2 || r.y1 > inst->m_y || inst->m_y > r.y2;
+    return outside != r.inside;
+}
+
+void KeepCallerActive(CInstance* self, bool notme)
+{
+    if (notme && self && self->m_deactivated) self->SetDeactivated(false);
+}
+
+// A keep or drop list: the first row of an array of object indices and
+// instance ids; anything else is an empty list.
+struct IdList {
+    const RValue* items = nullptr;
+    int32_t count = 0;
+
+    explicit IdList(const RValue* value)
+    {
+        if (RValue_Kind(value) != VALUE_ARRAY || !value->pArr || value->pArr->rowCount <= 0) return;
+        items = value->pArr->rows[0].items;
+        count = items ? value->pArr->rows[0].length : 0;
+    }
+    bool Matches(const CInstance* inst) const
+    {
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t n = Arg_GetInt32(items, i);
+            if (n == inst->m_objectIndex || n == inst->m_id || (inst->m_object && inst->m_object->IsDescendantOf(n)))
+                return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+FUNCTION_BUILTIN(F_InstanceDeactivateAll)
+{
+    const bool notme = Arg_GetBool(args, 0);
+    ForEachRoomInstance([](CInstance* inst) {
+        if (inst->IsLive()) inst->SetDeactivated(true);
+    });
+    KeepCallerActive(self, notme);
+}
+
+FUNCTION_BUILTIN(F_InstanceDeactivateObject)
+{
+    // Each is deactivated when met, so a candidate met twice is skipped.
+    for (CInstanceIterator it(Arg_GetInt32(args, 0), self, other, false); it.Current(); it.Next()) {
+        CInstance* inst = it.Current();
+        if (inst->IsLive()) inst->SetDeactivated(true);
+    }
+}
+
+FUNCTION_BUILTIN(F_InstanceDeactivateRegion)
+{
+    const Region r = ReadRegion(args);
+    const bool notme = Arg_GetBool(args, 5);
+    ForEachRoomInstance([&](CInstance* inst) {
+        if (inst->IsLive() && DeactivatedByRegion(inst, r)) inst->SetDeactivated(true);
+    });
+    KeepCallerActive(self, notme);
+}
+
+FUNCTION_BUILTIN(F_InstanceActivateAll)
+{
+    ForEachRoomInstance([](CInstance* inst) {
+        if (inst->m_deactivated && !inst->m_destroyed) inst->SetDeactivated(false);
+    });
+}
+
+FUNCTION_BUILTIN(F_InstanceActivateObject)
+{
+    const int32_t target = Arg_GetInt32(args, 0);
+    if (target == -1 || target == -2) {
+        CInstance* inst = target == -1 ? self : other;
+        if (inst && !inst->m_destroyed) inst->SetDeactivated(false);
+        return;
+    }
+    ForEachRoomInstance([&](CInstance* inst) {
+        if (!inst->m_deactivated || inst->m_destroyed) return;
+        bool match;
+        if (target == -3) match = true;
+        else if (target >= 100000) match = inst->m_id == target;
+        else if (target >= 0)
+            match = inst->m_objectIndex == target || (inst->m_object && inst->m_object->IsDescendantOf(target));
+        else match = false;
+        if (match) inst->SetDeactivated(false);
+    });
+}
+
+FUNCTION_BUILTIN(F_InstanceActivateRegion)
+{
+    const Region r = ReadRegion(args);
+    ForEachRoomInstance([&](CInstance* inst) {
+        if (inst->m_deactivated && !inst->m_destroyed && ActivatedByRegion(inst, r)) inst->SetDeactivated(false);
+    });
+}
+
+FUNCTION_BUILTIN(F_InstanceDeactivateRegionSpecial)
+{
+    const Region r = ReadRegion(args);
+    const bool notme = Arg_GetBool(args, 5);
+    const IdList keep(&args[6]), drop(&args[7]);
+    ForEachRoomInstance([&](CInstance* inst) {
+        if (inst->m_destroyed) return;
+        if (inst->m_deactivated) {
+            if (keep.Matches(inst)) inst->SetDeactivated(false);
+            return;
+        }
+        if (drop.Matches(inst)) inst->SetDeactivated(true);
+        else if (!keep.Matches(inst) && DeactivatedByRegion(inst, r)) inst->SetDeactivated(true);
+    });
+    KeepCallerActive(self, notme);
+}

@@ -1,0 +1,161 @@
+#include "Object/Collision_Tree.h"
+
+#include <algorithm>
+
+#include "Object/Instance.h"
+#include "Object/ObjectType.h"
+#include "Option/GameOptions.h"
+#include "Room/GameRoom.h"
+
+RTree* g_InstanceTree = nullptr;
+
+namespace {
+
+// A list through one of the instances' two collision links; pushing at the
+// front, each link naming the list that holds it.
+struct LinkList {
+    CollisionLink CInstance::*link;
+    CInstance* head = nullptr;
+
+    void Unlink(CInstance* inst)
+    {
+        CollisionLink& l = inst->*link;
+        if (l.list != this) return;
+        if (l.prev) (l.prev->*link).next = l.next;
+        else head = l.next;
+        if (l.next) (l.next->*link).prev = l.prev;
+        l = CollisionLink{};
+    }
+    void PushFront(CInstance* inst)
+    {
+        Unlink(inst);
+        CollisionLink& l = inst->*link;
+        l.next = head;
+        l.prev = nullptr;
+        l.list = this;
+        if (head) (head->*link).prev = inst;
+        head = inst;
+    }
+    void Clear()
+    {
+        while (head) Unlink(head);
+    }
+};
+
+LinkList s_checkList{&CInstance::m_checkLink};
+LinkList s_boundsList{&CInstance::m_boundsLink};
+
+bool TakesPart(const CInstance* inst)
+{
+    return inst->m_object && (inst->m_object->m_flags & OBJECT_COLLISIONS);
+}
+
+void EnsureTree()
+{
+    if (!g_InstanceTree) g_InstanceTree = new RTree(1024);
+}
+
+// Removes the entry under rect, else anywhere under the root's cover.
+void RemoveEntry(CInstance* inst, const RTreeRect& rect)
+{
+    if (g_InstanceTree->Remove(rect, inst)) g_InstanceTree->Remove(g_InstanceTree->RootCover(), inst);
+}
+
+} // namespace
+
+bool Collision_TreeEnabled()
+{
+    return g_GameOptions.Flag(Option_CollisionTree);
+}
+
+bool Collision_RoundsBounds()
+{
+    return !Collision_TreeEnabled() || g_GameOptions.Flag(Option_BoundingBox);
+}
+
+RTreeRect RTree_InstanceRect(const CInstance* i)
+{
+    return {std::min(i->m_bboxLeft, i->m_bboxRight), std::min(i->m_bboxTop, i->m_bboxBottom),
+            std::max(i->m_bboxLeft, i->m_bboxRight), std::max(i->m_bboxTop, i->m_bboxBottom)};
+}
+
+void RTree_MarkInstanceDirty(CInstance* inst)
+{
+    if (!Collision_TreeEnabled()) return;
+    s_boundsList.PushFront(inst);
+    s_checkList.PushFront(inst);
+}
+
+void RTree_MarkForCollisionCheck(CInstance* inst)
+{
+    if (!Collision_TreeEnabled()) return;
+    s_checkList.PushFront(inst);
+}
+
+void RTree_RegisterInstance(CInstance* inst)
+{
+    if (!Collision_TreeEnabled()) return;
+    EnsureTree();
+    inst->ComputeBoundingBox(true);
+    RTree_MarkForCollisionCheck(inst);
+}
+
+void RTree_UpdateInstance(CInstance* inst, const RTreeRect& oldBox)
+{
+    if (!Collision_TreeEnabled() || inst->m_destroyed || inst->m_deactivated || !TakesPart(inst)) return;
+    EnsureTree();
+    RemoveEntry(inst, oldBox);
+    g_InstanceTree->Insert(RTree_InstanceRect(inst), inst);
+}
+
+void RTree_RemoveInstance(CInstance* inst)
+{
+    // A tree that exists is cleaned whatever the option says now, so it
+    // never keeps a deleted instance.
+    if (g_InstanceTree) RemoveEntry(inst, RTree_InstanceRect(inst));
+    s_checkList.Unlink(inst);
+    s_boundsList.Unlink(inst);
+}
+
+void RTree_RefreshBounds()
+{
+    while (CInstance* inst = s_boundsList.head) {
+        s_boundsList.Unlink(inst);
+        if (!inst->m_destroyed && !inst->m_deactivated) inst->ComputeBoundingBox(true);
+    }
+}
+
+void RTree_Rebuild()
+{
+    delete g_InstanceTree;
+    g_InstanceTree = new RTree(1024);
+    if (!Run_Room) return;
+    for (CInstance* inst = Run_Room->activeInstances.head; inst; inst = inst->m_roomNext) {
+        if (inst->m_destroyed || inst->m_deactivated || !TakesPart(inst)) continue;
+        if (inst->m_bboxDirty) inst->ComputeBoundingBox(true);
+        else g_InstanceTree->Insert(RTree_InstanceRect(inst), inst);
+    }
+}
+
+void RTree_Free()
+{
+    delete g_InstanceTree;
+    g_InstanceTree = nullptr;
+    s_checkList.Clear();
+    s_boundsList.Clear();
+}
+
+int32_t RTree_RootLevel()
+{
+    return g_InstanceTree ? g_InstanceTree->RootLevel() : -1;
+}
+
+CInstance* RTree_CheckListFirst()
+{
+    return s_checkList.head;
+}
+
+void RTree_UnlinkCheck(CInstance* inst)
+{
+    s_checkList.Unlink(inst);
+}
