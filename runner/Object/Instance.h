@@ -59,6 +59,11 @@ public:
     void AddMotion(float direction, float amount);
     // Once per step: friction, then gravity.
     void ApplyFrictionAndGravity();
+    // Starts following the path (a negative path ends it). With relative
+    // the path is followed from where the instance stands; otherwise the
+    // instance jumps to the path's start (its end for a negative speed).
+    // End actions: 0 stop, 1 restart, 2 continue from the end, 3 reverse.
+    void StartPath(int32_t path, float speed, float scale, float orientation, bool relative, int32_t endAction);
     // Once per step: follows the path; true when it reached an end with a
     // non-zero path speed.
     bool StepPath();

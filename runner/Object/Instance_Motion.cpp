@@ -1,5 +1,4 @@
-// Motion setters of instances and the per-step friction, gravity and path
-// following.
+// Motion setters of instances and the per-step friction and gravity.
 #include <cmath>
 
 #include "Object/Instance.h"
@@ -102,13 +101,6 @@ void CInstance::ApplyFrictionAndGravity()
         }
     }
     if (m_gravity != 0) AddMotion(m_gravityDirection, m_gravity);
-}
-
-bool CInstance::StepPath()
-{
-    // Paths are followed once the path module loads them; until then no
-    // path exists and an instance on one stays where it is.
-    return false;
 }
 
 int32_t CInstance::GetImageNumber() const

@@ -5,3 +5,9 @@ int32_t Path_Find(const char*)
 {
     return -1;
 }
+
+// The table is empty: no index holds a path.
+CMotionPath* Path_Get(int32_t)
+{
+    return nullptr;
+}

@@ -1,0 +1,7 @@
+// The motion and placement builtins: random placement, grid snapping,
+// free-place tests, contact and outside walks, bouncing, wrapping, motion
+// vectors, distances, and starting or ending a path.
+#pragma once
+
+// Registers move_random ... path_end in table order.
+void Function_Motion_RegisterBuiltins();
