@@ -247,3 +247,20 @@ TEST_P(MotionBuiltins, PathStartWithoutAPathLeavesTheInstanceOffPaths)
 }
 
 INSTANTIATE_TEST_SUITE_P(TreeOffAndOn, MotionBuiltins, ::testing::Bool());
+
+TEST_P(MotionBuiltins, RegisteredInTableOrderBeforeTheInstanceBuiltins)
+{
+    const char* names[] = {"move_random",        "place_free",        "place_empty",        "place_meeting",
+                           "place_snapped",      "move_snap",         "move_towards_point", "move_contact",
+                           "move_contact_solid", "move_contact_all",  "move_outside_solid", "move_outside_all",
+                           "move_bounce",        "move_bounce_solid", "move_bounce_all",    "move_wrap",
+                           "motion_set",         "motion_add",        "distance_to_point",  "distance_to_object",
+                           "path_start",         "path_end",          "collision_point"};
+    int32_t previous = -1;
+    for (const char* name : names) {
+        int32_t id = -1;
+        ASSERT_TRUE(Builtin_FindByName(name, &id)) << name;
+        EXPECT_EQ(id, previous + 1) << name;
+        previous = id;
+    }
+}
