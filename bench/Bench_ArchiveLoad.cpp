@@ -47,7 +47,7 @@ std::vector<uint8_t> BigArchive()
         globals.push_back(uint32_t(i));
         pages.push_back(PageItemDesc{.page = int16_t(i % 100)});
         textures.push_back(TextureDesc{0, 0, {0x89, 'P', 'N', 'G'}});
-        code.push_back(CodeDesc{Name("gml_Script_scr_", i), {0xC0050000u, 0, 0xD9020000u, 0}, 0, 0});
+        code.push_back(CodeDesc{Name("brl_Script_scr_", i), {0xC0050000u, 0, 0xD9020000u, 0}, 0, 0});
     }
     WriteScripts(w, scripts);
     WriteGlobalScripts(w, {});

@@ -48,7 +48,7 @@ void BM_DispatchStep(benchmark::State& state)
     Runner_SetGameChangeWithExit(true);
 
     CTestLink link;
-    link.AddCode("gml_Object_Step_0", Step);
+    link.AddCode("brl_Object_Step_0", Step);
     link.Install();
     // Objects 0-4 have a Step handler; 5-9 are their children without one.
     std::vector<std::optional<ObjectDesc>> objects;

@@ -58,8 +58,8 @@ void BM_RoomStep(benchmark::State& state)
     g_Switches.headless = false;
 
     CTestLink link;
-    link.AddCode("gml_Object_obj_Step_0", Step);
-    link.AddCode("gml_Object_obj_Alarm_0", Alarm);
+    link.AddCode("brl_Object_obj_Step_0", Step);
+    link.AddCode("brl_Object_obj_Alarm_0", Alarm);
     link.Install();
     HeaderDesc header;
     header.roomOrder = {0};

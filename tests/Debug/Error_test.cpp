@@ -92,9 +92,9 @@ const std::string kDashes(92, '-');
 
 TEST_F(ErrorPath, FatalReportListsCallersOnlyAndEndsTheGameWithExitGameSet)
 {
-    CTraceScope outer("gml_Script_outer", 12);
+    CTraceScope outer("brl_Script_outer", 12);
     CTraceScope builtin("instance_create", -1);
-    CTraceScope inner("gml_Script_inner", 3);
+    CTraceScope inner("brl_Script_inner", 3);
     g_CurrentEvent = {3, 0, 7, 0};
 
     IO_RawStateBlock[5] = 7; // a key held down
@@ -104,7 +104,7 @@ TEST_F(ErrorPath, FatalReportListsCallersOnlyAndEndsTheGameWithExitGameSet)
         "FATAL ERROR in\naction number 1\nof Step Event\nfor object obj_player:\n\n\n"
         "Variable hp not set\n" + kHashes + "\n" + kDashes + "\n"
         "called from - instance_create\n"
-        "called from - gml_Script_outer (line 12)\n";
+        "called from - brl_Script_outer (line 12)\n";
     EXPECT_EQ(Output(), "ERROR!!! :: " + expected + "\n");
     EXPECT_STREQ(Error_GetLastText(), expected.c_str());
     EXPECT_TRUE(g_ErrorOccurred);
@@ -196,7 +196,7 @@ TEST_F(ErrorPath, ActionNumberComesFromTheLineNameOfObjectCode)
     } cases[] = {
         {"brl_Object_obj_player_Step_0_2", 0, "action number 2\n"},
         {"brl_Object_obj_player_Step_x", 4, "action number 0\n"},
-        {"gml_Script_scr_move", 4, "action number 5\n"},
+        {"brl_Script_scr_move", 4, "action number 5\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lineName);

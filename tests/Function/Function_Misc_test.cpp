@@ -148,14 +148,14 @@ TEST_F(MiscBuiltins, CallstackListsFramesInnermostFirstThenZero)
         ASSERT_EQ(r.pArr->rows[0].length, 1);
         EXPECT_EQ(r.pArr->rows[0].items[0].val, 0);
     }
-    CTraceScope event("gml_Object_obj_player_Step_0", 4);
-    CTraceScope script("gml_Script_scr_move", 11);
+    CTraceScope event("brl_Object_obj_player_Step_0", 4);
+    CTraceScope script("brl_Script_scr_move", 11);
     CTraceScope builtin("array_get", -1);
     RValue& r = Call("debug_get_callstack", {});
     ASSERT_EQ(r.pArr->rows[0].length, 4);
     EXPECT_STREQ(RValue_GetText(&r.pArr->rows[0].items[0]), "array_get");
-    EXPECT_STREQ(RValue_GetText(&r.pArr->rows[0].items[1]), "gml_Script_scr_move:12");
-    EXPECT_STREQ(RValue_GetText(&r.pArr->rows[0].items[2]), "gml_Object_obj_player_Step_0:5");
+    EXPECT_STREQ(RValue_GetText(&r.pArr->rows[0].items[1]), "brl_Script_scr_move:12");
+    EXPECT_STREQ(RValue_GetText(&r.pArr->rows[0].items[2]), "brl_Object_obj_player_Step_0:5");
     EXPECT_EQ(r.pArr->rows[0].items[3].kind, uint32_t(VALUE_REAL));
 }
 

@@ -26,7 +26,7 @@ TEST_F(ObjectTable, ParentsNamesAndTheCreateListOfAChild)
     ObjectDesc child{.name = "obj_child", .solid = true, .parent = 0};
     ObjectDesc alone{.name = "obj_alone", .sprite = -1, .parent = -100};
     ObjectDesc orphan{.name = "obj_orphan", .parent = 77};
-    Load({parent, child, std::nullopt, alone, orphan}, {{"gml_Object_obj_parent_Create_0", Entry<kParentCreate>}});
+    Load({parent, child, std::nullopt, alone, orphan}, {{"brl_Object_obj_parent_Create_0", Entry<kParentCreate>}});
 
     EXPECT_EQ(Object_GetCount(), 5);
     EXPECT_FALSE(Object_Exists(2));

@@ -26,7 +26,7 @@ TEST(BytecodeChunks, VariableChainIsPatchedWithTheId)
         h.version = newer ? 16 : 14;
         CArchiveWriter w = MinimalArchive(h);
         const uint32_t push = 0xC0050000u;  // pushes a variable: operand follows
-        std::vector<CodeDesc> entries = {{"gml_a", {push, 0, 0x16000000u, push, 0, push, 0}, 2, 0x2003}};
+        std::vector<CodeDesc> entries = {{"brl_a", {push, 0, 0x16000000u, push, 0, push, 0}, 2, 0x2003}};
         std::vector<Label> starts = WriteCode(w, entries, newer);
         VariableDesc v{"speedx", -1, 0, {starts[0], starts[0] + 12, starts[0] + 20}, 0xA};
         WriteVariables(w, {v}, newer, {1, 0, 0});
@@ -38,7 +38,7 @@ TEST(BytecodeChunks, VariableChainIsPatchedWithTheId)
         }
         CodeEntryInfo e;
         ASSERT_TRUE(CODE_GetEntry(0, &e));
-        EXPECT_STREQ(e.name, "gml_a");
+        EXPECT_STREQ(e.name, "brl_a");
         EXPECT_EQ(e.length, 28u);
         if (newer) {
             EXPECT_EQ(e.locals, 2);

@@ -16,7 +16,7 @@ CArchiveWriter RoomGame(uint32_t major, bool creationCode)
     h.roomOrder = {0, 1};
     CArchiveWriter w = MinimalArchive(h);
     // A bytecode entry that does nothing serves as the room's creation code.
-    WriteCode(w, {CodeDesc{.name = "gml_RoomCC_first_Create", .bytecode = {}}}, true);
+    WriteCode(w, {CodeDesc{.name = "brl_RoomCC_first_Create", .bytecode = {}}}, true);
     RoomDesc first{.name = "first", .creationCode = creationCode ? 0 : -1, .format = int16_t(major >= 2 ? 2 : 1)};
     first.instances = std::vector<RoomInstanceDesc>{{.x = 10, .y = 10, .object = 0, .id = 100001}};
     w.Chunk("OBJT").Data().clear();
