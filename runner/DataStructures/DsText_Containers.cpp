@@ -21,45 +21,64 @@ void FreeValues(RValue* values, int32_t count)
     MemoryManager_Free(values);
 }
 
-// The record's mode, or -1 when the header is not the kind's.
-int ModeFor(int32_t header, int32_t current, int32_t older, bool legacy)
+// Loads the text into the stream and reads the record's header: the
+// record's mode, or -1 when there is no text or the header is not the kind's.
+// The reader must read from the stream.
+int OpenRecord(MemoryStream& stream, CDsTextReader& reader, const char* text, int32_t current,
+               int32_t older, bool legacy)
 {
+    if (!text) return -1;
+    stream.FromHex(text);
+    int32_t header = reader.ReadInt32();
     if (header != current && header != older) return -1;
     if (legacy) return 1;
     return header == older ? 2 : 0;
 }
 
-bool LoadStream(MemoryStream& stream, const char* text)
+// A record of a header, a count and that many values.
+char* WriteValueRecord(int32_t header, const RValue* values, int32_t count)
 {
-    if (!text) return false;
-    stream.FromHex(text);
+    MemoryStream stream(0);
+    stream.WriteInt32(header);
+    stream.WriteInt32(count);
+    for (int32_t i = 0; i < count; ++i) DsValue_Write(&stream, &values[i]);
+    return DsText_Finish(&stream);
+}
+
+// Reads a record of a header, a count and that many values into a new
+// storage array; false, with nothing kept, when the text is not such a
+// record of the kind.
+bool ReadValueRecord(const char* text, int32_t current, int32_t older, bool legacy,
+                     RValue** values, int32_t* count)
+{
+    MemoryStream stream(0);
+    CDsTextReader reader(&stream);
+    int mode = OpenRecord(stream, reader, text, current, older, legacy);
+    if (mode < 0) return false;
+    int32_t n = reader.ReadCount();
+    if (n < 0) return false;
+    RValue* read = DsText_ReadValues(reader, n, mode);
+    if (reader.Failed()) {
+        FreeValues(read, n);
+        return false;
+    }
+    *values = read;
+    *count = n;
     return true;
 }
 } // namespace
 
 void CDS_Stack::WriteText(char** out) const
 {
-    MemoryStream stream(0);
-    stream.WriteInt32(DS_TEXT_STACK);
-    stream.WriteInt32(m_count);
-    for (int32_t i = 0; i < m_count; ++i) DsValue_Write(&stream, &m_storage[i]);
-    *out = DsText_Finish(&stream);
+    *out = WriteValueRecord(DS_TEXT_STACK, m_storage, m_count);
 }
 
 bool CDS_Stack::ReadText(const char* text, bool legacy)
 {
-    MemoryStream stream(0);
-    if (!LoadStream(stream, text)) return false;
-    CDsTextReader reader(&stream);
-    int mode = ModeFor(reader.ReadInt32(), DS_TEXT_STACK, DS_TEXT_STACK_OLD, legacy);
-    if (mode < 0) return false;
-    int32_t count = reader.ReadCount();
-    if (count < 0) return false;
-    RValue* values = DsText_ReadValues(reader, count, mode);
-    if (reader.Failed()) {
-        FreeValues(values, count);
+    RValue* values;
+    int32_t count;
+    if (!ReadValueRecord(text, DS_TEXT_STACK, DS_TEXT_STACK_OLD, legacy, &values, &count))
         return false;
-    }
     Clear();
     m_storage = values;
     m_count = count;
@@ -81,9 +100,8 @@ void CDS_Queue::WriteText(char** out) const
 bool CDS_Queue::ReadText(const char* text, bool legacy)
 {
     MemoryStream stream(0);
-    if (!LoadStream(stream, text)) return false;
     CDsTextReader reader(&stream);
-    int mode = ModeFor(reader.ReadInt32(), DS_TEXT_QUEUE, DS_TEXT_QUEUE_OLD, legacy);
+    int mode = OpenRecord(stream, reader, text, DS_TEXT_QUEUE, DS_TEXT_QUEUE_OLD, legacy);
     if (mode < 0) return false;
     int32_t end = reader.ReadInt32();
     int32_t first = reader.ReadInt32();
@@ -106,27 +124,15 @@ bool CDS_Queue::ReadText(const char* text, bool legacy)
 
 void CDS_List::WriteText(char** out) const
 {
-    MemoryStream stream(0);
-    stream.WriteInt32(DS_TEXT_LIST);
-    stream.WriteInt32(m_count);
-    for (int32_t i = 0; i < m_count; ++i) DsValue_Write(&stream, &m_storage[i]);
-    *out = DsText_Finish(&stream);
+    *out = WriteValueRecord(DS_TEXT_LIST, m_storage, m_count);
 }
 
 bool CDS_List::ReadText(const char* text, bool legacy)
 {
-    MemoryStream stream(0);
-    if (!LoadStream(stream, text)) return false;
-    CDsTextReader reader(&stream);
-    int mode = ModeFor(reader.ReadInt32(), DS_TEXT_LIST, DS_TEXT_LIST_OLD, legacy);
-    if (mode < 0) return false;
-    int32_t count = reader.ReadCount();
-    if (count < 0) return false;
-    RValue* values = DsText_ReadValues(reader, count, mode);
-    if (reader.Failed()) {
-        FreeValues(values, count);
+    RValue* values;
+    int32_t count;
+    if (!ReadValueRecord(text, DS_TEXT_LIST, DS_TEXT_LIST_OLD, legacy, &values, &count))
         return false;
-    }
     Clear();
     if (m_storage) {
         for (int32_t i = 0; i < m_capacity; ++i) RValue_Release(&m_storage[i]);
@@ -229,9 +235,8 @@ void CDS_Priority::WriteText(char** out) const
 bool CDS_Priority::ReadText(const char* text, bool legacy)
 {
     MemoryStream stream(0);
-    if (!LoadStream(stream, text)) return false;
     CDsTextReader reader(&stream);
-    int mode = ModeFor(reader.ReadInt32(), DS_TEXT_PRIORITY, DS_TEXT_PRIORITY_OLD, legacy);
+    int mode = OpenRecord(stream, reader, text, DS_TEXT_PRIORITY, DS_TEXT_PRIORITY_OLD, legacy);
     if (mode < 0) return false;
     int32_t count = reader.ReadCount();
     if (count < 0 || (int64_t)count * 8 > reader.BytesLeft()) return false;
@@ -265,9 +270,8 @@ void CDS_Table::WriteText(char** out) const
 bool CDS_Table::ReadText(const char* text, bool legacy)
 {
     MemoryStream stream(0);
-    if (!LoadStream(stream, text)) return false;
     CDsTextReader reader(&stream);
-    int mode = ModeFor(reader.ReadInt32(), DS_TEXT_GRID, DS_TEXT_GRID_OLD, legacy);
+    int mode = OpenRecord(stream, reader, text, DS_TEXT_GRID, DS_TEXT_GRID_OLD, legacy);
     if (mode < 0) return false;
     int32_t width = reader.ReadInt32();
     int32_t height = reader.ReadInt32();
