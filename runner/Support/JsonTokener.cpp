@@ -66,6 +66,26 @@ void ResetLevel(JsonTokener* t, int depth)
     level.key = nullptr;
 }
 
+// Skips white space (and comments), then resumes in the given state.
+void SkipSpaceThen(JsonTokenerLevel& level, int32_t next)
+{
+    level.savedState = next;
+    level.state = JSON_STATE_WHITESPACE;
+}
+
+// Opens a fresh level for a nested value; false, with the depth error, when
+// the nesting is already as deep as it may go.
+bool EnterNestedValue(JsonTokener* t)
+{
+    if (t->depth >= JSON_TOKENER_MAX_DEPTH - 1) {
+        t->error = JSON_ERROR_DEPTH;
+        return false;
+    }
+    ++t->depth;
+    ResetLevel(t, t->depth);
+    return true;
+}
+
 // Compares the scratch with a literal, ignoring ASCII case, over n characters.
 bool ScratchMatches(const printbuf* scratch, const char* literal, int n)
 {
@@ -173,6 +193,29 @@ private:
     uint32_t m_c = 0;
     int m_advance = 0;
 };
+
+// Appends characters to the scratch until one that `stop` accepts, which is
+// left unread and not appended. False when the text ends first (at a zero
+// byte, or at the given length, which sets lengthReached); what was passed is
+// appended all the same.
+template <class Stop>
+bool AppendRun(CJsonReader& r, printbuf* pb, bool* lengthReached, Stop stop)
+{
+    const char* start = r.Pointer();
+    while (!stop(r.Char())) {
+        if (r.Char() == 0) {
+            printbuf_memappend(pb, start, int(r.Pointer() - start));
+            return false;
+        }
+        if (!r.Advance()) {
+            printbuf_memappend(pb, start, int(r.Pointer() - start));
+            *lengthReached = true;
+            return false;
+        }
+    }
+    printbuf_memappend(pb, start, int(r.Pointer() - start));
+    return true;
+}
 
 bool ConvertNumber(JsonTokener* t, double* out)
 {
@@ -282,14 +325,12 @@ json_object* JsonTokener_ParseText(JsonTokener* t, const char* text, int length)
             }
             if (c == '[') {
                 L.current = json_object_new_array();
-                L.savedState = JSON_STATE_ARRAY;
-                L.state = JSON_STATE_WHITESPACE;
+                SkipSpaceThen(L, JSON_STATE_ARRAY);
                 break;
             }
             if (c == '{') {
                 L.current = json_object_new_object();
-                L.savedState = JSON_STATE_OBJECT_KEY_START;
-                L.state = JSON_STATE_WHITESPACE;
+                SkipSpaceThen(L, JSON_STATE_OBJECT_KEY_START);
                 break;
             }
             t->error = JSON_ERROR_UNEXPECTED;
@@ -319,22 +360,19 @@ json_object* JsonTokener_ParseText(JsonTokener* t, const char* text, int length)
                 }
                 if (t->position == 4) {
                     L.current = nullptr;
-                    L.savedState = JSON_STATE_DONE;
-                    L.state = JSON_STATE_WHITESPACE;
+                    SkipSpaceThen(L, JSON_STATE_DONE);
                     continue;
                 }
             } else if (ScratchMatches(pb, "true", n < 4 ? n : 4)) {
                 if (t->position == 4) {
                     L.current = json_object_new_boolean(1);
-                    L.savedState = JSON_STATE_DONE;
-                    L.state = JSON_STATE_WHITESPACE;
+                    SkipSpaceThen(L, JSON_STATE_DONE);
                     continue;
                 }
             } else if (ScratchMatches(pb, "false", n < 5 ? n : 5)) {
                 if (t->position == 5) {
                     L.current = json_object_new_boolean(0);
-                    L.savedState = JSON_STATE_DONE;
-                    L.state = JSON_STATE_WHITESPACE;
+                    SkipSpaceThen(L, JSON_STATE_DONE);
                     continue;
                 }
             } else {
@@ -359,41 +397,19 @@ json_object* JsonTokener_ParseText(JsonTokener* t, const char* text, int length)
             t->error = JSON_ERROR_COMMENT;
             goto out;
 
-        case JSON_STATE_BLOCK_COMMENT: {
-            const char* start = r.Pointer();
-            while (r.Char() != '*') {
-                if (r.Char() == 0) {
-                    printbuf_memappend(pb, start, int(r.Pointer() - start));
-                    goto out;
-                }
-                if (!r.Advance()) {
-                    printbuf_memappend(pb, start, int(r.Pointer() - start));
-                    lengthReached = true;
-                    goto out;
-                }
-            }
-            printbuf_memappend(pb, start, int(r.Pointer() - start) + 1);
+        case JSON_STATE_BLOCK_COMMENT:
+            if (!AppendRun(r, pb, &lengthReached, [](uint32_t ch) { return ch == '*'; }))
+                goto out;
+            printbuf_memappend(pb, r.Pointer(), 1);
             L.state = JSON_STATE_BLOCK_COMMENT_END;
             break;
-        }
 
-        case JSON_STATE_LINE_COMMENT: {
-            const char* start = r.Pointer();
-            while (r.Char() != '\n') {
-                if (r.Char() == 0) {
-                    printbuf_memappend(pb, start, int(r.Pointer() - start));
-                    goto out;
-                }
-                if (!r.Advance()) {
-                    printbuf_memappend(pb, start, int(r.Pointer() - start));
-                    lengthReached = true;
-                    goto out;
-                }
-            }
-            printbuf_memappend(pb, start, int(r.Pointer() - start) + 1);
+        case JSON_STATE_LINE_COMMENT:
+            if (!AppendRun(r, pb, &lengthReached, [](uint32_t ch) { return ch == '\n'; }))
+                goto out;
+            printbuf_memappend(pb, r.Pointer(), 1);
             L.state = JSON_STATE_WHITESPACE;
             break;
-        }
 
         case JSON_STATE_BLOCK_COMMENT_END:
             printbuf_memappend(pb, r.Pointer(), r.CharBytes());
@@ -402,20 +418,10 @@ json_object* JsonTokener_ParseText(JsonTokener* t, const char* text, int length)
 
         case JSON_STATE_STRING:
         case JSON_STATE_OBJECT_KEY: {
-            const char* start = r.Pointer();
             const uint32_t quote = uint8_t(t->quote);
-            while (r.Char() != quote && r.Char() != '\\') {
-                if (r.Char() == 0) {
-                    printbuf_memappend(pb, start, int(r.Pointer() - start));
-                    goto out;
-                }
-                if (!r.Advance()) {
-                    printbuf_memappend(pb, start, int(r.Pointer() - start));
-                    lengthReached = true;
-                    goto out;
-                }
-            }
-            printbuf_memappend(pb, start, int(r.Pointer() - start));
+            if (!AppendRun(r, pb, &lengthReached,
+                           [quote](uint32_t ch) { return ch == quote || ch == '\\'; }))
+                goto out;
             if (r.Char() == '\\') {
                 L.savedState = L.state;
                 L.state = JSON_STATE_STRING_ESCAPE;
@@ -489,42 +495,32 @@ json_object* JsonTokener_ParseText(JsonTokener* t, const char* text, int length)
                 goto out;
             }
             L.current = json_object_new_double(value);
-            L.savedState = JSON_STATE_DONE;
-            L.state = JSON_STATE_WHITESPACE;
+            SkipSpaceThen(L, JSON_STATE_DONE);
             continue;
         }
 
         case JSON_STATE_ARRAY:
             if (c == ']') {
-                L.savedState = JSON_STATE_DONE;
-                L.state = JSON_STATE_WHITESPACE;
+                SkipSpaceThen(L, JSON_STATE_DONE);
                 break;
             }
             L.state = JSON_STATE_ARRAY_ADD;
-            if (t->depth >= JSON_TOKENER_MAX_DEPTH - 1) {
-                t->error = JSON_ERROR_DEPTH;
-                goto out;
-            }
-            ++t->depth;
-            ResetLevel(t, t->depth);
+            if (!EnterNestedValue(t)) goto out;
             continue;
 
         case JSON_STATE_ARRAY_ADD:
             json_object_array_add(L.current, L.child);
             L.child = nullptr;
-            L.savedState = JSON_STATE_ARRAY_SEPARATOR;
-            L.state = JSON_STATE_WHITESPACE;
+            SkipSpaceThen(L, JSON_STATE_ARRAY_SEPARATOR);
             continue;
 
         case JSON_STATE_ARRAY_SEPARATOR:
             if (c == ']') {
-                L.savedState = JSON_STATE_DONE;
-                L.state = JSON_STATE_WHITESPACE;
+                SkipSpaceThen(L, JSON_STATE_DONE);
                 break;
             }
             if (c == ',') {
-                L.savedState = JSON_STATE_ARRAY;
-                L.state = JSON_STATE_WHITESPACE;
+                SkipSpaceThen(L, JSON_STATE_ARRAY);
                 break;
             }
             t->error = JSON_ERROR_ARRAY;
@@ -538,8 +534,7 @@ json_object* JsonTokener_ParseText(JsonTokener* t, const char* text, int length)
                 break;
             }
             if (c == '}') {
-                L.savedState = JSON_STATE_DONE;
-                L.state = JSON_STATE_WHITESPACE;
+                SkipSpaceThen(L, JSON_STATE_DONE);
                 break;
             }
             t->error = JSON_ERROR_OBJECT_KEY_NAME;
@@ -547,8 +542,7 @@ json_object* JsonTokener_ParseText(JsonTokener* t, const char* text, int length)
 
         case JSON_STATE_OBJECT_KEY_END:
             if (c == ':') {
-                L.savedState = JSON_STATE_OBJECT_VALUE;
-                L.state = JSON_STATE_WHITESPACE;
+                SkipSpaceThen(L, JSON_STATE_OBJECT_VALUE);
                 break;
             }
             t->error = JSON_ERROR_OBJECT_KEY_SEPARATOR;
@@ -556,12 +550,7 @@ json_object* JsonTokener_ParseText(JsonTokener* t, const char* text, int length)
 
         case JSON_STATE_OBJECT_VALUE:
             L.state = JSON_STATE_OBJECT_VALUE_ADD;
-            if (t->depth >= JSON_TOKENER_MAX_DEPTH - 1) {
-                t->error = JSON_ERROR_DEPTH;
-                goto out;
-            }
-            ++t->depth;
-            ResetLevel(t, t->depth);
+            if (!EnterNestedValue(t)) goto out;
             continue;
 
         case JSON_STATE_OBJECT_VALUE_ADD:
@@ -569,19 +558,16 @@ json_object* JsonTokener_ParseText(JsonTokener* t, const char* text, int length)
             L.child = nullptr;
             if (L.key) MemoryManager_Free(L.key);
             L.key = nullptr;
-            L.savedState = JSON_STATE_OBJECT_SEPARATOR;
-            L.state = JSON_STATE_WHITESPACE;
+            SkipSpaceThen(L, JSON_STATE_OBJECT_SEPARATOR);
             continue;
 
         case JSON_STATE_OBJECT_SEPARATOR:
             if (c == '}') {
-                L.savedState = JSON_STATE_DONE;
-                L.state = JSON_STATE_WHITESPACE;
+                SkipSpaceThen(L, JSON_STATE_DONE);
                 break;
             }
             if (c == ',') {
-                L.savedState = JSON_STATE_OBJECT_KEY_START;
-                L.state = JSON_STATE_WHITESPACE;
+                SkipSpaceThen(L, JSON_STATE_OBJECT_KEY_START);
                 break;
             }
             t->error = JSON_ERROR_OBJECT_VALUE_SEPARATOR;
