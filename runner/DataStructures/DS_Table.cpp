@@ -202,6 +202,22 @@ void CDS_Table::GridRegionOp(int32_t operation, CDS_Table* source, DsRect r, int
     }
 }
 
+namespace {
+// Sums the real cells of a walk and counts them; other kinds are passed over.
+struct CRealTally {
+    double sum = 0.0;
+    int64_t count = 0;
+
+    void Add(const RValue* cell)
+    {
+        if (cell->kind != 0) return;
+        sum += cell->val;
+        ++count;
+    }
+    double Mean() const { return count ? sum / (double)count : 0.0; }
+};
+} // namespace
+
 void CDS_Table::GetSum(RValue* out, DsRect rect)
 {
     double sum = 0.0;
@@ -215,43 +231,35 @@ void CDS_Table::GetSum(RValue* out, DsRect rect)
 
 void CDS_Table::GetMean(RValue* out, DsRect rect)
 {
-    double sum = 0.0;
-    int64_t n = 0;
+    CRealTally tally;
     ForRect(rect, [&](int32_t x, int32_t y) {
-        if (Cell(x, y)->kind == 0) {
-            sum += Cell(x, y)->val;
-            ++n;
-        }
+        tally.Add(Cell(x, y));
         return true;
     });
     RValue_Release(out);
-    RValue_SetReal(out, n ? sum / (double)n : 0.0);
+    RValue_SetReal(out, tally.Mean());
 }
 
 void CDS_Table::GetDiskSum(RValue* out, DsDisk disk)
 {
-    double sum = 0.0;
+    CRealTally tally;
     ForDisk(disk, [&](int32_t x, int32_t y) {
-        if (Cell(x, y)->kind == 0) sum += Cell(x, y)->val;
+        tally.Add(Cell(x, y));
         return true;
     });
     RValue_Release(out);
-    RValue_SetReal(out, sum);
+    RValue_SetReal(out, tally.sum);
 }
 
 void CDS_Table::GetDiskMean(RValue* out, DsDisk disk)
 {
-    double sum = 0.0;
-    int64_t n = 0;
+    CRealTally tally;
     ForDisk(disk, [&](int32_t x, int32_t y) {
-        if (Cell(x, y)->kind == 0) {
-            sum += Cell(x, y)->val;
-            ++n;
-        }
+        tally.Add(Cell(x, y));
         return true;
     });
     RValue_Release(out);
-    RValue_SetReal(out, n ? sum / (double)n : 0.0);
+    RValue_SetReal(out, tally.Mean());
 }
 
 void CDS_Table::Extreme(RValue* out, bool maximum, const char* name, bool disk, DsRect rect, DsDisk d)
@@ -302,46 +310,50 @@ void CDS_Table::GetDiskMin(RValue* out, DsDisk disk)
 }
 
 namespace {
-void SearchResult(RValue* out, bool found, int32_t fx, int32_t fy, int which)
-{
-    double v;
-    if (which == 0)
-        v = found ? 1.0 : 0.0;
-    else if (which == 1)
-        v = found ? fx : -1.0;
-    else
-        v = found ? fy : -1.0;
-    RValue_Release(out);
-    RValue_SetReal(out, v);
-}
+// Looks for the first cell of a walk equal to the value.
+struct CValueSearch {
+    const RValue* value;
+    bool found = false;
+    int32_t x = -1, y = -1;
+
+    // False, to stop the walk, once the cell is found.
+    bool Visit(const RValue* cell, int32_t cx, int32_t cy)
+    {
+        if (Value_Compare(cell, value, g_DsPrecision) != 0) return true;
+        found = true;
+        x = cx;
+        y = cy;
+        return false;
+    }
+
+    // Whether it was found (which 0), or its x (1) or y (2), -1 when not.
+    void Result(RValue* out, int which) const
+    {
+        double v;
+        if (which == 0)
+            v = found ? 1.0 : 0.0;
+        else if (which == 1)
+            v = found ? x : -1.0;
+        else
+            v = found ? y : -1.0;
+        RValue_Release(out);
+        RValue_SetReal(out, v);
+    }
+};
 } // namespace
 
 void CDS_Table::ValueSearch(RValue* out, DsRect rect, const RValue* value, int which)
 {
-    bool found = false;
-    int32_t fx = -1, fy = -1;
-    ForRect(rect, [&](int32_t x, int32_t y) {
-        if (Value_Compare(Cell(x, y), value, g_DsPrecision) != 0) return true;
-        found = true;
-        fx = x;
-        fy = y;
-        return false;
-    });
-    SearchResult(out, found, fx, fy, which);
+    CValueSearch search{value};
+    ForRect(rect, [&](int32_t x, int32_t y) { return search.Visit(Cell(x, y), x, y); });
+    search.Result(out, which);
 }
 
 void CDS_Table::ValueDiskSearch(RValue* out, DsDisk disk, const RValue* value, int which)
 {
-    bool found = false;
-    int32_t fx = -1, fy = -1;
-    ForDisk(disk, [&](int32_t x, int32_t y) {
-        if (Value_Compare(Cell(x, y), value, g_DsPrecision) != 0) return true;
-        found = true;
-        fx = x;
-        fy = y;
-        return false;
-    });
-    SearchResult(out, found, fx, fy, which);
+    CValueSearch search{value};
+    ForDisk(disk, [&](int32_t x, int32_t y) { return search.Visit(Cell(x, y), x, y); });
+    search.Result(out, which);
 }
 
 namespace {
