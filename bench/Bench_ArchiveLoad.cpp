@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "Code/CCode.h"
-#include "Code/CompiledGameLink.h"
-#include "Debug/Console.h"
 #include "Main/Runner.h"
 #include "Run/GameArchive.h"
-#include "Run/GameHeader.h"
 #include "Script/Script_Table.h"
 #include "archive/ArchiveChunks.h"
+
+#include "BenchGame.h"
 
 using namespace archive;
 
@@ -67,11 +66,7 @@ std::vector<uint8_t> BigArchive()
 
 void BM_LoadArchive(benchmark::State& state)
 {
-    static DummyConsole quiet;
-    tagIConsole* savedDebug = g_DebugConsole;
-    tagIConsole* savedQuiet = g_QuietConsole;
-    g_DebugConsole = &quiet;
-    g_QuietConsole = &quiet;
+    CBenchQuietConsoles quiet;
     Runner_SetGameChangeWithExit(true);
     const std::vector<uint8_t> archive = BigArchive();
     for (auto _ : state) {
@@ -79,21 +74,13 @@ void BM_LoadArchive(benchmark::State& state)
         state.PauseTiming();
         std::vector<uint8_t> image = archive;
         state.ResumeTiming();
-        g_GameHeader = GameHeader{};
-        g_GameArchive.image = image.data();
-        g_GameArchive.length = image.size();
-        g_GameArchive.link = new CompiledGameLink();
-        CompiledGameLink_Fill(g_GameArchive.link);
-        Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
-        benchmark::DoNotOptimize(LoadGameData());
+        benchmark::DoNotOptimize(BenchGame_Load(image));
         benchmark::DoNotOptimize(Script_Prepare());
         Script_FreeTable();
         g_GameArchive.image = nullptr;
         GameData_Free();
     }
     state.counters["bytes"] = double(archive.size());
-    g_DebugConsole = savedDebug;
-    g_QuietConsole = savedQuiet;
 }
 BENCHMARK(BM_LoadArchive)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Debug/Console.h"
 #include "Main/Runner.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
@@ -18,11 +17,12 @@
 #include "Room/GameRoom.h"
 #include "Run/Event_Perform.h"
 #include "Run/GameArchive.h"
-#include "Run/GameHeader.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Queues.h"
 #include "archive/ArchiveChunks.h"
 #include "archive/TestLink.h"
+
+#include "BenchGame.h"
 
 using namespace archive;
 
@@ -40,11 +40,7 @@ void Step(CInstance*, CInstance*)
 
 void BM_DispatchStep(benchmark::State& state)
 {
-    static DummyConsole quiet;
-    tagIConsole* savedDebug = g_DebugConsole;
-    tagIConsole* savedQuiet = g_QuietConsole;
-    g_DebugConsole = &quiet;
-    g_QuietConsole = &quiet;
+    CBenchQuietConsoles quiet;
     Runner_SetGameChangeWithExit(true);
 
     CTestLink link;
@@ -62,13 +58,7 @@ void BM_DispatchStep(benchmark::State& state)
     w.Chunk("OBJT").Data().clear();
     WriteObjects(w, objects);
     std::vector<uint8_t> image = w.Build();
-    g_GameHeader = GameHeader{};
-    g_GameArchive.image = image.data();
-    g_GameArchive.length = image.size();
-    g_GameArchive.link = new CompiledGameLink();
-    CompiledGameLink_Fill(g_GameArchive.link);
-    Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
-    LoadGameData();
+    BenchGame_Load(image);
     ObjectLists_Rebuild();
 
     CGameRoom room;
@@ -98,8 +88,6 @@ void BM_DispatchStep(benchmark::State& state)
     g_GameArchive.image = nullptr;
     GameData_Free();
     CTestLink::Uninstall();
-    g_DebugConsole = savedDebug;
-    g_QuietConsole = savedQuiet;
 }
 BENCHMARK(BM_DispatchStep)->Unit(benchmark::kMicrosecond);
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Code/CCode.h"
-#include "Debug/Console.h"
 #include "Main/CommandLine.h"
 #include "Main/Runner.h"
 #include "Object/Instance.h"
@@ -18,7 +17,6 @@
 #include "Room/GameRoom.h"
 #include "Room/Room_Table.h"
 #include "Run/GameArchive.h"
-#include "Run/GameHeader.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Queues.h"
 #include "Run/Run_Room.h"
@@ -27,6 +25,8 @@
 #include "archive/ArchiveChunks.h"
 #include "archive/ArchiveRooms.h"
 #include "archive/TestLink.h"
+
+#include "BenchGame.h"
 
 using namespace archive;
 
@@ -49,11 +49,7 @@ void Alarm(CInstance*, CInstance*)
 
 void BM_RoomStep(benchmark::State& state)
 {
-    static DummyConsole quiet;
-    tagIConsole* savedDebug = g_DebugConsole;
-    tagIConsole* savedQuiet = g_QuietConsole;
-    g_DebugConsole = &quiet;
-    g_QuietConsole = &quiet;
+    CBenchQuietConsoles quiet;
     Runner_SetGameChangeWithExit(true);
     g_Switches.headless = false;
 
@@ -73,13 +69,7 @@ void BM_RoomStep(benchmark::State& state)
     room.instances = instances;
     WriteRooms(w, {room});
     std::vector<uint8_t> image = w.Build();
-    g_GameHeader = GameHeader{};
-    g_GameArchive.image = image.data();
-    g_GameArchive.length = image.size();
-    g_GameArchive.link = new CompiledGameLink();
-    CompiledGameLink_Fill(g_GameArchive.link);
-    Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
-    LoadGameData();
+    BenchGame_Load(image);
     Run_PendingRoom = -1;
     Run_StartGame();
 
@@ -100,8 +90,6 @@ void BM_RoomStep(benchmark::State& state)
     g_GameArchive.image = nullptr;
     GameData_Free();
     CTestLink::Uninstall();
-    g_DebugConsole = savedDebug;
-    g_QuietConsole = savedQuiet;
 }
 BENCHMARK(BM_RoomStep)->Unit(benchmark::kMicrosecond);
 

@@ -1,0 +1,47 @@
+// Set-up shared by the benchmarks that load and run a game: silent consoles
+// and the loading of a built archive image.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "Code/CompiledGameLink.h"
+#include "Debug/Console.h"
+#include "Run/GameArchive.h"
+#include "Run/GameHeader.h"
+
+// Sends the debug and quiet consoles to a silent one while it lives, so the
+// game's messages do not weigh on the timings.
+class CBenchQuietConsoles {
+public:
+    CBenchQuietConsoles() : m_savedDebug(g_DebugConsole), m_savedQuiet(g_QuietConsole)
+    {
+        g_DebugConsole = &m_silent;
+        g_QuietConsole = &m_silent;
+    }
+    ~CBenchQuietConsoles()
+    {
+        g_DebugConsole = m_savedDebug;
+        g_QuietConsole = m_savedQuiet;
+    }
+    CBenchQuietConsoles(const CBenchQuietConsoles&) = delete;
+    CBenchQuietConsoles& operator=(const CBenchQuietConsoles&) = delete;
+
+private:
+    DummyConsole m_silent;
+    tagIConsole* m_savedDebug;
+    tagIConsole* m_savedQuiet;
+};
+
+// Makes the image the running game's archive and loads its data; the loader
+// patches the image in place and keeps pointing into it, so it must outlive
+// the game. What the load answers.
+inline bool BenchGame_Load(std::vector<uint8_t>& image)
+{
+    g_GameHeader = GameHeader{};
+    g_GameArchive.image = image.data();
+    g_GameArchive.length = image.size();
+    g_GameArchive.link = new CompiledGameLink();
+    CompiledGameLink_Fill(g_GameArchive.link);
+    Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
+    return LoadGameData();
+}
