@@ -21,11 +21,12 @@ static void BM_PropertyMapGet(benchmark::State& state)
 }
 BENCHMARK(BM_PropertyMapGet)->Arg(8)->Arg(64)->Arg(1024);
 
-// Writing a real through the variable writer into a map-keeping object.
-static void BM_PropertyMapSet(benchmark::State& state)
+// Writing a real through the variable writer, into a map-keeping object or
+// one with a slot array.
+static void WriteReals(benchmark::State& state, bool slotArray)
 {
     const int32_t count = (int32_t)state.range(0);
-    ZuObjectBase* object = ZuObjectBase_Alloc(count, VALUE_UNSET, false);
+    ZuObjectBase* object = ZuObjectBase_Alloc(count, VALUE_UNSET, slotArray);
     RValue value;
     RValue_SetReal(&value, 1.5);
     int32_t i = 0;
@@ -35,20 +36,16 @@ static void BM_PropertyMapSet(benchmark::State& state)
     }
     ZuObjectBase_Dispose(object);
 }
+
+static void BM_PropertyMapSet(benchmark::State& state)
+{
+    WriteReals(state, false);
+}
 BENCHMARK(BM_PropertyMapSet)->Arg(8)->Arg(64)->Arg(1024);
 
 // The same write into a slot array, for comparison.
 static void BM_SlotArraySet(benchmark::State& state)
 {
-    const int32_t count = (int32_t)state.range(0);
-    ZuObjectBase* object = ZuObjectBase_Alloc(count, VALUE_UNSET, true);
-    RValue value;
-    RValue_SetReal(&value, 1.5);
-    int32_t i = 0;
-    for (auto _ : state) {
-        Variable_Set(object, 100000 + (i % count), ARRAY_INDEX_NONE, &value);
-        ++i;
-    }
-    ZuObjectBase_Dispose(object);
+    WriteReals(state, true);
 }
 BENCHMARK(BM_SlotArraySet)->Arg(8)->Arg(64)->Arg(1024);
