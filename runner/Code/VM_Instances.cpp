@@ -1,0 +1,56 @@
+#include "Code/VM_Instances.h"
+
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+void CollectNone(int32_t, VMTargetList*) {}
+CInstance* FindNone(int32_t)
+{
+    return nullptr;
+}
+int32_t NoObjectIndex(CInstance*)
+{
+    return -1;
+}
+const char* NoObjectName(int32_t)
+{
+    return "<undefined>";
+}
+
+const VMInstanceAccess kDefaults{&CollectNone, &FindNone, &NoObjectIndex, &NoObjectName};
+VMInstanceAccess s_access = kDefaults;
+
+} // namespace
+
+void VMTargetList::Add(CInstance* instance)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (items[i] == instance) return;
+    if (count == capacity) {
+        capacity = capacity ? capacity * 2 : 8;
+        items = static_cast<CInstance**>(MM_Realloc(items, sizeof(CInstance*) * size_t(capacity)));
+    }
+    items[count++] = instance;
+}
+
+void VMTargetList::Free()
+{
+    if (items) MemoryManager_Free(items);
+    items = nullptr;
+    count = capacity = 0;
+}
+
+void VM_SetInstanceAccess(const VMInstanceAccess* access)
+{
+    s_access = access ? *access : kDefaults;
+    if (!s_access.collectTargets) s_access.collectTargets = kDefaults.collectTargets;
+    if (!s_access.findTarget) s_access.findTarget = kDefaults.findTarget;
+    if (!s_access.objectIndexOf) s_access.objectIndexOf = kDefaults.objectIndexOf;
+    if (!s_access.objectName) s_access.objectName = kDefaults.objectName;
+}
+
+const VMInstanceAccess& VM_GetInstanceAccess()
+{
+    return s_access;
+}
