@@ -16,7 +16,7 @@
 #include "Code/ZuObjectBase.h"
 #include "Debug/Console.h"
 #include "Debug/Trace.h"
-#include "Debug/VM_Error.h"
+#include "Code/VM_Report.h"
 #include "Main/CommandLine.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Table.h"
@@ -110,7 +110,7 @@ uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
     if (!ArgumentsAreValues(frame, sp, argc)) return sp;
     const BuiltinEntry* entry = Builtin_GetEntry(id);
     if (!entry || !entry->handler) {
-        VM_Error(frame, "DoCall :: unknown builtin function id %d", id);
+        VM_Report(frame, "DoCall :: unknown builtin function id %d", id);
         RValue undefined;
         RValue_SetUndefined(&undefined);
         return PushResult(frame, DropArguments(frame, sp, argc), undefined);
@@ -162,7 +162,7 @@ VM_HANDLER(DoCall)
         return sp;
     }
     if (t != VMT_VAR) {
-        VM_Error(frame, "DoCall :: Execution Engine type error");
+        VM_Report(frame, "DoCall :: Execution Engine type error");
         return sp;
     }
     // [callee] [this] [arguments]
@@ -215,7 +215,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
     RValue zero;
     RValue_SetReal(&zero, 0);
     if (!script) {
-        VM_Error(frame, "call to non-existent script\n");
+        VM_Report(frame, "call to non-existent script\n");
         return PushResult(frame, DropArguments(frame, sp, argc), zero);
     }
     CCode* code = script->GetCode();
@@ -446,7 +446,7 @@ VM_HANDLER(PushEnv)
             return sp;
         }
         RValue_Release(&v);
-        VM_Error(frame, "FOo");
+        VM_Report(frame, "FOo");
         OpenWith(frame);
         return JumpBy(word, sp, frame);
     }
@@ -454,11 +454,11 @@ VM_HANDLER(PushEnv)
     const int32_t target = VM_Load<int32_t>(sp);
     sp += 4;
     if (target == -7) {
-        VM_Error(frame, "Cannot use local in with statement");
+        VM_Report(frame, "Cannot use local in with statement");
         return sp;
     }
     if (target == -5) {
-        VM_Error(frame, "Cannot use global in with statement");
+        VM_Report(frame, "Cannot use global in with statement");
         return sp;
     }
     VMWithRecord* w = OpenWith(frame);

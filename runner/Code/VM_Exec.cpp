@@ -18,7 +18,7 @@
 #include "Debug/Console.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_Runtime.h"
-#include "Debug/VM_Error.h"
+#include "Code/VM_Report.h"
 #include "Main/CommandLine.h"
 #include "Main/Shell.h"
 #include "Platform/MemoryManager.h"
@@ -282,7 +282,7 @@ VM_HANDLER(DoPushBuiltin)
     (void)word;
     const int32_t id = operand ? int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) : -1;
     if (id < 0 || id >= g_BuiltinVarCount || !g_BuiltinVars[id].getter) {
-        VM_Error(frame, "DoPushBuiltin :: variable index is out of range %d max is %d", id, g_BuiltinVarCount);
+        VM_Report(frame, "DoPushBuiltin :: variable index is out of range %d max is %d", id, g_BuiltinVarCount);
         return sp;
     }
     RValue v;
@@ -394,8 +394,8 @@ uint8_t* BreakHandler(uint32_t word, uint8_t* sp, VMFrame* frame)
             return sp;
         }
         const int32_t index = VM_Load<int32_t>(sp);
-        if (index < 0) VM_Error(frame, "Array index must be positive");
-        else if (index >= 32000) VM_Error(frame, "Array index must be < %d", 32000);
+        if (index < 0) VM_Report(frame, "Array index must be positive");
+        else if (index >= 32000) VM_Report(frame, "Array index must be < %d", 32000);
     }
     // Breakpoints (immediate 0) stop only under the debugger link.
     return sp;

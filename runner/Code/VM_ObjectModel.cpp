@@ -6,17 +6,17 @@
 #include "Code/ObjectHooks.h"
 #include "Code/SharedString.h"
 #include "Code/ValueText.h"
-#include "Debug/VM_Error.h"
+#include "Code/VM_Report.h"
 #include "Platform/MemoryManager.h"
 
 void VM_ThrowReferenceError(VMFrame* frame, const char* message)
 {
-    VM_Error(frame, "ReferenceError: %s", message);
+    VM_Report(frame, "ReferenceError: %s", message);
 }
 
 void VM_ThrowTypeError(VMFrame* frame, const char* message)
 {
-    VM_Error(frame, "TypeError: %s", message);
+    VM_Report(frame, "TypeError: %s", message);
 }
 
 bool VM_ToBoolean(const RValue* value)

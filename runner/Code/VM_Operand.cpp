@@ -7,7 +7,7 @@
 #include "Code/ValueConvert.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Stack.h"
-#include "Debug/VM_Error.h"
+#include "Code/VM_Report.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void Report(VMFrame* frame, VMOp op, int n, Problem p, bool typed)
     const char* text = ProblemText(p);
     if (op == VMOp::Mul) {
         if (p == Problem::Malformed || (n == 2 && p == Problem::Array)) text = "Variable is malformed";
-        VM_Error(frame, "%s", text);
+        VM_Report(frame, "%s", text);
         return;
     }
     const char* form = n == 1 ? ":1:" : ":2:";
@@ -57,7 +57,7 @@ void Report(VMFrame* frame, VMOp op, int n, Problem p, bool typed)
         }
     }
     if (op == VMOp::Shl && n == 1) form = ":";
-    VM_Error(frame, "%s %s%s %s", name, form, form[1] ? "" : ":", text);
+    VM_Report(frame, "%s %s%s %s", name, form, form[1] ? "" : ":", text);
 }
 
 } // namespace
@@ -85,15 +85,15 @@ const char* VMOp_Name(VMOp op)
 void VMOp_ReportNoRule(VMFrame* frame, VMOp op)
 {
     if (op == VMOp::Sub) {
-        VM_Error(frame, "DoSub:: Execution Error");
+        VM_Report(frame, "DoSub:: Execution Error");
         return;
     }
-    VM_Error(frame, "%s :: Execution Error", VMOp_Name(op));
+    VM_Report(frame, "%s :: Execution Error", VMOp_Name(op));
 }
 
 void VMOp_ReportDivideByZero(VMFrame* frame, VMOp op)
 {
-    VM_Error(frame, "%s :: Divide by zero", VMOp_Name(op));
+    VM_Report(frame, "%s :: Divide by zero", VMOp_Name(op));
 }
 
 int32_t VMOp_EntryBytes(uint32_t typeCode)

@@ -11,7 +11,7 @@
 #include "Code/VM_ObjectModel.h"
 #include "Code/VM_Operand.h"
 #include "Code/VM_Stack.h"
-#include "Debug/VM_Error.h"
+#include "Code/VM_Report.h"
 
 int64_t g_VMStringRepeatLimit = INT32_MAX - 1;
 
@@ -96,7 +96,7 @@ VMResult Repeat(VMFrame* frame, int32_t n, const VMOperand& r)
     // The total is computed in 64 bits: a product that does not fit a
     // string is refused rather than wrapped.
     if (len > 0 && times > g_VMStringRepeatLimit / len) {
-        VM_Error(frame, "DoMul :: String repetition too long (%lld x %lld)", (long long)len, (long long)times);
+        VM_Report(frame, "DoMul :: String repetition too long (%lld x %lld)", (long long)len, (long long)times);
         res.s = new SharedString("");
         return res;
     }
@@ -485,7 +485,7 @@ VM_HANDLER(DoNeg)
     case VMT_INT:
     case VMT_BOOL: VM_Store(sp, int32_t(0u - VM_Load<uint32_t>(sp))); break;
     case VMT_LONG: VM_Store(sp, int64_t(0ull - VM_Load<uint64_t>(sp))); break;
-    case VMT_STRING: VM_Error(frame, "DoNeg :: Execution Engine - Cannot operate on string type"); break;
+    case VMT_STRING: VM_Report(frame, "DoNeg :: Execution Engine - Cannot operate on string type"); break;
     case VMT_VAR: {
         RValue v = VM_LoadValue(sp);
         switch (v.kind) {
@@ -493,11 +493,11 @@ VM_HANDLER(DoNeg)
         case VALUE_BOOL: v.val = FlipSign(v.val); break;
         case VALUE_INT32: v.v32 = int32_t(0u - uint32_t(v.v32)); break;
         case VALUE_INT64: v.v64 = int64_t(0ull - uint64_t(v.v64)); break;
-        case VALUE_STRING: VM_Error(frame, "DoNeg :1: Execution Engine - Cannot operate on string type"); break;
-        case VALUE_ARRAY: VM_Error(frame, "DoNeg :1: illegal array use"); break;
-        case VALUE_PTR: VM_Error(frame, "DoNeg :1: illegal pointer use"); break;
-        case VALUE_UNDEFINED: VM_Error(frame, "DoNeg :1: undefined value"); break;
-        default: VM_Error(frame, "DoNeg :1: Malformed variable"); break;
+        case VALUE_STRING: VM_Report(frame, "DoNeg :1: Execution Engine - Cannot operate on string type"); break;
+        case VALUE_ARRAY: VM_Report(frame, "DoNeg :1: illegal array use"); break;
+        case VALUE_PTR: VM_Report(frame, "DoNeg :1: illegal pointer use"); break;
+        case VALUE_UNDEFINED: VM_Report(frame, "DoNeg :1: undefined value"); break;
+        default: VM_Report(frame, "DoNeg :1: Malformed variable"); break;
         }
         VM_StoreValue(sp, v);
         break;

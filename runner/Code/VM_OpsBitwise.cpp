@@ -9,7 +9,7 @@
 #include "Code/VM_ObjectModel.h"
 #include "Code/VM_Operand.h"
 #include "Code/VM_Stack.h"
-#include "Debug/VM_Error.h"
+#include "Code/VM_Report.h"
 
 namespace {
 
@@ -312,7 +312,7 @@ VM_HANDLER(DoNot)
     case VMT_INT: VM_Store(sp, ~VM_Load<int32_t>(sp)); break;
     case VMT_LONG: VM_Store(sp, ~VM_Load<int64_t>(sp)); break;
     case VMT_BOOL: VM_Store<int32_t>(sp, VM_Load<int32_t>(sp) == 0 ? 1 : 0); break;
-    case VMT_STRING: VM_Error(frame, "DoNot :: Execution Engine - Cannot operate on string type"); break;
+    case VMT_STRING: VM_Report(frame, "DoNot :: Execution Engine - Cannot operate on string type"); break;
     case VMT_VAR: {
         RValue v = VM_LoadValue(sp);
         switch (RValue_Kind(&v)) {
@@ -320,9 +320,9 @@ VM_HANDLER(DoNot)
         case VALUE_BOOL: v.val = double(~VMOp_Trunc64(v.val)); break;
         case VALUE_INT32: v.v32 = ~v.v32; break;
         case VALUE_INT64: v.v64 = ~v.v64; break;
-        case VALUE_STRING: VM_Error(frame, "DoNot :: Execution Engine - Cannot operate on string type"); break;
-        case VALUE_ARRAY: VM_Error(frame, "DoNot :: illegal array use"); break;
-        default: VM_Error(frame, "DoNot :: Malformed variable"); break;
+        case VALUE_STRING: VM_Report(frame, "DoNot :: Execution Engine - Cannot operate on string type"); break;
+        case VALUE_ARRAY: VM_Report(frame, "DoNot :: illegal array use"); break;
+        default: VM_Report(frame, "DoNot :: Malformed variable"); break;
         }
         VM_StoreValue(sp, v);
         break;

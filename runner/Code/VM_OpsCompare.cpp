@@ -12,7 +12,7 @@
 #include "Code/VM_Operand.h"
 #include "Code/VM_Stack.h"
 #include "Code/ZuObjectBase.h"
-#include "Debug/VM_Error.h"
+#include "Code/VM_Report.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ Side ReadSide(VMFrame* frame, int n, uint32_t typeCode, const uint8_t* p)
     case VALUE_INT64: s.type = VMT_LONG; s.l = s.held.v64; break;
     case VALUE_UNDEFINED: s.type = kUndef; s.i = int32_t(uint32_t(s.held.v64)); break;
     default:
-        VM_Error(frame, n == 1 ? "DoSet :1: Malformed variable" : "DoSet :2: Malformed variable");
+        VM_Report(frame, n == 1 ? "DoSet :1: Malformed variable" : "DoSet :2: Malformed variable");
         s.type = kNoCompare;
         break;
     }

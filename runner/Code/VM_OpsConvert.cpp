@@ -14,7 +14,7 @@
 #include "Code/VM_ObjectModel.h"
 #include "Code/VM_Operand.h"
 #include "Code/VM_Stack.h"
-#include "Debug/VM_Error.h"
+#include "Code/VM_Report.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -137,11 +137,11 @@ VM_HANDLER(DoConv)
         case VALUE_INT64: s.type = VMT_LONG; s.l = s.v.v64; break;
         case VALUE_UNDEFINED:
         case VALUE_NULL: s.type = VMT_BOOL; s.i = s.v.v32; break;
-        case VALUE_UNSET: VM_Error(frame, "DoConv :1: Could not find variable"); return sp;
+        case VALUE_UNSET: VM_Report(frame, "DoConv :1: Could not find variable"); return sp;
         default:
-            if (RValue_Kind(&s.v) == VALUE_ARRAY) VM_Error(frame, "DoConv :1: illegal array use");
-            else if (RValue_Kind(&s.v) == VALUE_PTR) VM_Error(frame, "DoConv :1: illegal pointer use");
-            else VM_Error(frame, "DoConv :1: Malformed variable");
+            if (RValue_Kind(&s.v) == VALUE_ARRAY) VM_Report(frame, "DoConv :1: illegal array use");
+            else if (RValue_Kind(&s.v) == VALUE_PTR) VM_Report(frame, "DoConv :1: illegal pointer use");
+            else VM_Report(frame, "DoConv :1: Malformed variable");
             break;
         }
         break;
@@ -149,7 +149,7 @@ VM_HANDLER(DoConv)
     default: return sp;  // nothing to convert
     }
     if (to > VMT_STRING || (s.type == VMT_VAR && to == VMT_VAR)) {
-        VM_Error(frame, "DoConv :: Execution Error");
+        VM_Report(frame, "DoConv :: Execution Error");
         if (from == VMT_VAR) return sp;  // the value stays
         if (from == VMT_STRING && s.s) s.s->DecRef();
         return sp + size;

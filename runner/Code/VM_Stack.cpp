@@ -6,7 +6,7 @@
 #include "Code/SharedString.h"
 #include "Code/VM_Format.h"
 #include "Code/ZuObjectBase.h"
-#include "Debug/VM_Error.h"
+#include "Code/VM_Report.h"
 #include "Platform/Bucket.h"
 #include "Platform/MemoryManager.h"
 
@@ -35,7 +35,7 @@ void VM_StackPoolReset()
 
 void VM_Fault(VMFrame* frame, const char* what)
 {
-    VM_Error(frame, "%s", what);
+    VM_Report(frame, "%s", what);
     VM_StopFrame(frame);
 }
 

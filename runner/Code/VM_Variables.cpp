@@ -17,7 +17,7 @@
 #include "Code/VM_Strings.h"
 #include "Code/ValueArray.h"
 #include "Code/ZuObjectBase.h"
-#include "Debug/VM_Error.h"
+#include "Code/VM_Report.h"
 #include "Variable/Code_Variable.h"
 #include "Variable/Variable_Access.h"
 #include "Variable/Variable_GlobalFlags.h"
@@ -267,19 +267,19 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
     const int32_t id = ref.id, index = ref.arrayIndex;
     if (out.kind == VALUE_UNSET && !ScriptObjectMode && ref.scope != -14) {
         const int32_t objectIndex = ObjectIndexFor(frame, ref.scope);
-        VM_Error(frame, "Variable %s.%s(%d, %d) not set before reading it.",
+        VM_Report(frame, "Variable %s.%s(%d, %d) not set before reading it.",
                  VM_GetInstanceAccess().objectName(objectIndex), VarName(frame, ref.scope, id), id, index);
     }
     if (!found) {
         if (g_ArrayIndexError.failed) {
             const ArrayIndexError& e = g_ArrayIndexError;
-            VM_Error(frame, "Push :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
+            VM_Report(frame, "Push :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
                      e.row, e.column, e.rowCount, e.rowLength, ref.scope, VarName(frame, ref.scope, id), id, index);
         } else if (noInstance) {
-            VM_Error(frame, "Unable to find any instance for object index '%d' name '%s'", ref.scope,
+            VM_Report(frame, "Unable to find any instance for object index '%d' name '%s'", ref.scope,
                      VM_GetInstanceAccess().objectName(ref.scope));
         } else {
-            VM_Error(frame, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", ObjectIndexFor(frame, ref.scope),
+            VM_Report(frame, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", ObjectIndexFor(frame, ref.scope),
                      VarName(frame, ref.scope, id), id, index);
         }
     }
@@ -318,7 +318,7 @@ VM_HANDLER(PushLocal)
     RValue copy = Unset();
     if (slot >= 0) RValue_Copy(&copy, frame->locals->GetSlot(slot));
     if (copy.kind == VALUE_UNSET)
-        VM_Error(frame, "local variable %s(%d, %d) not set before reading it.", VarName(frame, -7, id), id, INT_MIN);
+        VM_Report(frame, "local variable %s(%d, %d) not set before reading it.", VarName(frame, -7, id), id, INT_MIN);
     return VM_PushValue(frame, sp, copy);
 }
 
@@ -331,7 +331,7 @@ VM_HANDLER(PushGlobal)
     ZuObjectBase* g = GlobalScriptObject;
     if (g && slot >= 0 && slot < g->m_slotCount) RValue_Copy(&copy, g->GetSlot(slot));
     if (copy.kind == VALUE_UNSET)
-        VM_Error(frame, "global variable name '%s' index (%d) not set before reading it.", VarName(frame, -5, id), id);
+        VM_Report(frame, "global variable name '%s' index (%d) not set before reading it.", VarName(frame, -5, id), id);
     return VM_PushValue(frame, sp, copy);
 }
 
@@ -380,7 +380,7 @@ bool StoreVariable(VMFrame* frame, VarRef& ref, const RValue* value)
     case -13: {
         RValue* arg = ArgumentSlot(frame, id);
         if (!arg) {
-            VM_Error(frame, "Unable to find any instance for argument scope '%d / %d'", id & 0xFF, (id >> 8) & 0xFF);
+            VM_Report(frame, "Unable to find any instance for argument scope '%d / %d'", id & 0xFF, (id >> 8) & 0xFF);
             return true;
         }
         RValue copy;
@@ -427,13 +427,13 @@ bool StoreVariable(VMFrame* frame, VarRef& ref, const RValue* value)
     if (ref.scope >= 0) {
         CInstance* target = VM_GetInstanceAccess().findTarget(ref.scope);
         if (!target) {
-            VM_Error(frame, "Unable to find any instance for object index '%d' name '%s'", ref.scope,
+            VM_Report(frame, "Unable to find any instance for object index '%d' name '%s'", ref.scope,
                      VM_GetInstanceAccess().objectName(ref.scope));
             return true;
         }
         return WriteOn(VM_ObjectOf(target), id, index, value);
     }
-    VM_Error(frame, "Pop :: Execution Error - Variable references invalid object (%d).%s", ref.scope,
+    VM_Report(frame, "Pop :: Execution Error - Variable references invalid object (%d).%s", ref.scope,
              VarName(frame, ref.scope, id));
     return true;
 }
@@ -472,11 +472,11 @@ void ReportStoreFailure(VMFrame* frame, const VarRef& ref)
 {
     if (g_ArrayIndexError.failed) {
         const ArrayIndexError& e = g_ArrayIndexError;
-        VM_Error(frame, "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)", e.row,
+        VM_Report(frame, "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)", e.row,
                  e.column, e.rowCount, e.rowLength, ref.scope, VarName(frame, ref.scope, ref.id), ref.id,
                  ref.arrayIndex);
     } else {
-        VM_Error(frame, "Pop :: Execution Error - Variable set failed %s - read only variable?",
+        VM_Report(frame, "Pop :: Execution Error - Variable set failed %s - read only variable?",
                  VarName(frame, ref.scope, ref.id));
     }
 }
@@ -556,7 +556,7 @@ VM_HANDLER(Pop)
     const uint32_t t1 = VM_Type1(word), t2 = VM_Type2(word);
     if (t1 == VMT_IMM) return Rearrange(word, sp, frame);
     if (t1 != VMT_INT && t1 != VMT_VAR) {
-        VM_Error(frame, "Pop :: Execution Error - Instruction malformed");
+        VM_Report(frame, "Pop :: Execution Error - Instruction malformed");
         return sp;
     }
     const bool popv = t1 == VMT_VAR;
@@ -580,7 +580,7 @@ VM_HANDLER(Pop)
     if (!popv) {
         if (!VM_CheckEntries(frame, sp, t2)) return sp;
         if (!TakeValue(t2, sp, false, &value)) {
-            VM_Error(frame, "Pop :: Execution Engine");
+            VM_Report(frame, "Pop :: Execution Engine");
             return sp;
         }
         sp += VM_EntrySize(t2);
@@ -596,7 +596,7 @@ VM_HANDLER(Pop)
             return sp;
         }
         if (!TakeValue(t2, sp, true, &value)) {
-            VM_Error(frame, "Pop :: Execution Engine");
+            VM_Report(frame, "Pop :: Execution Engine");
             ReleaseRef(&ref);
             return sp;
         }
@@ -641,7 +641,7 @@ VM_HANDLER(VM_LocalStoreFast)
             if (slot >= 0 && slot < locals->m_slotCount) {
                 RValue_SetIndexed(locals->GetSlot(slot), &value, index);
             } else {
-                VM_Error(frame, "Pop :: Execution Error - Variable set failed %s - read only variable?",
+                VM_Report(frame, "Pop :: Execution Error - Variable set failed %s - read only variable?",
                          VarName(frame, -7, int32_t(w & 0x0FFFFFFFu)));
             }
         }
