@@ -92,7 +92,8 @@ int32_t VM_ListInstruction(const char* name, const uint8_t* code, int32_t length
     const uint8_t* operand = VM_HasOperand(word) ? code + offset + 4 : nullptr;
 
     std::string line;
-    Append(line, "[%08llx] %08x : ", (unsigned long long)(uintptr_t)(code + offset), unsigned(offset));
+    // The address column keeps its 8-digit width (the low half of the address).
+    Append(line, "[%08x] %08x : ", unsigned(uintptr_t(code + offset)), unsigned(offset));
     for (int32_t i = 0; i < size; ++i) Append(line, "%02x", code[offset + i]);
     Pad(line, 36);
     line += VM_OpcodeName(top);
