@@ -31,6 +31,7 @@ int32_t g_VMArgumentCount = 0;
 uint32_t g_VMBranchCount = 0;
 bool g_VMTrace = false;
 bool g_VMDumpInstructions = false;
+int64_t g_VMBranchBudget = 0;
 
 const VMHandler g_VMOpcodeTable[32] = {
     &Push,        &PushLocal, &PushGlobal, &DoPushBuiltin, &PushImmediate, &Pop,     &DoDup,     &DoConv,
@@ -445,10 +446,16 @@ uint8_t* BranchTo(uint32_t word, uint8_t* sp, VMFrame* frame)
     return sp;
 }
 
-void CountBranch()
+// False when the run has used up its branch budget.
+bool CountBranch(VMFrame* frame)
 {
     // Long loops keep the window responsive.
     if ((++g_VMBranchCount & 4095u) == 0) Runner_ProcessMessages();
+    if (g_VMBranchBudget > 0 && --g_VMBranchBudget == 0) {
+        VM_Fault(frame, "VM branch budget used up");
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -456,14 +463,14 @@ void CountBranch()
 VM_HANDLER(Branch)
 {
     (void)operand;
-    CountBranch();
+    if (!CountBranch(frame)) return sp;
     return BranchTo(word, sp, frame);
 }
 
 VM_HANDLER(BranchTrue)
 {
     (void)operand;
-    CountBranch();
+    if (!CountBranch(frame)) return sp;
     if (!VM_CanPop(frame, sp, 4)) {
         VM_Fault(frame, "VM stack underflow");
         return sp;
@@ -476,7 +483,7 @@ VM_HANDLER(BranchTrue)
 VM_HANDLER(BranchFalse)
 {
     (void)operand;
-    CountBranch();
+    if (!CountBranch(frame)) return sp;
     if (!VM_CanPop(frame, sp, 4)) {
         VM_Fault(frame, "VM stack underflow");
         return sp;

@@ -108,6 +108,9 @@ extern uint32_t g_VMBranchCount;
 extern bool g_VMTrace;
 // Instruction dump before each run (no option sets it).
 extern bool g_VMDumpInstructions;
+// Branches left before the VM stops the running code (0: no limit); for
+// harnesses that run code that may never end.
+extern int64_t g_VMBranchBudget;
 
 // Ends the frame: the loop stops after the current instruction; the open
 // calls are unwound by VM_RunCode.
