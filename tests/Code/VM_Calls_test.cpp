@@ -182,7 +182,10 @@ TEST_F(VMCalls, WithBlockTargetsThatAreNotInstances)
 
 TEST_F(VMCalls, VariablesOfSelfGlobalsLocalsAndArguments)
 {
-    if (!GlobalScriptObject) GlobalScriptObject_Create(16);
+    // A global object of its own: earlier tests may have left one of
+    // another game's size.
+    ZuObjectBase* savedGlobal = GlobalScriptObject;
+    GlobalScriptObject_Create(16);
     ZuObjectBase* self = ZuObjectBase_Alloc(8, VALUE_UNSET, true);
     Asm a;
     a.PushD(2).Conv(D, V).PopVar(-1, 100003)            // self.v3 = 2
@@ -214,4 +217,5 @@ TEST_F(VMCalls, VariablesOfSelfGlobalsLocalsAndArguments)
     EXPECT_TRUE(Reported("Pop :: Execution Error - Variable references invalid object (-3).<unknown variable>"))
         << LastError();
     ZuObjectBase_Dispose(self);
+    GlobalScriptObject = savedGlobal;
 }

@@ -25,8 +25,15 @@ protected:
     void SetUp() override
     {
         VMTest::SetUp();
-        if (!GlobalScriptObject) GlobalScriptObject_Create(16);
+        m_savedGlobal = GlobalScriptObject;
+        GlobalScriptObject_Create(16);
     }
+    void TearDown() override
+    {
+        GlobalScriptObject = m_savedGlobal;
+        VMTest::TearDown();
+    }
+    ZuObjectBase* m_savedGlobal = nullptr;
 };
 
 double RunReal(Asm& a, RValue* result = nullptr)
