@@ -8,9 +8,9 @@
 #include "Buffer/Buffer_Report.h"
 #include "Buffer/Buffer_Table.h"
 #include "Code/ArgReaders.h"
+#include "DataStructures/DsEntryPoints.h"
 #include "Debug/Console.h"
 #include "Debug/Error_Runtime.h"
-#include "IO/AsyncResultMap.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -111,12 +111,12 @@ void ProcessFiles(HTTP_REQ_CONTEXT* base)
 int Complete(HTTP_REQ_CONTEXT* base, void*, int* mapId)
 {
     auto* request = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(base);
-    const AsyncMapPair pairs[] = {
-        {"id", double(request->id)},
-        {"status", double(request->status)},
-        {"error", double(request->error)},
-    };
-    if (mapId) *mapId = AsyncResultMap_CreateFromPairs(pairs, 3);
+    if (mapId)
+        *mapId = DsMap_CreateFromPairs({
+            {"id", double(request->id), nullptr},
+            {"status", double(request->status), nullptr},
+            {"error", double(request->error), nullptr},
+        });
     return ASYNC_EVENT_SAVE_LOAD;
 }
 

@@ -9,6 +9,7 @@
 #include "Code/ScriptObjectMode.h"
 #include "Code/ValueArray.h"
 #include "Code/ZuObjectBase.h"
+#include "Object/Instance.h"
 #include "Platform/MemoryManager.h"
 
 ObjectTable g_ObjectTable;
@@ -216,6 +217,9 @@ void ZuObjectBase_Dispose(ZuObjectBase* object)
         return;
     }
     object->m_collectorIndex = -1;
+    // An instance belongs to its room, which deletes it: it only leaves the
+    // table here and never goes to the free list.
+    if (dynamic_cast<CInstance*>(object)) return;
     object->m_generation = 0;
     object->m_className = nullptr;
     object->m_prototype = nullptr;

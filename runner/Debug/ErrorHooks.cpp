@@ -7,6 +7,8 @@
 #include "Main/CommandLine.h"
 #include "Main/Runner.h"
 #include "Main/Shell.h"
+#include "Object/Object_Table.h"
+#include "Run/Event_Current.h"
 #include "Run/Run_Frame.h"
 
 ErrorHookStandIns& ErrorHook_StandIns()
@@ -15,9 +17,12 @@ ErrorHookStandIns& ErrorHook_StandIns()
     return s;
 }
 
-ErrorEventContext ErrorHook_EventContext() { return ErrorHook_StandIns().event; }
-const char* ErrorHook_EventName(int, int) { return ErrorHook_StandIns().eventName; }
-const char* ErrorHook_ObjectName(int) { return ErrorHook_StandIns().objectName; }
+ErrorEventContext ErrorHook_EventContext()
+{
+    return {g_CurrentEvent.type, g_CurrentEvent.number, g_CurrentEvent.object, g_CurrentEvent.action};
+}
+const char* ErrorHook_EventName(int eventType, int eventNumber) { return Event_GetDisplayName(eventType, eventNumber); }
+const char* ErrorHook_ObjectName(int objectIndex) { return Object_GetName(objectIndex); }
 const char* ErrorHook_TimelineName(int) { return ErrorHook_StandIns().timelineName; }
 
 void ErrorHook_ShaderCompileState(const char** shaderName, bool* fragmentStage)

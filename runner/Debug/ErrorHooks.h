@@ -58,9 +58,6 @@ bool ErrorHook_ShowCodeErrorBox(const char* text, bool allowIgnore);
 // each owner replaces its accessor's body as it arrives). A null box answers
 // through the host's message box.
 struct ErrorHookStandIns {
-    ErrorEventContext event{0, 0, -1, 0};
-    const char* eventName = "";
-    const char* objectName = "";
     const char* timelineName = "";
     const char* shaderName = "";
     bool shaderFragmentStage = false;

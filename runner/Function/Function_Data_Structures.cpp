@@ -1,4 +1,17 @@
 #include "Code/Builtin_Groups.h"
+#include "DataStructures/DsBuiltins.h"
+#include "DataStructures/DsGCRoots.h"
 
-// The data-structure builtins are registered here.
-void Function_Data_Structures_Register() {}
+// The 130 builtins of the data-structure family, in table order. The
+// structures also become roots of the script-object collector.
+void Function_Data_Structures_Register()
+{
+    DataStructures_RegisterGCRoots();
+    DsBuiltins_RegisterCommon();
+    DsBuiltins_RegisterStack();
+    DsBuiltins_RegisterQueue();
+    DsBuiltins_RegisterList();
+    DsBuiltins_RegisterMap();
+    DsBuiltins_RegisterPriority();
+    DsBuiltins_RegisterGrid();
+}

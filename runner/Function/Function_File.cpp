@@ -3,7 +3,7 @@
 #include "Code/Builtin_Groups.h"
 #include "IO/File_Slots.h"
 
-// The file, text-file, byte-file and ini builtins are registered here.
+// The file, text-file, byte-file, ini and CSV builtins are registered here.
 void Function_File_Register()
 {
     File_InitBinarySlots();
@@ -15,4 +15,5 @@ void Function_File_Register()
     Function_FileNames_Register();
     Function_FileProcess_Register();
     Function_FileIni_Register();
+    Function_FileCSV_Register();
 }

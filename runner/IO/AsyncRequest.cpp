@@ -3,28 +3,40 @@
 #include <cstring>
 
 #include "Buffer/Buffer_Table.h"
-#include "IO/AsyncResultMap.h"
+#include "DataStructures/DsEntryPoints.h"
+#include "DataStructures/DsIdTable.h"
 #include "Platform/MemoryManager.h"
-#include "Platform/Mutex.h"
 
 namespace {
 
 HTTP_REQ_CONTEXT* s_head = nullptr;
 int32_t s_nextId = 0;
-int s_asyncLoad = -1;
 
-// The lock of the request list. It is the lock the result maps share, so
-// completions that build maps re-enter it on the same thread.
-CMutex& ListLock()
+// The request list shares the lock of the ds_map table: completions build
+// their result maps while the pump holds it, re-entering it on the same
+// thread.
+using CListLock = DsScopedLock;
+
+// A map may already be gone (a script destroyed the one it was handed), so
+// only a live one is destroyed and nothing is reported otherwise.
+void DestroyMapIfLive(int32_t mapId)
 {
-    static CMutex lock("DsMutex");
-    return lock;
+    if (mapId < 0) return;
+    DsScopedLock lock;
+    if (DsMap_Get(mapId)) DsMap_Destroy(mapId);
 }
 
-struct CListLock {
-    CListLock() { ListLock().Lock(); }
-    ~CListLock() { ListLock().Unlock(); }
-};
+// The map of one progress event of a request that is still receiving.
+int32_t BuildProgressMap(const HTTP_REQ_CONTEXT* request)
+{
+    return DsMap_CreateFromPairs({
+        {"id", double(request->id), nullptr},
+        {"status", 1.0, nullptr},
+        {"url", 0.0, request->url ? request->url : ""},
+        {"contentLength", double(request->contentLength), nullptr},
+        {"sizeDownloaded", double(request->received), nullptr},
+    });
+}
 
 bool Unlink(HTTP_REQ_CONTEXT* request)
 {
@@ -67,6 +79,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url_, int dataSize, AsyncCompleti
     }
     id = s_nextId++;
     httpStatus = 200;
+    responseHeaders = DsMap_CreateFromPairs(nullptr, 0);
 }
 
 HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT()
@@ -74,7 +87,7 @@ HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT()
     MemoryManager_Free(data);
     MemoryManager_Free(url);
     CListLock lock;
-    if (responseHeaders >= 0) AsyncResultMap_Destroy(responseHeaders);
+    DestroyMapIfLive(responseHeaders);
     responseHeaders = -1;
 }
 
@@ -136,7 +149,7 @@ void AsyncEvent_Cleanup(HTTP_REQ_CONTEXT* request)
     if (!request) return;
     auto* event = static_cast<AsyncEventData*>(request->userData);
     if (!event) return;
-    AsyncResultMap_Destroy(event->mapId);
+    DestroyMapIfLive(event->mapId);
     if (event->bufferId >= 0 && Buffer_Get(event->bufferId)) Buffer_Delete(event->bufferId);
     MemoryManager_Free(event);
     request->userData = nullptr;
@@ -144,7 +157,7 @@ void AsyncEvent_Cleanup(HTTP_REQ_CONTEXT* request)
 
 int AsyncLoad_GetMapId()
 {
-    return s_asyncLoad;
+    return g_AsyncLoadMapId;
 }
 
 void AsyncRequests_Pump()
@@ -157,18 +170,24 @@ void AsyncRequests_Pump()
             continue;
         }
         if (request->perFrame) request->perFrame(request);
+        if (request->state == ASYNC_STATE_RECEIVING && request->completion) {
+            g_AsyncLoadMapId = BuildProgressMap(request);
+            AsyncEvent_Fire(ASYNC_EVENT_HTTP);
+            DestroyMapIfLive(g_AsyncLoadMapId);
+            g_AsyncLoadMapId = -1;
+        }
         if (request->state != ASYNC_STATE_COMPLETE) {
             request = request->next;
             continue;
         }
         Unlink(request);
-        s_asyncLoad = -1;
+        g_AsyncLoadMapId = -1;
         if (request->completion) {
-            const int subtype = request->completion(request, request->userData, &s_asyncLoad);
+            const int subtype = request->completion(request, request->userData, &g_AsyncLoadMapId);
             if (subtype >= 60) AsyncEvent_Fire(subtype);
         }
-        if (s_asyncLoad >= 0) AsyncResultMap_Destroy(s_asyncLoad);
-        s_asyncLoad = -1;
+        DestroyMapIfLive(g_AsyncLoadMapId);
+        g_AsyncLoadMapId = -1;
         if (request->cleanup) request->cleanup(request);
         delete request;
         request = s_head;

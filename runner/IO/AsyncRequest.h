@@ -82,5 +82,6 @@ void AsyncRequests_Pump();
 // Delivers one asynchronous event of the subtype with async_load set.
 void AsyncEvent_Fire(int subtype);
 
-// The map id that async_load names during an event; -1 otherwise.
+// The ds_map id that async_load names during an event (g_AsyncLoadMapId);
+// -1 otherwise.
 int AsyncLoad_GetMapId();

@@ -4,11 +4,22 @@
 
 class CInstance;
 
-// Runs the handler of (type, subtype) found for the object through its
-// parent chain, on self with that other; no handler runs nothing.
+// Handlers may nest this deep; the next one is refused.
+constexpr int32_t EVENT_MAX_DEPTH = 32;
+
+// Runs the handler of (type, subtype) that the object or its nearest
+// ancestor has, on self with that other, with the current event record set
+// to it; nothing when there is none.
+void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype);
+// PerformEvent behind the filters: Clean Up not after a runtime error, and
+// while a room change is pending only creation, destruction, alarms and
+// other events of persistent instances or rooms.
 void Event_Perform(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype);
 // Event_Perform with self's own object; nothing when self is none.
 void Event_PerformSelf(CInstance* self, CInstance* other, int32_t type, int32_t subtype);
+// Event_Perform on every live instance of the current room, itself as other;
+// nothing while a room change is pending.
+void Event_PerformAll(int32_t type, int32_t subtype);
 // Runs the current event (its type and subtype) of the parent of the current
 // event's object on self, when that object and its parent exist.
 void Event_PerformInherited(CInstance* self, CInstance* other);

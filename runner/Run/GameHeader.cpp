@@ -3,6 +3,7 @@
 #include "Debug/Console.h"
 #include "Main/CommandLine.h"
 #include "Main/Runner.h"
+#include "Object/Instance_Table.h"
 #include "Run/ArchiveReader.h"
 #include "Run/Run_Frame.h"
 
@@ -87,6 +88,7 @@ bool Header_Load(const uint8_t* data, size_t size)
     g.value64B = int64_t(uint64_t(Word(h, 8)) | (uint64_t(Word(h, 9)) << 32));
     g.lastInstanceId = Word(h, 3);
     g.lastTileId = Word(h, 4);
+    g_LastInstanceId = int32_t(g.lastInstanceId);
     if (g.version > 7) ReadWindow(h, g);
 
     // The room order: a count and that many room indices; a count that runs

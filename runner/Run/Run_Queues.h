@@ -1,4 +1,29 @@
-// The instance queues: activation changes, object changes and depth re-sorts.
+// The instance queues: activation changes, object changes and depth
+// re-sorts wait here until the end of the event phase that made them.
 #pragma once
+#include "Platform/PointerList.h"
 
+class CInstance;
+class CObjectType;
+
+extern PointerList ActivationQueue;
+extern PointerList ObjectChangeQueue;
+// Never holds an instance twice.
+extern PointerList ReorderQueue;
+
+inline CInstance* Queue_At(const PointerList& queue, int32_t i)
+{
+    return static_cast<CInstance*>(queue.items[i]);
+}
+
+// Empties the three queues.
 void Run_ClearQueues();
+// After an event phase: activation changes, then object changes, then
+// depth re-sorts.
+void Run_ApplyQueues();
+void Run_ProcessObjectChanges();
+void Run_ProcessDepthQueue();
+// Takes a deleted instance out of every queue.
+void Queues_RemoveInstance(CInstance* instance);
+// Queued object changes let go of a definition about to be deleted.
+void Queues_ForgetObject(CObjectType* object);

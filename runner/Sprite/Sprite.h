@@ -1,13 +1,9 @@
-// The sprite table.
-// Start-up and shutdown steps; empty until the module is built.
+// Sprites: the start-up and shutdown steps, with the table they work on.
 #pragma once
-#include <cstddef>
-#include <cstdint>
+#include "Sprite/Sprite_Table.h"
 
-void Sprite_FreeAll();
+// Shutdown-list step; sprites hold nothing class-wide.
 void SpriteClass_End();
+// Textures of run-time frames once the device exists; archive sprites draw
+// from the texture pages and need none.
 void Sprite_InitTextures();
-
-// Main-pass reset and the SPRT reader.
-void Sprite_Reset();
-bool Sprite_Load(const uint8_t* chunk, size_t size, const uint8_t* archive);

@@ -1,4 +1,47 @@
 #include "Support/DataStructures.h"
 
-void DataStructures_FreeAll() {}
-void DataStructures_SetReleaseMode(bool) {}
+#include "DataStructures/DS_KeyMap.h"
+#include "DataStructures/DS_List.h"
+#include "DataStructures/DS_Priority.h"
+#include "DataStructures/DS_Queue.h"
+#include "DataStructures/DS_Stack.h"
+#include "DataStructures/DS_Table.h"
+#include "DataStructures/DsEntryPoints.h"
+#include "DataStructures/DsGrid.h"
+#include "DataStructures/DsIdTable.h"
+
+namespace {
+template <typename T>
+void DeleteAll(DsIdTable<T>& table)
+{
+    for (int32_t id = 0; id < table.count; ++id) {
+        T* structure = table.entries[id];
+        if (!structure) continue;
+        table.entries[id] = nullptr;
+        delete structure;
+    }
+}
+} // namespace
+
+void DataStructures_FreeAll()
+{
+    DsScopedLock lock;
+    // Maps and lists first: their marked children go with them, and every
+    // slot is emptied before its structure is deleted.
+    DeleteAll(g_DsMapTable);
+    DeleteAll(g_DsListTable);
+    DeleteAll(g_DsStackTable);
+    DeleteAll(g_DsQueueTable);
+    for (int32_t id = 0; id < g_DsGridTable.count; ++id)
+        if (CDS_Table* grid = g_DsGridTable.entries[id]) grid->FreeCells();
+    DeleteAll(g_DsGridTable);
+    DeleteAll(g_DsPriorityTable);
+    g_AsyncLoadMapId = -1;
+    g_NetworkEventMapId = -1;
+}
+
+void DataStructures_SetReleaseMode(bool releaseMode)
+{
+    g_DsWarnMixedKinds = !releaseMode;
+    DataStructures_SetGridChecks(!releaseMode);
+}

@@ -1,5 +1,6 @@
 // The ds_* data structures.
-// Start-up and shutdown steps; empty until the module is built.
+// Shutdown: every structure of every kind destroyed; release mode: the grid
+// access pair and the mixed-kinds warnings.
 #pragma once
 
 void DataStructures_FreeAll();

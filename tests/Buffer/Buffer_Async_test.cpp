@@ -1,12 +1,26 @@
 #include <cstring>
 
 #include "BufferTestFixture.h"
+#include "DataStructures/DsBuiltins.h"
+#include "DataStructures/DsEntryPoints.h"
 #include "Debug/Console.h"
-#include "IO/AsyncResultMap.h"
 
 namespace {
 
 using BufferAsync = BufferTest;
+
+// Reads a key of a result map the way a script does, with ds_map_find_value.
+double FindReal(int map, const char* key)
+{
+    RValue args[2] = {Num(map), Text(key)};
+    RValue result;
+    RValue_SetUndefined(&result);
+    F_DsMapFindValue(&result, nullptr, nullptr, 2, args);
+    RValue_Release(&args[1]);
+    const double value = RValue_Kind(&result) == VALUE_REAL ? result.val : -99.0;
+    RValue_Release(&result);
+    return value;
+}
 
 struct Delivered {
     double id = -1, status = -1, error = -1;
@@ -25,10 +39,11 @@ Delivered Process(int requestId)
     EXPECT_EQ(request->state, ASYNC_STATE_COMPLETE);
     int map = -1;
     d.subtype = request->completion(request, request->userData, &map);
-    AsyncResultMap_FindReal(map, "id", &d.id);
-    AsyncResultMap_FindReal(map, "status", &d.status);
-    AsyncResultMap_FindReal(map, "error", &d.error);
-    AsyncResultMap_Destroy(map);
+    EXPECT_NE(DsMap_Get(map), nullptr);
+    d.id = FindReal(map, "id");
+    d.status = FindReal(map, "status");
+    d.error = FindReal(map, "error");
+    DsMap_Destroy(map);
     AsyncRequests_Pump();
     EXPECT_EQ(AsyncRequest_Find(requestId), nullptr);
     return d;

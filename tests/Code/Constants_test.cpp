@@ -7,7 +7,7 @@
 #include "Code/Constants.h"
 #include "Run/GameHeader.h"
 #include "Script/Script_TableStub.h"
-#include "Sprite/Sprite_TableStub.h"
+#include "Sprite/SpriteTestUtil.h"
 
 namespace {
 
@@ -22,7 +22,6 @@ protected:
     {
         Constant_FreeAll();
         g_NewerFormat = false;
-        SpriteStub_SetNames({});
         ScriptStub_SetNames({});
     }
 
@@ -119,7 +118,11 @@ TEST_F(Constants, FindIsCaseInsensitiveResolveIsExact)
 TEST_F(Constants, ResolveAsksTheAssetTablesBeforeConstants)
 {
     Constant_RegisterBuiltins();
-    SpriteStub_SetNames({"spr_a", "c_red"});
+    archive::SpriteDesc a, red;
+    a.name = "spr_a";
+    red.name = "c_red";
+    CSpriteTableFixture sprites({a, red});
+    ASSERT_TRUE(sprites.result);
     ScriptStub_SetNames({"scr_x", "scr_y", "spr_a"});
     struct Case {
         const char* name;

@@ -14,6 +14,9 @@
 #include "IO/Input.h"
 #include "Main/CommandLine.h"
 #include "Main/Runner.h"
+#include "Object/ObjectType.h"
+#include "Object/Object_Table.h"
+#include "Run/Event_Current.h"
 #include "Run/Run_Frame.h"
 
 namespace {
@@ -46,8 +49,11 @@ protected:
         Run_PendingRoom = -1;
         while (Host_PumpEvents(nullptr)) {
         }
-        ErrorHook_StandIns().eventName = "Step Event";
-        ErrorHook_StandIns().objectName = "obj_player";
+        // Object 7 is "obj_player"; the report names it and the event.
+        Object_Init();
+        for (int i = 0; i <= 7; ++i) Object_Add();
+        ObjectType_Find(7)->SetName("obj_player");
+        g_CurrentEvent = CurrentEvent{};
         g_boxCalls.clear();
         g_boxAnswer = false;
         g_TraceHead = nullptr;
@@ -57,6 +63,8 @@ protected:
     }
     void TearDown() override
     {
+        Object_FreeAll();
+        g_CurrentEvent = CurrentEvent{};
         g_OutputConsole = m_savedOutput;
         delete m_output;
         g_TraceHead = nullptr;
@@ -87,7 +95,7 @@ TEST_F(ErrorPath, FatalReportListsCallersOnlyAndEndsTheGameWithExitGameSet)
     CTraceScope outer("gml_Script_outer", 12);
     CTraceScope builtin("instance_create", -1);
     CTraceScope inner("gml_Script_inner", 3);
-    ErrorHook_StandIns().event = {3, 0, 7, 0};
+    g_CurrentEvent = {3, 0, 7, 0};
 
     IO_RawStateBlock[5] = 7; // a key held down
     Error_Runtime("Variable %s not set", "hp");
@@ -193,7 +201,7 @@ TEST_F(ErrorPath, ActionNumberComesFromTheLineNameOfObjectCode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lineName);
         Error_ResetState();
-        ErrorHook_StandIns().event.actionIndex = c.actionIndex;
+        g_CurrentEvent.action = c.actionIndex;
         ErrorHook_StandIns().vmFrameCurrent = true;
         ErrorHook_StandIns().vmFrame = {"code_entry", true, c.lineName, 17, "x = y;"};
         Error_ReportRuntime("msg", false);
@@ -209,7 +217,7 @@ TEST_F(ErrorPath, ActionNumberComesFromTheLineNameOfObjectCode)
 
 TEST_F(ErrorPath, HeadingsOfTimelinesAndShaders)
 {
-    ErrorHook_StandIns().event = {100000, 30, 2, 1};
+    g_CurrentEvent = {100000, 30, 2, 1};
     ErrorHook_StandIns().timelineName = "tl_intro";
     Error_ReportRuntime("oops", false);
     EXPECT_NE(std::string(Error_GetLastText())
@@ -217,7 +225,7 @@ TEST_F(ErrorPath, HeadingsOfTimelinesAndShaders)
               std::string::npos);
 
     Error_ResetState();
-    ErrorHook_StandIns().event = {-1, 0, 0, 0};
+    g_CurrentEvent = {-1, 0, 0, 0};
     ErrorHook_StandIns().shaderName = "sh_blur";
     ErrorHook_StandIns().shaderFragmentStage = true;
     Error_ReportRuntime("bad", true);

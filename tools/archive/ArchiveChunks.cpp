@@ -109,6 +109,53 @@ void WriteGlobalScripts(CArchiveWriter& w, const std::vector<uint32_t>& codeIds)
     for (uint32_t id : codeIds) c.U32(id);
 }
 
+void WriteObjects(CArchiveWriter& w, const std::vector<std::optional<ObjectDesc>>& objects, uint8_t version)
+{
+    std::vector<CChunk::RecordWriter> records;
+    for (auto& o : objects) {
+        if (!o) {
+            records.push_back(nullptr);
+            continue;
+        }
+        ObjectDesc d = *o;
+        records.push_back([d, version](CChunk& c) {
+            c.String(d.name).I32(d.sprite).U32(d.visible).U32(d.solid).I32(d.depth).U32(d.persistent);
+            c.I32(d.parent).I32(d.mask);
+            if (version > 5) {
+                c.U32(d.physics).U32(d.sensor).U32(d.shape).F32(d.density).F32(d.restitution).I32(d.group);
+                c.F32(d.linearDamping).F32(d.angularDamping).U32(static_cast<uint32_t>(d.points.size()));
+                if (version >= 9) c.F32(d.friction).U32(d.awake).U32(d.kinematic);
+                for (auto& [x, y] : d.points) c.F32(x).F32(y);
+            }
+            // Event lists, then their entries, then one action record each
+            // (the code id at +32 of the action).
+            c.U32(d.eventTypes);
+            const size_t listSlots = c.Size();
+            for (uint32_t t = 0; t < d.eventTypes; ++t) c.U32(0);
+            for (uint32_t t = 0; t < d.eventTypes; ++t) {
+                std::vector<ObjectEventDesc> of;
+                for (auto& e : d.events)
+                    if (e.type == t) of.push_back(e);
+                if (of.empty()) continue;
+                c.RefAt(listSlots + 4 * t, c.Here());
+                c.U32(static_cast<uint32_t>(of.size()));
+                const size_t entrySlots = c.Size();
+                for (size_t i = 0; i < of.size(); ++i) c.U32(0);
+                for (size_t i = 0; i < of.size(); ++i) {
+                    c.RefAt(entrySlots + 4 * i, c.Here());
+                    c.U32(of[i].subtype).U32(1);
+                    const size_t actionSlot = c.Size();
+                    c.U32(0);
+                    c.RefAt(actionSlot, c.Here());
+                    for (int k = 0; k < 8; ++k) c.U32(0);
+                    c.I32(of[i].codeId);
+                }
+            }
+        });
+    }
+    w.Chunk("OBJT").ResourceList(records);
+}
+
 std::vector<Label> WriteTexturePages(CArchiveWriter& w, const std::vector<PageItemDesc>& items)
 {
     std::vector<Label> labels;

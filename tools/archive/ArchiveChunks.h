@@ -58,6 +58,29 @@ void WriteScripts(CArchiveWriter& w, const std::vector<std::optional<ScriptDesc>
 // GLOB: the code ids of the global scripts.
 void WriteGlobalScripts(CArchiveWriter& w, const std::vector<uint32_t>& codeIds);
 
+// OBJT: one record per object (nullopt leaves a hole). Events are
+// (type, subtype, code id) triples; the physics block is written for format
+// versions above 5 and friction, awake and kinematic from version 9.
+struct ObjectEventDesc { uint32_t type = 0; uint32_t subtype = 0; int32_t codeId = 0; };
+struct ObjectDesc {
+    std::string name;
+    int32_t sprite = -1;
+    bool visible = true, solid = false, persistent = false;
+    int32_t depth = 0;
+    int32_t parent = -100;
+    int32_t mask = -1;
+    bool physics = false, sensor = false;
+    uint32_t shape = 0;
+    float density = 0.5f, restitution = 0.1f;
+    int32_t group = 0;
+    float linearDamping = 0.1f, angularDamping = 0.1f, friction = 0.2f;
+    bool awake = true, kinematic = false;
+    std::vector<std::pair<float, float>> points{};
+    std::vector<ObjectEventDesc> events{};
+    uint32_t eventTypes = 13;  // lists in the record (types 0 .. eventTypes-1)
+};
+void WriteObjects(CArchiveWriter& w, const std::vector<std::optional<ObjectDesc>>& objects, uint8_t version = 16);
+
 // TPAG: one 22-byte page item per entry; page is its texture page index.
 struct PageItemDesc { int16_t x = 0, y = 0, w = 1, h = 1, xo = 0, yo = 0, cw = 1, ch = 1, uw = 1, uh = 1, page = 0; };
 // Returns the labels of the items (for records that point at them).

@@ -1,0 +1,311 @@
+#include "DataStructures/DS_KeyMap.h"
+
+#include <cstring>
+
+#include "Code/SharedString.h"
+#include "Code/ValueConvert.h"
+#include "Code/Value_Compare.h"
+#include "DataStructures/DsIdTable.h"
+#include "DataStructures/DsPrecision.h"
+#include "Platform/MemoryManager.h"
+#include "Support/Crc32.h"
+
+KeyMapEntry::KeyMapEntry()
+{
+    std::memset(static_cast<void*>(this), 0, sizeof *this);
+}
+
+KeyMapEntry::~KeyMapEntry()
+{
+    RValue_Release(&key);
+    RValue_SetUndefined(&key);
+    RValue_Release(&value);
+    RValue_SetUndefined(&value);
+}
+
+void KeyMapEntry::SetKey(const RValue* v)
+{
+    RValue_Release(&key);
+    RValue_Copy(&key, v);
+}
+
+void KeyMapEntry::SetValue(const RValue* v)
+{
+    RValue_Release(&value);
+    RValue_Copy(&value, v);
+}
+
+uint32_t DsKey_Hash(const RValue* key)
+{
+    switch (key->kind & KIND_MASK) {
+    case VALUE_REAL:
+    case VALUE_ARRAY:
+    case VALUE_PTR:
+    case VALUE_VEC3:
+    case VALUE_OBJECT:
+    case VALUE_VEC4:
+    case VALUE_VEC44:
+    case VALUE_ACCESSOR:
+        return Crc32_Bytes(&key->v64, 8);
+    case VALUE_STRING:
+        return Crc32_String(key->pStr ? key->pStr->Text() : nullptr);
+    case VALUE_UNDEFINED:
+    case VALUE_UNSET:
+        return 0;
+    default: {
+        double d = RValue_ToReal(const_cast<RValue*>(key));
+        return Crc32_Bytes(&d, 8);
+    }
+    }
+}
+
+CDS_KeyMap::CDS_KeyMap() : m_serial(DsNested_NextSerial())
+{
+    Init(256);
+}
+
+CDS_KeyMap::CDS_KeyMap(int32_t buckets) : m_serial(DsNested_NextSerial())
+{
+    Init(buckets >= 1 ? buckets : 256);
+}
+
+void CDS_KeyMap::Init(int32_t buckets)
+{
+    m_mask = buckets - 1;
+    m_count = 0;
+    m_buckets = static_cast<KeyMapBucket*>(
+        MemoryManager_Alloc(sizeof(KeyMapBucket) * (size_t)buckets, __FILE__, __LINE__, true));
+}
+
+CDS_KeyMap::~CDS_KeyMap()
+{
+    Clear();
+    MemoryManager_Free(m_buckets);
+    m_buckets = nullptr;
+}
+
+void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapEntry* entry)
+{
+    KeyMapBucket& bucket = m_buckets[hash & (uint32_t)m_mask];
+    auto* node = static_cast<KeyMapNode*>(
+        MemoryManager_Alloc(sizeof(KeyMapNode), __FILE__, __LINE__, true));
+    node->hash = hash;
+    node->entry = entry;
+    node->previous = bucket.last;
+    node->next = nullptr;
+    if (bucket.last)
+        bucket.last->next = node;
+    else
+        bucket.first = node;
+    bucket.last = node;
+    ++m_count;
+}
+
+void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
+{
+    KeyMapBucket& bucket = m_buckets[node->hash & (uint32_t)m_mask];
+    if (node->previous)
+        node->previous->next = node->next;
+    else
+        bucket.first = node->next;
+    if (node->next)
+        node->next->previous = node->previous;
+    else
+        bucket.last = node->previous;
+    --m_count;
+}
+
+KeyMapNode* CDS_KeyMap::FindNode(const RValue* key) const
+{
+    uint32_t hash = DsKey_Hash(key);
+    for (KeyMapNode* n = m_buckets[hash & (uint32_t)m_mask].first; n; n = n->next)
+        if (n->hash == hash && Value_Compare(&n->entry->key, key, g_DsPrecision) == 0) return n;
+    return nullptr;
+}
+
+KeyMapEntry* CDS_KeyMap::Find(const RValue* key) const
+{
+    KeyMapNode* node = FindNode(key);
+    return node ? node->entry : nullptr;
+}
+
+void CDS_KeyMap::InsertUnchecked(const RValue* key, const RValue* value)
+{
+    auto* entry = new KeyMapEntry();
+    entry->SetKey(key);
+    entry->SetValue(value);
+    AppendNode(DsKey_Hash(key), entry);
+}
+
+bool CDS_KeyMap::Add(const RValue* key, const RValue* value)
+{
+    if (FindNode(key)) return false;
+    InsertUnchecked(key, value);
+    return true;
+}
+
+bool CDS_KeyMap::AddEntry(const char* key, double real, const char* text)
+{
+    RValue k;
+    RValue_SetUndefined(&k);
+    RValue_InitString(&k, key);
+    RValue v;
+    RValue_SetReal(&v, real);
+    if (text) RValue_SetString(&v, text);
+    bool added = Add(&k, &v);
+    RValue_Release(&k);
+    RValue_Release(&v);
+    return added;
+}
+
+void CDS_KeyMap::Set(const RValue* key, const RValue* value, RValue* out)
+{
+    KeyMapNode* node = FindNode(key);
+    if (node) {
+        if (out) {
+            RValue_Release(out);
+            RValue_Copy(out, &node->entry->value);
+        }
+        node->entry->SetKey(key);
+        node->entry->SetValue(value);
+        return;
+    }
+    if (out) {
+        RValue_Release(out);
+        RValue_Copy(out, value);
+    }
+    InsertUnchecked(key, value);
+}
+
+bool CDS_KeyMap::Replace(const RValue* key, const RValue* value)
+{
+    KeyMapNode* node = FindNode(key);
+    if (node) {
+        node->entry->SetValue(value);
+        return true;
+    }
+    InsertUnchecked(key, value);
+    return false;
+}
+
+bool CDS_KeyMap::Delete(const RValue* key)
+{
+    KeyMapNode* node = FindNode(key);
+    if (!node) return false;
+    UnlinkNode(node);
+    delete node->entry;
+    MemoryManager_Free(node);
+    return true;
+}
+
+KeyMapNode* CDS_KeyMap::FirstNode() const
+{
+    for (int32_t b = 0; b <= m_mask; ++b)
+        if (m_buckets[b].first) return m_buckets[b].first;
+    return nullptr;
+}
+
+KeyMapNode* CDS_KeyMap::NextNode(const KeyMapNode* node) const
+{
+    if (node->next) return node->next;
+    for (int32_t b = (int32_t)(node->hash & (uint32_t)m_mask) + 1; b <= m_mask; ++b)
+        if (m_buckets[b].first) return m_buckets[b].first;
+    return nullptr;
+}
+
+KeyMapNode* CDS_KeyMap::LastNode() const
+{
+    for (int32_t b = m_mask; b >= 0; --b)
+        if (m_buckets[b].last) return m_buckets[b].last;
+    return nullptr;
+}
+
+KeyMapNode* CDS_KeyMap::PreviousNode(const KeyMapNode* node) const
+{
+    if (node->previous) return node->previous;
+    for (int32_t b = (int32_t)(node->hash & (uint32_t)m_mask) - 1; b >= 0; --b)
+        if (m_buckets[b].last) return m_buckets[b].last;
+    return nullptr;
+}
+
+KeyMapEntry* CDS_KeyMap::FindFirst() const
+{
+    KeyMapNode* node = FirstNode();
+    return node ? node->entry : nullptr;
+}
+
+KeyMapEntry* CDS_KeyMap::FindLast() const
+{
+    KeyMapNode* node = LastNode();
+    return node ? node->entry : nullptr;
+}
+
+namespace {
+// The walkers locate a key by value in iteration order, not by its hash.
+bool KeyMatches(const RValue* given, const KeyMapEntry* entry)
+{
+    RValue stored = entry->key;
+    stored.kind &= KIND_MASK;
+    return Value_Compare(given, &stored, g_DsPrecision) == 0;
+}
+} // namespace
+
+KeyMapEntry* CDS_KeyMap::FindNext(const RValue* key) const
+{
+    for (KeyMapNode* n = FirstNode(); n; n = NextNode(n)) {
+        if (!KeyMatches(key, n->entry)) continue;
+        KeyMapNode* next = NextNode(n);
+        return next ? next->entry : nullptr;
+    }
+    return nullptr;
+}
+
+KeyMapEntry* CDS_KeyMap::FindPrevious(const RValue* key) const
+{
+    for (KeyMapNode* n = FirstNode(); n; n = NextNode(n)) {
+        if (!KeyMatches(key, n->entry)) continue;
+        KeyMapNode* previous = PreviousNode(n);
+        return previous ? previous->entry : nullptr;
+    }
+    return nullptr;
+}
+
+void CDS_KeyMap::DeleteAllEntries()
+{
+    for (int32_t b = m_mask; b >= 0; --b) {
+        KeyMapNode* n = m_buckets[b].first;
+        while (n) {
+            KeyMapNode* next = n->next;
+            delete n->entry;
+            MemoryManager_Free(n);
+            n = next;
+        }
+        m_buckets[b].first = nullptr;
+        m_buckets[b].last = nullptr;
+    }
+    m_count = 0;
+}
+
+void CDS_KeyMap::Clear()
+{
+    DsScopedLock lock;
+    bool wasClearing = m_busy;
+    m_busy = true;
+    for (KeyMapNode* n = FirstNode(); n; n = NextNode(n)) {
+        DsNested_DestroyMarked(&n->entry->value);
+        RValue_Release(&n->entry->key);
+        RValue_SetUndefined(&n->entry->key);
+        RValue_Release(&n->entry->value);
+        RValue_SetUndefined(&n->entry->value);
+    }
+    DeleteAllEntries();
+    m_busy = wasClearing;
+}
+
+void CDS_KeyMap::Copy(const CDS_KeyMap* source)
+{
+    if (source == this) return;
+    DeleteAllEntries();
+    for (KeyMapNode* n = source->FirstNode(); n; n = source->NextNode(n))
+        InsertUnchecked(&n->entry->key, &n->entry->value);
+}

@@ -1,0 +1,88 @@
+// ds_map: a chained hash table of key and value pairs with a fixed bucket
+// count; chains keep insertion order, and iteration runs bucket by bucket.
+// Scripts see that order, so the key hash is part of the behaviour.
+#pragma once
+#include <cstdint>
+
+#include "Code/RValue.h"
+
+struct KeyMapEntry {
+    RValue key;
+    RValue value;
+    KeyMapEntry();
+    ~KeyMapEntry();
+    KeyMapEntry(const KeyMapEntry&) = delete;
+    KeyMapEntry& operator=(const KeyMapEntry&) = delete;
+    void SetKey(const RValue* v);
+    void SetValue(const RValue* v);
+};
+
+struct KeyMapNode {
+    KeyMapNode* previous;
+    KeyMapNode* next;
+    uint32_t hash;
+    KeyMapEntry* entry;
+};
+
+struct KeyMapBucket {
+    KeyMapNode* first;
+    KeyMapNode* last;
+};
+
+// CRC-32 of the key by its kind: an int32, int64 or bool hashes as the real
+// of the same value.
+uint32_t DsKey_Hash(const RValue* key);
+
+class CDS_KeyMap {
+public:
+    CDS_KeyMap();
+    // A bucket count below 1 falls back to the default 256.
+    explicit CDS_KeyMap(int32_t buckets);
+    ~CDS_KeyMap();
+    CDS_KeyMap(const CDS_KeyMap&) = delete;
+    CDS_KeyMap& operator=(const CDS_KeyMap&) = delete;
+
+    KeyMapEntry* Find(const RValue* key) const;
+    bool Exists(const RValue* key) const { return Find(key) != nullptr; }
+    bool Add(const RValue* key, const RValue* value);
+    bool AddEntry(const char* key, double real, const char* text);
+    void Set(const RValue* key, const RValue* value, RValue* out);
+    bool Replace(const RValue* key, const RValue* value);
+    bool Delete(const RValue* key);
+    int32_t Size() const { return m_count; }
+    bool Empty() const { return m_count == 0; }
+    KeyMapEntry* FindFirst() const;
+    KeyMapEntry* FindLast() const;
+    KeyMapEntry* FindNext(const RValue* key) const;
+    KeyMapEntry* FindPrevious(const RValue* key) const;
+    // Destroys marked nested structures, then every entry.
+    void Clear();
+    // Drops the old entries (nested structures stay) and copies the source's.
+    void Copy(const CDS_KeyMap* source);
+
+    void WriteText(char** out) const;
+    bool ReadText(const char* text);
+
+    // Appends an entry without looking for an equal key (the oldest text form).
+    void InsertUnchecked(const RValue* key, const RValue* value);
+    int32_t BucketCount() const { return m_mask + 1; }
+
+    // Iteration: every node, bucket 0 upward, each chain first to last.
+    KeyMapNode* FirstNode() const;
+    KeyMapNode* NextNode(const KeyMapNode* node) const;
+
+    KeyMapBucket* m_buckets = nullptr;
+    int32_t m_mask = 0;
+    int32_t m_count = 0;
+    uint32_t m_serial;
+    bool m_busy = false; // set while the entries are cleared or walked
+
+private:
+    void Init(int32_t buckets);
+    void AppendNode(uint32_t hash, KeyMapEntry* entry);
+    void UnlinkNode(KeyMapNode* node);
+    void DeleteAllEntries();
+    KeyMapNode* FindNode(const RValue* key) const;
+    KeyMapNode* LastNode() const;
+    KeyMapNode* PreviousNode(const KeyMapNode* node) const;
+};

@@ -1,0 +1,106 @@
+// ds_queue_* builtins.
+#include "Code/Builtin_Table.h"
+#include "DataStructures/DS_Queue.h"
+#include "DataStructures/DsBuiltins.h"
+
+DS_BUILTIN(F_DsQueueCreate)
+{
+    int32_t id = g_DsQueueTable.NewSlot();
+    g_DsQueueTable.entries[id] = new CDS_Queue();
+    DsResult_Real(result, id);
+}
+
+DS_BUILTIN(F_DsQueueClear)
+{
+    if (CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0)) q->Clear();
+}
+
+DS_BUILTIN(F_DsQueueSize)
+{
+    if (CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0)) DsResult_Real(result, q->Size());
+}
+
+DS_BUILTIN(F_DsQueueEnqueue)
+{
+    if (argc < 2) return;
+    CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0);
+    if (!q) return;
+    for (int32_t i = 1; i < argc; ++i) q->Enqueue(&args[i]);
+}
+
+DS_BUILTIN(F_DsQueueDequeue)
+{
+    CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0);
+    if (!q) return;
+    if (RValue* v = q->Dequeue()) DsResult_Copy(result, v, false);
+}
+
+namespace {
+DS_BUILTIN(F_DsQueueDestroy)
+{
+    int32_t id = Arg_GetInt32(args, 0);
+    CDS_Queue* q = g_DsQueueTable.Get(id);
+    if (!q) return DsError_BadId();
+    g_DsQueueTable.entries[id] = nullptr;
+    delete q;
+}
+
+DS_BUILTIN(F_DsQueueCopy)
+{
+    CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0);
+    if (!q) return;
+    if (CDS_Queue* source = DsArg_Get(g_DsQueueTable, args, 1)) q->Copy(source);
+}
+
+DS_BUILTIN(F_DsQueueEmpty)
+{
+    if (CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0)) DsResult_Real(result, q->Empty() ? 1.0 : 0.0);
+}
+
+DS_BUILTIN(F_DsQueueHead)
+{
+    CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0);
+    if (!q) return;
+    if (RValue* v = q->Head()) DsResult_Copy(result, v, false);
+}
+
+DS_BUILTIN(F_DsQueueTail)
+{
+    CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0);
+    if (!q) return;
+    if (RValue* v = q->Tail()) DsResult_Copy(result, v, false);
+}
+
+DS_BUILTIN(F_DsQueueWrite)
+{
+    CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0);
+    if (!q) return;
+    char* text = nullptr;
+    q->WriteText(&text);
+    DsResult_TakeText(result, text);
+}
+
+DS_BUILTIN(F_DsQueueRead)
+{
+    const char* text = Arg_GetString(args, 1);
+    bool legacy = DsArg_LegacyFlag(argc, args);
+    CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0);
+    if (q && text) q->ReadText(text, legacy);
+}
+} // namespace
+
+void DsBuiltins_RegisterQueue()
+{
+    Builtin_Register("ds_queue_create", F_DsQueueCreate, 0, 1);
+    Builtin_Register("ds_queue_destroy", F_DsQueueDestroy, 1, 1);
+    Builtin_Register("ds_queue_clear", F_DsQueueClear, 1, 1);
+    Builtin_Register("ds_queue_copy", F_DsQueueCopy, 2, 1);
+    Builtin_Register("ds_queue_size", F_DsQueueSize, 1, 1);
+    Builtin_Register("ds_queue_empty", F_DsQueueEmpty, 1, 1);
+    Builtin_Register("ds_queue_enqueue", F_DsQueueEnqueue, -1, 1);
+    Builtin_Register("ds_queue_dequeue", F_DsQueueDequeue, 1, 1);
+    Builtin_Register("ds_queue_head", F_DsQueueHead, 1, 1);
+    Builtin_Register("ds_queue_tail", F_DsQueueTail, 1, 1);
+    Builtin_Register("ds_queue_write", F_DsQueueWrite, 1, 1);
+    Builtin_Register("ds_queue_read", F_DsQueueRead, 2, 1);
+}

@@ -1,0 +1,84 @@
+// The six id tables of the data structures and "DsMutex", the one
+// re-entrant lock of the map table, of every map and of the request list.
+// An id is an index into its kind's table; the lowest free id is reused, and
+// the table grows by 16 entries.
+#pragma once
+#include <cstdint>
+
+#include "Platform/MemoryManager.h"
+
+class CDS_Stack;
+class CDS_Queue;
+class CDS_List;
+class CDS_KeyMap;
+class CDS_Priority;
+class CDS_Table;
+
+template <typename T>
+struct DsIdTable {
+    int32_t capacity = 0;
+    T** entries = nullptr;
+    int32_t count = 0; // ids handed out so far; never decreases
+
+    // The first null entry, else a new one at the end (left null).
+    int32_t NewSlot()
+    {
+        for (int32_t i = 0; i < count; ++i)
+            if (!entries[i]) return i;
+        if (count >= capacity) {
+            MemoryManager_ReallocInto(reinterpret_cast<void**>(&entries),
+                                      sizeof(T*) * (size_t)(count + 16), __FILE__, __LINE__);
+            capacity = count + 16;
+        }
+        entries[count] = nullptr;
+        return count++;
+    }
+    // The structure under a valid id, else null.
+    T* Get(int32_t id) const { return (id >= 0 && id < count) ? entries[id] : nullptr; }
+    bool InRange(int32_t id) const { return id >= 0 && id < count; }
+};
+
+extern DsIdTable<CDS_KeyMap> g_DsMapTable;
+extern DsIdTable<CDS_List> g_DsListTable;
+extern DsIdTable<CDS_Stack> g_DsStackTable;
+extern DsIdTable<CDS_Queue> g_DsQueueTable;
+extern DsIdTable<CDS_Table> g_DsGridTable;
+extern DsIdTable<CDS_Priority> g_DsPriorityTable;
+
+// Kind codes of ds_exists and the ds_type_* constants.
+enum DsKind : int32_t {
+    DS_KIND_MAP = 1,
+    DS_KIND_LIST = 2,
+    DS_KIND_STACK = 3,
+    DS_KIND_QUEUE = 4,
+    DS_KIND_GRID = 5,
+    DS_KIND_PRIORITY = 6,
+};
+
+// Enters / leaves "DsMutex", created on first use.
+void DsMutex_Lock();
+void DsMutex_Unlock();
+
+class DsScopedLock {
+public:
+    DsScopedLock() { DsMutex_Lock(); }
+    ~DsScopedLock() { DsMutex_Unlock(); }
+    DsScopedLock(const DsScopedLock&) = delete;
+    DsScopedLock& operator=(const DsScopedLock&) = delete;
+};
+
+// Reserve the first free id; the caller stores its structure there at once
+// (for maps while still holding "DsMutex").
+int32_t DsList_NewSlot();
+int32_t DsMap_NewSlot();
+
+CDS_Stack** DataStructures_GetStackTable(int32_t* count);
+CDS_Queue** DataStructures_GetQueueTable(int32_t* count);
+CDS_Priority** DataStructures_GetPriorityTable(int32_t* count);
+CDS_Table** DataStructures_GetGridTable(int32_t* count);
+
+// The family's non-fatal runtime errors; the message is also recorded as the
+// last runtime message.
+void DsError_Report(const char* message);
+// "Data structure with index does not exist."
+void DsError_BadId();

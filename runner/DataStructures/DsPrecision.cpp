@@ -1,0 +1,55 @@
+#include "DataStructures/DsPrecision.h"
+
+#include <cmath>
+
+#include "Code/ValueConvert.h"
+#include "DataStructures/DS_KeyMap.h"
+#include "DataStructures/DS_List.h"
+#include "DataStructures/DsIdTable.h"
+
+double g_DsPrecision = 1e-08;
+
+void DsPrecision_Set(double epsilon)
+{
+    g_DsPrecision = std::fabs(epsilon);
+}
+
+DsNested DsNested_Kind(const RValue* value)
+{
+    if ((value->kind & 0xFFFFu) != 0) return DsNested::None;
+    if (value->kind & KIND_MARK_NESTED_MAP) return DsNested::Map;
+    if (value->kind & KIND_MARK_NESTED_LIST) return DsNested::List;
+    return DsNested::None;
+}
+
+uint32_t DsNested_NextSerial()
+{
+    static uint32_t s_serial = 0;
+    s_serial = (s_serial + 1) & 0xFFFFFFu;
+    if (s_serial == 0) s_serial = 1;
+    return s_serial;
+}
+
+namespace {
+template <typename T>
+void DestroyIn(DsIdTable<T>& table, int32_t id, uint32_t stamp)
+{
+    T* target = table.Get(id);
+    if (!target || target->m_busy) return;
+    if (stamp != 0 && stamp != target->m_serial) return;
+    // Emptied before the delete, so a cycle back to this id finds nothing.
+    table.entries[id] = nullptr;
+    delete target;
+}
+} // namespace
+
+void DsNested_DestroyMarked(const RValue* value)
+{
+    DsNested kind = DsNested_Kind(value);
+    if (kind == DsNested::None) return;
+    int32_t id = Real_TruncToInt32(value->val);
+    if (kind == DsNested::Map)
+        DestroyIn(g_DsMapTable, id, DsNested_Stamp(value));
+    else
+        DestroyIn(g_DsListTable, id, DsNested_Stamp(value));
+}

@@ -1,0 +1,3 @@
+#include "Function/Function_ActionRelative.h"
+
+bool actionRelative = false;

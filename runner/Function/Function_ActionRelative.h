@@ -1,0 +1,6 @@
+// The relative switch of the legacy actions (action_set_relative): actions
+// marked relative add the instance's own values to their arguments while it
+// is set. Event handlers start with it clear and give it back afterwards.
+#pragma once
+
+extern bool actionRelative;

@@ -1,0 +1,215 @@
+#include "Object/Instance.h"
+
+#include "Code/GC.h"
+#include "Object/Instance_Table.h"
+#include "Object/ObjectType.h"
+#include "Object/Object_Table.h"
+#include "Platform/MemoryManager.h"
+#include "Room/GameRoom.h"
+#include "Room/RoomInstanceList.h"
+#include "Run/GameHeader.h"
+#include "Run/Run_Queues.h"
+#include "Sprite/Sprite_Table.h"
+#include "Variable/Code_Variable.h"
+
+namespace {
+
+RValue* NewSlots(int32_t count)
+{
+    if (count <= 0) return nullptr;
+    auto* slots = static_cast<RValue*>(MM_Alloc(sizeof(RValue) * size_t(count), false));
+    for (int32_t i = 0; i < count; ++i) {
+        slots[i].v64 = 0;
+        slots[i].flags = 0;
+        slots[i].kind = VALUE_UNSET;
+    }
+    return slots;
+}
+
+void ReleaseCollectorSlot(ZuObjectBase* object)
+{
+    ObjectTable& t = g_ObjectTable;
+    const int32_t index = object->m_collectorIndex;
+    if (index >= 0 && index < t.capacity && t.entries[index] == object) {
+        t.entries[index] = nullptr;
+        if (index < t.hint) t.hint = index;
+        --t.liveCount;
+    }
+    object->m_collectorIndex = -1;
+}
+
+} // namespace
+
+CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool addToObjectLists)
+    : ZuObjectBase(Code_Variable_InstanceCount(), VALUE_UNSET)
+{
+    m_slots = NewSlots(m_slotCount);
+    m_createdStamp = g_DispatchCounter;
+    for (int32_t& a : m_alarm) a = -1;
+    SetObject(objectIndex, addToObjectLists);
+    m_x = m_xstart = m_xprevious = x;
+    m_y = m_ystart = m_yprevious = y;
+    m_id = id;
+    m_pointerState = 2;
+    m_layerId = -1;
+    m_collectorIndex = ObjectTable_Add(this);
+}
+
+CInstance::~CInstance()
+{
+    if (m_object) m_object->RemoveInstance(this);
+    if (m_previousObject) m_previousObject->RemoveInstance(this);
+    // Neither a room list nor a queue may keep a deleted instance.
+    if (m_roomList) m_roomList->Unlink(this);
+    Queues_RemoveInstance(this);
+    ReleaseCollectorSlot(this);
+}
+
+void CInstance::SetObject(int32_t objectIndex, bool addToObjectLists)
+{
+    if (m_object) m_object->RemoveInstance(this);
+    m_objectIndex = objectIndex == -1 ? 0 : objectIndex;
+    m_object = ObjectType_Find(m_objectIndex);
+    if (!m_object) return;
+    if (addToObjectLists) m_object->AddInstance(this);
+    m_maskIndex = m_object->m_maskIndex;
+    m_depth = float(m_object->m_depth);
+    m_solid = m_object->Solid();
+    m_visible = m_object->Visible();
+    m_persistent = m_object->Persistent();
+    SetSprite(m_object->m_spriteIndex);
+    MarkBoundsDirty();
+}
+
+void CInstance::SetSprite(int32_t spriteIndex)
+{
+    m_spriteIndex = spriteIndex;
+    const int32_t frames = Sprite_Exists(spriteIndex) ? Sprite_GetFrameCount(spriteIndex) : 0;
+    if (!(m_imageIndex < float(frames))) m_imageIndex = 0;
+    MarkBoundsDirty();
+}
+
+void CInstance::SetMask(int32_t maskIndex)
+{
+    m_maskIndex = maskIndex;
+    MarkBoundsDirty();
+}
+
+void CInstance::CreatePhysicsBody()
+{
+    // Bodies need an object with physics, a sprite and a room with a
+    // physics scene; until sprites load there is none of them.
+    if (!m_object || !m_object->m_physicsEnabled || !Sprite_Exists(m_spriteIndex)) return;
+}
+
+void CInstance::ChangeObject(int32_t objectIndex)
+{
+    ObjectChangeQueue.Push(this);
+    if (!m_previousObject) m_previousObject = m_object;
+    m_objectIndex = objectIndex;
+    m_object = ObjectType_Find(objectIndex);
+    if (m_object) {
+        m_maskIndex = m_object->m_maskIndex;
+        m_solid = m_object->Solid();
+        m_visible = m_object->Visible();
+        m_persistent = m_object->Persistent();
+        if (!g_NewerFormat) m_depth = float(m_object->m_depth);
+        SetSprite(m_object->m_spriteIndex);
+        if (!g_NewerFormat) ReorderQueue.AddUnique(this);
+    }
+    CreatePhysicsBody();
+    MarkBoundsDirty();
+}
+
+void CInstance::ApplyObjectChange()
+{
+    if (m_previousObject) m_previousObject->RemoveInstance(this);
+    m_previousObject = nullptr;
+    // An instance queued twice is applied twice; it is listed once. A
+    // deactivated one joins its object's lists when it is activated again
+    // (joining now would list it twice then).
+    if (m_object && !m_deactivated && !m_object->m_instances.Contains(this)) m_object->AddInstance(this);
+    if (!m_deactivated && Run_Room) {
+        Run_Room->activeInstances.Unlink(this);
+        Run_Room->activeInstances.InsertByDepth(this);
+    }
+}
+
+void CInstance::CopyFrom(CInstance* src, bool addToObjectLists)
+{
+    if (m_object) m_object->RemoveInstance(this);
+    m_carriedOver = 0;
+    m_id = src->m_id;
+    m_spriteIndex = src->m_spriteIndex;
+    m_imageIndex = src->m_imageIndex;
+    m_imageSpeed = src->m_imageSpeed;
+    m_imageXScale = src->m_imageXScale;
+    m_imageYScale = src->m_imageYScale;
+    m_imageAngle = src->m_imageAngle;
+    m_imageAlpha = src->m_imageAlpha;
+    m_imageBlend = src->m_imageBlend;
+    m_maskIndex = src->m_maskIndex;
+    m_depth = src->m_depth;
+    m_preciseCollisions = src->m_preciseCollisions;
+    m_x = src->m_x;
+    m_y = src->m_y;
+    m_xstart = src->m_xstart;
+    m_ystart = src->m_ystart;
+    m_xprevious = src->m_xprevious;
+    m_yprevious = src->m_yprevious;
+    m_direction = src->m_direction;
+    m_speed = src->m_speed;
+    m_friction = src->m_friction;
+    m_gravityDirection = src->m_gravityDirection;
+    m_gravity = src->m_gravity;
+    m_hspeed = src->m_hspeed;
+    m_vspeed = src->m_vspeed;
+    m_bboxLeft = src->m_bboxLeft;
+    m_bboxTop = src->m_bboxTop;
+    m_bboxRight = src->m_bboxRight;
+    m_bboxBottom = src->m_bboxBottom;
+    m_bboxDirty = src->m_bboxDirty;
+    m_visible = src->m_visible;
+    m_solid = src->m_solid;
+    m_persistent = src->m_persistent;
+    m_objectIndex = src->m_objectIndex;
+    m_object = src->m_object;
+    if (m_object && addToObjectLists) m_object->AddInstance(this);
+    for (int i = 0; i < 12; ++i) m_alarm[i] = src->m_alarm[i];
+    // Script variables: strings and arrays are shared by count.
+    const int32_t count = src->m_slotCount > m_slotCount ? src->m_slotCount : m_slotCount;
+    if (count > 0 && src->m_slots) {
+        GetSlot(count - 1);
+        for (int32_t i = 0; i < m_slotCount; ++i) {
+            RValue* to = &m_slots[i];
+            ZuObjectBase_ReleaseValue(to);
+            if (i < src->m_slotCount) RValue_Copy(to, &src->m_slots[i]);
+            else to->kind = VALUE_UNSET;
+        }
+    }
+    m_destroyed = src->m_destroyed;
+    m_deactivated = src->m_deactivated;
+    m_pathIndex = src->m_pathIndex;
+    m_pathPosition = src->m_pathPosition;
+    m_pathPositionPrevious = src->m_pathPositionPrevious;
+    m_pathSpeed = src->m_pathSpeed;
+    m_pathScale = src->m_pathScale;
+    m_pathOrientation = src->m_pathOrientation;
+    m_pathEndAction = src->m_pathEndAction;
+    m_timelineIndex = src->m_timelineIndex;
+    m_timelinePrevious = src->m_timelinePrevious;
+    m_timelinePosition = src->m_timelinePosition;
+    m_timelineSpeed = src->m_timelineSpeed;
+    m_timelineRunning = src->m_timelineRunning;
+    m_timelineLoop = src->m_timelineLoop;
+    m_creationCode = src->m_creationCode;
+    m_preCreationCode = src->m_preCreationCode;
+    m_outsideRoom = src->m_outsideRoom;
+    m_layerId = src->m_layerId;
+}
+
+void CInstance::SetDeactivated(bool deactivated)
+{
+    m_deactivated = deactivated;
+    ActivationQueue.AddUnique(this);
+}

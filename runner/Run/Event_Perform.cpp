@@ -1,0 +1,79 @@
+#include "Run/Event_Perform.h"
+
+#include "Debug/ErrorState.h"
+#include "Debug/Error_Runtime.h"
+#include "Object/Event.h"
+#include "Object/Instance.h"
+#include "Object/ObjectType.h"
+#include "Object/Object_Table.h"
+#include "Room/GameRoom.h"
+#include "Run/Event_Current.h"
+#include "Run/Run_Frame.h"
+
+CurrentEvent g_CurrentEvent;
+int32_t g_EventDepth = 0;
+
+namespace {
+
+bool RoomIsPersistent()
+{
+    // Rooms carry no persistence flag yet.
+    return false;
+}
+
+} // namespace
+
+void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
+{
+    CEvent* event = nullptr;
+    int32_t defining = -1;
+    Event_FindHandler(objectIndex, type, subtype, &event, &defining);
+    if (!event) return;
+    if (++g_EventDepth > EVENT_MAX_DEPTH) {
+        Error_Runtime("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
+        --g_EventDepth;
+        return;
+    }
+    const CurrentEvent saved = g_CurrentEvent;
+    g_CurrentEvent.type = type;
+    g_CurrentEvent.number = subtype;
+    g_CurrentEvent.object = defining;
+    event->Execute(self, other);
+    --g_EventDepth;
+    g_CurrentEvent = saved;
+}
+
+void Event_Perform(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
+{
+    if (type == 12) {
+        if (g_ErrorOccurred) return;
+    } else if (Run_PendingRoom != -1) {
+        const bool persistent = (self && self->m_persistent) || RoomIsPersistent();
+        if (!persistent) return;
+        if (type != 0 && type != 1 && type != 2 && type != 7 && type != 14) return;
+    }
+    PerformEvent(self, other, objectIndex, type, subtype);
+}
+
+void Event_PerformSelf(CInstance* self, CInstance* other, int32_t type, int32_t subtype)
+{
+    if (!self) return;
+    Event_Perform(self, other, self->m_objectIndex, type, subtype);
+}
+
+void Event_PerformAll(int32_t type, int32_t subtype)
+{
+    if (Run_PendingRoom != -1 || !Run_Room) return;
+    for (CInstance* inst = Run_Room->activeInstances.head; inst;) {
+        CInstance* next = inst->m_roomNext;
+        if (inst->IsLive()) Event_Perform(inst, inst, inst->m_objectIndex, type, subtype);
+        inst = next;
+    }
+}
+
+void Event_PerformInherited(CInstance* self, CInstance* other)
+{
+    CObjectType* current = ObjectType_Find(g_CurrentEvent.object);
+    if (!current || !Object_Exists(current->m_parentIndex)) return;
+    Event_Perform(self, other, current->m_parentIndex, g_CurrentEvent.type, g_CurrentEvent.number);
+}

@@ -1,0 +1,46 @@
+// The collision box of a sprite by its mode, and the settings that change it.
+#include "Sprite/CSprite.h"
+
+void CSprite::ComputeBoundingBox()
+{
+    ComputeBoundingRadius();
+    if (m_bboxMode == SpriteBBox_Manual) return;
+    if (m_bboxMode == SpriteBBox_Full || !m_transparent) {
+        m_bboxLeft = 0;
+        m_bboxTop = 0;
+        m_bboxRight = m_width - 1;
+        m_bboxBottom = m_height - 1;
+        return;
+    }
+    if (m_frameCount <= 0) {
+        m_bboxLeft = m_bboxTop = m_bboxRight = m_bboxBottom = 0;
+        return;
+    }
+    // The automatic box is the union of the frames' opaque pixels. Archive
+    // frames have no pixels here (they live on texture pages), and vector
+    // sprites carry their bounds with their shapes: both keep the box they
+    // were stored with.
+}
+
+void CSprite::SetBBoxMode(int32_t mode)
+{
+    if (mode < SpriteBBox_Automatic || mode > SpriteBBox_Manual || mode == m_bboxMode) return;
+    m_bboxMode = mode;
+    ComputeBoundingBox();
+}
+
+void CSprite::SetManualBBox(const IntRect& box)
+{
+    if (m_bboxMode != SpriteBBox_Manual) return;
+    m_bboxLeft = box.left;
+    m_bboxTop = box.top;
+    m_bboxRight = box.right;
+    m_bboxBottom = box.bottom;
+}
+
+void CSprite::SetPrecise(bool precise)
+{
+    if (precise == m_precise) return;
+    m_precise = precise;
+    if (m_kind == SpriteKind_Bitmap) BuildAlphaMasks();
+}

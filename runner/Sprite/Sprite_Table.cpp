@@ -1,0 +1,150 @@
+#include "Sprite/Sprite_Table.h"
+
+#include <cstring>
+
+#include "Debug/Console.h"
+#include "Platform/MemoryManager.h"
+#include "Run/ArchiveReader.h"
+#include "Sprite/CSprite.h"
+#include "Variable/NameMap.h"
+
+namespace {
+
+constexpr int32_t NameIndexCapacity = 256;
+
+CSprite** s_sprites = nullptr;
+char** s_names = nullptr;
+int32_t s_count = 0;
+NameMap s_nameIndex{};
+
+char* CopyText(const char* text)
+{
+    const size_t n = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(MM_Alloc(n, false));
+    std::memcpy(copy, text, n);
+    return copy;
+}
+
+void FreeNames()
+{
+    for (int32_t i = 0; i < s_count; ++i)
+        if (s_names && s_names[i]) MemoryManager_Free(s_names[i]);
+    if (s_names) MemoryManager_Free(s_names);
+    s_names = nullptr;
+}
+
+// The index keeps pointers to the names, so it goes with them.
+void EmptyNameIndex()
+{
+    const int32_t capacity = s_nameIndex.capacity > 0 ? s_nameIndex.capacity : NameIndexCapacity;
+    NameMap_Free(&s_nameIndex);
+    NameMap_Init(&s_nameIndex, capacity);
+}
+
+} // namespace
+
+bool Sprite_Load(const uint8_t* chunk, size_t size, const uint8_t*)
+{
+    const CArchiveReader& a = Archive_Current();
+    CArchiveList list(a, a.OffsetOf(chunk), size);
+    if (!list.Valid()) {
+        g_DebugConsole->Output("The sprite list does not fit in its chunk\n");
+        return false;
+    }
+    // A second sprite chunk replaces the first rather than leaking it.
+    if (s_count > 0 || s_sprites) Sprite_Reset();
+    if (!s_nameIndex.entries) NameMap_Init(&s_nameIndex, NameIndexCapacity);
+
+    const uint32_t n = list.Count();
+    if (n > 0) {
+        s_sprites = static_cast<CSprite**>(MM_Alloc(size_t(n) * sizeof(CSprite*), true));
+        s_names = static_cast<char**>(MM_Alloc(size_t(n) * sizeof(char*), true));
+    }
+    s_count = static_cast<int32_t>(n);
+
+    bool ok = true;
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t record = 0;
+        const bool listed = list.Record(i, &record);
+        if (listed && record == 0) continue;
+        uint32_t nameAt = 0;
+        const char* name = nullptr;
+        auto* sprite = new CSprite();
+        if (listed && a.U32(record, &nameAt)) name = nameAt == 0 ? "" : a.String(nameAt);
+        if (!name || !sprite->LoadFromArchive(a, record)) {
+            g_DebugConsole->Output("Sprite %u: its record does not fit in the game archive\n", i);
+            delete sprite;
+            ok = false;
+            continue;
+        }
+        char* copy = CopyText(name);
+        NameMap_Insert(&s_nameIndex, copy, static_cast<int32_t>(i));
+        if (s_names[i]) MemoryManager_Free(s_names[i]);
+        s_names[i] = copy;
+        sprite->m_index = static_cast<int32_t>(i);
+        sprite->m_name = copy;
+        s_sprites[i] = sprite;
+    }
+    return ok;
+}
+
+int32_t Sprite_Count()
+{
+    return s_count;
+}
+
+int32_t Sprite_GetFrameCount(int32_t index)
+{
+    const CSprite* sprite = Sprite_Get(index);
+    return sprite ? sprite->m_frameCount : 0;
+}
+
+bool Sprite_Exists(int32_t index)
+{
+    return index >= 0 && index < s_count && s_sprites[index] != nullptr;
+}
+
+CSprite* Sprite_Get(int32_t index)
+{
+    return Sprite_Exists(index) ? s_sprites[index] : nullptr;
+}
+
+const char* Sprite_GetName(int32_t index)
+{
+    if (!Sprite_Exists(index)) return "<undefined>";
+    const char* name = s_sprites[index]->m_name;
+    return name ? name : "<undefined>";
+}
+
+int32_t Sprite_Find(const char* name)
+{
+    if (!name || !s_nameIndex.entries) return -1;
+    return NameMap_FindText(&s_nameIndex, name);
+}
+
+void Sprite_DeleteAll()
+{
+    for (int32_t i = 0; i < s_count; ++i)
+        if (s_sprites) delete s_sprites[i];
+    if (s_sprites) MemoryManager_Free(s_sprites);
+    s_sprites = nullptr;
+    s_count = 0;
+}
+
+void Sprite_FreeAll()
+{
+    FreeNames();
+    // Names are gone; a lookup after this must not reach them through the
+    // index.
+    NameMap_Free(&s_nameIndex);
+    for (int32_t i = 0; i < s_count; ++i)
+        if (s_sprites && s_sprites[i]) s_sprites[i]->m_name = nullptr;
+    Sprite_DeleteAll();
+}
+
+void Sprite_Reset()
+{
+    FreeNames();
+    Sprite_DeleteAll();
+    EmptyNameIndex();
+}

@@ -1,0 +1,117 @@
+#include "Object/ObjectFixture.h"
+
+#include "Code/WithStatement.h"
+
+using archive::ObjectDesc;
+
+namespace {
+
+class WithStatement : public CObjectGame {
+protected:
+    void SetUp() override
+    {
+        Load({ObjectDesc{.name = "parent"}, ObjectDesc{.name = "child", .parent = 0}, ObjectDesc{.name = "empty"}},
+             {});
+    }
+    // The ids the body runs for, with self and other as compiled code sees
+    // them; self and other afterwards.
+    struct Run {
+        int32_t result;
+        std::vector<int32_t> selves;
+        std::vector<int32_t> others;
+        CInstance* selfAfter;
+        CInstance* otherAfter;
+    };
+    Run With(int32_t target, CInstance* self, CInstance* other)
+    {
+        Run r{};
+        WithIterator w;
+        r.result = With_Begin(&w, &self, &other, target);
+        if (r.result > 0) {
+            do {
+                r.selves.push_back(self ? self->m_id : -1);
+                r.others.push_back(other ? other->m_id : -1);
+            } while (With_Next(&w, &self));
+        }
+        With_End(&w, &self, &other);
+        r.selfAfter = self;
+        r.otherAfter = other;
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(WithStatement, TwoInstancesAreVisitedLastCollectedFirst)
+{
+    CInstance* first = Make(0);
+    CInstance* second = Make(1);
+    CInstance* caller = Make(2);
+    Run r = With(0, caller, nullptr);
+    EXPECT_EQ(r.result, 2);
+    EXPECT_EQ(r.selves, (std::vector<int32_t>{second->m_id, first->m_id}));
+    EXPECT_EQ(r.others, (std::vector<int32_t>{caller->m_id, caller->m_id}));
+    EXPECT_EQ(r.selfAfter, caller);
+    EXPECT_EQ(r.otherAfter, nullptr);
+    EXPECT_EQ(WithList_Count(), 0);
+
+    // All: the room's live instances, the last one first.
+    first->m_destroyed = 1;
+    r = With(-3, caller, nullptr);
+    EXPECT_EQ(r.result, 2);
+    EXPECT_EQ(r.selves, (std::vector<int32_t>{caller->m_id, second->m_id}));
+}
+
+TEST_F(WithStatement, TargetsThatRunOnceOrNever)
+{
+    CInstance* a = Make(0);
+    CInstance* b = Make(2);
+    struct Case {
+        int32_t target;
+        int32_t result;
+        std::vector<int32_t> selves;
+        std::vector<int32_t> others;
+    } cases[] = {
+        {-1, 1, {a->m_id}, {a->m_id}},
+        {-6, 1, {a->m_id}, {a->m_id}},
+        {-2, 1, {b->m_id}, {a->m_id}},
+        {-4, -1, {}, {}},
+        {-5, -1, {}, {}},  // global: the body does not run
+        {-7, -1, {}, {}},
+        {-8, 0, {}, {}},
+        {2, 1, {b->m_id}, {a->m_id}},
+        {1, 0, {}, {}},    // an object without instances
+        {77, 0, {}, {}},   // no such object
+        {b->m_id, 1, {b->m_id}, {a->m_id}},
+        {100999, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        Run r = With(c.target, a, b);
+        EXPECT_EQ(r.result, c.result);
+        EXPECT_EQ(r.selves, c.selves);
+        EXPECT_EQ(r.others, c.others);
+        EXPECT_EQ(r.selfAfter, a);
+        EXPECT_EQ(r.otherAfter, b);
+    }
+    b->m_deactivated = 1;
+    EXPECT_EQ(With(b->m_id, a, b).result, 0);
+}
+
+TEST_F(WithStatement, TheWithListHoldsAnInstanceOnce)
+{
+    CInstance* a = Make(0);
+    CInstance* b = Make(0);
+    WithList_Append(a);
+    WithList_Append(b);
+    WithList_Append(a);
+    EXPECT_TRUE(WithList_AppendCheck(b));
+    EXPECT_EQ(WithList_Count(), 2);
+    CInstance* out[2] = {};
+    WithList_Drain(out);
+    EXPECT_EQ(out[0], b);
+    EXPECT_EQ(out[1], a);
+    EXPECT_EQ(WithList_Count(), 0);
+    EXPECT_FALSE(WithList_AppendCheck(a));
+    WithList_Clear();
+}

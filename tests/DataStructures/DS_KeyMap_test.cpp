@@ -1,0 +1,127 @@
+#include "DataStructures/DS_KeyMap.h"
+#include "DataStructures/DsTestUtil.h"
+#include "Support/Crc32.h"
+
+using namespace dst;
+
+class DsMap : public DsFixture {};
+
+TEST(DsKeyMap, NumberKindsHashAlikeButRealBitsDiffer)
+{
+    CDS_KeyMap map;
+    RValue three, int3, v;
+    RValue_SetReal(&three, 3);
+    int3.v64 = 0;
+    int3.v32 = 3;
+    int3.flags = 0;
+    int3.kind = VALUE_INT32;
+    RValue_SetReal(&v, 1);
+    EXPECT_TRUE(map.Add(&three, &v));
+    EXPECT_FALSE(map.Add(&int3, &v));
+
+    RValue a, b;
+    RValue_SetReal(&a, 0.1);
+    RValue_SetReal(&b, 0.1 + 1e-12);
+    EXPECT_TRUE(map.Add(&a, &v));
+    EXPECT_TRUE(map.Add(&b, &v));
+    EXPECT_EQ(map.Size(), 3);
+}
+
+TEST(DsKeyMap, IterationFollowsBucketsOfTheHashThenInsertion)
+{
+    CDS_KeyMap map(4);
+    const char* keys[] = {"alpha", "beta", "gamma", "delta", "eps", "zeta", "eta"};
+    RValue v;
+    RValue_SetReal(&v, 0);
+    std::vector<std::pair<uint32_t, std::string>> expected;
+    for (const char* k : keys) {
+        dst::Value key(k);
+        map.Add(&key.v, &v);
+        expected.push_back({Crc32_String(k) & 3u, k});
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<std::string> order;
+    for (KeyMapEntry* e = map.FindFirst(); e; e = map.FindNext(&e->key)) order.push_back(RValue_GetText(&e->key));
+    ASSERT_EQ(order.size(), expected.size());
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], expected[i].second);
+    EXPECT_EQ(map.FindPrevious(&map.FindFirst()->key), nullptr);
+    EXPECT_STREQ(RValue_GetText(&map.FindLast()->key), expected.back().second.c_str());
+}
+
+TEST_F(DsMap, AddReplaceSetAndTheirResults)
+{
+    Call("ds_map_create");
+    EXPECT_EQ(Num("ds_map_add", {0, "a", 1}), 1);
+    EXPECT_EQ(Num("ds_map_add", {0, "a", 2}), 0);
+    EXPECT_EQ(Num("ds_map_find_value", {0, "a"}), 1);
+    EXPECT_EQ(Num("ds_map_replace", {0, "b", 5}), 0);
+    EXPECT_EQ(Num("ds_map_replace", {0, "b", 6}), 1);
+    EXPECT_EQ(Num("ds_map_set_post", {0, "c", 3}), 3);
+    EXPECT_EQ(Num("ds_map_set_post", {0, "c", 4}), 3);
+    EXPECT_EQ(Num("ds_map_set_pre", {99, "k", 7}), 7);
+    EXPECT_EQ(LastError(), kBadId);
+    EXPECT_EQ(Num("ds_map_add", {99, "k", 7}), 0);
+    EXPECT_TRUE(Call("ds_map_find_value", {0, 1}).IsUndefined()); // the real 1 is not the key "1"
+}
+
+TEST_F(DsMap, NestedIdsAreCheckedAndMarked)
+{
+    Call("ds_map_create");
+    Call("ds_list_create");
+    Call("ds_list_create");
+    Call("ds_list_create");
+    EXPECT_EQ(Num("ds_map_add_list", {0, "l", 2.5}), 1);
+    EXPECT_EQ(Call("ds_map_find_value", {0, "l"}).Kind(), (uint32_t)VALUE_REAL);
+    Value int32;
+    int32.v.kind = VALUE_INT32;
+    int32.v.v32 = 1;
+    EXPECT_EQ(Num("ds_map_add_list", {0, "l2", int32}), 0);
+    EXPECT_EQ(LastError(), "Invalid list index for value");
+    EXPECT_EQ(Num("ds_map_replace_list", {0, "l2", int32}), 0); // added, not replaced
+    EXPECT_EQ(Num("ds_map_replace_map", {0, "x", 0}), 0);
+    EXPECT_EQ(LastError(), "Unable to use same map for replace");
+    EXPECT_EQ(Num("ds_map_add_map", {0, "m", 5}), 0);
+    EXPECT_EQ(LastError(), "Invalid map index for value");
+    // Clearing destroys the marked list; deleting would not.
+    Call("ds_map_clear", {0});
+    EXPECT_EQ(Num("ds_exists", {2, 2}), 0);
+    EXPECT_EQ(Num("ds_exists", {1, 2}), 1);
+}
+
+TEST_F(DsMap, BucketCountsBelowOneFallBack)
+{
+    EXPECT_EQ(g_DsMapTable.count, 0);
+    Call("ds_map_create", {0});
+    Call("ds_map_create", {-5});
+    Call("ds_map_create", {16});
+    Call("ds_map_create");
+    EXPECT_EQ(g_DsMapTable.entries[0]->BucketCount(), 256);
+    EXPECT_EQ(g_DsMapTable.entries[1]->BucketCount(), 256);
+    EXPECT_EQ(g_DsMapTable.entries[2]->BucketCount(), 16);
+    EXPECT_EQ(g_DsMapTable.entries[3]->BucketCount(), 256);
+    EXPECT_EQ(Num("ds_map_add", {0, "k", 1}), 1);
+}
+
+TEST_F(DsMap, DestroyTwiceIsSilentClearReports)
+{
+    Call("ds_map_create");
+    Call("ds_map_destroy", {0});
+    Call("ds_map_destroy", {0});
+    EXPECT_EQ(Error_RuntimeMessageCount(), 0);
+    Call("ds_map_clear", {0});
+    EXPECT_EQ(LastError(), kBadId);
+    EXPECT_TRUE(Call("ds_map_find_first", {Num("ds_map_create")}).IsUndefined());
+}
+
+TEST_F(DsMap, CopyKeepsPairsWithTheTargetsBuckets)
+{
+    Call("ds_map_create", {4});
+    Call("ds_map_create");
+    Call("ds_map_add", {1, "x", 1});
+    Call("ds_map_add", {1, "y", 2});
+    Call("ds_map_copy", {0, 1});
+    EXPECT_EQ(Num("ds_map_size", {0}), 2);
+    EXPECT_EQ(Num("ds_map_find_value", {0, "y"}), 2);
+    EXPECT_EQ(g_DsMapTable.entries[0]->BucketCount(), 4);
+}

@@ -1,0 +1,121 @@
+#include "DataStructures/DS_List.h"
+#include "DataStructures/DsTestUtil.h"
+
+using namespace dst;
+
+class DsList : public DsFixture {};
+
+TEST(DsListClass, CapacityGrowsBySixteenThenAnEighth)
+{
+    CDS_List list;
+    RValue v;
+    RValue_SetReal(&v, 1);
+    std::vector<int> capacities;
+    for (int i = 0; i < 182; ++i) {
+        list.Add(&v);
+        if (capacities.empty() || capacities.back() != list.m_capacity) capacities.push_back(list.m_capacity);
+    }
+    EXPECT_EQ(capacities, (std::vector<int>{16, 32, 48, 64, 80, 96, 112, 128, 144, 162, 182}));
+}
+
+TEST_F(DsList, InsertSetAndPositionsOutOfRange)
+{
+    Call("ds_list_create");
+    Call("ds_list_add", {0, "a", "b"});
+    Call("ds_list_insert", {0, 2, "c"}); // at count: appends
+    Call("ds_list_insert", {0, 4, "x"}); // count + 1: nothing
+    Call("ds_list_insert", {0, -1, "x"});
+    EXPECT_EQ(Num("ds_list_size", {0}), 3);
+    EXPECT_EQ(Str("ds_list_find_value", {0, 2}), "c");
+    EXPECT_TRUE(Call("ds_list_find_value", {0, 3}).IsUndefined());
+
+    Call("ds_list_set", {0, 6, 7});
+    EXPECT_EQ(Num("ds_list_size", {0}), 7);
+    EXPECT_EQ(Num("ds_list_find_value", {0, 4}), 0);
+    EXPECT_EQ(Num("ds_list_find_value", {0, 6}), 7);
+
+    EXPECT_EQ(Str("ds_list_set_post", {0, 0, "z"}), "a");
+    EXPECT_EQ(Str("ds_list_set_pre", {0, 0, "y"}), "y");
+    EXPECT_TRUE(Call("ds_list_set_post", {0, -1, "q"}).IsUndefined());
+}
+
+TEST_F(DsList, SortAndFindWithinPrecision)
+{
+    Call("ds_list_create");
+    Call("ds_list_add", {0, 3, "a", 1, 2});
+    Call("ds_list_sort", {0, 1});
+    EXPECT_EQ(Num("ds_list_find_value", {0, 0}), 1);
+    EXPECT_EQ(Num("ds_list_find_value", {0, 2}), 3);
+    EXPECT_EQ(Str("ds_list_find_value", {0, 3}), "a");
+
+    Call("ds_list_create");
+    Call("ds_list_add", {1, 1, 1.000000001, 2});
+    Call("ds_list_sort", {1, 0});
+    EXPECT_EQ(Num("ds_list_find_value", {1, 0}), 2);
+    // Equal within the epsilon: descending reverses them.
+    EXPECT_EQ(Num("ds_list_find_value", {1, 1}), 1.000000001);
+
+    Call("ds_list_clear", {1});
+    Call("ds_list_add", {1, 0.50000000001});
+    EXPECT_EQ(Num("ds_list_find_index", {1, 0.5}), 0);
+    Call("ds_set_precision", {0});
+    EXPECT_EQ(Num("ds_list_find_index", {1, 0.5}), -1);
+}
+
+TEST_F(DsList, ClearDestroysMarkedMapButDeleteDoesNot)
+{
+    Call("ds_list_create");
+    double m0 = Num("ds_map_create");
+    double m1 = Num("ds_map_create");
+    Call("ds_list_add", {0, m0, m1});
+    Value marked = Call("ds_list_mark_as_map", {0, 0});
+    EXPECT_EQ(marked.Kind(), (uint32_t)VALUE_REAL); // the result carries no mark
+    Call("ds_list_mark_as_map", {0, 1});
+    EXPECT_EQ(Call("ds_list_find_value", {0, 0}).Kind(), (uint32_t)VALUE_REAL);
+    Call("ds_list_delete", {0, 1});
+    EXPECT_EQ(Num("ds_exists", {m1, 1}), 1);
+    Call("ds_list_clear", {0});
+    EXPECT_EQ(Num("ds_exists", {m0, 1}), 0);
+    EXPECT_TRUE(Call("ds_list_mark_as_list", {0, 10}).IsUndefined());
+}
+
+TEST_F(DsList, DestroyingTwiceIsSilent)
+{
+    Call("ds_list_create");
+    Call("ds_list_destroy", {0});
+    Call("ds_list_destroy", {0});
+    EXPECT_EQ(Error_RuntimeMessageCount(), 0);
+    Call("ds_list_destroy", {5});
+    EXPECT_EQ(LastError(), kBadId);
+}
+
+// Cycles of nested structures: each structure is destroyed once.
+TEST_F(DsList, NestedCyclesAreDestroyedOnce)
+{
+    double l = Num("ds_list_create");
+    double m = Num("ds_map_create");
+    Call("ds_map_add_list", {m, "l", l});
+    Call("ds_list_add", {l, m});
+    Call("ds_list_mark_as_map", {l, 0});
+    Call("ds_map_add_map", {m, "self", m});
+    Call("ds_map_destroy", {m});
+    EXPECT_EQ(Num("ds_exists", {m, 1}), 0);
+    EXPECT_EQ(Num("ds_exists", {l, 2}), 0);
+}
+
+// A copy of a marked id outlives the structure; once a new structure takes
+// the id, clearing the copy leaves the newcomer alone.
+TEST_F(DsList, StaleMarkedIdDoesNotDestroyANewStructure)
+{
+    Call("ds_list_create");
+    Call("ds_list_create");
+    double m = Num("ds_map_create");
+    Call("ds_list_add", {0, m});
+    Call("ds_list_mark_as_map", {0, 0});
+    Call("ds_list_copy", {1, 0});
+    Call("ds_list_clear", {0});
+    EXPECT_EQ(Num("ds_exists", {m, 1}), 0);
+    EXPECT_EQ(Num("ds_map_create"), m);
+    Call("ds_list_clear", {1});
+    EXPECT_EQ(Num("ds_exists", {m, 1}), 1);
+}

@@ -1,0 +1,65 @@
+#include "DataStructures/DsTestUtil.h"
+
+using namespace dst;
+
+class DsIds : public DsFixture {};
+
+TEST_F(DsIds, LowestFreeIdIsReusedAndCountNeverShrinks)
+{
+    EXPECT_EQ(Num("ds_list_create"), 0);
+    EXPECT_EQ(Num("ds_list_create"), 1);
+    Call("ds_list_destroy", {0});
+    EXPECT_EQ(g_DsListTable.count, 2);
+    EXPECT_EQ(Num("ds_list_create"), 0);
+    EXPECT_EQ(g_DsListTable.count, 2);
+    // Each kind has its own numbers.
+    EXPECT_EQ(Num("ds_map_create"), 0);
+}
+
+TEST_F(DsIds, TableGrowsBySixteen)
+{
+    for (int i = 0; i < 16; ++i) Call("ds_stack_create");
+    EXPECT_EQ(g_DsStackTable.capacity, 16);
+    EXPECT_EQ(Num("ds_stack_create"), 16);
+    EXPECT_EQ(g_DsStackTable.capacity, 32);
+}
+
+TEST_F(DsIds, IdsAreTruncatedAndBadIdsReported)
+{
+    for (int i = 0; i < 3; ++i) Call("ds_stack_create");
+    Call("ds_stack_push", {2, 7});
+    EXPECT_EQ(Num("ds_stack_size", {2.9}), 1);
+    EXPECT_TRUE(Call("ds_stack_pop", {99}).IsUndefined());
+    EXPECT_EQ(LastError(), kBadId);
+}
+
+TEST_F(DsIds, ExistsByKindCode)
+{
+    Call("ds_map_create");
+    Call("ds_list_create");
+    struct Case {
+        double id, kind, expected;
+    } cases[] = {{0, 1, 1}, {0, 2, 1}, {0, 3, 0}, {0, 7, 0}, {-1, 1, 0}, {1, 1, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Num("ds_exists", {c.id, c.kind}), c.expected) << c.id << " " << c.kind;
+    Error_ClearLastRuntimeMessage();
+    Num("ds_exists", {5, 6});
+    EXPECT_EQ(Error_RuntimeMessageCount(), 0);
+}
+
+TEST_F(DsIds, FreeAllEmptiesEveryTable)
+{
+    Call("ds_map_create");
+    Call("ds_grid_create", {2, 2});
+    Call("ds_priority_create");
+    DataStructures_FreeAll();
+    EXPECT_EQ(Num("ds_exists", {0, 1}), 0);
+    EXPECT_EQ(Num("ds_exists", {0, 5}), 0);
+    EXPECT_EQ(Num("ds_exists", {0, 6}), 0);
+}
+
+TEST_F(DsIds, PrecisionIsStoredAsAbsoluteValue)
+{
+    Call("ds_set_precision", {-0.5});
+    EXPECT_EQ(g_DsPrecision, 0.5);
+}

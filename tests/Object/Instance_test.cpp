@@ -1,0 +1,192 @@
+#include "Object/ObjectFixture.h"
+
+#include "Code/GC.h"
+#include "Code/ScriptObjectMode.h"
+#include "Object/InstanceIterator.h"
+#include "Variable/Code_Variable.h"
+
+using archive::ObjectDesc;
+
+namespace {
+
+constexpr char kStep[] = "step";
+
+class Instances : public CObjectGame {
+protected:
+    // 0 parent, 1 child of 0, 2 other, 3 Step handler.
+    void LoadFamily()
+    {
+        Load({ObjectDesc{.name = "parent", .depth = 5}, ObjectDesc{.name = "child", .depth = 1, .parent = 0},
+              ObjectDesc{.name = "other", .persistent = true}, ObjectDesc{.name = "stepper", .events = {{3, 0, 0}}}},
+             {{"step", Entry<kStep>}});
+    }
+    std::vector<int32_t> ActiveIds() const
+    {
+        std::vector<int32_t> ids;
+        for (CInstance* i = room->activeInstances.head; i; i = i->m_roomNext) ids.push_back(i->m_id);
+        return ids;
+    }
+    std::vector<int32_t> Targets(int32_t target, CInstance* self = nullptr, bool deactivated = false)
+    {
+        std::vector<int32_t> ids;
+        for (CInstanceIterator it(target, self, nullptr, deactivated); it.Current(); it.Next())
+            ids.push_back(it.Current()->m_id);
+        return ids;
+    }
+};
+
+} // namespace
+
+TEST_F(Instances, IdsFollowTheHeaderAndDefaultsComeFromTheObject)
+{
+    LoadFamily();
+    CInstance* a = room->CreateInstance(10, 20, 1);
+    CInstance* b = room->CreateInstance(0, 0, 2);
+    EXPECT_EQ(a->m_id, 100001);
+    EXPECT_EQ(b->m_id, 100002);
+    EXPECT_EQ(g_LastInstanceId, 100002);
+    EXPECT_EQ(Instance_Find(100001), a);
+    EXPECT_EQ(Instance_Find(100003), nullptr);
+    EXPECT_EQ(a->m_xstart, 10);
+    EXPECT_EQ(a->m_yprevious, 20);
+    EXPECT_EQ(a->m_depth, 1);
+    EXPECT_EQ(a->m_alarm[11], -1);
+    EXPECT_EQ(a->m_gravityDirection, 270);
+    EXPECT_TRUE(a->m_visible);
+    EXPECT_TRUE(b->m_persistent);
+    // Own list of the child; with-descendants lists of the child and parent.
+    EXPECT_EQ(ObjectType_Find(1)->m_instances.count, 1);
+    EXPECT_EQ(ObjectType_Find(0)->m_instances.count, 0);
+    EXPECT_EQ(ObjectType_Find(0)->m_instancesRecursive.count, 1);
+    // Script variables: one unset slot per instance variable.
+    EXPECT_EQ(a->m_slotCount, Code_Variable_InstanceCount());
+}
+
+TEST_F(Instances, AnInstanceMadeDuringAPassWaitsForTheNextPass)
+{
+    LoadFamily();
+    Make(3);
+    Hook() = [](CInstance*, CInstance*) {
+        if (CObjectGame::Log().size() == 1) Run_Room->CreateInstance(0, 0, 3);
+    };
+    auto pass = [&] {
+        const uint64_t stamp = Run_BeginDispatchPass();
+        for (auto* n = ObjectType_Find(3)->m_instances.first; n; n = n->next)
+            if (n->value->IsEligible(stamp)) Event_PerformSelf(n->value, n->value, 3, 0);
+    };
+    pass();
+    EXPECT_EQ(Log().size(), 1u);
+    EXPECT_EQ(room->activeInstances.count, 2);
+    pass();
+    EXPECT_EQ(Log().size(), 3u);
+}
+
+TEST_F(Instances, EqualDepthsKeepCreationOrderAndDepthChangesWaitForTheQueue)
+{
+    LoadFamily();
+    CInstance* a = Make(2, 10);
+    CInstance* b = Make(2, 10);
+    CInstance* c = Make(2, 0);
+    CInstance* d = Make(2, 10);
+    EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{c->m_id, a->m_id, b->m_id, d->m_id}));
+    a->m_depth = 10;
+    c->m_depth = 10;
+    ReorderQueue.AddUnique(c);
+    ReorderQueue.AddUnique(c);
+    ReorderQueue.AddUnique(a);
+    EXPECT_EQ(ReorderQueue.count, 2);
+    EXPECT_EQ(ActiveIds().front(), c->m_id);
+    Run_ApplyQueues();
+    // Moved behind the others of their depth, in queue order.
+    EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{b->m_id, d->m_id, c->m_id, a->m_id}));
+    EXPECT_EQ(ReorderQueue.count, 0);
+}
+
+TEST_F(Instances, QueuesApplyActivationThenObjectChangesThenDepth)
+{
+    LoadFamily();
+    CInstance* a = Make(1);
+    CInstance* b = Make(2, 3);
+    // The object change moves a to depth 5 and queues a re-sort (older
+    // format); the deactivation leaves b out of the active list.
+    a->ChangeObject(0);
+    b->SetDeactivated(true);
+    EXPECT_EQ(ObjectChangeQueue.count, 1);
+    EXPECT_EQ(ActivationQueue.count, 1);
+    EXPECT_EQ(ObjectType_Find(0)->m_instances.count, 0);
+    // Until the queue is applied the iterator finds a through the queue.
+    EXPECT_EQ(Targets(0), (std::vector<int32_t>{a->m_id, a->m_id}));
+    Run_ApplyQueues();
+    EXPECT_EQ(ActivationQueue.count + ObjectChangeQueue.count + ReorderQueue.count, 0);
+    EXPECT_EQ(room->deactivatedInstances.count, 1);
+    EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{a->m_id}));
+    EXPECT_EQ(a->m_sortDepth, 5);
+    // A child changed into its parent stays in the parent's list throughout.
+    EXPECT_EQ(ObjectType_Find(1)->m_instances.count, 0);
+    EXPECT_EQ(ObjectType_Find(0)->m_instances.count, 1);
+    EXPECT_EQ(ObjectType_Find(0)->m_instancesRecursive.count, 1);
+    EXPECT_EQ(ObjectType_Find(2)->m_instancesRecursive.count, 0);
+    // Deactivated ones are found only on request.
+    EXPECT_TRUE(Targets(2).empty());
+    EXPECT_EQ(Targets(2, nullptr, true), (std::vector<int32_t>{b->m_id}));
+    b->SetDeactivated(false);
+    Run_ApplyQueues();
+    EXPECT_EQ(room->activeInstances.count, 2);
+    EXPECT_EQ(Targets(2), (std::vector<int32_t>{b->m_id}));
+}
+
+TEST_F(Instances, IteratorTargets)
+{
+    LoadFamily();
+    CInstance* p = Make(0, 2);
+    CInstance* c = Make(1, 1);
+    CInstance* o = Make(2, 0);
+    EXPECT_EQ(Targets(-1, p), (std::vector<int32_t>{p->m_id}));
+    EXPECT_TRUE(Targets(-2, p).empty());
+    EXPECT_EQ(Targets(-3), (std::vector<int32_t>{o->m_id, c->m_id, p->m_id}));
+    EXPECT_EQ(Targets(0), (std::vector<int32_t>{p->m_id, c->m_id}));
+    EXPECT_EQ(Targets(1), (std::vector<int32_t>{c->m_id}));
+    EXPECT_EQ(Targets(o->m_id), (std::vector<int32_t>{o->m_id}));
+    EXPECT_TRUE(Targets(100999).empty());
+    EXPECT_TRUE(Targets(3).empty());
+    EXPECT_TRUE(Targets(42).empty());
+}
+
+TEST_F(Instances, DeletingAnObjectLeavesNoPointerToIt)
+{
+    LoadFamily();
+    CInstance* c = Make(1);
+    CInstance* p = Make(0);
+    CInstance* changing = Make(2);
+    changing->ChangeObject(1);
+    Object_Delete(1);
+    EXPECT_FALSE(Object_Exists(1));
+    EXPECT_EQ(c->m_object, nullptr);
+    EXPECT_EQ(changing->m_object, nullptr);
+    // The parent lists only its own instance now.
+    EXPECT_EQ(ObjectType_Find(0)->m_instancesRecursive.count, 1);
+    EXPECT_EQ(ObjectType_Find(0)->m_instancesRecursive.first->value, p);
+    Run_ApplyQueues();
+    EXPECT_EQ(ObjectType_Find(2)->m_instances.count, 0);
+    // Deleting the instances afterwards touches no freed definition.
+    room->DeleteInstance(c);
+    room->DeleteInstance(changing);
+    EXPECT_EQ(room->activeInstances.count, 1);
+}
+
+TEST_F(Instances, TheCollectorNeverTakesALiveInstance)
+{
+    LoadFamily();
+    const bool savedMode = ScriptObjectMode;
+    ScriptObjectMode = true;
+    CInstance* a = Make(2);
+    const int32_t slot = a->m_collectorIndex;
+    ASSERT_GE(slot, 0);
+    GC_Collect();
+    EXPECT_EQ(g_ObjectTable.entries[slot], a);
+    // Deleting the instance frees its slot and lowers the hint to it.
+    room->DeleteInstance(a);
+    EXPECT_EQ(g_ObjectTable.entries[slot], nullptr);
+    EXPECT_LE(g_ObjectTable.hint, slot);
+    ScriptObjectMode = savedMode;
+}
