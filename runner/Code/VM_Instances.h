@@ -1,19 +1,23 @@
 // What the VM needs of instances: the object behind an instance pointer,
 // the targets of variable access and of with-blocks, and names for
-// messages. Instances are script objects (an instance is a ZuObjectBase at
-// the same address), so self and other are read as objects. The instance
-// module installs the lookups; until it does, object and instance targets
-// find nothing.
+// messages. Self and other are read as script objects: an instance is one,
+// and a with-block over an object value makes that object self. The
+// lookups default to the room's instances; tests may install their own.
 #pragma once
 #include <cstdint>
 
-class CInstance;
-class ZuObjectBase;
+#include "Object/Instance.h"
 
+// An instance is a ZuObjectBase at the same address (its only base); self
+// may also be a plain script object carried as an instance pointer (below),
+// so the conversion does not look at the dynamic type.
 inline ZuObjectBase* VM_ObjectOf(CInstance* instance)
 {
     return reinterpret_cast<ZuObjectBase*>(instance);
 }
+// Self of a with-block over an object value: a plain script object stands
+// where an instance would. Only its variables may be used through it, so
+// the pointer is carried as it is, never cast to an instance's type.
 inline CInstance* VM_InstanceOf(ZuObjectBase* object)
 {
     return reinterpret_cast<CInstance*>(object);
@@ -46,6 +50,6 @@ struct VMInstanceAccess {
     const char* (*objectName)(int32_t objectIndex);
 };
 
-// Null restores the defaults (nothing found).
+// Null restores the defaults (the room's instances).
 void VM_SetInstanceAccess(const VMInstanceAccess* access);
 const VMInstanceAccess& VM_GetInstanceAccess();
