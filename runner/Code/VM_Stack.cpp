@@ -42,8 +42,11 @@ void VM_Fault(VMFrame* frame, const char* what)
 uint8_t* VM_Reserve(uint8_t* sp, VMFrame* frame, int64_t bytes)
 {
     if (sp - frame->block >= bytes) return sp;
-    int64_t growth = VM_STACK_GROWTH;
-    while ((sp - frame->block) + growth < bytes) growth += VM_STACK_GROWTH;
+    // Steps of 16 KB, or the block's size once it is larger: a deep stack
+    // then grows in few copies instead of one copy per 16 KB.
+    const int64_t step = frame->stackSize > VM_STACK_GROWTH ? frame->stackSize : VM_STACK_GROWTH;
+    int64_t growth = step;
+    while ((sp - frame->block) + growth < bytes) growth += step;
     const int64_t newSize = int64_t(frame->stackSize) + growth;
     if (newSize > VM_STACK_LIMIT) {
         VM_Fault(frame, "VM stack overflow");
