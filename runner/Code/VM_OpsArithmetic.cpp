@@ -90,7 +90,8 @@ VMResult Repeat(VMFrame* frame, int32_t n, const VMOperand& r)
 {
     const char* text = TextOf(r.s);
     const int64_t len = int64_t(std::strlen(text));
-    const int64_t times = n > 0 ? n : 0;
+    // An empty text repeated is empty however often.
+    const int64_t times = n > 0 && len > 0 ? n : 0;
     VMResult res;
     res.type = VMT_STRING;
     // The total is computed in 64 bits: a product that does not fit a
