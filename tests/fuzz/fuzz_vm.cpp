@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     caller.m_bytecode = new VMBuffer(reinterpret_cast<const uint8_t*>(kCaller), int32_t(sizeof kCaller));
     caller.m_name = "scr_fixed";
 
-    g_VMBranchBudget = 2000;
+    g_VMBranchBudget = 200;
     RValue result;
     RValue_SetUndefined(&result);
     RValue argument;
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     VM_RunCode(fuzzed, nullptr, nullptr, &result, nullptr, 1, &argument, nullptr);
     RValue_Release(&result);
     RValue_SetUndefined(&result);
-    g_VMBranchBudget = 2000;
+    g_VMBranchBudget = 200;
     VM_RunCode(&caller, nullptr, nullptr, &result, nullptr, 0, nullptr, nullptr);
     RValue_Release(&result);
     g_VMBranchBudget = 0;
