@@ -66,7 +66,7 @@ void VMBuffer::BuildIndex()
             break;
         }
         const uint32_t word = VM_Load<uint32_t>(data + at);
-        handlers[n] = HandlerFor(word, VM_HasOperand(word) ? data + at + 4 : nullptr);
+        handlers[n] = HandlerFor(word, VM_HasOperandBytes(word) ? data + at + 4 : nullptr);
         at += VM_InstructionLength(word);
     }
     handlers[count] = &VM_Malformed;

@@ -80,7 +80,7 @@ uint8_t* Run(VMFrame* f, uint8_t* sp, bool checked)
             const uint32_t word = VM_Load<uint32_t>(f->code + at);
             f->instructionOffset = at;
             f->pc = at + VM_InstructionLength(word);
-            const uint8_t* operand = VM_HasOperand(word) ? f->code + at + 4 : nullptr;
+            const uint8_t* operand = VM_HasOperandBytes(word) ? f->code + at + 4 : nullptr;
             const int64_t before = BlockEnd(f) - sp;
             VMHandler handler;
             if (checked) {

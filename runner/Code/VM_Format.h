@@ -65,6 +65,13 @@ inline uint32_t VM_Type2(uint32_t word) { return (word >> 20) & 0xF; }
 inline uint32_t VM_Mode(uint32_t word) { return (word >> 8) & 0xF; }
 inline int32_t VM_Immediate(uint32_t word) { return static_cast<int16_t>(word & 0xFFFF); }
 inline bool VM_HasOperand(uint32_t word) { return (word & VM_OPERAND_FLAG) != 0; }
+// Whether operand bytes follow: the flag is set and the first type has an
+// operand size (types without one carry nothing even with the flag).
+inline bool VM_HasOperandBytes(uint32_t word)
+{
+    const uint32_t t = (word >> 16) & 0xF;
+    return (word & VM_OPERAND_FLAG) != 0 && t <= 7;
+}
 // The signed 23-bit branch field, in 4-byte words.
 inline int32_t VM_BranchWords(uint32_t word)
 {

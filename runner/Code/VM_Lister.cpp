@@ -89,7 +89,7 @@ int32_t VM_ListInstruction(const char* name, const uint8_t* code, int32_t length
     if (offset + size > length) return length;
     const uint32_t top = VM_TopByte(word);
     const uint32_t t1 = VM_Type1(word), t2 = VM_Type2(word);
-    const uint8_t* operand = VM_HasOperand(word) ? code + offset + 4 : nullptr;
+    const uint8_t* operand = VM_HasOperandBytes(word) ? code + offset + 4 : nullptr;
 
     std::string line;
     // The address column keeps its 8-digit width (the low half of the address).

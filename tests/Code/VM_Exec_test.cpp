@@ -119,6 +119,8 @@ TEST_F(VMExec, MalformedProgramsStopWithAnError)
                                   Asm::Make(0x84, E, 0, 1), Asm::Make(0x9E, V, 0, 0)},
          "VM stack entry does not match its instruction's type"},
         {"popenv without pushenv", {0xBB000000u}, "popenv without a with-block"},
+        {"operand flag on a type without operand", {Asm::Make(0xC2, E, 0, 0)},
+         "global variable name '<unknown built-in variable>' index (-1) not set before reading it."},
         {"ret of a value that is not one", {Asm::Make(0x84, E, 0, 1), Asm::Make(0x9C, V, 0, 0)},
          "VM stack underflow"},
     };
