@@ -25,6 +25,7 @@ namespace {
 
 // Calls nested deeper than this are a runaway program.
 constexpr int32_t kMaxCallDepth = 100000;
+constexpr int32_t kMaxWithDepth = 100000;
 
 uint8_t* End(VMFrame* f)
 {
@@ -397,8 +398,13 @@ VM_HANDLER(VM_Return)
 
 namespace {
 
+// Null (the frame stopped) past the nesting limit.
 VMWithRecord* OpenWith(VMFrame* frame)
 {
+    if (frame->withCount >= kMaxWithDepth) {
+        VM_Fault(frame, "With-blocks nested too deeply");
+        return nullptr;
+    }
     if (frame->withCount == frame->withCapacity) {
         frame->withCapacity = frame->withCapacity ? frame->withCapacity * 2 : 8;
         frame->withs = static_cast<VMWithRecord*>(
@@ -418,6 +424,11 @@ VMWithRecord* CurrentWith(VMFrame* frame)
 
 uint8_t* JumpBy(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
+    // With-block jumps use up the harnesses' branch budget as branches do.
+    if (g_VMBranchBudget > 0 && --g_VMBranchBudget == 0) {
+        VM_Fault(frame, "VM branch budget used up");
+        return sp;
+    }
     const int64_t target = int64_t(frame->instructionOffset) + 4 * int64_t(VM_BranchWords(word));
     if (target < 0 || target > frame->codeLength || !frame->buffer->IsInstructionStart(int32_t(target))) {
         VM_Fault(frame, "Branch target lies outside the code");
@@ -440,14 +451,14 @@ VM_HANDLER(PushEnv)
         RValue v = VM_LoadValue(sp);
         sp += 16;
         if (RValue_Kind(&v) == VALUE_OBJECT && v.pObj) {
-            OpenWith(frame);
+            if (!OpenWith(frame)) return sp;
             frame->self = VM_InstanceOf(v.pObj);
             frame->other = oldSelf;
             return sp;
         }
         RValue_Release(&v);
         VM_Report(frame, "FOo");
-        OpenWith(frame);
+        if (!OpenWith(frame)) return sp;
         return JumpBy(word, sp, frame);
     }
     if (!VM_CheckEntries(frame, sp, VMT_INT)) return sp;
@@ -462,6 +473,7 @@ VM_HANDLER(PushEnv)
         return sp;
     }
     VMWithRecord* w = OpenWith(frame);
+    if (!w) return sp;
     if (target == -1 || target == -6) {
         frame->other = oldSelf;
         return sp;
