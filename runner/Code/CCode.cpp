@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "Code/CompiledGameLink.h"
+#include "Code/VM.h"
 #include "Code/VMBuffer.h"
+#include "Script/Script_Table.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_Report.h"
 #include "Main/CommandLine.h"
@@ -162,7 +164,12 @@ bool CCode_Run(CInstance* self, CInstance* other, CCode* code, RValue* result, i
     } else if (code->m_codeRow && code->m_codeRow->script) {
         code->m_codeRow->script(self, other, result, 0, nullptr);
     }
-    // Bytecode runs in the virtual machine, which is not linked in yet.
+    else if (code->m_bytecode) {
+        // Bytecode runs in the VM with the arguments of the script call
+        // that runs it (none outside script calls).
+        return VM_RunCode(code, self, other, result, nullptr, Script_CurrentArgumentCount(),
+                          Script_CurrentArguments(), nullptr);
+    }
     return true;
 }
 

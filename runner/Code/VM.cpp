@@ -1,3 +1,5 @@
 #include "Code/VM.h"
 
+VMExtensionCall g_VMExtensionCall = nullptr;
+
 void VM_End() {}

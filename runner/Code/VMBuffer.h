@@ -1,9 +1,50 @@
-// A run of bytecode inside the archive image: where it starts and how long
-// it is. The bytecode machine runs it; the loader only records it.
+// One piece of bytecode (a code entry of the archive, or code assembled in
+// memory) with the index the execution loop runs from: one pre-resolved
+// handler per instruction and, per 4-byte word, the number of the
+// instruction starting there (0 for words inside operands).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
+struct VMFrame;
+// A VM handler: (instruction word, stack pointer, operand or null, frame)
+// returning the new stack pointer.
+using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+
 struct VMBuffer {
+    VMBuffer() = default;
+    // Code that stays owned by its holder (the archive image).
+    VMBuffer(const uint8_t* code, int32_t bytes) : data(code), length(bytes) {}
+    ~VMBuffer();
+    VMBuffer(const VMBuffer&) = delete;
+    VMBuffer& operator=(const VMBuffer&) = delete;
+
     const uint8_t* data = nullptr;
     int32_t length = 0;  // bytes
+    int32_t localsCount = 0;
+    int32_t argumentCount = 0;
+    bool ownsCode = false;  // data was allocated through the memory manager
+
+    VMHandler* handlers = nullptr;
+    int32_t* index = nullptr;
+    int32_t instructionCount = 0;
+    // Offset of the first instruction that does not fit in the code (a
+    // truncated word or operand); length when every instruction fits.
+    int32_t validLength = 0;
+
+    // Builds the handler array and the instruction index once.
+    void BuildIndex();
+    // Whether offset starts an instruction (or is the end of the code).
+    bool IsInstructionStart(int32_t offset) const;
 };
+
+// Bytes of the operand that follows a word of that first type code.
+size_t VM_OperandSize(uint32_t typeCode);
+// Bytes of a stack entry of a type code: 8 for .d, .l and .s (a record
+// pointer), 16 for .v, 4 for .f, .i and .b, 0 for others.
+int32_t VM_EntrySize(uint32_t typeCode);
+// Length of the instruction at code (4 + operand).
+inline int32_t VM_InstructionLength(uint32_t word)
+{
+    return 4 + ((word & 0x40000000u) ? static_cast<int32_t>(VM_OperandSize((word >> 16) & 0xF)) : 0);
+}

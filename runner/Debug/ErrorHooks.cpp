@@ -1,5 +1,6 @@
 #include "Debug/ErrorHooks.h"
 
+#include "Code/VM_Frame.h"
 #include "Graphics/Display.h"
 #include "Host/Host_Dialog.h"
 #include "IO/Input.h"
@@ -42,12 +43,20 @@ void ErrorHook_ApplyDisplayReset() { Display_ApplyPendingReset(); }
 
 bool ErrorHook_CurrentVMFrame(ErrorVMFrameInfo* info)
 {
+    if (g_VMCurrentFrame) {
+        *info = ErrorVMFrameInfo{g_VMCurrentFrame->codeName, false, nullptr, 0, nullptr};
+        return true;
+    }
     if (!ErrorHook_StandIns().vmFrameCurrent) return false;
     *info = ErrorHook_StandIns().vmFrame;
     return true;
 }
 
-void ErrorHook_StopVMFrame(VMFrame*) { ++ErrorHook_StandIns().vmFramesStopped; }
+void ErrorHook_StopVMFrame(VMFrame* frame)
+{
+    VM_StopFrame(frame);
+    ++ErrorHook_StandIns().vmFramesStopped;
+}
 
 bool ErrorHook_DebuggerConnected() { return ErrorHook_StandIns().debuggerConnected; }
 void ErrorHook_DebuggerWaitOnError(const char*) { ++ErrorHook_StandIns().debuggerWaits; }

@@ -1,0 +1,80 @@
+#include "Code/VMBuffer.h"
+
+#include "Code/Builtin_Table.h"
+#include "Code/VM_Format.h"
+#include "Code/VM_Handlers.h"
+#include "Platform/MemoryManager.h"
+
+VMBuffer::~VMBuffer()
+{
+    if (handlers) MemoryManager_Free(handlers);
+    if (index) MemoryManager_Free(index);
+    if (ownsCode && data) MemoryManager_Free(const_cast<uint8_t*>(data));
+}
+
+namespace {
+
+// The handler of one instruction: its opcode's, or a faster form.
+VMHandler HandlerFor(uint32_t word, const uint8_t* operand)
+{
+    const uint32_t op = VM_Opcode(word);
+    const uint32_t t1 = VM_Type1(word), t2 = VM_Type2(word);
+    if (op == OP_POP && t1 == VMT_VAR && t2 == VMT_VAR && VM_Immediate(word) == -7 && operand)
+        return &VM_LocalStoreFast;
+    if (op == OP_CONV && t1 == VMT_INT && t2 == VMT_VAR && (word & 0xF00u) == 0) return &VM_ConvIntToValue;
+    if (op == OP_CALL && t1 == VMT_INT && operand) {
+        const int32_t id = VM_Load<int32_t>(operand);
+        if (id >= 0 && id < FUNCTION_ID_SCRIPT_BASE) return &VM_CallBuiltin;
+        if (id >= FUNCTION_ID_SCRIPT_BASE && id < FUNCTION_ID_EXTENSION_BASE) return &VM_CallScriptById;
+        return &DoCall;
+    }
+    return g_VMOpcodeTable[op];
+}
+
+} // namespace
+
+void VMBuffer::BuildIndex()
+{
+    if (handlers) return;
+    const int32_t bytes = length > 0 && data ? length : 0;
+    // Count the instructions; a word or operand that runs past the end is
+    // one more (malformed) instruction, and the walk stops there.
+    int32_t count = 0;
+    int32_t at = 0;
+    validLength = bytes;
+    while (at < bytes) {
+        ++count;
+        if (at + 4 > bytes) {
+            validLength = at;
+            break;
+        }
+        const int32_t size = VM_InstructionLength(VM_Load<uint32_t>(data + at));
+        if (at + size > bytes) {
+            validLength = at;
+            break;
+        }
+        at += size;
+    }
+    handlers = static_cast<VMHandler*>(MM_Alloc(sizeof(VMHandler) * size_t(count + 1), true));
+    index = static_cast<int32_t*>(MM_Alloc(sizeof(int32_t) * size_t(bytes / 4 + 1), true));
+    instructionCount = count;
+    at = 0;
+    for (int32_t n = 0; n < count; ++n) {
+        index[at / 4] = n;
+        if (at >= validLength) {
+            handlers[n] = &VM_Malformed;
+            break;
+        }
+        const uint32_t word = VM_Load<uint32_t>(data + at);
+        handlers[n] = HandlerFor(word, VM_HasOperandBytes(word) ? data + at + 4 : nullptr);
+        at += VM_InstructionLength(word);
+    }
+    handlers[count] = &VM_Malformed;
+}
+
+bool VMBuffer::IsInstructionStart(int32_t offset) const
+{
+    if (offset < 0 || offset > validLength || (offset & 3)) return false;
+    if (offset == validLength) return true;
+    return offset == 0 || index[offset / 4] != 0;
+}

@@ -1,0 +1,541 @@
+// Calls of the VM (builtins, scripts, extension functions, function
+// values), returns, and the with-blocks of pushenv/popenv.
+#include <cstring>
+
+#include "Code/Builtin_Table.h"
+#include "Code/CCode.h"
+#include "Code/CurrentBuiltin.h"
+#include "Code/SharedString.h"
+#include "Code/VM.h"
+#include "Code/VM_DebugFlags.h"
+#include "Code/VM_Format.h"
+#include "Code/VM_Handlers.h"
+#include "Code/VM_Instances.h"
+#include "Code/VM_ObjectModel.h"
+#include "Code/VM_Stack.h"
+#include "Code/ZuObjectBase.h"
+#include "Debug/Console.h"
+#include "Debug/Trace.h"
+#include "Code/VM_Report.h"
+#include "Main/CommandLine.h"
+#include "Platform/MemoryManager.h"
+#include "Script/Script_Table.h"
+
+namespace {
+
+// Calls nested deeper than this are a runaway program.
+constexpr int32_t kMaxCallDepth = 100000;
+constexpr int32_t kMaxWithDepth = 100000;
+
+uint8_t* End(VMFrame* f)
+{
+    return f->block + f->stackSize;
+}
+
+bool ArgumentsAreValues(VMFrame* frame, const uint8_t* sp, int32_t argc)
+{
+    if (!VM_CanPop(frame, sp, int64_t(argc) * 16)) {
+        VM_Fault(frame, "VM stack underflow");
+        return false;
+    }
+    for (int32_t i = 0; i < argc; ++i) {
+        if (!VM_IsValueEntry(frame, sp + 16 * i)) {
+            VM_Fault(frame, "VM stack entry does not match its instruction's type");
+            return false;
+        }
+    }
+    return true;
+}
+
+// Releases argc values at sp and returns the address above them.
+uint8_t* DropArguments(VMFrame* frame, uint8_t* sp, int32_t argc)
+{
+    for (int32_t i = 0; i < argc; ++i) {
+        RValue v = VM_LoadValue(sp + 16 * i);
+        RValue_Release(&v);
+    }
+    VM_ClearTags(frame, sp, int64_t(argc) * 16);
+    return sp + 16 * int64_t(argc);
+}
+
+uint8_t* PushResult(VMFrame* frame, uint8_t* sp, const RValue& v)
+{
+    return VM_PushValue(frame, sp, v);
+}
+
+// Runs a native handler over argc values lying at sp; the result replaces
+// them.
+uint8_t* CallNative(VMFrame* frame, uint8_t* sp, int32_t argc, const char* name,
+                    void (*call)(void* context, RValue* result, int32_t argc, RValue* args), void* context)
+{
+    RValue local[16];
+    RValue* args = argc <= 16 ? local : static_cast<RValue*>(MM_Alloc(sizeof(RValue) * size_t(argc), false));
+    for (int32_t i = 0; i < argc; ++i) args[i] = VM_LoadValue(sp + 16 * i);
+    RValue result;
+    RValue_SetUndefined(&result);
+    {
+        CTraceScope trace(name, -1);
+        call(context, &result, argc, args);
+    }
+    if (args != local) MemoryManager_Free(args);
+    // A nested run may have made another frame current.
+    g_VMCurrentFrame = frame;
+    sp = DropArguments(frame, sp, argc);
+    return PushResult(frame, sp, result);
+}
+
+struct BuiltinCall {
+    CInstance* self;
+    CInstance* other;
+    int32_t id;
+};
+
+void RunBuiltin(void* context, RValue* result, int32_t argc, RValue* args)
+{
+    auto* c = static_cast<BuiltinCall*>(context);
+    RValue* local[16];
+    RValue** pointers = argc <= 16 ? local : static_cast<RValue**>(MM_Alloc(sizeof(RValue*) * size_t(argc), false));
+    for (int32_t i = 0; i < argc; ++i) pointers[i] = &args[i];
+    Builtin_CallById(c->self, c->other, result, argc, c->id, pointers);
+    if (pointers != local) MemoryManager_Free(pointers);
+}
+
+void RunExtension(void* context, RValue* result, int32_t argc, RValue* args)
+{
+    const int32_t id = *static_cast<int32_t*>(context);
+    if (g_VMExtensionCall) g_VMExtensionCall(id, result, argc, args);
+}
+
+uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
+{
+    if (!ArgumentsAreValues(frame, sp, argc)) return sp;
+    const BuiltinEntry* entry = Builtin_GetEntry(id);
+    if (!entry || !entry->handler) {
+        VM_Report(frame, "DoCall :: unknown builtin function id %d", id);
+        RValue undefined;
+        RValue_SetUndefined(&undefined);
+        return PushResult(frame, DropArguments(frame, sp, argc), undefined);
+    }
+    BuiltinCall call{frame->self, frame->other, id};
+    return CallNative(frame, sp, argc, entry->name, &RunBuiltin, &call);
+}
+
+uint8_t* CallExtension(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
+{
+    if (!ArgumentsAreValues(frame, sp, argc)) return sp;
+    int32_t extension = id - FUNCTION_ID_EXTENSION_BASE;
+    return CallNative(frame, sp, argc, "<extension>", &RunExtension, &extension);
+}
+
+int32_t ArgumentCount(uint32_t word)
+{
+    return int32_t(word & 0xFFFF);
+}
+
+} // namespace
+
+VM_HANDLER(VM_CallBuiltin)
+{
+    return CallBuiltinId(frame, sp, ArgumentCount(word), VM_Load<int32_t>(operand));
+}
+
+VM_HANDLER(VM_CallScriptById)
+{
+    const int32_t id = VM_Load<int32_t>(operand);
+    return VM_CallScript(Script_Get(id - FUNCTION_ID_SCRIPT_BASE), ArgumentCount(word), sp, frame, nullptr, nullptr);
+}
+
+VM_HANDLER(DoCall)
+{
+    const uint32_t t = VM_Type1(word);
+    const int32_t argc = ArgumentCount(word);
+    if (t == VMT_INT) {
+        if (!operand) {
+            VM_Fault(frame, "DoCall :: Execution Engine type error");
+            return sp;
+        }
+        const int32_t id = VM_Load<int32_t>(operand);
+        if (id >= 0 && id < FUNCTION_ID_SCRIPT_BASE) return CallBuiltinId(frame, sp, argc, id);
+        if (id >= FUNCTION_ID_SCRIPT_BASE && id < FUNCTION_ID_EXTENSION_BASE)
+            return VM_CallScript(Script_Get(id - FUNCTION_ID_SCRIPT_BASE), argc, sp, frame, nullptr, nullptr);
+        if (id >= FUNCTION_ID_EXTENSION_BASE) return CallExtension(frame, sp, argc, id);
+        VM_Fault(frame, "DoCall :: unknown function id");
+        return sp;
+    }
+    if (t != VMT_VAR) {
+        VM_Report(frame, "DoCall :: Execution Engine type error");
+        return sp;
+    }
+    // [callee] [this] [arguments]
+    if (!VM_CheckEntries(frame, sp, VMT_VAR, VMT_VAR) || !ArgumentsAreValues(frame, sp + 32, argc)) return sp;
+    RValue callee = VM_LoadValue(sp);
+    RValue self = VM_LoadValue(sp + 16);
+    VM_ClearTags(frame, sp, 32);
+    sp += 32;
+    RValue undefined;
+    RValue_SetUndefined(&undefined);
+    if (RValue_Kind(&callee) == VALUE_OBJECT && callee.pObj && callee.pObj->IsFunction()) {
+        auto* function = static_cast<CScriptRef*>(callee.pObj);
+        if (function->m_script) {
+            ZuObjectBase* thisObject = RValue_Kind(&self) == VALUE_OBJECT ? self.pObj : nullptr;
+            RValue_Release(&self);
+            sp = VM_CallScript(function->m_script, argc, sp, frame, nullptr, nullptr);
+            if (thisObject && frame->callDepth > 0) frame->self = VM_InstanceOf(thisObject);
+            return sp;
+        }
+        if (function->m_native) {
+            RValue_Release(&self);
+            struct Native {
+                ScriptRefNative native;
+                CInstance* self;
+                CInstance* other;
+            } n{function->m_native, frame->self, frame->other};
+            return CallNative(frame, sp, argc, "<native>",
+                              [](void* c, RValue* result, int32_t count, RValue* args) {
+                                  auto* nn = static_cast<Native*>(c);
+                                  nn->native(result, nn->self, nn->other, count, args);
+                              },
+                              &n);
+        }
+        VM_ThrowTypeError(frame, "Invalid callv target #1");
+    } else if (callee.kind == VALUE_UNSET) {
+        VM_ThrowReferenceError(frame, "Invalid callv target");
+    } else if (g_VMDebugFlags.badRefsCrash) {
+        VM_ThrowTypeError(frame, "Invalid callv target #2");
+    }
+    RValue_Release(&callee);
+    RValue_Release(&self);
+    return PushResult(frame, DropArguments(frame, sp, argc), undefined);
+}
+
+uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* frame, ZuObjectBase* locals,
+                       ZuObjectBase* context)
+{
+    (void)context;
+    if (!ArgumentsAreValues(frame, sp, argc)) return sp;
+    RValue zero;
+    RValue_SetReal(&zero, 0);
+    if (!script) {
+        VM_Report(frame, "call to non-existent script\n");
+        return PushResult(frame, DropArguments(frame, sp, argc), zero);
+    }
+    CCode* code = script->GetCode();
+    if (!code || !code->m_bytecode) {
+        // Code compiled ahead of time does not run here: the call gives 0
+        // in place of its arguments.
+        return PushResult(frame, DropArguments(frame, sp, argc), zero);
+    }
+    if (frame->callDepth >= kMaxCallDepth) {
+        VM_Fault(frame, "Script calls nested too deeply");
+        return sp;
+    }
+    if (g_VMTrace || g_Switches.trace) g_DebugConsole->Output("script call = %s\n", script->m_name);
+    VMBuffer* buffer = code->m_bytecode;
+    buffer->BuildIndex();
+    if (!buffer->IsInstructionStart(code->m_bytecodeOffset)) {
+        VM_Fault(frame, "Code start offset lies outside the code");
+        return sp;
+    }
+
+    // Room for the callee, and for moving the arguments to an aligned place.
+    uint8_t* grown = VM_Reserve(sp, frame, int64_t(argc) * 16 + 16 + VM_STACK_RESERVE);
+    if (!grown) return sp;
+    sp = grown;
+    uint8_t* const returnTo = sp + int64_t(argc) * 16;
+    uint8_t* args = sp;
+    if (reinterpret_cast<uintptr_t>(sp) & 7) {
+        // Handlers and argument readers see the arguments as RValues.
+        args = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(sp) - uintptr_t(argc) * 16) & ~uintptr_t(15));
+        std::memcpy(args, sp, size_t(argc) * 16);
+        std::memcpy(VM_TagAt(frame, args), VM_TagAt(frame, sp), size_t(argc) * 4);
+        VM_ClearTags(frame, sp, int64_t(argc) * 16);
+    }
+
+    if (frame->callCount == frame->callCapacity) {
+        frame->callCapacity *= 2;
+        frame->calls = static_cast<VMCallRecord*>(
+            MM_Realloc(frame->calls, sizeof(VMCallRecord) * size_t(frame->callCapacity)));
+    }
+    VMCallRecord& r = frame->calls[frame->callCount++];
+    r.pc = frame->pc;
+    r.spare = frame->spare;
+    r.argumentCount = frame->argumentCount;
+    r.self = frame->self;
+    r.other = frame->other;
+    r.buffer = frame->buffer;
+    r.debugLines = frame->debugLines;
+    r.source = frame->source;
+    r.name = frame->codeName;
+    r.localsSupplied = frame->localsSupplied;
+    r.locals = frame->locals;
+    r.argumentsFromEnd = frame->arguments ? End(frame) - reinterpret_cast<uint8_t*>(frame->arguments) : -1;
+    r.ceilingFromEnd = End(frame) - frame->ceiling;
+    r.calleeArgsFromEnd = End(frame) - args;
+    r.returnFromEnd = End(frame) - returnTo;
+    r.calleeArgumentCount = argc;
+    r.withCount = frame->withCount;
+
+    frame->buffer = buffer;
+    frame->code = buffer->data;
+    frame->codeLength = buffer->length > 0 ? buffer->length : 0;
+    frame->validLength = buffer->validLength;
+    frame->handlers = buffer->handlers;
+    frame->index = buffer->index;
+    frame->pc = code->m_bytecodeOffset;
+    frame->cursor = buffer->index[frame->pc / 4];
+    frame->debugLines = code->m_lineTable;
+    frame->source = code->m_sourceText ? code->m_sourceText : "";
+    frame->codeName = code->m_name ? code->m_name : script->m_name;
+    frame->spare = 0;
+    frame->arguments = reinterpret_cast<RValue*>(args);
+    frame->argumentCount = argc;
+    g_VMArguments = frame->arguments;
+    g_VMArgumentCount = argc;
+    frame->ceiling = args;
+
+    if (code->m_argumentFlags & 4) {
+        frame->locals = nullptr;
+        frame->localsSupplied = 1;
+    } else if (locals) {
+        frame->locals = locals;
+        frame->localsSupplied = 1;
+    } else {
+        frame->locals = VM_CreateLocals(code->m_locals);
+        frame->localsSupplied = 0;
+    }
+    ++frame->callDepth;
+    return args;
+}
+
+namespace {
+
+void CloseWith(VMWithRecord& w, VMFrame* frame, bool restore)
+{
+    if (w.targets) MemoryManager_Free(w.targets);
+    w.targets = nullptr;
+    if (restore) {
+        frame->self = w.savedSelf;
+        frame->other = w.savedOther;
+    }
+}
+
+} // namespace
+
+uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
+{
+    if (frame->callDepth <= 0 || frame->callCount <= 1) return sp;
+    --frame->callDepth;
+    const VMCallRecord r = frame->calls[--frame->callCount];
+    while (frame->withCount > r.withCount) CloseWith(frame->withs[--frame->withCount], frame, false);
+
+    // What the callee left on its stack, then its arguments.
+    uint8_t* args = End(frame) - r.calleeArgsFromEnd;
+    for (uint8_t* p = sp; p + 4 <= args; p += 4) {
+        if (p + 16 <= args && VM_IsValueEntry(frame, p)) {
+            RValue v = VM_LoadValue(p);
+            RValue_Release(&v);
+        } else if (p + 8 <= args && VM_IsStringEntry(frame, p)) {
+            SharedString_Release(VM_Load<SharedString*>(p));
+        }
+    }
+    DropArguments(frame, args, r.calleeArgumentCount);
+    uint8_t* returnTo = End(frame) - r.returnFromEnd;
+    if (returnTo > sp) VM_ClearTags(frame, sp, returnTo - sp);
+
+    if (!frame->localsSupplied) VM_DisposeLocals(frame->locals);
+    frame->locals = r.locals;
+    frame->localsSupplied = r.localsSupplied;
+    frame->self = r.self;
+    frame->other = r.other;
+    frame->pc = r.pc;
+    frame->spare = r.spare;
+    frame->buffer = r.buffer;
+    frame->debugLines = r.debugLines;
+    frame->source = r.source;
+    frame->codeName = r.name;
+    frame->code = r.buffer->data;
+    frame->codeLength = r.buffer->length > 0 ? r.buffer->length : 0;
+    frame->validLength = r.buffer->validLength;
+    frame->handlers = r.buffer->handlers;
+    frame->index = r.buffer->index;
+    frame->cursor = frame->index[frame->pc / 4];
+    frame->arguments = r.argumentsFromEnd >= 0 ? reinterpret_cast<RValue*>(End(frame) - r.argumentsFromEnd) : nullptr;
+    frame->argumentCount = r.argumentCount;
+    g_VMArguments = frame->arguments;
+    g_VMArgumentCount = frame->argumentCount;
+    frame->ceiling = End(frame) - r.ceilingFromEnd;
+    return returnTo;
+}
+
+VM_HANDLER(VM_Return)
+{
+    (void)operand;
+    const uint32_t type = (word >> 16) & 0xFF;
+    if (type == VMT_IMM) {
+        RValue undefined;
+        RValue_SetUndefined(&undefined);
+        sp = VM_PushValue(frame, sp, undefined);
+    }
+    const uint32_t entryType = type == VMT_IMM ? VMT_VAR : type;
+    const int32_t size = entryType <= VMT_STRING ? VM_EntrySize(entryType) : 0;
+    if (size > 0 && !VM_CheckEntries(frame, sp, entryType)) return sp;
+    if (frame->callDepth == 0) {
+        frame->resultType = size > 0 ? int32_t(entryType) : -1;
+        frame->pc = frame->codeLength;
+        return sp;
+    }
+    uint8_t saved[16];
+    uint8_t savedTags[4];
+    std::memcpy(saved, sp, size_t(size));
+    std::memcpy(savedTags, VM_TagAt(frame, sp), size_t(size / 4));
+    VM_ClearTags(frame, sp, size);
+    sp = VM_ReturnFromCall(sp + size, frame);
+    sp -= size;
+    std::memcpy(sp, saved, size_t(size));
+    std::memcpy(VM_TagAt(frame, sp), savedTags, size_t(size / 4));
+    return sp;
+}
+
+namespace {
+
+// Null (the frame stopped) past the nesting limit.
+VMWithRecord* OpenWith(VMFrame* frame)
+{
+    if (frame->withCount >= kMaxWithDepth) {
+        VM_Fault(frame, "With-blocks nested too deeply");
+        return nullptr;
+    }
+    if (frame->withCount == frame->withCapacity) {
+        frame->withCapacity = frame->withCapacity ? frame->withCapacity * 2 : 8;
+        frame->withs = static_cast<VMWithRecord*>(
+            MM_Realloc(frame->withs, sizeof(VMWithRecord) * size_t(frame->withCapacity)));
+    }
+    VMWithRecord* w = &frame->withs[frame->withCount++];
+    *w = VMWithRecord{0, frame->self, frame->other, nullptr, nullptr, 0, frame->callDepth};
+    return w;
+}
+
+VMWithRecord* CurrentWith(VMFrame* frame)
+{
+    const int32_t floor = frame->callCount > 1 ? frame->calls[frame->callCount - 1].withCount : 0;
+    if (frame->withCount <= floor) return nullptr;
+    return &frame->withs[frame->withCount - 1];
+}
+
+uint8_t* JumpBy(uint32_t word, uint8_t* sp, VMFrame* frame)
+{
+    // With-block jumps use up the harnesses' branch budget as branches do.
+    if (g_VMBranchBudget > 0 && --g_VMBranchBudget == 0) {
+        VM_Fault(frame, "VM branch budget used up");
+        return sp;
+    }
+    const int64_t target = int64_t(frame->instructionOffset) + 4 * int64_t(VM_BranchWords(word));
+    if (target < 0 || target > frame->codeLength || !frame->buffer->IsInstructionStart(int32_t(target))) {
+        VM_Fault(frame, "Branch target lies outside the code");
+        return sp;
+    }
+    frame->pc = int32_t(target);
+    frame->cursor = frame->index[target / 4];
+    return sp;
+}
+
+} // namespace
+
+VM_HANDLER(PushEnv)
+{
+    (void)operand;
+    CInstance* oldSelf = frame->self;
+    CInstance* oldOther = frame->other;
+    if (word & 0x00800000u) {
+        if (!VM_CheckEntries(frame, sp, VMT_VAR)) return sp;
+        RValue v = VM_LoadValue(sp);
+        sp += 16;
+        if (RValue_Kind(&v) == VALUE_OBJECT && v.pObj) {
+            if (!OpenWith(frame)) return sp;
+            frame->self = VM_InstanceOf(v.pObj);
+            frame->other = oldSelf;
+            return sp;
+        }
+        RValue_Release(&v);
+        VM_Report(frame, "FOo");
+        if (!OpenWith(frame)) return sp;
+        return JumpBy(word, sp, frame);
+    }
+    if (!VM_CheckEntries(frame, sp, VMT_INT)) return sp;
+    const int32_t target = VM_Load<int32_t>(sp);
+    sp += 4;
+    if (target == -7) {
+        VM_Report(frame, "Cannot use local in with statement");
+        return sp;
+    }
+    if (target == -5) {
+        VM_Report(frame, "Cannot use global in with statement");
+        return sp;
+    }
+    VMWithRecord* w = OpenWith(frame);
+    if (!w) return sp;
+    if (target == -1 || target == -6) {
+        frame->other = oldSelf;
+        return sp;
+    }
+    if (target == -2) {
+        frame->self = oldOther;
+        frame->other = oldSelf;
+        return sp;
+    }
+    if (target == -4 || (target < 0 && target != -3)) return JumpBy(word, sp, frame);
+    VMTargetList list;
+    VM_GetInstanceAccess().collectTargets(target, &list);
+    if (list.count == 0) {
+        list.Free();
+        return JumpBy(word, sp, frame);
+    }
+    frame->other = oldSelf;
+    if (list.count == 1) {
+        frame->self = list.items[0];
+    } else if (list.count == 2) {
+        frame->self = list.items[0];
+        w->kind = 1;
+        w->pending = list.items[1];
+    } else {
+        // Three or more: visited from the last collected backwards.
+        frame->self = list.items[list.count - 1];
+        w->kind = -1;
+        w->targets = static_cast<CInstance**>(MM_Alloc(sizeof(CInstance*) * size_t(list.count), true));
+        for (int32_t i = 0; i < list.count - 1; ++i) w->targets[i + 1] = list.items[i];
+        w->cursor = list.count;
+    }
+    list.Free();
+    return sp;
+}
+
+VM_HANDLER(PopEnv)
+{
+    (void)operand;
+    VMWithRecord* w = CurrentWith(frame);
+    if (!w) {
+        VM_Fault(frame, "popenv without a with-block");
+        return sp;
+    }
+    if (((word >> 16) & 0xFF) == 0xF0) {
+        CloseWith(*w, frame, true);
+        --frame->withCount;
+        return sp;
+    }
+    if (w->kind == -1) {
+        --w->cursor;
+        CInstance* next = w->cursor > 0 ? w->targets[w->cursor] : nullptr;
+        if (next) {
+            frame->self = next;
+            return JumpBy(word, sp, frame);
+        }
+    } else if (w->kind == 1) {
+        frame->self = w->pending;
+        w->kind = 0;
+        w->pending = nullptr;
+        return JumpBy(word, sp, frame);
+    }
+    CloseWith(*w, frame, true);
+    --frame->withCount;
+    return sp;
+}

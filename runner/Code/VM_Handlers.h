@@ -1,0 +1,60 @@
+// The VM's instruction handlers, each (word, stack pointer, operand or
+// null, frame) returning the new stack pointer, and the 32-entry opcode
+// table they are installed in.
+#pragma once
+#include <cstdint>
+
+#include "Code/VMBuffer.h"
+
+#define VM_HANDLER(name) uint8_t* name(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+
+// Loop and stack (VM_Exec.cpp).
+VM_HANDLER(DoPushBuiltin);
+VM_HANDLER(PushImmediate);
+VM_HANDLER(DoDup);
+VM_HANDLER(Branch);
+VM_HANDLER(BranchTrue);
+VM_HANDLER(BranchFalse);
+VM_HANDLER(VM_Exit);
+VM_HANDLER(DoPopNull);
+// An instruction that does not fit in the code.
+VM_HANDLER(VM_Malformed);
+
+// Variable access (VM_Variables.cpp).
+VM_HANDLER(Push);
+VM_HANDLER(PushLocal);
+VM_HANDLER(PushGlobal);
+VM_HANDLER(Pop);
+VM_HANDLER(VM_LocalStoreFast);
+
+// Calls and environments (VM_Calls.cpp).
+VM_HANDLER(DoCall);
+VM_HANDLER(VM_CallScriptById);
+VM_HANDLER(VM_CallBuiltin);
+VM_HANDLER(VM_Return);
+VM_HANDLER(PushEnv);
+VM_HANDLER(PopEnv);
+
+// Arithmetic (VM_OpsArithmetic.cpp).
+VM_HANDLER(DoAdd);
+VM_HANDLER(DoSub);
+VM_HANDLER(DoMul);
+VM_HANDLER(DoDiv);
+VM_HANDLER(DoRem);
+VM_HANDLER(DoMod);
+VM_HANDLER(DoNeg);
+
+// Bitwise, logical and conversion (VM_OpsBitwise.cpp, VM_OpsConvert.cpp).
+VM_HANDLER(DoAnd);
+VM_HANDLER(DoOr);
+VM_HANDLER(DoXor);
+VM_HANDLER(DoShl);
+VM_HANDLER(DoShr);
+VM_HANDLER(DoNot);
+VM_HANDLER(DoConv);
+VM_HANDLER(VM_ConvIntToValue);
+
+// Comparison (VM_OpsCompare.cpp).
+VM_HANDLER(DoSet);
+
+extern const VMHandler g_VMOpcodeTable[32];

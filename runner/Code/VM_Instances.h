@@ -1,0 +1,55 @@
+// What the VM needs of instances: the object behind an instance pointer,
+// the targets of variable access and of with-blocks, and names for
+// messages. Self and other are read as script objects: an instance is one,
+// and a with-block over an object value makes that object self. The
+// lookups default to the room's instances; tests may install their own.
+#pragma once
+#include <cstdint>
+
+#include "Object/Instance.h"
+
+// An instance is a ZuObjectBase at the same address (its only base); self
+// may also be a plain script object carried as an instance pointer (below),
+// so the conversion does not look at the dynamic type.
+inline ZuObjectBase* VM_ObjectOf(CInstance* instance)
+{
+    return reinterpret_cast<ZuObjectBase*>(instance);
+}
+// Self of a with-block over an object value: a plain script object stands
+// where an instance would. Only its variables may be used through it, so
+// the pointer is carried as it is, never cast to an instance's type.
+inline CInstance* VM_InstanceOf(ZuObjectBase* object)
+{
+    return reinterpret_cast<CInstance*>(object);
+}
+
+// A growable list of with targets in collection order.
+struct VMTargetList {
+    CInstance** items = nullptr;  // memory-manager block
+    int32_t count = 0;
+    int32_t capacity = 0;
+    // Appends an instance once (a second append of the same one is ignored).
+    void Add(CInstance* instance);
+    void Free();
+};
+
+struct VMInstanceAccess {
+    // Live targets of a with-block for a target code: -3 the active
+    // instances in list order, 0 .. 99,999 an object's instances (its own
+    // list, then those waiting in the change and activation queues),
+    // 100,000 and above the instance with that id. Unknown codes add
+    // nothing.
+    void (*collectTargets)(int32_t target, VMTargetList* out);
+    // The instance a variable access on a target code reads or writes: -3
+    // the first active instance, an object's first instance, an instance by
+    // id; null when there is none.
+    CInstance* (*findTarget)(int32_t target);
+    // Object index of an instance (for messages); -1 when unknown.
+    int32_t (*objectIndexOf)(CInstance* instance);
+    // Name of an object index; "<undefined>" when there is none.
+    const char* (*objectName)(int32_t objectIndex);
+};
+
+// Null restores the defaults (the room's instances).
+void VM_SetInstanceAccess(const VMInstanceAccess* access);
+const VMInstanceAccess& VM_GetInstanceAccess();

@@ -1,0 +1,58 @@
+// The frame shared by the two-operand arithmetic, bitwise and logical
+// handlers: reading typed entries, classifying values by kind, the
+// handlers' report messages, and placing the result.
+#pragma once
+#include <cstdint>
+
+#include "Code/RValue.h"
+
+struct VMFrame;
+class SharedString;
+
+enum class VMOp { Add, Sub, Mul, Div, Rem, Mod, Neg, And, Or, Xor, Shl, Shr, Not };
+
+// An operand after classification: type is the type code it takes part as
+// (.d, .f, .i, .l, .b, .s), or .v when it was reported and matches no rule.
+struct VMOperand {
+    uint32_t type;
+    double d;
+    int32_t i;
+    int64_t l;
+    SharedString* s;  // the record of a string operand (may be null)
+    bool ownsString;  // the operand holds a reference that the handler drops
+};
+
+// Bytes a two-operand handler pops for a type code (codes 7 and above: 0).
+int32_t VMOp_EntryBytes(uint32_t typeCode);
+// Reads the entry of typeCode at p as operand n (1 first/right, 2
+// second/left), reporting kinds the handler does not take. A .v value that
+// is not a string is released here; a string keeps its reference in the
+// operand.
+void VMOp_Read(VMFrame* frame, VMOp op, int n, uint32_t typeCode, const uint8_t* p, VMOperand* out);
+// Drops the string reference an operand holds.
+void VMOp_Release(VMOperand* operand);
+
+// "DoAdd", "DoSub", ...
+const char* VMOp_Name(VMOp op);
+// The pair-without-rule message ("DoAdd :: Execution Error", ...).
+void VMOp_ReportNoRule(VMFrame* frame, VMOp op);
+void VMOp_ReportDivideByZero(VMFrame* frame, VMOp op);
+
+// A computed result: type .d, .i, .l, .b or .s; kNone when nothing applied.
+struct VMResult {
+    static constexpr uint32_t kNone = 0xFF;
+    uint32_t type = kNone;
+    double d = 0;
+    int32_t i = 0;
+    int64_t l = 0;
+    SharedString* s = nullptr;  // a new reference
+};
+// Pushes the result at sp (the operands already popped): a 16-byte value
+// when asValue, else a typed entry (nothing for kNone). `planned` is the
+// type a reported pair would have given (kind of an undefined 16-byte
+// result). Returns the new stack pointer.
+uint8_t* VMOp_Push(VMFrame* frame, uint8_t* sp, const VMResult& result, bool asValue, uint32_t planned);
+
+// Truncation toward zero to 64 bits (out of range and NaN: -2^63) and to 32.
+int64_t VMOp_Trunc64(double v);
+int32_t VMOp_Trunc32(double v);

@@ -1,0 +1,509 @@
+// add, sub, mul, div, rem (integer quotient), mod (remainder) and neg, in
+// their typed forms and their object-model forms.
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "Code/JS_Number.h"
+#include "Code/SharedString.h"
+#include "Code/VM_Format.h"
+#include "Code/VM_Handlers.h"
+#include "Code/VM_ObjectModel.h"
+#include "Code/VM_Operand.h"
+#include "Code/VM_Stack.h"
+#include "Code/VM_Report.h"
+
+int64_t g_VMStringRepeatLimit = INT32_MAX - 1;
+
+namespace {
+
+bool IsNumber(uint32_t t)
+{
+    return t == VMT_DOUBLE || t == VMT_INT || t == VMT_LONG;
+}
+double AsReal(const VMOperand& o)
+{
+    return o.type == VMT_DOUBLE ? o.d : o.type == VMT_INT ? double(o.i) : double(o.l);
+}
+int64_t AsLong(const VMOperand& o)
+{
+    return o.type == VMT_INT ? int64_t(o.i) : o.l;
+}
+// Int32 and int64 arithmetic wraps.
+int32_t Wrap32(int64_t v)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+int64_t AddWrap(int64_t a, int64_t b) { return int64_t(uint64_t(a) + uint64_t(b)); }
+int64_t SubWrap(int64_t a, int64_t b) { return int64_t(uint64_t(a) - uint64_t(b)); }
+int64_t MulWrap(int64_t a, int64_t b) { return int64_t(uint64_t(a) * uint64_t(b)); }
+// Quotient and remainder; the one overflowing case (the most negative value
+// by -1) gives the wrapped quotient and a remainder of 0.
+int64_t Quot64(int64_t a, int64_t b) { return b == -1 ? int64_t(0 - uint64_t(a)) : a / b; }
+int64_t Rem64(int64_t a, int64_t b) { return b == -1 ? 0 : a % b; }
+int32_t Quot32(int32_t a, int32_t b) { return b == -1 ? Wrap32(-int64_t(a)) : a / b; }
+int32_t Rem32(int32_t a, int32_t b) { return b == -1 ? 0 : a % b; }
+
+VMResult Real(double d)
+{
+    VMResult r;
+    r.type = VMT_DOUBLE;
+    r.d = d;
+    return r;
+}
+VMResult Int(int32_t i)
+{
+    VMResult r;
+    r.type = VMT_INT;
+    r.i = i;
+    return r;
+}
+VMResult Long(int64_t l)
+{
+    VMResult r;
+    r.type = VMT_LONG;
+    r.l = l;
+    return r;
+}
+
+const char* TextOf(const SharedString* s)
+{
+    return s && s->Text() ? s->Text() : "";
+}
+
+VMResult Concat(const VMOperand& l, const VMOperand& r)
+{
+    const char* a = TextOf(l.s);
+    const char* b = TextOf(r.s);
+    const size_t la = std::strlen(a), lb = std::strlen(b);
+    auto* s = new SharedString(la + lb, SharedString::RoomTag{});
+    std::memcpy(s->MutableText(), a, la);
+    std::memcpy(s->MutableText() + la, b, lb);
+    s->MutableText()[la + lb] = 0;
+    VMResult res;
+    res.type = VMT_STRING;
+    res.s = s;
+    return res;
+}
+
+VMResult Repeat(VMFrame* frame, int32_t n, const VMOperand& r)
+{
+    const char* text = TextOf(r.s);
+    const int64_t len = int64_t(std::strlen(text));
+    // An empty text repeated is empty however often.
+    const int64_t times = n > 0 && len > 0 ? n : 0;
+    VMResult res;
+    res.type = VMT_STRING;
+    // The total is computed in 64 bits: a product that does not fit a
+    // string is refused rather than wrapped.
+    if (len > 0 && times > g_VMStringRepeatLimit / len) {
+        VM_Report(frame, "DoMul :: String repetition too long (%lld x %lld)", (long long)len, (long long)times);
+        res.s = new SharedString("");
+        return res;
+    }
+    const size_t total = size_t(len * times);
+    auto* s = new SharedString(total, SharedString::RoomTag{});
+    for (int64_t k = 0; k < times; ++k) std::memcpy(s->MutableText() + k * len, text, size_t(len));
+    s->MutableText()[total] = 0;
+    res.s = s;
+    return res;
+}
+
+// The typed computation of one handler; kNone for a pair without rule
+// (reported here) or a zero divisor (reported here).
+VMResult Compute(VMFrame* frame, VMOp op, const VMOperand& l, const VMOperand& r)
+{
+    const uint32_t lt = l.type, rt = r.type;
+    const bool nums = IsNumber(lt) && IsNumber(rt);
+    const bool anyReal = lt == VMT_DOUBLE || rt == VMT_DOUBLE;
+    const bool ints = lt == VMT_INT && rt == VMT_INT;
+    VMResult none;
+    switch (op) {
+    case VMOp::Add:
+    case VMOp::Sub:
+    case VMOp::Mul:
+        if (nums) {
+            if (anyReal) {
+                const double a = AsReal(l), b = AsReal(r);
+                return Real(op == VMOp::Add ? a + b : op == VMOp::Sub ? a - b : a * b);
+            }
+            const int64_t a = AsLong(l), b = AsLong(r);
+            const int64_t v = op == VMOp::Add ? AddWrap(a, b) : op == VMOp::Sub ? SubWrap(a, b) : MulWrap(a, b);
+            return ints ? Int(Wrap32(v)) : Long(v);
+        }
+        if (op == VMOp::Add && lt == VMT_STRING && rt == VMT_STRING) return Concat(l, r);
+        if (op == VMOp::Mul && rt == VMT_STRING && (lt == VMT_DOUBLE || lt == VMT_INT))
+            return Repeat(frame, lt == VMT_DOUBLE ? VMOp_Trunc32(l.d) : l.i, r);
+        break;
+    case VMOp::Div:
+        if (!nums) break;
+        if (anyReal) return Real(AsReal(l) / AsReal(r));
+        if (AsLong(r) == 0) {
+            VMOp_ReportDivideByZero(frame, op);
+            return none;
+        }
+        if (ints) return Int(Quot32(l.i, r.i));
+        return Long(Quot64(AsLong(l), AsLong(r)));
+    case VMOp::Rem:
+        if (!nums) break;
+        if (rt == VMT_DOUBLE) {  // zero test A
+            if (VMOp_Trunc32(std::fabs(r.d)) == 0) {
+                VMOp_ReportDivideByZero(frame, op);
+                return none;
+            }
+            if (lt == VMT_INT) return Real(double(Quot32(l.i, VMOp_Trunc32(r.d))));
+            const int64_t a = lt == VMT_DOUBLE ? VMOp_Trunc64(l.d) : l.l;
+            const int64_t b = VMOp_Trunc64(r.d);
+            if (b == 0) {
+                VMOp_ReportDivideByZero(frame, op);
+                return none;
+            }
+            return Real(double(Quot64(a, b)));
+        }
+        if (AsLong(r) == 0) {  // zero test C
+            VMOp_ReportDivideByZero(frame, op);
+            return none;
+        }
+        if (lt == VMT_DOUBLE) {
+            const int64_t q = Quot64(VMOp_Trunc64(l.d), AsLong(r));
+            return rt == VMT_LONG ? Long(q) : Real(double(q));
+        }
+        if (ints) return Int(Quot32(l.i, r.i));
+        return Long(Quot64(AsLong(l), AsLong(r)));
+    case VMOp::Mod:
+        if (!nums) break;
+        if (rt == VMT_DOUBLE) {  // zero test B
+            if (std::fabs(r.d) < 1e-10) {
+                VMOp_ReportDivideByZero(frame, op);
+                return none;
+            }
+            return Real(std::fmod(AsReal(l), r.d));
+        }
+        if (AsLong(r) == 0) {  // zero test C
+            VMOp_ReportDivideByZero(frame, op);
+            return none;
+        }
+        if (lt == VMT_DOUBLE) return Real(std::fmod(l.d, AsReal(r)));
+        if (ints) return Int(Rem32(l.i, r.i));
+        return Long(Rem64(AsLong(l), AsLong(r)));
+    default: break;
+    }
+    VMOp_ReportNoRule(frame, op);
+    return none;
+}
+
+// The result type a pair would give, for the entry left by a report.
+uint32_t Planned(VMOp op, uint32_t lt, uint32_t rt)
+{
+    if (lt == VMT_VAR || rt == VMT_VAR) return VMT_DOUBLE;
+    if ((op == VMOp::Add && lt == VMT_STRING && rt == VMT_STRING) || (op == VMOp::Mul && rt == VMT_STRING))
+        return VMT_STRING;
+    if (lt == VMT_DOUBLE || rt == VMT_DOUBLE) return VMT_DOUBLE;
+    if (lt == VMT_INT && rt == VMT_INT) return VMT_INT;
+    if (IsNumber(lt) && IsNumber(rt)) return VMT_LONG;
+    return VMResult::kNone;
+}
+
+uint8_t* TypedBinary(VMOp op, uint32_t word, uint8_t* sp, VMFrame* frame)
+{
+    const uint32_t t1 = VM_Type1(word), t2 = VM_Type2(word);
+    const int32_t s1 = VMOp_EntryBytes(t1), s2 = VMOp_EntryBytes(t2);
+    if (!VM_CheckEntries(frame, sp, t1, t2)) return sp;
+    VMOperand r, l;
+    VMOp_Read(frame, op, 1, t1, sp, &r);
+    VMOp_Read(frame, op, 2, t2, sp + s1, &l);
+    VMResult result = Compute(frame, op, l, r);
+    VMOp_Release(&r);
+    VMOp_Release(&l);
+    sp += s1 + s2;
+    const bool asValue = t1 == VMT_VAR || t2 == VMT_VAR;
+    uint32_t planned = Planned(op, t2, t1);
+    // A typed pair leaves its planned entry after a zero divisor only.
+    if (!asValue && result.type == VMResult::kNone && planned != VMResult::kNone &&
+        (op == VMOp::Div || op == VMOp::Rem || op == VMOp::Mod) && IsNumber(l.type) && IsNumber(r.type)) {
+        result.type = planned;
+    }
+    return VMOp_Push(frame, sp, result, asValue, planned);
+}
+
+// ---- object-model forms ----
+
+struct Popped {
+    RValue left, right;
+};
+
+// Pops the two entries as values (first entry right). False on a stack fault.
+bool PopValues(uint32_t word, uint8_t*& sp, VMFrame* frame, Popped* out)
+{
+    const uint32_t t1 = VM_Type1(word), t2 = VM_Type2(word);
+    const int32_t s1 = VMOp_EntryBytes(t1), s2 = VMOp_EntryBytes(t2);
+    if (!VM_CheckEntries(frame, sp, t1, t2)) return false;
+    const uint8_t* p = VM_EntryToValue(&out->right, t1, sp);
+    VM_EntryToValue(&out->left, t2, p);
+    sp += s1 + s2;
+    return true;
+}
+
+void ReleasePopped(Popped* p)
+{
+    RValue_Release(&p->left);
+    RValue_Release(&p->right);
+}
+
+// JS_ToNumber with the handler's message on failure; false when the
+// operation cannot go on.
+bool ToNumber(VMFrame* frame, const RValue* v, double* out, const char* failure)
+{
+    RValue n;
+    n.v64 = 0;
+    n.flags = 0;
+    n.kind = VALUE_UNSET;
+    const int status = JS_ToNumber(&n, v);
+    if (status == 1) VM_ThrowTypeError(frame, failure);
+    if (status != 0) return false;
+    *out = n.val;
+    return true;
+}
+
+struct OmText {
+    const char* missingLeft;
+    const char* missingRight;
+    const char* convertLeft;
+    const char* convertRight;
+};
+
+uint8_t* OmArithmetic(VMOp op, const OmText& t, uint32_t word, uint8_t* sp, VMFrame* frame)
+{
+    Popped p;
+    if (!PopValues(word, sp, frame, &p)) return sp;
+    double a = 0, b = 0;
+    bool ok = true;
+    if (p.left.kind == VALUE_UNSET) {
+        VM_ThrowReferenceError(frame, t.missingLeft);
+        ok = false;
+    } else if (p.right.kind == VALUE_UNSET) {
+        VM_ThrowReferenceError(frame, t.missingRight);
+        ok = false;
+    }
+    ok = ok && ToNumber(frame, &p.left, &a, t.convertLeft) && ToNumber(frame, &p.right, &b, t.convertRight);
+    ReleasePopped(&p);
+    if (!ok) return sp;
+    double v = 0;
+    switch (op) {
+    case VMOp::Add: v = a + b; break;
+    case VMOp::Sub: v = a - b; break;
+    case VMOp::Mul: v = a * b; break;
+    case VMOp::Div: v = a / b; break;
+    case VMOp::Mod:
+        if (std::isnan(a) || std::isnan(b) || std::isinf(a) || b == 0) v = NAN;
+        else if (std::isinf(b) || a == 0) v = a;
+        else v = std::fmod(a, b);
+        break;
+    default: break;
+    }
+    RValue out;
+    VM_SetNumber(&out, v);
+    return VM_PushValue(frame, sp, out);
+}
+
+// add with mode 1: primitives first; a string on either side concatenates.
+uint8_t* OmAdd(uint32_t word, uint8_t* sp, VMFrame* frame)
+{
+    Popped p;
+    if (!PopValues(word, sp, frame, &p)) return sp;
+    if (p.left.kind == VALUE_UNSET || p.right.kind == VALUE_UNSET) {
+        VM_ThrowReferenceError(frame, p.left.kind == VALUE_UNSET ? "could not find variable before '+' operator"
+                                                                 : "could not find variable after '+' operator");
+        ReleasePopped(&p);
+        return sp;
+    }
+    RValue pl, pr;
+    RValue_SetUndefined(&pl);
+    RValue_SetUndefined(&pr);
+    int status = VM_ToPrimitive(&pl, &p.left);
+    if (status == 1) VM_ThrowTypeError(frame, "Could not convert left-hand-side of add operator to a primitive");
+    if (status == 0) {
+        status = VM_ToPrimitive(&pr, &p.right);
+        if (status == 1) VM_ThrowTypeError(frame, "Could not convert right-hand-side of add operator to a primitive");
+    }
+    RValue out;
+    RValue_SetUndefined(&out);
+    bool pushed = false;
+    if (status == 0) {
+        if (RValue_Kind(&pl) == VALUE_STRING || RValue_Kind(&pr) == VALUE_STRING) {
+            RValue sl, sr;
+            VM_ToStringValue(&sl, &pl);
+            VM_ToStringValue(&sr, &pr);
+            VMOperand ol{VMT_STRING, 0, 0, 0, sl.pStr, false}, orr{VMT_STRING, 0, 0, 0, sr.pStr, false};
+            VMResult c = Concat(ol, orr);
+            RValue_Release(&sl);
+            RValue_Release(&sr);
+            out.kind = VALUE_STRING;
+            out.pStr = c.s;
+            pushed = true;
+        } else {
+            double a = 0, b = 0;
+            if (ToNumber(frame, &pl, &a, "Could not convert left-hand-side of add operator to a number") &&
+                ToNumber(frame, &pr, &b, "Could not convert right-hand-side of add operator to a number")) {
+                VM_SetNumber(&out, a + b);
+                pushed = true;
+            }
+        }
+    }
+    RValue_Release(&pl);
+    RValue_Release(&pr);
+    ReleasePopped(&p);
+    if (!pushed) return sp;
+    return VM_PushValue(frame, sp, out);
+}
+
+} // namespace
+
+VM_HANDLER(DoAdd)
+{
+    (void)operand;
+    const uint32_t mode = VM_Mode(word);
+    if (mode == 1) return OmAdd(word, sp, frame);
+    if (mode == 2)
+        return OmArithmetic(VMOp::Add,
+                            {"could not find variable before '+'", "could not find variable after '+'",
+                             "Could not convert left-hand-side of add operator to a number # 2",
+                             "Could not convert right-hand-side of add operator to a number # 2"},
+                            word, sp, frame);
+    return TypedBinary(VMOp::Add, word, sp, frame);
+}
+
+VM_HANDLER(DoSub)
+{
+    (void)operand;
+    if (VM_Mode(word) == 1)
+        return OmArithmetic(VMOp::Sub,
+                            {"could not find variable before '-'", "could not find variable after '-'",
+                             "Could not convert left-hand-side of subtraction operator to a number",
+                             "Could not convert right-hand-side of subtraction operator to a number"},
+                            word, sp, frame);
+    return TypedBinary(VMOp::Sub, word, sp, frame);
+}
+
+VM_HANDLER(DoMul)
+{
+    (void)operand;
+    if (VM_Mode(word) == 1)
+        return OmArithmetic(VMOp::Mul,
+                            {"could not find lhs variable on multiply", "could not find lhs variable on multiply",
+                             "Could not convert left-hand-side of '*' operator to a number",
+                             "Could not convert right-hand-side of '*' operator to a number"},
+                            word, sp, frame);
+    return TypedBinary(VMOp::Mul, word, sp, frame);
+}
+
+VM_HANDLER(DoDiv)
+{
+    (void)operand;
+    if (VM_Mode(word) == 1)
+        return OmArithmetic(VMOp::Div,
+                            {"could not find lhs variable on div", "could not find lhs variable on div",
+                             "Could not convert left-hand-side of '/' operator to a number",
+                             "Could not convert right-hand-side of '/' operator to a number"},
+                            word, sp, frame);
+    return TypedBinary(VMOp::Div, word, sp, frame);
+}
+
+VM_HANDLER(DoRem)
+{
+    (void)operand;
+    return TypedBinary(VMOp::Rem, word, sp, frame);
+}
+
+VM_HANDLER(DoMod)
+{
+    (void)operand;
+    if (VM_Mode(word) == 1)
+        return OmArithmetic(VMOp::Mod,
+                            {"could not find lhs variable on mod", "could not find lhs variable on mod",
+                             "Could not convert left-hand-side of '%' operator to a number",
+                             "Could not convert right-hand-side of '%' operator to a number"},
+                            word, sp, frame);
+    return TypedBinary(VMOp::Mod, word, sp, frame);
+}
+
+namespace {
+
+double FlipSign(double d)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    bits ^= 0x8000000000000000ull;
+    std::memcpy(&d, &bits, 8);
+    return d;
+}
+
+uint8_t* OmNeg(uint32_t word, uint8_t* sp, VMFrame* frame, bool negate)
+{
+    const uint32_t t1 = VM_Type1(word);
+    const int32_t s1 = VMOp_EntryBytes(t1);
+    if (!VM_CheckEntries(frame, sp, t1)) return sp;
+    RValue v;
+    VM_EntryToValue(&v, t1, sp);
+    sp += s1;
+    double d = 0;
+    bool ok = true;
+    if (v.kind == VALUE_UNSET) {
+        VM_ThrowReferenceError(frame, negate ? "could not find lhs variable in unary-"
+                                             : "could not find lhs variable in unary - #2");
+        ok = false;
+    }
+    ok = ok && ToNumber(frame, &v, &d, "Unary - could not convert expr to a number");
+    RValue_Release(&v);
+    if (!ok) return sp;
+    RValue out;
+    VM_SetNumber(&out, std::isnan(d) ? d : (negate ? FlipSign(d) : d));
+    return VM_PushValue(frame, sp, out);
+}
+
+} // namespace
+
+VM_HANDLER(DoNeg)
+{
+    (void)operand;
+    const uint32_t mode = VM_Mode(word);
+    if (mode == 1 || mode == 2) return OmNeg(word, sp, frame, mode == 1);
+    const uint32_t t = VM_Type1(word);
+    const int32_t size = t == VMT_DOUBLE || t == VMT_LONG ? 8 : t == VMT_VAR ? 16 : t <= VMT_STRING ? (t == VMT_STRING ? 8 : 4) : 0;
+    if (!VM_CheckEntries(frame, sp, t)) return sp;
+    // Typed entries change in place: they must not be part of a value.
+    if (t != VMT_VAR && t != VMT_STRING && !VM_IsPlainData(frame, sp, size)) {
+        VM_Fault(frame, "VM stack entry does not match its instruction's type");
+        return sp;
+    }
+    switch (t) {
+    case VMT_DOUBLE: VM_Store(sp, FlipSign(VM_Load<double>(sp))); break;
+    case VMT_FLOAT: {
+        uint32_t bits = VM_Load<uint32_t>(sp) ^ 0x80000000u;
+        VM_Store(sp, bits);
+        break;
+    }
+    case VMT_INT:
+    case VMT_BOOL: VM_Store(sp, int32_t(0u - VM_Load<uint32_t>(sp))); break;
+    case VMT_LONG: VM_Store(sp, int64_t(0ull - VM_Load<uint64_t>(sp))); break;
+    case VMT_STRING: VM_Report(frame, "DoNeg :: Execution Engine - Cannot operate on string type"); break;
+    case VMT_VAR: {
+        RValue v = VM_LoadValue(sp);
+        switch (v.kind) {
+        case VALUE_REAL:
+        case VALUE_BOOL: v.val = FlipSign(v.val); break;
+        case VALUE_INT32: v.v32 = int32_t(0u - uint32_t(v.v32)); break;
+        case VALUE_INT64: v.v64 = int64_t(0ull - uint64_t(v.v64)); break;
+        case VALUE_STRING: VM_Report(frame, "DoNeg :1: Execution Engine - Cannot operate on string type"); break;
+        case VALUE_ARRAY: VM_Report(frame, "DoNeg :1: illegal array use"); break;
+        case VALUE_PTR: VM_Report(frame, "DoNeg :1: illegal pointer use"); break;
+        case VALUE_UNDEFINED: VM_Report(frame, "DoNeg :1: undefined value"); break;
+        default: VM_Report(frame, "DoNeg :1: Malformed variable"); break;
+        }
+        VM_StoreValue(sp, v);
+        break;
+    }
+    default: break;
+    }
+    return sp;
+}

@@ -1,0 +1,66 @@
+#include "Code/VM_Strings.h"
+
+#include "Run/ArchiveReader.h"
+#include "Run/GameArchive.h"
+
+namespace {
+
+std::vector<std::string> s_gameOverride;
+std::vector<std::string> s_debug;
+
+// The STRG chunk of the loaded image, found once per image.
+struct StringChunk {
+    const uint8_t* image = nullptr;
+    size_t at = 0, size = 0;
+};
+StringChunk s_chunk;
+
+const char* FromArchive(int32_t index)
+{
+    const GameArchiveState& g = g_GameArchive;
+    if (!g.image) return nullptr;
+    if (s_chunk.image != g.image) {
+        s_chunk = StringChunk{g.image, 0, 0};
+        Archive_WalkChunks(g.image, g.length, nullptr, [](uint32_t tag, size_t at, size_t size) {
+            if (tag == Archive_Tag("STRG") && s_chunk.at == 0) {
+                s_chunk.at = at;
+                s_chunk.size = size;
+            }
+        });
+    }
+    if (s_chunk.at == 0 || index < 0) return nullptr;
+    CArchiveReader a(g.image, g.length);
+    uint32_t count = 0, entry = 0, length = 0;
+    if (!a.U32(s_chunk.at, &count) || uint32_t(index) >= count) return nullptr;
+    if (size_t(index) * 4 + 8 > s_chunk.size) return nullptr;
+    if (!a.U32(s_chunk.at + 4 + size_t(index) * 4, &entry) || !a.U32(entry, &length)) return nullptr;
+    if (!a.Has(entry + 4, size_t(length) + 1)) return nullptr;
+    return a.String(entry + 4);
+}
+
+} // namespace
+
+const char* VM_GameString(int32_t index)
+{
+    if (!s_gameOverride.empty()) {
+        if (index < 0 || size_t(index) >= s_gameOverride.size()) return nullptr;
+        return s_gameOverride[size_t(index)].c_str();
+    }
+    return FromArchive(index);
+}
+
+const char* VM_DebugString(int32_t index)
+{
+    if (index < 0 || size_t(index) >= s_debug.size()) return nullptr;
+    return s_debug[size_t(index)].c_str();
+}
+
+void VM_SetGameStrings(const std::vector<std::string>& texts)
+{
+    s_gameOverride = texts;
+}
+
+void VM_SetDebugStrings(const std::vector<std::string>& texts)
+{
+    s_debug = texts;
+}

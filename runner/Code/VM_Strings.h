@@ -1,0 +1,16 @@
+// The string tables that push.s and push.ds index: the game's strings
+// (the STRG chunk of the loaded archive) and the strings the debugger link
+// sends with its code.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The text of entry index, or null when the table has no such entry.
+const char* VM_GameString(int32_t index);
+const char* VM_DebugString(int32_t index);
+
+// Replaces a table by these texts (tests, the debugger link); an empty list
+// for the game table goes back to the archive's.
+void VM_SetGameStrings(const std::vector<std::string>& texts);
+void VM_SetDebugStrings(const std::vector<std::string>& texts);

@@ -1,0 +1,652 @@
+// Variable access of the VM: push (constants and variable reads), push.l,
+// push.g, pop (stores, deletes, declarations, the stack rearrangement) and
+// the fast local store.
+#include <climits>
+#include <cstring>
+
+#include "Code/ContextStack.h"
+#include "Code/GlobalScriptObject.h"
+#include "Code/ScriptObjectMode.h"
+#include "Code/SharedString.h"
+#include "Code/VM_DebugFlags.h"
+#include "Code/VM_Format.h"
+#include "Code/VM_Handlers.h"
+#include "Code/VM_Instances.h"
+#include "Code/VM_ObjectModel.h"
+#include "Code/VM_Stack.h"
+#include "Code/VM_Strings.h"
+#include "Code/ValueArray.h"
+#include "Code/ZuObjectBase.h"
+#include "Code/VM_Report.h"
+#include "Variable/Code_Variable.h"
+#include "Variable/Variable_Access.h"
+#include "Variable/Variable_GlobalFlags.h"
+
+namespace {
+
+RValue Unset()
+{
+    RValue v;
+    v.v64 = 0;
+    v.flags = 0;
+    v.kind = VALUE_UNSET;
+    return v;
+}
+
+// A decoded variable reference with the entries it popped.
+struct VarRef {
+    int32_t id;
+    int32_t scope;
+    int32_t arrayIndex;
+    RValue object;     // -9: the target; -10: the container
+    RValue key;        // -10
+    bool hasObject;
+    bool hasKey;
+};
+
+// Pops what the reference takes from the stack; false on a stack fault.
+bool DecodeRef(uint32_t word, const uint8_t* operand, uint8_t*& sp, VMFrame* frame, VarRef* ref)
+{
+    const uint32_t w = operand ? VM_Load<uint32_t>(operand) : 0xFFFFFFFFu;
+    *ref = VarRef{int32_t(w & 0x0FFFFFFFu), 0, ARRAY_INDEX_NONE, Unset(), Unset(), false, false};
+    if (!(w & 0x80000000u)) {
+        if (!VM_CheckEntries(frame, sp, VMT_INT)) return false;
+        ref->arrayIndex = VM_Load<int32_t>(sp);
+        sp += 4;
+    }
+    if (w & 0x20000000u) {
+        ref->scope = VM_Immediate(word);
+    } else {
+        if (!VM_CheckEntries(frame, sp, VMT_INT)) return false;
+        ref->scope = VM_Load<int32_t>(sp);
+        sp += 4;
+    }
+    if (w & 0x40000000u) ref->scope = int32_t(uint32_t(ref->scope) + 100000u);
+    if (ref->scope == -9 || ref->scope == -10) {
+        if (!VM_CheckEntries(frame, sp, VMT_VAR)) return false;
+        ref->object = VM_LoadValue(sp);
+        ref->hasObject = true;
+        sp += 16;
+        if (ref->scope == -10) {
+            if (!VM_CheckEntries(frame, sp, VMT_VAR)) {
+                RValue_Release(&ref->object);
+                return false;
+            }
+            ref->key = VM_LoadValue(sp);
+            ref->hasKey = true;
+            sp += 16;
+        }
+    }
+    return true;
+}
+
+void ReleaseRef(VarRef* ref)
+{
+    if (ref->hasObject) RValue_Release(&ref->object);
+    if (ref->hasKey) RValue_Release(&ref->key);
+}
+
+const char* VarName(VMFrame* frame, int32_t scope, int32_t id)
+{
+    return Code_Variable_GetName(frame->codeName, scope, id);
+}
+
+bool BadRefsIgnored()
+{
+    return !g_VMDebugFlags.badRefsCrash;
+}
+
+int32_t LocalSlot(VMFrame* frame, int32_t id)
+{
+    const int32_t slot = id - 100000;
+    if (!frame->locals || slot < 0 || slot >= frame->locals->m_slotCount) return -1;
+    return slot;
+}
+
+bool ReadSlot(ZuObjectBase* object, int32_t slot, int32_t index, RValue* out)
+{
+    if (!object || slot < 0 || slot >= object->m_slotCount) return false;
+    RValue* v = object->GetSlot(slot);
+    return v && RValue_GetIndexed(out, v, index);
+}
+
+ZuObjectBase* SelfOrGlobal(VMFrame* frame, int32_t id)
+{
+    if (Variable_GetGlobalFlag(id) == 1) return GlobalScriptObject;
+    return VM_ObjectOf(frame->self);
+}
+
+bool ReadOn(ZuObjectBase* object, int32_t id, int32_t index, RValue* out)
+{
+    if (!object) return false;
+    if (object == GlobalScriptObject && id >= 100000) return Variable_GetGlobal(id, index, out);
+    return Variable_Get(object, id, index, out);
+}
+
+// The text of a key value (for property access by name).
+std::string KeyText(const RValue* key)
+{
+    RValue text;
+    VM_ToStringValue(&text, key);
+    std::string s = text.pStr && text.pStr->Text() ? text.pStr->Text() : "";
+    RValue_Release(&text);
+    return s;
+}
+
+// Argument a of the current call, or of an enclosing scope's call.
+RValue* ArgumentSlot(VMFrame* frame, int32_t selector)
+{
+    const int32_t a = selector & 0xFF;
+    const int32_t up = (selector >> 8) & 0xFF;
+    if (up == 0) {
+        if (!frame->arguments || a >= frame->argumentCount) return nullptr;
+        return reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(frame->arguments) + 16 * a);
+    }
+    ZuObjectBase* scope = frame->locals;
+    for (int32_t i = 0; i < up && scope; ++i) scope = scope->m_scopeParent;
+    if (!scope || scope->m_slotCount < 1) return nullptr;
+    RValue* context = scope->GetSlot(0);
+    if (RValue_Kind(context) != VALUE_OBJECT || !context->pObj || context->pObj->m_slotCount < 2) return nullptr;
+    RValue* args = context->pObj->GetSlot(1);
+    if (RValue_Kind(args) != VALUE_ARRAY) return nullptr;
+    return RValue_ElementRefForWrite(args, a);
+}
+
+// Reads the variable; sets found and noInstance as the messages need.
+void ReadVariable(VMFrame* frame, VarRef& ref, RValue* out, bool* found, bool* noInstance)
+{
+    const int32_t id = ref.id, index = ref.arrayIndex;
+    switch (ref.scope) {
+    case -1: *found = ReadOn(VM_ObjectOf(frame->self), id, index, out); return;
+    case -2: *found = ReadOn(VM_ObjectOf(frame->other), id, index, out); return;
+    case -5: *found = ReadOn(GlobalScriptObject, id, index, out); return;
+    case -6: *found = ReadOn(SelfOrGlobal(frame, id), id, index, out); return;
+    case -7: *found = ReadSlot(frame->locals, LocalSlot(frame, id), index, out); return;
+    case -8:
+        *found = ReadSlot(frame->locals, LocalSlot(frame, id), index, out) && out->kind != VALUE_UNSET;
+        if (!*found) *found = ReadOn(VM_ObjectOf(frame->self), id, index, out);
+        return;
+    case -11: *found = ReadOn(GlobalScriptObject, id, index, out); return;
+    case -12:
+        for (ZuObjectBase* s = frame->locals; s; s = s->m_scopeParent) {
+            if (ReadSlot(s, id - 100000, index, out) && out->kind != VALUE_UNSET) {
+                *found = true;
+                return;
+            }
+        }
+        return;
+    case -13: {
+        RValue* arg = ArgumentSlot(frame, id);
+        if (arg) {
+            RValue_Release(out);
+            RValue_Copy(out, arg);
+            *found = true;
+        }
+        return;
+    }
+    case -14: *found = true; return;
+    case -9:
+    case -10: {
+        RValue& target = ref.object;
+        const uint32_t kind = RValue_Kind(&target);
+        if (kind == VALUE_UNDEFINED || kind == VALUE_UNSET) {
+            if (BadRefsIgnored()) {
+                RValue_SetUndefined(out);
+                *found = true;
+                return;
+            }
+            char text[256];
+            std::snprintf(text, sizeof text, "Variable %s.%s(%d, %d) cannot be resolved.", "<unknown>",
+                          VarName(frame, ref.scope, id), id, index);
+            if (kind == VALUE_UNDEFINED) VM_ThrowTypeError(frame, text);
+            else VM_ThrowReferenceError(frame, text);
+            *found = true;  // reported already
+            return;
+        }
+        if (ref.scope == -10 && kind == VALUE_ARRAY) {
+            RValue k = ref.key;
+            const int32_t element = RValue_Kind(&k) == VALUE_REAL ? int32_t(k.val) : k.v32;
+            *found = RValue_GetIndexed(out, &target, element);
+            return;
+        }
+        if (kind != VALUE_OBJECT || !target.pObj) {
+            VM_ThrowTypeError(frame, "unable to convert to object");
+            *found = true;
+            return;
+        }
+        if (ref.scope == -10) {
+            const std::string name = KeyText(&ref.key);
+            for (ZuObjectBase* o = target.pObj; o; o = o->m_prototype) {
+                RValue* v = o->FindProperty(name.c_str());
+                if (v && v->kind != VALUE_UNSET) {
+                    RValue_Release(out);
+                    RValue_Copy(out, v);
+                    break;
+                }
+            }
+        } else {
+            for (ZuObjectBase* o = target.pObj; o; o = o->m_prototype) {
+                if (Variable_Get(o, id, index, out) && out->kind != VALUE_UNSET) break;
+            }
+        }
+        if (out->kind == VALUE_UNSET) RValue_SetUndefined(out);
+        *found = true;
+        return;
+    }
+    default: break;
+    }
+    if (ref.scope == -3 || ref.scope >= 0) {
+        CInstance* target = VM_GetInstanceAccess().findTarget(ref.scope);
+        if (!target) {
+            *noInstance = true;
+            return;
+        }
+        *found = ReadOn(VM_ObjectOf(target), id, index, out);
+        return;
+    }
+    if (ref.scope == -4) *noInstance = true;
+}
+
+int32_t ObjectIndexFor(VMFrame* frame, int32_t scope)
+{
+    if (scope == -1) return VM_GetInstanceAccess().objectIndexOf(frame->self);
+    if (scope == -2) return VM_GetInstanceAccess().objectIndexOf(frame->other);
+    return scope;
+}
+
+uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+{
+    ContextStack_Push(nullptr);
+    ContextStack_ScopeEnd popContext;
+    VarRef ref;
+    if (!DecodeRef(word, operand, sp, frame, &ref)) return sp;
+    RValue out = Unset();
+    bool found = false, noInstance = false;
+    g_ArrayIndexError.failed = false;
+    ReadVariable(frame, ref, &out, &found, &noInstance);
+    const int32_t id = ref.id, index = ref.arrayIndex;
+    if (out.kind == VALUE_UNSET && !ScriptObjectMode && ref.scope != -14) {
+        const int32_t objectIndex = ObjectIndexFor(frame, ref.scope);
+        VM_Report(frame, "Variable %s.%s(%d, %d) not set before reading it.",
+                 VM_GetInstanceAccess().objectName(objectIndex), VarName(frame, ref.scope, id), id, index);
+    }
+    if (!found) {
+        if (g_ArrayIndexError.failed) {
+            const ArrayIndexError& e = g_ArrayIndexError;
+            VM_Report(frame, "Push :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
+                     e.row, e.column, e.rowCount, e.rowLength, ref.scope, VarName(frame, ref.scope, id), id, index);
+        } else if (noInstance) {
+            VM_Report(frame, "Unable to find any instance for object index '%d' name '%s'", ref.scope,
+                     VM_GetInstanceAccess().objectName(ref.scope));
+        } else {
+            VM_Report(frame, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", ObjectIndexFor(frame, ref.scope),
+                     VarName(frame, ref.scope, id), id, index);
+        }
+    }
+    ReleaseRef(&ref);
+    return VM_PushValue(frame, sp, out);
+}
+
+} // namespace
+
+VM_HANDLER(Push)
+{
+    const uint32_t t = VM_Type1(word);
+    switch (t) {
+    case VMT_DOUBLE:
+    case VMT_LONG: return VM_PushData<int64_t>(frame, sp, operand ? VM_Load<int64_t>(operand) : 0);
+    case VMT_FLOAT:
+    case VMT_INT:
+    case VMT_BOOL: return VM_PushData<int32_t>(frame, sp, operand ? VM_Load<int32_t>(operand) : 0);
+    case VMT_IMM: return VM_PushData<int32_t>(frame, sp, VM_Immediate(word));
+    case VMT_STRING:
+    case VMT_DSTRING: {
+        const int32_t index = operand ? VM_Load<int32_t>(operand) : -1;
+        const char* text = t == VMT_STRING ? VM_GameString(index) : VM_DebugString(index);
+        return VM_PushString(frame, sp, text ? new SharedString(text) : nullptr);
+    }
+    case VMT_VAR: return PushVariable(word, sp, operand, frame);
+    default: return sp;
+    }
+}
+
+VM_HANDLER(PushLocal)
+{
+    (void)word;
+    const int32_t id = operand ? int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) : -1;
+    const int32_t slot = LocalSlot(frame, id);
+    RValue copy = Unset();
+    if (slot >= 0) RValue_Copy(&copy, frame->locals->GetSlot(slot));
+    if (copy.kind == VALUE_UNSET)
+        VM_Report(frame, "local variable %s(%d, %d) not set before reading it.", VarName(frame, -7, id), id, INT_MIN);
+    return VM_PushValue(frame, sp, copy);
+}
+
+VM_HANDLER(PushGlobal)
+{
+    (void)word;
+    const int32_t id = operand ? int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) : -1;
+    const int32_t slot = id - 100000;
+    RValue copy = Unset();
+    ZuObjectBase* g = GlobalScriptObject;
+    if (g && slot >= 0 && slot < g->m_slotCount) RValue_Copy(&copy, g->GetSlot(slot));
+    if (copy.kind == VALUE_UNSET)
+        VM_Report(frame, "global variable name '%s' index (%d) not set before reading it.", VarName(frame, -5, id), id);
+    return VM_PushValue(frame, sp, copy);
+}
+
+namespace {
+
+bool WriteOn(ZuObjectBase* object, int32_t id, int32_t index, const RValue* value)
+{
+    if (!object) return false;
+    if (object == GlobalScriptObject && id >= 100000) return Variable_SetGlobal(id, index, value);
+    return Variable_Set(object, id, index, value);
+}
+
+bool WriteSlot(ZuObjectBase* object, int32_t slot, int32_t index, const RValue* value)
+{
+    if (!object || slot < 0 || slot >= object->m_slotCount) return false;
+    ContextStack_Push(object);
+    ContextStack_ScopeEnd pop;
+    RValue_SetIndexed(object->GetSlot(slot), value, index);
+    return true;
+}
+
+// Stores value; false when the store failed.
+bool StoreVariable(VMFrame* frame, VarRef& ref, const RValue* value)
+{
+    const int32_t id = ref.id, index = ref.arrayIndex;
+    switch (ref.scope) {
+    case -1: return WriteOn(VM_ObjectOf(frame->self), id, index, value);
+    case -2: return WriteOn(VM_ObjectOf(frame->other), id, index, value);
+    case -5:
+    case -11: return WriteOn(GlobalScriptObject, id, index, value);
+    case -6:
+    case -8: return WriteOn(SelfOrGlobal(frame, id), id, index, value);
+    case -7: {
+        const int32_t slot = LocalSlot(frame, id);
+        // Code without locals stores nothing; a slot past the locals fails.
+        if (!frame->locals || frame->locals->m_slotCount == 0) return true;
+        return WriteSlot(frame->locals, slot, index, value);
+    }
+    case -12:
+        for (ZuObjectBase* s = frame->locals; s; s = s->m_scopeParent) {
+            const int32_t slot = id - 100000;
+            if (slot >= 0 && slot < s->m_slotCount && s->GetSlot(slot)->kind != VALUE_UNSET)
+                return WriteSlot(s, slot, index, value);
+        }
+        return false;
+    case -13: {
+        RValue* arg = ArgumentSlot(frame, id);
+        if (!arg) {
+            VM_Report(frame, "Unable to find any instance for argument scope '%d / %d'", id & 0xFF, (id >> 8) & 0xFF);
+            return true;
+        }
+        RValue copy;
+        RValue_Copy(&copy, value);
+        RValue_Release(arg);
+        *arg = copy;
+        return true;
+    }
+    case -9:
+    case -10: {
+        RValue& target = ref.object;
+        const uint32_t kind = RValue_Kind(&target);
+        if (ref.scope == -10 && kind == VALUE_ARRAY) {
+            RValue k = ref.key;
+            const int32_t element = RValue_Kind(&k) == VALUE_REAL ? int32_t(k.val) : k.v32;
+            if (element < 0) return false;
+            ValueArray_SetElement(&target, value, element);
+            return true;
+        }
+        if (kind != VALUE_OBJECT || !target.pObj) {
+            if (!BadRefsIgnored()) {
+                char text[256];
+                std::snprintf(text, sizeof text, "Variable %s.%s(%d, %d) cannot be resolved.", "<unknown>",
+                              VarName(frame, ref.scope, id), id, index);
+                VM_ThrowTypeError(frame, text);
+            }
+            return true;
+        }
+        ZuObjectBase* o = target.pObj;
+        if (ref.scope == -10) {
+            const std::string name = KeyText(&ref.key);
+            RValue* slot = o->FindOrAddProperty(name.c_str());
+            if (!slot) return true;
+            RValue copy;
+            RValue_Copy(&copy, value);
+            RValue_Release(slot);
+            *slot = copy;
+            return true;
+        }
+        return Variable_Set(o, id, index, value);
+    }
+    default: break;
+    }
+    if (ref.scope >= 0) {
+        CInstance* target = VM_GetInstanceAccess().findTarget(ref.scope);
+        if (!target) {
+            VM_Report(frame, "Unable to find any instance for object index '%d' name '%s'", ref.scope,
+                     VM_GetInstanceAccess().objectName(ref.scope));
+            return true;
+        }
+        return WriteOn(VM_ObjectOf(target), id, index, value);
+    }
+    VM_Report(frame, "Pop :: Execution Error - Variable references invalid object (%d).%s", ref.scope,
+             VarName(frame, ref.scope, id));
+    return true;
+}
+
+// The value to store from an entry of type t; false for an unusable type.
+bool TakeValue(uint32_t t, const uint8_t* p, bool popv, RValue* out)
+{
+    switch (t) {
+    case VMT_DOUBLE: RValue_SetReal(out, VM_Load<double>(p)); return true;
+    case VMT_INT: RValue_SetReal(out, VM_Load<int32_t>(p)); return true;
+    case VMT_LONG:
+        if (popv) {
+            out->v64 = VM_Load<int64_t>(p);
+            out->flags = 0;
+            out->kind = VALUE_INT64;
+        } else {
+            RValue_SetReal(out, double(VM_Load<int64_t>(p)));
+        }
+        return true;
+    case VMT_BOOL:
+        out->val = VM_Load<int32_t>(p) ? 1.0 : 0.0;
+        out->flags = 0;
+        out->kind = VALUE_BOOL;
+        return true;
+    case VMT_STRING:
+        out->pStr = VM_Load<SharedString*>(p);
+        out->flags = 0;
+        out->kind = VALUE_STRING;
+        return true;
+    case VMT_VAR: *out = VM_LoadValue(p); return true;
+    default: return false;
+    }
+}
+
+void ReportStoreFailure(VMFrame* frame, const VarRef& ref)
+{
+    if (g_ArrayIndexError.failed) {
+        const ArrayIndexError& e = g_ArrayIndexError;
+        VM_Report(frame, "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)", e.row,
+                 e.column, e.rowCount, e.rowLength, ref.scope, VarName(frame, ref.scope, ref.id), ref.id,
+                 ref.arrayIndex);
+    } else {
+        VM_Report(frame, "Pop :: Execution Error - Variable set failed %s - read only variable?",
+                 VarName(frame, ref.scope, ref.id));
+    }
+}
+
+uint8_t* DeleteVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+{
+    VarRef ref;
+    if (!DecodeRef(word, operand, sp, frame, &ref)) return sp;
+    bool result = false;
+    const int32_t slot = ref.id - 100000;
+    switch (ref.scope) {
+    case -7: {
+        const int32_t s = LocalSlot(frame, ref.id);
+        result = s >= 0 && RValue_Kind(frame->locals->GetSlot(s)) == VALUE_UNDEFINED;
+        break;
+    }
+    case -12:
+        for (ZuObjectBase* s = frame->locals; s; s = s->m_scopeParent) {
+            if (slot >= 0 && slot < s->m_slotCount && s->GetSlot(slot)->kind != VALUE_UNSET) {
+                RValue* v = s->GetSlot(slot);
+                result = (v->flags & RVALUE_FLAG_CONFIGURABLE) != 0;
+                if (result) {
+                    RValue_Release(v);
+                    RValue_SetUndefined(v);
+                }
+                break;
+            }
+        }
+        break;
+    case -9:
+    case -10:
+        if (ref.object.kind == VALUE_UNSET) {
+            VM_ThrowReferenceError(frame, "Cannot find variable to delete");
+            break;
+        }
+        if (RValue_Kind(&ref.object) == VALUE_OBJECT && ref.object.pObj && ref.scope == -9) {
+            RValue undefined;
+            RValue_SetUndefined(&undefined);
+            result = Variable_Set(ref.object.pObj, ref.id, ARRAY_INDEX_NONE, &undefined);
+        }
+        break;
+    default: break;
+    }
+    ReleaseRef(&ref);
+    return VM_PushData<int32_t>(frame, sp, result ? 1 : 0);
+}
+
+// The rearranging form: swaps the top entry (of the second type's size)
+// with the n bytes above it, then moves the stack pointer up. Only whole
+// entries may change places and the pointer only moves up: other forms
+// would expose or split entries.
+uint8_t* Rearrange(uint32_t word, uint8_t* sp, VMFrame* frame)
+{
+    const int32_t e = VM_EntrySize(VM_Type2(word));
+    const int32_t n = 4 * int32_t(int8_t(word & 0xFF));
+    const int32_t move = 4 * int32_t(int8_t((word >> 8) & 0xFF));
+    if (e == 0 || n != e || move < 0 || !VM_CanPop(frame, sp, int64_t(n) + e + move) ||
+        !VM_CheckEntries(frame, sp, VM_Type2(word), VM_Type2(word))) {
+        if (!frame->stopped) VM_Fault(frame, "Pop :: unsupported stack rearrangement");
+        return sp;
+    }
+    uint8_t saved[16];
+    uint8_t savedTags[4];
+    std::memcpy(saved, sp, size_t(e));
+    std::memcpy(savedTags, VM_TagAt(frame, sp), size_t(e / 4));
+    std::memmove(sp, sp + e, size_t(n));
+    std::memmove(VM_TagAt(frame, sp), VM_TagAt(frame, sp + e), size_t(n / 4));
+    std::memcpy(sp + n, saved, size_t(e));
+    std::memcpy(VM_TagAt(frame, sp + n), savedTags, size_t(e / 4));
+    return sp + move;
+}
+
+} // namespace
+
+VM_HANDLER(Pop)
+{
+    const uint32_t t1 = VM_Type1(word), t2 = VM_Type2(word);
+    if (t1 == VMT_IMM) return Rearrange(word, sp, frame);
+    if (t1 != VMT_INT && t1 != VMT_VAR) {
+        VM_Report(frame, "Pop :: Execution Error - Instruction malformed");
+        return sp;
+    }
+    const bool popv = t1 == VMT_VAR;
+    if (popv && t2 == VMT_DELETE) return DeleteVariable(word, sp, operand, frame);
+    if (popv && t2 == VMT_UNDEF) {
+        VarRef ref;
+        if (!DecodeRef(word, operand, sp, frame, &ref)) return sp;
+        if (ref.scope == -12 && ref.id != 100000) {
+            const int32_t slot = LocalSlot(frame, ref.id);
+            if (slot >= 0) {
+                RValue* v = frame->locals->GetSlot(slot);
+                RValue_Release(v);
+                RValue_SetUndefined(v);
+            }
+        }
+        ReleaseRef(&ref);
+        return sp;
+    }
+    RValue value;
+    VarRef ref;
+    if (!popv) {
+        if (!VM_CheckEntries(frame, sp, t2)) return sp;
+        if (!TakeValue(t2, sp, false, &value)) {
+            VM_Report(frame, "Pop :: Execution Engine");
+            return sp;
+        }
+        sp += VM_EntrySize(t2);
+        if (operand && (VM_Load<uint32_t>(operand) & 0x10000000u)) value.flags &= ~RVALUE_FLAG_CONFIGURABLE;
+        if (!DecodeRef(word, operand, sp, frame, &ref)) {
+            RValue_Release(&value);
+            return sp;
+        }
+    } else {
+        if (!DecodeRef(word, operand, sp, frame, &ref)) return sp;
+        if (!VM_CheckEntries(frame, sp, t2)) {
+            ReleaseRef(&ref);
+            return sp;
+        }
+        if (!TakeValue(t2, sp, true, &value)) {
+            VM_Report(frame, "Pop :: Execution Engine");
+            ReleaseRef(&ref);
+            return sp;
+        }
+        sp += VM_EntrySize(t2);
+    }
+    if (ScriptObjectMode && value.kind == VALUE_UNSET) {
+        char text[256];
+        std::snprintf(text, sizeof text, "Attempting to set variable %s to an invalid value",
+                      VarName(frame, ref.scope, ref.id));
+        VM_ThrowReferenceError(frame, text);
+    } else {
+        g_ArrayIndexError.failed = false;
+        const bool ok = StoreVariable(frame, ref, &value);
+        if (!ok || g_ArrayIndexError.failed) ReportStoreFailure(frame, ref);
+    }
+    RValue_Release(&value);
+    ReleaseRef(&ref);
+    return sp;
+}
+
+VM_HANDLER(VM_LocalStoreFast)
+{
+    (void)word;
+    const uint32_t w = VM_Load<uint32_t>(operand);
+    int32_t index = ARRAY_INDEX_NONE;
+    if (!(w & 0x80000000u)) {
+        if (!VM_CheckEntries(frame, sp, VMT_INT)) return sp;
+        index = VM_Load<int32_t>(sp);
+        sp += 4;
+    }
+    if (!(w & 0x20000000u)) {
+        if (!VM_CheckEntries(frame, sp, VMT_INT)) return sp;
+        sp += 4;
+    }
+    if (!VM_CheckEntries(frame, sp, VMT_VAR)) return sp;
+    RValue value = VM_LoadValue(sp);
+    ZuObjectBase* locals = frame->locals;
+    if (locals) {
+        ContextStack_Push(locals);
+        const int32_t slot = int32_t(w & 0x0FFFFFFFu) - 100000;
+        if (locals->m_slotCount > 0) {
+            if (slot >= 0 && slot < locals->m_slotCount) {
+                RValue_SetIndexed(locals->GetSlot(slot), &value, index);
+            } else {
+                VM_Report(frame, "Pop :: Execution Error - Variable set failed %s - read only variable?",
+                         VarName(frame, -7, int32_t(w & 0x0FFFFFFFu)));
+            }
+        }
+        ContextStack_Pop();
+    }
+    RValue_Release(&value);
+    return sp + 16;
+}

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Code/Builtin_Table.h"
+#include "Code/GC.h"
+#include "Code/GlobalScriptObject.h"
+#include "Code/VMTestUtil.h"
+#include "Code/VM_Instances.h"
+#include "Code/ValueTestUtil.h"
+#include "Code/ZuObjectBase.h"
+#include "Script/Script_Table.h"
+
+using namespace vmasm;
+using namespace vmtest;
+
+namespace {
+
+// Records the self of every call and returns the sum of its arguments.
+std::vector<CInstance*> g_selves;
+void RecordSelf(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args)
+{
+    g_selves.push_back(self);
+    double sum = 0;
+    for (int32_t i = 0; i < argc; ++i) sum += args[i].val;
+    RValue_SetReal(result, sum);
+}
+
+int32_t RecorderId()
+{
+    int32_t id = -1;
+    if (!Builtin_FindByName("vm_test_record", &id)) {
+        Builtin_Register("vm_test_record", &RecordSelf, -1, 0);
+        Builtin_FindByName("vm_test_record", &id);
+    }
+    return id;
+}
+
+// A script table of bytecode scripts (the table owns their code entries).
+struct Scripts {
+    explicit Scripts(const std::vector<std::pair<std::string, Asm>>& scripts)
+    {
+        std::vector<std::string> names;
+        for (const auto& s : scripts) names.push_back(s.first);
+        Script_SetNames(names);
+        for (size_t i = 0; i < scripts.size(); ++i) {
+            bytes.push_back(scripts[i].second.Build());
+            auto* code = new CCode(-1, false);
+            code->m_bytecode = new VMBuffer(bytes.back().data(), int32_t(bytes.back().size()));
+            code->m_name = Script_GetName(int32_t(i));
+            code->m_locals = 2;
+            Script_Get(int32_t(i))->m_code = code;
+        }
+    }
+    ~Scripts() { Script_FreeTable(); }
+    std::vector<std::vector<uint8_t>> bytes;
+};
+
+class VMCalls : public VMTest {
+protected:
+    void SetUp() override
+    {
+        VMTest::SetUp();
+        g_selves.clear();
+    }
+    void TearDown() override
+    {
+        VM_SetInstanceAccess(nullptr);
+        g_VMExtensionCall = nullptr;
+        VMTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(VMCalls, BuiltinsScriptsAndExtensionsTakeArgumentsAndReturnValues)
+{
+    const int32_t record = RecorderId();
+    Asm twice;  // scr_twice(a) = a + a, with ret.v
+    twice.PushVar(-13, 0).PushVar(-13, 0).Op(OP_ADD, V, V).Ret(V);
+    Asm none;  // ends without ret: gives 0
+    none.PushI(5).Popz(I);
+    Asm fib;  // scr_fib(n) = n < 2 ? n : fib(n - 1) + fib(n - 2)
+    fib.PushVar(-13, 0).PushI(2).Set(1, I, V).BrFalse("rec").PushVar(-13, 0).Ret(V)
+        .Label("rec")
+        .PushVar(-13, 0).PushI(1).Op(OP_SUB, I, V).Call(100002, 1)
+        .PushVar(-13, 0).PushI(2).Op(OP_SUB, I, V).Call(100002, 1)
+        .Op(OP_ADD, V, V).Ret(V);
+    Scripts scripts({{"scr_twice", twice}, {"scr_none", none}, {"scr_fib", fib}});
+
+    g_VMExtensionCall = [](int32_t id, RValue* result, int32_t argc, RValue*) {
+        RValue_SetReal(result, id * 100 + argc);
+    };
+    // record(twice(4), none(), fib(10), ext7(1, 2)) with arguments pushed last first.
+    Asm main;
+    main.PushD(1).Conv(D, V).PushD(2).Conv(D, V).Call(500007, 2)
+        .PushI(10).Conv(I, V).Call(100002, 1)
+        .Call(100001, 0)
+        .PushI(4).Conv(I, V).Call(100000, 1)
+        .Call(record, 4).Ret(V);
+    Program p(main);
+    vt::Held r;
+    EXPECT_TRUE(p.Run(&r.v));
+    EXPECT_EQ(8.0 + 0.0 + 55.0 + 702.0, r.v.val);
+    EXPECT_EQ(0, ErrorCount()) << LastError();
+}
+
+TEST_F(VMCalls, ScriptWithoutBytecodeGivesZeroInPlaceOfItsArguments)
+{
+    Script_SetNames({"scr_compiled"});
+    Asm a;
+    a.PushD(9).Conv(D, V).PushD(1).Conv(D, V).PushD(2).Conv(D, V).Call(100000, 2).Popz(V).Ret(V);
+    Program p(a);
+    vt::Held r;
+    p.Run(&r.v);
+    EXPECT_EQ(9.0, r.v.val);
+    Script_FreeTable();
+}
+
+namespace {
+
+std::vector<ZuObjectBase*> g_instances;
+void CollectFake(int32_t target, VMTargetList* out)
+{
+    if (target >= 0 && target < int32_t(g_instances.size()))
+        for (int32_t i = 0; i <= target; ++i) out->Add(VM_InstanceOf(g_instances[size_t(i)]));
+}
+
+} // namespace
+
+// Object n stands for n + 1 live instances: with over two visits them in
+// collection order, over three from the last collected backwards.
+TEST_F(VMCalls, WithBlocksVisitTargetsInTheirOrder)
+{
+    for (int i = 0; i < 3; ++i) g_instances.push_back(ZuObjectBase_Alloc(4, VALUE_UNSET, true));
+    VMInstanceAccess access{&CollectFake, nullptr, nullptr, nullptr};
+    VM_SetInstanceAccess(&access);
+    const int32_t record = RecorderId();
+    CInstance* self = VM_InstanceOf(g_instances[0]);
+    for (int16_t object : {1, 2}) {
+        g_selves.clear();
+        Asm a;
+        a.PushI(object).PushEnv("end").Label("body").Call(record, 0).Popz(V).Label("end").PopEnv("body")
+            .Call(record, 0).Popz(V);
+        Program p(a);
+        p.Run(nullptr, self, nullptr);
+        std::vector<CInstance*> want;
+        if (object == 1) want = {VM_InstanceOf(g_instances[0]), VM_InstanceOf(g_instances[1])};
+        else want = {VM_InstanceOf(g_instances[2]), VM_InstanceOf(g_instances[1]), VM_InstanceOf(g_instances[0])};
+        want.push_back(self);  // restored after the block
+        EXPECT_EQ(want, g_selves) << object;
+    }
+    EXPECT_EQ(0, ErrorCount()) << LastError();
+    for (ZuObjectBase* o : g_instances) ZuObjectBase_Dispose(o);
+    g_instances.clear();
+}
+
+TEST_F(VMCalls, WithBlockTargetsThatAreNotInstances)
+{
+    const int32_t record = RecorderId();
+    for (int16_t target : {-5, -7}) {
+        ClearReports();
+        Asm a;
+        a.PushI(target).PushEnv("end").Label("body").Label("end").PopEnv("body");
+        Program p(a);
+        p.Run(nullptr);
+        EXPECT_TRUE(Reported(target == -5 ? "Cannot use global in with statement" : "Cannot use local in with statement"));
+    }
+    // noone runs nothing; an object without instances neither.
+    for (int16_t target : {-4, 12}) {
+        g_selves.clear();
+        ClearReports();
+        Asm a;
+        a.PushI(target).PushEnv("end").Label("body").Call(record, 0).Popz(V).Label("end").PopEnv("body");
+        Program p(a);
+        p.Run(nullptr);
+        EXPECT_TRUE(g_selves.empty()) << target;
+        EXPECT_EQ(0, ErrorCount()) << LastError();
+    }
+}
+
+TEST_F(VMCalls, VariablesOfSelfGlobalsLocalsAndArguments)
+{
+    // A global object of its own: earlier tests may have left one of
+    // another game's size.
+    ZuObjectBase* savedGlobal = GlobalScriptObject;
+    GlobalScriptObject_Create(16);
+    ZuObjectBase* self = ZuObjectBase_Alloc(8, VALUE_UNSET, true);
+    Asm a;
+    a.PushD(2).Conv(D, V).PopVar(-1, 100003)            // self.v3 = 2
+        .PushD(5).Conv(D, V).PopVar(-5, 100001)           // global.v1 = 5
+        .PushVar(-1, 100003).PushGlobal(100001).Op(OP_MUL, V, V).PopVar(-7, 100000)  // local0 = 10
+        .PushLocal(100000).PushVar(-13, 0).Op(OP_ADD, V, V).Ret(V);                  // + argument0
+    Program p(a);
+    RValue arg = vt::Real(0.5);
+    vt::Held r;
+    EXPECT_TRUE(p.Run(&r.v, VM_InstanceOf(self), nullptr, 1, &arg));
+    EXPECT_EQ(10.5, r.v.val);
+    EXPECT_EQ(2.0, self->GetSlot(3)->val);
+    EXPECT_EQ(5.0, GlobalScriptObject->GetSlot(1)->val);
+    EXPECT_EQ(0, ErrorCount()) << LastError();
+
+    ClearReports();
+    Asm unset;
+    unset.PushVar(-7, 100001).Ret(V);
+    Program q(unset);
+    q.Run(nullptr);
+    EXPECT_TRUE(Reported("Variable <undefined>.<unknown variable>(100001, -2147483648) not set before reading it."))
+        << LastError();
+
+    ClearReports();
+    Asm bad;
+    bad.PushD(1).Conv(D, V).PopVar(-3, 100001);
+    Program b(bad);
+    b.Run(nullptr);
+    EXPECT_TRUE(Reported("Pop :: Execution Error - Variable references invalid object (-3).<unknown variable>"))
+        << LastError();
+    ZuObjectBase_Dispose(self);
+    GlobalScriptObject = savedGlobal;
+}

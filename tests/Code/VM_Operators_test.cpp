@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Code/JS_Number.h"
+#include "Code/ScriptObjectMode.h"
+#include "Code/SharedString.h"
+#include "Code/VMTestUtil.h"
+#include "Code/VM_Handlers.h"
+#include "Code/ValueArray.h"
+#include "Code/ValueTestUtil.h"
+
+using namespace vmasm;
+using namespace vmtest;
+
+namespace {
+
+constexpr uint32_t NONE = 0xFF;  // no result entry
+
+// One operand: its type code and its value (a string text for .s).
+struct In {
+    uint32_t type;
+    RValue v;
+};
+
+In Dbl(double d) { return {D, vt::Real(d)}; }
+In Int(int32_t i) { return {I, vt::Int32(i)}; }
+In Lng(int64_t l) { return {L, vt::Int64(l)}; }
+In Bol(int32_t b) { return {B, vt::Int32(b)}; }
+In Str(const char* t)
+{
+    RValue v;
+    v.kind = VALUE_STRING;
+    v.flags = 0;
+    v.pStr = new SharedString(t);
+    return {S, v};
+}
+In Val(RValue v) { return {V, v}; }
+
+struct Case {
+    const char* label;
+    VMHandler handler;
+    uint32_t extraBits;  // mode, unsigned flag ...
+    In left, right;
+    uint32_t resultType;  // entry type on the stack afterwards, NONE for nothing
+    RValue want;          // compared by kind and payload (a string's text)
+    const char* message;  // "" when nothing is reported
+};
+
+uint32_t WordFor(const Case& c)
+{
+    return (uint32_t(c.left.type) << 20) | (uint32_t(c.right.type) << 16) | c.extraBits;
+}
+
+std::string Describe(const RValue& v)
+{
+    return vt::Text(v) + " kind " + std::to_string(RValue_Kind(&v));
+}
+
+class VMOperators : public VMTest {
+protected:
+    void RunCases(std::vector<Case> cases)
+    {
+        for (Case& c : cases) {
+            ClearReports();
+            BareStack s;
+            s.PushEntry(c.left.type, c.left.v);
+            s.PushEntry(c.right.type, c.right.v);
+            s.sp = c.handler(WordFor(c), s.sp, nullptr, &s.frame);
+            if (c.message[0]) {
+                EXPECT_TRUE(Reported(c.message)) << c.label << ": " << LastError();
+            } else {
+                EXPECT_EQ(0, ErrorCount()) << c.label << ": " << LastError();
+            }
+            const int64_t want = c.resultType == NONE ? 0 : VM_EntrySize(c.resultType);
+            ASSERT_EQ(want, s.Depth()) << c.label;
+            if (c.resultType != NONE && c.message[0] == 0) {
+                RValue got = s.Top(c.resultType);
+                if (c.resultType == V) {
+                    EXPECT_EQ(c.want.kind, got.kind) << c.label << ": " << Describe(got);
+                }
+                if (RValue_Kind(&c.want) == VALUE_STRING) {
+                    EXPECT_EQ(vt::Text(c.want), vt::Text(got)) << c.label;
+                } else if (RValue_Kind(&c.want) == VALUE_REAL && std::isnan(c.want.val)) {
+                    EXPECT_TRUE(std::isnan(got.val)) << c.label;
+                } else if (c.resultType == I || c.resultType == B) {
+                    EXPECT_EQ(c.want.v32, VM_Load<int32_t>(s.sp)) << c.label;
+                } else if (c.resultType == L) {
+                    EXPECT_EQ(c.want.v64, VM_Load<int64_t>(s.sp)) << c.label;
+                } else if (RValue_Kind(&c.want) == VALUE_INT32) {
+                    EXPECT_EQ(c.want.v32, got.v32) << c.label;
+                } else if (RValue_Kind(&c.want) == VALUE_INT64) {
+                    EXPECT_EQ(c.want.v64, got.v64) << c.label;
+                } else {
+                    EXPECT_EQ(c.want.val, got.val) << c.label << ": " << Describe(got);
+                }
+            }
+            s.Clear();
+            RValue_Release(&c.want);
+        }
+    }
+};
+
+RValue Text(const char* t) { return vt::Str(t); }
+
+} // namespace
+
+TEST_F(VMOperators, Arithmetic)
+{
+    const double inf = INFINITY;
+    RunCases({
+        {"add.i.i wraps", DoAdd, 0, Int(2147483647), Int(1), I, vt::Int32(-2147483647 - 1), ""},
+        {"add.d.i is real", DoAdd, 0, Dbl(1.5), Int(2), D, vt::Real(3.5), ""},
+        {"add on int32 values", DoAdd, 0, Val(vt::Int32(2)), Val(vt::Int32(3)), V, vt::Int32(5), ""},
+        {"add.l.i", DoAdd, 0, Lng(1ll << 40), Int(1), L, vt::Int64((1ll << 40) + 1), ""},
+        {"add.s.s concatenates", DoAdd, 0, Str("ab"), Str("cd"), S, Text("abcd"), ""},
+        {"add of string values", DoAdd, 0, Val(Text("x")), Val(Text("y")), V, Text("xy"), ""},
+        {"add .s and .d", DoAdd, 0, Str("a"), Dbl(1), NONE, vt::Real(0), "DoAdd :: Execution Error"},
+        {"add of an array", DoAdd, 0, Dbl(1), Val(vt::Make(VALUE_ARRAY)), V, vt::Real(0), "DoAdd :1: illegal array use"},
+        {"add of undefined", DoAdd, 0, Val(vt::Undefined()), Dbl(1), V, vt::Real(0), "DoAdd :2: undefined value"},
+        {"sub.d.d", DoSub, 0, Dbl(5), Dbl(7), D, vt::Real(-2), ""},
+        {"sub of strings", DoSub, 0, Str("a"), Str("b"), NONE, vt::Real(0), "DoSub:: Execution Error"},
+        {"mul repeats", DoMul, 0, Dbl(3), Str("ab"), S, Text("ababab"), ""},
+        {"mul repeats -1 times", DoMul, 0, Int(-1), Str("ab"), S, Text(""), ""},
+        {"mul string on the left", DoMul, 0, Str("ab"), Dbl(3), NONE, vt::Real(0), "DoMul :: Execution Error"},
+        {"mul of a pointer", DoMul, 0, Dbl(2), Val(vt::Make(VALUE_PTR)), V, vt::Real(0), "illegal pointer use"},
+        {"mul left array", DoMul, 0, Val(vt::Make(VALUE_ARRAY)), Dbl(2), V, vt::Real(0), "Variable is malformed"},
+        {"div.i.i", DoDiv, 0, Int(7), Int(2), I, vt::Int32(3), ""},
+        {"div.i.i negative", DoDiv, 0, Int(-7), Int(2), I, vt::Int32(-3), ""},
+        {"div.i.i by zero", DoDiv, 0, Int(7), Int(0), I, vt::Int32(0), "DoDiv :: Divide by zero"},
+        {"div.d.d by zero", DoDiv, 0, Dbl(1), Dbl(0), D, vt::Real(inf), ""},
+        {"div of min by -1", DoDiv, 0, Int(-2147483647 - 1), Int(-1), I, vt::Int32(-2147483647 - 1), ""},
+        {"div string value right", DoDiv, 0, Dbl(1), Val(Text("a")), V, vt::Real(0),
+         "DoDiv :1: Execution Engine - Cannot operate on string type"},
+        {"div string value left", DoDiv, 0, Val(Text("a")), Dbl(1), V, vt::Real(0),
+         "DoDiv :: Execution Engine - Cannot operate on string type"},
+        {"rem reals", DoRem, 0, Dbl(7.9), Dbl(2.5), D, vt::Real(3), ""},
+        {"rem by a half", DoRem, 0, Dbl(7), Dbl(0.5), D, vt::Real(0), "DoRem :: Divide by zero"},
+        {"rem.i.i", DoRem, 0, Int(-7), Int(2), I, vt::Int32(-3), ""},
+        {"mod reals", DoMod, 0, Dbl(7.5), Dbl(2), D, vt::Real(1.5), ""},
+        {"mod negative", DoMod, 0, Dbl(-7), Dbl(2), D, vt::Real(-1), ""},
+        {"mod tiny", DoMod, 0, Dbl(1), Dbl(1e-11), D, vt::Real(0), "DoMod :: Divide by zero"},
+        {"mod.i.i", DoMod, 0, Int(-7), Int(2), I, vt::Int32(-1), ""},
+        {"mod of min by -1", DoMod, 0, Int(-2147483647 - 1), Int(-1), I, vt::Int32(0), ""},
+        {"mod of typed string", DoMod, 0, Str("a"), Dbl(1), NONE, vt::Real(0),
+         "DoMod :: Execution Engine - Cannot operate on string type"},
+        {"add mode 2", DoAdd, 0x200, Val(vt::Real(1)), Val(vt::Real(2)), V, vt::Real(3), ""},
+        {"add mode 1 string and real", DoAdd, 0x100, Val(Text("1")), Val(vt::Real(2)), V, Text("12"), ""},
+        {"add mode 1 missing", DoAdd, 0x100, Val(vt::Unset()), Val(vt::Real(2)), NONE, vt::Real(0),
+         "ReferenceError: could not find variable before '+' operator"},
+    });
+}
+
+TEST_F(VMOperators, RepetitionTooLongIsRefused)
+{
+    BareStack s;
+    s.PushEntry(I, vt::Int32(2147483647));
+    s.PushEntry(S, Str("abc").v);
+    s.sp = DoMul((uint32_t(OP_MUL) << 24) | (I << 20) | (S << 16), s.sp, nullptr, &s.frame);
+    EXPECT_NE(LastError().find("DoMul :: String repetition too long"), std::string::npos);
+    s.Clear();
+}
+
+TEST_F(VMOperators, Negation)
+{
+    BareStack s;
+    s.PushEntry(D, vt::Real(NAN));
+    s.sp = DoNeg(Asm::Make(OP_NEG, D, 0, 0), s.sp, nullptr, &s.frame);
+    EXPECT_TRUE(std::signbit(VM_Load<double>(s.sp)));
+    s.Clear();
+
+    BareStack m;
+    m.PushEntry(V, vt::Real(NAN));
+    m.sp = DoNeg(Asm::Make(OP_NEG, V, 0, 0x100), m.sp, nullptr, &m.frame);
+    RValue got = m.Top(V);
+    uint64_t bits;
+    std::memcpy(&bits, &got.val, 8);
+    EXPECT_EQ(JS_NAN_BITS, bits);
+    m.Clear();
+
+    BareStack t;
+    t.PushEntry(S, Str("x").v);
+    t.sp = DoNeg(Asm::Make(OP_NEG, S, 0, 0), t.sp, nullptr, &t.frame);
+    EXPECT_EQ("DoNeg :: Execution Engine - Cannot operate on string type", LastError());
+    t.Clear();
+}
+
+TEST_F(VMOperators, BitwiseAndShifts)
+{
+    RunCases({
+        {"and.d.d", DoAnd, 0, Dbl(7.9), Dbl(3), D, vt::Real(3), ""},
+        {"or.i.i", DoOr, 0, Int(5), Int(2), I, vt::Int32(7), ""},
+        {"xor.b.b", DoXor, 0, Bol(1), Bol(1), B, vt::Int32(0), ""},
+        {"and.b.b", DoAnd, 0, Bol(1), Bol(2), B, vt::Int32(1), ""},
+        {"or.d.b", DoOr, 0, Dbl(4), Bol(1), D, vt::Real(5), ""},
+        {"and.d.b", DoAnd, 0, Dbl(6), Bol(1), D, vt::Real(0), ""},
+        {"xor.d.b", DoXor, 0, Dbl(6), Bol(1), NONE, vt::Real(0), "DoXor :: Execution Error"},
+        {"xor undefined", DoXor, 0, Val(vt::Undefined()), Dbl(1), V, vt::Real(0), "DoXor :2: undefined value"},
+        {"and typed string", DoAnd, 0, Dbl(1), Str("a"), NONE, vt::Real(0),
+         "DoAnd :: Execution Engine - Cannot operate on string type"},
+        {"or typed string left", DoOr, 0, Str("a"), Dbl(1), NONE, vt::Real(0),
+         "DoOr :2: Execution Engine - Cannot operate on string type"},
+        {"shl.i.i count masked", DoShl, 0, Int(1), Int(33), I, vt::Int32(2), ""},
+        {"shl.l.l by 64", DoShl, 0, Lng(1), Lng(64), L, vt::Int64(0), ""},
+        {"shl.l.l by 256", DoShl, 0, Lng(1), Lng(256), L, vt::Int64(1), ""},
+        {"shl first entry array", DoShl, 0, Dbl(1), Val(vt::Make(VALUE_ARRAY)), V, vt::Real(0),
+         "DoShl :: illegal array use"},
+        {"shr.i.i", DoShr, 0, Int(-8), Int(1), I, vt::Int32(-4), ""},
+        {"shr.i.i unsigned", DoShr, 0x8000, Int(-8), Int(1), I, vt::Int32(2147483644), ""},
+        {"shr.d.d", DoShr, 0, Dbl(-8), Dbl(1), D, vt::Real(18446744073709551616.0), ""},
+        {"shr object model unsigned", DoShr, 0x8100, Val(vt::Real(-1)), Val(vt::Real(0)), V,
+         vt::Real(4294967295.0), ""},
+        {"shr object model unsigned 2", DoShr, 0x8100, Val(vt::Real(-8)), Val(vt::Real(1)), V,
+         vt::Real(2147483644.0), ""},
+        {"shr object model", DoShr, 0x100, Val(vt::Real(-8)), Val(vt::Real(1)), V, vt::Real(-4), ""},
+    });
+}
+
+TEST_F(VMOperators, NotInPlace)
+{
+    struct NotCase {
+        uint32_t type;
+        RValue in;
+        int64_t want;  // an integer result, or the real's value
+    } cases[] = {{B, vt::Int32(0), 1}, {D, vt::Real(2.7), -3}, {I, vt::Int32(0), -1}};
+    for (const NotCase& c : cases) {
+        BareStack s;
+        s.PushEntry(c.type, c.in);
+        s.sp = DoNot(Asm::Make(OP_NOT, c.type, 0, 0), s.sp, nullptr, &s.frame);
+        if (c.type == D) {
+            EXPECT_EQ(double(c.want), VM_Load<double>(s.sp));
+        } else {
+            EXPECT_EQ(int32_t(c.want), VM_Load<int32_t>(s.sp));
+        }
+    }
+    BareStack s;
+    s.PushEntry(V, vt::Make(VALUE_ARRAY));
+    s.sp = DoNot(Asm::Make(OP_NOT, V, 0, 0), s.sp, nullptr, &s.frame);
+    EXPECT_EQ("DoNot :: illegal array use", LastError());
+}
+
+TEST_F(VMOperators, Conversions)
+{
+    struct ConvCase {
+        const char* label;
+        In from;
+        uint32_t to;
+        uint32_t bits;
+        RValue want;
+        const char* message;
+    };
+    std::vector<ConvCase> cases = {
+        {".d 0.6 to .b", Dbl(0.6), B, 0, vt::Int32(1), ""},
+        {".d 0.5 to .b", Dbl(0.5), B, 0, vt::Int32(0), ""},
+        {".s true to .b", Str("true"), B, 0, vt::Int32(1), ""},
+        {".s other to .b", Str("True"), B, 0, vt::Int32(0), ""},
+        {".i to .v is real", Int(5), V, 0, vt::Real(5), ""},
+        {".s 12abc to .i", Str("12abc"), I, 0, vt::Int32(12), ""},
+        {".s to .d", Str("-2.5e1x"), D, 0, vt::Real(-25), ""},
+        {".d to .s", Dbl(1.5), S, 0, Text("1.5"), ""},
+        {".b to .s", Bol(1), S, 0, Text("true"), ""},
+        {".l to .v stays int64", Lng(7), V, 0, vt::Int64(7), ""},
+        {".d to .i out of range", Dbl(1e20), I, 0, vt::Int32(-2147483647 - 1), ""},
+        {"bit 9: the string 0x10", Val(Text("0x10")), V, 0x200, vt::Real(16), ""},
+        {"array source", Val(vt::Make(VALUE_ARRAY)), D, 0, vt::Real(0), "DoConv :1: illegal array use"},
+        {"value to value", Val(vt::Make(VALUE_PTR)), V, 0, vt::Real(0), "DoConv :: Execution Error"},
+    };
+    for (ConvCase& c : cases) {
+        ClearReports();
+        BareStack s;
+        s.PushEntry(c.from.type, c.from.v);
+        const uint32_t word = (uint32_t(OP_CONV) << 24) | (c.to << 20) | (c.from.type << 16) | c.bits;
+        // Conversions to .v of an int take the index's fast form.
+        s.sp = (c.from.type == I && c.to == V ? VM_ConvIntToValue : DoConv)(word, s.sp, nullptr, &s.frame);
+        EXPECT_TRUE(c.message[0] ? Reported(c.message) : ErrorCount() == 0) << c.label << ": " << LastError();
+        if (!c.message[0]) {
+            RValue got = s.Top(c.to);
+            if (c.to == B || c.to == I) {
+                EXPECT_EQ(c.want.v32, VM_Load<int32_t>(s.sp)) << c.label;
+            } else if (RValue_Kind(&c.want) == VALUE_STRING) {
+                EXPECT_EQ(vt::Text(c.want), vt::Text(got)) << c.label;
+            } else if (RValue_Kind(&c.want) == VALUE_INT64) {
+                EXPECT_EQ(c.want.v64, got.v64) << c.label;
+            } else {
+                EXPECT_EQ(c.want.val, got.val) << c.label;
+            }
+            if (c.to == V) {
+                EXPECT_EQ(c.want.kind, got.kind) << c.label;
+            }
+        }
+        s.Clear();
+        RValue_Release(&c.want);
+    }
+    // Undefined converts to NaN only in the script object mode.
+    for (bool mode : {false, true}) {
+        const bool saved = ScriptObjectMode;
+        ScriptObjectMode = mode;
+        g_NaNValue.val = mode ? JS_NaN() : 0;
+        BareStack s;
+        s.PushEntry(V, vt::Undefined());
+        s.sp = DoConv((uint32_t(OP_CONV) << 24) | (V << 20) | (V << 16) | 0x200, s.sp, nullptr, &s.frame);
+        EXPECT_EQ(mode, std::isnan(s.Top(V).val));
+        ScriptObjectMode = saved;
+        g_NaNValue.val = 0;
+    }
+}
+
+TEST_F(VMOperators, Comparisons)
+{
+    struct SetCase {
+        const char* label;
+        uint32_t kind;
+        In left, right;
+        int32_t want;
+        const char* message;
+    };
+    RValue arr;
+    RValue_SetUndefined(&arr);
+    RValue one = vt::Real(1);
+    RValue_SetIndexed(&arr, &one, 0);  // a one-element array
+    RValue other;
+    RValue_SetUndefined(&other);
+    RValue_SetIndexed(&other, &one, 0);
+    RValue arrCopy;
+    RValue_Copy(&arrCopy, &arr);
+    std::vector<SetCase> cases = {
+        {"equal within epsilon", 3, Dbl(0.1), Dbl(0.1 + 1e-12), 1, ""},
+        {"not equal within epsilon", 4, Dbl(0.1), Dbl(0.1 + 1e-12), 0, ""},
+        {"real and bool truncated", 3, Dbl(0.5), Bol(0), 1, ""},
+        {"string and real", 3, Str("a"), Dbl(1), 0, ""},
+        {"string and real differ", 4, Str("a"), Dbl(1), 1, ""},
+        {"same array", 3, Val(arr), Val(arrCopy), 1, ""},
+        {"equal arrays differ", 3, Val(other), Val(vt::Make(VALUE_UNDEFINED)), 0, ""},
+        {"less than strings", 1, Str("a"), Str("b"), 1, ""},
+        {"int wrap", 6, Int(-2147483647 - 1), Int(1), 1, ""},
+        {"null value", 1, Dbl(1), Val(vt::Make(VALUE_NULL)), 0, "DoSet :1: Malformed variable"},
+        {"object model strings", 7, Val(Text("a")), Val(Text("ab")), 1, ""},
+        {"object model NaN <", 7, Val(vt::Real(1)), Val(vt::Real(NAN)), 0, ""},
+        {"object model NaN >=", 10, Val(vt::Real(1)), Val(vt::Real(NAN)), 0, ""},
+        {"object model == string and real", 12, Val(Text("1")), Val(vt::Real(1)), 1, ""},
+        {"object model == null undefined", 12, Val(vt::Make(VALUE_NULL)), Val(vt::Undefined()), 1, ""},
+        {"object model === kinds differ", 14, Val(Text("1")), Val(vt::Real(1)), 0, ""},
+    };
+    for (SetCase& c : cases) {
+        ClearReports();
+        BareStack s;
+        s.PushEntry(c.left.type, c.left.v);
+        s.PushEntry(c.right.type, c.right.v);
+        const uint32_t word = (uint32_t(OP_SET) << 24) | (c.left.type << 20) | (c.right.type << 16) | (c.kind << 8);
+        s.sp = DoSet(word, s.sp, nullptr, &s.frame);
+        EXPECT_TRUE(c.message[0] ? Reported(c.message) : ErrorCount() == 0) << c.label << ": " << LastError();
+        ASSERT_EQ(4, s.Depth()) << c.label;
+        EXPECT_EQ(c.want, VM_Load<int32_t>(s.sp)) << c.label;
+    }
+}
