@@ -105,7 +105,7 @@ protected:
 
 // A code entry owning a copy of assembled bytes.
 struct Program {
-    explicit Program(const vmasm::Asm& a, const char* name = "gml_test", uint16_t locals = 4)
+    explicit Program(const vmasm::Asm& a, const char* name = "brl_test", uint16_t locals = 4)
         : bytes(a.Build()), code(-1, false)
     {
         code.m_bytecode = new VMBuffer(bytes.data(), int32_t(bytes.size()));

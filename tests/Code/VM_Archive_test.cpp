@@ -39,7 +39,7 @@ TEST_F(VMArchive, LinkedBytecodeCallsShowDebugMessage)
                 words[i] = (words[i] & ~0x1F000000u) | (old << 24);
             }
         }
-        std::vector<Label> starts = WriteCode(w, {{"gml_RoomCC_room0_Create", words, 0, 0}}, newer);
+        std::vector<Label> starts = WriteCode(w, {{"brl_RoomCC_room0_Create", words, 0, 0}}, newer);
         WriteFunctions(w, {{"show_debug_message", {starts[0] + 16}}}, newer);
         CLoadedArchive loaded(w.Build());
         ASSERT_TRUE(loaded.result);

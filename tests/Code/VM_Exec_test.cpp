@@ -143,7 +143,7 @@ TEST_F(VMExec, ListerPrintsTheProgram)
     std::vector<uint8_t> bytes = a.Build();
     VMBuffer buffer(bytes.data(), int32_t(bytes.size()));
     CTextConsole console;
-    VM_ListCode("gml_test", &buffer, &console);
+    VM_ListCode("brl_test", &buffer, &console);
     VM_SetGameStrings({});
     // The address column changes from run to run.
     const std::string text = std::regex_replace(console.Text(), std::regex("^\\[[0-9a-f]+\\]", std::regex::multiline), "[ADDR]");
@@ -170,7 +170,7 @@ TEST_F(VMExec, CCodeRunRunsBytecode)
     Script_SetNames({"scr_sub"});
     auto* code = new CCode(-1, false);
     code->m_bytecode = new VMBuffer(bytes.data(), int32_t(bytes.size()));
-    code->m_name = "gml_Script_scr_sub";
+    code->m_name = "brl_Script_scr_sub";
     Script_Get(0)->m_code = code;
     RValue args[2] = {vt::Real(10), vt::Real(3)};
     vt::Held r;
