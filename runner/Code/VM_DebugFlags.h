@@ -3,7 +3,7 @@
 
 struct VMDebugFlags {
     bool instructionTrace = false;
-    bool badRefsCrash = false;     // false: bad references are ignored
+    bool badRefsCrash = true;      // false: bad references read as undefined
     bool multithreadedGC = false;
 };
 
