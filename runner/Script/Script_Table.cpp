@@ -1,11 +1,13 @@
 #include "Script/Script_Table.h"
 
+
 #include <cstdio>
 #include <cstring>
 
 #include "Code/CCode.h"
 #include "Code/CompiledGameLink.h"
 #include "Code/SharedString.h"
+#include "Code/VM_Frame.h"
 #include "Code/VMBuffer.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_Report.h"
@@ -19,8 +21,6 @@ CScript** s_scripts = nullptr;
 char** s_names = nullptr;
 int32_t s_count = 0;
 
-RValue* s_arguments = nullptr;
-int32_t s_argumentCount = 0;
 
 char* CopyText(const char* text)
 {
@@ -217,12 +217,12 @@ void Script_SetNames(const std::vector<std::string>& names)
 
 RValue* Script_CurrentArguments()
 {
-    return s_arguments;
+    return g_VMArguments;
 }
 
 int32_t Script_CurrentArgumentCount()
 {
-    return s_argumentCount;
+    return g_VMArgumentCount;
 }
 
 bool Script_RunByIndex(int32_t index, CInstance* self, CInstance* other, int32_t n, RValue* result,
@@ -234,10 +234,10 @@ bool Script_RunByIndex(int32_t index, CInstance* self, CInstance* other, int32_t
     if (code && (code->m_codeRow || !code->m_bytecode || code->m_bytecode->length == 0)) return true;
     if (!code && !script->m_codeRow) return true;
 
-    RValue* savedArgs = s_arguments;
-    const int32_t savedCount = s_argumentCount;
-    s_arguments = arguments;
-    s_argumentCount = n;
+    RValue* savedArgs = g_VMArguments;
+    const int32_t savedCount = g_VMArgumentCount;
+    g_VMArguments = arguments;
+    g_VMArgumentCount = n;
     bool ok = true;
     if (code) {
         ok = CCode_RunOrError(self, other, code, result, self != nullptr);
@@ -259,8 +259,8 @@ bool Script_RunByIndex(int32_t index, CInstance* self, CInstance* other, int32_t
         RValue_Release(&arguments[i]);
         RValue_SetUndefined(&arguments[i]);
     }
-    s_arguments = savedArgs;
-    s_argumentCount = savedCount;
+    g_VMArguments = savedArgs;
+    g_VMArgumentCount = savedCount;
     return ok;
 }
 
