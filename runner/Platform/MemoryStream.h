@@ -60,6 +60,12 @@ public:
     // source's position; with n = 0, copies the source's whole content.
     void CopyFrom(MemoryStream* source, int64_t n, bool viewFlag);
 
+    // Replaces the content with a whole file, read from the save area when it
+    // is there, else from the game bundle, from the byte offset on; the stream
+    // stays empty when neither has it (or the offset is at or past its end).
+    // The position is not changed.
+    void LoadFile(const char* name, int64_t offset);
+
     // Undoes the byte scrambling of stored script texts over start ...
     // start + count - 1 (count 0 or less: up to the end of the stream).
     void Unscramble(uint32_t seed, int64_t start, int64_t count);

@@ -7,6 +7,7 @@
 #include "IO/File_Folders.h"
 #include "IO/File_Names.h"
 #include "IO/LoadSave.h"
+#include "Platform/MemoryStream.h"
 #include "IO/PathList.h"
 #include "Platform/MemoryManager.h"
 
@@ -177,3 +178,27 @@ TEST_F(LoadSave, DirectoryTreeAndNameParts)
 }
 
 } // namespace
+
+TEST_F(LoadSave, MemoryStreamLoadsAFileFromTheSaveAreaFirstThenTheBundle)
+{
+    fa::WriteAll(game / "s.bin", "bundle-bytes");
+    MemoryStream stream(4);
+    stream.SetPosition(2);
+    stream.LoadFile("s.bin", 7);
+    ASSERT_EQ(stream.GetSize(), 5);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(stream.GetBuffer()), 5), "bytes");
+    EXPECT_EQ(stream.GetPosition(), 2); // the position is left as it was
+
+    fa::WriteAll(save / "s.bin", "save");
+    stream.LoadFile("s.bin", 0);
+    ASSERT_EQ(stream.GetSize(), 4);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(stream.GetBuffer()), 4), "save");
+
+    // Missing files and offsets at or past the end leave the stream empty.
+    for (int64_t offset : {int64_t(4), int64_t(100), int64_t(-1)}) {
+        stream.LoadFile("s.bin", offset);
+        EXPECT_EQ(stream.GetSize(), 0) << offset;
+    }
+    stream.LoadFile("missing.bin", 0);
+    EXPECT_EQ(stream.GetSize(), 0);
+}
