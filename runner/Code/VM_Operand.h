@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Code/RValue.h"
+#include "Code/VM_Format.h"
 
 struct VMFrame;
 class SharedString;
@@ -47,6 +48,35 @@ struct VMResult {
     int64_t l = 0;
     SharedString* s = nullptr;  // a new reference
 };
+// Results of one type, for the operator handlers.
+inline VMResult VMResult_Real(double d)
+{
+    VMResult r;
+    r.type = VMT_DOUBLE;
+    r.d = d;
+    return r;
+}
+inline VMResult VMResult_Int(int32_t i)
+{
+    VMResult r;
+    r.type = VMT_INT;
+    r.i = i;
+    return r;
+}
+inline VMResult VMResult_Long(int64_t l)
+{
+    VMResult r;
+    r.type = VMT_LONG;
+    r.l = l;
+    return r;
+}
+inline VMResult VMResult_Bool(bool b)
+{
+    VMResult r;
+    r.type = VMT_BOOL;
+    r.i = b ? 1 : 0;
+    return r;
+}
 // Pushes the result at sp (the operands already popped): a 16-byte value
 // when asValue, else a typed entry (nothing for kNone). `planned` is the
 // type a reported pair would have given (kind of an undefined 16-byte

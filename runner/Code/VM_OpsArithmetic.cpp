@@ -44,27 +44,6 @@ int64_t Rem64(int64_t a, int64_t b) { return b == -1 ? 0 : a % b; }
 int32_t Quot32(int32_t a, int32_t b) { return b == -1 ? Wrap32(-int64_t(a)) : a / b; }
 int32_t Rem32(int32_t a, int32_t b) { return b == -1 ? 0 : a % b; }
 
-VMResult Real(double d)
-{
-    VMResult r;
-    r.type = VMT_DOUBLE;
-    r.d = d;
-    return r;
-}
-VMResult Int(int32_t i)
-{
-    VMResult r;
-    r.type = VMT_INT;
-    r.i = i;
-    return r;
-}
-VMResult Long(int64_t l)
-{
-    VMResult r;
-    r.type = VMT_LONG;
-    r.l = l;
-    return r;
-}
 
 const char* TextOf(const SharedString* s)
 {
@@ -125,11 +104,11 @@ VMResult Compute(VMFrame* frame, VMOp op, const VMOperand& l, const VMOperand& r
         if (nums) {
             if (anyReal) {
                 const double a = AsReal(l), b = AsReal(r);
-                return Real(op == VMOp::Add ? a + b : op == VMOp::Sub ? a - b : a * b);
+                return VMResult_Real(op == VMOp::Add ? a + b : op == VMOp::Sub ? a - b : a * b);
             }
             const int64_t a = AsLong(l), b = AsLong(r);
             const int64_t v = op == VMOp::Add ? AddWrap(a, b) : op == VMOp::Sub ? SubWrap(a, b) : MulWrap(a, b);
-            return ints ? Int(Wrap32(v)) : Long(v);
+            return ints ? VMResult_Int(Wrap32(v)) : VMResult_Long(v);
         }
         if (op == VMOp::Add && lt == VMT_STRING && rt == VMT_STRING) return Concat(l, r);
         if (op == VMOp::Mul && rt == VMT_STRING && (lt == VMT_DOUBLE || lt == VMT_INT))
@@ -137,13 +116,13 @@ VMResult Compute(VMFrame* frame, VMOp op, const VMOperand& l, const VMOperand& r
         break;
     case VMOp::Div:
         if (!nums) break;
-        if (anyReal) return Real(AsReal(l) / AsReal(r));
+        if (anyReal) return VMResult_Real(AsReal(l) / AsReal(r));
         if (AsLong(r) == 0) {
             VMOp_ReportDivideByZero(frame, op);
             return none;
         }
-        if (ints) return Int(Quot32(l.i, r.i));
-        return Long(Quot64(AsLong(l), AsLong(r)));
+        if (ints) return VMResult_Int(Quot32(l.i, r.i));
+        return VMResult_Long(Quot64(AsLong(l), AsLong(r)));
     case VMOp::Rem:
         if (!nums) break;
         if (rt == VMT_DOUBLE) {  // zero test A
@@ -151,14 +130,14 @@ VMResult Compute(VMFrame* frame, VMOp op, const VMOperand& l, const VMOperand& r
                 VMOp_ReportDivideByZero(frame, op);
                 return none;
             }
-            if (lt == VMT_INT) return Real(double(Quot32(l.i, VMOp_Trunc32(r.d))));
+            if (lt == VMT_INT) return VMResult_Real(double(Quot32(l.i, VMOp_Trunc32(r.d))));
             const int64_t a = lt == VMT_DOUBLE ? VMOp_Trunc64(l.d) : l.l;
             const int64_t b = VMOp_Trunc64(r.d);
             if (b == 0) {
                 VMOp_ReportDivideByZero(frame, op);
                 return none;
             }
-            return Real(double(Quot64(a, b)));
+            return VMResult_Real(double(Quot64(a, b)));
         }
         if (AsLong(r) == 0) {  // zero test C
             VMOp_ReportDivideByZero(frame, op);
@@ -166,10 +145,10 @@ VMResult Compute(VMFrame* frame, VMOp op, const VMOperand& l, const VMOperand& r
         }
         if (lt == VMT_DOUBLE) {
             const int64_t q = Quot64(VMOp_Trunc64(l.d), AsLong(r));
-            return rt == VMT_LONG ? Long(q) : Real(double(q));
+            return rt == VMT_LONG ? VMResult_Long(q) : VMResult_Real(double(q));
         }
-        if (ints) return Int(Quot32(l.i, r.i));
-        return Long(Quot64(AsLong(l), AsLong(r)));
+        if (ints) return VMResult_Int(Quot32(l.i, r.i));
+        return VMResult_Long(Quot64(AsLong(l), AsLong(r)));
     case VMOp::Mod:
         if (!nums) break;
         if (rt == VMT_DOUBLE) {  // zero test B
@@ -177,15 +156,15 @@ VMResult Compute(VMFrame* frame, VMOp op, const VMOperand& l, const VMOperand& r
                 VMOp_ReportDivideByZero(frame, op);
                 return none;
             }
-            return Real(std::fmod(AsReal(l), r.d));
+            return VMResult_Real(std::fmod(AsReal(l), r.d));
         }
         if (AsLong(r) == 0) {  // zero test C
             VMOp_ReportDivideByZero(frame, op);
             return none;
         }
-        if (lt == VMT_DOUBLE) return Real(std::fmod(l.d, AsReal(r)));
-        if (ints) return Int(Rem32(l.i, r.i));
-        return Long(Rem64(AsLong(l), AsLong(r)));
+        if (lt == VMT_DOUBLE) return VMResult_Real(std::fmod(l.d, AsReal(r)));
+        if (ints) return VMResult_Int(Rem32(l.i, r.i));
+        return VMResult_Long(Rem64(AsLong(l), AsLong(r)));
     default: break;
     }
     VMOp_ReportNoRule(frame, op);

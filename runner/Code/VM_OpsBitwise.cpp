@@ -13,34 +13,6 @@
 
 namespace {
 
-VMResult Real(double d)
-{
-    VMResult r;
-    r.type = VMT_DOUBLE;
-    r.d = d;
-    return r;
-}
-VMResult Int(int32_t i)
-{
-    VMResult r;
-    r.type = VMT_INT;
-    r.i = i;
-    return r;
-}
-VMResult Long(int64_t l)
-{
-    VMResult r;
-    r.type = VMT_LONG;
-    r.l = l;
-    return r;
-}
-VMResult Bool(bool b)
-{
-    VMResult r;
-    r.type = VMT_BOOL;
-    r.i = b ? 1 : 0;
-    return r;
-}
 
 // The operand as a 64-bit integer: a double truncated, an int32 or bool
 // sign-extended.
@@ -79,21 +51,21 @@ VMResult Logic(VMOp op, const VMOperand& l, const VMOperand& r, bool* matched)
     auto num = [](uint32_t t) { return t == VMT_DOUBLE || t == VMT_INT || t == VMT_LONG; };
     if (lt == VMT_BOOL && rt == VMT_BOOL) {
         const bool a = l.i != 0, b = r.i != 0;
-        return Bool(op == VMOp::And ? (a && b) : op == VMOp::Or ? (a || b) : (a != b));
+        return VMResult_Bool(op == VMOp::And ? (a && b) : op == VMOp::Or ? (a || b) : (a != b));
     }
     if ((lt == VMT_DOUBLE && rt == VMT_BOOL) || (lt == VMT_BOOL && rt == VMT_DOUBLE)) {
         const VMOperand& d = lt == VMT_DOUBLE ? l : r;
         const VMOperand& b = lt == VMT_BOOL ? l : r;
-        if (op == VMOp::And) return Real(double(VMOp_Trunc64(d.d) & int64_t(b.i)));
-        if (op == VMOp::Or) return Real(double(VMOp_Trunc64(d.d) | (b.i == 1 ? 1 : 0)));
+        if (op == VMOp::And) return VMResult_Real(double(VMOp_Trunc64(d.d) & int64_t(b.i)));
+        if (op == VMOp::Or) return VMResult_Real(double(VMOp_Trunc64(d.d) | (b.i == 1 ? 1 : 0)));
         *matched = false;
         return VMResult{};
     }
     if (num(lt) && num(rt)) {
         const int64_t v = apply(As64(l), As64(r));
-        if (lt == VMT_DOUBLE || rt == VMT_DOUBLE) return Real(double(v));
-        if (lt == VMT_INT && rt == VMT_INT) return Int(int32_t(v));
-        return Long(v);
+        if (lt == VMT_DOUBLE || rt == VMT_DOUBLE) return VMResult_Real(double(v));
+        if (lt == VMT_INT && rt == VMT_INT) return VMResult_Int(int32_t(v));
+        return VMResult_Long(v);
     }
     *matched = false;
     return VMResult{};
@@ -109,30 +81,30 @@ VMResult Shift(VMOp op, const VMOperand& l, const VMOperand& r, bool unsignedFla
         return VMResult{};
     }
     if (op == VMOp::Shl) {
-        if (lt == VMT_INT && rt == VMT_INT) return Int(int32_t(uint32_t(l.i) << (r.i & 31)));
+        if (lt == VMT_INT && rt == VMT_INT) return VMResult_Int(int32_t(uint32_t(l.i) << (r.i & 31)));
         if (lt == VMT_INT && rt == VMT_DOUBLE)
-            return Real(double(int32_t(uint32_t(l.i) << (VMOp_Trunc64(r.d) & 31))));
+            return VMResult_Real(double(int32_t(uint32_t(l.i) << (VMOp_Trunc64(r.d) & 31))));
         const uint64_t count = rt == VMT_DOUBLE ? uint64_t(VMOp_Trunc64(r.d)) : Count32(r);
         const int64_t v = int64_t(Shl64(uint64_t(As64(l)), count));
-        if (lt == VMT_DOUBLE || rt == VMT_DOUBLE) return Real(double(v));
-        return Long(v);
+        if (lt == VMT_DOUBLE || rt == VMT_DOUBLE) return VMResult_Real(double(v));
+        return VMResult_Long(v);
     }
     // Shift right: arithmetic, then the unsigned flag clears the top bit.
     if (lt == VMT_INT && rt == VMT_INT) {
         int32_t v = l.i >> (r.i & 31);
         if (unsignedFlag) v &= 0x7FFFFFFF;
-        return Int(v);
+        return VMResult_Int(v);
     }
     if (lt == VMT_INT && rt == VMT_DOUBLE) {
         uint32_t v = uint32_t(l.i >> (VMOp_Trunc64(r.d) & 31));
         if (unsignedFlag) v &= 0x7FFFFFFFu;
-        return Real(double(v));
+        return VMResult_Real(double(v));
     }
     const uint64_t count = rt == VMT_DOUBLE ? uint64_t(VMOp_Trunc64(r.d)) : Count32(r);
     uint64_t v = uint64_t(Sar64(As64(l), count));
     if (unsignedFlag) v &= 0x7FFFFFFFFFFFFFFFull;
-    if (lt == VMT_DOUBLE || rt == VMT_DOUBLE) return Real(double(v));
-    return Long(int64_t(v));
+    if (lt == VMT_DOUBLE || rt == VMT_DOUBLE) return VMResult_Real(double(v));
+    return VMResult_Long(int64_t(v));
 }
 
 uint8_t* TypedBitwise(VMOp op, uint32_t word, uint8_t* sp, VMFrame* frame)
