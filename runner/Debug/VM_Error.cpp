@@ -1,13 +1,10 @@
 #include "Debug/VM_Error.h"
 
 #include <cstdarg>
-#include <cstdio>
 
 #include "Debug/ErrorHooks.h"
 #include "Debug/ErrorState.h"
-#include "Debug/Error_LastMessage.h"
 #include "Debug/Error_Report.h"
-#include "Host/Host_Process.h"
 
 void VM_Error(VMFrame* frame, const char* format, ...)
 {
@@ -17,18 +14,8 @@ void VM_Error(VMFrame* frame, const char* format, ...)
         ErrorHook_StopVMFrame(frame);
         return;
     }
-    char message[1024] = {0};
-    if (format) {
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(message, sizeof message, format, args);
-        va_end(args);
-    }
-    Error_RecordRuntimeMessage(message);
-    Error_ReportRuntime(message, true);
-    if (ErrorHook_ExitGameSet()) {
-        ErrorHook_SetPendingRoom(-100);
-        return;
-    }
-    Host_Exit(-1);
+    va_list args;
+    va_start(args, format);
+    Error_RaiseFatal(format, args, -1);
+    va_end(args);
 }
