@@ -6,6 +6,7 @@
 #include "Code/SharedString.h"
 #include "Code/ValueConvert.h"
 #include "Code/VM_Format.h"
+#include "Code/VM_ObjectModel.h"
 #include "Code/VM_Stack.h"
 #include "Code/VM_Report.h"
 
@@ -197,4 +198,18 @@ int64_t VMOp_Trunc64(double v)
 int32_t VMOp_Trunc32(double v)
 {
     return Real_TruncToInt32(v);
+}
+
+bool VMOp_Convert(VMFrame* frame, const RValue* v, int (*convert)(RValue*, const RValue*), double* out,
+                  const char* failure)
+{
+    RValue n;
+    n.v64 = 0;
+    n.flags = 0;
+    n.kind = VALUE_UNSET;
+    const int status = convert(&n, v);
+    if (status == 1) VM_ThrowTypeError(frame, failure);
+    if (status != 0) return false;
+    *out = n.val;
+    return true;
 }

@@ -86,3 +86,16 @@ uint8_t* VMOp_Push(VMFrame* frame, uint8_t* sp, const VMResult& result, bool asV
 // Truncation toward zero to 64 bits (out of range and NaN: -2^63) and to 32.
 int64_t VMOp_Trunc64(double v);
 int32_t VMOp_Trunc32(double v);
+
+// The messages of an object-model operator: an operand that is missing, or
+// one that cannot be converted.
+struct VMOmText {
+    const char* missingLeft;
+    const char* missingRight;
+    const char* convertLeft;
+    const char* convertRight;
+};
+// Converts a value with one of the JS_To* conversions; a failed conversion
+// throws the type error with the message. False when the operation cannot go on.
+bool VMOp_Convert(VMFrame* frame, const RValue* v, int (*convert)(RValue*, const RValue*), double* out,
+                  const char* failure);

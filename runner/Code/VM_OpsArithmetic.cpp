@@ -233,25 +233,10 @@ void ReleasePopped(Popped* p)
 // operation cannot go on.
 bool ToNumber(VMFrame* frame, const RValue* v, double* out, const char* failure)
 {
-    RValue n;
-    n.v64 = 0;
-    n.flags = 0;
-    n.kind = VALUE_UNSET;
-    const int status = JS_ToNumber(&n, v);
-    if (status == 1) VM_ThrowTypeError(frame, failure);
-    if (status != 0) return false;
-    *out = n.val;
-    return true;
+    return VMOp_Convert(frame, v, JS_ToNumber, out, failure);
 }
 
-struct OmText {
-    const char* missingLeft;
-    const char* missingRight;
-    const char* convertLeft;
-    const char* convertRight;
-};
-
-uint8_t* OmArithmetic(VMOp op, const OmText& t, uint32_t word, uint8_t* sp, VMFrame* frame)
+uint8_t* OmArithmetic(VMOp op, const VMOmText& t, uint32_t word, uint8_t* sp, VMFrame* frame)
 {
     Popped p;
     if (!PopValues(word, sp, frame, &p)) return sp;

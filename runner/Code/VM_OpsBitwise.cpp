@@ -128,25 +128,10 @@ uint8_t* TypedBitwise(VMOp op, uint32_t word, uint8_t* sp, VMFrame* frame)
 // JS_ToInt32 / JS_ToUint32 of a value; false when the handler stops.
 bool ToInteger(VMFrame* frame, const RValue* v, bool asUnsigned, double* out, const char* failure)
 {
-    RValue n;
-    n.v64 = 0;
-    n.flags = 0;
-    n.kind = VALUE_UNSET;
-    const int status = asUnsigned ? JS_ToUint32(&n, v) : JS_ToInt32(&n, v);
-    if (status == 1) VM_ThrowTypeError(frame, failure);
-    if (status != 0) return false;
-    *out = n.val;
-    return true;
+    return VMOp_Convert(frame, v, asUnsigned ? JS_ToUint32 : JS_ToInt32, out, failure);
 }
 
-struct OmBitText {
-    const char* missingLeft;
-    const char* missingRight;
-    const char* convertLeft;
-    const char* convertRight;
-};
-
-uint8_t* OmBitwise(VMOp op, const OmBitText& t, uint32_t word, uint8_t* sp, VMFrame* frame)
+uint8_t* OmBitwise(VMOp op, const VMOmText& t, uint32_t word, uint8_t* sp, VMFrame* frame)
 {
     const uint32_t t1 = VM_Type1(word), t2 = VM_Type2(word);
     const int32_t s1 = VMOp_EntryBytes(t1), s2 = VMOp_EntryBytes(t2);
