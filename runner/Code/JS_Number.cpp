@@ -136,15 +136,25 @@ int JS_ToNumber(RValue* out, const RValue* value)
     }
 }
 
-int JS_ToInt32(RValue* out, const RValue* value)
+namespace {
+// JS_ToNumber of the value as a plain double; the status of the conversion.
+int ToNumberReal(const RValue* value, double* n)
 {
     RValue number;
     number.v64 = 0;
     number.flags = 0;
     number.kind = VALUE_UNSET;
-    int status = JS_ToNumber(&number, value);
-    double n = ReadReal(&number);
+    const int status = JS_ToNumber(&number, value);
+    *n = ReadReal(&number);
     RValue_Release(&number);
+    return status;
+}
+} // namespace
+
+int JS_ToInt32(RValue* out, const RValue* value)
+{
+    double n = 0;
+    const int status = ToNumberReal(value, &n);
     if (status != 0) return status;
     RValue_SetReal(out, 0.0);
     if (IsZeroForInteger(n)) return 0;
@@ -157,13 +167,8 @@ int JS_ToInt32(RValue* out, const RValue* value)
 
 int JS_ToUint32(RValue* out, const RValue* value)
 {
-    RValue number;
-    number.v64 = 0;
-    number.flags = 0;
-    number.kind = VALUE_UNSET;
-    int status = JS_ToNumber(&number, value);
-    double n = ReadReal(&number);
-    RValue_Release(&number);
+    double n = 0;
+    const int status = ToNumberReal(value, &n);
     if (status != 0) return status;
     RValue_SetReal(out, 0.0);
     if (IsZeroForInteger(n) || std::fabs(n) >= 9223372036854775808.0) return 0;
