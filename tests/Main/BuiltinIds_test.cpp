@@ -1,0 +1,55 @@
+// Builtin ids and built-in variable ids are the row order of their tables,
+// and scripts, saved games and compiled code can observe that order. These
+// lists were taken from the runner before its sources were rearranged; any
+// change to them must be a deliberate one.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Code/Builtin_RegisterAll.h"
+#include "Code/Builtin_Table.h"
+#include "Debug/Console.h"
+#include "Variable/Variable_BuiltIn.h"
+
+namespace {
+
+std::string ReadList(const char* name)
+{
+    std::ifstream f(std::string(BRANTLE_TEST_DATA) + "/" + name);
+    EXPECT_TRUE(f.good()) << name;
+    std::stringstream text;
+    text << f.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(BuiltinIds, BuiltinNamesAndArgumentCountsKeepTheirIds)
+{
+    Console_SetHeadless(true);
+    Code_Function_Free();
+    Builtin_RegisterAll();
+    Console_SetHeadless(false);
+    std::string rows;
+    for (int32_t id = 0; id < Builtin_GetCount(); ++id) {
+        const BuiltinEntry* row = Builtin_GetEntry(id);
+        rows += std::string(row->name) + " " + std::to_string(row->argumentCount) + "\n";
+    }
+    Code_Function_Free();
+    EXPECT_EQ(rows, ReadList("builtin_ids.txt"));
+}
+
+TEST(BuiltinIds, BuiltinVariableRowsKeepTheirIds)
+{
+    Variable_InitBuiltins();
+    std::string rows;
+    for (int32_t id = 0; id < g_BuiltinVarCount; ++id) {
+        rows += g_BuiltinVars[id].name;
+        if (!g_BuiltinVars[id].settable) rows += " readonly";
+        if (id == g_BuiltinVarFirstGlobal) rows += " first-global";
+        rows += "\n";
+    }
+    EXPECT_EQ(rows, ReadList("builtin_variable_ids.txt"));
+}
