@@ -12,6 +12,7 @@ class CRunnerTestEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        Runner_InstallHooks();
         g_Switches.headless = true;
         Runner_SetGameChangeWithExit(true);
     }

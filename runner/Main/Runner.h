@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+// Connects the hooks of the lower layers to the modules that answer them.
+void Runner_InstallHooks();
 bool Runner_EarlyInit();
 void Runner_Init();
 bool PrepareGame();

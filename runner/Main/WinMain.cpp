@@ -40,6 +40,7 @@ void ApplySwitches()
 int WinMain(int argc, char** argv)
 {
     Runner_SetMainThread();
+    Runner_InstallHooks();
     g_RunnerArguments.assign(argv, argv + argc);
     Runner_MoveAtFiles();
 

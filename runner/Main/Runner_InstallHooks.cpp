@@ -1,0 +1,8 @@
+// Lower layers reach the modules above them only through hooks; the process
+// installs every one of them here, once, before anything runs. Tests and
+// benchmarks call it too, so they run the same wiring as the game.
+#include "Main/Runner.h"
+
+void Runner_InstallHooks()
+{
+}
