@@ -6,8 +6,9 @@
 
 #include "Code/CompiledGameLink.h"
 #include "Debug/Console.h"
-#include "Run/GameArchive.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameArchive.h"
+#include "Run/GameArchive_Load.h"
+#include "Archive/GameHeader.h"
 
 // Sends the debug and quiet consoles to a silent one while it lives, so the
 // game's messages do not weigh on the timings.

@@ -8,7 +8,8 @@
 
 #include "Code/CCode.h"
 #include "Main/Runner.h"
-#include "Run/GameArchive.h"
+#include "Archive/GameArchive.h"
+#include "Run/GameArchive_Load.h"
 #include "Script/Script_Table.h"
 #include "archive/ArchiveChunks.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Code/CCode.h"
-#include "Main/CommandLine.h"
+#include "Option/Switches.h"
 #include "Main/Runner.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
@@ -16,7 +16,8 @@
 #include "Object/Object_Table.h"
 #include "Room/GameRoom.h"
 #include "Room/Room_Table.h"
-#include "Run/GameArchive.h"
+#include "Archive/GameArchive.h"
+#include "Run/GameArchive_Load.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Queues.h"
 #include "Run/Run_Room.h"

@@ -3,7 +3,7 @@
 // that check the process exit switch this off inside a death test).
 #include <gtest/gtest.h>
 
-#include "Main/CommandLine.h"
+#include "Option/Switches.h"
 #include "Main/Runner.h"
 
 namespace {

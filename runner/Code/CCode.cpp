@@ -8,10 +8,10 @@
 #include "Script/Script_Table.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_Report.h"
-#include "Main/CommandLine.h"
+#include "Option/Switches.h"
 #include "Platform/MemoryManager.h"
 #include "Run/BytecodeChunks.h"
-#include "Run/GameArchive.h"
+#include "Archive/GameArchive.h"
 
 namespace {
 

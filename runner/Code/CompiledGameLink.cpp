@@ -1,6 +1,6 @@
 #include "Code/CompiledGameLink.h"
 
-#include "Run/GameArchive.h"
+#include "Archive/GameArchive.h"
 
 namespace {
 const CompiledGameLink* s_source = nullptr;

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "Code/Constants.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 
 namespace {
 

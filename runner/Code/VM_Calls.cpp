@@ -17,7 +17,7 @@
 #include "Debug/Console.h"
 #include "Debug/Trace.h"
 #include "Code/VM_Report.h"
-#include "Main/CommandLine.h"
+#include "Option/Switches.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Table.h"
 

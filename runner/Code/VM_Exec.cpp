@@ -19,7 +19,7 @@
 #include "Debug/ErrorState.h"
 #include "Debug/Error_Runtime.h"
 #include "Code/VM_Report.h"
-#include "Main/CommandLine.h"
+#include "Option/Switches.h"
 #include "Main/Shell.h"
 #include "Platform/MemoryManager.h"
 #include "Run/BytecodeChunks.h"

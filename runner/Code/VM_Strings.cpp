@@ -1,7 +1,7 @@
 #include "Code/VM_Strings.h"
 
-#include "Run/ArchiveReader.h"
-#include "Run/GameArchive.h"
+#include "Archive/ArchiveReader.h"
+#include "Archive/GameArchive.h"
 
 namespace {
 

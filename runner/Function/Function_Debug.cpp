@@ -11,7 +11,7 @@
 #include "Debug/Console.h"
 #include "Debug/Trace.h"
 #include "Function/Function_ArgText.h"
-#include "Main/CommandLine.h"
+#include "Option/Switches.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "Function/Function_File.h"
 #include "IO/File_Folders.h"
 #include "IO/Process.h"
-#include "Main/CommandLine.h"
+#include "Option/Switches.h"
 #include "Platform/MemoryManager.h"
 #include "Support/Environment.h"
 

@@ -9,7 +9,7 @@
 #include "Object/Instance_Table.h"
 #include "Room/GameRoom.h"
 #include "Run/Event_Perform.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 #include "Run/Run_Command.h"
 #include "Run/Run_Query.h"
 #include "Run/Run_Queues.h"

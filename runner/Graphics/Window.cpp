@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Host/Host_Video.h"
-#include "Main/Runner_State.h"
+#include "Option/Runner_State.h"
 
 namespace {
 std::unique_ptr<IHostVideo> s_window;

@@ -4,16 +4,13 @@
 #include <cstring>
 #include <functional>
 
-#include "Main/Runner_State.h"
+#include "Option/Runner_State.h"
 #include "Physics/Physics.h"
 #include "Platform/Timer.h"
-
-CommandLineSwitches g_Switches;
 
 namespace {
 
 char s_word[CommandLine_WordBufferSize];
-std::vector<std::string> s_words;
 
 void SetWord(const char* text, size_t length)
 {
@@ -24,7 +21,7 @@ void SetWord(const char* text, size_t length)
 
 void ListWord()
 {
-    if (int(s_words.size()) < CommandLine_MaxWords) s_words.emplace_back(s_word);
+    CommandLine_AddWord(s_word);
 }
 
 void ResetSwitches()
@@ -39,7 +36,7 @@ void ResetSwitches()
     s.noAudio = false;
     s.inAWindow = false;
     s.debugOverlay = 0;
-    s_words.clear();
+    CommandLine_ClearWords();
 }
 
 bool StartsWith(const char* text, const char* prefix)
@@ -203,15 +200,4 @@ int CommandLine_ParseText(const char* commandLine)
         result = ApplyWord(nextWord);
     }
     return result;
-}
-
-int CommandLine_GetWordCount()
-{
-    return int(s_words.size());
-}
-
-const char* CommandLine_GetWord(int index)
-{
-    if (index < 0 || index >= int(s_words.size())) return nullptr;
-    return s_words[size_t(index)].c_str();
 }

@@ -4,7 +4,9 @@
 
 #include "Debug/Console.h"
 #include "Main/Runner.h"
-#include "Run/GameArchive.h"
+#include "Run/Run_Begin.h"
+#include "Archive/GameArchive.h"
+#include "Run/GameArchive_Load.h"
 #include "Run/Run_PrepareResources.h"
 #include "Variable/Code_Variable.h"
 #include "Variable/Variable_BuiltIn.h"

@@ -11,8 +11,9 @@
 #include "Particle/Particle.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/ThreadMarker.h"
-#include "Run/GameArchive.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameArchive.h"
+#include "Run/GameArchive_Load.h"
+#include "Archive/GameHeader.h"
 #include "Run/RunnerLoadGame.h"
 #include "Run/Runner_InitGraphics.h"
 

@@ -4,69 +4,39 @@
 
 #include "Main/CommandLine.h"
 #include "Main/Runner.h"
-#include "Main/Runner_State.h"
+#include "Option/Runner_State.h"
 #include "Main/Shell.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 
 namespace {
-std::string s_changeTo;       // game to change to, empty when none
-std::string s_changeExit;     // game to return to after it
-std::string s_changeSaveFolder;
-bool s_gameChangeWithExit = false;
-
 std::string ProgramWord()
 {
     return g_RunnerArguments.empty() ? std::string() : g_RunnerArguments[0];
 }
 } // namespace
 
-void Runner_RequestGameChange(const std::string& game, const std::string& exitGame,
-                              const std::string& saveFolder)
-{
-    s_changeTo = game;
-    s_changeExit = exitGame;
-    s_changeSaveFolder = saveFolder;
-}
-
-bool Runner_GameChangeRequested()
-{
-    return !s_changeTo.empty();
-}
-
-bool Runner_IsGameChangeWithExit()
-{
-    return s_gameChangeWithExit;
-}
-
-void Runner_SetGameChangeWithExit(bool set)
-{
-    s_gameChangeWithExit = set;
-}
-
 void Runner_PrepareGameChange()
 {
-    if (!s_changeTo.empty()) {
-        std::vector<std::string> args{ProgramWord(), "-game", s_changeTo};
-        std::string line = "-game \"" + s_changeTo + "\"";
-        if (!s_changeExit.empty()) {
+    if (Runner_GameChangeRequested()) {
+        GameChangeRequest change = GameChange_TakeRequest();
+        std::vector<std::string> args{ProgramWord(), "-game", change.game};
+        std::string line = "-game \"" + change.game + "\"";
+        if (!change.exitGame.empty()) {
             args.push_back("-exit");
-            args.push_back(s_changeExit);
-            line += " -exit \"" + s_changeExit + "\"";
+            args.push_back(change.exitGame);
+            line += " -exit \"" + change.exitGame + "\"";
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
-            s_gameChangeWithExit = true;
+            Runner_SetGameChangeWithExit(true);
         }
         g_RunnerArguments = std::move(args);
         g_GameChangePending = true;
-        s_changeTo.clear();
-        s_changeExit.clear();
-        Runner_SetSaveDirectory(s_changeSaveFolder);
-        s_changeSaveFolder.clear();
+        Runner_SetSaveDirectory(change.saveFolder);
         return;
     }
     if (!g_Switches.exitGame.empty()) {
         g_RunnerArguments = {ProgramWord(), "-game", g_Switches.exitGame};
-        s_gameChangeWithExit = false;
+        Runner_SetGameChangeWithExit(false);
         g_GameChangePending = true;
         g_Switches.exitGame.clear();
         Runner_SetSaveDirectory(std::string());

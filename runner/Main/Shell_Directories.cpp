@@ -1,9 +1,9 @@
 // The game, executable and save directories.
 #include "Debug/Console.h"
 #include "Host/Host_Process.h"
-#include "Main/Runner_State.h"
+#include "Option/Runner_State.h"
 #include "Main/Shell.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 
 namespace {
 std::string s_gameDirectory;

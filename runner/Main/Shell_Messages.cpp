@@ -1,6 +1,6 @@
 // The message pump.
 #include "Host/Host_Events.h"
-#include "Main/Runner_State.h"
+#include "Option/Runner_State.h"
 #include "Main/Shell.h"
 #include "Run/Run_State.h"
 

@@ -7,11 +7,11 @@
 #include "Graphics/Texture.h"
 #include "Host/Host_Files.h"
 #include "IO/LoadSave.h"
-#include "Main/Runner_State.h"
+#include "Option/Runner_State.h"
 #include "Main/Shell.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/Timer.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 
 namespace {
 void* s_imageData = nullptr;

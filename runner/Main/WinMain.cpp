@@ -9,7 +9,7 @@
 #include "Host/Host_Video.h"
 #include "Main/CommandLine.h"
 #include "Main/Runner.h"
-#include "Main/Runner_State.h"
+#include "Option/Runner_State.h"
 #include "Main/Shell.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_Frame.h"

@@ -4,8 +4,8 @@
 #include "Code/CompiledGameLink.h"
 #include "Code/RValue.h"
 #include "Function/Function_ActionRelative.h"
-#include "Run/ArchiveReader.h"
-#include "Run/GameArchive.h"
+#include "Archive/ArchiveReader.h"
+#include "Archive/GameArchive.h"
 
 CEvent::~CEvent()
 {

@@ -8,7 +8,7 @@
 #include "Platform/MemoryManager.h"
 #include "Room/GameRoom.h"
 #include "Room/RoomInstanceList.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 #include "Run/Run_Queues.h"
 #include "Sprite/Sprite_Table.h"
 #include "Variable/Code_Variable.h"

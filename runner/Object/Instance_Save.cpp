@@ -1,12 +1,12 @@
 // The saved-game record of an instance: its fields in a fixed order, then
 // its script variables.
 #include "Buffer/IBuffer.h"
-#include "Code/RValue_Serialise.h"
+#include "Buffer/RValue_Serialise.h"
 #include "Debug/Console.h"
 #include "Object/Instance.h"
 #include "Object/Object_Table.h"
-#include "Run/GameSave_Reader.h"
-#include "Run/GameSave_Writer.h"
+#include "Buffer/GameSave_Reader.h"
+#include "Buffer/GameSave_Writer.h"
 #include "Variable/Code_Variable.h"
 
 void CInstance::Save(CSaveWriter& out) const

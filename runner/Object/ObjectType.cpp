@@ -6,7 +6,7 @@
 #include "Object/Event.h"
 #include "Object/Object_Table.h"
 #include "Platform/MemoryManager.h"
-#include "Run/ArchiveReader.h"
+#include "Archive/ArchiveReader.h"
 #include "Run/Event_Current.h"
 
 namespace {

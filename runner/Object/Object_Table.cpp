@@ -8,9 +8,9 @@
 #include "Object/Object_Lists.h"
 #include "Object/ObjectType.h"
 #include "Platform/HashIterator.h"
-#include "Run/ArchiveReader.h"
+#include "Archive/ArchiveReader.h"
 #include "Run/Event_Current.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 #include "Run/Run_Queues.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Main/CommandLine.h"
+#include "Option/Switches.h"
 #include "Option/Options_Constants.h"
 #include "Platform/Timer.h"
-#include "Run/ArchiveReader.h"
-#include "Run/GameHeader.h"
+#include "Archive/ArchiveReader.h"
+#include "Archive/GameHeader.h"
 
 GameOptions g_GameOptions;
 

@@ -10,10 +10,10 @@
 #include "Platform/MemoryManager.h"
 #include "Room/Camera.h"
 #include "Room/Layer.h"
-#include "Run/ArchiveReader.h"
+#include "Archive/ArchiveReader.h"
 #include "Run/Event_Perform.h"
-#include "Run/GameArchive.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameArchive.h"
+#include "Archive/GameHeader.h"
 
 CGameRoom* Run_Room = nullptr;
 int32_t g_LastTileId = 0;

@@ -5,7 +5,7 @@
 #include "Room/GameRoom.h"
 #include "Room/Layer.h"
 #include "Run/Event_Perform.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 #include "Run/Run_Queues.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "Platform/MemoryManager.h"
 #include "Room/GameRoom.h"
 #include "Room/Layer.h"
-#include "Run/GameSave_Reader.h"
-#include "Run/GameSave_Writer.h"
+#include "Buffer/GameSave_Reader.h"
+#include "Buffer/GameSave_Writer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "Debug/Console.h"
 #include "Room/GameRoom.h"
-#include "Run/ArchiveReader.h"
+#include "Archive/ArchiveReader.h"
 #include "Run/Run_State.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "Debug/Console.h"
 #include "Debug/Error_Report.h"
 #include "Host/Host_Process.h"
-#include "Main/Runner.h"
+#include "Option/GameChange.h"
 #include "Run/ArchiveLink.h"
-#include "Run/ArchiveReader.h"
-#include "Run/GameArchive.h"
-#include "Run/GameHeader.h"
+#include "Archive/ArchiveReader.h"
+#include "Archive/GameArchive.h"
+#include "Archive/GameHeader.h"
 #include "Run/Run_Frame.h"
 
 namespace {

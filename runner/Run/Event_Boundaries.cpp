@@ -13,7 +13,7 @@
 #include "Run/Event_Dispatch.h"
 #include "Run/Event_DispatchPass.h"
 #include "Run/Event_Perform.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 #include "Sprite/Sprite_Table.h"
 
 namespace {

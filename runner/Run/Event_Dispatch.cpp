@@ -5,7 +5,7 @@
 #include "Function/Function_IAP.h"
 #include "IO/AsyncRequest.h"
 #include "IO/Input_Events.h"
-#include "Main/CommandLine.h"
+#include "Option/Switches.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"

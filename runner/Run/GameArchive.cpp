@@ -1,4 +1,6 @@
-#include "Run/GameArchive.h"
+#include "Run/GameArchive_Load.h"
+
+#include "Archive/GameArchive.h"
 
 #include "Code/CompiledGameLink.h"
 #include "Background/Background.h"
@@ -18,20 +20,12 @@
 #include "Room/Room_Table.h"
 #include "Run/ArchiveLink.h"
 #include "Run/BytecodeChunks.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
+#include "Run/Header_Load.h"
 #include "Script/Script_Table.h"
 #include "Sound/Audio.h"
 #include "Sprite/Sprite.h"
 #include "Timeline/TimeLine.h"
-
-GameArchiveState g_GameArchive;
-
-std::string Archive_TagText(uint32_t tag)
-{
-    std::string s(4, ' ');
-    for (int i = 0; i < 4; ++i) s[size_t(i)] = static_cast<char>(tag >> (8 * i));
-    return s;
-}
 
 void Archive_PreScan(const uint8_t* archive, size_t length)
 {

@@ -8,7 +8,7 @@
 #include "Debug/DebugLink.h"
 #include "IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 #include "Run/GameSave_Image.h"
 
 namespace {

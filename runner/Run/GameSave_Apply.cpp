@@ -11,7 +11,7 @@
 #include "Platform/HashIterator.h"
 #include "Room/GameRoom.h"
 #include "Room/Room_Draw.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 #include "Run/GameSave_Image.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Room.h"

@@ -5,7 +5,7 @@
 #include "Object/Instance.h"
 #include "Room/Room_Table.h"
 #include "Run/GameSave_Image.h"
-#include "Run/GameSave_Reader.h"
+#include "Buffer/GameSave_Reader.h"
 #include "Variable/Code_Variable.h"
 #include "Variable/Variable_GlobalFlags.h"
 

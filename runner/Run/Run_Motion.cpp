@@ -6,7 +6,7 @@
 #include "Physics/Physics.h"
 #include "Room/GameRoom.h"
 #include "Run/Event_Perform.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 #include "Run/Run_Frame.h"
 #include "Sprite/Sprite_Table.h"
 

@@ -2,9 +2,9 @@
 
 #include "Graphics/Surface.h"
 #include "Main/Shell.h"
-#include "Main/Runner_State.h"
+#include "Option/Runner_State.h"
 #include "Room/View.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 
 RunState g_RunState;
 

@@ -15,7 +15,7 @@
 #include "Room/GameRoom.h"
 #include "Room/Room_Draw.h"
 #include "Run/Event_Dispatch.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 #include "Run/GameSave.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Motion.h"

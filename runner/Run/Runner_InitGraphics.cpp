@@ -5,7 +5,7 @@
 #include "Font/Font.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/Window.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 #include "Sprite/Sprite.h"
 
 bool Runner_InitGraphics()

@@ -12,8 +12,8 @@
 #include "Debug/ErrorState.h"
 #include "Debug/Error_Report.h"
 #include "Platform/MemoryManager.h"
-#include "Run/ArchiveReader.h"
-#include "Run/GameArchive.h"
+#include "Archive/ArchiveReader.h"
+#include "Archive/GameArchive.h"
 
 namespace {
 

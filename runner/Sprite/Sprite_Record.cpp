@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "Platform/MemoryManager.h"
-#include "Run/ArchiveReader.h"
-#include "Run/GameHeader.h"
+#include "Archive/ArchiveReader.h"
+#include "Archive/GameHeader.h"
 #include "Sprite/CSprite.h"
 
 namespace {

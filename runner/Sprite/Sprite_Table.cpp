@@ -4,7 +4,7 @@
 
 #include "Debug/Console.h"
 #include "Platform/MemoryManager.h"
-#include "Run/ArchiveReader.h"
+#include "Archive/ArchiveReader.h"
 #include "Sprite/CSprite.h"
 #include "Variable/NameMap.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Object/Event.h"
-#include "Run/ArchiveReader.h"
+#include "Archive/ArchiveReader.h"
 #include "Run/Event_Current.h"
 
 CTimeLine::~CTimeLine()

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Debug/Console.h"
-#include "Run/ArchiveReader.h"
+#include "Archive/ArchiveReader.h"
 #include "Run/Event_Current.h"
 #include "Timeline/TimeLine.h"
 

@@ -2,7 +2,7 @@
 #include "IO/File_Names.h"
 #include "IO/File_TempDirectory.h"
 #include "Main/Shell.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 #include "Run/Run_State.h"
 #include "Variable/BuiltinVar_Global.h"
 #include "Variable/BuiltinVar_Values.h"

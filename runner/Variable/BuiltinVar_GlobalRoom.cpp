@@ -10,7 +10,7 @@
 #include "Room/GameRoom.h"
 #include "Room/Room_Table.h"
 #include "Room/View.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Room.h"
 #include "Run/Run_RoomRequests.h"

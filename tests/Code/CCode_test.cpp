@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Main/CommandLine.h"
+#include "Option/Switches.h"
 #include "Run/ArchiveTestUtil.h"
 #include "archive/TestLink.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Code/Constants.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 #include "Script/Script_TableStub.h"
 #include "Sprite/SpriteTestUtil.h"
 

@@ -12,7 +12,7 @@
 #include "Debug/VM_Error.h"
 #include "Host/Host_Events.h"
 #include "IO/Input.h"
-#include "Main/CommandLine.h"
+#include "Option/Switches.h"
 #include "Main/Runner.h"
 #include "Object/ObjectType.h"
 #include "Object/Object_Table.h"

@@ -8,7 +8,7 @@
 #include "Debug/Console.h"
 #include "Debug/Trace.h"
 #include "Function/Function_Debug.h"
-#include "Main/CommandLine.h"
+#include "Option/Switches.h"
 #include "Run/Run_Frame.h"
 
 using namespace vt;

@@ -21,7 +21,7 @@
 #include "IO/File_Slots.h"
 #include "IO/Ini_Current.h"
 #include "IO/PathList.h"
-#include "Main/Runner_State.h"
+#include "Option/Runner_State.h"
 #include "Main/Shell.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_State.h"

@@ -6,7 +6,7 @@
 #include "IO/IniFile.h"
 #include "Main/CommandLine.h"
 #include "Main/Options.h"
-#include "Main/Runner_State.h"
+#include "Option/Runner_State.h"
 #include "Platform/Timer.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Main/Runner_State.h"
+#include "Option/Runner_State.h"
 #include "Main/Shell.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 
 namespace fs = std::filesystem;
 

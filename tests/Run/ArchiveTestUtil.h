@@ -9,8 +9,9 @@
 #include "Code/CCode.h"
 #include "Code/CompiledGameLink.h"
 #include "Debug/Console.h"
-#include "Run/GameArchive.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameArchive.h"
+#include "Run/GameArchive_Load.h"
+#include "Archive/GameHeader.h"
 #include "Script/Script_Table.h"
 #include "archive/ArchiveChunks.h"
 

@@ -3,11 +3,12 @@
 #include <cstring>
 #include <random>
 
-#include "Main/CommandLine.h"
+#include "Option/Switches.h"
 #include "Option/GameOptions.h"
 #include "Option/Options_Constants.h"
 #include "Platform/Timer.h"
 #include "Run/ArchiveTestUtil.h"
+#include "Run/Header_Load.h"
 #include "Run/Run_Frame.h"
 #include "archive/TestLink.h"
 

@@ -16,7 +16,7 @@
 #include "Code/Builtin_Table.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
-#include "Main/CommandLine.h"
+#include "Option/Switches.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "Main/CommandLine.h"
+#include "Option/Switches.h"
 #include "Platform/Timer.h"
 #include "Room/GameRoom.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameHeader.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_State.h"
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "Run/ArchiveReader.h"
-#include "Run/GameHeader.h"
+#include "Archive/ArchiveReader.h"
+#include "Archive/GameHeader.h"
 #include "Sprite/Sprite_Table.h"
 #include "archive/SpriteChunk.h"
 

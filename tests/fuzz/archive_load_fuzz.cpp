@@ -8,10 +8,11 @@
 #include "Code/CCode.h"
 #include "Code/CompiledGameLink.h"
 #include "Debug/Console.h"
-#include "Main/CommandLine.h"
+#include "Option/Switches.h"
 #include "Main/Runner.h"
-#include "Run/GameArchive.h"
-#include "Run/GameHeader.h"
+#include "Archive/GameArchive.h"
+#include "Run/GameArchive_Load.h"
+#include "Archive/GameHeader.h"
 #include "Script/Script_Table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

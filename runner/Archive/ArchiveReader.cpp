@@ -1,4 +1,4 @@
-#include "Run/ArchiveReader.h"
+#include "Archive/ArchiveReader.h"
 
 #include <cstring>
 

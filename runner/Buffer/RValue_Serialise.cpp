@@ -1,4 +1,4 @@
-#include "Code/RValue_Serialise.h"
+#include "Buffer/RValue_Serialise.h"
 
 #include <cstring>
 

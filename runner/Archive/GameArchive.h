@@ -1,6 +1,5 @@
-// The game archive and the load passes: the header pre-scan, the main pass
-// over the chunks, the texture chunk, the debug information beside the game
-// and the release of it all at shutdown.
+// The game archive: the image the runner reads and patches in place, the
+// offsets the load passes keep into it, and the walk over its chunks.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -34,13 +33,6 @@ struct GameArchiveState {
 
 extern GameArchiveState g_GameArchive;
 
-void Archive_PreScan(const uint8_t* archive, size_t length);
-// The main pass; false when a chunk was unknown or could not be read.
-bool Archive_LoadChunks(uint8_t* archive, size_t length);
-bool LoadGameData();
-bool TXTR_Load(const uint8_t* chunk, size_t size);
-bool DebugInfo_Load(const uint8_t* data, size_t length);
-void GameData_Free();
 
 // The chunk walk shared by both passes and the debug information: calls
 // visit(tag, dataOffset, size) for every chunk that lies inside the image.
@@ -57,7 +49,7 @@ constexpr uint32_t Archive_Tag(const char (&t)[5])
            (uint32_t(uint8_t(t[3])) << 24);
 }
 
-#include "Run/ArchiveReader.h"
+#include "Archive/ArchiveReader.h"
 
 template <typename Visit>
 bool Archive_WalkChunks(const uint8_t* image, size_t length, bool* truncated, Visit visit)

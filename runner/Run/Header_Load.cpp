@@ -1,19 +1,16 @@
-#include "Run/GameHeader.h"
+#include "Run/Header_Load.h"
+
+#include "Archive/GameHeader.h"
 
 #include "Debug/Console.h"
-#include "Main/CommandLine.h"
-#include "Main/Runner.h"
+#include "Option/Switches.h"
+#include "Option/GameChange.h"
 #include "Object/Instance_Table.h"
 #include "Room/GameRoom.h"
 #include "Room/Room_Table.h"
-#include "Run/ArchiveReader.h"
+#include "Archive/ArchiveReader.h"
 #include "Run/Run_Frame.h"
 
-GameHeader g_GameHeader;
-bool g_NewerFormat = false;
-bool g_ObjectMode = false;
-bool g_SteamEnabled = false;
-int g_ArchiveGeneration = 800;
 
 size_t Header_RoomOrderOffset(uint8_t v)
 {

@@ -1,8 +1,8 @@
-#include "Main/Runner_State.h"
+#include "Option/Runner_State.h"
 
 #include <thread>
 
-#include "Main/CommandLine.h"
+#include "Option/Switches.h"
 
 std::vector<std::string> g_RunnerArguments;
 std::string g_GameFilePath;

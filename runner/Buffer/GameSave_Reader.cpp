@@ -1,8 +1,8 @@
-#include "Run/GameSave_Reader.h"
+#include "Buffer/GameSave_Reader.h"
 
 #include "Buffer/IBuffer.h"
 #include "Code/ArgReaders.h"
-#include "Code/RValue_Serialise.h"
+#include "Buffer/RValue_Serialise.h"
 
 CSaveReader::CSaveReader(IBuffer* buffer) : m_buffer(buffer), m_budget(buffer ? buffer->Size() : 0)
 {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Buffer/Buffer_Standard.h"
-#include "Code/RValue_Serialise.h"
+#include "Buffer/RValue_Serialise.h"
 #include "Code/ValueArray.h"
 
 namespace {
