@@ -4,7 +4,7 @@
 #include "Code/PropertyMap.h"
 #include "Code/ValueArray.h"
 #include "Code/ZuObjectBase.h"
-#include "Variable/Variable_Access.h"
+#include "Code/Variable_Access.h"
 
 // Looking up a property by variable id in an object's map.
 static void BM_PropertyMapGet(benchmark::State& state)

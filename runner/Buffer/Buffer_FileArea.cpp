@@ -5,7 +5,7 @@
 
 #include "Host/Host_FileWrite.h"
 #include "IO/LoadSave.h"
-#include "Main/Shell.h"
+#include "IO/Runner_Directories.h"
 
 namespace {
 

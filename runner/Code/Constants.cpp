@@ -7,7 +7,7 @@
 #include "Background/Background_Table.h"
 #include "Font/Font_Table.h"
 #include "Graphics/Shader_Table.h"
-#include "Main/Shell.h"
+#include "Graphics/Window_MessageBox.h"
 #include "Object/Object_Table.h"
 #include "Option/Options_Constants.h"
 #include "Path/Path_Table.h"

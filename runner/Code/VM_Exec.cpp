@@ -23,7 +23,7 @@
 #include "Main/Shell.h"
 #include "Platform/MemoryManager.h"
 #include "Run/BytecodeChunks.h"
-#include "Variable/Variable_BuiltIn.h"
+#include "Code/Variable_BuiltIn.h"
 
 VMFrame* g_VMCurrentFrame = nullptr;
 RValue* g_VMArguments = nullptr;

@@ -9,7 +9,7 @@
 #include "Code/VM_Format.h"
 #include "Code/VM_Strings.h"
 #include "Debug/Console.h"
-#include "Variable/Code_Variable.h"
+#include "Code/Code_Variable.h"
 
 const char* VM_OpcodeName(uint32_t topByte)
 {

@@ -18,9 +18,9 @@
 #include "Code/ValueArray.h"
 #include "Code/ZuObjectBase.h"
 #include "Code/VM_Report.h"
-#include "Variable/Code_Variable.h"
-#include "Variable/Variable_Access.h"
-#include "Variable/Variable_GlobalFlags.h"
+#include "Code/Code_Variable.h"
+#include "Code/Variable_Access.h"
+#include "Code/Variable_GlobalFlags.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Code/SharedString.h"
 #include "Code/ValueArray.h"
 #include "Platform/MemoryManager.h"
-#include "Variable/Code_Variable.h"
+#include "Code/Code_Variable.h"
 
 ZuObjectBase* g_ObjectFreeList = nullptr;
 void (*ZuObjectBase_PatternFree)(void* data) = nullptr;

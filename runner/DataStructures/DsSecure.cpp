@@ -9,7 +9,7 @@
 #include "DataStructures/DsMapJson.h"
 #include "Host/Host_FileWrite.h"
 #include "Host/Host_Files.h"
-#include "Main/Shell.h"
+#include "IO/Runner_Directories.h"
 #include "Support/Base64.h"
 #include "Support/Digest_Sha1.h"
 

@@ -3,9 +3,9 @@
 #include "Code/GlobalScriptObject.h"
 #include "Code/ValueArray.h"
 #include "Function/Function_ArgText.h"
-#include "Variable/Code_Variable.h"
-#include "Variable/Variable_Access.h"
-#include "Variable/Variable_BuiltIn.h"
+#include "Code/Code_Variable.h"
+#include "Code/Variable_Access.h"
+#include "Code/Variable_BuiltIn.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "IO/File_Folders.h"
 #include "IO/File_Names.h"
 #include "IO/PathList.h"
-#include "Main/Shell.h"
+#include "IO/Runner_Directories.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_State.h"
 

@@ -8,9 +8,9 @@
 #include "Archive/GameArchive.h"
 #include "Run/GameArchive_Load.h"
 #include "Run/Run_PrepareResources.h"
-#include "Variable/Code_Variable.h"
-#include "Variable/Variable_BuiltIn.h"
-#include "Variable/Variable_GlobalFlags.h"
+#include "Code/Code_Variable.h"
+#include "Code/Variable_BuiltIn.h"
+#include "Code/Variable_GlobalFlags.h"
 
 bool PrepareGame()
 {

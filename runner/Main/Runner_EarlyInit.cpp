@@ -15,9 +15,10 @@
 #include "Run/Run_State.h"
 #include "Sound/Audio.h"
 #include "Support/Crc32.h"
-#include "Variable/Code_Variable.h"
-#include "Variable/Variable_BuiltIn.h"
-#include "Variable/Variable_GlobalFlags.h"
+#include "Code/Code_Variable.h"
+#include "Code/Variable_BuiltIn.h"
+#include "Variable/Variable_Registration.h"
+#include "Code/Variable_GlobalFlags.h"
 
 bool Runner_EarlyInit()
 {

@@ -5,7 +5,7 @@
 #include "Main/CommandLine.h"
 #include "Main/Runner.h"
 #include "Option/Runner_State.h"
-#include "Main/Shell.h"
+#include "IO/Runner_Directories.h"
 #include "Archive/GameHeader.h"
 
 namespace {

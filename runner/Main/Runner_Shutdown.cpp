@@ -39,11 +39,11 @@
 #include "Sprite/Sprite.h"
 #include "Steam/Steam.h"
 #include "Support/AchievementCache.h"
-#include "Support/DataStructures.h"
+#include "DataStructures/DataStructures.h"
 #include "Timeline/TimeLine.h"
-#include "Variable/Code_Variable.h"
-#include "Variable/Variable_BuiltIn.h"
-#include "Variable/Variable_GlobalFlags.h"
+#include "Code/Code_Variable.h"
+#include "Code/Variable_BuiltIn.h"
+#include "Code/Variable_GlobalFlags.h"
 
 namespace {
 bool ScriptObjectMode()

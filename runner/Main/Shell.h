@@ -1,6 +1,5 @@
-// The shell services of the runner: message pump, message box, the game,
-// executable and save directories, at-sign files, the splash screen, the
-// handlers of headless runs and the release-mode switch.
+// The shell services of the runner: message pump, at-sign files, the splash
+// screen, the handlers of headless runs and the release-mode switch.
 #pragma once
 #include <string>
 
@@ -8,19 +7,6 @@
 // Does nothing off the main thread.
 void Runner_ProcessMessages();
 void Runner_PostQuit();
-
-// Folder of the game file, ending in '/'. Cached until Runner_FreeGameDirectory.
-const std::string& Runner_GetGameDirectory();
-void Runner_FreeGameDirectory();
-// Full path of the executable. Cached for the process.
-const std::string& Runner_GetExecutablePath();
-// The save area: "<user data folder>/<project name>/"; empty while the
-// project name is. Cached until replaced.
-const std::string& Runner_GetSaveDirectory();
-void Runner_SetSaveDirectory(const std::string& directory);
-
-// Modal message box captioned with the window's caption; returns its result.
-int Runner_ShowMessage(const char* text);
 
 // Moves every plain file of the working folder whose name holds '@' into the
 // folders the name gives ("a@b@c.txt" becomes "a/b/c.txt").

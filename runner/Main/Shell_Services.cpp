@@ -3,7 +3,7 @@
 #include "Graphics/VertexBuiltins.h"
 #include "IO/Input.h"
 #include "Main/Shell.h"
-#include "Support/DataStructures.h"
+#include "DataStructures/DataStructures.h"
 
 namespace {
 bool s_releaseMode = false;

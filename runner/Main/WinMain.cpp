@@ -10,6 +10,7 @@
 #include "Main/CommandLine.h"
 #include "Main/Runner.h"
 #include "Option/Runner_State.h"
+#include "IO/Runner_Directories.h"
 #include "Main/Shell.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_Frame.h"

@@ -11,7 +11,7 @@
 #include "Archive/GameHeader.h"
 #include "Run/Run_Queues.h"
 #include "Sprite/Sprite_Table.h"
-#include "Variable/Code_Variable.h"
+#include "Code/Code_Variable.h"
 
 namespace {
 

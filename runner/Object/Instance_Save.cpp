@@ -7,7 +7,7 @@
 #include "Object/Object_Table.h"
 #include "Buffer/GameSave_Reader.h"
 #include "Buffer/GameSave_Writer.h"
-#include "Variable/Code_Variable.h"
+#include "Code/Code_Variable.h"
 
 void CInstance::Save(CSaveWriter& out) const
 {

@@ -4,8 +4,8 @@
 #include "Code/Builtin_Table.h"
 #include "Code/Constants.h"
 #include "Code/GlobalScriptObject.h"
-#include "Variable/Code_Variable.h"
-#include "Variable/Variable_BuiltIn.h"
+#include "Code/Code_Variable.h"
+#include "Code/Variable_BuiltIn.h"
 
 void Link_InitVariableTables(int32_t globals, int32_t instances, int32_t locals)
 {

@@ -16,7 +16,7 @@
 #include "Run/Run_Frame.h"
 #include "Run/Run_Room.h"
 #include "Run/Run_State.h"
-#include "Variable/Variable_GlobalFlags.h"
+#include "Code/Variable_GlobalFlags.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "Room/Room_Table.h"
 #include "Run/GameSave_Image.h"
 #include "Buffer/GameSave_Reader.h"
-#include "Variable/Code_Variable.h"
-#include "Variable/Variable_GlobalFlags.h"
+#include "Code/Code_Variable.h"
+#include "Code/Variable_GlobalFlags.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "Run/Run_Frame.h"
 #include "Run/Run_Room.h"
 #include "Run/Run_State.h"
-#include "Variable/Code_Variable.h"
-#include "Variable/Variable_GlobalFlags.h"
+#include "Code/Code_Variable.h"
+#include "Code/Variable_GlobalFlags.h"
 
 namespace {
 

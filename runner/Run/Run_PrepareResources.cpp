@@ -2,7 +2,7 @@
 
 #include "Debug/Console.h"
 #include "Extension/Extension.h"
-#include "Main/Shell.h"
+#include "Graphics/Window_MessageBox.h"
 #include "Object/Object_Table.h"
 #include "Room/Room_Table.h"
 #include "Run/ArchiveLink.h"

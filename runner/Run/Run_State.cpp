@@ -1,7 +1,7 @@
 #include "Run/Run_State.h"
 
 #include "Graphics/Surface.h"
-#include "Main/Shell.h"
+#include "IO/Runner_Directories.h"
 #include "Option/Runner_State.h"
 #include "Room/View.h"
 #include "Archive/GameHeader.h"

@@ -6,7 +6,7 @@
 #include "Platform/MemoryManager.h"
 #include "Archive/ArchiveReader.h"
 #include "Sprite/CSprite.h"
-#include "Variable/NameMap.h"
+#include "Code/NameMap.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Fixed values and markers, the game's names and ids, and its folders.
 #include "IO/File_Names.h"
 #include "IO/File_TempDirectory.h"
-#include "Main/Shell.h"
+#include "IO/Runner_Directories.h"
 #include "Archive/GameHeader.h"
 #include "Run/Run_State.h"
 #include "Variable/BuiltinVar_Global.h"

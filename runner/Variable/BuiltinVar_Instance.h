@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "Code/RValue.h"
-#include "Variable/Variable_BuiltIn.h"
+#include "Code/Variable_BuiltIn.h"
 
 #define BUILTIN_VAR_GETTER(name) bool name(ZuObjectBase* self, int32_t arrayIndex, RValue* out)
 #define BUILTIN_VAR_SETTER(name) bool name(ZuObjectBase* self, int32_t arrayIndex, RValue* value)

@@ -2,7 +2,8 @@
 // registered after the instance rows in table order, then the platform
 // services' rows.
 #include "Variable/BuiltinVar_Global.h"
-#include "Variable/Variable_BuiltIn.h"
+#include "Code/Variable_BuiltIn.h"
+#include "Variable/Variable_Registration.h"
 #include "Variable/Variable_PlatformRows.h"
 
 namespace {

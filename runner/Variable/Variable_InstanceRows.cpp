@@ -2,7 +2,8 @@
 // in table order so that a row's index is its variable id.
 #include "Variable/BuiltinVar_Instance.h"
 #include "Variable/BuiltinVar_InstanceFields.h"
-#include "Variable/Variable_BuiltIn.h"
+#include "Code/Variable_BuiltIn.h"
+#include "Variable/Variable_Registration.h"
 
 void Variable_RegisterInstanceBuiltins()
 {

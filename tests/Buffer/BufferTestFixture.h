@@ -13,7 +13,7 @@
 #include "Buffer/Buffer_Table.h"
 #include "Debug/Error_LastMessage.h"
 #include "IO/AsyncRequest.h"
-#include "Main/Shell.h"
+#include "IO/Runner_Directories.h"
 
 class BufferTest : public ::testing::Test {
 protected:

@@ -6,7 +6,7 @@
 #include "Code/ScriptObjectMode.h"
 #include "Code/ValueArray.h"
 #include "Code/ZuObjectBase.h"
-#include "Variable/Code_Variable.h"
+#include "Code/Code_Variable.h"
 
 namespace {
 

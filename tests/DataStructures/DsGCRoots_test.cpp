@@ -4,7 +4,7 @@
 #include "Code/ValueArray.h"
 #include "Code/ZuObjectBase.h"
 #include "DataStructures/DsTestUtil.h"
-#include "Variable/Code_Variable.h"
+#include "Code/Code_Variable.h"
 
 using namespace dst;
 

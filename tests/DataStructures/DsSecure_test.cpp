@@ -6,7 +6,7 @@
 #include "Buffer/Buffer_Table.h"
 #include "DataStructures/DsSecure.h"
 #include "DataStructures/DsTestUtil.h"
-#include "Main/Shell.h"
+#include "IO/Runner_Directories.h"
 
 using namespace dst;
 

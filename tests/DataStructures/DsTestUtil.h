@@ -16,7 +16,7 @@
 #include "DataStructures/DsPrecision.h"
 #include "Debug/Console.h"
 #include "Debug/Error_LastMessage.h"
-#include "Support/DataStructures.h"
+#include "DataStructures/DataStructures.h"
 
 namespace dst {
 

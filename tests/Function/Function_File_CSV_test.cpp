@@ -5,7 +5,7 @@
 #include "DataStructures/DS_Table.h"
 #include "DataStructures/DsIdTable.h"
 #include "IO/FileAreaFixture.h"
-#include "Support/DataStructures.h"
+#include "DataStructures/DataStructures.h"
 
 namespace {
 

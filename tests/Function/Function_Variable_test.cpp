@@ -2,8 +2,9 @@
 #include "Code/GlobalScriptObject.h"
 #include "Code/GC.h"
 #include "Code/ZuObjectBase.h"
-#include "Variable/Code_Variable.h"
-#include "Variable/Variable_BuiltIn.h"
+#include "Code/Code_Variable.h"
+#include "Code/Variable_BuiltIn.h"
+#include "Variable/Variable_Registration.h"
 
 using namespace vt;
 

@@ -22,7 +22,7 @@
 #include "IO/Ini_Current.h"
 #include "IO/PathList.h"
 #include "Option/Runner_State.h"
-#include "Main/Shell.h"
+#include "IO/Runner_Directories.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_State.h"
 

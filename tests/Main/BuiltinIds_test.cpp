@@ -11,7 +11,8 @@
 #include "Code/Builtin_RegisterAll.h"
 #include "Code/Builtin_Table.h"
 #include "Debug/Console.h"
-#include "Variable/Variable_BuiltIn.h"
+#include "Code/Variable_BuiltIn.h"
+#include "Variable/Variable_Registration.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "IO/IniFile.h"
 #include "Main/CommandLine.h"
-#include "Main/Options.h"
+#include "Run/Options.h"
 #include "Option/Runner_State.h"
 #include "Platform/Timer.h"
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "Option/Runner_State.h"
+#include "IO/Runner_Directories.h"
 #include "Main/Shell.h"
 #include "Archive/GameHeader.h"
 

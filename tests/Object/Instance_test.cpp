@@ -3,7 +3,7 @@
 #include "Code/GC.h"
 #include "Code/ScriptObjectMode.h"
 #include "Object/InstanceIterator.h"
-#include "Variable/Code_Variable.h"
+#include "Code/Code_Variable.h"
 
 using archive::ObjectDesc;
 

@@ -9,12 +9,12 @@
 #include "Code/GlobalScriptObject.h"
 #include "Code/ZuObjectBase.h"
 #include "Debug/Console.h"
-#include "Main/Shell.h"
+#include "IO/Runner_Directories.h"
 #include "Run/GameSave.h"
 #include "Run/GameSave_Image.h"
 #include "Run/RoomGame.h"
-#include "Variable/Code_Variable.h"
-#include "Variable/Variable_GlobalFlags.h"
+#include "Code/Code_Variable.h"
+#include "Code/Variable_GlobalFlags.h"
 
 using archive::ObjectDesc;
 using archive::RoomDesc;

@@ -5,8 +5,9 @@
 
 #include "Code/RValue.h"
 #include "Code/ValueTestUtil.h"
-#include "Variable/Variable_Access.h"
-#include "Variable/Variable_BuiltIn.h"
+#include "Code/Variable_Access.h"
+#include "Code/Variable_BuiltIn.h"
+#include "Variable/Variable_Registration.h"
 
 namespace vars {
 

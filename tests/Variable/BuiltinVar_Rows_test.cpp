@@ -2,7 +2,8 @@
 // list, and only the rows with a setter can be written.
 #include <gtest/gtest.h>
 
-#include "Variable/Variable_BuiltIn.h"
+#include "Code/Variable_BuiltIn.h"
+#include "Variable/Variable_Registration.h"
 
 namespace {
 

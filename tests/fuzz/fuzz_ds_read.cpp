@@ -12,7 +12,7 @@
 #include "DataStructures/DS_Table.h"
 #include "DataStructures/DsMapJson.h"
 #include "Debug/Console.h"
-#include "Support/DataStructures.h"
+#include "DataStructures/DataStructures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

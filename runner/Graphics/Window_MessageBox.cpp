@@ -2,7 +2,7 @@
 #include "Graphics/Display.h"
 #include "Graphics/Window.h"
 #include "Host/Host_Dialog.h"
-#include "Main/Shell.h"
+#include "Graphics/Window_MessageBox.h"
 
 int Runner_ShowMessage(const char* text)
 {

@@ -1,4 +1,4 @@
-#include "Variable/NameMap.h"
+#include "Code/NameMap.h"
 
 #include <cstring>
 

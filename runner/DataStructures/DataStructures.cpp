@@ -1,4 +1,4 @@
-#include "Support/DataStructures.h"
+#include "DataStructures/DataStructures.h"
 
 #include "DataStructures/DS_KeyMap.h"
 #include "DataStructures/DS_List.h"

@@ -8,8 +8,9 @@
 #include "Code/GlobalScriptObject.h"
 #include "Code/ScriptObjectMode.h"
 #include "Code/ZuObjectBase.h"
-#include "Variable/Code_Variable.h"
-#include "Variable/Variable_BuiltIn.h"
+#include "Code/Code_Variable.h"
+#include "Code/Variable_BuiltIn.h"
+#include "Variable/Variable_Registration.h"
 
 namespace {
 

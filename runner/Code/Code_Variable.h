@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Variable/NameMap.h"
-#include "Variable/cARRAY_CLASS.h"
+#include "Code/NameMap.h"
+#include "Code/cARRAY_CLASS.h"
 
 class ZuObjectBase;
 

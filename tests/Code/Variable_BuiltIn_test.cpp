@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Variable/Variable_BuiltIn.h"
+#include "Code/Variable_BuiltIn.h"
+#include "Variable/Variable_Registration.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "Variable/Variable_BuiltIn.h"
+#include "Code/Variable_BuiltIn.h"
 
 #include <cstring>
 
 #include "Host/Host_Dialog.h"
 #include "Platform/MemoryManager.h"
-#include "Variable/NameMap.h"
-#include "Variable/Variable_GlobalFlags.h"
+#include "Code/NameMap.h"
+#include "Code/Variable_GlobalFlags.h"
 
 BuiltinVarEntry g_BuiltinVars[BUILTIN_VAR_MAX];
 int32_t g_BuiltinVarCount;
@@ -21,7 +21,7 @@ void Variable_MarkFirstGlobalBuiltin()
     g_BuiltinVarFirstGlobal = g_BuiltinVarCount;
 }
 
-void Variable_InitBuiltins()
+void Variable_ClearBuiltins()
 {
     NameMap_Free(&s_builtinNames);
     NameMap_Init(&s_builtinNames, BUILTIN_MAP_CAPACITY);
@@ -31,9 +31,6 @@ void Variable_InitBuiltins()
     }
     g_BuiltinVarCount = 0;
     g_BuiltinVarFirstGlobal = 0;
-    Variable_RegisterInstanceBuiltins();
-    Variable_MarkFirstGlobalBuiltin();
-    Variable_RegisterGlobalBuiltins();
 }
 
 void BuiltinVar_Register(const char* name, BuiltinVarGetter getter, BuiltinVarSetter setter)

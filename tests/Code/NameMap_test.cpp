@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Code/Hash_String.h"
-#include "Variable/NameMap.h"
+#include "Code/NameMap.h"
 
 namespace {
 

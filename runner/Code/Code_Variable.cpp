@@ -1,11 +1,11 @@
-#include "Variable/Code_Variable.h"
+#include "Code/Code_Variable.h"
 
 #include <cstring>
 
 #include "Code/GlobalScriptObject.h"
 #include "Code/ScriptObjectMode.h"
 #include "Platform/MemoryManager.h"
-#include "Variable/Variable_BuiltIn.h"
+#include "Code/Variable_BuiltIn.h"
 
 bool g_Code_Variable_NewStyleTables = false;
 const char* g_Code_Variable_DebuggedCode = nullptr;

@@ -7,9 +7,10 @@
 #include "Code/ScriptObjectMode.h"
 #include "Code/ValueArray.h"
 #include "Code/ZuObjectBase.h"
-#include "Variable/Code_Variable.h"
-#include "Variable/Variable_Access.h"
-#include "Variable/Variable_BuiltIn.h"
+#include "Code/Code_Variable.h"
+#include "Code/Variable_Access.h"
+#include "Code/Variable_BuiltIn.h"
+#include "Variable/Variable_Registration.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <cstdlib>
 
 #include "IO/IniFile.h"
-#include "Main/CommandLine.h"
-#include "Main/Options.h"
+#include "Option/Switches.h"
+#include "Run/Options.h"
 #include "Platform/Timer.h"
 
 bool g_CreateTexturesOnDemand = false;

@@ -1,11 +1,11 @@
-#include "Variable/Variable_Access.h"
+#include "Code/Variable_Access.h"
 
 #include "Code/ContextStack.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/ValueArray.h"
 #include "Code/ZuObjectBase.h"
-#include "Variable/Code_Variable.h"
-#include "Variable/Variable_BuiltIn.h"
+#include "Code/Code_Variable.h"
+#include "Code/Variable_BuiltIn.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Variable/cARRAY_CLASS.h"
+#include "Code/cARRAY_CLASS.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 #include "Debug/Console.h"
 #include "Host/Host_Process.h"
 #include "Option/Runner_State.h"
-#include "Main/Shell.h"
+#include "IO/Runner_Directories.h"
 #include "Archive/GameHeader.h"
 
 namespace {

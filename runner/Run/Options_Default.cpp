@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "IO/IniFile.h"
-#include "Main/CommandLine.h"
-#include "Main/Options.h"
+#include "Option/Switches.h"
+#include "Run/Options.h"
 #include "Physics/Physics.h"
 #include "Support/OS.h"
 

@@ -1,7 +1,7 @@
-#include "Variable/Variable_GlobalFlags.h"
+#include "Code/Variable_GlobalFlags.h"
 
 #include "Platform/MemoryManager.h"
-#include "Variable/Code_Variable.h"
+#include "Code/Code_Variable.h"
 
 namespace {
 uint8_t* s_flags;

@@ -31,13 +31,8 @@ extern BuiltinVarEntry g_BuiltinVars[BUILTIN_VAR_MAX];
 extern int32_t g_BuiltinVarCount;
 extern int32_t g_BuiltinVarFirstGlobal;
 
-// Makes the name map, clears every row, then registers the instance
-// variables, sets the first-global mark and registers the global variables.
-void Variable_InitBuiltins();
-// The two registration passes. Until the variables themselves are linked in,
-// default versions register nothing.
-void Variable_RegisterInstanceBuiltins();
-void Variable_RegisterGlobalBuiltins();
+// Makes the name map afresh and clears every row and the first-global mark.
+void Variable_ClearBuiltins();
 // Sets the first-global mark to the current row count.
 void Variable_MarkFirstGlobalBuiltin();
 
