@@ -19,7 +19,7 @@
 #include "Code/CompiledGameLink.h"
 #include "Archive/GameArchive.h"
 #include "Run/GameArchive_Load.h"
-#include "Run/Run_Queues.h"
+#include "Object/Instance_Queues.h"
 #include "Sprite/Sprite_Table.h"
 #include "archive/ArchiveChunks.h"
 #include "archive/SpriteChunk.h"

@@ -15,11 +15,11 @@
 #include "Object/Object_Lists.h"
 #include "Object/Object_Table.h"
 #include "Room/GameRoom.h"
-#include "Run/Event_Perform.h"
+#include "Object/Event_Perform.h"
 #include "Archive/GameArchive.h"
 #include "Run/GameArchive_Load.h"
 #include "Run/Run_Frame.h"
-#include "Run/Run_Queues.h"
+#include "Object/Instance_Queues.h"
 #include "archive/ArchiveChunks.h"
 #include "archive/TestLink.h"
 

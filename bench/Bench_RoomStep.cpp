@@ -19,7 +19,7 @@
 #include "Archive/GameArchive.h"
 #include "Run/GameArchive_Load.h"
 #include "Run/Run_Frame.h"
-#include "Run/Run_Queues.h"
+#include "Object/Instance_Queues.h"
 #include "Run/Run_Room.h"
 #include "Run/Run_Step.h"
 #include "Timeline/TimeLine.h"

@@ -1,6 +1,6 @@
 // Named constants: one table from names to values, filled at start-up with
 // the script language's built-in constants and, when a game is prepared,
-// with the game's and the extensions' constant names. Duplicate names are
+// with the game's and the extensions' constant names (Run/Constants_Game.h). Duplicate names are
 // allowed; lookups search from the newest entry back, so the last add wins.
 #pragma once
 #include <cstdint>
@@ -14,15 +14,8 @@ void Constant_Add(const char* name, const RValue* value);
 void Constant_AddReal(const char* name, double number);
 // Case-insensitive, newest entry first; null when absent.
 const RValue* Constant_Find(const char* name);
-// The lookup behind asset_get_index: the asset tables first (the asset's
-// index as a real), then the constants by exact name (a copy of the value).
-// False leaves the real -1.
-bool Constant_ResolveName(const char* name, RValue* value);
-// Adds a constant of the game or of an extension under its trimmed name with
-// the value 0; an invalid name is shown as a message and gives false.
-bool Constant_AddFromGame(const char* name, const char* valueText);
-// Adds every constant of the game in archive order; false at the first failure.
-bool Code_Constant_Prepare();
+// Case-sensitive, newest entry first; null when absent.
+const RValue* Constant_FindExact(const char* name);
 // The built-in constants; depends on g_NewerFormat as it stands.
 void Constant_RegisterBuiltins();
 // Empties the table.

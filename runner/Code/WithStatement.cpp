@@ -6,7 +6,7 @@
 #include "Object/Object_Table.h"
 #include "Platform/MemoryManager.h"
 #include "Room/GameRoom.h"
-#include "Run/Run_Queues.h"
+#include "Object/Instance_Queues.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Option/GameChange.h"
 #include "Main/Shell.h"
 #include "Object/Object_Table.h"
-#include "Run/Event_Current.h"
+#include "Object/Event_Current.h"
 #include "Run/Run_Frame.h"
 
 ErrorHookStandIns& ErrorHook_StandIns()

@@ -8,11 +8,11 @@
 #include "Object/InstanceIterator.h"
 #include "Object/Instance_Table.h"
 #include "Room/GameRoom.h"
-#include "Run/Event_Perform.h"
+#include "Object/Event_Perform.h"
 #include "Archive/GameHeader.h"
 #include "Run/Run_Command.h"
 #include "Run/Run_Query.h"
-#include "Run/Run_Queues.h"
+#include "Object/Instance_Queues.h"
 
 namespace {
 

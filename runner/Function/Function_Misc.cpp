@@ -6,7 +6,7 @@
 #include "Function/Function_Date.h"
 #include "Function/Function_Debug.h"
 #include "Function/Function_Variable.h"
-#include "Run/Event_Perform.h"
+#include "Object/Event_Perform.h"
 #include "Run/Run_Frame.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "IO/PathList.h"
 #include "IO/Runner_Directories.h"
 #include "Platform/MemoryManager.h"
-#include "Run/Run_State.h"
+#include "Option/Run_State.h"
 
 namespace {
 

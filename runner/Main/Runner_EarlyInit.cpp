@@ -11,7 +11,7 @@
 #include "Path/Path.h"
 #include "Platform/Timer.h"
 #include "Room/Camera.h"
-#include "Run/Run_Queues.h"
+#include "Object/Instance_Queues.h"
 #include "Run/Run_State.h"
 #include "Sound/Audio.h"
 #include "Support/Crc32.h"

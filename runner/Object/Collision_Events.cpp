@@ -6,7 +6,7 @@
 #include "Object/ObjectType.h"
 #include "Object/Object_Lists.h"
 #include "Platform/MemoryManager.h"
-#include "Run/Event_Perform.h"
+#include "Object/Event_Perform.h"
 
 namespace {
 

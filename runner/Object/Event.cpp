@@ -3,7 +3,7 @@
 #include "Code/CCode.h"
 #include "Code/CompiledGameLink.h"
 #include "Code/RValue.h"
-#include "Function/Function_ActionRelative.h"
+#include "Object/Action_Relative.h"
 #include "Archive/ArchiveReader.h"
 #include "Archive/GameArchive.h"
 

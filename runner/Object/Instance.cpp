@@ -9,7 +9,7 @@
 #include "Room/GameRoom.h"
 #include "Room/RoomInstanceList.h"
 #include "Archive/GameHeader.h"
-#include "Run/Run_Queues.h"
+#include "Object/Instance_Queues.h"
 #include "Sprite/Sprite_Table.h"
 #include "Code/Code_Variable.h"
 

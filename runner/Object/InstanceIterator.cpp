@@ -5,7 +5,7 @@
 #include "Object/ObjectType.h"
 #include "Object/Object_Table.h"
 #include "Room/GameRoom.h"
-#include "Run/Run_Queues.h"
+#include "Object/Instance_Queues.h"
 
 CInstanceIterator::CInstanceIterator(int32_t target, CInstance* self, CInstance* other, bool includeDeactivated)
     : m_target(target), m_includeDeactivated(includeDeactivated)

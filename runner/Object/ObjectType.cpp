@@ -7,7 +7,7 @@
 #include "Object/Object_Table.h"
 #include "Platform/MemoryManager.h"
 #include "Archive/ArchiveReader.h"
-#include "Run/Event_Current.h"
+#include "Object/Event_Current.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "Object/ObjectType.h"
 #include "Platform/HashIterator.h"
 #include "Archive/ArchiveReader.h"
-#include "Run/Event_Current.h"
+#include "Object/Event_Current.h"
 #include "Archive/GameHeader.h"
-#include "Run/Run_Queues.h"
+#include "Object/Instance_Queues.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "Room/Camera.h"
 #include "Room/Layer.h"
 #include "Archive/ArchiveReader.h"
-#include "Run/Event_Perform.h"
+#include "Object/Event_Perform.h"
 #include "Archive/GameArchive.h"
 #include "Archive/GameHeader.h"
 

@@ -4,9 +4,9 @@
 #include "Object/ObjectType.h"
 #include "Room/GameRoom.h"
 #include "Room/Layer.h"
-#include "Run/Event_Perform.h"
+#include "Object/Event_Perform.h"
 #include "Archive/GameHeader.h"
-#include "Run/Run_Queues.h"
+#include "Object/Instance_Queues.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Debug/Console.h"
 #include "Room/GameRoom.h"
 #include "Archive/ArchiveReader.h"
-#include "Run/Run_State.h"
+#include "Option/Run_State.h"
 
 namespace {
 

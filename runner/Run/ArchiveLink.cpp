@@ -3,6 +3,7 @@
 #include "Code/Builtin_RegisterAll.h"
 #include "Code/Builtin_Table.h"
 #include "Code/Constants.h"
+#include "Run/Constants_Game.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/Code_Variable.h"
 #include "Code/Variable_BuiltIn.h"

@@ -12,7 +12,7 @@
 #include "Room/GameRoom.h"
 #include "Run/Event_Dispatch.h"
 #include "Run/Event_DispatchPass.h"
-#include "Run/Event_Perform.h"
+#include "Object/Event_Perform.h"
 #include "Archive/GameHeader.h"
 #include "Sprite/Sprite_Table.h"
 

@@ -2,7 +2,7 @@
 
 #include "Debug/Profiler.h"
 #include "Extension/Extension.h"
-#include "Function/Function_IAP.h"
+#include "IAP/Purchase_Events.h"
 #include "IO/AsyncRequest.h"
 #include "IO/Input_Events.h"
 #include "Option/Switches.h"
@@ -12,7 +12,7 @@
 #include "Object/Object_Lists.h"
 #include "Object/Object_Table.h"
 #include "Run/Event_DispatchPass.h"
-#include "Run/Event_Perform.h"
+#include "Object/Event_Perform.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Object/Object_Table.h"
 #include "Room/GameRoom.h"
 #include "Room/Layer_Find.h"
-#include "Run/Event_Perform.h"
+#include "Object/Event_Perform.h"
 #include "Sprite/Sprite_Table.h"
 
 namespace {

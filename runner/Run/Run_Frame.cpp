@@ -19,7 +19,6 @@
 #include "Run/Run_Step.h"
 #include "Sound/Audio.h"
 
-int32_t Run_PendingRoom = -1;
 FrameState g_Frame;
 FrameTimer g_GameTimer;
 float Frame_RealFps = 0;

@@ -4,12 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "Room/Room_Pending.h"
 #include "Run/FrameTimer.h"
-
-// Pending new-room request: -1 none, -100 end the game, -200 restart,
-// -400 end the game (fatal room error, aborted error, game change),
-// 0 or more switch to that room.
-extern int32_t Run_PendingRoom;
 
 struct FrameState {
     int64_t frameStartTime = 0;   // clock right after the last wait

@@ -5,7 +5,7 @@
 #include "Object/Instance_Table.h"
 #include "Physics/Physics.h"
 #include "Room/GameRoom.h"
-#include "Run/Event_Perform.h"
+#include "Object/Event_Perform.h"
 #include "Archive/GameHeader.h"
 #include "Run/Run_Frame.h"
 #include "Sprite/Sprite_Table.h"

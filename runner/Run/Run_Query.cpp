@@ -13,7 +13,7 @@
 #include "Object/Object_Table.h"
 #include "Room/GameRoom.h"
 #include "Run/Run_Command.h"
-#include "Run/Run_Queues.h"
+#include "Object/Instance_Queues.h"
 
 #include <cstdio>
 

@@ -26,11 +26,11 @@
 #include "Room/Layer.h"
 #include "Room/Room_Draw.h"
 #include "Room/Room_Table.h"
-#include "Run/Event_Perform.h"
+#include "Object/Event_Perform.h"
 #include "Archive/GameHeader.h"
 #include "Run/GameSave.h"
 #include "Run/Run_Frame.h"
-#include "Run/Run_Queues.h"
+#include "Object/Instance_Queues.h"
 #include "Run/Run_State.h"
 #include "Sound/Audio.h"
 

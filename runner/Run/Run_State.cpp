@@ -6,8 +6,6 @@
 #include "Room/View.h"
 #include "Archive/GameHeader.h"
 
-RunState g_RunState;
-
 void Run_InitState()
 {
     RunState& r = g_RunState;

@@ -1,7 +1,7 @@
 #include "Run/Run_Step.h"
 
 #include "Code/GC.h"
-#include "Function/Function_Platform.h"
+#include "Run/Platform_Step.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/TimingBar.h"
 #include "Graphics/Window.h"
@@ -19,7 +19,7 @@
 #include "Run/GameSave.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Motion.h"
-#include "Run/Run_Queues.h"
+#include "Object/Instance_Queues.h"
 #include "Run/Run_State.h"
 #include "Steam/Steam.h"
 

@@ -3,7 +3,7 @@
 #include "Object/Instance_Table.h"
 #include "Room/GameRoom.h"
 #include "Run/Event_Dispatch.h"
-#include "Run/Event_Perform.h"
+#include "Object/Event_Perform.h"
 #include "Timeline/TimeLine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "Object/Event.h"
 #include "Archive/ArchiveReader.h"
-#include "Run/Event_Current.h"
+#include "Object/Event_Current.h"
 
 CTimeLine::~CTimeLine()
 {

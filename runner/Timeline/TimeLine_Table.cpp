@@ -5,7 +5,7 @@
 
 #include "Debug/Console.h"
 #include "Archive/ArchiveReader.h"
-#include "Run/Event_Current.h"
+#include "Object/Event_Current.h"
 #include "Timeline/TimeLine.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // values, so no write may go past it.
 #include "Code/ValueArray.h"
 #include "Debug/Error_Runtime.h"
-#include "Function/Function_ActionRelative.h"
+#include "Object/Action_Relative.h"
 #include "Script/Script_Table.h"
 #include "Variable/BuiltinVar_Global.h"
 #include "Variable/BuiltinVar_Values.h"

@@ -6,7 +6,7 @@
 #include "Font/Font_TexturePageSize.h"
 #include "Graphics/Surface.h"
 #include "Platform/Timer.h"
-#include "Run/Event_Current.h"
+#include "Object/Event_Current.h"
 #include "Run/Run_Frame.h"
 #include "Support/Date.h"
 #include "Variable/BuiltinVar_Global.h"

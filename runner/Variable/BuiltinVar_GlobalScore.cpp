@@ -2,7 +2,7 @@
 // and captions, and the last error.
 #include "Code/SharedString.h"
 #include "Debug/ErrorState.h"
-#include "Run/Event_Perform.h"
+#include "Object/Event_Perform.h"
 #include "Run/Run_State.h"
 #include "Variable/BuiltinVar_Global.h"
 #include "Variable/BuiltinVar_Values.h"

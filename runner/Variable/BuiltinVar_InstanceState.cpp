@@ -7,7 +7,7 @@
 #include "IAP/Purchase_DataMap.h"
 #include "Room/GameRoom.h"
 #include "Room/Layer.h"
-#include "Run/Run_Queues.h"
+#include "Object/Instance_Queues.h"
 #include "Run/Run_Step.h"
 #include "Variable/BuiltinVar_Instance.h"
 #include "Variable/BuiltinVar_Values.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Code/Constants.h"
+#include "Run/Constants_Game.h"
 #include "Archive/GameHeader.h"
 #include "Script/Script_TableStub.h"
 #include "Sprite/SpriteTestUtil.h"

@@ -16,7 +16,7 @@
 #include "Main/Runner.h"
 #include "Object/ObjectType.h"
 #include "Object/Object_Table.h"
-#include "Run/Event_Current.h"
+#include "Object/Event_Current.h"
 #include "Run/Run_Frame.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include "Object/Object_Table.h"
 #include "Room/GameRoom.h"
 #include "Run/ArchiveTestUtil.h"
-#include "Run/Event_Current.h"
-#include "Run/Event_Perform.h"
+#include "Object/Event_Current.h"
+#include "Object/Event_Perform.h"
 #include "Run/Run_Frame.h"
-#include "Run/Run_Queues.h"
+#include "Object/Instance_Queues.h"
 #include "archive/TestLink.h"
 
 // A code entry of the test link: its trace name and function.

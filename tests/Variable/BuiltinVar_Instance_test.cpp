@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "Object/ObjectFixture.h"
-#include "Run/Run_Queues.h"
+#include "Object/Instance_Queues.h"
 #include "Variable/BuiltinVarFixture.h"
 
 using archive::ObjectDesc;

@@ -1,4 +1,4 @@
-#include "Run/Run_Queues.h"
+#include "Object/Instance_Queues.h"
 
 #include "Object/Instance.h"
 #include "Room/GameRoom.h"

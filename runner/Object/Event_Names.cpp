@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "Run/Event_Current.h"
+#include "Object/Event_Current.h"
 
 namespace {
 

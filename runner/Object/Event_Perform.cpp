@@ -1,4 +1,4 @@
-#include "Run/Event_Perform.h"
+#include "Object/Event_Perform.h"
 
 #include "Debug/ErrorState.h"
 #include "Debug/Error_Runtime.h"
@@ -7,8 +7,8 @@
 #include "Object/ObjectType.h"
 #include "Object/Object_Table.h"
 #include "Room/GameRoom.h"
-#include "Run/Event_Current.h"
-#include "Run/Run_Frame.h"
+#include "Object/Event_Current.h"
+#include "Room/Room_Pending.h"
 #include "Script/Script_Table.h"
 #include "Timeline/TimeLine.h"
 

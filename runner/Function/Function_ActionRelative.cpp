@@ -1,3 +1,0 @@
-#include "Function/Function_ActionRelative.h"
-
-bool actionRelative = false;

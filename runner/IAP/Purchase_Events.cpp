@@ -1,0 +1,3 @@
+#include "IAP/Purchase_Events.h"
+
+void Purchase_ProcessEvents() {}

@@ -1,0 +1,3 @@
+#include "Object/Action_Relative.h"
+
+bool actionRelative = false;

@@ -1,0 +1,3 @@
+#include "Option/Run_State.h"
+
+RunState g_RunState;

@@ -1,0 +1,3 @@
+#include "Run/Platform_Step.h"
+
+void Platform_Step() {}
