@@ -6,9 +6,9 @@
 #include "Code/GC.h"
 #include "Code/PropertyMap.h"
 #include "Code/PropertyNodePool.h"
-#include "Code/SharedString.h"
 #include "Code/ValueArray.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/SharedString.h"
 #include "Variable/Code_Variable.h"
 
 ZuObjectBase* g_ObjectFreeList = nullptr;

@@ -6,12 +6,12 @@
 
 #include "Code/CCode.h"
 #include "Code/CompiledGameLink.h"
-#include "Code/SharedString.h"
 #include "Code/VM_Frame.h"
 #include "Code/VMBuffer.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_Report.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/SharedString.h"
 #include "Run/ArchiveReader.h"
 #include "Run/GameArchive.h"
 

@@ -1,7 +1,7 @@
 // Score, lives and health with the events they run, their display switches
 // and captions, and the last error.
-#include "Code/SharedString.h"
 #include "Debug/ErrorState.h"
+#include "Platform/SharedString.h"
 #include "Run/Event_Perform.h"
 #include "Run/Run_State.h"
 #include "Variable/BuiltinVar_Global.h"

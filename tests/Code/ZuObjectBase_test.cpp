@@ -4,8 +4,8 @@
 #include "Code/PropertyMap.h"
 #include "Code/PropertyNodePool.h"
 #include "Code/ScriptObjectMode.h"
-#include "Code/SharedString.h"
 #include "Code/ZuObjectBase.h"
+#include "Platform/SharedString.h"
 #include "Variable/Code_Variable.h"
 
 namespace {
