@@ -7,8 +7,8 @@
 
 #include "Code/JS_CharClass.h"
 #include "Code/ObjectHooks.h"
-#include "Code/SharedString.h"
 #include "Code/TextNumberReaders.h"
+#include "Platform/SharedString.h"
 
 RValue g_NaNValue = {{0.0}, 0, VALUE_REAL};
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "Code/ObjectHooks.h"
-#include "Code/SharedString.h"
 #include "Code/ValueArray.h"
+#include "Platform/SharedString.h"
 
 void RValue_Copy(RValue* destination, const RValue* source)
 {

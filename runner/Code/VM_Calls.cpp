@@ -5,7 +5,6 @@
 #include "Code/Builtin_Table.h"
 #include "Code/CCode.h"
 #include "Code/CurrentBuiltin.h"
-#include "Code/SharedString.h"
 #include "Code/VM.h"
 #include "Code/VM_DebugFlags.h"
 #include "Code/VM_Format.h"
@@ -19,6 +18,7 @@
 #include "Code/VM_Report.h"
 #include "Option/Switches.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/SharedString.h"
 #include "Script/Script_Table.h"
 
 namespace {

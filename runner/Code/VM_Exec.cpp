@@ -6,7 +6,6 @@
 #include "Code/CCode.h"
 #include "Code/ContextStack.h"
 #include "Code/ScriptObjectMode.h"
-#include "Code/SharedString.h"
 #include "Code/VM.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Handlers.h"
@@ -22,6 +21,7 @@
 #include "Option/Switches.h"
 #include "Main/Shell.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/SharedString.h"
 #include "Run/BytecodeChunks.h"
 #include "Code/Variable_BuiltIn.h"
 

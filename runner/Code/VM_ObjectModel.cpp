@@ -4,10 +4,10 @@
 
 #include "Code/JS_Number.h"
 #include "Code/ObjectHooks.h"
-#include "Code/SharedString.h"
 #include "Code/ValueText.h"
 #include "Code/VM_Report.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/SharedString.h"
 
 void VM_ThrowReferenceError(VMFrame* frame, const char* message)
 {

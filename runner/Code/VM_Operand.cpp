@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Code/SharedString.h"
 #include "Code/ValueConvert.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_ObjectModel.h"
 #include "Code/VM_Stack.h"
 #include "Code/VM_Report.h"
+#include "Platform/SharedString.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "Code/JS_Number.h"
-#include "Code/SharedString.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_ObjectModel.h"
 #include "Code/VM_Operand.h"
 #include "Code/VM_Stack.h"
 #include "Code/VM_Report.h"
+#include "Platform/SharedString.h"
 
 int64_t g_VMStringRepeatLimit = INT32_MAX - 1;
 

@@ -5,7 +5,6 @@
 
 #include "Code/JS_Number.h"
 #include "Code/MathEpsilon.h"
-#include "Code/SharedString.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_ObjectModel.h"
@@ -13,6 +12,7 @@
 #include "Code/VM_Stack.h"
 #include "Code/ZuObjectBase.h"
 #include "Code/VM_Report.h"
+#include "Platform/SharedString.h"
 
 namespace {
 

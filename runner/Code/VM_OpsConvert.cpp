@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "Code/JS_Number.h"
-#include "Code/SharedString.h"
 #include "Code/ValueText.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Handlers.h"
@@ -16,6 +15,7 @@
 #include "Code/VM_Stack.h"
 #include "Code/VM_Report.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/SharedString.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "Code/GC.h"
-#include "Code/SharedString.h"
 #include "Code/VM_Format.h"
 #include "Code/ZuObjectBase.h"
 #include "Code/VM_Report.h"
 #include "Platform/Bucket.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/SharedString.h"
 
 namespace {
 

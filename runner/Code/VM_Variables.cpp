@@ -7,7 +7,6 @@
 #include "Code/ContextStack.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/ScriptObjectMode.h"
-#include "Code/SharedString.h"
 #include "Code/VM_DebugFlags.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Handlers.h"
@@ -21,6 +20,7 @@
 #include "Code/Code_Variable.h"
 #include "Code/Variable_Access.h"
 #include "Code/Variable_GlobalFlags.h"
+#include "Platform/SharedString.h"
 
 namespace {
 

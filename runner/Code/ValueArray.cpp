@@ -1,8 +1,8 @@
 #include "Code/ValueArray.h"
 
-#include "Code/SharedString.h"
 #include "Debug/Error_Runtime.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/SharedString.h"
 
 ArrayIndexError g_ArrayIndexError;
 

@@ -1,9 +1,9 @@
 #include "Code/ValueConvert.h"
 
-#include "Code/SharedString.h"
 #include "Code/TextNumberReaders.h"
 #include "Code/ValueArray.h"
 #include "Debug/Error_Runtime.h"
+#include "Platform/SharedString.h"
 
 int32_t Real_TruncToInt32(double v)
 {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "Code/ObjectHooks.h"
-#include "Code/SharedString.h"
 #include "Code/ValueArray.h"
 #include "Debug/Error_Runtime.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/SharedString.h"
 
 namespace {
 

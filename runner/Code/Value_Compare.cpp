@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "Code/SharedString.h"
 #include "Code/ValueConvert.h"
+#include "Platform/SharedString.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "Code/SharedString.h"
 #include "Code/ValueConvert.h"
 #include "Code/Value_OperatorError.h"
 #include "Debug/Error_Runtime.h"
+#include "Platform/SharedString.h"
 
 namespace {
 

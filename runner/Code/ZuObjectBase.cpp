@@ -6,10 +6,10 @@
 #include "Code/GC.h"
 #include "Code/PropertyMap.h"
 #include "Code/PropertyNodePool.h"
-#include "Code/SharedString.h"
 #include "Code/ValueArray.h"
 #include "Platform/MemoryManager.h"
 #include "Code/Code_Variable.h"
+#include "Platform/SharedString.h"
 
 ZuObjectBase* g_ObjectFreeList = nullptr;
 void (*ZuObjectBase_PatternFree)(void* data) = nullptr;

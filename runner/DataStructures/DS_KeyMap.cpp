@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "Code/SharedString.h"
 #include "Code/ValueConvert.h"
 #include "Code/Value_Compare.h"
 #include "DataStructures/DsIdTable.h"
 #include "DataStructures/DsPrecision.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/SharedString.h"
 #include "Support/Crc32.h"
 
 KeyMapEntry::KeyMapEntry()

@@ -1,6 +1,5 @@
 // Helpers of every ds_* handler, and ds_exists and ds_set_precision.
 #include "Code/Builtin_Table.h"
-#include "Code/SharedString.h"
 #include "DataStructures/DS_KeyMap.h"
 #include "DataStructures/DS_List.h"
 #include "DataStructures/DS_Priority.h"
@@ -10,6 +9,7 @@
 #include "DataStructures/DsBuiltins.h"
 #include "DataStructures/DsPrecision.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/SharedString.h"
 
 void DsResult_Copy(RValue* result, const RValue* value, bool clearMarks)
 {

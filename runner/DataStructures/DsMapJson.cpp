@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "Code/SharedString.h"
 #include "Code/ValueConvert.h"
 #include "DataStructures/DS_KeyMap.h"
 #include "DataStructures/DS_List.h"
 #include "DataStructures/DsIdTable.h"
 #include "DataStructures/DsPrecision.h"
+#include "Platform/SharedString.h"
 
 namespace {
 constexpr int kMaxDepth = 64;

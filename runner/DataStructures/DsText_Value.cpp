@@ -1,11 +1,11 @@
 #include <cstring>
 
-#include "Code/SharedString.h"
 #include "Code/ValueArray.h"
 #include "DataStructures/DsStorage.h"
 #include "DataStructures/DsText.h"
 #include "Debug/Console.h"
 #include "Platform/MemoryStream.h"
+#include "Platform/SharedString.h"
 
 void DsValue_Write(MemoryStream* stream, const RValue* value)
 {

@@ -1,7 +1,5 @@
 #include "Debug/ErrorHooks.h"
 
-#include "Code/VM_Frame.h"
-#include "Graphics/Display.h"
 #include "Host/Host_Dialog.h"
 #include "IO/Input.h"
 #include "Option/Switches.h"
@@ -17,12 +15,74 @@ ErrorHookStandIns& ErrorHook_StandIns()
     return s;
 }
 
-ErrorEventContext ErrorHook_EventContext()
+namespace {
+
+ErrorEventContext NoEvent() { return {0, 0, -1, 0}; }
+const char* NoEventName(int, int) { return ""; }
+const char* NoObjectName(int) { return ""; }
+bool SwitchOn() { return true; }
+bool SwitchOff() { return false; }
+void IgnoreRoom(int) {}
+void DoNothing() {}
+
+bool StandInVMFrame(ErrorVMFrameInfo* info)
 {
-    return {g_CurrentEvent.type, g_CurrentEvent.number, g_CurrentEvent.object, g_CurrentEvent.action};
+    if (!ErrorHook_StandIns().vmFrameCurrent) return false;
+    *info = ErrorHook_StandIns().vmFrame;
+    return true;
 }
-const char* ErrorHook_EventName(int eventType, int eventNumber) { return Event_GetDisplayName(eventType, eventNumber); }
-const char* ErrorHook_ObjectName(int objectIndex) { return Object_GetName(objectIndex); }
+
+void StandInStopVMFrame(VMFrame*) { ++ErrorHook_StandIns().vmFramesStopped; }
+
+constexpr ErrorHooks kDefaultHooks{
+    &NoEvent, &NoEventName, &NoObjectName,
+    &SwitchOn,  // errors shown
+    &SwitchOff, // not headless
+    &SwitchOff, // no game change with "-exit"
+    &IgnoreRoom, &DoNothing, &DoNothing, &DoNothing,
+    &StandInVMFrame, &StandInStopVMFrame,
+};
+
+// Constant-initialised: errors raised while statics start up still find the
+// defaults.
+constinit ErrorHooks s_hooks = kDefaultHooks;
+
+template <typename F>
+F Or(F entry, F fallback)
+{
+    return entry ? entry : fallback;
+}
+
+} // namespace
+
+void Error_SetHooks(const ErrorHooks* hooks)
+{
+    if (!hooks) hooks = &kDefaultHooks;
+    const ErrorHooks& d = kDefaultHooks;
+    s_hooks = ErrorHooks{
+        Or(hooks->eventContext, d.eventContext),
+        Or(hooks->eventName, d.eventName),
+        Or(hooks->objectName, d.objectName),
+        Or(hooks->showErrors, d.showErrors),
+        Or(hooks->headless, d.headless),
+        Or(hooks->exitGameSet, d.exitGameSet),
+        Or(hooks->setPendingRoom, d.setPendingRoom),
+        Or(hooks->clearInput, d.clearInput),
+        Or(hooks->postQuit, d.postQuit),
+        Or(hooks->applyDisplayReset, d.applyDisplayReset),
+        Or(hooks->currentVMFrame, d.currentVMFrame),
+        Or(hooks->stopVMFrame, d.stopVMFrame),
+    };
+}
+
+const ErrorHooks& Error_GetHooks()
+{
+    return s_hooks;
+}
+
+ErrorEventContext ErrorHook_EventContext() { return s_hooks.eventContext(); }
+const char* ErrorHook_EventName(int eventType, int eventNumber) { return s_hooks.eventName(eventType, eventNumber); }
+const char* ErrorHook_ObjectName(int objectIndex) { return s_hooks.objectName(objectIndex); }
 const char* ErrorHook_TimelineName(int) { return ErrorHook_StandIns().timelineName; }
 
 void ErrorHook_ShaderCompileState(const char** shaderName, bool* fragmentStage)
@@ -31,32 +91,18 @@ void ErrorHook_ShaderCompileState(const char** shaderName, bool* fragmentStage)
     *fragmentStage = ErrorHook_StandIns().shaderFragmentStage;
 }
 
-bool ErrorHook_ShowErrors() { return !g_Switches.noErrors; }
+bool ErrorHook_ShowErrors() { return s_hooks.showErrors(); }
 bool ErrorHook_AbortOnAllErrors() { return ErrorHook_StandIns().abortOnAllErrors; }
-bool ErrorHook_Headless() { return g_Switches.headless; }
-bool ErrorHook_ExitGameSet() { return Runner_IsGameChangeWithExit(); }
+bool ErrorHook_Headless() { return s_hooks.headless(); }
+bool ErrorHook_ExitGameSet() { return s_hooks.exitGameSet(); }
 
-void ErrorHook_SetPendingRoom(int room) { Run_PendingRoom = room; }
-void ErrorHook_ClearInput() { IO_ClearRawState(); }
-void ErrorHook_PostQuit() { Runner_PostQuit(); }
-void ErrorHook_ApplyDisplayReset() { Display_ApplyPendingReset(); }
+void ErrorHook_SetPendingRoom(int room) { s_hooks.setPendingRoom(room); }
+void ErrorHook_ClearInput() { s_hooks.clearInput(); }
+void ErrorHook_PostQuit() { s_hooks.postQuit(); }
+void ErrorHook_ApplyDisplayReset() { s_hooks.applyDisplayReset(); }
 
-bool ErrorHook_CurrentVMFrame(ErrorVMFrameInfo* info)
-{
-    if (g_VMCurrentFrame) {
-        *info = ErrorVMFrameInfo{g_VMCurrentFrame->codeName, false, nullptr, 0, nullptr};
-        return true;
-    }
-    if (!ErrorHook_StandIns().vmFrameCurrent) return false;
-    *info = ErrorHook_StandIns().vmFrame;
-    return true;
-}
-
-void ErrorHook_StopVMFrame(VMFrame* frame)
-{
-    VM_StopFrame(frame);
-    ++ErrorHook_StandIns().vmFramesStopped;
-}
+bool ErrorHook_CurrentVMFrame(ErrorVMFrameInfo* info) { return s_hooks.currentVMFrame(info); }
+void ErrorHook_StopVMFrame(VMFrame* frame) { s_hooks.stopVMFrame(frame); }
 
 bool ErrorHook_DebuggerConnected() { return ErrorHook_StandIns().debuggerConnected; }
 void ErrorHook_DebuggerWaitOnError(const char*) { ++ErrorHook_StandIns().debuggerWaits; }

@@ -1,7 +1,9 @@
 // What the error path reads from and asks of other modules: the current
 // event, names of objects and timelines, options, the pending room request,
-// input, the main window, the debugger link and the VM. Each accessor has a
-// plain default over the stand-in record below until its owner takes it over.
+// input, the main window, the debugger link and the VM. The modules above
+// this layer answer through ErrorHooks, which the process installs at start-up;
+// the other accessors have a plain default over the stand-in record below
+// until their owner takes them over.
 #pragma once
 
 struct VMFrame;
@@ -22,6 +24,29 @@ struct ErrorVMFrameInfo {
     int line;              // source line of the pc
     const char* lineText;  // text of that source line, or null
 };
+
+// The entries of the modules above. Until they are installed (and for an
+// entry left null) the error path sees a process with no game running and no
+// command-line switches: no event, empty names, nothing to clear, post or
+// apply; the VM entries answer from the stand-in record.
+struct ErrorHooks {
+    ErrorEventContext (*eventContext)();
+    const char* (*eventName)(int eventType, int eventNumber);
+    const char* (*objectName)(int objectIndex);
+    bool (*showErrors)();
+    bool (*headless)();
+    bool (*exitGameSet)();
+    void (*setPendingRoom)(int room);
+    void (*clearInput)();
+    void (*postQuit)();
+    void (*applyDisplayReset)();
+    bool (*currentVMFrame)(ErrorVMFrameInfo* info);
+    void (*stopVMFrame)(VMFrame* frame);
+};
+
+// Installs the entries (null, or a null entry, restores the default).
+void Error_SetHooks(const ErrorHooks* hooks);
+const ErrorHooks& Error_GetHooks();
 
 ErrorEventContext ErrorHook_EventContext();
 // Display name of an event (type, number).
@@ -62,7 +87,7 @@ struct ErrorHookStandIns {
     const char* shaderName = "";
     bool shaderFragmentStage = false;
     bool abortOnAllErrors = false;
-    bool vmFrameCurrent = false;
+    bool vmFrameCurrent = false;  // the VM entries' defaults answer from these
     ErrorVMFrameInfo vmFrame{"", false, nullptr, 0, nullptr};
     int vmFramesStopped = 0;
     bool debuggerConnected = false;

@@ -1,6 +1,6 @@
 #include "Debug/ErrorState.h"
 
-#include "Code/SharedString.h"
+#include "Platform/SharedString.h"
 
 bool g_ErrorSuppressed = false;
 bool g_RunError = false;

@@ -6,7 +6,6 @@
 
 #include "Code/CCode.h"
 #include "Code/CompiledGameLink.h"
-#include "Code/SharedString.h"
 #include "Code/VM_Frame.h"
 #include "Code/VMBuffer.h"
 #include "Debug/ErrorState.h"
@@ -14,6 +13,7 @@
 #include "Platform/MemoryManager.h"
 #include "Archive/ArchiveReader.h"
 #include "Archive/GameArchive.h"
+#include "Platform/SharedString.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Score, lives and health with the events they run, their display switches
 // and captions, and the last error.
-#include "Code/SharedString.h"
 #include "Debug/ErrorState.h"
 #include "Object/Event_Perform.h"
+#include "Platform/SharedString.h"
 #include "Run/Run_State.h"
 #include "Variable/BuiltinVar_Global.h"
 #include "Variable/BuiltinVar_Values.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Code/RValue.h"
-#include "Code/SharedString.h"
+#include "Platform/SharedString.h"
 
 namespace optest {
 

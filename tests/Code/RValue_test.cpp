@@ -4,9 +4,9 @@
 
 #include "Code/ObjectHooks.h"
 #include "Code/RValue.h"
-#include "Code/SharedString.h"
 #include "Code/ValueArray.h"
 #include "Code/ValueTestUtil.h"
+#include "Platform/SharedString.h"
 
 using namespace vt;
 

@@ -6,13 +6,13 @@
 
 #include "Code/Builtin_Table.h"
 #include "Code/GlobalScriptObject.h"
-#include "Code/SharedString.h"
 #include "Code/VMTestUtil.h"
 #include "Code/VM_Instances.h"
 #include "Code/VM_Lister.h"
 #include "Code/VM_Strings.h"
 #include "Code/ValueTestUtil.h"
 #include "Code/ZuObjectBase.h"
+#include "Platform/SharedString.h"
 #include "Script/Script_Table.h"
 
 using namespace vmasm;

@@ -7,11 +7,11 @@
 
 #include "Code/JS_Number.h"
 #include "Code/ScriptObjectMode.h"
-#include "Code/SharedString.h"
 #include "Code/VMTestUtil.h"
 #include "Code/VM_Handlers.h"
 #include "Code/ValueArray.h"
 #include "Code/ValueTestUtil.h"
+#include "Platform/SharedString.h"
 
 using namespace vmasm;
 using namespace vmtest;

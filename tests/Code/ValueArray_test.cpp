@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Code/SharedString.h"
 #include "Code/ValueArray.h"
 #include "Code/ValueTestUtil.h"
 #include "Debug/Error_LastMessage.h"
+#include "Platform/SharedString.h"
 
 using namespace vt;
 

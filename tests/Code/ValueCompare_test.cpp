@@ -7,10 +7,10 @@
 
 #include "Code/MathEpsilon.h"
 #include "Code/OperatorTestValues.h"
-#include "Code/SharedString.h"
 #include "Code/ValueArray.h"
 #include "Code/Value_Compare.h"
 #include "Debug/Error_LastMessage.h"
+#include "Platform/SharedString.h"
 
 using namespace optest;
 

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "Code/ObjectHooks.h"
-#include "Code/SharedString.h"
 #include "Code/ValueArray.h"
 #include "Code/ValueTestUtil.h"
 #include "Debug/Error_LastMessage.h"
+#include "Platform/SharedString.h"
 
 using namespace vt;
 

@@ -4,9 +4,9 @@
 #include "Code/PropertyMap.h"
 #include "Code/PropertyNodePool.h"
 #include "Code/ScriptObjectMode.h"
-#include "Code/SharedString.h"
 #include "Code/ZuObjectBase.h"
 #include "Code/Code_Variable.h"
+#include "Platform/SharedString.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 
 #include "Code/Builtin_Groups.h"
 #include "Code/Builtin_Table.h"
-#include "Code/SharedString.h"
 #include "DataStructures/DsIdTable.h"
 #include "DataStructures/DsPrecision.h"
 #include "Debug/Console.h"
 #include "Debug/Error_LastMessage.h"
 #include "DataStructures/DataStructures.h"
+#include "Platform/SharedString.h"
 
 namespace dst {
 

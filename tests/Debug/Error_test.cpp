@@ -41,6 +41,13 @@ protected:
         Error_ResetState();
         ErrorHook_StandIns() = ErrorHookStandIns{};
         ErrorHook_StandIns().codeErrorBox = RecordingBox;
+        // The game's entries, except that no VM runs here: the frame the
+        // report names and the stopping of it go to the stand-ins.
+        m_savedHooks = Error_GetHooks();
+        ErrorHooks hooks = m_savedHooks;
+        hooks.currentVMFrame = nullptr;
+        hooks.stopVMFrame = nullptr;
+        Error_SetHooks(&hooks);
         m_savedExitGame = Runner_IsGameChangeWithExit();
         m_savedHeadless = g_Switches.headless;
         Runner_SetGameChangeWithExit(true); // keep the process alive
@@ -69,6 +76,7 @@ protected:
         delete m_output;
         g_TraceHead = nullptr;
         ErrorHook_StandIns() = ErrorHookStandIns{};
+        Error_SetHooks(&m_savedHooks);
         Error_ResetState();
         Runner_SetGameChangeWithExit(m_savedExitGame);
         g_Switches.headless = m_savedHeadless;
@@ -81,6 +89,7 @@ protected:
     static bool QuitPosted() { return Host_PumpEvents(nullptr); }
     std::string Output() const { return m_output->Text(); }
 
+    ErrorHooks m_savedHooks{};
     bool m_savedExitGame = false;
     bool m_savedHeadless = false;
     tagIConsole* m_savedOutput = nullptr;
@@ -246,6 +255,33 @@ TEST_F(ErrorPath, DialogTextFoldsLineEndsAndExpandsTabs)
     EXPECT_FALSE(Error_ShowDialog("x", true));
     EXPECT_EQ(ErrorHook_StandIns().debuggerWaits, 1);
     EXPECT_EQ(g_boxCalls.size(), 1u);
+}
+
+TEST_F(ErrorPath, BeforeTheGamesEntriesAreInstalledNothingAboveIsReadOrChanged)
+{
+    // The game's event, switches and input are set, so a default that
+    // reached any of them would show in the report or the state after it.
+    Error_SetHooks(nullptr);
+    g_CurrentEvent = {3, 0, 7, 0};
+    g_Switches.headless = true;
+    IO_RawStateBlock[5] = 7;
+    ErrorHook_StandIns().vmFrameCurrent = true;
+    ErrorHook_StandIns().vmFrame = {"code_entry", false, nullptr, 0, nullptr};
+    g_boxAnswer = true;
+
+    Error_ReportRuntime("msg", false);
+    EXPECT_EQ(Error_GetLastText(), kHashes + "\nERROR in\naction number 1\nof \nfor object :\n\n\nmsg\n"
+                                       "at code_entry\n" + kHashes + "\n" + kDashes + "\n");
+    ASSERT_EQ(g_boxCalls.size(), 1u); // not headless
+    EXPECT_TRUE(g_ErrorAborting);
+    EXPECT_EQ(Run_PendingRoom, -1);
+    EXPECT_FALSE(QuitPosted());
+    EXPECT_EQ(IO_RawStateBlock[5], 7u);
+
+    g_ErrorSuppressed = true;
+    VM_Error(nullptr, "vm boom");
+    EXPECT_EQ(ErrorHook_StandIns().vmFramesStopped, 1);
+    IO_RawStateBlock[5] = 0;
 }
 
 TEST_F(ErrorPath, LongMessagesAreCut)

@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static DummyConsole quiet;
     static bool once = [] {
+        Runner_InstallHooks();
         g_Switches.headless = true;
         // Unresolved names end the game instead of the process.
         Runner_SetGameChangeWithExit(true);

@@ -15,6 +15,7 @@
 #include "Code/VM_Frame.h"
 #include "Code/VM_Strings.h"
 #include "Debug/ErrorState.h"
+#include "Main/Runner.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Table.h"
 
@@ -30,6 +31,8 @@ void Sum(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args)
 
 void Setup()
 {
+    // A suppressed error stops the VM frame through the process's hooks.
+    Runner_InstallHooks();
     g_ErrorSuppressed = true;
     g_VMStringRepeatLimit = 1 << 16;
     if (!GlobalScriptObject) GlobalScriptObject_Create(16);

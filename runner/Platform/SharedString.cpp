@@ -1,4 +1,4 @@
-#include "Code/SharedString.h"
+#include "Platform/SharedString.h"
 
 #include <cstring>
 

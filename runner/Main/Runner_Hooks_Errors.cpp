@@ -1,0 +1,47 @@
+// The error path sits below the modules it reports on; these entries give it
+// the current event and its names, the switches, the pending room request,
+// input, the main window and the VM.
+#include "Main/Runner_Hooks_Errors.h"
+
+#include "Code/VM_Frame.h"
+#include "Debug/ErrorHooks.h"
+#include "Graphics/Display.h"
+#include "IO/Input.h"
+#include "Option/Switches.h"
+#include "Main/Runner.h"
+#include "Main/Shell.h"
+#include "Object/Object_Table.h"
+#include "Object/Event_Current.h"
+#include "Room/Room_Pending.h"
+
+namespace {
+
+ErrorEventContext EventContext()
+{
+    return {g_CurrentEvent.type, g_CurrentEvent.number, g_CurrentEvent.object, g_CurrentEvent.action};
+}
+
+bool ShowErrors() { return !g_Switches.noErrors; }
+bool Headless() { return g_Switches.headless; }
+
+void SetPendingRoom(int room) { Run_PendingRoom = room; }
+
+bool CurrentVMFrame(ErrorVMFrameInfo* info)
+{
+    if (!g_VMCurrentFrame) return false;
+    *info = ErrorVMFrameInfo{g_VMCurrentFrame->codeName, false, nullptr, 0, nullptr};
+    return true;
+}
+
+} // namespace
+
+void Runner_InstallErrorHooks()
+{
+    static constexpr ErrorHooks hooks{
+        &EventContext, &Event_GetDisplayName, &Object_GetName,
+        &ShowErrors, &Headless, &Runner_IsGameChangeWithExit,
+        &SetPendingRoom, &IO_ClearRawState, &Runner_PostQuit, &Display_ApplyPendingReset,
+        &CurrentVMFrame, &VM_StopFrame,
+    };
+    Error_SetHooks(&hooks);
+}
