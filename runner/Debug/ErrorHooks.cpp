@@ -1,13 +1,6 @@
 #include "Debug/ErrorHooks.h"
 
 #include "Host/Host_Dialog.h"
-#include "IO/Input.h"
-#include "Option/Switches.h"
-#include "Option/GameChange.h"
-#include "Main/Shell.h"
-#include "Object/Object_Table.h"
-#include "Object/Event_Current.h"
-#include "Run/Run_Frame.h"
 
 ErrorHookStandIns& ErrorHook_StandIns()
 {
