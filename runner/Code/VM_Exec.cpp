@@ -20,8 +20,8 @@
 #include "Debug/Error_Runtime.h"
 #include "Code/VM_Report.h"
 #include "Main/CommandLine.h"
-#include "Main/Shell.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/MessagePump.h"
 #include "Run/BytecodeChunks.h"
 #include "Variable/Variable_BuiltIn.h"
 
@@ -450,7 +450,7 @@ uint8_t* BranchTo(uint32_t word, uint8_t* sp, VMFrame* frame)
 bool CountBranch(VMFrame* frame)
 {
     // Long loops keep the window responsive.
-    if ((++g_VMBranchCount & 4095u) == 0) Runner_ProcessMessages();
+    if ((++g_VMBranchCount & 4095u) == 0) MessagePump_Process();
     if (g_VMBranchBudget > 0 && --g_VMBranchBudget == 0) {
         VM_Fault(frame, "VM branch budget used up");
         return false;

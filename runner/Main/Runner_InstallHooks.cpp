@@ -2,7 +2,9 @@
 // installs every one of them here, once, before anything runs. Tests and
 // benchmarks call it too, so they run the same wiring as the game.
 #include "Main/Runner.h"
+#include "Main/Runner_Hooks_VM.h"
 
 void Runner_InstallHooks()
 {
+    Runner_InstallVMHooks();
 }
