@@ -14,6 +14,7 @@
 #include "Code/VM_ObjectModel.h"
 #include "Code/VM_Stack.h"
 #include "Code/ValueArray.h"
+#include "Code/VariableCounts.h"
 #include "Code/ZuObjectBase.h"
 #include "Debug/Console.h"
 #include "Debug/ErrorState.h"
@@ -22,7 +23,6 @@
 #include "Main/CommandLine.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/MessagePump.h"
-#include "Run/BytecodeChunks.h"
 #include "Variable/Variable_BuiltIn.h"
 
 VMFrame* g_VMCurrentFrame = nullptr;

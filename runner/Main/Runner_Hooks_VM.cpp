@@ -1,15 +1,18 @@
 #include "Main/Runner_Hooks_VM.h"
 
 #include "Code/Builtin_ExtensionLookup.h"
+#include "Code/CodeEntries.h"
 #include "Extension/Extension_Functions.h"
 #include "IO/AsyncEvent_Delivery.h"
 #include "Main/Shell.h"
 #include "Platform/MessagePump.h"
+#include "Run/BytecodeChunks.h"
 #include "Run/Event_Dispatch.h"
 
 void Runner_InstallVMHooks()
 {
     MessagePump_Install(&Runner_ProcessMessages);
+    CodeEntries_SetReader(&CODE_GetEntry);
     Builtin_SetExtensionLookup(&Extension_FindFunction);
     AsyncEvent_SetDispatcher(&Event_DispatchAsync);
 }
