@@ -3,8 +3,10 @@
 #include "Code/Builtin_ExtensionLookup.h"
 #include "Code/CodeEntries.h"
 #include "Code/GC.h"
+#include "Code/VM_Instances.h"
 #include "Extension/Extension_Functions.h"
 #include "IO/AsyncEvent_Delivery.h"
+#include "Main/RoomInstanceAccess.h"
 #include "Main/Shell.h"
 #include "Object/Instance.h"
 #include "Platform/MessagePump.h"
@@ -23,6 +25,7 @@ bool IsInstance(const ZuObjectBase* object)
 void Runner_InstallVMHooks()
 {
     MessagePump_Install(&Runner_ProcessMessages);
+    VM_SetInstanceAccess(&RoomInstances_Access());
     GC_SetInstanceTest(&IsInstance);
     CodeEntries_SetReader(&CODE_GetEntry);
     Builtin_SetExtensionLookup(&Extension_FindFunction);
