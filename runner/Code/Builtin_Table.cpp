@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "Code/Builtin_ExtensionLookup.h"
 #include "Code/CurrentBuiltin.h"
 #include "Debug/Error_Runtime.h"
-#include "Extension/Extension_Functions.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Table.h"
 
@@ -68,7 +68,7 @@ bool Builtin_FindByName(const char* name, int32_t* id)
         *id = FUNCTION_ID_SCRIPT_BASE + script;
         return true;
     }
-    int32_t extension = Extension_FindFunction(name);
+    int32_t extension = Builtin_FindExtension(name);
     if (extension >= 0) {
         *id = FUNCTION_ID_EXTENSION_BASE + extension;
         return true;

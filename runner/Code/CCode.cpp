@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Code/CodeEntries.h"
 #include "Code/CompiledGameLink.h"
 #include "Code/VM.h"
 #include "Code/VMBuffer.h"
@@ -10,7 +11,6 @@
 #include "Debug/Error_Report.h"
 #include "Option/Switches.h"
 #include "Platform/MemoryManager.h"
-#include "Run/BytecodeChunks.h"
 #include "Archive/GameArchive.h"
 
 namespace {
@@ -59,7 +59,7 @@ CCode::CCode(int32_t codeId, bool scriptFlag) : m_index(codeId)
         }
     } else {
         CodeEntryInfo e;
-        if (CODE_GetEntry(codeId, &e)) {
+        if (CodeEntries_Get(codeId, &e)) {
             m_name = e.name;
             m_sourceText = DebugSourceText(codeId);
             m_bytecode = new VMBuffer{e.bytecode, static_cast<int32_t>(e.length)};

@@ -9,7 +9,6 @@
 #include "Code/ScriptObjectMode.h"
 #include "Code/ValueArray.h"
 #include "Code/ZuObjectBase.h"
-#include "Object/Instance.h"
 #include "Platform/MemoryManager.h"
 
 ObjectTable g_ObjectTable;
@@ -24,6 +23,13 @@ namespace {
 constexpr int32_t INITIAL_TABLE_CAPACITY = 128;
 
 std::vector<GC_RootMarker> s_rootMarkers;
+
+bool NoInstance(const ZuObjectBase*)
+{
+    return false;
+}
+
+constinit GC_InstanceTest s_isInstance = &NoInstance;
 
 // Marking state of the running collection. Objects wait on an explicit
 // stack (deep object chains must not exhaust the call stack); arrays already
@@ -203,6 +209,11 @@ bool GC_Collect()
     return false;
 }
 
+void GC_SetInstanceTest(GC_InstanceTest isInstance)
+{
+    s_isInstance = isInstance ? isInstance : &NoInstance;
+}
+
 void ZuObjectBase_Dispose(ZuObjectBase* object)
 {
     ObjectTable& t = g_ObjectTable;
@@ -219,7 +230,7 @@ void ZuObjectBase_Dispose(ZuObjectBase* object)
     object->m_collectorIndex = -1;
     // An instance belongs to its room, which deletes it: it only leaves the
     // table here and never goes to the free list.
-    if (dynamic_cast<CInstance*>(object)) return;
+    if (s_isInstance(object)) return;
     object->m_generation = 0;
     object->m_className = nullptr;
     object->m_prototype = nullptr;

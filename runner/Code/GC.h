@@ -46,8 +46,13 @@ void GC_RemoveRootMarker(GC_RootMarker marker);
 // One collection (script object mode only); returns false.
 bool GC_Collect();
 
-// Takes one object out of the world: function objects are deleted, others
-// are cleared and go to the free list.
+// Instances belong to the object model, whose rooms delete them. It installs
+// the test that tells them apart at start-up; until then no object is one.
+using GC_InstanceTest = bool (*)(const ZuObjectBase* object);
+void GC_SetInstanceTest(GC_InstanceTest isInstance);
+
+// Takes one object out of the world: function objects are deleted, an
+// instance only leaves the table, others are cleared and go to the free list.
 void ZuObjectBase_Dispose(ZuObjectBase* object);
 // End-of-game clean-up (script object mode only): disposes every registered
 // object and forgets the global object.

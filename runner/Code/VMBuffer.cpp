@@ -5,6 +5,21 @@
 #include "Code/VM_Handlers.h"
 #include "Platform/MemoryManager.h"
 
+size_t VM_OperandSize(uint32_t typeCode)
+{
+    switch (typeCode & 0xF) {
+    case 0:
+    case 3: return 8;
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 7: return 4;
+    default: return 0;
+    }
+}
+
 VMBuffer::~VMBuffer()
 {
     if (handlers) MemoryManager_Free(handlers);

@@ -13,17 +13,17 @@
 #include "Code/VM_ObjectModel.h"
 #include "Code/VM_Stack.h"
 #include "Code/ValueArray.h"
+#include "Code/VariableCounts.h"
 #include "Code/ZuObjectBase.h"
 #include "Debug/Console.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_Runtime.h"
 #include "Code/VM_Report.h"
 #include "Option/Switches.h"
-#include "Main/Shell.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/SharedString.h"
-#include "Run/BytecodeChunks.h"
 #include "Code/Variable_BuiltIn.h"
+#include "Platform/MessagePump.h"
 
 VMFrame* g_VMCurrentFrame = nullptr;
 RValue* g_VMArguments = nullptr;
@@ -450,7 +450,7 @@ uint8_t* BranchTo(uint32_t word, uint8_t* sp, VMFrame* frame)
 bool CountBranch(VMFrame* frame)
 {
     // Long loops keep the window responsive.
-    if ((++g_VMBranchCount & 4095u) == 0) Runner_ProcessMessages();
+    if ((++g_VMBranchCount & 4095u) == 0) MessagePump_Process();
     if (g_VMBranchBudget > 0 && --g_VMBranchBudget == 0) {
         VM_Fault(frame, "VM branch budget used up");
         return false;

@@ -1,12 +1,14 @@
 // What the VM needs of instances: the object behind an instance pointer,
 // the targets of variable access and of with-blocks, and names for
 // messages. Self and other are read as script objects: an instance is one,
-// and a with-block over an object value makes that object self. The
-// lookups default to the room's instances; tests may install their own.
+// and a with-block over an object value makes that object self. Instances
+// belong to the object model above the VM, which installs the lookups at
+// start-up; until then there are no targets.
 #pragma once
 #include <cstdint>
 
-#include "Object/Instance.h"
+class CInstance;
+class ZuObjectBase;
 
 // An instance is a ZuObjectBase at the same address (its only base); self
 // may also be a plain script object carried as an instance pointer (below),
@@ -50,6 +52,7 @@ struct VMInstanceAccess {
     const char* (*objectName)(int32_t objectIndex);
 };
 
-// Null restores the defaults (the room's instances).
+// Installs the lookups; null, and any null entry, restores the defaults: no
+// targets, no object index, every object name "<undefined>".
 void VM_SetInstanceAccess(const VMInstanceAccess* access);
 const VMInstanceAccess& VM_GetInstanceAccess();

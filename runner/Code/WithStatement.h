@@ -5,7 +5,8 @@
 //       do { body } while (With_Next(&w, &self));
 //   With_End(&w, &self, &other);
 //
-// Only live instances are collected (not destroyed, not deactivated).
+// Only live instances are collected (not destroyed, not deactivated); the
+// targets come from the VM's instance lookups (Code/VM_Instances.h).
 #pragma once
 #include <cstdint>
 
@@ -28,20 +29,3 @@ int32_t With_Begin(WithIterator* with, CInstance** self, CInstance** other, int3
 bool With_Next(WithIterator* with, CInstance** self);
 // Frees the targets and restores self and other.
 void With_End(WithIterator* with, CInstance** self, CInstance** other);
-
-// The with-list that object targets are collected in (an instance is in it
-// at most once).
-void WithList_Clear();
-// Appends, or moves an instance already listed to the end.
-void WithList_Append(CInstance* instance);
-// Appends when not listed; true when it was listed already.
-bool WithList_AppendCheck(CInstance* instance);
-int32_t WithList_Count();
-// Writes the listed instances in order to out (count entries) and empties
-// the list.
-void WithList_Drain(CInstance** out);
-void WithList_AddObjectInstances(int32_t objectIndex);
-void WithList_AddChangedInstances(int32_t objectIndex);
-void WithList_AddActivatedInstances(int32_t objectIndex);
-// The object target of With_Begin.
-int32_t With_CollectObject(WithIterator* with, CInstance** self, CInstance** other, int32_t objectIndex);

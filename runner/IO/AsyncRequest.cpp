@@ -5,6 +5,7 @@
 #include "Buffer/Buffer_Table.h"
 #include "DataStructures/DsEntryPoints.h"
 #include "DataStructures/DsIdTable.h"
+#include "IO/AsyncEvent_Delivery.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

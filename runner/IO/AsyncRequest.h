@@ -79,8 +79,6 @@ void AsyncEvent_Cleanup(HTTP_REQ_CONTEXT* request);
 
 // One pass over the list (once per frame).
 void AsyncRequests_Pump();
-// Delivers one asynchronous event of the subtype with async_load set.
-void AsyncEvent_Fire(int subtype);
 
 // The ds_map id that async_load names during an event (g_AsyncLoadMapId);
 // -1 otherwise.

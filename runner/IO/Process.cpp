@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "Host/Host_Spawn.h"
-#include "Main/Shell.h"
+#include "Platform/MessagePump.h"
 
 namespace {
 
 void PumpMessages()
 {
-    Runner_ProcessMessages();
+    MessagePump_Process();
 }
 
 // Words separated by blanks; double quotes group words and are dropped.

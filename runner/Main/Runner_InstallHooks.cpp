@@ -3,8 +3,10 @@
 // benchmarks call it too, so they run the same wiring as the game.
 #include "Main/Runner.h"
 #include "Main/Runner_Hooks_Errors.h"
+#include "Main/Runner_Hooks_VM.h"
 
 void Runner_InstallHooks()
 {
     Runner_InstallErrorHooks();
+    Runner_InstallVMHooks();
 }

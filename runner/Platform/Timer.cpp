@@ -1,7 +1,7 @@
 #include "Platform/Timer.h"
 
 #include "Host/Host_Clock.h"
-#include "Main/Shell.h"
+#include "Platform/MessagePump.h"
 
 namespace {
 TimerClockFn s_clock = &Host_ClockMicroseconds;
@@ -50,7 +50,7 @@ uint32_t Timer_Wait(int64_t t)
 
     int64_t now;
     for (;;) {
-        Runner_ProcessMessages();
+        MessagePump_Process();
         now = Timer_GetMicroseconds();
         if (now < start || now >= start + t) break;
     }

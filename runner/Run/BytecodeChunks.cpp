@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Code/VMBuffer.h"
+#include "Code/VariableCounts.h"
 #include "Debug/Console.h"
 #include "Debug/Error_Report.h"
 #include "Host/Host_Process.h"
@@ -13,8 +15,6 @@
 #include "Run/Run_Frame.h"
 
 namespace {
-
-VariableCounts s_counts{0, 0, 0};
 
 bool NewerLayout()
 {
@@ -79,21 +79,6 @@ void PatchChain(uint32_t first, uint32_t count, int32_t id, uint32_t mask, int d
 }
 
 } // namespace
-
-size_t VM_OperandSize(uint32_t typeCode)
-{
-    switch (typeCode & 0xF) {
-    case 0:
-    case 3: return 8;
-    case 1:
-    case 2:
-    case 4:
-    case 5:
-    case 6:
-    case 7: return 4;
-    default: return 0;
-    }
-}
 
 size_t CODE_WalkInstructions(const uint8_t* bytecode, size_t length)
 {
@@ -167,15 +152,10 @@ bool CODE_Load(uint8_t*, size_t, uint8_t*)
     return true;
 }
 
-VariableCounts VARI_Counts()
-{
-    return s_counts;
-}
-
 int VARI_Link(uint8_t* chunk, size_t size, uint8_t* archive)
 {
     if (!NewerLayout()) {
-        s_counts = {0, 0, 0};
+        VARI_SetCounts({0, 0, 0});
         VARI_LinkOld(chunk, size, archive);
         return 1;
     }
@@ -193,8 +173,9 @@ int VARI_Link(uint8_t* chunk, size_t size, uint8_t* archive)
         if (instances > entries) instances = entries;
         if (locals > entries) locals = entries;
     }
-    s_counts = {int32_t(globals), int32_t(instances), int32_t(locals)};
-    Link_InitVariableTables(s_counts.globals, s_counts.instances, s_counts.locals);
+    const VariableCounts counts{int32_t(globals), int32_t(instances), int32_t(locals)};
+    VARI_SetCounts(counts);
+    Link_InitVariableTables(counts.globals, counts.instances, counts.locals);
     g_QuietConsole->Output("got %d global variables\n", int(globals));
     g_QuietConsole->Output("got %d instance variables\n", int(instances));
     g_QuietConsole->Output("got %d local variables\n", int(locals));

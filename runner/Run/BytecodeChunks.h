@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Code/CodeEntries.h"
+
 struct VMBuffer;
 
 bool CODE_Load(uint8_t* chunk, size_t size, uint8_t* archive);
@@ -16,22 +18,6 @@ bool FUNC_LoadOld(uint8_t* entries, size_t size, uint8_t* archive);
 void CODE_TranslateOldOpcodes(uint8_t* bytecode, size_t length);
 size_t CODE_WalkInstructions(const uint8_t* bytecode, size_t length);
 
-// Operand size of an instruction's first type code.
-size_t VM_OperandSize(uint32_t typeCode);
-
 // A CODE entry as the loader records it; false for an id outside the
 // entries or an entry that does not lie inside the archive.
-struct CodeEntryInfo {
-    const char* name;
-    const uint8_t* bytecode;
-    uint32_t length;
-    uint16_t locals;
-    uint16_t arguments;      // low 13 bits
-    uint16_t argumentFlags;  // top 3 bits
-    int32_t blobOffset;
-};
 bool CODE_GetEntry(int32_t id, CodeEntryInfo* info);
-
-// Counts from the newer VARI chunk.
-struct VariableCounts { int32_t globals, instances, locals; };
-VariableCounts VARI_Counts();

@@ -66,12 +66,6 @@ void Event_DispatchAsync(int32_t subtype)
                     [&](CInstance* inst) { PerformEvent(inst, inst, inst->m_objectIndex, 7, subtype); });
 }
 
-// The request list delivers its events here.
-void AsyncEvent_Fire(int subtype)
-{
-    Event_DispatchAsync(subtype);
-}
-
 void Async_ProcessRequests()
 {
     Purchase_ProcessEvents();

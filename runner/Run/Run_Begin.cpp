@@ -4,7 +4,7 @@
 #include "Debug/Profiler.h"
 #include "Option/Switches.h"
 #include "Run/Run_Begin.h"
-#include "Main/Shell.h"
+#include "Platform/MessagePump.h"
 #include "Platform/Timer.h"
 #include "Archive/GameHeader.h"
 #include "Run/Run_Frame.h"
@@ -40,7 +40,7 @@ void Run_EnterMainLoop()
     f.fpsWindowStart = f.frameStartTime;
     f.frameCount = 0;
     f.fps = 0;
-    Runner_ProcessMessages();
+    MessagePump_Process();
     g_QuietConsole->Output("**********************************.\n");
     g_QuietConsole->Output("Entering main loop.\n");
     g_QuietConsole->Output("**********************************.\n");

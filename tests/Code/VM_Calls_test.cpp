@@ -63,13 +63,15 @@ protected:
     {
         VMTest::SetUp();
         g_selves.clear();
+        m_access = VM_GetInstanceAccess();
     }
     void TearDown() override
     {
-        VM_SetInstanceAccess(nullptr);
+        VM_SetInstanceAccess(&m_access);
         g_VMExtensionCall = nullptr;
         VMTest::TearDown();
     }
+    VMInstanceAccess m_access{};
 };
 
 } // namespace

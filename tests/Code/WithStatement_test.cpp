@@ -1,6 +1,7 @@
 #include "Object/ObjectFixture.h"
 
 #include "Code/WithStatement.h"
+#include "Main/WithList.h"
 
 using archive::ObjectDesc;
 
@@ -62,6 +63,22 @@ TEST_F(WithStatement, TwoInstancesAreVisitedLastCollectedFirst)
     EXPECT_EQ(r.selves, (std::vector<int32_t>{caller->m_id, second->m_id}));
 }
 
+// Instances waiting in the object-change and activation queues join an
+// object's own; one met again moves to the end of the collection.
+TEST_F(WithStatement, QueuedInstancesFollowTheObjectsOwn)
+{
+    CInstance* a = Make(0);
+    CInstance* b = Make(0);
+    CInstance* c = Make(2);
+    CInstance* caller = Make(2);
+    c->ChangeObject(0);
+    a->SetDeactivated(false);
+    Run r = With(0, caller, nullptr);
+    EXPECT_EQ(r.result, 3);
+    EXPECT_EQ(r.selves, (std::vector<int32_t>{a->m_id, c->m_id, b->m_id}));
+    Run_ClearQueues();
+}
+
 TEST_F(WithStatement, TargetsThatRunOnceOrNever)
 {
     CInstance* a = Make(0);
@@ -96,22 +113,4 @@ TEST_F(WithStatement, TargetsThatRunOnceOrNever)
     }
     b->m_deactivated = 1;
     EXPECT_EQ(With(b->m_id, a, b).result, 0);
-}
-
-TEST_F(WithStatement, TheWithListHoldsAnInstanceOnce)
-{
-    CInstance* a = Make(0);
-    CInstance* b = Make(0);
-    WithList_Append(a);
-    WithList_Append(b);
-    WithList_Append(a);
-    EXPECT_TRUE(WithList_AppendCheck(b));
-    EXPECT_EQ(WithList_Count(), 2);
-    CInstance* out[2] = {};
-    WithList_Drain(out);
-    EXPECT_EQ(out[0], b);
-    EXPECT_EQ(out[1], a);
-    EXPECT_EQ(WithList_Count(), 0);
-    EXPECT_FALSE(WithList_AppendCheck(a));
-    WithList_Clear();
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "IO/AsyncRequest.h"
+#include "IO/AsyncEvent_Delivery.h"
 #include "Object/ObjectFixture.h"
 
 namespace {

@@ -190,3 +190,16 @@ TEST_F(Instances, TheCollectorNeverTakesALiveInstance)
     EXPECT_LE(g_ObjectTable.hint, slot);
     ScriptObjectMode = savedMode;
 }
+
+// The room deletes its instances: disposing one (as the end-of-game clean-up
+// does) only takes it out of the table and never puts it on the free list.
+TEST_F(Instances, DisposingAnInstanceLeavesItToItsRoom)
+{
+    LoadFamily();
+    CInstance* a = Make(2);
+    ZuObjectBase* freeList = g_ObjectFreeList;
+    ZuObjectBase_Dispose(a);
+    EXPECT_EQ(a->m_collectorIndex, -1);
+    EXPECT_EQ(g_ObjectFreeList, freeList);
+    room->DeleteInstance(a);
+}

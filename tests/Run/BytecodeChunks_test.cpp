@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Code/VariableCounts.h"
 #include "Run/ArchiveTestUtil.h"
 #include "Run/BytecodeChunks.h"
 

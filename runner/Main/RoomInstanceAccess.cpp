@@ -1,0 +1,76 @@
+#include "Main/RoomInstanceAccess.h"
+
+#include "Code/VM_Instances.h"
+#include "Main/WithList.h"
+#include "Object/Instance.h"
+#include "Object/InstanceIterator.h"
+#include "Object/Instance_Table.h"
+#include "Object/Object_Table.h"
+#include "Platform/MemoryManager.h"
+#include "Room/GameRoom.h"
+
+namespace {
+
+// Live targets in collection order: the room's active list, an object's
+// instances through the with-list (its lists, then the change and
+// activation queues), one instance by id.
+void CollectRoomTargets(int32_t target, VMTargetList* out)
+{
+    if (target == -3) {
+        if (!Run_Room) return;
+        for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+            if (i->IsLive()) out->Add(i);
+        return;
+    }
+    if (target >= 100000) {
+        CInstance* i = Instance_Find(target);
+        if (i && i->IsLive()) out->Add(i);
+        return;
+    }
+    if (target < 0 || !Object_Exists(target)) return;
+    WithList_Clear();
+    WithList_AddObjectInstances(target);
+    WithList_AddChangedInstances(target);
+    WithList_AddActivatedInstances(target);
+    const int32_t n = WithList_Count();
+    if (n <= 0) return;
+    auto** listed = static_cast<CInstance**>(MM_Alloc(sizeof(CInstance*) * size_t(n), false));
+    WithList_Drain(listed);
+    for (int32_t i = 0; i < n; ++i)
+        if (listed[i]->IsLive()) out->Add(listed[i]);
+    MemoryManager_Free(listed);
+}
+
+CInstance* FindRoomTarget(int32_t target)
+{
+    if (target == -3) {
+        if (!Run_Room) return nullptr;
+        for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+            if (i->IsLive()) return i;
+        return nullptr;
+    }
+    for (CInstanceIterator it(target, nullptr, nullptr, false); it.Current(); it.Next())
+        if (it.Current()->IsLive()) return it.Current();
+    return nullptr;
+}
+
+int32_t ObjectIndexOfInstance(CInstance* instance)
+{
+    return instance ? instance->m_objectIndex : -1;
+}
+
+const char* ObjectNameOfIndex(int32_t objectIndex)
+{
+    const char* name = Object_Exists(objectIndex) ? Object_GetName(objectIndex) : nullptr;
+    return name ? name : "<undefined>";
+}
+
+constexpr VMInstanceAccess kRoomAccess{&CollectRoomTargets, &FindRoomTarget, &ObjectIndexOfInstance,
+                                       &ObjectNameOfIndex};
+
+} // namespace
+
+const VMInstanceAccess& RoomInstances_Access()
+{
+    return kRoomAccess;
+}

@@ -1,0 +1,33 @@
+#include "Main/Runner_Hooks_VM.h"
+
+#include "Code/Builtin_ExtensionLookup.h"
+#include "Code/CodeEntries.h"
+#include "Code/GC.h"
+#include "Code/VM_Instances.h"
+#include "Extension/Extension_Functions.h"
+#include "IO/AsyncEvent_Delivery.h"
+#include "Main/RoomInstanceAccess.h"
+#include "Main/Shell.h"
+#include "Object/Instance.h"
+#include "Platform/MessagePump.h"
+#include "Run/BytecodeChunks.h"
+#include "Run/Event_Dispatch.h"
+
+namespace {
+
+bool IsInstance(const ZuObjectBase* object)
+{
+    return dynamic_cast<const CInstance*>(object) != nullptr;
+}
+
+} // namespace
+
+void Runner_InstallVMHooks()
+{
+    MessagePump_Install(&Runner_ProcessMessages);
+    VM_SetInstanceAccess(&RoomInstances_Access());
+    GC_SetInstanceTest(&IsInstance);
+    CodeEntries_SetReader(&CODE_GetEntry);
+    Builtin_SetExtensionLookup(&Extension_FindFunction);
+    AsyncEvent_SetDispatcher(&Event_DispatchAsync);
+}
