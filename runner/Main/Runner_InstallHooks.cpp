@@ -3,6 +3,9 @@
 // benchmarks call it too, so they run the same wiring as the game.
 #include "Main/Runner.h"
 
+#include "Main/Runner_Hooks_Builtins.h"
+
 void Runner_InstallHooks()
 {
+    Runner_InstallBuiltinHooks();
 }
