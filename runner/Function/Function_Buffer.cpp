@@ -2,12 +2,12 @@
 // and queries.
 #include <algorithm>
 
-#include "Function/Function_Buffer.h"
 #include "Buffer/Buffer_Report.h"
 #include "Buffer/Buffer_Table.h"
 #include "Code/ArgReaders.h"
-#include "Code/Builtin_Groups.h"
 #include "Code/Builtin_Table.h"
+#include "Function/Function_Buffer.h"
+#include "Function/Function_Groups.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "Code/Builtin_Groups.h"
 #include "Code/Builtin_Table.h"
 #include "Code/SharedString.h"
 #include "DataStructures/DsIdTable.h"
 #include "DataStructures/DsPrecision.h"
 #include "Debug/Console.h"
 #include "Debug/Error_LastMessage.h"
+#include "Function/Function_Groups.h"
 #include "Support/DataStructures.h"
 
 namespace dst {

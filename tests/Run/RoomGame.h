@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "Code/Builtin_Groups.h"
 #include "Code/Builtin_Table.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
+#include "Function/Function_Groups.h"
 #include "Main/CommandLine.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
