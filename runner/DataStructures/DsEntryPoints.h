@@ -1,7 +1,6 @@
 // The data structures for native code: result maps of asynchronous events,
 // callback queues, and typed adders that build maps and lists without script
-// values; and the operations that the ds_* builtins share with them. A bad
-// id is reported as the builtins report it, unless a function says otherwise.
+// values; and the operations that the ds_* builtins share with them.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
