@@ -3,11 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "Buffer/Buffer_BuiltinHandlers.h"
 #include "Buffer/Buffer_FileArea.h"
 #include "Buffer/Buffer_Report.h"
 #include "Buffer/Buffer_Table.h"
-#include "Code/ArgReaders.h"
 #include "DataStructures/DsEntryPoints.h"
 #include "Debug/Console.h"
 #include "Debug/Error_Runtime.h"
@@ -195,9 +193,8 @@ void BufferAsync_Reset()
     s_savePadIndex = s_saveSlotSize = s_outOfSpaceMessage = 0;
 }
 
-BUFFER_BUILTIN(F_BufferAsyncGroupBegin)
+void BufferAsync_GroupBegin(const char* name)
 {
-    const char* name = Arg_GetString(args, 0);
     if (s_groupName) {
         Error_Runtime("only one buffer group at a time");
         return;
@@ -209,59 +206,61 @@ BUFFER_BUILTIN(F_BufferAsyncGroupBegin)
     s_groupName = CopyText(name);
 }
 
-BUFFER_BUILTIN(F_BufferAsyncGroupOption)
+void BufferAsync_SetSubtitle(const char* text)
 {
-    RValue_SetReal(result, 0.0);
-    if (RValue_Kind(&args[0]) != VALUE_STRING) return;
-    const char* option = RValue_GetText(&args[0]);
-    if (!option) return;
-    if (!std::strcmp(option, "subtitle")) {
-        ReplaceText(&s_subtitle, Arg_GetString(args, 1));
-        result->val = 1.0;
-    } else if (!std::strcmp(option, "slottitle")) {
-        ReplaceText(&s_slotTitle, Arg_GetString(args, 1));
-        result->val = 1.0;
-    } else if (!std::strcmp(option, "showdialog")) {
-        s_showDialog = Arg_GetBool(args, 1);
-        result->val = 1.0;
-    } else if (!std::strcmp(option, "temprloc")) {
-        BufferFile_AddUserSaveFolder(Arg_GetString(args, 1));
-    } else if (!std::strcmp(option, "savepadindex")) {
-        s_savePadIndex = Arg_GetInt32(args, 1);
-    } else if (!std::strcmp(option, "saveslotsize")) {
-        s_saveSlotSize = Arg_GetInt32(args, 1);
-    } else if (!std::strcmp(option, "vita_outofspace_msg")) {
-        s_outOfSpaceMessage = Arg_GetInt32(args, 1);
-    } else {
-        DebugConsoleOutput("unknown option %s passed to F_BUFFER_Async_Group_Option\n", option);
-    }
+    ReplaceText(&s_subtitle, text);
 }
 
-BUFFER_BUILTIN(F_BufferSaveAsync)
+void BufferAsync_SetSlotTitle(const char* text)
 {
-    RValue_SetReal(result, -1.0);
-    if (s_pendingLoads) {
+    ReplaceText(&s_slotTitle, text);
+}
+
+void BufferAsync_SetShowDialog(bool show)
+{
+    s_showDialog = show;
+}
+
+void BufferAsync_SetSavePadIndex(int index)
+{
+    s_savePadIndex = index;
+}
+
+void BufferAsync_SetSaveSlotSize(int size)
+{
+    s_saveSlotSize = size;
+}
+
+void BufferAsync_SetOutOfSpaceMessage(int message)
+{
+    s_outOfSpaceMessage = message;
+}
+
+bool BufferAsync_MayQueue(bool isSave)
+{
+    if (isSave ? s_pendingLoads != nullptr : s_pendingSaves != nullptr) {
         Error_Runtime("mixing async save and loads in the same group");
-        return;
+        return false;
     }
-    const int id = Arg_GetInt32(args, 0);
-    const char* fileName = Arg_GetString(args, 1);
-    const int offset = Arg_GetInt32(args, 2);
-    int size = Arg_GetInt32(args, 3);
-    IBuffer* buffer = Buffer_Get(id);
+    return true;
+}
+
+int BufferAsync_QueueSave(int bufferId, const char* fileName, int offset, int size)
+{
+    IBuffer* buffer = Buffer_Get(bufferId);
     if (!buffer) {
         Buffer_Report("Illegal Buffer Index");
-        return;
+        return -1;
     }
     // The range is checked before any byte is read.
     if (offset < 0 || offset > buffer->Size()) {
         Buffer_Report("buffer_save_async: offset outside the buffer");
-        return;
+        return -1;
     }
     if (size < 0) size = buffer->Size() - offset;
     if (int64_t(offset) + size > buffer->Size()) {
         Buffer_Report("buffer_save_async: size runs past the end of the buffer");
-        return;
+        return -1;
     }
     BufferFileEntry* entry = NewEntry(fileName);
     if (size > 0) {
@@ -272,24 +271,15 @@ BUFFER_BUILTIN(F_BufferSaveAsync)
     entry->offset = offset;
     entry->next = s_pendingSaves;
     s_pendingSaves = entry;
-    if (!s_groupName) result->val = double(StartRequest(true, s_pendingSaves, "default", false));
+    return s_groupName ? -1 : StartRequest(true, s_pendingSaves, "default", false);
 }
 
-BUFFER_BUILTIN(F_BufferLoadAsync)
+int BufferAsync_QueueLoad(int bufferId, const char* fileName, int offset, int size)
 {
-    RValue_SetReal(result, -1.0);
-    if (s_pendingSaves) {
-        Error_Runtime("mixing async save and loads in the same group");
-        return;
-    }
-    const int id = Arg_GetInt32(args, 0);
-    const char* fileName = Arg_GetString(args, 1);
-    const int offset = Arg_GetInt32(args, 2);
-    const int size = Arg_GetInt32(args, 3);
-    IBuffer* buffer = Buffer_Get(id);
+    IBuffer* buffer = Buffer_Get(bufferId);
     if (!buffer) {
         Buffer_Report("Illegal Buffer Index");
-        return;
+        return -1;
     }
     BufferFileEntry* entry = NewEntry(fileName);
     entry->buffer = buffer;
@@ -298,22 +288,23 @@ BUFFER_BUILTIN(F_BufferLoadAsync)
     entry->offset = offset;
     entry->next = s_pendingLoads;
     s_pendingLoads = entry;
-    if (!s_groupName) result->val = double(StartRequest(false, s_pendingLoads, "default", false));
+    return s_groupName ? -1 : StartRequest(false, s_pendingLoads, "default", false);
 }
 
-BUFFER_BUILTIN(F_BufferAsyncGroupEnd)
+int BufferAsync_GroupEnd()
 {
-    RValue_SetReal(result, -1.0);
     if (!s_groupName) {
         Error_Runtime("no matching buffer_group_begin");
-        return;
+        return -1;
     }
+    int id = -1;
     if (s_pendingLoads)
-        result->val = double(StartRequest(false, s_pendingLoads, s_groupName, true));
+        id = StartRequest(false, s_pendingLoads, s_groupName, true);
     else if (s_pendingSaves)
-        result->val = double(StartRequest(true, s_pendingSaves, s_groupName, true));
+        id = StartRequest(true, s_pendingSaves, s_groupName, true);
     else
         Error_Runtime("no content in group to save");
     MemoryManager_Free(s_groupName);
     s_groupName = nullptr;
+    return id;
 }

@@ -17,6 +17,12 @@ constexpr int32_t kStackArgs = 16;
 BuiltinEntry* g_rows = nullptr;
 int32_t g_count = 0;
 int32_t g_capacity = 0;
+
+using Registrar = void (*)();
+
+void NoRegistrar() {}
+
+constinit Registrar s_registrar = NoRegistrar;
 } // namespace
 
 void Builtin_Register(const char* name, BuiltinHandler handler, int32_t argumentCount, uint8_t flag)
@@ -88,6 +94,16 @@ void Code_Function_Free()
     g_rows = nullptr;
     g_count = 0;
     g_capacity = 0;
+}
+
+void Builtin_SetRegistrar(void (*registrar)())
+{
+    s_registrar = registrar ? registrar : NoRegistrar;
+}
+
+void Builtin_EnsureRegistered()
+{
+    if (g_count == 0) s_registrar();
 }
 
 RValue* Builtin_CallById(CInstance* self, CInstance* other, RValue* result, int32_t argc,

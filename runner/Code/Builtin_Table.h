@@ -50,6 +50,13 @@ bool Builtin_FindByName(const char* name, int32_t* id);
 // Frees the table; count and capacity go back to 0.
 void Code_Function_Free();
 
+// The routine that registers every builtin family in its fixed order (Main
+// installs it); null restores the default, which registers nothing.
+void Builtin_SetRegistrar(void (*registrar)());
+// Runs the registrar when the table is empty, so a game change, which loads
+// another archive into the same process, keeps the rows it has.
+void Builtin_EnsureRegistered();
+
 // The generic call of compiled code: copies the argument values into one
 // contiguous block, makes the result undefined, and runs the handler with the
 // row as the current builtin. Returns result.

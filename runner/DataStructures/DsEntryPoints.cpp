@@ -1,11 +1,9 @@
 #include "DataStructures/DsEntryPoints.h"
 
-#include <cmath>
-
-#include "Code/Builtin_Table.h"
+#include "Code/ValueConvert.h"
 #include "DataStructures/DS_KeyMap.h"
 #include "DataStructures/DS_List.h"
-#include "DataStructures/DsBuiltins.h"
+#include "DataStructures/DS_Queue.h"
 #include "DataStructures/DsIdTable.h"
 
 int32_t g_AsyncLoadMapId = -1;
@@ -27,28 +25,25 @@ RValue String(const char* text)
     return r;
 }
 
-int32_t NearestInt(const RValue& v)
+// Adds key -> value to the map and releases both values.
+void AddKeyed(int32_t mapId, const char* key, RValue value)
 {
-    return (int32_t)std::lround(v.kind == VALUE_REAL ? v.val : 0.0);
+    RValue keyValue = String(key);
+    DsMap_Add(mapId, &keyValue, &value);
+    RValue_Release(&keyValue);
+    RValue_Release(&value);
 }
 
-// Calls a handler the way a script call would and hands back its result.
-RValue Call(BuiltinHandler handler, std::initializer_list<RValue> list)
+// The stamp ties the mark to the structure that the id names now.
+uint32_t SerialOf(DsNested kind, const RValue* value)
 {
-    RValue args[4];
-    int32_t argc = 0;
-    for (const RValue& v : list) args[argc++] = v;
-    RValue result;
-    RValue_SetUndefined(&result);
-    handler(&result, nullptr, nullptr, argc, args);
-    for (int32_t i = 0; i < argc; ++i) RValue_Release(&args[i]);
-    return result;
-}
-
-void CallAndDrop(BuiltinHandler handler, std::initializer_list<RValue> list)
-{
-    RValue result = Call(handler, list);
-    RValue_Release(&result);
+    int32_t id = Real_TruncToInt32(value->val);
+    if (kind == DsNested::Map) {
+        CDS_KeyMap* map = g_DsMapTable.Get(id);
+        return map ? map->m_serial : 0;
+    }
+    CDS_List* list = g_DsListTable.Get(id);
+    return list ? list->m_serial : 0;
 }
 } // namespace
 
@@ -85,13 +80,19 @@ CDS_KeyMap* DsMap_Get(int32_t mapId)
 
 void DsMap_Destroy(int32_t mapId)
 {
-    CallAndDrop(F_DsMapDestroy, {Real(mapId)});
+    DsScopedLock lock;
+    if (!g_DsMapTable.InRange(mapId)) return DsError_BadId();
+    CDS_KeyMap* map = g_DsMapTable.entries[mapId];
+    if (!map) return;
+    g_DsMapTable.entries[mapId] = nullptr;
+    delete map;
 }
 
 int32_t DsQueue_Create()
 {
-    RValue result = Call(F_DsQueueCreate, {});
-    return NearestInt(result);
+    int32_t id = g_DsQueueTable.NewSlot();
+    g_DsQueueTable.entries[id] = new CDS_Queue();
+    return id;
 }
 
 void DsQueue_EnqueueValues(int32_t queueId, const DsQueueEntry* entries, int32_t count)
@@ -103,14 +104,17 @@ void DsQueue_EnqueueValues(int32_t queueId, const DsQueueEntry* entries, int32_t
             value.ptr = entries[i].pointer;
             value.kind = VALUE_PTR;
         }
-        CallAndDrop(F_DsQueueEnqueue, {Real(queueId), value});
+        if (CDS_Queue* queue = DsIdTable_Find(g_DsQueueTable, queueId)) queue->Enqueue(&value);
     }
 }
 
 void DsQueue_Dequeue(int32_t queueId, RValue* out)
 {
     if (queueId < 0) return;
-    RValue result = Call(F_DsQueueDequeue, {Real(queueId)});
+    RValue result;
+    RValue_SetUndefined(&result);
+    if (CDS_Queue* queue = DsIdTable_Find(g_DsQueueTable, queueId))
+        if (RValue* head = queue->Dequeue()) RValue_Copy(&result, head);
     RValue_Release(out);
     *out = result;
 }
@@ -118,33 +122,53 @@ void DsQueue_Dequeue(int32_t queueId, RValue* out)
 int32_t DsQueue_Size(int32_t queueId)
 {
     if (queueId < 0) return 0;
-    return NearestInt(Call(F_DsQueueSize, {Real(queueId)}));
+    CDS_Queue* queue = DsIdTable_Find(g_DsQueueTable, queueId);
+    return queue ? queue->Size() : 0;
 }
 
 void DsQueue_Clear(int32_t queueId)
 {
     if (queueId < 0) return;
-    CallAndDrop(F_DsQueueClear, {Real(queueId)});
+    if (CDS_Queue* queue = DsIdTable_Find(g_DsQueueTable, queueId)) queue->Clear();
 }
 
 int32_t DsMap_CreateEmpty()
 {
-    return NearestInt(Call(F_DsMapCreate, {}));
+    DsScopedLock lock;
+    int32_t id = DsMap_NewSlot();
+    g_DsMapTable.entries[id] = new CDS_KeyMap();
+    return id;
+}
+
+int32_t DsMap_CreateSized(int32_t buckets)
+{
+    DsScopedLock lock;
+    int32_t id = DsMap_NewSlot();
+    g_DsMapTable.entries[id] = new CDS_KeyMap(buckets);
+    return id;
 }
 
 void DsMap_Clear(int32_t mapId)
 {
-    CallAndDrop(F_DsMapClear, {Real(mapId)});
+    DsScopedLock lock;
+    if (CDS_KeyMap* map = DsIdTable_Find(g_DsMapTable, mapId)) map->Clear();
+}
+
+bool DsMap_Add(int32_t mapId, const RValue* key, const RValue* value)
+{
+    DsScopedLock lock;
+    CDS_KeyMap* map = DsIdTable_Find(g_DsMapTable, mapId);
+    return map && map->Add(key, value);
 }
 
 void DsMap_AddInt(int32_t mapId, const char* key, int32_t value)
 {
-    CallAndDrop(F_DsMapAdd, {Real(mapId), String(key), Real(value)});
+    AddKeyed(mapId, key, Real(value));
 }
 
 void DsMap_AddReal(int32_t mapId, const char* key, double value)
 {
-    CallAndDrop(F_DsMapAdd, {Real(mapId), String(key), Real(value)});
+    AddKeyed(mapId, key, Real(value));
 }
 
 void DsMap_AddInt64(int32_t mapId, const char* key, uint32_t low, uint32_t high)
@@ -153,22 +177,32 @@ void DsMap_AddInt64(int32_t mapId, const char* key, uint32_t low, uint32_t high)
     value.v64 = (int64_t)(((uint64_t)high << 32) | low);
     value.flags = 0;
     value.kind = VALUE_INT64;
-    CallAndDrop(F_DsMapAdd, {Real(mapId), String(key), value});
+    AddKeyed(mapId, key, value);
 }
 
 void DsMap_AddString(int32_t mapId, const char* key, const char* value)
 {
-    CallAndDrop(F_DsMapAdd, {Real(mapId), String(key), String(value)});
+    AddKeyed(mapId, key, String(value));
 }
 
 void DsMap_AddListId(int32_t mapId, const char* key, int32_t listId)
 {
-    CallAndDrop(F_DsMapAddList, {Real(mapId), String(key), Real(listId)});
+    DsScopedLock lock;
+    CDS_KeyMap* map = DsIdTable_Find(g_DsMapTable, mapId);
+    if (!map) return;
+    RValue listValue = Real(listId);
+    RValue marked;
+    if (!DsNested_MakeMarked(&listValue, listId, DsNested::List, &marked)) return;
+    RValue keyValue = String(key);
+    map->Add(&keyValue, &marked);
+    RValue_Release(&keyValue);
 }
 
 int32_t DsList_CreateEmpty()
 {
-    return NearestInt(Call(F_DsListCreate, {}));
+    int32_t id = DsList_NewSlot();
+    g_DsListTable.entries[id] = new CDS_List();
+    return id;
 }
 
 void DsList_ClearById(int32_t listId)
@@ -195,7 +229,44 @@ void DsList_AddMapId(int32_t listId, int32_t mapId)
     if (!list) return DsError_BadId();
     RValue value = Real(mapId);
     list->Add(&value);
-    CallAndDrop(F_DsListMarkAsMap, {Real(listId), Real(list->Size() - 1)});
+    DsList_MarkNested(list, list->Size() - 1, DsNested::Map);
+}
+
+RValue* DsList_MarkNested(CDS_List* list, int32_t position, DsNested kind)
+{
+    RValue* value = list->ValueAt(position);
+    if (!value) return nullptr;
+    value->kind |= kind == DsNested::Map ? KIND_MARK_NESTED_MAP : KIND_MARK_NESTED_LIST;
+    DsNested marked = DsNested_Kind(value);
+    if (marked != DsNested::None) DsNested_SetStamp(value, SerialOf(marked, value));
+    return value;
+}
+
+bool DsNested_MakeMarked(const RValue* value, int32_t id, DsNested kind, RValue* marked)
+{
+    uint32_t serial = 0;
+    if (kind == DsNested::Map) {
+        CDS_KeyMap* target = g_DsMapTable.Get(id);
+        if (!target) {
+            DsError_Report("Invalid map index for value");
+            return false;
+        }
+        serial = target->m_serial;
+    } else {
+        CDS_List* target = g_DsListTable.Get(id);
+        if (!target) {
+            DsError_Report("Invalid list index for value");
+            return false;
+        }
+        serial = target->m_serial;
+    }
+    *marked = *value;
+    // A new nested value is always a plain real; a replacing one keeps the
+    // low bits of its kind.
+    const uint32_t bit = kind == DsNested::Map ? KIND_MARK_NESTED_MAP : KIND_MARK_NESTED_LIST;
+    marked->kind = (marked->kind & 0x0FFFFFFFu) | bit;
+    DsNested_SetStamp(marked, serial);
+    return true;
 }
 
 namespace {

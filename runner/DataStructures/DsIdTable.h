@@ -82,3 +82,12 @@ CDS_Table** DataStructures_GetGridTable(int32_t* count);
 void DsError_Report(const char* message);
 // "Data structure with index does not exist."
 void DsError_BadId();
+
+// The structure under an id, else null after the bad-id report.
+template <typename T>
+T* DsIdTable_Find(const DsIdTable<T>& table, int32_t id)
+{
+    T* structure = table.Get(id);
+    if (!structure) DsError_BadId();
+    return structure;
+}

@@ -1,4 +1,4 @@
-#include "Code/Builtin_Groups.h"
+#include "Function/Function_Groups.h"
 
 // The legacy action builtins are registered here.
 void Action_Register() {}

@@ -1,6 +1,6 @@
-#include "Code/Builtin_Groups.h"
-#include "DataStructures/DsBuiltins.h"
 #include "DataStructures/DsGCRoots.h"
+#include "Function/Function_Data_Structures.h"
+#include "Function/Function_Groups.h"
 
 // The 130 builtins of the data-structure family, in table order. The
 // structures also become roots of the script-object collector.

@@ -1,6 +1,6 @@
 #include "Function/Function_File.h"
 
-#include "Code/Builtin_Groups.h"
+#include "Function/Function_Groups.h"
 #include "IO/File_Slots.h"
 
 // The file, text-file, byte-file, ini, zip and CSV builtins are registered here.

@@ -1,4 +1,4 @@
-#include "Code/Builtin_Groups.h"
+#include "Function/Function_Groups.h"
 
 // The display, window, drawing, colour, blend and text builtins are registered here.
 void Function_Graphics_Register() {}

@@ -1,4 +1,4 @@
-#include "Code/Builtin_Groups.h"
+#include "Function/Function_Groups.h"
 
 // The in-app purchase builtins are registered here.
 void Function_IAP_Register() {}

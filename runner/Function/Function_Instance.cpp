@@ -1,5 +1,5 @@
-#include "Code/Builtin_Groups.h"
 #include "Function/Function_Geometry.h"
+#include "Function/Function_Groups.h"
 #include "Function/Function_InstanceBuiltins.h"
 #include "Function/Function_Motion.h"
 #include "Function/Function_Room.h"

@@ -1,4 +1,4 @@
-#include "Code/Builtin_Groups.h"
+#include "Function/Function_Groups.h"
 
 // The interaction builtins are registered here.
 void Interaction_RegisterBuiltins() {}

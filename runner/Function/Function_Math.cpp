@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "Code/ArgReaders.h"
-#include "Code/Builtin_Groups.h"
 #include "Code/Builtin_Table.h"
 #include "Code/MathEpsilon.h"
 #include "Debug/Error_Report.h"
 #include "Function/Function_Array.h"
 #include "Function/Function_Geometry.h"
+#include "Function/Function_Groups.h"
 #include "Function/Function_String.h"
 #include "Function/Function_Types.h"
 #include "Host/Host_Clock.h"

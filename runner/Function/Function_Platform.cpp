@@ -1,4 +1,4 @@
-#include "Code/Builtin_Groups.h"
+#include "Function/Function_Groups.h"
 
 // The platform builtins are registered here.
 void Platform_RegisterBuiltins() {}

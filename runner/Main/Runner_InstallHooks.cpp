@@ -2,6 +2,7 @@
 // installs every one of them here, once, before anything runs. Tests and
 // benchmarks call it too, so they run the same wiring as the game.
 #include "Main/Runner.h"
+#include "Main/Runner_Hooks_Builtins.h"
 #include "Main/Runner_Hooks_Errors.h"
 #include "Main/Runner_Hooks_VM.h"
 
@@ -9,4 +10,5 @@ void Runner_InstallHooks()
 {
     Runner_InstallErrorHooks();
     Runner_InstallVMHooks();
+    Runner_InstallBuiltinHooks();
 }

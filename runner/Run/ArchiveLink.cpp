@@ -1,6 +1,5 @@
 #include "Run/ArchiveLink.h"
 
-#include "Code/Builtin_RegisterAll.h"
 #include "Code/Builtin_Table.h"
 #include "Code/Constants.h"
 #include "Run/Constants_Game.h"
@@ -54,7 +53,7 @@ void Link_RegisterBuiltins()
 {
     // A game change loads another archive into the same process: the
     // builtins are registered once.
-    if (Builtin_GetCount() == 0) Builtin_RegisterAll();
+    Builtin_EnsureRegistered();
 }
 
 bool Link_PrepareConstants()

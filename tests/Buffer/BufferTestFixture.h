@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Buffer/Buffer_Async.h"
-#include "Buffer/Buffer_BuiltinHandlers.h"
+#include "Function/Function_Buffer.h"
 #include "Buffer/Buffer_Table.h"
 #include "Debug/Error_LastMessage.h"
 #include "IO/AsyncRequest.h"

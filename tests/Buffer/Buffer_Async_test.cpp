@@ -1,9 +1,9 @@
 #include <cstring>
 
 #include "BufferTestFixture.h"
-#include "DataStructures/DsBuiltins.h"
 #include "DataStructures/DsEntryPoints.h"
 #include "Debug/Console.h"
+#include "Function/Function_Data_Structures.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "Code/CurrentBuiltin.h"
 #include "Code/Hash_String.h"
 #include "Debug/Error_LastMessage.h"
+#include "Main/Runner.h"
 #include "Script/Script_TableStub.h"
 
 namespace {
@@ -151,6 +152,32 @@ TEST_F(BuiltinTable, ReplaceChangesOnlyTheFirstRowOfTheName)
     Function_Replace("no_such_builtin", Other);
     EXPECT_EQ(Builtin_GetEntry(0)->handler, &Other);
     EXPECT_EQ(Builtin_GetEntry(1)->handler, &Sum);
+}
+
+int g_registrarRuns = 0;
+
+void RegisterOne()
+{
+    ++g_registrarRuns;
+    Builtin_Register("one", Other, 0, 0);
+}
+
+TEST_F(BuiltinTable, EnsureRegisteredFillsOnlyAnEmptyTable)
+{
+    g_registrarRuns = 0;
+    Builtin_SetRegistrar(RegisterOne);
+    Builtin_EnsureRegistered();
+    Builtin_EnsureRegistered();
+    EXPECT_EQ(g_registrarRuns, 1);
+    EXPECT_EQ(Builtin_GetCount(), 1);
+
+    // Without a registrar an empty table stays empty.
+    Code_Function_Free();
+    Builtin_SetRegistrar(nullptr);
+    Builtin_EnsureRegistered();
+    EXPECT_EQ(Builtin_GetCount(), 0);
+    EXPECT_EQ(g_registrarRuns, 1);
+    Runner_InstallHooks();
 }
 
 TEST_F(BuiltinTable, CallByIdCopiesArgumentsAndSetsTheCurrentBuiltin)

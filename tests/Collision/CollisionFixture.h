@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Code/Builtin_Groups.h"
 #include "Code/Builtin_Table.h"
+#include "Function/Function_Groups.h"
 #include "Object/Collision_Tree.h"
 #include "Object/ObjectFixture.h"
 #include "Option/GameOptions.h"

@@ -23,7 +23,7 @@ TEST_F(DsEntryPoints, ResultMapFromPairsKeepsTheFirstOfTwoKeys)
     EXPECT_EQ(DsMap_Get(id), nullptr);
 }
 
-TEST_F(DsEntryPoints, QueuesThroughTheHandlers)
+TEST_F(DsEntryPoints, QueuesKeepValuesAndPointersInOrder)
 {
     EXPECT_EQ(DsQueue_Size(-1), 0);
     EXPECT_EQ(Error_RuntimeMessageCount(), 0);
@@ -61,6 +61,29 @@ TEST_F(DsEntryPoints, TreeOfMapsAndListsGoesWithTheOuterMap)
     DsList_AddMapId(list, 0);
     EXPECT_EQ(Error_RuntimeMessageCount(), 1);
     EXPECT_EQ(LastError(), kBadId);
+}
+
+TEST_F(DsEntryPoints, BadIdsAreReportedAsTheBuiltinsReportThem)
+{
+    const int32_t none = 7;
+    DsQueue_Size(none);
+    DsQueue_Clear(none);
+    Value out(5);
+    DsQueue_Dequeue(none, &out.v);
+    EXPECT_TRUE(out.IsUndefined());
+    DsQueueEntry entries[] = {{1, nullptr}, {2, nullptr}};
+    DsQueue_EnqueueValues(none, entries, 2); // once for each value
+    DsMap_Clear(none);
+    DsMap_Destroy(none);
+    DsMap_AddInt(none, "a", 1);
+    DsMap_AddListId(none, "l", 0);
+    EXPECT_EQ(Error_RuntimeMessageCount(), 9);
+    EXPECT_EQ(LastError(), kBadId);
+
+    int32_t map = DsMap_CreateEmpty();
+    DsMap_AddListId(map, "l", none);
+    EXPECT_EQ(LastError(), "Invalid list index for value");
+    EXPECT_EQ(Num("ds_map_size", {map}), 0);
 }
 
 TEST_F(DsEntryPoints, UncheckedAddersIgnoreADeadIndex)

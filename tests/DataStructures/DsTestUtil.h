@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Code/Builtin_Groups.h"
 #include "Code/Builtin_Table.h"
 #include "DataStructures/DsIdTable.h"
 #include "DataStructures/DsPrecision.h"
@@ -17,6 +16,7 @@
 #include "Debug/Error_LastMessage.h"
 #include "DataStructures/DataStructures.h"
 #include "Platform/SharedString.h"
+#include "Function/Function_Groups.h"
 
 namespace dst {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "Code/Builtin_Groups.h"
 #include "Code/Builtin_Table.h"
 #include "Code/ValueArray.h"
 #include "Code/ValueTestUtil.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
 #include "Function/Function_Geometry.h"
+#include "Function/Function_Groups.h"
 
 class CBuiltinTest : public ::testing::Test {
 protected:

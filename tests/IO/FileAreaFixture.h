@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "Code/Builtin_Groups.h"
 #include "Code/Builtin_Table.h"
 #include "Code/ValueTestUtil.h"
 #include "Debug/Console.h"
 #include "Debug/Error_LastMessage.h"
+#include "Function/Function_Groups.h"
 #include "IO/File_Slots.h"
 #include "IO/Ini_Current.h"
 #include "IO/PathList.h"

@@ -8,11 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "Code/Builtin_RegisterAll.h"
 #include "Code/Builtin_Table.h"
 #include "Debug/Console.h"
 #include "Code/Variable_BuiltIn.h"
 #include "Variable/Variable_Registration.h"
+#include "Main/Builtin_RegisterAll.h"
 
 namespace {
 

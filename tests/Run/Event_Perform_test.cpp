@@ -1,7 +1,7 @@
 #include "Object/ObjectFixture.h"
 
-#include "Code/Builtin_Groups.h"
 #include "Code/Builtin_Table.h"
+#include "Function/Function_Groups.h"
 #include "Run/Run_Command.h"
 
 using archive::ObjectDesc;

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "Code/Builtin_Groups.h"
 #include "Code/Builtin_Table.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
 #include "Option/Switches.h"
+#include "Function/Function_Groups.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"

@@ -1,7 +1,7 @@
-#include "Code/Builtin_RegisterAll.h"
+#include "Main/Builtin_RegisterAll.h"
 
-#include "Code/Builtin_Groups.h"
 #include "Debug/Console.h"
+#include "Function/Function_Groups.h"
 
 // Builtin ids follow this order; compiled code resolves names, never fixed
 // numbers, so families may grow without breaking games.

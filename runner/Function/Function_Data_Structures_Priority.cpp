@@ -1,7 +1,7 @@
 // ds_priority_* builtins.
 #include "Code/Builtin_Table.h"
 #include "DataStructures/DS_Priority.h"
-#include "DataStructures/DsBuiltins.h"
+#include "Function/Function_Data_Structures.h"
 
 namespace {
 CDS_Priority* Get(const RValue* args, int index = 0)
@@ -9,14 +9,14 @@ CDS_Priority* Get(const RValue* args, int index = 0)
     return DsArg_Get(g_DsPriorityTable, args, index);
 }
 
-DS_BUILTIN(F_DsPriorityCreate)
+FUNCTION_BUILTIN(F_DsPriorityCreate)
 {
     int32_t id = g_DsPriorityTable.NewSlot();
     g_DsPriorityTable.entries[id] = new CDS_Priority();
     DsResult_Real(result, id);
 }
 
-DS_BUILTIN(F_DsPriorityDestroy)
+FUNCTION_BUILTIN(F_DsPriorityDestroy)
 {
     int32_t id = Arg_GetInt32(args, 0);
     CDS_Priority* p = g_DsPriorityTable.Get(id);
@@ -25,75 +25,75 @@ DS_BUILTIN(F_DsPriorityDestroy)
     delete p;
 }
 
-DS_BUILTIN(F_DsPriorityClear)
+FUNCTION_BUILTIN(F_DsPriorityClear)
 {
     if (CDS_Priority* p = Get(args)) p->Clear();
 }
 
-DS_BUILTIN(F_DsPriorityCopy)
+FUNCTION_BUILTIN(F_DsPriorityCopy)
 {
     CDS_Priority* p = Get(args);
     if (!p) return;
     if (CDS_Priority* source = Get(args, 1)) p->Copy(source);
 }
 
-DS_BUILTIN(F_DsPrioritySize)
+FUNCTION_BUILTIN(F_DsPrioritySize)
 {
     if (CDS_Priority* p = Get(args)) DsResult_Real(result, p->Size());
 }
 
-DS_BUILTIN(F_DsPriorityEmpty)
+FUNCTION_BUILTIN(F_DsPriorityEmpty)
 {
     if (CDS_Priority* p = Get(args)) DsResult_Real(result, p->Empty() ? 1.0 : 0.0);
 }
 
-DS_BUILTIN(F_DsPriorityAdd)
+FUNCTION_BUILTIN(F_DsPriorityAdd)
 {
     if (CDS_Priority* p = Get(args)) p->Add(&args[1], &args[2]);
 }
 
-DS_BUILTIN(F_DsPriorityChangePriority)
+FUNCTION_BUILTIN(F_DsPriorityChangePriority)
 {
     if (CDS_Priority* p = Get(args)) p->ChangePriority(&args[1], &args[2]);
 }
 
-DS_BUILTIN(F_DsPriorityFindPriority)
+FUNCTION_BUILTIN(F_DsPriorityFindPriority)
 {
     CDS_Priority* p = Get(args);
     if (!p) return;
     if (RValue* v = p->FindPriority(&args[1])) DsResult_Copy(result, v, false);
 }
 
-DS_BUILTIN(F_DsPriorityDeleteValue)
+FUNCTION_BUILTIN(F_DsPriorityDeleteValue)
 {
     if (CDS_Priority* p = Get(args)) p->DeleteValue(&args[1]);
 }
 
-DS_BUILTIN(F_DsPriorityDeleteMin)
+FUNCTION_BUILTIN(F_DsPriorityDeleteMin)
 {
     if (CDS_Priority* p = Get(args)) p->DeleteMin(result);
 }
 
-DS_BUILTIN(F_DsPriorityFindMin)
+FUNCTION_BUILTIN(F_DsPriorityFindMin)
 {
     CDS_Priority* p = Get(args);
     if (!p) return;
     if (RValue* v = p->FindMin()) DsResult_Copy(result, v, false);
 }
 
-DS_BUILTIN(F_DsPriorityDeleteMax)
+FUNCTION_BUILTIN(F_DsPriorityDeleteMax)
 {
     if (CDS_Priority* p = Get(args)) p->DeleteMax(result);
 }
 
-DS_BUILTIN(F_DsPriorityFindMax)
+FUNCTION_BUILTIN(F_DsPriorityFindMax)
 {
     CDS_Priority* p = Get(args);
     if (!p) return;
     if (RValue* v = p->FindMax()) DsResult_Copy(result, v, false);
 }
 
-DS_BUILTIN(F_DsPriorityWrite)
+FUNCTION_BUILTIN(F_DsPriorityWrite)
 {
     CDS_Priority* p = Get(args);
     if (!p) return;
@@ -102,7 +102,7 @@ DS_BUILTIN(F_DsPriorityWrite)
     DsResult_TakeText(result, text);
 }
 
-DS_BUILTIN(F_DsPriorityRead)
+FUNCTION_BUILTIN(F_DsPriorityRead)
 {
     const char* text = Arg_GetString(args, 1);
     // Unlike the other readers, the flag is read as a bool (true above 0.5).

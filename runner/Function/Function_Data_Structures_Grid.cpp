@@ -2,17 +2,10 @@
 // an argument of the wrong kind reports first.
 #include "Code/Builtin_Table.h"
 #include "DataStructures/DS_Table.h"
-#include "DataStructures/DsBuiltins.h"
 #include "DataStructures/DsGrid.h"
 #include "Debug/Console.h"
 #include "Debug/Error_Runtime.h"
-
-int32_t DsGrid_New(int32_t width, int32_t height)
-{
-    int32_t id = g_DsGridTable.NewSlot();
-    g_DsGridTable.entries[id] = new CDS_Table(width, height);
-    return id;
-}
+#include "Function/Function_Data_Structures.h"
 
 namespace {
 CDS_Table* Get(int32_t id)
@@ -39,12 +32,12 @@ void OutOfBounds(int32_t id, int32_t x, int32_t y, const CDS_Table* grid)
                            grid->m_width, grid->m_height);
 }
 
-DS_BUILTIN(F_DsGridCreate)
+FUNCTION_BUILTIN(F_DsGridCreate)
 {
     DsResult_Real(result, DsGrid_New(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1)));
 }
 
-DS_BUILTIN(F_DsGridDestroy)
+FUNCTION_BUILTIN(F_DsGridDestroy)
 {
     int32_t id = Arg_GetInt32(args, 0);
     CDS_Table* grid = Get(id);
@@ -54,14 +47,14 @@ DS_BUILTIN(F_DsGridDestroy)
     delete grid;
 }
 
-DS_BUILTIN(F_DsGridCopy)
+FUNCTION_BUILTIN(F_DsGridCopy)
 {
     CDS_Table* grid = Get(Arg_GetInt32(args, 0));
     if (!grid) return;
     if (CDS_Table* source = Get(Arg_GetInt32(args, 1))) grid->Copy(source);
 }
 
-DS_BUILTIN(F_DsGridResize)
+FUNCTION_BUILTIN(F_DsGridResize)
 {
     int32_t id = Arg_GetInt32(args, 0);
     int32_t width = Arg_GetInt32(args, 1);
@@ -75,24 +68,24 @@ DS_BUILTIN(F_DsGridResize)
     grid->Resize(width, height);
 }
 
-DS_BUILTIN(F_DsGridWidth)
+FUNCTION_BUILTIN(F_DsGridWidth)
 {
     DsResult_Real(result, 0.0);
     if (CDS_Table* grid = Get(Arg_GetInt32(args, 0))) DsResult_Real(result, grid->m_width);
 }
 
-DS_BUILTIN(F_DsGridHeight)
+FUNCTION_BUILTIN(F_DsGridHeight)
 {
     DsResult_Real(result, 0.0);
     if (CDS_Table* grid = Get(Arg_GetInt32(args, 0))) DsResult_Real(result, grid->m_height);
 }
 
-DS_BUILTIN(F_DsGridClear)
+FUNCTION_BUILTIN(F_DsGridClear)
 {
     if (CDS_Table* grid = Get(Arg_GetInt32(args, 0))) grid->Clear(&args[1]);
 }
 
-DS_BUILTIN(F_DsGridSetPre)
+FUNCTION_BUILTIN(F_DsGridSetPre)
 {
     int32_t id = Arg_GetInt32(args, 0), x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
     CDS_Table* grid = Get(id);
@@ -102,7 +95,7 @@ DS_BUILTIN(F_DsGridSetPre)
     DsResult_Copy(result, &args[3], false);
 }
 
-DS_BUILTIN(F_DsGridSetPost)
+FUNCTION_BUILTIN(F_DsGridSetPost)
 {
     int32_t id = Arg_GetInt32(args, 0), x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
     CDS_Table* grid = Get(id);
@@ -118,8 +111,8 @@ void CellOp(RValue* args, int32_t operation)
     if (CDS_Table* grid = Get(id)) grid->CellOp(id, operation, x, y, &args[3]);
 }
 
-DS_BUILTIN(F_DsGridAdd) { CellOp(args, DS_GRID_ADD); }
-DS_BUILTIN(F_DsGridMultiply) { CellOp(args, DS_GRID_MULTIPLY); }
+FUNCTION_BUILTIN(F_DsGridAdd) { CellOp(args, DS_GRID_ADD); }
+FUNCTION_BUILTIN(F_DsGridMultiply) { CellOp(args, DS_GRID_MULTIPLY); }
 
 void RegionOp(RValue* args, int32_t operation)
 {
@@ -128,9 +121,9 @@ void RegionOp(RValue* args, int32_t operation)
     if (CDS_Table* grid = Get(id)) grid->RegionOp(operation, rect, &args[5]);
 }
 
-DS_BUILTIN(F_DsGridSetRegion) { RegionOp(args, DS_GRID_SET); }
-DS_BUILTIN(F_DsGridAddRegion) { RegionOp(args, DS_GRID_ADD); }
-DS_BUILTIN(F_DsGridMultiplyRegion) { RegionOp(args, DS_GRID_MULTIPLY); }
+FUNCTION_BUILTIN(F_DsGridSetRegion) { RegionOp(args, DS_GRID_SET); }
+FUNCTION_BUILTIN(F_DsGridAddRegion) { RegionOp(args, DS_GRID_ADD); }
+FUNCTION_BUILTIN(F_DsGridMultiplyRegion) { RegionOp(args, DS_GRID_MULTIPLY); }
 
 void DiskOp(RValue* args, int32_t operation)
 {
@@ -139,9 +132,9 @@ void DiskOp(RValue* args, int32_t operation)
     if (CDS_Table* grid = Get(id)) grid->DiskOp(operation, disk, &args[4]);
 }
 
-DS_BUILTIN(F_DsGridSetDisk) { DiskOp(args, DS_GRID_SET); }
-DS_BUILTIN(F_DsGridAddDisk) { DiskOp(args, DS_GRID_ADD); }
-DS_BUILTIN(F_DsGridMultiplyDisk) { DiskOp(args, DS_GRID_MULTIPLY); }
+FUNCTION_BUILTIN(F_DsGridSetDisk) { DiskOp(args, DS_GRID_SET); }
+FUNCTION_BUILTIN(F_DsGridAddDisk) { DiskOp(args, DS_GRID_ADD); }
+FUNCTION_BUILTIN(F_DsGridMultiplyDisk) { DiskOp(args, DS_GRID_MULTIPLY); }
 
 void GridRegionOp(RValue* args, int32_t operation)
 {
@@ -153,9 +146,9 @@ void GridRegionOp(RValue* args, int32_t operation)
     if (CDS_Table* source = Get(sourceId)) grid->GridRegionOp(operation, source, rect, x, y);
 }
 
-DS_BUILTIN(F_DsGridSetGridRegion) { GridRegionOp(args, DS_GRID_SET); }
-DS_BUILTIN(F_DsGridAddGridRegion) { GridRegionOp(args, DS_GRID_ADD); }
-DS_BUILTIN(F_DsGridMultiplyGridRegion) { GridRegionOp(args, DS_GRID_MULTIPLY); }
+FUNCTION_BUILTIN(F_DsGridSetGridRegion) { GridRegionOp(args, DS_GRID_SET); }
+FUNCTION_BUILTIN(F_DsGridAddGridRegion) { GridRegionOp(args, DS_GRID_ADD); }
+FUNCTION_BUILTIN(F_DsGridMultiplyGridRegion) { GridRegionOp(args, DS_GRID_MULTIPLY); }
 
 template <typename Op>
 void RectQuery(RValue* result, RValue* args, Op op)
@@ -173,35 +166,35 @@ void DiskQuery(RValue* result, RValue* args, Op op)
     if (CDS_Table* grid = Get(id)) op(grid, result, disk);
 }
 
-DS_BUILTIN(F_DsGridGetSum)
+FUNCTION_BUILTIN(F_DsGridGetSum)
 {
     RectQuery(result, args, [](CDS_Table* g, RValue* out, DsRect r) { g->GetSum(out, r); });
 }
-DS_BUILTIN(F_DsGridGetMax)
+FUNCTION_BUILTIN(F_DsGridGetMax)
 {
     RectQuery(result, args, [](CDS_Table* g, RValue* out, DsRect r) { g->GetMax(out, r); });
 }
-DS_BUILTIN(F_DsGridGetMin)
+FUNCTION_BUILTIN(F_DsGridGetMin)
 {
     RectQuery(result, args, [](CDS_Table* g, RValue* out, DsRect r) { g->GetMin(out, r); });
 }
-DS_BUILTIN(F_DsGridGetMean)
+FUNCTION_BUILTIN(F_DsGridGetMean)
 {
     RectQuery(result, args, [](CDS_Table* g, RValue* out, DsRect r) { g->GetMean(out, r); });
 }
-DS_BUILTIN(F_DsGridGetDiskSum)
+FUNCTION_BUILTIN(F_DsGridGetDiskSum)
 {
     DiskQuery(result, args, [](CDS_Table* g, RValue* out, DsDisk d) { g->GetDiskSum(out, d); });
 }
-DS_BUILTIN(F_DsGridGetDiskMax)
+FUNCTION_BUILTIN(F_DsGridGetDiskMax)
 {
     DiskQuery(result, args, [](CDS_Table* g, RValue* out, DsDisk d) { g->GetDiskMax(out, d); });
 }
-DS_BUILTIN(F_DsGridGetDiskMin)
+FUNCTION_BUILTIN(F_DsGridGetDiskMin)
 {
     DiskQuery(result, args, [](CDS_Table* g, RValue* out, DsDisk d) { g->GetDiskMin(out, d); });
 }
-DS_BUILTIN(F_DsGridGetDiskMean)
+FUNCTION_BUILTIN(F_DsGridGetDiskMean)
 {
     DiskQuery(result, args, [](CDS_Table* g, RValue* out, DsDisk d) { g->GetDiskMean(out, d); });
 }
@@ -217,19 +210,19 @@ void ValueDisk(RValue* result, RValue* args, int which)
               [&](CDS_Table* g, RValue* out, DsDisk d) { g->ValueDiskSearch(out, d, &args[4], which); });
 }
 
-DS_BUILTIN(F_DsGridValueExists) { ValueRect(result, args, 0); }
-DS_BUILTIN(F_DsGridValueX) { ValueRect(result, args, 1); }
-DS_BUILTIN(F_DsGridValueY) { ValueRect(result, args, 2); }
-DS_BUILTIN(F_DsGridValueDiskExists) { ValueDisk(result, args, 0); }
-DS_BUILTIN(F_DsGridValueDiskX) { ValueDisk(result, args, 1); }
-DS_BUILTIN(F_DsGridValueDiskY) { ValueDisk(result, args, 2); }
+FUNCTION_BUILTIN(F_DsGridValueExists) { ValueRect(result, args, 0); }
+FUNCTION_BUILTIN(F_DsGridValueX) { ValueRect(result, args, 1); }
+FUNCTION_BUILTIN(F_DsGridValueY) { ValueRect(result, args, 2); }
+FUNCTION_BUILTIN(F_DsGridValueDiskExists) { ValueDisk(result, args, 0); }
+FUNCTION_BUILTIN(F_DsGridValueDiskX) { ValueDisk(result, args, 1); }
+FUNCTION_BUILTIN(F_DsGridValueDiskY) { ValueDisk(result, args, 2); }
 
-DS_BUILTIN(F_DsGridShuffle)
+FUNCTION_BUILTIN(F_DsGridShuffle)
 {
     if (CDS_Table* grid = Get(Arg_GetInt32(args, 0))) grid->Shuffle();
 }
 
-DS_BUILTIN(F_DsGridWrite)
+FUNCTION_BUILTIN(F_DsGridWrite)
 {
     CDS_Table* grid = Get(Arg_GetInt32(args, 0));
     if (!grid) return;
@@ -238,7 +231,7 @@ DS_BUILTIN(F_DsGridWrite)
     DsResult_TakeText(result, text);
 }
 
-DS_BUILTIN(F_DsGridRead)
+FUNCTION_BUILTIN(F_DsGridRead)
 {
     int32_t id = Arg_GetInt32(args, 0);
     const char* text = Arg_GetString(args, 1);
@@ -247,15 +240,14 @@ DS_BUILTIN(F_DsGridRead)
     if (grid && text) grid->ReadText(text, legacy);
 }
 
-DS_BUILTIN(F_DsGridSort)
+FUNCTION_BUILTIN(F_DsGridSort)
 {
     int32_t id = Arg_GetInt32(args, 0), column = Arg_GetInt32(args, 1);
     bool ascending = Arg_GetBool(args, 2);
     if (CDS_Table* grid = Get(id)) grid->Sort(column, ascending ? 1 : -1);
 }
-} // namespace
 
-DS_BUILTIN(F_DsGridSet)
+FUNCTION_BUILTIN(F_DsGridSet)
 {
     int32_t id = Arg_GetInt32(args, 0), x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
     CDS_Table* grid = Get(id);
@@ -264,7 +256,7 @@ DS_BUILTIN(F_DsGridSet)
     grid->SetCell(x, y, &args[3]);
 }
 
-DS_BUILTIN(F_DsGridGet)
+FUNCTION_BUILTIN(F_DsGridGet)
 {
     int32_t id = Arg_GetInt32(args, 0), x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
     CDS_Table* grid = Get(id);
@@ -280,21 +272,22 @@ DS_BUILTIN(F_DsGridGet)
 
 // Release mode skips the messages, not the bounds: a bad id or cell is
 // ignored silently rather than touching memory outside the grid.
-DS_BUILTIN(F_DsGridSetUnchecked)
+FUNCTION_BUILTIN(F_DsGridSetUnchecked)
 {
     CDS_Table* grid = g_DsGridTable.Get(Arg_GetInt32(args, 0));
     int32_t x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
     if (grid && grid->Inside(x, y)) grid->SetCell(x, y, &args[3]);
 }
 
-DS_BUILTIN(F_DsGridGetUnchecked)
+FUNCTION_BUILTIN(F_DsGridGetUnchecked)
 {
     CDS_Table* grid = g_DsGridTable.Get(Arg_GetInt32(args, 0));
     int32_t x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
     if (grid && grid->Inside(x, y)) DsResult_Copy(result, grid->Cell(x, y), false);
 }
+} // namespace
 
-void DataStructures_SetGridChecks(bool checked)
+void DsBuiltins_SetGridChecks(bool checked)
 {
     Function_Replace("ds_grid_set", checked ? F_DsGridSet : F_DsGridSetUnchecked);
     Function_Replace("ds_grid_get", checked ? F_DsGridGet : F_DsGridGetUnchecked);

@@ -1,4 +1,4 @@
-#include "Code/Builtin_Groups.h"
+#include "Function/Function_Groups.h"
 
 // The gamepad builtins are registered here.
 void Gamepad_RegisterBuiltins() {}

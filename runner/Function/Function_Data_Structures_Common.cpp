@@ -6,8 +6,8 @@
 #include "DataStructures/DS_Queue.h"
 #include "DataStructures/DS_Stack.h"
 #include "DataStructures/DS_Table.h"
-#include "DataStructures/DsBuiltins.h"
 #include "DataStructures/DsPrecision.h"
+#include "Function/Function_Data_Structures.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/SharedString.h"
 
@@ -30,12 +30,12 @@ bool DsArg_LegacyFlag(int32_t argc, const RValue* args)
 }
 
 namespace {
-DS_BUILTIN(F_DsSetPrecision)
+FUNCTION_BUILTIN(F_DsSetPrecision)
 {
     DsPrecision_Set(Arg_GetReal(args, 0));
 }
 
-DS_BUILTIN(F_DsExists)
+FUNCTION_BUILTIN(F_DsExists)
 {
     DsScopedLock lock;
     DsResult_Real(result, 1.0);

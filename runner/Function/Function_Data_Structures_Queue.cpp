@@ -1,26 +1,26 @@
 // ds_queue_* builtins.
 #include "Code/Builtin_Table.h"
 #include "DataStructures/DS_Queue.h"
-#include "DataStructures/DsBuiltins.h"
+#include "DataStructures/DsEntryPoints.h"
+#include "Function/Function_Data_Structures.h"
 
-DS_BUILTIN(F_DsQueueCreate)
+namespace {
+FUNCTION_BUILTIN(F_DsQueueCreate)
 {
-    int32_t id = g_DsQueueTable.NewSlot();
-    g_DsQueueTable.entries[id] = new CDS_Queue();
-    DsResult_Real(result, id);
+    DsResult_Real(result, DsQueue_Create());
 }
 
-DS_BUILTIN(F_DsQueueClear)
+FUNCTION_BUILTIN(F_DsQueueClear)
 {
     if (CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0)) q->Clear();
 }
 
-DS_BUILTIN(F_DsQueueSize)
+FUNCTION_BUILTIN(F_DsQueueSize)
 {
     if (CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0)) DsResult_Real(result, q->Size());
 }
 
-DS_BUILTIN(F_DsQueueEnqueue)
+FUNCTION_BUILTIN(F_DsQueueEnqueue)
 {
     if (argc < 2) return;
     CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0);
@@ -28,15 +28,14 @@ DS_BUILTIN(F_DsQueueEnqueue)
     for (int32_t i = 1; i < argc; ++i) q->Enqueue(&args[i]);
 }
 
-DS_BUILTIN(F_DsQueueDequeue)
+FUNCTION_BUILTIN(F_DsQueueDequeue)
 {
     CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0);
     if (!q) return;
     if (RValue* v = q->Dequeue()) DsResult_Copy(result, v, false);
 }
 
-namespace {
-DS_BUILTIN(F_DsQueueDestroy)
+FUNCTION_BUILTIN(F_DsQueueDestroy)
 {
     int32_t id = Arg_GetInt32(args, 0);
     CDS_Queue* q = g_DsQueueTable.Get(id);
@@ -45,33 +44,33 @@ DS_BUILTIN(F_DsQueueDestroy)
     delete q;
 }
 
-DS_BUILTIN(F_DsQueueCopy)
+FUNCTION_BUILTIN(F_DsQueueCopy)
 {
     CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0);
     if (!q) return;
     if (CDS_Queue* source = DsArg_Get(g_DsQueueTable, args, 1)) q->Copy(source);
 }
 
-DS_BUILTIN(F_DsQueueEmpty)
+FUNCTION_BUILTIN(F_DsQueueEmpty)
 {
     if (CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0)) DsResult_Real(result, q->Empty() ? 1.0 : 0.0);
 }
 
-DS_BUILTIN(F_DsQueueHead)
+FUNCTION_BUILTIN(F_DsQueueHead)
 {
     CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0);
     if (!q) return;
     if (RValue* v = q->Head()) DsResult_Copy(result, v, false);
 }
 
-DS_BUILTIN(F_DsQueueTail)
+FUNCTION_BUILTIN(F_DsQueueTail)
 {
     CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0);
     if (!q) return;
     if (RValue* v = q->Tail()) DsResult_Copy(result, v, false);
 }
 
-DS_BUILTIN(F_DsQueueWrite)
+FUNCTION_BUILTIN(F_DsQueueWrite)
 {
     CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0);
     if (!q) return;
@@ -80,7 +79,7 @@ DS_BUILTIN(F_DsQueueWrite)
     DsResult_TakeText(result, text);
 }
 
-DS_BUILTIN(F_DsQueueRead)
+FUNCTION_BUILTIN(F_DsQueueRead)
 {
     const char* text = Arg_GetString(args, 1);
     bool legacy = DsArg_LegacyFlag(argc, args);

@@ -2,44 +2,33 @@
 #include "Code/Builtin_Table.h"
 #include "Code/ValueConvert.h"
 #include "DataStructures/DS_KeyMap.h"
-#include "DataStructures/DS_List.h"
-#include "DataStructures/DsBuiltins.h"
-#include "DataStructures/DsPrecision.h"
+#include "DataStructures/DsEntryPoints.h"
+#include "Function/Function_Data_Structures.h"
 
-DS_BUILTIN(F_DsMapCreate)
+namespace {
+FUNCTION_BUILTIN(F_DsMapCreate)
 {
-    DsScopedLock lock;
-    int32_t id = DsMap_NewSlot();
-    g_DsMapTable.entries[id] = argc == 1 ? new CDS_KeyMap(Arg_GetInt32(args, 0)) : new CDS_KeyMap();
-    DsResult_Real(result, id);
+    DsResult_Real(result, argc == 1 ? DsMap_CreateSized(Arg_GetInt32(args, 0)) : DsMap_CreateEmpty());
 }
 
-DS_BUILTIN(F_DsMapDestroy)
+FUNCTION_BUILTIN(F_DsMapDestroy)
 {
-    DsScopedLock lock;
-    int32_t id = Arg_GetInt32(args, 0);
-    if (!g_DsMapTable.InRange(id)) return DsError_BadId();
-    CDS_KeyMap* map = g_DsMapTable.entries[id];
-    if (!map) return;
-    g_DsMapTable.entries[id] = nullptr;
-    delete map;
+    DsMap_Destroy(Arg_GetInt32(args, 0));
 }
 
-DS_BUILTIN(F_DsMapClear)
+FUNCTION_BUILTIN(F_DsMapClear)
 {
-    DsScopedLock lock;
-    if (CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0)) m->Clear();
+    DsMap_Clear(Arg_GetInt32(args, 0));
 }
 
-DS_BUILTIN(F_DsMapAdd)
+FUNCTION_BUILTIN(F_DsMapAdd)
 {
-    DsScopedLock lock;
     DsResult_Real(result, 0.0);
-    CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0);
-    if (m && m->Add(&args[1], &args[2])) DsResult_Real(result, 1.0);
+    if (DsMap_Add(Arg_GetInt32(args, 0), &args[1], &args[2])) DsResult_Real(result, 1.0);
 }
+} // namespace
 
-DS_BUILTIN(F_DsMapFindValue)
+FUNCTION_BUILTIN(F_DsMapFindValue)
 {
     DsScopedLock lock;
     CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0);
@@ -62,30 +51,7 @@ bool MakeNested(RValue* args, bool replace, bool map, RValue* marked)
         if (args[2].kind != 0) id = -1;
         else id = Real_TruncToInt32(args[2].val);
     }
-    uint32_t serial = 0;
-    if (map) {
-        CDS_KeyMap* target = g_DsMapTable.Get(id);
-        if (!target) {
-            DsError_Report("Invalid map index for value");
-            return false;
-        }
-        serial = target->m_serial;
-    } else {
-        CDS_List* target = g_DsListTable.Get(id);
-        if (!target) {
-            DsError_Report("Invalid list index for value");
-            return false;
-        }
-        serial = target->m_serial;
-    }
-    *marked = args[2];
-    uint32_t bit = map ? KIND_MARK_NESTED_MAP : KIND_MARK_NESTED_LIST;
-    if (replace)
-        marked->kind = (marked->kind & 0x0FFFFFFFu) | bit;
-    else
-        marked->kind = bit;
-    DsNested_SetStamp(marked, serial);
-    return true;
+    return DsNested_MakeMarked(&args[2], id, map ? DsNested::Map : DsNested::List, marked);
 }
 
 void AddNested(RValue* result, RValue* args, bool replace, bool map)
@@ -99,30 +65,28 @@ void AddNested(RValue* result, RValue* args, bool replace, bool map)
     bool ok = replace ? m->Replace(&args[1], &marked) : m->Add(&args[1], &marked);
     if (ok) DsResult_Real(result, 1.0);
 }
-} // namespace
 
-DS_BUILTIN(F_DsMapAddList)
+FUNCTION_BUILTIN(F_DsMapAddList)
 {
     AddNested(result, args, false, false);
 }
 
-namespace {
-DS_BUILTIN(F_DsMapAddMap)
+FUNCTION_BUILTIN(F_DsMapAddMap)
 {
     AddNested(result, args, false, true);
 }
 
-DS_BUILTIN(F_DsMapReplaceList)
+FUNCTION_BUILTIN(F_DsMapReplaceList)
 {
     AddNested(result, args, true, false);
 }
 
-DS_BUILTIN(F_DsMapReplaceMap)
+FUNCTION_BUILTIN(F_DsMapReplaceMap)
 {
     AddNested(result, args, true, true);
 }
 
-DS_BUILTIN(F_DsMapCopy)
+FUNCTION_BUILTIN(F_DsMapCopy)
 {
     DsScopedLock lock;
     CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0);
@@ -130,38 +94,38 @@ DS_BUILTIN(F_DsMapCopy)
     if (CDS_KeyMap* source = DsArg_Get(g_DsMapTable, args, 1)) m->Copy(source);
 }
 
-DS_BUILTIN(F_DsMapSize)
+FUNCTION_BUILTIN(F_DsMapSize)
 {
     DsScopedLock lock;
     if (CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0)) DsResult_Real(result, m->Size());
 }
 
-DS_BUILTIN(F_DsMapEmpty)
+FUNCTION_BUILTIN(F_DsMapEmpty)
 {
     DsScopedLock lock;
     if (CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0)) DsResult_Real(result, m->Empty() ? 1.0 : 0.0);
 }
 
-DS_BUILTIN(F_DsMapSet)
+FUNCTION_BUILTIN(F_DsMapSet)
 {
     DsScopedLock lock;
     if (CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0)) m->Set(&args[1], &args[2], nullptr);
 }
 
-DS_BUILTIN(F_DsMapSetPre)
+FUNCTION_BUILTIN(F_DsMapSetPre)
 {
     DsScopedLock lock;
     DsResult_Copy(result, &args[2], false);
     if (CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0)) m->Set(&args[1], &args[2], nullptr);
 }
 
-DS_BUILTIN(F_DsMapSetPost)
+FUNCTION_BUILTIN(F_DsMapSetPost)
 {
     DsScopedLock lock;
     if (CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0)) m->Set(&args[1], &args[2], result);
 }
 
-DS_BUILTIN(F_DsMapReplace)
+FUNCTION_BUILTIN(F_DsMapReplace)
 {
     DsScopedLock lock;
     DsResult_Real(result, 0.0);
@@ -169,13 +133,13 @@ DS_BUILTIN(F_DsMapReplace)
     if (m && m->Replace(&args[1], &args[2])) DsResult_Real(result, 1.0);
 }
 
-DS_BUILTIN(F_DsMapDelete)
+FUNCTION_BUILTIN(F_DsMapDelete)
 {
     DsScopedLock lock;
     if (CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0)) m->Delete(&args[1]);
 }
 
-DS_BUILTIN(F_DsMapExists)
+FUNCTION_BUILTIN(F_DsMapExists)
 {
     DsScopedLock lock;
     if (CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0)) DsResult_Real(result, m->Exists(&args[1]) ? 1.0 : 0.0);
@@ -186,31 +150,31 @@ void KeyResult(RValue* result, KeyMapEntry* entry)
     if (entry) DsResult_Copy(result, &entry->key, true);
 }
 
-DS_BUILTIN(F_DsMapFindPrevious)
+FUNCTION_BUILTIN(F_DsMapFindPrevious)
 {
     DsScopedLock lock;
     if (CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0)) KeyResult(result, m->FindPrevious(&args[1]));
 }
 
-DS_BUILTIN(F_DsMapFindNext)
+FUNCTION_BUILTIN(F_DsMapFindNext)
 {
     DsScopedLock lock;
     if (CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0)) KeyResult(result, m->FindNext(&args[1]));
 }
 
-DS_BUILTIN(F_DsMapFindFirst)
+FUNCTION_BUILTIN(F_DsMapFindFirst)
 {
     DsScopedLock lock;
     if (CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0)) KeyResult(result, m->FindFirst());
 }
 
-DS_BUILTIN(F_DsMapFindLast)
+FUNCTION_BUILTIN(F_DsMapFindLast)
 {
     DsScopedLock lock;
     if (CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0)) KeyResult(result, m->FindLast());
 }
 
-DS_BUILTIN(F_DsMapWrite)
+FUNCTION_BUILTIN(F_DsMapWrite)
 {
     DsScopedLock lock;
     CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0);
@@ -220,7 +184,7 @@ DS_BUILTIN(F_DsMapWrite)
     DsResult_TakeText(result, text);
 }
 
-DS_BUILTIN(F_DsMapRead)
+FUNCTION_BUILTIN(F_DsMapRead)
 {
     DsScopedLock lock;
     CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0);

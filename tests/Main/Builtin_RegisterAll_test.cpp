@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "Code/Builtin_RegisterAll.h"
 #include "Code/Builtin_Table.h"
 #include "Debug/Console.h"
+#include "Main/Builtin_RegisterAll.h"
 
 TEST(BuiltinRegisterAll, AnnouncesEveryGroupInOrderOnTheQuietConsole)
 {

@@ -1,4 +1,4 @@
-#include "Code/Builtin_Groups.h"
+#include "Function/Function_Groups.h"
 
 // The layer, tile and tilemap builtins are registered here.
 void Layer_RegisterBuiltins() {}

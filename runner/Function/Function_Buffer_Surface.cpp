@@ -2,7 +2,7 @@
 // data out of vertex buffers. This runner has no surface table and no vertex
 // buffers yet, so every surface or vertex-buffer id names nothing and the
 // builtins end with their "does not exist" messages.
-#include "Buffer/Buffer_BuiltinHandlers.h"
+#include "Function/Function_Buffer.h"
 #include "Buffer/Buffer_Report.h"
 #include "Buffer/Buffer_Table.h"
 #include "Code/ArgReaders.h"
@@ -21,7 +21,7 @@ bool VertexBufferExists(int)
 
 } // namespace
 
-BUFFER_BUILTIN(F_BufferGetSurface)
+FUNCTION_BUILTIN(F_BufferGetSurface)
 {
     if (!Buffer_Get(Arg_GetInt32(args, 0))) {
         Buffer_Report("Error in buffer_get_surface(): Illegal Buffer Index");
@@ -31,7 +31,7 @@ BUFFER_BUILTIN(F_BufferGetSurface)
         Buffer_Report("Error in buffer_get_surface(): surface does not exist");
 }
 
-BUFFER_BUILTIN(F_BufferSetSurface)
+FUNCTION_BUILTIN(F_BufferSetSurface)
 {
     if (!Buffer_Get(Arg_GetInt32(args, 0))) {
         Buffer_Report("Error in buffer_set_surface(): Illegal Buffer Index");
@@ -41,21 +41,21 @@ BUFFER_BUILTIN(F_BufferSetSurface)
         Buffer_Report("Error in buffer_set_surface(): surface does not exist");
 }
 
-BUFFER_BUILTIN(F_BufferCreateFromVertexBuffer)
+FUNCTION_BUILTIN(F_BufferCreateFromVertexBuffer)
 {
     RValue_SetReal(result, -1.0);
     if (!VertexBufferExists(Arg_GetInt32(args, 0)))
         Buffer_Report("buffer_create_from_vertex_buffer: Specified vertex buffer doesn't exist.");
 }
 
-BUFFER_BUILTIN(F_BufferCreateFromVertexBufferExt)
+FUNCTION_BUILTIN(F_BufferCreateFromVertexBufferExt)
 {
     RValue_SetReal(result, -1.0);
     if (!VertexBufferExists(Arg_GetInt32(args, 0)))
         Buffer_Report("buffer_create_from_vertex_buffer_ext: Specified vertex buffer doesn't exist.");
 }
 
-BUFFER_BUILTIN(F_BufferCopyFromVertexBuffer)
+FUNCTION_BUILTIN(F_BufferCopyFromVertexBuffer)
 {
     if (!VertexBufferExists(Arg_GetInt32(args, 0)))
         Buffer_Report("buffer_copy_from_vertex_buffer: Illegal Vertex Buffer Index");

@@ -1,5 +1,5 @@
 // Buffer builtins of digests and Base64 text.
-#include "Buffer/Buffer_BuiltinHandlers.h"
+#include "Function/Function_Buffer.h"
 #include "Buffer/Buffer_Report.h"
 #include "Buffer/Buffer_Standard.h"
 #include "Buffer/Buffer_Table.h"
@@ -16,25 +16,25 @@ IBuffer* BufferArg(const RValue* args, int index)
 
 } // namespace
 
-BUFFER_BUILTIN(F_BufferMd5)
+FUNCTION_BUILTIN(F_BufferMd5)
 {
     IBuffer* buffer = BufferArg(args, 0);
     if (buffer) buffer->Md5(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
-BUFFER_BUILTIN(F_BufferSha1)
+FUNCTION_BUILTIN(F_BufferSha1)
 {
     IBuffer* buffer = BufferArg(args, 0);
     if (buffer) buffer->Sha1(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
-BUFFER_BUILTIN(F_BufferBase64Encode)
+FUNCTION_BUILTIN(F_BufferBase64Encode)
 {
     IBuffer* buffer = BufferArg(args, 0);
     if (buffer) buffer->Base64Encode(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
-BUFFER_BUILTIN(F_BufferBase64Decode)
+FUNCTION_BUILTIN(F_BufferBase64Decode)
 {
     RValue_SetReal(result, -1.0);
     auto* buffer = new Buffer_Standard();
@@ -46,7 +46,7 @@ BUFFER_BUILTIN(F_BufferBase64Decode)
     result->val = double(Buffer_AddToTable(buffer));
 }
 
-BUFFER_BUILTIN(F_BufferBase64DecodeExt)
+FUNCTION_BUILTIN(F_BufferBase64DecodeExt)
 {
     IBuffer* buffer = BufferArg(args, 0);
     if (buffer) buffer->Base64Decode(Arg_GetString(args, 1), Arg_GetInt32(args, 2), -1);

@@ -1,5 +1,6 @@
-// The registration routine of each builtin family. Builtin_RegisterAll calls
-// them in a fixed order, which fixes the builtin ids.
+// The registration routine of each builtin family, defined in the family's
+// Function_ file. Builtin_RegisterAll (Main) calls them in a fixed order,
+// which fixes the builtin ids.
 #pragma once
 
 void Function_Instance_Register();        // instances, motion, collisions, rooms, game

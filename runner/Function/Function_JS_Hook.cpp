@@ -1,4 +1,4 @@
-#include "Code/Builtin_Groups.h"
+#include "Function/Function_Groups.h"
 
 // The object-model hook builtins are registered here.
 void JS_RegisterHookBuiltins() {}

@@ -1,4 +1,4 @@
-#include "Code/Builtin_Groups.h"
+#include "Function/Function_Groups.h"
 
 // The vertex-buffer builtins are registered here.
 void VertexBuffer_RegisterBuiltins() {}

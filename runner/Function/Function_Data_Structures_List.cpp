@@ -1,19 +1,16 @@
 // ds_list_* builtins.
 #include "Code/Builtin_Table.h"
 #include "DataStructures/DS_List.h"
-#include "DataStructures/DS_KeyMap.h"
-#include "DataStructures/DsBuiltins.h"
-#include "DataStructures/DsPrecision.h"
-#include "Code/ValueConvert.h"
+#include "DataStructures/DsEntryPoints.h"
+#include "Function/Function_Data_Structures.h"
 
-DS_BUILTIN(F_DsListCreate)
+namespace {
+FUNCTION_BUILTIN(F_DsListCreate)
 {
-    int32_t id = DsList_NewSlot();
-    g_DsListTable.entries[id] = new CDS_List();
-    DsResult_Real(result, id);
+    DsResult_Real(result, DsList_CreateEmpty());
 }
 
-DS_BUILTIN(F_DsListDestroy)
+FUNCTION_BUILTIN(F_DsListDestroy)
 {
     int32_t id = Arg_GetInt32(args, 0);
     if (!g_DsListTable.InRange(id)) return DsError_BadId();
@@ -24,73 +21,53 @@ DS_BUILTIN(F_DsListDestroy)
     delete list;
 }
 
-DS_BUILTIN(F_DsListSize)
+FUNCTION_BUILTIN(F_DsListSize)
 {
     if (CDS_List* l = DsArg_Get(g_DsListTable, args, 0)) DsResult_Real(result, l->Size());
 }
 
-DS_BUILTIN(F_DsListFindValue)
+FUNCTION_BUILTIN(F_DsListFindValue)
 {
     CDS_List* l = DsArg_Get(g_DsListTable, args, 0);
     if (!l) return;
     if (RValue* v = l->ValueAt(Arg_GetInt32(args, 1))) DsResult_Copy(result, v, true);
 }
 
-namespace {
-// The stamp ties the mark to the structure that the id names now.
-uint32_t SerialOf(DsNested kind, const RValue* value)
-{
-    int32_t id = Real_TruncToInt32(value->val);
-    if (kind == DsNested::Map) {
-        CDS_KeyMap* map = g_DsMapTable.Get(id);
-        return map ? map->m_serial : 0;
-    }
-    CDS_List* list = g_DsListTable.Get(id);
-    return list ? list->m_serial : 0;
-}
-
-void MarkAs(RValue* result, RValue* args, uint32_t bit)
+void MarkAs(RValue* result, RValue* args, DsNested kind)
 {
     CDS_List* l = DsArg_Get(g_DsListTable, args, 0);
     if (!l) return;
-    RValue* v = l->ValueAt(Arg_GetInt32(args, 1));
-    if (!v) return;
-    v->kind |= bit;
-    DsNested kind = DsNested_Kind(v);
-    if (kind != DsNested::None) DsNested_SetStamp(v, SerialOf(kind, v));
-    DsResult_Copy(result, v, true);
+    if (RValue* v = DsList_MarkNested(l, Arg_GetInt32(args, 1), kind)) DsResult_Copy(result, v, true);
 }
-} // namespace
 
-DS_BUILTIN(F_DsListMarkAsMap)
+FUNCTION_BUILTIN(F_DsListMarkAsMap)
 {
-    MarkAs(result, args, KIND_MARK_NESTED_MAP);
+    MarkAs(result, args, DsNested::Map);
 }
 
-namespace {
-DS_BUILTIN(F_DsListMarkAsList)
+FUNCTION_BUILTIN(F_DsListMarkAsList)
 {
-    MarkAs(result, args, KIND_MARK_NESTED_LIST);
+    MarkAs(result, args, DsNested::List);
 }
 
-DS_BUILTIN(F_DsListClear)
+FUNCTION_BUILTIN(F_DsListClear)
 {
     if (CDS_List* l = DsArg_Get(g_DsListTable, args, 0)) l->Clear();
 }
 
-DS_BUILTIN(F_DsListCopy)
+FUNCTION_BUILTIN(F_DsListCopy)
 {
     CDS_List* l = DsArg_Get(g_DsListTable, args, 0);
     if (!l) return;
     if (CDS_List* source = DsArg_Get(g_DsListTable, args, 1)) l->Copy(source);
 }
 
-DS_BUILTIN(F_DsListEmpty)
+FUNCTION_BUILTIN(F_DsListEmpty)
 {
     if (CDS_List* l = DsArg_Get(g_DsListTable, args, 0)) DsResult_Real(result, l->Empty() ? 1.0 : 0.0);
 }
 
-DS_BUILTIN(F_DsListAdd)
+FUNCTION_BUILTIN(F_DsListAdd)
 {
     if (argc < 2) return DsError_BadId();
     CDS_List* l = DsArg_Get(g_DsListTable, args, 0);
@@ -98,37 +75,37 @@ DS_BUILTIN(F_DsListAdd)
     for (int32_t i = 1; i < argc; ++i) l->Add(&args[i]);
 }
 
-DS_BUILTIN(F_DsListInsert)
+FUNCTION_BUILTIN(F_DsListInsert)
 {
     if (CDS_List* l = DsArg_Get(g_DsListTable, args, 0)) l->Insert(Arg_GetInt32(args, 1), &args[2]);
 }
 
-DS_BUILTIN(F_DsListReplace)
+FUNCTION_BUILTIN(F_DsListReplace)
 {
     if (CDS_List* l = DsArg_Get(g_DsListTable, args, 0)) l->Replace(Arg_GetInt32(args, 1), &args[2]);
 }
 
-DS_BUILTIN(F_DsListDelete)
+FUNCTION_BUILTIN(F_DsListDelete)
 {
     if (CDS_List* l = DsArg_Get(g_DsListTable, args, 0)) l->Delete(Arg_GetInt32(args, 1));
 }
 
-DS_BUILTIN(F_DsListFindIndex)
+FUNCTION_BUILTIN(F_DsListFindIndex)
 {
     if (CDS_List* l = DsArg_Get(g_DsListTable, args, 0)) DsResult_Real(result, l->FindIndex(&args[1]));
 }
 
-DS_BUILTIN(F_DsListSort)
+FUNCTION_BUILTIN(F_DsListSort)
 {
     if (CDS_List* l = DsArg_Get(g_DsListTable, args, 0)) l->Sort(Arg_GetBool(args, 1) ? 1 : 0);
 }
 
-DS_BUILTIN(F_DsListShuffle)
+FUNCTION_BUILTIN(F_DsListShuffle)
 {
     if (CDS_List* l = DsArg_Get(g_DsListTable, args, 0)) l->Shuffle();
 }
 
-DS_BUILTIN(F_DsListWrite)
+FUNCTION_BUILTIN(F_DsListWrite)
 {
     CDS_List* l = DsArg_Get(g_DsListTable, args, 0);
     if (!l) return;
@@ -137,7 +114,7 @@ DS_BUILTIN(F_DsListWrite)
     DsResult_TakeText(result, text);
 }
 
-DS_BUILTIN(F_DsListRead)
+FUNCTION_BUILTIN(F_DsListRead)
 {
     const char* text = Arg_GetString(args, 1);
     bool legacy = DsArg_LegacyFlag(argc, args);
@@ -145,17 +122,17 @@ DS_BUILTIN(F_DsListRead)
     if (l && text) l->ReadText(text, legacy);
 }
 
-DS_BUILTIN(F_DsListSet)
+FUNCTION_BUILTIN(F_DsListSet)
 {
     if (CDS_List* l = DsArg_Get(g_DsListTable, args, 0)) l->Set(Arg_GetInt32(args, 1), &args[2], nullptr);
 }
 
-DS_BUILTIN(F_DsListSetPost)
+FUNCTION_BUILTIN(F_DsListSetPost)
 {
     if (CDS_List* l = DsArg_Get(g_DsListTable, args, 0)) l->Set(Arg_GetInt32(args, 1), &args[2], result);
 }
 
-DS_BUILTIN(F_DsListSetPre)
+FUNCTION_BUILTIN(F_DsListSetPre)
 {
     CDS_List* l = DsArg_Get(g_DsListTable, args, 0);
     if (!l) return;

@@ -1,17 +1,17 @@
 // ds_stack_* builtins.
 #include "Code/Builtin_Table.h"
 #include "DataStructures/DS_Stack.h"
-#include "DataStructures/DsBuiltins.h"
+#include "Function/Function_Data_Structures.h"
 
 namespace {
-DS_BUILTIN(F_DsStackCreate)
+FUNCTION_BUILTIN(F_DsStackCreate)
 {
     int32_t id = g_DsStackTable.NewSlot();
     g_DsStackTable.entries[id] = new CDS_Stack();
     DsResult_Real(result, id);
 }
 
-DS_BUILTIN(F_DsStackDestroy)
+FUNCTION_BUILTIN(F_DsStackDestroy)
 {
     int32_t id = Arg_GetInt32(args, 0);
     CDS_Stack* stack = g_DsStackTable.Get(id);
@@ -20,29 +20,29 @@ DS_BUILTIN(F_DsStackDestroy)
     delete stack;
 }
 
-DS_BUILTIN(F_DsStackClear)
+FUNCTION_BUILTIN(F_DsStackClear)
 {
     if (CDS_Stack* s = DsArg_Get(g_DsStackTable, args, 0)) s->Clear();
 }
 
-DS_BUILTIN(F_DsStackCopy)
+FUNCTION_BUILTIN(F_DsStackCopy)
 {
     CDS_Stack* s = DsArg_Get(g_DsStackTable, args, 0);
     if (!s) return;
     if (CDS_Stack* source = DsArg_Get(g_DsStackTable, args, 1)) s->Copy(source);
 }
 
-DS_BUILTIN(F_DsStackSize)
+FUNCTION_BUILTIN(F_DsStackSize)
 {
     if (CDS_Stack* s = DsArg_Get(g_DsStackTable, args, 0)) DsResult_Real(result, s->Size());
 }
 
-DS_BUILTIN(F_DsStackEmpty)
+FUNCTION_BUILTIN(F_DsStackEmpty)
 {
     if (CDS_Stack* s = DsArg_Get(g_DsStackTable, args, 0)) DsResult_Real(result, s->Empty() ? 1.0 : 0.0);
 }
 
-DS_BUILTIN(F_DsStackPush)
+FUNCTION_BUILTIN(F_DsStackPush)
 {
     if (argc < 2) return DsError_BadId();
     CDS_Stack* s = DsArg_Get(g_DsStackTable, args, 0);
@@ -50,21 +50,21 @@ DS_BUILTIN(F_DsStackPush)
     for (int32_t i = 1; i < argc; ++i) s->Push(&args[i]);
 }
 
-DS_BUILTIN(F_DsStackPop)
+FUNCTION_BUILTIN(F_DsStackPop)
 {
     CDS_Stack* s = DsArg_Get(g_DsStackTable, args, 0);
     if (!s) return;
     if (RValue* v = s->Pop()) DsResult_Copy(result, v, false);
 }
 
-DS_BUILTIN(F_DsStackTop)
+FUNCTION_BUILTIN(F_DsStackTop)
 {
     CDS_Stack* s = DsArg_Get(g_DsStackTable, args, 0);
     if (!s) return;
     if (RValue* v = s->Top()) DsResult_Copy(result, v, false);
 }
 
-DS_BUILTIN(F_DsStackWrite)
+FUNCTION_BUILTIN(F_DsStackWrite)
 {
     CDS_Stack* s = DsArg_Get(g_DsStackTable, args, 0);
     if (!s) return;
@@ -73,7 +73,7 @@ DS_BUILTIN(F_DsStackWrite)
     DsResult_TakeText(result, text);
 }
 
-DS_BUILTIN(F_DsStackRead)
+FUNCTION_BUILTIN(F_DsStackRead)
 {
     const char* text = Arg_GetString(args, 1);
     bool legacy = DsArg_LegacyFlag(argc, args);

@@ -2,12 +2,12 @@
 // and queries.
 #include <algorithm>
 
-#include "Buffer/Buffer_BuiltinHandlers.h"
 #include "Buffer/Buffer_Report.h"
 #include "Buffer/Buffer_Table.h"
 #include "Code/ArgReaders.h"
-#include "Code/Builtin_Groups.h"
 #include "Code/Builtin_Table.h"
+#include "Function/Function_Buffer.h"
+#include "Function/Function_Groups.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ IBuffer* NamedBuffer(const RValue* args)
 
 } // namespace
 
-BUFFER_BUILTIN(F_BufferCreate)
+FUNCTION_BUILTIN(F_BufferCreate)
 {
     RValue_SetReal(result, -1.0);
     const int size = Arg_GetInt32(args, 0);
@@ -51,7 +51,7 @@ BUFFER_BUILTIN(F_BufferCreate)
     result->val = double(Buffer_Create(size, kind, alignment));
 }
 
-BUFFER_BUILTIN(F_BufferDelete)
+FUNCTION_BUILTIN(F_BufferDelete)
 {
     const int id = Arg_GetInt32(args, 0);
     IBuffer* buffer = Buffer_Get(id);
@@ -63,7 +63,7 @@ BUFFER_BUILTIN(F_BufferDelete)
     Buffer_Delete(id);
 }
 
-BUFFER_BUILTIN(F_BufferWrite)
+FUNCTION_BUILTIN(F_BufferWrite)
 {
     RValue_SetReal(result, -1.0);
     IBuffer* buffer = BufferArg(args, 0);
@@ -71,7 +71,7 @@ BUFFER_BUILTIN(F_BufferWrite)
     result->val = double(buffer->Write(Arg_GetInt32(args, 1), &args[2]));
 }
 
-BUFFER_BUILTIN(F_BufferRead)
+FUNCTION_BUILTIN(F_BufferRead)
 {
     IBuffer* buffer = BufferArg(args, 0);
     if (!buffer) return;
@@ -84,21 +84,21 @@ BUFFER_BUILTIN(F_BufferRead)
     }
 }
 
-BUFFER_BUILTIN(F_BufferPeek)
+FUNCTION_BUILTIN(F_BufferPeek)
 {
     IBuffer* buffer = BufferArg(args, 0);
     if (!buffer) return;
     buffer->Peek(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), result);
 }
 
-BUFFER_BUILTIN(F_BufferPoke)
+FUNCTION_BUILTIN(F_BufferPoke)
 {
     IBuffer* buffer = BufferArg(args, 0);
     if (!buffer) return;
     buffer->Poke(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), &args[3]);
 }
 
-BUFFER_BUILTIN(F_BufferSeek)
+FUNCTION_BUILTIN(F_BufferSeek)
 {
     RValue_SetReal(result, -1.0);
     IBuffer* buffer = BufferArg(args, 0);
@@ -106,7 +106,7 @@ BUFFER_BUILTIN(F_BufferSeek)
     result->val = double(buffer->Seek(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2)));
 }
 
-BUFFER_BUILTIN(F_BufferCopy)
+FUNCTION_BUILTIN(F_BufferCopy)
 {
     RValue_SetReal(result, 0.0);
     const int sourceId = Arg_GetInt32(args, 0);
@@ -124,47 +124,47 @@ BUFFER_BUILTIN(F_BufferCopy)
     source->Copy(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), destination, Arg_GetInt32(args, 4));
 }
 
-BUFFER_BUILTIN(F_BufferExists)
+FUNCTION_BUILTIN(F_BufferExists)
 {
     result->val = NamedBuffer(args) ? 1.0 : 0.0;
     result->flags = 0;
     result->kind = VALUE_BOOL;
 }
 
-BUFFER_BUILTIN(F_BufferGetType)
+FUNCTION_BUILTIN(F_BufferGetType)
 {
     IBuffer* buffer = NamedBuffer(args);
     RValue_SetReal(result, buffer ? double(buffer->Kind()) : -1.0);
 }
 
-BUFFER_BUILTIN(F_BufferGetAlignment)
+FUNCTION_BUILTIN(F_BufferGetAlignment)
 {
     IBuffer* buffer = NamedBuffer(args);
     RValue_SetReal(result, buffer ? double(buffer->Alignment()) : -1.0);
 }
 
-BUFFER_BUILTIN(F_BufferFill)
+FUNCTION_BUILTIN(F_BufferFill)
 {
     IBuffer* buffer = BufferArg(args, 0);
     if (!buffer) return;
     buffer->Fill(Arg_GetInt32(args, 1), Arg_GetInt32(args, 4), Arg_GetInt32(args, 2), &args[3]);
 }
 
-BUFFER_BUILTIN(F_BufferGetSize)
+FUNCTION_BUILTIN(F_BufferGetSize)
 {
     RValue_SetReal(result, -1.0);
     IBuffer* buffer = BufferArg(args, 0);
     if (buffer) result->val = double(buffer->Size());
 }
 
-BUFFER_BUILTIN(F_BufferTell)
+FUNCTION_BUILTIN(F_BufferTell)
 {
     RValue_SetReal(result, -1.0);
     IBuffer* buffer = BufferArg(args, 0);
     if (buffer) result->val = double(buffer->Position());
 }
 
-BUFFER_BUILTIN(F_BufferResize)
+FUNCTION_BUILTIN(F_BufferResize)
 {
     IBuffer* buffer = BufferArg(args, 0);
     if (!buffer) return;
@@ -174,12 +174,12 @@ BUFFER_BUILTIN(F_BufferResize)
     buffer->Resize(newSize);
 }
 
-BUFFER_BUILTIN(F_BufferSizeof)
+FUNCTION_BUILTIN(F_BufferSizeof)
 {
     RValue_SetReal(result, double(Buffer_SizeOfType(Arg_GetInt32(args, 0))));
 }
 
-BUFFER_BUILTIN(F_BufferGetAddress)
+FUNCTION_BUILTIN(F_BufferGetAddress)
 {
     IBuffer* buffer = Buffer_Get(Arg_GetInt32(args, 0));
     if (!buffer) {

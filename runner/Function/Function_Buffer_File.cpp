@@ -1,5 +1,5 @@
 // Buffer builtins that save buffers to files and load files into buffers.
-#include "Buffer/Buffer_BuiltinHandlers.h"
+#include "Function/Function_Buffer.h"
 #include "Buffer/Buffer_Report.h"
 #include "Buffer/Buffer_Standard.h"
 #include "Buffer/Buffer_Table.h"
@@ -16,7 +16,7 @@ IBuffer* BufferArg(const RValue* args, int index)
 
 } // namespace
 
-BUFFER_BUILTIN(F_BufferSave)
+FUNCTION_BUILTIN(F_BufferSave)
 {
     RValue_SetReal(result, 0.0);
     IBuffer* buffer = BufferArg(args, 0);
@@ -24,14 +24,14 @@ BUFFER_BUILTIN(F_BufferSave)
     buffer->Save(Arg_GetString(args, 1), 0, buffer->Size());
 }
 
-BUFFER_BUILTIN(F_BufferSaveExt)
+FUNCTION_BUILTIN(F_BufferSaveExt)
 {
     IBuffer* buffer = BufferArg(args, 0);
     if (!buffer) return;
     buffer->Save(Arg_GetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
 }
 
-BUFFER_BUILTIN(F_BufferLoad)
+FUNCTION_BUILTIN(F_BufferLoad)
 {
     RValue_SetReal(result, -1.0);
     auto* buffer = new Buffer_Standard();
@@ -43,14 +43,14 @@ BUFFER_BUILTIN(F_BufferLoad)
     result->val = double(Buffer_AddToTable(buffer));
 }
 
-BUFFER_BUILTIN(F_BufferLoadExt)
+FUNCTION_BUILTIN(F_BufferLoadExt)
 {
     IBuffer* buffer = BufferArg(args, 0);
     if (!buffer) return;
     buffer->Load(Arg_GetString(args, 1), 0, -1, Arg_GetInt32(args, 2));
 }
 
-BUFFER_BUILTIN(F_BufferLoadPartial)
+FUNCTION_BUILTIN(F_BufferLoadPartial)
 {
     IBuffer* buffer = BufferArg(args, 0);
     if (!buffer) return;

@@ -1,4 +1,4 @@
-#include "Code/Builtin_Groups.h"
+#include "Function/Function_Groups.h"
 
 // The vertex-format builtins are registered here.
 void VertexFormat_RegisterBuiltins() {}

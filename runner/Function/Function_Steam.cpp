@@ -1,4 +1,4 @@
-#include "Code/Builtin_Groups.h"
+#include "Function/Function_Groups.h"
 
 // The Steam builtins are registered here.
 void Steam_RegisterBuiltins() {}

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string>
 
-#include "BufferTestFixture.h"
+#include "Buffer/BufferTestFixture.h"
 #include "Code/RValue.h"
 
 namespace {

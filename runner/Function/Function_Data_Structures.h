@@ -1,0 +1,55 @@
+// The handlers of the ds_* builtins and the helpers they share. Native code
+// reaches the structures through DataStructures/DsEntryPoints.h, never
+// through these handlers.
+#pragma once
+#include <cstdint>
+
+#include "Code/ArgReaders.h"
+#include "Code/RValue.h"
+#include "DataStructures/DsIdTable.h"
+#include "Function/Function_Builtin.h"
+
+// The structure named by argument index, or null after the bad-id report.
+template <typename T>
+T* DsArg_Get(DsIdTable<T>& table, const RValue* args, int index)
+{
+    return DsIdTable_Find(table, Arg_GetInt32(args, index));
+}
+
+inline void DsResult_Real(RValue* result, double v)
+{
+    RValue_Release(result);
+    RValue_SetReal(result, v);
+}
+
+// Copies a stored value into the result; with clearMarks the top byte of the
+// kind word is dropped, so no nested mark reaches a script.
+void DsResult_Copy(RValue* result, const RValue* value, bool clearMarks);
+// A new string holding the text, which is then freed.
+void DsResult_TakeText(RValue* result, char* text);
+// The legacy flag of the _read builtins: exactly three arguments and the
+// third read as int32 above 0.
+bool DsArg_LegacyFlag(int32_t argc, const RValue* args);
+
+// Registration of each family, in the order of the builtin table.
+void DsBuiltins_RegisterCommon();
+void DsBuiltins_RegisterStack();
+void DsBuiltins_RegisterQueue();
+void DsBuiltins_RegisterList();
+void DsBuiltins_RegisterMap();
+void DsBuiltins_RegisterPriority();
+void DsBuiltins_RegisterGrid();
+
+// The grid-check switch (Main installs it for DataStructures_SetGridChecks):
+// true puts the checked ds_grid_set and ds_grid_get in their rows, false
+// the release-mode pair without messages.
+void DsBuiltins_SetGridChecks(bool checked);
+
+// The secure-map handlers (Function_Data_Structures_MapSecure.cpp), registered
+// with the other ds_map_* builtins.
+FUNCTION_BUILTIN(F_DsMapSecureSave);
+FUNCTION_BUILTIN(F_DsMapSecureLoad);
+FUNCTION_BUILTIN(F_DsMapSecureSaveBuffer);
+FUNCTION_BUILTIN(F_DsMapSecureLoadBuffer);
+// ds_map_find_value, for tests that read result maps as a script does.
+FUNCTION_BUILTIN(F_DsMapFindValue);
