@@ -6,7 +6,7 @@
 #include "Code/VM_Instances.h"
 #include "Extension/Extension_Functions.h"
 #include "IO/AsyncEvent_Delivery.h"
-#include "Main/RoomInstanceAccess.h"
+#include "Room/RoomInstanceAccess.h"
 #include "Main/Shell.h"
 #include "Object/Instance.h"
 #include "Platform/MessagePump.h"

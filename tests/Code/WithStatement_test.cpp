@@ -1,7 +1,7 @@
 #include "Object/ObjectFixture.h"
 
 #include "Code/WithStatement.h"
-#include "Main/WithList.h"
+#include "Object/WithList.h"
 
 using archive::ObjectDesc;
 

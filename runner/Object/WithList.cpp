@@ -1,4 +1,4 @@
-#include "Main/WithList.h"
+#include "Object/WithList.h"
 
 #include "Object/Instance.h"
 #include "Object/ObjectType.h"

@@ -1,7 +1,7 @@
-#include "Main/RoomInstanceAccess.h"
+#include "Room/RoomInstanceAccess.h"
 
 #include "Code/VM_Instances.h"
-#include "Main/WithList.h"
+#include "Object/WithList.h"
 #include "Object/Instance.h"
 #include "Object/InstanceIterator.h"
 #include "Object/Instance_Table.h"

@@ -1,6 +1,6 @@
 #include "Object/ObjectFixture.h"
 
-#include "Main/WithList.h"
+#include "Object/WithList.h"
 
 using archive::ObjectDesc;
 
