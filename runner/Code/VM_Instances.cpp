@@ -30,8 +30,6 @@ constinit VMInstanceAccess s_access = kDefaults;
 
 void VMTargetList::Add(CInstance* instance)
 {
-    for (int32_t i = 0; i < count; ++i)
-        if (items[i] == instance) return;
     if (count == capacity) {
         capacity = capacity ? capacity * 2 : 8;
         items = static_cast<CInstance**>(MM_Realloc(items, sizeof(CInstance*) * size_t(capacity)));

@@ -30,7 +30,10 @@ struct VMTargetList {
     CInstance** items = nullptr;  // memory-manager block
     int32_t count = 0;
     int32_t capacity = 0;
-    // Appends an instance once (a second append of the same one is ignored).
+    // Appends an instance. Collectors hand each instance once (the room's
+    // active list holds it once and the with-list keeps it once), so no
+    // search for an earlier copy is made: that would make a with-block over
+    // n instances cost n * n.
     void Add(CInstance* instance);
     void Free();
 };

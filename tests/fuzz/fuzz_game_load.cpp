@@ -11,6 +11,7 @@
 #include "Buffer/Buffer_Table.h"
 #include "Buffer/IBuffer.h"
 #include "Debug/Console.h"
+#include "Main/Runner.h"
 #include "Object/Instance.h"
 #include "Object/Object_Table.h"
 #include "Room/GameRoom.h"
@@ -25,6 +26,7 @@ std::vector<uint8_t> s_valid;
 
 void MakeGame()
 {
+    Runner_InstallHooks();
     static DummyConsole dummy;
     g_OutputConsole = &dummy;
     g_DebugConsole = &dummy;
