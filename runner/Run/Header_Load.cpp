@@ -87,7 +87,7 @@ bool Header_Load(const uint8_t* data, size_t size)
     g.value64B = int64_t(uint64_t(Word(h, 8)) | (uint64_t(Word(h, 9)) << 32));
     g.lastInstanceId = Word(h, 3);
     g.lastTileId = Word(h, 4);
-    g_LastInstanceId = int32_t(g.lastInstanceId);
+    Object_SetLastInstanceId(int32_t(g.lastInstanceId));
     Run_SetLastTileId(int32_t(g.lastTileId));
     if (g.version > 7) ReadWindow(h, g);
 

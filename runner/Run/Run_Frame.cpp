@@ -111,7 +111,7 @@ int64_t Run_Frame()
         IO_EndStep();
         Screen_EndFrame(g_RunState.automaticDrawing && Run_PendingRoom < 0);
 
-        if (Runner_GameChangeRequested()) Run_PendingRoom = -400;
+        if (Runner_GameChangeRequested()) Room_RequestAbort();
 
         switch (Run_PendingRoom) {
         case -1:

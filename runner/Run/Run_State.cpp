@@ -25,7 +25,7 @@ void Run_InitState()
     r.captionManaged = false;
     r.drawEventEnabled = true;
     r.cursorSprite = -1;
-    View_Current = 0;
+    View_SetCurrent(0);
     r.stepCounter = 0;
     r.automaticDrawing = true;
     g_GameHeader.gameId = 0;

@@ -33,7 +33,7 @@ size_t LastSeparator(const std::string& path)
 void NoGame()
 {
     if (Runner_IsGameChangeWithExit()) {
-        Run_PendingRoom = -100;
+        Room_RequestGameEnd();
         return;
     }
     Host_Exit(1);
