@@ -40,6 +40,6 @@ void Runner_PrepareGameChange()
         g_GameChangePending = true;
         g_Switches.exitGame.clear();
         Runner_SetSaveDirectory(std::string());
-        g_GameHeader.projectName.clear();
+        GameHeader_ForgetProjectName();
     }
 }

@@ -23,7 +23,7 @@ namespace {
 void ApplyGlobals(const GameSaveGlobals& g)
 {
     RunState& r = g_RunState;
-    g_GameHeader.gameId = g.gameId;
+    GameHeader_SetGameId(g.gameId);
     Room_SetPending(g.pendingRoom);
     r.transitionKind = g.transitionKind;
     r.score = g.score;

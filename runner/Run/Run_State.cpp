@@ -28,7 +28,7 @@ void Run_InitState()
     View_SetCurrent(0);
     r.stepCounter = 0;
     r.automaticDrawing = true;
-    g_GameHeader.gameId = 0;
+    GameHeader_SetGameId(0);
     Surface_ResetApplicationState();
 }
 
@@ -43,9 +43,7 @@ void Run_FreeState()
     r.workingDirectory.clear();
     Runner_FreeGameDirectory();
     Surface_ResetApplicationState();
-    g_GameHeader.gameId = 0;
-    g_GameHeader.value64A = 0;
-    g_GameHeader.value64B = 0;
+    GameHeader_ClearRunValues();
     // The global-scope object and the instance module's per-run values are
     // reset here once those modules exist.
 }

@@ -70,8 +70,7 @@ void LoadDebugInfo(const std::string& gamePath)
     size_t length = 0;
     void* data = LoadSave_ReadBundleFile(name.c_str(), &length);
     if (!data) return;
-    g_GameArchive.debugInfo = static_cast<uint8_t*>(data);
-    g_GameArchive.debugInfoLength = length;
+    GameArchive_SetDebugInfo(static_cast<uint8_t*>(data), length);
     DebugInfo_Load(g_GameArchive.debugInfo, length);
 }
 
@@ -79,10 +78,10 @@ void LoadDebugInfo(const std::string& gamePath)
 
 bool RunnerLoadGame()
 {
-    GameArchiveState& a = g_GameArchive;
+    const GameArchiveState& a = g_GameArchive;
     g_QuietConsole->Output("RunnerLoadGame: %s\n", g_GameFilePath.c_str());
     delete a.link;
-    a.link = new CompiledGameLink();
+    GameArchive_SetLink(new CompiledGameLink());
     CompiledGameLink_Fill(a.link);
 
     const bool embedded = a.link->archive != nullptr;
@@ -120,17 +119,13 @@ bool RunnerLoadGame()
 
     g_QuietConsole->Output("Reading File %s\n", g_GameFilePath.c_str());
     if (embedded) {
-        a.image = a.link->archive;
-        a.length = a.link->archiveLength;
-        a.ownsImage = false;
+        GameArchive_SetImage(a.link->archive, a.link->archiveLength, false);
     } else {
         size_t length = 0;
         void* data = fromBundle ? LoadSave_ReadBundleFile(g_GameFilePath.c_str(), &length)
                                 : LoadSave_ReadSaveFile(g_GameFilePath.c_str(), &length);
         if (data) {
-            a.image = static_cast<uint8_t*>(data);
-            a.length = length;
-            a.ownsImage = true;
+            GameArchive_SetImage(static_cast<uint8_t*>(data), length, true);
             g_QuietConsole->Output("Loaded File %s(%d)\n", g_GameFilePath.c_str(), int(length));
         } else {
             g_OutputConsole->Output("FAILED to load File %s\n", g_GameFilePath.c_str());
@@ -145,6 +140,6 @@ bool RunnerLoadGame()
         return false;
     }
 
-    if (a.firstGamePath.empty()) a.firstGamePath = g_GameFilePath;
+    GameArchive_KeepFirstGamePath(g_GameFilePath);
     return false;
 }
