@@ -49,8 +49,7 @@ void LoadOptionsFile(const std::string& source)
     if (Host_FileExists(path)) {
         g_QuietConsole->Output("INIFile %s Exists, loading....\n", path.c_str());
         if (!(Runner_IsGameChangeWithExit() && g_OptionsIni)) {
-            delete g_OptionsIni;
-            g_OptionsIni = new IniFile(path, false);
+            IniFile_LoadOptions(path);
         }
     }
     IO_LoadVirtualButtons(g_OptionsIni);
