@@ -169,7 +169,7 @@ BUILTIN_VAR_GETTER(GV_ErrorOccurred)
 BUILTIN_VAR_SETTER(SV_ErrorOccurred)
 {
     (void)self, (void)arrayIndex;
-    g_ErrorOccurred = BuiltinVar_Number(value) >= 0.5;
+    Error_SetOccurred(BuiltinVar_Number(value) >= 0.5);
     return true;
 }
 
