@@ -21,8 +21,6 @@ namespace {
 constexpr size_t kWholeLimit = 1024;
 constexpr size_t kPiece = 1023;
 
-constexpr int kOverlayBit = 2;
-
 void Print(const char* text)
 {
     const size_t length = std::strlen(text);
@@ -61,10 +59,7 @@ FUNCTION_BUILTIN(F_ShowDebugMessage)
 
 FUNCTION_BUILTIN(F_ShowDebugOverlay)
 {
-    if (Arg_GetBool(args, 0))
-        g_Switches.debugOverlay |= kOverlayBit;
-    else
-        g_Switches.debugOverlay &= ~kOverlayBit;
+    Switches_ShowDebugOverlay(Arg_GetBool(args, 0));
 }
 
 FUNCTION_BUILTIN(F_DebugEvent)

@@ -22,7 +22,7 @@ namespace {
 
 void ApplyGlobals(const GameSaveGlobals& g)
 {
-    RunState& r = g_RunState;
+    RunState r = g_RunState;
     GameHeader_SetGameId(g.gameId);
     Room_SetPending(g.pendingRoom);
     r.transitionKind = g.transitionKind;
@@ -39,6 +39,7 @@ void ApplyGlobals(const GameSaveGlobals& g)
     r.cursorSprite = g.cursorSprite;
     r.stepCounter = g.stepCounter;
     r.drawEventEnabled = g.drawEventEnabled;
+    RunState_Restore(r);
 }
 
 void ApplyGlobalVariables(GameSaveImage& image)

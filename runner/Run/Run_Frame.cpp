@@ -118,7 +118,7 @@ int64_t Run_Frame()
             break;
         case -100:
         case -400:
-            g_RunState.running = 0;
+            RunState_StopRunning();
             return 60;
         case -200:
             Run_FinishGame();

@@ -161,12 +161,7 @@ CInstance* Run_CarriedInstance(int32_t i)
 void Run_StartGame()
 {
     ObjectLists_Rebuild();
-    RunState& r = g_RunState;
-    r.score = 0;
-    r.lives = -1;
-    r.transitionKind = 0;
-    r.cursorSprite = -1;
-    r.stepCounter = 0;
+    RunState_StartGame();
     if (!Extension_RunInitialisers()) return;
     Window_SetCursor(g_GameOptions.Flag(Option_ShowCursor) ? 0 : -1);
     CGpuState::SetFilterAllSamplers(TextureFilter_GetCached());

@@ -20,7 +20,7 @@ const char* Run_MessageWithNumber(const char* message, int32_t n)
 void Run_GotoRoom(int32_t room)
 {
     Room_SetPending(room);
-    g_RunState.transitionKind = 0;
+    RunState_SetTransitionKind(0);
     if (!Room_Exists(room)) {
         Error_Runtime("%s", Run_MessageWithNumber("Unexisting room number: ", room));
         Room_RequestAbort();

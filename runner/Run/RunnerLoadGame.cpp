@@ -103,10 +103,10 @@ bool RunnerLoadGame()
         }
     }
     if (!embedded) g_QuietConsole->Output("RunnerLoadGame() - %s\n", source.c_str());
-    g_GameFilePath = source;
+    Runner_SetGameFilePath(source);
     if (g_RunState.workingDirectory.empty()) {
         size_t cut = LastSeparator(source);
-        g_RunState.workingDirectory = cut == std::string::npos ? std::string() : source.substr(0, cut + 1);
+        RunState_SetWorkingDirectory(cut == std::string::npos ? std::string() : source.substr(0, cut + 1));
         g_QuietConsole->Output("##############################################################\n");
         g_QuietConsole->Output("####!!!!$$$$$$ pwd - %s\n", g_RunState.workingDirectory.c_str());
         g_QuietConsole->Output("##############################################################\n");
