@@ -1,6 +1,107 @@
 #include "Archive/GameArchive.h"
 
+#include "Platform/MemoryManager.h"
+
 GameArchiveState g_GameArchive;
+
+void GameArchive_SetLink(CompiledGameLink* link)
+{
+    g_GameArchive.link = link;
+}
+
+void GameArchive_SetImage(uint8_t* image, size_t length, bool owned)
+{
+    GameArchiveState& a = g_GameArchive;
+    a.image = image;
+    a.length = length;
+    a.ownsImage = owned;
+}
+
+void GameArchive_SetDebugInfo(uint8_t* data, size_t length)
+{
+    g_GameArchive.debugInfo = data;
+    g_GameArchive.debugInfoLength = length;
+}
+
+void GameArchive_SetDebugChunks(size_t dbgi, size_t scpt, size_t inst, uint32_t instCount)
+{
+    GameArchiveState& a = g_GameArchive;
+    a.debugDbgi = dbgi;
+    a.debugScpt = scpt;
+    a.debugInst = inst;
+    a.debugInstCount = instCount;
+}
+
+void GameArchive_KeepFirstGamePath(const std::string& path)
+{
+    if (g_GameArchive.firstGamePath.empty()) g_GameArchive.firstGamePath = path;
+}
+
+void GameArchive_SetCodeChunk(size_t data, uint32_t entryCount)
+{
+    GameArchiveState& a = g_GameArchive;
+    a.hasCodeChunk = true;
+    a.codeData = data;
+    a.codeEntryCount = entryCount;
+}
+
+void GameArchive_SetVariChunk(size_t data, size_t words)
+{
+    g_GameArchive.variData = data;
+    g_GameArchive.variWords = words;
+}
+
+void GameArchive_ClearPassRecords()
+{
+    GameArchiveState& a = g_GameArchive;
+    a.texturePageList = 0;
+    a.texturePageListSize = 0;
+    a.textureIds.clear();
+    a.globalScripts.clear();
+}
+
+void GameArchive_AddGlobalScript(uint32_t codeId)
+{
+    g_GameArchive.globalScripts.push_back(codeId);
+}
+
+void GameArchive_SetTexturePageList(size_t data, size_t size)
+{
+    g_GameArchive.texturePageList = data;
+    g_GameArchive.texturePageListSize = size;
+}
+
+void GameArchive_ResetTextureIds(size_t count)
+{
+    g_GameArchive.textureIds.assign(count, -1);
+}
+
+void GameArchive_SetTextureId(size_t index, int32_t id)
+{
+    g_GameArchive.textureIds[index] = id;
+}
+
+void GameArchive_Free()
+{
+    GameArchiveState& a = g_GameArchive;
+    if (a.ownsImage && a.image) MemoryManager_Free(a.image);
+    a.image = nullptr;
+    a.length = 0;
+    a.ownsImage = false;
+    a.link = nullptr;
+    if (a.debugInfo) MemoryManager_Free(a.debugInfo);
+    a.debugInfo = nullptr;
+    a.debugInfoLength = 0;
+    a.debugDbgi = a.debugScpt = a.debugInst = 0;
+    a.debugInstCount = 0;
+    a.hasCodeChunk = false;
+    a.codeData = 0;
+    a.codeEntryCount = 0;
+    a.variData = a.variWords = 0;
+    a.texturePageList = a.texturePageListSize = 0;
+    a.textureIds.clear();
+    a.globalScripts.clear();
+}
 
 std::string Archive_TagText(uint32_t tag)
 {

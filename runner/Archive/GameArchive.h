@@ -33,6 +33,29 @@ struct GameArchiveState {
 
 extern GameArchiveState g_GameArchive;
 
+// The link record of the game being loaded (the previous one is deleted by
+// the caller, which has its type).
+void GameArchive_SetLink(CompiledGameLink* link);
+void GameArchive_SetImage(uint8_t* image, size_t length, bool owned);
+void GameArchive_SetDebugInfo(uint8_t* data, size_t length);
+// The offsets of the debug block's chunks.
+void GameArchive_SetDebugChunks(size_t dbgi, size_t scpt, size_t inst, uint32_t instCount);
+// Kept from the first game on: a game change leaves it.
+void GameArchive_KeepFirstGamePath(const std::string& path);
+// Records of the pre-scan: the CODE and VARI chunks.
+void GameArchive_SetCodeChunk(size_t data, uint32_t entryCount);
+void GameArchive_SetVariChunk(size_t data, size_t words);
+// Before the load pass: no texture pages, texture ids or global scripts.
+void GameArchive_ClearPassRecords();
+void GameArchive_AddGlobalScript(uint32_t codeId);
+void GameArchive_SetTexturePageList(size_t data, size_t size);
+// count texture ids, each -1 until its texture is made.
+void GameArchive_ResetTextureIds(size_t count);
+void GameArchive_SetTextureId(size_t index, int32_t id);
+// Frees the image and debug block it owns and forgets every record but the
+// first game's path; the link record is the caller's to delete.
+void GameArchive_Free();
+
 
 // The chunk walk shared by both passes and the debug information: calls
 // visit(tag, dataOffset, size) for every chunk that lies inside the image.

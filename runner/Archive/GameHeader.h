@@ -45,3 +45,16 @@ extern bool g_ObjectMode;
 extern bool g_SteamEnabled;
 // 800 for GEN8 archives, 700 for the older header tags.
 extern int g_ArchiveGeneration;
+
+// A header read from the archive.
+void GameHeader_Set(const GameHeader& header);
+// The pre-scan's header with the flags that follow from it: the newer
+// format, the object mode, and Steam support (an info flag, or forced by a
+// game change that names a game to return to).
+void GameHeader_SetPreScanned(const GameHeader& header, bool steamForced);
+void GameHeader_SetGameId(int gameId);
+// The end of a pass: the game id and the two 64-bit values go back to 0.
+void GameHeader_ClearRunValues();
+// A game change back to the exit game: the project name is read afresh.
+void GameHeader_ForgetProjectName();
+void Archive_SetGeneration(int generation);

@@ -4,3 +4,4 @@
 #pragma once
 
 extern double g_MathEpsilon;
+void Math_SetEpsilon(double epsilon);

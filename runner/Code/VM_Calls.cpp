@@ -539,3 +539,9 @@ VM_HANDLER(PopEnv)
     --frame->withCount;
     return sp;
 }
+
+void VM_SetArguments(RValue* arguments, int32_t count)
+{
+    g_VMArguments = arguments;
+    g_VMArgumentCount = count;
+}

@@ -8,3 +8,7 @@ struct VMDebugFlags {
 };
 
 extern VMDebugFlags g_VMDebugFlags;
+
+void VM_SetInstructionTrace(bool on);
+void VM_SetBadRefsCrash(bool crash);
+void VM_SetMultithreadedGC(bool on);

@@ -102,6 +102,9 @@ extern VMFrame* g_VMCurrentFrame;
 // The current call's arguments (16-byte values) and their count.
 extern RValue* g_VMArguments;
 extern int32_t g_VMArgumentCount;
+// A call from outside the VM passes its arguments (and puts the caller's
+// back after).
+void VM_SetArguments(RValue* arguments, int32_t count);
 // Branches executed, over all runs.
 extern uint32_t g_VMBranchCount;
 // Trace flag ("-trace"): script calls are printed on the debug console.

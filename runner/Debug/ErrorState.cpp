@@ -29,6 +29,11 @@ SharedString* Error_GetLastTextRecord()
     return s_lastErrorText;
 }
 
+void Error_SetOccurred(bool occurred)
+{
+    g_ErrorOccurred = occurred;
+}
+
 void Error_ResetState()
 {
     g_ErrorSuppressed = false;

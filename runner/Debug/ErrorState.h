@@ -7,6 +7,7 @@ extern bool g_ErrorSuppressed;
 extern bool g_RunError;
 // Value of the built-in variable error_occurred.
 extern bool g_ErrorOccurred;
+void Error_SetOccurred(bool occurred);
 // The user aborted: no further error is shown or recorded until a game change
 // clears it.
 extern bool g_ErrorAborting;

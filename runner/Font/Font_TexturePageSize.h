@@ -3,3 +3,5 @@
 #include <cstdint>
 
 extern int64_t Font_TexturePageSize;  // 1024 at start
+
+void Font_SetTexturePageSize(int64_t size);

@@ -21,8 +21,6 @@ namespace {
 constexpr size_t kWholeLimit = 1024;
 constexpr size_t kPiece = 1023;
 
-constexpr int kOverlayBit = 2;
-
 void Print(const char* text)
 {
     const size_t length = std::strlen(text);
@@ -61,10 +59,7 @@ FUNCTION_BUILTIN(F_ShowDebugMessage)
 
 FUNCTION_BUILTIN(F_ShowDebugOverlay)
 {
-    if (Arg_GetBool(args, 0))
-        g_Switches.debugOverlay |= kOverlayBit;
-    else
-        g_Switches.debugOverlay &= ~kOverlayBit;
+    Switches_ShowDebugOverlay(Arg_GetBool(args, 0));
 }
 
 FUNCTION_BUILTIN(F_DebugEvent)
@@ -75,17 +70,17 @@ FUNCTION_BUILTIN(F_DebugEvent)
     if (StartsWith(text, "DumpMemory", 6))
         MemoryManager_DumpTotal();
     else if (StartsWith(text, "VMTraceOn", 9))
-        g_VMDebugFlags.instructionTrace = true;
+        VM_SetInstructionTrace(true);
     else if (StartsWith(text, "VMTraceOff", 10))
-        g_VMDebugFlags.instructionTrace = false;
+        VM_SetInstructionTrace(false);
     else if (StartsWith(text, "VMBadRefsIgnore", 15))
-        g_VMDebugFlags.badRefsCrash = false;
+        VM_SetBadRefsCrash(false);
     else if (StartsWith(text, "VMBadRefsCrash", 14))
-        g_VMDebugFlags.badRefsCrash = true;
+        VM_SetBadRefsCrash(true);
     else if (StartsWith(text, "MultithreadGCOn", 15))
-        g_VMDebugFlags.multithreadedGC = true;
+        VM_SetMultithreadedGC(true);
     else if (StartsWith(text, "MultithreadGCOff", 15))
-        g_VMDebugFlags.multithreadedGC = false;
+        VM_SetMultithreadedGC(false);
 }
 
 FUNCTION_BUILTIN(F_DebugGetCallstack)

@@ -14,7 +14,7 @@
 
 namespace {
 
-BinaryFileSlot* InUse(RValue* args, const char* message)
+const BinaryFileSlot* InUse(RValue* args, const char* message)
 {
     const int id = Arg_GetInt32(args, 0);
     if (id < 1 || id >= FILE_SLOT_COUNT || !g_BinaryFileInUse[id]) {
@@ -45,21 +45,13 @@ void F_FileBinOpen(RValue* result, CInstance*, CInstance*, int32_t, RValue* args
         g_OutputConsole->Output("Error opening binary file %s\n", name ? name : "");
         return;
     }
-    BinaryFileSlot& slot = g_BinaryFiles[id];
-    slot.name = File_CopyName(path.c_str());
-    slot.mode = mode;
-    slot.file = file;
-    g_BinaryFileInUse[id] = true;
+    File_TakeBinarySlot(id, path.c_str(), mode, file);
     RValue_SetReal(result, id);
 }
 
 void F_FileBinRewrite(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    BinaryFileSlot* slot = InUse(args, "Trying to rewrite unopened file.");
-    if (!slot) return;
-    BufferFile_Close(slot->file);
-    slot->file = BufferFile_Open(slot->name, "wb+");
-    slot->mode = 1;
+    if (InUse(args, "Trying to rewrite unopened file.")) File_RewriteBinarySlot(Arg_GetInt32(args, 0));
 }
 
 void F_FileBinClose(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
@@ -69,13 +61,13 @@ void F_FileBinClose(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
 
 void F_FileBinSeek(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    if (BinaryFileSlot* slot = InUse(args, "File is not opened."))
+    if (const BinaryFileSlot* slot = InUse(args, "File is not opened."))
         BufferFile_Seek(slot->file, Arg_GetInt64(args, 1), 0);
 }
 
 void F_FileBinSize(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    BinaryFileSlot* slot = InUse(args, "File is not opened.");
+    const BinaryFileSlot* slot = InUse(args, "File is not opened.");
     if (!slot) return;
     const size_t at = BufferFile_Tell(slot->file);
     const size_t size = BufferFile_Seek(slot->file, 0, 2);
@@ -85,7 +77,7 @@ void F_FileBinSize(RValue* result, CInstance*, CInstance*, int32_t, RValue* args
 
 void F_FileBinPosition(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    if (BinaryFileSlot* slot = InUse(args, "File is not opened."))
+    if (const BinaryFileSlot* slot = InUse(args, "File is not opened."))
         RValue_SetReal(result, double(BufferFile_Tell(slot->file)));
 }
 
@@ -93,7 +85,7 @@ void F_FileBinPosition(RValue* result, CInstance*, CInstance*, int32_t, RValue* 
 // content and reads it.
 void F_FileBinReadByte(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    BinaryFileSlot* slot = InUse(args, "File is not opened.");
+    const BinaryFileSlot* slot = InUse(args, "File is not opened.");
     if (!slot) return;
     uint8_t byte = 0;
     if (slot->mode == 1 || BufferFile_Read(&byte, 1, 1, slot->file) != 1) {
@@ -106,7 +98,7 @@ void F_FileBinReadByte(RValue* result, CInstance*, CInstance*, int32_t, RValue* 
 
 void F_FileBinWriteByte(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
 {
-    BinaryFileSlot* slot = InUse(args, "File is not opened.");
+    const BinaryFileSlot* slot = InUse(args, "File is not opened.");
     if (!slot || slot->mode == 0) return;
     const uint8_t byte = uint8_t(Arg_GetInt32(args, 1) & 0xFF);
     BufferFile_Write(&byte, 1, 1, slot->file);

@@ -110,17 +110,14 @@ void F_FileFindFirst(RValue* result, CInstance*, CInstance*, int32_t, RValue* ar
     File_FindFiles(saveMask, attributes);
     File_FindFiles(bundleMask, attributes);
     if (g_FileFindList.names.empty()) return;
-    g_FileFindList.active = true;
+    FileFindList_Activate();
     RValue_SetString(result, g_FileFindList.names[0].c_str());
 }
 
 void F_FileFindNext(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
 {
     RValue_SetString(result, "");
-    FileFindList& list = g_FileFindList;
-    if (!list.active) return;
-    ++list.cursor;
-    if (list.cursor < int(list.names.size())) RValue_SetString(result, list.names[size_t(list.cursor)].c_str());
+    if (const std::string* name = FileFindList_Next()) RValue_SetString(result, name->c_str());
 }
 
 void F_FileFindClose(RValue*, CInstance*, CInstance*, int32_t, RValue*)

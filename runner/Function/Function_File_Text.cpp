@@ -26,9 +26,7 @@ int OpenSlot(RValue* result)
 
 void Fill(RValue* result, int id, const char* name, BufferFile* file, int state)
 {
-    g_TextFiles[id].name = File_CopyName(name);
-    g_TextFiles[id].file = file;
-    g_TextFileState[id] = state;
+    File_TakeTextSlot(id, name, file, state);
     RValue_SetReal(result, id);
 }
 

@@ -488,7 +488,7 @@ FUNCTION_BUILTIN(F_MathSetEpsilon)
 {
     const double e = Arg_GetReal(args, 0);
     if (!(e >= 0.0 && e < 1.0)) return;
-    g_MathEpsilon = e == 0.0 ? 0.00000000001 : e;
+    Math_SetEpsilon(e == 0.0 ? 0.00000000001 : e);
 }
 
 FUNCTION_BUILTIN(F_MathGetEpsilon)

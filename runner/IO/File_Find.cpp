@@ -12,6 +12,19 @@ void FileFindList_Clear()
     g_FileFindList = FileFindList{};
 }
 
+void FileFindList_Activate()
+{
+    g_FileFindList.active = true;
+}
+
+const std::string* FileFindList_Next()
+{
+    FileFindList& list = g_FileFindList;
+    if (!list.active) return nullptr;
+    ++list.cursor;
+    return list.cursor < int(list.names.size()) ? &list.names[size_t(list.cursor)] : nullptr;
+}
+
 void FileFindList_Add(const std::string& name)
 {
     if (name == "." || name == "..") return;

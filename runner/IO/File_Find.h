@@ -13,6 +13,11 @@ struct FileFindList {
 extern FileFindList g_FileFindList;
 
 void FileFindList_Clear();
+// The list of file_find_first: file_find_next walks it from here on.
+void FileFindList_Activate();
+// The next name of an active list, or null when there is none (the cursor
+// moves on either way).
+const std::string* FileFindList_Next();
 // Adds a name unless it is listed already (compared case-sensitively).
 void FileFindList_Add(const std::string& name);
 // True when the name matches the pattern: '*' any run, '?' one character,

@@ -36,6 +36,30 @@ int File_FreeBinarySlot()
     return -1;
 }
 
+void File_TakeTextSlot(int id, const char* name, BufferFile* file, int state)
+{
+    g_TextFiles[id].name = File_CopyName(name);
+    g_TextFiles[id].file = file;
+    g_TextFileState[id] = state;
+}
+
+void File_TakeBinarySlot(int id, const char* name, int mode, BufferFile* file)
+{
+    BinaryFileSlot& slot = g_BinaryFiles[id];
+    slot.name = File_CopyName(name);
+    slot.mode = mode;
+    slot.file = file;
+    g_BinaryFileInUse[id] = true;
+}
+
+void File_RewriteBinarySlot(int id)
+{
+    BinaryFileSlot& slot = g_BinaryFiles[id];
+    BufferFile_Close(slot.file);
+    slot.file = BufferFile_Open(slot.name, "wb+");
+    slot.mode = 1;
+}
+
 void File_CloseTextSlot(int id)
 {
     if (id < 1 || id >= FILE_SLOT_COUNT) return;

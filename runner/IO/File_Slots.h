@@ -31,6 +31,12 @@ void File_InitBinarySlots();
 // The lowest free id from 1, or -1.
 int File_FreeTextSlot();
 int File_FreeBinarySlot();
+// The slot takes the file, a copy of its name and its state (read or write)
+// or mode.
+void File_TakeTextSlot(int id, const char* name, BufferFile* file, int state);
+void File_TakeBinarySlot(int id, const char* name, int mode, BufferFile* file);
+// The binary slot's file starts again, empty and open for writing.
+void File_RewriteBinarySlot(int id);
 // Closes the text slot's file (saving it when open for writing) and frees it.
 void File_CloseTextSlot(int id);
 // Closes the binary slot's file (saving it when open for writing), frees the

@@ -8,6 +8,12 @@
 
 IniFile* g_OptionsIni = nullptr;
 
+void IniFile_LoadOptions(const std::string& path)
+{
+    delete g_OptionsIni;
+    g_OptionsIni = new IniFile(path, false);
+}
+
 namespace {
 
 char* CopyRange(const char* begin, size_t length)

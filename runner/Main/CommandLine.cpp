@@ -26,16 +26,7 @@ void ListWord()
 
 void ResetSwitches()
 {
-    CommandLineSwitches& s = g_Switches;
-    s.debug = false;
-    s.trace = false;
-    s.extensionNoCall = false;
-    s.record = false;
-    s.playback = false;
-    s.codeExecution = true;
-    s.noAudio = false;
-    s.inAWindow = false;
-    s.debugOverlay = 0;
+    Switches_ResetPerParse();
     CommandLine_ClearWords();
 }
 
@@ -44,11 +35,12 @@ bool StartsWith(const char* text, const char* prefix)
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-// Applies one word; nextWord reads the argument of a switch into the word
-// buffer (an empty word at the end of the line).
+// Applies one word to a copy of the switches, set when the word is a switch;
+// nextWord reads the argument of a switch into the word buffer (an empty word
+// at the end of the line).
 int ApplyWord(const std::function<void()>& nextWord)
 {
-    CommandLineSwitches& s = g_Switches;
+    CommandLineSwitches s = g_Switches;
     const std::string w = s_word;
     auto argument = [&]() {
         nextWord();
@@ -76,7 +68,7 @@ int ApplyWord(const std::function<void()>& nextWord)
     } else if (w == "-inawindow") {
         s.inAWindow = true;
     } else if (w == "-game") {
-        g_GameFilePath = argument();
+        Runner_SetGameFilePath(argument());
     } else if (w == "-exit") {
         s.exitGame = argument();
     } else if (w == "-dir") {
@@ -131,6 +123,7 @@ int ApplyWord(const std::function<void()>& nextWord)
     } else {
         return 0;
     }
+    Switches_Set(s);
     return 1;
 }
 

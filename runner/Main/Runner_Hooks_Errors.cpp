@@ -24,7 +24,7 @@ ErrorEventContext EventContext()
 bool ShowErrors() { return !g_Switches.noErrors; }
 bool Headless() { return g_Switches.headless; }
 
-void SetPendingRoom(int room) { Run_PendingRoom = room; }
+void SetPendingRoom(int room) { Room_SetPending(room); }
 
 bool CurrentVMFrame(ErrorVMFrameInfo* info)
 {

@@ -29,17 +29,15 @@ void Runner_PrepareGameChange()
             std::fflush(stdout);
             Runner_SetGameChangeWithExit(true);
         }
-        g_RunnerArguments = std::move(args);
-        g_GameChangePending = true;
+        Runner_QueueGameChange(std::move(args));
         Runner_SetSaveDirectory(change.saveFolder);
         return;
     }
     if (!g_Switches.exitGame.empty()) {
-        g_RunnerArguments = {ProgramWord(), "-game", g_Switches.exitGame};
+        Runner_QueueGameChange({ProgramWord(), "-game", g_Switches.exitGame});
         Runner_SetGameChangeWithExit(false);
-        g_GameChangePending = true;
-        g_Switches.exitGame.clear();
+        Switches_ClearExitGame();
         Runner_SetSaveDirectory(std::string());
-        g_GameHeader.projectName.clear();
+        GameHeader_ForgetProjectName();
     }
 }

@@ -10,8 +10,7 @@ class CRunnerEventSink final : public IHostEventSink {
 public:
     void OnQuit() override
     {
-        g_RunState.running = 0;
-        g_RunState.quitReceived = 1;
+        RunState_ReceiveQuit();
     }
 };
 

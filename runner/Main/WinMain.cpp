@@ -24,7 +24,7 @@ void FindGameBesideExecutable()
     const std::string& exe = Runner_GetExecutablePath();
     size_t cut = exe.rfind('/');
     const std::string path = (cut == std::string::npos ? std::string() : exe.substr(0, cut + 1)) + "data.win";
-    if (Host_FileExists(path)) g_GameFilePath = path;
+    if (Host_FileExists(path)) Runner_SetGameFilePath(path);
 }
 
 void ApplySwitches()
@@ -42,15 +42,15 @@ int WinMain(int argc, char** argv)
 {
     Runner_SetMainThread();
     Runner_InstallHooks();
-    g_RunnerArguments.assign(argv, argv + argc);
+    Runner_SetArguments(std::vector<std::string>(argv, argv + argc));
     Runner_MoveAtFiles();
 
     do {
-        g_GameChangePending = false;
+        Runner_ClearGameChange();
         FindGameBesideExecutable();
         CommandLine_Parse(g_RunnerArguments);
         ApplySwitches();
-        if (!g_GameFilePath.empty()) g_GameFilePath = Host_GetFullPath(g_GameFilePath);
+        if (!g_GameFilePath.empty()) Runner_SetGameFilePath(Host_GetFullPath(g_GameFilePath));
 
         if (!Runner_EarlyInit()) break;
         Runner_Init();
@@ -68,7 +68,7 @@ int WinMain(int argc, char** argv)
         Runner_Shutdown();
         Runner_PrepareGameChange();
         Run_FreeState();
-        g_FirstRun = false;
+        Runner_EndFirstRun();
     } while (g_GameChangePending);
     return 0;
 }

@@ -137,6 +137,12 @@ void RTree_Rebuild()
     }
 }
 
+void RTree_DeleteTree()
+{
+    delete g_InstanceTree;
+    g_InstanceTree = nullptr;
+}
+
 void RTree_Free()
 {
     delete g_InstanceTree;

@@ -39,6 +39,8 @@ void RTree_RefreshBounds();
 void RTree_Rebuild();
 // Deletes the tree and empties both lists.
 void RTree_Free();
+// Deletes the tree alone; the lists stay for the rebuild that follows.
+void RTree_DeleteTree();
 // The level of the tree's root; -1 without a tree.
 int32_t RTree_RootLevel();
 

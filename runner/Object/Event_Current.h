@@ -12,6 +12,9 @@ struct CurrentEvent {
 };
 
 extern CurrentEvent g_CurrentEvent;
+// The running event's type and number; its object stays.
+void Event_SetCurrent(int32_t type, int32_t number);
+void Event_SetCurrentObject(int32_t object);
 // Nesting of running handlers: 0 when none runs.
 extern int32_t g_EventDepth;
 

@@ -15,6 +15,17 @@
 CurrentEvent g_CurrentEvent;
 int32_t g_EventDepth = 0;
 
+void Event_SetCurrent(int32_t type, int32_t number)
+{
+    g_CurrentEvent.type = type;
+    g_CurrentEvent.number = number;
+}
+
+void Event_SetCurrentObject(int32_t object)
+{
+    g_CurrentEvent.object = object;
+}
+
 namespace {
 
 bool RoomIsPersistent()

@@ -10,6 +10,26 @@ int32_t g_LastInstanceId = 100000;
 uint64_t g_DispatchCounter = 0;
 int32_t g_DestroyedCount = 0;
 
+void Object_SetLastInstanceId(int32_t id)
+{
+    g_LastInstanceId = id;
+}
+
+int32_t Object_NextInstanceId()
+{
+    return ++g_LastInstanceId;
+}
+
+void Instance_CountDestroyed()
+{
+    ++g_DestroyedCount;
+}
+
+void Instance_ResetDestroyedCount()
+{
+    g_DestroyedCount = 0;
+}
+
 namespace {
 
 // Instances belong to their room, never to the collector: every instance

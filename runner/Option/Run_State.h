@@ -29,3 +29,36 @@ struct RunState {
 };
 
 extern RunState g_RunState;
+
+// Captions, counters and flags to their start values; the working directory,
+// the pending load file and the caption-changed flag stay.
+void RunState_Init();
+// The end of a pass: the captions, the pending load file and the working
+// directory are freed.
+void RunState_Free();
+// A new game: score 0, lives -1, no transition, the default cursor and step 0.
+void RunState_StartGame();
+// A saved game's values, filled in a copy of the current state.
+void RunState_Restore(const RunState& state);
+void RunState_SetWorkingDirectory(const std::string& directory);
+
+void RunState_StartRunning();
+void RunState_StopRunning();
+// The message pump met a quit request: the main loop stops.
+void RunState_ReceiveQuit();
+void RunState_SetWaitingForDebugger(bool waiting);
+void RunState_CountStep();
+void RunState_ResetStepCounter();
+
+void RunState_SetTransitionKind(int kind);
+void RunState_SetCursorSprite(int sprite);
+void RunState_SetScore(double score);
+void RunState_SetLives(double lives);
+void RunState_SetHealth(double health);
+// show_score also marks the caption as changed.
+void RunState_ShowScore(bool shown);
+void RunState_ShowLives(bool shown);
+void RunState_ShowHealth(bool shown);
+void RunState_SetScoreCaption(const char* text);
+void RunState_SetLivesCaption(const char* text);
+void RunState_SetHealthCaption(const char* text);

@@ -1,6 +1,7 @@
 #include "Option/Runner_State.h"
 
 #include <thread>
+#include <utility>
 
 #include "Option/Switches.h"
 
@@ -13,6 +14,32 @@ namespace {
 std::thread::id s_mainThread;
 bool s_mainThreadSet = false;
 } // namespace
+
+void Runner_SetArguments(std::vector<std::string> arguments)
+{
+    g_RunnerArguments = std::move(arguments);
+}
+
+void Runner_SetGameFilePath(const std::string& path)
+{
+    g_GameFilePath = path;
+}
+
+void Runner_QueueGameChange(std::vector<std::string> arguments)
+{
+    g_RunnerArguments = std::move(arguments);
+    g_GameChangePending = true;
+}
+
+void Runner_ClearGameChange()
+{
+    g_GameChangePending = false;
+}
+
+void Runner_EndFirstRun()
+{
+    g_FirstRun = false;
+}
 
 void Runner_SetMainThread()
 {

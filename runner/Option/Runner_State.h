@@ -14,6 +14,14 @@ extern bool g_GameChangePending;
 // Set until the end of the first pass.
 extern bool g_FirstRun;
 
+void Runner_SetArguments(std::vector<std::string> arguments);
+void Runner_SetGameFilePath(const std::string& path);
+// A game change asks for another pass with the arguments it built.
+void Runner_QueueGameChange(std::vector<std::string> arguments);
+// A pass starts with no game change pending.
+void Runner_ClearGameChange();
+void Runner_EndFirstRun();
+
 // Records the calling thread as the one that owns the window and its messages.
 void Runner_SetMainThread();
 bool Runner_OnMainThread();

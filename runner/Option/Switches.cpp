@@ -6,7 +6,66 @@ CommandLineSwitches g_Switches;
 
 namespace {
 std::vector<std::string> s_words;
+constexpr int kOverlayShownBit = 2;
 } // namespace
+
+void Switches_ResetPerParse()
+{
+    CommandLineSwitches& s = g_Switches;
+    s.debug = false;
+    s.trace = false;
+    s.extensionNoCall = false;
+    s.record = false;
+    s.playback = false;
+    s.codeExecution = true;
+    s.noAudio = false;
+    s.inAWindow = false;
+    s.debugOverlay = 0;
+}
+
+void Switches_Set(const CommandLineSwitches& switches)
+{
+    g_Switches = switches;
+}
+
+void Switches_ShowDebugOverlay(bool shown)
+{
+    if (shown)
+        g_Switches.debugOverlay |= kOverlayShownBit;
+    else
+        g_Switches.debugOverlay &= ~kOverlayShownBit;
+}
+
+void Switches_SetDebugOverlay(int overlay)
+{
+    g_Switches.debugOverlay = overlay;
+}
+
+void Switches_SetTrace(bool trace)
+{
+    g_Switches.trace = trace;
+}
+
+void Switches_SetVertexBufferMethod(int method)
+{
+    CommandLineSwitches& s = g_Switches;
+    switch (method) {
+    case 0: s.singleVertexBuffer = true; s.noVertexBuffer = false; break;
+    case 1: s.singleVertexBuffer = false; s.noVertexBuffer = false; break;
+    case 2: s.singleVertexBuffer = false; s.noVertexBuffer = true; break;
+    default: break;
+    }
+}
+
+void Switches_SetManualVsync(bool manual)
+{
+    g_Switches.manualVsync = manual;
+}
+
+void Switches_ClearExitGame()
+{
+    g_Switches.exitGame.clear();
+}
 
 void CommandLine_AddWord(const char* word)
 {

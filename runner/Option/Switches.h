@@ -48,6 +48,22 @@ struct CommandLineSwitches {
 
 extern CommandLineSwitches g_Switches;
 
+// The switches that every parse resets (the first group above).
+void Switches_ResetPerParse();
+// The switches a parsed word gave, set in a copy of the current ones.
+void Switches_Set(const CommandLineSwitches& switches);
+// show_debug_overlay: the shown bit of the overlay word; the others stay.
+void Switches_ShowDebugOverlay(bool shown);
+// The whole overlay word (the options file's debug entry sets it to 2).
+void Switches_SetDebugOverlay(int overlay);
+void Switches_SetTrace(bool trace);
+// The options file's method when the command line gave none: 0 one vertex
+// buffer, 1 several, 2 none; any other value leaves the switches.
+void Switches_SetVertexBufferMethod(int method);
+void Switches_SetManualVsync(bool manual);
+// The exit game has been taken for the next pass.
+void Switches_ClearExitGame();
+
 // The word list that parameter_count and parameter_string read: at most
 // CommandLine_MaxWords words, cleared by every parse.
 int CommandLine_GetWordCount();

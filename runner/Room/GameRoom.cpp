@@ -18,6 +18,16 @@
 CGameRoom* Run_Room = nullptr;
 int32_t g_LastTileId = 0;
 
+void Room_SetCurrent(CGameRoom* room)
+{
+    Run_Room = room;
+}
+
+void Room_ForgetCurrent(const CGameRoom* room)
+{
+    if (room == Run_Room) Run_Room = nullptr;
+}
+
 void Run_SetLastTileId(int32_t id)
 {
     g_LastTileId = id;
@@ -448,7 +458,7 @@ int32_t CGameRoom::AddInstanceRecord(float x, float y, int32_t object)
     r.x = int32_t(x);
     r.y = int32_t(y);
     r.object = object;
-    r.id = ++g_LastInstanceId;
+    r.id = Object_NextInstanceId();
     // No creation code: position -1 of the creation-code list is none.
     r.creationCode = -1;
     r.preCreationCode = -1;

@@ -144,6 +144,9 @@ private:
 
 // The current room, null while no room runs.
 extern CGameRoom* Run_Room;
+void Room_SetCurrent(CGameRoom* room);
+// A room about to be deleted stops being the current one.
+void Room_ForgetCurrent(const CGameRoom* room);
 // Legacy tile ids: a new tile or tile entry takes ++counter.
 extern int32_t g_LastTileId;
 void Run_SetLastTileId(int32_t id);

@@ -33,12 +33,12 @@ void Dispose(CGameRoom* room, CInstance* inst)
 
 CInstance* CGameRoom::CreateInstance(float x, float y, int objectIndex)
 {
-    return TieToRoom(this, new CInstance(x, y, ++g_LastInstanceId, objectIndex, true));
+    return TieToRoom(this, new CInstance(x, y, Object_NextInstanceId(), objectIndex, true));
 }
 
 CInstance* CGameRoom::CreateInstanceAtDepth(float x, float y, int depth, int objectIndex)
 {
-    auto* inst = new CInstance(x, y, ++g_LastInstanceId, objectIndex, true);
+    auto* inst = new CInstance(x, y, Object_NextInstanceId(), objectIndex, true);
     inst->m_depth = float(depth);
     return TieToRoom(this, inst);
 }
@@ -46,7 +46,7 @@ CInstance* CGameRoom::CreateInstanceAtDepth(float x, float y, int depth, int obj
 CInstance* CGameRoom::CreateInstanceOnLayer(float x, float y, CRoomLayer* layer, int objectIndex)
 {
     if (!layer) return nullptr;
-    auto* inst = new CInstance(x, y, ++g_LastInstanceId, objectIndex, true);
+    auto* inst = new CInstance(x, y, Object_NextInstanceId(), objectIndex, true);
     inst->CreatePhysicsBody();
     Layer_AddInstance(this, layer, inst);
     activeInstances.InsertByDepth(inst);
@@ -69,8 +69,7 @@ void CGameRoom::PurgeDestroyedInstances()
     // Many destructions at once: one rebuild beats removing each entry.
     const bool rebuild = Collision_TreeEnabled() && g_DestroyedCount > 250;
     if (rebuild) {
-        delete g_InstanceTree;
-        g_InstanceTree = nullptr;
+        RTree_DeleteTree();
     }
     for (CInstance* inst = activeInstances.head; inst;) {
         CInstance* next = inst->m_roomNext;
@@ -80,7 +79,7 @@ void CGameRoom::PurgeDestroyedInstances()
         }
         inst = next;
     }
-    g_DestroyedCount = 0;
+    Instance_ResetDestroyedCount();
     if (rebuild && Run_Room == this) RTree_Rebuild();
 }
 

@@ -101,7 +101,7 @@ void Room_Free()
     Run_Room = nullptr;
     DeleteAll();
     s_order.clear();
-    g_RunState.stepCounter = 0;
+    RunState_ResetStepCounter();
 }
 
 int32_t Room_GetCount()

@@ -3,3 +3,4 @@
 
 // The view being drawn (view_current); 0 at start.
 extern int View_Current;
+void View_SetCurrent(int view);

@@ -15,7 +15,6 @@
 #include "Option/GameOptions.h"
 #include "Particle/Particle.h"
 #include "Path/Path.h"
-#include "Platform/MemoryManager.h"
 #include "Room/Camera.h"
 #include "Room/Room_Table.h"
 #include "Run/ArchiveLink.h"
@@ -31,14 +30,13 @@ void Archive_PreScan(const uint8_t* archive, size_t length)
 {
     Archive_SetCurrent(archive, length);
     if (!archive) return;
-    GameArchiveState& g = g_GameArchive;
     Archive_WalkChunks(archive, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
         if (size == 0) return;
         const uint8_t* data = archive + at;
         if (tag == Archive_Tag("GEN7") || tag == Archive_Tag("GEN8") || tag == Archive_Tag("GENL")) {
             g_QuietConsole->Output("Get Header Information\n");
             Header_PreScan(data, size);
-            g_ArchiveGeneration = 800;
+            Archive_SetGeneration(800);
             g_QuietConsole->Output("InitBRLFunctions\n");
             Link_RegisterBuiltins();
         } else if (tag == Archive_Tag("CODE")) {
@@ -47,16 +45,13 @@ void Archive_PreScan(const uint8_t* archive, size_t length)
             CArchiveReader(data, size).U32(0, &count);
             // Entry offsets that the chunk cannot hold are not kept.
             if (size_t(count) > (size - 4) / 4) count = 0;
-            g.hasCodeChunk = true;
-            g.codeData = at;
-            g.codeEntryCount = count;
+            GameArchive_SetCodeChunk(at, count);
         } else if (tag == Archive_Tag("STRG")) {
             g_QuietConsole->Output("ID_STRG\n");
         } else if (tag == Archive_Tag("VARI")) {
             g_QuietConsole->Output("VARI_Load()\n");
             VARI_Link(const_cast<uint8_t*>(data), size, const_cast<uint8_t*>(archive));
-            g.variData = at;
-            g.variWords = size / 4;
+            GameArchive_SetVariChunk(at, size / 4);
         }
     });
 }
@@ -80,11 +75,7 @@ void ResetTables()
         CameraManager_Clear();
         Camera_CreateDefault();
     }
-    GameArchiveState& g = g_GameArchive;
-    g.texturePageList = 0;
-    g.texturePageListSize = 0;
-    g.textureIds.clear();
-    g.globalScripts.clear();
+    GameArchive_ClearPassRecords();
 }
 
 // Variables of the link record: slot counts, the name tables and the ids of
@@ -128,7 +119,7 @@ bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
 {
     const bool newAudio = g_GameOptions.Flag(Option_NewAudio);
     if (tag == Archive_Tag("GEN7") || tag == Archive_Tag("GENL")) {
-        g_ArchiveGeneration = 700;
+        Archive_SetGeneration(700);
         return Header_Load(data, size);
     }
     if (tag == Archive_Tag("GEN8")) return Header_Load(data, size);
@@ -151,7 +142,7 @@ bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
         for (uint32_t i = 0; i < count; ++i) {
             uint32_t id = 0;
             c.U32(4 + 4 * size_t(i), &id);
-            g_GameArchive.globalScripts.push_back(id);
+            GameArchive_AddGlobalScript(id);
         }
         return true;
     }
@@ -161,8 +152,7 @@ bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
     if (tag == Archive_Tag("OBJT")) return Object_Load(data, size, archive);
     if (tag == Archive_Tag("ROOM")) return Room_LoadChunk(data, size, archive);
     if (tag == Archive_Tag("TPAG")) {
-        g_GameArchive.texturePageList = size_t(data - archive);
-        g_GameArchive.texturePageListSize = size;
+        GameArchive_SetTexturePageList(size_t(data - archive), size);
         return true;
     }
     if (tag == Archive_Tag("CODE")) return CODE_Load(data, size, archive);
@@ -214,12 +204,12 @@ bool LoadGameData()
 
 bool TXTR_Load(const uint8_t* chunk, size_t size)
 {
-    GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = g_GameArchive;
     const CArchiveReader& a = Archive_Current();
     CArchiveList list(a, a.OffsetOf(chunk), size);
     if (!list.Valid()) return false;
     const uint32_t count = list.Count();
-    g.textureIds.assign(count, -1);
+    GameArchive_ResetTextureIds(count);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t record = 0, flags = 0, value = 0, image = 0;
         if (!list.Record(i, &record) || record == 0) continue;
@@ -228,7 +218,7 @@ bool TXTR_Load(const uint8_t* chunk, size_t size)
         if (g_NewerFormat) a.U32(record + 4, &value);
         // The image may lie anywhere up to the archive's end; it is bounded
         // by that end, not by the chunk.
-        g.textureIds[i] = TextureList_CreateFromImage(a.Base() + image, a.Length() - image);
+        GameArchive_SetTextureId(i, TextureList_CreateFromImage(a.Base() + image, a.Length() - image));
         (void)flags;
     }
     if (g.texturePageList) {
@@ -254,40 +244,27 @@ bool TXTR_Load(const uint8_t* chunk, size_t size)
 
 bool DebugInfo_Load(const uint8_t* data, size_t length)
 {
-    GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = g_GameArchive;
+    // A chunk the block lacks keeps its offset.
+    size_t dbgi = g.debugDbgi, scpt = g.debugScpt, inst = g.debugInst;
+    uint32_t instCount = g.debugInstCount;
     Archive_WalkChunks(data, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
         g_QuietConsole->Output("Process Chunk: %s   %d\n", Archive_TagText(tag).c_str(), int(size));
         if (size < 4) return;
-        if (tag == Archive_Tag("DBGI")) g.debugDbgi = at + 4;
-        else if (tag == Archive_Tag("SCPT")) g.debugScpt = at + 4;
+        if (tag == Archive_Tag("DBGI")) dbgi = at + 4;
+        else if (tag == Archive_Tag("SCPT")) scpt = at + 4;
         else if (tag == Archive_Tag("INST")) {
-            g.debugInst = at + 4;
-            CArchiveReader(data, length).U32(at, &g.debugInstCount);
+            inst = at + 4;
+            CArchiveReader(data, length).U32(at, &instCount);
         }
     });
+    GameArchive_SetDebugChunks(dbgi, scpt, inst, instCount);
     return true;
 }
 
 void GameData_Free()
 {
-    GameArchiveState& a = g_GameArchive;
-    if (a.ownsImage && a.image) MemoryManager_Free(a.image);
-    a.image = nullptr;
-    a.length = 0;
-    a.ownsImage = false;
-    delete a.link;
-    a.link = nullptr;
-    if (a.debugInfo) MemoryManager_Free(a.debugInfo);
-    a.debugInfo = nullptr;
-    a.debugInfoLength = 0;
-    a.debugDbgi = a.debugScpt = a.debugInst = 0;
-    a.debugInstCount = 0;
-    a.hasCodeChunk = false;
-    a.codeData = 0;
-    a.codeEntryCount = 0;
-    a.variData = a.variWords = 0;
-    a.texturePageList = a.texturePageListSize = 0;
-    a.textureIds.clear();
-    a.globalScripts.clear();
+    delete g_GameArchive.link;
+    GameArchive_Free();
     Archive_SetCurrent(nullptr, 0);
 }

@@ -22,9 +22,9 @@ namespace {
 
 void ApplyGlobals(const GameSaveGlobals& g)
 {
-    RunState& r = g_RunState;
-    g_GameHeader.gameId = g.gameId;
-    Run_PendingRoom = g.pendingRoom;
+    RunState r = g_RunState;
+    GameHeader_SetGameId(g.gameId);
+    Room_SetPending(g.pendingRoom);
     r.transitionKind = g.transitionKind;
     r.score = g.score;
     r.showScore = g.showScore;
@@ -39,6 +39,7 @@ void ApplyGlobals(const GameSaveGlobals& g)
     r.cursorSprite = g.cursorSprite;
     r.stepCounter = g.stepCounter;
     r.drawEventEnabled = g.drawEventEnabled;
+    RunState_Restore(r);
 }
 
 void ApplyGlobalVariables(GameSaveImage& image)
@@ -78,8 +79,8 @@ void ClearInstances()
 void ApplyRooms(GameSaveImage& image)
 {
     ClearInstances();
-    g_LastInstanceId = image.lastInstanceId;
-    g_LastTileId = image.lastTileId;
+    Object_SetLastInstanceId(image.lastInstanceId);
+    Run_SetLastTileId(image.lastTileId);
     const int32_t slots = int32_t(image.rooms.size());
     const int32_t oldSlots = RoomArray_GetLength();
     // Slots beyond the saved table are emptied as well.
@@ -90,7 +91,7 @@ void ApplyRooms(GameSaveImage& image)
         if (g_NewerFormat)
             for (int v = 0; v < ROOM_VIEW_COUNT; ++v) old->views[v].cameraId = -1;
         RoomArray_Set(i, nullptr);
-        if (old == Run_Room) Run_Room = nullptr;
+        Room_ForgetCurrent(old);
         delete old;
     }
     RoomArray_SetLength(0);
@@ -104,7 +105,7 @@ void ApplyRooms(GameSaveImage& image)
         RoomArray_Set(i, room);
     }
     Run_RoomIndex = current;
-    Run_Room = RoomArray_Get(current);
+    Room_SetCurrent(RoomArray_Get(current));
     Room_FitWindow();
     if (!Run_Room) return;
     for (CInstance* inst = Run_Room->activeInstances.head; inst; inst = inst->m_roomNext)

@@ -62,7 +62,7 @@ void ReadVersionWords(const CArchiveReader& h, GameHeader& g)
 void Header_PreScan(const uint8_t* data, size_t size)
 {
     CArchiveReader h(data, size);
-    GameHeader& g = g_GameHeader;
+    GameHeader g = g_GameHeader;
     g.debuggerDisabled = static_cast<uint8_t>(Word(h, 0));
     g.version = static_cast<uint8_t>(Word(h, 0) >> 8);
     g.configName = StringAt(Word(h, 2));
@@ -70,16 +70,16 @@ void Header_PreScan(const uint8_t* data, size_t size)
     g.gameId = static_cast<int>(Word(h, 5));
     ReadVersionWords(h, g);
     if (g.version > 7) ReadWindow(h, g);
-    g_SteamEnabled = (g.infoFlags & InfoFlag_Steam) != 0 || Runner_IsGameChangeWithExit();
-    g_ObjectMode = (g.infoFlags & InfoFlag_ScriptObjectMode) != 0;
     g.majorVersion = static_cast<int>(Word(h, 11));
-    g_NewerFormat = g.majorVersion >= 2;
+    GameHeader_SetPreScanned(g, Runner_IsGameChangeWithExit());
 }
 
 bool Header_Load(const uint8_t* data, size_t size)
 {
     CArchiveReader h(data, size);
-    GameHeader& g = g_GameHeader;
+    // Read into a copy, published when read and also when the room order is
+    // bad (the words before it stay read).
+    GameHeader g = g_GameHeader;
     g.version = static_cast<uint8_t>(Word(h, 0) >> 8);
     g.debuggerDisabled = static_cast<uint8_t>(Word(h, 0));
     g.gameId = static_cast<int>(Word(h, 5));
@@ -87,7 +87,7 @@ bool Header_Load(const uint8_t* data, size_t size)
     g.value64B = int64_t(uint64_t(Word(h, 8)) | (uint64_t(Word(h, 9)) << 32));
     g.lastInstanceId = Word(h, 3);
     g.lastTileId = Word(h, 4);
-    g_LastInstanceId = int32_t(g.lastInstanceId);
+    Object_SetLastInstanceId(int32_t(g.lastInstanceId));
     Run_SetLastTileId(int32_t(g.lastTileId));
     if (g.version > 7) ReadWindow(h, g);
 
@@ -97,12 +97,14 @@ bool Header_Load(const uint8_t* data, size_t size)
     uint32_t count = 0;
     g.roomOrder.clear();
     if (!h.U32(at, &count) || !h.Has(at + 4, size_t(count) * 4)) {
+        GameHeader_Set(g);
         g_DebugConsole->Output("Header: room order runs past the header chunk\n");
         return false;
     }
     for (uint32_t i = 0; i < count; ++i) g.roomOrder.push_back(static_cast<int32_t>(Word(h, at / 4 + 1 + i)));
     Room_LoadOrder(g.roomOrder);
     g.read = true;
+    GameHeader_Set(g);
 
     if (g.version <= 13 || !g_NewerFormat) return true;
     float fps = 0;

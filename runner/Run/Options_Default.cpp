@@ -32,11 +32,11 @@ void Options_ReadDefaultSection(IniFile* options)
 
     if (const char* v = options->FindKey("DEFAULT", "Debug")) {
         if (std::atoi(v) != 0) {
-            g_Switches.debugOverlay = 2;
+            Switches_SetDebugOverlay(2);
             Physics_InstallAssertHandler();
         }
     }
     if (const char* v = options->FindKey("DEFAULT", "Trace")) {
-        g_Switches.trace = std::atoi(v) != 0;
+        Switches_SetTrace(std::atoi(v) != 0);
     }
 }

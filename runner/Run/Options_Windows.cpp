@@ -10,23 +10,18 @@ bool g_CreateTexturesOnDemand = false;
 void Options_ReadWindowsSection(IniFile* options)
 {
     if (!options) return;
-    CommandLineSwitches& s = g_Switches;
+    const CommandLineSwitches& s = g_Switches;
     if (const char* v = options->FindKey("Windows", "CreateTexturesOnDemand")) {
         g_CreateTexturesOnDemand = std::atoi(v) != 0;
     }
     if (!s.vertexBufferGiven) {
         if (const char* v = options->FindKey("Windows", "VertexBufferMethod")) {
-            switch (std::atoi(v)) {
-            case 0: s.singleVertexBuffer = true; s.noVertexBuffer = false; break;
-            case 1: s.singleVertexBuffer = false; s.noVertexBuffer = false; break;
-            case 2: s.singleVertexBuffer = false; s.noVertexBuffer = true; break;
-            default: break;
-            }
+            Switches_SetVertexBufferMethod(std::atoi(v));
         }
     }
     if (!s.manualVsync) {
         if (const char* v = options->FindKey("Windows", "AlternateSyncMethod")) {
-            s.manualVsync = std::atoi(v) != 0;
+            Switches_SetManualVsync(std::atoi(v) != 0);
         }
     }
     if (!s.sleepMarginGiven) {

@@ -13,13 +13,12 @@
 
 void Run_Begin()
 {
-    RunState& r = g_RunState;
-    if (r.running == 0) {
-        r.running = 1;
+    if (g_RunState.running == 0) {
+        RunState_StartRunning();
         Run_StartGame();
     }
-    r.running = 1;
-    r.waitingForDebugger = 0;
+    RunState_StartRunning();
+    RunState_SetWaitingForDebugger(false);
     Run_EnterMainLoop();
     if (g_GameHeader.debuggerDisabled == 0) {
         if (g_Switches.profileDumpGiven)
@@ -28,7 +27,7 @@ void Run_Begin()
             g_Profiler.Start(nullptr, 0);
     }
     if (Debug_WaitRequested()) {
-        r.waitingForDebugger = 1;
+        RunState_SetWaitingForDebugger(true);
         g_OutputConsole->Output("...Waiting for debugger to connect...\n");
     }
 }

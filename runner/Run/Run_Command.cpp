@@ -77,7 +77,7 @@ void Instance_Destroy(CInstance* inst, bool runDestroyEvent)
     if (runDestroyEvent) Event_PerformSelf(inst, inst, 1, 0);
     Event_PerformSelf(inst, inst, 12, 0);
     inst->m_destroyed = 1;
-    ++g_DestroyedCount;
+    Instance_CountDestroyed();
 }
 
 void Instance_ChangeObject(CInstance* inst, int32_t objectIndex, bool perform)

@@ -111,14 +111,14 @@ int64_t Run_Frame()
         IO_EndStep();
         Screen_EndFrame(g_RunState.automaticDrawing && Run_PendingRoom < 0);
 
-        if (Runner_GameChangeRequested()) Run_PendingRoom = -400;
+        if (Runner_GameChangeRequested()) Room_RequestAbort();
 
         switch (Run_PendingRoom) {
         case -1:
             break;
         case -100:
         case -400:
-            g_RunState.running = 0;
+            RunState_StopRunning();
             return 60;
         case -200:
             Run_FinishGame();

@@ -124,7 +124,7 @@ void RoomArray_SetLength(int32_t n)
         std::vector<CGameRoom*> rooms = std::move(s_rooms);
         s_rooms.clear();
         for (CGameRoom* r : rooms) {
-            if (r == Run_Room) Run_Room = nullptr;
+            Room_ForgetCurrent(r);
             delete r;
         }
         return;
@@ -161,12 +161,7 @@ CInstance* Run_CarriedInstance(int32_t i)
 void Run_StartGame()
 {
     ObjectLists_Rebuild();
-    RunState& r = g_RunState;
-    r.score = 0;
-    r.lives = -1;
-    r.transitionKind = 0;
-    r.cursorSprite = -1;
-    r.stepCounter = 0;
+    RunState_StartGame();
     if (!Extension_RunInitialisers()) return;
     Window_SetCursor(g_GameOptions.Flag(Option_ShowCursor) ? 0 : -1);
     CGpuState::SetFilterAllSamplers(TextureFilter_GetCached());
@@ -174,7 +169,7 @@ void Run_StartGame()
     RoomArray_SetLength(Room_GetCount());
     if (!Debug_WaitRequested()) {
         const int32_t first = Room_First();
-        Run_PendingRoom = first;
+        Room_SetPending(first);
         Run_StartRoom(first, true);
         if (Run_PendingRoom >= 0) Run_SwitchRoom(Run_PendingRoom);
     }
@@ -186,7 +181,7 @@ void Run_FinishGame()
     Run_EndRoom(true);
     GameSave_ClearQueue();
     RoomArray_SetLength(0);
-    Run_Room = nullptr;
+    Room_SetCurrent(nullptr);
     Run_RoomIndex = -1;
     if (!Extension_RunFinalisers()) return;
     Window_SetCursor(0);
@@ -217,7 +212,7 @@ void Run_EndRoom(bool gameEnd)
     room->PurgeDestroyedInstances();
     // Requests made by Room End, Clean Up or Game End are dropped.
     const int32_t savedRequest = Run_PendingRoom;
-    Run_PendingRoom = -1;
+    Room_ClearPending();
     Event_PerformAll(7, 5);
     room->PurgeDestroyedInstances();
     if (gameEnd) {
@@ -225,7 +220,7 @@ void Run_EndRoom(bool gameEnd)
         Event_PerformAll(7, 3);
         room->PurgeDestroyedInstances();
     }
-    Run_PendingRoom = savedRequest;
+    Room_SetPending(savedRequest);
 
     if (g_NewerFormat) Particle_RoomEnd();
     VirtualKeys_ClearPressed();
@@ -238,7 +233,7 @@ void Run_EndRoom(bool gameEnd)
         copy->CopyFrom(inst, false);
         s_carried.push_back(copy);
         inst->m_destroyed = 1;
-        ++g_DestroyedCount;
+        Instance_CountDestroyed();
     }
     room->PurgeDestroyedInstances();
 
@@ -255,7 +250,7 @@ void Run_EndRoom(bool gameEnd)
         for (CGameRoom*& slot : s_rooms)
             if (slot == room) slot = nullptr;
         delete room;
-        Run_Room = nullptr;
+        Room_SetCurrent(nullptr);
     }
     ActivationQueue.Clear();
     // The tree and its lists belong to the room that ran; the next room
@@ -265,14 +260,14 @@ void Run_EndRoom(bool gameEnd)
 
 void Run_StartRoom(int32_t index, bool gameStart)
 {
-    Run_PendingRoom = -1;
+    Room_ClearPending();
     if (gameStart) IO_ResetState();
     Effect_ClearBuiltinSystems();
     // A game whose room order is empty has no room to start.
     if (index < 0) return;
     if (int32_t(s_rooms.size()) < index + 1) s_rooms.resize(size_t(index) + 1, nullptr);
     Run_RoomIndex = index;
-    Run_Room = s_rooms[size_t(index)];
+    Room_SetCurrent(s_rooms[size_t(index)]);
 
     CGameRoom* room = Run_Room;
     const bool made = room == nullptr;
@@ -284,7 +279,7 @@ void Run_StartRoom(int32_t index, bool gameStart)
     } else {
         room = new CGameRoom();
         s_rooms[size_t(index)] = room;
-        Run_Room = room;
+        Room_SetCurrent(room);
         room->CloneFrom(Room_Get(index), true);
     }
 

@@ -19,11 +19,11 @@ const char* Run_MessageWithNumber(const char* message, int32_t n)
 
 void Run_GotoRoom(int32_t room)
 {
-    Run_PendingRoom = room;
-    g_RunState.transitionKind = 0;
+    Room_SetPending(room);
+    RunState_SetTransitionKind(0);
     if (!Room_Exists(room)) {
         Error_Runtime("%s", Run_MessageWithNumber("Unexisting room number: ", room));
-        Run_PendingRoom = -400;
+        Room_RequestAbort();
     }
 }
 
@@ -31,7 +31,7 @@ void Run_GotoPreviousRoom()
 {
     if (Run_RoomIndex == Room_First()) {
         Error_Runtime("Moving to previous room before the first room.");
-        Run_PendingRoom = -400;
+        Room_RequestAbort();
         return;
     }
     Run_GotoRoom(Room_Previous(Run_RoomIndex));
@@ -41,7 +41,7 @@ void Run_GotoNextRoom()
 {
     if (Run_RoomIndex == Room_Last()) {
         Error_Runtime("Moving to next room after the last room.");
-        Run_PendingRoom = -400;
+        Room_RequestAbort();
         return;
     }
     Run_GotoRoom(Room_Next(Run_RoomIndex));
@@ -54,16 +54,16 @@ void Run_RestartRoom()
 
 void Run_EndGame()
 {
-    Run_PendingRoom = -100;
+    Room_RequestGameEnd();
 }
 
 void Game_RequestEnd()
 {
-    Run_PendingRoom = -100;
+    Room_RequestGameEnd();
 }
 
 void Game_RequestRestart()
 {
-    Run_PendingRoom = -200;
+    Room_RequestGameRestart();
     if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Game restarted", 2);
 }

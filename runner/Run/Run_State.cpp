@@ -8,44 +8,19 @@
 
 void Run_InitState()
 {
-    RunState& r = g_RunState;
-    r.captionScore = "Score: '";
-    r.captionLives = "Lives: ";
-    r.captionHealth = "Health: ";
-    r.running = 0;
-    r.waitingForDebugger = 0;
-    r.quitReceived = 0;
-    r.transitionKind = 0;
-    r.score = 0;
-    r.showScore = true;
-    r.showLives = false;
-    r.showHealth = false;
-    r.lives = -1;
-    r.health = 100.0;
-    r.captionManaged = false;
-    r.drawEventEnabled = true;
-    r.cursorSprite = -1;
-    View_Current = 0;
-    r.stepCounter = 0;
-    r.automaticDrawing = true;
-    g_GameHeader.gameId = 0;
+    RunState_Init();
+    View_SetCurrent(0);
+    GameHeader_SetGameId(0);
     Surface_ResetApplicationState();
 }
 
 void Run_FreeState()
 {
-    RunState& r = g_RunState;
-    r.captionScore.clear();
-    r.captionLives.clear();
-    r.captionHealth.clear();
-    r.pendingLoadFile.clear();
-    g_GameFilePath.clear();
-    r.workingDirectory.clear();
+    RunState_Free();
+    Runner_SetGameFilePath(std::string());
     Runner_FreeGameDirectory();
     Surface_ResetApplicationState();
-    g_GameHeader.gameId = 0;
-    g_GameHeader.value64A = 0;
-    g_GameHeader.value64B = 0;
+    GameHeader_ClearRunValues();
     // The global-scope object and the instance module's per-run values are
     // reset here once those modules exist.
 }

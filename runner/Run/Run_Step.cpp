@@ -121,6 +121,6 @@ void Run_Step()
     TimingBar_Begin(0xFF008080u, "Scroll");
     if (Run_Room) Run_Room->ScrollBackgrounds();
     Run_ApplyQueues();
-    ++g_RunState.stepCounter;
+    RunState_CountStep();
     TimingBar_End();
 }

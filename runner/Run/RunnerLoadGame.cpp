@@ -33,7 +33,7 @@ size_t LastSeparator(const std::string& path)
 void NoGame()
 {
     if (Runner_IsGameChangeWithExit()) {
-        Run_PendingRoom = -100;
+        Room_RequestGameEnd();
         return;
     }
     Host_Exit(1);
@@ -49,8 +49,7 @@ void LoadOptionsFile(const std::string& source)
     if (Host_FileExists(path)) {
         g_QuietConsole->Output("INIFile %s Exists, loading....\n", path.c_str());
         if (!(Runner_IsGameChangeWithExit() && g_OptionsIni)) {
-            delete g_OptionsIni;
-            g_OptionsIni = new IniFile(path, false);
+            IniFile_LoadOptions(path);
         }
     }
     IO_LoadVirtualButtons(g_OptionsIni);
@@ -70,8 +69,7 @@ void LoadDebugInfo(const std::string& gamePath)
     size_t length = 0;
     void* data = LoadSave_ReadBundleFile(name.c_str(), &length);
     if (!data) return;
-    g_GameArchive.debugInfo = static_cast<uint8_t*>(data);
-    g_GameArchive.debugInfoLength = length;
+    GameArchive_SetDebugInfo(static_cast<uint8_t*>(data), length);
     DebugInfo_Load(g_GameArchive.debugInfo, length);
 }
 
@@ -79,10 +77,10 @@ void LoadDebugInfo(const std::string& gamePath)
 
 bool RunnerLoadGame()
 {
-    GameArchiveState& a = g_GameArchive;
+    const GameArchiveState& a = g_GameArchive;
     g_QuietConsole->Output("RunnerLoadGame: %s\n", g_GameFilePath.c_str());
     delete a.link;
-    a.link = new CompiledGameLink();
+    GameArchive_SetLink(new CompiledGameLink());
     CompiledGameLink_Fill(a.link);
 
     const bool embedded = a.link->archive != nullptr;
@@ -105,10 +103,10 @@ bool RunnerLoadGame()
         }
     }
     if (!embedded) g_QuietConsole->Output("RunnerLoadGame() - %s\n", source.c_str());
-    g_GameFilePath = source;
+    Runner_SetGameFilePath(source);
     if (g_RunState.workingDirectory.empty()) {
         size_t cut = LastSeparator(source);
-        g_RunState.workingDirectory = cut == std::string::npos ? std::string() : source.substr(0, cut + 1);
+        RunState_SetWorkingDirectory(cut == std::string::npos ? std::string() : source.substr(0, cut + 1));
         g_QuietConsole->Output("##############################################################\n");
         g_QuietConsole->Output("####!!!!$$$$$$ pwd - %s\n", g_RunState.workingDirectory.c_str());
         g_QuietConsole->Output("##############################################################\n");
@@ -120,17 +118,13 @@ bool RunnerLoadGame()
 
     g_QuietConsole->Output("Reading File %s\n", g_GameFilePath.c_str());
     if (embedded) {
-        a.image = a.link->archive;
-        a.length = a.link->archiveLength;
-        a.ownsImage = false;
+        GameArchive_SetImage(a.link->archive, a.link->archiveLength, false);
     } else {
         size_t length = 0;
         void* data = fromBundle ? LoadSave_ReadBundleFile(g_GameFilePath.c_str(), &length)
                                 : LoadSave_ReadSaveFile(g_GameFilePath.c_str(), &length);
         if (data) {
-            a.image = static_cast<uint8_t*>(data);
-            a.length = length;
-            a.ownsImage = true;
+            GameArchive_SetImage(static_cast<uint8_t*>(data), length, true);
             g_QuietConsole->Output("Loaded File %s(%d)\n", g_GameFilePath.c_str(), int(length));
         } else {
             g_OutputConsole->Output("FAILED to load File %s\n", g_GameFilePath.c_str());
@@ -145,6 +139,6 @@ bool RunnerLoadGame()
         return false;
     }
 
-    if (a.firstGamePath.empty()) a.firstGamePath = g_GameFilePath;
+    GameArchive_KeepFirstGamePath(g_GameFilePath);
     return false;
 }

@@ -236,8 +236,7 @@ bool Script_RunByIndex(int32_t index, CInstance* self, CInstance* other, int32_t
 
     RValue* savedArgs = g_VMArguments;
     const int32_t savedCount = g_VMArgumentCount;
-    g_VMArguments = arguments;
-    g_VMArgumentCount = n;
+    VM_SetArguments(arguments, n);
     bool ok = true;
     if (code) {
         ok = CCode_RunOrError(self, other, code, result, self != nullptr);
@@ -259,8 +258,7 @@ bool Script_RunByIndex(int32_t index, CInstance* self, CInstance* other, int32_t
         RValue_Release(&arguments[i]);
         RValue_SetUndefined(&arguments[i]);
     }
-    g_VMArguments = savedArgs;
-    g_VMArgumentCount = savedCount;
+    VM_SetArguments(savedArgs, savedCount);
     return ok;
 }
 

@@ -45,13 +45,11 @@ void CTimeLine::Clear()
 bool CTimeLine::Prepare()
 {
     const CurrentEvent saved = g_CurrentEvent;
-    g_CurrentEvent.type = 100000;
     for (size_t i = 0; i < m_moments.size(); ++i) {
-        g_CurrentEvent.number = m_times[i];
+        Event_SetCurrent(100000, m_times[i]);
         if (m_moments[i].event) m_moments[i].event->Prepare();
     }
-    g_CurrentEvent.type = saved.type;
-    g_CurrentEvent.number = saved.number;
+    Event_SetCurrent(saved.type, saved.number);
     return true;
 }
 

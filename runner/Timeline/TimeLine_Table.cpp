@@ -67,10 +67,10 @@ bool TimeLine_Prepare()
     const int32_t saved = g_CurrentEvent.object;
     for (size_t i = 0; i < s_timelines.size(); ++i) {
         if (!s_timelines[i]) continue;
-        g_CurrentEvent.object = int32_t(i);
+        Event_SetCurrentObject(int32_t(i));
         s_timelines[i]->Prepare();
     }
-    g_CurrentEvent.object = saved;
+    Event_SetCurrentObject(saved);
     return true;
 }
 

@@ -120,6 +120,6 @@ BUILTIN_VAR_GETTER(GV_FontTexturePageSize)
 BUILTIN_VAR_SETTER(SV_FontTexturePageSize)
 {
     (void)self, (void)arrayIndex;
-    Font_TexturePageSize = Arg_GetInt64(value, 0);
+    Font_SetTexturePageSize(Arg_GetInt64(value, 0));
     return true;
 }

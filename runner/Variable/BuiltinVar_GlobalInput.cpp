@@ -119,6 +119,6 @@ BUILTIN_VAR_GETTER(GV_CursorSprite)
 BUILTIN_VAR_SETTER(SV_CursorSprite)
 {
     (void)self, (void)arrayIndex;
-    g_RunState.cursorSprite = BuiltinVar_ToRounded(value);
+    RunState_SetCursorSprite(BuiltinVar_ToRounded(value));
     return true;
 }

@@ -59,9 +59,9 @@ BUILTIN_VAR_GETTER(GV_TransitionKind)
 BUILTIN_VAR_SETTER(SV_TransitionKind)
 {
     (void)self, (void)arrayIndex;
-    g_RunState.transitionKind = BuiltinVar_RoundHalfEven(BuiltinVar_Number(value));
+    RunState_SetTransitionKind(BuiltinVar_RoundHalfEven(BuiltinVar_Number(value)));
     g_DebugConsole->Output("Room transitions are not supported: transition_kind is set to 0\n");
-    g_RunState.transitionKind = 0;
+    RunState_SetTransitionKind(0);
     return true;
 }
 

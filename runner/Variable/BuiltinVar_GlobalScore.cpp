@@ -23,11 +23,11 @@ bool OutText(RValue* out, const char* text)
 }
 
 // A string value replaces the kept text; any other value leaves it.
-void KeepText(std::string& kept, const RValue* value)
+void KeepText(void (*keep)(const char*), const RValue* value)
 {
     if (RValue_Kind(value) != VALUE_STRING) return;
     const char* text = RValue_GetText(value);
-    kept = text ? text : "";
+    keep(text ? text : "");
 }
 
 bool OutSwitch(RValue* out, bool on)
@@ -46,7 +46,7 @@ BUILTIN_VAR_GETTER(GV_Score)
 BUILTIN_VAR_SETTER(SV_Score)
 {
     (void)self, (void)arrayIndex;
-    g_RunState.score = BuiltinVar_ToRounded(value);
+    RunState_SetScore(BuiltinVar_ToRounded(value));
     return true;
 }
 
@@ -61,7 +61,7 @@ BUILTIN_VAR_SETTER(SV_Lives)
 {
     (void)self, (void)arrayIndex;
     const double before = g_RunState.lives;
-    g_RunState.lives = BuiltinVar_ToRounded(value);
+    RunState_SetLives(BuiltinVar_ToRounded(value));
     if (before > 0 && g_RunState.lives < 1) Event_PerformAll(kEventOther, kNoMoreLives);
     return true;
 }
@@ -76,7 +76,7 @@ BUILTIN_VAR_SETTER(SV_Health)
 {
     (void)self, (void)arrayIndex;
     const double before = g_RunState.health;
-    g_RunState.health = BuiltinVar_Number(value);
+    RunState_SetHealth(BuiltinVar_Number(value));
     if (before > 0 && g_RunState.health <= 0) Event_PerformAll(kEventOther, kNoMoreHealth);
     return true;
 }
@@ -90,8 +90,7 @@ BUILTIN_VAR_GETTER(GV_ShowScore)
 BUILTIN_VAR_SETTER(SV_ShowScore)
 {
     (void)self, (void)arrayIndex;
-    g_RunState.showScore = BuiltinVar_ToSwitch(value) != 0;
-    g_RunState.captionChanged = true;
+    RunState_ShowScore(BuiltinVar_ToSwitch(value) != 0);
     return true;
 }
 
@@ -104,7 +103,7 @@ BUILTIN_VAR_GETTER(GV_ShowLives)
 BUILTIN_VAR_SETTER(SV_ShowLives)
 {
     (void)self, (void)arrayIndex;
-    g_RunState.showLives = BuiltinVar_ToSwitch(value) != 0;
+    RunState_ShowLives(BuiltinVar_ToSwitch(value) != 0);
     return true;
 }
 
@@ -117,7 +116,7 @@ BUILTIN_VAR_GETTER(GV_ShowHealth)
 BUILTIN_VAR_SETTER(SV_ShowHealth)
 {
     (void)self, (void)arrayIndex;
-    g_RunState.showHealth = BuiltinVar_ToSwitch(value) != 0;
+    RunState_ShowHealth(BuiltinVar_ToSwitch(value) != 0);
     return true;
 }
 
@@ -130,7 +129,7 @@ BUILTIN_VAR_GETTER(GV_CaptionScore)
 BUILTIN_VAR_SETTER(SV_CaptionScore)
 {
     (void)self, (void)arrayIndex;
-    KeepText(g_RunState.captionScore, value);
+    KeepText(RunState_SetScoreCaption, value);
     return true;
 }
 
@@ -143,7 +142,7 @@ BUILTIN_VAR_GETTER(GV_CaptionLives)
 BUILTIN_VAR_SETTER(SV_CaptionLives)
 {
     (void)self, (void)arrayIndex;
-    KeepText(g_RunState.captionLives, value);
+    KeepText(RunState_SetLivesCaption, value);
     return true;
 }
 
@@ -156,7 +155,7 @@ BUILTIN_VAR_GETTER(GV_CaptionHealth)
 BUILTIN_VAR_SETTER(SV_CaptionHealth)
 {
     (void)self, (void)arrayIndex;
-    KeepText(g_RunState.captionHealth, value);
+    KeepText(RunState_SetHealthCaption, value);
     return true;
 }
 
@@ -169,7 +168,7 @@ BUILTIN_VAR_GETTER(GV_ErrorOccurred)
 BUILTIN_VAR_SETTER(SV_ErrorOccurred)
 {
     (void)self, (void)arrayIndex;
-    g_ErrorOccurred = BuiltinVar_Number(value) >= 0.5;
+    Error_SetOccurred(BuiltinVar_Number(value) >= 0.5);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "Option/Switches.h"
+#include "Option/GameChange.h"
 #include "Option/GameOptions.h"
 #include "Option/Options_Constants.h"
 #include "Platform/Timer.h"
@@ -157,15 +158,77 @@ TEST(GameHeader, InfoFlagsSetObjectModeAndInAWindowClearsFullScreen)
     g_Switches.inAWindow = false;
 }
 
+// A game change that names a game to return to turns Steam support on.
+TEST(GameHeader, PreScanFlagsFollowTheInfoFlagsAndMajorVersion)
+{
+    struct Case { uint32_t infoFlags; uint32_t major; bool exitGame; bool objectMode, steam, newer; };
+    const Case cases[] = {
+        {0, 1, false, false, false, false},
+        {0, 1, true, false, true, false},
+        {0x1000, 1, false, false, true, false},
+        {0x8000, 2, false, true, false, true},
+        {0x9001, 3, false, true, true, true},
+    };
+    const bool savedExit = Runner_IsGameChangeWithExit();
+    for (const Case& c : cases) {
+        Runner_SetGameChangeWithExit(c.exitGame);
+        g_SteamEnabled = !c.steam;
+        HeaderDesc h;
+        h.infoFlags = c.infoFlags;
+        h.majorVersion = c.major;
+        CLoadedArchive a(Minimal(h));
+        EXPECT_EQ(g_ObjectMode, c.objectMode) << c.infoFlags;
+        EXPECT_EQ(g_SteamEnabled, c.steam) << c.infoFlags << " exit game " << c.exitGame;
+        EXPECT_EQ(g_NewerFormat, c.newer) << c.major;
+    }
+    Runner_SetGameChangeWithExit(savedExit);
+    g_SteamEnabled = false;
+}
+
+// The words before a bad room order stay read; the header is not marked read.
 TEST(GameHeader, RoomOrderPastTheChunkFailsTheLoad)
 {
     CArchiveWriter w;
     HeaderDesc h;
+    h.lastInstanceId = 123456;
+    h.value6 = 99;
     WriteHeader(w, h);
     w.Chunk("GEN8").Data().resize(Header_RoomOrderOffset(16) + 4);
     w.Chunk("GEN8").PatchU32(Header_RoomOrderOffset(16), 1000000);
     CLoadedArchive a(w.Build());
     EXPECT_FALSE(a.result);
+    EXPECT_EQ(g_GameHeader.lastInstanceId, 123456u);
+    EXPECT_EQ(g_GameHeader.value64A, 99);
+    EXPECT_FALSE(g_GameHeader.read);
+}
+
+// The debug block's chunks give their offsets past the count word; a chunk
+// the block lacks keeps the offset it had, and one under 4 bytes is skipped.
+TEST(GameArchive, DebugInfoRecordsItsChunkOffsets)
+{
+    std::vector<uint8_t> block(8, 0);
+    auto word = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) block.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto chunk = [&](const char (&tag)[5], std::vector<uint32_t> words) {
+        word(Archive_Tag(tag));
+        word(uint32_t(words.size() * 4));
+        for (uint32_t v : words) word(v);
+    };
+    chunk("DBGI", {1, 2});
+    chunk("SCPT", {});
+    chunk("INST", {3, 7, 8, 9});
+    const uint32_t size = uint32_t(block.size() - 8);
+    std::memcpy(block.data() + 4, &size, 4);
+
+    g_GameArchive.debugScpt = 77;
+    EXPECT_TRUE(DebugInfo_Load(block.data(), block.size()));
+    EXPECT_EQ(g_GameArchive.debugDbgi, 8u + 8u + 4u);
+    EXPECT_EQ(g_GameArchive.debugScpt, 77u);
+    EXPECT_EQ(g_GameArchive.debugInst, 8u + 16u + 8u + 8u + 4u);
+    EXPECT_EQ(g_GameArchive.debugInstCount, 3u);
+    g_GameArchive.debugDbgi = g_GameArchive.debugScpt = g_GameArchive.debugInst = 0;
+    g_GameArchive.debugInstCount = 0;
 }
 
 // The same options in both layouts set the same option bytes.
