@@ -152,7 +152,7 @@ void Code_FreeCreationCodes()
 bool CCode_Run(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t)
 {
     if (!g_Switches.codeExecution) return true;
-    g_RunError = false;
+    Error_ClearRunError();
     if (!code || code->m_kind <= 0) return true;
     if (code->m_kind == 3) {
         RValue_Release(result);
@@ -178,7 +178,7 @@ bool CCode_RunReporting(CInstance* self, CInstance* other, CCode* code, RValue* 
     const bool ok = CCode_Run(self, other, code, result, argument);
     if (!ok) {
         Error_ReportRuntime(Error_GetLastText(), false);
-        g_RunError = false;
+        Error_ClearRunError();
     }
     return ok;
 }

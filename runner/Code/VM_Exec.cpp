@@ -241,7 +241,7 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
         VM_Fault(&frame, "Code start offset lies outside the code");
     } else {
         frame.cursor = frame.index ? frame.index[frame.pc / 4] : 0;
-        g_RunError = false;
+        Error_ClearRunError();
         sp = Run(&frame, sp, false);
     }
 

@@ -9,6 +9,7 @@
 #include "DataStructures/DsEntryPoints.h"
 #include "DataStructures/DsGrid.h"
 #include "DataStructures/DsIdTable.h"
+#include "IO/AsyncRequest.h"
 
 namespace {
 template <typename T>
@@ -36,7 +37,7 @@ void DataStructures_FreeAll()
         if (CDS_Table* grid = g_DsGridTable.entries[id]) grid->FreeCells();
     DeleteAll(g_DsGridTable);
     DeleteAll(g_DsPriorityTable);
-    g_AsyncLoadMapId = -1;
+    AsyncLoad_ClearMapId();
     g_NetworkEventMapId = -1;
 }
 

@@ -6,7 +6,6 @@
 #include "DataStructures/DS_Queue.h"
 #include "DataStructures/DsIdTable.h"
 
-int32_t g_AsyncLoadMapId = -1;
 int32_t g_NetworkEventMapId = -1;
 
 namespace {

@@ -69,7 +69,5 @@ bool DsNested_MakeMarked(const RValue* value, int32_t id, DsNested kind, RValue*
 bool DsMap_AddRealUnchecked(int32_t mapIndex, const char* key, double value);
 bool DsMap_AddStringUnchecked(int32_t mapIndex, const char* key, const char* value);
 
-// The map id async_load names during an asynchronous event; -1 when none.
-extern int32_t g_AsyncLoadMapId;
 // The networking event map's id; -1 when none.
 extern int32_t g_NetworkEventMapId;

@@ -33,6 +33,22 @@ struct DsIdTable {
         entries[count] = nullptr;
         return count++;
     }
+    // Puts a new structure under the first free id and returns the id.
+    int32_t Add(T* item)
+    {
+        const int32_t id = NewSlot();
+        entries[id] = item;
+        return id;
+    }
+    // Empties a valid id; the caller now owns what was there (null when
+    // the id was free or out of range).
+    T* Release(int32_t id)
+    {
+        if (!InRange(id)) return nullptr;
+        T* item = entries[id];
+        entries[id] = nullptr;
+        return item;
+    }
     // The structure under a valid id, else null.
     T* Get(int32_t id) const { return (id >= 0 && id < count) ? entries[id] : nullptr; }
     bool InRange(int32_t id) const { return id >= 0 && id < count; }

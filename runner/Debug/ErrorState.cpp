@@ -42,3 +42,8 @@ void Error_ResetState()
     g_ErrorAborting = false;
     s_lastErrorText = SharedString_Release(s_lastErrorText);
 }
+
+void Error_ClearRunError()
+{
+    g_RunError = false;
+}

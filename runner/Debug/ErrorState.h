@@ -5,6 +5,8 @@
 extern bool g_ErrorSuppressed;
 // The current run failed; cleared by the code runner and the debugger.
 extern bool g_RunError;
+// A new run of code starts with no error.
+void Error_ClearRunError();
 // Value of the built-in variable error_occurred.
 extern bool g_ErrorOccurred;
 void Error_SetOccurred(bool occurred);

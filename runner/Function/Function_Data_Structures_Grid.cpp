@@ -43,7 +43,7 @@ FUNCTION_BUILTIN(F_DsGridDestroy)
     CDS_Table* grid = Get(id);
     if (!grid) return;
     grid->FreeCells();
-    g_DsGridTable.entries[id] = nullptr;
+    g_DsGridTable.Release(id);
     delete grid;
 }
 

@@ -17,7 +17,7 @@ FUNCTION_BUILTIN(F_DsListDestroy)
     CDS_List* list = g_DsListTable.entries[id];
     if (!list) return;
     // Emptied first, so a marked value that leads back here finds nothing.
-    g_DsListTable.entries[id] = nullptr;
+    g_DsListTable.Release(id);
     delete list;
 }
 

@@ -11,8 +11,7 @@ CDS_Priority* Get(const RValue* args, int index = 0)
 
 FUNCTION_BUILTIN(F_DsPriorityCreate)
 {
-    int32_t id = g_DsPriorityTable.NewSlot();
-    g_DsPriorityTable.entries[id] = new CDS_Priority();
+    int32_t id = g_DsPriorityTable.Add(new CDS_Priority());
     DsResult_Real(result, id);
 }
 
@@ -21,7 +20,7 @@ FUNCTION_BUILTIN(F_DsPriorityDestroy)
     int32_t id = Arg_GetInt32(args, 0);
     CDS_Priority* p = g_DsPriorityTable.Get(id);
     if (!p) return DsError_BadId();
-    g_DsPriorityTable.entries[id] = nullptr;
+    g_DsPriorityTable.Release(id);
     delete p;
 }
 

@@ -40,7 +40,7 @@ FUNCTION_BUILTIN(F_DsQueueDestroy)
     int32_t id = Arg_GetInt32(args, 0);
     CDS_Queue* q = g_DsQueueTable.Get(id);
     if (!q) return DsError_BadId();
-    g_DsQueueTable.entries[id] = nullptr;
+    g_DsQueueTable.Release(id);
     delete q;
 }
 

@@ -6,8 +6,7 @@
 namespace {
 FUNCTION_BUILTIN(F_DsStackCreate)
 {
-    int32_t id = g_DsStackTable.NewSlot();
-    g_DsStackTable.entries[id] = new CDS_Stack();
+    int32_t id = g_DsStackTable.Add(new CDS_Stack());
     DsResult_Real(result, id);
 }
 
@@ -16,7 +15,7 @@ FUNCTION_BUILTIN(F_DsStackDestroy)
     int32_t id = Arg_GetInt32(args, 0);
     CDS_Stack* stack = g_DsStackTable.Get(id);
     if (!stack) return DsError_BadId();
-    g_DsStackTable.entries[id] = nullptr;
+    g_DsStackTable.Release(id);
     delete stack;
 }
 

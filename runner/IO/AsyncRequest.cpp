@@ -12,6 +12,8 @@ namespace {
 
 HTTP_REQ_CONTEXT* s_head = nullptr;
 int32_t s_nextId = 0;
+// The map async_load names during an asynchronous event; -1 when none.
+int32_t s_loadMapId = -1;
 
 // The request list shares the lock of the ds_map table: completions build
 // their result maps while the pump holds it, re-entering it on the same
@@ -156,9 +158,14 @@ void AsyncEvent_Cleanup(HTTP_REQ_CONTEXT* request)
     request->userData = nullptr;
 }
 
+void AsyncLoad_ClearMapId()
+{
+    s_loadMapId = -1;
+}
+
 int AsyncLoad_GetMapId()
 {
-    return g_AsyncLoadMapId;
+    return s_loadMapId;
 }
 
 void AsyncRequests_Pump()
@@ -172,23 +179,23 @@ void AsyncRequests_Pump()
         }
         if (request->perFrame) request->perFrame(request);
         if (request->state == ASYNC_STATE_RECEIVING && request->completion) {
-            g_AsyncLoadMapId = BuildProgressMap(request);
+            s_loadMapId = BuildProgressMap(request);
             AsyncEvent_Fire(ASYNC_EVENT_HTTP);
-            DestroyMapIfLive(g_AsyncLoadMapId);
-            g_AsyncLoadMapId = -1;
+            DestroyMapIfLive(s_loadMapId);
+            s_loadMapId = -1;
         }
         if (request->state != ASYNC_STATE_COMPLETE) {
             request = request->next;
             continue;
         }
         Unlink(request);
-        g_AsyncLoadMapId = -1;
+        s_loadMapId = -1;
         if (request->completion) {
-            const int subtype = request->completion(request, request->userData, &g_AsyncLoadMapId);
+            const int subtype = request->completion(request, request->userData, &s_loadMapId);
             if (subtype >= 60) AsyncEvent_Fire(subtype);
         }
-        DestroyMapIfLive(g_AsyncLoadMapId);
-        g_AsyncLoadMapId = -1;
+        DestroyMapIfLive(s_loadMapId);
+        s_loadMapId = -1;
         if (request->cleanup) request->cleanup(request);
         delete request;
         request = s_head;

@@ -83,3 +83,5 @@ void AsyncRequests_Pump();
 // The ds_map id that async_load names during an event (g_AsyncLoadMapId);
 // -1 otherwise.
 int AsyncLoad_GetMapId();
+// Forgets the map (all data structures were freed).
+void AsyncLoad_ClearMapId();

@@ -42,7 +42,7 @@ void UnresolvedName(const char* format, const char* name, bool aborting)
     std::snprintf(text, sizeof text, format, name);
     Error_ReportRuntime(text, aborting);
     if (Runner_IsGameChangeWithExit()) {
-        Run_PendingRoom = -100;
+        Room_RequestGameEnd();
         return;
     }
     Host_Exit(1);

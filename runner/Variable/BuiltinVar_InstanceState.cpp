@@ -5,6 +5,7 @@
 #include "DataStructures/DsEntryPoints.h"
 #include "Graphics/Display_Antialias.h"
 #include "IAP/Purchase_DataMap.h"
+#include "IO/AsyncRequest.h"
 #include "Room/GameRoom.h"
 #include "Room/Layer.h"
 #include "Object/Instance_Queues.h"
@@ -77,7 +78,7 @@ BUILTIN_VAR_SETTER(SV_Layer)
 BUILTIN_VAR_GETTER(GV_AsyncLoad)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, g_AsyncLoadMapId);
+    return BuiltinVar_OutReal(out, AsyncLoad_GetMapId());
 }
 
 BUILTIN_VAR_GETTER(GV_EventData)

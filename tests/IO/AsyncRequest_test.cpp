@@ -54,7 +54,7 @@ TEST_F(AsyncRequests, PostedEventsAreDeliveredInOrderAndTheirMapsGoAfterwards)
     EXPECT_EQ(DsMap_Get(a), nullptr);
     EXPECT_EQ(DsMap_Get(b), nullptr);
     EXPECT_EQ(LiveMaps(), before);
-    EXPECT_EQ(g_AsyncLoadMapId, -1);
+    EXPECT_EQ(AsyncLoad_GetMapId(), -1);
     EXPECT_EQ(AsyncLoad_GetMapId(), -1);
     EXPECT_EQ(Error_RuntimeMessageCount(), 0);
 }
@@ -104,7 +104,7 @@ TEST_F(AsyncRequests, CompletionMapsAndProgressMapsAreDestroyedAfterTheirEvent)
     EXPECT_EQ(AsyncRequest_Head(), receiving); // still receiving
     EXPECT_EQ(receiving->next, nullptr);
     EXPECT_EQ(LiveMaps(), before + 1); // only its response-header map
-    EXPECT_EQ(g_AsyncLoadMapId, -1);
+    EXPECT_EQ(AsyncLoad_GetMapId(), -1);
 
     receiving->state = ASYNC_STATE_COMPLETE;
     AsyncRequests_Pump();
