@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "Archive/GameArchive.h"
+#include "Archive/GameHeader.h"
 #include "Code/CompiledGameLink.h"
 #include "Debug/Console.h"
-#include "Archive/GameArchive.h"
 #include "Run/GameArchive_Load.h"
-#include "Archive/GameHeader.h"
 
 // Sends the debug and quiet consoles to a silent one while it lives, so the
 // game's messages do not weigh on the timings.

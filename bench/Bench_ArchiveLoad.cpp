@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Archive/GameArchive.h"
 #include "Code/CCode.h"
 #include "Main/Runner.h"
-#include "Archive/GameArchive.h"
 #include "Run/GameArchive_Load.h"
 #include "Script/Script_Table.h"
 #include "archive/ArchiveChunks.h"

@@ -7,19 +7,19 @@
 #include <random>
 #include <vector>
 
+#include "Archive/GameArchive.h"
+#include "Archive/GameHeader.h"
+#include "Code/CompiledGameLink.h"
 #include "Object/Collision_Events.h"
 #include "Object/Collision_Tree.h"
 #include "Object/Instance.h"
+#include "Object/Instance_Queues.h"
 #include "Object/Instance_Table.h"
 #include "Object/Object_Lists.h"
 #include "Object/Object_Table.h"
 #include "Option/GameOptions.h"
 #include "Room/GameRoom.h"
-#include "Archive/GameHeader.h"
-#include "Code/CompiledGameLink.h"
-#include "Archive/GameArchive.h"
 #include "Run/GameArchive_Load.h"
-#include "Object/Instance_Queues.h"
 #include "Sprite/Sprite_Table.h"
 #include "archive/ArchiveChunks.h"
 #include "archive/SpriteChunk.h"

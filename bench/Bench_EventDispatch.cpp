@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "Archive/GameArchive.h"
 #include "Main/Runner.h"
+#include "Object/Event_Perform.h"
 #include "Object/Instance.h"
+#include "Object/Instance_Queues.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"
 #include "Object/Object_Lists.h"
 #include "Object/Object_Table.h"
 #include "Room/GameRoom.h"
-#include "Object/Event_Perform.h"
-#include "Archive/GameArchive.h"
 #include "Run/GameArchive_Load.h"
 #include "Run/Run_Frame.h"
-#include "Object/Instance_Queues.h"
 #include "archive/ArchiveChunks.h"
 #include "archive/TestLink.h"
 

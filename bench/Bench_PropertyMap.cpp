@@ -3,8 +3,8 @@
 #include "Code/GC.h"
 #include "Code/PropertyMap.h"
 #include "Code/ValueArray.h"
-#include "Code/ZuObjectBase.h"
 #include "Code/Variable_Access.h"
+#include "Code/ZuObjectBase.h"
 
 // Looking up a property by variable id in an object's map.
 static void BM_PropertyMapGet(benchmark::State& state)

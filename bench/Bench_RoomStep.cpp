@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "Archive/GameArchive.h"
 #include "Code/CCode.h"
-#include "Option/Switches.h"
 #include "Main/Runner.h"
 #include "Object/Instance.h"
+#include "Object/Instance_Queues.h"
 #include "Object/Instance_Table.h"
 #include "Object/Object_Lists.h"
 #include "Object/Object_Table.h"
+#include "Option/Switches.h"
 #include "Room/GameRoom.h"
 #include "Room/Room_Table.h"
-#include "Archive/GameArchive.h"
 #include "Run/GameArchive_Load.h"
 #include "Run/Run_Frame.h"
-#include "Object/Instance_Queues.h"
 #include "Run/Run_Room.h"
 #include "Run/Run_Step.h"
 #include "Timeline/TimeLine.h"

@@ -3,8 +3,8 @@
 // that check the process exit switch this off inside a death test).
 #include <gtest/gtest.h>
 
-#include "Option/Switches.h"
 #include "Main/Runner.h"
+#include "Option/Switches.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "Buffer/GameSave_Reader.h"
 
 #include "Buffer/IBuffer.h"
-#include "Code/ArgReaders.h"
 #include "Buffer/RValue_Serialise.h"
+#include "Code/ArgReaders.h"
 
 CSaveReader::CSaveReader(IBuffer* buffer) : m_buffer(buffer), m_budget(buffer ? buffer->Size() : 0)
 {

@@ -2,16 +2,16 @@
 
 #include <cstdio>
 
+#include "Archive/GameArchive.h"
 #include "Code/CodeEntries.h"
 #include "Code/CompiledGameLink.h"
 #include "Code/VM.h"
 #include "Code/VMBuffer.h"
-#include "Script/Script_Table.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_Report.h"
 #include "Option/Switches.h"
 #include "Platform/MemoryManager.h"
-#include "Archive/GameArchive.h"
+#include "Script/Script_Table.h"
 
 namespace {
 

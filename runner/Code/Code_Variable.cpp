@@ -4,8 +4,8 @@
 
 #include "Code/GlobalScriptObject.h"
 #include "Code/ScriptObjectMode.h"
-#include "Platform/MemoryManager.h"
 #include "Code/Variable_BuiltIn.h"
+#include "Platform/MemoryManager.h"
 
 bool g_Code_Variable_NewStyleTables = false;
 const char* g_Code_Variable_DebuggedCode = nullptr;

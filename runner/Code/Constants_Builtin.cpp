@@ -2,8 +2,8 @@
 // order of the adds is kept as the table records it.
 #include <initializer_list>
 
-#include "Code/Constants.h"
 #include "Archive/GameHeader.h"
+#include "Code/Constants.h"
 
 namespace {
 

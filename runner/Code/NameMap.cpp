@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "Platform/MemoryManager.h"
 #include "Code/Hash_String.h"
+#include "Platform/MemoryManager.h"
 
 namespace {
 

@@ -11,19 +11,19 @@
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Lister.h"
 #include "Code/VM_ObjectModel.h"
+#include "Code/VM_Report.h"
 #include "Code/VM_Stack.h"
 #include "Code/ValueArray.h"
 #include "Code/VariableCounts.h"
+#include "Code/Variable_BuiltIn.h"
 #include "Code/ZuObjectBase.h"
 #include "Debug/Console.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_Runtime.h"
-#include "Code/VM_Report.h"
 #include "Option/Switches.h"
 #include "Platform/MemoryManager.h"
-#include "Platform/SharedString.h"
-#include "Code/Variable_BuiltIn.h"
 #include "Platform/MessagePump.h"
+#include "Platform/SharedString.h"
 
 VMFrame* g_VMCurrentFrame = nullptr;
 RValue* g_VMArguments = nullptr;

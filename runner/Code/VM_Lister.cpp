@@ -5,11 +5,11 @@
 #include <string>
 
 #include "Code/Builtin_Table.h"
+#include "Code/Code_Variable.h"
 #include "Code/VMBuffer.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Strings.h"
 #include "Debug/Console.h"
-#include "Code/Code_Variable.h"
 
 const char* VM_OpcodeName(uint32_t topByte)
 {

@@ -4,8 +4,8 @@
 
 #include "Code/JS_Number.h"
 #include "Code/ObjectHooks.h"
-#include "Code/ValueText.h"
 #include "Code/VM_Report.h"
+#include "Code/ValueText.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/SharedString.h"
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Code/ValueConvert.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_ObjectModel.h"
-#include "Code/VM_Stack.h"
 #include "Code/VM_Report.h"
+#include "Code/VM_Stack.h"
+#include "Code/ValueConvert.h"
 #include "Platform/SharedString.h"
 
 namespace {

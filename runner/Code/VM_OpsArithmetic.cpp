@@ -9,8 +9,8 @@
 #include "Code/VM_Handlers.h"
 #include "Code/VM_ObjectModel.h"
 #include "Code/VM_Operand.h"
-#include "Code/VM_Stack.h"
 #include "Code/VM_Report.h"
+#include "Code/VM_Stack.h"
 #include "Platform/SharedString.h"
 
 int64_t g_VMStringRepeatLimit = INT32_MAX - 1;

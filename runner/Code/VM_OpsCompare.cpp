@@ -9,9 +9,9 @@
 #include "Code/VM_Handlers.h"
 #include "Code/VM_ObjectModel.h"
 #include "Code/VM_Operand.h"
+#include "Code/VM_Report.h"
 #include "Code/VM_Stack.h"
 #include "Code/ZuObjectBase.h"
-#include "Code/VM_Report.h"
 #include "Platform/SharedString.h"
 
 namespace {

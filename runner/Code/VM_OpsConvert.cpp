@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "Code/JS_Number.h"
-#include "Code/ValueText.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_ObjectModel.h"
 #include "Code/VM_Operand.h"
-#include "Code/VM_Stack.h"
 #include "Code/VM_Report.h"
+#include "Code/VM_Stack.h"
+#include "Code/ValueText.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/SharedString.h"
 

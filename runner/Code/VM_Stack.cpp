@@ -4,8 +4,8 @@
 
 #include "Code/GC.h"
 #include "Code/VM_Format.h"
-#include "Code/ZuObjectBase.h"
 #include "Code/VM_Report.h"
+#include "Code/ZuObjectBase.h"
 #include "Platform/Bucket.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/SharedString.h"

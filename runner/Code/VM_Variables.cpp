@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "Code/Code_Variable.h"
 #include "Code/ContextStack.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/ScriptObjectMode.h"
@@ -12,14 +13,13 @@
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Instances.h"
 #include "Code/VM_ObjectModel.h"
+#include "Code/VM_Report.h"
 #include "Code/VM_Stack.h"
 #include "Code/VM_Strings.h"
 #include "Code/ValueArray.h"
-#include "Code/ZuObjectBase.h"
-#include "Code/VM_Report.h"
-#include "Code/Code_Variable.h"
 #include "Code/Variable_Access.h"
 #include "Code/Variable_GlobalFlags.h"
+#include "Code/ZuObjectBase.h"
 #include "Platform/SharedString.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "Code/Variable_Access.h"
 
+#include "Code/Code_Variable.h"
 #include "Code/ContextStack.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/ValueArray.h"
-#include "Code/ZuObjectBase.h"
-#include "Code/Code_Variable.h"
 #include "Code/Variable_BuiltIn.h"
+#include "Code/ZuObjectBase.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "Host/Host_Dialog.h"
-#include "Platform/MemoryManager.h"
 #include "Code/NameMap.h"
 #include "Code/Variable_GlobalFlags.h"
+#include "Host/Host_Dialog.h"
+#include "Platform/MemoryManager.h"
 
 BuiltinVarEntry g_BuiltinVars[BUILTIN_VAR_MAX];
 int32_t g_BuiltinVarCount;

@@ -1,7 +1,7 @@
 #include "Code/Variable_GlobalFlags.h"
 
-#include "Platform/MemoryManager.h"
 #include "Code/Code_Variable.h"
+#include "Platform/MemoryManager.h"
 
 namespace {
 uint8_t* s_flags;

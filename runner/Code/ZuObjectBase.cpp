@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "Code/Code_Variable.h"
 #include "Code/ContextStack.h"
 #include "Code/GC.h"
 #include "Code/PropertyMap.h"
 #include "Code/PropertyNodePool.h"
 #include "Code/ValueArray.h"
 #include "Platform/MemoryManager.h"
-#include "Code/Code_Variable.h"
 #include "Platform/SharedString.h"
 
 ZuObjectBase* g_ObjectFreeList = nullptr;

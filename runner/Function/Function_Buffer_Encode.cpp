@@ -1,9 +1,9 @@
 // Buffer builtins of digests and Base64 text.
-#include "Function/Function_Buffer.h"
 #include "Buffer/Buffer_Report.h"
 #include "Buffer/Buffer_Standard.h"
 #include "Buffer/Buffer_Table.h"
 #include "Code/ArgReaders.h"
+#include "Function/Function_Buffer.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Buffer builtins that save buffers to files and load files into buffers.
-#include "Function/Function_Buffer.h"
 #include "Buffer/Buffer_Report.h"
 #include "Buffer/Buffer_Standard.h"
 #include "Buffer/Buffer_Table.h"
 #include "Code/ArgReaders.h"
+#include "Function/Function_Buffer.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // data out of vertex buffers. This runner has no surface table and no vertex
 // buffers yet, so every surface or vertex-buffer id names nothing and the
 // builtins end with their "does not exist" messages.
-#include "Function/Function_Buffer.h"
 #include "Buffer/Buffer_Report.h"
 #include "Buffer/Buffer_Table.h"
 #include "Code/ArgReaders.h"
+#include "Function/Function_Buffer.h"
 
 namespace {
 

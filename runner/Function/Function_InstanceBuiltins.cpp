@@ -1,18 +1,18 @@
 #include "Function/Function_InstanceBuiltins.h"
 
+#include "Archive/GameHeader.h"
 #include "Code/ArgReaders.h"
 #include "Code/Builtin_Table.h"
 #include "Code/ScriptObjectMode.h"
 #include "Code/ValueConvert.h"
+#include "Object/Event_Perform.h"
 #include "Object/Instance.h"
 #include "Object/InstanceIterator.h"
+#include "Object/Instance_Queues.h"
 #include "Object/Instance_Table.h"
 #include "Room/GameRoom.h"
-#include "Object/Event_Perform.h"
-#include "Archive/GameHeader.h"
 #include "Run/Run_Command.h"
 #include "Run/Run_Query.h"
-#include "Object/Instance_Queues.h"
 
 namespace {
 

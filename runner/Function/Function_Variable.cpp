@@ -1,11 +1,11 @@
 #include "Function/Function_Variable.h"
 
+#include "Code/Code_Variable.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/ValueArray.h"
-#include "Function/Function_ArgText.h"
-#include "Code/Code_Variable.h"
 #include "Code/Variable_Access.h"
 #include "Code/Variable_BuiltIn.h"
+#include "Function/Function_ArgText.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The modal message box.
 #include "Graphics/Display.h"
 #include "Graphics/Window.h"
-#include "Host/Host_Dialog.h"
 #include "Graphics/Window_MessageBox.h"
+#include "Host/Host_Dialog.h"
 
 int Runner_ShowMessage(const char* text)
 {

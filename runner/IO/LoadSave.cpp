@@ -12,8 +12,8 @@
 #include "IO/File_Names.h"
 #include "IO/PathList.h"
 #include "IO/Runner_Directories.h"
-#include "Platform/MemoryManager.h"
 #include "Option/Run_State.h"
+#include "Platform/MemoryManager.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The game, executable and save directories.
+#include "Archive/GameHeader.h"
 #include "Debug/Console.h"
 #include "Host/Host_Process.h"
-#include "Option/Runner_State.h"
 #include "IO/Runner_Directories.h"
-#include "Archive/GameHeader.h"
+#include "Option/Runner_State.h"
 
 namespace {
 std::string s_gameDirectory;

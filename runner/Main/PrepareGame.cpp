@@ -2,15 +2,15 @@
 // start the game.
 #include <cstdlib>
 
-#include "Debug/Console.h"
-#include "Main/Runner.h"
-#include "Run/Run_Begin.h"
 #include "Archive/GameArchive.h"
-#include "Run/GameArchive_Load.h"
-#include "Run/Run_PrepareResources.h"
 #include "Code/Code_Variable.h"
 #include "Code/Variable_BuiltIn.h"
 #include "Code/Variable_GlobalFlags.h"
+#include "Debug/Console.h"
+#include "Main/Runner.h"
+#include "Run/GameArchive_Load.h"
+#include "Run/Run_Begin.h"
+#include "Run/Run_PrepareResources.h"
 
 bool PrepareGame()
 {

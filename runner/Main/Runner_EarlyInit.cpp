@@ -1,5 +1,8 @@
 // Early initialisation, before the game is known.
+#include "Code/Code_Variable.h"
 #include "Code/Constants.h"
+#include "Code/Variable_BuiltIn.h"
+#include "Code/Variable_GlobalFlags.h"
 #include "Graphics/BuiltinImage.h"
 #include "Graphics/Draw_Shapes.h"
 #include "Graphics/Window.h"
@@ -7,18 +10,15 @@
 #include "IO/Input.h"
 #include "Main/Runner.h"
 #include "Main/Shell.h"
+#include "Object/Instance_Queues.h"
 #include "Particle/Particle.h"
 #include "Path/Path.h"
 #include "Platform/Timer.h"
 #include "Room/Camera.h"
-#include "Object/Instance_Queues.h"
 #include "Run/Run_State.h"
 #include "Sound/Audio.h"
 #include "Support/Crc32.h"
-#include "Code/Code_Variable.h"
-#include "Code/Variable_BuiltIn.h"
 #include "Variable/Variable_Registration.h"
-#include "Code/Variable_GlobalFlags.h"
 
 bool Runner_EarlyInit()
 {

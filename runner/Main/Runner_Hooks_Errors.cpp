@@ -7,11 +7,11 @@
 #include "Debug/ErrorHooks.h"
 #include "Graphics/Display.h"
 #include "IO/Input.h"
-#include "Option/Switches.h"
 #include "Main/Runner.h"
 #include "Main/Shell.h"
-#include "Object/Object_Table.h"
 #include "Object/Event_Current.h"
+#include "Object/Object_Table.h"
+#include "Option/Switches.h"
 #include "Room/Room_Pending.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include "Code/VM_Instances.h"
 #include "Extension/Extension_Functions.h"
 #include "IO/AsyncEvent_Delivery.h"
-#include "Room/RoomInstanceAccess.h"
 #include "Main/Shell.h"
 #include "Object/Instance.h"
 #include "Platform/MessagePump.h"
+#include "Room/RoomInstanceAccess.h"
 #include "Run/BytecodeChunks.h"
 #include "Run/Event_Dispatch.h"
 

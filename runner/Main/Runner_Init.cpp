@@ -1,5 +1,7 @@
 // Main initialisation: load the game, make the window and the device, show
 // the splash and prepare the game. Each step is announced on the quiet console.
+#include "Archive/GameArchive.h"
+#include "Archive/GameHeader.h"
 #include "Debug/Breakpoint.h"
 #include "Debug/Console.h"
 #include "Debug/DebugLink.h"
@@ -11,9 +13,7 @@
 #include "Particle/Particle.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/ThreadMarker.h"
-#include "Archive/GameArchive.h"
 #include "Run/GameArchive_Load.h"
-#include "Archive/GameHeader.h"
 #include "Run/RunnerLoadGame.h"
 #include "Run/Runner_InitGraphics.h"
 

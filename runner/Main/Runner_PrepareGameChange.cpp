@@ -2,11 +2,11 @@
 // game named by the request, with an argument vector built here.
 #include <cstdio>
 
+#include "Archive/GameHeader.h"
+#include "IO/Runner_Directories.h"
 #include "Main/CommandLine.h"
 #include "Main/Runner.h"
 #include "Option/Runner_State.h"
-#include "IO/Runner_Directories.h"
-#include "Archive/GameHeader.h"
 
 namespace {
 std::string ProgramWord()

@@ -1,7 +1,7 @@
 // The message pump.
 #include "Host/Host_Events.h"
-#include "Option/Runner_State.h"
 #include "Main/Shell.h"
+#include "Option/Runner_State.h"
 #include "Run/Run_State.h"
 
 namespace {

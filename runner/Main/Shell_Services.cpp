@@ -1,9 +1,9 @@
 // Start-up and shut-down of the system services the shell needs, and the
 // release-mode switch of the builtins.
+#include "DataStructures/DataStructures.h"
 #include "Graphics/VertexBuiltins.h"
 #include "IO/Input.h"
 #include "Main/Shell.h"
-#include "DataStructures/DataStructures.h"
 
 namespace {
 bool s_releaseMode = false;

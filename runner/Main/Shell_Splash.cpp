@@ -2,16 +2,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "Archive/GameHeader.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/Texture.h"
 #include "Host/Host_Files.h"
 #include "IO/LoadSave.h"
-#include "Option/Runner_State.h"
 #include "Main/Shell.h"
+#include "Option/Runner_State.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/Timer.h"
-#include "Archive/GameHeader.h"
 
 namespace {
 void* s_imageData = nullptr;

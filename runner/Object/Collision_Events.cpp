@@ -1,12 +1,12 @@
 #include "Object/Collision_Events.h"
 
 #include "Object/Collision_Tree.h"
+#include "Object/Event_Perform.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"
 #include "Object/Object_Lists.h"
 #include "Platform/MemoryManager.h"
-#include "Object/Event_Perform.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "Object/Event.h"
 
+#include "Archive/ArchiveReader.h"
+#include "Archive/GameArchive.h"
 #include "Code/CCode.h"
 #include "Code/CompiledGameLink.h"
 #include "Code/RValue.h"
 #include "Object/Action_Relative.h"
-#include "Archive/ArchiveReader.h"
-#include "Archive/GameArchive.h"
 
 CEvent::~CEvent()
 {

@@ -1,17 +1,17 @@
 #include "Object/Instance.h"
 
+#include "Archive/GameHeader.h"
+#include "Code/Code_Variable.h"
 #include "Code/GC.h"
 #include "Object/Collision_Tree.h"
+#include "Object/Instance_Queues.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"
 #include "Object/Object_Table.h"
 #include "Platform/MemoryManager.h"
 #include "Room/GameRoom.h"
 #include "Room/RoomInstanceList.h"
-#include "Archive/GameHeader.h"
-#include "Object/Instance_Queues.h"
 #include "Sprite/Sprite_Table.h"
-#include "Code/Code_Variable.h"
 
 namespace {
 

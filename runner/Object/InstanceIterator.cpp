@@ -1,11 +1,11 @@
 #include "Object/InstanceIterator.h"
 
 #include "Object/Instance.h"
+#include "Object/Instance_Queues.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"
 #include "Object/Object_Table.h"
 #include "Room/GameRoom.h"
-#include "Object/Instance_Queues.h"
 
 CInstanceIterator::CInstanceIterator(int32_t target, CInstance* self, CInstance* other, bool includeDeactivated)
     : m_target(target), m_includeDeactivated(includeDeactivated)

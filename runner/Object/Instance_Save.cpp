@@ -1,13 +1,13 @@
 // The saved-game record of an instance: its fields in a fixed order, then
 // its script variables.
+#include "Buffer/GameSave_Reader.h"
+#include "Buffer/GameSave_Writer.h"
 #include "Buffer/IBuffer.h"
 #include "Buffer/RValue_Serialise.h"
+#include "Code/Code_Variable.h"
 #include "Debug/Console.h"
 #include "Object/Instance.h"
 #include "Object/Object_Table.h"
-#include "Buffer/GameSave_Reader.h"
-#include "Buffer/GameSave_Writer.h"
-#include "Code/Code_Variable.h"
 
 void CInstance::Save(CSaveWriter& out) const
 {

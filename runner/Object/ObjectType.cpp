@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "Archive/ArchiveReader.h"
 #include "Debug/Error_Runtime.h"
 #include "Object/Event.h"
+#include "Object/Event_Current.h"
 #include "Object/Object_Table.h"
 #include "Platform/MemoryManager.h"
-#include "Archive/ArchiveReader.h"
-#include "Object/Event_Current.h"
 
 namespace {
 

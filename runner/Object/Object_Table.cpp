@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Debug/Console.h"
-#include "Object/Instance.h"
-#include "Object/Object_Lists.h"
-#include "Object/ObjectType.h"
-#include "Platform/HashIterator.h"
 #include "Archive/ArchiveReader.h"
-#include "Object/Event_Current.h"
 #include "Archive/GameHeader.h"
+#include "Debug/Console.h"
+#include "Object/Event_Current.h"
+#include "Object/Instance.h"
 #include "Object/Instance_Queues.h"
+#include "Object/ObjectType.h"
+#include "Object/Object_Lists.h"
+#include "Platform/HashIterator.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "Object/WithList.h"
 
 #include "Object/Instance.h"
+#include "Object/Instance_Queues.h"
 #include "Object/ObjectType.h"
 #include "Object/Object_Table.h"
-#include "Object/Instance_Queues.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Option/Switches.h"
-#include "Option/Options_Constants.h"
-#include "Platform/Timer.h"
 #include "Archive/ArchiveReader.h"
 #include "Archive/GameHeader.h"
+#include "Option/Options_Constants.h"
+#include "Option/Switches.h"
+#include "Platform/Timer.h"
 
 GameOptions g_GameOptions;
 

@@ -2,18 +2,18 @@
 
 #include <cstring>
 
+#include "Archive/ArchiveReader.h"
+#include "Archive/GameArchive.h"
+#include "Archive/GameHeader.h"
+#include "Background/Background_Table.h"
 #include "Code/CCode.h"
 #include "Code/CompiledGameLink.h"
-#include "Background/Background_Table.h"
+#include "Object/Event_Perform.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Platform/MemoryManager.h"
 #include "Room/Camera.h"
 #include "Room/Layer.h"
-#include "Archive/ArchiveReader.h"
-#include "Object/Event_Perform.h"
-#include "Archive/GameArchive.h"
-#include "Archive/GameHeader.h"
 
 CGameRoom* Run_Room = nullptr;
 int32_t g_LastTileId = 0;

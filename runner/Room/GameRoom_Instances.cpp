@@ -1,12 +1,12 @@
+#include "Archive/GameHeader.h"
 #include "Object/Collision_Tree.h"
+#include "Object/Event_Perform.h"
 #include "Object/Instance.h"
+#include "Object/Instance_Queues.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"
 #include "Room/GameRoom.h"
 #include "Room/Layer.h"
-#include "Object/Event_Perform.h"
-#include "Archive/GameHeader.h"
-#include "Object/Instance_Queues.h"
 
 namespace {
 

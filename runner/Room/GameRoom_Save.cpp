@@ -4,14 +4,14 @@
 
 #include <cstring>
 
+#include "Buffer/GameSave_Reader.h"
+#include "Buffer/GameSave_Writer.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"
 #include "Platform/MemoryManager.h"
 #include "Room/GameRoom.h"
 #include "Room/Layer.h"
-#include "Buffer/GameSave_Reader.h"
-#include "Buffer/GameSave_Writer.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "Room/RoomInstanceAccess.h"
 
 #include "Code/VM_Instances.h"
-#include "Object/WithList.h"
 #include "Object/Instance.h"
 #include "Object/InstanceIterator.h"
 #include "Object/Instance_Table.h"
 #include "Object/Object_Table.h"
+#include "Object/WithList.h"
 #include "Platform/MemoryManager.h"
 #include "Room/GameRoom.h"
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "Debug/Console.h"
-#include "Room/GameRoom.h"
 #include "Archive/ArchiveReader.h"
+#include "Debug/Console.h"
 #include "Option/Run_State.h"
+#include "Room/GameRoom.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "Run/ArchiveLink.h"
 
 #include "Code/Builtin_Table.h"
-#include "Code/Constants.h"
-#include "Run/Constants_Game.h"
-#include "Code/GlobalScriptObject.h"
 #include "Code/Code_Variable.h"
+#include "Code/Constants.h"
+#include "Code/GlobalScriptObject.h"
 #include "Code/Variable_BuiltIn.h"
+#include "Run/Constants_Game.h"
 
 void Link_InitVariableTables(int32_t globals, int32_t instances, int32_t locals)
 {

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "Archive/ArchiveReader.h"
+#include "Archive/GameArchive.h"
+#include "Archive/GameHeader.h"
 #include "Code/VMBuffer.h"
 #include "Code/VariableCounts.h"
 #include "Debug/Console.h"
@@ -9,9 +12,6 @@
 #include "Host/Host_Process.h"
 #include "Option/GameChange.h"
 #include "Run/ArchiveLink.h"
-#include "Archive/ArchiveReader.h"
-#include "Archive/GameArchive.h"
-#include "Archive/GameHeader.h"
 #include "Run/Run_Frame.h"
 
 namespace {

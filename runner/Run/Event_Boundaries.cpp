@@ -2,7 +2,9 @@
 // View Boundary.
 #include <cmath>
 
+#include "Archive/GameHeader.h"
 #include "Debug/Profiler.h"
+#include "Object/Event_Perform.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"
@@ -12,8 +14,6 @@
 #include "Room/GameRoom.h"
 #include "Run/Event_Dispatch.h"
 #include "Run/Event_DispatchPass.h"
-#include "Object/Event_Perform.h"
-#include "Archive/GameHeader.h"
 #include "Sprite/Sprite_Table.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include "IAP/Purchase_Events.h"
 #include "IO/AsyncRequest.h"
 #include "IO/Input_Events.h"
-#include "Option/Switches.h"
+#include "Object/Event_Perform.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"
 #include "Object/Object_Lists.h"
 #include "Object/Object_Table.h"
+#include "Option/Switches.h"
 #include "Run/Event_DispatchPass.h"
-#include "Object/Event_Perform.h"
 
 namespace {
 

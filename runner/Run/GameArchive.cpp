@@ -2,8 +2,9 @@
 
 #include "Archive/GameArchive.h"
 
-#include "Code/CompiledGameLink.h"
+#include "Archive/GameHeader.h"
 #include "Background/Background.h"
+#include "Code/CompiledGameLink.h"
 #include "Debug/Console.h"
 #include "Extension/Extension.h"
 #include "Font/Font.h"
@@ -19,7 +20,6 @@
 #include "Room/Room_Table.h"
 #include "Run/ArchiveLink.h"
 #include "Run/BytecodeChunks.h"
-#include "Archive/GameHeader.h"
 #include "Run/Header_Load.h"
 #include "Script/Script_Table.h"
 #include "Sound/Audio.h"

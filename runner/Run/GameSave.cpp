@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "Archive/GameHeader.h"
 #include "Buffer/Buffer_Table.h"
 #include "Buffer/IBuffer.h"
 #include "Debug/Console.h"
 #include "Debug/DebugLink.h"
 #include "IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
-#include "Archive/GameHeader.h"
 #include "Run/GameSave_Image.h"
 
 namespace {

@@ -2,7 +2,9 @@
 // safe point: globals, global variables, then every room with its instances.
 #include <vector>
 
+#include "Archive/GameHeader.h"
 #include "Code/GlobalScriptObject.h"
+#include "Code/Variable_GlobalFlags.h"
 #include "Code/ZuObjectBase.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
@@ -11,12 +13,10 @@
 #include "Platform/HashIterator.h"
 #include "Room/GameRoom.h"
 #include "Room/Room_Draw.h"
-#include "Archive/GameHeader.h"
 #include "Run/GameSave_Image.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Room.h"
 #include "Run/Run_State.h"
-#include "Code/Variable_GlobalFlags.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Reading and checking a saved-game image. Every count is checked against
 // the bytes left and against the running game's tables before anything is
 // kept, so a damaged or foreign image is refused whole.
+#include "Buffer/GameSave_Reader.h"
 #include "Buffer/IBuffer.h"
+#include "Code/Code_Variable.h"
+#include "Code/Variable_GlobalFlags.h"
 #include "Object/Instance.h"
 #include "Room/Room_Table.h"
 #include "Run/GameSave_Image.h"
-#include "Buffer/GameSave_Reader.h"
-#include "Code/Code_Variable.h"
-#include "Code/Variable_GlobalFlags.h"
 
 namespace {
 

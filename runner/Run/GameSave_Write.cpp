@@ -1,21 +1,21 @@
 // Writing the saved-game image: game globals, global variables, cameras,
 // rooms, virtual keys.
+#include "Archive/GameHeader.h"
+#include "Buffer/GameSave_Writer.h"
 #include "Buffer/IBuffer.h"
-#include "Code/GlobalScriptObject.h"
 #include "Buffer/RValue_Serialise.h"
+#include "Code/Code_Variable.h"
+#include "Code/GlobalScriptObject.h"
+#include "Code/Variable_GlobalFlags.h"
 #include "Code/ZuObjectBase.h"
 #include "Debug/DebugLink.h"
 #include "Debug/Error_Report.h"
 #include "Object/Instance_Table.h"
 #include "Room/GameRoom.h"
-#include "Archive/GameHeader.h"
 #include "Run/GameSave_Image.h"
-#include "Buffer/GameSave_Writer.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Room.h"
 #include "Run/Run_State.h"
-#include "Code/Code_Variable.h"
-#include "Code/Variable_GlobalFlags.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include "Archive/GameHeader.h"
 
+#include "Archive/ArchiveReader.h"
 #include "Debug/Console.h"
-#include "Option/Switches.h"
-#include "Option/GameChange.h"
 #include "Object/Instance_Table.h"
+#include "Option/GameChange.h"
+#include "Option/Switches.h"
 #include "Room/GameRoom.h"
 #include "Room/Room_Table.h"
-#include "Archive/ArchiveReader.h"
 #include "Run/Run_Frame.h"
 
 

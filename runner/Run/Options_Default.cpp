@@ -3,8 +3,8 @@
 
 #include "IO/IniFile.h"
 #include "Option/Switches.h"
-#include "Run/Options.h"
 #include "Physics/Physics.h"
+#include "Run/Options.h"
 #include "Support/OS.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "IO/IniFile.h"
 #include "Option/Switches.h"
-#include "Run/Options.h"
 #include "Platform/Timer.h"
+#include "Run/Options.h"
 
 bool g_CreateTexturesOnDemand = false;
 

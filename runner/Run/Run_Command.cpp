@@ -4,12 +4,12 @@
 
 #include "Debug/Console.h"
 #include "Debug/Error_Report.h"
+#include "Object/Event_Perform.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Object/Object_Table.h"
 #include "Room/GameRoom.h"
 #include "Room/Layer_Find.h"
-#include "Object/Event_Perform.h"
 #include "Sprite/Sprite_Table.h"
 
 namespace {

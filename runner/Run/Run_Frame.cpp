@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Archive/GameHeader.h"
 #include "Debug/DebugLink.h"
 #include "Debug/Profiler.h"
 #include "Graphics/Display.h"
@@ -9,11 +10,10 @@
 #include "Graphics/TimingBar.h"
 #include "IO/Gamepad.h"
 #include "IO/Input.h"
-#include "Option/Switches.h"
 #include "Option/GameChange.h"
+#include "Option/Switches.h"
 #include "Platform/Timer.h"
 #include "Room/GameRoom.h"
-#include "Archive/GameHeader.h"
 #include "Run/Run_Room.h"
 #include "Run/Run_State.h"
 #include "Run/Run_Step.h"

@@ -1,12 +1,12 @@
 #include "Run/Run_Motion.h"
 
+#include "Archive/GameHeader.h"
 #include "Debug/Profiler.h"
+#include "Object/Event_Perform.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Physics/Physics.h"
 #include "Room/GameRoom.h"
-#include "Object/Event_Perform.h"
-#include "Archive/GameHeader.h"
 #include "Run/Run_Frame.h"
 #include "Sprite/Sprite_Table.h"
 

@@ -8,12 +8,12 @@
 #include "Object/Collision_Geometry.h"
 #include "Object/Collision_Tree.h"
 #include "Object/Instance.h"
+#include "Object/Instance_Queues.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"
 #include "Object/Object_Table.h"
 #include "Room/GameRoom.h"
 #include "Run/Run_Command.h"
-#include "Object/Instance_Queues.h"
 
 #include <cstdio>
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Archive/GameHeader.h"
 #include "Code/CCode.h"
 #include "Code/GC.h"
 #include "Debug/DebugLink.h"
@@ -12,13 +13,15 @@
 #include "Graphics/Window.h"
 #include "Host/Host_Process.h"
 #include "IO/Input_Events.h"
-#include "Option/Runner_State.h"
 #include "Object/Collision_Tree.h"
+#include "Object/Event_Perform.h"
 #include "Object/Instance.h"
+#include "Object/Instance_Queues.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"
 #include "Object/Object_Lists.h"
 #include "Option/GameOptions.h"
+#include "Option/Runner_State.h"
 #include "Particle/Particle.h"
 #include "Platform/MemoryManager.h"
 #include "Room/Camera.h"
@@ -26,11 +29,8 @@
 #include "Room/Layer.h"
 #include "Room/Room_Draw.h"
 #include "Room/Room_Table.h"
-#include "Object/Event_Perform.h"
-#include "Archive/GameHeader.h"
 #include "Run/GameSave.h"
 #include "Run/Run_Frame.h"
-#include "Object/Instance_Queues.h"
 #include "Run/Run_State.h"
 #include "Sound/Audio.h"
 

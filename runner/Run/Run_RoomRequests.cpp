@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "Archive/GameHeader.h"
 #include "Debug/DebugLink.h"
 #include "Debug/Error_Runtime.h"
 #include "Room/Room_Table.h"
-#include "Archive/GameHeader.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Room.h"
 #include "Run/Run_State.h"

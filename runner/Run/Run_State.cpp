@@ -1,10 +1,10 @@
 #include "Run/Run_State.h"
 
+#include "Archive/GameHeader.h"
 #include "Graphics/Surface.h"
 #include "IO/Runner_Directories.h"
 #include "Option/Runner_State.h"
 #include "Room/View.h"
-#include "Archive/GameHeader.h"
 
 void Run_InitState()
 {

@@ -1,11 +1,11 @@
 #include "Run/Runner_InitGraphics.h"
 
+#include "Archive/GameHeader.h"
 #include "Background/Background.h"
 #include "Debug/Console.h"
 #include "Font/Font.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/Window.h"
-#include "Archive/GameHeader.h"
 #include "Sprite/Sprite.h"
 
 bool Runner_InitGraphics()

@@ -1,9 +1,9 @@
 // The timeline phase of the step.
+#include "Object/Event_Perform.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Room/GameRoom.h"
 #include "Run/Event_Dispatch.h"
-#include "Object/Event_Perform.h"
 #include "Timeline/TimeLine.h"
 
 namespace {

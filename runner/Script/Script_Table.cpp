@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Archive/ArchiveReader.h"
+#include "Archive/GameArchive.h"
 #include "Code/CCode.h"
 #include "Code/CompiledGameLink.h"
-#include "Code/VM_Frame.h"
 #include "Code/VMBuffer.h"
+#include "Code/VM_Frame.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_Report.h"
 #include "Platform/MemoryManager.h"
-#include "Archive/ArchiveReader.h"
-#include "Archive/GameArchive.h"
 #include "Platform/SharedString.h"
 
 namespace {

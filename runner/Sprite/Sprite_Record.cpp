@@ -4,9 +4,9 @@
 // is used; a record that does not fit leaves the sprite cleared.
 #include <cstdint>
 
-#include "Platform/MemoryManager.h"
 #include "Archive/ArchiveReader.h"
 #include "Archive/GameHeader.h"
+#include "Platform/MemoryManager.h"
 #include "Sprite/CSprite.h"
 
 namespace {

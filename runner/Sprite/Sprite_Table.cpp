@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "Archive/ArchiveReader.h"
+#include "Code/NameMap.h"
 #include "Debug/Console.h"
 #include "Platform/MemoryManager.h"
-#include "Archive/ArchiveReader.h"
 #include "Sprite/CSprite.h"
-#include "Code/NameMap.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Object/Event.h"
 #include "Archive/ArchiveReader.h"
+#include "Object/Event.h"
 #include "Object/Event_Current.h"
 
 CTimeLine::~CTimeLine()

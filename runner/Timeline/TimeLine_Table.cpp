@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Debug/Console.h"
 #include "Archive/ArchiveReader.h"
+#include "Debug/Console.h"
 #include "Object/Event_Current.h"
 #include "Timeline/TimeLine.h"
 

@@ -1,8 +1,8 @@
 // Fixed values and markers, the game's names and ids, and its folders.
+#include "Archive/GameHeader.h"
 #include "IO/File_Names.h"
 #include "IO/File_TempDirectory.h"
 #include "IO/Runner_Directories.h"
-#include "Archive/GameHeader.h"
 #include "Run/Run_State.h"
 #include "Variable/BuiltinVar_Global.h"
 #include "Variable/BuiltinVar_Values.h"

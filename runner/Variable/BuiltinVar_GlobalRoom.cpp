@@ -2,6 +2,7 @@
 // instances, and the room transition that is not supported.
 #include <cstring>
 
+#include "Archive/GameHeader.h"
 #include "Code/ValueConvert.h"
 #include "Debug/Console.h"
 #include "Debug/Error_Report.h"
@@ -10,7 +11,6 @@
 #include "Room/GameRoom.h"
 #include "Room/Room_Table.h"
 #include "Room/View.h"
-#include "Archive/GameHeader.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Room.h"
 #include "Run/Run_RoomRequests.h"

@@ -1,10 +1,10 @@
 // The rows of the built-in global variables (room, score, fps, ...),
 // registered after the instance rows in table order, then the platform
 // services' rows.
-#include "Variable/BuiltinVar_Global.h"
 #include "Code/Variable_BuiltIn.h"
-#include "Variable/Variable_Registration.h"
+#include "Variable/BuiltinVar_Global.h"
 #include "Variable/Variable_PlatformRows.h"
+#include "Variable/Variable_Registration.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The rows of the built-in instance variables (x, y, speed, ...), registered
 // in table order so that a row's index is its variable id.
+#include "Code/Variable_BuiltIn.h"
 #include "Variable/BuiltinVar_Instance.h"
 #include "Variable/BuiltinVar_InstanceFields.h"
-#include "Code/Variable_BuiltIn.h"
 #include "Variable/Variable_Registration.h"
 
 void Variable_RegisterInstanceBuiltins()

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "Buffer/Buffer_Async.h"
-#include "Function/Function_Buffer.h"
 #include "Buffer/Buffer_Table.h"
 #include "Debug/Error_LastMessage.h"
+#include "Function/Function_Buffer.h"
 #include "IO/AsyncRequest.h"
 #include "IO/Runner_Directories.h"
 

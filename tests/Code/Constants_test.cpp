@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
+#include "Archive/GameHeader.h"
 #include "Code/Constants.h"
 #include "Run/Constants_Game.h"
-#include "Archive/GameHeader.h"
 #include "Script/Script_TableStub.h"
 #include "Sprite/SpriteTestUtil.h"
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "Code/Code_Variable.h"
 #include "Code/ContextStack.h"
 #include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/ScriptObjectMode.h"
 #include "Code/ValueArray.h"
 #include "Code/ZuObjectBase.h"
-#include "Code/Code_Variable.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "Code/Code_Variable.h"
 #include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/ScriptObjectMode.h"
 #include "Code/ValueArray.h"
-#include "Code/ZuObjectBase.h"
-#include "Code/Code_Variable.h"
 #include "Code/Variable_Access.h"
 #include "Code/Variable_BuiltIn.h"
+#include "Code/ZuObjectBase.h"
 #include "Variable/Variable_Registration.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "Code/Code_Variable.h"
 #include "Code/GC.h"
 #include "Code/PropertyMap.h"
 #include "Code/PropertyNodePool.h"
 #include "Code/ScriptObjectMode.h"
 #include "Code/ZuObjectBase.h"
-#include "Code/Code_Variable.h"
 #include "Platform/SharedString.h"
 
 namespace {

@@ -1,10 +1,10 @@
+#include "Code/Code_Variable.h"
 #include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/ScriptObjectMode.h"
 #include "Code/ValueArray.h"
 #include "Code/ZuObjectBase.h"
 #include "DataStructures/DsTestUtil.h"
-#include "Code/Code_Variable.h"
 
 using namespace dst;
 

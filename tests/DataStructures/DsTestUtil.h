@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "Code/Builtin_Table.h"
+#include "DataStructures/DataStructures.h"
 #include "DataStructures/DsIdTable.h"
 #include "DataStructures/DsPrecision.h"
 #include "Debug/Console.h"
 #include "Debug/Error_LastMessage.h"
-#include "DataStructures/DataStructures.h"
-#include "Platform/SharedString.h"
 #include "Function/Function_Groups.h"
+#include "Platform/SharedString.h"
 
 namespace dst {
 

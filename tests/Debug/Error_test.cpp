@@ -12,11 +12,11 @@
 #include "Debug/VM_Error.h"
 #include "Host/Host_Events.h"
 #include "IO/Input.h"
-#include "Option/Switches.h"
 #include "Main/Runner.h"
+#include "Object/Event_Current.h"
 #include "Object/ObjectType.h"
 #include "Object/Object_Table.h"
-#include "Object/Event_Current.h"
+#include "Option/Switches.h"
 #include "Run/Run_Frame.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "DataStructures/DS_Table.h"
+#include "DataStructures/DataStructures.h"
 #include "DataStructures/DsIdTable.h"
 #include "IO/FileAreaFixture.h"
-#include "DataStructures/DataStructures.h"
 
 namespace {
 

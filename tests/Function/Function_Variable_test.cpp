@@ -1,9 +1,9 @@
 #include "BuiltinFixture.h"
-#include "Code/GlobalScriptObject.h"
-#include "Code/GC.h"
-#include "Code/ZuObjectBase.h"
 #include "Code/Code_Variable.h"
+#include "Code/GC.h"
+#include "Code/GlobalScriptObject.h"
 #include "Code/Variable_BuiltIn.h"
+#include "Code/ZuObjectBase.h"
 #include "Variable/Variable_Registration.h"
 
 using namespace vt;

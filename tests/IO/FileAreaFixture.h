@@ -21,8 +21,8 @@
 #include "IO/File_Slots.h"
 #include "IO/Ini_Current.h"
 #include "IO/PathList.h"
-#include "Option/Runner_State.h"
 #include "IO/Runner_Directories.h"
+#include "Option/Runner_State.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_State.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "Code/Builtin_Table.h"
-#include "Debug/Console.h"
 #include "Code/Variable_BuiltIn.h"
-#include "Variable/Variable_Registration.h"
+#include "Debug/Console.h"
 #include "Main/Builtin_RegisterAll.h"
+#include "Variable/Variable_Registration.h"
 
 namespace {
 

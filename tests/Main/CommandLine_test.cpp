@@ -5,9 +5,9 @@
 
 #include "IO/IniFile.h"
 #include "Main/CommandLine.h"
-#include "Run/Options.h"
 #include "Option/Runner_State.h"
 #include "Platform/Timer.h"
+#include "Run/Options.h"
 
 namespace {
 

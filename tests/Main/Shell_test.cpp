@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Option/Runner_State.h"
+#include "Archive/GameHeader.h"
 #include "IO/Runner_Directories.h"
 #include "Main/Shell.h"
-#include "Archive/GameHeader.h"
+#include "Option/Runner_State.h"
 
 namespace fs = std::filesystem;
 

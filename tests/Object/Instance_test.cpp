@@ -1,9 +1,9 @@
 #include "Object/ObjectFixture.h"
 
+#include "Code/Code_Variable.h"
 #include "Code/GC.h"
 #include "Code/ScriptObjectMode.h"
 #include "Object/InstanceIterator.h"
-#include "Code/Code_Variable.h"
 
 using archive::ObjectDesc;
 

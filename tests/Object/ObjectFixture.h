@@ -10,17 +10,17 @@
 
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
+#include "Object/Event_Current.h"
+#include "Object/Event_Perform.h"
 #include "Object/Instance.h"
+#include "Object/Instance_Queues.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"
 #include "Object/Object_Lists.h"
 #include "Object/Object_Table.h"
 #include "Room/GameRoom.h"
 #include "Run/ArchiveTestUtil.h"
-#include "Object/Event_Current.h"
-#include "Object/Event_Perform.h"
 #include "Run/Run_Frame.h"
-#include "Object/Instance_Queues.h"
 #include "archive/TestLink.h"
 
 // A code entry of the test link: its trace name and function.

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "Archive/GameArchive.h"
+#include "Archive/GameHeader.h"
 #include "Code/CCode.h"
 #include "Code/CompiledGameLink.h"
 #include "Debug/Console.h"
-#include "Archive/GameArchive.h"
 #include "Run/GameArchive_Load.h"
-#include "Archive/GameHeader.h"
 #include "Script/Script_Table.h"
 #include "archive/ArchiveChunks.h"
 

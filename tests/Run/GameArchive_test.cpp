@@ -3,10 +3,10 @@
 #include <cstring>
 #include <random>
 
-#include "Option/Switches.h"
 #include "Option/GameChange.h"
 #include "Option/GameOptions.h"
 #include "Option/Options_Constants.h"
+#include "Option/Switches.h"
 #include "Platform/Timer.h"
 #include "Run/ArchiveTestUtil.h"
 #include "Run/Header_Load.h"

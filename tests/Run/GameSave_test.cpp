@@ -5,16 +5,16 @@
 #include <filesystem>
 
 #include "Buffer/Buffer_Table.h"
+#include "Code/Code_Variable.h"
 #include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
+#include "Code/Variable_GlobalFlags.h"
 #include "Code/ZuObjectBase.h"
 #include "Debug/Console.h"
 #include "IO/Runner_Directories.h"
 #include "Run/GameSave.h"
 #include "Run/GameSave_Image.h"
 #include "Run/RoomGame.h"
-#include "Code/Code_Variable.h"
-#include "Code/Variable_GlobalFlags.h"
 
 using archive::ObjectDesc;
 using archive::RoomDesc;

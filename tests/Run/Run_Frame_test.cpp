@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "Archive/GameHeader.h"
 #include "Option/Switches.h"
 #include "Platform/Timer.h"
 #include "Room/GameRoom.h"
-#include "Archive/GameHeader.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_State.h"
 

@@ -1,7 +1,7 @@
+#include "Archive/GameHeader.h"
 #include "Code/ValueArray.h"
 #include "Debug/ErrorState.h"
 #include "Object/ObjectFixture.h"
-#include "Archive/GameHeader.h"
 #include "Run/Run_State.h"
 #include "Script/Script_Table.h"
 #include "Variable/BuiltinVarFixture.h"

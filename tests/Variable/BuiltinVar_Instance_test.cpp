@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "Object/ObjectFixture.h"
 #include "Object/Instance_Queues.h"
+#include "Object/ObjectFixture.h"
 #include "Variable/BuiltinVarFixture.h"
 
 using archive::ObjectDesc;

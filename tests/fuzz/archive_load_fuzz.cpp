@@ -5,14 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "Archive/GameArchive.h"
+#include "Archive/GameHeader.h"
 #include "Code/CCode.h"
 #include "Code/CompiledGameLink.h"
 #include "Debug/Console.h"
-#include "Option/Switches.h"
 #include "Main/Runner.h"
-#include "Archive/GameArchive.h"
+#include "Option/Switches.h"
 #include "Run/GameArchive_Load.h"
-#include "Archive/GameHeader.h"
 #include "Script/Script_Table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -10,9 +10,9 @@
 #include "DataStructures/DS_Queue.h"
 #include "DataStructures/DS_Stack.h"
 #include "DataStructures/DS_Table.h"
+#include "DataStructures/DataStructures.h"
 #include "DataStructures/DsMapJson.h"
 #include "Debug/Console.h"
-#include "DataStructures/DataStructures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
