@@ -1,0 +1,67 @@
+// Every test starts from the same runner state, whatever ran before it in
+// the process: a fatal error's quit request, a room or game-end request, the
+// switches, the run state and the game's tables never carry over. The suite
+// also runs as one process (scripts/test), so a leak shows as a failure.
+#include "TestReset.h"
+
+#include <gtest/gtest.h>
+
+#include "Debug/ErrorState.h"
+#include "Debug/Error_LastMessage.h"
+#include "Host/Host_Events.h"
+#include "Object/Event_Current.h"
+#include "Object/Instance_Queues.h"
+#include "Object/Instance_Table.h"
+#include "Object/Object_Lists.h"
+#include "Object/Object_Table.h"
+#include "Option/GameChange.h"
+#include "Option/Run_State.h"
+#include "Option/Switches.h"
+#include "Room/GameRoom.h"
+#include "Room/Room_Pending.h"
+#include "Room/Room_Table.h"
+#include "Run/Run_Frame.h"
+#include "Run/Run_Room.h"
+#include "Timeline/TimeLine.h"
+
+void TestReset_RunnerState()
+{
+    // A quit posted by an earlier test (a fatal error's) is taken here.
+    while (Host_PumpEvents(nullptr)) {
+    }
+    Room_ClearPending();
+    Run_FreeCarriedInstances();
+    Run_ClearQueues();
+    Instance_FreeAll();
+    RoomArray_SetLength(0);
+    Room_SetCurrent(nullptr);
+    Run_RoomIndex = -1;
+    Room_Free();
+    TimeLine_FreeAll();
+    ObjectLists_Free();
+    ObjectLists_FreeSpare();
+    Object_FreeAll();
+    g_CurrentEvent = CurrentEvent{};
+    g_EventDepth = 0;
+    Error_ResetState();
+    Error_ClearLastRuntimeMessage();
+    RunState_Init();
+    g_Frame = FrameState{};
+    CommandLineSwitches switches;
+    switches.headless = true;
+    Switches_Set(switches);
+    Runner_SetGameChangeWithExit(true);
+}
+
+namespace {
+
+class CResetListener final : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { TestReset_RunnerState(); }
+};
+
+const bool s_installed = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CResetListener);
+    return true;
+}();
+
+} // namespace
