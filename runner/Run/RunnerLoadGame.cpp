@@ -105,11 +105,17 @@ bool RunnerLoadGame()
     if (!embedded) g_QuietConsole->Output("RunnerLoadGame() - %s\n", source.c_str());
     Runner_SetGameFilePath(source);
     if (g_RunState.workingDirectory.empty()) {
-        size_t cut = LastSeparator(source);
-        RunState_SetWorkingDirectory(cut == std::string::npos ? std::string() : source.substr(0, cut + 1));
-        g_QuietConsole->Output("##############################################################\n");
-        g_QuietConsole->Output("####!!!!$$$$$$ pwd - %s\n", g_RunState.workingDirectory.c_str());
-        g_QuietConsole->Output("##############################################################\n");
+        // The last '/' wins over any '\'; a separator at the very start
+        // leaves the folder empty, and an empty folder is not announced.
+        size_t cut = source.rfind('/');
+        if (cut == std::string::npos) cut = source.rfind('\\');
+        if (cut != std::string::npos && cut > 0) {
+            RunState_SetWorkingDirectory(source.substr(0, cut + 1));
+            const std::string rule(73, '#');
+            g_DebugConsole->Output("%s\n", rule.c_str());
+            g_DebugConsole->Output("####!!!!$$$$$$ pwd - %s\n", g_RunState.workingDirectory.c_str());
+            g_DebugConsole->Output("%s\n", rule.c_str());
+        }
     }
 
     g_QuietConsole->Output("ZuG Game launching. Game file: %s\n", g_GameFilePath.c_str());
