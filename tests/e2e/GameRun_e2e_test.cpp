@@ -48,3 +48,23 @@ TEST(GameRun, RoomWithoutCreationCodeKeepsRunning)
     EXPECT_EQ(r.debugOutput.find("Failed to load the game"), std::string::npos);
     EXPECT_NE(r.output.find("Entering main loop.\n"), std::string::npos);
 }
+
+// The folder of the game file is announced once on the debug console,
+// between two rules of 73 '#'.
+TEST(GameRun, WorkingFolderIsAnnouncedOnTheDebugConsole)
+{
+    CGameRun run;
+    const CGameRun::Result r = run.Run(RoomGame(1, true), 30);
+    const std::string rule(73, '#');
+    const size_t at = r.debugOutput.find("####!!!!$$$$$$ pwd - ");
+    ASSERT_NE(at, std::string::npos) << r.debugOutput;
+    const size_t end = r.debugOutput.find('\n', at);
+    const std::string folder = r.debugOutput.substr(at + 21, end - at - 21);
+    EXPECT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_NE(r.debugOutput.find(rule + "\n####!!!!$$$$$$ pwd - " + folder + "\n" + rule + "\n"), std::string::npos)
+        << r.debugOutput;
+    EXPECT_EQ(r.debugOutput.find(std::string(74, '#')), std::string::npos);
+    EXPECT_EQ(r.debugOutput.find("pwd - ", end), std::string::npos);
+    EXPECT_EQ(r.output.find("pwd - "), std::string::npos);
+}
