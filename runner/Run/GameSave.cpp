@@ -7,6 +7,7 @@
 #include "Buffer/IBuffer.h"
 #include "Debug/Console.h"
 #include "Debug/DebugLink.h"
+#include "Debug/Error_Report.h"
 #include "IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "Run/GameSave_Image.h"
@@ -99,6 +100,7 @@ bool GameSave_PerformQueuedLoad()
         GameSaveImage image;
         std::string error;
         if (GameSave_ReadImage(buffer, &image, &error)) {
+            if (image.globalCountChanged) Error_ReportRuntime("Save game format has changed", false);
             GameSave_ApplyImage(&image);
             loaded = true;
         } else {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Archive/GameHeader.h"
+#include "Code/Code_Variable.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/Variable_GlobalFlags.h"
 #include "Code/ZuObjectBase.h"
@@ -45,8 +46,9 @@ void ApplyGlobals(const GameSaveGlobals& g)
 void ApplyGlobalVariables(GameSaveImage& image)
 {
     ZuObjectBase* g = GlobalScriptObject;
+    const size_t count = size_t(Code_Variable_GlobalCount());
     for (size_t i = 0; i < image.globalValues.size(); ++i) {
-        RValue* slot = g ? g->GetSlot(int32_t(i)) : nullptr;
+        RValue* slot = g && i < count ? g->GetSlot(int32_t(i)) : nullptr;
         if (slot) {
             ZuObjectBase_ReleaseValue(slot);
             *slot = image.globalValues[i];

@@ -39,6 +39,8 @@ struct GameSaveGlobals {
 struct GameSaveImage {
     GameSaveGlobals globals;
     std::vector<RValue> globalValues;  // owned
+    // The image holds another number of globals than the game.
+    bool globalCountChanged = false;
     std::vector<uint8_t> globalFlags;
     int32_t lastInstanceId = 0;
     int32_t lastTileId = 0;

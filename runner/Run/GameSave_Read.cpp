@@ -56,10 +56,10 @@ void ReadGlobalVariables(CSaveReader& in, GameSaveImage& image)
 {
     const int32_t count = in.Count("global variable", 4);
     if (!in.Ok()) return;
-    if (count != Code_Variable_GlobalCount()) {
-        in.Fail("Save game format has changed");
-        return;
-    }
+    // An image of a game with another set of globals still loads: the
+    // saved values are read whole (so everything after them stays in
+    // step) and only the slots the game has are kept.
+    image.globalCountChanged = count != Code_Variable_GlobalCount();
     image.globalValues.reserve(size_t(count));
     for (int32_t i = 0; i < count && in.Ok(); ++i) {
         RValue v;

@@ -10,7 +10,9 @@
 #include "Code/GlobalScriptObject.h"
 #include "Code/Variable_GlobalFlags.h"
 #include "Code/ZuObjectBase.h"
+#include "Buffer/RValue_Serialise.h"
 #include "Debug/Console.h"
+#include "Debug/Error_Report.h"
 #include "IO/Runner_Directories.h"
 #include "Run/GameSave.h"
 #include "Run/GameSave_Image.h"
@@ -313,7 +315,6 @@ TEST_F(GameSaveTest, DamagedImagesAreRefusedAndTheGameRunsOn)
     int at = 32 + captionScoreLength + 1 + 8;
     at += int(std::strlen(reinterpret_cast<const char*>(image->GetData() + at))) + 1 + 12;
     at += int(std::strlen(reinterpret_cast<const char*>(image->GetData() + at))) + 1 + 12;
-    const int globalCountAt = at;
     const int flagCountAt = at + 4;
     const int roomCountAt = at + 12;
     const int keyCountAt = length - 128 * 44 - 4;
@@ -329,7 +330,6 @@ TEST_F(GameSaveTest, DamagedImagesAreRefusedAndTheGameRunsOn)
     const Damage damages[] = {
         {"format", 0, 850, "not a saved game"},
         {"room request", 12, 55, "bad room request"},
-        {"global count", globalCountAt, 1, "Save game format has changed"},
         {"flag count", flagCountAt, VARIABLE_GLOBAL_FLAG_COUNT + 1, "bad global flag count"},
         {"room slots beyond the game's", roomCountAt, 3, "bad room count"},
         {"negative room slots", roomCountAt, -1, "bad room count"},
@@ -468,4 +468,57 @@ TEST_F(GameSaveTest, VariablesComeBackAndSavedPointersLoadAsNull)
     EXPECT_EQ(RValue_Kind(loaded->GetSlot(1)), uint32_t(VALUE_PTR));
     EXPECT_EQ(loaded->GetSlot(1)->ptr, nullptr);
     EXPECT_EQ(Variable_GlobalFlagCount(), VARIABLE_GLOBAL_FLAG_COUNT);
+}
+
+// An image of a game with another number of globals says so and still
+// loads: the game's slots take the first saved values, and everything after
+// the globals (rooms, instances, score) comes back in step.
+TEST_F(GameSaveTest, OtherGlobalCountIsReportedAndTheLoadFinishes)
+{
+    StartGame(false, [] {
+        Code_Variable_Init(2, 0, 0);
+        Code_Variable_SetSlot("g0", -5, 0);
+        Code_Variable_SetSlot("g1", -5, 1);
+        GlobalScriptObject_Create(2);
+    });
+    Variable_ResetGlobalFlags();
+    RValue_SetReal(GlobalScriptObject->GetSlot(0), 10);
+    RValue_SetReal(GlobalScriptObject->GetSlot(1), 11);
+    const Snapshot saved = Take();
+    const int good = SaveToBuffer();
+    const IBuffer* image = Buffer_Get(good);
+    const int length = image->UsedSize();
+    int countAt = 32 + int(std::strlen(reinterpret_cast<const char*>(image->GetData() + 32))) + 1 + 8;
+    countAt += int(std::strlen(reinterpret_cast<const char*>(image->GetData() + countAt))) + 1 + 12;
+    countAt += int(std::strlen(reinterpret_cast<const char*>(image->GetData() + countAt))) + 1 + 12;
+    ASSERT_EQ(S32At(image, countAt), 2);
+    // Three saved globals: a new first value in front of the two saved ones.
+    const int extra = NewBuffer();
+    RValue first;
+    RValue_SetReal(&first, 7);
+    RValue_WriteToBuffer(&first, Buffer_Get(extra));
+    const IBuffer* e = Buffer_Get(extra);
+    std::vector<uint8_t> bytes(image->GetData(), image->GetData() + countAt);
+    const int32_t three = 3;
+    bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(&three), reinterpret_cast<const uint8_t*>(&three) + 4);
+    bytes.insert(bytes.end(), e->GetData(), e->GetData() + e->Position());
+    bytes.insert(bytes.end(), image->GetData() + countAt + 4, image->GetData() + length);
+    const int id = NewBuffer();
+    Buffer_Get(id)->CopyIn(bytes.data(), int(bytes.size()), 0, int(bytes.size()), 0);
+    Buffer_Get(id)->Seek(BUFFER_SEEK_START, 0);
+
+    Disturb();
+    RValue_SetReal(GlobalScriptObject->GetSlot(0), 0);
+    Call("game_load_buffer", nullptr, {double(id)});
+    Frames(1);
+    EXPECT_NE(Error_GetDialogRecord().text ? std::string(Error_GetDialogRecord().text).find("Save game format has changed")
+                                           : std::string::npos,
+              std::string::npos);
+    EXPECT_EQ(console.text.find("Game load failed"), std::string::npos) << console.text;
+    EXPECT_EQ(GlobalScriptObject->GetSlot(0)->val, 7);
+    EXPECT_EQ(GlobalScriptObject->GetSlot(1)->val, 10);
+    EXPECT_EQ(g_RunState.score, saved.score);
+    EXPECT_EQ(Instance_Find(100001)->m_x, 10.0f);
+    EXPECT_NE(Instance_Find(100003), nullptr);
+    EXPECT_EQ(Run_Room->activeInstances.count, 3);
 }
