@@ -20,6 +20,7 @@
 #include "Room/GameRoom.h"
 #include "Room/Room_Pending.h"
 #include "Room/Room_Table.h"
+#include "Run/GameSave.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Room.h"
 #include "Timeline/TimeLine.h"
@@ -30,6 +31,7 @@ void TestReset_RunnerState()
     while (Host_PumpEvents(nullptr)) {
     }
     Room_ClearPending();
+    GameSave_ClearQueue();
     Run_FreeCarriedInstances();
     Run_ClearQueues();
     Instance_FreeAll();

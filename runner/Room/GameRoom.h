@@ -10,6 +10,7 @@
 #include "Room/RoomIdMap.h"
 #include "Room/RoomInstanceList.h"
 #include "Room/RoomParts.h"
+#include "Room/Save_KeptSection.h"
 
 class CCode;
 class CInstance;
@@ -135,6 +136,9 @@ public:
     RoomIdMap elementIdMap;
     void* layerElementCache = nullptr;
     InstanceElementMap instanceElementMap;
+    // The layer section of the saved game this room was loaded from, written
+    // back as it came until the room has layers of its own to save.
+    CKeptSection savedLayers;
 
 private:
     void InitMaps();

@@ -145,44 +145,36 @@ RoomTile ReadTile(CSaveReader& in)
     return t;
 }
 
-// Reads count fixed records of n plain 4-byte fields.
-void SkipFields(CSaveReader& in, int32_t n)
-{
-    for (int32_t i = 0; i < n && in.Ok(); ++i) in.S32();
-}
-
 // One saved layer: header, then its background, tilemap, sprite and tile
-// elements. Read and checked only.
-void ReadLayer(CSaveReader& in)
+// elements, checked and kept field by field.
+void ReadLayer(CSaveReader& in, CKeptSection& k)
 {
-    in.S32();       // id
-    in.String();    // name
-    SkipFields(in, 10);
-    const int32_t backgrounds = in.Count("layer background", kBackgroundElementBytes);
-    for (int32_t i = 0; i < backgrounds && in.Ok(); ++i) SkipFields(in, 13);
-    const int32_t tilemaps = in.Count("tilemap", kTilemapBytes);
+    k.Word(in);  // id
+    k.Text(in);  // name
+    k.Words(in, 10);
+    const int32_t backgrounds = k.Count(in, "layer background", kBackgroundElementBytes);
+    k.Words(in, int64_t(backgrounds) * 13);
+    const int32_t tilemaps = k.Count(in, "tilemap", kTilemapBytes);
     for (int32_t i = 0; i < tilemaps && in.Ok(); ++i) {
-        in.S32();     // tile set
-        in.String();  // name
-        in.F32();
-        in.F32();
-        const int32_t w = in.S32();
-        const int32_t h = in.S32();
-        in.F32();
+        k.Word(in);  // tile set
+        k.Text(in);  // name
+        k.Words(in, 2);
+        const int32_t w = int32_t(k.Word(in));
+        const int32_t h = int32_t(k.Word(in));
+        k.Word(in);
         if (!in.Ok()) break;
         // The cells must fit in what is left of the image.
         if (w < 0 || h < 0 || int64_t(w) * h > INT32_MAX) {
             in.Fail("bad tilemap size " + std::to_string(w) + " x " + std::to_string(h));
             break;
         }
-        const int64_t cells = int64_t(w) * h;
-        for (int64_t c = 0; c < cells && in.Ok(); ++c) in.U32();
-        in.U32();  // mask
+        k.Words(in, int64_t(w) * h);
+        k.Word(in);  // mask
     }
-    const int32_t sprites = in.Count("sprite element", kSpriteElementBytes);
-    for (int32_t i = 0; i < sprites && in.Ok(); ++i) SkipFields(in, 10);
-    const int32_t tiles = in.Count("tile element", kTileElementBytes);
-    for (int32_t i = 0; i < tiles && in.Ok(); ++i) SkipFields(in, 13);
+    const int32_t sprites = k.Count(in, "sprite element", kSpriteElementBytes);
+    k.Words(in, int64_t(sprites) * 10);
+    const int32_t tiles = k.Count(in, "tile element", kTileElementBytes);
+    k.Words(in, int64_t(tiles) * 13);
 }
 
 bool ReadInstances(CSaveReader& in, std::vector<CInstance*>& out, const char* what)
@@ -219,8 +211,12 @@ void CGameRoom::WriteToBuffer(CSaveWriter& out) const
     for (int i = 0; i < ROOM_VIEW_COUNT; ++i) WriteView(out, views[i]);
     out.S32(tileCount);
     for (int32_t i = 0; i < tileCount; ++i) WriteTile(out, tiles[i]);
-    // Rooms of this runner keep no layer records of their own yet.
-    out.S32(0);
+    // Rooms of this runner keep no layers of their own yet: the layers of
+    // a loaded game go back out as they came in.
+    if (savedLayers.Empty())
+        out.S32(0);
+    else
+        savedLayers.Write(out);
     out.S32(activeInstances.count);
     for (CInstance* inst = activeInstances.head; inst; inst = inst->m_roomNext) inst->Save(out);
     out.S32(deactivatedInstances.count);
@@ -243,8 +239,8 @@ bool RoomSave_Read(CSaveReader& in, RoomSaveRecord* r)
     const int32_t tileCount = in.Count("tile", kTileBytes);
     r->tiles.reserve(size_t(tileCount));
     for (int32_t i = 0; i < tileCount && in.Ok(); ++i) r->tiles.push_back(ReadTile(in));
-    const int32_t layers = in.Count("layer", kLayerBytes);
-    for (int32_t i = 0; i < layers && in.Ok(); ++i) ReadLayer(in);
+    const int32_t layers = r->layers.Count(in, "layer", kLayerBytes);
+    for (int32_t i = 0; i < layers && in.Ok(); ++i) ReadLayer(in, r->layers);
     ReadInstances(in, r->active, "instance");
     ReadInstances(in, r->deactivated, "deactivated instance");
     return in.Ok();
@@ -265,6 +261,7 @@ void CGameRoom::ReadFromSave(RoomSaveRecord& r, bool isCurrent)
     for (int i = 0; i < ROOM_BACKGROUND_COUNT; ++i) backgrounds[i] = r.backgrounds[i];
     viewsEnabled = r.viewsEnabled;
     for (int i = 0; i < ROOM_VIEW_COUNT; ++i) views[i] = r.views[i];
+    savedLayers = std::move(r.layers);
 
     // Tiles keep their saved ids, and the tile counter its loaded value.
     for (const RoomTile& t : r.tiles) {

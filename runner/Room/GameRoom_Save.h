@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Room/RoomParts.h"
+#include "Room/Save_KeptSection.h"
 
 class CInstance;
 class CSaveReader;
@@ -20,6 +21,8 @@ struct RoomSaveRecord {
     bool viewsEnabled = false;
     RoomView views[ROOM_VIEW_COUNT];
     std::vector<RoomTile> tiles;
+    // The layer section, count included.
+    CKeptSection layers;
     // Read instances, in no room; owned here until the room takes them.
     std::vector<CInstance*> active;
     std::vector<CInstance*> deactivated;
@@ -31,6 +34,6 @@ struct RoomSaveRecord {
 };
 
 // Reads one room's part of the image; false (and the reader failed) when it
-// is damaged. Saved layers are read past and checked: this runner's rooms
-// keep no layers of their own yet, so none are restored.
+// is damaged. Saved layers are checked and kept whole for the next save:
+// this runner's rooms have no layers of their own yet.
 bool RoomSave_Read(CSaveReader& in, RoomSaveRecord* record);

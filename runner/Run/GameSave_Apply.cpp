@@ -21,6 +21,8 @@
 
 namespace {
 
+CKeptSection s_keptCameras;
+
 void ApplyGlobals(const GameSaveGlobals& g)
 {
     RunState r = g_RunState;
@@ -116,9 +118,20 @@ void ApplyRooms(GameSaveImage& image)
 
 } // namespace
 
+const CKeptSection& GameSave_KeptCameras()
+{
+    return s_keptCameras;
+}
+
+void GameSave_ForgetKeptCameras()
+{
+    s_keptCameras.Clear();
+}
+
 void GameSave_ApplyImage(GameSaveImage* image)
 {
     ApplyGlobals(image->globals);
     ApplyGlobalVariables(*image);
+    s_keptCameras = std::move(image->cameras);
     ApplyRooms(*image);
 }

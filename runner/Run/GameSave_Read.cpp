@@ -71,13 +71,14 @@ void ReadGlobalVariables(CSaveReader& in, GameSaveImage& image)
     for (int32_t i = 0; i < flags && in.Ok(); ++i) image.globalFlags.push_back(in.S32() > 0 ? 1 : 0);
 }
 
-// Saved cameras are read past: this runner's camera manager keeps none.
-void ReadCameras(CSaveReader& in)
+// Saved cameras are checked and kept whole: this runner's rooms have no
+// cameras of their own yet, and the next save writes them back.
+void ReadCameras(CSaveReader& in, CKeptSection& k)
 {
-    const int32_t slots = in.Count("camera", 4);
+    const int32_t slots = k.Count(in, "camera", 4);
     for (int32_t i = 0; i < slots && in.Ok(); ++i) {
-        if (!in.Bool()) continue;
-        for (int k = 0; k < kCameraBytes / 4 && in.Ok(); ++k) in.S32();
+        if (!k.Word(in)) continue;
+        k.Words(in, kCameraBytes / 4);
     }
 }
 
@@ -126,7 +127,7 @@ bool GameSave_ReadImage(IBuffer* buffer, GameSaveImage* image, std::string* erro
     CSaveReader in(buffer);
     ReadGlobals(in, image->globals);
     ReadGlobalVariables(in, *image);
-    ReadCameras(in);
+    ReadCameras(in, image->cameras);
     ReadRooms(in, *image);
     ReadVirtualKeys(in);
     if (in.Ok()) return true;

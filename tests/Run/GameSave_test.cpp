@@ -10,6 +10,7 @@
 #include "Code/GlobalScriptObject.h"
 #include "Code/Variable_GlobalFlags.h"
 #include "Code/ZuObjectBase.h"
+#include "Buffer/GameSave_Writer.h"
 #include "Buffer/RValue_Serialise.h"
 #include "Debug/Console.h"
 #include "Debug/Error_Report.h"
@@ -521,4 +522,101 @@ TEST_F(GameSaveTest, OtherGlobalCountIsReportedAndTheLoadFinishes)
     EXPECT_EQ(Instance_Find(100001)->m_x, 10.0f);
     EXPECT_NE(Instance_Find(100003), nullptr);
     EXPECT_EQ(Run_Room->activeInstances.count, 3);
+}
+
+namespace {
+
+// The bytes that a writer puts into a fresh packed buffer.
+std::vector<uint8_t> Written(const std::function<void(CSaveWriter&)>& write)
+{
+    const int id = Buffer_Create(64, BUFFER_GROW, 1);
+    IBuffer* b = Buffer_Get(id);
+    CSaveWriter out(b);
+    write(out);
+    std::vector<uint8_t> bytes(b->GetData(), b->GetData() + b->Position());
+    Buffer_Delete(id);
+    return bytes;
+}
+
+uint32_t Bits(float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+} // namespace
+
+// Cameras and room layers that this runner does not use yet come back out of
+// a load and a save byte for byte, floats and texts included.
+TEST_F(GameSaveTest, SavedCamerasAndLayersSurviveALoadAndASave)
+{
+    StartGame();
+    const int plain = SaveToBuffer();
+    const IBuffer* image = Buffer_Get(plain);
+    const uint8_t* d = image->GetData();
+    const int length = image->UsedSize();
+    int at = 32 + int(std::strlen(reinterpret_cast<const char*>(d + 32))) + 1 + 8;
+    at += int(std::strlen(reinterpret_cast<const char*>(d + at))) + 1 + 12;
+    at += int(std::strlen(reinterpret_cast<const char*>(d + at))) + 1 + 12;
+    const int cameraAt = at + 8 + 4 * S32At(image, at + 4);
+    ASSERT_EQ(S32At(image, cameraAt), 0);
+    // Room 0: present flag, caption, six words, creation-code name, the
+    // backgrounds, views flag and views, then its two tiles.
+    int roomAt = cameraAt + 4 + 12 + 4;
+    roomAt += int(std::strlen(reinterpret_cast<const char*>(d + roomAt))) + 1 + 6 * 4;
+    roomAt += int(std::strlen(reinterpret_cast<const char*>(d + roomAt))) + 1 + (8 * 13 + 1 + 8 * 17) * 4;
+    ASSERT_EQ(S32At(image, roomAt), 2);
+    const int layerAt = roomAt + 4 + 2 * 14 * 4;
+    ASSERT_EQ(S32At(image, layerAt), 0);
+
+    const std::vector<uint8_t> cameras = Written([](CSaveWriter& out) {
+        out.S32(2);  // slots: one empty, one camera
+        out.S32(0);
+        out.S32(1);
+        for (uint32_t k = 0; k < 112; ++k) out.U32(k == 50 ? Bits(-0.125f) : 0x3F800000u + k);
+    });
+    const std::vector<uint8_t> layers = Written([](CSaveWriter& out) {
+        out.S32(1);
+        out.S32(7);
+        out.String("Tiles");
+        for (uint32_t k = 0; k < 10; ++k) out.U32(Bits(1.5f) + k);
+        out.S32(1);  // a background element
+        for (uint32_t k = 0; k < 13; ++k) out.U32(100 + k);
+        out.S32(1);  // a 2 x 3 tilemap
+        out.S32(4);
+        out.String("map");
+        out.F32(16.5f);
+        out.F32(-8);
+        out.S32(2);
+        out.S32(3);
+        out.F32(0.25f);
+        for (uint32_t c = 0; c < 6; ++c) out.U32(0x80000000u | c);
+        out.U32(0x7FFFF);
+        out.S32(1);  // a sprite element
+        for (uint32_t k = 0; k < 10; ++k) out.U32(200 + k);
+        out.S32(1);  // a tile element
+        for (uint32_t k = 0; k < 13; ++k) out.U32(300 + k);
+    });
+    std::vector<uint8_t> bytes(d, d + cameraAt);
+    bytes.insert(bytes.end(), cameras.begin(), cameras.end());
+    bytes.insert(bytes.end(), d + cameraAt + 4, d + layerAt);
+    bytes.insert(bytes.end(), layers.begin(), layers.end());
+    bytes.insert(bytes.end(), d + layerAt + 4, d + length);
+    const int id = NewBuffer();
+    Buffer_Get(id)->CopyIn(bytes.data(), int(bytes.size()), 0, int(bytes.size()), 0);
+    Buffer_Get(id)->Seek(BUFFER_SEEK_START, 0);
+
+    ASSERT_TRUE(GameSave_QueueLoadBuffer(id));
+    ASSERT_TRUE(GameSave_PerformQueuedLoad()) << console.text;
+    const IBuffer* again = Buffer_Get(SaveToBuffer());
+    ASSERT_EQ(again->Position(), 0);
+    const std::vector<uint8_t> resaved(again->GetData(), again->GetData() + int(bytes.size()));
+    EXPECT_EQ(resaved, bytes);
+    EXPECT_EQ(again->UsedSize(), int(bytes.size()));
+    // The game's end forgets the cameras: a later save holds none.
+    Run_FinishGame();
+    Run_StartGame();
+    const IBuffer* fresh = Buffer_Get(SaveToBuffer());
+    EXPECT_EQ(S32At(fresh, cameraAt), 0);
 }
