@@ -81,7 +81,7 @@ public:
     void SetPathSpeed(float v);
 
     // The saved-game record of the instance.
-    void Save(CSaveWriter& out) const;
+    void Save(CSaveWriter& out);
     // A new instance read from a saved-game record, in no room, no list and
     // not in the id map; null (and the reader failed) for a damaged record
     // or an object the game does not have.

@@ -9,8 +9,10 @@
 #include "Object/Instance.h"
 #include "Object/Object_Table.h"
 
-void CInstance::Save(CSaveWriter& out) const
+void CInstance::Save(CSaveWriter& out)
 {
+    // A box left dirty by a move would be saved stale and loaded as it is.
+    EnsureBoundingBox();
     out.S32(m_id);
     out.Bool(m_deactivated);
     out.S32(m_objectIndex);

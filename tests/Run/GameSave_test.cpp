@@ -620,3 +620,22 @@ TEST_F(GameSaveTest, SavedCamerasAndLayersSurviveALoadAndASave)
     const IBuffer* fresh = Buffer_Get(SaveToBuffer());
     EXPECT_EQ(S32At(fresh, cameraAt), 0);
 }
+
+// A moved instance whose box is still marked dirty saves its new box.
+TEST_F(GameSaveTest, DirtyBoundingBoxIsRecomputedBeforeItIsSaved)
+{
+    StartGame();
+    CInstance* a = Instance_Find(100001);
+    a->EnsureBoundingBox();
+    ASSERT_EQ(a->m_bboxLeft, 10);
+    a->SetPosition(55.5f, 66);
+    ASSERT_TRUE(a->m_bboxDirty);
+    const int id = SaveToBuffer();
+    ASSERT_TRUE(GameSave_QueueLoadBuffer(id));
+    ASSERT_TRUE(GameSave_PerformQueuedLoad());
+    const CInstance* loaded = Instance_Find(100001);
+    EXPECT_EQ(loaded->m_bboxLeft, 55);
+    EXPECT_EQ(loaded->m_bboxRight, 55);
+    EXPECT_EQ(loaded->m_bboxTop, 66);
+    EXPECT_EQ(loaded->m_bboxBottom, 66);
+}
