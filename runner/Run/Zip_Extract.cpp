@@ -48,6 +48,8 @@ void ExtractEntry(zip_t* archive, zip_uint64_t index, const char* name, const st
     }
     if (safe != name) g_OutputConsole->Output("UNZIP: entry %s is unpacked as %s\n", name, safe.c_str());
 
+    // Opened by index rather than looked up by name: two names that differ
+    // only in case are two files here, and each must unpack its own bytes.
     zip_file_t* entry = zip_fopen_index(archive, index, 0);
     if (!entry) {
         g_OutputConsole->Output("UNZIP: Failed to write compressed file entry :o\n");

@@ -96,3 +96,15 @@ TEST_F(ZipTest, NamesGoIntoTheirSlots)
     EXPECT_EQ(std::string(names), first);
     EXPECT_EQ(std::string(names + 8), (save / "o" / "bb.txt").string().substr(0, 7));
 }
+
+// Entries whose names differ only in case are different files here: each
+// one is unpacked with its own bytes (a look-up by name ignoring case would
+// write the first one's bytes under both names).
+TEST_F(ZipTest, NamesThatDifferOnlyInCaseKeepTheirOwnBytes)
+{
+    WriteZip(save / "cases.zip", {{"Data.TXT", "upper"}, {"data.txt", "lower"}, {"SUB/Name.bin", "x"}});
+    EXPECT_EQ(Real("zip_unzip", {vt::Str("cases.zip"), vt::Str("out")}), 3.0);
+    EXPECT_EQ(fa::ReadAll(save / "out" / "Data.TXT"), "upper");
+    EXPECT_EQ(fa::ReadAll(save / "out" / "data.txt"), "lower");
+    EXPECT_EQ(fa::ReadAll(save / "out" / "SUB" / "Name.bin"), "x");
+}
