@@ -1,6 +1,8 @@
 #include "Graphics/Graphics_Device.h"
 
+#include "Graphics/VertexBatch.h"
 #include "Host/Host_Video.h"
+#include "Option/Switches.h"
 
 namespace {
 IHostVideo* s_device = nullptr;
@@ -15,6 +17,8 @@ uint32_t ToArgb(uint32_t abgr)
 bool GR_D3D_Init(IHostVideo* window, int, int, uint32_t)
 {
     s_device = window && window->IsOpen() ? window : nullptr;
+    VertexBatch_ChooseMethod();
+    VertexBatch_SetIntelWorkaround(g_Switches.intel);
     return s_device != nullptr;
 }
 
@@ -37,6 +41,7 @@ void Draw_Clear(uint32_t colour)
 
 void Graphics_Shutdown()
 {
+    VertexBatch_FreeAll();
     s_device = nullptr;
 }
 

@@ -1,11 +1,18 @@
 #include "Graphics/Texture.h"
 
-void* D3DTexture_CreateFromData(const void* data, size_t length)
+#include "Graphics/PlatformTexture.h"
+
+PlatformTexture* D3DTexture_CreateFromData(const void*, size_t, int* width, int* height)
 {
-    (void)data; (void)length; return nullptr;
+    if (width) *width = 0;
+    if (height) *height = 0;
+    return nullptr;
 }
-void D3DTexture_Free(void*) {}
-void* BuiltinImage_CreateTexture(int image)
+
+void D3DTexture_Free(void* texture)
 {
-    (void)image; return nullptr;
+    auto* t = static_cast<PlatformTexture*>(texture);
+    if (!t) return;
+    if (t->texture) GpuDevice_Get()->ReleaseTexture(t->texture);
+    delete t;
 }

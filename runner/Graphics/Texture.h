@@ -3,6 +3,12 @@
 #pragma once
 #include <cstddef>
 
-void* D3DTexture_CreateFromData(const void* data, size_t length);
+struct PlatformTexture;
+
+// A texture from encoded image bytes; the image's size goes to width and
+// height when given. Null when the image cannot be made into a texture.
+PlatformTexture* D3DTexture_CreateFromData(const void* data, size_t length, int* width = nullptr,
+                                           int* height = nullptr);
+// Releases the device texture and the record (null is ignored).
 void D3DTexture_Free(void* texture);
-void* BuiltinImage_CreateTexture(int image);
+PlatformTexture* BuiltinImage_CreateTexture(int image);

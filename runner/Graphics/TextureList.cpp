@@ -1,17 +1,111 @@
 #include "Graphics/TextureList.h"
 
-// Until textures exist, each image takes the next id, as a list without
-// freed slots would give it.
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "Graphics/Texture.h"
+
 namespace {
-int s_nextTextureId = 0;
+std::vector<std::unique_ptr<TextureEntry>> s_entries;
+// Slots whose entry is not in use, so that the first free one is found
+// without a walk over the list.
+std::set<int> s_free;
+
+float Texel(int size)
+{
+    return size > 0 ? 1.0f / float(size) : 1.0f;
+}
+
+int Fill(int id, PlatformTexture* texture, int width, int height, int texelW, int texelH)
+{
+    TextureEntry& e = *s_entries[size_t(id)];
+    e.texture = texture;
+    e.width = int16_t(width);
+    e.height = int16_t(height);
+    e.texelWidth = Texel(texelW);
+    e.texelHeight = Texel(texelH);
+    e.inUse = true;
+    s_free.erase(id);
+    return id;
+}
+} // namespace
+
+int TextureList_AllocSlot()
+{
+    if (!s_free.empty()) return *s_free.begin();
+    s_entries.push_back(std::make_unique<TextureEntry>());
+    const int id = int(s_entries.size()) - 1;
+    s_free.insert(id);
+    return id;
+}
+
+int TextureList_CreateFromImage(const void* data, size_t size)
+{
+    const int id = TextureList_AllocSlot();
+    int width = 0, height = 0;
+    PlatformTexture* texture = D3DTexture_CreateFromData(data, size, &width, &height);
+    return Fill(id, texture, width, height, width, height);
+}
+
+int TextureList_Add(PlatformTexture* texture, int width, int height)
+{
+    return Fill(TextureList_AllocSlot(), texture, width, height, width, height);
+}
+
+TextureEntry* TextureList_GetEntry(int id)
+{
+    if (id < 0 || size_t(id) >= s_entries.size() || !s_entries[size_t(id)]->inUse) return nullptr;
+    return s_entries[size_t(id)].get();
+}
+
+bool TextureList_IsValid(int id)
+{
+    return TextureList_GetEntry(id) != nullptr;
+}
+
+PlatformTexture* TextureList_GetHandle(int id)
+{
+    TextureEntry* e = TextureList_GetEntry(id);
+    return e ? e->texture : nullptr;
+}
+
+float TextureList_GetUVWidth(int id)
+{
+    TextureEntry* e = TextureList_GetEntry(id);
+    return e ? float(e->width) * e->texelWidth : 1.0f;
+}
+
+float TextureList_GetUVHeight(int id)
+{
+    TextureEntry* e = TextureList_GetEntry(id);
+    return e ? float(e->height) * e->texelHeight : 1.0f;
+}
+
+void TextureList_Free(int id)
+{
+    TextureEntry* e = TextureList_GetEntry(id);
+    if (!e) return;
+    D3DTexture_Free(e->texture);
+    e->texture = nullptr;
+    e->inUse = false;
+    s_free.insert(id);
+}
+
+int TextureList_SlotCount()
+{
+    return int(s_entries.size());
+}
+
+void TextureList_Clear()
+{
+    s_entries.clear();
+    s_free.clear();
 }
 
 void TextureList_FreeAll()
 {
-    s_nextTextureId = 0;
-}
-
-int TextureList_CreateFromImage(const void*, size_t)
-{
-    return s_nextTextureId++;
+    for (auto& e : s_entries)
+        if (e->inUse) D3DTexture_Free(e->texture);
+    TextureList_Clear();
 }

@@ -1,10 +1,33 @@
-// The runner's texture list.
-// Start-up and shutdown steps; empty until the module is built.
+// The runner's texture list: every texture has a small integer id, an index
+// into the list; a freed id is reused by the next texture made.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-void TextureList_FreeAll();
+struct PlatformTexture;
 
-// A texture from encoded image bytes; returns its id in the texture list.
+struct TextureEntry {
+    PlatformTexture* texture = nullptr;  // null when creation failed
+    int16_t width = 0, height = 0;       // of the image, as its creator gave it
+    float texelWidth = 1.0f, texelHeight = 1.0f;  // 1 / the device texture's size
+    bool inUse = false;
+};
+
+// The first free id, growing the list by one when none is free.
+int TextureList_AllocSlot();
+// A texture page from encoded image bytes.
 int TextureList_CreateFromImage(const void* data, size_t size);
+// A new id owning an existing platform texture.
+int TextureList_Add(PlatformTexture* texture, int width, int height);
+bool TextureList_IsValid(int id);
+// The entry of an in-use id, else null.
+TextureEntry* TextureList_GetEntry(int id);
+PlatformTexture* TextureList_GetHandle(int id);
+float TextureList_GetUVWidth(int id);
+float TextureList_GetUVHeight(int id);
+void TextureList_Free(int id);
+int TextureList_SlotCount();
+// Forgets every entry without touching the textures (graphics start-up).
+void TextureList_Clear();
+// Frees every texture and entry (shutdown).
+void TextureList_FreeAll();

@@ -1,0 +1,55 @@
+// The draw batch: every draw of the runner reserves room for its vertices
+// here; reservations with the same primitive type, texture and format extend
+// one batch, which becomes one device draw call when it is flushed.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct PlatformTexture;
+struct DeviceVertexBuffer;
+
+enum VertexBufferMethod : int {
+    VertexBufferMethod_Ring = 0,        // one dynamic buffer used front to back
+    VertexBufferMethod_Pool = 1,        // several buffers, each rested after use
+    VertexBufferMethod_UserPointer = 2, // vertices collected in memory
+};
+
+// Room for count vertices of a format (size code 16/24/36, layout code or
+// custom id), to be filled before the next reservation or flush. Never null.
+void* VertexBatch_Reserve(int type, const PlatformTexture* texture, uint32_t format, uint32_t count);
+// Draws the pending batch, then applies pending GPU state.
+void VertexBatch_Flush();
+// Gives back the last n vertices of the current reservation (at most all of it).
+void VertexBatch_Unreserve(uint32_t n);
+constexpr uint32_t VertexBatch_MaxVertices()
+{
+    return 65536;
+}
+constexpr uint32_t VertexBatch_MaxBytes()
+{
+    return 36 * 65536;
+}
+void VertexBatch_EndFrame();
+// Releases every batch buffer and the collected-vertex block.
+void VertexBatch_FreeAll();
+
+// The method from the switches ("-novb", "-multivb", the options file).
+void VertexBatch_ChooseMethod();
+// Flushes, then switches (display_set_windows_vertex_buffer_method).
+void VertexBatch_SetMethod(int method);
+int VertexBatch_GetMethod();
+void VertexBatch_SetIntelWorkaround(bool on);
+int VertexBatch_BaseTextureStage();
+void VertexBatch_SetBaseTextureStage(int stage);
+
+// The draw-call counter the debug overlay shows.
+uint32_t VertexBatch_DrawCalls();
+void VertexBatch_ResetDrawCalls();
+void VertexBatch_CountDrawCall();
+
+// For inspection: the ring buffer's capacity in bytes, the ring buffer, the
+// buffer list and the frame counter.
+size_t VertexBatch_RingCapacity();
+const DeviceVertexBuffer* VertexBatch_RingBuffer();
+const DeviceVertexBuffer* VertexBatch_FirstBuffer();
+uint64_t VertexBatch_Frame();

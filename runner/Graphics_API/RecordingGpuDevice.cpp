@@ -1,0 +1,364 @@
+#include "Graphics_API/RecordingGpuDevice.h"
+
+#include <algorithm>
+#include <cstring>
+
+CRecordingGpuDevice::CRecordingGpuDevice()
+{
+    m_textures[0] = Texture{0, 0, true, {}};
+}
+
+void CRecordingGpuDevice::SetFrameSize(int width, int height)
+{
+    Texture& frame = m_textures[0];
+    frame.width = std::max(width, 0);
+    frame.height = std::max(height, 0);
+    frame.pixels.assign(size_t(frame.width) * size_t(frame.height), 0u);
+}
+
+void CRecordingGpuDevice::Record(const char* op, std::initializer_list<double> args,
+                                 std::vector<uint8_t> bytes)
+{
+    if (!m_recording) return;
+    m_calls.push_back(GpuCall{op, std::vector<double>(args), std::move(bytes)});
+}
+
+std::vector<GpuCall> CRecordingGpuDevice::Draws() const
+{
+    std::vector<GpuCall> draws;
+    for (const GpuCall& c : m_calls)
+        if (c.op == "DrawPrimitive" || c.op == "DrawPrimitiveUp") draws.push_back(c);
+    return draws;
+}
+
+std::vector<GpuCall> CRecordingGpuDevice::CallsNamed(const std::string& op) const
+{
+    std::vector<GpuCall> found;
+    for (const GpuCall& c : m_calls)
+        if (c.op == op) found.push_back(c);
+    return found;
+}
+
+size_t CRecordingGpuDevice::BufferSize(GpuBuffer buffer) const
+{
+    auto it = m_buffers.find(buffer);
+    return it == m_buffers.end() ? 0 : it->second.bytes.size();
+}
+
+GpuTexture CRecordingGpuDevice::BoundTexture(int stage) const
+{
+    return stage >= 0 && stage < 8 ? m_bound[stage] : 0;
+}
+
+void CRecordingGpuDevice::SetShaderConstantList(GpuShader shader, std::vector<GpuShaderConstant> constants)
+{
+    auto it = m_shaders.find(shader);
+    if (it != m_shaders.end()) it->second = std::move(constants);
+}
+
+CRecordingGpuDevice::Texture* CRecordingGpuDevice::FindTexture(GpuTexture texture)
+{
+    auto it = m_textures.find(texture);
+    return it == m_textures.end() ? nullptr : &it->second;
+}
+
+bool CRecordingGpuDevice::BeginFrame()
+{
+    Record("BeginFrame", {});
+    return true;
+}
+
+void CRecordingGpuDevice::EndFrame()
+{
+    Record("EndFrame", {});
+}
+
+bool CRecordingGpuDevice::Present()
+{
+    Record("Present", {});
+    return true;
+}
+
+void CRecordingGpuDevice::Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil)
+{
+    Record("Clear", {double(flags), double(argb), depth, double(stencil)});
+    if (!(flags & GpuClear_Target)) return;
+    for (int slot = 0; slot < 1; ++slot)
+        if (Texture* t = FindTexture(m_target)) std::fill(t->pixels.begin(), t->pixels.end(), argb);
+}
+
+void CRecordingGpuDevice::SetViewport(const GpuViewport& v)
+{
+    Record("SetViewport", {double(v.x), double(v.y), double(v.width), double(v.height), v.minZ, v.maxZ});
+}
+
+void CRecordingGpuDevice::SetRenderState(uint32_t state, uint32_t value)
+{
+    Record("SetRenderState", {double(state), double(value)});
+}
+
+void CRecordingGpuDevice::SetSamplerState(uint32_t stage, uint32_t state, uint32_t value)
+{
+    Record("SetSamplerState", {double(stage), double(state), double(value)});
+}
+
+void CRecordingGpuDevice::SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value)
+{
+    Record("SetTextureStageState", {double(stage), double(state), double(value)});
+}
+
+void CRecordingGpuDevice::SetTransform(GpuTransformKind kind, const float m[16])
+{
+    if (!m_recording) return;
+    GpuCall call{"SetTransform", {double(kind)}, {}};
+    for (int i = 0; i < 16; ++i) call.args.push_back(m[i]);
+    m_calls.push_back(std::move(call));
+}
+
+void CRecordingGpuDevice::SetLight(int index, const GpuLight& l)
+{
+    Record("SetLight", {double(index), double(l.type), double(l.colour), l.position[0], l.position[1],
+                        l.position[2], l.direction[0], l.direction[1], l.direction[2], l.range});
+}
+
+void CRecordingGpuDevice::EnableLight(int index, bool enable)
+{
+    Record("EnableLight", {double(index), enable ? 1.0 : 0.0});
+}
+
+void CRecordingGpuDevice::SetMaterial(const GpuMaterial& m)
+{
+    Record("SetMaterial", {double(m.diffuse), double(m.ambient)});
+}
+
+GpuTexture CRecordingGpuDevice::CreateTexture(int width, int height, bool renderTarget)
+{
+    Record("CreateTexture", {double(width), double(height), renderTarget ? 1.0 : 0.0});
+    const int maxW = m_caps.maxTextureWidth, maxH = m_caps.maxTextureHeight;
+    if (width <= 0 || height <= 0 || width > maxW || height > maxH) return 0;
+    GpuTexture id = m_nextId++;
+    m_textures[id] = Texture{width, height, renderTarget,
+                             std::vector<uint32_t>(size_t(width) * size_t(height), 0u)};
+    return id;
+}
+
+namespace {
+// True when the rectangle lies inside a width x height image.
+bool Inside(int w, int h, int x, int y, int rw, int rh)
+{
+    return x >= 0 && y >= 0 && rw > 0 && rh > 0 && int64_t(x) + rw <= w && int64_t(y) + rh <= h;
+}
+} // namespace
+
+bool CRecordingGpuDevice::UploadTexture(GpuTexture texture, int x, int y, int width, int height,
+                                        const uint32_t* pixels)
+{
+    Record("UploadTexture", {double(texture), double(x), double(y), double(width), double(height)});
+    Texture* t = FindTexture(texture);
+    if (!t || !pixels || !Inside(t->width, t->height, x, y, width, height)) return false;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(&t->pixels[size_t(y + row) * size_t(t->width) + size_t(x)],
+                    pixels + size_t(row) * size_t(width), size_t(width) * 4);
+    return true;
+}
+
+bool CRecordingGpuDevice::ReadTexture(GpuTexture texture, int x, int y, int width, int height,
+                                      std::vector<uint32_t>& out)
+{
+    Record("ReadTexture", {double(texture), double(x), double(y), double(width), double(height)});
+    Texture* t = FindTexture(texture);
+    if (!t || !Inside(t->width, t->height, x, y, width, height)) return false;
+    out.resize(size_t(width) * size_t(height));
+    for (int row = 0; row < height; ++row)
+        std::memcpy(&out[size_t(row) * size_t(width)],
+                    &t->pixels[size_t(y + row) * size_t(t->width) + size_t(x)], size_t(width) * 4);
+    return true;
+}
+
+bool CRecordingGpuDevice::StretchCopy(GpuTexture source, const GpuRect& from, GpuTexture target,
+                                      const GpuRect& to)
+{
+    Record("StretchCopy", {double(source), double(from.left), double(from.top), double(from.right),
+                           double(from.bottom), double(target), double(to.left), double(to.top),
+                           double(to.right), double(to.bottom)});
+    Texture* s = FindTexture(source);
+    Texture* d = FindTexture(target);
+    const int sw = from.right - from.left, sh = from.bottom - from.top;
+    const int dw = to.right - to.left, dh = to.bottom - to.top;
+    if (!s || !d || !Inside(s->width, s->height, from.left, from.top, sw, sh) ||
+        !Inside(d->width, d->height, to.left, to.top, dw, dh))
+        return false;
+    // Without a GPU the stretch samples the nearest source pixel; equal sizes
+    // copy exactly, as the filtered copy does.
+    std::vector<uint32_t> copy(size_t(dw) * size_t(dh));
+    for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x) {
+            const int sx = from.left + int((int64_t(x) * sw) / dw);
+            const int sy = from.top + int((int64_t(y) * sh) / dh);
+            copy[size_t(y) * size_t(dw) + size_t(x)] = s->pixels[size_t(sy) * size_t(s->width) + size_t(sx)];
+        }
+    for (int y = 0; y < dh; ++y)
+        std::memcpy(&d->pixels[size_t(to.top + y) * size_t(d->width) + size_t(to.left)],
+                    &copy[size_t(y) * size_t(dw)], size_t(dw) * 4);
+    return true;
+}
+
+void CRecordingGpuDevice::BindTexture(int stage, GpuTexture texture)
+{
+    Record("BindTexture", {double(stage), double(texture)});
+    if (stage >= 0 && stage < 8) m_bound[stage] = texture;
+}
+
+bool CRecordingGpuDevice::SetRenderTarget(int slot, GpuTexture texture)
+{
+    Record("SetRenderTarget", {double(slot), double(texture)});
+    Texture* t = FindTexture(texture);
+    if (slot < 0 || slot >= m_caps.renderTargets || !t || !t->renderTarget) return false;
+    if (slot == 0) m_target = texture;
+    return true;
+}
+
+void CRecordingGpuDevice::ReleaseTexture(GpuTexture texture)
+{
+    Record("ReleaseTexture", {double(texture)});
+    if (texture == 0) return;
+    m_textures.erase(texture);
+    for (GpuTexture& b : m_bound)
+        if (b == texture) b = 0;
+    if (m_target == texture) m_target = 0;
+}
+
+GpuBuffer CRecordingGpuDevice::CreateVertexBuffer(size_t bytes, bool dynamic)
+{
+    Record("CreateVertexBuffer", {double(bytes), dynamic ? 1.0 : 0.0});
+    GpuBuffer id = m_nextId++;
+    m_buffers[id] = Buffer{std::vector<uint8_t>(bytes, 0), dynamic, false};
+    return id;
+}
+
+void* CRecordingGpuDevice::MapVertexBuffer(GpuBuffer buffer, size_t offset, size_t bytes, uint32_t flags)
+{
+    Record("MapVertexBuffer", {double(buffer), double(offset), double(bytes), double(flags)});
+    auto it = m_buffers.find(buffer);
+    if (m_refuseMaps || it == m_buffers.end() || it->second.mapped) return nullptr;
+    Buffer& b = it->second;
+    if (offset > b.bytes.size() || bytes > b.bytes.size() - offset) return nullptr;
+    b.mapped = true;
+    return b.bytes.data() + offset;
+}
+
+void CRecordingGpuDevice::UnmapVertexBuffer(GpuBuffer buffer)
+{
+    Record("UnmapVertexBuffer", {double(buffer)});
+    auto it = m_buffers.find(buffer);
+    if (it != m_buffers.end()) it->second.mapped = false;
+}
+
+void CRecordingGpuDevice::ReleaseVertexBuffer(GpuBuffer buffer)
+{
+    Record("ReleaseVertexBuffer", {double(buffer)});
+    m_buffers.erase(buffer);
+    if (m_stream == buffer) m_stream = 0;
+}
+
+void CRecordingGpuDevice::SetStreamSource(GpuBuffer buffer, size_t offset, uint32_t stride)
+{
+    Record("SetStreamSource", {double(buffer), double(offset), double(stride)});
+    m_stream = buffer;
+    m_streamOffset = offset;
+    m_streamStride = stride;
+}
+
+void CRecordingGpuDevice::SetFvf(uint32_t fvf)
+{
+    Record("SetFvf", {double(fvf)});
+}
+
+GpuDeclaration CRecordingGpuDevice::CreateVertexDeclaration(const std::vector<GpuVertexElement>& elements,
+                                                           uint32_t stride)
+{
+    Record("CreateVertexDeclaration", {double(elements.size()), double(stride)});
+    GpuDeclaration id = m_nextId++;
+    m_declarations[id] = stride;
+    return id;
+}
+
+void CRecordingGpuDevice::SetVertexDeclaration(GpuDeclaration declaration)
+{
+    Record("SetVertexDeclaration", {double(declaration)});
+}
+
+void CRecordingGpuDevice::DrawPrimitive(int type, uint32_t startVertex, uint32_t primitives)
+{
+    if (!m_recording) return;
+    std::vector<uint8_t> bytes;
+    auto it = m_buffers.find(m_stream);
+    if (it != m_buffers.end()) {
+        const std::vector<uint8_t>& all = it->second.bytes;
+        // Only what lies inside the buffer is copied: a draw past its end
+        // shows up as fewer bytes than vertices.
+        const size_t begin = m_streamOffset + size_t(startVertex) * m_streamStride;
+        const size_t want = size_t(GpuPrimitive_VertexCount(type, primitives)) * m_streamStride;
+        if (begin < all.size())
+            bytes.assign(all.begin() + ptrdiff_t(begin), all.begin() + ptrdiff_t(begin + std::min(want, all.size() - begin)));
+    }
+    Record("DrawPrimitive", {double(type), double(startVertex), double(primitives)}, std::move(bytes));
+}
+
+void CRecordingGpuDevice::DrawPrimitiveUp(int type, uint32_t primitives, const void* vertices, uint32_t stride)
+{
+    if (!m_recording) return;
+    std::vector<uint8_t> bytes;
+    if (vertices) {
+        const auto* p = static_cast<const uint8_t*>(vertices);
+        bytes.assign(p, p + size_t(GpuPrimitive_VertexCount(type, primitives)) * stride);
+    }
+    Record("DrawPrimitiveUp", {double(type), double(primitives), double(stride)}, std::move(bytes));
+}
+
+GpuShader CRecordingGpuDevice::CompileShaderPair(const std::string& vertex, const std::string& fragment,
+                                                 std::string& errors)
+{
+    Record("CompileShaderPair", {double(vertex.size()), double(fragment.size())});
+    if (vertex.empty() || fragment.empty()) {
+        errors = vertex.empty() ? "vertex shader: empty source" : "fragment shader: empty source";
+        return 0;
+    }
+    errors.clear();
+    GpuShader id = m_nextId++;
+    m_shaders[id] = {};
+    return id;
+}
+
+std::vector<GpuShaderConstant> CRecordingGpuDevice::ShaderConstants(GpuShader shader)
+{
+    auto it = m_shaders.find(shader);
+    return it == m_shaders.end() ? std::vector<GpuShaderConstant>{} : it->second;
+}
+
+void CRecordingGpuDevice::BindShader(GpuShader shader)
+{
+    Record("BindShader", {double(shader)});
+}
+
+void CRecordingGpuDevice::SetShaderFloats(int location, const float* values, int count)
+{
+    if (!m_recording) return;
+    GpuCall call{"SetShaderFloats", {double(location), double(count)}, {}};
+    for (int i = 0; values && i < count; ++i) call.args.push_back(values[i]);
+    m_calls.push_back(std::move(call));
+}
+
+void CRecordingGpuDevice::SetShaderInts(int location, const int* values, int count)
+{
+    if (!m_recording) return;
+    GpuCall call{"SetShaderInts", {double(location), double(count)}, {}};
+    for (int i = 0; values && i < count; ++i) call.args.push_back(values[i]);
+    m_calls.push_back(std::move(call));
+}
+
+void CRecordingGpuDevice::ReleaseShader(GpuShader shader)
+{
+    Record("ReleaseShader", {double(shader)});
+    m_shaders.erase(shader);
+}
