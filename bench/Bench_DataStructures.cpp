@@ -62,7 +62,7 @@ void BM_ListAdd(benchmark::State& state)
 }
 BENCHMARK(BM_ListAdd)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The list sort is an insertion sort: quadratic on random input.
+// Random reals sort in n log n; the complexity line shows the fit.
 void BM_ListSortRandom(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -77,6 +77,33 @@ void BM_ListSortRandom(benchmark::State& state)
         state.ResumeTiming();
         list.Sort(1);
     }
+    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ListSortRandom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListSortRandom)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+
+// A full walk with ds_map_find_first / ds_map_find_next: linear in the keys.
+void BM_MapWalkStringKeys(benchmark::State& state)
+{
+    std::vector<RValue> keys = MakeKeys((int)state.range(0));
+    RValue value;
+    RValue_SetReal(&value, 1.0);
+    CDS_KeyMap map;
+    for (const RValue& k : keys) map.Add(&k, &value);
+    for (auto _ : state) {
+        int visited = 0;
+        for (KeyMapEntry* e = map.FindFirst(); e; e = map.FindNext(&e->key)) ++visited;
+        benchmark::DoNotOptimize(visited);
+    }
+    state.SetComplexityN(state.range(0));
+    ReleaseAll(keys);
+}
+BENCHMARK(BM_MapWalkStringKeys)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 } // namespace

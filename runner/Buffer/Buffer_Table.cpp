@@ -48,6 +48,11 @@ int Buffer_Create(int size, int kind, int alignment)
                       "buffer_fast, buffer_vbuffer");
         return -1;
     }
+    if (size > 0 && buffer->Size() == 0) {
+        // Its block was refused: no buffer is made.
+        delete buffer;
+        return -1;
+    }
     return Buffer_AddToTable(buffer);
 }
 

@@ -6,7 +6,7 @@
 
 // Kind 3 makes a Buffer_Fast; kinds 0, 1, 2 and 4 a Buffer_Standard; any
 // other kind is a runtime error and answers -1. Size and alignment are the
-// caller's to check.
+// caller's to check; a size whose block cannot be made answers -1.
 int Buffer_Create(int size, int kind, int alignment);
 // A fixed buffer of alignment 1 over the block; freed with it when owned.
 int Buffer_CreateFromData(void* data, int size, bool ownsBlock);

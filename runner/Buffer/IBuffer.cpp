@@ -30,7 +30,23 @@ int64_t Mod(int64_t a, int64_t m)
     return r < 0 ? r + m : r;
 }
 
+// A zero-filled block of size bytes plus the alignment slack, or null when
+// the block cannot be made: sizes are 32-bit, so the whole block must fit in
+// one. Computed wide so that a size near INT_MAX cannot wrap.
+uint8_t* AllocBlock(int64_t size, int alignment, int* blockSize)
+{
+    const int64_t total = size + alignment;
+    if (size < 0 || total > INT_MAX) return nullptr;
+    *blockSize = int(total);
+    return static_cast<uint8_t*>(MM_Alloc(size_t(total), true));
+}
+
 } // namespace
+
+int64_t IBuffer_MaxSize(int alignment)
+{
+    return int64_t(INT_MAX) - alignment;
+}
 
 int Buffer_SizeOfType(int type)
 {
@@ -53,11 +69,16 @@ int Buffer_SizeOfType(int type)
 IBuffer::IBuffer(int size, uint32_t kind, int alignment)
 {
     RValue_SetUndefined(&m_scratch);
-    m_size = std::max(size, 0);
     m_kind = kind;
     m_alignment = AlignmentFor(alignment);
-    m_blockSize = m_size + m_alignment;
-    m_block = static_cast<uint8_t*>(MM_Alloc(size_t(m_blockSize), true));
+    m_block = AllocBlock(std::max(size, 0), m_alignment, &m_blockSize);
+    if (!m_block) {
+        // The block was refused: an empty buffer rather than one whose size
+        // promises bytes that are not there.
+        m_blockSize = 0;
+        return;
+    }
+    m_size = std::max(size, 0);
     m_data = AlignUp(m_block, m_alignment);
     m_usedSize = m_size;
 }
@@ -133,10 +154,13 @@ int IBuffer::Write(int type, const RValue* value)
     const int64_t end = int64_t(m_position) + length;
     if (end > m_size) {
         if (m_kind == BUFFER_GROW) {
-            if (end > INT_MAX) return -2;
+            // Doubling stops at the largest block a buffer can have; a write
+            // that cannot fit even then, or whose block is refused, has no room.
+            const int64_t maxSize = IBuffer_MaxSize(m_alignment);
+            if (end > maxSize) return -2;
             int64_t newSize = m_size;
             while (newSize < end) newSize = newSize > 0 ? newSize * 2 : end;
-            Resize(int(std::min<int64_t>(newSize, INT_MAX)));
+            if (Resize(int(std::min(newSize, maxSize))) < 0) return -2;
         } else if (m_kind != BUFFER_WRAP) {
             return -2;
         }
@@ -292,9 +316,10 @@ void IBuffer::Poke(int offset, int type, const RValue* value)
 
 int IBuffer::Resize(int newSize)
 {
-    newSize = std::max(newSize, 0);
-    const int blockSize = newSize + m_alignment;
-    uint8_t* block = static_cast<uint8_t*>(MM_Alloc(size_t(blockSize), true));
+    int blockSize = 0;
+    uint8_t* block = AllocBlock(newSize, m_alignment, &blockSize);
+    // A size that cannot be made leaves the buffer as it was.
+    if (!block) return -1;
     uint8_t* data = AlignUp(block, m_alignment);
     const int keep = std::min(m_size, newSize);
     if (keep > 0 && m_data) std::memcpy(data, m_data, size_t(keep));
@@ -331,8 +356,8 @@ int IBuffer::WriteBytes(const void* data, int elementSize, int count)
     }
     if (m_position < 0) m_position = 0;
     if (m_kind == BUFFER_GROW) {
-        if (int64_t(m_position) + length > INT_MAX) return 0;
-        if (int64_t(m_position) + length > m_size) Resize(int(m_position + length));
+        const int64_t end = int64_t(m_position) + length;
+        if (end > m_size && (end > INT_MAX || Resize(int(end)) < 0)) return 0;
     } else {
         if (m_size <= 0 || m_position >= m_size) return 0;
         length = std::min<int64_t>(length, m_size - m_position);

@@ -40,10 +40,15 @@ enum : int { BUFFER_SEEK_START = 0, BUFFER_SEEK_RELATIVE = 1, BUFFER_SEEK_END = 
 // Bytes of a data type (0 for strings, text and unknown codes).
 int Buffer_SizeOfType(int type);
 
+// The largest size a buffer of that (rounded) alignment can have: the block,
+// size plus alignment, must fit in 32 bits.
+int64_t IBuffer_MaxSize(int alignment);
+
 class IBuffer {
 public:
     // A zero-filled block of size bytes; alignment rounded up to a power of
-    // two, at most 1024.
+    // two, at most 1024. When the block cannot be made the buffer is empty
+    // (size 0, no data).
     IBuffer(int size, uint32_t kind, int alignment);
     // Over existing memory (not re-aligned); freed with the buffer when owned.
     IBuffer(void* data, int size, uint32_t kind, int alignment, bool ownsBlock);
@@ -76,7 +81,9 @@ public:
     // The result becomes the lower-case hexadecimal digest of the range.
     virtual void Md5(RValue* result, int offset, int size);
     virtual void Sha1(RValue* result, int offset, int size);
-    // The new used size.
+    // The new used size; -1, with the buffer unchanged, when a block of that
+    // size cannot be made (a negative size, one past IBuffer_MaxSize, or a
+    // refused allocation).
     virtual int Resize(int newSize);
     virtual void Copy(int sourceOffset, int size, IBuffer* destination, int destinationOffset);
     virtual void Fill(int offset, int size, int type, const RValue* value);

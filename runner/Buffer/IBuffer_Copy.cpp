@@ -79,8 +79,7 @@ int Buffer_CopyFromMemory(IBuffer* buffer, const void* source, int sourceLength,
     } else {
         dstOff = std::max<int64_t>(dstOff, 0);
         if (dstOff + len > buffer->Size()) {
-            if (dstOff + len > INT_MAX) return -1;
-            buffer->Resize(int(dstOff + len));
+            if (dstOff + len > INT_MAX || buffer->Resize(int(dstOff + len)) < 0) return -1;
         }
     }
     int64_t end = CopyPieces(buffer->GetData(), buffer->Size(), dstOff, destinationWraps,

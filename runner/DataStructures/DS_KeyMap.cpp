@@ -98,6 +98,14 @@ void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapEntry* entry)
     else
         bucket.first = node;
     bucket.last = node;
+    KeyMapNode*& head = m_index[hash];
+    if (!head) {
+        head = node;
+    } else {
+        KeyMapNode* tail = head;
+        while (tail->sameHash) tail = tail->sameHash;
+        tail->sameHash = node;
+    }
     ++m_count;
 }
 
@@ -112,14 +120,32 @@ void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
         node->next->previous = node->previous;
     else
         bucket.last = node->previous;
+    auto it = m_index.find(node->hash);
+    if (it != m_index.end()) {
+        if (it->second == node) {
+            if (node->sameHash)
+                it->second = node->sameHash;
+            else
+                m_index.erase(it);
+        } else {
+            for (KeyMapNode* n = it->second; n->sameHash; n = n->sameHash) {
+                if (n->sameHash != node) continue;
+                n->sameHash = node->sameHash;
+                break;
+            }
+        }
+    }
+    node->sameHash = nullptr;
     --m_count;
 }
 
 KeyMapNode* CDS_KeyMap::FindNode(const RValue* key) const
 {
     uint32_t hash = DsKey_Hash(key);
-    for (KeyMapNode* n = m_buckets[hash & (uint32_t)m_mask].first; n; n = n->next)
-        if (n->hash == hash && Value_Compare(&n->entry->key, key, g_DsPrecision) == 0) return n;
+    auto it = m_index.find(hash);
+    if (it == m_index.end()) return nullptr;
+    for (KeyMapNode* n = it->second; n; n = n->sameHash)
+        if (Value_Compare(&n->entry->key, key, g_DsPrecision) == 0) return n;
     return nullptr;
 }
 
@@ -250,24 +276,37 @@ bool KeyMatches(const RValue* given, const KeyMapEntry* entry)
 }
 } // namespace
 
+// The first node in iteration order whose key matches. A string matches
+// only a string of the same text, which has the same hash and so stands in
+// one bucket, where chain order is iteration order: the nodes of that hash
+// are the only candidates. A number may match keys of other hashes (reals
+// within the epsilon), so it is looked for in iteration order.
+KeyMapNode* CDS_KeyMap::FindWalkNode(const RValue* key) const
+{
+    if (RValue_Kind(key) == VALUE_STRING) {
+        auto it = m_index.find(DsKey_Hash(key));
+        if (it == m_index.end()) return nullptr;
+        for (KeyMapNode* n = it->second; n; n = n->sameHash)
+            if (KeyMatches(key, n->entry)) return n;
+        return nullptr;
+    }
+    for (KeyMapNode* n = FirstNode(); n; n = NextNode(n))
+        if (KeyMatches(key, n->entry)) return n;
+    return nullptr;
+}
+
 KeyMapEntry* CDS_KeyMap::FindNext(const RValue* key) const
 {
-    for (KeyMapNode* n = FirstNode(); n; n = NextNode(n)) {
-        if (!KeyMatches(key, n->entry)) continue;
-        KeyMapNode* next = NextNode(n);
-        return next ? next->entry : nullptr;
-    }
-    return nullptr;
+    KeyMapNode* n = FindWalkNode(key);
+    KeyMapNode* next = n ? NextNode(n) : nullptr;
+    return next ? next->entry : nullptr;
 }
 
 KeyMapEntry* CDS_KeyMap::FindPrevious(const RValue* key) const
 {
-    for (KeyMapNode* n = FirstNode(); n; n = NextNode(n)) {
-        if (!KeyMatches(key, n->entry)) continue;
-        KeyMapNode* previous = PreviousNode(n);
-        return previous ? previous->entry : nullptr;
-    }
-    return nullptr;
+    KeyMapNode* n = FindWalkNode(key);
+    KeyMapNode* previous = n ? PreviousNode(n) : nullptr;
+    return previous ? previous->entry : nullptr;
 }
 
 void CDS_KeyMap::DeleteAllEntries()
@@ -283,6 +322,7 @@ void CDS_KeyMap::DeleteAllEntries()
         m_buckets[b].first = nullptr;
         m_buckets[b].last = nullptr;
     }
+    m_index.clear();
     m_count = 0;
 }
 

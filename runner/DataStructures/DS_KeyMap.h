@@ -3,6 +3,7 @@
 // Scripts see that order, so the key hash is part of the behaviour.
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 
 #include "Code/RValue.h"
 
@@ -22,6 +23,7 @@ struct KeyMapNode {
     KeyMapNode* next;
     uint32_t hash;
     KeyMapEntry* entry;
+    KeyMapNode* sameHash; // the next node of the chain with the same hash
 };
 
 struct KeyMapBucket {
@@ -76,6 +78,10 @@ public:
     int32_t m_count = 0;
     uint32_t m_serial;
     bool m_busy = false; // set while the entries are cleared or walked
+    // Full hash to the first node of the chain with that hash; the rest
+    // follow through sameHash in chain order. Lookups go straight to the
+    // nodes that can match instead of walking the chain.
+    std::unordered_map<uint32_t, KeyMapNode*> m_index;
 
 private:
     void Init(int32_t buckets);
@@ -83,6 +89,8 @@ private:
     void UnlinkNode(KeyMapNode* node);
     void DeleteAllEntries();
     KeyMapNode* FindNode(const RValue* key) const;
+    // The node FindNext and FindPrevious start from.
+    KeyMapNode* FindWalkNode(const RValue* key) const;
     KeyMapNode* LastNode() const;
     KeyMapNode* PreviousNode(const KeyMapNode* node) const;
 };

@@ -23,7 +23,8 @@ public:
     int32_t Size() const { return m_count; }
     bool Empty() const { return m_count == 0; }
     int32_t FindIndex(const RValue* value) const;
-    // Insertion sort; flag 1 ascending (stable), 0 descending, other values
+    // The insertion sort's order (in n log n where the values allow): flag 1
+    // ascending (stable), 0 descending (equal values reversed), other values
     // change nothing.
     void Sort(uint8_t ascending);
     void Shuffle();

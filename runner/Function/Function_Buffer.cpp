@@ -48,7 +48,9 @@ FUNCTION_BUILTIN(F_BufferCreate)
         Buffer_Report("buffer_create: Illegal alignment size");
         return;
     }
-    result->val = double(Buffer_Create(size, kind, alignment));
+    const int id = Buffer_Create(size, kind, alignment);
+    if (id < 0 && kind >= 0 && kind <= 4) Buffer_Report("buffer_create: Illegal size");
+    result->val = double(id);
 }
 
 FUNCTION_BUILTIN(F_BufferDelete)

@@ -9,6 +9,7 @@
 #include "Function/Function_ArgText.h"
 #include "Host/Host_Locale.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/TextBuilder.h"
 #include "Support/Utf8.h"
 #include "Support/Utf8_Text.h"
 
@@ -255,12 +256,14 @@ FUNCTION_BUILTIN(F_StringInsert)
     int64_t p = int64_t(Arg_GetInt32(args, 2)) - 1;
     if (p < 0) p = 0;
     if (p > length) p = length;
+    const char* split = text.Text();
+    for (int64_t i = 0; i < p && *split; ++i) Utf8_Decode(&split);
+    TextBuilder built{};
+    built.AppendBytes(text.Text(), split - text.Text());
+    built.Append(part.Text());
+    built.Append(split);
     CTextBlock out;
-    Utf8_Substring(out.Slot(), text.Text(), 0, int(p));
-    Text_Append(out.Slot(), part.Text());
-    CTextBlock rest;
-    Utf8_Substring(rest.Slot(), text.Text(), int(p), int(length - p));
-    Text_Append(out.Slot(), rest.Get());
+    *out.Slot() = built.Take();
     RValue_SetString(result, out.Get());
 }
 

@@ -115,19 +115,16 @@ void* PoolAlloc(size_t size, bool clear)
     return nullptr;
 }
 
-// Under the lock. Pool elements are zeroed here when asked; a large block is
-// left for the caller to clear. Null for 0 bytes and for oversized requests.
-void* AllocRaw(size_t size, bool clear, bool* fromPool)
+// Under the lock. Pool elements and large blocks are zeroed here when asked. Null for 0 bytes and for oversized requests.
+void* AllocRaw(size_t size, bool clear)
 {
-    *fromPool = false;
     if (size == 0) return nullptr;
-    if (void* element = PoolAlloc(size, clear)) {
-        *fromPool = true;
-        return element;
-    }
+    if (void* element = PoolAlloc(size, clear)) return element;
     if (size >= kLargestRequest) return nullptr;
     size_t total = size + kLargeHeaderBytes;
-    auto* base = static_cast<unsigned char*>(std::malloc(total));
+    // A cleared large block comes zeroed from the heap, which can hand out
+    // untouched pages instead of writing every byte.
+    auto* base = static_cast<unsigned char*>(clear ? std::calloc(1, total) : std::malloc(total));
     if (!base) MemoryManager_OutOfMemory(total);
     const uint32_t header[4] = {static_cast<uint32_t>(size), kFirstMark, kSecondMark, 0};
     std::memcpy(base, header, sizeof header);
@@ -187,14 +184,8 @@ bool FindOffsetMark(const void* p, OffsetMark* mark)
 
 void* MemoryManager_Alloc(size_t size, const char*, int, bool clear)
 {
-    bool fromPool;
-    void* block;
-    {
-        ManagerLock lock;
-        block = AllocRaw(size, clear, &fromPool);
-    }
-    if (block && clear && !fromPool) std::memset(block, 0, size);
-    return block;
+    ManagerLock lock;
+    return AllocRaw(size, clear);
 }
 
 void MemoryManager_Free(void* block)
@@ -222,10 +213,8 @@ void* MemoryManager_Realloc(void* block, size_t size, const char*, int)
     if (!block) {
         if (size == 0) return nullptr;
         ManagerLock lock;
-        bool fromPool;
-        void* fresh = AllocRaw(size, true, &fromPool);
+        void* fresh = AllocRaw(size, true);
         if (!fresh) MemoryManager_OutOfMemory(size);
-        if (!fromPool) std::memset(fresh, 0, size);
         return fresh;
     }
 
@@ -249,10 +238,8 @@ void* MemoryManager_Realloc(void* block, size_t size, const char*, int)
     }
     if (current >= size) return block;
 
-    bool fromPool;
-    void* grown = AllocRaw(size, true, &fromPool);
+    void* grown = AllocRaw(size, true);
     if (!grown) MemoryManager_OutOfMemory(size);
-    if (!fromPool) std::memset(grown, 0, size);
     std::memcpy(grown, block, current < copyable ? current : copyable);
     MemoryManager_Free(block);
     return grown;

@@ -50,6 +50,26 @@ void TextBuilder::Append(const char* s)
     length += int32_t(len);
 }
 
+void TextBuilder::AppendBytes(const char* s, int64_t n)
+{
+    if (!s || n <= 0) return;
+    if (n >= int64_t(INT32_MAX)) std::abort();
+    char* end = Reserve(int32_t(n) + 1);
+    std::memcpy(end, s, size_t(n));
+    end[n] = '\0';
+    length += int32_t(n);
+}
+
+char* TextBuilder::Take()
+{
+    if (!text) Reserve(1);
+    char* finished = text;
+    text = nullptr;
+    capacity = 0;
+    length = 0;
+    return finished;
+}
+
 void TextBuilder::AppendInt(int64_t n)
 {
     char scratch[256];

@@ -12,6 +12,12 @@ struct TextBuilder {
     char* Reserve(int32_t n);
     // Appends a zero-terminated text; null appends nothing.
     void Append(const char* s);
+    // Appends n bytes of s (n <= 0 appends nothing) and keeps the text
+    // terminated.
+    void AppendBytes(const char* s, int64_t n);
+    // Hands over the finished text (an empty text when nothing was appended)
+    // and leaves the builder empty; the caller frees it.
+    char* Take();
     // Appends n in decimal.
     void AppendInt(int64_t n);
     // Frees the block and clears the three fields.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Platform/MemoryManager.h"
+#include "Platform/TextBuilder.h"
 #include "Support/Utf8.h"
 
 namespace {
@@ -66,18 +67,6 @@ void Utf8_Substring(char** out, const char* source, int start, int count)
     *out = Text_CopyBytes(from, to - from);
 }
 
-void Text_Append(char** owned, const char* text)
-{
-    const size_t a = *owned ? std::strlen(*owned) : 0;
-    const size_t b = text ? std::strlen(text) : 0;
-    char* joined = static_cast<char*>(MM_Alloc(a + b + 1, false));
-    if (a) std::memcpy(joined, *owned, a);
-    if (b) std::memcpy(joined + a, text, b);
-    joined[a + b] = '\0';
-    MemoryManager_Free(*owned);
-    *owned = joined;
-}
-
 void Utf8_Replace(char** out, const char* text, const char* needle, const char* replacement, bool all)
 {
     if (!text) text = "";
@@ -88,7 +77,9 @@ void Utf8_Replace(char** out, const char* text, const char* needle, const char* 
         *out = Text_CopyBytes(text, int64_t(std::strlen(text)));
         return;
     }
-    char* built = Text_CopyBytes("", 0);
+    // One growing block: each piece is copied once, so the whole replacement
+    // is linear in the size of the result.
+    TextBuilder built{};
     const char* copied = text;  // the part before this is in `built`
     const char* p = text;
     while (*p) {
@@ -97,15 +88,13 @@ void Utf8_Replace(char** out, const char* text, const char* needle, const char* 
             p = NextChar(p);
             continue;
         }
-        char* before = Text_CopyBytes(copied, p - copied);
-        Text_Append(&built, before);
-        MemoryManager_Free(before);
-        Text_Append(&built, replacement);
+        built.AppendBytes(copied, p - copied);
+        built.Append(replacement);
         copied = p = end;
         if (!all) break;
     }
-    Text_Append(&built, copied);
-    *out = built;
+    built.Append(copied);
+    *out = built.Take();
 }
 
 void Utf8_DeleteRange(char* text, int index, int count)

@@ -10,8 +10,6 @@ int Utf8_IndexOf(const char* needle, const char* text);
 // Replaces *out (freed) by a new text of up to count characters of source
 // from the 0-based character start; empty when start is past the end.
 void Utf8_Substring(char** out, const char* source, int start, int count);
-// Replaces *owned (freed) by a new text: it followed by text.
-void Text_Append(char** owned, const char* text);
 // Replaces *out (freed) by text with the first (or every) occurrence of
 // needle replaced, scanning left to right and never rescanning a
 // replacement. An empty needle or text gives a copy of text.

@@ -1,5 +1,6 @@
 #include "DataStructures/DS_KeyMap.h"
 #include "DataStructures/DsTestUtil.h"
+#include "Code/Value_Compare.h"
 #include "Support/Crc32.h"
 
 using namespace dst;
@@ -124,4 +125,69 @@ TEST_F(DsMap, CopyKeepsPairsWithTheTargetsBuckets)
     EXPECT_EQ(Num("ds_map_size", {0}), 2);
     EXPECT_EQ(Num("ds_map_find_value", {0, "y"}), 2);
     EXPECT_EQ(g_DsMapTable.entries[0]->BucketCount(), 4);
+}
+
+// The walkers and lookups go through the hash index; what they find must be
+// what a scan of every node in iteration order finds.
+TEST_F(DsMap, WalkAndLookupAgreeWithAScanInIterationOrder)
+{
+    struct Case {
+        const char* name;
+        int32_t buckets;
+        std::vector<Value> keys;
+        std::vector<Value> deleted;
+        bool duplicates; // keys also appended unchecked, as the oldest text form does
+    };
+    std::vector<Value> many;
+    for (int i = 0; i < 600; ++i) many.push_back(std::string("k").append(std::to_string(i)).c_str());
+    const std::vector<Case> cases = {
+        {"strings", 256, many, {"k5", "k300", "k599"}, false},
+        {"four buckets", 4, many, {"k0"}, false},
+        {"reals within the epsilon", 256, {0.1, 0.1 + 1e-12, 3, 0.1 + 2e-12, 7}, {3}, false},
+        {"mixed kinds", 6, {1, "1", "", 2.5, "x", 0}, {}, false},
+        {"duplicate strings", 256, {"a", "b", "a", "c"}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDS_KeyMap map(c.buckets);
+        Value v(1);
+        for (const Value& k : c.keys) {
+            if (c.duplicates)
+                map.InsertUnchecked(&k.v, &v.v);
+            else
+                map.Add(&k.v, &v.v);
+        }
+        for (const Value& k : c.deleted) EXPECT_TRUE(map.Delete(&k.v));
+        std::vector<const KeyMapNode*> order;
+        for (const KeyMapNode* n = map.FirstNode(); n; n = map.NextNode(n)) order.push_back(n);
+        ASSERT_EQ(order.size(), size_t(map.Size()));
+
+        std::vector<Value> probes = c.keys;
+        probes.push_back("absent");
+        probes.push_back(0.1 + 5e-12);
+        for (const Value& probe : probes) {
+            // The reference: the first node in iteration order whose key compares equal.
+            size_t at = order.size();
+            for (size_t i = 0; i < order.size() && at == order.size(); ++i) {
+                RValue stored = order[i]->entry->key;
+                stored.kind &= KIND_MASK;
+                if (Value_Compare(&probe.v, &stored, g_DsPrecision) == 0) at = i;
+            }
+            const KeyMapEntry* next = at + 1 < order.size() ? order[at + 1]->entry : nullptr;
+            const KeyMapEntry* previous = at < order.size() && at > 0 ? order[at - 1]->entry : nullptr;
+            EXPECT_EQ(map.FindNext(&probe.v), next) << probe.Text() << probe.Real();
+            EXPECT_EQ(map.FindPrevious(&probe.v), previous) << probe.Text() << probe.Real();
+
+            const KeyMapEntry* found = nullptr;
+            for (const KeyMapNode* n : order)
+                if (!found && n->hash == DsKey_Hash(&probe.v) &&
+                    Value_Compare(&n->entry->key, &probe.v, g_DsPrecision) == 0)
+                    found = n->entry;
+            EXPECT_EQ(map.Find(&probe.v), found) << probe.Text() << probe.Real();
+        }
+        // Clearing empties the index with the chains.
+        map.Clear();
+        EXPECT_EQ(map.Find(&c.keys[0].v), nullptr);
+        EXPECT_TRUE(map.m_index.empty());
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "Buffer/BufferTestFixture.h"
 #include "Code/RValue.h"
+#include "Code/ValueConvert.h"
 
 namespace {
 
@@ -94,6 +95,77 @@ TEST_F(BufferBuiltins, NegativeResizeIsRefused)
     EXPECT_EQ(Call(F_BufferGetSize, Num(id)).val, 8.0);
     Call(F_BufferResize, Num(id), Num(3));
     EXPECT_EQ(Call(F_BufferGetSize, Num(id)).val, 3.0);
+}
+
+// Sizes near the 32-bit limit: every request whose block cannot be made is
+// refused with the builtin's failure answer and leaves the buffer as it was.
+TEST_F(BufferBuiltins, SizesNearTheLimitAreRefusedAndLeaveTheBufferIntact)
+{
+    constexpr double kIntMax = 2147483647.0;
+    constexpr double kGiB = 1073741824.0;
+    enum Op { Resize, WriteAt, CopyTo };
+    const struct {
+        const char* name;
+        double kind, alignment;
+        Op op;
+        double where; // the new size, the write position or the copy offset
+        double answer;
+    } cases[] = {
+        {"resize to INT_MAX", BUFFER_FIXED, 1, Resize, kIntMax, 0},
+        {"resize whose block passes INT_MAX", BUFFER_GROW, 4, Resize, kIntMax - 2, 0},
+        {"resize below 0", BUFFER_FIXED, 1, Resize, -1, 0},
+        {"grow write ending past INT_MAX", BUFFER_GROW, 1, WriteAt, kIntMax - 2, -2},
+        {"grow write past the largest block", BUFFER_GROW, 1024, WriteAt, kIntMax - 1024, -2},
+        {"fixed write seeked past the end", BUFFER_FIXED, 1, WriteAt, kGiB + 1, -2},
+        {"wrap write seeked near INT_MAX", BUFFER_WRAP, 1, WriteAt, kIntMax, 0},
+        {"copy into a grow buffer past INT_MAX", BUFFER_GROW, 1, CopyTo, kIntMax - 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double id = Call(F_BufferCreate, Num(8), Num(c.kind), Num(c.alignment)).val;
+        ASSERT_GE(id, 0.0);
+        IBuffer* buffer = Buffer_Get(int(id));
+        for (int i = 0; i < 8; ++i) buffer->GetData()[i] = uint8_t(i + 1);
+        const double source = Call(F_BufferCreate, Num(8), Num(BUFFER_FIXED), Num(1)).val;
+
+        RValue r;
+        RValue_SetReal(&r, 0.0);
+        switch (c.op) {
+        case Resize: Call(F_BufferResize, Num(id), Num(c.where)); break;
+        case WriteAt:
+            Call(F_BufferSeek, Num(id), Num(BUFFER_SEEK_START), Num(c.where));
+            r = Call(F_BufferWrite, Num(id), Num(BUFFER_U32), Num(0xAABBCCDD));
+            break;
+        case CopyTo: Call(F_BufferCopy, Num(source), Num(0), Num(8), Num(id), Num(c.where)); break;
+        }
+        EXPECT_EQ(r.val, c.answer);
+        EXPECT_EQ(Call(F_BufferGetSize, Num(id)).val, 8.0);
+        if (c.kind != double(BUFFER_WRAP)) {
+            for (int i = 0; i < 8; ++i) EXPECT_EQ(buffer->GetData()[i], i + 1) << "byte " << i;
+        }
+        Call(F_BufferDelete, Num(source));
+        Call(F_BufferDelete, Num(id));
+    }
+
+    // No block is made for a buffer that can never have one.
+    Error_ClearLastRuntimeMessage();
+    EXPECT_EQ(Call(F_BufferCreate, Num(kIntMax), Num(BUFFER_FIXED), Num(1)).val, -1.0);
+    EXPECT_STREQ(Error_LastRuntimeMessage(), "buffer_create: Illegal size");
+}
+
+// A grow buffer that must pass 1 GiB doubles up to the largest block instead
+// of overflowing; the block comes from untouched zero pages, so this is cheap.
+TEST_F(BufferBuiltins, GrowBufferPassingOneGiBStopsAtTheLargestBlock)
+{
+    const double id = Call(F_BufferCreate, Num(8), Num(BUFFER_GROW), Num(1)).val;
+    Call(F_BufferPoke, Num(id), Num(0), Num(BUFFER_U8), Num(7));
+    Call(F_BufferSeek, Num(id), Num(BUFFER_SEEK_START), Num(1073741824.0 + 1));
+    EXPECT_EQ(Call(F_BufferWrite, Num(id), Num(BUFFER_U8), Num(9)).val, 0.0);
+    EXPECT_EQ(Call(F_BufferGetSize, Num(id)).val, 2147483646.0);
+    RValue first = Call(F_BufferPeek, Num(id), Num(0), Num(BUFFER_U8));
+    RValue written = Call(F_BufferPeek, Num(id), Num(1073741825.0), Num(BUFFER_U8));
+    EXPECT_EQ(RValue_ToReal(&first), 7.0);
+    EXPECT_EQ(RValue_ToReal(&written), 9.0);
 }
 
 TEST_F(BufferBuiltins, DigestsAndBase64)

@@ -1,0 +1,88 @@
+// A game's scripts ask buffers for sizes no block can have; the run goes on
+// and ends normally.
+#include "e2e/GameRun.h"
+
+#include <map>
+
+#include "Code/VMAssembler.h"
+#include "archive/ArchiveChunks.h"
+#include "archive/ArchiveRooms.h"
+
+using namespace archive;
+
+namespace {
+
+// Builds calls of builtins by name, arguments given first to last, and
+// records each call site for the function table.
+struct CCalls {
+    vmasm::Asm a;
+    std::vector<std::string> names;
+    std::map<std::string, std::vector<int32_t>> sites;
+
+    CCalls& Call(const std::string& name, std::vector<double> args)
+    {
+        for (auto it = args.rbegin(); it != args.rend(); ++it) a.PushD(*it).Conv(vmasm::D, vmasm::V);
+        if (!sites.count(name)) names.push_back(name);
+        sites[name].push_back(a.Here());
+        int32_t id = 0;
+        while (names[size_t(id)] != name) ++id;
+        a.Call(id, uint16_t(args.size()));
+        return *this;
+    }
+    // Prints the result of the call just made.
+    CCalls& Print()
+    {
+        if (!sites.count("show_debug_message")) names.push_back("show_debug_message");
+        sites["show_debug_message"].push_back(a.Here());
+        int32_t id = 0;
+        while (names[size_t(id)] != "show_debug_message") ++id;
+        a.Call(id, 1).Popz(vmasm::V);
+        return *this;
+    }
+    CCalls& Drop()
+    {
+        a.Popz(vmasm::V);
+        return *this;
+    }
+};
+
+} // namespace
+
+TEST(BufferGameRun, SizesNoBlockCanHaveAreRefusedAndTheGameEndsNormally)
+{
+    HeaderDesc h;
+    h.majorVersion = 2;
+    h.roomOrder = {0};
+    CArchiveWriter w = MinimalArchive(h);
+
+    constexpr double kIntMax = 2147483647.0;
+    CCalls c;
+    c.Call("buffer_create", {8, 1, 1}).Drop(); // buffer 0, buffer_grow
+    c.Call("buffer_resize", {0, kIntMax}).Drop();
+    c.Call("buffer_get_size", {0}).Print();
+    c.Call("buffer_seek", {0, 0, kIntMax - 2}).Drop();
+    c.Call("buffer_write", {0, 5, 1}).Print(); // buffer_u32 past INT_MAX: no room
+    c.Call("buffer_create", {kIntMax, 0, 1}).Print();
+    c.Call("buffer_get_size", {0}).Print();
+
+    std::vector<Label> starts =
+        WriteCode(w, {CodeDesc{.name = "brl_RoomCC_first_Create", .bytecode = c.a.words}}, true);
+    std::vector<FunctionDesc> functions;
+    for (const std::string& name : c.names) {
+        FunctionDesc f{name, {}};
+        for (int32_t at : c.sites[name]) f.references.push_back(starts[0] + at);
+        functions.push_back(f);
+    }
+    WriteFunctions(w, functions, true);
+    WriteRooms(w, {RoomDesc{.name = "first", .creationCode = 0, .format = 2}});
+
+    CGameRun run;
+    const CGameRun::Result r = run.Run(w, 30);
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    const size_t refused = r.output.find("Run_Start\n8\n-2\n");
+    EXPECT_NE(refused, std::string::npos) << r.output;
+    // buffer_create reports the size it cannot make, answers -1, and the
+    // first buffer is still whole.
+    EXPECT_NE(r.output.find("buffer_create: Illegal size"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("-1\n8\n", refused), std::string::npos) << r.output;
+}
