@@ -260,6 +260,11 @@ int32_t Variable_FindOrAddName(const char* name)
     return Code_Variable_FindOrAddFlat(name);
 }
 
+void Code_Variable_SetNewStyleTables(bool on)
+{
+    g_Code_Variable_NewStyleTables = on;
+}
+
 const char* Code_Variable_GetName(const char* codeName, int32_t scope, int32_t id)
 {
     if (id < VARIABLE_SLOT_BASE) return Variable_GetBuiltinName(id);

@@ -16,6 +16,7 @@ constexpr int32_t VARIABLE_SLOT_BASE = 100000;
 // Set when the game archive's header version byte is above 14: messages then
 // take names from the slot tables instead of the flat table.
 extern bool g_Code_Variable_NewStyleTables;
+void Code_Variable_SetNewStyleTables(bool on);
 // The code entry the debugger is stopped in (null: none); its local names
 // answer debugger lookups.
 extern const char* g_Code_Variable_DebuggedCode;

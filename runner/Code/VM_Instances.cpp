@@ -23,8 +23,16 @@ const char* NoObjectName(int32_t)
     return "<undefined>";
 }
 
-constexpr VMInstanceAccess kDefaults{&CollectNothing, &FindNothing, &NoObjectIndex, &NoObjectName};
+void CollectFoundTarget(int32_t target, VMTargetList* out);
+
+constexpr VMInstanceAccess kDefaults{&CollectNothing, &FindNothing, &NoObjectIndex, &NoObjectName,
+                                     &CollectFoundTarget};
 constinit VMInstanceAccess s_access = kDefaults;
+
+void CollectFoundTarget(int32_t target, VMTargetList* out)
+{
+    if (CInstance* instance = s_access.findTarget(target)) out->Add(instance);
+}
 
 } // namespace
 
@@ -51,6 +59,7 @@ void VM_SetInstanceAccess(const VMInstanceAccess* access)
     if (!s_access.findTarget) s_access.findTarget = kDefaults.findTarget;
     if (!s_access.objectIndexOf) s_access.objectIndexOf = kDefaults.objectIndexOf;
     if (!s_access.objectName) s_access.objectName = kDefaults.objectName;
+    if (!s_access.collectStoreTargets) s_access.collectStoreTargets = kDefaults.collectStoreTargets;
 }
 
 const VMInstanceAccess& VM_GetInstanceAccess()

@@ -45,14 +45,19 @@ struct VMInstanceAccess {
     // 100,000 and above the instance with that id. Unknown codes add
     // nothing.
     void (*collectTargets)(int32_t target, VMTargetList* out);
-    // The instance a variable access on a target code reads or writes: -3
-    // the first active instance, an object's first instance, an instance by
-    // id; null when there is none.
+    // The instance a variable read on a target code reads: -3 the first
+    // active instance, an object's first instance, an instance by id (also
+    // a deactivated one); null when there is none.
     CInstance* (*findTarget)(int32_t target);
     // Object index of an instance (for messages); -1 when unknown.
     int32_t (*objectIndexOf)(CInstance* instance);
     // Name of an object index; "<undefined>" when there is none.
     const char* (*objectName)(int32_t objectIndex);
+    // Every instance a variable store on a target code writes: an object's
+    // live instances (its list, then the change and activation queues), the
+    // instance with an id (also a deactivated one). The default stores into
+    // the one instance findTarget gives.
+    void (*collectStoreTargets)(int32_t target, VMTargetList* out);
 };
 
 // Installs the lookups; null, and any null entry, restores the defaults: no

@@ -86,9 +86,17 @@ void ReleaseRef(VarRef* ref)
     if (ref->hasKey) RValue_Release(&ref->key);
 }
 
+// The name of a variable for messages. Only global, local and instance
+// access have name tables; an access through other, all, noone, an object
+// index or a global-or-self scope names its variable through the table of
+// the kind it is: an instance variable, or a global when its flag says so.
 const char* VarName(VMFrame* frame, int32_t scope, int32_t id)
 {
-    return Code_Variable_GetName(frame->codeName, scope, id);
+    int32_t naming = scope;
+    const bool instanceLike = scope == -2 || scope == -3 || scope == -4 || scope == -6 || scope == -8 ||
+                              (scope >= 0 && scope <= 100000);
+    if (instanceLike) naming = (scope == -6 || scope == -8) && Variable_GetGlobalFlag(id) == 1 ? -5 : -1;
+    return Code_Variable_GetName(frame->codeName, naming, id);
 }
 
 bool BadRefsIgnored()
@@ -353,6 +361,27 @@ bool WriteSlot(ZuObjectBase* object, int32_t slot, int32_t index, const RValue* 
     return true;
 }
 
+// A store on an object writes every one of its instances, each through its
+// own slot: an indexed store changes each instance's own array.
+bool StoreOnTargets(VMFrame* frame, const VarRef& ref, const RValue* value)
+{
+    VMTargetList targets;
+    VM_GetInstanceAccess().collectStoreTargets(ref.scope, &targets);
+    if (targets.count == 0) {
+        if (ref.scope >= 100000)
+            VM_Report(frame, "Unable to find any instance for object index '%d'", ref.scope);
+        else
+            VM_Report(frame, "Unable to find any instance for object index '%d' name '%s'", ref.scope,
+                     VM_GetInstanceAccess().objectName(ref.scope));
+        return true;
+    }
+    bool ok = true;
+    for (int32_t i = 0; i < targets.count; ++i)
+        ok = WriteOn(VM_ObjectOf(targets.items[i]), ref.id, ref.arrayIndex, value);
+    targets.Free();
+    return ok;
+}
+
 // Stores value; false when the store failed.
 bool StoreVariable(VMFrame* frame, VarRef& ref, const RValue* value)
 {
@@ -424,15 +453,7 @@ bool StoreVariable(VMFrame* frame, VarRef& ref, const RValue* value)
     }
     default: break;
     }
-    if (ref.scope >= 0) {
-        CInstance* target = VM_GetInstanceAccess().findTarget(ref.scope);
-        if (!target) {
-            VM_Report(frame, "Unable to find any instance for object index '%d' name '%s'", ref.scope,
-                     VM_GetInstanceAccess().objectName(ref.scope));
-            return true;
-        }
-        return WriteOn(VM_ObjectOf(target), id, index, value);
-    }
+    if (ref.scope >= 0) return StoreOnTargets(frame, ref, value);
     VM_Report(frame, "Pop :: Execution Error - Variable references invalid object (%d).%s", ref.scope,
              VarName(frame, ref.scope, id));
     return true;
@@ -524,17 +545,38 @@ uint8_t* DeleteVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFr
     return VM_PushData<int32_t>(frame, sp, result ? 1 : 0);
 }
 
-// The rearranging form: swaps the top entry (of the second type's size)
-// with the n bytes above it, then moves the stack pointer up. Only whole
-// entries may change places and the pointer only moves up: other forms
-// would expose or split entries.
+// Byte counts in the rearranging form are in the bytecode's entry sizes,
+// where a string entry takes 4 bytes; ours holds a 64-bit pointer in 8.
+// Walks the entries from p upwards until `counted` of the bytecode's bytes
+// are covered and gives our bytes; -1 when the count ends inside an entry or
+// runs past the frame's part of the stack.
+int64_t OurBytes(const VMFrame* frame, const uint8_t* p, int32_t counted)
+{
+    int64_t ours = 0;
+    int32_t theirs = 0;
+    while (theirs < counted) {
+        if (!VM_CanPop(frame, p, ours + 4)) return -1;
+        switch (*VM_TagAt(frame, p + ours)) {
+        case VM_TAG_VALUE: ours += 16; theirs += 16; break;
+        case VM_TAG_STRING: ours += 8; theirs += 4; break;
+        case VM_TAG_DATA: ours += 4; theirs += 4; break;
+        default: return -1;  // the middle of an entry
+        }
+    }
+    return theirs == counted && VM_CanPop(frame, p, ours) ? ours : -1;
+}
+
+// The rearranging form: moves the top entry (of the second type) below the
+// n bytes of entries above it (a swap when they are one entry of its size),
+// then moves the stack pointer up. Whole entries change places with their
+// tags, and the pointer only moves up: other forms would split entries.
 uint8_t* Rearrange(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
     const int32_t e = VM_EntrySize(VM_Type2(word));
-    const int32_t n = 4 * int32_t(int8_t(word & 0xFF));
-    const int32_t move = 4 * int32_t(int8_t((word >> 8) & 0xFF));
-    if (e == 0 || n != e || move < 0 || !VM_CanPop(frame, sp, int64_t(n) + e + move) ||
-        !VM_CheckEntries(frame, sp, VM_Type2(word), VM_Type2(word))) {
+    const int32_t counted = 4 * int32_t(int8_t(word & 0xFF));
+    const int32_t countedMove = 4 * int32_t(int8_t((word >> 8) & 0xFF));
+    const int64_t n = e > 0 && counted >= 0 && VM_CanPop(frame, sp, e) ? OurBytes(frame, sp + e, counted) : -1;
+    if (n < 0 || countedMove < 0 || !VM_CheckEntries(frame, sp, VM_Type2(word))) {
         if (!frame->stopped) VM_Fault(frame, "Pop :: unsupported stack rearrangement");
         return sp;
     }
@@ -546,6 +588,11 @@ uint8_t* Rearrange(uint32_t word, uint8_t* sp, VMFrame* frame)
     std::memmove(VM_TagAt(frame, sp), VM_TagAt(frame, sp + e), size_t(n / 4));
     std::memcpy(sp + n, saved, size_t(e));
     std::memcpy(VM_TagAt(frame, sp + n), savedTags, size_t(e / 4));
+    const int64_t move = OurBytes(frame, sp, countedMove);
+    if (move < 0) {
+        VM_Fault(frame, "Pop :: unsupported stack rearrangement");
+        return sp;
+    }
     return sp + move;
 }
 

@@ -92,7 +92,9 @@ bool Variable_SetGlobal(int32_t id, int32_t arrayIndex, const RValue* value)
     ContextStack_Push(global);
     ContextStack_ScopeEnd pop;
     int32_t slot = id - VARIABLE_SLOT_BASE;
-    if (!SlotUsable(global, slot)) return global == nullptr || global->m_slotCount == 0;
+    // A value with nowhere to go is a failed store: reporting success would
+    // lose it and leave the next read to say it was never set.
+    if (!SlotUsable(global, slot)) return false;
     // A slot past the array's end is new: it has no flags yet.
     bool existing = !global->m_slots || slot < global->m_slotCount;
     RValue* target = existing ? global->GetSlot(slot) : nullptr;

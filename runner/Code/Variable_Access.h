@@ -19,5 +19,7 @@ bool Variable_Set(ZuObjectBase* self, int32_t id, int32_t arrayIndex, const RVal
 
 // The global object's slots. A slot written for the first time gets the
 // flags enumerable, configurable and writable; later writes keep its flags.
+// A store that finds no slot to keep the value (no global object, or a slot
+// past its slots and every known name) returns false.
 bool Variable_GetGlobal(int32_t id, int32_t arrayIndex, RValue* out);
 bool Variable_SetGlobal(int32_t id, int32_t arrayIndex, const RValue* value);

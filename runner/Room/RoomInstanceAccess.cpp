@@ -41,6 +41,14 @@ void CollectRoomTargets(int32_t target, VMTargetList* out)
     MemoryManager_Free(listed);
 }
 
+// An instance named by its id is reached while deactivated; only a
+// destroyed one is gone.
+CInstance* InstanceById(int32_t id)
+{
+    CInstance* i = Instance_Find(id);
+    return i && !i->m_destroyed ? i : nullptr;
+}
+
 CInstance* FindRoomTarget(int32_t target)
 {
     if (target == -3) {
@@ -49,9 +57,24 @@ CInstance* FindRoomTarget(int32_t target)
             if (i->IsLive()) return i;
         return nullptr;
     }
+    if (target >= 100000) return InstanceById(target);
+    if (target < 0) return nullptr;
     for (CInstanceIterator it(target, nullptr, nullptr, false); it.Current(); it.Next())
         if (it.Current()->IsLive()) return it.Current();
     return nullptr;
+}
+
+// A store on an object writes each of its live instances; on an id, that
+// instance.
+void CollectStoreTargets(int32_t target, VMTargetList* out)
+{
+    if (target >= 100000) {
+        if (CInstance* i = InstanceById(target)) out->Add(i);
+        return;
+    }
+    if (target < 0) return;
+    for (CInstanceIterator it(target, nullptr, nullptr, false); it.Current(); it.Next())
+        if (it.Current()->IsLive()) out->Add(it.Current());
 }
 
 int32_t ObjectIndexOfInstance(CInstance* instance)
@@ -66,7 +89,7 @@ const char* ObjectNameOfIndex(int32_t objectIndex)
 }
 
 constexpr VMInstanceAccess kRoomAccess{&CollectRoomTargets, &FindRoomTarget, &ObjectIndexOfInstance,
-                                       &ObjectNameOfIndex};
+                                       &ObjectNameOfIndex, &CollectStoreTargets};
 
 } // namespace
 

@@ -1,10 +1,14 @@
 #include "Run/GameArchive_Load.h"
 
+#include <algorithm>
+
 #include "Archive/GameArchive.h"
 
 #include "Archive/GameHeader.h"
 #include "Background/Background.h"
+#include "Code/Code_Variable.h"
 #include "Code/CompiledGameLink.h"
+#include "Code/VariableCounts.h"
 #include "Debug/Console.h"
 #include "Extension/Extension.h"
 #include "Font/Font.h"
@@ -29,6 +33,9 @@
 void Archive_PreScan(const uint8_t* archive, size_t length)
 {
     Archive_SetCurrent(archive, length);
+    // The counts are the loaded archive's own: one without a variable chunk
+    // has none.
+    VARI_SetCounts({0, 0, 0});
     if (!archive) return;
     Archive_WalkChunks(archive, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
         if (size == 0) return;
@@ -36,6 +43,8 @@ void Archive_PreScan(const uint8_t* archive, size_t length)
         if (tag == Archive_Tag("GEN7") || tag == Archive_Tag("GEN8") || tag == Archive_Tag("GENL")) {
             g_QuietConsole->Output("Get Header Information\n");
             Header_PreScan(data, size);
+            // Newer archives name variables through the slot tables.
+            Code_Variable_SetNewStyleTables(g_GameHeader.version > 14);
             Archive_SetGeneration(800);
             g_QuietConsole->Output("InitBRLFunctions\n");
             Link_RegisterBuiltins();
@@ -87,6 +96,11 @@ void LinkVariables(const CompiledGameLink* link)
         if (link->globalSlotCount > 0) globals = link->globalSlotCount;
         if (link->instanceSlotCount > 0) instances = link->instanceSlotCount;
     }
+    // The global object holds every global the bytecode names too: sized
+    // from the link record alone, a bytecode game's would have no slots.
+    const VariableCounts bytecode = VARI_Counts();
+    const int32_t globalObjectSlots =
+        std::max({globals, instances, bytecode.globals, bytecode.instances});
     // A bytecode archive has sized and filled the tables from VARI in the
     // pre-scan; only a compiled game's link record sizes them here.
     if (link && link->codeTable) {
@@ -102,7 +116,7 @@ void LinkVariables(const CompiledGameLink* link)
                 if ((*e)->id == -1) (*e)->id = Link_BuiltinVariableId((*e)->name);
         }
     }
-    if (!Link_GlobalScopeExists()) Link_CreateGlobalScope(globals > instances ? globals : instances);
+    if (!Link_GlobalScopeExists()) Link_CreateGlobalScope(globalObjectSlots);
 }
 
 // Ids of the link record's names, once every chunk is read.

@@ -136,7 +136,7 @@ void CollectFake(int32_t target, VMTargetList* out)
 TEST_F(VMCalls, WithBlocksVisitTargetsInTheirOrder)
 {
     for (int i = 0; i < 3; ++i) g_instances.push_back(ZuObjectBase_Alloc(4, VALUE_UNSET, true));
-    VMInstanceAccess access{&CollectFake, nullptr, nullptr, nullptr};
+    VMInstanceAccess access{&CollectFake, nullptr, nullptr, nullptr, nullptr};
     VM_SetInstanceAccess(&access);
     const int32_t record = RecorderId();
     CInstance* self = VM_InstanceOf(g_instances[0]);

@@ -172,6 +172,18 @@ TEST_F(VariableAccess, GlobalsGetFullFlagsOnFirstWriteOnly)
     EXPECT_FALSE(Variable_SetGlobal(50000, ARRAY_INDEX_NONE, &two));
 }
 
+// A store whose value cannot be kept reports failure, so the caller can say
+// so instead of a later read finding the variable never set.
+TEST_F(VariableAccess, GlobalStoreWithNowhereToKeepTheValueFails)
+{
+    RValue one = Real(1);
+    RValue out = Real(0);
+    EXPECT_FALSE(Variable_SetGlobal(100002, ARRAY_INDEX_NONE, &one));  // no global object
+    GlobalScriptObject_Create(0);
+    EXPECT_FALSE(Variable_SetGlobal(100002, ARRAY_INDEX_NONE, &one));
+    EXPECT_FALSE(Variable_GetGlobal(100002, ARRAY_INDEX_NONE, &out));
+}
+
 TEST_F(VariableAccess, GlobalWriteOfItsOwnSlotWhileGrowing)
 {
     GlobalScriptObject_Create(2);

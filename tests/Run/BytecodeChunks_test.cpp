@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "Code/GC.h"
+#include "Code/GlobalScriptObject.h"
 #include "Code/VariableCounts.h"
+#include "Code/ZuObjectBase.h"
 #include "Run/ArchiveTestUtil.h"
 #include "Run/BytecodeChunks.h"
 
@@ -54,4 +57,30 @@ TEST(BytecodeChunks, VariableChainIsPatchedWithTheId)
         }
         EXPECT_FALSE(CODE_GetEntry(1, &e));
     }
+}
+
+// A bytecode archive's global object holds every global and instance slot
+// its variable chunk counts, with no link record to size it.
+TEST(BytecodeChunks, GlobalObjectIsSizedFromTheVariableChunk)
+{
+    ZuObjectBase* saved = GlobalScriptObject;
+    for (auto [globals, instances] : {std::pair{7u, 2u}, std::pair{1u, 5u}}) {
+        GlobalScriptObject = nullptr;
+        CArchiveWriter w = MinimalArchive();
+        std::vector<VariableDesc> vars;
+        for (uint32_t k = 0; k < globals + instances; ++k) {
+            const bool global = k < globals;
+            const int32_t slot = int32_t(global ? k : k - globals);
+            const std::string name = std::string(global ? "g" : "v").append(std::to_string(slot));
+            vars.push_back(VariableDesc{name, global ? -5 : -1, slot, {}});
+        }
+        WriteVariables(w, vars, true, {globals, instances, 0});
+        {
+            CLoadedArchive a(w.Build());
+            ASSERT_NE(GlobalScriptObject, nullptr);
+            EXPECT_EQ(GlobalScriptObject->m_slotCount, int32_t(std::max(globals, instances))) << globals;
+        }
+        if (GlobalScriptObject) ZuObjectBase_Dispose(GlobalScriptObject);
+    }
+    GlobalScriptObject = saved;
 }

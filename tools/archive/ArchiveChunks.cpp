@@ -1,5 +1,6 @@
 #include "archive/ArchiveChunks.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace archive {
@@ -239,7 +240,11 @@ void Chain(const std::vector<Label>& refs, uint32_t mask, uint32_t topBits)
             if (refs[i + 1].chunk != refs[i].chunk) throw std::invalid_argument("references span chunks");
             distance = int64_t(refs[i + 1].position + refs[i + 1].offset) - int64_t(at);
         }
-        chunk->PatchU32(at + 4, (static_cast<uint32_t>(distance) & mask) | (topBits & ~mask));
+        // Bits above the link are the instruction's own (scope and index
+        // flags of a variable reference): they stay, with topBits added.
+        uint32_t word = 0;
+        if (at + 8 <= chunk->Size()) std::memcpy(&word, chunk->Data().data() + at + 4, 4);
+        chunk->PatchU32(at + 4, (static_cast<uint32_t>(distance) & mask) | ((word | topBits) & ~mask));
     }
 }
 
@@ -260,7 +265,8 @@ void WriteVariables(CArchiveWriter& w, const std::vector<VariableDesc>& vars, bo
     }
 }
 
-void WriteFunctions(CArchiveWriter& w, const std::vector<FunctionDesc>& functions, bool newerLayout)
+void WriteFunctions(CArchiveWriter& w, const std::vector<FunctionDesc>& functions, bool newerLayout,
+                    const std::vector<LocalNamesDesc>& locals)
 {
     CChunk& c = w.Chunk("FUNC");
     if (newerLayout) c.U32(static_cast<uint32_t>(functions.size()));
@@ -270,7 +276,12 @@ void WriteFunctions(CArchiveWriter& w, const std::vector<FunctionDesc>& function
         else c.Ref(f.references[0]);
         Chain(f.references, 0xFFFFFFFFu, 0);
     }
-    if (newerLayout) c.U32(0);  // no local-variable lists
+    if (!newerLayout) return;
+    c.U32(static_cast<uint32_t>(locals.size()));
+    for (auto& l : locals) {
+        c.U32(static_cast<uint32_t>(l.names.size())).String(l.codeName);
+        for (size_t k = 0; k < l.names.size(); ++k) c.U32(static_cast<uint32_t>(k)).String(l.names[k]);
+    }
 }
 
 void WriteEmptyResourceList(CArchiveWriter& w, const std::string& tag, uint32_t holes)

@@ -108,13 +108,16 @@ struct VariableDesc {
     int32_t scope = -1;
     int32_t slot = 0;
     std::vector<Label> references;
-    uint32_t topBits = 0;  // kept in the top 4 bits of every operand word
+    uint32_t topBits = 0;  // added to the top 4 bits of every operand word (its own stay)
 };
 struct VariableCounts { uint32_t globals = 0, instances = 0, locals = 0; };
 void WriteVariables(CArchiveWriter& w, const std::vector<VariableDesc>& vars, bool newerLayout,
                     VariableCounts counts = {});
 struct FunctionDesc { std::string name; std::vector<Label> references; };
-void WriteFunctions(CArchiveWriter& w, const std::vector<FunctionDesc>& functions, bool newerLayout);
+// The local-variable names of one code entry, in slot order (newer layout).
+struct LocalNamesDesc { std::string codeName; std::vector<std::string> names; };
+void WriteFunctions(CArchiveWriter& w, const std::vector<FunctionDesc>& functions, bool newerLayout,
+                    const std::vector<LocalNamesDesc>& locals = {});
 
 // Resource chunks whose readers are not written yet: count-plus-offsets with
 // empty records, so the reader sees the list shape.

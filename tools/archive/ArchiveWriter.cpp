@@ -258,6 +258,13 @@ size_t CArchiveWriter::StringOffset(const std::string& text) const
     throw std::logic_error("string not in the pool");
 }
 
+size_t CArchiveWriter::StringIndex(const std::string& text) const
+{
+    for (size_t i = 0; i < m_stringOffsets.size(); ++i)
+        if (m_stringOffsets[i].first == text) return i;
+    throw std::logic_error("string not in the pool");
+}
+
 bool CArchiveWriter::WriteFile(const std::string& path, int32_t sizeAdjust) const
 {
     std::vector<uint8_t> data = Build(sizeAdjust);

@@ -96,6 +96,10 @@ public:
     size_t OffsetOf(const Label& label) const;
     // Offset of a pooled string's first character (valid after Build).
     size_t StringOffset(const std::string& text) const;
+    // Position of a pooled string in the string chunk's table (the index
+    // bytecode pushes it by; valid after Build, without a STRG chunk of the
+    // caller's own).
+    size_t StringIndex(const std::string& text) const;
     // Writes Build() to a file; false when it cannot be written.
     bool WriteFile(const std::string& path, int32_t sizeAdjust = 0) const;
 

@@ -1,0 +1,378 @@
+// Bytecode games that read and write variables in every scope, run headless
+// by the runner executable: what a written game sees, values and messages.
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include "e2e/GameRun.h"
+
+#include "Code/VMAssembler.h"
+#include "archive/ArchiveChunks.h"
+#include "archive/ArchiveRooms.h"
+
+using namespace archive;
+
+namespace {
+
+// Top bits of a variable reference's operand.
+constexpr uint32_t kNoIndex = 0x80000000u;    // no array index on the stack
+constexpr uint32_t kScopeInWord = 0x20000000u;  // the scope is the immediate
+constexpr uint32_t kPlusInstanceBase = 0x40000000u;  // 100,000 is added to the scope
+
+// One code entry and the names its instructions refer to.
+struct CEntry {
+    std::string name;
+    uint16_t locals = 0;
+    uint16_t arguments = 0;
+    std::vector<std::string> localNames;
+    vmasm::Asm a;
+    std::vector<std::pair<size_t, std::string>> variables;  // word of the instruction, variable
+    std::vector<std::pair<size_t, std::string>> functions;
+    std::vector<std::pair<size_t, std::string>> strings;  // word of the operand, text
+
+    size_t Word() const { return a.words.size(); }
+    // The words with branches resolved.
+    std::vector<uint32_t> Words() const
+    {
+        const std::vector<uint8_t> bytes = a.Build();
+        std::vector<uint32_t> w(bytes.size() / 4);
+        std::memcpy(w.data(), bytes.data(), bytes.size());
+        return w;
+    }
+    CEntry(std::string entryName, uint16_t localCount, uint16_t argumentCount, std::vector<std::string> names = {})
+        : name(std::move(entryName)), locals(localCount), arguments(argumentCount), localNames(std::move(names))
+    {
+    }
+
+    // An instance id in the word is given relative to 100,000.
+    CEntry& Ref(uint32_t top, uint32_t t1, uint32_t t2, int32_t scope, const std::string& var, uint32_t bits)
+    {
+        variables.emplace_back(Word(), var);
+        if (scope >= 100000 && (bits & kScopeInWord)) {
+            scope -= 100000;
+            bits |= kPlusInstanceBase;
+        }
+        a.Word(vmasm::Asm::Make(top, t1, t2, uint16_t(scope))).Word(bits);
+        return *this;
+    }
+    // push.v / pop.v.v with the scope in the word and no index.
+    CEntry& Read(int32_t scope, const std::string& var)
+    {
+        return Ref(0xC0, vmasm::V, 0, scope, var, kNoIndex | kScopeInWord);
+    }
+    CEntry& Write(int32_t scope, const std::string& var)
+    {
+        return Ref(0x45, vmasm::V, vmasm::V, scope, var, kNoIndex | kScopeInWord);
+    }
+    // The array index lies on top of the stack.
+    CEntry& ReadAt(int32_t scope, const std::string& var) { return Ref(0xC0, vmasm::V, 0, scope, var, kScopeInWord); }
+    CEntry& WriteAt(int32_t scope, const std::string& var)
+    {
+        return Ref(0x45, vmasm::V, vmasm::V, scope, var, kScopeInWord);
+    }
+    // The scope lies on top of the stack.
+    CEntry& ReadOnStack(const std::string& var) { return Ref(0xC0, vmasm::V, 0, 0, var, kNoIndex); }
+    CEntry& WriteOnStack(const std::string& var) { return Ref(0x45, vmasm::V, vmasm::V, 0, var, kNoIndex); }
+    CEntry& ReadLocal(const std::string& var) { return Ref(0xC1, vmasm::V, 0, 0, var, kNoIndex | kScopeInWord); }
+    CEntry& ReadGlobal(const std::string& var) { return Ref(0xC2, vmasm::V, 0, 0, var, kNoIndex | kScopeInWord); }
+
+    // Argument a of the current call (its number in the operand).
+    CEntry& Arg(int32_t n)
+    {
+        a.Word(vmasm::Asm::Make(0xC0, vmasm::V, 0, uint16_t(-13))).Word(kNoIndex | kScopeInWord | uint32_t(n));
+        return *this;
+    }
+    CEntry& SetArg(int32_t n)
+    {
+        a.Word(vmasm::Asm::Make(0x45, vmasm::V, vmasm::V, uint16_t(-13))).Word(kNoIndex | kScopeInWord | uint32_t(n));
+        return *this;
+    }
+    CEntry& Add()
+    {
+        a.Op(OP_ADD, vmasm::V, vmasm::V);
+        return *this;
+    }
+    // A real value entry.
+    CEntry& Num(int16_t v)
+    {
+        a.PushI(v).Conv(vmasm::I, vmasm::V);
+        return *this;
+    }
+    // A 4-byte integer entry (scopes, indexes, with targets).
+    CEntry& Int(int32_t v)
+    {
+        if (v >= -32768 && v <= 32767) a.PushI(int16_t(v));
+        else a.PushInt(v);
+        return *this;
+    }
+    // with (target) { body }
+    CEntry& With(int32_t target, const std::function<void(CEntry&)>& body)
+    {
+        const std::string n = std::to_string(Word());
+        Int(target);
+        a.PushEnv("end" + n).Label("body" + n);
+        body(*this);
+        a.Label("end" + n).PopEnv("body" + n);
+        return *this;
+    }
+    CEntry& Str(const std::string& text)
+    {
+        a.Word(vmasm::Asm::Make(0xC0, vmasm::S, 0, 0));
+        strings.emplace_back(Word(), text);
+        a.Word(0);
+        return *this;
+    }
+    CEntry& Call(const std::string& function, uint16_t argc)
+    {
+        functions.emplace_back(Word(), function);
+        a.Word(vmasm::Asm::Make(0xD9, vmasm::I, 0, argc)).Word(0);
+        return *this;
+    }
+    // show_debug_message of the value on top.
+    CEntry& Print() { return Call("show_debug_message", 1).Pop(); }
+    CEntry& Pop()
+    {
+        a.Popz(vmasm::V);
+        return *this;
+    }
+};
+
+// The variables every game declares (name, scope, slot) and their counts.
+struct VarDecl { const char* name; int32_t scope; int32_t slot; };
+constexpr VarDecl kVariables[] = {
+    {"g_total", -5, 0}, {"g_list", -5, 1}, {"g_fromScript", -5, 2}, {"g_never", -5, 3},
+    {"hp", -1, 0},      {"tags", -1, 1},   {"mark", -1, 2},         {"never", -1, 3},
+    {"i", -7, 0},       {"t", -7, 1},      {"x", -6, -6},           {"instance_count", -6, -6},
+};
+constexpr uint32_t kGlobals = 4, kInstances = 4, kLocals = 2;
+
+// Objects obj_a (index 0, instances 100001 and 100002) and obj_b (index 1,
+// instance 100003) in the first room, whose creation code is the entry
+// "main"; the others are scripts (scr_<name>), called by name.
+class CGame {
+public:
+    CEntry main{"brl_RoomCC_first_Create", kLocals, 0, {"i", "t"}};
+    std::vector<std::pair<std::string, CEntry>> scripts;
+
+    CEntry& Script(const std::string& name, uint16_t arguments)
+    {
+        scripts.emplace_back(name, CEntry{"brl_Script_" + name, 0, arguments});
+        return scripts.back().second;
+    }
+
+    CArchiveWriter Write() const
+    {
+        HeaderDesc h;
+        h.majorVersion = 2;
+        h.roomOrder = {0};
+        CArchiveWriter w = MinimalArchive(h);
+        std::vector<const CEntry*> entries{&main};
+        std::vector<std::optional<ScriptDesc>> records;
+        for (auto& [name, e] : scripts) {
+            records.push_back(ScriptDesc{name, uint32_t(entries.size())});
+            entries.push_back(&e);
+        }
+        w.Chunk("SCPT").Data().clear();
+        WriteScripts(w, records);
+        std::vector<CodeDesc> code;
+        for (const CEntry* e : entries) code.push_back(CodeDesc{e->name, e->Words(), e->locals, e->arguments});
+        const std::vector<Label> starts = WriteCode(w, code, true);
+
+        std::map<std::string, std::vector<Label>> varRefs, funcRefs;
+        for (size_t k = 0; k < entries.size(); ++k) {
+            for (auto& [word, var] : entries[k]->variables) varRefs[var].push_back(starts[k] + 4 * word);
+            for (auto& [word, f] : entries[k]->functions) funcRefs[f].push_back(starts[k] + 4 * word);
+        }
+        std::vector<VariableDesc> vars;
+        for (const VarDecl& d : kVariables) vars.push_back(VariableDesc{d.name, d.scope, d.slot, varRefs[d.name]});
+        WriteVariables(w, vars, true, {kGlobals, kInstances, kLocals});
+        std::vector<FunctionDesc> funcs;
+        for (auto& [name, refs] : funcRefs) funcs.push_back(FunctionDesc{name, refs});
+        WriteFunctions(w, funcs, true, {{main.name, main.localNames}});
+
+        w.Chunk("OBJT").Data().clear();
+        WriteObjects(w, {ObjectDesc{.name = "obj_a"}, ObjectDesc{.name = "obj_b"}});
+        RoomDesc room{.name = "first", .creationCode = 0, .format = 2};
+        room.instances = std::vector<RoomInstanceDesc>{{.object = 0, .id = 100001},
+                                                       {.object = 0, .id = 100002},
+                                                       {.object = 1, .id = 100003}};
+        w.Chunk("ROOM").Data().clear();
+        WriteRooms(w, {room});
+
+        // String operands are table indexes, known once the pool is built.
+        for (const CEntry* e : entries)
+            for (auto& [word, text] : e->strings) w.AddString(text);
+        w.Build();
+        for (size_t k = 0; k < entries.size(); ++k)
+            for (auto& [word, text] : entries[k]->strings) {
+                const Label at = starts[k] + 4 * word;
+                const_cast<CChunk*>(at.chunk)->PatchU32(at.position + at.offset, uint32_t(w.StringIndex(text)));
+            }
+        return w;
+    }
+};
+
+struct Row {
+    const char* what;
+    std::function<void(CGame&)> build;
+    std::vector<std::string> lines;  // printed in this order
+    std::string error;               // the run stops with this message ("" for none)
+};
+
+void RunRows(const std::vector<Row>& rows)
+{
+    for (const Row& row : rows) {
+        CGame game;
+        row.build(game);
+        CGameRun run;
+        const CGameRun::Result r = run.Run(game.Write(), 30);
+        const std::string all = r.output + r.debugOutput + r.stderrText;
+        size_t at = 0;
+        for (const std::string& line : row.lines) {
+            const size_t found = r.output.find(line + "\n", at);
+            EXPECT_NE(found, std::string::npos) << row.what << ": no line \"" << line << "\" in\n" << all;
+            if (found != std::string::npos) at = found + line.size();
+        }
+        if (row.error.empty()) {
+            EXPECT_EQ(r.exitCode, 0) << row.what << "\n" << all;
+        } else {
+            EXPECT_NE(r.exitCode, 0) << row.what;
+            EXPECT_NE(all.find(row.error), std::string::npos) << row.what << ": no \"" << row.error << "\" in\n" << all;
+        }
+    }
+}
+
+} // namespace
+
+TEST(BytecodeVariables, EveryScopeReadsAndWrites)
+{
+    RunRows({
+        {"self", [](CGame& g) { g.main.Num(5).Write(-1, "hp").Read(-1, "hp").Print(); }, {"5"}, ""},
+        {"global, read by push.v and push.g",
+         [](CGame& g) {
+             g.main.Num(12).Write(-5, "g_total").Read(-5, "g_total").Print().ReadGlobal("g_total").Print();
+         },
+         {"12", "12"}, ""},
+        {"locals", [](CGame& g) { g.main.Num(3).Write(-7, "i").ReadLocal("i").Print().Read(-7, "i").Print(); },
+         {"3", "3"}, ""},
+        {"built-in variable of self", [](CGame& g) { g.main.Num(33).Write(-1, "x").Read(-1, "x").Print(); }, {"33"},
+         ""},
+        {"an object index writes every instance of the object; ids read each",
+         [](CGame& g) {
+             g.main.Num(4).Write(0, "hp").Read(100001, "hp").Print().Read(100002, "hp").Print();
+             g.main.Num(6).Write(1, "hp").Read(1, "hp").Print();
+         },
+         {"4", "4", "6"}, ""},
+        {"all reads the first active instance",
+         [](CGame& g) { g.main.Num(8).Write(0, "mark").Num(8).Write(1, "mark").Read(-3, "mark").Print(); }, {"8"}, ""},
+        {"the scope taken from the stack: an object index and an instance id",
+         [](CGame& g) {
+             g.main.Num(9).Int(0).WriteOnStack("hp").Int(100002).ReadOnStack("hp").Print();
+             g.main.Num(2).Int(100001).WriteOnStack("hp").Read(100001, "hp").Print().Read(100002, "hp").Print();
+         },
+         {"9", "2", "9"}, ""},
+        {"an instance id reaches that instance only, also while deactivated",
+         [](CGame& g) {
+             g.main.Num(1).Write(0, "hp").Num(7).Write(100002, "hp");
+             g.main.Num(0).Call("instance_deactivate_object", 1).Pop();
+             g.main.Num(11).Write(100001, "hp").Read(100001, "hp").Print().Read(100002, "hp").Print();
+         },
+         {"11", "7"}, ""},
+        {"self and other inside a with-block",
+         [](CGame& g) {
+             g.main.Num(1).Write(-1, "mark");
+             g.main.With(100002, [](CEntry& e) { e.Num(21).Write(-1, "mark").Num(22).Write(-2, "hp"); });
+             g.main.Read(100002, "mark").Print().Read(-1, "hp").Print().Read(-1, "mark").Print();
+         },
+         {"21", "22", "1"}, ""},
+        {"with over an object visits every instance",
+         [](CGame& g) {
+             g.main.Num(0).Write(-5, "g_total");
+             g.main.With(0, [](CEntry& e) {
+                 e.Read(-5, "g_total").Num(1).Add();
+                 e.Write(-5, "g_total").Read(-5, "g_total").Write(-1, "hp");
+             });
+             g.main.Read(-5, "g_total").Print().Read(100001, "hp").Read(100002, "hp").Add().Print();
+         },
+         {"2", "3"}, ""},
+        {"arrays in a global, in self and in every instance of an object",
+         [](CGame& g) {
+             g.main.Num(5).Int(2).WriteAt(-5, "g_list").Int(2).ReadAt(-5, "g_list").Print();
+             g.main.Num(6).Int(1).WriteAt(-1, "tags").Int(1).ReadAt(-1, "tags").Print();
+             // Each instance keeps its own array: a later store on one id
+             // leaves the other's element.
+             g.main.Num(7).Int(0).WriteAt(0, "tags").Num(8).Int(0).WriteAt(100001, "tags");
+             g.main.Int(0).ReadAt(100001, "tags").Print().Int(0).ReadAt(100002, "tags").Print();
+         },
+         {"5", "6", "8", "7"}, ""},
+        {"noone reads an unset value: -14 pushes unset without a message",
+         [](CGame& g) { g.main.Read(-14, "hp").Call("is_undefined", 1).Print(); }, {}, ""},
+    });
+}
+
+TEST(BytecodeVariables, ScriptsSeeArgumentsAndShareGlobals)
+{
+    RunRows({
+        {"a global set in a script is read by its caller; arguments are read and written",
+         [](CGame& g) {
+             CEntry& s = g.Script("scr_sum", 2);
+             // argument1 = argument0 + argument1; g_fromScript = argument1; return argument1
+             s.Arg(0).Arg(1).Add().SetArg(1).Arg(1).Write(-5, "g_fromScript").Arg(1).a.Ret(vmasm::V);
+             g.main.Num(12).Num(30).Call("scr_sum", 2).Print().ReadGlobal("g_fromScript").Print();
+         },
+         {"42", "42"}, ""},
+    });
+}
+
+// Each refused access stops the run with a message that names the variable.
+TEST(BytecodeVariables, RefusedAccessesNameTheVariable)
+{
+    RunRows({
+        {"push.g of a global never set", [](CGame& g) { g.main.ReadGlobal("g_never").Print(); }, {},
+         "global variable name 'g_never' index (100003) not set before reading it."},
+        {"push.l of a local never set", [](CGame& g) { g.main.ReadLocal("t").Print(); }, {},
+         "local variable t(100001, -2147483648) not set before reading it."},
+        {"self's variable never set", [](CGame& g) { g.main.Read(-1, "never").Print(); }, {},
+         ".never(100003, -2147483648) not set before reading it."},
+        {"an object's variable never set", [](CGame& g) { g.main.Read(0, "never").Print(); }, {},
+         "Variable obj_a.never(100003, -2147483648) not set before reading it."},
+        {"other's variable never set",
+         [](CGame& g) { g.main.With(100001, [](CEntry& e) { e.Read(-2, "never").Print(); }); }, {},
+         ".never(100003, -2147483648) not set before reading it."},
+        {"a read-only built-in variable", [](CGame& g) { g.main.Num(1).Write(-1, "instance_count"); }, {},
+         "Variable set failed instance_count - read only variable?"},
+        {"a store on all", [](CGame& g) { g.main.Num(1).Write(-3, "hp"); }, {},
+         "Variable references invalid object (-3).hp"},
+        {"a store on noone", [](CGame& g) { g.main.Num(1).Write(-4, "hp"); }, {},
+         "Variable references invalid object (-4).hp"},
+        {"a store on an object without instances", [](CGame& g) { g.main.Num(1).Write(7, "hp"); }, {},
+         "Unable to find any instance for object index '7' name '<undefined>'"},
+        {"a store on an id no instance has", [](CGame& g) { g.main.Num(1).Write(100050, "hp"); }, {},
+         "Unable to find any instance for object index '100050'"},
+    });
+}
+
+// The swap form of pop counts string entries at the bytecode's 4 bytes.
+TEST(BytecodeVariables, PopSwapFormMovesStringAndValueEntries)
+{
+    const uint32_t swapString = vmasm::Asm::Make(0x45, vmasm::E, vmasm::S, 1);  // one string entry
+    const uint32_t rotateValue = vmasm::Asm::Make(0x45, vmasm::E, vmasm::V, 2);  // below a string and an int
+    RunRows({
+        {"two strings swap",
+         [&](CGame& g) {
+             g.main.Str("below").Str("top").a.Word(swapString);
+             g.main.a.Conv(vmasm::S, vmasm::V);
+             g.main.Print().a.Conv(vmasm::S, vmasm::V);
+             g.main.Print();
+         },
+         {"below", "top"}, ""},
+        {"a value moves under a string and an integer",
+         [&](CGame& g) {
+             g.main.Int(4).Str("text").Num(9).a.Word(rotateValue);
+             g.main.a.Conv(vmasm::S, vmasm::V);
+             g.main.Print().a.Conv(vmasm::I, vmasm::V);
+             g.main.Print().Print();
+         },
+         {"text", "4", "9"}, ""},
+    });
+}
