@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Code/Code_Variable.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
 #include "Host/Host_Events.h"
@@ -43,6 +44,8 @@ void TestReset_RunnerState()
     ObjectLists_Free();
     ObjectLists_FreeSpare();
     Object_FreeAll();
+    Code_Variable_Free();
+    Code_Variable_SetNewStyleTables(false);
     g_CurrentEvent = CurrentEvent{};
     g_EventDepth = 0;
     Error_ResetState();
