@@ -376,3 +376,17 @@ TEST(BytecodeVariables, PopSwapFormMovesStringAndValueEntries)
          {"text", "4", "9"}, ""},
     });
 }
+
+// A script that calls itself without end stops with a runtime error at the
+// call-depth bound, not with a crash.
+TEST(BytecodeVariables, RunawayRecursionStopsAtTheCallDepthBound)
+{
+    RunRows({
+        {"a script calling itself",
+         [](CGame& g) {
+             g.Script("scr_deep", 0).Call("scr_deep", 0).a.Ret(vmasm::V);
+             g.main.Call("scr_deep", 0).Print();
+         },
+         {}, "Script calls nested too deeply (more than 100000 calls)"},
+    });
+}
