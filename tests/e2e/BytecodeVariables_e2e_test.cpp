@@ -305,6 +305,13 @@ TEST(BytecodeVariables, EveryScopeReadsAndWrites)
              g.main.Int(0).ReadAt(100001, "tags").Print().Int(0).ReadAt(100002, "tags").Print();
          },
          {"5", "6", "8", "7"}, ""},
+        {"a container and a key on the stack: an array's element read and written",
+         [](CGame& g) {
+             g.main.Num(5).Int(0).WriteAt(-5, "g_list");
+             g.main.Num(0).ReadGlobal("g_list").Read(-10, "hp").Print();
+             g.main.Num(8).Num(1).ReadGlobal("g_list").Write(-10, "hp").Int(1).ReadAt(-5, "g_list").Print();
+         },
+         {"5", "8"}, ""},
         {"noone reads an unset value: -14 pushes unset without a message",
          [](CGame& g) { g.main.Read(-14, "hp").Call("is_undefined", 1).Print(); }, {}, ""},
     });
@@ -341,6 +348,8 @@ TEST(BytecodeVariables, RefusedAccessesNameTheVariable)
          ".never(100003, -2147483648) not set before reading it."},
         {"a read-only built-in variable", [](CGame& g) { g.main.Num(1).Write(-1, "instance_count"); }, {},
          "Variable set failed instance_count - read only variable?"},
+        {"a read on noone", [](CGame& g) { g.main.Read(-4, "hp").Print(); }, {},
+         ".hp(100000, -2147483648) not set before reading it."},
         {"a store on all", [](CGame& g) { g.main.Num(1).Write(-3, "hp"); }, {},
          "Variable references invalid object (-3).hp"},
         {"a store on noone", [](CGame& g) { g.main.Num(1).Write(-4, "hp"); }, {},
