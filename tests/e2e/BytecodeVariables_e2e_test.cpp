@@ -305,6 +305,14 @@ TEST(BytecodeVariables, EveryScopeReadsAndWrites)
              g.main.Int(0).ReadAt(100001, "tags").Print().Int(0).ReadAt(100002, "tags").Print();
          },
          {"5", "6", "8", "7"}, ""},
+        {"global-or-self (-6, -8), the global scope chain (-11) and the local scope chain (-12)",
+         [](CGame& g) {
+             g.main.Num(13).Write(-6, "hp").Read(-1, "hp").Print().Read(-6, "hp").Print();
+             g.main.Num(14).Write(-8, "mark").Read(-8, "mark").Print();
+             g.main.Num(15).Write(-11, "g_total").ReadGlobal("g_total").Print().Read(-11, "g_total").Print();
+             g.main.Num(1).Write(-7, "t").Num(16).Write(-12, "t").Read(-12, "t").Print().ReadLocal("t").Print();
+         },
+         {"13", "13", "14", "15", "15", "16", "16"}, ""},
         {"a container and a key on the stack: an array's element read and written",
          [](CGame& g) {
              g.main.Num(5).Int(0).WriteAt(-5, "g_list");
