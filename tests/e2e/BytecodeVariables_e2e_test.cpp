@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "e2e/GameRun.h"
 
@@ -154,6 +155,13 @@ public:
     CEntry main{"brl_RoomCC_first_Create", kLocals, 0, {"i", "t"}};
     std::vector<std::pair<std::string, CEntry>> scripts;
 
+    std::optional<CEntry> createOfA;  // obj_a's Create event
+    CEntry& CreateEventOfA()
+    {
+        createOfA.emplace("brl_Object_obj_a_Create_0", 0, 0);
+        return *createOfA;
+    }
+
     CEntry& Script(const std::string& name, uint16_t arguments)
     {
         scripts.emplace_back(name, CEntry{"brl_Script_" + name, 0, arguments});
@@ -172,6 +180,8 @@ public:
             records.push_back(ScriptDesc{name, uint32_t(entries.size())});
             entries.push_back(&e);
         }
+        const int32_t createCode = createOfA ? int32_t(entries.size()) : -1;
+        if (createOfA) entries.push_back(&*createOfA);
         w.Chunk("SCPT").Data().clear();
         WriteScripts(w, records);
         std::vector<CodeDesc> code;
@@ -191,7 +201,9 @@ public:
         WriteFunctions(w, funcs, true, {{main.name, main.localNames}});
 
         w.Chunk("OBJT").Data().clear();
-        WriteObjects(w, {ObjectDesc{.name = "obj_a"}, ObjectDesc{.name = "obj_b"}});
+        ObjectDesc a{.name = "obj_a"};
+        if (createCode >= 0) a.events = {ObjectEventDesc{0, 0, createCode}};
+        WriteObjects(w, {a, ObjectDesc{.name = "obj_b"}});
         RoomDesc room{.name = "first", .creationCode = 0, .format = 2};
         room.instances = std::vector<RoomInstanceDesc>{{.object = 0, .id = 100001},
                                                        {.object = 0, .id = 100002},
@@ -405,5 +417,19 @@ TEST(BytecodeVariables, RunawayRecursionStopsAtTheCallDepthBound)
              g.main.Call("scr_deep", 0).Print();
          },
          {}, "Script calls nested too deeply (more than 100000 calls)"},
+    });
+}
+
+// Code that nests on the machine's stack (an event run from inside a
+// builtin) is bounded too: the run stops with an error, not a crash.
+TEST(BytecodeVariables, RunawayCreateEventsStopWithAnError)
+{
+    RunRows({
+        {"a Create event that creates its own object",
+         [](CGame& g) {
+             g.CreateEventOfA().Num(0).Num(0).Num(0).Num(0).Call("instance_create_depth", 4).Pop();
+             g.main.Num(1).Print();
+         },
+         {}, "PerformEvent recursion depth failure"},
     });
 }
