@@ -1,5 +1,6 @@
 // Calls of the VM (builtins, scripts, extension functions, function
 // values), returns, and the with-blocks of pushenv/popenv.
+#include <cstdio>
 #include <cstring>
 
 #include "Code/Builtin_Table.h"
@@ -226,7 +227,11 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
         return PushResult(frame, DropArguments(frame, sp, argc), zero);
     }
     if (frame->callDepth >= kMaxCallDepth) {
-        VM_Fault(frame, "Script calls nested too deeply");
+        // Script calls live on the VM's stack, not the machine's; the bound
+        // stops a script that calls itself without end with a clear error.
+        char text[96];
+        std::snprintf(text, sizeof text, "Script calls nested too deeply (more than %d calls)", kMaxCallDepth);
+        VM_Fault(frame, text);
         return sp;
     }
     if (g_VMTrace || g_Switches.trace) g_DebugConsole->Output("script call = %s\n", script->m_name);

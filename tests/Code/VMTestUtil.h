@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Code/CCode.h"
+#include "Code/Code_Variable.h"
 #include "Code/RValue.h"
 #include "Code/VM.h"
 #include "Code/VMAssembler.h"
@@ -66,10 +67,14 @@ protected:
         g_OutputConsole = &m_output;
         ClearReports();
         VM_SetReportObserver(&Observe);
+        // Messages name variables through the slot tables, as for the newer
+        // archives, whatever an earlier test loaded.
+        Code_Variable_SetNewStyleTables(true);
     }
     void TearDown() override
     {
         VM_SetReportObserver(nullptr);
+        Code_Variable_SetNewStyleTables(false);
         g_OutputConsole = m_savedOutput;
         Runner_SetGameChangeWithExit(m_savedExit);
         ErrorHook_StandIns() = ErrorHookStandIns{};

@@ -9,6 +9,7 @@
 #include "Code/VMTestUtil.h"
 #include "Code/VM_Instances.h"
 #include "Code/ValueTestUtil.h"
+#include "Code/Variable_GlobalFlags.h"
 #include "Code/ZuObjectBase.h"
 #include "Script/Script_Table.h"
 
@@ -180,6 +181,34 @@ TEST_F(VMCalls, WithBlockTargetsThatAreNotInstances)
         EXPECT_TRUE(g_selves.empty()) << target;
         EXPECT_EQ(0, ErrorCount()) << LastError();
     }
+}
+
+// Scope -6 reads and writes the global object for a variable whose flag
+// byte is 1 and self for the others.
+TEST_F(VMCalls, GlobalOrSelfFollowsTheFlagByte)
+{
+    ZuObjectBase* savedGlobal = GlobalScriptObject;
+    GlobalScriptObject_Create(4);
+    ZuObjectBase* self = ZuObjectBase_Alloc(4, VALUE_UNSET, true);
+    const uint8_t flags[] = {0, 1};
+    Variable_SetGlobalFlags(flags, 2);
+    Asm a;
+    a.PushD(7).Conv(D, V).PopVar(-6, 100000)   // flag 0: self
+        .PushD(5).Conv(D, V).PopVar(-6, 100001)  // flag 1: global
+        .PushVar(-6, 100001).PushVar(-6, 100000).Op(OP_ADD, V, V).Ret(V);
+    Program p(a);
+    vt::Held r;
+    EXPECT_TRUE(p.Run(&r.v, VM_InstanceOf(self)));
+    EXPECT_EQ(12.0, r.v.val);
+    EXPECT_EQ(7.0, self->GetSlot(0)->val);
+    EXPECT_EQ(VALUE_UNSET, self->GetSlot(1)->kind);
+    EXPECT_EQ(5.0, GlobalScriptObject->GetSlot(1)->val);
+    EXPECT_EQ(VALUE_UNSET, GlobalScriptObject->GetSlot(0)->kind);
+    EXPECT_EQ(0, ErrorCount()) << LastError();
+    Variable_FreeGlobalFlags();
+    ZuObjectBase_Dispose(self);
+    ZuObjectBase_Dispose(GlobalScriptObject);
+    GlobalScriptObject = savedGlobal;
 }
 
 TEST_F(VMCalls, VariablesOfSelfGlobalsLocalsAndArguments)

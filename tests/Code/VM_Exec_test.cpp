@@ -123,6 +123,16 @@ TEST_F(VMExec, MalformedProgramsStopWithAnError)
          "global variable name '<unknown built-in variable>' index (-1) not set before reading it."},
         {"ret of a value that is not one", {Asm::Make(0x84, E, 0, 1), Asm::Make(0x9C, V, 0, 0)},
          "VM stack underflow"},
+        // The swap form moves whole entries only: a count that ends inside
+        // a value, or runs past the stack, is refused.
+        {"swap count inside a value", {Asm::Make(0x84, E, 0, 1), Asm::Make(0x07, I, V, 0), Asm::Make(0x84, E, 0, 2),
+                                       Asm::Make(0x45, E, I, 2)},
+         "Pop :: unsupported stack rearrangement"},
+        {"swap count past the stack", {Asm::Make(0x84, E, 0, 1), Asm::Make(0x84, E, 0, 2), Asm::Make(0x45, E, I, 2)},
+         "Pop :: unsupported stack rearrangement"},
+        {"swap moving the pointer into a value",
+         {Asm::Make(0x84, E, 0, 1), Asm::Make(0x07, I, V, 0), Asm::Make(0x84, E, 0, 2), Asm::Make(0x45, E, I, 0x0204)},
+         "Pop :: unsupported stack rearrangement"},
     };
     for (const Bad& c : cases) {
         ClearReports();

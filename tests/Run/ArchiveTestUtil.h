@@ -9,6 +9,7 @@
 #include "Archive/GameArchive.h"
 #include "Archive/GameHeader.h"
 #include "Code/CCode.h"
+#include "Code/Code_Variable.h"
 #include "Code/CompiledGameLink.h"
 #include "Debug/Console.h"
 #include "Run/GameArchive_Load.h"
@@ -62,6 +63,7 @@ public:
         g_GameHeader = GameHeader{};
         g_NewerFormat = false;
         g_ObjectMode = false;
+        Code_Variable_SetNewStyleTables(false);
     }
     std::vector<uint8_t>& Bytes() { return m_bytes; }
 

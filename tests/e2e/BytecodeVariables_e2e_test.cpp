@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "e2e/GameRun.h"
 
@@ -154,6 +155,13 @@ public:
     CEntry main{"brl_RoomCC_first_Create", kLocals, 0, {"i", "t"}};
     std::vector<std::pair<std::string, CEntry>> scripts;
 
+    std::optional<CEntry> createOfA;  // obj_a's Create event
+    CEntry& CreateEventOfA()
+    {
+        createOfA.emplace("brl_Object_obj_a_Create_0", 0, 0);
+        return *createOfA;
+    }
+
     CEntry& Script(const std::string& name, uint16_t arguments)
     {
         scripts.emplace_back(name, CEntry{"brl_Script_" + name, 0, arguments});
@@ -172,6 +180,8 @@ public:
             records.push_back(ScriptDesc{name, uint32_t(entries.size())});
             entries.push_back(&e);
         }
+        const int32_t createCode = createOfA ? int32_t(entries.size()) : -1;
+        if (createOfA) entries.push_back(&*createOfA);
         w.Chunk("SCPT").Data().clear();
         WriteScripts(w, records);
         std::vector<CodeDesc> code;
@@ -191,7 +201,9 @@ public:
         WriteFunctions(w, funcs, true, {{main.name, main.localNames}});
 
         w.Chunk("OBJT").Data().clear();
-        WriteObjects(w, {ObjectDesc{.name = "obj_a"}, ObjectDesc{.name = "obj_b"}});
+        ObjectDesc a{.name = "obj_a"};
+        if (createCode >= 0) a.events = {ObjectEventDesc{0, 0, createCode}};
+        WriteObjects(w, {a, ObjectDesc{.name = "obj_b"}});
         RoomDesc room{.name = "first", .creationCode = 0, .format = 2};
         room.instances = std::vector<RoomInstanceDesc>{{.object = 0, .id = 100001},
                                                        {.object = 0, .id = 100002},
@@ -305,6 +317,21 @@ TEST(BytecodeVariables, EveryScopeReadsAndWrites)
              g.main.Int(0).ReadAt(100001, "tags").Print().Int(0).ReadAt(100002, "tags").Print();
          },
          {"5", "6", "8", "7"}, ""},
+        {"global-or-self (-6, -8), the global scope chain (-11) and the local scope chain (-12)",
+         [](CGame& g) {
+             g.main.Num(13).Write(-6, "hp").Read(-1, "hp").Print().Read(-6, "hp").Print();
+             g.main.Num(14).Write(-8, "mark").Read(-8, "mark").Print();
+             g.main.Num(15).Write(-11, "g_total").ReadGlobal("g_total").Print().Read(-11, "g_total").Print();
+             g.main.Num(1).Write(-7, "t").Num(16).Write(-12, "t").Read(-12, "t").Print().ReadLocal("t").Print();
+         },
+         {"13", "13", "14", "15", "15", "16", "16"}, ""},
+        {"a container and a key on the stack: an array's element read and written",
+         [](CGame& g) {
+             g.main.Num(5).Int(0).WriteAt(-5, "g_list");
+             g.main.Num(0).ReadGlobal("g_list").Read(-10, "hp").Print();
+             g.main.Num(8).Num(1).ReadGlobal("g_list").Write(-10, "hp").Int(1).ReadAt(-5, "g_list").Print();
+         },
+         {"5", "8"}, ""},
         {"noone reads an unset value: -14 pushes unset without a message",
          [](CGame& g) { g.main.Read(-14, "hp").Call("is_undefined", 1).Print(); }, {}, ""},
     });
@@ -341,6 +368,8 @@ TEST(BytecodeVariables, RefusedAccessesNameTheVariable)
          ".never(100003, -2147483648) not set before reading it."},
         {"a read-only built-in variable", [](CGame& g) { g.main.Num(1).Write(-1, "instance_count"); }, {},
          "Variable set failed instance_count - read only variable?"},
+        {"a read on noone", [](CGame& g) { g.main.Read(-4, "hp").Print(); }, {},
+         ".hp(100000, -2147483648) not set before reading it."},
         {"a store on all", [](CGame& g) { g.main.Num(1).Write(-3, "hp"); }, {},
          "Variable references invalid object (-3).hp"},
         {"a store on noone", [](CGame& g) { g.main.Num(1).Write(-4, "hp"); }, {},
@@ -374,5 +403,33 @@ TEST(BytecodeVariables, PopSwapFormMovesStringAndValueEntries)
              g.main.Print().Print();
          },
          {"text", "4", "9"}, ""},
+    });
+}
+
+// A script that calls itself without end stops with a runtime error at the
+// call-depth bound, not with a crash.
+TEST(BytecodeVariables, RunawayRecursionStopsAtTheCallDepthBound)
+{
+    RunRows({
+        {"a script calling itself",
+         [](CGame& g) {
+             g.Script("scr_deep", 0).Call("scr_deep", 0).a.Ret(vmasm::V);
+             g.main.Call("scr_deep", 0).Print();
+         },
+         {}, "Script calls nested too deeply (more than 100000 calls)"},
+    });
+}
+
+// Code that nests on the machine's stack (an event run from inside a
+// builtin) is bounded too: the run stops with an error, not a crash.
+TEST(BytecodeVariables, RunawayCreateEventsStopWithAnError)
+{
+    RunRows({
+        {"a Create event that creates its own object",
+         [](CGame& g) {
+             g.CreateEventOfA().Num(0).Num(0).Num(0).Num(0).Call("instance_create_depth", 4).Pop();
+             g.main.Num(1).Print();
+         },
+         {}, "PerformEvent recursion depth failure"},
     });
 }
