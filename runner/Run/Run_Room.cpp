@@ -221,6 +221,11 @@ void Run_EndRoom(bool gameEnd)
         room->PurgeDestroyedInstances();
     }
     Room_SetPending(savedRequest);
+    // Object and depth changes those events queued belong to this room:
+    // they are settled while it is still current, so they never reach into
+    // the next room (a kept room keeps its instances changed and sorted).
+    if (ObjectChangeQueue.count > 0) Run_ProcessObjectChanges();
+    if (ReorderQueue.count > 0) Run_ProcessDepthQueue();
 
     if (g_NewerFormat) Particle_RoomEnd();
     VirtualKeys_ClearPressed();
