@@ -116,6 +116,13 @@ void RunRoomCreationCode(CGameRoom* room)
     delete scratch;
 }
 
+void MarkForCollisionChecks(CGameRoom* room)
+{
+    if (!Collision_TreeEnabled()) return;
+    for (CInstance* inst = room->activeInstances.head; inst; inst = inst->m_roomNext)
+        if (inst->IsLive()) RTree_MarkForCollisionCheck(inst);
+}
+
 } // namespace
 
 void RoomArray_SetLength(int32_t n)
@@ -302,6 +309,10 @@ void Run_StartRoom(int32_t index, bool gameStart)
     s_carried.clear();
     s_carried.shrink_to_fit();
     if (Collision_TreeEnabled()) RTree_Rebuild();
+    // A kept room's instances lost their collision checks with the tree when
+    // the room was left; without them, pairs resting in contact would never
+    // meet again (the scan without the tree goes on meeting them).
+    if (!made) MarkForCollisionChecks(room);
 
     if (made) RunCreation(room);
     Purge();
@@ -316,6 +327,14 @@ void Run_StartRoom(int32_t index, bool gameStart)
     }
     Event_PerformAll(7, 4);
     Purge();
+}
+
+void Run_ResetCollisionTree()
+{
+    RTree_Free();
+    if (!Collision_TreeEnabled() || !Run_Room) return;
+    RTree_Rebuild();
+    MarkForCollisionChecks(Run_Room);
 }
 
 void Run_FreeCarriedInstances()
