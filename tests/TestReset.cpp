@@ -18,6 +18,7 @@
 #include "Option/GameChange.h"
 #include "Option/Run_State.h"
 #include "Option/Switches.h"
+#include "Path/Path.h"
 #include "Room/GameRoom.h"
 #include "Room/Room_Pending.h"
 #include "Room/Room_Table.h"
@@ -41,6 +42,7 @@ void TestReset_RunnerState()
     Run_RoomIndex = -1;
     Room_Free();
     TimeLine_FreeAll();
+    Path_ResetAll();
     ObjectLists_Free();
     ObjectLists_FreeSpare();
     Object_FreeAll();

@@ -35,6 +35,7 @@
 #include "Object/Object_Lists.h"
 #include "Object/Object_Table.h"
 #include "Particle/Particle.h"
+#include "Path/Path.h"
 #include "Room/Room_Table.h"
 #include "Run/GameArchive_Load.h"
 #include "Run/Run_Room.h"
@@ -88,6 +89,7 @@ void Runner_Shutdown()
     ObjectLists_FreeSpare();
     File_CloseAllLegacy();
     TimeLine_FreeAll();
+    Path_ModuleReset();
     GameData_Free();
     Audio_FreeSounds();
     ObjectLists_End();

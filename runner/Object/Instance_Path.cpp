@@ -17,10 +17,6 @@ CMotionPath* FollowablePath(int32_t index)
     return path && path->GetLength() > 0 ? path : nullptr;
 }
 
-struct PathPoint {
-    float x, y, speed;
-};
-
 PathPoint PointAt(const CMotionPath* path, float t)
 {
     PathPoint p{};
@@ -36,12 +32,9 @@ void CInstance::StartPath(int32_t path, float speed, float scale, float orientat
     m_pathIndex = path;
     if (path < 0) return;
     CMotionPath* p = Path_Get(path);
-    if (!p) {
-        // Nothing to take a start point from: the instance stays off paths.
-        m_pathIndex = -1;
-        return;
-    }
-    if (!(p->GetLength() > 0)) m_pathIndex = -1;
+    // A missing or empty path is not followed, but its speed, scale and end
+    // action are taken all the same.
+    if (!p || !(p->GetLength() > 0)) m_pathIndex = -1;
     m_pathSpeed = speed;
     m_pathPosition = m_pathPositionPrevious = speed >= 0 ? 0.0f : 1.0f;
     m_pathScale = scale;
@@ -53,6 +46,8 @@ void CInstance::StartPath(int32_t path, float speed, float scale, float orientat
         m_pathYStart = m_y;
         return;
     }
+    // Nothing to take a start point from.
+    if (!p) return;
     const PathPoint start = PointAt(p, m_pathPosition);
     SetPosition(start.x, start.y);
     const PathPoint origin = PointAt(p, 0.0f);

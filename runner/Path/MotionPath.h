@@ -1,10 +1,55 @@
-// A path: the points an instance follows, with a speed factor at each.
+// A path: the control points an instance follows, each with a speed factor,
+// and the polyline actually travelled (the points themselves for a straight
+// path, a subdivided curve for a smooth one). The polyline and its lengths
+// are rebuilt at every change, so queries never rebuild.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CArchiveReader;
+
+struct PathPoint {
+    float x = 0, y = 0;
+    float speed = 100;  // percent of the follower's path speed
+};
 
 class CMotionPath {
 public:
+    // Kind, closed flag, precision and points of the archive record at
+    // offset; false (the path left empty) when the record does not lie
+    // inside the archive.
+    bool LoadFromChunk(const CArchiveReader& archive, size_t record);
+
     // The length of the travelled polyline in pixels.
-    float GetLength() const;
+    float GetLength() const { return m_length; }
+    // The polyline's length weighted by the inverse of the speed factors.
+    float GetTimeLength() const { return m_timeLength; }
+    int32_t GetPointCount() const { return int32_t(m_points.size()); }
+    uint32_t GetKind() const { return m_kind; }
+    bool GetClosed() const { return m_closed; }
+    int32_t GetPrecision() const { return m_precision; }
+    int32_t GetInternalCount() const { return int32_t(m_internal.size()); }
     // The point at fraction t of the length, with its speed factor.
     void GetPosition(float t, float* x, float* y, float* speed) const;
+
+private:
+    struct InternalPoint {
+        float x, y, speed;
+        float length;  // along the polyline from its first point
+    };
+    void Rebuild();
+    void BuildStraight();
+    void BuildSmooth();
+    void Subdivide(int depth, const PathPoint& s, const PathPoint& c, const PathPoint& e);
+    void Push(const PathPoint& p) { m_internal.push_back({p.x, p.y, p.speed, 0}); }
+    void ComputeLengths();
+
+    std::vector<PathPoint> m_points;
+    std::vector<InternalPoint> m_internal;
+    uint32_t m_kind = 0;  // 0 straight, 1 smooth
+    bool m_closed = true;
+    int32_t m_precision = 4;
+    float m_length = 0;
+    float m_timeLength = 0;
 };

@@ -114,6 +114,9 @@ void ApplyRooms(GameSaveImage& image)
     if (!Run_Room) return;
     for (CInstance* inst = Run_Room->activeInstances.head; inst; inst = inst->m_roomNext)
         if (!Instance_Find(inst->m_id)) Instance_AddToIdMap(inst);
+    // The instances of every loaded room entered the tree as they were
+    // read; only the current room's may stay there.
+    Run_ResetCollisionTree();
 }
 
 } // namespace

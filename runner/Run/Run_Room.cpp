@@ -116,6 +116,13 @@ void RunRoomCreationCode(CGameRoom* room)
     delete scratch;
 }
 
+void MarkForCollisionChecks(CGameRoom* room)
+{
+    if (!Collision_TreeEnabled()) return;
+    for (CInstance* inst = room->activeInstances.head; inst; inst = inst->m_roomNext)
+        if (inst->IsLive()) RTree_MarkForCollisionCheck(inst);
+}
+
 } // namespace
 
 void RoomArray_SetLength(int32_t n)
@@ -221,6 +228,11 @@ void Run_EndRoom(bool gameEnd)
         room->PurgeDestroyedInstances();
     }
     Room_SetPending(savedRequest);
+    // Object and depth changes those events queued belong to this room:
+    // they are settled while it is still current, so they never reach into
+    // the next room (a kept room keeps its instances changed and sorted).
+    if (ObjectChangeQueue.count > 0) Run_ProcessObjectChanges();
+    if (ReorderQueue.count > 0) Run_ProcessDepthQueue();
 
     if (g_NewerFormat) Particle_RoomEnd();
     VirtualKeys_ClearPressed();
@@ -297,6 +309,10 @@ void Run_StartRoom(int32_t index, bool gameStart)
     s_carried.clear();
     s_carried.shrink_to_fit();
     if (Collision_TreeEnabled()) RTree_Rebuild();
+    // A kept room's instances lost their collision checks with the tree when
+    // the room was left; without them, pairs resting in contact would never
+    // meet again (the scan without the tree goes on meeting them).
+    if (!made) MarkForCollisionChecks(room);
 
     if (made) RunCreation(room);
     Purge();
@@ -311,6 +327,14 @@ void Run_StartRoom(int32_t index, bool gameStart)
     }
     Event_PerformAll(7, 4);
     Purge();
+}
+
+void Run_ResetCollisionTree()
+{
+    RTree_Free();
+    if (!Collision_TreeEnabled() || !Run_Room) return;
+    RTree_Rebuild();
+    MarkForCollisionChecks(Run_Room);
 }
 
 void Run_FreeCarriedInstances()

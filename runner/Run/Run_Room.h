@@ -17,6 +17,9 @@ void Run_EndRoom(bool gameEnd);
 void Run_StartRoom(int32_t room, bool gameStart);
 // Shutdown: every instance left in the carry list is deleted.
 void Run_FreeCarriedInstances();
+// The collision tree afresh for the current room alone (after a saved game
+// replaced every room), each of its instances due for a collision check.
+void Run_ResetCollisionTree();
 
 // The run-time rooms: n = 0 deletes every room and frees the array;
 // otherwise the array takes n slots (new slots null).

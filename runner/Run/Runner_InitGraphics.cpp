@@ -4,13 +4,20 @@
 #include "Background/Background.h"
 #include "Debug/Console.h"
 #include "Font/Font.h"
+#include "Graphics/Display.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/Window.h"
+#include "Option/Runner_State.h"
+#include "Run/Options_DisplayMode.h"
 #include "Sprite/Sprite.h"
 
 bool Runner_InitGraphics()
 {
-    // The display-mode options are applied here once the options chunk is read.
+    // The display mode the options ask for, before the device is made on it.
+    // A headless run leaves the desktop alone.
+    const OptionsDisplayMode mode = Options_DisplayMode();
+    if (mode.wanted && !Runner_IsHeadless())
+        Display_SetMode(mode.width, mode.height, mode.frequency, mode.colourDepth);
     g_QuietConsole->Output("GR_D3D_Init()\n");
     if (!GR_D3D_Init(Window_GetHandle(), g_GameHeader.windowWidth, g_GameHeader.windowHeight,
                      g_GameHeader.infoFlags))

@@ -41,6 +41,7 @@ struct GameDesc {
     std::vector<std::optional<archive::ObjectDesc>> objects;
     std::vector<std::optional<archive::RoomDesc>> rooms;
     std::vector<std::optional<archive::TimelineDesc>> timelines;
+    std::vector<std::optional<archive::PathDesc>> paths;
     std::vector<uint32_t> roomOrder;
     // Code ids are positions in this list; each entry logs its name.
     std::vector<std::string> codes;
@@ -119,6 +120,7 @@ protected:
         archive::WriteObjects(w, game.objects, game.version);
         archive::WriteRooms(w, game.rooms);
         archive::WriteTimelines(w, game.timelines);
+        if (!game.paths.empty()) archive::WritePaths(w, game.paths);
         loaded = std::make_unique<CLoadedArchive>(w.Build());
         ASSERT_TRUE(loaded->result) << loaded->debug.text;
         Log().clear();

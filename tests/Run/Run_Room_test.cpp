@@ -228,3 +228,51 @@ TEST_F(CRoomGame, FatalRoomRequestsEndTheGame)
         Error_ResetState();
     }
 }
+
+// Object and depth changes made by Room End in a persistent room settle in
+// that room before the switch: the next room never runs or lists them, and
+// the kept room has them changed when it is entered again.
+TEST_F(CRoomGame, RoomEndChangesInAPersistentRoomStayWithThatRoom)
+{
+    GameDesc g;
+    g.codes = {"roomend_a", "step_b", "step_c"};
+    g.objects = {ObjectDesc{.name = "A", .events = {{7, 5, 0}}}, ObjectDesc{.name = "B", .events = {{3, 0, 1}}},
+                 ObjectDesc{.name = "C", .events = {{3, 0, 2}}}};
+    RoomDesc r0{.name = "r0", .persistent = true};
+    r0.instances = std::vector<RoomInstanceDesc>{{.object = 0, .id = 100001}, {.object = 2, .id = 100002}};
+    RoomDesc r1{.name = "r1"};
+    r1.instances = std::vector<RoomInstanceDesc>{{.object = 2, .id = 100005}};
+    g.rooms = {r0, r1};
+    g.roomOrder = {0, 1};
+    Load(g);
+    Hooks()[0] = [](CInstance* self, CInstance*) {
+        Call("instance_change", self, {1, 0});
+        self->m_depth = -50;
+        ReorderQueue.AddUnique(self);
+    };
+    Run_StartGame();
+    CGameRoom* kept = Run_Room;
+    ASSERT_EQ(kept->activeInstances.head->m_id, 100001);
+    Call("room_goto", nullptr, {1});
+    Frames(2);
+    ASSERT_EQ(Run_RoomIndex, 1);
+    std::vector<int32_t> ids;
+    for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext) ids.push_back(i->m_id);
+    EXPECT_EQ(ids, std::vector<int32_t>{100005});
+    EXPECT_EQ(Count("step_b"), 0);
+    EXPECT_EQ(ObjectType_Find(1)->m_instances.count, 0);
+    EXPECT_EQ(kept->activeInstances.count, 2);
+
+    Call("room_goto", nullptr, {0});
+    Frames(1);
+    ASSERT_EQ(Run_Room, kept);
+    CInstance* changed = Instance_Find(100001);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->m_objectIndex, 1);
+    EXPECT_TRUE(ObjectType_Find(1)->m_instances.Contains(changed));
+    EXPECT_FALSE(ObjectType_Find(0)->m_instances.Contains(changed));
+    EXPECT_EQ(kept->activeInstances.head, changed);  // sorted by its new depth
+    EXPECT_EQ(kept->activeInstances.count, 2);
+    Frames(1);
+    EXPECT_EQ(Count("step_b"), 1);
+}

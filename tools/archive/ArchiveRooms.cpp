@@ -107,4 +107,24 @@ void WriteTimelines(CArchiveWriter& w, const std::vector<std::optional<TimelineD
     chunk.ResourceList(records);
 }
 
+void WritePaths(CArchiveWriter& w, const std::vector<std::optional<PathDesc>>& paths)
+{
+    std::vector<CChunk::RecordWriter> records;
+    for (auto& p : paths) {
+        if (!p) {
+            records.push_back(nullptr);
+            continue;
+        }
+        PathDesc d = *p;
+        records.push_back([d](CChunk& c) {
+            c.String(d.name).U32(d.kind).U32(d.closed ? 1 : 0).I32(d.precision);
+            c.U32(static_cast<uint32_t>(d.points.size()));
+            for (const PathPointDesc& pt : d.points) c.F32(pt.x).F32(pt.y).F32(pt.speed);
+        });
+    }
+    CChunk& chunk = w.Chunk("PATH");
+    chunk.Data().clear();
+    chunk.ResourceList(records);
+}
+
 } // namespace archive

@@ -67,4 +67,18 @@ struct TimelineDesc {
 };
 void WriteTimelines(CArchiveWriter& w, const std::vector<std::optional<TimelineDesc>>& timelines);
 
+// A PATH record: kind (1 smooth), closed, precision and the points
+// (x, y, speed factor in percent).
+struct PathPointDesc {
+    float x = 0, y = 0, speed = 100;
+};
+struct PathDesc {
+    std::string name{};
+    uint32_t kind = 0;
+    bool closed = false;
+    int32_t precision = 4;
+    std::vector<PathPointDesc> points{};
+};
+void WritePaths(CArchiveWriter& w, const std::vector<std::optional<PathDesc>>& paths);
+
 } // namespace archive

@@ -1,0 +1,27 @@
+// What a test leaves behind (a fatal error's quit and game-end request,
+// switches, the run state) is gone before the next test starts.
+#include <gtest/gtest.h>
+
+#include "Host/Host_Events.h"
+#include "Main/Shell.h"
+#include "Option/Run_State.h"
+#include "Option/Switches.h"
+#include "Room/Room_Pending.h"
+#include "TestReset.h"
+
+TEST(TestReset, LeftoverRequestsAndSwitchesAreCleared)
+{
+    Runner_PostQuit();
+    Room_RequestAbort();
+    CommandLineSwitches s = g_Switches;
+    s.headless = false;
+    s.noAudio = true;
+    Switches_Set(s);
+    RunState_StartRunning();
+    TestReset_RunnerState();
+    EXPECT_FALSE(Host_PumpEvents(nullptr));
+    EXPECT_EQ(Run_PendingRoom, -1);
+    EXPECT_TRUE(g_Switches.headless);
+    EXPECT_FALSE(g_Switches.noAudio);
+    EXPECT_EQ(g_RunState.running, 0);
+}
