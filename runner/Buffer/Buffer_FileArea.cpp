@@ -1,11 +1,9 @@
 #include "Buffer/Buffer_FileArea.h"
 
-#include <cstring>
 #include <vector>
 
 #include "Host/Host_FileWrite.h"
 #include "IO/LoadSave.h"
-#include "IO/Runner_Directories.h"
 
 namespace {
 
@@ -33,12 +31,11 @@ bool BufferFile_IsSafeName(const char* name)
     return true;
 }
 
+// Written names go through the file areas' write mapping, so a buffer file
+// is saved or refused exactly as a text or ini file of the same name is.
 std::string BufferFile_SavePath(const char* name)
 {
-    if (!BufferFile_IsSafeName(name)) return std::string();
-    const std::string& area = Runner_GetSaveDirectory();
-    if (area.empty()) return std::string();
-    return area + name;
+    return LoadSave_MapWritePath(name);
 }
 
 bool BufferFile_WriteSave(const char* name, const void* data, size_t size)

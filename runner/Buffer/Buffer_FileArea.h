@@ -1,12 +1,12 @@
-// Buffer files in the save and bundle areas. Names are relative to the area:
-// a name that starts at the root or has a ".." part is refused, so a script
-// cannot reach files outside the game's own folders.
+// Buffer files in the save and bundle areas. A written name goes through the
+// file areas' write mapping, as every saved script file does; a read name
+// must also be relative to the area (no root, no ".." part).
 #pragma once
 #include <cstddef>
 #include <string>
 
 bool BufferFile_IsSafeName(const char* name);
-// The save-area path of a safe name; empty for a refused one.
+// The save-area path of a name; empty for a refused one.
 std::string BufferFile_SavePath(const char* name);
 // Writes the whole file in the save area, creating its folders; false for a
 // refused name or a failed write.

@@ -5,7 +5,7 @@
 
 #include "DataStructures/DsMapJson.h"
 #include "Host/Host_Files.h"
-#include "IO/Runner_Directories.h"
+#include "IO/LoadSave.h"
 #include "Support/Base64.h"
 #include "Support/Digest_Sha1.h"
 
@@ -85,21 +85,6 @@ int32_t DsSecure_Decode(const uint8_t* data, size_t length)
 
 std::string DsSecure_SavePath(const char* name)
 {
-    if (!name || !*name || name[0] == '/' || name[0] == '\\') return {};
-    // Every part of the name must stay inside the save area.
-    std::string part;
-    for (const char* p = name;; ++p) {
-        if (*p == '/' || *p == '\\' || *p == '\0') {
-            if (part == "..") return {};
-            part.clear();
-            if (!*p) break;
-        } else {
-            part += *p;
-        }
-    }
-    const std::string& directory = Runner_GetSaveDirectory();
-    if (directory.empty()) return {};
-    std::string path = directory;
-    if (path.back() != '/') path += '/';
-    return path + name;
+    // The one write mapping of the file areas decides, with its refusals.
+    return LoadSave_MapWritePath(name);
 }

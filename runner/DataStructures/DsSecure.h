@@ -20,6 +20,6 @@ std::string DsSecure_Encode(int32_t mapId);
 // A new map id, or -1 for a wrong tag or text that is not a JSON object.
 int32_t DsSecure_Decode(const uint8_t* data, size_t length);
 
-// The save-area path of a script file name; empty for names that are
-// absolute or step out of the area through "..".
+// The save-area path of a script file name by the file areas' write
+// mapping; empty for a name it refuses.
 std::string DsSecure_SavePath(const char* name);

@@ -6,6 +6,8 @@
 #include "Function/Function_Debug.h"
 #include "Function/Function_Groups.h"
 #include "Function/Function_Variable.h"
+#include "Function/Function_Window.h"
+#include "Object/Instance.h"
 #include "Object/Event_Perform.h"
 #include "Run/Run_Frame.h"
 
@@ -41,6 +43,20 @@ FUNCTION_BUILTIN(F_EventPerformObject)
     Event_Perform(self, other, object, type, subtype);
 }
 
+// Alarms outside 0 to 11 are ignored by the instance (and read as -1).
+FUNCTION_BUILTIN(F_AlarmSet)
+{
+    const int32_t n = Arg_GetInt32(args, 0);
+    const int32_t steps = Arg_GetInt32(args, 1);
+    if (self) self->SetAlarm(n, steps);
+}
+
+FUNCTION_BUILTIN(F_AlarmGet)
+{
+    const int32_t n = Arg_GetInt32(args, 0);
+    RValue_SetReal(result, self ? double(self->GetAlarm(n)) : -1.0);
+}
+
 FUNCTION_BUILTIN(F_GameSetSpeed)
 {
     const double value = Arg_GetReal(args, 0);
@@ -67,11 +83,9 @@ FUNCTION_BUILTIN(F_GameGetSpeed)
 
 } // namespace
 
-// Not registered yet, in their places in the order: the external call
-// builtins (when calls into libraries are allowed), window_handle and
-// window_device, set_program_priority and set_application_title, alarm_set
-// and alarm_get, the four instance variable builtins and the three
-// clipboard builtins.
+// The external call builtins stand after event_perform_object only when
+// calls into libraries are allowed for the run; this runner makes no such
+// calls, so they are not registered.
 void Function_Misc_Register()
 {
     Builtin_Register("event_inherited", &F_EventInherited, 0, 0);
@@ -79,14 +93,30 @@ void Function_Misc_Register()
     Builtin_Register("event_user", &F_EventUser, 1, 0);
     Builtin_Register("event_perform_object", &F_EventPerformObject, 3, 0);
 
+    Builtin_Register("window_handle", &F_WindowHandle, 0, 0);
+    Builtin_Register("window_device", &F_WindowDevice, 0, 0);
+
     Builtin_Register("show_debug_message", &F_ShowDebugMessage, 1, 0);
     Builtin_Register("show_debug_overlay", &F_ShowDebugOverlay, 1, 0);
     Builtin_Register("debug_event", &F_DebugEvent, 1, 0);
     Builtin_Register("debug_get_callstack", &F_DebugGetCallstack, 0, 0);
 
+    Builtin_Register("set_program_priority", &F_SetProgramPriority, 1, 0);
+    Builtin_Register("set_application_title", &F_SetApplicationTitle, 1, 0);
+    Builtin_Register("alarm_set", &F_AlarmSet, 2, 0);
+    Builtin_Register("alarm_get", &F_AlarmGet, 1, 0);
+
     Builtin_Register("variable_global_exists", &F_VariableGlobalExists, 1, 0);
     Builtin_Register("variable_global_get", &F_VariableGlobalGet, 1, 0);
     Builtin_Register("variable_global_set", &F_VariableGlobalSet, 2, 0);
+    Builtin_Register("variable_instance_exists", &F_VariableInstanceExists, 2, 0);
+    Builtin_Register("variable_instance_get", &F_VariableInstanceGet, 2, 0);
+    Builtin_Register("variable_instance_set", &F_VariableInstanceSet, 3, 0);
+    Builtin_Register("variable_instance_get_names", &F_VariableInstanceGetNames, 1, 0);
+
+    Builtin_Register("clipboard_has_text", &F_ClipboardHasText, 0, 0);
+    Builtin_Register("clipboard_set_text", &F_ClipboardSetText, 1, 0);
+    Builtin_Register("clipboard_get_text", &F_ClipboardGetText, 0, 0);
 
     Function_Date_Register();
 

@@ -17,9 +17,14 @@ bool File_LegacyOpenRead(const char* name)
 {
     File_LegacyClose();
     if (!name) return false;
-    // What the game wrote lives in the save area; other names are read as given.
-    std::string path = LoadSave_SaveFileExists(name) ? LoadSave_MapWritePath(name) : std::string(name);
-    if (!File_Exists(path)) return false;
+    // The name is read as given, without the areas' mapping. Legacy writes
+    // stay inside the save area, so a name that exists only there (a file
+    // the game wrote itself) is read from there.
+    std::string path = name;
+    if (!File_Exists(path)) {
+        if (!LoadSave_SaveFileExists(name)) return false;
+        path = LoadSave_MapWritePath(name);
+    }
     s_stream = File_OpenUtf8(path, "rb");
     if (!s_stream) return false;
     s_state = LEGACY_FILE_READ;

@@ -5,8 +5,8 @@
 
 enum : int { LEGACY_FILE_CLOSED = 0, LEGACY_FILE_READ = 1, LEGACY_FILE_WRITE = 2 };
 
-// Closes any open legacy file, then opens the name for reading (the save
-// area's copy first, else the name as given). False when it does not exist.
+// Closes any open legacy file, then opens the name for reading: the name as
+// given, else the save area's copy. False when neither exists.
 bool File_LegacyOpenRead(const char* name);
 // Closes any open legacy file, then opens the name in the save area for
 // writing ("w+") or appending ("a+"). False when it does not open.

@@ -124,4 +124,40 @@ TEST_F(FileLegacy, WritesIntoTheSaveAreaAndReadsBack)
     EXPECT_NE(console.text.find("Error! not allowing save with filename"), std::string::npos);
 }
 
+// file_open_read takes the name as given; a name only the save area holds
+// (what file_open_write made) is read from there.
+TEST_F(FileLegacy, ReadsTheNameAsGivenBeforeTheSaveAreaCopy)
+{
+    const struct {
+        const char* name;
+        const char* inGame; // null: absent
+        const char* inSave;
+        const char* read;   // null: nothing opens
+    } cases[] = {
+        {"both.txt", "game", "save", "game"},
+        {"saved.txt", nullptr, "save", "save"},
+        {"shipped.txt", "game", nullptr, "game"},
+        {"none.txt", nullptr, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.inGame) fa::WriteAll(game / c.name, c.inGame);
+        if (c.inSave) fa::WriteAll(save / c.name, c.inSave);
+        Error_ClearLastRuntimeMessage();
+        Call("file_open_read", {Str(c.name)});
+        if (c.read) {
+            EXPECT_EQ(Text("file_read_string", {}), c.read);
+        } else {
+            EXPECT_TRUE(IsUndefined("file_read_string", {}));
+            EXPECT_STREQ(Error_LastRuntimeMessage(), "File not opened for reading.");
+        }
+        Call("file_close", {});
+    }
+    // Not mapped: a full path outside both areas is read as it is.
+    fa::WriteAll(root / "elsewhere.txt", "outside");
+    Call("file_open_read", {Str((root / "elsewhere.txt").string().c_str())});
+    EXPECT_EQ(Text("file_read_string", {}), "outside");
+    Call("file_close", {});
+}
+
 } // namespace

@@ -60,12 +60,18 @@ TEST_F(MiscBuiltins, RegistersItsFamilyInOrder)
     Code_Function_Free();
     Function_Misc_Register();
     const char* expected[] = {"event_inherited", "event_perform", "event_user", "event_perform_object",
+                              "window_handle", "window_device",
                               "show_debug_message", "show_debug_overlay", "debug_event", "debug_get_callstack",
+                              "set_program_priority", "set_application_title", "alarm_set", "alarm_get",
                               "variable_global_exists", "variable_global_get", "variable_global_set",
-                              "date_current_datetime"};
-    for (int i = 0; i < 12; ++i) EXPECT_STREQ(Builtin_GetEntry(i)->name, expected[i]);
+                              "variable_instance_exists", "variable_instance_get", "variable_instance_set",
+                              "variable_instance_get_names", "clipboard_has_text", "clipboard_set_text",
+                              "clipboard_get_text", "date_current_datetime"};
+    for (int i = 0; i < 25; ++i) EXPECT_STREQ(Builtin_GetEntry(i)->name, expected[i]);
     const int32_t count = Builtin_GetCount();
-    ASSERT_EQ(count, 8 + 3 + 49 + 2);
+    // Without library calls: 24 of this family, the 49 date builtins and the
+    // two speed builtins.
+    ASSERT_EQ(count, 24 + 49 + 2);
     EXPECT_STREQ(Builtin_GetEntry(count - 3)->name, "date_get_timezone");
     EXPECT_STREQ(Builtin_GetEntry(count - 2)->name, "game_set_speed");
     EXPECT_EQ(Builtin_GetEntry(count - 2)->flag, 1);
