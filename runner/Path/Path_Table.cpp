@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Archive/ArchiveReader.h"
-#include "Debug/Console.h"
+#include "Archive/Archive_NamedRecords.h"
 #include "Path/MotionPath.h"
 #include "Path/Path.h"
 
@@ -36,32 +35,10 @@ void Path_ResetAll()
 
 bool Path_Load(const uint8_t* chunk, size_t size, const uint8_t*)
 {
-    const CArchiveReader& a = Archive_Current();
-    CArchiveList list(a, a.OffsetOf(chunk), size);
-    if (!list.Valid()) return false;
-    DeleteAll();
-    const uint32_t n = list.Count();
-    s_paths.assign(n, nullptr);
-    s_names.assign(n, std::string());
-    bool ok = true;
-    for (uint32_t i = 0; i < n; ++i) {
-        uint32_t record = 0, nameAt = 0;
-        if (!list.Record(i, &record)) {
-            ok = false;
-            continue;
-        }
-        if (record == 0) continue;
-        auto* path = new CMotionPath();
-        if (!a.U32(record, &nameAt) || !path->LoadFromChunk(a, record)) {
-            g_DebugConsole->Output("Path record %u is damaged\n", i);
-            delete path;
-            ok = false;
-            continue;
-        }
-        s_paths[i] = path;
-        s_names[i] = a.StringOrEmpty(nameAt);
-    }
-    return ok;
+    return Archive_LoadNamedRecords(chunk, size, "Path", &s_paths, &s_names, &DeleteAll,
+                                    [](const CArchiveReader& a, uint32_t record, CMotionPath* path) {
+                                        return path->LoadFromChunk(a, record);
+                                    });
 }
 
 int32_t Path_GetCount()

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Archive/ArchiveReader.h"
-#include "Debug/Console.h"
+#include "Archive/Archive_NamedRecords.h"
 #include "Object/Event_Current.h"
 #include "Timeline/TimeLine.h"
 
@@ -34,32 +33,10 @@ void TimeLine_FreeAll()
 
 bool TimeLine_Load(const uint8_t* chunk, size_t size, const uint8_t*)
 {
-    const CArchiveReader& a = Archive_Current();
-    CArchiveList list(a, a.OffsetOf(chunk), size);
-    if (!list.Valid()) return false;
-    DeleteAll();
-    const uint32_t n = list.Count();
-    s_timelines.assign(n, nullptr);
-    s_names.assign(n, std::string());
-    bool ok = true;
-    for (uint32_t i = 0; i < n; ++i) {
-        uint32_t record = 0, nameAt = 0;
-        if (!list.Record(i, &record)) {
-            ok = false;
-            continue;
-        }
-        if (record == 0) continue;
-        auto* timeline = new CTimeLine();
-        if (!a.U32(record, &nameAt) || !timeline->Load(a, record)) {
-            g_DebugConsole->Output("Timeline record %u is damaged\n", i);
-            delete timeline;
-            ok = false;
-            continue;
-        }
-        s_timelines[i] = timeline;
-        s_names[i] = a.StringOrEmpty(nameAt);
-    }
-    return ok;
+    return Archive_LoadNamedRecords(chunk, size, "Timeline", &s_timelines, &s_names, &DeleteAll,
+                                    [](const CArchiveReader& a, uint32_t record, CTimeLine* timeline) {
+                                        return timeline->Load(a, record);
+                                    });
 }
 
 bool TimeLine_Prepare()
