@@ -141,6 +141,14 @@ GLuint Compile(GLenum kind, const char* source, std::string& log)
     return shader;
 }
 
+enum DefaultUniform {
+    U_world, U_view, U_projection, U_halfPixel, U_targetSize, U_pretransformed, U_texture, U_textured,
+    U_alphaTest, U_alphaFunc, U_alphaRef, kDefaultUniformCount
+};
+const char* const kDefaultUniformNames[kDefaultUniformCount] = {
+    "u_world", "u_view", "u_projection", "u_halfPixel", "u_targetSize", "u_pretransformed", "u_texture",
+    "u_textured", "u_alphaTest", "u_alphaFunc", "u_alphaRef"};
+
 class CGlDevice final : public CHostGlDevice {
 public:
     explicit CGlDevice(IHostVideo* video) : m_video(video) {}
@@ -157,7 +165,6 @@ public:
         glDeleteBuffers(1, &m_streamBuffer);
         glDeleteVertexArrays(1, &m_vao);
         glDeleteSamplers(8, m_samplers);
-        glDeleteFramebuffers(1, &m_targetFramebuffer);
         glDeleteFramebuffers(1, &m_copyFramebuffer);
     }
 
@@ -176,6 +183,8 @@ public:
             return false;
         }
         m_default.uniforms = UniformTable(m_default.program);
+        for (int i = 0; i < kDefaultUniformCount; ++i)
+            m_locations[i] = glGetUniformLocation(m_default.program, kDefaultUniformNames[i]);
         glGenVertexArrays(1, &m_vao);
         glBindVertexArray(m_vao);
         glGenBuffers(1, &m_streamBuffer);
@@ -186,13 +195,10 @@ public:
             glSamplerParameteri(m_samplers[i], GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             glBindSampler(GLuint(i), m_samplers[i]);
         }
-        glGenFramebuffers(1, &m_targetFramebuffer);
         glGenFramebuffers(1, &m_copyFramebuffer);
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTexture);
-        glGetIntegerv(GL_MAX_DRAW_BUFFERS, &m_maxTargets);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        for (float& f : m_matrices[0]) f = 0;
         for (auto& m : m_matrices) {
             std::fill(m, m + 16, 0.0f);
             m[0] = m[5] = m[10] = m[15] = 1.0f;
@@ -203,7 +209,8 @@ public:
     }
 
     int MaxTextureSize() const override { return m_maxTexture; }
-    int MaxRenderTargets() const override { return std::min(m_maxTargets, 4); }
+    // One target at a time until several can be bound together.
+    int MaxRenderTargets() const override { return 1; }
 
     void BeginFrame() override
     {
@@ -379,7 +386,7 @@ public:
         if (stage < 0 || stage >= 8) return;
         m_bound[stage] = texture;
         RebindTexture(stage);
-        if (stage == 0 && m_program == 0) glUniform1i(m_default.Location("u_textured"), Find(texture) ? 1 : 0);
+        if (stage == 0 && m_program == 0) glUniform1i(Loc(U_textured), Find(texture) ? 1 : 0);
     }
 
     bool SetRenderTarget(int slot, uint32_t texture) override
@@ -475,7 +482,7 @@ public:
         m_layout.assign(attribs, attribs + std::max(count, 0));
         if (m_pretransformed != pretransformed) {
             m_pretransformed = pretransformed;
-            if (m_program == 0) glUniform1i(m_default.Location("u_pretransformed"), pretransformed ? 1 : 0);
+            if (m_program == 0) glUniform1i(Loc(U_pretransformed), pretransformed ? 1 : 0);
         }
     }
 
@@ -605,7 +612,6 @@ private:
     struct Program {
         GLuint program = 0;
         std::map<int, Uniform> uniforms;
-        GLint Location(const char* name) const { return glGetUniformLocation(program, name); }
     };
 
     static bool Inside(int w, int h, int x, int y, int rw, int rh)
@@ -733,21 +739,20 @@ private:
 
     void SendDefaultUniforms()
     {
-        const Program& p = m_default;
-        glUniformMatrix4fv(p.Location("u_world"), 1, GL_FALSE, m_matrices[0]);
-        glUniformMatrix4fv(p.Location("u_view"), 1, GL_FALSE, m_matrices[1]);
-        glUniformMatrix4fv(p.Location("u_projection"), 1, GL_FALSE, m_matrices[2]);
+        glUniformMatrix4fv(Loc(U_world), 1, GL_FALSE, m_matrices[0]);
+        glUniformMatrix4fv(Loc(U_view), 1, GL_FALSE, m_matrices[1]);
+        glUniformMatrix4fv(Loc(U_projection), 1, GL_FALSE, m_matrices[2]);
         const float w = float(std::max(m_viewport[2], 1)), h = float(std::max(m_viewport[3], 1));
         // Whole coordinates are pixel centres for the callers; GL's centres
         // lie half a pixel right and down of them.
-        glUniform2f(p.Location("u_halfPixel"), 1.0f / w, -1.0f / h);
-        glUniform2f(p.Location("u_targetSize"), w, h);
-        glUniform1i(p.Location("u_pretransformed"), m_pretransformed ? 1 : 0);
-        glUniform1i(p.Location("u_texture"), 0);
-        glUniform1i(p.Location("u_textured"), Find(m_bound[0]) ? 1 : 0);
-        glUniform1i(p.Location("u_alphaTest"), m_alphaTest ? 1 : 0);
-        glUniform1i(p.Location("u_alphaFunc"), m_alphaFunc);
-        glUniform1f(p.Location("u_alphaRef"), m_alphaRef);
+        glUniform2f(Loc(U_halfPixel), 1.0f / w, -1.0f / h);
+        glUniform2f(Loc(U_targetSize), w, h);
+        glUniform1i(Loc(U_pretransformed), m_pretransformed ? 1 : 0);
+        glUniform1i(Loc(U_texture), 0);
+        glUniform1i(Loc(U_textured), Find(m_bound[0]) ? 1 : 0);
+        glUniform1i(Loc(U_alphaTest), m_alphaTest ? 1 : 0);
+        glUniform1i(Loc(U_alphaFunc), m_alphaFunc);
+        glUniform1f(Loc(U_alphaRef), m_alphaRef);
     }
 
     void Point(GLuint buffer, size_t offset, uint32_t stride)
@@ -768,15 +773,18 @@ private:
                 glVertexAttribPointer(GLuint(a.location), a.components, GL_FLOAT, GL_FALSE, GLsizei(stride), at);
         }
         if (m_program == 0) {
-            glUniform1i(m_default.Location("u_alphaTest"), m_alphaTest ? 1 : 0);
-            glUniform1i(m_default.Location("u_alphaFunc"), m_alphaFunc);
-            glUniform1f(m_default.Location("u_alphaRef"), m_alphaRef);
+            glUniform1i(Loc(U_alphaTest), m_alphaTest ? 1 : 0);
+            glUniform1i(Loc(U_alphaFunc), m_alphaFunc);
+            glUniform1f(Loc(U_alphaRef), m_alphaRef);
         }
     }
 
+    GLint Loc(DefaultUniform u) const { return m_locations[u]; }
+
     IHostVideo* m_video;
-    GLint m_maxTexture = 0, m_maxTargets = 1;
-    GLuint m_vao = 0, m_streamBuffer = 0, m_samplers[8] = {}, m_targetFramebuffer = 0, m_copyFramebuffer = 0;
+    GLint m_locations[kDefaultUniformCount] = {};
+    GLint m_maxTexture = 0;
+    GLuint m_vao = 0, m_streamBuffer = 0, m_samplers[8] = {}, m_copyFramebuffer = 0;
     Program m_default;
     std::map<uint32_t, Program> m_programs;
     std::map<uint32_t, Texture> m_textures;

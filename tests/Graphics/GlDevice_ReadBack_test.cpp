@@ -66,6 +66,61 @@ protected:
 const uint32_t R = 0xFFFF0000u, G = 0xFF00FF00u, B = 0xFF0000FFu, Y = 0xFFFFFF00u;
 const uint32_t kTexels[16] = {R, R, G, G, R, R, G, G, B, B, Y, Y, B, B, Y, Y};
 
+// A shader pair compiles, reports its uniforms and samplers by name, takes
+// values and draws with them; a broken pair gives no shader and the
+// driver's text.
+TEST_F(GlDeviceTest, ShaderPairsCompileListAndSet)
+{
+    std::string errors;
+    EXPECT_EQ(m_device->CompileShaderPair("void main() { gl_Position = vec4(0.0); }", "void main() { nonsense; }", errors),
+              0u);
+    EXPECT_FALSE(errors.empty());
+
+    const char* vertex = "layout(location = 0) in vec3 a_position;\n"
+                         "void main() { gl_Position = vec4(a_position, 1.0); }\n";
+    const char* fragment = "uniform vec4 u_colour;\nuniform sampler2D u_base;\nout vec4 o_colour;\n"
+                           "void main() { o_colour = u_colour * texture(u_base, vec2(0.5)); }\n";
+    const GpuShader shader = m_device->CompileShaderPair(vertex, fragment, errors);
+    ASSERT_NE(shader, 0u) << errors;
+    int colour = -1;
+    bool sampler = false;
+    for (const GpuShaderConstant& c : m_device->ShaderConstants(shader)) {
+        if (c.name == "u_colour") {
+            colour = c.location;
+            EXPECT_FALSE(c.sampler);
+            EXPECT_EQ(c.columns, 4);
+        }
+        if (c.name == "u_base") sampler = c.sampler;
+    }
+    ASSERT_GE(colour, 0);
+    EXPECT_TRUE(sampler);
+
+    m_device->BeginFrame();
+    m_device->Clear(GpuClear_Target, 0xFF000000u, 1.0f, 0);
+    const GpuTexture white = m_device->CreateTexture(1, 1, false);
+    const uint32_t whitePixel = 0xFFFFFFFFu;
+    ASSERT_TRUE(m_device->UploadTexture(white, 0, 0, 1, 1, &whitePixel));
+    PlatformTexture whiteTexture;
+    whiteTexture.texture = white;
+    m_device->BindShader(shader);
+    const float green[4] = {0, 1, 0, 1};
+    m_device->SetShaderFloats(colour, green, 4);
+    // A strip over the whole target in clip coordinates.
+    auto* v = static_cast<float*>(VertexBatch_Reserve(5, &whiteTexture, 16, 4));
+    const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        v[i * 4 + 0] = corners[i][0], v[i * 4 + 1] = corners[i][1], v[i * 4 + 2] = 0.5f;
+        reinterpret_cast<uint32_t*>(v)[i * 4 + 3] = 0xFFFFFFFFu;
+    }
+    VertexBatch_Flush();
+    m_device->BindShader(0);
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(m_device->ReadTexture(0, 30, 20, 1, 1, pixels));
+    EXPECT_EQ(pixels[0], 0xFF00FF00u);
+    m_device->ReleaseShader(shader);
+    m_device->ReleaseTexture(white);
+}
+
 class GlDeviceMethodTest : public GlDeviceTest, public ::testing::WithParamInterface<int> {};
 
 // A 4 x 4 texture of four colours drawn at (10, 10) with point filtering
