@@ -154,4 +154,6 @@ uint32_t GpuFvf_Stride(uint32_t fvf);
 // installed it is a recording device that records nothing.
 IGpuDevice* GpuDevice_Get();
 // Installs a device (null: back to the default); the caller keeps ownership.
+// Handles belong to the device that made them: free the batch's buffers and
+// the textures (VertexBatch_FreeAll, TextureList_FreeAll) before a switch.
 void GpuDevice_Set(IGpuDevice* device);

@@ -83,8 +83,7 @@ void CRecordingGpuDevice::Clear(uint32_t flags, uint32_t argb, float depth, uint
 {
     Record("Clear", {double(flags), double(argb), depth, double(stencil)});
     if (!(flags & GpuClear_Target)) return;
-    for (int slot = 0; slot < 1; ++slot)
-        if (Texture* t = FindTexture(m_target)) std::fill(t->pixels.begin(), t->pixels.end(), argb);
+    if (Texture* t = FindTexture(m_target)) std::fill(t->pixels.begin(), t->pixels.end(), argb);
 }
 
 void CRecordingGpuDevice::SetViewport(const GpuViewport& v)

@@ -1,0 +1,824 @@
+#include "Host/Host_GlDevice.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "Host/Host_GlFrame.h"
+#include "Host/Host_Video.h"
+
+namespace {
+
+const char kVertexSource[] = R"(#version 330 core
+layout(location = 0) in vec4 a_position;
+layout(location = 1) in vec4 a_colour;
+layout(location = 3) in vec2 a_texcoord;
+uniform mat4 u_world;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+uniform vec2 u_halfPixel;
+uniform vec2 u_targetSize;
+uniform bool u_pretransformed;
+out vec4 v_colour;
+out vec2 v_texcoord;
+void main()
+{
+    vec4 p;
+    if (u_pretransformed) {
+        float w = a_position.w != 0.0 ? 1.0 / a_position.w : 1.0;
+        p = vec4(a_position.x / u_targetSize.x * 2.0 - 1.0, 1.0 - a_position.y / u_targetSize.y * 2.0,
+                 a_position.z, 1.0) * w;
+    } else {
+        // Row-vector matrices arrive as they are: GL reads them transposed,
+        // so column-vector products give the row-vector result.
+        p = u_projection * (u_view * (u_world * vec4(a_position.xyz, 1.0)));
+    }
+    p.xy += u_halfPixel * p.w;
+    gl_Position = p;
+    v_colour = a_colour;
+    v_texcoord = a_texcoord;
+}
+)";
+
+const char kFragmentSource[] = R"(#version 330 core
+in vec4 v_colour;
+in vec2 v_texcoord;
+uniform sampler2D u_texture;
+uniform bool u_textured;
+uniform bool u_alphaTest;
+uniform int u_alphaFunc;
+uniform float u_alphaRef;
+out vec4 o_colour;
+bool Passes(float a)
+{
+    if (u_alphaFunc == 1) return false;
+    if (u_alphaFunc == 2) return a < u_alphaRef;
+    if (u_alphaFunc == 3) return a == u_alphaRef;
+    if (u_alphaFunc == 4) return a <= u_alphaRef;
+    if (u_alphaFunc == 5) return a > u_alphaRef;
+    if (u_alphaFunc == 6) return a != u_alphaRef;
+    if (u_alphaFunc == 7) return a >= u_alphaRef;
+    return true;
+}
+void main()
+{
+    vec4 c = v_colour;
+    if (u_textured) c *= texture(u_texture, v_texcoord);
+    if (u_alphaTest && !Passes(c.a)) discard;
+    o_colour = c;
+}
+)";
+
+GLenum BlendFactor(uint32_t v)
+{
+    switch (v) {
+    case 1: return GL_ZERO;
+    case 2: return GL_ONE;
+    case 3: return GL_SRC_COLOR;
+    case 4: return GL_ONE_MINUS_SRC_COLOR;
+    case 5: return GL_SRC_ALPHA;
+    case 6: return GL_ONE_MINUS_SRC_ALPHA;
+    case 7: return GL_DST_ALPHA;
+    case 8: return GL_ONE_MINUS_DST_ALPHA;
+    case 9: return GL_DST_COLOR;
+    case 10: return GL_ONE_MINUS_DST_COLOR;
+    case 11: return GL_SRC_ALPHA_SATURATE;
+    default: return GL_ONE;
+    }
+}
+
+GLenum Comparison(uint32_t v)
+{
+    static const GLenum table[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL,
+                                   GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return v < 9 ? table[v] : GL_ALWAYS;
+}
+
+GLenum Primitive(int type)
+{
+    switch (type) {
+    case 2: return GL_LINES;
+    case 3: return GL_LINE_STRIP;
+    case 4: return GL_TRIANGLES;
+    case 5: return GL_TRIANGLE_STRIP;
+    case 6: return GL_TRIANGLE_FAN;
+    default: return GL_POINTS;
+    }
+}
+
+GLint Address(uint32_t v)
+{
+    switch (v) {
+    case 2: return GL_MIRRORED_REPEAT;
+    case 3: return GL_CLAMP_TO_EDGE;
+    case 4: return GL_CLAMP_TO_BORDER;
+    default: return GL_REPEAT;
+    }
+}
+
+GLuint Compile(GLenum kind, const char* source, std::string& log)
+{
+    std::string text = source;
+    // Sources without a version line get the one this backend speaks.
+    if (text.find("#version") == std::string::npos) text = "#version 330 core\n" + text;
+    GLuint shader = glCreateShader(kind);
+    const char* p = text.c_str();
+    glShaderSource(shader, 1, &p, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buffer[2048] = {};
+        glGetShaderInfoLog(shader, sizeof buffer - 1, nullptr, buffer);
+        log += buffer;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+enum DefaultUniform {
+    U_world, U_view, U_projection, U_halfPixel, U_targetSize, U_pretransformed, U_texture, U_textured,
+    U_alphaTest, U_alphaFunc, U_alphaRef, kDefaultUniformCount
+};
+const char* const kDefaultUniformNames[kDefaultUniformCount] = {
+    "u_world", "u_view", "u_projection", "u_halfPixel", "u_targetSize", "u_pretransformed", "u_texture",
+    "u_textured", "u_alphaTest", "u_alphaFunc", "u_alphaRef"};
+
+class CGlDevice final : public CHostGlDevice {
+public:
+    explicit CGlDevice(IHostVideo* video) : m_video(video) {}
+    ~CGlDevice() override
+    {
+        if (!m_video->MakeCurrent()) return;
+        for (auto& [id, t] : m_textures) {
+            glDeleteTextures(1, &t.texture);
+            if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+        }
+        for (auto& [id, b] : m_buffers) glDeleteBuffers(1, &b);
+        for (auto& [id, p] : m_programs) glDeleteProgram(p.program);
+        glDeleteProgram(m_default.program);
+        glDeleteBuffers(1, &m_streamBuffer);
+        glDeleteVertexArrays(1, &m_vao);
+        glDeleteSamplers(8, m_samplers);
+        glDeleteFramebuffers(1, &m_copyFramebuffer);
+    }
+
+    bool Init()
+    {
+        if (!m_video->MakeCurrent() || epoxy_gl_version() < 33) return false;
+        const bool clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+        if (!clipControl) {
+            std::fprintf(stderr, "GL: no clip control; the GPU device needs it\n");
+            return false;
+        }
+        std::vector<char> errors;
+        m_default.program = CompileProgram(kVertexSource, kFragmentSource, errors);
+        if (!m_default.program) {
+            std::fprintf(stderr, "GL: the built-in program does not compile: %s\n", errors.data());
+            return false;
+        }
+        m_default.uniforms = UniformTable(m_default.program);
+        for (int i = 0; i < kDefaultUniformCount; ++i)
+            m_locations[i] = glGetUniformLocation(m_default.program, kDefaultUniformNames[i]);
+        glGenVertexArrays(1, &m_vao);
+        glBindVertexArray(m_vao);
+        glGenBuffers(1, &m_streamBuffer);
+        glGenSamplers(8, m_samplers);
+        for (int i = 0; i < 8; ++i) {
+            // Point filtering and wrapping until the state says otherwise.
+            glSamplerParameteri(m_samplers[i], GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glSamplerParameteri(m_samplers[i], GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glBindSampler(GLuint(i), m_samplers[i]);
+        }
+        glGenFramebuffers(1, &m_copyFramebuffer);
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        for (auto& m : m_matrices) {
+            std::fill(m, m + 16, 0.0f);
+            m[0] = m[5] = m[10] = m[15] = 1.0f;
+        }
+        UseProgram(0);
+        BindFrame();
+        return true;
+    }
+
+    int MaxTextureSize() const override { return m_maxTexture; }
+    // One target at a time until several can be bound together.
+    int MaxRenderTargets() const override { return 1; }
+
+    void BeginFrame() override
+    {
+        m_video->MakeCurrent();
+    }
+
+    bool Present() override
+    {
+        m_video->Present();
+        return true;
+    }
+
+    void Clear(bool colour, bool depth, bool stencil, uint32_t argb, float z, uint32_t s) override
+    {
+        GLbitfield mask = 0;
+        if (colour) mask |= GL_COLOR_BUFFER_BIT;
+        if (depth) mask |= GL_DEPTH_BUFFER_BIT;
+        if (stencil) mask |= GL_STENCIL_BUFFER_BIT;
+        if (!mask) return;
+        // A clear covers the viewport, whatever the write masks and scissor.
+        GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(m_glViewport[0], m_glViewport[1], m_glViewport[2], m_glViewport[3]);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFFFFFFFFu);
+        glClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
+                     float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
+        glClearDepth(z);
+        glClearStencil(GLint(s));
+        glClear(mask);
+        if (!scissor) glDisable(GL_SCISSOR_TEST);
+        ApplyWriteMasks();
+    }
+
+    void SetViewport(int x, int y, int width, int height, float minZ, float maxZ) override
+    {
+        m_viewport[0] = x, m_viewport[1] = y, m_viewport[2] = width, m_viewport[3] = height;
+        ApplyViewport();
+        glDepthRange(minZ, maxZ);
+    }
+
+    void SetRenderState(uint32_t state, uint32_t v) override
+    {
+        switch (state) {
+        case 7: v ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST); break;
+        case 14: m_depthWrite = v != 0; ApplyWriteMasks(); break;
+        case 15: m_alphaTest = v != 0; break;
+        case 19: m_blend[0] = v; ApplyBlend(); break;
+        case 20: m_blend[1] = v; ApplyBlend(); break;
+        case 22:
+            if (v == 1) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glFrontFace(v == 2 ? GL_CCW : GL_CW);
+                glCullFace(GL_FRONT);
+            }
+            break;
+        case 23: glDepthFunc(Comparison(v)); break;
+        case 24: m_alphaRef = float(v & 0xFF) / 255.0f; break;
+        case 25: m_alphaFunc = int(v); break;
+        case 27: v ? glEnable(GL_BLEND) : glDisable(GL_BLEND); break;
+        case 168: m_colourWrite = v; ApplyWriteMasks(); break;
+        case 174: v ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST); break;
+        case 206: m_separateAlpha = v != 0; ApplyBlend(); break;
+        case 207: m_blend[2] = v; ApplyBlend(); break;
+        case 208: m_blend[3] = v; ApplyBlend(); break;
+        default: break;  // states without a GL counterpart here are kept by the caller
+        }
+    }
+
+    void SetSamplerState(uint32_t stage, uint32_t state, uint32_t v) override
+    {
+        if (stage >= 8) return;
+        const GLuint s = m_samplers[stage];
+        switch (state) {
+        case 1: glSamplerParameteri(s, GL_TEXTURE_WRAP_S, Address(v)); break;
+        case 2: glSamplerParameteri(s, GL_TEXTURE_WRAP_T, Address(v)); break;
+        case 5: glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, v >= 2 ? GL_LINEAR : GL_NEAREST); break;
+        case 6: glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, v >= 2 ? GL_LINEAR : GL_NEAREST); break;
+        default: break;
+        }
+    }
+
+    void SetTransform(int kind, const float matrix[16]) override
+    {
+        if (kind < 0 || kind > 2) return;
+        std::memcpy(m_matrices[kind], matrix, sizeof m_matrices[kind]);
+        if (m_program == 0) SendDefaultUniforms();
+    }
+
+    uint32_t CreateTexture(int width, int height, bool renderTarget) override
+    {
+        if (width <= 0 || height <= 0 || width > m_maxTexture || height > m_maxTexture) return 0;
+        Texture t;
+        t.width = width, t.height = height;
+        glGenTextures(1, &t.texture);
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        if (renderTarget) {
+            glGenFramebuffers(1, &t.framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+            RebindTarget();
+        }
+        RebindTexture(0);
+        const uint32_t id = m_nextId++;
+        m_textures[id] = t;
+        return id;
+    }
+
+    bool UploadTexture(uint32_t texture, int x, int y, int width, int height, const uint32_t* pixels) override
+    {
+        Texture* t = Find(texture);
+        if (!t || !pixels || !Inside(t->width, t->height, x, y, width, height)) return false;
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+        glBindTexture(GL_TEXTURE_2D, t->texture);
+        // Texture rows run top first, as texture coordinate v does.
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+        RebindTexture(0);
+        return true;
+    }
+
+    bool ReadTexture(uint32_t texture, int x, int y, int width, int height, std::vector<uint32_t>& out) override
+    {
+        if (texture == 0) {
+            int w = 0, h = 0;
+            m_video->GetSize(w, h);
+            return Host_GlReadFrame(m_video->DefaultFramebuffer(), w, h, x, y, width, height, out);
+        }
+        Texture* t = Find(texture);
+        if (!t || !Inside(t->width, t->height, x, y, width, height)) return false;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_copyFramebuffer);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->texture, 0);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        out.resize(size_t(width) * size_t(height));
+        glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    bool StretchCopy(uint32_t source, const int from[4], uint32_t target, const int to[4]) override
+    {
+        // Rectangles are left, top, right, bottom counted from the top; the
+        // frame's rows run bottom first, textures' top first.
+        GLuint readFb = 0, drawFb = 0;
+        int fromRect[4], toRect[4];
+        if (!Resolve(source, from, readFb, fromRect) || !Resolve(target, to, drawFb, toRect)) return false;
+        GLuint temporary = 0;
+        if (source != 0 && !Find(source)->framebuffer) {
+            glGenFramebuffers(1, &temporary);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, temporary);
+            glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, Find(source)->texture, 0);
+            readFb = temporary;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, readFb);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFb);
+        GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(fromRect[0], fromRect[1], fromRect[2], fromRect[3], toRect[0], toRect[1], toRect[2],
+                          toRect[3], GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+        if (temporary) glDeleteFramebuffers(1, &temporary);
+        RebindTarget();
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    void BindTexture(int stage, uint32_t texture) override
+    {
+        if (stage < 0 || stage >= 8) return;
+        m_bound[stage] = texture;
+        RebindTexture(stage);
+        if (stage == 0 && m_program == 0) glUniform1i(Loc(U_textured), Find(texture) ? 1 : 0);
+    }
+
+    bool SetRenderTarget(int slot, uint32_t texture) override
+    {
+        if (slot != 0) return false;  // one target at a time here
+        if (texture == 0) {
+            BindFrame();
+            return true;
+        }
+        Texture* t = Find(texture);
+        if (!t || !t->framebuffer) return false;
+        m_target = texture;
+        glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
+        // Render targets keep the top row first, as textures read them.
+        glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+        m_targetWidth = t->width, m_targetHeight = t->height, m_upperLeft = true;
+        m_viewport[0] = m_viewport[1] = 0, m_viewport[2] = t->width, m_viewport[3] = t->height;
+        ApplyViewport();
+        return true;
+    }
+
+    void ReleaseTexture(uint32_t texture) override
+    {
+        Texture* t = Find(texture);
+        if (!t) return;
+        if (m_target == texture) BindFrame();
+        glDeleteTextures(1, &t->texture);
+        if (t->framebuffer) glDeleteFramebuffers(1, &t->framebuffer);
+        m_textures.erase(texture);
+        for (uint32_t& b : m_bound)
+            if (b == texture) b = 0;
+    }
+
+    uint32_t CreateBuffer(size_t bytes, bool dynamic) override
+    {
+        GLuint b = 0;
+        glGenBuffers(1, &b);
+        glBindBuffer(GL_ARRAY_BUFFER, b);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+        if (glGetError() != GL_NO_ERROR) {
+            glDeleteBuffers(1, &b);
+            return 0;
+        }
+        const uint32_t id = m_nextId++;
+        m_buffers[id] = b;
+        m_sizes[id] = bytes;
+        return id;
+    }
+
+    void* MapBuffer(uint32_t buffer, size_t offset, size_t bytes, bool invalidate, bool unsynchronised) override
+    {
+        auto it = m_buffers.find(buffer);
+        if (it == m_buffers.end() || offset > m_sizes[buffer] || bytes > m_sizes[buffer] - offset) return nullptr;
+        // An empty range maps nothing; a pointer that takes no writes will do.
+        if (bytes == 0) return &m_emptyMap;
+        glBindBuffer(GL_ARRAY_BUFFER, it->second);
+        GLbitfield access = GL_MAP_WRITE_BIT;
+        if (invalidate) access |= offset == 0 ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_INVALIDATE_RANGE_BIT;
+        if (unsynchronised) access |= GL_MAP_UNSYNCHRONIZED_BIT;
+        void* p = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), access);
+        if (p) m_mapped[buffer] = true;
+        return p;
+    }
+
+    void UnmapBuffer(uint32_t buffer) override
+    {
+        auto it = m_buffers.find(buffer);
+        if (it == m_buffers.end() || !m_mapped[buffer]) return;
+        glBindBuffer(GL_ARRAY_BUFFER, it->second);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+        m_mapped[buffer] = false;
+    }
+
+    void ReleaseBuffer(uint32_t buffer) override
+    {
+        auto it = m_buffers.find(buffer);
+        if (it == m_buffers.end()) return;
+        UnmapBuffer(buffer);
+        glDeleteBuffers(1, &it->second);
+        m_buffers.erase(it);
+        m_sizes.erase(buffer);
+        m_mapped.erase(buffer);
+        if (m_stream == buffer) m_stream = 0;
+    }
+
+    void SetStream(uint32_t buffer, size_t offset, uint32_t stride) override
+    {
+        m_stream = buffer, m_streamOffset = offset, m_streamStride = stride;
+    }
+
+    void SetLayout(const HostGlAttrib* attribs, int count, bool pretransformed) override
+    {
+        m_layout.assign(attribs, attribs + std::max(count, 0));
+        if (m_pretransformed != pretransformed) {
+            m_pretransformed = pretransformed;
+            if (m_program == 0) glUniform1i(Loc(U_pretransformed), pretransformed ? 1 : 0);
+        }
+    }
+
+    void Draw(int type, uint32_t startVertex, uint32_t vertices) override
+    {
+        auto it = m_buffers.find(m_stream);
+        if (it == m_buffers.end() || vertices == 0) return;
+        Point(it->second, m_streamOffset, m_streamStride);
+        glDrawArrays(Primitive(type), GLint(startVertex), GLsizei(vertices));
+    }
+
+    void DrawFromMemory(int type, uint32_t vertices, const void* data, uint32_t stride) override
+    {
+        if (!data || vertices == 0) return;
+        // GL core has no client arrays: the vertices go into a fresh
+        // (orphaned) buffer each time.
+        glBindBuffer(GL_ARRAY_BUFFER, m_streamBuffer);
+        const GLsizeiptr size = GLsizeiptr(size_t(vertices) * stride);
+        glBufferData(GL_ARRAY_BUFFER, size, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, size, data);
+        Point(m_streamBuffer, 0, stride);
+        glDrawArrays(Primitive(type), 0, GLsizei(vertices));
+    }
+
+    uint32_t CompileProgram(const char* vertex, const char* fragment, std::vector<char>& errors) override
+    {
+        std::string log;
+        GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
+        GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, log) : 0;
+        GLuint program = 0;
+        if (vs && fs) {
+            program = glCreateProgram();
+            glAttachShader(program, vs);
+            glAttachShader(program, fs);
+            glLinkProgram(program);
+            GLint ok = 0;
+            glGetProgramiv(program, GL_LINK_STATUS, &ok);
+            if (!ok) {
+                char buffer[2048] = {};
+                glGetProgramInfoLog(program, sizeof buffer - 1, nullptr, buffer);
+                log += buffer;
+                glDeleteProgram(program);
+                program = 0;
+            }
+        }
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        errors.assign(log.begin(), log.end());
+        errors.push_back('\0');
+        if (!program) return 0;
+        if (m_default.program == 0) return program;  // the built-in one, kept apart
+        const uint32_t id = m_nextId++;
+        m_programs[id] = Program{program, UniformTable(program)};
+        return id;
+    }
+
+    std::vector<HostGlUniform> ProgramUniforms(uint32_t program) override
+    {
+        std::vector<HostGlUniform> out;
+        auto it = m_programs.find(program);
+        if (it == m_programs.end()) return out;
+        for (const auto& [location, u] : it->second.uniforms) out.push_back(u.info);
+        return out;
+    }
+
+    void UseProgram(uint32_t program) override
+    {
+        auto it = m_programs.find(program);
+        m_program = it == m_programs.end() ? 0 : program;
+        glUseProgram(m_program ? it->second.program : m_default.program);
+        if (m_program == 0) SendDefaultUniforms();
+    }
+
+    void SetUniformFloats(int location, const float* values, int count) override
+    {
+        const Uniform* u = CurrentUniform(location);
+        if (!u || !values || count <= 0) return;
+        const int per = u->info.rows * u->info.columns;
+        const GLsizei n = GLsizei(std::min(count / std::max(per, 1), u->info.elements));
+        if (n <= 0) return;
+        switch (u->type) {
+        case GL_FLOAT: glUniform1fv(location, n, values); break;
+        case GL_FLOAT_VEC2: glUniform2fv(location, n, values); break;
+        case GL_FLOAT_VEC3: glUniform3fv(location, n, values); break;
+        case GL_FLOAT_VEC4: glUniform4fv(location, n, values); break;
+        case GL_FLOAT_MAT2: glUniformMatrix2fv(location, n, GL_FALSE, values); break;
+        case GL_FLOAT_MAT3: glUniformMatrix3fv(location, n, GL_FALSE, values); break;
+        case GL_FLOAT_MAT4: glUniformMatrix4fv(location, n, GL_FALSE, values); break;
+        default: break;
+        }
+    }
+
+    void SetUniformInts(int location, const int* values, int count) override
+    {
+        const Uniform* u = CurrentUniform(location);
+        if (!u || !values || count <= 0) return;
+        const int per = u->info.rows * u->info.columns;
+        const GLsizei n = GLsizei(std::min(count / std::max(per, 1), u->info.elements));
+        if (n <= 0) return;
+        switch (per) {
+        case 1: glUniform1iv(location, n, values); break;
+        case 2: glUniform2iv(location, n, values); break;
+        case 3: glUniform3iv(location, n, values); break;
+        case 4: glUniform4iv(location, n, values); break;
+        default: break;
+        }
+    }
+
+    void ReleaseProgram(uint32_t program) override
+    {
+        auto it = m_programs.find(program);
+        if (it == m_programs.end()) return;
+        if (m_program == program) UseProgram(0);
+        glDeleteProgram(it->second.program);
+        m_programs.erase(it);
+    }
+
+private:
+    struct Texture {
+        GLuint texture = 0, framebuffer = 0;
+        int width = 0, height = 0;
+    };
+    struct Uniform {
+        HostGlUniform info;
+        GLenum type;
+    };
+    struct Program {
+        GLuint program = 0;
+        std::map<int, Uniform> uniforms;
+    };
+
+    static bool Inside(int w, int h, int x, int y, int rw, int rh)
+    {
+        return x >= 0 && y >= 0 && rw > 0 && rh > 0 && int64_t(x) + rw <= w && int64_t(y) + rh <= h;
+    }
+
+    static std::map<int, Uniform> UniformTable(GLuint program)
+    {
+        std::map<int, Uniform> table;
+        GLint count = 0;
+        glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+        for (GLint i = 0; i < count; ++i) {
+            Uniform u{};
+            GLint size = 0;
+            GLsizei length = 0;
+            glGetActiveUniform(program, GLuint(i), sizeof u.info.name - 1, &length, &size, &u.type, u.info.name);
+            // Arrays are named "name[0]"; the name callers look up is "name".
+            if (char* bracket = std::strchr(u.info.name, '[')) *bracket = '\0';
+            u.info.location = glGetUniformLocation(program, u.info.name);
+            if (u.info.location < 0) continue;
+            u.info.elements = size;
+            u.info.sampler = u.type == GL_SAMPLER_2D || u.type == GL_SAMPLER_CUBE || u.type == GL_SAMPLER_3D;
+            switch (u.type) {
+            case GL_FLOAT_VEC2: case GL_INT_VEC2: case GL_BOOL_VEC2: u.info.rows = 1, u.info.columns = 2; break;
+            case GL_FLOAT_VEC3: case GL_INT_VEC3: case GL_BOOL_VEC3: u.info.rows = 1, u.info.columns = 3; break;
+            case GL_FLOAT_VEC4: case GL_INT_VEC4: case GL_BOOL_VEC4: u.info.rows = 1, u.info.columns = 4; break;
+            case GL_FLOAT_MAT2: u.info.rows = 2, u.info.columns = 2; break;
+            case GL_FLOAT_MAT3: u.info.rows = 3, u.info.columns = 3; break;
+            case GL_FLOAT_MAT4: u.info.rows = 4, u.info.columns = 4; break;
+            default: u.info.rows = 1, u.info.columns = 1; break;
+            }
+            table[u.info.location] = u;
+        }
+        return table;
+    }
+
+    const Uniform* CurrentUniform(int location) const
+    {
+        const Program& p = m_program ? m_programs.at(m_program) : m_default;
+        auto it = p.uniforms.find(location);
+        return it == p.uniforms.end() ? nullptr : &it->second;
+    }
+
+    Texture* Find(uint32_t texture)
+    {
+        auto it = m_textures.find(texture);
+        return it == m_textures.end() ? nullptr : &it->second;
+    }
+
+    // A rectangle of a texture or the frame as a framebuffer and GL corners.
+    bool Resolve(uint32_t texture, const int r[4], GLuint& framebuffer, int out[4])
+    {
+        int w = 0, h = 0;
+        if (texture == 0) {
+            m_video->GetSize(w, h);
+            framebuffer = m_video->DefaultFramebuffer();
+        } else {
+            Texture* t = Find(texture);
+            if (!t) return false;
+            w = t->width, h = t->height;
+            framebuffer = t->framebuffer;
+        }
+        if (!Inside(w, h, r[0], r[1], r[2] - r[0], r[3] - r[1])) return false;
+        out[0] = r[0], out[2] = r[2];
+        if (texture == 0) {
+            out[1] = h - r[1], out[3] = h - r[3];
+        } else {
+            out[1] = r[1], out[3] = r[3];
+        }
+        return true;
+    }
+
+    void BindFrame()
+    {
+        m_target = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, m_video->DefaultFramebuffer());
+        // The frame keeps GL's rows (bottom first) so that the window shows
+        // it upright and the video's own read-back stays right.
+        glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+        m_video->GetSize(m_targetWidth, m_targetHeight);
+        m_upperLeft = false;
+        m_viewport[0] = m_viewport[1] = 0, m_viewport[2] = m_targetWidth, m_viewport[3] = m_targetHeight;
+        ApplyViewport();
+    }
+
+    void RebindTarget()
+    {
+        const Texture* t = m_target ? Find(m_target) : nullptr;
+        glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : m_video->DefaultFramebuffer());
+    }
+
+    void RebindTexture(int stage)
+    {
+        glActiveTexture(GLenum(GL_TEXTURE0 + stage));
+        Texture* t = Find(m_bound[stage]);
+        glBindTexture(GL_TEXTURE_2D, t ? t->texture : 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void ApplyViewport()
+    {
+        const int x = m_viewport[0], w = m_viewport[2], h = m_viewport[3];
+        const int y = m_upperLeft ? m_viewport[1] : m_targetHeight - m_viewport[1] - h;
+        m_glViewport[0] = x, m_glViewport[1] = y, m_glViewport[2] = w, m_glViewport[3] = h;
+        glViewport(x, y, w, h);
+        if (m_program == 0) SendDefaultUniforms();
+    }
+
+    void ApplyWriteMasks()
+    {
+        glColorMask((m_colourWrite & 4) != 0, (m_colourWrite & 2) != 0, (m_colourWrite & 1) != 0,
+                    (m_colourWrite & 8) != 0);
+        glDepthMask(m_depthWrite ? GL_TRUE : GL_FALSE);
+    }
+
+    void ApplyBlend()
+    {
+        if (m_separateAlpha)
+            glBlendFuncSeparate(BlendFactor(m_blend[0]), BlendFactor(m_blend[1]), BlendFactor(m_blend[2]),
+                                BlendFactor(m_blend[3]));
+        else
+            glBlendFunc(BlendFactor(m_blend[0]), BlendFactor(m_blend[1]));
+    }
+
+    void SendDefaultUniforms()
+    {
+        glUniformMatrix4fv(Loc(U_world), 1, GL_FALSE, m_matrices[0]);
+        glUniformMatrix4fv(Loc(U_view), 1, GL_FALSE, m_matrices[1]);
+        glUniformMatrix4fv(Loc(U_projection), 1, GL_FALSE, m_matrices[2]);
+        const float w = float(std::max(m_viewport[2], 1)), h = float(std::max(m_viewport[3], 1));
+        // Whole coordinates are pixel centres for the callers; GL's centres
+        // lie half a pixel right and down of them.
+        glUniform2f(Loc(U_halfPixel), 1.0f / w, -1.0f / h);
+        glUniform2f(Loc(U_targetSize), w, h);
+        glUniform1i(Loc(U_pretransformed), m_pretransformed ? 1 : 0);
+        glUniform1i(Loc(U_texture), 0);
+        glUniform1i(Loc(U_textured), Find(m_bound[0]) ? 1 : 0);
+        glUniform1i(Loc(U_alphaTest), m_alphaTest ? 1 : 0);
+        glUniform1i(Loc(U_alphaFunc), m_alphaFunc);
+        glUniform1f(Loc(U_alphaRef), m_alphaRef);
+    }
+
+    void Point(GLuint buffer, size_t offset, uint32_t stride)
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(i);
+        glVertexAttrib4f(1, 1, 1, 1, 1);
+        glVertexAttrib4f(3, 0, 0, 0, 1);
+        for (const HostGlAttrib& a : m_layout) {
+            if (a.location < 0 || a.location > 3) continue;
+            const auto* at = reinterpret_cast<const void*>(offset + a.offset);
+            glEnableVertexAttribArray(GLuint(a.location));
+            if (a.colour)
+                glVertexAttribPointer(GLuint(a.location), GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), at);
+            else if (a.ubyte)
+                glVertexAttribPointer(GLuint(a.location), 4, GL_UNSIGNED_BYTE, GL_FALSE, GLsizei(stride), at);
+            else
+                glVertexAttribPointer(GLuint(a.location), a.components, GL_FLOAT, GL_FALSE, GLsizei(stride), at);
+        }
+        if (m_program == 0) {
+            glUniform1i(Loc(U_alphaTest), m_alphaTest ? 1 : 0);
+            glUniform1i(Loc(U_alphaFunc), m_alphaFunc);
+            glUniform1f(Loc(U_alphaRef), m_alphaRef);
+        }
+    }
+
+    GLint Loc(DefaultUniform u) const { return m_locations[u]; }
+
+    IHostVideo* m_video;
+    GLint m_locations[kDefaultUniformCount] = {};
+    GLint m_maxTexture = 0;
+    GLuint m_vao = 0, m_streamBuffer = 0, m_samplers[8] = {}, m_copyFramebuffer = 0;
+    Program m_default;
+    std::map<uint32_t, Program> m_programs;
+    std::map<uint32_t, Texture> m_textures;
+    std::map<uint32_t, GLuint> m_buffers;
+    std::map<uint32_t, size_t> m_sizes;
+    std::map<uint32_t, bool> m_mapped;
+    uint32_t m_nextId = 1;
+    uint32_t m_program = 0;
+    uint32_t m_target = 0;
+    uint32_t m_bound[8] = {};
+    int m_targetWidth = 0, m_targetHeight = 0;
+    bool m_upperLeft = false;
+    int m_viewport[4] = {0, 0, 0, 0};
+    int m_glViewport[4] = {0, 0, 0, 0};
+    float m_matrices[3][16];
+    uint32_t m_stream = 0;
+    size_t m_streamOffset = 0;
+    uint32_t m_streamStride = 0;
+    std::vector<HostGlAttrib> m_layout;
+    bool m_pretransformed = false;
+    bool m_depthWrite = true, m_alphaTest = false, m_separateAlpha = false;
+    uint32_t m_colourWrite = 15;
+    uint32_t m_blend[4] = {2, 1, 2, 1};
+    int m_alphaFunc = 8;
+    float m_alphaRef = 0.0f;
+    uint64_t m_emptyMap = 0;
+};
+
+} // namespace
+
+std::unique_ptr<CHostGlDevice> Host_CreateGlDevice(IHostVideo* video)
+{
+    if (!video || !video->IsOpen()) return nullptr;
+    auto device = std::make_unique<CGlDevice>(video);
+    if (!device->Init()) return nullptr;
+    return device;
+}

@@ -1,0 +1,74 @@
+// The GL 3.3 core side of the GPU device: every GL call the graphics core
+// needs, on the context of a host video device. Arguments are plain values;
+// the graphics layer's device adapter translates its own types.
+//
+// Conventions kept for the layers above: colours and pixels 0xAARRGGBB,
+// matrices 16 floats in row order for row vectors (sent as they are), depth
+// 0..1, y down from the top-left corner of every target, and pixel centres
+// on whole coordinates (positions are moved half a pixel to GL's centres).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class IHostVideo;
+
+struct HostGlAttrib {
+    int location;      // 0 position, 1 colour, 2 normal, 3 texture coordinate
+    int components;    // 1-4
+    bool colour;       // 4 bytes 0xAARRGGBB read as normalised BGRA
+    bool ubyte;        // 4 unsigned bytes, not normalised
+    uint32_t offset;
+};
+
+struct HostGlUniform {
+    char name[128];
+    bool sampler;
+    int location;
+    int rows, columns, elements;
+};
+
+class CHostGlDevice {
+public:
+    virtual ~CHostGlDevice() = default;
+    virtual int MaxTextureSize() const = 0;
+    virtual int MaxRenderTargets() const = 0;
+    virtual void BeginFrame() = 0;
+    virtual bool Present() = 0;
+    virtual void Clear(bool colour, bool depth, bool stencil, uint32_t argb, float z, uint32_t s) = 0;
+    virtual void SetViewport(int x, int y, int width, int height, float minZ, float maxZ) = 0;
+    virtual void SetRenderState(uint32_t state, uint32_t value) = 0;
+    virtual void SetSamplerState(uint32_t stage, uint32_t state, uint32_t value) = 0;
+    virtual void SetTransform(int kind, const float matrix[16]) = 0;
+
+    virtual uint32_t CreateTexture(int width, int height, bool renderTarget) = 0;
+    virtual bool UploadTexture(uint32_t texture, int x, int y, int width, int height, const uint32_t* pixels) = 0;
+    virtual bool ReadTexture(uint32_t texture, int x, int y, int width, int height, std::vector<uint32_t>& out) = 0;
+    virtual bool StretchCopy(uint32_t source, const int from[4], uint32_t target, const int to[4]) = 0;
+    virtual void BindTexture(int stage, uint32_t texture) = 0;
+    virtual bool SetRenderTarget(int slot, uint32_t texture) = 0;
+    virtual void ReleaseTexture(uint32_t texture) = 0;
+
+    virtual uint32_t CreateBuffer(size_t bytes, bool dynamic) = 0;
+    virtual void* MapBuffer(uint32_t buffer, size_t offset, size_t bytes, bool invalidate, bool unsynchronised) = 0;
+    virtual void UnmapBuffer(uint32_t buffer) = 0;
+    virtual void ReleaseBuffer(uint32_t buffer) = 0;
+    virtual void SetStream(uint32_t buffer, size_t offset, uint32_t stride) = 0;
+    // The attributes of the vertices drawn next; pretransformed: positions
+    // are x, y in target pixels with z and 1/w.
+    virtual void SetLayout(const HostGlAttrib* attribs, int count, bool pretransformed) = 0;
+    virtual void Draw(int type, uint32_t startVertex, uint32_t vertices) = 0;
+    virtual void DrawFromMemory(int type, uint32_t vertices, const void* data, uint32_t stride) = 0;
+
+    virtual uint32_t CompileProgram(const char* vertex, const char* fragment, std::vector<char>& errors) = 0;
+    virtual std::vector<HostGlUniform> ProgramUniforms(uint32_t program) = 0;
+    virtual void UseProgram(uint32_t program) = 0;
+    virtual void SetUniformFloats(int location, const float* values, int count) = 0;
+    virtual void SetUniformInts(int location, const int* values, int count) = 0;
+    virtual void ReleaseProgram(uint32_t program) = 0;
+};
+
+// The device on a video device's context; null when its context cannot be
+// made current or lacks what the device needs.
+std::unique_ptr<CHostGlDevice> Host_CreateGlDevice(IHostVideo* video);
