@@ -201,6 +201,16 @@ bool Code_Variable_LoadLocals(const uint8_t* archive, size_t archiveSize, size_t
 
 void Code_Variable_Free()
 {
+    // Names belong to the game that registered them: a game change starts
+    // the next game with none of them.
+    ClearNameTable(&s_globalNames);
+    ClearNameTable(&s_instanceNames);
+    FreeInstanceMap();
+    for (int32_t i = 0; i < s_flatCount; ++i) MemoryManager_Free(s_flatNames[i]);
+    if (s_flatNames) MemoryManager_Free(s_flatNames);
+    s_flatNames = nullptr;
+    s_flatCount = 0;
+    FreeLocals();
 }
 
 int32_t Code_Variable_FindGlobalIndex(const char* name)

@@ -119,6 +119,23 @@ TEST_F(NameTables, FlatTableGivesStableIds)
     EXPECT_STREQ(Code_Variable_GetName(nullptr, -1, imageIndex), "image_index");
 }
 
+TEST_F(NameTables, FreeForgetsTheGamesNames)
+{
+    Code_Variable_Init(2, 2, 0);
+    Code_Variable_SetSlot("old_global", -5, 0);
+    Code_Variable_SetSlot("old_instance", -1, 1);
+    Code_Variable_FindOrAddFlat("old_flat");
+    Code_Variable_Free();
+    // The next game starts with none of them: flat ids restart and no name
+    // of the old game answers a lookup or a message.
+    EXPECT_EQ(Code_Variable_FlatCount(), 0);
+    EXPECT_EQ(Code_Variable_FindGlobalIndex("old_global"), -1);
+    EXPECT_EQ(Code_Variable_FindInstanceIndex("old_instance"), -1);
+    EXPECT_EQ(Code_Variable_FindOrAddFlat("new_flat"), 100000);
+    Code_Variable_SetNewStyleTables(false);
+    EXPECT_STREQ(Code_Variable_GetName(nullptr, -1, 100000), "new_flat");
+}
+
 TEST_F(NameTables, NamesForMessagesByScope)
 {
     Code_Variable_SetSlot("inst_var", -1, 0);
