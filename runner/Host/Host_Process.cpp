@@ -49,10 +49,18 @@ std::string Host_GetFullPath(const std::string& path)
 
 std::string Host_UserDataFolder(bool config)
 {
+    // Only an absolute folder counts: a relative one would move with the
+    // working directory and split the user's files between two places.
     std::string v = Host_GetEnv(config ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME");
-    if (!v.empty()) return v;
+    if (!v.empty() && v[0] == '/') return v;
     std::string home = Host_GetEnv("HOME");
+    if (home.empty() || home[0] != '/') return std::string();
     return home + (config ? "/.config" : "/.local/share");
+}
+
+unsigned Host_UserId()
+{
+    return unsigned(getuid());
 }
 
 void Host_Exit(int code)
