@@ -1,6 +1,7 @@
 #include "Host/Host_Process.h"
 
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -61,6 +62,13 @@ std::string Host_UserDataFolder(bool config)
 unsigned Host_UserId()
 {
     return unsigned(getuid());
+}
+
+void Host_IgnoreFileSizeSignal()
+{
+    // Past a file-size limit a write then fails with EFBIG, which the writers
+    // handle like a full disk, instead of the signal ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void Host_Exit(int code)

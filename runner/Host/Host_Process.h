@@ -14,6 +14,8 @@ std::string Host_GetFullPath(const std::string& path);
 std::string Host_UserDataFolder(bool config);
 // The real user id of the process.
 unsigned Host_UserId();
+// Makes writes past the process's file-size limit fail instead of killing it.
+void Host_IgnoreFileSizeSignal();
 [[noreturn]] void Host_Exit(int code);
 // Installs handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT on an
 // alternate stack; the callback runs once with the signal number, then the
