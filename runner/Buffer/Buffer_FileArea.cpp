@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Host/Host_FileSystem.h"
 #include "Host/Host_FileWrite.h"
 #include "IO/LoadSave.h"
 
@@ -43,7 +44,7 @@ bool BufferFile_WriteSave(const char* name, const void* data, size_t size)
     const std::string path = BufferFile_SavePath(name);
     if (path.empty()) return false;
     if (!Host_MakeParentDirectories(path)) return false;
-    return Host_WriteFile(path, data, size);
+    return Host_WriteFileAtomic(path, data, size);
 }
 
 void* BufferFile_Read(const char* name, size_t* length)

@@ -1,5 +1,6 @@
 #include "Debug/Console.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,12 +20,24 @@ std::string s_debugOutputFile;
 bool s_headless = false;
 int s_majorVersion = 1;
 
-void AppendToFile(const std::string& name, const char* text)
+// Log files already found unwritable: each is reported once, not per line.
+std::string s_failedOutputFile;
+std::string s_failedDebugOutputFile;
+
+void AppendToFile(const std::string& name, const char* text, std::string& failed)
 {
     if (name.empty()) return;
     // Opened and closed for every line so that a crash loses nothing.
     FILE* f = std::fopen(name.c_str(), "a+");
-    if (!f) return;
+    if (!f) {
+        if (failed != name) {
+            // The log may be the only output of a headless run: a lost one must not pass unnoticed.
+            std::fprintf(stderr, "Cannot write the log file %s: %s\n", name.c_str(), std::strerror(errno));
+            std::fflush(stderr);
+            failed = name;
+        }
+        return;
+    }
     std::fputs(text, f);
     std::fclose(f);
 }
@@ -69,7 +82,8 @@ void TConsole::OutputV(const char* format, va_list args)
     std::vsnprintf(text, sizeof text, format, args);
     const bool folded = s_majorVersion >= 2;
     if (!s_headless && !folded) std::fputs(text, stdout);
-    AppendToFile(m_debug ? s_debugOutputFile : s_outputFile, text);
+    AppendToFile(m_debug ? s_debugOutputFile : s_outputFile, text,
+                 m_debug ? s_failedDebugOutputFile : s_failedOutputFile);
     if (!s_headless && folded) {
         // Fold CR LF and LF CR pairs into one LF.
         char out[4096];

@@ -6,6 +6,7 @@
 #include "Buffer/Buffer_Table.h"
 #include "DataStructures/DsSecure.h"
 #include "Function/Function_Data_Structures.h"
+#include "Host/Host_FileSystem.h"
 #include "Host/Host_FileWrite.h"
 #include "Host/Host_Files.h"
 
@@ -18,7 +19,7 @@ FUNCTION_BUILTIN(F_DsMapSecureSave)
     if (path.empty()) return;
     std::string text = DsSecure_Encode(mapId);
     if (!Host_MakeParentDirectories(path)) return;
-    Host_WriteFile(path, text.data(), text.size());
+    Host_WriteFileAtomic(path, text.data(), text.size());
 }
 
 FUNCTION_BUILTIN(F_DsMapSecureLoad)

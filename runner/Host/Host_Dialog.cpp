@@ -89,7 +89,8 @@ HostBoxResult Host_ShowMessageBox(const std::string& caption, const std::string&
         HostBoxResult result = HostBoxResult::Ok;
         if (ShowSdlBox(caption, text, buttons, result)) return result;
     }
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    if (caption.empty()) std::fprintf(stderr, "%s\n", text.c_str());
+    else std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
     return DefaultAnswer(buttons);
 }

@@ -1,7 +1,6 @@
 #include "Host/Host_FileWrite.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <sys/stat.h>
 
 bool Host_MakeParentDirectories(const std::string& path)
@@ -16,12 +15,4 @@ bool Host_MakeParentDirectories(const std::string& path)
     }
     struct stat st;
     return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool Host_WriteFile(const std::string& path, const void* data, size_t size)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
 }

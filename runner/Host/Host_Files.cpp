@@ -1,5 +1,7 @@
 #include "Host/Host_Files.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -47,13 +49,22 @@ bool Host_FileExists(const std::string& path)
 
 bool Host_ReadFile(const std::string& path, std::vector<uint8_t>& out)
 {
+    return Host_ReadFileUpTo(path, SIZE_MAX, out, nullptr);
+}
+
+bool Host_ReadFileUpTo(const std::string& path, size_t limit, std::vector<uint8_t>& out, bool* cut)
+{
+    if (cut) *cut = false;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     out.clear();
     uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    while (out.size() < limit && (n = std::fread(buf, 1, std::min(sizeof buf, limit - out.size()), f)) > 0)
+        out.insert(out.end(), buf, buf + n);
     bool ok = !std::ferror(f);
+    // One byte more tells a file of exactly the limit from a longer one.
+    if (ok && cut && out.size() >= limit) *cut = std::fread(buf, 1, 1, f) == 1;
     std::fclose(f);
     return ok;
 }

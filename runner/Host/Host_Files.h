@@ -18,3 +18,5 @@ bool Host_MoveFile(const std::string& from, const std::string& to);
 bool Host_FileExists(const std::string& path);
 // Reads a whole file; false when it cannot be opened or read.
 bool Host_ReadFile(const std::string& path, std::vector<uint8_t>& out);
+// Reads at most limit bytes of a file; *cut tells whether more followed.
+bool Host_ReadFileUpTo(const std::string& path, size_t limit, std::vector<uint8_t>& out, bool* cut);

@@ -1,6 +1,7 @@
 #include "Host/Host_Process.h"
 
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -49,10 +50,25 @@ std::string Host_GetFullPath(const std::string& path)
 
 std::string Host_UserDataFolder(bool config)
 {
+    // Only an absolute folder counts: a relative one would move with the
+    // working directory and split the user's files between two places.
     std::string v = Host_GetEnv(config ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME");
-    if (!v.empty()) return v;
+    if (!v.empty() && v[0] == '/') return v;
     std::string home = Host_GetEnv("HOME");
+    if (home.empty() || home[0] != '/') return std::string();
     return home + (config ? "/.config" : "/.local/share");
+}
+
+unsigned Host_UserId()
+{
+    return unsigned(getuid());
+}
+
+void Host_IgnoreFileSizeSignal()
+{
+    // Past a file-size limit a write then fails with EFBIG, which the writers
+    // handle like a full disk, instead of the signal ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void Host_Exit(int code)

@@ -9,8 +9,13 @@ std::string Host_GetWorkingDirectory();
 // Absolute, normalised form of a path (relative ones against the working directory).
 std::string Host_GetFullPath(const std::string& path);
 // The per-user data folder ($XDG_DATA_HOME or ~/.local/share), or the
-// config folder ($XDG_CONFIG_HOME or ~/.config); no trailing slash.
+// config folder ($XDG_CONFIG_HOME or ~/.config); no trailing slash. A
+// relative or empty variable is ignored; empty when there is no absolute home.
 std::string Host_UserDataFolder(bool config);
+// The real user id of the process.
+unsigned Host_UserId();
+// Makes writes past the process's file-size limit fail instead of killing it.
+void Host_IgnoreFileSizeSignal();
 [[noreturn]] void Host_Exit(int code);
 // Installs handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT on an
 // alternate stack; the callback runs once with the signal number, then the

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Debug/Console.h"
 #include "IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
@@ -61,9 +62,20 @@ void* LoadNamed(const char* name, size_t* length)
 
 IniFile::IniFile(const std::string& path, bool)
 {
+    // The options file is read before the game starts: a huge one must not
+    // stall the start or eat the memory, and real ones are a few kilobytes.
+    constexpr size_t kLimit = size_t(4) << 20;
     size_t length = 0;
-    void* data = LoadSave_ReadWholeFile(path, &length);
+    bool cut = false;
+    void* data = LoadSave_ReadFileUpTo(path, kLimit, &length, &cut);
     if (!data) return;
+    if (cut) {
+        // Drop the line the cut fell in, so no half value is taken for a whole one.
+        while (length > 0 && static_cast<char*>(data)[length - 1] != '\n') --length;
+        static_cast<char*>(data)[length] = '\0';
+        g_OutputConsole->Output("%s is larger than %u MB: only its first %u MB are read\n", path.c_str(),
+                                unsigned(kLimit >> 20), unsigned(kLimit >> 20));
+    }
     m_text = static_cast<const char*>(data);
     m_textLength = length;
     m_ownsText = true;

@@ -110,10 +110,16 @@ std::string LoadSave_MapWritePath(const char* name)
 
 void* LoadSave_ReadWholeFile(const std::string& fullPath, size_t* length)
 {
+    return LoadSave_ReadFileUpTo(fullPath, SIZE_MAX, length, nullptr);
+}
+
+void* LoadSave_ReadFileUpTo(const std::string& fullPath, size_t limit, size_t* length, bool* cut)
+{
     if (length) *length = 0;
+    if (cut) *cut = false;
     if (fullPath.empty() || Host_PathKind(fullPath) != HostPathKind::File) return nullptr;
     std::vector<uint8_t> data;
-    if (!Host_ReadFile(fullPath, data)) return nullptr;
+    if (!Host_ReadFileUpTo(fullPath, limit, data, cut)) return nullptr;
     void* block = MM_Alloc(data.size() + 1, true);
     if (!data.empty()) std::memcpy(block, data.data(), data.size());
     if (length) *length = data.size();

@@ -21,6 +21,8 @@ std::string LoadSave_MapWritePath(const char* name);
 // least one byte; one zero byte after the content), or null; the length goes
 // to *length.
 void* LoadSave_ReadWholeFile(const std::string& fullPath, size_t* length);
+// The same for at most limit bytes; *cut tells whether the file was longer.
+void* LoadSave_ReadFileUpTo(const std::string& fullPath, size_t limit, size_t* length, bool* cut);
 void* LoadSave_ReadBundleFile(const char* name, size_t* length);
 void* LoadSave_ReadSaveFile(const char* name, size_t* length);
 // Writes the block to the save area, creating the folder that holds it. The

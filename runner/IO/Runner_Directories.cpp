@@ -2,6 +2,7 @@
 #include "Archive/GameHeader.h"
 #include "Debug/Console.h"
 #include "Host/Host_Process.h"
+#include "IO/File_TempDirectory.h"
 #include "IO/Runner_Directories.h"
 #include "Option/Runner_State.h"
 
@@ -32,13 +33,32 @@ const std::string& Runner_GetExecutablePath()
     return s_executablePath;
 }
 
+std::string Runner_SafeFolderName(const std::string& name)
+{
+    // The name comes from the archive: it must stay one folder inside the
+    // user data folder whatever it holds.
+    std::string out = name;
+    for (char& c : out) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) c = '_';
+    }
+    if (out.find_first_not_of('.') == std::string::npos)
+        out.assign(out.size(), '_');  // ".", ".." and the like name no folder of their own
+    return out;
+}
+
 const std::string& Runner_GetSaveDirectory()
 {
     if (!s_saveDirectory.empty() || g_GameHeader.projectName.empty()) return s_saveDirectory;
     const bool config = (g_GameHeader.infoFlags & InfoFlag_SaveInConfig) != 0;
-    const std::string base = Host_UserDataFolder(config);
-    if (base.empty()) return s_saveDirectory;
-    s_saveDirectory = base + "/" + g_GameHeader.projectName + "/";
+    std::string base = Host_UserDataFolder(config);
+    if (base.empty()) {
+        // No usable home: keep the saves per user under the temporary folder
+        // rather than at the file system's root, and tell the user they are there.
+        base = File_GetTempDirectory() + "/brantle-" + std::to_string(Host_UserId());
+        g_OutputConsole->Output("No usable home folder; saving under %s\n", base.c_str());
+    }
+    s_saveDirectory = base + "/" + Runner_SafeFolderName(g_GameHeader.projectName) + "/";
     g_QuietConsole->Output("SavePrePend = %s\n", s_saveDirectory.c_str());
     return s_saveDirectory;
 }

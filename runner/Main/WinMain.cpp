@@ -40,6 +40,7 @@ void ApplySwitches()
 
 int WinMain(int argc, char** argv)
 {
+    Host_IgnoreFileSizeSignal();
     Runner_SetMainThread();
     Runner_InstallHooks();
     Runner_SetArguments(std::vector<std::string>(argv, argv + argc));

@@ -85,6 +85,9 @@ bool RunnerLoadGame()
 
     const bool embedded = a.link->archive != nullptr;
     bool fromBundle = true;
+    // The name as given: the mapped one is empty for a file outside the
+    // areas, and the message must still say which file was looked for.
+    const std::string tried = g_GameFilePath;
     std::string source;
     if (embedded) {
         source = Runner_GetExecutablePath();
@@ -97,6 +100,7 @@ bool RunnerLoadGame()
         }
     } else {
         if (!Runner_IsHeadless()) source = Runner_AskForGameFile();
+        else Runner_ShowMessage("No game to run: give one with -game FILE");
         if (source.empty()) {
             NoGame();
             return false;
@@ -139,7 +143,7 @@ bool RunnerLoadGame()
 
     // The container tag may come in either byte order; only the data counts.
     if (!a.image || a.length == 0) {
-        std::string message = "Unable to find game!!: " + g_GameFilePath;
+        std::string message = "Unable to find game!!: " + (g_GameFilePath.empty() ? tried : g_GameFilePath);
         Runner_ShowMessage(message.c_str());
         NoGame();
         return false;

@@ -84,6 +84,44 @@ TEST(IniFile, OptionsFileByFullPath)
     std::remove(path.c_str());
 }
 
+// The options file is read up to 4 MB: a file of exactly that size is read
+// whole and silently; one byte more cuts it, drops the line the cut fell in
+// and says so.
+TEST(IniFile, OptionsFileIsReadUpToACap)
+{
+    const std::string path = ::testing::TempDir() + "inifile_cap_test.ini";
+    const size_t cap = size_t(4) << 20;
+    const struct {
+        const char* last;
+        bool cut;
+    } cases[] = {{"last=2", false}, {"last=22", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        const std::string head = "[S]\nfirst=1\n#";
+        const size_t tail = std::strlen(c.last) + 1;  // "\n" before it
+        const size_t lengthWithoutCut = cap - head.size() - std::strlen("last=2") - 1;
+        {
+            std::ofstream f(path, std::ios::binary);
+            f << head << std::string(lengthWithoutCut, 'x') << '\n' << c.last;
+        }
+        ASSERT_EQ(fs::file_size(path), cap - 6 - 1 + tail);
+        fa::RecordingConsole console;
+        tagIConsole* old = g_OutputConsole;
+        g_OutputConsole = &console;
+        IniFile ini(path, false);
+        g_OutputConsole = old;
+        EXPECT_STREQ(ini.FindKey("S", "first"), "1");
+        if (c.cut) {
+            EXPECT_EQ(ini.FindKey("S", "last"), nullptr);
+            EXPECT_NE(console.text.find("only its first 4 MB are read"), std::string::npos) << console.text;
+        } else {
+            EXPECT_STREQ(ini.FindKey("S", "last"), "2");
+            EXPECT_EQ(console.text, "");
+        }
+    }
+    std::remove(path.c_str());
+}
+
 TEST(IniFile, BinaryDataAndUnclosedHeadersDoNotCrash)
 {
     std::string junk;

@@ -4,7 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <cstdarg>
+#include <cstdio>
+#include <optional>
 #include "Archive/GameHeader.h"
+#include "Debug/Console.h"
+#include "IO/File_TempDirectory.h"
+#include "Host/Host_Process.h"
 #include "IO/Runner_Directories.h"
 #include "Main/Shell.h"
 #include "Option/Runner_State.h"
@@ -122,4 +128,78 @@ TEST(ShellDirectories, SaveDirectoryFollowsTheProjectName)
     Runner_SetSaveDirectory("");
     g_GameHeader.projectName.clear();
     ::unsetenv("XDG_DATA_HOME");
+}
+
+namespace {
+class CapturedConsole final : public tagIConsole {
+public:
+    void Output(const char* format, ...) override
+    {
+        char line[2048];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(line, sizeof line, format, args);
+        va_end(args);
+        text += line;
+    }
+    std::string text;
+};
+
+void SetOrUnset(const char* name, const std::optional<std::string>& value)
+{
+    if (value) ::setenv(name, value->c_str(), 1);
+    else ::unsetenv(name);
+}
+
+std::optional<std::string> Current(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+}
+} // namespace
+
+TEST(ShellDirectories, SaveDirectoryStaysOneFolderInsideTheUserDataFolder)
+{
+    const std::optional<std::string> oldHome = Current("HOME"), oldXdg = Current("XDG_DATA_HOME");
+    CapturedConsole console;
+    tagIConsole* oldConsole = g_OutputConsole;
+    g_OutputConsole = &console;
+    const std::string fallback = File_GetTempDirectory() + "/brantle-" + std::to_string(Host_UserId());
+
+    struct Case {
+        std::optional<std::string> xdg, home;
+        std::string project, expected;
+        bool toldOfFallback;
+    };
+    const Case cases[] = {
+        {"/data/x", "/home/u", "Proj", "/data/x/Proj/", false},
+        {"rel/x", "/home/u", "Proj", "/home/u/.local/share/Proj/", false},
+        {"", "/home/u", "Proj", "/home/u/.local/share/Proj/", false},
+        {std::nullopt, "/home/u", "Proj", "/home/u/.local/share/Proj/", false},
+        {std::nullopt, std::nullopt, "Proj", fallback + "/Proj/", true},
+        {"", "", "Proj", fallback + "/Proj/", true},
+        {"rel", "home/u", "Proj", fallback + "/Proj/", true},
+        {"/d", "/h", "../../zz", "/d/.._.._zz/", false},
+        {"/d", "/h", "..", "/d/__/", false},
+        {"/d", "/h", ".", "/d/_/", false},
+        {"/d", "/h", "/etc", "/d/_etc/", false},
+        {"/d", "/h", "a\\b", "/d/a_b/", false},
+        {"/d", "/h", std::string("a\nb\x7f\x01", 5), "/d/a_b__/", false},
+        {"/d", "/h", "My Game...v2", "/d/My Game...v2/", false},
+    };
+    for (const Case& c : cases) {
+        SetOrUnset("XDG_DATA_HOME", c.xdg);
+        SetOrUnset("HOME", c.home);
+        console.text.clear();
+        Runner_SetSaveDirectory("");
+        g_GameHeader.projectName = c.project;
+        EXPECT_EQ(Runner_GetSaveDirectory(), c.expected) << c.project;
+        EXPECT_EQ(console.text.find(fallback) != std::string::npos, c.toldOfFallback) << console.text;
+    }
+
+    Runner_SetSaveDirectory("");
+    g_GameHeader.projectName.clear();
+    g_OutputConsole = oldConsole;
+    SetOrUnset("HOME", oldHome);
+    SetOrUnset("XDG_DATA_HOME", oldXdg);
 }

@@ -1,5 +1,5 @@
-// Runs the runner on archives written by the archive writer. Until rooms
-// exist a headless game never ends by itself, so the run is bounded by a
+// Runs the runner on archives written by the archive writer. A headless game
+// with a room but no code never ends by itself, so the run is bounded by a
 // timeout and the log is checked afterwards.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/ArchiveChunks.h"
+#include "archive/ArchiveRooms.h"
 
 namespace fs = std::filesystem;
 using namespace archive;
@@ -64,7 +65,11 @@ protected:
 
 TEST_F(ArchiveRun, WrittenArchiveLoadsAndEntersTheMainLoop)
 {
-    ASSERT_TRUE(MinimalArchive().WriteFile((dir / "game.win").string()));
+    HeaderDesc h;
+    h.roomOrder = {0};
+    CArchiveWriter w = MinimalArchive(h);
+    WriteRooms(w, {RoomDesc{.name = "only"}});
+    ASSERT_TRUE(w.WriteFile((dir / "game.win").string()));
     Run("-headless -game game.win -output out.txt -debugoutput dbg.txt", 3);
     ExpectInOrder(Read("out.txt"), {"Get Header Information\n", "InitBRLFunctions\n", "ID_STRG\n",
                                     "LoadGameData()\n", "initialise everything!\n", "Process Chunk: GEN8   ",
@@ -88,9 +93,43 @@ TEST_F(ArchiveRun, UnknownChunkFailsTheLoad)
 TEST_F(ArchiveRun, SizeWordOneOffLoadsNoChunk)
 {
     ASSERT_TRUE(MinimalArchive().WriteFile((dir / "game.win").string(), -1));
-    Run("-headless -game game.win -output out.txt -debugoutput dbg.txt", 3);
+    EXPECT_EQ(Run("-headless -game game.win -output out.txt -debugoutput dbg.txt", 10), 1);
     const std::string out = Read("out.txt");
     EXPECT_EQ(out.find("Process Chunk"), std::string::npos);
     EXPECT_EQ(out.find("Get Header Information"), std::string::npos);
     EXPECT_NE(out.find("Run_Start\n"), std::string::npos) << out;
+    EXPECT_NE(Read("stderr.txt").find("no room to start"), std::string::npos);
+}
+
+// Archives that load without a room to start: the run says why and exits 1
+// at once rather than stepping empty frames until it is killed.
+TEST_F(ArchiveRun, GameWithoutRoomToStartExitsWithAMessage)
+{
+    HeaderDesc missingRoom;
+    missingRoom.roomOrder = {3};
+    const std::vector<uint8_t> whole = MinimalArchive().Build();
+    CArchiveWriter withoutGen8;
+    withoutGen8.Chunk("OPTN");
+    withoutGen8.Chunk("STRG").U32(0);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        {"truncated", std::vector<uint8_t>(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2)),
+         "its room order is empty"},
+        {"without GEN8", withoutGen8.Build(), "its room order is empty"},
+        {"room order names a missing room", MinimalArchive(missingRoom).Build(),
+         "its room order names room 3, which it does not have"},
+        {"no rooms at all", whole, "its room order is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / "game.win", std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        fs::remove(dir / "dbg.txt");
+        EXPECT_EQ(Run("-headless -game game.win -debugoutput dbg.txt", 10), 1);
+        EXPECT_NE(Read("stderr.txt").find(c.message), std::string::npos) << Read("stderr.txt");
+        EXPECT_NE(Read("dbg.txt").find(c.message), std::string::npos);
+    }
 }

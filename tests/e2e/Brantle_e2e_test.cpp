@@ -51,16 +51,39 @@ protected:
 
 } // namespace
 
-TEST_F(BrantleRun, HeadlessWithoutGameExitsWithOne)
+TEST_F(BrantleRun, HeadlessWithoutGameSaysSoAndExitsWithOne)
 {
-    EXPECT_EQ(Run("-headless"), 1);
-    EXPECT_EQ(Read("stderr.txt").find("Unable to find game"), std::string::npos);
+    for (const char* args : {"-headless", "-headless -game"}) {
+        EXPECT_EQ(Run(args), 1) << args;
+        const std::string err = Read("stderr.txt");
+        EXPECT_NE(err.find("No game to run"), std::string::npos) << args << "\n" << err;
+        EXPECT_EQ(err.find("Unable to find game"), std::string::npos) << args;
+    }
 }
 
-TEST_F(BrantleRun, MissingGameFileIsReported)
+TEST_F(BrantleRun, MissingGameFileIsReportedWithThePathTried)
 {
     EXPECT_EQ(Run("-headless -game nothere.win"), 1);
-    EXPECT_NE(Read("stderr.txt").find("Unable to find game!!: "), std::string::npos);
+    EXPECT_NE(Read("stderr.txt").find("Unable to find game!!: " + (dir / "nothere.win").string() + "\n"),
+              std::string::npos)
+        << Read("stderr.txt");
+    // Outside the game and save folders the mapped name is empty; the message still names the file.
+    EXPECT_EQ(Run("-headless -game /nonexistent/elsewhere.win"), 1);
+    EXPECT_NE(Read("stderr.txt").find("Unable to find game!!: /nonexistent/elsewhere.win\n"), std::string::npos)
+        << Read("stderr.txt");
+}
+
+TEST_F(BrantleRun, UnwritableOutputLogIsReportedOnce)
+{
+    fs::create_directories(dir / "folder");
+    for (const char* log : {"missing/out.txt", "folder"}) {
+        EXPECT_EQ(Run(std::string("-headless -game nothere.win -output ") + log), 1);
+        const std::string err = Read("stderr.txt");
+        const std::string said = std::string("Cannot write the log file ") + log;
+        const size_t at = err.find(said);
+        EXPECT_NE(at, std::string::npos) << err;
+        EXPECT_EQ(err.find(said, at + 1), std::string::npos) << "reported more than once:\n" << err;
+    }
 }
 
 TEST_F(BrantleRun, OutputLogShowsTheStartUpInOrder)
