@@ -31,7 +31,8 @@ struct VMTargetList {
     int32_t count = 0;
     int32_t capacity = 0;
     // Appends an instance. Collectors hand each instance once (the room's
-    // active list holds it once and the with-list keeps it once), so no
+    // active list holds it once, the with-list keeps it once, and the store
+    // collection skips an instance it met already), so no
     // search for an earlier copy is made: that would make a with-block over
     // n instances cost n * n.
     void Add(CInstance* instance);

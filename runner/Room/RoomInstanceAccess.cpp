@@ -1,5 +1,7 @@
 #include "Room/RoomInstanceAccess.h"
 
+#include <unordered_set>
+
 #include "Code/VM_Instances.h"
 #include "Object/Instance.h"
 #include "Object/InstanceIterator.h"
@@ -73,8 +75,13 @@ void CollectStoreTargets(int32_t target, VMTargetList* out)
         return;
     }
     if (target < 0) return;
-    for (CInstanceIterator it(target, nullptr, nullptr, false); it.Current(); it.Next())
-        if (it.Current()->IsLive()) out->Add(it.Current());
+    // The iterator meets an instance again when it also waits in a queue;
+    // each one is written once, where it was first met.
+    std::unordered_set<CInstance*> seen;
+    for (CInstanceIterator it(target, nullptr, nullptr, false); it.Current(); it.Next()) {
+        CInstance* i = it.Current();
+        if (i->IsLive() && seen.insert(i).second) out->Add(i);
+    }
 }
 
 int32_t ObjectIndexOfInstance(CInstance* instance)

@@ -1,5 +1,6 @@
 #include "Object/ObjectFixture.h"
 
+#include "Code/VM_Instances.h"
 #include "Code/WithStatement.h"
 #include "Object/WithList.h"
 
@@ -76,6 +77,22 @@ TEST_F(WithStatement, QueuedInstancesFollowTheObjectsOwn)
     Run r = With(0, caller, nullptr);
     EXPECT_EQ(r.result, 3);
     EXPECT_EQ(r.selves, (std::vector<int32_t>{a->m_id, c->m_id, b->m_id}));
+    Run_ClearQueues();
+}
+
+// A store through an object index writes every live instance once, even one
+// that also waits in a queue.
+TEST_F(WithStatement, StoreTargetsHoldEachInstanceOnce)
+{
+    CInstance* a = Make(0);
+    CInstance* b = Make(0);
+    a->SetDeactivated(false);
+    VMTargetList list;
+    VM_GetInstanceAccess().collectStoreTargets(0, &list);
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < list.count; ++i) ids.push_back(list.items[i]->m_id);
+    list.Free();
+    EXPECT_EQ(ids, (std::vector<int32_t>{a->m_id, b->m_id}));
     Run_ClearQueues();
 }
 
