@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include <cstdarg>
 #include <cstdio>
 #include <optional>
 #include "Archive/GameHeader.h"
 #include "Debug/Console.h"
+#include "IO/FileAreaFixture.h"
 #include "IO/File_TempDirectory.h"
 #include "Host/Host_Process.h"
 #include "IO/Runner_Directories.h"
@@ -131,20 +131,6 @@ TEST(ShellDirectories, SaveDirectoryFollowsTheProjectName)
 }
 
 namespace {
-class CapturedConsole final : public tagIConsole {
-public:
-    void Output(const char* format, ...) override
-    {
-        char line[2048];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(line, sizeof line, format, args);
-        va_end(args);
-        text += line;
-    }
-    std::string text;
-};
-
 void SetOrUnset(const char* name, const std::optional<std::string>& value)
 {
     if (value) ::setenv(name, value->c_str(), 1);
@@ -161,7 +147,7 @@ std::optional<std::string> Current(const char* name)
 TEST(ShellDirectories, SaveDirectoryStaysOneFolderInsideTheUserDataFolder)
 {
     const std::optional<std::string> oldHome = Current("HOME"), oldXdg = Current("XDG_DATA_HOME");
-    CapturedConsole console;
+    fa::RecordingConsole console;
     tagIConsole* oldConsole = g_OutputConsole;
     g_OutputConsole = &console;
     const std::string fallback = File_GetTempDirectory() + "/brantle-" + std::to_string(Host_UserId());
