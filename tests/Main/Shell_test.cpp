@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <cstdio>
 #include <optional>
+
 #include "Archive/GameHeader.h"
 #include "Debug/Console.h"
+#include "Host/Host_Process.h"
 #include "IO/FileAreaFixture.h"
 #include "IO/File_TempDirectory.h"
-#include "Host/Host_Process.h"
 #include "IO/Runner_Directories.h"
 #include "Main/Shell.h"
 #include "Option/Runner_State.h"
