@@ -75,6 +75,14 @@ bool RValue_SetString(RValue* value, const char* text)
     return true;
 }
 
+void RValue_TakeString(RValue* value, char* block)
+{
+    RValue_Release(value);
+    RValue_SetUndefined(value);
+    value->pStr = new SharedString(block, block ? std::strlen(block) : 0, SharedString::AdoptTag{});
+    value->kind = VALUE_STRING;
+}
+
 RValue* RValue_InitString(RValue* value, const char* text)
 {
     value->pStr = new SharedString(text);

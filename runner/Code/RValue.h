@@ -80,6 +80,10 @@ void RValue_Release(RValue* value);
 // Releases the content, then makes the value a string with a copy of text
 // (a null text gives a record with no text). Always true.
 bool RValue_SetString(RValue* value, const char* text);
+// Releases the content, then makes the value a string that owns `block`, a
+// zero-terminated text from the memory manager (MM_Alloc or a text builder),
+// without copying it. Null block: as RValue_SetString(value, nullptr).
+void RValue_TakeString(RValue* value, char* block);
 // For a value with no content yet: kind string with a new record; flags kept.
 RValue* RValue_InitString(RValue* value, const char* text);
 // Releases the content, then gives the value its own copy of the record's

@@ -29,6 +29,13 @@ public:
     CTextBlock& operator=(const CTextBlock&) = delete;
     char* Get() const { return m_text; }
     char** Slot() { return &m_text; }
+    // Hands the block to the caller (a string value takes it without a copy).
+    char* Release()
+    {
+        char* text = m_text;
+        m_text = nullptr;
+        return text;
+    }
 
 private:
     char* m_text;
@@ -96,7 +103,7 @@ void Replace(RValue* result, const RValue* args, bool all)
     CArgText text(args, 0), needle(args, 1), replacement(args, 2);
     CTextBlock out;
     Utf8_Replace(out.Slot(), text.Text(), needle.Text(), replacement.Text(), all);
-    RValue_SetString(result, out.Get());
+    RValue_TakeString(result, out.Release());
 }
 
 } // namespace
@@ -105,6 +112,7 @@ FUNCTION_BUILTIN(F_String)
 {
     CTextBlock text;
     *text.Slot() = Value_ToNewText(&args[0]);
+    // The conversion's block starts at 256 bytes; a copy keeps short texts small.
     RValue_SetString(result, text.Get());
 }
 
@@ -130,7 +138,7 @@ FUNCTION_BUILTIN(F_StringFormat)
     }
     CTextBlock out(size_t(needed) + 1);
     std::snprintf(out.Get(), size_t(needed) + 1, "%*.*f", int(width), int(precision), value);
-    RValue_SetString(result, out.Get());
+    RValue_TakeString(result, out.Release());
 }
 
 FUNCTION_BUILTIN(F_Chr)
@@ -183,7 +191,7 @@ FUNCTION_BUILTIN(F_StringCopy)
     if (count < 0) count = 0;
     CTextBlock out;
     Utf8_Substring(out.Slot(), text.Text(), index - 1, count);
-    RValue_SetString(result, out.Get());
+    RValue_TakeString(result, out.Release());
 }
 
 FUNCTION_BUILTIN(F_StringCharAt)
@@ -235,7 +243,7 @@ FUNCTION_BUILTIN(F_StringSetByteAt)
         Error_ReportRuntime("string_set_byte_at : index beyond end of string", false);
     else
         copy.Get()[index - 1] = char(byte & 0xFF);  // a zero ends the text there
-    RValue_SetString(result, copy.Get());
+    RValue_TakeString(result, copy.Release());
 }
 
 FUNCTION_BUILTIN(F_StringDelete)
@@ -246,7 +254,7 @@ FUNCTION_BUILTIN(F_StringDelete)
     CTextBlock copy;
     *copy.Slot() = Text_CopyBytes(text.Text(), int64_t(std::strlen(text.Text())));
     Utf8_DeleteRange(copy.Get(), index, count);
-    RValue_SetString(result, copy.Get());
+    RValue_TakeString(result, copy.Release());
 }
 
 FUNCTION_BUILTIN(F_StringInsert)
@@ -263,8 +271,7 @@ FUNCTION_BUILTIN(F_StringInsert)
     built.Append(part.Text());
     built.Append(split);
     CTextBlock out;
-    *out.Slot() = built.Take();
-    RValue_SetString(result, out.Get());
+    RValue_TakeString(result, built.Take());
 }
 
 FUNCTION_BUILTIN(F_StringLower)
@@ -292,7 +299,7 @@ FUNCTION_BUILTIN(F_StringRepeat)
     CTextBlock out(size_t(total) + 1);
     for (int32_t i = 0; i < count; ++i) std::memcpy(out.Get() + size_t(i) * length, text.Text(), length);
     out.Get()[total] = '\0';
-    RValue_SetString(result, out.Get());
+    RValue_TakeString(result, out.Release());
 }
 
 FUNCTION_BUILTIN(F_StringLetters)

@@ -10,8 +10,14 @@ SharedString::SharedString(const char* text)
     if (!text) return;
     size_t length = std::strlen(text);
     m_length = (int32_t)length;
-    m_text = (char*)MM_Alloc(length + 1, true);
+    m_text = (char*)MM_Alloc(length + 1, false);
     std::memcpy(m_text, text, length);
+    m_text[length] = '\0';
+}
+
+SharedString::SharedString(char* block, size_t length, AdoptTag)
+    : m_text(block), m_refCount(1), m_length(block ? (int32_t)length : 0)
+{
 }
 
 SharedString::SharedString(size_t room, RoomTag)

@@ -11,6 +11,10 @@ public:
     explicit SharedString(const char* text);
     // An uninitialised text block of room + 1 bytes, length room, count 1.
     SharedString(size_t room, RoomTag);
+    struct AdoptTag {};
+    // Takes over a finished zero-terminated block from the memory manager
+    // (no copy); the record frees it. Null block: no text.
+    SharedString(char* block, size_t length, AdoptTag);
     // Drops one reference the way DecRef does, without deleting.
     ~SharedString();
     SharedString(const SharedString&) = delete;

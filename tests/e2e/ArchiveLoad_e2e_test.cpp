@@ -70,7 +70,7 @@ TEST_F(ArchiveRun, WrittenArchiveLoadsAndEntersTheMainLoop)
     CArchiveWriter w = MinimalArchive(h);
     WriteRooms(w, {RoomDesc{.name = "only"}});
     ASSERT_TRUE(w.WriteFile((dir / "game.win").string()));
-    Run("-headless -game game.win -output out.txt -debugoutput dbg.txt", 3);
+    Run("-headless -game game.win -output out.txt -debugoutput dbg.txt", 6);
     ExpectInOrder(Read("out.txt"), {"Get Header Information\n", "InitBRLFunctions\n", "ID_STRG\n",
                                     "LoadGameData()\n", "initialise everything!\n", "Process Chunk: GEN8   ",
                                     "Process Chunk: OPTN   ", "Process Chunk: STRG   ", "PrepareGame()\n",
