@@ -306,8 +306,9 @@ public:
             if (v == 1) {
                 glDisable(GL_CULL_FACE);
             } else {
+                // 2 culls what turns clockwise on screen, 3 the other way.
                 glEnable(GL_CULL_FACE);
-                glFrontFace(v == 2 ? GL_CCW : GL_CW);
+                glFrontFace(v == 2 ? GL_CW : GL_CCW);
                 glCullFace(GL_FRONT);
             }
             break;
@@ -778,7 +779,8 @@ private:
 
     void ApplyWriteMasks()
     {
-        glColorMask((m_colourWrite & 4) != 0, (m_colourWrite & 2) != 0, (m_colourWrite & 1) != 0,
+        // Bit 0 is red, 1 green, 2 blue, 3 alpha.
+        glColorMask((m_colourWrite & 1) != 0, (m_colourWrite & 2) != 0, (m_colourWrite & 4) != 0,
                     (m_colourWrite & 8) != 0);
         glDepthMask(m_depthWrite ? GL_TRUE : GL_FALSE);
         glStencilMask(m_stencilWriteMask);
