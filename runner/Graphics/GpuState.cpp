@@ -103,6 +103,12 @@ void CGpuState::Reset()
     GpuState_ResetSideSettings();
 }
 
+// The defaults hold from load on, before any game or device starts.
+const bool s_resetAtLoad = [] {
+    CGpuState::Reset();
+    return true;
+}();
+
 void CGpuState::SetRenderState(uint32_t index, uint32_t value)
 {
     if (index >= kGpuRenderStates || s.render[index] == value) return;
