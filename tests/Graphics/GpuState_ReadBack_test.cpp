@@ -191,6 +191,10 @@ TEST_F(GpuStateReadBackTest, StatesShowInThePixels)
          [](auto& t) { t.Triangle({{0, 0}, {0, 40}, {40, 0}}, 0xFFFFFFFFu); }, 5, 5, 0xFFFFFFFFu},
         {"cull counter-clockwise keeps the clockwise one", [] { CGpuState::SetRenderState(GpuRS_Cull, 2); },
          [](auto& t) { t.Triangle({{0, 0}, {40, 0}, {0, 40}}, 0xFFFFFFFFu); }, 5, 5, 0xFFFFFFFFu},
+        // The orthographic projection puts z = 0 halfway through its depth:
+        // fog from 1 to 32000 there takes half the fog colour.
+        {"linear fog", [] { Fog_Set(true, 0x0000FF, 1, 32000); },
+         [](auto& t) { t.Rect(0, 0, 64, 48, 0xFF0000FFu); }, 20, 20, 0xFF800080u},
         {"a pop below the bottom keeps drawing visible",
          [] {
              CGpuState::Pop();

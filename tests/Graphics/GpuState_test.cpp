@@ -2,6 +2,7 @@
 // when, and in what device form; the state stack; fog.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ protected:
     std::vector<std::pair<int, int>> RenderWrites() const
     {
         std::vector<std::pair<int, int>> out;
-        for (const GpuCall& c : m_device.CallsNamed("SetRenderState")) out.emplace_back(int(c.args[0]), int(c.args[1]));
+        for (const GpuCall& c : m_device.CallsNamed("SetRenderState")) out.emplace_back(int(c.args[0]), int(uint32_t(c.args[1])));
         return out;
     }
     std::string Console() const { return m_console.Text(); }
@@ -179,6 +180,31 @@ TEST_F(GpuStateTest, FogTakesTheLegacyProjectionsUnitsAndSixteenBitValues)
     Fog_Set(true, 0, 10, 100);
     EXPECT_FALSE(Fog_Get().enabled);
     EXPECT_EQ(CGpuState::GetRenderState(GpuRS_Fog), 0u);
+}
+
+TEST_F(GpuStateTest, RestoringTheDeviceWritesEveryStateAgainWithTheStoredFog)
+{
+    Fog_Set(true, 0x00FF00, 10, 100);
+    CGpuState::SetRenderState(GpuRS_Blend, 0);
+    CGpuState::SetRepeatAllSamplers(true);
+    VertexBatch_Flush();
+    m_device.ClearCalls();
+    CGpuState::RestoreDeviceState(false);
+    const auto writes = RenderWrites();
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes[0], (std::pair<int, int>{143, 1})) << "normals normalised first";
+    EXPECT_EQ(CGpuState::GetRenderState(GpuRS_Blend), 1u);
+    EXPECT_EQ(CGpuState::GetRenderState(GpuRS_FogColour), 0xFF00FF00u);
+    EXPECT_TRUE(Fog_Get().enabled);
+    EXPECT_FALSE(TextureFilter_GetCached());
+    EXPECT_TRUE(TextureRepeat_GetCached());
+    // The invalidation at the end writes every state with a device form.
+    ASSERT_GE(writes.size(), 30u);
+    std::set<int> last;
+    for (size_t i = writes.size() - 29; i < writes.size(); ++i) last.insert(writes[i].first);
+    EXPECT_EQ(last.size(), 29u);
+    EXPECT_EQ(writes.back(), (std::pair<int, int>{59, -1})) << "the stencil write mask, last in index order";
+    EXPECT_FALSE(CGpuState::AnyPending());
 }
 
 TEST_F(GpuStateTest, SettersRecordTheirStates)
