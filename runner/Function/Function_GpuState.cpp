@@ -36,8 +36,7 @@ bool ReadValues(int argc, RValue* args, int n, bool atLeast, double* out, const 
                 const char* arrayMessage)
 {
     if (argc == 1 && RValue_Kind(&args[0]) == VALUE_ARRAY) {
-        float values[16];
-        const int length = ScriptMatrix_Read(&args[0], values, 16);
+        const int length = ScriptMatrix_Read(&args[0], nullptr, 0);
         if (atLeast ? length < n : length != n) {
             Report(arrayMessage);
             return false;
