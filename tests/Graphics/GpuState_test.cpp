@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Buffer/IBuffer.h"
 #include "Debug/Console.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/PlatformTexture.h"
@@ -205,6 +206,22 @@ TEST_F(GpuStateTest, RestoringTheDeviceWritesEveryStateAgainWithTheStoredFog)
     EXPECT_EQ(last.size(), 29u);
     EXPECT_EQ(writes.back(), (std::pair<int, int>{59, -1})) << "the stencil write mask, last in index order";
     EXPECT_FALSE(CGpuState::AnyPending());
+}
+
+// The debugger's draw-state report: states 1-35, four little-endian bytes each.
+TEST_F(GpuStateTest, RenderStatesAreReportedInIndexOrder)
+{
+    CGpuState::SetRenderState(GpuRS_StencilMask, 0x01020304u);
+    IBuffer buffer;
+    EXPECT_EQ(CGpuState::WriteRenderStates(&buffer), 35);
+    ASSERT_EQ(buffer.Seek(1, 0), 140);
+    uint8_t bytes[140];
+    buffer.Seek(0, 0);
+    ASSERT_EQ(buffer.ReadBytes(bytes, 1, 140), 140);
+    EXPECT_EQ(bytes[4 * (GpuRS_FillMode - 1)], 3);
+    const uint8_t* mask = bytes + 4 * (GpuRS_StencilMask - 1);
+    EXPECT_EQ((std::vector<uint8_t>(mask, mask + 4)), (std::vector<uint8_t>{4, 3, 2, 1}));
+    EXPECT_EQ(bytes[4 * (GpuRS_DestBlendAlpha - 1)], 6);
 }
 
 TEST_F(GpuStateTest, SettersRecordTheirStates)
