@@ -9,6 +9,11 @@
 #include "Code/Code_Variable.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
+#include "Graphics/Draw_State.h"
+#include "Graphics/GpuState.h"
+#include "Graphics/Graphics3D.h"
+#include "Graphics/Projection.h"
+#include "Graphics/Transform.h"
 #include "Host/Host_Events.h"
 #include "Object/Event_Current.h"
 #include "Object/Instance_Queues.h"
@@ -58,6 +63,14 @@ void TestReset_RunnerState()
     switches.headless = true;
     Switches_Set(switches);
     Runner_SetGameChangeWithExit(true);
+    // Render state, matrices and their stacks.
+    CGpuState::Reset();
+    Graphics_Reset3DMode();
+    Draw_SetDepth(0.0f);
+    Transform_ResetAll();
+    TransformStack_Clear();
+    Projection_ResetScriptState();
+    Projection_SetLegacy({true, 1.0f, 32000.0f});
 }
 
 namespace {

@@ -7,3 +7,5 @@ void Display_ApplyPendingReset();
 void Display_SetMode(int width, int height, int frequency, int colourDepth);
 void Window_ApplyPendingSize();
 void Display_ApplyChange();
+// The device's fog: 1 table fog, 2 vertex fog, 0 none.
+int Display_GetFogSupport();

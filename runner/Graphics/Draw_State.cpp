@@ -1,5 +1,10 @@
 #include "Graphics/Draw_State.h"
 
+#include <algorithm>
+
+#include "Archive/GameHeader.h"
+#include "Graphics/Graphics3D.h"
+
 namespace {
 float s_alpha = 1.0f;
 float s_depth = 0.0f;
@@ -20,7 +25,11 @@ float Draw_GetDepth()
 }
 void Draw_SetDepth(float depth)
 {
-    s_depth = depth;
+    // Older-format 2D games draw everything at depth 0.
+    if (g_NewerFormat || Graphics_Get3DMode())
+        s_depth = std::clamp(depth, -16000.0f, 16000.0f);
+    else
+        s_depth = 0.0f;
 }
 DrawCullRect Draw_GetCullRect()
 {

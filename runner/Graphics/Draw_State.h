@@ -9,6 +9,7 @@ struct DrawCullRect {
 float Draw_GetAlpha();
 void Draw_SetAlpha(float alpha);
 float Draw_GetDepth();
+// Clamped to -16000..16000 in newer-format games and in 3D mode; else 0.
 void Draw_SetDepth(float depth);
 DrawCullRect Draw_GetCullRect();
 void Draw_SetCullRect(const DrawCullRect& rect);

@@ -157,3 +157,5 @@ IGpuDevice* GpuDevice_Get();
 // Handles belong to the device that made them: free the batch's buffers and
 // the textures (VertexBatch_FreeAll, TextureList_FreeAll) before a switch.
 void GpuDevice_Set(IGpuDevice* device);
+// True while a device other than the default is installed.
+bool GpuDevice_IsInstalled();

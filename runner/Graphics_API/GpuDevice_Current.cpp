@@ -26,3 +26,8 @@ void GpuDevice_Set(IGpuDevice* device)
 {
     s_device = device;
 }
+
+bool GpuDevice_IsInstalled()
+{
+    return s_device != nullptr;
+}

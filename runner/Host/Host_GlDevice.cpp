@@ -24,7 +24,9 @@ uniform vec2 u_halfPixel;
 uniform vec2 u_targetSize;
 uniform bool u_pretransformed;
 out vec4 v_colour;
+flat out vec4 v_flatColour;
 out vec2 v_texcoord;
+out float v_fogDepth;
 void main()
 {
     vec4 p;
@@ -37,17 +39,26 @@ void main()
         // so column-vector products give the row-vector result.
         p = u_projection * (u_view * (u_world * vec4(a_position.xyz, 1.0)));
     }
+    // Fog runs over depth where the projection keeps w at 1, else over w.
+    v_fogDepth = abs(p.w - 1.0) < 1e-6 ? p.z : p.w;
     p.xy += u_halfPixel * p.w;
     gl_Position = p;
     v_colour = a_colour;
+    v_flatColour = a_colour;
     v_texcoord = a_texcoord;
 }
 )";
 
 const char kFragmentSource[] = R"(#version 330 core
 in vec4 v_colour;
+flat in vec4 v_flatColour;
 in vec2 v_texcoord;
+in float v_fogDepth;
 uniform sampler2D u_texture;
+uniform bool u_flatShade;
+uniform bool u_fog;
+uniform vec4 u_fogColour;
+uniform vec2 u_fogRange;
 uniform bool u_textured;
 uniform bool u_alphaTest;
 uniform int u_alphaFunc;
@@ -66,9 +77,15 @@ bool Passes(float a)
 }
 void main()
 {
-    vec4 c = v_colour;
+    vec4 c = u_flatShade ? v_flatColour : v_colour;
     if (u_textured) c *= texture(u_texture, v_texcoord);
     if (u_alphaTest && !Passes(c.a)) discard;
+    if (u_fog) {
+        // Linear fog: the colour's share falls from 1 at the start to 0 at the end.
+        float span = u_fogRange.y - u_fogRange.x;
+        float f = span != 0.0 ? clamp((u_fogRange.y - v_fogDepth) / span, 0.0, 1.0) : 1.0;
+        c.rgb = mix(u_fogColour.rgb, c.rgb, f);
+    }
     o_colour = c;
 }
 )";
@@ -87,6 +104,12 @@ GLenum BlendFactor(uint32_t v)
     case 9: return GL_DST_COLOR;
     case 10: return GL_ONE_MINUS_DST_COLOR;
     case 11: return GL_SRC_ALPHA_SATURATE;
+    case 12: return GL_SRC_ALPHA;             // both source alpha: as source alpha here
+    case 13: return GL_ONE_MINUS_SRC_ALPHA;   // both inverse source alpha
+    case 14: return GL_CONSTANT_COLOR;
+    case 15: return GL_ONE_MINUS_CONSTANT_COLOR;
+    case 16: return GL_SRC1_COLOR;
+    case 17: return GL_ONE_MINUS_SRC1_COLOR;
     default: return GL_ONE;
     }
 }
@@ -96,6 +119,20 @@ GLenum Comparison(uint32_t v)
     static const GLenum table[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL,
                                    GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     return v < 9 ? table[v] : GL_ALWAYS;
+}
+
+GLenum StencilOp(uint32_t v)
+{
+    static const GLenum table[] = {GL_KEEP, GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR,
+                                   GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return v < 9 ? table[v] : GL_KEEP;
+}
+
+float FloatBits(uint32_t v)
+{
+    float f;
+    std::memcpy(&f, &v, sizeof f);
+    return f;
 }
 
 GLenum Primitive(int type)
@@ -143,11 +180,11 @@ GLuint Compile(GLenum kind, const char* source, std::string& log)
 
 enum DefaultUniform {
     U_world, U_view, U_projection, U_halfPixel, U_targetSize, U_pretransformed, U_texture, U_textured,
-    U_alphaTest, U_alphaFunc, U_alphaRef, kDefaultUniformCount
+    U_alphaTest, U_alphaFunc, U_alphaRef, U_flatShade, U_fog, U_fogColour, U_fogRange, kDefaultUniformCount
 };
 const char* const kDefaultUniformNames[kDefaultUniformCount] = {
     "u_world", "u_view", "u_projection", "u_halfPixel", "u_targetSize", "u_pretransformed", "u_texture",
-    "u_textured", "u_alphaTest", "u_alphaFunc", "u_alphaRef"};
+    "u_textured", "u_alphaTest", "u_alphaFunc", "u_alphaRef", "u_flatShade", "u_fog", "u_fogColour", "u_fogRange"};
 
 class CGlDevice final : public CHostGlDevice {
 public:
@@ -196,6 +233,8 @@ public:
             glBindSampler(GLuint(i), m_samplers[i]);
         }
         glGenFramebuffers(1, &m_copyFramebuffer);
+        // Flat shading takes the first vertex's colour.
+        glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -257,6 +296,8 @@ public:
     {
         switch (state) {
         case 7: v ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST); break;
+        case 8: glPolygonMode(GL_FRONT_AND_BACK, v == 1 ? GL_POINT : v == 2 ? GL_LINE : GL_FILL); break;
+        case 9: m_flatShade = v == 1; break;
         case 14: m_depthWrite = v != 0; ApplyWriteMasks(); break;
         case 15: m_alphaTest = v != 0; break;
         case 19: m_blend[0] = v; ApplyBlend(); break;
@@ -265,8 +306,9 @@ public:
             if (v == 1) {
                 glDisable(GL_CULL_FACE);
             } else {
+                // 2 culls what turns clockwise on screen, 3 the other way.
                 glEnable(GL_CULL_FACE);
-                glFrontFace(v == 2 ? GL_CCW : GL_CW);
+                glFrontFace(v == 2 ? GL_CW : GL_CCW);
                 glCullFace(GL_FRONT);
             }
             break;
@@ -274,6 +316,20 @@ public:
         case 24: m_alphaRef = float(v & 0xFF) / 255.0f; break;
         case 25: m_alphaFunc = int(v); break;
         case 27: v ? glEnable(GL_BLEND) : glDisable(GL_BLEND); break;
+        case 28: m_fog = v != 0; break;
+        case 34: m_fogColour = v; break;
+        case 35: m_fogTableMode = v; break;
+        case 36: m_fogRange[0] = FloatBits(v); break;
+        case 37: m_fogRange[1] = FloatBits(v); break;
+        case 52: v ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST); break;
+        case 53: m_stencilOps[0] = v; ApplyStencil(); break;
+        case 54: m_stencilOps[1] = v; ApplyStencil(); break;
+        case 55: m_stencilOps[2] = v; ApplyStencil(); break;
+        case 56: m_stencilFunc = v; ApplyStencil(); break;
+        case 57: m_stencilRef = v; ApplyStencil(); break;
+        case 58: m_stencilMask = v; ApplyStencil(); break;
+        case 59: m_stencilWriteMask = v; ApplyWriteMasks(); break;
+        case 140: m_fogVertexMode = v; break;
         case 168: m_colourWrite = v; ApplyWriteMasks(); break;
         case 174: v ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST); break;
         case 206: m_separateAlpha = v != 0; ApplyBlend(); break;
@@ -723,9 +779,33 @@ private:
 
     void ApplyWriteMasks()
     {
-        glColorMask((m_colourWrite & 4) != 0, (m_colourWrite & 2) != 0, (m_colourWrite & 1) != 0,
+        // Bit 0 is red, 1 green, 2 blue, 3 alpha.
+        glColorMask((m_colourWrite & 1) != 0, (m_colourWrite & 2) != 0, (m_colourWrite & 4) != 0,
                     (m_colourWrite & 8) != 0);
         glDepthMask(m_depthWrite ? GL_TRUE : GL_FALSE);
+        glStencilMask(m_stencilWriteMask);
+    }
+
+    void ApplyStencil()
+    {
+        glStencilOp(StencilOp(m_stencilOps[0]), StencilOp(m_stencilOps[1]), StencilOp(m_stencilOps[2]));
+        glStencilFunc(Comparison(m_stencilFunc), GLint(m_stencilRef), m_stencilMask);
+    }
+
+    // Fog is linear: that is the only mode the runner asks for.
+    bool FogOn() const { return m_fog && (m_fogTableMode == 3 || (m_fogTableMode == 0 && m_fogVertexMode == 3)); }
+
+    void SendFixedFunction()
+    {
+        glUniform1i(Loc(U_alphaTest), m_alphaTest ? 1 : 0);
+        glUniform1i(Loc(U_alphaFunc), m_alphaFunc);
+        glUniform1f(Loc(U_alphaRef), m_alphaRef);
+        glUniform1i(Loc(U_flatShade), m_flatShade ? 1 : 0);
+        glUniform1i(Loc(U_fog), FogOn() ? 1 : 0);
+        glUniform4f(Loc(U_fogColour), float((m_fogColour >> 16) & 0xFF) / 255.0f,
+                    float((m_fogColour >> 8) & 0xFF) / 255.0f, float(m_fogColour & 0xFF) / 255.0f,
+                    float(m_fogColour >> 24) / 255.0f);
+        glUniform2f(Loc(U_fogRange), m_fogRange[0], m_fogRange[1]);
     }
 
     void ApplyBlend()
@@ -750,9 +830,7 @@ private:
         glUniform1i(Loc(U_pretransformed), m_pretransformed ? 1 : 0);
         glUniform1i(Loc(U_texture), 0);
         glUniform1i(Loc(U_textured), Find(m_bound[0]) ? 1 : 0);
-        glUniform1i(Loc(U_alphaTest), m_alphaTest ? 1 : 0);
-        glUniform1i(Loc(U_alphaFunc), m_alphaFunc);
-        glUniform1f(Loc(U_alphaRef), m_alphaRef);
+        SendFixedFunction();
     }
 
     void Point(GLuint buffer, size_t offset, uint32_t stride)
@@ -772,11 +850,7 @@ private:
             else
                 glVertexAttribPointer(GLuint(a.location), a.components, GL_FLOAT, GL_FALSE, GLsizei(stride), at);
         }
-        if (m_program == 0) {
-            glUniform1i(Loc(U_alphaTest), m_alphaTest ? 1 : 0);
-            glUniform1i(Loc(U_alphaFunc), m_alphaFunc);
-            glUniform1f(Loc(U_alphaRef), m_alphaRef);
-        }
+        if (m_program == 0) SendFixedFunction();
     }
 
     GLint Loc(DefaultUniform u) const { return m_locations[u]; }
@@ -810,6 +884,11 @@ private:
     uint32_t m_blend[4] = {2, 1, 2, 1};
     int m_alphaFunc = 8;
     float m_alphaRef = 0.0f;
+    bool m_flatShade = false, m_fog = false;
+    uint32_t m_fogColour = 0, m_fogTableMode = 0, m_fogVertexMode = 0;
+    float m_fogRange[2] = {0.0f, 1.0f};
+    uint32_t m_stencilOps[3] = {1, 1, 1}, m_stencilFunc = 8, m_stencilRef = 0;
+    uint32_t m_stencilMask = 0xFFFFFFFFu, m_stencilWriteMask = 0xFFFFFFFFu;
     uint64_t m_emptyMap = 0;
 };
 

@@ -23,6 +23,7 @@ void Builtin_RegisterAll()
     Interaction_RegisterBuiltins();
     Gesture_RegisterBuiltins();
     QuietConsoleOutput("3D..");
+    Builtins_RegisterGraphics3D();
     QuietConsoleOutput("Particle..");
     QuietConsoleOutput("Misc..");
     Function_Misc_Register();

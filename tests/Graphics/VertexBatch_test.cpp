@@ -142,8 +142,10 @@ using VertexBatchStorageTest = CGraphicsTest;
 
 TEST_F(VertexBatchStorageTest, StateChangeBetweenReservationsEndsTheBatchWithTheOldState)
 {
+    VertexBatch_Flush();  // the states Reset left pending
+    m_device.ClearCalls();
     VertexBatch_Reserve(4, &s_textureA, 24, 6);
-    CGpuState::SetRenderState(27, 1);
+    CGpuState::SetRenderState(GpuRS_Blend, 0);
     VertexBatch_Reserve(4, &s_textureA, 24, 6);
     VertexBatch_Flush();
     std::vector<std::string> ops;
@@ -153,7 +155,7 @@ TEST_F(VertexBatchStorageTest, StateChangeBetweenReservationsEndsTheBatchWithThe
 
     // A flush with nothing pending still applies pending state.
     m_device.ClearCalls();
-    CGpuState::SetRenderState(27, 0);
+    CGpuState::SetRenderState(GpuRS_Blend, 1);
     VertexBatch_Flush();
     EXPECT_EQ(m_device.CallsNamed("SetRenderState").size(), 1u);
     EXPECT_TRUE(m_device.Draws().empty());

@@ -1,0 +1,30 @@
+// Registration of the 3D, matrix and GPU-state builtins; which groups a game
+// gets depends on its format.
+#include "Archive/GameHeader.h"
+#include "Code/Builtin_Table.h"
+#include "Function/Function_Builtin.h"
+#include "Function/Function_Groups.h"
+#include "Graphics/Projection.h"
+#include "Graphics/VertexBatch.h"
+
+void Matrix_RegisterLegacyTransforms();
+void Matrix_RegisterBuiltins();
+void Matrix_RegisterStackBuiltins();
+void GpuState_RegisterBuiltins();
+
+FUNCTION_BUILTIN(F_DrawFlush)
+{
+    VertexBatch_Flush();
+}
+
+void Builtins_RegisterGraphics3D()
+{
+    if (!g_NewerFormat) Matrix_RegisterLegacyTransforms();
+    Matrix_RegisterBuiltins();
+    Builtin_Register("draw_texture_flush", &F_DrawFlush, 0, 0);
+    Builtin_Register("draw_flush", &F_DrawFlush, 0, 0);
+    if (!g_NewerFormat) return;
+    Matrix_RegisterStackBuiltins();
+    GpuState_RegisterBuiltins();
+    MatrixStack_Clear();
+}

@@ -1,0 +1,90 @@
+// The scripts' matrix stack and the frustum planes of frustum_build.
+#include <cmath>
+#include <cstring>
+
+#include "Graphics/Mat4.h"
+#include "Graphics/Projection.h"
+
+namespace {
+float s_stack[kMatrixStackSize][16];
+int s_top = 0;
+
+constexpr float kUnbuiltPlane[4] = {-99999.0f, -99999.0f, -99999.0f, 0.0f};
+float s_planes[6][4] = {{-99999.0f, -99999.0f, -99999.0f, 0.0f}, {-99999.0f, -99999.0f, -99999.0f, 0.0f},
+                        {-99999.0f, -99999.0f, -99999.0f, 0.0f}, {-99999.0f, -99999.0f, -99999.0f, 0.0f},
+                        {-99999.0f, -99999.0f, -99999.0f, 0.0f}, {-99999.0f, -99999.0f, -99999.0f, 0.0f}};
+} // namespace
+
+int MatrixStack_Top()
+{
+    return s_top;
+}
+
+bool MatrixStack_Push(const float* multiplier)
+{
+    if (s_top >= kMatrixStackSize - 1) return false;
+    ++s_top;
+    if (multiplier)
+        Mat4_Multiply(s_stack[s_top], multiplier, s_stack[s_top - 1]);
+    else
+        std::memcpy(s_stack[s_top], s_stack[s_top - 1], sizeof s_stack[s_top]);
+    return true;
+}
+
+void MatrixStack_Pop()
+{
+    if (--s_top < 0) {
+        s_top = 0;
+        Mat4_Identity(s_stack[0]);
+    }
+}
+
+void MatrixStack_Set(const float* m)
+{
+    std::memcpy(s_stack[s_top], m, sizeof s_stack[s_top]);
+}
+
+void MatrixStack_Clear()
+{
+    Mat4_Identity(s_stack[0]);
+    s_top = 0;
+}
+
+void MatrixStack_Get(float* m)
+{
+    std::memcpy(m, s_stack[s_top], sizeof s_stack[s_top]);
+}
+
+void Frustum_FromMatrix(const float* m)
+{
+    auto column = [m](int c, float* out) {
+        for (int r = 0; r < 4; ++r) out[r] = m[r * 4 + c];
+    };
+    float c0[4], c1[4], c2[4], c3[4];
+    column(0, c0), column(1, c1), column(2, c2), column(3, c3);
+    for (int i = 0; i < 4; ++i) {
+        s_planes[0][i] = c3[i] + c0[i];
+        s_planes[1][i] = c3[i] - c0[i];
+        s_planes[2][i] = c3[i] - c1[i];
+        s_planes[3][i] = c3[i] + c1[i];
+        s_planes[4][i] = c2[i];
+        s_planes[5][i] = c3[i] - c2[i];
+    }
+    for (auto& p : s_planes) {
+        const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        for (float& v : p) v /= length;
+    }
+}
+
+bool Frustum_TestSphere(float x, float y, float z, float radius)
+{
+    for (const auto& p : s_planes)
+        if (p[0] * x + p[1] * y + p[2] * z + p[3] + radius < 0) return false;
+    return true;
+}
+
+void Projection_ResetScriptState()
+{
+    for (auto& p : s_planes) std::memcpy(p, kUnbuiltPlane, sizeof p);
+    MatrixStack_Clear();
+}
