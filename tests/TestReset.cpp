@@ -25,6 +25,8 @@
 #include "Run/GameSave.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Room.h"
+#include "Sound/AL.h"
+#include "Sound/AL_Device.h"
 #include "Timeline/TimeLine.h"
 
 void TestReset_RunnerState()
@@ -58,6 +60,10 @@ void TestReset_RunnerState()
     switches.headless = true;
     Switches_Set(switches);
     Runner_SetGameChangeWithExit(true);
+    AudioFrameTime = 0;
+    LastMixTime = 0;
+    AL_SetSpeakerLayoutText("");
+    AL_SetAudioOutputOpener(nullptr);
 }
 
 namespace {
