@@ -1,0 +1,165 @@
+// The stream manager, one worker pass at a time: streams end and free their
+// voices, channels exist only for the sources the threads carry, and sync
+// groups mix their tracks with ramped gains.
+#include "Sound/OggAudio.h"
+#include "Sound/OggFixture.h"
+#include "Sound/SoundTestUtil.h"
+
+namespace {
+
+class CFakeEngine final : public IOggEngine {
+public:
+    explicit CFakeEngine(int sources)
+    {
+        ids.resize(static_cast<size_t>(sources));
+        alGenSources(sources, ids.data());
+        streaming.assign(static_cast<size_t>(sources), true);
+    }
+    int SourceCount() override { return static_cast<int>(ids.size()); }
+    ALuint SourceId(int index) override { return ids[static_cast<size_t>(index)]; }
+    int VoiceCount() override { return static_cast<int>(ids.size()); }
+    bool VoiceStreaming(int index) override { return streaming[static_cast<size_t>(index)]; }
+    void ReleaseVoice(int index) override
+    {
+        released.push_back(index);
+        streaming[static_cast<size_t>(index)] = false;
+    }
+    int StreamSlotCount() override { return static_cast<int>(deleted.size()); }
+    SoundAsset* DeletedStream(int slot) override { return deleted[static_cast<size_t>(slot)]; }
+    void FreeStream(int slot) override
+    {
+        freed.push_back(slot);
+        deleted[static_cast<size_t>(slot)] = nullptr;
+    }
+
+    std::vector<ALuint> ids;
+    std::vector<bool> streaming;
+    std::vector<int> released;
+    std::vector<SoundAsset*> deleted;
+    std::vector<int> freed;
+};
+
+} // namespace
+
+TEST_F(ALTest, AOneShotStreamEndsAndItsVoiceIsReleased)
+{
+    std::vector<uint8_t> bytes = ReadOggFixture("mono_22050.ogg");
+    SoundAsset sound = MemorySound("snd_stream", bytes);
+    CFakeEngine engine(4);
+    COggAudio audio;
+    audio.Init(4, 4, &engine, false);
+    ASSERT_EQ(audio.PlaySound(2, &sound, false, 0.0f, 1, -1), 0);
+    OggStreamThread& thread = audio.threads[2];
+    SOggChannel* channel = audio.FindChannel(2, -1);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_TRUE(channel->busy);
+
+    ASSERT_TRUE(thread.Pass());
+    ALint state = 0;
+    alGetSourcei(engine.ids[2], AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, static_cast<ALint>(AL_PLAYING));
+    EXPECT_EQ(channel->state, 1);
+
+    // One second of sound; each pass follows one mixed block.
+    int frames = 0;
+    for (; frames < 200 && engine.released.empty(); ++frames) {
+        Mix(1600);
+        thread.Pass();
+        audio.Update();
+    }
+    EXPECT_EQ(engine.released, std::vector<int>{2});
+    EXPECT_FALSE(channel->busy);
+    EXPECT_EQ(channel->state, 0);
+    EXPECT_GT(frames, 25); // it played its second out first
+    audio.Shutdown();
+}
+
+TEST_F(ALTest, SourcesBeyondTheThreadsChannelsGetNoChannel)
+{
+    std::vector<uint8_t> bytes = ReadOggFixture("mono_22050.ogg");
+    SoundAsset sound = MemorySound("s", bytes);
+    CFakeEngine engine(6); // three channels asked for: six sources
+    COggAudio audio;
+    audio.Init(4, 6, &engine, false); // four threads of one channel each
+    EXPECT_EQ(audio.channelCount, 4);
+    EXPECT_EQ(audio.PlaySound(3, &sound, false, 0.0f, 1, -1), 0);
+    EXPECT_EQ(audio.PlaySound(4, &sound, false, 0.0f, 1, -1), -1);
+    EXPECT_EQ(audio.PlaySound(5, &sound, false, 0.0f, 1, -1), -1);
+    EXPECT_EQ(audio.FindChannel(5, -1), nullptr);
+    audio.Shutdown();
+}
+
+TEST_F(ALTest, SyncGroupsRefuseA33rdTrackAndASecondPlay)
+{
+    std::vector<uint8_t> bytes = ReadOggFixture("mono_22050.ogg");
+    SoundAsset sound = MemorySound("s", bytes);
+    CFakeEngine engine(128);
+    COggAudio audio;
+    audio.Init(4, 128, &engine, false);
+    int index = audio.CreateSyncGroup(true);
+    ASSERT_EQ(index, 0);
+    OggSyncGroup* group = audio.Group(index);
+    CConsoleCapture capture;
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(audio.PlaySound(0, &sound, true, 0.0f, 1, index), i);
+    EXPECT_EQ(capture.Text(), "");
+    EXPECT_EQ(audio.PlaySound(0, &sound, true, 0.0f, 1, index), -1);
+    EXPECT_EQ(capture.Text(), "Too many sounds added to sync group, not adding this one.\n");
+    EXPECT_EQ(group->trackCount, 32);
+
+    audio.StartSyncGroup(index);
+    ASSERT_TRUE(group->Pass());
+    ALint state = 0;
+    alGetSourcei(group->source, AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, static_cast<ALint>(AL_PLAYING));
+    audio.StartSyncGroup(index);
+    group->Pass();
+    capture.console.text.clear();
+    audio.Update();
+    EXPECT_EQ(capture.Text(), "(0): OggSyncThread already playing, ignoring new play request\n");
+    EXPECT_TRUE(audio.IsSyncGroupPlaying(index));
+    EXPECT_GE(audio.GetSyncGroupTrackPos(index), 0.0);
+    EXPECT_EQ(audio.GetSyncGroupTrackPos(5), -1.0);
+    audio.Shutdown();
+}
+
+TEST(OggSyncMix, TracksRampTheirGainAndSaturate)
+{
+    std::vector<int16_t> in(8192, 10000);
+    std::vector<int16_t> out(8192, 0);
+    OggSync_MixInto(out.data(), in.data(), 8192, 0.0f, 1.0f);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[4096], 5000);
+
+    std::vector<int16_t> loud(16, 20000);
+    std::vector<int16_t> sum(16, 0);
+    OggSync_MixInto(sum.data(), loud.data(), 16, 1.0f, 1.0f);
+    OggSync_MixInto(sum.data(), loud.data(), 16, 1.0f, 1.0f);
+    EXPECT_EQ(sum[3], 32767);
+    std::vector<int16_t> quiet(16, -20000);
+    std::vector<int16_t> low(16, 0);
+    OggSync_MixInto(low.data(), quiet.data(), 16, 1.0f, 1.0f);
+    OggSync_MixInto(low.data(), quiet.data(), 16, 1.0f, 1.0f);
+    EXPECT_EQ(low[3], -32767);
+}
+
+TEST_F(ALTest, ADeletedStreamIsFreedOnlyOnceNothingDecodesIt)
+{
+    std::vector<uint8_t> bytes = ReadOggFixture("mono_22050.ogg");
+    SoundAsset sound = MemorySound("s", bytes);
+    CFakeEngine engine(8);
+    engine.streaming.assign(8, false);
+    COggAudio audio;
+    audio.Init(4, 8, &engine, false);
+    int index = audio.CreateSyncGroup(false);
+    audio.PlaySound(0, &sound, false, 0.0f, 1, index);
+    audio.StartSyncGroup(index);
+    audio.Group(index)->Pass();
+    engine.deleted.push_back(&sound);
+    audio.Update();
+    EXPECT_TRUE(engine.freed.empty()); // a sync track still reads it
+
+    audio.DestroySyncGroup(index);
+    audio.Update();
+    EXPECT_EQ(engine.freed, std::vector<int>{0});
+    audio.Shutdown();
+}
