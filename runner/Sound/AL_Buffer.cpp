@@ -21,9 +21,19 @@ void FreeOwnedSamples(ALBufferRec* buffer)
 
 // A buffer about to die leaves every source that plays or queues it, so the
 // mixer never reads freed memory through a source.
+void DetachFromSource(ALSourceRec* source, ALBufferRec* buffer);
+
+// Deleted sources keep their links on the free stack and come back with them,
+// so they are detached too.
 void DetachFromSources(ALContextRec* context, ALBufferRec* buffer)
 {
-    for (ALSourceRec* source = context->firstSource; source; source = source->next) {
+    for (ALSourceRec* source = context->firstSource; source; source = source->next) DetachFromSource(source, buffer);
+    for (ALSourceRec* source = context->freeSources; source; source = source->next) DetachFromSource(source, buffer);
+}
+
+void DetachFromSource(ALSourceRec* source, ALBufferRec* buffer)
+{
+    {
         int index = 0;
         bool inQueue = false;
         for (ALBufferRec* b = source->queueHead; b; b = b->queueNext, ++index) {

@@ -181,6 +181,16 @@ TEST_F(ALTest, DeletingABufferDetachesItFromSourcesFirst)
     EXPECT_EQ(Rec(b)->processed, 0);
     std::vector<int16_t> out = Mix(1600);
     EXPECT_EQ(out[0], 4000);
+
+    // A deleted source keeps its links while it waits to come back.
+    ALuint held = Constant(500, 100);
+    ALuint c = Source(held);
+    alDeleteSources(1, &c);
+    alDeleteBuffers(1, &held);
+    ALuint again = 0;
+    alGenSources(1, &again);
+    EXPECT_EQ(again, c);
+    EXPECT_EQ(Rec(again)->current, nullptr);
 }
 
 TEST_F(ALTest, AnOffsetPastTheBufferIsSettledBeforeReading)
