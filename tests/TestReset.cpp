@@ -27,6 +27,7 @@
 #include "Run/Run_Room.h"
 #include "Sound/AL.h"
 #include "Sound/AL_Device.h"
+#include "Sound/AL_Loaders.h"
 #include "Timeline/TimeLine.h"
 
 void TestReset_RunnerState()
@@ -60,6 +61,8 @@ void TestReset_RunnerState()
     switches.headless = true;
     Switches_Set(switches);
     Runner_SetGameChangeWithExit(true);
+    // A device left open by a game run would mix the next test's context.
+    AL_Exit();
     AudioFrameTime = 0;
     LastMixTime = 0;
     AL_SetSpeakerLayoutText("");
