@@ -155,3 +155,20 @@ TEST_F(ALTest, ANaNPositionPansStraightAhead)
     EXPECT_EQ(out[0], out[1]);
     EXPECT_GT(out[0], 0);
 }
+
+TEST_F(ALTest, ADopplerShiftedSourceIsReadAndSteppedAtOnePitch)
+{
+    UseFormat(AL_FORMAT_MONO16);
+    ALuint s = Source(Ramp(30000, 48000));
+    alSource3f(s, AL_POSITION, 1, 0, 0);
+    alSource3f(s, AL_VELOCITY, -30, 0, 0); // closing in: the pitch rises
+    alSourcePlay(s);
+    std::vector<int16_t> first = Mix(1600);
+    ASSERT_GT(Rec(s)->dopplerPitch, 1.05f);
+    const int64_t step = Mixer_Step(48000, Rec(s)->dopplerPitch, 48000);
+    EXPECT_EQ(first[1599], static_cast<int16_t>(1599 * step / 16384));
+    EXPECT_EQ(Rec(s)->playPosition, 1600 * step / 16384);
+    const int32_t stepped = Rec(s)->playPosition;
+    std::vector<int16_t> second = Mix(1600);
+    EXPECT_EQ(second[0], stepped);
+}

@@ -163,3 +163,91 @@ TEST_F(ALTest, ADeletedStreamIsFreedOnlyOnceNothingDecodesIt)
     EXPECT_EQ(engine.freed, std::vector<int>{0});
     audio.Shutdown();
 }
+
+TEST_F(ALTest, StreamCommandsFollowTheChannelsState)
+{
+    std::vector<uint8_t> bytes = ReadOggFixture("mono_22050.ogg"); // one second at 22,050 Hz
+    SoundAsset sound = MemorySound("s", bytes);
+    CFakeEngine engine(4);
+    COggAudio audio;
+    audio.Init(1, 4, &engine, false);
+    OggStreamThread* thread = audio.GetThread(0, nullptr);
+    ASSERT_NE(thread, nullptr);
+
+    // A new play of a running stream restarts it at the offset.
+    audio.PlaySound(0, &sound, false, 0.0f, 1, -1);
+    thread->Pass();
+    audio.PlaySound(0, &sound, false, 0.5f, 1, -1);
+    thread->Pass();
+    SOggChannel* channel = audio.FindChannel(0, -1);
+    EXPECT_EQ(channel->state, 1);
+    EXPECT_EQ(AL_FindBuffer(context, channel->buffers[0])->size, 0x4000);
+    EXPECT_NEAR(AL_FindBuffer(context, channel->buffers[1])->size, (22050 - 11025 - 8192) * 2, 64);
+
+    // A pause that comes before the thread took the play changes nothing.
+    audio.PlaySound(1, &sound, false, 0.0f, 1, -1);
+    audio.PauseChannel(1);
+    thread->Pass();
+    ALint state = 0;
+    alGetSourcei(engine.ids[1], AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, static_cast<ALint>(AL_PLAYING));
+    audio.PauseChannel(1);
+    alGetSourcei(engine.ids[1], AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, static_cast<ALint>(AL_PAUSED));
+    audio.ResumeChannel(1);
+    alGetSourcei(engine.ids[1], AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, static_cast<ALint>(AL_PLAYING));
+
+    // A looping stream never ends; a stop command ends it at once.
+    audio.PlaySound(2, &sound, true, 0.0f, 1, -1);
+    for (int i = 0; i < 100; ++i) {
+        Mix(1600);
+        thread->Pass();
+    }
+    EXPECT_TRUE(audio.FindChannel(2, -1)->busy);
+    EXPECT_EQ(audio.FindChannel(2, -1)->state, 2);
+    EXPECT_GE(audio.FindChannel(2, -1)->refillCount, 6); // three passes through the data
+    audio.StopChannel(2);
+    thread->Pass();
+    EXPECT_FALSE(audio.FindChannel(2, -1)->busy);
+    EXPECT_EQ(audio.FindChannel(2, -1)->state, 0);
+    audio.Shutdown();
+}
+
+TEST_F(ALTest, StreamsFromFilesOpenTheirMappedPath)
+{
+    CFakeEngine engine(2);
+    COggAudio audio;
+    audio.Init(1, 2, &engine, false);
+    std::string path = std::string(BRANTLE_TEST_DATA) + "/ogg/stereo_44100.ogg";
+    SoundAsset file;
+    file.name = "snd_file";
+    file.streamedFromFile = true;
+    file.mappedPath = path.data();
+    OggChannel_ReadInfo(&file);
+    EXPECT_EQ(file.channels, 2);
+    EXPECT_FLOAT_EQ(file.lengthSeconds, 0.5f);
+    ASSERT_EQ(audio.PlaySound(0, &file, false, 0.0f, 1, -1), 0);
+    audio.threads[0].Pass();
+    EXPECT_EQ(AL_FindBuffer(context, audio.FindChannel(0, -1)->buffers[0])->format, AL_FORMAT_STEREO16);
+
+    std::string missingPath = std::string(BRANTLE_TEST_DATA) + "/ogg/missing.ogg";
+    SoundAsset missing;
+    missing.name = "snd_missing";
+    missing.streamedFromFile = true;
+    missing.mappedPath = missingPath.data();
+    audio.PlaySound(1, &missing, false, 0.0f, 1, -1);
+    audio.threads[0].Pass();
+    EXPECT_FALSE(audio.FindChannel(1, -1)->busy);
+    CConsoleCapture capture;
+    audio.Update();
+    EXPECT_EQ(capture.Text(), "(0): Could not open Ogg file " + missingPath + "\n");
+
+    SoundAsset unmapped;
+    unmapped.name = "snd_unmapped";
+    unmapped.streamedFromFile = true;
+    EXPECT_EQ(audio.PlaySound(1, &unmapped, false, 0.0f, 1, -1), -1);
+    EXPECT_EQ(capture.Text().substr(capture.Text().find('\n') + 1),
+              "COggAudio::PlaySound- could not find audio file for sound snd_unmapped\n");
+    audio.Shutdown();
+}
