@@ -251,3 +251,69 @@ TEST_F(ALTest, StreamsFromFilesOpenTheirMappedPath)
               "COggAudio::PlaySound- could not find audio file for sound snd_unmapped\n");
     audio.Shutdown();
 }
+
+TEST_F(ALTest, RealThreadsStartStreamsAndStopCleanly)
+{
+    std::vector<uint8_t> bytes = ReadOggFixture("mono_22050.ogg");
+    SoundAsset sound = MemorySound("s", bytes);
+    CFakeEngine engine(4);
+    COggAudio audio;
+    audio.Init(2, 4, &engine, true);
+    audio.PlaySound(0, &sound, true, 0.0f, 1, -1);
+    audio.PlaySound(3, &sound, true, 0.0f, 1, -1);
+    int group = audio.CreateSyncGroup(true);
+    audio.PlaySound(0, &sound, true, 0.0f, 1, group);
+    audio.StartSyncGroup(group);
+    auto playing = [](ALuint id) {
+        ALint state = 0;
+        alGetSourcei(id, AL_SOURCE_STATE, &state);
+        return state == static_cast<ALint>(AL_PLAYING);
+    };
+    // The workers take the commands within a pass or two; wait without a time limit of our own.
+    for (int i = 0; i < 10000 && !(playing(engine.ids[0]) && playing(engine.ids[3]) &&
+                                   playing(audio.Group(group)->source));
+         ++i) {
+        Thread_Sleep(1);
+    }
+    EXPECT_TRUE(playing(engine.ids[0]));
+    EXPECT_TRUE(playing(engine.ids[3]));
+    EXPECT_TRUE(playing(audio.Group(group)->source));
+    for (int i = 0; i < 20; ++i) Mix(1600); // the workers refill meanwhile
+    audio.Shutdown();
+    EXPECT_FALSE(playing(engine.ids[0]));
+    EXPECT_EQ(audio.threads, nullptr);
+}
+
+TEST_F(ALTest, ASilentSyncTrackIsNotDecodedUntilItsGainRises)
+{
+    std::vector<uint8_t> bytes = ReadOggFixture("mono_22050.ogg");
+    SoundAsset loud = MemorySound("loud", bytes);
+    SoundAsset quiet = MemorySound("quiet", bytes);
+    quiet.gain = 0.0f;
+    CFakeEngine engine(4);
+    COggAudio audio;
+    audio.Init(1, 4, &engine, false);
+    int index = audio.CreateSyncGroup(true);
+    OggSyncGroup* group = audio.Group(index);
+    audio.PlaySound(0, &loud, true, 0.0f, 1, index);
+    audio.PlaySound(0, &quiet, true, 0.0f, 1, index);
+    audio.StartSyncGroup(index);
+    group->Pass();
+    for (int i = 0; i < 30; ++i) {
+        Mix(1600);
+        group->Pass();
+    }
+    EXPECT_GT(group->tracks[0].refillCount, 0);
+    EXPECT_EQ(group->tracks[1].refillCount, 0);
+
+    quiet.gain = 1.0f;
+    for (int i = 0; i < 30; ++i) {
+        Mix(1600);
+        group->Pass();
+    }
+    EXPECT_GT(group->tracks[1].refillCount, 0);
+    // It rejoined at the group's place in its own length, not at its start.
+    EXPECT_EQ(ov_pcm_tell(&group->tracks[1].file), ov_pcm_tell(&group->tracks[0].file));
+    EXPECT_FLOAT_EQ(group->tracks[1].groupGain, 1.0f);
+    audio.Shutdown();
+}
