@@ -75,6 +75,8 @@ void BM_OggVoicesPerAudioSecond(benchmark::State& state)
         COggAudio audio;
         audio.Init(4, voices, &engine, false);
         for (int v = 0; v < voices; ++v) audio.PlaySound(v, &sound, true, 0.0f, 1, -1);
+        // The streams open (headers and codebooks) before the clock runs.
+        for (int t = 0; t < audio.threadCount; ++t) audio.threads[t].Pass();
         std::vector<int16_t> block(1600 * 2);
         for (auto _ : state) {
             // Thirty blocks of 1,600 frames: one second at 48,000 Hz, with a

@@ -8,6 +8,7 @@
 // calls change nothing and report nothing.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "Platform/Mutex.h"
 
@@ -172,6 +173,10 @@ struct ALContextRec {
     ALBufferRec* lastBuffer = nullptr;
     int32_t nextBufferId = 1;
     ALCdevice_struct* device = nullptr;
+    // Live records by id (ids are small and dense), so a lookup does not walk
+    // the lists; deleted ids map to null.
+    std::vector<ALSourceRec*> sourceById;
+    std::vector<ALBufferRec*> bufferById;
 };
 
 // Holds the current context's lock for a scope (nothing when there is none).

@@ -75,11 +75,8 @@ void AL_FreeBufferRecord(ALBufferRec* buffer)
 
 ALBufferRec* AL_FindBuffer(ALContextRec* context, ALuint id)
 {
-    if (!context || id == 0) return nullptr;
-    for (ALBufferRec* buffer = context->firstBuffer; buffer; buffer = buffer->next) {
-        if (buffer->id == id) return buffer;
-    }
-    return nullptr;
+    if (!context || id == 0 || id >= context->bufferById.size()) return nullptr;
+    return context->bufferById[id];
 }
 
 void alGenBuffers(int count, ALuint* ids)
@@ -95,6 +92,8 @@ void alGenBuffers(int count, ALuint* ids)
         if (context->lastBuffer) context->lastBuffer->next = buffer;
         else context->firstBuffer = buffer;
         context->lastBuffer = buffer;
+        if (context->bufferById.size() <= buffer->id) context->bufferById.resize(buffer->id + 1, nullptr);
+        context->bufferById[buffer->id] = buffer;
         ids[i] = buffer->id;
     }
 }
@@ -108,6 +107,7 @@ void alDeleteBuffers(int count, const ALuint* ids)
         ALBufferRec* buffer = AL_FindBuffer(context, ids[i]);
         if (!buffer) continue;
         DetachFromSources(context, buffer);
+        context->bufferById[buffer->id] = nullptr;
         if (buffer->prev) buffer->prev->next = buffer->next;
         else context->firstBuffer = buffer->next;
         if (buffer->next) buffer->next->prev = buffer->prev;

@@ -2,11 +2,8 @@
 
 ALSourceRec* AL_FindSource(ALContextRec* context, ALuint id)
 {
-    if (!context || id == 0) return nullptr;
-    for (ALSourceRec* source = context->firstSource; source; source = source->next) {
-        if (source->id == id) return source;
-    }
-    return nullptr;
+    if (!context || id == 0 || id >= context->sourceById.size()) return nullptr;
+    return context->sourceById[id];
 }
 
 namespace {
@@ -50,6 +47,8 @@ void alGenSources(int count, ALuint* ids)
         if (context->lastSource) context->lastSource->next = source;
         else context->firstSource = source;
         context->lastSource = source;
+        if (context->sourceById.size() <= source->id) context->sourceById.resize(source->id + 1, nullptr);
+        context->sourceById[source->id] = source;
         ids[i] = source->id;
     }
 }
@@ -66,6 +65,7 @@ void alDeleteSources(int count, const ALuint* ids)
         else context->firstSource = source->next;
         if (source->next) source->next->prev = source->prev;
         else context->lastSource = source->prev;
+        context->sourceById[source->id] = nullptr;
         source->prev = nullptr;
         source->next = context->freeSources;
         context->freeSources = source;
