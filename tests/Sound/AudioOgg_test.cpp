@@ -125,3 +125,38 @@ TEST_F(ALTest, ALoopingFillOfAStreamWithoutSamplesStops)
     ASSERT_TRUE(OggChannel_OpenMemory(&channel, nullptr));
     EXPECT_EQ(OggChannel_Fill(&channel, nullptr, channel.buffers[0], true), 0);
 }
+
+namespace {
+// The page checksum of the container (polynomial 0x04C11DB7, no reflection).
+uint32_t OggCrc(const uint8_t* data, size_t size)
+{
+    uint32_t crc = 0;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= static_cast<uint32_t>(data[i]) << 24;
+        for (int b = 0; b < 8; ++b) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+} // namespace
+
+TEST_F(ALTest, ALengthBeyondABuffersSizeIsRefused)
+{
+    std::vector<uint8_t> bytes = ReadOggFixture("mono_22050.ogg");
+    std::vector<size_t> pages = OggPages(bytes);
+    // The last page's granule position claims 2^30 frames: 2 GiB of 16-bit
+    // samples, past what a buffer's 32-bit size can hold.
+    size_t last = pages.back();
+    uint64_t granule = 1ull << 30;
+    for (int i = 0; i < 8; ++i) bytes[last + 6 + static_cast<size_t>(i)] = static_cast<uint8_t>(granule >> (8 * i));
+    for (int i = 0; i < 4; ++i) bytes[last + 22 + static_cast<size_t>(i)] = 0;
+    uint32_t crc = OggCrc(bytes.data() + last, bytes.size() - last);
+    for (int i = 0; i < 4; ++i) bytes[last + 22 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
+
+    SoundAsset sound = MemorySound("snd_huge", bytes);
+    OggChannel_ReadInfo(&sound);
+    ASSERT_EQ(sound.lengthFrames, static_cast<int64_t>(granule)); // the decoder believes the page
+    CConsoleCapture capture;
+    EXPECT_EQ(DecompressOgg(&sound), 0u);
+    EXPECT_EQ(capture.Text(),
+              "Decoding ogg snd_huge ...\nERROR: failed to allocate buffer of 2147483648 bytes for sound snd_huge\n");
+}

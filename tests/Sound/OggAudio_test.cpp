@@ -106,6 +106,15 @@ TEST_F(ALTest, SyncGroupsRefuseA33rdTrackAndASecondPlay)
     EXPECT_EQ(capture.Text(), "Too many sounds added to sync group, not adding this one.\n");
     EXPECT_EQ(group->trackCount, 32);
 
+    // More channels per thread give a group more tracks.
+    COggAudio wide;
+    wide.Init(4, 256, &engine, false);
+    int wideIndex = wide.CreateSyncGroup(true);
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(wide.PlaySound(0, &sound, true, 0.0f, 1, wideIndex), i);
+    EXPECT_EQ(wide.PlaySound(0, &sound, true, 0.0f, 1, wideIndex), -1);
+    wide.Shutdown();
+    capture.console.text.clear();
+
     audio.StartSyncGroup(index);
     ASSERT_TRUE(group->Pass());
     ALint state = 0;
