@@ -123,6 +123,9 @@ void ALCdevice_sink::Open(const char*)
 
 void ALCdevice_sink::Close()
 {
+    // The mixing thread queues into the sink until it has left its loop.
+    thread.RequestStop();
+    thread.Join();
     delete sink;
     sink = nullptr;
 }

@@ -103,8 +103,9 @@ TEST(ALDevice, TheSinkTakesItsLayoutFromTheOutputAndKeepsFourBlocksQueued)
         CFakeSink* fake = s_lastSink;
         for (int i = 0; i < 5000 && fake->blocks.load() < 4; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         device->Stop();
-        alcCloseDevice(device);
+        device->thread.Join();
         EXPECT_EQ(fake->blocks.load(), 4); // the sink never drains, so no fifth block
+        alcCloseDevice(device); // frees the sink
     }
 }
 
