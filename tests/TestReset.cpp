@@ -30,6 +30,9 @@
 #include "Run/GameSave.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Room.h"
+#include "Sound/AL.h"
+#include "Sound/AL_Device.h"
+#include "Sound/AL_Loaders.h"
 #include "Timeline/TimeLine.h"
 
 void TestReset_RunnerState()
@@ -71,6 +74,12 @@ void TestReset_RunnerState()
     TransformStack_Clear();
     Projection_ResetScriptState();
     Projection_SetLegacy({true, 1.0f, 32000.0f});
+    // A device left open by a game run would mix the next test's context.
+    AL_Exit();
+    AudioFrameTime = 0;
+    LastMixTime = 0;
+    AL_SetSpeakerLayoutText("");
+    AL_SetAudioOutputOpener(nullptr);
 }
 
 namespace {

@@ -1,7 +1,14 @@
 #include "Sound/Audio.h"
 
+#include "Option/Switches.h"
+#include "Sound/AL_Loaders.h"
+
 void LegacySound_Init() {}
-void SoundHardware_Stop() {}
+// The AL device and context that both sound systems use close with the hardware.
+void SoundHardware_Stop()
+{
+    AL_Exit();
+}
 void Audio_FreeSounds() {}
 void Audio_Update() {}
 void Audio_OptionsLoaded() {}
@@ -35,8 +42,10 @@ bool Wave_Init(const uint8_t*)
     return true;
 }
 
+// Opens the output (or the null device); "-noaudio" opens nothing.
 void Sound_InitHardware()
 {
+    if (!g_Switches.noAudio && !AL_IsStarted()) AL_Init();
 }
 
 bool Sound_Prepare()

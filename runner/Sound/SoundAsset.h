@@ -1,0 +1,20 @@
+// The sound record of the audio system: the fields the Ogg decoder and the
+// streaming threads use. The audio system fills and plays these records.
+#pragma once
+#include <cstdint>
+
+struct SoundAsset {
+    const char* name = nullptr;
+    float gain = 1.0f;
+    bool streamedFromFile = false;
+    // The Ogg file image in memory (inside the archive or a group file).
+    const uint8_t* data = nullptr;
+    uint32_t dataSize = 0;
+    // The mapped path of a streamed file (a copy owned by the record), or null.
+    char* mappedPath = nullptr;
+    // Written back by the reader.
+    float lengthSeconds = 0.0f;
+    int32_t sampleRate = 0;
+    int32_t channels = 0;
+    int64_t lengthFrames = 0;
+};
