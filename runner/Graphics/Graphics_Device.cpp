@@ -1,51 +1,186 @@
 #include "Graphics/Graphics_Device.h"
 
+#include <memory>
+
+#include "Debug/Console.h"
+#include "Graphics/Display.h"
+#include "Graphics/Display_Adapters.h"
+#include "Graphics/Display_State.h"
+#include "Graphics/GpuState.h"
+#include "Graphics/Mat4.h"
+#include "Graphics/TextureList.h"
+#include "Graphics/Transform.h"
 #include "Graphics/VertexBatch.h"
+#include "Graphics/Window_MessageBox.h"
+#include "Graphics/View_Projection.h"
+#include "Graphics_API/GlGpuDevice.h"
 #include "Host/Host_Video.h"
 #include "Option/Switches.h"
 
 namespace {
-IHostVideo* s_device = nullptr;
+IHostVideo* s_window = nullptr;
+// Owned, but not by a static destructor: a run that ends through exit()
+// may already have lost the window's GL context by then, and the device's
+// objects die with the process anyway.
+IGpuDevice* s_device = nullptr;
 
 // The runner's colours keep red in the low byte; the host wants it high.
 uint32_t ToArgb(uint32_t abgr)
 {
     return (abgr & 0xFF00FF00u) | ((abgr & 0xFFu) << 16) | ((abgr >> 16) & 0xFFu);
 }
+
+bool CreateDevice(IHostVideo* window, int width, int height, uint32_t flags)
+{
+    DisplayState& d = Display_MutableState();
+    d.vsync = (flags & GraphicsInit_Vsync) != 0;
+    d.interpolate = (flags & GraphicsInit_Interpolate) != 0;
+    d.keepAspect = (flags & GraphicsInit_KeepAspect) != 0;
+
+    s_window = window;
+    g_QuietConsole->Output("Enumerate Adapters\n");
+    Display_EnumerateAdapters();
+    Display_DetectManualClear();
+    if ((flags & GraphicsInit_Fullscreen) && !Display_GetAdapters().empty()) {
+        width = Display_GetAdapters()[0].desktopWidth;
+        height = Display_GetAdapters()[0].desktopHeight;
+    }
+    g_QuietConsole->Output("Selected Resolution: %dx%d\n", width, height);
+    g_QuietConsole->Output("Prepare to create device\n");
+    d.fullscreen = (flags & GraphicsInit_Fullscreen) != 0;
+    d.antialias = 0;
+
+    // The back buffer is the window's frame at the chosen size.
+    int w = 0, h = 0;
+    window->GetSize(w, h);
+    if (w != width || h != height) window->SetSize(width, height);
+    window->SetVsync(d.vsync);
+    s_device = GpuDevice_CreateGl(window).release();
+    if (!s_device) {
+        s_window = nullptr;
+        return false;
+    }
+    VertexBatch_FreeAll();
+    TextureList_FreeAll();
+    GpuDevice_Set(s_device);
+
+    g_QuietConsole->Output("Creating screen render target\n");
+    d.backBufferWidth = width;
+    d.backBufferHeight = height;
+    d.clientWidth = width;
+    d.clientHeight = height;
+    d.windowedWidth = width;
+    d.windowedHeight = height;
+    g_QuietConsole->Output("Get Device Caps\n");
+    d.pendingWidth = d.pendingHeight = -1;
+    g_QuietConsole->Output("Graphics initialisation end...\n");
+    return true;
+}
 } // namespace
 
-bool GR_D3D_Init(IHostVideo* window, int, int, uint32_t)
+bool GR_D3D_Init(IHostVideo* window, int width, int height, uint32_t flags)
 {
-    s_device = window && window->IsOpen() ? window : nullptr;
+    if (!window || !window->IsOpen()) return false;
+    DisplayState& d = Display_MutableState();
+    int cw = 0, ch = 0;
+    window->GetSize(cw, ch);
+    d.clientWidth = cw;
+    d.clientHeight = ch;
+    d.renderWidth = width < cw ? width : cw;
+    d.renderHeight = height < ch ? height : ch;
+    s_window = window;
+    Display_EnumerateAdapters();
+    const int depth = Display_GetColourDepth();
+    if (depth != 16 && depth != 32) {
+        s_window = nullptr;
+        Runner_ShowMessage("This program requires 16-bit (High Color) or 32-bit (Full Color) mode. Please change "
+                           "this in your display properties and run again.");
+        return false;
+    }
+    if (!CreateDevice(window, d.renderWidth, d.renderHeight, flags)) return false;
+
     VertexBatch_ChooseMethod();
-    VertexBatch_SetIntelWorkaround(g_Switches.intel);
-    return s_device != nullptr;
+    VertexBatch_SetIntelWorkaround(d.manualClear);
+    float identity[16];
+    Mat4_Identity(identity);
+    Transform_SetMatrix(Transform_World, identity);
+    CGpuState::Reset();
+    CGpuState::RestoreDeviceState(d.interpolate);
+    Screen_Clear(0, 1.0f, 0, 7);
+    VertexBatch_Flush();
+    Screen_SetViewport(0, 0, d.backBufferWidth, d.backBufferHeight);
+    View_SetProjection(0, 0, float(d.backBufferWidth), float(d.backBufferHeight), 0);
+    d.sceneDepth = 0;
+    return true;
 }
 
 bool Screen_BeginFrame()
 {
     if (!s_device) return false;
-    s_device->Clear(0xFF000000u);
+    DisplayState& d = Display_MutableState();
+    if (d.sceneDepth != 0) return true;
+    s_device->BeginFrame();
+    if (s_window) s_window->GetSize(d.clientWidth, d.clientHeight);
+    d.sceneDepth = 1;
     return true;
 }
 
-void Screen_EndFrame(bool present)
+bool Screen_EndFrame(bool present)
 {
-    if (s_device && present) s_device->Present();
+    if (!s_device) return false;
+    DisplayState& d = Display_MutableState();
+    if (d.sceneDepth == 1) {
+        VertexBatch_Flush();
+        d.sceneDepth = 0;
+        VertexBatch_EndFrame();
+        s_device->EndFrame();
+    }
+    if (present) Display_Present();
+    return true;
+}
+
+bool Display_Present()
+{
+    if (!s_device) return false;
+    Window_ShowPending();
+    return s_device->Present();
+}
+
+void Window_ShowPending()
+{
+    DisplayState& d = Display_MutableState();
+    if (!d.windowShownPending) return;
+    d.windowShownPending = false;
+    if (s_window) s_window->ShowWindow(true);
 }
 
 void Draw_Clear(uint32_t colour)
 {
-    if (s_device) s_device->Clear(ToArgb(colour));
+    if (!s_device) return;
+    VertexBatch_Flush();
+    s_device->Clear(GpuClear_Target | GpuClear_Depth | GpuClear_Stencil, ToArgb(colour), 1.0f, 0);
 }
 
 void Graphics_Shutdown()
 {
     VertexBatch_FreeAll();
-    s_device = nullptr;
+    if (s_device) {
+        TextureList_FreeAll();
+        GpuDevice_Set(nullptr);
+        delete s_device;
+        s_device = nullptr;
+    }
+    s_window = nullptr;
+    Display_MutableState().sceneDepth = 0;
+    Display_MutableState().savedWindowedWidth = Display_MutableState().savedWindowedHeight = -1;
 }
 
 bool Graphics_HasDevice()
 {
     return s_device != nullptr;
+}
+
+IHostVideo* Graphics_GetWindow()
+{
+    return s_window;
 }

@@ -1,17 +1,30 @@
 // The graphics device on the main window: start-up, frames, clears and
-// release. Drawing goes through the host's video surface.
+// release. The device is the GL device on the window's context; the frame
+// drawn into is the window's back buffer.
 #pragma once
 #include <cstdint>
 
 class IHostVideo;
 
-// Starts the device on the window; false when it cannot.
+// Option flags read at start-up.
+enum GraphicsInitFlags : uint32_t {
+    GraphicsInit_Fullscreen = 1, GraphicsInit_Vsync = 2, GraphicsInit_SoftwareVertex = 4,
+    GraphicsInit_Interpolate = 8, GraphicsInit_KeepAspect = 16,
+};
+
+// Starts the device on the window at the asked size (reduced to the client
+// size); false when it cannot.
 bool GR_D3D_Init(IHostVideo* window, int width, int height, uint32_t infoFlags);
-// Begins a frame (cleared to black); false without a device.
+// Begins a scene; false without a device.
 bool Screen_BeginFrame();
-// Ends the frame; presents it when asked.
-void Screen_EndFrame(bool present);
-// Clears the render target to a 0xAABBGGRR colour.
+// Ends the scene; presents it when asked. False without a device.
+bool Screen_EndFrame(bool present);
+// Shows the window the first time, then shows the frame.
+bool Display_Present();
+// Clears the current view port: colour 0xAABBGGRR, flags bit 0 colour,
+// bit 1 depth, bit 2 stencil. Nothing outside a scene or without a device.
+void Screen_Clear(uint32_t colour, float depth, uint32_t unused, uint32_t flags);
+// Clears the whole render target to a 0xAABBGGRR colour.
 void Draw_Clear(uint32_t colour);
 // Releases the device (the window stays).
 void Graphics_Shutdown();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Graphics/Display_State.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/Mat4.h"
 #include "Graphics/VertexBatch.h"
@@ -63,6 +64,9 @@ bool Transform_GetHalfPixel()
 
 void Screen_SetViewport(int x, int y, int width, int height)
 {
+    if (!GpuDevice_IsInstalled()) return;
+    VertexBatch_Flush();
+    Display_MutableState().viewport = DisplayRect{x, y, width, height};
     s_viewportWidth = width;
     s_viewportHeight = height;
     GpuViewport v;

@@ -18,6 +18,7 @@ void Transform_SetHalfPixel(bool on);
 bool Transform_GetHalfPixel();
 
 // The view port: the size is what the half-pixel offset is worked from.
+// Nothing without a device; the batch is drawn first.
 void Screen_SetViewport(int x, int y, int width, int height);
 void Screen_GetViewportSize(int& width, int& height);
 

@@ -24,7 +24,7 @@ IHostVideo* Window_Create(int width, int height)
         s_window.reset();
         return nullptr;
     }
-    s_window->ShowWindow(true);
+    // Shown at the first present, so that no empty window flashes up.
     s_destroyed = false;
     return s_window.get();
 }

@@ -72,3 +72,9 @@ bool Host_GlReadFrame(uint32_t framebuffer, int frameWidth, int frameHeight, int
         std::memcpy(&out[row * w], &rows[(h - 1 - row) * w], w * sizeof(uint32_t));
     return true;
 }
+
+std::string Host_GlRenderer()
+{
+    const GLubyte* name = glGetString(GL_RENDERER);
+    return name ? reinterpret_cast<const char*>(name) : "";
+}

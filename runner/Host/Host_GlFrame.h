@@ -2,6 +2,7 @@
 // device's context must be current; the frame is the bound draw/read target.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Clears colour, depth and stencil of the whole frame to an 0xAARRGGBB
@@ -11,3 +12,5 @@ void Host_GlClearFrame(uint32_t framebuffer, uint32_t argb);
 // the given size as 0xAARRGGBB pixels; false when it lies outside the frame.
 bool Host_GlReadFrame(uint32_t framebuffer, int frameWidth, int frameHeight, int x, int y,
                       int width, int height, std::vector<uint32_t>& out);
+// The renderer string of the current context.
+std::string Host_GlRenderer();

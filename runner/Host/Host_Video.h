@@ -40,7 +40,33 @@ public:
     // stands for the frame: 0 for a window, the off-screen target otherwise.
     virtual bool MakeCurrent() { return false; }
     virtual uint32_t DefaultFramebuffer() const { return 0; }
+
+    // Window placement and presentation; an off-screen device ignores them.
+    virtual void SetVsync(bool) {}
+    // Desktop fullscreen (the desktop mode is never changed).
+    virtual void SetFullscreen(bool) {}
+    // Moves the client area's top-left corner to a screen position.
+    virtual void SetPosition(int, int) {}
+    // The GL renderer string; empty without a context.
+    virtual std::string Renderer() { return {}; }
 };
+
+struct HostDisplayMode {
+    int width = 0, height = 0;
+    int bitsPerPixel = 0;   // bytes per pixel x 8
+    int refreshRate = 0;    // 0 unknown
+};
+
+struct HostDisplay {
+    std::string name;
+    int x = 0, y = 0;
+    HostDisplayMode desktop;
+    std::vector<HostDisplayMode> modes;
+};
+
+// Every display with its desktop mode and mode list, while the window's
+// video layer is up; empty otherwise.
+std::vector<HostDisplay> Host_ListDisplays();
 
 // The real device: a window when a display is reachable and not headless,
 // else the off-screen EGL context. Null when neither can be made. The GL
@@ -52,5 +78,8 @@ std::unique_ptr<IHostVideo> Host_CreateSdlVideo();
 std::unique_ptr<IHostVideo> Host_CreateEglVideo();
 // A device that draws nothing and remembers the last clear colour.
 std::unique_ptr<IHostVideo> Host_CreateNullVideo();
+// The desktop mode of a display while the window's video layer is up:
+// its size; false when unreadable.
+bool Host_GetDesktopSize(int display, int& width, int& height);
 // True when a display server can be reached (DISPLAY or WAYLAND_DISPLAY).
 bool Host_HasDisplay();

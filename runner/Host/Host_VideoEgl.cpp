@@ -166,6 +166,8 @@ public:
 
     uint32_t DefaultFramebuffer() const override { return m_framebuffer; }
 
+    std::string Renderer() override { return MakeCurrent() ? Host_GlRenderer() : std::string(); }
+
 private:
     bool MakeTarget(int width, int height)
     {

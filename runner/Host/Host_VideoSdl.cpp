@@ -73,7 +73,7 @@ public:
         SDL_Window* window = SDL_CreateWindow(
             config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
             config.height,
-            SDL_WINDOW_OPENGL | (config.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
+            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!window) {
             std::fprintf(stderr, "SDL: cannot make a window (%s)\n", SDL_GetError());
             return false;
@@ -163,6 +163,25 @@ public:
         return SDL_GL_MakeCurrent(m_window, m_context) == 0;
     }
 
+    std::string Renderer() override { return MakeCurrent() ? Host_GlRenderer() : std::string(); }
+
+    void SetVsync(bool on) override
+    {
+        if (MakeCurrent()) SDL_GL_SetSwapInterval(on ? 1 : 0);
+    }
+
+    void SetFullscreen(bool on) override
+    {
+        if (!m_window) return;
+        SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        SDL_GL_GetDrawableSize(m_window, &m_width, &m_height);
+    }
+
+    void SetPosition(int x, int y) override
+    {
+        if (m_window) SDL_SetWindowPosition(m_window, x, y);
+    }
+
 private:
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
@@ -178,4 +197,37 @@ std::unique_ptr<IHostVideo> Host_CreateSdlVideo()
     auto video = std::make_unique<CSdlVideo>();
     if (!video->CreateContext()) return nullptr;
     return video;
+}
+
+bool Host_GetDesktopSize(int display, int& width, int& height)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0) return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
+std::vector<HostDisplay> Host_ListDisplays()
+{
+    std::vector<HostDisplay> displays;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        HostDisplay d;
+        if (const char* name = SDL_GetDisplayName(i)) d.name = name;
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0) d.x = bounds.x, d.y = bounds.y;
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(i, &mode) == 0)
+            d.desktop = {mode.w, mode.h, int(SDL_BYTESPERPIXEL(mode.format)) * 8, mode.refresh_rate};
+        const int modes = SDL_GetNumDisplayModes(i);
+        for (int m = 0; m < modes; ++m) {
+            if (SDL_GetDisplayMode(i, m, &mode) != 0) break;
+            d.modes.push_back({mode.w, mode.h, int(SDL_BYTESPERPIXEL(mode.format)) * 8, mode.refresh_rate});
+        }
+        displays.push_back(std::move(d));
+    }
+    return displays;
 }

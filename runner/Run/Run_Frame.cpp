@@ -6,6 +6,7 @@
 #include "Debug/DebugLink.h"
 #include "Debug/Profiler.h"
 #include "Graphics/Display.h"
+#include "Graphics/Display_State.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/TimingBar.h"
 #include "IO/Gamepad.h"
@@ -97,13 +98,7 @@ int64_t Run_Frame()
     }
 
     if (!g_RunState.waitingForDebugger) {
-        if (f.displayChangeCountdown > 1) {
-            Window_ApplyPendingSize();
-            --f.displayChangeCountdown;
-        } else if (f.displayChangeCountdown == 1) {
-            Display_ApplyChange();
-            f.displayChangeCountdown = 0;
-        }
+        Display_CountdownStep();
         Screen_BeginFrame();
         g_Profiler.BeginStep();
         Run_Step();

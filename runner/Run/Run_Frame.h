@@ -15,7 +15,6 @@ struct FrameState {
     int32_t targetRate = 0;       // published for the display code
     int64_t waitTime = 0;
     uint8_t timingWait = 1;       // the debugger link switches it
-    int32_t displayChangeCountdown = 0;
 };
 
 extern FrameState g_Frame;

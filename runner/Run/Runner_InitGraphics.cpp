@@ -16,8 +16,10 @@ bool Runner_InitGraphics()
     // The display mode the options ask for, before the device is made on it.
     // A headless run leaves the desktop alone.
     const OptionsDisplayMode mode = Options_DisplayMode();
-    if (mode.wanted && !Runner_IsHeadless())
-        Display_SetMode(mode.width, mode.height, mode.frequency, mode.colourDepth);
+    if (mode.wanted && !Runner_IsHeadless() &&
+        !Display_SetMode(mode.width, mode.height, mode.frequency, mode.colourDepth))
+        g_QuietConsole->Output("Display mode %dx%d, %d Hz, %d bits not set: the desktop mode is left as it is\n",
+                               mode.width, mode.height, mode.frequency, mode.colourDepth);
     g_QuietConsole->Output("GR_D3D_Init()\n");
     if (!GR_D3D_Init(Window_GetHandle(), g_GameHeader.windowWidth, g_GameHeader.windowHeight,
                      g_GameHeader.infoFlags))

@@ -1,0 +1,164 @@
+#include "Graphics/Display_Adapters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Graphics/Display.h"
+#include "Graphics/Display_State.h"
+#include "Host/Host_Video.h"
+
+namespace {
+std::vector<AdapterRecord> s_adapters;
+
+DisplayModeInfo FromHost(const HostDisplayMode& m)
+{
+    return {m.width, m.height, m.bitsPerPixel, m.refreshRate};
+}
+} // namespace
+
+void Display_BuildAdapters(const std::vector<DisplayInfo>& displays, const std::string& renderer)
+{
+    s_adapters.clear();
+    for (const DisplayInfo& info : displays) {
+        AdapterRecord a;
+        a.ordinal = int(s_adapters.size());
+        a.description = renderer.substr(0, 511);
+        a.deviceName = info.name.substr(0, 511);
+        if (info.desktopKnown) {
+            a.desktopX = info.x, a.desktopY = info.y;
+            a.desktopWidth = info.desktop.width, a.desktopHeight = info.desktop.height;
+            a.desktopBitsPerPixel = info.desktop.bitsPerPixel;
+            a.desktopRefreshRate = info.desktop.refreshRate;
+        }
+        if (a.desktopWidth < a.desktopHeight) a.flags |= 1;
+        uint16_t number = 0;
+        for (const DisplayModeInfo& m : info.modes) {
+            const uint16_t n = number++;
+            // Only high- and full-colour modes can carry the device; sizes
+            // beyond the record's range cannot be a real mode.
+            if (m.bitsPerPixel != 16 && m.bitsPerPixel != 32) continue;
+            if (m.width <= 0 || m.height <= 0 || m.width > 32767 || m.height > 32767) continue;
+            DisplayModeRecord r;
+            r.width = int16_t(m.width), r.height = int16_t(m.height);
+            r.bitsPerPixel = uint8_t(m.bitsPerPixel);
+            r.refreshRate = uint8_t(std::clamp(m.refreshRate, 0, 255));
+            r.modeNumber = n;
+            r.adapter = a.ordinal;
+            a.modes.push_back(r);
+        }
+        s_adapters.push_back(std::move(a));
+    }
+}
+
+void Display_EnumerateAdapters()
+{
+    IHostVideo* window = Graphics_GetWindow();
+    const std::string renderer = window ? window->Renderer() : std::string();
+    std::vector<DisplayInfo> displays;
+    if (window && window->HasWindow()) {
+        for (const HostDisplay& h : Host_ListDisplays()) {
+            DisplayInfo d;
+            d.name = h.name, d.x = h.x, d.y = h.y;
+            d.desktopKnown = h.desktop.width > 0;
+            d.desktop = FromHost(h.desktop);
+            for (const HostDisplayMode& m : h.modes) d.modes.push_back(FromHost(m));
+            displays.push_back(std::move(d));
+        }
+    }
+    if (displays.empty()) {
+        // Without a window there is one screen: the virtual one.
+        DisplayInfo d;
+        d.name = "virtual";
+        d.desktopKnown = true;
+        d.desktop = {Display_GetState().virtualScreenWidth, Display_GetState().virtualScreenHeight, 32, 60};
+        d.modes.push_back(d.desktop);
+        displays.push_back(d);
+    }
+    Display_BuildAdapters(displays, renderer);
+}
+
+const std::vector<AdapterRecord>& Display_GetAdapters()
+{
+    return s_adapters;
+}
+
+void Display_ResetAdapters()
+{
+    s_adapters.clear();
+}
+
+std::string Display_GetAdapterDescription()
+{
+    return s_adapters.empty() ? std::string() : s_adapters[0].description;
+}
+
+std::optional<DisplayModeRecord> Display_FindModeIn(const std::vector<DisplayModeRecord>& modes, int w, int h)
+{
+    std::optional<DisplayModeRecord> best;
+    int64_t bestH = 999999999, bestW = 999999999;
+    for (const DisplayModeRecord& m : modes) {
+        const int64_t dh = int64_t(m.height) - h, dw = int64_t(m.width) - w;
+        if (dh >= 0 && dh < bestH && dw >= 0 && dw < bestW) {
+            bestH = dh, bestW = dw;
+            best = m;
+        }
+    }
+    if (best) return best;
+    // A wanted area of zero has no ratio: every mode is as far as any other.
+    const double wanted = double(w) * double(h);
+    double bestDistance = 1e8;
+    for (const DisplayModeRecord& m : modes) {
+        const double distance = wanted > 0 ? std::fabs(1.0 - double(m.width) * double(m.height) / wanted) : 1.0;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = m;
+        } else if (best && distance == bestDistance && m.bitsPerPixel == 32) {
+            if (best->bitsPerPixel != 32 ||
+                std::abs(60 - int(m.refreshRate)) < std::abs(60 - int(best->refreshRate)))
+                best = m;
+        }
+    }
+    return best;
+}
+
+std::optional<DisplayModeRecord> Display_FindMode(int width, int height)
+{
+    if (s_adapters.empty()) return std::nullopt;
+    return Display_FindModeIn(s_adapters[0].modes, width, height);
+}
+
+bool Display_TestMode(int, int, int, int)
+{
+    return false;
+}
+
+bool Display_SetSize(int, int)
+{
+    return false;
+}
+
+bool Display_SetFrequency(int)
+{
+    return false;
+}
+
+bool Display_SetColourDepth(int)
+{
+    return false;
+}
+
+int Display_GetColourDepth()
+{
+    return s_adapters.empty() ? -1 : s_adapters[0].desktopBitsPerPixel;
+}
+
+int Display_GetFrequency()
+{
+    return s_adapters.empty() ? -1 : s_adapters[0].desktopRefreshRate;
+}
+
+int Display_GetOrientation()
+{
+    return 0;
+}
