@@ -9,6 +9,8 @@
 #include "Code/Code_Variable.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
+#include "Graphics/Display_Adapters.h"
+#include "Graphics/Display_State.h"
 #include "Graphics/Draw_State.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/Graphics3D.h"
@@ -71,6 +73,8 @@ void TestReset_RunnerState()
     Graphics_Reset3DMode();
     Draw_SetDepth(0.0f);
     Transform_ResetAll();
+    Display_ResetState();
+    Display_ResetAdapters();
     TransformStack_Clear();
     Projection_ResetScriptState();
     Projection_SetLegacy({true, 1.0f, 32000.0f});

@@ -40,8 +40,11 @@ void ManualClear(uint32_t argb, float depth, uint32_t flags)
         Graphics_MarkTransformsDirty();
     }
 
+    // The device moves every position half a pixel to meet its pixel
+    // centres; a quad reaching past the clip volume is cut exactly at the
+    // view port's edges instead, so no edge falls on a pixel centre.
     auto* v = static_cast<ClearVertex*>(VertexBatch_Reserve(5, nullptr, 16, 4));
-    const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+    const float corners[4][2] = {{-2, -2}, {-2, 2}, {2, -2}, {2, 2}};
     for (int i = 0; i < 4; ++i) v[i] = ClearVertex{corners[i][0], corners[i][1], depth, argb};
     VertexBatch_Flush();
 

@@ -1,0 +1,242 @@
+// The graphics device on an off-screen window: start-up and its log, view
+// port clears read back from the frame, the render size, the view bounds
+// and the reset countdown.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Debug/Console.h"
+#include "Graphics/Display.h"
+#include "Graphics/Display_State.h"
+#include "Graphics/Graphics_Device.h"
+#include "Graphics/Transform.h"
+#include "Graphics/View_Projection.h"
+#include "Graphics_API/GpuDevice.h"
+#include "Graphics_API/RecordingGpuDevice.h"
+#include "Host/Host_Video.h"
+#include "Option/Switches.h"
+
+namespace {
+
+class CLogConsole final : public tagIConsole {
+public:
+    void Output(const char* format, ...) override
+    {
+        char buffer[1024];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        text += buffer;
+    }
+    std::string text;
+};
+
+class DisplayDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_switches = g_Switches;
+        m_savedQuiet = g_QuietConsole;
+        g_QuietConsole = &m_log;
+    }
+    void TearDown() override
+    {
+        Graphics_Shutdown();
+        m_video.reset();
+        g_QuietConsole = m_savedQuiet;
+        Switches_Set(m_switches);
+    }
+
+    // An off-screen window of the given size with the device started on it.
+    bool Start(int width, int height, uint32_t flags = 0)
+    {
+        m_video = Host_CreateVideo(true);
+        if (!m_video) return false;
+        HostVideoConfig config;
+        config.width = width, config.height = height, config.headless = true;
+        return m_video->Open(config) && GR_D3D_Init(m_video.get(), width, height, flags);
+    }
+
+    uint32_t Pixel(int x, int y)
+    {
+        std::vector<uint32_t> p;
+        EXPECT_TRUE(m_video->ReadPixels(x, y, 1, 1, p));
+        return p.empty() ? 0 : p[0];
+    }
+
+    std::unique_ptr<IHostVideo> m_video;
+    CLogConsole m_log;
+    tagIConsole* m_savedQuiet = nullptr;
+    CommandLineSwitches m_switches;
+};
+
+TEST_F(DisplayDeviceTest, StartUpLogsTheResolutionAndInstallsTheDevice)
+{
+    ASSERT_TRUE(Start(320, 240)) << "no off-screen GL context (EGL on Mesa)";
+    EXPECT_NE(m_log.text.find("Selected Resolution: 320x240\n"), std::string::npos) << m_log.text;
+    EXPECT_NE(m_log.text.find("Graphics initialisation end...\n"), std::string::npos) << m_log.text;
+    EXPECT_TRUE(GpuDevice_IsInstalled());
+    const DisplayState& d = Display_GetState();
+    EXPECT_EQ(d.backBufferWidth, 320);
+    EXPECT_EQ(d.viewport.width, 320);
+    EXPECT_EQ(d.viewport.height, 240);
+    int w = 0, h = 0;
+    Screen_GetRenderSize(w, h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    EXPECT_EQ(d.boundsRight, 320) << "the projection covers the back buffer";
+
+    Graphics_Shutdown();
+    EXPECT_FALSE(GpuDevice_IsInstalled());
+    EXPECT_FALSE(Screen_BeginFrame());
+}
+
+TEST_F(DisplayDeviceTest, AFullscreenStartTakesTheFirstAdaptersDesktopSize)
+{
+    Display_SetVirtualScreen(400, 300);
+    ASSERT_TRUE(Start(320, 240, GraphicsInit_Fullscreen)) << "no off-screen GL context (EGL on Mesa)";
+    EXPECT_NE(m_log.text.find("Selected Resolution: 400x300\n"), std::string::npos) << m_log.text;
+    EXPECT_TRUE(Display_GetState().fullscreen);
+    int w = 0, h = 0;
+    m_video->GetSize(w, h);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 300);
+}
+
+// Red inside the view port (8, 8, 16, 16) and black outside it, whether the
+// device clears or the clear is drawn as a quad.
+TEST_F(DisplayDeviceTest, AClearColoursOnlyTheViewPortWhicheverWayItIsDone)
+{
+    for (bool manual : {false, true}) {
+        SCOPED_TRACE(manual ? "manual clear" : "device clear");
+        CommandLineSwitches s = m_switches;
+        s.intel = manual;
+        Switches_Set(s);
+        ASSERT_TRUE(Start(32, 32)) << "no off-screen GL context (EGL on Mesa)";
+        EXPECT_EQ(Display_GetState().manualClear, manual);
+        ASSERT_TRUE(Screen_BeginFrame());
+        Screen_Clear(0xFF000000u, 1.0f, 0, 7);
+        Screen_SetViewport(8, 8, 16, 16);
+        Screen_Clear(0xFF0000FFu, 1.0f, 0, 1);
+        Screen_EndFrame(false);
+        EXPECT_EQ(Pixel(8, 8), 0xFFFF0000u);
+        EXPECT_EQ(Pixel(23, 23), 0xFFFF0000u);
+        EXPECT_EQ(Pixel(7, 8), 0xFF000000u);
+        EXPECT_EQ(Pixel(24, 23), 0xFF000000u);
+        EXPECT_EQ(Pixel(16, 24), 0xFF000000u);
+        Graphics_Shutdown();
+        m_video.reset();
+    }
+}
+
+TEST_F(DisplayDeviceTest, ClearsOutsideASceneWithNoFlagsOrWithoutADeviceDoNothing)
+{
+    Screen_Clear(0xFF0000FFu, 1.0f, 0, 7);  // no device: nothing to touch
+    ASSERT_TRUE(Start(16, 16)) << "no off-screen GL context (EGL on Mesa)";
+    ASSERT_TRUE(Screen_BeginFrame());
+    Screen_Clear(0xFF00FF00u, 1.0f, 0, 7);
+    Screen_Clear(0xFF0000FFu, 1.0f, 0, 0);
+    Screen_EndFrame(true);
+    Screen_Clear(0xFF0000FFu, 1.0f, 0, 7);
+    EXPECT_EQ(Pixel(4, 4), 0xFF00FF00u);
+}
+
+TEST_F(DisplayDeviceTest, TheResetComesOnTheTenthFrameOfTheCountdown)
+{
+    ASSERT_TRUE(Start(64, 48)) << "no off-screen GL context (EGL on Mesa)";
+    DisplayState& d = Display_MutableState();
+    d.pendingWidth = 100, d.pendingHeight = 80;
+    d.resizedByUser = true;
+    Display_SetResetCountdown(10);
+    for (int frame = 1; frame < 10; ++frame) {
+        Display_CountdownStep();
+        EXPECT_EQ(d.backBufferWidth, 64) << "frame " << frame;
+    }
+    Display_CountdownStep();
+    EXPECT_EQ(Display_GetResetCountdown(), 0);
+    EXPECT_EQ(d.backBufferWidth, 100);
+    EXPECT_EQ(d.backBufferHeight, 80);
+    EXPECT_EQ(d.pendingWidth, -1);
+    int w = 0, h = 0;
+    Screen_GetRenderSize(w, h);
+    EXPECT_EQ(w, 100);
+    EXPECT_EQ(h, 80);
+    // The new back buffer is drawn into.
+    ASSERT_TRUE(Screen_BeginFrame());
+    Screen_Clear(0xFF0000FFu, 1.0f, 0, 1);
+    Screen_EndFrame(false);
+    EXPECT_EQ(Pixel(99, 79), 0xFFFF0000u);
+}
+
+class ViewProjectionTest : public ::testing::Test {
+protected:
+    void SetUp() override { GpuDevice_Set(&m_device); }
+    void TearDown() override { GpuDevice_Set(nullptr); }
+    CRecordingGpuDevice m_device;
+};
+
+TEST_F(ViewProjectionTest, TheRenderSizeIsClampedToTheScreenAndAnUnchangedOneRebuildsNothing)
+{
+    Display_SetVirtualScreen(800, 600);
+    Screen_SetRenderSize(1000, 500);
+    int w = 0, h = 0;
+    Screen_GetRenderSize(w, h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 500);
+    EXPECT_EQ(m_device.CallsNamed("SetTransform").size(), 2u) << "view and projection";
+    EXPECT_EQ(Display_GetState().viewport.width, 800);
+
+    m_device.ClearCalls();
+    Screen_SetRenderSize(800, 500);
+    Screen_SetRenderSize(900, 500);  // clamps to the same size
+    EXPECT_TRUE(m_device.CallsNamed("SetTransform").empty());
+    EXPECT_TRUE(m_device.CallsNamed("SetViewport").empty());
+}
+
+TEST_F(ViewProjectionTest, ViewBoundsGrowWithTheAngleButNotBelowItsThreshold)
+{
+    struct Case {
+        float angle;
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {0.0f, 9, 19, 111, 70},        // whole pixels around the region
+        {0.0005f, 9, 19, 111, 70},     // too small to turn
+        {90.0f, 35, -5, 85, 95},       // width and height swap about the centre
+        {-90.0f, 35, -5, 85, 95},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        Draw_SetViewBounds(10.5f, 20.0f, 100.0f, 50.0f, c.angle);
+        const DisplayState& d = Display_GetState();
+        EXPECT_EQ(d.boundsLeft, c.left);
+        EXPECT_EQ(d.boundsTop, c.top);
+        EXPECT_EQ(d.boundsRight, c.right);
+        EXPECT_EQ(d.boundsBottom, c.bottom);
+    }
+}
+
+TEST_F(ViewProjectionTest, TheCullRectangleFollowsTheWorldMatrixOnlyAfterAChange)
+{
+    View_SetProjection(0, 0, 100, 50, 0);
+    const float shift[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 0, 1};
+    Transform_SetMatrix(Transform_World, shift);
+    Graphics_MarkTransformsDirty();
+    Draw_UpdateCullRect();
+    const DisplayState& d = Display_GetState();
+    // Bounds (-0, -0, 100, 50) moved back by the world translation.
+    EXPECT_EQ(d.cullMinX, -10);
+    EXPECT_EQ(d.cullMinY, -20);
+    EXPECT_EQ(d.cullMaxX, 90);
+    EXPECT_EQ(d.cullMaxY, 30);
+    EXPECT_FALSE(Graphics_TransformsDirty());
+    // Without the flag the rectangle stays as it was.
+    Draw_SetViewBounds(0, 0, 400, 400, 0);
+    Draw_UpdateCullRect();
+    EXPECT_EQ(d.cullMaxX, 90);
+}
+
+} // namespace
