@@ -11,6 +11,8 @@
 #include "Debug/Error_LastMessage.h"
 #include "Graphics/Display_Adapters.h"
 #include "Graphics/Display_State.h"
+#include "Graphics/Display_Switches.h"
+#include "Graphics/Window_Frame.h"
 #include "Graphics/Draw_State.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/Graphics3D.h"
@@ -75,6 +77,8 @@ void TestReset_RunnerState()
     Transform_ResetAll();
     Display_ResetState();
     Display_ResetAdapters();
+    Display_ResetSwitches();
+    Window_ResetFrameState();
     TransformStack_Clear();
     Projection_ResetScriptState();
     Projection_SetLegacy({true, 1.0f, 32000.0f});

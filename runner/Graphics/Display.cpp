@@ -130,6 +130,11 @@ void Display_SetVsync(bool on)
     Display_MutableState().vsync = on;
 }
 
+void Display_SetAlternateSync(bool on)
+{
+    Display_MutableState().alternateSync = on;
+}
+
 
 
 void Display_DetectManualClear()

@@ -18,6 +18,8 @@ bool Display_ResetDevice();
 // Remembered for the next reset: 2, 4, 8 or 16 samples, else none; vsync.
 void Display_SetAntialias(int level);
 void Display_SetVsync(bool on);
+// Frame pacing that sleeps until shortly before the next refresh.
+void Display_SetAlternateSync(bool on);
 // Drivers whose clears go wrong get them drawn.
 void Display_DetectManualClear();
 // Shows the window once, at the first present.

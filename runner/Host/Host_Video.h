@@ -47,6 +47,8 @@ public:
     virtual void SetFullscreen(bool) {}
     // Moves the client area's top-left corner to a screen position.
     virtual void SetPosition(int, int) {}
+    // The client area's top-left corner on the screen; false without a window.
+    virtual bool GetPosition(int&, int&) const { return false; }
     // The GL renderer string; empty without a context.
     virtual std::string Renderer() { return {}; }
 };

@@ -182,6 +182,13 @@ public:
         if (m_window) SDL_SetWindowPosition(m_window, x, y);
     }
 
+    bool GetPosition(int& x, int& y) const override
+    {
+        if (!m_window) return false;
+        SDL_GetWindowPosition(m_window, &x, &y);
+        return true;
+    }
+
 private:
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;

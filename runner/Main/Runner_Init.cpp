@@ -34,6 +34,7 @@ void Runner_Init()
 
     g_QuietConsole->Output("Create Window\n");
     Window_Create(g_GameHeader.windowWidth, g_GameHeader.windowHeight);
+    Window_SetCaption(g_GameHeader.displayName);
 
     g_QuietConsole->Output("Init Graphics\n");
     if (!Runner_InitGraphics()) return;

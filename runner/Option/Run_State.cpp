@@ -141,3 +141,8 @@ void RunState_SetHealthCaption(const char* text)
 {
     g_RunState.captionHealth = text;
 }
+
+void RunState_SetAutomaticDrawing(bool on)
+{
+    g_RunState.automaticDrawing = on;
+}

@@ -50,6 +50,8 @@ void RunState_SetWaitingForDebugger(bool waiting);
 void RunState_CountStep();
 void RunState_ResetStepCounter();
 
+// Whether the frame draws and presents (draw_enable_drawevent).
+void RunState_SetAutomaticDrawing(bool on);
 void RunState_SetTransitionKind(int kind);
 void RunState_SetCursorSprite(int sprite);
 void RunState_SetScore(double score);

@@ -1,0 +1,141 @@
+#include "Graphics/Window_Frame.h"
+
+#include "Graphics/Display.h"
+#include "Graphics/Display_Adapters.h"
+#include "Graphics/Display_State.h"
+#include "Graphics/Window.h"
+#include "Host/Host_Video.h"
+
+namespace {
+struct WindowFrame {
+    uint32_t colour = 0xFF000000u;
+    int minWidth = 0, maxWidth = 0, minHeight = 0, maxHeight = 0;
+    // Where an off-screen window was last put (it has no real position).
+    int x = 0, y = 0;
+};
+WindowFrame s_frame;
+
+IHostVideo* CurrentWindow()
+{
+    if (IHostVideo* w = Graphics_GetWindow()) return w;
+    return Window_GetHandle();
+}
+} // namespace
+
+void Window_SetFullscreen(bool on)
+{
+    DisplayState& d = Display_MutableState();
+    if (on == d.fullscreen) return;
+    if (on) {
+        d.savedWindowedWidth = d.backBufferWidth;
+        d.savedWindowedHeight = d.backBufferHeight;
+    }
+    d.fullscreen = on;
+    Display_SetResetCountdown(1);
+}
+
+bool Window_GetFullscreen()
+{
+    return Display_GetState().fullscreen;
+}
+
+void Window_SetSize(int width, int height)
+{
+    if (width < 1 || height < 1) return;
+    DisplayState& d = Display_MutableState();
+    d.pendingWidth = width;
+    d.pendingHeight = height;
+    const int countdown = Display_GetResetCountdown();
+    if ((width != d.clientWidth || height != d.clientHeight) && !d.fullscreen && countdown <= 10 && countdown != 1)
+        Display_SetResetCountdown(10);
+}
+
+void Window_SetPosition(int x, int y)
+{
+    s_frame.x = x, s_frame.y = y;
+    if (IHostVideo* w = CurrentWindow()) w->SetPosition(x, y);
+}
+
+void Window_SetRectangle(int x, int y, int width, int height)
+{
+    Window_SetPosition(x, y);
+    Window_SetSize(width, height);
+    Display_MutableState().resizedByUser = true;
+}
+
+int Window_GetX()
+{
+    int x = 0, y = 0;
+    IHostVideo* w = CurrentWindow();
+    return w && w->GetPosition(x, y) ? x : s_frame.x;
+}
+
+int Window_GetY()
+{
+    int x = 0, y = 0;
+    IHostVideo* w = CurrentWindow();
+    return w && w->GetPosition(x, y) ? y : s_frame.y;
+}
+
+void Window_Center()
+{
+    const std::vector<AdapterRecord>& adapters = Display_GetAdapters();
+    const int dw = adapters.empty() ? Display_GetScreenWidth() : adapters[0].desktopWidth;
+    const int dh = adapters.empty() ? Display_GetScreenHeight() : adapters[0].desktopHeight;
+    Window_SetPosition((dw - Window_GetWidth()) / 2, (dh - Window_GetHeight()) / 2);
+}
+
+int Window_GetWidth()
+{
+    int w = 0, h = 0;
+    Window_GetSize(w, h);
+    return w;
+}
+
+int Window_GetHeight()
+{
+    int w = 0, h = 0;
+    Window_GetSize(w, h);
+    return h;
+}
+
+void Window_SetColour(uint32_t colour)
+{
+    s_frame.colour = colour | 0xFF000000u;
+}
+
+uint32_t Window_GetColour()
+{
+    return s_frame.colour & 0xFFFFFFu;
+}
+
+void Window_SetMinWidth(int width)
+{
+    s_frame.minWidth = width;
+}
+
+void Window_SetMaxWidth(int width)
+{
+    s_frame.maxWidth = width;
+}
+
+void Window_SetMinHeight(int height)
+{
+    s_frame.minHeight = height;
+}
+
+void Window_SetMaxHeight(int height)
+{
+    s_frame.maxHeight = height;
+}
+
+void Window_GetLimits(int& minWidth, int& maxWidth, int& minHeight, int& maxHeight)
+{
+    minWidth = s_frame.minWidth, maxWidth = s_frame.maxWidth;
+    minHeight = s_frame.minHeight, maxHeight = s_frame.maxHeight;
+}
+
+void Window_ResetFrameState()
+{
+    s_frame = WindowFrame{};
+}

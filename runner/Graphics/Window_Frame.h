@@ -1,0 +1,31 @@
+// The main window's size, position, fullscreen state, colour and resize
+// limits as scripts change them. Size and fullscreen changes go through the
+// display reset countdown, so the device follows at the next frames.
+#pragma once
+#include <cstdint>
+
+// Fullscreen as desktop fullscreen; applied by the next frame's reset.
+void Window_SetFullscreen(bool on);
+bool Window_GetFullscreen();
+// A client size for the next resets; sizes below 1 are ignored.
+void Window_SetSize(int width, int height);
+// The client area's top-left corner on the screen.
+void Window_SetPosition(int x, int y);
+void Window_SetRectangle(int x, int y, int width, int height);
+int Window_GetX();
+int Window_GetY();
+// Centres the window on the current adapter's desktop, size unchanged.
+void Window_Center();
+// The client size (the back buffer's while there is a device).
+int Window_GetWidth();
+int Window_GetHeight();
+// The colour the room pass clears with: an engine colour, read as 24 bits.
+void Window_SetColour(uint32_t colour);
+uint32_t Window_GetColour();
+// Client-size limits while the user resizes (0 or less: none).
+void Window_SetMinWidth(int width);
+void Window_SetMaxWidth(int width);
+void Window_SetMinHeight(int height);
+void Window_SetMaxHeight(int height);
+void Window_GetLimits(int& minWidth, int& maxWidth, int& minHeight, int& maxHeight);
+void Window_ResetFrameState();

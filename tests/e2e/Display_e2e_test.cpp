@@ -1,0 +1,119 @@
+// A headless game reads its window and screen from script, and the display
+// and window switches behave as scripts see them.
+#include "e2e/GameRun.h"
+
+#include <map>
+
+#include "Code/VMAssembler.h"
+#include "archive/ArchiveChunks.h"
+#include "archive/ArchiveRooms.h"
+
+using namespace archive;
+
+namespace {
+
+// Builtin calls whose arguments are already on the stack (pushed last to
+// first), each call site recorded for the function table.
+struct CScript {
+    vmasm::Asm a;
+    std::vector<std::string> names;
+    std::map<std::string, std::vector<int32_t>> sites;
+
+    CScript& Nums(std::vector<double> args)
+    {
+        for (auto it = args.rbegin(); it != args.rend(); ++it) a.PushD(*it).Conv(vmasm::D, vmasm::V);
+        return *this;
+    }
+    CScript& Call(const std::string& name, uint16_t argc)
+    {
+        if (!sites.count(name)) names.push_back(name);
+        sites[name].push_back(a.Here());
+        int32_t id = 0;
+        while (names[size_t(id)] != name) ++id;
+        a.Call(id, argc);
+        return *this;
+    }
+    CScript& Print() { return Call("show_debug_message", 1).Drop(); }
+    CScript& Drop()
+    {
+        a.Popz(vmasm::V);
+        return *this;
+    }
+
+    CGameRun::Result Run(const HeaderDesc& header)
+    {
+        HeaderDesc h = header;
+        h.roomOrder = {0};
+        CArchiveWriter w = MinimalArchive(h);
+        std::vector<Label> starts =
+            WriteCode(w, {CodeDesc{.name = "brl_RoomCC_first_Create", .bytecode = a.words}}, true);
+        std::vector<FunctionDesc> functions;
+        for (const std::string& name : names) {
+            FunctionDesc f{name, {}};
+            for (int32_t at : sites[name]) f.references.push_back(starts[0] + at);
+            functions.push_back(f);
+        }
+        WriteFunctions(w, functions, true);
+        WriteRooms(w, {RoomDesc{.name = "first", .creationCode = 0, .format = int16_t(h.majorVersion >= 2 ? 2 : 1)}});
+        CGameRun run;
+        return run.Run(w, 30);
+    }
+};
+
+TEST(DisplayGameRun, AHeadlessGameSeesItsWindowAndTheVirtualScreen)
+{
+    CScript s;
+    s.Call("window_get_width", 0).Print();
+    s.Call("window_get_height", 0).Print();
+    s.Call("window_get_caption", 0).Print();
+    s.Call("display_get_width", 0).Print();
+    s.Call("display_get_height", 0).Print();
+    s.Call("display_get_colordepth", 0).Print();
+    HeaderDesc h;
+    h.majorVersion = 2;
+    h.windowWidth = 320;
+    h.windowHeight = 200;
+    h.displayName = "Varnholt Test";
+    const CGameRun::Result r = s.Run(h);
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_NE(r.output.find("320\n200\nVarnholt Test\n1920\n1080\n32\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Selected Resolution: 320x200\n"), std::string::npos) << r.output;
+}
+
+TEST(DisplayGameRun, SwitchesKeepWhatScriptsMayStoreAndRefuseTheRest)
+{
+    CScript s;
+    // An unknown vertex-buffer method leaves the one in use.
+    s.Nums({2}).Call("display_set_windows_vertex_buffer_method", 1).Drop();
+    s.Nums({3}).Call("display_set_windows_vertex_buffer_method", 1).Drop();
+    s.Call("display_get_windows_vertex_buffer_method", 0).Print();
+    // The vector-shape level is kept within 0..1.
+    s.Nums({2}).Call("draw_set_swf_aa_level", 1).Drop().Call("draw_get_swf_aa_level", 0).Print();
+    s.Nums({-1}).Call("draw_set_swf_aa_level", 1).Drop().Call("draw_get_swf_aa_level", 0).Print();
+    // Timing method 0 reports 1, and 1 reports 0.
+    s.Nums({0}).Call("display_set_timing_method", 1).Drop().Call("display_get_timing_method", 0).Print();
+    s.Nums({1}).Call("display_set_timing_method", 1).Drop().Call("display_get_timing_method", 0).Print();
+    // Desktop modes are never changed, not even to test one.
+    s.Nums({640, 480, 60, 32}).Call("display_test_all", 4).Print();
+    s.Nums({640, 480, 60, 32}).Call("display_set_all", 4).Print();
+    s.Call("display_get_width", 0).Print();
+    // A size with a zero side is ignored; a real one is applied by the
+    // tenth frame's reset, after this code has run.
+    s.Nums({0, 100}).Call("window_set_size", 2).Drop().Call("window_get_width", 0).Print();
+    // Styles the system decides are accepted and answer their fixed values.
+    s.Nums({1}).Call("window_set_stayontop", 1).Drop().Call("window_get_stayontop", 0).Print();
+    s.Call("window_get_visible", 0).Print();
+    s.Nums({0x123456}).Call("window_set_colour", 1).Drop().Call("window_get_color", 0).Print();
+    s.Nums({1}).Call("window_set_fullscreen", 1).Drop().Call("window_get_fullscreen", 0).Print();
+    s.Nums({0}).Call("window_set_fullscreen", 1).Drop().Call("window_get_fullscreen", 0).Print();
+    HeaderDesc h;
+    h.majorVersion = 2;
+    h.windowWidth = 320;
+    h.windowHeight = 200;
+    const CGameRun::Result r = s.Run(h);
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_NE(r.output.find("2\n1\n0\n1\n0\n0\n0\n1920\n320\n0\n1\n1193046\n1\n0\n"), std::string::npos)
+        << r.output;
+}
+
+} // namespace
