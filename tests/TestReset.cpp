@@ -13,6 +13,7 @@
 #include "Graphics/Display_State.h"
 #include "Graphics/Display_Switches.h"
 #include "Graphics/Window_Frame.h"
+#include "Graphics/Window_ViewPorts.h"
 #include "Graphics/Draw_State.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/Graphics3D.h"
@@ -79,6 +80,7 @@ void TestReset_RunnerState()
     Display_ResetAdapters();
     Display_ResetSwitches();
     Window_ResetFrameState();
+    ViewPort_InitAll();
     TransformStack_Clear();
     Projection_ResetScriptState();
     Projection_SetLegacy({true, 1.0f, 32000.0f});

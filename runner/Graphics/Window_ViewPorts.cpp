@@ -1,0 +1,188 @@
+#include "Graphics/Window_ViewPorts.h"
+
+#include <cmath>
+
+#include "Graphics/Display_State.h"
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+struct ViewPorts {
+    ViewPortRecord records[kViewPortRecords];
+    float scaleX = 1, scaleY = 1;
+    bool appSurface = false;
+    int appWidth = 0, appHeight = 0;
+};
+ViewPorts s_ports;
+
+int Nearest(double v)
+{
+    return int(std::nearbyint(v));
+}
+
+// The window point in application-surface pixels; false when the client
+// area has no size left to divide by (a minimised window).
+bool ToSurface(int x, int y, double& sx, double& sy)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    Window_GetAppSurfaceRect(left, top, right, bottom);
+    const DisplayState& d = Display_GetState();
+    const double cw = d.clientWidth - 2 * left, ch = d.clientHeight - 2 * top;
+    if (cw <= 0 || ch <= 0 || s_ports.scaleX == 0 || s_ports.scaleY == 0) return false;
+    const double aw = s_ports.appSurface ? s_ports.appWidth : d.backBufferWidth;
+    const double ah = s_ports.appSurface ? s_ports.appHeight : d.backBufferHeight;
+    sx = std::trunc(aw / cw / s_ports.scaleX * (x - left));
+    sy = std::trunc(ah / ch / s_ports.scaleY * (y - top));
+    return true;
+}
+} // namespace
+
+void ViewPort_Set(int index, float portX, float portY, float portWidth, float portHeight, float viewX, float viewY,
+                  float viewWidth, float viewHeight, float angle, int surface, int camera)
+{
+    if (index < 0 || index >= kViewPortRecords) return;
+    s_ports.records[index] = ViewPortRecord{true,      viewX,      viewY, viewWidth, viewHeight, portX,
+                                            portY,     portWidth,  portHeight, angle, surface,   camera};
+}
+
+void ViewPort_Clear(int index)
+{
+    if (index >= 0 && index < kViewPortRecords) s_ports.records[index].active = false;
+}
+
+void ViewPort_InitAll()
+{
+    s_ports = ViewPorts{};
+}
+
+const ViewPortRecord* ViewPort_Get(int index)
+{
+    return index >= 0 && index < kViewPortRecords ? &s_ports.records[index] : nullptr;
+}
+
+void ViewPort_SetPortScale(float x, float y)
+{
+    s_ports.scaleX = x, s_ports.scaleY = y;
+}
+
+void ViewPort_SetAppSurface(bool inUse, int width, int height)
+{
+    s_ports.appSurface = inUse && width > 0 && height > 0;
+    s_ports.appWidth = width, s_ports.appHeight = height;
+}
+
+void Window_GetAppSurfaceRect(int& left, int& top, int& right, int& bottom)
+{
+    const DisplayState& d = Display_GetState();
+    const double W = d.backBufferWidth, H = d.backBufferHeight;
+    left = top = 0;
+    right = d.backBufferWidth, bottom = d.backBufferHeight;
+    if (!d.keepAspect || !s_ports.appSurface) return;
+    const double aw = s_ports.appWidth, ah = s_ports.appHeight, r = aw / ah;
+    if (H > W / r) {
+        const double h = ah / aw * W;
+        top = int(std::trunc((H - h) / 2));
+        bottom = int(std::trunc(top + h));
+    } else {
+        const double w = H * r;
+        left = int(std::trunc((W - w) / 2));
+        right = int(std::trunc(left + w));
+    }
+}
+
+bool View_WindowToRoom(int k, int x, int y, int& roomX, int& roomY)
+{
+    const ViewPortRecord* p = ViewPort_Get(k);
+    if (!p || !p->active || p->portWidth == 0 || p->portHeight == 0) return false;
+    double px = 0, py = 0;
+    if (!ToSurface(x, y, px, py)) return false;
+    px -= std::trunc(p->portX);
+    py -= std::trunc(p->portY);
+    const double dx = px * p->viewWidth / p->portWidth, dy = py * p->viewHeight / p->portHeight;
+    if (std::fabs(p->angle) < 0.0001) {
+        roomX = Nearest(p->viewX + dx);
+        roomY = Nearest(p->viewY + dy);
+        return true;
+    }
+    const double t = -double(p->angle) * kPi / 180.0;
+    const double u = dx - p->viewWidth / 2.0, v = dy - p->viewHeight / 2.0;
+    roomX = Nearest(p->viewX + p->viewWidth / 2.0 + std::cos(t) * u + std::sin(t) * v);
+    roomY = Nearest(p->viewY + p->viewHeight / 2.0 - std::sin(t) * u + std::cos(t) * v);
+    return true;
+}
+
+void View_RoomToPort(int k, float rx, float ry, int& portX, int& portY)
+{
+    portX = Nearest(rx), portY = Nearest(ry);
+    const ViewPortRecord* p = ViewPort_Get(k);
+    if (!p || !p->active || p->viewWidth == 0 || p->viewHeight == 0) return;
+    const double dx = (double(rx) - p->viewX) * p->portWidth / p->viewWidth;
+    const double dy = (double(ry) - p->viewY) * p->portHeight / p->viewHeight;
+    if (std::fabs(p->angle) < 0.01) {
+        portX = Nearest(p->portX + dx), portY = Nearest(p->portY + dy);
+        return;
+    }
+    const double t = double(p->angle) * kPi / 180.0;
+    const double u = dx - p->portWidth / 2.0, v = dy - p->portHeight / 2.0;
+    portX = Nearest(p->portX + p->portWidth / 2.0 + std::cos(t) * u + std::sin(t) * v);
+    portY = Nearest(p->portY + p->portHeight / 2.0 - std::sin(t) * u + std::cos(t) * v);
+}
+
+namespace {
+// Shared walk of the screen views, highest index first.
+int FindView(const RoomViewInfo& room, int x, int y, int& roomX, int& roomY, bool& mapped)
+{
+    mapped = false;
+    for (int k = 7; k >= 0; --k) {
+        const ViewPortRecord& p = s_ports.records[k];
+        if (!p.active || !room.viewVisible[k] || p.surface != -1) continue;
+        int rx = 0, ry = 0;
+        if (!View_WindowToRoom(k, x, y, rx, ry)) continue;
+        roomX = rx, roomY = ry;
+        mapped = true;
+        if (rx >= p.viewX && rx < p.viewX + p.viewWidth && ry >= p.viewY && ry < p.viewY + p.viewHeight) return k;
+    }
+    return -1;
+}
+
+bool AnyScreenView(const RoomViewInfo& room)
+{
+    for (int k = 0; k < 8; ++k)
+        if (s_ports.records[k].active && room.viewVisible[k] && s_ports.records[k].surface == -1) return true;
+    return false;
+}
+} // namespace
+
+void Window_MouseToRoom(const RoomViewInfo& room, int x, int y, int& roomX, int& roomY)
+{
+    if (!room.hasRoom || !AnyScreenView(room)) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        Window_GetAppSurfaceRect(left, top, right, bottom);
+        const DisplayState& d = Display_GetState();
+        const double cw = d.clientWidth - 2 * left, ch = d.clientHeight - 2 * top;
+        if (!room.hasRoom) {
+            roomX = x - left, roomY = y - top;
+            return;
+        }
+        // A client area with no size (minimised) has no scale: the raw point.
+        if (cw <= 0 || ch <= 0) {
+            roomX = x, roomY = y;
+            return;
+        }
+        roomX = int(std::trunc((x - left) * (room.roomWidth / cw)));
+        roomY = int(std::trunc((y - top) * (room.roomHeight / ch)));
+        return;
+    }
+    bool mapped = false;
+    int rx = x, ry = y;
+    FindView(room, x, y, rx, ry, mapped);
+    roomX = rx, roomY = ry;
+}
+
+int Window_FindViewAt(const RoomViewInfo& room, int x, int y)
+{
+    if (!room.hasRoom) return -1;
+    int rx = 0, ry = 0;
+    bool mapped = false;
+    return FindView(room, x, y, rx, ry, mapped);
+}
