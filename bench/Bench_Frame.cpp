@@ -29,4 +29,4 @@ void BM_EmptyFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();

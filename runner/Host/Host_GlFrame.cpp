@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdio>
 #include <cstring>
 
 void Host_GlClearFrame(uint32_t framebuffer, uint32_t argb)
@@ -77,4 +78,67 @@ std::string Host_GlRenderer()
 {
     const GLubyte* name = glGetString(GL_RENDERER);
     return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool HostGlFrameTarget::Make(int w, int h, const char* who)
+{
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (w <= 0 || h <= 0 || w > maxSize || h > maxSize) {
+        std::fprintf(stderr, "%s: frame size %dx%d out of range\n", who, w, h);
+        return false;
+    }
+    Drop();
+    glGenRenderbuffers(2, renderbuffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        std::fprintf(stderr, "%s: frame incomplete (0x%x)\n", who, unsigned(status));
+        Drop();
+        return false;
+    }
+    // Later drawing lands in the frame unless it binds a target of its own.
+    glViewport(0, 0, w, h);
+    width = w;
+    height = h;
+    return true;
+}
+
+void HostGlFrameTarget::Drop()
+{
+    if (framebuffer != 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer);
+        framebuffer = 0;
+    }
+    if (renderbuffers[0] != 0 || renderbuffers[1] != 0) {
+        glDeleteRenderbuffers(2, renderbuffers);
+        renderbuffers[0] = renderbuffers[1] = 0;
+    }
+}
+
+void Host_GlBlitToWindow(const HostGlFrameTarget& frame, int windowWidth, int windowHeight)
+{
+    GLint oldRead = 0, oldDraw = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &oldRead);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &oldDraw);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // Both keep rows bottom first, so a straight copy shows the frame upright.
+    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      frame.width == windowWidth && frame.height == windowHeight ? GL_NEAREST : GL_LINEAR);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(oldRead));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(oldDraw));
 }

@@ -49,6 +49,10 @@ public:
     virtual void SetPosition(int, int) {}
     // The client area's top-left corner on the screen; false without a window.
     virtual bool GetPosition(int&, int&) const { return false; }
+    // Copies the frame onto the window as a present would and reads the
+    // window's pixels back (top row first) without showing them; false
+    // without a window.
+    virtual bool ReadWindowPixels(int, int, int, int, std::vector<uint32_t>&) { return false; }
     // The GL renderer string; empty without a context.
     virtual std::string Renderer() { return {}; }
 };

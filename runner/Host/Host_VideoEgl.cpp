@@ -171,35 +171,9 @@ public:
 private:
     bool MakeTarget(int width, int height)
     {
-        // A size the driver cannot hold is refused before the old frame goes.
-        GLint maxSize = 0;
-        glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
-        if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
-            std::fprintf(stderr, "EGL: frame size %dx%d out of range\n", width, height);
-            return false;
-        }
-        DropTarget();
-        glGenRenderbuffers(2, m_renderbuffers);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_renderbuffers[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_renderbuffers[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-
-        glGenFramebuffers(1, &m_framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  m_renderbuffers[0]);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  m_renderbuffers[1]);
-        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            std::fprintf(stderr, "EGL: off-screen frame incomplete (0x%x)\n", unsigned(status));
-            DropTarget();
-            return false;
-        }
-        // Later drawing lands in the frame unless it binds a target of its own.
-        glViewport(0, 0, width, height);
+        const bool made = m_frame.Make(width, height, "EGL");
+        m_framebuffer = m_frame.framebuffer;
+        if (!made) return false;
         m_width = width;
         m_height = height;
         return true;
@@ -207,21 +181,14 @@ private:
 
     void DropTarget()
     {
-        if (m_framebuffer != 0) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glDeleteFramebuffers(1, &m_framebuffer);
-            m_framebuffer = 0;
-        }
-        if (m_renderbuffers[0] != 0 || m_renderbuffers[1] != 0) {
-            glDeleteRenderbuffers(2, m_renderbuffers);
-            m_renderbuffers[0] = m_renderbuffers[1] = 0;
-        }
+        m_frame.Drop();
+        m_framebuffer = 0;
     }
 
+    HostGlFrameTarget m_frame;
     EGLDisplay m_display = EGL_NO_DISPLAY;
     EGLContext m_context = EGL_NO_CONTEXT;
     GLuint m_framebuffer = 0;
-    GLuint m_renderbuffers[2] = {0, 0};
     int m_width = 0, m_height = 0;
     bool m_open = false;
 };

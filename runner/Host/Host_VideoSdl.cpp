@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -14,6 +15,7 @@ public:
     ~CSdlVideo() override
     {
         if (m_context) {
+            if (MakeCurrent()) m_frame.Drop();
             if (SDL_GL_GetCurrentContext() == m_context) SDL_GL_MakeCurrent(m_window, nullptr);
             SDL_GL_DeleteContext(m_context);
         }
@@ -86,9 +88,11 @@ public:
         }
         SDL_DestroyWindow(m_window);
         m_window = window;
+        // The frame is drawn off-screen and copied to the window at present,
+        // so that it keeps its size whatever the window does.
+        if (!m_frame.Make(config.width, config.height, "SDL")) return false;
         m_width = config.width;
         m_height = config.height;
-        glViewport(0, 0, m_width, m_height);
         m_open = true;
         return true;
     }
@@ -111,10 +115,14 @@ public:
     void SetSize(int width, int height) override
     {
         if (!m_window || width <= 0 || height <= 0) return;
-        SDL_SetWindowSize(m_window, width, height);
-        m_width = width;
-        m_height = height;
-        if (MakeCurrent()) glViewport(0, 0, m_width, m_height);
+        if ((SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+            SDL_SetWindowSize(m_window, width, height);
+        if (width == m_width && height == m_height) return;
+        // A refused size keeps the old frame.
+        if (MakeCurrent() && m_frame.Make(width, height, "SDL")) {
+            m_width = width;
+            m_height = height;
+        }
     }
 
     void SetCaption(const std::string& caption) override
@@ -138,23 +146,32 @@ public:
 
     void Clear(uint32_t argb) override
     {
-        if (m_open && MakeCurrent()) Host_GlClearFrame(0, argb);
+        if (m_open && MakeCurrent()) Host_GlClearFrame(m_frame.framebuffer, argb);
     }
 
     void Present() override
     {
-        if (m_open && MakeCurrent()) SDL_GL_SwapWindow(m_window);
+        if (!m_open || !MakeCurrent()) return;
+        BlitToWindow();
+        SDL_GL_SwapWindow(m_window);
     }
 
     bool ReadPixels(int x, int y, int width, int height, std::vector<uint32_t>& out) override
     {
         if (!m_open || !MakeCurrent()) return false;
-        // The drawable may differ from the asked size (a window manager may
-        // have its say), so the read is bounded by what GL really has.
-        int drawW = 0, drawH = 0;
-        SDL_GL_GetDrawableSize(m_window, &drawW, &drawH);
+        return Host_GlReadFrame(m_frame.framebuffer, m_width, m_height, x, y, width, height, out);
+    }
+
+    bool ReadWindowPixels(int x, int y, int width, int height, std::vector<uint32_t>& out) override
+    {
+        if (!m_open || !MakeCurrent()) return false;
+        // The drawable may differ from the frame (a window manager may have
+        // its say), so the read is bounded by what GL really has.
+        const auto [drawW, drawH] = BlitToWindow();
         return Host_GlReadFrame(0, drawW, drawH, x, y, width, height, out);
     }
+
+    uint32_t DefaultFramebuffer() const override { return m_frame.framebuffer; }
 
     bool MakeCurrent() override
     {
@@ -174,7 +191,6 @@ public:
     {
         if (!m_window) return;
         SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        SDL_GL_GetDrawableSize(m_window, &m_width, &m_height);
     }
 
     void SetPosition(int x, int y) override
@@ -190,6 +206,15 @@ public:
     }
 
 private:
+    std::pair<int, int> BlitToWindow()
+    {
+        int drawW = 0, drawH = 0;
+        SDL_GL_GetDrawableSize(m_window, &drawW, &drawH);
+        Host_GlBlitToWindow(m_frame, drawW, drawH);
+        return {drawW, drawH};
+    }
+
+    HostGlFrameTarget m_frame;
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
     bool m_videoUp = false;

@@ -23,7 +23,7 @@ TEST(HostVideoSdl, WindowClearsAndReadsBack)
     config.caption = "host smoke";
     ASSERT_TRUE(video->Open(config));
     EXPECT_TRUE(video->HasWindow());
-    EXPECT_EQ(video->DefaultFramebuffer(), 0u);
+    EXPECT_NE(video->DefaultFramebuffer(), 0u) << "the frame is drawn off-screen";
     Host_PumpEvents(nullptr);
 
     video->Clear(0xFF3366CCu);
