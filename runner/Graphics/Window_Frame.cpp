@@ -12,6 +12,8 @@ struct WindowFrame {
     int minWidth = 0, maxWidth = 0, minHeight = 0, maxHeight = 0;
     // Where an off-screen window was last put (it has no real position).
     int x = 0, y = 0;
+    bool ignoreNextSize = true;
+    bool focused = true;
 };
 WindowFrame s_frame;
 
@@ -133,6 +135,36 @@ void Window_GetLimits(int& minWidth, int& maxWidth, int& minHeight, int& maxHeig
 {
     minWidth = s_frame.minWidth, maxWidth = s_frame.maxWidth;
     minHeight = s_frame.minHeight, maxHeight = s_frame.maxHeight;
+}
+
+void Window_OnUserResize(int width, int height)
+{
+    if (s_frame.ignoreNextSize) {
+        s_frame.ignoreNextSize = false;
+        return;
+    }
+    DisplayState& d = Display_MutableState();
+    if (d.fullscreen) return;
+    const bool usable = width >= 1 && height >= 1;
+    // The window reports the sizes the countdown itself gives it; those ask
+    // for nothing new.
+    if (usable && ((width == d.pendingWidth && height == d.pendingHeight) ||
+                   (d.pendingWidth < 0 && width == d.clientWidth && height == d.clientHeight)))
+        return;
+    d.resizedByUser = true;
+    d.pendingWidth = usable ? width : -1;
+    d.pendingHeight = usable ? height : -1;
+    Display_SetResetCountdown(10);
+}
+
+void Window_SetFocus(bool focused)
+{
+    s_frame.focused = focused;
+}
+
+bool Window_IsActive()
+{
+    return s_frame.focused;
 }
 
 void Window_ResetFrameState()

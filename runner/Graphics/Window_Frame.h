@@ -28,4 +28,10 @@ void Window_SetMaxWidth(int width);
 void Window_SetMinHeight(int height);
 void Window_SetMaxHeight(int height);
 void Window_GetLimits(int& minWidth, int& maxWidth, int& minHeight, int& maxHeight);
+// A size the user gave the window: the device follows over the next ten
+// frames. The first one after start-up is the window settling and is
+// dropped; sizes below 1 (a minimised window) keep the last size.
+void Window_OnUserResize(int width, int height);
+// Whether the main window has the focus (this process only).
+void Window_SetFocus(bool focused);
 void Window_ResetFrameState();

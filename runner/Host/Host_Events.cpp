@@ -21,6 +21,9 @@ bool PumpSdl(IHostEventSink* sink)
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
             quit = true;
+        } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) &&
+                   !e.key.repeat) {
+            if (sink) sink->OnToggleFullscreen();
         } else if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {
             case SDL_WINDOWEVENT_CLOSE: quit = true; break;

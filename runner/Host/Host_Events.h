@@ -8,6 +8,8 @@ public:
     virtual void OnQuit() {}
     virtual void OnFocus(bool /*gained*/) {}
     virtual void OnResize(int /*width*/, int /*height*/) {}
+    // Alt+Enter was pressed.
+    virtual void OnToggleFullscreen() {}
 };
 
 // Takes every waiting event; returns true when a quit request was among them.

@@ -13,6 +13,7 @@
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/Transform.h"
 #include "Graphics/View_Projection.h"
+#include "Graphics/Window_Frame.h"
 #include "Graphics_API/GpuDevice.h"
 #include "Graphics_API/RecordingGpuDevice.h"
 #include "Host/Host_Video.h"
@@ -169,6 +170,55 @@ TEST_F(DisplayDeviceTest, TheResetComesOnTheTenthFrameOfTheCountdown)
     Screen_Clear(0xFF0000FFu, 1.0f, 0, 1);
     Screen_EndFrame(false);
     EXPECT_EQ(Pixel(99, 79), 0xFFFF0000u);
+}
+
+TEST_F(DisplayDeviceTest, UserResizesGoThroughTheCountdownAndNeverShrinkTheFrameToNothing)
+{
+    ASSERT_TRUE(Start(64, 48)) << "no off-screen GL context (EGL on Mesa)";
+    const DisplayState& d = Display_GetState();
+    Window_OnUserResize(80, 60);
+    EXPECT_EQ(d.pendingWidth, -1) << "the first size after start-up is the window settling";
+    EXPECT_EQ(Display_GetResetCountdown(), 0);
+
+    Window_OnUserResize(80, 60);
+    EXPECT_EQ(d.pendingWidth, 80);
+    EXPECT_EQ(Display_GetResetCountdown(), 10);
+    for (int frame = 0; frame < 10; ++frame) Display_CountdownStep();
+    EXPECT_EQ(d.backBufferWidth, 80);
+    EXPECT_EQ(d.backBufferHeight, 60);
+
+    // A minimised window reports nothing usable: the frame keeps its size.
+    Window_OnUserResize(0, 0);
+    EXPECT_EQ(d.pendingWidth, -1);
+    for (int frame = 0; frame < 10; ++frame) Display_CountdownStep();
+    EXPECT_EQ(d.backBufferWidth, 80);
+    EXPECT_EQ(d.backBufferHeight, 60);
+    int w = 0, h = 0;
+    m_video->GetSize(w, h);
+    EXPECT_EQ(w, 80);
+}
+
+TEST_F(DisplayDeviceTest, FullscreenAndDisplayResetsComeAtTheNextFrame)
+{
+    Display_SetVirtualScreen(200, 150);
+    ASSERT_TRUE(Start(64, 48)) << "no off-screen GL context (EGL on Mesa)";
+    const DisplayState& d = Display_GetState();
+    Window_SetFullscreen(true);
+    EXPECT_EQ(Display_GetResetCountdown(), 1);
+    EXPECT_EQ(d.backBufferWidth, 64) << "nothing changes before the frame";
+    Display_CountdownStep();
+    EXPECT_EQ(d.backBufferWidth, 200);
+    EXPECT_EQ(d.backBufferHeight, 150);
+
+    Window_SetFullscreen(false);
+    Display_CountdownStep();
+    EXPECT_EQ(d.backBufferWidth, 64);
+    EXPECT_EQ(d.backBufferHeight, 48);
+
+    // Script resizes with a zero side ask for nothing.
+    Window_SetSize(0, 100);
+    EXPECT_EQ(Display_GetResetCountdown(), 0);
+    EXPECT_EQ(d.pendingWidth, -1);
 }
 
 class ViewProjectionTest : public ::testing::Test {

@@ -1,6 +1,0 @@
-#include "Graphics/Window.h"
-
-bool Window_IsActive()
-{
-    return true;
-}
