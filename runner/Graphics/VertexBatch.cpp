@@ -332,6 +332,9 @@ int VertexBatch_GetMethod()
 void VertexBatch_SetIntelWorkaround(bool on)
 {
     s.intel = on;
+    // The larger pool buffers belong to the workaround; a device started
+    // without it goes back to the normal size.
+    if (!on) s.poolMinimum = PoolMinimum;
 }
 
 int VertexBatch_BaseTextureStage()

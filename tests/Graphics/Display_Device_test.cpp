@@ -12,6 +12,7 @@
 #include "Graphics/Display_State.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/Transform.h"
+#include "Graphics/VertexBatch.h"
 #include "Graphics/View_Projection.h"
 #include "Graphics/Window_Frame.h"
 #include "Graphics_API/GpuDevice.h"
@@ -49,6 +50,8 @@ protected:
         m_video.reset();
         g_QuietConsole = m_savedQuiet;
         Switches_Set(m_switches);
+        VertexBatch_SetIntelWorkaround(false);
+        VertexBatch_SetMethod(VertexBufferMethod_Ring);
     }
 
     // An off-screen window of the given size with the device started on it.
