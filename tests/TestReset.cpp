@@ -12,6 +12,7 @@
 #include "Graphics/Display_Adapters.h"
 #include "Graphics/Display_State.h"
 #include "Graphics/Display_Switches.h"
+#include "Graphics/Window.h"
 #include "Graphics/Window_Frame.h"
 #include "Graphics/Window_ViewPorts.h"
 #include "Graphics/Draw_State.h"
@@ -81,6 +82,7 @@ void TestReset_RunnerState()
     Display_ResetSwitches();
     Window_ResetFrameState();
     ViewPort_InitAll();
+    Window_SetCursor(0);
     TransformStack_Clear();
     Projection_ResetScriptState();
     Projection_SetLegacy({true, 1.0f, 32000.0f});

@@ -72,6 +72,9 @@ FUNCTION_BUILTIN(F_DisplayReset)
     Display_SetResetCountdown(1);
 }
 
+FUNCTION_BUILTIN(F_DisplayMouseGetX) { Real(result, Display_GetMouseX()); }
+FUNCTION_BUILTIN(F_DisplayMouseGetY) { Real(result, Display_GetMouseY()); }
+FUNCTION_BUILTIN(F_DisplayMouseSet) { Display_SetMousePosition(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1)); }
 FUNCTION_BUILTIN(F_DrawEnableDrawEvent) { RunState_SetAutomaticDrawing(Arg_GetBool(args, 0)); }
 
 FUNCTION_BUILTIN(F_DisplayGetVertexBufferMethod) { Real(result, VertexBatch_GetMethod()); }
@@ -153,6 +156,9 @@ void Function_Display_Register()
     Builtin_Register("display_set_all", F_DisplaySetAll, 4, 1);
     Builtin_Register("display_test_all", F_DisplayTestAll, 4, 1);
     Builtin_Register("display_reset", F_DisplayReset, 2, 1);
+    Builtin_Register("display_mouse_get_x", F_DisplayMouseGetX, 0, 0);
+    Builtin_Register("display_mouse_get_y", F_DisplayMouseGetY, 0, 0);
+    Builtin_Register("display_mouse_set", F_DisplayMouseSet, 2, 0);
     Builtin_Register("draw_enable_drawevent", F_DrawEnableDrawEvent, 1, 0);
     Builtin_Register("display_get_windows_vertex_buffer_method", F_DisplayGetVertexBufferMethod, 0, 0);
     Builtin_Register("display_set_windows_vertex_buffer_method", F_DisplaySetVertexBufferMethod, 1, 0);

@@ -6,6 +6,7 @@
 
 #include "Graphics/Display.h"
 #include "Graphics/Display_State.h"
+#include "Graphics/Window.h"
 #include "Host/Host_Video.h"
 
 namespace {
@@ -161,4 +162,21 @@ int Display_GetFrequency()
 int Display_GetOrientation()
 {
     return 0;
+}
+
+int Display_GetMouseX()
+{
+    int x = 0, y = 0;
+    return Host_GetGlobalMouse(x, y) ? x : 0;
+}
+
+int Display_GetMouseY()
+{
+    int x = 0, y = 0;
+    return Host_GetGlobalMouse(x, y) ? y : 0;
+}
+
+void Display_SetMousePosition(int x, int y)
+{
+    if (Window_IsActive()) Host_SetGlobalMouse(x, y);
 }

@@ -64,3 +64,8 @@ bool Display_SetColourDepth(int bitsPerPixel);
 int Display_GetColourDepth();
 int Display_GetFrequency();
 int Display_GetOrientation();
+// The system pointer in screen coordinates (0 without a display); moving it
+// happens only while the window has the focus.
+int Display_GetMouseX();
+int Display_GetMouseY();
+void Display_SetMousePosition(int x, int y);

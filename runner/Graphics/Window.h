@@ -22,6 +22,8 @@ void Window_GetSize(int& width, int& height);
 
 // The cursor kind (a cr_ constant; -1 none) shown over the window.
 void Window_SetCursor(int kind);
+// The host shape (HostCursor) of a cursor kind; -1 outside the kinds.
+int Window_CursorShape(int kind);
 int Window_GetCursor();
 // Whether the main window is the active window (true until the host
 // reports focus changes).

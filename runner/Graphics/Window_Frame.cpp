@@ -22,6 +22,11 @@ IHostVideo* CurrentWindow()
     if (IHostVideo* w = Graphics_GetWindow()) return w;
     return Window_GetHandle();
 }
+
+void ApplyLimits()
+{
+    if (IHostVideo* w = CurrentWindow()) w->SetSizeLimits(s_frame.minWidth, s_frame.maxWidth, s_frame.minHeight, s_frame.maxHeight);
+}
 } // namespace
 
 void Window_SetFullscreen(bool on)
@@ -114,21 +119,25 @@ uint32_t Window_GetColour()
 void Window_SetMinWidth(int width)
 {
     s_frame.minWidth = width;
+    ApplyLimits();
 }
 
 void Window_SetMaxWidth(int width)
 {
     s_frame.maxWidth = width;
+    ApplyLimits();
 }
 
 void Window_SetMinHeight(int height)
 {
     s_frame.minHeight = height;
+    ApplyLimits();
 }
 
 void Window_SetMaxHeight(int height)
 {
     s_frame.maxHeight = height;
+    ApplyLimits();
 }
 
 void Window_GetLimits(int& minWidth, int& maxWidth, int& minHeight, int& maxHeight)

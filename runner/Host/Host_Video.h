@@ -47,6 +47,10 @@ public:
     virtual void SetFullscreen(bool) {}
     // Moves the client area's top-left corner to a screen position.
     virtual void SetPosition(int, int) {}
+    // The pointer shape over the window (HostCursor); none hides it.
+    virtual void SetCursor(int) {}
+    // Client-size limits while the user resizes (0: none).
+    virtual void SetSizeLimits(int, int, int, int) {}
     // The client area's top-left corner on the screen; false without a window.
     virtual bool GetPosition(int&, int&) const { return false; }
     // Copies the frame onto the window as a present would and reads the
@@ -55,6 +59,12 @@ public:
     virtual bool ReadWindowPixels(int, int, int, int, std::vector<uint32_t>&) { return false; }
     // The GL renderer string; empty without a context.
     virtual std::string Renderer() { return {}; }
+};
+
+enum HostCursor : int {
+    HostCursor_Arrow, HostCursor_None, HostCursor_Cross, HostCursor_Beam, HostCursor_SizeNESW, HostCursor_SizeNS,
+    HostCursor_SizeNWSE, HostCursor_SizeWE, HostCursor_UpArrow, HostCursor_Wait, HostCursor_Hand, HostCursor_No,
+    HostCursor_AppStarting, HostCursor_Help, HostCursor_SizeAll, HostCursor_Count
 };
 
 struct HostDisplayMode {
@@ -87,5 +97,9 @@ std::unique_ptr<IHostVideo> Host_CreateNullVideo();
 // The desktop mode of a display while the window's video layer is up:
 // its size; false when unreadable.
 bool Host_GetDesktopSize(int display, int& width, int& height);
+// The system pointer in screen coordinates while the window's video layer
+// is up; false (and nothing moved) otherwise.
+bool Host_GetGlobalMouse(int& x, int& y);
+bool Host_SetGlobalMouse(int x, int y);
 // True when a display server can be reached (DISPLAY or WAYLAND_DISPLAY).
 bool Host_HasDisplay();

@@ -19,6 +19,8 @@ public:
             if (SDL_GL_GetCurrentContext() == m_context) SDL_GL_MakeCurrent(m_window, nullptr);
             SDL_GL_DeleteContext(m_context);
         }
+        for (SDL_Cursor* cursor : m_cursors)
+            if (cursor) SDL_FreeCursor(cursor);
         if (m_window) SDL_DestroyWindow(m_window);
         if (m_videoUp) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -198,6 +200,35 @@ public:
         if (m_window) SDL_SetWindowPosition(m_window, x, y);
     }
 
+    void SetCursor(int shape) override
+    {
+        if (shape == HostCursor_None) {
+            SDL_ShowCursor(SDL_DISABLE);
+            return;
+        }
+        // Shapes the system has no cursor for show the arrow.
+        static const SDL_SystemCursor kShapes[HostCursor_Count] = {
+            SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_ARROW,     SDL_SYSTEM_CURSOR_CROSSHAIR,
+            SDL_SYSTEM_CURSOR_IBEAM,    SDL_SYSTEM_CURSOR_SIZENESW,  SDL_SYSTEM_CURSOR_SIZENS,
+            SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZEWE,    SDL_SYSTEM_CURSOR_ARROW,
+            SDL_SYSTEM_CURSOR_WAIT,     SDL_SYSTEM_CURSOR_HAND,      SDL_SYSTEM_CURSOR_NO,
+            SDL_SYSTEM_CURSOR_WAITARROW, SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_SIZEALL};
+        if (shape < 0 || shape >= HostCursor_Count) return;
+        SDL_Cursor*& cursor = m_cursors[shape];
+        if (!cursor) cursor = SDL_CreateSystemCursor(kShapes[shape]);
+        if (cursor) SDL_SetCursor(cursor);
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+
+    void SetSizeLimits(int minWidth, int maxWidth, int minHeight, int maxHeight) override
+    {
+        if (!m_window) return;
+        SDL_SetWindowMinimumSize(m_window, minWidth > 0 ? minWidth : 1, minHeight > 0 ? minHeight : 1);
+        // SDL reads 0 as no maximum only when both sides say so; a huge
+        // side stands for "no limit" on its own.
+        SDL_SetWindowMaximumSize(m_window, maxWidth > 0 ? maxWidth : 16384, maxHeight > 0 ? maxHeight : 16384);
+    }
+
     bool GetPosition(int& x, int& y) const override
     {
         if (!m_window) return false;
@@ -215,6 +246,7 @@ private:
     }
 
     HostGlFrameTarget m_frame;
+    SDL_Cursor* m_cursors[HostCursor_Count] = {};
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
     bool m_videoUp = false;
@@ -262,4 +294,16 @@ std::vector<HostDisplay> Host_ListDisplays()
         displays.push_back(std::move(d));
     }
     return displays;
+}
+
+bool Host_GetGlobalMouse(int& x, int& y)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    SDL_GetGlobalMouseState(&x, &y);
+    return true;
+}
+
+bool Host_SetGlobalMouse(int x, int y)
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_WarpMouseGlobal(x, y) == 0;
 }

@@ -13,6 +13,7 @@
 #include "Graphics/Display_Adapters.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/Transform.h"
+#include "Graphics/Window_Frame.h"
 #include "Host/Host_Process.h"
 #include "Host/Host_Video.h"
 
@@ -62,6 +63,18 @@ TEST_F(WindowedDevice, TheDesktopDepthIsBytesPerPixelTimesEight)
     EXPECT_FALSE(Display_GetAdapterDescription().empty()) << "the GL renderer names the adapter";
 }
 
+TEST_F(WindowedDevice, ThePointerMovesOnlyWhileTheWindowHasTheFocus)
+{
+    Window_SetFocus(true);
+    Display_SetMousePosition(30, 40);
+    EXPECT_EQ(Display_GetMouseX(), 30);
+    EXPECT_EQ(Display_GetMouseY(), 40);
+    Window_SetFocus(false);
+    Display_SetMousePosition(50, 60);
+    EXPECT_EQ(Display_GetMouseX(), 30);
+    Window_SetFocus(true);
+}
+
 TEST(WindowedDeviceUnderVirtualDisplay, RunsTheWindowTests)
 {
     if (Host_HasDisplay()) GTEST_SKIP() << "a display exists; the window tests ran directly";
@@ -84,7 +97,7 @@ TEST(WindowedDeviceUnderVirtualDisplay, RunsTheWindowTests)
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(status, 0) << text.str();
-    EXPECT_NE(text.str().find("[  PASSED  ] 2 tests"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("[  PASSED  ] 3 tests"), std::string::npos) << text.str();
 }
 
 } // namespace
