@@ -10,6 +10,7 @@
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
 #include "Graphics/Display_Adapters.h"
+#include "Graphics/Display_AlternateSync.h"
 #include "Graphics/Display_State.h"
 #include "Graphics/Display_Switches.h"
 #include "Graphics/Window.h"
@@ -80,6 +81,7 @@ void TestReset_RunnerState()
     Display_ResetState();
     Display_ResetAdapters();
     Display_ResetSwitches();
+    Display_ResetAlternateSync();
     Window_ResetFrameState();
     ViewPort_InitAll();
     Window_SetCursor(0);

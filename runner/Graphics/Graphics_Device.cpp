@@ -5,6 +5,7 @@
 #include "Debug/Console.h"
 #include "Graphics/Display.h"
 #include "Graphics/Display_Adapters.h"
+#include "Graphics/Display_AlternateSync.h"
 #include "Graphics/Display_State.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/Mat4.h"
@@ -135,6 +136,7 @@ bool Screen_EndFrame(bool present)
         VertexBatch_EndFrame();
         s_device->EndFrame();
     }
+    Display_AlternateSyncWait();
     if (present) Display_Present();
     return true;
 }

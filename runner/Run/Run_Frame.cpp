@@ -6,6 +6,7 @@
 #include "Debug/DebugLink.h"
 #include "Debug/Profiler.h"
 #include "Graphics/Display.h"
+#include "Graphics/Display_AlternateSync.h"
 #include "Graphics/Display_State.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/TimingBar.h"
@@ -99,6 +100,7 @@ int64_t Run_Frame()
 
     if (!g_RunState.waitingForDebugger) {
         Display_CountdownStep();
+        Display_SetFrameRate(f.targetRate);
         Screen_BeginFrame();
         g_Profiler.BeginStep();
         Run_Step();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Graphics/Display_Adapters.h"
+#include "Graphics/Display_AlternateSync.h"
 
 namespace {
 
@@ -81,3 +82,24 @@ TEST(DisplayAdapters, TheLookupFindsTheBestFittingMode)
 }
 
 } // namespace
+
+// Frame pacing: 30 frames a second on a 60 Hz screen.
+TEST(DisplayAlternateSync, TheWaitEndsATenthOfARefreshEarlyAndTheDriftIsCarried)
+{
+    const int64_t T = 33333;
+    const double P = 16666.667;
+    AlternateSyncClock clock;
+    EXPECT_EQ(AlternateSync_Wait(clock, 1000, T, P), int64_t(T - 0.9 * P)) << "the first frame counts from now";
+    AlternateSync_Presented(clock, 1000, T, P);
+    EXPECT_EQ(clock.drift, 0);
+    // 10 ms into the frame: sleep the rest but the last 0.9 refresh.
+    EXPECT_EQ(AlternateSync_Wait(clock, 11000, T, P), int64_t(T - 0.9 * P - 10000));
+    // A frame that is already late sleeps not at all.
+    EXPECT_EQ(AlternateSync_Wait(clock, 1000 + T, T, P), 0);
+    // Presented 5 ms late: the next frame owes 5 ms.
+    AlternateSync_Presented(clock, 1000 + T + 5000, T, P);
+    EXPECT_EQ(clock.drift, -5000);
+    // A huge stall is carried at most one refresh.
+    AlternateSync_Presented(clock, clock.lastPresent + 1000000, T, P);
+    EXPECT_EQ(clock.drift, -16666);
+}
