@@ -1,7 +1,11 @@
 // The display_*, window_* and draw switch builtins: thin handlers over the
 // display and window modules. Resets they ask for happen at the next frame.
+#include <array>
+#include <vector>
+
 #include "Code/ArgReaders.h"
 #include "Code/Builtin_Table.h"
+#include "Code/ValueArray.h"
 #include "Function/Function_ArgText.h"
 #include "Function/Function_Builtin.h"
 #include "Function/Function_Groups.h"
@@ -141,6 +145,22 @@ FUNCTION_BUILTIN(F_WindowGetY) { Real(result, Window_GetY()); }
 FUNCTION_BUILTIN(F_WindowGetWidth) { Real(result, Window_GetWidth()); }
 FUNCTION_BUILTIN(F_WindowGetHeight) { Real(result, Window_GetHeight()); }
 
+FUNCTION_BUILTIN(F_WindowGetVisibleRects)
+{
+    const std::vector<std::array<double, 8>> rows = Display_GetVisibleRects(
+        Arg_GetReal(args, 0), Arg_GetReal(args, 1), Arg_GetReal(args, 2), Arg_GetReal(args, 3));
+    RValue_Release(result);
+    result->flags = 0;
+    result->kind = VALUE_ARRAY;
+    result->pArr = ValueArray_Create(result);
+    // From the last element down, so the row grows once.
+    for (int i = int(rows.size() * 8) - 1; i >= 0; --i) {
+        RValue item;
+        RValue_SetReal(&item, rows[size_t(i) / 8][size_t(i) % 8]);
+        ValueArray_SetElement(result, &item, i);
+    }
+}
+
 } // namespace
 
 void Function_Display_Register()
@@ -206,4 +226,5 @@ void Function_Display_Register()
     Builtin_Register("window_get_y", F_WindowGetY, 0, 0);
     Builtin_Register("window_get_width", F_WindowGetWidth, 0, 0);
     Builtin_Register("window_get_height", F_WindowGetHeight, 0, 0);
+    Builtin_Register("window_get_visible_rects", F_WindowGetVisibleRects, 4, 0);
 }

@@ -33,6 +33,10 @@ void Display_BuildAdapters(const std::vector<DisplayInfo>& displays, const std::
             a.desktopRefreshRate = info.desktop.refreshRate;
         }
         if (a.desktopWidth < a.desktopHeight) a.flags |= 1;
+        if (info.workWidth > 0 && info.workHeight > 0) {
+            a.workLeft = info.workX, a.workTop = info.workY;
+            a.workRight = info.workX + info.workWidth, a.workBottom = info.workY + info.workHeight;
+        }
         uint16_t number = 0;
         for (const DisplayModeInfo& m : info.modes) {
             const uint16_t n = number++;
@@ -61,6 +65,7 @@ void Display_EnumerateAdapters()
         for (const HostDisplay& h : Host_ListDisplays()) {
             DisplayInfo d;
             d.name = h.name, d.x = h.x, d.y = h.y;
+            d.workX = h.workX, d.workY = h.workY, d.workWidth = h.workWidth, d.workHeight = h.workHeight;
             d.desktopKnown = h.desktop.width > 0;
             d.desktop = FromHost(h.desktop);
             for (const HostDisplayMode& m : h.modes) d.modes.push_back(FromHost(m));
@@ -74,6 +79,7 @@ void Display_EnumerateAdapters()
         d.desktopKnown = true;
         d.desktop = {Display_GetState().virtualScreenWidth, Display_GetState().virtualScreenHeight, 32, 60};
         d.modes.push_back(d.desktop);
+        d.workWidth = d.desktop.width, d.workHeight = d.desktop.height;
         displays.push_back(d);
     }
     Display_BuildAdapters(displays, renderer);
@@ -179,4 +185,22 @@ int Display_GetMouseY()
 void Display_SetMousePosition(int x, int y)
 {
     if (Window_IsActive()) Host_SetGlobalMouse(x, y);
+}
+
+std::vector<std::array<double, 8>> Display_GetVisibleRects(double x1, double y1, double x2, double y2)
+{
+    std::vector<std::array<double, 8>> rows;
+    for (const AdapterRecord& a : s_adapters) {
+        std::array<double, 8> row{};
+        if (a.workRight > a.workLeft) {
+            const double left = a.workLeft, top = a.workTop, right = a.workRight, bottom = a.workBottom;
+            row[4] = left, row[5] = top, row[6] = right, row[7] = bottom;
+            if (x2 > left && x1 < right && y2 > top && y1 < bottom) {
+                row[0] = std::max(x1, left), row[1] = std::max(y1, top);
+                row[2] = std::min(x2, right), row[3] = std::min(y2, bottom);
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
 }

@@ -2,6 +2,7 @@
 // adapter), its mode lists and the desktop functions the display builtins
 // use. Desktop modes are never changed: the setters answer false.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ struct AdapterRecord {
     int desktopX = 0, desktopY = 0, desktopWidth = 640, desktopHeight = 480;
     int desktopBitsPerPixel = 8, desktopRefreshRate = 60;
     bool interlaced = false;
+    // The monitor's work area; unknown when its width is 0.
+    int workLeft = 0, workTop = 0, workRight = 0, workBottom = 0;
     int ordinal = 0;
     std::vector<DisplayModeRecord> modes;
 };
@@ -33,6 +36,7 @@ struct DisplayModeInfo {
 struct DisplayInfo {
     std::string name;
     int x = 0, y = 0;
+    int workX = 0, workY = 0, workWidth = 0, workHeight = 0;
     bool desktopKnown = false;
     DisplayModeInfo desktop;
     std::vector<DisplayModeInfo> modes;
@@ -64,6 +68,10 @@ bool Display_SetColourDepth(int bitsPerPixel);
 int Display_GetColourDepth();
 int Display_GetFrequency();
 int Display_GetOrientation();
+// Per adapter: the rectangle's part on its monitor (left, top, right,
+// bottom; zeros when it lies off it), then the monitor's work area (zeros
+// when unknown).
+std::vector<std::array<double, 8>> Display_GetVisibleRects(double x1, double y1, double x2, double y2);
 // The system pointer in screen coordinates (0 without a display); moving it
 // happens only while the window has the focus.
 int Display_GetMouseX();

@@ -76,6 +76,8 @@ struct HostDisplayMode {
 struct HostDisplay {
     std::string name;
     int x = 0, y = 0;
+    // The area windows may use (the desktop less panels); width 0 unknown.
+    int workX = 0, workY = 0, workWidth = 0, workHeight = 0;
     HostDisplayMode desktop;
     std::vector<HostDisplayMode> modes;
 };

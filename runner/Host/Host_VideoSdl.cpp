@@ -283,6 +283,8 @@ std::vector<HostDisplay> Host_ListDisplays()
         if (const char* name = SDL_GetDisplayName(i)) d.name = name;
         SDL_Rect bounds;
         if (SDL_GetDisplayBounds(i, &bounds) == 0) d.x = bounds.x, d.y = bounds.y;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) == 0)
+            d.workX = bounds.x, d.workY = bounds.y, d.workWidth = bounds.w, d.workHeight = bounds.h;
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(i, &mode) == 0)
             d.desktop = {mode.w, mode.h, int(SDL_BYTESPERPIXEL(mode.format)) * 8, mode.refresh_rate};

@@ -35,6 +35,21 @@ TEST(DisplayAdapters, OnlySixteenAndThirtyTwoBitModesEnterTheList)
     EXPECT_FALSE(Display_SetSize(800, 600));
 }
 
+TEST(DisplayAdapters, VisibleRectsCutTheRectangleToEachMonitorsWorkArea)
+{
+    DisplayInfo first = Screen({{1920, 1080, 32, 60}});
+    first.workWidth = 1920, first.workHeight = 1040;
+    DisplayInfo second = Screen({{1280, 1024, 32, 60}});
+    second.x = 1920, second.workX = 1920, second.workWidth = 1280, second.workHeight = 1024;
+    DisplayInfo unknown = Screen({{800, 600, 32, 60}});
+    Display_BuildAdapters({first, second, unknown}, "");
+    const auto rows = Display_GetVisibleRects(100, -50, 1800, 500);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::array<double, 8>{100, 0, 1800, 500, 0, 0, 1920, 1040}));
+    EXPECT_EQ(rows[1], (std::array<double, 8>{0, 0, 0, 0, 1920, 0, 3200, 1024})) << "off this monitor";
+    EXPECT_EQ(rows[2], (std::array<double, 8>{})) << "a monitor without a known work area";
+}
+
 TEST(DisplayAdapters, WithoutAdaptersTheDesktopIsUnknown)
 {
     Display_ResetAdapters();

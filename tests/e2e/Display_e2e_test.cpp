@@ -69,6 +69,9 @@ TEST(DisplayGameRun, AHeadlessGameSeesItsWindowAndTheVirtualScreen)
     s.Call("display_get_width", 0).Print();
     s.Call("display_get_height", 0).Print();
     s.Call("display_get_colordepth", 0).Print();
+    // One row of 8 for the virtual screen: the rectangle, then the screen.
+    s.Nums({0, 0, 10, 10}).Call("window_get_visible_rects", 4).Call("array_length_1d", 1).Print();
+    s.Nums({6}).Nums({0, 0, 10, 10}).Call("window_get_visible_rects", 4).Call("array_get", 2).Print();
     HeaderDesc h;
     h.majorVersion = 2;
     h.windowWidth = 320;
@@ -76,7 +79,7 @@ TEST(DisplayGameRun, AHeadlessGameSeesItsWindowAndTheVirtualScreen)
     h.displayName = "Varnholt Test";
     const CGameRun::Result r = s.Run(h);
     EXPECT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    EXPECT_NE(r.output.find("320\n200\nVarnholt Test\n1920\n1080\n32\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("320\n200\nVarnholt Test\n1920\n1080\n32\n8\n1920\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Selected Resolution: 320x200\n"), std::string::npos) << r.output;
 }
 
