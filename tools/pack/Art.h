@@ -15,8 +15,8 @@ struct Picture {
     std::vector<uint8_t> rgba;
 };
 
-// One frame of a sprite; an unknown style paints a plain marker of the
-// sprite's colour so a typo is visible rather than fatal.
+// One frame of a sprite, in the style the manifest names (checked when the
+// manifest is read).
 Picture Art_PaintSpriteFrame(const SpriteEntry& sprite, int frame);
 Picture Art_PaintBackground(const BackgroundEntry& background);
 

@@ -272,6 +272,15 @@ bool ReadRoom(const fs::path& path, Manifest& m, std::string& error)
 // index -1 in the archive and show up only when the game runs.
 bool CheckReferences(const Manifest& m, std::string& error)
 {
+    static const std::set<std::string> spriteStyles = {"marker", "logo", "glitch", "cursor", "title",
+                                                       "bar",    "box",  "arrow",  "label",  "button"};
+    static const std::set<std::string> backgroundStyles = {"sky", "hills", "snow"};
+    for (const SpriteEntry& s : m.sprites)
+        if (!spriteStyles.count(s.art.style))
+            return error = "sprites.json: " + s.name + " has the unknown art style \"" + s.art.style + "\"", false;
+    for (const BackgroundEntry& b : m.backgrounds)
+        if (!backgroundStyles.count(b.art.style))
+            return error = "backgrounds.json: " + b.name + " has the unknown art style \"" + b.art.style + "\"", false;
     for (const ObjectEntry& o : m.objects) {
         if (!o.sprite.empty() && !Manifest_SpriteIndex(m, o.sprite))
             return error = "objects.json: " + o.name + " names the unknown sprite " + o.sprite, false;
