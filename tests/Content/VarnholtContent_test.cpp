@@ -110,10 +110,14 @@ TEST(VarnholtContent, RoomsHaveTheirIndexSizeSpeedAndPlacements)
 TEST(VarnholtContent, ObjectsHaveTheirFixedIndexesSpritesDepthsAndParents)
 {
     struct Case { const char* object; int index; const char* sprite; int depth; bool persistent; bool visible; const char* parent; };
+    // A sprite of "" is none.
     const std::vector<Case> cases = {
-        {"obj_game_control", 1, nullptr, 0, false, true, nullptr},
+        {"obj_game_control", 1, "spr_control", -200, false, true, nullptr},
         {"obj_character_generator", 3, "spr_generator", 0, false, true, nullptr},
-        {"obj_story", 6, nullptr, 0, false, true, nullptr},
+        {"obj_story", 6, "spr_story", 0, false, true, nullptr},
+        {"obj_steam_screenshot", -1, "", 0, true, true, nullptr},
+        {"obj_Test_SteamOvelay", -1, "", 0, false, true, nullptr},
+        {"obj_fader", -1, "spr_fader", 0, false, true, nullptr},
         {"obj_setup", -1, "spr_setup", 0, false, true, nullptr},
         {"obj_texts", -1, "spr_texts", 0, true, true, nullptr},
         {"obj_input", -1, "spr_input", 0, false, true, nullptr},
@@ -145,11 +149,11 @@ TEST(VarnholtContent, ObjectsHaveTheirFixedIndexesSpritesDepthsAndParents)
         if (c.index >= 0) {
             EXPECT_EQ(index, c.index);
         }
-        if (c.sprite) {
-            int sprite = -1;
+        int sprite = -1;
+        if (*c.sprite) {
             EXPECT_NE(a.Named("SPRT", c.sprite, &sprite), 0u);
-            EXPECT_EQ(a.I32(o + 4), sprite);
         }
+        EXPECT_EQ(a.I32(o + 4), sprite);
         EXPECT_EQ(a.U32(o + 8), c.visible ? 1u : 0u);
         EXPECT_EQ(a.U32(o + 12), 0u) << "not solid";
         EXPECT_EQ(a.I32(o + 16), c.depth);
