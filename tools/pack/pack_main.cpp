@@ -76,6 +76,11 @@ int main(int argc, char** argv)
             if (!WriteBytes(path, result.pagePngs[p].data(), result.pagePngs[p].size()))
                 return Fail("cannot write " + path);
         }
+        // Pages of an earlier, larger pack would otherwise pass for this one's.
+        for (size_t p = result.pagePngs.size();; ++p) {
+            const std::string path = pages + "/page_" + std::to_string(p) + ".png";
+            if (!std::filesystem::remove(path, ec)) break;
+        }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("brantle_pack: %s: %zu bytes, %zu texture pages, %zu sprites, %zu fonts, %zu sounds, %zu rooms "
