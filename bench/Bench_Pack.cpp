@@ -96,7 +96,6 @@ void BM_Pack_SynthesiseAndEncodeSounds(benchmark::State& state)
 {
     double seconds = 0;
     for (auto _ : state) {
-        seconds = 0;
         for (const pack::SoundEntry& s : Content().sounds) {
             std::vector<float> samples;
             std::string error;
@@ -105,7 +104,7 @@ void BM_Pack_SynthesiseAndEncodeSounds(benchmark::State& state)
             seconds += s.seconds;
         }
     }
-    // Seconds of sound made per second of packing.
+    // Seconds of sound made per second of packing (summed over iterations).
     state.counters["audio_s"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Pack_SynthesiseAndEncodeSounds)->Unit(benchmark::kMillisecond);
