@@ -71,6 +71,12 @@ void DrawText(cairo_t* cr, const std::string& text, double px, bool bold, double
     pango_layout_set_text(layout, text.c_str(), -1);
     int tw = 0, th = 0;
     pango_layout_get_pixel_size(layout, &tw, &th);
+    // Words longer in another language shrink to fit rather than being cut.
+    if (tw > w - 4 && tw > 0) {
+        pango_font_description_set_absolute_size(font, px * (w - 4) / tw * PANGO_SCALE);
+        pango_layout_set_font_description(layout, font);
+        pango_layout_get_pixel_size(layout, &tw, &th);
+    }
     const double left = centre ? x + (w - tw) / 2 : x;
     cairo_move_to(cr, std::round(left), std::round(y + (h - th) / 2));
     pango_cairo_show_layout(cr, layout);

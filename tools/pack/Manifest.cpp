@@ -140,10 +140,21 @@ bool ReadSprites(json_object* root, Manifest& m, std::string& error)
         const std::string pattern = s.name;
         const size_t at = pattern.find("{n}");
         if (at == std::string::npos) return error = "sprites.json: " + pattern + " needs {n} in its name", false;
+        // "labels": the sprite's words in each language, in language order.
+        json_object* labels = Field(e, "labels");
+        if (labels && (!json_object_is_type(labels, json_type_array) ||
+                       json_object_array_length(labels) != size_t(languages)))
+            return error = "sprites.json: " + pattern + " needs one label per language", false;
         for (int n = 0; n < languages; ++n) {
             SpriteEntry one = s;
             one.index = s.index + n;
             one.name = pattern.substr(0, at) + std::to_string(n) + pattern.substr(at + 3);
+            if (labels) {
+                json_object* label = json_object_array_get_idx(labels, size_t(n));
+                if (!label || !json_object_is_type(label, json_type_string))
+                    return error = "sprites.json: " + one.name + " has a label that is not a text", false;
+                one.art.texts["text"] = json_object_get_string(label);
+            }
             m.sprites.push_back(one);
         }
     }
