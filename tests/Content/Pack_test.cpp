@@ -89,6 +89,7 @@ TEST_F(PackRun, BrokenContentIsRefusedWithTheFault)
         {"manifest/sounds.json", "\"voice\": \"tick\"", "\"voice\": \"hum\"", "snd_click_hover: unknown voice hum"},
         {"manifest/fonts.json", "DejaVuSansMono.ttf", "NoSuchFont.ttf", "font_debug: cannot read"},
         {"manifest/sprites.json", "\"sprites\"", "\"sprite\"", "no \"sprites\" list"},
+        {"manifest/sprites.json", "\"labels\": [\"New game\", ", "\"labels\": [", "spr_new_game_{n} needs one label per language"},
         {"manifest/sprites.json", "\"style\": \"cursor\"", "\"style\": \"curser\"", "spr_cursor has the unknown art style \"curser\""},
         // The texts object reads 37 menu lines; a table one short stops the game.
         {"texts/Menu/menu_en.csv", "Original\n", "", "menu_en.csv: line 37"},
