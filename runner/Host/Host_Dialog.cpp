@@ -82,6 +82,12 @@ void Host_SetDialogsHeadless(bool headless)
     g_headless = headless;
 }
 
+void Host_PrintError(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+}
+
 HostBoxResult Host_ShowMessageBox(const std::string& caption, const std::string& text,
                                   HostBoxButtons buttons)
 {

@@ -9,3 +9,6 @@ enum class HostBoxResult { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5,
 void Host_SetDialogsHeadless(bool headless);
 HostBoxResult Host_ShowMessageBox(const std::string& caption, const std::string& text,
                                   HostBoxButtons buttons = HostBoxButtons::Ok);
+// A line on stderr, whether or not a box is also shown: a person who started
+// the program from a terminal reads it there.
+void Host_PrintError(const std::string& text);
