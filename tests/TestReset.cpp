@@ -10,6 +10,7 @@
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
 #include "Host/Host_Events.h"
+#include "Networking/Http.h"
 #include "Object/Event_Current.h"
 #include "Object/Instance_Queues.h"
 #include "Object/Instance_Table.h"
@@ -32,6 +33,7 @@ void TestReset_RunnerState()
     // A quit posted by an earlier test (a fatal error's) is taken here.
     while (Host_PumpEvents(nullptr)) {
     }
+    Http_Shutdown();
     Room_ClearPending();
     GameSave_ClearQueue();
     Run_FreeCarriedInstances();
