@@ -10,6 +10,7 @@
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
 #include "Host/Host_Events.h"
+#include "Language/Language.h"
 #include "Networking/Http.h"
 #include "Object/Event_Current.h"
 #include "Object/Instance_Queues.h"
@@ -34,6 +35,7 @@ void TestReset_RunnerState()
     while (Host_PumpEvents(nullptr)) {
     }
     Http_Shutdown();
+    Language_Reset();
     Room_ClearPending();
     GameSave_ClearQueue();
     Run_FreeCarriedInstances();
