@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <strings.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -55,10 +56,10 @@ struct CHttpWork : IHostHttpSink {
     void OnHeaderLine(const char* line, size_t length) override
     {
         std::lock_guard<std::mutex> guard(lock);
-        if (length >= 5 && std::memcmp(line, "HTTP/", 5) == 0) {
+        const int32_t lineStatus = Http_StatusOfLine(line, length);
+        if (lineStatus >= 0) {
             headerLines.clear();
-            const char* space = static_cast<const char*>(std::memchr(line, ' ', length));
-            if (space) status = int32_t(std::atol(std::string(space + 1, line + length).c_str()));
+            status = lineStatus;
         }
         headerLines.append(line, length);
         headerLines += "\r\n";
@@ -68,7 +69,7 @@ struct CHttpWork : IHostHttpSink {
         std::lock_guard<std::mutex> guard(lock);
         finalHeaders = headerLines;
         ++headerGeneration;
-        const int64_t declared = DeclaredLength(finalHeaders);
+        const int64_t declared = Http_DeclaredLength(finalHeaders.data(), finalHeaders.size());
         if (declared >= 0 && declared <= kHttpMaxReply) {
             contentLength.store(int32_t(declared));
             const size_t want = std::min(size_t(declared) + 1, kMaxPresize);
@@ -90,31 +91,6 @@ struct CHttpWork : IHostHttpSink {
         return true;
     }
     bool ShouldStop() override { return stop.load(); }
-
-    // The value of a Content-Length line (any case), -1 without a usable one.
-    static int64_t DeclaredLength(const std::string& block)
-    {
-        size_t start = 0;
-        while (start < block.size()) {
-            size_t end = block.find("\r\n", start);
-            if (end == std::string::npos) end = block.size();
-            static const char kName[] = "content-length:";
-            const size_t n = sizeof kName - 1;
-            if (end - start > n && strncasecmp(block.c_str() + start, kName, n) == 0) {
-                const char* p = block.c_str() + start + n;
-                while (*p == ' ' || *p == '\t') ++p;
-                if (*p < '0' || *p > '9') return -1;
-                int64_t value = 0;
-                for (; *p >= '0' && *p <= '9'; ++p) {
-                    value = value * 10 + (*p - '0');
-                    if (value > int64_t(kHttpMaxReply) * 16) return value; // plainly too long
-                }
-                return value;
-            }
-            start = end + 2;
-        }
-        return -1;
-    }
 };
 
 struct CHttpRequest : HTTP_REQ_CONTEXT {
@@ -441,6 +417,42 @@ char* Http_HeadersFromMap(int32_t mapId, int* declaredLength)
     char* out = static_cast<char*>(MM_Alloc(text.size() + 1, false));
     std::memcpy(out, text.c_str(), text.size() + 1);
     return out;
+}
+
+int32_t Http_StatusOfLine(const char* line, size_t length)
+{
+    if (length < 5 || std::memcmp(line, "HTTP/", 5) != 0) return -1;
+    const char* space = static_cast<const char*>(std::memchr(line, ' ', length));
+    if (!space) return 0;
+    // Three digits at most: a longer number is no status code.
+    int32_t status = 0;
+    for (const char* p = space + 1; p < line + length && *p >= '0' && *p <= '9' && status < 1000; ++p)
+        status = status * 10 + (*p - '0');
+    return status < 1000 ? status : 0;
+}
+
+int64_t Http_DeclaredLength(const char* block, size_t length)
+{
+    static const char kName[] = "content-length:";
+    const size_t n = sizeof kName - 1;
+    size_t start = 0;
+    while (start < length) {
+        size_t end = start;
+        while (end < length && !(block[end] == '\r' && end + 1 < length && block[end + 1] == '\n')) ++end;
+        if (end - start > n && strncasecmp(block + start, kName, n) == 0) {
+            size_t p = start + n;
+            while (p < end && (block[p] == ' ' || block[p] == '\t')) ++p;
+            if (p == end || block[p] < '0' || block[p] > '9') return -1;
+            int64_t value = 0;
+            for (; p < end && block[p] >= '0' && block[p] <= '9'; ++p) {
+                value = value * 10 + (block[p] - '0');
+                if (value > int64_t(kHttpMaxReply) * 16) return value; // plainly too long; stop before overflow
+            }
+            return value;
+        }
+        start = end + 2;
+    }
+    return -1;
 }
 
 void Http_ParseResponseHeaders(const char* text, size_t length, int32_t mapId)

@@ -54,5 +54,12 @@ char* Http_HeadersFromMap(int32_t mapId, int* declaredLength);
 // the first of repeated names; other lines are skipped.
 void Http_ParseResponseHeaders(const char* text, size_t length, int32_t mapId);
 
+// The status code of a status line ("HTTP/1.1 404 Not Found"), 0 when it
+// has none, -1 for a line that is no status line.
+int32_t Http_StatusOfLine(const char* line, size_t length);
+// The value of the first Content-Length line (any case) of a header block,
+// -1 without a usable one.
+int64_t Http_DeclaredLength(const char* block, size_t length);
+
 // Makes worker errors visible on the console (set by every http_* builtin).
 void Http_SetReportErrors(bool on);
