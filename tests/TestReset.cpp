@@ -10,6 +10,7 @@
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
 #include "Host/Host_Events.h"
+#include "IO/AsyncEvent_Delivery.h"
 #include "Language/Language.h"
 #include "Networking/Http.h"
 #include "Object/Event_Current.h"
@@ -24,6 +25,7 @@
 #include "Room/GameRoom.h"
 #include "Room/Room_Pending.h"
 #include "Room/Room_Table.h"
+#include "Run/Event_Dispatch.h"
 #include "Run/GameSave.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Room.h"
@@ -36,6 +38,9 @@ void TestReset_RunnerState()
     }
     Http_Shutdown();
     Language_Reset();
+    // Asynchronous events reach the instances, whatever an earlier test
+    // routed them to.
+    AsyncEvent_SetDispatcher(&Event_DispatchAsync);
     Room_ClearPending();
     GameSave_ClearQueue();
     Run_FreeCarriedInstances();
