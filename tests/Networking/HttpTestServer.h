@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -79,6 +80,10 @@ private:
                 close(s);
                 return;
             }
+            // A client that never finishes its request (one speaking TLS
+            // to this plain server) is dropped after a while.
+            timeval timeout{1, 0};
+            setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
             m_connections.emplace_back([this, s] {
                 Request r;
                 if (Read(s, r)) {

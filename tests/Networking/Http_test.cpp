@@ -129,6 +129,7 @@ void Routes(const CHttpTestServer::Request& r, int s)
     else if (r.path == "/missing") Reply(s, "404 Not Found", "Content-Length: 4\r\n", "nope");
     else if (r.path == "/empty") Reply(s, "204 No Content", "", "");
     else if (r.path == "/big") Reply(s, "200 OK", "", std::string(300000, 'b')); // no length: read to close
+    else if (r.path == "/tofile") Reply(s, "302 Found", "Location: file:///etc/passwd\r\nContent-Length: 0\r\n", "");
     else if (r.path == "/moved") Reply(s, "302 Found", "Location: /hello\r\nX-Old: 1\r\nContent-Length: 0\r\n", "");
     else Reply(s, "200 OK", "", r.method + "|" + r.body);
 }
@@ -170,6 +171,11 @@ TEST_F(Http, StatusesAndFailuresGiveTheirResults)
         {server.Url("/empty"), "", "204", "-1"},
         {"http://127.0.0.1:" + std::to_string(closedPort) + "/", "", "200", "-1"},
         {server.Url("/moved"), "hello world", "200", "0"},
+        // A redirect to another scheme is not followed.
+        {server.Url("/tofile"), "", "302", "-1"},
+        // A server that speaks no TLS fails an https request: there is no
+        // fall back to an unchecked or plain connection.
+        {"https" + server.Url("/hello").substr(4), "", "200", "-1"},
     };
     std::vector<double> ids;
     for (const Case& c : cases) ids.push_back(Real("http_get", {Str(c.url.c_str())}));
