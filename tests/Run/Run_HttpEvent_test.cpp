@@ -79,16 +79,18 @@ TEST_F(CRoomGame, HttpGetFromCreateArrivesAsTheHttpEventOfALaterStep)
         seen.push_back({map, Field(map, "result"), Field(map, "status"), Field(map, "http_status")});
     };
     Run_StartGame();
-    for (int i = 0; i < 2000 && seen.empty(); ++i) {
+    // Progress events (status 1) may come first; the last event is the result.
+    for (int i = 0; i < 2000 && (seen.empty() || seen.back().status == "1"); ++i) {
         Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_FALSE(seen.empty());
     EXPECT_GE(requestId, 0.0);
-    EXPECT_EQ(seen[0].result, "hi");
-    EXPECT_EQ(seen[0].status, "0");
-    EXPECT_EQ(seen[0].httpStatus, "200");
-    EXPECT_EQ(DsMap_Get(seen[0].mapId), nullptr); // gone after the event
+    const Seen& last = seen.back();
+    EXPECT_EQ(last.result, "hi");
+    EXPECT_EQ(last.status, "0");
+    EXPECT_EQ(last.httpStatus, "200");
+    for (const Seen& e : seen) EXPECT_EQ(DsMap_Get(e.mapId), nullptr); // each map is gone after its event
     EXPECT_EQ(AsyncLoad_GetMapId(), -1);
     Http_Shutdown();
     DataStructures_FreeAll();
