@@ -36,6 +36,15 @@ BoxKind KindOf(HostBoxButtons buttons)
                  {HostBoxResult::Retry, "Retry"},
                  {HostBoxResult::Ignore, "Ignore"}},
                 2, 2};
+    case HostBoxButtons::CodeError:
+        return {{{HostBoxResult::Abort, "Abort"},
+                 {HostBoxResult::Ignore, "Ignore"},
+                 {HostBoxResult::Copy, "Copy"},
+                 {HostBoxResult::Clear, "Clear"}},
+                1, 1};
+    case HostBoxButtons::CodeErrorNoIgnore:
+        return {{{HostBoxResult::Abort, "Abort"}, {HostBoxResult::Copy, "Copy"}, {HostBoxResult::Clear, "Clear"}},
+                0, 0};
     }
     return {{{HostBoxResult::Ok, "OK"}}, 0, 0};
 }
