@@ -176,7 +176,9 @@ bool VM_CheckEntries(VMFrame* frame, const uint8_t* sp, uint32_t t1, uint32_t t2
     auto ok = [&](uint32_t t, const uint8_t* p) {
         if (t == VMT_VAR) return VM_IsValueEntry(frame, p);
         if (t == VMT_STRING) return VM_IsStringEntry(frame, p);
-        return true;
+        // Plain data read from words that hold a value or a string would
+        // drop the reference they own.
+        return VM_IsPlainData(frame, p, VM_EntrySize(t));
     };
     if (!ok(t1, sp) || (t2 != VM_NO_ENTRY && !ok(t2, sp + s1))) {
         VM_Fault(frame, "VM stack entry does not match its instruction's type");
