@@ -26,6 +26,7 @@ VM_HANDLER(PushLocal);
 VM_HANDLER(PushGlobal);
 VM_HANDLER(Pop);
 VM_HANDLER(VM_LocalStoreFast);
+VM_HANDLER(VM_LocalPushFast);
 
 // Calls and environments (VM_Calls.cpp).
 VM_HANDLER(DoCall);

@@ -318,6 +318,19 @@ VM_HANDLER(Push)
     }
 }
 
+// push.v of a local without an index (chosen at load): a real is copied as
+// it lies; anything else, and an unset slot with its message, takes the
+// general path.
+VM_HANDLER(VM_LocalPushFast)
+{
+    const int32_t slot = LocalSlot(frame, int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu));
+    if (slot >= 0) {
+        const RValue* v = frame->locals->GetSlot(slot);
+        if (v && v->kind == VALUE_REAL) return VM_PushValue(frame, sp, *v);
+    }
+    return PushVariable(word, sp, operand, frame);
+}
+
 VM_HANDLER(PushLocal)
 {
     (void)word;
