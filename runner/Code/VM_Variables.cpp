@@ -694,6 +694,18 @@ VM_HANDLER(VM_LocalStoreFast)
     if (!VM_CheckEntries(frame, sp, VMT_VAR)) return sp;
     RValue value = VM_LoadValue(sp);
     ZuObjectBase* locals = frame->locals;
+    if (locals && index == ARRAY_INDEX_NONE && value.kind == VALUE_REAL) {
+        // A real replacing a real or an unset slot holds no references:
+        // the store is a plain copy.
+        const int32_t slot = int32_t(w & 0x0FFFFFFFu) - 100000;
+        if (slot >= 0 && slot < locals->m_slotCount) {
+            RValue* target = locals->GetSlot(slot);
+            if (target && (target->kind == VALUE_REAL || target->kind == VALUE_UNSET)) {
+                *target = value;
+                return sp + 16;
+            }
+        }
+    }
     if (locals) {
         ContextStack_Push(locals);
         const int32_t slot = int32_t(w & 0x0FFFFFFFu) - 100000;
