@@ -27,6 +27,7 @@ VM_HANDLER(PushGlobal);
 VM_HANDLER(Pop);
 VM_HANDLER(VM_LocalStoreFast);
 VM_HANDLER(VM_LocalPushFast);
+VM_HANDLER(VM_ArgumentPushFast);
 
 // Calls and environments (VM_Calls.cpp).
 VM_HANDLER(DoCall);

@@ -331,6 +331,18 @@ VM_HANDLER(VM_LocalPushFast)
     return PushVariable(word, sp, operand, frame);
 }
 
+// push.v of an argument of the current call without an index (chosen at
+// load): a real is copied as it lies; anything else takes the general path.
+VM_HANDLER(VM_ArgumentPushFast)
+{
+    const int32_t selector = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu);
+    if (selector < 256 && frame->arguments && selector < frame->argumentCount) {
+        const RValue v = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * selector);
+        if (v.kind == VALUE_REAL) return VM_PushValue(frame, sp, v);
+    }
+    return PushVariable(word, sp, operand, frame);
+}
+
 VM_HANDLER(PushLocal)
 {
     (void)word;
