@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Times the VM's benchmark games (written by brantle_bench, run by
 # `brantle -headless`) beside the same programs in Lua 5.4 when lua5.4 is
-# installed, and prints the ratios. Each figure is the best of N runs.
+# installed, and prints the ratios. Each figure is the best of N runs, as
+# CPU time of the process (user + system), which a busy machine disturbs
+# less than wall time.
 #   bench/vm_vs_lua.sh [build-dir] [runs]
 # "net" subtracts the runner's start-up (the empty game) from each game's
 # time, so the ratio compares the programs themselves.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-build="${1:-$here/../build}"
+build="$(cd "${1:-$here/../build}" && pwd)"
 runs="${2:-3}"
 games="$(mktemp -d)"
 trap 'rm -rf "$games"' EXIT
@@ -16,18 +18,22 @@ BRANTLE_BENCH_GAMES="$games" "$build/brantle_bench" --benchmark_filter='^BM_Game
     --benchmark_min_time=0 >/dev/null 2>&1 || true
 
 python3 - "$build/brantle" "$games" "$here/lua" "$runs" <<'PY'
-import os, shutil, subprocess, sys, tempfile, time
+import os, resource, shutil, subprocess, sys, tempfile
 runner, games, luadir, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 lua = shutil.which("lua5.4")
 names = ["Empty", "Loop", "Fib", "Concat", "Arrays", "WithAll", "CallLoop"]
+
+def cpu():
+    u = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return u.ru_utime + u.ru_stime
 
 def best(cmd, cwd, env=None):
     t = None
     out = ""
     for _ in range(runs):
-        start = time.perf_counter()
+        start = cpu()
         r = subprocess.run(["timeout", "300"] + cmd, cwd=cwd, env=env, capture_output=True, text=True)
-        d = time.perf_counter() - start
+        d = cpu() - start
         if r.returncode != 0:
             return None, "exit %d" % r.returncode
         t = d if t is None else min(t, d)
@@ -57,7 +63,7 @@ for n in names:
 shutil.rmtree(work, ignore_errors=True)
 
 startup = rows["Empty"][0] or 0.0
-print("start-up of an empty headless game: %.1f ms" % (startup * 1000))
+print("start-up of an empty headless game: %.1f ms CPU" % (startup * 1000))
 print("%-9s %10s %10s %10s %8s  %s" % ("program", "brantle", "net", "lua5.4", "ratio", "results (brantle / lua)"))
 for n in names[1:]:
     t, result, lt, lres = rows[n]
