@@ -343,6 +343,20 @@ VM_HANDLER(VM_ArgumentPushFast)
     return PushVariable(word, sp, operand, frame);
 }
 
+// push.v of a global without an index (chosen at load): a real in one of
+// the global object's slots is copied as it lies; anything else takes the
+// general path.
+VM_HANDLER(VM_GlobalPushFast)
+{
+    const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
+    ZuObjectBase* g = GlobalScriptObject;
+    if (g && slot >= 0 && slot < g->m_slotCount) {
+        const RValue* v = g->GetSlot(slot);
+        if (v && v->kind == VALUE_REAL) return VM_PushValue(frame, sp, *v);
+    }
+    return PushVariable(word, sp, operand, frame);
+}
+
 VM_HANDLER(PushLocal)
 {
     (void)word;
