@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "e2e/BrantleExe.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,7 +35,7 @@ protected:
     int Run(const std::string& args)
     {
         const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() +
-                                "' timeout 30 '" BRANTLE_EXE "' " + args + " >stdout.txt 2>stderr.txt";
+                                "' timeout 30 '" + BrantleExe() + "' " + args + " >stdout.txt 2>stderr.txt";
         const int status = std::system(cmd.c_str());
         return status == -1 ? -1 : (status >> 8) & 0xFF;
     }
