@@ -35,7 +35,8 @@ protected:
     int Run(const std::string& args)
     {
         const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() +
-                                "' timeout 30 '" + BrantleExe() + "' " + args + " >stdout.txt 2>stderr.txt";
+                                "' timeout " + std::to_string(BrantleSeconds(30)) + " '" + BrantleExe() + "' " + args +
+                                " >stdout.txt 2>stderr.txt";
         const int status = std::system(cmd.c_str());
         return status == -1 ? -1 : (status >> 8) & 0xFF;
     }

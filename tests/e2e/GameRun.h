@@ -46,7 +46,7 @@ public:
         Result r;
         if (!game.WriteFile((m_dir / "game.win").string())) return r;
         const std::string cmd = "cd '" + m_dir.string() + "' && XDG_DATA_HOME='" + (m_dir / "xdg").string() +
-                                "' timeout -k 5 " + std::to_string(seconds) + " '" + BrantleExe() +
+                                "' timeout -k 5 " + std::to_string(BrantleSeconds(seconds)) + " '" + BrantleExe() +
                                 "' -headless -game game.win -output out.txt -debugoutput dbg.txt " +
                                 extraArgs + " >stdout.txt 2>stderr.txt";
         const int status = std::system(cmd.c_str());
