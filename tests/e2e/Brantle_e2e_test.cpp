@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "e2e/BrantleExe.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,7 +36,8 @@ protected:
     {
         const std::string env = noDisplay ? "env -u DISPLAY -u WAYLAND_DISPLAY " : "";
         const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() +
-                                "' " + env + "timeout 30 '" BRANTLE_EXE "' " + args + " >stdout.txt 2>stderr.txt";
+                                "' " + env + "timeout " + std::to_string(BrantleSeconds(30)) + " '" + BrantleExe() + "' " +
+                                args + " >stdout.txt 2>stderr.txt";
         const int status = std::system(cmd.c_str());
         return status == -1 ? -1 : (status >> 8) & 0xFF;
     }
@@ -55,7 +58,7 @@ protected:
 TEST_F(BrantleRun, WithoutGameSaysWhatWasLookedForAndExitsWithOne)
 {
     // Without a display a run that is not headless has nobody to ask either.
-    const std::string beside = fs::path(BRANTLE_EXE).parent_path().string() + "/data.win";
+    const std::string beside = fs::path(BrantleExe()).parent_path().string() + "/data.win";
     for (const char* args : {"-headless", "-headless -game", "-noaudio"}) {
         EXPECT_EQ(Run(args, true), 1) << args;
         const std::string err = Read("stderr.txt");
