@@ -9,6 +9,9 @@
 #include "Code/Code_Variable.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
+#include "Graphics/PlatformTexture.h"
+#include "Graphics_API/ImageCodec.h"
+#include "Graphics_API/TextureGlobalScale.h"
 #include "Host/Host_Events.h"
 #include "Object/Event_Current.h"
 #include "Object/Instance_Queues.h"
@@ -58,6 +61,10 @@ void TestReset_RunnerState()
     switches.headless = true;
     Switches_Set(switches);
     Runner_SetGameChangeWithExit(true);
+    TextureGlobalScale_Reset();
+    PNG_FreeImage();
+    D3DTexture_SetOnDemand(false);
+    PlatformTexture_ResetState();
 }
 
 namespace {
