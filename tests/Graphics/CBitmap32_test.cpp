@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "Graphics/CBitmap32.h"
@@ -153,6 +154,32 @@ TEST(TBitmap, LoaderBlocksRoundTripThroughCBitmap32)
     std::unique_ptr<TBitmap> back(keep.ToTBitmap());
     CBitmap32 again(back.get(), false, false, true);
     EXPECT_EQ(again.Pixel(1, 1), 0x01ABCDEFu);
+}
+
+TEST(TBitmap, TwentyFourBitImagesBecomeOpaqueAndOtherFormatsInvalid)
+{
+    TBitmap rgb;
+    rgb.SetFormat(6);
+    rgb.SetWidth(2);
+    rgb.SetHeight(1);
+    uint8_t* row = nullptr;
+    int pitch = 0;
+    rgb.Lock(0, &row, &pitch);
+    EXPECT_EQ(pitch, 6);
+    const uint8_t bgr[] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
+    std::memcpy(row, bgr, sizeof bgr);
+    CBitmap32 opaque(&rgb, false, false, false);
+    ASSERT_TRUE(opaque.IsValid());
+    EXPECT_EQ(opaque.Pixel(1, 0), 0xFF665544u);
+    // Alpha can only be kept from a 32-bit image.
+    EXPECT_FALSE(CBitmap32(&rgb, false, false, true).IsValid());
+
+    TBitmap grey;
+    grey.SetFormat(3);
+    grey.SetWidth(4);
+    grey.SetHeight(1);
+    grey.Lock(0, &row, &pitch);
+    EXPECT_FALSE(CBitmap32(&grey, false, false, false).IsValid());
 }
 
 TEST(TBitmap, ReadsABmpFileBottomRowFirst)

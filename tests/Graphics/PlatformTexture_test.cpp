@@ -145,6 +145,16 @@ TEST_F(PlatformTextureTest, EncodedImagesComeFromTheDecoders)
     D3DTexture_EnsureCreated(lazy);
     EXPECT_NE(lazy->texture, 0u);
 
+    // An unreadable PNG on demand: a 1 × 1 texture that is never made.
+    std::vector<uint8_t> broken(png.begin(), png.begin() + 20);
+    broken[12] = 'X';
+    PlatformTexture* unreadable = Keep(D3DTexture_CreateFromData(broken.data(), broken.size(), &info, 0));
+    ASSERT_NE(unreadable, nullptr);
+    EXPECT_EQ(unreadable->width, 1);
+    EXPECT_EQ(unreadable->height, 1);
+    D3DTexture_SetStage(0, unreadable);
+    EXPECT_EQ(unreadable->texture, 0u);
+
     const uint8_t junk[] = {'n', 'o', 'n', 'e', 0, 0, 0, 0};
     D3DTexture_SetOnDemand(false);
     EXPECT_EQ(D3DTexture_CreateFromData(junk, sizeof junk, &info, 0), nullptr);

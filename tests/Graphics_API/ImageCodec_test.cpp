@@ -226,6 +226,15 @@ TEST(GifDecode, FirstFrameOnTheScreen)
         EXPECT_EQ(image.width, 2) << c.what;
         EXPECT_EQ(image.pixels, c.pixels) << c.what;
     }
+    // Interlaced rows come back in screen order.
+    fixture::GifSpec tall;
+    tall.screenWidth = 1, tall.screenHeight = 5, tall.width = 1, tall.height = 5, tall.interlaced = true;
+    tall.globalMap = map, tall.indices = {0, 1, 2, 3, 0};
+    const auto interlaced = fixture::Gif(tall);
+    DecodedImage rows;
+    ASSERT_TRUE(GIF_Decode(interlaced.data(), interlaced.size(), rows));
+    EXPECT_EQ(rows.pixels, (std::vector<uint32_t>{0xFF0A141E, 0xFF28323C, 0xFF46505A, 0xFF010203, 0xFF0A141E}));
+
     fixture::GifSpec none;
     none.indices = {0, 0, 0, 0};
     const auto noMap = fixture::Gif(none);

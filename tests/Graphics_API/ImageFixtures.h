@@ -105,6 +105,7 @@ struct GifSpec {
     std::vector<uint8_t> indices;                   // width × height
     int controlFlags = -1;                          // -1: no graphics-control extension
     int transparentIndex = 0;
+    bool interlaced = false;                        // rows stored in the four-pass order
 };
 
 inline std::vector<uint8_t> Gif(const GifSpec& s)
@@ -128,9 +129,17 @@ inline std::vector<uint8_t> Gif(const GifSpec& s)
         const GifByteType gce[4] = {GifByteType(s.controlFlags), 0, 0, GifByteType(s.transparentIndex)};
         EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, 4, gce);
     }
-    EGifPutImageDesc(g, s.left, s.top, s.width, s.height, false, local);
+    EGifPutImageDesc(g, s.left, s.top, s.width, s.height, s.interlaced, local);
+    std::vector<int> order;
+    if (s.interlaced) {
+        const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+        for (int pass = 0; pass < 4; ++pass)
+            for (int y = start[pass]; y < s.height; y += step[pass]) order.push_back(y);
+    } else {
+        for (int y = 0; y < s.height; ++y) order.push_back(y);
+    }
     std::vector<GifPixelType> line(size_t(s.width));
-    for (int y = 0; y < s.height; ++y) {
+    for (int y : order) {
         std::memcpy(line.data(), s.indices.data() + size_t(y) * size_t(s.width), size_t(s.width));
         EGifPutLine(g, line.data(), s.width);
     }
