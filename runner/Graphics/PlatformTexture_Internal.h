@@ -11,3 +11,5 @@ uint8_t* PlatformTexture_ConvertRaw(const uint8_t* data, size_t size, int* width
 void PlatformTexture_Unlink(PlatformTexture* texture);
 // Frees the pixel copy, an owned source and the record (device objects already released).
 void PlatformTexture_FreeRecord(PlatformTexture* texture);
+// Forgets the last texture bound and the change count.
+void PlatformTexture_ResetSetStage();

@@ -1,4 +1,5 @@
 #include "Graphics/PlatformTexture.h"
+#include "Graphics/PlatformTexture_Internal.h"
 
 namespace {
 GpuTexture s_lastBound = 0;

@@ -1,7 +1,6 @@
 #include "Graphics/PlatformTexture.h"
+#include "Graphics/PlatformTexture_Internal.h"
 #include "Graphics/VertexBatch.h"
-
-void PlatformTexture_ResetSetStage();
 
 namespace {
 
