@@ -14,6 +14,9 @@
 #include "Graphics/Graphics3D.h"
 #include "Graphics/Projection.h"
 #include "Graphics/Transform.h"
+#include "Graphics/PlatformTexture.h"
+#include "Graphics_API/ImageCodec.h"
+#include "Graphics_API/TextureGlobalScale.h"
 #include "Host/Host_Events.h"
 #include "IO/AsyncEvent_Delivery.h"
 #include "Language/Language.h"
@@ -89,6 +92,10 @@ void TestReset_RunnerState()
     LastMixTime = 0;
     AL_SetSpeakerLayoutText("");
     AL_SetAudioOutputOpener(nullptr);
+    TextureGlobalScale_Reset();
+    PNG_FreeImage();
+    D3DTexture_SetOnDemand(false);
+    PlatformTexture_ResetState();
 }
 
 namespace {

@@ -1,4 +1,7 @@
 #include "Function/Function_Groups.h"
 
 // The display, window, drawing, colour, blend and text builtins are registered here.
-void Function_Graphics_Register() {}
+void Function_Graphics_Register()
+{
+    Function_Texture_Register();
+}
