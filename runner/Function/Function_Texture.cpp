@@ -153,6 +153,23 @@ FUNCTION_BUILTIN(F_TextureSetInterpolation)
     CGpuState::SetFilterAllSamplers(Arg_GetBool(args, 0));
 }
 
+FUNCTION_BUILTIN(F_TextureSetInterpolationExt)
+{
+    const int32_t sampler = Arg_GetInt32(args, 0);
+    CGpuState::SetFilterSampler(uint32_t(sampler), Arg_GetBool(args, 1));  // negative: out of range, ignored
+}
+
+FUNCTION_BUILTIN(F_TextureSetRepeat)
+{
+    CGpuState::SetRepeatAllSamplers(Arg_GetBool(args, 0));
+}
+
+FUNCTION_BUILTIN(F_TextureSetRepeatExt)
+{
+    const int32_t sampler = Arg_GetInt32(args, 0);
+    CGpuState::SetRepeatSampler(uint32_t(sampler), Arg_GetBool(args, 1));
+}
+
 FUNCTION_BUILTIN(F_TextureSetBlending)
 {
     VertexBatch_Flush();
@@ -191,6 +208,9 @@ void Function_Texture_Register()
     Builtin_Register("texture_get_width", F_TextureGetWidth, 1, 0);
     Builtin_Register("texture_get_height", F_TextureGetHeight, 1, 0);
     Builtin_Register("texture_set_interpolation", F_TextureSetInterpolation, 1, 0);
+    Builtin_Register("texture_set_interpolation_ext", F_TextureSetInterpolationExt, 2, 0);
+    Builtin_Register("texture_set_repeat", F_TextureSetRepeat, 1, 0);
+    Builtin_Register("texture_set_repeat_ext", F_TextureSetRepeatExt, 2, 0);
     Builtin_Register("texture_set_blending", F_TextureSetBlending, 1, 0);
     Builtin_Register("texture_preload", F_TexturePreload, 1, 0);
     Builtin_Register("texture_set_priority", F_TextureSetPriority, 2, 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BuiltinFixture.h"
+#include "Graphics/GpuState.h"
 #include "Graphics/PlatformTexture.h"
 #include "Graphics/TextureList.h"
 #include "Graphics_API/RecordingGpuDevice.h"
@@ -107,6 +108,29 @@ TEST_F(TextureBuiltins, GlobalScaleTakesPositivePowersOfTwoOnly)
     Call("texture_global_scale", {vt::Real(4)});
     EXPECT_EQ(Error_RuntimeMessageCount(), 0);
     EXPECT_EQ(TextureGlobalScale_Get(), 4);
+}
+
+// Filter and addressing per sampler and for all of them, as the cache holds
+// them for the next flush; a sampler outside 0-7 changes nothing.
+TEST_F(TextureBuiltins, InterpolationAndRepeatSettersReachTheSamplerStates)
+{
+    const auto filter = [](uint32_t s) { return CGpuState::GetSamplerState(s, GpuSS_MagFilter); };
+    const auto addressU = [](uint32_t s) { return CGpuState::GetSamplerState(s, GpuSS_AddressU); };
+    Call("texture_set_interpolation", {vt::Real(1)});
+    Call("texture_set_repeat", {vt::Real(0)});
+    for (uint32_t s = 0; s < 8; ++s) {
+        EXPECT_EQ(filter(s), 1u) << s;
+        EXPECT_EQ(addressU(s), 1u) << s;  // clamp
+    }
+    Call("texture_set_interpolation_ext", {vt::Real(3), vt::Real(0)});
+    Call("texture_set_repeat_ext", {vt::Real(7), vt::Real(1)});
+    Call("texture_set_repeat_ext", {vt::Real(-1), vt::Real(1)});
+    Call("texture_set_interpolation_ext", {vt::Real(8), vt::Real(0)});
+    EXPECT_EQ(filter(3), 0u);
+    EXPECT_EQ(filter(2), 1u);
+    EXPECT_EQ(addressU(7), 0u);  // wrap
+    EXPECT_EQ(addressU(6), 1u);
+    EXPECT_EQ(addressU(0), 1u);
 }
 
 TEST_F(TextureBuiltins, BlendingSetsTheStageCombineAfterAFlush)
