@@ -106,4 +106,29 @@ BENCHMARK(BM_MapWalkStringKeys)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// The same walk over real keys (whole numbers, as ids and grid positions
+// are): also linear.
+void BM_MapWalkRealKeys(benchmark::State& state)
+{
+    RValue value;
+    RValue_SetReal(&value, 1.0);
+    CDS_KeyMap map;
+    for (int i = 0; i < state.range(0); ++i) {
+        RValue key;
+        RValue_SetReal(&key, double(i));
+        map.Add(&key, &value);
+    }
+    for (auto _ : state) {
+        int visited = 0;
+        for (KeyMapEntry* e = map.FindFirst(); e; e = map.FindNext(&e->key)) ++visited;
+        benchmark::DoNotOptimize(visited);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_MapWalkRealKeys)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 } // namespace

@@ -21,7 +21,13 @@
 #include "Graphics/Graphics3D.h"
 #include "Graphics/Projection.h"
 #include "Graphics/Transform.h"
+#include "Graphics/PlatformTexture.h"
+#include "Graphics_API/ImageCodec.h"
+#include "Graphics_API/TextureGlobalScale.h"
 #include "Host/Host_Events.h"
+#include "IO/AsyncEvent_Delivery.h"
+#include "Language/Language.h"
+#include "Networking/Http.h"
 #include "Object/Event_Current.h"
 #include "Object/Instance_Queues.h"
 #include "Object/Instance_Table.h"
@@ -34,6 +40,7 @@
 #include "Room/GameRoom.h"
 #include "Room/Room_Pending.h"
 #include "Room/Room_Table.h"
+#include "Run/Event_Dispatch.h"
 #include "Run/GameSave.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Room.h"
@@ -47,6 +54,11 @@ void TestReset_RunnerState()
     // A quit posted by an earlier test (a fatal error's) is taken here.
     while (Host_PumpEvents(nullptr)) {
     }
+    Http_Shutdown();
+    Language_Reset();
+    // Asynchronous events reach the instances, whatever an earlier test
+    // routed them to.
+    AsyncEvent_SetDispatcher(&Event_DispatchAsync);
     Room_ClearPending();
     GameSave_ClearQueue();
     Run_FreeCarriedInstances();
@@ -94,6 +106,10 @@ void TestReset_RunnerState()
     LastMixTime = 0;
     AL_SetSpeakerLayoutText("");
     AL_SetAudioOutputOpener(nullptr);
+    TextureGlobalScale_Reset();
+    PNG_FreeImage();
+    D3DTexture_SetOnDemand(false);
+    PlatformTexture_ResetState();
 }
 
 namespace {

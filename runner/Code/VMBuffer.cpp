@@ -36,6 +36,16 @@ VMHandler HandlerFor(uint32_t word, const uint8_t* operand)
     const uint32_t t1 = VM_Type1(word), t2 = VM_Type2(word);
     if (op == OP_POP && t1 == VMT_VAR && t2 == VMT_VAR && VM_Immediate(word) == -7 && operand)
         return &VM_LocalStoreFast;
+    // Scope -7 in the word, no array index, no instance base.
+    if (op == OP_PUSH && t1 == VMT_VAR && VM_Immediate(word) == -7 && operand &&
+        (VM_Load<uint32_t>(operand) & 0xE0000000u) == 0xA0000000u)
+        return &VM_LocalPushFast;
+    if (op == OP_PUSH && t1 == VMT_VAR && VM_Immediate(word) == -13 && operand &&
+        (VM_Load<uint32_t>(operand) & 0xE0000000u) == 0xA0000000u)
+        return &VM_ArgumentPushFast;
+    if (op == OP_PUSH && t1 == VMT_VAR && VM_Immediate(word) == -5 && operand &&
+        (VM_Load<uint32_t>(operand) & 0xE0000000u) == 0xA0000000u)
+        return &VM_GlobalPushFast;
     if (op == OP_CONV && t1 == VMT_INT && t2 == VMT_VAR && (word & 0xF00u) == 0) return &VM_ConvIntToValue;
     if (op == OP_CALL && t1 == VMT_INT && operand) {
         const int32_t id = VM_Load<int32_t>(operand);

@@ -42,9 +42,15 @@ struct VMBuffer {
 size_t VM_OperandSize(uint32_t typeCode);
 // Bytes of a stack entry of a type code: 8 for .d, .l and .s (a record
 // pointer), 16 for .v, 4 for .f, .i and .b, 0 for others.
-int32_t VM_EntrySize(uint32_t typeCode);
+inline int32_t VM_EntrySize(uint32_t typeCode)
+{
+    constexpr int8_t kEntryBytes[16] = {8, 4, 4, 8, 4, 16, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    return typeCode < 16 ? kEntryBytes[typeCode] : 0;
+}
 // Length of the instruction at code (4 + operand).
+// (Every instruction goes through this; a table keeps it free of calls.)
 inline int32_t VM_InstructionLength(uint32_t word)
 {
-    return 4 + ((word & 0x40000000u) ? static_cast<int32_t>(VM_OperandSize((word >> 16) & 0xF)) : 0);
+    constexpr uint8_t kOperandBytes[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
+    return 4 + ((word & 0x40000000u) ? kOperandBytes[(word >> 16) & 0xF] : 0);
 }

@@ -304,6 +304,12 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
     } else if (locals) {
         frame->locals = locals;
         frame->localsSupplied = 1;
+    } else if (code->m_locals <= 0) {
+        // A script without locals gets no locals object: every local access
+        // finds no slot in an empty object and in none alike, and a call
+        // then costs no allocation.
+        frame->locals = nullptr;
+        frame->localsSupplied = 1;
     } else {
         frame->locals = VM_CreateLocals(code->m_locals);
         frame->localsSupplied = 0;

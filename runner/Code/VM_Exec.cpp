@@ -471,10 +471,7 @@ VM_HANDLER(BranchTrue)
 {
     (void)operand;
     if (!CountBranch(frame)) return sp;
-    if (!VM_CanPop(frame, sp, 4)) {
-        VM_Fault(frame, "VM stack underflow");
-        return sp;
-    }
+    if (!VM_CheckEntries(frame, sp, VMT_BOOL)) return sp;
     const bool truth = VM_Load<int32_t>(sp) != 0;
     sp += 4;
     return truth ? BranchTo(word, sp, frame) : sp;
@@ -484,10 +481,7 @@ VM_HANDLER(BranchFalse)
 {
     (void)operand;
     if (!CountBranch(frame)) return sp;
-    if (!VM_CanPop(frame, sp, 4)) {
-        VM_Fault(frame, "VM stack underflow");
-        return sp;
-    }
+    if (!VM_CheckEntries(frame, sp, VMT_BOOL)) return sp;
     const bool truth = VM_Load<int32_t>(sp) != 0;
     sp += 4;
     return truth ? sp : BranchTo(word, sp, frame);

@@ -26,6 +26,9 @@ VM_HANDLER(PushLocal);
 VM_HANDLER(PushGlobal);
 VM_HANDLER(Pop);
 VM_HANDLER(VM_LocalStoreFast);
+VM_HANDLER(VM_LocalPushFast);
+VM_HANDLER(VM_ArgumentPushFast);
+VM_HANDLER(VM_GlobalPushFast);
 
 // Calls and environments (VM_Calls.cpp).
 VM_HANDLER(DoCall);

@@ -321,12 +321,45 @@ uint8_t* OmAdd(uint32_t word, uint8_t* sp, VMFrame* frame)
     return VM_PushValue(frame, sp, out);
 }
 
+// A real value below a real value or an integer (`a + b`, `i + 1`): the
+// result every typed rule gives such a pair, without the general operand
+// reads. Null when the entries are of another shape.
+template <typename F>
+uint8_t* RealPair(uint32_t word, uint8_t* sp, VMFrame* frame, F f)
+{
+    const uint32_t t1 = VM_Type1(word), t2 = VM_Type2(word);
+    if (t2 != VMT_VAR || (t1 != VMT_VAR && t1 != VMT_INT)) return nullptr;
+    const int32_t s1 = t1 == VMT_VAR ? 16 : 4;
+    if (!VM_CanPop(frame, sp, s1 + 16) || !VM_IsValueEntry(frame, sp + s1)) return nullptr;
+    double r;
+    if (t1 == VMT_VAR) {
+        if (!VM_IsValueEntry(frame, sp)) return nullptr;
+        const RValue v = VM_LoadValue(sp);
+        if (v.kind != VALUE_REAL) return nullptr;
+        r = v.val;
+    } else {
+        if (!VM_IsPlainData(frame, sp, 4)) return nullptr;
+        r = VM_Load<int32_t>(sp);
+    }
+    const RValue l = VM_LoadValue(sp + s1);
+    if (l.kind != VALUE_REAL) return nullptr;
+    RValue out;
+    out.v64 = 0;
+    out.flags = 0;
+    out.kind = VALUE_REAL;
+    out.val = f(l.val, r);
+    return VM_PushValue(frame, sp + s1 + 16, out);
+}
+
 } // namespace
 
 VM_HANDLER(DoAdd)
 {
     (void)operand;
     const uint32_t mode = VM_Mode(word);
+    if (mode == 0) {
+        if (uint8_t* done = RealPair(word, sp, frame, [](double a, double b) { return a + b; })) return done;
+    }
     if (mode == 1) return OmAdd(word, sp, frame);
     if (mode == 2)
         return OmArithmetic(VMOp::Add,
@@ -340,6 +373,9 @@ VM_HANDLER(DoAdd)
 VM_HANDLER(DoSub)
 {
     (void)operand;
+    if (VM_Mode(word) == 0) {
+        if (uint8_t* done = RealPair(word, sp, frame, [](double a, double b) { return a - b; })) return done;
+    }
     if (VM_Mode(word) == 1)
         return OmArithmetic(VMOp::Sub,
                             {"could not find variable before '-'", "could not find variable after '-'",

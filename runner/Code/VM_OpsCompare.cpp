@@ -302,6 +302,22 @@ VM_HANDLER(DoSet)
     const int32_t s1 = VM_EntrySize(t1), s2 = VM_EntrySize(t2);
     if (!VM_CheckEntries(frame, sp, t1, t2)) return sp;
     const int kind = int(VM_Mode(word));
+    // A real value against a real value or an integer (`i < n`): the
+    // typed rule's difference, without the general side reads.
+    // (The entries were checked above.)
+    if (kind >= 1 && kind <= 6 && t2 == VMT_VAR && (t1 == VMT_VAR || t1 == VMT_INT)) {
+        const RValue l = VM_LoadValue(sp + s1);
+        double r = 0;
+        bool real = l.kind == VALUE_REAL;
+        if (t1 == VMT_VAR) {
+            const RValue v = VM_LoadValue(sp);
+            real = real && v.kind == VALUE_REAL;
+            r = v.val;
+        } else {
+            r = VM_Load<int32_t>(sp);
+        }
+        if (real) return PushBool(frame, sp + s1 + s2, Decide(kind, l.val - r, false));
+    }
     if (kind >= 7) {
         RValue left, right;
         VM_EntryToValue(&left, t2, VM_EntryToValue(&right, t1, sp));

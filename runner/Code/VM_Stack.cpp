@@ -115,20 +115,6 @@ const uint8_t* VM_EntryToValue(RValue* out, uint32_t typeCode, const uint8_t* p)
     }
 }
 
-int32_t VM_EntrySize(uint32_t typeCode)
-{
-    switch (typeCode) {
-    case VMT_DOUBLE:
-    case VMT_LONG:
-    case VMT_STRING: return 8;
-    case VMT_VAR: return 16;
-    case VMT_FLOAT:
-    case VMT_INT:
-    case VMT_BOOL: return 4;
-    default: return 0;
-    }
-}
-
 ZuObjectBase* VM_CreateLocals(int32_t slotCount)
 {
     if (slotCount < 0) slotCount = 0;
@@ -157,30 +143,8 @@ void VM_Free(void* block)
     if (block) MemoryManager_Free(block);
 }
 
-bool VM_IsPlainData(const VMFrame* frame, const uint8_t* p, int64_t bytes)
+bool VM_EntriesFault(VMFrame* frame, bool underflow)
 {
-    const uint8_t* t = VM_TagAt(frame, p);
-    for (int64_t i = 0; i < (bytes + 3) / 4; ++i)
-        if (t[i] != VM_TAG_DATA) return false;
-    return true;
-}
-
-bool VM_CheckEntries(VMFrame* frame, const uint8_t* sp, uint32_t t1, uint32_t t2)
-{
-    const int32_t s1 = VM_EntrySize(t1);
-    const int32_t s2 = t2 == VM_NO_ENTRY ? 0 : VM_EntrySize(t2);
-    if (!VM_CanPop(frame, sp, s1 + s2)) {
-        VM_Fault(frame, "VM stack underflow");
-        return false;
-    }
-    auto ok = [&](uint32_t t, const uint8_t* p) {
-        if (t == VMT_VAR) return VM_IsValueEntry(frame, p);
-        if (t == VMT_STRING) return VM_IsStringEntry(frame, p);
-        return true;
-    };
-    if (!ok(t1, sp) || (t2 != VM_NO_ENTRY && !ok(t2, sp + s1))) {
-        VM_Fault(frame, "VM stack entry does not match its instruction's type");
-        return false;
-    }
-    return true;
+    VM_Fault(frame, underflow ? "VM stack underflow" : "VM stack entry does not match its instruction's type");
+    return false;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Code/RValue.h"
+#include "Code/VM_Format.h"
 #include "Code/VM_Frame.h"
 
 class SharedString;
@@ -48,7 +49,22 @@ inline uint8_t* VM_TagAt(const VMFrame* frame, const uint8_t* p)
 }
 inline void VM_ClearTags(VMFrame* frame, const uint8_t* p, int64_t bytes)
 {
-    if (bytes > 0) __builtin_memset(VM_TagAt(frame, p), VM_TAG_DATA, size_t((bytes + 3) >> 2));
+    if (bytes <= 0) return;
+    uint8_t* t = VM_TagAt(frame, p);
+    const size_t n = size_t((bytes + 3) >> 2);
+    // Most pops clear 1 to 8 tags (one to two entries): two overlapping
+    // stores instead of a call.
+    if (n >= 4 && n <= 8) {
+        const uint32_t zero = 0;
+        __builtin_memcpy(t, &zero, 4);
+        __builtin_memcpy(t + n - 4, &zero, 4);
+    } else if (n < 4) {
+        t[0] = VM_TAG_DATA;
+        if (n > 1) t[1] = VM_TAG_DATA;
+        if (n > 2) t[2] = VM_TAG_DATA;
+    } else {
+        __builtin_memset(t, VM_TAG_DATA, n);
+    }
 }
 inline bool VM_IsValueEntry(const VMFrame* frame, const uint8_t* p)
 {
@@ -61,12 +77,38 @@ inline bool VM_IsStringEntry(const VMFrame* frame, const uint8_t* p)
     return t[0] == VM_TAG_STRING && t[1] == VM_TAG_CONT;
 }
 // Whether the words hold plain data (no part of a value or string).
-bool VM_IsPlainData(const VMFrame* frame, const uint8_t* p, int64_t bytes);
+inline bool VM_IsPlainData(const VMFrame* frame, const uint8_t* p, int64_t bytes)
+{
+    const uint8_t* t = VM_TagAt(frame, p);
+    for (int64_t i = 0; i < (bytes + 3) / 4; ++i)
+        if (t[i] != VM_TAG_DATA) return false;
+    return true;
+}
 // Checks that entries of type codes t1 (on top) and t2 (below it; pass
 // VM_NO_ENTRY for none) can be popped and that value and string entries
 // really are ones; reports the fault and stops the frame otherwise.
 constexpr uint32_t VM_NO_ENTRY = 0xFF;
-bool VM_CheckEntries(VMFrame* frame, const uint8_t* sp, uint32_t t1, uint32_t t2 = VM_NO_ENTRY);
+// Whether an entry of type t lies at p (plain data for the types that are
+// not references).
+inline bool VM_EntryFits(const VMFrame* frame, const uint8_t* p, uint32_t t)
+{
+    if (t == VMT_VAR) return VM_IsValueEntry(frame, p);
+    if (t == VMT_STRING) return VM_IsStringEntry(frame, p);
+    // Plain data read from words that hold a value or a string would drop
+    // the reference they own.
+    return VM_IsPlainData(frame, p, VM_EntrySize(t));
+}
+// Reports the fault VM_CheckEntries found and stops the frame.
+bool VM_EntriesFault(VMFrame* frame, bool underflow);
+inline bool VM_CheckEntries(VMFrame* frame, const uint8_t* sp, uint32_t t1, uint32_t t2 = VM_NO_ENTRY)
+{
+    const int32_t s1 = VM_EntrySize(t1);
+    const int32_t s2 = t2 == VM_NO_ENTRY ? 0 : VM_EntrySize(t2);
+    if (!VM_CanPop(frame, sp, s1 + s2)) return VM_EntriesFault(frame, true);
+    if (!VM_EntryFits(frame, sp, t1) || (t2 != VM_NO_ENTRY && !VM_EntryFits(frame, sp + s1, t2)))
+        return VM_EntriesFault(frame, false);
+    return true;
+}
 
 // Pushes with their tags.
 template <typename T>

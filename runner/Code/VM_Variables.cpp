@@ -318,6 +318,45 @@ VM_HANDLER(Push)
     }
 }
 
+// push.v of a local without an index (chosen at load): a real is copied as
+// it lies; anything else, and an unset slot with its message, takes the
+// general path.
+VM_HANDLER(VM_LocalPushFast)
+{
+    const int32_t slot = LocalSlot(frame, int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu));
+    if (slot >= 0) {
+        const RValue* v = frame->locals->GetSlot(slot);
+        if (v && v->kind == VALUE_REAL) return VM_PushValue(frame, sp, *v);
+    }
+    return PushVariable(word, sp, operand, frame);
+}
+
+// push.v of an argument of the current call without an index (chosen at
+// load): a real is copied as it lies; anything else takes the general path.
+VM_HANDLER(VM_ArgumentPushFast)
+{
+    const int32_t selector = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu);
+    if (selector < 256 && frame->arguments && selector < frame->argumentCount) {
+        const RValue v = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * selector);
+        if (v.kind == VALUE_REAL) return VM_PushValue(frame, sp, v);
+    }
+    return PushVariable(word, sp, operand, frame);
+}
+
+// push.v of a global without an index (chosen at load): a real in one of
+// the global object's slots is copied as it lies; anything else takes the
+// general path.
+VM_HANDLER(VM_GlobalPushFast)
+{
+    const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
+    ZuObjectBase* g = GlobalScriptObject;
+    if (g && slot >= 0 && slot < g->m_slotCount) {
+        const RValue* v = g->GetSlot(slot);
+        if (v && v->kind == VALUE_REAL) return VM_PushValue(frame, sp, *v);
+    }
+    return PushVariable(word, sp, operand, frame);
+}
+
 VM_HANDLER(PushLocal)
 {
     (void)word;
@@ -681,6 +720,18 @@ VM_HANDLER(VM_LocalStoreFast)
     if (!VM_CheckEntries(frame, sp, VMT_VAR)) return sp;
     RValue value = VM_LoadValue(sp);
     ZuObjectBase* locals = frame->locals;
+    if (locals && index == ARRAY_INDEX_NONE && value.kind == VALUE_REAL) {
+        // A real replacing a real or an unset slot holds no references:
+        // the store is a plain copy.
+        const int32_t slot = int32_t(w & 0x0FFFFFFFu) - 100000;
+        if (slot >= 0 && slot < locals->m_slotCount) {
+            RValue* target = locals->GetSlot(slot);
+            if (target && (target->kind == VALUE_REAL || target->kind == VALUE_UNSET)) {
+                *target = value;
+                return sp + 16;
+            }
+        }
+    }
     if (locals) {
         ContextStack_Push(locals);
         const int32_t slot = int32_t(w & 0x0FFFFFFFu) - 100000;

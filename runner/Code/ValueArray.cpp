@@ -1,5 +1,7 @@
 #include "Code/ValueArray.h"
 
+#include <cstring>
+
 #include "Debug/Error_Runtime.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/SharedString.h"
@@ -70,9 +72,18 @@ void GrowFor(ValueArray* array, SplitIndex at)
     if (at.row < 0 || at.column < 0) return;
     ValueArrayRow& row = array->rows[at.row];
     if (at.column >= row.length) {
+        const int64_t old = row.items ? row.length : 0;
+        const int64_t wanted = int64_t(at.column) + 1;
+        // Blocks of a power of two elements: a row filled one element at a
+        // time is then copied a logarithmic number of times, not once per
+        // element (the memory manager keeps a block that is already large
+        // enough, so asking for the same size again costs no copy).
+        int64_t room = 16;
+        while (room < wanted) room *= 2;
+        row.items = (RValue*)MM_Realloc(row.items, sizeof(RValue) * (size_t)room);
         // New elements are zero-filled: the real 0 with flags 0.
-        row.items = (RValue*)MM_Realloc(row.items, sizeof(RValue) * (size_t)(at.column + 1));
-        row.length = at.column + 1;
+        std::memset(static_cast<void*>(row.items + old), 0, sizeof(RValue) * (size_t)(wanted - old));
+        row.length = int32_t(wanted);
     }
 }
 

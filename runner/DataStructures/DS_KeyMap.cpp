@@ -1,5 +1,6 @@
 #include "DataStructures/DS_KeyMap.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "Code/ValueConvert.h"
@@ -84,6 +85,26 @@ CDS_KeyMap::~CDS_KeyMap()
     m_buckets = nullptr;
 }
 
+namespace {
+
+enum class NumberKey { None, Real, Other };
+
+// How a key takes part in the real-key index: finite reals are in it; the
+// other number kinds make walks scan; the rest (strings, non-finite reals,
+// references) never compare equal to a real key under any epsilon.
+NumberKey NumberKeyKind(const RValue* key)
+{
+    switch (RValue_Kind(key)) {
+    case VALUE_REAL: return std::isfinite(key->val) ? NumberKey::Real : NumberKey::None;
+    case VALUE_BOOL:
+    case VALUE_INT32:
+    case VALUE_INT64: return NumberKey::Other;
+    default: return NumberKey::None;
+    }
+}
+
+} // namespace
+
 void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapEntry* entry)
 {
     KeyMapBucket& bucket = m_buckets[hash & (uint32_t)m_mask];
@@ -91,6 +112,7 @@ void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapEntry* entry)
         MemoryManager_Alloc(sizeof(KeyMapNode), __FILE__, __LINE__, true));
     node->hash = hash;
     node->entry = entry;
+    node->order = m_nextOrder++;
     node->previous = bucket.last;
     node->next = nullptr;
     if (bucket.last)
@@ -106,7 +128,34 @@ void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapEntry* entry)
         while (tail->sameHash) tail = tail->sameHash;
         tail->sameHash = node;
     }
+    IndexNumberKey(node);
     ++m_count;
+}
+
+void CDS_KeyMap::IndexNumberKey(KeyMapNode* node)
+{
+    switch (NumberKeyKind(&node->entry->key)) {
+    case NumberKey::Real: m_reals.emplace(node->entry->key.val, node); break;
+    case NumberKey::Other: ++m_otherNumberKeys; break;
+    case NumberKey::None: break;
+    }
+}
+
+void CDS_KeyMap::UnindexNumberKey(KeyMapNode* node)
+{
+    switch (NumberKeyKind(&node->entry->key)) {
+    case NumberKey::Real: {
+        auto [from, to] = m_reals.equal_range(node->entry->key.val);
+        for (auto r = from; r != to; ++r)
+            if (r->second == node) {
+                m_reals.erase(r);
+                break;
+            }
+        break;
+    }
+    case NumberKey::Other: --m_otherNumberKeys; break;
+    case NumberKey::None: break;
+    }
 }
 
 void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
@@ -136,6 +185,7 @@ void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
         }
     }
     node->sameHash = nullptr;
+    UnindexNumberKey(node);
     --m_count;
 }
 
@@ -192,7 +242,10 @@ void CDS_KeyMap::Set(const RValue* key, const RValue* value, RValue* out)
             RValue_Release(out);
             RValue_Copy(out, &node->entry->value);
         }
+        // The equal key given may be of another number kind than the stored one.
+        UnindexNumberKey(node);
         node->entry->SetKey(key);
+        IndexNumberKey(node);
         node->entry->SetValue(value);
         return;
     }
@@ -279,10 +332,34 @@ bool KeyMatches(const RValue* given, const KeyMapEntry* entry)
 // The first node in iteration order whose key matches. A string matches
 // only a string of the same text, which has the same hash and so stands in
 // one bucket, where chain order is iteration order: the nodes of that hash
-// are the only candidates. A number may match keys of other hashes (reals
-// within the epsilon), so it is looked for in iteration order.
+// are the only candidates. A real may match reals of other hashes (within
+// the epsilon): the real-key index gives those candidates, and the one
+// first in iteration order (bucket, then chain) wins. With keys of the
+// other number kinds present, or a key or epsilon that is not finite, the
+// map is scanned in iteration order.
 KeyMapNode* CDS_KeyMap::FindWalkNode(const RValue* key) const
 {
+    const double epsilon = g_DsPrecision;
+    if (RValue_Kind(key) == VALUE_REAL && m_otherNumberKeys == 0 && std::isfinite(key->val) &&
+        std::isfinite(epsilon)) {
+        // Wide enough for the rounding of the key's difference; every
+        // candidate is then checked by the comparison itself.
+        const double k = key->val;
+        const double margin = std::fabs(epsilon) * (1 + 1e-15) + (std::fabs(k) + std::fabs(epsilon)) * 1e-15;
+        KeyMapNode* best = nullptr;
+        for (auto it = m_reals.lower_bound(k - margin); it != m_reals.end() && it->first <= k + margin; ++it) {
+            KeyMapNode* n = it->second;
+            if (!KeyMatches(key, n->entry)) continue;
+            if (!best) {
+                best = n;
+                continue;
+            }
+            const uint32_t bucketN = n->hash & uint32_t(m_mask), bucketBest = best->hash & uint32_t(m_mask);
+            if (bucketN < bucketBest || (bucketN == bucketBest && n->order < best->order)) best = n;
+        }
+        return best;
+    }
+
     if (RValue_Kind(key) == VALUE_STRING) {
         auto it = m_index.find(DsKey_Hash(key));
         if (it == m_index.end()) return nullptr;
@@ -323,6 +400,8 @@ void CDS_KeyMap::DeleteAllEntries()
         m_buckets[b].last = nullptr;
     }
     m_index.clear();
+    m_reals.clear();
+    m_otherNumberKeys = 0;
     m_count = 0;
 }
 

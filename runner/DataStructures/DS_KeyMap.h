@@ -3,6 +3,7 @@
 // Scripts see that order, so the key hash is part of the behaviour.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 
 #include "Code/RValue.h"
@@ -24,6 +25,7 @@ struct KeyMapNode {
     uint32_t hash;
     KeyMapEntry* entry;
     KeyMapNode* sameHash; // the next node of the chain with the same hash
+    uint64_t order;       // rises with each append: chain order within a bucket
 };
 
 struct KeyMapBucket {
@@ -82,11 +84,20 @@ public:
     // follow through sameHash in chain order. Lookups go straight to the
     // nodes that can match instead of walking the chain.
     std::unordered_map<uint32_t, KeyMapNode*> m_index;
+    // The finite real keys by value, so a walk finds the nodes within the
+    // epsilon of a real key without scanning the map. Keys of the other
+    // number kinds compare with reals by rules of their own (single
+    // precision, truncation); while any is present a walk scans instead.
+    std::multimap<double, KeyMapNode*> m_reals;
+    int32_t m_otherNumberKeys = 0;
+    uint64_t m_nextOrder = 0;
 
 private:
     void Init(int32_t buckets);
     void AppendNode(uint32_t hash, KeyMapEntry* entry);
     void UnlinkNode(KeyMapNode* node);
+    void IndexNumberKey(KeyMapNode* node);
+    void UnindexNumberKey(KeyMapNode* node);
     void DeleteAllEntries();
     KeyMapNode* FindNode(const RValue* key) const;
     // The node FindNext and FindPrevious start from.

@@ -16,9 +16,8 @@ template <typename T>
 void DeleteAll(DsIdTable<T>& table)
 {
     for (int32_t id = 0; id < table.count; ++id) {
-        T* structure = table.entries[id];
+        T* structure = table.Release(id);
         if (!structure) continue;
-        table.entries[id] = nullptr;
         delete structure;
     }
 }

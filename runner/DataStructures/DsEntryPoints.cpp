@@ -83,7 +83,7 @@ void DsMap_Destroy(int32_t mapId)
     if (!g_DsMapTable.InRange(mapId)) return DsError_BadId();
     CDS_KeyMap* map = g_DsMapTable.entries[mapId];
     if (!map) return;
-    g_DsMapTable.entries[mapId] = nullptr;
+    g_DsMapTable.Release(mapId);
     delete map;
 }
 

@@ -1,7 +1,6 @@
 // The six id tables of the data structures and "DsMutex", the one
 // re-entrant lock of the map table, of every map and of the request list.
-// An id is an index into its kind's table; the lowest free id is reused, and
-// the table grows by 16 entries.
+// An id is an index into its kind's table; the lowest free id is reused.
 #pragma once
 #include <cstdint>
 
@@ -19,19 +18,28 @@ struct DsIdTable {
     int32_t capacity = 0;
     T** entries = nullptr;
     int32_t count = 0; // ids handed out so far; never decreases
+    // Every id below this one is in use, so the search for the lowest free
+    // id starts here: creating many structures stays linear. Entries are
+    // emptied only through Release, which keeps it true.
+    int32_t firstFree = 0;
 
     // The first null entry, else a new one at the end (left null).
     int32_t NewSlot()
     {
-        for (int32_t i = 0; i < count; ++i)
-            if (!entries[i]) return i;
-        if (count >= capacity) {
-            MemoryManager_ReallocInto(reinterpret_cast<void**>(&entries),
-                                      sizeof(T*) * (size_t)(count + 16), __FILE__, __LINE__);
-            capacity = count + 16;
+        int32_t id = firstFree < count ? firstFree : count;
+        while (id < count && entries[id]) ++id;
+        if (id == count) {
+            if (count >= capacity) {
+                // Doubling keeps the copies of a growing table linear.
+                const int32_t grown = capacity < 16 ? count + 16 : capacity * 2;
+                MemoryManager_ReallocInto(reinterpret_cast<void**>(&entries), sizeof(T*) * (size_t)grown,
+                                          __FILE__, __LINE__);
+                capacity = grown;
+            }
+            entries[count++] = nullptr;
         }
-        entries[count] = nullptr;
-        return count++;
+        firstFree = id;  // the caller fills it at once; the next search steps over it
+        return id;
     }
     // Puts a new structure under the first free id and returns the id.
     int32_t Add(T* item)
@@ -47,6 +55,7 @@ struct DsIdTable {
         if (!InRange(id)) return nullptr;
         T* item = entries[id];
         entries[id] = nullptr;
+        if (id < firstFree) firstFree = id;
         return item;
     }
     // The structure under a valid id, else null.

@@ -38,7 +38,7 @@ void DestroyIn(DsIdTable<T>& table, int32_t id, uint32_t stamp)
     if (!target || target->m_busy) return;
     if (stamp != 0 && stamp != target->m_serial) return;
     // Emptied before the delete, so a cycle back to this id finds nothing.
-    table.entries[id] = nullptr;
+    table.Release(id);
     delete target;
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "Debug/ErrorHooks.h"
+#include <string>
 
+#include "Host/Host_Clipboard.h"
 #include "Host/Host_Dialog.h"
 
 ErrorHookStandIns& ErrorHook_StandIns()
@@ -103,8 +105,22 @@ void ErrorHook_DebuggerWaitOnError(const char*) { ++ErrorHook_StandIns().debugge
 bool ErrorHook_ShowCodeErrorBox(const char* text, bool allowIgnore)
 {
     if (ErrorHook_StandIns().codeErrorBox) return ErrorHook_StandIns().codeErrorBox(text, allowIgnore);
-    HostBoxResult r = Host_ShowMessageBox("Code Error", text ? text : "",
-                                          allowIgnore ? HostBoxButtons::AbortRetryIgnore
-                                                      : HostBoxButtons::Ok);
-    return r == HostBoxResult::Abort;
+    // Copy and Clear close the box; it comes back until Abort or Ignore.
+    const std::string message = text ? text : "";
+    std::string shown = message;
+    bool cleared = false;
+    for (;;) {
+        const HostBoxResult r = Host_ShowMessageBox(
+            "Code Error", shown, allowIgnore ? HostBoxButtons::CodeError : HostBoxButtons::CodeErrorNoIgnore);
+        if (r == HostBoxResult::Copy) {
+            if (!cleared) Host_Clipboard_SetText(message.c_str()); // after Clear there is nothing to copy
+            continue;
+        }
+        if (r == HostBoxResult::Clear) {
+            cleared = true;
+            shown = " ";
+            continue;
+        }
+        return r == HostBoxResult::Abort;
+    }
 }

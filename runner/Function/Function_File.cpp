@@ -1,6 +1,7 @@
 #include "Function/Function_File.h"
 
 #include "Function/Function_Groups.h"
+#include "Function/Function_Json.h"
 #include "IO/File_Slots.h"
 
 // The file, text-file, byte-file, ini, zip and CSV builtins are registered here.
@@ -15,6 +16,8 @@ void Function_File_Register()
     Function_FileNames_Register();
     Function_FileProcess_Register();
     Function_FileIni_Register();
+    Function_FileHttp_Register();
+    Function_Json_Register();
     Function_FileZip_Register();
     Function_FileCSV_Register();
 }

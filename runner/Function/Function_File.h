@@ -9,5 +9,6 @@ void Function_FileSystem_Register();  // file_exists ... file_attributes
 void Function_FileNames_Register();   // filename_*
 void Function_FileProcess_Register(); // execute_*, parameter_*, environment_get_variable
 void Function_FileIni_Register();     // ini_*
+void Function_FileHttp_Register();    // http_post_string, http_get, http_get_file, http_request
 void Function_FileZip_Register();     // zip_unzip
 void Function_FileCSV_Register();     // load_csv, last of the family

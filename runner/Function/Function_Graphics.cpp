@@ -3,5 +3,6 @@
 // The display, window, drawing, colour, blend and text builtins are registered here.
 void Function_Graphics_Register()
 {
+    Function_Texture_Register();
     Function_Display_Register();
 }

@@ -6,6 +6,7 @@
 void Function_Instance_Register();        // instances, motion, collisions, rooms, game
 void Function_Math_Register();            // math, types, arrays, random, strings
 void Function_Graphics_Register();        // display, window, drawing, colour, text
+void Function_Texture_Register();         // texture handles, coordinates and setters
 void Function_Display_Register();         // display and window builtins, draw switches
 void Action_Register();                   // legacy actions
 void Function_File_Register();            // files, text and byte files, ini

@@ -1,4 +1,9 @@
 #include "Function/Function_Groups.h"
+#include "Function/Function_Platform.h"
 
 // The platform builtins are registered here.
-void Platform_RegisterBuiltins() {}
+void Platform_RegisterBuiltins()
+{
+    Function_Digest_Register();
+    Function_Url_Register();
+}

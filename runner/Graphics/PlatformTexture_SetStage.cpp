@@ -1,6 +1,68 @@
 #include "Graphics/PlatformTexture.h"
+#include "Graphics/PlatformTexture_Internal.h"
+
+namespace {
+GpuTexture s_lastBound = 0;
+int s_changes = 0;
+} // namespace
 
 void D3DTexture_SetStage(int stage, const PlatformTexture* texture)
 {
-    GpuDevice_Get()->BindTexture(stage, texture ? texture->texture : 0);
+    if (stage < 0 || stage > 8) return;
+    IGpuDevice* device = GpuDevice_Get();
+    if (!texture) {
+        device->BindTexture(stage, 0);
+        return;
+    }
+    // Binding makes an on-demand texture and brings a render target up to date.
+    auto* t = const_cast<PlatformTexture*>(texture);
+    D3DTexture_EnsureCreated(t);
+    if (t->flags & PlatformTexture_Stale) D3DTexture_Resolve(t);
+    device->BindTexture(stage, t->texture);
+    if (t->texture != s_lastBound) {
+        ++s_changes;
+        s_lastBound = t->texture;
+    }
+}
+
+void D3DTexture_Resolve(PlatformTexture* t)
+{
+    if (!t || (D3DTexture_IsOnDemand() && !t->texture)) return;
+    t->flags &= ~uint32_t(PlatformTexture_Stale);
+    if (t->texture) GpuDevice_Get()->ResolveTarget(t->texture);
+}
+
+void D3DTexture_SetStageCombine(bool modulate)
+{
+    // Stage 0: colour and alpha from texture × vertex colour, or the texture alone.
+    enum { ColourOp = 1, ColourArg1 = 2, ColourArg2 = 3, AlphaOp = 4, AlphaArg1 = 5, AlphaArg2 = 6 };
+    enum { SelectArg1 = 2, Modulate = 4, ArgDiffuse = 0, ArgTexture = 2 };
+    IGpuDevice* device = GpuDevice_Get();
+    if (modulate) {
+        device->SetTextureStageState(0, ColourOp, Modulate);
+        device->SetTextureStageState(0, ColourArg1, ArgTexture);
+        device->SetTextureStageState(0, ColourArg2, ArgDiffuse);
+        device->SetTextureStageState(0, AlphaOp, Modulate);
+        device->SetTextureStageState(0, AlphaArg1, ArgTexture);
+        device->SetTextureStageState(0, AlphaArg2, ArgDiffuse);
+    } else {
+        device->SetTextureStageState(0, ColourOp, SelectArg1);
+        device->SetTextureStageState(0, AlphaOp, SelectArg1);
+    }
+}
+
+int D3DTexture_ChangeCount()
+{
+    return s_changes;
+}
+
+void D3DTexture_ResetChangeCount()
+{
+    s_changes = 0;
+}
+
+void PlatformTexture_ResetSetStage()
+{
+    s_lastBound = 0;
+    s_changes = 0;
 }

@@ -1,18 +1,10 @@
 #include "Graphics/Texture.h"
 
-#include "Graphics/PlatformTexture.h"
-
-PlatformTexture* D3DTexture_CreateFromData(const void*, size_t, int* width, int* height)
+PlatformTexture* D3DTexture_CreateFromData(const void* data, size_t length, int* width, int* height)
 {
-    if (width) *width = 0;
-    if (height) *height = 0;
-    return nullptr;
-}
-
-void D3DTexture_Free(void* texture)
-{
-    auto* t = static_cast<PlatformTexture*>(texture);
-    if (!t) return;
-    if (t->texture) GpuDevice_Get()->ReleaseTexture(t->texture);
-    delete t;
+    PlatformImageInfo info;
+    PlatformTexture* texture = D3DTexture_CreateFromData(data, length, &info, 0);
+    if (width) *width = texture ? info.width : 0;
+    if (height) *height = texture ? info.height : 0;
+    return texture;
 }

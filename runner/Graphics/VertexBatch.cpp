@@ -264,6 +264,11 @@ void VertexBatch_Flush()
     CGpuState::ApplyDirty();
 }
 
+void VertexBatch_ForgetTexture(const PlatformTexture* texture)
+{
+    if (texture && s.texture == texture) s.texture = nullptr;
+}
+
 void VertexBatch_EndFrame()
 {
     for (DeviceVertexBuffer* b = s.head; b; b = b->next) {

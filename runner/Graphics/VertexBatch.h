@@ -30,6 +30,8 @@ constexpr uint32_t VertexBatch_MaxBytes()
     return 36 * 65536;
 }
 void VertexBatch_EndFrame();
+// A texture about to go: the pending batch no longer names it.
+void VertexBatch_ForgetTexture(const PlatformTexture* texture);
 // Releases every batch buffer and the collected-vertex block.
 void VertexBatch_FreeAll();
 

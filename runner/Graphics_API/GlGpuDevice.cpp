@@ -104,6 +104,14 @@ public:
     void BindTexture(int stage, GpuTexture texture) override { m_gl->BindTexture(stage, texture); }
     bool SetRenderTarget(int slot, GpuTexture texture) override { return m_gl->SetRenderTarget(slot, texture); }
     void ReleaseTexture(GpuTexture texture) override { m_gl->ReleaseTexture(texture); }
+    GpuTexture CreateTextureOfFormat(int width, int height, bool renderTarget, int format) override
+    {
+        return m_gl->CreateTextureOfFormat(width, height, renderTarget, format);
+    }
+    bool UploadTexture16(GpuTexture t, int x, int y, int w, int h, const uint16_t* pixels) override
+    {
+        return m_gl->UploadTexture16(t, x, y, w, h, pixels);
+    }
 
     GpuBuffer CreateVertexBuffer(size_t bytes, bool dynamic) override { return m_gl->CreateBuffer(bytes, dynamic); }
     void* MapVertexBuffer(GpuBuffer buffer, size_t offset, size_t bytes, uint32_t flags) override

@@ -114,6 +114,28 @@ public:
     virtual void BindTexture(int stage, GpuTexture texture) = 0;
     virtual bool SetRenderTarget(int slot, GpuTexture texture) = 0;
     virtual void ReleaseTexture(GpuTexture texture) = 0;
+    // A texture of a platform texture format code: 6 ARGB 8-bit, 7 and 8
+    // depth, 9 and 10 one float channel (16 and 32 bits), 11 ARGB 4-bit. A
+    // device without the format makes a 32-bit texture.
+    virtual GpuTexture CreateTextureOfFormat(int width, int height, bool renderTarget, int format)
+    {
+        (void)format;
+        return CreateTexture(width, height, renderTarget);
+    }
+    // Rows of 16-bit A4R4G4B4 pixels into a format-11 texture.
+    virtual bool UploadTexture16(GpuTexture texture, int x, int y, int width, int height,
+                                 const uint16_t* pixels)
+    {
+        (void)texture, (void)x, (void)y, (void)width, (void)height, (void)pixels;
+        return false;
+    }
+    // Brings a render target's texture up to date with what was drawn into
+    // it (a copy only where drawing does not go straight to the texture).
+    virtual bool ResolveTarget(GpuTexture texture)
+    {
+        (void)texture;
+        return true;
+    }
 
     // Vertex buffers, formats and draws. A map gives a pointer to exactly
     // the offset asked, or null when the device refuses it.

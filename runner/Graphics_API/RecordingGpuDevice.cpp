@@ -227,6 +227,46 @@ void CRecordingGpuDevice::ReleaseTexture(GpuTexture texture)
     if (m_target == texture) m_target = 0;
 }
 
+GpuTexture CRecordingGpuDevice::CreateTextureOfFormat(int width, int height, bool renderTarget, int format)
+{
+    Record("CreateTextureOfFormat", {double(width), double(height), renderTarget ? 1.0 : 0.0, double(format)});
+    const bool recording = m_recording;
+    m_recording = false;
+    const GpuTexture id = CreateTexture(width, height, renderTarget);
+    m_recording = recording;
+    if (Texture* t = FindTexture(id); t && id) t->format = format;
+    return id;
+}
+
+bool CRecordingGpuDevice::UploadTexture16(GpuTexture texture, int x, int y, int width, int height,
+                                          const uint16_t* pixels)
+{
+    Record("UploadTexture16", {double(texture), double(x), double(y), double(width), double(height)});
+    Texture* t = FindTexture(texture);
+    if (!t || !pixels || t->format != 11 || !Inside(t->width, t->height, x, y, width, height)) return false;
+    // Kept widened to 8 bits a channel, as a read-back gives them.
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) {
+            const uint16_t p = pixels[size_t(row) * size_t(width) + size_t(col)];
+            uint32_t argb = 0;
+            for (int c = 0; c < 4; ++c) argb |= uint32_t((p >> (4 * c)) & 0xF) * 17u << (8 * c);
+            t->pixels[size_t(y + row) * size_t(t->width) + size_t(x + col)] = argb;
+        }
+    return true;
+}
+
+bool CRecordingGpuDevice::ResolveTarget(GpuTexture texture)
+{
+    Record("ResolveTarget", {double(texture)});
+    return FindTexture(texture) != nullptr;
+}
+
+int CRecordingGpuDevice::TextureFormat(GpuTexture texture) const
+{
+    auto it = m_textures.find(texture);
+    return it == m_textures.end() ? 0 : it->second.format;
+}
+
 GpuBuffer CRecordingGpuDevice::CreateVertexBuffer(size_t bytes, bool dynamic)
 {
     Record("CreateVertexBuffer", {double(bytes), dynamic ? 1.0 : 0.0});

@@ -62,6 +62,12 @@ public:
     void BindTexture(int stage, GpuTexture texture) override;
     bool SetRenderTarget(int slot, GpuTexture texture) override;
     void ReleaseTexture(GpuTexture texture) override;
+    GpuTexture CreateTextureOfFormat(int width, int height, bool renderTarget, int format) override;
+    bool UploadTexture16(GpuTexture texture, int x, int y, int width, int height,
+                         const uint16_t* pixels) override;
+    bool ResolveTarget(GpuTexture texture) override;
+    // The format code a texture was made with (6 for CreateTexture).
+    int TextureFormat(GpuTexture texture) const;
     GpuBuffer CreateVertexBuffer(size_t bytes, bool dynamic) override;
     void* MapVertexBuffer(GpuBuffer buffer, size_t offset, size_t bytes, uint32_t flags) override;
     void UnmapVertexBuffer(GpuBuffer buffer) override;
@@ -87,6 +93,7 @@ private:
         int width = 0, height = 0;
         bool renderTarget = false;
         std::vector<uint32_t> pixels;
+        int format = 6;
     };
     struct Buffer {
         std::vector<uint8_t> bytes;

@@ -17,8 +17,10 @@ constexpr size_t kAltStackSize = 64 * 1024;
 std::atomic<void (*)(int, void*)> g_onCrash{nullptr};
 std::atomic<bool> g_crashing{false};
 thread_local bool t_inHandler = false;
-// Held so that leak checkers see the signal stack as in use.
-void* g_altStack = nullptr;
+// Held so that leak checkers see the signal stack as in use. Nothing reads
+// it, so without volatile the compiler drops the store and the stack looks
+// leaked at exit.
+void* volatile g_altStack = nullptr;
 
 void WriteStderr(const char* text)
 {

@@ -36,6 +36,15 @@ BoxKind KindOf(HostBoxButtons buttons)
                  {HostBoxResult::Retry, "Retry"},
                  {HostBoxResult::Ignore, "Ignore"}},
                 2, 2};
+    case HostBoxButtons::CodeError:
+        return {{{HostBoxResult::Abort, "Abort"},
+                 {HostBoxResult::Ignore, "Ignore"},
+                 {HostBoxResult::Copy, "Copy"},
+                 {HostBoxResult::Clear, "Clear"}},
+                1, 1};
+    case HostBoxButtons::CodeErrorNoIgnore:
+        return {{{HostBoxResult::Abort, "Abort"}, {HostBoxResult::Copy, "Copy"}, {HostBoxResult::Clear, "Clear"}},
+                0, 0};
     }
     return {{{HostBoxResult::Ok, "OK"}}, 0, 0};
 }
@@ -80,6 +89,12 @@ bool ShowSdlBox(const std::string& caption, const std::string& text, HostBoxButt
 void Host_SetDialogsHeadless(bool headless)
 {
     g_headless = headless;
+}
+
+void Host_PrintError(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
 }
 
 HostBoxResult Host_ShowMessageBox(const std::string& caption, const std::string& text,

@@ -16,6 +16,32 @@ HostPathKind Host_PathKind(const std::string& path)
     return HostPathKind::Other;
 }
 
+std::string Host_ResolvePath(const std::string& path)
+{
+    if (path.empty() || path[0] != '/') return std::string();
+    size_t cut = path.size();
+    for (;;) {
+        const std::string head = path.substr(0, cut == 0 ? 1 : cut);
+        if (char* real = realpath(head.c_str(), nullptr)) {
+            std::string out = real;
+            std::free(real);
+            if (cut < path.size()) {
+                if (out.back() != '/') out += '/';
+                out.append(path, path[cut] == '/' ? cut + 1 : cut, std::string::npos);
+            }
+            return out;
+        }
+        // Something is there but does not resolve (a dangling link, a loop,
+        // a folder we may not search): its real place is unknown.
+        struct stat st{};
+        if (errno != ENOENT && errno != ENOTDIR) return std::string();
+        if (lstat(head.c_str(), &st) == 0) return std::string();
+        if (cut == 0) return std::string();
+        cut = path.rfind('/', cut - 1);
+        if (cut == std::string::npos) return std::string();
+    }
+}
+
 int Host_PathAttributes(const std::string& path)
 {
     struct stat st{};

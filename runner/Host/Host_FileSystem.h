@@ -11,6 +11,13 @@ enum class HostPathKind { None, File, Directory, Other };
 // What the path names (symbolic links followed).
 HostPathKind Host_PathKind(const std::string& path);
 
+// The absolute, "."/".."-free path with its deepest existing part resolved
+// to where it really is (every symbolic link on the way followed); the part
+// that does not exist yet is appended as written. Empty when the path cannot
+// be resolved, as when it runs through a link that leads nowhere: whatever
+// was written through such a link would land where the link says.
+std::string Host_ResolvePath(const std::string& path);
+
 // Attribute bits of a path as scripts see them.
 enum : int {
     HOST_ATTR_READONLY = 1,

@@ -195,6 +195,7 @@ public:
         for (auto& [id, t] : m_textures) {
             glDeleteTextures(1, &t.texture);
             if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+            if (t.depthStencil) glDeleteRenderbuffers(1, &t.depthStencil);
         }
         for (auto& [id, b] : m_buffers) glDeleteBuffers(1, &b);
         for (auto& [id, p] : m_programs) glDeleteProgram(p.program);
@@ -361,17 +362,59 @@ public:
 
     uint32_t CreateTexture(int width, int height, bool renderTarget) override
     {
+        return CreateTextureOfFormat(width, height, renderTarget, 6);
+    }
+
+    uint32_t CreateTextureOfFormat(int width, int height, bool renderTarget, int format) override
+    {
         if (width <= 0 || height <= 0 || width > m_maxTexture || height > m_maxTexture) return 0;
+        struct Layout {
+            GLint internal;
+            GLenum format, type, attachment;
+        };
+        Layout l{GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, GL_COLOR_ATTACHMENT0};
+        switch (format) {
+        case 7: l = {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, GL_DEPTH_ATTACHMENT}; break;
+        case 8: l = {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, GL_DEPTH_STENCIL_ATTACHMENT}; break;
+        case 9: l = {GL_R16F, GL_RED, GL_HALF_FLOAT, GL_COLOR_ATTACHMENT0}; break;
+        case 10: l = {GL_R32F, GL_RED, GL_FLOAT, GL_COLOR_ATTACHMENT0}; break;
+        case 11: l = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, GL_COLOR_ATTACHMENT0}; break;
+        default: format = 6; break;
+        }
         Texture t;
-        t.width = width, t.height = height;
+        t.width = width, t.height = height, t.format = format;
         glGenTextures(1, &t.texture);
         glBindTexture(GL_TEXTURE_2D, t.texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, l.internal, width, height, 0, l.format, l.type, nullptr);
         if (renderTarget) {
             glGenFramebuffers(1, &t.framebuffer);
             glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, l.attachment, GL_TEXTURE_2D, t.texture, 0);
+            if (l.attachment == GL_COLOR_ATTACHMENT0) {
+                // Drawing into a target tests depth and stencil against its own buffer.
+                glGenRenderbuffers(1, &t.depthStencil);
+                glBindRenderbuffer(GL_RENDERBUFFER, t.depthStencil);
+                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+                glBindRenderbuffer(GL_RENDERBUFFER, 0);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depthStencil);
+                // A new buffer holds nothing defined: start at the far plane, stencil 0.
+                GLboolean depthMask = GL_TRUE;
+                GLint stencilMask = 0xFF;
+                glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+                glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+                const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+                glDepthMask(GL_TRUE);
+                glStencilMask(0xFF);
+                glDisable(GL_SCISSOR_TEST);
+                glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
+                glDepthMask(depthMask);
+                glStencilMask(GLuint(stencilMask));
+                if (scissor) glEnable(GL_SCISSOR_TEST);
+            } else {
+                glDrawBuffer(GL_NONE);
+                glReadBuffer(GL_NONE);
+            }
             RebindTarget();
         }
         RebindTexture(0);
@@ -380,10 +423,25 @@ public:
         return id;
     }
 
+    bool UploadTexture16(uint32_t texture, int x, int y, int width, int height, const uint16_t* pixels) override
+    {
+        Texture* t = Find(texture);
+        if (!t || !pixels || t->format != 11 || !Inside(t->width, t->height, x, y, width, height)) return false;
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+        glBindTexture(GL_TEXTURE_2D, t->texture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, pixels);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        RebindTexture(0);
+        return glGetError() == GL_NO_ERROR;
+    }
+
     bool UploadTexture(uint32_t texture, int x, int y, int width, int height, const uint32_t* pixels) override
     {
         Texture* t = Find(texture);
         if (!t || !pixels || !Inside(t->width, t->height, x, y, width, height)) return false;
+        // Depth textures take no colour pixels.
+        if (t->format == 7 || t->format == 8) return false;
         glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
         glBindTexture(GL_TEXTURE_2D, t->texture);
         // Texture rows run top first, as texture coordinate v does.
@@ -471,6 +529,7 @@ public:
         if (m_target == texture) BindFrame();
         glDeleteTextures(1, &t->texture);
         if (t->framebuffer) glDeleteFramebuffers(1, &t->framebuffer);
+        if (t->depthStencil) glDeleteRenderbuffers(1, &t->depthStencil);
         m_textures.erase(texture);
         for (uint32_t& b : m_bound)
             if (b == texture) b = 0;
@@ -658,8 +717,9 @@ public:
 
 private:
     struct Texture {
-        GLuint texture = 0, framebuffer = 0;
+        GLuint texture = 0, framebuffer = 0, depthStencil = 0;
         int width = 0, height = 0;
+        int format = 6;
     };
     struct Uniform {
         HostGlUniform info;

@@ -49,6 +49,13 @@ public:
     virtual void BindTexture(int stage, uint32_t texture) = 0;
     virtual bool SetRenderTarget(int slot, uint32_t texture) = 0;
     virtual void ReleaseTexture(uint32_t texture) = 0;
+    // A texture of a format code: 6 ARGB 8-bit, 7 depth 32, 8 depth 24 with
+    // stencil 8, 9 and 10 one float channel of 16 and 32 bits, 11 ARGB 4-bit;
+    // other codes make a 6. Render targets draw through a framebuffer object
+    // with a depth-stencil buffer of their own.
+    virtual uint32_t CreateTextureOfFormat(int width, int height, bool renderTarget, int format) = 0;
+    // Rows of 16-bit A4R4G4B4 pixels into a format-11 texture.
+    virtual bool UploadTexture16(uint32_t texture, int x, int y, int width, int height, const uint16_t* pixels) = 0;
 
     virtual uint32_t CreateBuffer(size_t bytes, bool dynamic) = 0;
     virtual void* MapBuffer(uint32_t buffer, size_t offset, size_t bytes, bool invalidate, bool unsynchronised) = 0;

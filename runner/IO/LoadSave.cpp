@@ -46,6 +46,16 @@ std::string Bounded(std::string path)
     return path;
 }
 
+// True when the path, with every link on its way followed, still lies in the
+// save area. The textual mapping alone would let a link inside the area
+// (to a folder or a file elsewhere) carry writes and reads out of it.
+bool StaysInSaveArea(const std::string& path, const std::string& save)
+{
+    const std::string realSave = Host_ResolvePath(save);
+    const std::string realPath = Host_ResolvePath(path);
+    return !realSave.empty() && !realPath.empty() && Path_IsInside(realPath, realSave);
+}
+
 const std::string& WorkingDirectory()
 {
     return g_RunState.workingDirectory;
@@ -93,6 +103,10 @@ std::string LoadSave_MapWritePath(const std::string& name)
         else if (Path_IsInside(full, cwd)) result = InFolder(save, Rest(full, cwd));
         else if (!working.empty() && Path_IsInside(full, working))
             result = InFolder(save, Rest(full, working));
+        if (!result.empty() && !StaysInSaveArea(result, save)) {
+            g_OutputConsole->Output("Error! not allowing save with filename '%s'\n", full.c_str());
+            return std::string();
+        }
     }
     if (!result.empty()) {
         if (chosen) g_OutputConsole->Output("Warning! Save location - redirected to: '%s'\n", result.c_str());

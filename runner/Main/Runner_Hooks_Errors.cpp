@@ -10,6 +10,7 @@
 #include "Main/Runner.h"
 #include "Main/Shell.h"
 #include "Object/Event_Current.h"
+#include "Object/Event_Names.h"
 #include "Object/Object_Table.h"
 #include "Option/Switches.h"
 #include "Room/Room_Pending.h"
@@ -38,7 +39,7 @@ bool CurrentVMFrame(ErrorVMFrameInfo* info)
 void Runner_InstallErrorHooks()
 {
     static constexpr ErrorHooks hooks{
-        &EventContext, &Event_GetDisplayName, &Object_GetName,
+        &EventContext, &Event_GetName, &Object_GetName,
         &ShowErrors, &Headless, &Runner_IsGameChangeWithExit,
         &SetPendingRoom, &IO_ClearRawState, &Runner_PostQuit, &Display_ApplyPendingReset,
         &CurrentVMFrame, &VM_StopFrame,

@@ -30,6 +30,7 @@
 #include "Main/Runner.h"
 #include "Main/Shell.h"
 #include "Motion/MotionGrid.h"
+#include "Networking/Http.h"
 #include "Networking/Network.h"
 #include "Object/Instance_Table.h"
 #include "Object/Object_Lists.h"
@@ -61,6 +62,7 @@ void Runner_Shutdown()
     if (ScriptObjectMode()) ObjectPool_ResetAll();
     AchievementCache_Save();
     Network_CloseAllSockets();
+    Http_Shutdown();
     if (g_Switches.steam || (g_GameHeader.infoFlags & InfoFlag_Steam)) Steam_Shutdown();
     HighScore_SaveIfChanged();
     Constant_FreeAll();

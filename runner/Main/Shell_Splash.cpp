@@ -48,7 +48,7 @@ bool Splash_DrawFrame(int frame)
         s_imageData = nullptr;
         s_imageLength = 0;
         if (s_texture && !s_textureIsBuiltin) {
-            D3DTexture_Free(s_texture);
+            D3DTexture_Free(static_cast<PlatformTexture*>(s_texture));
             s_texture = nullptr;
         }
         return true;

@@ -4,6 +4,7 @@
 #include "Extension/Extension.h"
 #include "IAP/Purchase_Events.h"
 #include "IO/AsyncRequest.h"
+#include "Networking/Http.h"
 #include "IO/Input_Events.h"
 #include "Object/Event_Perform.h"
 #include "Object/Instance.h"
@@ -70,6 +71,7 @@ void Async_ProcessRequests()
 {
     Purchase_ProcessEvents();
     ExtensionCallbacks_Drain();
+    Http_PollThreads();
     AsyncRequests_Pump();
 }
 

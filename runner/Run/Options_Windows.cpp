@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "Graphics/PlatformTexture.h"
 #include "IO/IniFile.h"
 #include "Option/Switches.h"
 #include "Platform/Timer.h"
@@ -13,6 +14,7 @@ void Options_ReadWindowsSection(IniFile* options)
     const CommandLineSwitches& s = g_Switches;
     if (const char* v = options->FindKey("Windows", "CreateTexturesOnDemand")) {
         g_CreateTexturesOnDemand = std::atoi(v) != 0;
+        D3DTexture_SetOnDemand(g_CreateTexturesOnDemand);
     }
     if (!s.vertexBufferGiven) {
         if (const char* v = options->FindKey("Windows", "VertexBufferMethod")) {

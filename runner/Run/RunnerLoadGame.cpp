@@ -6,8 +6,10 @@
 #include "Code/CompiledGameLink.h"
 #include "Debug/Console.h"
 #include "Graphics/Window_MessageBox.h"
+#include "Host/Host_Dialog.h"
 #include "Host/Host_Files.h"
 #include "Host/Host_Process.h"
+#include "Host/Host_Video.h"
 #include "IO/IniFile.h"
 #include "IO/Input.h"
 #include "IO/LoadSave.h"
@@ -100,8 +102,17 @@ bool RunnerLoadGame()
         }
     } else {
         if (!Runner_IsHeadless()) source = Runner_AskForGameFile();
-        else Runner_ShowMessage("No game to run: give one with -game FILE");
         if (source.empty()) {
+            // Said on stderr in every mode: a run started from a terminal
+            // must not end silently. A person at a screen also gets a box.
+            const std::string& exe = Runner_GetExecutablePath();
+            const size_t cut = LastSeparator(exe);
+            const std::string besideExe =
+                (cut == std::string::npos ? std::string() : exe.substr(0, cut + 1)) + "data.win";
+            const std::string message = "No game to run: looked for " + besideExe +
+                                        " beside the executable; give one with -game FILE";
+            Host_PrintError(message);
+            if (!Runner_IsHeadless() && Host_HasDisplay()) Runner_ShowMessage(message.c_str());
             NoGame();
             return false;
         }

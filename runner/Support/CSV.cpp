@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Debug/Console.h"
 #include "Host/Host_Files.h"
 #include "Platform/MemoryManager.h"
 
@@ -147,11 +148,14 @@ int Support_LoadCSV(const char* fileName, ICSVGridStore& store)
     if (!fileName || !*fileName) return -1;
     std::vector<uint8_t> bytes;
     if (!Host_ReadFile(fileName, bytes)) return -1;
-    if (bytes.size() >= size_t(INT_MAX)) return -1;
+    return Support_LoadCSVFromMemory(bytes.data(), bytes.size(), store);
+}
 
-    char* text = static_cast<char*>(MM_Alloc(bytes.size() + 1, true));
-    if (!bytes.empty()) std::memcpy(text, bytes.data(), bytes.size());
-    bytes = {};
+int Support_LoadCSVFromMemory(const uint8_t* bytes, size_t size, ICSVGridStore& store)
+{
+    if (size >= size_t(INT_MAX)) return -1;
+    char* text = static_cast<char*>(MM_Alloc(size + 1, true));
+    if (size) std::memcpy(text, bytes, size);
 
     int lineCount = CSV_CountLines(text);
     if (lineCount == 0) {
@@ -160,6 +164,14 @@ int Support_LoadCSV(const char* fileName, ICSVGridStore& store)
     }
     char** lines = CSV_SplitLines(text, lineCount);
     int fieldCount = CSV_CountFields(lines[0]);
+    // A long first line times many short lines can ask for far more cells
+    // than the file has bytes; such a grid is refused instead of allocated.
+    if (int64_t(fieldCount) * lineCount > kCSVMaxCells) {
+        DebugConsoleOutput("load_csv: a grid of %d x %d cells is too large\n", fieldCount, lineCount);
+        MemoryManager_Free(lines);
+        MemoryManager_Free(text);
+        return -1;
+    }
     int grid = store.NewGrid(fieldCount, lineCount);
     bool ok = CSV_ReadRows(lines, lineCount, fieldCount, store, grid);
     MemoryManager_Free(lines);

@@ -7,11 +7,19 @@
 // second, so a doubled quote gives one quote character.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "Support/CSVGridStore.h"
+
+// The most cells a loaded grid may have (16 bytes each).
+constexpr int64_t kCSVMaxCells = int64_t(1) << 24;
 
 // Loads the file into a new grid of (fields of the first line) columns and
 // (lines) rows; the grid's id, or -1 when the file cannot be read or is empty.
 int Support_LoadCSV(const char* fileName, ICSVGridStore& store);
+// The same for the bytes of a file already read.
+int Support_LoadCSVFromMemory(const uint8_t* bytes, size_t size, ICSVGridStore& store);
 
 // The steps of the loader, on zero-terminated texts.
 // Number of lines; a last line without a line break counts too.

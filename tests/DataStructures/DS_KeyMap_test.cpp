@@ -1,7 +1,10 @@
 #include "DataStructures/DS_KeyMap.h"
 #include "DataStructures/DsTestUtil.h"
 #include "Code/Value_Compare.h"
+#include "DataStructures/DsPrecision.h"
 #include "Support/Crc32.h"
+
+#include <limits>
 
 using namespace dst;
 
@@ -140,12 +143,40 @@ TEST_F(DsMap, WalkAndLookupAgreeWithAScanInIterationOrder)
     };
     std::vector<Value> many;
     for (int i = 0; i < 600; ++i) many.push_back(std::string("k").append(std::to_string(i)).c_str());
+    std::vector<Value> numbers;
+    for (int i = -300; i < 300; ++i) numbers.push_back(i);
+    // Clusters of reals within the epsilon of each other, their hashes in
+    // unrelated buckets: the walk must find the first of a cluster in
+    // iteration order, whichever bucket and insertion that is.
+    std::vector<Value> clusters;
+    for (int i = 0; i < 200; ++i)
+        for (double offset : {0.0, 4e-9, -6e-9, 1.5e-8, 1e-12})
+            clusters.push_back(i * 0.5 + offset);
+    clusters.push_back(std::numeric_limits<double>::infinity());
+    clusters.push_back(-std::numeric_limits<double>::infinity());
+    clusters.push_back(std::numeric_limits<double>::quiet_NaN());
+    clusters.push_back(1e300);
+    clusters.push_back(-0.0);
+    std::vector<Value> withInt32 = clusters;
+    RValue int3{};
+    int3.v32 = 3;
+    int3.kind = VALUE_INT32;
+    withInt32.push_back(Value::Raw(int3));
+    RValue yes{};
+    yes.val = 1;
+    yes.kind = VALUE_BOOL;
+    withInt32.push_back(Value::Raw(yes));
     const std::vector<Case> cases = {
         {"strings", 256, many, {"k5", "k300", "k599"}, false},
         {"four buckets", 4, many, {"k0"}, false},
         {"reals within the epsilon", 256, {0.1, 0.1 + 1e-12, 3, 0.1 + 2e-12, 7}, {3}, false},
         {"mixed kinds", 6, {1, "1", "", 2.5, "x", 0}, {}, false},
         {"duplicate strings", 256, {"a", "b", "a", "c"}, {}, true},
+        {"whole numbers", 256, numbers, {0, -300, 299}, false},
+        {"clusters of near reals", 256, clusters, {0.5, 50.5 + 4e-9}, false},
+        {"clusters in four buckets", 4, clusters, {}, false},
+        {"near reals with int32 and bool keys", 256, withInt32, {}, false},
+        {"duplicate reals", 16, {1, 2, 1, 2 + 1e-9, 1}, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,29 +196,61 @@ TEST_F(DsMap, WalkAndLookupAgreeWithAScanInIterationOrder)
         std::vector<Value> probes = c.keys;
         probes.push_back("absent");
         probes.push_back(0.1 + 5e-12);
-        for (const Value& probe : probes) {
-            // The reference: the first node in iteration order whose key compares equal.
-            size_t at = order.size();
-            for (size_t i = 0; i < order.size() && at == order.size(); ++i) {
-                RValue stored = order[i]->entry->key;
-                stored.kind &= KIND_MASK;
-                if (Value_Compare(&probe.v, &stored, g_DsPrecision) == 0) at = i;
-            }
-            const KeyMapEntry* next = at + 1 < order.size() ? order[at + 1]->entry : nullptr;
-            const KeyMapEntry* previous = at < order.size() && at > 0 ? order[at - 1]->entry : nullptr;
-            EXPECT_EQ(map.FindNext(&probe.v), next) << probe.Text() << probe.Real();
-            EXPECT_EQ(map.FindPrevious(&probe.v), previous) << probe.Text() << probe.Real();
+        probes.push_back(10.0 + 9e-9);
+        probes.push_back(3.00000001);
+        // At the starting epsilon, at none, and at one that joins clusters.
+        const double startPrecision = g_DsPrecision;
+        for (double precision : {startPrecision, 0.0, 0.6}) {
+            DsPrecision_Set(precision);
+            for (const Value& probe : probes) {
+                // The reference: the first node in iteration order whose key compares equal.
+                size_t at = order.size();
+                for (size_t i = 0; i < order.size() && at == order.size(); ++i) {
+                    RValue stored = order[i]->entry->key;
+                    stored.kind &= KIND_MASK;
+                    if (Value_Compare(&probe.v, &stored, g_DsPrecision) == 0) at = i;
+                }
+                const KeyMapEntry* next = at + 1 < order.size() ? order[at + 1]->entry : nullptr;
+                const KeyMapEntry* previous = at < order.size() && at > 0 ? order[at - 1]->entry : nullptr;
+                EXPECT_EQ(map.FindNext(&probe.v), next) << probe.Text() << probe.Real();
+                EXPECT_EQ(map.FindPrevious(&probe.v), previous) << probe.Text() << probe.Real();
 
-            const KeyMapEntry* found = nullptr;
-            for (const KeyMapNode* n : order)
-                if (!found && n->hash == DsKey_Hash(&probe.v) &&
-                    Value_Compare(&n->entry->key, &probe.v, g_DsPrecision) == 0)
-                    found = n->entry;
-            EXPECT_EQ(map.Find(&probe.v), found) << probe.Text() << probe.Real();
+                const KeyMapEntry* found = nullptr;
+                for (const KeyMapNode* n : order)
+                    if (!found && n->hash == DsKey_Hash(&probe.v) &&
+                        Value_Compare(&n->entry->key, &probe.v, g_DsPrecision) == 0)
+                        found = n->entry;
+                EXPECT_EQ(map.Find(&probe.v), found) << probe.Text() << probe.Real();
+            }
         }
+        DsPrecision_Set(startPrecision);
         // Clearing empties the index with the chains.
         map.Clear();
         EXPECT_EQ(map.Find(&c.keys[0].v), nullptr);
         EXPECT_TRUE(map.m_index.empty());
     }
+}
+
+// ds_map_set with an equal key of another number kind replaces the stored
+// key; the walk must then treat the map as one holding that kind.
+TEST(DsKeyMap, AKeyReplacedByAnotherNumberKindIsWalkedByItsNewKind)
+{
+    CDS_KeyMap map;
+    Value two(2), three(3), v(0);
+    RValue int3{};
+    int3.v32 = 3;
+    int3.kind = VALUE_INT32;
+    map.Add(&two.v, &v.v);
+    map.Add(&three.v, &v.v);
+    map.Set(&int3, &v.v, nullptr);
+    ASSERT_EQ(map.Size(), 2);
+    EXPECT_EQ(RValue_Kind(&map.Find(&three.v)->key), uint32_t(VALUE_INT32));
+    const KeyMapNode* first = map.FirstNode();
+    const KeyMapNode* second = map.NextNode(first);
+    // 3.0 compares equal to the int32 3 in single precision, wherever it stands.
+    const Value& firstKey = RValue_Kind(&first->entry->key) == VALUE_INT32 ? three : two;
+    EXPECT_EQ(map.FindNext(&firstKey.v), second->entry);
+    EXPECT_TRUE(map.Delete(&three.v));
+    EXPECT_EQ(map.FindNext(&two.v), nullptr);
+    EXPECT_EQ(map.FindPrevious(&two.v), nullptr);
 }

@@ -16,12 +16,34 @@ TEST_F(DsIds, LowestFreeIdIsReusedAndCountNeverShrinks)
     EXPECT_EQ(Num("ds_map_create"), 0);
 }
 
-TEST_F(DsIds, TableGrowsBySixteen)
+TEST_F(DsIds, TableStartsAtSixteenAndDoubles)
 {
     for (int i = 0; i < 16; ++i) Call("ds_stack_create");
     EXPECT_EQ(g_DsStackTable.capacity, 16);
     EXPECT_EQ(Num("ds_stack_create"), 16);
     EXPECT_EQ(g_DsStackTable.capacity, 32);
+    for (int i = 17; i < 33; ++i) Call("ds_stack_create");
+    EXPECT_EQ(g_DsStackTable.capacity, 64);
+}
+
+// The search for the lowest free id starts past the ids known to be in use;
+// freeing anywhere below moves it back.
+TEST_F(DsIds, LowestFreeIdAfterFreesInAnyOrder)
+{
+    for (int i = 0; i < 40; ++i) Call("ds_list_create");
+    Call("ds_list_destroy", {30});
+    Call("ds_list_destroy", {7});
+    Call("ds_list_destroy", {19});
+    EXPECT_EQ(Num("ds_list_create"), 7);
+    EXPECT_EQ(Num("ds_list_create"), 19);
+    EXPECT_EQ(Num("ds_list_create"), 30);
+    EXPECT_EQ(Num("ds_list_create"), 40);
+    Call("ds_list_destroy", {0});
+    EXPECT_EQ(Num("ds_list_create"), 0);
+    EXPECT_EQ(Num("ds_list_create"), 41);
+    DataStructures_FreeAll();
+    EXPECT_EQ(Num("ds_list_create"), 0);
+    EXPECT_EQ(Num("ds_list_create"), 1);
 }
 
 TEST_F(DsIds, IdsAreTruncatedAndBadIdsReported)

@@ -110,7 +110,8 @@ TEST_F(ErrorPath, FatalReportListsCallersOnlyAndEndsTheGameWithExitGameSet)
     Error_Runtime("Variable %s not set", "hp");
 
     const std::string expected = kHashes + "\n"
-        "FATAL ERROR in\naction number 1\nof Step Event\nfor object obj_player:\n\n\n"
+        // The step event's name keeps its leading space and its subtype.
+        "FATAL ERROR in\naction number 1\nof  Step Event0\nfor object obj_player:\n\n\n"
         "Variable hp not set\n" + kHashes + "\n" + kDashes + "\n"
         "called from - instance_create\n"
         "called from - brl_Script_outer (line 12)\n";

@@ -64,4 +64,19 @@ TEST_F(LoadCsv, MissingFilesAndBadArguments)
     EXPECT_STREQ(Error_LastRuntimeMessage(), "load_csv - parameter should be a filename");
 }
 
+TEST_F(LoadCsv, AGridFarLargerThanItsFileIsRefused)
+{
+    // 8,193 fields on the first line and 4,096 lines ask for 33 million cells
+    // from a file of 24 kB.
+    std::string text(8192, ',');
+    text += std::string(4096, '\n');
+    fa::WriteAll(save / "wide.csv", text);
+    const tagIConsole* before = g_DebugConsole;
+    fa::RecordingConsole debug;
+    g_DebugConsole = &debug;
+    EXPECT_EQ(Real("load_csv", {Str("wide.csv")}), -1.0);
+    g_DebugConsole = const_cast<tagIConsole*>(before);
+    EXPECT_NE(debug.text.find("too large"), std::string::npos);
+}
+
 } // namespace

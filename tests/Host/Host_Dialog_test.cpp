@@ -14,6 +14,9 @@ TEST(HostDialog, HeadlessBoxLogsAndAnswersTheDefault)
         {HostBoxButtons::OkCancel, HostBoxResult::Ok},
         {HostBoxButtons::YesNo, HostBoxResult::Yes},
         {HostBoxButtons::AbortRetryIgnore, HostBoxResult::Ignore},
+        // A code error goes on when it may be ignored and ends the game otherwise.
+        {HostBoxButtons::CodeError, HostBoxResult::Ignore},
+        {HostBoxButtons::CodeErrorNoIgnore, HostBoxResult::Abort},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();

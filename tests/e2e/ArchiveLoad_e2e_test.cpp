@@ -12,6 +12,7 @@
 
 #include "archive/ArchiveChunks.h"
 #include "archive/ArchiveRooms.h"
+#include "e2e/BrantleExe.h"
 
 namespace fs = std::filesystem;
 using namespace archive;
@@ -33,8 +34,8 @@ protected:
     int Run(const std::string& args, int seconds)
     {
         const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() +
-                                "' timeout -k 5 " + std::to_string(seconds) + " '" BRANTLE_EXE "' " + args +
-                                " >stdout.txt 2>stderr.txt";
+                                "' timeout -k 5 " + std::to_string(BrantleSeconds(seconds)) + " '" + BrantleExe() +
+                                "' " + args + " >stdout.txt 2>stderr.txt";
         const int status = std::system(cmd.c_str());
         return status == -1 ? -1 : (status >> 8) & 0xFF;
     }

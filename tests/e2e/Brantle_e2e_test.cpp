@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "e2e/BrantleExe.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,10 +32,12 @@ protected:
 
     // Exit code of the runner started with the arguments; the timeout ends a
     // runner that hangs (exit code 124).
-    int Run(const std::string& args)
+    int Run(const std::string& args, bool noDisplay = false)
     {
+        const std::string env = noDisplay ? "env -u DISPLAY -u WAYLAND_DISPLAY " : "";
         const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() +
-                                "' timeout 30 '" BRANTLE_EXE "' " + args + " >stdout.txt 2>stderr.txt";
+                                "' " + env + "timeout " + std::to_string(BrantleSeconds(30)) + " '" + BrantleExe() + "' " +
+                                args + " >stdout.txt 2>stderr.txt";
         const int status = std::system(cmd.c_str());
         return status == -1 ? -1 : (status >> 8) & 0xFF;
     }
@@ -51,12 +55,16 @@ protected:
 
 } // namespace
 
-TEST_F(BrantleRun, HeadlessWithoutGameSaysSoAndExitsWithOne)
+TEST_F(BrantleRun, WithoutGameSaysWhatWasLookedForAndExitsWithOne)
 {
-    for (const char* args : {"-headless", "-headless -game"}) {
-        EXPECT_EQ(Run(args), 1) << args;
+    // Without a display a run that is not headless has nobody to ask either.
+    const std::string beside = fs::path(BrantleExe()).parent_path().string() + "/data.win";
+    for (const char* args : {"-headless", "-headless -game", "-noaudio"}) {
+        EXPECT_EQ(Run(args, true), 1) << args;
         const std::string err = Read("stderr.txt");
-        EXPECT_NE(err.find("No game to run"), std::string::npos) << args << "\n" << err;
+        EXPECT_NE(err.find("No game to run: looked for " + beside + " beside the executable; give one with -game FILE"),
+                  std::string::npos)
+            << args << "\n" << err;
         EXPECT_EQ(err.find("Unable to find game"), std::string::npos) << args;
     }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "archive/ArchiveWriter.h"
+#include "e2e/BrantleExe.h"
 
 class CGameRun {
 public:
@@ -45,7 +46,7 @@ public:
         Result r;
         if (!game.WriteFile((m_dir / "game.win").string())) return r;
         const std::string cmd = "cd '" + m_dir.string() + "' && XDG_DATA_HOME='" + (m_dir / "xdg").string() +
-                                "' timeout -k 5 " + std::to_string(seconds) + " '" BRANTLE_EXE
+                                "' timeout -k 5 " + std::to_string(BrantleSeconds(seconds)) + " '" + BrantleExe() +
                                 "' -headless -game game.win -output out.txt -debugoutput dbg.txt " +
                                 extraArgs + " >stdout.txt 2>stderr.txt";
         const int status = std::system(cmd.c_str());

@@ -103,6 +103,23 @@ void WriteScripts(CArchiveWriter& w, const std::vector<std::optional<ScriptDesc>
     w.Chunk("SCPT").ResourceList(records);
 }
 
+void WriteLanguages(CArchiveWriter& w, const LanguagesDesc& table)
+{
+    CChunk& c = w.Chunk("LANG");
+    c.U32(table.first);
+    c.U32(static_cast<uint32_t>(table.languages.size()));
+    c.U32(static_cast<uint32_t>(table.entries.size()));
+    for (const std::string& e : table.entries) c.String(e);
+    for (const LanguageDesc& l : table.languages) {
+        c.String(l.name);
+        c.String(l.region);
+        for (size_t i = 0; i < table.entries.size(); ++i) {
+            if (i < l.texts.size() && l.texts[i]) c.String(*l.texts[i]);
+            else c.U32(0);
+        }
+    }
+}
+
 void WriteGlobalScripts(CArchiveWriter& w, const std::vector<uint32_t>& codeIds)
 {
     CChunk& c = w.Chunk("GLOB");

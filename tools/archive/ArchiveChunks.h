@@ -52,6 +52,19 @@ struct OptionsDesc {
 // Older layout: word index of an option flag bit (from the flag list above).
 void WriteOptions(CArchiveWriter& w, const OptionsDesc& o);
 
+// LANG: the entry names, then per language its name, region and one text
+// per entry (nullopt writes the offset 0, no text).
+struct LanguageDesc {
+    std::string name, region;
+    std::vector<std::optional<std::string>> texts;
+};
+struct LanguagesDesc {
+    uint32_t first = 1; // the word before the counts
+    std::vector<std::string> entries;
+    std::vector<LanguageDesc> languages;
+};
+void WriteLanguages(CArchiveWriter& w, const LanguagesDesc& table);
+
 // SCPT: one record per script (nullopt leaves a hole): name and code id.
 struct ScriptDesc { std::string name; uint32_t codeId = 0; };
 void WriteScripts(CArchiveWriter& w, const std::vector<std::optional<ScriptDesc>>& scripts);

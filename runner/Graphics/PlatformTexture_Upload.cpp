@@ -1,0 +1,152 @@
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "Debug/Console.h"
+#include "Debug/Error_Report.h"
+#include "Graphics/PlatformTexture.h"
+#include "Graphics/PlatformTexture_Internal.h"
+#include "Graphics/VertexBatch.h"
+#include "Graphics_API/ImageCodec.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+// Sends a rectangle of the pixel copy to the device texture.
+bool SendRect(PlatformTexture* t, int x, int y, int w, int h)
+{
+    IGpuDevice* device = GpuDevice_Get();
+    if (t->format == 11) {
+        std::vector<uint16_t> rows(size_t(w) * size_t(h));
+        for (int r = 0; r < h; ++r)
+            std::memcpy(&rows[size_t(r) * size_t(w)], t->pixels + (size_t(y + r) * size_t(t->width) + size_t(x)) * 2,
+                        size_t(w) * 2);
+        return device->UploadTexture16(t->texture, x, y, w, h, rows.data());
+    }
+    if (x == 0 && w == t->width)
+        return device->UploadTexture(t->texture, 0, y, w, h,
+                                     reinterpret_cast<const uint32_t*>(t->pixels) + size_t(y) * size_t(t->width));
+    std::vector<uint32_t> rows(size_t(w) * size_t(h));
+    for (int r = 0; r < h; ++r)
+        std::memcpy(&rows[size_t(r) * size_t(w)], t->pixels + (size_t(y + r) * size_t(t->width) + size_t(x)) * 4,
+                    size_t(w) * 4);
+    return device->UploadTexture(t->texture, x, y, w, h, rows.data());
+}
+
+bool SendPixels(PlatformTexture* t, const uint8_t* pixels)
+{
+    IGpuDevice* device = GpuDevice_Get();
+    if (t->format == 11)
+        return device->UploadTexture16(t->texture, 0, 0, t->width, t->height, reinterpret_cast<const uint16_t*>(pixels));
+    return device->UploadTexture(t->texture, 0, 0, t->width, t->height, reinterpret_cast<const uint32_t*>(pixels));
+}
+
+bool IsRaw(const PlatformTexture* t)
+{
+    return t->source && t->sourceSize >= 16 && std::memcmp(t->source, "RAW ", 4) == 0;
+}
+
+} // namespace
+
+bool SetupD3DTexture(PlatformTexture* t)
+{
+    if (!t) return false;
+    IGpuDevice* device = GpuDevice_Get();
+    if (t->texture) return true;
+    if (t->source && !IsRaw(t)) {
+        DecodedImage image;
+        if (!Image_Decode(t->source, t->sourceSize, image, true)) return false;
+        // The record keeps the size it was described with; the image fills what it covers.
+        t->texture = device->CreateTextureOfFormat(t->width, t->height, false, 6);
+        if (!t->texture) {
+            OutputConsoleOutput("SetupD3DTexture failed - %08x\n", 0u);
+            return false;
+        }
+        const int w = std::min(image.width, t->width), h = std::min(image.height, t->height);
+        std::vector<uint32_t> rows(size_t(w) * size_t(h));
+        for (int r = 0; r < h; ++r)
+            std::memcpy(&rows[size_t(r) * size_t(w)], &image.pixels[size_t(r) * size_t(image.width)], size_t(w) * 4);
+        if (w > 0 && h > 0) device->UploadTexture(t->texture, 0, 0, w, h, rows.data());
+        return true;
+    }
+    const bool target = !t->source && !t->pixels;
+    t->texture = device->CreateTextureOfFormat(t->width, t->height, target, t->format);
+    if (!t->texture) {
+        OutputConsoleOutput("SetupD3DTexture failed - %08x\n", 0u);
+        return false;
+    }
+    if (IsRaw(t)) {
+        int w = 0, h = 0, code = 0;
+        uint8_t* converted = PlatformTexture_ConvertRaw(t->source, t->sourceSize, &w, &h, &code);
+        if (converted && w == t->width && h == t->height) SendPixels(t, converted);
+        MemoryManager_Free(converted);
+    } else if (t->pixels) {
+        SendPixels(t, t->pixels);
+    }
+    return true;
+}
+
+void D3DTexture_EnsureCreated(PlatformTexture* texture)
+{
+    if (D3DTexture_IsOnDemand() && texture && !texture->texture) SetupD3DTexture(texture);
+}
+
+void D3DTexture_Prefetch(PlatformTexture* texture)
+{
+    D3DTexture_EnsureCreated(texture);
+}
+
+bool D3DTexture_Upload(PlatformTexture* t, int level, int width, int height, const void* pixels)
+{
+    if (!t || !t->pixels || !pixels || level != 0 || width < 0 || height < 0) return false;
+    const auto* in = static_cast<const uint8_t*>(pixels);
+    if (t->format == 11) {
+        const size_t bytes = std::min(size_t(width) * size_t(height) * 2, t->pixelBytes);
+        std::memcpy(t->pixels, in, bytes);
+    } else {
+        const int rows = std::min(height, t->height), columns = std::min(width, t->width);
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(t->pixels + size_t(r) * size_t(t->width) * 4, in + size_t(r) * size_t(width) * 4,
+                        size_t(columns) * 4);
+    }
+    if (!t->texture) {
+        if (D3DTexture_IsOnDemand()) return SetupD3DTexture(t);
+        return false;
+    }
+    return SendPixels(t, t->pixels);
+}
+
+bool D3DTexture_UpdateRect(PlatformTexture* t, int x, int y, int width, int height)
+{
+    if (!t || !t->pixels) return false;
+    if (!t->texture) return true;
+    int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = int(std::min<int64_t>(int64_t(x) + width, t->width));
+    const int bottom = int(std::min<int64_t>(int64_t(y) + height, t->height));
+    if (right <= left || bottom <= top) return true;
+    return SendRect(t, left, top, right - left, bottom - top);
+}
+
+void D3DTexture_Unload(PlatformTexture* t)
+{
+    if (!t || !D3DTexture_IsOnDemand()) return;
+    VertexBatch_ForgetTexture(t);
+    RenderTarget_Forget(t);
+    if (t->texture) GpuDevice_Get()->ReleaseTexture(t->texture);
+    t->texture = 0;
+}
+
+void D3DTexture_Free(PlatformTexture* t)
+{
+    if (!t) return;
+    VertexBatch_ForgetTexture(t);
+    if (RenderTarget_IsSaved(t)) {
+        Error_ReportRuntime("Cannot free this surface - call surface_reset_target before calling surface_free\n",
+                            false);
+        return;
+    }
+    RenderTarget_Forget(t);
+    if (t->texture) GpuDevice_Get()->ReleaseTexture(t->texture);
+    t->texture = 0;
+    PlatformTexture_FreeRecord(t);
+}

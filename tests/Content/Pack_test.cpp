@@ -1,0 +1,110 @@
+// The packer as the build runs it: same content, same bytes; a broken
+// manifest or text table is refused with the file and the fault named, and
+// no archive is written from it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Content/PackedArchive.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PackRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) / (std::string("brantle_pack_") + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy(BRANTLE_CONTENT, dir / "content", fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int Pack(const std::string& out)
+    {
+        const std::string cmd = "'" BRANTLE_PACK_EXE "' -manifest '" + (dir / "content/manifest").string() +
+                                "' -texts '" + (dir / "content/texts").string() + "' -texts-out '" +
+                                (dir / "Texts").string() + "' -out '" + (dir / out).string() + "' >'" +
+                                (dir / "stdout.txt").string() + "' 2>'" + (dir / "stderr.txt").string() + "'";
+        const int status = std::system(cmd.c_str());
+        return status == -1 ? -1 : (status >> 8) & 0xFF;
+    }
+
+    std::string Read(const fs::path& path)
+    {
+        std::ifstream f(path, std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+
+    // Replaces the first occurrence of a text in a content file.
+    void Edit(const std::string& file, const std::string& from, const std::string& to)
+    {
+        std::string text = Read(dir / "content" / file);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " has no " << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(dir / "content" / file, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(PackRun, PackingTwiceGivesTheBuildsBytes)
+{
+    ASSERT_EQ(Pack("a.win"), 0) << Read(dir / "stderr.txt");
+    ASSERT_EQ(Pack("b.win"), 0) << Read(dir / "stderr.txt");
+    const auto a = CPackedArchive::ReadFile((dir / "a.win").string());
+    EXPECT_EQ(a, CPackedArchive::ReadFile((dir / "b.win").string()));
+    EXPECT_EQ(a, CPackedArchive::ReadFile(VARNHOLT_ARCHIVE));
+    // Every language reads its nine tables; English stands in for the others.
+    size_t tables = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir / "Texts"))
+        if (e.is_regular_file()) ++tables;
+    EXPECT_EQ(tables, 117u);
+    EXPECT_EQ(Read(dir / "Texts/Menu/menu_kr.csv"), Read(dir / "content/texts/Menu/menu_en.csv"));
+}
+
+TEST_F(PackRun, BrokenContentIsRefusedWithTheFault)
+{
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"manifest/objects.json", "\"spr_setup\"", "\"spr_missing\"", "obj_setup names the unknown sprite spr_missing"},
+        {"manifest/rooms/rm_setup.json", "\"obj_steam_screenshot\"", "\"obj_nothing\"", "rm_setup: unknown object obj_nothing"},
+        {"manifest/sprites.json", "\"index\": 1, ", "\"index\": 0, ", "sprites.json: index 0 given twice"},
+        {"manifest/game.json", "\"rm_mainmenu\"]", "\"rm_nowhere\"]", "unknown room rm_nowhere"},
+        {"manifest/sounds.json", "\"voice\": \"tick\"", "\"voice\": \"hum\"", "snd_click_hover: unknown voice hum"},
+        {"manifest/fonts.json", "DejaVuSansMono.ttf", "NoSuchFont.ttf", "font_debug: cannot read"},
+        {"manifest/sprites.json", "\"sprites\"", "\"sprite\"", "no \"sprites\" list"},
+        {"manifest/sprites.json", "\"labels\": [\"New game\", ", "\"labels\": [", "spr_new_game_{n} needs one label per language"},
+        {"manifest/sprites.json", "\"style\": \"cursor\"", "\"style\": \"curser\"", "spr_cursor has the unknown art style \"curser\""},
+        // The texts object reads 37 menu lines; a table one short stops the game.
+        {"texts/Menu/menu_en.csv", "Original\n", "", "menu_en.csv: line 37"},
+        // Story lines hold a cell per crew member.
+        {"texts/Story/story_en.csv", "@Ravmund\n", "\n", "story_en.csv: line 1 has fewer than 8 cells"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        fs::remove_all(dir / "content");
+        fs::copy(BRANTLE_CONTENT, dir / "content", fs::copy_options::recursive);
+        Edit(c.file, c.from, c.to);
+        EXPECT_EQ(Pack("broken.win"), 1);
+        EXPECT_NE(Read(dir / "stderr.txt").find(c.message), std::string::npos) << Read(dir / "stderr.txt");
+    }
+    EXPECT_FALSE(fs::exists(dir / "broken.win"));
+}
+
+} // namespace

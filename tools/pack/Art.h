@@ -1,0 +1,23 @@
+// Procedural pictures for sprites and backgrounds: each style paints from
+// the manifest's parameters alone, so the same manifest paints the same
+// pixels on every run.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "pack/Manifest.h"
+
+namespace pack {
+
+// A picture in straight-alpha RGBA bytes, row by row.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// One frame of a sprite, in the style the manifest names (checked when the
+// manifest is read).
+Picture Art_PaintSpriteFrame(const SpriteEntry& sprite, int frame);
+Picture Art_PaintBackground(const BackgroundEntry& background);
+
+} // namespace pack

@@ -1,0 +1,108 @@
+// The content manifest: what the game's archive holds, read from the JSON
+// files under content/manifest/. Every resource has a fixed index; holes
+// between indexes stay empty slots in the archive.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pack {
+
+// How a picture is painted: a style and its parameters (colours as
+// "#rrggbb", numbers, a text, a direction).
+struct ArtDesc {
+    std::string style;
+    std::map<std::string, std::string> texts;
+    std::map<std::string, double> numbers;
+    std::string Text(const std::string& key, const std::string& fallback = "") const;
+    double Number(const std::string& key, double fallback) const;
+};
+
+struct SpriteEntry {
+    int index = 0;
+    std::string name;
+    int width = 1, height = 1, frames = 1;
+    int xOrigin = 0, yOrigin = 0;
+    ArtDesc art;
+};
+
+struct BackgroundEntry {
+    int index = 0;
+    std::string name;
+    int width = 1, height = 1;
+    ArtDesc art;
+};
+
+struct FontEntry {
+    int index = 0;
+    std::string name, file;
+    int size = 12;
+    bool bold = false, italic = false;
+};
+
+struct SoundEntry {
+    int index = 0;
+    std::string name, voice;
+    double seconds = 1.0, volume = 1.0;
+};
+
+struct ObjectEntry {
+    int index = 0;
+    std::string name, sprite, parent;
+    bool visible = true, solid = false, persistent = false;
+    int depth = 0;
+};
+
+struct RoomBackground {
+    std::string background;
+    int x = 0, y = 0;
+};
+
+struct RoomInstance {
+    std::string object;
+    int x = 0, y = 0;
+    int creationCode = -1;
+    double xscale = 1, yscale = 1;
+};
+
+struct RoomEntry {
+    int index = 0;
+    std::string name;
+    int width = 1920, height = 1080, speed = 60;
+    uint32_t colour = 0;  // 0x00BBGGRR
+    bool persistent = false;
+    std::vector<RoomBackground> backgrounds;
+    std::vector<RoomInstance> instances;
+};
+
+struct Manifest {
+    std::string project, displayName;
+    int windowWidth = 1920, windowHeight = 1080;
+    int texturePage = 2048;
+    std::vector<std::string> roomOrder;
+    std::vector<SpriteEntry> sprites;
+    std::vector<BackgroundEntry> backgrounds;
+    std::vector<FontEntry> fonts;
+    std::vector<std::pair<int, int>> glyphRanges;
+    std::vector<SoundEntry> sounds;
+    std::vector<ObjectEntry> objects;
+    std::vector<RoomEntry> rooms;
+};
+
+// Reads every manifest file of the folder; false with a message naming the
+// file and the fault (unreadable JSON, a missing field, a doubled index or
+// name, a reference to a resource that does not exist).
+bool Manifest_Load(const std::string& folder, Manifest& out, std::string& error);
+
+// "#rrggbb" as 0x00BBGGRR (the archive's colour order); false when malformed.
+bool Manifest_ParseColour(const std::string& text, uint32_t& out);
+
+// Index of a named resource of a kind, or nullopt.
+std::optional<int> Manifest_SpriteIndex(const Manifest& m, const std::string& name);
+std::optional<int> Manifest_ObjectIndex(const Manifest& m, const std::string& name);
+std::optional<int> Manifest_BackgroundIndex(const Manifest& m, const std::string& name);
+std::optional<int> Manifest_RoomIndex(const Manifest& m, const std::string& name);
+
+} // namespace pack

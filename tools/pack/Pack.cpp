@@ -1,0 +1,338 @@
+#include "pack/Pack.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "archive/ArchiveChunks.h"
+#include "archive/ArchiveRooms.h"
+#include "archive/ArchiveWriter.h"
+#include "archive/SpriteChunk.h"
+#include "pack/FontRaster.h"
+#include "pack/Pages.h"
+#include "pack/Sound.h"
+
+namespace pack {
+
+namespace {
+
+using archive::CArchiveWriter;
+using archive::CChunk;
+using archive::Label;
+
+// Sound kind: compressed, decoded when played, data in the archive.
+constexpr uint32_t kSoundCompressedInMemory = 102;
+
+template <class T>
+size_t SlotCount(const std::vector<T>& items)
+{
+    return items.empty() ? 0 : size_t(items.back().index) + 1;
+}
+
+void WriteBackgrounds(CArchiveWriter& w, const Manifest& m, const std::vector<Label>& pageItems,
+                      const std::map<int, size_t>& itemOf)
+{
+    std::vector<CChunk::RecordWriter> records(SlotCount(m.backgrounds));
+    for (const BackgroundEntry& b : m.backgrounds) {
+        const Label item = pageItems[itemOf.at(b.index)];
+        const std::string name = b.name;
+        records[size_t(b.index)] = [name, item](CChunk& c) {
+            c.String(name).U32(1).U32(0).U32(1).Ref(item);
+        };
+    }
+    w.Chunk("BGND").ResourceList(records);
+}
+
+void WriteFonts(CArchiveWriter& w, const Manifest& m, const std::vector<RasterFont>& rasters,
+                const std::vector<Label>& pageItems, const std::map<int, size_t>& itemOf)
+{
+    std::vector<CChunk::RecordWriter> records(SlotCount(m.fonts));
+    for (size_t f = 0; f < m.fonts.size(); ++f) {
+        const FontEntry& font = m.fonts[f];
+        const RasterFont* raster = &rasters[f];
+        const Label item = pageItems[itemOf.at(font.index)];
+        records[size_t(font.index)] = [font, raster, item](CChunk& c) {
+            c.String(font.name).String(font.file).I32(font.size).U32(font.bold).U32(font.italic);
+            c.U32(uint32_t(raster->first)).I32(raster->last).Ref(item).F32(1.0f).F32(1.0f);
+            c.U32(uint32_t(raster->glyphs.size()));
+            const size_t table = c.Size();
+            for (size_t g = 0; g < raster->glyphs.size(); ++g) c.U32(0);
+            for (size_t g = 0; g < raster->glyphs.size(); ++g) {
+                const GlyphBox& b = raster->glyphs[g];
+                c.RefAt(table + 4 * g, c.Here());
+                c.U16(b.character).U16(uint16_t(b.x)).U16(uint16_t(b.y)).U16(uint16_t(b.width));
+                c.U16(uint16_t(b.height)).U16(uint16_t(b.advance)).U16(uint16_t(b.offset)).U16(0);
+            }
+        };
+    }
+    CChunk& c = w.Chunk("FONT");
+    c.ResourceList(records);
+    // The character table closes the chunk: single bytes map to themselves
+    // below 128 and to '?' above.
+    for (uint32_t i = 0; i < 256; ++i) c.U16(uint16_t(i < 128 ? i : '?'));
+}
+
+bool WriteSounds(CArchiveWriter& w, const Manifest& m, std::string& error)
+{
+    std::vector<CChunk::RecordWriter> records(SlotCount(m.sounds));
+    std::vector<std::vector<uint8_t>> oggs;
+    for (const SoundEntry& s : m.sounds) {
+        std::vector<float> samples;
+        if (!Sound_Synthesise(s, samples, error)) return false;
+        oggs.push_back(Sound_EncodeOgg(samples, 1000 + s.index));
+        if (oggs.back().empty()) return error = s.name + ": the Vorbis encoder refused the sound", false;
+        const int32_t audio = int32_t(oggs.size() - 1);
+        records[size_t(s.index)] = [s, audio](CChunk& c) {
+            c.String(s.name).U32(kSoundCompressedInMemory).String(".ogg").String(s.name + ".ogg").U32(0);
+            c.F32(float(s.volume)).F32(0.0f).U32(0).I32(audio);
+        };
+    }
+    w.Chunk("SOND").ResourceList(records);
+    CChunk& audo = w.Chunk("AUDO");
+    audo.U32(uint32_t(oggs.size()));
+    const size_t slots = audo.Size();
+    for (size_t i = 0; i < oggs.size(); ++i) audo.U32(0);
+    for (size_t i = 0; i < oggs.size(); ++i) {
+        audo.RefAt(slots + 4 * i, audo.Here());
+        audo.U32(uint32_t(oggs[i].size())).Bytes(oggs[i].data(), oggs[i].size()).Align(4);
+    }
+    return true;
+}
+
+void WriteObjects(CArchiveWriter& w, const Manifest& m)
+{
+    std::vector<std::optional<archive::ObjectDesc>> objects(SlotCount(m.objects));
+    for (const ObjectEntry& o : m.objects) {
+        archive::ObjectDesc d;
+        d.name = o.name;
+        d.sprite = o.sprite.empty() ? -1 : *Manifest_SpriteIndex(m, o.sprite);
+        d.parent = o.parent.empty() ? -100 : *Manifest_ObjectIndex(m, o.parent);
+        d.visible = o.visible;
+        d.solid = o.solid;
+        d.persistent = o.persistent;
+        d.depth = o.depth;
+        objects[size_t(o.index)] = d;
+    }
+    archive::WriteObjects(w, objects);
+}
+
+uint32_t WriteRooms(CArchiveWriter& w, const Manifest& m)
+{
+    std::vector<std::optional<archive::RoomDesc>> rooms(SlotCount(m.rooms));
+    uint32_t nextId = 100001;
+    for (const RoomEntry& r : m.rooms) {
+        archive::RoomDesc d;
+        d.name = r.name;
+        d.width = r.width;
+        d.height = r.height;
+        d.speed = r.speed;
+        d.persistent = r.persistent;
+        d.colour = r.colour;
+        for (size_t b = 0; b < r.backgrounds.size(); ++b) {
+            d.backgrounds[b].visible = true;
+            d.backgrounds[b].index = *Manifest_BackgroundIndex(m, r.backgrounds[b].background);
+            d.backgrounds[b].x = r.backgrounds[b].x;
+            d.backgrounds[b].y = r.backgrounds[b].y;
+        }
+        d.instances.emplace();
+        for (const RoomInstance& i : r.instances) {
+            archive::RoomInstanceDesc p;
+            p.x = i.x;
+            p.y = i.y;
+            p.object = *Manifest_ObjectIndex(m, i.object);
+            p.id = int32_t(nextId++);
+            p.creationCode = i.creationCode;
+            p.xscale = float(i.xscale);
+            p.yscale = float(i.yscale);
+            d.instances->push_back(p);
+        }
+        d.tiles.emplace();
+        rooms[size_t(r.index)] = d;
+    }
+    archive::WriteRooms(w, rooms);
+    return nextId - 1;
+}
+
+} // namespace
+
+bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& out, std::string& error)
+{
+    // Fonts first: a missing font file is found before any painting.
+    std::vector<RasterFont> rasters(m.fonts.size());
+    for (size_t f = 0; f < m.fonts.size(); ++f)
+        if (!Font_Rasterise(m.fonts[f], m.glyphRanges, fontFolder, rasters[f], error)) return false;
+    // Every picture that goes on a page, and what it belongs to.
+    std::vector<Picture> pictures;
+    std::vector<std::vector<size_t>> spriteFrames(m.sprites.size());
+    for (size_t s = 0; s < m.sprites.size(); ++s)
+        for (int f = 0; f < m.sprites[s].frames; ++f) {
+            spriteFrames[s].push_back(pictures.size());
+            pictures.push_back(Art_PaintSpriteFrame(m.sprites[s], f));
+        }
+    std::map<int, size_t> backgroundPicture, fontPicture;
+    for (const BackgroundEntry& b : m.backgrounds) {
+        backgroundPicture[b.index] = pictures.size();
+        pictures.push_back(Art_PaintBackground(b));
+    }
+    for (size_t f = 0; f < m.fonts.size(); ++f) {
+        fontPicture[m.fonts[f].index] = pictures.size();
+        pictures.push_back(rasters[f].picture);
+    }
+
+    std::vector<Placement> placements;
+    int pageCount = 0;
+    if (!Pages_Place(pictures, m.texturePage, 2, placements, pageCount))
+        return error = "a picture is larger than a texture page", false;
+    const std::vector<Picture> pages = Pages_Compose(pictures, placements, pageCount);
+
+    archive::HeaderDesc header;
+    header.projectName = m.project;
+    header.displayName = m.displayName;
+    header.windowWidth = uint32_t(m.windowWidth);
+    header.windowHeight = uint32_t(m.windowHeight);
+    for (const std::string& name : m.roomOrder) header.roomOrder.push_back(uint32_t(*Manifest_RoomIndex(m, name)));
+    CArchiveWriter w;
+    archive::WriteOptions(w, {});
+
+    std::vector<archive::PageItemDesc> items;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const int16_t pw = int16_t(pictures[i].width), ph = int16_t(pictures[i].height);
+        items.push_back({int16_t(placements[i].x), int16_t(placements[i].y), pw, ph, 0, 0, pw, ph, pw, ph,
+                         int16_t(placements[i].page)});
+    }
+    const std::vector<Label> pageItems = archive::WriteTexturePages(w, items);
+
+    std::vector<std::optional<archive::SpriteDesc>> sprites(SlotCount(m.sprites));
+    for (size_t s = 0; s < m.sprites.size(); ++s) {
+        const SpriteEntry& e = m.sprites[s];
+        archive::SpriteDesc d;
+        d.name = e.name;
+        d.width = e.width;
+        d.height = e.height;
+        d.bboxRight = e.width - 1;
+        d.bboxBottom = e.height - 1;
+        d.xOrigin = e.xOrigin;
+        d.yOrigin = e.yOrigin;
+        for (size_t p : spriteFrames[s]) d.frames.push_back(pageItems[p]);
+        sprites[size_t(e.index)] = d;
+    }
+    archive::WriteSprites(w, sprites, false);
+    WriteBackgrounds(w, m, pageItems, backgroundPicture);
+    WriteFonts(w, m, rasters, pageItems, fontPicture);
+    if (!WriteSounds(w, m, error)) return false;
+    for (const char* tag : {"PATH", "SCPT", "TMLN"}) archive::WriteEmptyResourceList(w, tag);
+    WriteObjects(w, m);
+    header.lastInstanceId = WriteRooms(w, m);
+    archive::WriteHeader(w, header);
+
+    std::vector<archive::TextureDesc> textures;
+    for (const Picture& page : pages) {
+        out.pagePngs.push_back(Png_Encode(page));
+        if (out.pagePngs.back().empty()) return error = "a texture page could not be encoded", false;
+        out.pageSizes.emplace_back(page.width, page.height);
+        textures.push_back({0, 0, out.pagePngs.back()});
+    }
+    archive::WriteTextures(w, textures, false);
+    out.archive = w.Build();
+    return true;
+}
+
+std::string Pack_IdHeader(const Manifest& m)
+{
+    std::ostringstream h;
+    h << "// Generated by tools/pack from content/manifest/: do not edit.\n"
+         "// Resource ids of the game's archive, by name.\n"
+         "#pragma once\n\nnamespace varnholt {\n";
+    auto block = [&h](const char* title, const auto& items) {
+        h << "\n// " << title << "\n";
+        for (const auto& e : items) h << "inline constexpr int " << e.name << " = " << e.index << ";\n";
+    };
+    block("Objects", m.objects);
+    block("Sprites", m.sprites);
+    block("Backgrounds", m.backgrounds);
+    block("Fonts", m.fonts);
+    block("Sounds", m.sounds);
+    block("Rooms", m.rooms);
+    h << "\n} // namespace varnholt\n";
+    return h.str();
+}
+
+namespace {
+
+struct TableSpec {
+    const char* folder;
+    const char* prefix;
+    int lines;  // lines the game reads, from line 0
+    int cells;  // cells it reads of each
+};
+
+// What the texts object reads of each table.
+constexpr TableSpec kTables[] = {
+    {"Story", "story_", 21, 8},           {"Events", "events_", 21, 1},
+    {"Tutorial", "tutorial_", 21, 1},     {"Description", "description_", 21, 1},
+    {"GUI", "gui_", 22, 1},               {"Menu", "menu_", 37, 1},
+    {"Cutscenes", "cutscenes_", 21, 1},   {"Notifications", "notifications_", 21, 1},
+    {"Help", "help_", 21, 1},
+};
+constexpr const char* kLanguages[] = {"en", "pl", "de", "fr", "es", "pt", "it", "cz", "hu", "ru", "jp", "cn", "kr"};
+
+// Cells the game's reader makes of a line: a separator ends each cell, and
+// one at the end of the line adds no empty cell.
+int CellCount(const std::string& line)
+{
+    if (line.empty()) return 0;
+    int cells = 1;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '@' && i + 1 < line.size()) ++cells;
+    return cells;
+}
+
+bool CheckTable(const std::string& text, const TableSpec& spec, const std::string& name, std::string& error)
+{
+    std::istringstream in(text);
+    std::string line;
+    for (int n = 0; n < spec.lines; ++n) {
+        if (!std::getline(in, line)) line.clear();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (CellCount(line) < spec.cells)
+            return error = name + ": line " + std::to_string(n + 1) + " has fewer than " +
+                           std::to_string(spec.cells) + " cells",
+                   false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Pack_Texts(const std::string& sourceFolder, const std::string& outFolder, std::string& error)
+{
+    namespace fs = std::filesystem;
+    // Every table is read and checked before any is written: a broken table
+    // leaves the previous pack's tables as they were.
+    std::vector<std::pair<fs::path, std::string>> files;
+    for (const TableSpec& t : kTables) {
+        const fs::path english = fs::path(sourceFolder) / t.folder / (std::string(t.prefix) + "en.csv");
+        for (const char* code : kLanguages) {
+            fs::path source = fs::path(sourceFolder) / t.folder / (std::string(t.prefix) + code + ".csv");
+            if (!fs::exists(source)) source = english;
+            std::ifstream in(source, std::ios::binary);
+            if (!in) return error = source.string() + ": cannot be read", false;
+            std::ostringstream text;
+            text << in.rdbuf();
+            if (!CheckTable(text.str(), t, source.string(), error)) return false;
+            files.emplace_back(fs::path(outFolder) / t.folder / (std::string(t.prefix) + code + ".csv"), text.str());
+        }
+    }
+    for (const auto& [target, text] : files) {
+        std::error_code ec;
+        fs::create_directories(target.parent_path(), ec);
+        std::ofstream o(target, std::ios::binary | std::ios::trunc);
+        o << text;
+        if (!o) return error = target.string() + ": cannot be written", false;
+    }
+    return true;
+}
+
+} // namespace pack

@@ -1,0 +1,115 @@
+#include "pack/Pages.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+
+namespace pack {
+
+bool Pages_Place(const std::vector<Picture>& pictures, int pageSize, int padding, std::vector<Placement>& out,
+                 int& pageCount)
+{
+    out.assign(pictures.size(), Placement{-1, 0, 0});
+    pageCount = 0;
+    std::vector<size_t> left;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (pictures[i].width + 2 * padding > pageSize || pictures[i].height + 2 * padding > pageSize) return false;
+        left.push_back(i);
+    }
+    std::vector<stbrp_node> nodes(static_cast<size_t>(pageSize));
+    while (!left.empty()) {
+        stbrp_context context;
+        stbrp_init_target(&context, pageSize, pageSize, nodes.data(), int(nodes.size()));
+        std::vector<stbrp_rect> rects(left.size());
+        for (size_t k = 0; k < left.size(); ++k) {
+            rects[k].id = int(k);
+            rects[k].w = pictures[left[k]].width + 2 * padding;
+            rects[k].h = pictures[left[k]].height + 2 * padding;
+        }
+        stbrp_pack_rects(&context, rects.data(), int(rects.size()));
+        std::vector<size_t> next;
+        bool any = false;
+        for (const stbrp_rect& r : rects) {
+            const size_t i = left[size_t(r.id)];
+            if (r.was_packed) {
+                out[i] = Placement{pageCount, r.x + padding, r.y + padding};
+                any = true;
+            } else {
+                next.push_back(i);
+            }
+        }
+        if (!any) return false;
+        std::sort(next.begin(), next.end());
+        left.swap(next);
+        ++pageCount;
+    }
+    return true;
+}
+
+std::vector<Picture> Pages_Compose(const std::vector<Picture>& pictures, const std::vector<Placement>& placements,
+                                   int pageCount)
+{
+    std::vector<Picture> pages(static_cast<size_t>(pageCount));
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        Picture& p = pages[size_t(placements[i].page)];
+        p.width = std::max(p.width, placements[i].x + pictures[i].width);
+        p.height = std::max(p.height, placements[i].y + pictures[i].height);
+    }
+    for (Picture& p : pages) {
+        p.width = (p.width + 3) / 4 * 4;
+        p.height = (p.height + 3) / 4 * 4;
+        p.rgba.assign(size_t(p.width) * size_t(p.height) * 4, 0);
+    }
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const Picture& src = pictures[i];
+        Picture& page = pages[size_t(placements[i].page)];
+        for (int y = 0; y < src.height; ++y)
+            std::memcpy(&page.rgba[(size_t(placements[i].y + y) * size_t(page.width) + size_t(placements[i].x)) * 4],
+                        &src.rgba[size_t(y) * size_t(src.width) * 4], size_t(src.width) * 4);
+    }
+    return pages;
+}
+
+namespace {
+
+void AppendToVector(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
+} // namespace
+
+std::vector<uint8_t> Png_Encode(const Picture& picture)
+{
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, AppendToVector, NoFlush);
+    // Pages are mostly empty space: a fast level packs them nearly as small.
+    png_set_compression_level(png, 3);
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height; ++y)
+        png_write_row(png, const_cast<png_bytep>(&picture.rgba[size_t(y) * size_t(picture.width) * 4]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+} // namespace pack

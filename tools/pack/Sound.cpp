@@ -1,0 +1,186 @@
+#include "pack/Sound.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pack {
+
+namespace {
+
+constexpr double kTau = 6.283185307179586;
+
+struct Noise {
+    uint32_t state;
+    explicit Noise(uint32_t seed) : state(seed | 1) {}
+    double Next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return double(state) / 2147483648.0 - 1.0;
+    }
+};
+
+// One-pole low-pass filter.
+struct LowPass {
+    double a, y = 0;
+    explicit LowPass(double cutoff) : a(1.0 - std::exp(-kTau * cutoff / kSoundRate)) {}
+    double operator()(double x) { return y += a * (x - y); }
+};
+
+double Envelope(double t, double attack, double length)
+{
+    if (t < attack) return t / attack;
+    return std::max(0.0, 1.0 - (t - attack) / std::max(1e-6, length - attack));
+}
+
+double Note(int semitone) { return 220.0 * std::pow(2.0, semitone / 12.0); }
+
+// A slow minor progression over a wind bed; whole bars fit the length.
+void Music(std::vector<float>& s)
+{
+    const int chords[4][3] = {{0, 3, 7}, {-4, 0, 3}, {-7, -3, 0}, {-2, 2, 5}};
+    const int arp[8] = {0, 1, 2, 1, 0, 2, 1, 2};
+    const double bar = 3.0, step = bar / 8.0;
+    Noise noise(7);
+    LowPass wind(300), pad(900);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kSoundRate;
+        const int b = int(t / bar) % 4;
+        const double tb = std::fmod(t, bar);
+        double v = 0;
+        for (int k = 0; k < 3; ++k) v += 0.07 * std::sin(kTau * Note(chords[b][k] - 12) * t);
+        v = pad(v) * std::min(1.0, std::min(tb / 0.4, (bar - tb) / 0.4) + 0.3);
+        const int n = int(tb / step);
+        const double tn = std::fmod(tb, step);
+        v += 0.16 * std::sin(kTau * Note(chords[b][arp[n]] + 12) * t) * std::exp(-tn * 5.0);
+        v += 0.08 * wind(noise.Next()) * (0.6 + 0.4 * std::sin(kTau * 0.11 * t));
+        const double fade = std::min(1.0, std::min(t / 0.5, (double(s.size()) / kSoundRate - t) / 1.0));
+        s[i] = float(v * fade);
+    }
+}
+
+void Glitch(std::vector<float>& s)
+{
+    Noise noise(11);
+    double held = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kSoundRate;
+        if (i % 37 == 0) held = noise.Next();  // sample-and-hold crush
+        const bool gate = std::sin(kTau * 13.0 * t) + 0.4 * std::sin(kTau * 31.0 * t) > 0.1;
+        const double square = std::sin(kTau * (180.0 + 600.0 * t) * t) > 0 ? 0.3 : -0.3;
+        s[i] = float((gate ? 0.5 * held + square : 0.1 * held) * Envelope(t, 0.01, double(s.size()) / kSoundRate));
+    }
+}
+
+void Tick(std::vector<float>& s)
+{
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kSoundRate;
+        s[i] = float(0.5 * std::sin(kTau * 1500.0 * t) * std::exp(-t * 90.0));
+    }
+}
+
+void Click(std::vector<float>& s)
+{
+    Noise noise(5);
+    LowPass lp(2500);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kSoundRate;
+        s[i] = float(0.5 * lp(noise.Next()) * std::exp(-t * 60.0) + 0.4 * std::sin(kTau * 420.0 * t) * std::exp(-t * 35.0));
+    }
+}
+
+void Blip(std::vector<float>& s)
+{
+    LowPass lp(3000);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kSoundRate;
+        const double f = t < 0.09 ? 660.0 : 990.0;
+        const double square = std::sin(kTau * f * t) > 0 ? 0.25 : -0.25;
+        s[i] = float(lp(square) * Envelope(std::fmod(t, 0.09), 0.005, 0.09));
+    }
+}
+
+} // namespace
+
+bool Sound_Synthesise(const SoundEntry& sound, std::vector<float>& samples, std::string& error)
+{
+    samples.assign(size_t(sound.seconds * kSoundRate), 0.0f);
+    if (sound.voice == "music") Music(samples);
+    else if (sound.voice == "glitch") Glitch(samples);
+    else if (sound.voice == "tick") Tick(samples);
+    else if (sound.voice == "click") Click(samples);
+    else if (sound.voice == "blip") Blip(samples);
+    else return error = sound.name + ": unknown voice " + sound.voice, false;
+    for (float& v : samples) v = std::clamp(v, -1.0f, 1.0f);
+    return true;
+}
+
+std::vector<uint8_t> Sound_EncodeOgg(const std::vector<float>& samples, int serial)
+{
+    std::vector<uint8_t> out;
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, kSoundRate, 0.2f) != 0) {
+        vorbis_info_clear(&vi);
+        return out;
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, serial);
+    ogg_page og;
+    ogg_packet op;
+    auto writePage = [&]() {
+        out.insert(out.end(), og.header, og.header + og.header_len);
+        out.insert(out.end(), og.body, og.body + og.body_len);
+    };
+    ogg_packet header, comment, code;
+    vorbis_analysis_headerout(&vd, &vc, &header, &comment, &code);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &comment);
+    ogg_stream_packetin(&os, &code);
+    while (ogg_stream_flush(&os, &og)) writePage();
+
+    const size_t chunk = 1024;
+    bool done = false;
+    for (size_t at = 0; !done;) {
+        const size_t n = std::min(chunk, samples.size() - at);
+        if (n == 0) {
+            vorbis_analysis_wrote(&vd, 0);
+        } else {
+            float** buffer = vorbis_analysis_buffer(&vd, int(n));
+            std::copy(samples.begin() + long(at), samples.begin() + long(at + n), buffer[0]);
+            vorbis_analysis_wrote(&vd, int(n));
+            at += n;
+        }
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            while (vorbis_bitrate_flushpacket(&vd, &op)) {
+                ogg_stream_packetin(&os, &op);
+                while (ogg_stream_pageout(&os, &og)) {
+                    writePage();
+                    if (ogg_page_eos(&og)) done = true;
+                }
+            }
+        }
+        if (n == 0) done = true;
+    }
+    while (ogg_stream_flush(&os, &og)) writePage();
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
+
+} // namespace pack
