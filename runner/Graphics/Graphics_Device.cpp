@@ -1,7 +1,5 @@
 #include "Graphics/Graphics_Device.h"
 
-#include <memory>
-
 #include "Debug/Console.h"
 #include "Graphics/Display.h"
 #include "Graphics/Display_Adapters.h"
@@ -16,7 +14,6 @@
 #include "Graphics/View_Projection.h"
 #include "Graphics_API/GlGpuDevice.h"
 #include "Host/Host_Video.h"
-#include "Option/Switches.h"
 
 namespace {
 IHostVideo* s_window = nullptr;
@@ -41,6 +38,13 @@ bool CreateDevice(IHostVideo* window, int width, int height, uint32_t flags)
     s_window = window;
     g_QuietConsole->Output("Enumerate Adapters\n");
     Display_EnumerateAdapters();
+    const int depth = Display_GetColourDepth();
+    if (depth != 16 && depth != 32) {
+        s_window = nullptr;
+        Runner_ShowMessage("This program requires 16-bit (High Color) or 32-bit (Full Color) mode. Please change "
+                           "this in your display properties and run again.");
+        return false;
+    }
     Display_DetectManualClear();
     if ((flags & GraphicsInit_Fullscreen) && !Display_GetAdapters().empty()) {
         width = Display_GetAdapters()[0].desktopWidth;
@@ -89,15 +93,6 @@ bool GR_D3D_Init(IHostVideo* window, int width, int height, uint32_t flags)
     d.clientHeight = ch;
     d.renderWidth = width < cw ? width : cw;
     d.renderHeight = height < ch ? height : ch;
-    s_window = window;
-    Display_EnumerateAdapters();
-    const int depth = Display_GetColourDepth();
-    if (depth != 16 && depth != 32) {
-        s_window = nullptr;
-        Runner_ShowMessage("This program requires 16-bit (High Color) or 32-bit (Full Color) mode. Please change "
-                           "this in your display properties and run again.");
-        return false;
-    }
     if (!CreateDevice(window, d.renderWidth, d.renderHeight, flags)) return false;
 
     VertexBatch_ChooseMethod();
