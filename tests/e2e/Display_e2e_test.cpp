@@ -1,68 +1,14 @@
 // A headless game reads its window and screen from script, and the display
 // and window switches behave as scripts see them.
-#include "e2e/GameRun.h"
-
-#include <map>
-
-#include "Code/VMAssembler.h"
-#include "archive/ArchiveChunks.h"
-#include "archive/ArchiveRooms.h"
+#include "e2e/BuiltinCalls.h"
 
 using namespace archive;
 
 namespace {
 
-// Builtin calls whose arguments are already on the stack (pushed last to
-// first), each call site recorded for the function table.
-struct CScript {
-    vmasm::Asm a;
-    std::vector<std::string> names;
-    std::map<std::string, std::vector<int32_t>> sites;
-
-    CScript& Nums(std::vector<double> args)
-    {
-        for (auto it = args.rbegin(); it != args.rend(); ++it) a.PushD(*it).Conv(vmasm::D, vmasm::V);
-        return *this;
-    }
-    CScript& Call(const std::string& name, uint16_t argc)
-    {
-        if (!sites.count(name)) names.push_back(name);
-        sites[name].push_back(a.Here());
-        int32_t id = 0;
-        while (names[size_t(id)] != name) ++id;
-        a.Call(id, argc);
-        return *this;
-    }
-    CScript& Print() { return Call("show_debug_message", 1).Drop(); }
-    CScript& Drop()
-    {
-        a.Popz(vmasm::V);
-        return *this;
-    }
-
-    CGameRun::Result Run(const HeaderDesc& header)
-    {
-        HeaderDesc h = header;
-        h.roomOrder = {0};
-        CArchiveWriter w = MinimalArchive(h);
-        std::vector<Label> starts =
-            WriteCode(w, {CodeDesc{.name = "brl_RoomCC_first_Create", .bytecode = a.words}}, true);
-        std::vector<FunctionDesc> functions;
-        for (const std::string& name : names) {
-            FunctionDesc f{name, {}};
-            for (int32_t at : sites[name]) f.references.push_back(starts[0] + at);
-            functions.push_back(f);
-        }
-        WriteFunctions(w, functions, true);
-        WriteRooms(w, {RoomDesc{.name = "first", .creationCode = 0, .format = int16_t(h.majorVersion >= 2 ? 2 : 1)}});
-        CGameRun run;
-        return run.Run(w, 30);
-    }
-};
-
 TEST(DisplayGameRun, AHeadlessGameSeesItsWindowAndTheVirtualScreen)
 {
-    CScript s;
+    CBuiltinCalls s;
     s.Call("window_get_width", 0).Print();
     s.Call("window_get_height", 0).Print();
     s.Call("window_get_caption", 0).Print();
@@ -85,7 +31,7 @@ TEST(DisplayGameRun, AHeadlessGameSeesItsWindowAndTheVirtualScreen)
 
 TEST(DisplayGameRun, SwitchesKeepWhatScriptsMayStoreAndRefuseTheRest)
 {
-    CScript s;
+    CBuiltinCalls s;
     // An unknown vertex-buffer method leaves the one in use.
     s.Nums({2}).Call("display_set_windows_vertex_buffer_method", 1).Drop();
     s.Nums({3}).Call("display_set_windows_vertex_buffer_method", 1).Drop();

@@ -1,81 +1,9 @@
 // A game's file builtins meet links in its save area that lead elsewhere:
 // nothing is written or read outside, and the game runs on to its end.
-#include "e2e/GameRun.h"
-
-#include <map>
-
-#include "Code/VMAssembler.h"
-#include "archive/ArchiveChunks.h"
-#include "archive/ArchiveRooms.h"
+#include "e2e/BuiltinCalls.h"
 
 using namespace archive;
 namespace fs = std::filesystem;
-
-namespace {
-
-// Calls of builtins by name with text and number arguments, pushed last
-// first; string operands are patched once the archive's pool is built.
-struct CCalls {
-    vmasm::Asm a;
-    std::vector<std::string> names;
-    std::map<std::string, std::vector<int32_t>> sites;
-    std::vector<std::pair<int32_t, std::string>> strings;  // operand's byte offset, text
-
-    CCalls& Num(double d)
-    {
-        a.PushD(d).Conv(vmasm::D, vmasm::V);
-        return *this;
-    }
-    CCalls& Text(const std::string& s)
-    {
-        a.Word(vmasm::Asm::Make(0xC0, vmasm::S, 0, 0));
-        strings.emplace_back(a.Here(), s);
-        a.Word(0).Conv(vmasm::S, vmasm::V);
-        return *this;
-    }
-    CCalls& Call(const std::string& name, uint16_t argc)
-    {
-        if (!sites.count(name)) names.push_back(name);
-        sites[name].push_back(a.Here());
-        int32_t id = 0;
-        while (names[size_t(id)] != name) ++id;
-        a.Call(id, argc);
-        return *this;
-    }
-    CCalls& Print() { return Call("show_debug_message", 1).Drop(); }
-    CCalls& Drop()
-    {
-        a.Popz(vmasm::V);
-        return *this;
-    }
-
-    CArchiveWriter Write() const
-    {
-        HeaderDesc h;
-        h.majorVersion = 2;
-        h.roomOrder = {0};
-        CArchiveWriter w = MinimalArchive(h);
-        const std::vector<Label> starts =
-            WriteCode(w, {CodeDesc{.name = "brl_RoomCC_first_Create", .bytecode = a.words}}, true);
-        std::vector<FunctionDesc> functions;
-        for (const std::string& name : names) {
-            FunctionDesc f{name, {}};
-            for (int32_t at : sites.at(name)) f.references.push_back(starts[0] + at);
-            functions.push_back(f);
-        }
-        WriteFunctions(w, functions, true);
-        WriteRooms(w, {RoomDesc{.name = "first", .creationCode = 0, .format = 2}});
-        for (const auto& [at, text] : strings) w.AddString(text);
-        w.Build();
-        for (const auto& [at, text] : strings) {
-            const Label l = starts[0] + at;
-            const_cast<CChunk*>(l.chunk)->PatchU32(l.position + l.offset, uint32_t(w.StringIndex(text)));
-        }
-        return w;
-    }
-};
-
-} // namespace
 
 TEST(SaveAreaGameRun, LinksInTheSaveAreaLeadNowhereOutsideIt)
 {
@@ -90,7 +18,7 @@ TEST(SaveAreaGameRun, LinksInTheSaveAreaLeadNowhereOutsideIt)
     fs::create_directory_symlink(outside, area / "dlink");
     fs::create_symlink(outside / "t.txt", area / "t.txt");
 
-    CCalls c;
+    CBuiltinCalls c;
     // A text file through the folder link (handle 1: its name is refused, so
     // closing it writes nothing), then a plain one (handle 2).
     c.Text("dlink/x.txt").Call("file_text_open_write", 1).Drop();
@@ -110,7 +38,7 @@ TEST(SaveAreaGameRun, LinksInTheSaveAreaLeadNowhereOutsideIt)
     c.Text("dlink/t.txt").Call("file_exists", 1).Print();
     c.Text("in.txt").Call("file_exists", 1).Print();
 
-    const CGameRun::Result r = run.Run(c.Write(), 30);
+    const CGameRun::Result r = run.Run(c.Game(HeaderDesc{.majorVersion = 2}), 30);
     EXPECT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     // The answers in order (the refusals' console lines may stand between).
     size_t at = r.output.find("Run_Start\n");
