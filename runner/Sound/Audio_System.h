@@ -1,0 +1,91 @@
+// The audio system: its sound records and id space, the readers of its
+// archive chunks, the source pool and voices, and the per-frame step.
+// Everything here runs on the main thread.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Sound/AL.h"
+#include "Sound/SoundAsset.h"
+
+class COggAudio;
+
+constexpr int32_t kAudioBufferSoundBase = 100000;
+constexpr int32_t kAudioQueueBase = 200000;
+constexpr int32_t kAudioStreamBase = 300000;
+constexpr int32_t kAudioVoiceBase = 400000;
+constexpr int32_t kAudioFirstVoiceId = 400001;
+
+struct AudioVoice {
+    bool loop = false;
+    bool active = false;
+    int32_t stopCountdown = 0;
+    bool streamed = false;
+    bool hardStopped = false;
+    int32_t sourceIndex = -1;
+    int32_t voiceId = 0;
+    int32_t soundId = 0;
+    float priority = 1.0f;
+    float pitch = 1.0f;
+    float gain = 1.0f;
+    float gainStep = 0.0f;
+    int32_t fadeFramesLeft = 0;
+    int32_t syncGroup = -1;
+    uint32_t listenerMask = 1;
+};
+
+// True when the game uses this system (set at start-up, never while running).
+bool Audio_InUse();
+// Start-up of the system: the source pool of count sources, the distance
+// model and the listener. Nothing under "-noaudio" or for the legacy system.
+void Audio_Init();
+void Audio_CreateSources(int count);
+// Releases voices, sources, the stream manager and every record.
+void Audio_Shutdown();
+// Back to the state before any archive was read (tests and game restart).
+void Audio_Reset();
+
+// Records by id (asset, buffer sound, queue or stream); null when none.
+SoundAsset* Audio_GetSound(int32_t id);
+int32_t Audio_GetSoundCount();
+const char* Audio_GetSoundName(int32_t index);
+// Decodes the kind code of a sound record into its flags.
+void Audio_SetKind(SoundAsset* sound, uint32_t kind);
+// Makes one record's data ready (group 0 at start-up).
+void SoundAsset_Prepare(SoundAsset* sound, int group);
+
+// The step of each frame.
+void Audio_Tick();
+// The game's frame rate for fades (a hook; 30 until installed).
+using AudioFrameRateSource = double (*)();
+void Audio_SetFrameRateSource(AudioFrameRateSource source);
+double Audio_FrameRate();
+void Audio_SetChannelCount(int count);
+int Audio_SourceCount();
+// The number of voices that may exist (the pool size once started).
+int Audio_SourceLimit();
+ALuint Audio_SourceId(int index);
+COggAudio& Audio_Streams();
+// Prints the AL error (and clears it) when there is one.
+void Audio_CheckError(const char* text);
+
+// Voices.
+std::vector<AudioVoice*>& Audio_Voices();
+// Voice ids start again at 400001 (a new run).
+void Audio_ResetVoiceIds();
+AudioVoice* Audio_FindVoice(int32_t voiceId);
+AudioVoice* Audio_AllocVoice(int32_t soundId, float priority);
+bool Audio_StartVoice(SoundAsset* sound, AudioVoice* voice);
+int32_t Audio_PlaySimpleSound(int32_t soundId, float priority, int32_t loop);
+void Audio_StopVoice(AudioVoice* voice, bool hard);
+void Audio_ReleaseVoice(AudioVoice* voice);
+void Audio_StopSound(int32_t id);
+bool Audio_VoiceIsPlaying(AudioVoice* voice);
+bool Audio_IsPlaying(int32_t id);
+bool Audio_SoundExists(int32_t id);
+void Audio_SetGain(int32_t id, float gain, int32_t milliseconds);
+void Audio_ApplyVoiceGain(AudioVoice* voice);
+void Audio_ApplySoundGain(int32_t soundId);
+float Audio_GetGain(int32_t id);
+float Audio_GetLength(int32_t id);
