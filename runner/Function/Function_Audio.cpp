@@ -17,6 +17,16 @@ FUNCTION_BUILTIN(F_AudioPlaySound)
     RValue_SetReal(result, double(Audio_PlaySimpleSound(sound, float(priority), loop)));
 }
 
+FUNCTION_BUILTIN(F_AudioPlaySoundOn)
+{
+    if (g_Switches.noAudio) return;
+    const int32_t emitter = Arg_GetInt32(args, 0);
+    const int32_t sound = Arg_GetInt32(args, 1);
+    const int32_t loop = Arg_GetInt32(args, 2);
+    const double priority = Arg_GetReal(args, 3);
+    RValue_SetReal(result, double(Audio_PlaySound(emitter, sound, loop, float(priority))));
+}
+
 FUNCTION_BUILTIN(F_AudioStopSound)
 {
     if (g_Switches.noAudio) return;
@@ -65,9 +75,143 @@ FUNCTION_BUILTIN(F_AudioSystem)
     RValue_SetReal(result, Audio_InUse() ? 1.0 : 0.0);
 }
 
+FUNCTION_BUILTIN(F_AudioEmitterCreate)
+{
+    if (g_Switches.noAudio) return;
+    RValue_SetReal(result, double(Audio_CreateEmitter()));
+}
+
+FUNCTION_BUILTIN(F_AudioEmitterFree)
+{
+    if (g_Switches.noAudio) return;
+    Audio_FreeEmitter(Arg_GetInt32(args, 0));
+}
+
+FUNCTION_BUILTIN(F_AudioEmitterExists)
+{
+    if (g_Switches.noAudio) return;
+    RValue_SetReal(result, Audio_EmitterExists(Arg_GetInt32(args, 0)) ? 1.0 : 0.0);
+}
+
+FUNCTION_BUILTIN(F_AudioEmitterPosition)
+{
+    if (g_Switches.noAudio) return;
+    Audio_SetEmitterPosition(Arg_GetInt32(args, 0), float(Arg_GetReal(args, 1)), float(Arg_GetReal(args, 2)),
+                             float(Arg_GetReal(args, 3)));
+}
+
+FUNCTION_BUILTIN(F_AudioEmitterVelocity)
+{
+    if (g_Switches.noAudio) return;
+    Audio_SetEmitterVelocity(Arg_GetInt32(args, 0), float(Arg_GetReal(args, 1)), float(Arg_GetReal(args, 2)),
+                             float(Arg_GetReal(args, 3)));
+}
+
+FUNCTION_BUILTIN(F_AudioEmitterGain)
+{
+    if (g_Switches.noAudio) return;
+    Audio_SetEmitterGain(Arg_GetInt32(args, 0), float(Arg_GetReal(args, 1)));
+}
+
+FUNCTION_BUILTIN(F_AudioEmitterPitch)
+{
+    if (g_Switches.noAudio) return;
+    Audio_SetEmitterPitch(Arg_GetInt32(args, 0), float(Arg_GetReal(args, 1)));
+}
+
+FUNCTION_BUILTIN(F_AudioEmitterFalloff)
+{
+    if (g_Switches.noAudio) return;
+    Audio_SetEmitterFalloff(Arg_GetInt32(args, 0), float(Arg_GetReal(args, 1)), float(Arg_GetReal(args, 2)),
+                            float(Arg_GetReal(args, 3)));
+}
+
+namespace {
+
+// The emitter of the first argument when the system runs, else null.
+const AudioEmitter* EmitterArg(const RValue* args)
+{
+    if (!Audio_InUse()) return nullptr;
+    return Audio_GetEmitter(Arg_GetInt32(args, 0));
+}
+
+} // namespace
+
+#define EMITTER_GETTER(name, field, fallback)                           \
+    FUNCTION_BUILTIN(name)                                              \
+    {                                                                   \
+        if (g_Switches.noAudio) return;                                 \
+        const AudioEmitter* e = EmitterArg(args);                       \
+        RValue_SetReal(result, e ? double(e->field) : double(fallback)); \
+    }
+
+EMITTER_GETTER(F_AudioEmitterGetGain, gain, 0.0)
+EMITTER_GETTER(F_AudioEmitterGetPitch, pitch, 1.0)
+EMITTER_GETTER(F_AudioEmitterGetX, x, 0.0)
+EMITTER_GETTER(F_AudioEmitterGetY, y, 0.0)
+EMITTER_GETTER(F_AudioEmitterGetZ, z, 0.0)
+EMITTER_GETTER(F_AudioEmitterGetVx, vx, 0.0)
+EMITTER_GETTER(F_AudioEmitterGetVy, vy, 0.0)
+EMITTER_GETTER(F_AudioEmitterGetVz, vz, 0.0)
+
+FUNCTION_BUILTIN(F_AudioEmitterGetListenerMask)
+{
+    if (g_Switches.noAudio) return;
+    RValue_SetReal(result, double(Audio_GetEmitterMask(Arg_GetInt32(args, 0))));
+}
+
+FUNCTION_BUILTIN(F_AudioEmitterSetListenerMask)
+{
+    if (g_Switches.noAudio) return;
+    Audio_SetEmitterMask(Arg_GetInt32(args, 0), Arg_GetUInt32(args, 1));
+}
+
+FUNCTION_BUILTIN(F_AudioListenerPosition)
+{
+    if (g_Switches.noAudio) return;
+    Audio_SetListenerPosition(0, float(Arg_GetReal(args, 0)), float(Arg_GetReal(args, 1)), float(Arg_GetReal(args, 2)));
+}
+
+FUNCTION_BUILTIN(F_AudioListenerVelocity)
+{
+    if (g_Switches.noAudio) return;
+    Audio_SetListenerVelocity(0, float(Arg_GetReal(args, 0)), float(Arg_GetReal(args, 1)), float(Arg_GetReal(args, 2)));
+}
+
+FUNCTION_BUILTIN(F_AudioListenerOrientation)
+{
+    if (g_Switches.noAudio) return;
+    float v[6];
+    for (int i = 0; i < 6; ++i) v[i] = float(Arg_GetReal(args, i));
+    Audio_SetListenerOrientation(0, v[0], v[1], v[2], v[3], v[4], v[5]);
+}
+
+FUNCTION_BUILTIN(F_AudioListenerSetPosition)
+{
+    if (g_Switches.noAudio) return;
+    Audio_SetListenerPosition(Arg_GetInt32(args, 0), float(Arg_GetReal(args, 1)), float(Arg_GetReal(args, 2)),
+                              float(Arg_GetReal(args, 3)));
+}
+
+FUNCTION_BUILTIN(F_AudioListenerSetVelocity)
+{
+    if (g_Switches.noAudio) return;
+    Audio_SetListenerVelocity(Arg_GetInt32(args, 0), float(Arg_GetReal(args, 1)), float(Arg_GetReal(args, 2)),
+                              float(Arg_GetReal(args, 3)));
+}
+
+FUNCTION_BUILTIN(F_AudioListenerSetOrientation)
+{
+    if (g_Switches.noAudio) return;
+    float v[6];
+    for (int i = 0; i < 6; ++i) v[i] = float(Arg_GetReal(args, i + 1));
+    Audio_SetListenerOrientation(Arg_GetInt32(args, 0), v[0], v[1], v[2], v[3], v[4], v[5]);
+}
+
 void Audio_RegisterBuiltins()
 {
     Builtin_Register("audio_play_sound", F_AudioPlaySound, 3, 1);
+    Builtin_Register("audio_play_sound_on", F_AudioPlaySoundOn, 4, 1);
     Builtin_Register("audio_stop_sound", F_AudioStopSound, 1, 1);
     Builtin_Register("audio_is_playing", F_AudioIsPlaying, 1, 1);
     Builtin_Register("audio_exists", F_AudioExists, 1, 1);
@@ -76,4 +220,29 @@ void Audio_RegisterBuiltins()
     Builtin_Register("audio_sound_length", F_AudioSoundLength, 1, 1);
     Builtin_Register("audio_channel_num", F_AudioChannelNum, 1, 1);
     Builtin_Register("audio_system", F_AudioSystem, 0, 1);
+
+    Builtin_Register("audio_emitter_create", F_AudioEmitterCreate, 0, 1);
+    Builtin_Register("audio_emitter_free", F_AudioEmitterFree, 1, 1);
+    Builtin_Register("audio_emitter_exists", F_AudioEmitterExists, 1, 1);
+    Builtin_Register("audio_emitter_position", F_AudioEmitterPosition, 4, 1);
+    Builtin_Register("audio_emitter_velocity", F_AudioEmitterVelocity, 4, 1);
+    Builtin_Register("audio_emitter_gain", F_AudioEmitterGain, 2, 1);
+    Builtin_Register("audio_emitter_pitch", F_AudioEmitterPitch, 2, 1);
+    Builtin_Register("audio_emitter_falloff", F_AudioEmitterFalloff, 4, 1);
+    Builtin_Register("audio_emitter_get_gain", F_AudioEmitterGetGain, 1, 1);
+    Builtin_Register("audio_emitter_get_pitch", F_AudioEmitterGetPitch, 1, 1);
+    Builtin_Register("audio_emitter_get_x", F_AudioEmitterGetX, 1, 1);
+    Builtin_Register("audio_emitter_get_y", F_AudioEmitterGetY, 1, 1);
+    Builtin_Register("audio_emitter_get_z", F_AudioEmitterGetZ, 1, 1);
+    Builtin_Register("audio_emitter_get_vx", F_AudioEmitterGetVx, 1, 1);
+    Builtin_Register("audio_emitter_get_vy", F_AudioEmitterGetVy, 1, 1);
+    Builtin_Register("audio_emitter_get_vz", F_AudioEmitterGetVz, 1, 1);
+    Builtin_Register("audio_emitter_get_listener_mask", F_AudioEmitterGetListenerMask, 1, 1);
+    Builtin_Register("audio_emitter_set_listener_mask", F_AudioEmitterSetListenerMask, 2, 1);
+    Builtin_Register("audio_listener_position", F_AudioListenerPosition, 3, 1);
+    Builtin_Register("audio_listener_velocity", F_AudioListenerVelocity, 3, 1);
+    Builtin_Register("audio_listener_orientation", F_AudioListenerOrientation, 6, 1);
+    Builtin_Register("audio_listener_set_position", F_AudioListenerSetPosition, 4, 1);
+    Builtin_Register("audio_listener_set_velocity", F_AudioListenerSetVelocity, 4, 1);
+    Builtin_Register("audio_listener_set_orientation", F_AudioListenerSetOrientation, 7, 1);
 }

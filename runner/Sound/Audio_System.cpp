@@ -345,6 +345,8 @@ static void DeleteSources()
     for (AudioVoice* voice : Audio_Voices()) Audio_StopVoice(voice, true);
     if (s_streams) s_streams->Shutdown();
     for (ALuint id : s_audio.sources) alSourcei(id, AL_BUFFER, 0);
+    for (int32_t i = 0; i < Audio_EmitterSlotCount(); ++i)
+        if (AudioEmitter* emitter = Audio_GetEmitter(i)) emitter->voices.clear();
     if (!s_audio.sources.empty()) alDeleteSources(int(s_audio.sources.size()), s_audio.sources.data());
     s_audio.sources.clear();
     for (AudioVoice* voice : Audio_Voices()) delete voice;
@@ -368,6 +370,7 @@ void Audio_Tick()
     const int64_t now = Timer_GetMicroseconds();
     if (LastMixTime == 0) LastMixTime = now;
     AudioFrameTime = now;
+    Audio_UploadListener();
     Audio_CheckError("Audio_Tick Start");
     Audio_Streams().Update();
     for (SoundAsset* sound : s_audio.assets) {
@@ -394,8 +397,10 @@ void Audio_Tick()
         const ALuint source = Audio_SourceId(voice->sourceIndex);
         if (source == 0) continue;
         const SoundAsset* sound = Audio_GetSound(voice->soundId);
-        alSourcef(source, AL_GAIN, voice->gain * (sound ? sound->gain : 1.0f));
+        const float emitterGain = voice->emitter ? voice->emitter->gain : 1.0f;
+        alSourcef(source, AL_GAIN, voice->gain * (sound ? sound->gain : 1.0f) * emitterGain);
     }
+    Audio_UpdateEmitters();
     Audio_CheckError("Audio_Tick End");
 }
 
@@ -409,12 +414,15 @@ void Audio_Shutdown()
 {
     if (!s_audio.inUse) return;
     DeleteSources();
+    Audio_FreeEmitters();
     FreeAssets();
 }
 
 void Audio_Reset()
 {
     DeleteSources();
+    Audio_FreeEmitters();
+    Audio_ResetListener();
     delete s_streams;
     s_streams = nullptr;
     FreeAssets();

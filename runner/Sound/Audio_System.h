@@ -17,6 +17,8 @@ constexpr int32_t kAudioStreamBase = 300000;
 constexpr int32_t kAudioVoiceBase = 400000;
 constexpr int32_t kAudioFirstVoiceId = 400001;
 
+struct AudioEmitter;
+
 struct AudioVoice {
     bool loop = false;
     bool active = false;
@@ -33,6 +35,26 @@ struct AudioVoice {
     int32_t fadeFramesLeft = 0;
     int32_t syncGroup = -1;
     uint32_t listenerMask = 1;
+    AudioEmitter* emitter = nullptr;
+};
+
+// A script-made sound source: every voice played on it follows its
+// position, velocity, falloff, gain and pitch.
+struct AudioEmitter {
+    float x = 0, y = 0, z = 0;
+    float vx = 0, vy = 0, vz = 0;
+    bool inUse = false;
+    float falloffReference = 100.0f;
+    float falloffMaximum = 100000.0f;
+    float falloffFactor = 1.0f;
+    float gain = 1.0f;
+    float pitch = 1.0f;
+    uint32_t listenerMask = 1;
+    std::vector<AudioVoice*> voices; // a slot may be empty
+
+    void Reset();
+    void AddVoice(AudioVoice* voice);
+    void RemoveVoice(AudioVoice* voice);
 };
 
 // True when the game uses this system (set at start-up, never while running).
@@ -74,6 +96,8 @@ void Audio_CheckError(const char* text);
 std::vector<AudioVoice*>& Audio_Voices();
 // Voice ids start again at 400001 (a new run).
 void Audio_ResetVoiceIds();
+// The id of the next play (ids are never reused during a run).
+int32_t Audio_NextVoiceId();
 AudioVoice* Audio_FindVoice(int32_t voiceId);
 AudioVoice* Audio_AllocVoice(int32_t soundId, float priority);
 bool Audio_StartVoice(SoundAsset* sound, AudioVoice* voice);
@@ -89,3 +113,28 @@ void Audio_ApplyVoiceGain(AudioVoice* voice);
 void Audio_ApplySoundGain(int32_t soundId);
 float Audio_GetGain(int32_t id);
 float Audio_GetLength(int32_t id);
+
+// Emitters and the listener.
+int32_t Audio_CreateEmitter();
+void Audio_FreeEmitter(int32_t id);
+// The emitter record of an id (in use or not), or null.
+AudioEmitter* Audio_GetEmitter(int32_t id);
+int32_t Audio_EmitterSlotCount();
+bool Audio_EmitterExists(int32_t id);
+void Audio_SetEmitterPosition(int32_t id, float x, float y, float z);
+void Audio_SetEmitterVelocity(int32_t id, float x, float y, float z);
+void Audio_SetEmitterFalloff(int32_t id, float reference, float maximum, float factor);
+void Audio_SetEmitterGain(int32_t id, float gain);
+void Audio_SetEmitterPitch(int32_t id, float pitch);
+void Audio_SetEmitterMask(int32_t id, uint32_t mask);
+uint32_t Audio_GetEmitterMask(int32_t id);
+// Sends the emitters' positions to their live voices and frees the slots of
+// voices that have ended (the frame step).
+void Audio_UpdateEmitters();
+void Audio_FreeEmitters();
+int32_t Audio_PlaySound(int32_t emitter, int32_t soundId, int32_t loop, float priority);
+void Audio_SetListenerPosition(int32_t index, float x, float y, float z);
+void Audio_SetListenerVelocity(int32_t index, float x, float y, float z);
+void Audio_SetListenerOrientation(int32_t index, float ax, float ay, float az, float ux, float uy, float uz);
+void Audio_UploadListener();
+void Audio_ResetListener();

@@ -48,6 +48,11 @@ void Audio_ResetVoiceIds()
     s_nextVoiceId = kAudioFirstVoiceId;
 }
 
+int32_t Audio_NextVoiceId()
+{
+    return s_nextVoiceId++;
+}
+
 AudioVoice* Audio_FindVoice(int32_t voiceId)
 {
     for (AudioVoice* voice : s_voices)
@@ -68,6 +73,7 @@ AudioVoice* Audio_AllocVoice(int32_t soundId, float priority)
                 return voice;
             }
         } else if (voice->hardStopped && voice->stopCountdown == 0 && newStreamed) {
+            if (voice->emitter) voice->emitter->RemoveVoice(voice);
             return voice;
         }
     }
@@ -133,7 +139,7 @@ int32_t Audio_PlaySimpleSound(int32_t soundId, float priority, int32_t loop)
     AudioVoice* voice = Audio_AllocVoice(soundId, priority);
     if (!voice) return -1;
     if (alGetError() != AL_NO_ERROR) OutputConsoleOutput("Error before playing sample %d\n", soundId);
-    voice->voiceId = s_nextVoiceId++;
+    voice->voiceId = Audio_NextVoiceId();
     voice->soundId = soundId;
     voice->gain = 1.0f;
     voice->fadeFramesLeft = 0;
@@ -158,6 +164,7 @@ void Audio_ReleaseVoice(AudioVoice* voice)
     voice->active = false;
     voice->stopCountdown = 0;
     voice->hardStopped = false;
+    if (voice->emitter) voice->emitter->RemoveVoice(voice);
     alSourcei(Audio_SourceId(voice->sourceIndex), AL_BUFFER, 0);
 }
 
@@ -230,7 +237,8 @@ void Audio_ApplyVoiceGain(AudioVoice* voice)
     const ALuint source = Audio_SourceId(voice->sourceIndex);
     if (source == 0) return;
     const SoundAsset* sound = Audio_GetSound(voice->soundId);
-    alSourcef(source, AL_GAIN, (sound ? sound->gain : 1.0f) * voice->gain);
+    const float emitterGain = voice->emitter ? voice->emitter->gain : 1.0f;
+    alSourcef(source, AL_GAIN, (sound ? sound->gain : 1.0f) * voice->gain * emitterGain);
 }
 
 void Audio_ApplySoundGain(int32_t soundId)

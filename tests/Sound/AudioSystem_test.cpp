@@ -302,3 +302,80 @@ TEST_F(AudioSystemTest, LegacyGamesAndNoAudioLeaveTheSystemOff)
     EXPECT_FALSE(Audio_InUse());
     EXPECT_EQ(Audio_SourceCount(), 0);
 }
+
+namespace {
+
+float SourceFloat(int index, ALenum param)
+{
+    float value = 0;
+    alGetSourcef(Audio_SourceId(index), param, &value);
+    return value;
+}
+
+} // namespace
+
+TEST_F(AudioSystemTest, EmittersAreReusedAsLeftAndGrowByEight)
+{
+    CLoadedArchive a(TwoSoundArchive());
+    Start(a);
+    EXPECT_EQ(Audio_CreateEmitter(), 0);
+    EXPECT_EQ(Audio_EmitterSlotCount(), 8);
+    Audio_SetEmitterPosition(0, 10, 20, 30);
+    Audio_SetEmitterFalloff(0, 50, 500, 2);
+    Audio_FreeEmitter(0);
+    EXPECT_FALSE(Audio_EmitterExists(0));
+    EXPECT_EQ(Audio_CreateEmitter(), 0);
+    const AudioEmitter* e = Audio_GetEmitter(0);
+    EXPECT_FLOAT_EQ(e->x, 10);
+    EXPECT_FLOAT_EQ(e->falloffReference, 50);
+    EXPECT_FLOAT_EQ(e->falloffMaximum, 500);
+    for (int i = 1; i < 8; ++i) EXPECT_EQ(Audio_CreateEmitter(), i);
+    EXPECT_EQ(Audio_CreateEmitter(), 8);
+    EXPECT_EQ(Audio_EmitterSlotCount(), 16);
+    EXPECT_FLOAT_EQ(Audio_GetEmitter(8)->x, 0);
+}
+
+TEST_F(AudioSystemTest, VoicesOnAnEmitterFollowItsPositionGainAndPitch)
+{
+    CLoadedArchive a(TwoSoundArchive());
+    Start(a);
+    CConsoleCapture capture;
+    EXPECT_EQ(Audio_PlaySound(0, 0, 1, 1.0f), -1); // no emitter table yet: outside it
+    const int32_t e = Audio_CreateEmitter();
+    Audio_FreeEmitter(e);
+    EXPECT_EQ(Audio_PlaySound(e, 0, 1, 1.0f), -1);
+    EXPECT_EQ(capture.Text(), "Audio_PlaySound Attempting to play sound on inactive emitter 0\n");
+    EXPECT_EQ(Audio_CreateEmitter(), e);
+
+    Audio_SetEmitterPosition(e, 1, 2, 3);
+    Audio_GetSound(0)->pitch = 0.5f;
+    const int32_t voice = Audio_PlaySound(e, 0, 1, 1.0f);
+    ASSERT_GT(voice, 0);
+    EXPECT_EQ(SourceInt(0, AL_SOURCE_RELATIVE), 0);
+    EXPECT_FLOAT_EQ(SourceFloat(0, AL_PITCH), 0.5f);
+    Audio_SetEmitterPitch(e, 2.0f);
+    EXPECT_FLOAT_EQ(SourceFloat(0, AL_PITCH), 1.0f);
+    Audio_SetEmitterFalloff(e, 10, 20, 3);
+    EXPECT_FLOAT_EQ(SourceFloat(0, AL_REFERENCE_DISTANCE), 10);
+    EXPECT_FLOAT_EQ(SourceFloat(0, AL_ROLLOFF_FACTOR), 3);
+
+    Audio_SetEmitterPosition(e, 7, 8, 9);
+    Audio_SetEmitterGain(e, -1.0f); // ignored
+    Audio_Tick();
+    ALSourceRec* rec = AL_FindSource(context, Audio_SourceId(0));
+    EXPECT_FLOAT_EQ(rec->position[0], 7);
+    EXPECT_FLOAT_EQ(rec->position[2], 9);
+    EXPECT_FLOAT_EQ(SourceGain(0), 1.0f);
+    Audio_SetEmitterGain(e, 0.0f);
+    EXPECT_FLOAT_EQ(SourceGain(0), 1.0f); // lands with the next frame
+    Audio_Tick();
+    EXPECT_FLOAT_EQ(SourceGain(0), 0.0f);
+
+    // Freeing the emitter soft-stops its voice; the source is free two frames on.
+    Audio_FreeEmitter(e);
+    EXPECT_FALSE(Audio_IsPlaying(voice));
+    Audio_Tick();
+    Audio_Tick();
+    EXPECT_EQ(SourceInt(0, AL_BUFFER), 0);
+    EXPECT_TRUE(Audio_GetEmitter(e)->voices.empty() || Audio_GetEmitter(e)->voices[0] == nullptr);
+}

@@ -114,8 +114,8 @@ SoundDesc Sound(const std::string& name, uint32_t kind, int32_t audoIndex)
 
 } // namespace
 
-// A game on the audio system plays a plain WAVE and reads the lengths of it
-// and of a compressed Ogg; without audio every call leaves its result as the
+// A game on the audio system plays a plain WAVE, reads the lengths of it
+// and of a compressed Ogg, and plays on an emitter it placed; without audio every call leaves its result as the
 // call passed it in.
 TEST(AudioRun, PlainAndCompressedSoundsLoadPlayAndReportTheirLengths)
 {
@@ -123,7 +123,8 @@ TEST(AudioRun, PlainAndCompressedSoundsLoadPlayAndReportTheirLengths)
     struct Case {
         const char* args;
         const char* printed;
-    } cases[] = {{"", "1\n1\n1\n1\n"}, {"-noaudio", "undefined\nundefined\nundefined\nundefined\n"}};
+    } cases[] = {{"", "1\n1\n1\n1\n0\n5\n1\n"},
+                 {"-noaudio", "undefined\nundefined\nundefined\nundefined\nundefined\nundefined\nundefined\n"}};
     for (const Case& c : cases) {
         HeaderDesc h;
         h.majorVersion = 2;
@@ -139,6 +140,10 @@ TEST(AudioRun, PlainAndCompressedSoundsLoadPlayAndReportTheirLengths)
         k.Call("audio_sound_length", {0}).Print();
         k.Call("audio_sound_length", {1}).Print();
         k.Call("audio_play_sound", {0, 1, 0}).CallOnStack("audio_is_playing", 1).Print();
+        k.Call("audio_emitter_create", {}).Print();
+        k.Call("audio_emitter_position", {0, 5, 0, 0}).Drop();
+        k.Call("audio_emitter_get_x", {0}).Print();
+        k.Call("audio_play_sound_on", {0, 0, 0, 1}).CallOnStack("audio_is_playing", 1).Print();
         std::vector<Label> starts =
             WriteCode(w, {CodeDesc{.name = "brl_RoomCC_first_Create", .bytecode = k.a.words}}, true);
         std::vector<FunctionDesc> functions;
