@@ -1,6 +1,7 @@
 // The audio system's per-frame cost and its voice allocation: Audio_Tick
-// over a full pool of 128 looping voices (time per frame), and a play into a
-// full pool, which scans every voice for one to steal (time per play).
+// over a full pool of 128 looping voices, plain or spread over 32 emitters
+// (time per frame), and a play into a full pool, which scans every voice
+// for one to steal (time per play).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -57,9 +58,9 @@ struct CSoundImage {
 };
 
 // A started system on a null device whose clock never runs, with 128
-// looping voices at priority 1.
+// looping voices at priority 1 (on that many emitters in turn, when any).
 struct CAudioRig {
-    CAudioRig() : saved(g_OutputConsole)
+    explicit CAudioRig(int emitters = 0) : saved(g_OutputConsole)
     {
         g_OutputConsole = &quiet;
         device = AL_OpenNullDevice(false);
@@ -72,7 +73,13 @@ struct CAudioRig {
                    sounds.image.data(), 0);
         Audio_Init();
         Audio_PrepareSounds();
-        for (int i = 0; i < 128; ++i) Audio_PlaySimpleSound(0, 1.0f, 1);
+        for (int i = 0; i < emitters; ++i) Audio_CreateEmitter();
+        for (int i = 0; i < 128; ++i) {
+            if (emitters > 0)
+                Audio_PlaySound(i % emitters, 0, 1, 1.0f);
+            else
+                Audio_PlaySimpleSound(0, 1.0f, 1);
+        }
     }
     ~CAudioRig()
     {
@@ -93,11 +100,11 @@ struct CAudioRig {
 
 void BM_AudioTickFullPool(benchmark::State& state)
 {
-    CAudioRig rig;
+    CAudioRig rig(int(state.range(0)));
     for (auto _ : state) Audio_Tick();
     state.counters["voices"] = double(Audio_Voices().size());
 }
-BENCHMARK(BM_AudioTickFullPool)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AudioTickFullPool)->Arg(0)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 // Each play at a higher priority steals the lowest voice; the priorities
 // rise so every play finds one.

@@ -3,6 +3,7 @@
 // when the game uses the legacy sound system.
 #include "Code/ArgReaders.h"
 #include "Code/Builtin_Table.h"
+#include "DataStructures/DsEntryPoints.h"
 #include "Function/Function_Builtin.h"
 #include "Function/Function_Groups.h"
 #include "Option/Switches.h"
@@ -63,6 +64,24 @@ FUNCTION_BUILTIN(F_AudioSoundLength)
     RValue_SetReal(result, double(Audio_GetLength(Arg_GetInt32(args, 0))));
 }
 
+FUNCTION_BUILTIN(F_AudioMasterGain)
+{
+    if (g_Switches.noAudio) return;
+    Audio_SetMasterGain(0, float(Arg_GetReal(args, 0)));
+}
+
+FUNCTION_BUILTIN(F_AudioSetMasterGain)
+{
+    if (g_Switches.noAudio) return;
+    Audio_SetMasterGain(Arg_GetInt32(args, 0), float(Arg_GetReal(args, 1)));
+}
+
+FUNCTION_BUILTIN(F_AudioGetMasterGain)
+{
+    if (g_Switches.noAudio) return;
+    RValue_SetReal(result, double(Audio_GetMasterGain(Arg_GetInt32(args, 0))));
+}
+
 FUNCTION_BUILTIN(F_AudioChannelNum)
 {
     if (g_Switches.noAudio) return;
@@ -73,6 +92,12 @@ FUNCTION_BUILTIN(F_AudioSystem)
 {
     if (g_Switches.noAudio) return;
     RValue_SetReal(result, Audio_InUse() ? 1.0 : 0.0);
+}
+
+FUNCTION_BUILTIN(F_AudioFalloffSetModel)
+{
+    if (g_Switches.noAudio) return;
+    Audio_SetFalloffModel(Arg_GetInt32(args, 0));
 }
 
 FUNCTION_BUILTIN(F_AudioEmitterCreate)
@@ -208,6 +233,65 @@ FUNCTION_BUILTIN(F_AudioListenerSetOrientation)
     Audio_SetListenerOrientation(Arg_GetInt32(args, 0), v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 
+FUNCTION_BUILTIN(F_AudioListenerGetData)
+{
+    if (g_Switches.noAudio) return;
+    float v[12];
+    if (!Audio_GetListenerData(Arg_GetInt32(args, 0), v)) {
+        RValue_SetReal(result, -1.0);
+        return;
+    }
+    const char* keys[12] = {"x",        "y",        "z",        "vx",   "vy",   "vz",
+                            "lookat_x", "lookat_y", "lookat_z", "up_x", "up_y", "up_z"};
+    DsMapPair pairs[12];
+    for (int i = 0; i < 12; ++i) pairs[i] = DsMapPair{keys[i], double(v[i]), nullptr};
+    RValue_SetReal(result, double(DsMap_CreateFromPairs(pairs, 12)));
+}
+
+FUNCTION_BUILTIN(F_AudioGetListenerMask)
+{
+    if (g_Switches.noAudio) return;
+    RValue_SetReal(result, double(Audio_GetDefaultListenerMask()));
+}
+
+FUNCTION_BUILTIN(F_AudioSetListenerMask)
+{
+    if (g_Switches.noAudio) return;
+    Audio_SetDefaultListenerMask(Arg_GetUInt32(args, 0));
+}
+
+// Registered without arguments yet asked for a listener: a call without
+// one asks about listener 0 rather than reading past the arguments given.
+FUNCTION_BUILTIN(F_AudioGetListenerInfo)
+{
+    if (g_Switches.noAudio) return;
+    const int32_t index = argc >= 1 ? Arg_GetInt32(args, 0) : 0;
+    if (!Audio_InUse() || index != 0) {
+        RValue_SetReal(result, -1.0);
+        return;
+    }
+    RValue_SetReal(result, double(DsMap_CreateFromPairs({{"name", 0.0, "default"}, {"mask", 1.0, nullptr},
+                                                         {"index", 0.0, nullptr}})));
+}
+
+FUNCTION_BUILTIN(F_AudioGetListenerCount)
+{
+    if (g_Switches.noAudio) return;
+    RValue_SetReal(result, 1.0);
+}
+
+FUNCTION_BUILTIN(F_AudioSoundGetListenerMask)
+{
+    if (g_Switches.noAudio) return;
+    RValue_SetReal(result, double(Audio_GetSoundMask(Arg_GetInt32(args, 0))));
+}
+
+FUNCTION_BUILTIN(F_AudioSoundSetListenerMask)
+{
+    if (g_Switches.noAudio) return;
+    Audio_SetSoundMask(Arg_GetInt32(args, 0), Arg_GetUInt32(args, 1));
+}
+
 void Audio_RegisterBuiltins()
 {
     Builtin_Register("audio_play_sound", F_AudioPlaySound, 3, 1);
@@ -218,8 +302,12 @@ void Audio_RegisterBuiltins()
     Builtin_Register("audio_sound_gain", F_AudioSoundGain, 3, 1);
     Builtin_Register("audio_sound_get_gain", F_AudioSoundGetGain, 1, 1);
     Builtin_Register("audio_sound_length", F_AudioSoundLength, 1, 1);
+    Builtin_Register("audio_master_gain", F_AudioMasterGain, 1, 1);
+    Builtin_Register("audio_set_master_gain", F_AudioSetMasterGain, 2, 1);
+    Builtin_Register("audio_get_master_gain", F_AudioGetMasterGain, 1, 1);
     Builtin_Register("audio_channel_num", F_AudioChannelNum, 1, 1);
     Builtin_Register("audio_system", F_AudioSystem, 0, 1);
+    Builtin_Register("audio_falloff_set_model", F_AudioFalloffSetModel, 1, 1);
 
     Builtin_Register("audio_emitter_create", F_AudioEmitterCreate, 0, 1);
     Builtin_Register("audio_emitter_free", F_AudioEmitterFree, 1, 1);
@@ -245,4 +333,11 @@ void Audio_RegisterBuiltins()
     Builtin_Register("audio_listener_set_position", F_AudioListenerSetPosition, 4, 1);
     Builtin_Register("audio_listener_set_velocity", F_AudioListenerSetVelocity, 4, 1);
     Builtin_Register("audio_listener_set_orientation", F_AudioListenerSetOrientation, 7, 1);
+    Builtin_Register("audio_listener_get_data", F_AudioListenerGetData, 1, 1);
+    Builtin_Register("audio_get_listener_mask", F_AudioGetListenerMask, 0, 1);
+    Builtin_Register("audio_set_listener_mask", F_AudioSetListenerMask, 1, 1);
+    Builtin_Register("audio_get_listener_info", F_AudioGetListenerInfo, 0, 1);
+    Builtin_Register("audio_get_listener_count", F_AudioGetListenerCount, 0, 1);
+    Builtin_Register("audio_sound_get_listener_mask", F_AudioSoundGetListenerMask, 1, 1);
+    Builtin_Register("audio_sound_set_listener_mask", F_AudioSoundSetListenerMask, 2, 1);
 }

@@ -14,8 +14,10 @@ struct AudioListener {
     float vx = 0, vy = 0, vz = 0;
     float at[3] = {0, 0, 1};
     float up[3] = {0, 1, 0};
+    float gain = 1.0f;
 };
 AudioListener s_listener;
+uint32_t s_defaultMask = 1;
 
 bool Off()
 {
@@ -32,6 +34,7 @@ AudioEmitter* Live(int32_t id)
 void AudioEmitter::Reset()
 {
     *this = AudioEmitter();
+    listenerMask = s_defaultMask;
 }
 
 void AudioEmitter::AddVoice(AudioVoice* voice)
@@ -71,7 +74,10 @@ int32_t Audio_CreateEmitter()
 {
     if (Off()) return -1;
     for (size_t i = 0; i < s_emitters.size(); ++i) {
-        if (!s_emitters[i]) s_emitters[i] = new AudioEmitter();
+        if (!s_emitters[i]) {
+            s_emitters[i] = new AudioEmitter();
+            s_emitters[i]->listenerMask = s_defaultMask;
+        }
         if (!s_emitters[i]->inUse) {
             s_emitters[i]->inUse = true;
             return int32_t(i);
@@ -80,6 +86,7 @@ int32_t Audio_CreateEmitter()
     const size_t first = s_emitters.size();
     s_emitters.resize(first + 8, nullptr);
     AudioEmitter* emitter = new AudioEmitter();
+    emitter->Reset();
     emitter->inUse = true;
     s_emitters[first] = emitter;
     return int32_t(first);
@@ -261,4 +268,66 @@ void Audio_UploadListener()
 void Audio_ResetListener()
 {
     s_listener = AudioListener();
+    s_defaultMask = 1;
+}
+
+bool Audio_GetListenerData(int32_t index, float out[12])
+{
+    if (Off() || index != 0) return false;
+    const AudioListener& l = s_listener;
+    const float values[12] = {l.x, l.y, l.z, l.vx, l.vy, l.vz, l.at[0], l.at[1], l.at[2], l.up[0], l.up[1], l.up[2]};
+    for (int i = 0; i < 12; ++i) out[i] = values[i];
+    return true;
+}
+
+void Audio_SetMasterGain(int32_t index, float gain)
+{
+    if (Off() || index != 0) return;
+    s_listener.gain = gain < 0.0f ? 0.0f : gain;
+    alListenerf(AL_GAIN, s_listener.gain);
+}
+
+float Audio_GetMasterGain(int32_t index)
+{
+    if (Off() || index != 0) return 0.0f;
+    return s_listener.gain;
+}
+
+void Audio_SetFalloffModel(int32_t model)
+{
+    if (Off()) return;
+    if (model == 0) {
+        alDistanceModel(AL_NONE);
+    } else if (model >= 1 && model <= 6) {
+        alDistanceModel(AL_INVERSE_DISTANCE + ALenum(model - 1));
+    } else {
+        OutputConsoleOutput("Attempting to set audio falloff to unknown model\n");
+    }
+}
+
+uint32_t Audio_GetDefaultListenerMask()
+{
+    return s_defaultMask;
+}
+
+void Audio_SetDefaultListenerMask(uint32_t mask)
+{
+    s_defaultMask = mask;
+}
+
+uint32_t Audio_GetSoundMask(int32_t voiceId)
+{
+    if (Off()) return 1;
+    const AudioVoice* voice = Audio_FindVoice(voiceId);
+    return voice ? voice->listenerMask : 1u;
+}
+
+// A mask without the output's bit 0 silences the voice.
+void Audio_SetSoundMask(int32_t voiceId, uint32_t mask)
+{
+    if (Off() || voiceId < kAudioVoiceBase) return;
+    AudioVoice* voice = Audio_FindVoice(voiceId);
+    if (!voice) return;
+    voice->listenerMask = mask;
+    alSourceListenerMask(Audio_SourceId(voice->sourceIndex), mask);
 }

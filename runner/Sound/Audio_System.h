@@ -138,3 +138,15 @@ void Audio_SetListenerVelocity(int32_t index, float x, float y, float z);
 void Audio_SetListenerOrientation(int32_t index, float ax, float ay, float az, float ux, float uy, float uz);
 void Audio_UploadListener();
 void Audio_ResetListener();
+
+// The listener's twelve values (position, velocity, look-at, up) for
+// listener 0; false for any other index.
+bool Audio_GetListenerData(int32_t index, float out[12]);
+void Audio_SetMasterGain(int32_t index, float gain);
+float Audio_GetMasterGain(int32_t index);
+void Audio_SetFalloffModel(int32_t model);
+// The mask given to new plain voices and new emitters.
+uint32_t Audio_GetDefaultListenerMask();
+void Audio_SetDefaultListenerMask(uint32_t mask);
+uint32_t Audio_GetSoundMask(int32_t voiceId);
+void Audio_SetSoundMask(int32_t voiceId, uint32_t mask);

@@ -143,7 +143,7 @@ int32_t Audio_PlaySimpleSound(int32_t soundId, float priority, int32_t loop)
     voice->soundId = soundId;
     voice->gain = 1.0f;
     voice->fadeFramesLeft = 0;
-    voice->listenerMask = 1;
+    voice->listenerMask = Audio_GetDefaultListenerMask();
     voice->loop = loop > 0;
     voice->priority = priority;
     const ALuint source = Audio_SourceId(voice->sourceIndex);

@@ -23,8 +23,8 @@ void PutLE(std::vector<uint8_t>& v, uint32_t value, int bytes)
     for (int i = 0; i < bytes; ++i) v.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-// A plain 16-bit PCM WAVE image of the given data size.
-std::vector<uint8_t> Wave16(int channels, uint32_t rate, uint32_t dataBytes)
+// A plain 16-bit PCM WAVE image of the given data size, every byte fill.
+std::vector<uint8_t> Wave16(int channels, uint32_t rate, uint32_t dataBytes, uint8_t fill = 0)
 {
     std::vector<uint8_t> v = {'R', 'I', 'F', 'F'};
     PutLE(v, 36 + dataBytes, 4);
@@ -38,7 +38,7 @@ std::vector<uint8_t> Wave16(int channels, uint32_t rate, uint32_t dataBytes)
     PutLE(v, 16, 2);
     v.insert(v.end(), {'d', 'a', 't', 'a'});
     PutLE(v, dataBytes, 4);
-    v.resize(v.size() + dataBytes, 0);
+    v.resize(v.size() + dataBytes, fill);
     return v;
 }
 
@@ -152,7 +152,7 @@ std::vector<uint8_t> TwoSoundArchive()
 {
     CArchiveWriter w = MinimalArchive({}, NewSystem());
     WriteSounds(w, {Sound("snd_wave", 101, 0), Sound("snd_ogg", 102, 1), Sound("snd_bad", 101, 2)});
-    WriteAudio(w, {Wave16(2, 44100, 176400), ReadOggFixture("mono_22050.ogg"), std::vector<uint8_t>(64, 0)});
+    WriteAudio(w, {Wave16(2, 44100, 176400, 0x10), ReadOggFixture("mono_22050.ogg"), std::vector<uint8_t>(64, 0)});
     return w.Build();
 }
 
@@ -378,4 +378,69 @@ TEST_F(AudioSystemTest, VoicesOnAnEmitterFollowItsPositionGainAndPitch)
     Audio_Tick();
     EXPECT_EQ(SourceInt(0, AL_BUFFER), 0);
     EXPECT_TRUE(Audio_GetEmitter(e)->voices.empty() || Audio_GetEmitter(e)->voices[0] == nullptr);
+}
+
+namespace {
+
+bool Heard(const std::vector<int16_t>& block)
+{
+    for (int16_t s : block)
+        if (s != 0) return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(AudioSystemTest, ListenerMasksDecideWhatTheOutputHears)
+{
+    CLoadedArchive a(TwoSoundArchive());
+    Start(a);
+    const int32_t voice = Audio_PlaySimpleSound(0, 1.0f, 1);
+    EXPECT_TRUE(Heard(Mix(256)));
+    struct Case {
+        uint32_t mask;
+        bool heard;
+    } cases[] = {{2, false}, {3, true}, {0xFFFFFFFFu, true}};
+    for (const Case& c : cases) {
+        Audio_SetSoundMask(voice, c.mask);
+        EXPECT_EQ(Audio_GetSoundMask(voice), c.mask);
+        EXPECT_EQ(Heard(Mix(256)), c.heard) << c.mask;
+    }
+    EXPECT_EQ(Audio_GetSoundMask(0), 1u); // sound ids have no mask of their own
+    // New plain voices and emitters take the default mask.
+    Audio_SetDefaultListenerMask(6);
+    EXPECT_EQ(Audio_GetSoundMask(Audio_PlaySimpleSound(0, 1.0f, 1)), 6u);
+    EXPECT_EQ(Audio_GetEmitterMask(Audio_CreateEmitter()), 6u);
+}
+
+TEST_F(AudioSystemTest, ListenerGainAndFalloffModel)
+{
+    CLoadedArchive a(TwoSoundArchive());
+    Start(a);
+    EXPECT_EQ(context->distanceModel, ALenum(AL_INVERSE_DISTANCE));
+    Audio_SetFalloffModel(4);
+    EXPECT_EQ(context->distanceModel, ALenum(AL_LINEAR_DISTANCE_CLAMPED));
+    Audio_SetFalloffModel(0);
+    EXPECT_EQ(context->distanceModel, ALenum(AL_NONE));
+    CConsoleCapture capture;
+    Audio_SetFalloffModel(7);
+    EXPECT_EQ(capture.Text(), "Attempting to set audio falloff to unknown model\n");
+    EXPECT_EQ(context->distanceModel, ALenum(AL_NONE));
+
+    Audio_SetMasterGain(0, -2.0f);
+    EXPECT_FLOAT_EQ(Audio_GetMasterGain(0), 0.0f);
+    EXPECT_FLOAT_EQ(context->listenerGain, 0.0f);
+    Audio_SetMasterGain(1, 0.5f);
+    EXPECT_FLOAT_EQ(Audio_GetMasterGain(1), 0.0f);
+
+    Audio_SetListenerPosition(0, 1, 2, 3);
+    Audio_SetListenerPosition(1, 9, 9, 9); // only listener 0 exists
+    float data[12];
+    ASSERT_TRUE(Audio_GetListenerData(0, data));
+    EXPECT_FLOAT_EQ(data[0], 1);
+    EXPECT_FLOAT_EQ(data[8], 1); // look-at z
+    EXPECT_FLOAT_EQ(data[10], 1); // up y
+    EXPECT_FALSE(Audio_GetListenerData(1, data));
+    Audio_Tick();
+    EXPECT_FLOAT_EQ(context->listenerPosition[2], 3);
 }

@@ -123,8 +123,8 @@ TEST(AudioRun, PlainAndCompressedSoundsLoadPlayAndReportTheirLengths)
     struct Case {
         const char* args;
         const char* printed;
-    } cases[] = {{"", "1\n1\n1\n1\n0\n5\n1\n"},
-                 {"-noaudio", "undefined\nundefined\nundefined\nundefined\nundefined\nundefined\nundefined\n"}};
+    } cases[] = {{"", "1\n1\n1\n1\n0\n5\n1\n0\n"},
+                 {"-noaudio", "undefined\nundefined\nundefined\nundefined\nundefined\nundefined\nundefined\nundefined\n"}};
     for (const Case& c : cases) {
         HeaderDesc h;
         h.majorVersion = 2;
@@ -144,6 +144,8 @@ TEST(AudioRun, PlainAndCompressedSoundsLoadPlayAndReportTheirLengths)
         k.Call("audio_emitter_position", {0, 5, 0, 0}).Drop();
         k.Call("audio_emitter_get_x", {0}).Print();
         k.Call("audio_play_sound_on", {0, 0, 0, 1}).CallOnStack("audio_is_playing", 1).Print();
+        // Asked without its listener argument: listener 0's map.
+        k.Call("audio_get_listener_info", {}).Print();
         std::vector<Label> starts =
             WriteCode(w, {CodeDesc{.name = "brl_RoomCC_first_Create", .bytecode = k.a.words}}, true);
         std::vector<FunctionDesc> functions;
