@@ -34,10 +34,55 @@ FUNCTION_BUILTIN(F_AudioStopSound)
     Audio_StopSound(Arg_GetInt32(args, 0));
 }
 
+FUNCTION_BUILTIN(F_AudioPlaySoundAt)
+{
+    if (g_Switches.noAudio) return;
+    float v[6];
+    for (int i = 0; i < 6; ++i) v[i] = float(Arg_GetReal(args, i + 1));
+    RValue_SetReal(result, double(Audio_PlaySoundAt(Arg_GetInt32(args, 0), v[0], v[1], v[2], v[3], v[4], v[5],
+                                                    Arg_GetInt32(args, 7), float(Arg_GetReal(args, 8)))));
+}
+
+FUNCTION_BUILTIN(F_AudioStopAll)
+{
+    if (g_Switches.noAudio) return;
+    Audio_StopAllVoices(false);
+}
+
+FUNCTION_BUILTIN(F_AudioPauseSound)
+{
+    if (g_Switches.noAudio) return;
+    Audio_PauseSound(Arg_GetInt32(args, 0));
+}
+
+FUNCTION_BUILTIN(F_AudioResumeSound)
+{
+    if (g_Switches.noAudio) return;
+    Audio_ResumeSound(Arg_GetInt32(args, 0));
+}
+
+FUNCTION_BUILTIN(F_AudioPauseAll)
+{
+    if (g_Switches.noAudio) return;
+    Audio_PauseAll();
+}
+
+FUNCTION_BUILTIN(F_AudioResumeAll)
+{
+    if (g_Switches.noAudio) return;
+    Audio_ResumeAll();
+}
+
 FUNCTION_BUILTIN(F_AudioIsPlaying)
 {
     if (g_Switches.noAudio) return;
     RValue_SetReal(result, Audio_IsPlaying(Arg_GetInt32(args, 0)) ? 1.0 : 0.0);
+}
+
+FUNCTION_BUILTIN(F_AudioIsPaused)
+{
+    if (g_Switches.noAudio) return;
+    RValue_SetReal(result, Audio_IsPaused(Arg_GetInt32(args, 0)) ? 1.0 : 0.0);
 }
 
 FUNCTION_BUILTIN(F_AudioExists)
@@ -46,10 +91,28 @@ FUNCTION_BUILTIN(F_AudioExists)
     RValue_SetReal(result, Audio_SoundExists(Arg_GetInt32(args, 0)) ? 1.0 : 0.0);
 }
 
+FUNCTION_BUILTIN(F_AudioGetType)
+{
+    if (g_Switches.noAudio) return;
+    RValue_SetReal(result, double(Audio_GetType(Arg_GetInt32(args, 0))));
+}
+
+FUNCTION_BUILTIN(F_AudioGetName)
+{
+    if (g_Switches.noAudio) return;
+    RValue_SetString(result, Audio_GetName(Arg_GetInt32(args, 0)));
+}
+
 FUNCTION_BUILTIN(F_AudioSoundGain)
 {
     if (g_Switches.noAudio) return;
     Audio_SetGain(Arg_GetInt32(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2));
+}
+
+FUNCTION_BUILTIN(F_AudioSoundPitch)
+{
+    if (g_Switches.noAudio) return;
+    Audio_SetPitch(Arg_GetInt32(args, 0), Arg_GetFloat(args, 1));
 }
 
 FUNCTION_BUILTIN(F_AudioSoundGetGain)
@@ -58,10 +121,28 @@ FUNCTION_BUILTIN(F_AudioSoundGetGain)
     RValue_SetReal(result, double(Audio_GetGain(Arg_GetInt32(args, 0))));
 }
 
+FUNCTION_BUILTIN(F_AudioSoundGetPitch)
+{
+    if (g_Switches.noAudio) return;
+    RValue_SetReal(result, double(Audio_GetPitch(Arg_GetInt32(args, 0))));
+}
+
 FUNCTION_BUILTIN(F_AudioSoundLength)
 {
     if (g_Switches.noAudio) return;
     RValue_SetReal(result, double(Audio_GetLength(Arg_GetInt32(args, 0))));
+}
+
+FUNCTION_BUILTIN(F_AudioSoundSetTrackPosition)
+{
+    if (g_Switches.noAudio) return;
+    Audio_SetTrackPosition(Arg_GetInt32(args, 0), Arg_GetFloat(args, 1));
+}
+
+FUNCTION_BUILTIN(F_AudioSoundGetTrackPosition)
+{
+    if (g_Switches.noAudio) return;
+    RValue_SetReal(result, double(Audio_GetTrackPos(Arg_GetInt32(args, 0))));
 }
 
 FUNCTION_BUILTIN(F_AudioMasterGain)
@@ -296,12 +377,25 @@ void Audio_RegisterBuiltins()
 {
     Builtin_Register("audio_play_sound", F_AudioPlaySound, 3, 1);
     Builtin_Register("audio_play_sound_on", F_AudioPlaySoundOn, 4, 1);
+    Builtin_Register("audio_play_sound_at", F_AudioPlaySoundAt, 9, 1);
     Builtin_Register("audio_stop_sound", F_AudioStopSound, 1, 1);
+    Builtin_Register("audio_stop_all", F_AudioStopAll, 0, 1);
+    Builtin_Register("audio_pause_sound", F_AudioPauseSound, 1, 1);
+    Builtin_Register("audio_resume_sound", F_AudioResumeSound, 1, 1);
+    Builtin_Register("audio_pause_all", F_AudioPauseAll, 0, 1);
+    Builtin_Register("audio_resume_all", F_AudioResumeAll, 0, 1);
     Builtin_Register("audio_is_playing", F_AudioIsPlaying, 1, 1);
+    Builtin_Register("audio_is_paused", F_AudioIsPaused, 1, 1);
     Builtin_Register("audio_exists", F_AudioExists, 1, 1);
+    Builtin_Register("audio_get_type", F_AudioGetType, 1, 1);
+    Builtin_Register("audio_get_name", F_AudioGetName, 1, 1);
     Builtin_Register("audio_sound_gain", F_AudioSoundGain, 3, 1);
+    Builtin_Register("audio_sound_pitch", F_AudioSoundPitch, 2, 1);
     Builtin_Register("audio_sound_get_gain", F_AudioSoundGetGain, 1, 1);
+    Builtin_Register("audio_sound_get_pitch", F_AudioSoundGetPitch, 1, 1);
     Builtin_Register("audio_sound_length", F_AudioSoundLength, 1, 1);
+    Builtin_Register("audio_sound_set_track_position", F_AudioSoundSetTrackPosition, 2, 1);
+    Builtin_Register("audio_sound_get_track_position", F_AudioSoundGetTrackPosition, 1, 1);
     Builtin_Register("audio_master_gain", F_AudioMasterGain, 1, 1);
     Builtin_Register("audio_set_master_gain", F_AudioSetMasterGain, 2, 1);
     Builtin_Register("audio_get_master_gain", F_AudioGetMasterGain, 1, 1);

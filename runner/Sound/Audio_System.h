@@ -150,3 +150,23 @@ uint32_t Audio_GetDefaultListenerMask();
 void Audio_SetDefaultListenerMask(uint32_t mask);
 uint32_t Audio_GetSoundMask(int32_t voiceId);
 void Audio_SetSoundMask(int32_t voiceId, uint32_t mask);
+
+// The rest of playback: positioned plays, pause and resume, queries,
+// pitch and track position.
+int32_t Audio_PlaySoundAt(int32_t soundId, float x, float y, float z, float reference, float maximum, float factor,
+                          int32_t loop, float priority);
+void Audio_StopAllVoices(bool hard);
+void Audio_PauseVoice(AudioVoice* voice);
+void Audio_ResumeVoice(AudioVoice* voice);
+void Audio_PauseSound(int32_t id);
+void Audio_ResumeSound(int32_t id);
+void Audio_PauseAll();
+void Audio_ResumeAll();
+bool Audio_VoiceIsPaused(AudioVoice* voice);
+bool Audio_IsPaused(int32_t id);
+int32_t Audio_GetType(int32_t id);
+const char* Audio_GetName(int32_t id);
+void Audio_SetPitch(int32_t id, float pitch);
+float Audio_GetPitch(int32_t id);
+void Audio_SetTrackPosition(int32_t id, float seconds);
+float Audio_GetTrackPos(int32_t id);

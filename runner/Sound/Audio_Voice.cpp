@@ -112,12 +112,14 @@ bool Audio_StartVoice(SoundAsset* sound, AudioVoice* voice)
         alBufferName(ALuint(sound->alBuffer), sound->name ? sound->name : "");
         if (alGetError() != AL_NO_ERROR) OutputConsoleOutput("Error setting sample buffer\n");
         alSourcei(source, AL_LOOPING, voice->loop ? 1 : 0);
+        alContextListenerMask(voice->listenerMask);
+        alSourcePlay(source);
+        // Play rewinds a stopped or new source, so the start offset goes in
+        // after it; set before, it would be lost.
         if (sound->startOffset > 0.0f) {
             alSourcef(source, AL_SEC_OFFSET, sound->startOffset);
             Audio_CheckError("set track position offset failed");
         }
-        alContextListenerMask(voice->listenerMask);
-        alSourcePlay(source);
         started = true;
     }
     if (started) {

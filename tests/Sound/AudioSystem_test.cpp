@@ -444,3 +444,59 @@ TEST_F(AudioSystemTest, ListenerGainAndFalloffModel)
     Audio_Tick();
     EXPECT_FLOAT_EQ(context->listenerPosition[2], 3);
 }
+
+TEST_F(AudioSystemTest, PauseResumePitchAndTrackPosition)
+{
+    CLoadedArchive a(TwoSoundArchive());
+    Start(a);
+    const int32_t voice = Audio_PlaySimpleSound(0, 1.0f, 1);
+    Audio_PauseSound(0);
+    EXPECT_TRUE(Audio_IsPaused(voice));
+    EXPECT_TRUE(Audio_IsPlaying(voice)); // a paused voice still counts as playing
+    Audio_ResumeAll();
+    EXPECT_FALSE(Audio_IsPaused(0));
+    EXPECT_EQ(SourceInt(0, AL_SOURCE_STATE), ALint(AL_PLAYING));
+
+    struct Case {
+        float asked, kept;
+    } pitches[] = {{0.0f, 0.0039f}, {1000.0f, 256.0f}, {1.5f, 1.5f}};
+    for (const Case& c : pitches) {
+        Audio_SetPitch(0, c.asked);
+        EXPECT_FLOAT_EQ(Audio_GetPitch(0), c.kept) << c.asked;
+        EXPECT_FLOAT_EQ(SourceFloat(0, AL_PITCH), c.kept) << c.asked;
+    }
+
+    // A sound's track position is where later plays start, when inside it.
+    Audio_SetTrackPosition(0, 0.25f);
+    EXPECT_FLOAT_EQ(Audio_GetTrackPos(0), 0.25f);
+    Audio_SetTrackPosition(0, 2.0f);
+    EXPECT_FLOAT_EQ(Audio_GetTrackPos(0), 0.25f);
+    const int32_t later = Audio_PlaySimpleSound(0, 1.0f, 0);
+    EXPECT_NEAR(Audio_GetTrackPos(later), 0.25f, 0.001f);
+    CConsoleCapture capture;
+    Audio_SetTrackPosition(200000, 1.0f);
+    EXPECT_EQ(capture.Text(), "Error: audio_sound_set_track_position not supported on sound queues.\n");
+
+    EXPECT_EQ(Audio_GetType(0), 0);
+    EXPECT_EQ(Audio_GetType(voice), -1);
+    EXPECT_STREQ(Audio_GetName(voice), "snd_wave");
+    EXPECT_STREQ(Audio_GetName(1), "snd_ogg");
+    EXPECT_STREQ(Audio_GetName(9), "<undefined>");
+}
+
+TEST_F(AudioSystemTest, PositionedPlaysAreNotRelativeAndTakeTheirFalloff)
+{
+    CLoadedArchive a(TwoSoundArchive());
+    Start(a);
+    const int32_t voice = Audio_PlaySoundAt(0, 4, 5, 6, 10, 20, 3, 1, 1.0f);
+    ASSERT_GT(voice, 0);
+    EXPECT_EQ(SourceInt(0, AL_SOURCE_RELATIVE), 0);
+    EXPECT_FLOAT_EQ(SourceFloat(0, AL_REFERENCE_DISTANCE), 10);
+    EXPECT_FLOAT_EQ(SourceFloat(0, AL_MAX_DISTANCE), 20);
+    EXPECT_FLOAT_EQ(AL_FindSource(context, Audio_SourceId(0))->position[1], 5);
+    CConsoleCapture capture;
+    EXPECT_EQ(Audio_PlaySoundAt(7, 0, 0, 0, 1, 2, 1, 0, 1.0f), 0);
+    EXPECT_EQ(capture.Text(), "Error: no sound exists for soundid 7\n");
+    Audio_StopAllVoices(false);
+    EXPECT_FALSE(Audio_IsPlaying(voice));
+}
