@@ -6,6 +6,7 @@
 #include "DataStructures/DsEntryPoints.h"
 #include "Function/Function_Builtin.h"
 #include "Function/Function_Groups.h"
+#include "Debug/Console.h"
 #include "Option/Switches.h"
 #include "Sound/Audio_System.h"
 
@@ -179,6 +180,27 @@ FUNCTION_BUILTIN(F_AudioFalloffSetModel)
 {
     if (g_Switches.noAudio) return;
     Audio_SetFalloffModel(Arg_GetInt32(args, 0));
+}
+
+// The music functions of an older audio interface only say they are gone.
+#define DEPRECATED_MUSIC(name, text)                                  \
+    FUNCTION_BUILTIN(name)                                            \
+    {                                                                 \
+        if (g_Switches.noAudio) return;                               \
+        OutputConsoleOutput("%s :: deprecated function\n", text);    \
+    }
+
+DEPRECATED_MUSIC(F_AudioPlayMusic, "audio_play_music")
+DEPRECATED_MUSIC(F_AudioStopMusic, "audio_stop_music")
+DEPRECATED_MUSIC(F_AudioPauseMusic, "audio_pause_music")
+DEPRECATED_MUSIC(F_AudioResumeMusic, "audio_resume_music")
+DEPRECATED_MUSIC(F_AudioMusicGain, "audio_music_gain")
+
+FUNCTION_BUILTIN(F_AudioMusicIsPlaying)
+{
+    if (g_Switches.noAudio) return;
+    OutputConsoleOutput("audio_music_is_playing :: deprecated function\n");
+    RValue_SetReal(result, 0.0);
 }
 
 FUNCTION_BUILTIN(F_AudioEmitterCreate)
@@ -402,6 +424,12 @@ void Audio_RegisterBuiltins()
     Builtin_Register("audio_channel_num", F_AudioChannelNum, 1, 1);
     Builtin_Register("audio_system", F_AudioSystem, 0, 1);
     Builtin_Register("audio_falloff_set_model", F_AudioFalloffSetModel, 1, 1);
+    Builtin_Register("audio_play_music", F_AudioPlayMusic, 2, 0);
+    Builtin_Register("audio_stop_music", F_AudioStopMusic, 0, 1);
+    Builtin_Register("audio_pause_music", F_AudioPauseMusic, 0, 1);
+    Builtin_Register("audio_resume_music", F_AudioResumeMusic, 0, 1);
+    Builtin_Register("audio_music_is_playing", F_AudioMusicIsPlaying, 0, 1);
+    Builtin_Register("audio_music_gain", F_AudioMusicGain, 2, 1);
 
     Builtin_Register("audio_emitter_create", F_AudioEmitterCreate, 0, 1);
     Builtin_Register("audio_emitter_free", F_AudioEmitterFree, 1, 1);

@@ -123,8 +123,9 @@ TEST(AudioRun, PlainAndCompressedSoundsLoadPlayAndReportTheirLengths)
     struct Case {
         const char* args;
         const char* printed;
-    } cases[] = {{"", "1\n1\n1\n1\n0\n5\n1\n0\n"},
-                 {"-noaudio", "undefined\nundefined\nundefined\nundefined\nundefined\nundefined\nundefined\nundefined\n"}};
+    } cases[] = {{"", "1\n1\n1\n1\n0\n5\n1\n0\n256\nsnd_ogg\naudio_music_is_playing :: deprecated function\n0\n"},
+                 {"-noaudio", "undefined\nundefined\nundefined\nundefined\nundefined\nundefined\nundefined\nundefined\n"
+                              "undefined\nundefined\nundefined\n"}};
     for (const Case& c : cases) {
         HeaderDesc h;
         h.majorVersion = 2;
@@ -146,6 +147,10 @@ TEST(AudioRun, PlainAndCompressedSoundsLoadPlayAndReportTheirLengths)
         k.Call("audio_play_sound_on", {0, 0, 0, 1}).CallOnStack("audio_is_playing", 1).Print();
         // Asked without its listener argument: listener 0's map.
         k.Call("audio_get_listener_info", {}).Print();
+        k.Call("audio_sound_pitch", {0, 1000}).Drop();
+        k.Call("audio_sound_get_pitch", {0}).Print();
+        k.Call("audio_get_name", {1}).Print();
+        k.Call("audio_music_is_playing", {}).Print();
         std::vector<Label> starts =
             WriteCode(w, {CodeDesc{.name = "brl_RoomCC_first_Create", .bytecode = k.a.words}}, true);
         std::vector<FunctionDesc> functions;
