@@ -20,6 +20,7 @@
 namespace {
 
 constexpr size_t kSoundRecordSize = 36;
+constexpr int kInitialSourceLimit = 127;
 
 double DefaultFrameRate()
 {
@@ -53,7 +54,7 @@ struct AudioState {
     std::vector<SoundAsset*> assets;
     std::vector<std::string> names;
     std::vector<ALuint> sources;
-    int sourceLimit = 127;
+    int sourceLimit = kInitialSourceLimit;
     bool groupsLoaded = false; // an AGRP chunk was read
     AudioFrameRateSource frameRate = DefaultFrameRate;
 };
@@ -297,11 +298,18 @@ void Audio_PrepareSounds()
     for (SoundAsset* sound : s_audio.assets) SoundAsset_Prepare(sound, 0);
 }
 
+static void DeleteSources();
+
 void Audio_Init()
 {
+    // A second start (a game loaded again) replaces the pool, never adds one.
+    DeleteSources();
     s_audio.inUse = false;
     if (g_Switches.noAudio || !g_GameOptions.Flag(Option_NewAudio)) return;
     s_audio.inUse = true;
+    // Always the built-in pool of 128: the limit a running game had (128, or
+    // what audio_channel_num set) must not grow the pool on a second start.
+    s_audio.sourceLimit = kInitialSourceLimit;
     Audio_CreateSources(s_audio.sourceLimit + 1);
     alDistanceModel(AL_INVERSE_DISTANCE);
     alListener3f(AL_POSITION, 0, 0, 0);
@@ -427,7 +435,7 @@ void Audio_Reset()
     s_streams = nullptr;
     FreeAssets();
     s_audio.inUse = false;
-    s_audio.sourceLimit = 127;
+    s_audio.sourceLimit = kInitialSourceLimit;
     s_audio.groupsLoaded = false;
     Audio_ResetVoiceIds();
 }

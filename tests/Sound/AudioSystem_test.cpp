@@ -500,3 +500,19 @@ TEST_F(AudioSystemTest, PositionedPlaysAreNotRelativeAndTakeTheirFalloff)
     Audio_StopAllVoices(false);
     EXPECT_FALSE(Audio_IsPlaying(voice));
 }
+
+TEST_F(AudioSystemTest, StartingAgainReplacesThePool)
+{
+    CLoadedArchive a(TwoSoundArchive());
+    Start(a);
+    int before = 0;
+    for (ALSourceRec* s = context->firstSource; s; s = s->next) ++before;
+    EXPECT_EQ(before, 128);
+    Audio_PlaySimpleSound(0, 1.0f, 1);
+    Audio_Init();
+    int live = 0;
+    for (ALSourceRec* s = context->firstSource; s; s = s->next) ++live;
+    EXPECT_EQ(live, 128);
+    EXPECT_TRUE(Audio_Voices().empty());
+    EXPECT_GT(Audio_PlaySimpleSound(0, 1.0f, 1), 0);
+}
