@@ -209,6 +209,7 @@ int32_t Audio_PlaySound(int32_t emitterId, int32_t soundId, int32_t loop, float 
         OutputConsoleOutput("Error: no sound exists for soundid %d\n", soundId);
         return 0;
     }
+    if (!Audio_SoundGroupReady(soundId, sound)) return 0;
     AudioVoice* voice = Audio_AllocVoice(soundId, priority);
     if (!voice) return -1;
     voice->voiceId = Audio_NextVoiceId();

@@ -55,7 +55,8 @@ struct AudioState {
     std::vector<std::string> names;
     std::vector<ALuint> sources;
     int sourceLimit = kInitialSourceLimit;
-    bool groupsLoaded = false; // an AGRP chunk was read
+    bool groupsLoaded = false; // an AGRP chunk with groups was read
+    std::vector<std::string> groupNames;
     AudioFrameRateSource frameRate = DefaultFrameRate;
 };
 
@@ -198,12 +199,60 @@ bool Audio_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
     return true;
 }
 
-bool AudioGroup_Load(const uint8_t* chunk)
+// The group list: one name per AGRP record. A record offset must leave its
+// name word inside the chunk; one that does not gives a group without a name.
+bool AudioGroup_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
 {
-    // The groups themselves are not kept yet; a group list means assets keep
-    // the group their records name.
-    s_audio.groupsLoaded = chunk != nullptr;
+    OutputConsoleOutput("AudioGroup_Load()\n");
+    s_audio.groupNames.clear();
+    CArchiveReader c(chunk, size);
+    uint32_t count = 0;
+    if (!c.U32(0, &count) || !c.Has(4, size_t(count) * 4)) count = 0;
+    s_audio.groupsLoaded = count != 0;
+    const CArchiveReader& current = Archive_Current();
+    const bool sameImage = archive && current.Base() == archive;
+    const size_t begin = size_t(chunk - archive);
+    const ChunkSpan span{begin, begin + size};
+    s_audio.groupNames.assign(count, std::string());
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t record = 0, nameAt = 0;
+        c.U32(4 + 4 * size_t(i), &record);
+        if (record == 0) continue;
+        if (!span.Holds(record, 4)) {
+            DebugConsoleOutput("Audio group record %u is damaged\n", i);
+            continue;
+        }
+        CArchiveReader(archive + record, 4).U32(0, &nameAt);
+        const char* name = sameImage ? current.String(nameAt) : nullptr;
+        if (name) s_audio.groupNames[i] = name;
+    }
     return true;
+}
+
+int32_t AudioGroup_Count()
+{
+    return int32_t(s_audio.groupNames.size());
+}
+
+const char* AudioGroup_GetName(int32_t group)
+{
+    if (group < 0 || size_t(group) >= s_audio.groupNames.size() || s_audio.groupNames[size_t(group)].empty())
+        return "<undefined>";
+    return s_audio.groupNames[size_t(group)].c_str();
+}
+
+// Only the archive's own group is ever loaded until group files are read.
+bool AudioGroup_IsLoaded(int32_t group)
+{
+    return group == 0;
+}
+
+bool Audio_SoundGroupReady(int32_t soundId, const SoundAsset* sound)
+{
+    if (AudioGroup_IsLoaded(sound->group)) return true;
+    const char* name = Audio_GetSoundName(soundId);
+    OutputConsoleOutput("%s: Audio Group %d is not loaded\n", name ? name : "", sound->group);
+    return false;
 }
 
 // Binds each asset of the group to its entry: the index must name a slot
@@ -437,5 +486,6 @@ void Audio_Reset()
     s_audio.inUse = false;
     s_audio.sourceLimit = kInitialSourceLimit;
     s_audio.groupsLoaded = false;
+    s_audio.groupNames.clear();
     Audio_ResetVoiceIds();
 }

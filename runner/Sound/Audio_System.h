@@ -170,3 +170,10 @@ void Audio_SetPitch(int32_t id, float pitch);
 float Audio_GetPitch(int32_t id);
 void Audio_SetTrackPosition(int32_t id, float seconds);
 float Audio_GetTrackPos(int32_t id);
+
+// Audio groups: their names from AGRP; only group 0 is loaded.
+int32_t AudioGroup_Count();
+const char* AudioGroup_GetName(int32_t group);
+bool AudioGroup_IsLoaded(int32_t group);
+// True when the sound's group is loaded; else prints why it cannot play.
+bool Audio_SoundGroupReady(int32_t soundId, const SoundAsset* sound);

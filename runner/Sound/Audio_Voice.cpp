@@ -138,6 +138,7 @@ int32_t Audio_PlaySimpleSound(int32_t soundId, float priority, int32_t loop)
         OutputConsoleOutput("Error: no sound exists for soundid %d\n", soundId);
         return 0;
     }
+    if (!Audio_SoundGroupReady(soundId, sound)) return -1;
     AudioVoice* voice = Audio_AllocVoice(soundId, priority);
     if (!voice) return -1;
     if (alGetError() != AL_NO_ERROR) OutputConsoleOutput("Error before playing sample %d\n", soundId);

@@ -49,6 +49,7 @@ int32_t Audio_PlaySoundAt(int32_t soundId, float x, float y, float z, float refe
         OutputConsoleOutput("Error: no sound exists for soundid %d\n", soundId);
         return 0;
     }
+    if (!Audio_SoundGroupReady(soundId, sound)) return 0;
     AudioVoice* voice = Audio_AllocVoice(soundId, priority);
     if (!voice) return -1;
     voice->voiceId = Audio_NextVoiceId();

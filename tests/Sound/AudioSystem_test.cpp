@@ -516,3 +516,33 @@ TEST_F(AudioSystemTest, StartingAgainReplacesThePool)
     EXPECT_TRUE(Audio_Voices().empty());
     EXPECT_GT(Audio_PlaySimpleSound(0, 1.0f, 1), 0);
 }
+
+TEST_F(AudioSystemTest, SoundsOfGroupsNotLoadedRefuseToPlay)
+{
+    CArchiveWriter w = MinimalArchive({}, NewSystem());
+    SoundDesc music = Sound("snd_music", 101, 1);
+    music.group = 1;
+    WriteSounds(w, {Sound("snd_wave", 101, 0), music});
+    WriteAudio(w, {Wave16(1, 22050, 400, 1), Wave16(1, 22050, 400, 1)});
+    WriteAudioGroups(w, {std::string("audiogroup_default"), std::string("music"), std::nullopt});
+    // A fourth slot: the word after the three slots, which is the first
+    // record's name offset and so points into the string pool, outside AGRP.
+    w.Chunk("AGRP").PatchU32(0, 4);
+    std::vector<uint8_t> bytes = w.Build();
+    CLoadedArchive a(bytes);
+    Start(a);
+    ASSERT_EQ(AudioGroup_Count(), 4);
+    EXPECT_STREQ(AudioGroup_GetName(1), "music");
+    EXPECT_STREQ(AudioGroup_GetName(2), "<undefined>");
+    EXPECT_STREQ(AudioGroup_GetName(3), "<undefined>");
+    EXPECT_STREQ(AudioGroup_GetName(4), "<undefined>");
+    // Group 1's data lives in its own file: the archive's AUDO does not bind it.
+    EXPECT_EQ(Audio_GetSound(1)->entry, nullptr);
+    EXPECT_NE(Audio_GetSound(0)->entry, nullptr);
+
+    CConsoleCapture capture;
+    EXPECT_EQ(Audio_PlaySimpleSound(1, 1.0f, 0), -1);
+    EXPECT_EQ(Audio_PlaySoundAt(1, 0, 0, 0, 1, 2, 1, 0, 1.0f), 0);
+    EXPECT_EQ(capture.Text(), "snd_music: Audio Group 1 is not loaded\nsnd_music: Audio Group 1 is not loaded\n");
+    EXPECT_GT(Audio_PlaySimpleSound(0, 1.0f, 0), 0);
+}

@@ -338,6 +338,22 @@ void WriteAudio(CArchiveWriter& w, const std::vector<std::optional<std::vector<u
     c.ResourceList(records);
 }
 
+void WriteAudioGroups(CArchiveWriter& w, const std::vector<std::optional<std::string>>& names)
+{
+    std::vector<CChunk::RecordWriter> records;
+    for (auto& n : names) {
+        if (!n) {
+            records.push_back(nullptr);
+            continue;
+        }
+        std::string name = *n;
+        records.push_back([name](CChunk& c) { c.String(name); });
+    }
+    CChunk& c = w.Chunk("AGRP");
+    c.Data().clear();
+    c.ResourceList(records);
+}
+
 void WriteEmptyResourceList(CArchiveWriter& w, const std::string& tag, uint32_t holes)
 {
     CChunk& c = w.Chunk(tag);

@@ -150,6 +150,10 @@ void WriteSounds(CArchiveWriter& w, const std::vector<std::optional<SoundDesc>>&
 // the offset 0).
 void WriteAudio(CArchiveWriter& w, const std::vector<std::optional<std::vector<uint8_t>>>& files);
 
+// AGRP: one record per audio group holding its name (nullopt leaves a hole);
+// group 0 is the archive's own.
+void WriteAudioGroups(CArchiveWriter& w, const std::vector<std::optional<std::string>>& names);
+
 // Resource chunks whose readers are not written yet: count-plus-offsets with
 // empty records, so the reader sees the list shape.
 void WriteEmptyResourceList(CArchiveWriter& w, const std::string& tag, uint32_t holes = 0);
