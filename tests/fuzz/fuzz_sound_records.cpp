@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the sound-record readers as an archive image: the
-// first word splits the rest into a SOND chunk and an AUDO chunk (offsets
-// are from the image's first byte), then every bound sound is prepared.
+// first word splits the rest into a chunk read as AGRP and as SOND, and an
+// AUDO chunk (offsets are from the image's first byte); then every bound
+// sound is prepared.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> image(data + 4, data + size);
     if (split > image.size()) split = uint32_t(image.size());
     Archive_SetCurrent(image.data(), image.size());
+    AudioGroup_Load(image.data(), split, image.data());
     Audio_Load(image.data(), split, image.data());
     Audio_WAVs(image.data() + split, image.size() - split, image.data(), 0);
     for (int32_t i = 0; i < Audio_GetSoundCount(); ++i) {
