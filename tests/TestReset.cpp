@@ -47,6 +47,7 @@
 #include "Sound/AL.h"
 #include "Sound/AL_Device.h"
 #include "Sound/AL_Loaders.h"
+#include "Sound/Audio_System.h"
 #include "Timeline/TimeLine.h"
 
 void TestReset_RunnerState()
@@ -101,6 +102,7 @@ void TestReset_RunnerState()
     Projection_ResetScriptState();
     Projection_SetLegacy({true, 1.0f, 32000.0f});
     // A device left open by a game run would mix the next test's context.
+    Audio_Reset();
     AL_Exit();
     AudioFrameTime = 0;
     LastMixTime = 0;

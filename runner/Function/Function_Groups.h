@@ -15,6 +15,7 @@ void Gesture_RegisterBuiltins();          // touch gestures
 void Builtins_RegisterGraphics3D();       // 3D, matrices, GPU state (by game format)
 void Function_Misc_Register();            // events, external calls, debug output, game speed
 void Function_Data_Structures_Register(); // data structures
+void Audio_RegisterBuiltins();           // audio system
 void Gamepad_RegisterBuiltins();          // gamepads
 void Buffer_RegisterBuiltins();           // buffers
 void VertexBuffer_RegisterBuiltins();     // vertex buffers

@@ -30,6 +30,7 @@ void Builtin_RegisterAll()
     QuietConsoleOutput("DS..");
     Function_Data_Structures_Register();
     QuietConsoleOutput("Sound..");
+    Audio_RegisterBuiltins();
     QuietConsoleOutput("Physics..");
     QuietConsoleOutput("Gamepad..");
     Gamepad_RegisterBuiltins();

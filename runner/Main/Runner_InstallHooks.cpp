@@ -11,4 +11,5 @@ void Runner_InstallHooks()
     Runner_InstallErrorHooks();
     Runner_InstallVMHooks();
     Runner_InstallBuiltinHooks();
+    Runner_InstallAudioHooks();
 }

@@ -2,15 +2,16 @@
 
 #include "Option/Switches.h"
 #include "Sound/AL_Loaders.h"
+#include "Sound/Audio_System.h"
 
 void LegacySound_Init() {}
 // The AL device and context that both sound systems use close with the hardware.
 void SoundHardware_Stop()
 {
+    Audio_Shutdown();
     AL_Exit();
 }
 void Audio_FreeSounds() {}
-void Audio_Update() {}
 void Audio_OptionsLoaded() {}
 
 void Sound_ClearAll()
@@ -18,21 +19,6 @@ void Sound_ClearAll()
 }
 
 bool Sound_Init(const uint8_t*, size_t, const uint8_t*)
-{
-    return true;
-}
-
-bool Audio_Load(const uint8_t*, size_t, const uint8_t*)
-{
-    return true;
-}
-
-bool AudioGroup_Load(const uint8_t*)
-{
-    return true;
-}
-
-bool Audio_WAVs(const uint8_t*, size_t, const uint8_t*, int)
 {
     return true;
 }
@@ -46,6 +32,7 @@ bool Wave_Init(const uint8_t*)
 void Sound_InitHardware()
 {
     if (!g_Switches.noAudio && !AL_IsStarted()) AL_Init();
+    Audio_Init();
 }
 
 bool Sound_Prepare()
@@ -53,8 +40,3 @@ bool Sound_Prepare()
     return true;
 }
 
-void Audio_PrepareSounds()
-{
-}
-
-void Audio_StopAll() {}

@@ -20,7 +20,7 @@ bool Sound_Init(const uint8_t* chunk, size_t size, const uint8_t* archive);
 bool Audio_Load(const uint8_t* chunk, size_t size, const uint8_t* archive);
 
 // AGRP (audio system only).
-bool AudioGroup_Load(const uint8_t* chunk);
+bool AudioGroup_Load(const uint8_t* chunk, size_t size, const uint8_t* archive);
 
 // AUDO for the audio system (group 0).
 bool Audio_WAVs(const uint8_t* chunk, size_t size, const uint8_t* archive, int group);

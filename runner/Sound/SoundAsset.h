@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct SoundAsset {
+    // The file name (owned by the record when the audio system made it).
     const char* name = nullptr;
     float gain = 1.0f;
     bool streamedFromFile = false;
@@ -17,4 +18,17 @@ struct SoundAsset {
     int32_t sampleRate = 0;
     int32_t channels = 0;
     int64_t lengthFrames = 0;
+
+    // Filled by the audio system's readers and plays.
+    float pitch = 1.0f;
+    // The AUDO entry (u32 length, then the file image), or null.
+    const uint8_t* entry = nullptr;
+    int32_t audoIndex = 0;
+    int32_t alBuffer = -1;
+    float gainStep = 0.0f;
+    int32_t fadeFramesLeft = 0;
+    bool compressed = false;
+    bool decompressOnLoad = false;
+    float startOffset = 0.0f;
+    int32_t group = 0;
 };

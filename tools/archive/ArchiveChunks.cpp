@@ -301,6 +301,59 @@ void WriteFunctions(CArchiveWriter& w, const std::vector<FunctionDesc>& function
     }
 }
 
+void WriteSounds(CArchiveWriter& w, const std::vector<std::optional<SoundDesc>>& sounds)
+{
+    std::vector<CChunk::RecordWriter> records;
+    for (auto& s : sounds) {
+        if (!s) {
+            records.push_back(nullptr);
+            continue;
+        }
+        SoundDesc d = *s;
+        records.push_back([d](CChunk& c) {
+            c.String(d.name).U32(d.kind).String(d.extension).String(d.fileName).U32(d.effects);
+            c.F32(d.volume).F32(d.pan).U32(d.group).I32(d.audoIndex);
+        });
+    }
+    CChunk& c = w.Chunk("SOND");
+    c.Data().clear();
+    c.ResourceList(records);
+}
+
+void WriteAudio(CArchiveWriter& w, const std::vector<std::optional<std::vector<uint8_t>>>& files)
+{
+    std::vector<CChunk::RecordWriter> records;
+    for (auto& f : files) {
+        if (!f) {
+            records.push_back(nullptr);
+            continue;
+        }
+        std::vector<uint8_t> bytes = *f;
+        records.push_back([bytes](CChunk& c) {
+            c.U32(static_cast<uint32_t>(bytes.size())).Bytes(bytes.data(), bytes.size()).Align(4);
+        });
+    }
+    CChunk& c = w.Chunk("AUDO");
+    c.Data().clear();
+    c.ResourceList(records);
+}
+
+void WriteAudioGroups(CArchiveWriter& w, const std::vector<std::optional<std::string>>& names)
+{
+    std::vector<CChunk::RecordWriter> records;
+    for (auto& n : names) {
+        if (!n) {
+            records.push_back(nullptr);
+            continue;
+        }
+        std::string name = *n;
+        records.push_back([name](CChunk& c) { c.String(name); });
+    }
+    CChunk& c = w.Chunk("AGRP");
+    c.Data().clear();
+    c.ResourceList(records);
+}
+
 void WriteEmptyResourceList(CArchiveWriter& w, const std::string& tag, uint32_t holes)
 {
     CChunk& c = w.Chunk(tag);

@@ -132,6 +132,28 @@ struct LocalNamesDesc { std::string codeName; std::vector<std::string> names; };
 void WriteFunctions(CArchiveWriter& w, const std::vector<FunctionDesc>& functions, bool newerLayout,
                     const std::vector<LocalNamesDesc>& locals = {});
 
+// SOND: one 36-byte record per sound (nullopt leaves a hole). kind: 0 or 1
+// in older games; 100 streamed, 101 plain, 102 compressed, 103 decoded on load.
+struct SoundDesc {
+    std::string name;
+    uint32_t kind = 101;
+    std::string extension = ".wav";
+    std::string fileName;
+    uint32_t effects = 0;
+    float volume = 1.0f;
+    float pan = 0.0f;
+    uint32_t group = 0;     // audio group (preload flag for the legacy system)
+    int32_t audoIndex = -1; // entry of the AUDO chunk, -1 for none
+};
+void WriteSounds(CArchiveWriter& w, const std::vector<std::optional<SoundDesc>>& sounds);
+// AUDO: one entry per file image (u32 length, then the bytes; nullopt writes
+// the offset 0).
+void WriteAudio(CArchiveWriter& w, const std::vector<std::optional<std::vector<uint8_t>>>& files);
+
+// AGRP: one record per audio group holding its name (nullopt leaves a hole);
+// group 0 is the archive's own.
+void WriteAudioGroups(CArchiveWriter& w, const std::vector<std::optional<std::string>>& names);
+
 // Resource chunks whose readers are not written yet: count-plus-offsets with
 // empty records, so the reader sees the list shape.
 void WriteEmptyResourceList(CArchiveWriter& w, const std::string& tag, uint32_t holes = 0);

@@ -1,0 +1,21 @@
+// The audio system times its fades in frames of the running game.
+#include "Main/Runner.h"
+#include "Room/GameRoom.h"
+#include "Run/Run_Frame.h"
+#include "Sound/Audio_System.h"
+
+namespace {
+
+double GameFrameRate()
+{
+    if (g_GameTimer.targetRate > 0.0) return g_GameTimer.targetRate;
+    if (Run_Room && Run_Room->speed > 0) return double(Run_Room->speed);
+    return 30.0;
+}
+
+} // namespace
+
+void Runner_InstallAudioHooks()
+{
+    Audio_SetFrameRateSource(GameFrameRate);
+}

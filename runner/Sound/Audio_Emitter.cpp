@@ -1,0 +1,334 @@
+// Emitters, the listener, and plays on an emitter.
+#include <vector>
+
+#include "Debug/Console.h"
+#include "Option/Switches.h"
+#include "Sound/Audio_System.h"
+
+namespace {
+
+std::vector<AudioEmitter*> s_emitters;
+
+struct AudioListener {
+    float x = 0, y = 0, z = 0;
+    float vx = 0, vy = 0, vz = 0;
+    float at[3] = {0, 0, 1};
+    float up[3] = {0, 1, 0};
+    float gain = 1.0f;
+};
+AudioListener s_listener;
+uint32_t s_defaultMask = 1;
+
+bool Off()
+{
+    return g_Switches.noAudio || !Audio_InUse();
+}
+
+AudioEmitter* Live(int32_t id)
+{
+    return Off() ? nullptr : Audio_GetEmitter(id);
+}
+
+} // namespace
+
+void AudioEmitter::Reset()
+{
+    *this = AudioEmitter();
+    listenerMask = s_defaultMask;
+}
+
+void AudioEmitter::AddVoice(AudioVoice* voice)
+{
+    voice->emitter = this;
+    voice->listenerMask = listenerMask;
+    for (AudioVoice*& slot : voices) {
+        if (!slot || !slot->active) {
+            slot = voice;
+            return;
+        }
+    }
+    voices.push_back(voice);
+}
+
+void AudioEmitter::RemoveVoice(AudioVoice* voice)
+{
+    for (AudioVoice*& slot : voices)
+        if (slot == voice) slot = nullptr;
+    voice->emitter = nullptr;
+}
+
+AudioEmitter* Audio_GetEmitter(int32_t id)
+{
+    if (id < 0 || size_t(id) >= s_emitters.size()) return nullptr;
+    return s_emitters[size_t(id)];
+}
+
+int32_t Audio_EmitterSlotCount()
+{
+    return int32_t(s_emitters.size());
+}
+
+// A freed emitter is taken again as it was left: only a record made for a
+// new slot starts from the defaults.
+int32_t Audio_CreateEmitter()
+{
+    if (Off()) return -1;
+    for (size_t i = 0; i < s_emitters.size(); ++i) {
+        if (!s_emitters[i]) {
+            s_emitters[i] = new AudioEmitter();
+            s_emitters[i]->listenerMask = s_defaultMask;
+        }
+        if (!s_emitters[i]->inUse) {
+            s_emitters[i]->inUse = true;
+            return int32_t(i);
+        }
+    }
+    const size_t first = s_emitters.size();
+    s_emitters.resize(first + 8, nullptr);
+    AudioEmitter* emitter = new AudioEmitter();
+    emitter->Reset();
+    emitter->inUse = true;
+    s_emitters[first] = emitter;
+    return int32_t(first);
+}
+
+void Audio_FreeEmitter(int32_t id)
+{
+    AudioEmitter* emitter = Live(id);
+    if (!emitter) return;
+    for (AudioVoice* voice : emitter->voices)
+        if (voice && voice->active && voice->stopCountdown == 0 && Audio_SourceId(voice->sourceIndex) != 0)
+            Audio_StopSound(voice->voiceId);
+    emitter->inUse = false;
+}
+
+bool Audio_EmitterExists(int32_t id)
+{
+    const AudioEmitter* emitter = Live(id);
+    return emitter && emitter->inUse;
+}
+
+void Audio_SetEmitterPosition(int32_t id, float x, float y, float z)
+{
+    if (AudioEmitter* e = Live(id)) e->x = x, e->y = y, e->z = z;
+}
+
+void Audio_SetEmitterVelocity(int32_t id, float x, float y, float z)
+{
+    if (AudioEmitter* e = Live(id)) e->vx = x, e->vy = y, e->vz = z;
+}
+
+void Audio_SetEmitterFalloff(int32_t id, float reference, float maximum, float factor)
+{
+    AudioEmitter* e = Live(id);
+    if (!e) return;
+    e->falloffReference = reference;
+    e->falloffMaximum = maximum;
+    e->falloffFactor = factor;
+    for (AudioVoice* voice : e->voices) {
+        if (!voice || !Audio_VoiceIsPlaying(voice)) continue;
+        const ALuint source = Audio_SourceId(voice->sourceIndex);
+        alSourcef(source, AL_MAX_DISTANCE, maximum);
+        alSourcef(source, AL_REFERENCE_DISTANCE, reference);
+        alSourcef(source, AL_ROLLOFF_FACTOR, factor);
+        if (alGetError() != AL_NO_ERROR) OutputConsoleOutput("Error updating emitter\n");
+    }
+}
+
+void Audio_SetEmitterGain(int32_t id, float gain)
+{
+    AudioEmitter* e = Live(id);
+    if (e && gain >= 0.0f) e->gain = gain;
+}
+
+void Audio_SetEmitterPitch(int32_t id, float pitch)
+{
+    AudioEmitter* e = Live(id);
+    if (!e || !(pitch >= 0.0f)) return;
+    e->pitch = pitch;
+    for (AudioVoice* voice : e->voices) {
+        if (!voice || !voice->active || voice->stopCountdown != 0) continue;
+        const ALuint source = Audio_SourceId(voice->sourceIndex);
+        const SoundAsset* sound = Audio_GetSound(voice->soundId);
+        if (source == 0 || !sound) continue;
+        alSourcef(source, AL_PITCH, sound->pitch * pitch);
+    }
+}
+
+void Audio_SetEmitterMask(int32_t id, uint32_t mask)
+{
+    if (AudioEmitter* e = Live(id)) e->listenerMask = mask;
+}
+
+uint32_t Audio_GetEmitterMask(int32_t id)
+{
+    const AudioEmitter* e = Live(id);
+    return e ? e->listenerMask : 1u;
+}
+
+void Audio_UpdateEmitters()
+{
+    for (AudioEmitter* e : s_emitters) {
+        if (!e || !e->inUse) continue;
+        for (AudioVoice*& voice : e->voices) {
+            if (!voice) continue;
+            if (voice->active && Audio_VoiceIsPlaying(voice)) {
+                const ALuint source = Audio_SourceId(voice->sourceIndex);
+                alSource3f(source, AL_POSITION, e->x, e->y, e->z);
+                alSource3f(source, AL_VELOCITY, e->vx, e->vy, e->vz);
+                if (alGetError() != AL_NO_ERROR) OutputConsoleOutput("Error updating emitter\n");
+            } else {
+                voice->active = false;
+                voice->stopCountdown = 0;
+                voice->hardStopped = false;
+                voice->emitter = nullptr;
+                voice = nullptr;
+            }
+        }
+    }
+}
+
+void Audio_FreeEmitters()
+{
+    for (AudioEmitter* e : s_emitters) delete e;
+    s_emitters.clear();
+}
+
+int32_t Audio_PlaySound(int32_t emitterId, int32_t soundId, int32_t loop, float priority)
+{
+    if (Off()) return -1;
+    if (alGetError() != AL_NO_ERROR) OutputConsoleOutput("Error prior to playing sample 2 %d\n", soundId);
+    if (emitterId < 0 || emitterId >= Audio_EmitterSlotCount()) return -1;
+    AudioEmitter* emitter = Audio_GetEmitter(emitterId);
+    if (!emitter || !emitter->inUse) {
+        OutputConsoleOutput("Audio_PlaySound Attempting to play sound on inactive emitter %d\n", emitterId);
+        return -1;
+    }
+    SoundAsset* sound = Audio_GetSound(soundId);
+    if (!sound) {
+        OutputConsoleOutput("Error: no sound exists for soundid %d\n", soundId);
+        return 0;
+    }
+    if (!Audio_SoundGroupReady(soundId, sound)) return 0;
+    AudioVoice* voice = Audio_AllocVoice(soundId, priority);
+    if (!voice) return -1;
+    voice->voiceId = Audio_NextVoiceId();
+    voice->soundId = soundId;
+    voice->loop = loop > 0;
+    voice->priority = priority;
+    voice->gain = 1.0f;
+    voice->fadeFramesLeft = 0;
+    emitter->AddVoice(voice);
+    if (alGetError() != AL_NO_ERROR) OutputConsoleOutput("Error prior to playing sample %d\n", soundId);
+    const ALuint source = Audio_SourceId(voice->sourceIndex);
+    alSourcei(source, AL_SOURCE_RELATIVE, 0);
+    alSourcef(source, AL_MAX_DISTANCE, emitter->falloffMaximum);
+    alSourcef(source, AL_GAIN, sound->gain * emitter->gain);
+    alSourcef(source, AL_PITCH, sound->pitch * emitter->pitch);
+    alSourcef(source, AL_REFERENCE_DISTANCE, emitter->falloffReference);
+    alSourcef(source, AL_ROLLOFF_FACTOR, emitter->falloffFactor);
+    alSource3f(source, AL_POSITION, emitter->x, emitter->y, emitter->z);
+    alSource3f(source, AL_VELOCITY, emitter->vx, emitter->vy, emitter->vz);
+    Audio_StartVoice(sound, voice);
+    if (alGetError() != AL_NO_ERROR) OutputConsoleOutput("Error playing sample %d\n", soundId);
+    return voice->voiceId;
+}
+
+void Audio_SetListenerPosition(int32_t index, float x, float y, float z)
+{
+    if (Off() || index != 0) return;
+    s_listener.x = x, s_listener.y = y, s_listener.z = z;
+}
+
+void Audio_SetListenerVelocity(int32_t index, float x, float y, float z)
+{
+    if (Off() || index != 0) return;
+    s_listener.vx = x, s_listener.vy = y, s_listener.vz = z;
+}
+
+void Audio_SetListenerOrientation(int32_t index, float ax, float ay, float az, float ux, float uy, float uz)
+{
+    if (Off() || index != 0) return;
+    s_listener.at[0] = ax, s_listener.at[1] = ay, s_listener.at[2] = az;
+    s_listener.up[0] = ux, s_listener.up[1] = uy, s_listener.up[2] = uz;
+}
+
+void Audio_UploadListener()
+{
+    if (!alcGetCurrentContext()) return;
+    alListener3f(AL_POSITION, s_listener.x, s_listener.y, s_listener.z);
+    if (ALenum e = alGetError(); e != AL_NO_ERROR) OutputConsoleOutput("Error setting listener position %d\n", int(e));
+    alListener3f(AL_VELOCITY, s_listener.vx, s_listener.vy, s_listener.vz);
+    if (ALenum e = alGetError(); e != AL_NO_ERROR) OutputConsoleOutput("Error setting listener velocity %d\n", int(e));
+    const float orientation[6] = {s_listener.at[0], s_listener.at[1], s_listener.at[2],
+                                  s_listener.up[0], s_listener.up[1], s_listener.up[2]};
+    alListenerfv(AL_ORIENTATION, orientation);
+    if (ALenum e = alGetError(); e != AL_NO_ERROR) OutputConsoleOutput("Error setting listener orientation %d\n", int(e));
+}
+
+void Audio_ResetListener()
+{
+    s_listener = AudioListener();
+    s_defaultMask = 1;
+}
+
+bool Audio_GetListenerData(int32_t index, float out[12])
+{
+    if (Off() || index != 0) return false;
+    const AudioListener& l = s_listener;
+    const float values[12] = {l.x, l.y, l.z, l.vx, l.vy, l.vz, l.at[0], l.at[1], l.at[2], l.up[0], l.up[1], l.up[2]};
+    for (int i = 0; i < 12; ++i) out[i] = values[i];
+    return true;
+}
+
+void Audio_SetMasterGain(int32_t index, float gain)
+{
+    if (Off() || index != 0) return;
+    s_listener.gain = gain < 0.0f ? 0.0f : gain;
+    alListenerf(AL_GAIN, s_listener.gain);
+}
+
+float Audio_GetMasterGain(int32_t index)
+{
+    if (Off() || index != 0) return 0.0f;
+    return s_listener.gain;
+}
+
+void Audio_SetFalloffModel(int32_t model)
+{
+    if (Off()) return;
+    if (model == 0) {
+        alDistanceModel(AL_NONE);
+    } else if (model >= 1 && model <= 6) {
+        alDistanceModel(AL_INVERSE_DISTANCE + ALenum(model - 1));
+    } else {
+        OutputConsoleOutput("Attempting to set audio falloff to unknown model\n");
+    }
+}
+
+uint32_t Audio_GetDefaultListenerMask()
+{
+    return s_defaultMask;
+}
+
+void Audio_SetDefaultListenerMask(uint32_t mask)
+{
+    s_defaultMask = mask;
+}
+
+uint32_t Audio_GetSoundMask(int32_t voiceId)
+{
+    if (Off()) return 1;
+    const AudioVoice* voice = Audio_FindVoice(voiceId);
+    return voice ? voice->listenerMask : 1u;
+}
+
+// A mask without the output's bit 0 silences the voice.
+void Audio_SetSoundMask(int32_t voiceId, uint32_t mask)
+{
+    if (Off() || voiceId < kAudioVoiceBase) return;
+    AudioVoice* voice = Audio_FindVoice(voiceId);
+    if (!voice) return;
+    voice->listenerMask = mask;
+    alSourceListenerMask(Audio_SourceId(voice->sourceIndex), mask);
+}

@@ -1,0 +1,49 @@
+// Feeds arbitrary bytes to the sound-record readers as an archive image: the
+// first word splits the rest into a chunk read as AGRP and as SOND, and an
+// AUDO chunk (offsets are from the image's first byte); then every bound
+// sound is prepared.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "Archive/ArchiveReader.h"
+#include "Debug/Console.h"
+#include "Sound/AL.h"
+#include "Sound/AL_Device.h"
+#include "Sound/Audio.h"
+#include "Sound/Audio_System.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static DummyConsole quiet;
+    static ALCdevice_struct* device = [] {
+        g_OutputConsole = &quiet;
+        g_DebugConsole = &quiet;
+        return AL_OpenNullDevice(false);
+    }();
+    static ALContextRec* context = [] {
+        ALContextRec* c = alcCreateContext(device);
+        alcMakeContextCurrent(c);
+        return c;
+    }();
+    (void)context;
+    if (size < 4) return 0;
+    uint32_t split = 0;
+    std::memcpy(&split, data, 4);
+    std::vector<uint8_t> image(data + 4, data + size);
+    if (split > image.size()) split = uint32_t(image.size());
+    Archive_SetCurrent(image.data(), image.size());
+    AudioGroup_Load(image.data(), split, image.data());
+    Audio_Load(image.data(), split, image.data());
+    Audio_WAVs(image.data() + split, image.size() - split, image.data(), 0);
+    for (int32_t i = 0; i < Audio_GetSoundCount(); ++i) {
+        SoundAsset* sound = Audio_GetSound(i);
+        // Whole Ogg decodes are the Ogg harness's work; keep to the readers.
+        if (sound && !sound->decompressOnLoad) SoundAsset_Prepare(sound, 0);
+        Audio_GetLength(i);
+    }
+    Audio_Reset();
+    Archive_SetCurrent(nullptr, 0);
+    return 0;
+}
