@@ -111,6 +111,12 @@ RValue* Builtin_CallById(CInstance* self, CInstance* other, RValue* result, int3
 {
     RValue_Release(result);
     RValue_SetUndefined(result);
+    return Builtin_Invoke(self, other, result, argc, id, args);
+}
+
+RValue* Builtin_Invoke(CInstance* self, CInstance* other, RValue* result, int32_t argc, int32_t id,
+                       RValue** args)
+{
     // Compiled code only passes ids it resolved, but a corrupt id must not
     // index past the table.
     if (id < 0 || id >= g_count || !g_rows[id].handler) {

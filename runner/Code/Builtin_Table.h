@@ -62,6 +62,10 @@ void Builtin_EnsureRegistered();
 // row as the current builtin. Returns result.
 RValue* Builtin_CallById(CInstance* self, CInstance* other, RValue* result, int32_t argc,
                          int32_t id, RValue** args);
+// The same with the result left as the caller prepared it (the VM starts it
+// as a real 0).
+RValue* Builtin_Invoke(CInstance* self, CInstance* other, RValue* result, int32_t argc, int32_t id,
+                       RValue** args);
 
 int32_t Builtin_GetCount();
 int32_t Builtin_GetCapacity();

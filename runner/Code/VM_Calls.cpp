@@ -72,8 +72,10 @@ uint8_t* CallNative(VMFrame* frame, uint8_t* sp, int32_t argc, const char* name,
     RValue local[16];
     RValue* args = argc <= 16 ? local : static_cast<RValue*>(MM_Alloc(sizeof(RValue) * size_t(argc), false));
     for (int32_t i = 0; i < argc; ++i) args[i] = VM_LoadValue(sp + 16 * i);
+    // The VM's calls hand the handler a real 0: a builtin that leaves its
+    // result alone gives 0 to the script.
     RValue result;
-    RValue_SetUndefined(&result);
+    RValue_SetReal(&result, 0.0);
     {
         CTraceScope trace(name, -1);
         call(context, &result, argc, args);
@@ -97,7 +99,7 @@ void RunBuiltin(void* context, RValue* result, int32_t argc, RValue* args)
     RValue* local[16];
     RValue** pointers = argc <= 16 ? local : static_cast<RValue**>(MM_Alloc(sizeof(RValue*) * size_t(argc), false));
     for (int32_t i = 0; i < argc; ++i) pointers[i] = &args[i];
-    Builtin_CallById(c->self, c->other, result, argc, c->id, pointers);
+    Builtin_Invoke(c->self, c->other, result, argc, c->id, pointers);
     if (pointers != local) MemoryManager_Free(pointers);
 }
 

@@ -116,7 +116,7 @@ SoundDesc Sound(const std::string& name, uint32_t kind, int32_t audoIndex)
 
 // A game on the audio system plays a plain WAVE, reads the lengths of it
 // and of a compressed Ogg, and plays on an emitter it placed; without audio every call leaves its result as the
-// call passed it in.
+// VM passed it in, a real 0.
 TEST(AudioRun, PlainAndCompressedSoundsLoadPlayAndReportTheirLengths)
 {
     const char* fallback = "No audio output devices found.  Will fallback to use dummy output.\n";
@@ -124,8 +124,7 @@ TEST(AudioRun, PlainAndCompressedSoundsLoadPlayAndReportTheirLengths)
         const char* args;
         const char* printed;
     } cases[] = {{"", "1\n1\n1\n1\n0\n5\n1\n0\n256\nsnd_ogg\naudio_music_is_playing :: deprecated function\n0\n"},
-                 {"-noaudio", "undefined\nundefined\nundefined\nundefined\nundefined\nundefined\nundefined\nundefined\n"
-                              "undefined\nundefined\nundefined\n"}};
+                 {"-noaudio", "0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n"}};
     for (const Case& c : cases) {
         HeaderDesc h;
         h.majorVersion = 2;
