@@ -58,8 +58,8 @@ IAudioSink* Host_OpenAudioOutput(int* outputs)
         return nullptr;
     }
     if (outputs) *outputs = count;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     int channels = 2;
-    if (SDL_GetAudioDeviceSpec(0, 0, &spec) == 0) channels = spec.channels;
+    if (SDL_GetAudioDeviceSpec(0, 0, &format) == 0) channels = format.channels;
     return new CSdlAudioSink(SDL_GetAudioDeviceName(0, 0), channels);
 }

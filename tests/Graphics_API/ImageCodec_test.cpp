@@ -65,16 +65,16 @@ TEST(PngDecode, GlobalScaleHalvesWhileBothSidesAllow)
 TEST(PngDecode, EveryLayoutComesOutAsEightBitBgra)
 {
     // Grey: three equal bytes and alpha 255; low-bit grey is widened.
-    fixture::PngSpec grey;
+    fixture::PngDesc grey;
     grey.width = 2, grey.colourType = PNG_COLOR_TYPE_GRAY, grey.rows = {0x40, 0xC0};
     EXPECT_EQ(DecodePng(fixture::Png(grey)).pixels, (std::vector<uint32_t>{0xFF404040, 0xFFC0C0C0}));
-    fixture::PngSpec grey2;
+    fixture::PngDesc grey2;
     grey2.width = 4, grey2.colourType = PNG_COLOR_TYPE_GRAY, grey2.bitDepth = 2, grey2.rows = {0x1B};  // 0 1 2 3
     EXPECT_EQ(DecodePng(fixture::Png(grey2)).pixels,
               (std::vector<uint32_t>{0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}));
 
     // Palette with tRNS 0 for index 5: alpha 0 exactly where index 5 is used.
-    fixture::PngSpec pal;
+    fixture::PngDesc pal;
     pal.width = 3, pal.colourType = PNG_COLOR_TYPE_PALETTE;
     for (int i = 0; i < 8; ++i) pal.palette.push_back(png_color{uint8_t(i * 30), uint8_t(i), 7});
     pal.transparency = {255, 255, 255, 255, 255, 0};
@@ -82,10 +82,10 @@ TEST(PngDecode, EveryLayoutComesOutAsEightBitBgra)
     EXPECT_EQ(DecodePng(fixture::Png(pal)).pixels, (std::vector<uint32_t>{0x00960507, 0xFF3C0207, 0xFFD20707}));
 
     // 16-bit channels give the pixels of the 8-bit twin.
-    fixture::PngSpec deep;
+    fixture::PngDesc deep;
     deep.width = 2, deep.colourType = PNG_COLOR_TYPE_RGB, deep.bitDepth = 16;
     deep.rows = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x01};
-    fixture::PngSpec twin;
+    fixture::PngDesc twin;
     twin.width = 2, twin.colourType = PNG_COLOR_TYPE_RGB, twin.rows = {0x12, 0x56, 0x9A, 0xFF, 0x00, 0x80};
     EXPECT_EQ(DecodePng(fixture::Png(deep)).pixels, DecodePng(fixture::Png(twin)).pixels);
     EXPECT_EQ(DecodePng(fixture::Png(twin)).pixels, (std::vector<uint32_t>{0xFF12569A, 0xFFFF0080}));
@@ -199,18 +199,18 @@ TEST(GifDecode, FirstFrameOnTheScreen)
     const std::vector<GifColorType> map = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {1, 2, 3}};
     struct Case {
         const char* what;
-        fixture::GifSpec spec;
+        fixture::GifDesc image;
         std::vector<uint32_t> pixels;
     };
-    fixture::GifSpec clear;
+    fixture::GifDesc clear;
     clear.globalMap = map, clear.indices = {0, 1, 2, 3}, clear.controlFlags = 0, clear.transparentIndex = 1;
-    fixture::GifSpec keyed = clear;
+    fixture::GifDesc keyed = clear;
     keyed.controlFlags = 1;
-    fixture::GifSpec inner;  // a 1 × 1 frame at (1, 0) of a 2 × 2 screen
+    fixture::GifDesc inner;  // a 1 × 1 frame at (1, 0) of a 2 × 2 screen
     inner.globalMap = map, inner.left = 1, inner.width = 1, inner.height = 1, inner.indices = {2};
-    fixture::GifSpec localOnly;
+    fixture::GifDesc localOnly;
     localOnly.localMap = map, localOnly.indices = {3, 2, 1, 0};
-    fixture::GifSpec beyond;  // indices past a two-entry map
+    fixture::GifDesc beyond;  // indices past a two-entry map
     beyond.globalMap = {{1, 1, 1}, {2, 2, 2}}, beyond.indices = {0, 1, 2, 3};
     const Case cases[] = {
         {"transparency bit clear", clear, {0xFF0A141E, 0xFF28323C, 0xFF46505A, 0xFF010203}},
@@ -220,14 +220,14 @@ TEST(GifDecode, FirstFrameOnTheScreen)
         {"index beyond the map", beyond, {0xFF010101, 0xFF020202, 0, 0}},
     };
     for (const Case& c : cases) {
-        const auto gif = fixture::Gif(c.spec);
+        const auto gif = fixture::Gif(c.image);
         DecodedImage image;
         ASSERT_TRUE(GIF_Decode(gif.data(), gif.size(), image)) << c.what;
         EXPECT_EQ(image.width, 2) << c.what;
         EXPECT_EQ(image.pixels, c.pixels) << c.what;
     }
     // Interlaced rows come back in screen order.
-    fixture::GifSpec tall;
+    fixture::GifDesc tall;
     tall.screenWidth = 1, tall.screenHeight = 5, tall.width = 1, tall.height = 5, tall.interlaced = true;
     tall.globalMap = map, tall.indices = {0, 1, 2, 3, 0};
     const auto interlaced = fixture::Gif(tall);
@@ -235,7 +235,7 @@ TEST(GifDecode, FirstFrameOnTheScreen)
     ASSERT_TRUE(GIF_Decode(interlaced.data(), interlaced.size(), rows));
     EXPECT_EQ(rows.pixels, (std::vector<uint32_t>{0xFF0A141E, 0xFF28323C, 0xFF46505A, 0xFF010203, 0xFF0A141E}));
 
-    fixture::GifSpec none;
+    fixture::GifDesc none;
     none.indices = {0, 0, 0, 0};
     const auto noMap = fixture::Gif(none);
     DecodedImage image;

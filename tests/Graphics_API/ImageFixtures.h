@@ -13,7 +13,7 @@
 
 namespace fixture {
 
-struct PngSpec {
+struct PngDesc {
     int width = 1, height = 1;
     int colourType = PNG_COLOR_TYPE_RGBA;
     int bitDepth = 8;
@@ -22,7 +22,7 @@ struct PngSpec {
     std::vector<uint8_t> transparency;    // tRNS alpha per palette index
 };
 
-inline std::vector<uint8_t> Png(const PngSpec& s)
+inline std::vector<uint8_t> Png(const PngDesc& s)
 {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -49,7 +49,7 @@ inline std::vector<uint8_t> Png(const PngSpec& s)
 // An 8-bit RGBA PNG of 0xAARRGGBB pixels.
 inline std::vector<uint8_t> PngArgb(int width, int height, const std::vector<uint32_t>& argb)
 {
-    PngSpec s;
+    PngDesc s;
     s.width = width, s.height = height;
     for (uint32_t p : argb) {
         s.rows.push_back(uint8_t(p >> 16));
@@ -98,7 +98,7 @@ inline std::vector<uint8_t> Jpeg(int width, int height, const std::vector<uint32
     return out;
 }
 
-struct GifSpec {
+struct GifDesc {
     int screenWidth = 2, screenHeight = 2;
     int left = 0, top = 0, width = 2, height = 2;
     std::vector<GifColorType> globalMap, localMap;  // sizes must be powers of two
@@ -108,7 +108,7 @@ struct GifSpec {
     bool interlaced = false;                        // rows stored in the four-pass order
 };
 
-inline std::vector<uint8_t> Gif(const GifSpec& s)
+inline std::vector<uint8_t> Gif(const GifDesc& s)
 {
     std::vector<uint8_t> out;
     int error = 0;

@@ -261,7 +261,7 @@ std::string Pack_IdHeader(const Manifest& m)
 
 namespace {
 
-struct TableSpec {
+struct TableShape {
     const char* folder;
     const char* prefix;
     int lines;  // lines the game reads, from line 0
@@ -269,7 +269,7 @@ struct TableSpec {
 };
 
 // What the texts object reads of each table.
-constexpr TableSpec kTables[] = {
+constexpr TableShape kTables[] = {
     {"Story", "story_", 21, 8},           {"Events", "events_", 21, 1},
     {"Tutorial", "tutorial_", 21, 1},     {"Description", "description_", 21, 1},
     {"GUI", "gui_", 22, 1},               {"Menu", "menu_", 37, 1},
@@ -289,16 +289,16 @@ int CellCount(const std::string& line)
     return cells;
 }
 
-bool CheckTable(const std::string& text, const TableSpec& spec, const std::string& name, std::string& error)
+bool CheckTable(const std::string& text, const TableShape& shape, const std::string& name, std::string& error)
 {
     std::istringstream in(text);
     std::string line;
-    for (int n = 0; n < spec.lines; ++n) {
+    for (int n = 0; n < shape.lines; ++n) {
         if (!std::getline(in, line)) line.clear();
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (CellCount(line) < spec.cells)
+        if (CellCount(line) < shape.cells)
             return error = name + ": line " + std::to_string(n + 1) + " has fewer than " +
-                           std::to_string(spec.cells) + " cells",
+                           std::to_string(shape.cells) + " cells",
                    false;
     }
     return true;
@@ -312,7 +312,7 @@ bool Pack_Texts(const std::string& sourceFolder, const std::string& outFolder, s
     // Every table is read and checked before any is written: a broken table
     // leaves the previous pack's tables as they were.
     std::vector<std::pair<fs::path, std::string>> files;
-    for (const TableSpec& t : kTables) {
+    for (const TableShape& t : kTables) {
         const fs::path english = fs::path(sourceFolder) / t.folder / (std::string(t.prefix) + "en.csv");
         for (const char* code : kLanguages) {
             fs::path source = fs::path(sourceFolder) / t.folder / (std::string(t.prefix) + code + ".csv");
