@@ -85,7 +85,7 @@ void PrintMap(std::string& out, CDS_KeyMap* map)
         out += ": ";
         PrintValue(out, &n->entry->value);
     }
-    out += first ? " }" : " }";
+    out += " }";
     map->m_busy = false;
 }
 
