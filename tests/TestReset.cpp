@@ -22,6 +22,7 @@
 #include "Graphics/Projection.h"
 #include "Graphics/Transform.h"
 #include "Graphics/PlatformTexture.h"
+#include "Graphics/Surface.h"
 #include "Graphics_API/ImageCodec.h"
 #include "Graphics_API/TextureGlobalScale.h"
 #include "Host/Host_Events.h"
@@ -112,6 +113,7 @@ void TestReset_RunnerState()
     PNG_FreeImage();
     D3DTexture_SetOnDemand(false);
     PlatformTexture_ResetState();
+    Surface_ResetState();
 }
 
 namespace {

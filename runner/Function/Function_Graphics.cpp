@@ -5,4 +5,6 @@ void Function_Graphics_Register()
 {
     Function_Texture_Register();
     Function_Display_Register();
+    Function_Surface_Register();
+    Function_Screen_Register();
 }

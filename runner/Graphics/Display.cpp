@@ -5,6 +5,7 @@
 #include "Debug/Console.h"
 #include "Graphics/Display_State.h"
 #include "Graphics/GpuState.h"
+#include "Graphics/Surface.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/View_Projection.h"
 #include "Graphics_API/GpuDevice.h"
@@ -50,6 +51,9 @@ void Window_ApplyPendingSize()
 
 bool Display_ApplyChange()
 {
+    // Scripts test surface_exists after a display change: no surface lives
+    // through one.
+    SurfaceTable_FreeAll();
     if (!Display_ResetDevice()) return false;
     Screen_Clear(0, 1.0f, 0, 7);
     if (g_NewerFormat)

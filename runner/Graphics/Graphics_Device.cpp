@@ -7,6 +7,7 @@
 #include "Graphics/Display_State.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/Mat4.h"
+#include "Graphics/Surface.h"
 #include "Graphics/TextureList.h"
 #include "Graphics/Transform.h"
 #include "Graphics/VertexBatch.h"
@@ -162,6 +163,7 @@ void Graphics_Shutdown()
 {
     VertexBatch_FreeAll();
     if (s_device) {
+        SurfaceTable_FreeAll();
         TextureList_FreeAll();
         GpuDevice_Set(nullptr);
         delete s_device;

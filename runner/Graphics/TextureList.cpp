@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "Graphics/Surface.h"
 #include "Graphics/Texture.h"
 
 namespace {
@@ -51,6 +52,17 @@ int TextureList_CreateFromImage(const void* data, size_t size)
 int TextureList_Add(PlatformTexture* texture, int width, int height)
 {
     return Fill(TextureList_AllocSlot(), texture, width, height, width, height);
+}
+
+int TextureList_CreateRenderTarget(int width, int height, bool renderTarget, bool special, int kind, bool depth)
+{
+    const int format = kind == 1 ? 12 : kind == 2 ? 13 : 6;
+    uint32_t flags = renderTarget ? (special ? 10u : 2u) : 0u;
+    if (depth) flags |= 4u;  // every target gets its own depth-stencil buffer anyway
+    PlatformTexture* texture = D3DTexture_Create(width, height, 1, flags, format);
+    const int id = TextureList_AllocSlot();
+    const int tw = texture ? texture->width : 0, th = texture ? texture->height : 0;
+    return Fill(id, texture, width, height, tw, th);
 }
 
 TextureEntry* TextureList_GetEntry(int id)
@@ -108,4 +120,6 @@ void TextureList_FreeAll()
     for (auto& e : s_entries)
         if (e->inUse) D3DTexture_Free(e->texture);
     TextureList_Clear();
+    // Surface records name texture ids that are gone now.
+    SurfaceTable_DropRecords();
 }

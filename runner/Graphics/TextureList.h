@@ -19,6 +19,11 @@ int TextureList_AllocSlot();
 int TextureList_CreateFromImage(const void* data, size_t size);
 // A new id owning an existing platform texture.
 int TextureList_Add(PlatformTexture* texture, int width, int height);
+// A new id holding a texture of width × height (a render target when asked):
+// kind 1 and 2 ask for the special formats 12 and 13, any other kind for
+// 32-bit ARGB. The entry keeps a null texture when creation failed.
+int TextureList_CreateRenderTarget(int width, int height, bool renderTarget, bool special, int kind,
+                                   bool depth);
 bool TextureList_IsValid(int id);
 // The entry of an in-use id, else null.
 TextureEntry* TextureList_GetEntry(int id);

@@ -1,0 +1,103 @@
+#include "Graphics/SurfaceStack.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "Debug/Error_Report.h"
+#include "Graphics/Display_State.h"
+#include "Graphics/PlatformTexture.h"
+#include "Graphics/Surface.h"
+#include "Graphics/TextureList.h"
+#include "Graphics/Transform.h"
+#include "Graphics/VertexBatch.h"
+#include "Graphics/View_Projection.h"
+#include "Graphics_API/GpuDevice.h"
+
+namespace {
+
+constexpr int kInts = 516, kRecord = 14, kLimit = 496;
+
+int32_t s_stack[kInts];
+int s_count = 0;
+int s_bound[SurfaceStack_SlotCount] = {-1, -1, -1, -1};
+
+void SaveLevel()
+{
+    const DisplayState& d = Display_GetState();
+    int32_t* r = s_stack + s_count;
+    r[0] = d.viewport.x, r[1] = d.viewport.y, r[2] = d.viewport.width, r[3] = d.viewport.height;
+    r[4] = std::bit_cast<int32_t>(d.regionX), r[5] = std::bit_cast<int32_t>(d.regionY);
+    r[6] = std::bit_cast<int32_t>(d.regionWidth), r[7] = std::bit_cast<int32_t>(d.regionHeight);
+    r[8] = std::bit_cast<int32_t>(d.regionAngle);
+    r[9] = Sprite_GetNoCulling() ? 1 : 0;
+    for (int slot = 0; slot < SurfaceStack_SlotCount; ++slot) r[10 + slot] = s_bound[slot];
+    s_count += kRecord;
+}
+
+} // namespace
+
+bool SurfaceStack_Push(int slot, int id)
+{
+    if (slot < 0 || slot >= SurfaceStack_SlotCount || !GpuDevice_IsInstalled()) return false;
+    VertexBatch_Flush();
+    const SurfaceRecord* record = SurfaceTable_Get(id);
+    PlatformTexture* texture = record ? TextureList_GetHandle(record->texture) : nullptr;
+    if (!texture || s_count > kLimit) return false;
+    if (slot > 0) {
+        s_bound[slot] = id;
+        return RenderTarget_Set(slot, texture);
+    }
+    if (!RenderTarget_Push()) {
+        Error_ReportRuntime(
+            "surface stack is full - ensure surface_reset_target() is called for each surface_set_target().", false);
+        return false;
+    }
+    SaveLevel();
+    if (!RenderTarget_Set(0, texture)) return false;
+    Screen_SetViewport(0, 0, record->width, record->height);
+    View_SetProjection(0, 0, float(record->width), float(record->height), 0);
+    s_bound[0] = id;
+    Graphics_MarkTransformsDirty();
+    return true;
+}
+
+bool SurfaceStack_PushTarget(int id)
+{
+    return SurfaceStack_Push(0, id);
+}
+
+bool SurfaceStack_Pop()
+{
+    if (!GpuDevice_IsInstalled()) return false;
+    VertexBatch_Flush();
+    if (!RenderTarget_Pop()) return false;
+    if (s_count == 0) {
+        s_bound[0] = -1;
+        return false;
+    }
+    s_count -= kRecord;
+    const int32_t* r = s_stack + s_count;
+    for (int slot = 0; slot < SurfaceStack_SlotCount; ++slot) s_bound[slot] = r[10 + slot];
+    Sprite_SetNoCulling(r[9] != 0);
+    Screen_SetViewport(r[0], r[1], r[2], r[3]);
+    View_SetProjection(std::bit_cast<float>(r[4]), std::bit_cast<float>(r[5]), std::bit_cast<float>(r[6]),
+                       std::bit_cast<float>(r[7]), std::bit_cast<float>(r[8]));
+    Graphics_MarkTransformsDirty();
+    return true;
+}
+
+int SurfaceStack_BoundId(int slot)
+{
+    return slot >= 0 && slot < SurfaceStack_SlotCount ? s_bound[slot] : -1;
+}
+
+int SurfaceStack_Depth()
+{
+    return s_count / kRecord;
+}
+
+void SurfaceStack_Reset()
+{
+    s_count = 0;
+    for (int& b : s_bound) b = -1;
+}

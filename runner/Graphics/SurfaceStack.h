@@ -1,0 +1,20 @@
+// The surface stack over the device render-target stack: setting a surface
+// as target 0 saves the view port, the view region, the sprite no-culling
+// flag and the bound ids, and resetting the target restores them.
+#pragma once
+
+constexpr int SurfaceStack_SlotCount = 4;
+
+// Binds the surface to a slot 0-3. Slot 0 pushes a level (false, with the
+// stack-full message, when the device stack holds 8 levels already) and
+// makes the whole surface the view; slots 1-3 only bind. False for a missing
+// surface or without a device.
+bool SurfaceStack_Push(int slot, int id);
+bool SurfaceStack_PushTarget(int id);
+// Back to the level below; false when nothing was pushed.
+bool SurfaceStack_Pop();
+// The surface bound to a slot, -1 for none.
+int SurfaceStack_BoundId(int slot);
+// Saved levels on the surface stack.
+int SurfaceStack_Depth();
+void SurfaceStack_Reset();
