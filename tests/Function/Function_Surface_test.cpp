@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BuiltinFixture.h"
+#include "Debug/Console.h"
 #include "Graphics/Display.h"
 #include "Graphics/Display_State.h"
 #include "Graphics/PlatformTexture.h"
@@ -216,7 +217,12 @@ TEST_F(SurfaceBuiltins, GrabbingClipsToTheSurfaceAndRefusesHugeBlocks)
     delete inside;
 
     // Half outside: the inside part sits at its offset, the rest is zero.
+    TErrStreamConsole console;
+    tagIConsole* saved = g_DebugConsole;
+    g_DebugConsole = &console;
     TBitmap* part = SurfaceTable_GrabBitmap(s, -2, 6, 4, 4);
+    g_DebugConsole = saved;
+    EXPECT_STREQ(console.Text(), "Trying to grab data from outside surface bounds: x = -2, y = 6, w = 4, h = 4\n");
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->GetWidth(), 4);
     part->Lock(0, &row, nullptr);
@@ -234,6 +240,42 @@ TEST_F(SurfaceBuiltins, GrabbingClipsToTheSurfaceAndRefusesHugeBlocks)
     EXPECT_EQ(SurfaceTable_GrabBitmap(s, 0, 0, 0x7FFFFFFF, 2), nullptr);
     EXPECT_EQ(SurfaceTable_GrabBitmap(s, 0, 0, -4, 4), nullptr);
     EXPECT_EQ(SurfaceTable_GrabBitmap(99, 0, 0, 4, 4), nullptr);
+}
+
+TEST_F(SurfaceBuiltins, ScreenGrabsClipToTheViewAndReadTheBoundTarget)
+{
+    m_device.SetFrameSize(64, 48);
+    Display_MutableState().backBufferWidth = 64;
+    Display_MutableState().backBufferHeight = 48;
+    View_SetProjection(0, 0, 64, 48, 0);
+    std::vector<uint32_t> frame(64 * 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) frame[size_t(y * 64 + x)] = 0xFF000000u | uint32_t(y) << 8 | uint32_t(x);
+    m_device.UploadTexture(0, 0, 0, 64, 48, frame.data());
+
+    // Negative corners become 0 and the size stops at the view's edge.
+    TBitmap* grab = Screen_GrabBitmap(-2, 40, 10, 20);
+    ASSERT_NE(grab, nullptr);
+    EXPECT_EQ(grab->GetWidth(), 10);
+    EXPECT_EQ(grab->GetHeight(), 8);
+    uint8_t* row = nullptr;
+    grab->Lock(7, &row, nullptr);
+    EXPECT_EQ(reinterpret_cast<uint32_t*>(row)[9], 0xFF002F09u);
+    delete grab;
+    EXPECT_EQ(Screen_GrabBitmap(70, 0, 4, 4), nullptr);
+
+    // With a surface set as the target, the screen is that surface.
+    const int s = Create(8, 8);
+    Fill(s);
+    Num("surface_set_target", {R(s)});
+    int w = 16, h = 16;
+    uint32_t* block = Screen_ReadPixels(64, 48, 2, 3, &w, &h);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(w, 6);
+    EXPECT_EQ(h, 5);
+    EXPECT_EQ(block[0], 0xFF000302u);
+    MemoryManager_Free(block);
+    Num("surface_reset_target", {});
 }
 
 TEST_F(SurfaceBuiltins, ADisplayChangeFreesEverySurface)
