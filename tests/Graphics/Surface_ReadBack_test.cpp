@@ -239,6 +239,40 @@ TEST_F(SurfaceOffScreen, ScreenAndSurfaceSavesWriteTheirPixels)
     EXPECT_FALSE(std::filesystem::exists(save / "none.png"));
 }
 
+TEST_F(SurfaceOffScreen, StretchedAndGeneralDrawsCoverTheirRectangles)
+{
+    // Left half red, right half blue.
+    const int s = Surface(4, 2);
+    Write(s, {kRed, kRed, kBlue, kBlue, kRed, kRed, kBlue, kBlue}, 0, 0, 4, 2);
+    Screen_Clear(0xFF000000u, 1.0f, 0, 7);
+    Call("draw_surface_stretched", {R(s), R(0), R(0), R(16), R(8)});
+    Call("draw_surface_stretched_ext", {R(s), R(20), R(10), R(8), R(4), R(0xFFFFFF), R(1)});
+    // The blue half at twice its size.
+    Call("draw_surface_general", {R(s), R(2), R(0), R(2), R(2), R(40), R(0), R(2), R(2), R(0), R(0xFFFFFF),
+                                  R(0xFFFFFF), R(0xFFFFFF), R(0xFFFFFF), R(1)});
+    // Nothing for a size of nothing.
+    Call("draw_surface_stretched", {R(s), R(50), R(20), R(0), R(8)});
+    int w = 64, h = 48;
+    uint32_t* screen = Screen_ReadPixels(64, 48, 0, 0, &w, &h);
+    ASSERT_NE(screen, nullptr);
+    auto at = [&](int x, int y) { return screen[size_t(y * 64 + x)] | 0xFF000000u; };
+    EXPECT_EQ(at(0, 0), kRed);
+    EXPECT_EQ(at(7, 7), kRed);
+    EXPECT_EQ(at(8, 0), kBlue);
+    EXPECT_EQ(at(15, 7), kBlue);
+    EXPECT_EQ(at(16, 0), 0xFF000000u);
+    EXPECT_EQ(at(0, 8), 0xFF000000u);
+    EXPECT_EQ(at(20, 10), kRed);
+    EXPECT_EQ(at(27, 13), kBlue);
+    EXPECT_EQ(at(28, 10), 0xFF000000u);
+    EXPECT_EQ(at(40, 0), kBlue);
+    EXPECT_EQ(at(43, 3), kBlue);
+    EXPECT_EQ(at(44, 0), 0xFF000000u);
+    EXPECT_EQ(at(40, 4), 0xFF000000u);
+    EXPECT_EQ(at(50, 20), 0xFF000000u);
+    MemoryManager_Free(screen);
+}
+
 TEST_F(SurfaceOffScreen, RowZeroIsTheTopRowEverywhere)
 {
     CheckOrientation();
