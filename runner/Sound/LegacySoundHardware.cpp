@@ -271,7 +271,7 @@ float Sound_GetMasterVolume()
 
 void SoundHardware_Tick()
 {
-    if (g_Switches.noAudio || !AL_IsStarted()) return;
+    if (g_Switches.noAudio || !alcGetCurrentContext()) return;
     Audio_CheckError("SoundHardware::Tick");
     for (LegacySoundSlot& slot : s_slots) {
         LegacyHardwareRecord* record = slot.record;
