@@ -41,7 +41,7 @@ HeaderDesc Format2()
 } // namespace
 
 // A stream made from an Ogg file beside the game plays, and is destroyed;
-// headless there is no capture device.
+// headless there is no capture device, and the legacy functions are idle.
 TEST(AudioStreamRun, AStreamFromTheBundlePlaysAndIsDestroyed)
 {
     CBuiltinCalls k;
@@ -54,6 +54,10 @@ TEST(AudioStreamRun, AStreamFromTheBundlePlaysAndIsDestroyed)
     k.Num(300000).Call("audio_is_playing", 1).Print();
     k.Call("audio_get_recorder_count", 0).Print();
     k.Num(0).Call("audio_start_recording", 1).Print();
+    // The legacy functions do nothing on this system: no "Sound does not
+    // exist." error for a table that is empty here.
+    k.Num(0).Call("sound_play", 1).Drop();
+    k.Text("after sound_play").Print();
     OptionsDesc o;
     o.flags |= 0x4; // the audio system
     CGameRun run;
@@ -63,7 +67,8 @@ TEST(AudioStreamRun, AStreamFromTheBundlePlaysAndIsDestroyed)
     EXPECT_NE(r.output.find("create stream 300000\n300000\n"
                             "audio_create_stream : could not file file 'nothing.ogg'\n-1\n"
                             "1\n1\n1\n1\n0\n0\n"
-                            "audio_start_recording: device 0 not available\n-1\n"),
+                            "audio_start_recording: device 0 not available\n-1\n"
+                            "after sound_play\n"),
               std::string::npos)
         << r.output;
 }
