@@ -58,17 +58,27 @@ TEST(AudioStreamRun, AStreamFromTheBundlePlaysAndIsDestroyed)
     // exist." error for a table that is empty here.
     k.Num(0).Call("sound_play", 1).Drop();
     k.Text("after sound_play").Print();
+    // A sound asset streamed from the same file (0.5 s) plays the same way.
+    k.Nums({0, 1, 0}).Call("audio_play_sound", 3).Call("audio_is_playing", 1).Print();
+    k.Num(0).Call("audio_sound_length", 1).Print();
     OptionsDesc o;
     o.flags |= 0x4; // the audio system
     CGameRun run;
     std::filesystem::copy_file(std::string(BRANTLE_TEST_DATA) + "/ogg/stereo_44100.ogg", run.Dir() / "music.ogg");
-    const CGameRun::Result r = run.Run(k.Game(Format2(), o), 30);
+    const auto sounds = [](CArchiveWriter& w) {
+        SoundDesc file;
+        file.name = "snd_file";
+        file.kind = 100;
+        file.fileName = "music.ogg";
+        WriteSounds(w, {file});
+    };
+    const CGameRun::Result r = run.Run(k.Game(Format2(), o, sounds), 30);
     EXPECT_EQ(r.exitCode, 0) << r.output << r.stderrText;
     EXPECT_NE(r.output.find("create stream 300000\n300000\n"
                             "audio_create_stream : could not file file 'nothing.ogg'\n-1\n"
                             "1\n1\n1\n1\n0\n0\n"
                             "audio_start_recording: device 0 not available\n-1\n"
-                            "after sound_play\n"),
+                            "after sound_play\n1\n0.50\n"),
               std::string::npos)
         << r.output;
 }
