@@ -48,7 +48,10 @@
 #include "Sound/AL.h"
 #include "Sound/AL_Device.h"
 #include "Sound/AL_Loaders.h"
+#include "Sound/Audio_Streams.h"
 #include "Sound/Audio_System.h"
+#include "Sound/LegacySound.h"
+#include "Sound/Mci.h"
 #include "Timeline/TimeLine.h"
 
 void TestReset_RunnerState()
@@ -104,6 +107,10 @@ void TestReset_RunnerState()
     Projection_SetLegacy({true, 1.0f, 32000.0f});
     // A device left open by a game run would mix the next test's context.
     Audio_Reset();
+    AudioRecord_SetCapture(nullptr);
+    LegacySlots_Free();
+    SoundList_Clear();
+    Mci_Reset();
     AL_Exit();
     AudioFrameTime = 0;
     LastMixTime = 0;

@@ -172,7 +172,7 @@ bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
     if (tag == Archive_Tag("CODE")) return CODE_Load(data, size, archive);
     if (tag == Archive_Tag("FUNC")) return FUNC_Load(data, size, archive), true;
     if (tag == Archive_Tag("TXTR")) return TXTR_Load(data, size);
-    if (tag == Archive_Tag("AUDO")) return newAudio ? Audio_WAVs(data, size, archive, 0) : Wave_Init(data);
+    if (tag == Archive_Tag("AUDO")) return newAudio ? Audio_WAVs(data, size, archive, 0) : Wave_Init(data, size, archive);
     if (tag == Archive_Tag("EMBI")) {
         EmbeddedImage_Load(data, size);
         Particle_LoadShapeImages();

@@ -26,7 +26,7 @@ bool AudioGroup_Load(const uint8_t* chunk, size_t size, const uint8_t* archive);
 bool Audio_WAVs(const uint8_t* chunk, size_t size, const uint8_t* archive, int group);
 
 // AUDO for the legacy sound system.
-bool Wave_Init(const uint8_t* chunk);
+bool Wave_Init(const uint8_t* chunk, size_t size, const uint8_t* archive);
 
 // Prepare steps: the legacy hardware, its sounds, then the audio system.
 void Sound_InitHardware();

@@ -15,6 +15,8 @@
 #include "Sound/Audio.h"
 #include "Sound/Audio_Ogg.h"
 #include "Sound/Audio_Sounds.h"
+#include "Sound/Audio_Streams.h"
+#include "Sound/LegacySound.h"
 #include "Sound/OggAudio.h"
 
 namespace {
@@ -44,9 +46,9 @@ public:
         auto& voices = Audio_Voices();
         if (sourceIndex >= 0 && size_t(sourceIndex) < voices.size()) Audio_ReleaseVoice(voices[size_t(sourceIndex)]);
     }
-    int StreamSlotCount() override { return 0; }
-    SoundAsset* DeletedStream(int) override { return nullptr; }
-    void FreeStream(int) override {}
+    int StreamSlotCount() override { return AudioStream_SlotCount(); }
+    SoundAsset* DeletedStream(int slot) override { return AudioStream_Destroyed(slot); }
+    void FreeStream(int slot) override { AudioStream_Free(slot); }
 };
 
 struct AudioState {
@@ -288,6 +290,7 @@ SoundAsset* Audio_GetSound(int32_t id)
     if (id < 0) return nullptr;
     const size_t count = s_audio.assets.size();
     if (size_t(id) < count) return s_audio.assets[size_t(id)];
+    if (id >= kAudioStreamBase && id < kAudioVoiceBase) return AudioStream_Get(id);
     // Buffer sounds, queues and streams have no tables yet.
     return nullptr;
 }
@@ -458,12 +461,14 @@ void Audio_Tick()
         alSourcef(source, AL_GAIN, voice->gain * (sound ? sound->gain : 1.0f) * emitterGain);
     }
     Audio_UpdateEmitters();
+    AudioRecord_Tick();
     Audio_CheckError("Audio_Tick End");
 }
 
 void Audio_Update()
 {
     if (g_Switches.noAudio) return;
+    SoundHardware_Tick();
     Audio_Tick();
 }
 
@@ -473,6 +478,8 @@ void Audio_Shutdown()
     DeleteSources();
     Audio_FreeEmitters();
     FreeAssets();
+    AudioStream_FreeAll();
+    AudioRecord_Reset();
 }
 
 void Audio_Reset()
@@ -483,6 +490,8 @@ void Audio_Reset()
     delete s_streams;
     s_streams = nullptr;
     FreeAssets();
+    AudioStream_FreeAll();
+    AudioRecord_Reset();
     s_audio.inUse = false;
     s_audio.sourceLimit = kInitialSourceLimit;
     s_audio.groupsLoaded = false;

@@ -3,6 +3,7 @@
 // table links it, and texts become string operands patched in once the
 // archive's string pool is built.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -56,10 +57,14 @@ struct CBuiltinCalls {
 
     // A one-room game whose room runs the calls as its creation code; the
     // room's format follows the game's.
-    archive::CArchiveWriter Game(archive::HeaderDesc h) const
+    // More chunks (sounds, for example) are written by more, before the
+    // string pool is built.
+    archive::CArchiveWriter Game(archive::HeaderDesc h, const archive::OptionsDesc& o = {},
+                                 const std::function<void(archive::CArchiveWriter&)>& more = nullptr) const
     {
         h.roomOrder = {0};
-        archive::CArchiveWriter w = archive::MinimalArchive(h);
+        archive::CArchiveWriter w = archive::MinimalArchive(h, o);
+        if (more) more(w);
         const std::vector<archive::Label> starts = archive::WriteCode(
             w, {archive::CodeDesc{.name = "brl_RoomCC_first_Create", .bytecode = a.words}}, true);
         std::vector<archive::FunctionDesc> functions;

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the sound-record readers as an archive image: the
 // first word splits the rest into a chunk read as AGRP and as SOND, and an
 // AUDO chunk (offsets are from the image's first byte); then every bound
-// sound is prepared.
+// sound is prepared. The legacy table reads the same two chunks.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +13,8 @@
 #include "Sound/AL_Device.h"
 #include "Sound/Audio.h"
 #include "Sound/Audio_System.h"
+#include "Sound/LegacySound.h"
+#include "Sound/Mci.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -44,6 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Audio_GetLength(i);
     }
     Audio_Reset();
+    Sound_Init(image.data(), split, image.data());
+    Wave_Init(image.data() + split, image.size() - split, image.data());
+    Sound_Prepare();
+    for (int32_t i = 0; i < Sound_GetCount(); ++i)
+        if (CLegacySound* sound = SoundList_Get(i)) LegacySound_Play(sound->fileName.c_str(), sound->GetHardwareId(), false);
+    LegacySlots_Free();
+    SoundList_Clear();
+    Mci_Reset();
     Archive_SetCurrent(nullptr, 0);
     return 0;
 }

@@ -1,0 +1,175 @@
+// The legacy sound table: SOND records and AUDO entries when the game does
+// not use the audio system, and the sounds' loading on first use.
+#include "Sound/LegacySound.h"
+
+#include <vector>
+
+#include "Archive/ArchiveReader.h"
+#include "Debug/Console.h"
+#include "Option/Switches.h"
+#include "Sound/Audio.h"
+#include "Sound/SoundList.h"
+
+namespace {
+
+constexpr size_t kRecordSize = 36;
+constexpr int32_t kKindMusic = 1;
+constexpr int32_t kKindMusicFile = 3;
+
+std::vector<CLegacySound*> s_sounds;
+std::vector<std::string> s_names;
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+} // namespace
+
+int32_t CLegacySound::GetHardwareId()
+{
+    if (hardwareId < 0 && !g_Switches.noAudio) Load();
+    return hardwareId;
+}
+
+int32_t CLegacySound::Load()
+{
+    const char* name = fileName.c_str();
+    if (kind != 0 && StartsWith(extension, ".mp3")) {
+        hardwareId = LegacySlot_Alloc(kind, nullptr, 0, name);
+    } else if (kind >= 0 && kind <= 2) {
+        if (!entry) return hardwareId;
+        uint32_t length = 0;
+        CArchiveReader(entry, 4).U32(0, &length);
+        hardwareId = LegacySlot_Alloc(kind, entry + 4, length, name);
+    } else if (kind == kKindMusicFile) {
+        hardwareId = LegacySlot_Alloc(kKindMusic, nullptr, 0, name);
+    }
+    if (hardwareId >= 0) LegacySound_SetVolume(hardwareId, volume, 0);
+    return hardwareId;
+}
+
+void Sound_ClearAll()
+{
+    SoundList_Clear();
+}
+
+void SoundList_Clear()
+{
+    for (CLegacySound* sound : s_sounds) delete sound;
+    s_sounds.clear();
+    s_names.clear();
+}
+
+// Records must lie inside the chunk; one that does not leaves its slot empty.
+bool Sound_Init(const uint8_t* chunk, size_t size, const uint8_t* archive)
+{
+    OutputConsoleOutput("Sound_Init()\n");
+    SoundList_Clear();
+    CArchiveReader c(chunk, size);
+    uint32_t count = 0;
+    if (!c.U32(0, &count) || !c.Has(4, size_t(count) * 4)) {
+        DebugConsoleOutput("Sound list is damaged\n");
+        return true;
+    }
+    const CArchiveReader& current = Archive_Current();
+    const bool sameImage = archive && current.Base() == archive;
+    const size_t begin = size_t(chunk - archive);
+    s_sounds.assign(count, nullptr);
+    s_names.assign(count, std::string());
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t record = 0;
+        c.U32(4 + 4 * size_t(i), &record);
+        if (record == 0) continue;
+        if (record < begin || record > begin + size || kRecordSize > begin + size - record) {
+            DebugConsoleOutput("Sound record %u is damaged\n", i);
+            continue;
+        }
+        CArchiveReader r(archive + record, kRecordSize);
+        uint32_t nameAt = 0, kind = 0, extensionAt = 0, fileAt = 0, effects = 0, preload = 0;
+        float volume = 1.0f, pan = 0.0f;
+        int32_t audo = -1;
+        r.U32(0, &nameAt);
+        r.U32(4, &kind);
+        r.U32(8, &extensionAt);
+        r.U32(12, &fileAt);
+        r.U32(16, &effects);
+        r.F32(20, &volume);
+        r.F32(24, &pan);
+        r.U32(28, &preload);
+        r.I32(32, &audo);
+        auto* sound = new CLegacySound();
+        sound->kind = int32_t(kind);
+        sound->effects = int32_t(effects);
+        sound->volume = volume;
+        sound->pan = pan;
+        sound->preload = preload != 0;
+        sound->audoIndex = audo;
+        if (sameImage) {
+            sound->extension = current.StringOrEmpty(extensionAt);
+            sound->fileName = current.StringOrEmpty(fileAt);
+            s_names[i] = current.StringOrEmpty(nameAt);
+        }
+        s_sounds[i] = sound;
+    }
+    return true;
+}
+
+// Binds each sound to its entry: the index must name a slot of the table and
+// the entry (length word and bytes) must lie inside the chunk.
+bool Wave_Init(const uint8_t* chunk, size_t size, const uint8_t* archive)
+{
+    OutputConsoleOutput("Wave_Init()\n");
+    CArchiveReader c(chunk, size);
+    uint32_t count = 0;
+    if (!c.U32(0, &count) || !c.Has(4, size_t(count) * 4)) count = 0;
+    const size_t begin = size_t(chunk - archive);
+    for (CLegacySound* sound : s_sounds) {
+        if (!sound) continue;
+        sound->entry = nullptr;
+        if (sound->audoIndex < 0 || uint32_t(sound->audoIndex) >= count) continue;
+        uint32_t offset = 0, length = 0;
+        c.U32(4 + 4 * size_t(sound->audoIndex), &offset);
+        if (offset < begin || offset > begin + size || begin + size - offset < 4) continue;
+        CArchiveReader(archive + offset, 4).U32(0, &length);
+        if (length > begin + size - offset - 4) continue;
+        sound->entry = archive + offset;
+    }
+    return true;
+}
+
+bool Sound_Prepare()
+{
+    if (g_Switches.noAudio) return true;
+    for (CLegacySound* sound : s_sounds)
+        if (sound && sound->preload) sound->Load();
+    return true;
+}
+
+int32_t Sound_GetCount()
+{
+    return int32_t(s_sounds.size());
+}
+
+bool SoundList_Exists(int32_t index)
+{
+    return index >= 0 && size_t(index) < s_sounds.size() && s_sounds[size_t(index)];
+}
+
+CLegacySound* SoundList_Get(int32_t index)
+{
+    return SoundList_Exists(index) ? s_sounds[size_t(index)] : nullptr;
+}
+
+const char* SoundList_GetName(int32_t index)
+{
+    return SoundList_Exists(index) ? s_names[size_t(index)].c_str() : "<undefined>";
+}
+
+int32_t SoundList_Find(const char* name)
+{
+    if (!name) return -1;
+    for (size_t i = 0; i < s_sounds.size(); ++i)
+        if (s_sounds[i] && s_names[i] == name) return int32_t(i);
+    return -1;
+}
