@@ -9,7 +9,9 @@
 #include "Graphics/Mat4.h"
 #include "Graphics/TextureList.h"
 #include "Graphics/Transform.h"
+#include "Graphics/Shader.h"
 #include "Graphics/VertexBatch.h"
+#include "Graphics/VertexBuffer.h"
 #include "Graphics/Window_MessageBox.h"
 #include "Graphics/View_Projection.h"
 #include "Graphics_API/GlGpuDevice.h"
@@ -161,6 +163,8 @@ void Draw_Clear(uint32_t colour)
 void Graphics_Shutdown()
 {
     VertexBatch_FreeAll();
+    VertexBuffer_ReleaseAllNative();
+    Shader_ReleaseAllNative();
     if (s_device) {
         TextureList_FreeAll();
         GpuDevice_Set(nullptr);
