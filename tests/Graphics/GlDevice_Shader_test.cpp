@@ -37,11 +37,24 @@ const char kUniformColour[] = "uniform vec4 u_colour;\n"
 const char kVertexColour[] = "varying vec4 v_colour;\n"
                              "void main() { gl_FragColor = v_colour; }\n";
 
-ShaderDesc Shader(const std::string& name, const std::string& fragment)
+// The same with a version line: its inputs are found by their names, and the
+// alpha test reads its own output.
+const char kVersionedVertex[] = "#version 330 core\n"
+                                "in vec3 in_Position;\n"
+                                "in vec4 in_Colour;\n"
+                                "uniform mat4 br_Matrices[5];\n"
+                                "out vec4 v_colour;\n"
+                                "void main() { gl_Position = br_Matrices[4] * vec4(in_Position, 1.0); v_colour = in_Colour; }\n";
+const char kVersionedFragment[] = "#version 330 core\n"
+                                  "in vec4 v_colour;\n"
+                                  "out vec4 o_final;\n"
+                                  "void main() { o_final = v_colour; }\n";
+
+ShaderDesc Shader(const std::string& name, const std::string& fragment, const std::string& vertex = kVertex)
 {
     ShaderDesc d;
     d.name = name;
-    d.texts[2] = kVertex;
+    d.texts[2] = vertex;
     d.texts[3] = fragment;
     d.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
     return d;
@@ -70,11 +83,13 @@ protected:
         CGpuState::SetRenderState(GpuRS_DepthTest, 0);
 
         CArchiveWriter w = MinimalArchive();
-        WriteShaders(w, {Shader("uniform_colour", kUniformColour), Shader("vertex_colour", kVertexColour)});
+        WriteShaders(w, {Shader("uniform_colour", kUniformColour), Shader("vertex_colour", kVertexColour),
+                         Shader("versioned", kVersionedFragment, kVersionedVertex)});
         m_archive = std::make_unique<CLoadedArchive>(w.Build());
         ASSERT_TRUE(m_archive->result) << m_archive->debug.text;
         ASSERT_EQ(Num("shader_is_compiled", {R(0)}), 1) << m_archive->debug.text;
         ASSERT_EQ(Num("shader_is_compiled", {R(1)}), 1) << m_archive->debug.text;
+        ASSERT_EQ(Num("shader_is_compiled", {R(2)}), 1) << m_archive->debug.text;
 
         m_target = m_device->CreateTexture(kSize, kSize, true);
         ASSERT_TRUE(m_device->SetRenderTarget(0, m_target));
@@ -172,7 +187,7 @@ TEST_F(GlShaders, AlphaTestDropsWhatIsNotGreaterThanTheReference)
     CGpuState::SetRenderState(GpuRS_AlphaTest, 1);
     CGpuState::SetRenderState(GpuRS_AlphaRef, 128);
     CGpuState::SetRenderState(GpuRS_AlphaFunc, 5);  // greater
-    for (int shader : {-1, 1}) {
+    for (int shader : {-1, 1, 2}) {
         Clear();
         Call("shader_set", {R(shader)});
         Call("vertex_submit", {R(at128), R(4), R(-1)});
