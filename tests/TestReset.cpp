@@ -20,6 +20,10 @@
 #include "Graphics/GpuState.h"
 #include "Graphics/Graphics3D.h"
 #include "Graphics/Projection.h"
+#include "Graphics/Shader.h"
+#include "Graphics/VertexBatch.h"
+#include "Graphics/VertexBuffer.h"
+#include "Graphics/VertexFormat.h"
 #include "Graphics/Transform.h"
 #include "Graphics/PlatformTexture.h"
 #include "Graphics/Surface.h"
@@ -121,6 +125,12 @@ void TestReset_RunnerState()
     D3DTexture_SetOnDemand(false);
     PlatformTexture_ResetState();
     Surface_ResetState();
+    // Shaders, vertex buffers and formats of an earlier test; format ids
+    // count from the first again.
+    Shader_FreeAll();
+    VertexBuffer_FreeAll();
+    VertexFormat_ResetAll();
+    VertexBatch_ResetSizes();
 }
 
 namespace {

@@ -75,13 +75,41 @@ const ErrorHooks& Error_GetHooks()
     return s_hooks;
 }
 
-ErrorEventContext ErrorHook_EventContext() { return s_hooks.eventContext(); }
+namespace {
+// A shader's error being reported: the context reads as its compilation.
+struct ShaderReport {
+    bool active = false;
+    const char* name = "";
+    bool fragment = false;
+} s_shaderReport;
+} // namespace
+
+void ErrorHook_BeginShaderReport(const char* shaderName, bool fragmentStage)
+{
+    s_shaderReport = ShaderReport{true, shaderName ? shaderName : "", fragmentStage};
+}
+
+void ErrorHook_EndShaderReport()
+{
+    s_shaderReport = ShaderReport{};
+}
+
+ErrorEventContext ErrorHook_EventContext()
+{
+    if (s_shaderReport.active) return ErrorEventContext{-1, 0, -1, -1};
+    return s_hooks.eventContext();
+}
 const char* ErrorHook_EventName(int eventType, int eventNumber) { return s_hooks.eventName(eventType, eventNumber); }
 const char* ErrorHook_ObjectName(int objectIndex) { return s_hooks.objectName(objectIndex); }
 const char* ErrorHook_TimelineName(int) { return ErrorHook_StandIns().timelineName; }
 
 void ErrorHook_ShaderCompileState(const char** shaderName, bool* fragmentStage)
 {
+    if (s_shaderReport.active) {
+        *shaderName = s_shaderReport.name;
+        *fragmentStage = s_shaderReport.fragment;
+        return;
+    }
     *shaderName = ErrorHook_StandIns().shaderName;
     *fragmentStage = ErrorHook_StandIns().shaderFragmentStage;
 }

@@ -55,6 +55,10 @@ const char* ErrorHook_ObjectName(int objectIndex);
 const char* ErrorHook_TimelineName(int timelineIndex);
 // Shader that failed to compile, and whether the fragment stage failed.
 void ErrorHook_ShaderCompileState(const char** shaderName, bool* fragmentStage);
+// Between these two, reports read as the named shader's compilation (event
+// type -1), so they come out in the shader form.
+void ErrorHook_BeginShaderReport(const char* shaderName, bool fragmentStage);
+void ErrorHook_EndShaderReport();
 
 bool ErrorHook_ShowErrors();       // false with "-noerrors"
 bool ErrorHook_AbortOnAllErrors(); // game option

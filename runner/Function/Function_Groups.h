@@ -30,3 +30,6 @@ void Platform_RegisterBuiltins();         // platform services
 void JS_RegisterHookBuiltins();           // object-model hook builtins ("@@...@@")
 void Function_IAP_Register();             // in-app purchases
 void Layer_RegisterBuiltins();            // layers, tiles, tilemaps
+// Swaps the element writers, vertex_submit and vertex_freeze between their
+// validating forms (true, the start) and their fast forms.
+void VertexBuffer_SetValidatingWriters(bool validating);

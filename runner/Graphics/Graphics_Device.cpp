@@ -10,7 +10,9 @@
 #include "Graphics/Surface.h"
 #include "Graphics/TextureList.h"
 #include "Graphics/Transform.h"
+#include "Graphics/Shader.h"
 #include "Graphics/VertexBatch.h"
+#include "Graphics/VertexBuffer.h"
 #include "Graphics/Window_MessageBox.h"
 #include "Graphics/View_Projection.h"
 #include "Graphics_API/GlGpuDevice.h"
@@ -162,6 +164,8 @@ void Draw_Clear(uint32_t colour)
 void Graphics_Shutdown()
 {
     VertexBatch_FreeAll();
+    VertexBuffer_ReleaseAllNative();
+    Shader_ReleaseAllNative();
     if (s_device) {
         SurfaceTable_FreeAll();
         TextureList_FreeAll();

@@ -4,6 +4,7 @@
 #include "Graphics/GpuState.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/Mat4.h"
+#include "Graphics/Shader.h"
 #include "Graphics/Transform.h"
 #include "Graphics/VertexBatch.h"
 #include "Graphics_API/GpuDevice.h"
@@ -22,6 +23,13 @@ void ManualClear(uint32_t argb, float depth, uint32_t flags)
 {
     float saved[3][16];
     for (int slot = 0; slot < 3; ++slot) Transform_GetMatrix(slot, saved[slot]);
+    // The quad is drawn without the game's shader, which comes back after.
+    ShaderRecord* shader = Shader_Pending();
+    if (shader && shader->hasError) shader = nullptr;  // already reported when chosen
+    if (Shader_Current() || shader) {
+        Shader_SetPending(nullptr);
+        Shader_Apply();
+    }
     CGpuState::Push();
     CGpuState::SetRenderState(GpuRS_DepthTest, 1);
     CGpuState::SetRenderState(GpuRS_DepthFunc, 8);
@@ -54,6 +62,10 @@ void ManualClear(uint32_t argb, float depth, uint32_t flags)
         Graphics_MarkTransformsDirty();
     }
     Transform_SetHalfPixel(halfPixel);
+    if (shader) {
+        Shader_SetPending(shader);
+        Shader_Apply();
+    }
 }
 
 } // namespace

@@ -14,3 +14,13 @@ struct TextureHandleTarget {
 // use), else a page item of the loaded TPAG table or a live run-time item,
 // else nothing. Anything else is never read.
 TextureHandleTarget TextureHandle_Resolve(intptr_t handle);
+
+// A texture value as drawing builtins take it: a valid texture id names its
+// texture; a page item whose texture id is valid names that texture; any
+// other value (-1 included) names none. known is false only for a page item
+// whose texture is not valid: such a value leaves a stage as it was.
+struct TextureValue {
+    const struct PlatformTexture* texture = nullptr;
+    bool known = true;
+};
+TextureValue TextureHandle_PlatformTexture(intptr_t value);

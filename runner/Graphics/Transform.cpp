@@ -5,6 +5,7 @@
 #include "Graphics/Display_State.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/Mat4.h"
+#include "Graphics/Shader.h"
 #include "Graphics/VertexBatch.h"
 #include "Graphics_API/GpuDevice.h"
 
@@ -40,6 +41,8 @@ void Transform_SetMatrix(int slot, const float* source)
                   s_matrices[Transform_Projection]);
     static const GpuTransformKind kKinds[3] = {GpuTransform_View, GpuTransform_Projection, GpuTransform_World};
     GpuDevice_Get()->SetTransform(kKinds[slot], m);
+    // A current shader reads the matrices from its own uniform.
+    if (Shader_Current()) Shader_SendMatrices();
     if (slot == Transform_Projection) Fog_UpdateRange();
 }
 

@@ -306,6 +306,13 @@ void VertexBatch_FreeAll()
     s.refusalReported = false;
 }
 
+void VertexBatch_ResetSizes()
+{
+    VertexBatch_FreeAll();
+    s.ringCapacity = InitialRingBytes;
+    s.userCapacity = InitialUserBytes;
+}
+
 void VertexBatch_ChooseMethod()
 {
     const CommandLineSwitches& sw = g_Switches;

@@ -34,6 +34,9 @@ void VertexBatch_EndFrame();
 void VertexBatch_ForgetTexture(const PlatformTexture* texture);
 // Releases every batch buffer and the collected-vertex block.
 void VertexBatch_FreeAll();
+// Frees everything and gives the ring and the collected-vertex block their
+// start-up sizes again (a fresh process's batch).
+void VertexBatch_ResetSizes();
 
 // The method from the switches ("-novb", "-multivb", the options file).
 void VertexBatch_ChooseMethod();

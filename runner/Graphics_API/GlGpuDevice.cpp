@@ -20,18 +20,48 @@ std::vector<HostGlAttrib> FvfLayout(uint32_t fvf, bool* pretransformed)
     return attribs;
 }
 
+// The attribute location of a declaration element (see HostGlAttrib).
+int ElementLocation(GpuElementUsage usage, int usageIndex)
+{
+    switch (usage) {
+    case GpuElementUsage::Position: return usageIndex == 0 ? 0 : -1;
+    case GpuElementUsage::Colour: return usageIndex == 0 ? 1 : usageIndex == 1 ? 11 : -1;
+    case GpuElementUsage::Normal: return usageIndex == 0 ? 2 : -1;
+    case GpuElementUsage::TexCoord: return usageIndex < 8 ? 3 + usageIndex : -1;
+    case GpuElementUsage::BlendWeight: return usageIndex == 0 ? 12 : -1;
+    case GpuElementUsage::BlendIndices: return usageIndex == 0 ? 13 : -1;
+    case GpuElementUsage::Tangent: return usageIndex == 0 ? 14 : -1;
+    case GpuElementUsage::Binormal: return usageIndex == 0 ? 15 : -1;
+    default: return -1;
+    }
+}
+
+// The location a shader input is bound to: by what its name says, else by
+// its place (inputs come as position, colour, texture coordinate).
+int AttributeLocation(const std::string& name, size_t index)
+{
+    std::string lower;
+    for (char c : name) lower += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    int digit = 0;
+    if (!lower.empty() && lower.back() >= '0' && lower.back() <= '9') digit = lower.back() - '0';
+    auto has = [&](const char* word) { return lower.find(word) != std::string::npos; };
+    if (has("position")) return 0;
+    if (has("colour") || has("color")) return ElementLocation(GpuElementUsage::Colour, digit);
+    if (has("normal")) return 2;
+    if (has("texcoord") || has("texturecoord") || has("uv")) return ElementLocation(GpuElementUsage::TexCoord, digit);
+    if (has("tangent")) return 14;
+    if (has("binormal")) return 15;
+    if (has("blendweight")) return 12;
+    if (has("blendind")) return 13;
+    static const int kByPlace[3] = {0, 1, 3};
+    return index < 3 ? kByPlace[index] : -1;
+}
+
 std::vector<HostGlAttrib> DeclarationLayout(const std::vector<GpuVertexElement>& elements)
 {
     std::vector<HostGlAttrib> attribs;
     for (const GpuVertexElement& e : elements) {
-        int location = -1;
-        switch (e.usage) {
-        case GpuElementUsage::Position: location = 0; break;
-        case GpuElementUsage::Colour: location = e.usageIndex == 0 ? 1 : -1; break;
-        case GpuElementUsage::Normal: location = 2; break;
-        case GpuElementUsage::TexCoord: location = e.usageIndex == 0 ? 3 : -1; break;
-        default: break;
-        }
+        const int location = ElementLocation(e.usage, e.usageIndex);
         if (location < 0) continue;
         HostGlAttrib a{location, 4, false, false, e.offset};
         switch (e.type) {
@@ -178,6 +208,27 @@ public:
         m_gl->SetUniformInts(location, values, count);
     }
     void ReleaseShader(GpuShader shader) override { m_gl->ReleaseProgram(shader); }
+    GpuShaderBuild BuildShader(const GpuShaderSource& source) override
+    {
+        std::vector<CHostGlDevice::NamedAttrib> attributes;
+        for (size_t i = 0; i < source.attributes.size(); ++i) {
+            const int location = AttributeLocation(source.attributes[i], i);
+            if (location >= 0 && !source.attributes[i].empty()) attributes.push_back({source.attributes[i], location});
+        }
+        GpuShaderBuild build;
+        build.shader = m_gl->BuildProgram(source.vertex.c_str(), source.fragment.c_str(), attributes,
+                                          &build.failedStage, build.log);
+        if (build.shader) build.failedStage = -1;
+        return build;
+    }
+    void SetShaderRegistersF(int location, const float* registers, int count) override
+    {
+        m_gl->SetUniformRegistersF(location, registers, count);
+    }
+    void SetShaderRegistersI(int location, const int* registers, int count) override
+    {
+        m_gl->SetUniformRegistersI(location, registers, count);
+    }
 
 private:
     std::unique_ptr<CHostGlDevice> m_gl;

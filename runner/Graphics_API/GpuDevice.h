@@ -62,7 +62,10 @@ enum GpuFvf : uint32_t {
 };
 
 enum class GpuElementType : uint8_t { Float1, Float2, Float3, Float4, Colour, UByte4 };
-enum class GpuElementUsage : uint8_t { Position, Colour, Normal, TexCoord, BlendWeight, BlendIndices, Depth, PointSize, Tangent, Binormal, Fog, Sample };
+enum class GpuElementUsage : uint8_t {
+    Position, Colour, Normal, TexCoord, BlendWeight, BlendIndices, Depth, PointSize, Tangent, Binormal, Fog, Sample,
+    TessFactor, PositionT
+};
 
 struct GpuVertexElement {
     uint16_t offset = 0;
@@ -77,6 +80,22 @@ struct GpuShaderConstant {
     bool sampler = false;
     int location = -1;    // what SetShader* and BindTexture take
     int rows = 1, columns = 1, elements = 1;
+};
+
+// A shader pair to build: its two texts and the names of its vertex inputs,
+// which the device binds to the attribute slots of its vertex layouts.
+struct GpuShaderSource {
+    std::string vertex;
+    std::string fragment;
+    std::vector<std::string> attributes;
+};
+
+// The outcome of a build: the shader (0 when it failed), the stage that
+// failed (0 vertex, 1 fragment or link, -1 none) and the driver's text.
+struct GpuShaderBuild {
+    GpuShader shader = 0;
+    int failedStage = -1;
+    std::string log;
 };
 
 class IGpuDevice {
@@ -162,6 +181,28 @@ public:
     virtual void SetShaderFloats(int location, const float* values, int count) = 0;
     virtual void SetShaderInts(int location, const int* values, int count) = 0;
     virtual void ReleaseShader(GpuShader shader) = 0;
+
+    // Builds a pair with its vertex inputs bound. Samplers take texture
+    // units in the order ShaderConstants lists them: the first sampler unit
+    // 0, the next 1, and so on.
+    virtual GpuShaderBuild BuildShader(const GpuShaderSource& source)
+    {
+        GpuShaderBuild build;
+        build.shader = CompileShaderPair(source.vertex, source.fragment, build.log);
+        if (build.shader == 0) build.failedStage = build.log.find("fragment") != std::string::npos ? 1 : 0;
+        return build;
+    }
+    // Uniform values as registers of four components, as many registers as
+    // count (rows of each element, element after element); the device sends
+    // the components that the uniform's declared type holds.
+    virtual void SetShaderRegistersF(int location, const float* registers, int count)
+    {
+        SetShaderFloats(location, registers, count * 4);
+    }
+    virtual void SetShaderRegistersI(int location, const int* registers, int count)
+    {
+        SetShaderInts(location, registers, count * 4);
+    }
 };
 
 // Vertices that a number of primitives of a type takes (types 1-6: point

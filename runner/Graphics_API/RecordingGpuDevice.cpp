@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <regex>
 
 CRecordingGpuDevice::CRecordingGpuDevice()
 {
@@ -316,7 +317,14 @@ void CRecordingGpuDevice::SetFvf(uint32_t fvf)
 GpuDeclaration CRecordingGpuDevice::CreateVertexDeclaration(const std::vector<GpuVertexElement>& elements,
                                                            uint32_t stride)
 {
-    Record("CreateVertexDeclaration", {double(elements.size()), double(stride)});
+    // Then offset, type, usage and usage index of each element.
+    if (m_recording) {
+        GpuCall call{"CreateVertexDeclaration", {double(elements.size()), double(stride)}, {}};
+        for (const GpuVertexElement& e : elements)
+            call.args.insert(call.args.end(), {double(e.offset), double(int(e.type)), double(int(e.usage)),
+                                               double(e.usageIndex)});
+        m_calls.push_back(std::move(call));
+    }
     GpuDeclaration id = m_nextId++;
     m_declarations[id] = stride;
     return id;
@@ -400,4 +408,83 @@ void CRecordingGpuDevice::ReleaseShader(GpuShader shader)
 {
     Record("ReleaseShader", {double(shader)});
     m_shaders.erase(shader);
+}
+
+namespace {
+
+// The declared uniforms of a text: type, name and element count.
+void Declarations(const std::string& text, std::vector<GpuShaderConstant>& out)
+{
+    static const std::regex kUniform(R"(uniform\s+(?:(?:lowp|mediump|highp)\s+)?(\w+)\s+(\w+)\s*(?:\[\s*(\d+)\s*\])?\s*;)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), kUniform); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        const std::string type = m[1].str(), name = m[2].str();
+        bool known = false;
+        for (const GpuShaderConstant& c : out) known = known || c.name == name;
+        if (known) continue;
+        GpuShaderConstant c;
+        c.name = name;
+        c.elements = m[3].matched ? std::max(1, std::stoi(m[3].str())) : 1;
+        c.sampler = type.rfind("sampler", 0) == 0;
+        const char last = type.empty() ? '\0' : type.back();
+        if (type.rfind("mat", 0) == 0 && last >= '2' && last <= '4') {
+            c.rows = c.columns = last - '0';
+        } else if ((type.rfind("vec", 0) == 0 || type.rfind("ivec", 0) == 0 || type.rfind("bvec", 0) == 0) &&
+                   last >= '2' && last <= '4') {
+            c.columns = last - '0';
+        }
+        c.location = int(out.size());
+        out.push_back(c);
+    }
+}
+
+// The rest of the line after "#error", or null when the text has none.
+bool ErrorLine(const std::string& text, std::string& log)
+{
+    const size_t at = text.find("#error");
+    if (at == std::string::npos) return false;
+    const size_t end = text.find('\n', at);
+    log = text.substr(at + 6, end == std::string::npos ? std::string::npos : end - at - 6);
+    return true;
+}
+
+} // namespace
+
+GpuShaderBuild CRecordingGpuDevice::BuildShader(const GpuShaderSource& source)
+{
+    GpuCall call{"BuildShader", {double(source.attributes.size())}, {}};
+    for (const std::string& a : source.attributes) call.args.push_back(double(a.size()));
+    if (m_recording) m_calls.push_back(std::move(call));
+    m_lastAttributes = source.attributes;
+    GpuShaderBuild build;
+    if (ErrorLine(source.vertex, build.log)) {
+        build.failedStage = 0;
+        return build;
+    }
+    if (ErrorLine(source.fragment, build.log)) {
+        build.failedStage = 1;
+        return build;
+    }
+    build.shader = m_nextId++;
+    std::vector<GpuShaderConstant> constants;
+    Declarations(source.vertex, constants);
+    Declarations(source.fragment, constants);
+    m_shaders[build.shader] = std::move(constants);
+    return build;
+}
+
+void CRecordingGpuDevice::SetShaderRegistersF(int location, const float* registers, int count)
+{
+    if (!m_recording) return;
+    GpuCall call{"SetShaderRegistersF", {double(location), double(count)}, {}};
+    for (int i = 0; registers && i < count * 4; ++i) call.args.push_back(registers[i]);
+    m_calls.push_back(std::move(call));
+}
+
+void CRecordingGpuDevice::SetShaderRegistersI(int location, const int* registers, int count)
+{
+    if (!m_recording) return;
+    GpuCall call{"SetShaderRegistersI", {double(location), double(count)}, {}};
+    for (int i = 0; registers && i < count * 4; ++i) call.args.push_back(registers[i]);
+    m_calls.push_back(std::move(call));
 }

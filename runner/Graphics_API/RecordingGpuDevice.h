@@ -87,6 +87,18 @@ public:
     void SetShaderFloats(int location, const float* values, int count) override;
     void SetShaderInts(int location, const int* values, int count) override;
     void ReleaseShader(GpuShader shader) override;
+    // Records "BuildShader" (attribute count, then one argument per
+    // attribute: its length). A text holding "#error" fails its stage with
+    // the rest of that line as the log; the constants are the uniform
+    // declarations of both texts ("uniform TYPE NAME;" or "NAME[N];"), in
+    // order, each name once, locations counting from 0.
+    GpuShaderBuild BuildShader(const GpuShaderSource& source) override;
+    // Recorded as "SetShaderRegistersF"/"...I": location, count, then the
+    // count x 4 components.
+    void SetShaderRegistersF(int location, const float* registers, int count) override;
+    void SetShaderRegistersI(int location, const int* registers, int count) override;
+    // The attribute names of the last build.
+    const std::vector<std::string>& LastAttributes() const { return m_lastAttributes; }
 
 private:
     struct Texture {
@@ -117,4 +129,5 @@ private:
     uint32_t m_streamStride = 0;
     GpuTexture m_bound[8] = {};
     GpuTexture m_target = 0;
+    std::vector<std::string> m_lastAttributes;
 };

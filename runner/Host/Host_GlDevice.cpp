@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <regex>
 #include <string>
 
 #include "Host/Host_GlFrame.h"
@@ -178,6 +179,88 @@ GLuint Compile(GLenum kind, const char* source, std::string& log)
     return shader;
 }
 
+constexpr GLuint kAttribSlots = 16;
+
+// What is wrapped around a game's program: its main becomes brw_main, and a
+// new main adds the pixel-centre shift (vertex) or the alpha test (fragment).
+const char kVertexPrelude[] = "#version 330 core\n#define attribute in\n#define varying out\n#define texture2D texture\n";
+const char kFragmentPrelude[] =
+    "#version 330 core\n#define varying in\n#define texture2D texture\n#define gl_FragColor brw_FragColor\n"
+    "out vec4 brw_FragColor;\n";
+const char kVertexWrapper[] = R"(
+uniform vec2 brw_halfPixel;
+void main()
+{
+    brw_main();
+    gl_Position.xy += brw_halfPixel * gl_Position.w;
+}
+)";
+const char kFragmentWrapper[] = R"(
+uniform int brw_alphaFunc;
+uniform float brw_alphaRef;
+bool brw_Passes(float a)
+{
+    if (brw_alphaFunc == 1) return false;
+    if (brw_alphaFunc == 2) return a < brw_alphaRef;
+    if (brw_alphaFunc == 3) return a == brw_alphaRef;
+    if (brw_alphaFunc == 4) return a <= brw_alphaRef;
+    if (brw_alphaFunc == 5) return a > brw_alphaRef;
+    if (brw_alphaFunc == 6) return a != brw_alphaRef;
+    if (brw_alphaFunc == 7) return a >= brw_alphaRef;
+    return true;
+}
+void main()
+{
+    brw_main();
+    if (!brw_Passes(@OUT@.a)) discard;
+}
+)";
+
+// Renames the first "void main(" of a text; false when there is none.
+bool RenameMain(std::string& text)
+{
+    static const std::regex kMain(R"(\bvoid\s+main\s*\()");
+    std::smatch m;
+    if (!std::regex_search(text, m, kMain)) return false;
+    text.replace(size_t(m.position(0)), size_t(m.length(0)), "void brw_main(");
+    return true;
+}
+
+// The source a game's stage is compiled from.
+std::string WrapStage(const char* source, bool fragment)
+{
+    std::string text = source ? source : "";
+    const bool versioned = text.find("#version") != std::string::npos;
+    if (!versioned) text = (fragment ? kFragmentPrelude : kVertexPrelude) + text;
+    if (!fragment) {
+        if (RenameMain(text)) text += kVertexWrapper;
+        return text;
+    }
+    std::string output = "brw_FragColor";
+    if (versioned) {
+        static const std::regex kOut(R"(\bout\s+(?:(?:lowp|mediump|highp)\s+)?vec4\s+(\w+))");
+        std::smatch m;
+        if (!std::regex_search(text, m, kOut)) return text;  // nothing to test the alpha of
+        output = m[1].str();
+    }
+    if (!RenameMain(text)) return text;
+    std::string wrapper = kFragmentWrapper;
+    wrapper.replace(wrapper.find("@OUT@"), 5, output);
+    return text + wrapper;
+}
+
+bool IntFamily(GLenum type)
+{
+    switch (type) {
+    case GL_INT: case GL_INT_VEC2: case GL_INT_VEC3: case GL_INT_VEC4:
+    case GL_BOOL: case GL_BOOL_VEC2: case GL_BOOL_VEC3: case GL_BOOL_VEC4:
+    case GL_SAMPLER_2D: case GL_SAMPLER_3D: case GL_SAMPLER_CUBE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 enum DefaultUniform {
     U_world, U_view, U_projection, U_halfPixel, U_targetSize, U_pretransformed, U_texture, U_textured,
     U_alphaTest, U_alphaFunc, U_alphaRef, U_flatShade, U_fog, U_fogColour, U_fogRange, kDefaultUniformCount
@@ -300,7 +383,7 @@ public:
         case 8: glPolygonMode(GL_FRONT_AND_BACK, v == 1 ? GL_POINT : v == 2 ? GL_LINE : GL_FILL); break;
         case 9: m_flatShade = v == 1; break;
         case 14: m_depthWrite = v != 0; ApplyWriteMasks(); break;
-        case 15: m_alphaTest = v != 0; break;
+        case 15: m_alphaTest = v != 0; SendWrapperUniforms(); break;
         case 19: m_blend[0] = v; ApplyBlend(); break;
         case 20: m_blend[1] = v; ApplyBlend(); break;
         case 22:
@@ -314,8 +397,8 @@ public:
             }
             break;
         case 23: glDepthFunc(Comparison(v)); break;
-        case 24: m_alphaRef = float(v & 0xFF) / 255.0f; break;
-        case 25: m_alphaFunc = int(v); break;
+        case 24: m_alphaRef = float(v & 0xFF) / 255.0f; SendWrapperUniforms(); break;
+        case 25: m_alphaFunc = int(v); SendWrapperUniforms(); break;
         case 27: v ? glEnable(GL_BLEND) : glDisable(GL_BLEND); break;
         case 28: m_fog = v != 0; break;
         case 34: m_fogColour = v; break;
@@ -668,7 +751,10 @@ public:
         auto it = m_programs.find(program);
         m_program = it == m_programs.end() ? 0 : program;
         glUseProgram(m_program ? it->second.program : m_default.program);
-        if (m_program == 0) SendDefaultUniforms();
+        if (m_program == 0)
+            SendDefaultUniforms();
+        else
+            SendWrapperUniforms();
     }
 
     void SetUniformFloats(int location, const float* values, int count) override
@@ -706,6 +792,69 @@ public:
         }
     }
 
+    uint32_t BuildProgram(const char* vertex, const char* fragment, const std::vector<NamedAttrib>& attributes,
+                          int* failedStage, std::string& log) override
+    {
+        log.clear();
+        *failedStage = 0;
+        const std::string vs = WrapStage(vertex, false), fs = WrapStage(fragment, true);
+        GLuint v = CompileText(GL_VERTEX_SHADER, vs, log);
+        if (!v) return 0;
+        GLuint f = CompileText(GL_FRAGMENT_SHADER, fs, log);
+        if (!f) {
+            glDeleteShader(v);
+            *failedStage = 1;
+            return 0;
+        }
+        GLuint program = glCreateProgram();
+        glAttachShader(program, v);
+        glAttachShader(program, f);
+        for (const NamedAttrib& a : attributes)
+            if (a.location >= 0 && a.location < int(kAttribSlots))
+                glBindAttribLocation(program, GLuint(a.location), a.name.c_str());
+        glLinkProgram(program);
+        glDeleteShader(v);
+        glDeleteShader(f);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            log = ProgramLog(program);
+            glDeleteProgram(program);
+            *failedStage = 1;
+            return 0;
+        }
+        Program p{program, UniformTable(program)};
+        p.game = true;
+        p.halfPixel = glGetUniformLocation(program, "brw_halfPixel");
+        p.alphaFunc = glGetUniformLocation(program, "brw_alphaFunc");
+        p.alphaRef = glGetUniformLocation(program, "brw_alphaRef");
+        // Each sampler reads the texture unit of its place among the samplers.
+        glUseProgram(program);
+        int unit = 0;
+        for (auto it = p.uniforms.begin(); it != p.uniforms.end();) {
+            if (std::strncmp(it->second.info.name, "brw_", 4) == 0) {
+                it = p.uniforms.erase(it);
+                continue;
+            }
+            if (it->second.info.sampler) glUniform1i(it->first, unit++);
+            ++it;
+        }
+        RestoreProgram();
+        const uint32_t id = m_nextId++;
+        m_programs[id] = std::move(p);
+        return id;
+    }
+
+    void SetUniformRegistersF(int location, const float* registers, int count) override
+    {
+        SetRegisters(location, registers, count);
+    }
+
+    void SetUniformRegistersI(int location, const int* registers, int count) override
+    {
+        SetRegisters(location, registers, count);
+    }
+
     void ReleaseProgram(uint32_t program) override
     {
         auto it = m_programs.find(program);
@@ -728,7 +877,78 @@ private:
     struct Program {
         GLuint program = 0;
         std::map<int, Uniform> uniforms;
+        bool game = false;
+        GLint halfPixel = -1, alphaFunc = -1, alphaRef = -1;  // of the wrapper
     };
+
+    static GLuint CompileText(GLenum kind, const std::string& text, std::string& log)
+    {
+        GLuint shader = glCreateShader(kind);
+        const char* p = text.c_str();
+        glShaderSource(shader, 1, &p, nullptr);
+        glCompileShader(shader);
+        GLint ok = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (ok) return shader;
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::string text2(size_t(std::max(length, 1)), '\0');
+        glGetShaderInfoLog(shader, GLsizei(text2.size()), nullptr, text2.data());
+        log = text2.c_str();
+        glDeleteShader(shader);
+        return 0;
+    }
+
+    static std::string ProgramLog(GLuint program)
+    {
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::string text(size_t(std::max(length, 1)), '\0');
+        glGetProgramInfoLog(program, GLsizei(text.size()), nullptr, text.data());
+        return text.c_str();
+    }
+
+    void RestoreProgram()
+    {
+        auto it = m_programs.find(m_program);
+        glUseProgram(it == m_programs.end() ? m_default.program : it->second.program);
+    }
+
+    // The wrapper's uniforms of the current game program.
+    void SendWrapperUniforms()
+    {
+        auto it = m_programs.find(m_program);
+        if (it == m_programs.end() || !it->second.game) return;
+        const Program& p = it->second;
+        const float w = float(std::max(m_viewport[2], 1)), h = float(std::max(m_viewport[3], 1));
+        if (p.halfPixel >= 0) glUniform2f(p.halfPixel, 1.0f / w, -1.0f / h);
+        if (p.alphaFunc >= 0) glUniform1i(p.alphaFunc, m_alphaTest ? m_alphaFunc : 0);
+        if (p.alphaRef >= 0) glUniform1f(p.alphaRef, m_alphaRef);
+    }
+
+    template <typename T>
+    void SetRegisters(int location, const T* registers, int count)
+    {
+        const Uniform* u = CurrentUniform(location);
+        if (!u || !registers || count <= 0) return;
+        const int rows = std::max(u->info.rows, 1), columns = std::clamp(u->info.columns, 1, 4);
+        const int elements = std::min(count / rows, u->info.elements);
+        if (elements <= 0) return;
+        const size_t n = size_t(elements) * size_t(rows) * size_t(columns);
+        if (IntFamily(u->type)) {
+            std::vector<int> out;
+            out.reserve(n);
+            for (int r = 0; r < elements * rows; ++r)
+                for (int c = 0; c < columns; ++c) out.push_back(int(registers[size_t(r) * 4 + size_t(c)]));
+            SetUniformInts(location, out.data(), int(out.size()));
+        } else {
+            std::vector<float> out;
+            out.reserve(n);
+            for (int r = 0; r < elements * rows; ++r)
+                for (int c = 0; c < columns; ++c) out.push_back(float(registers[size_t(r) * 4 + size_t(c)]));
+            SetUniformFloats(location, out.data(), int(out.size()));
+        }
+    }
 
     static bool Inside(int w, int h, int x, int y, int rw, int rh)
     {
@@ -834,7 +1054,10 @@ private:
         const int y = m_upperLeft ? m_viewport[1] : m_targetHeight - m_viewport[1] - h;
         m_glViewport[0] = x, m_glViewport[1] = y, m_glViewport[2] = w, m_glViewport[3] = h;
         glViewport(x, y, w, h);
-        if (m_program == 0) SendDefaultUniforms();
+        if (m_program == 0)
+            SendDefaultUniforms();
+        else
+            SendWrapperUniforms();
     }
 
     void ApplyWriteMasks()
@@ -896,11 +1119,11 @@ private:
     void Point(GLuint buffer, size_t offset, uint32_t stride)
     {
         glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(i);
+        for (GLuint i = 0; i < kAttribSlots; ++i) glDisableVertexAttribArray(i);
         glVertexAttrib4f(1, 1, 1, 1, 1);
         glVertexAttrib4f(3, 0, 0, 0, 1);
         for (const HostGlAttrib& a : m_layout) {
-            if (a.location < 0 || a.location > 3) continue;
+            if (a.location < 0 || a.location >= int(kAttribSlots)) continue;
             const auto* at = reinterpret_cast<const void*>(offset + a.offset);
             glEnableVertexAttribArray(GLuint(a.location));
             if (a.colour)

@@ -10,12 +10,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class IHostVideo;
 
 struct HostGlAttrib {
-    int location;      // 0 position, 1 colour, 2 normal, 3 texture coordinate
+    // 0 position, 1 colour, 2 normal, 3-10 texture coordinates 0-7, 11 second
+    // colour, 12 blend weight, 13 blend indices, 14 tangent, 15 binormal
+    int location;
     int components;    // 1-4
     bool colour;       // 4 bytes 0xAARRGGBB read as normalised BGRA
     bool ubyte;        // 4 unsigned bytes, not normalised
@@ -74,6 +77,21 @@ public:
     virtual void SetUniformFloats(int location, const float* values, int count) = 0;
     virtual void SetUniformInts(int location, const int* values, int count) = 0;
     virtual void ReleaseProgram(uint32_t program) = 0;
+
+    // A game's program: sources without a "#version" line get a prelude
+    // that maps the older forms; each named input is bound to its location
+    // before linking; the pixel-centre shift and the alpha test are wrapped
+    // around the program's own main. failedStage: 0 vertex, 1 fragment or link.
+    struct NamedAttrib {
+        std::string name;
+        int location;
+    };
+    virtual uint32_t BuildProgram(const char* vertex, const char* fragment, const std::vector<NamedAttrib>& attributes,
+                                  int* failedStage, std::string& log) = 0;
+    // Values as registers of four components (rows of each element, element
+    // after element), sent with the call of the uniform's declared type.
+    virtual void SetUniformRegistersF(int location, const float* registers, int count) = 0;
+    virtual void SetUniformRegistersI(int location, const int* registers, int count) = 0;
 };
 
 // The device on a video device's context; null when its context cannot be

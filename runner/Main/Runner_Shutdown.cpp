@@ -19,6 +19,8 @@
 #include "Graphics/Display.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/TextureList.h"
+#include "Graphics/Shader.h"
+#include "Graphics/VertexBuffer.h"
 #include "Graphics/VertexFormat.h"
 #include "Graphics/Window.h"
 #include "IO/File_Legacy.h"
@@ -80,6 +82,8 @@ void Runner_Shutdown()
     SpriteClass_End();
     Sprite_FreeAll();
     Input_End();
+    Shader_FreeAll();
+    VertexBuffer_FreeAll();
     VertexFormat_FreeAll();
     Display_PrintFpsSummary();
     Background_Shutdown();

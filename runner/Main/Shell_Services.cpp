@@ -1,7 +1,7 @@
 // Start-up and shut-down of the system services the shell needs, and the
 // release-mode switch of the builtins.
 #include "DataStructures/DataStructures.h"
-#include "Graphics/VertexBuiltins.h"
+#include "Function/Function_Groups.h"
 #include "IO/Input.h"
 #include "Main/Shell.h"
 
@@ -21,7 +21,7 @@ void Runner_SetReleaseMode(bool releaseMode)
 {
     s_releaseMode = releaseMode;
     DataStructures_SetReleaseMode(releaseMode);
-    VertexBuiltins_SetReleaseMode(releaseMode);
+    VertexBuffer_SetValidatingWriters(!releaseMode);
 }
 
 bool Runner_GetReleaseMode()

@@ -160,7 +160,7 @@ bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
         }
         return true;
     }
-    if (tag == Archive_Tag("SHDR")) return Shader_Load(data), true;
+    if (tag == Archive_Tag("SHDR")) return Shader_Load(data, size);
     if (tag == Archive_Tag("FONT")) return Font_Load(data, size, archive);
     if (tag == Archive_Tag("TMLN")) return TimeLine_Load(data, size, archive);
     if (tag == Archive_Tag("OBJT")) return Object_Load(data, size, archive);

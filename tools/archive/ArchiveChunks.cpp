@@ -372,4 +372,32 @@ CArchiveWriter MinimalArchive(const HeaderDesc& header, const OptionsDesc& optio
     return w;
 }
 
+void WriteShaders(CArchiveWriter& w, const std::vector<std::optional<ShaderDesc>>& shaders)
+{
+    std::vector<CChunk::RecordWriter> records;
+    for (auto& s : shaders) {
+        if (!s) {
+            records.push_back(nullptr);
+            continue;
+        }
+        ShaderDesc d = *s;
+        records.push_back([d](CChunk& c) {
+            c.String(d.name).U32(d.typeWord);
+            for (const std::string& t : d.texts) {
+                if (t.empty())
+                    c.U32(0);
+                else
+                    c.String(t);
+            }
+            c.U32(static_cast<uint32_t>(d.attributes.size()));
+            for (const std::string& a : d.attributes) c.String(a);
+            if (!(d.typeWord & 0x80000000u)) return;
+            c.I32(d.version);
+            const int blobWords = d.version >= 2 ? 12 : d.version >= 1 ? 8 : 0;
+            for (int i = 0; i < blobWords; ++i) c.U32(0);
+        });
+    }
+    w.Chunk("SHDR").ResourceList(records);
+}
+
 } // namespace archive

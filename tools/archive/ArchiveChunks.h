@@ -156,6 +156,20 @@ void WriteAudioGroups(CArchiveWriter& w, const std::vector<std::optional<std::st
 
 // Resource chunks whose readers are not written yet: count-plus-offsets with
 // empty records, so the reader sees the list shape.
+// A shader record: name, type word, the eight source texts (GLSL ES vertex
+// and fragment, GLSL, HLSL 9, a fourth pair; empty writes offset 0), the
+// attribute names and, for an extended type word, the tail's version with
+// zero blob words.
+struct ShaderDesc {
+    std::string name;
+    uint32_t typeWord = 0x80000001u;
+    std::string texts[8];
+    std::vector<std::string> attributes;
+    int32_t version = 2;
+};
+// SHDR: a hole (nullopt) writes record offset 0.
+void WriteShaders(CArchiveWriter& w, const std::vector<std::optional<ShaderDesc>>& shaders);
+
 void WriteEmptyResourceList(CArchiveWriter& w, const std::string& tag, uint32_t holes = 0);
 
 // The smallest loadable archive: GEN8, OPTN, STRG and the resource chunks

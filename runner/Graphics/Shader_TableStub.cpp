@@ -1,7 +1,0 @@
-#include "Graphics/Shader_Table.h"
-
-// Nothing is loaded into this table yet: no name is found.
-int32_t Shader_FindByName(const char*)
-{
-    return -1;
-}

@@ -1,3 +1,0 @@
-#include "Graphics/VertexBuiltins.h"
-
-void VertexBuiltins_SetReleaseMode(bool) {}

@@ -1,0 +1,105 @@
+// Games build vertex formats and buffers and use their shaders from script.
+#include "Code/Builtin_Table.h"
+#include "Main/Builtin_RegisterAll.h"
+#include "e2e/BuiltinCalls.h"
+
+using namespace archive;
+
+namespace {
+
+const char kVertex[] = "attribute vec3 in_Position;\n"
+                       "attribute vec4 in_Colour;\n"
+                       "uniform mat4 br_Matrices[5];\n"
+                       "void main() { gl_Position = br_Matrices[4] * vec4(in_Position, 1.0); }\n";
+const char kFragment[] = "uniform vec4 u_colour;\n"
+                         "void main() { gl_FragColor = u_colour; }\n";
+
+ShaderDesc UniformColourShader()
+{
+    ShaderDesc d;
+    d.name = "sh_colour";
+    d.texts[2] = kVertex;
+    d.texts[3] = kFragment;
+    d.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
+    return d;
+}
+
+// One vertex of a position_3d, colour format into buffer 0.
+void Vertex(CBuiltinCalls& s, double x, double y)
+{
+    s.Nums({0, x, y, 0}).Call("vertex_position_3d", 4).Drop();
+    s.Nums({0, 0xFFFFFF, 1}).Call("vertex_colour", 3).Drop();
+}
+
+CGameRun::Result RunWithShader(const CBuiltinCalls& s)
+{
+    HeaderDesc h;
+    h.majorVersion = 2;
+    CArchiveWriter w = s.Game(h);
+    WriteShaders(w, {UniformColourShader()});
+    CGameRun run;
+    return run.Run(w, 30);
+}
+
+TEST(ShaderGameRun, FormatsBuffersAndShaderLookupsFromScript)
+{
+    CBuiltinCalls s;
+    s.Call("vertex_format_begin", 0).Drop();
+    s.Call("vertex_format_add_position_3d", 0).Drop();
+    s.Call("vertex_format_add_colour", 0).Drop();
+    s.Call("vertex_format_add_texcoord", 0).Drop();
+    s.Call("vertex_format_end", 0).Print();
+    s.Call("vertex_create_buffer", 0).Print();
+    s.Nums({0, 16777216}).Call("vertex_begin", 2).Drop();
+    // Colour first, then position and texture coordinate: one vertex.
+    s.Nums({0, 0xFF, 1}).Call("vertex_colour", 3).Drop();
+    s.Nums({0, 1, 2, 3}).Call("vertex_position_3d", 4).Drop();
+    s.Num(0).Call("vertex_get_number", 1).Print();
+    s.Nums({0, 0.5, 0.5}).Call("vertex_texcoord", 3).Drop();
+    s.Num(0).Call("vertex_get_number", 1).Print();
+    s.Num(0).Call("vertex_end", 1).Drop();
+    s.Num(0).Call("vertex_get_buffer_size", 1).Print();
+    s.Num(0).Call("shader_is_compiled", 1).Print();
+    s.Text("u_colour").Num(0).Call("shader_get_uniform", 2).Print();
+    s.Text("nothing").Num(0).Call("shader_get_uniform", 2).Print();
+    s.Num(-1).Call("texture_get_texel_width", 1).Print();
+    const CGameRun::Result r = RunWithShader(s);
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_NE(r.output.find("16777216\n0\n0\n1\n32768\n1\n"), std::string::npos) << r.output << r.debugOutput;
+    EXPECT_NE(r.output.find("\n-1\n1\n"), std::string::npos) << r.output;
+}
+
+TEST(ShaderGameRun, AUniformColourFillsASurface)
+{
+    Code_Function_Free();
+    Builtin_RegisterAll();
+    int32_t id = -1;
+    const bool surfaces = Builtin_FindByName("surface_getpixel", &id);
+    Code_Function_Free();
+    if (!surfaces) GTEST_SKIP() << "surface_getpixel is not registered yet; this runs once surfaces exist";
+
+    CBuiltinCalls s;
+    s.Call("vertex_format_begin", 0).Drop();
+    s.Call("vertex_format_add_position_3d", 0).Drop();
+    s.Call("vertex_format_add_colour", 0).Drop();
+    s.Call("vertex_format_end", 0).Drop();
+    s.Call("vertex_create_buffer", 0).Drop();
+    s.Nums({0, 16777216}).Call("vertex_begin", 2).Drop();
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {16, 0}, {16, 16}, {0, 0}, {16, 16}, {0, 16}})
+        Vertex(s, x, y);
+    s.Num(0).Call("vertex_end", 1).Drop();
+    s.Nums({16, 16}).Call("surface_create", 2).Drop();
+    s.Num(0).Call("surface_set_target", 1).Drop();
+    s.Num(0).Call("shader_set", 1).Drop();
+    // shader_set_uniform_f(shader_get_uniform(0, "u_colour"), 1, 0.2, 0, 1)
+    s.Nums({1.0, 0.2, 0.0, 1.0}).Text("u_colour").Num(0).Call("shader_get_uniform", 2).Call("shader_set_uniform_f", 5).Drop();
+    s.Nums({0, 4, -1}).Call("vertex_submit", 3).Drop();
+    s.Call("shader_reset", 0).Drop();
+    s.Call("surface_reset_target", 0).Drop();
+    s.Nums({0, 8, 8}).Call("surface_getpixel", 3).Print();
+    const CGameRun::Result r = RunWithShader(s);
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_NE(r.output.find("4278203391\n"), std::string::npos) << r.output << r.debugOutput;
+}
+
+} // namespace
