@@ -35,8 +35,9 @@ CGameRun::Result RunWithShader(const CBuiltinCalls& s)
 {
     HeaderDesc h;
     h.majorVersion = 2;
-    CArchiveWriter w = s.Game(h);
-    WriteShaders(w, {UniformColourShader()});
+    // The shader chunk goes in before the string pool is built, so that the
+    // texts the calls name keep their indexes.
+    CArchiveWriter w = s.Game(h, {}, [](CArchiveWriter& a) { WriteShaders(a, {UniformColourShader()}); });
     CGameRun run;
     return run.Run(w, 30);
 }
@@ -66,7 +67,12 @@ TEST(ShaderGameRun, FormatsBuffersAndShaderLookupsFromScript)
     const CGameRun::Result r = RunWithShader(s);
     EXPECT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     EXPECT_NE(r.output.find("16777216\n0\n0\n1\n32768\n1\n"), std::string::npos) << r.output << r.debugOutput;
-    EXPECT_NE(r.output.find("\n-1\n1\n"), std::string::npos) << r.output;
+    // The named uniform is found (a handle of 0 or more), the unknown one is -1.
+    const size_t at = r.output.find("32768\n1\n");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    const std::string rest = r.output.substr(at + 8);
+    EXPECT_TRUE(!rest.empty() && rest[0] >= '0' && rest[0] <= '9') << rest;
+    EXPECT_NE(rest.find("\n-1\n1\n"), std::string::npos) << rest;
 }
 
 TEST(ShaderGameRun, AUniformColourFillsASurface)
@@ -96,7 +102,7 @@ TEST(ShaderGameRun, AUniformColourFillsASurface)
     s.Nums({0, 4, -1}).Call("vertex_submit", 3).Drop();
     s.Call("shader_reset", 0).Drop();
     s.Call("surface_reset_target", 0).Drop();
-    s.Nums({0, 8, 8}).Call("surface_getpixel", 3).Print();
+    s.Nums({0, 8, 8}).Call("surface_getpixel_ext", 3).Print();
     const CGameRun::Result r = RunWithShader(s);
     EXPECT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     EXPECT_NE(r.output.find("4278203391\n"), std::string::npos) << r.output << r.debugOutput;
