@@ -158,14 +158,22 @@ int32_t AudioGroup_LoadProgress(int32_t group)
     return percent;
 }
 
+namespace {
+
+// The group when it may load now: it has a record, sounds and is unloaded.
+CAudioGroupState* Loadable(int32_t id)
+{
+    if (!HasRecord(id)) return nullptr;
+    CAudioGroupState* group = Group(id);
+    if (!group || group->state != AUDIOGROUP_UNLOADED || GroupSounds(id).empty()) return nullptr;
+    return group;
+}
+
+} // namespace
+
 bool AudioGroup_LoadGroup(int32_t id)
 {
-    if (!Audio_InUse() || !HasRecord(id)) return false;
-    CAudioGroupState* group = Group(id);
-    if (!group || group->state != AUDIOGROUP_UNLOADED) return false;
-    std::vector<SoundAsset*> items = GroupSounds(id);
-    if (items.empty()) return false;
-
+    if (!Audio_InUse() || !Loadable(id)) return false;
     char name[128];
     std::snprintf(name, sizeof name, "audiogroup%d.dat", id);
     size_t length = 0;
@@ -174,12 +182,21 @@ bool AudioGroup_LoadGroup(int32_t id)
         OutputConsoleOutput("Failed to load %s\n", name);
         return false;
     }
+    return AudioGroup_LoadImage(id, image, length, name);
+}
+
+bool AudioGroup_LoadImage(int32_t id, uint8_t* image, size_t length, const char* name)
+{
+    CAudioGroupState* group = Loadable(id);
+    if (!group) {
+        MemoryManager_Free(image);
+        return false;
+    }
     // The first chunk must be a non-empty AUDO that lies inside the file.
     CArchiveReader header(image, length);
     uint32_t chunkSize = 0;
-    const bool isAudo = length >= kGroupFileHeader && std::memcmp(image + 8, "AUDO", 4) == 0 &&
-                        header.U32(12, &chunkSize) && chunkSize != 0 &&
-                        chunkSize <= length - kGroupFileHeader;
+    const bool isAudo = image && length >= kGroupFileHeader && std::memcmp(image + 8, "AUDO", 4) == 0 &&
+                        header.U32(12, &chunkSize) && chunkSize != 0 && chunkSize <= length - kGroupFileHeader;
     if (!isAudo) {
         OutputConsoleOutput("Format error loading %s\n", name);
         MemoryManager_Free(image);
@@ -188,7 +205,7 @@ bool AudioGroup_LoadGroup(int32_t id)
     JoinLoader(group);
     group->image = image;
     group->imageSize = length;
-    group->items = std::move(items);
+    group->items = GroupSounds(id);
     group->prepared = 0;
     group->progressLock.Lock();
     group->percent = 0;
@@ -199,6 +216,7 @@ bool AudioGroup_LoadGroup(int32_t id)
     if (!group->loader->Start(LoaderThread, group)) {
         // Without a thread the sounds are prepared here; the frame step then
         // finds the load finished all the same.
+        group->loader->m_data = group;
         LoaderThread(group->loader);
     }
     return true;

@@ -2,6 +2,7 @@
 // beside the game. A group is read on request, its sounds prepared on a
 // loader thread, and freed again on request once nothing plays them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct SoundAsset;
@@ -15,6 +16,9 @@ enum : int32_t {
 
 // True when a load has started.
 bool AudioGroup_LoadGroup(int32_t group);
+// The same with the file already read (a memory-manager block the group
+// takes over); name is the file's name for the messages.
+bool AudioGroup_LoadImage(int32_t group, uint8_t* image, size_t length, const char* name);
 // True when an unload has started.
 bool AudioGroup_Unload(int32_t group);
 // 0 for group 0 and ids outside the list.
