@@ -1,6 +1,7 @@
 // A headless game loads an audio group from "audiogroup1.dat" beside it,
 // is refused a play while it loads, hears the load event, plays the group's
-// sound and unloads the group again.
+// sound and unloads the group again; another makes buffer sounds and a play
+// queue from its buffers.
 #include <fstream>
 #include <map>
 
@@ -77,7 +78,55 @@ CArchiveWriter Game(const CBuiltinCalls& create, const CBuiltinCalls& loaded)
     return w;
 }
 
+// A game on the audio system whose room creation code runs the calls.
+CArchiveWriter RoomGame(const CBuiltinCalls& calls)
+{
+    HeaderDesc h;
+    h.majorVersion = 2;
+    h.roomOrder = {0};
+    OptionsDesc o;
+    o.flags |= 0x4;
+    CArchiveWriter w = MinimalArchive(h, o);
+    const std::vector<Label> starts =
+        WriteCode(w, {CodeDesc{.name = "brl_RoomCC_first_Create", .bytecode = calls.a.words}}, true);
+    std::vector<FunctionDesc> functions;
+    for (const std::string& name : calls.names) {
+        FunctionDesc f{name, {}};
+        for (int32_t at : calls.sites.at(name)) f.references.push_back(starts[0] + at);
+        functions.push_back(f);
+    }
+    WriteFunctions(w, functions, true);
+    WriteRooms(w, {RoomDesc{.name = "first", .creationCode = 0, .format = 2}});
+    return w;
+}
+
 } // namespace
+
+TEST(AudioBufferRun, BufferSoundsAndQueuesFromScriptBuffers)
+{
+    CBuiltinCalls k;
+    k.Nums({88200, 1, 1}).Call("buffer_create", 3).Drop();  // buffer 0
+    k.Nums({1000, 1, 1}).Call("buffer_create", 3).Drop();   // buffer 1
+    k.Nums({0, 4, 44100, 0, 0, 0}).Call("audio_create_buffer_sound", 6).Print();
+    k.Num(100000).Call("audio_sound_length", 1).Print();
+    k.Nums({1, 1, 44100, 200, 900, 0}).Call("audio_create_buffer_sound", 6).Print();
+    k.Nums({1, 1, 44100, 200, 0, 0}).Call("audio_create_buffer_sound", 6).Print();
+    k.Num(100000).Call("audio_free_buffer_sound", 1).Print();
+    k.Nums({1, 1, 44100, 0, 0, 1}).Call("audio_create_buffer_sound", 6).Print(); // the freed slot
+    k.Nums({4, 44100, 0}).Call("audio_create_play_queue", 3).Print();
+    k.Nums({200000, 0, 0, 0}).Call("audio_queue_sound", 4).Print();
+    k.Nums({200000, 1, 0, 0}).Call("audio_queue_sound", 4).Print();
+    k.Nums({200000, 1, 1}).Call("audio_play_sound", 3).Call("audio_is_playing", 1).Print();
+    k.Num(200000).Call("audio_free_play_queue", 1).Print();
+    k.Num(200000).Call("audio_free_play_queue", 1).Print();
+    CGameRun run;
+    const CGameRun::Result r = run.Run(RoomGame(k), 30);
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.stderrText;
+    const char* printed = "100000\n1\n"
+                          "audio_create_buffer_sound: not enough data in buffer to create sound with offset 200 "
+                          "length 900\n-1\n100001\n1\n100000\ncreate queue 200000\n200000\n400001\n400001\n1\n1\n0\n";
+    EXPECT_NE(r.output.find(printed), std::string::npos) << r.output;
+}
 
 TEST(AudioGroupRun, LoadEventPlayAndUnload)
 {
