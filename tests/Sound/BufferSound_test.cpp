@@ -251,3 +251,23 @@ TEST_F(BufferSoundTest, MovingOrFreeingTheScriptBufferStopsItsSound)
         Buffer_DeleteAll();
     }
 }
+
+// A queued buffer deleted before it is played is skipped by the mixer, and
+// its playback event names no buffer.
+TEST_F(BufferSoundTest, AQueuedBufferDeletedBeforeItPlaysIsSkipped)
+{
+    CAudioEventRecorder recorder;
+    const int first = Buffer(1600), second = Buffer(1600);
+    const int32_t queue = Audio_CreatePlayQueue(kS16, 8000, kMono);
+    Audio_QueueBufferSound(queue, first, 0, 0);
+    Audio_QueueBufferSound(queue, second, 0, 0);
+    ASSERT_GE(Audio_PlaySimpleSound(queue, 1.0f, 0), kAudioFirstVoiceId);
+    Buffer_Delete(second);
+    device->BeginClock(0);
+    device->Pump(1000000);
+    Frame();
+    const auto events = PlaybackEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].at("buffer_id"), std::to_string(first));
+    EXPECT_EQ(events[1].at("buffer_id"), "-1");
+}
