@@ -3,6 +3,7 @@
 #include "Sound/BufferSound.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "Buffer/Buffer_Table.h"
@@ -25,6 +26,11 @@ constexpr float kQueuePriority = 10.0f;
 
 std::vector<SoundAsset*> s_bufferSounds;
 std::vector<SoundAsset*> s_queues;
+// No empty buffer-sound slot lies below this one.
+size_t s_firstFreeSlot = 0;
+// Buffer-sound slots by AL buffer, so settling a played buffer does not
+// scan the table.
+std::unordered_map<int32_t, size_t> s_slotByAlBuffer;
 
 // A message shown like a runtime error that does not stop the game.
 void RuntimeMessage(const char* message)
@@ -77,11 +83,11 @@ void StopVoicesOf(int32_t id)
 
 void PostPlayback(int32_t queueId, int32_t bufferId, bool shutdown)
 {
-    const int mapId = DsMap_CreateFromPairs({
-        {"queue_id", double(queueId), nullptr},
-        {"buffer_id", double(bufferId), nullptr},
-        {"queue_shutdown", shutdown ? 1.0 : 0.0, nullptr},
-    });
+    // A small map: a freed queue may post thousands of these in one frame.
+    const int mapId = DsMap_CreateSized(8);
+    DsMap_AddReal(mapId, "queue_id", double(queueId));
+    DsMap_AddReal(mapId, "buffer_id", double(bufferId));
+    DsMap_AddReal(mapId, "queue_shutdown", shutdown ? 1.0 : 0.0);
     AsyncEvent_Post(mapId, kAudioPlaybackEvent);
 }
 
@@ -133,9 +139,10 @@ int32_t Audio_CreateBufferSound(int32_t bufferId, int32_t format, int32_t rate, 
     const int32_t frameBytes = (format == kFormatS16 ? 2 : 1) * (channels == 1 ? 2 : 1);
     bytes -= bytes % frameBytes; // a partial last frame is not played
 
-    size_t slot = 0;
+    size_t slot = s_firstFreeSlot;
     while (slot < s_bufferSounds.size() && s_bufferSounds[slot]) ++slot;
     if (slot == s_bufferSounds.size()) s_bufferSounds.resize(s_bufferSounds.size() + kBufferSoundGrowth, nullptr);
+    s_firstFreeSlot = slot + 1;
     SoundAsset* sound = new SoundAsset();
     s_bufferSounds[slot] = sound;
 
@@ -145,6 +152,7 @@ int32_t Audio_CreateBufferSound(int32_t bufferId, int32_t format, int32_t rate, 
     alBufferData(al, AlFormat(format, channels), buffer->GetData() + offset, int32_t(bytes), rate);
     Audio_CheckError("Audio_CreateBufferSound(2)");
     sound->alBuffer = int32_t(al);
+    s_slotByAlBuffer[sound->alBuffer] = slot;
     sound->channels = channels == 1 ? 2 : 1;
     sound->sampleRate = rate;
     // The length of the bytes this sound plays, by its own frame size.
@@ -161,9 +169,12 @@ int32_t Audio_FreeBufferSound(int32_t id)
     StopVoicesOf(id);
     if (IBuffer* buffer = Buffer_Get(sound->scriptBufferId))
         if (buffer->m_audioUseCount > 0) --buffer->m_audioUseCount;
+    s_slotByAlBuffer.erase(sound->alBuffer);
     DeleteAlBuffer(sound);
     delete sound;
-    s_bufferSounds[size_t(id - kAudioBufferSoundBase)] = nullptr;
+    const size_t slot = size_t(id - kAudioBufferSoundBase);
+    s_bufferSounds[slot] = nullptr;
+    if (slot < s_firstFreeSlot) s_firstFreeSlot = slot;
     return 1;
 }
 
@@ -255,12 +266,10 @@ void Audio_QueueProcessed(AudioVoice* voice, int32_t queueId, bool shutdown)
         ALuint al = 0;
         alSourceUnqueueBuffers(source, 1, &al);
         int32_t scriptBuffer = -1;
-        for (size_t slot = 0; slot < s_bufferSounds.size(); ++slot) {
-            SoundAsset* sound = s_bufferSounds[slot];
-            if (!sound || sound->alBuffer != int32_t(al)) continue;
-            scriptBuffer = sound->scriptBufferId;
-            Audio_FreeBufferSound(kAudioBufferSoundBase + int32_t(slot));
-            break;
+        const auto found = s_slotByAlBuffer.find(int32_t(al));
+        if (al != 0 && found != s_slotByAlBuffer.end()) {
+            scriptBuffer = s_bufferSounds[found->second]->scriptBufferId;
+            Audio_FreeBufferSound(kAudioBufferSoundBase + int32_t(found->second));
         }
         if (Audio_IsQueueId(voice->soundId)) PostPlayback(queueId, scriptBuffer, shutdown);
     }
@@ -341,4 +350,6 @@ void BufferSound_FreeAll()
     for (size_t slot = 0; slot < s_bufferSounds.size(); ++slot)
         if (s_bufferSounds[slot]) Audio_FreeBufferSound(kAudioBufferSoundBase + int32_t(slot));
     s_bufferSounds.clear();
+    s_slotByAlBuffer.clear();
+    s_firstFreeSlot = 0;
 }
