@@ -288,3 +288,26 @@ TEST_F(AudioGroupTest, DamagedGroupFiles)
         ASSERT_EQ(AudioGroup_GetState(1), AUDIOGROUP_UNLOADED) << l.what;
     }
 }
+
+// Group-wide calls touch only the group's own sounds.
+TEST_F(AudioGroupTest, StopAllAndGainActOnTheGroupsSoundsOnly)
+{
+    CLoadedArchive a(Archive());
+    Start(a);
+    WriteGroupFile(GoodGroupFile());
+    ASSERT_TRUE(AudioGroup_LoadGroup(1));
+    ASSERT_TRUE(FramesUntilLoaded(1));
+    const int32_t main = Audio_PlaySimpleSound(0, 1.0f, 1);
+    const int32_t music = Audio_PlaySimpleSound(1, 1.0f, 1);
+    Audio_SetGroupGain(1, 0.25f, 0);
+    EXPECT_FLOAT_EQ(Audio_GetGain(1), 0.25f);
+    EXPECT_FLOAT_EQ(Audio_GetGain(2), 0.25f);
+    EXPECT_FLOAT_EQ(Audio_GetGain(0), 1.0f);
+    Audio_StopGroup(1);
+    EXPECT_EQ(Audio_FindVoice(music), nullptr); // stopping
+    EXPECT_NE(Audio_FindVoice(main), nullptr);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_FALSE(Audio_IsPlaying(music));
+    EXPECT_TRUE(Audio_IsPlaying(main));
+    EXPECT_TRUE(AudioGroup_IsLoaded(1)); // stopping is not unloading
+}
