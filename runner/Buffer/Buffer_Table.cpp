@@ -71,6 +71,7 @@ void Buffer_Delete(int id)
 {
     IBuffer* buffer = Buffer_Get(id);
     if (!buffer) return;
+    Buffer_ReleaseAudio(buffer, true);
     s_slots[id] = nullptr;
     // Pending loads must not write into a buffer that is gone.
     if (buffer->m_inUseCount > 0) BufferAsync_ForgetBuffer(buffer);

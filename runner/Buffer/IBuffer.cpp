@@ -314,6 +314,24 @@ void IBuffer::Poke(int offset, int type, const RValue* value)
     RaiseUsedSize(int64_t(offset) + length);
 }
 
+namespace {
+
+void NoAudioRelease(IBuffer*, bool) {}
+
+constinit BufferAudioReleaseHook s_audioRelease = NoAudioRelease;
+
+} // namespace
+
+void Buffer_SetAudioReleaseHook(BufferAudioReleaseHook hook)
+{
+    s_audioRelease = hook ? hook : NoAudioRelease;
+}
+
+void Buffer_ReleaseAudio(IBuffer* buffer, bool deleting)
+{
+    if (buffer && buffer->m_audioUseCount > 0) s_audioRelease(buffer, deleting);
+}
+
 int IBuffer::Resize(int newSize)
 {
     int blockSize = 0;
@@ -321,6 +339,7 @@ int IBuffer::Resize(int newSize)
     // A size that cannot be made leaves the buffer as it was.
     if (!block) return -1;
     uint8_t* data = AlignUp(block, m_alignment);
+    Buffer_ReleaseAudio(this, false);
     const int keep = std::min(m_size, newSize);
     if (keep > 0 && m_data) std::memcpy(data, m_data, size_t(keep));
     if (m_ownsBlock && m_block) MemoryManager_Free(m_block);

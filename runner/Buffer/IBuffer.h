@@ -115,6 +115,9 @@ public:
     void RaiseUsedSize(int64_t end);
 
     int m_inUseCount = 0;
+    // Sounds playing this buffer's memory in place; while above 0 the block
+    // is announced (Buffer_SetAudioReleaseHook) before it moves or is freed.
+    int m_audioUseCount = 0;
 
 protected:
     void AlignPosition();
@@ -132,6 +135,14 @@ protected:
     RValue m_scratch;
     bool m_ownsBlock = true;
 };
+
+// Called with a buffer whose audio use count is above 0 just before its
+// memory moves (a resize or a growing write) or it is deleted (deleting
+// set), so the sounds playing that memory let go of it first. Null restores
+// the default (none).
+using BufferAudioReleaseHook = void (*)(IBuffer* buffer, bool deleting);
+void Buffer_SetAudioReleaseHook(BufferAudioReleaseHook hook);
+void Buffer_ReleaseAudio(IBuffer* buffer, bool deleting);
 
 // The copy engine of Copy and CopyIn. Returns the destination offset after
 // the last byte copied, or -1.

@@ -462,7 +462,8 @@ void Audio_RegisterBuiltins()
     Builtin_Register("audio_get_listener_count", F_AudioGetListenerCount, 0, 1);
     Builtin_Register("audio_sound_get_listener_mask", F_AudioSoundGetListenerMask, 1, 1);
     Builtin_Register("audio_sound_set_listener_mask", F_AudioSoundSetListenerMask, 2, 1);
-
+    AudioGroup_RegisterBuiltins();
+    AudioBuffer_RegisterBuiltins();
     AudioSync_RegisterBuiltins();
     SoundLegacy_RegisterBuiltins();
 }

@@ -18,6 +18,8 @@ void Builtins_RegisterGraphics3D();       // 3D, matrices, GPU state (by game fo
 void Function_Misc_Register();            // events, external calls, debug output, game speed
 void Function_Data_Structures_Register(); // data structures
 void Audio_RegisterBuiltins();           // audio system
+void AudioGroup_RegisterBuiltins();      // audio groups (called by Audio_RegisterBuiltins)
+void AudioBuffer_RegisterBuiltins();     // buffer sounds and play queues (called by Audio_RegisterBuiltins)
 void AudioSync_RegisterBuiltins();       // streams, recording, sync groups (from Audio_RegisterBuiltins)
 void SoundLegacy_RegisterBuiltins();     // legacy sound, CD audio, MCI (from Audio_RegisterBuiltins)
 void Gamepad_RegisterBuiltins();          // gamepads

@@ -11,6 +11,9 @@
 namespace {
 
 HTTP_REQ_CONTEXT* s_head = nullptr;
+// The last request, so appending does not walk the list (a frame may post
+// thousands of events).
+HTTP_REQ_CONTEXT* s_tail = nullptr;
 int32_t s_nextId = 0;
 // The map async_load names during an asynchronous event; -1 when none.
 int32_t s_loadMapId = -1;
@@ -43,9 +46,11 @@ int32_t BuildProgressMap(const HTTP_REQ_CONTEXT* request)
 
 bool Unlink(HTTP_REQ_CONTEXT* request)
 {
-    for (HTTP_REQ_CONTEXT** link = &s_head; *link; link = &(*link)->next) {
+    HTTP_REQ_CONTEXT* previous = nullptr;
+    for (HTTP_REQ_CONTEXT** link = &s_head; *link; previous = *link, link = &(*link)->next) {
         if (*link == request) {
             *link = request->next;
+            if (s_tail == request) s_tail = previous;
             request->next = nullptr;
             return true;
         }
@@ -65,12 +70,12 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url_, int dataSize, AsyncCompleti
         capacity = dataSize;
     }
     if (append && s_head) {
-        HTTP_REQ_CONTEXT* last = s_head;
-        while (last->next) last = last->next;
-        last->next = this;
+        s_tail->next = this;
+        s_tail = this;
     } else {
         next = s_head;
         s_head = this;
+        if (!s_tail) s_tail = this;
     }
     completion = completion_;
     cleanup = cleanup_;

@@ -1,8 +1,11 @@
-// The audio system times its fades in frames of the running game.
+// The audio system times its fades in frames of the running game, and
+// hears of script buffers whose memory its buffer sounds play.
 #include "Main/Runner.h"
 #include "Room/GameRoom.h"
 #include "Run/Run_Frame.h"
+#include "Buffer/IBuffer.h"
 #include "Sound/Audio_System.h"
+#include "Sound/BufferSound.h"
 
 namespace {
 
@@ -18,4 +21,5 @@ double GameFrameRate()
 void Runner_InstallAudioHooks()
 {
     Audio_SetFrameRateSource(GameFrameRate);
+    Buffer_SetAudioReleaseHook(BufferSound_ReleaseScriptBuffer);
 }

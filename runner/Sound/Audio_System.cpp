@@ -17,6 +17,8 @@
 #include "Sound/Audio_Sounds.h"
 #include "Sound/Audio_Streams.h"
 #include "Sound/LegacySound.h"
+#include "Sound/AudioGroup_Load.h"
+#include "Sound/BufferSound.h"
 #include "Sound/OggAudio.h"
 
 namespace {
@@ -82,6 +84,8 @@ void ReleaseRecord(SoundAsset* sound)
 
 void FreeAssets()
 {
+    // Loader threads prepare these records: they end first.
+    AudioGroup_FreeAll();
     for (SoundAsset* sound : s_audio.assets) {
         ReleaseRecord(sound);
         delete sound;
@@ -243,12 +247,6 @@ const char* AudioGroup_GetName(int32_t group)
     return s_audio.groupNames[size_t(group)].c_str();
 }
 
-// Only the archive's own group is ever loaded until group files are read.
-bool AudioGroup_IsLoaded(int32_t group)
-{
-    return group == 0;
-}
-
 bool Audio_SoundGroupReady(int32_t soundId, const SoundAsset* sound)
 {
     if (AudioGroup_IsLoaded(sound->group)) return true;
@@ -290,8 +288,8 @@ SoundAsset* Audio_GetSound(int32_t id)
     if (id < 0) return nullptr;
     const size_t count = s_audio.assets.size();
     if (size_t(id) < count) return s_audio.assets[size_t(id)];
+    if (id >= kAudioBufferSoundBase && id < kAudioStreamBase) return BufferSound_Find(id);
     if (id >= kAudioStreamBase && id < kAudioVoiceBase) return AudioStream_Get(id);
-    // Buffer sounds, queues and streams have no tables yet.
     return nullptr;
 }
 
@@ -432,6 +430,7 @@ void Audio_Tick()
     AudioFrameTime = now;
     Audio_UploadListener();
     Audio_CheckError("Audio_Tick Start");
+    AudioGroup_Update();
     Audio_Streams().Update();
     for (SoundAsset* sound : s_audio.assets) {
         if (!sound || sound->fadeFramesLeft <= 0) continue;
@@ -439,6 +438,7 @@ void Audio_Tick()
         sound->gain = gain < 0.0f ? 0.0f : gain > 1.0f ? 1.0f : gain;
         --sound->fadeFramesLeft;
     }
+    BufferSound_StepFades();
     for (AudioVoice* voice : Audio_Voices()) {
         if (!voice->active) continue;
         if (voice->stopCountdown != 0) {
@@ -462,6 +462,7 @@ void Audio_Tick()
     }
     Audio_UpdateEmitters();
     AudioRecord_Tick();
+    BufferSound_UpdateQueues();
     Audio_CheckError("Audio_Tick End");
 }
 
@@ -477,6 +478,7 @@ void Audio_Shutdown()
     if (!s_audio.inUse) return;
     DeleteSources();
     Audio_FreeEmitters();
+    BufferSound_FreeAll();
     FreeAssets();
     AudioStream_FreeAll();
     AudioRecord_Reset();
@@ -489,6 +491,7 @@ void Audio_Reset()
     Audio_ResetListener();
     delete s_streams;
     s_streams = nullptr;
+    BufferSound_FreeAll();
     FreeAssets();
     AudioStream_FreeAll();
     AudioRecord_Reset();

@@ -5,6 +5,7 @@
 #include "Option/Switches.h"
 #include "Sound/Audio.h"
 #include "Sound/Audio_System.h"
+#include "Sound/BufferSound.h"
 #include "Sound/OggAudio.h"
 
 namespace {
@@ -24,6 +25,13 @@ ALenum SourceState(const AudioVoice* voice)
     ALint state = AL_INITIAL;
     alGetSourcei(Audio_SourceId(voice->sourceIndex), AL_SOURCE_STATE, &state);
     return ALenum(state);
+}
+
+ALint QueuedBuffers(const AudioVoice* voice)
+{
+    ALint queued = 0;
+    alGetSourcei(Audio_SourceId(voice->sourceIndex), AL_BUFFERS_QUEUED, &queued);
+    return queued;
 }
 
 int FadeFrames(int32_t milliseconds)
@@ -64,7 +72,12 @@ AudioVoice* Audio_AllocVoice(int32_t soundId, float priority)
 {
     if (g_Switches.noAudio) return nullptr;
     const bool newStreamed = IsStreamed(Audio_GetSound(soundId));
+    if (Audio_IsQueueId(soundId))
+        for (AudioVoice* voice : s_voices)
+            if (voice->soundId == soundId && voice->stopCountdown == 0) return voice;
     for (AudioVoice* voice : s_voices) {
+        // A queue's voice keeps its source while buffers wait on it.
+        if (Audio_IsQueueId(voice->soundId) && QueuedBuffers(voice) > 0) continue;
         if (!voice->active) return voice;
         if (!voice->streamed) {
             const ALenum state = SourceState(voice);
@@ -101,7 +114,10 @@ bool Audio_StartVoice(SoundAsset* sound, AudioVoice* voice)
     if (g_Switches.noAudio || !sound || !voice) return false;
     bool started = false;
     const ALuint source = Audio_SourceId(voice->sourceIndex);
-    if (IsStreamed(sound)) {
+    if (sound->isQueue) {
+        alSourcePlay(source);
+        started = true;
+    } else if (IsStreamed(sound)) {
         // A streamed file is mapped and checked by the stream manager's
         // info read; without a path the manager refuses the play.
         if (sound->streamedFromFile && !sound->mappedPath) Audio_Streams().GetSoundInfo(sound);
@@ -141,6 +157,7 @@ int32_t Audio_PlaySimpleSound(int32_t soundId, float priority, int32_t loop)
     if (!Audio_SoundGroupReady(soundId, sound)) return -1;
     AudioVoice* voice = Audio_AllocVoice(soundId, priority);
     if (!voice) return -1;
+    if (sound->isQueue && SourceState(voice) == AL_PLAYING) return -1;
     if (alGetError() != AL_NO_ERROR) OutputConsoleOutput("Error before playing sample %d\n", soundId);
     voice->voiceId = Audio_NextVoiceId();
     voice->soundId = soundId;
@@ -168,12 +185,14 @@ void Audio_ReleaseVoice(AudioVoice* voice)
     voice->stopCountdown = 0;
     voice->hardStopped = false;
     if (voice->emitter) voice->emitter->RemoveVoice(voice);
+    Audio_QueueVoiceReleased(voice);
     alSourcei(Audio_SourceId(voice->sourceIndex), AL_BUFFER, 0);
 }
 
 void Audio_StopVoice(AudioVoice* voice, bool hard)
 {
-    if (!voice || !voice->active) return;
+    // A queue's voice is stopped hard even before it started, so its queue settles.
+    if (!voice || (!voice->active && !(hard && Audio_IsQueueId(voice->soundId)))) return;
     const ALuint source = Audio_SourceId(voice->sourceIndex);
     if (hard) {
         voice->hardStopped = true;

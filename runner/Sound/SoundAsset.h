@@ -31,4 +31,13 @@ struct SoundAsset {
     bool decompressOnLoad = false;
     float startOffset = 0.0f;
     int32_t group = 0;
+
+    // Buffer sounds: the script buffer whose memory the AL buffer plays
+    // (-1 once that memory is gone).
+    int32_t scriptBufferId = -1;
+    // Play queues.
+    bool isQueue = false;
+    int32_t queueFormat = 0; // 1 unsigned 8-bit, 4 signed 16-bit
+    int32_t queueLayout = 0; // 0 mono, 1 stereo, 2 3D
+    struct AudioVoice* queueVoice = nullptr;
 };

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the sound-record readers as an archive image: the
 // first word splits the rest into a chunk read as AGRP and as SOND, and an
 // AUDO chunk (offsets are from the image's first byte); then every bound
-// sound is prepared. The legacy table reads the same two chunks.
+// sound is prepared. The same AUDO bytes are then loaded as group 1's file
+// (its loader thread prepares that group's sounds) and freed. The legacy
+// table reads the same two chunks.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +14,8 @@
 #include "Sound/AL.h"
 #include "Sound/AL_Device.h"
 #include "Sound/Audio.h"
+#include "Platform/MemoryManager.h"
+#include "Sound/AudioGroup_Load.h"
 #include "Sound/Audio_System.h"
 #include "Sound/LegacySound.h"
 #include "Sound/Mci.h"
@@ -44,6 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Whole Ogg decodes are the Ogg harness's work; keep to the readers.
         if (sound && !sound->decompressOnLoad) SoundAsset_Prepare(sound, 0);
         Audio_GetLength(i);
+    }
+    const size_t fileSize = image.size() - split;
+    if (auto* file = static_cast<uint8_t*>(MM_Alloc(fileSize + 1, false))) {
+        if (fileSize) std::memcpy(file, image.data() + split, fileSize);
+        // The reset below waits for the loader and frees the file.
+        AudioGroup_LoadImage(1, file, fileSize, "audiogroup1.dat");
     }
     Audio_Reset();
     Sound_Init(image.data(), split, image.data());

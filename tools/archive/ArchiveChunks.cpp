@@ -338,6 +338,13 @@ void WriteAudio(CArchiveWriter& w, const std::vector<std::optional<std::vector<u
     c.ResourceList(records);
 }
 
+std::vector<uint8_t> BuildAudioGroupFile(const std::vector<std::optional<std::vector<uint8_t>>>& files)
+{
+    CArchiveWriter w;
+    WriteAudio(w, files);
+    return w.Build();
+}
+
 void WriteAudioGroups(CArchiveWriter& w, const std::vector<std::optional<std::string>>& names)
 {
     std::vector<CChunk::RecordWriter> records;

@@ -150,6 +150,10 @@ void WriteSounds(CArchiveWriter& w, const std::vector<std::optional<SoundDesc>>&
 // the offset 0).
 void WriteAudio(CArchiveWriter& w, const std::vector<std::optional<std::vector<uint8_t>>>& files);
 
+// An audio-group file ("audiogroup<n>.dat"): the archive container with
+// only an AUDO chunk, entry offsets counted from the file's first byte.
+std::vector<uint8_t> BuildAudioGroupFile(const std::vector<std::optional<std::vector<uint8_t>>>& files);
+
 // AGRP: one record per audio group holding its name (nullopt leaves a hole);
 // group 0 is the archive's own.
 void WriteAudioGroups(CArchiveWriter& w, const std::vector<std::optional<std::string>>& names);
