@@ -446,8 +446,9 @@ uint8_t* BranchTo(uint32_t word, uint8_t* sp, VMFrame* frame)
     return sp;
 }
 
-// False when the run has used up its branch budget.
-bool CountBranch(VMFrame* frame)
+} // namespace
+
+bool VM_CountBranch(VMFrame* frame)
 {
     // Long loops keep the window responsive.
     if ((++g_VMBranchCount & 4095u) == 0) MessagePump_Process();
@@ -458,19 +459,17 @@ bool CountBranch(VMFrame* frame)
     return true;
 }
 
-} // namespace
-
 VM_HANDLER(Branch)
 {
     (void)operand;
-    if (!CountBranch(frame)) return sp;
+    if (!VM_CountBranch(frame)) return sp;
     return BranchTo(word, sp, frame);
 }
 
 VM_HANDLER(BranchTrue)
 {
     (void)operand;
-    if (!CountBranch(frame)) return sp;
+    if (!VM_CountBranch(frame)) return sp;
     if (!VM_CheckEntries(frame, sp, VMT_BOOL)) return sp;
     const bool truth = VM_Load<int32_t>(sp) != 0;
     sp += 4;
@@ -480,7 +479,7 @@ VM_HANDLER(BranchTrue)
 VM_HANDLER(BranchFalse)
 {
     (void)operand;
-    if (!CountBranch(frame)) return sp;
+    if (!VM_CountBranch(frame)) return sp;
     if (!VM_CheckEntries(frame, sp, VMT_BOOL)) return sp;
     const bool truth = VM_Load<int32_t>(sp) != 0;
     sp += 4;

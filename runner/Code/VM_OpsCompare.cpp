@@ -89,7 +89,9 @@ int TextCompare(const SharedString* a, const SharedString* b)
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-bool Decide(int kind, double d, bool exact)
+} // namespace
+
+bool VM_CompareDecide(int kind, double d, bool exact)
 {
     if (std::isnan(d)) return false;
     const double e = exact ? 0 : g_MathEpsilon;
@@ -103,6 +105,8 @@ bool Decide(int kind, double d, bool exact)
     default: return false;
     }
 }
+
+namespace {
 
 bool TypedCompare(int kind, const Side& l, const Side& r)
 {
@@ -133,7 +137,7 @@ bool TypedCompare(int kind, const Side& l, const Side& r)
     } else {
         return kind == 4;  // not comparable
     }
-    return Decide(kind, d, exact);
+    return VM_CompareDecide(kind, d, exact);
 }
 
 // ---- object-model kinds ----
@@ -316,7 +320,7 @@ VM_HANDLER(DoSet)
         } else {
             r = VM_Load<int32_t>(sp);
         }
-        if (real) return PushBool(frame, sp + s1 + s2, Decide(kind, l.val - r, false));
+        if (real) return PushBool(frame, sp + s1 + s2, VM_CompareDecide(kind, l.val - r, false));
     }
     if (kind >= 7) {
         RValue left, right;
