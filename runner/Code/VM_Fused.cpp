@@ -101,9 +101,10 @@ public:
         // Both operands then an operator on (.v below, .i or .v on top).
         if (!Operand(n, &op->a, &ta) || ta != VMT_VAR || !Operand(n + 1, &op->b, &tb) || !Valid(n + 2)) return false;
         const uint32_t w = At(n + 2).word;
-        if (VM_Type2(w) != VMT_VAR || VM_Type1(w) != tb || (w & VM_OPERAND_FLAG) || !Valid(n + 3)) return false;
-        const CDecoded last = At(n + 3);
+        if (VM_Type2(w) != VMT_VAR || VM_Type1(w) != tb || (w & VM_OPERAND_FLAG)) return false;
         if (VM_Opcode(w) == OP_SET) {
+            if (!Valid(n + 3)) return false;
+            const CDecoded last = At(n + 3);
             const uint32_t kind = VM_Mode(w);
             const uint32_t branch = VM_Opcode(last.word);
             if (kind < 1 || kind > 6 || (branch != OP_BT && branch != OP_BF)) return false;
@@ -114,16 +115,22 @@ public:
             return End(n, 4, op);
         }
         if ((VM_Opcode(w) != OP_ADD && VM_Opcode(w) != OP_SUB) || VM_Mode(w) != 0) return false;
-        // The store: pop.v.v of a local, no index.
-        if (VM_Opcode(last.word) != OP_POP || VM_Type1(last.word) != VMT_VAR || VM_Type2(last.word) != VMT_VAR ||
-            VM_Immediate(last.word) != kScopeLocal || !last.operand)
-            return false;
-        const uint32_t bits = VM_Load<uint32_t>(last.operand);
-        if ((bits & kPlainRefMask) != kPlainRef || int32_t(bits & 0x0FFFFFFFu) < 100000) return false;
-        op->shape = VM_FUSED_ARITHMETIC_STORE;
         op->operation = uint8_t(VM_Opcode(w));
-        op->storeSlot = int32_t(bits & 0x0FFFFFFFu) - 100000;
-        return End(n, 4, op);
+        // Followed by a store (pop.v.v of a local, no index), or the result
+        // stays on the stack.
+        if (Valid(n + 3)) {
+            const CDecoded last = At(n + 3);
+            const uint32_t bits = last.operand ? VM_Load<uint32_t>(last.operand) : 0;
+            if (VM_Opcode(last.word) == OP_POP && VM_Type1(last.word) == VMT_VAR && VM_Type2(last.word) == VMT_VAR &&
+                VM_Immediate(last.word) == kScopeLocal && last.operand && (bits & kPlainRefMask) == kPlainRef &&
+                int32_t(bits & 0x0FFFFFFFu) >= 100000) {
+                op->shape = VM_FUSED_ARITHMETIC_STORE;
+                op->storeSlot = int32_t(bits & 0x0FFFFFFFu) - 100000;
+                return End(n, 4, op);
+            }
+        }
+        op->shape = VM_FUSED_ARITHMETIC_PUSH;
+        return End(n, 3, op);
     }
 
 private:
@@ -221,6 +228,19 @@ VM_HANDLER(VM_FusedRun)
             frame->pc = jump ? op.targetPc : op.nextPc;
             frame->cursor = jump ? op.targetCursor : op.nextCursor;
             break;
+        }
+        case VM_FUSED_ARITHMETIC_PUSH: {
+            if (!Read(op.a, frame, &a) || !Read(op.b, frame, &b)) return Plain(op, n, sp, frame);
+            RValue out;
+            out.v64 = 0;
+            out.val = op.operation == OP_ADD ? a + b : a - b;
+            out.flags = 0;
+            out.kind = VALUE_REAL;
+            frame->instructionOffset = op.startPc;
+            frame->pc = op.nextPc;
+            frame->cursor = op.nextCursor;
+            // The loop keeps room for one push per step: back to it.
+            return VM_PushValue(frame, sp, out);
         }
         default: {
             if (!Read(op.a, frame, &a) || !Read(op.b, frame, &b)) return Plain(op, n, sp, frame);

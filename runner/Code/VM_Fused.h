@@ -26,6 +26,8 @@ enum : uint8_t {
     VM_FUSED_ARITHMETIC_STORE = 2,
     // b target
     VM_FUSED_BRANCH = 3,
+    // push a; push b; add/sub (the result stays on the stack)
+    VM_FUSED_ARITHMETIC_PUSH = 4,
 };
 
 struct VMFusedOp {

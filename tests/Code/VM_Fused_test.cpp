@@ -197,6 +197,18 @@ TEST_F(VMFused, OtherOperandsGoThePlainWay)
              a.PushVar(-7, kA).PushInt(100000).Op(OP_SUB, I, V).PopVar(-7, kC).PushVar(-7, kC).Ret(V);
          },
          0},
+        {"difference left on the stack",
+         [](Asm& a) {
+             SetLocal(a, kA, 5);
+             a.PushVar(-7, kA).PushInt(70000).Op(OP_SUB, I, V).Ret(V);
+         },
+         0},
+        {"string and a constant left on the stack",
+         [](Asm& a) {
+             SetLocalText(a, kA, 1);
+             a.PushVar(-7, kA).PushI(1).Op(OP_ADD, I, V).Ret(V);
+         },
+         0},
         {"unset local incremented",
          [](Asm& a) { a.PushVar(-7, kA).PushI(1).Op(OP_ADD, I, V).PopVar(-7, kA).PushVar(-7, kA).Ret(V); },
          0},
