@@ -7,6 +7,7 @@
 #include "Code/ContextStack.h"
 #include "Code/ScriptObjectMode.h"
 #include "Code/VM.h"
+#include "Code/VM_BranchCount.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Lister.h"
@@ -447,17 +448,6 @@ uint8_t* BranchTo(uint32_t word, uint8_t* sp, VMFrame* frame)
 }
 
 } // namespace
-
-bool VM_CountBranch(VMFrame* frame)
-{
-    // Long loops keep the window responsive.
-    if ((++g_VMBranchCount & 4095u) == 0) MessagePump_Process();
-    if (g_VMBranchBudget > 0 && --g_VMBranchBudget == 0) {
-        VM_Fault(frame, "VM branch budget used up");
-        return false;
-    }
-    return true;
-}
 
 VM_HANDLER(Branch)
 {

@@ -1,6 +1,8 @@
 #include "Code/VM_Fused.h"
 
 #include "Code/RValue.h"
+#include "Code/VM_BranchCount.h"
+#include "Code/VM_CompareDecide.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Frame.h"
 #include "Code/VM_Handlers.h"

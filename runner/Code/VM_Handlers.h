@@ -59,14 +59,6 @@ VM_HANDLER(VM_ConvIntToValue);
 
 // Comparison (VM_OpsCompare.cpp).
 VM_HANDLER(DoSet);
-// Whether a difference of two numbers satisfies comparison kind 1-6 (<, <=,
-// ==, !=, >=, >), within the math epsilon unless exact.
-bool VM_CompareDecide(int kind, double difference, bool exact);
-
-// Counts a taken or untaken branch: the message pump every 4,096 branches
-// and the branch budget. False when the budget is used up (the frame has
-// been stopped with its fault).
-bool VM_CountBranch(VMFrame* frame);
 
 // Fused instruction shapes chosen at load (VM_Fused.cpp): runs the fused
 // forms from the current instruction on, and falls back to the plain

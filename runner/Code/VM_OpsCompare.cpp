@@ -5,6 +5,7 @@
 
 #include "Code/JS_Number.h"
 #include "Code/MathEpsilon.h"
+#include "Code/VM_CompareDecide.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_ObjectModel.h"
@@ -88,25 +89,6 @@ int TextCompare(const SharedString* a, const SharedString* b)
     const int c = std::strcmp(x, y);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
-
-} // namespace
-
-bool VM_CompareDecide(int kind, double d, bool exact)
-{
-    if (std::isnan(d)) return false;
-    const double e = exact ? 0 : g_MathEpsilon;
-    switch (kind) {
-    case 1: return d < -e;
-    case 2: return d <= e;
-    case 3: return d >= -e && d <= e;
-    case 4: return d < -e || d > e;
-    case 5: return d >= -e;
-    case 6: return d > e;
-    default: return false;
-    }
-}
-
-namespace {
 
 bool TypedCompare(int kind, const Side& l, const Side& r)
 {
