@@ -77,6 +77,13 @@ inline uint32_t RValue_Kind(const RValue* value)
 void RValue_Copy(RValue* destination, const RValue* source);
 // Drops what the value owns; kind and flags stay as they are.
 void RValue_Release(RValue* value);
+// Whether releasing the value has anything to drop (strings, arrays and
+// owned pointers); loops over many plain values skip the call.
+inline bool RValue_HoldsReference(const RValue* value)
+{
+    const uint32_t kind = RValue_Kind(value);
+    return kind >= VALUE_STRING && kind <= VALUE_PTR;
+}
 // Releases the content, then makes the value a string with a copy of text
 // (a null text gives a record with no text). Always true.
 bool RValue_SetString(RValue* value, const char* text);

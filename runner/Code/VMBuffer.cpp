@@ -2,6 +2,7 @@
 
 #include "Code/Builtin_Table.h"
 #include "Code/VM_Format.h"
+#include "Code/VM_Fused.h"
 #include "Code/VM_Handlers.h"
 #include "Platform/MemoryManager.h"
 
@@ -24,6 +25,7 @@ VMBuffer::~VMBuffer()
 {
     if (handlers) MemoryManager_Free(handlers);
     if (index) MemoryManager_Free(index);
+    delete[] fused;
     if (ownsCode && data) MemoryManager_Free(const_cast<uint8_t*>(data));
 }
 
@@ -83,9 +85,11 @@ void VMBuffer::BuildIndex()
     handlers = static_cast<VMHandler*>(MM_Alloc(sizeof(VMHandler) * size_t(count + 1), true));
     index = static_cast<int32_t*>(MM_Alloc(sizeof(int32_t) * size_t(bytes / 4 + 1), true));
     instructionCount = count;
+    int32_t* starts = static_cast<int32_t*>(MM_Alloc(sizeof(int32_t) * size_t(count + 1), true));
     at = 0;
     for (int32_t n = 0; n < count; ++n) {
         index[at / 4] = n;
+        starts[n] = at;
         if (at >= validLength) {
             handlers[n] = &VM_Malformed;
             break;
@@ -95,6 +99,9 @@ void VMBuffer::BuildIndex()
         at += VM_InstructionLength(word);
     }
     handlers[count] = &VM_Malformed;
+    starts[count] = at < validLength ? validLength : at;
+    VM_FuseInstructions(this, starts);
+    MemoryManager_Free(starts);
 }
 
 bool VMBuffer::IsInstructionStart(int32_t offset) const

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct VMFrame;
+struct VMFusedOp;
 // A VM handler: (instruction word, stack pointer, operand or null, frame)
 // returning the new stack pointer.
 using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
@@ -27,6 +28,9 @@ struct VMBuffer {
 
     VMHandler* handlers = nullptr;
     int32_t* index = nullptr;
+    // Per instruction, the fused run starting there (where the handler is
+    // VM_FusedRun); null when the code has none.
+    VMFusedOp* fused = nullptr;
     int32_t instructionCount = 0;
     // Offset of the first instruction that does not fit in the code (a
     // truncated word or operand); length when every instruction fits.

@@ -53,7 +53,7 @@ uint8_t* DropArguments(VMFrame* frame, uint8_t* sp, int32_t argc)
 {
     for (int32_t i = 0; i < argc; ++i) {
         RValue v = VM_LoadValue(sp + 16 * i);
-        RValue_Release(&v);
+        if (RValue_HoldsReference(&v)) RValue_Release(&v);
     }
     VM_ClearTags(frame, sp, int64_t(argc) * 16);
     return sp + 16 * int64_t(argc);
@@ -380,6 +380,22 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
     return returnTo;
 }
 
+namespace {
+
+inline void CopyEntryBytes(void* to, const void* from, int32_t bytes)
+{
+    switch (bytes) {
+    case 16: __builtin_memcpy(to, from, 16); break;
+    case 8: __builtin_memcpy(to, from, 8); break;
+    case 4: __builtin_memcpy(to, from, 4); break;
+    case 2: __builtin_memcpy(to, from, 2); break;
+    case 1: __builtin_memcpy(to, from, 1); break;
+    default: break;
+    }
+}
+
+} // namespace
+
 VM_HANDLER(VM_Return)
 {
     (void)operand;
@@ -397,15 +413,17 @@ VM_HANDLER(VM_Return)
         frame->pc = frame->codeLength;
         return sp;
     }
+    // The result is 4, 8 or 16 bytes: fixed-size copies (a copy of a
+    // variable size becomes a slow string move).
     uint8_t saved[16];
     uint8_t savedTags[4];
-    std::memcpy(saved, sp, size_t(size));
-    std::memcpy(savedTags, VM_TagAt(frame, sp), size_t(size / 4));
+    CopyEntryBytes(saved, sp, size);
+    CopyEntryBytes(savedTags, VM_TagAt(frame, sp), size / 4);
     VM_ClearTags(frame, sp, size);
     sp = VM_ReturnFromCall(sp + size, frame);
     sp -= size;
-    std::memcpy(sp, saved, size_t(size));
-    std::memcpy(VM_TagAt(frame, sp), savedTags, size_t(size / 4));
+    CopyEntryBytes(sp, saved, size);
+    CopyEntryBytes(VM_TagAt(frame, sp), savedTags, size / 4);
     return sp;
 }
 

@@ -7,6 +7,7 @@
 #include "Code/ContextStack.h"
 #include "Code/ScriptObjectMode.h"
 #include "Code/VM.h"
+#include "Code/VM_BranchCount.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Lister.h"
@@ -446,31 +447,19 @@ uint8_t* BranchTo(uint32_t word, uint8_t* sp, VMFrame* frame)
     return sp;
 }
 
-// False when the run has used up its branch budget.
-bool CountBranch(VMFrame* frame)
-{
-    // Long loops keep the window responsive.
-    if ((++g_VMBranchCount & 4095u) == 0) MessagePump_Process();
-    if (g_VMBranchBudget > 0 && --g_VMBranchBudget == 0) {
-        VM_Fault(frame, "VM branch budget used up");
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 VM_HANDLER(Branch)
 {
     (void)operand;
-    if (!CountBranch(frame)) return sp;
+    if (!VM_CountBranch(frame)) return sp;
     return BranchTo(word, sp, frame);
 }
 
 VM_HANDLER(BranchTrue)
 {
     (void)operand;
-    if (!CountBranch(frame)) return sp;
+    if (!VM_CountBranch(frame)) return sp;
     if (!VM_CheckEntries(frame, sp, VMT_BOOL)) return sp;
     const bool truth = VM_Load<int32_t>(sp) != 0;
     sp += 4;
@@ -480,7 +469,7 @@ VM_HANDLER(BranchTrue)
 VM_HANDLER(BranchFalse)
 {
     (void)operand;
-    if (!CountBranch(frame)) return sp;
+    if (!VM_CountBranch(frame)) return sp;
     if (!VM_CheckEntries(frame, sp, VMT_BOOL)) return sp;
     const bool truth = VM_Load<int32_t>(sp) != 0;
     sp += 4;

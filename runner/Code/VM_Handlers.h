@@ -60,4 +60,9 @@ VM_HANDLER(VM_ConvIntToValue);
 // Comparison (VM_OpsCompare.cpp).
 VM_HANDLER(DoSet);
 
+// Fused instruction shapes chosen at load (VM_Fused.cpp): runs the fused
+// forms from the current instruction on, and falls back to the plain
+// handler of the first instruction whose operands are not of the fast kind.
+VM_HANDLER(VM_FusedRun);
+
 extern const VMHandler g_VMOpcodeTable[32];

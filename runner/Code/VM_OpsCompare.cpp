@@ -5,6 +5,7 @@
 
 #include "Code/JS_Number.h"
 #include "Code/MathEpsilon.h"
+#include "Code/VM_CompareDecide.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_ObjectModel.h"
@@ -89,21 +90,6 @@ int TextCompare(const SharedString* a, const SharedString* b)
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-bool Decide(int kind, double d, bool exact)
-{
-    if (std::isnan(d)) return false;
-    const double e = exact ? 0 : g_MathEpsilon;
-    switch (kind) {
-    case 1: return d < -e;
-    case 2: return d <= e;
-    case 3: return d >= -e && d <= e;
-    case 4: return d < -e || d > e;
-    case 5: return d >= -e;
-    case 6: return d > e;
-    default: return false;
-    }
-}
-
 bool TypedCompare(int kind, const Side& l, const Side& r)
 {
     const uint32_t lt = l.type, rt = r.type;
@@ -133,7 +119,7 @@ bool TypedCompare(int kind, const Side& l, const Side& r)
     } else {
         return kind == 4;  // not comparable
     }
-    return Decide(kind, d, exact);
+    return VM_CompareDecide(kind, d, exact);
 }
 
 // ---- object-model kinds ----
@@ -316,7 +302,7 @@ VM_HANDLER(DoSet)
         } else {
             r = VM_Load<int32_t>(sp);
         }
-        if (real) return PushBool(frame, sp + s1 + s2, Decide(kind, l.val - r, false));
+        if (real) return PushBool(frame, sp + s1 + s2, VM_CompareDecide(kind, l.val - r, false));
     }
     if (kind >= 7) {
         RValue left, right;

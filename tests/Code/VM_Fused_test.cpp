@@ -1,0 +1,270 @@
+// Fused runs must behave exactly as their instructions one by one: each
+// program runs twice, with its fused runs and with the plain handlers put
+// back, and the results, reports, branch counts and fault offsets compared.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Code/GlobalScriptObject.h"
+#include "Code/MathEpsilon.h"
+#include "Code/VMTestUtil.h"
+#include "Code/VM_Fused.h"
+#include "Code/VM_Handlers.h"
+#include "Code/VM_Strings.h"
+#include "Code/ValueTestUtil.h"
+#include "Code/Value_ToNewText.h"
+#include "Platform/SharedString.h"
+
+using namespace vmasm;
+using namespace vmtest;
+
+namespace {
+
+// Locals 0-3 are a, b, c, d.
+constexpr int32_t kA = 100000, kB = 100001, kC = 100002;
+
+struct Outcome {
+    bool ok = false;
+    uint32_t kind = 0;
+    std::string value;
+    std::vector<std::string> reports;
+    std::string lastError;
+    uint32_t branches = 0;
+    int32_t fusedRuns = 0;
+};
+
+class VMFused : public VMTest {
+protected:
+    void SetUp() override
+    {
+        VMTest::SetUp();
+        m_savedGlobal = GlobalScriptObject;
+        GlobalScriptObject_Create(4);
+        VM_SetGameStrings({"text", "7"});
+    }
+    void TearDown() override
+    {
+        VM_SetGameStrings({});
+        g_VMBranchBudget = 0;
+        GlobalScriptObject = m_savedGlobal;
+        VMTest::TearDown();
+    }
+
+    Outcome RunOnce(const Asm& a, bool fused, std::vector<RValue> args, int64_t budget)
+    {
+        Program p(a);
+        VMBuffer* b = p.code.m_bytecode;
+        b->BuildIndex();
+        Outcome o;
+        for (int32_t n = 0; n < b->instructionCount; ++n) {
+            if (b->handlers[n] != &VM_FusedRun) continue;
+            ++o.fusedRuns;
+            if (!fused) b->handlers[n] = b->fused[n].plain;
+        }
+        ClearReports();
+        Error_ResetState();
+        g_VMBranchBudget = budget;
+        const uint32_t before = g_VMBranchCount;
+        vt::Held r;
+        o.ok = p.Run(&r.v, nullptr, nullptr, int32_t(args.size()), args.empty() ? nullptr : args.data());
+        g_VMBranchBudget = 0;
+        o.branches = g_VMBranchCount - before;
+        o.kind = RValue_Kind(&r.v);
+        char* text = Value_ToNewText(&r.v);
+        o.value = text ? text : "";
+        MemoryManager_Free(text);
+        o.reports = Reports();
+        o.lastError = LastError();
+        return o;
+    }
+
+    // Runs fused and plain, expects the same outcome; returns it.
+    Outcome Same(const Asm& a, std::vector<RValue> args = {}, int64_t budget = 0)
+    {
+        const Outcome f = RunOnce(a, true, args, budget);
+        const Outcome p = RunOnce(a, false, args, budget);
+        EXPECT_GT(f.fusedRuns, 0) << "no run was fused";
+        EXPECT_EQ(p.ok, f.ok);
+        EXPECT_EQ(p.kind, f.kind);
+        EXPECT_EQ(p.value, f.value);
+        EXPECT_EQ(p.reports, f.reports);
+        EXPECT_EQ(p.lastError, f.lastError);
+        EXPECT_EQ(p.branches, f.branches);
+        return f;
+    }
+
+    ZuObjectBase* m_savedGlobal = nullptr;
+};
+
+RValue Real(double d)
+{
+    RValue v;
+    RValue_SetReal(&v, d);
+    return v;
+}
+
+// Sets a local from a real.
+void SetLocal(Asm& a, int32_t id, double d)
+{
+    a.PushD(d).Conv(D, V).PopVar(-7, id);
+}
+// Sets a local from game string 0 or 1.
+void SetLocalText(Asm& a, int32_t id, int32_t string)
+{
+    a.PushS(string).Conv(S, V).PopVar(-7, id);
+}
+
+} // namespace
+
+// Every comparison kind, both branch forms, differences inside and outside
+// the epsilon, NaN, an integer constant and a second local on the right.
+TEST_F(VMFused, CompareAndBranchDecidesAsThePlainLoop)
+{
+    const double e = g_MathEpsilon;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double lefts[] = {1, 2, 2 + e / 2, 3, nan};
+    for (uint32_t kind = 1; kind <= 6; ++kind) {
+        for (double left : lefts) {
+            for (int onTrue = 0; onTrue < 2; ++onTrue) {
+                for (int local = 0; local < 2; ++local) {
+                    SCOPED_TRACE("kind " + std::to_string(kind) + " left " + std::to_string(left) + " onTrue " +
+                                 std::to_string(onTrue) + " local " + std::to_string(local));
+                    Asm a;
+                    SetLocal(a, kA, left);
+                    SetLocal(a, kB, 2);
+                    a.PushVar(-7, kA);
+                    if (local) a.PushVar(-7, kB);
+                    else a.PushI(2);
+                    a.Set(kind, local ? V : I, V);
+                    if (onTrue) a.BrTrue("taken");
+                    else a.BrFalse("taken");
+                    a.PushI(0).Conv(I, V).Ret(V).Label("taken").PushI(1).Conv(I, V).Ret(V);
+                    const Outcome o = Same(a);
+                    EXPECT_TRUE(o.reports.empty());
+                }
+            }
+        }
+    }
+}
+
+// Operands that are not reals go the plain way, with its results and
+// messages: strings, unset locals, missing arguments, a string target of a
+// store, and integer constants wider than an immediate.
+TEST_F(VMFused, OtherOperandsGoThePlainWay)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Asm&)> build;
+        int32_t argc;
+    };
+    const std::vector<Case> cases = {
+        {"string left of a compare",
+         [](Asm& a) {
+             SetLocalText(a, kA, 1);
+             a.PushVar(-7, kA).PushI(7).Set(3, I, V).BrTrue("t").PushI(0).Conv(I, V).Ret(V);
+             a.Label("t").PushI(1).Conv(I, V).Ret(V);
+         },
+         0},
+        {"unset local in a compare",
+         [](Asm& a) {
+             SetLocal(a, kA, 1);
+             a.PushVar(-7, kA).PushVar(-7, kC).Set(1, V, V).BrFalse("t").PushI(0).Conv(I, V).Ret(V);
+             a.Label("t").PushI(1).Conv(I, V).Ret(V);
+         },
+         0},
+        {"string added to a real",
+         [](Asm& a) {
+             SetLocalText(a, kA, 0);
+             SetLocal(a, kB, 4);
+             a.PushVar(-7, kA).PushVar(-7, kB).Op(OP_ADD, V, V).PopVar(-7, kC).PushVar(-7, kC).Ret(V);
+         },
+         0},
+        {"strings concatenated into a local",
+         [](Asm& a) {
+             SetLocalText(a, kA, 0);
+             SetLocalText(a, kB, 1);
+             a.PushVar(-7, kA).PushVar(-7, kB).Op(OP_ADD, V, V).PopVar(-7, kA).PushVar(-7, kA).Ret(V);
+         },
+         0},
+        {"real stored over a string",
+         [](Asm& a) {
+             SetLocalText(a, kC, 0);
+             SetLocal(a, kA, 5);
+             a.PushVar(-7, kA).PushInt(100000).Op(OP_SUB, I, V).PopVar(-7, kC).PushVar(-7, kC).Ret(V);
+         },
+         0},
+        {"difference left on the stack",
+         [](Asm& a) {
+             SetLocal(a, kA, 5);
+             a.PushVar(-7, kA).PushInt(70000).Op(OP_SUB, I, V).Ret(V);
+         },
+         0},
+        {"string and a constant left on the stack",
+         [](Asm& a) {
+             SetLocalText(a, kA, 1);
+             a.PushVar(-7, kA).PushI(1).Op(OP_ADD, I, V).Ret(V);
+         },
+         0},
+        {"unset local incremented",
+         [](Asm& a) { a.PushVar(-7, kA).PushI(1).Op(OP_ADD, I, V).PopVar(-7, kA).PushVar(-7, kA).Ret(V); },
+         0},
+        {"argument past the count",
+         [](Asm& a) {
+             a.PushVar(-13, 0).PushVar(-13, 3).Op(OP_ADD, V, V).PopVar(-7, kA).PushVar(-7, kA).Ret(V);
+         },
+         1},
+        {"arguments added",
+         [](Asm& a) {
+             a.PushVar(-13, 0).PushVar(-13, 1).Op(OP_SUB, V, V).PopVar(-7, kA).PushVar(-7, kA).Ret(V);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Asm a;
+        c.build(a);
+        std::vector<RValue> args;
+        for (int32_t i = 0; i < c.argc; ++i) args.push_back(Real(10 + i * 5));
+        Same(a, args);
+    }
+}
+
+// A counting loop made only of fused runs: the same sum, the same number of
+// branches counted (the message pump's clock), and a branch budget that
+// ends inside the loop stops it at the same instruction with the same
+// message.
+TEST_F(VMFused, LoopsCountBranchesAndSpendTheBudgetAsThePlainLoop)
+{
+    Asm a;
+    SetLocal(a, kA, 0);
+    SetLocal(a, kB, 1);
+    a.Label("loop")
+        .PushVar(-7, kB)
+        .PushInt(5000)
+        .Set(2, I, V)
+        .BrFalse("done")
+        .PushVar(-7, kA)
+        .PushVar(-7, kB)
+        .Op(OP_ADD, V, V)
+        .PopVar(-7, kA)
+        .PushVar(-7, kB)
+        .PushI(1)
+        .Op(OP_ADD, I, V)
+        .PopVar(-7, kB)
+        .Br("loop")
+        .Label("done")
+        .PushVar(-7, kA)
+        .Ret(V);
+    const Outcome whole = Same(a);
+    EXPECT_EQ("12502500", whole.value);
+    EXPECT_EQ(10001u, whole.branches);  // 5,001 tests and 5,000 jumps back
+    for (int64_t budget : {1, 2, 3, 4, 7}) {
+        SCOPED_TRACE("budget " + std::to_string(budget));
+        const Outcome o = Same(a, {}, budget);
+        EXPECT_FALSE(o.reports.empty() && o.lastError.empty());
+    }
+}
