@@ -5,4 +5,5 @@ void Function_Graphics_Register()
 {
     Function_Texture_Register();
     Function_Display_Register();
+    Function_Sprite_Draw_Register();
 }

@@ -8,6 +8,8 @@ void Function_Math_Register();            // math, types, arrays, random, string
 void Function_Graphics_Register();        // display, window, drawing, colour, text
 void Function_Texture_Register();         // texture handles, coordinates and setters
 void Function_Display_Register();         // display and window builtins, draw switches
+void Function_Sprite_Draw_Register();     // sprite drawing
+void Function_Sprite_Register();          // sprite resources, prefetch and flush
 void Action_Register();                   // legacy actions
 void Function_File_Register();            // files, text and byte files, ini
 void Interaction_RegisterBuiltins();      // splash, joysticks, keyboard, mouse, dialogs, scores
