@@ -73,7 +73,7 @@ void CSprite::Draw(int32_t frame, float x, float y)
     if (k < 0 || CullPlain(x, y)) return;
     if (m_kind != SpriteKind_Bitmap) return;
     const float left = x - float(m_xOrigin), top = y - float(m_yOrigin);
-    const bool ok = HasArchiveEntries() ? PageQuad_Draw(FrameEntry(k), left, top)
+    const bool ok = m_frameEntries ? PageQuad_Draw(FrameEntry(k), left, top)
                                         : TexQuad_Draw(m_textureIds && k < m_textureCount ? m_textureIds[k] : -1,
                                                        left, top);
     if (!ok) ReportDrawFailure();
@@ -87,7 +87,7 @@ void CSprite::DrawExt(int32_t frame, float x, float y, float xscale, float yscal
     if (m_kind != SpriteKind_Bitmap) return;
     const float radians = angle * kPi / 180.0f;
     const float xo = float(m_xOrigin), yo = float(m_yOrigin);
-    const bool ok = HasArchiveEntries()
+    const bool ok = m_frameEntries
                         ? PageQuad_DrawExt(FrameEntry(k), xo, yo, x, y, xscale, yscale, radians, colour, alpha)
                         : TexQuad_DrawExt(m_textureIds && k < m_textureCount ? m_textureIds[k] : -1, xo, yo, x, y,
                                           xscale, yscale, radians, colour, alpha);
@@ -99,7 +99,7 @@ void CSprite::DrawPart(int32_t frame, float left, float top, float width, float 
 {
     const int32_t k = PickFrame(frame);
     if (k < 0 || m_kind != SpriteKind_Bitmap) return;
-    const bool ok = HasArchiveEntries()
+    const bool ok = m_frameEntries
                         ? PageQuad_DrawPart(FrameEntry(k), left, top, width, height, x, y, xscale, yscale, 0,
                                             colour, alpha)
                         : TexQuad_DrawPart(m_textureIds && k < m_textureCount ? m_textureIds[k] : -1, left, top,
@@ -121,7 +121,7 @@ void CSprite::DrawGeneral(int32_t frame, float left, float top, float width, flo
     const float cy = y - (n * width / 2 - c * height / 2) * s;
     const float d = std::sqrt(width * width + height * height) * s / 2;
     if (!Sprite_GetNoCulling() && !InsideCull(cx, cy, d) && !PerspectiveCameraRule()) return;
-    const bool ok = HasArchiveEntries()
+    const bool ok = m_frameEntries
                         ? PageQuad_DrawGeneral(FrameEntry(k), left, top, width, height, x, y, xscale, yscale, a,
                                                c1, c2, c3, c4, alpha)
                         : TexQuad_DrawGeneral(m_textureIds && k < m_textureCount ? m_textureIds[k] : -1, left,
@@ -136,7 +136,7 @@ void CSprite::DrawStretched(int32_t frame, float x, float y, float width, float 
     if (k < 0 || width <= 0 || height <= 0 || m_width <= 0 || m_height <= 0) return;
     if (m_kind != SpriteKind_Bitmap) return;
     const float xs = width / float(m_width), ys = height / float(m_height);
-    const bool ok = HasArchiveEntries()
+    const bool ok = m_frameEntries
                         ? PageQuad_DrawExt(FrameEntry(k), 0, 0, x, y, xs, ys, 0, colour, alpha)
                         : TexQuad_DrawExt(m_textureIds && k < m_textureCount ? m_textureIds[k] : -1, 0, 0, x, y, xs,
                                           ys, 0, colour, alpha);
@@ -150,7 +150,7 @@ void CSprite::DrawTiled(int32_t frame, float x, float y, float xscale, float ysc
     const int32_t k = PickFrame(frame);
     if (k < 0 || m_kind != SpriteKind_Bitmap) return;
     const float xo = float(m_xOrigin), yo = float(m_yOrigin);
-    const bool ok = HasArchiveEntries()
+    const bool ok = m_frameEntries
                         ? PageQuad_DrawTiled(FrameEntry(k), xo, yo, x, y, xscale, yscale, tileX, tileY, regionX,
                                              regionY, regionWidth, regionHeight, colour, alpha)
                         : TexQuad_DrawTiled(m_textureIds && k < m_textureCount ? m_textureIds[k] : -1, xo, yo, x,
