@@ -48,6 +48,8 @@
 #include "Sound/AL_Device.h"
 #include "Sound/AL_Loaders.h"
 #include "Sound/Audio_System.h"
+#include "Sprite/Sprite_Draw.h"
+#include "Sprite/Sprite_Table.h"
 #include "Timeline/TimeLine.h"
 
 void TestReset_RunnerState()
@@ -89,6 +91,10 @@ void TestReset_RunnerState()
     // Render state, matrices and their stacks.
     CGpuState::Reset();
     Graphics_Reset3DMode();
+    Sprite_SetNoCulling(false);
+    Sprite_SetDrawingInstance(nullptr);
+    Sprite_SetPerspectiveCameraTest(nullptr);
+    Sprite_Reset();
     Draw_SetDepth(0.0f);
     Transform_ResetAll();
     Display_ResetState();
