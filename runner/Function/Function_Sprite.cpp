@@ -18,6 +18,17 @@
 #include "Graphics/TexturePageItem.h"
 #include "Graphics/VertexBatch.h"
 #include "Graphics_API/ImageCodec.h"
+#include "Background/Background_Table.h"
+#include "Font/Font_Table.h"
+#include "Graphics/Shader_Table.h"
+#include "Object/Object_Table.h"
+#include "Path/Path_Table.h"
+#include "Room/Room_Table.h"
+#include "Run/Constants_Game.h"
+#include "Script/Script_Table.h"
+#include "Sound/Audio_Sounds.h"
+#include "Sound/SoundList.h"
+#include "Timeline/TimeLine_Table.h"
 #include "Platform/TBitmap.h"
 #include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Add.h"
@@ -366,6 +377,31 @@ FUNCTION_BUILTIN(F_Unsupported)
     Real(result, -1);
 }
 
+// --- Asset lookups ---
+
+FUNCTION_BUILTIN(F_AssetGetIndex)
+{
+    Constant_ResolveName(Arg_GetString(args, 0), result);
+}
+
+FUNCTION_BUILTIN(F_AssetGetType)
+{
+    const char* name = Arg_GetString(args, 0);
+    struct Kind {
+        int32_t (*find)(const char*);
+        int type;
+    };
+    static const Kind kinds[] = {
+        {Object_FindByName, 0}, {Sprite_Find, 1},         {SoundList_Find, 2},      {Audio_FindSound, 2},
+        {Background_Find, 4},   {Path_Find, 5},           {Font_Find, 7},           {TimeLine_FindByName, 8},
+        {Script_IndexOfName, 6}, {Room_FindByName, 3},    {Shader_FindByName, 10},
+    };
+    Real(result, -1);
+    if (!name) return;
+    for (const Kind& k : kinds)
+        if (k.find(name) >= 0) return Real(result, k.type);
+}
+
 // --- Prefetch and flush ---
 
 // The platform texture behind a frame handle, or null.
@@ -503,7 +539,11 @@ void Function_Sprite_Register()
     Builtin_Register("sprite_save_strip", F_SpriteSaveStrip, 2, 0);
     Builtin_Register("sprite_collision_mask", F_SpriteCollisionMask, 9, 0);
     Builtin_Register("sprite_add_sprite", F_Unsupported, 1, 0);
+    Builtin_Register("background_add_background", F_Unsupported, 1, 0);
     Builtin_Register("sprite_replace_sprite", F_Unsupported, 2, 0);
+    Builtin_Register("background_replace_background", F_Unsupported, 2, 0);
+    Builtin_Register("asset_get_index", F_AssetGetIndex, 1, 0);
+    Builtin_Register("asset_get_type", F_AssetGetType, 1, 0);
     Builtin_Register("sprite_prefetch", F_SpritePrefetch, 1, 0);
     Builtin_Register("sprite_prefetch_multi", F_SpritePrefetchMulti, 1, 0);
     Builtin_Register("sprite_flush", F_SpriteFlush, 1, 0);

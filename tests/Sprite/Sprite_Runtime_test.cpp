@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 
 #include "Code/NameMap.h"
@@ -199,6 +200,34 @@ TEST_F(CSpriteRuntimeTest, DuplicateOfAHalfSizeArchiveSpriteDrawsAtFullSize)
     float right = v[0].x;
     for (const QuadVertex& q : v) right = std::max(right, q.x);
     EXPECT_EQ(right, 18.0f);
+}
+
+// A strip saved from a run-time sprite holds its frames side by side in the
+// colours they were loaded with; a sprite without frame pixels saves none.
+TEST_F(CSpriteRuntimeTest, SaveStripWritesTheFramesSideBySide)
+{
+    Write(m_root / "game" / "strip.png", StripPng());
+    const int32_t s = int32_t(Num("sprite_add", {S("strip.png"), N(3), N(0), N(0), N(0), N(0)}));
+    Call("sprite_save_strip", {N(s), S("out.png")});
+    std::ifstream f(m_root / "save" / "out.png", std::ios::binary);
+    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    DecodedImage image;
+    ASSERT_TRUE(PNG_Decode(png.data(), png.size(), image, false));
+    ASSERT_EQ(image.width, 96);
+    EXPECT_EQ(image.pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(image.pixels[32], 0xFF00FF00u);
+    EXPECT_EQ(image.pixels[64], 0xFF0000FFu);
+
+    Call("sprite_save", {N(s), N(1), S("one.png")});
+    std::ifstream g(m_root / "save" / "one.png", std::ios::binary);
+    const std::vector<uint8_t> one((std::istreambuf_iterator<char>(g)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(PNG_Decode(one.data(), one.size(), image, false));
+    EXPECT_EQ(image.width, 32);
+    EXPECT_EQ(image.pixels[0], 0xFF00FF00u);
+
+    const int32_t empty = Sprite_CreateEmpty();
+    Call("sprite_save", {N(empty), N(0), S("none.png")});
+    EXPECT_EQ(m_console.text, "sprite_save() failed - no bitmap data available\n");
 }
 
 // The value under a key of a result map, as text.

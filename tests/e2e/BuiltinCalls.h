@@ -3,6 +3,7 @@
 // table links it, and texts become string operands patched in once the
 // archive's string pool is built.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -56,7 +57,10 @@ struct CBuiltinCalls {
 
     // A one-room game whose room runs the calls as its creation code; the
     // room's format follows the game's.
-    archive::CArchiveWriter Game(archive::HeaderDesc h) const
+    // addChunks writes further chunks (sprites, pages) before the texts
+    // are given their string indices.
+    archive::CArchiveWriter Game(archive::HeaderDesc h,
+                                 const std::function<void(archive::CArchiveWriter&)>& addChunks = {}) const
     {
         h.roomOrder = {0};
         archive::CArchiveWriter w = archive::MinimalArchive(h);
@@ -71,6 +75,7 @@ struct CBuiltinCalls {
         archive::WriteFunctions(w, functions, true);
         archive::WriteRooms(
             w, {archive::RoomDesc{.name = "first", .creationCode = 0, .format = int16_t(h.majorVersion >= 2 ? 2 : 1)}});
+        if (addChunks) addChunks(w);
         if (strings.empty()) return w;
         for (const auto& [at, text] : strings) w.AddString(text);
         w.Build();

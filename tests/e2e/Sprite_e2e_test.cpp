@@ -20,22 +20,22 @@ constexpr uint32_t Red = 0xFFFF0000u, Green = 0xFF00FF00u;
 CArchiveWriter SpriteGame(const CBuiltinCalls& calls, HeaderDesc& h)
 {
     h.majorVersion = 2;
-    CArchiveWriter w = calls.Game(h);
-    w.Chunk("TPAG").Data().clear();
-    const std::vector<Label> items = WriteTexturePages(
-        w, {PageItemDesc{.x = 0, .y = 0, .w = 4, .h = 4, .cw = 4, .ch = 4, .uw = 4, .uh = 4, .page = 0},
-            PageItemDesc{.x = 4, .y = 0, .w = 4, .h = 4, .cw = 4, .ch = 4, .uw = 4, .uh = 4, .page = 0}});
-    std::vector<uint32_t> page(16 * 16, 0);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) page[size_t(y) * 16 + size_t(x)] = x < 4 ? Red : Green;
-    WriteTextures(w, {TextureDesc{0, 0, ArchiveImage_Png(16, 16, page)}}, true);
-    SpriteDesc sprite;
-    sprite.name = "spr_two";
-    sprite.width = sprite.height = 4;
-    sprite.xOrigin = sprite.yOrigin = 2;
-    sprite.frames = items;
-    WriteSprites(w, {sprite}, true);
-    return w;
+    return calls.Game(h, [](CArchiveWriter& w) {
+        w.Chunk("TPAG").Data().clear();
+        const std::vector<Label> items = WriteTexturePages(
+            w, {PageItemDesc{.x = 0, .y = 0, .w = 4, .h = 4, .cw = 4, .ch = 4, .uw = 4, .uh = 4, .page = 0},
+                PageItemDesc{.x = 4, .y = 0, .w = 4, .h = 4, .cw = 4, .ch = 4, .uw = 4, .uh = 4, .page = 0}});
+        std::vector<uint32_t> page(16 * 16, 0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x) page[size_t(y) * 16 + size_t(x)] = x < 4 ? Red : Green;
+        WriteTextures(w, {TextureDesc{0, 0, ArchiveImage_Png(16, 16, page)}}, true);
+        SpriteDesc sprite;
+        sprite.name = "spr_two";
+        sprite.width = sprite.height = 4;
+        sprite.xOrigin = sprite.yOrigin = 2;
+        sprite.frames = items;
+        WriteSprites(w, {sprite}, true);
+    });
 }
 
 bool BuiltinRegistered(const char* name)
@@ -67,13 +67,16 @@ TEST(SpriteGameRun, QueriesCopiesAndDeletes)
     c.Num(1).Call("sprite_get_name", 1).Print();
     c.Num(1).Call("sprite_delete", 1).Print();
     c.Num(1).Call("sprite_exists", 1).Print();
+    c.Text("spr_two").Call("asset_get_index", 1).Print();
+    c.Text("spr_two").Call("asset_get_type", 1).Print();
+    c.Text("spr_none").Call("asset_get_type", 1).Print();
     HeaderDesc h;
     CGameRun run;
     const CGameRun::Result r = run.Run(SpriteGame(c, h), 30);
     // The save area's first use prints its path between the lines.
     const size_t first = r.output.find("2\n-1\n0\n2\n5\n");
     ASSERT_NE(first, std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("-1\n1\n2\n__newsprite1\n1\n0\n", first), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("-1\n1\n2\n__newsprite1\n1\n0\n0\n1\n-1\n", first), std::string::npos) << r.output;
 }
 
 // Drawn into a surface and read back: the plain frame covers 8 .. 11 around
