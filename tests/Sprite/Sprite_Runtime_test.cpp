@@ -113,6 +113,12 @@ TEST_F(CSpriteRuntimeTest, AddCutsTheStripIntoFrames)
     // More frames than columns would make frames 0 wide: refused.
     Write(m_root / "game" / "thin.png", StripPng(4, 4));
     EXPECT_EQ(Num("sprite_add", {S("thin.png"), N(5), N(0), N(0), N(0), N(0)}), -1);
+    // A frame larger than the device's largest texture is refused, not cut.
+    GpuCaps caps;
+    caps.maxTextureWidth = caps.maxTextureHeight = 64;
+    m_device.SetCaps(caps);
+    EXPECT_EQ(Num("sprite_add", {S("strip.png"), N(1), N(0), N(0), N(0), N(0)}), -1);
+    EXPECT_GE(Num("sprite_add", {S("strip.png"), N(2), N(0), N(0), N(0), N(0)}), 0);
 }
 
 // Deleting a sprite takes its name out of the index by shifting the names
@@ -200,6 +206,24 @@ TEST_F(CSpriteRuntimeTest, DuplicateOfAHalfSizeArchiveSpriteDrawsAtFullSize)
     float right = v[0].x;
     for (const QuadVertex& q : v) right = std::max(right, q.x);
     EXPECT_EQ(right, 18.0f);
+
+    // An entry stored larger than it is drawn (4 page pixels drawn 2 wide)
+    // maps page pixels one to one, clipped to the frame.
+    archive::PageItemDesc larger = half;
+    larger.cw = 2, larger.ch = 2, larger.uw = 2, larger.uh = 2;
+    const auto more = archive::WriteTexturePages(m_writer, {larger});
+    archive::SpriteDesc big;
+    big.name = "spr_larger";
+    big.width = 2, big.height = 2;
+    big.frames = more;
+    Load({big});
+    const int32_t copied = int32_t(Num("sprite_duplicate", {N(0)}));
+    ASSERT_EQ(copied, 1);
+    const CSprite* l = Sprite_Get(copied);
+    ASSERT_EQ(l->m_bitmapCount, 1);
+    EXPECT_EQ(l->m_bitmaps[0]->GetWidth(), 2);
+    EXPECT_EQ(l->m_bitmaps[0]->Pixel(1, 1), 0xFF112233u);
+    EXPECT_EQ(l->m_frameEntries[0]->Get(TexturePageItem::CropWidth), 2);
 }
 
 // A strip saved from a run-time sprite holds its frames side by side in the
