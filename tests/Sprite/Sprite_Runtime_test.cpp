@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <thread>
 #include <fstream>
 
 #include "Code/NameMap.h"
@@ -12,7 +13,10 @@
 #include "Graphics/CBitmap32.h"
 #include "Graphics/TexturePageItem.h"
 #include "Graphics_API/ImageCodec.h"
+#include "IO/AsyncEvent_Delivery.h"
 #include "IO/AsyncRequest.h"
+#include "Networking/Http.h"
+#include "Networking/HttpTestServer.h"
 #include "IO/PathList.h"
 #include "IO/Runner_Directories.h"
 #include "Option/Runner_State.h"
@@ -252,6 +256,40 @@ TEST_F(CSpriteRuntimeTest, SaveStripWritesTheFramesSideBySide)
     const int32_t empty = Sprite_CreateEmpty();
     Call("sprite_save", {N(empty), N(0), S("none.png")});
     EXPECT_EQ(m_console.text, "sprite_save() failed - no bitmap data available\n");
+}
+
+// sprite_add of a URL gives the index at once; the sprite fills in when the
+// reply arrives through the request list, and stays empty after a 404.
+TEST_F(CSpriteRuntimeTest, UrlsFillTheSpriteWhenTheReplyArrives)
+{
+    const std::vector<uint8_t> png = StripPng();
+    CHttpTestServer server([&](const CHttpTestServer::Request& r, int socket) {
+        if (r.path == "/strip.png")
+            CHttpTestServer::Send(socket, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(png.size()) +
+                                              "\r\nConnection: close\r\n\r\n" +
+                                              std::string(png.begin(), png.end()));
+        else
+            CHttpTestServer::Send(socket, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    });
+    static std::vector<int> subtypes;
+    subtypes.clear();
+    AsyncEvent_SetDispatcher([](int32_t subtype) { subtypes.push_back(subtype); });
+    const int32_t found = Sprite_Add(server.Url("/strip.png").c_str(), 3, false, false, false, false, 0, 0);
+    const int32_t missing = Sprite_Add(server.Url("/none.png").c_str(), 3, false, false, false, false, 0, 0);
+    ASSERT_GE(found, 0);
+    ASSERT_EQ(missing, found + 1);
+    EXPECT_EQ(Sprite_Get(found)->m_frameCount, 0) << "empty until the reply";
+    for (int i = 0; i < 5000 && subtypes.size() < 2; ++i) {
+        Http_PollThreads();
+        AsyncRequests_Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Http_Shutdown();
+    AsyncEvent_SetDispatcher(nullptr);
+    EXPECT_EQ(subtypes, (std::vector<int>{60, 60}));
+    EXPECT_EQ(Sprite_Get(found)->m_frameCount, 3);
+    EXPECT_EQ(Sprite_Get(missing)->m_frameCount, 0);
+    EXPECT_EQ(Sprite_Find(Sprite_GetName(found)), found);
 }
 
 // The value under a key of a result map, as text.
