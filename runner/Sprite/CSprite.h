@@ -213,8 +213,10 @@ private:
     bool ReadFrameEntries(const CArchiveReader& a, size_t at, uint32_t count);
     void FreeFrameEntries();
     void FreeBitmaps();
-    // Frames from a loaded strip image, then textures, entries, box and masks.
-    void LoadStrip(const CBitmap32* image, bool transparent, bool smooth, int32_t frames, bool keepAlpha);
+    // Cuts a strip image (already made opaque or kept with its alpha) into
+    // frames of equal width.
+    void LoadStrip(const CBitmap32* image, bool transparent, bool smooth, int32_t frames);
+    // Textures, entries, box and masks of new frames.
     void FinishFrames();
     bool CullExt(float x, float y, float xscale, float yscale) const;
     bool CullPlain(float x, float y) const;

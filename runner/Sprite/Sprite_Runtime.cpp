@@ -57,9 +57,8 @@ void CSprite::FinishFrames()
     BuildAlphaMasks();
 }
 
-void CSprite::LoadStrip(const CBitmap32* image, bool transparent, bool smooth, int32_t frames, bool keepAlpha)
+void CSprite::LoadStrip(const CBitmap32* image, bool transparent, bool smooth, int32_t frames)
 {
-    (void)keepAlpha;
     Clear();
     m_transparent = transparent;
     m_smooth = smooth;
@@ -90,7 +89,7 @@ bool CSprite::LoadFromPixels(const uint32_t* pixels, int32_t width, int32_t heig
                                   : CBitmap32::CreateFromBitmap(bitmap, transparent, smooth);
     delete bitmap;
     delete loader;
-    LoadStrip(whole, transparent, smooth, count, keepAlpha);
+    LoadStrip(whole, transparent, smooth, count);
     delete whole;
     m_xOrigin = xOrigin;
     m_yOrigin = yOrigin;

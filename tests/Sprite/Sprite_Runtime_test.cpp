@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -279,14 +280,17 @@ TEST_F(CSpriteRuntimeTest, UrlsFillTheSpriteWhenTheReplyArrives)
     ASSERT_GE(found, 0);
     ASSERT_EQ(missing, found + 1);
     EXPECT_EQ(Sprite_Get(found)->m_frameCount, 0) << "empty until the reply";
-    for (int i = 0; i < 5000 && subtypes.size() < 2; ++i) {
+    // Progress events of the transfer (HTTP, 62) may come first; the two
+    // Image Loaded events end the wait.
+    auto loaded = [] { return std::count(subtypes.begin(), subtypes.end(), 60); };
+    for (int i = 0; i < 5000 && loaded() < 2; ++i) {
         Http_PollThreads();
         AsyncRequests_Pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     Http_Shutdown();
     AsyncEvent_SetDispatcher(nullptr);
-    EXPECT_EQ(subtypes, (std::vector<int>{60, 60}));
+    EXPECT_EQ(loaded(), 2);
     EXPECT_EQ(Sprite_Get(found)->m_frameCount, 3);
     EXPECT_EQ(Sprite_Get(missing)->m_frameCount, 0);
     EXPECT_EQ(Sprite_Find(Sprite_GetName(found)), found);
