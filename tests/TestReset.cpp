@@ -56,6 +56,8 @@
 #include "Sound/Audio_System.h"
 #include "Sound/LegacySound.h"
 #include "Sound/Mci.h"
+#include "Sprite/Sprite_Draw.h"
+#include "Sprite/Sprite_Table.h"
 #include "Timeline/TimeLine.h"
 
 void TestReset_RunnerState()
@@ -97,6 +99,10 @@ void TestReset_RunnerState()
     // Render state, matrices and their stacks.
     CGpuState::Reset();
     Graphics_Reset3DMode();
+    Sprite_SetNoCulling(false);
+    Sprite_SetDrawingInstance(nullptr);
+    Sprite_SetPerspectiveCameraTest(nullptr);
+    Sprite_Reset();
     Draw_SetDepth(0.0f);
     Transform_ResetAll();
     Display_ResetState();

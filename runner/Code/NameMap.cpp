@@ -131,3 +131,32 @@ const NameMapEntry* NameMap_EntryAt(const NameMap* map, int32_t n, const char** 
     }
     return nullptr;
 }
+
+int32_t NameMap_PositionOf(const NameMap* map, const char* key)
+{
+    if (!map->entries || !key) return -1;
+    const int32_t h = NameMap_Hash(key);
+    int32_t pos = h & map->mask;
+    for (int32_t i = 0;; ++i) {
+        const NameMapEntry& e = map->entries[pos];
+        if (e.hash == 0 || i > ProbeDistance(map, pos, e.hash)) return -1;
+        if (e.hash == h && e.key == key) return pos;
+        pos = (pos + 1) & map->mask;
+    }
+}
+
+void NameMap_Remove(NameMap* map, int32_t position)
+{
+    if (!map->entries || position < 0 || position >= map->capacity || map->entries[position].hash == 0) return;
+    // Backward shift: pull each displaced follower one step nearer its home.
+    int32_t p = position;
+    for (;;) {
+        const int32_t q = (p + 1) & map->mask;
+        const NameMapEntry& next = map->entries[q];
+        if (next.hash == 0 || ProbeDistance(map, q, next.hash) == 0) break;
+        map->entries[p] = next;
+        p = q;
+    }
+    map->entries[p] = NameMapEntry{nullptr, 0, 0};
+    --map->count;
+}

@@ -29,5 +29,11 @@ void NameMap_Insert(NameMap* map, const char* key, int32_t value);
 int32_t NameMap_Find(const NameMap* map, const char* key);
 int32_t NameMap_FindText(const NameMap* map, const char* key);
 void NameMap_Grow(NameMap* map);
+// The position of the entry stored under exactly this key pointer; -1 when
+// absent.
+int32_t NameMap_PositionOf(const NameMap* map, const char* key);
+// Removes the entry at a position, shifting the entries displaced behind it
+// back so every other name stays findable.
+void NameMap_Remove(NameMap* map, int32_t position);
 // The n-th occupied entry in position order (0-based), null outside 0 .. count-1.
 const NameMapEntry* NameMap_EntryAt(const NameMap* map, int32_t n, const char** outKey);

@@ -7,4 +7,5 @@ void Function_Graphics_Register()
     Function_Display_Register();
     Function_Surface_Register();
     Function_Screen_Register();
+    Function_Sprite_Draw_Register();
 }

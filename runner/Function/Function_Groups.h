@@ -10,6 +10,8 @@ void Function_Texture_Register();         // texture handles, coordinates and se
 void Function_Display_Register();         // display and window builtins, draw switches
 void Function_Surface_Register();         // surfaces and the target stack
 void Function_Screen_Register();          // screen captures and screen pixels
+void Function_Sprite_Draw_Register();     // sprite drawing
+void Function_Sprite_Register();          // sprite resources, prefetch and flush
 void Action_Register();                   // legacy actions
 void Function_File_Register();            // files, text and byte files, ini
 void Interaction_RegisterBuiltins();      // splash, joysticks, keyboard, mouse, dialogs, scores

@@ -37,18 +37,11 @@ void RValue_SetRealArray(RValue* result, int n, const double* values)
     }
 }
 
-// The handle of a sprite frame: the frame reduced modulo the frame count
-// (negative results wrapped); the address of its page item for archive
-// frames; -1 for a sprite without frames.
+// The handle of a sprite frame: the address of its page item for archive
+// frames, its texture id for run-time frames; -1 for a sprite without frames.
 intptr_t FrameHandle(const CSprite* sprite, int frame)
 {
-    const int count = sprite->m_frameEntryCount;
-    if (count <= 0 || !sprite->m_frameEntries || !g_GameArchive.image) return -1;
-    frame %= count;
-    if (frame < 0) frame += count;
-    const uint32_t offset = sprite->m_frameEntries[frame];
-    if (offset == 0 || offset >= g_GameArchive.length) return -1;
-    return reinterpret_cast<intptr_t>(g_GameArchive.image + offset);
+    return sprite->GetFrameTexture(frame);
 }
 
 // The sprite and frame named by the two arguments, or null after the error.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Graphics/Surface.h"
+#include "Graphics/CBitmap32.h"
 #include "Graphics/Texture.h"
 
 namespace {
@@ -63,6 +64,31 @@ int TextureList_CreateRenderTarget(int width, int height, bool renderTarget, boo
     const int id = TextureList_AllocSlot();
     const int tw = texture ? texture->width : 0, th = texture ? texture->height : 0;
     return Fill(id, texture, width, height, tw, th);
+}
+
+int TextureList_CreateFromPixels(int width, int height, const void* data, size_t size)
+{
+    const int id = TextureList_AllocSlot();
+    PlatformImageInfo info;
+    PlatformTexture* texture = nullptr;
+    if (width > 0 && height > 0 && size == size_t(width) * size_t(height) * 4)
+        texture = D3DTexture_CreateFromPixels(static_cast<const uint32_t*>(data), width, height, &info);
+    else
+        texture = D3DTexture_CreateFromData(data, size, &info, 6);
+    return Fill(id, texture, width, height, info.width, info.height);
+}
+
+int TextureList_CreateFromBitmap32(const CBitmap32* bitmap)
+{
+    if (!bitmap || !bitmap->IsValid()) return -1;
+    const CBitmap32PixelBlock block = bitmap->GetPixelBlock();
+    return TextureList_CreateFromPixels(bitmap->GetWidth(), bitmap->GetHeight(), block.pixels,
+                                        size_t(bitmap->GetWidth()) * size_t(bitmap->GetHeight()) * 4);
+}
+
+void TextureList_Preload(int id)
+{
+    if (PlatformTexture* t = TextureList_GetHandle(id)) D3DTexture_Prefetch(t);
 }
 
 TextureEntry* TextureList_GetEntry(int id)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct PlatformTexture;
+class CBitmap32;
 
 struct TextureEntry {
     PlatformTexture* texture = nullptr;  // null when creation failed
@@ -24,6 +25,12 @@ int TextureList_Add(PlatformTexture* texture, int width, int height);
 // 32-bit ARGB. The entry keeps a null texture when creation failed.
 int TextureList_CreateRenderTarget(int width, int height, bool renderTarget, bool special, int kind,
                                    bool depth);
+// 32-bit pixels when size is width × height × 4, else an encoded image.
+int TextureList_CreateFromPixels(int width, int height, const void* data, size_t size);
+// -1 for a null or invalid bitmap.
+int TextureList_CreateFromBitmap32(const CBitmap32* bitmap);
+// Brings the device texture of an in-use id up now (textures made on demand).
+void TextureList_Preload(int id);
 bool TextureList_IsValid(int id);
 // The entry of an in-use id, else null.
 TextureEntry* TextureList_GetEntry(int id);

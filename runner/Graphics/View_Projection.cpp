@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Graphics/Display_State.h"
+#include "Graphics/Draw_State.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/Graphics3D.h"
 #include "Graphics/Mat4.h"
@@ -98,5 +99,7 @@ void Draw_UpdateCullRect()
         if (i == 0 || py < d.cullMinY) d.cullMinY = py;
         if (i == 0 || py > d.cullMaxY) d.cullMaxY = py;
     }
+    // Sprite culling and tiling read the rectangle through the draw state.
+    Draw_SetCullRect({d.cullMinX, d.cullMinY, d.cullMaxX, d.cullMaxY});
     Graphics_ClearTransformsDirty();
 }

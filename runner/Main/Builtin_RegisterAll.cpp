@@ -19,6 +19,7 @@ void Builtin_RegisterAll()
     QuietConsoleOutput("File..");
     Function_File_Register();
     QuietConsoleOutput("Resource..");
+    Function_Sprite_Register();
     QuietConsoleOutput("Interaction..");
     Interaction_RegisterBuiltins();
     Gesture_RegisterBuiltins();

@@ -8,6 +8,7 @@
 // Connects the hooks of the lower layers to the modules that answer them.
 void Runner_InstallHooks();
 void Runner_InstallAudioHooks();
+void Runner_InstallSpriteHooks();
 bool Runner_EarlyInit();
 void Runner_Init();
 bool PrepareGame();

@@ -12,4 +12,5 @@ void Runner_InstallHooks()
     Runner_InstallVMHooks();
     Runner_InstallBuiltinHooks();
     Runner_InstallAudioHooks();
+    Runner_InstallSpriteHooks();
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Graphics/CBitmap32.h"
+#include "Graphics/TexturePageItem.h"
 #include "Platform/MemoryManager.h"
 
 CSprite::CSprite()
@@ -17,6 +19,12 @@ CSprite::~CSprite()
 
 void CSprite::FreeFrameEntries()
 {
+    if (m_entriesOwned && m_frameEntries) {
+        for (int32_t i = 0; i < m_ownedEntryCount; ++i) {
+            TexturePageItem_UnregisterRuntime(m_frameEntries[i]);
+            delete m_frameEntries[i];
+        }
+    }
     if (m_frameEntries) MemoryManager_Free(m_frameEntries);
     m_frameEntries = nullptr;
     m_frameEntryCount = 0;
@@ -24,9 +32,23 @@ void CSprite::FreeFrameEntries()
     m_ownedEntryCount = 0;
 }
 
+void CSprite::FreeBitmaps()
+{
+    for (int32_t i = 0; i < m_bitmapCount; ++i)
+        if (m_bitmaps) delete m_bitmaps[i];
+    if (m_bitmaps) MemoryManager_Free(m_bitmaps);
+    m_bitmaps = nullptr;
+    m_bitmapCount = 0;
+}
+
 void CSprite::Clear()
 {
     FreeFrameEntries();
+    FreeBitmaps();
+    FreeTextures();
+    if (m_textureIds) MemoryManager_Free(m_textureIds);
+    m_textureIds = nullptr;
+    m_textureCount = 0;
     FreeMasks();
     m_bboxLeft = m_bboxTop = m_bboxRight = m_bboxBottom = 0;
     m_width = m_height = 1;
@@ -67,4 +89,12 @@ void CSprite::ComputeBoundingRadius()
         }
     // Origins far outside the frame could give a distance beyond int32.
     m_boundingRadius = largest >= 2147483520.0f ? INT32_MAX : static_cast<int32_t>(largest);
+}
+
+int32_t Sprite_WrapFrame(int32_t frame, int32_t count)
+{
+    if (count <= 0) return -1;
+    int32_t k = frame % count;
+    if (k < 0) k += count;
+    return k;
 }

@@ -7,6 +7,9 @@
 #include <cstdint>
 
 class CArchiveReader;
+class CBitmap32;
+class TBitmap;
+struct TexturePageItem;
 
 // Inclusive integer bounds: a box one pixel wide has left == right.
 struct IntRect {
@@ -60,6 +63,63 @@ public:
     // value; packed masks, playback speed and speed type stay.
     void Clear();
 
+    // --- Frame textures and page entries ---
+    // One texture per run-time frame bitmap (archive sprites draw from
+    // their texture pages and make none).
+    void CreateTextures();
+    void FreeTextures();
+    // One owned page entry per run-time frame, covering its whole texture.
+    void MakePageEntries();
+    // A texture handle: the frame's page entry for archive frames, its
+    // texture id for run-time frames; -1 for vector and skeleton sprites,
+    // sprites without frames and frames without an entry.
+    intptr_t GetFrameTexture(int32_t frame) const;
+    // {left, top, right, bottom}; all zero for a frame out of range.
+    IntRect GetFrameBounds(int32_t frame) const;
+    // A copy of a run-time frame's pixels (caller owns), or null.
+    TBitmap* GetFrameBitmap(int32_t frame) const;
+    // The frame's entry (null for none or out of range).
+    TexturePageItem* FrameEntry(int32_t frame) const;
+    // Archive entries: present and not owned by the sprite.
+    bool HasArchiveEntries() const { return m_frameEntries && !m_entriesOwned; }
+
+    // --- Drawing (frame reduced modulo the frame count; angles in degrees) ---
+    void Draw(int32_t frame, float x, float y);
+    void DrawExt(int32_t frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+                 float alpha);
+    void DrawPart(int32_t frame, float left, float top, float width, float height, float x, float y, float xscale,
+                  float yscale, uint32_t colour, float alpha);
+    void DrawGeneral(int32_t frame, float left, float top, float width, float height, float x, float y,
+                     float xscale, float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                     float alpha);
+    void DrawStretched(int32_t frame, float x, float y, float width, float height, uint32_t colour, float alpha);
+    void DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileX, bool tileY,
+                   float regionX, float regionY, float regionWidth, float regionHeight, uint32_t colour,
+                   float alpha);
+    void DrawPos(int32_t frame, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                 uint32_t colour, float alpha);
+
+    // --- Run-time frames ---
+    // Frames cut from a horizontal strip of 0xAARRGGBB pixels.
+    bool LoadFromPixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t frames, bool precise,
+                        bool transparent, bool smooth, int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
+    // Decodes an encoded image (by signature) and loads it as a strip.
+    bool LoadFromData(const uint8_t* data, size_t size, int32_t frames, bool precise, bool transparent,
+                      bool smooth, int32_t xOrigin, int32_t yOrigin, bool keepAlpha, bool tryAllDecoders);
+    bool LoadFromFile(const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
+                      bool preload, int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
+    // Appends copies of the other's frame bitmaps (each taken as it was at
+    // the call), resized to this sprite's size.
+    void Merge(const CSprite* other);
+    void SetAlphaFromSprite(const CSprite* other);
+    // Becomes a copy of a bitmap sprite; a copy of itself changes nothing.
+    void CopyFrom(const CSprite* other);
+    // Frame bitmaps of an archive sprite read back from its texture pages.
+    bool ReadBackFrames();
+    bool HasFrameBitmaps() const { return m_bitmapCount > 0 && m_bitmaps; }
+    // Forgets shared archive entries (owned ones are freed).
+    void DropSharedEntries() { FreeFrameEntries(); }
+
     // --- Collision box and radius ---
     void ComputeBoundingRadius();
     void ComputeBoundingBox();
@@ -77,6 +137,10 @@ public:
     // Drops masks that no longer match the frames; building masks from frame
     // pixels needs run-time frames, which archive sprites do not have.
     void BuildAlphaMasks();
+    // sprite_collision_mask: masks of the given kind from the frames, the
+    // box by the given mode (the stored mode stays).
+    void BuildCollisionMask(bool separate, int32_t bboxMode, const IntRect& rect, int32_t kind,
+                            uint32_t tolerance);
     // Masks from run-length data: byte b gives (b & 127) + 1 pixels of value
     // b >> 7. Runs past width x height are clipped.
     void SetMasksFromRuns(const uint8_t* const* runs, const int32_t* runCounts, int32_t count);
@@ -117,10 +181,17 @@ public:
     int32_t m_maskCount = 0;
     CollisionMask* m_masks = nullptr;
 
-    // Frame entries as the record stores them: archive offsets of TPAG
-    // entries, 0 for a frame without one; null when the sprite has none.
-    uint32_t* m_frameEntries = nullptr;
+    // Frame entries: pointers into the archive's TPAG data (not owned), or
+    // entries made for run-time frames (owned); null for a frame without
+    // one; the array is null when the sprite has none.
+    TexturePageItem** m_frameEntries = nullptr;
     int32_t m_frameEntryCount = 0;
+
+    // Run-time frames: one bitmap and one texture id (-1: none) per frame.
+    int32_t m_bitmapCount = 0;
+    CBitmap32** m_bitmaps = nullptr;
+    int32_t m_textureCount = 0;
+    int32_t* m_textureIds = nullptr;
 
     const char* m_name = nullptr;  // the sprite table's copy
     int32_t m_index = 0;
@@ -141,4 +212,18 @@ private:
     bool ReadSkeletonData(const CArchiveReader& a, size_t at);
     bool ReadFrameEntries(const CArchiveReader& a, size_t at, uint32_t count);
     void FreeFrameEntries();
+    void FreeBitmaps();
+    // Cuts a strip image (already made opaque or kept with its alpha) into
+    // frames of equal width.
+    void LoadStrip(const CBitmap32* image, bool transparent, bool smooth, int32_t frames);
+    // Textures, entries, box and masks of new frames.
+    void FinishFrames();
+    bool CullExt(float x, float y, float xscale, float yscale) const;
+    bool CullPlain(float x, float y) const;
+    int32_t PickFrame(int32_t frame) const;
+    void ReportDrawFailure() const;
 };
+
+// The frame drawn for a frame argument: frame modulo count, wrapped; -1 when
+// the sprite has no frames.
+int32_t Sprite_WrapFrame(int32_t frame, int32_t count);

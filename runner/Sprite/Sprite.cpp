@@ -1,5 +1,3 @@
 #include "Sprite/Sprite.h"
 
 void SpriteClass_End() {}
-
-void Sprite_InitTextures() {}

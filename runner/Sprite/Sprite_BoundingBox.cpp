@@ -1,4 +1,7 @@
 // The collision box of a sprite by its mode, and the settings that change it.
+#include <algorithm>
+
+#include "Graphics/CBitmap32.h"
 #include "Sprite/CSprite.h"
 
 void CSprite::ComputeBoundingBox()
@@ -20,6 +23,19 @@ void CSprite::ComputeBoundingBox()
     // frames have no pixels here (they live on texture pages), and vector
     // sprites carry their bounds with their shapes: both keep the box they
     // were stored with.
+    if (m_kind != SpriteKind_Bitmap || !HasFrameBitmaps()) return;
+    int32_t left = m_width - 1, top = m_height - 1, right = 0, bottom = 0;
+    for (int32_t i = 0; i < m_bitmapCount; ++i) {
+        const CBitmap32* b = m_bitmaps[i];
+        if (!b) continue;
+        const CBitmap32Bounds* o = b->GetOpaqueBounds();
+        if (o->left <= o->right && o->top <= o->bottom) {
+            left = std::min(left, o->left), top = std::min(top, o->top);
+            right = std::max(right, o->right), bottom = std::max(bottom, o->bottom);
+        }
+        delete o;
+    }
+    m_bboxLeft = left, m_bboxTop = top, m_bboxRight = right, m_bboxBottom = bottom;
 }
 
 void CSprite::SetBBoxMode(int32_t mode)

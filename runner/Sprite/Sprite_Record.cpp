@@ -6,6 +6,7 @@
 
 #include "Archive/ArchiveReader.h"
 #include "Archive/GameHeader.h"
+#include "Graphics/TexturePageItem.h"
 #include "Platform/MemoryManager.h"
 #include "Sprite/CSprite.h"
 
@@ -21,7 +22,7 @@ bool CSprite::ReadFrameEntries(const CArchiveReader& a, size_t at, uint32_t coun
     FreeFrameEntries();
     if (!a.Has(at, size_t(count) * 4)) return false;
     if (count == 0) return true;
-    auto* entries = static_cast<uint32_t*>(MM_Alloc(size_t(count) * sizeof(uint32_t), true));
+    auto* entries = static_cast<TexturePageItem**>(MM_Alloc(size_t(count) * sizeof(TexturePageItem*), true));
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t offset = 0;
         a.U32(at + size_t(i) * 4, &offset);
@@ -29,7 +30,9 @@ bool CSprite::ReadFrameEntries(const CArchiveReader& a, size_t at, uint32_t coun
             MemoryManager_Free(entries);
             return false;
         }
-        entries[i] = offset;
+        // The emitters may write a crop size of 0 back as 1 in place.
+        entries[i] = offset == 0 ? nullptr
+                                 : reinterpret_cast<TexturePageItem*>(const_cast<uint8_t*>(a.Base()) + offset);
     }
     m_frameEntries = entries;
     m_frameEntryCount = static_cast<int32_t>(count);

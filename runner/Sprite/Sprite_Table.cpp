@@ -1,5 +1,6 @@
 #include "Sprite/Sprite_Table.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "Archive/ArchiveReader.h"
@@ -15,6 +16,7 @@ constexpr int32_t NameIndexCapacity = 256;
 CSprite** s_sprites = nullptr;
 char** s_names = nullptr;
 int32_t s_count = 0;
+int32_t s_capacity = 0;  // slots allocated in both arrays
 NameMap s_nameIndex{};
 
 char* CopyText(const char* text)
@@ -61,6 +63,7 @@ bool Sprite_Load(const uint8_t* chunk, size_t size, const uint8_t*)
         s_names = static_cast<char**>(MM_Alloc(size_t(n) * sizeof(char*), true));
     }
     s_count = static_cast<int32_t>(n);
+    s_capacity = s_count;
 
     bool ok = true;
     for (uint32_t i = 0; i < n; ++i) {
@@ -141,10 +144,13 @@ void Sprite_DeleteAll()
     if (s_sprites) MemoryManager_Free(s_sprites);
     s_sprites = nullptr;
     s_count = 0;
+    s_capacity = 0;
 }
 
 void Sprite_FreeAll()
 {
+    for (int32_t i = 0; i < s_count; ++i)
+        if (s_sprites && s_sprites[i]) s_sprites[i]->FreeTextures();
     FreeNames();
     // Names are gone; a lookup after this must not reach them through the
     // index.
@@ -159,4 +165,90 @@ void Sprite_Reset()
     FreeNames();
     Sprite_DeleteAll();
     EmptyNameIndex();
+}
+
+void Sprite_InitTextures()
+{
+    for (int32_t i = 0; i < s_count; ++i)
+        if (CSprite* sprite = s_sprites[i]) {
+            sprite->CreateTextures();
+            sprite->MakePageEntries();
+        }
+}
+
+int32_t Sprite_AppendSlot()
+{
+    if (!s_nameIndex.entries) NameMap_Init(&s_nameIndex, NameIndexCapacity);
+    // The arrays grow geometrically so that many additions stay linear.
+    if (s_count >= s_capacity) {
+        const int32_t capacity = s_capacity < 16 ? 16 : s_capacity * 2;
+        s_sprites = static_cast<CSprite**>(MM_Realloc(s_sprites, size_t(capacity) * sizeof(CSprite*)));
+        s_names = static_cast<char**>(MM_Realloc(s_names, size_t(capacity) * sizeof(char*)));
+        for (int32_t i = s_capacity; i < capacity; ++i) s_sprites[i] = nullptr, s_names[i] = nullptr;
+        s_capacity = capacity;
+    }
+    const int32_t index = s_count++;
+    char name[256];
+    std::snprintf(name, sizeof name, "__newsprite%d", index);
+    s_names[index] = CopyText(name);
+    auto* sprite = new CSprite();
+    sprite->m_index = index;
+    sprite->m_name = s_names[index];
+    s_sprites[index] = sprite;
+    return index;
+}
+
+void Sprite_GiveBackSlot(int32_t index)
+{
+    if (index != s_count - 1 || index < 0) return;
+    Sprite_Forget(index);
+    --s_count;
+}
+
+void Sprite_EnterName(int32_t index)
+{
+    if (index < 0 || index >= s_count || !s_names[index]) return;
+    if (NameMap_PositionOf(&s_nameIndex, s_names[index]) < 0) NameMap_Insert(&s_nameIndex, s_names[index], index);
+}
+
+void Sprite_SetIdentity(int32_t index)
+{
+    if (!Sprite_Exists(index)) return;
+    s_sprites[index]->m_index = index;
+    s_sprites[index]->m_name = s_names[index];
+}
+
+CSprite* Sprite_EnsureSlot(int32_t index)
+{
+    if (index < 0 || index >= s_count) return nullptr;
+    if (!s_sprites[index]) {
+        s_sprites[index] = new CSprite();
+        Sprite_SetIdentity(index);
+    }
+    return s_sprites[index];
+}
+
+void Sprite_Forget(int32_t index)
+{
+    if (index < 0 || index >= s_count) return;
+    delete s_sprites[index];
+    s_sprites[index] = nullptr;
+    if (s_names[index]) {
+        const int32_t at = NameMap_PositionOf(&s_nameIndex, s_names[index]);
+        if (at >= 0) NameMap_Remove(&s_nameIndex, at);
+        MemoryManager_Free(s_names[index]);
+        s_names[index] = nullptr;
+    }
+}
+
+bool Sprite_Delete(int32_t index)
+{
+    if (!Sprite_Exists(index)) return false;
+    Sprite_Forget(index);
+    return true;
+}
+
+const NameMap& Sprite_GetNameIndex()
+{
+    return s_nameIndex;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CSprite;
+struct NameMap;
 
 // Fills the table from an SPRT chunk of the current archive. Records that do
 // not fit the archive are reported, leave their slot empty and make the
@@ -32,3 +33,26 @@ void Sprite_Reset();
 // frames per second); 0 for none.
 float Sprite_GetPlaybackSpeed(int32_t index);
 int32_t Sprite_GetPlaybackSpeedType(int32_t index);
+
+// Every sprite's run-time textures and page entries, once the device exists.
+void Sprite_InitTextures();
+
+// A new empty sprite at the end, named "__newsprite<index>" (not yet in the
+// name index); its index.
+int32_t Sprite_AppendSlot();
+// Takes back the last slot after a failed load.
+void Sprite_GiveBackSlot(int32_t index);
+// Enters the slot's name in the name index (once).
+void Sprite_EnterName(int32_t index);
+// The sprite's index and name become its slot's.
+void Sprite_SetIdentity(int32_t index);
+// The sprite in a slot in range, made empty when the slot was empty; null
+// out of range.
+CSprite* Sprite_EnsureSlot(int32_t index);
+// Deletes the sprite and its name (removed from the name index); false for
+// an index out of range or an empty slot.
+bool Sprite_Delete(int32_t index);
+// Empties a slot in range, whatever it holds.
+void Sprite_Forget(int32_t index);
+// The name index, for inspection.
+const NameMap& Sprite_GetNameIndex();

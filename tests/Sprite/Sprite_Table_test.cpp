@@ -70,9 +70,10 @@ TEST(SpriteTable, PlainRecordsFillTheTableAndKeepHoles)
     EXPECT_EQ(s->m_yOrigin, 30);
     EXPECT_EQ(s->m_frameCount, 3);
     ASSERT_EQ(s->m_frameEntryCount, 3);
-    EXPECT_EQ(s->m_frameEntries[0], w.OffsetOf(pages[1]));
-    EXPECT_EQ(s->m_frameEntries[1], 0u);
-    EXPECT_EQ(s->m_frameEntries[2], w.OffsetOf(pages[0]));
+    const uint8_t* base = t.Bytes().data();
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(s->m_frameEntries[0]), base + w.OffsetOf(pages[1]));
+    EXPECT_EQ(s->m_frameEntries[1], nullptr);
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(s->m_frameEntries[2]), base + w.OffsetOf(pages[0]));
     EXPECT_EQ(s->m_packedMaskCount, 1);
     EXPECT_FALSE(s->m_masksReady);  // unpacked on first use
     EXPECT_FALSE(s->m_oneMaskPerFrame);
