@@ -211,4 +211,23 @@ TEST(HighScoreE2E, AScoreAddedInOneRunIsReadByTheNext)
     EXPECT_NE(Frames(r).find("7\nabcde\n<nobody>\n0\n"), std::string::npos) << r.output;
 }
 
+// A synthetic key press goes through the host's event pump like a real key:
+// the frame after the call sees it held, until it is released.
+TEST(InputBuiltinsE2E, KeyboardKeyPressReachesTheNextFrame)
+{
+    CEventGame g;
+    CBuiltinCalls& step = g.On(kStep, 0);
+    step.Num(65).Call("keyboard_check", 1).Print();
+    step.Num(65).Call("keyboard_check", 1);
+    step.a.Conv(vmasm::V, vmasm::B).BrFalse("press");
+    step.Num(65).Call("keyboard_key_release", 1).Drop();
+    step.Call("game_end", 0).Drop();
+    step.a.Label("press");
+    step.Num(65).Call("keyboard_key_press", 1).Drop();
+    CGameRun run;
+    const CGameRun::Result r = run.Run(g.Game({}), 30);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Frames(r), "0\n1\n");
+}
+
 } // namespace
