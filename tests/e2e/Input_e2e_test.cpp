@@ -230,4 +230,33 @@ TEST(InputBuiltinsE2E, KeyboardKeyPressReachesTheNextFrame)
     EXPECT_EQ(Frames(r), "0\n1\n");
 }
 
+// Virtual keys saved with the game come back with a load: after three keys
+// are saved and deleted, the loaded game's next key takes the fourth slot.
+// A key code outside 0-255 is refused.
+TEST(VirtualKeysE2E, ASavedGameRestoresItsKeysAndBadCodesAreRefused)
+{
+    CEventGame g;
+    CBuiltinCalls& step = g.On(kStep, 0);
+    step.Num(65).Call("keyboard_check_pressed", 1);
+    step.a.Conv(vmasm::V, vmasm::B).BrTrue("after_load");
+    for (int i = 0; i < 3; ++i) step.Nums({double(i * 100), 0, 50, 50, double(65 + i)}).Call("virtual_key_add", 5).Print();
+    step.Nums({300, 0, 50, 50, 300}).Call("virtual_key_add", 5).Print();
+    step.Num(1).Call("virtual_key_show", 1).Drop();
+    step.Text("keys.sav").Call("game_save", 1).Drop();
+    for (int h = 1; h <= 3; ++h) step.Num(h).Call("virtual_key_delete", 1).Drop();
+    step.Nums({0, 0, 10, 10, 70}).Call("virtual_key_add", 5).Print();
+    step.Text("keys.sav").Call("game_load", 1).Drop();
+    step.a.Br("done");
+    step.a.Label("after_load");
+    step.Nums({0, 0, 10, 10, 70}).Call("virtual_key_add", 5).Print();
+    step.Call("game_end", 0).Drop();
+    step.a.Label("done");
+    CPlaybackFile input;
+    input.Frame();
+    input.Frame().KeyDown(65);
+    const CGameRun::Result r = Play(g, input);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Frames(r), "1\n2\n3\n-1\n1\n4\n");
+}
+
 } // namespace
