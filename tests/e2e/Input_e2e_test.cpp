@@ -259,4 +259,18 @@ TEST(VirtualKeysE2E, ASavedGameRestoresItsKeysAndBadCodesAreRefused)
     EXPECT_EQ(Frames(r), "1\n2\n3\n-1\n1\n4\n");
 }
 
+// A headless run has nothing to wait for: both waits say so and return.
+TEST(InputBuiltinsE2E, WaitsReturnAtOnceInAHeadlessRun)
+{
+    CBuiltinCalls k;
+    k.Call("keyboard_wait", 0).Drop();
+    k.Call("mouse_wait", 0).Drop();
+    k.Num(1).Print();
+    const CGameRun::Result r = k.Run({});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("keyboard_wait: no keyboard in a headless run\nmouse_wait: no mouse in a headless run\n1\n"),
+              std::string::npos)
+        << r.output;
+}
+
 } // namespace
