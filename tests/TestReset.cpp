@@ -31,6 +31,10 @@
 #include "Graphics_API/TextureGlobalScale.h"
 #include "Host/Host_Events.h"
 #include "IO/AsyncEvent_Delivery.h"
+#include "IO/HighScore.h"
+#include "IO/Input_Record.h"
+#include "IO/Input_State.h"
+#include "IO/Input_VirtualButtons.h"
 #include "Language/Language.h"
 #include "Networking/Http.h"
 #include "Object/Event_Current.h"
@@ -137,6 +141,12 @@ void TestReset_RunnerState()
     VertexBuffer_FreeAll();
     VertexFormat_ResetAll();
     VertexBatch_ResetSizes();
+    // Keys, buttons, the typed string, the remap table, the record file and
+    // the virtual buttons.
+    InputRecord_Close();
+    IO_FreeVirtualButtonTable();
+    IO_ResetAllForTests();
+    HighScore_Reset();
 }
 
 namespace {

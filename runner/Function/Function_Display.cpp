@@ -16,6 +16,8 @@
 #include "Graphics/VertexBatch.h"
 #include "Graphics/Window.h"
 #include "Graphics/Window_Frame.h"
+#include "Host/Host_Video.h"
+#include "IO/Input_State.h"
 #include "Option/Run_State.h"
 #include "Platform/Timer.h"
 
@@ -145,6 +147,20 @@ FUNCTION_BUILTIN(F_WindowGetY) { Real(result, Window_GetY()); }
 FUNCTION_BUILTIN(F_WindowGetWidth) { Real(result, Window_GetWidth()); }
 FUNCTION_BUILTIN(F_WindowGetHeight) { Real(result, Window_GetHeight()); }
 
+// The pointer's raw window position.
+FUNCTION_BUILTIN(F_WindowMouseGetX) { Real(result, IO_DeviceX(0)); }
+FUNCTION_BUILTIN(F_WindowMouseGetY) { Real(result, IO_DeviceY(0)); }
+
+// Only a window with the focus may move the pointer.
+FUNCTION_BUILTIN(F_WindowMouseSet)
+{
+    const int x = Arg_GetInt32(args, 0), y = Arg_GetInt32(args, 1);
+    IHostVideo* window = Window_GetHandle();
+    int left = 0, top = 0;
+    if (!window || !Window_IsActive() || !window->GetPosition(left, top)) return;
+    Host_SetGlobalMouse(left + x, top + y);
+}
+
 FUNCTION_BUILTIN(F_WindowGetVisibleRects)
 {
     const std::vector<std::array<double, 8>> rows = Display_GetVisibleRects(
@@ -227,4 +243,7 @@ void Function_Display_Register()
     Builtin_Register("window_get_width", F_WindowGetWidth, 0, 0);
     Builtin_Register("window_get_height", F_WindowGetHeight, 0, 0);
     Builtin_Register("window_get_visible_rects", F_WindowGetVisibleRects, 4, 0);
+    Builtin_Register("window_mouse_get_x", F_WindowMouseGetX, 0, 0);
+    Builtin_Register("window_mouse_get_y", F_WindowMouseGetY, 0, 0);
+    Builtin_Register("window_mouse_set", F_WindowMouseSet, 2, 0);
 }

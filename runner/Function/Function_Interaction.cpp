@@ -1,4 +1,505 @@
-#include "Function/Function_Groups.h"
+// Keyboard and mouse queries and clears, the waits, the high-score table and
+// the splash, message-box and hardware builtins this runner keeps as
+// settings or stubs.
+#include <string>
 
-// The interaction builtins are registered here.
-void Interaction_RegisterBuiltins() {}
+#include "Archive/GameHeader.h"
+#include "Code/ArgReaders.h"
+#include "Code/Builtin_Table.h"
+#include "Debug/Console.h"
+#include "Debug/DebugLink.h"
+#include "Debug/Error_Report.h"
+#include "Function/Function_ArgText.h"
+#include "Function/Function_Builtin.h"
+#include "Function/Function_Groups.h"
+#include "Host/Host_Keyboard.h"
+#include "IO/HighScore.h"
+#include "IO/Input_Pump.h"
+#include "IO/Input_State.h"
+#include "Option/Run_State.h"
+#include "Option/Switches.h"
+#include "Platform/Thread.h"
+
+namespace {
+
+struct SplashSettings {
+    std::string caption;
+    bool fullscreen = false;
+    int32_t width = 0, height = 0;
+    bool adapt = false, border = false, top = false, main = false, cursor = false, interrupt = false;
+    bool stopKey = false, stopMouse = false;
+    int32_t colour = 0;
+    double scale = 0;
+};
+
+SplashSettings s_splash;
+bool s_doubleClick;
+
+void Real(RValue* result, double v)
+{
+    RValue_SetReal(result, v);
+}
+
+// The host's events reach the message copy; the frame copy sees them at the
+// next update.
+void PumpThenClear()
+{
+    IO_PumpMessages();
+    IO_ResetState();
+}
+
+bool WaitEnded()
+{
+    return g_RunState.running != 1 && g_RunState.quitReceived;
+}
+
+} // namespace
+
+FUNCTION_BUILTIN(F_SplashSetCaption)
+{
+    CArgText text(args, 0);
+    s_splash.caption = text.Text();
+}
+
+#define SPLASH_BOOL(name, field)                                                                           \
+    FUNCTION_BUILTIN(name) { s_splash.field = Arg_GetBool(args, 0); }
+SPLASH_BOOL(F_SplashSetFullscreen, fullscreen)
+SPLASH_BOOL(F_SplashSetBorder, border)
+SPLASH_BOOL(F_SplashSetAdapt, adapt)
+SPLASH_BOOL(F_SplashSetTop, top)
+SPLASH_BOOL(F_SplashSetMain, main)
+SPLASH_BOOL(F_SplashSetCursor, cursor)
+SPLASH_BOOL(F_SplashSetInterrupt, interrupt)
+SPLASH_BOOL(F_SplashSetStopKey, stopKey)
+SPLASH_BOOL(F_SplashSetStopMouse, stopMouse)
+#undef SPLASH_BOOL
+
+FUNCTION_BUILTIN(F_SplashSetSize)
+{
+    s_splash.width = Arg_GetInt32(args, 0);
+    s_splash.height = Arg_GetInt32(args, 1);
+}
+
+FUNCTION_BUILTIN(F_SplashSetColor)
+{
+    s_splash.colour = Arg_GetInt32(args, 0);
+}
+
+FUNCTION_BUILTIN(F_SplashSetScale)
+{
+    s_splash.scale = Arg_GetReal(args, 0);
+}
+
+// Splash screens show nothing here; like a shown one they end with the input
+// cleared.
+FUNCTION_BUILTIN(F_SplashShow)
+{
+    IO_ResetState();
+}
+
+FUNCTION_BUILTIN(F_ShowImage)
+{
+    s_splash.fullscreen = Arg_GetBool(args, 1);
+    s_splash.main = !s_splash.fullscreen;
+    IO_ResetState();
+}
+
+FUNCTION_BUILTIN(F_ShowText)
+{
+    s_splash.fullscreen = Arg_GetBool(args, 1);
+    s_splash.main = !s_splash.fullscreen;
+    s_splash.colour = Arg_GetInt32(args, 2);
+    IO_ResetState();
+}
+
+FUNCTION_BUILTIN(F_ShowError)
+{
+    CArgText text(args, 0);
+    const bool abort = Arg_GetBool(args, 1);
+    Error_ReportRuntime(text.Text(), abort);
+    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Show error", 1);
+}
+
+FUNCTION_BUILTIN(F_ShowInfo)
+{
+    OutputConsoleOutput("show_info(str) not supported\n");
+    IO_ResetState();
+}
+
+FUNCTION_BUILTIN(F_LoadInfo)
+{
+    OutputConsoleOutput("load_info(str) not supported\n");
+    Real(result, 0);
+}
+
+FUNCTION_BUILTIN(F_HighscoreShow)
+{
+    (void)Arg_GetReal(args, 0);
+    IO_ResetState();
+}
+
+FUNCTION_BUILTIN(F_HighscoreSetBackground)
+{
+    HighScore_EditSettings().background = Arg_GetInt32(args, 0);
+}
+
+FUNCTION_BUILTIN(F_HighscoreSetBorder)
+{
+    HighScore_EditSettings().border = Arg_GetBool(args, 0);
+}
+
+FUNCTION_BUILTIN(F_HighscoreSetFont)
+{
+    if (RValue_Kind(&args[0]) != VALUE_STRING || !RValue_GetText(&args[0])) return;
+    HighScore_EditSettings().fontName = RValue_GetText(&args[0]);
+    HighScore_EditSettings().fontSize = Arg_GetInt32(args, 1);
+}
+
+FUNCTION_BUILTIN(F_HighscoreSetStrings)
+{
+    CArgText caption(args, 0), nobody(args, 1), escape(args, 2);
+    HighScoreSettings& s = HighScore_EditSettings();
+    s.caption = caption.Text();
+    s.nobody = nobody.Text();
+    s.escape = escape.Text();
+}
+
+FUNCTION_BUILTIN(F_HighscoreSetColors)
+{
+    HighScoreSettings& s = HighScore_EditSettings();
+    s.backColour = Arg_GetInt32(args, 0);
+    s.newColour = Arg_GetInt32(args, 1);
+    s.otherColour = Arg_GetInt32(args, 2);
+}
+
+FUNCTION_BUILTIN(F_HighscoreShowExt)
+{
+    HighScoreSettings& s = HighScore_EditSettings();
+    (void)Arg_GetReal(args, 0);
+    s.background = Arg_GetInt32(args, 1);
+    s.border = Arg_GetBool(args, 2);
+    s.newColour = Arg_GetInt32(args, 3);
+    s.otherColour = Arg_GetInt32(args, 4);
+    CArgText font(args, 5);
+    s.fontName = font.Text();
+    s.fontSize = Arg_GetInt32(args, 6);
+    IO_ResetState();
+}
+
+FUNCTION_BUILTIN(F_HighscoreClear)
+{
+    HighScore_Clear();
+}
+
+FUNCTION_BUILTIN(F_HighscoreAdd)
+{
+    CArgText name(args, 0);
+    HighScore_Add(name.Text(), Arg_GetInt32(args, 1));
+}
+
+FUNCTION_BUILTIN(F_HighscoreAddCurrent)
+{
+    HighScore_Add("DEFAULT", int32_t(g_RunState.score));
+    IO_ResetState();
+}
+
+FUNCTION_BUILTIN(F_HighscoreValue)
+{
+    Real(result, HighScore_GetScore(Arg_GetInt32(args, 0)));
+}
+
+FUNCTION_BUILTIN(F_HighscoreName)
+{
+    // An entry without a name gives a string without text; a position
+    // outside the table an empty one.
+    const int32_t position = Arg_GetInt32(args, 0);
+    const bool nameless = position >= 1 && position <= HighScore_Entries && !HighScore_HasName(position);
+    RValue_SetString(result, nameless ? nullptr : HighScore_GetName(position).c_str());
+}
+
+FUNCTION_BUILTIN(F_ShowMessageExt)
+{
+    OutputConsoleOutput("show_message_ext(str,but1,but2,but3) not impleneted\n");
+    Real(result, 1);
+    IO_ResetState();
+}
+
+#define PRINT_STUB(name, line)                                                                             \
+    FUNCTION_BUILTIN(name) { OutputConsoleOutput(line); }
+PRINT_STUB(F_MessageBackground, "message_background(back) not impleneted\n")
+PRINT_STUB(F_MessageButton, "message_button(spr) not impleneted\n")
+PRINT_STUB(F_MessageAlpha, "message_alpha(alpha) not impleneted\n")
+PRINT_STUB(F_MessageTextFont, "message_text_font(name,size,color,style) not impleneted\n")
+PRINT_STUB(F_MessageButtonFont, "message_button_font(name,size,color,style) not impleneted\n")
+PRINT_STUB(F_MessageInputFont, "message_input_font(name,size,color,style) not impleneted\n")
+PRINT_STUB(F_MessageMouseColor, "message_mouse_color(col) not impleneted\n")
+PRINT_STUB(F_MessageInputColor, "message_input_color(col) not impleneted\n")
+PRINT_STUB(F_MessagePosition, "message_position(x,y) not impleneted\n")
+PRINT_STUB(F_MessageSize, "message_size(w,h)not impleneted\n")
+PRINT_STUB(F_MessageCaption, "message_caption(show,str) not impleneted\n")
+#undef PRINT_STUB
+
+FUNCTION_BUILTIN(F_ShowMenu)
+{
+    OutputConsoleOutput("show_menu(str,default) not implemented.\n");
+    Real(result, 0);
+    IO_ResetState();
+}
+
+FUNCTION_BUILTIN(F_ShowMenuPos)
+{
+    OutputConsoleOutput("show_menu_pos(X,Y,str,default) not implemented.\n");
+    Real(result, 0);
+    IO_ResetState();
+}
+
+FUNCTION_BUILTIN(F_GetColor)
+{
+    OutputConsoleOutput("get_color(def) is not implemented\n");
+    Real(result, 0);
+    IO_ResetState();
+}
+
+FUNCTION_BUILTIN(F_GetDirectory)
+{
+    OutputConsoleOutput("get_directory(dname) not implemented.\n");
+    RValue_SetString(result, "");
+    IO_ResetState();
+}
+
+FUNCTION_BUILTIN(F_GetDirectoryAlt)
+{
+    OutputConsoleOutput("get_directory_alt(capt,root) not implemented.\n");
+    RValue_SetString(result, "");
+    IO_ResetState();
+}
+
+FUNCTION_BUILTIN(F_KeyboardGetNumlock)
+{
+    Real(result, Host_GetNumLock() ? 1 : 0);
+}
+
+FUNCTION_BUILTIN(F_KeyboardSetNumlock)
+{
+    const bool on = Arg_GetBool(args, 0);
+    if (Host_GetNumLock() != on) Host_SetNumLock(on);
+}
+
+FUNCTION_BUILTIN(F_KeyboardKeyPress)
+{
+    Host_PostKey(Arg_GetInt32(args, 0), true);
+}
+
+FUNCTION_BUILTIN(F_KeyboardKeyRelease)
+{
+    Host_PostKey(Arg_GetInt32(args, 0), false);
+}
+
+FUNCTION_BUILTIN(F_KeyboardSetMap)
+{
+    IO_SetKeyMap(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+}
+
+FUNCTION_BUILTIN(F_KeyboardGetMap)
+{
+    Real(result, IO_MapKey(Arg_GetInt32(args, 0)));
+}
+
+FUNCTION_BUILTIN(F_KeyboardUnsetMap)
+{
+    IO_UnsetKeyMap();
+}
+
+FUNCTION_BUILTIN(F_KeyboardCheck)
+{
+    Real(result, IO_KeyDown(Arg_GetInt32(args, 0)) ? 1 : 0);
+}
+
+FUNCTION_BUILTIN(F_KeyboardCheckPressed)
+{
+    Real(result, IO_CheckKeyPressed(Arg_GetInt32(args, 0)) ? 1 : 0);
+}
+
+FUNCTION_BUILTIN(F_KeyboardCheckReleased)
+{
+    Real(result, IO_CheckKeyReleased(Arg_GetInt32(args, 0)) ? 1 : 0);
+}
+
+FUNCTION_BUILTIN(F_KeyboardCheckDirect)
+{
+    Real(result, Host_KeyDirect(Arg_GetInt32(args, 0)) ? 1 : 0);
+}
+
+FUNCTION_BUILTIN(F_MouseCheckButton)
+{
+    Real(result, IO_CheckMouseButton(0, Arg_GetInt32(args, 0)) ? 1 : 0);
+}
+
+FUNCTION_BUILTIN(F_MouseCheckButtonPressed)
+{
+    Real(result, IO_CheckMouseButtonPressed(0, Arg_GetInt32(args, 0)) ? 1 : 0);
+}
+
+FUNCTION_BUILTIN(F_MouseCheckButtonReleased)
+{
+    Real(result, IO_CheckMouseButtonReleased(0, Arg_GetInt32(args, 0)) ? 1 : 0);
+}
+
+FUNCTION_BUILTIN(F_MouseWheelUp)
+{
+    Real(result, IO_WheelUp(0));
+}
+
+FUNCTION_BUILTIN(F_MouseWheelDown)
+{
+    Real(result, IO_WheelDown(0));
+}
+
+FUNCTION_BUILTIN(F_KeyboardClear)
+{
+    const int32_t key = Arg_GetInt32(args, 0);
+    IO_PumpMessages();
+    IO_ClearKey(key);
+}
+
+FUNCTION_BUILTIN(F_MouseClear)
+{
+    const int32_t button = Arg_GetInt32(args, 0);
+    IO_PumpMessages();
+    if (button == -1) {
+        for (int32_t b = 1; b <= 3; ++b) IO_ClearMouseButton(b, 0);
+    } else {
+        IO_ClearMouseButton(button, 0);
+    }
+}
+
+FUNCTION_BUILTIN(F_IoClear)
+{
+    PumpThenClear();
+}
+
+FUNCTION_BUILTIN(F_IoHandle)
+{
+    IO_PumpMessages();
+}
+
+FUNCTION_BUILTIN(F_DeviceMouseDbclickEnable)
+{
+    if (argc > 0) s_doubleClick = Arg_GetBool(args, 0);
+}
+
+// A headless run has no keyboard or mouse to wait for, and a close request
+// ends a wait as it ends the game.
+FUNCTION_BUILTIN(F_KeyboardWait)
+{
+    IO_SetLastKey(0);
+    if (g_Switches.headless) {
+        OutputConsoleOutput("keyboard_wait: no keyboard in a headless run\n");
+        return;
+    }
+    for (;;) {
+        IO_PumpMessages();
+        if (IO_Message().lastKey != 0 || WaitEnded()) return;
+        Thread_Sleep(50);
+    }
+}
+
+FUNCTION_BUILTIN(F_MouseWait)
+{
+    IO_ClearLastButton();
+    if (g_Switches.headless) {
+        OutputConsoleOutput("mouse_wait: no mouse in a headless run\n");
+        return;
+    }
+    for (;;) {
+        IO_PumpMessages();
+        if (IO_Message().lastButton != 0 || WaitEnded()) return;
+        Thread_Sleep(50);
+    }
+}
+
+FUNCTION_BUILTIN(F_Ignored) {}
+
+void Interaction_RegisterBuiltins()
+{
+    Builtin_Register("splash_set_caption", F_SplashSetCaption, 1, 1);
+    Builtin_Register("splash_set_fullscreen", F_SplashSetFullscreen, 1, 1);
+    Builtin_Register("splash_set_border", F_SplashSetBorder, 1, 1);
+    Builtin_Register("splash_set_size", F_SplashSetSize, 2, 1);
+    Builtin_Register("splash_set_adapt", F_SplashSetAdapt, 1, 1);
+    Builtin_Register("splash_set_top", F_SplashSetTop, 1, 1);
+    Builtin_Register("splash_set_color", F_SplashSetColor, 1, 1);
+    Builtin_Register("splash_set_main", F_SplashSetMain, 1, 1);
+    Builtin_Register("splash_set_scale", F_SplashSetScale, 1, 1);
+    Builtin_Register("splash_set_cursor", F_SplashSetCursor, 1, 1);
+    Builtin_Register("splash_set_interrupt", F_SplashSetInterrupt, 1, 1);
+    Builtin_Register("splash_set_stop_key", F_SplashSetStopKey, 1, 1);
+    Builtin_Register("splash_set_stop_mouse", F_SplashSetStopMouse, 1, 1);
+    Builtin_Register("splash_show_video", F_SplashShow, 2, 1);
+    Builtin_Register("splash_show_image", F_SplashShow, 2, 1);
+    Builtin_Register("splash_show_text", F_SplashShow, 2, 1);
+    Builtin_Register("show_image", F_ShowImage, 3, 1);
+    Builtin_Register("show_video", F_ShowImage, 3, 1);
+    Builtin_Register("show_text", F_ShowText, 4, 1);
+    Builtin_Register("show_error", F_ShowError, 2, 0);
+    Builtin_Register("show_info", F_ShowInfo, 0, 0);
+    Builtin_Register("load_info", F_LoadInfo, 1, 0);
+    Builtin_Register("highscore_show", F_HighscoreShow, 1, 0);
+    Builtin_Register("highscore_set_background", F_HighscoreSetBackground, 1, 0);
+    Builtin_Register("highscore_set_border", F_HighscoreSetBorder, 1, 0);
+    Builtin_Register("highscore_set_font", F_HighscoreSetFont, 3, 0);
+    Builtin_Register("highscore_set_strings", F_HighscoreSetStrings, 3, 0);
+    Builtin_Register("highscore_set_colors", F_HighscoreSetColors, 3, 0);
+    Builtin_Register("highscore_show_ext", F_HighscoreShowExt, 7, 0);
+    Builtin_Register("highscore_clear", F_HighscoreClear, 0, 0);
+    Builtin_Register("highscore_add", F_HighscoreAdd, 2, 0);
+    Builtin_Register("highscore_add_current", F_HighscoreAddCurrent, 0, 0);
+    Builtin_Register("highscore_value", F_HighscoreValue, 1, 0);
+    Builtin_Register("highscore_name", F_HighscoreName, 1, 0);
+    Builtin_Register("show_message_ext", F_ShowMessageExt, 4, 0);
+    Builtin_Register("message_background", F_MessageBackground, 1, 0);
+    Builtin_Register("message_button", F_MessageButton, 1, 0);
+    Builtin_Register("message_alpha", F_MessageAlpha, 1, 0);
+    Builtin_Register("message_text_font", F_MessageTextFont, 4, 0);
+    Builtin_Register("message_button_font", F_MessageButtonFont, 4, 0);
+    Builtin_Register("message_input_font", F_MessageInputFont, 4, 0);
+    Builtin_Register("message_mouse_color", F_MessageMouseColor, 1, 0);
+    Builtin_Register("message_input_color", F_MessageInputColor, 1, 0);
+    Builtin_Register("message_position", F_MessagePosition, 2, 0);
+    Builtin_Register("message_size", F_MessageSize, 2, 0);
+    Builtin_Register("message_caption", F_MessageCaption, 2, 0);
+    Builtin_Register("show_menu", F_ShowMenu, 2, 0);
+    Builtin_Register("show_menu_pos", F_ShowMenuPos, 4, 0);
+    Builtin_Register("get_color", F_GetColor, 1, 0);
+    Builtin_Register("get_directory", F_GetDirectory, 1, 0);
+    Builtin_Register("get_directory_alt", F_GetDirectoryAlt, 2, 0);
+    Builtin_Register("keyboard_get_numlock", F_KeyboardGetNumlock, 0, 0);
+    Builtin_Register("keyboard_set_numlock", F_KeyboardSetNumlock, 1, 0);
+    Builtin_Register("keyboard_key_press", F_KeyboardKeyPress, 1, 0);
+    Builtin_Register("keyboard_key_release", F_KeyboardKeyRelease, 1, 0);
+    Builtin_Register("keyboard_set_map", F_KeyboardSetMap, 2, 0);
+    Builtin_Register("keyboard_get_map", F_KeyboardGetMap, 1, 0);
+    Builtin_Register("keyboard_unset_map", F_KeyboardUnsetMap, 0, 0);
+    Builtin_Register("keyboard_check", F_KeyboardCheck, 1, 0);
+    Builtin_Register("keyboard_check_pressed", F_KeyboardCheckPressed, 1, 0);
+    Builtin_Register("keyboard_check_released", F_KeyboardCheckReleased, 1, 0);
+    Builtin_Register("keyboard_check_direct", F_KeyboardCheckDirect, 1, 0);
+    Builtin_Register("mouse_check_button", F_MouseCheckButton, 1, 0);
+    Builtin_Register("mouse_check_button_pressed", F_MouseCheckButtonPressed, 1, 0);
+    Builtin_Register("mouse_check_button_released", F_MouseCheckButtonReleased, 1, 0);
+    Builtin_Register("mouse_wheel_up", F_MouseWheelUp, 0, 0);
+    Builtin_Register("mouse_wheel_down", F_MouseWheelDown, 0, 0);
+    Builtin_Register("keyboard_clear", F_KeyboardClear, 1, 0);
+    Builtin_Register("mouse_clear", F_MouseClear, 1, 0);
+    Builtin_Register("io_clear", F_IoClear, 0, 0);
+    Builtin_Register("io_handle", F_IoHandle, 0, 0);
+    Builtin_Register("device_mouse_dbclick_enable", F_DeviceMouseDbclickEnable, 0, 0);
+    Builtin_Register("keyboard_wait", F_KeyboardWait, 0, 0);
+    Builtin_Register("mouse_wait", F_MouseWait, 0, 0);
+    Builtin_Register("browser_input_capture", F_Ignored, 1, 0);
+    Builtin_Register("gpio_set", F_Ignored, 2, 0);
+    Builtin_Register("gpio_clear", F_Ignored, 1, 0);
+    Builtin_Register("gpio_get", F_Ignored, 1, 0);
+    Builtin_Register("gpio_set_mode", F_Ignored, 2, 0);
+    Builtin_Register("F_GPIO_Set_Function", F_Ignored, 2, 0);
+}

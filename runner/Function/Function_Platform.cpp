@@ -6,4 +6,5 @@ void Platform_RegisterBuiltins()
 {
     Function_Digest_Register();
     Function_Url_Register();
+    Function_DeviceMouse_Register();
 }

@@ -2,11 +2,23 @@
 
 #include <cstring>
 
+#include "IO/Input_Record.h"
+#include "IO/Input_State.h"
+#include "IO/Input_VirtualButtons.h"
+#include "Option/Switches.h"
+
 uint32_t IO_RawStateBlock[IO_RawStateWords];
 uint32_t IO_RawStatePrevious[IO_RawStateWords];
 
 void Input_Init() {}
-void IO_Init() {}
+
+void IO_Init()
+{
+    IO_InitState();
+    InputRecord_Open(g_Switches.record, g_Switches.recordFile, g_Switches.playback, g_Switches.playbackFile);
+    IO_MakeVirtualButtonTable();
+}
+
 void IO_EndStep() {}
 
 void IO_ClearRawState()
@@ -19,6 +31,8 @@ void IO_SaveRawState()
     std::memcpy(IO_RawStatePrevious, IO_RawStateBlock, sizeof IO_RawStateBlock);
 }
 
-void InputRecord_Close() {}
-void Input_End() {}
-void IO_LoadVirtualButtons(IniFile*) {}
+void Input_End()
+{
+    InputRecord_Close();
+    IO_FreeVirtualButtonTable();
+}

@@ -1,5 +1,5 @@
-// The input module: start-up, devices, the raw state block and the
-// end-of-step update. Devices and recording arrive with the input module.
+// The input module: start-up, the raw state block and shutdown. The key and
+// pointer state itself is in Input_State.
 #pragma once
 #include <cstdint>
 
@@ -9,14 +9,17 @@ extern uint32_t IO_RawStateBlock[IO_RawStateWords];
 extern uint32_t IO_RawStatePrevious[IO_RawStateWords];
 
 void Input_Init();
+// The input state, the record or playback file the command line asked for,
+// and the virtual-button table.
 void IO_Init();
 void IO_EndStep();
 // Zeroes the raw state block.
 void IO_ClearRawState();
 // Copies the raw state block to its previous-frame copy (before every frame).
 void IO_SaveRawState();
-// Deletes gamepad devices, closes the record or playback file.
+// Closes the record or playback file.
 void InputRecord_Close();
+// Closes the record file and frees the virtual-button table.
 void Input_End();
 
 class IniFile;

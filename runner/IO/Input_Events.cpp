@@ -1,16 +1,11 @@
 #include "IO/Input_Events.h"
 
-void IO_BeginStep() {}
+#include "IO/Input_State.h"
 
-void IO_ResetState() {}
-
-void Keyboard_DispatchEvents() {}
-
-void Mouse_DispatchEvents() {}
-
-void Mouse_FireSubtype(int32_t) {}
-
-void VirtualKeys_ClearPressed() {}
+void IO_BeginStep()
+{
+    IO_Update();
+}
 
 uint32_t Joystick_Detect()
 {

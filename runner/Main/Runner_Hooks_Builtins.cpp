@@ -3,10 +3,35 @@
 #include "Code/Builtin_Table.h"
 #include "DataStructures/DsGrid.h"
 #include "Function/Function_Data_Structures.h"
+#include "IO/Input_Pump.h"
 #include "Main/Builtin_RegisterAll.h"
+#include "Main/Shell.h"
+#include "Graphics/Window_DeviceMouse.h"
+#include "Graphics/Window_ViewPorts.h"
+#include "Room/GameRoom.h"
+#include "Room/RoomParts.h"
+
+namespace {
+
+// The running room as the pointer mapping needs it.
+void RoomViews(RoomViewInfo* info)
+{
+    *info = RoomViewInfo{};
+    const CGameRoom* room = Run_Room;
+    if (!room) return;
+    info->hasRoom = true;
+    info->roomWidth = room->width;
+    info->roomHeight = room->height;
+    if (!room->viewsEnabled || !room->views) return;
+    for (int k = 0; k < 8; ++k) info->viewVisible[k] = room->views[k].visible;
+}
+
+} // namespace
 
 void Runner_InstallBuiltinHooks()
 {
     Builtin_SetRegistrar(Builtin_RegisterAll);
     DsGrid_SetCheckSwitch(DsBuiltins_SetGridChecks);
+    IO_SetMessagePump(&Runner_ProcessMessages);
+    Window_SetRoomViewSource(&RoomViews);
 }

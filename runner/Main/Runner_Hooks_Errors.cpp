@@ -7,6 +7,7 @@
 #include "Debug/ErrorHooks.h"
 #include "Graphics/Display.h"
 #include "IO/Input.h"
+#include "IO/Input_State.h"
 #include "Main/Runner.h"
 #include "Main/Shell.h"
 #include "Object/Event_Current.h"
@@ -34,6 +35,12 @@ bool CurrentVMFrame(ErrorVMFrameInfo* info)
     return true;
 }
 
+void ClearInput()
+{
+    IO_ClearRawState();
+    IO_ResetState();
+}
+
 } // namespace
 
 void Runner_InstallErrorHooks()
@@ -41,7 +48,7 @@ void Runner_InstallErrorHooks()
     static constexpr ErrorHooks hooks{
         &EventContext, &Event_GetName, &Object_GetName,
         &ShowErrors, &Headless, &Runner_IsGameChangeWithExit,
-        &SetPendingRoom, &IO_ClearRawState, &Runner_PostQuit, &Display_ApplyPendingReset,
+        &SetPendingRoom, &ClearInput, &Runner_PostQuit, &Display_ApplyPendingReset,
         &CurrentVMFrame, &VM_StopFrame,
     };
     Error_SetHooks(&hooks);

@@ -1,6 +1,7 @@
 // The message pump.
 #include "Graphics/Window_Frame.h"
 #include "Host/Host_Events.h"
+#include "IO/Input_State.h"
 #include "Option/GameOptions.h"
 #include "Main/Shell.h"
 #include "Option/Runner_State.h"
@@ -14,11 +15,29 @@ public:
     {
         RunState_ReceiveQuit();
     }
-    void OnFocus(bool gained) override { Window_SetFocus(gained); }
+    // Keys held while the window lost focus never see their release.
+    void OnFocus(bool gained) override
+    {
+        Window_SetFocus(gained);
+        IO_ResetState();
+    }
     void OnResize(int width, int height) override { Window_OnUserResize(width, height); }
     void OnToggleFullscreen() override
     {
         if (g_GameOptions.Flag(Option_SwitchKey)) Window_SetFullscreen(!Window_GetFullscreen());
+    }
+    void OnKeyDown(int32_t code, bool repeat) override { IO_OnKeyDown(code, repeat); }
+    void OnKeyUp(int32_t code) override { IO_OnKeyUp(code); }
+    void OnChar(uint16_t unit) override { IO_OnChar(unit); }
+    void OnMouseDown(int32_t button, int32_t x, int32_t y) override { IO_OnMouseDown(button, x, y); }
+    void OnMouseUp(int32_t button, int32_t x, int32_t y) override { IO_OnMouseUp(button, x, y); }
+    void OnMouseMove(int32_t x, int32_t y) override { IO_OnMouseMove(x, y); }
+    void OnWheel(int direction) override
+    {
+        if (direction > 0)
+            IO_OnWheelUp();
+        else
+            IO_OnWheelDown();
     }
 };
 

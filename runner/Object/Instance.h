@@ -116,6 +116,9 @@ public:
     uint8_t m_deactivated = 0;
     uint8_t m_destroyEventsRan = 0;
     uint8_t m_carriedOver = 0;
+    // Bits 0-1: 1 the mouse is over the shape, 2 it is not; bits 2-3: how
+    // that changed at the last evaluation.
+    uint8_t m_mouseOver = 2;
     uint64_t m_createdStamp = 0;
     int32_t m_id = 0;
     int32_t m_objectIndex = 0;

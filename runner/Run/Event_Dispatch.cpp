@@ -6,6 +6,7 @@
 #include "IO/AsyncRequest.h"
 #include "Networking/Http.h"
 #include "IO/Input_Events.h"
+#include "Run/Event_DispatchInput.h"
 #include "Object/Event_Perform.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"

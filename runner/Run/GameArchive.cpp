@@ -15,6 +15,7 @@
 #include "Graphics/EmbeddedImage.h"
 #include "Graphics/Shader.h"
 #include "Graphics/TextureList.h"
+#include "IO/HighScore.h"
 #include "Language/Language.h"
 #include "Object/Object_Table.h"
 #include "Option/GameOptions.h"
@@ -48,6 +49,9 @@ void Archive_PreScan(const uint8_t* archive, size_t length)
             Archive_SetGeneration(800);
             g_QuietConsole->Output("InitBRLFunctions\n");
             Link_RegisterBuiltins();
+            // The high-score table comes from the save area as the game's
+            // builtins arrive.
+            HighScore_Load();
         } else if (tag == Archive_Tag("CODE")) {
             g_QuietConsole->Output("Code_Load()\n");
             uint32_t count = 0;

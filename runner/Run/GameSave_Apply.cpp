@@ -7,6 +7,7 @@
 #include "Code/GlobalScriptObject.h"
 #include "Code/Variable_GlobalFlags.h"
 #include "Code/ZuObjectBase.h"
+#include "IO/Input_VirtualButtons.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"
@@ -137,4 +138,5 @@ void GameSave_ApplyImage(GameSaveImage* image)
     ApplyGlobalVariables(*image);
     s_keptCameras = std::move(image->cameras);
     ApplyRooms(*image);
+    IO_RestoreVirtualButtons(image->virtualButtons.data(), int32_t(image->virtualButtons.size()));
 }

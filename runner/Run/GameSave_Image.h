@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Code/RValue.h"
+#include "IO/Input_VirtualButtons.h"
 #include "Room/GameRoom_Save.h"
 #include "Room/Save_KeptSection.h"
 
@@ -49,6 +50,8 @@ struct GameSaveImage {
     int32_t lastTileId = 0;
     // One entry per slot of the run-time room table; null for an empty slot.
     std::vector<std::unique_ptr<RoomSaveRecord>> rooms;
+    // The virtual-button slots, in table order.
+    std::vector<VirtualButton> virtualButtons;
 
     GameSaveImage() = default;
     GameSaveImage(const GameSaveImage&) = delete;

@@ -99,9 +99,9 @@ void ReadRooms(CSaveReader& in, GameSaveImage& image)
         in.Fail("the current room " + std::to_string(current) + " is not in the image");
 }
 
-// Saved virtual keys are read and checked; this runner makes none, so
-// nothing of them is kept.
-void ReadVirtualKeys(CSaveReader& in)
+// The virtual-button section; a slot count outside the table's 128 slots
+// refuses the image.
+void ReadVirtualKeys(CSaveReader& in, std::vector<VirtualButton>& slots)
 {
     if (in.S32() != GAMESAVE_FORMAT) {
         in.Fail("the virtual keys are not of this format");
@@ -109,9 +109,14 @@ void ReadVirtualKeys(CSaveReader& in)
     }
     const int32_t count = in.Count("virtual key", kVirtualKeyBytes, GAMESAVE_VIRTUAL_KEY_SLOTS);
     for (int32_t i = 0; i < count && in.Ok(); ++i) {
-        in.S16();
-        in.S16();
-        for (int k = 0; k < 10; ++k) in.S32();
+        VirtualButton b{};
+        b.flags = in.S16();
+        b.slotIndex = in.S16();
+        for (int32_t* field : {&b.x, &b.y, &b.right, &b.bottom, &b.width, &b.height, &b.u, &b.v, &b.key, &b.mouseButton})
+            *field = in.S32();
+        // A key outside 0-255 presses nothing.
+        if (b.key < 0 || b.key > 255) b.key = 0;
+        slots.push_back(b);
     }
 }
 
@@ -129,7 +134,7 @@ bool GameSave_ReadImage(IBuffer* buffer, GameSaveImage* image, std::string* erro
     ReadGlobalVariables(in, *image);
     ReadCameras(in, image->cameras);
     ReadRooms(in, *image);
-    ReadVirtualKeys(in);
+    ReadVirtualKeys(in, image->virtualButtons);
     if (in.Ok()) return true;
     if (error) *error = in.Error();
     return false;

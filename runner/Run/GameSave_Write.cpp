@@ -10,6 +10,7 @@
 #include "Code/ZuObjectBase.h"
 #include "Debug/DebugLink.h"
 #include "Debug/Error_Report.h"
+#include "IO/Input_VirtualButtons.h"
 #include "Object/Instance_Table.h"
 #include "Room/GameRoom.h"
 #include "Run/GameSave_Image.h"
@@ -73,16 +74,21 @@ void WriteRooms(CSaveWriter& out)
     }
 }
 
-// The virtual-key table: every slot, used or not. This runner makes no
-// virtual keys yet, so every slot is saved unused.
+// The virtual-button table: every slot, used or not (a game without the
+// table saves 128 unused slots).
 void WriteVirtualKeys(CSaveWriter& out)
 {
+    const int32_t count = IO_VirtualButtonCount();
     out.S32(GAMESAVE_FORMAT);
-    out.S32(GAMESAVE_VIRTUAL_KEY_SLOTS);
-    for (int32_t i = 0; i < GAMESAVE_VIRTUAL_KEY_SLOTS; ++i) {
-        out.S16(0);  // flags
-        out.S16(0);  // key index
-        for (int k = 0; k < 10; ++k) out.S32(0);
+    out.S32(count > 0 ? count : GAMESAVE_VIRTUAL_KEY_SLOTS);
+    for (int32_t i = 0; i < (count > 0 ? count : GAMESAVE_VIRTUAL_KEY_SLOTS); ++i) {
+        const VirtualButton* b = IO_VirtualButtonSlot(i);
+        const VirtualButton none{0, int16_t(i), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        const VirtualButton& v = b ? *b : none;
+        out.S16(v.flags);
+        out.S16(v.slotIndex);
+        for (int32_t field : {v.x, v.y, v.right, v.bottom, v.width, v.height, v.u, v.v, v.key, v.mouseButton})
+            out.S32(field);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "Graphics/Window.h"
 #include "Host/Host_Process.h"
 #include "IO/Input_Events.h"
+#include "IO/Input_VirtualButtons.h"
 #include "Object/Collision_Tree.h"
 #include "Object/Event_Perform.h"
 #include "Object/Instance.h"
@@ -235,7 +236,7 @@ void Run_EndRoom(bool gameEnd)
     if (ReorderQueue.count > 0) Run_ProcessDepthQueue();
 
     if (g_NewerFormat) Particle_RoomEnd();
-    VirtualKeys_ClearPressed();
+    IO_FreeAllVirtualButtons();
 
     Run_FreeCarriedInstances();
     s_carried.reserve(10);

@@ -6,6 +6,7 @@
 #include "Graphics/TimingBar.h"
 #include "Graphics/Window.h"
 #include "IO/Input_Events.h"
+#include "Run/Event_DispatchInput.h"
 #include "Networking/Network.h"
 #include "Object/Collision_Events.h"
 #include "Object/Instance.h"

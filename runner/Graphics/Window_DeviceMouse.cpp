@@ -1,0 +1,41 @@
+#include "Graphics/Window_DeviceMouse.h"
+
+#include "Graphics/Window_ViewPorts.h"
+#include "IO/Input_State.h"
+
+namespace {
+
+void NoRoom(RoomViewInfo* info)
+{
+    *info = RoomViewInfo{};
+}
+
+constinit Window_RoomViewSource s_source = &NoRoom;
+
+void DeviceInRoom(int device, int& roomX, int& roomY)
+{
+    RoomViewInfo room;
+    s_source(&room);
+    Window_MouseToRoom(room, IO_DeviceX(device), IO_DeviceY(device), roomX, roomY);
+}
+
+} // namespace
+
+double Window_GetDeviceMouseX(int device)
+{
+    int x = 0, y = 0;
+    DeviceInRoom(device, x, y);
+    return x;
+}
+
+double Window_GetDeviceMouseY(int device)
+{
+    int x = 0, y = 0;
+    DeviceInRoom(device, x, y);
+    return y;
+}
+
+void Window_SetRoomViewSource(Window_RoomViewSource source)
+{
+    s_source = source ? source : &NoRoom;
+}

@@ -1,0 +1,179 @@
+#include "IO/Input_VirtualButtons.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <strings.h>
+
+#include "Code/Constants.h"
+#include "Code/RValue.h"
+#include "Code/ValueConvert.h"
+#include "IO/IniFile.h"
+#include "IO/Input_State.h"
+
+namespace {
+
+std::unique_ptr<VirtualButton[]> s_table;
+int32_t s_count;
+std::string s_texture;
+uint32_t s_previousMask;
+// m11, m12, m21, m22, m41, m42.
+double s_toGui[6] = {1, 0, 0, 1, 0, 0};
+
+bool InUse(const VirtualButton& b)
+{
+    return (b.flags & VirtualButton_InUse) != 0;
+}
+
+void Apply(uint8_t& pressed, uint8_t& held, uint8_t& released, bool down, bool flip)
+{
+    pressed |= uint8_t(down && flip);
+    held |= uint8_t(down && !flip);
+    released |= uint8_t(flip && !down);
+}
+
+int32_t ConstantValue(const char* name)
+{
+    const RValue* v = Constant_Find(name);
+    return v ? int32_t(RValue_ToReal(const_cast<RValue*>(v))) : 0;
+}
+
+} // namespace
+
+void IO_MakeVirtualButtonTable()
+{
+    s_count = IO_VirtualButtonSlots;
+    s_table = std::make_unique<VirtualButton[]>(size_t(s_count));
+    for (int32_t i = 0; i < s_count; ++i) s_table[i] = VirtualButton{0, int16_t(i), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    s_previousMask = 0;
+}
+
+void IO_FreeVirtualButtonTable()
+{
+    s_table.reset();
+    s_count = 0;
+    s_previousMask = 0;
+    s_texture.clear();
+    const double identity[6] = {1, 0, 0, 1, 0, 0};
+    IO_SetWindowToGui(identity);
+}
+
+VirtualButton* IO_AllocVirtualButton()
+{
+    for (int32_t i = 0; s_table && i < s_count; ++i)
+        if (s_table[i].flags == 0) return &s_table[i];
+    return nullptr;
+}
+
+void IO_FreeVirtualButton(int32_t slot)
+{
+    if (s_table && slot >= 0 && slot < s_count) s_table[slot].flags = 0;
+}
+
+void IO_FreeAllVirtualButtons()
+{
+    for (int32_t i = 0; s_table && i < s_count; ++i) s_table[i].flags = 0;
+}
+
+VirtualButton* IO_VirtualButtonByHandle(int32_t handle)
+{
+    return s_table && handle >= 1 && handle <= s_count ? &s_table[handle - 1] : nullptr;
+}
+
+int32_t IO_VirtualButtonCount()
+{
+    return s_table ? s_count : 0;
+}
+
+const VirtualButton* IO_VirtualButtonSlot(int32_t slot)
+{
+    return s_table && slot >= 0 && slot < s_count ? &s_table[slot] : nullptr;
+}
+
+bool IO_RestoreVirtualButtons(const VirtualButton* slots, int32_t count)
+{
+    if (count < 0 || count > IO_VirtualButtonSlots) return false;
+    if (!s_table) s_table = std::make_unique<VirtualButton[]>(IO_VirtualButtonSlots);
+    s_count = count;
+    for (int32_t i = 0; i < count; ++i) s_table[i] = slots[i];
+    return true;
+}
+
+void IO_UpdateVirtualButtons()
+{
+    if (!s_table) return;
+    uint32_t mask = 0;
+    PointerRecord* records = IO_FramePointerRecords();
+    for (int r = 0; r < IO_PointerRecordCount; ++r) {
+        PointerRecord& rec = records[r];
+        if (!(uint32_t(rec.flags) & 0x80000000u)) continue;
+        const int32_t gx = int32_t(s_toGui[0] * rec.x + s_toGui[2] * rec.y + s_toGui[4]);
+        const int32_t gy = int32_t(s_toGui[1] * rec.x + s_toGui[3] * rec.y + s_toGui[5]);
+        // The mask has one bit per slot for the first 32 slots only.
+        for (int32_t i = 0; i < s_count && i < 32; ++i) {
+            const VirtualButton& b = s_table[i];
+            if (InUse(b) && b.x <= gx && gx < b.right && b.y <= gy && gy < b.bottom) mask |= 1u << i;
+        }
+        rec.flags = 0;
+    }
+    const uint32_t changed = mask ^ s_previousMask;
+    InputFrameState& f = IO_FrameForUpdate();
+    for (int32_t i = 0; i < s_count && i < 32; ++i) {
+        const VirtualButton& b = s_table[i];
+        if (!InUse(b)) continue;
+        const bool down = (mask >> i) & 1u, flip = (changed >> i) & 1u;
+        if (b.key > 0 && b.key < IO_KeyCount) {
+            Apply(f.keyPressed[b.key], f.keyHeld[b.key], f.keyReleased[b.key], down, flip);
+        } else if (b.key == 0 && b.mouseButton >= 1 && b.mouseButton <= IO_ButtonCount) {
+            const int k = b.mouseButton - 1;
+            Apply(f.mousePressed[0][k], f.mouseHeld[0][k], f.mouseReleased[0][k], down, flip);
+        }
+    }
+    s_previousMask = mask;
+}
+
+void IO_DrawVirtualButtons() {}
+
+void IO_LoadVirtualButtons(IniFile* options)
+{
+    if (!options) return;
+    const char* section = "IO_VIRTUAL_BUTTONS";
+    const int count = options->ReadInt(section, "NUM_BUTTONS", 0);
+    if (const char* texture = options->ReadString(section, "TEXTURE", nullptr)) s_texture = texture;
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "IO_BUTTON_%d", i);
+        VirtualButton* b = IO_AllocVirtualButton();
+        if (!b) continue;
+        b->x = options->ReadInt(name, "X", 0);
+        b->y = options->ReadInt(name, "Y", 0);
+        b->width = options->ReadInt(name, "W", 0);
+        b->height = options->ReadInt(name, "H", 0);
+        b->u = options->ReadInt(name, "U", 0);
+        b->v = options->ReadInt(name, "V", 0);
+        b->right = b->x + b->width;
+        b->bottom = b->y + b->height;
+        int32_t key = 0;
+        if (const char* text = options->ReadString(name, "KEY", nullptr)) {
+            if (strncasecmp(text, "VK_", 3) == 0)
+                key = ConstantValue(text);
+            else if (strncasecmp(text, "MB_", 3) == 0 || std::isspace(uint8_t(text[0])))
+                key = 0;
+            else
+                key = uint8_t(text[0]);
+        }
+        b->key = uint8_t(key);
+        int32_t button = 0;
+        if (const char* text = options->ReadString(name, "BUTTON", nullptr))
+            if (strncasecmp(text, "MB_", 3) == 0) button = ConstantValue(text);
+        b->mouseButton = uint8_t(button);
+        b->flags = VirtualButton_InUse;
+    }
+}
+
+void IO_SetWindowToGui(const double matrix[6])
+{
+    std::memcpy(s_toGui, matrix, sizeof s_toGui);
+}

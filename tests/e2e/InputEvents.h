@@ -1,0 +1,176 @@
+// One-room games whose single instance runs builtin calls in its events, and
+// the input record files that drive them: the deterministic harness for
+// keyboard, button, wheel and text input.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e/BuiltinCalls.h"
+#include "IO/Input_Record.h"
+#include "IO/Input_State.h"
+#include "archive/ArchiveChunks.h"
+#include "archive/ArchiveRooms.h"
+
+struct CEventGame {
+    struct Handler {
+        uint32_t type, subtype;
+        CBuiltinCalls calls;
+    };
+    std::vector<Handler> handlers;
+    // Room creation code. A headless run ends after it, so a game that is
+    // to run frames leaves it empty.
+    CBuiltinCalls creation;
+
+    CBuiltinCalls& On(uint32_t type, uint32_t subtype)
+    {
+        handlers.push_back({type, subtype, {}});
+        return handlers.back().calls;
+    }
+
+    // The code with its branches resolved.
+    static std::vector<uint32_t> Words(const CBuiltinCalls& calls)
+    {
+        const std::vector<uint8_t> bytes = calls.a.Build();
+        std::vector<uint32_t> words(bytes.size() / 4);
+        std::memcpy(words.data(), bytes.data(), words.size() * 4);
+        return words;
+    }
+
+    archive::CArchiveWriter Game(archive::HeaderDesc h) const
+    {
+        h.roomOrder = {0};
+        archive::CArchiveWriter w = archive::MinimalArchive(h);
+        std::vector<const CBuiltinCalls*> bodies{&creation};
+        std::vector<archive::CodeDesc> code{{.name = "brl_RoomCC_first_Create", .bytecode = Words(creation)}};
+        for (const Handler& e : handlers) {
+            bodies.push_back(&e.calls);
+            code.push_back({.name = "brl_Object_thing_" + std::to_string(e.type) + "_" + std::to_string(e.subtype),
+                            .bytecode = Words(e.calls)});
+        }
+        const std::vector<archive::Label> starts = archive::WriteCode(w, code, true);
+        std::map<std::string, std::vector<archive::Label>> refs;
+        std::vector<std::string> order;
+        for (size_t k = 0; k < bodies.size(); ++k)
+            for (const std::string& name : bodies[k]->names) {
+                if (!refs.count(name)) order.push_back(name);
+                for (int32_t at : bodies[k]->sites.at(name)) refs[name].push_back(starts[k] + at);
+            }
+        std::vector<archive::FunctionDesc> functions;
+        for (const std::string& name : order) functions.push_back({name, refs[name]});
+        archive::WriteFunctions(w, functions, true);
+        archive::ObjectDesc thing{.name = "thing"};
+        for (size_t k = 0; k < handlers.size(); ++k)
+            thing.events.push_back({handlers[k].type, handlers[k].subtype, int32_t(k + 1)});
+        w.Chunk("OBJT").Data().clear();
+        archive::WriteObjects(w, {thing});
+        archive::RoomDesc room{.name = "first",
+                               .creationCode = creation.a.words.empty() ? -1 : 0,
+                               .format = int16_t(h.majorVersion >= 2 ? 2 : 1)};
+        room.instances = std::vector<archive::RoomInstanceDesc>{{.x = 0, .y = 0, .object = 0, .id = 100001}};
+        archive::WriteRooms(w, {room});
+        bool anyText = false;
+        for (const CBuiltinCalls* b : bodies) anyText = anyText || !b->strings.empty();
+        if (!anyText) return w;
+        for (const CBuiltinCalls* b : bodies)
+            for (const auto& [at, text] : b->strings) w.AddString(text);
+        w.Build();
+        for (size_t k = 0; k < bodies.size(); ++k)
+            for (const auto& [at, text] : bodies[k]->strings) {
+                const archive::Label l = starts[k] + at;
+                const_cast<archive::CChunk*>(l.chunk)->PatchU32(l.position + l.offset, uint32_t(w.StringIndex(text)));
+            }
+        return w;
+    }
+};
+
+// Frames of input written as records: each frame starts from the held state
+// of the one before, as the runner's own frames do.
+class CPlaybackFile {
+public:
+    CPlaybackFile() { std::memset(&m_frame, 0, sizeof m_frame); }
+    // Starts the next frame: pressed, released and wheel bytes cleared.
+    CPlaybackFile& Frame()
+    {
+        if (m_started) Push();
+        m_started = true;
+        std::memset(m_frame.keyPressed, 0, sizeof m_frame.keyPressed);
+        std::memset(m_frame.keyReleased, 0, sizeof m_frame.keyReleased);
+        std::memset(m_frame.mousePressed, 0, sizeof m_frame.mousePressed);
+        std::memset(m_frame.mouseReleased, 0, sizeof m_frame.mouseReleased);
+        std::memset(m_frame.wheelUp, 0, sizeof m_frame.wheelUp);
+        std::memset(m_frame.wheelDown, 0, sizeof m_frame.wheelDown);
+        return *this;
+    }
+    CPlaybackFile& KeyDown(int key)
+    {
+        if (!m_frame.keyHeld[key]) m_frame.keyPressed[key] = 1;
+        m_frame.keyHeld[key] = 1;
+        m_frame.lastKey = m_frame.currentKey = key;
+        return *this;
+    }
+    CPlaybackFile& KeyUp(int key)
+    {
+        m_frame.keyHeld[key] = 0;
+        m_frame.keyReleased[key] = 1;
+        if (m_frame.currentKey == key) m_frame.currentKey = 0;
+        return *this;
+    }
+    CPlaybackFile& ButtonDown(int b)
+    {
+        m_frame.mouseHeld[0][b - 1] = m_frame.mousePressed[0][b - 1] = 1;
+        m_frame.currentButton[0] = m_frame.lastButton[0] = b;
+        return *this;
+    }
+    CPlaybackFile& ButtonUp(int b)
+    {
+        m_frame.mouseHeld[0][b - 1] = 0;
+        m_frame.mouseReleased[0][b - 1] = 1;
+        m_frame.currentButton[0] = 0;
+        return *this;
+    }
+    CPlaybackFile& WheelUp()
+    {
+        m_frame.wheelUp[0] = 1;
+        return *this;
+    }
+    CPlaybackFile& Type(const std::string& ascii)
+    {
+        int n = 0;
+        while (m_frame.string[n]) ++n;
+        for (char c : ascii) m_frame.string[n++] = uint16_t(uint8_t(c));
+        m_frame.lastChar = uint16_t(uint8_t(ascii.back()));
+        return *this;
+    }
+    // The records so far, the open frame included.
+    std::string Bytes()
+    {
+        std::string out = m_bytes;
+        uint8_t record[InputRecord_Bytes];
+        InputRecord_Encode(m_frame, record);
+        if (m_started) out.append(reinterpret_cast<const char*>(record), sizeof record);
+        return out;
+    }
+    bool Write(const std::string& path)
+    {
+        std::ofstream f(path, std::ios::binary);
+        const std::string bytes = Bytes();
+        f.write(bytes.data(), std::streamsize(bytes.size()));
+        return bool(f);
+    }
+
+private:
+    void Push()
+    {
+        uint8_t record[InputRecord_Bytes];
+        InputRecord_Encode(m_frame, record);
+        m_bytes.append(reinterpret_cast<const char*>(record), sizeof record);
+    }
+    InputFrameState m_frame;
+    std::string m_bytes;
+    bool m_started = false;
+};
