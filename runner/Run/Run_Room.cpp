@@ -28,12 +28,12 @@
 #include "Room/Camera.h"
 #include "Room/GameRoom.h"
 #include "Room/Layer.h"
+#include "Sound/Audio.h"
 #include "Room/Room_Draw.h"
 #include "Room/Room_Table.h"
 #include "Run/GameSave.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_State.h"
-#include "Sound/Audio.h"
 
 int32_t Run_RoomIndex = -1;
 
@@ -324,7 +324,13 @@ void Run_StartRoom(int32_t index, bool gameStart)
     }
     if (made && Run_Room == room && room->creationCode) {
         RunRoomCreationCode(room);
-        if (Runner_IsHeadless()) Host_Exit(0);
+        if (Runner_IsHeadless()) {
+            // The process ends here, without the main loop's shutdown: stop
+            // the mixer thread and free the sounds first, so that nothing
+            // still plays from data the exit is tearing down.
+            SoundHardware_Stop();
+            Host_Exit(0);
+        }
     }
     Event_PerformAll(7, 4);
     Purge();

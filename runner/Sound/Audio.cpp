@@ -12,6 +12,7 @@ void SoundHardware_Stop()
 {
     Audio_Shutdown();
     LegacySlots_Free();
+    SoundList_Clear();
     Mp3_Close();
     AL_Exit();
 }

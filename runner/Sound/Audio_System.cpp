@@ -475,10 +475,13 @@ void Audio_Update()
 
 void Audio_Shutdown()
 {
-    if (!s_audio.inUse) return;
-    DeleteSources();
-    Audio_FreeEmitters();
-    BufferSound_FreeAll();
+    // The sound records are loaded with or without the system in use
+    // (-noaudio, or the legacy system): they are freed either way.
+    if (s_audio.inUse) {
+        DeleteSources();
+        Audio_FreeEmitters();
+        BufferSound_FreeAll();
+    }
     FreeAssets();
     AudioStream_FreeAll();
     AudioRecord_Reset();
