@@ -1,8 +1,9 @@
 // Buffer builtins that move pixels between buffers and surfaces, and vertex
-// data out of vertex buffers. This runner has no vertex buffers yet, so every
-// vertex-buffer id names nothing and those builtins end with their "does not
-// exist" messages.
+// data out of vertex buffers.
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <string>
 
 #include "Buffer/Buffer_Report.h"
 #include "Buffer/Buffer_Table.h"
@@ -12,6 +13,8 @@
 #include "Graphics/ReadBack.h"
 #include "Graphics/Surface.h"
 #include "Graphics/TextureList.h"
+#include "Graphics/VertexBuffer.h"
+#include "Graphics/VertexFormat.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -63,9 +66,82 @@ void SetSurface(IBuffer* buffer, int id, int offset)
     MemoryManager_Free(block);
 }
 
-bool VertexBufferExists(int)
+// The vertex data a copy reads: whole vertices of the buffer's format, never
+// past the block actually held.
+struct VertexSource {
+    const uint8_t* data = nullptr;
+    int64_t length = 0;  // bytes
+    int64_t stride = 0;  // bytes of one vertex
+    int64_t start = 0;   // first vertex
+    int64_t count = 0;   // vertices from the start
+};
+
+void Report(const char* builtin, const char* message)
 {
-    return false;
+    Buffer_Report((std::string(builtin) + ": " + message).c_str());
+}
+
+// The checks shared by the three builtins, in their order; false after the
+// report. `ranged` takes a start vertex and count, `copying` words the
+// messages for a copy; an unknown format is reported by the ranged forms
+// only. Alignment 0 skips its check.
+bool ReadVertexSource(const char* builtin, int64_t index, bool ranged, bool copying, int alignment,
+                      int64_t start, int64_t count, VertexSource& out)
+{
+    const VertexBuffer* vb = VertexBuffer_Get(index);
+    if (!vb) {
+        Report(builtin, copying ? "Illegal Vertex Buffer Index" : "Specified vertex buffer doesn't exist.");
+        return false;
+    }
+    if (vb->frozen) {
+        Report(builtin, copying ? "Can't copy from frozen vertex buffer." : "Can't create buffer from frozen vertex buffer.");
+        return false;
+    }
+    if (vb->vertexCount == 0 || vb->formatId < 0) {
+        Report(builtin, copying ? "Can't copy from empty vertex buffer." : "Can't create buffer from empty vertex buffer.");
+        return false;
+    }
+    if (!copying && (alignment < 1 || alignment > 1024)) {
+        Report(builtin, "Illegal alignment size");
+        return false;
+    }
+    if (ranged && count <= 0) {
+        Report(builtin, "Specified number of verts invalid.");
+        return false;
+    }
+    if (ranged && (start < 0 || start >= int64_t(vb->vertexCount))) {
+        Report(builtin, "Specified start vertex out of range.");
+        return false;
+    }
+    const uint32_t stride = vb->formatId > UINT32_MAX ? 0 : VertexFormat_Stride(uint32_t(vb->formatId));
+    if (stride == 0) {
+        if (ranged) Report(builtin, "vertex format is invalid.");
+        return false;
+    }
+    out.stride = stride;
+    out.start = ranged ? start : 0;
+    out.count = ranged ? std::min<int64_t>(count, int64_t(vb->vertexCount) - start) : int64_t(vb->vertexCount);
+    // The count says how many vertices there are; the block says how many
+    // bytes can be read.
+    out.data = vb->data;
+    out.length = std::min<int64_t>(int64_t(vb->vertexCount) * stride, int64_t(vb->capacity));
+    return out.data != nullptr && out.length > 0;
+}
+
+// A new buffer holding the vertices; its id, or -1 after a report.
+int CreateFromVertices(const char* builtin, const VertexSource& v, int kind, int alignment)
+{
+    const int64_t offset = v.start * v.stride, size = v.count * v.stride;
+    int id = -1;
+    if (size > 0 && size <= INT_MAX && offset <= INT_MAX) id = Buffer_Create(int(size), kind, alignment);
+    IBuffer* buffer = id >= 0 ? Buffer_Get(id) : nullptr;
+    if (!buffer) {
+        Report(builtin, "Error occurred created buffer");
+        return -1;
+    }
+    Buffer_CopyFromMemory(buffer, v.data, int(std::min<int64_t>(v.length, INT_MAX)), int(offset), int(size), 0,
+                          false, false, false);
+    return id;
 }
 
 } // namespace
@@ -103,19 +179,38 @@ FUNCTION_BUILTIN(F_BufferSetSurface)
 FUNCTION_BUILTIN(F_BufferCreateFromVertexBuffer)
 {
     RValue_SetReal(result, -1.0);
-    if (!VertexBufferExists(Arg_GetInt32(args, 0)))
-        Buffer_Report("buffer_create_from_vertex_buffer: Specified vertex buffer doesn't exist.");
+    const char* name = "buffer_create_from_vertex_buffer";
+    const int alignment = Arg_GetInt32(args, 2);
+    VertexSource v;
+    if (!ReadVertexSource(name, Arg_GetInt64(args, 0), false, false, alignment, 0, 0, v)) return;
+    result->val = double(CreateFromVertices(name, v, Arg_GetInt32(args, 1), alignment));
 }
 
 FUNCTION_BUILTIN(F_BufferCreateFromVertexBufferExt)
 {
     RValue_SetReal(result, -1.0);
-    if (!VertexBufferExists(Arg_GetInt32(args, 0)))
-        Buffer_Report("buffer_create_from_vertex_buffer_ext: Specified vertex buffer doesn't exist.");
+    const char* name = "buffer_create_from_vertex_buffer_ext";
+    const int alignment = Arg_GetInt32(args, 2);
+    VertexSource v;
+    if (!ReadVertexSource(name, Arg_GetInt64(args, 0), true, false, alignment, Arg_GetInt64(args, 3),
+                          Arg_GetInt64(args, 4), v))
+        return;
+    result->val = double(CreateFromVertices(name, v, Arg_GetInt32(args, 1), alignment));
 }
 
 FUNCTION_BUILTIN(F_BufferCopyFromVertexBuffer)
 {
-    if (!VertexBufferExists(Arg_GetInt32(args, 0)))
-        Buffer_Report("buffer_copy_from_vertex_buffer: Illegal Vertex Buffer Index");
+    const char* name = "buffer_copy_from_vertex_buffer";
+    VertexSource v;
+    if (!ReadVertexSource(name, Arg_GetInt64(args, 0), true, true, 0, Arg_GetInt64(args, 1), Arg_GetInt64(args, 2), v))
+        return;
+    IBuffer* destination = Buffer_Get(Arg_GetInt32(args, 3));
+    if (!destination) {
+        Report(name, "Illegal Destination Buffer Index");
+        return;
+    }
+    const int64_t offset = v.start * v.stride, size = v.count * v.stride;
+    if (offset > INT_MAX || size > INT_MAX) return;
+    destination->CopyIn(v.data, int(std::min<int64_t>(v.length, INT_MAX)), int(offset), int(size),
+                        Arg_GetInt32(args, 4));
 }

@@ -13,6 +13,8 @@
 #include "Function/Function_Groups.h"
 #include "Graphics/CBitmap32.h"
 #include "Graphics/PlatformTexture.h"
+#include "Graphics/ReadBack.h"
+#include "Graphics/Surface.h"
 #include "Graphics/TextureHandle.h"
 #include "Graphics/TextureList.h"
 #include "Graphics/TexturePageItem.h"
@@ -248,6 +250,84 @@ FUNCTION_BUILTIN(F_SpriteSetAlphaFromSprite)
                                    false);
     s->SetAlphaFromSprite(o);
 }
+// A new sprite made from a grabbed rectangle; the index is returned even
+// when the grab gave nothing (the sprite then stays empty).
+void CreateFromGrab(RValue* result, TBitmap* grab, bool precise, bool removeBackground, bool smooth, bool preload,
+                    int32_t xOrigin, int32_t yOrigin, bool keepAlpha)
+{
+    const int32_t id = Sprite_CreateEmpty();
+    CSprite* s = Sprite_Get(id);
+    if (s && grab) s->SetFromBitmap(grab, precise, removeBackground, smooth, preload, xOrigin, yOrigin, keepAlpha);
+    delete grab;
+    Real(result, id);
+}
+
+FUNCTION_BUILTIN(F_SpriteCreateFromScreen)
+{
+    TBitmap* grab = Screen_GrabBitmap(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2),
+                                      Arg_GetInt32(args, 3));
+    if (argc == 8) {
+        const bool removeBackground = Flag(args, 4);
+        return CreateFromGrab(result, grab, true, removeBackground, Flag(args, 5), true, Arg_GetInt32(args, 6),
+                              Arg_GetInt32(args, 7), !removeBackground);
+    }
+    CreateFromGrab(result, grab, Flag(args, 4), Flag(args, 5), Flag(args, 6), Flag(args, 7), Arg_GetInt32(args, 8),
+                   Arg_GetInt32(args, 9), false);
+}
+
+FUNCTION_BUILTIN(F_SpriteCreateFromSurface)
+{
+    TBitmap* grab = SurfaceTable_GrabBitmap(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2),
+                                            Arg_GetInt32(args, 3), Arg_GetInt32(args, 4));
+    if (argc == 9) {
+        const bool removeBackground = Flag(args, 5);
+        return CreateFromGrab(result, grab, true, removeBackground, Flag(args, 6), false, Arg_GetInt32(args, 7),
+                              Arg_GetInt32(args, 8), !removeBackground);
+    }
+    CreateFromGrab(result, grab, Flag(args, 5), Flag(args, 6), Flag(args, 7), Flag(args, 8), Arg_GetInt32(args, 9),
+                   Arg_GetInt32(args, 10), true);
+}
+
+// Appends a grabbed rectangle as a frame of an existing bitmap sprite. The
+// short forms carry no background or smoothing flags: both are off.
+void AddFrameFromGrab(CSprite* s, const char* builtin, TBitmap* (*grab)(RValue*, int), RValue* args, int first,
+                      int argc, int longForm)
+{
+    if (!s) return;
+    if (s->m_kind != SpriteKind_Bitmap) {
+        char message[96];
+        std::snprintf(message, sizeof message, "%s: not supported with vector sprites", builtin);
+        return Error_ReportRuntime(message, false);
+    }
+    const bool removeBackground = argc == longForm && Flag(args, first + 4);
+    const bool smooth = argc == longForm && Flag(args, first + 5);
+    TBitmap* bitmap = grab(args, first);
+    const bool added = bitmap && s->AddFrameFromBitmap(bitmap, removeBackground, smooth, !removeBackground);
+    delete bitmap;
+    if (added) Sprite_MarkInstancesDirty(Arg_GetInt32(args, 0));
+}
+
+FUNCTION_BUILTIN(F_SpriteAddFromScreen)
+{
+    AddFrameFromGrab(Sprite_Get(Arg_GetInt32(args, 0)), "sprite_add_from_screen",
+                     [](RValue* a, int at) {
+                         return Screen_GrabBitmap(Arg_GetInt32(a, at), Arg_GetInt32(a, at + 1),
+                                                  Arg_GetInt32(a, at + 2), Arg_GetInt32(a, at + 3));
+                     },
+                     args, 1, argc, 7);
+}
+
+FUNCTION_BUILTIN(F_SpriteAddFromSurface)
+{
+    AddFrameFromGrab(Sprite_Get(Arg_GetInt32(args, 0)), "sprite_add_from_surface",
+                     [](RValue* a, int at) {
+                         return SurfaceTable_GrabBitmap(Arg_GetInt32(a, at - 1), Arg_GetInt32(a, at),
+                                                        Arg_GetInt32(a, at + 1), Arg_GetInt32(a, at + 2),
+                                                        Arg_GetInt32(a, at + 3));
+                     },
+                     args, 2, argc, 8);
+}
+
 FUNCTION_BUILTIN(F_SpriteDuplicate)
 {
     const CSprite* s = Sprite_Get(Arg_GetInt32(args, 0));
@@ -530,6 +610,14 @@ void Function_Sprite_Register()
     Builtin_Register("sprite_replace", F_SpriteReplace, 9, 0);
     Builtin_Register("sprite_add_alpha", F_SpriteAddAlpha, 6, 0);
     Builtin_Register("sprite_replace_alpha", F_SpriteReplaceAlpha, 7, 0);
+    Builtin_Register("sprite_create_from_screen", F_SpriteCreateFromScreen, 8, 0);
+    Builtin_Register("sprite_create_from_screen", F_SpriteCreateFromScreen, 10, 0);
+    Builtin_Register("sprite_create_from_surface", F_SpriteCreateFromSurface, 9, 0);
+    Builtin_Register("sprite_create_from_surface", F_SpriteCreateFromSurface, 11, 0);
+    Builtin_Register("sprite_add_from_screen", F_SpriteAddFromScreen, 5, 0);
+    Builtin_Register("sprite_add_from_screen", F_SpriteAddFromScreen, 7, 0);
+    Builtin_Register("sprite_add_from_surface", F_SpriteAddFromSurface, 6, 0);
+    Builtin_Register("sprite_add_from_surface", F_SpriteAddFromSurface, 8, 0);
     Builtin_Register("sprite_set_alpha_from_sprite", F_SpriteSetAlphaFromSprite, 2, 0);
     Builtin_Register("sprite_duplicate", F_SpriteDuplicate, 1, 0);
     Builtin_Register("sprite_assign", F_SpriteAssign, 2, 0);

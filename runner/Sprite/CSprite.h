@@ -108,6 +108,16 @@ public:
                       bool smooth, int32_t xOrigin, int32_t yOrigin, bool keepAlpha, bool tryAllDecoders);
     bool LoadFromFile(const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
                       bool preload, int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
+    // The sprite becomes one frame made from the bitmap (its name and index
+    // stay). False, with the sprite unchanged, for a bitmap that cannot be a
+    // frame (empty, or too large for a texture page entry).
+    bool SetFromBitmap(TBitmap* bitmap, bool precise, bool transparent, bool smooth, bool preload, int32_t xOrigin,
+                       int32_t yOrigin, bool keepAlpha);
+    // Appends one frame made from the bitmap, resized to the sprite's size
+    // (a sprite without frames takes the bitmap's). False, changing nothing,
+    // for a bitmap that cannot be a frame or a sprite whose frames live only
+    // on archive texture pages.
+    bool AddFrameFromBitmap(TBitmap* bitmap, bool transparent, bool smooth, bool keepAlpha);
     // Appends copies of the other's frame bitmaps (each taken as it was at
     // the call), resized to this sprite's size.
     void Merge(const CSprite* other);

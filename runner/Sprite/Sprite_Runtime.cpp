@@ -10,6 +10,7 @@
 #include "Debug/Console.h"
 #include "Graphics/CBitmap32.h"
 #include "Graphics/PlatformTexture.h"
+#include "Graphics/ReadBack.h"
 #include "Graphics/TextureList.h"
 #include "Graphics/TexturePageItem.h"
 #include "Graphics_API/ImageCodec.h"
@@ -128,6 +129,69 @@ bool CSprite::LoadFromFile(const char* name, int32_t frames, bool precise, bool 
     return ok;
 }
 
+namespace {
+
+CBitmap32* FrameFromBitmap(TBitmap* bitmap, bool transparent, bool smooth, bool keepAlpha)
+{
+    CBitmap32* frame = keepAlpha ? new CBitmap32(bitmap, transparent, smooth, true)
+                                 : CBitmap32::CreateFromBitmap(bitmap, transparent, smooth);
+    if (frame && frame->IsValid()) return frame;
+    delete frame;
+    return nullptr;
+}
+
+} // namespace
+
+bool CSprite::SetFromBitmap(TBitmap* bitmap, bool precise, bool transparent, bool smooth, bool preload,
+                            int32_t xOrigin, int32_t yOrigin, bool keepAlpha)
+{
+    if (!bitmap || !FrameSizeFits(bitmap->GetWidth(), bitmap->GetHeight())) return false;
+    CBitmap32* frame = FrameFromBitmap(bitmap, transparent, smooth, keepAlpha);
+    if (!frame) return false;
+    const char* name = m_name;
+    const int32_t index = m_index;
+    Clear();
+    m_name = name;
+    m_index = index;
+    m_width = frame->GetWidth();
+    m_height = frame->GetHeight();
+    m_transparent = transparent;
+    m_smooth = smooth;
+    m_preload = preload;
+    m_precise = precise;
+    m_xOrigin = xOrigin;
+    m_yOrigin = yOrigin;
+    m_bboxMode = SpriteBBox_Automatic;
+    m_bitmaps = NewBitmapArray(1);
+    m_bitmaps[0] = frame;
+    m_bitmapCount = 1;
+    m_frameCount = 1;
+    FinishFrames();
+    return true;
+}
+
+bool CSprite::AddFrameFromBitmap(TBitmap* bitmap, bool transparent, bool smooth, bool keepAlpha)
+{
+    if (m_kind != SpriteKind_Bitmap || (m_frameCount > 0 && !HasFrameBitmaps())) return false;
+    if (!bitmap || !FrameSizeFits(bitmap->GetWidth(), bitmap->GetHeight())) return false;
+    CBitmap32* frame = FrameFromBitmap(bitmap, transparent, smooth, keepAlpha);
+    if (!frame) return false;
+    if (m_frameCount == 0) {
+        m_width = frame->GetWidth();
+        m_height = frame->GetHeight();
+    }
+    frame->Resize(m_width, m_height);
+    auto** bitmaps = NewBitmapArray(m_bitmapCount + 1);
+    for (int32_t i = 0; i < m_bitmapCount; ++i) bitmaps[i] = m_bitmaps[i];
+    bitmaps[m_bitmapCount] = frame;
+    if (m_bitmaps) MemoryManager_Free(m_bitmaps);
+    m_bitmaps = bitmaps;
+    m_bitmapCount += 1;
+    m_frameCount = m_bitmapCount;
+    FinishFrames();
+    return true;
+}
+
 void CSprite::Merge(const CSprite* other)
 {
     if (!other) return;
@@ -224,16 +288,13 @@ void CSprite::CopyFrom(const CSprite* other)
 
 namespace {
 
-// The rectangle of a page texture as 0xAARRGGBB rows; false when the
-// texture or the device cannot give it.
-bool ReadPageRect(int textureId, int x, int y, int w, int h, std::vector<uint32_t>& out)
+// The rectangle of a page texture as 0xAARRGGBB rows (a block the caller
+// frees); null when the texture or the device cannot give it.
+uint32_t* ReadPageRect(int textureId, int x, int y, int w, int h)
 {
     PlatformTexture* t = TextureList_GetHandle(textureId);
-    IGpuDevice* device = GpuDevice_Get();
-    if (!t || !device || w <= 0 || h <= 0) return false;
-    D3DTexture_EnsureCreated(t);
-    if (!t->texture) return false;
-    return device->ReadTexture(t->texture, x, y, w, h, out) && out.size() >= size_t(w) * size_t(h);
+    if (!t || w <= 0 || h <= 0) return nullptr;
+    return Texture_ReadPixels(t, x, y, w, h);
 }
 
 } // namespace
@@ -248,8 +309,8 @@ bool CSprite::ReadBackFrames()
         if (!e) return false;
         const int x = e->Get(TexturePageItem::X), y = e->Get(TexturePageItem::Y);
         const int w = e->Get(TexturePageItem::Width), h = e->Get(TexturePageItem::Height);
-        std::vector<uint32_t> rows;
-        if (!ReadPageRect(e->Get(TexturePageItem::TextureId), x, y, w, h, rows)) return false;
+        uint32_t* rows = ReadPageRect(e->Get(TexturePageItem::TextureId), x, y, w, h);
+        if (!rows) return false;
         // k is how many drawn pixels one page pixel covers; an entry stored
         // larger than drawn still maps one to one.
         const int k = std::max(1, int(std::trunc(double(e->Get(TexturePageItem::CropWidth)) / double(w))));
@@ -268,6 +329,7 @@ bool CSprite::ReadBackFrames()
                 if (tx >= 0 && tx < bw) frame->SetPixel(tx, ty, rows[size_t(ry) * size_t(w) + size_t(rx)]);
             }
         }
+        MemoryManager_Free(rows);
         m_bitmaps[i] = frame;
         m_bitmapCount = i + 1;
     }

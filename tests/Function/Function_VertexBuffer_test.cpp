@@ -1,4 +1,6 @@
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Buffer/Buffer_Table.h"
 #include "Buffer/IBuffer.h"
@@ -294,6 +296,83 @@ TEST_F(VertexBuffers, DeletingAFormatLeavesItsBuffersUnsubmittable)
     EXPECT_EQ(Message(), "vertex_delete_buffer: Invalid vertex buffer specified");
     // The freed slot is taken again.
     EXPECT_EQ(NewBuffer(), b);
+}
+
+// Script buffers made from and filled with vertex data: whole vertices, the
+// range cut to what the vertex buffer holds, and each misuse reported.
+TEST_F(VertexBuffers, ScriptBuffersFromVertexData)
+{
+    Buffer_RegisterBuiltins();
+    Buffer_DeleteAll();
+    const double f = Pct();
+    const double b = NewBuffer();
+    Call("vertex_begin", {R(b), R(f)});
+    for (int i = 0; i < 3; ++i) {
+        Call("vertex_position_3d", {R(b), R(i + 1), R(0), R(0)});
+        Call("vertex_argb", {R(b), R(0xFF000000 + i)});
+        Call("vertex_texcoord", {R(b), R(0), R(0)});
+    }
+    Call("vertex_end", {R(b)});
+    auto floatAt = [](int id, int offset) {
+        float v = 0;
+        std::memcpy(&v, Buffer_Get(id)->GetData() + offset, sizeof v);
+        return v;
+    };
+
+    const int whole = int(Num("buffer_create_from_vertex_buffer", {R(b), R(BUFFER_GROW), R(4)}));
+    ASSERT_GE(whole, 0) << Message();
+    EXPECT_EQ(Buffer_Get(whole)->Size(), 72);
+    EXPECT_EQ(std::memcmp(Buffer_Get(whole)->GetData(), VertexBuffer_Get(int64_t(b))->data, 72), 0);
+
+    // From vertex 1, five asked for, two left.
+    const int part = int(Num("buffer_create_from_vertex_buffer_ext", {R(b), R(BUFFER_FIXED), R(1), R(1), R(5)}));
+    ASSERT_GE(part, 0) << Message();
+    EXPECT_EQ(Buffer_Get(part)->Size(), 48);
+    EXPECT_EQ(floatAt(part, 0), 2.0f);
+    EXPECT_EQ(floatAt(part, 24), 3.0f);
+
+    // Into a fixed buffer at an offset, clipped to it; a growing one grows.
+    const int fixed = Buffer_Create(30, BUFFER_FIXED, 1);
+    Call("buffer_copy_from_vertex_buffer", {R(b), R(2), R(1), R(fixed), R(10)});
+    EXPECT_EQ(floatAt(fixed, 10), 3.0f);
+    const int grow = Buffer_Create(4, BUFFER_GROW, 1);
+    Call("buffer_copy_from_vertex_buffer", {R(b), R(0), R(3), R(grow), R(8)});
+    EXPECT_EQ(Buffer_Get(grow)->Size(), 80);
+    EXPECT_EQ(floatAt(grow, 8 + 48), 3.0f);
+
+    const double empty = NewBuffer();
+    const struct {
+        const char* call;
+        std::vector<double> args;
+        const char* message;
+    } cases[] = {
+        {"buffer_create_from_vertex_buffer", {b + 40, 1, 1}, "Specified vertex buffer doesn't exist."},
+        {"buffer_create_from_vertex_buffer", {empty, 1, 1}, "Can't create buffer from empty vertex buffer."},
+        {"buffer_create_from_vertex_buffer", {b, 1, 0}, "Illegal alignment size"},
+        {"buffer_create_from_vertex_buffer_ext", {b, 1, 2048, 0, 1}, "Illegal alignment size"},
+        {"buffer_create_from_vertex_buffer_ext", {b, 1, 1, 0, 0}, "Specified number of verts invalid."},
+        {"buffer_create_from_vertex_buffer_ext", {b, 1, 1, 3, 1}, "Specified start vertex out of range."},
+        {"buffer_copy_from_vertex_buffer", {b + 40, 0, 1, double(fixed), 0}, "Illegal Vertex Buffer Index"},
+        {"buffer_copy_from_vertex_buffer", {empty, 0, 1, double(fixed), 0}, "Can't copy from empty vertex buffer."},
+        {"buffer_copy_from_vertex_buffer", {b, -1, 1, double(fixed), 0}, "Specified start vertex out of range."},
+        {"buffer_copy_from_vertex_buffer", {b, 0, 1, 99, 0}, "Illegal Destination Buffer Index"},
+    };
+    for (const auto& c : cases) {
+        Error_ClearLastRuntimeMessage();
+        std::vector<RValue> args;
+        for (double d : c.args) args.push_back(R(d));
+        RValue& r = Call(c.call, args);
+        EXPECT_EQ(Message(), std::string(c.call) + ": " + c.message);
+        if (std::string(c.call) != "buffer_copy_from_vertex_buffer") EXPECT_EQ(r.val, -1) << c.call;
+    }
+
+    Call("vertex_freeze", {R(b)});
+    Error_ClearLastRuntimeMessage();
+    EXPECT_EQ(Num("buffer_create_from_vertex_buffer", {R(b), R(1), R(1)}), -1);
+    EXPECT_EQ(Message(), "buffer_create_from_vertex_buffer: Can't create buffer from frozen vertex buffer.");
+    Call("buffer_copy_from_vertex_buffer", {R(b), R(0), R(1), R(fixed), R(0)});
+    EXPECT_EQ(Message(), "buffer_copy_from_vertex_buffer: Can't copy from frozen vertex buffer.");
+    Buffer_DeleteAll();
 }
 
 } // namespace

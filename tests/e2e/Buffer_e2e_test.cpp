@@ -1,6 +1,7 @@
 // A game's scripts ask buffers for sizes no block can have; the run goes on
 // and ends normally.
 #include "e2e/GameRun.h"
+#include "e2e/BuiltinCalls.h"
 
 #include <map>
 
@@ -85,4 +86,39 @@ TEST(BufferGameRun, SizesNoBlockCanHaveAreRefusedAndTheGameEndsNormally)
     // first buffer is still whole.
     EXPECT_NE(r.output.find("buffer_create: Illegal size"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("-1\n8\n", refused), std::string::npos) << r.output;
+}
+
+// A script fills a vertex buffer with three 2D positions and takes them into
+// buffers whole, from a start vertex and by copying into a growing buffer.
+TEST(BufferGameRun, VertexDataGoesIntoScriptBuffers)
+{
+    CBuiltinCalls c;
+    c.Call("vertex_format_begin", 0).Drop();
+    c.Call("vertex_format_add_position", 0).Drop();
+    c.Call("vertex_format_end", 0).Drop();
+    c.Call("vertex_create_buffer", 0).Drop();
+    c.Nums({0, 16777216}).Call("vertex_begin", 2).Drop();
+    for (double x : {1, 3, 5}) c.Nums({0, x, x + 1}).Call("vertex_position", 3).Drop();
+    c.Num(0).Call("vertex_end", 1).Drop();
+    // buffer_f32 is 8; buffer_grow 1, buffer_fixed 0.
+    c.Nums({0, 1, 1}).Call("buffer_create_from_vertex_buffer", 3).Print();
+    c.Num(0).Call("buffer_get_size", 1).Print();
+    c.Nums({0, 8, 8}).Call("buffer_peek", 3).Print();
+    c.Nums({0, 0, 1, 2, 5}).Call("buffer_create_from_vertex_buffer_ext", 5).Print();
+    c.Num(1).Call("buffer_get_size", 1).Print();
+    c.Nums({1, 4, 8}).Call("buffer_peek", 3).Print();
+    c.Nums({4, 1, 1}).Call("buffer_create", 3).Drop();
+    c.Nums({0, 1, 1, 2, 4}).Call("buffer_copy_from_vertex_buffer", 5).Drop();
+    c.Num(2).Call("buffer_get_size", 1).Print();
+    c.Nums({2, 8, 8}).Call("buffer_peek", 3).Print();
+    c.Nums({5, 1, 1}).Call("buffer_create_from_vertex_buffer", 3).Print();
+    HeaderDesc h;
+    h.majorVersion = 2;
+    const CGameRun::Result r = c.Run(h);
+    const size_t at = r.output.find("0\n24\n3\n1\n8\n6\n12\n4\n");
+    ASSERT_NE(at, std::string::npos) << r.output << r.debugOutput;
+    // A missing vertex buffer is reported and gives -1.
+    const size_t report = r.output.find("buffer_create_from_vertex_buffer: Specified vertex buffer doesn't exist.", at);
+    ASSERT_NE(report, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\n-1\n", report), std::string::npos) << r.output;
 }

@@ -99,3 +99,36 @@ TEST(SpriteGameRun, DrawnFramesReadBackFromASurface)
     // Engine colours: red 255, green 65280, the cleared surface 0.
     EXPECT_NE(r.output.find("255\n255\n0\n0\n65280\n65280\n0\n0\n"), std::string::npos) << r.output;
 }
+
+// A sprite made from what was drawn into one surface, drawn into a second:
+// the frames land red on the left at 0 .. 3 and green at 4 .. 7 of surface 0;
+// the new sprite takes columns 2 .. 5 with origin (1, 1), so drawn at (5, 5)
+// it covers 4 .. 7, red in 4 .. 5 and green in 6 .. 7.
+TEST(SpriteGameRun, SpriteMadeFromASurfaceDrawsIntoAnother)
+{
+    if (!BuiltinRegistered("sprite_create_from_surface"))
+        GTEST_SKIP() << "sprite_create_from_surface is not registered";
+    CBuiltinCalls c;
+    c.Nums({8, 8}).Call("surface_create", 2).Drop();
+    c.Num(0).Call("surface_set_target", 1).Drop();
+    c.Nums({0, 0, 2, 2}).Call("draw_sprite", 4).Drop();
+    c.Nums({0, 1, 6, 2}).Call("draw_sprite", 4).Drop();
+    c.Call("surface_reset_target", 0).Drop();
+    c.Nums({0, 2, 0, 4, 4, 0, 0, 1, 1}).Call("sprite_create_from_surface", 9).Print();
+    c.Num(1).Call("sprite_get_width", 1).Print();
+    c.Num(1).Call("sprite_get_number", 1).Print();
+    c.Nums({16, 16}).Call("surface_create", 2).Drop();
+    c.Num(1).Call("surface_set_target", 1).Drop();
+    c.Nums({1, 0, 5, 5}).Call("draw_sprite", 4).Drop();
+    c.Call("surface_reset_target", 0).Drop();
+    const int probes[][2] = {{4, 4}, {5, 7}, {6, 4}, {7, 7}, {3, 4}, {8, 4}, {4, 3}, {7, 8}};
+    for (const auto& p : probes) c.Nums({1, double(p[0]), double(p[1])}).Call("surface_getpixel", 3).Print();
+    c.Nums({1, 6, 6}).Call("surface_getpixel_ext", 3).Print();
+    HeaderDesc h;
+    CGameRun run;
+    const CGameRun::Result r = run.Run(SpriteGame(c, h), 30);
+    // Index 1, 4 wide, one frame; then the engine colours red 255, green
+    // 65280 inside and the cleared surface 0 just outside; green opaque.
+    EXPECT_NE(r.output.find("1\n4\n1\n255\n255\n65280\n65280\n0\n0\n0\n0\n4278255360\n"), std::string::npos)
+        << r.output;
+}
