@@ -1,5 +1,6 @@
 #include "Code/Code_Variable.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Code/GlobalScriptObject.h"
@@ -334,14 +335,17 @@ int32_t Code_Variable_FindForDebugger(const char* name, int32_t selector)
     return -1;
 }
 
+// Older games number every name once, in the flat table, and any of those
+// ids may be used as a global or an instance variable: objects need a slot
+// for each.
 int32_t Code_Variable_GlobalCount()
 {
-    return s_globalNames.used;
+    return g_Code_Variable_NewStyleTables ? s_globalNames.used : std::max(s_globalNames.used, s_flatCount);
 }
 
 int32_t Code_Variable_InstanceCount()
 {
-    return s_instanceNames.used;
+    return g_Code_Variable_NewStyleTables ? s_instanceNames.used : std::max(s_instanceNames.used, s_flatCount);
 }
 
 int32_t Code_Variable_FlatCount()

@@ -48,7 +48,8 @@ const char* Code_Variable_GetSlotName(const char* codeName, int32_t scope, int32
 // selector 0 global, 1 instance, 2 local, 3 any; -1 when not found.
 int32_t Code_Variable_FindForDebugger(const char* name, int32_t selector);
 
-// Counts of the slot tables (used entries).
+// Counts of the slot tables (used entries; in the older naming, every name
+// of the flat table counts for both).
 int32_t Code_Variable_GlobalCount();
 int32_t Code_Variable_InstanceCount();
 int32_t Code_Variable_FlatCount();

@@ -1,5 +1,7 @@
 #include "Run/BytecodeChunks.h"
 
+#include "Code/Code_Variable.h"
+
 #include <cstring>
 
 #include "Archive/ArchiveReader.h"
@@ -155,8 +157,12 @@ bool CODE_Load(uint8_t*, size_t, uint8_t*)
 int VARI_Link(uint8_t* chunk, size_t size, uint8_t* archive)
 {
     if (!NewerLayout()) {
-        VARI_SetCounts({0, 0, 0});
+        // The older chunk gives no counts: every name it links has one id
+        // in a single numbering, usable as a global or an instance
+        // variable, so both objects hold that many slots.
         VARI_LinkOld(chunk, size, archive);
+        const int32_t named = Code_Variable_FlatCount();
+        VARI_SetCounts({named, named, 0});
         return 1;
     }
     CArchiveReader c(chunk, size);

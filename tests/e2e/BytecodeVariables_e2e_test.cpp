@@ -4,10 +4,12 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 
 #include "e2e/GameRun.h"
 
 #include "Code/VMAssembler.h"
+#include "Code/VMBuffer.h"
 #include "archive/ArchiveChunks.h"
 #include "archive/ArchiveRooms.h"
 
@@ -152,6 +154,9 @@ constexpr uint32_t kGlobals = 4, kInstances = 4, kLocals = 2;
 // "main"; the others are scripts (scr_<name>), called by name.
 class CGame {
 public:
+    // The older archive layout: header version 14, the older opcode numbers
+    // and a VARI chunk of names and references only (no counts, no slots).
+    bool older = false;
     CEntry main{"brl_RoomCC_first_Create", kLocals, 0, {"i", "t"}};
     std::vector<std::pair<std::string, CEntry>> scripts;
 
@@ -172,6 +177,8 @@ public:
     {
         HeaderDesc h;
         h.majorVersion = 2;
+        if (older) h.version = 14;
+        const bool newer = !older;
         h.roomOrder = {0};
         CArchiveWriter w = MinimalArchive(h);
         std::vector<const CEntry*> entries{&main};
@@ -185,8 +192,9 @@ public:
         w.Chunk("SCPT").Data().clear();
         WriteScripts(w, records);
         std::vector<CodeDesc> code;
-        for (const CEntry* e : entries) code.push_back(CodeDesc{e->name, e->Words(), e->locals, e->arguments});
-        const std::vector<Label> starts = WriteCode(w, code, true);
+        for (const CEntry* e : entries)
+            code.push_back(CodeDesc{e->name, newer ? e->Words() : OlderOpcodes(e->Words()), e->locals, e->arguments});
+        const std::vector<Label> starts = WriteCode(w, code, newer);
 
         std::map<std::string, std::vector<Label>> varRefs, funcRefs;
         for (size_t k = 0; k < entries.size(); ++k) {
@@ -195,10 +203,10 @@ public:
         }
         std::vector<VariableDesc> vars;
         for (const VarDecl& d : kVariables) vars.push_back(VariableDesc{d.name, d.scope, d.slot, varRefs[d.name]});
-        WriteVariables(w, vars, true, {kGlobals, kInstances, kLocals});
+        WriteVariables(w, vars, newer, {kGlobals, kInstances, kLocals});
         std::vector<FunctionDesc> funcs;
         for (auto& [name, refs] : funcRefs) funcs.push_back(FunctionDesc{name, refs});
-        WriteFunctions(w, funcs, true, {{main.name, main.localNames}});
+        WriteFunctions(w, funcs, newer, {{main.name, main.localNames}});
 
         w.Chunk("OBJT").Data().clear();
         ObjectDesc a{.name = "obj_a"};
@@ -221,6 +229,29 @@ public:
                 const_cast<CChunk*>(at.chunk)->PatchU32(at.position + at.offset, uint32_t(w.StringIndex(text)));
             }
         return w;
+    }
+
+private:
+    // The older numbering of the opcodes' low five bits, which the loader
+    // translates back (compare forms carry their kind in the opcode there).
+    static std::vector<uint32_t> OlderOpcodes(std::vector<uint32_t> words)
+    {
+        for (size_t pc = 0; pc < words.size();) {
+            uint32_t& w = words[pc];
+            const uint32_t current = (w >> 24) & 0x1F;
+            uint32_t old = current;
+            // No older opcode becomes push.i or popz.
+            if ((current >= 1 && current <= 4) || current == 30)
+                throw std::invalid_argument("no older form of this instruction");
+            if (current >= 5 && current <= 20) old = current - 4;
+            else if (current == 21) old = 16 + ((w >> 8) & 0xFF);
+            else if (current >= 22 && current <= 29) old = current + 1;
+            if (current == 21) w &= ~0x0000FF00u;
+            const size_t operand = (w & 0x40000000u) ? VM_OperandSize(w >> 16) : 0;
+            w = (w & ~0x1F000000u) | (old << 24);
+            pc += 1 + operand / 4;
+        }
+        return words;
     }
 };
 
@@ -332,6 +363,15 @@ TEST(BytecodeVariables, EveryScopeReadsAndWrites)
              g.main.Num(8).Num(1).ReadGlobal("g_list").Write(-10, "hp").Int(1).ReadAt(-5, "g_list").Print();
          },
          {"5", "8"}, ""},
+        {"an object popped from the stack (-9): a refused target reads as undefined while bad references are "
+         "ignored",
+         [](CGame& g) {
+             g.main.Str("VMBadRefsIgnore").a.Conv(vmasm::S, vmasm::V);
+             g.main.Call("debug_event", 1).Pop();
+             g.main.Read(-14, "hp").Read(-9, "hp").Call("is_undefined", 1).Print();
+             g.main.Num(4).Read(-14, "hp").Write(-9, "hp").Num(1).Print();
+         },
+         {"1", "1"}, ""},
         {"noone reads an unset value: -14 pushes unset without a message",
          [](CGame& g) { g.main.Read(-14, "hp").Call("is_undefined", 1).Print(); }, {}, ""},
     });
@@ -372,6 +412,14 @@ TEST(BytecodeVariables, RefusedAccessesNameTheVariable)
          ".hp(100000, -2147483648) not set before reading it."},
         {"a store on all", [](CGame& g) { g.main.Num(1).Write(-3, "hp"); }, {},
          "Variable references invalid object (-3).hp"},
+        {"a read through an unset value popped as the object (-9)",
+         [](CGame& g) { g.main.Read(-14, "hp").Read(-9, "hp").Print(); }, {},
+         "Variable <unknown>.hp(100000, -2147483648) cannot be resolved."},
+        {"a store through an unset value popped as the object (-9)",
+         [](CGame& g) { g.main.Num(1).Read(-14, "hp").Write(-9, "hp"); }, {},
+         "Variable <unknown>.hp(100000, -2147483648) cannot be resolved."},
+        {"a number popped as the object (-9)", [](CGame& g) { g.main.Num(3).Read(-9, "hp").Print(); }, {},
+         "unable to convert to object"},
         {"a store on noone", [](CGame& g) { g.main.Num(1).Write(-4, "hp"); }, {},
          "Variable references invalid object (-4).hp"},
         {"a store on an object without instances", [](CGame& g) { g.main.Num(1).Write(7, "hp"); }, {},
@@ -431,5 +479,38 @@ TEST(BytecodeVariables, RunawayCreateEventsStopWithAnError)
              g.main.Num(1).Print();
          },
          {}, "PerformEvent recursion depth failure"},
+    });
+}
+
+// An archive of the older layout names its variables without counts or
+// slots: the global object still holds every global the bytecode stores.
+TEST(BytecodeVariables, OlderArchivesWithoutVariableCountsKeepGlobals)
+{
+    RunRows({
+        {"globals and instance variables stored and read back",
+         [](CGame& g) {
+             g.older = true;
+             // The older opcodes have neither push.i nor popz: numbers take
+             // an operand, and results go to a variable.
+             CEntry& m = g.main;
+             auto num = [&](int32_t v) { m.a.PushInt(v).Conv(vmasm::I, vmasm::V); };
+             auto print = [&] { m.Call("show_debug_message", 1).Write(-1, "mark"); };
+             num(12);
+             m.Write(-5, "g_total").Read(-5, "g_total");
+             print();
+             num(5);
+             m.a.PushInt(2);
+             m.WriteAt(-5, "g_list").a.PushInt(2);
+             m.ReadAt(-5, "g_list");
+             print();
+             num(7);
+             m.Write(-1, "hp").Read(-1, "hp");
+             print();
+             m.Read(-5, "g_total");
+             num(30);
+             m.Add().Write(-5, "g_fromScript").Read(-5, "g_fromScript");
+             print();
+         },
+         {"12", "5", "7", "42"}, ""},
     });
 }
