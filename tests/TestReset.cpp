@@ -76,7 +76,7 @@ void TestReset_RunnerState()
     Language_Reset();
     // Pads: the system's host again, no table, no mappings.
     Host_SetPads(nullptr);
-    Gamepad_Shutdown();
+    if (Gamepad_GetCount() > 0) Gamepad_Shutdown();
     GamepadMapping_Clear();
     // Asynchronous events reach the instances, whatever an earlier test
     // routed them to.
