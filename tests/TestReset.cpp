@@ -31,6 +31,9 @@
 #include "Graphics_API/TextureGlobalScale.h"
 #include "Host/Host_Events.h"
 #include "IO/AsyncEvent_Delivery.h"
+#include "IO/Gamepad.h"
+#include "IO/Gamepad_Mapping.h"
+#include "Host/Host_Pads.h"
 #include "IO/HighScore.h"
 #include "IO/Input_Record.h"
 #include "IO/Input_State.h"
@@ -71,6 +74,10 @@ void TestReset_RunnerState()
     }
     Http_Shutdown();
     Language_Reset();
+    // Pads: the system's host again, no table, no mappings.
+    Host_SetPads(nullptr);
+    if (Gamepad_GetCount() > 0) Gamepad_Shutdown();
+    GamepadMapping_Clear();
     // Asynchronous events reach the instances, whatever an earlier test
     // routed them to.
     AsyncEvent_SetDispatcher(&Event_DispatchAsync);

@@ -6,6 +6,7 @@
 
 #include "Host/Host_KeyQueue.h"
 #include "Host/Host_Keyboard.h"
+#include "Host/Host_Pads.h"
 
 namespace {
 // The quit request of a run without SDL video (or posted before it came up).
@@ -121,6 +122,8 @@ bool PumpSdl(IHostEventSink* sink)
         } else if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
                    e.type == SDL_MOUSEWHEEL) {
             if (sink) Pointer(sink, e);
+        } else if (e.type == SDL_JOYDEVICEADDED || e.type == SDL_JOYDEVICEREMOVED) {
+            Host_Pads_NoteDeviceChange();
         } else if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {
             case SDL_WINDOWEVENT_CLOSE: quit = true; break;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "IO/Gamepad.h"
 #include "IO/Input_Record.h"
 #include "IO/Input_State.h"
 #include "IO/Input_VirtualButtons.h"
@@ -17,6 +18,7 @@ void IO_Init()
     IO_InitState();
     InputRecord_Open(g_Switches.record, g_Switches.recordFile, g_Switches.playback, g_Switches.playbackFile);
     IO_MakeVirtualButtonTable();
+    Gamepad_BuildTable(8);
 }
 
 void IO_EndStep() {}
@@ -35,4 +37,5 @@ void Input_End()
 {
     InputRecord_Close();
     IO_FreeVirtualButtonTable();
+    Gamepad_Shutdown();
 }

@@ -4,6 +4,7 @@
 
 #include "Host/Host_Keyboard.h"
 #include "Host/Host_Video.h"
+#include "IO/Gamepad.h"
 #include "IO/Input_Record.h"
 #include "IO/Input_VirtualButtons.h"
 #include "Support/Utf8.h"
@@ -288,6 +289,7 @@ void IO_Update()
     std::memset(f.wheelDown, 0, sizeof f.wheelDown);
     std::memset(f.mousePressed, 0, sizeof f.mousePressed);
     std::memset(f.mouseReleased, 0, sizeof f.mouseReleased);
+    Gamepad_Poll();
     if (InputRecord_Playing()) {
         InputRecord_ReadFrame(f);
     } else {

@@ -119,7 +119,7 @@ int64_t Run_Frame()
             return 60;
         case -200:
             Run_FinishGame();
-            Gamepad_PostDiscovered();
+            Gamepad_PostDiscoveredForAll();
             Run_StartGame();
             std::srand(2101988);
             break;
