@@ -25,9 +25,7 @@ void BM_MixedShapes(benchmark::State& state)
     Draw_ResetColour();
     Draw_InitCirclePrecision();
 
-    uint64_t vertices = 0, batches = 0;
-    for (auto _ : state) {
-        device.ClearCalls();
+    auto frame = [&device] {
         device.BeginFrame();
         for (int i = 0; i < kShapes; ++i) {
             const float x = float(i % 1280), y = float(i % 720);
@@ -43,19 +41,23 @@ void BM_MixedShapes(benchmark::State& state)
         }
         VertexBatch_EndFrame();
         device.Present();
-        state.PauseTiming();
-        for (const GpuCall& c : device.Draws()) {
-            ++batches;
-            const double primitives = c.op == "DrawPrimitive" ? c.args[2] : c.args[1];
-            vertices += GpuPrimitive_VertexCount(int(c.args[0]), uint32_t(primitives));
-        }
-        state.ResumeTiming();
+    };
+    // One recorded frame gives the figures; the timed frames record nothing.
+    frame();
+    uint64_t vertices = 0, batches = 0;
+    for (const GpuCall& c : device.Draws()) {
+        ++batches;
+        const double primitives = c.op == "DrawPrimitive" ? c.args[2] : c.args[1];
+        vertices += GpuPrimitive_VertexCount(int(c.args[0]), uint32_t(primitives));
     }
+    device.ClearCalls();
+    device.SetRecording(false);
+    for (auto _ : state) frame();
     const double frames = double(state.iterations());
     state.counters["ns/shape"] = benchmark::Counter(frames * kShapes,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["vertices/frame"] = double(vertices) / frames;
-    state.counters["batches/frame"] = double(batches) / frames;
+    state.counters["vertices/frame"] = double(vertices);
+    state.counters["batches/frame"] = double(batches);
     TextureList_FreeAll();
     VertexBatch_FreeAll();
     GpuDevice_Set(nullptr);
