@@ -14,6 +14,7 @@
 #include "Graphics/GraphicsFixture.h"
 #include "Graphics/PlatformTexture.h"
 #include "Graphics/TextureList.h"
+#include "Graphics/TexturePageItem.h"
 #include "Graphics_API/GpuDevice.h"
 
 namespace {
@@ -289,6 +290,24 @@ TEST_F(DrawShapesTest, PrimitiveTextureMustBeALiveTextureOrAKnownPageItem)
     ASSERT_EQ(d.size(), 1u);
     EXPECT_FLOAT_EQ(d[0].vertices[0].u, 0.5f);
     EXPECT_FLOAT_EQ(d[0].vertices[0].v, 0.25f);
+
+    // A page item maps u and v into its place on the page.
+    TexturePageItem item{};
+    item.Set(TexturePageItem::X, 16);
+    item.Set(TexturePageItem::Y, 8);
+    item.Set(TexturePageItem::CropWidth, 32);
+    item.Set(TexturePageItem::CropHeight, 16);
+    item.Set(TexturePageItem::TextureId, int16_t(id));
+    TexturePageItem_RegisterRuntime(&item);
+    Draw_PrimitiveBegin(1, reinterpret_cast<intptr_t>(&item));
+    Draw_VertexTexture(0, 0, 0.5f, 0.5f);
+    Draw_PrimitiveEnd();
+    TexturePageItem_UnregisterRuntime(&item);
+    EXPECT_STREQ(Error_GetLastText(), "");
+    const std::vector<Draw> p = Drawn();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_FLOAT_EQ(p[0].vertices[0].u, (32 * 0.5f + 16) / 64);
+    EXPECT_FLOAT_EQ(p[0].vertices[0].v, (16 * 0.5f + 8) / 32);
 }
 
 TEST_F(DrawShapesTest, ShapesOfOneKindShareABatchAndStripsDoNot)
