@@ -16,6 +16,8 @@
 #include "Graphics/Window.h"
 #include "Graphics/Window_Frame.h"
 #include "Graphics/Window_ViewPorts.h"
+#include "Graphics/Draw_Primitive.h"
+#include "Graphics/Draw_Shapes.h"
 #include "Graphics/Draw_State.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/Graphics3D.h"
@@ -115,6 +117,9 @@ void TestReset_RunnerState()
     Sprite_SetPerspectiveCameraTest(nullptr);
     Sprite_Reset();
     Draw_SetDepth(0.0f);
+    Draw_ResetColour();
+    Draw_InitCirclePrecision();
+    Draw_PrimitiveReset();
     Transform_ResetAll();
     Display_ResetState();
     Display_ResetAdapters();

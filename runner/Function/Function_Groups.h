@@ -11,6 +11,7 @@ void Function_Display_Register();         // display and window builtins, draw s
 void Function_Surface_Register();         // surfaces and the target stack
 void Function_Screen_Register();          // screen captures and screen pixels
 void Function_Sprite_Draw_Register();     // sprite drawing
+void Function_Draw_Register();            // draw colour and alpha, colour arithmetic, shapes, primitives
 void Function_Sprite_Register();          // sprite resources, prefetch and flush
 void Action_Register();                   // legacy actions
 void Function_File_Register();            // files, text and byte files, ini

@@ -4,9 +4,12 @@
 
 #include "Archive/GameHeader.h"
 #include "Graphics/Graphics3D.h"
+#include "Graphics_API/Colour_Pack.h"
 
 namespace {
 float s_alpha = 1.0f;
+uint32_t s_alphaByte = 255;
+uint32_t s_colour = 0xFF000000u;  // device order; the top byte is always the alpha byte
 float s_depth = 0.0f;
 DrawCullRect s_cull{0, 0, 1024, 768};
 } // namespace
@@ -17,7 +20,32 @@ float Draw_GetAlpha()
 }
 void Draw_SetAlpha(float alpha)
 {
-    s_alpha = alpha;
+    s_alpha = alpha > 1.0f ? 1.0f : alpha > 0.0f ? alpha : 0.0f;
+    s_alphaByte = Colour_AlphaToByte(s_alpha);
+    s_colour = Colour_WithAlpha(s_colour, s_alphaByte);
+}
+uint32_t Draw_GetAlphaByte()
+{
+    return s_alphaByte;
+}
+void Draw_SetColour(uint32_t colour)
+{
+    s_colour = Colour_ToD3D(colour, s_alphaByte);
+}
+uint32_t Draw_GetColour()
+{
+    // Device order back to engine order: swap the red and blue bytes.
+    return (s_colour & 0xFF00FF00u) | ((s_colour & 0xFFu) << 16) | ((s_colour >> 16) & 0xFFu);
+}
+uint32_t Draw_GetColourD3D()
+{
+    return s_colour;
+}
+void Draw_ResetColour()
+{
+    s_alpha = 1.0f;
+    s_alphaByte = 255;
+    s_colour = 0xFF000000u;
 }
 float Draw_GetDepth()
 {

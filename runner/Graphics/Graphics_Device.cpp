@@ -25,12 +25,6 @@ IHostVideo* s_window = nullptr;
 // objects die with the process anyway.
 IGpuDevice* s_device = nullptr;
 
-// The runner's colours keep red in the low byte; the host wants it high.
-uint32_t ToArgb(uint32_t abgr)
-{
-    return (abgr & 0xFF00FF00u) | ((abgr & 0xFFu) << 16) | ((abgr >> 16) & 0xFFu);
-}
-
 bool CreateDevice(IHostVideo* window, int width, int height, uint32_t flags)
 {
     DisplayState& d = Display_MutableState();
@@ -156,9 +150,8 @@ void Window_ShowPending()
 
 void Draw_Clear(uint32_t colour)
 {
-    if (!s_device) return;
     VertexBatch_Flush();
-    s_device->Clear(GpuClear_Target | GpuClear_Depth | GpuClear_Stencil, ToArgb(colour), 1.0f, 0);
+    Screen_Clear(colour, 1.0f, 0, 7);
 }
 
 void Graphics_Shutdown()

@@ -24,7 +24,8 @@ bool Display_Present();
 // Clears the current view port: colour 0xAABBGGRR, flags bit 0 colour,
 // bit 1 depth, bit 2 stencil. Nothing outside a scene or without a device.
 void Screen_Clear(uint32_t colour, float depth, uint32_t unused, uint32_t flags);
-// Clears the whole render target to a 0xAABBGGRR colour.
+// Flushes the batch, then clears the view port's colour (0xAABBGGRR), depth
+// and stencil.
 void Draw_Clear(uint32_t colour);
 // Releases the device (the window stays).
 void Graphics_Shutdown();

@@ -13,6 +13,7 @@ std::vector<std::unique_ptr<TextureEntry>> s_entries;
 // Slots whose entry is not in use, so that the first free one is found
 // without a walk over the list.
 std::set<int> s_free;
+int s_whiteId = -1;  // the 1×1 white texture shapes draw with, made on first use
 
 float Texel(int size)
 {
@@ -128,6 +129,18 @@ void TextureList_Free(int id)
     e->texture = nullptr;
     e->inUse = false;
     s_free.insert(id);
+    if (id == s_whiteId) s_whiteId = -1;
+}
+
+PlatformTexture* TextureList_GetWhite()
+{
+    if (s_whiteId < 0) {
+        const uint32_t white = 0xFFFFFFFFu;
+        s_whiteId = TextureList_CreateFromPixels(1, 1, &white, sizeof white);
+        // Without a device there is no texture yet: try again next time.
+        if (!TextureList_GetHandle(s_whiteId)) TextureList_Free(s_whiteId);
+    }
+    return TextureList_GetHandle(s_whiteId);
 }
 
 int TextureList_SlotCount()
@@ -139,6 +152,7 @@ void TextureList_Clear()
 {
     s_entries.clear();
     s_free.clear();
+    s_whiteId = -1;
 }
 
 void TextureList_FreeAll()

@@ -38,6 +38,9 @@ PlatformTexture* TextureList_GetHandle(int id);
 float TextureList_GetUVWidth(int id);
 float TextureList_GetUVHeight(int id);
 void TextureList_Free(int id);
+// The 1×1 white texture untextured shapes draw with, made on first use (null
+// when it cannot be made).
+PlatformTexture* TextureList_GetWhite();
 int TextureList_SlotCount();
 // Forgets every entry without touching the textures (graphics start-up).
 void TextureList_Clear();

@@ -32,6 +32,9 @@ public:
     int32_t GetInternalCount() const { return int32_t(m_internal.size()); }
     // The point at fraction t of the length, with its speed factor.
     void GetPosition(float t, float* x, float* y, float* speed) const;
+    // A line strip through the path in the draw colour, moved so that its
+    // first point lies on (x, y), or by (x, y) when absolute.
+    void Draw(float x, float y, bool absolute) const;
 
 private:
     struct InternalPoint {
