@@ -60,6 +60,7 @@
 #include "Sound/Audio_System.h"
 #include "Sound/LegacySound.h"
 #include "Sound/Mci.h"
+#include "Background/Background.h"
 #include "Sprite/Sprite_Draw.h"
 #include "Sprite/Sprite_Table.h"
 #include "Timeline/TimeLine.h"
@@ -107,6 +108,7 @@ void TestReset_RunnerState()
     Sprite_SetDrawingInstance(nullptr);
     Sprite_SetPerspectiveCameraTest(nullptr);
     Sprite_Reset();
+    Background_FreeAll();
     Draw_SetDepth(0.0f);
     Transform_ResetAll();
     Display_ResetState();
