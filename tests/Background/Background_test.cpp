@@ -287,3 +287,33 @@ TEST_F(CBackgroundTest, PrefetchAndFlushNameMissingBackgrounds)
 }
 
 } // namespace
+
+namespace {
+
+// Page entries stored at half size, or larger than they are drawn: the copy
+// maps stored pixels at the right factor (at least 1) and clips to itself.
+TEST_F(CBackgroundTest, DuplicateReadsBackScaledEntries)
+{
+    struct Case {
+        int16_t w, cw, uw;
+        int bitmapWidth, drawnWidth;
+    };
+    const Case cases[] = {{4, 8, 8, 4, 8}, {4, 2, 2, 2, 2}};
+    for (const Case& c : cases) {
+        archive::PageItemDesc d;
+        d.w = d.h = c.w, d.cw = d.ch = c.cw, d.uw = d.uh = c.uw, d.page = int16_t(m_pixelPage);
+        BackgroundDesc b;
+        b.name = "bg_scaled";
+        b.entry = archive::WriteTexturePages(m_writer, {d})[0];
+        ASSERT_TRUE(LoadBackgrounds({b}));
+        const int32_t copy = int32_t(Num("background_duplicate", {N(0)}));
+        const CBackdrop* bg = Background_Get(copy);
+        ASSERT_NE(bg->Bitmap(), nullptr) << c.cw;
+        EXPECT_EQ(bg->Bitmap()->GetWidth(), c.bitmapWidth) << c.cw;
+        EXPECT_EQ(bg->Bitmap()->Pixel(c.bitmapWidth - 1, c.bitmapWidth - 1), PageColour) << c.cw;
+        Call("draw_background", {N(copy), N(0), N(0)});
+        EXPECT_EQ(DrawnBox()[2], float(c.drawnWidth)) << c.cw;
+    }
+}
+
+} // namespace

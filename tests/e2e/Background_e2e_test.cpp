@@ -55,10 +55,21 @@ TEST(BackgroundGameRun, DrawnIntoASurfaceCopiedSavedAndLoaded)
     c.Nums({0, 0}).Text("nowhere.png").Call("background_add", 3).Print();
     c.Nums({0, 0}).Text("nowhere.png").Num(0).Call("background_replace", 4).Print();
     c.Text("bg_green").Call("asset_get_index", 1).Print();
+    // A file that is there but is no image: the replace answers false and
+    // the background keeps its image; an add gives an empty background.
+    c.Text("bad.png").Call("file_text_open_write", 1).Print();  // the first file is 1
+    c.Text("not an image").Num(1).Call("file_text_write_string", 2).Drop();
+    c.Num(1).Call("file_text_close", 1).Drop();
+    c.Nums({0, 0}).Text("bad.png").Num(1).Call("background_replace", 4).Print();
+    c.Num(1).Call("background_get_width", 1).Print();
+    c.Nums({0, 0}).Text("bad.png").Call("background_add", 3).Print();
+    c.Num(3).Call("background_get_width", 1).Print();
     CGameRun run;
     const CGameRun::Result r = run.Run(BackgroundGame(c), 30);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     // Engine colours: green 65280, the cleared surface 0.
     EXPECT_NE(r.output.find("65280\n65280\n0\n0\n0\n0\n1\n"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("2\n8\n4\n-1\n0\n0\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("2\n8\n4\n-1\n0\n0\n1\n0\n8\n3\n0\n"), std::string::npos) << r.output;
+    const std::string all = r.output + r.debugOutput + r.stderrText;
+    EXPECT_NE(all.find("Failed to decode background data in bad.png"), std::string::npos) << all;
 }
