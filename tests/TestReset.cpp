@@ -65,6 +65,7 @@
 #include "Sound/Audio_System.h"
 #include "Sound/LegacySound.h"
 #include "Sound/Mci.h"
+#include "Background/Background.h"
 #include "Sprite/Sprite_Draw.h"
 #include "Sprite/Sprite_Table.h"
 #include "Timeline/TimeLine.h"
@@ -116,6 +117,7 @@ void TestReset_RunnerState()
     Sprite_SetDrawingInstance(nullptr);
     Sprite_SetPerspectiveCameraTest(nullptr);
     Sprite_Reset();
+    Background_FreeAll();
     Draw_SetDepth(0.0f);
     Draw_ResetColour();
     Draw_InitCirclePrecision();

@@ -1,13 +1,231 @@
 #include "Background/Background.h"
 
-void Background_Shutdown() {}
-void Background_InitTextures() {}
+#include <cstdio>
+#include <cstring>
+
+#include "Archive/ArchiveReader.h"
+#include "Archive/GameHeader.h"
+#include "Background/Background_Table.h"
+#include "Background/CBackdrop.h"
+#include "Debug/Console.h"
+#include "IO/LoadSave.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+CBackdrop** s_backgrounds = nullptr;
+char** s_names = nullptr;
+int32_t s_count = 0;
+
+char* CopyText(const char* text)
+{
+    const size_t n = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(MM_Alloc(n, false));
+    std::memcpy(copy, text, n);
+    return copy;
+}
+
+// Both arrays grow by exactly one slot.
+int32_t AppendSlot(CBackdrop* background)
+{
+    const size_t n = size_t(s_count) + 1;
+    auto** backgrounds = static_cast<CBackdrop**>(MM_Alloc(n * sizeof(CBackdrop*), true));
+    auto** names = static_cast<char**>(MM_Alloc(n * sizeof(char*), true));
+    for (int32_t i = 0; i < s_count; ++i) {
+        backgrounds[i] = s_backgrounds[i];
+        names[i] = s_names[i];
+    }
+    if (s_backgrounds) MemoryManager_Free(s_backgrounds);
+    if (s_names) MemoryManager_Free(s_names);
+    s_backgrounds = backgrounds;
+    s_names = names;
+    const int32_t index = s_count++;
+    char name[32];
+    std::snprintf(name, sizeof name, "__newbackground%d", index);
+    s_backgrounds[index] = background;
+    s_names[index] = CopyText(name);
+    return index;
+}
+
+// Whether a file can be read from the save area or the bundle area.
+bool FileExists(const char* name)
+{
+    return LoadSave_SaveFileExists(name) || LoadSave_BundleFileExists(name);
+}
+
+bool IsUrl(const char* name)
+{
+    return std::strncmp(name, "http://", 7) == 0 || std::strncmp(name, "https://", 8) == 0;
+}
+
+} // namespace
 
 void Background_FreeAll()
 {
+    for (int32_t i = 0; i < s_count; ++i) {
+        delete s_backgrounds[i];
+        if (s_names[i]) MemoryManager_Free(s_names[i]);
+    }
+    if (s_backgrounds) MemoryManager_Free(s_backgrounds);
+    if (s_names) MemoryManager_Free(s_names);
+    s_backgrounds = nullptr;
+    s_names = nullptr;
+    s_count = 0;
 }
 
-bool Background_Load(const uint8_t*, size_t, const uint8_t*)
+void Background_Shutdown()
 {
+    for (int32_t i = 0; i < s_count; ++i)
+        if (s_backgrounds[i]) s_backgrounds[i]->FreeTexture();
+    Background_FreeAll();
+}
+
+void Background_InitTextures()
+{
+    for (int32_t i = 0; i < s_count; ++i) {
+        if (!s_backgrounds[i]) continue;
+        s_backgrounds[i]->RebuildTexture();
+        s_backgrounds[i]->MakePageEntry();
+    }
+}
+
+bool Background_Load(const uint8_t* chunk, size_t size, const uint8_t*)
+{
+    const CArchiveReader& a = Archive_Current();
+    CArchiveList list(a, a.OffsetOf(chunk), size);
+    if (!list.Valid()) {
+        g_DebugConsole->Output("The background list does not fit in its chunk\n");
+        return false;
+    }
+    Background_FreeAll();
+    const uint32_t n = list.Count();
+    if (n > 0) {
+        s_backgrounds = static_cast<CBackdrop**>(MM_Alloc(size_t(n) * sizeof(CBackdrop*), true));
+        s_names = static_cast<char**>(MM_Alloc(size_t(n) * sizeof(char*), true));
+    }
+    s_count = int32_t(n);
+    bool ok = true;
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t record = 0;
+        const bool listed = list.Record(i, &record);
+        if (listed && record == 0) continue;
+        uint32_t nameAt = 0;
+        const char* name = nullptr;
+        if (listed && a.U32(record, &nameAt)) name = nameAt == 0 ? "" : a.String(nameAt);
+        auto* background = new CBackdrop();
+        if (!name || !background->LoadFromArchive(a, record, g_NewerFormat)) {
+            g_DebugConsole->Output("Background %u: its record does not fit in the game archive\n", i);
+            delete background;
+            ok = false;
+            continue;
+        }
+        s_backgrounds[i] = background;
+        s_names[i] = CopyText(name);
+    }
+    return ok;
+}
+
+int32_t Background_GetCount()
+{
+    return s_count;
+}
+
+CBackdrop* Background_Get(int32_t index)
+{
+    return index >= 0 && index < s_count ? s_backgrounds[index] : nullptr;
+}
+
+bool Background_Exists(int32_t index)
+{
+    return Background_Get(index) != nullptr;
+}
+
+const char* Background_GetName(int32_t index)
+{
+    return Background_Get(index) && s_names[index] ? s_names[index] : "<undefined>";
+}
+
+int32_t Background_Find(const char* name)
+{
+    if (!name) return -1;
+    for (int32_t i = 0; i < s_count; ++i)
+        if (s_backgrounds[i] && s_names[i] && std::strcmp(s_names[i], name) == 0) return i;
+    return -1;
+}
+
+int32_t Background_GetWidth(int32_t index)
+{
+    const CBackdrop* b = Background_Get(index);
+    return b ? b->GetWidth() : 0;
+}
+
+int32_t Background_GetHeight(int32_t index)
+{
+    const CBackdrop* b = Background_Get(index);
+    return b ? b->GetHeight() : 0;
+}
+
+int32_t Background_Create()
+{
+    return AppendSlot(new CBackdrop());
+}
+
+int32_t Background_Add(const char* name, bool transparent, bool smooth, bool preload)
+{
+    // Downloads are not offered: a URL is not a file of either area.
+    if (!name || IsUrl(name) || !FileExists(name)) return -1;
+    const int32_t index = Background_Create();
+    s_backgrounds[index]->LoadFromFile(name, transparent, smooth, preload, !transparent);
+    return index;
+}
+
+int32_t Background_AddAlpha(const char* name, bool preload)
+{
+    if (!name || IsUrl(name) || !FileExists(name)) return -1;
+    const int32_t index = Background_Create();
+    s_backgrounds[index]->LoadFromFile(name, true, false, preload, true);
+    return index;
+}
+
+bool Background_Replace(int32_t index, const char* name, bool transparent, bool smooth, bool preload)
+{
+    if (index < 0 || index >= s_count || !name || IsUrl(name) || !FileExists(name)) return false;
+    if (!s_backgrounds[index]) s_backgrounds[index] = new CBackdrop();
+    return s_backgrounds[index]->LoadFromFile(name, transparent, smooth, preload, !transparent);
+}
+
+bool Background_ReplaceAlpha(int32_t index, const char* name, bool preload)
+{
+    if (index < 0 || index >= s_count || !name || IsUrl(name) || !FileExists(name)) return false;
+    if (!s_backgrounds[index]) s_backgrounds[index] = new CBackdrop();
+    return s_backgrounds[index]->LoadFromFile(name, true, false, preload, true);
+}
+
+bool Background_Delete(int32_t index)
+{
+    if (!Background_Get(index)) return false;
+    delete s_backgrounds[index];
+    s_backgrounds[index] = nullptr;
+    if (s_names[index]) MemoryManager_Free(s_names[index]);
+    s_names[index] = nullptr;
+    return true;
+}
+
+int32_t Background_Duplicate(int32_t index)
+{
+    const CBackdrop* source = Background_Get(index);
+    if (!source) return -1;
+    const int32_t copy = Background_Create();
+    s_backgrounds[copy]->Assign(source);
+    s_backgrounds[copy]->CopyPageToBitmap();
+    return copy;
+}
+
+bool Background_Assign(int32_t destination, int32_t source)
+{
+    const CBackdrop* from = Background_Get(source);
+    if (!from || destination < 0 || destination >= s_count) return false;
+    if (!s_backgrounds[destination]) s_backgrounds[destination] = new CBackdrop();
+    s_backgrounds[destination]->Assign(from);
     return true;
 }

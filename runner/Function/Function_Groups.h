@@ -13,6 +13,7 @@ void Function_Screen_Register();          // screen captures and screen pixels
 void Function_Sprite_Draw_Register();     // sprite drawing
 void Function_Draw_Register();            // draw colour and alpha, colour arithmetic, shapes, primitives
 void Function_Sprite_Register();          // sprite resources, prefetch and flush
+void Function_Background_Register();      // backgrounds: resources, prefetch, flush and drawing
 void Action_Register();                   // legacy actions
 void Function_File_Register();            // files, text and byte files, ini
 void Interaction_RegisterBuiltins();      // splash, joysticks, keyboard, mouse, dialogs, scores
