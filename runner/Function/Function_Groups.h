@@ -12,6 +12,10 @@ void Function_Surface_Register();         // surfaces and the target stack
 void Function_Screen_Register();          // screen captures and screen pixels
 void Function_Sprite_Draw_Register();     // sprite drawing
 void Function_Sprite_Register();          // sprite resources, prefetch and flush
+void Function_Resource_Register();        // the other resource families (by game format)
+void Function_Script_Register();          // scripts and script_execute
+void Function_Timeline_Register();        // timelines and their moments
+void Function_ObjectType_Register(bool newerFormat); // object definitions
 void Action_Register();                   // legacy actions
 void Function_File_Register();            // files, text and byte files, ini
 void Interaction_RegisterBuiltins();      // splash, joysticks, keyboard, mouse, dialogs, scores
