@@ -17,6 +17,14 @@ constexpr int32_t kStackArgs = 16;
 BuiltinEntry* g_rows = nullptr;
 int32_t g_count = 0;
 int32_t g_capacity = 0;
+// The row of script_execute, -1 until it is registered.
+int32_t g_scriptExecuteRow = -1;
+
+// Builtin ids to rows: the fixed script_execute id to its row.
+int32_t RowOf(int32_t id)
+{
+    return id == FUNCTION_ID_SCRIPT_EXECUTE ? g_scriptExecuteRow : id;
+}
 
 using Registrar = void (*)();
 
@@ -39,6 +47,7 @@ void Builtin_Register(const char* name, BuiltinHandler handler, int32_t argument
     row->argumentCount = argumentCount;
     row->flag = flag;
     row->slot = -1;
+    if (g_scriptExecuteRow < 0 && std::strcmp(row->name, "script_execute") == 0) g_scriptExecuteRow = g_count;
     ++g_count;
 }
 
@@ -79,6 +88,10 @@ bool Builtin_FindByName(const char* name, int32_t* id)
         *id = FUNCTION_ID_EXTENSION_BASE + extension;
         return true;
     }
+    if (g_scriptExecuteRow >= 0 && std::strcmp(name, "script_execute") == 0) {
+        *id = FUNCTION_ID_SCRIPT_EXECUTE;
+        return true;
+    }
     for (int32_t i = 0; i < g_count; ++i) {
         if (std::strcmp(g_rows[i].name, name) == 0) {
             *id = i;
@@ -94,6 +107,7 @@ void Code_Function_Free()
     g_rows = nullptr;
     g_count = 0;
     g_capacity = 0;
+    g_scriptExecuteRow = -1;
 }
 
 void Builtin_SetRegistrar(void (*registrar)())
@@ -119,6 +133,7 @@ RValue* Builtin_Invoke(CInstance* self, CInstance* other, RValue* result, int32_
 {
     // Compiled code only passes ids it resolved, but a corrupt id must not
     // index past the table.
+    id = RowOf(id);
     if (id < 0 || id >= g_count || !g_rows[id].handler) {
         Error_Runtime("Unknown builtin function id %d", id);
         return result;
@@ -159,6 +174,7 @@ int32_t Builtin_GetCapacity()
 
 const BuiltinEntry* Builtin_GetEntry(int32_t id)
 {
+    id = RowOf(id);
     if (id < 0 || id >= g_count) return nullptr;
     return &g_rows[id];
 }

@@ -15,6 +15,9 @@ class CInstance;
 constexpr int BUILTIN_NAME_SIZE = 64;
 constexpr int32_t FUNCTION_ID_SCRIPT_BASE = 100000;
 constexpr int32_t FUNCTION_ID_EXTENSION_BASE = 500000;
+// script_execute answers with this fixed id whatever its row, so compiled
+// code that names it keeps one id across runner versions.
+constexpr int32_t FUNCTION_ID_SCRIPT_EXECUTE = 499999;
 
 // (result, self, other, argument count, arguments): the arguments are
 // contiguous values; the handler writes its result into the prepared result.
@@ -42,7 +45,8 @@ void Code_Function_GetInfo(int32_t index, const char** name, BuiltinHandler* han
 void Function_Replace(const char* name, BuiltinHandler handler);
 
 // Resolves a function name to an id: scripts first (the last of a name wins),
-// then extension functions, then the builtin rows from row 0. A script or an
+// then extension functions, then script_execute (its fixed id), then the
+// builtin rows from row 0. A script or an
 // extension function therefore hides a builtin of the same name. Absent,
 // null or empty names give false and id -1.
 bool Builtin_FindByName(const char* name, int32_t* id);
@@ -69,5 +73,6 @@ RValue* Builtin_Invoke(CInstance* self, CInstance* other, RValue* result, int32_
 
 int32_t Builtin_GetCount();
 int32_t Builtin_GetCapacity();
-// The row of a builtin id, null outside the table.
+// The row of a builtin id (script_execute's fixed id included), null outside
+// the table.
 const BuiltinEntry* Builtin_GetEntry(int32_t id);

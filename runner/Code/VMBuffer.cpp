@@ -51,7 +51,7 @@ VMHandler HandlerFor(uint32_t word, const uint8_t* operand)
     if (op == OP_CONV && t1 == VMT_INT && t2 == VMT_VAR && (word & 0xF00u) == 0) return &VM_ConvIntToValue;
     if (op == OP_CALL && t1 == VMT_INT && operand) {
         const int32_t id = VM_Load<int32_t>(operand);
-        if (id >= 0 && id < FUNCTION_ID_SCRIPT_BASE) return &VM_CallBuiltin;
+        if ((id >= 0 && id < FUNCTION_ID_SCRIPT_BASE) || id == FUNCTION_ID_SCRIPT_EXECUTE) return &VM_CallBuiltin;
         if (id >= FUNCTION_ID_SCRIPT_BASE && id < FUNCTION_ID_EXTENSION_BASE) return &VM_CallScriptById;
         return &DoCall;
     }

@@ -158,7 +158,8 @@ VM_HANDLER(DoCall)
             return sp;
         }
         const int32_t id = VM_Load<int32_t>(operand);
-        if (id >= 0 && id < FUNCTION_ID_SCRIPT_BASE) return CallBuiltinId(frame, sp, argc, id);
+        if ((id >= 0 && id < FUNCTION_ID_SCRIPT_BASE) || id == FUNCTION_ID_SCRIPT_EXECUTE)
+            return CallBuiltinId(frame, sp, argc, id);
         if (id >= FUNCTION_ID_SCRIPT_BASE && id < FUNCTION_ID_EXTENSION_BASE)
             return VM_CallScript(Script_Get(id - FUNCTION_ID_SCRIPT_BASE), argc, sp, frame, nullptr, nullptr);
         if (id >= FUNCTION_ID_EXTENSION_BASE) return CallExtension(frame, sp, argc, id);

@@ -15,7 +15,7 @@ void F_ExecuteProgram(RValue* result, CInstance*, CInstance*, int32_t, RValue* a
 {
     const char* program = Arg_GetString(args, 0);
     const char* arguments = Arg_GetString(args, 1);
-    const bool wait = Arg_GetBool(args, 2);
+    const int32_t wait = Arg_GetInt32(args, 2);
     const std::string folder = File_GetCurrentDirectory();
     if (!Process_Execute(program, arguments, folder.c_str(), wait)) {
         g_OutputConsole->Output("Cannot execute %s\n", program ? program : "");

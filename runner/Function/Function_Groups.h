@@ -14,6 +14,10 @@ void Function_Sprite_Draw_Register();     // sprite drawing
 void Function_Draw_Register();            // draw colour and alpha, colour arithmetic, shapes, primitives
 void Function_Sprite_Register();          // sprite resources, prefetch and flush
 void Function_Background_Register();      // backgrounds: resources, prefetch, flush and drawing
+void Function_Resource_Register();        // the other resource families (by game format)
+void Function_Script_Register();          // scripts and script_execute
+void Function_Timeline_Register();        // timelines and their moments
+void Function_ObjectType_Register(bool newerFormat); // object definitions
 void Action_Register();                   // legacy actions
 void Function_File_Register();            // files, text and byte files, ini
 void Interaction_RegisterBuiltins();      // splash, joysticks, keyboard, mouse, dialogs, scores

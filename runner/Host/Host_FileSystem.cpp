@@ -82,8 +82,10 @@ bool Host_RemoveTree(const std::string& path)
 {
     struct stat st{};
     if (path.empty() || lstat(path.c_str(), &st) != 0) return false;
-    // A link named as the folder is removed itself, never followed.
-    if (!S_ISDIR(st.st_mode)) return unlink(path.c_str()) == 0;
+    // A link named as the folder is removed itself, never followed; a file
+    // is not a folder and stays.
+    if (S_ISLNK(st.st_mode)) return unlink(path.c_str()) == 0;
+    if (!S_ISDIR(st.st_mode)) return false;
     s_treeFailed = false;
     if (nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS) != 0) return false;
     return !s_treeFailed;

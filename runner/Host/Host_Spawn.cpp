@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -31,13 +32,27 @@ bool Reap(pid_t pid, bool block, void (*pump)())
 
 bool Host_Spawn(const std::vector<std::string>& argv, bool wait, void (*pump)())
 {
+    return Host_SpawnIn(argv, std::string(), wait, pump);
+}
+
+bool Host_SpawnIn(const std::vector<std::string>& argv, const std::string& folder, bool wait, void (*pump)())
+{
     if (argv.empty() || argv[0].empty()) return false;
+    // The child would fail its chdir only after the fork; a folder that is
+    // not there is refused up front so that the call reports it.
+    struct stat st{};
+    if (!folder.empty() && (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) return false;
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return false;
     if (wait) return Reap(pid, true, pump);
     std::thread([pid] { Reap(pid, true, nullptr); }).detach();
     return true;

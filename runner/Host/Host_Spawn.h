@@ -9,3 +9,6 @@
 // polls. Without it, the program is reaped in the background. False when it
 // could not be started.
 bool Host_Spawn(const std::vector<std::string>& argv, bool wait, void (*pump)());
+// The same, started in that folder (the current one when empty). False, with
+// nothing started, when the folder cannot be entered.
+bool Host_SpawnIn(const std::vector<std::string>& argv, const std::string& folder, bool wait, void (*pump)());

@@ -21,6 +21,7 @@ void Builtin_RegisterAll()
     QuietConsoleOutput("Resource..");
     Function_Sprite_Register();
     Function_Background_Register();
+    Function_Resource_Register();
     QuietConsoleOutput("Interaction..");
     Interaction_RegisterBuiltins();
     Gesture_RegisterBuiltins();

@@ -11,6 +11,7 @@
 #include "Code/ValueTestUtil.h"
 #include "Code/Variable_GlobalFlags.h"
 #include "Code/ZuObjectBase.h"
+#include "Function/Function_Groups.h"
 #include "Script/Script_Table.h"
 
 using namespace vmasm;
@@ -249,4 +250,49 @@ TEST_F(VMCalls, VariablesOfSelfGlobalsLocalsAndArguments)
         << LastError();
     ZuObjectBase_Dispose(self);
     GlobalScriptObject = savedGlobal;
+}
+
+namespace {
+
+void CurrentArgumentCount(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    RValue_SetReal(result, Script_CurrentArgumentCount());
+}
+
+int32_t BuiltinId(const char* name)
+{
+    int32_t id = -1;
+    EXPECT_TRUE(Builtin_FindByName(name, &id)) << name;
+    return id;
+}
+
+} // namespace
+
+// script_execute is reached through its fixed id; it passes the first 15 of
+// its further arguments, the script sees argument_count 15, and the caller's
+// count is back afterwards.
+TEST_F(VMCalls, ScriptExecutePassesFifteenArgumentsAndRestoresTheCount)
+{
+    Code_Function_Free();
+    Function_Script_Register();
+    Builtin_Register("vm_test_argc", &CurrentArgumentCount, 0, 0);
+    const int32_t argc = BuiltinId("vm_test_argc");
+    EXPECT_EQ(BuiltinId("script_execute"), FUNCTION_ID_SCRIPT_EXECUTE);
+
+    Asm inner;  // argc() * 1000 + argument14
+    inner.Call(argc, 0).PushI(1000).Op(OP_MUL, I, V).PushVar(-13, 14).Op(OP_ADD, V, V).Ret(V);
+    Asm outer;  // script_execute(1, 1 .. 20) + argc() * 100000, called with two arguments
+    for (int i = 20; i >= 1; --i) outer.PushI(int16_t(i)).Conv(I, V);
+    outer.PushI(1).Conv(I, V).Call(FUNCTION_ID_SCRIPT_EXECUTE, 21)
+        .Call(argc, 0).PushI(10000).Op(OP_MUL, I, V).PushI(10).Op(OP_MUL, I, V).Op(OP_ADD, V, V).Ret(V);
+    Scripts scripts({{"scr_outer", outer}, {"scr_inner", inner}});
+
+    Asm main;
+    main.PushI(7).Conv(I, V).PushI(8).Conv(I, V).Call(FUNCTION_ID_SCRIPT_BASE, 2).Ret(V);
+    Program p(main);
+    vt::Held r;
+    EXPECT_TRUE(p.Run(&r.v));
+    EXPECT_EQ(2 * 100000 + 15 * 1000 + 15, r.v.val);
+    EXPECT_EQ(0, ErrorCount()) << LastError();
+    Code_Function_Free();
 }

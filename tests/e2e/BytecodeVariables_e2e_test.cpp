@@ -146,6 +146,7 @@ constexpr VarDecl kVariables[] = {
     {"g_total", -5, 0}, {"g_list", -5, 1}, {"g_fromScript", -5, 2}, {"g_never", -5, 3},
     {"hp", -1, 0},      {"tags", -1, 1},   {"mark", -1, 2},         {"never", -1, 3},
     {"i", -7, 0},       {"t", -7, 1},      {"x", -6, -6},           {"instance_count", -6, -6},
+    {"argument_count", -6, -6},
 };
 constexpr uint32_t kGlobals = 4, kInstances = 4, kLocals = 2;
 
@@ -388,6 +389,25 @@ TEST(BytecodeVariables, ScriptsSeeArgumentsAndShareGlobals)
              g.main.Num(12).Num(30).Call("scr_sum", 2).Print().ReadGlobal("g_fromScript").Print();
          },
          {"42", "42"}, ""},
+    });
+}
+
+// script_execute runs a script chosen by index with the first 15 of its
+// further arguments; the caller's argument_count is back afterwards.
+TEST(BytecodeVariables, ScriptExecuteRunsAScriptByIndex)
+{
+    RunRows({
+        {"twenty arguments: fifteen passed, the count restored",
+         [](CGame& g) {
+             CEntry& show = g.Script("scr_show", 15);
+             // print argument_count; print argument14; return argument0 + argument1
+             show.Read(-1, "argument_count").Print().Arg(14).Print().Arg(0).Arg(1).Add().a.Ret(vmasm::V);
+             CEntry& run = g.Script("scr_run", 2);
+             for (int16_t i = 20; i >= 1; --i) run.Num(i);
+             run.Num(0).Call("script_execute", 21).Print().Read(-1, "argument_count").Print().Num(0).a.Ret(vmasm::V);
+             g.main.Num(8).Num(7).Call("scr_run", 2).Pop();
+         },
+         {"15", "15", "3", "2"}, ""},
     });
 }
 

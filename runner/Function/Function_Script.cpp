@@ -1,0 +1,68 @@
+// Script builtins: existence, names, source text and script_execute.
+#include <cstring>
+
+#include "Code/ArgReaders.h"
+#include "Code/Builtin_Table.h"
+#include "Debug/Error_Report.h"
+#include "Function/Function_Builtin.h"
+#include "Function/Function_Groups.h"
+#include "Script/Script_Table.h"
+
+namespace {
+
+// script_execute passes at most this many arguments on.
+constexpr int32_t kMaxPassed = 15;
+
+FUNCTION_BUILTIN(F_ScriptExists)
+{
+    RValue_SetReal(result, Script_Exists(Arg_GetInt32(args, 0)) ? 1 : 0);
+}
+
+FUNCTION_BUILTIN(F_ScriptGetName)
+{
+    RValue_SetString(result, Script_GetName(Arg_GetInt32(args, 0)));
+}
+
+FUNCTION_BUILTIN(F_ScriptGetText)
+{
+    CScript* script = Script_Get(Arg_GetInt32(args, 0));
+    RValue_SetString(result, script ? script->GetText() : "");
+}
+
+FUNCTION_BUILTIN(F_ScriptExecute)
+{
+    // With no argument there is no script index to read.
+    const int32_t index = argc > 0 ? Arg_GetInt32(args, 0) : -1;
+    if (argc <= 0 || !Script_Exists(index)) {
+        Error_ReportRuntime("Trying to execute non-existing script.", false);
+        return;
+    }
+    int32_t n = argc - 1;
+    if (n > kMaxPassed) n = kMaxPassed;
+    // Full copies: the script owns and releases them, while the caller keeps
+    // its own values (a string the script keeps stays referenced).
+    RValue block[kMaxPassed + 1];
+    for (int32_t i = 0; i < n; ++i) {
+        RValue_SetUndefined(&block[i]);
+        RValue_Copy(&block[i], &args[i + 1]);
+    }
+    RValue local;
+    RValue_SetUndefined(&local);
+    // The run saves and restores the caller's arguments and argument_count.
+    Script_RunByIndex(index, self, other, n, &local, block);
+    RValue_Release(result);
+    RValue_SetUndefined(result);
+    RValue_Copy(result, &local);
+    RValue_Release(&local);
+}
+
+} // namespace
+
+void Function_Script_Register()
+{
+    Builtin_Register("script_name", F_ScriptGetName, 1, 0);
+    Builtin_Register("script_exists", F_ScriptExists, 1, 0);
+    Builtin_Register("script_get_name", F_ScriptGetName, 1, 0);
+    Builtin_Register("script_get_text", F_ScriptGetText, 1, 0);
+    Builtin_Register("script_execute", F_ScriptExecute, -1, 0);
+}
