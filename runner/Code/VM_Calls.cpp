@@ -417,7 +417,7 @@ VM_HANDLER(VM_Return)
     // The result is 4, 8 or 16 bytes: fixed-size copies (a copy of a
     // variable size becomes a slow string move).
     uint8_t saved[16];
-    uint8_t savedTags[4];
+    uint8_t savedTags[16];  // size / 4 bytes are used; sized so the copy's cases all fit
     CopyEntryBytes(saved, sp, size);
     CopyEntryBytes(savedTags, VM_TagAt(frame, sp), size / 4);
     VM_ClearTags(frame, sp, size);

@@ -236,8 +236,11 @@ TEST_F(CBackgroundTest, RuntimeBackgroundsKeepTheirLimits)
         EXPECT_EQ(Background_GetWidth(i), c.width) << c.w << "x" << c.h;
         EXPECT_EQ(Background_GetHeight(i), c.height) << c.w << "x" << c.h;
         EXPECT_EQ(m_console.text.find("exceeds maximum texture size of 64") != std::string::npos, c.message);
-        if (c.message) EXPECT_EQ(Background_Get(i)->Bitmap()->Pixel(0, 0), 0xFF0000FFu) << "opaque blue";
-        else if (c.width) EXPECT_EQ(Background_Get(i)->Bitmap()->Pixel(0, 0), 0xFFFF0000u) << "the colour asked";
+        if (c.message) {
+            EXPECT_EQ(Background_Get(i)->Bitmap()->Pixel(0, 0), 0xFF0000FFu) << "opaque blue";
+        } else if (c.width) {
+            EXPECT_EQ(Background_Get(i)->Bitmap()->Pixel(0, 0), 0xFFFF0000u) << "the colour asked";
+        }
     }
 }
 

@@ -13,33 +13,16 @@
 #include "Sound/Audio_System.h"
 #include "Sound/OggFixture.h"
 #include "Sound/SoundTestUtil.h"
+#include "Sound/WaveImage.h"
 
 using namespace archive;
 
 namespace {
 
-void PutLE(std::vector<uint8_t>& v, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) v.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 // A plain 16-bit PCM WAVE image of the given data size, every byte fill.
 std::vector<uint8_t> Wave16(int channels, uint32_t rate, uint32_t dataBytes, uint8_t fill = 0)
 {
-    std::vector<uint8_t> v = {'R', 'I', 'F', 'F'};
-    PutLE(v, 36 + dataBytes, 4);
-    v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    PutLE(v, 16, 4);
-    PutLE(v, 1, 2);
-    PutLE(v, uint32_t(channels), 2);
-    PutLE(v, rate, 4);
-    PutLE(v, rate * uint32_t(channels) * 2, 4);
-    PutLE(v, uint32_t(channels) * 2, 2);
-    PutLE(v, 16, 2);
-    v.insert(v.end(), {'d', 'a', 't', 'a'});
-    PutLE(v, dataBytes, 4);
-    v.resize(v.size() + dataBytes, fill);
-    return v;
+    return WaveImage(channels, rate, 16, dataBytes, fill);
 }
 
 SoundDesc Sound(const std::string& name, uint32_t kind, int32_t audoIndex)

@@ -14,33 +14,13 @@
 #include "Sound/Mci.h"
 #include "Sound/SoundList.h"
 #include "Sound/SoundTestUtil.h"
+#include "Sound/WaveImage.h"
 
 using namespace archive;
 
 namespace {
 
-void PutLE(std::vector<uint8_t>& v, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) v.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-std::vector<uint8_t> Wave16Mono(uint32_t rate, uint32_t dataBytes)
-{
-    std::vector<uint8_t> v = {'R', 'I', 'F', 'F'};
-    PutLE(v, 36 + dataBytes, 4);
-    v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    PutLE(v, 16, 4);
-    PutLE(v, 1, 2);
-    PutLE(v, 1, 2);
-    PutLE(v, rate, 4);
-    PutLE(v, rate * 2, 4);
-    PutLE(v, 2, 2);
-    PutLE(v, 16, 2);
-    v.insert(v.end(), {'d', 'a', 't', 'a'});
-    PutLE(v, dataBytes, 4);
-    v.resize(v.size() + dataBytes, 0);
-    return v;
-}
+std::vector<uint8_t> Wave16Mono(uint32_t rate, uint32_t dataBytes) { return WaveImage(1, rate, 16, dataBytes); }
 
 SoundDesc Legacy(const std::string& name, uint32_t kind, const std::string& extension, const std::string& file,
                  int32_t audoIndex)

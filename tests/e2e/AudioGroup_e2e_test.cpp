@@ -7,33 +7,13 @@
 
 #include "e2e/BuiltinCalls.h"
 #include "e2e/GameRun.h"
+#include "Sound/WaveImage.h"
 
 using namespace archive;
 
 namespace {
 
-void PutLE(std::vector<uint8_t>& v, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) v.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-std::vector<uint8_t> Wave8(uint32_t rate, uint32_t dataBytes)
-{
-    std::vector<uint8_t> v = {'R', 'I', 'F', 'F'};
-    PutLE(v, 36 + dataBytes, 4);
-    v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    PutLE(v, 16, 4);
-    PutLE(v, 1, 2);
-    PutLE(v, 1, 2);
-    PutLE(v, rate, 4);
-    PutLE(v, rate, 4);
-    PutLE(v, 1, 2);
-    PutLE(v, 8, 2);
-    v.insert(v.end(), {'d', 'a', 't', 'a'});
-    PutLE(v, dataBytes, 4);
-    v.resize(v.size() + dataBytes, 0x80);
-    return v;
-}
+std::vector<uint8_t> Wave8(uint32_t rate, uint32_t dataBytes) { return WaveImage(1, rate, 8, dataBytes, 0x80); }
 
 SoundDesc Sound(const char* name, uint32_t group, int32_t audoIndex)
 {

@@ -10,6 +10,7 @@
 
 #include "archive/ArchiveChunks.h"
 #include "archive/ArchiveRooms.h"
+#include "Sound/WaveImage.h"
 
 using namespace archive;
 
@@ -36,28 +37,10 @@ TEST(AudioRun, HeadlessGamesFallBackToTheNullDevice)
 
 namespace {
 
-void PutLE(std::vector<uint8_t>& v, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) v.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 // A silent 16-bit PCM WAVE image.
 std::vector<uint8_t> Wave16(int channels, uint32_t rate, uint32_t dataBytes)
 {
-    std::vector<uint8_t> v = {'R', 'I', 'F', 'F'};
-    PutLE(v, 36 + dataBytes, 4);
-    v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    PutLE(v, 16, 4);
-    PutLE(v, 1, 2);
-    PutLE(v, uint32_t(channels), 2);
-    PutLE(v, rate, 4);
-    PutLE(v, rate * uint32_t(channels) * 2, 4);
-    PutLE(v, uint32_t(channels) * 2, 2);
-    PutLE(v, 16, 2);
-    v.insert(v.end(), {'d', 'a', 't', 'a'});
-    PutLE(v, dataBytes, 4);
-    v.resize(v.size() + dataBytes, 0);
-    return v;
+    return WaveImage(channels, rate, 16, dataBytes);
 }
 
 std::vector<uint8_t> ReadFixture(const char* name)
