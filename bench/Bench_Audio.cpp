@@ -57,19 +57,28 @@ struct CAudioBench {
     ALContextRec* context;
 };
 
+// A sound record over an Ogg fixture's bytes; false (the benchmark skipped)
+// when the fixture is missing.
+bool FixtureSound(benchmark::State& state, const char* name, std::vector<uint8_t>& bytes, SoundAsset& sound)
+{
+    bytes = ReadFixture(name);
+    if (bytes.empty()) {
+        state.SkipWithError("fixture missing");
+        return false;
+    }
+    sound.name = "bench";
+    sound.data = bytes.data();
+    sound.dataSize = static_cast<uint32_t>(bytes.size());
+    return true;
+}
+
 void BM_OggVoicesPerAudioSecond(benchmark::State& state)
 {
     const int voices = static_cast<int>(state.range(0));
     CAudioBench bench;
-    std::vector<uint8_t> bytes = ReadFixture("stereo_44100.ogg");
-    if (bytes.empty()) {
-        state.SkipWithError("fixture missing");
-        return;
-    }
+    std::vector<uint8_t> bytes;
     SoundAsset sound;
-    sound.name = "bench";
-    sound.data = bytes.data();
-    sound.dataSize = static_cast<uint32_t>(bytes.size());
+    if (!FixtureSound(state, "stereo_44100.ogg", bytes, sound)) return;
     {
         CBenchEngine engine(voices);
         COggAudio audio;
@@ -99,15 +108,9 @@ BENCHMARK(BM_OggVoicesPerAudioSecond)->Arg(64)->Arg(256)->Unit(benchmark::kMilli
 void BM_OggDecodeWhole(benchmark::State& state)
 {
     CAudioBench bench;
-    std::vector<uint8_t> bytes = ReadFixture(state.range(0) == 1 ? "mono_22050.ogg" : "stereo_44100.ogg");
-    if (bytes.empty()) {
-        state.SkipWithError("fixture missing");
-        return;
-    }
+    std::vector<uint8_t> bytes;
     SoundAsset sound;
-    sound.name = "bench";
-    sound.data = bytes.data();
-    sound.dataSize = static_cast<uint32_t>(bytes.size());
+    if (!FixtureSound(state, state.range(0) == 1 ? "mono_22050.ogg" : "stereo_44100.ogg", bytes, sound)) return;
     int64_t decoded = 0;
     for (auto _ : state) {
         ALuint buffer = DecompressOgg(&sound);
