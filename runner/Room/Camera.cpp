@@ -31,3 +31,15 @@ bool CCameraManager::GetVisibleRect(int32_t, int32_t rect[4])
     rect[0] = rect[1] = rect[2] = rect[3] = 0;
     return false;
 }
+
+CViewCamera* CCameraManager::GetById(int32_t)
+{
+    return nullptr;
+}
+
+CViewCamera* CCameraManager::GetActive()
+{
+    return nullptr;
+}
+
+void CCameraManager::SetActive(int32_t) {}
