@@ -57,6 +57,7 @@
 #include "Run/Event_Dispatch.h"
 #include "Run/GameSave.h"
 #include "Run/Run_Frame.h"
+#include "Room/Camera.h"
 #include "Run/Run_Room.h"
 #include "Sound/AL.h"
 #include "Sound/AL_Device.h"
@@ -93,6 +94,9 @@ void TestReset_RunnerState()
     Room_SetCurrent(nullptr);
     Run_RoomIndex = -1;
     Room_Free();
+    CCameraManager::Clear();
+    CCameraManager::DeleteScratchInstance();
+    Camera_SetDefaultId(-1);
     TimeLine_FreeAll();
     Path_ResetAll();
     ObjectLists_Free();

@@ -9,4 +9,5 @@ void Function_Graphics_Register()
     Function_Screen_Register();
     Function_Sprite_Draw_Register();
     Function_Draw_Register();
+    Function_Tile_Register();
 }

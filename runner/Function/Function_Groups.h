@@ -12,6 +12,7 @@ void Function_Surface_Register();         // surfaces and the target stack
 void Function_Screen_Register();          // screen captures and screen pixels
 void Function_Sprite_Draw_Register();     // sprite drawing
 void Function_Draw_Register();            // draw colour and alpha, colour arithmetic, shapes, primitives
+void Function_Tile_Register();            // legacy tiles of the current room
 void Function_Sprite_Register();          // sprite resources, prefetch and flush
 void Function_Background_Register();      // backgrounds: resources, prefetch, flush and drawing
 void Function_Resource_Register();        // the other resource families (by game format)
@@ -40,6 +41,7 @@ void Platform_RegisterBuiltins();         // platform services
 void JS_RegisterHookBuiltins();           // object-model hook builtins ("@@...@@")
 void Function_IAP_Register();             // in-app purchases
 void Layer_RegisterBuiltins();            // layers, tiles, tilemaps
+void Camera_RegisterBuiltins();           // cameras and the views of the current room
 // Swaps the element writers, vertex_submit and vertex_freeze between their
 // validating forms (true, the start) and their fast forms.
 void VertexBuffer_SetValidatingWriters(bool validating);

@@ -50,5 +50,6 @@ void Builtin_RegisterAll()
     JS_RegisterHookBuiltins();
     Function_IAP_Register();
     Layer_RegisterBuiltins();
+    Camera_RegisterBuiltins();
     QuietConsoleOutput("Fini\n");
 }

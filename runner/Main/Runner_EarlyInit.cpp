@@ -14,7 +14,6 @@
 #include "Particle/Particle.h"
 #include "Path/Path.h"
 #include "Platform/Timer.h"
-#include "Room/Camera.h"
 #include "Run/Run_State.h"
 #include "Sound/Audio.h"
 #include "Support/Crc32.h"
@@ -37,7 +36,6 @@ bool Runner_EarlyInit()
     Path_ModuleReset();
     HighScore_Clear();
     Run_ClearQueues();
-    Camera_RegisterBuiltins();
     Runner_ProcessMessages();
     return true;
 }

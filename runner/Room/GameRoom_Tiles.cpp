@@ -1,4 +1,5 @@
 // Legacy tiles of a run-time room: a contiguous array grown by 10.
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -102,14 +103,17 @@ void CGameRoom::SetTilesDepth(float from, float to)
 int32_t CGameRoom::FindTileAt(float depth, float x, float y)
 {
     int32_t best = -1;
-    float bestDistance = 0;
+    float bestDistance = FLT_MAX;
     for (int32_t i = 0; i < tileCount; ++i) {
         const RoomTile& t = tiles[i];
         if (t.depth != depth || !Contains(t, x, y)) continue;
-        const float cx = t.x + float(t.width) * t.xscale * 0.5f - x;
-        const float cy = t.y + float(t.height) * t.yscale * 0.5f - y;
+        // The rectangle's centre: the mean of its ends; ties keep the
+        // earlier tile.
+        const float right = t.x + float(t.width) * t.xscale, bottom = t.y + float(t.height) * t.yscale;
+        const float cx = (t.x + right) / 2 - x;
+        const float cy = (t.y + bottom) / 2 - y;
         const float d = cx * cx + cy * cy;
-        if (best < 0 || d < bestDistance) {
+        if (d < bestDistance) {
             best = i;
             bestDistance = d;
         }

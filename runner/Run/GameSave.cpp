@@ -115,7 +115,6 @@ bool GameSave_PerformQueuedLoad()
 
 void GameSave_ClearQueue()
 {
-    GameSave_ForgetKeptCameras();
     s_queuedBuffer = -1;
     DropFileBuffer();
 }

@@ -23,6 +23,5 @@ bool GameSave_QueueLoadBuffer(int32_t bufferId);
 // succeeded. A refused image leaves the running game as it was and says why
 // on the output console.
 bool GameSave_PerformQueuedLoad();
-// Forgets a queued load and frees its file buffer, and the cameras kept
-// from the last load (game end).
+// Forgets a queued load and frees its file buffer (game end).
 void GameSave_ClearQueue();

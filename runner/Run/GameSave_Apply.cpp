@@ -22,8 +22,6 @@
 
 namespace {
 
-CKeptSection s_keptCameras;
-
 void ApplyGlobals(const GameSaveGlobals& g)
 {
     RunState r = g_RunState;
@@ -122,21 +120,13 @@ void ApplyRooms(GameSaveImage& image)
 
 } // namespace
 
-const CKeptSection& GameSave_KeptCameras()
-{
-    return s_keptCameras;
-}
-
-void GameSave_ForgetKeptCameras()
-{
-    s_keptCameras.Clear();
-}
-
 void GameSave_ApplyImage(GameSaveImage* image)
 {
     ApplyGlobals(image->globals);
     ApplyGlobalVariables(*image);
-    s_keptCameras = std::move(image->cameras);
+    // The loaded game's cameras replace every camera; the active one is not
+    // restored.
+    CCameraManager::ReplaceAll(image->cameras);
     ApplyRooms(*image);
     IO_RestoreVirtualButtons(image->virtualButtons.data(), int32_t(image->virtualButtons.size()));
 }

@@ -9,6 +9,7 @@
 
 #include "Code/RValue.h"
 #include "IO/Input_VirtualButtons.h"
+#include "Room/Camera.h"
 #include "Room/GameRoom_Save.h"
 #include "Room/Save_KeptSection.h"
 
@@ -44,8 +45,8 @@ struct GameSaveImage {
     // The image holds another number of globals than the game.
     bool globalCountChanged = false;
     std::vector<uint8_t> globalFlags;
-    // The camera section, count included.
-    CKeptSection cameras;
+    // The saved cameras in file order.
+    std::vector<CViewCamera> cameras;
     int32_t lastInstanceId = 0;
     int32_t lastTileId = 0;
     // One entry per slot of the run-time room table; null for an empty slot.
@@ -66,7 +67,3 @@ void GameSave_WriteImage(IBuffer* buffer);
 bool GameSave_ReadImage(IBuffer* buffer, GameSaveImage* image, std::string* error);
 // Replaces the running game's state with a checked image.
 void GameSave_ApplyImage(GameSaveImage* image);
-// The camera section of the last game loaded, which the next save writes
-// back (empty: no cameras are saved).
-const CKeptSection& GameSave_KeptCameras();
-void GameSave_ForgetKeptCameras();

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kCameraBytes = 112 * 4;
 constexpr int32_t kVirtualKeyBytes = 2 * 2 + 10 * 4;
 
 bool IsRoomRequest(int32_t request)
@@ -71,17 +70,6 @@ void ReadGlobalVariables(CSaveReader& in, GameSaveImage& image)
     for (int32_t i = 0; i < flags && in.Ok(); ++i) image.globalFlags.push_back(in.S32() > 0 ? 1 : 0);
 }
 
-// Saved cameras are checked and kept whole: this runner's rooms have no
-// cameras of their own yet, and the next save writes them back.
-void ReadCameras(CSaveReader& in, CKeptSection& k)
-{
-    const int32_t slots = k.Count(in, "camera", 4);
-    for (int32_t i = 0; i < slots && in.Ok(); ++i) {
-        if (!k.Word(in)) continue;
-        k.Words(in, kCameraBytes / 4);
-    }
-}
-
 void ReadRooms(CSaveReader& in, GameSaveImage& image)
 {
     const int32_t slots = in.Count("room", 4, Room_GetCount());
@@ -132,7 +120,7 @@ bool GameSave_ReadImage(IBuffer* buffer, GameSaveImage* image, std::string* erro
     CSaveReader in(buffer);
     ReadGlobals(in, image->globals);
     ReadGlobalVariables(in, *image);
-    ReadCameras(in, image->cameras);
+    CCameraManager::Deserialise(in, image->cameras);
     ReadRooms(in, *image);
     ReadVirtualKeys(in, image->virtualButtons);
     if (in.Ok()) return true;

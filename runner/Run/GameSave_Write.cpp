@@ -100,13 +100,7 @@ void GameSave_WriteImage(IBuffer* buffer)
     CSaveWriter out(buffer);
     WriteGlobals(out);
     WriteGlobalVariables(out);
-    // This runner's rooms have no cameras of their own yet: the cameras of
-    // the last game loaded go back out as they came in.
-    const CKeptSection& cameras = GameSave_KeptCameras();
-    if (cameras.Empty())
-        out.S32(0);
-    else
-        cameras.Write(out);
+    CCameraManager::Serialise(out);
     WriteRooms(out);
     WriteVirtualKeys(out);
     if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Save game", 2);

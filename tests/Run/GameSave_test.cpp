@@ -547,8 +547,8 @@ uint32_t Bits(float f)
 
 } // namespace
 
-// Cameras and room layers that this runner does not use yet come back out of
-// a load and a save byte for byte, floats and texts included.
+// Cameras and room layers come back out of a load and a save byte for byte,
+// floats and texts included.
 TEST_F(GameSaveTest, SavedCamerasAndLayersSurviveALoadAndASave)
 {
     StartGame();
@@ -570,11 +570,23 @@ TEST_F(GameSaveTest, SavedCamerasAndLayersSurviveALoadAndASave)
     const int layerAt = roomAt + 4 + 2 * 14 * 4;
     ASSERT_EQ(S32At(image, layerAt), 0);
 
-    const std::vector<uint8_t> cameras = Written([](CSaveWriter& out) {
+    // Id, matrices, rectangle, speeds, borders, angle, target and scripts;
+    // then the two flags.
+    const auto camera = [](CSaveWriter& out) {
+        out.S32(1);
+        for (uint32_t k = 0; k < 110; ++k) out.U32(k == 50 ? Bits(-0.125f) : 0x3F800000u + k);
+        out.S32(1);
+        out.S32(0);
+    };
+    const std::vector<uint8_t> cameras = Written([&](CSaveWriter& out) {
         out.S32(2);  // slots: one empty, one camera
         out.S32(0);
+        camera(out);
+    });
+    // The camera table has no empty slots: the empty one is not written back.
+    const std::vector<uint8_t> camerasBack = Written([&](CSaveWriter& out) {
         out.S32(1);
-        for (uint32_t k = 0; k < 112; ++k) out.U32(k == 50 ? Bits(-0.125f) : 0x3F800000u + k);
+        camera(out);
     });
     const std::vector<uint8_t> layers = Written([](CSaveWriter& out) {
         out.S32(1);
@@ -603,6 +615,9 @@ TEST_F(GameSaveTest, SavedCamerasAndLayersSurviveALoadAndASave)
     bytes.insert(bytes.end(), d + cameraAt + 4, d + layerAt);
     bytes.insert(bytes.end(), layers.begin(), layers.end());
     bytes.insert(bytes.end(), d + layerAt + 4, d + length);
+    std::vector<uint8_t> expected(d, d + cameraAt);
+    expected.insert(expected.end(), camerasBack.begin(), camerasBack.end());
+    expected.insert(expected.end(), bytes.begin() + cameraAt + int(cameras.size()), bytes.end());
     const int id = NewBuffer();
     Buffer_Get(id)->CopyIn(bytes.data(), int(bytes.size()), 0, int(bytes.size()), 0);
     Buffer_Get(id)->Seek(BUFFER_SEEK_START, 0);
@@ -611,14 +626,15 @@ TEST_F(GameSaveTest, SavedCamerasAndLayersSurviveALoadAndASave)
     ASSERT_TRUE(GameSave_PerformQueuedLoad()) << console.text;
     const IBuffer* again = Buffer_Get(SaveToBuffer());
     ASSERT_EQ(again->Position(), 0);
-    const std::vector<uint8_t> resaved(again->GetData(), again->GetData() + int(bytes.size()));
-    EXPECT_EQ(resaved, bytes);
-    EXPECT_EQ(again->UsedSize(), int(bytes.size()));
-    // The game's end forgets the cameras: a later save holds none.
+    const std::vector<uint8_t> resaved(again->GetData(), again->GetData() + int(expected.size()));
+    EXPECT_EQ(resaved, expected);
+    EXPECT_EQ(again->UsedSize(), int(expected.size()));
+    // Cameras belong to the game, not to a run of it: a restart keeps the
+    // loaded one (only a game load or an archive load replaces them).
     Run_FinishGame();
     Run_StartGame();
     const IBuffer* fresh = Buffer_Get(SaveToBuffer());
-    EXPECT_EQ(S32At(fresh, cameraAt), 0);
+    EXPECT_EQ(S32At(fresh, cameraAt), 1);
 }
 
 // A moved instance whose box is still marked dirty saves its new box.

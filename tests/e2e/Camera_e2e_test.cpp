@@ -1,0 +1,136 @@
+// Games whose room creation code makes, changes and reads cameras and the
+// room's views; the run prints what the scripts saw.
+#include <gtest/gtest.h>
+
+#include "e2e/BuiltinCalls.h"
+
+using namespace archive;
+
+namespace {
+
+// Element i of the camera's view (or projection) matrix.
+void MatrixElement(CBuiltinCalls& c, const char* getter, double camera, int i)
+{
+    c.Num(i).Num(camera).Call(getter, 1).Call("array_get", 2).Print();
+}
+
+std::string AllText(const CGameRun::Result& r)
+{
+    return r.output + r.debugOutput + r.stdoutText + r.stderrText;
+}
+
+// The printed values and "--" markers of the log, one a line: error
+// reports go to the same log.
+std::string Values(const std::string& log)
+{
+    std::string values;
+    for (size_t at = 0, end; (end = log.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = log.substr(at, end - at);
+        const bool number =
+            line.find_first_of("0123456789") != std::string::npos && line.find_first_not_of("-0123456789.") == std::string::npos;
+        if (number || line == "--") values += line + "\n";
+    }
+    return values;
+}
+
+} // namespace
+
+TEST(CameraGameRun, CamerasAreMadeChangedReadAndDestroyedByScripts)
+{
+    CBuiltinCalls c;
+    // An older-format game makes no cameras of its own: ids start at 0.
+    c.Nums({10, 20, 320, 240}).Call("camera_create_view", 4).Print();
+    for (const char* g : {"camera_get_view_angle", "camera_get_view_target", "camera_get_view_speed_x",
+                          "camera_get_view_speed_y", "camera_get_view_border_x", "camera_get_view_border_y"})
+        c.Num(0).Call(g, 1).Print();
+    // Every optional argument, and one past them that is ignored.
+    c.Nums({0, 0, 100, 100, 45, 100001, 4, 5, 6, 7, 99}).Call("camera_create_view", 11).Print();
+    for (const char* g : {"camera_get_view_angle", "camera_get_view_target", "camera_get_view_speed_x",
+                          "camera_get_view_speed_y", "camera_get_view_border_x", "camera_get_view_border_y"})
+        c.Num(1).Call(g, 1).Print();
+    c.Text("--").Print();
+    // The view matrix looks at the rectangle's centre (10 + 160, 20 + 120).
+    MatrixElement(c, "camera_get_view_mat", 0, 12);
+    MatrixElement(c, "camera_get_view_mat", 0, 13);
+    // A new position is stored at once; the matrix follows at the next
+    // camera update, not within this step.
+    c.Nums({0, 100, 50}).Call("camera_set_view_pos", 3).Print();
+    c.Num(0).Call("camera_get_view_x", 1).Print();
+    MatrixElement(c, "camera_get_view_mat", 0, 12);
+    c.Text("--").Print();
+    // Projection matrices: a perspective one goes in; bad arrays are refused.
+    c.Nums({1, -0.75, 1, 32000}).Call("matrix_build_projection_perspective", 4).Num(1).Call("camera_set_proj_mat", 2)
+        .Print();
+    MatrixElement(c, "camera_get_proj_mat", 1, 11);
+    c.Nums({1, 5}).Call("camera_set_view_mat", 2).Drop();
+    c.Nums({3, 2}).Call("array_create", 2).Num(1).Call("camera_set_proj_mat", 2).Drop();
+    MatrixElement(c, "camera_get_proj_mat", 1, 11);
+    c.Text("--").Print();
+    // Default and active cameras.
+    c.Call("camera_get_default", 0).Print();
+    c.Num(1).Call("camera_set_default", 1).Drop();
+    c.Call("camera_get_default", 0).Print();
+    c.Num(7).Call("camera_set_default", 1).Drop();  // no such camera: unchanged
+    c.Call("camera_get_default", 0).Print();
+    c.Call("camera_get_active", 0).Print();
+    // Destroyed: every getter answers -1.
+    c.Num(0).Call("camera_destroy", 1).Print();
+    c.Num(0).Call("camera_get_view_x", 1).Print();
+    c.Num(0).Call("camera_get_view_mat", 1).Print();
+    c.Nums({0, 5, 5}).Call("camera_set_view_size", 3).Print();
+    c.Text("--").Print();
+    // Wrong argument counts are shown and do nothing.
+    c.Nums({1, 2, 3}).Call("camera_create_view", 3).Drop();
+    c.Num(1).Call("camera_create", 1).Print();
+    c.Nums({1, 2}).Call("camera_apply", 2).Drop();
+    c.Call("camera_create", 0).Print();
+    c.Text("--").Print();
+    // Views of the current room: visible rounds the value, numbers outside
+    // 0-7 mean view 0.
+    c.Nums({3, 0.6}).Call("view_set_visible", 2).Drop();
+    c.Num(3).Call("view_get_visible", 1).Print();
+    c.Nums({3, 0.4}).Call("view_set_visible", 2).Drop();
+    c.Num(3).Call("view_get_visible", 1).Print();
+    c.Nums({0, 12.6}).Call("view_set_xport", 2).Drop();
+    c.Num(9).Call("view_get_xport", 1).Print();
+    c.Nums({2, 33}).Call("view_set_hport", 2).Drop();
+    c.Num(2).Call("view_get_hport", 1).Print();
+    c.Nums({2, 1}).Call("view_set_camera", 2).Drop();
+    c.Num(2).Call("view_get_camera", 1).Print();
+    c.Num(5).Call("view_get_surface_id", 1).Print();
+
+    CGameRun run;
+    const CGameRun::Result r = run.Run(c.Game(HeaderDesc{.majorVersion = 1}), 30);
+    ASSERT_EQ(r.exitCode, 0) << AllText(r);
+    const std::string values = Values(r.output);
+    EXPECT_NE(values.find("0\n0\n-1\n-1\n-1\n0\n0\n1\n45\n100001\n4\n5\n6\n7\n--\n"), std::string::npos) << values;
+    EXPECT_NE(values.find("--\n-170\n-140\n-1\n100\n-170\n--\n"), std::string::npos) << values;
+    EXPECT_NE(values.find("--\n-1\n1\n1\n--\n"), std::string::npos) << values;
+    EXPECT_NE(values.find("--\n-1\n1\n1\n-1\n-1\n-1\n-1\n-1\n--\n"), std::string::npos) << values;
+    EXPECT_NE(values.find("--\n-1\n2\n--\n"), std::string::npos) << values;
+    EXPECT_NE(values.find("--\n1\n0\n13\n33\n1\n-1\n"), std::string::npos) << values;
+    const std::string all = AllText(r);
+    for (const char* message : {"camera_create_view() - must have at least 4 arguments",
+                                "camera_create() - doesn't take any arguments",
+                                "camera_apply() - wrong number of arguments",
+                                "camera_set_view_mat() - array invalid (has it been created properly?)",
+                                "camera_set_proj_mat() - must be 16 entries in array"})
+        EXPECT_NE(all.find(message), std::string::npos) << message << "\n" << all;
+}
+
+// A newer-format game makes its default camera at load and a camera for
+// each view of a room.
+TEST(CameraGameRun, NewerFormatRoomsGetACameraPerView)
+{
+    CBuiltinCalls c;
+    c.Call("camera_get_default", 0).Call("camera_get_view_width", 1).Print();
+    // The room's views are 640 x 480 with borders 32.
+    c.Num(0).Call("view_get_camera", 1).Call("camera_get_view_width", 1).Print();
+    c.Num(7).Call("view_get_camera", 1).Call("camera_get_view_height", 1).Print();
+    c.Num(7).Call("view_get_camera", 1).Call("camera_get_view_border_x", 1).Print();
+    CGameRun run;
+    const CGameRun::Result r = run.Run(c.Game(HeaderDesc{.majorVersion = 2}), 30);
+    ASSERT_EQ(r.exitCode, 0) << AllText(r);
+    // The default camera has no rectangle yet.
+    EXPECT_NE(r.output.find("0\n640\n480\n32\n"), std::string::npos) << r.output;
+}
