@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "Buffer/Buffer_Table.h"
@@ -11,10 +12,14 @@
 #include "Buffer/GameSave_Writer.h"
 #include "Buffer/IBuffer.h"
 #include "Graphics/Mat4.h"
+#include "Object/Event_Current.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Room/Camera.h"
 #include "Room/GameRoom.h"
+#include "Run/ArchiveTestUtil.h"
+#include "Script/Script_Table.h"
+#include "archive/TestLink.h"
 
 namespace {
 
@@ -310,4 +315,86 @@ TEST_F(Cameras, LoadedIdsAreKeptInOrderAndMissingIdsTakeFreshOnes)
     EXPECT_EQ(ids, (std::vector<int32_t>{4, 9, 10}));
     for (int32_t id : ids) EXPECT_NE(CCameraManager::GetById(id), nullptr);
     EXPECT_EQ(CCameraManager::NextId(), 11);
+}
+
+namespace {
+
+struct ScriptRun {
+    CInstance* self;
+    int32_t eventObject;
+};
+std::vector<ScriptRun> s_runs;
+
+RValue* RecordRun(CInstance* self, CInstance*, RValue* result, int32_t, RValue**)
+{
+    s_runs.push_back({self, g_CurrentEvent.object});
+    return result;
+}
+
+class CameraScripts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s_runs.clear();
+        const int code = link.AddScript("brl_Script_watch", RecordRun);
+        link.Install();
+        archive::CArchiveWriter w = archive::MinimalArchive();
+        w.Chunk("SCPT").Data().clear();
+        archive::WriteScripts(w, {archive::ScriptDesc{"watch", uint32_t(code)}});
+        loaded = std::make_unique<CLoadedArchive>(w.Build());
+        ASSERT_TRUE(loaded->result);
+        ASSERT_TRUE(Script_Prepare());
+        script = Script_IndexOfName("watch");
+        ASSERT_GE(script, 0);
+    }
+    void TearDown() override
+    {
+        CCameraManager::DeleteScratchInstance();
+        CCameraManager::Clear();
+        loaded.reset();
+        archive::CTestLink::Uninstall();
+    }
+    archive::CTestLink link;
+    std::unique_ptr<CLoadedArchive> loaded;
+    int32_t script = -1;
+};
+
+} // namespace
+
+TEST_F(CameraScripts, ScriptsRunOnTheManagersInstanceAsTheCamerasEvent)
+{
+    CViewCamera* c = CCameraManager::Create();
+    CCameraManager::Create();
+    CViewCamera* d = CCameraManager::GetById(1);
+    c->viewW = d->viewW = 320;
+    c->viewH = d->viewH = 240;
+    c->beginScript = script;
+    c->endScript = script;
+    c->updateScript = script;
+    // Outside a room there is no instance to run them on.
+    c->RunBeginScript();
+    c->Update();
+    EXPECT_TRUE(s_runs.empty());
+
+    CCameraManager::CreateScratchInstance();
+    CInstance* self = Camera_ScriptInstance();
+    ASSERT_NE(self, nullptr);
+    Event_SetCurrentObject(5);
+    d->beginScript = script;
+    d->RunBeginScript();
+    c->RunEndScript();
+    // An update script replaces following: the camera stays put.
+    c->target = 100001;
+    c->viewX = 40;
+    c->Update();
+    ASSERT_EQ(s_runs.size(), 3u);
+    for (const ScriptRun& r : s_runs) EXPECT_EQ(r.self, self);
+    EXPECT_EQ(s_runs[0].eventObject, 1);
+    EXPECT_EQ(s_runs[1].eventObject, 0);
+    EXPECT_EQ(s_runs[2].eventObject, 0);
+    EXPECT_EQ(g_CurrentEvent.object, 5);
+    EXPECT_EQ(c->viewX, 40);
+    // A second room start keeps the one instance.
+    CCameraManager::CreateScratchInstance();
+    EXPECT_EQ(Camera_ScriptInstance(), self);
 }
