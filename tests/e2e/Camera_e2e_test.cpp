@@ -2,6 +2,8 @@
 // room's views; the run prints what the scripts saw.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "e2e/BuiltinCalls.h"
 
 using namespace archive;
@@ -133,4 +135,71 @@ TEST(CameraGameRun, NewerFormatRoomsGetACameraPerView)
     ASSERT_EQ(r.exitCode, 0) << AllText(r);
     // The default camera has no rectangle yet.
     EXPECT_NE(r.output.find("0\n640\n480\n32\n"), std::string::npos) << r.output;
+}
+
+namespace {
+
+// An older-format game of one instance: its Create event runs `create`, its
+// alarm 0 runs `alarm` (calls without texts).
+CArchiveWriter InstanceGame(const CBuiltinCalls& create, const CBuiltinCalls& alarm)
+{
+    HeaderDesc h;
+    h.majorVersion = 1;
+    h.roomOrder = {0};
+    CArchiveWriter w = MinimalArchive(h, {});
+    const CBuiltinCalls* entries[] = {&create, &alarm};
+    const std::vector<Label> starts =
+        WriteCode(w,
+                  {CodeDesc{.name = "brl_Object_obj_camera_Create_0", .bytecode = create.a.words},
+                   CodeDesc{.name = "brl_Object_obj_camera_Alarm_0", .bytecode = alarm.a.words}},
+                  true);
+    std::map<std::string, std::vector<Label>> refs;
+    for (size_t k = 0; k < 2; ++k)
+        for (const auto& [name, sites] : entries[k]->sites)
+            for (int32_t at : sites) refs[name].push_back(starts[k] + at);
+    std::vector<FunctionDesc> functions;
+    for (auto& [name, labels] : refs) functions.push_back(FunctionDesc{name, labels});
+    WriteFunctions(w, functions, true);
+    w.Chunk("OBJT").Data().clear();
+    WriteObjects(w, {ObjectDesc{.name = "obj_camera", .events = {ObjectEventDesc{0, 0, 0}, ObjectEventDesc{2, 0, 1}}}});
+    RoomDesc room{.name = "first", .format = 1};
+    room.instances = std::vector<RoomInstanceDesc>{{.object = 0, .id = 100001}};
+    w.Chunk("ROOM").Data().clear();
+    WriteRooms(w, {room});
+    return w;
+}
+
+} // namespace
+
+// A saved game brings its cameras back whole; cameras made after the save
+// are gone, and new ones never reuse an id.
+TEST(CameraGameRun, ASavedGameBringsItsCamerasBack)
+{
+    CBuiltinCalls create;
+    create.Nums({10, 20, 320, 240, 30, -1, 4, 5, 6, 7}).Call("camera_create_view", 10).Drop();
+    create.Nums({0, 11.5, 21.25}).Call("camera_set_view_pos", 3).Drop();
+    create.Nums({0, 2}).Call("alarm_set", 2).Drop();
+    create.Nums({64, 1, 1}).Call("buffer_create", 3).Drop();
+    create.Num(0).Call("game_save_buffer", 1).Drop();
+    create.Num(0).Call("camera_destroy", 1).Drop();
+    create.Call("camera_create", 0).Print();
+    create.Nums({0, 0, 0}).Call("buffer_seek", 3).Drop();
+    create.Num(0).Call("game_load_buffer", 1).Drop();
+    CBuiltinCalls alarm;
+    for (const char* g : {"camera_get_view_x", "camera_get_view_y", "camera_get_view_width", "camera_get_view_angle",
+                          "camera_get_view_speed_x", "camera_get_view_border_y"})
+        alarm.Num(0).Call(g, 1).Print();
+    MatrixElement(alarm, "camera_get_view_mat", 0, 12);
+    alarm.Num(1).Call("camera_get_view_x", 1).Print();
+    alarm.Call("camera_create", 0).Print();
+    alarm.Call("game_end", 0).Drop();
+    CGameRun run;
+    const CGameRun::Result r = run.Run(InstanceGame(create, alarm), 30);
+    ASSERT_EQ(r.exitCode, 0) << AllText(r);
+    // Every field as saved; the matrix is still the one built at creation
+    // (centre (170, 140), turned by 30 degrees), not one for the new
+    // position. Camera 1, made after the save, is gone; the next camera
+    // takes id 2, past every id handed out.
+    EXPECT_NE(Values(r.output).find("1\n11.50\n21.25\n320\n30\n4\n7\n-217.22\n-1\n2\n"), std::string::npos)
+        << AllText(r);
 }
