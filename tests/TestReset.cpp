@@ -34,6 +34,7 @@
 #include "Host/Host_Events.h"
 #include "IO/AsyncEvent_Delivery.h"
 #include "IO/Gamepad.h"
+#include "IO/Gesture.h"
 #include "IO/Gamepad_Mapping.h"
 #include "Host/Host_Pads.h"
 #include "IO/HighScore.h"
@@ -81,6 +82,7 @@ void TestReset_RunnerState()
     Host_SetPads(nullptr);
     if (Gamepad_GetCount() > 0) Gamepad_Shutdown();
     GamepadMapping_Clear();
+    Gesture_ResetAll();
     // Asynchronous events reach the instances, whatever an earlier test
     // routed them to.
     AsyncEvent_SetDispatcher(&Event_DispatchAsync);
