@@ -170,6 +170,8 @@ int32_t Queue(int type, std::string a, std::string b, std::string c)
     auto* d = new DIALOG_REQ_CONTEXT(type, Dialog_CutText(a, Dialog_TextLimit), Dialog_CutText(b, Dialog_TextLimit),
                                      Dialog_CutText(c, Dialog_TextLimit), &InputDone);
     const int32_t id = d->id;
+    // Requests the list dropped (a game restart) no longer wait.
+    std::erase_if(s_pending, [](int32_t pending) { return AsyncRequest_Find(pending) == nullptr; });
     s_pending.push_back(id);
     if (s_pending.size() == 1) OpenNext();
     return id;

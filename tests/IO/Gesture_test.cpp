@@ -259,6 +259,33 @@ TEST_F(Gestures, PinchStartsShrinksPausesAndEndsWithScalesOfOne)
     EXPECT_EQ(starts, 1);
 }
 
+// A third touch moving towards one of a pinched pair makes no second pinch
+// with either of its tracks.
+TEST_F(Gestures, ThirdTouchNearAPinchedPairStartsNoSecondPinch)
+{
+    // Touch 0 stays; touch 1 comes at it: a pinch on the pair (0, 1).
+    IO_OnTouchDown(0, 100, 100);
+    IO_OnTouchDown(1, 300, 100);
+    IO_OnTouchDown(2, 100, 300);
+    Frame();
+    IO_OnTouchMove(1, 280, 100);
+    Frame();
+    Frame();
+    ASSERT_EQ(Kinds(PinchStart, PinchStart).size(), 1u);
+    // Touch 2 comes at touch 0 the same way, which alone would pinch.
+    for (int k = 1; k <= 4; ++k) {
+        IO_OnTouchMove(2, 100, 300 - 20 * k);
+        Frame();
+    }
+    EXPECT_EQ(Kinds(PinchStart, PinchStart).size(), 1u);
+    // Once the first pinch ends, the pair (0, 2) may pinch.
+    IO_OnTouchUp(1, 280, 100);
+    Frames(2);
+    IO_OnTouchMove(2, 100, 200);
+    Frames(2);
+    EXPECT_EQ(Kinds(PinchStart, PinchStart).size(), 2u);
+}
+
 // Touch 1 turns around touch 0 at 100 pixels by `step` degrees a frame.
 void Orbit(double degrees)
 {

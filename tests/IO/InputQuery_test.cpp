@@ -55,6 +55,8 @@ protected:
     }
     void TearDown() override
     {
+        // Dialogs left unanswered leave no request behind.
+        while (HTTP_REQ_CONTEXT* r = AsyncRequest_Head()) AsyncRequest_Remove(r);
         AsyncEvent_SetDispatcher(&Event_DispatchAsync);
         Host_SetDialogs(nullptr);
         Dialog_ResetAll();
@@ -144,6 +146,17 @@ TEST_F(Dialogs, EveryAnswerGoesToItsOwnDialog)
     ASSERT_EQ(s_events.size(), 1u);
     EXPECT_EQ(s_events[0]["id"], std::to_string(id));
     EXPECT_EQ(s_events[0]["result"], "async answer");
+}
+
+// A dialog whose request the list dropped (a game restart frees them all)
+// does not hold back the next one.
+TEST_F(Dialogs, DroppedRequestDoesNotBlockTheNextDialog)
+{
+    const int32_t dropped = Dialog_MessageAsync("c", "lost");
+    AsyncRequest_Remove(AsyncRequest_Find(dropped));
+    Dialog_MessageAsync("c", "next");
+    ASSERT_EQ(m_fake.opened.size(), 2u);
+    EXPECT_EQ(m_fake.opened[1].text, "next");
 }
 
 TEST_F(Dialogs, TextsAreCutOnCharacterBoundaries)

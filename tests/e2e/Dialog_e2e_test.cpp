@@ -16,11 +16,11 @@ TEST(DialogE2E, HeadlessDialogsAnswerTheirDefaultsAndTheAsyncEventArrives)
 {
     CEventGame g;
     CBuiltinCalls& create = g.On(kCreate, 0);
-    create.Text("Ann").Text("Name?").Call("get_string", 2).Print();
+    create.Text("Ann").Text("Na#me?").Call("get_string", 2).Print();
     create.Text("Sure?").Call("show_question", 1).Print();
     create.Text("").Text("Text|*.txt").Call("get_open_filename", 2).Print();
     create.Text("out").Text("Text|*.txt").Call("get_save_filename", 2).Print();
-    create.Text("Hello").Call("show_message_async", 1).Drop();
+    create.Text("Hel#lo").Call("show_message_async", 1).Drop();
     CBuiltinCalls& answered = g.On(kOther, kDialog);
     answered.Num(kDialog).Print();
     answered.Call("game_end", 0).Drop();
@@ -28,11 +28,12 @@ TEST(DialogE2E, HeadlessDialogsAnswerTheirDefaultsAndTheAsyncEventArrives)
     const CGameRun::Result r = run.Run(g.Game({}), 30);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.stderrText;
     // Each answer follows the line that logs its dialog; the file dialogs
-    // answer "" (cancelled).
-    EXPECT_NE(r.output.find("Input: Name? [Ann]\nAnn\nQuestion: Sure?\n1\n"
+    // answer "" (cancelled). An older game's "#" breaks the message's line
+    // but stays in a prompt.
+    EXPECT_NE(r.output.find("Input: Na#me? [Ann]\nAnn\nQuestion: Sure?\n1\n"
                             "Open file: no dialog can be shown; cancelled\n\n"
                             "Save file: no dialog can be shown; cancelled\n\n"
-                            "Dialog: Hello\n"),
+                            "Dialog: Hel\rlo\n"),
               std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("Entering main loop.\n**********************************.\n63\n"), std::string::npos)
