@@ -34,6 +34,9 @@
 #include "Host/Host_Events.h"
 #include "IO/AsyncEvent_Delivery.h"
 #include "IO/Gamepad.h"
+#include "IO/Gesture.h"
+#include "IO/InputQuery.h"
+#include "Host/Host_Dialogs.h"
 #include "IO/Gamepad_Mapping.h"
 #include "Host/Host_Pads.h"
 #include "IO/HighScore.h"
@@ -82,6 +85,9 @@ void TestReset_RunnerState()
     Host_SetPads(nullptr);
     if (Gamepad_GetCount() > 0) Gamepad_Shutdown();
     GamepadMapping_Clear();
+    Gesture_ResetAll();
+    Dialog_ResetAll();
+    Host_SetDialogs(nullptr);
     // Asynchronous events reach the instances, whatever an earlier test
     // routed them to.
     AsyncEvent_SetDispatcher(&Event_DispatchAsync);

@@ -11,9 +11,11 @@
 #include "Debug/Error_Report.h"
 #include "Function/Function_ArgText.h"
 #include "Function/Function_Builtin.h"
+#include "Function/Function_Dialog.h"
 #include "Function/Function_Groups.h"
 #include "Host/Host_Keyboard.h"
 #include "IO/HighScore.h"
+#include "IO/Input_Events.h"
 #include "IO/Input_Pump.h"
 #include "IO/Input_State.h"
 #include "Option/Run_State.h"
@@ -355,6 +357,96 @@ FUNCTION_BUILTIN(F_MouseWheelDown)
     Real(result, IO_WheelDown(0));
 }
 
+namespace {
+
+// Joystick 2 is the second; every other number the first.
+int JoystickIndex(const RValue* args)
+{
+    return Arg_GetInt32(args, 0) == 2 ? 1 : 0;
+}
+
+bool ReadJoystick(const RValue* args, JoystickReading& r)
+{
+    return Joystick_Read(JoystickIndex(args), &r);
+}
+
+// An axis position as -1 .. about 1.
+void AxisResult(RValue* result, const RValue* args, uint32_t JoystickReading::* axis)
+{
+    JoystickReading r{};
+    Real(result, ReadJoystick(args, r) ? double(r.*axis) / 32767.0 - 1.0 : 0.0);
+}
+
+} // namespace
+
+FUNCTION_BUILTIN(F_JoystickExists)
+{
+    JoystickReading r{};
+    Real(result, ReadJoystick(args, r) ? 1 : 0);
+}
+
+// The keypad key of the stick's direction; centre when it cannot be read.
+FUNCTION_BUILTIN(F_JoystickDirection)
+{
+    JoystickReading r{};
+    if (!ReadJoystick(args, r)) {
+        Real(result, 101);
+        return;
+    }
+    const int row = r.y <= 19999 ? 6 : r.y < 44001 ? 3 : 0;
+    const int column = r.x < 20000 ? 97 : r.x < 44001 ? 98 : 99;
+    Real(result, column + row);
+}
+
+FUNCTION_BUILTIN(F_JoystickName)
+{
+    JoystickCaps caps{};
+    RValue_SetString(result, Joystick_Describe(JoystickIndex(args), &caps) ? caps.name : "");
+}
+
+FUNCTION_BUILTIN(F_JoystickAxes)
+{
+    JoystickCaps caps{};
+    Real(result, Joystick_Describe(JoystickIndex(args), &caps) ? caps.axes : 0);
+}
+
+FUNCTION_BUILTIN(F_JoystickButtons)
+{
+    JoystickCaps caps{};
+    Real(result, Joystick_Describe(JoystickIndex(args), &caps) ? caps.buttons : 0);
+}
+
+FUNCTION_BUILTIN(F_JoystickHasPov)
+{
+    JoystickCaps caps{};
+    Real(result, Joystick_Describe(JoystickIndex(args), &caps) && caps.hasPov ? 1 : 0);
+}
+
+FUNCTION_BUILTIN(F_JoystickCheckButton)
+{
+    const int32_t button = Arg_GetInt32(args, 1);
+    JoystickReading r{};
+    if (button < 1 || button > 32 || !ReadJoystick(args, r)) {
+        Real(result, 0);
+        return;
+    }
+    Real(result, (r.buttons >> (button - 1)) & 1u);
+}
+
+FUNCTION_BUILTIN(F_JoystickXpos) { AxisResult(result, args, &JoystickReading::x); }
+FUNCTION_BUILTIN(F_JoystickYpos) { AxisResult(result, args, &JoystickReading::y); }
+FUNCTION_BUILTIN(F_JoystickZpos) { AxisResult(result, args, &JoystickReading::z); }
+FUNCTION_BUILTIN(F_JoystickRpos) { AxisResult(result, args, &JoystickReading::r); }
+FUNCTION_BUILTIN(F_JoystickUpos) { AxisResult(result, args, &JoystickReading::u); }
+FUNCTION_BUILTIN(F_JoystickVpos) { AxisResult(result, args, &JoystickReading::v); }
+
+FUNCTION_BUILTIN(F_JoystickPov)
+{
+    JoystickReading r{};
+    const double degrees = ReadJoystick(args, r) ? double(r.pov) / 100.0 : 1000.0;
+    Real(result, degrees > 360 ? -1 : degrees);
+}
+
 FUNCTION_BUILTIN(F_KeyboardClear)
 {
     const int32_t key = Arg_GetInt32(args, 0);
@@ -441,6 +533,10 @@ void Interaction_RegisterBuiltins()
     Builtin_Register("show_image", F_ShowImage, 3, 1);
     Builtin_Register("show_video", F_ShowImage, 3, 1);
     Builtin_Register("show_text", F_ShowText, 4, 1);
+    Builtin_Register("show_message", F_ShowMessage, 1, 0);
+    Builtin_Register("show_question", F_ShowQuestion, 1, 0);
+    Builtin_Register("show_message_async", F_ShowMessageAsync, 1, 0);
+    Builtin_Register("show_question_async", F_ShowQuestionAsync, 1, 0);
     Builtin_Register("show_error", F_ShowError, 2, 0);
     Builtin_Register("show_info", F_ShowInfo, 0, 0);
     Builtin_Register("load_info", F_LoadInfo, 1, 0);
@@ -470,7 +566,16 @@ void Interaction_RegisterBuiltins()
     Builtin_Register("message_caption", F_MessageCaption, 2, 0);
     Builtin_Register("show_menu", F_ShowMenu, 2, 0);
     Builtin_Register("show_menu_pos", F_ShowMenuPos, 4, 0);
+    Builtin_Register("get_integer", F_GetInteger, 2, 0);
+    Builtin_Register("get_integer_async", F_GetIntegerAsync, 2, 0);
+    Builtin_Register("get_string", F_GetString, 2, 0);
+    Builtin_Register("get_string_async", F_GetStringAsync, 2, 0);
+    Builtin_Register("get_login_async", F_GetLoginAsync, 2, 0);
     Builtin_Register("get_color", F_GetColor, 1, 0);
+    Builtin_Register("get_open_filename", F_GetOpenFilename, 2, 0);
+    Builtin_Register("get_save_filename", F_GetSaveFilename, 2, 0);
+    Builtin_Register("get_open_filename_ext", F_GetOpenFilenameExt, 4, 0);
+    Builtin_Register("get_save_filename_ext", F_GetSaveFilenameExt, 4, 0);
     Builtin_Register("get_directory", F_GetDirectory, 1, 0);
     Builtin_Register("get_directory_alt", F_GetDirectoryAlt, 2, 0);
     Builtin_Register("keyboard_get_numlock", F_KeyboardGetNumlock, 0, 0);
@@ -489,6 +594,22 @@ void Interaction_RegisterBuiltins()
     Builtin_Register("mouse_check_button_released", F_MouseCheckButtonReleased, 1, 0);
     Builtin_Register("mouse_wheel_up", F_MouseWheelUp, 0, 0);
     Builtin_Register("mouse_wheel_down", F_MouseWheelDown, 0, 0);
+    if (!g_NewerFormat) {
+        Builtin_Register("joystick_exists", F_JoystickExists, 1, 0);
+        Builtin_Register("joystick_direction", F_JoystickDirection, 1, 0);
+        Builtin_Register("joystick_name", F_JoystickName, 1, 0);
+        Builtin_Register("joystick_axes", F_JoystickAxes, 1, 0);
+        Builtin_Register("joystick_buttons", F_JoystickButtons, 1, 0);
+        Builtin_Register("joystick_has_pov", F_JoystickHasPov, 1, 0);
+        Builtin_Register("joystick_check_button", F_JoystickCheckButton, 2, 0);
+        Builtin_Register("joystick_xpos", F_JoystickXpos, 1, 0);
+        Builtin_Register("joystick_ypos", F_JoystickYpos, 1, 0);
+        Builtin_Register("joystick_zpos", F_JoystickZpos, 1, 0);
+        Builtin_Register("joystick_rpos", F_JoystickRpos, 1, 0);
+        Builtin_Register("joystick_upos", F_JoystickUpos, 1, 0);
+        Builtin_Register("joystick_vpos", F_JoystickVpos, 1, 0);
+        Builtin_Register("joystick_pov", F_JoystickPov, 1, 0);
+    }
     Builtin_Register("keyboard_clear", F_KeyboardClear, 1, 0);
     Builtin_Register("mouse_clear", F_MouseClear, 1, 0);
     Builtin_Register("io_clear", F_IoClear, 0, 0);

@@ -35,6 +35,21 @@ double Window_GetDeviceMouseY(int device)
     return y;
 }
 
+void Window_PointToRoom(int x, int y, int view, int& roomX, int& roomY)
+{
+    if (view >= 0 && View_WindowToRoom(view, x, y, roomX, roomY)) return;
+    RoomViewInfo room;
+    s_source(&room);
+    Window_MouseToRoom(room, x, y, roomX, roomY);
+}
+
+int Window_FindViewAtPoint(int x, int y)
+{
+    RoomViewInfo room;
+    s_source(&room);
+    return Window_FindViewAt(room, x, y);
+}
+
 void Window_SetRoomViewSource(Window_RoomViewSource source)
 {
     s_source = source ? source : &NoRoom;

@@ -7,6 +7,12 @@ struct RoomViewInfo;
 double Window_GetDeviceMouseX(int device);
 double Window_GetDeviceMouseY(int device);
 
+// A window point in the room through every screen view, or through view
+// port `view` alone (0-31) when it is not -1 and that record maps it.
+void Window_PointToRoom(int x, int y, int view, int& roomX, int& roomY);
+// The screen view whose port holds a window point, or -1.
+int Window_FindViewAtPoint(int x, int y);
+
 // What the mapping knows of the running room comes from the room module,
 // which sits above; until it is installed no room runs. Null restores that.
 using Window_RoomViewSource = void (*)(RoomViewInfo* info);

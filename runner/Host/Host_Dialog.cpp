@@ -91,6 +91,11 @@ void Host_SetDialogsHeadless(bool headless)
     g_headless = headless;
 }
 
+bool Host_DialogsAreHeadless()
+{
+    return g_headless;
+}
+
 void Host_PrintError(const std::string& text)
 {
     std::fprintf(stderr, "%s\n", text.c_str());

@@ -9,6 +9,7 @@ enum class HostBoxButtons { Ok, OkCancel, YesNo, AbortRetryIgnore, CodeError, Co
 enum class HostBoxResult { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7, Copy = 8, Clear = 9 };
 
 void Host_SetDialogsHeadless(bool headless);
+bool Host_DialogsAreHeadless();
 HostBoxResult Host_ShowMessageBox(const std::string& caption, const std::string& text,
                                   HostBoxButtons buttons = HostBoxButtons::Ok);
 // A line on stderr, whether or not a box is also shown: a person who started

@@ -7,6 +7,7 @@
 #include "Host/Host_KeyQueue.h"
 #include "Host/Host_Keyboard.h"
 #include "Host/Host_Pads.h"
+#include "Host/Host_Touch.h"
 
 namespace {
 // The quit request of a run without SDL video (or posted before it came up).
@@ -104,6 +105,27 @@ void Pointer(IHostEventSink* sink, const SDL_Event& e)
     }
 }
 
+CHostFingerSlots s_fingers;
+
+// SDL gives finger positions as fractions of the window they touch.
+void Finger(IHostEventSink* sink, const SDL_TouchFingerEvent& f)
+{
+    int w = 0, h = 0;
+    if (SDL_Window* window = SDL_GetWindowFromID(f.windowID)) SDL_GetWindowSize(window, &w, &h);
+    else if (SDL_Window* focus = SDL_GetMouseFocus()) SDL_GetWindowSize(focus, &w, &h);
+    const int32_t x = int32_t(f.x * float(w)), y = int32_t(f.y * float(h));
+    if (f.type == SDL_FINGERDOWN) {
+        const int device = s_fingers.Down(f.fingerId);
+        if (device >= 0) sink->OnTouchDown(device, x, y);
+    } else if (f.type == SDL_FINGERUP) {
+        const int device = s_fingers.Up(f.fingerId);
+        if (device >= 0) sink->OnTouchUp(device, x, y);
+    } else {
+        const int device = s_fingers.Find(f.fingerId);
+        if (device >= 0) sink->OnTouchMove(device, x, y);
+    }
+}
+
 // Takes the SDL queue; true when a quit (or a window close) was in it.
 bool PumpSdl(IHostEventSink* sink)
 {
@@ -122,6 +144,8 @@ bool PumpSdl(IHostEventSink* sink)
         } else if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
                    e.type == SDL_MOUSEWHEEL) {
             if (sink) Pointer(sink, e);
+        } else if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION) {
+            if (sink) Finger(sink, e.tfinger);
         } else if (e.type == SDL_JOYDEVICEADDED || e.type == SDL_JOYDEVICEREMOVED) {
             Host_Pads_NoteDeviceChange();
         } else if (e.type == SDL_WINDOWEVENT) {

@@ -22,6 +22,10 @@ public:
     virtual void OnMouseDown(int32_t /*button*/, int32_t /*x*/, int32_t /*y*/) {}
     virtual void OnMouseUp(int32_t /*button*/, int32_t /*x*/, int32_t /*y*/) {}
     virtual void OnMouseMove(int32_t /*x*/, int32_t /*y*/) {}
+    // A finger on pointer device 0-9 (the lowest free one), in window pixels.
+    virtual void OnTouchDown(int32_t /*device*/, int32_t /*x*/, int32_t /*y*/) {}
+    virtual void OnTouchUp(int32_t /*device*/, int32_t /*x*/, int32_t /*y*/) {}
+    virtual void OnTouchMove(int32_t /*device*/, int32_t /*x*/, int32_t /*y*/) {}
     // +1 away from the user, -1 towards.
     virtual void OnWheel(int /*direction*/) {}
 };

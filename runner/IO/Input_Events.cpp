@@ -6,13 +6,3 @@ void IO_BeginStep()
 {
     IO_Update();
 }
-
-uint32_t Joystick_Detect()
-{
-    return 0;
-}
-
-bool Joystick_Read(int, JoystickReading*)
-{
-    return false;
-}

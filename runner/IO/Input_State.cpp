@@ -16,6 +16,12 @@ InputMessageState s_message;
 int32_t s_keyMap[IO_KeyCount];
 PointerRecord s_messagePointers[IO_PointerRecordCount];
 PointerRecord s_framePointers[IO_PointerRecordCount];
+// Fingers on pointer devices 1-9 as they arrive (device 0 is the mouse).
+struct TouchMessage {
+    uint8_t held, pressed, released;
+    int32_t x, y;
+};
+TouchMessage s_touches[IO_DeviceCount];
 // Three UTF-8 bytes at most per unit, and the terminator.
 char s_encoded[3076];
 
@@ -127,6 +133,17 @@ void TakeMessages()
     for (int b = 0; b < IO_ButtonCount; ++b) {
         if (m.mousePressed[b]) f.mousePressed[0][b] = 1;
         if (m.mouseReleased[b]) f.mouseReleased[0][b] = 1;
+    }
+    for (int d = 1; d < IO_DeviceCount; ++d) {
+        TouchMessage& t = s_touches[d];
+        f.mouseHeld[d][0] = t.held;
+        if (t.pressed) f.mousePressed[d][0] = 1;
+        if (t.released) f.mouseReleased[d][0] = 1;
+        if (t.pressed) f.lastButton[d] = 1;
+        f.currentButton[d] = t.held ? 1 : 0;
+        f.deviceX[d] = t.x;
+        f.deviceY[d] = t.y;
+        t.pressed = t.released = 0;
     }
     std::memset(m.keyPressed, 0, sizeof m.keyPressed);
     std::memset(m.keyReleased, 0, sizeof m.keyReleased);
@@ -262,6 +279,47 @@ void IO_OnMouseMove(int32_t x, int32_t y)
     s_message.mouseY = y;
 }
 
+void IO_OnTouchDown(int32_t device, int32_t x, int32_t y)
+{
+    if (!ValidDevice(device)) return;
+    if (device == 0) {
+        IO_OnMouseMove(x, y);
+        IO_OnMouseDown(1, x, y);
+        return;
+    }
+    TouchMessage& t = s_touches[device];
+    if (!t.held) t.pressed = 1;
+    t.held = 1;
+    t.x = x;
+    t.y = y;
+}
+
+void IO_OnTouchUp(int32_t device, int32_t x, int32_t y)
+{
+    if (!ValidDevice(device)) return;
+    if (device == 0) {
+        IO_OnMouseMove(x, y);
+        IO_OnMouseUp(1, x, y);
+        return;
+    }
+    TouchMessage& t = s_touches[device];
+    t.held = 0;
+    t.released = 1;
+    t.x = x;
+    t.y = y;
+}
+
+void IO_OnTouchMove(int32_t device, int32_t x, int32_t y)
+{
+    if (!ValidDevice(device)) return;
+    if (device == 0) {
+        IO_OnMouseMove(x, y);
+        return;
+    }
+    s_touches[device].x = x;
+    s_touches[device].y = y;
+}
+
 void IO_OnWheelUp()
 {
     s_message.wheelUp = 1;
@@ -292,6 +350,9 @@ void IO_Update()
     Gamepad_Poll();
     if (InputRecord_Playing()) {
         InputRecord_ReadFrame(f);
+        // The record keeps the mouse position; device 0 is the mouse.
+        f.deviceX[0] = f.mouseX;
+        f.deviceY[0] = f.mouseY;
     } else {
         TakeMessages();
         std::memcpy(s_framePointers, s_messagePointers, sizeof s_framePointers);
@@ -327,6 +388,7 @@ void IO_ResetState()
 
 void IO_ResetAllForTests()
 {
+    std::memset(s_touches, 0, sizeof s_touches);
     s_frame = InputFrameState{};
     s_message = InputMessageState{};
     std::memset(s_messagePointers, 0, sizeof s_messagePointers);
@@ -513,6 +575,16 @@ int32_t IO_DeviceX(int32_t device)
 int32_t IO_DeviceY(int32_t device)
 {
     return ValidDevice(device) ? s_frame.deviceY[device] : 0;
+}
+
+int32_t IO_GetDeviceRawX(int32_t device)
+{
+    return IO_DeviceX(device);
+}
+
+int32_t IO_GetDeviceRawY(int32_t device)
+{
+    return IO_DeviceY(device);
 }
 
 bool IO_CheckMouseButton(int32_t device, int32_t button)

@@ -69,6 +69,11 @@ void IO_OnChar(uint16_t unit);
 void IO_OnMouseDown(int32_t button, int32_t x, int32_t y);
 void IO_OnMouseUp(int32_t button, int32_t x, int32_t y);
 void IO_OnMouseMove(int32_t x, int32_t y);
+// A finger on pointer device 0-9: device 0 is the mouse and its touch the
+// left button; 1-9 hold button 1 and their own position.
+void IO_OnTouchDown(int32_t device, int32_t x, int32_t y);
+void IO_OnTouchUp(int32_t device, int32_t x, int32_t y);
+void IO_OnTouchMove(int32_t device, int32_t x, int32_t y);
 void IO_OnWheelUp();
 void IO_OnWheelDown();
 
@@ -113,6 +118,11 @@ void IO_UnsetKeyMap();
 // Device position in window pixels (0 out of range).
 int32_t IO_DeviceX(int32_t device);
 int32_t IO_DeviceY(int32_t device);
+
+// The raw window position of pointer device n; devices outside 0-9 (10
+// included) answer 0.
+int32_t IO_GetDeviceRawX(int32_t device);
+int32_t IO_GetDeviceRawY(int32_t device);
 
 // mb_any (-1), mb_none (0) or a button 1-3 on a device's held, pressed or
 // released table.

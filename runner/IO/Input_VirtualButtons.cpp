@@ -177,3 +177,9 @@ void IO_SetWindowToGui(const double matrix[6])
 {
     std::memcpy(s_toGui, matrix, sizeof s_toGui);
 }
+
+void IO_WindowToGui(double x, double y, double* guiX, double* guiY)
+{
+    *guiX = s_toGui[0] * x + s_toGui[2] * y + s_toGui[4];
+    *guiY = s_toGui[1] * x + s_toGui[3] * y + s_toGui[5];
+}

@@ -45,3 +45,5 @@ void IO_LoadVirtualButtons(IniFile* options);
 // How window positions map to GUI positions (gx = m11 x + m21 y + m41,
 // gy = m12 x + m22 y + m42); identity until a GUI projection sets it.
 void IO_SetWindowToGui(const double matrix[6]);
+// A window point through the window-to-GUI transform.
+void IO_WindowToGui(double x, double y, double* guiX, double* guiY);

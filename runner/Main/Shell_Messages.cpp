@@ -32,6 +32,9 @@ public:
     void OnMouseDown(int32_t button, int32_t x, int32_t y) override { IO_OnMouseDown(button, x, y); }
     void OnMouseUp(int32_t button, int32_t x, int32_t y) override { IO_OnMouseUp(button, x, y); }
     void OnMouseMove(int32_t x, int32_t y) override { IO_OnMouseMove(x, y); }
+    void OnTouchDown(int32_t device, int32_t x, int32_t y) override { IO_OnTouchDown(device, x, y); }
+    void OnTouchUp(int32_t device, int32_t x, int32_t y) override { IO_OnTouchUp(device, x, y); }
+    void OnTouchMove(int32_t device, int32_t x, int32_t y) override { IO_OnTouchMove(device, x, y); }
     void OnWheel(int direction) override
     {
         if (direction > 0)

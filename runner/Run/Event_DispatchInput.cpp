@@ -3,6 +3,7 @@
 #include "Archive/GameHeader.h"
 #include "Debug/Profiler.h"
 #include "Graphics/Window_DeviceMouse.h"
+#include "IO/Gesture.h"
 #include "IO/Input_State.h"
 #include "Object/Event_Perform.h"
 #include "Object/Instance_Table.h"
@@ -110,6 +111,7 @@ void Keyboard_DispatchEvents()
 
 void Mouse_DispatchEvents()
 {
+    Gesture_ProcessFrame();
     const float x = float(Window_GetDeviceMouseX(0)), y = float(Window_GetDeviceMouseY(0));
     if (!g_NewerFormat) HeldButtons(x, y);
     for (int32_t b = 1; b <= 3; ++b) {

@@ -2,6 +2,7 @@
 // the input record files that drive them: the deterministic harness for
 // keyboard, button, wheel and text input.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -64,8 +65,11 @@ struct CEventGame {
         for (const std::string& name : order) functions.push_back({name, refs[name]});
         archive::WriteFunctions(w, functions, true);
         archive::ObjectDesc thing{.name = "thing"};
-        for (size_t k = 0; k < handlers.size(); ++k)
+        for (size_t k = 0; k < handlers.size(); ++k) {
             thing.events.push_back({handlers[k].type, handlers[k].subtype, int32_t(k + 1)});
+            // Gesture handlers (type 13) need the longer list of the newer format.
+            thing.eventTypes = std::max(thing.eventTypes, handlers[k].type + 1);
+        }
         w.Chunk("OBJT").Data().clear();
         archive::WriteObjects(w, {thing});
         archive::RoomDesc room{.name = "first",
