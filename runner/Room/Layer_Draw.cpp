@@ -1,0 +1,7 @@
+// Layers draw nothing until the layer module is built: no room has layers
+// before then, so these are never reached.
+#include "Room/Layer_Draw.h"
+
+void Layer_DrawAll(const RoomDrawRect&) {}
+
+void Layer_DrawEventPass(const RoomDrawRect&, int, int) {}
