@@ -4,4 +4,7 @@
 
 void Layer_DrawAll(const RoomDrawRect&) {}
 
-void Layer_DrawEventPass(const RoomDrawRect&, int, int) {}
+bool Layer_DrawEventPass(const RoomDrawRect&, int, int, bool)
+{
+    return false;
+}

@@ -193,12 +193,7 @@ bool Room_DrawEventPassClearing(const RoomDrawRect& rect, int type, int subtype,
     SetDrawRect(rect);
     CGameRoom* room = Run_Room;
     if (!room) return false;
-    if (HasLayers(room)) {
-        // Layers clear nothing themselves; the clear still comes first.
-        if (clearFirst) Draw_Clear(WindowColour());
-        Layer_DrawEventPass(rect, type, subtype);
-        return clearFirst;
-    }
+    if (HasLayers(room)) return Layer_DrawEventPass(rect, type, subtype, clearFirst);
     // Handlers may create, destroy or reorder instances: the walk keeps the
     // ids it started with and looks each one up when its turn comes.
     // Deepest first, as the instances draw.
