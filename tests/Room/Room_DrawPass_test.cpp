@@ -4,6 +4,7 @@
 // life.
 #include "Run/RoomGame.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Background/Background_Table.h"
@@ -13,15 +14,22 @@
 #include "Debug/ErrorState.h"
 #include "Graphics/Draw_State.h"
 #include "Graphics/Graphics3D.h"
+#include "Graphics/GUI_Projection.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/Mat4.h"
 #include "Graphics/Surface.h"
 #include "Graphics/SurfaceStack.h"
 #include "Graphics/Transform.h"
+#include "Graphics/View_Projection.h"
 #include "Graphics/Window_ViewPorts.h"
+#include "Room/Room_Draw.h"
 #include "Room/View.h"
 #include "Graphics/VertexBatch.h"
 #include "Graphics_API/RecordingGpuDevice.h"
+#include "IO/Input_State.h"
+#include "Option/Run_State.h"
+#include "Sprite/CSprite.h"
+#include "Sprite/Sprite_Table.h"
 
 using archive::ObjectDesc;
 using archive::RoomDesc;
@@ -300,3 +308,123 @@ TEST_F(RoomDrawPass, DrawEventsMayChangeTilesAndInstancesMidWalk)
     EXPECT_EQ(Count("b_draw"), 2) << "the instance made mid-walk draws from the next frame";
 }
 
+// A view with a target surface draws into the whole surface; a view
+// without one draws into its port scaled onto the application surface.
+TEST_F(RoomDrawPass, ViewsDrawIntoTheirSurfaceOrTheirScaledPort)
+{
+    GameDesc g;
+    g.codes = {"draw"};
+    g.objects = {ObjectDesc{.name = "o", .events = {{8, 0, 0}}}};
+    RoomDesc room{.name = "r", .flags = 1};
+    room.views[0] = archive::RoomViewDesc{.visible = true, .viewW = 320, .viewH = 240, .portW = 320, .portH = 240};
+    room.views[1] = archive::RoomViewDesc{.visible = true, .viewW = 320, .viewH = 240, .portX = 320, .portW = 320,
+                                          .portH = 240};
+    room.instances = std::vector<RoomInstanceDesc>{{.x = 0, .y = 0, .object = 0, .id = 100001}};
+    g.rooms = {room};
+    g.roomOrder = {0};
+    Load(g);
+    Run_StartGame();
+    struct Seen {
+        int view, target;
+        DisplayRect port;
+    };
+    std::vector<Seen> seen;
+    Hooks()[0] = [&](CInstance*, CInstance*) {
+        seen.push_back({View_Current, Room_GetViewTarget(), Display_GetState().viewport});
+    };
+    Frames(1);
+    const int surface = SurfaceTable_Create(50, 40, -1);
+    ASSERT_GE(surface, 0);
+    Run_Room->views[0].surfaceId = surface;
+    // The application surface twice the ports' extent.
+    Surface_RequestApplicationResize(1280, 480);
+    seen.clear();
+    Frames(1);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].view, 0);
+    EXPECT_EQ(seen[0].target, SurfaceTable_GetTexture(surface));
+    EXPECT_EQ(seen[0].port.x, 0);
+    EXPECT_EQ(seen[0].port.width, 50);
+    EXPECT_EQ(seen[0].port.height, 40);
+    EXPECT_EQ(seen[1].view, 1);
+    EXPECT_EQ(seen[1].target, -1);
+    EXPECT_EQ(seen[1].port.x, 640);
+    EXPECT_EQ(seen[1].port.y, 0);
+    EXPECT_EQ(seen[1].port.width, 640);
+    EXPECT_EQ(seen[1].port.height, 480);
+    EXPECT_EQ(View_Current, 0);
+    EXPECT_EQ(SurfaceStack_Depth(), 0);
+}
+
+// The cursor sprite is the frame's last draw, at the pointer's window
+// position, one frame per step.
+TEST_F(RoomDrawPass, TheCursorSpriteDrawsLastAtThePointer)
+{
+    GameDesc g;
+    g.objects = {ObjectDesc{.name = "o"}};
+    g.rooms = {RoomDesc{.name = "r"}};
+    g.roomOrder = {0};
+    Load(g);
+    Run_StartGame();
+    const int32_t sprite = Sprite_AppendSlot();
+    std::vector<uint32_t> strip(8 * 4, 0xFFFFFFFFu);
+    ASSERT_TRUE(Sprite_Get(sprite)->LoadFromPixels(strip.data(), 8, 4, 2, false, false, false, 0, 0, true));
+    RunState_SetCursorSprite(sprite);
+    IO_OnMouseMove(100, 50);
+    Frames(1);
+    device.ClearCalls();
+    Frames(1);
+    VertexBatch_Flush();
+    const std::vector<GpuCall> draws = device.Draws();
+    ASSERT_FALSE(draws.empty());
+    const GpuCall& last = draws.back();
+    ASSERT_GE(last.bytes.size(), 24u * 4);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (size_t at = 0; at + 24 <= last.bytes.size(); at += 24) {
+        float xy[2];
+        std::memcpy(xy, last.bytes.data() + at, 8);
+        minX = std::min(minX, xy[0]), maxX = std::max(maxX, xy[0]);
+        minY = std::min(minY, xy[1]), maxY = std::max(maxY, xy[1]);
+    }
+    EXPECT_FLOAT_EQ(minX, 100);
+    EXPECT_FLOAT_EQ(maxX, 104);
+    EXPECT_FLOAT_EQ(minY, 50);
+    EXPECT_FLOAT_EQ(maxY, 54);
+    RunState_SetCursorSprite(-1);
+}
+
+// The GUI events run in GUI space: its rectangle is the region drawn, and a
+// GUI size set inside them applies at once; set elsewhere it waits.
+TEST_F(RoomDrawPass, GuiEventsRunInGuiSpace)
+{
+    GameDesc g;
+    g.codes = {"gui", "draw"};
+    g.objects = {ObjectDesc{.name = "o", .events = {{8, 64, 0}, {8, 0, 1}}}};
+    RoomDesc room{.name = "r"};
+    room.instances = std::vector<RoomInstanceDesc>{{.x = 0, .y = 0, .object = 0, .id = 100001}};
+    g.rooms = {room};
+    g.roomOrder = {0};
+    Load(g);
+    Run_StartGame();
+    Screen_SetRenderSize(640, 480);
+    RoomDrawRect seenRect;
+    float before[16], after[16];
+    bool inPass = false;
+    Hooks()[0] = [&](CInstance*, CInstance*) {
+        seenRect = Room_GetDrawRect();
+        inPass = GUI_InPass();
+        Transform_GetMatrix(Transform_View, before);
+        GUI_SetSize(160, 120);
+        Transform_GetMatrix(Transform_View, after);
+    };
+    Hooks()[1] = [&](CInstance*, CInstance*) { GUI_SetSize(320, 240); };
+    Frames(1);
+    EXPECT_TRUE(inPass);
+    EXPECT_FALSE(GUI_InPass());
+    EXPECT_EQ(seenRect.left, 0);
+    EXPECT_EQ(seenRect.top, 0);
+    EXPECT_EQ(seenRect.right, 320);
+    EXPECT_EQ(seenRect.bottom, 240);
+    EXPECT_FLOAT_EQ(before[0], 2);
+    EXPECT_FLOAT_EQ(after[0], 4);
+}
