@@ -74,10 +74,9 @@ void PrepareApplicationSurface()
             if (width < 1 || height < 1) width = d.backBufferWidth, height = d.backBufferHeight;
             const int made = SurfaceTable_Create(width, height, -1);
             Surface_SetApplicationId(made >= 0 ? made : Surface_None);
-            if (made >= 0) {
-                Surface_SetApplicationSize(width, height);
-                Screen_SetRenderSize(width, height);
-            }
+            // Kept even when no surface could be made: the views scale by it.
+            Surface_SetApplicationSize(width, height);
+            if (made >= 0) Screen_SetRenderSize(width, height);
         }
         int w = 0, h = 0;
         if (Surface_TakeApplicationResize(w, h) && SurfaceTable_Exists(Surface_ApplicationId)) {
