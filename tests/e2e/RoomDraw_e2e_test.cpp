@@ -51,10 +51,12 @@ std::vector<uint32_t> Words(const CBuiltinCalls& calls)
 // green (1) backgrounds, the red object (0), and a controller object (1)
 // whose Draw GUI event runs the calls. The room is given by the caller; its
 // instances and tiles name those resources.
-CArchiveWriter DrawGame(const CBuiltinCalls& gui, RoomDesc room, uint32_t windowWidth, uint32_t windowHeight)
+CArchiveWriter DrawGame(const CBuiltinCalls& gui, RoomDesc room, uint32_t windowWidth, uint32_t windowHeight,
+                        uint32_t major = 1)
 {
+    const bool newer = major >= 2;
     HeaderDesc h;
-    h.majorVersion = 1;
+    h.majorVersion = major;
     h.windowWidth = windowWidth;
     h.windowHeight = windowHeight;
     h.roomOrder = {0};
@@ -68,19 +70,19 @@ CArchiveWriter DrawGame(const CBuiltinCalls& gui, RoomDesc room, uint32_t window
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 80; ++x)
             page[size_t(y) * 128 + size_t(x)] = x < 16 ? (y < 16 ? Red : 0) : x < 48 ? Blue : Green;
-    WriteTextures(w, {TextureDesc{0, 0, ArchiveImage_Png(128, 32, page)}}, false);
+    WriteTextures(w, {TextureDesc{0, 0, ArchiveImage_Png(128, 32, page)}}, newer);
     SpriteDesc sprite;
     sprite.name = "spr_red";
     sprite.width = sprite.height = 16;
     sprite.bboxRight = sprite.bboxBottom = 15;
     sprite.frames = {items[0]};
-    WriteSprites(w, {sprite}, false);
+    WriteSprites(w, {sprite}, newer);
     BackgroundDesc blue, green;
     blue.name = "bg_blue";
     green.name = "bg_green";
     blue.entry = items[1];
     green.entry = items[2];
-    WriteBackgrounds(w, {blue, green}, false);
+    WriteBackgrounds(w, {blue, green}, newer);
 
     const std::vector<Label> starts =
         WriteCode(w, {CodeDesc{.name = "brl_Object_ctl_8_64", .bytecode = Words(gui)}}, true);
@@ -97,7 +99,7 @@ CArchiveWriter DrawGame(const CBuiltinCalls& gui, RoomDesc room, uint32_t window
     w.Chunk("OBJT").Data().clear();
     WriteObjects(w, {red, ctl});
     room.name = "first";
-    room.format = 1;
+    room.format = int16_t(newer ? 2 : 1);
     room.creationCode = -1;
     WriteRooms(w, {room});
     if (gui.strings.empty()) return w;
@@ -112,43 +114,46 @@ CArchiveWriter DrawGame(const CBuiltinCalls& gui, RoomDesc room, uint32_t window
 
 } // namespace
 
-// View 0 shows the room's top-left quarter in the left port, view 1 the
+// In both archive formats, view 0 shows the room's top-left quarter in the left port, view 1 the
 // bottom-right quarter in the right port; sprites draw in front of deeper
 // tiles and behind shallower ones.
 TEST(RoomDrawGameRun, TwoViewsDrawInstancesAndTilesByDepth)
 {
-    RoomDesc room;
-    room.colour = RoomColour;
-    room.flags = 1;  // views
-    room.views[0] = RoomViewDesc{.visible = true, .viewX = 0, .viewY = 0, .viewW = 320, .viewH = 240,
-                                 .portX = 0, .portY = 0, .portW = 320, .portH = 240};
-    room.views[1] = RoomViewDesc{.visible = true, .viewX = 320, .viewY = 240, .viewW = 320, .viewH = 240,
-                                 .portX = 320, .portY = 0, .portW = 320, .portH = 240};
-    room.instances = std::vector<RoomInstanceDesc>{{.x = 100, .y = 100, .object = 0, .id = 100001},
-                                                   {.x = 400, .y = 300, .object = 0, .id = 100002},
-                                                   {.x = 0, .y = 0, .object = 1, .id = 100003}};
-    room.tiles = std::vector<RoomTileDesc>{
-        {.x = 100, .y = 100, .background = 0, .width = 32, .height = 32, .depth = 10, .id = 10000001},
-        {.x = 400, .y = 300, .background = 1, .width = 32, .height = 32, .depth = -10, .id = 10000002}};
-    CBuiltinCalls gui;
-    gui.Call("window_get_width", 0).Print();
-    gui.Call("window_get_height", 0).Print();
-    gui.Text("shot.png").Call("screen_save", 1).Drop();
-    gui.Call("game_end", 0).Drop();
+    for (uint32_t major : {1u, 2u}) {
+        SCOPED_TRACE(major);
+        RoomDesc room;
+        room.colour = RoomColour;
+        room.flags = 1;  // views
+        room.views[0] = RoomViewDesc{.visible = true, .viewX = 0, .viewY = 0, .viewW = 320, .viewH = 240,
+                                     .portX = 0, .portY = 0, .portW = 320, .portH = 240};
+        room.views[1] = RoomViewDesc{.visible = true, .viewX = 320, .viewY = 240, .viewW = 320, .viewH = 240,
+                                     .portX = 320, .portY = 0, .portW = 320, .portH = 240};
+        room.instances = std::vector<RoomInstanceDesc>{{.x = 100, .y = 100, .object = 0, .id = 100001},
+                                                       {.x = 400, .y = 300, .object = 0, .id = 100002},
+                                                       {.x = 0, .y = 0, .object = 1, .id = 100003}};
+        room.tiles = std::vector<RoomTileDesc>{
+            {.x = 100, .y = 100, .background = 0, .width = 32, .height = 32, .depth = 10, .id = 10000001},
+            {.x = 400, .y = 300, .background = 1, .width = 32, .height = 32, .depth = -10, .id = 10000002}};
+        CBuiltinCalls gui;
+        gui.Call("window_get_width", 0).Print();
+        gui.Call("window_get_height", 0).Print();
+        gui.Text("shot.png").Call("screen_save", 1).Drop();
+        gui.Call("game_end", 0).Drop();
 
-    CGameRun run;
-    const CGameRun::Result r = run.Run(DrawGame(gui, room, 640, 240), 20);
-    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    EXPECT_NE(r.output.find("640\n240\n"), std::string::npos) << r.output;
-    const DecodedImage shot = FindPng(r.saveArea, "shot.png");
-    ASSERT_EQ(shot.width, 640);
-    ASSERT_EQ(shot.height, 240);
-    auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
-    EXPECT_EQ(at(104, 104), Red);
-    EXPECT_EQ(at(124, 124), Blue);
-    EXPECT_EQ(at(404, 64), Green);
-    for (const auto& p : std::vector<std::pair<int, int>>{{10, 10}, {200, 50}, {319, 239}, {330, 10}, {600, 200}})
-        EXPECT_EQ(at(p.first, p.second), RoomArgb) << p.first << ", " << p.second;
+        CGameRun run;
+        const CGameRun::Result r = run.Run(DrawGame(gui, room, 640, 240, major), 20);
+        ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+        EXPECT_NE(r.output.find("640\n240\n"), std::string::npos) << r.output;
+        const DecodedImage shot = FindPng(r.saveArea, "shot.png");
+        ASSERT_EQ(shot.width, 640);
+        ASSERT_EQ(shot.height, 240);
+        auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
+        EXPECT_EQ(at(104, 104), Red);
+        EXPECT_EQ(at(124, 124), Blue);
+        EXPECT_EQ(at(404, 64), Green);
+        for (const auto& p : std::vector<std::pair<int, int>>{{10, 10}, {200, 50}, {319, 239}, {330, 10}, {600, 200}})
+            EXPECT_EQ(at(p.first, p.second), RoomArgb) << p.first << ", " << p.second;
+    }
 }
 
 // A Draw event that sets a surface and never resets it cuts every frame
