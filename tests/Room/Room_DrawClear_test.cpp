@@ -44,7 +44,8 @@ protected:
         ObjectDesc o{.name = "o", .events = {{8, 77, 1}}};
         if (preDraw) o.events.push_back({8, 76, 0});
         g.objects = {o};
-        RoomDesc room{.name = "r", .width = 32, .height = 32, .colour = 0x00FF00, .flags = uint16_t(clearDisplay ? 0 : 4)};
+        RoomDesc room{.name = "r", .width = 32, .height = 32, .colour = 0x00FF00};
+        room.flags = clearDisplay ? 0 : 4;  // bit 2 keeps the display
         room.instances = std::vector<RoomInstanceDesc>{{.x = 0, .y = 0, .object = 0, .id = 100001}};
         g.rooms = {room};
         g.roomOrder = {0};

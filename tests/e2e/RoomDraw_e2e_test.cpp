@@ -172,10 +172,43 @@ TEST(RoomDrawGameRun, ASurfaceLeftSetByADrawEventSkipsTheGui)
         CGameRun run;
         const CGameRun::Result r = run.Run(game.Game(h), 6);
         const std::string all = r.output + r.debugOutput + r.stderrText;
-        const bool reported =
-            all.find("Unbalanced surface stack. You MUST use surface_reset_target() for each set.") != std::string::npos;
+        const char* report = "Unbalanced surface stack. You MUST use surface_reset_target() for each set.";
+        const bool reported = all.find(report) != std::string::npos;
         EXPECT_EQ(reported, !reset) << all;
         EXPECT_EQ(all.find("gui ran") != std::string::npos, reset) << all;
         EXPECT_EQ(r.exitCode, reset ? 0 : 124) << all;
+    }
+}
+
+// An application surface resized to 320 × 120 by the game fills a 640 × 480
+// window; keeping its aspect it is shown at (0, 120, 640, 240) between bars
+// of the window colour.
+TEST(RoomDrawGameRun, TheApplicationSurfaceKeepsItsAspectWhenAsked)
+{
+    constexpr double kApplicationSurface = -17899859;  // 0xFEEEDEAD
+    constexpr uint32_t Grey = 0xFFC0C0C0u;             // the room's default colour
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        CEventGame game;
+        CBuiltinCalls& create = game.On(0, 0);
+        create.Num(255).Call("window_set_colour", 1).Drop();
+        create.Nums({kApplicationSurface, 320, 120}).Call("surface_resize", 3).Drop();
+        game.On(8, 64).Text("shot.png").Call("screen_save", 1).Drop().Call("game_end", 0).Drop();
+        HeaderDesc h;
+        h.majorVersion = 1;
+        h.windowWidth = 640;
+        h.windowHeight = 480;
+        h.infoFlags = keep ? 16 : 0;
+        CGameRun run;
+        const CGameRun::Result r = run.Run(game.Game(h), 20);
+        ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+        const DecodedImage shot = FindPng(r.saveArea, "shot.png");
+        ASSERT_EQ(shot.width, 640);
+        ASSERT_EQ(shot.height, 480);
+        auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
+        EXPECT_EQ(at(320, 240), Grey);
+        EXPECT_EQ(at(320, 60), keep ? Red : Grey);
+        EXPECT_EQ(at(320, 420), keep ? Red : Grey);
+        EXPECT_EQ(at(320, 121), Grey);
     }
 }
