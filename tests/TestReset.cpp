@@ -55,6 +55,7 @@
 #include "Option/Switches.h"
 #include "Path/Path.h"
 #include "Room/GameRoom.h"
+#include "Room/Room_Draw.h"
 #include "Room/Room_Pending.h"
 #include "Room/Room_Table.h"
 #include "Run/Event_Dispatch.h"
@@ -159,6 +160,7 @@ void TestReset_RunnerState()
     D3DTexture_SetOnDemand(false);
     PlatformTexture_ResetState();
     Surface_ResetState();
+    RoomDraw_ResetState();
     // Shaders, vertex buffers and formats of an earlier test; format ids
     // count from the first again.
     Shader_FreeAll();

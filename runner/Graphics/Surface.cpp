@@ -23,7 +23,8 @@ bool s_depthFlag = true;
 
 struct ApplicationSurface {
     int width = -1, height = -1;
-    bool wanted = false, inUse = false;
+    int defaultWidth = -1, defaultHeight = -1;
+    bool wanted = true, inUse = false, drawn = true;
     int pendingWidth = -1, pendingHeight = -1;
     bool pendingResize = false;
 };
@@ -89,6 +90,42 @@ void Surface_SetApplicationFlags(bool wanted, bool inUse)
 {
     s_app.wanted = wanted;
     s_app.inUse = inUse;
+}
+
+void Surface_EnableApplication(bool on)
+{
+    if (s_app.wanted) s_app.defaultWidth = s_app.width, s_app.defaultHeight = s_app.height;
+    s_app.wanted = on;
+}
+
+void Surface_SetApplicationDrawn(bool on)
+{
+    s_app.drawn = on;
+}
+
+bool Surface_ApplicationDrawn()
+{
+    return s_app.drawn;
+}
+
+void Surface_SetApplicationId(int32_t id)
+{
+    Surface_ApplicationId = id;
+}
+
+void Surface_SetApplicationSize(int width, int height)
+{
+    s_app.width = width, s_app.height = height;
+}
+
+void Surface_GetApplicationSize(int& width, int& height)
+{
+    width = s_app.width, height = s_app.height;
+}
+
+void Surface_GetApplicationDefaultSize(int& width, int& height)
+{
+    width = s_app.defaultWidth, height = s_app.defaultHeight;
 }
 
 bool Surface_ApplicationWanted()

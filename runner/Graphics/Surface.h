@@ -19,11 +19,23 @@ struct SurfaceRecord {
     int width = 0, height = 0;
 };
 
-// Back to no application surface: sizes -1, no pending resize, flags off.
+// Back to no application surface: sizes -1, no pending resize, switched on
+// and drawn but not yet in use.
 void Surface_ResetApplicationState();
 // The application surface's flags (wanted, in use), its stored size and the
 // resize the room draw pass applies at its next frame.
 void Surface_SetApplicationFlags(bool wanted, bool inUse);
+// Switches the application surface on or off; switching while it is on
+// first remembers its size as the one it comes back with.
+void Surface_EnableApplication(bool on);
+// Whether the room draw pass shows the surface in the back buffer itself.
+void Surface_SetApplicationDrawn(bool on);
+bool Surface_ApplicationDrawn();
+void Surface_SetApplicationId(int32_t id);
+void Surface_SetApplicationSize(int width, int height);
+void Surface_GetApplicationSize(int& width, int& height);
+// The size remembered by the last switch while on; -1 before any.
+void Surface_GetApplicationDefaultSize(int& width, int& height);
 bool Surface_ApplicationWanted();
 bool Surface_ApplicationInUse();
 void Surface_RequestApplicationResize(int width, int height);

@@ -1,4 +1,5 @@
 // Legacy tiles of a run-time room: a contiguous array grown by 10.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -138,14 +139,7 @@ void CGameRoom::SortTilesByDepth()
     bool ordered = true;
     for (int32_t i = 1; i < tileCount && ordered; ++i) ordered = !(tiles[i].depth > tiles[i - 1].depth);
     if (ordered) return;
-    // Insertion sort: deepest first, equal depths keep their order.
-    for (int32_t i = 1; i < tileCount; ++i) {
-        const RoomTile t = tiles[i];
-        int32_t j = i - 1;
-        while (j >= 0 && tiles[j].depth < t.depth) {
-            tiles[j + 1] = tiles[j];
-            --j;
-        }
-        tiles[j + 1] = t;
-    }
+    // Deepest first, equal depths keep their order; rooms of many tiles
+    // sort in n log n.
+    std::stable_sort(tiles, tiles + tileCount, [](const RoomTile& a, const RoomTile& b) { return a.depth > b.depth; });
 }

@@ -1,5 +1,328 @@
 #include "Room/Room_Draw.h"
 
-void Room_Draw() {}
+#include <vector>
 
-void Room_FitWindow() {}
+#include "Archive/GameHeader.h"
+#include "Debug/Error_Report.h"
+#include "Graphics/AppSurface_Present.h"
+#include "Graphics/Display_State.h"
+#include "Graphics/Draw_State.h"
+#include "Graphics/GUI_Projection.h"
+#include "Graphics/GpuState.h"
+#include "Graphics/Graphics3D.h"
+#include "Graphics/Graphics_Device.h"
+#include "Graphics/Mat4.h"
+#include "Graphics/Surface.h"
+#include "Graphics/SurfaceStack.h"
+#include "Graphics/Transform.h"
+#include "Graphics/VertexBatch.h"
+#include "Graphics/View_Projection.h"
+#include "Graphics/Window_Frame.h"
+#include "Graphics/Window_ViewPorts.h"
+#include "IO/Input_State.h"
+#include "Object/Event_Perform.h"
+#include "Object/Instance.h"
+#include "Object/Instance_Table.h"
+#include "Object/ObjectType.h"
+#include "Option/Run_State.h"
+#include "Room/Camera.h"
+#include "Room/GameRoom.h"
+#include "Room/Layer.h"
+#include "Room/Layer_Draw.h"
+#include "Room/Legacy_Draw.h"
+#include "Room/View.h"
+#include "Sprite/CSprite.h"
+#include "Sprite/Sprite_Table.h"
+
+namespace {
+
+RoomDrawRect s_drawRect;
+int s_viewTarget = -1;
+
+void SetDrawRect(const RoomDrawRect& rect)
+{
+    s_drawRect = rect;
+    Graphics_MarkTransformsDirty();
+}
+
+uint32_t WindowColour()
+{
+    return Window_GetColour() | 0xFF000000u;
+}
+
+bool HasLayers(const CGameRoom* room)
+{
+    return room && Layer_RoomHasLayers(room);
+}
+
+// Creates, resizes or frees the application surface as its switch asks;
+// the in-use flag then follows the switch.
+void PrepareApplicationSurface()
+{
+    const DisplayState& d = Display_GetState();
+    const bool enabled = Surface_ApplicationWanted();
+    int width = 0, height = 0;
+    Surface_GetApplicationSize(width, height);
+    if (enabled) {
+        if (!Surface_ApplicationInUse()) {
+            Surface_GetApplicationDefaultSize(width, height);
+            Surface_SetApplicationSize(width, height);
+        }
+        const int id = Surface_ApplicationId;
+        if (id < 0 || !SurfaceTable_Exists(id)) {
+            // Never switched while on, the surface takes the back buffer's size.
+            if (width < 1 || height < 1) width = d.backBufferWidth, height = d.backBufferHeight;
+            const int made = SurfaceTable_Create(width, height, -1);
+            Surface_SetApplicationId(made >= 0 ? made : Surface_None);
+            // Kept even when no surface could be made: the views scale by it.
+            Surface_SetApplicationSize(width, height);
+            if (made >= 0) Screen_SetRenderSize(width, height);
+        }
+        int w = 0, h = 0;
+        if (Surface_TakeApplicationResize(w, h) && SurfaceTable_Exists(Surface_ApplicationId)) {
+            if (SurfaceTable_Resize(Surface_ApplicationId, w, h)) Surface_SetApplicationSize(w, h);
+            else Surface_SetApplicationId(Surface_None);
+        }
+    } else {
+        Surface_SetApplicationSize(d.backBufferWidth, d.backBufferHeight);
+        if (SurfaceTable_Exists(Surface_ApplicationId)) SurfaceTable_Free(Surface_ApplicationId, true);
+        Surface_SetApplicationId(Surface_None);
+    }
+    Surface_SetApplicationFlags(enabled, enabled);
+    Surface_GetApplicationSize(width, height);
+    ViewPort_SetAppSurface(enabled, width, height);
+}
+
+// Newer-format games go through their default camera; while there is none
+// the region is applied directly, so the room is still seen.
+void ApplyRegion(float x, float y, float w, float h, float angle)
+{
+    if (g_NewerFormat && CCameraManager::GetById(Camera_GetDefaultId())) View_ApplyCamera(x, y, w, h, angle);
+    else View_SetProjection(x, y, w, h, angle);
+}
+
+RoomDrawRect CurrentCullRect()
+{
+    Draw_UpdateCullRect();
+    const DrawCullRect c = Draw_GetCullRect();
+    return {c.left, c.top, c.right, c.bottom};
+}
+
+void DrawView(CGameRoom* room, int index)
+{
+    RoomView& view = room->views[index];
+    View_SetCurrent(index);
+    float scaleX = 1, scaleY = 1;
+    View_GetPortScale(scaleX, scaleY);
+    bool pushed = false;
+    if (view.surfaceId != -1 && SurfaceTable_Exists(view.surfaceId)) {
+        VertexBatch_Flush();
+        pushed = SurfaceStack_Push(0, view.surfaceId);
+    }
+    if (pushed) {
+        s_viewTarget = SurfaceTable_GetTexture(view.surfaceId);
+        Screen_SetViewport(0, 0, SurfaceTable_GetWidth(view.surfaceId), SurfaceTable_GetHeight(view.surfaceId));
+    } else {
+        Screen_SetViewport(int(float(view.portX) * scaleX), int(float(view.portY) * scaleY),
+                           int(float(view.portW) * scaleX), int(float(view.portH) * scaleY));
+    }
+    CViewCamera* camera = nullptr;
+    if (g_NewerFormat) {
+        CCameraManager::SetActive(view.cameraId);
+        camera = CCameraManager::GetActive();
+        if (camera) {
+            camera->RunBeginScript();
+            camera->Apply();
+        } else {
+            View_SetProjection(view.viewX, view.viewY, view.viewW, view.viewH, view.angle);
+        }
+    } else {
+        View_SetProjection(view.viewX, view.viewY, view.viewW, view.viewH, view.angle);
+    }
+    Room_DrawView(CurrentCullRect());
+    if (pushed) {
+        s_viewTarget = -1;
+        SurfaceStack_Pop();
+    }
+    View_SetPortScale(scaleX, scaleY);
+    if (g_NewerFormat) {
+        if (CViewCamera* active = CCameraManager::GetActive()) active->RunEndScript();
+        CCameraManager::SetActive(-1);
+    }
+}
+
+void DrawViews(CGameRoom* room)
+{
+    if (room && room->viewsEnabled) {
+        if (room->clearViewBackground) Draw_Clear(WindowColour());
+        for (int i = 0; i < ROOM_VIEW_COUNT; ++i)
+            if (room->views[i].visible) DrawView(room, i);
+        VertexBatch_Flush();
+        return;
+    }
+    View_SetCurrent(0);
+    VertexBatch_Flush();
+    int appWidth = 0, appHeight = 0;
+    Surface_GetApplicationSize(appWidth, appHeight);
+    Screen_SetViewport(0, 0, appWidth, appHeight);
+    const float roomWidth = room ? float(room->width) : 0.0f, roomHeight = room ? float(room->height) : 0.0f;
+    ApplyRegion(0, 0, roomWidth, roomHeight, 0);
+    Room_DrawView(CurrentCullRect());
+}
+
+void DrawCursor()
+{
+    CSprite* sprite = Sprite_Get(g_RunState.cursorSprite);
+    if (!sprite) return;
+    const DisplayState& d = Display_GetState();
+    float view[16];
+    Mat4_BuildTranslation(view, -float(d.backBufferWidth) / 2, -float(d.backBufferHeight) / 2, 16000.0f);
+    Transform_SetMatrix(Transform_View, view);
+    const bool noCulling = Sprite_GetNoCulling();
+    Sprite_SetNoCulling(true);
+    sprite->DrawExt(int32_t(g_RunState.stepCounter), float(IO_Frame().mouseX), float(IO_Frame().mouseY), 1, 1, 0,
+                    0xFFFFFF, 1);
+    Sprite_SetNoCulling(noCulling);
+}
+
+} // namespace
+
+bool Room_DrawEventPassClearing(const RoomDrawRect& rect, int type, int subtype, bool clearFirst)
+{
+    SetDrawRect(rect);
+    CGameRoom* room = Run_Room;
+    if (!room) return false;
+    if (HasLayers(room)) return Layer_DrawEventPass(rect, type, subtype, clearFirst);
+    // Handlers may create, destroy or reorder instances: the walk keeps the
+    // ids it started with and looks each one up when its turn comes.
+    // Deepest first, as the instances draw.
+    std::vector<int32_t> ids;
+    for (CInstance* inst = room->activeInstances.tail; inst; inst = inst->m_roomPrev) ids.push_back(inst->m_id);
+    bool cleared = false;
+    for (int32_t id : ids) {
+        CInstance* inst = Instance_Find(id);
+        if (!inst || inst->m_destroyed || inst->m_deactivated || !inst->m_visible || !inst->m_object) continue;
+        if (!inst->m_object->FindEvent(type, subtype)) continue;
+        if (clearFirst && !cleared) {
+            Draw_Clear(WindowColour());
+            cleared = true;
+        }
+        Event_PerformSelf(inst, inst, type, subtype);
+    }
+    return cleared;
+}
+
+void Room_DrawEventPass(const RoomDrawRect& rect, int type, int subtype)
+{
+    Room_DrawEventPassClearing(rect, type, subtype, false);
+}
+
+void Room_DrawView(const RoomDrawRect& rect)
+{
+    SetDrawRect(rect);
+    CGameRoom* room = Run_Room;
+    uint32_t flags = Graphics_Get3DMode() || g_NewerFormat ? 2 : 0;
+    uint32_t colour = 0;
+    if (room && room->showColour) {
+        flags |= 1;
+        colour = room->colour | 0xFF000000u;
+    }
+    if (flags != 0) Screen_Clear(colour, 1.0f, 0, flags | 6);
+
+    Room_DrawEventPass(rect, 8, 72);
+    if (HasLayers(room)) {
+        Layer_DrawAll(rect);
+    } else if (room) {
+        Draw_SetDepth(12000);
+        Legacy_DrawBackgrounds(rect, false);
+        Legacy_DrawByDepth(rect);
+        Draw_SetDepth(-12000);
+        Legacy_DrawBackgrounds(rect, true);
+        Draw_SetDepth(-13000);
+    }
+    Room_DrawEventPass(rect, 8, 73);
+}
+
+void Room_Draw()
+{
+    CGameRoom* room = Run_Room;
+    PrepareApplicationSurface();
+    const bool appInUse = Surface_ApplicationInUse();
+
+    const bool saved3DPreDraw = Graphics_Get3DMode();
+    if (g_NewerFormat) Graphics_Reset3DMode();
+    const DisplayState& d = Display_GetState();
+    const RoomDrawRect full{0, 0, d.backBufferWidth, d.backBufferHeight};
+    Screen_SetViewport(0, 0, full.right, full.bottom);
+    ApplyRegion(0, 0, float(full.right), float(full.bottom), 0);
+    View_SetPortScale(1, 1);
+
+    const bool clearFirst = room && room->clearDisplayBuffer && appInUse;
+    const bool clearLater = clearFirst && !Room_DrawEventPassClearing(full, 8, 76, true);
+    if (g_NewerFormat && saved3DPreDraw) Graphics_Set3DMode(true);
+
+    const bool appPushed = appInUse && SurfaceStack_Push(0, Surface_ApplicationId);
+    View_UpdateAll();
+    if (!HasLayers(room) && room) room->SortTilesByDepth();
+    DrawViews(room);
+    if (appPushed) SurfaceStack_Pop();
+
+    const bool saved3D = Graphics_Get3DMode();
+    Graphics_Reset3DMode();
+    Screen_SetViewport(0, 0, full.right, full.bottom);
+    View_SetProjection(0, 0, float(full.right), float(full.bottom), 0);
+    float portScaleX = 1, portScaleY = 1;
+    View_GetPortScale(portScaleX, portScaleY);
+    View_SetPortScale(1, 1);
+    if (clearLater) Draw_Clear(WindowColour());
+    Room_DrawEventPass(full, 8, 77);
+
+    if (SurfaceStack_Depth() != 0) {
+        Error_ReportRuntime("Unbalanced surface stack. You MUST use surface_reset_target() for each set.", false);
+        // The game's 3D switch outlives the frame that was cut short.
+        if (saved3D) Graphics_Set3DMode(true);
+        View_SetCurrent(0);
+        return;
+    }
+    View_SetPortScale(portScaleX, portScaleY);
+    if (g_NewerFormat) Draw_SetDepth(0);
+    if (Surface_ApplicationDrawn() && appInUse)
+        AppSurface_Present(Surface_ApplicationId, 0, 0, float(full.right), float(full.bottom), d.keepAspect, true);
+    const bool savedPerspective = Render_GetPerspectiveFlag();
+    // Back to the 3D switch as it was, then properly off for the GUI.
+    if (saved3D) Graphics_Set3DMode(true);
+    Graphics_Set3DMode(false);
+    if (!g_NewerFormat) Draw_SetDepth(0);
+
+    GUI_SetInPass(true);
+    GUI_ResetProjection();
+    const GuiRect g = GUI_GetVisibleRect();
+    const RoomDrawRect gui{g.left, g.top, g.right, g.bottom};
+    Room_DrawEventPass(gui, 8, 74);
+    Room_DrawEventPass(gui, 8, 64);
+    Room_DrawEventPass(gui, 8, 75);
+    GUI_SetInPass(false);
+
+    DrawCursor();
+    Graphics_Set3DMode(saved3D);
+    Render_SetPerspectiveFlag(savedPerspective);
+    View_SetCurrent(0);
+}
+
+RoomDrawRect Room_GetDrawRect()
+{
+    return s_drawRect;
+}
+
+int Room_GetViewTarget()
+{
+    return s_viewTarget;
+}
+
+void RoomDraw_ResetState()
+{
+    s_drawRect = RoomDrawRect{};
+    s_viewTarget = -1;
+    View_ResetState();
+    GUI_ResetState();
+}

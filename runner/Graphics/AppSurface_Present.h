@@ -1,0 +1,16 @@
+// Shows the application surface in the back buffer, stretched over a
+// rectangle or fitted into it at the surface's own aspect.
+#pragma once
+
+struct AppSurfaceRect {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+// Where a surface of sw × sh lands in (x, y, w, h): the whole rectangle,
+// or with keepAspect the largest part of it at the surface's aspect,
+// centred (bars above and below, or left and right).
+AppSurfaceRect AppSurface_FitRect(int sw, int sh, float x, float y, float w, float h, bool keepAspect);
+// Draws the surface there; nothing when it has no texture. With
+// resetStates the z test, alpha test, culling, blending, fog, lighting and
+// stencil are off for the draw and every state is sent again after it.
+void AppSurface_Present(int id, float x, float y, float w, float h, bool keepAspect, bool resetStates);

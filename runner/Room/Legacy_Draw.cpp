@@ -1,0 +1,178 @@
+#include "Room/Legacy_Draw.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "Background/Background_Table.h"
+#include "Background/CBackdrop.h"
+#include "Graphics/Draw_State.h"
+#include "Graphics/Graphics3D.h"
+#include "Object/Event_Perform.h"
+#include "Object/Instance.h"
+#include "Object/Instance_Table.h"
+#include "Object/ObjectType.h"
+#include "Particle/Particle.h"
+#include "Room/GameRoom.h"
+#include "Room/Legacy_Merge.h"
+#include "Sprite/CSprite.h"
+#include "Sprite/Sprite_Draw.h"
+#include "Sprite/Sprite_Table.h"
+
+namespace {
+
+bool Drawable(const CInstance* inst)
+{
+    return inst && !inst->m_destroyed && !inst->m_deactivated && inst->m_visible;
+}
+
+// The room's instances as they stood when the walk began, named by id: a
+// Draw event may create or destroy instances or change depths, so nothing
+// of the live list is held while one runs.
+struct InstanceCursor {
+    struct Entry {
+        int32_t id;
+        double depth;
+    };
+    std::vector<Entry>& entries;
+    size_t next = 0;
+    bool truncateFrame = false;
+
+    bool Peek(double& depth)
+    {
+        while (next < entries.size()) {
+            if (Drawable(Instance_Find(entries[next].id))) {
+                depth = entries[next].depth;
+                return true;
+            }
+            ++next;
+        }
+        return false;
+    }
+    void Draw() { Legacy_DrawInstance(Instance_Find(entries[next++].id), truncateFrame); }
+};
+
+// The legacy tiles by position in the room's list, read afresh at every
+// step since a Draw event may add or delete tiles.
+struct TileCursor {
+    CGameRoom* room;
+    RoomDrawRect rect;
+    int32_t next = 0;
+
+    bool Peek(double& depth)
+    {
+        while (next < room->tileCount) {
+            if (room->tiles[next].visible) {
+                depth = room->tiles[next].depth;
+                return true;
+            }
+            ++next;
+        }
+        return false;
+    }
+    void Draw()
+    {
+        const RoomTile t = room->tiles[next++];
+        const float w = float(t.width) * t.xscale, h = float(t.height) * t.yscale;
+        const float left = std::fmin(t.x, t.x + w), right = std::fmax(t.x, t.x + w);
+        const float top = std::fmin(t.y, t.y + h), bottom = std::fmax(t.y, t.y + h);
+        if (float(rect.right) < left || float(rect.bottom) < top || float(rect.left) > right ||
+            float(rect.top) > bottom)
+            return;
+        if (CBackdrop* b = Background_Get(t.background))
+            b->DrawPart(float(t.left), float(t.top), float(t.width), float(t.height), t.x, t.y, t.xscale, t.yscale,
+                        t.blend, t.alpha);
+    }
+};
+
+struct NoTiles {
+    bool Peek(double&) { return false; }
+    void Draw() {}
+};
+
+struct ParticleDepths {
+    double First() { return ParticleSystem_MaxDrawDepth(); }
+    double Next(double depth) { return ParticleSystem_NextDrawDepth(depth); }
+    void Draw(double depth) { ParticleSystem_DrawAtDepth(depth); }
+};
+
+struct NoParticles {
+    double First() { return kLegacyNoParticleDepth; }
+    double Next(double) { return kLegacyNoParticleDepth; }
+    void Draw(double) {}
+};
+
+} // namespace
+
+void Legacy_DrawInstance(CInstance* inst, bool truncateFrame)
+{
+    if (!Drawable(inst) || !inst->m_object) return;
+    Sprite_SetDrawingInstance(inst);
+    if (inst->m_object->FindEvent(8, 0)) {
+        Event_PerformSelf(inst, inst, 8, 0);
+    } else if (CSprite* sprite = Sprite_Get(inst->m_spriteIndex)) {
+        const bool plain = inst->m_imageXScale == 1 && inst->m_imageYScale == 1 && inst->m_imageAngle == 0 &&
+                           inst->m_imageBlend == 0xFFFFFF && inst->m_imageAlpha == 1;
+        if (plain) {
+            const int32_t frame =
+                truncateFrame ? int32_t(inst->m_imageIndex) : int32_t(std::floor(inst->m_imageIndex));
+            sprite->Draw(frame, inst->m_x, inst->m_y);
+        } else {
+            sprite->DrawExt(int32_t(inst->m_imageIndex), inst->m_x, inst->m_y, inst->m_imageXScale,
+                            inst->m_imageYScale, inst->m_imageAngle, inst->m_imageBlend, inst->m_imageAlpha);
+        }
+    }
+    Sprite_SetDrawingInstance(nullptr);
+}
+
+void Legacy_DrawBackgrounds(const RoomDrawRect& rect, bool foregrounds)
+{
+    CGameRoom* room = Run_Room;
+    if (!room || !room->backgrounds) return;
+    for (int i = 0; i < ROOM_BACKGROUND_COUNT; ++i) {
+        const RoomBackground& b = room->backgrounds[i];
+        if (!b.visible || b.foreground != foregrounds) continue;
+        CBackdrop* backdrop = Background_Get(b.index);
+        if (!backdrop) continue;
+        backdrop->DrawTiled(b.x, b.y, b.xscale, b.yscale, b.htiled, b.vtiled, float(rect.left), float(rect.top),
+                            float(rect.right - rect.left), float(rect.bottom - rect.top), b.blend, b.alpha);
+    }
+}
+
+void Legacy_DrawByDepth(const RoomDrawRect& rect)
+{
+    CGameRoom* room = Run_Room;
+    if (!room) return;
+    // One snapshot buffer serves every view of every frame; a nested pass
+    // (a Draw event that draws the room again) gets its own.
+    static std::vector<InstanceCursor::Entry> s_shared;
+    static int s_depth = 0;
+    std::vector<InstanceCursor::Entry> nested;
+    std::vector<InstanceCursor::Entry>& entries = s_depth == 0 ? s_shared : nested;
+    ++s_depth;
+    entries.clear();
+    // The active list runs from the shallowest; drawing starts at the deepest.
+    for (CInstance* inst = room->activeInstances.tail; inst; inst = inst->m_roomPrev)
+        entries.push_back({inst->m_id, double(inst->m_depth)});
+
+    InstanceCursor instances{entries};
+    ParticleDepths particles;
+    if (room->tileCount > 0) {
+        TileCursor tiles{room, rect};
+        Legacy_MergeByDepth(instances, tiles, particles, [](double d) { Draw_SetDepth(float(d)); });
+    } else {
+        // Without tiles the depth matters only to 3D drawing.
+        auto setDepth = [](double d) {
+            if (Graphics_Get3DMode()) Draw_SetDepth(float(d));
+        };
+        NoTiles tiles;
+        if (ParticleSystem_MaxDrawDepth() > kLegacyNoParticleDepth) {
+            Legacy_MergeByDepth(instances, tiles, particles, setDepth);
+        } else {
+            instances.truncateFrame = true;
+            NoParticles none;
+            Legacy_MergeByDepth(instances, tiles, none, setDepth);
+        }
+    }
+    --s_depth;
+}

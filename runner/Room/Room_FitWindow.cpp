@@ -1,0 +1,29 @@
+#include <algorithm>
+
+#include "Graphics/Display_State.h"
+#include "Graphics/View_Projection.h"
+#include "Room/GameRoom.h"
+#include "Room/Room_Draw.h"
+
+void Room_FitWindow()
+{
+    CGameRoom* room = Run_Room;
+    if (!room) return;
+    int width = room->width, height = room->height;
+    if (room->viewsEnabled) {
+        // Even ports of no size leave an 8 × 8 window to show.
+        width = height = 8;
+        for (int i = 0; i < ROOM_VIEW_COUNT; ++i) {
+            const RoomView& v = room->views[i];
+            if (!v.visible) continue;
+            width = std::max(width, v.portX + v.portW);
+            height = std::max(height, v.portY + v.portH);
+        }
+    }
+    width = std::min(width, Display_GetScreenWidth());
+    height = std::min(height, Display_GetScreenHeight());
+    int current = 0, currentHeight = 0;
+    Screen_GetRenderSize(current, currentHeight);
+    if (width == current && height == currentHeight) return;
+    Screen_SetRenderSize(width, height);
+}

@@ -1,0 +1,430 @@
+// The room draw pass over whole frames of a loaded older-format game, on the
+// recording device: the order of the draw events, the depths the legacy
+// content draws at, the surface stack check and the application surface's
+// life.
+#include "Run/RoomGame.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Background/Background_Table.h"
+#include "Background/Background.h"
+#include "Background/CBackdrop.h"
+#include "Graphics/Display_State.h"
+#include "Debug/ErrorState.h"
+#include "Graphics/Draw_State.h"
+#include "Graphics/Graphics3D.h"
+#include "Graphics/GUI_Projection.h"
+#include "Graphics/GpuState.h"
+#include "Graphics/Mat4.h"
+#include "Graphics/Surface.h"
+#include "Graphics/SurfaceStack.h"
+#include "Graphics/Transform.h"
+#include "Graphics/View_Projection.h"
+#include "Graphics/Window_ViewPorts.h"
+#include "Room/Room_Draw.h"
+#include "Room/View.h"
+#include "Graphics/VertexBatch.h"
+#include "Graphics_API/RecordingGpuDevice.h"
+#include "IO/Input_State.h"
+#include "Option/Run_State.h"
+#include "Sprite/CSprite.h"
+#include "Sprite/Sprite_Table.h"
+
+using archive::ObjectDesc;
+using archive::RoomDesc;
+using archive::RoomInstanceDesc;
+using archive::RoomTileDesc;
+
+namespace {
+
+class RoomDrawPass : public CRoomGame {
+protected:
+    void SetUp() override
+    {
+        CRoomGame::SetUp();
+        GpuDevice_Set(&device);
+        VertexBatch_FreeAll();
+        VertexBatch_SetMethod(VertexBufferMethod_Ring);
+        CGpuState::Reset();
+        float identity[16];
+        Mat4_Identity(identity);
+        Transform_SetMatrix(Transform_World, identity);
+    }
+    void TearDown() override
+    {
+        SurfaceStack_Reset();
+        SurfaceTable_FreeAll();
+        Background_FreeAll();
+        VertexBatch_FreeAll();
+        Graphics_Reset3DMode();
+        CGpuState::Reset();
+        GpuDevice_Set(nullptr);
+        CRoomGame::TearDown();
+    }
+    // Every draw so far goes to the device.
+    static size_t Flushed(CRecordingGpuDevice& d)
+    {
+        VertexBatch_Flush();
+        return d.Draws().size();
+    }
+    // The z of a recorded draw's first vertex (textured vertices: x, y, z first).
+    static float FirstZ(const GpuCall& draw)
+    {
+        float z = 0;
+        if (draw.bytes.size() >= 12) std::memcpy(&z, draw.bytes.data() + 8, 4);
+        return z;
+    }
+
+    CRecordingGpuDevice device;
+};
+
+} // namespace
+
+// In 3D mode the depth shows: backgrounds at 12000, instances and tiles by
+// depth (deeper than 11000 held there; at equal depth the instance first),
+// foregrounds at -12000 and the Draw End event at -13000.
+TEST_F(RoomDrawPass, LegacyContentDrawsBackgroundsThenDepthMergeThenForegrounds)
+{
+    GameDesc g;
+    g.codes = {"deep_draw", "near_draw", "near_end"};
+    g.objects = {ObjectDesc{.name = "deep", .depth = 20000, .events = {{8, 0, 0}}},
+                 ObjectDesc{.name = "near", .depth = 5, .events = {{8, 0, 1}, {8, 73, 2}}}};
+    RoomDesc room{.name = "r"};
+    room.instances = std::vector<RoomInstanceDesc>{{.x = 0, .y = 0, .object = 1, .id = 100001},
+                                                   {.x = 0, .y = 0, .object = 0, .id = 100002}};
+    room.tiles = std::vector<RoomTileDesc>{{.x = 0, .y = 0, .background = 0, .width = 8, .height = 8, .depth = 5},
+                                           {.x = 0, .y = 0, .background = 0, .width = 8, .height = 8, .depth = 7}};
+    g.rooms = {room};
+    g.roomOrder = {0};
+    Load(g);
+    Run_StartGame();
+    const int32_t bg = Background_Create();
+    Background_Get(bg)->CreateColour(8, 8, 0xFF, true);
+
+    struct Seen {
+        std::string code;
+        float depth;
+        size_t drawsBefore;
+    };
+    std::vector<Seen> seen;
+    for (int i = 0; i < 3; ++i)
+        Hooks()[size_t(i)] = [&, i](CInstance*, CInstance*) {
+            seen.push_back({Names()[size_t(i)], Draw_GetDepth(), Flushed(device)});
+        };
+    Frames(1);  // the room starts
+    Run_Room->backgrounds[0] = RoomBackground{.visible = true, .index = bg};
+    Run_Room->backgrounds[1] = RoomBackground{.visible = true, .foreground = true, .index = bg};
+    Graphics_Set3DMode(true);
+    seen.clear();
+    device.ClearCalls();
+    Frames(1);
+
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].code, "deep_draw");
+    EXPECT_FLOAT_EQ(seen[0].depth, 11000);
+    EXPECT_EQ(seen[1].code, "near_draw");
+    EXPECT_FLOAT_EQ(seen[1].depth, 5);
+    EXPECT_EQ(seen[2].code, "near_end");
+    EXPECT_FLOAT_EQ(seen[2].depth, -13000);
+    const std::vector<GpuCall> draws = device.Draws();
+    ASSERT_GE(draws.size(), seen[2].drawsBefore);
+    // Before the deep instance: the background only.
+    ASSERT_EQ(seen[0].drawsBefore, 1u);
+    EXPECT_FLOAT_EQ(FirstZ(draws[0]), 12000);
+    // Then the tile at 7, the instance at 5, the tile at 5 and the foreground.
+    ASSERT_EQ(seen[1].drawsBefore, 2u);
+    EXPECT_FLOAT_EQ(FirstZ(draws[1]), 7);
+    ASSERT_EQ(seen[2].drawsBefore, 4u);
+    EXPECT_FLOAT_EQ(FirstZ(draws[2]), 5);
+    EXPECT_FLOAT_EQ(FirstZ(draws[3]), -12000);
+    EXPECT_TRUE(Graphics_Get3DMode()) << "the game's 3D switch outlives the pass";
+}
+
+// A Draw event that leaves a surface set cuts the frame short after
+// Post-Draw: the report, and no GUI events.
+TEST_F(RoomDrawPass, ASurfaceLeftSetReportsAndSkipsTheGuiEvents)
+{
+    GameDesc g;
+    g.codes = {"draw", "post", "gui"};
+    g.objects = {ObjectDesc{.name = "o", .events = {{8, 0, 0}, {8, 77, 1}, {8, 64, 2}}}};
+    RoomDesc room{.name = "r"};
+    room.instances = std::vector<RoomInstanceDesc>{{.x = 0, .y = 0, .object = 0, .id = 100001}};
+    g.rooms = {room};
+    g.roomOrder = {0};
+    Load(g);
+    Run_StartGame();
+    bool leave = false;
+    int surface = -1;
+    Hooks()[0] = [&](CInstance*, CInstance*) {
+        if (!leave) return;
+        if (surface < 0) surface = SurfaceTable_Create(8, 8, -1);
+        SurfaceStack_Push(0, surface);
+    };
+    Frames(2);
+    EXPECT_EQ(Count("gui"), 2);
+    leave = true;
+    Error_SetLastText("");
+    Frames(1);
+    EXPECT_EQ(Count("post"), 3);
+    EXPECT_EQ(Count("gui"), 2);
+    const std::string report = Error_GetLastText() ? Error_GetLastText() : "";
+    EXPECT_NE(report.find("Unbalanced surface stack. You MUST use surface_reset_target() for each set."),
+              std::string::npos)
+        << report;
+}
+
+// Switched off, the surface is freed at the next pass; switched on again it
+// comes back at the size it had.
+TEST_F(RoomDrawPass, TheApplicationSurfaceIsFreedWhenOffAndComesBackAtItsSize)
+{
+    GameDesc g;
+    g.objects = {ObjectDesc{.name = "o"}};
+    g.rooms = {RoomDesc{.name = "r"}};
+    g.roomOrder = {0};
+    Load(g);
+    Run_StartGame();
+    Frames(1);
+    const int first = Surface_ApplicationId;
+    ASSERT_TRUE(SurfaceTable_Exists(first));
+    EXPECT_EQ(SurfaceTable_GetWidth(first), Display_GetState().backBufferWidth);
+    Surface_RequestApplicationResize(320, 200);
+    Frames(1);
+    EXPECT_EQ(SurfaceTable_GetWidth(first), 320);
+    EXPECT_EQ(SurfaceTable_GetHeight(first), 200);
+
+    Surface_EnableApplication(false);
+    Frames(1);
+    EXPECT_EQ(Surface_ApplicationId, int32_t(0xFEEEDEAD));
+    EXPECT_FALSE(SurfaceTable_Exists(first));
+
+    Surface_EnableApplication(true);
+    Frames(1);
+    ASSERT_TRUE(SurfaceTable_Exists(Surface_ApplicationId));
+    EXPECT_EQ(SurfaceTable_GetWidth(Surface_ApplicationId), 320);
+    EXPECT_EQ(SurfaceTable_GetHeight(Surface_ApplicationId), 200);
+}
+
+// Older-format views follow their object inside the borders, clamped to the
+// room and limited by their speed; the ports' extent gives the port scale.
+TEST_F(RoomDrawPass, ViewsFollowTheirInstanceAndPortsScaleOntoTheSurface)
+{
+    GameDesc g;
+    g.objects = {ObjectDesc{.name = "o"}};
+    RoomDesc room{.name = "r", .flags = 1};
+    room.instances = std::vector<RoomInstanceDesc>{{.x = 400, .y = 100, .object = 0, .id = 100001}};
+    g.rooms = {room};
+    g.roomOrder = {0};
+    Load(g);
+    Run_StartGame();
+    Frames(1);
+    struct Case {
+        int roomWidth, speed, border;
+        float want;
+    } cases[] = {
+        {640, -1, 32, 112},  // 400 + 32 - 320
+        {400, -1, 32, 80},   // no further than the room's edge
+        {640, 50, 32, 50},   // at most 50 a frame
+        {640, -1, 160, 240}, // borders of half the view or more centre it
+    };
+    for (const Case& c : cases) {
+        Run_Room->width = c.roomWidth;
+        RoomView& v = Run_Room->views[0];
+        v = RoomView{};
+        v.visible = true;
+        v.viewW = 320, v.viewH = 240, v.portW = 320, v.portH = 240;
+        v.hborder = c.border, v.hspeed = c.speed, v.object = 0;
+        View_UpdateAll();
+        EXPECT_FLOAT_EQ(v.viewX, c.want) << c.roomWidth << " " << c.speed << " " << c.border;
+        EXPECT_FLOAT_EQ(v.viewY, 0);
+    }
+    // A destroyed instance is followed no more.
+    InstancesOf(0)[0]->m_destroyed = 1;
+    Run_Room->views[0].viewX = 7;
+    View_UpdateAll();
+    EXPECT_FLOAT_EQ(Run_Room->views[0].viewX, 7);
+
+    RoomView& second = Run_Room->views[1];
+    second.visible = true;
+    second.portX = 320, second.portY = 0, second.portW = 320, second.portH = 240;
+    Run_Room->views[0].object = -1;
+    Surface_SetApplicationSize(1280, 480);
+    View_UpdateAll();
+    float sx = 0, sy = 0;
+    View_GetPortScale(sx, sy);
+    EXPECT_FLOAT_EQ(sx, 2);
+    EXPECT_FLOAT_EQ(sy, 2);
+    ASSERT_NE(ViewPort_Get(1), nullptr);
+    EXPECT_TRUE(ViewPort_Get(1)->active);
+    EXPECT_FLOAT_EQ(ViewPort_Get(1)->portX, 320);
+
+    // Ports without extent leave the scale at 1 instead of dividing by 0.
+    for (int i = 0; i < 2; ++i) Run_Room->views[i].portW = Run_Room->views[i].portH = 0;
+    Run_Room->views[1].portX = 0;
+    View_UpdateAll();
+    View_GetPortScale(sx, sy);
+    EXPECT_FLOAT_EQ(sx, 1);
+    EXPECT_FLOAT_EQ(sy, 1);
+}
+
+// A Draw event that adds and deletes tiles (moving the tile array) and
+// creates and destroys instances leaves the walk sound: the destroyed
+// instance draws no more, the new one waits for the next frame.
+TEST_F(RoomDrawPass, DrawEventsMayChangeTilesAndInstancesMidWalk)
+{
+    GameDesc g;
+    g.codes = {"a_draw", "b_draw"};
+    g.objects = {ObjectDesc{.name = "a", .depth = 10, .events = {{8, 0, 0}}},
+                 ObjectDesc{.name = "b", .depth = 0, .events = {{8, 0, 1}}}};
+    RoomDesc room{.name = "r"};
+    room.instances = std::vector<RoomInstanceDesc>{{.x = 0, .y = 0, .object = 0, .id = 200001},
+                                                   {.x = 0, .y = 0, .object = 1, .id = 200002}};
+    room.tiles = std::vector<RoomTileDesc>{{.x = 0, .y = 0, .background = 0, .width = 8, .height = 8, .depth = 20},
+                                           {.x = 0, .y = 0, .background = 0, .width = 8, .height = 8, .depth = 5},
+                                           {.x = 0, .y = 0, .background = 0, .width = 8, .height = 8, .depth = -5}};
+    g.rooms = {room};
+    g.roomOrder = {0};
+    Load(g);
+    Run_StartGame();
+    Background_Get(Background_Create())->CreateColour(8, 8, 0xFF, true);
+    bool meddle = false;
+    Hooks()[0] = [&](CInstance*, CInstance*) {
+        if (!meddle) return;
+        meddle = false;
+        RoomTile t;
+        t.background = 0, t.width = t.height = 8, t.depth = 1;
+        for (int i = 0; i < 25; ++i) Run_Room->AddTile(t);
+        Run_Room->DeleteTile(0);
+        Instance_Find(200002)->m_destroyed = 1;
+        Run_Room->CreateInstance(0, 0, 1);
+    };
+    Frames(1);
+    EXPECT_EQ(Count("b_draw"), 1);
+    meddle = true;
+    Frames(1);
+    EXPECT_EQ(Count("a_draw"), 2);
+    EXPECT_EQ(Count("b_draw"), 1) << "destroyed mid-walk";
+    Frames(1);
+    EXPECT_EQ(Count("b_draw"), 2) << "the instance made mid-walk draws from the next frame";
+}
+
+// A view with a target surface draws into the whole surface; a view
+// without one draws into its port scaled onto the application surface.
+TEST_F(RoomDrawPass, ViewsDrawIntoTheirSurfaceOrTheirScaledPort)
+{
+    GameDesc g;
+    g.codes = {"draw"};
+    g.objects = {ObjectDesc{.name = "o", .events = {{8, 0, 0}}}};
+    RoomDesc room{.name = "r", .flags = 1};
+    room.views[0] = archive::RoomViewDesc{.visible = true, .viewW = 320, .viewH = 240, .portW = 320, .portH = 240};
+    room.views[1] = archive::RoomViewDesc{.visible = true, .viewW = 320, .viewH = 240, .portX = 320, .portW = 320,
+                                          .portH = 240};
+    room.instances = std::vector<RoomInstanceDesc>{{.x = 0, .y = 0, .object = 0, .id = 100001}};
+    g.rooms = {room};
+    g.roomOrder = {0};
+    Load(g);
+    Run_StartGame();
+    struct Seen {
+        int view, target;
+        DisplayRect port;
+    };
+    std::vector<Seen> seen;
+    Hooks()[0] = [&](CInstance*, CInstance*) {
+        seen.push_back({View_Current, Room_GetViewTarget(), Display_GetState().viewport});
+    };
+    Frames(1);
+    const int surface = SurfaceTable_Create(50, 40, -1);
+    ASSERT_GE(surface, 0);
+    Run_Room->views[0].surfaceId = surface;
+    // The application surface twice the ports' extent.
+    Surface_RequestApplicationResize(1280, 480);
+    seen.clear();
+    Frames(1);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].view, 0);
+    EXPECT_EQ(seen[0].target, SurfaceTable_GetTexture(surface));
+    EXPECT_EQ(seen[0].port.x, 0);
+    EXPECT_EQ(seen[0].port.width, 50);
+    EXPECT_EQ(seen[0].port.height, 40);
+    EXPECT_EQ(seen[1].view, 1);
+    EXPECT_EQ(seen[1].target, -1);
+    EXPECT_EQ(seen[1].port.x, 640);
+    EXPECT_EQ(seen[1].port.y, 0);
+    EXPECT_EQ(seen[1].port.width, 640);
+    EXPECT_EQ(seen[1].port.height, 480);
+    EXPECT_EQ(View_Current, 0);
+    EXPECT_EQ(SurfaceStack_Depth(), 0);
+}
+
+// The cursor sprite is the frame's last draw, at the pointer's window
+// position, one frame per step.
+TEST_F(RoomDrawPass, TheCursorSpriteDrawsLastAtThePointer)
+{
+    GameDesc g;
+    g.objects = {ObjectDesc{.name = "o"}};
+    g.rooms = {RoomDesc{.name = "r"}};
+    g.roomOrder = {0};
+    Load(g);
+    Run_StartGame();
+    const int32_t sprite = Sprite_AppendSlot();
+    std::vector<uint32_t> strip(8 * 4, 0xFFFFFFFFu);
+    ASSERT_TRUE(Sprite_Get(sprite)->LoadFromPixels(strip.data(), 8, 4, 2, false, false, false, 0, 0, true));
+    RunState_SetCursorSprite(sprite);
+    IO_OnMouseMove(100, 50);
+    Frames(1);
+    device.ClearCalls();
+    Frames(1);
+    VertexBatch_Flush();
+    const std::vector<GpuCall> draws = device.Draws();
+    ASSERT_FALSE(draws.empty());
+    const GpuCall& last = draws.back();
+    ASSERT_GE(last.bytes.size(), 24u * 4);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (size_t at = 0; at + 24 <= last.bytes.size(); at += 24) {
+        float xy[2];
+        std::memcpy(xy, last.bytes.data() + at, 8);
+        minX = std::min(minX, xy[0]), maxX = std::max(maxX, xy[0]);
+        minY = std::min(minY, xy[1]), maxY = std::max(maxY, xy[1]);
+    }
+    EXPECT_FLOAT_EQ(minX, 100);
+    EXPECT_FLOAT_EQ(maxX, 104);
+    EXPECT_FLOAT_EQ(minY, 50);
+    EXPECT_FLOAT_EQ(maxY, 54);
+    RunState_SetCursorSprite(-1);
+}
+
+// The GUI events run in GUI space: its rectangle is the region drawn, and a
+// GUI size set inside them applies at once; set elsewhere it waits.
+TEST_F(RoomDrawPass, GuiEventsRunInGuiSpace)
+{
+    GameDesc g;
+    g.codes = {"gui", "draw"};
+    g.objects = {ObjectDesc{.name = "o", .events = {{8, 64, 0}, {8, 0, 1}}}};
+    RoomDesc room{.name = "r"};
+    room.instances = std::vector<RoomInstanceDesc>{{.x = 0, .y = 0, .object = 0, .id = 100001}};
+    g.rooms = {room};
+    g.roomOrder = {0};
+    Load(g);
+    Run_StartGame();
+    Screen_SetRenderSize(640, 480);
+    RoomDrawRect seenRect;
+    float before[16], after[16];
+    bool inPass = false;
+    Hooks()[0] = [&](CInstance*, CInstance*) {
+        seenRect = Room_GetDrawRect();
+        inPass = GUI_InPass();
+        Transform_GetMatrix(Transform_View, before);
+        GUI_SetSize(160, 120);
+        Transform_GetMatrix(Transform_View, after);
+    };
+    Hooks()[1] = [&](CInstance*, CInstance*) { GUI_SetSize(320, 240); };
+    Frames(1);
+    EXPECT_TRUE(inPass);
+    EXPECT_FALSE(GUI_InPass());
+    EXPECT_EQ(seenRect.left, 0);
+    EXPECT_EQ(seenRect.top, 0);
+    EXPECT_EQ(seenRect.right, 320);
+    EXPECT_EQ(seenRect.bottom, 240);
+    EXPECT_FLOAT_EQ(before[0], 2);
+    EXPECT_FLOAT_EQ(after[0], 4);
+}

@@ -1,0 +1,214 @@
+// Whole frames of older-format games drawn by the runner: two views over a
+// room of sprite instances and legacy tiles, read back from a screenshot
+// that the game takes in its first Draw GUI event.
+#include "e2e/BuiltinCalls.h"
+#include "e2e/InputEvents.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "Graphics_API/ImageCodec.h"
+#include "archive/ArchiveImages.h"
+#include "archive/BackgroundChunk.h"
+#include "archive/SpriteChunk.h"
+
+using namespace archive;
+
+namespace {
+
+constexpr uint32_t Red = 0xFFFF0000u, Blue = 0xFF0000FFu, Green = 0xFF00FF00u;
+// The room colour 0x804020 (blue, green, red bytes) as the screen shows it.
+constexpr uint32_t RoomColour = 0x804020u, RoomArgb = 0xFF204080u;
+
+DecodedImage FindPng(const std::filesystem::path& area, const std::string& name)
+{
+    DecodedImage image;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(area)) {
+        if (entry.path().filename() != name) continue;
+        std::ifstream f(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << f.rdbuf();
+        const std::string data = bytes.str();
+        EXPECT_TRUE(PNG_Decode(data.data(), data.size(), image, false)) << name;
+        return image;
+    }
+    ADD_FAILURE() << name << " is not in the save area";
+    return image;
+}
+
+std::vector<uint32_t> Words(const CBuiltinCalls& calls)
+{
+    const std::vector<uint8_t> bytes = calls.a.Build();
+    std::vector<uint32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), words.size() * 4);
+    return words;
+}
+
+// An older-format game with a 16 × 16 red sprite (0), 32 × 32 blue (0) and
+// green (1) backgrounds, the red object (0), and a controller object (1)
+// whose Draw GUI event runs the calls. The room is given by the caller; its
+// instances and tiles name those resources.
+CArchiveWriter DrawGame(const CBuiltinCalls& gui, RoomDesc room, uint32_t windowWidth, uint32_t windowHeight,
+                        uint32_t major = 1)
+{
+    const bool newer = major >= 2;
+    HeaderDesc h;
+    h.majorVersion = major;
+    h.windowWidth = windowWidth;
+    h.windowHeight = windowHeight;
+    h.roomOrder = {0};
+    CArchiveWriter w = MinimalArchive(h);
+    w.Chunk("TPAG").Data().clear();
+    const std::vector<Label> items = WriteTexturePages(
+        w, {PageItemDesc{.x = 0, .y = 0, .w = 16, .h = 16, .cw = 16, .ch = 16, .uw = 16, .uh = 16, .page = 0},
+            PageItemDesc{.x = 16, .y = 0, .w = 32, .h = 32, .cw = 32, .ch = 32, .uw = 32, .uh = 32, .page = 0},
+            PageItemDesc{.x = 48, .y = 0, .w = 32, .h = 32, .cw = 32, .ch = 32, .uw = 32, .uh = 32, .page = 0}});
+    std::vector<uint32_t> page(128 * 32, 0);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 80; ++x)
+            page[size_t(y) * 128 + size_t(x)] = x < 16 ? (y < 16 ? Red : 0) : x < 48 ? Blue : Green;
+    WriteTextures(w, {TextureDesc{0, 0, ArchiveImage_Png(128, 32, page)}}, newer);
+    SpriteDesc sprite;
+    sprite.name = "spr_red";
+    sprite.width = sprite.height = 16;
+    sprite.bboxRight = sprite.bboxBottom = 15;
+    sprite.frames = {items[0]};
+    WriteSprites(w, {sprite}, newer);
+    BackgroundDesc blue, green;
+    blue.name = "bg_blue";
+    green.name = "bg_green";
+    blue.entry = items[1];
+    green.entry = items[2];
+    WriteBackgrounds(w, {blue, green}, newer);
+
+    const std::vector<Label> starts =
+        WriteCode(w, {CodeDesc{.name = "brl_Object_ctl_8_64", .bytecode = Words(gui)}}, true);
+    std::vector<FunctionDesc> functions;
+    for (const std::string& name : gui.names) {
+        FunctionDesc f{name, {}};
+        for (int32_t at : gui.sites.at(name)) f.references.push_back(starts[0] + at);
+        functions.push_back(f);
+    }
+    WriteFunctions(w, functions, true);
+    ObjectDesc red{.name = "obj_red", .sprite = 0};
+    ObjectDesc ctl{.name = "obj_ctl"};
+    ctl.events.push_back({8, 64, 0});
+    w.Chunk("OBJT").Data().clear();
+    WriteObjects(w, {red, ctl});
+    room.name = "first";
+    room.format = int16_t(newer ? 2 : 1);
+    room.creationCode = -1;
+    WriteRooms(w, {room});
+    if (gui.strings.empty()) return w;
+    for (const auto& [at, text] : gui.strings) w.AddString(text);
+    w.Build();
+    for (const auto& [at, text] : gui.strings) {
+        const Label l = starts[0] + at;
+        const_cast<CChunk*>(l.chunk)->PatchU32(l.position + l.offset, uint32_t(w.StringIndex(text)));
+    }
+    return w;
+}
+
+} // namespace
+
+// In both archive formats, view 0 shows the room's top-left quarter in the left port, view 1 the
+// bottom-right quarter in the right port; sprites draw in front of deeper
+// tiles and behind shallower ones.
+TEST(RoomDrawGameRun, TwoViewsDrawInstancesAndTilesByDepth)
+{
+    for (uint32_t major : {1u, 2u}) {
+        SCOPED_TRACE(major);
+        RoomDesc room;
+        room.colour = RoomColour;
+        room.flags = 1;  // views
+        room.views[0] = RoomViewDesc{.visible = true, .viewX = 0, .viewY = 0, .viewW = 320, .viewH = 240,
+                                     .portX = 0, .portY = 0, .portW = 320, .portH = 240};
+        room.views[1] = RoomViewDesc{.visible = true, .viewX = 320, .viewY = 240, .viewW = 320, .viewH = 240,
+                                     .portX = 320, .portY = 0, .portW = 320, .portH = 240};
+        room.instances = std::vector<RoomInstanceDesc>{{.x = 100, .y = 100, .object = 0, .id = 100001},
+                                                       {.x = 400, .y = 300, .object = 0, .id = 100002},
+                                                       {.x = 0, .y = 0, .object = 1, .id = 100003}};
+        room.tiles = std::vector<RoomTileDesc>{
+            {.x = 100, .y = 100, .background = 0, .width = 32, .height = 32, .depth = 10, .id = 10000001},
+            {.x = 400, .y = 300, .background = 1, .width = 32, .height = 32, .depth = -10, .id = 10000002}};
+        CBuiltinCalls gui;
+        gui.Call("window_get_width", 0).Print();
+        gui.Call("window_get_height", 0).Print();
+        gui.Text("shot.png").Call("screen_save", 1).Drop();
+        gui.Call("game_end", 0).Drop();
+
+        CGameRun run;
+        const CGameRun::Result r = run.Run(DrawGame(gui, room, 640, 240, major), 20);
+        ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+        EXPECT_NE(r.output.find("640\n240\n"), std::string::npos) << r.output;
+        const DecodedImage shot = FindPng(r.saveArea, "shot.png");
+        ASSERT_EQ(shot.width, 640);
+        ASSERT_EQ(shot.height, 240);
+        auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
+        EXPECT_EQ(at(104, 104), Red);
+        EXPECT_EQ(at(124, 124), Blue);
+        EXPECT_EQ(at(404, 64), Green);
+        for (const auto& p : std::vector<std::pair<int, int>>{{10, 10}, {200, 50}, {319, 239}, {330, 10}, {600, 200}})
+            EXPECT_EQ(at(p.first, p.second), RoomArgb) << p.first << ", " << p.second;
+    }
+}
+
+// A Draw event that sets a surface and never resets it cuts every frame
+// short with the report: the Draw GUI event never runs. Reset, it runs.
+TEST(RoomDrawGameRun, ASurfaceLeftSetByADrawEventSkipsTheGui)
+{
+    for (bool reset : {false, true}) {
+        CEventGame game;
+        game.On(0, 0).Nums({8, 8}).Call("surface_create", 2).Drop();
+        CBuiltinCalls& draw = game.On(8, 0);
+        draw.Num(0).Call("surface_set_target", 1).Drop();
+        if (reset) draw.Call("surface_reset_target", 0).Drop();
+        game.On(8, 64).Text("gui ran").Print().Call("game_end", 0).Drop();
+        HeaderDesc h;
+        h.majorVersion = 1;
+        CGameRun run;
+        const CGameRun::Result r = run.Run(game.Game(h), 6);
+        const std::string all = r.output + r.debugOutput + r.stderrText;
+        const char* report = "Unbalanced surface stack. You MUST use surface_reset_target() for each set.";
+        const bool reported = all.find(report) != std::string::npos;
+        EXPECT_EQ(reported, !reset) << all;
+        EXPECT_EQ(all.find("gui ran") != std::string::npos, reset) << all;
+        EXPECT_EQ(r.exitCode, reset ? 0 : 124) << all;
+    }
+}
+
+// An application surface resized to 320 × 120 by the game fills a 640 × 480
+// window; keeping its aspect it is shown at (0, 120, 640, 240) between bars
+// of the window colour.
+TEST(RoomDrawGameRun, TheApplicationSurfaceKeepsItsAspectWhenAsked)
+{
+    constexpr double kApplicationSurface = -17899859;  // 0xFEEEDEAD
+    constexpr uint32_t Grey = 0xFFC0C0C0u;             // the room's default colour
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        CEventGame game;
+        CBuiltinCalls& create = game.On(0, 0);
+        create.Num(255).Call("window_set_colour", 1).Drop();
+        create.Nums({kApplicationSurface, 320, 120}).Call("surface_resize", 3).Drop();
+        game.On(8, 64).Text("shot.png").Call("screen_save", 1).Drop().Call("game_end", 0).Drop();
+        HeaderDesc h;
+        h.majorVersion = 1;
+        h.windowWidth = 640;
+        h.windowHeight = 480;
+        h.infoFlags = keep ? 16 : 0;
+        CGameRun run;
+        const CGameRun::Result r = run.Run(game.Game(h), 20);
+        ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+        const DecodedImage shot = FindPng(r.saveArea, "shot.png");
+        ASSERT_EQ(shot.width, 640);
+        ASSERT_EQ(shot.height, 480);
+        auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
+        EXPECT_EQ(at(320, 240), Grey);
+        EXPECT_EQ(at(320, 60), keep ? Red : Grey);
+        EXPECT_EQ(at(320, 420), keep ? Red : Grey);
+        EXPECT_EQ(at(320, 121), Grey);
+    }
+}
