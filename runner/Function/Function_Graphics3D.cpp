@@ -11,6 +11,11 @@ void Matrix_RegisterLegacyTransforms();
 void Matrix_RegisterBuiltins();
 void Matrix_RegisterStackBuiltins();
 void GpuState_RegisterBuiltins();
+void D3D_RegisterBuiltins();
+void D3D_RegisterSwitchBuiltins();
+void Model3D_RegisterBuiltins();
+void Light_RegisterLegacyBuiltins();
+void Light_RegisterBuiltins();
 
 FUNCTION_BUILTIN(F_DrawFlush)
 {
@@ -19,12 +24,19 @@ FUNCTION_BUILTIN(F_DrawFlush)
 
 void Builtins_RegisterGraphics3D()
 {
-    if (!g_NewerFormat) Matrix_RegisterLegacyTransforms();
+    if (!g_NewerFormat) {
+        D3D_RegisterBuiltins();
+        Matrix_RegisterLegacyTransforms();
+        Model3D_RegisterBuiltins();
+        Light_RegisterLegacyBuiltins();
+        D3D_RegisterSwitchBuiltins();
+    }
     Matrix_RegisterBuiltins();
     Builtin_Register("draw_texture_flush", &F_DrawFlush, 0, 0);
     Builtin_Register("draw_flush", &F_DrawFlush, 0, 0);
     if (!g_NewerFormat) return;
     Matrix_RegisterStackBuiltins();
     GpuState_RegisterBuiltins();
+    Light_RegisterBuiltins();
     MatrixStack_Clear();
 }
