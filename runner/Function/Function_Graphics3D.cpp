@@ -20,6 +20,7 @@ void Light_RegisterBuiltins();
 FUNCTION_BUILTIN(F_DrawFlush)
 {
     VertexBatch_Flush();
+    RValue_SetReal(result, 0.0);
 }
 
 void Builtins_RegisterGraphics3D()

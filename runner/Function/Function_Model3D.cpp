@@ -64,7 +64,7 @@ FUNCTION_BUILTIN(F_ModelLoad)
 
 FUNCTION_BUILTIN(F_ModelLoadBuffer)
 {
-    g_DebugConsole->Output("Calling d3d_model_load_buffer");
+    g_DebugConsole->Output("Calling d3d_model_load_buffer\n");
     Model3D* model = ModelArg(args);
     if (!model) return;
     IBuffer* buffer = Buffer_Get(Arg_GetInt32(args, 1));
