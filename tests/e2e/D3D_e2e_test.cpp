@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/GameRun.h"
 #include "e2e/InputEvents.h"
+
+using archive::HeaderDesc;
 
 namespace {
 
@@ -116,6 +120,62 @@ TEST(D3DGameRun, StepDrawsBlocksHiddenSurfacesAndLightsIntoSurfaces)
     EXPECT_EQ(v[at + 3], 0xFFFFFF) << "lit head-on by white";
     EXPECT_EQ(v[at + 4], 0) << "no light, black ambient";
     EXPECT_EQ(v[at + 5], 0x808080) << "ambient alone";
+}
+
+} // namespace
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// Models saved into the save area under a path longer than 1,024 bytes and
+// loaded back, a model written with LF breaks loaded from the game's folder,
+// and a missing file: the files come out with CR LF breaks and the numbers
+// the model holds.
+TEST(D3DGameRun, ModelsSaveAndLoadThroughFilesOfAnyPathLength)
+{
+    std::string deep;
+    for (int i = 0; i < 6; ++i) deep += std::string(200, char('a' + i)) + "/";
+    deep += "model.txt";
+    ASSERT_GT(deep.size(), 1024u);
+
+    CBuiltinCalls c;
+    c.Call("d3d_model_create", 0).Drop();
+    c.Nums({0, 0, 0, 0, 10, 10, 10.123456, 1, 2, 1, 24}).Call("d3d_model_cylinder", 11).Drop();
+    c.Text(deep).Num(0).Call("d3d_model_save", 2).Drop();
+    c.Call("d3d_model_create", 0).Drop();
+    c.Text(deep).Num(1).Call("d3d_model_load", 2).Print();
+    c.Text("copy.txt").Num(1).Call("d3d_model_save", 2).Drop();
+    c.Text("bundle.txt").Num(1).Call("d3d_model_load", 2).Print();
+    c.Text("bundle_copy.txt").Num(1).Call("d3d_model_save", 2).Drop();
+    c.Text("missing.txt").Num(1).Call("d3d_model_load", 2).Print();
+
+    CGameRun run;
+    {
+        std::ofstream bundle(run.Dir() / "bundle.txt", std::ios::binary);
+        bundle << "100\n2\n14 0 0 0 5 5 5 1 1\n1";
+    }
+    const CGameRun::Result r = run.Run(c.Game({}), 30);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_NE(r.output.find("1\n1\n0\n"), std::string::npos) << r.output;
+    EXPECT_NE((r.output + r.debugOutput).find("d3d_model_load - unable to find file missing.txt"), std::string::npos)
+        << r.debugOutput;
+
+    const std::filesystem::path area = r.saveArea / HeaderDesc{}.projectName;
+    const std::string saved = ReadFile(area / deep);
+    EXPECT_EQ(saved, "100\r\n1\r\n11     0.0000     0.0000     0.0000    10.0000    10.0000    10.1235     1.0000"
+                     "     2.0000     1.0000    24.0000\r\n");
+    EXPECT_EQ(ReadFile(area / "copy.txt"), saved) << "loaded back: closed, 24 steps, four decimals";
+    EXPECT_EQ(ReadFile(area / "bundle_copy.txt"),
+              "100\r\n2\r\n14     0.0000     0.0000     0.0000     5.0000     5.0000     5.0000     1.0000     1.0000"
+              "     0.0000     0.0000\r\n1     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000"
+              "     0.0000     0.0000     0.0000\r\n");
 }
 
 } // namespace
