@@ -4,7 +4,9 @@
 #include "Code/Builtin_Table.h"
 #include "Function/Function_Builtin.h"
 #include "Function/Function_Groups.h"
+#include "Debug/DebugLink.h"
 #include "Graphics/Projection.h"
+#include "Graphics/TextureList.h"
 #include "Graphics/VertexBatch.h"
 
 void Matrix_RegisterLegacyTransforms();
@@ -23,6 +25,14 @@ FUNCTION_BUILTIN(F_DrawFlush)
     RValue_SetReal(result, 0.0);
 }
 
+FUNCTION_BUILTIN(F_DrawTextureFlush)
+{
+    VertexBatch_Flush();
+    TextureList_UnloadAll();
+    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Flushed all textures", 4);
+    RValue_SetReal(result, 0.0);
+}
+
 void Builtins_RegisterGraphics3D()
 {
     if (!g_NewerFormat) {
@@ -33,7 +43,7 @@ void Builtins_RegisterGraphics3D()
         D3D_RegisterSwitchBuiltins();
     }
     Matrix_RegisterBuiltins();
-    Builtin_Register("draw_texture_flush", &F_DrawFlush, 0, 0);
+    Builtin_Register("draw_texture_flush", &F_DrawTextureFlush, 0, 0);
     Builtin_Register("draw_flush", &F_DrawFlush, 0, 0);
     if (!g_NewerFormat) return;
     Matrix_RegisterStackBuiltins();

@@ -12,7 +12,9 @@
 #include "Graphics/Model3D.h"
 #include "Buffer/Buffer_Table.h"
 #include "Buffer/IBuffer.h"
+#include "Graphics/PlatformTexture.h"
 #include "Graphics/Primitive3D.h"
+#include "Graphics/TextureList.h"
 #include "Graphics/VertexBatch.h"
 #include "Graphics_API/RecordingGpuDevice.h"
 
@@ -234,6 +236,43 @@ TEST_F(D3DBuiltins, ModelsRoundTripThroughBuffers)
     Call("d3d_model_destroy", {R(model)});
     EXPECT_EQ(Model3D_Get(model), nullptr);
     Call("d3d_model_draw", {R(model), R(0), R(0), R(0), R(-1)});
+}
+
+// draw_texture_flush gives back the device copies of textures made on
+// demand, which come back when used; a surface keeps what was drawn into it.
+TEST_F(D3DBuiltins, TextureFlushUnloadsTexturesMadeOnDemandButNotTargets)
+{
+    const bool onDemand = D3DTexture_IsOnDemand();
+    D3DTexture_SetOnDemand(true);
+    const uint32_t pixels[4] = {0xFFFFFFFFu, 0xFF000000u, 0xFF000000u, 0xFFFFFFFFu};
+    const int page = TextureList_CreateFromPixels(2, 2, pixels, sizeof pixels);
+    TextureList_Preload(page);
+    const int target = TextureList_CreateRenderTarget(8, 8, true, false, 0, false);
+    ASSERT_TRUE(TextureList_GetHandle(page) && TextureList_GetHandle(target));
+    D3DTexture_EnsureCreated(TextureList_GetHandle(target));
+    ASSERT_NE(TextureList_GetHandle(page)->texture, 0u);
+    ASSERT_NE(TextureList_GetHandle(target)->texture, 0u);
+    EXPECT_EQ(Num("draw_texture_flush", {}), 0);
+    EXPECT_EQ(TextureList_GetHandle(page)->texture, 0u);
+    EXPECT_NE(TextureList_GetHandle(target)->texture, 0u);
+    TextureList_Preload(page);
+    EXPECT_NE(TextureList_GetHandle(page)->texture, 0u);
+    TextureList_FreeAll();
+    D3DTexture_SetOnDemand(onDemand);
+}
+
+// Each format sees its own names only.
+TEST_F(D3DBuiltins, OlderAndNewerFormatsRegisterTheirOwnNames)
+{
+    int32_t id = -1;
+    EXPECT_TRUE(Builtin_FindByName("d3d_draw_block", &id));
+    EXPECT_TRUE(Builtin_FindByName("d3d_model_draw", &id));
+    EXPECT_FALSE(Builtin_FindByName("draw_light_get", &id));
+    Register(true);
+    EXPECT_FALSE(Builtin_FindByName("d3d_draw_block", &id));
+    EXPECT_FALSE(Builtin_FindByName("d3d_light_enable", &id));
+    EXPECT_TRUE(Builtin_FindByName("draw_light_get", &id));
+    EXPECT_TRUE(Builtin_FindByName("draw_flush", &id));
 }
 
 } // namespace
