@@ -56,9 +56,11 @@ protected:
     std::string Text(bool file) const
     {
         std::string text;
+        // Files break lines with CR LF.
         for (std::string line : m_model.TextLines(file)) {
-            if (file) line.insert(line.size() - 1, "\r");
+            line.pop_back();
             text += line;
+            text += file ? "\r\n" : "\n";
         }
         return text;
     }
