@@ -21,6 +21,9 @@
 #include "Graphics/Draw_State.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/Graphics3D.h"
+#include "Graphics/Light.h"
+#include "Graphics/Model3D.h"
+#include "Graphics/Primitive3D.h"
 #include "Graphics/Projection.h"
 #include "Graphics/Shader.h"
 #include "Graphics/VertexBatch.h"
@@ -133,6 +136,9 @@ void TestReset_RunnerState()
     Draw_ResetColour();
     Draw_InitCirclePrecision();
     Draw_PrimitiveReset();
+    Model3D_FreeAll();
+    Primitive_Reset();
+    Light_Reset();
     Transform_ResetAll();
     Display_ResetState();
     Display_ResetAdapters();

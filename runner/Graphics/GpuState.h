@@ -125,7 +125,7 @@ enum GpuDeviceRenderState : uint32_t {
     GpuDRS_FogEnable = 28, GpuDRS_FogColour = 34, GpuDRS_FogTableMode = 35, GpuDRS_FogStart = 36,
     GpuDRS_FogEnd = 37, GpuDRS_RangeFogEnable = 48, GpuDRS_StencilEnable = 52, GpuDRS_StencilFail = 53,
     GpuDRS_StencilZFail = 54, GpuDRS_StencilPass = 55, GpuDRS_StencilFunc = 56, GpuDRS_StencilRef = 57,
-    GpuDRS_StencilMask = 58, GpuDRS_StencilWriteMask = 59, GpuDRS_Lighting = 137, GpuDRS_FogVertexMode = 140,
+    GpuDRS_StencilMask = 58, GpuDRS_StencilWriteMask = 59, GpuDRS_Lighting = 137, GpuDRS_Ambient = 139, GpuDRS_FogVertexMode = 140,
     GpuDRS_NormalizeNormals = 143, GpuDRS_ColourWriteEnable = 168,
 };
 // Device sampler-state numbers.

@@ -1,5 +1,7 @@
 #include "Graphics/Graphics_Device.h"
 
+#include "Graphics/Model3D.h"
+
 #include "Debug/Console.h"
 #include "Graphics/Display.h"
 #include "Graphics/Display_Adapters.h"
@@ -7,6 +9,7 @@
 #include "Graphics/Display_State.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/Mat4.h"
+#include "Graphics/Model3D.h"
 #include "Graphics/Surface.h"
 #include "Graphics/TextureList.h"
 #include "Graphics/Transform.h"
@@ -157,6 +160,8 @@ void Draw_Clear(uint32_t colour)
 void Graphics_Shutdown()
 {
     VertexBatch_FreeAll();
+    // Models hold static buffers of the device about to go.
+    Model3D_FreeAll();
     VertexBuffer_ReleaseAllNative();
     Shader_ReleaseAllNative();
     if (s_device) {

@@ -6,6 +6,7 @@
 #include "Debug/ErrorHooks.h"
 #include "Debug/Error_Report.h"
 #include "Graphics/GpuState.h"
+#include "Graphics/Light.h"
 #include "Graphics/Shader.h"
 #include "Graphics/Transform.h"
 #include "Graphics/VertexBatch.h"
@@ -128,15 +129,15 @@ void Shader_Apply()
     }
     Shader_SendMatrices();
     VertexBatch_SetBaseTextureStage(s.current->baseTextureStage);
-    // The light table is empty until lights are defined: every light off,
-    // no ambient colour.
-    const float ambient[4] = {0, 0, 0, 0};
-    const float lights[32] = {};
+    // Lights as the table holds them now; later changes reach the shader
+    // when it is applied again.
+    float ambient[4], direction[32], posRange[32], colour[32];
+    Light_UniformValues(ambient, direction, posRange, colour);
     Shader_SetUniformFloatArray(s.current->ambientColour, 4, ambient);
-    Shader_SetUniformFloatArray(s.current->lightsDirection, 32, lights);
-    Shader_SetUniformFloatArray(s.current->lightsColour, 32, lights);
-    Shader_SetUniformFloatArray(s.current->lightsPosRange, 32, lights);
-    const int lighting[4] = {CGpuState::GetRenderState(GpuRS_Lighting) ? 1 : 0, 0, 0, 0};
+    Shader_SetUniformFloatArray(s.current->lightsDirection, 32, direction);
+    Shader_SetUniformFloatArray(s.current->lightsColour, 32, colour);
+    Shader_SetUniformFloatArray(s.current->lightsPosRange, 32, posRange);
+    const int lighting[4] = {Light_GetLightingSwitch() ? 1 : 0, 0, 0, 0};
     Shader_SetUniformBool(s.current->lightingEnabled, 1, lighting);
 }
 

@@ -155,6 +155,14 @@ void TextureList_Clear()
     s_whiteId = -1;
 }
 
+void TextureList_UnloadAll()
+{
+    // Render targets keep their device texture: it is the only copy of what
+    // was drawn into them.
+    for (auto& e : s_entries)
+        if (e->inUse && e->texture && !e->texture->renderTarget) D3DTexture_Unload(e->texture);
+}
+
 void TextureList_FreeAll()
 {
     for (auto& e : s_entries)

@@ -44,5 +44,8 @@ PlatformTexture* TextureList_GetWhite();
 int TextureList_SlotCount();
 // Forgets every entry without touching the textures (graphics start-up).
 void TextureList_Clear();
+// Drops the device copy of every texture made on demand, to be made again
+// when next used; render targets are left as they are.
+void TextureList_UnloadAll();
 // Frees every texture and entry (shutdown).
 void TextureList_FreeAll();

@@ -105,12 +105,15 @@ public:
     {
         m_gl->SetSamplerState(stage, state, value);
     }
-    // Texture stages, lights and materials are the fixed-function stage's;
-    // the built-in program has no lighting stage yet.
+    // Texture stages are the fixed-function stage's; the built-in program
+    // lights with a white material, whatever material is set.
     void SetTextureStageState(uint32_t, uint32_t, uint32_t) override {}
     void SetTransform(GpuTransformKind kind, const float matrix[16]) override { m_gl->SetTransform(kind, matrix); }
-    void SetLight(int, const GpuLight&) override {}
-    void EnableLight(int, bool) override {}
+    void SetLight(int index, const GpuLight& l) override
+    {
+        m_gl->SetLight(index, l.type, l.colour, l.position, l.direction, l.range, l.attenuation0, l.attenuation1);
+    }
+    void EnableLight(int index, bool enable) override { m_gl->EnableLight(index, enable); }
     void SetMaterial(const GpuMaterial&) override {}
 
     GpuTexture CreateTexture(int width, int height, bool renderTarget) override

@@ -49,6 +49,8 @@ struct GpuLight {
     float position[3] = {0, 0, 0};
     float direction[3] = {0, 0, 0};
     float range = 0.0f;
+    // A point light's strength is 1 / (attenuation0 + attenuation1 x distance).
+    float attenuation0 = 0.0f, attenuation1 = 0.0f;
 };
 
 struct GpuMaterial {

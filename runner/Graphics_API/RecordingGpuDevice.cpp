@@ -118,7 +118,8 @@ void CRecordingGpuDevice::SetTransform(GpuTransformKind kind, const float m[16])
 void CRecordingGpuDevice::SetLight(int index, const GpuLight& l)
 {
     Record("SetLight", {double(index), double(l.type), double(l.colour), l.position[0], l.position[1],
-                        l.position[2], l.direction[0], l.direction[1], l.direction[2], l.range});
+                        l.position[2], l.direction[0], l.direction[1], l.direction[2], l.range, l.attenuation0,
+                        l.attenuation1});
 }
 
 void CRecordingGpuDevice::EnableLight(int index, bool enable)

@@ -17,6 +17,7 @@ namespace {
 const char kVertexSource[] = R"(#version 330 core
 layout(location = 0) in vec4 a_position;
 layout(location = 1) in vec4 a_colour;
+layout(location = 2) in vec3 a_normal;
 layout(location = 3) in vec2 a_texcoord;
 uniform mat4 u_world;
 uniform mat4 u_view;
@@ -24,10 +25,47 @@ uniform mat4 u_projection;
 uniform vec2 u_halfPixel;
 uniform vec2 u_targetSize;
 uniform bool u_pretransformed;
+uniform bool u_lighting;
+uniform vec3 u_ambient;
+uniform int u_lightKind[8];
+uniform vec3 u_lightColour[8];
+uniform vec4 u_lightPosRange[8];
+uniform vec3 u_lightDirection[8];
+uniform vec2 u_lightAttenuation[8];
 out vec4 v_colour;
 flat out vec4 v_flatColour;
 out vec2 v_texcoord;
 out float v_fogDepth;
+// Per-vertex lighting with a white material: the vertex colour is the
+// diffuse colour, the ambient light counts in full. Directional lights
+// shine along their direction; point lights fade as 1 / (a0 + a1 d) and
+// stop at their range.
+vec4 Lit(vec3 position)
+{
+    vec3 n = mat3(u_world) * a_normal;
+    float len = length(n);
+    if (len > 0.0) n /= len;
+    vec3 diffuse = vec3(0.0);
+    for (int i = 0; i < 8; ++i) {
+        if (u_lightColour[i] == vec3(0.0)) continue;
+        vec3 toLight;
+        float strength = 1.0;
+        if (u_lightKind[i] == 1) {
+            vec3 d = u_lightPosRange[i].xyz - position;
+            float distance = length(d);
+            float range = u_lightPosRange[i].w;
+            if (distance > range) continue;
+            toLight = distance > 0.0 ? d / distance : vec3(0.0);
+            float a = u_lightAttenuation[i].x + u_lightAttenuation[i].y * distance;
+            strength = a > 0.0 ? 1.0 / a : 1.0;
+        } else {
+            float dl = length(u_lightDirection[i]);
+            toLight = dl > 0.0 ? -u_lightDirection[i] / dl : vec3(0.0);
+        }
+        diffuse += u_lightColour[i] * max(dot(n, toLight), 0.0) * strength;
+    }
+    return vec4(clamp(u_ambient + diffuse * a_colour.rgb, 0.0, 1.0), a_colour.a);
+}
 void main()
 {
     vec4 p;
@@ -44,8 +82,9 @@ void main()
     v_fogDepth = abs(p.w - 1.0) < 1e-6 ? p.z : p.w;
     p.xy += u_halfPixel * p.w;
     gl_Position = p;
-    v_colour = a_colour;
-    v_flatColour = a_colour;
+    vec4 colour = u_lighting && !u_pretransformed ? Lit((u_world * vec4(a_position.xyz, 1.0)).xyz) : a_colour;
+    v_colour = colour;
+    v_flatColour = colour;
     v_texcoord = a_texcoord;
 }
 )";
@@ -263,11 +302,14 @@ bool IntFamily(GLenum type)
 
 enum DefaultUniform {
     U_world, U_view, U_projection, U_halfPixel, U_targetSize, U_pretransformed, U_texture, U_textured,
-    U_alphaTest, U_alphaFunc, U_alphaRef, U_flatShade, U_fog, U_fogColour, U_fogRange, kDefaultUniformCount
+    U_alphaTest, U_alphaFunc, U_alphaRef, U_flatShade, U_fog, U_fogColour, U_fogRange, U_lighting, U_ambient,
+    U_lightKind, U_lightColour, U_lightPosRange, U_lightDirection, U_lightAttenuation, kDefaultUniformCount
 };
 const char* const kDefaultUniformNames[kDefaultUniformCount] = {
     "u_world", "u_view", "u_projection", "u_halfPixel", "u_targetSize", "u_pretransformed", "u_texture",
-    "u_textured", "u_alphaTest", "u_alphaFunc", "u_alphaRef", "u_flatShade", "u_fog", "u_fogColour", "u_fogRange"};
+    "u_textured", "u_alphaTest", "u_alphaFunc", "u_alphaRef", "u_flatShade", "u_fog", "u_fogColour", "u_fogRange",
+    "u_lighting", "u_ambient", "u_lightKind", "u_lightColour", "u_lightPosRange", "u_lightDirection",
+    "u_lightAttenuation"};
 
 class CGlDevice final : public CHostGlDevice {
 public:
@@ -413,6 +455,8 @@ public:
         case 57: m_stencilRef = v; ApplyStencil(); break;
         case 58: m_stencilMask = v; ApplyStencil(); break;
         case 59: m_stencilWriteMask = v; ApplyWriteMasks(); break;
+        case 137: m_lighting = v != 0; break;
+        case 139: m_ambient = v; break;
         case 140: m_fogVertexMode = v; break;
         case 168: m_colourWrite = v; ApplyWriteMasks(); break;
         case 174: v ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST); break;
@@ -1089,6 +1133,44 @@ private:
                     float((m_fogColour >> 8) & 0xFF) / 255.0f, float(m_fogColour & 0xFF) / 255.0f,
                     float(m_fogColour >> 24) / 255.0f);
         glUniform2f(Loc(U_fogRange), m_fogRange[0], m_fogRange[1]);
+        glUniform1i(Loc(U_lighting), m_lighting ? 1 : 0);
+        glUniform3f(Loc(U_ambient), float((m_ambient >> 16) & 0xFF) / 255.0f, float((m_ambient >> 8) & 0xFF) / 255.0f,
+                    float(m_ambient & 0xFF) / 255.0f);
+        int kinds[8];
+        float colours[24], posRange[32], directions[24], attenuation[16];
+        for (int i = 0; i < 8; ++i) {
+            const Light& l = m_lights[i];
+            kinds[i] = l.type == 1 ? 1 : 0;
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t byte = (l.colour >> (16 - 8 * c)) & 0xFF;
+                colours[i * 3 + c] = l.enabled ? float(byte) / 255.0f : 0.0f;
+                posRange[i * 4 + c] = l.position[c];
+                directions[i * 3 + c] = l.direction[c];
+            }
+            posRange[i * 4 + 3] = l.range;
+            attenuation[i * 2] = l.attenuation[0];
+            attenuation[i * 2 + 1] = l.attenuation[1];
+        }
+        glUniform1iv(Loc(U_lightKind), 8, kinds);
+        glUniform3fv(Loc(U_lightColour), 8, colours);
+        glUniform4fv(Loc(U_lightPosRange), 8, posRange);
+        glUniform3fv(Loc(U_lightDirection), 8, directions);
+        glUniform2fv(Loc(U_lightAttenuation), 8, attenuation);
+    }
+
+    void SetLight(int index, int type, uint32_t colour, const float position[3], const float direction[3],
+                  float range, float attenuation0, float attenuation1) override
+    {
+        if (index < 0 || index >= 8) return;
+        Light& l = m_lights[index];
+        l.type = type, l.colour = colour, l.range = range;
+        for (int c = 0; c < 3; ++c) l.position[c] = position[c], l.direction[c] = direction[c];
+        l.attenuation[0] = attenuation0, l.attenuation[1] = attenuation1;
+    }
+
+    void EnableLight(int index, bool enable) override
+    {
+        if (index >= 0 && index < 8) m_lights[index].enabled = enable;
     }
 
     void ApplyBlend()
@@ -1121,6 +1203,7 @@ private:
         glBindBuffer(GL_ARRAY_BUFFER, buffer);
         for (GLuint i = 0; i < kAttribSlots; ++i) glDisableVertexAttribArray(i);
         glVertexAttrib4f(1, 1, 1, 1, 1);
+        glVertexAttrib4f(2, 0, 0, 0, 0);
         glVertexAttrib4f(3, 0, 0, 0, 1);
         for (const HostGlAttrib& a : m_layout) {
             if (a.location < 0 || a.location >= int(kAttribSlots)) continue;
@@ -1168,6 +1251,15 @@ private:
     int m_alphaFunc = 8;
     float m_alphaRef = 0.0f;
     bool m_flatShade = false, m_fog = false;
+    struct Light {
+        int type = 3;
+        uint32_t colour = 0;
+        float position[3] = {}, direction[3] = {}, range = 0.0f, attenuation[2] = {};
+        bool enabled = false;
+    };
+    Light m_lights[8];
+    bool m_lighting = false;
+    uint32_t m_ambient = 0;
     uint32_t m_fogColour = 0, m_fogTableMode = 0, m_fogVertexMode = 0;
     float m_fogRange[2] = {0.0f, 1.0f};
     uint32_t m_stencilOps[3] = {1, 1, 1}, m_stencilFunc = 8, m_stencilRef = 0;

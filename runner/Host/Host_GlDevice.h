@@ -44,6 +44,12 @@ public:
     virtual void SetRenderState(uint32_t state, uint32_t value) = 0;
     virtual void SetSamplerState(uint32_t stage, uint32_t state, uint32_t value) = 0;
     virtual void SetTransform(int kind, const float matrix[16]) = 0;
+    // The built-in program's lights (type 1 point, 3 directional; colour
+    // 0xAARRGGBB). Render state 137 switches lighting, 139 is the ambient
+    // colour 0x00RRGGBB.
+    virtual void SetLight(int index, int type, uint32_t colour, const float position[3], const float direction[3],
+                          float range, float attenuation0, float attenuation1) = 0;
+    virtual void EnableLight(int index, bool enable) = 0;
 
     virtual uint32_t CreateTexture(int width, int height, bool renderTarget) = 0;
     virtual bool UploadTexture(uint32_t texture, int x, int y, int width, int height, const uint32_t* pixels) = 0;

@@ -3,6 +3,7 @@
 
 #include "Debug/ErrorState.h"
 #include "Function/VertexBuilderFixture.h"
+#include "Graphics/Light.h"
 #include "Graphics/Shader.h"
 #include "Graphics/Shader_Table.h"
 #include "Run/ArchiveTestUtil.h"
@@ -226,3 +227,44 @@ TEST_F(Shaders, TexelSizesOfNoTextureAreOne)
 }
 
 } // namespace
+
+// The light uniforms of a shader come from the light table at the moment the
+// shader is applied: a disabled light sends a black colour, a point light
+// its position and range.
+TEST_F(Shaders, LightUniformsCarryTheLightTable)
+{
+    const char vertex[] = "attribute vec3 in_Position;\n"
+                          "uniform vec4 br_Lights_Direction[8];\n"  // 0
+                          "uniform vec4 br_Lights_PosRange[8];\n"   // 1
+                          "uniform vec4 br_Lights_Colour[8];\n"     // 2
+                          "uniform vec4 br_AmbientColour;\n"        // 3
+                          "uniform bool br_LightingEnabled;\n"      // 4
+                          "void main() {}\n";
+    Load({Shader("lit", vertex, "void main() {}\n")});
+    Light_DefineDirection(0, 0, 0, -2, 0xFFFFFF);
+    Light_Enable(0, true);
+    Light_DefinePoint(2, 1, 2, 3, 0, 0x0000FF);
+    Light_DefineAmbient(0x80402010);
+    Light_SetLightingSwitch(true);
+    m_device.ClearCalls();
+    Call("shader_set", {R(0)});
+    const std::vector<double> direction = Sent("SetShaderRegistersF", 0);
+    const std::vector<double> posRange = Sent("SetShaderRegistersF", 1);
+    const std::vector<double> colour = Sent("SetShaderRegistersF", 2);
+    const std::vector<double> ambient = Sent("SetShaderRegistersF", 3);
+    ASSERT_EQ(direction.size(), 32u);
+    ASSERT_EQ(posRange.size(), 32u);
+    ASSERT_EQ(colour.size(), 32u);
+    ASSERT_EQ(ambient.size(), 4u);
+    EXPECT_EQ(std::vector<double>(direction.begin(), direction.begin() + 4), (std::vector<double>{0, 0, 1, 1}));
+    EXPECT_EQ(std::vector<double>(colour.begin(), colour.begin() + 4), (std::vector<double>{1, 1, 1, 1}));
+    EXPECT_EQ(std::vector<double>(posRange.begin() + 8, posRange.begin() + 12), (std::vector<double>{1, 2, 3, 0}));
+    EXPECT_EQ(std::vector<double>(colour.begin() + 8, colour.begin() + 12), (std::vector<double>{0, 0, 0, 0}))
+        << "light 2 is defined but not enabled";
+    EXPECT_FLOAT_EQ(float(ambient[0]), 0x10 / 255.0f);
+    EXPECT_FLOAT_EQ(float(ambient[3]), 0x80 / 255.0f);
+    const std::vector<GpuCall> ints = m_device.CallsNamed("SetShaderRegistersI");
+    ASSERT_FALSE(ints.empty());
+    EXPECT_EQ(ints.back().args[0], 4);
+    EXPECT_EQ(ints.back().args[2], 1);
+}
