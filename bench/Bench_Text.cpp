@@ -78,7 +78,8 @@ void BM_FontAdd_DejaVuSans(benchmark::State& state)
     TextBench b;
     int64_t glyphs = 0, pairs = 0;
     for (auto _ : state) {
-        const int32_t index = Font_AddFile("DejaVuSans.ttf", 12, false, false, 32, 127);
+        const int32_t index =
+            Font_AddFile("DejaVuSans.ttf", 12, false, false, int32_t(state.range(0)), int32_t(state.range(1)));
         state.PauseTiming();
         CFontBR* f = Font_Get(index);
         glyphs = f->m_glyphCount;
@@ -90,7 +91,9 @@ void BM_FontAdd_DejaVuSans(benchmark::State& state)
     state.counters["glyphs"] = double(glyphs);
     state.counters["kerning pairs"] = double(pairs);
 }
-BENCHMARK(BM_FontAdd_DejaVuSans)->Unit(benchmark::kMillisecond);
+// Kerning pairs are gathered among first..last: the declared range, then the
+// widest a font file can have.
+BENCHMARK(BM_FontAdd_DejaVuSans)->Args({32, 127})->Args({0, 255})->Unit(benchmark::kMillisecond);
 
 void BM_GlyphCache_RefillChurn(benchmark::State& state)
 {

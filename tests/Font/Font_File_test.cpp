@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "Font/CFontBR.h"
 #include "Font/Font.h"
@@ -154,6 +155,41 @@ TEST_F(FontFileTest, ACacheOfOneCellRefillsThatCell)
     EXPECT_EQ(a->Get(FontGlyph::X), -1) << "A gave its cell to B";
     EXPECT_EQ(b->Get(FontGlyph::X), 2);
     EXPECT_EQ(f->Cache().FlushCount(), 1u) << "A was used in this frame";
+}
+
+// Every glyph of the map rendered into a small cache: bitmaps taller than
+// the cell, reaching above the ascender or wider than the cell are clipped,
+// so the two-texel gutters around the cells stay clear.
+TEST_F(FontFileTest, RenderedGlyphsStayInsideTheirCells)
+{
+    fs::copy_file(kDejaVu, game / "DejaVuSans.ttf");
+    Font_SetTexturePageSize(128);
+    CFontBR* f = Font_Get(Font_AddFile("DejaVuSans.ttf", 12, false, false, 32, 127));
+    ASSERT_TRUE(f);
+    const GlyphCache& cache = f->Cache();
+    ASSERT_GT(cache.CellCount(), 1);
+    const PlatformTexture* t = cache.Texture();
+    const int cw = cache.CellWidth(), ch = cache.CellHeight();
+    // Texels outside every cell are never cleared: a stray write stays.
+    std::set<std::pair<int, int>> cells;
+    std::vector<uint16_t> characters;
+    for (int32_t i = 0; i < f->m_glyphCount; ++i) characters.push_back(f->m_glyphs[i]->Char());
+    for (uint16_t c : characters) {
+        const FontGlyph* g = f->FindGlyph(c);
+        if (g->Get(FontGlyph::X) >= 0) cells.emplace(g->Get(FontGlyph::X), g->Get(FontGlyph::Y));
+    }
+    EXPECT_EQ(int(cells.size()), cache.CellCount());
+    std::vector<bool> inCell(size_t(t->width) * t->height, false);
+    for (const auto& [cx, cy] : cells)
+        for (int y = cy; y < cy + ch; ++y)
+            for (int x = cx; x < cx + cw; ++x) inCell[size_t(y) * t->width + x] = true;
+    int written = 0;
+    for (int y = 0; y < t->height; ++y)
+        for (int x = 0; x < t->width; ++x)
+            if (!inCell[size_t(y) * t->width + x] && t->pixels[(size_t(y) * t->width + x) * 4 + 3] != 0 &&
+                ++written <= 5)
+                ADD_FAILURE() << "texel (" << x << ", " << y << ") outside every cell was written";
+    EXPECT_EQ(written, 0);
 }
 
 } // namespace

@@ -11,6 +11,11 @@
 #include "Font/CFontBR.h"
 #include "Font/Font.h"
 #include "Font/Font_Table.h"
+#include "Graphics/GraphicsFixture.h"
+#include "Graphics/PlatformTexture.h"
+#include "Graphics/Quad_Vertex.h"
+#include "Graphics/TextureList.h"
+#include "Graphics/TexturePageItem.h"
 
 namespace {
 
@@ -85,11 +90,16 @@ public:
             std::memcpy(&image[8 + recordAt[f]], &at, 4);
             std::memcpy(&image[8 + recordAt[f] + 4], &at, 4);
         }
+        if (!page.empty() && !recordAt.empty()) {
+            const uint32_t at = uint32_t(image.size());
+            image.insert(image.end(), page.begin(), page.end());
+            std::memcpy(&image[8 + recordAt[0] + 28], &at, 4);
+        }
         Archive_SetCurrent(image.data(), image.size());
         return Font_Load(image.data() + 8, chunk.size(), image.data());
     }
 
-    std::vector<uint8_t> chunk, image;
+    std::vector<uint8_t> chunk, image, page;  // page: a 22-byte entry for font 0
     std::vector<size_t> recordAt;
 };
 
@@ -193,6 +203,54 @@ TEST_F(FontLoadTest, AChunkTooShortForItsOffsetsFails)
     EXPECT_TRUE(c.Load());
     EXPECT_EQ(Font_GetCount(), 0);
     EXPECT_EQ(Font_TableCharacter(200), '?');
+}
+
+class FontPageDrawTest : public CGraphicsTest {
+protected:
+    void TearDown() override
+    {
+        Font_ResetAll();
+        Archive_SetCurrent(nullptr, 0);
+        TextureList_FreeAll();
+        CGraphicsTest::TearDown();
+    }
+};
+
+// An archive font draws from its page entry: texture coordinates start at
+// the entry's place on the page, with no inset.
+TEST_F(FontPageDrawTest, GlyphsAreCutFromThePageEntry)
+{
+    const int id = TextureList_Add(new PlatformTexture, 256, 128);
+    TexturePageItem item{};
+    const int16_t fields[] = {40, 20, 64, 32, 0, 0, 64, 32, 64, 32, int16_t(id)};
+    for (int f = 0; f < TexturePageItem::FieldCount; ++f) item.Set(TexturePageItem::Field(f), fields[f]);
+    FontChunk c;
+    c.Build({{kA, kB}});
+    c.page.assign(item.raw, item.raw + sizeof item.raw);
+    ASSERT_TRUE(c.Load());
+    CFontBR* f = Font_Get(0);
+    ASSERT_TRUE(f && f->m_page);
+    EXPECT_EQ(f->m_bitmapWidth, 64);
+    const uint16_t text[] = {'A', 'B', 0};
+    f->DrawString(100, 50, text, 0xFFFFFF, 1);
+    VertexBatch_Flush();
+    std::vector<QuadVertex> v;
+    for (const GpuCall& d : m_device.Draws()) {
+        const size_t n = d.bytes.size() / sizeof(QuadVertex), at = v.size();
+        v.resize(at + n);
+        std::memcpy(v.data() + at, d.bytes.data(), n * sizeof(QuadVertex));
+    }
+    ASSERT_EQ(v.size(), 12u);
+    // A: box (1, 2) 8 x 10 at the pen; B: box (11, 2) 7 x 12, offset 1, after A's advance 9.
+    EXPECT_FLOAT_EQ(v[0].x, 100);
+    EXPECT_FLOAT_EQ(v[2].x, 108);
+    EXPECT_FLOAT_EQ(v[2].y, 60);
+    EXPECT_FLOAT_EQ(v[0].u, 41.0f / 256);
+    EXPECT_FLOAT_EQ(v[0].v, 22.0f / 128);
+    EXPECT_FLOAT_EQ(v[2].u, 49.0f / 256);
+    EXPECT_FLOAT_EQ(v[6].x, 110);
+    EXPECT_FLOAT_EQ(v[8].y, 62);
+    EXPECT_FLOAT_EQ(v[6].u, 51.0f / 256);
 }
 
 } // namespace
