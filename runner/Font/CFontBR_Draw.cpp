@@ -46,13 +46,12 @@ GlyphUv UvOf(const TexturePageItem* page, const TextureEntry* e, const FontGlyph
 }
 
 // Corners TL, TR, BR, BL as x, y pairs.
-void WriteQuad(const TextureEntry* e, QuadVertex* out, const float corners[8], const GlyphUv& uv, uint32_t argb)
+void WriteQuad(QuadVertex* out, const float corners[8], const GlyphUv& uv, uint32_t argb)
 {
     const float z = Draw_GetDepth();
     const float u[4] = {uv.u0, uv.u1, uv.u1, uv.u0}, v[4] = {uv.v0, uv.v0, uv.v1, uv.v1};
     static const int order[6] = {Quad_TopLeft, Quad_TopRight, Quad_BottomRight,
                                  Quad_BottomRight, Quad_BottomLeft, Quad_TopLeft};
-    (void)e;
     for (int i = 0; i < 6; ++i) {
         const int k = order[i];
         out[i] = QuadVertex{corners[k * 2], corners[k * 2 + 1], z, Shader_CornerColour(argb, k), u[k], v[k]};
@@ -65,15 +64,15 @@ float Fraction(float t, float total)
     return total != 0 ? t / total : 0.0f;
 }
 
-} // namespace
-
 // The entry of the texture a non-sprite font draws from, or null.
-static TextureEntry* FontEntry(const CFontBR* f)
+TextureEntry* FontEntry(const CFontBR* f)
 {
     TextureEntry* e = f->m_page ? TextureList_GetEntry(f->m_page->Get(P::TextureId))
                                 : f->m_texture >= 0 ? TextureList_GetEntry(f->m_texture) : nullptr;
     return e && e->texture ? e : nullptr;
 }
+
+} // namespace
 
 void CFontBR::DrawSpriteRun(float x, float y, const uint16_t* text, float xscale, float yscale, float angle,
                             const uint32_t* colours, float alpha, bool general)
@@ -158,7 +157,7 @@ void CFontBR::DrawStringTransformed(float x, float y, const uint16_t* text, floa
                                           d + dx + m_inset,   ee + dy + m_inset};
                 std::copy(corners, corners + 8, q);
             }
-            WriteQuad(e, out, q, UvOf(m_page, e, g, m_inset), argb);
+            WriteQuad(out, q, UvOf(m_page, e, g, m_inset), argb);
         }
         if (rotated) {
             px += c * advance, py -= s * advance;
