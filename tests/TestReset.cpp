@@ -9,6 +9,9 @@
 #include "Code/Code_Variable.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
+#include "Font/Font.h"
+#include "Font/Font_Table.h"
+#include "Font/Font_TexturePageSize.h"
 #include "Graphics/Display_Adapters.h"
 #include "Graphics/Display_AlternateSync.h"
 #include "Graphics/Display_State.h"
@@ -132,6 +135,12 @@ void TestReset_RunnerState()
     Sprite_SetPerspectiveCameraTest(nullptr);
     Sprite_Reset();
     Background_FreeAll();
+    // Fonts and the text state: the default font's texture id is gone with
+    // the textures of an earlier test.
+    Text_Shutdown();
+    Font_ResetAll();
+    Font_SetFileAntialias(true);
+    Font_SetTexturePageSize(1024);
     Draw_SetDepth(0.0f);
     Draw_ResetColour();
     Draw_InitCirclePrecision();

@@ -1,5 +1,4 @@
-// Fonts and the text-drawing state.
-// Start-up and shutdown steps; empty until the module is built.
+// Fonts and the text-drawing state: start-up, the archive reader, shutdown.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,8 +7,10 @@ void Font_Shutdown();
 void Font_InitTextures();
 void Text_Shutdown();
 
-// Main-pass reset and the FONT reader.
+// Main-pass reset and the FONT reader. A font whose record, glyphs or
+// kerning pairs do not lie inside the chunk leaves its slot empty; false
+// only for a chunk too short for its own offset list.
 void Font_ResetAll();
 bool Font_Load(const uint8_t* chunk, size_t size, const uint8_t* archive);
-// The text-drawing state back to its start (game end).
+// The text-drawing state back to its start (game start).
 void Text_ResetState();

@@ -16,6 +16,8 @@ void Function_Tile_Register();            // legacy tiles of the current room
 void Function_Sprite_Register();          // sprite resources, prefetch and flush
 void Function_Background_Register();      // backgrounds: resources, prefetch, flush and drawing
 void Function_Resource_Register();        // the other resource families (by game format)
+void Function_Font_Register();            // fonts: the table, font files, sprite fonts
+void Function_Text_Register();            // text state, measuring, the draw_text family
 void Function_Script_Register();          // scripts and script_execute
 void Function_Timeline_Register();        // timelines and their moments
 void Function_ObjectType_Register(bool newerFormat); // object definitions

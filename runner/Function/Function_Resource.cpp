@@ -5,6 +5,8 @@
 
 void Function_Resource_Register()
 {
+    Function_Font_Register();
+    Function_Text_Register();
     Function_Script_Register();
     Function_Timeline_Register();
     Function_ObjectType_Register(g_NewerFormat);

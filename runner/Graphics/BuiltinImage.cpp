@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Graphics/OverlayFontImage.h"
 #include "Graphics/Texture.h"
 
 namespace {
@@ -19,14 +20,46 @@ uint32_t Word(size_t at)
     return v;
 }
 
-// The runner's images are not part of this build yet: its block holds none.
-const uint8_t kRunnerBlock[4] = {0, 0, 0, 0};
+// The runner's block: images 0 to 14 are not part of this build yet (empty
+// records); image 15 is the overlay's font image as a "RAW " block of white
+// texels whose alpha is the image's bit.
+constexpr uint32_t kRunnerImages = 16;
+constexpr int kOverlayFontImage = 15;
+constexpr size_t kRecords = 4 + kRunnerImages * 8;
+constexpr size_t kFontImageBytes = 16 + size_t(OverlayFont_ImageWidth) * OverlayFont_ImageHeight * 4;
+uint8_t s_runnerBlock[kRecords + kFontImageBytes];
+
+void PutWord(uint8_t* at, uint32_t v)
+{
+    std::memcpy(at, &v, 4);
+}
+
+void BuildRunnerBlock()
+{
+    uint8_t* b = s_runnerBlock;
+    PutWord(b, kRunnerImages);
+    for (uint32_t i = 0; i < kRunnerImages; ++i) {
+        const bool font = int(i) == kOverlayFontImage;
+        PutWord(b + 4 + i * 8, font ? uint32_t(kFontImageBytes) : 0);
+        PutWord(b + 8 + i * 8, uint32_t(kRecords));
+    }
+    uint8_t* raw = b + kRecords;
+    std::memcpy(raw, "RAW ", 4);
+    PutWord(raw + 4, OverlayFont_ImageWidth);
+    PutWord(raw + 8, OverlayFont_ImageHeight);
+    PutWord(raw + 12, 0);
+    uint8_t* texel = raw + 16;
+    for (int32_t y = 0; y < OverlayFont_ImageHeight; ++y)
+        for (int32_t x = 0; x < OverlayFont_ImageWidth; ++x, texel += 4)
+            PutWord(texel, OverlayFont_TexelSet(x, y) ? 0xFFFFFFFFu : 0x00FFFFFFu);
+}
 
 } // namespace
 
 void BuiltinImage_RegisterTable()
 {
-    BuiltinImages_Register(kRunnerBlock, sizeof kRunnerBlock);
+    if (std::memcmp(s_runnerBlock + kRecords, "RAW ", 4) != 0) BuildRunnerBlock();
+    BuiltinImages_Register(s_runnerBlock, sizeof s_runnerBlock);
 }
 
 void BuiltinImages_Register(const uint8_t* block, size_t size)

@@ -1,0 +1,133 @@
+// Font files: every character of the face's Unicode map gets a glyph record
+// at once; bitmaps are rendered into the glyph cache on first lookup.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "Debug/Console.h"
+#include "Font/CFontBR.h"
+#include "Graphics/PlatformTexture.h"
+#include "Host/Host_FontFace.h"
+#include "IO/LoadSave.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+constexpr size_t kMaxKerningPairs = 128;
+
+long Ceil26(long v)
+{
+    return (v + 63) >> 6;
+}
+
+} // namespace
+
+void CFontBR::InitFile(const char* name, int32_t size, bool bold, bool italic, int32_t first, int32_t last,
+                       bool antialias, int32_t cacheSize)
+{
+    Clear();
+    const size_t n = std::char_traits<char>::length(name);
+    m_name = static_cast<char*>(MM_Alloc(n + 1, false));
+    std::copy(name, name + n + 1, m_name);
+    m_size = size;
+    m_bold = bold, m_italic = italic;
+    m_first = std::max(first, 0);
+    m_last = std::min(last, 255);
+    m_charset = 0;
+    m_antialias = antialias ? 3 : 0;
+    LoadFreeType(cacheSize);
+    if (m_texture == -1) CreateTexture();
+}
+
+bool CFontBR::LoadFreeType(int32_t cacheSize)
+{
+    size_t length = 0;
+    void* data = nullptr;
+    if (LoadSave_SaveFileExists(m_name)) data = LoadSave_ReadSaveFile(m_name, &length);
+    else if (LoadSave_BundleFileExists(m_name)) data = LoadSave_ReadBundleFile(m_name, &length);
+    if (!data) {
+        g_DebugConsole->Output("FreeType :: unable to find font file %s\n", m_name);
+        return false;
+    }
+    m_fileData = static_cast<uint8_t*>(data);
+    int error = 0;
+    m_face = CHostFontFace::Open(m_fileData, length, &error);
+    if (!m_face) {
+        g_DebugConsole->Output("FreeType :: error = %08x(%d) :: Unable to open font file %s\n", error, error, m_name);
+        return false;
+    }
+    if ((error = m_face->SetCharSize(long(m_size) * 64, 96)) != 0) {
+        g_DebugConsole->Output("FreeType :: error = %08x(%d) :: Unable to set font pixel size\n", error, error);
+        return false;
+    }
+    if ((error = m_face->SelectUnicodeCharmap()) != 0) {
+        g_DebugConsole->Output("FreeType :: error = %08x(%d) :: Unable to select unicode font character map\n",
+                               error, error);
+        return false;
+    }
+    // Characters past 16 bits cannot be named by a UTF-16 code unit (nor
+    // stored in a glyph record): they get no glyph.
+    std::vector<std::pair<uint32_t, uint32_t>> map;
+    uint32_t glyph = 0;
+    for (uint32_t c = m_face->FirstChar(&glyph); glyph != 0; c = m_face->NextChar(c, &glyph))
+        if (c <= 0xFFFF) map.emplace_back(c, glyph);
+
+    const size_t count = map.size() + 1;
+    m_glyphs = static_cast<FontGlyph**>(MM_Alloc(count * sizeof(FontGlyph*), true));
+    m_ownsGlyphs = true;
+    HostGlyphMetrics metrics;
+    FontGlyph* space = FontGlyph_New(0);
+    space->Set(FontGlyph::Character, 32);
+    if (m_face->LoadGlyph(m_face->CharIndex(32), &metrics) == 0)
+        space->Set(FontGlyph::Advance, FontGlyph_Clamp16(Ceil26(metrics.advance)));
+    m_glyphs[0] = space;
+    m_glyphCount = 1;
+
+    const long ascender = m_face->SizeMetrics().ascender;
+    const bool kerning = m_face->HasKerning();
+    std::vector<std::pair<uint16_t, int16_t>> pairs;
+    for (size_t i = 0; i < map.size(); ++i) {
+        const auto [c, g] = map[i];
+        metrics = HostGlyphMetrics{};
+        m_face->LoadGlyph(g, &metrics);
+        // Pairs are gathered among the characters the font declares (first
+        // to last): trying every earlier character of a large map against
+        // every later one grows with the square of the map.
+        pairs.clear();
+        if (kerning && int32_t(c) >= m_first && int32_t(c) <= m_last) {
+            for (size_t p = 0; p < i && pairs.size() < kMaxKerningPairs; ++p) {
+                const auto [pc, pg] = map[p];
+                if (pc == c || int32_t(pc) < m_first || int32_t(pc) > m_last) continue;
+                long x = 0;
+                if (m_face->Kerning(pg, g, &x) == 0 && x != 0)
+                    pairs.emplace_back(uint16_t(pc), int16_t(FontGlyph_Clamp16(Ceil26(x))));
+            }
+        }
+        FontGlyph* record = FontGlyph_New(pairs.size());
+        record->Set(FontGlyph::Character, int32_t(c));
+        record->Set(FontGlyph::X, -1);
+        record->Set(FontGlyph::Y, -1);
+        record->Set(FontGlyph::Width, FontGlyph_Clamp16(Ceil26(metrics.width)));
+        record->Set(FontGlyph::Height, FontGlyph_Clamp16(Ceil26(metrics.height - metrics.bearingY + ascender)));
+        record->Set(FontGlyph::Advance, FontGlyph_Clamp16(Ceil26(metrics.advance)));
+        record->Set(FontGlyph::Offset, FontGlyph_Clamp16(Ceil26(metrics.bearingX)));
+        record->Set(FontGlyph::KerningCount, int32_t(pairs.size()));
+        uint8_t* out = record->raw + 16;
+        for (const auto& [other, amount] : pairs) {
+            out[0] = uint8_t(other), out[1] = uint8_t(other >> 8);
+            out[2] = uint8_t(uint16_t(amount)), out[3] = uint8_t(uint16_t(amount) >> 8);
+            out += 4;
+        }
+        m_glyphs[m_glyphCount++] = record;
+    }
+    std::stable_sort(m_glyphs, m_glyphs + m_glyphCount,
+                     [](const FontGlyph* a, const FontGlyph* b) { return a->Char() < b->Char(); });
+    m_lineHeight = int32_t(std::clamp<long>(Ceil26(m_face->SizeMetrics().height), 0, 32767));
+    // The cache texture stays within what the device can hold.
+    const int32_t side = std::min<int32_t>(cacheSize, D3DTexture_MaxSize());
+    m_cache.Init(side, side, m_face);
+    m_cells = static_cast<GlyphCacheCell**>(MM_Alloc(size_t(m_glyphCount) * sizeof(GlyphCacheCell*), true));
+    m_texture = m_cache.TextureId();
+    m_inset = 0;
+    return true;
+}

@@ -1,0 +1,195 @@
+// Font files through the rasteriser: the glyph table from the character map,
+// the areas a file is read from, mono and anti-aliased cells, and caches too
+// small for any cell.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "Font/CFontBR.h"
+#include "Font/Font.h"
+#include "Font/Font_Table.h"
+#include "Font/Font_TexturePageSize.h"
+#include "Font/Text.h"
+#include "Graphics/PlatformTexture.h"
+#include "Graphics/TextureList.h"
+#include "Graphics/VertexBatch.h"
+#include "Graphics_API/RecordingGpuDevice.h"
+#include "IO/FileAreaFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class FontFileTest : public fa::FileAreaTest {
+protected:
+    void SetUp() override
+    {
+        fa::FileAreaTest::SetUp();
+        ASSERT_TRUE(fs::exists(kDejaVu)) << "fonts-dejavu-core is missing";
+        GpuDevice_Set(&m_device);
+        VertexBatch_FreeAll();
+        Font_ResetAll();
+    }
+    void TearDown() override
+    {
+        Text_Shutdown();
+        Font_ResetAll();
+        Font_SetFileAntialias(true);
+        Font_SetTexturePageSize(1024);
+        TextureList_FreeAll();
+        VertexBatch_FreeAll();
+        GpuDevice_Set(nullptr);
+        fa::FileAreaTest::TearDown();
+    }
+    // The alphas of the glyph's cell on the cache's pixel copy.
+    std::set<int> CellAlphas(CFontBR* f, uint16_t character)
+    {
+        const FontGlyph* g = f->FindGlyph(character);
+        std::set<int> out;
+        const PlatformTexture* t = f->Cache().Texture();
+        if (!g || !t) return out;
+        for (int y = 0; y < f->Cache().CellHeight(); ++y)
+            for (int x = 0; x < f->Cache().CellWidth(); ++x)
+                out.insert(t->pixels[(size_t(g->Get(FontGlyph::Y) + y) * t->width + g->Get(FontGlyph::X) + x) * 4 + 3]);
+        return out;
+    }
+
+    CRecordingGpuDevice m_device;
+};
+
+TEST_F(FontFileTest, EveryMapCharacterGetsAGlyphWhateverFirstAndLast)
+{
+    fs::copy_file(kDejaVu, game / "DejaVuSans.ttf");
+    const int32_t index = Font_AddFile("DejaVuSans.ttf", 12, true, false, -5, 300);
+    CFontBR* f = Font_Get(index);
+    ASSERT_TRUE(f);
+    EXPECT_STREQ(Font_GetName(index), ("__newfont" + std::to_string(index)).c_str());
+    EXPECT_EQ(f->m_first, 0);
+    EXPECT_EQ(f->m_last, 255);
+    EXPECT_TRUE(f->m_bold);
+    EXPECT_EQ(f->m_antialias, 3);
+    EXPECT_GT(f->m_glyphCount, 1000);
+    ASSERT_TRUE(f->FindGlyph(0x3A9));
+    EXPECT_EQ(f->FindGlyph(0x3A9)->Char(), 0x3A9);
+    EXPECT_GT(f->GetHeight(), 12);
+    EXPECT_EQ(f->m_texture, f->Cache().TextureId());
+    // Glyphs stay off the cache until they are looked up.
+    const FontGlyph* w = nullptr;
+    for (int32_t i = 0; i < f->m_glyphCount; ++i)
+        if (f->m_glyphs[i]->Char() == 'W') w = f->m_glyphs[i];
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Get(FontGlyph::X), -1);
+    EXPECT_GT(f->GetAdvance('W'), 0);
+    EXPECT_GE(w->Get(FontGlyph::X), 2);
+    // Every glyph table entry is sorted for the binary search.
+    for (int32_t i = 1; i < f->m_glyphCount; ++i) EXPECT_LE(f->m_glyphs[i - 1]->Char(), f->m_glyphs[i]->Char());
+}
+
+TEST_F(FontFileTest, MonoCellsHoldOnlyClearAndSolidTexels)
+{
+    fs::copy_file(kDejaVu, game / "DejaVuSans.ttf");
+    Font_SetFileAntialias(false);
+    CFontBR* mono = Font_Get(Font_AddFile("DejaVuSans.ttf", 12, false, false, 32, 127));
+    Font_SetFileAntialias(true);
+    CFontBR* smooth = Font_Get(Font_AddFile("DejaVuSans.ttf", 12, false, false, 32, 127));
+    ASSERT_TRUE(mono && smooth);
+    EXPECT_EQ(mono->m_antialias, 0);
+    const std::set<int> m = CellAlphas(mono, '@'), s = CellAlphas(smooth, '@');
+    EXPECT_EQ(m, (std::set<int>{0, 255}));
+    EXPECT_GT(s.size(), 2u) << "anti-aliased edges";
+}
+
+TEST_F(FontFileTest, TheSaveAreaIsReadBeforeTheBundle)
+{
+    {
+        std::ofstream bad(game / "both.ttf");
+        bad << "not a font file";
+    }
+    fs::copy_file(kDejaVu, save / "both.ttf");
+    fs::copy_file(kDejaVu, game / "bundle.ttf");
+    EXPECT_GT(Font_Get(Font_AddFile("both.ttf", 12, false, false, 32, 127))->m_glyphCount, 1000);
+    EXPECT_GT(Font_Get(Font_AddFile("bundle.ttf", 12, false, false, 32, 127))->m_glyphCount, 1000);
+    // Neither area, or a file that is no font: in the table, without glyphs.
+    fs::remove(save / "both.ttf");
+    for (const char* name : {"missing.ttf", "both.ttf"}) {
+        const int32_t index = Font_AddFile(name, 12, false, false, 32, 127);
+        ASSERT_TRUE(Font_Exists(index)) << name;
+        EXPECT_EQ(Font_Get(index)->m_glyphCount, 0) << name;
+        Text_SetFont(index);
+        EXPECT_EQ(Text_GetWidth("abc", -1, -1), 0) << name;
+    }
+}
+
+TEST_F(FontFileTest, ACacheWithoutCellsDrawsNothingButStillMeasures)
+{
+    fs::copy_file(kDejaVu, game / "DejaVuSans.ttf");
+    Font_SetTexturePageSize(16);
+    const int32_t index = Font_AddFile("DejaVuSans.ttf", 12, false, false, 32, 127);
+    CFontBR* f = Font_Get(index);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Cache().CellCount(), 0);
+    Text_SetFont(index);
+    EXPECT_GT(Text_GetWidth("abc", -1, -1), 0);
+    m_device.ClearCalls();
+    Text_Draw(0, 0, "abc", -1, -1);
+    VertexBatch_Flush();
+    EXPECT_TRUE(m_device.Draws().empty());
+}
+
+TEST_F(FontFileTest, ACacheOfOneCellRefillsThatCell)
+{
+    fs::copy_file(kDejaVu, game / "DejaVuSans.ttf");
+    const CFontBR* sized = Font_Get(Font_AddFile("DejaVuSans.ttf", 12, false, false, 32, 127));
+    const int32_t cw = sized->Cache().CellWidth() + 2, ch = sized->Cache().CellHeight() + 2;
+    ASSERT_LT(std::max(cw, ch), 2 * std::min(cw, ch));
+    Font_SetTexturePageSize(4 + std::max(cw, ch));
+    CFontBR* f = Font_Get(Font_AddFile("DejaVuSans.ttf", 12, false, false, 32, 127));
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->Cache().CellCount(), 1);
+    const FontGlyph* a = f->FindGlyph('A');
+    const FontGlyph* b = f->FindGlyph('B');
+    EXPECT_EQ(a->Get(FontGlyph::X), -1) << "A gave its cell to B";
+    EXPECT_EQ(b->Get(FontGlyph::X), 2);
+    EXPECT_EQ(f->Cache().FlushCount(), 1u) << "A was used in this frame";
+}
+
+// Every glyph of the map rendered into a small cache: bitmaps taller than
+// the cell, reaching above the ascender or wider than the cell are clipped,
+// so the two-texel gutters around the cells stay clear.
+TEST_F(FontFileTest, RenderedGlyphsStayInsideTheirCells)
+{
+    fs::copy_file(kDejaVu, game / "DejaVuSans.ttf");
+    Font_SetTexturePageSize(128);
+    CFontBR* f = Font_Get(Font_AddFile("DejaVuSans.ttf", 12, false, false, 32, 127));
+    ASSERT_TRUE(f);
+    const GlyphCache& cache = f->Cache();
+    ASSERT_GT(cache.CellCount(), 1);
+    const PlatformTexture* t = cache.Texture();
+    const int cw = cache.CellWidth(), ch = cache.CellHeight();
+    // Texels outside every cell are never cleared: a stray write stays.
+    std::set<std::pair<int, int>> cells;
+    std::vector<uint16_t> characters;
+    for (int32_t i = 0; i < f->m_glyphCount; ++i) characters.push_back(f->m_glyphs[i]->Char());
+    for (uint16_t c : characters) {
+        const FontGlyph* g = f->FindGlyph(c);
+        if (g->Get(FontGlyph::X) >= 0) cells.emplace(g->Get(FontGlyph::X), g->Get(FontGlyph::Y));
+    }
+    EXPECT_EQ(int(cells.size()), cache.CellCount());
+    std::vector<bool> inCell(size_t(t->width) * t->height, false);
+    for (const auto& [cx, cy] : cells)
+        for (int y = cy; y < cy + ch; ++y)
+            for (int x = cx; x < cx + cw; ++x) inCell[size_t(y) * t->width + x] = true;
+    int written = 0;
+    for (int y = 0; y < t->height; ++y)
+        for (int x = 0; x < t->width; ++x)
+            if (!inCell[size_t(y) * t->width + x] && t->pixels[(size_t(y) * t->width + x) * 4 + 3] != 0 &&
+                ++written <= 5)
+                ADD_FAILURE() << "texel (" << x << ", " << y << ") outside every cell was written";
+    EXPECT_EQ(written, 0);
+}
+
+} // namespace
