@@ -68,6 +68,7 @@
 #include "Background/Background.h"
 #include "Sprite/Sprite_Draw.h"
 #include "Sprite/Sprite_Table.h"
+#include "Sprite/Sprite_VectorDraw.h"
 #include "Timeline/TimeLine.h"
 
 void TestReset_RunnerState()
@@ -117,6 +118,7 @@ void TestReset_RunnerState()
     Sprite_SetDrawingInstance(nullptr);
     Sprite_SetPerspectiveCameraTest(nullptr);
     Sprite_Reset();
+    Sprite_ResetShapeMasks();
     Background_FreeAll();
     Draw_SetDepth(0.0f);
     Draw_ResetColour();
