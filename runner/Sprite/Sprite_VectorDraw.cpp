@@ -60,11 +60,11 @@ Affine Times(const float* m, const float* n)
     return FromMat4(r);
 }
 
-uint32_t Pack(const int32_t ch[4])
+uint32_t Pack(const int64_t ch[4])
 {
     uint32_t out = 0;
     for (int i = 0; i < 4; ++i) {
-        const int32_t v = ch[i] < 0 ? 0 : ch[i] > 255 ? 255 : ch[i];
+        const int64_t v = ch[i] < 0 ? 0 : ch[i] > 255 ? 255 : ch[i];
         out |= uint32_t(v) << (8 * i);
     }
     return out;
@@ -73,9 +73,11 @@ uint32_t Pack(const int32_t ch[4])
 // Inner and outer (fringe) colours of a solid colour (0xAARRGGBB).
 void SolidColours(uint32_t colour, const VectorDrawParams& p, uint32_t* inner, uint32_t* outer)
 {
-    int32_t in[4], out[4];
+    // Multipliers and adds come from the data as any 32-bit value: the
+    // sums are taken in 64 bits before they are clamped.
+    int64_t in[4], out[4];
     for (int i = 0; i < 4; ++i) {
-        const int32_t c = int32_t(colour >> (8 * i) & 0xFF);
+        const int64_t c = int64_t(colour >> (8 * i) & 0xFF);
         in[i] = (((c * p.draw[i]) >> 8) * p.multiply[i] >> 8) + p.add[i];
         out[i] = (((c * p.drawClear[i]) >> 8) * p.multiply[i] >> 8) + p.fringeAdd[i];
     }
@@ -85,10 +87,10 @@ void SolidColours(uint32_t colour, const VectorDrawParams& p, uint32_t* inner, u
 
 void TexturedColours(const VectorDrawParams& p, uint32_t* inner, uint32_t* outer)
 {
-    int32_t in[4], out[4];
+    int64_t in[4], out[4];
     for (int i = 0; i < 4; ++i) {
-        in[i] = (p.multiply[i] * p.draw[i] >> 8) + p.add[i];
-        out[i] = (p.multiply[i] * p.drawClear[i] >> 8) + p.fringeAdd[i];
+        in[i] = (int64_t(p.multiply[i]) * p.draw[i] >> 8) + p.add[i];
+        out[i] = (int64_t(p.multiply[i]) * p.drawClear[i] >> 8) + p.fringeAdd[i];
     }
     *inner = Pack(in);
     *outer = Pack(out);

@@ -198,7 +198,12 @@ bool ReadBitmap(CVectorCursor& c, uint32_t version, const uint8_t* tables, size_
 {
     uint32_t format = 0, width = 0, height = 0;
     if (!c.U32(&format) || !c.U32(&width) || !c.U32(&height)) return false;
-    if (version >= VectorVersion_PageEntries) return c.I32(&item.entryIndex);
+    if (version >= VectorVersion_PageEntries) {
+        // The size the image had before it went onto a texture page.
+        item.width = width <= uint32_t(INT32_MAX) ? int32_t(width) : 0;
+        item.height = height <= uint32_t(INT32_MAX) ? int32_t(height) : 0;
+        return c.I32(&item.entryIndex);
+    }
     uint32_t lengths[3] = {};
     for (auto& l : lengths)
         if (!c.U32(&l)) return false;
@@ -362,7 +367,9 @@ bool CSprite::ReadVectorShapes(const uint8_t* block, size_t length, int32_t xOri
         m_height = m_bboxBottom > 0 ? m_bboxBottom : 1;
     }
     ComputeBoundingRadius();
-    if (!masks.runs.empty())
+    // Masks are width x height pixels: without a mask size there are none.
+    if (!masks.runs.empty() && masks.width > 0 && masks.height > 0 && masks.width <= uint32_t(INT32_MAX) &&
+        masks.height <= uint32_t(INT32_MAX))
         SetMasksFromRuns(masks.runs.data(), masks.lengths.data(), int32_t(masks.runs.size()));
     return true;
 }

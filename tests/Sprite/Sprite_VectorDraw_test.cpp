@@ -4,6 +4,7 @@
 #include "Graphics/Display_Switches.h"
 #include "Graphics/Draw_State.h"
 #include "Graphics/Mat4.h"
+#include "Graphics/TexturePageItem.h"
 #include "Graphics/Transform.h"
 #include "Graphics/VertexBatch.h"
 #include "Sprite/Sprite_VectorDraw.h"
@@ -314,4 +315,88 @@ TEST_F(CVectorDrawTest, CollisionShapeTestsFillTriangles)
     for (const auto& c : cases)
         EXPECT_EQ(Sprite().VectorShapeContains(c.id, c.x, c.y, c.angle, c.xs, c.ys, c.px, c.py), c.hit)
             << c.id << " " << c.angle << " " << c.px << "," << c.py;
+}
+
+// From version 8 gradients and bitmaps may live on the sprite's texture
+// pages: the coordinates land inside the page entry, and an entry without
+// a texture ends its subshape.
+TEST_F(CVectorDrawTest, PageEntryFillsMapIntoTheirEntry)
+{
+    const int page = TextureList_CreateFromPixels(64, 64, std::vector<uint32_t>(64 * 64, ~0u).data(), 64 * 64 * 4);
+    TexturePageItem entries[2] = {};
+    entries[0].Set(TexturePageItem::X, 16);
+    entries[0].Set(TexturePageItem::Y, 8);
+    entries[0].Set(TexturePageItem::Width, 16);
+    entries[0].Set(TexturePageItem::Height, 8);
+    entries[0].Set(TexturePageItem::TextureId, int16_t(page));
+    entries[1] = entries[0];
+    entries[1].Set(TexturePageItem::TextureId, 999);  // no such texture
+
+    VecBlock b;
+    b.version = 8;
+    VecItem bitmap = VecBitmap(5, 6, 8, 4);
+    bitmap.entry = 0;
+    VecItem broken = VecBitmap(6, 6, 8, 4);
+    broken.entry = 1;
+    VecItem shape;
+    shape.id = 1;
+    VecFill gradient;
+    gradient.type = 2;
+    gradient.entry = 0;
+    gradient.stops = {{0, 0xFF0000FF}};
+    VecMesh g = VecSquare(0, 0, 20, false), bm = g;
+    g.fillVertices[1] = {16384, 0};
+    bm.fill = 1;
+    bm.fillVertices[2] = {4, 2};
+    VecMesh dead = g, after = g;
+    dead.fill = 2;  // the bitmap on the entry without a texture
+    shape.subshapes.push_back({{gradient, VecBitmapFill(5), VecBitmapFill(6)}, {}, {g, bm}});
+    shape.subshapes.push_back({{gradient, VecBitmapFill(5), VecBitmapFill(6)}, {}, {dead, after}});
+    b.items = {bitmap, broken, shape};
+    VecObject o;
+    o.item = 2;
+    b.frames.push_back({o});
+    ASSERT_TRUE(Read(b));
+    auto** list = static_cast<TexturePageItem**>(MM_Alloc(2 * sizeof(TexturePageItem*), true));
+    list[0] = &entries[0];
+    list[1] = &entries[1];
+    Sprite().m_frameEntries = list;
+    Sprite().m_frameEntryCount = 2;
+
+    Sprite().DrawVector(0, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
+    const std::vector<Drawn> d = Draws();
+    // Gradient: u 1 of the square lands on the entry's last column, x 16 +
+    // 15 of 64; v 0.5 half way down its 7 rows from 8.
+    ASSERT_GE(d.size(), 1u);
+    EXPECT_FLOAT_EQ(d[0].vertices[1].u, 31.0f / 64.0f);
+    EXPECT_FLOAT_EQ(d[0].vertices[1].v, 11.5f / 64.0f);
+    // Bitmap of 8 x 4 on a 16 x 8 entry: point (4, 2) is (16 + 8, 8 + 4).
+    size_t n = 0;
+    for (const Drawn& x : d) n += x.vertices.size();
+    EXPECT_EQ(n, 12u);  // the second subshape draws nothing: its first fill ends it
+    const Vertex& corner = d.back().vertices[2];
+    EXPECT_FLOAT_EQ(corner.u, 24.0f / 64.0f);
+    EXPECT_FLOAT_EQ(corner.v, 12.0f / 64.0f);
+    Sprite().m_frameEntries = nullptr;
+    Sprite().m_frameEntryCount = 0;
+    MemoryManager_Free(list);
+}
+
+// Colour transforms hold any 32-bit values: the channels clamp to 0..255.
+TEST_F(CVectorDrawTest, ExtremeColourTransformsClamp)
+{
+    VecBlock b = OneShape(VecSquare(0, 0, 20, false), 0xFFFFFFFF);
+    VecObject& o = b.frames[0][0];
+    const int32_t big = 2147483647;
+    const int32_t multiply[4] = {big, big, 0, big};  // red, green, blue, alpha
+    const int32_t add[4] = {0, 0, 0, -big - 1};
+    for (int i = 0; i < 4; ++i) {
+        o.multiply[i] = multiply[i];
+        o.add[i] = add[i];
+    }
+    ASSERT_TRUE(Read(b));
+    Sprite().DrawVector(0, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
+    const std::vector<Drawn> d = Draws();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].vertices[0].colour, 0x00FFFF00u);
 }

@@ -336,3 +336,17 @@ TEST_F(CVectorTest, SpriteRecordsReadTheirBlock)
     EXPECT_EQ(Sprite_Get(1)->m_kind, SpriteKind_Vector);
     EXPECT_NE(m_console.text.find("damaged"), std::string::npos);
 }
+
+// Masks need a mask size: without one they are not kept, whatever size the
+// bounds give the sprite.
+TEST_F(CVectorTest, MasksWithoutASizeAreNotKept)
+{
+    VecBlock b = OneShape(VecSquare(0, 0, 20, false));
+    b.bounds[1] = b.bounds[3] = 4.0e10f;  // a sprite of 2,000,000,000 pixels a side
+    b.maskWidth = 0;
+    b.maskHeight = 7;
+    b.masks = {{0x81}};
+    ASSERT_TRUE(Read(b));
+    EXPECT_EQ(Sprite().MaskForFrame(0), nullptr);
+    EXPECT_EQ(Sprite().m_width, 2000000000);
+}
