@@ -79,6 +79,7 @@
 #include "Background/Background.h"
 #include "Sprite/Sprite_Draw.h"
 #include "Sprite/Sprite_Table.h"
+#include "Sprite/Sprite_VectorDraw.h"
 #include "Timeline/TimeLine.h"
 
 void TestReset_RunnerState()
@@ -134,6 +135,7 @@ void TestReset_RunnerState()
     Sprite_SetDrawingInstance(nullptr);
     Sprite_SetPerspectiveCameraTest(nullptr);
     Sprite_Reset();
+    Sprite_ResetShapeMasks();
     Background_FreeAll();
     // Fonts and the text state: the default font's texture id is gone with
     // the textures of an earlier test.

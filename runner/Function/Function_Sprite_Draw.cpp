@@ -162,16 +162,32 @@ FUNCTION_BUILTIN(F_DrawSelf)
     draw_self_direct(self);
 }
 
-// The shape builtins check the sprite like the draw builtins; shapes of
-// vector sprites have no drawer or hit test yet, so nothing is drawn and
-// nothing is hit.
+// The shape builtins check the sprite like the draw builtins.
 FUNCTION_BUILTIN(F_CollisionShape)
 {
     RValue_SetReal(result, 0);
-    if (!Sprite_Exists(Arg_GetInt32(args, 0))) Error_ReportRuntime(kMissing, false);
+    CSprite* s = Sprite_Get(Arg_GetInt32(args, 0));
+    if (!s) {
+        Error_ReportRuntime(kMissing, false);
+        return;
+    }
+    RValue_SetReal(result, s->VectorShapeContains(Arg_GetInt32(args, 1), F(args, 2), F(args, 3), F(args, 4),
+                                                  F(args, 5), F(args, 6), F(args, 7), F(args, 8)) ? 1.0 : 0.0);
 }
 
 FUNCTION_BUILTIN(F_DrawShape)
+{
+    CSprite* s = Sprite_Get(Arg_GetInt32(args, 0));
+    if (!s) {
+        Error_ReportRuntime(kMissing, false);
+        return;
+    }
+    s->DrawShape(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), F(args, 4), F(args, 5),
+                 F(args, 6), F(args, 7), F(args, 8), C(args, 9), C(args, 10), F(args, 11));
+}
+
+// draw_shape_string reads its text and draws nothing.
+FUNCTION_BUILTIN(F_DrawShapeString)
 {
     if (!Sprite_Exists(Arg_GetInt32(args, 0))) Error_ReportRuntime(kMissing, false);
 }
@@ -231,5 +247,5 @@ void Function_Sprite_Draw_Register()
     Builtin_Register("draw_self", F_DrawSelf, 0, 0);
     Builtin_Register("collision_shape", F_CollisionShape, 9, 0);
     Builtin_Register("draw_shape", F_DrawShape, 12, 0);
-    Builtin_Register("draw_shape_string", F_DrawShape, 11, 0);
+    Builtin_Register("draw_shape_string", F_DrawShapeString, 11, 0);
 }

@@ -43,6 +43,7 @@ void CSprite::FreeBitmaps()
 
 void CSprite::Clear()
 {
+    FreeVectorData();
     FreeFrameEntries();
     FreeBitmaps();
     FreeTextures();

@@ -10,6 +10,10 @@ class CArchiveReader;
 class CBitmap32;
 class TBitmap;
 struct TexturePageItem;
+struct VectorData;
+struct VectorItem;
+struct VectorDisplayObject;
+struct VectorDrawParams;
 
 // Inclusive integer bounds: a box one pixel wide has left == right.
 struct IntRect {
@@ -98,6 +102,35 @@ public:
                    float alpha);
     void DrawPos(int32_t frame, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                  uint32_t colour, float alpha);
+
+    // --- Vector shapes ---
+    // Reads a vector shape block (outside data, checked throughout). False,
+    // with a console message and no vector data, for a block that does not
+    // hold together; else the sprite becomes a vector sprite with its frame
+    // count, size, box, radius and masks taken from the block.
+    bool ReadVectorShapes(const uint8_t* block, size_t length, int32_t xOrigin, int32_t yOrigin);
+    void FreeVectorData();
+    // The first item with the character id, or null.
+    const VectorItem* FindVectorItem(uint32_t id) const;
+    const VectorData* Vector() const { return m_vector; }
+    // One frame (frame -1 is the last), placed like a bitmap frame.
+    void DrawVector(int32_t frame, float xOrigin, float yOrigin, float x, float y, float xscale, float yscale,
+                    float angle, uint32_t colour, float alpha);
+    void DrawVectorTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileX, bool tileY,
+                         float regionX, float regionY, float regionWidth, float regionHeight, uint32_t colour,
+                         float alpha);
+    // One display object with the sprite matrix (4 x 4) and colours.
+    void DrawVectorObject(const VectorDisplayObject& object, const float* spriteMatrix, const VectorDrawParams& base,
+                          bool fringe);
+    // The meshes of one shape item; other items draw nothing.
+    void DrawVectorShape(const VectorItem& item, const VectorDrawParams& p);
+    // draw_shape: id -1 begins a sequence, -2 ends it; other ids draw that
+    // shape, with clip depths masking later shapes across calls.
+    void DrawShape(int32_t id, int32_t depth, int32_t clipDepth, float x, float y, float xscale, float yscale,
+                   float angle, uint32_t colour, uint32_t addColour, float alpha);
+    // collision_shape: whether (px, py) lies in a fill of the shape.
+    bool VectorShapeContains(int32_t id, float x, float y, float angle, float xscale, float yscale, float px,
+                             float py) const;
 
     // --- Run-time frames ---
     // Frames cut from a horizontal strip of 0xAARRGGBB pixels.
@@ -214,6 +247,7 @@ public:
     int32_t m_speedType = 0;
     int32_t m_kind = SpriteKind_Bitmap;
     bool m_vectorFromArchive = false;
+    VectorData* m_vector = nullptr;  // owned; null without vector data
 
 private:
     bool ReadRecord(const CArchiveReader& a, size_t record);

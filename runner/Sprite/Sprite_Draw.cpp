@@ -1,6 +1,7 @@
 // Drawing a sprite frame: frame selection, view culling by the bounding
 // radius, then one quad through the page-entry or texture-id emitters.
-// Vector and skeleton frames have no drawer yet and draw nothing.
+// Vector frames go to the vector drawer; skeleton frames have no drawer yet
+// and draw nothing.
 #include <cmath>
 
 #include "Archive/GameHeader.h"
@@ -71,6 +72,10 @@ void CSprite::Draw(int32_t frame, float x, float y)
 {
     const int32_t k = PickFrame(frame);
     if (k < 0 || CullPlain(x, y)) return;
+    if (m_kind == SpriteKind_Vector) {
+        DrawVector(k, float(m_xOrigin), float(m_yOrigin), x, y, 1, 1, 0, 0xFFFFFF, Draw_GetAlpha());
+        return;
+    }
     if (m_kind != SpriteKind_Bitmap) return;
     const float left = x - float(m_xOrigin), top = y - float(m_yOrigin);
     const bool ok = m_frameEntries ? PageQuad_Draw(FrameEntry(k), left, top)
@@ -84,6 +89,10 @@ void CSprite::DrawExt(int32_t frame, float x, float y, float xscale, float yscal
 {
     const int32_t k = PickFrame(frame);
     if (k < 0 || CullExt(x, y, xscale, yscale)) return;
+    if (m_kind == SpriteKind_Vector) {
+        DrawVector(k, float(m_xOrigin), float(m_yOrigin), x, y, xscale, yscale, angle, colour, alpha);
+        return;
+    }
     if (m_kind != SpriteKind_Bitmap) return;
     const float radians = angle * kPi / 180.0f;
     const float xo = float(m_xOrigin), yo = float(m_yOrigin);
@@ -134,8 +143,12 @@ void CSprite::DrawStretched(int32_t frame, float x, float y, float width, float 
 {
     const int32_t k = PickFrame(frame);
     if (k < 0 || width <= 0 || height <= 0 || m_width <= 0 || m_height <= 0) return;
-    if (m_kind != SpriteKind_Bitmap) return;
     const float xs = width / float(m_width), ys = height / float(m_height);
+    if (m_kind == SpriteKind_Vector) {
+        DrawVector(k, 0, 0, x, y, xs, ys, 0, colour, alpha);
+        return;
+    }
+    if (m_kind != SpriteKind_Bitmap) return;
     const bool ok = m_frameEntries
                         ? PageQuad_DrawExt(FrameEntry(k), 0, 0, x, y, xs, ys, 0, colour, alpha)
                         : TexQuad_DrawExt(m_textureIds && k < m_textureCount ? m_textureIds[k] : -1, 0, 0, x, y, xs,
@@ -148,7 +161,13 @@ void CSprite::DrawTiled(int32_t frame, float x, float y, float xscale, float ysc
                         float alpha)
 {
     const int32_t k = PickFrame(frame);
-    if (k < 0 || m_kind != SpriteKind_Bitmap) return;
+    if (k < 0) return;
+    if (m_kind == SpriteKind_Vector) {
+        DrawVectorTiled(k, x, y, xscale, yscale, tileX, tileY, regionX, regionY, regionWidth, regionHeight, colour,
+                        alpha);
+        return;
+    }
+    if (m_kind != SpriteKind_Bitmap) return;
     const float xo = float(m_xOrigin), yo = float(m_yOrigin);
     const bool ok = m_frameEntries
                         ? PageQuad_DrawTiled(FrameEntry(k), xo, yo, x, y, xscale, yscale, tileX, tileY, regionX,

@@ -71,11 +71,17 @@ bool CSprite::ReadVectorData(const CArchiveReader& a, size_t at)
     uint32_t version = 0;
     if (!a.U32(at, &version)) return false;
     m_vectorFromArchive = true;
+    at += 4;
     if (version > 7) {
         uint32_t count = 0;
-        if (!a.U32(at + 4, &count) || count > uint32_t(INT32_MAX) || !ReadFrameEntries(a, at + 8, count))
+        if (!a.U32(at, &count) || count > uint32_t(INT32_MAX) || !ReadFrameEntries(a, at + 4, count))
             return false;
+        at += 4 + size_t(count) * 4;
     }
+    // The block runs to the end of the archive at most; a damaged block
+    // leaves a vector sprite without shapes, which draws nothing.
+    if (at <= a.Length()) ReadVectorShapes(a.Base() + at, a.Length() - at, m_xOrigin, m_yOrigin);
+    m_kind = SpriteKind_Vector;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "Function/Function_Sprite.h"
 #include "Graphics/Graphics3D.h"
 #include "Sprite/SpriteDrawFixture.h"
+#include "archive/VectorBlock.h"
 #include "Sprite/Sprite_Add.h"
 #include "Sprite/Sprite_Table.h"
 
@@ -91,6 +92,7 @@ TEST_F(CSpriteDrawTest, MissingSpritesUnsupportedKindsAndMissingEntriesReport)
     vector.name = "spr_vector";
     vector.extended = true;
     vector.kind = 1;
+    vector.shapeBlock = archive::VecBlock_Write(archive::VecBlock{});
     archive::SpriteDesc holes = Sprite("spr_holes", 8, 8, 0, 0, 1);
     holes.frames.push_back(archive::Label{});  // frame 1 has no entry
     Load({holes, vector});
