@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "Graphics/BuiltinImage_Shapes.h"
 #include "Graphics/Texture.h"
 
 namespace {
@@ -19,14 +21,46 @@ uint32_t Word(size_t at)
     return v;
 }
 
-// The runner's images are not part of this build yet: its block holds none.
-const uint8_t kRunnerBlock[4] = {0, 0, 0, 0};
+void Put(std::vector<uint8_t>& out, size_t at, uint32_t v)
+{
+    std::memcpy(out.data() + at, &v, 4);
+}
+
+// The runner's own block, built once: image 0 is empty and images 1 to 14
+// are the particle shapes, each a "RAW " block of 0xAARRGGBB pixels.
+const std::vector<uint8_t>& RunnerBlock()
+{
+    static const std::vector<uint8_t> block = [] {
+        constexpr uint32_t count = BuiltinShape_Count + 1;
+        constexpr uint32_t header = 16, pixels = BuiltinShape_Size * BuiltinShape_Size;
+        constexpr uint32_t imageBytes = header + pixels * 4;
+        const size_t first = 4 + size_t(count) * 8;
+        std::vector<uint8_t> out(first + size_t(BuiltinShape_Count) * imageBytes);
+        Put(out, 0, count);
+        Put(out, 4, 0);
+        Put(out, 8, uint32_t(first));
+        std::vector<uint32_t> image(pixels);
+        for (uint32_t shape = 0; shape < BuiltinShape_Count; ++shape) {
+            const size_t at = first + size_t(shape) * imageBytes;
+            Put(out, 4 + (shape + 1) * 8, imageBytes);
+            Put(out, 8 + (shape + 1) * 8, uint32_t(at));
+            Put(out, at, 0x20574152);  // "RAW "
+            Put(out, at + 4, BuiltinShape_Size);
+            Put(out, at + 8, BuiltinShape_Size);
+            Put(out, at + 12, 0);
+            BuiltinImage_ShapePixels(int(shape), image.data());
+            std::memcpy(out.data() + at + header, image.data(), size_t(pixels) * 4);
+        }
+        return out;
+    }();
+    return block;
+}
 
 } // namespace
 
 void BuiltinImage_RegisterTable()
 {
-    BuiltinImages_Register(kRunnerBlock, sizeof kRunnerBlock);
+    BuiltinImages_Register(RunnerBlock().data(), RunnerBlock().size());
 }
 
 void BuiltinImages_Register(const uint8_t* block, size_t size)

@@ -13,4 +13,5 @@ void Runner_InstallHooks()
     Runner_InstallBuiltinHooks();
     Runner_InstallAudioHooks();
     Runner_InstallSpriteHooks();
+    Runner_InstallParticleHooks();
 }
