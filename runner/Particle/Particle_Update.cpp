@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "Debug/Console.h"
@@ -64,7 +65,22 @@ bool OneIn(int32_t n)
     return int64_t(Random_Real(1) * std::fabs(double(n))) == 0;
 }
 
-void Move(CParticle& p, const CParticleType& t)
+// The pull of gravity in x and y for the last direction asked, as many
+// particles in a row share a type.
+struct GravityPull {
+    float direction = std::numeric_limits<float>::quiet_NaN();  // none asked yet
+    double cosine = 0, sine = 0;
+
+    void For(float d)
+    {
+        if (d == direction) return;
+        direction = d;
+        cosine = std::cos(d * DegToRad);
+        sine = std::sin(d * DegToRad);
+    }
+};
+
+void Move(CParticle& p, const CParticleType& t, GravityPull& pull)
 {
     p.previousX = p.x;
     p.previousY = p.y;
@@ -72,9 +88,10 @@ void Move(CParticle& p, const CParticleType& t)
     p.direction += t.directionIncrement;
     p.angle += t.orientationIncrement;
     if (t.gravityAmount != 0) {
-        const double g = t.gravityAmount, gd = t.gravityDirection * DegToRad, d = p.direction * DegToRad;
-        const float vx = float(g * std::cos(gd) + p.speed * std::cos(d));
-        const float vy = float(-g * std::sin(gd) - p.speed * std::sin(d));
+        pull.For(t.gravityDirection);
+        const double g = t.gravityAmount, d = p.direction * DegToRad;
+        const float vx = float(g * pull.cosine + p.speed * std::cos(d));
+        const float vy = float(-g * pull.sine - p.speed * std::sin(d));
         Particle_VectorToDirection(p, vx, vy);
     }
     const double d = p.direction + t.directionWiggle * Particle_Wiggle(p.age + 3 * int64_t(p.phase), 24);
@@ -209,9 +226,10 @@ void ParticleSystem_Update(int32_t system)
     if (!ParticleSystem_Exists(system)) return;
     Age(system);
     CParticleSet& s = *ParticleSystem_Get(system);
+    GravityPull pull;
     for (int32_t i = 0; i < s.count; ++i) {
         CParticle& p = s.particles[size_t(i)];
-        if (const CParticleType* t = ParticleType_Get(p.type)) Move(p, *t);
+        if (const CParticleType* t = ParticleType_Get(p.type)) Move(p, *t, pull);
     }
     for (int32_t i = 0; i < s.count; ++i) {
         CParticle& p = s.particles[size_t(i)];
