@@ -44,16 +44,25 @@ double ArmDistance(double px, double py, double ex, double ey)
     return std::hypot(px - t * ex, py - t * ey);
 }
 
-bool InStar(double dx, double dy)
-{
+struct StarCorners {
+    double xs[10], ys[10];
     // Ten corners alternating between the outer and inner radius, first
     // point straight up.
-    double xs[10], ys[10];
-    for (int i = 0; i < 10; ++i) {
-        const double r = i % 2 == 0 ? 31.0 : 12.5, a = -Pi / 2 + i * Pi / 5;
-        xs[i] = r * std::cos(a);
-        ys[i] = r * std::sin(a);
+    StarCorners()
+    {
+        for (int i = 0; i < 10; ++i) {
+            const double r = i % 2 == 0 ? 31.0 : 12.5, a = -Pi / 2 + i * Pi / 5;
+            xs[i] = r * std::cos(a);
+            ys[i] = r * std::sin(a);
+        }
     }
+};
+
+bool InStar(double dx, double dy)
+{
+    static const StarCorners star;
+    const double* xs = star.xs;
+    const double* ys = star.ys;
     bool inside = false;
     for (int i = 0, j = 9; i < 10; j = i++)
         if ((ys[i] > dy) != (ys[j] > dy) && dx < (xs[j] - xs[i]) * (dy - ys[i]) / (ys[j] - ys[i]) + xs[i])
@@ -61,18 +70,29 @@ bool InStar(double dx, double dy)
     return inside;
 }
 
-double Snowflake(double dx, double dy)
-{
-    double d = 1e9;
-    for (int k = 0; k < 6; ++k) {
-        const double a = k * Pi / 3, c = std::cos(a), s = std::sin(a);
-        d = std::min(d, ArmDistance(dx, dy, 28 * c, 28 * s));
-        // Two short branches on each arm.
-        for (int side : {-1, 1}) {
-            const double b = a + side * Pi / 4, bx = 16 * c, by = 16 * s;
-            d = std::min(d, ArmDistance(dx - bx, dy - by, 9 * std::cos(b), 9 * std::sin(b)));
+// Six arms, each with two short branches: the segments as start point and
+// offset to the end.
+struct SnowSegments {
+    double x[18], y[18], ex[18], ey[18];
+    SnowSegments()
+    {
+        for (int k = 0; k < 6; ++k) {
+            const double a = k * Pi / 3, c = std::cos(a), s = std::sin(a);
+            x[3 * k] = 0, y[3 * k] = 0, ex[3 * k] = 28 * c, ey[3 * k] = 28 * s;
+            for (int side = 0; side < 2; ++side) {
+                const double b = a + (side ? Pi / 4 : -Pi / 4);
+                const int i = 3 * k + 1 + side;
+                x[i] = 16 * c, y[i] = 16 * s, ex[i] = 9 * std::cos(b), ey[i] = 9 * std::sin(b);
+            }
         }
     }
+};
+
+double Snowflake(double dx, double dy)
+{
+    static const SnowSegments snow;
+    double d = 1e9;
+    for (int i = 0; i < 18; ++i) d = std::min(d, ArmDistance(dx - snow.x[i], dy - snow.y[i], snow.ex[i], snow.ey[i]));
     return Clamp01(2.0 - d);
 }
 
@@ -124,7 +144,7 @@ double Shade(double dx, double dy)
 
 void BuiltinImage_ShapePixels(int shape, uint32_t* pixels)
 {
-    constexpr int Sub = 4;
+    constexpr int Sub = 2;  // 2 x 2 samples a pixel: smooth edges, a cheap start-up
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
             double a = 0;

@@ -3,6 +3,7 @@
 // of the room draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +18,9 @@
 #include "Particle/Particle_Shape.h"
 #include "Particle/Particle_System.h"
 #include "Particle/Particle_Types.h"
+#include "Sprite/CSprite.h"
+#include "Sprite/Sprite_Add.h"
+#include "Sprite/Sprite_Table.h"
 
 namespace {
 
@@ -190,6 +194,45 @@ TEST_F(ParticleDrawTest, DepthQueriesForTheRoomDraw)
     EXPECT_TRUE(Drawn().empty());
     ParticleSystem_DrawIfAuto(ids[4]);
     EXPECT_EQ(Drawn().size(), 6u);
+}
+
+// A sprite type draws the frame its flags pick: the device sees exactly
+// what drawing that frame of the sprite directly sends.
+TEST_F(ParticleDrawTest, SpriteTypesPickTheirFrame)
+{
+    Draw_SetCullRect({0, 0, 200, 200});
+    std::vector<uint32_t> strip(4 * 3 * 4, 0xFFFFFFFFu);
+    const int32_t sprite = Sprite_CreateEmpty();
+    ASSERT_TRUE(Sprite_Get(sprite)->LoadFromPixels(strip.data(), 12, 4, 3, false, false, false, 2, 2, true));
+    struct Case {
+        bool animate, stretch;
+        int32_t frame;
+    } cases[] = {{false, false, 0}, {true, false, 2}, {true, true, 1}};
+    for (const Case& c : cases) {
+        ParticleType_SetSprite(m_type, sprite, c.animate, c.stretch, false);
+        ParticleType_SetLife(m_type, 6, 6);
+        ParticleSystem_ClearParticles(m_system);
+        ParticleSystem_CreateParticles(m_system, 50, 60, m_type, 1);
+        ParticleSystem_Update(m_system);
+        ParticleSystem_Update(m_system);  // age 2 of 6
+        Drawn();
+        ParticleSystem_Draw(m_system);
+        const std::vector<QuadVertex> particle = Drawn();
+        const GpuTexture particleTexture = m_device.BoundTexture(0);
+        // Each run-time frame has its own texture: the bound texture tells
+        // the frame.
+        auto direct = [&](int32_t frame) {
+            Sprite_Get(sprite)->DrawExt(frame, 50, 60, 0.5f, 0.5f, 0, 0xFFFFFF, 1);
+            const std::vector<QuadVertex> v = Drawn();
+            EXPECT_EQ(v.size(), 6u);
+            EXPECT_EQ(std::memcmp(particle.data(), v.data(), sizeof(QuadVertex) * std::min<size_t>(6, v.size())), 0);
+            return m_device.BoundTexture(0);
+        };
+        ASSERT_EQ(particle.size(), 6u);
+        EXPECT_EQ(particleTexture, direct(c.frame)) << c.frame;
+        EXPECT_NE(particleTexture, direct((c.frame + 1) % 3)) << c.frame;
+    }
+    Draw_SetCullRect({0, 0, 1024, 768});
 }
 
 TEST(ParticleShapes, TheBuiltInBlockHoldsFourteenShapeImages)

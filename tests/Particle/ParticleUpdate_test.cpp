@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 
+#include "Archive/GameHeader.h"
 #include "Debug/Console.h"
 #include "Debug/Error_LastMessage.h"
 #include "Graphics/Colour_Hsv.h"
@@ -285,6 +286,20 @@ TEST(ParticleUpdate, SystemsResetAndAutomaticUpdate)
     EXPECT_TRUE(ParticleSystem_Get(b)->autoUpdate);
     ParticleSystem_Destroy(a);
     EXPECT_EQ(ParticleSystem_Create(-1, true), a);
+}
+
+TEST(ParticleSystems, RoomEndDestroysOnlyTheSystemsThatAreNotPersistent)
+{
+    g_NewerFormat = true;
+    const int32_t kept = ParticleSystem_Create(-1, true), passing = ParticleSystem_Create(-1, false);
+    ParticleSystem_RoomEnd();
+    EXPECT_TRUE(ParticleSystem_Exists(kept));
+    EXPECT_FALSE(ParticleSystem_Exists(passing));
+    g_NewerFormat = false;
+    // Older-format games keep every system.
+    const int32_t old = ParticleSystem_Create(-1, false);
+    ParticleSystem_RoomEnd();
+    EXPECT_TRUE(ParticleSystem_Exists(old));
 }
 
 } // namespace
