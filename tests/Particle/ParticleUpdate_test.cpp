@@ -302,4 +302,60 @@ TEST(ParticleSystems, RoomEndDestroysOnlyTheSystemsThatAreNotPersistent)
     EXPECT_TRUE(ParticleSystem_Exists(old));
 }
 
+TEST(ParticleUpdate, ColourModesAtBirthAndOverTheLife)
+{
+    const int32_t sys = ParticleSystem_Create(-1, true), t = ParticleType_Create();
+    ParticleType_SetLife(t, 10, 10);
+    auto born = [&] {
+        ParticleSystem_ClearParticles(sys);
+        ParticleSystem_CreateParticles(sys, 0, 0, t, 1);
+        return At(sys, 0).colour;
+    };
+    // Ranges of one value: each channel keeps the low byte of its bound.
+    ParticleType_SetColourRgb(t, 10, 10, 20, 20, 300, 300);
+    EXPECT_EQ(born(), 10u | 20u << 8 | 44u << 16);
+    ParticleType_SetColourHsv(t, 85, 85, 255, 255, 255, 255);
+    HsvBytes green;
+    green.hue = 85, green.saturation = 255, green.value = 255;
+    EXPECT_EQ(born(), Colour_FromHsv(green));
+    ParticleType_SetColourMix(t, 0x123456, 0x123456);
+    EXPECT_EQ(born(), 0x123456u);
+    // Random channels stay inside their ranges.
+    ParticleType_SetColourRgb(t, 100, 110, 0, 0, 200, 255);
+    for (int i = 0; i < 50; ++i) {
+        const uint32_t c = born();
+        EXPECT_GE(c & 0xFF, 100u);
+        EXPECT_LE(c & 0xFF, 110u);
+        EXPECT_EQ(c >> 8 & 0xFF, 0u);
+        EXPECT_GE(c >> 16, 200u);
+    }
+
+    // Three colours: the first half of the life runs from colour 1 to 2,
+    // the second from 2 to 3.
+    ParticleType_SetColour3(t, 0x000000, 0x0000FF, 0xFF0000);
+    born();
+    const uint32_t expected[10] = {
+        Colour_Mix(0, 0xFF, 0.2f),  Colour_Mix(0, 0xFF, 0.4f),  Colour_Mix(0, 0xFF, 0.6f),
+        Colour_Mix(0, 0xFF, 0.8f),  Colour_Mix(0xFF, 0xFF0000, 0), Colour_Mix(0xFF, 0xFF0000, 0.2f),
+        Colour_Mix(0xFF, 0xFF0000, 0.4f), Colour_Mix(0xFF, 0xFF0000, 0.6f), Colour_Mix(0xFF, 0xFF0000, 0.8f)};
+    for (int age = 1; age < 10; ++age) {
+        ParticleSystem_Update(sys);
+        EXPECT_EQ(At(sys, 0).colour, expected[age - 1]) << age;
+    }
+}
+
+TEST(ParticleUpdate, AlphaRunsThroughItsThreeValues)
+{
+    const int32_t sys = ParticleSystem_Create(-1, true), t = ParticleType_Create();
+    ParticleType_SetLife(t, 4, 4);
+    ParticleType_SetAlpha3(t, 1, 0.5f, 0.2f);
+    ParticleSystem_CreateParticles(sys, 0, 0, t, 1);
+    EXPECT_FLOAT_EQ(At(sys, 0).alpha, 1);
+    const float expected[3] = {0.75f, 0.5f, 0.35f};
+    for (int age = 1; age < 4; ++age) {
+        ParticleSystem_Update(sys);
+        EXPECT_FLOAT_EQ(At(sys, 0).alpha, expected[age - 1]) << age;
+    }
+}
+
 } // namespace

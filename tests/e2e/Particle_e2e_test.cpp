@@ -55,3 +55,34 @@ TEST(ParticleGameRun, SquareParticlesDrawWhereTheUpdateLeftThem)
     EXPECT_EQ(v[at + 5], 0) << "past its right edge";
     EXPECT_EQ(v[at + 6], 2);
 }
+
+TEST(ParticleGameRun, EffectsFillTheirOwnSystems)
+{
+    // The first effect makes the below system (id 0), then the above one.
+    CBuiltinCalls c;
+    c.Nums({3, 50, 50, 2, 255}).Call("effect_create_above", 5).Drop();  // a large firework
+    c.Nums({0, 50, 50, 0, 255}).Call("effect_create_below", 5).Drop();  // a small explosion
+    c.Num(0).Call("part_particles_count", 1).Print();
+    c.Num(1).Call("part_particles_count", 1).Print();
+    c.Num(35).Call("part_type_exists", 1).Print();
+    c.Call("effect_clear", 0).Drop();
+    c.Num(1).Call("part_particles_count", 1).Print();
+
+    HeaderDesc h;
+    h.majorVersion = 2;
+    const CGameRun::Result r = c.Run(h);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    std::istringstream lines(r.output);
+    std::vector<double> v;
+    for (std::string line; std::getline(lines, line);) {
+        char* end = nullptr;
+        const double d = std::strtod(line.c_str(), &end);
+        if (!line.empty() && end && *end == '\0') v.push_back(d);
+    }
+    ASSERT_GE(v.size(), 4u) << r.output;
+    const size_t at = v.size() - 4;
+    EXPECT_EQ(v[at], 21) << "20 explosion particles and the core";
+    EXPECT_EQ(v[at + 1], 250);
+    EXPECT_EQ(v[at + 2], 0) << "35 types, ids 0 to 34";
+    EXPECT_EQ(v[at + 3], 0);
+}
