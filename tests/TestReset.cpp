@@ -59,6 +59,8 @@
 #include "Option/GameChange.h"
 #include "Option/Run_State.h"
 #include "Option/Switches.h"
+#include "Particle/Particle.h"
+#include "Particle/Particle_Shape.h"
 #include "Path/Path.h"
 #include "Room/GameRoom.h"
 #include "Room/Room_Draw.h"
@@ -113,6 +115,10 @@ void TestReset_RunnerState()
     Camera_SetDefaultId(-1);
     TimeLine_FreeAll();
     Path_ResetAll();
+    // Particle types, systems and the effect systems; the shape images of
+    // an earlier game.
+    Particle_Init();
+    Particle_ForgetShapeImages();
     ObjectLists_Free();
     ObjectLists_FreeSpare();
     Object_FreeAll();

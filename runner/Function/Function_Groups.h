@@ -26,6 +26,7 @@ void Function_File_Register();            // files, text and byte files, ini
 void Interaction_RegisterBuiltins();      // splash, joysticks, keyboard, mouse, dialogs, scores
 void Gesture_RegisterBuiltins();          // touch gestures
 void Builtins_RegisterGraphics3D();       // 3D, matrices, GPU state (by game format)
+void Function_Particle_Register();        // particle types, systems, emitters and effects
 void Function_Misc_Register();            // events, external calls, debug output, game speed
 void Function_Data_Structures_Register(); // data structures
 void Audio_RegisterBuiltins();           // audio system

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "Graphics/BuiltinImage_Shapes.h"
 #include "Graphics/OverlayFontImage.h"
 #include "Graphics/Texture.h"
 
@@ -20,46 +22,63 @@ uint32_t Word(size_t at)
     return v;
 }
 
-// The runner's block: images 0 to 14 are not part of this build yet (empty
-// records); image 15 is the overlay's font image as a "RAW " block of white
-// texels whose alpha is the image's bit.
-constexpr uint32_t kRunnerImages = 16;
-constexpr int kOverlayFontImage = 15;
-constexpr size_t kRecords = 4 + kRunnerImages * 8;
-constexpr size_t kFontImageBytes = 16 + size_t(OverlayFont_ImageWidth) * OverlayFont_ImageHeight * 4;
-uint8_t s_runnerBlock[kRecords + kFontImageBytes];
-
-void PutWord(uint8_t* at, uint32_t v)
+void Put(std::vector<uint8_t>& out, size_t at, uint32_t v)
 {
-    std::memcpy(at, &v, 4);
+    std::memcpy(out.data() + at, &v, 4);
 }
 
-void BuildRunnerBlock()
+// The runner's own block, built once: image 0 is empty, images 1 to 14 are
+// the particle shapes as "RAW " blocks of 0xAARRGGBB pixels, and image 15 is
+// the overlay's font image, white texels whose alpha is the image's bit.
+const std::vector<uint8_t>& RunnerBlock()
 {
-    uint8_t* b = s_runnerBlock;
-    PutWord(b, kRunnerImages);
-    for (uint32_t i = 0; i < kRunnerImages; ++i) {
-        const bool font = int(i) == kOverlayFontImage;
-        PutWord(b + 4 + i * 8, font ? uint32_t(kFontImageBytes) : 0);
-        PutWord(b + 8 + i * 8, uint32_t(kRecords));
-    }
-    uint8_t* raw = b + kRecords;
-    std::memcpy(raw, "RAW ", 4);
-    PutWord(raw + 4, OverlayFont_ImageWidth);
-    PutWord(raw + 8, OverlayFont_ImageHeight);
-    PutWord(raw + 12, 0);
-    uint8_t* texel = raw + 16;
-    for (int32_t y = 0; y < OverlayFont_ImageHeight; ++y)
-        for (int32_t x = 0; x < OverlayFont_ImageWidth; ++x, texel += 4)
-            PutWord(texel, OverlayFont_TexelSet(x, y) ? 0xFFFFFFFFu : 0x00FFFFFFu);
+    static const std::vector<uint8_t> block = [] {
+        constexpr uint32_t count = 16;
+        constexpr int fontImage = 15;
+        static_assert(BuiltinShape_Count < fontImage, "shapes and the font image overlap");
+        constexpr uint32_t header = 16, pixels = BuiltinShape_Size * BuiltinShape_Size;
+        constexpr uint32_t imageBytes = header + pixels * 4;
+        constexpr uint32_t fontBytes = header + uint32_t(OverlayFont_ImageWidth) * OverlayFont_ImageHeight * 4;
+        const size_t first = 4 + size_t(count) * 8;
+        const size_t fontAt = first + size_t(BuiltinShape_Count) * imageBytes;
+        std::vector<uint8_t> out(fontAt + fontBytes);
+        Put(out, 0, count);
+        for (uint32_t i = 0; i < count; ++i) {
+            Put(out, 4 + i * 8, 0);
+            Put(out, 8 + i * 8, uint32_t(first));
+        }
+        std::vector<uint32_t> image(pixels);
+        for (uint32_t shape = 0; shape < BuiltinShape_Count; ++shape) {
+            const size_t at = first + size_t(shape) * imageBytes;
+            Put(out, 4 + (shape + 1) * 8, imageBytes);
+            Put(out, 8 + (shape + 1) * 8, uint32_t(at));
+            Put(out, at, 0x20574152);  // "RAW "
+            Put(out, at + 4, BuiltinShape_Size);
+            Put(out, at + 8, BuiltinShape_Size);
+            Put(out, at + 12, 0);
+            BuiltinImage_ShapePixels(int(shape), image.data());
+            std::memcpy(out.data() + at + header, image.data(), size_t(pixels) * 4);
+        }
+        Put(out, 4 + fontImage * 8, fontBytes);
+        Put(out, 8 + fontImage * 8, uint32_t(fontAt));
+        Put(out, fontAt, 0x20574152);  // "RAW "
+        Put(out, fontAt + 4, OverlayFont_ImageWidth);
+        Put(out, fontAt + 8, OverlayFont_ImageHeight);
+        Put(out, fontAt + 12, 0);
+        size_t texel = fontAt + header;
+        for (int32_t y = 0; y < OverlayFont_ImageHeight; ++y)
+            for (int32_t x = 0; x < OverlayFont_ImageWidth; ++x, texel += 4)
+                Put(out, texel, OverlayFont_TexelSet(x, y) ? 0xFFFFFFFFu : 0x00FFFFFFu);
+        return out;
+    }();
+    return block;
 }
 
 } // namespace
 
 void BuiltinImage_RegisterTable()
 {
-    if (std::memcmp(s_runnerBlock + kRecords, "RAW ", 4) != 0) BuildRunnerBlock();
-    BuiltinImages_Register(s_runnerBlock, sizeof s_runnerBlock);
+    BuiltinImages_Register(RunnerBlock().data(), RunnerBlock().size());
 }
 
 void BuiltinImages_Register(const uint8_t* block, size_t size)

@@ -28,6 +28,7 @@ void Builtin_RegisterAll()
     QuietConsoleOutput("3D..");
     Builtins_RegisterGraphics3D();
     QuietConsoleOutput("Particle..");
+    Function_Particle_Register();
     QuietConsoleOutput("Misc..");
     Function_Misc_Register();
     QuietConsoleOutput("DS..");

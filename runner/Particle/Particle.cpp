@@ -1,22 +1,39 @@
 #include "Particle/Particle.h"
 
-void Particle_Init() {}
-void Particle_CreateTextures() {}
-void Particle_Shutdown() {}
+#include "Particle/Effect.h"
+#include "Particle/Particle_Shape.h"
+#include "Particle/Particle_System.h"
+#include "Particle/Particle_Types.h"
 
-void Particle_LoadShapeImages()
+void Particle_Init()
 {
+    ParticleType_DestroyAll();
+    ParticleSystem_DestroyAll();
+    Effect_Reset();
 }
 
-void ParticleSystem_UpdateAll() {}
+void Particle_Shutdown()
+{
+    for (int32_t i = 0; i < ParticleSystem_TableLength(); ++i) {
+        ParticleSystem_ClearParticles(i);
+        ParticleEmitter_DestroyAll(i);
+    }
+    ParticleType_DestroyAll();
+    ParticleSystem_DestroyAll();
+    Effect_Reset();
+    Particle_FreeShapeTextures();
+}
 
+// Systems go onto room layers as layer elements once rooms keep elements;
+// until then a system keeps its layer id and depth and nothing is attached.
 void Particle_RoomStart() {}
 
-void Particle_RoomEnd() {}
+void Particle_RoomEnd()
+{
+    ParticleSystem_RoomEnd();
+}
 
-void Effect_ClearBuiltinSystems() {}
-
-double ParticleSystem_MaxDrawDepth() { return -1e9; }
-double ParticleSystem_NextDrawDepth(double) { return -1e9; }
-void ParticleSystem_DrawAtDepth(double) {}
-void ParticleSystem_DrawIfAuto(int32_t) {}
+void Effect_ClearBuiltinSystems()
+{
+    Effect_Clear();
+}

@@ -1,0 +1,217 @@
+#include "Particle/Particle_System.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+
+#include "Archive/GameHeader.h"
+#include "Debug/Console.h"
+#include "Particle/Particle_Types.h"
+
+namespace {
+
+std::vector<CParticleSet*> s_systems;
+
+template <typename Set>
+void With(int32_t system, Set set)
+{
+    if (CParticleSet* s = ParticleSystem_Get(system)) set(*s);
+}
+
+void Restore(CParticleSet& s)
+{
+    s = CParticleSet();
+}
+
+} // namespace
+
+int32_t ParticleSystem_Create(int32_t layer, bool persistent)
+{
+    auto* s = new CParticleSet();
+    s->layer = layer;
+    s->destroyAtRoomEnd = g_NewerFormat && !persistent;
+    for (size_t i = 0; i < s_systems.size(); ++i)
+        if (!s_systems[i]) {
+            s_systems[i] = s;
+            return int32_t(i);
+        }
+    s_systems.push_back(s);
+    return int32_t(s_systems.size() - 1);
+}
+
+CParticleSet* ParticleSystem_Get(int32_t system)
+{
+    if (system < 0 || size_t(system) >= s_systems.size()) return nullptr;
+    return s_systems[size_t(system)];
+}
+
+bool ParticleSystem_Exists(int32_t system)
+{
+    return ParticleSystem_Get(system) != nullptr;
+}
+
+int32_t ParticleSystem_TableLength()
+{
+    return int32_t(s_systems.size());
+}
+
+void ParticleSystem_Destroy(int32_t system)
+{
+    CParticleSet* s = ParticleSystem_Get(system);
+    if (!s) return;
+    delete s;
+    s_systems[size_t(system)] = nullptr;
+}
+
+void ParticleSystem_Reset(int32_t system)
+{
+    With(system, Restore);
+}
+
+int32_t ParticleSystem_GetLayer(int32_t system)
+{
+    const CParticleSet* s = ParticleSystem_Get(system);
+    return s ? s->layer : -1;
+}
+
+void ParticleSystem_SetLayer(int32_t system, int32_t layer)
+{
+    if (!g_NewerFormat) return;
+    With(system, [&](CParticleSet& s) { s.layer = layer; });
+}
+
+void ParticleSystem_SetDrawOrder(int32_t system, bool oldToNew)
+{
+    With(system, [&](CParticleSet& s) { s.oldToNew = oldToNew; });
+}
+
+void ParticleSystem_SetDepth(int32_t system, float depth)
+{
+    With(system, [&](CParticleSet& s) {
+        s.depth = depth;
+        if (g_NewerFormat) s.layer = -1;
+    });
+}
+
+void ParticleSystem_SetPosition(int32_t system, float x, float y)
+{
+    With(system, [&](CParticleSet& s) {
+        s.x = x;
+        s.y = y;
+    });
+}
+
+void ParticleSystem_SetAutoUpdate(int32_t system, bool on)
+{
+    With(system, [&](CParticleSet& s) { s.autoUpdate = on; });
+}
+
+void ParticleSystem_SetAutoDraw(int32_t system, bool on)
+{
+    With(system, [&](CParticleSet& s) { s.autoDraw = on; });
+}
+
+namespace {
+
+// Room for `extra` more particles past the count, sized in 64 bits: a
+// request the count cannot hold or memory cannot take makes nothing.
+bool Reserve(CParticleSet& s, int64_t extra)
+{
+    const int64_t needed = int64_t(s.count) + extra;
+    if (needed > INT32_MAX) return false;
+    try {
+        // Geometric growth keeps one-at-a-time creation linear.
+        if (size_t(needed) > s.particles.capacity())
+            s.particles.reserve(std::max(size_t(needed), s.particles.capacity() * 2));
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    return true;
+}
+
+// Makes the particles; returns the index of the first one, -1 for none.
+int32_t Make(int32_t system, float x, float y, int32_t type, int32_t number)
+{
+    CParticleSet* s = ParticleSystem_Get(system);
+    if (!s) {
+        g_OutputConsole->Output("part_particles_create :: particle system does not exist!\n");
+        return -1;
+    }
+    if (!ParticleType_Exists(type)) {
+        g_OutputConsole->Output("part_particles_create :: particle type does not exist!\n");
+        return -1;
+    }
+    if (number <= 0 || !Reserve(*s, number)) return -1;
+    const int32_t first = s->count;
+    for (int32_t i = 0; i < number; ++i) {
+        // The array grows in blocks of 100 slots.
+        if (size_t(s->count) == s->particles.size()) s->particles.resize(s->particles.size() + 100);
+        CParticle& p = s->particles[size_t(s->count++)];
+        p = CParticle();
+        Particle_Init(x, y, type, p);
+    }
+    return first;
+}
+
+} // namespace
+
+void ParticleSystem_CreateParticles(int32_t system, float x, float y, int32_t type, int32_t number)
+{
+    Make(system, x, y, type, number);
+}
+
+void ParticleSystem_CreateParticlesColour(int32_t system, float x, float y, int32_t type, uint32_t colour,
+                                          int32_t number)
+{
+    const int32_t first = Make(system, x, y, type, number);
+    if (first < 0) return;
+    CParticleSet* s = ParticleSystem_Get(system);
+    for (int32_t i = first; i < s->count; ++i) s->particles[size_t(i)].colour = colour;
+}
+
+bool ParticleSystem_GrowTo(int32_t system, int64_t extra)
+{
+    CParticleSet* s = ParticleSystem_Get(system);
+    if (!s || !Reserve(*s, extra)) return false;
+    try {
+        if (s->particles.size() < size_t(s->count + extra)) s->particles.resize(size_t(s->count + extra));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void ParticleSystem_ClearParticles(int32_t system)
+{
+    With(system, [](CParticleSet& s) {
+        s.particles.clear();
+        s.particles.shrink_to_fit();
+        s.count = 0;
+    });
+}
+
+int32_t ParticleSystem_ParticleCount(int32_t system)
+{
+    const CParticleSet* s = ParticleSystem_Get(system);
+    return s ? s->count : 0;
+}
+
+void ParticleSystem_DestroyAll()
+{
+    for (CParticleSet* s : s_systems) delete s;
+    s_systems.clear();
+    s_systems.shrink_to_fit();
+}
+
+void ParticleSystem_RoomEnd()
+{
+    for (size_t i = 0; i < s_systems.size(); ++i) {
+        CParticleSet* s = s_systems[i];
+        if (!s) continue;
+        s->layerElement = -1;
+        if (s->destroyAtRoomEnd) ParticleSystem_Destroy(int32_t(i));
+    }
+}
