@@ -689,6 +689,7 @@ public:
         auto it = m_buffers.find(m_stream);
         if (it == m_buffers.end() || vertices == 0) return;
         Point(it->second, m_streamOffset, m_streamStride);
+        ShiftLinesAndPoints(type);
         glDrawArrays(Primitive(type), GLint(startVertex), GLsizei(vertices));
     }
 
@@ -702,6 +703,7 @@ public:
         glBufferData(GL_ARRAY_BUFFER, size, nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, size, data);
         Point(m_streamBuffer, 0, stride);
+        ShiftLinesAndPoints(type);
         glDrawArrays(Primitive(type), 0, GLsizei(vertices));
     }
 
@@ -920,8 +922,11 @@ private:
         auto it = m_programs.find(m_program);
         if (it == m_programs.end() || !it->second.game) return;
         const Program& p = it->second;
-        const float w = float(std::max(m_viewport[2], 1)), h = float(std::max(m_viewport[3], 1));
-        if (p.halfPixel >= 0) glUniform2f(p.halfPixel, 1.0f / w, -1.0f / h);
+        if (p.halfPixel >= 0) {
+            float shift[2];
+            HalfPixel(shift);
+            glUniform2f(p.halfPixel, shift[0], shift[1]);
+        }
         if (p.alphaFunc >= 0) glUniform1i(p.alphaFunc, m_alphaTest ? m_alphaFunc : 0);
         if (p.alphaRef >= 0) glUniform1f(p.alphaRef, m_alphaRef);
     }
@@ -1106,14 +1111,46 @@ private:
         glUniformMatrix4fv(Loc(U_view), 1, GL_FALSE, m_matrices[1]);
         glUniformMatrix4fv(Loc(U_projection), 1, GL_FALSE, m_matrices[2]);
         const float w = float(std::max(m_viewport[2], 1)), h = float(std::max(m_viewport[3], 1));
-        // Whole coordinates are pixel centres for the callers; GL's centres
-        // lie half a pixel right and down of them.
-        glUniform2f(Loc(U_halfPixel), 1.0f / w, -1.0f / h);
+        float shift[2];
+        HalfPixel(shift);
+        glUniform2f(Loc(U_halfPixel), shift[0], shift[1]);
         glUniform2f(Loc(U_targetSize), w, h);
         glUniform1i(Loc(U_pretransformed), m_pretransformed ? 1 : 0);
         glUniform1i(Loc(U_texture), 0);
         glUniform1i(Loc(U_textured), Find(m_bound[0]) ? 1 : 0);
         SendFixedFunction();
+    }
+
+    // The clip-space shift every vertex takes. Whole coordinates are pixel
+    // centres for the callers; GL's centres lie half a pixel right and down
+    // of them. Lines and points stay 3/8 of a pixel short of that: the
+    // callers place their ends on the corner four pixels share, a tie GL
+    // breaks towards other pixels than the ones games are drawn for (the
+    // pixel up and left of the corner). Just past that pixel's centre they
+    // are inside it, and no end sits on a centre, where lines tie again.
+    void HalfPixel(float out[2]) const
+    {
+        const float w = float(std::max(m_viewport[2], 1)), h = float(std::max(m_viewport[3], 1));
+        const float share = m_lineShift ? 0.25f : 1.0f;
+        out[0] = share / w;
+        out[1] = -share / h;
+    }
+
+    // Pre-transformed vertices are pixel positions already: they keep the
+    // shift of fills whatever they draw.
+    void ShiftLinesAndPoints(int type)
+    {
+        const GLenum mode = Primitive(type);
+        const bool lines = (mode == GL_POINTS || mode == GL_LINES || mode == GL_LINE_STRIP) && !m_pretransformed;
+        if (lines == m_lineShift) return;
+        m_lineShift = lines;
+        if (m_program == 0) {
+            float shift[2];
+            HalfPixel(shift);
+            glUniform2f(Loc(U_halfPixel), shift[0], shift[1]);
+        } else {
+            SendWrapperUniforms();
+        }
     }
 
     void Point(GLuint buffer, size_t offset, uint32_t stride)
@@ -1162,6 +1199,7 @@ private:
     uint32_t m_streamStride = 0;
     std::vector<HostGlAttrib> m_layout;
     bool m_pretransformed = false;
+    bool m_lineShift = false;  // the last draw was of lines or points
     bool m_depthWrite = true, m_alphaTest = false, m_separateAlpha = false;
     uint32_t m_colourWrite = 15;
     uint32_t m_blend[4] = {2, 1, 2, 1};
