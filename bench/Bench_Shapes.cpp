@@ -1,7 +1,13 @@
 // 10,000 mixed shapes a frame (filled rectangles, circles, lines and health
 // bars) into the recording device: the cost per shape of the emitters, and
-// the vertices and batches each frame hands to the device.
+// the vertices and batches each frame hands to the device. On the
+// off-screen GL device (llvmpipe), fills alone against fills mixed with
+// lines and outlines, where every switch between the two changes the pixel
+// shift the device sends.
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
 
 #include "Graphics/Draw_Shapes.h"
 #include "Graphics/Draw_State.h"
@@ -9,7 +15,9 @@
 #include "Graphics/TextureList.h"
 #include "Graphics/VertexBatch.h"
 #include "Graphics_API/GpuDevice.h"
+#include "Graphics_API/GlGpuDevice.h"
 #include "Graphics_API/RecordingGpuDevice.h"
+#include "Host/Host_Video.h"
 
 namespace {
 
@@ -63,5 +71,55 @@ void BM_MixedShapes(benchmark::State& state)
     GpuDevice_Set(nullptr);
 }
 BENCHMARK(BM_MixedShapes)->Unit(benchmark::kMillisecond);
+
+// 1,000 shapes a frame into a 1280 x 720 frame: fills only (argument 0),
+// or fills alternating with lines and outlines (1).
+void BM_MixedShapesGl(benchmark::State& state)
+{
+    const bool outlines = state.range(0) != 0;
+    std::unique_ptr<IHostVideo> video = Host_CreateVideo(true);
+    HostVideoConfig config;
+    config.width = 1280, config.height = 720, config.headless = true;
+    if (!video || !video->Open(config)) {
+        state.SkipWithError("no off-screen GL context");
+        return;
+    }
+    std::unique_ptr<IGpuDevice> device = GpuDevice_CreateGl(video.get());
+    if (!device) {
+        state.SkipWithError("no GL device");
+        return;
+    }
+    GpuDevice_Set(device.get());
+    VertexBatch_FreeAll();
+    CGpuState::Reset();
+    Draw_ResetColour();
+    Draw_InitCirclePrecision();
+    constexpr int kGlShapes = 1000;
+    for (auto _ : state) {
+        device->BeginFrame();
+        for (int i = 0; i < kGlShapes; ++i) {
+            const float x = float(i % 1280), y = float(i % 720);
+            switch (i & 3) {
+            case 0: Draw_Rectangle(x, y, x + 8, y + 6, false); break;
+            case 1: Draw_Circle(x, y, 6, outlines); break;
+            case 2:
+                if (outlines) Draw_Line(x, y, x + 10, y + 4);
+                else Draw_Rectangle(x, y, x + 10, y + 1, false);
+                break;
+            default: Draw_Rectangle(x, y, x + 8, y + 6, outlines); break;
+            }
+        }
+        VertexBatch_EndFrame();
+        std::vector<uint32_t> pixel;
+        device->ReadTexture(0, 0, 0, 1, 1, pixel);  // waits for the frame
+    }
+    state.counters["per shape"] = benchmark::Counter(double(state.iterations()) * kGlShapes,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    TextureList_FreeAll();
+    VertexBatch_FreeAll();
+    GpuDevice_Set(nullptr);
+    device.reset();
+}
+BENCHMARK(BM_MixedShapesGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Archive/GameHeader.h"
 #include "Code/Code_Variable.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
@@ -124,6 +125,8 @@ void TestReset_RunnerState()
     Object_FreeAll();
     Code_Variable_Free();
     Code_Variable_SetNewStyleTables(false);
+    // The builtins registered next follow the archive generation.
+    Archive_SetGeneration(800);
     g_CurrentEvent = CurrentEvent{};
     g_EventDepth = 0;
     Error_ResetState();

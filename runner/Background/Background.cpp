@@ -7,9 +7,12 @@
 #include "Archive/GameHeader.h"
 #include "Background/Background_Table.h"
 #include "Background/CBackdrop.h"
+#include "DataStructures/DsEntryPoints.h"
 #include "Debug/Console.h"
 #include "IO/LoadSave.h"
+#include "Networking/Http.h"
 #include "Platform/MemoryManager.h"
+#include "Sprite/Sprite_Add.h"
 
 namespace {
 
@@ -56,6 +59,14 @@ bool FileExists(const char* name)
 bool IsUrl(const char* name)
 {
     return std::strncmp(name, "http://", 7) == 0 || std::strncmp(name, "https://", 8) == 0;
+}
+
+void StartDownload(int32_t index, const char* url, bool transparent, bool smooth, bool preload)
+{
+    auto* request = static_cast<BackgroundDownloadRequest*>(MM_Alloc(sizeof(BackgroundDownloadRequest), true));
+    *request = {index, (transparent ? 1 : 0) | (smooth ? 2 : 0) | (preload ? 4 : 0)};
+    Http_SetReportErrors(true);
+    LoadSave_HttpGet(url, Background_OnImageDownloaded, Background_FreeDownloadRequest, request);
 }
 
 } // namespace
@@ -172,8 +183,13 @@ int32_t Background_Create()
 
 int32_t Background_Add(const char* name, bool transparent, bool smooth, bool preload)
 {
-    // Downloads are not offered: a URL is not a file of either area.
-    if (!name || IsUrl(name) || !FileExists(name)) return -1;
+    if (!name) return -1;
+    if (IsUrl(name)) {
+        const int32_t index = Background_Create();
+        StartDownload(index, name, transparent, smooth, preload);
+        return index;
+    }
+    if (!FileExists(name)) return -1;
     const int32_t index = Background_Create();
     s_backgrounds[index]->LoadFromFile(name, transparent, smooth, preload, !transparent);
     return index;
@@ -189,7 +205,13 @@ int32_t Background_AddAlpha(const char* name, bool preload)
 
 bool Background_Replace(int32_t index, const char* name, bool transparent, bool smooth, bool preload)
 {
-    if (index < 0 || index >= s_count || !name || IsUrl(name) || !FileExists(name)) return false;
+    if (index < 0 || index >= s_count || !name) return false;
+    if (IsUrl(name)) {
+        if (!s_backgrounds[index]) s_backgrounds[index] = new CBackdrop();
+        StartDownload(index, name, transparent, smooth, preload);
+        return false;
+    }
+    if (!FileExists(name)) return false;
     if (!s_backgrounds[index]) s_backgrounds[index] = new CBackdrop();
     return s_backgrounds[index]->LoadFromFile(name, transparent, smooth, preload, !transparent);
 }
@@ -228,4 +250,28 @@ bool Background_Assign(int32_t destination, int32_t source)
     if (!s_backgrounds[destination]) s_backgrounds[destination] = new CBackdrop();
     s_backgrounds[destination]->Assign(from);
     return true;
+}
+
+int Background_OnImageDownloaded(HTTP_REQ_CONTEXT* request, void* userData, int* mapId)
+{
+    const auto* r = static_cast<const BackgroundDownloadRequest*>(userData);
+    const bool arrived = request->data && request->received > 0;
+    const int32_t index = r ? r->index : -1;
+    *mapId = DsMap_CreateFromPairs({{"filename", 0, request->url ? request->url : ""},
+                                    {"id", double(index), nullptr},
+                                    {"http_status", double(request->httpStatus), nullptr},
+                                    {"status", arrived ? 0.0 : -1.0, nullptr}});
+    CBackdrop* background = Background_Get(index);
+    if (!r || request->httpStatus != 200 || !arrived || !background) return kAsyncEventImageLoaded;
+    const bool transparent = (r->flags & 1) != 0;
+    if (!background->LoadFromData(request->url, request->data, size_t(request->received), transparent,
+                                  (r->flags & 2) != 0, (r->flags & 4) != 0, !transparent, false))
+        g_DebugConsole->Output("Failed to decode data in Sprite_Add %s\n", request->url ? request->url : "");
+    return kAsyncEventImageLoaded;
+}
+
+void Background_FreeDownloadRequest(HTTP_REQ_CONTEXT* request)
+{
+    if (request && request->userData) MemoryManager_Free(request->userData);
+    if (request) request->userData = nullptr;
 }

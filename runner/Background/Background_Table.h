@@ -4,6 +4,13 @@
 #include <cstdint>
 
 class CBackdrop;
+struct HTTP_REQ_CONTEXT;
+
+// What a download remembers until its image arrives.
+struct BackgroundDownloadRequest {
+    int32_t index;
+    int32_t flags;  // 1 transparent, 2 smooth, 4 preload
+};
 
 // The index of the first existing background whose name equals the text exactly; -1 when none.
 int32_t Background_Find(const char* name);
@@ -24,10 +31,13 @@ const char* Background_GetName(int32_t index);
 int32_t Background_Create();
 // A file of the save area, else of the bundle area: the new index, or -1
 // when the file exists in neither. A file that cannot be decoded still
-// gives its (empty) background's index.
+// gives its (empty) background's index. A URL ("http://", "https://")
+// gives a new empty background at once, filled when the download completes.
 int32_t Background_Add(const char* name, bool transparent, bool smooth, bool preload);
 int32_t Background_AddAlpha(const char* name, bool preload);
-// False for a bad index, a missing file or one that cannot be decoded.
+// False for a bad index, a missing file or one that cannot be decoded, and
+// for a URL, whose download fills the background later (an empty slot gets
+// an empty background first).
 bool Background_Replace(int32_t index, const char* name, bool transparent, bool smooth, bool preload);
 bool Background_ReplaceAlpha(int32_t index, const char* name, bool preload);
 bool Background_Delete(int32_t index);
@@ -37,3 +47,9 @@ int32_t Background_Duplicate(int32_t index);
 // False unless the source exists and the destination lies in the table; an
 // empty destination slot gets a new background first.
 bool Background_Assign(int32_t destination, int32_t source);
+
+// Completion and clean-up of a download (the asynchronous request list's):
+// the result map of the Image Loaded event, and the image when a 200 reply
+// brought one and the background still exists.
+int Background_OnImageDownloaded(HTTP_REQ_CONTEXT* request, void* userData, int* mapId);
+void Background_FreeDownloadRequest(HTTP_REQ_CONTEXT* request);

@@ -372,7 +372,7 @@ bool CBackdrop::CopyPageToBitmap()
 }
 
 bool CBackdrop::LoadFromData(const char* name, const uint8_t* data, size_t size, bool transparent, bool smooth,
-                             bool preload, bool keepAlpha)
+                             bool preload, bool keepAlpha, bool report)
 {
     DecodedImage image;
     bool decoded = false;
@@ -380,7 +380,7 @@ bool CBackdrop::LoadFromData(const char* name, const uint8_t* data, size_t size,
     if (!decoded && HasPrefix(data, size, {0x47, 0x49, 0x46, 0x38})) decoded = GIF_Decode(data, size, image);
     if (!decoded && HasPrefix(data, size, {0x89, 0x50, 0x4E, 0x47})) decoded = PNG_Decode(data, size, image, false);
     if (!decoded) {
-        g_DebugConsole->Output("Failed to decode background data in %s\n", name ? name : "");
+        if (report) g_DebugConsole->Output("Failed to decode background data in %s\n", name ? name : "");
         return false;
     }
     CreateFromPixels(image.pixels.data(), image.width, image.height, transparent, smooth, preload, keepAlpha);

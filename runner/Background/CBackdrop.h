@@ -67,8 +67,10 @@ public:
     // Decodes a file of the save area, else of the bundle area; false when
     // nothing was read or decoded.
     bool LoadFromFile(const char* name, bool transparent, bool smooth, bool preload, bool keepAlpha);
+    // Data that no decoder takes prints a console line unless report is
+    // off (downloads print their own).
     bool LoadFromData(const char* name, const uint8_t* data, size_t size, bool transparent, bool smooth,
-                      bool preload, bool keepAlpha);
+                      bool preload, bool keepAlpha, bool report = true);
 
     void RebuildTexture();
     void MakePageEntry();

@@ -154,6 +154,21 @@ FUNCTION_BUILTIN(F_BackgroundReplace)
                                     preload) ? 1.0 : 0.0);
 }
 
+FUNCTION_BUILTIN(F_BackgroundAddAlpha)
+{
+    Real(result, Background_AddAlpha(Arg_GetString(args, 0), Arg_GetBool(args, 1)));
+}
+
+FUNCTION_BUILTIN(F_BackgroundReplaceAlpha)
+{
+    const int32_t index = Arg_GetInt32(args, 0);
+    if (!Background_Get(index)) {
+        Error_ReportRuntime("Trying to replace non-existing background.", false);
+        return Real(result, 0);
+    }
+    Real(result, Background_ReplaceAlpha(index, Arg_GetString(args, 1), Arg_GetBool(args, 2)) ? 1.0 : 0.0);
+}
+
 FUNCTION_BUILTIN(F_BackgroundDelete)
 {
     const int32_t index = Arg_GetInt32(args, 0);
@@ -409,13 +424,22 @@ void Function_Background_Register()
     Builtin_Register("background_get_smooth", F_BackgroundGetSmooth, 1, 0);
     Builtin_Register("background_get_preload", F_BackgroundGetPreload, 1, 0);
     Builtin_Register("background_set_alpha_from_background", F_BackgroundSetAlphaFromBackground, 2, 0);
-    Builtin_Register("background_create_color", F_BackgroundCreateColour, 3, 0);
-    Builtin_Register("background_create_colour", F_BackgroundCreateColour, 3, 0);
-    Builtin_Register("background_replace", F_BackgroundReplace, 4, 0);
-    Builtin_Register("background_create_from_screen", F_BackgroundCreateFromScreen, 6, 0);
-    Builtin_Register("background_create_from_surface", F_BackgroundCreateFromSurface, 7, 0);
-    Builtin_Register("background_create_gradient", F_BackgroundCreateGradient, 5, 0);
-    Builtin_Register("background_add", F_BackgroundAdd, 3, 0);
+    // Archives of the older generation call the longer forms (a preload
+    // flag at the end) and the forms that keep the image's alpha; the
+    // handlers act on the count they receive.
+    const bool older = g_ArchiveGeneration < 800;
+    const int32_t more = older ? 1 : 0;
+    Builtin_Register("background_create_color", F_BackgroundCreateColour, 3 + more, 0);
+    Builtin_Register("background_create_colour", F_BackgroundCreateColour, 3 + more, 0);
+    Builtin_Register("background_replace", F_BackgroundReplace, 4 + more, 0);
+    Builtin_Register("background_create_from_screen", F_BackgroundCreateFromScreen, 6 + more, 0);
+    Builtin_Register("background_create_from_surface", F_BackgroundCreateFromSurface, 7 + more, 0);
+    Builtin_Register("background_create_gradient", F_BackgroundCreateGradient, 5 + more, 0);
+    Builtin_Register("background_add", F_BackgroundAdd, 3 + more, 0);
+    if (older) {
+        Builtin_Register("background_add_alpha", F_BackgroundAddAlpha, 2, 0);
+        Builtin_Register("background_replace_alpha", F_BackgroundReplaceAlpha, 3, 0);
+    }
     Builtin_Register("background_delete", F_BackgroundDelete, 1, 0);
     Builtin_Register("background_duplicate", F_BackgroundDuplicate, 1, 0);
     Builtin_Register("background_assign", F_BackgroundAssign, 2, 0);

@@ -5,6 +5,7 @@
 #include "Code/Builtin_Table.h"
 #include "Debug/Error_Report.h"
 #include "Function/Function_Builtin.h"
+#include "Function/Function_Draw.h"
 #include "Function/Function_Groups.h"
 #include "Graphics/Colour_Hsv.h"
 #include "Graphics/Draw_Primitive.h"
@@ -54,9 +55,8 @@ FUNCTION_BUILTIN(F_DrawGetAlpha)
 }
 FUNCTION_BUILTIN(F_MakeColourRgb)
 {
-    // 32-bit integer arithmetic: a channel above 255 carries into the next.
-    const uint32_t v = C(args, 0) + C(args, 1) * 256u + C(args, 2) * 65536u;
-    RValue_SetReal(result, double(int32_t(v)));
+    RValue_SetReal(result, double(make_colour_rgb_direct(int32_t(C(args, 0)), int32_t(C(args, 1)),
+                                                         int32_t(C(args, 2)))));
 }
 FUNCTION_BUILTIN(F_MakeColourHsv)
 {
@@ -93,7 +93,7 @@ FUNCTION_BUILTIN(F_MergeColour)
 }
 FUNCTION_BUILTIN(F_DrawSetBlendMode)
 {
-    Blend_SetMode(Arg_GetInt32(args, 0));
+    draw_set_blend_mode_direct(Arg_GetInt32(args, 0));
 }
 FUNCTION_BUILTIN(F_DrawSetBlendModeExt)
 {
@@ -268,6 +268,17 @@ void Both(const char* colour, const char* color, BuiltinHandler handler, int32_t
 }
 
 } // namespace
+
+int32_t make_colour_rgb_direct(int32_t red, int32_t green, int32_t blue)
+{
+    // 32-bit integer arithmetic: a channel above 255 carries into the next.
+    return int32_t(uint32_t(red) + uint32_t(green) * 256u + uint32_t(blue) * 65536u);
+}
+
+void draw_set_blend_mode_direct(int32_t mode)
+{
+    Blend_SetMode(mode);
+}
 
 void Function_Draw_Register()
 {

@@ -226,6 +226,9 @@ const char kVertexPrelude[] = "#version 330 core\n#define attribute in\n#define 
 const char kFragmentPrelude[] =
     "#version 330 core\n#define varying in\n#define texture2D texture\n#define gl_FragColor brw_FragColor\n"
     "out vec4 brw_FragColor;\n";
+const char kFragmentDataPrelude[] =
+    "#version 330 core\n#define varying in\n#define texture2D texture\n#define gl_FragData brw_FragData\n"
+    "layout(location = 0) out vec4 brw_FragData[4];\n";
 const char kVertexWrapper[] = R"(
 uniform vec2 brw_halfPixel;
 void main()
@@ -270,12 +273,14 @@ std::string WrapStage(const char* source, bool fragment)
 {
     std::string text = source ? source : "";
     const bool versioned = text.find("#version") != std::string::npos;
-    if (!versioned) text = (fragment ? kFragmentPrelude : kVertexPrelude) + text;
+    // Outputs 0-3 of a program writing gl_FragData go to render targets 0-3.
+    const bool data = fragment && !versioned && text.find("gl_FragData") != std::string::npos;
+    if (!versioned) text = (!fragment ? kVertexPrelude : data ? kFragmentDataPrelude : kFragmentPrelude) + text;
     if (!fragment) {
         if (RenameMain(text)) text += kVertexWrapper;
         return text;
     }
-    std::string output = "brw_FragColor";
+    std::string output = data ? "brw_FragData[0]" : "brw_FragColor";
     if (versioned) {
         static const std::regex kOut(R"(\bout\s+(?:(?:lowp|mediump|highp)\s+)?vec4\s+(\w+))");
         std::smatch m;
@@ -362,6 +367,10 @@ public:
         // Flat shading takes the first vertex's colour.
         glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTexture);
+        GLint drawBuffers = 1, attachments = 1;
+        glGetIntegerv(GL_MAX_DRAW_BUFFERS, &drawBuffers);
+        glGetIntegerv(GL_MAX_COLOR_ATTACHMENTS, &attachments);
+        m_maxTargets = std::clamp(std::min(drawBuffers, attachments), 1, kTargetSlots);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         for (auto& m : m_matrices) {
@@ -374,8 +383,7 @@ public:
     }
 
     int MaxTextureSize() const override { return m_maxTexture; }
-    // One target at a time until several can be bound together.
-    int MaxRenderTargets() const override { return 1; }
+    int MaxRenderTargets() const override { return m_maxTargets; }
 
     void BeginFrame() override
     {
@@ -610,6 +618,9 @@ public:
             glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, Find(source)->texture, 0);
             readFb = temporary;
         }
+        // A copy lands in the one texture named, not in the extra targets.
+        const bool extras = target != 0 && target == m_target;
+        if (extras) DetachExtraTargets();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, readFb);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFb);
         GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
@@ -618,6 +629,7 @@ public:
                           toRect[3], GL_COLOR_BUFFER_BIT, GL_LINEAR);
         if (scissor) glEnable(GL_SCISSOR_TEST);
         if (temporary) glDeleteFramebuffers(1, &temporary);
+        if (extras) AttachExtraTargets();
         RebindTarget();
         return glGetError() == GL_NO_ERROR;
     }
@@ -632,15 +644,18 @@ public:
 
     bool SetRenderTarget(int slot, uint32_t texture) override
     {
-        if (slot != 0) return false;  // one target at a time here
+        if (slot < 0 || slot >= m_maxTargets) return false;
+        if (slot > 0) return SetExtraTarget(slot, texture);
         if (texture == 0) {
             BindFrame();
             return true;
         }
         Texture* t = Find(texture);
         if (!t || !t->framebuffer) return false;
+        DetachExtraTargets();
         m_target = texture;
         glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
+        AttachExtraTargets();
         // Render targets keep the top row first, as textures read them.
         glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
         m_targetWidth = t->width, m_targetHeight = t->height, m_upperLeft = true;
@@ -654,6 +669,8 @@ public:
         Texture* t = Find(texture);
         if (!t) return;
         if (m_target == texture) BindFrame();
+        for (int slot = 1; slot < kTargetSlots; ++slot)
+            if (m_extra[slot] == texture) SetExtraTarget(slot, 0);
         glDeleteTextures(1, &t->texture);
         if (t->framebuffer) glDeleteFramebuffers(1, &t->framebuffer);
         if (t->depthStencil) glDeleteRenderbuffers(1, &t->depthStencil);
@@ -733,6 +750,7 @@ public:
         auto it = m_buffers.find(m_stream);
         if (it == m_buffers.end() || vertices == 0) return;
         Point(it->second, m_streamOffset, m_streamStride);
+        ShiftLinesAndPoints(type);
         glDrawArrays(Primitive(type), GLint(startVertex), GLsizei(vertices));
     }
 
@@ -746,6 +764,7 @@ public:
         glBufferData(GL_ARRAY_BUFFER, size, nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, size, data);
         Point(m_streamBuffer, 0, stride);
+        ShiftLinesAndPoints(type);
         glDrawArrays(Primitive(type), 0, GLsizei(vertices));
     }
 
@@ -964,8 +983,11 @@ private:
         auto it = m_programs.find(m_program);
         if (it == m_programs.end() || !it->second.game) return;
         const Program& p = it->second;
-        const float w = float(std::max(m_viewport[2], 1)), h = float(std::max(m_viewport[3], 1));
-        if (p.halfPixel >= 0) glUniform2f(p.halfPixel, 1.0f / w, -1.0f / h);
+        if (p.halfPixel >= 0) {
+            float shift[2];
+            HalfPixel(shift);
+            glUniform2f(p.halfPixel, shift[0], shift[1]);
+        }
         if (p.alphaFunc >= 0) glUniform1i(p.alphaFunc, m_alphaTest ? m_alphaFunc : 0);
         if (p.alphaRef >= 0) glUniform1f(p.alphaRef, m_alphaRef);
     }
@@ -1067,6 +1089,7 @@ private:
 
     void BindFrame()
     {
+        DetachExtraTargets();
         m_target = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, m_video->DefaultFramebuffer());
         // The frame keeps GL's rows (bottom first) so that the window shows
@@ -1082,6 +1105,59 @@ private:
     {
         const Texture* t = m_target ? Find(m_target) : nullptr;
         glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : m_video->DefaultFramebuffer());
+    }
+
+    // Targets 1-3 are colour attachments 1-3 of target 0's framebuffer, so a
+    // program's outputs 1-3 reach them. The frame has no attachments of
+    // ours: with the frame as target 0 they are kept and wait for a surface.
+    bool SetExtraTarget(int slot, uint32_t texture)
+    {
+        if (texture != 0) {
+            // A texture drawn into twice at once would read back undefined.
+            const Texture* t = Find(texture);
+            if (!t || !t->framebuffer || !ColourFormat(t->format) || texture == m_target) return false;
+            for (int other = 1; other < kTargetSlots; ++other)
+                if (other != slot && m_extra[other] == texture) return false;
+        }
+        DetachExtraTargets();
+        m_extra[slot] = texture;
+        AttachExtraTargets();
+        return true;
+    }
+
+    static bool ColourFormat(int format) { return format != 7 && format != 8; }
+
+    // Writes the extra targets into the bound framebuffer of target 0.
+    void AttachExtraTargets()
+    {
+        const Texture* target = m_target ? Find(m_target) : nullptr;
+        if (!target) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+        GLenum buffers[kTargetSlots] = {GL_COLOR_ATTACHMENT0, GL_NONE, GL_NONE, GL_NONE};
+        int count = 1;
+        for (int slot = 1; slot < kTargetSlots; ++slot) {
+            const Texture* t = m_extra[slot] ? Find(m_extra[slot]) : nullptr;
+            if (!t) continue;
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GLenum(GL_COLOR_ATTACHMENT0 + slot), GL_TEXTURE_2D, t->texture, 0);
+            buffers[slot] = GLenum(GL_COLOR_ATTACHMENT0 + slot);
+            count = slot + 1;
+        }
+        if (count > 1) glDrawBuffers(count, buffers);
+    }
+
+    // Takes the extra targets off target 0's framebuffer again.
+    void DetachExtraTargets()
+    {
+        const Texture* target = m_target ? Find(m_target) : nullptr;
+        if (!target) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+        bool any = false;
+        for (int slot = 1; slot < kTargetSlots; ++slot) {
+            if (!m_extra[slot]) continue;
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GLenum(GL_COLOR_ATTACHMENT0 + slot), GL_TEXTURE_2D, 0, 0);
+            any = true;
+        }
+        if (any) glDrawBuffer(GL_COLOR_ATTACHMENT0);
     }
 
     void RebindTexture(int stage)
@@ -1188,14 +1264,46 @@ private:
         glUniformMatrix4fv(Loc(U_view), 1, GL_FALSE, m_matrices[1]);
         glUniformMatrix4fv(Loc(U_projection), 1, GL_FALSE, m_matrices[2]);
         const float w = float(std::max(m_viewport[2], 1)), h = float(std::max(m_viewport[3], 1));
-        // Whole coordinates are pixel centres for the callers; GL's centres
-        // lie half a pixel right and down of them.
-        glUniform2f(Loc(U_halfPixel), 1.0f / w, -1.0f / h);
+        float shift[2];
+        HalfPixel(shift);
+        glUniform2f(Loc(U_halfPixel), shift[0], shift[1]);
         glUniform2f(Loc(U_targetSize), w, h);
         glUniform1i(Loc(U_pretransformed), m_pretransformed ? 1 : 0);
         glUniform1i(Loc(U_texture), 0);
         glUniform1i(Loc(U_textured), Find(m_bound[0]) ? 1 : 0);
         SendFixedFunction();
+    }
+
+    // The clip-space shift every vertex takes. Whole coordinates are pixel
+    // centres for the callers; GL's centres lie half a pixel right and down
+    // of them. Lines and points stay 3/8 of a pixel short of that: the
+    // callers place their ends on the corner four pixels share, a tie GL
+    // breaks towards other pixels than the ones games are drawn for (the
+    // pixel up and left of the corner). Just past that pixel's centre they
+    // are inside it, and no end sits on a centre, where lines tie again.
+    void HalfPixel(float out[2]) const
+    {
+        const float w = float(std::max(m_viewport[2], 1)), h = float(std::max(m_viewport[3], 1));
+        const float share = m_lineShift ? 0.25f : 1.0f;
+        out[0] = share / w;
+        out[1] = -share / h;
+    }
+
+    // Pre-transformed vertices are pixel positions already: they keep the
+    // shift of fills whatever they draw.
+    void ShiftLinesAndPoints(int type)
+    {
+        const GLenum mode = Primitive(type);
+        const bool lines = (mode == GL_POINTS || mode == GL_LINES || mode == GL_LINE_STRIP) && !m_pretransformed;
+        if (lines == m_lineShift) return;
+        m_lineShift = lines;
+        if (m_program == 0) {
+            float shift[2];
+            HalfPixel(shift);
+            glUniform2f(Loc(U_halfPixel), shift[0], shift[1]);
+        } else {
+            SendWrapperUniforms();
+        }
     }
 
     void Point(GLuint buffer, size_t offset, uint32_t stride)
@@ -1224,6 +1332,9 @@ private:
     IHostVideo* m_video;
     GLint m_locations[kDefaultUniformCount] = {};
     GLint m_maxTexture = 0;
+    static constexpr int kTargetSlots = 4;
+    int m_maxTargets = 1;
+    uint32_t m_extra[kTargetSlots] = {};  // targets 1-3; [0] unused
     GLuint m_vao = 0, m_streamBuffer = 0, m_samplers[8] = {}, m_copyFramebuffer = 0;
     Program m_default;
     std::map<uint32_t, Program> m_programs;
@@ -1245,6 +1356,7 @@ private:
     uint32_t m_streamStride = 0;
     std::vector<HostGlAttrib> m_layout;
     bool m_pretransformed = false;
+    bool m_lineShift = false;  // the last draw was of lines or points
     bool m_depthWrite = true, m_alphaTest = false, m_separateAlpha = false;
     uint32_t m_colourWrite = 15;
     uint32_t m_blend[4] = {2, 1, 2, 1};

@@ -46,7 +46,8 @@ void Archive_PreScan(const uint8_t* archive, size_t length)
             Header_PreScan(data, size);
             // Newer archives name variables through the slot tables.
             Code_Variable_SetNewStyleTables(g_GameHeader.version > 14);
-            Archive_SetGeneration(800);
+            // The builtins registered next depend on the generation.
+            Archive_SetGeneration(tag == Archive_Tag("GEN8") ? 800 : 700);
             g_QuietConsole->Output("InitBRLFunctions\n");
             Link_RegisterBuiltins();
             // The high-score table comes from the save area as the game's

@@ -319,4 +319,36 @@ TEST_F(CBackgroundTest, DuplicateReadsBackScaledEntries)
     }
 }
 
+// Archives of the older generation get the longer forms and the two forms
+// that keep the image's alpha, in place of the newer forms; newer archives
+// have no alpha forms.
+TEST_F(CBackgroundTest, RegisteredFormsFollowTheArchiveGeneration)
+{
+    auto rows = [] {
+        Code_Function_Free();
+        Function_Background_Register();
+        std::string out;
+        for (int32_t id = 9; id < Builtin_GetCount() && id < 18; ++id) {
+            const BuiltinEntry* row = Builtin_GetEntry(id);
+            out += std::string(row->name) + " " + std::to_string(row->argumentCount) + "\n";
+        }
+        return out;
+    };
+    EXPECT_EQ(rows(),
+              "background_create_color 3\nbackground_create_colour 3\nbackground_replace 4\n"
+              "background_create_from_screen 6\nbackground_create_from_surface 7\n"
+              "background_create_gradient 5\nbackground_add 3\nbackground_delete 1\nbackground_duplicate 1\n");
+    Archive_SetGeneration(700);
+    EXPECT_EQ(rows(),
+              "background_create_color 4\nbackground_create_colour 4\nbackground_replace 5\n"
+              "background_create_from_screen 7\nbackground_create_from_surface 8\n"
+              "background_create_gradient 6\nbackground_add 4\nbackground_add_alpha 2\n"
+              "background_replace_alpha 3\n");
+    // A missing background is reported as the plain replace reports it.
+    EXPECT_EQ(Num("background_replace_alpha", {N(7), S("x.png"), N(0)}), 0);
+    EXPECT_TRUE(Reported("Trying to replace non-existing background."));
+    EXPECT_EQ(Num("background_add_alpha", {S("nowhere.png"), N(0)}), -1);
+    Archive_SetGeneration(800);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 // The colour builtins and the drawing builtins' reports, called by name.
 #include "Function/BuiltinFixture.h"
+#include "Function/Function_Draw.h"
+#include "Graphics/GpuState.h"
 #include "Graphics/Draw_Shapes.h"
 #include "Graphics/Draw_State.h"
 
@@ -78,6 +80,33 @@ TEST_F(DrawBuiltinTest, CirclePrecisionAndMissingPathsAndTextures)
     Error_ResetState();
     Call("draw_primitive_begin_texture", {R(4), R(5)});
     EXPECT_TRUE(LastReportHas("Illegal texture supplied.")) << Error_GetLastText();
+}
+
+// The entries compiled code calls answer as the builtins do.
+TEST_F(DrawBuiltinTest, DirectEntriesMatchTheirBuiltins)
+{
+    const int32_t rgb[][3] = {{1, 2, 3}, {300, 0, 0}, {-1, 0, 0}, {255, 255, 255}, {0, 0, 40000}};
+    for (const auto& c : rgb)
+        EXPECT_EQ(double(make_colour_rgb_direct(c[0], c[1], c[2])),
+                  Num("make_colour_rgb", {R(c[0]), R(c[1]), R(c[2])}))
+            << c[0] << ", " << c[1] << ", " << c[2];
+    EXPECT_EQ(make_colour_rgb_direct(0x12, 0x34, 0x56), 0x563412);
+
+    auto states = [] {
+        std::vector<uint32_t> v;
+        for (uint32_t i = 0; i < 256; ++i) v.push_back(CGpuState::GetRenderState(i));
+        return v;
+    };
+    const std::vector<uint32_t> normal = states();
+    for (int mode : {1, 3}) {
+        CGpuState::Reset();
+        Call("draw_set_blend_mode", {R(mode)});
+        const std::vector<uint32_t> byBuiltin = states();
+        CGpuState::Reset();
+        draw_set_blend_mode_direct(mode);
+        EXPECT_EQ(states(), byBuiltin) << mode;
+        EXPECT_NE(states(), normal) << mode;
+    }
 }
 
 } // namespace

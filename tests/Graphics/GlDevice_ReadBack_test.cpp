@@ -202,6 +202,46 @@ TEST_F(GlDeviceTest, RenderTargetsReadAndCopyTopRowFirst)
     EXPECT_FALSE(m_device->StretchCopy(target, GpuRect{10, 10, 20, 20}, 0, GpuRect{0, 0, 4, 4}));
 }
 
+// Targets 1-3 take colour render targets only, each texture once; a copy
+// into target 0 stays out of them.
+TEST_F(GlDeviceTest, ExtraTargetsTakeColourTargetsAndStayOutOfCopies)
+{
+    EXPECT_EQ(m_device->Caps().renderTargets, 4);
+    const GpuTexture first = m_device->CreateTexture(8, 8, true), second = m_device->CreateTexture(8, 8, true);
+    const GpuTexture plain = m_device->CreateTexture(8, 8, false);
+    const GpuTexture depth = m_device->CreateTextureOfFormat(8, 8, true, 7);
+    ASSERT_TRUE(first && second && plain && depth);
+    ASSERT_TRUE(m_device->SetRenderTarget(0, first));
+    EXPECT_FALSE(m_device->SetRenderTarget(1, plain));
+    EXPECT_FALSE(m_device->SetRenderTarget(1, depth));
+    EXPECT_FALSE(m_device->SetRenderTarget(1, first)) << "already target 0";
+    EXPECT_FALSE(m_device->SetRenderTarget(4, second));
+    EXPECT_FALSE(m_device->SetRenderTarget(-1, second));
+    ASSERT_TRUE(m_device->SetRenderTarget(1, second));
+    EXPECT_FALSE(m_device->SetRenderTarget(2, second)) << "already target 1";
+
+    // A clear reaches every bound target; a copy only the one it names.
+    m_device->Clear(GpuClear_Target, 0xFF000000u, 1.0f, 0);
+    const std::vector<uint32_t> red(64, R);
+    ASSERT_TRUE(m_device->UploadTexture(plain, 0, 0, 8, 8, red.data()));
+    ASSERT_TRUE(m_device->StretchCopy(plain, GpuRect{0, 0, 8, 8}, first, GpuRect{0, 0, 8, 8}));
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(m_device->ReadTexture(first, 4, 4, 1, 1, pixels));
+    EXPECT_EQ(pixels[0], R);
+    ASSERT_TRUE(m_device->ReadTexture(second, 4, 4, 1, 1, pixels));
+    EXPECT_EQ(pixels[0], 0xFF000000u);
+
+    // Unbound again, target 1 takes no more clears.
+    ASSERT_TRUE(m_device->SetRenderTarget(1, 0));
+    m_device->Clear(GpuClear_Target, 0xFFFFFFFFu, 1.0f, 0);
+    ASSERT_TRUE(m_device->ReadTexture(second, 4, 4, 1, 1, pixels));
+    EXPECT_EQ(pixels[0], 0xFF000000u);
+    ASSERT_TRUE(m_device->ReadTexture(first, 4, 4, 1, 1, pixels));
+    EXPECT_EQ(pixels[0], 0xFFFFFFFFu);
+    ASSERT_TRUE(m_device->SetRenderTarget(0, 0));
+    for (GpuTexture t : {first, second, plain, depth}) m_device->ReleaseTexture(t);
+}
+
 INSTANTIATE_TEST_SUITE_P(Methods, GlDeviceMethodTest,
                          ::testing::Values(VertexBufferMethod_Ring, VertexBufferMethod_Pool,
                                            VertexBufferMethod_UserPointer));

@@ -2,6 +2,9 @@
 // of a written archive; the run prints what the scripts saw.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "archive/ArchiveImages.h"
 #include "archive/BackgroundChunk.h"
 #include "e2e/BuiltinCalls.h"
@@ -72,4 +75,51 @@ TEST(BackgroundGameRun, DrawnIntoASurfaceCopiedSavedAndLoaded)
     EXPECT_NE(r.output.find("2\n8\n4\n-1\n0\n0\n1\n0\n8\n3\n0\n"), std::string::npos) << r.output;
     const std::string all = r.output + r.debugOutput + r.stderrText;
     EXPECT_NE(all.find("Failed to decode background data in bad.png"), std::string::npos) << all;
+}
+
+// A game of the older archive generation calls the longer forms and the
+// forms that keep the image's alpha.
+TEST(BackgroundGameRun, OlderGenerationKeepsTheAlphaForms)
+{
+    CBuiltinCalls c;
+    // A copy of the page image, saved as a file to load back.
+    c.Num(0).Call("background_duplicate", 1).Print();
+    c.Text("copy.png").Num(1).Call("background_save", 2).Drop();
+    c.Num(0).Text("copy.png").Call("background_add_alpha", 2).Print();
+    c.Num(2).Call("background_get_width", 1).Print();
+    c.Num(2).Call("background_get_transparent", 1).Print();
+    c.Num(1).Text("copy.png").Num(0).Call("background_replace_alpha", 3).Print();
+    c.Num(0).Call("background_get_transparent", 1).Print();
+    c.Num(1).Text("copy.png").Num(9).Call("background_replace_alpha", 3).Print();
+    // The preload flag of the longer form.
+    c.Nums({0, 0, 0}).Text("copy.png").Call("background_add", 4).Print();
+    c.Num(3).Call("background_get_preload", 1).Print();
+    c.Nums({4, 2, 255, 0}).Call("background_create_colour", 4).Print();
+    c.Num(4).Call("background_get_width", 1).Print();
+
+    HeaderDesc h;
+    h.majorVersion = 1;
+    h.tag = "GEN7";
+    CGameRun run;
+    const CGameRun::Result r = run.Run(c.Game(h, {}, [](CArchiveWriter& w) {
+        w.Chunk("TPAG").Data().clear();
+        const std::vector<Label> items = WriteTexturePages(
+            w, {PageItemDesc{.x = 0, .y = 0, .w = 8, .h = 4, .cw = 8, .ch = 4, .uw = 8, .uh = 4, .page = 0}});
+        WriteTextures(w, {TextureDesc{0, 0, ArchiveImage_Png(16, 16, std::vector<uint32_t>(256, Green))}}, false);
+        BackgroundDesc b;
+        b.name = "bg_green";
+        b.entry = items[0];
+        WriteBackgrounds(w, {b}, false);
+    }), 30);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    // The printed numbers in order (the report of the missing background
+    // prints its own lines between them).
+    std::string numbers;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line.size() < 12 && line.find_first_not_of("-0123456789") == std::string::npos)
+            numbers += line + " ";
+    EXPECT_EQ(numbers, "1 2 8 1 1 1 0 3 0 4 4 ") << r.output;
+    EXPECT_NE((r.output + r.debugOutput).find("Trying to replace non-existing background."), std::string::npos)
+        << r.output << r.debugOutput;
 }

@@ -108,4 +108,59 @@ TEST(ShaderGameRun, AUniformColourFillsASurface)
     EXPECT_NE(r.output.find("4278203391\n"), std::string::npos) << r.output << r.debugOutput;
 }
 
+// A program writing four outputs fills the surfaces bound to targets 0-3;
+// once the target is reset, the other surfaces take no more of its writes.
+TEST(ShaderGameRun, FourOutputsReachTheSurfacesOfTargetsZeroToThree)
+{
+    ShaderDesc d = UniformColourShader();
+    d.name = "sh_four";
+    d.texts[3] = "void main()\n"
+                 "{\n"
+                 "    gl_FragData[0] = vec4(1.0, 0.0, 0.0, 1.0);\n"
+                 "    gl_FragData[1] = vec4(0.0, 1.0, 0.0, 1.0);\n"
+                 "    gl_FragData[2] = vec4(0.0, 0.0, 1.0, 1.0);\n"
+                 "    gl_FragData[3] = vec4(1.0, 1.0, 1.0, 1.0);\n"
+                 "}\n";
+    CBuiltinCalls s;
+    for (int i = 0; i < 4; ++i) {
+        s.Nums({8, 8}).Call("surface_create", 2).Drop();
+        s.Num(i).Call("surface_set_target", 1).Drop();
+        s.Nums({0, 0}).Call("draw_clear_alpha", 2).Drop();
+        s.Call("surface_reset_target", 0).Drop();
+    }
+    s.Num(0).Call("surface_set_target", 1).Drop();
+    for (int slot = 1; slot < 4; ++slot) s.Nums({double(slot), double(slot)}).Call("surface_set_target_ext", 2).Print();
+    s.Num(0).Call("shader_set", 1).Drop();
+    s.Nums({0, 0, 3, 3, 0}).Call("draw_rectangle", 5).Drop();
+    s.Call("shader_reset", 0).Drop();
+    s.Call("surface_reset_target", 0).Print();
+    // Surface 0 alone: its later draw stays out of surfaces 1-3.
+    s.Num(0).Call("surface_set_target", 1).Drop();
+    s.Num(0).Call("shader_set", 1).Drop();
+    s.Nums({5, 5, 6, 6, 0}).Call("draw_rectangle", 5).Drop();
+    s.Call("shader_reset", 0).Drop();
+    s.Call("surface_reset_target", 0).Drop();
+    for (int i = 0; i < 4; ++i) {
+        s.Nums({double(i), 1, 1}).Call("surface_getpixel_ext", 3).Print();
+        s.Nums({double(i), 5, 5}).Call("surface_getpixel_ext", 3).Print();
+        s.Nums({double(i), 4, 4}).Call("surface_getpixel_ext", 3).Print();
+    }
+    HeaderDesc h;
+    h.majorVersion = 2;
+    CArchiveWriter w = s.Game(h, {}, [d](CArchiveWriter& a) { WriteShaders(a, {d}); });
+    CGameRun run;
+    const CGameRun::Result r = run.Run(w, 30);
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    // Three binds and the reset answer 1; then per surface the drawn
+    // square, the later square (surface 0 only) and a pixel beside both,
+    // as 0xAABBGGRR: red, green, blue and white.
+    EXPECT_NE(r.output.find("1\n1\n1\n1\n"
+                            "4278190335\n4278190335\n0\n"
+                            "4278255360\n0\n0\n"
+                            "4294901760\n0\n0\n"
+                            "4294967295\n0\n0\n"),
+              std::string::npos)
+        << r.output << r.debugOutput;
+}
+
 } // namespace

@@ -371,7 +371,7 @@ void WriteEmptyResourceList(CArchiveWriter& w, const std::string& tag, uint32_t 
 CArchiveWriter MinimalArchive(const HeaderDesc& header, const OptionsDesc& options)
 {
     CArchiveWriter w;
-    WriteHeader(w, header);
+    WriteHeader(w, header, header.tag.c_str());
     WriteOptions(w, options);
     for (const char* tag : {"SOND", "SPRT", "BGND", "PATH", "SCPT", "FONT", "TMLN", "OBJT", "ROOM", "TPAG"})
         WriteEmptyResourceList(w, tag);

@@ -33,6 +33,7 @@ struct HeaderDesc {
     uint32_t word31 = 0;
     std::vector<uint32_t> roomOrder;
     float gameSpeed = 60.0f;  // written after the room order (v >= 14, major >= 2)
+    std::string tag = "GEN8";  // GEN7 or GENL for an archive of the older generation
 };
 // Byte offset of the room order for a header version.
 size_t HeaderRoomOrderOffset(uint8_t version);
