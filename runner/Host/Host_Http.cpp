@@ -3,9 +3,12 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
+
+std::atomic<bool> s_inUse{false};
 
 // The HTTP library is loaded on the first request: most games never make
 // one, and loading it (with its own dependencies) at start-up costs every
@@ -77,6 +80,16 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 }
 
 } // namespace
+
+void Host_HttpMarkInUse()
+{
+    s_inUse.store(true);
+}
+
+bool Host_HttpLibraryInUse()
+{
+    return s_inUse.load();
+}
 
 HostHttpResult Host_HttpPerform(const HostHttpRequest& request, IHostHttpSink& sink)
 {

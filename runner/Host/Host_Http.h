@@ -39,3 +39,8 @@ struct HostHttpResult {
 };
 
 HostHttpResult Host_HttpPerform(const HostHttpRequest& request, IHostHttpSink& sink);
+// Called before a worker thread that will run Host_HttpPerform starts.
+// From then on a worker may be inside the HTTP library (or its TLS
+// library's start-up), and Host_HttpLibraryInUse answers true.
+void Host_HttpMarkInUse();
+bool Host_HttpLibraryInUse();

@@ -1,5 +1,7 @@
 #include "Host/Host_Process.h"
 
+#include "Host/Host_Http.h"
+
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -74,5 +76,8 @@ void Host_IgnoreFileSizeSignal()
 void Host_Exit(int code)
 {
     std::fflush(nullptr);
+    // A worker thread may still be inside the HTTP or TLS library, whose
+    // exit handlers would tear its state down under it: leave without them.
+    if (Host_HttpLibraryInUse()) _exit(code);
     std::exit(code);
 }

@@ -1,7 +1,10 @@
 // The runner alone: runs "data.win" beside the executable or "-game FILE".
+#include "Host/Host_Process.h"
 #include "Main/WinMain.h"
 
 int main(int argc, char** argv)
 {
-    return WinMain(argc, argv);
+    // Through Host_Exit, which knows when the library exit handlers are
+    // unsafe to run.
+    Host_Exit(WinMain(argc, argv));
 }

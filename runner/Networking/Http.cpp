@@ -202,6 +202,7 @@ bool StartThread(CHttpRequest* request)
         CWorker worker;
         worker.work = work;
         worker.requestId = request->id;
+        Host_HttpMarkInUse();
         worker.thread = std::thread(&WorkerMain, work);
         s_workers.push_back(std::move(worker));
     } catch (const std::system_error& e) {
