@@ -148,27 +148,56 @@ private:
     const int32_t* m_starts;
 };
 
+// The locals' slot array as the fused runs read it: only while the slots
+// are a plain array (a locals object kept in a map goes the plain way).
+struct CSlots {
+    RValue* slots = nullptr;
+    uint32_t count = 0;
+    explicit CSlots(const VMFrame* frame)
+    {
+        const ZuObjectBase* locals = frame->locals;
+        if (locals && locals->m_slots && locals->m_slotCount > 0) {
+            slots = locals->m_slots;
+            count = uint32_t(locals->m_slotCount);
+        }
+    }
+    // The slot when it holds a real (or, for a store, is unset), else null.
+    RValue* Real(int32_t index) const
+    {
+        if (uint32_t(index) >= count) return nullptr;
+        RValue* v = &slots[index];
+        return v->kind == VALUE_REAL ? v : nullptr;
+    }
+};
+
 // The value of a fused operand when it is a real (or a constant).
-inline bool Read(const VMFusedOperand& o, VMFrame* frame, double* out)
+inline bool Read(const VMFusedOperand& o, const VMFrame* frame, const CSlots& locals, double* out)
 {
-    switch (o.from) {
-    case VM_FUSED_CONSTANT: *out = o.constant; return true;
-    case VM_FUSED_LOCAL: {
-        ZuObjectBase* locals = frame->locals;
-        if (!locals || o.index >= locals->m_slotCount) return false;
-        const RValue* v = locals->GetSlot(o.index);
-        if (!v || v->kind != VALUE_REAL) return false;
+    if (o.from == VM_FUSED_LOCAL) {
+        const RValue* v = locals.Real(o.index);
+        if (!v) return false;
         *out = v->val;
         return true;
     }
-    default: {
-        if (!frame->arguments || o.index >= frame->argumentCount) return false;
-        const RValue v = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * o.index);
-        if (v.kind != VALUE_REAL) return false;
-        *out = v.val;
+    if (o.from == VM_FUSED_CONSTANT) {
+        *out = o.constant;
         return true;
     }
-    }
+    if (uint32_t(o.index) >= uint32_t(frame->argumentCount) || !frame->arguments) return false;
+    const RValue v = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * o.index);
+    if (v.kind != VALUE_REAL) return false;
+    *out = v.val;
+    return true;
+}
+
+inline RValue MakeReal(double d)
+{
+    RValue out;
+    out.v64 = 0;
+    out.val = d;
+    out.flags = 0;
+    out.kind = VALUE_REAL;
+    return out;
 }
 
 // Whether counting one more branch leaves the budget unspent (a run that
@@ -199,74 +228,95 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         VMFusedOp op;
         if (!fuser.Match(n, &op)) continue;
         if (!buffer->fused) buffer->fused = new VMFusedOp[size_t(buffer->instructionCount)];
-        op.plain = buffer->handlers[n];
+        op.plain = buffer->decoded[n].handler;
         buffer->fused[n] = op;
-        buffer->handlers[n] = &VM_FusedRun;
+        buffer->decoded[n].handler = &VM_FusedRun;
+    }
+    if (!buffer->fused) return;
+    const auto fusedAt = [&](int32_t cursor, int32_t pc) {
+        return pc < buffer->validLength && cursor < buffer->instructionCount &&
+               buffer->decoded[cursor].handler == &VM_FusedRun;
+    };
+    for (int32_t n = 0; n < buffer->instructionCount; ++n) {
+        if (buffer->decoded[n].handler != &VM_FusedRun) continue;
+        VMFusedOp& op = buffer->fused[n];
+        op.nextFused = fusedAt(op.nextCursor, op.nextPc);
+        op.targetFused = fusedAt(op.targetCursor, op.targetPc);
     }
 }
 
+// Counts the branch a run took; false when the message pump it ran stopped
+// the frame. The pump may run other code, so the locals are looked up again
+// after it.
+static bool CountBranch(VMFrame* frame, CSlots* locals)
+{
+    const bool pump = (g_VMBranchCount & 4095u) == 4095u;
+    VM_CountBranch(frame);
+    if (!pump) return true;
+    *locals = CSlots(frame);
+    return !frame->stopped;
+}
+
+// Runs fused runs one after another while the next one is fused too. The
+// frame's offsets are kept as the plain loop leaves them after each
+// instruction it would have run, so reports and the debugger see the same.
 VM_HANDLER(VM_FusedRun)
 {
     (void)word;
     (void)operand;
-    const VMBuffer* buffer = frame->buffer;
+    const VMFusedOp* const ops = frame->buffer->fused;
+    CSlots locals(frame);
     int32_t n = frame->cursor - 1;
     for (;;) {
-        const VMFusedOp& op = buffer->fused[n];
+        const VMFusedOp& op = ops[n];
         double a = 0, b = 0;
+        bool more;
         switch (op.shape) {
         case VM_FUSED_BRANCH:
             if (!BranchFits()) return Plain(op, n, sp, frame);
             frame->instructionOffset = op.branchPc;
-            VM_CountBranch(frame);
             frame->pc = op.targetPc;
             frame->cursor = op.targetCursor;
+            if (!CountBranch(frame, &locals)) return sp;
+            more = op.targetFused;
             break;
         case VM_FUSED_COMPARE_BRANCH: {
-            if (!Read(op.a, frame, &a) || !Read(op.b, frame, &b) || !BranchFits()) return Plain(op, n, sp, frame);
-            frame->instructionOffset = op.branchPc;
-            VM_CountBranch(frame);
+            if (!Read(op.a, frame, locals, &a) || !Read(op.b, frame, locals, &b) || !BranchFits())
+                return Plain(op, n, sp, frame);
             const bool jump = VM_CompareDecide(op.operation, a - b, false) == op.branchOnTrue;
+            frame->instructionOffset = op.branchPc;
             frame->pc = jump ? op.targetPc : op.nextPc;
             frame->cursor = jump ? op.targetCursor : op.nextCursor;
+            if (!CountBranch(frame, &locals)) return sp;
+            more = jump ? op.targetFused : op.nextFused;
             break;
         }
         case VM_FUSED_ARITHMETIC_PUSH: {
-            if (!Read(op.a, frame, &a) || !Read(op.b, frame, &b)) return Plain(op, n, sp, frame);
-            RValue out;
-            out.v64 = 0;
-            out.val = op.operation == OP_ADD ? a + b : a - b;
-            out.flags = 0;
-            out.kind = VALUE_REAL;
+            if (!Read(op.a, frame, locals, &a) || !Read(op.b, frame, locals, &b)) return Plain(op, n, sp, frame);
             frame->instructionOffset = op.startPc;
             frame->pc = op.nextPc;
             frame->cursor = op.nextCursor;
             // The loop keeps room for one push per step: back to it.
-            return VM_PushValue(frame, sp, out);
+            return VM_PushValue(frame, sp, MakeReal(op.operation == OP_ADD ? a + b : a - b));
         }
         default: {
-            if (!Read(op.a, frame, &a) || !Read(op.b, frame, &b)) return Plain(op, n, sp, frame);
-            // Reading a local checked the locals object; a real replacing a
-            // real or an unset slot owns nothing, so the store is a copy.
-            ZuObjectBase* locals = frame->locals;
-            if (!locals || op.storeSlot >= locals->m_slotCount) return Plain(op, n, sp, frame);
-            RValue* target = locals->GetSlot(op.storeSlot);
-            if (!target || (target->kind != VALUE_REAL && target->kind != VALUE_UNSET)) return Plain(op, n, sp, frame);
-            RValue out;
-            out.v64 = 0;
-            out.val = op.operation == OP_ADD ? a + b : a - b;
-            out.flags = 0;
-            out.kind = VALUE_REAL;
-            *target = out;
+            if (!Read(op.a, frame, locals, &a) || !Read(op.b, frame, locals, &b)) return Plain(op, n, sp, frame);
+            // A real replacing a real or an unset slot owns nothing, so the
+            // store is a copy.
+            if (uint32_t(op.storeSlot) >= locals.count) return Plain(op, n, sp, frame);
+            RValue* target = &locals.slots[op.storeSlot];
+            if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return Plain(op, n, sp, frame);
+            *target = MakeReal(op.operation == OP_ADD ? a + b : a - b);
             frame->instructionOffset = op.startPc;
             frame->pc = op.nextPc;
             frame->cursor = op.nextCursor;
+            more = op.nextFused;
             break;
         }
         }
-        // Go on while the next instruction is fused too.
+        if (!more) return sp;
+        // The loop would count the next instruction as it starts.
         n = frame->cursor;
-        if (frame->stopped || frame->pc >= frame->validLength || buffer->handlers[n] != &VM_FusedRun) return sp;
         frame->cursor = n + 1;
     }
 }

@@ -41,9 +41,12 @@ struct VMFusedOp {
     int32_t nextPc = 0, nextCursor = 0;      // after the run
     int32_t targetPc = 0, targetCursor = 0;  // the branch taken
     VMHandler plain = nullptr;               // the first instruction's own handler
+    // Whether the instruction after the run, and the branch target, start
+    // fused runs too (the runner then goes on without returning).
+    bool nextFused = false, targetFused = false;
 };
 
 // Finds the fused runs of an indexed buffer (handlers, index and the
 // instruction offsets `starts`, count + 1 entries, already built) and
-// installs VM_FusedRun for each first instruction.
+// installs VM_FusedRun for each first instruction (in the decoded form).
 void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts);

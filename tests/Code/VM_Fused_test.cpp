@@ -61,9 +61,9 @@ protected:
         b->BuildIndex();
         Outcome o;
         for (int32_t n = 0; n < b->instructionCount; ++n) {
-            if (b->handlers[n] != &VM_FusedRun) continue;
+            if (b->decoded[n].handler != &VM_FusedRun) continue;
             ++o.fusedRuns;
-            if (!fused) b->handlers[n] = b->fused[n].plain;
+            if (!fused) b->decoded[n].handler = b->fused[n].plain;
         }
         ClearReports();
         Error_ResetState();
