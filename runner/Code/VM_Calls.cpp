@@ -353,7 +353,11 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
             SharedString_Release(VM_Load<SharedString*>(p));
         }
     }
-    DropArguments(frame, args, r.calleeArgumentCount);
+    for (int32_t i = 0; i < r.calleeArgumentCount; ++i) {
+        RValue v = VM_LoadValue(args + 16 * i);
+        if (RValue_HoldsReference(&v)) RValue_Release(&v);
+    }
+    VM_ClearTags(frame, args, int64_t(r.calleeArgumentCount) * 16);
     uint8_t* returnTo = End(frame) - r.returnFromEnd;
     if (returnTo > sp) VM_ClearTags(frame, sp, returnTo - sp);
 
@@ -402,6 +406,14 @@ VM_HANDLER(VM_Return)
 {
     (void)operand;
     const uint32_t type = (word >> 16) & 0xFF;
+    if (type == VMT_VAR && frame->callDepth > 0) {
+        // The common return of a value from a script call.
+        if (!VM_CheckEntries(frame, sp, VMT_VAR)) return sp;
+        const RValue result = VM_LoadValue(sp);
+        VM_ClearTags(frame, sp, 16);
+        sp = VM_ReturnFromCall(sp + 16, frame);
+        return VM_PushValue(frame, sp, result);
+    }
     if (type == VMT_IMM) {
         RValue undefined;
         RValue_SetUndefined(&undefined);

@@ -170,24 +170,26 @@ struct CSlots {
     }
 };
 
-// The value of a fused operand when it is a real (or a constant).
+// The value of a fused operand when it is a real (or a constant); From is
+// where it comes from, fixed per run at load.
+template <uint8_t From>
 inline bool Read(const VMFusedOperand& o, const VMFrame* frame, const CSlots& locals, double* out)
 {
-    if (o.from == VM_FUSED_LOCAL) {
+    if constexpr (From == VM_FUSED_LOCAL) {
         const RValue* v = locals.Real(o.index);
         if (!v) return false;
         *out = v->val;
         return true;
-    }
-    if (o.from == VM_FUSED_CONSTANT) {
+    } else if constexpr (From == VM_FUSED_CONSTANT) {
         *out = o.constant;
         return true;
+    } else {
+        if (uint32_t(o.index) >= uint32_t(frame->argumentCount) || !frame->arguments) return false;
+        const RValue v = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * o.index);
+        if (v.kind != VALUE_REAL) return false;
+        *out = v.val;
+        return true;
     }
-    if (uint32_t(o.index) >= uint32_t(frame->argumentCount) || !frame->arguments) return false;
-    const RValue v = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * o.index);
-    if (v.kind != VALUE_REAL) return false;
-    *out = v.val;
-    return true;
 }
 
 inline RValue MakeReal(double d)
@@ -229,6 +231,7 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         if (!fuser.Match(n, &op)) continue;
         if (!buffer->fused) buffer->fused = new VMFusedOp[size_t(buffer->instructionCount)];
         op.plain = buffer->decoded[n].handler;
+        op.dispatch = VM_FusedDispatch(op.shape, op.a.from, op.b.from);
         buffer->fused[n] = op;
         buffer->decoded[n].handler = &VM_FusedRun;
     }
@@ -257,6 +260,57 @@ static bool CountBranch(VMFrame* frame, CSlots* locals)
     return !frame->stopped;
 }
 
+namespace {
+
+// What a fused step leaves the runner to do.
+enum EStep { kNext, kDone, kPlain };
+
+// One fused run of shape S with operands from A and B: the frame's offsets
+// are left as the plain loop would leave them after the run's instructions.
+template <uint8_t S, uint8_t A, uint8_t B>
+inline EStep Step(const VMFusedOp& op, VMFrame* frame, CSlots* locals, uint8_t** sp, int32_t* next)
+{
+    double a = 0, b = 0;
+    if constexpr (S == VM_FUSED_BRANCH) {
+        if (!BranchFits()) return kPlain;
+        frame->instructionOffset = op.branchPc;
+        frame->pc = op.targetPc;
+        frame->cursor = *next = op.targetCursor;
+        if (!CountBranch(frame, locals)) return kDone;
+        return op.targetFused ? kNext : kDone;
+    } else if constexpr (S == VM_FUSED_COMPARE_BRANCH) {
+        if (!Read<A>(op.a, frame, *locals, &a) || !Read<B>(op.b, frame, *locals, &b) || !BranchFits()) return kPlain;
+        const bool jump = VM_CompareDecide(op.operation, a - b, false) == op.branchOnTrue;
+        frame->instructionOffset = op.branchPc;
+        frame->pc = jump ? op.targetPc : op.nextPc;
+        frame->cursor = *next = jump ? op.targetCursor : op.nextCursor;
+        if (!CountBranch(frame, locals)) return kDone;
+        return (jump ? op.targetFused : op.nextFused) ? kNext : kDone;
+    } else if constexpr (S == VM_FUSED_ARITHMETIC_PUSH) {
+        if (!Read<A>(op.a, frame, *locals, &a) || !Read<B>(op.b, frame, *locals, &b)) return kPlain;
+        frame->instructionOffset = op.startPc;
+        frame->pc = op.nextPc;
+        frame->cursor = op.nextCursor;
+        // The loop keeps room for one push per step: back to it.
+        *sp = VM_PushValue(frame, *sp, MakeReal(op.operation == OP_ADD ? a + b : a - b));
+        return kDone;
+    } else {
+        if (!Read<A>(op.a, frame, *locals, &a) || !Read<B>(op.b, frame, *locals, &b)) return kPlain;
+        // A real replacing a real or an unset slot owns nothing, so the
+        // store is a copy.
+        if (uint32_t(op.storeSlot) >= locals->count) return kPlain;
+        RValue* target = &locals->slots[op.storeSlot];
+        if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return kPlain;
+        *target = MakeReal(op.operation == OP_ADD ? a + b : a - b);
+        frame->instructionOffset = op.startPc;
+        frame->pc = op.nextPc;
+        frame->cursor = *next = op.nextCursor;
+        return op.nextFused ? kNext : kDone;
+    }
+}
+
+} // namespace
+
 // Runs fused runs one after another while the next one is fused too. The
 // frame's offsets are kept as the plain loop leaves them after each
 // instruction it would have run, so reports and the debugger see the same.
@@ -269,54 +323,34 @@ VM_HANDLER(VM_FusedRun)
     int32_t n = frame->cursor - 1;
     for (;;) {
         const VMFusedOp& op = ops[n];
-        double a = 0, b = 0;
-        bool more;
-        switch (op.shape) {
-        case VM_FUSED_BRANCH:
-            if (!BranchFits()) return Plain(op, n, sp, frame);
-            frame->instructionOffset = op.branchPc;
-            frame->pc = op.targetPc;
-            frame->cursor = op.targetCursor;
-            if (!CountBranch(frame, &locals)) return sp;
-            more = op.targetFused;
-            break;
-        case VM_FUSED_COMPARE_BRANCH: {
-            if (!Read(op.a, frame, locals, &a) || !Read(op.b, frame, locals, &b) || !BranchFits())
-                return Plain(op, n, sp, frame);
-            const bool jump = VM_CompareDecide(op.operation, a - b, false) == op.branchOnTrue;
-            frame->instructionOffset = op.branchPc;
-            frame->pc = jump ? op.targetPc : op.nextPc;
-            frame->cursor = jump ? op.targetCursor : op.nextCursor;
-            if (!CountBranch(frame, &locals)) return sp;
-            more = jump ? op.targetFused : op.nextFused;
-            break;
-        }
-        case VM_FUSED_ARITHMETIC_PUSH: {
-            if (!Read(op.a, frame, locals, &a) || !Read(op.b, frame, locals, &b)) return Plain(op, n, sp, frame);
-            frame->instructionOffset = op.startPc;
-            frame->pc = op.nextPc;
-            frame->cursor = op.nextCursor;
-            // The loop keeps room for one push per step: back to it.
-            return VM_PushValue(frame, sp, MakeReal(op.operation == OP_ADD ? a + b : a - b));
-        }
-        default: {
-            if (!Read(op.a, frame, locals, &a) || !Read(op.b, frame, locals, &b)) return Plain(op, n, sp, frame);
-            // A real replacing a real or an unset slot owns nothing, so the
-            // store is a copy.
-            if (uint32_t(op.storeSlot) >= locals.count) return Plain(op, n, sp, frame);
-            RValue* target = &locals.slots[op.storeSlot];
-            if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return Plain(op, n, sp, frame);
-            *target = MakeReal(op.operation == OP_ADD ? a + b : a - b);
-            frame->instructionOffset = op.startPc;
-            frame->pc = op.nextPc;
-            frame->cursor = op.nextCursor;
-            more = op.nextFused;
+        const int32_t at = n;
+        EStep step;
+        switch (op.dispatch) {
+#define VM_FUSED_CASE(S, A, B)                                   \
+    case VM_FusedDispatch(S, A, B):                              \
+        step = Step<S, A, B>(op, frame, &locals, &sp, &n);      \
+        break;
+#define VM_FUSED_CASES(S, A)                                     \
+    VM_FUSED_CASE(S, A, VM_FUSED_LOCAL)                          \
+    VM_FUSED_CASE(S, A, VM_FUSED_ARGUMENT)                       \
+    VM_FUSED_CASE(S, A, VM_FUSED_CONSTANT)
+#define VM_FUSED_SHAPE(S)                                        \
+    VM_FUSED_CASES(S, VM_FUSED_LOCAL)                            \
+    VM_FUSED_CASES(S, VM_FUSED_ARGUMENT)                         \
+    VM_FUSED_CASES(S, VM_FUSED_CONSTANT)
+            VM_FUSED_SHAPE(VM_FUSED_COMPARE_BRANCH)
+            VM_FUSED_SHAPE(VM_FUSED_ARITHMETIC_STORE)
+            VM_FUSED_SHAPE(VM_FUSED_ARITHMETIC_PUSH)
+#undef VM_FUSED_SHAPE
+#undef VM_FUSED_CASES
+#undef VM_FUSED_CASE
+        default:
+            step = Step<VM_FUSED_BRANCH, VM_FUSED_CONSTANT, VM_FUSED_CONSTANT>(op, frame, &locals, &sp, &n);
             break;
         }
-        }
-        if (!more) return sp;
-        // The loop would count the next instruction as it starts.
-        n = frame->cursor;
+        if (step == kPlain) return Plain(op, at, sp, frame);
+        if (step == kDone) return sp;
+        // n is the next run; the loop would count it as it starts.
         frame->cursor = n + 1;
     }
 }

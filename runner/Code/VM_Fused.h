@@ -30,8 +30,16 @@ enum : uint8_t {
     VM_FUSED_ARITHMETIC_PUSH = 4,
 };
 
+// The runner's case for a shape and its operands' sources (each case is
+// compiled for its sources).
+constexpr uint8_t VM_FusedDispatch(uint8_t shape, uint8_t a, uint8_t b)
+{
+    return uint8_t(shape * 9 + a * 3 + b);
+}
+
 struct VMFusedOp {
     uint8_t shape = 0;
+    uint8_t dispatch = 0;  // VM_FusedDispatch of shape and operand sources
     uint8_t operation = 0;  // opcode of add/sub, or the comparison kind
     bool branchOnTrue = false;
     VMFusedOperand a, b;    // a is below b on the stack (the left side)
