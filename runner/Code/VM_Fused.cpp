@@ -150,15 +150,22 @@ private:
 
 // The locals' slot array as the fused runs read it: only while the slots
 // are a plain array (a locals object kept in a map goes the plain way).
+// Looked up on first use: runs of arguments and constants never need it.
 struct CSlots {
     RValue* slots = nullptr;
     uint32_t count = 0;
-    explicit CSlots(const VMFrame* frame)
+    bool loaded = false;
+    void Load(const VMFrame* frame)
     {
+        if (loaded) return;
+        loaded = true;
         const ZuObjectBase* locals = frame->locals;
         if (locals && locals->m_slots && locals->m_slotCount > 0) {
             slots = locals->m_slots;
             count = uint32_t(locals->m_slotCount);
+        } else {
+            slots = nullptr;
+            count = 0;
         }
     }
     // The slot when it holds a real (or, for a store, is unset), else null.
@@ -173,9 +180,10 @@ struct CSlots {
 // The value of a fused operand when it is a real (or a constant); From is
 // where it comes from, fixed per run at load.
 template <uint8_t From>
-inline bool Read(const VMFusedOperand& o, const VMFrame* frame, const CSlots& locals, double* out)
+inline bool Read(const VMFusedOperand& o, const VMFrame* frame, CSlots& locals, double* out)
 {
     if constexpr (From == VM_FUSED_LOCAL) {
+        locals.Load(frame);
         const RValue* v = locals.Real(o.index);
         if (!v) return false;
         *out = v->val;
@@ -256,7 +264,7 @@ static bool CountBranch(VMFrame* frame, CSlots* locals)
     const bool pump = (g_VMBranchCount & 4095u) == 4095u;
     VM_CountBranch(frame);
     if (!pump) return true;
-    *locals = CSlots(frame);
+    locals->loaded = false;
     return !frame->stopped;
 }
 
@@ -298,6 +306,7 @@ inline EStep Step(const VMFusedOp& op, VMFrame* frame, CSlots* locals, uint8_t**
         if (!Read<A>(op.a, frame, *locals, &a) || !Read<B>(op.b, frame, *locals, &b)) return kPlain;
         // A real replacing a real or an unset slot owns nothing, so the
         // store is a copy.
+        locals->Load(frame);
         if (uint32_t(op.storeSlot) >= locals->count) return kPlain;
         RValue* target = &locals->slots[op.storeSlot];
         if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return kPlain;
@@ -319,7 +328,7 @@ VM_HANDLER(VM_FusedRun)
     (void)word;
     (void)operand;
     const VMFusedOp* const ops = frame->buffer->fused;
-    CSlots locals(frame);
+    CSlots locals;
     int32_t n = frame->cursor - 1;
     for (;;) {
         const VMFusedOp& op = ops[n];

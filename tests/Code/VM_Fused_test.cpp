@@ -222,6 +222,19 @@ TEST_F(VMFused, OtherOperandsGoThePlainWay)
              a.PushVar(-13, 0).PushVar(-13, 1).Op(OP_SUB, V, V).PopVar(-7, kA).PushVar(-7, kA).Ret(V);
          },
          2},
+        {"argument compared with a constant, then less a constant",
+         [](Asm& a) {
+             a.PushVar(-13, 0).PushI(12).Set(1, I, V).BrTrue("t").PushVar(-13, 0).PushI(3).Op(OP_SUB, I, V).Ret(V);
+             a.Label("t").PushI(1).Conv(I, V).Ret(V);
+         },
+         1},
+        {"constant compared with a local, then an argument added to it",
+         [](Asm& a) {
+             SetLocal(a, kA, 4);
+             a.PushVar(-7, kA).PushVar(-13, 1).Set(6, V, V).BrTrue("t").PushVar(-7, kA).PushVar(-13, 1);
+             a.Op(OP_ADD, V, V).Ret(V).Label("t").PushI(1).Conv(I, V).Ret(V);
+         },
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
