@@ -23,8 +23,8 @@ size_t VM_OperandSize(uint32_t typeCode)
 
 VMBuffer::~VMBuffer()
 {
-    if (handlers) MemoryManager_Free(handlers);
     if (index) MemoryManager_Free(index);
+    delete[] decoded;
     delete[] fused;
     if (ownsCode && data) MemoryManager_Free(const_cast<uint8_t*>(data));
 }
@@ -48,6 +48,8 @@ VMHandler HandlerFor(uint32_t word, const uint8_t* operand)
     if (op == OP_PUSH && t1 == VMT_VAR && VM_Immediate(word) == -5 && operand &&
         (VM_Load<uint32_t>(operand) & 0xE0000000u) == 0xA0000000u)
         return &VM_GlobalPushFast;
+    if ((op == OP_ADD || op == OP_SUB) && t1 == VMT_VAR && t2 == VMT_VAR && VM_Mode(word) == 0)
+        return op == OP_ADD ? &VM_AddRealValues : &VM_SubRealValues;
     if (op == OP_CONV && t1 == VMT_INT && t2 == VMT_VAR && (word & 0xF00u) == 0) return &VM_ConvIntToValue;
     if (op == OP_CALL && t1 == VMT_INT && operand) {
         const int32_t id = VM_Load<int32_t>(operand);
@@ -62,7 +64,7 @@ VMHandler HandlerFor(uint32_t word, const uint8_t* operand)
 
 void VMBuffer::BuildIndex()
 {
-    if (handlers) return;
+    if (decoded) return;
     const int32_t bytes = length > 0 && data ? length : 0;
     // Count the instructions; a word or operand that runs past the end is
     // one more (malformed) instruction, and the walk stops there.
@@ -82,7 +84,8 @@ void VMBuffer::BuildIndex()
         }
         at += size;
     }
-    handlers = static_cast<VMHandler*>(MM_Alloc(sizeof(VMHandler) * size_t(count + 1), true));
+    // Every entry starts as a stop (a malformed instruction at its offset).
+    decoded = new VMDecoded[size_t(count + 1)];
     index = static_cast<int32_t*>(MM_Alloc(sizeof(int32_t) * size_t(bytes / 4 + 1), true));
     instructionCount = count;
     int32_t* starts = static_cast<int32_t*>(MM_Alloc(sizeof(int32_t) * size_t(count + 1), true));
@@ -90,23 +93,20 @@ void VMBuffer::BuildIndex()
     for (int32_t n = 0; n < count; ++n) {
         index[at / 4] = n;
         starts[n] = at;
-        if (at >= validLength) {
-            handlers[n] = &VM_Malformed;
-            break;
-        }
+        VMDecoded& d = decoded[n];
+        d.handler = &VM_Malformed;
+        d.pc = d.nextPc = at;
+        if (at >= validLength) break;
         const uint32_t word = VM_Load<uint32_t>(data + at);
-        handlers[n] = HandlerFor(word, VM_HasOperandBytes(word) ? data + at + 4 : nullptr);
+        d.word = word;
+        d.operand = VM_HasOperandBytes(word) ? data + at + 4 : nullptr;
+        d.handler = HandlerFor(word, d.operand);
         at += VM_InstructionLength(word);
+        d.nextPc = at;
     }
-    handlers[count] = &VM_Malformed;
     starts[count] = at < validLength ? validLength : at;
+    decoded[count].handler = &VM_Malformed;
+    decoded[count].pc = decoded[count].nextPc = starts[count];
     VM_FuseInstructions(this, starts);
     MemoryManager_Free(starts);
-}
-
-bool VMBuffer::IsInstructionStart(int32_t offset) const
-{
-    if (offset < 0 || offset > validLength || (offset & 3)) return false;
-    if (offset == validLength) return true;
-    return offset == 0 || index[offset / 4] != 0;
 }

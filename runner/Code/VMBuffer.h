@@ -1,7 +1,8 @@
 // One piece of bytecode (a code entry of the archive, or code assembled in
-// memory) with the index the execution loop runs from: one pre-resolved
-// handler per instruction and, per 4-byte word, the number of the
-// instruction starting there (0 for words inside operands).
+// memory) with the index the execution loop runs from: one decoded
+// instruction (with its pre-resolved handler) per instruction and, per
+// 4-byte word, the number of the instruction starting there (0 for words
+// inside operands).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,17 @@ struct VMFusedOp;
 // A VM handler: (instruction word, stack pointer, operand or null, frame)
 // returning the new stack pointer.
 using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+
+// One instruction decoded once, when the buffer is indexed: what the loop
+// would otherwise work out again on every run of it.
+struct VMDecoded {
+    VMHandler handler = nullptr;
+    const uint8_t* operand = nullptr;  // null when no operand bytes follow
+    uint32_t word = 0;
+    int32_t pc = 0;      // offset of the instruction
+    int32_t nextPc = 0;  // offset of the one after it
+    int32_t spare = 0;
+};
 
 struct VMBuffer {
     VMBuffer() = default;
@@ -26,7 +38,9 @@ struct VMBuffer {
     int32_t argumentCount = 0;
     bool ownsCode = false;  // data was allocated through the memory manager
 
-    VMHandler* handlers = nullptr;
+    // Per instruction (count + 1 entries, the last a stop), its decoded
+    // form with the handler the loop runs (fused runs included).
+    VMDecoded* decoded = nullptr;
     int32_t* index = nullptr;
     // Per instruction, the fused run starting there (where the handler is
     // VM_FusedRun); null when the code has none.
@@ -36,10 +50,15 @@ struct VMBuffer {
     // truncated word or operand); length when every instruction fits.
     int32_t validLength = 0;
 
-    // Builds the handler array and the instruction index once.
+    // Builds the decoded instructions and the instruction index once.
     void BuildIndex();
     // Whether offset starts an instruction (or is the end of the code).
-    bool IsInstructionStart(int32_t offset) const;
+    bool IsInstructionStart(int32_t offset) const
+    {
+        if (offset < 0 || offset > validLength || (offset & 3)) return false;
+        if (offset == validLength) return true;
+        return offset == 0 || index[offset / 4] != 0;
+    }
 };
 
 // Bytes of the operand that follows a word of that first type code.

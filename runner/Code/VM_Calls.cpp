@@ -239,7 +239,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
     }
     if (g_VMTrace || g_Switches.trace) g_DebugConsole->Output("script call = %s\n", script->m_name);
     VMBuffer* buffer = code->m_bytecode;
-    buffer->BuildIndex();
+    if (!buffer->decoded) buffer->BuildIndex();
     if (!buffer->IsInstructionStart(code->m_bytecodeOffset)) {
         VM_Fault(frame, "Code start offset lies outside the code");
         return sp;
@@ -266,6 +266,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
     }
     VMCallRecord& r = frame->calls[frame->callCount++];
     r.pc = frame->pc;
+    r.cursor = frame->cursor;
     r.spare = frame->spare;
     r.argumentCount = frame->argumentCount;
     r.self = frame->self;
@@ -287,7 +288,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
     frame->code = buffer->data;
     frame->codeLength = buffer->length > 0 ? buffer->length : 0;
     frame->validLength = buffer->validLength;
-    frame->handlers = buffer->handlers;
+    frame->decoded = buffer->decoded;
     frame->index = buffer->index;
     frame->pc = code->m_bytecodeOffset;
     frame->cursor = buffer->index[frame->pc / 4];
@@ -352,7 +353,11 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
             SharedString_Release(VM_Load<SharedString*>(p));
         }
     }
-    DropArguments(frame, args, r.calleeArgumentCount);
+    for (int32_t i = 0; i < r.calleeArgumentCount; ++i) {
+        RValue v = VM_LoadValue(args + 16 * i);
+        if (RValue_HoldsReference(&v)) RValue_Release(&v);
+    }
+    VM_ClearTags(frame, args, int64_t(r.calleeArgumentCount) * 16);
     uint8_t* returnTo = End(frame) - r.returnFromEnd;
     if (returnTo > sp) VM_ClearTags(frame, sp, returnTo - sp);
 
@@ -370,9 +375,9 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
     frame->code = r.buffer->data;
     frame->codeLength = r.buffer->length > 0 ? r.buffer->length : 0;
     frame->validLength = r.buffer->validLength;
-    frame->handlers = r.buffer->handlers;
+    frame->decoded = r.buffer->decoded;
     frame->index = r.buffer->index;
-    frame->cursor = frame->index[frame->pc / 4];
+    frame->cursor = r.cursor;
     frame->arguments = r.argumentsFromEnd >= 0 ? reinterpret_cast<RValue*>(End(frame) - r.argumentsFromEnd) : nullptr;
     frame->argumentCount = r.argumentCount;
     g_VMArguments = frame->arguments;
@@ -401,6 +406,14 @@ VM_HANDLER(VM_Return)
 {
     (void)operand;
     const uint32_t type = (word >> 16) & 0xFF;
+    if (type == VMT_VAR && frame->callDepth > 0) {
+        // The common return of a value from a script call.
+        if (!VM_CheckEntries(frame, sp, VMT_VAR)) return sp;
+        const RValue result = VM_LoadValue(sp);
+        VM_ClearTags(frame, sp, 16);
+        sp = VM_ReturnFromCall(sp + 16, frame);
+        return VM_PushValue(frame, sp, result);
+    }
     if (type == VMT_IMM) {
         RValue undefined;
         RValue_SetUndefined(&undefined);

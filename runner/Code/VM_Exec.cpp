@@ -1,4 +1,4 @@
-// The execution loop: VM_RunCode, the fast and the checked loop, the
+// The execution loop: VM_RunCode, the loop over the decoded instructions, the
 // opcode table and the handlers of the loop itself (push.i, push.b, dup,
 // popz, break, exit and the branches).
 #include <cstring>
@@ -68,7 +68,7 @@ uint8_t* PushReal(VMFrame* f, uint8_t* sp, double d)
     return VM_PushValue(f, sp, v);
 }
 
-uint8_t* Run(VMFrame* f, uint8_t* sp, bool checked)
+uint8_t* Run(VMFrame* f, uint8_t* sp)
 {
     for (;;) {
         while (!f->stopped && f->pc < f->validLength) {
@@ -77,23 +77,22 @@ uint8_t* Run(VMFrame* f, uint8_t* sp, bool checked)
                 if (!grown) break;
                 sp = grown;
             }
-            const int32_t at = f->pc;
-            const uint32_t word = VM_Load<uint32_t>(f->code + at);
-            f->instructionOffset = at;
-            f->pc = at + VM_InstructionLength(word);
-            const uint8_t* operand = VM_HasOperandBytes(word) ? f->code + at + 4 : nullptr;
-            const int64_t before = BlockEnd(f) - sp;
-            VMHandler handler;
-            if (checked) {
-                handler = g_VMOpcodeTable[VM_Opcode(word)];
-                ++f->cursor;
+            const VMDecoded& d = f->decoded[f->cursor++];
+            f->instructionOffset = d.pc;
+            f->pc = d.nextPc;
+            uint8_t* const block = f->block;
+            const int32_t size = f->stackSize;
+            uint8_t* const was = sp;
+            sp = d.handler(d.word, sp, d.operand, f);
+            // Words the instruction popped no longer hold entries. A grown
+            // block keeps its end where it was, so distances from the end
+            // compare across the move.
+            if (f->block == block) {
+                if (sp > was) VM_ClearTags(f, was, sp - was);
             } else {
-                handler = f->handlers[f->cursor++];
+                const int64_t before = (block + size) - was, after = BlockEnd(f) - sp;
+                if (after < before) VM_ClearTags(f, sp - (before - after), before - after);
             }
-            sp = handler(word, sp, operand, f);
-            const int64_t after = BlockEnd(f) - sp;
-            // Words the instruction popped no longer hold entries.
-            if (after < before) VM_ClearTags(f, sp - (before - after), before - after);
         }
         if (f->stopped) break;
         if (f->pc < f->codeLength) {
@@ -206,7 +205,7 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     frame.code = buffer->data;
     frame.codeLength = buffer->length > 0 ? buffer->length : 0;
     frame.validLength = buffer->validLength;
-    frame.handlers = buffer->handlers;
+    frame.decoded = buffer->decoded;
     frame.index = buffer->index;
     frame.codeName = name;
     frame.debugLines = code->m_lineTable;
@@ -243,7 +242,7 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     } else {
         frame.cursor = frame.index ? frame.index[frame.pc / 4] : 0;
         Error_ClearRunError();
-        sp = Run(&frame, sp, false);
+        sp = Run(&frame, sp);
     }
 
     // Open calls of a stopped frame are left as a return would leave them.

@@ -20,6 +20,7 @@ class ZuObjectBase;
 // an owned object, is always null and not kept).
 struct VMCallRecord {
     int32_t pc;
+    int32_t cursor;  // the decoded instruction at pc
     int32_t spare;
     int32_t argumentCount;
     CInstance* self;
@@ -83,7 +84,7 @@ struct VMFrame {
     int32_t codeLength = 0;
     int32_t validLength = 0;
     int32_t instructionOffset = 0;
-    VMHandler* handlers = nullptr;
+    const VMDecoded* decoded = nullptr;
     int32_t* index = nullptr;
 
     // Set by a fault that the frame cannot go on from; the loop then ends.

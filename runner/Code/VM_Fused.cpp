@@ -148,27 +148,66 @@ private:
     const int32_t* m_starts;
 };
 
-// The value of a fused operand when it is a real (or a constant).
-inline bool Read(const VMFusedOperand& o, VMFrame* frame, double* out)
+// The locals' slot array as the fused runs read it: only while the slots
+// are a plain array (a locals object kept in a map goes the plain way).
+// Looked up on first use: runs of arguments and constants never need it.
+struct CSlots {
+    RValue* slots = nullptr;
+    uint32_t count = 0;
+    bool loaded = false;
+    void Load(const VMFrame* frame)
+    {
+        if (loaded) return;
+        loaded = true;
+        const ZuObjectBase* locals = frame->locals;
+        if (locals && locals->m_slots && locals->m_slotCount > 0) {
+            slots = locals->m_slots;
+            count = uint32_t(locals->m_slotCount);
+        } else {
+            slots = nullptr;
+            count = 0;
+        }
+    }
+    // The slot when it holds a real (or, for a store, is unset), else null.
+    RValue* Real(int32_t index) const
+    {
+        if (uint32_t(index) >= count) return nullptr;
+        RValue* v = &slots[index];
+        return v->kind == VALUE_REAL ? v : nullptr;
+    }
+};
+
+// The value of a fused operand when it is a real (or a constant); From is
+// where it comes from, fixed per run at load.
+template <uint8_t From>
+inline bool Read(const VMFusedOperand& o, const VMFrame* frame, CSlots& locals, double* out)
 {
-    switch (o.from) {
-    case VM_FUSED_CONSTANT: *out = o.constant; return true;
-    case VM_FUSED_LOCAL: {
-        ZuObjectBase* locals = frame->locals;
-        if (!locals || o.index >= locals->m_slotCount) return false;
-        const RValue* v = locals->GetSlot(o.index);
-        if (!v || v->kind != VALUE_REAL) return false;
+    if constexpr (From == VM_FUSED_LOCAL) {
+        locals.Load(frame);
+        const RValue* v = locals.Real(o.index);
+        if (!v) return false;
         *out = v->val;
         return true;
-    }
-    default: {
-        if (!frame->arguments || o.index >= frame->argumentCount) return false;
+    } else if constexpr (From == VM_FUSED_CONSTANT) {
+        *out = o.constant;
+        return true;
+    } else {
+        if (uint32_t(o.index) >= uint32_t(frame->argumentCount) || !frame->arguments) return false;
         const RValue v = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * o.index);
         if (v.kind != VALUE_REAL) return false;
         *out = v.val;
         return true;
     }
-    }
+}
+
+inline RValue MakeReal(double d)
+{
+    RValue out;
+    out.v64 = 0;
+    out.val = d;
+    out.flags = 0;
+    out.kind = VALUE_REAL;
+    return out;
 }
 
 // Whether counting one more branch leaves the budget unspent (a run that
@@ -199,74 +238,128 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         VMFusedOp op;
         if (!fuser.Match(n, &op)) continue;
         if (!buffer->fused) buffer->fused = new VMFusedOp[size_t(buffer->instructionCount)];
-        op.plain = buffer->handlers[n];
+        op.plain = buffer->decoded[n].handler;
+        op.dispatch = VM_FusedDispatch(op.shape, op.a.from, op.b.from);
         buffer->fused[n] = op;
-        buffer->handlers[n] = &VM_FusedRun;
+        buffer->decoded[n].handler = &VM_FusedRun;
+    }
+    if (!buffer->fused) return;
+    const auto fusedAt = [&](int32_t cursor, int32_t pc) {
+        return pc < buffer->validLength && cursor < buffer->instructionCount &&
+               buffer->decoded[cursor].handler == &VM_FusedRun;
+    };
+    for (int32_t n = 0; n < buffer->instructionCount; ++n) {
+        if (buffer->decoded[n].handler != &VM_FusedRun) continue;
+        VMFusedOp& op = buffer->fused[n];
+        op.nextFused = fusedAt(op.nextCursor, op.nextPc);
+        op.targetFused = fusedAt(op.targetCursor, op.targetPc);
     }
 }
 
+// Counts the branch a run took; false when the message pump it ran stopped
+// the frame. The pump may run other code, so the locals are looked up again
+// after it.
+static bool CountBranch(VMFrame* frame, CSlots* locals)
+{
+    const bool pump = (g_VMBranchCount & 4095u) == 4095u;
+    VM_CountBranch(frame);
+    if (!pump) return true;
+    locals->loaded = false;
+    return !frame->stopped;
+}
+
+namespace {
+
+// What a fused step leaves the runner to do.
+enum EStep { kNext, kDone, kPlain };
+
+// One fused run of shape S with operands from A and B: the frame's offsets
+// are left as the plain loop would leave them after the run's instructions.
+template <uint8_t S, uint8_t A, uint8_t B>
+inline EStep Step(const VMFusedOp& op, VMFrame* frame, CSlots* locals, uint8_t** sp, int32_t* next)
+{
+    double a = 0, b = 0;
+    if constexpr (S == VM_FUSED_BRANCH) {
+        if (!BranchFits()) return kPlain;
+        frame->instructionOffset = op.branchPc;
+        frame->pc = op.targetPc;
+        frame->cursor = *next = op.targetCursor;
+        if (!CountBranch(frame, locals)) return kDone;
+        return op.targetFused ? kNext : kDone;
+    } else if constexpr (S == VM_FUSED_COMPARE_BRANCH) {
+        if (!Read<A>(op.a, frame, *locals, &a) || !Read<B>(op.b, frame, *locals, &b) || !BranchFits()) return kPlain;
+        const bool jump = VM_CompareDecide(op.operation, a - b, false) == op.branchOnTrue;
+        frame->instructionOffset = op.branchPc;
+        frame->pc = jump ? op.targetPc : op.nextPc;
+        frame->cursor = *next = jump ? op.targetCursor : op.nextCursor;
+        if (!CountBranch(frame, locals)) return kDone;
+        return (jump ? op.targetFused : op.nextFused) ? kNext : kDone;
+    } else if constexpr (S == VM_FUSED_ARITHMETIC_PUSH) {
+        if (!Read<A>(op.a, frame, *locals, &a) || !Read<B>(op.b, frame, *locals, &b)) return kPlain;
+        frame->instructionOffset = op.startPc;
+        frame->pc = op.nextPc;
+        frame->cursor = op.nextCursor;
+        // The loop keeps room for one push per step: back to it.
+        *sp = VM_PushValue(frame, *sp, MakeReal(op.operation == OP_ADD ? a + b : a - b));
+        return kDone;
+    } else {
+        if (!Read<A>(op.a, frame, *locals, &a) || !Read<B>(op.b, frame, *locals, &b)) return kPlain;
+        // A real replacing a real or an unset slot owns nothing, so the
+        // store is a copy.
+        locals->Load(frame);
+        if (uint32_t(op.storeSlot) >= locals->count) return kPlain;
+        RValue* target = &locals->slots[op.storeSlot];
+        if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return kPlain;
+        *target = MakeReal(op.operation == OP_ADD ? a + b : a - b);
+        frame->instructionOffset = op.startPc;
+        frame->pc = op.nextPc;
+        frame->cursor = *next = op.nextCursor;
+        return op.nextFused ? kNext : kDone;
+    }
+}
+
+} // namespace
+
+// Runs fused runs one after another while the next one is fused too. The
+// frame's offsets are kept as the plain loop leaves them after each
+// instruction it would have run, so reports and the debugger see the same.
 VM_HANDLER(VM_FusedRun)
 {
     (void)word;
     (void)operand;
-    const VMBuffer* buffer = frame->buffer;
+    const VMFusedOp* const ops = frame->buffer->fused;
+    CSlots locals;
     int32_t n = frame->cursor - 1;
     for (;;) {
-        const VMFusedOp& op = buffer->fused[n];
-        double a = 0, b = 0;
-        switch (op.shape) {
-        case VM_FUSED_BRANCH:
-            if (!BranchFits()) return Plain(op, n, sp, frame);
-            frame->instructionOffset = op.branchPc;
-            VM_CountBranch(frame);
-            frame->pc = op.targetPc;
-            frame->cursor = op.targetCursor;
-            break;
-        case VM_FUSED_COMPARE_BRANCH: {
-            if (!Read(op.a, frame, &a) || !Read(op.b, frame, &b) || !BranchFits()) return Plain(op, n, sp, frame);
-            frame->instructionOffset = op.branchPc;
-            VM_CountBranch(frame);
-            const bool jump = VM_CompareDecide(op.operation, a - b, false) == op.branchOnTrue;
-            frame->pc = jump ? op.targetPc : op.nextPc;
-            frame->cursor = jump ? op.targetCursor : op.nextCursor;
-            break;
-        }
-        case VM_FUSED_ARITHMETIC_PUSH: {
-            if (!Read(op.a, frame, &a) || !Read(op.b, frame, &b)) return Plain(op, n, sp, frame);
-            RValue out;
-            out.v64 = 0;
-            out.val = op.operation == OP_ADD ? a + b : a - b;
-            out.flags = 0;
-            out.kind = VALUE_REAL;
-            frame->instructionOffset = op.startPc;
-            frame->pc = op.nextPc;
-            frame->cursor = op.nextCursor;
-            // The loop keeps room for one push per step: back to it.
-            return VM_PushValue(frame, sp, out);
-        }
-        default: {
-            if (!Read(op.a, frame, &a) || !Read(op.b, frame, &b)) return Plain(op, n, sp, frame);
-            // Reading a local checked the locals object; a real replacing a
-            // real or an unset slot owns nothing, so the store is a copy.
-            ZuObjectBase* locals = frame->locals;
-            if (!locals || op.storeSlot >= locals->m_slotCount) return Plain(op, n, sp, frame);
-            RValue* target = locals->GetSlot(op.storeSlot);
-            if (!target || (target->kind != VALUE_REAL && target->kind != VALUE_UNSET)) return Plain(op, n, sp, frame);
-            RValue out;
-            out.v64 = 0;
-            out.val = op.operation == OP_ADD ? a + b : a - b;
-            out.flags = 0;
-            out.kind = VALUE_REAL;
-            *target = out;
-            frame->instructionOffset = op.startPc;
-            frame->pc = op.nextPc;
-            frame->cursor = op.nextCursor;
+        const VMFusedOp& op = ops[n];
+        const int32_t at = n;
+        EStep step;
+        switch (op.dispatch) {
+#define VM_FUSED_CASE(S, A, B)                                   \
+    case VM_FusedDispatch(S, A, B):                              \
+        step = Step<S, A, B>(op, frame, &locals, &sp, &n);      \
+        break;
+#define VM_FUSED_CASES(S, A)                                     \
+    VM_FUSED_CASE(S, A, VM_FUSED_LOCAL)                          \
+    VM_FUSED_CASE(S, A, VM_FUSED_ARGUMENT)                       \
+    VM_FUSED_CASE(S, A, VM_FUSED_CONSTANT)
+#define VM_FUSED_SHAPE(S)                                        \
+    VM_FUSED_CASES(S, VM_FUSED_LOCAL)                            \
+    VM_FUSED_CASES(S, VM_FUSED_ARGUMENT)                         \
+    VM_FUSED_CASES(S, VM_FUSED_CONSTANT)
+            VM_FUSED_SHAPE(VM_FUSED_COMPARE_BRANCH)
+            VM_FUSED_SHAPE(VM_FUSED_ARITHMETIC_STORE)
+            VM_FUSED_SHAPE(VM_FUSED_ARITHMETIC_PUSH)
+#undef VM_FUSED_SHAPE
+#undef VM_FUSED_CASES
+#undef VM_FUSED_CASE
+        default:
+            step = Step<VM_FUSED_BRANCH, VM_FUSED_CONSTANT, VM_FUSED_CONSTANT>(op, frame, &locals, &sp, &n);
             break;
         }
-        }
-        // Go on while the next instruction is fused too.
-        n = frame->cursor;
-        if (frame->stopped || frame->pc >= frame->validLength || buffer->handlers[n] != &VM_FusedRun) return sp;
+        if (step == kPlain) return Plain(op, at, sp, frame);
+        if (step == kDone) return sp;
+        // n is the next run; the loop would count it as it starts.
         frame->cursor = n + 1;
     }
 }

@@ -30,8 +30,16 @@ enum : uint8_t {
     VM_FUSED_ARITHMETIC_PUSH = 4,
 };
 
+// The runner's case for a shape and its operands' sources (each case is
+// compiled for its sources).
+constexpr uint8_t VM_FusedDispatch(uint8_t shape, uint8_t a, uint8_t b)
+{
+    return uint8_t(shape * 9 + a * 3 + b);
+}
+
 struct VMFusedOp {
     uint8_t shape = 0;
+    uint8_t dispatch = 0;  // VM_FusedDispatch of shape and operand sources
     uint8_t operation = 0;  // opcode of add/sub, or the comparison kind
     bool branchOnTrue = false;
     VMFusedOperand a, b;    // a is below b on the stack (the left side)
@@ -41,9 +49,12 @@ struct VMFusedOp {
     int32_t nextPc = 0, nextCursor = 0;      // after the run
     int32_t targetPc = 0, targetCursor = 0;  // the branch taken
     VMHandler plain = nullptr;               // the first instruction's own handler
+    // Whether the instruction after the run, and the branch target, start
+    // fused runs too (the runner then goes on without returning).
+    bool nextFused = false, targetFused = false;
 };
 
 // Finds the fused runs of an indexed buffer (handlers, index and the
 // instruction offsets `starts`, count + 1 entries, already built) and
-// installs VM_FusedRun for each first instruction.
+// installs VM_FusedRun for each first instruction (in the decoded form).
 void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts);

@@ -46,6 +46,10 @@ VM_HANDLER(DoDiv);
 VM_HANDLER(DoRem);
 VM_HANDLER(DoMod);
 VM_HANDLER(DoNeg);
+// add.v.v and sub.v.v in the plain mode (chosen at load): two reals are
+// added as they lie; anything else goes to DoAdd / DoSub.
+VM_HANDLER(VM_AddRealValues);
+VM_HANDLER(VM_SubRealValues);
 
 // Bitwise, logical and conversion (VM_OpsBitwise.cpp, VM_OpsConvert.cpp).
 VM_HANDLER(DoAnd);

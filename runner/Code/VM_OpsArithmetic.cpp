@@ -507,3 +507,45 @@ VM_HANDLER(DoNeg)
     }
     return sp;
 }
+
+namespace {
+
+// add.v.v / sub.v.v of two reals (chosen at load for the plain mode): both
+// entries are checked as the general handler checks them; any other shape
+// goes to it, which reports as before.
+template <bool Add>
+inline uint8_t* RealValues(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+{
+    if (frame->ceiling - sp >= 32) {
+        const uint8_t* t = VM_TagAt(frame, sp);
+        // Two value entries: tags 1 2 2 2 1 2 2 2.
+        uint64_t tags;
+        __builtin_memcpy(&tags, t, 8);
+        if (tags == 0x0202020102020201ull) {
+            const RValue r = VM_LoadValue(sp), l = VM_LoadValue(sp + 16);
+            if (r.kind == VALUE_REAL && l.kind == VALUE_REAL) {
+                RValue out;
+                out.v64 = 0;
+                out.flags = 0;
+                out.kind = VALUE_REAL;
+                out.val = Add ? l.val + r.val : l.val - r.val;
+                VM_StoreValue(sp + 16, out);
+                // The right entry's words are cleared by the loop.
+                return sp + 16;
+            }
+        }
+    }
+    return Add ? DoAdd(word, sp, operand, frame) : DoSub(word, sp, operand, frame);
+}
+
+} // namespace
+
+VM_HANDLER(VM_AddRealValues)
+{
+    return RealValues<true>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_SubRealValues)
+{
+    return RealValues<false>(word, sp, operand, frame);
+}

@@ -39,7 +39,7 @@ void VM_Fault(VMFrame* frame, const char* what)
     VM_StopFrame(frame);
 }
 
-uint8_t* VM_Reserve(uint8_t* sp, VMFrame* frame, int64_t bytes)
+uint8_t* VM_ReserveSlow(uint8_t* sp, VMFrame* frame, int64_t bytes)
 {
     if (sp - frame->block >= bytes) return sp;
     // Steps of 16 KB, or the block's size once it is larger: a deep stack

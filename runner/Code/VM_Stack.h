@@ -29,7 +29,11 @@ void VM_StackPoolReset();
 // Makes sure `bytes` can be pushed below sp; grows the block when needed
 // and returns the (possibly moved) stack pointer. Null when the stack would
 // pass its limit: the fault is reported and the frame stopped.
-uint8_t* VM_Reserve(uint8_t* sp, VMFrame* frame, int64_t bytes);
+uint8_t* VM_ReserveSlow(uint8_t* sp, VMFrame* frame, int64_t bytes);
+inline uint8_t* VM_Reserve(uint8_t* sp, VMFrame* frame, int64_t bytes)
+{
+    return sp - frame->block >= bytes ? sp : VM_ReserveSlow(sp, frame, bytes);
+}
 // Grows the block by VM_STACK_GROWTH when less than the call reserve is
 // left; returns the moved stack pointer (null past the limit, as above).
 uint8_t* VM_GrowStack(uint8_t* sp, VMFrame* frame);

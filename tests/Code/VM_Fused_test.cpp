@@ -61,9 +61,9 @@ protected:
         b->BuildIndex();
         Outcome o;
         for (int32_t n = 0; n < b->instructionCount; ++n) {
-            if (b->handlers[n] != &VM_FusedRun) continue;
+            if (b->decoded[n].handler != &VM_FusedRun) continue;
             ++o.fusedRuns;
-            if (!fused) b->handlers[n] = b->fused[n].plain;
+            if (!fused) b->decoded[n].handler = b->fused[n].plain;
         }
         ClearReports();
         Error_ResetState();
@@ -220,6 +220,19 @@ TEST_F(VMFused, OtherOperandsGoThePlainWay)
         {"arguments added",
          [](Asm& a) {
              a.PushVar(-13, 0).PushVar(-13, 1).Op(OP_SUB, V, V).PopVar(-7, kA).PushVar(-7, kA).Ret(V);
+         },
+         2},
+        {"argument compared with a constant, then less a constant",
+         [](Asm& a) {
+             a.PushVar(-13, 0).PushI(12).Set(1, I, V).BrTrue("t").PushVar(-13, 0).PushI(3).Op(OP_SUB, I, V).Ret(V);
+             a.Label("t").PushI(1).Conv(I, V).Ret(V);
+         },
+         1},
+        {"constant compared with a local, then an argument added to it",
+         [](Asm& a) {
+             SetLocal(a, kA, 4);
+             a.PushVar(-7, kA).PushVar(-13, 1).Set(6, V, V).BrTrue("t").PushVar(-7, kA).PushVar(-13, 1);
+             a.Op(OP_ADD, V, V).Ret(V).Label("t").PushI(1).Conv(I, V).Ret(V);
          },
          2},
     };
