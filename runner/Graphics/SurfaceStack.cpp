@@ -5,6 +5,7 @@
 
 #include "Debug/Error_Report.h"
 #include "Graphics/Display_State.h"
+#include "Graphics/GUI_Projection.h"
 #include "Graphics/PlatformTexture.h"
 #include "Graphics/Surface.h"
 #include "Graphics/TextureList.h"
@@ -79,9 +80,15 @@ bool SurfaceStack_Pop()
     const int32_t* r = s_stack + s_count;
     for (int slot = 0; slot < SurfaceStack_SlotCount; ++slot) s_bound[slot] = r[10 + slot];
     Sprite_SetNoCulling(r[9] != 0);
-    Screen_SetViewport(r[0], r[1], r[2], r[3]);
-    View_SetProjection(std::bit_cast<float>(r[4]), std::bit_cast<float>(r[5]), std::bit_cast<float>(r[6]),
-                       std::bit_cast<float>(r[7]), std::bit_cast<float>(r[8]));
+    // Back at the bottom inside the GUI events, drawing goes on in GUI space:
+    // the saved region is the room's, not the GUI's.
+    if (s_count == 0 && GUI_InPass()) {
+        GUI_ResetProjection();
+    } else {
+        Screen_SetViewport(r[0], r[1], r[2], r[3]);
+        View_SetProjection(std::bit_cast<float>(r[4]), std::bit_cast<float>(r[5]), std::bit_cast<float>(r[6]),
+                           std::bit_cast<float>(r[7]), std::bit_cast<float>(r[8]));
+    }
     Graphics_MarkTransformsDirty();
     return true;
 }
