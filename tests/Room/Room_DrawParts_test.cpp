@@ -202,6 +202,9 @@ TEST(RoomFitWindow, AsksForTheRoomOrItsPortsWithinTheScreen)
         Screen_GetRenderSize(w, h);
         EXPECT_EQ(w, c.wantW) << c.roomW;
         EXPECT_EQ(h, c.wantH) << c.roomW;
+        // The window is asked for the same size.
+        EXPECT_EQ(Display_GetState().pendingWidth, c.wantW) << c.roomW;
+        EXPECT_EQ(Display_GetState().pendingHeight, c.wantH) << c.roomW;
         Room_SetCurrent(nullptr);
     }
 }
