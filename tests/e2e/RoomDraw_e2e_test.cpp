@@ -376,3 +376,33 @@ TEST(RoomDrawGameRun, TheWindowIsFittedToTheRoom)
         EXPECT_NE(r.output.find(c.printed), std::string::npos) << r.output;
     }
 }
+
+// Two 320 × 240 ports side by side on a 1280 × 480 application surface are
+// scaled by 2 to fill it: the whole window shows the room's colour, not
+// only the surface's top-left quarter.
+TEST(RoomDrawGameRun, PortsAreScaledToFillTheApplicationSurface)
+{
+    constexpr double kApplicationSurface = -17899859;  // 0xFEEEDEAD before the first frame
+    CEventGame game;
+    game.room.colour = RoomColour;
+    game.room.flags = 1;
+    game.room.views[0] = RoomViewDesc{.visible = true, .viewW = 320, .viewH = 240, .portW = 320, .portH = 240};
+    game.room.views[1] = RoomViewDesc{.visible = true, .viewX = 320, .viewY = 240, .viewW = 320, .viewH = 240,
+                                      .portX = 320, .portW = 320, .portH = 240};
+    CBuiltinCalls& create = game.On(0, 0);
+    create.Nums({kApplicationSurface, 1280, 480}).Call("surface_resize", 3).Drop();
+    create.Nums({0, 3}).Call("alarm_set", 2).Drop();
+    game.On(2, 0).Text("ports.png").Call("screen_save", 1).Drop().Call("game_end", 0).Drop();
+    HeaderDesc h;
+    h.majorVersion = 1;
+    h.windowWidth = 640;
+    h.windowHeight = 240;
+    CGameRun run;
+    const CGameRun::Result r = run.Run(game.Game(h), 20);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    const DecodedImage shot = FindPng(r.saveArea, "ports.png");
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 240);
+    for (const auto& p : std::vector<std::pair<int, int>>{{10, 10}, {600, 10}, {10, 200}, {600, 200}})
+        EXPECT_EQ(shot.pixels[size_t(p.second * 640 + p.first)], RoomArgb) << p.first << ", " << p.second;
+}
