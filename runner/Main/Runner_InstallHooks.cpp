@@ -14,4 +14,5 @@ void Runner_InstallHooks()
     Runner_InstallAudioHooks();
     Runner_InstallSpriteHooks();
     Runner_InstallGestureHooks();
+    Runner_InstallSurfaceHooks();
 }

@@ -406,3 +406,36 @@ TEST(RoomDrawGameRun, PortsAreScaledToFillTheApplicationSurface)
     for (const auto& p : std::vector<std::pair<int, int>>{{10, 10}, {600, 10}, {10, 200}, {600, 200}})
         EXPECT_EQ(shot.pixels[size_t(p.second * 640 + p.first)], RoomArgb) << p.first << ", " << p.second;
 }
+
+// A Draw event in a view over room x 100 sets a surface and resets it; what
+// it draws after that is still seen through the view (room (110, 10) at
+// window (10, 10)), in newer-format games through the view's camera too.
+TEST(RoomDrawGameRun, AfterASurfaceResetDrawingGoesOnThroughTheView)
+{
+    constexpr uint32_t Grey = 0xFFC0C0C0u;
+    for (uint32_t major : {1u, 2u}) {
+        SCOPED_TRACE(major);
+        CEventGame game;
+        game.room.flags = 1;
+        game.room.views[0] =
+            RoomViewDesc{.visible = true, .viewX = 100, .viewW = 320, .viewH = 240, .portW = 320, .portH = 240};
+        CBuiltinCalls& draw = game.On(8, 0);
+        draw.Nums({8, 8}).Call("surface_create", 2).Call("surface_set_target", 1).Drop();
+        draw.Call("surface_reset_target", 0).Drop();
+        draw.Num(255).Call("draw_set_colour", 1).Drop();
+        draw.Nums({110, 10, 119, 19, 0}).Call("draw_rectangle", 5).Drop();
+        game.On(8, 64).Text("view.png").Call("screen_save", 1).Drop().Call("game_end", 0).Drop();
+        HeaderDesc h;
+        h.majorVersion = major;
+        h.windowWidth = 320;
+        h.windowHeight = 240;
+        CGameRun run;
+        const CGameRun::Result r = run.Run(game.Game(h), 20);
+        ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+        const DecodedImage shot = FindPng(r.saveArea, "view.png");
+        ASSERT_EQ(shot.width, 320);
+        ASSERT_EQ(shot.height, 240);
+        EXPECT_EQ(shot.pixels[14 * 320 + 14], Red);
+        EXPECT_EQ(shot.pixels[14 * 320 + 114], Grey);
+    }
+}
