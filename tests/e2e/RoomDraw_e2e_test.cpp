@@ -439,3 +439,26 @@ TEST(RoomDrawGameRun, AfterASurfaceResetDrawingGoesOnThroughTheView)
         EXPECT_EQ(shot.pixels[14 * 320 + 114], Grey);
     }
 }
+
+// With application_surface_draw_enable(false) the runner leaves the surface
+// out of the window: the room's colour drawn into it is not shown.
+TEST(RoomDrawGameRun, TheApplicationSurfaceIsShownOnlyWhileItsDrawingIsOn)
+{
+    constexpr uint32_t Grey = 0xFFC0C0C0u;
+    for (bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn);
+        CEventGame game;
+        game.On(0, 0).Num(drawn ? 1 : 0).Call("application_surface_draw_enable", 1).Drop();
+        game.On(8, 64).Text("shown.png").Call("screen_save", 1).Drop().Call("game_end", 0).Drop();
+        HeaderDesc h;
+        h.majorVersion = 1;
+        h.windowWidth = 640;
+        h.windowHeight = 480;
+        CGameRun run;
+        const CGameRun::Result r = run.Run(game.Game(h), 20);
+        ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+        const DecodedImage shot = FindPng(r.saveArea, "shown.png");
+        ASSERT_EQ(shot.width, 640);
+        EXPECT_EQ(shot.pixels[240 * 640 + 320] == Grey, drawn) << std::hex << shot.pixels[240 * 640 + 320];
+    }
+}
