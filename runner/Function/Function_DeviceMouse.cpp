@@ -86,6 +86,7 @@ void Function_DeviceMouse_Register()
     Builtin_Register("Zunder_MouseX", F_DeviceMouseX, 1, 0);
     Builtin_Register("device_mouse_y", F_DeviceMouseY, 1, 0);
     Builtin_Register("Zunder_MouseY", F_DeviceMouseY, 1, 0);
+    Function_GuiSpace_Register();
     Builtin_Register("virtual_key_add", F_VirtualKeyAdd, 5, 0);
     Builtin_Register("Zunder_AddVirtualKey", F_VirtualKeyAdd, 5, 0);
     Builtin_Register("virtual_key_delete", F_VirtualKeyDelete, 1, 0);

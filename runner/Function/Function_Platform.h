@@ -6,6 +6,9 @@
 void Function_Digest_Register(); // md5_*, sha1_*, base64_encode, base64_decode
 void Function_Url_Register();    // url_open and its variants, url_get_domain
 void Function_DeviceMouse_Register(); // device_mouse_*, virtual_key_*
+// display_*_gui_*, device_mouse_*_to_gui, application_*; called by the
+// pointer registration before the virtual keys.
+void Function_GuiSpace_Register();
 
 // Backslashes become slashes, and doubled slashes lose one unless they
 // follow a ':' (a scheme's two slashes).

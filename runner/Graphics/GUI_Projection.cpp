@@ -6,6 +6,7 @@
 #include "Graphics/Transform.h"
 #include "Graphics/View_Projection.h"
 #include "Graphics/Window_ViewPorts.h"
+#include "IO/Input_VirtualButtons.h"
 
 namespace {
 
@@ -106,6 +107,9 @@ void GUI_ApplyProjection()
     Screen_GetRenderSize(W, H);
     Transform_SetMatrix(Transform_View, g.matrix);
     for (int i = 0; i < 16; ++i) s_gui.inverse[i] = g.inverse[i];
+    // Gestures report their GUI positions through the same mapping.
+    const double toGui[6] = {g.inverse[0], g.inverse[1], g.inverse[4], g.inverse[5], g.inverse[12], g.inverse[13]};
+    IO_SetWindowToGui(toGui);
     const float w = float(W) / 2, h = float(H) / 2;
     s_gui.visible.left = int(std::floor((-w - g.ox) / g.sx));
     s_gui.visible.right = int(std::ceil((w - g.ox) / g.sx));

@@ -5,6 +5,7 @@
 
 #include "Debug/Error_Report.h"
 #include "Graphics/Display_State.h"
+#include "Graphics/GUI_Projection.h"
 #include "Graphics/PlatformTexture.h"
 #include "Graphics/Surface.h"
 #include "Graphics/TextureList.h"
@@ -20,6 +21,9 @@ constexpr int kInts = 516, kRecord = 14, kLimit = 496;
 int32_t s_stack[kInts];
 int s_count = 0;
 int s_bound[SurfaceStack_SlotCount] = {-1, -1, -1, -1};
+constinit SurfaceStackCameraHooks s_camera{};
+// The camera id saved with each level.
+int s_levelCamera[kLimit / kRecord + 2];
 
 void SaveLevel()
 {
@@ -31,6 +35,7 @@ void SaveLevel()
     r[8] = std::bit_cast<int32_t>(d.regionAngle);
     r[9] = Sprite_GetNoCulling() ? 1 : 0;
     for (int slot = 0; slot < SurfaceStack_SlotCount; ++slot) r[10 + slot] = s_bound[slot];
+    s_levelCamera[s_count / kRecord] = s_camera.active ? s_camera.active() : -1;
     s_count += kRecord;
 }
 
@@ -79,9 +84,17 @@ bool SurfaceStack_Pop()
     const int32_t* r = s_stack + s_count;
     for (int slot = 0; slot < SurfaceStack_SlotCount; ++slot) s_bound[slot] = r[10 + slot];
     Sprite_SetNoCulling(r[9] != 0);
-    Screen_SetViewport(r[0], r[1], r[2], r[3]);
-    View_SetProjection(std::bit_cast<float>(r[4]), std::bit_cast<float>(r[5]), std::bit_cast<float>(r[6]),
-                       std::bit_cast<float>(r[7]), std::bit_cast<float>(r[8]));
+    // Back at the bottom inside the GUI events, drawing goes on in GUI space:
+    // the saved region is the room's, not the GUI's.
+    if (s_count == 0 && GUI_InPass()) {
+        GUI_ResetProjection();
+    } else {
+        Screen_SetViewport(r[0], r[1], r[2], r[3]);
+        const int camera = s_levelCamera[s_count / kRecord];
+        if (camera < 0 || !s_camera.apply || !s_camera.apply(camera))
+            View_SetProjection(std::bit_cast<float>(r[4]), std::bit_cast<float>(r[5]), std::bit_cast<float>(r[6]),
+                               std::bit_cast<float>(r[7]), std::bit_cast<float>(r[8]));
+    }
     Graphics_MarkTransformsDirty();
     return true;
 }
@@ -94,6 +107,11 @@ int SurfaceStack_BoundId(int slot)
 int SurfaceStack_Depth()
 {
     return s_count / kRecord;
+}
+
+void SurfaceStack_SetCameraHooks(const SurfaceStackCameraHooks& hooks)
+{
+    s_camera = hooks;
 }
 
 void SurfaceStack_Reset()

@@ -18,3 +18,13 @@ int SurfaceStack_BoundId(int slot);
 // Saved levels on the surface stack.
 int SurfaceStack_Depth();
 void SurfaceStack_Reset();
+
+// The camera being drawn through when a target is set: the level keeps it
+// and applies it again when the target is reset, as a view drawn through a
+// camera has no region of its own to restore. Installed at start-up; by
+// default there is no camera.
+struct SurfaceStackCameraHooks {
+    int (*active)() = nullptr;     // id of the camera in use, -1 for none
+    bool (*apply)(int id) = nullptr;  // false when it no longer exists
+};
+void SurfaceStack_SetCameraHooks(const SurfaceStackCameraHooks& hooks);

@@ -11,6 +11,7 @@ void Runner_InstallAudioHooks();
 void Runner_InstallSpriteHooks();
 void Runner_InstallGestureHooks();
 void Runner_InstallParticleHooks();
+void Runner_InstallSurfaceHooks();
 bool Runner_EarlyInit();
 void Runner_Init();
 bool PrepareGame();

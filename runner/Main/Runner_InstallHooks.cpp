@@ -15,4 +15,5 @@ void Runner_InstallHooks()
     Runner_InstallSpriteHooks();
     Runner_InstallGestureHooks();
     Runner_InstallParticleHooks();
+    Runner_InstallSurfaceHooks();
 }

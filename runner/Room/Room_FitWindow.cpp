@@ -2,6 +2,7 @@
 
 #include "Graphics/Display_State.h"
 #include "Graphics/View_Projection.h"
+#include "Graphics/Window_Frame.h"
 #include "Room/GameRoom.h"
 #include "Room/Room_Draw.h"
 
@@ -22,6 +23,10 @@ void Room_FitWindow()
     }
     width = std::min(width, Display_GetScreenWidth());
     height = std::min(height, Display_GetScreenHeight());
+    // The window follows over the next frames (the display reset); the
+    // render size changes at once so this frame already draws at it.
+    const DisplayState& d = Display_GetState();
+    if (width != d.windowedWidth || height != d.windowedHeight) Window_SetSize(width, height);
     int current = 0, currentHeight = 0;
     Screen_GetRenderSize(current, currentHeight);
     if (width == current && height == currentHeight) return;

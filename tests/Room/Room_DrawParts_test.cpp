@@ -12,6 +12,7 @@
 #include "Graphics/Display_State.h"
 #include "Graphics/GUI_Projection.h"
 #include "Graphics/View_Projection.h"
+#include "IO/Input_VirtualButtons.h"
 #include "Room/GameRoom.h"
 #include "Room/Legacy_Merge.h"
 #include "Room/Room_Draw.h"
@@ -138,6 +139,11 @@ TEST_F(GuiSpace, GuiSizeScalesOntoTheWindowRectangleAndTheInverseMapsBack)
     EXPECT_FLOAT_EQ(400 * g.inverse[0] + g.inverse[12], 100);
     EXPECT_FLOAT_EQ(200 * g.inverse[5] + g.inverse[13], 50);
     GUI_ApplyProjection();
+    // Gestures map window points through the same inverse.
+    double gx = 0, gy = 0;
+    IO_WindowToGui(400, 200, &gx, &gy);
+    EXPECT_DOUBLE_EQ(gx, 100);
+    EXPECT_DOUBLE_EQ(gy, 50);
     const GuiRect r = GUI_GetVisibleRect();
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.top, 0);
@@ -202,6 +208,9 @@ TEST(RoomFitWindow, AsksForTheRoomOrItsPortsWithinTheScreen)
         Screen_GetRenderSize(w, h);
         EXPECT_EQ(w, c.wantW) << c.roomW;
         EXPECT_EQ(h, c.wantH) << c.roomW;
+        // The window is asked for the same size.
+        EXPECT_EQ(Display_GetState().pendingWidth, c.wantW) << c.roomW;
+        EXPECT_EQ(Display_GetState().pendingHeight, c.wantH) << c.roomW;
         Room_SetCurrent(nullptr);
     }
 }

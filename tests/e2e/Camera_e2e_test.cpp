@@ -5,6 +5,7 @@
 #include <map>
 
 #include "e2e/BuiltinCalls.h"
+#include "e2e/InputEvents.h"
 
 using namespace archive;
 
@@ -202,4 +203,58 @@ TEST(CameraGameRun, ASavedGameBringsItsCamerasBack)
     // takes id 2, past every id handed out.
     EXPECT_NE(Values(r.output).find("1\n11.50\n21.25\n320\n30\n4\n7\n-217.22\n-1\n2\n"), std::string::npos)
         << AllText(r);
+}
+
+// The cameras of a newer-format room's views follow the instances that
+// scripts give them, frame by frame: 320 wide in a 640 room, border 32, an
+// instance at x 300 moves the camera to 12 and one at 100 leaves it at 0;
+// border 160 wants 100 - 160 = -60 and is held at 0; an instance at 620
+// wants 332 and is held at 320. At speed 50 the camera on its way to 112
+// is at 50 after the first frame. A camera with an update script runs the
+// script instead of following.
+TEST(CameraGameRun, ViewCamerasFollowTheirTargetsEachFrame)
+{
+    struct Row {
+        int x;
+        double border, speed;
+    } rows[] = {{300, 32, -1}, {100, 32, -1}, {100, 160, -1}, {620, 32, -1}, {400, 32, 50}, {300, 32, -1}};
+    CEventGame game;
+    game.room.flags = 1;
+    game.room.instances = std::vector<RoomInstanceDesc>{};
+    for (int k = 0; k < 6; ++k) {
+        game.room.views[size_t(k)] =
+            RoomViewDesc{.visible = true, .viewW = 320, .viewH = 240, .portW = 320, .portH = 240};
+        game.room.instances->push_back({.x = rows[k].x, .y = 100, .object = 0, .id = 100001 + k});
+    }
+    auto camera = [](CBuiltinCalls& c, int view) -> CBuiltinCalls& {
+        return c.Num(view).Call("view_get_camera", 1);
+    };
+    // Every instance runs the same set-up: the last one's is what stays.
+    CBuiltinCalls& create = game.On(0, 0);
+    for (int k = 0; k < 6; ++k) {
+        create.Num(100001 + k);
+        camera(create, k).Call("camera_set_view_target", 2).Drop();
+        create.Nums({rows[k].border, 0});
+        camera(create, k).Call("camera_set_view_border", 3).Drop();
+        create.Nums({rows[k].speed, -1});
+        camera(create, k).Call("camera_set_view_speed", 3).Drop();
+    }
+    create.Num(0);
+    camera(create, 5).Call("camera_set_update_script", 2).Drop();
+    create.Nums({0, 2}).Call("alarm_set", 2).Drop();
+    create.Nums({1, 10}).Call("alarm_set", 2).Drop();
+    game.script.Nums({77, 0});
+    camera(game.script, 5).Call("camera_set_view_pos", 3).Drop();
+    CBuiltinCalls& first = game.On(2, 0);
+    first.Text("first").Print();
+    camera(first, 4).Call("camera_get_view_x", 1).Print();
+    CBuiltinCalls& later = game.On(2, 1);
+    later.Text("--").Print();
+    for (int k = 0; k < 6; ++k) camera(later, k).Call("camera_get_view_x", 1).Print();
+    later.Call("game_end", 0).Drop();
+    CGameRun run;
+    const CGameRun::Result r = run.Run(game.Game(HeaderDesc{.majorVersion = 2}), 30);
+    ASSERT_EQ(r.exitCode, 0) << AllText(r);
+    EXPECT_NE(r.output.find("first\n50\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--\n12\n0\n0\n320\n112\n77\n"), std::string::npos) << r.output;
 }

@@ -47,7 +47,9 @@ TEST(DisplayGameRun, SwitchesKeepWhatScriptsMayStoreAndRefuseTheRest)
     s.Nums({640, 480, 60, 32}).Call("display_set_all", 4).Print();
     s.Call("display_get_width", 0).Print();
     // A size with a zero side is ignored; a real one is applied by the
-    // tenth frame's reset, after this code has run.
+    // tenth frame's reset, after this code has run. The window already has
+    // the 640 × 480 room's size: the room start asked for it and
+    // display_set_all's reset applied it.
     s.Nums({0, 100}).Call("window_set_size", 2).Drop().Call("window_get_width", 0).Print();
     // Styles the system decides are accepted and answer their fixed values.
     s.Nums({1}).Call("window_set_stayontop", 1).Drop().Call("window_get_stayontop", 0).Print();
@@ -61,7 +63,7 @@ TEST(DisplayGameRun, SwitchesKeepWhatScriptsMayStoreAndRefuseTheRest)
     h.windowHeight = 200;
     const CGameRun::Result r = s.Run(h);
     EXPECT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    EXPECT_NE(r.output.find("2\n1\n0\n1\n0\n0\n0\n1920\n320\n0\n1\n1193046\n1\n0\n"), std::string::npos)
+    EXPECT_NE(r.output.find("2\n1\n0\n1\n0\n0\n0\n1920\n640\n0\n1\n1193046\n1\n0\n"), std::string::npos)
         << r.output;
 }
 

@@ -26,6 +26,12 @@ struct CEventGame {
     // Room creation code. A headless run ends after it, so a game that is
     // to run frames leaves it empty.
     CBuiltinCalls creation;
+    // The room's size, views and colour; its name, format and creation code
+    // are set by Game. Without instances of its own it holds one thing at
+    // (0, 0).
+    archive::RoomDesc room{};
+    // Script 0, "scr_0", when it has calls.
+    CBuiltinCalls script;
 
     CBuiltinCalls& On(uint32_t type, uint32_t subtype)
     {
@@ -53,6 +59,11 @@ struct CEventGame {
             code.push_back({.name = "brl_Object_thing_" + std::to_string(e.type) + "_" + std::to_string(e.subtype),
                             .bytecode = Words(e.calls)});
         }
+        const bool hasScript = !script.a.words.empty();
+        if (hasScript) {
+            bodies.push_back(&script);
+            code.push_back({.name = "brl_Script_scr_0", .bytecode = Words(script)});
+        }
         const std::vector<archive::Label> starts = archive::WriteCode(w, code, true);
         std::map<std::string, std::vector<archive::Label>> refs;
         std::vector<std::string> order;
@@ -64,6 +75,10 @@ struct CEventGame {
         std::vector<archive::FunctionDesc> functions;
         for (const std::string& name : order) functions.push_back({name, refs[name]});
         archive::WriteFunctions(w, functions, true);
+        if (hasScript) {
+            w.Chunk("SCPT").Data().clear();
+            archive::WriteScripts(w, {archive::ScriptDesc{"scr_0", uint32_t(code.size() - 1)}});
+        }
         archive::ObjectDesc thing{.name = "thing"};
         for (size_t k = 0; k < handlers.size(); ++k) {
             thing.events.push_back({handlers[k].type, handlers[k].subtype, int32_t(k + 1)});
@@ -72,11 +87,13 @@ struct CEventGame {
         }
         w.Chunk("OBJT").Data().clear();
         archive::WriteObjects(w, {thing});
-        archive::RoomDesc room{.name = "first",
-                               .creationCode = creation.a.words.empty() ? -1 : 0,
-                               .format = int16_t(h.majorVersion >= 2 ? 2 : 1)};
-        room.instances = std::vector<archive::RoomInstanceDesc>{{.x = 0, .y = 0, .object = 0, .id = 100001}};
-        archive::WriteRooms(w, {room});
+        archive::RoomDesc first = room;
+        first.name = "first";
+        first.creationCode = creation.a.words.empty() ? -1 : 0;
+        first.format = int16_t(h.majorVersion >= 2 ? 2 : 1);
+        if (!first.instances)
+            first.instances = std::vector<archive::RoomInstanceDesc>{{.x = 0, .y = 0, .object = 0, .id = 100001}};
+        archive::WriteRooms(w, {first});
         bool anyText = false;
         for (const CBuiltinCalls* b : bodies) anyText = anyText || !b->strings.empty();
         if (!anyText) return w;
@@ -135,6 +152,13 @@ public:
         m_frame.mouseHeld[0][b - 1] = 0;
         m_frame.mouseReleased[0][b - 1] = 1;
         m_frame.currentButton[0] = 0;
+        return *this;
+    }
+    // The pointer (device 0) at a window position, held in later frames.
+    CPlaybackFile& MoveTo(int x, int y)
+    {
+        m_frame.mouseX = m_frame.deviceX[0] = x;
+        m_frame.mouseY = m_frame.deviceY[0] = y;
         return *this;
     }
     CPlaybackFile& WheelUp()

@@ -212,3 +212,253 @@ TEST(RoomDrawGameRun, TheApplicationSurfaceKeepsItsAspectWhenAsked)
         EXPECT_EQ(at(320, 121), Grey);
     }
 }
+
+// Views that follow an instance: view 0 follows the instance at x 400 with
+// border 32 to x 112, so its sprite shows at port x 288; view 1 follows the
+// one at x 620, wants 332 and is held at the room's edge, 320, so its
+// sprite shows at port x 300 (window x 620). Newer-format rooms follow
+// through the cameras made for their views.
+TEST(RoomDrawGameRun, ViewsFollowAnInstanceWithinTheRoom)
+{
+    for (uint32_t major : {1u, 2u}) {
+        SCOPED_TRACE(major);
+        RoomDesc room;
+        room.colour = RoomColour;
+        room.flags = 1;
+        room.views[0] = RoomViewDesc{.visible = true, .viewW = 320, .viewH = 240, .portX = 0, .portY = 0,
+                                     .portW = 320, .portH = 240, .object = 100001};
+        room.views[1] = RoomViewDesc{.visible = true, .viewW = 320, .viewH = 240, .portX = 320, .portY = 0,
+                                     .portW = 320, .portH = 240, .object = 100002};
+        room.instances = std::vector<RoomInstanceDesc>{{.x = 400, .y = 100, .object = 0, .id = 100001},
+                                                       {.x = 620, .y = 100, .object = 0, .id = 100002},
+                                                       {.x = 0, .y = 0, .object = 1, .id = 100003}};
+        CBuiltinCalls gui;
+        gui.Text("follow.png").Call("screen_save", 1).Drop();
+        gui.Call("game_end", 0).Drop();
+        CGameRun run;
+        const CGameRun::Result r = run.Run(DrawGame(gui, room, 640, 240, major), 20);
+        ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+        const DecodedImage shot = FindPng(r.saveArea, "follow.png");
+        ASSERT_EQ(shot.width, 640);
+        ASSERT_EQ(shot.height, 240);
+        auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
+        EXPECT_EQ(at(290, 104), Red);
+        EXPECT_EQ(at(302, 104), Red);  // past a sprite at 286
+        EXPECT_EQ(at(634, 104), Red);  // past a sprite at 624 (no clamp)
+        EXPECT_EQ(at(610, 104), RoomArgb);
+        EXPECT_EQ(at(100, 104), RoomArgb);
+    }
+}
+
+// Switched off, the application surface is freed by the next frame and its
+// id becomes the no-surface value, which answers with the back buffer's
+// size; switched on again it comes back at the size it had.
+TEST(RoomDrawGameRun, TheApplicationSurfaceIsFreedWhenSwitchedOffAndComesBackAtItsSize)
+{
+    constexpr double kNoSurface = -17899859;  // 0xFEEEDEAD
+    CEventGame game;
+    CBuiltinCalls& create = game.On(0, 0);
+    create.Text("on").Print().Call("application_surface_is_enabled", 0).Print();
+    create.Nums({kNoSurface, 320, 120}).Call("surface_resize", 3).Drop();
+    create.Nums({0, 2}).Call("alarm_set", 2).Drop();
+    CBuiltinCalls& off = game.On(2, 0);
+    off.Text("--").Print();
+    off.Num(kNoSurface).Call("surface_get_width", 1).Print();  // a surface is there: not its id
+    off.Num(0).Call("surface_exists", 1).Print();
+    off.Num(0).Call("surface_get_width", 1).Print();
+    off.Num(0).Call("application_surface_enable", 1).Drop();
+    off.Call("application_surface_is_enabled", 0).Print();
+    off.Nums({1, 2}).Call("alarm_set", 2).Drop();
+    CBuiltinCalls& on = game.On(2, 1);
+    on.Text("--").Print();
+    on.Num(0).Call("surface_exists", 1).Print();
+    on.Num(kNoSurface).Call("surface_get_width", 1).Print();
+    on.Num(kNoSurface).Call("surface_get_height", 1).Print();
+    on.Num(1).Call("application_surface_enable", 1).Drop();
+    on.Nums({2, 2}).Call("alarm_set", 2).Drop();
+    CBuiltinCalls& back = game.On(2, 2);
+    back.Text("--").Print();
+    back.Num(1).Call("surface_get_width", 1).Print();
+    back.Num(1).Call("surface_get_height", 1).Print();
+    back.Call("game_end", 0).Drop();
+    HeaderDesc h;
+    h.majorVersion = 1;
+    h.windowWidth = 640;
+    h.windowHeight = 480;
+    CGameRun run;
+    const CGameRun::Result r = run.Run(game.Game(h), 20);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_NE(r.output.find("on\n1\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--\n-1\n1\n320\n0\n--\n0\n640\n480\n--\n320\n120\n"), std::string::npos) << r.output;
+}
+
+// GUI space: a 320 × 240 GUI in a 1280 × 960 window is scaled by 4 (the
+// pointer at (100, 60) is at (25, 15) in it); maximised with scale 2 the GUI
+// is the window's size. A surface set and reset inside the Draw GUI event
+// leaves drawing in GUI space.
+TEST(RoomDrawGameRun, TheGuiSpaceScalesDrawingAndThePointer)
+{
+    constexpr uint32_t Grey = 0xFFC0C0C0u;
+    CEventGame game;
+    game.room.width = 1280;
+    game.room.height = 960;
+    CBuiltinCalls& gui = game.On(8, 64);
+    gui.Nums({320, 240}).Call("display_set_gui_size", 2).Drop();
+    gui.Call("display_get_gui_width", 0).Print();
+    gui.Num(0).Call("device_mouse_x_to_gui", 1).Print();
+    gui.Num(0).Call("device_mouse_y_to_gui", 1).Print();
+    gui.Nums({2, 2}).Call("display_set_gui_maximise", 2).Drop();
+    gui.Call("display_get_gui_width", 0).Print();
+    gui.Num(0).Call("device_mouse_x_to_gui", 1).Print();
+    gui.Num(2).Call("application_get_position", 0).Call("array_get", 2).Print();
+    gui.Nums({320, 240}).Call("display_set_gui_size", 2).Drop();
+    gui.Num(255).Call("draw_set_colour", 1).Drop();
+    gui.Nums({10, 10, 19, 19, 0}).Call("draw_rectangle", 5).Drop();
+    gui.Nums({8, 8}).Call("surface_create", 2).Call("surface_set_target", 1).Drop();
+    gui.Call("surface_reset_target", 0).Drop();
+    gui.Num(0xFF0000).Call("draw_set_colour", 1).Drop();
+    gui.Nums({30, 10, 39, 19, 0}).Call("draw_rectangle", 5).Drop();
+    gui.Text("gui.png").Call("screen_save", 1).Drop();
+    gui.Call("game_end", 0).Drop();
+    HeaderDesc h;
+    h.majorVersion = 1;
+    h.windowWidth = 1280;
+    h.windowHeight = 960;
+    CPlaybackFile input;
+    for (int k = 0; k < 4; ++k) input.Frame().MoveTo(100, 60);
+    CGameRun run;
+    ASSERT_TRUE(input.Write((run.Dir() / "input.dat").string()));
+    const CGameRun::Result r = run.Run(game.Game(h), 20, "-playback input.dat");
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_NE(r.output.find("320\n25\n15\n1280\n50\n1280\n"), std::string::npos) << r.output;
+    const DecodedImage shot = FindPng(r.saveArea, "gui.png");
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 960);
+    auto at = [&](int x, int y) { return shot.pixels[size_t(y * 1280 + x)]; };
+    EXPECT_EQ(at(60, 60), Red);
+    EXPECT_EQ(at(140, 60), Blue);
+    EXPECT_EQ(at(34, 14), Grey);
+}
+
+// At room start the window is fitted to the room, within the screen (the
+// headless screen is 1920 × 1080), or to its visible ports, at least 8 × 8.
+TEST(RoomDrawGameRun, TheWindowIsFittedToTheRoom)
+{
+    struct Case {
+        int roomW, roomH;
+        bool views;
+        const char* printed;
+    } cases[] = {
+        {2000, 1500, false, "1920\n1080\n"},
+        {640, 480, true, "8\n8\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.roomW);
+        CEventGame game;
+        game.room.width = c.roomW;
+        game.room.height = c.roomH;
+        if (c.views) {
+            game.room.flags = 1;
+            game.room.views[0] = RoomViewDesc{.visible = true, .viewW = 4, .viewH = 4, .portW = 4, .portH = 4};
+        }
+        game.On(0, 0).Nums({0, 20}).Call("alarm_set", 2).Drop();
+        CBuiltinCalls& later = game.On(2, 0);
+        later.Call("window_get_width", 0).Print();
+        later.Call("window_get_height", 0).Print();
+        later.Call("game_end", 0).Drop();
+        HeaderDesc h;
+        h.majorVersion = 1;
+        h.windowWidth = 640;
+        h.windowHeight = 480;
+        CGameRun run;
+        const CGameRun::Result r = run.Run(game.Game(h), 20);
+        ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+        EXPECT_NE(r.output.find(c.printed), std::string::npos) << r.output;
+    }
+}
+
+// Two 320 × 240 ports side by side on a 1280 × 480 application surface are
+// scaled by 2 to fill it: the whole window shows the room's colour, not
+// only the surface's top-left quarter.
+TEST(RoomDrawGameRun, PortsAreScaledToFillTheApplicationSurface)
+{
+    constexpr double kApplicationSurface = -17899859;  // 0xFEEEDEAD before the first frame
+    CEventGame game;
+    game.room.colour = RoomColour;
+    game.room.flags = 1;
+    game.room.views[0] = RoomViewDesc{.visible = true, .viewW = 320, .viewH = 240, .portW = 320, .portH = 240};
+    game.room.views[1] = RoomViewDesc{.visible = true, .viewX = 320, .viewY = 240, .viewW = 320, .viewH = 240,
+                                      .portX = 320, .portW = 320, .portH = 240};
+    CBuiltinCalls& create = game.On(0, 0);
+    create.Nums({kApplicationSurface, 1280, 480}).Call("surface_resize", 3).Drop();
+    create.Nums({0, 3}).Call("alarm_set", 2).Drop();
+    game.On(2, 0).Text("ports.png").Call("screen_save", 1).Drop().Call("game_end", 0).Drop();
+    HeaderDesc h;
+    h.majorVersion = 1;
+    h.windowWidth = 640;
+    h.windowHeight = 240;
+    CGameRun run;
+    const CGameRun::Result r = run.Run(game.Game(h), 20);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    const DecodedImage shot = FindPng(r.saveArea, "ports.png");
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 240);
+    for (const auto& p : std::vector<std::pair<int, int>>{{10, 10}, {600, 10}, {10, 200}, {600, 200}})
+        EXPECT_EQ(shot.pixels[size_t(p.second * 640 + p.first)], RoomArgb) << p.first << ", " << p.second;
+}
+
+// A Draw event in a view over room x 100 sets a surface and resets it; what
+// it draws after that is still seen through the view (room (110, 10) at
+// window (10, 10)), in newer-format games through the view's camera too.
+TEST(RoomDrawGameRun, AfterASurfaceResetDrawingGoesOnThroughTheView)
+{
+    constexpr uint32_t Grey = 0xFFC0C0C0u;
+    for (uint32_t major : {1u, 2u}) {
+        SCOPED_TRACE(major);
+        CEventGame game;
+        game.room.flags = 1;
+        game.room.views[0] =
+            RoomViewDesc{.visible = true, .viewX = 100, .viewW = 320, .viewH = 240, .portW = 320, .portH = 240};
+        CBuiltinCalls& draw = game.On(8, 0);
+        draw.Nums({8, 8}).Call("surface_create", 2).Call("surface_set_target", 1).Drop();
+        draw.Call("surface_reset_target", 0).Drop();
+        draw.Num(255).Call("draw_set_colour", 1).Drop();
+        draw.Nums({110, 10, 119, 19, 0}).Call("draw_rectangle", 5).Drop();
+        game.On(8, 64).Text("view.png").Call("screen_save", 1).Drop().Call("game_end", 0).Drop();
+        HeaderDesc h;
+        h.majorVersion = major;
+        h.windowWidth = 320;
+        h.windowHeight = 240;
+        CGameRun run;
+        const CGameRun::Result r = run.Run(game.Game(h), 20);
+        ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+        const DecodedImage shot = FindPng(r.saveArea, "view.png");
+        ASSERT_EQ(shot.width, 320);
+        ASSERT_EQ(shot.height, 240);
+        EXPECT_EQ(shot.pixels[14 * 320 + 14], Red);
+        EXPECT_EQ(shot.pixels[14 * 320 + 114], Grey);
+    }
+}
+
+// With application_surface_draw_enable(false) the runner leaves the surface
+// out of the window: the room's colour drawn into it is not shown.
+TEST(RoomDrawGameRun, TheApplicationSurfaceIsShownOnlyWhileItsDrawingIsOn)
+{
+    constexpr uint32_t Grey = 0xFFC0C0C0u;
+    for (bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn);
+        CEventGame game;
+        game.On(0, 0).Num(drawn ? 1 : 0).Call("application_surface_draw_enable", 1).Drop();
+        game.On(8, 64).Text("shown.png").Call("screen_save", 1).Drop().Call("game_end", 0).Drop();
+        HeaderDesc h;
+        h.majorVersion = 1;
+        h.windowWidth = 640;
+        h.windowHeight = 480;
+        CGameRun run;
+        const CGameRun::Result r = run.Run(game.Game(h), 20);
+        ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+        const DecodedImage shot = FindPng(r.saveArea, "shown.png");
+        ASSERT_EQ(shot.width, 640);
+        EXPECT_EQ(shot.pixels[240 * 640 + 320] == Grey, drawn) << std::hex << shot.pixels[240 * 640 + 320];
+    }
+}
