@@ -75,7 +75,9 @@ struct CEventGame {
         archive::RoomDesc room{.name = "first",
                                .creationCode = creation.a.words.empty() ? -1 : 0,
                                .format = int16_t(h.majorVersion >= 2 ? 2 : 1)};
-        room.instances = std::vector<archive::RoomInstanceDesc>{{.x = 0, .y = 0, .object = 0, .id = 100001}};
+        // The header's last instance id is 100000: ids made while the game
+        // runs start above the room's own.
+        room.instances = std::vector<archive::RoomInstanceDesc>{{.x = 0, .y = 0, .object = 0, .id = 100000}};
         archive::WriteRooms(w, {room});
         bool anyText = false;
         for (const CBuiltinCalls* b : bodies) anyText = anyText || !b->strings.empty();
