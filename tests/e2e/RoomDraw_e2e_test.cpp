@@ -265,6 +265,14 @@ TEST(RoomDrawGameRun, LayersDrawDeepestFirstWithTilemapsAndAssets)
 
     CBuiltinCalls gui;
     gui.Text("layers.png").Call("screen_save", 1).Drop();
+    // The tilemap is element 1 (the background layer's element is 0). Its
+    // tile set holds 3 tiles: data 3 is refused until a mask clears bit 1.
+    gui.Text("Tiles").Call("layer_tilemap_get_id", 1).Print();          // 1
+    gui.Nums({1, 3, 0, 1}).Call("tilemap_set", 4).Print();              // 0
+    gui.Nums({1, 2147483645}).Call("tilemap_set_mask", 2).Drop();
+    gui.Nums({1, 3, 0, 1}).Call("tilemap_set", 4).Print();              // 1
+    gui.Nums({1, 0, 1}).Call("tilemap_get", 3).Print();                 // 3, stored unmasked
+    gui.Num(1).Call("tilemap_get_tile_width", 1).Print();               // 16
     gui.Call("game_end", 0).Drop();
     CGameRun run;
     const CGameRun::Result r = run.Run(DrawGame(gui, room, 640, 480, 2), 20);
@@ -286,4 +294,7 @@ TEST(RoomDrawGameRun, LayersDrawDeepestFirstWithTilemapsAndAssets)
     EXPECT_EQ(at(508, 108), Red);   // the assets layer's tile element
     EXPECT_EQ(at(404, 204), Red);   // the instance on the instance layer
     EXPECT_EQ(at(420, 204), Fill);
+    EXPECT_NE(r.output.find("1\n0\n1\n3\n16\n"), std::string::npos) << r.output;
+    EXPECT_NE((r.output + r.debugOutput).find("tilemap_set() - tile index outside tile set size\n"), std::string::npos)
+        << r.debugOutput;
 }
