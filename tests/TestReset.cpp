@@ -64,6 +64,7 @@
 #include "Particle/Particle_Shape.h"
 #include "Path/Path.h"
 #include "Room/GameRoom.h"
+#include "Room/Layer_State.h"
 #include "Room/Room_Draw.h"
 #include "Room/Room_Pending.h"
 #include "Room/Room_Table.h"
@@ -187,6 +188,7 @@ void TestReset_RunnerState()
     PlatformTexture_ResetState();
     Surface_ResetState();
     RoomDraw_ResetState();
+    Layer_ResetState();
     // Shaders, vertex buffers and formats of an earlier test; format ids
     // count from the first again.
     Shader_FreeAll();

@@ -9,6 +9,9 @@
 #include "Graphics/Window_DeviceMouse.h"
 #include "Graphics/Window_ViewPorts.h"
 #include "Room/GameRoom.h"
+#include "Room/Layer_State.h"
+#include "Run/Run_Command.h"
+#include "Run/Run_Frame.h"
 #include "Room/RoomParts.h"
 
 namespace {
@@ -26,6 +29,16 @@ void RoomViews(RoomViewInfo* info)
     for (int k = 0; k < 8; ++k) info->viewVisible[k] = room->views[k].visible;
 }
 
+void DestroyLayerInstance(CInstance* instance)
+{
+    Instance_Destroy(instance, true);
+}
+
+double GameSpeed()
+{
+    return g_GameTimer.targetRate;
+}
+
 } // namespace
 
 void Runner_InstallBuiltinHooks()
@@ -34,4 +47,5 @@ void Runner_InstallBuiltinHooks()
     DsGrid_SetCheckSwitch(DsBuiltins_SetGridChecks);
     IO_SetMessagePump(&Runner_ProcessMessages);
     Window_SetRoomViewSource(&RoomViews);
+    Layer_SetHooks({&DestroyLayerInstance, &GameSpeed});
 }

@@ -190,7 +190,6 @@ void CGameRoom::Clear()
     creationIds.clear();
     FreeTiles();
     Layer_FreeAll(this);
-    layers = nullptr;
     layerIdMap.Free();
     elementIdMap.Free();
     layerElementCache = nullptr;
@@ -339,7 +338,7 @@ bool CGameRoom::LoadFromArchive(const CArchiveReader& a, size_t record)
         uint32_t layerList = 0;
         if (!a.U32(record + 88, &layerList)) return false;
         layerListOffset = layerList;
-        Layer_LoadRoomLayers(this, layerListOffset);
+        if (!Layer_LoadRoomLayers(this, a, layerListOffset)) return false;
     }
     return true;
 }

@@ -17,6 +17,7 @@ class CInstance;
 class CArchiveReader;
 class CSaveWriter;
 struct CRoomLayer;
+struct CLayerItem;
 struct RoomSaveRecord;
 
 class CGameRoom {
@@ -131,10 +132,13 @@ public:
     std::vector<RoomInstanceRecord> instanceRecords;
     char* name = nullptr;
     bool ownsRecord = false;
-    CRoomLayer* layers = nullptr;
+    // The layers by depth, smallest first.
+    CRoomLayer* firstLayer = nullptr;
+    CRoomLayer* lastLayer = nullptr;
+    int32_t layerCount = 0;
     RoomIdMap layerIdMap;
     RoomIdMap elementIdMap;
-    void* layerElementCache = nullptr;
+    CLayerItem* layerElementCache = nullptr;
     InstanceElementMap instanceElementMap;
     // The layer section of the saved game this room was loaded from, written
     // back as it came until the room has layers of its own to save.

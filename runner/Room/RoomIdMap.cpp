@@ -1,5 +1,7 @@
 #include "Room/RoomIdMap.h"
 
+#include <utility>
+
 #include "Platform/MemoryManager.h"
 
 void RoomIdMap::Init(int32_t newCapacity)
@@ -19,26 +21,86 @@ void RoomIdMap::Free()
     capacity = count = mask = threshold = 0;
 }
 
-int32_t InstanceElementMap::FindIndex(int32_t id) const
+void RoomIdMap::Reset()
+{
+    Init(capacity > 0 ? capacity : 128);
+}
+
+int32_t RoomIdMap::FindIndex(int32_t key) const
 {
     if (!buckets || capacity <= 0) return -1;
-    const uint32_t h = HashOf(id);
-    const uint32_t m = uint32_t(capacity - 1);
+    const uint32_t h = HashOf(key);
+    const uint32_t m = uint32_t(mask);
     uint32_t at = h & m;
-    for (uint32_t steps = 0;; ++steps) {
-        const uint32_t stored = buckets[at].hash;
-        if (stored == 0) return -1;
-        if (stored == h) return int32_t(at);
-        const uint32_t distance = (uint32_t(capacity) + at - (stored & m)) & m;
-        if (steps > distance) return -1;
+    for (uint32_t probes = 0; probes <= m; ++probes) {
+        const RoomIdMapBucket& b = buckets[at];
+        if (b.hash == 0) return -1;
+        if (b.hash == h && b.key == key) return int32_t(at);
+        if (probes > DistanceAt(at)) return -1;
         at = (at + 1) & m;
-        // A full map without the id: every bucket was looked at.
-        if (steps >= m) return -1;
+    }
+    return -1;
+}
+
+void* RoomIdMap::Find(int32_t key) const
+{
+    const int32_t at = FindIndex(key);
+    return at < 0 ? nullptr : buckets[at].element;
+}
+
+void RoomIdMap::Insert(int32_t key, void* value)
+{
+    if (!buckets) Init(128);
+    if (count > threshold) Grow();
+    ++count;
+    const uint32_t m = uint32_t(mask);
+    RoomIdMapBucket entry{key, value, HashOf(key)};
+    uint32_t at = entry.hash & m;
+    uint32_t distance = 0;
+    for (;;) {
+        RoomIdMapBucket& b = buckets[at];
+        if (b.hash == 0) {
+            b = entry;
+            return;
+        }
+        const uint32_t occupant = DistanceAt(at);
+        if (occupant == distance && b.hash == entry.hash && b.key == entry.key) {
+            b.element = entry.element;
+            --count;
+            return;
+        }
+        if (occupant < distance) {
+            std::swap(b, entry);
+            distance = occupant;
+        }
+        at = (at + 1) & m;
+        ++distance;
     }
 }
 
-void* InstanceElementMap::Find(int32_t id) const
+void RoomIdMap::Remove(int32_t key)
 {
-    const int32_t at = FindIndex(id);
-    return at < 0 ? nullptr : buckets[at].element;
+    int32_t found = FindIndex(key);
+    if (found < 0) return;
+    const uint32_t m = uint32_t(mask);
+    uint32_t at = uint32_t(found);
+    for (;;) {
+        const uint32_t next = (at + 1) & m;
+        if (buckets[next].hash == 0 || DistanceAt(next) == 0) break;
+        buckets[at] = buckets[next];
+        at = next;
+    }
+    buckets[at] = RoomIdMapBucket{0, nullptr, 0};
+    --count;
+}
+
+void RoomIdMap::Grow()
+{
+    RoomIdMapBucket* old = buckets;
+    const int32_t oldCapacity = capacity;
+    buckets = nullptr;
+    Init(oldCapacity * 2);
+    for (int32_t i = 0; i < oldCapacity; ++i)
+        if (old[i].hash != 0) Insert(old[i].key, old[i].element);
+    MemoryManager_Free(old);
 }

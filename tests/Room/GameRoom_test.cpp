@@ -262,8 +262,8 @@ TEST_F(Rooms, InstanceElementMapSearchStopsAtALongerDistance)
     map.Init(8);
     int a = 0, b = 0;
     // Ids 7 and 15 share home bucket 0 (hash 8 and 16): 15 sits one further.
-    map.buckets[0] = {&a, RoomIdMap::HashOf(7)};
-    map.buckets[1] = {&b, RoomIdMap::HashOf(15)};
+    map.buckets[0] = {7, &a, RoomIdMap::HashOf(7)};
+    map.buckets[1] = {15, &b, RoomIdMap::HashOf(15)};
     EXPECT_EQ(map.FindIndex(7), 0);
     EXPECT_EQ(map.Find(15), &b);
     EXPECT_EQ(map.FindIndex(23), -1);

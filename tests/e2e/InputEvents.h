@@ -91,8 +91,10 @@ struct CEventGame {
         first.name = "first";
         first.creationCode = creation.a.words.empty() ? -1 : 0;
         first.format = int16_t(h.majorVersion >= 2 ? 2 : 1);
+        // The header's last instance id is 100000: ids made while the game
+        // runs start above the room's own.
         if (!first.instances)
-            first.instances = std::vector<archive::RoomInstanceDesc>{{.x = 0, .y = 0, .object = 0, .id = 100001}};
+            first.instances = std::vector<archive::RoomInstanceDesc>{{.x = 0, .y = 0, .object = 0, .id = 100000}};
         archive::WriteRooms(w, {first});
         bool anyText = false;
         for (const CBuiltinCalls* b : bodies) anyText = anyText || !b->strings.empty();

@@ -47,8 +47,8 @@ std::vector<uint32_t> Words(const CBuiltinCalls& calls)
     return words;
 }
 
-// An older-format game with a 16 × 16 red sprite (0), 32 × 32 blue (0) and
-// green (1) backgrounds, the red object (0), and a controller object (1)
+// A game with a 16 × 16 red sprite (0), 32 × 32 blue (0) and green (1)
+// backgrounds, a tile set (2), the red object (0), and a controller object (1)
 // whose Draw GUI event runs the calls. The room is given by the caller; its
 // instances and tiles name those resources.
 CArchiveWriter DrawGame(const CBuiltinCalls& gui, RoomDesc room, uint32_t windowWidth, uint32_t windowHeight,
@@ -65,11 +65,15 @@ CArchiveWriter DrawGame(const CBuiltinCalls& gui, RoomDesc room, uint32_t window
     const std::vector<Label> items = WriteTexturePages(
         w, {PageItemDesc{.x = 0, .y = 0, .w = 16, .h = 16, .cw = 16, .ch = 16, .uw = 16, .uh = 16, .page = 0},
             PageItemDesc{.x = 16, .y = 0, .w = 32, .h = 32, .cw = 32, .ch = 32, .uw = 32, .uh = 32, .page = 0},
-            PageItemDesc{.x = 48, .y = 0, .w = 32, .h = 32, .cw = 32, .ch = 32, .uw = 32, .uh = 32, .page = 0}});
+            PageItemDesc{.x = 48, .y = 0, .w = 32, .h = 32, .cw = 32, .ch = 32, .uw = 32, .uh = 32, .page = 0},
+            PageItemDesc{.x = 80, .y = 0, .w = 32, .h = 16, .cw = 32, .ch = 16, .uw = 32, .uh = 16, .page = 0}});
     std::vector<uint32_t> page(128 * 32, 0);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 80; ++x)
             page[size_t(y) * 128 + size_t(x)] = x < 16 ? (y < 16 ? Red : 0) : x < 48 ? Blue : Green;
+    // The tile set's second 16 × 16 tile: red on its left half, green on its right.
+    for (int y = 0; y < 16; ++y)
+        for (int x = 96; x < 112; ++x) page[size_t(y) * 128 + size_t(x)] = x < 104 ? Red : Green;
     WriteTextures(w, {TextureDesc{0, 0, ArchiveImage_Png(128, 32, page)}}, newer);
     SpriteDesc sprite;
     sprite.name = "spr_red";
@@ -82,7 +86,17 @@ CArchiveWriter DrawGame(const CBuiltinCalls& gui, RoomDesc room, uint32_t window
     green.name = "bg_green";
     blue.entry = items[1];
     green.entry = items[2];
-    WriteBackgrounds(w, {blue, green}, newer);
+    // Background 2: a tile set of two 16 × 16 tiles in two columns; tile
+    // index 1 shows the second, index 2 nothing (its table entry is 0).
+    BackgroundDesc tiles;
+    tiles.name = "ts_halves";
+    tiles.entry = items[3];
+    tiles.tileWidth = tiles.tileHeight = 16;
+    tiles.tileWords[2] = 2;
+    tiles.framesPerTile = 1;
+    tiles.tileCount = 3;
+    tiles.tiles = {0, 1, 0};
+    WriteBackgrounds(w, {blue, green, tiles}, newer);
 
     const std::vector<Label> starts =
         WriteCode(w, {CodeDesc{.name = "brl_Object_ctl_8_64", .bytecode = Words(gui)}}, true);
@@ -115,8 +129,8 @@ CArchiveWriter DrawGame(const CBuiltinCalls& gui, RoomDesc room, uint32_t window
 } // namespace
 
 // In both archive formats, view 0 shows the room's top-left quarter in the left port, view 1 the
-// bottom-right quarter in the right port; sprites draw in front of deeper
-// tiles and behind shallower ones.
+// bottom-right quarter in the right port; in the older format sprites draw in
+// front of deeper tiles and behind shallower ones.
 TEST(RoomDrawGameRun, TwoViewsDrawInstancesAndTilesByDepth)
 {
     for (uint32_t major : {1u, 2u}) {
@@ -149,8 +163,15 @@ TEST(RoomDrawGameRun, TwoViewsDrawInstancesAndTilesByDepth)
         ASSERT_EQ(shot.height, 240);
         auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
         EXPECT_EQ(at(104, 104), Red);
-        EXPECT_EQ(at(124, 124), Blue);
-        EXPECT_EQ(at(404, 64), Green);
+        if (major == 1) {
+            EXPECT_EQ(at(124, 124), Blue);
+            EXPECT_EQ(at(404, 64), Green);
+        } else {
+            // The instances stand on layers, and a room with layers draws
+            // its tiles from them: the room's tile list is not drawn.
+            EXPECT_EQ(at(124, 124), RoomArgb);
+            EXPECT_EQ(at(404, 64), Red);
+        }
         for (const auto& p : std::vector<std::pair<int, int>>{{10, 10}, {200, 50}, {319, 239}, {330, 10}, {600, 200}})
             EXPECT_EQ(at(p.first, p.second), RoomArgb) << p.first << ", " << p.second;
     }
@@ -461,4 +482,69 @@ TEST(RoomDrawGameRun, TheApplicationSurfaceIsShownOnlyWhileItsDrawingIsOn)
         ASSERT_EQ(shot.width, 640);
         EXPECT_EQ(shot.pixels[240 * 640 + 320] == Grey, drawn) << std::hex << shot.pixels[240 * 640 + 320];
     }
+}
+
+// A newer-format room drawn from its layers, deepest first: a background
+// layer whose sprite is missing fills the screen with its colour, a tilemap
+// shows a red/green tile mirrored, an assets layer's sprite lies over the
+// tile and its tile element elsewhere, and the instance layer's instance on top.
+TEST(RoomDrawGameRun, LayersDrawDeepestFirstWithTilemapsAndAssets)
+{
+    RoomDesc room;
+    room.format = 2;
+    room.colour = RoomColour;
+    room.instances = std::vector<RoomInstanceDesc>{{.x = 400, .y = 200, .object = 0, .id = 100001},
+                                                   {.x = 0, .y = 0, .object = 1, .id = 100002}};
+    RoomLayerDesc back{.name = "Backdrop", .id = 1, .type = 1, .depth = 300};
+    back.bgSprite = 99;  // no such sprite
+    back.bgColour = 0xFFFF00FF;  // blend 0xFF00FF, alpha 255
+    RoomLayerDesc map{.name = "Tiles", .id = 2, .type = 4, .depth = 200};
+    map.tileSet = 2;
+    map.width = 4;
+    map.height = 2;
+    constexpr uint32_t Mirror = 1u << 28, Rotate = 1u << 30;
+    // Row 0: flags without an index, a table entry of 0, an index past the
+    // table, then tile 1 mirrored and turned; row 1: tile 1 mirrored at (2, 1).
+    map.cells = {Mirror, 2, 5, 1 | Mirror | Rotate, 0, 0, 1 | Mirror, 0};
+    RoomLayerDesc assets{.name = "Assets", .id = 3, .type = 3, .depth = 100};
+    assets.sprites = std::vector<RoomLayerSpriteDesc>{{.name = "over", .sprite = 0, .x = 36, .y = 24}};
+    assets.tiles = std::vector<RoomTileDesc>{{.x = 500, .y = 100, .background = 0, .width = 16, .height = 16}};
+    RoomLayerDesc insts{.name = "Instances", .id = 4, .type = 2, .depth = 0};
+    insts.instances = {100001, 100002};
+    room.layers = {back, map, assets, insts};
+
+    CBuiltinCalls gui;
+    gui.Text("layers.png").Call("screen_save", 1).Drop();
+    // The tilemap is element 1 (the background layer's element is 0). Its
+    // tile set holds 3 tiles: data 3 is refused until a mask clears bit 1.
+    gui.Text("Tiles").Call("layer_tilemap_get_id", 1).Print();          // 1
+    gui.Nums({1, 3, 0, 1}).Call("tilemap_set", 4).Print();              // 0
+    gui.Nums({1, 2147483645}).Call("tilemap_set_mask", 2).Drop();
+    gui.Nums({1, 3, 0, 1}).Call("tilemap_set", 4).Print();              // 1
+    gui.Nums({1, 0, 1}).Call("tilemap_get", 3).Print();                 // 3, stored unmasked
+    gui.Num(1).Call("tilemap_get_tile_width", 1).Print();               // 16
+    gui.Call("game_end", 0).Drop();
+    CGameRun run;
+    const CGameRun::Result r = run.Run(DrawGame(gui, room, 640, 480, 2), 20);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    const DecodedImage shot = FindPng(r.saveArea, "layers.png");
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 480);
+    auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
+    constexpr uint32_t Fill = 0xFFFF00FFu;
+    EXPECT_EQ(at(300, 300), Fill);  // no room colour: the background layer covers it
+    EXPECT_EQ(at(10, 10), Fill);    // an empty cell of the tilemap
+    for (int x : {8, 24, 40}) EXPECT_EQ(at(x, 8), Fill) << x;  // cells that draw nothing
+    EXPECT_EQ(at(52, 3), Green);    // mirrored, then a quarter clockwise: green on top ...
+    EXPECT_EQ(at(52, 12), Red);     // ... red below
+    EXPECT_EQ(at(34, 18), Green);   // the tile mirrored: green on its left half ...
+    EXPECT_EQ(at(45, 18), Red);     // ... red on its right
+    EXPECT_EQ(at(38, 26), Red);     // the assets sprite over the tile's green half
+    EXPECT_EQ(at(50, 38), Red);     // and past the tile
+    EXPECT_EQ(at(508, 108), Red);   // the assets layer's tile element
+    EXPECT_EQ(at(404, 204), Red);   // the instance on the instance layer
+    EXPECT_EQ(at(420, 204), Fill);
+    EXPECT_NE(r.output.find("1\n0\n1\n3\n16\n"), std::string::npos) << r.output;
+    EXPECT_NE((r.output + r.debugOutput).find("tilemap_set() - tile index outside tile set size\n"), std::string::npos)
+        << r.debugOutput;
 }

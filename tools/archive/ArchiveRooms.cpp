@@ -17,6 +17,52 @@ void EntryList(CChunk& c, const std::vector<T>& entries, Write write)
     }
 }
 
+void Name(CChunk& c, const std::string& name)
+{
+    if (name.empty()) c.U32(0);
+    else c.String(name);
+}
+
+void WriteLayer(CChunk& c, const RoomLayerDesc& l)
+{
+    const size_t base = c.Size();
+    Name(c, l.name);
+    c.I32(l.id).I32(l.type).I32(l.depth).F32(l.x).F32(l.y).F32(l.hspeed).F32(l.vspeed).U32(l.visible);
+    switch (l.type) {
+    case 1:
+        c.U32(l.bgVisible).U32(l.bgForeground).I32(l.bgSprite).U32(l.htiled).U32(l.vtiled).U32(l.stretch);
+        c.U32(l.bgColour).F32(l.bgImageIndex).F32(l.bgImageSpeed).I32(l.bgSpeedType);
+        break;
+    case 2:
+        c.I32(static_cast<int32_t>(l.instances.size()));
+        for (int32_t id : l.instances) c.I32(id);
+        break;
+    case 3:
+        c.U32(0).U32(0);
+        if (l.tiles) {
+            c.RefAt(base + 36, c.Here());
+            EntryList(c, *l.tiles, [](CChunk& e, const RoomTileDesc& t) {
+                e.I32(t.x).I32(t.y).I32(t.background).I32(t.left).I32(t.top).I32(t.width).I32(t.height);
+                e.I32(t.depth).I32(t.id).F32(t.xscale).F32(t.yscale).U32(t.colour);
+            });
+        }
+        if (l.sprites) {
+            c.RefAt(base + 40, c.Here());
+            EntryList(c, *l.sprites, [](CChunk& e, const RoomLayerSpriteDesc& s) {
+                Name(e, s.name);
+                e.I32(s.sprite).I32(s.x).I32(s.y).F32(s.xscale).F32(s.yscale).U32(s.colour);
+                e.F32(s.imageSpeed).I32(s.speedType).F32(s.imageIndex).F32(s.angle);
+            });
+        }
+        break;
+    case 4:
+        c.I32(l.tileSet).I32(l.width).I32(l.height);
+        for (uint32_t cell : l.cells) c.U32(cell);
+        break;
+    default: break;
+    }
+}
+
 void WriteRoom(CChunk& c, const RoomDesc& d)
 {
     const size_t base = c.Size();
@@ -55,7 +101,7 @@ void WriteRoom(CChunk& c, const RoomDesc& d)
     }
     if (d.format >= 2) {
         c.RefAt(base + 88, c.Here());
-        c.U32(0);
+        EntryList(c, d.layers, WriteLayer);
     }
 }
 

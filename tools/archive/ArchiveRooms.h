@@ -39,8 +39,47 @@ struct RoomTileDesc {
     float xscale = 1, yscale = 1;
     uint32_t colour = 0xFFFFFFFF;
 };
-// A ROOM record. format 2 or more writes the layer list offset (to an empty
-// layer list) after the 88-byte header; nullopt lists write offset 0.
+// A sprite placed on an assets layer (44 bytes).
+struct RoomLayerSpriteDesc {
+    std::string name{};  // empty: no name
+    int32_t sprite = 0;
+    int32_t x = 0, y = 0;
+    float xscale = 1, yscale = 1;
+    uint32_t colour = 0xFFFFFFFF;
+    float imageSpeed = 1;
+    int32_t speedType = 0;
+    float imageIndex = 0, angle = 0;
+};
+// A layer record: type 1 background, 2 instances, 3 assets, 4 tilemap; any
+// other type writes the header alone.
+struct RoomLayerDesc {
+    std::string name{};  // empty: no name
+    int32_t id = 0;
+    int32_t type = 1;
+    int32_t depth = 0;
+    float x = 0, y = 0, hspeed = 0, vspeed = 0;
+    bool visible = true;
+    // 1 background
+    bool bgVisible = true, bgForeground = false;
+    int32_t bgSprite = -1;
+    bool htiled = false, vtiled = false, stretch = false;
+    uint32_t bgColour = 0xFFFFFFFF;
+    float bgImageIndex = 0, bgImageSpeed = 0;
+    int32_t bgSpeedType = 0;
+    // 2 instances
+    std::vector<int32_t> instances{};
+    // 3 assets: nullopt lists write offset 0
+    std::optional<std::vector<RoomTileDesc>> tiles{};
+    std::optional<std::vector<RoomLayerSpriteDesc>> sprites{};
+    // 4 tilemap
+    int32_t tileSet = 0;
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> cells{};  // width * height, row after row
+};
+
+// A ROOM record. format 2 or more writes the layer list offset after the
+// 88-byte header, to the layers given (none: an empty list); nullopt lists
+// write offset 0.
 struct RoomDesc {
     std::string name{};
     std::string caption{};
@@ -57,6 +96,7 @@ struct RoomDesc {
     std::optional<std::vector<RoomTileDesc>> tiles{};
     bool physics = false;
     float gravityX = 0, gravityY = 10, pixelsToMetres = 0.1f;
+    std::vector<RoomLayerDesc> layers{};
 };
 void WriteRooms(CArchiveWriter& w, const std::vector<std::optional<RoomDesc>>& rooms);
 

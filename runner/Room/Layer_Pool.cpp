@@ -1,0 +1,121 @@
+#include "Room/Layer_Pool.h"
+
+#include <memory>
+#include <vector>
+
+#include "Platform/MemoryManager.h"
+#include "Room/GameRoom.h"
+
+namespace {
+
+template <typename T>
+class CPool {
+public:
+    explicit CPool(size_t initial) : m_growth(initial) {}
+    T* Take()
+    {
+        if (m_free.empty()) {
+            auto block = std::make_unique<T[]>(m_growth);
+            for (size_t i = m_growth; i-- > 0;) m_free.push_back(&block[i]);
+            m_allocated += m_growth;
+            m_blocks.push_back(std::move(block));
+            m_growth *= 2;
+        }
+        T* item = m_free.back();
+        m_free.pop_back();
+        return item;
+    }
+    void Give(T* item)
+    {
+        *item = T{};
+        m_free.push_back(item);
+    }
+    size_t Allocated() const { return m_allocated; }
+    size_t Free() const { return m_free.size(); }
+
+private:
+    size_t m_growth;
+    size_t m_allocated = 0;
+    std::vector<T*> m_free;
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+};
+
+// Each kind keeps its own pool, sized to how often rooms use it.
+constexpr size_t kElementPoolSize[8] = {32, 32, 256, 32, 64, 32, 32, 1024};
+
+CPool<CRoomLayer>& Layers()
+{
+    static CPool<CRoomLayer> pool(32);
+    return pool;
+}
+
+CPool<CLayerItem>& Elements(uint32_t kind)
+{
+    static CPool<CLayerItem> pools[8] = {CPool<CLayerItem>(kElementPoolSize[0]), CPool<CLayerItem>(kElementPoolSize[1]),
+                                         CPool<CLayerItem>(kElementPoolSize[2]), CPool<CLayerItem>(kElementPoolSize[3]),
+                                         CPool<CLayerItem>(kElementPoolSize[4]), CPool<CLayerItem>(kElementPoolSize[5]),
+                                         CPool<CLayerItem>(kElementPoolSize[6]), CPool<CLayerItem>(kElementPoolSize[7])};
+    return pools[kind < 8 ? kind : 0];
+}
+
+CPool<LegacyTileBlock>& Blocks()
+{
+    static CPool<LegacyTileBlock> pool(32);
+    return pool;
+}
+
+} // namespace
+
+CRoomLayer* LayerPool_NewLayer()
+{
+    return Layers().Take();
+}
+
+CLayerItem* LayerPool_NewElement(uint32_t kind)
+{
+    CLayerItem* item = Elements(kind).Take();
+    item->kind = kind;
+    return item;
+}
+
+LegacyTileBlock* LayerPool_NewTileBlock()
+{
+    return Blocks().Take();
+}
+
+void LayerPool_FreeLayer(CRoomLayer* layer)
+{
+    if (!layer) return;
+    if (layer->ownsName && layer->name) MemoryManager_Free(layer->name);
+    Layers().Give(layer);
+}
+
+void LayerPool_FreeElement(CLayerItem* e)
+{
+    if (!e) return;
+    delete e->background;
+    if (e->tiles) MemoryManager_Free(e->tiles);
+    for (LegacyTileBlock* b = e->firstBlock; b;) {
+        LegacyTileBlock* next = b->next;
+        LayerPool_FreeTileBlock(b);
+        b = next;
+    }
+    if (e->cells && !Archive_Contains(e->cells)) MemoryManager_Free(e->cells);
+    const uint32_t kind = e->kind;
+    Elements(kind).Give(e);
+}
+
+void LayerPool_FreeTileBlock(LegacyTileBlock* block)
+{
+    if (block) Blocks().Give(block);
+}
+
+size_t LayerPool_LayersAllocated()
+{
+    return Layers().Allocated();
+}
+
+size_t LayerPool_LayersFree()
+{
+    return Layers().Free();
+}
