@@ -19,6 +19,8 @@
 #include "Graphics/Display_Switches.h"
 #include "Graphics/Window.h"
 #include "Graphics/Window_Frame.h"
+#include "Graphics/DebugOverlay.h"
+#include "Graphics/DebugOverlay_Mouse.h"
 #include "Graphics/Window_ViewPorts.h"
 #include "Graphics/Draw_Primitive.h"
 #include "Graphics/Draw_Shapes.h"
@@ -166,6 +168,8 @@ void TestReset_RunnerState()
     Display_ResetSwitches();
     Display_ResetAlternateSync();
     Window_ResetFrameState();
+    DebugOverlay_Reset();
+    DebugOverlay_ResetTaps();
     ViewPort_InitAll();
     Window_SetCursor(0);
     TransformStack_Clear();

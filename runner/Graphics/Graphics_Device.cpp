@@ -7,6 +7,9 @@
 #include "Graphics/Display_Adapters.h"
 #include "Graphics/Display_AlternateSync.h"
 #include "Graphics/Display_State.h"
+#include "Graphics/DebugOverlay.h"
+#include "Graphics/TimingBar.h"
+#include "Platform/Timer.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/Mat4.h"
 #include "Graphics/Model3D.h"
@@ -107,6 +110,7 @@ bool GR_D3D_Init(IHostVideo* window, int width, int height, uint32_t flags)
     Screen_SetViewport(0, 0, d.backBufferWidth, d.backBufferHeight);
     View_SetProjection(0, 0, float(d.backBufferWidth), float(d.backBufferHeight), 0);
     d.sceneDepth = 0;
+    DebugOverlay_Init();
     return true;
 }
 
@@ -118,6 +122,7 @@ bool Screen_BeginFrame()
     s_device->BeginFrame();
     if (s_window) s_window->GetSize(d.clientWidth, d.clientHeight);
     d.sceneDepth = 1;
+    DebugOverlay_BeginFrame();
     return true;
 }
 
@@ -126,13 +131,18 @@ bool Screen_EndFrame(bool present)
     if (!s_device) return false;
     DisplayState& d = Display_MutableState();
     if (d.sceneDepth == 1) {
+        // The overlay lies over the finished frame; frames that are not
+        // shown (device resets) leave its markers and statistics alone.
+        if (present) DebugOverlay_EndFrame();
         VertexBatch_Flush();
         d.sceneDepth = 0;
         VertexBatch_EndFrame();
         s_device->EndFrame();
     }
+    const int64_t before = Timer_GetMicroseconds();
     Display_AlternateSyncWait();
     if (present) Display_Present();
+    if (present) DebugOverlay_SetPresentTime(Timer_GetMicroseconds() - before);
     return true;
 }
 
@@ -164,6 +174,7 @@ void Graphics_Shutdown()
     Model3D_FreeAll();
     VertexBuffer_ReleaseAllNative();
     Shader_ReleaseAllNative();
+    DebugOverlay_ForgetTexture();
     if (s_device) {
         SurfaceTable_FreeAll();
         TextureList_FreeAll();

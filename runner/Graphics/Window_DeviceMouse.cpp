@@ -54,3 +54,8 @@ void Window_SetRoomViewSource(Window_RoomViewSource source)
 {
     s_source = source ? source : &NoRoom;
 }
+
+void Window_GetRoomViewInfo(RoomViewInfo* info)
+{
+    s_source(info);
+}

@@ -17,3 +17,5 @@ int Window_FindViewAtPoint(int x, int y);
 // which sits above; until it is installed no room runs. Null restores that.
 using Window_RoomViewSource = void (*)(RoomViewInfo* info);
 void Window_SetRoomViewSource(Window_RoomViewSource source);
+// What that source reports now.
+void Window_GetRoomViewInfo(RoomViewInfo* info);

@@ -10,6 +10,12 @@
 #include "Code/Constants.h"
 #include "Code/RValue.h"
 #include "Code/ValueConvert.h"
+#include "Graphics/DebugOverlay.h"
+#include "Graphics/Display_State.h"
+#include "Graphics/GUI_Projection.h"
+#include "Graphics/Quad_Vertex.h"
+#include "Graphics/VertexBatch.h"
+#include "Graphics/Window_ViewPorts.h"
 #include "IO/IniFile.h"
 #include "IO/Input_State.h"
 
@@ -134,7 +140,38 @@ void IO_UpdateVirtualButtons()
     s_previousMask = mask;
 }
 
-void IO_DrawVirtualButtons() {}
+void IO_DrawVirtualButtons()
+{
+    uint32_t shown = 0;
+    for (int i = 0; i < IO_VirtualButtonCount(); ++i)
+        if (const VirtualButton* b = IO_VirtualButtonSlot(i); b && (b->flags & VirtualButton_Shown)) ++shown;
+    if (shown == 0) return;
+    const DisplayState& d = Display_GetState();
+    const int windowWidth = d.clientWidth, windowHeight = d.clientHeight;
+    int guiWidth = GUI_GetWidth(), guiHeight = GUI_GetHeight();
+    if (guiWidth == -1) guiWidth = windowWidth;
+    if (guiHeight == -1) guiHeight = windowHeight;
+    // Nothing to map onto.
+    if (guiWidth == 0 || guiHeight == 0) return;
+    DebugOverlay_BeginDraw();
+    auto* v = static_cast<QuadVertex*>(VertexBatch_Reserve(4, nullptr, 24, 6 * shown));
+    int left = 0, top = 0, right = 0, bottom = 0;
+    Window_GetAppSurfaceRect(left, top, right, bottom);
+    auto sx = [&](double gx) { return float(gx / guiWidth * (windowWidth - 2 * left) + left); };
+    auto sy = [&](double gy) { return float(gy / guiHeight * (windowHeight - 2 * top) + top); };
+    for (int i = 0; i < IO_VirtualButtonCount(); ++i) {
+        const VirtualButton* b = IO_VirtualButtonSlot(i);
+        if (!b || !(b->flags & VirtualButton_Shown)) continue;
+        const float x0 = sx(b->x), x1 = sx(b->right), y0 = sy(b->y), y1 = sy(b->bottom);
+        *v++ = QuadVertex{x0, y0, 0.5f, 0xFFFFFFFFu, 0, 0};
+        *v++ = QuadVertex{x1, y0, 0.5f, 0xFFFFFFFFu, 0, 0};
+        *v++ = QuadVertex{x1, y1, 0.5f, 0xFFFFFFFFu, 0, 0};
+        *v++ = QuadVertex{x1, y1, 0.5f, 0xFFFFFFFFu, 0, 0};
+        *v++ = QuadVertex{x0, y1, 0.5f, 0xFFFFFFFFu, 0, 0};
+        *v++ = QuadVertex{x0, y0, 0.5f, 0xFFFFFFFFu, 0, 0};
+    }
+    DebugOverlay_EndDraw();
+}
 
 void IO_LoadVirtualButtons(IniFile* options)
 {

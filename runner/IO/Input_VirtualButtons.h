@@ -37,8 +37,8 @@ bool IO_RestoreVirtualButtons(const VirtualButton* slots, int32_t count);
 // The per-frame hit test over the frame's pointer records; presses are ORed
 // on top of the frame copy.
 void IO_UpdateVirtualButtons();
-// Draws the shown buttons. Drawing waits for the overlay pass, so this does
-// nothing yet.
+// Draws the shown buttons as white quads over the window, GUI coordinates
+// mapped onto the application surface's area.
 void IO_DrawVirtualButtons();
 // The [IO_VIRTUAL_BUTTONS] section of the options file.
 void IO_LoadVirtualButtons(IniFile* options);

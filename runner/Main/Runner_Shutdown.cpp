@@ -16,6 +16,7 @@
 #include "DataStructures/DataStructures.h"
 #include "Debug/Profiler.h"
 #include "Font/Font.h"
+#include "Graphics/DebugOverlay.h"
 #include "Graphics/Display.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/TextureList.h"
@@ -100,6 +101,7 @@ void Runner_Shutdown()
     Audio_FreeSounds();
     ObjectLists_End();
     g_Profiler.Free();
+    Graphics_ReportFps();
     Graphics_Shutdown();
     if (IHostVideo* window = Window_GetHandle()) {
         Window_Destroy(window);

@@ -12,6 +12,7 @@
 #include "Graphics/TimingBar.h"
 #include "IO/Gamepad.h"
 #include "IO/Input.h"
+#include "IO/Input_VirtualButtons.h"
 #include "Option/GameChange.h"
 #include "Option/Switches.h"
 #include "Platform/Timer.h"
@@ -106,6 +107,7 @@ int64_t Run_Frame()
         Run_Step();
         g_Profiler.EndStep();
         IO_EndStep();
+        IO_DrawVirtualButtons();
         Screen_EndFrame(g_RunState.automaticDrawing && Run_PendingRoom < 0);
 
         if (Runner_GameChangeRequested()) Room_RequestAbort();
