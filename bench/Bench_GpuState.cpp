@@ -5,6 +5,8 @@
 // recorded frame; the cache writes the same states whatever the device).
 #include <benchmark/benchmark.h>
 
+#include "BenchGl.h"
+
 #include <memory>
 
 #include "Graphics/GpuState.h"
@@ -92,19 +94,9 @@ void BM_GpuState_BlendToggle_Recording(benchmark::State& state)
 
 void BM_GpuState_BlendToggle_Gl(benchmark::State& state)
 {
-    std::unique_ptr<IHostVideo> video = Host_CreateVideo(true);
-    HostVideoConfig config;
-    config.width = 640, config.height = 480, config.headless = true;
-    if (!video || !video->Open(config)) {
-        state.SkipWithError("no off-screen GL context");
-        return;
-    }
-    std::unique_ptr<IGpuDevice> device = GpuDevice_CreateGl(video.get());
-    if (!device) {
-        state.SkipWithError("no GL device");
-        return;
-    }
-    Run(state, device.get());
+    CBenchGl gl;
+    if (!gl.Open(state, 640, 480)) return;
+    Run(state, gl.device.get());
 }
 
 } // namespace

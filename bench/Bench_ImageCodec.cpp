@@ -4,6 +4,8 @@
 // background removal with edge smoothing on a 512 × 512 image.
 #include <benchmark/benchmark.h>
 
+#include "BenchGl.h"
+
 #include <memory>
 
 #include "Graphics/CBitmap32.h"
@@ -66,19 +68,9 @@ BENCHMARK(BM_PageDecodeUploadRecording)->Unit(benchmark::kMillisecond);
 
 void BM_PageDecodeUploadGl(benchmark::State& state)
 {
-    auto video = Host_CreateVideo(true);
-    HostVideoConfig config;
-    config.width = 64, config.height = 64, config.headless = true;
-    if (!video || !video->Open(config)) {
-        state.SkipWithError("no off-screen GL context");
-        return;
-    }
-    auto device = GpuDevice_CreateGl(video.get());
-    if (!device) {
-        state.SkipWithError("no GL device");
-        return;
-    }
-    DecodeAndUpload(state, device.get());
+    CBenchGl gl;
+    if (!gl.Open(state, 64, 64)) return;
+    DecodeAndUpload(state, gl.device.get());
 }
 BENCHMARK(BM_PageDecodeUploadGl)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,8 @@
 // shift the device sends.
 #include <benchmark/benchmark.h>
 
+#include "BenchGl.h"
+
 #include <memory>
 #include <vector>
 
@@ -77,26 +79,16 @@ BENCHMARK(BM_MixedShapes)->Unit(benchmark::kMillisecond);
 void BM_MixedShapesGl(benchmark::State& state)
 {
     const bool outlines = state.range(0) != 0;
-    std::unique_ptr<IHostVideo> video = Host_CreateVideo(true);
-    HostVideoConfig config;
-    config.width = 1280, config.height = 720, config.headless = true;
-    if (!video || !video->Open(config)) {
-        state.SkipWithError("no off-screen GL context");
-        return;
-    }
-    std::unique_ptr<IGpuDevice> device = GpuDevice_CreateGl(video.get());
-    if (!device) {
-        state.SkipWithError("no GL device");
-        return;
-    }
-    GpuDevice_Set(device.get());
+    CBenchGl gl;
+    if (!gl.Open(state, 1280, 720)) return;
+    GpuDevice_Set(gl.device.get());
     VertexBatch_FreeAll();
     CGpuState::Reset();
     Draw_ResetColour();
     Draw_InitCirclePrecision();
     constexpr int kGlShapes = 1000;
     for (auto _ : state) {
-        device->BeginFrame();
+        gl.device->BeginFrame();
         for (int i = 0; i < kGlShapes; ++i) {
             const float x = float(i % 1280), y = float(i % 720);
             switch (i & 3) {
@@ -111,14 +103,14 @@ void BM_MixedShapesGl(benchmark::State& state)
         }
         VertexBatch_EndFrame();
         std::vector<uint32_t> pixel;
-        device->ReadTexture(0, 0, 0, 1, 1, pixel);  // waits for the frame
+        gl.device->ReadTexture(0, 0, 0, 1, 1, pixel);  // waits for the frame
     }
     state.counters["per shape"] = benchmark::Counter(double(state.iterations()) * kGlShapes,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     TextureList_FreeAll();
     VertexBatch_FreeAll();
     GpuDevice_Set(nullptr);
-    device.reset();
+    gl.device.reset();
 }
 BENCHMARK(BM_MixedShapesGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

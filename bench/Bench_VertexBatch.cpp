@@ -5,6 +5,8 @@
 // 100 quads, as interleaved sprites of two pages do.
 #include <benchmark/benchmark.h>
 
+#include "BenchGl.h"
+
 #include <memory>
 
 #include "Graphics/GpuState.h"
@@ -80,19 +82,9 @@ void BM_VertexBatch_Recording(benchmark::State& state)
 
 void BM_VertexBatch_Gl(benchmark::State& state)
 {
-    std::unique_ptr<IHostVideo> video = Host_CreateVideo(true);
-    HostVideoConfig config;
-    config.width = 640, config.height = 480, config.headless = true;
-    if (!video || !video->Open(config)) {
-        state.SkipWithError("no off-screen GL context");
-        return;
-    }
-    std::unique_ptr<IGpuDevice> device = GpuDevice_CreateGl(video.get());
-    if (!device) {
-        state.SkipWithError("no GL device");
-        return;
-    }
-    Run(state, device.get());
+    CBenchGl gl;
+    if (!gl.Open(state, 640, 480)) return;
+    Run(state, gl.device.get());
 }
 
 // Arguments: vertex buffer method (0 ring, 1 pool, 2 collected vertices),

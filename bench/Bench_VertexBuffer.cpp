@@ -5,6 +5,8 @@
 // on the GL device on Mesa (EGL, off-screen).
 #include <benchmark/benchmark.h>
 
+#include "BenchGl.h"
+
 #include <memory>
 
 #include "Code/Builtin_Table.h"
@@ -96,19 +98,9 @@ void BM_VertexWriters(benchmark::State& state)
 
 void BM_VertexSubmit_Gl(benchmark::State& state)
 {
-    std::unique_ptr<IHostVideo> video = Host_CreateVideo(true);
-    HostVideoConfig config;
-    config.width = 640, config.height = 480, config.headless = true;
-    if (!video || !video->Open(config)) {
-        state.SkipWithError("no off-screen GL context");
-        return;
-    }
-    std::unique_ptr<IGpuDevice> device = GpuDevice_CreateGl(video.get());
-    if (!device) {
-        state.SkipWithError("no GL device");
-        return;
-    }
-    GpuDevice_Set(device.get());
+    CBenchGl gl;
+    if (!gl.Open(state, 640, 480)) return;
+    GpuDevice_Set(gl.device.get());
     VertexBatch_FreeAll();
     CGpuState::Reset();
     {
@@ -118,11 +110,11 @@ void BM_VertexSubmit_Gl(benchmark::State& state)
         b.Fill(buffer, 65536, 640);
         if (state.range(0) == 1) Invoke(b.freeze, {buffer});
         for (auto _ : state) {
-            device->BeginFrame();
+            gl.device->BeginFrame();
             Invoke(b.submit, {buffer, 4, -1});
             VertexBatch_Flush();
             VertexBatch_EndFrame();
-            device->Present();
+            gl.device->Present();
         }
         state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     }
