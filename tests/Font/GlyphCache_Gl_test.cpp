@@ -16,8 +16,7 @@
 #include "Graphics/GpuState.h"
 #include "Graphics/TextureList.h"
 #include "Graphics/VertexBatch.h"
-#include "Graphics_API/GlGpuDevice.h"
-#include "Host/Host_Video.h"
+#include "Graphics/GlDeviceFixture.h"
 #include "IO/FileAreaFixture.h"
 
 namespace {
@@ -27,23 +26,14 @@ constexpr int kWidth = 400, kHeight = 32;
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kText = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-class GlyphCacheGlTest : public fa::FileAreaTest {
+class GlyphCacheGlTest : public CGlDeviceFixture<fa::FileAreaTest> {
 protected:
     void SetUp() override
     {
         fa::FileAreaTest::SetUp();
         ASSERT_TRUE(fs::exists(kDejaVu)) << "fonts-dejavu-core is missing";
         fs::copy_file(kDejaVu, game / "DejaVuSans.ttf");
-        m_video = Host_CreateVideo(true);
-        ASSERT_TRUE(m_video) << "no off-screen GL context (EGL on Mesa)";
-        HostVideoConfig config;
-        config.width = kWidth, config.height = kHeight, config.headless = true;
-        ASSERT_TRUE(m_video->Open(config));
-        m_device = GpuDevice_CreateGl(m_video.get());
-        ASSERT_TRUE(m_device);
-        GpuDevice_Set(m_device.get());
-        VertexBatch_FreeAll();
-        CGpuState::Reset();
+        ASSERT_NO_FATAL_FAILURE(OpenDevice(kWidth, kHeight));
         Draw_SetAlpha(1.0f);
         Draw_SetColour(0xFFFFFF);
         Draw_SetDepth(0.0f);
@@ -54,23 +44,8 @@ protected:
         Text_Shutdown();
         Font_ResetAll();
         Font_SetTexturePageSize(1024);
-        VertexBatch_FreeAll();
-        TextureList_FreeAll();
-        GpuDevice_Set(nullptr);
-        m_device.reset();
-        m_video.reset();
+        CloseDevice();
         fa::FileAreaTest::TearDown();
-    }
-    void SetOrthoProjection()
-    {
-        const float w = kWidth, h = kHeight, zn = -16000.0f, zf = 16000.0f;
-        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        float p[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, 1 / (zf - zn), 0, -1, 1, zn / (zn - zf), 1};
-        p[12] -= 1.0f / w;
-        p[13] += 1.0f / h;
-        m_device->SetTransform(GpuTransform_World, identity);
-        m_device->SetTransform(GpuTransform_View, identity);
-        m_device->SetTransform(GpuTransform_Projection, p);
     }
     // The frame after drawing the text with a font whose cache has that side.
     std::vector<uint32_t> Draw(int32_t cacheSide, uint32_t* flushes)
@@ -79,7 +54,7 @@ protected:
         const int32_t index = Font_AddFile("DejaVuSans.ttf", 12, false, false, 32, 127);
         Text_SetFont(index);
         m_device->BeginFrame();
-        SetOrthoProjection();
+        SetOrthoProjection(kWidth, kHeight);
         m_device->Clear(GpuClear_Target | GpuClear_Depth, 0xFF000000u, 1.0f, 0);
         Text_Draw(2, 4, kText, -1, -1);
         VertexBatch_Flush();
@@ -89,9 +64,6 @@ protected:
         EXPECT_TRUE(m_device->ReadTexture(0, 0, 0, kWidth, kHeight, frame));
         return frame;
     }
-
-    std::unique_ptr<IHostVideo> m_video;
-    std::unique_ptr<IGpuDevice> m_device;
 };
 
 TEST_F(GlyphCacheGlTest, RefillsWithinAFrameKeepEveryGlyphsOwnBitmap)

@@ -8,27 +8,17 @@
 #include "Graphics/GpuState.h"
 #include "Graphics/Primitive3D.h"
 #include "Graphics/VertexBatch.h"
-#include "Graphics_API/GlGpuDevice.h"
-#include "Host/Host_Video.h"
+#include "Graphics/GlDeviceFixture.h"
 
 namespace {
 
 constexpr int kSize = 32;
 
-class GlLightingTest : public ::testing::Test {
+class GlLightingTest : public CGlDeviceFixture<> {
 protected:
     void SetUp() override
     {
-        m_video = Host_CreateVideo(true);
-        ASSERT_TRUE(m_video) << "no off-screen GL context (EGL on Mesa)";
-        HostVideoConfig config;
-        config.width = kSize, config.height = kSize, config.headless = true;
-        ASSERT_TRUE(m_video->Open(config));
-        m_device = GpuDevice_CreateGl(m_video.get());
-        ASSERT_TRUE(m_device);
-        GpuDevice_Set(m_device.get());
-        VertexBatch_FreeAll();
-        CGpuState::Reset();
+        ASSERT_NO_FATAL_FAILURE(OpenDevice(kSize, kSize));
         // Clip space straight through: x, y in -1..1, z in 0..1.
         const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         m_device->SetTransform(GpuTransform_World, identity);
@@ -37,10 +27,7 @@ protected:
     }
     void TearDown() override
     {
-        VertexBatch_FreeAll();
-        GpuDevice_Set(nullptr);
-        m_device.reset();
-        m_video.reset();
+        CloseDevice();
     }
     // A white face over the frame at z = 0.5 with normal (0, 0, -1); the
     // centre pixel as 0xAARRGGBB.
@@ -56,9 +43,6 @@ protected:
         EXPECT_TRUE(m_device->ReadTexture(0, kSize / 2, kSize / 2, 1, 1, pixel));
         return pixel.empty() ? 0 : pixel[0];
     }
-
-    std::unique_ptr<IHostVideo> m_video;
-    std::unique_ptr<IGpuDevice> m_device;
 };
 
 TEST_F(GlLightingTest, DirectionalPointAndAmbientLight)

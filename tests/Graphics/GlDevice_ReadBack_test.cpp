@@ -10,57 +10,26 @@
 #include "Graphics/TextureList.h"
 #include "Graphics/TexturePageItem.h"
 #include "Graphics/VertexBatch.h"
-#include "Graphics_API/GlGpuDevice.h"
-#include "Host/Host_Video.h"
+#include "Graphics/GlDeviceFixture.h"
 
 namespace {
 
 constexpr int kWidth = 64, kHeight = 48;
 
 // An off-screen GL device (EGL on Mesa) installed for one test.
-class GlDeviceTest : public ::testing::Test {
+class GlDeviceTest : public CGlDeviceFixture<> {
 protected:
     void SetUp() override
     {
-        m_video = Host_CreateVideo(true);
-        ASSERT_TRUE(m_video) << "no off-screen GL context (EGL on Mesa)";
-        HostVideoConfig config;
-        config.width = kWidth, config.height = kHeight, config.headless = true;
-        ASSERT_TRUE(m_video->Open(config));
-        m_device = GpuDevice_CreateGl(m_video.get());
-        ASSERT_TRUE(m_device);
-        GpuDevice_Set(m_device.get());
-        VertexBatch_FreeAll();
-        CGpuState::Reset();
+        ASSERT_NO_FATAL_FAILURE(OpenDevice(kWidth, kHeight));
         Draw_SetAlpha(1.0f);
         Draw_SetDepth(0.0f);
     }
     void TearDown() override
     {
-        VertexBatch_FreeAll();
         VertexBatch_SetMethod(VertexBufferMethod_Ring);
-        TextureList_FreeAll();
-        GpuDevice_Set(nullptr);
-        m_device.reset();
-        m_video.reset();
+        CloseDevice();
     }
-
-    // A left-handed orthographic projection of the target with the half-pixel
-    // offset the projection setter adds (half a pixel left and up).
-    void SetOrthoProjection()
-    {
-        const float w = kWidth, h = kHeight, zn = -16000.0f, zf = 16000.0f;
-        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        float p[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, 1 / (zf - zn), 0, -1, 1, zn / (zn - zf), 1};
-        p[12] -= 1.0f / w;
-        p[13] += 1.0f / h;
-        m_device->SetTransform(GpuTransform_World, identity);
-        m_device->SetTransform(GpuTransform_View, identity);
-        m_device->SetTransform(GpuTransform_Projection, p);
-    }
-
-    std::unique_ptr<IHostVideo> m_video;
-    std::unique_ptr<IGpuDevice> m_device;
 };
 
 const uint32_t R = 0xFFFF0000u, G = 0xFF00FF00u, B = 0xFF0000FFu, Y = 0xFFFFFF00u;
@@ -141,7 +110,7 @@ TEST_P(GlDeviceMethodTest, PageQuadLandsTexelsOnPixels)
     for (int f = 0; f < TexturePageItem::FieldCount; ++f) item.Set(TexturePageItem::Field(f), fields[f]);
 
     m_device->BeginFrame();
-    SetOrthoProjection();
+    SetOrthoProjection(kWidth, kHeight);
     m_device->Clear(GpuClear_Target | GpuClear_Depth, 0xFF000000u, 1.0f, 0);
     ASSERT_TRUE(PageQuad_Draw(&item, 10, 10));
     VertexBatch_Flush();

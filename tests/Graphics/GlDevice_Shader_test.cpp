@@ -12,8 +12,7 @@
 #include "Graphics/TextureList.h"
 #include "Graphics/Transform.h"
 #include "Graphics/VertexBatch.h"
-#include "Graphics_API/GlGpuDevice.h"
-#include "Host/Host_Video.h"
+#include "Graphics/GlDeviceFixture.h"
 #include "Run/ArchiveTestUtil.h"
 
 using namespace archive;
@@ -60,7 +59,7 @@ ShaderDesc Shader(const std::string& name, const std::string& fragment, const st
     return d;
 }
 
-class GlShaders : public CBuiltinTest {
+class GlShaders : public CGlDeviceFixture<CBuiltinTest> {
 protected:
     void SetUp() override
     {
@@ -68,16 +67,7 @@ protected:
         VertexBuffer_RegisterBuiltins();
         Shader_RegisterBuiltins();
         VertexFormat_RegisterBuiltins();
-        m_video = Host_CreateVideo(true);
-        ASSERT_TRUE(m_video) << "no off-screen GL context (EGL on Mesa)";
-        HostVideoConfig config;
-        config.width = kSize, config.height = kSize, config.headless = true;
-        ASSERT_TRUE(m_video->Open(config));
-        m_device = GpuDevice_CreateGl(m_video.get());
-        ASSERT_TRUE(m_device);
-        GpuDevice_Set(m_device.get());
-        VertexBatch_FreeAll();
-        CGpuState::Reset();
+        ASSERT_NO_FATAL_FAILURE(OpenDevice(kSize, kSize));
         CGpuState::SetRenderState(GpuRS_Blend, 0);
         CGpuState::SetRenderState(GpuRS_Cull, 0);
         CGpuState::SetRenderState(GpuRS_DepthTest, 0);
@@ -110,11 +100,7 @@ protected:
     void TearDown() override
     {
         Shader_FreeAll();
-        VertexBatch_FreeAll();
-        TextureList_FreeAll();
-        GpuDevice_Set(nullptr);
-        m_device.reset();
-        m_video.reset();
+        CloseDevice();
         m_archive.reset();
         CBuiltinTest::TearDown();
     }
@@ -140,9 +126,6 @@ protected:
         return out;
     }
     void Clear() { m_device->Clear(GpuClear_Target, 0x00000000u, 1.0f, 0); }
-
-    std::unique_ptr<IHostVideo> m_video;
-    std::unique_ptr<IGpuDevice> m_device;
     std::unique_ptr<CLoadedArchive> m_archive;
     GpuTexture m_target = 0;
     double m_format = 0;

@@ -9,27 +9,17 @@
 #include "Graphics/GpuState.h"
 #include "Graphics/TextureList.h"
 #include "Graphics/VertexBatch.h"
-#include "Graphics_API/GlGpuDevice.h"
-#include "Host/Host_Video.h"
+#include "Graphics/GlDeviceFixture.h"
 
 namespace {
 
 constexpr int kW = 24, kH = 20;
 
-class GlShapes : public ::testing::Test {
+class GlShapes : public CGlDeviceFixture<> {
 protected:
     void SetUp() override
     {
-        m_video = Host_CreateVideo(true);
-        ASSERT_TRUE(m_video) << "no off-screen GL context (EGL on Mesa)";
-        HostVideoConfig config;
-        config.width = kW, config.height = kH, config.headless = true;
-        ASSERT_TRUE(m_video->Open(config));
-        m_device = GpuDevice_CreateGl(m_video.get());
-        ASSERT_TRUE(m_device);
-        GpuDevice_Set(m_device.get());
-        VertexBatch_FreeAll();
-        CGpuState::Reset();
+        ASSERT_NO_FATAL_FAILURE(OpenDevice(kW, kH));
         Draw_SetAlpha(1.0f);
         Draw_SetDepth(0.0f);
         Draw_SetColour(0xFFFFFF);
@@ -37,31 +27,14 @@ protected:
     }
     void TearDown() override
     {
-        VertexBatch_FreeAll();
-        TextureList_FreeAll();
-        GpuDevice_Set(nullptr);
-        m_device.reset();
-        m_video.reset();
-    }
-    // The room projection of the target, with the half-pixel offset the
-    // projection setter adds.
-    void Ortho()
-    {
-        const float w = kW, h = kH;
-        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        float p[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, 1 / 32000.0f, 0, -1, 1, 0.5f, 1};
-        p[12] -= 1.0f / w;
-        p[13] += 1.0f / h;
-        m_device->SetTransform(GpuTransform_World, identity);
-        m_device->SetTransform(GpuTransform_View, identity);
-        m_device->SetTransform(GpuTransform_Projection, p);
+        CloseDevice();
     }
     // What the drawing leaves in a cleared frame or target, top row first.
     std::vector<uint32_t> Draw(uint32_t target, const std::function<void()>& f)
     {
         m_device->BeginFrame();
         EXPECT_TRUE(m_device->SetRenderTarget(0, target));
-        Ortho();
+        SetOrthoProjection(kW, kH);
         m_device->Clear(GpuClear_Target, 0xFF000000u, 1.0f, 0);
         f();
         VertexBatch_Flush();
@@ -69,8 +42,6 @@ protected:
         EXPECT_TRUE(m_device->ReadTexture(target, 0, 0, kW, kH, px));
         return px;
     }
-    std::unique_ptr<IHostVideo> m_video;
-    std::unique_ptr<IGpuDevice> m_device;
 };
 
 struct LitCase {

@@ -7,39 +7,24 @@
 #include "Graphics/GpuState.h"
 #include "Graphics/PlatformTexture.h"
 #include "Graphics/VertexBatch.h"
-#include "Graphics_API/GlGpuDevice.h"
-#include "Host/Host_Video.h"
+#include "Graphics/GlDeviceFixture.h"
 
 namespace {
 
-class GlTextureFormats : public ::testing::Test {
+class GlTextureFormats : public CGlDeviceFixture<> {
 protected:
     void SetUp() override
     {
-        m_video = Host_CreateVideo(true);
-        ASSERT_TRUE(m_video) << "no off-screen GL context (EGL on Mesa)";
-        HostVideoConfig config;
-        config.width = 16, config.height = 16, config.headless = true;
-        ASSERT_TRUE(m_video->Open(config));
-        m_device = GpuDevice_CreateGl(m_video.get());
-        ASSERT_TRUE(m_device);
-        GpuDevice_Set(m_device.get());
-        VertexBatch_FreeAll();
-        CGpuState::Reset();
+        ASSERT_NO_FATAL_FAILURE(OpenDevice(16, 16));
     }
     void TearDown() override
     {
         RenderTarget_PopAll();
         for (PlatformTexture* t : m_made) D3DTexture_Free(t);
         PlatformTexture_ResetState();
-        VertexBatch_FreeAll();
         CGpuState::Reset();
-        GpuDevice_Set(nullptr);
-        m_device.reset();
-        m_video.reset();
+        CloseDevice();
     }
-    std::unique_ptr<IHostVideo> m_video;
-    std::unique_ptr<IGpuDevice> m_device;
     std::vector<PlatformTexture*> m_made;
 };
 

@@ -15,28 +15,18 @@
 #include "Graphics/Projection.h"
 #include "Graphics/Transform.h"
 #include "Graphics/VertexBatch.h"
-#include "Graphics_API/GlGpuDevice.h"
-#include "Host/Host_Video.h"
+#include "Graphics/GlDeviceFixture.h"
 
 namespace {
 
 constexpr int kWidth = 64, kHeight = 48;
 constexpr uint32_t kClear = 0xFF406080u;
 
-class GpuStateReadBackTest : public ::testing::Test {
+class GpuStateReadBackTest : public CGlDeviceFixture<> {
 protected:
     void SetUp() override
     {
-        m_video = Host_CreateVideo(true);
-        ASSERT_TRUE(m_video) << "no off-screen GL context (EGL on Mesa)";
-        HostVideoConfig config;
-        config.width = kWidth, config.height = kHeight, config.headless = true;
-        ASSERT_TRUE(m_video->Open(config));
-        m_device = GpuDevice_CreateGl(m_video.get());
-        ASSERT_TRUE(m_device);
-        GpuDevice_Set(m_device.get());
-        VertexBatch_FreeAll();
-        CGpuState::Reset();
+        ASSERT_NO_FATAL_FAILURE(OpenDevice(kWidth, kHeight));
         m_device->BeginFrame();
         // The room's view as the runner sets it: the legacy orthographic
         // projection over the whole frame.
@@ -46,13 +36,10 @@ protected:
     }
     void TearDown() override
     {
-        VertexBatch_FreeAll();
         VertexBatch_SetMethod(VertexBufferMethod_Ring);
         CGpuState::Reset();
         Transform_ResetAll();
-        GpuDevice_Set(nullptr);
-        m_device.reset();
-        m_video.reset();
+        CloseDevice();
     }
 
 public:
@@ -95,9 +82,6 @@ public:
         return out.empty() ? 0 : out[0];
     }
 
-protected:
-    std::unique_ptr<IHostVideo> m_video;
-    std::unique_ptr<IGpuDevice> m_device;
 };
 
 double Channel(uint32_t c, int shift)

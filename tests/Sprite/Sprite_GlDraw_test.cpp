@@ -9,8 +9,7 @@
 #include "Graphics/TextureList.h"
 #include "Graphics/Transform.h"
 #include "Graphics/VertexBatch.h"
-#include "Graphics_API/GlGpuDevice.h"
-#include "Host/Host_Video.h"
+#include "Graphics/GlDeviceFixture.h"
 #include "Sprite/CSprite.h"
 
 namespace {
@@ -18,20 +17,11 @@ namespace {
 constexpr int kWidth = 64, kHeight = 48;
 constexpr uint32_t Red = 0xFFFF0000u, Green = 0xFF00FF00u, Black = 0xFF000000u;
 
-class SpriteGlTest : public ::testing::Test {
+class SpriteGlTest : public CGlDeviceFixture<> {
 protected:
     void SetUp() override
     {
-        m_video = Host_CreateVideo(true);
-        ASSERT_TRUE(m_video) << "no off-screen GL context (EGL on Mesa)";
-        HostVideoConfig config;
-        config.width = kWidth, config.height = kHeight, config.headless = true;
-        ASSERT_TRUE(m_video->Open(config));
-        m_device = GpuDevice_CreateGl(m_video.get());
-        ASSERT_TRUE(m_device);
-        GpuDevice_Set(m_device.get());
-        VertexBatch_FreeAll();
-        CGpuState::Reset();
+        ASSERT_NO_FATAL_FAILURE(OpenDevice(kWidth, kHeight));
         Draw_SetAlpha(1.0f);
         Draw_SetDepth(0.0f);
         Draw_SetCullRect({0, 0, kWidth, kHeight});
@@ -40,27 +30,9 @@ protected:
     void TearDown() override
     {
         m_sprite.reset();
-        VertexBatch_FreeAll();
-        TextureList_FreeAll();
         Draw_SetCullRect({0, 0, 1024, 768});
-        GpuDevice_Set(nullptr);
-        m_device.reset();
-        m_video.reset();
+        CloseDevice();
     }
-    void SetOrthoProjection()
-    {
-        const float w = kWidth, h = kHeight, zn = -16000.0f, zf = 16000.0f;
-        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        float p[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, 1 / (zf - zn), 0, -1, 1, zn / (zn - zf), 1};
-        p[12] -= 1.0f / w;
-        p[13] += 1.0f / h;
-        m_device->SetTransform(GpuTransform_World, identity);
-        m_device->SetTransform(GpuTransform_View, identity);
-        m_device->SetTransform(GpuTransform_Projection, p);
-    }
-
-    std::unique_ptr<IHostVideo> m_video;
-    std::unique_ptr<IGpuDevice> m_device;
     std::unique_ptr<CSprite> m_sprite;
 };
 
@@ -74,7 +46,7 @@ TEST_F(SpriteGlTest, FramesLandAroundTheOriginPlainAndMirrored)
     ASSERT_TRUE(m_sprite->LoadFromPixels(strip.data(), 8, 4, 2, false, false, false, 2, 2, true));
 
     m_device->BeginFrame();
-    SetOrthoProjection();
+    SetOrthoProjection(kWidth, kHeight);
     m_device->Clear(GpuClear_Target | GpuClear_Depth, Black, 1.0f, 0);
     m_sprite->Draw(0, 10, 10);                                 // covers 8 .. 11
     m_sprite->DrawExt(1, 30, 10, -1, 1, 0, 0xFFFFFF, 1.0f);    // mirrored: 28 .. 31
