@@ -14,6 +14,7 @@
 #include "Debug/Error_Report.h"
 #include "Function/Function_Builtin.h"
 #include "Function/Function_Groups.h"
+#include "Function/Function_IdArray.h"
 #include "Graphics/CBitmap32.h"
 #include "Graphics/Draw_State.h"
 #include "Graphics/PlatformTexture.h"
@@ -247,32 +248,14 @@ void BackgroundAct(RValue* result, RValue* args, Act act, const char* name)
 void BackgroundActMulti(RValue* result, RValue* args, Act act, const char* name)
 {
     Real(result, -1);
-    const RValue* a = &args[0];
-    if (RValue_Kind(a) != VALUE_ARRAY || !a->pArr) {
-        g_DebugConsole->Output("%s: parameter should be array of sprite indices\n", name);
-        return;
-    }
-    const ValueArray* arr = a->pArr;
-    if (!arr->rows || arr->rowCount != 1) {
-        g_DebugConsole->Output("%s: array parameter invalid\n", name);
-        return;
-    }
+    const ValueArrayRow* row = Function_IdArrayRow(&args[0], name);
+    if (!row) return;
     if (act == Act::Flush) VertexBatch_Flush();
-    const ValueArrayRow& row = arr->rows[0];
-    for (int32_t i = 0; i < row.length; ++i) {
-        const RValue* v = &row.items[i];
-        if (RValue_Kind(v) != VALUE_REAL) {
-            g_DebugConsole->Output("%s: array entry %d has wrong type\n", name, i);
-            continue;
-        }
-        const int32_t id = int32_t(v->val);
-        const CBackdrop* b = Background_Get(id);
-        if (!b) {
-            g_DebugConsole->Output("%s: Background id %d not found\n", name, id);
-            continue;
-        }
-        ActOn(b, act);
-    }
+    Function_ForEachId(*row, name, [&](int32_t id) {
+        if (const CBackdrop* b = Background_Get(id)) ActOn(b, act);
+        else g_DebugConsole->Output("%s: Background id %d not found\n", name, id);
+        return true;
+    });
     Real(result, 0);
 }
 

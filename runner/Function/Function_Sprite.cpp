@@ -11,6 +11,7 @@
 #include "Debug/Error_Report.h"
 #include "Function/Function_Builtin.h"
 #include "Function/Function_Groups.h"
+#include "Function/Function_IdArray.h"
 #include "Graphics/CBitmap32.h"
 #include "Graphics/PlatformTexture.h"
 #include "Graphics/ReadBack.h"
@@ -524,36 +525,20 @@ void SpriteAct(RValue* result, RValue* args, Act act, const char* name)
 void SpriteActMulti(RValue* result, RValue* args, Act act, const char* name)
 {
     Real(result, -1);
-    const RValue* a = &args[0];
-    if (RValue_Kind(a) != VALUE_ARRAY || !a->pArr) {
-        g_DebugConsole->Output("%s: parameter should be array of sprite indices\n", name);
-        return;
-    }
-    const ValueArray* arr = a->pArr;
-    if (!arr->rows || arr->rowCount != 1) {
-        g_DebugConsole->Output("%s: array parameter invalid\n", name);
-        return;
-    }
+    const ValueArrayRow* row = Function_IdArrayRow(&args[0], name);
+    if (!row) return;
     if (act == Act::Flush) VertexBatch_Flush();
-    const ValueArrayRow& row = arr->rows[0];
-    for (int32_t i = 0; i < row.length; ++i) {
-        const RValue* v = &row.items[i];
-        if (RValue_Kind(v) != VALUE_REAL) {
-            g_DebugConsole->Output("%s: array entry %d has wrong type\n", name, i);
-            continue;
-        }
-        const int32_t id = int32_t(v->val);
+    const bool all = Function_ForEachId(*row, name, [&](int32_t id) {
         const CSprite* s = Sprite_Get(id);
         if (!s) {
             g_DebugConsole->Output("%s: Sprite id %d not found\n", name, id);
-            continue;
+            return true;
         }
-        if (!ActOnSprite(s, act)) {
-            g_DebugConsole->Output("%s: not supported for vector sprites (sprite id %d)\n", name, id);
-            return;
-        }
-    }
-    Real(result, 0);
+        if (ActOnSprite(s, act)) return true;
+        g_DebugConsole->Output("%s: not supported for vector sprites (sprite id %d)\n", name, id);
+        return false;
+    });
+    if (all) Real(result, 0);
 }
 
 FUNCTION_BUILTIN(F_SpritePrefetch)
