@@ -36,19 +36,7 @@ CArchiveWriter Game(const CBuiltinCalls& create, const CBuiltinCalls& loaded)
     WriteSounds(w, {Sound("snd_main", 0, 0), Sound("snd_music", 1, 0)});
     WriteAudio(w, {Wave8(8000, 8000)});
     WriteAudioGroups(w, {"audiogroup_default", "grp_music"});
-    const CBuiltinCalls* entries[] = {&create, &loaded};
-    const std::vector<Label> starts =
-        WriteCode(w,
-                  {CodeDesc{.name = "brl_Object_obj_audio_Create_0", .bytecode = create.a.words},
-                   CodeDesc{.name = "brl_Object_obj_audio_Other_72", .bytecode = loaded.a.words}},
-                  true);
-    std::map<std::string, std::vector<Label>> refs;
-    for (size_t k = 0; k < 2; ++k)
-        for (const auto& [name, sites] : entries[k]->sites)
-            for (int32_t at : sites) refs[name].push_back(starts[k] + at);
-    std::vector<FunctionDesc> functions;
-    for (auto& [name, labels] : refs) functions.push_back(FunctionDesc{name, labels});
-    WriteFunctions(w, functions, true);
+    WriteCallCode(w, {{"brl_Object_obj_audio_Create_0", &create}, {"brl_Object_obj_audio_Other_72", &loaded}});
     w.Chunk("OBJT").Data().clear();
     WriteObjects(w, {ObjectDesc{.name = "obj_audio", .events = {ObjectEventDesc{0, 0, 0}, ObjectEventDesc{7, 72, 1}}}});
     RoomDesc room{.name = "first", .format = 2};
@@ -63,21 +51,9 @@ CArchiveWriter RoomGame(const CBuiltinCalls& calls)
 {
     HeaderDesc h;
     h.majorVersion = 2;
-    h.roomOrder = {0};
     OptionsDesc o;
     o.flags |= 0x4;
-    CArchiveWriter w = MinimalArchive(h, o);
-    const std::vector<Label> starts =
-        WriteCode(w, {CodeDesc{.name = "brl_RoomCC_first_Create", .bytecode = calls.a.words}}, true);
-    std::vector<FunctionDesc> functions;
-    for (const std::string& name : calls.names) {
-        FunctionDesc f{name, {}};
-        for (int32_t at : calls.sites.at(name)) f.references.push_back(starts[0] + at);
-        functions.push_back(f);
-    }
-    WriteFunctions(w, functions, true);
-    WriteRooms(w, {RoomDesc{.name = "first", .creationCode = 0, .format = 2}});
-    return w;
+    return calls.Game(h, o);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // table links it, and texts become string operands patched in once the
 // archive's string pool is built.
 #pragma once
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,6 +14,17 @@
 #include "archive/ArchiveChunks.h"
 #include "archive/ArchiveRooms.h"
 #include "e2e/GameRun.h"
+
+struct CBuiltinCalls;
+
+// A code entry made of builtin calls.
+struct CCallCode {
+    std::string name;
+    const CBuiltinCalls* calls;
+};
+std::vector<archive::Label> WriteCallCode(archive::CArchiveWriter& w, const std::vector<CCallCode>& entries);
+void PatchCallTexts(archive::CArchiveWriter& w, const std::vector<CCallCode>& entries,
+                    const std::vector<archive::Label>& starts);
 
 struct CBuiltinCalls {
     vmasm::Asm a;
@@ -55,6 +67,15 @@ struct CBuiltinCalls {
     // Prints the value on the stack with show_debug_message.
     CBuiltinCalls& Print() { return Call("show_debug_message", 1).Drop(); }
 
+    // The code with its branches resolved.
+    std::vector<uint32_t> Words() const
+    {
+        const std::vector<uint8_t> bytes = a.Build();
+        std::vector<uint32_t> words(bytes.size() / 4);
+        std::memcpy(words.data(), bytes.data(), words.size() * 4);
+        return words;
+    }
+
     // A one-room game whose room runs the calls as its creation code; the
     // room's format follows the game's.
     // More chunks (sounds, for example) are written by more, before the
@@ -65,24 +86,11 @@ struct CBuiltinCalls {
         h.roomOrder = {0};
         archive::CArchiveWriter w = archive::MinimalArchive(h, o);
         if (more) more(w);
-        const std::vector<archive::Label> starts = archive::WriteCode(
-            w, {archive::CodeDesc{.name = "brl_RoomCC_first_Create", .bytecode = a.words}}, true);
-        std::vector<archive::FunctionDesc> functions;
-        for (const std::string& name : names) {
-            archive::FunctionDesc f{name, {}};
-            for (int32_t at : sites.at(name)) f.references.push_back(starts[0] + at);
-            functions.push_back(f);
-        }
-        archive::WriteFunctions(w, functions, true);
+        const std::vector<CCallCode> code{{"brl_RoomCC_first_Create", this}};
+        const std::vector<archive::Label> starts = WriteCallCode(w, code);
         archive::WriteRooms(
             w, {archive::RoomDesc{.name = "first", .creationCode = 0, .format = int16_t(h.majorVersion >= 2 ? 2 : 1)}});
-        if (strings.empty()) return w;
-        for (const auto& [at, text] : strings) w.AddString(text);
-        w.Build();
-        for (const auto& [at, text] : strings) {
-            const archive::Label l = starts[0] + at;
-            const_cast<archive::CChunk*>(l.chunk)->PatchU32(l.position + l.offset, uint32_t(w.StringIndex(text)));
-        }
+        PatchCallTexts(w, code, starts);
         return w;
     }
     // Runs that game headless for at most 30 seconds.
@@ -92,3 +100,43 @@ struct CBuiltinCalls {
         return run.Run(Game(h), 30);
     }
 };
+
+// Writes the entries as code and the function table that links every call
+// site in them (each name once, in first-use order); answers where each
+// entry starts.
+inline std::vector<archive::Label> WriteCallCode(archive::CArchiveWriter& w, const std::vector<CCallCode>& entries)
+{
+    std::vector<archive::CodeDesc> code;
+    for (const CCallCode& e : entries) code.push_back({.name = e.name, .bytecode = e.calls->Words()});
+    const std::vector<archive::Label> starts = archive::WriteCode(w, code, true);
+    std::map<std::string, std::vector<archive::Label>> refs;
+    std::vector<std::string> order;
+    for (size_t k = 0; k < entries.size(); ++k)
+        for (const std::string& name : entries[k].calls->names) {
+            if (!refs.count(name)) order.push_back(name);
+            for (int32_t at : entries[k].calls->sites.at(name)) refs[name].push_back(starts[k] + at);
+        }
+    std::vector<archive::FunctionDesc> functions;
+    for (const std::string& name : order) functions.push_back({name, refs[name]});
+    archive::WriteFunctions(w, functions, true);
+    return starts;
+}
+
+// Puts the entries' texts in the string pool, builds the archive and points
+// each text operand at its string: the last step of writing a game, as the
+// pool is laid out only once every chunk is there.
+inline void PatchCallTexts(archive::CArchiveWriter& w, const std::vector<CCallCode>& entries,
+                           const std::vector<archive::Label>& starts)
+{
+    bool anyText = false;
+    for (const CCallCode& e : entries) anyText = anyText || !e.calls->strings.empty();
+    if (!anyText) return;
+    for (const CCallCode& e : entries)
+        for (const auto& [at, text] : e.calls->strings) w.AddString(text);
+    w.Build();
+    for (size_t k = 0; k < entries.size(); ++k)
+        for (const auto& [at, text] : entries[k].calls->strings) {
+            const archive::Label l = starts[k] + at;
+            const_cast<archive::CChunk*>(l.chunk)->PatchU32(l.position + l.offset, uint32_t(w.StringIndex(text)));
+        }
+}

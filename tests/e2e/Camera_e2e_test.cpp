@@ -148,19 +148,7 @@ CArchiveWriter InstanceGame(const CBuiltinCalls& create, const CBuiltinCalls& al
     h.majorVersion = 1;
     h.roomOrder = {0};
     CArchiveWriter w = MinimalArchive(h, {});
-    const CBuiltinCalls* entries[] = {&create, &alarm};
-    const std::vector<Label> starts =
-        WriteCode(w,
-                  {CodeDesc{.name = "brl_Object_obj_camera_Create_0", .bytecode = create.a.words},
-                   CodeDesc{.name = "brl_Object_obj_camera_Alarm_0", .bytecode = alarm.a.words}},
-                  true);
-    std::map<std::string, std::vector<Label>> refs;
-    for (size_t k = 0; k < 2; ++k)
-        for (const auto& [name, sites] : entries[k]->sites)
-            for (int32_t at : sites) refs[name].push_back(starts[k] + at);
-    std::vector<FunctionDesc> functions;
-    for (auto& [name, labels] : refs) functions.push_back(FunctionDesc{name, labels});
-    WriteFunctions(w, functions, true);
+    WriteCallCode(w, {{"brl_Object_obj_camera_Create_0", &create}, {"brl_Object_obj_camera_Alarm_0", &alarm}});
     w.Chunk("OBJT").Data().clear();
     WriteObjects(w, {ObjectDesc{.name = "obj_camera", .events = {ObjectEventDesc{0, 0, 0}, ObjectEventDesc{2, 0, 1}}}});
     RoomDesc room{.name = "first", .format = 1};

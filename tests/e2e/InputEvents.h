@@ -39,42 +39,16 @@ struct CEventGame {
         return handlers.back().calls;
     }
 
-    // The code with its branches resolved.
-    static std::vector<uint32_t> Words(const CBuiltinCalls& calls)
-    {
-        const std::vector<uint8_t> bytes = calls.a.Build();
-        std::vector<uint32_t> words(bytes.size() / 4);
-        std::memcpy(words.data(), bytes.data(), words.size() * 4);
-        return words;
-    }
-
     archive::CArchiveWriter Game(archive::HeaderDesc h) const
     {
         h.roomOrder = {0};
         archive::CArchiveWriter w = archive::MinimalArchive(h);
-        std::vector<const CBuiltinCalls*> bodies{&creation};
-        std::vector<archive::CodeDesc> code{{.name = "brl_RoomCC_first_Create", .bytecode = Words(creation)}};
-        for (const Handler& e : handlers) {
-            bodies.push_back(&e.calls);
-            code.push_back({.name = "brl_Object_thing_" + std::to_string(e.type) + "_" + std::to_string(e.subtype),
-                            .bytecode = Words(e.calls)});
-        }
+        std::vector<CCallCode> code{{"brl_RoomCC_first_Create", &creation}};
+        for (const Handler& e : handlers)
+            code.push_back({"brl_Object_thing_" + std::to_string(e.type) + "_" + std::to_string(e.subtype), &e.calls});
         const bool hasScript = !script.a.words.empty();
-        if (hasScript) {
-            bodies.push_back(&script);
-            code.push_back({.name = "brl_Script_scr_0", .bytecode = Words(script)});
-        }
-        const std::vector<archive::Label> starts = archive::WriteCode(w, code, true);
-        std::map<std::string, std::vector<archive::Label>> refs;
-        std::vector<std::string> order;
-        for (size_t k = 0; k < bodies.size(); ++k)
-            for (const std::string& name : bodies[k]->names) {
-                if (!refs.count(name)) order.push_back(name);
-                for (int32_t at : bodies[k]->sites.at(name)) refs[name].push_back(starts[k] + at);
-            }
-        std::vector<archive::FunctionDesc> functions;
-        for (const std::string& name : order) functions.push_back({name, refs[name]});
-        archive::WriteFunctions(w, functions, true);
+        if (hasScript) code.push_back({"brl_Script_scr_0", &script});
+        const std::vector<archive::Label> starts = WriteCallCode(w, code);
         if (hasScript) {
             w.Chunk("SCPT").Data().clear();
             archive::WriteScripts(w, {archive::ScriptDesc{"scr_0", uint32_t(code.size() - 1)}});
@@ -96,17 +70,7 @@ struct CEventGame {
         if (!first.instances)
             first.instances = std::vector<archive::RoomInstanceDesc>{{.x = 0, .y = 0, .object = 0, .id = 100000}};
         archive::WriteRooms(w, {first});
-        bool anyText = false;
-        for (const CBuiltinCalls* b : bodies) anyText = anyText || !b->strings.empty();
-        if (!anyText) return w;
-        for (const CBuiltinCalls* b : bodies)
-            for (const auto& [at, text] : b->strings) w.AddString(text);
-        w.Build();
-        for (size_t k = 0; k < bodies.size(); ++k)
-            for (const auto& [at, text] : bodies[k]->strings) {
-                const archive::Label l = starts[k] + at;
-                const_cast<archive::CChunk*>(l.chunk)->PatchU32(l.position + l.offset, uint32_t(w.StringIndex(text)));
-            }
+        PatchCallTexts(w, code, starts);
         return w;
     }
 };

@@ -39,14 +39,6 @@ DecodedImage FindPng(const std::filesystem::path& area, const std::string& name)
     return image;
 }
 
-std::vector<uint32_t> Words(const CBuiltinCalls& calls)
-{
-    const std::vector<uint8_t> bytes = calls.a.Build();
-    std::vector<uint32_t> words(bytes.size() / 4);
-    std::memcpy(words.data(), bytes.data(), words.size() * 4);
-    return words;
-}
-
 // A game with a 16 × 16 red sprite (0), 32 × 32 blue (0) and green (1)
 // backgrounds, a tile set (2), the red object (0), and a controller object (1)
 // whose Draw GUI event runs the calls. The room is given by the caller; its
@@ -98,15 +90,8 @@ CArchiveWriter DrawGame(const CBuiltinCalls& gui, RoomDesc room, uint32_t window
     tiles.tiles = {0, 1, 0};
     WriteBackgrounds(w, {blue, green, tiles}, newer);
 
-    const std::vector<Label> starts =
-        WriteCode(w, {CodeDesc{.name = "brl_Object_ctl_8_64", .bytecode = Words(gui)}}, true);
-    std::vector<FunctionDesc> functions;
-    for (const std::string& name : gui.names) {
-        FunctionDesc f{name, {}};
-        for (int32_t at : gui.sites.at(name)) f.references.push_back(starts[0] + at);
-        functions.push_back(f);
-    }
-    WriteFunctions(w, functions, true);
+    const std::vector<CCallCode> code{{"brl_Object_ctl_8_64", &gui}};
+    const std::vector<Label> starts = WriteCallCode(w, code);
     ObjectDesc red{.name = "obj_red", .sprite = 0};
     ObjectDesc ctl{.name = "obj_ctl"};
     ctl.events.push_back({8, 64, 0});
@@ -116,13 +101,7 @@ CArchiveWriter DrawGame(const CBuiltinCalls& gui, RoomDesc room, uint32_t window
     room.format = int16_t(newer ? 2 : 1);
     room.creationCode = -1;
     WriteRooms(w, {room});
-    if (gui.strings.empty()) return w;
-    for (const auto& [at, text] : gui.strings) w.AddString(text);
-    w.Build();
-    for (const auto& [at, text] : gui.strings) {
-        const Label l = starts[0] + at;
-        const_cast<CChunk*>(l.chunk)->PatchU32(l.position + l.offset, uint32_t(w.StringIndex(text)));
-    }
+    PatchCallTexts(w, code, starts);
     return w;
 }
 
