@@ -182,6 +182,13 @@ FUNCTION_BUILTIN(F_AudioFalloffSetModel)
     Audio_SetFalloffModel(Arg_GetInt32(args, 0));
 }
 
+// The source view replaces every other view of the debug overlay.
+FUNCTION_BUILTIN(F_AudioDebug)
+{
+    if (g_Switches.noAudio) return;
+    Switches_SetDebugOverlay(Arg_GetInt32(args, 0) > 0 ? 0x10 : 0);
+}
+
 // The music functions of an older audio interface only say they are gone.
 #define DEPRECATED_MUSIC(name, text)                                  \
     FUNCTION_BUILTIN(name)                                            \
@@ -424,6 +431,7 @@ void Audio_RegisterBuiltins()
     Builtin_Register("audio_channel_num", F_AudioChannelNum, 1, 1);
     Builtin_Register("audio_system", F_AudioSystem, 0, 1);
     Builtin_Register("audio_falloff_set_model", F_AudioFalloffSetModel, 1, 1);
+    Builtin_Register("audio_debug", F_AudioDebug, 1, 0);
     Builtin_Register("audio_play_music", F_AudioPlayMusic, 2, 0);
     Builtin_Register("audio_stop_music", F_AudioStopMusic, 0, 1);
     Builtin_Register("audio_pause_music", F_AudioPauseMusic, 0, 1);

@@ -219,6 +219,11 @@ FUNCTION_BUILTIN(F_HighscoreName)
     RValue_SetString(result, nameless ? nullptr : HighScore_GetName(position).c_str());
 }
 
+FUNCTION_BUILTIN(F_DrawHighscore)
+{
+    HighScore_Draw(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
+}
+
 FUNCTION_BUILTIN(F_ShowMessageExt)
 {
     OutputConsoleOutput("show_message_ext(str,but1,but2,but3) not impleneted\n");
@@ -552,6 +557,7 @@ void Interaction_RegisterBuiltins()
     Builtin_Register("highscore_add_current", F_HighscoreAddCurrent, 0, 0);
     Builtin_Register("highscore_value", F_HighscoreValue, 1, 0);
     Builtin_Register("highscore_name", F_HighscoreName, 1, 0);
+    Builtin_Register("draw_highscore", F_DrawHighscore, 4, 0);
     Builtin_Register("show_message_ext", F_ShowMessageExt, 4, 0);
     Builtin_Register("message_background", F_MessageBackground, 1, 0);
     Builtin_Register("message_button", F_MessageButton, 1, 0);

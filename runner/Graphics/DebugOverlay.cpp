@@ -13,6 +13,8 @@
 #include "Graphics/TimingBar.h"
 #include "Graphics/Transform.h"
 #include "Graphics/VertexBatch.h"
+#include "Graphics/OverlayFontImage.h"
+#include "Option/Run_State.h"
 #include "Option/Switches.h"
 #include "Platform/Timer.h"
 
@@ -88,7 +90,7 @@ void DebugOverlay_EndFrame()
     DebugOverlay_HandleMouse();
     const int flags = g_Switches.debugOverlay;
     // Nothing to draw: leave the device state alone.
-    if (flags & (DebugOverlay_Banner | DebugOverlay_Fps)) {
+    if (flags & (DebugOverlay_Banner | DebugOverlay_Fps | DebugOverlay_Audio | DebugOverlay_Audio2)) {
         DebugOverlay_BeginDraw();
         if (flags & DebugOverlay_Fps) {
             DebugOverlay_DrawTimingBars();
@@ -96,6 +98,8 @@ void DebugOverlay_EndFrame()
                                        D3DTexture_ChangeCount(), int(VertexBatch_DrawCalls()));
         }
         if (flags & DebugOverlay_Banner) DebugOverlay_DrawBanner();
+        if (flags & DebugOverlay_Audio) DebugOverlay_DrawAudioSources();
+        if (flags & DebugOverlay_Audio2) DebugOverlay_DrawSyncGroup();
         DebugOverlay_EndDraw();
     }
     DebugOverlay_SetFrameStarted(false);
@@ -148,6 +152,8 @@ void DebugOverlay_FillRect(float x, float y, float width, float height, uint32_t
 
 void DebugOverlay_DrawTimingBars()
 {
+    // A frame held by the debugger has no timing worth showing.
+    if (g_RunState.waitingForDebugger) return;
     const int n = TimingBar_Count();
     const float r = float(Display_GetState().windowedWidth);
     const double start = double(DebugOverlay_FrameStartTime());
@@ -191,6 +197,11 @@ void DebugOverlay_DrawBanner()
         DebugOverlay_Print(10, 10, 0xFFFFFFFFu, (flags & DebugOverlay_Fps) ? "FPS : ON" : "FPS : OFF");
         DebugOverlay_Print(10, 30, 0xFFFFFFFFu, (flags & DebugOverlay_Audio) ? "AUDIO : ON" : "AUDIO : OFF");
     }
+}
+
+int DebugOverlay_LineHeight()
+{
+    return g_OverlayFontBoxes['@' - 32][3] + 2;
 }
 
 int DebugOverlay_LastFps()

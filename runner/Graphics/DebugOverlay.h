@@ -34,6 +34,13 @@ float DebugOverlay_PrintCentred(float y, int width, uint32_t colour, const char*
 float DebugOverlay_PrintOutlined(float x, float y, uint32_t outline, uint32_t colour, const char* format, ...);
 void DebugOverlay_DrawTimingBars();
 void DebugOverlay_DrawBanner();
+// The audio views: the playing sources of the current audio context (switch
+// bit 0x10) and the sync group picked for debugging (0x20).
+void DebugOverlay_DrawAudioSources();
+void DebugOverlay_DrawSyncGroup();
+// Rows of the audio views are this far apart: the overlay font's tallest
+// line ('@') and two texels.
+int DebugOverlay_LineHeight();
 void DebugOverlay_HandleMouse();
 
 // The last frame's figures.

@@ -26,6 +26,9 @@ void HighScore_ReadFile(const std::string& path);
 // Writes the table whole or not at all (the old file stays when the write
 // fails); the changed flag is cleared in every case.
 void HighScore_WriteFile(const std::string& path);
+// Names at x1 and scores ending at x2, one row every (y2 - y1) / 10 pixels
+// from y1, in the current font, colour and alignment.
+void HighScore_Draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // "hiscore.dat" in the save area.
 void HighScore_Load();
 void HighScore_SaveIfChanged();

@@ -4,6 +4,7 @@
 
 #include "Code/ArgReaders.h"
 #include "Font/Font_TexturePageSize.h"
+#include "Graphics/DebugOverlay.h"
 #include "Graphics/Surface.h"
 #include "Object/Event_Current.h"
 #include "Platform/Timer.h"
@@ -32,7 +33,9 @@ BUILTIN_VAR_GETTER(GV_Fps)
 BUILTIN_VAR_GETTER(GV_FpsReal)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, Frame_RealFps);
+    // The overlay measures each shown frame; a run without a display keeps
+    // the main loop's own measure.
+    return BuiltinVar_OutReal(out, DebugOverlay_FramesCounted() > 0 ? DebugOverlay_LastRealFps() : Frame_RealFps);
 }
 
 // Whole milliseconds of the microsecond clock, never rounded up.

@@ -12,6 +12,7 @@
 #include "Graphics/Quad_Vertex.h"
 #include "Graphics/TimingBar.h"
 #include "IO/Input_State.h"
+#include "Option/Run_State.h"
 #include "Platform/Timer.h"
 
 namespace {
@@ -158,6 +159,21 @@ TEST_F(DebugOverlayTest, StatisticsIgnoreTheFirst101Frames)
     EXPECT_EQ(mn, 50);
     EXPECT_EQ(mx, 100);
     EXPECT_EQ(avg, ((100 + 30) / 2 + 50) / 2);
+}
+
+TEST_F(DebugOverlayTest, TimingBarsStayOffWhileTheDebuggerHoldsTheGame)
+{
+    Display_MutableState().windowedWidth = 640;
+    RunState_SetWaitingForDebugger(true);
+    RunFrame(20000, DebugOverlay_Fps);
+    RunState_SetWaitingForDebugger(false);
+    // The frame-rate line still shows; no bar and no tick.
+    EXPECT_TRUE(DrawnVertices(2).empty());
+    for (const QuadVertex& v : DrawnVertices(4)) EXPECT_NE(v.z, 0.5f);
+    EXPECT_FALSE(DrawnVertices(4).empty());
+    m_device.ClearCalls();
+    RunFrame(20000, DebugOverlay_Fps);
+    EXPECT_EQ(DrawnVertices(2).size(), 10u);
 }
 
 TEST_F(DebugOverlayTest, TextUsesTheGlyphBoxesAndSkipsWhatHasNone)

@@ -1,6 +1,10 @@
 #include "Archive/GameHeader.h"
 #include "Code/ValueArray.h"
 #include "Debug/ErrorState.h"
+#include "Graphics/DebugOverlay.h"
+#include "Graphics/TimingBar.h"
+#include "Platform/Timer.h"
+#include "Run/Run_Frame.h"
 #include "Object/ObjectFixture.h"
 #include "Run/Run_State.h"
 #include "Script/Script_Table.h"
@@ -155,4 +159,32 @@ TEST_F(GlobalVariables, FontPageSizeIsA64BitValue)
     EXPECT_EQ(out.v64, int64_t(1) << 40);
     RValue thousand = vt::Real(1024);
     Variable_Set(nullptr, vars::Id("font_texture_page_size"), INT32_MIN, &thousand);
+}
+
+namespace {
+int64_t s_clock = 0;
+int64_t FakeClock()
+{
+    return s_clock;
+}
+void NoSleep(int64_t) {}
+} // namespace
+
+// fps_real is the overlay's measure of the last shown frame; before the
+// overlay has ended a frame (a run without a display) it is the main loop's.
+TEST_F(GlobalVariables, RealFrameRateComesFromTheOverlayOnceItMeasures)
+{
+    Timer_SetSource(&FakeClock, &NoSleep);
+    Timer_Init();
+    DebugOverlay_Reset();
+    Frame_RealFps = 40.0f;
+    EXPECT_DOUBLE_EQ(Get(nullptr, "fps_real"), 40.0);
+    DebugOverlay_BeginFrame();
+    s_clock += 20000;
+    DebugOverlay_EndFrame();
+    EXPECT_DOUBLE_EQ(Get(nullptr, "fps_real"), 50.0);
+    DebugOverlay_Reset();
+    Frame_RealFps = 0;
+    Timer_SetSource(nullptr, nullptr);
+    Timer_Init();
 }

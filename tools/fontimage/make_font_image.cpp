@@ -1,11 +1,11 @@
-// Draws the runner's overlay font image: characters 32 to 136 in fixed boxes
-// on a 256 x 128 image, one bit per texel, and writes the box table and the
-// packed bits as C++ source.
+// Draws the runner's overlay font image: characters 32 to 136 in boxes on a
+// 256 x 128 image, one bit per texel, and writes the box table and the packed
+// bits as C++ source.
 //
-//   g++ -O2 make_font_image.cpp $(pkg-config --cflags --libs freetype2) -o make_font_image
-//   ./make_font_image /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf > ../../runner/Graphics/OverlayFontImage.cpp
+//   make_font_image /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf > runner/Graphics/OverlayFontImage.cpp
 //
-// Not part of the build: the generated source is kept in the tree.
+// The build makes the tool when FreeType is present, and a test checks that
+// the kept source is what the tool writes.
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -15,15 +15,38 @@
 
 namespace {
 
-constexpr int W = 256, H = 128;
+constexpr int W = 256, H = 128, kFirst = 32, kLast = 136, kCount = kLast - kFirst + 1;
 
 struct Row {
     int first, last, y, height;
 };
-// Rows of the image; characters run left to right with one clear column
-// between boxes.
-const Row kRows[] = {{33, 47, 2, 13}, {48, 63, 17, 13}, {64, 79, 32, 13},  {80, 95, 47, 15},
+// Rows of the image; characters run left to right with at least one clear
+// column between boxes.
+const Row kRows[] = {{33, 47, 2, 13}, {48, 63, 17, 13}, {64, 79, 32, 13},  {80, 95, 48, 15},
                      {96, 111, 65, 14}, {112, 127, 80, 15}, {128, 136, 103, 13}};
+
+struct Box {
+    int x, y, w, h;
+};
+struct Pin {
+    int c;
+    Box box;
+};
+// Boxes that text layout and the overlay depend on: they stay exactly here
+// and the other characters are packed around them. The space's box lies past
+// the right edge on purpose: the texels it could sample are clear.
+const Pin kPins[] = {
+    {32, {255, 2, 7, 13}}, {33, {7, 2, 7, 13}},   {35, {24, 2, 12, 13}}, {37, {48, 2, 15, 13}},
+    {48, {0, 17, 11, 13}}, {64, {0, 32, 13, 13}}, {65, {14, 32, 11, 13}}, {80, {1, 48, 11, 15}},
+    {96, {1, 65, 9, 14}},  {97, {11, 65, 9, 14}}, {136, {134, 103, 13, 13}},
+};
+
+const Pin* FindPin(int c)
+{
+    for (const Pin& p : kPins)
+        if (p.c == c) return &p;
+    return nullptr;
+}
 
 // What the characters past the ASCII range show.
 unsigned Shown(int c)
@@ -33,62 +56,90 @@ unsigned Shown(int c)
     return c >= 127 ? extra[c - 127] : unsigned(c);
 }
 
-// Widths the runner's tests rely on.
-int FixedWidth(int c)
+// Boxes touch when they share a texel or stand side by side without a clear
+// column between them.
+bool Touch(const Box& a, const Box& b)
 {
-    switch (c) {
-    case 48: return 11;
-    case 64: return 13;
-    case 65: return 11;
-    case 96: return 10;
-    case 97: return 9;
-    case 136: return 13;
-    default: return 0;
-    }
+    return a.x < b.x + b.w + 1 && b.x < a.x + a.w + 1 && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool Placed(const Box* boxes, const bool* placed, const Box& box)
+{
+    for (int i = 0; i < kCount; ++i)
+        if (placed[i] && Touch(boxes[i], box)) return true;
+    return false;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) return 2;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: make_font_image FONT.ttf > OverlayFontImage.cpp\n");
+        return 2;
+    }
     FT_Library lib;
     FT_Face face;
-    if (FT_Init_FreeType(&lib) || FT_New_Face(lib, argv[1], 0, &face)) return 1;
+    if (FT_Init_FreeType(&lib) || FT_New_Face(lib, argv[1], 0, &face)) {
+        std::fprintf(stderr, "cannot open %s\n", argv[1]);
+        return 1;
+    }
     FT_Set_Pixel_Sizes(face, 0, 12);
     std::vector<unsigned char> image(W * H, 0);
-    int boxes[105][4] = {};
-    boxes[0][0] = 255, boxes[0][1] = 2, boxes[0][2] = 7, boxes[0][3] = 13;  // space: nothing to draw
+    Box boxes[kCount] = {};
+    bool placed[kCount] = {};
+    for (const Pin& p : kPins) {
+        boxes[p.c - kFirst] = p.box;
+        placed[p.c - kFirst] = true;
+    }
     for (const Row& row : kRows) {
-        int x = 0;
+        int cursor = 0;
         for (int c = row.first; c <= row.last; ++c) {
-            FT_Load_Char(face, Shown(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO);
+            if (FT_Load_Char(face, Shown(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO)) {
+                std::fprintf(stderr, "no glyph for %d\n", c);
+                return 1;
+            }
             const FT_GlyphSlot g = face->glyph;
-            int w = FixedWidth(c);
-            if (!w) w = int((g->advance.x + 63) >> 6);
-            if (w < int(g->bitmap.width) + 1) w = int(g->bitmap.width) + 1;
-            if (c == 136) x = 134;
-            if (c >= 128 && c < 136 && w > 15) w = 15;
-            const int baseline = row.y + 10;
-            const int left = x + (w - int(g->bitmap.width)) / 2;
+            const int bw = int(g->bitmap.width);
+            Box box;
+            if (const Pin* pin = FindPin(c)) {
+                box = pin->box;
+            } else {
+                int w = int((g->advance.x + 63) >> 6);
+                if (w < bw + 1) w = bw + 1;
+                if (c >= 128 && c < 136 && w > 15) w = 15;
+                box = Box{cursor, row.y, w, row.height};
+                while (Placed(boxes, placed, box)) ++box.x;
+                if (box.x + box.w > W) {
+                    std::fprintf(stderr, "character %d does not fit its row\n", c);
+                    return 1;
+                }
+                boxes[c - kFirst] = box;
+                placed[c - kFirst] = true;
+            }
+            cursor = box.x + box.w + 1;
+            // The glyph is centred in its box and clipped to it.
+            const int baseline = box.y + 10;
+            const int left = box.x + (box.w - bw) / 2;
             for (int r = 0; r < int(g->bitmap.rows); ++r) {
                 const int y = baseline - g->bitmap_top + r;
-                if (y < row.y || y >= row.y + row.height) continue;
+                if (y < box.y || y >= box.y + box.h) continue;
                 const unsigned char* src = g->bitmap.buffer + r * g->bitmap.pitch;
-                for (int k = 0; k < int(g->bitmap.width) && left + k < x + w; ++k)
-                    if (src[k >> 3] & (0x80 >> (k & 7))) image[y * W + left + k] = 1;
+                for (int k = 0; k < bw; ++k) {
+                    const int x = left + k;
+                    if (x < box.x || x >= box.x + box.w || x >= W) continue;
+                    if (src[k >> 3] & (0x80 >> (k & 7))) image[y * W + x] = 1;
+                }
             }
-            boxes[c - 32][0] = x, boxes[c - 32][1] = row.y, boxes[c - 32][2] = w, boxes[c - 32][3] = row.height;
-            x += w + 1;
         }
     }
     std::printf("// Generated by tools/fontimage/make_font_image.cpp: the overlay font image\n"
                 "// (256 x 128, one bit per texel, rows top first, most significant bit\n"
                 "// first) and the box {x, y, width, height} of each character 32 to 136.\n"
                 "#include \"Graphics/OverlayFontImage.h\"\n\nconst uint8_t g_OverlayFontBoxes[105][4] = {\n");
-    for (int i = 0; i < 105; ++i)
-        std::printf("%s{%d, %d, %d, %d},%s", i % 4 == 0 ? "    " : "", boxes[i][0], boxes[i][1], boxes[i][2],
-                    boxes[i][3], i % 4 == 3 || i == 104 ? "\n" : " ");
+    for (int i = 0; i < kCount; ++i)
+        std::printf("%s{%d, %d, %d, %d},%s", i % 4 == 0 ? "    " : "", boxes[i].x, boxes[i].y, boxes[i].w,
+                    boxes[i].h, i % 4 == 3 || i == kCount - 1 ? "\n" : " ");
     std::printf("};\n\nconst uint8_t g_OverlayFontBits[4096] = {\n");
     for (int i = 0; i < W * H / 8; ++i) {
         unsigned v = 0;
@@ -96,5 +147,7 @@ int main(int argc, char** argv)
         std::printf("%s0x%02x,%s", i % 16 == 0 ? "    " : "", v, i % 16 == 15 ? "\n" : "");
     }
     std::printf("};\n");
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
     return 0;
 }
