@@ -1,9 +1,12 @@
 // An empty frame on the off-screen device at 1280 x 720: begin the scene,
-// clear the view port, end the scene, present. Reports frames per second.
+// clear the view port, end the scene, present. Reports frames per second,
+// with a plain back buffer (argument 0) and a 4-sample one (argument 4).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "Graphics/Display.h"
+#include "Graphics/Display_State.h"
 #include "Graphics/Graphics_Device.h"
 #include "Host/Host_Video.h"
 
@@ -18,6 +21,13 @@ void BM_EmptyFrame(benchmark::State& state)
         state.SkipWithError("no off-screen GL context");
         return;
     }
+    const int samples = int(state.range(0));
+    Display_SetAntialias(samples);
+    if (!Display_ApplyChange() || Display_GetState().antialias != samples) {
+        Graphics_Shutdown();
+        state.SkipWithError("the device offers no such sample count");
+        return;
+    }
     for (auto _ : state) {
         Screen_BeginFrame();
         Screen_Clear(0xFF000000u, 1.0f, 0, 7);
@@ -29,4 +39,4 @@ void BM_EmptyFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_EmptyFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond)->UseRealTime();

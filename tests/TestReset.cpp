@@ -120,9 +120,10 @@ void TestReset_RunnerState()
     TimeLine_FreeAll();
     Path_ResetAll();
     // Particle types, systems and the effect systems; the shape images of
-    // an earlier game.
+    // an earlier game and the textures of its device.
     Particle_Init();
     Particle_ForgetShapeImages();
+    Particle_ForgetShapeTextures();
     ObjectLists_Free();
     ObjectLists_FreeSpare();
     Object_FreeAll();

@@ -57,8 +57,9 @@ void MakeTexture()
 
 void DebugOverlay_Init()
 {
+    // The overlay's font texture is made when the overlay first draws: a run
+    // that never shows it never needs the device for it.
     TimingBar_Reset();
-    MakeTexture();
 }
 
 void DebugOverlay_SetPresentTime(int64_t microseconds)
@@ -236,6 +237,7 @@ void Graphics_ReportFps()
 
 const PlatformTexture* DebugOverlay_Texture()
 {
+    MakeTexture();
     return s.texture;
 }
 

@@ -4,6 +4,7 @@
 #include "Archive/GameHeader.h"
 #include "Debug/Console.h"
 #include "Graphics/Display_State.h"
+#include "Graphics/Display_Antialias.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/Surface.h"
 #include "Graphics/Graphics_Device.h"
@@ -77,8 +78,10 @@ bool Display_ResetDevice()
     }
     IHostVideo* window = Graphics_GetWindow();
     if (!window) return false;
-    // Only these sample counts exist; anything else means none.
+    // Only these sample counts exist, and only those the device offers;
+    // anything else means none.
     if (d.antialias != 2 && d.antialias != 4 && d.antialias != 8 && d.antialias != 16) d.antialias = 0;
+    if (d.antialias != 0 && (Display_GetAntialiasFlags() & d.antialias) == 0) d.antialias = 0;
     window->SetVsync(d.vsync);
 
     const bool pending = d.pendingWidth > 0 && d.pendingHeight > 0;
@@ -100,6 +103,10 @@ bool Display_ResetDevice()
     }
     d.backBufferWidth = w, d.backBufferHeight = h;
     window->SetSize(w, h);
+    if (!window->SetSamples(d.antialias)) {
+        d.antialias = 0;
+        window->SetSamples(0);
+    }
     int gotW = 0, gotH = 0;
     window->GetSize(gotW, gotH);
     if (gotW != w || gotH != h) return false;

@@ -6,6 +6,7 @@
 
 #include "Graphics/Display.h"
 #include "Graphics/Display_State.h"
+#include "Graphics/Graphics_Device.h"
 #include "Graphics/Window.h"
 #include "Host/Host_Video.h"
 
@@ -59,7 +60,9 @@ void Display_BuildAdapters(const std::vector<DisplayInfo>& displays, const std::
 void Display_EnumerateAdapters()
 {
     IHostVideo* window = Graphics_GetWindow();
-    const std::string renderer = window ? window->Renderer() : std::string();
+    // A context still to be made is not made for its name: the description
+    // is filled in when the device is made.
+    const std::string renderer = window && window->HasContext() ? window->Renderer() : std::string();
     std::vector<DisplayInfo> displays;
     if (window && window->HasWindow()) {
         for (const HostDisplay& h : Host_ListDisplays()) {
@@ -95,8 +98,14 @@ void Display_ResetAdapters()
     s_adapters.clear();
 }
 
+void Display_SetAdapterDescription(const std::string& description)
+{
+    for (AdapterRecord& a : s_adapters) a.description = description.substr(0, 511);
+}
+
 std::string Display_GetAdapterDescription()
 {
+    Graphics_StartDevice();
     return s_adapters.empty() ? std::string() : s_adapters[0].description;
 }
 

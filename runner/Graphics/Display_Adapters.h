@@ -51,6 +51,9 @@ const std::vector<AdapterRecord>& Display_GetAdapters();
 void Display_ResetAdapters();
 // The current adapter's description, empty without adapters.
 std::string Display_GetAdapterDescription();
+// Every adapter's description (the renderer's name, known once the device
+// is made).
+void Display_SetAdapterDescription(const std::string& description);
 
 // The mode of a list that best fits the wanted size: the smallest mode that
 // holds it, else the nearest in area (32 bits, then nearer 60 Hz, on ties).

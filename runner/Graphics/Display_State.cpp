@@ -1,7 +1,10 @@
 #include "Graphics/Display_State.h"
+#include "Graphics/Display_Antialias.h"
 
 #include "Graphics/Display.h"
 #include "Graphics/Window.h"
+#include "Graphics/Window_Frame.h"
+#include "Platform/Timer.h"
 #include "Host/Host_Video.h"
 
 namespace {
@@ -21,6 +24,7 @@ DisplayState& Display_MutableState()
 void Display_ResetState()
 {
     s_state = DisplayState{};
+    Display_SetAntialiasFlags(0);
 }
 
 int Display_GetScreenWidth()
@@ -59,6 +63,7 @@ int Display_GetResetCountdown()
 
 void Display_CountdownStep()
 {
+    Window_SettleSizeMove(Timer_GetMicroseconds());
     if (s_state.resetCountdown > 1) {
         Window_ApplyPendingSize();
         --s_state.resetCountdown;

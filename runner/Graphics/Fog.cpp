@@ -35,7 +35,8 @@ void Fog_Set(bool enable, uint32_t colour, int start, int end)
     s_fog.colour = Colour_ToD3DFloat(colour, 1.0f);
     s_fog.start = float(int16_t(start));
     s_fog.end = float(int16_t(end));
-    const int support = Display_GetFogSupport();
+    // Switching fog off asks nothing of the device (it may not be made yet).
+    const int support = enable ? Display_GetFogSupport() : 0;
     if (support != 1 && support != 2) s_fog.enabled = false;
     if (!s_fog.enabled) {
         CGpuState::SetRenderState(GpuRS_Fog, 0);

@@ -22,6 +22,9 @@
 #include "Graphics/Window_MessageBox.h"
 #include "Graphics/View_Projection.h"
 #include "Graphics_API/GlGpuDevice.h"
+#include "Graphics_API/LazyGpuDevice.h"
+#include "Graphics/Display_Antialias.h"
+#include "Host/Host_Process.h"
 #include "Host/Host_Video.h"
 
 namespace {
@@ -29,7 +32,27 @@ IHostVideo* s_window = nullptr;
 // Owned, but not by a static destructor: a run that ends through exit()
 // may already have lost the window's GL context by then, and the device's
 // objects die with the process anyway.
-IGpuDevice* s_device = nullptr;
+CLazyGpuDevice* s_device = nullptr;
+
+// What is learnt of the device once it exists: the adapter's description
+// (the renderer's name, which also decides the manual clears) and the
+// sample counts it offers.
+void DeviceStarted(IHostVideo* window, bool describe)
+{
+    DisplayState& d = Display_MutableState();
+    if (describe) {
+        Display_SetAdapterDescription(window->Renderer());
+        if (!d.manualClear) Display_DetectManualClear();
+        VertexBatch_SetIntelWorkaround(d.manualClear);
+    }
+    Display_SetAntialiasFlags(Display_AntialiasFlagsFor(window->MaxSamples()));
+}
+
+[[noreturn]] void DeviceFailed()
+{
+    Runner_ShowMessage("Failed to create the graphics device. Please check that your drivers are up-to-date.");
+    Host_Exit(-1);
+}
 
 bool CreateDevice(IHostVideo* window, int width, int height, uint32_t flags)
 {
@@ -39,6 +62,9 @@ bool CreateDevice(IHostVideo* window, int width, int height, uint32_t flags)
     d.keepAspect = (flags & GraphicsInit_KeepAspect) != 0;
 
     s_window = window;
+    // A window's context exists already; an off-screen one is made (and the
+    // GL driver loaded) only when something first needs the device.
+    const bool deferred = !window->HasContext();
     g_QuietConsole->Output("Enumerate Adapters\n");
     Display_EnumerateAdapters();
     const int depth = Display_GetColourDepth();
@@ -63,8 +89,12 @@ bool CreateDevice(IHostVideo* window, int width, int height, uint32_t flags)
     window->GetSize(w, h);
     if (w != width || h != height) window->SetSize(width, height);
     window->SetVsync(d.vsync);
-    s_device = GpuDevice_CreateGl(window).release();
-    if (!s_device) {
+    s_device = new CLazyGpuDevice([window] { return GpuDevice_CreateGl(window); },
+                                  [window, deferred](IGpuDevice&) { DeviceStarted(window, deferred); },
+                                  deferred ? DeviceFailed : std::function<void()>());
+    if (!deferred && !s_device->Start()) {
+        delete s_device;
+        s_device = nullptr;
         s_window = nullptr;
         return false;
     }
@@ -185,6 +215,11 @@ void Graphics_Shutdown()
     s_window = nullptr;
     Display_MutableState().sceneDepth = 0;
     Display_MutableState().savedWindowedWidth = Display_MutableState().savedWindowedHeight = -1;
+}
+
+void Graphics_StartDevice()
+{
+    if (s_device) s_device->Start();
 }
 
 bool Graphics_HasDevice()

@@ -30,3 +30,7 @@ void Draw_Clear(uint32_t colour);
 // Releases the device (the window stays).
 void Graphics_Shutdown();
 bool Graphics_HasDevice();
+// Makes the GL device now when it is still to be made (it is made when
+// something first needs it). A device that cannot be made then ends the
+// run with a message.
+void Graphics_StartDevice();

@@ -1,6 +1,11 @@
 #include "Graphics/Window.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
+
+#include "Graphics/Display_State.h"
+#include "Graphics/Window_Frame.h"
 
 #include "Host/Host_Video.h"
 #include "Option/Runner_State.h"
@@ -11,10 +16,34 @@ std::string s_caption;
 bool s_destroyed = false;
 } // namespace
 
-IHostVideo* Window_Create(int width, int height)
+void Window_FitToScreen(int& width, int& height, int screenWidth, int availableHeight, bool keepAspect)
 {
-    s_window = Host_CreateVideo(Runner_IsHeadless());
+    // A side scaled down with the other never drops to nothing.
+    if (screenWidth > 0 && width > screenWidth) {
+        if (keepAspect) height = std::max(int(double(screenWidth) / double(width) * double(height)), 1);
+        width = screenWidth;
+    }
+    if (availableHeight > 0 && height > availableHeight) {
+        if (keepAspect) width = std::max(int(double(availableHeight) / double(height) * double(width)), 1);
+        height = availableHeight;
+    }
+}
+
+IHostVideo* Window_Create(int width, int height, uint32_t infoFlags)
+{
+    s_window = Host_CreateVideo(Runner_IsHeadless(), /*deferContext=*/true);
     if (!s_window) return nullptr;
+    // The screen is known once the host's video is up (the virtual one
+    // without a window). A window may use the screen less the desktop's
+    // panels; an off-screen one, or a borderless one, all of it.
+    const int screenWidth = Display_GetScreenWidth(), screenHeight = Display_GetScreenHeight();
+    int availableHeight = screenHeight;
+    if (s_window->HasWindow() && (infoFlags & 0x4000) == 0) {
+        const std::vector<HostDisplay> displays = Host_ListDisplays();
+        if (!displays.empty() && displays[0].workHeight > 0 && displays[0].workHeight < availableHeight)
+            availableHeight = displays[0].workHeight;
+    }
+    Window_FitToScreen(width, height, screenWidth, availableHeight, (infoFlags & 16) != 0);
     HostVideoConfig config;
     config.width = width;
     config.height = height;
@@ -24,7 +53,9 @@ IHostVideo* Window_Create(int width, int height)
         s_window.reset();
         return nullptr;
     }
-    // Shown at the first present, so that no empty window flashes up.
+    // Centred on the screen; shown at the first present, so that no empty
+    // window flashes up.
+    Window_SetPosition((screenWidth - width) / 2, (screenHeight - height) / 2);
     s_destroyed = false;
     return s_window.get();
 }

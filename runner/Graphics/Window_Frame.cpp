@@ -14,6 +14,10 @@ struct WindowFrame {
     int x = 0, y = 0;
     bool ignoreNextSize = true;
     bool focused = true;
+    // A resize in progress: the last size the window reported and when.
+    bool inSizeMove = false;
+    int moveWidth = 0, moveHeight = 0;
+    int64_t lastMoveMicros = 0;
 };
 WindowFrame s_frame;
 
@@ -146,24 +150,51 @@ void Window_GetLimits(int& minWidth, int& maxWidth, int& minHeight, int& maxHeig
     minHeight = s_frame.minHeight, maxHeight = s_frame.maxHeight;
 }
 
-void Window_OnUserResize(int width, int height)
+namespace {
+// Whether a size the window reports asks for something new: the sizes the
+// countdown itself gives the window do not.
+bool AsksForNewSize(const DisplayState& d, int width, int height)
+{
+    const bool usable = width >= 1 && height >= 1;
+    return !(usable && ((width == d.pendingWidth && height == d.pendingHeight) ||
+                        (d.pendingWidth < 0 && width == d.clientWidth && height == d.clientHeight)));
+}
+} // namespace
+
+void Window_OnUserResize(int width, int height, int64_t nowMicros)
 {
     if (s_frame.ignoreNextSize) {
         s_frame.ignoreNextSize = false;
         return;
     }
-    DisplayState& d = Display_MutableState();
+    const DisplayState& d = Display_GetState();
     if (d.fullscreen) return;
+    if (!s_frame.inSizeMove && !AsksForNewSize(d, width, height)) return;
+    // The system does not say when the user lets go of the frame: a resize
+    // lasts while sizes keep coming, and only its last size is asked for.
+    s_frame.inSizeMove = true;
+    s_frame.moveWidth = width;
+    s_frame.moveHeight = height;
+    s_frame.lastMoveMicros = nowMicros;
+}
+
+void Window_SettleSizeMove(int64_t nowMicros)
+{
+    if (!s_frame.inSizeMove || nowMicros - s_frame.lastMoveMicros < kWindowSizeMoveSettleMicros) return;
+    s_frame.inSizeMove = false;
+    DisplayState& d = Display_MutableState();
+    const int width = s_frame.moveWidth, height = s_frame.moveHeight;
+    if (d.fullscreen || !AsksForNewSize(d, width, height)) return;
     const bool usable = width >= 1 && height >= 1;
-    // The window reports the sizes the countdown itself gives it; those ask
-    // for nothing new.
-    if (usable && ((width == d.pendingWidth && height == d.pendingHeight) ||
-                   (d.pendingWidth < 0 && width == d.clientWidth && height == d.clientHeight)))
-        return;
     d.resizedByUser = true;
     d.pendingWidth = usable ? width : -1;
     d.pendingHeight = usable ? height : -1;
     Display_SetResetCountdown(10);
+}
+
+bool Window_InSizeMove()
+{
+    return s_frame.inSizeMove;
 }
 
 void Window_SetFocus(bool focused)

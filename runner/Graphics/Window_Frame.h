@@ -28,10 +28,19 @@ void Window_SetMaxWidth(int width);
 void Window_SetMinHeight(int height);
 void Window_SetMaxHeight(int height);
 void Window_GetLimits(int& minWidth, int& maxWidth, int& minHeight, int& maxHeight);
-// A size the user gave the window: the device follows over the next ten
-// frames. The first one after start-up is the window settling and is
-// dropped; sizes below 1 (a minimised window) keep the last size.
-void Window_OnUserResize(int width, int height);
+// A size the window reported at a time (microseconds). Sizes that keep
+// coming are one resize in progress (a drag of the frame); once none came
+// for kWindowSizeMoveSettleMicros, Window_SettleSizeMove asks for the last
+// one and the device follows it over the next ten frames. The first size
+// after start-up is the window settling and is dropped; sizes below 1 (a
+// minimised window) keep the last size; the sizes the countdown itself gives
+// the window ask for nothing.
+void Window_OnUserResize(int width, int height, int64_t nowMicros);
+constexpr int64_t kWindowSizeMoveSettleMicros = 250000;
+// Ends a resize that has settled by now: the pending size and a countdown
+// of 10. Runs at the start of every frame's countdown step.
+void Window_SettleSizeMove(int64_t nowMicros);
+bool Window_InSizeMove();
 // Whether the main window has the focus (this process only).
 void Window_SetFocus(bool focused);
 void Window_ResetFrameState();

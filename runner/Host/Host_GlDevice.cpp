@@ -590,7 +590,7 @@ public:
         if (texture == 0) {
             int w = 0, h = 0;
             m_video->GetSize(w, h);
-            return Host_GlReadFrame(m_video->DefaultFramebuffer(), w, h, x, y, width, height, out);
+            return Host_GlReadFrame(m_video->ReadFramebuffer(), w, h, x, y, width, height, out);
         }
         Texture* t = Find(texture);
         if (!t || !Inside(t->width, t->height, x, y, width, height)) return false;
@@ -610,7 +610,7 @@ public:
         // frame's rows run bottom first, textures' top first.
         GLuint readFb = 0, drawFb = 0;
         int fromRect[4], toRect[4];
-        if (!Resolve(source, from, readFb, fromRect) || !Resolve(target, to, drawFb, toRect)) return false;
+        if (!Resolve(source, from, readFb, fromRect, true) || !Resolve(target, to, drawFb, toRect, false)) return false;
         GLuint temporary = 0;
         if (source != 0 && !Find(source)->framebuffer) {
             glGenFramebuffers(1, &temporary);
@@ -1065,12 +1065,14 @@ private:
     }
 
     // A rectangle of a texture or the frame as a framebuffer and GL corners.
-    bool Resolve(uint32_t texture, const int r[4], GLuint& framebuffer, int out[4])
+    // A multisampled frame is read from its resolved copy; written, it is
+    // itself (where a copy cannot land: the copy then fails).
+    bool Resolve(uint32_t texture, const int r[4], GLuint& framebuffer, int out[4], bool reading)
     {
         int w = 0, h = 0;
         if (texture == 0) {
             m_video->GetSize(w, h);
-            framebuffer = m_video->DefaultFramebuffer();
+            framebuffer = reading ? m_video->ReadFramebuffer() : m_video->DefaultFramebuffer();
         } else {
             Texture* t = Find(texture);
             if (!t) return false;

@@ -80,7 +80,66 @@ std::string Host_GlRenderer()
     return name ? reinterpret_cast<const char*>(name) : "";
 }
 
-bool HostGlFrameTarget::Make(int w, int h, const char* who)
+namespace {
+// Keeps the framebuffer bindings and the scissor switch across a copy.
+struct SavedFramebuffers {
+    GLint read = 0, draw = 0;
+    GLboolean scissor = GL_FALSE;
+    SavedFramebuffers()
+    {
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+        scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    ~SavedFramebuffers()
+    {
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
+    }
+};
+
+GLuint Storage(int samples, GLenum format, int w, int h)
+{
+    GLuint buffer = 0;
+    glGenRenderbuffers(1, &buffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    if (samples > 0)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return buffer;
+}
+
+// A framebuffer over the given attachments; 0 (and nothing left behind)
+// when the driver finds it incomplete.
+GLuint Framebuffer(GLuint colour, GLuint depthStencil, const char* who)
+{
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    if (depthStencil)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status == GL_FRAMEBUFFER_COMPLETE) return framebuffer;
+    std::fprintf(stderr, "%s: frame incomplete (0x%x)\n", who, unsigned(status));
+    glDeleteFramebuffers(1, &framebuffer);
+    return 0;
+}
+} // namespace
+
+int Host_GlMaxSamples()
+{
+    GLint samples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    return samples;
+}
+
+bool HostGlFrameTarget::Make(int w, int h, const char* who, int wantSamples)
 {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
@@ -88,57 +147,71 @@ bool HostGlFrameTarget::Make(int w, int h, const char* who)
         std::fprintf(stderr, "%s: frame size %dx%d out of range\n", who, w, h);
         return false;
     }
-    Drop();
-    glGenRenderbuffers(2, renderbuffers);
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        std::fprintf(stderr, "%s: frame incomplete (0x%x)\n", who, unsigned(status));
-        Drop();
+    if (wantSamples < 0 || wantSamples == 1 || wantSamples > Host_GlMaxSamples()) {
+        std::fprintf(stderr, "%s: %d samples a pixel are not offered\n", who, wantSamples);
         return false;
     }
-    // Later drawing lands in the frame unless it binds a target of its own.
-    glViewport(0, 0, w, h);
+    // The new frame is built beside the old one, which stays when it fails.
+    HostGlFrameTarget made;
+    made.renderbuffers[0] = Storage(wantSamples, GL_RGBA8, w, h);
+    made.renderbuffers[1] = Storage(wantSamples, GL_DEPTH24_STENCIL8, w, h);
+    made.framebuffer = Framebuffer(made.renderbuffers[0], made.renderbuffers[1], who);
+    if (made.framebuffer != 0 && wantSamples > 0) {
+        // Samples are averaged into this single-sampled copy whenever the
+        // frame is read or shown.
+        made.resolveRenderbuffer = Storage(0, GL_RGBA8, w, h);
+        made.resolveFramebuffer = Framebuffer(made.resolveRenderbuffer, 0, who);
+        if (made.resolveFramebuffer == 0) {
+            glDeleteFramebuffers(1, &made.framebuffer);
+            made.framebuffer = 0;
+        }
+    }
+    if (made.framebuffer == 0) {
+        made.Drop();
+        return false;
+    }
+    Drop();
+    *this = made;
     width = w;
     height = h;
+    samples = wantSamples;
+    // Later drawing lands in the frame unless it binds a target of its own.
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, w, h);
     return true;
 }
 
 void HostGlFrameTarget::Drop()
 {
-    if (framebuffer != 0) {
+    GLuint framebuffers[2] = {framebuffer, resolveFramebuffer};
+    if (framebuffer != 0 || resolveFramebuffer != 0) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &framebuffer);
-        framebuffer = 0;
+        glDeleteFramebuffers(2, framebuffers);
     }
-    if (renderbuffers[0] != 0 || renderbuffers[1] != 0) {
-        glDeleteRenderbuffers(2, renderbuffers);
-        renderbuffers[0] = renderbuffers[1] = 0;
-    }
+    GLuint storage[3] = {renderbuffers[0], renderbuffers[1], resolveRenderbuffer};
+    if (storage[0] != 0 || storage[1] != 0 || storage[2] != 0) glDeleteRenderbuffers(3, storage);
+    framebuffer = resolveFramebuffer = 0;
+    renderbuffers[0] = renderbuffers[1] = resolveRenderbuffer = 0;
+    samples = 0;
+}
+
+uint32_t HostGlFrameTarget::Resolved() const
+{
+    if (samples == 0 || framebuffer == 0) return framebuffer;
+    SavedFramebuffers saved;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return resolveFramebuffer;
 }
 
 void Host_GlBlitToWindow(const HostGlFrameTarget& frame, int windowWidth, int windowHeight)
 {
-    GLint oldRead = 0, oldDraw = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &oldRead);
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &oldDraw);
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer);
+    const GLuint source = frame.Resolved();
+    SavedFramebuffers saved;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // Both keep rows bottom first, so a straight copy shows the frame upright.
     glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
                       frame.width == windowWidth && frame.height == windowHeight ? GL_NEAREST : GL_LINEAR);
-    if (scissor) glEnable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(oldRead));
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(oldDraw));
 }

@@ -15,15 +15,25 @@ bool Host_GlReadFrame(uint32_t framebuffer, int frameWidth, int frameHeight, int
 // The renderer string of the current context.
 std::string Host_GlRenderer();
 
+// The most samples a pixel a frame may have (GL_MAX_SAMPLES).
+int Host_GlMaxSamples();
+
 // A framebuffer object with colour and depth-stencil storage: the back
-// buffer a video device draws into. Make replaces it only when the new one
-// is complete; a size the driver cannot hold is refused first.
+// buffer a video device draws into, multisampled when samples is above 0.
+// Make replaces it only when the new one is complete; a size or a sample
+// count the driver cannot hold is refused first.
 struct HostGlFrameTarget {
     uint32_t framebuffer = 0;
     uint32_t renderbuffers[2] = {0, 0};
+    // Multisampled frames only: the single-sampled copy reads come from.
+    uint32_t resolveFramebuffer = 0, resolveRenderbuffer = 0;
     int width = 0, height = 0;
-    bool Make(int width, int height, const char* who);
+    int samples = 0;
+    bool Make(int width, int height, const char* who, int samples = 0);
     void Drop();
+    // A single-sampled framebuffer holding the frame as drawn so far: the
+    // frame itself, or its resolved copy brought up to date.
+    uint32_t Resolved() const;
 };
 // Copies a frame onto the window's back buffer (framebuffer 0), same way up.
 void Host_GlBlitToWindow(const HostGlFrameTarget& frame, int windowWidth, int windowHeight);

@@ -9,10 +9,10 @@ bool Host_HasDisplay()
     return (x && *x) || (w && *w);
 }
 
-std::unique_ptr<IHostVideo> Host_CreateVideo(bool headless)
+std::unique_ptr<IHostVideo> Host_CreateVideo(bool headless, bool deferContext)
 {
     if (!headless && Host_HasDisplay()) {
         if (auto window = Host_CreateSdlVideo()) return window;
     }
-    return Host_CreateEglVideo();
+    return Host_CreateEglVideo(deferContext);
 }

@@ -40,6 +40,17 @@ public:
     // stands for the frame: 0 for a window, the off-screen target otherwise.
     virtual bool MakeCurrent() { return false; }
     virtual uint32_t DefaultFramebuffer() const { return 0; }
+    // The framebuffer the frame is read from: the frame itself, or for a
+    // multisampled frame its resolved copy, brought up to date by the call.
+    virtual uint32_t ReadFramebuffer() { return DefaultFramebuffer(); }
+    // False while the GL context is still to be made (the first MakeCurrent
+    // makes it).
+    virtual bool HasContext() const { return true; }
+    // Samples a pixel of the frame: 0 (none), or 2 up to MaxSamples. A
+    // refused count keeps the frame as it was.
+    virtual bool SetSamples(int samples) { return samples == 0; }
+    virtual int Samples() const { return 0; }
+    virtual int MaxSamples() { return 0; }
 
     // Window placement and presentation; an off-screen device ignores them.
     virtual void SetVsync(bool) {}
@@ -90,10 +101,13 @@ std::vector<HostDisplay> Host_ListDisplays();
 // else the off-screen EGL context. Null when neither can be made. The GL
 // context exists (and is current) on return; Open sizes the frame and, for
 // a window, shows it.
-std::unique_ptr<IHostVideo> Host_CreateVideo(bool headless);
-// The two back ends on their own: null when their context cannot be made.
+// With deferContext the off-screen device makes its context (loading the GL
+// driver) only when something first makes it current.
+std::unique_ptr<IHostVideo> Host_CreateVideo(bool headless, bool deferContext = false);
+// The two back ends on their own: null when their context cannot be made
+// (a deferred context is made, and may fail, later).
 std::unique_ptr<IHostVideo> Host_CreateSdlVideo();
-std::unique_ptr<IHostVideo> Host_CreateEglVideo();
+std::unique_ptr<IHostVideo> Host_CreateEglVideo(bool deferContext = false);
 // A device that draws nothing and remembers the last clear colour.
 std::unique_ptr<IHostVideo> Host_CreateNullVideo();
 // The desktop mode of a display while the window's video layer is up:

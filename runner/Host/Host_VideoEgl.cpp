@@ -50,8 +50,14 @@ EGLDisplay SurfacelessDisplay()
     return display;
 }
 
+// The largest frame a deferred device takes on trust before its context
+// can say what the driver holds (GL drivers offer at least this much).
+constexpr int kDeferredMaxSide = 16384;
+
 class CEglVideo final : public IHostVideo {
 public:
+    explicit CEglVideo(bool deferred) : m_deferred(deferred) {}
+
     ~CEglVideo() override
     {
         Close();
@@ -90,15 +96,15 @@ public:
         const EGLint compat[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
                                  EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                  EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-        m_context = eglCreateContext(m_display, config, EGL_NO_CONTEXT, core);
-        if (m_context == EGL_NO_CONTEXT)
-            m_context = eglCreateContext(m_display, config, EGL_NO_CONTEXT, compat);
-        if (m_context == EGL_NO_CONTEXT) {
+        EGLContext context = eglCreateContext(m_display, config, EGL_NO_CONTEXT, core);
+        if (context == EGL_NO_CONTEXT) context = eglCreateContext(m_display, config, EGL_NO_CONTEXT, compat);
+        if (context == EGL_NO_CONTEXT) {
             std::fprintf(stderr, "EGL: cannot create a GL 3.3 context (0x%x)\n",
                          unsigned(eglGetError()));
             return false;
         }
-        if (!MakeCurrent()) return false;
+        m_context = context;
+        if (!Bind()) return false;
         if (epoxy_gl_version() < 33) {
             std::fprintf(stderr, "EGL: GL %d.%d is older than 3.3\n", epoxy_gl_version() / 10,
                          epoxy_gl_version() % 10);
@@ -110,14 +116,23 @@ public:
     bool Open(const HostVideoConfig& config) override
     {
         Close();
-        if (!MakeCurrent() || !MakeTarget(config.width, config.height)) return false;
+        if (config.width <= 0 || config.height <= 0) return false;
+        if (WaitingForContext()) {
+            // The frame is made with the context, at the size known then.
+            if (config.width > kDeferredMaxSide || config.height > kDeferredMaxSide) return false;
+            m_width = config.width;
+            m_height = config.height;
+            m_open = true;
+            return true;
+        }
+        if (!MakeCurrent() || !MakeTarget(config.width, config.height, 0)) return false;
         m_open = true;
         return true;
     }
 
     void Close() override
     {
-        if (m_framebuffer != 0 && MakeCurrent()) DropTarget();
+        if (m_framebuffer != 0 && Bind()) DropTarget();
         m_open = false;
     }
 
@@ -133,9 +148,24 @@ public:
     void SetSize(int width, int height) override
     {
         if (!m_open || (width == m_width && height == m_height)) return;
+        if (WaitingForContext()) {
+            if (width > 0 && height > 0 && width <= kDeferredMaxSide && height <= kDeferredMaxSide)
+                m_width = width, m_height = height;
+            return;
+        }
         // A refused size keeps the old frame; a failed rebuild closes the device.
-        if (MakeCurrent() && !MakeTarget(width, height) && m_framebuffer == 0) m_open = false;
+        if (MakeCurrent() && !MakeTarget(width, height, m_frame.samples) && m_framebuffer == 0) m_open = false;
     }
+
+    bool SetSamples(int samples) override
+    {
+        if (!m_open || samples == m_frame.samples) return m_open;
+        if (!MakeCurrent()) return false;
+        return MakeTarget(m_width, m_height, samples);
+    }
+
+    int Samples() const override { return m_frame.samples; }
+    int MaxSamples() override { return MakeCurrent() ? Host_GlMaxSamples() : 0; }
 
     void SetCaption(const std::string&) override {}
     void ShowWindow(bool) override {}
@@ -148,30 +178,49 @@ public:
 
     void Present() override
     {
-        if (m_open && MakeCurrent()) glFinish();
+        // Nothing was ever drawn without a context: there is nothing to finish.
+        if (m_open && m_context != EGL_NO_CONTEXT && Bind()) glFinish();
     }
 
     bool ReadPixels(int x, int y, int width, int height, std::vector<uint32_t>& out) override
     {
         if (!m_open || !MakeCurrent()) return false;
-        return Host_GlReadFrame(m_framebuffer, m_width, m_height, x, y, width, height, out);
+        return Host_GlReadFrame(m_frame.Resolved(), m_width, m_height, x, y, width, height, out);
     }
 
     bool MakeCurrent() override
+    {
+        if (m_context == EGL_NO_CONTEXT) {
+            if (!WaitingForContext()) return false;
+            m_tried = true;
+            if (!CreateContext()) return false;
+            // The frame an open device was promised.
+            if (m_open && !MakeTarget(m_width, m_height, 0)) m_open = false;
+            return true;
+        }
+        return Bind();
+    }
+
+    bool HasContext() const override { return m_context != EGL_NO_CONTEXT; }
+
+    uint32_t DefaultFramebuffer() const override { return m_framebuffer; }
+    uint32_t ReadFramebuffer() override { return MakeCurrent() ? m_frame.Resolved() : 0; }
+
+    std::string Renderer() override { return MakeCurrent() ? Host_GlRenderer() : std::string(); }
+
+private:
+    bool WaitingForContext() const { return m_deferred && !m_tried && m_context == EGL_NO_CONTEXT; }
+
+    bool Bind()
     {
         if (m_context == EGL_NO_CONTEXT) return false;
         if (eglGetCurrentContext() == m_context) return true;
         return eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context) == EGL_TRUE;
     }
 
-    uint32_t DefaultFramebuffer() const override { return m_framebuffer; }
-
-    std::string Renderer() override { return MakeCurrent() ? Host_GlRenderer() : std::string(); }
-
-private:
-    bool MakeTarget(int width, int height)
+    bool MakeTarget(int width, int height, int samples)
     {
-        const bool made = m_frame.Make(width, height, "EGL");
+        const bool made = m_frame.Make(width, height, "EGL", samples);
         m_framebuffer = m_frame.framebuffer;
         if (!made) return false;
         m_width = width;
@@ -191,13 +240,16 @@ private:
     GLuint m_framebuffer = 0;
     int m_width = 0, m_height = 0;
     bool m_open = false;
+    bool m_deferred = false;
+    bool m_tried = false;
 };
 
 } // namespace
 
-std::unique_ptr<IHostVideo> Host_CreateEglVideo()
+std::unique_ptr<IHostVideo> Host_CreateEglVideo(bool deferContext)
 {
-    auto video = std::make_unique<CEglVideo>();
+    auto video = std::make_unique<CEglVideo>(deferContext);
+    if (deferContext) return video;
     if (!video->CreateContext()) return nullptr;
     return video;
 }

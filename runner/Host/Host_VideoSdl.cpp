@@ -121,7 +121,7 @@ public:
             SDL_SetWindowSize(m_window, width, height);
         if (width == m_width && height == m_height) return;
         // A refused size keeps the old frame.
-        if (MakeCurrent() && m_frame.Make(width, height, "SDL")) {
+        if (MakeCurrent() && m_frame.Make(width, height, "SDL", m_frame.samples)) {
             m_width = width;
             m_height = height;
         }
@@ -161,8 +161,18 @@ public:
     bool ReadPixels(int x, int y, int width, int height, std::vector<uint32_t>& out) override
     {
         if (!m_open || !MakeCurrent()) return false;
-        return Host_GlReadFrame(m_frame.framebuffer, m_width, m_height, x, y, width, height, out);
+        return Host_GlReadFrame(m_frame.Resolved(), m_width, m_height, x, y, width, height, out);
     }
+
+    bool SetSamples(int samples) override
+    {
+        if (!m_open || samples == m_frame.samples) return m_open;
+        return MakeCurrent() && m_frame.Make(m_width, m_height, "SDL", samples);
+    }
+
+    int Samples() const override { return m_frame.samples; }
+    int MaxSamples() override { return MakeCurrent() ? Host_GlMaxSamples() : 0; }
+    uint32_t ReadFramebuffer() override { return MakeCurrent() ? m_frame.Resolved() : 0; }
 
     bool ReadWindowPixels(int x, int y, int width, int height, std::vector<uint32_t>& out) override
     {

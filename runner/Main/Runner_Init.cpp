@@ -33,7 +33,7 @@ void Runner_Init()
     Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
 
     g_QuietConsole->Output("Create Window\n");
-    Window_Create(g_GameHeader.windowWidth, g_GameHeader.windowHeight);
+    Window_Create(g_GameHeader.windowWidth, g_GameHeader.windowHeight, g_GameHeader.infoFlags);
     Window_SetCaption(g_GameHeader.displayName);
 
     g_QuietConsole->Output("Init Graphics\n");

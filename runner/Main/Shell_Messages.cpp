@@ -5,6 +5,7 @@
 #include "Option/GameOptions.h"
 #include "Main/Shell.h"
 #include "Option/Runner_State.h"
+#include "Platform/Timer.h"
 #include "Run/Run_State.h"
 
 namespace {
@@ -21,7 +22,7 @@ public:
         Window_SetFocus(gained);
         IO_ResetState();
     }
-    void OnResize(int width, int height) override { Window_OnUserResize(width, height); }
+    void OnResize(int width, int height) override { Window_OnUserResize(width, height, Timer_GetMicroseconds()); }
     void OnToggleFullscreen() override
     {
         if (g_GameOptions.Flag(Option_SwitchKey)) Window_SetFullscreen(!Window_GetFullscreen());

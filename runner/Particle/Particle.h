@@ -5,6 +5,8 @@
 #include <cstdint>
 
 void Particle_Init();
+// Start-up: the shape textures may be made from now on (each when first
+// drawn).
 void Particle_CreateTextures();
 void Particle_Shutdown();
 

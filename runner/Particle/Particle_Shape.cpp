@@ -8,6 +8,10 @@
 namespace {
 
 PlatformTexture* s_textures[ParticleShape_Count] = {};
+// Between start-up and shutdown: each shape's texture is made when a
+// particle of that shape first draws, so a game without particles never
+// asks the graphics device for them.
+bool s_texturesWanted = false;
 TexturePageItem* s_images[ParticleShape_Count] = {};
 
 constexpr const char* kNames[ParticleShape_Count] = {
@@ -29,7 +33,9 @@ const char* ParticleShape_Name(int32_t shape)
 
 PlatformTexture* ParticleShape_Texture(int32_t shape)
 {
-    return InRange(shape) ? s_textures[shape] : nullptr;
+    if (!InRange(shape)) return nullptr;
+    if (!s_textures[shape] && s_texturesWanted) s_textures[shape] = BuiltinImage_CreateTexture(shape + 1);
+    return s_textures[shape];
 }
 
 TexturePageItem* ParticleShape_Image(int32_t shape)
@@ -39,8 +45,7 @@ TexturePageItem* ParticleShape_Image(int32_t shape)
 
 void Particle_CreateTextures()
 {
-    for (int32_t i = 0; i < ParticleShape_Count; ++i)
-        if (!s_textures[i]) s_textures[i] = BuiltinImage_CreateTexture(i + 1);
+    s_texturesWanted = true;
 }
 
 void Particle_LoadShapeImages()
@@ -56,8 +61,15 @@ void Particle_ForgetShapeImages()
     for (TexturePageItem*& item : s_images) item = nullptr;
 }
 
+void Particle_ForgetShapeTextures()
+{
+    s_texturesWanted = false;
+    for (PlatformTexture*& t : s_textures) t = nullptr;
+}
+
 void Particle_FreeShapeTextures()
 {
+    s_texturesWanted = false;
     for (PlatformTexture*& t : s_textures) {
         D3DTexture_Free(t);
         t = nullptr;

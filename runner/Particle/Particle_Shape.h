@@ -27,10 +27,13 @@ constexpr int32_t ParticleShape_Count = 14;
 
 // "pt_shape_pixel" ... "pt_shape_snow"; null outside 0..13.
 const char* ParticleShape_Name(int32_t shape);
-// Null outside 0..13 or before the textures are made.
+// Null outside 0..13 or outside start-up .. shutdown; made on first ask.
 PlatformTexture* ParticleShape_Texture(int32_t shape);
 // The game's embedded image for the shape; null when it has none.
 TexturePageItem* ParticleShape_Image(int32_t shape);
 void Particle_FreeShapeTextures();
 // Forgets the embedded images (the game they came from is gone).
 void Particle_ForgetShapeImages();
+// Forgets the shape textures without freeing them (their device is gone)
+// and makes none until the next start-up asks for them.
+void Particle_ForgetShapeTextures();

@@ -96,7 +96,7 @@ BUILTIN_VAR_GETTER(GV_IapData)
 BUILTIN_VAR_GETTER(GV_DisplayAA)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, Display_AntialiasFlags);
+    return BuiltinVar_OutReal(out, Display_GetAntialiasFlags());
 }
 
 BUILTIN_VAR_GETTER(GV_DeltaTime)

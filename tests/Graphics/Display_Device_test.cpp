@@ -10,6 +10,8 @@
 #include "Debug/Console.h"
 #include "Graphics/Display.h"
 #include "Graphics/Display_State.h"
+#include "Graphics/Display_Antialias.h"
+#include "Graphics/Draw_Shapes.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/Transform.h"
 #include "Graphics/VertexBatch.h"
@@ -55,9 +57,10 @@ protected:
     }
 
     // An off-screen window of the given size with the device started on it.
-    bool Start(int width, int height, uint32_t flags = 0)
+    // A deferred video makes its GL context only when the device needs it.
+    bool Start(int width, int height, uint32_t flags = 0, bool deferred = false)
     {
-        m_video = Host_CreateVideo(true);
+        m_video = Host_CreateVideo(true, deferred);
         if (!m_video) return false;
         HostVideoConfig config;
         config.width = width, config.height = height, config.headless = true;
@@ -179,11 +182,16 @@ TEST_F(DisplayDeviceTest, UserResizesGoThroughTheCountdownAndNeverShrinkTheFrame
 {
     ASSERT_TRUE(Start(64, 48)) << "no off-screen GL context (EGL on Mesa)";
     const DisplayState& d = Display_GetState();
-    Window_OnUserResize(80, 60);
+    const int64_t settle = kWindowSizeMoveSettleMicros;
+    Window_OnUserResize(80, 60, 0);
+    Window_SettleSizeMove(settle);
     EXPECT_EQ(d.pendingWidth, -1) << "the first size after start-up is the window settling";
     EXPECT_EQ(Display_GetResetCountdown(), 0);
 
-    Window_OnUserResize(80, 60);
+    Window_OnUserResize(80, 60, settle);
+    Window_SettleSizeMove(2 * settle - 1);
+    EXPECT_EQ(d.pendingWidth, -1) << "the resize may still go on";
+    Window_SettleSizeMove(2 * settle);
     EXPECT_EQ(d.pendingWidth, 80);
     EXPECT_EQ(Display_GetResetCountdown(), 10);
     for (int frame = 0; frame < 10; ++frame) Display_CountdownStep();
@@ -191,7 +199,8 @@ TEST_F(DisplayDeviceTest, UserResizesGoThroughTheCountdownAndNeverShrinkTheFrame
     EXPECT_EQ(d.backBufferHeight, 60);
 
     // A minimised window reports nothing usable: the frame keeps its size.
-    Window_OnUserResize(0, 0);
+    Window_OnUserResize(0, 0, 3 * settle);
+    Window_SettleSizeMove(4 * settle);
     EXPECT_EQ(d.pendingWidth, -1);
     for (int frame = 0; frame < 10; ++frame) Display_CountdownStep();
     EXPECT_EQ(d.backBufferWidth, 80);
@@ -199,6 +208,46 @@ TEST_F(DisplayDeviceTest, UserResizesGoThroughTheCountdownAndNeverShrinkTheFrame
     int w = 0, h = 0;
     m_video->GetSize(w, h);
     EXPECT_EQ(w, 80);
+}
+
+// Dragging the frame reports a size every few milliseconds: none of them
+// starts the countdown, and once the sizes stop the last one is asked for
+// once. Sizes the countdown gives the window itself start no resize.
+TEST_F(DisplayDeviceTest, ADragOfTheFrameAsksForItsLastSizeOnce)
+{
+    ASSERT_TRUE(Start(64, 48)) << "no off-screen GL context (EGL on Mesa)";
+    const DisplayState& d = Display_GetState();
+    Window_OnUserResize(64, 48, 0);  // the window settling after start-up
+    int64_t now = 1000000;
+    for (int i = 1; i <= 30; ++i, now += 10000) {
+        Window_OnUserResize(64 + i, 48 + i, now);
+        Window_SettleSizeMove(now + 5000);
+        ASSERT_EQ(d.pendingWidth, -1) << "mid-drag at step " << i;
+        ASSERT_EQ(Display_GetResetCountdown(), 0) << "mid-drag at step " << i;
+    }
+    EXPECT_TRUE(Window_InSizeMove());
+    Window_SettleSizeMove(now + kWindowSizeMoveSettleMicros);
+    EXPECT_FALSE(Window_InSizeMove());
+    EXPECT_EQ(d.pendingWidth, 94);
+    EXPECT_EQ(d.pendingHeight, 78);
+    EXPECT_EQ(Display_GetResetCountdown(), 10);
+    EXPECT_TRUE(d.resizedByUser);
+
+    // The countdown resizes the window to the pending size; the window
+    // reporting that size back asks for nothing more.
+    Display_CountdownStep();
+    Window_OnUserResize(94, 78, now + 2 * kWindowSizeMoveSettleMicros);
+    EXPECT_FALSE(Window_InSizeMove());
+    for (int frame = 0; frame < 9; ++frame) Display_CountdownStep();
+    EXPECT_EQ(d.backBufferWidth, 94);
+    EXPECT_EQ(Display_GetResetCountdown(), 0);
+
+    // Dragged back to where it was: nothing new is asked for.
+    Window_OnUserResize(100, 100, now + 3 * kWindowSizeMoveSettleMicros);
+    Window_OnUserResize(94, 78, now + 3 * kWindowSizeMoveSettleMicros + 1000);
+    Window_SettleSizeMove(now + 5 * kWindowSizeMoveSettleMicros);
+    EXPECT_EQ(d.pendingWidth, -1);
+    EXPECT_EQ(Display_GetResetCountdown(), 0);
 }
 
 TEST_F(DisplayDeviceTest, FullscreenAndDisplayResetsComeAtTheNextFrame)
@@ -222,6 +271,69 @@ TEST_F(DisplayDeviceTest, FullscreenAndDisplayResetsComeAtTheNextFrame)
     Window_SetSize(0, 100);
     EXPECT_EQ(Display_GetResetCountdown(), 0);
     EXPECT_EQ(d.pendingWidth, -1);
+}
+
+// A white triangle whose long edge crosses the frame at a slant. With 4
+// samples a pixel the pixels it crosses get shades between black and white
+// (whether the frame is read by the video or through the device); without,
+// every pixel is one or the other.
+TEST_F(DisplayDeviceTest, AntialiasingBlendsEdgePixelsAndNoAntialiasingDoesNot)
+{
+    for (int level : {0, 4}) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(Start(32, 32, 0, /*deferred=*/true)) << "no off-screen GL context (EGL on Mesa)";
+        EXPECT_FALSE(m_video->HasContext()) << "start-up made the GL context before anything needed it";
+        if (level != 0 && (Display_GetAntialiasFlags() & level) == 0) GTEST_SKIP() << "the driver offers no 4 samples";
+        Display_SetAntialias(level);
+        ASSERT_TRUE(Display_ApplyChange());
+        EXPECT_EQ(m_video->Samples(), level);
+        EXPECT_EQ(Display_GetState().antialias, level);
+        ASSERT_TRUE(Screen_BeginFrame());
+        Screen_Clear(0xFF000000u, 1.0f, 0, 7);
+        Draw_TriangleColour(0, 0, 32, 0, 0, 23, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, false);
+        Screen_EndFrame(true);
+        EXPECT_TRUE(m_video->HasContext());
+
+        std::vector<uint32_t> frame, viaDevice;
+        ASSERT_TRUE(m_video->ReadPixels(0, 0, 32, 32, frame));
+        ASSERT_TRUE(GpuDevice_Get()->ReadTexture(0, 0, 0, 32, 32, viaDevice));
+        EXPECT_EQ(viaDevice, frame);
+        int white = 0, between = 0;
+        for (uint32_t p : frame) {
+            const uint32_t green = (p >> 8) & 0xFF;
+            if (green == 255)
+                ++white;
+            else if (green != 0)
+                ++between;
+        }
+        EXPECT_GT(white, 200) << "the triangle was not drawn";
+        if (level == 0)
+            EXPECT_EQ(between, 0);
+        else
+            EXPECT_GE(between, 20) << "about one blended pixel a column along the edge";
+        Graphics_Shutdown();
+        m_video.reset();
+    }
+}
+
+TEST_F(DisplayDeviceTest, AskedSamplesComeAtTheNextFrameAndOnesTheDeviceLacksFallBackToNone)
+{
+    ASSERT_TRUE(Start(16, 16)) << "no off-screen GL context (EGL on Mesa)";
+    const int32_t offered = Display_GetAntialiasFlags();
+    EXPECT_EQ(offered & ~(2 | 4 | 8 | 16), 0);
+    int before = 0;
+    for (int level : {2, 4, 8, 16, 3}) {
+        SCOPED_TRACE(level);
+        // As display_reset asks: the level, then a reset at the next frame.
+        Display_SetAntialias(level);
+        Display_SetResetCountdown(1);
+        EXPECT_EQ(m_video->Samples(), before) << "nothing changes before the frame";
+        Display_CountdownStep();
+        const int expected = (offered & level) && level != 3 ? level : 0;
+        EXPECT_EQ(Display_GetState().antialias, expected);
+        EXPECT_EQ(m_video->Samples(), expected);
+        before = expected;
+    }
 }
 
 class ViewProjectionTest : public ::testing::Test {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "Graphics/Display.h"
 #include "Graphics/Display_Adapters.h"
+#include "Graphics/Display_Antialias.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/Transform.h"
 #include "Graphics/Window_Frame.h"
@@ -40,20 +42,29 @@ protected:
     std::unique_ptr<IHostVideo> m_video;
 };
 
+// Plain, and multisampled (resolved on its way to the window).
 TEST_F(WindowedDevice, AFrameWithARedTopHalfShowsRedAtTheTopOfTheWindow)
 {
-    ASSERT_TRUE(Screen_BeginFrame());
-    Screen_Clear(0xFF000000u, 1.0f, 0, 7);
-    Screen_SetViewport(0, 0, 64, 24);
-    Screen_Clear(0xFF0000FFu, 1.0f, 0, 1);
-    Screen_EndFrame(false);
-    std::vector<uint32_t> window;
-    ASSERT_TRUE(m_video->ReadWindowPixels(0, 0, 64, 48, window));
-    EXPECT_EQ(window[0] & 0xFFFFFFu, 0xFF0000u) << "top-left";
-    EXPECT_EQ(window[23 * 64 + 63] & 0xFFFFFFu, 0xFF0000u) << "last red row";
-    EXPECT_EQ(window[24 * 64] & 0xFFFFFFu, 0u) << "first black row";
-    EXPECT_EQ(window[47 * 64 + 63] & 0xFFFFFFu, 0u) << "bottom-right";
-    EXPECT_TRUE(Display_Present());
+    for (int samples : {0, 4}) {
+        SCOPED_TRACE(samples);
+        if (samples != 0 && (Display_GetAntialiasFlags() & samples) == 0) continue;
+        Display_SetAntialias(samples);
+        ASSERT_TRUE(Display_ApplyChange());
+        ASSERT_EQ(m_video->Samples(), samples);
+        ASSERT_TRUE(Screen_BeginFrame());
+        Screen_SetViewport(0, 0, 64, 48);
+        Screen_Clear(0xFF000000u, 1.0f, 0, 7);
+        Screen_SetViewport(0, 0, 64, 24);
+        Screen_Clear(0xFF0000FFu, 1.0f, 0, 1);
+        Screen_EndFrame(false);
+        std::vector<uint32_t> window;
+        ASSERT_TRUE(m_video->ReadWindowPixels(0, 0, 64, 48, window));
+        EXPECT_EQ(window[0] & 0xFFFFFFu, 0xFF0000u) << "top-left";
+        EXPECT_EQ(window[23 * 64 + 63] & 0xFFFFFFu, 0xFF0000u) << "last red row";
+        EXPECT_EQ(window[24 * 64] & 0xFFFFFFu, 0u) << "first black row";
+        EXPECT_EQ(window[47 * 64 + 63] & 0xFFFFFFu, 0u) << "bottom-right";
+        EXPECT_TRUE(Display_Present());
+    }
 }
 
 TEST_F(WindowedDevice, TheDesktopDepthIsBytesPerPixelTimesEight)

@@ -2,9 +2,82 @@
 // and window switches behave as scripts see them.
 #include "e2e/BuiltinCalls.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 using namespace archive;
 
 namespace {
+
+// The GL driver's libraries a run loaded, as the dynamic loader reports
+// them (LD_DEBUG=files, written to files of its own so that the shells and
+// the test's own output stay quiet).
+bool LoadedGlDriver(const std::string& report)
+{
+    return report.find("libEGL_mesa") != std::string::npos || report.find("_dri.so") != std::string::npos ||
+           report.find("libgallium") != std::string::npos;
+}
+
+class CLoaderReport {
+public:
+    CLoaderReport() : m_dir(std::filesystem::path(::testing::TempDir()) / "brantle_loader_report")
+    {
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        setenv("LD_DEBUG", "files", 1);
+        setenv("LD_DEBUG_OUTPUT", (m_dir / "run").c_str(), 1);
+    }
+    ~CLoaderReport()
+    {
+        unsetenv("LD_DEBUG");
+        unsetenv("LD_DEBUG_OUTPUT");
+        std::filesystem::remove_all(m_dir);
+    }
+    // Everything reported since the last call (one file per process).
+    std::string Take()
+    {
+        std::string all;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
+            std::ifstream f(entry.path());
+            std::stringstream ss;
+            ss << f.rdbuf();
+            all += ss.str();
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir)) std::filesystem::remove(entry.path());
+        return all;
+    }
+
+private:
+    std::filesystem::path m_dir;
+};
+
+TEST(DisplayGameRun, TheGlDriverIsLoadedOnlyWhenTheGameFirstNeedsTheDevice)
+{
+    CLoaderReport report;
+    CBuiltinCalls quiet;
+    quiet.Call("window_get_width", 0).Print();
+    quiet.Call("display_get_width", 0).Print();
+    HeaderDesc h;
+    h.majorVersion = 2;
+    h.windowWidth = 64;
+    h.windowHeight = 48;
+    const CGameRun::Result q = quiet.Run(h);
+    const std::string quietReport = report.Take();
+    EXPECT_EQ(q.exitCode, 0) << q.output << q.stderrText;
+    EXPECT_NE(q.output.find("64\n1920\n"), std::string::npos) << q.output;
+    EXPECT_NE(quietReport.find("file="), std::string::npos) << "the loader reported nothing: the check would be blind";
+    EXPECT_FALSE(LoadedGlDriver(quietReport)) << "a game that never draws loaded the GL driver";
+
+    // A surface needs the device: the driver comes, and the surface works.
+    CBuiltinCalls drawing;
+    drawing.Nums({8, 8}).Call("surface_create", 2).Call("surface_exists", 1).Print();
+    const CGameRun::Result d = drawing.Run(h);
+    EXPECT_EQ(d.exitCode, 0) << d.output;
+    EXPECT_NE(d.output.find("1\n"), std::string::npos) << d.output;
+    EXPECT_TRUE(LoadedGlDriver(report.Take())) << "the device was never made for the surface";
+}
 
 TEST(DisplayGameRun, AHeadlessGameSeesItsWindowAndTheVirtualScreen)
 {
@@ -27,6 +100,36 @@ TEST(DisplayGameRun, AHeadlessGameSeesItsWindowAndTheVirtualScreen)
     EXPECT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     EXPECT_NE(r.output.find("320\n200\nVarnholt Test\n1920\n1080\n32\n8\n1920\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Selected Resolution: 320x200\n"), std::string::npos) << r.output;
+}
+
+// A window asked larger than the (virtual 1920 x 1080) screen is cut to it
+// and centred; with the keep-aspect option the other side follows.
+TEST(DisplayGameRun, AWindowLargerThanTheScreenIsCutAndCentred)
+{
+    struct Case {
+        uint32_t width, height, flags;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {2560, 1440, 0, "1920\n1080\n0\n0\n"},
+        {3000, 1000, 16, "1920\n640\n0\n220\n"},
+        {800, 1500, 16, "576\n1080\n672\n0\n"},
+    };
+    for (const Case& c : cases) {
+        CBuiltinCalls s;
+        s.Call("window_get_width", 0).Print();
+        s.Call("window_get_height", 0).Print();
+        s.Call("window_get_x", 0).Print();
+        s.Call("window_get_y", 0).Print();
+        HeaderDesc h;
+        h.majorVersion = 2;
+        h.windowWidth = c.width;
+        h.windowHeight = c.height;
+        h.infoFlags = c.flags;
+        const CGameRun::Result r = s.Run(h);
+        EXPECT_EQ(r.exitCode, 0) << r.output << r.stderrText;
+        EXPECT_NE(r.output.find(c.printed), std::string::npos) << c.width << "x" << c.height << ": " << r.output;
+    }
 }
 
 TEST(DisplayGameRun, SwitchesKeepWhatScriptsMayStoreAndRefuseTheRest)
