@@ -98,3 +98,33 @@ TEST(ResourceGameRun, PathsAndRoomTemplatesChangeByScript)
     EXPECT_NE(r.output.find("Background does not exist."), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("-1\n-1\n2\n1\nend\n"), std::string::npos) << r.output;
 }
+
+// On the audio system the sound queries read its records, and the legacy
+// changes do nothing: sound_add leaves the result as the VM passed it in
+// (a real 0) and adds no sound.
+TEST(ResourceGameRun, OnTheAudioSystemSoundQueriesReadItsRecords)
+{
+    CGameRun run;
+    WriteWave(run.Dir() / "boom.wav", 4410);
+    CBuiltinCalls c;
+    c.Num(0).Call("sound_exists", 1).Print();
+    c.Num(0).Call("sound_get_name", 1).Print();
+    c.Num(1).Num(0).Text("boom.wav").Call("sound_add", 3).Print();
+    c.Num(1).Call("sound_exists", 1).Print();
+    c.Num(0).Call("sound_delete", 1).Print();
+    c.Num(0).Call("sound_exists", 1).Print();
+    c.Text("end").Print();
+    OptionsDesc o;
+    o.flags |= 0x4;  // the audio system, not the legacy one
+    const auto sounds = [](CArchiveWriter& w) {
+        SoundDesc wave;
+        wave.name = "snd_wave";
+        wave.kind = 101;
+        wave.audoIndex = 0;
+        WriteSounds(w, {wave});
+        WriteAudio(w, {WaveImage(1, 22050, 16, 4410)});
+    };
+    const CGameRun::Result r = run.Run(c.Game(HeaderDesc{}, o, sounds), 30);
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.stderrText;
+    EXPECT_NE(r.output.find("1\nsnd_wave\n0\n0\n0\n1\nend\n"), std::string::npos) << r.output;
+}
