@@ -18,9 +18,12 @@ void Function_Background_Register();      // backgrounds: resources, prefetch, f
 void Function_Resource_Register();        // the other resource families (by game format)
 void Function_Font_Register();            // fonts: the table, font files, sprite fonts
 void Function_Text_Register();            // text state, measuring, the draw_text family
+void Function_SoundResource_Register();   // sound resources: queries, add, replace, delete
 void Function_Script_Register();          // scripts and script_execute
+void Function_PathResource_Register();    // paths: queries, points, shape changes, add and delete
 void Function_Timeline_Register();        // timelines and their moments
 void Function_ObjectType_Register(bool newerFormat); // object definitions
+void Function_RoomResource_Register(bool newerFormat); // room templates
 void Action_Register();                   // legacy actions
 void Function_File_Register();            // files, text and byte files, ini
 void Interaction_RegisterBuiltins();      // splash, joysticks, keyboard, mouse, dialogs, scores

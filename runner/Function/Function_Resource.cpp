@@ -5,9 +5,12 @@
 
 void Function_Resource_Register()
 {
+    Function_SoundResource_Register();
     Function_Font_Register();
     Function_Text_Register();
     Function_Script_Register();
+    Function_PathResource_Register();
     Function_Timeline_Register();
     Function_ObjectType_Register(g_NewerFormat);
+    Function_RoomResource_Register(g_NewerFormat);
 }

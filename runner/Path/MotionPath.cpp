@@ -148,3 +148,165 @@ void CMotionPath::GetPosition(float t, float* x, float* y, float* speed) const
     *y = p->y;
     *speed = p->speed;
 }
+
+float CMotionPath::XAt(float t) const
+{
+    float x, y, speed;
+    GetPosition(t, &x, &y, &speed);
+    return x;
+}
+
+float CMotionPath::YAt(float t) const
+{
+    float x, y, speed;
+    GetPosition(t, &x, &y, &speed);
+    return y;
+}
+
+float CMotionPath::SpeedAt(float t) const
+{
+    float x, y, speed;
+    GetPosition(t, &x, &y, &speed);
+    return speed;
+}
+
+const PathPoint& CMotionPath::GetPoint(int32_t n) const
+{
+    static const PathPoint kEmpty{0, 0, 0};
+    if (n < 0 || n >= GetPointCount()) return kEmpty;
+    return m_points[size_t(n)];
+}
+
+void CMotionPath::SetKind(int32_t kind)
+{
+    m_kind = kind == 1 ? 1 : 0;
+    Rebuild();
+}
+
+void CMotionPath::SetClosed(bool closed)
+{
+    m_closed = closed;
+    Rebuild();
+}
+
+void CMotionPath::SetPrecision(int32_t precision)
+{
+    m_precision = std::clamp(precision, 0, kMaxPrecision);
+    Rebuild();
+}
+
+int32_t CMotionPath::AddPoint(float x, float y, float speed)
+{
+    m_points.push_back({x, y, speed});
+    Rebuild();
+    return GetPointCount() - 1;
+}
+
+void CMotionPath::InsertPoint(int32_t n, float x, float y, float speed)
+{
+    if (n < 0 || n > GetPointCount()) return;
+    m_points.insert(m_points.begin() + n, PathPoint{x, y, speed});
+    Rebuild();
+}
+
+void CMotionPath::ChangePoint(int32_t n, float x, float y, float speed)
+{
+    if (n < 0 || n >= GetPointCount()) return;
+    m_points[size_t(n)] = {x, y, speed};
+    Rebuild();
+}
+
+void CMotionPath::DeletePoint(int32_t n)
+{
+    if (n < 0 || n >= GetPointCount()) return;
+    m_points.erase(m_points.begin() + n);
+    Rebuild();
+}
+
+void CMotionPath::Clear()
+{
+    m_points.clear();
+    Rebuild();
+}
+
+void CMotionPath::Reverse()
+{
+    std::reverse(m_points.begin(), m_points.end());
+    Rebuild();
+}
+
+void CMotionPath::Centre(float* cx, float* cy) const
+{
+    *cx = 0;
+    *cy = 0;
+    if (m_points.empty()) return;
+    float left = m_points[0].x, right = left, top = m_points[0].y, bottom = top;
+    for (const PathPoint& p : m_points) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    *cx = (left + right) / 2;
+    *cy = (top + bottom) / 2;
+}
+
+void CMotionPath::Mirror()
+{
+    float cx, cy;
+    Centre(&cx, &cy);
+    for (PathPoint& p : m_points) p.x = 2 * cx - p.x;
+    Rebuild();
+}
+
+void CMotionPath::Flip()
+{
+    float cx, cy;
+    Centre(&cx, &cy);
+    for (PathPoint& p : m_points) p.y = 2 * cy - p.y;
+    Rebuild();
+}
+
+void CMotionPath::Rotate(float degrees)
+{
+    float cx, cy;
+    Centre(&cx, &cy);
+    const double a = double(degrees) * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(a), s = std::sin(a);
+    for (PathPoint& p : m_points) {
+        const double dx = p.x - cx, dy = p.y - cy;
+        // y grows downwards, so a counter-clockwise turn subtracts the sine.
+        p.x = float(cx + dx * c + dy * s);
+        p.y = float(cy - dx * s + dy * c);
+    }
+    Rebuild();
+}
+
+void CMotionPath::Rescale(float xscale, float yscale)
+{
+    float cx, cy;
+    Centre(&cx, &cy);
+    for (PathPoint& p : m_points) {
+        p.x = cx + (p.x - cx) * xscale;
+        p.y = cy + (p.y - cy) * yscale;
+    }
+    Rebuild();
+}
+
+void CMotionPath::Shift(float dx, float dy)
+{
+    for (PathPoint& p : m_points) {
+        p.x += dx;
+        p.y += dy;
+    }
+    Rebuild();
+}
+
+void CMotionPath::Append(const CMotionPath* other)
+{
+    if (!other || other->m_points.empty()) return;
+    // A copy first: a path may be appended to itself.
+    const std::vector<PathPoint> points = other->m_points;
+    m_points.insert(m_points.end(), points.begin(), points.end());
+    Rebuild();
+}

@@ -32,6 +32,37 @@ public:
     int32_t GetInternalCount() const { return int32_t(m_internal.size()); }
     // The point at fraction t of the length, with its speed factor.
     void GetPosition(float t, float* x, float* y, float* speed) const;
+    float XAt(float t) const;
+    float YAt(float t) const;
+    float SpeedAt(float t) const;
+    // Control point n; a shared all-zero point for a number outside the path.
+    const PathPoint& GetPoint(int32_t n) const;
+
+    // Changes; each rebuilds the travelled polyline.
+    // Kinds other than 0 and 1 become 0 (straight).
+    void SetKind(int32_t kind);
+    void SetClosed(bool closed);
+    // Clamped to 0..8.
+    void SetPrecision(int32_t precision);
+    // Appends a point; its number.
+    int32_t AddPoint(float x, float y, float speed);
+    // 0 <= n <= count; other numbers change nothing.
+    void InsertPoint(int32_t n, float x, float y, float speed);
+    // 0 <= n < count; other numbers change nothing.
+    void ChangePoint(int32_t n, float x, float y, float speed);
+    void DeletePoint(int32_t n);
+    void Clear();
+    void Reverse();
+    // Mirror swaps left and right, Flip top and bottom, both about the centre
+    // of the control points' bounding box; Rotate and Rescale turn and scale
+    // about that centre too. Positive angles turn counter-clockwise on screen.
+    void Mirror();
+    void Flip();
+    void Rotate(float degrees);
+    void Rescale(float xscale, float yscale);
+    void Shift(float dx, float dy);
+    // Appends the other path's control points; nothing for null or an empty path.
+    void Append(const CMotionPath* other);
     // A line strip through the path in the draw colour, moved so that its
     // first point lies on (x, y), or by (x, y) when absolute.
     void Draw(float x, float y, bool absolute) const;
@@ -42,6 +73,7 @@ private:
         float length;  // along the polyline from its first point
     };
     void Rebuild();
+    void Centre(float* cx, float* cy) const;
     void BuildStraight();
     void BuildSmooth();
     void Subdivide(int depth, const PathPoint& s, const PathPoint& c, const PathPoint& e);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Archive/Archive_NamedRecords.h"
+#include "Debug/Console.h"
 #include "Path/MotionPath.h"
 #include "Path/Path.h"
 
@@ -13,6 +14,14 @@ namespace {
 // One slot per path index; null for an empty slot.
 std::vector<CMotionPath*> s_paths;
 std::vector<std::string> s_names;
+
+int32_t Append(CMotionPath* path)
+{
+    const int32_t index = int32_t(s_paths.size());
+    s_paths.push_back(path);
+    s_names.push_back("__newpath" + std::to_string(index));
+    return index;
+}
 
 void DeleteAll()
 {
@@ -58,4 +67,52 @@ CMotionPath* Path_Get(int32_t index)
 {
     if (index < 0 || index >= int32_t(s_paths.size())) return nullptr;
     return s_paths[size_t(index)];
+}
+
+bool Path_Exists(int32_t index)
+{
+    return Path_Get(index) != nullptr;
+}
+
+const char* Path_GetName(int32_t index)
+{
+    return Path_Exists(index) ? s_names[size_t(index)].c_str() : "<undefined>";
+}
+
+int32_t Path_Add()
+{
+    return Append(new CMotionPath());
+}
+
+int32_t Path_Duplicate(int32_t index)
+{
+    const CMotionPath* source = Path_Get(index);
+    if (!source) return -1;
+    return Append(new CMotionPath(*source));
+}
+
+bool Path_Assign(int32_t destination, int32_t source)
+{
+    const CMotionPath* from = Path_Get(source);
+    if (!from || destination < 0 || destination >= int32_t(s_paths.size())) return false;
+    if (destination == source) {
+        g_OutputConsole->Output("ERROR: Can not assign a path to itself!\n");
+        return false;
+    }
+    CMotionPath*& to = s_paths[size_t(destination)];
+    if (!to) {
+        to = new CMotionPath();
+        s_names[size_t(destination)] = "__newpath" + std::to_string(destination);
+    }
+    *to = *from;
+    return true;
+}
+
+bool Path_Delete(int32_t index)
+{
+    if (!Path_Exists(index)) return false;
+    delete s_paths[size_t(index)];
+    s_paths[size_t(index)] = nullptr;
+    s_names[size_t(index)].clear();
+    return true;
 }

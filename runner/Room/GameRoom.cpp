@@ -492,6 +492,27 @@ void CGameRoom::ClearTileRecords()
     tileRecords.clear();
 }
 
+void CGameRoom::ClearInstanceRecords()
+{
+    instanceRecords.clear();
+}
+
+// Both texts are always the room's own copies (archive texts are copied in
+// when the record is read), so the old one is freed.
+void CGameRoom::SetCaption(const char* text)
+{
+    char* copy = CopyText(text);
+    FreeText(caption);
+    caption = copy;
+}
+
+void CGameRoom::SetCodeText(const char* text)
+{
+    char* copy = CopyText(text);
+    FreeText(creationCodeName);
+    creationCodeName = copy;
+}
+
 void CGameRoom::ScrollBackgrounds()
 {
     for (int i = 0; i < ROOM_BACKGROUND_COUNT; ++i) {

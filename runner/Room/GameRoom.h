@@ -59,6 +59,10 @@ public:
     int32_t AddTileRecord(int32_t background, int32_t left, int32_t top, int32_t width, int32_t height, int32_t x,
                           int32_t y, int32_t depth, float xscale, float yscale, uint32_t colour);
     void ClearTileRecords();
+    void ClearInstanceRecords();
+    // The caption and the creation-code text become copies of the text (null: empty).
+    void SetCaption(const char* text);
+    void SetCodeText(const char* text);
 
     // A new instance of the object at (x, y) with the next instance id, in
     // the active list by depth and in the id map. No events run.

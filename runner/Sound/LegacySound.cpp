@@ -6,7 +6,9 @@
 
 #include "Archive/ArchiveReader.h"
 #include "Debug/Console.h"
+#include "IO/LoadSave.h"
 #include "Option/Switches.h"
+#include "Platform/MemoryManager.h"
 #include "Sound/Audio.h"
 #include "Sound/SoundList.h"
 
@@ -38,15 +40,77 @@ int32_t CLegacySound::Load()
     if (kind != 0 && StartsWith(extension, ".mp3")) {
         hardwareId = LegacySlot_Alloc(kind, nullptr, 0, name);
     } else if (kind >= 0 && kind <= 2) {
-        if (!entry) return hardwareId;
-        uint32_t length = 0;
-        CArchiveReader(entry, 4).U32(0, &length);
-        hardwareId = LegacySlot_Alloc(kind, entry + 4, length, name);
+        if (entry) {
+            uint32_t length = 0;
+            CArchiveReader(entry, 4).U32(0, &length);
+            hardwareId = LegacySlot_Alloc(kind, entry + 4, length, name);
+        } else if (!data.empty()) {
+            hardwareId = LegacySlot_Alloc(kind, data.data(), data.size(), name);
+        } else {
+            return hardwareId;
+        }
     } else if (kind == kKindMusicFile) {
         hardwareId = LegacySlot_Alloc(kKindMusic, nullptr, 0, name);
     }
     if (hardwareId >= 0) LegacySound_SetVolume(hardwareId, volume, 0);
     return hardwareId;
+}
+
+bool CLegacySound::LoadFile(const char* file, int32_t newKind, bool newPreload)
+{
+    *this = CLegacySound{};
+    if (!file || !*file) return false;
+    size_t length = 0;
+    void* block = LoadSave_SaveFileExists(file) ? LoadSave_ReadSaveFile(file, &length)
+                  : LoadSave_BundleFileExists(file) ? LoadSave_ReadBundleFile(file, &length)
+                                                    : nullptr;
+    if (!block) return false;
+    const auto* bytes = static_cast<const uint8_t*>(block);
+    data.assign(bytes, bytes + length);
+    MemoryManager_Free(block);
+    const std::string path = file;
+    const size_t slash = path.find_last_of("/\\");
+    fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = fileName.find_last_of('.');
+    if (dot != std::string::npos) extension = fileName.substr(dot);
+    kind = newKind;
+    preload = newPreload;
+    if (preload && !g_Switches.noAudio) Load();
+    return true;
+}
+
+int32_t Sound_Add(const char* file, int32_t kind, bool preload)
+{
+    auto* sound = new CLegacySound();
+    s_sounds.push_back(sound);
+    s_names.emplace_back(file ? file : "");
+    return sound->LoadFile(file, kind, preload) ? int32_t(s_sounds.size() - 1) : -1;
+}
+
+bool SoundList_Replace(int32_t index, const char* file, int32_t kind, bool preload)
+{
+    if (!SoundList_Exists(index)) return false;
+    auto* sound = new CLegacySound();
+    if (!sound->LoadFile(file, kind, preload)) {
+        delete sound;
+        return false;
+    }
+    CLegacySound*& slot = s_sounds[size_t(index)];
+    LegacySlot_Free(slot->hardwareId);
+    delete slot;
+    slot = sound;
+    return true;
+}
+
+bool Sound_Delete(int32_t index)
+{
+    if (!SoundList_Exists(index)) return false;
+    CLegacySound*& slot = s_sounds[size_t(index)];
+    LegacySlot_Free(slot->hardwareId);
+    delete slot;
+    slot = nullptr;
+    s_names[size_t(index)].clear();
+    return true;
 }
 
 void Sound_ClearAll()

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct CLegacySound {
     int32_t kind = 0;
@@ -20,6 +21,14 @@ struct CLegacySound {
     int32_t audoIndex = -1;
     // The AUDO entry (u32 length, then the file image), or null.
     const uint8_t* entry = nullptr;
+    // The whole file of a sound added from a file (empty for archive sounds).
+    std::vector<uint8_t> data;
+
+    // Fills the sound from a file of the save area, else of the bundle
+    // area: its extension, name part and bytes; loads it at once when
+    // preload is set. False (and the sound left empty) when neither area
+    // has the file.
+    bool LoadFile(const char* file, int32_t kind, bool preload);
 
     // The slot, loading the sound on first use; -1 when it has no data.
     int32_t GetHardwareId();
@@ -34,6 +43,16 @@ CLegacySound* SoundList_Get(int32_t index);
 // "<undefined>" for an empty or invalid index.
 const char* SoundList_GetName(int32_t index);
 void SoundList_Clear();
+// sound_add: appends an entry named after the file; its index, or -1 when
+// the file cannot be read (the entry then stays, empty).
+int32_t Sound_Add(const char* file, int32_t kind, bool preload);
+// sound_replace: the sound at the index is replaced by one loaded from the
+// file and keeps its name. False for a missing sound or an unreadable file,
+// which leave the old sound as it was.
+bool SoundList_Replace(int32_t index, const char* file, int32_t kind, bool preload);
+// sound_delete: the sound and its name go; its slot stops and is freed.
+// False for a bad or empty index.
+bool Sound_Delete(int32_t index);
 
 // The slots and their hardware.
 void LegacySound_Play(const char* fileName, int32_t slot, bool loop);
@@ -52,5 +71,8 @@ float LegacySlot_Gain(int32_t slot);
 int32_t LegacySlot_Count();
 // The frame step: fades of the slots and of the music.
 void SoundHardware_Tick();
+// Stops the slot's sources and frees its hardware; a later allocation may
+// reuse the slot. Music slots and bad ids change nothing but the slot.
+void LegacySlot_Free(int32_t slot);
 // Frees every slot and forgets the music.
 void LegacySlots_Free();

@@ -182,6 +182,14 @@ int32_t LegacySlot_Count()
     return int32_t(s_slots.size());
 }
 
+void LegacySlot_Free(int32_t slot)
+{
+    LegacySoundSlot* s = Slot(slot);
+    if (!s) return;
+    FreeRecord(s->record);
+    *s = LegacySoundSlot{};
+}
+
 void LegacySlots_Free()
 {
     for (LegacySoundSlot& slot : s_slots) FreeRecord(slot.record);
