@@ -1,14 +1,21 @@
 // Room layers: a 1,000 × 1,000 tilemap scrolled under a 640 × 480 view
-// (quads and batches of one frame, frames per second), and element lookups
-// by id among 10,000 elements of a room.
+// (quads and batches of one frame, frames per second), element lookups by id
+// among 10,000 elements of a room, and a layer holding a 1,000 × 1,000
+// tilemap written to and read back from a saved game.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Background/Background.h"
 #include "Background/Background_Table.h"
 #include "Background/CBackdrop.h"
+#include "Buffer/Buffer_Table.h"
+#include "Buffer/GameSave_Reader.h"
+#include "Buffer/GameSave_Writer.h"
+#include "Buffer/IBuffer.h"
 #include "Graphics/GpuState.h"
+#include "Platform/MemoryManager.h"
 #include "Graphics/Mat4.h"
 #include "Graphics/TextureList.h"
 #include "Graphics/Transform.h"
@@ -18,6 +25,7 @@
 #include "Room/Layer.h"
 #include "Room/Layer_Draw.h"
 #include "Room/Layer_Pool.h"
+#include "Room/Layer_Save.h"
 #include "Room/Legacy_Draw.h"
 
 #include "BenchGame.h"
@@ -104,5 +112,42 @@ void BM_Layer_ElementLookupById(benchmark::State& state)
     state.counters["lookups/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Layer_ElementLookupById);
+
+} // namespace
+
+namespace {
+
+void BM_Layer_SaveAndRestoreAMillionCells(benchmark::State& state)
+{
+    CGameRoom room;
+    CRoomLayer* layer = Layer_Create(&room, 0, "Map");
+    std::vector<uint32_t> cells(size_t(kMapSize) * kMapSize);
+    for (size_t i = 0; i < cells.size(); ++i) cells[i] = uint32_t(1 + i % 7);
+    CLayerItem* map = LayerPool_NewElement(LayerElement_Tilemap);
+    map->width = map->height = kMapSize;
+    map->cells = static_cast<uint32_t*>(MM_Alloc(cells.size() * 4, false));
+    std::memcpy(map->cells, cells.data(), cells.size() * 4);
+    Layer_AddElement(&room, layer, map, false);
+    const int id = Buffer_Create(int(cells.size()) * 4 + 256, BUFFER_GROW, 1);
+    IBuffer* buffer = Buffer_Get(id);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        buffer->Seek(BUFFER_SEEK_START, 0);
+        CSaveWriter out(buffer);
+        Layer_WriteToBuffer(out, layer);
+        bytes = buffer->Position();
+        buffer->Seek(BUFFER_SEEK_START, 0);
+        CSaveReader in(buffer);
+        LayerSaveRecord record;
+        if (!Layer_ReadFromBuffer(in, &record)) state.SkipWithError("the layer did not read back");
+        CGameRoom other;
+        benchmark::DoNotOptimize(Layer_RestoreSaved(&other, record, false));
+    }
+    state.counters["bytes"] = double(bytes);
+    state.counters["cells/s"] = benchmark::Counter(double(cells.size()) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+    Buffer_Delete(id);
+}
+BENCHMARK(BM_Layer_SaveAndRestoreAMillionCells)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -33,10 +33,12 @@ public:
     const std::string& Error() const { return m_error; }
     // Stops the read with that message (the first one wins).
     void Fail(const std::string& message);
+    // Bytes the image may still hold (0 once failed), to bound a size
+    // before it is allocated.
+    int64_t Left() const;
 
 private:
     double Number(int type, int size);
-    int64_t Left() const;
 
     IBuffer* m_buffer;
     int64_t m_budget;

@@ -105,9 +105,11 @@ public:
     {
         m_gl->SetSamplerState(stage, state, value);
     }
-    // Texture stages are the fixed-function stage's; the built-in program
-    // lights with a white material, whatever material is set.
-    void SetTextureStageState(uint32_t, uint32_t, uint32_t) override {}
+    void SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) override
+    {
+        m_gl->SetTextureStageState(stage, state, value);
+    }
+    // The built-in program lights with a white material, whatever material is set.
     void SetTransform(GpuTransformKind kind, const float matrix[16]) override { m_gl->SetTransform(kind, matrix); }
     void SetLight(int index, const GpuLight& l) override
     {

@@ -100,6 +100,7 @@ uniform bool u_fog;
 uniform vec4 u_fogColour;
 uniform vec2 u_fogRange;
 uniform bool u_textured;
+uniform ivec2 u_combine;
 uniform bool u_alphaTest;
 uniform int u_alphaFunc;
 uniform float u_alphaRef;
@@ -115,10 +116,19 @@ bool Passes(float a)
     if (u_alphaFunc == 7) return a >= u_alphaRef;
     return true;
 }
+// Stage 0 for colour (x) and alpha (y): 0 texture times vertex colour, 1 the
+// texture alone, 2 the vertex colour alone.
+vec4 Combine(vec4 vertex, vec4 texel)
+{
+    vec4 product = vertex * texel;
+    vec3 rgb = u_combine.x == 1 ? texel.rgb : u_combine.x == 2 ? vertex.rgb : product.rgb;
+    float a = u_combine.y == 1 ? texel.a : u_combine.y == 2 ? vertex.a : product.a;
+    return vec4(rgb, a);
+}
 void main()
 {
     vec4 c = u_flatShade ? v_flatColour : v_colour;
-    if (u_textured) c *= texture(u_texture, v_texcoord);
+    if (u_textured) c = Combine(c, texture(u_texture, v_texcoord));
     if (u_alphaTest && !Passes(c.a)) discard;
     if (u_fog) {
         // Linear fog: the colour's share falls from 1 at the start to 0 at the end.
@@ -306,13 +316,13 @@ bool IntFamily(GLenum type)
 }
 
 enum DefaultUniform {
-    U_world, U_view, U_projection, U_halfPixel, U_targetSize, U_pretransformed, U_texture, U_textured,
+    U_world, U_view, U_projection, U_halfPixel, U_targetSize, U_pretransformed, U_texture, U_textured, U_combine,
     U_alphaTest, U_alphaFunc, U_alphaRef, U_flatShade, U_fog, U_fogColour, U_fogRange, U_lighting, U_ambient,
     U_lightKind, U_lightColour, U_lightPosRange, U_lightDirection, U_lightAttenuation, kDefaultUniformCount
 };
 const char* const kDefaultUniformNames[kDefaultUniformCount] = {
     "u_world", "u_view", "u_projection", "u_halfPixel", "u_targetSize", "u_pretransformed", "u_texture",
-    "u_textured", "u_alphaTest", "u_alphaFunc", "u_alphaRef", "u_flatShade", "u_fog", "u_fogColour", "u_fogRange",
+    "u_textured", "u_combine", "u_alphaTest", "u_alphaFunc", "u_alphaRef", "u_flatShade", "u_fog", "u_fogColour", "u_fogRange",
     "u_lighting", "u_ambient", "u_lightKind", "u_lightColour", "u_lightPosRange", "u_lightDirection",
     "u_lightAttenuation"};
 
@@ -473,6 +483,29 @@ public:
         case 208: m_blend[3] = v; ApplyBlend(); break;
         default: break;  // states without a GL counterpart here are kept by the caller
         }
+    }
+
+    void SetTextureStageState(uint32_t stage, uint32_t state, uint32_t v) override
+    {
+        if (stage != 0 || state < 1 || state > 6) return;
+        m_stage0[state - 1] = v;
+        if (m_program == 0) SendCombine();
+    }
+
+    // What one channel of stage 0 takes: 0 the product, 1 the texture, 2 the
+    // vertex colour. Operations other than selecting and multiplying count
+    // as the product.
+    static int CombineMode(uint32_t op, uint32_t arg1, uint32_t arg2)
+    {
+        enum { SelectArg1 = 2, SelectArg2 = 3, ArgTexture = 2 };
+        if (op != SelectArg1 && op != SelectArg2) return 0;
+        return (op == SelectArg1 ? arg1 : arg2) == ArgTexture ? 1 : 2;
+    }
+
+    void SendCombine()
+    {
+        glUniform2i(Loc(U_combine), CombineMode(m_stage0[0], m_stage0[1], m_stage0[2]),
+                    CombineMode(m_stage0[3], m_stage0[4], m_stage0[5]));
     }
 
     void SetSamplerState(uint32_t stage, uint32_t state, uint32_t v) override
@@ -1273,6 +1306,7 @@ private:
         glUniform1i(Loc(U_pretransformed), m_pretransformed ? 1 : 0);
         glUniform1i(Loc(U_texture), 0);
         glUniform1i(Loc(U_textured), Find(m_bound[0]) ? 1 : 0);
+        SendCombine();
         SendFixedFunction();
     }
 
@@ -1365,6 +1399,9 @@ private:
     int m_alphaFunc = 8;
     float m_alphaRef = 0.0f;
     bool m_flatShade = false, m_fog = false;
+    // Stage 0: colour op, arg 1, arg 2, alpha op, arg 1, arg 2 (texture times
+    // vertex colour for both).
+    uint32_t m_stage0[6] = {4, 2, 0, 4, 2, 0};
     struct Light {
         int type = 3;
         uint32_t colour = 0;

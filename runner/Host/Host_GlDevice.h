@@ -44,6 +44,11 @@ public:
     virtual void SetRenderState(uint32_t state, uint32_t value) = 0;
     virtual void SetSamplerState(uint32_t stage, uint32_t state, uint32_t value) = 0;
     virtual void SetTransform(int kind, const float matrix[16]) = 0;
+    // Stage 0's colour and alpha operations of the built-in program (states
+    // 1-6: colour op, arg 1, arg 2, alpha op, arg 1, arg 2; ops 2 first
+    // argument, 3 second, 4 product; args 0 vertex colour, 1 current, 2
+    // texture). Other stages and states are ignored.
+    virtual void SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) = 0;
     // The built-in program's lights (type 1 point, 3 directional; colour
     // 0xAARRGGBB). Render state 137 switches lighting, 139 is the ambient
     // colour 0x00RRGGBB.

@@ -10,7 +10,6 @@
 #include "Room/RoomIdMap.h"
 #include "Room/RoomInstanceList.h"
 #include "Room/RoomParts.h"
-#include "Room/Save_KeptSection.h"
 
 class CCode;
 class CInstance;
@@ -144,9 +143,6 @@ public:
     RoomIdMap elementIdMap;
     CLayerItem* layerElementCache = nullptr;
     InstanceElementMap instanceElementMap;
-    // The layer section of the saved game this room was loaded from, written
-    // back as it came until the room has layers of its own to save.
-    CKeptSection savedLayers;
 
 private:
     void InitMaps();

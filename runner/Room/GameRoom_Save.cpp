@@ -18,11 +18,8 @@ namespace {
 // Least bytes of the fixed-size records, to bound their counts.
 constexpr int32_t kTileBytes = 14 * 4;
 constexpr int32_t kInstanceBytes = 65 * 4;
+// A layer: its header fields (the name at its zero alone) and four counts.
 constexpr int32_t kLayerBytes = 15 * 4 + 1;
-constexpr int32_t kBackgroundElementBytes = 13 * 4;
-constexpr int32_t kTilemapBytes = 7 * 4 + 1;
-constexpr int32_t kSpriteElementBytes = 10 * 4;
-constexpr int32_t kTileElementBytes = 13 * 4;
 
 char* CopyText(const std::string& text)
 {
@@ -145,38 +142,6 @@ RoomTile ReadTile(CSaveReader& in)
     return t;
 }
 
-// One saved layer: header, then its background, tilemap, sprite and tile
-// elements, checked and kept field by field.
-void ReadLayer(CSaveReader& in, CKeptSection& k)
-{
-    k.Word(in);  // id
-    k.Text(in);  // name
-    k.Words(in, 10);
-    const int32_t backgrounds = k.Count(in, "layer background", kBackgroundElementBytes);
-    k.Words(in, int64_t(backgrounds) * 13);
-    const int32_t tilemaps = k.Count(in, "tilemap", kTilemapBytes);
-    for (int32_t i = 0; i < tilemaps && in.Ok(); ++i) {
-        k.Word(in);  // tile set
-        k.Text(in);  // name
-        k.Words(in, 2);
-        const int32_t w = int32_t(k.Word(in));
-        const int32_t h = int32_t(k.Word(in));
-        k.Word(in);
-        if (!in.Ok()) break;
-        // The cells must fit in what is left of the image.
-        if (w < 0 || h < 0 || int64_t(w) * h > INT32_MAX) {
-            in.Fail("bad tilemap size " + std::to_string(w) + " x " + std::to_string(h));
-            break;
-        }
-        k.Words(in, int64_t(w) * h);
-        k.Word(in);  // mask
-    }
-    const int32_t sprites = k.Count(in, "sprite element", kSpriteElementBytes);
-    k.Words(in, int64_t(sprites) * 10);
-    const int32_t tiles = k.Count(in, "tile element", kTileElementBytes);
-    k.Words(in, int64_t(tiles) * 13);
-}
-
 bool ReadInstances(CSaveReader& in, std::vector<CInstance*>& out, const char* what)
 {
     const int32_t count = in.Count(what, kInstanceBytes);
@@ -211,12 +176,8 @@ void CGameRoom::WriteToBuffer(CSaveWriter& out) const
     for (int i = 0; i < ROOM_VIEW_COUNT; ++i) WriteView(out, views[i]);
     out.S32(tileCount);
     for (int32_t i = 0; i < tileCount; ++i) WriteTile(out, tiles[i]);
-    // Rooms of this runner keep no layers of their own yet: the layers of
-    // a loaded game go back out as they came in.
-    if (savedLayers.Empty())
-        out.S32(0);
-    else
-        savedLayers.Write(out);
+    out.S32(layerCount);
+    for (const CRoomLayer* l = firstLayer; l; l = l->next) Layer_WriteToBuffer(out, l);
     out.S32(activeInstances.count);
     for (CInstance* inst = activeInstances.head; inst; inst = inst->m_roomNext) inst->Save(out);
     out.S32(deactivatedInstances.count);
@@ -239,8 +200,9 @@ bool RoomSave_Read(CSaveReader& in, RoomSaveRecord* r)
     const int32_t tileCount = in.Count("tile", kTileBytes);
     r->tiles.reserve(size_t(tileCount));
     for (int32_t i = 0; i < tileCount && in.Ok(); ++i) r->tiles.push_back(ReadTile(in));
-    const int32_t layers = r->layers.Count(in, "layer", kLayerBytes);
-    for (int32_t i = 0; i < layers && in.Ok(); ++i) ReadLayer(in, r->layers);
+    const int32_t layers = in.Count("layer", kLayerBytes);
+    r->layers.reserve(size_t(layers));
+    for (int32_t i = 0; i < layers && in.Ok(); ++i) Layer_ReadFromBuffer(in, &r->layers.emplace_back());
     ReadInstances(in, r->active, "instance");
     ReadInstances(in, r->deactivated, "deactivated instance");
     return in.Ok();
@@ -261,7 +223,9 @@ void CGameRoom::ReadFromSave(RoomSaveRecord& r, bool isCurrent)
     for (int i = 0; i < ROOM_BACKGROUND_COUNT; ++i) backgrounds[i] = r.backgrounds[i];
     viewsEnabled = r.viewsEnabled;
     for (int i = 0; i < ROOM_VIEW_COUNT; ++i) views[i] = r.views[i];
-    savedLayers = std::move(r.layers);
+    // Layers first: the instances are placed on them by their saved ids.
+    for (LayerSaveRecord& l : r.layers) Layer_RestoreSaved(this, l, isCurrent);
+    r.layers.clear();
 
     // Tiles keep their saved ids, and the tile counter its loaded value.
     for (const RoomTile& t : r.tiles) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Room/RoomParts.h"
-#include "Room/Save_KeptSection.h"
+#include "Room/Layer_Save.h"
 
 class CInstance;
 class CSaveReader;
@@ -21,8 +21,7 @@ struct RoomSaveRecord {
     bool viewsEnabled = false;
     RoomView views[ROOM_VIEW_COUNT];
     std::vector<RoomTile> tiles;
-    // The layer section, count included.
-    CKeptSection layers;
+    std::vector<LayerSaveRecord> layers;
     // Read instances, in no room; owned here until the room takes them.
     std::vector<CInstance*> active;
     std::vector<CInstance*> deactivated;
@@ -34,6 +33,5 @@ struct RoomSaveRecord {
 };
 
 // Reads one room's part of the image; false (and the reader failed) when it
-// is damaged. Saved layers are checked and kept whole for the next save:
-// this runner's rooms have no layers of their own yet.
+// is damaged.
 bool RoomSave_Read(CSaveReader& in, RoomSaveRecord* record);

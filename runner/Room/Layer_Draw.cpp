@@ -113,10 +113,18 @@ void FillTarget(uint32_t blend, float alpha)
     Graphics_MarkTransformsDirty();
     CGpuState::Push();
     CGpuState::SetRenderState(8, 0);
-    auto* v = static_cast<ColourVertex*>(VertexBatch_Reserve(5, nullptr, 16, 4));
     const uint32_t colour = Colour_ToD3DFloat(blend, alpha);
     const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-    for (int i = 0; i < 4; ++i) v[i] = ColourVertex{corners[i][0], corners[i][1], 1, colour};
+    if (Shader_Current()) {
+        // A shader reads texture coordinates: the textured form over the
+        // white texture, 0 to 1 across the target.
+        auto* v = static_cast<QuadVertex*>(VertexBatch_Reserve(5, TextureList_GetWhite(), 24, 4));
+        for (int i = 0; i < 4; ++i)
+            v[i] = QuadVertex{corners[i][0], corners[i][1], 1, colour, (corners[i][0] + 1) / 2, (1 - corners[i][1]) / 2};
+    } else {
+        auto* v = static_cast<ColourVertex*>(VertexBatch_Reserve(5, nullptr, 16, 4));
+        for (int i = 0; i < 4; ++i) v[i] = ColourVertex{corners[i][0], corners[i][1], 1, colour};
+    }
     VertexBatch_Flush();
     CGpuState::Pop();
     for (int slot = 0; slot < 3; ++slot) Transform_SetMatrix(slot, saved[slot]);

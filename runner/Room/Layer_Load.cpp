@@ -366,7 +366,7 @@ void Layer_PrepareRoom(CGameRoom* room)
 {
     if (!room || !g_NewerFormat) return;
     for (CRoomLayer* l = room->firstLayer; l; l = l->next) {
-        l->timer = 0;
+        l->timer.Reset();
         for (CLayerItem* e = l->first; e; e = e->next)
             if (!e->bound && e->kind >= 1 && e->kind <= 7) Layer_BindElement(room, l, e);
     }

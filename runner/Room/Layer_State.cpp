@@ -40,6 +40,11 @@ void Layer_NoteLoadedLayerId(int32_t id)
     if (id > g_Layers.largestLoadedLayerId) g_Layers.largestLoadedLayerId = id;
 }
 
+void Layer_NoteRestoredLayerId(int32_t id)
+{
+    if (id > g_Layers.layerIdCounter) g_Layers.layerIdCounter = id;
+}
+
 void Layer_SetTargetRoomIndex(int32_t index)
 {
     g_Layers.targetRoom = index;

@@ -23,6 +23,8 @@ extern LayerGlobals g_Layers;
 int32_t Layer_NextLayerId();
 int32_t Layer_NextElementId();
 void Layer_NoteLoadedLayerId(int32_t id);
+// A layer restored from a saved game keeps its id: later ids go above it.
+void Layer_NoteRestoredLayerId(int32_t id);
 void Layer_SetTargetRoomIndex(int32_t index);
 void Layer_SetGlobalTileMask(uint32_t mask);
 void Layer_SetForcedDepth(bool force, int32_t depth);

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "Platform/FrameTimer.h"
+
 class CInstance;
 
 enum LayerElementKind : uint32_t {
@@ -107,7 +109,8 @@ struct CRoomLayer {
     bool ownsName = false;
     int32_t beginScript = -1, endScript = -1;
     int32_t shader = -1;
-    double timer = 0;
+    // Without a rate; reset when the layer is taken, given back and at room start.
+    FrameTimer timer;
     CLayerItem* first = nullptr;
     CLayerItem* last = nullptr;
     int32_t elementCount = 0;

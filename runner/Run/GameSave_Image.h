@@ -11,7 +11,6 @@
 #include "IO/Input_VirtualButtons.h"
 #include "Room/Camera.h"
 #include "Room/GameRoom_Save.h"
-#include "Room/Save_KeptSection.h"
 
 class IBuffer;
 

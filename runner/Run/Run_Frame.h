@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Room/Room_Pending.h"
-#include "Run/FrameTimer.h"
+#include "Platform/FrameTimer.h"
 
 struct FrameState {
     int64_t frameStartTime = 0;   // clock right after the last wait

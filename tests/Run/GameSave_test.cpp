@@ -588,13 +588,20 @@ TEST_F(GameSaveTest, SavedCamerasAndLayersSurviveALoadAndASave)
         out.S32(1);
         camera(out);
     });
+    // Flags are saved as 0 or 1; every other field keeps its bits.
     const std::vector<uint8_t> layers = Written([](CSaveWriter& out) {
         out.S32(1);
         out.S32(7);
         out.String("Tiles");
-        for (uint32_t k = 0; k < 10; ++k) out.U32(Bits(1.5f) + k);
+        out.S32(-40);  // depth
+        for (uint32_t k = 0; k < 4; ++k) out.U32(Bits(1.5f) + k);
+        out.S32(0);  // invisible
+        out.S32(1);  // managed
+        out.S32(3);
+        out.S32(-1);
+        out.S32(2);
         out.S32(1);  // a background element
-        for (uint32_t k = 0; k < 13; ++k) out.U32(100 + k);
+        for (uint32_t k = 0; k < 13; ++k) out.U32(k == 0 || k == 3 || k == 7 ? 1 : k == 1 || k == 4 ? 0 : 100 + k);
         out.S32(1);  // a 2 x 3 tilemap
         out.S32(4);
         out.String("map");
@@ -606,9 +613,10 @@ TEST_F(GameSaveTest, SavedCamerasAndLayersSurviveALoadAndASave)
         for (uint32_t c = 0; c < 6; ++c) out.U32(0x80000000u | c);
         out.U32(0x7FFFF);
         out.S32(1);  // a sprite element
-        for (uint32_t k = 0; k < 10; ++k) out.U32(200 + k);
+        for (uint32_t k = 0; k < 10; ++k) out.U32(k == 6 ? 0xFEDCBA98u : Bits(2.5f) + k);
         out.S32(1);  // a tile element
-        for (uint32_t k = 0; k < 13; ++k) out.U32(300 + k);
+        out.S32(1);
+        for (uint32_t k = 1; k < 13; ++k) out.U32(300 + k);
     });
     std::vector<uint8_t> bytes(d, d + cameraAt);
     bytes.insert(bytes.end(), cameras.begin(), cameras.end());

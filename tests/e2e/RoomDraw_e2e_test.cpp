@@ -43,8 +43,11 @@ DecodedImage FindPng(const std::filesystem::path& area, const std::string& name)
 // backgrounds, a tile set (2), the red object (0), and a controller object (1)
 // whose Draw GUI event runs the calls. The room is given by the caller; its
 // instances and tiles name those resources.
+// With create given, the controller's Create event runs those calls; the
+// shaders are written before the string pool.
 CArchiveWriter DrawGame(const CBuiltinCalls& gui, RoomDesc room, uint32_t windowWidth, uint32_t windowHeight,
-                        uint32_t major = 1)
+                        uint32_t major = 1, const CBuiltinCalls* create = nullptr,
+                        const std::vector<std::optional<ShaderDesc>>& shaders = {})
 {
     const bool newer = major >= 2;
     HeaderDesc h;
@@ -90,17 +93,20 @@ CArchiveWriter DrawGame(const CBuiltinCalls& gui, RoomDesc room, uint32_t window
     tiles.tiles = {0, 1, 0};
     WriteBackgrounds(w, {blue, green, tiles}, newer);
 
-    const std::vector<CCallCode> code{{"brl_Object_ctl_8_64", &gui}};
+    std::vector<CCallCode> code{{"brl_Object_ctl_8_64", &gui}};
+    if (create) code.push_back({"brl_Object_ctl_0_0", create});
     const std::vector<Label> starts = WriteCallCode(w, code);
     ObjectDesc red{.name = "obj_red", .sprite = 0};
     ObjectDesc ctl{.name = "obj_ctl"};
     ctl.events.push_back({8, 64, 0});
+    if (create) ctl.events.push_back({0, 0, 1});
     w.Chunk("OBJT").Data().clear();
     WriteObjects(w, {red, ctl});
     room.name = "first";
     room.format = int16_t(newer ? 2 : 1);
     room.creationCode = -1;
     WriteRooms(w, {room});
+    if (!shaders.empty()) WriteShaders(w, shaders);
     PatchCallTexts(w, code, starts);
     return w;
 }
@@ -526,4 +532,154 @@ TEST(RoomDrawGameRun, LayersDrawDeepestFirstWithTilemapsAndAssets)
     EXPECT_NE(r.output.find("1\n0\n1\n3\n16\n"), std::string::npos) << r.output;
     EXPECT_NE((r.output + r.debugOutput).find("tilemap_set() - tile index outside tile set size\n"), std::string::npos)
         << r.debugOutput;
+}
+
+namespace {
+
+const char kPositionVertex[] = "attribute vec3 in_Position;\n"
+                               "attribute vec4 in_Colour;\n"
+                               "attribute vec2 in_TextureCoord;\n"
+                               "varying vec4 v_colour;\n"
+                               "varying vec2 v_uv;\n"
+                               "uniform mat4 br_Matrices[5];\n"
+                               "void main()\n"
+                               "{\n"
+                               "    gl_Position = br_Matrices[4] * vec4(in_Position, 1.0);\n"
+                               "    v_colour = in_Colour;\n"
+                               "    v_uv = in_TextureCoord;\n"
+                               "}\n";
+
+ShaderDesc LayerShader(const std::string& name, const std::string& fragment)
+{
+    ShaderDesc d;
+    d.name = name;
+    d.texts[2] = kPositionVertex;
+    d.texts[3] = "varying vec4 v_colour;\n"
+                 "varying vec2 v_uv;\n"
+                 "uniform sampler2D br_BaseTexture;\n"
+                 "void main() { gl_FragColor = " + fragment + "; }\n";
+    d.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
+    return d;
+}
+
+} // namespace
+
+// An assets layer draws its tiles, then its sprites, each in record order;
+// a global tile mask of 0 hides every tilemap cell; a layer's shader applies
+// to its elements, and the fill of a missing background sprite under a
+// shader samples the white texture (a shader multiplying by the texture
+// keeps the fill's colour). With texture blending off a sprite shows its
+// texture alone, whatever its colour.
+TEST(RoomDrawGameRun, AssetsDrawInRecordOrderAndLayersTakeTheirShaders)
+{
+    RoomDesc room;
+    room.format = 2;
+    room.colour = RoomColour;
+    room.instances = std::vector<RoomInstanceDesc>{{.x = 0, .y = 0, .object = 1, .id = 100001}};
+    RoomLayerDesc back{.name = "Backdrop", .id = 1, .type = 1, .depth = 300};
+    back.bgSprite = 99;
+    back.bgColour = 0xFFFF00FF;
+    RoomLayerDesc map{.name = "Tiles", .id = 2, .type = 4, .depth = 200};
+    map.tileSet = 2;
+    map.width = 1;
+    map.height = 5;
+    map.cells = {0, 0, 0, 0, 1};  // tile 1 at (0, 64)
+    // Four overlapping red squares 4 pixels apart, darkest first: T1, T2
+    // are tiles, S1, S2 sprites; each later one covers the earlier.
+    RoomLayerDesc assets{.name = "Assets", .id = 3, .type = 3, .depth = 100};
+    assets.tiles = std::vector<RoomTileDesc>{{.x = 0, .y = 0, .background = 0, .colour = 0xFF000040u},
+                                             {.x = 4, .y = 0, .background = 0, .colour = 0xFF000080u}};
+    assets.sprites = std::vector<RoomLayerSpriteDesc>{{.sprite = 0, .x = 8, .y = 0, .colour = 0xFF0000C0u},
+                                                      {.sprite = 0, .x = 12, .y = 0, .colour = 0xFF0000FFu}};
+    RoomLayerDesc shaded{.name = "Shaded", .id = 4, .type = 3, .depth = 50};
+    shaded.sprites = std::vector<RoomLayerSpriteDesc>{{.sprite = 0, .x = 200, .y = 200}};
+    RoomLayerDesc insts{.name = "Instances", .id = 5, .type = 2, .depth = 0};
+    insts.instances = {100001};
+    room.layers = {back, map, assets, shaded, insts};
+
+    CBuiltinCalls create;
+    create.Num(0).Call("tilemap_set_global_mask", 1).Drop();
+    create.Num(0).Text("Shaded").Call("layer_get_id", 1).Call("layer_shader", 2).Drop();
+    create.Num(1).Text("Backdrop").Call("layer_get_id", 1).Call("layer_shader", 2).Drop();
+    CBuiltinCalls gui;
+    gui.Text("order.png").Call("screen_save", 1).Drop();
+    gui.Call("tilemap_get_global_mask", 0).Print();                          // 0
+    gui.Text("Shaded").Call("layer_get_id", 1).Call("layer_get_shader", 1).Print();  // 0
+    // Into a 32 × 16 surface: the red sprite tinted blue with blending off,
+    // then tinted half red with it on.
+    // The application surface is surface 0: this one is 1.
+    const auto surface = [&gui]() -> CBuiltinCalls& { return gui.Num(1); };
+    gui.Nums({32, 16}).Call("surface_create", 2).Print();  // 1
+    surface().Call("surface_set_target", 1).Drop();
+    gui.Num(0).Call("texture_set_blending", 1).Drop();
+    gui.Nums({0, 0, 0, 0, 1, 1, 0, 0xFF0000, 1}).Call("draw_sprite_ext", 9).Drop();
+    gui.Num(1).Call("texture_set_blending", 1).Drop();
+    gui.Nums({0, 0, 16, 0, 1, 1, 0, 0x000080, 1}).Call("draw_sprite_ext", 9).Drop();
+    gui.Call("surface_reset_target", 0).Drop();
+    gui.Nums({4, 4});
+    surface().Call("surface_getpixel_ext", 3).Print();  // red, opaque
+    gui.Nums({20, 4});
+    surface().Call("surface_getpixel_ext", 3).Print();  // half red
+    gui.Call("game_end", 0).Drop();
+    const std::vector<std::optional<ShaderDesc>> shaders = {LayerShader("sh_blue", "vec4(0.0, 0.0, 1.0, 1.0)"),
+                                                            LayerShader("sh_pass", "v_colour * texture2D(br_BaseTexture, v_uv)")};
+    CGameRun run;
+    const CGameRun::Result r = run.Run(DrawGame(gui, room, 640, 480, 2, &create, shaders), 20);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_NE(r.output.find("0\n0\n1\n4278190335\n4278190208\n"), std::string::npos) << r.output << r.debugOutput;
+    const DecodedImage shot = FindPng(r.saveArea, "order.png");
+    ASSERT_EQ(shot.width, 640);
+    auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
+    EXPECT_EQ(at(2, 8), 0xFF400000u);   // T1 alone
+    EXPECT_EQ(at(6, 8), 0xFF800000u);   // T2 over T1
+    EXPECT_EQ(at(10, 8), 0xFFC00000u);  // S1 over both tiles
+    EXPECT_EQ(at(14, 8), 0xFFFF0000u);  // S2 over everything
+    constexpr uint32_t Fill = 0xFFFF00FFu;
+    EXPECT_EQ(at(4, 68), Fill);   // the tilemap's cell, masked away
+    EXPECT_EQ(at(300, 300), Fill);
+    EXPECT_EQ(at(204, 204), 0xFF0000FFu);  // the shaded layer's red sprite, blue
+}
+
+// A layer made by script comes back from a saved game with its id, depth
+// and sprite, and draws again.
+TEST(RoomDrawGameRun, ALayerMadeByScriptComesBackFromASavedGame)
+{
+    RoomDesc room;
+    room.format = 2;
+    room.instances = std::vector<RoomInstanceDesc>{{.x = 0, .y = 0, .object = 1, .id = 100001}};
+    RoomLayerDesc back{.name = "Backdrop", .id = 1, .type = 1, .depth = 300};
+    back.bgSprite = 99;
+    back.bgColour = 0xFFFF00FF;
+    RoomLayerDesc insts{.name = "Instances", .id = 2, .type = 2, .depth = 0};
+    insts.instances = {100001};
+    room.layers = {back, insts};
+    const auto saved = [](CBuiltinCalls& c) -> CBuiltinCalls& { return c.Text("Saved").Call("layer_get_id", 1); };
+
+    CBuiltinCalls create;
+    create.Nums({1024, 1, 1}).Call("buffer_create", 3).Print();      // 0
+    create.Text("Saved").Num(50).Call("layer_create", 2).Print();    // 3
+    create.Nums({100, 100, 0});
+    saved(create).Call("layer_sprite_create", 4).Drop();
+    create.Num(0).Call("game_save_buffer", 1).Drop();
+    create.Nums({0, 0, 0}).Call("buffer_seek", 3).Drop();
+    saved(create).Call("layer_destroy", 1).Drop();
+    saved(create).Print();                                           // -1
+    create.Num(0).Call("game_load_buffer", 1).Drop();
+    CBuiltinCalls gui;
+    gui.Text("saved.png").Call("screen_save", 1).Drop();
+    saved(gui).Print();                                              // 3
+    saved(gui).Call("layer_get_depth", 1).Print();                   // 50
+    gui.Text("New").Num(0).Call("layer_create", 2).Print();          // 4
+    gui.Call("game_end", 0).Drop();
+    CGameRun run;
+    const CGameRun::Result r = run.Run(DrawGame(gui, room, 640, 480, 2, &create), 20);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    const size_t made = r.output.find("0\n3\n-1\n");
+    ASSERT_NE(made, std::string::npos) << r.output << r.debugOutput;
+    EXPECT_NE(r.output.find("3\n50\n4\n", made + 6), std::string::npos) << r.output << r.debugOutput;
+    const DecodedImage shot = FindPng(r.saveArea, "saved.png");
+    ASSERT_EQ(shot.width, 640);
+    auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
+    EXPECT_EQ(at(104, 104), Red);
+    EXPECT_EQ(at(120, 104), 0xFFFF00FFu);
 }

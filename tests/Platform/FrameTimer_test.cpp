@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Timer.h"
-#include "Run/FrameTimer.h"
+#include "Platform/FrameTimer.h"
 
 namespace {
 int64_t g_now = 0;

@@ -1,4 +1,4 @@
-#include "Run/FrameTimer.h"
+#include "Platform/FrameTimer.h"
 
 #include "Platform/Timer.h"
 
