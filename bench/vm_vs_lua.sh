@@ -7,6 +7,10 @@
 #   bench/vm_vs_lua.sh [build-dir] [runs]
 # "net" subtracts the runner's start-up (the empty game) from each game's
 # time, so the ratio compares the programs themselves.
+# With BRANTLE_BENCH_COUNT=1 (and valgrind installed) it also counts the
+# instructions each program runs: inside the VM only for brantle, the whole
+# process less the empty script for lua5.4. Counts do not change with the
+# machine's load, so they compare two builds on a busy machine.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../build}" && pwd)"
@@ -17,9 +21,10 @@ trap 'rm -rf "$games"' EXIT
 BRANTLE_BENCH_GAMES="$games" "$build/brantle_bench" --benchmark_filter='^BM_Game_' \
     --benchmark_min_time=0 >/dev/null 2>&1 || true
 
-python3 - "$build/brantle" "$games" "$here/lua" "$runs" <<'PY'
-import os, resource, shutil, subprocess, sys, tempfile
+python3 - "$build/brantle" "$games" "$here/lua" "$runs" "${BRANTLE_BENCH_COUNT:-0}" <<'PY'
+import os, re, resource, shutil, subprocess, sys, tempfile
 runner, games, luadir, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+count = sys.argv[5] == "1" and shutil.which("valgrind") is not None
 lua = shutil.which("lua5.4")
 names = ["Empty", "Loop", "Fib", "Concat", "Arrays", "WithAll", "CallLoop"]
 
@@ -40,9 +45,24 @@ def best(cmd, cwd, env=None):
         out = r.stdout
     return t, out
 
+def instructions(cmd, cwd, env=None, only=None):
+    out = os.path.join(cwd, "callgrind.out")
+    tool = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out]
+    if only:
+        tool.append("--toggle-collect=" + only)
+    r = subprocess.run(["timeout", "1800"] + tool + cmd, cwd=cwd, env=env, capture_output=True, text=True)
+    try:
+        with open(out) as f:
+            m = re.search(r"^summary: (\d+)", f.read(), re.M)
+        os.remove(out)
+    except OSError:
+        return None
+    return int(m.group(1)) if m and r.returncode == 0 else None
+
 work = tempfile.mkdtemp()
 env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "xdg"))
 rows = {}
+counts = {}
 for n in names:
     archive = os.path.join(games, n + ".win")
     if not os.path.exists(archive):
@@ -60,6 +80,10 @@ for n in names:
     if lua:
         lt, lout = best([lua, os.path.join(luadir, n + ".lua")], work)
     rows[n] = (t, result, lt, (lout or "").strip())
+    if count:
+        vm = instructions([runner, "-headless", "-game", "game.win", "-output", "out.txt"], work, env, "VM_RunCode*")
+        li = instructions([lua, os.path.join(luadir, n + ".lua")], work) if lua else None
+        counts[n] = (vm, li)
 shutil.rmtree(work, ignore_errors=True)
 
 startup = rows["Empty"][0] or 0.0
@@ -77,4 +101,15 @@ for n in names[1:]:
         print("%-9s %8.1fms %8.1fms %10s %8s  %s" % (n, t * 1000, net * 1000, "-", "-", result))
 if not lua:
     print("(lua5.4 is not installed: no ratios)")
+if counts:
+    luaBase = counts.get("Empty", (None, None))[1] or 0
+    print("%-9s %14s %14s %8s" % ("program", "brantle VM", "lua5.4", "ratio"))
+    for n in names[1:]:
+        vm, li = counts.get(n, (None, None))
+        if vm is None:
+            print("%-9s %14s" % (n, "failed"))
+            continue
+        net = (li - luaBase) if li is not None else None
+        print("%-9s %14s %14s %8s" % (n, format(vm, ","), format(net, ",") if net else "-",
+                                      "%.2f" % (vm / net) if net else "-"))
 PY

@@ -340,11 +340,13 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
 {
     if (frame->callDepth <= 0 || frame->callCount <= 1) return sp;
     --frame->callDepth;
-    const VMCallRecord r = frame->calls[--frame->callCount];
+    // Read in place: nothing below adds a call record.
+    const VMCallRecord& r = frame->calls[--frame->callCount];
     while (frame->withCount > r.withCount) CloseWith(frame->withs[--frame->withCount], frame, false);
 
     // What the callee left on its stack, then its arguments.
-    uint8_t* args = End(frame) - r.calleeArgsFromEnd;
+    uint8_t* const end = End(frame);
+    uint8_t* args = end - r.calleeArgsFromEnd;
     for (uint8_t* p = sp; p + 4 <= args; p += 4) {
         if (p + 16 <= args && VM_IsValueEntry(frame, p)) {
             RValue v = VM_LoadValue(p);
@@ -358,31 +360,33 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
         if (RValue_HoldsReference(&v)) RValue_Release(&v);
     }
     VM_ClearTags(frame, args, int64_t(r.calleeArgumentCount) * 16);
-    uint8_t* returnTo = End(frame) - r.returnFromEnd;
+    uint8_t* returnTo = end - r.returnFromEnd;
     if (returnTo > sp) VM_ClearTags(frame, sp, returnTo - sp);
 
-    if (!frame->localsSupplied) VM_DisposeLocals(frame->locals);
+    ZuObjectBase* const calleeLocals = frame->localsSupplied ? nullptr : frame->locals;
     frame->locals = r.locals;
     frame->localsSupplied = r.localsSupplied;
     frame->self = r.self;
     frame->other = r.other;
     frame->pc = r.pc;
     frame->spare = r.spare;
-    frame->buffer = r.buffer;
+    VMBuffer* const buffer = r.buffer;
+    frame->buffer = buffer;
     frame->debugLines = r.debugLines;
     frame->source = r.source;
     frame->codeName = r.name;
-    frame->code = r.buffer->data;
-    frame->codeLength = r.buffer->length > 0 ? r.buffer->length : 0;
-    frame->validLength = r.buffer->validLength;
-    frame->decoded = r.buffer->decoded;
-    frame->index = r.buffer->index;
+    frame->code = buffer->data;
+    frame->codeLength = buffer->length > 0 ? buffer->length : 0;
+    frame->validLength = buffer->validLength;
+    frame->decoded = buffer->decoded;
+    frame->index = buffer->index;
     frame->cursor = r.cursor;
-    frame->arguments = r.argumentsFromEnd >= 0 ? reinterpret_cast<RValue*>(End(frame) - r.argumentsFromEnd) : nullptr;
+    frame->arguments = r.argumentsFromEnd >= 0 ? reinterpret_cast<RValue*>(end - r.argumentsFromEnd) : nullptr;
     frame->argumentCount = r.argumentCount;
     g_VMArguments = frame->arguments;
     g_VMArgumentCount = frame->argumentCount;
-    frame->ceiling = End(frame) - r.ceilingFromEnd;
+    frame->ceiling = end - r.ceilingFromEnd;
+    if (calleeLocals) VM_DisposeLocals(calleeLocals);
     return returnTo;
 }
 

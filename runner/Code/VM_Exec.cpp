@@ -180,7 +180,7 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
         frame.stackSize = int32_t((needed + VM_STACK_GROWTH - 1) / VM_STACK_GROWTH * VM_STACK_GROWTH);
         frame.block = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize), true));
     }
-    frame.tags = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize / 4), true));
+    frame.tags = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize / 4) + VM_TAG_SLACK, true));
     uint8_t* sp = BlockEnd(&frame) - 16;
     for (int32_t i = argc - 1; i >= 0; --i) {
         RValue copy;

@@ -1,8 +1,8 @@
 #include "Code/VM_Fused.h"
 
+#include "Code/MathEpsilon.h"
 #include "Code/RValue.h"
 #include "Code/VM_BranchCount.h"
-#include "Code/VM_CompareDecide.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Frame.h"
 #include "Code/VM_Handlers.h"
@@ -114,6 +114,16 @@ public:
             op->shape = VM_FUSED_COMPARE_BRANCH;
             op->operation = uint8_t(kind);
             op->branchOnTrue = branch == OP_BT;
+            // Kinds 1-6 (<, <=, ==, !=, >=, >) as "below", "above" or both,
+            // and whether the answer is the opposite of that.
+            constexpr bool kBelow[7] = {false, true, false, true, true, true, false};
+            constexpr bool kAbove[7] = {false, false, true, true, true, false, true};
+            constexpr bool kOpposite[7] = {false, false, true, true, false, true, false};
+            op->takeBelow = kBelow[kind];
+            op->takeAbove = kAbove[kind];
+            op->flip = kOpposite[kind] != op->branchOnTrue ? false : true;
+            // A NaN difference satisfies no comparison.
+            op->jumpOnNaN = !op->branchOnTrue;
             return End(n, 4, op);
         }
         if ((VM_Opcode(w) != OP_ADD && VM_Opcode(w) != OP_SUB) || VM_Mode(w) != 0) return false;
@@ -210,13 +220,6 @@ inline RValue MakeReal(double d)
     return out;
 }
 
-// Whether counting one more branch leaves the budget unspent (a run that
-// would end the budget goes the plain way, which reports it at its branch).
-inline bool BranchFits()
-{
-    return g_VMBranchBudget != 1;
-}
-
 // The run at n goes the plain way: its first instruction through its own
 // handler, as the loop would have run it.
 uint8_t* Plain(const VMFusedOp& op, int32_t n, uint8_t* sp, VMFrame* frame)
@@ -233,133 +236,211 @@ uint8_t* Plain(const VMFusedOp& op, int32_t n, uint8_t* sp, VMFrame* frame)
 void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
 {
     CFuser fuser(buffer, starts);
-    for (int32_t n = 0; n < buffer->instructionCount; ++n) {
+    const int32_t count = buffer->instructionCount;
+    for (int32_t n = 0; n < count; ++n) {
         if (!fuser.Valid(n)) break;
         VMFusedOp op;
         if (!fuser.Match(n, &op)) continue;
-        if (!buffer->fused) buffer->fused = new VMFusedOp[size_t(buffer->instructionCount)];
+        if (!buffer->fused) buffer->fused = new VMFusedOp[size_t(count) + 1];
         op.plain = buffer->decoded[n].handler;
         op.dispatch = VM_FusedDispatch(op.shape, op.a.from, op.b.from);
         buffer->fused[n] = op;
         buffer->decoded[n].handler = &VM_FusedRun;
     }
     if (!buffer->fused) return;
-    const auto fusedAt = [&](int32_t cursor, int32_t pc) {
-        return pc < buffer->validLength && cursor < buffer->instructionCount &&
-               buffer->decoded[cursor].handler == &VM_FusedRun;
+    // Runs go on into the next run without returning to the loop; the entry
+    // past the last instruction (dispatch 0) ends them at the end of the code.
+    const auto runAt = [&](int32_t cursor, int32_t pc) -> const VMFusedOp* {
+        if (cursor < 0 || cursor > count) return &buffer->fused[count];
+        if (pc >= buffer->validLength || cursor == count || buffer->decoded[cursor].handler != &VM_FusedRun)
+            return &buffer->fused[count];
+        return &buffer->fused[cursor];
     };
-    for (int32_t n = 0; n < buffer->instructionCount; ++n) {
+    for (int32_t n = 0; n < count; ++n) {
         if (buffer->decoded[n].handler != &VM_FusedRun) continue;
         VMFusedOp& op = buffer->fused[n];
-        op.nextFused = fusedAt(op.nextCursor, op.nextPc);
-        op.targetFused = fusedAt(op.targetCursor, op.targetPc);
+        op.nextOp = runAt(op.nextCursor, op.nextPc);
+        op.targetOp = runAt(op.targetCursor, op.targetPc);
     }
-}
-
-// Counts the branch a run took; false when the message pump it ran stopped
-// the frame. The pump may run other code, so the locals are looked up again
-// after it.
-static bool CountBranch(VMFrame* frame, CSlots* locals)
-{
-    const bool pump = (g_VMBranchCount & 4095u) == 4095u;
-    VM_CountBranch(frame);
-    if (!pump) return true;
-    locals->loaded = false;
-    return !frame->stopped;
 }
 
 namespace {
 
-// What a fused step leaves the runner to do.
-enum EStep { kNext, kDone, kPlain };
+// The state of one call of the runner: the locals, the last run done (the
+// frame's offsets are those after it, written only when something can look
+// at them: before the message pump, before a plain handler, and when the
+// runner leaves) and the branches counted but not yet added to the globals.
+struct CRunState {
+    VMFrame* frame;
+    CSlots locals;
+    const VMFusedOp* last = nullptr;
+    bool jumped = false;  // whether the last run's branch was taken
+    // Branches taken since the globals were written, and how many may be
+    // taken before one reaches the message pump or the end of the budget.
+    uint32_t taken = 0;
+    uint32_t fastLeft = 0;
 
-// One fused run of shape S with operands from A and B: the frame's offsets
-// are left as the plain loop would leave them after the run's instructions.
-template <uint8_t S, uint8_t A, uint8_t B>
-inline EStep Step(const VMFusedOp& op, VMFrame* frame, CSlots* locals, uint8_t** sp, int32_t* next)
-{
-    double a = 0, b = 0;
-    if constexpr (S == VM_FUSED_BRANCH) {
-        if (!BranchFits()) return kPlain;
-        frame->instructionOffset = op.branchPc;
-        frame->pc = op.targetPc;
-        frame->cursor = *next = op.targetCursor;
-        if (!CountBranch(frame, locals)) return kDone;
-        return op.targetFused ? kNext : kDone;
-    } else if constexpr (S == VM_FUSED_COMPARE_BRANCH) {
-        if (!Read<A>(op.a, frame, *locals, &a) || !Read<B>(op.b, frame, *locals, &b) || !BranchFits()) return kPlain;
-        const bool jump = VM_CompareDecide(op.operation, a - b, false) == op.branchOnTrue;
-        frame->instructionOffset = op.branchPc;
-        frame->pc = jump ? op.targetPc : op.nextPc;
-        frame->cursor = *next = jump ? op.targetCursor : op.nextCursor;
-        if (!CountBranch(frame, locals)) return kDone;
-        return (jump ? op.targetFused : op.nextFused) ? kNext : kDone;
-    } else if constexpr (S == VM_FUSED_ARITHMETIC_PUSH) {
-        if (!Read<A>(op.a, frame, *locals, &a) || !Read<B>(op.b, frame, *locals, &b)) return kPlain;
-        frame->instructionOffset = op.startPc;
-        frame->pc = op.nextPc;
-        frame->cursor = op.nextCursor;
-        // The loop keeps room for one push per step: back to it.
-        *sp = VM_PushValue(frame, *sp, MakeReal(op.operation == OP_ADD ? a + b : a - b));
-        return kDone;
-    } else {
-        if (!Read<A>(op.a, frame, *locals, &a) || !Read<B>(op.b, frame, *locals, &b)) return kPlain;
-        // A real replacing a real or an unset slot owns nothing, so the
-        // store is a copy.
-        locals->Load(frame);
-        if (uint32_t(op.storeSlot) >= locals->count) return kPlain;
-        RValue* target = &locals->slots[op.storeSlot];
-        if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return kPlain;
-        *target = MakeReal(op.operation == OP_ADD ? a + b : a - b);
-        frame->instructionOffset = op.startPc;
-        frame->pc = op.nextPc;
-        frame->cursor = *next = op.nextCursor;
-        return op.nextFused ? kNext : kDone;
+    explicit CRunState(VMFrame* f) : frame(f) { StartCounting(); }
+
+    void StartCounting()
+    {
+        taken = 0;
+        uint64_t left = 4095u - (g_VMBranchCount & 4095u);
+        if (g_VMBranchBudget > 0 && uint64_t(g_VMBranchBudget - 1) < left) left = uint64_t(g_VMBranchBudget - 1);
+        fastLeft = uint32_t(left);
     }
-}
+    void FlushCount()
+    {
+        g_VMBranchCount += taken;
+        if (g_VMBranchBudget > 0) g_VMBranchBudget -= taken;
+        fastLeft -= taken;
+        taken = 0;
+    }
+    // The frame's offsets as the plain loop leaves them after `last`.
+    void StorePlace() const
+    {
+        const VMFusedOp* op = last;
+        if (!op) return;
+        if (op->shape == VM_FUSED_BRANCH || op->shape == VM_FUSED_COMPARE_BRANCH) {
+            frame->instructionOffset = op->branchPc;
+            frame->pc = jumped ? op->targetPc : op->nextPc;
+            frame->cursor = jumped ? op->targetCursor : op->nextCursor;
+        } else {
+            frame->instructionOffset = op->startPc;
+            frame->pc = op->nextPc;
+            frame->cursor = op->nextCursor;
+        }
+    }
+    // Counts the branch `last` took. False when the run must stop: the
+    // budget ends at this branch (the run goes the plain way, which reports
+    // it) or the message pump stopped the frame. The pump may run other
+    // code, so the locals are looked up again after it.
+    enum ECount { kCounted, kBudget, kStopped };
+    [[gnu::always_inline]] ECount CountBranch()
+    {
+        if (taken != fastLeft) {
+            ++taken;
+            return kCounted;
+        }
+        FlushCount();
+        if (g_VMBranchBudget == 1) return kBudget;
+        StorePlace();
+        VM_CountBranch(frame);
+        locals.loaded = false;
+        StartCounting();
+        return frame->stopped ? kStopped : kCounted;
+    }
+};
 
 } // namespace
 
-// Runs fused runs one after another while the next one is fused too. The
-// frame's offsets are kept as the plain loop leaves them after each
-// instruction it would have run, so reports and the debugger see the same.
+// Runs fused runs one after another while the next one is fused too, each
+// ending in its own jump to the next run's case (a table of label
+// addresses): one shared jump is predicted far worse in loops that cycle
+// through several shapes. Reports and the debugger see the frame's offsets
+// as the plain loop leaves them.
 VM_HANDLER(VM_FusedRun)
 {
     (void)word;
     (void)operand;
-    const VMFusedOp* const ops = frame->buffer->fused;
-    CSlots locals;
-    int32_t n = frame->cursor - 1;
-    for (;;) {
-        const VMFusedOp& op = ops[n];
-        const int32_t at = n;
-        EStep step;
-        switch (op.dispatch) {
-#define VM_FUSED_CASE(S, A, B)                                   \
-    case VM_FusedDispatch(S, A, B):                              \
-        step = Step<S, A, B>(op, frame, &locals, &sp, &n);      \
-        break;
-#define VM_FUSED_CASES(S, A)                                     \
-    VM_FUSED_CASE(S, A, VM_FUSED_LOCAL)                          \
-    VM_FUSED_CASE(S, A, VM_FUSED_ARGUMENT)                       \
-    VM_FUSED_CASE(S, A, VM_FUSED_CONSTANT)
-#define VM_FUSED_SHAPE(S)                                        \
-    VM_FUSED_CASES(S, VM_FUSED_LOCAL)                            \
-    VM_FUSED_CASES(S, VM_FUSED_ARGUMENT)                         \
-    VM_FUSED_CASES(S, VM_FUSED_CONSTANT)
-            VM_FUSED_SHAPE(VM_FUSED_COMPARE_BRANCH)
-            VM_FUSED_SHAPE(VM_FUSED_ARITHMETIC_STORE)
-            VM_FUSED_SHAPE(VM_FUSED_ARITHMETIC_PUSH)
+    const VMFusedOp* op = &frame->buffer->fused[frame->cursor - 1];
+    CRunState run(frame);
+    double a = 0, b = 0;
+#define VM_FUSED_LABEL(S, A, B) &&run_##S##_##A##_##B
+#define VM_FUSED_LABELS(S, A) VM_FUSED_LABEL(S, A, 0), VM_FUSED_LABEL(S, A, 1), VM_FUSED_LABEL(S, A, 2)
+#define VM_FUSED_SHAPE_LABELS(S) VM_FUSED_LABELS(S, 0), VM_FUSED_LABELS(S, 1), VM_FUSED_LABELS(S, 2)
+    // Indexed by VM_FusedDispatch; the entries of shape 0 (no run) leave,
+    // those of shape 3 (a branch) ignore the sources.
+    static void* const kRuns[] = {
+        &&leave, &&leave, &&leave, &&leave, &&leave, &&leave, &&leave, &&leave, &&leave,
+        VM_FUSED_SHAPE_LABELS(1), VM_FUSED_SHAPE_LABELS(2), VM_FUSED_SHAPE_LABELS(3), VM_FUSED_SHAPE_LABELS(4),
+    };
+#undef VM_FUSED_SHAPE_LABELS
+#undef VM_FUSED_LABELS
+#undef VM_FUSED_LABEL
+    static_assert(VM_FUSED_COMPARE_BRANCH == 1 && VM_FUSED_ARITHMETIC_STORE == 2 && VM_FUSED_BRANCH == 3 &&
+                      VM_FUSED_ARITHMETIC_PUSH == 4 && VM_FUSED_LOCAL == 0 && VM_FUSED_ARGUMENT == 1 &&
+                      VM_FUSED_CONSTANT == 2 && VM_FusedDispatch(1, 0, 0) == 9,
+                  "the label table follows the shape and source numbers");
+    static_assert(sizeof kRuns / sizeof kRuns[0] == VM_FusedDispatch(4, 2, 2) + 1);
+#define VM_FUSED_GO(next)              \
+    do {                               \
+        op = (next);                   \
+        goto* kRuns[op->dispatch];     \
+    } while (0)
+#define VM_FUSED_READ(S, A, B)                                                                            \
+    if (!Read<A>(op->a, frame, run.locals, &a) || !Read<B>(op->b, frame, run.locals, &b)) goto plain;
+    // Compare and branch.
+#define VM_FUSED_CASE_1(A, B)                                                                             \
+    run_1_##A##_##B : {                                                                                   \
+        VM_FUSED_READ(1, A, B)                                                                            \
+        const double d = a - b, e = g_MathEpsilon;                                                        \
+        const bool jump =                                                                                 \
+            d != d ? op->jumpOnNaN : (((d < -e) & op->takeBelow) | ((d > e) & op->takeAbove)) != op->flip; \
+        run.last = op;                                                                                    \
+        run.jumped = jump;                                                                                \
+        switch (run.CountBranch()) {                                                                      \
+        case CRunState::kBudget: goto plain;                                                              \
+        case CRunState::kStopped: goto leave;                                                             \
+        default: break;                                                                                   \
+        }                                                                                                 \
+        VM_FUSED_GO(jump ? op->targetOp : op->nextOp);                                                    \
+    }
+    // Arithmetic stored in a local: a real replacing a real or an unset
+    // slot owns nothing, so the store is a copy.
+#define VM_FUSED_CASE_2(A, B)                                                                             \
+    run_2_##A##_##B : {                                                                                   \
+        VM_FUSED_READ(2, A, B)                                                                            \
+        run.locals.Load(frame);                                                                           \
+        if (uint32_t(op->storeSlot) >= run.locals.count) goto plain;                                      \
+        RValue* target = &run.locals.slots[op->storeSlot];                                                \
+        if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) goto plain;                        \
+        *target = MakeReal(op->operation == OP_ADD ? a + b : a - b);                                      \
+        run.last = op;                                                                                    \
+        VM_FUSED_GO(op->nextOp);                                                                          \
+    }
+    // A branch.
+#define VM_FUSED_CASE_3(A, B)                                                                             \
+    run_3_##A##_##B : {                                                                                   \
+        run.last = op;                                                                                    \
+        run.jumped = true;                                                                                \
+        switch (run.CountBranch()) {                                                                      \
+        case CRunState::kBudget: goto plain;                                                              \
+        case CRunState::kStopped: goto leave;                                                             \
+        default: break;                                                                                   \
+        }                                                                                                 \
+        VM_FUSED_GO(op->targetOp);                                                                        \
+    }
+    // Arithmetic left on the stack (the loop keeps room for one push per
+    // step: back to it).
+#define VM_FUSED_CASE_4(A, B)                                                                             \
+    run_4_##A##_##B : {                                                                                   \
+        VM_FUSED_READ(4, A, B)                                                                            \
+        sp = VM_PushValue(frame, sp, MakeReal(op->operation == OP_ADD ? a + b : a - b));                  \
+        run.last = op;                                                                                    \
+        goto leave;                                                                                       \
+    }
+#define VM_FUSED_CASES(S, A) VM_FUSED_CASE_##S(A, 0) VM_FUSED_CASE_##S(A, 1) VM_FUSED_CASE_##S(A, 2)
+#define VM_FUSED_SHAPE(S) VM_FUSED_CASES(S, 0) VM_FUSED_CASES(S, 1) VM_FUSED_CASES(S, 2)
+    goto* kRuns[op->dispatch];
+    VM_FUSED_SHAPE(1)
+    VM_FUSED_SHAPE(2)
+    VM_FUSED_SHAPE(3)
+    VM_FUSED_SHAPE(4)
 #undef VM_FUSED_SHAPE
 #undef VM_FUSED_CASES
-#undef VM_FUSED_CASE
-        default:
-            step = Step<VM_FUSED_BRANCH, VM_FUSED_CONSTANT, VM_FUSED_CONSTANT>(op, frame, &locals, &sp, &n);
-            break;
-        }
-        if (step == kPlain) return Plain(op, at, sp, frame);
-        if (step == kDone) return sp;
-        // n is the next run; the loop would count it as it starts.
-        frame->cursor = n + 1;
-    }
+#undef VM_FUSED_CASE_1
+#undef VM_FUSED_CASE_2
+#undef VM_FUSED_CASE_3
+#undef VM_FUSED_CASE_4
+#undef VM_FUSED_READ
+#undef VM_FUSED_GO
+plain:
+    // This run goes the plain way, after the runs before it.
+    run.FlushCount();
+    return Plain(*op, int32_t(op - frame->buffer->fused), sp, frame);
+leave:
+    run.FlushCount();
+    run.StorePlace();
+    return sp;
 }

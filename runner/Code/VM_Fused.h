@@ -42,6 +42,11 @@ struct VMFusedOp {
     uint8_t dispatch = 0;  // VM_FusedDispatch of shape and operand sources
     uint8_t operation = 0;  // opcode of add/sub, or the comparison kind
     bool branchOnTrue = false;
+    // The compare and branch decided without a switch on the kind: with d
+    // the difference and e the epsilon, the branch is taken when
+    // ((d < -e) & takeBelow | (d > e) & takeAbove) ^ flip, and for a NaN
+    // difference when jumpOnNaN.
+    bool takeBelow = false, takeAbove = false, flip = false, jumpOnNaN = false;
     VMFusedOperand a, b;    // a is below b on the stack (the left side)
     int32_t storeSlot = 0;
     int32_t startPc = 0;    // offset of the first instruction of the run
@@ -49,12 +54,15 @@ struct VMFusedOp {
     int32_t nextPc = 0, nextCursor = 0;      // after the run
     int32_t targetPc = 0, targetCursor = 0;  // the branch taken
     VMHandler plain = nullptr;               // the first instruction's own handler
-    // Whether the instruction after the run, and the branch target, start
-    // fused runs too (the runner then goes on without returning).
-    bool nextFused = false, targetFused = false;
+    // The runs at nextCursor and targetCursor (an entry whose dispatch is 0
+    // when no fused run starts there: the runner then leaves).
+    const VMFusedOp* nextOp = nullptr;
+    const VMFusedOp* targetOp = nullptr;
 };
 
 // Finds the fused runs of an indexed buffer (handlers, index and the
 // instruction offsets `starts`, count + 1 entries, already built) and
 // installs VM_FusedRun for each first instruction (in the decoded form).
+// buffer->fused gets count + 1 entries; those where no run starts have
+// dispatch 0.
 void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts);

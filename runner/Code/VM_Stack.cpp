@@ -54,7 +54,7 @@ uint8_t* VM_ReserveSlow(uint8_t* sp, VMFrame* frame, int64_t bytes)
     }
     uint8_t* grown = static_cast<uint8_t*>(MM_Alloc(size_t(newSize), true));
     std::memcpy(grown + growth, frame->block, size_t(frame->stackSize));
-    auto* tags = static_cast<uint8_t*>(MM_Alloc(size_t(newSize / 4), true));
+    auto* tags = static_cast<uint8_t*>(MM_Alloc(size_t(newSize / 4) + VM_TAG_SLACK, true));
     std::memcpy(tags + growth / 4, frame->tags, size_t(frame->stackSize / 4));
     MemoryManager_Free(frame->tags);
     frame->tags = tags;

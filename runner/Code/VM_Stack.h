@@ -70,15 +70,26 @@ inline void VM_ClearTags(VMFrame* frame, const uint8_t* p, int64_t bytes)
         __builtin_memset(t, VM_TAG_DATA, n);
     }
 }
+// Tag bytes kept past the block's last word, so that reading an entry's
+// tags as one word near the end stays inside the tag block.
+constexpr int32_t VM_TAG_SLACK = 4;
+// The tags of a value entry and of a string entry read as one word (one
+// load and compare in place of four: every value pop and call checks them).
 inline bool VM_IsValueEntry(const VMFrame* frame, const uint8_t* p)
 {
-    const uint8_t* t = VM_TagAt(frame, p);
-    return t[0] == VM_TAG_VALUE && t[1] == VM_TAG_CONT && t[2] == VM_TAG_CONT && t[3] == VM_TAG_CONT;
+    constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+    uint32_t tags, want;
+    __builtin_memcpy(&tags, VM_TagAt(frame, p), 4);
+    __builtin_memcpy(&want, kValueTags, 4);
+    return tags == want;
 }
 inline bool VM_IsStringEntry(const VMFrame* frame, const uint8_t* p)
 {
-    const uint8_t* t = VM_TagAt(frame, p);
-    return t[0] == VM_TAG_STRING && t[1] == VM_TAG_CONT;
+    constexpr uint8_t kStringTags[2] = {VM_TAG_STRING, VM_TAG_CONT};
+    uint16_t tags, want;
+    __builtin_memcpy(&tags, VM_TagAt(frame, p), 2);
+    __builtin_memcpy(&want, kStringTags, 2);
+    return tags == want;
 }
 // Whether the words hold plain data (no part of a value or string).
 inline bool VM_IsPlainData(const VMFrame* frame, const uint8_t* p, int64_t bytes)

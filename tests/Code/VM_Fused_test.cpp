@@ -249,7 +249,8 @@ TEST_F(VMFused, OtherOperandsGoThePlainWay)
 // A counting loop made only of fused runs: the same sum, the same number of
 // branches counted (the message pump's clock), and a branch budget that
 // ends inside the loop stops it at the same instruction with the same
-// message.
+// message: soon, and after thousands of branches (the runs count branches
+// in batches between the message pump's turns and the budget's end).
 TEST_F(VMFused, LoopsCountBranchesAndSpendTheBudgetAsThePlainLoop)
 {
     Asm a;
@@ -275,7 +276,7 @@ TEST_F(VMFused, LoopsCountBranchesAndSpendTheBudgetAsThePlainLoop)
     const Outcome whole = Same(a);
     EXPECT_EQ("12502500", whole.value);
     EXPECT_EQ(10001u, whole.branches);  // 5,001 tests and 5,000 jumps back
-    for (int64_t budget : {1, 2, 3, 4, 7}) {
+    for (int64_t budget : {1, 2, 3, 4, 7, 4095, 4096, 4097, 5003, 10001}) {
         SCOPED_TRACE("budget " + std::to_string(budget));
         const Outcome o = Same(a, {}, budget);
         EXPECT_FALSE(o.reports.empty() && o.lastError.empty());
