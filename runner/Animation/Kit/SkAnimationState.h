@@ -29,7 +29,8 @@ struct SkTrackEntry {
     const SkAnimation* animation = nullptr;
     bool loop = false;
     float time = 0;       // seconds played, unwrapped; may go down (negative deltas)
-    float lastTime = -1;  // time at the last apply; below 0 before the first
+    float lastTime = 0;   // time at the last apply (0, the start, before it)
+    bool started = false; // applied at least once (events start at time)
     float timeScale = 1;
     // Cross-fade from the entry this one replaced.
     std::unique_ptr<SkTrackEntry> previous;

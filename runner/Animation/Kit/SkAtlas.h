@@ -68,8 +68,8 @@ struct SkAtlas {
 // Reads an atlas text of length bytes (no terminating zero needed). dir is
 // prefixed to each page name for the texture hook's path (may be ""). Both
 // hooks may be null. On a malformed text: null, and *error (when given)
-// holds the reason; no hook has run for a rejected text's later pages, and
-// the dispose hook runs for the pages already made.
+// holds the reason. The whole text is checked before the texture hook
+// runs, so a rejected text makes no texture.
 std::unique_ptr<SkAtlas> SkAtlas_Create(const char* text, int length, const char* dir,
                                         SkPageTextureHook loadHook,
                                         SkPageDisposeHook disposeHook,

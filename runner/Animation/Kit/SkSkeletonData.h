@@ -107,6 +107,16 @@ struct SkAnimation {
 // alpha 1 sets the animated values, below 1 blends toward them.
 void SkAnimation_Apply(const SkAnimation& animation, SkSkeleton& skeleton, float lastTime,
                        float time, bool loop, std::vector<SkEvent>* events, float alpha);
+// Appends the events of the keys crossed from lastTime to time (unwrapped
+// seconds): going forward those in (lastTime, time], going backward those
+// in [time, lastTime), in the order met; fromStart also takes a key at
+// lastTime itself. Looping repeats the keys every duration; a step longer
+// than one pass takes each key once.
+void SkAnimation_CollectEvents(const SkAnimation& animation, float lastTime, float time,
+                               bool loop, bool fromStart, std::vector<SkEvent>& out);
+// The time within the animation that a play time poses: wrapped when
+// looping, else held between 0 and the duration.
+float SkAnimation_PoseTime(const SkAnimation& animation, float time, bool loop);
 
 struct SkSkeletonData {
     std::vector<SkBoneData> bones;  // bones[0] is the root
