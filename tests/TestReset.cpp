@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Animation/Kit/SkSkeleton.h"
 #include "Archive/GameHeader.h"
 #include "Code/Code_Variable.h"
 #include "Debug/ErrorState.h"
@@ -95,6 +96,7 @@ void TestReset_RunnerState()
     }
     Http_Shutdown();
     Language_Reset();
+    SkBone_SetYDown(0);
     // Pads: the system's host again, no table, no mappings.
     Host_SetPads(nullptr);
     if (Gamepad_GetCount() > 0) Gamepad_Shutdown();

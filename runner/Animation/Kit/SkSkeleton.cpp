@@ -1,0 +1,201 @@
+#include "Animation/Kit/SkSkeleton.h"
+
+#include <cmath>
+
+namespace {
+
+constinit int g_yDown = 0;
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
+
+float SignOf(float v) { return v < 0 ? -1.0f : 1.0f; }
+
+}  // namespace
+
+void SkBone_SetYDown(int yDown) { g_yDown = yDown ? 1 : 0; }
+int SkBone_IsYDown() { return g_yDown; }
+
+void SkBone::SetToSetupPose()
+{
+    x = data->x;
+    y = data->y;
+    rotation = data->rotation;
+    scaleX = data->scaleX;
+    scaleY = data->scaleY;
+}
+
+float SkBone::WorldRotationX() const { return std::atan2(c, a) * kRadToDeg; }
+float SkBone::WorldRotationY() const { return std::atan2(d, b) * kRadToDeg; }
+float SkBone::WorldScaleX() const { return std::sqrt(a * a + c * c); }
+float SkBone::WorldScaleY() const { return std::sqrt(b * b + d * d); }
+
+void SkSlot::SetAttachment(const SkAttachment* shown) { attachment = shown; }
+
+SkSkeleton::SkSkeleton(const SkSkeletonData& skeletonData) : data(&skeletonData)
+{
+    bones.reserve(skeletonData.bones.size());
+    for (const SkBoneData& boneData : skeletonData.bones) {
+        auto bone = std::make_unique<SkBone>();
+        bone->data = &boneData;
+        bone->skeleton = this;
+        // The reader only lets a bone name an earlier one as its parent.
+        if (boneData.parent >= 0 && boneData.parent < int(bones.size()))
+            bone->parent = bones[boneData.parent].get();
+        bone->SetToSetupPose();
+        bones.push_back(std::move(bone));
+    }
+    slots.reserve(skeletonData.slots.size());
+    for (const SkSlotData& slotData : skeletonData.slots) {
+        auto slot = std::make_unique<SkSlot>();
+        slot->data = &slotData;
+        if (slotData.bone >= 0 && slotData.bone < int(bones.size()))
+            slot->bone = bones[slotData.bone].get();
+        slots.push_back(std::move(slot));
+    }
+    SetSlotsToSetupPose();
+}
+
+void SkSkeleton::UpdateWorldTransform()
+{
+    const float fx = flipX ? -1.0f : 1.0f;
+    const float fy = (flipY != (g_yDown != 0)) ? -1.0f : 1.0f;
+    for (auto& owned : bones) {
+        SkBone& bone = *owned;
+        bone.appliedRotation = bone.rotation;
+        const float radians = bone.rotation * kDegToRad;
+        const float cosR = std::cos(radians), sinR = std::sin(radians);
+        // The bone's own rotation and scale, y up.
+        float la = cosR * bone.scaleX, lb = -sinR * bone.scaleY;
+        float lc = sinR * bone.scaleX, ld = cosR * bone.scaleY;
+        const SkBone* parent = bone.parent;
+        if (!parent) {
+            bone.a = fx * la;
+            bone.b = fx * lb;
+            bone.c = fy * lc;
+            bone.d = fy * ld;
+            bone.worldX = fx * bone.x + x;
+            bone.worldY = fy * bone.y + y;
+            bone.worldSignX = SignOf(bone.scaleX);
+            bone.worldSignY = SignOf(bone.scaleY);
+            continue;
+        }
+        bone.worldX = parent->a * bone.x + parent->b * bone.y + parent->worldX;
+        bone.worldY = parent->c * bone.x + parent->d * bone.y + parent->worldY;
+        bone.worldSignX = parent->worldSignX * SignOf(bone.scaleX);
+        bone.worldSignY = parent->worldSignY * SignOf(bone.scaleY);
+        float pa = parent->a, pb = parent->b, pc = parent->c, pd = parent->d;
+        const bool inheritRotation = bone.data->inheritRotation;
+        const bool inheritScale = bone.data->inheritScale;
+        if (inheritRotation && !inheritScale) {
+            // The parent's axes without their lengths.
+            const float sx = std::sqrt(pa * pa + pc * pc), sy = std::sqrt(pb * pb + pd * pd);
+            if (sx > 0) { pa /= sx; pc /= sx; }
+            if (sy > 0) { pb /= sy; pd /= sy; }
+        } else if (!inheritRotation) {
+            // The flips only, with the parent's scale lengths when inherited.
+            const float sx = inheritScale ? parent->WorldScaleX() : 1.0f;
+            const float sy = inheritScale ? parent->WorldScaleY() : 1.0f;
+            pa = fx * sx;
+            pb = 0;
+            pc = 0;
+            pd = fy * sy;
+        }
+        bone.a = pa * la + pb * lc;
+        bone.b = pa * lb + pb * ld;
+        bone.c = pc * la + pd * lc;
+        bone.d = pc * lb + pd * ld;
+    }
+}
+
+void SkSkeleton::SetToSetupPose()
+{
+    SetBonesToSetupPose();
+    SetSlotsToSetupPose();
+}
+
+void SkSkeleton::SetBonesToSetupPose()
+{
+    for (auto& bone : bones) bone->SetToSetupPose();
+}
+
+void SkSkeleton::SetSlotsToSetupPose()
+{
+    drawOrder.clear();
+    drawOrder.reserve(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+        SkSlot& slot = *slots[i];
+        drawOrder.push_back(&slot);
+        slot.r = slot.data->r;
+        slot.g = slot.data->g;
+        slot.b = slot.data->b;
+        slot.a = slot.data->a;
+        slot.attachment = slot.data->hasAttachment
+                              ? GetAttachment(int(i), slot.data->attachmentName)
+                              : nullptr;
+    }
+}
+
+void SkSkeleton::SetSkin(const SkSkin* newSkin)
+{
+    if (newSkin) {
+        for (size_t i = 0; i < slots.size(); ++i) {
+            SkSlot& slot = *slots[i];
+            if (skin) {
+                // Keep showing "the same" attachment, now the new skin's.
+                if (!slot.attachment) continue;
+                if (const SkAttachment* a = newSkin->GetAttachment(int(i), slot.attachment->name))
+                    slot.attachment = a;
+            } else if (slot.data->hasAttachment) {
+                if (const SkAttachment* a = newSkin->GetAttachment(int(i), slot.data->attachmentName))
+                    slot.attachment = a;
+            }
+        }
+    }
+    skin = newSkin;
+}
+
+bool SkSkeleton::SetSkinByName(std::string_view name)
+{
+    const SkSkin* found = data->FindSkin(name);
+    if (!found) return false;
+    SetSkin(found);
+    return true;
+}
+
+SkBone* SkSkeleton::FindBone(std::string_view name) const
+{
+    const int index = data->FindBoneIndex(name);
+    return index < 0 ? nullptr : bones[index].get();
+}
+
+SkSlot* SkSkeleton::FindSlot(std::string_view name) const
+{
+    const int index = data->FindSlotIndex(name);
+    return index < 0 ? nullptr : slots[index].get();
+}
+
+int SkSkeleton::FindSlotIndex(std::string_view name) const { return data->FindSlotIndex(name); }
+
+const SkAttachment* SkSkeleton::GetAttachment(int slotIndex, std::string_view name) const
+{
+    if (skin)
+        if (const SkAttachment* a = skin->GetAttachment(slotIndex, name)) return a;
+    if (data->defaultSkin && data->defaultSkin != skin)
+        return data->defaultSkin->GetAttachment(slotIndex, name);
+    return nullptr;
+}
+
+bool SkSkeleton::SetAttachment(std::string_view slotName, std::string_view attachmentName)
+{
+    const int index = FindSlotIndex(slotName);
+    if (index < 0) return false;
+    if (attachmentName.empty()) {
+        slots[index]->attachment = nullptr;
+        return true;
+    }
+    const SkAttachment* a = GetAttachment(index, attachmentName);
+    if (!a) return false;
+    slots[index]->attachment = a;
+    return true;
+}

@@ -1,0 +1,147 @@
+// The shared, read-only data of a skeleton: bones, slots, skins with their
+// attachments, event kinds and animations, as read from a skeleton text.
+// Every index held here was checked by the reader.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Animation/Kit/SkAttachment.h"
+
+struct SkBoneData {
+    int index = 0;
+    std::string name;
+    int parent = -1;  // index of an earlier bone; -1 only for the root (bone 0)
+    float length = 0, x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
+    bool inheritScale = true, inheritRotation = true;
+};
+
+struct SkSlotData {
+    int index = 0;
+    std::string name;
+    int bone = 0;
+    float r = 1, g = 1, b = 1, a = 1;
+    std::string attachmentName;  // setup attachment, "" for none
+    bool hasAttachment = false;
+};
+
+struct SkEventData {
+    std::string name;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+    bool hasString = false;
+};
+
+// One firing of an event key.
+struct SkEvent {
+    const SkEventData* data = nullptr;
+    float time = 0;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+    bool hasString = false;  // false: the key gave no string
+};
+
+// Orders skin keys (slot index, attachment name); looks up by string_view.
+struct SkSkinKeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const
+    {
+        if (a.first != b.first) return a.first < b.first;
+        return std::string_view(a.second) < std::string_view(b.second);
+    }
+};
+
+struct SkSkin {
+    std::string name;
+    // Attachments by (slot index, attachment name).
+    std::map<std::pair<int, std::string>, std::unique_ptr<SkAttachment>, SkSkinKeyLess> attachments;
+
+    // The attachment of that name for the slot, or null.
+    SkAttachment* GetAttachment(int slotIndex, std::string_view name) const;
+    // Adds (replacing one of the same slot and name) and returns it.
+    SkAttachment* AddAttachment(int slotIndex, std::unique_ptr<SkAttachment> attachment);
+};
+
+enum SkTimelineKind : int {
+    SK_TIMELINE_ROTATE = 0,     // bone; 1 value per key: degrees added to the setup rotation
+    SK_TIMELINE_TRANSLATE = 1,  // bone; x, y added to the setup position
+    SK_TIMELINE_SCALE = 2,      // bone; x, y multiplying the setup scales
+    SK_TIMELINE_COLOR = 3,      // slot; r, g, b, a
+    SK_TIMELINE_ATTACHMENT = 4, // slot; a name per key ("" with hasName false clears)
+    SK_TIMELINE_EVENT = 5,      // events per key
+};
+
+enum SkCurve : uint8_t {
+    SK_CURVE_LINEAR = 0,
+    SK_CURVE_STEPPED = 1,  // holds the key's value until the next key
+    SK_CURVE_BEZIER = 2,   // eases by a cubic from (0,0) to (1,1), see curveSamples
+};
+
+constexpr int SK_CURVE_SAMPLES = 10;
+
+// Samples the ease curve through control points (cx1, cy1), (cx2, cy2),
+// the x values clamped to 0..1 so the samples run left to right.
+void SkCurve_Sample(float cx1, float cy1, float cx2, float cy2, float* out);
+// The eased fraction for a linear fraction, from SkCurve_Sample's points.
+float SkCurve_Ease(const float* samples, float percent);
+
+struct SkTimeline {
+    int kind = SK_TIMELINE_ROTATE;
+    int target = 0;              // bone or slot index (unused for events)
+    std::vector<float> times;    // non-decreasing, finite, >= 0
+    std::vector<float> values;   // times.size() x values per key
+    std::vector<uint8_t> curves; // per key, the curve to the next key
+    // For bezier keys: SK_CURVE_SAMPLES (x, y) points of the curve, at
+    // key index x SK_CURVE_SAMPLES x 2; empty when no key is a bezier.
+    std::vector<float> curveSamples;
+    std::vector<std::string> names;  // attachment keys
+    std::vector<uint8_t> hasName;    // attachment keys: 0 clears the slot
+    std::vector<SkEvent> events;     // event keys (time in each)
+};
+
+struct SkSkeleton;
+
+struct SkAnimation {
+    std::string name;
+    float duration = 0;  // the time of the last key
+    std::vector<SkTimeline> timelines;
+};
+
+// Poses the skeleton at time (seconds) and gathers the events of keys
+// crossed going from lastTime to time (see SkAnimationState for looping).
+// alpha 1 sets the animated values, below 1 blends toward them.
+void SkAnimation_Apply(const SkAnimation& animation, SkSkeleton& skeleton, float lastTime,
+                       float time, bool loop, std::vector<SkEvent>* events, float alpha);
+// Appends the events of the keys crossed from lastTime to time (unwrapped
+// seconds): going forward those in (lastTime, time], going backward those
+// in [time, lastTime), in the order met; fromStart also takes a key at
+// lastTime itself. Looping repeats the keys every duration; a step longer
+// than one pass takes each key once.
+void SkAnimation_CollectEvents(const SkAnimation& animation, float lastTime, float time,
+                               bool loop, bool fromStart, std::vector<SkEvent>& out);
+// The time within the animation that a play time poses: wrapped when
+// looping, else held between 0 and the duration.
+float SkAnimation_PoseTime(const SkAnimation& animation, float time, bool loop);
+
+struct SkSkeletonData {
+    std::vector<SkBoneData> bones;  // bones[0] is the root
+    std::vector<SkSlotData> slots;  // setup draw order
+    std::vector<std::unique_ptr<SkSkin>> skins;
+    SkSkin* defaultSkin = nullptr;  // the skin named "default", or null
+    std::vector<std::unique_ptr<SkEventData>> events;
+    std::vector<std::unique_ptr<SkAnimation>> animations;
+
+    // Index or -1 / pointer or null.
+    int FindBoneIndex(std::string_view name) const;
+    int FindSlotIndex(std::string_view name) const;
+    const SkSkin* FindSkin(std::string_view name) const;
+    const SkEventData* FindEvent(std::string_view name) const;
+    const SkAnimation* FindAnimation(std::string_view name) const;
+};
