@@ -261,4 +261,40 @@ TEST_F(CSkeletonTest, CopiesKeepAnimationAttachmentsAndPose)
     EXPECT_EQ(copy.Kit()->skeleton->x, 10.0f);
 }
 
+// A record whose texts the kit rejects reports why and leaves a skeleton
+// sprite without data: it draws nothing, collides with nothing, and its
+// instance's record has no skeleton.
+TEST_F(CSkeletonTest, RejectedTextsLeaveASpriteWithoutData)
+{
+    struct Case {
+        const char* what;
+        std::string json, atlas;
+    };
+    const Case cases[] = {
+        {"a slot on a missing bone", R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"nobone"}]})",
+         SkeletonAtlas()},
+        {"not JSON", "{\"bones\":[", SkeletonAtlas()},
+        {"an atlas region before any page", SkeletonJson(), "arm\n  xy: 0, 0\n  size: 8, 4\n"},
+    };
+    for (const Case& c : cases) {
+        m_console.text.clear();
+        Load({SkeletonSpriteDesc(c.json, c.atlas)});
+        Self()->m_spriteIndex = 0;
+        const CSprite* s = Sprite_Get(0);
+        ASSERT_NE(s, nullptr) << c.what;
+        EXPECT_EQ(s->m_kind, SpriteKind_Skeleton) << c.what;
+        ASSERT_NE(s->m_skeleton, nullptr) << c.what;
+        EXPECT_FALSE(s->m_skeleton->IsValid()) << c.what;
+        EXPECT_NE(m_console.text.find("Error: "), std::string::npos) << c.what << ": " << m_console.text;
+        CSkeletonInstance* r = Record();
+        ASSERT_NE(r, nullptr) << c.what;
+        EXPECT_FALSE(r->HasSkeleton()) << c.what;
+        DrawSelf();
+        EXPECT_TRUE(Drawn().empty()) << c.what;
+        EXPECT_FALSE(Self()->CollidePoint(0, 0, true)) << c.what;
+        EXPECT_EQ(Self()->GetImageNumber(), 0) << c.what;
+        Self()->FreeSkeleton();
+    }
+}
+
 } // namespace
