@@ -8,6 +8,7 @@
 #include "DataStructures/DS_List.h"
 #include "DataStructures/DsEntryPoints.h"
 #include "DataStructures/DsIdTable.h"
+#include "Object/Instance_Table.h"
 
 namespace {
 
@@ -209,6 +210,32 @@ TEST_F(CSkeletonTest, DrawingAMissingInstanceReportsIt)
     EXPECT_NE(m_console.text.find("skeleton_draw_instance: could not find specified instance -1\n"),
               std::string::npos);
     EXPECT_TRUE(Drawn().empty());
+}
+
+// draw_skeleton_instance draws a copy of another instance's record with the
+// named skin's setup slots, at the given place: a slot the instance emptied
+// stays empty; the instance itself keeps its pose.
+TEST_F(CSkeletonTest, DrawingAnotherInstanceDrawsACopyOfItsRecord)
+{
+    LoadSkeleton();
+    CInstance* other = Self();
+    Instance_AddToIdMap(other);
+    CSkeletonInstance* r = Record();
+    r->SetAttachment("mesh", "mesh", false);
+    r->Pose(3, 7, 8, 1, 1, 0, nullptr);
+    auto draw = [&](double id) {
+        Call("draw_skeleton_instance",
+             {N(id), S("walk"), S("default"), N(5.9), N(200), N(100), N(1), N(1), N(0), N(0xFFFFFF), N(1)});
+        return Drawn();
+    };
+    const std::vector<QuadVertex> both = draw(other->m_id);
+    EXPECT_EQ(both.size(), 6u) << "the arm; the mesh is no setup attachment";
+    for (const QuadVertex& q : both) EXPECT_GT(q.x, 150) << "drawn at x 200";
+    r->SetAttachment("arm", nullptr, false);
+    EXPECT_EQ(draw(other->m_id).size(), 0u) << "the emptied arm slot stays empty in the copy";
+    EXPECT_EQ(r->m_currentFrame, 3);
+    EXPECT_EQ(r->Kit()->skeleton->x, 7.0f);
+    Instance_RemoveFromIdMap(other);
 }
 
 } // namespace
