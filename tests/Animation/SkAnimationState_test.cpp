@@ -199,3 +199,45 @@ TEST(SkAnimationState, MixesCrossFadeForTheirDuration)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SkAnimationState, AnAnimationOfOtherDataTouchesOnlyWhatTheSkeletonHas)
+{
+    KitSkeleton full;
+    KitSkeleton bare(R"({"bones": [{"name": "root"}]})");
+    ASSERT_TRUE(full.data && bare.skeleton) << bare.error;
+    // "turn" keys bone 1, "fade" slot 1: neither exists in the bare skeleton.
+    for (const char* name : {"turn", "fade", "short"})
+        SkAnimation_Apply(*full.data->FindAnimation(name), *bare.skeleton, 0, 0.5f, false, nullptr, 1);
+    EXPECT_FLOAT_EQ(bare.skeleton->RootBone()->rotation, 180);  // "short" keys the root
+}
+
+}  // namespace
+
+namespace {
+
+// Ease-in from 0 to 90 degrees over 1 s, the curve given as an array and
+// as numbers; values from solving the cubic exactly.
+TEST(SkAnimationState, BezierCurvesEaseBetweenKeys)
+{
+    const char* curves[] = {R"("curve": [0.5, 0, 1, 0.5])", R"("curve": 0.5, "c3": 1, "c4": 0.5)"};
+    for (const char* curve : curves) {
+        SCOPED_TRACE(curve);
+        const std::string json = std::string(R"({"bones": [{"name": "root"}], "animations": {"ease": {
+            "bones": {"root": {"rotate": [{"time": 0, "angle": 0, )") + curve +
+                                 R"(}, {"time": 1, "angle": 90}]}}}}})";
+        KitSkeleton kit(json);
+        ASSERT_TRUE(kit.data) << kit.error;
+        const SkAnimation& ease = *kit.data->animations[0];
+        for (auto [time, angle] : {std::pair{0.25f, 3.607f}, {0.5f, 14.398f}, {0.75f, 34.202f}}) {
+            SkAnimation_Apply(ease, *kit.skeleton, 0, time, false, nullptr, 1);
+            EXPECT_NEAR(kit.skeleton->RootBone()->rotation, angle, 0.5f) << time;
+        }
+    }
+    KitSkeleton bad(R"({"bones": [{"name": "root"}], "animations": {"a": {"bones": {"root": {
+        "rotate": [{"time": 0, "curve": [0.5, 0, 1]}]}}}}})");
+    EXPECT_NE(bad.error.find("a curve needs 4 values"), std::string::npos) << bad.error;
+}
+
+}  // namespace

@@ -45,11 +45,15 @@ void Sample(const SkTimeline& timeline, int k, float time, float* out)
     }
     const float span = timeline.times[size_t(k) + 1] - timeline.times[size_t(k)];
     const float percent = span > 0 ? std::clamp((time - timeline.times[size_t(k)]) / span, 0.0f, 1.0f) : 0.0f;
+    float eased = percent;
+    if (timeline.curves[size_t(k)] == SK_CURVE_BEZIER &&
+        timeline.curveSamples.size() >= (size_t(k) + 1) * SK_CURVE_SAMPLES * 2)
+        eased = SkCurve_Ease(&timeline.curveSamples[size_t(k) * SK_CURVE_SAMPLES * 2], percent);
     const float* to = from + n;
     for (int i = 0; i < n; ++i) {
         float delta = to[i] - from[i];
         if (timeline.kind == SK_TIMELINE_ROTATE) delta = Wrap180(delta);
-        out[i] = from[i] + delta * percent;
+        out[i] = from[i] + delta * eased;
     }
 }
 
@@ -57,6 +61,12 @@ void ApplyTimeline(const SkTimeline& timeline, SkSkeleton& skeleton, float time,
 {
     const int k = KeyAt(timeline.times, time);
     if (k < 0) return;  // before the first key the pose is left alone
+    // An animation of other data than the skeleton's may name more bones or
+    // slots than it has.
+    const bool onBone = timeline.kind == SK_TIMELINE_ROTATE ||
+                        timeline.kind == SK_TIMELINE_TRANSLATE || timeline.kind == SK_TIMELINE_SCALE;
+    const size_t targets = onBone ? skeleton.bones.size() : skeleton.slots.size();
+    if (timeline.kind != SK_TIMELINE_EVENT && size_t(timeline.target) >= targets) return;
     float v[4];
     switch (timeline.kind) {
     case SK_TIMELINE_ROTATE: {
@@ -120,6 +130,35 @@ void AddKeys(const SkTimeline& timeline, float offset, float lo, float hi, bool 
 }
 
 }  // namespace
+
+void SkCurve_Sample(float cx1, float cy1, float cx2, float cy2, float* out)
+{
+    cx1 = std::clamp(cx1, 0.0f, 1.0f);
+    cx2 = std::clamp(cx2, 0.0f, 1.0f);
+    for (int i = 0; i < SK_CURVE_SAMPLES; ++i) {
+        const float t = float(i + 1) / float(SK_CURVE_SAMPLES + 1);
+        const float u = 1 - t;
+        // Cubic from (0,0) through the controls to (1,1).
+        out[2 * i] = 3 * u * u * t * cx1 + 3 * u * t * t * cx2 + t * t * t;
+        out[2 * i + 1] = 3 * u * u * t * cy1 + 3 * u * t * t * cy2 + t * t * t;
+    }
+}
+
+float SkCurve_Ease(const float* samples, float percent)
+{
+    float x0 = 0, y0 = 0;
+    for (int i = 0; i <= SK_CURVE_SAMPLES; ++i) {
+        const bool end = i == SK_CURVE_SAMPLES;
+        const float x1 = end ? 1.0f : samples[2 * i], y1 = end ? 1.0f : samples[2 * i + 1];
+        if (percent <= x1) {
+            const float span = x1 - x0;
+            return span > 0 ? y0 + (y1 - y0) * (percent - x0) / span : y1;
+        }
+        x0 = x1;
+        y0 = y1;
+    }
+    return 1;
+}
 
 // Events of the keys crossed going from lastTime to time (unwrapped times):
 // forward, the keys in (lastTime, time]; backward, those in [time, lastTime).

@@ -131,8 +131,9 @@ void SkAnimationState::Apply(SkSkeleton& skeleton)
         if (entry->started && duration > 0) {
             // A pass completed: its end was crossed going forward.
             const float lastPass = std::floor(from / duration), pass = std::floor(entry->time / duration);
+            const int loops = (pass >= 0 && pass < 2147483647.0f) ? int(pass) : 0;
             if (entry->loop ? pass > lastPass : (from < duration && entry->time >= duration))
-                notices.push_back({i, SK_STATE_COMPLETE, SkEvent{}, int(pass)});
+                notices.push_back({i, SK_STATE_COMPLETE, SkEvent{}, loops});
         }
         entry->lastTime = entry->time;
         entry->started = true;

@@ -81,7 +81,16 @@ enum SkTimelineKind : int {
 enum SkCurve : uint8_t {
     SK_CURVE_LINEAR = 0,
     SK_CURVE_STEPPED = 1,  // holds the key's value until the next key
+    SK_CURVE_BEZIER = 2,   // eases by a cubic from (0,0) to (1,1), see curveSamples
 };
+
+constexpr int SK_CURVE_SAMPLES = 10;
+
+// Samples the ease curve through control points (cx1, cy1), (cx2, cy2),
+// the x values clamped to 0..1 so the samples run left to right.
+void SkCurve_Sample(float cx1, float cy1, float cx2, float cy2, float* out);
+// The eased fraction for a linear fraction, from SkCurve_Sample's points.
+float SkCurve_Ease(const float* samples, float percent);
 
 struct SkTimeline {
     int kind = SK_TIMELINE_ROTATE;
@@ -89,6 +98,9 @@ struct SkTimeline {
     std::vector<float> times;    // non-decreasing, finite, >= 0
     std::vector<float> values;   // times.size() x values per key
     std::vector<uint8_t> curves; // per key, the curve to the next key
+    // For bezier keys: SK_CURVE_SAMPLES (x, y) points of the curve, at
+    // key index x SK_CURVE_SAMPLES x 2; empty when no key is a bezier.
+    std::vector<float> curveSamples;
     std::vector<std::string> names;  // attachment keys
     std::vector<uint8_t> hasName;    // attachment keys: 0 clears the slot
     std::vector<SkEvent> events;     // event keys (time in each)

@@ -85,6 +85,7 @@ private:
     float m_scale;
     std::unordered_map<std::string_view, const SkAtlasRegion*> m_regions;
     std::unordered_map<std::string, int> m_bones, m_slots;
+    std::unordered_map<std::string, const SkEventData*> m_events;
 
     std::nullptr_t Fail(std::string why)
     {
@@ -451,7 +452,10 @@ private:
             ok = Int(map, "int", 0, event->intValue, where) &&
                  Float(map, "float", 0, event->floatValue, where) &&
                  String(map, "string", event->stringValue, event->hasString, where);
-            if (ok) data.events.push_back(std::move(event));
+            if (ok) {
+                m_events.emplace(event->name, event.get());
+                data.events.push_back(std::move(event));
+            }
             return ok;
         });
         return ok;
@@ -479,9 +483,34 @@ private:
             return Bad(where + ": key times out of order");
         timeline.times.push_back(float(t));
         json_object* curve = Member(key, "curve");
-        // Bezier curves are taken as linear.
-        const bool stepped = IsType(curve, json_type_string) && Text(curve) == "stepped";
-        timeline.curves.push_back(stepped ? SK_CURVE_STEPPED : SK_CURVE_LINEAR);
+        uint8_t kind = SK_CURVE_LINEAR;
+        float controls[4] = {0, 0, 1, 1};
+        if (IsType(curve, json_type_string)) {
+            if (Text(curve) == "stepped") kind = SK_CURVE_STEPPED;
+        } else if (IsType(curve, json_type_array)) {
+            // [cx1, cy1, cx2, cy2]
+            if (json_object_array_length(curve) != 4) return Bad(where + ": a curve needs 4 values");
+            for (size_t i = 0; i < 4; ++i) {
+                json_object* c = json_object_array_get_idx(curve, i);
+                controls[i] = IsNumber(c) ? float(json_object_get_double(c)) : NAN;
+                if (!std::isfinite(controls[i])) return Bad(where + ": bad curve value");
+            }
+            kind = SK_CURVE_BEZIER;
+        } else if (curve) {
+            // cx1 as "curve", the others as "c2", "c3", "c4"
+            if (!Float(key, "curve", 0, controls[0], where) || !Float(key, "c2", 0, controls[1], where) ||
+                !Float(key, "c3", 1, controls[2], where) || !Float(key, "c4", 1, controls[3], where))
+                return false;
+            kind = SK_CURVE_BEZIER;
+        }
+        const size_t index = timeline.curves.size();
+        timeline.curves.push_back(kind);
+        if (kind == SK_CURVE_BEZIER || !timeline.curveSamples.empty()) {
+            timeline.curveSamples.resize((index + 1) * SK_CURVE_SAMPLES * 2, 0.0f);
+            if (kind == SK_CURVE_BEZIER)
+                SkCurve_Sample(controls[0], controls[1], controls[2], controls[3],
+                               &timeline.curveSamples[index * SK_CURVE_SAMPLES * 2]);
+        }
         return true;
     }
 
@@ -556,7 +585,7 @@ private:
         return true;
     }
 
-    bool ReadEventTimeline(const SkSkeletonData& data, SkAnimation& animation, json_object* keys,
+    bool ReadEventTimeline(const SkSkeletonData&, SkAnimation& animation, json_object* keys,
                            const std::string& where)
     {
         SkTimeline timeline;
@@ -569,7 +598,8 @@ private:
             std::string name;
             bool has = false;
             if (!String(key, "name", name, has, where)) return false;
-            const SkEventData* eventData = data.FindEvent(name);
+            auto found = m_events.find(name);
+            const SkEventData* eventData = found == m_events.end() ? nullptr : found->second;
             if (!eventData) return Bad(where + ": event not found: " + name);
             SkEvent event;
             event.data = eventData;

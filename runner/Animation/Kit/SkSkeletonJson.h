@@ -1,5 +1,9 @@
 // Reads skeleton data from a skeleton JSON text, binding region and mesh
-// attachments to the regions of an atlas.
+// attachments to the regions of an atlas. An attachment is kept under its
+// key in the skin; its "path" (else its "name", else the key) names the
+// atlas region. Attachment kinds other than region, mesh and bounding box
+// are skipped, as are timelines other than bone rotate, translate and
+// scale, slot attachment and colour, and events.
 #pragma once
 #include <memory>
 #include <string>
