@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Animation/EventData.h"
+#include "Animation/SkeletonAtlasPages.h"
 #include "Animation/Kit/SkSkeleton.h"
 #include "Archive/GameHeader.h"
 #include "Code/Code_Variable.h"
@@ -148,6 +150,9 @@ void TestReset_RunnerState()
     Graphics_Reset3DMode();
     Sprite_SetNoCulling(false);
     Sprite_SetDrawingInstance(nullptr);
+    SkeletonAtlas_ClearEmbeddedPage();
+    SkeletonAtlas_SetFreePageTextures(false);
+    EventData_MapId = -1;
     Sprite_SetPerspectiveCameraTest(nullptr);
     Sprite_Reset();
     Sprite_ResetShapeMasks();

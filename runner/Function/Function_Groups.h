@@ -14,6 +14,7 @@ void Function_Sprite_Draw_Register();     // sprite drawing
 void Function_Draw_Register();            // draw colour and alpha, colour arithmetic, shapes, primitives
 void Function_Tile_Register();            // legacy tiles of the current room
 void Function_Sprite_Register();          // sprite resources, prefetch and flush
+void Function_Skeleton_Register();        // skeleton animations, skins, bones, bounds and drawing
 void Function_Background_Register();      // backgrounds: resources, prefetch, flush and drawing
 void Function_Resource_Register();        // the other resource families (by game format)
 void Function_Font_Register();            // fonts: the table, font files, sprite fonts

@@ -20,6 +20,7 @@ void Builtin_RegisterAll()
     Function_File_Register();
     QuietConsoleOutput("Resource..");
     Function_Sprite_Register();
+    Function_Skeleton_Register();
     Function_Background_Register();
     Function_Resource_Register();
     QuietConsoleOutput("Interaction..");

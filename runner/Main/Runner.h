@@ -12,6 +12,7 @@ void Runner_InstallSpriteHooks();
 void Runner_InstallGestureHooks();
 void Runner_InstallParticleHooks();
 void Runner_InstallSurfaceHooks();
+void Runner_InstallSkeletonHooks();
 bool Runner_EarlyInit();
 void Runner_Init();
 bool PrepareGame();

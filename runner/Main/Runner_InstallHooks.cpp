@@ -16,4 +16,5 @@ void Runner_InstallHooks()
     Runner_InstallGestureHooks();
     Runner_InstallParticleHooks();
     Runner_InstallSurfaceHooks();
+    Runner_InstallSkeletonHooks();
 }

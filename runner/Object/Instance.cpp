@@ -1,5 +1,6 @@
 #include "Object/Instance.h"
 
+#include "Animation/SkeletonInstance.h"
 #include "Archive/GameHeader.h"
 #include "Code/Code_Variable.h"
 #include "Code/GC.h"
@@ -65,6 +66,7 @@ CInstance::~CInstance()
     Queues_RemoveInstance(this);
     RTree_RemoveInstance(this);
     ReleaseCollectorSlot(this);
+    FreeSkeleton();
 }
 
 void CInstance::SetObject(int32_t objectIndex, bool addToObjectLists)
@@ -85,6 +87,7 @@ void CInstance::SetObject(int32_t objectIndex, bool addToObjectLists)
 
 void CInstance::SetSprite(int32_t spriteIndex)
 {
+    if (spriteIndex != m_spriteIndex) FreeSkeleton();
     m_spriteIndex = spriteIndex;
     const int32_t frames = Sprite_Exists(spriteIndex) ? Sprite_GetFrameCount(spriteIndex) : 0;
     if (!(m_imageIndex < float(frames))) m_imageIndex = 0;
@@ -209,6 +212,11 @@ void CInstance::CopyFrom(CInstance* src, bool addToObjectLists)
     m_preCreationCode = src->m_preCreationCode;
     m_outsideRoom = src->m_outsideRoom;
     m_layerId = src->m_layerId;
+    FreeSkeleton();
+    if (src->m_skeleton) {
+        m_skeleton = new CSkeletonInstance();
+        m_skeleton->CopyFrom(*src->m_skeleton);
+    }
 }
 
 void CInstance::SetDeactivated(bool deactivated)

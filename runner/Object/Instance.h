@@ -12,6 +12,7 @@ class CCode;
 class CSaveReader;
 class CSaveWriter;
 class CSprite;
+class CSkeletonInstance;
 struct RoomInstanceList;
 
 // Intrusive node of the with-list (an instance is in it at most once).
@@ -67,8 +68,14 @@ public:
     // Once per step: follows the path; true when it reached an end with a
     // non-zero path speed.
     bool StepPath();
-    // Frames of the sprite (0 when it does not exist).
+    // Frames of the sprite (0 when it does not exist); for a skeleton
+    // sprite, the frames of the animation on track 0.
     int32_t GetImageNumber() const;
+    // The skeleton record, made on first need from a skeleton sprite; null
+    // for any other sprite. Let go when the sprite changes or the instance
+    // goes (kept alive until a pose running scripts has returned).
+    CSkeletonInstance* GetSkeleton();
+    void FreeSkeleton();
     int32_t GetAlarm(int32_t i) const;
     void SetAlarm(int32_t i, int32_t value);
     // Setters of the image and path fields that game code writes: a changed
@@ -102,6 +109,8 @@ public:
     bool CollideEllipse(float x1, float y1, float x2, float y2, bool precise);
     bool CollideLine(float x1, float y1, float x2, float y2, bool precise);
     bool CollideInstance(CInstance* other, bool precise);
+    // Either side's collision sprite is a skeleton sprite.
+    bool CollideSkeletonWith(CInstance* other);
     // Marks the box for recomputation and queues the tree refresh.
     void MarkBoundsDirty();
 
@@ -124,7 +133,7 @@ public:
     int32_t m_objectIndex = 0;
     CObjectType* m_object = nullptr;
     void* m_physicsBody = nullptr;
-    void* m_skeleton = nullptr;
+    CSkeletonInstance* m_skeleton = nullptr;  // owned; made by GetSkeleton
     int32_t m_spriteIndex = -1;
     float m_imageIndex = 0, m_imageSpeed = 1, m_imageXScale = 1, m_imageYScale = 1, m_imageAngle = 0,
           m_imageAlpha = 1;

@@ -1,13 +1,16 @@
 // The bounding box of an instance and its collision tests: a fast test on
 // the integer box first, then, when asked for precision and the sprite has
-// masks, the sprite's per-pixel test.
+// masks, the sprite's per-pixel test. An instance whose collision sprite is
+// a skeleton sprite is tested against its posed bounding polygons instead.
 #include <algorithm>
 #include <cmath>
 
+#include "Animation/SkeletonInstance.h"
 #include "Object/Collision_Geometry.h"
 #include "Object/Collision_Tree.h"
 #include "Object/Instance.h"
 #include "Sprite/CSprite.h"
+#include "Sprite/Sprite_Draw.h"
 #include "Sprite/Sprite_Table.h"
 
 namespace {
@@ -39,6 +42,33 @@ bool OutsideRect(const CInstance* i, float lx, float ly, float hx, float hy)
            float(i->m_bboxTop) > hy || i->m_destroyed;
 }
 
+bool IsSkeleton(const CSprite* s)
+{
+    return s && s->m_kind == SpriteKind_Skeleton;
+}
+
+// While a skeleton test poses the record, the instance is the one whose
+// animation events run, and the record outlives any script that lets it go.
+class SkeletonTest {
+public:
+    SkeletonTest(CInstance* inst, CSkeletonInstance* record) : m_record(record), m_previous(Sprite_GetDrawingInstance())
+    {
+        Sprite_SetDrawingInstance(inst);
+        m_record->Retain();
+    }
+    ~SkeletonTest()
+    {
+        CSkeletonInstance::Release(m_record);
+        Sprite_SetDrawingInstance(m_previous);
+    }
+    SkeletonTest(const SkeletonTest&) = delete;
+    SkeletonTest& operator=(const SkeletonTest&) = delete;
+
+private:
+    CSkeletonInstance* m_record;
+    CInstance* m_previous;
+};
+
 } // namespace
 
 void CInstance::MarkBoundsDirty()
@@ -56,7 +86,21 @@ void CInstance::ComputeBoundingBox(bool updateTree)
 {
     const RTreeRect old = RTree_InstanceRect(this);
     const CSprite* s = GetMaskSprite();
-    if (!s) {
+    IntRect posed;
+    CSkeletonInstance* record = IsSkeleton(s) ? GetSkeleton() : nullptr;
+    bool skeletonBox = false;
+    if (record) {
+        SkeletonTest use(this, record);
+        skeletonBox = record->GetBoundingBox(&posed, Frame(m_imageIndex), m_x, m_y, m_imageXScale, m_imageYScale,
+                                             m_imageAngle);
+    }
+    if (skeletonBox) {
+        m_bboxLeft = posed.left;
+        m_bboxTop = posed.top;
+        m_bboxRight = posed.right;
+        m_bboxBottom = posed.bottom;
+        m_preciseCollisions = s->m_precise ? 1 : 0;
+    } else if (!s) {
         m_bboxLeft = m_bboxRight = Collision_TruncToInt(m_x);
         m_bboxTop = m_bboxBottom = Collision_TruncToInt(m_y);
         m_preciseCollisions = 0;
@@ -108,6 +152,12 @@ bool CInstance::CollidePoint(float px, float py, bool precise)
         return false;
     CSprite* s = GetMaskSprite();
     if (!HasFrames(s)) return false;
+    if (IsSkeleton(s)) {
+        CSkeletonInstance* r = GetSkeleton();
+        if (!r) return false;
+        SkeletonTest use(this, r);
+        return r->CollidePoint(Frame(m_imageIndex), m_x, m_y, m_imageXScale, m_imageYScale, m_imageAngle, px, py);
+    }
     if (!precise || !s->m_precise) return true;
     return s->CollidePoint(Frame(m_imageIndex), BoxOf(this), Collision_RoundToInt(m_x), Collision_RoundToInt(m_y),
                            m_imageXScale, m_imageYScale, m_imageAngle, Collision_RoundToInt(px),
@@ -119,6 +169,13 @@ bool CInstance::CollideRectangle(float x1, float y1, float x2, float y2, bool pr
     EnsureBoundingBox();
     const float lx = std::min(x1, x2), hx = std::max(x1, x2), ly = std::min(y1, y2), hy = std::max(y1, y2);
     if (OutsideRect(this, lx, ly, hx, hy)) return false;
+    if (CSprite* k = GetMaskSprite(); IsSkeleton(k)) {
+        CSkeletonInstance* r = GetSkeleton();
+        if (!r) return false;
+        SkeletonTest use(this, r);
+        return r->CollideRectangle(Frame(m_imageIndex), m_x, m_y, m_imageXScale, m_imageYScale, m_imageAngle, x1, y1,
+                                   x2, y2);
+    }
     if (!precise || !m_preciseCollisions) return true;
     CSprite* s = GetMaskSprite();
     if (!HasFrames(s)) return false;
@@ -133,10 +190,16 @@ bool CInstance::CollideEllipse(float x1, float y1, float x2, float y2, bool prec
     EnsureBoundingBox();
     const float lx = std::min(x1, x2), hx = std::max(x1, x2), ly = std::min(y1, y2), hy = std::max(y1, y2);
     if (OutsideRect(this, lx, ly, hx, hy)) return false;
-    if (Collision_RoundToInt(x1) == Collision_RoundToInt(x2) || Collision_RoundToInt(y1) == Collision_RoundToInt(y2))
-        return CollideRectangle(x1, y1, x2, y2, precise);
     const IntRect e{Collision_RoundToInt(lx), Collision_RoundToInt(ly), Collision_RoundToInt(hx),
                     Collision_RoundToInt(hy)};
+    if (CSprite* k = GetMaskSprite(); IsSkeleton(k)) {
+        CSkeletonInstance* r = GetSkeleton();
+        if (!r) return false;
+        SkeletonTest use(this, r);
+        return r->CollideEllipse(Frame(m_imageIndex), m_x, m_y, m_imageXScale, m_imageYScale, m_imageAngle, e);
+    }
+    if (Collision_RoundToInt(x1) == Collision_RoundToInt(x2) || Collision_RoundToInt(y1) == Collision_RoundToInt(y2))
+        return CollideRectangle(x1, y1, x2, y2, precise);
     const double cx = (double(x1) + double(x2)) / 2, cy = (double(y1) + double(y2)) / 2;
     if ((cx < m_bboxLeft || cx > m_bboxRight) && (cy < m_bboxTop || cy > m_bboxBottom)) {
         // The ellipse reaches the box only through one of its corners.
@@ -157,6 +220,13 @@ bool CInstance::CollideLine(float x1, float y1, float x2, float y2, bool precise
 {
     EnsureBoundingBox();
     if (OutsideRect(this, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))) return false;
+    if (CSprite* k = GetMaskSprite(); IsSkeleton(k)) {
+        CSkeletonInstance* r = GetSkeleton();
+        if (!r) return false;
+        SkeletonTest use(this, r);
+        return r->CollideLine(Frame(m_imageIndex), m_x, m_y, m_imageXScale, m_imageYScale, m_imageAngle, x1, y1, x2,
+                              y2);
+    }
     if (x2 < x1) {
         std::swap(x1, x2);
         std::swap(y1, y2);
@@ -191,9 +261,35 @@ bool CInstance::CollideInstance(CInstance* other, bool precise)
     CSprite* s = GetMaskSprite();
     CSprite* o = other->GetMaskSprite();
     if (!HasFrames(s) || !HasFrames(o)) return false;
+    if (IsSkeleton(s) || IsSkeleton(o)) return CollideSkeletonWith(other);
     if (!precise || (!s->m_precise && !o->m_precise)) return true;
     auto pos = Collision_TreeEnabled() ? Collision_TruncToInt : Collision_RoundToInt;
     return s->CollideSprite(Frame(m_imageIndex), BoxOf(this), pos(m_x), pos(m_y), m_imageXScale, m_imageYScale,
                             m_imageAngle, o, Frame(other->m_imageIndex), BoxOf(other), pos(other->m_x),
                             pos(other->m_y), other->m_imageXScale, other->m_imageYScale, other->m_imageAngle);
+}
+
+bool CInstance::CollideSkeletonWith(CInstance* other)
+{
+    // The skeleton side tests; a bitmap side offers its mask and box.
+    CInstance* a = this;
+    CInstance* b = other;
+    if (!IsSkeleton(a->GetMaskSprite())) std::swap(a, b);
+    CSkeletonInstance* r = a->GetSkeleton();
+    if (!r) return false;
+    SkeletonTest use(a, r);
+    CSprite* bs = b->GetMaskSprite();
+    if (IsSkeleton(bs)) {
+        CSkeletonInstance* q = b->GetSkeleton();
+        if (!q) return false;
+        q->Retain();
+        const bool hit = r->CollideSkeleton(Frame(a->m_imageIndex), a->m_x, a->m_y, a->m_imageXScale,
+                                            a->m_imageYScale, a->m_imageAngle, q, Frame(b->m_imageIndex), b->m_x,
+                                            b->m_y, b->m_imageXScale, b->m_imageYScale, b->m_imageAngle);
+        CSkeletonInstance::Release(q);
+        return hit;
+    }
+    return r->CollideSprite(Frame(a->m_imageIndex), a->m_x, a->m_y, a->m_imageXScale, a->m_imageYScale,
+                            a->m_imageAngle, bs, BoxOf(b), Frame(b->m_imageIndex), b->m_x, b->m_y,
+                            b->m_imageXScale, b->m_imageYScale, b->m_imageAngle);
 }

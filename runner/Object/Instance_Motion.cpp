@@ -1,7 +1,9 @@
 // Motion setters of instances and the per-step friction and gravity.
 #include <cmath>
 
+#include "Animation/SkeletonInstance.h"
 #include "Object/Instance.h"
+#include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Table.h"
 
 namespace {
@@ -105,7 +107,12 @@ void CInstance::ApplyFrictionAndGravity()
 
 int32_t CInstance::GetImageNumber() const
 {
-    return Sprite_Exists(m_spriteIndex) ? Sprite_GetFrameCount(m_spriteIndex) : 0;
+    const CSprite* s = Sprite_Get(m_spriteIndex);
+    if (!s) return 0;
+    if (s->m_kind != SpriteKind_Skeleton) return Sprite_GetFrameCount(m_spriteIndex);
+    // The record is made on first need, also from a const query.
+    CSkeletonInstance* r = const_cast<CInstance*>(this)->GetSkeleton();
+    return r ? r->GetFrameCount(0) : 0;
 }
 
 int32_t CInstance::GetAlarm(int32_t i) const

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Animation/SkeletonSprite.h"
 #include "Graphics/CBitmap32.h"
 #include "Graphics/TexturePageItem.h"
 #include "Platform/MemoryManager.h"
@@ -44,6 +45,8 @@ void CSprite::FreeBitmaps()
 void CSprite::Clear()
 {
     FreeVectorData();
+    delete m_skeleton;
+    m_skeleton = nullptr;
     FreeFrameEntries();
     FreeBitmaps();
     FreeTextures();

@@ -8,6 +8,7 @@
 
 class CArchiveReader;
 class CBitmap32;
+class CSkeletonSprite;
 class TBitmap;
 struct TexturePageItem;
 struct VectorData;
@@ -139,8 +140,11 @@ public:
     // Decodes an encoded image (by signature) and loads it as a strip.
     bool LoadFromData(const uint8_t* data, size_t size, int32_t frames, bool precise, bool transparent,
                       bool smooth, int32_t xOrigin, int32_t yOrigin, bool keepAlpha, bool tryAllDecoders);
+    // A ".json" name loads a skeleton (with the ".atlas" beside it) when it
+    // can; anything else, or a skeleton that does not load, goes on as an image.
     bool LoadFromFile(const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
                       bool preload, int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
+    bool LoadSkeletonFile(const char* name);
     // The sprite becomes one frame made from the bitmap (its name and index
     // stay). False, with the sprite unchanged, for a bitmap that cannot be a
     // frame (empty, or too large for a texture page entry).
@@ -248,6 +252,7 @@ public:
     int32_t m_kind = SpriteKind_Bitmap;
     bool m_vectorFromArchive = false;
     VectorData* m_vector = nullptr;  // owned; null without vector data
+    CSkeletonSprite* m_skeleton = nullptr;  // owned; skeleton sprites only
 
 private:
     bool ReadRecord(const CArchiveReader& a, size_t record);

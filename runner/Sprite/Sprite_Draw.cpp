@@ -1,9 +1,10 @@
 // Drawing a sprite frame: frame selection, view culling by the bounding
 // radius, then one quad through the page-entry or texture-id emitters.
-// Vector frames go to the vector drawer; skeleton frames have no drawer yet
-// and draw nothing.
+// Vector frames go to the vector drawer, skeleton frames to the skeleton
+// drawer (which poses from the frame number itself).
 #include <cmath>
 
+#include "Animation/SkeletonSprite.h"
 #include "Archive/GameHeader.h"
 #include "Debug/Console.h"
 #include "Graphics/Draw_State.h"
@@ -72,6 +73,10 @@ void CSprite::Draw(int32_t frame, float x, float y)
 {
     const int32_t k = PickFrame(frame);
     if (k < 0 || CullPlain(x, y)) return;
+    if (m_kind == SpriteKind_Skeleton) {
+        if (m_skeleton) m_skeleton->Draw(frame, x, y, 1, 1, 0, 0xFFFFFFFF, 1);
+        return;
+    }
     if (m_kind == SpriteKind_Vector) {
         DrawVector(k, float(m_xOrigin), float(m_yOrigin), x, y, 1, 1, 0, 0xFFFFFF, Draw_GetAlpha());
         return;
@@ -89,6 +94,10 @@ void CSprite::DrawExt(int32_t frame, float x, float y, float xscale, float yscal
 {
     const int32_t k = PickFrame(frame);
     if (k < 0 || CullExt(x, y, xscale, yscale)) return;
+    if (m_kind == SpriteKind_Skeleton) {
+        if (m_skeleton) m_skeleton->Draw(frame, x, y, xscale, yscale, angle, colour, alpha);
+        return;
+    }
     if (m_kind == SpriteKind_Vector) {
         DrawVector(k, float(m_xOrigin), float(m_yOrigin), x, y, xscale, yscale, angle, colour, alpha);
         return;

@@ -4,6 +4,7 @@
 // is used; a record that does not fit leaves the sprite cleared.
 #include <cstdint>
 
+#include "Animation/SkeletonSprite.h"
 #include "Archive/ArchiveReader.h"
 #include "Archive/GameHeader.h"
 #include "Graphics/TexturePageItem.h"
@@ -95,6 +96,11 @@ bool CSprite::ReadSkeletonData(const CArchiveReader& a, size_t at)
     const uint64_t block = uint64_t(words[1]) + words[2] + words[3];
     if (!a.Has(at + 24, size_t(block))) return false;
     m_frameCount = Sprite_SkeletonFrameCount;
+    // Texts the kit rejects leave a skeleton sprite without data, which
+    // draws nothing and collides with nothing.
+    m_skeleton = new CSkeletonSprite();
+    m_skeleton->LoadFromArchive(a.Base() + at + 24, words[1], words[2], words[3], int32_t(words[4]),
+                                int32_t(words[5]));
     return true;
 }
 

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 #include <vector>
 
+#include "Animation/SkeletonSprite.h"
 #include "Debug/Error_Report.h"
 #include "Debug/Console.h"
 #include "Graphics/CBitmap32.h"
@@ -115,9 +117,35 @@ bool CSprite::LoadFromData(const uint8_t* data, size_t size, int32_t frames, boo
                           xOrigin, yOrigin, keepAlpha);
 }
 
+namespace {
+
+bool EndsWithJson(const char* name)
+{
+    const size_t n = std::strlen(name);
+    return n > 5 && strcasecmp(name + n - 5, ".json") == 0;
+}
+
+} // namespace
+
+bool CSprite::LoadSkeletonFile(const char* name)
+{
+    auto* skeleton = new CSkeletonSprite();
+    if (!skeleton->LoadFromFile(name) || !skeleton->IsValid()) {
+        delete skeleton;
+        return false;
+    }
+    // Frame bitmaps and entries the sprite had stay until it is cleared.
+    delete m_skeleton;
+    m_skeleton = skeleton;
+    m_kind = SpriteKind_Skeleton;
+    m_frameCount = Sprite_SkeletonFrameCount;
+    return true;
+}
+
 bool CSprite::LoadFromFile(const char* name, int32_t frames, bool precise, bool transparent, bool smooth, bool,
                            int32_t xOrigin, int32_t yOrigin, bool keepAlpha)
 {
+    if (name && EndsWithJson(name) && LoadSkeletonFile(name)) return true;
     size_t size = 0;
     void* data = LoadSave_ReadSaveFile(name, &size);
     if (!data) data = LoadSave_ReadBundleFile(name, &size);

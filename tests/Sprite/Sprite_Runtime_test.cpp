@@ -22,6 +22,8 @@
 #include "IO/Runner_Directories.h"
 #include "Option/Runner_State.h"
 #include "Run/Run_State.h"
+#include "Animation/SkeletonSprite.h"
+#include "Animation/SkeletonTexts.h"
 #include "Sprite/SpriteDrawFixture.h"
 #include "Sprite/Sprite_Add.h"
 #include "Sprite/Sprite_Table.h"
@@ -350,6 +352,38 @@ TEST_F(CSpriteRuntimeTest, DownloadsFillTheSpriteOnlyWhenAnImageArrives)
     Sprite_OnImageDownloaded(junk, &ask, &mapId);
     EXPECT_EQ(m_console.text, "Failed to decode data in Sprite_Add https://example.invalid/c.png\n");
     AsyncRequest_Remove(junk);
+}
+
+// A ".json" file loads as a skeleton with the ".atlas" beside it and the
+// page image it names, reporting the first region, the first page and the
+// default skin; a skeleton that does not load leaves the name to the image
+// readers, which fail on it.
+TEST_F(CSpriteRuntimeTest, AddLoadsSkeletonJsonWithItsAtlas)
+{
+    fs::create_directories(m_root / "game" / "skel");
+    const std::string json = SkeletonJson(), atlas = SkeletonAtlas();
+    Write(m_root / "game" / "skel" / "hero.json", std::vector<uint8_t>(json.begin(), json.end()));
+    Write(m_root / "game" / "skel" / "hero.atlas", std::vector<uint8_t>(atlas.begin(), atlas.end()));
+    Write(m_root / "game" / "skel" / "page.png", StripPng());
+    const double id = Num("sprite_add", {S("skel/hero.json"), N(1), N(0), N(0), N(0), N(0)});
+    ASSERT_GE(id, 0);
+    const CSprite* s = Sprite_Get(int32_t(id));
+    EXPECT_EQ(s->m_kind, SpriteKind_Skeleton);
+    EXPECT_EQ(s->m_frameCount, Sprite_SkeletonFrameCount);
+    ASSERT_NE(s->m_skeleton, nullptr);
+    EXPECT_TRUE(s->m_skeleton->IsValid());
+    EXPECT_NE(m_console.text.find("First region name: arm, x: 0, y: 0\n"
+                                  "First page name: page.png, size: 96, 32\n"
+                                  "Default skin name: default\n"),
+              std::string::npos)
+        << m_console.text;
+
+    const std::string bad = "{\"bones\":[{\"name\":\"root\"}],\"slots\":[{\"name\":\"s\",\"bone\":\"nobone\"}]}";
+    Write(m_root / "game" / "skel" / "bad.json", std::vector<uint8_t>(bad.begin(), bad.end()));
+    Write(m_root / "game" / "skel" / "bad.atlas", std::vector<uint8_t>(atlas.begin(), atlas.end()));
+    m_console.text.clear();
+    EXPECT_EQ(Num("sprite_add", {S("skel/bad.json"), N(1), N(0), N(0), N(0), N(0)}), -1);
+    EXPECT_NE(m_console.text.find("Error: "), std::string::npos) << m_console.text;
 }
 
 } // namespace

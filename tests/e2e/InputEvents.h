@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -32,6 +33,10 @@ struct CEventGame {
     archive::RoomDesc room{};
     // Script 0, "scr_0", when it has calls.
     CBuiltinCalls script;
+    // The sprite of the object; more chunks (sprites, for example), written
+    // before the string pool is built.
+    int32_t sprite = -1;
+    std::function<void(archive::CArchiveWriter&)> more;
 
     CBuiltinCalls& On(uint32_t type, uint32_t subtype)
     {
@@ -43,6 +48,7 @@ struct CEventGame {
     {
         h.roomOrder = {0};
         archive::CArchiveWriter w = archive::MinimalArchive(h);
+        if (more) more(w);
         std::vector<CCallCode> code{{"brl_RoomCC_first_Create", &creation}};
         for (const Handler& e : handlers)
             code.push_back({"brl_Object_thing_" + std::to_string(e.type) + "_" + std::to_string(e.subtype), &e.calls});
@@ -53,7 +59,7 @@ struct CEventGame {
             w.Chunk("SCPT").Data().clear();
             archive::WriteScripts(w, {archive::ScriptDesc{"scr_0", uint32_t(code.size() - 1)}});
         }
-        archive::ObjectDesc thing{.name = "thing"};
+        archive::ObjectDesc thing{.name = "thing", .sprite = sprite};
         for (size_t k = 0; k < handlers.size(); ++k) {
             thing.events.push_back({handlers[k].type, handlers[k].subtype, int32_t(k + 1)});
             // Gesture handlers (type 13) need the longer list of the newer format.

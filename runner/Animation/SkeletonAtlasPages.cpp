@@ -1,0 +1,79 @@
+#include "Animation/SkeletonAtlasPages.h"
+
+#include "Animation/Kit/SkAtlas.h"
+#include "Graphics/TextureList.h"
+#include "Graphics_API/ImageCodec.h"
+#include "IO/LoadSave.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+struct EmbeddedPage {
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    int32_t width = 0, height = 0;
+};
+
+EmbeddedPage s_embedded;
+bool s_freePageTextures = false;
+
+// A texture from PNG bytes; -1 when they do not decode.
+int MakeTexture(const void* bytes, size_t length, int* width, int* height)
+{
+    uint32_t* pixels = PNG_DecodeImage(bytes, length, width, height, false);
+    if (!pixels || *width <= 0 || *height <= 0) {
+        PNG_FreeImage();
+        return -1;
+    }
+    const int id = TextureList_CreateFromPixels(*width, *height, pixels, size_t(*width) * size_t(*height) * 4);
+    PNG_FreeImage();
+    return id;
+}
+
+} // namespace
+
+void SkeletonAtlas_SetEmbeddedPage(const uint8_t* bytes, size_t length, int32_t width, int32_t height)
+{
+    s_embedded = {bytes, length, width, height};
+}
+
+void SkeletonAtlas_ClearEmbeddedPage()
+{
+    s_embedded = {};
+}
+
+void SkeletonAtlas_SetFreePageTextures(bool on)
+{
+    s_freePageTextures = on;
+}
+
+void SkeletonAtlas_LoadPageTexture(SkAtlasPage& page, const char* path)
+{
+    int w = 0, h = 0;
+    if (s_embedded.bytes) {
+        const int id = MakeTexture(s_embedded.bytes, s_embedded.length, &w, &h);
+        if (id < 0) return;
+        page.rendererObject = id;
+        page.width = s_embedded.width;
+        page.height = s_embedded.height;
+        return;
+    }
+    if (!path) return;
+    size_t length = 0;
+    void* file = LoadSave_ReadSaveFile(path, &length);
+    if (!file) file = LoadSave_ReadBundleFile(path, &length);
+    if (!file) return;
+    const int id = MakeTexture(file, length, &w, &h);
+    MemoryManager_Free(file);
+    if (id < 0) return;
+    page.rendererObject = id;
+    page.width = w;
+    page.height = h;
+}
+
+void SkeletonAtlas_FreePageTexture(SkAtlasPage& page)
+{
+    if (!s_freePageTextures || page.rendererObject < 0) return;
+    TextureList_Free(page.rendererObject);
+    page.rendererObject = -1;
+}
