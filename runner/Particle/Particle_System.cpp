@@ -13,6 +13,15 @@
 namespace {
 
 std::vector<CParticleSet*> s_systems;
+// No slot below this one is empty, so finding the first empty slot does not
+// rescan a full table on every creation.
+size_t s_firstFree = 0;
+
+void FreeSlot(size_t i)
+{
+    s_systems[i] = nullptr;
+    s_firstFree = std::min(s_firstFree, i);
+}
 
 template <typename Set>
 void With(int32_t system, Set set)
@@ -62,11 +71,12 @@ int32_t ParticleSystem_Create(int32_t layer, bool persistent)
     if (g_NewerFormat && layer != -1 && !hooks.targetHoldsLayer(layer)) return -1;
     auto* s = new CParticleSet();
     int32_t id = -1;
-    for (size_t i = 0; i < s_systems.size() && id < 0; ++i)
+    for (size_t i = s_firstFree; i < s_systems.size() && id < 0; ++i)
         if (!s_systems[i]) {
             s_systems[i] = s;
             id = int32_t(i);
         }
+    s_firstFree = id < 0 ? s_systems.size() + 1 : size_t(id) + 1;
     if (id < 0) {
         s_systems.push_back(s);
         id = int32_t(s_systems.size() - 1);
@@ -82,7 +92,7 @@ int32_t ParticleSystem_Create(int32_t layer, bool persistent)
                                                                     : hooks.addOnLayer(id, layer, &depth);
     if (layer != -1 && element == -1) {
         delete s;
-        s_systems[size_t(id)] = nullptr;
+        FreeSlot(size_t(id));
         return -1;
     }
     s->layerElement = element;
@@ -116,7 +126,7 @@ void ParticleSystem_Destroy(int32_t system)
     if (!s) return;
     RemoveElement(*s);
     delete s;
-    s_systems[size_t(system)] = nullptr;
+    FreeSlot(size_t(system));
 }
 
 void ParticleSystem_Reset(int32_t system)
@@ -274,6 +284,7 @@ void ParticleSystem_DestroyAll()
     }
     s_systems.clear();
     s_systems.shrink_to_fit();
+    s_firstFree = 0;
 }
 
 void ParticleSystem_RoomEnd()
