@@ -5,12 +5,13 @@
 #include "Code/Builtin_Table.h"
 #include "Function/Function_Builtin.h"
 #include "Function/Function_Groups.h"
+#include "Function/Function_LayerElements.h"
 #include "Particle/Effect.h"
 #include "Particle/Particle_Draw.h"
 #include "Particle/Particle_System.h"
 #include "Particle/Particle_Types.h"
-#include "Room/GameRoom.h"
-#include "Room/Layer_Find.h"
+#include "Room/Layer_State.h"
+#include "Room/Layer_Types.h"
 
 namespace {
 
@@ -181,14 +182,12 @@ FUNCTION_BUILTIN(F_PartSystemDrawit)
     ParticleSystem_Draw(I(args, 0));
 }
 
-// The layer of the current room named by the argument (a name or an id);
-// -1 when the room holds no such layer. Layer records do not carry their
-// ids out yet, so a layer named by a string is not found.
+// The layer named by the argument (a name or an id) in the room the layer
+// builtins act on; -1 when that room holds no such layer.
 int32_t FindLayer(RValue* args, int i)
 {
-    if (!Run_Room || RValue_Kind(&args[i]) == VALUE_STRING) return -1;
-    const int32_t id = I(args, i);
-    return Layer_FindById(Run_Room, id) ? id : -1;
+    const CRoomLayer* layer = LayerArgs::Layer(Layer_GetTargetRoom(), args, i);
+    return layer ? layer->id : -1;
 }
 
 FUNCTION_BUILTIN(F_PartSystemCreateLayer)

@@ -1,9 +1,11 @@
 // The particle effects scale their speeds and lives by the room's speed and
-// spread rain and snow over the room's width.
+// spread rain and snow over the room's width; in newer-format games the
+// systems live on the running room's layers.
 #include "Archive/GameHeader.h"
 #include "Main/Runner.h"
 #include "Particle/Particle_Hooks.h"
 #include "Room/GameRoom.h"
+#include "Room/Layer_Particle.h"
 #include "Run/Run_Frame.h"
 
 namespace {
@@ -26,4 +28,11 @@ ParticleRoomInfo RoomInfo()
 void Runner_InstallParticleHooks()
 {
     Particle_SetRoomInfoHook(RoomInfo);
+    Particle_SetLayerHooks(ParticleLayerHooks{
+        .targetHoldsLayer = Layer_TargetHoldsLayer,
+        .targetIsCurrent = Layer_TargetIsCurrent,
+        .addOnLayer = Layer_AddParticleSystem,
+        .addAtDepth = Layer_AddParticleSystemAtDepth,
+        .remove = Layer_RemoveParticleSystem,
+    });
 }

@@ -24,9 +24,10 @@ void Particle_Shutdown()
     Particle_FreeShapeTextures();
 }
 
-// Systems go onto room layers as layer elements once rooms keep elements;
-// until then a system keeps its layer id and depth and nothing is attached.
-void Particle_RoomStart() {}
+void Particle_RoomStart()
+{
+    ParticleSystem_AttachAllToLayers();
+}
 
 void Particle_RoomEnd()
 {

@@ -7,11 +7,21 @@
 
 #include "Archive/GameHeader.h"
 #include "Debug/Console.h"
+#include "Particle/Particle_Hooks.h"
 #include "Particle/Particle_Types.h"
 
 namespace {
 
 std::vector<CParticleSet*> s_systems;
+// No slot below this one is empty, so finding the first empty slot does not
+// rescan a full table on every creation.
+size_t s_firstFree = 0;
+
+void FreeSlot(size_t i)
+{
+    s_systems[i] = nullptr;
+    s_firstFree = std::min(s_firstFree, i);
+}
 
 template <typename Set>
 void With(int32_t system, Set set)
@@ -24,20 +34,74 @@ void Restore(CParticleSet& s)
     s = CParticleSet();
 }
 
+// A depth as the layers keep it: truncated, saturated, NaN as 0.
+int32_t LayerDepth(float depth)
+{
+    if (!(depth == depth)) return 0;
+    if (depth >= 2147483647.0f) return INT32_MAX;
+    if (depth <= -2147483648.0f) return INT32_MIN;
+    return int32_t(depth);
+}
+
+// Takes the system's element out of the running room.
+void RemoveElement(CParticleSet& s)
+{
+    if (s.layerElement != -1) Particle_LayerHooks().remove(s.layerElement);
+    s.layerElement = -1;
+}
+
+// A new element on the layer when the running room holds it (the system
+// takes that layer's depth), else on the layer at the system's depth.
+void PlaceElement(int32_t system, CParticleSet& s, bool onLayer)
+{
+    const ParticleLayerHooks& hooks = Particle_LayerHooks();
+    int32_t depth = 0;
+    int32_t element = onLayer && s.layer != -1 ? hooks.addOnLayer(system, s.layer, &depth) : -1;
+    if (element != -1) s.depth = float(depth);
+    else element = hooks.addAtDepth(system, LayerDepth(s.depth));
+    s.layerElement = element;
+}
+
 } // namespace
 
 int32_t ParticleSystem_Create(int32_t layer, bool persistent)
 {
+    const ParticleLayerHooks& hooks = Particle_LayerHooks();
+    // A named layer must be in the room the layer builtins act on.
+    if (g_NewerFormat && layer != -1 && !hooks.targetHoldsLayer(layer)) return -1;
     auto* s = new CParticleSet();
-    s->layer = layer;
-    s->destroyAtRoomEnd = g_NewerFormat && !persistent;
-    for (size_t i = 0; i < s_systems.size(); ++i)
+    int32_t id = -1;
+    for (size_t i = s_firstFree; i < s_systems.size() && id < 0; ++i)
         if (!s_systems[i]) {
             s_systems[i] = s;
-            return int32_t(i);
+            id = int32_t(i);
         }
-    s_systems.push_back(s);
-    return int32_t(s_systems.size() - 1);
+    s_firstFree = id < 0 ? s_systems.size() + 1 : size_t(id) + 1;
+    if (id < 0) {
+        s_systems.push_back(s);
+        id = int32_t(s_systems.size() - 1);
+    }
+    if (!g_NewerFormat) {
+        s->layer = layer;
+        return id;
+    }
+    int32_t depth = 0;
+    // A layer of another room than the running one leaves the system at
+    // depth 0 here.
+    const int32_t element = layer == -1 || !hooks.targetIsCurrent() ? hooks.addAtDepth(id, 0)
+                                                                    : hooks.addOnLayer(id, layer, &depth);
+    if (layer != -1 && element == -1) {
+        delete s;
+        FreeSlot(size_t(id));
+        return -1;
+    }
+    s->layerElement = element;
+    s->destroyAtRoomEnd = !persistent;
+    if (layer != -1) {
+        s->layer = layer;
+        s->depth = float(depth);
+    }
+    return id;
 }
 
 CParticleSet* ParticleSystem_Get(int32_t system)
@@ -60,13 +124,19 @@ void ParticleSystem_Destroy(int32_t system)
 {
     CParticleSet* s = ParticleSystem_Get(system);
     if (!s) return;
+    RemoveElement(*s);
     delete s;
-    s_systems[size_t(system)] = nullptr;
+    FreeSlot(size_t(system));
 }
 
 void ParticleSystem_Reset(int32_t system)
 {
-    With(system, Restore);
+    With(system, [](CParticleSet& s) {
+        // Cleared, a system is not drawn until it is given a layer or a
+        // depth again, or the next room starts.
+        RemoveElement(s);
+        Restore(s);
+    });
 }
 
 int32_t ParticleSystem_GetLayer(int32_t system)
@@ -78,7 +148,11 @@ int32_t ParticleSystem_GetLayer(int32_t system)
 void ParticleSystem_SetLayer(int32_t system, int32_t layer)
 {
     if (!g_NewerFormat) return;
-    With(system, [&](CParticleSet& s) { s.layer = layer; });
+    With(system, [&](CParticleSet& s) {
+        RemoveElement(s);
+        s.layer = layer;
+        PlaceElement(system, s, Particle_LayerHooks().targetIsCurrent());
+    });
 }
 
 void ParticleSystem_SetDrawOrder(int32_t system, bool oldToNew)
@@ -90,7 +164,10 @@ void ParticleSystem_SetDepth(int32_t system, float depth)
 {
     With(system, [&](CParticleSet& s) {
         s.depth = depth;
-        if (g_NewerFormat) s.layer = -1;
+        if (!g_NewerFormat) return;
+        RemoveElement(s);
+        s.layer = -1;
+        PlaceElement(system, s, false);
     });
 }
 
@@ -201,9 +278,13 @@ int32_t ParticleSystem_ParticleCount(int32_t system)
 
 void ParticleSystem_DestroyAll()
 {
-    for (CParticleSet* s : s_systems) delete s;
+    for (CParticleSet* s : s_systems) {
+        if (s) RemoveElement(*s);
+        delete s;
+    }
     s_systems.clear();
     s_systems.shrink_to_fit();
+    s_firstFree = 0;
 }
 
 void ParticleSystem_RoomEnd()
@@ -211,7 +292,14 @@ void ParticleSystem_RoomEnd()
     for (size_t i = 0; i < s_systems.size(); ++i) {
         CParticleSet* s = s_systems[i];
         if (!s) continue;
-        s->layerElement = -1;
+        RemoveElement(*s);
         if (s->destroyAtRoomEnd) ParticleSystem_Destroy(int32_t(i));
     }
+}
+
+void ParticleSystem_AttachAllToLayers()
+{
+    if (!g_NewerFormat) return;
+    for (size_t i = 0; i < s_systems.size(); ++i)
+        if (CParticleSet* s = s_systems[i]; s && s->layerElement == -1) PlaceElement(int32_t(i), *s, true);
 }

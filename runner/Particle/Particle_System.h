@@ -61,18 +61,26 @@ struct CParticleSet {
 };
 
 // --- Systems ---
-// A new system in the first empty slot. A layer id is kept as the system's
-// layer link; a system that is not persistent goes at room end.
+// A new system in the first empty slot. In newer-format games it is also an
+// element of the running room: on that layer (taking its depth), or with
+// layer -1 at depth 0; -1, making nothing, when the layer builtins' room
+// lacks the layer or the element cannot be placed. A system that is not
+// persistent goes at room end.
 int32_t ParticleSystem_Create(int32_t layer, bool persistent);
 void ParticleSystem_Destroy(int32_t system);
 bool ParticleSystem_Exists(int32_t system);
 // Null for an invalid id.
 CParticleSet* ParticleSystem_Get(int32_t system);
 int32_t ParticleSystem_TableLength();
+// Back to the defaults, without its particles, emitters or layer element.
 void ParticleSystem_Reset(int32_t system);
 int32_t ParticleSystem_GetLayer(int32_t system);
+// Newer-format games: the system's element moves to that layer when the
+// running room is the layer builtins' room and holds it, else to the
+// layer at the system's depth.
 void ParticleSystem_SetLayer(int32_t system, int32_t layer);
 void ParticleSystem_SetDrawOrder(int32_t system, bool oldToNew);
+// In newer-format games the element moves to the layer at that depth.
 void ParticleSystem_SetDepth(int32_t system, float depth);
 void ParticleSystem_SetPosition(int32_t system, float x, float y);
 void ParticleSystem_SetAutoUpdate(int32_t system, bool on);
@@ -87,9 +95,12 @@ void ParticleSystem_ClearParticles(int32_t system);
 int32_t ParticleSystem_ParticleCount(int32_t system);
 void ParticleSystem_Update(int32_t system);
 void ParticleSystem_DestroyAll();
-// Room end in newer-format games: systems marked to go at room end are reset
-// and destroyed; the others lose their layer element.
+// Room end in newer-format games: every system loses its layer element;
+// those marked to go at room end are reset and destroyed.
 void ParticleSystem_RoomEnd();
+// Room start in newer-format games: every system without an element gets
+// one, on its layer when the room holds it, else at its depth.
+void ParticleSystem_AttachAllToLayers();
 
 // How many particles one ageing pass of a system may make. Types whose step
 // or death particles make each other would otherwise never end the pass.

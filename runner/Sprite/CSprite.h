@@ -145,6 +145,9 @@ public:
     bool LoadFromFile(const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
                       bool preload, int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
     bool LoadSkeletonFile(const char* name);
+    // A file holding one vector shape block (save area, then bundle area).
+    // False, the sprite without vector data, when it is missing or damaged.
+    bool LoadVectorFile(const char* name, int32_t xOrigin, int32_t yOrigin);
     // The sprite becomes one frame made from the bitmap (its name and index
     // stay). False, with the sprite unchanged, for a bitmap that cannot be a
     // frame (empty, or too large for a texture page entry).

@@ -76,11 +76,13 @@ int32_t Sprite_Add(const char* name, int32_t frames, bool precise, bool transpar
         Sprite_EnterName(index);
         return index;
     }
-    // Vector sprite files have no reader yet: they load as nothing.
-    if (!FileFound(name) || EndsWithZus(name)) return -1;
+    if (!FileFound(name)) return -1;
     const int32_t index = Sprite_AppendSlot();
     CSprite* sprite = Sprite_Get(index);
-    if (!sprite->LoadFromFile(name, frames, precise, transparent, smooth, preload, xOrigin, yOrigin, !transparent)) {
+    const bool loaded = EndsWithZus(name) ? sprite->LoadVectorFile(name, xOrigin, yOrigin)
+                                          : sprite->LoadFromFile(name, frames, precise, transparent, smooth, preload,
+                                                                 xOrigin, yOrigin, !transparent);
+    if (!loaded) {
         Sprite_GiveBackSlot(index);
         return -1;
     }

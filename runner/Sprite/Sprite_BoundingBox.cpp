@@ -3,6 +3,7 @@
 
 #include "Graphics/CBitmap32.h"
 #include "Sprite/CSprite.h"
+#include "Sprite/VectorShapes.h"
 
 void CSprite::ComputeBoundingBox()
 {
@@ -19,10 +20,19 @@ void CSprite::ComputeBoundingBox()
         m_bboxLeft = m_bboxTop = m_bboxRight = m_bboxBottom = 0;
         return;
     }
+    // Vector sprites carry their bounds with their timeline.
+    if (m_kind == SpriteKind_Vector) {
+        if (!m_vector) return;
+        const float* b = m_vector->timeline.bounds;  // left, right, top, bottom
+        m_bboxLeft = VectorBound_Truncate(b[0]);
+        m_bboxRight = VectorBound_Truncate(b[1]);
+        m_bboxTop = VectorBound_Truncate(b[2]);
+        m_bboxBottom = VectorBound_Truncate(b[3]);
+        return;
+    }
     // The automatic box is the union of the frames' opaque pixels. Archive
-    // frames have no pixels here (they live on texture pages), and vector
-    // sprites carry their bounds with their shapes: both keep the box they
-    // were stored with.
+    // frames have no pixels here (they live on texture pages): they keep
+    // the box they were stored with.
     if (m_kind != SpriteKind_Bitmap || !HasFrameBitmaps()) return;
     int32_t left = m_width - 1, top = m_height - 1, right = 0, bottom = 0;
     for (int32_t i = 0; i < m_bitmapCount; ++i) {

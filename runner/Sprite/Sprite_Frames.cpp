@@ -8,6 +8,7 @@
 #include "Platform/MemoryManager.h"
 #include "Platform/TBitmap.h"
 #include "Sprite/CSprite.h"
+#include "Sprite/VectorShapes.h"
 
 void CSprite::FreeTextures()
 {
@@ -93,6 +94,11 @@ IntRect CSprite::GetFrameBounds(int32_t frame) const
         IntRect r{b->left, b->top, b->right, b->bottom};
         delete b;
         return r;
+    }
+    if (m_vector && size_t(frame) < m_vector->timeline.frames.size()) {
+        const float* b = m_vector->timeline.frames[size_t(frame)].bounds;  // left, right, top, bottom
+        return {VectorBound_Truncate(b[0]), VectorBound_Truncate(b[2]), VectorBound_Truncate(b[1]),
+                VectorBound_Truncate(b[3])};
     }
     return {};
 }

@@ -308,18 +308,6 @@ void FreeItemTextures(VectorItem& item)
         }
 }
 
-int32_t Floor(float v)
-{
-    const double d = std::floor(double(v));
-    return d < -2147483648.0 || d != d ? INT32_MIN : d > 2147483647.0 ? INT32_MAX : int32_t(d);
-}
-
-int32_t Ceil(float v)
-{
-    const double d = std::ceil(double(v));
-    return d < -2147483648.0 || d != d ? INT32_MIN : d > 2147483647.0 ? INT32_MAX : int32_t(d);
-}
-
 } // namespace
 
 void CSprite::FreeVectorData()
@@ -354,10 +342,10 @@ bool CSprite::ReadVectorShapes(const uint8_t* block, size_t length, int32_t xOri
     m_yOrigin = yOrigin;
     m_frameCount = int32_t(v->timeline.frameCount);
     const float* b = v->timeline.bounds;  // left, right, top, bottom
-    m_bboxLeft = Floor(b[0]);
-    m_bboxRight = Ceil(b[1]);
-    m_bboxTop = Floor(b[2]);
-    m_bboxBottom = Ceil(b[3]);
+    m_bboxLeft = VectorBound_Truncate(b[0]);
+    m_bboxRight = VectorBound_Truncate(b[1]);
+    m_bboxTop = VectorBound_Truncate(b[2]);
+    m_bboxBottom = VectorBound_Truncate(b[3]);
     if (masks.width > 0 && masks.height > 0 && masks.width <= uint32_t(INT32_MAX) &&
         masks.height <= uint32_t(INT32_MAX)) {
         m_width = int32_t(masks.width);

@@ -106,6 +106,16 @@ struct VectorTimeline {
     std::vector<VectorFrame> frames;
 };
 
+// A bound in pixels as a whole pixel, truncated toward zero; values past
+// the 32-bit range saturate and a NaN gives 0 (the bounds are outside data).
+inline int32_t VectorBound_Truncate(float v)
+{
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0f) return INT32_MAX;
+    if (v <= -2147483648.0f) return INT32_MIN;
+    return int32_t(v);
+}
+
 struct VectorData {
     uint32_t version = VectorVersion_Default;
     std::vector<VectorItem> items;

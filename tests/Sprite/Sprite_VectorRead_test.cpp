@@ -1,4 +1,7 @@
+#include <array>
 #include <functional>
+#include <iterator>
+#include <limits>
 
 #include "Sprite/VectorTestUtil.h"
 #include "Sprite/SpriteTestUtil.h"
@@ -349,4 +352,44 @@ TEST_F(CVectorTest, MasksWithoutASizeAreNotKept)
     ASSERT_TRUE(Read(b));
     EXPECT_EQ(Sprite().MaskForFrame(0), nullptr);
     EXPECT_EQ(Sprite().m_width, 2000000000);
+}
+
+// Frame bounds and the automatic box come from the block's pixel bounds,
+// truncated toward zero; values no integer holds saturate, NaN gives 0.
+TEST_F(CVectorTest, FrameBoundsAndTheBoxTruncateTheBlocksBounds)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float twips[4];  // left, right, top, bottom
+        IntRect pixels;  // left, top, right, bottom
+    } cases[] = {
+        {{-30, 210, 10, 99}, {-1, 0, 10, 4}},
+        {{-10, 10, -50, -10}, {0, -2, 0, 0}},
+        {{-4.0e11f, 4.0e11f, nan, 1.0e12f}, {INT32_MIN, 0, INT32_MAX, INT32_MAX}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.twips[0]);
+        VecBlock b = OneShape(VecSquare(0, 0, 20, false));
+        b.frames.push_back(b.frames[0]);
+        std::copy(std::begin(c.twips), std::end(c.twips), b.bounds);
+        b.frameBounds = {{0, 400, 0, 200}, {c.twips[0], c.twips[1], c.twips[2], c.twips[3]}};
+        ASSERT_TRUE(Read(b));
+        const IntRect first = Sprite().GetFrameBounds(0), second = Sprite().GetFrameBounds(1);
+        EXPECT_EQ((std::array{first.left, first.top, first.right, first.bottom}), (std::array{0, 0, 20, 10}));
+        EXPECT_EQ((std::array{second.left, second.top, second.right, second.bottom}),
+                  (std::array{c.pixels.left, c.pixels.top, c.pixels.right, c.pixels.bottom}));
+        const IntRect past = Sprite().GetFrameBounds(2);
+        EXPECT_EQ((std::array{past.left, past.top, past.right, past.bottom}), (std::array{0, 0, 0, 0}));
+        // The timeline's bounds give the box when read and when the box
+        // mode comes back to automatic.
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ((std::array{Sprite().m_bboxLeft, Sprite().m_bboxTop, Sprite().m_bboxRight,
+                                  Sprite().m_bboxBottom}),
+                      (std::array{c.pixels.left, c.pixels.top, c.pixels.right, c.pixels.bottom}))
+                << pass;
+            Sprite().SetBBoxMode(SpriteBBox_Manual);
+            Sprite().m_bboxLeft = 77;
+            Sprite().SetBBoxMode(SpriteBBox_Automatic);
+        }
+    }
 }

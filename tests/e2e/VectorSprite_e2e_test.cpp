@@ -3,6 +3,7 @@
 // back show the second shape only where the first one covers.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <utility>
 
 #include "archive/SpriteChunk.h"
@@ -85,4 +86,44 @@ TEST(VectorSpriteGameRun, FirstObjectMasksTheSecondInASurface)
     EXPECT_NE(r.output.find("16711680\n16711680\n0\n0\n0\n0\n1\n0\n16711680\n16711680\n0\n0\n"),
               std::string::npos)
         << r.output;
+}
+
+// sprite_add reads a vector file from the game's bundle area (the extension
+// in any case) with the origin given; a damaged or missing file adds
+// nothing.
+TEST(VectorSpriteGameRun, SpriteAddReadsVectorFiles)
+{
+    CBuiltinCalls c;
+    const auto add = [&](const char* name, double origin) {
+        c.Num(origin).Num(origin).Nums({0, 0, 1}).Text(name).Call("sprite_add", 6);
+    };
+    add("broken.zus", 0);
+    c.Print();                                                    // -1
+    add("missing.zus", 0);
+    c.Print();                                                    // -1
+    add("masked.ZUS", 10);
+    c.Print();                                                    // 0
+    c.Num(0).Call("sprite_get_number", 1).Print();                // 1
+    c.Num(0).Call("sprite_get_xoffset", 1).Print();               // 10
+    c.Num(0).Call("sprite_get_bbox_right", 1).Print();            // 20
+    c.Nums({32, 32}).Call("surface_create", 2).Drop();
+    c.Num(0).Call("surface_set_target", 1).Drop();
+    c.Nums({0, 0, 20, 20}).Call("draw_sprite", 4).Drop();         // the shape's corner at (10, 10)
+    c.Call("surface_reset_target", 0).Drop();
+    const int probes[][2] = {{11, 11}, {18, 18}, {21, 12}, {5, 5}};
+    for (const auto& p : probes) c.Nums({0, double(p[0]), double(p[1])}).Call("surface_getpixel", 3).Print();
+
+    CGameRun run;
+    const std::vector<uint8_t> block = MaskedBlock();
+    const std::pair<const char*, size_t> files[] = {{"masked.ZUS", block.size()}, {"broken.zus", block.size() / 2}};
+    for (const auto& [name, size] : files) {
+        std::ofstream f(run.Dir() / name, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(block.data()), std::streamsize(size));
+    }
+    HeaderDesc h;
+    h.majorVersion = 2;
+    const CGameRun::Result r = run.Run(c.Game(h), 30);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_NE(r.output.find("-1\n-1\n0\n1\n10\n20\n16711680\n16711680\n0\n0\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.debugOutput.find("damaged"), std::string::npos) << r.debugOutput;
 }

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the vector shape reader of a sprite on the
 // recording device; a block it accepts is then drawn (first and last frame,
-// with the fringe on, and through draw_shape masks) and hit-tested, so every
-// index the reader let through is used.
+// with the fringe on, and through draw_shape masks), hit-tested and asked for
+// its frame bounds and box, so every index the reader let through is used.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -53,6 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             sprite.VectorShapeContains(int32_t(item.id & 0x7FFFFFFF), 0, 0, 0, 1, 1, 5, 5);
         }
         sprite.DrawShape(-2, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+        // Bounds are outside floats turned into whole pixels.
+        sprite.GetFrameBounds(0);
+        sprite.GetFrameBounds(sprite.m_frameCount - 1);
+        sprite.SetBBoxMode(SpriteBBox_Manual);
+        sprite.SetBBoxMode(SpriteBBox_Automatic);
         Draw_EnableVectorAntialias(false);
         VertexBatch_Flush();
     }

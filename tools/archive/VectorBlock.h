@@ -3,6 +3,7 @@
 // written in the layout of the given version. Index words are written as
 // given, so tests can store words above 65535 or indices out of range.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -70,6 +71,8 @@ struct VecBlock {
     std::vector<VecItem> items;
     float bounds[4] = {};  // left, right, top, bottom in twips
     std::vector<std::vector<VecObject>> frames;
+    // Per frame, left, right, top, bottom in twips; frames past the end 0.
+    std::vector<std::array<float, 4>> frameBounds;
     uint32_t maskWidth = 0, maskHeight = 0;
     std::vector<std::vector<uint8_t>> masks;  // run bytes
 };
@@ -269,9 +272,10 @@ inline std::vector<uint8_t> VecBlock_Write(const VecBlock& b)
     w.U32(uint32_t(b.masks.size()));
     w.U32(b.maskWidth);
     w.U32(b.maskHeight);
-    for (const auto& f : b.frames) {
+    for (size_t k = 0; k < b.frames.size(); ++k) {
+        const auto& f = b.frames[k];
         w.U32(uint32_t(f.size()));
-        for (int i = 0; i < 4; ++i) w.F32(0);
+        for (int i = 0; i < 4; ++i) w.F32(k < b.frameBounds.size() ? b.frameBounds[k][size_t(i)] : 0);
         for (const auto& o : f) w.Object(o);
     }
     for (const auto& m : b.masks) {
