@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -23,7 +24,8 @@ struct CEventGame {
         uint32_t type, subtype;
         CBuiltinCalls calls;
     };
-    std::vector<Handler> handlers;
+    // A deque, so the calls that On hands out stay valid as more are added.
+    std::deque<Handler> handlers;
     // Room creation code. A headless run ends after it, so a game that is
     // to run frames leaves it empty.
     CBuiltinCalls creation;
