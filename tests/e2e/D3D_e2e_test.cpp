@@ -51,18 +51,6 @@ void Centre(CBuiltinCalls& c, int surface)
     c.Nums({double(surface), 16, 16}).Call("surface_getpixel", 3).Print();
 }
 
-std::vector<double> Numbers(const std::string& output)
-{
-    std::istringstream lines(output);
-    std::vector<double> v;
-    for (std::string line; std::getline(lines, line);) {
-        char* end = nullptr;
-        const double d = std::strtod(line.c_str(), &end);
-        if (!line.empty() && end && *end == '\0') v.push_back(d);
-    }
-    return v;
-}
-
 TEST(D3DGameRun, StepDrawsBlocksHiddenSurfacesAndLightsIntoSurfaces)
 {
     CEventGame g;
@@ -111,7 +99,7 @@ TEST(D3DGameRun, StepDrawsBlocksHiddenSurfacesAndLightsIntoSurfaces)
     CGameRun run;
     const CGameRun::Result r = run.Run(g.Game({}), 30);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    const std::vector<double> v = Numbers(r.output);
+    const std::vector<double> v = PrintedNumbers(r.output);
     ASSERT_GE(v.size(), 6u) << r.output << r.debugOutput;
     const size_t at = v.size() - 6;
     EXPECT_EQ(v[at], 255) << "the block's front face covers the centre";

@@ -15,19 +15,6 @@ using namespace archive;
 
 namespace {
 
-// The numbers a run printed, one a line.
-std::vector<double> PrintedNumbers(const std::string& output)
-{
-    std::istringstream lines(output);
-    std::vector<double> v;
-    for (std::string line; std::getline(lines, line);) {
-        char* end = nullptr;
-        const double d = std::strtod(line.c_str(), &end);
-        if (!line.empty() && end && *end == '\0') v.push_back(d);
-    }
-    return v;
-}
-
 } // namespace
 
 TEST(DrawGameRun, HalfAlphaRectangleReadsBackFromASurface)

@@ -18,18 +18,6 @@ namespace {
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr double kWhite = 16777215;
 
-std::vector<double> Numbers(const std::string& output)
-{
-    std::istringstream lines(output);
-    std::vector<double> v;
-    for (std::string line; std::getline(lines, line);) {
-        char* end = nullptr;
-        const double d = std::strtod(line.c_str(), &end);
-        if (!line.empty() && end && *end == '\0') v.push_back(d);
-    }
-    return v;
-}
-
 // Draws "Hg" in white on black into a new 64 x 40 surface and prints its
 // width, then the pixels of row y from x 0 to 63.
 void DrawRow(CBuiltinCalls& c, int surface, int y)
@@ -70,7 +58,7 @@ TEST(FontGameRun, HgDrawsGlyphPixelsInsideAndNonePastItsWidth)
     std::filesystem::copy_file(kDejaVu, run.Dir() / "DejaVuSans.ttf");
     const CGameRun::Result r = run.Run(c.Game(hd), 30);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    const std::vector<double> v = Numbers(r.output);
+    const std::vector<double> v = PrintedNumbers(r.output);
     ASSERT_EQ(v.size(), 130u) << r.output << r.debugOutput;
     for (int pass = 0; pass < 2; ++pass) {
         const double* p = v.data() + pass * 65;
@@ -82,8 +70,9 @@ TEST(FontGameRun, HgDrawsGlyphPixelsInsideAndNonePastItsWidth)
         for (int x = 0; x < firstAdvance; ++x) lit += p[1 + x] == kWhite;
         EXPECT_GT(lit, 0) << "no glyph pixel inside the first glyph, pass " << pass;
         for (int x = width + 1; x < 64; ++x) EXPECT_EQ(p[1 + x], 0) << "x " << x << ", pass " << pass;
-        if (pass == 0)
+        if (pass == 0) {
             for (int x = 0; x < h[2]; ++x)
                 EXPECT_EQ(p[1 + x], OverlayFont_TexelSet(h[0] + x, h[1] + row) ? kWhite : 0) << "x " << x;
+        }
     }
 }

@@ -70,3 +70,16 @@ public:
 private:
     std::filesystem::path m_dir;
 };
+
+// The numbers a run printed, one a line (other lines skipped).
+inline std::vector<double> PrintedNumbers(const std::string& output)
+{
+    std::istringstream lines(output);
+    std::vector<double> v;
+    for (std::string line; std::getline(lines, line);) {
+        char* end = nullptr;
+        const double d = std::strtod(line.c_str(), &end);
+        if (!line.empty() && end && *end == '\0') v.push_back(d);
+    }
+    return v;
+}

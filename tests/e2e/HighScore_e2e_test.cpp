@@ -16,18 +16,6 @@ namespace {
 constexpr double kWhite = 16777215;
 constexpr int kRight = 190;
 
-std::vector<double> Numbers(const std::string& output)
-{
-    std::istringstream lines(output);
-    std::vector<double> v;
-    for (std::string line; std::getline(lines, line);) {
-        char* end = nullptr;
-        const double d = std::strtod(line.c_str(), &end);
-        if (!line.empty() && end && *end == '\0') v.push_back(d);
-    }
-    return v;
-}
-
 TEST(HighScoreGameRun, TableRowsStepNinePixelsAndScoresEndAtTheRightEdge)
 {
     // Every score ends in "0": 70 and nine zeros.
@@ -60,7 +48,7 @@ TEST(HighScoreGameRun, TableRowsStepNinePixelsAndScoresEndAtTheRightEdge)
     const CGameRun::Result r = c.Run(hd);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     EXPECT_NE(r.output.find("\n<nobody>\n"), std::string::npos) << r.output;
-    const std::vector<double> v = Numbers(r.output);
+    const std::vector<double> v = PrintedNumbers(r.output);
     ASSERT_EQ(v.size(), 1 + 10u * zero[2]) << r.output << r.debugOutput;
     EXPECT_EQ(v[0], 70);
     for (int k = 0; k < 10; ++k)

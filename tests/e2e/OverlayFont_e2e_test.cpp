@@ -15,18 +15,6 @@ namespace {
 
 constexpr double kWhite = 16777215;
 
-std::vector<double> Numbers(const std::string& output)
-{
-    std::istringstream lines(output);
-    std::vector<double> v;
-    for (std::string line; std::getline(lines, line);) {
-        char* end = nullptr;
-        const double d = std::strtod(line.c_str(), &end);
-        if (!line.empty() && end && *end == '\0') v.push_back(d);
-    }
-    return v;
-}
-
 // The first row of a glyph box with ink.
 int InkedRow(const uint8_t* b)
 {
@@ -63,7 +51,7 @@ TEST(OverlayFontGameRun, FixedGlyphsDrawTheirOwnBoxes)
     hd.windowHeight = 48;
     const CGameRun::Result r = c.Run(hd);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    const std::vector<double> v = Numbers(r.output);
+    const std::vector<double> v = PrintedNumbers(r.output);
     ASSERT_EQ(v.size(), std::size(glyphs) * 17) << r.output << r.debugOutput;
     for (size_t i = 0; i < std::size(glyphs); ++i) {
         const char g = glyphs[i];

@@ -13,18 +13,6 @@ using namespace archive;
 namespace {
 
 // The lines of the output that are numbers, in order.
-std::vector<double> Numbers(const std::string& output)
-{
-    std::istringstream lines(output);
-    std::vector<double> v;
-    for (std::string line; std::getline(lines, line);) {
-        char* end = nullptr;
-        const double d = std::strtod(line.c_str(), &end);
-        if (!line.empty() && end && *end == '\0') v.push_back(d);
-    }
-    return v;
-}
-
 // A type of square particles of that colour, side 64 × size, that stay put.
 void SquareType(CBuiltinCalls& c, int type, double size, double colour)
 {
@@ -87,7 +75,7 @@ TEST(ParticleLayerGameRun, SystemsDrawInTheirLayersPlaces)
     CGameRun run;
     const CGameRun::Result r = run.Run(game.Game(h), 20);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    const std::vector<double> v = Numbers(r.output);
+    const std::vector<double> v = PrintedNumbers(r.output);
     ASSERT_GE(v.size(), 2u) << r.output;
     const double under = v[0], mid = v[1];
     // Surface 0 is the application surface, as wide as the window.
