@@ -142,12 +142,6 @@ VM_HANDLER(VM_CallBuiltin)
     return CallBuiltinId(frame, sp, ArgumentCount(word), VM_Load<int32_t>(operand));
 }
 
-VM_HANDLER(VM_CallScriptById)
-{
-    const int32_t id = VM_Load<int32_t>(operand);
-    return VM_CallScript(Script_Get(id - FUNCTION_ID_SCRIPT_BASE), ArgumentCount(word), sp, frame, nullptr, nullptr);
-}
-
 VM_HANDLER(DoCall)
 {
     const uint32_t t = VM_Type1(word);
@@ -212,10 +206,36 @@ VM_HANDLER(DoCall)
     return PushResult(frame, DropArguments(frame, sp, argc), undefined);
 }
 
-uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* frame, ZuObjectBase* locals,
-                       ZuObjectBase* context)
+namespace {
+
+// The rare branches of a call stay out of line, so the common path saves
+// few registers.
+[[gnu::noinline, gnu::cold]] void FaultCallsTooDeep(VMFrame* frame)
 {
-    (void)context;
+    // Script calls live on the VM's stack, not the machine's; the bound
+    // stops a script that calls itself without end with a clear error.
+    char text[96];
+    std::snprintf(text, sizeof text, "Script calls nested too deeply (more than %d calls)", kMaxCallDepth);
+    VM_Fault(frame, text);
+}
+
+[[gnu::noinline, gnu::cold]] void TraceCall(const CScript* script)
+{
+    g_DebugConsole->Output("script call = %s\n", script->m_name);
+}
+
+[[gnu::noinline]] void GrowCallRecords(VMFrame* frame)
+{
+    frame->callCapacity *= 2;
+    frame->calls =
+        static_cast<VMCallRecord*>(MM_Realloc(frame->calls, sizeof(VMCallRecord) * size_t(frame->callCapacity)));
+}
+
+// Inlined into the call instructions; VM_CallScript is the entry for the
+// rest of the runner.
+[[gnu::always_inline]] inline uint8_t* CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* frame,
+                                                  ZuObjectBase* locals)
+{
     if (!ArgumentsAreValues(frame, sp, argc)) return sp;
     RValue zero;
     RValue_SetReal(&zero, 0);
@@ -229,15 +249,12 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
         // in place of its arguments.
         return PushResult(frame, DropArguments(frame, sp, argc), zero);
     }
-    if (frame->callDepth >= kMaxCallDepth) {
-        // Script calls live on the VM's stack, not the machine's; the bound
-        // stops a script that calls itself without end with a clear error.
-        char text[96];
-        std::snprintf(text, sizeof text, "Script calls nested too deeply (more than %d calls)", kMaxCallDepth);
-        VM_Fault(frame, text);
+    if (frame->callDepth >= kMaxCallDepth) [[unlikely]] {
+        FaultCallsTooDeep(frame);
         return sp;
     }
-    if (g_VMTrace || g_Switches.trace) g_DebugConsole->Output("script call = %s\n", script->m_name);
+    if (g_VMTrace || g_Switches.trace) [[unlikely]]
+        TraceCall(script);
     VMBuffer* buffer = code->m_bytecode;
     if (!buffer->decoded) buffer->BuildIndex();
     if (!buffer->IsInstructionStart(code->m_bytecodeOffset)) {
@@ -259,15 +276,11 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
         VM_ClearTags(frame, sp, int64_t(argc) * 16);
     }
 
-    if (frame->callCount == frame->callCapacity) {
-        frame->callCapacity *= 2;
-        frame->calls = static_cast<VMCallRecord*>(
-            MM_Realloc(frame->calls, sizeof(VMCallRecord) * size_t(frame->callCapacity)));
-    }
+    if (frame->callCount == frame->callCapacity) [[unlikely]]
+        GrowCallRecords(frame);
     VMCallRecord& r = frame->calls[frame->callCount++];
     r.pc = frame->pc;
     r.cursor = frame->cursor;
-    r.spare = frame->spare;
     r.argumentCount = frame->argumentCount;
     r.self = frame->self;
     r.other = frame->other;
@@ -295,7 +308,6 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
     frame->debugLines = code->m_lineTable;
     frame->source = code->m_sourceText ? code->m_sourceText : "";
     frame->codeName = code->m_name ? code->m_name : script->m_name;
-    frame->spare = 0;
     frame->arguments = reinterpret_cast<RValue*>(args);
     frame->argumentCount = argc;
     g_VMArguments = frame->arguments;
@@ -322,6 +334,21 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
     return args;
 }
 
+} // namespace
+
+uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* frame, ZuObjectBase* locals,
+                       ZuObjectBase* context)
+{
+    (void)context;
+    return CallScript(script, argc, sp, frame, locals);
+}
+
+VM_HANDLER(VM_CallScriptById)
+{
+    const int32_t id = VM_Load<int32_t>(operand);
+    return CallScript(Script_Get(id - FUNCTION_ID_SCRIPT_BASE), ArgumentCount(word), sp, frame, nullptr);
+}
+
 namespace {
 
 void CloseWith(VMWithRecord& w, VMFrame* frame, bool restore)
@@ -334,11 +361,12 @@ void CloseWith(VMWithRecord& w, VMFrame* frame, bool restore)
     }
 }
 
-} // namespace
-
-uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
+// Inlined into the return instruction; VM_ReturnFromCall is the entry for
+// unwinding from outside.
+[[gnu::always_inline]] inline uint8_t* ReturnFromCall(uint8_t* sp, VMFrame* frame)
 {
-    if (frame->callDepth <= 0 || frame->callCount <= 1) return sp;
+    if (frame->callDepth <= 0 || frame->callCount <= 1) [[unlikely]]
+        return sp;
     --frame->callDepth;
     // Read in place: nothing below adds a call record.
     const VMCallRecord& r = frame->calls[--frame->callCount];
@@ -369,7 +397,6 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
     frame->self = r.self;
     frame->other = r.other;
     frame->pc = r.pc;
-    frame->spare = r.spare;
     VMBuffer* const buffer = r.buffer;
     frame->buffer = buffer;
     frame->debugLines = r.debugLines;
@@ -388,6 +415,13 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
     frame->ceiling = end - r.ceilingFromEnd;
     if (calleeLocals) VM_DisposeLocals(calleeLocals);
     return returnTo;
+}
+
+} // namespace
+
+uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
+{
+    return ReturnFromCall(sp, frame);
 }
 
 namespace {
@@ -415,7 +449,7 @@ VM_HANDLER(VM_Return)
         if (!VM_CheckEntries(frame, sp, VMT_VAR)) return sp;
         const RValue result = VM_LoadValue(sp);
         VM_ClearTags(frame, sp, 16);
-        sp = VM_ReturnFromCall(sp + 16, frame);
+        sp = ReturnFromCall(sp + 16, frame);
         return VM_PushValue(frame, sp, result);
     }
     if (type == VMT_IMM) {

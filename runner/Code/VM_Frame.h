@@ -21,7 +21,6 @@ class ZuObjectBase;
 struct VMCallRecord {
     int32_t pc;
     int32_t cursor;  // the decoded instruction at pc
-    int32_t spare;
     int32_t argumentCount;
     CInstance* self;
     CInstance* other;
@@ -74,7 +73,6 @@ struct VMFrame {
 
     const uint8_t* code = nullptr;
     VMBuffer* buffer = nullptr;
-    int32_t spare = 0;
     const char* codeName = "";
     VMBuffer* debugLines = nullptr;
     const char* source = "";
