@@ -28,11 +28,6 @@ namespace {
 constexpr int32_t kMaxCallDepth = 100000;
 constexpr int32_t kMaxWithDepth = 100000;
 
-uint8_t* End(VMFrame* f)
-{
-    return f->block + f->stackSize;
-}
-
 bool ArgumentsAreValues(VMFrame* frame, const uint8_t* sp, int32_t argc)
 {
     if (!VM_CanPop(frame, sp, int64_t(argc) * 16)) {
@@ -290,10 +285,10 @@ namespace {
     r.name = frame->codeName;
     r.localsSupplied = frame->localsSupplied;
     r.locals = frame->locals;
-    r.argumentsFromEnd = frame->arguments ? End(frame) - reinterpret_cast<uint8_t*>(frame->arguments) : -1;
-    r.ceilingFromEnd = End(frame) - frame->ceiling;
-    r.calleeArgsFromEnd = End(frame) - args;
-    r.returnFromEnd = End(frame) - returnTo;
+    r.arguments = frame->arguments;
+    r.ceiling = frame->ceiling;
+    r.calleeArgs = args;
+    r.returnTo = returnTo;
     r.calleeArgumentCount = argc;
     r.withCount = frame->withCount;
 
@@ -373,8 +368,7 @@ void CloseWith(VMWithRecord& w, VMFrame* frame, bool restore)
     while (frame->withCount > r.withCount) CloseWith(frame->withs[--frame->withCount], frame, false);
 
     // What the callee left on its stack, then its arguments.
-    uint8_t* const end = End(frame);
-    uint8_t* args = end - r.calleeArgsFromEnd;
+    uint8_t* const args = r.calleeArgs;
     for (uint8_t* p = sp; p + 4 <= args; p += 4) {
         if (p + 16 <= args && VM_IsValueEntry(frame, p)) {
             RValue v = VM_LoadValue(p);
@@ -388,7 +382,7 @@ void CloseWith(VMWithRecord& w, VMFrame* frame, bool restore)
         if (RValue_HoldsReference(&v)) RValue_Release(&v);
     }
     VM_ClearTags(frame, args, int64_t(r.calleeArgumentCount) * 16);
-    uint8_t* returnTo = end - r.returnFromEnd;
+    uint8_t* const returnTo = r.returnTo;
     if (returnTo > sp) VM_ClearTags(frame, sp, returnTo - sp);
 
     ZuObjectBase* const calleeLocals = frame->localsSupplied ? nullptr : frame->locals;
@@ -408,11 +402,11 @@ void CloseWith(VMWithRecord& w, VMFrame* frame, bool restore)
     frame->decoded = buffer->decoded;
     frame->index = buffer->index;
     frame->cursor = r.cursor;
-    frame->arguments = r.argumentsFromEnd >= 0 ? reinterpret_cast<RValue*>(end - r.argumentsFromEnd) : nullptr;
+    frame->arguments = r.arguments;
     frame->argumentCount = r.argumentCount;
     g_VMArguments = frame->arguments;
     g_VMArgumentCount = frame->argumentCount;
-    frame->ceiling = end - r.ceilingFromEnd;
+    frame->ceiling = r.ceiling;
     if (calleeLocals) VM_DisposeLocals(calleeLocals);
     return returnTo;
 }

@@ -30,12 +30,12 @@ struct VMCallRecord {
     const char* name;
     int32_t localsSupplied;
     ZuObjectBase* locals;
-    // Positions as distances from the end of the stack block, so they
-    // survive stack growth.
-    int64_t argumentsFromEnd;  // caller's argument pointer
-    int64_t ceilingFromEnd;    // caller's pop limit
-    int64_t calleeArgsFromEnd; // the callee's arguments (start)
-    int64_t returnFromEnd;     // stack pointer after the callee's arguments
+    // Positions in the stack block; growth of the block moves them with
+    // it (VM_ReserveSlow).
+    RValue* arguments;    // caller's argument pointer
+    uint8_t* ceiling;     // caller's pop limit
+    uint8_t* calleeArgs;  // the callee's arguments (start)
+    uint8_t* returnTo;    // stack pointer after the callee's arguments
     int32_t calleeArgumentCount;
     int32_t withCount;         // with records open when the call began
 };

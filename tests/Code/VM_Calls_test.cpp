@@ -110,6 +110,29 @@ TEST_F(VMCalls, BuiltinsScriptsAndExtensionsTakeArgumentsAndReturnValues)
     EXPECT_EQ(0, ErrorCount()) << LastError();
 }
 
+// Deep recursion outgrows the first stack block many times while thousands
+// of calls are open: every caller must still find its arguments, its
+// pending entries and its return place after the block has moved.
+TEST_F(VMCalls, OpenCallsSurviveStackGrowth)
+{
+    Asm twice;  // scr_up(n) = n < 2 ? n : n + scr_up(n - 1) + n
+    twice.PushVar(-13, 0).PushI(2).Set(1, I, V).BrFalse("rec").PushVar(-13, 0).Ret(V)
+        .Label("rec")
+        .PushVar(-13, 0)
+        .PushVar(-13, 0).PushI(1).Op(OP_SUB, I, V).Call(100000, 1)
+        .Op(OP_ADD, V, V).PushVar(-13, 0).Op(OP_ADD, V, V).Ret(V);
+    Scripts scripts({{"scr_up", twice}});
+    for (const int32_t n : {10, 5000, 40000}) {
+        Asm main;
+        main.PushD(n).Conv(D, V).Call(100000, 1).Ret(V);
+        Program p(main);
+        vt::Held r;
+        EXPECT_TRUE(p.Run(&r.v)) << n;
+        EXPECT_EQ(double(n) * (n + 1) - 1, r.v.val) << n;
+        EXPECT_EQ(0, ErrorCount()) << LastError();
+    }
+}
+
 TEST_F(VMCalls, ScriptWithoutBytecodeGivesZeroInPlaceOfItsArguments)
 {
     Script_SetNames({"scr_compiled"});
