@@ -38,17 +38,8 @@ int32_t AddToLayer(CGameRoom* room, CRoomLayer* layer, CLayerItem* e)
 
 void DestroyElement(const RValue* args)
 {
-    CGameRoom* room = Layer_GetTargetRoom();
-    CRoomLayer* layer = nullptr;
-    CLayerItem* e = Layer_FindElementInRoom(room, Arg_GetInt32(args, 0), &layer);
-    if (!e || !layer) return;
-    const int32_t layerId = layer->id;
-    const bool managed = layer->managed;
-    Layer_FreeElement(room, layer, e, false);
-    if (managed) {
-        CRoomLayer* still = Layer_FindById(room, layerId);
-        if (still && !still->first) Layer_Destroy(room, layerId);
-    }
+    // A managed layer left empty goes with its last element.
+    Layer_RemoveElementById(Layer_GetTargetRoom(), Arg_GetInt32(args, 0), true, false);
 }
 
 } // namespace

@@ -92,15 +92,8 @@ FUNCTION_BUILTIN(F_LayerTileDestroy)
 {
     RValue_SetReal(result, -1);
     if (!CountIs("layer_tile_destroy", argc, 1)) return;
-    CGameRoom* room = Layer_GetTargetRoom();
-    CRoomLayer* layer = nullptr;
-    CLayerItem* e = Layer_FindElementInRoom(room, Arg_GetInt32(args, 0), &layer);
-    if (!e || !layer) return;
-    const int32_t layerId = layer->id;
-    const bool managed = layer->managed;
-    Layer_FreeElement(room, layer, e, false);
-    CRoomLayer* still = Layer_FindById(room, layerId);
-    if (managed && still && !still->first) Layer_Destroy(room, layerId);
+    // A managed layer left empty goes with its last element.
+    Layer_RemoveElementById(Layer_GetTargetRoom(), Arg_GetInt32(args, 0), true, false);
 }
 
 FUNCTION_BUILTIN(F_LayerTileRegion)
