@@ -1,5 +1,5 @@
 // Calls of the VM (builtins, scripts, extension functions, function
-// values), returns, and the with-blocks of pushenv/popenv.
+// values) and returns.
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +14,7 @@
 #include "Code/VM_ObjectModel.h"
 #include "Code/VM_Report.h"
 #include "Code/VM_Stack.h"
+#include "Code/VM_With.h"
 #include "Code/ZuObjectBase.h"
 #include "Debug/Console.h"
 #include "Debug/Trace.h"
@@ -26,7 +27,6 @@ namespace {
 
 // Calls nested deeper than this are a runaway program.
 constexpr int32_t kMaxCallDepth = 100000;
-constexpr int32_t kMaxWithDepth = 100000;
 
 bool ArgumentsAreValues(VMFrame* frame, const uint8_t* sp, int32_t argc)
 {
@@ -346,16 +346,6 @@ VM_HANDLER(VM_CallScriptById)
 
 namespace {
 
-void CloseWith(VMWithRecord& w, VMFrame* frame, bool restore)
-{
-    if (w.targets) MemoryManager_Free(w.targets);
-    w.targets = nullptr;
-    if (restore) {
-        frame->self = w.savedSelf;
-        frame->other = w.savedOther;
-    }
-}
-
 // Inlined into the return instruction; VM_ReturnFromCall is the entry for
 // unwinding from outside.
 [[gnu::always_inline]] inline uint8_t* ReturnFromCall(uint8_t* sp, VMFrame* frame)
@@ -365,7 +355,7 @@ void CloseWith(VMWithRecord& w, VMFrame* frame, bool restore)
     --frame->callDepth;
     // Read in place: nothing below adds a call record.
     const VMCallRecord& r = frame->calls[--frame->callCount];
-    while (frame->withCount > r.withCount) CloseWith(frame->withs[--frame->withCount], frame, false);
+    while (frame->withCount > r.withCount) VM_CloseWith(frame->withs[--frame->withCount], frame, false);
 
     // What the callee left on its stack, then its arguments.
     uint8_t* const args = r.calleeArgs;
@@ -470,150 +460,6 @@ VM_HANDLER(VM_Return)
     sp -= size;
     CopyEntryBytes(sp, saved, size);
     CopyEntryBytes(VM_TagAt(frame, sp), savedTags, size / 4);
-    return sp;
-}
-
-namespace {
-
-// Null (the frame stopped) past the nesting limit.
-VMWithRecord* OpenWith(VMFrame* frame)
-{
-    if (frame->withCount >= kMaxWithDepth) {
-        VM_Fault(frame, "With-blocks nested too deeply");
-        return nullptr;
-    }
-    if (frame->withCount == frame->withCapacity) {
-        frame->withCapacity = frame->withCapacity ? frame->withCapacity * 2 : 8;
-        frame->withs = static_cast<VMWithRecord*>(
-            MM_Realloc(frame->withs, sizeof(VMWithRecord) * size_t(frame->withCapacity)));
-    }
-    VMWithRecord* w = &frame->withs[frame->withCount++];
-    *w = VMWithRecord{0, frame->self, frame->other, nullptr, nullptr, 0, frame->callDepth};
-    return w;
-}
-
-VMWithRecord* CurrentWith(VMFrame* frame)
-{
-    const int32_t floor = frame->callCount > 1 ? frame->calls[frame->callCount - 1].withCount : 0;
-    if (frame->withCount <= floor) return nullptr;
-    return &frame->withs[frame->withCount - 1];
-}
-
-uint8_t* JumpBy(uint32_t word, uint8_t* sp, VMFrame* frame)
-{
-    // With-block jumps use up the harnesses' branch budget as branches do.
-    if (g_VMBranchBudget > 0 && --g_VMBranchBudget == 0) {
-        VM_Fault(frame, "VM branch budget used up");
-        return sp;
-    }
-    const int64_t target = int64_t(frame->instructionOffset) + 4 * int64_t(VM_BranchWords(word));
-    if (target < 0 || target > frame->codeLength || !frame->buffer->IsInstructionStart(int32_t(target))) {
-        VM_Fault(frame, "Branch target lies outside the code");
-        return sp;
-    }
-    frame->pc = int32_t(target);
-    frame->cursor = frame->index[target / 4];
-    return sp;
-}
-
-} // namespace
-
-VM_HANDLER(PushEnv)
-{
-    (void)operand;
-    CInstance* oldSelf = frame->self;
-    CInstance* oldOther = frame->other;
-    if (word & 0x00800000u) {
-        if (!VM_CheckEntries(frame, sp, VMT_VAR)) return sp;
-        RValue v = VM_LoadValue(sp);
-        sp += 16;
-        if (RValue_Kind(&v) == VALUE_OBJECT && v.pObj) {
-            if (!OpenWith(frame)) return sp;
-            frame->self = VM_InstanceOf(v.pObj);
-            frame->other = oldSelf;
-            return sp;
-        }
-        RValue_Release(&v);
-        VM_Report(frame, "FOo");
-        if (!OpenWith(frame)) return sp;
-        return JumpBy(word, sp, frame);
-    }
-    if (!VM_CheckEntries(frame, sp, VMT_INT)) return sp;
-    const int32_t target = VM_Load<int32_t>(sp);
-    sp += 4;
-    if (target == -7) {
-        VM_Report(frame, "Cannot use local in with statement");
-        return sp;
-    }
-    if (target == -5) {
-        VM_Report(frame, "Cannot use global in with statement");
-        return sp;
-    }
-    VMWithRecord* w = OpenWith(frame);
-    if (!w) return sp;
-    if (target == -1 || target == -6) {
-        frame->other = oldSelf;
-        return sp;
-    }
-    if (target == -2) {
-        frame->self = oldOther;
-        frame->other = oldSelf;
-        return sp;
-    }
-    if (target == -4 || (target < 0 && target != -3)) return JumpBy(word, sp, frame);
-    VMTargetList list;
-    VM_GetInstanceAccess().collectTargets(target, &list);
-    if (list.count == 0) {
-        list.Free();
-        return JumpBy(word, sp, frame);
-    }
-    frame->other = oldSelf;
-    if (list.count == 1) {
-        frame->self = list.items[0];
-    } else if (list.count == 2) {
-        frame->self = list.items[0];
-        w->kind = 1;
-        w->pending = list.items[1];
-    } else {
-        // Three or more: visited from the last collected backwards.
-        frame->self = list.items[list.count - 1];
-        w->kind = -1;
-        w->targets = static_cast<CInstance**>(MM_Alloc(sizeof(CInstance*) * size_t(list.count), true));
-        for (int32_t i = 0; i < list.count - 1; ++i) w->targets[i + 1] = list.items[i];
-        w->cursor = list.count;
-    }
-    list.Free();
-    return sp;
-}
-
-VM_HANDLER(PopEnv)
-{
-    (void)operand;
-    VMWithRecord* w = CurrentWith(frame);
-    if (!w) {
-        VM_Fault(frame, "popenv without a with-block");
-        return sp;
-    }
-    if (((word >> 16) & 0xFF) == 0xF0) {
-        CloseWith(*w, frame, true);
-        --frame->withCount;
-        return sp;
-    }
-    if (w->kind == -1) {
-        --w->cursor;
-        CInstance* next = w->cursor > 0 ? w->targets[w->cursor] : nullptr;
-        if (next) {
-            frame->self = next;
-            return JumpBy(word, sp, frame);
-        }
-    } else if (w->kind == 1) {
-        frame->self = w->pending;
-        w->kind = 0;
-        w->pending = nullptr;
-        return JumpBy(word, sp, frame);
-    }
-    CloseWith(*w, frame, true);
-    --frame->withCount;
     return sp;
 }
 
