@@ -1,8 +1,13 @@
 #include "Code/VM_Fused.h"
 
-#include "Code/MathEpsilon.h"
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "Code/RValue.h"
 #include "Code/VM_BranchCount.h"
+#include "Code/VM_CompareDecide.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Frame.h"
 #include "Code/VM_Handlers.h"
@@ -17,6 +22,51 @@ constexpr int16_t kScopeArgument = -13;
 // instance on the stack (the scope is in the word).
 constexpr uint32_t kPlainRefMask = 0xE0000000u;
 constexpr uint32_t kPlainRef = 0xA0000000u;
+
+// The runner's cases: a shape with its operation, then the sources of its
+// two operands (the left one is never a constant).
+enum : uint8_t {
+    kCompareFirst = 0,  // comparison kinds 1-6
+    kStoreAdd = 6,
+    kStoreSub = 7,
+    kPushAdd = 8,
+    kPushSub = 9,
+    kBranch = 10,
+    kStoreAddBranch = 11,
+    kStoreSubBranch = 12,
+    kVariants = 13,
+};
+constexpr uint8_t kDispatchCount = 1 + kVariants * 6;
+
+constexpr uint8_t Dispatch(uint8_t variant, uint8_t a, uint8_t b)
+{
+    return uint8_t(1 + variant * 6 + a * 3 + b);
+}
+constexpr uint8_t VariantOf(uint8_t d) { return uint8_t((d - 1) / 6); }
+constexpr uint8_t LeftOf(uint8_t d) { return uint8_t((d - 1) % 6 / 3); }
+constexpr uint8_t RightOf(uint8_t d) { return uint8_t((d - 1) % 3); }
+
+constexpr bool IsCompare(uint8_t v) { return v < 6; }
+constexpr bool IsStore(uint8_t v)
+{
+    return v == kStoreAdd || v == kStoreSub || v == kStoreAddBranch || v == kStoreSubBranch;
+}
+constexpr bool IsPush(uint8_t v) { return v == kPushAdd || v == kPushSub; }
+constexpr bool IsAdd(uint8_t v) { return v == kStoreAdd || v == kPushAdd || v == kStoreAddBranch; }
+// Whether the run ends in a branch, which counts.
+constexpr bool Counts(uint8_t v) { return IsCompare(v) || v == kBranch || v == kStoreAddBranch || v == kStoreSubBranch; }
+constexpr bool ReadsOperands(uint8_t v) { return v != kBranch; }
+
+uint8_t VariantFor(const VMFusedOp& op)
+{
+    switch (op.shape) {
+    case VM_FUSED_COMPARE_BRANCH: return uint8_t(kCompareFirst + op.operation - 1);
+    case VM_FUSED_ARITHMETIC_STORE: return op.operation == OP_ADD ? kStoreAdd : kStoreSub;
+    case VM_FUSED_ARITHMETIC_PUSH: return op.operation == OP_ADD ? kPushAdd : kPushSub;
+    case VM_FUSED_ARITHMETIC_STORE_BRANCH: return op.operation == OP_ADD ? kStoreAddBranch : kStoreSubBranch;
+    default: return kBranch;
+    }
+}
 
 struct CDecoded {
     uint32_t word = 0;
@@ -69,10 +119,10 @@ public:
         const int16_t scope = int16_t(VM_Immediate(d.word));
         if (scope == kScopeLocal && id >= 100000) {
             out->from = VM_FUSED_LOCAL;
-            out->index = id - 100000;
+            out->offset = 16 * uint32_t(id - 100000);
         } else if (scope == kScopeArgument && id < 256) {
             out->from = VM_FUSED_ARGUMENT;
-            out->index = id;
+            out->offset = 16 * uint32_t(id);
         } else {
             return false;
         }
@@ -85,7 +135,6 @@ public:
     {
         const int64_t target = int64_t(m_starts[n]) + 4 * int64_t(VM_BranchWords(At(n).word));
         if (target < 0 || target > m_buffer->length || !m_buffer->IsInstructionStart(int32_t(target))) return false;
-        op->branchPc = m_starts[n];
         op->targetPc = int32_t(target);
         op->targetCursor = m_buffer->index[target / 4];
         return true;
@@ -97,6 +146,7 @@ public:
         if (VM_Opcode(first.word) == OP_B) {
             if (!BranchTarget(n, op)) return false;
             op->shape = VM_FUSED_BRANCH;
+            op->a.from = op->b.from = VM_FUSED_LOCAL;  // not read
             return End(n, 1, op);
         }
         uint32_t ta = 0, tb = 0;
@@ -114,16 +164,6 @@ public:
             op->shape = VM_FUSED_COMPARE_BRANCH;
             op->operation = uint8_t(kind);
             op->branchOnTrue = branch == OP_BT;
-            // Kinds 1-6 (<, <=, ==, !=, >=, >) as "below", "above" or both,
-            // and whether the answer is the opposite of that.
-            constexpr bool kBelow[7] = {false, true, false, true, true, true, false};
-            constexpr bool kAbove[7] = {false, false, true, true, true, false, true};
-            constexpr bool kOpposite[7] = {false, false, true, true, false, true, false};
-            op->takeBelow = kBelow[kind];
-            op->takeAbove = kAbove[kind];
-            op->flip = kOpposite[kind] != op->branchOnTrue ? false : true;
-            // A NaN difference satisfies no comparison.
-            op->jumpOnNaN = !op->branchOnTrue;
             return End(n, 4, op);
         }
         if ((VM_Opcode(w) != OP_ADD && VM_Opcode(w) != OP_SUB) || VM_Mode(w) != 0) return false;
@@ -136,8 +176,14 @@ public:
             if (VM_Opcode(last.word) == OP_POP && VM_Type1(last.word) == VMT_VAR && VM_Type2(last.word) == VMT_VAR &&
                 VM_Immediate(last.word) == kScopeLocal && last.operand && (bits & kPlainRefMask) == kPlainRef &&
                 int32_t(bits & 0x0FFFFFFFu) >= 100000) {
+                op->storeOffset = 16 * uint32_t(int32_t(bits & 0x0FFFFFFFu) - 100000);
+                // A loop's body often ends in the store: the jump back
+                // joins the run.
+                if (Valid(n + 4) && VM_Opcode(At(n + 4).word) == OP_B && BranchTarget(n + 4, op)) {
+                    op->shape = VM_FUSED_ARITHMETIC_STORE_BRANCH;
+                    return End(n, 5, op);
+                }
                 op->shape = VM_FUSED_ARITHMETIC_STORE;
-                op->storeSlot = int32_t(bits & 0x0FFFFFFFu) - 100000;
                 return End(n, 4, op);
             }
         }
@@ -148,7 +194,9 @@ public:
 private:
     bool End(int32_t n, int32_t count, VMFusedOp* op) const
     {
-        op->startPc = m_starts[n];
+        op->pc = m_starts[n];
+        op->cursor = n;
+        op->lastPc = m_starts[n + count - 1];
         op->nextCursor = n + count;
         op->nextPc = m_starts[n + count];
         return true;
@@ -158,52 +206,53 @@ private:
     const int32_t* m_starts;
 };
 
-// The locals' slot array as the fused runs read it: only while the slots
-// are a plain array (a locals object kept in a map goes the plain way).
-// Looked up on first use: runs of arguments and constants never need it.
-struct CSlots {
-    RValue* slots = nullptr;
-    uint32_t count = 0;
-    bool loaded = false;
-    void Load(const VMFrame* frame)
-    {
-        if (loaded) return;
-        loaded = true;
-        const ZuObjectBase* locals = frame->locals;
-        if (locals && locals->m_slots && locals->m_slotCount > 0) {
-            slots = locals->m_slots;
-            count = uint32_t(locals->m_slotCount);
-        } else {
-            slots = nullptr;
-            count = 0;
-        }
-    }
-    // The slot when it holds a real (or, for a store, is unset), else null.
-    RValue* Real(int32_t index) const
-    {
-        if (uint32_t(index) >= count) return nullptr;
-        RValue* v = &slots[index];
-        return v->kind == VALUE_REAL ? v : nullptr;
-    }
+// What the runs read their operands from: the locals' slot array, only
+// while the slots are a plain array (a locals object kept in a map goes the
+// plain way), and the call's arguments.
+struct CSources {
+    uint8_t* slots = nullptr;
+    uint32_t slotCount = 0;
+    const uint8_t* arguments = nullptr;
+    uint32_t argumentCount = 0;
 };
 
+template <bool Locals, bool Arguments>
+[[gnu::always_inline]] inline CSources LoadSources(const VMFrame* frame)
+{
+    CSources s;
+    if constexpr (Locals) {
+        const ZuObjectBase* locals = frame->locals;
+        if (locals && locals->m_slots && locals->m_slotCount > 0) {
+            s.slots = reinterpret_cast<uint8_t*>(locals->m_slots);
+            s.slotCount = uint32_t(locals->m_slotCount);
+        }
+    }
+    if constexpr (Arguments) {
+        if (frame->arguments && frame->argumentCount > 0) {
+            s.arguments = reinterpret_cast<const uint8_t*>(frame->arguments);
+            s.argumentCount = uint32_t(frame->argumentCount);
+        }
+    }
+    return s;
+}
+
 // The value of a fused operand when it is a real (or a constant); From is
-// where it comes from, fixed per run at load.
+// where it comes from, fixed per run at load. Local slots were checked
+// against the code's slotsNeeded before.
 template <uint8_t From>
-inline bool Read(const VMFusedOperand& o, const VMFrame* frame, CSlots& locals, double* out)
+[[gnu::always_inline]] inline bool Read(const VMFusedOperand& o, const CSources& s, double* out)
 {
     if constexpr (From == VM_FUSED_LOCAL) {
-        locals.Load(frame);
-        const RValue* v = locals.Real(o.index);
-        if (!v) return false;
+        const RValue* v = reinterpret_cast<const RValue*>(s.slots + o.offset);
+        if (v->kind != VALUE_REAL) return false;
         *out = v->val;
         return true;
     } else if constexpr (From == VM_FUSED_CONSTANT) {
         *out = o.constant;
         return true;
     } else {
-        if (uint32_t(o.index) >= uint32_t(frame->argumentCount) || !frame->arguments) return false;
-        const RValue v = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * o.index);
+        if (o.offset / 16 >= s.argumentCount) return false;
+        const RValue v = VM_LoadValue(s.arguments + o.offset);
         if (v.kind != VALUE_REAL) return false;
         *out = v.val;
         return true;
@@ -220,227 +269,364 @@ inline RValue MakeReal(double d)
     return out;
 }
 
-// The run at n goes the plain way: its first instruction through its own
-// handler, as the loop would have run it.
-uint8_t* Plain(const VMFusedOp& op, int32_t n, uint8_t* sp, VMFrame* frame)
+// The tolerant comparison of kind K (1-6: <, <=, ==, !=, >=, >) of a
+// difference, as the compare handler decides it; a NaN difference
+// satisfies none of them, which the ordered comparisons give as they are.
+template <int K>
+[[gnu::always_inline]] inline bool Decide(double d)
 {
-    const uint32_t word = VM_Load<uint32_t>(frame->code + op.startPc);
-    frame->instructionOffset = op.startPc;
-    frame->pc = op.startPc + VM_InstructionLength(word);
-    frame->cursor = n + 1;
-    return op.plain(word, sp, VM_HasOperandBytes(word) ? frame->code + op.startPc + 4 : nullptr, frame);
+    const double e = g_MathEpsilon;
+    if constexpr (K == 1) return d < -e;
+    else if constexpr (K == 2) return d <= e;
+    else if constexpr (K == 3) return d >= -e && d <= e;
+    else if constexpr (K == 4) return d < -e || d > e;
+    else if constexpr (K == 5) return d >= -e;
+    else return d > e;
 }
 
-} // namespace
-
-void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
+// One run: false when its operands are not of the fast kind (nothing has
+// changed then), else true with where it goes on.
+template <uint8_t V, uint8_t A, uint8_t B>
+[[gnu::always_inline]] inline bool Step(const VMFusedOp* op, const CSources& s, uint8_t*& sp, VMFrame* frame,
+                                        const VMFusedOp*& next)
 {
-    CFuser fuser(buffer, starts);
-    const int32_t count = buffer->instructionCount;
-    for (int32_t n = 0; n < count; ++n) {
-        if (!fuser.Valid(n)) break;
-        VMFusedOp op;
-        if (!fuser.Match(n, &op)) continue;
-        if (!buffer->fused) buffer->fused = new VMFusedOp[size_t(count) + 1];
-        op.plain = buffer->decoded[n].handler;
-        op.dispatch = VM_FusedDispatch(op.shape, op.a.from, op.b.from);
-        buffer->fused[n] = op;
-        buffer->decoded[n].handler = &VM_FusedRun;
-    }
-    if (!buffer->fused) return;
-    // Runs go on into the next run without returning to the loop; the entry
-    // past the last instruction (dispatch 0) ends them at the end of the code.
-    const auto runAt = [&](int32_t cursor, int32_t pc) -> const VMFusedOp* {
-        if (cursor < 0 || cursor > count) return &buffer->fused[count];
-        if (pc >= buffer->validLength || cursor == count || buffer->decoded[cursor].handler != &VM_FusedRun)
-            return &buffer->fused[count];
-        return &buffer->fused[cursor];
-    };
-    for (int32_t n = 0; n < count; ++n) {
-        if (buffer->decoded[n].handler != &VM_FusedRun) continue;
-        VMFusedOp& op = buffer->fused[n];
-        op.nextOp = runAt(op.nextCursor, op.nextPc);
-        op.targetOp = runAt(op.targetCursor, op.targetPc);
-    }
-}
-
-namespace {
-
-// The state of one call of the runner: the locals, the last run done (the
-// frame's offsets are those after it, written only when something can look
-// at them: before the message pump, before a plain handler, and when the
-// runner leaves) and the branches counted but not yet added to the globals.
-struct CRunState {
-    VMFrame* frame;
-    CSlots locals;
-    const VMFusedOp* last = nullptr;
-    bool jumped = false;  // whether the last run's branch was taken
-    // Branches taken since the globals were written, and how many may be
-    // taken before one reaches the message pump or the end of the budget.
-    uint32_t taken = 0;
-    uint32_t fastLeft = 0;
-
-    explicit CRunState(VMFrame* f) : frame(f) { StartCounting(); }
-
-    void StartCounting()
-    {
-        taken = 0;
-        uint64_t left = 4095u - (g_VMBranchCount & 4095u);
-        if (g_VMBranchBudget > 0 && uint64_t(g_VMBranchBudget - 1) < left) left = uint64_t(g_VMBranchBudget - 1);
-        fastLeft = uint32_t(left);
-    }
-    void FlushCount()
-    {
-        g_VMBranchCount += taken;
-        if (g_VMBranchBudget > 0) g_VMBranchBudget -= taken;
-        fastLeft -= taken;
-        taken = 0;
-    }
-    // The frame's offsets as the plain loop leaves them after `last`.
-    void StorePlace() const
-    {
-        const VMFusedOp* op = last;
-        if (!op) return;
-        if (op->shape == VM_FUSED_BRANCH || op->shape == VM_FUSED_COMPARE_BRANCH) {
-            frame->instructionOffset = op->branchPc;
-            frame->pc = jumped ? op->targetPc : op->nextPc;
-            frame->cursor = jumped ? op->targetCursor : op->nextCursor;
+    if constexpr (!ReadsOperands(V)) {
+        (void)s;
+        (void)sp;
+        (void)frame;
+        next = op->yes;
+        return true;
+    } else {
+        double a = 0, b = 0;
+        if (!Read<A>(op->a, s, &a) || !Read<B>(op->b, s, &b)) return false;
+        if constexpr (IsCompare(V)) {
+            (void)sp;
+            (void)frame;
+            next = Decide<V - kCompareFirst + 1>(a - b) ? op->yes : op->no;
+        } else if constexpr (IsStore(V)) {
+            // A real replacing a real or an unset slot owns nothing, so the
+            // store is a copy.
+            (void)sp;
+            (void)frame;
+            RValue* target = reinterpret_cast<RValue*>(s.slots + op->storeOffset);
+            if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return false;
+            *target = MakeReal(IsAdd(V) ? a + b : a - b);
+            next = op->yes;
         } else {
-            frame->instructionOffset = op->startPc;
-            frame->pc = op->nextPc;
-            frame->cursor = op->nextCursor;
+            static_assert(IsPush(V));
+            sp = VM_PushValue(frame, sp, MakeReal(IsAdd(V) ? a + b : a - b));
+            next = op->yes;
         }
+        return true;
     }
-    // Counts the branch `last` took. False when the run must stop: the
-    // budget ends at this branch (the run goes the plain way, which reports
-    // it) or the message pump stopped the frame. The pump may run other
-    // code, so the locals are looked up again after it.
-    enum ECount { kCounted, kBudget, kStopped };
-    [[gnu::always_inline]] ECount CountBranch()
-    {
-        if (taken != fastLeft) {
-            ++taken;
-            return kCounted;
-        }
-        FlushCount();
-        if (g_VMBranchBudget == 1) return kBudget;
-        StorePlace();
-        VM_CountBranch(frame);
-        locals.loaded = false;
-        StartCounting();
-        return frame->stopped ? kStopped : kCounted;
-    }
-};
+}
 
-} // namespace
+// The run goes the plain way: its first instruction through its own
+// handler, as the loop would have run it.
+uint8_t* Plain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
+{
+    const uint32_t word = VM_Load<uint32_t>(frame->code + op->pc);
+    frame->instructionOffset = op->pc;
+    frame->pc = op->pc + VM_InstructionLength(word);
+    frame->cursor = op->cursor + 1;
+    return op->plain(word, sp, VM_HasOperandBytes(word) ? frame->code + op->pc + 4 : nullptr, frame);
+}
+
+// The frame's offsets as the plain loop leaves them after the instruction
+// at lastPc, going on at `to`.
+[[gnu::always_inline]] inline void StorePlace(VMFrame* frame, int32_t lastPc, const VMFusedOp* to)
+{
+    frame->instructionOffset = lastPc;
+    frame->pc = to->pc;
+    frame->cursor = to->cursor;
+}
+
+// Branches that may be counted before one reaches the message pump or the
+// end of the budget.
+[[gnu::always_inline]] inline uint32_t BranchesBeforeCheck()
+{
+    uint32_t left = 4095u - (g_VMBranchCount & 4095u);
+    const int64_t budget = g_VMBranchBudget;
+    if (budget > 0 && uint64_t(budget - 1) < left) left = uint32_t(budget - 1);
+    return left;
+}
+
+[[gnu::always_inline]] inline void AddBranches(uint32_t taken)
+{
+    g_VMBranchCount += taken;
+    if (g_VMBranchBudget > 0) g_VMBranchBudget -= taken;
+}
+
+using CRun = uint8_t* (*)(const VMFusedOp* op, uint8_t* sp, VMFrame* frame);
+// Per dispatch, the run done on its own (Single).
+extern const std::array<CRun, kDispatchCount> kSingle;
+uint8_t* Chain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame);
+
+// After a run done on its own: the next run on its own, or the runner that
+// keeps its state in registers where the runs loop, or back to the loop.
+[[gnu::always_inline]] inline uint8_t* GoOn(const VMFusedOp* to, uint8_t* sp, VMFrame* frame)
+{
+    if (to->dispatch == 0) {
+        StorePlace(frame, to->lastPc, to);
+        return sp;
+    }
+    if (to->loops) return Chain(to, sp, frame);
+    return kSingle[to->dispatch](to, sp, frame);
+}
+
+// The branch of `done` (going on at `to`) is where the message pump or the
+// end of the budget comes.
+[[gnu::noinline, gnu::cold]] uint8_t* CountAtCheck(const VMFusedOp* done, const VMFusedOp* to, uint8_t* sp,
+                                                   VMFrame* frame)
+{
+    // The budget ends here: the plain handlers run up to the branch and
+    // report it.
+    if (g_VMBranchBudget == 1) return Plain(done->budgetOp, sp, frame);
+    StorePlace(frame, done->lastPc, to);
+    VM_CountBranch(frame);
+    if (frame->stopped) return sp;
+    return GoOn(to, sp, frame);
+}
+
+// One run on its own, counting its branch straight into the globals: cheap
+// to enter and to leave, for runs entered from the loop and for short
+// chains of runs that do not loop.
+template <uint8_t D>
+uint8_t* Single(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
+{
+    constexpr uint8_t V = VariantOf(D), A = LeftOf(D), B = RightOf(D);
+    constexpr bool kLocals = ReadsOperands(V) && (A == VM_FUSED_LOCAL || B == VM_FUSED_LOCAL || IsStore(V));
+    constexpr bool kArguments = ReadsOperands(V) && (A == VM_FUSED_ARGUMENT || B == VM_FUSED_ARGUMENT);
+    const CSources s = LoadSources<kLocals, kArguments>(frame);
+    if constexpr (kLocals) {
+        if (op->slotsNeeded > s.slotCount) return Plain(op, sp, frame);
+    }
+    const VMFusedOp* next = nullptr;
+    if (!Step<V, A, B>(op, s, sp, frame, next)) return Plain(op, sp, frame);
+    if constexpr (Counts(V)) {
+        const uint32_t count = g_VMBranchCount + 1;
+        const int64_t budget = g_VMBranchBudget;
+        if ((count & 4095u) == 0 || budget == 1) [[unlikely]]
+            return CountAtCheck(op, next, sp, frame);
+        g_VMBranchCount = count;
+        if (budget > 0) g_VMBranchBudget = budget - 1;
+    }
+    if constexpr (IsPush(V)) {
+        // The loop keeps room for one push per step: back to it.
+        StorePlace(frame, next->lastPc, next);
+        return sp;
+    } else {
+        return GoOn(next, sp, frame);
+    }
+}
+
+// A run entered from the loop.
+template <uint8_t D>
+VM_HANDLER(Enter)
+{
+    (void)word;
+    (void)operand;
+    return Single<D>(&frame->buffer->fused[frame->cursor - 1], sp, frame);
+}
+
+template <size_t... D>
+constexpr std::array<CRun, sizeof...(D) + 1> SingleTable(std::index_sequence<D...>)
+{
+    return {{nullptr, &Single<uint8_t(D + 1)>...}};
+}
+template <size_t... D>
+constexpr std::array<VMHandler, sizeof...(D) + 1> EnterTable(std::index_sequence<D...>)
+{
+    return {{nullptr, &Enter<uint8_t(D + 1)>...}};
+}
+const std::array<CRun, kDispatchCount> kSingle = SingleTable(std::make_index_sequence<kDispatchCount - 1>());
+constexpr std::array<VMHandler, kDispatchCount> kEnter = EnterTable(std::make_index_sequence<kDispatchCount - 1>());
+
+#define VM_FUSED_SOURCES(X, V) X(V, 0, 0) X(V, 0, 1) X(V, 0, 2) X(V, 1, 0) X(V, 1, 1) X(V, 1, 2)
+#define VM_FUSED_ALL(X)                                                                                         \
+    VM_FUSED_SOURCES(X, 0)                                                                                      \
+    VM_FUSED_SOURCES(X, 1) VM_FUSED_SOURCES(X, 2) VM_FUSED_SOURCES(X, 3) VM_FUSED_SOURCES(X, 4)                 \
+        VM_FUSED_SOURCES(X, 5) VM_FUSED_SOURCES(X, 6) VM_FUSED_SOURCES(X, 7) VM_FUSED_SOURCES(X, 8)             \
+            VM_FUSED_SOURCES(X, 9) VM_FUSED_SOURCES(X, 10) VM_FUSED_SOURCES(X, 11) VM_FUSED_SOURCES(X, 12)
+static_assert(kVariants == 13 && Dispatch(12, 1, 2) == kDispatchCount - 1, "the cases follow the variant numbers");
 
 // Runs fused runs one after another while the next one is fused too, each
-// ending in its own jump to the next run's case (a table of label
-// addresses): one shared jump is predicted far worse in loops that cycle
-// through several shapes. Reports and the debugger see the frame's offsets
-// as the plain loop leaves them.
+// case ending in its own jump to the next run's case (a table of label
+// addresses; the jumps are kept apart, since one shared jump is predicted
+// far worse in loops that cycle through several shapes). The sources and
+// the branch count stay in registers; the count reaches the globals, and
+// the frame its offsets, only where something can look: at the message
+// pump, before a plain handler, and when the runner leaves.
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::noinline, gnu::optimize("no-crossjumping")]]
+#else
+[[gnu::noinline]]
+#endif
+uint8_t* Chain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
+{
+#define VM_FUSED_LABEL(V, A, B) &&run_##V##_##A##_##B,
+    static void* const kRuns[] = {&&leave, VM_FUSED_ALL(VM_FUSED_LABEL)};
+#undef VM_FUSED_LABEL
+    static_assert(sizeof kRuns / sizeof kRuns[0] == kDispatchCount);
+    CSources s = LoadSources<true, true>(frame);
+    // Branches that may still be counted here, and the number there were.
+    uint32_t left = BranchesBeforeCheck(), start = left;
+    const VMFusedOp* done = nullptr;  // the run before op
+    // Every run's slots are checked once, here and after the pump.
+    if (op->slotsNeeded > s.slotCount) goto plain;
+    goto* kRuns[op->dispatch];
+#define VM_FUSED_CASE(V, A, B)                                                  \
+    run_##V##_##A##_##B : {                                                     \
+        const VMFusedOp* next = nullptr;                                        \
+        if (!Step<V, A, B>(op, s, sp, frame, next)) goto plain;                 \
+        done = op;                                                              \
+        op = next;                                                              \
+        if constexpr (IsPush(V)) goto leave;                                    \
+        if constexpr (Counts(V)) {                                              \
+            if (left == 0) [[unlikely]]                                         \
+                goto check;                                                     \
+            --left;                                                             \
+        }                                                                       \
+        goto* kRuns[op->dispatch];                                              \
+    }
+    VM_FUSED_ALL(VM_FUSED_CASE)
+#undef VM_FUSED_CASE
+check:
+    // done's branch reaches the message pump or the end of the budget. The
+    // pump may run other code: the sources are looked up again after it.
+    AddBranches(start);
+    if (g_VMBranchBudget == 1) return Plain(done->budgetOp, sp, frame);
+    StorePlace(frame, done->lastPc, op);
+    VM_CountBranch(frame);
+    if (frame->stopped) return sp;
+    s = LoadSources<true, true>(frame);
+    left = start = BranchesBeforeCheck();
+    if (op->dispatch != 0 && op->slotsNeeded > s.slotCount) goto plain;
+    goto* kRuns[op->dispatch];
+plain:
+    // This run goes the plain way, after the runs before it.
+    AddBranches(start - left);
+    return Plain(op, sp, frame);
+leave:
+    AddBranches(start - left);
+    StorePlace(frame, op->lastPc, op);
+    return sp;
+}
+
+#undef VM_FUSED_ALL
+#undef VM_FUSED_SOURCES
+
+} // namespace
+
+// Installed only where a run starts; the loop runs each run's own entry.
 VM_HANDLER(VM_FusedRun)
 {
     (void)word;
     (void)operand;
     const VMFusedOp* op = &frame->buffer->fused[frame->cursor - 1];
-    CRunState run(frame);
-    double a = 0, b = 0;
-#define VM_FUSED_LABEL(S, A, B) &&run_##S##_##A##_##B
-#define VM_FUSED_LABELS(S, A) VM_FUSED_LABEL(S, A, 0), VM_FUSED_LABEL(S, A, 1), VM_FUSED_LABEL(S, A, 2)
-#define VM_FUSED_SHAPE_LABELS(S) VM_FUSED_LABELS(S, 0), VM_FUSED_LABELS(S, 1), VM_FUSED_LABELS(S, 2)
-    // Indexed by VM_FusedDispatch; the entries of shape 0 (no run) leave,
-    // those of shape 3 (a branch) ignore the sources.
-    static void* const kRuns[] = {
-        &&leave, &&leave, &&leave, &&leave, &&leave, &&leave, &&leave, &&leave, &&leave,
-        VM_FUSED_SHAPE_LABELS(1), VM_FUSED_SHAPE_LABELS(2), VM_FUSED_SHAPE_LABELS(3), VM_FUSED_SHAPE_LABELS(4),
+    return kSingle[op->dispatch](op, sp, frame);
+}
+
+void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
+{
+    CFuser fuser(buffer, starts);
+    const int32_t count = buffer->instructionCount;
+    std::vector<VMFusedOp> found;
+    uint32_t slotsNeeded = 0;
+    const auto needs = [&](uint32_t offset) { slotsNeeded = std::max(slotsNeeded, offset / 16 + 1); };
+    for (int32_t n = 0; n < count; ++n) {
+        if (!fuser.Valid(n)) break;
+        VMFusedOp op;
+        if (!fuser.Match(n, &op)) continue;
+        op.plain = buffer->decoded[n].handler;
+        op.dispatch = Dispatch(VariantFor(op), op.a.from, op.b.from);
+        if (op.shape != VM_FUSED_BRANCH) {
+            if (op.a.from == VM_FUSED_LOCAL) needs(op.a.offset);
+            if (op.b.from == VM_FUSED_LOCAL) needs(op.b.offset);
+            if (op.shape == VM_FUSED_ARITHMETIC_STORE || op.shape == VM_FUSED_ARITHMETIC_STORE_BRANCH)
+                needs(op.storeOffset);
+        }
+        found.push_back(op);
+    }
+    if (found.empty()) return;
+    // Each run's two ways on may end the runner: an end entry for each,
+    // after the entry past the last instruction.
+    buffer->fused = new VMFusedOp[size_t(count) + 1 + 2 * found.size()];
+    VMFusedOp* fused = buffer->fused;
+    for (VMFusedOp& op : found) {
+        op.slotsNeeded = slotsNeeded;
+        fused[op.cursor] = op;
+        buffer->decoded[op.cursor].handler = kEnter[op.dispatch];
+    }
+    size_t ends = size_t(count) + 1;
+    const auto end = [&](const VMFusedOp& from, int32_t cursor, int32_t pc) -> const VMFusedOp* {
+        VMFusedOp* e = &fused[ends++];
+        e->lastPc = from.lastPc;
+        e->pc = pc;
+        e->cursor = cursor;
+        return e;
     };
-#undef VM_FUSED_SHAPE_LABELS
-#undef VM_FUSED_LABELS
-#undef VM_FUSED_LABEL
-    static_assert(VM_FUSED_COMPARE_BRANCH == 1 && VM_FUSED_ARITHMETIC_STORE == 2 && VM_FUSED_BRANCH == 3 &&
-                      VM_FUSED_ARITHMETIC_PUSH == 4 && VM_FUSED_LOCAL == 0 && VM_FUSED_ARGUMENT == 1 &&
-                      VM_FUSED_CONSTANT == 2 && VM_FusedDispatch(1, 0, 0) == 9,
-                  "the label table follows the shape and source numbers");
-    static_assert(sizeof kRuns / sizeof kRuns[0] == VM_FusedDispatch(4, 2, 2) + 1);
-#define VM_FUSED_GO(next)              \
-    do {                               \
-        op = (next);                   \
-        goto* kRuns[op->dispatch];     \
-    } while (0)
-#define VM_FUSED_READ(S, A, B)                                                                            \
-    if (!Read<A>(op->a, frame, run.locals, &a) || !Read<B>(op->b, frame, run.locals, &b)) goto plain;
-    // Compare and branch.
-#define VM_FUSED_CASE_1(A, B)                                                                             \
-    run_1_##A##_##B : {                                                                                   \
-        VM_FUSED_READ(1, A, B)                                                                            \
-        const double d = a - b, e = g_MathEpsilon;                                                        \
-        const bool jump =                                                                                 \
-            d != d ? op->jumpOnNaN : (((d < -e) & op->takeBelow) | ((d > e) & op->takeAbove)) != op->flip; \
-        run.last = op;                                                                                    \
-        run.jumped = jump;                                                                                \
-        switch (run.CountBranch()) {                                                                      \
-        case CRunState::kBudget: goto plain;                                                              \
-        case CRunState::kStopped: goto leave;                                                             \
-        default: break;                                                                                   \
-        }                                                                                                 \
-        VM_FUSED_GO(jump ? op->targetOp : op->nextOp);                                                    \
+    const auto wayOn = [&](const VMFusedOp& from, int32_t cursor, int32_t pc) -> const VMFusedOp* {
+        if (cursor >= 0 && cursor < count && fused[cursor].dispatch != 0 && fused[cursor].pc == pc)
+            return &fused[cursor];
+        return end(from, cursor, pc);
+    };
+    for (const VMFusedOp& f : found) {
+        VMFusedOp& op = fused[f.cursor];
+        op.budgetOp = &op;
+        switch (op.shape) {
+        case VM_FUSED_COMPARE_BRANCH: {
+            const VMFusedOp* taken = wayOn(op, op.targetCursor, op.targetPc);
+            const VMFusedOp* past = wayOn(op, op.nextCursor, op.nextPc);
+            op.yes = op.branchOnTrue ? taken : past;
+            op.no = op.branchOnTrue ? past : taken;
+            break;
+        }
+        case VM_FUSED_BRANCH: op.yes = op.no = wayOn(op, op.targetCursor, op.targetPc); break;
+        case VM_FUSED_ARITHMETIC_STORE_BRANCH:
+            op.yes = op.no = wayOn(op, op.targetCursor, op.targetPc);
+            // The trailing b is a run of its own, whose plain handler
+            // reports the budget's end.
+            op.budgetOp = &fused[op.nextCursor - 1];
+            break;
+        case VM_FUSED_ARITHMETIC_PUSH: op.yes = op.no = end(op, op.nextCursor, op.nextPc); break;
+        default: op.yes = op.no = wayOn(op, op.nextCursor, op.nextPc); break;
+        }
     }
-    // Arithmetic stored in a local: a real replacing a real or an unset
-    // slot owns nothing, so the store is a copy.
-#define VM_FUSED_CASE_2(A, B)                                                                             \
-    run_2_##A##_##B : {                                                                                   \
-        VM_FUSED_READ(2, A, B)                                                                            \
-        run.locals.Load(frame);                                                                           \
-        if (uint32_t(op->storeSlot) >= run.locals.count) goto plain;                                      \
-        RValue* target = &run.locals.slots[op->storeSlot];                                                \
-        if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) goto plain;                        \
-        *target = MakeReal(op->operation == OP_ADD ? a + b : a - b);                                      \
-        run.last = op;                                                                                    \
-        VM_FUSED_GO(op->nextOp);                                                                          \
+    // The runs from which a cycle of runs can be reached: all but those
+    // whose ways on all lead, run by run, to an end (peeled off from the
+    // ends backwards, each way once).
+    std::vector<int32_t> position(size_t(count), -1);
+    for (size_t k = 0; k < found.size(); ++k) position[size_t(found[k].cursor)] = int32_t(k);
+    const auto ways = [&](const VMFusedOp& op, int32_t out[2]) {
+        int32_t n = 0;
+        for (const VMFusedOp* to : {op.yes, op.no}) {
+            if (to->dispatch == 0) continue;
+            const int32_t k = position[size_t(to->cursor)];
+            if (n == 1 && out[0] == k) continue;
+            out[n++] = k;
+        }
+        return n;
+    };
+    std::vector<int32_t> open(found.size()), firstFrom(found.size() + 1, 0), from, peel;
+    for (size_t k = 0; k < found.size(); ++k) {
+        int32_t out[2];
+        open[k] = ways(fused[found[k].cursor], out);
+        for (int32_t w = 0; w < open[k]; ++w) ++firstFrom[size_t(out[w]) + 1];
+        if (open[k] == 0) peel.push_back(int32_t(k));
     }
-    // A branch.
-#define VM_FUSED_CASE_3(A, B)                                                                             \
-    run_3_##A##_##B : {                                                                                   \
-        run.last = op;                                                                                    \
-        run.jumped = true;                                                                                \
-        switch (run.CountBranch()) {                                                                      \
-        case CRunState::kBudget: goto plain;                                                              \
-        case CRunState::kStopped: goto leave;                                                             \
-        default: break;                                                                                   \
-        }                                                                                                 \
-        VM_FUSED_GO(op->targetOp);                                                                        \
+    for (size_t k = 0; k < found.size(); ++k) firstFrom[k + 1] += firstFrom[k];
+    from.resize(size_t(firstFrom[found.size()]));
+    std::vector<int32_t> filled(firstFrom.begin(), firstFrom.end() - 1);
+    for (size_t k = 0; k < found.size(); ++k) {
+        int32_t out[2];
+        const int32_t n = ways(fused[found[k].cursor], out);
+        for (int32_t w = 0; w < n; ++w) from[size_t(filled[size_t(out[w])]++)] = int32_t(k);
     }
-    // Arithmetic left on the stack (the loop keeps room for one push per
-    // step: back to it).
-#define VM_FUSED_CASE_4(A, B)                                                                             \
-    run_4_##A##_##B : {                                                                                   \
-        VM_FUSED_READ(4, A, B)                                                                            \
-        sp = VM_PushValue(frame, sp, MakeReal(op->operation == OP_ADD ? a + b : a - b));                  \
-        run.last = op;                                                                                    \
-        goto leave;                                                                                       \
+    for (size_t at = 0; at < peel.size(); ++at) {
+        const int32_t k = peel[at];
+        for (int32_t p = firstFrom[size_t(k)]; p < firstFrom[size_t(k) + 1]; ++p)
+            if (--open[size_t(from[size_t(p)])] == 0) peel.push_back(from[size_t(p)]);
     }
-#define VM_FUSED_CASES(S, A) VM_FUSED_CASE_##S(A, 0) VM_FUSED_CASE_##S(A, 1) VM_FUSED_CASE_##S(A, 2)
-#define VM_FUSED_SHAPE(S) VM_FUSED_CASES(S, 0) VM_FUSED_CASES(S, 1) VM_FUSED_CASES(S, 2)
-    goto* kRuns[op->dispatch];
-    VM_FUSED_SHAPE(1)
-    VM_FUSED_SHAPE(2)
-    VM_FUSED_SHAPE(3)
-    VM_FUSED_SHAPE(4)
-#undef VM_FUSED_SHAPE
-#undef VM_FUSED_CASES
-#undef VM_FUSED_CASE_1
-#undef VM_FUSED_CASE_2
-#undef VM_FUSED_CASE_3
-#undef VM_FUSED_CASE_4
-#undef VM_FUSED_READ
-#undef VM_FUSED_GO
-plain:
-    // This run goes the plain way, after the runs before it.
-    run.FlushCount();
-    return Plain(*op, int32_t(op - frame->buffer->fused), sp, frame);
-leave:
-    run.FlushCount();
-    run.StorePlace();
-    return sp;
+    for (size_t k = 0; k < found.size(); ++k) fused[found[k].cursor].loops = open[k] > 0;
 }

@@ -15,7 +15,7 @@ enum : uint8_t { VM_FUSED_LOCAL = 0, VM_FUSED_ARGUMENT = 1, VM_FUSED_CONSTANT = 
 
 struct VMFusedOperand {
     uint8_t from = VM_FUSED_CONSTANT;
-    int32_t index = 0;     // local slot or argument number
+    uint32_t offset = 0;   // byte offset of the local slot or argument (16 each)
     double constant = 0;   // an integer constant, as the plain handlers widen it
 };
 
@@ -28,41 +28,51 @@ enum : uint8_t {
     VM_FUSED_BRANCH = 3,
     // push a; push b; add/sub (the result stays on the stack)
     VM_FUSED_ARITHMETIC_PUSH = 4,
+    // push a; push b; add/sub; pop.v.v local; b target
+    VM_FUSED_ARITHMETIC_STORE_BRANCH = 5,
 };
 
-// The runner's case for a shape and its operands' sources (each case is
-// compiled for its sources).
-constexpr uint8_t VM_FusedDispatch(uint8_t shape, uint8_t a, uint8_t b)
-{
-    return uint8_t(shape * 9 + a * 3 + b);
-}
-
+// One fused run, or the end of a chain of them (dispatch 0): the place where
+// the plain loop goes on after the run the runner did last. The fields the
+// runner reads on every run come first.
 struct VMFusedOp {
+    // The runner's case: the shape with its operation and its operands'
+    // sources (each case is compiled for them); 0 ends the runner.
+    uint8_t dispatch = 0;
+    // Whether a cycle of runs can be reached from here (a loop made only of
+    // fused runs): such runs are worth the runner that keeps its state in
+    // registers.
+    bool loops = false;
+    uint32_t storeOffset = 0;  // byte offset of the local slot stored to
+    // Local slots any run of the code may read or write: the runs go the
+    // plain way when the locals have fewer.
+    uint32_t slotsNeeded = 0;
+    VMFusedOperand a, b;  // a is below b on the stack (the left side)
+    // Where the run goes on: for a compare, `yes` when the comparison holds
+    // and `no` when not; for the other shapes `yes` (a branch's target).
+    // Either is a run or an end (dispatch 0).
+    const VMFusedOp* yes = nullptr;
+    const VMFusedOp* no = nullptr;
+    // Where the frame stands before this run (for an end: where the plain
+    // loop goes on) as offset and instruction number.
+    int32_t pc = 0, cursor = 0;
+    // Offset of the run's last instruction (for an end: of the last run's),
+    // the frame's instruction offset once the run is done.
+    int32_t lastPc = 0;
     uint8_t shape = 0;
-    uint8_t dispatch = 0;  // VM_FusedDispatch of shape and operand sources
-    uint8_t operation = 0;  // opcode of add/sub, or the comparison kind
+    uint8_t operation = 0;  // opcode of add/sub, or the comparison kind 1-6
     bool branchOnTrue = false;
-    // The compare and branch decided without a switch on the kind: with d
-    // the difference and e the epsilon, the branch is taken when
-    // ((d < -e) & takeBelow | (d > e) & takeAbove) ^ flip, and for a NaN
-    // difference when jumpOnNaN.
-    bool takeBelow = false, takeAbove = false, flip = false, jumpOnNaN = false;
-    VMFusedOperand a, b;    // a is below b on the stack (the left side)
-    int32_t storeSlot = 0;
-    int32_t startPc = 0;    // offset of the first instruction of the run
-    int32_t branchPc = 0;   // offset of the branch instruction of the run
-    int32_t nextPc = 0, nextCursor = 0;      // after the run
-    int32_t targetPc = 0, targetCursor = 0;  // the branch taken
-    VMHandler plain = nullptr;               // the first instruction's own handler
-    // The runs at nextCursor and targetCursor (an entry whose dispatch is 0
-    // when no fused run starts there: the runner then leaves).
-    const VMFusedOp* nextOp = nullptr;
-    const VMFusedOp* targetOp = nullptr;
+    // After the run, and where its branch leads (filled while matching).
+    int32_t nextPc = 0, nextCursor = 0, targetPc = 0, targetCursor = 0;
+    VMHandler plain = nullptr;  // the first instruction's own handler
+    // The run that goes the plain way when the branch budget ends at this
+    // run's branch: the run itself, or the run of its trailing b.
+    const VMFusedOp* budgetOp = nullptr;
 };
 
 // Finds the fused runs of an indexed buffer (handlers, index and the
 // instruction offsets `starts`, count + 1 entries, already built) and
-// installs VM_FusedRun for each first instruction (in the decoded form).
-// buffer->fused gets count + 1 entries; those where no run starts have
-// dispatch 0.
+// installs the fused runner for each first instruction (in the decoded
+// form). buffer->fused gets count + 1 entries and the ends of the runs
+// after them; entries where no run starts have dispatch 0.
 void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts);

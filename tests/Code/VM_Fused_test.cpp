@@ -11,12 +11,15 @@
 
 #include "Code/GlobalScriptObject.h"
 #include "Code/MathEpsilon.h"
+#include "Code/VM.h"
 #include "Code/VMTestUtil.h"
 #include "Code/VM_Fused.h"
 #include "Code/VM_Handlers.h"
+#include "Code/VM_Stack.h"
 #include "Code/VM_Strings.h"
 #include "Code/ValueTestUtil.h"
 #include "Code/Value_ToNewText.h"
+#include "Code/ZuObjectBase.h"
 #include "Platform/SharedString.h"
 
 using namespace vmasm;
@@ -35,6 +38,8 @@ struct Outcome {
     std::string lastError;
     uint32_t branches = 0;
     int32_t fusedRuns = 0;
+    int32_t loopingRuns = 0;  // runs from which a cycle of runs is reached
+    std::vector<std::string> locals;  // the caller's locals object after the run
 };
 
 class VMFused : public VMTest {
@@ -54,15 +59,18 @@ protected:
         VMTest::TearDown();
     }
 
-    Outcome RunOnce(const Asm& a, bool fused, std::vector<RValue> args, int64_t budget)
+    // The code runs with a locals object of its caller, which outlives the
+    // run (and so shows what the run left in it, faults included).
+    Outcome RunOnce(const Asm& a, bool fused, std::vector<RValue> args, int64_t budget, int32_t localSlots)
     {
         Program p(a);
         VMBuffer* b = p.code.m_bytecode;
         b->BuildIndex();
         Outcome o;
         for (int32_t n = 0; n < b->instructionCount; ++n) {
-            if (b->decoded[n].handler != &VM_FusedRun) continue;
+            if (!b->fused || b->fused[n].dispatch == 0) continue;
             ++o.fusedRuns;
+            if (b->fused[n].loops) ++o.loopingRuns;
             if (!fused) b->decoded[n].handler = b->fused[n].plain;
         }
         ClearReports();
@@ -70,8 +78,16 @@ protected:
         g_VMBranchBudget = budget;
         const uint32_t before = g_VMBranchCount;
         vt::Held r;
-        o.ok = p.Run(&r.v, nullptr, nullptr, int32_t(args.size()), args.empty() ? nullptr : args.data());
+        ZuObjectBase* locals = VM_CreateLocals(localSlots);
+        o.ok = VM_RunCode(&p.code, nullptr, nullptr, &r.v, locals, int32_t(args.size()),
+                          args.empty() ? nullptr : args.data(), nullptr);
         g_VMBranchBudget = 0;
+        for (int32_t i = 0; i < locals->m_slotCount && locals->m_slots; ++i) {
+            char* local = Value_ToNewText(&locals->m_slots[i]);
+            o.locals.push_back(local ? local : "");
+            MemoryManager_Free(local);
+        }
+        VM_DisposeLocals(locals);
         o.branches = g_VMBranchCount - before;
         o.kind = RValue_Kind(&r.v);
         char* text = Value_ToNewText(&r.v);
@@ -83,10 +99,10 @@ protected:
     }
 
     // Runs fused and plain, expects the same outcome; returns it.
-    Outcome Same(const Asm& a, std::vector<RValue> args = {}, int64_t budget = 0)
+    Outcome Same(const Asm& a, std::vector<RValue> args = {}, int64_t budget = 0, int32_t localSlots = 4)
     {
-        const Outcome f = RunOnce(a, true, args, budget);
-        const Outcome p = RunOnce(a, false, args, budget);
+        const Outcome f = RunOnce(a, true, args, budget, localSlots);
+        const Outcome p = RunOnce(a, false, args, budget, localSlots);
         EXPECT_GT(f.fusedRuns, 0) << "no run was fused";
         EXPECT_EQ(p.ok, f.ok);
         EXPECT_EQ(p.kind, f.kind);
@@ -94,6 +110,7 @@ protected:
         EXPECT_EQ(p.reports, f.reports);
         EXPECT_EQ(p.lastError, f.lastError);
         EXPECT_EQ(p.branches, f.branches);
+        EXPECT_EQ(p.locals, f.locals);
         return f;
     }
 
@@ -246,39 +263,52 @@ TEST_F(VMFused, OtherOperandsGoThePlainWay)
     }
 }
 
-// A counting loop made only of fused runs: the same sum, the same number of
-// branches counted (the message pump's clock), and a branch budget that
-// ends inside the loop stops it at the same instruction with the same
-// message: soon, and after thousands of branches (the runs count branches
-// in batches between the message pump's turns and the budget's end).
+// Counting loops: one made only of fused runs (run in a chain that keeps
+// its count in registers), one with a plain instruction in its body (the
+// runs go one by one, entered from the loop), and one whose caller's locals
+// object has fewer slots than the code uses (the runs go the plain way).
+// The same sum, the same number of branches counted (the message pump's
+// clock), and a branch budget that ends inside the loop stops it at the
+// same instruction with the same message and the same locals left: soon,
+// and after thousands of branches (the chain counts branches in batches
+// between the message pump's turns and the budget's end), at the test and
+// at the jump back that ends the body.
 TEST_F(VMFused, LoopsCountBranchesAndSpendTheBudgetAsThePlainLoop)
 {
-    Asm a;
-    SetLocal(a, kA, 0);
-    SetLocal(a, kB, 1);
-    a.Label("loop")
-        .PushVar(-7, kB)
-        .PushInt(5000)
-        .Set(2, I, V)
-        .BrFalse("done")
-        .PushVar(-7, kA)
-        .PushVar(-7, kB)
-        .Op(OP_ADD, V, V)
-        .PopVar(-7, kA)
-        .PushVar(-7, kB)
-        .PushI(1)
-        .Op(OP_ADD, I, V)
-        .PopVar(-7, kB)
-        .Br("loop")
-        .Label("done")
-        .PushVar(-7, kA)
-        .Ret(V);
-    const Outcome whole = Same(a);
-    EXPECT_EQ("12502500", whole.value);
-    EXPECT_EQ(10001u, whole.branches);  // 5,001 tests and 5,000 jumps back
-    for (int64_t budget : {1, 2, 3, 4, 7, 4095, 4096, 4097, 5003, 10001}) {
-        SCOPED_TRACE("budget " + std::to_string(budget));
-        const Outcome o = Same(a, {}, budget);
-        EXPECT_FALSE(o.reports.empty() && o.lastError.empty());
+    struct Form {
+        const char* what;
+        bool plainInBody;
+        int32_t localSlots;
+    };
+    for (const Form& form : {Form{"only fused runs", false, 4}, Form{"a plain instruction in the body", true, 4},
+                             Form{"locals with one slot", false, 1}}) {
+        SCOPED_TRACE(form.what);
+        Asm a;
+        SetLocal(a, kA, 0);
+        SetLocal(a, kB, 1);
+        a.Label("loop").PushVar(-7, kB).PushInt(5000).Set(2, I, V).BrFalse("done");
+        if (form.plainInBody) a.PushVar(-7, kA).Popz(V);
+        a.PushVar(-7, kA)
+            .PushVar(-7, kB)
+            .Op(OP_ADD, V, V)
+            .PopVar(-7, kA)
+            .PushVar(-7, kB)
+            .PushI(1)
+            .Op(OP_ADD, I, V)
+            .PopVar(-7, kB)
+            .Br("loop")
+            .Label("done")
+            .PushVar(-7, kA)
+            .Ret(V);
+        const Outcome whole = Same(a, {}, 0, form.localSlots);
+        EXPECT_EQ(form.plainInBody ? 0 : whole.fusedRuns, whole.loopingRuns);
+        if (form.localSlots == 1) continue;  // what the plain loop does there is all that counts
+        EXPECT_EQ("12502500", whole.value);
+        EXPECT_EQ(10001u, whole.branches);  // 5,001 tests and 5,000 jumps back
+        for (int64_t budget : {1, 2, 3, 4, 7, 4095, 4096, 4097, 5003, 10000, 10001}) {
+            SCOPED_TRACE("budget " + std::to_string(budget));
+            const Outcome o = Same(a, {}, budget, form.localSlots);
+            EXPECT_FALSE(o.reports.empty() && o.lastError.empty());
+        }
     }
 }
