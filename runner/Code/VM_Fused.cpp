@@ -357,67 +357,84 @@ uint8_t* Plain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
     if (g_VMBranchBudget > 0) g_VMBranchBudget -= taken;
 }
 
-using CRun = uint8_t* (*)(const VMFusedOp* op, uint8_t* sp, VMFrame* frame);
-// Per dispatch, the run done on its own (Single).
-extern const std::array<CRun, kDispatchCount> kSingle;
 uint8_t* Chain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame);
 
-// After a run done on its own: the next run on its own, or the runner that
-// keeps its state in registers where the runs loop, or back to the loop.
-[[gnu::always_inline]] inline uint8_t* GoOn(const VMFusedOp* to, uint8_t* sp, VMFrame* frame)
+[[gnu::always_inline]] inline VMFusedSlots LoadSlots(const VMFrame* frame)
 {
-    if (to->dispatch == 0) {
-        StorePlace(frame, to->lastPc, to);
-        return sp;
-    }
-    if (to->loops) return Chain(to, sp, frame);
-    return kSingle[to->dispatch](to, sp, frame);
+    const CSources s = LoadSources<true, false>(frame);
+    return VMFusedSlots{s.slots, s.slotCount};
 }
 
-// The branch of `done` (going on at `to`) is where the message pump or the
-// end of the budget comes.
-[[gnu::noinline, gnu::cold]] uint8_t* CountAtCheck(const VMFusedOp* done, const VMFusedOp* to, uint8_t* sp,
-                                                   VMFrame* frame)
+// The branch of `done` (going on at `to`) when a branch budget is set or
+// the message pump's turn comes.
+[[gnu::noinline, gnu::cold]] uint8_t* CountSlow(const VMFusedOp* done, const VMFusedOp* to, uint8_t* sp,
+                                                VMFrame* frame)
 {
+    const int64_t budget = g_VMBranchBudget;
     // The budget ends here: the plain handlers run up to the branch and
     // report it.
-    if (g_VMBranchBudget == 1) return Plain(done->budgetOp, sp, frame);
-    StorePlace(frame, done->lastPc, to);
-    VM_CountBranch(frame);
-    if (frame->stopped) return sp;
-    return GoOn(to, sp, frame);
+    if (budget == 1) return Plain(done->budgetOp, sp, frame);
+    const uint32_t count = g_VMBranchCount + 1;
+    if ((count & 4095u) == 0) {
+        // The pump may run other code: the slots are looked up again.
+        StorePlace(frame, done->lastPc, to);
+        VM_CountBranch(frame);
+        if (frame->stopped) return sp;
+        return to->run(to, sp, frame, LoadSlots(frame));
+    }
+    g_VMBranchCount = count;
+    if (budget > 0) g_VMBranchBudget = budget - 1;
+    return to->run(to, sp, frame, LoadSlots(frame));
 }
 
 // One run on its own, counting its branch straight into the globals: cheap
 // to enter and to leave, for runs entered from the loop and for short
-// chains of runs that do not loop.
+// chains of runs that do not loop (each goes on to the next by a tail
+// call, passing the slots on).
 template <uint8_t D>
-uint8_t* Single(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
+uint8_t* Single(const VMFusedOp* op, uint8_t* sp, VMFrame* frame, VMFusedSlots slots)
 {
     constexpr uint8_t V = VariantOf(D), A = LeftOf(D), B = RightOf(D);
     constexpr bool kLocals = ReadsOperands(V) && (A == VM_FUSED_LOCAL || B == VM_FUSED_LOCAL || IsStore(V));
     constexpr bool kArguments = ReadsOperands(V) && (A == VM_FUSED_ARGUMENT || B == VM_FUSED_ARGUMENT);
-    const CSources s = LoadSources<kLocals, kArguments>(frame);
+    CSources s = LoadSources<false, kArguments>(frame);
     if constexpr (kLocals) {
-        if (op->slotsNeeded > s.slotCount) return Plain(op, sp, frame);
+        if (op->slotsNeeded > slots.count) [[unlikely]] {
+            slots = LoadSlots(frame);
+            if (op->slotsNeeded > slots.count) return Plain(op, sp, frame);
+        }
+        s.slots = slots.slots;
+        s.slotCount = slots.count;
     }
     const VMFusedOp* next = nullptr;
     if (!Step<V, A, B>(op, s, sp, frame, next)) return Plain(op, sp, frame);
     if constexpr (Counts(V)) {
-        const uint32_t count = g_VMBranchCount + 1;
         const int64_t budget = g_VMBranchBudget;
-        if ((count & 4095u) == 0 || budget == 1) [[unlikely]]
-            return CountAtCheck(op, next, sp, frame);
+        const uint32_t count = g_VMBranchCount + 1;
+        if (budget != 0 || (count & 4095u) == 0) [[unlikely]]
+            return CountSlow(op, next, sp, frame);
         g_VMBranchCount = count;
-        if (budget > 0) g_VMBranchBudget = budget - 1;
     }
     if constexpr (IsPush(V)) {
         // The loop keeps room for one push per step: back to it.
         StorePlace(frame, next->lastPc, next);
         return sp;
     } else {
-        return GoOn(next, sp, frame);
+        return next->run(next, sp, frame, slots);
     }
+}
+
+// The end of a chain of runs: the frame's offsets as the plain loop leaves
+// them, and back to the loop.
+uint8_t* Leave(const VMFusedOp* op, uint8_t* sp, VMFrame* frame, VMFusedSlots)
+{
+    StorePlace(frame, op->lastPc, op);
+    return sp;
+}
+
+uint8_t* ChainRun(const VMFusedOp* op, uint8_t* sp, VMFrame* frame, VMFusedSlots)
+{
+    return Chain(op, sp, frame);
 }
 
 // A run entered from the loop.
@@ -426,20 +443,21 @@ VM_HANDLER(Enter)
 {
     (void)word;
     (void)operand;
-    return Single<D>(&frame->buffer->fused[frame->cursor - 1], sp, frame);
+    return Single<D>(&frame->buffer->fused[frame->cursor - 1], sp, frame, VMFusedSlots{});
 }
 
 template <size_t... D>
-constexpr std::array<CRun, sizeof...(D) + 1> SingleTable(std::index_sequence<D...>)
+constexpr std::array<VMFusedRunner, sizeof...(D) + 1> SingleTable(std::index_sequence<D...>)
 {
-    return {{nullptr, &Single<uint8_t(D + 1)>...}};
+    return {{&Leave, &Single<uint8_t(D + 1)>...}};
 }
 template <size_t... D>
 constexpr std::array<VMHandler, sizeof...(D) + 1> EnterTable(std::index_sequence<D...>)
 {
     return {{nullptr, &Enter<uint8_t(D + 1)>...}};
 }
-const std::array<CRun, kDispatchCount> kSingle = SingleTable(std::make_index_sequence<kDispatchCount - 1>());
+constexpr std::array<VMFusedRunner, kDispatchCount> kSingle =
+    SingleTable(std::make_index_sequence<kDispatchCount - 1>());
 constexpr std::array<VMHandler, kDispatchCount> kEnter = EnterTable(std::make_index_sequence<kDispatchCount - 1>());
 
 #define VM_FUSED_SOURCES(X, V) X(V, 0, 0) X(V, 0, 1) X(V, 0, 2) X(V, 1, 0) X(V, 1, 1) X(V, 1, 2)
@@ -524,7 +542,7 @@ VM_HANDLER(VM_FusedRun)
     (void)word;
     (void)operand;
     const VMFusedOp* op = &frame->buffer->fused[frame->cursor - 1];
-    return kSingle[op->dispatch](op, sp, frame);
+    return kSingle[op->dispatch](op, sp, frame, VMFusedSlots{});
 }
 
 void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
@@ -628,5 +646,10 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         for (int32_t p = firstFrom[size_t(k)]; p < firstFrom[size_t(k) + 1]; ++p)
             if (--open[size_t(from[size_t(p)])] == 0) peel.push_back(from[size_t(p)]);
     }
-    for (size_t k = 0; k < found.size(); ++k) fused[found[k].cursor].loops = open[k] > 0;
+    for (size_t k = 0; k < found.size(); ++k) {
+        VMFusedOp& op = fused[found[k].cursor];
+        op.loops = open[k] > 0;
+        op.run = op.loops ? &ChainRun : kSingle[op.dispatch];
+    }
+    for (size_t e = size_t(count); e < ends; ++e) fused[e].run = &Leave;
 }

@@ -32,10 +32,22 @@ enum : uint8_t {
     VM_FUSED_ARITHMETIC_STORE_BRANCH = 5,
 };
 
+struct VMFusedOp;
+// The locals' slot array as one run passes it to the next (count 0: not
+// looked up yet, or the locals are not a plain array).
+struct VMFusedSlots {
+    uint8_t* slots = nullptr;
+    uint32_t count = 0;
+};
+// How a run is done when the run before it goes on to it (for an end: the
+// frame takes its offsets and the runner leaves).
+using VMFusedRunner = uint8_t* (*)(const VMFusedOp* op, uint8_t* sp, VMFrame* frame, VMFusedSlots slots);
+
 // One fused run, or the end of a chain of them (dispatch 0): the place where
 // the plain loop goes on after the run the runner did last. The fields the
 // runner reads on every run come first.
-struct VMFusedOp {
+struct alignas(64) VMFusedOp {
+    VMFusedRunner run = nullptr;
     // The runner's case: the shape with its operation and its operands'
     // sources (each case is compiled for them); 0 ends the runner.
     uint8_t dispatch = 0;
