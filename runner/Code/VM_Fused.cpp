@@ -56,6 +56,16 @@ constexpr bool IsAdd(uint8_t v) { return v == kStoreAdd || v == kPushAdd || v ==
 // Whether the run ends in a branch, which counts.
 constexpr bool Counts(uint8_t v) { return IsCompare(v) || v == kBranch || v == kStoreAddBranch || v == kStoreSubBranch; }
 constexpr bool ReadsOperands(uint8_t v) { return v != kBranch; }
+// Whether the case reads or writes locals, or reads arguments.
+constexpr bool NeedsLocals(uint8_t d)
+{
+    return ReadsOperands(VariantOf(d)) &&
+           (LeftOf(d) == VM_FUSED_LOCAL || RightOf(d) == VM_FUSED_LOCAL || IsStore(VariantOf(d)));
+}
+constexpr bool NeedsArguments(uint8_t d)
+{
+    return ReadsOperands(VariantOf(d)) && (LeftOf(d) == VM_FUSED_ARGUMENT || RightOf(d) == VM_FUSED_ARGUMENT);
+}
 
 uint8_t VariantFor(const VMFusedOp& op)
 {
@@ -395,8 +405,7 @@ template <uint8_t D>
 uint8_t* Single(const VMFusedOp* op, uint8_t* sp, VMFrame* frame, VMFusedSlots slots)
 {
     constexpr uint8_t V = VariantOf(D), A = LeftOf(D), B = RightOf(D);
-    constexpr bool kLocals = ReadsOperands(V) && (A == VM_FUSED_LOCAL || B == VM_FUSED_LOCAL || IsStore(V));
-    constexpr bool kArguments = ReadsOperands(V) && (A == VM_FUSED_ARGUMENT || B == VM_FUSED_ARGUMENT);
+    constexpr bool kLocals = NeedsLocals(D), kArguments = NeedsArguments(D);
     CSources s = LoadSources<false, kArguments>(frame);
     if constexpr (kLocals) {
         if (op->slotsNeeded > slots.count) [[unlikely]] {
@@ -404,7 +413,7 @@ uint8_t* Single(const VMFusedOp* op, uint8_t* sp, VMFrame* frame, VMFusedSlots s
             if (op->slotsNeeded > slots.count) return Plain(op, sp, frame);
         }
         s.slots = slots.slots;
-        s.slotCount = slots.count;
+        s.slotCount = uint32_t(slots.count);
     }
     const VMFusedOp* next = nullptr;
     if (!Step<V, A, B>(op, s, sp, frame, next)) return Plain(op, sp, frame);
@@ -443,7 +452,8 @@ VM_HANDLER(Enter)
 {
     (void)word;
     (void)operand;
-    return Single<D>(&frame->buffer->fused[frame->cursor - 1], sp, frame, VMFusedSlots{});
+    return Single<D>(&frame->buffer->fused[frame->cursor - 1], sp, frame,
+                     NeedsLocals(D) ? LoadSlots(frame) : VMFusedSlots{});
 }
 
 template <size_t... D>

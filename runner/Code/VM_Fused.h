@@ -37,7 +37,7 @@ struct VMFusedOp;
 // looked up yet, or the locals are not a plain array).
 struct VMFusedSlots {
     uint8_t* slots = nullptr;
-    uint32_t count = 0;
+    uint64_t count = 0;  // (a full register: it passes as it is)
 };
 // How a run is done when the run before it goes on to it (for an end: the
 // frame takes its offsets and the runner leaves).
