@@ -378,21 +378,26 @@ VM_HANDLER(VM_CallScriptById)
     // so it runs without saving registers; anything else takes the checked
     // path, which finds and reports what is wrong.
     const int32_t argc = ArgumentCount(word);
+    const int64_t argBytes = int64_t(argc) * 16;
+    if (frame->ceiling - sp < argBytes || sp - frame->block < argBytes + 16 + VM_STACK_RESERVE ||
+        (reinterpret_cast<uintptr_t>(sp) & 7)) [[unlikely]]
+        return CallScriptByIdChecked(word, sp, operand, frame);
+    const uint8_t* const tags = VM_TagAt(frame, sp);
+    for (int32_t i = 0; i < argc; ++i) {
+        constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+        uint32_t have, want;
+        __builtin_memcpy(&have, tags + 4 * i, 4);
+        __builtin_memcpy(&want, kValueTags, 4);
+        if (have != want) [[unlikely]]
+            return CallScriptByIdChecked(word, sp, operand, frame);
+    }
     const CScript* const script = Script_Get(VM_Load<int32_t>(operand) - FUNCTION_ID_SCRIPT_BASE);
     const CCode* const code = script ? script->m_code : nullptr;
     VMBuffer* const buffer = code ? code->m_bytecode : nullptr;
     if (!buffer || !buffer->decoded || code->m_bytecodeOffset != 0 ||
-        (!(code->m_argumentFlags & 4) && code->m_locals > 0)) [[unlikely]]
-        return CallScriptByIdChecked(word, sp, operand, frame);
-    const int64_t argBytes = int64_t(argc) * 16;
-    if (frame->ceiling - sp < argBytes || sp - frame->block < argBytes + 16 + VM_STACK_RESERVE ||
-        (reinterpret_cast<uintptr_t>(sp) & 7) || frame->callDepth >= kMaxCallDepth ||
+        (!(code->m_argumentFlags & 4) && code->m_locals > 0) || frame->callDepth >= kMaxCallDepth ||
         frame->callCount == frame->callCapacity || g_VMTrace || g_Switches.trace) [[unlikely]]
         return CallScriptByIdChecked(word, sp, operand, frame);
-    for (int32_t i = 0; i < argc; ++i) {
-        if (!VM_IsValueEntry(frame, sp + 16 * i)) [[unlikely]]
-            return CallScriptByIdChecked(word, sp, operand, frame);
-    }
     EnterCallee(frame, script, code, buffer, 0, buffer->index[0], sp, sp + argBytes, argc);
     frame->locals = nullptr;
     frame->localsSupplied = 1;
