@@ -362,6 +362,16 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
 
 namespace {
 
+// The end of a call whose callee needs a locals object (a call of its own,
+// kept out of the common path).
+[[gnu::noinline]] uint8_t* GiveLocals(VMFrame* frame, int32_t slotCount, uint8_t* sp)
+{
+    frame->locals = VM_CreateLocals(slotCount);
+    frame->localsSupplied = 0;
+    ++frame->callDepth;
+    return sp;
+}
+
 [[gnu::noinline]] uint8_t* CallScriptByIdChecked(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     const int32_t id = VM_Load<int32_t>(operand);
@@ -373,10 +383,10 @@ namespace {
 VM_HANDLER(VM_CallScriptById)
 {
     // The common call: a bytecode script of the table whose code starts its
-    // buffer and needs no locals object, value arguments lying aligned, room
-    // for the callee and its record, no trace. It makes no call of its own,
-    // so it runs without saving registers; anything else takes the checked
-    // path, which finds and reports what is wrong.
+    // buffer, value arguments lying aligned, room for the callee and its
+    // record, no trace. Unless the callee needs a locals object it makes no
+    // call of its own, so it runs without saving registers; anything else
+    // takes the checked path, which finds and reports what is wrong.
     const int32_t argc = ArgumentCount(word);
     const int64_t argBytes = int64_t(argc) * 16;
     if (frame->ceiling - sp < argBytes || sp - frame->block < argBytes + 16 + VM_STACK_RESERVE ||
@@ -394,11 +404,12 @@ VM_HANDLER(VM_CallScriptById)
     const CScript* const script = Script_Get(VM_Load<int32_t>(operand) - FUNCTION_ID_SCRIPT_BASE);
     const CCode* const code = script ? script->m_code : nullptr;
     VMBuffer* const buffer = code ? code->m_bytecode : nullptr;
-    if (!buffer || !buffer->decoded || code->m_bytecodeOffset != 0 ||
-        (!(code->m_argumentFlags & 4) && code->m_locals > 0) || frame->callDepth >= kMaxCallDepth ||
+    if (!buffer || !buffer->decoded || code->m_bytecodeOffset != 0 || frame->callDepth >= kMaxCallDepth ||
         frame->callCount == frame->callCapacity || g_VMTrace || g_Switches.trace) [[unlikely]]
         return CallScriptByIdChecked(word, sp, operand, frame);
     EnterCallee(frame, script, code, buffer, 0, buffer->index[0], sp, sp + argBytes, argc);
+    if (!(code->m_argumentFlags & 4) && code->m_locals > 0) [[unlikely]]
+        return GiveLocals(frame, code->m_locals, sp);
     frame->locals = nullptr;
     frame->localsSupplied = 1;
     ++frame->callDepth;
