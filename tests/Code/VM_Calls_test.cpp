@@ -395,6 +395,12 @@ TEST_F(VMCalls, EveryShapeOfReturnGivesItsResultAndReleasesWhatTheCallHeld)
         cases.push_back(c);
     }
     {
+        Case c{"a string kept in a locals object", 2, {}, {}, 9};
+        c.callee.PushVar(-13, 0).PopVar(-7, 100001).PushD(9).Conv(D, V).Ret(V);
+        c.call.PushS(1).Conv(S, V).Call(100000, 1);
+        cases.push_back(c);
+    }
+    {
         Case c{"arguments moved to an aligned place", 0, {}, {}, 10};
         c.callee.PushVar(-13, 0).PushVar(-13, 0).Op(OP_ADD, V, V).Ret(V);
         c.call.PushI(1).PushD(5).Conv(D, V).Call(100000, 1);
@@ -445,4 +451,22 @@ TEST_F(VMCalls, EveryShapeOfReturnGivesItsResultAndReleasesWhatTheCallHeld)
     VM_SetGameStrings({});
     for (ZuObjectBase* o : g_instances) ZuObjectBase_Dispose(o);
     g_instances.clear();
+}
+
+// A returned call's locals object is kept for the next call: the next one
+// must find every local unset again, whichever script it runs.
+TEST_F(VMCalls, ALocalsObjectComesBackEmptyToTheNextCall)
+{
+    Asm keep;  // local1 = argument0; return local1
+    keep.PushVar(-13, 0).PopVar(-7, 100001).PushLocal(100001).Ret(V);
+    Asm read;  // return local1, never set here
+    read.PushLocal(100001).Ret(V);
+    Scripts scripts({{"scr_keep", keep}, {"scr_read", read}});
+    Asm main;
+    main.PushD(4).Conv(D, V).Call(100000, 1).Popz(V).Call(100001, 0).Ret(V);
+    Program p(main);
+    vt::Held r;
+    p.Run(&r.v);
+    EXPECT_NE(std::string::npos, LastError().find("not set before reading it")) << LastError();
+    EXPECT_NE(4.0, r.v.val);
 }
