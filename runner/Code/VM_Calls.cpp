@@ -533,21 +533,19 @@ namespace {
 
 } // namespace
 
-VM_HANDLER(VM_Return)
+namespace {
+
+// The common return of a value from a script call (its entry checked by the
+// caller) that has nothing to release but a locals object: no with-block,
+// no entries left, arguments in place holding no references. The result
+// moves to where the arguments began and the caller's state comes back as
+// one block. Null, with nothing changed, for any other return.
+[[gnu::always_inline]] inline uint8_t* CommonReturn(uint8_t* sp, VMFrame* frame)
 {
-    (void)operand;
-    // The common return of a value from a script call that has nothing to
-    // release (no with-block, no entries left, arguments in place holding
-    // no references, no locals object): the result moves to where the
-    // arguments began and the caller's state comes back as one block. It
-    // makes no call of its own; anything else takes the checked path.
-    if (((word >> 16) & 0xFF) != VMT_VAR || frame->callDepth <= 0 || frame->callCount <= 1 ||
-        frame->ceiling - sp < 16 || !VM_IsValueEntry(frame, sp) || !frame->localsSupplied) [[unlikely]]
-        return ReturnChecked(word, sp, frame);
     const VMCallRecord& r = frame->calls[frame->callCount - 1];
     const int32_t argc = r.calleeArgumentCount;
     if (argc > 4 || !NothingToRelease(sp + 16, frame, r)) [[unlikely]]
-        return ReturnChecked(word, sp, frame);
+        return nullptr;
     --frame->callCount;
     const RValue result = VM_LoadValue(sp);
     uint8_t* const top = r.returnTo - 16;
@@ -561,6 +559,35 @@ VM_HANDLER(VM_Return)
     frame->ceiling = r.ceiling;
     g_VMArguments = frame->arguments;
     g_VMArgumentCount = frame->argumentCount;
+    return top;
+}
+
+// The common return of a callee with a locals object of its own.
+[[gnu::noinline]] uint8_t* ReturnWithLocals(uint32_t word, uint8_t* sp, VMFrame* frame)
+{
+    ZuObjectBase* const locals = frame->locals;
+    uint8_t* const top = CommonReturn(sp, frame);
+    if (!top) return ReturnChecked(word, sp, frame);
+    VM_DisposeLocals(locals);
+    return top;
+}
+
+} // namespace
+
+VM_HANDLER(VM_Return)
+{
+    (void)operand;
+    // The common return makes no call of its own when the callee has no
+    // locals object; anything else than a value returned from a script call
+    // takes the checked path.
+    if (((word >> 16) & 0xFF) != VMT_VAR || frame->callDepth <= 0 || frame->callCount <= 1 ||
+        frame->ceiling - sp < 16 || !VM_IsValueEntry(frame, sp)) [[unlikely]]
+        return ReturnChecked(word, sp, frame);
+    if (!frame->localsSupplied) [[unlikely]]
+        return ReturnWithLocals(word, sp, frame);
+    uint8_t* const top = CommonReturn(sp, frame);
+    if (!top) [[unlikely]]
+        return ReturnChecked(word, sp, frame);
     return top;
 }
 
