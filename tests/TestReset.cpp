@@ -11,6 +11,7 @@
 #include "Animation/Kit/SkSkeleton.h"
 #include "Archive/GameHeader.h"
 #include "Code/Code_Variable.h"
+#include "Code/VM_Stack.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
 #include "Font/Font.h"
@@ -97,6 +98,7 @@ void TestReset_RunnerState()
     while (Host_PumpEvents(nullptr)) {
     }
     Http_Shutdown();
+    VM_LocalsPoolReset();
     Language_Reset();
     SkBone_SetYDown(0);
     // Pads: the system's host again, no table, no mappings.

@@ -226,80 +226,60 @@ namespace {
         static_cast<VMCallRecord*>(MM_Realloc(frame->calls, sizeof(VMCallRecord) * size_t(frame->callCapacity)));
 }
 
-// Inlined into the call instructions; VM_CallScript is the entry for the
-// rest of the runner.
-[[gnu::always_inline]] inline uint8_t* CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* frame,
-                                                  ZuObjectBase* locals)
+[[gnu::noinline, gnu::cold]] void FaultBadStart(VMFrame* frame)
 {
-    if (!ArgumentsAreValues(frame, sp, argc)) return sp;
-    RValue zero;
-    RValue_SetReal(&zero, 0);
-    if (!script) {
-        VM_Report(frame, "call to non-existent script\n");
-        return PushResult(frame, DropArguments(frame, sp, argc), zero);
-    }
-    CCode* code = script->GetCode();
-    if (!code || !code->m_bytecode) {
-        // Code compiled ahead of time does not run here: the call gives 0
-        // in place of its arguments.
-        return PushResult(frame, DropArguments(frame, sp, argc), zero);
-    }
-    if (frame->callDepth >= kMaxCallDepth) [[unlikely]] {
-        FaultCallsTooDeep(frame);
-        return sp;
-    }
-    if (g_VMTrace || g_Switches.trace) [[unlikely]]
-        TraceCall(script);
-    VMBuffer* buffer = code->m_bytecode;
-    if (!buffer->decoded) buffer->BuildIndex();
-    if (!buffer->IsInstructionStart(code->m_bytecodeOffset)) {
-        VM_Fault(frame, "Code start offset lies outside the code");
-        return sp;
-    }
+    VM_Fault(frame, "Code start offset lies outside the code");
+}
 
-    // Room for the callee, and for moving the arguments to an aligned place.
-    uint8_t* grown = VM_Reserve(sp, frame, int64_t(argc) * 16 + 16 + VM_STACK_RESERVE);
-    if (!grown) return sp;
-    sp = grown;
-    uint8_t* const returnTo = sp + int64_t(argc) * 16;
-    uint8_t* args = sp;
-    if (reinterpret_cast<uintptr_t>(sp) & 7) {
-        // Handlers and argument readers see the arguments as RValues.
-        args = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(sp) - uintptr_t(argc) * 16) & ~uintptr_t(15));
-        std::memcpy(args, sp, size_t(argc) * 16);
-        std::memcpy(VM_TagAt(frame, args), VM_TagAt(frame, sp), size_t(argc) * 4);
-        VM_ClearTags(frame, sp, int64_t(argc) * 16);
-    }
+// Moves argc arguments lying at an unaligned sp to an aligned place below
+// it, with their tags; returns where they now lie.
+[[gnu::noinline]] uint8_t* AlignArguments(VMFrame* frame, uint8_t* sp, int32_t argc)
+{
+    // Handlers and argument readers see the arguments as RValues.
+    uint8_t* args =
+        reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(sp) - uintptr_t(argc) * 16) & ~uintptr_t(15));
+    std::memcpy(args, sp, size_t(argc) * 16);
+    std::memcpy(VM_TagAt(frame, args), VM_TagAt(frame, sp), size_t(argc) * 4);
+    VM_ClearTags(frame, sp, int64_t(argc) * 16);
+    return args;
+}
 
+// The start of a script's code: the decoded instruction and its offset
+// (checked once per call; code entries start at 0 unless they share a blob).
+[[gnu::always_inline]] inline bool StartOf(VMFrame* frame, const VMBuffer* buffer, int32_t start, int32_t* cursor)
+{
+    if (start != 0 && !buffer->IsInstructionStart(start)) [[unlikely]] {
+        FaultBadStart(frame);
+        return false;
+    }
+    *cursor = buffer->index[start / 4];
+    return true;
+}
+
+// Saves the caller's state in a new call record and makes the frame run the
+// callee's code from the decoded instruction `cursor` at `start`, with argc
+// arguments at args (locals are the caller's business).
+[[gnu::always_inline]] inline void EnterCallee(VMFrame* frame, const CScript* script, const CCode* code,
+                                               VMBuffer* buffer, int32_t start, int32_t cursor, uint8_t* args,
+                                               uint8_t* returnTo, int32_t argc)
+{
     if (frame->callCount == frame->callCapacity) [[unlikely]]
         GrowCallRecords(frame);
     VMCallRecord& r = frame->calls[frame->callCount++];
-    r.pc = frame->pc;
-    r.cursor = frame->cursor;
-    r.argumentCount = frame->argumentCount;
-    r.self = frame->self;
-    r.other = frame->other;
-    r.buffer = frame->buffer;
-    r.debugLines = frame->debugLines;
-    r.source = frame->source;
-    r.name = frame->codeName;
-    r.localsSupplied = frame->localsSupplied;
-    r.locals = frame->locals;
-    r.arguments = frame->arguments;
+    __builtin_memcpy(&r, &frame->resultType, VM_CALL_SAVED_BYTES);
     r.ceiling = frame->ceiling;
     r.calleeArgs = args;
     r.returnTo = returnTo;
     r.calleeArgumentCount = argc;
     r.withCount = frame->withCount;
-
     frame->buffer = buffer;
     frame->code = buffer->data;
     frame->codeLength = buffer->length > 0 ? buffer->length : 0;
     frame->validLength = buffer->validLength;
     frame->decoded = buffer->decoded;
     frame->index = buffer->index;
-    frame->pc = code->m_bytecodeOffset;
-    frame->cursor = buffer->index[frame->pc / 4];
+    frame->pc = start;
+    frame->cursor = cursor;
     frame->debugLines = code->m_lineTable;
     frame->source = code->m_sourceText ? code->m_sourceText : "";
     frame->codeName = code->m_name ? code->m_name : script->m_name;
@@ -308,6 +288,48 @@ namespace {
     g_VMArguments = frame->arguments;
     g_VMArgumentCount = argc;
     frame->ceiling = args;
+}
+
+// Inlined into the call instructions; VM_CallScript is the entry for the
+// rest of the runner.
+[[gnu::always_inline]] inline uint8_t* CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* frame,
+                                                  ZuObjectBase* locals)
+{
+    if (!ArgumentsAreValues(frame, sp, argc)) [[unlikely]]
+        return sp;
+    CCode* const code = script ? script->GetCode() : nullptr;
+    VMBuffer* const buffer = code ? code->m_bytecode : nullptr;
+    if (!buffer) [[unlikely]] {
+        RValue zero;
+        RValue_SetReal(&zero, 0);
+        // Code compiled ahead of time does not run here: the call gives 0
+        // in place of its arguments.
+        if (!script) VM_Report(frame, "call to non-existent script\n");
+        return PushResult(frame, DropArguments(frame, sp, argc), zero);
+    }
+    if (frame->callDepth >= kMaxCallDepth) [[unlikely]] {
+        FaultCallsTooDeep(frame);
+        return sp;
+    }
+    if (g_VMTrace || g_Switches.trace) [[unlikely]]
+        TraceCall(script);
+    if (!buffer->decoded) [[unlikely]]
+        buffer->BuildIndex();
+    const int32_t start = code->m_bytecodeOffset;
+    int32_t cursor;
+    if (!StartOf(frame, buffer, start, &cursor)) return sp;
+
+    // Room for the callee, and for moving the arguments to an aligned place.
+    uint8_t* grown = VM_Reserve(sp, frame, int64_t(argc) * 16 + 16 + VM_STACK_RESERVE);
+    if (!grown) [[unlikely]]
+        return sp;
+    sp = grown;
+    uint8_t* const returnTo = sp + int64_t(argc) * 16;
+    uint8_t* args = sp;
+    if (reinterpret_cast<uintptr_t>(sp) & 7) [[unlikely]]
+        args = AlignArguments(frame, sp, argc);
+
+    EnterCallee(frame, script, code, buffer, start, cursor, args, returnTo, argc);
 
     if (code->m_argumentFlags & 4) {
         frame->locals = nullptr;
@@ -338,25 +360,71 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
     return CallScript(script, argc, sp, frame, locals);
 }
 
-VM_HANDLER(VM_CallScriptById)
+namespace {
+
+// The end of a call whose callee needs a locals object (a call of its own,
+// kept out of the common path).
+[[gnu::noinline]] uint8_t* GiveLocals(VMFrame* frame, int32_t slotCount, uint8_t* sp)
+{
+    frame->locals = VM_CreateLocals(slotCount);
+    frame->localsSupplied = 0;
+    ++frame->callDepth;
+    return sp;
+}
+
+[[gnu::noinline]] uint8_t* CallScriptByIdChecked(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     const int32_t id = VM_Load<int32_t>(operand);
     return CallScript(Script_Get(id - FUNCTION_ID_SCRIPT_BASE), ArgumentCount(word), sp, frame, nullptr);
 }
 
+} // namespace
+
+VM_HANDLER(VM_CallScriptById)
+{
+    // The common call: a bytecode script of the table whose code starts its
+    // buffer, value arguments lying aligned, room for the callee and its
+    // record, no trace. Unless the callee needs a locals object it makes no
+    // call of its own, so it runs without saving registers; anything else
+    // takes the checked path, which finds and reports what is wrong.
+    const int32_t argc = ArgumentCount(word);
+    const int64_t argBytes = int64_t(argc) * 16;
+    if (frame->ceiling - sp < argBytes || sp - frame->block < argBytes + 16 + VM_STACK_RESERVE ||
+        (reinterpret_cast<uintptr_t>(sp) & 7)) [[unlikely]]
+        return CallScriptByIdChecked(word, sp, operand, frame);
+    const uint8_t* const tags = VM_TagAt(frame, sp);
+    for (int32_t i = 0; i < argc; ++i) {
+        constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+        uint32_t have, want;
+        __builtin_memcpy(&have, tags + 4 * i, 4);
+        __builtin_memcpy(&want, kValueTags, 4);
+        if (have != want) [[unlikely]]
+            return CallScriptByIdChecked(word, sp, operand, frame);
+    }
+    const CScript* const script = Script_Get(VM_Load<int32_t>(operand) - FUNCTION_ID_SCRIPT_BASE);
+    const CCode* const code = script ? script->m_code : nullptr;
+    VMBuffer* const buffer = code ? code->m_bytecode : nullptr;
+    if (!buffer || !buffer->decoded || code->m_bytecodeOffset != 0 || frame->callDepth >= kMaxCallDepth ||
+        frame->callCount == frame->callCapacity || g_VMTrace || g_Switches.trace) [[unlikely]]
+        return CallScriptByIdChecked(word, sp, operand, frame);
+    EnterCallee(frame, script, code, buffer, 0, buffer->index[0], sp, sp + argBytes, argc);
+    if (!(code->m_argumentFlags & 4) && code->m_locals > 0) [[unlikely]]
+        return GiveLocals(frame, code->m_locals, sp);
+    frame->locals = nullptr;
+    frame->localsSupplied = 1;
+    ++frame->callDepth;
+    return sp;
+}
+
 namespace {
 
-// Inlined into the return instruction; VM_ReturnFromCall is the entry for
-// unwinding from outside.
-[[gnu::always_inline]] inline uint8_t* ReturnFromCall(uint8_t* sp, VMFrame* frame)
+// What a return leaves behind that the common case does not have: with
+// blocks still open, entries the callee left on its stack, references in
+// the arguments, arguments moved for alignment. Releases them and clears
+// the tags of everything between sp and the return place.
+[[gnu::noinline]] void ReleaseCallee(uint8_t* sp, VMFrame* frame, const VMCallRecord& r)
 {
-    if (frame->callDepth <= 0 || frame->callCount <= 1) [[unlikely]]
-        return sp;
-    --frame->callDepth;
-    // Read in place: nothing below adds a call record.
-    const VMCallRecord& r = frame->calls[--frame->callCount];
     while (frame->withCount > r.withCount) VM_CloseWith(frame->withs[--frame->withCount], frame, false);
-
     // What the callee left on its stack, then its arguments.
     uint8_t* const args = r.calleeArgs;
     for (uint8_t* p = sp; p + 4 <= args; p += 4) {
@@ -372,32 +440,54 @@ namespace {
         if (RValue_HoldsReference(&v)) RValue_Release(&v);
     }
     VM_ClearTags(frame, args, int64_t(r.calleeArgumentCount) * 16);
+    if (r.returnTo > sp) VM_ClearTags(frame, sp, r.returnTo - sp);
+}
+
+// Whether a return has nothing to release: no with-block opened in the
+// callee, nothing left above its arguments (which lie where the call found
+// them) and no argument holding a reference.
+[[gnu::always_inline]] inline bool NothingToRelease(const uint8_t* sp, const VMFrame* frame, const VMCallRecord& r)
+{
+    const int32_t argc = r.calleeArgumentCount;
+    if (frame->withCount != r.withCount || sp != r.calleeArgs || r.calleeArgs + 16 * int64_t(argc) != r.returnTo)
+        return false;
+    for (int32_t i = 0; i < argc; ++i) {
+        RValue v = VM_LoadValue(sp + 16 * i);
+        if (RValue_HoldsReference(&v)) return false;
+    }
+    return true;
+}
+
+[[gnu::noinline]] void DisposeLocals(ZuObjectBase* locals)
+{
+    VM_DisposeLocals(locals);
+}
+
+// Inlined into the return instruction; VM_ReturnFromCall is the entry for
+// unwinding from outside.
+[[gnu::always_inline]] inline uint8_t* ReturnFromCall(uint8_t* sp, VMFrame* frame)
+{
+    if (frame->callDepth <= 0 || frame->callCount <= 1) [[unlikely]]
+        return sp;
+    // Read in place: nothing below adds a call record.
+    const VMCallRecord& r = frame->calls[--frame->callCount];
     uint8_t* const returnTo = r.returnTo;
-    if (returnTo > sp) VM_ClearTags(frame, sp, returnTo - sp);
+    if (NothingToRelease(sp, frame, r)) [[likely]]
+        VM_ClearTags(frame, sp, returnTo - sp);
+    else
+        ReleaseCallee(sp, frame, r);
 
     ZuObjectBase* const calleeLocals = frame->localsSupplied ? nullptr : frame->locals;
-    frame->locals = r.locals;
-    frame->localsSupplied = r.localsSupplied;
-    frame->self = r.self;
-    frame->other = r.other;
-    frame->pc = r.pc;
-    VMBuffer* const buffer = r.buffer;
-    frame->buffer = buffer;
-    frame->debugLines = r.debugLines;
-    frame->source = r.source;
-    frame->codeName = r.name;
-    frame->code = buffer->data;
-    frame->codeLength = buffer->length > 0 ? buffer->length : 0;
-    frame->validLength = buffer->validLength;
-    frame->decoded = buffer->decoded;
-    frame->index = buffer->index;
-    frame->cursor = r.cursor;
-    frame->arguments = r.arguments;
-    frame->argumentCount = r.argumentCount;
+    // The caller's state comes back as one block; the offset of the
+    // instruction that returned stays until the next one runs.
+    const int32_t returnedAt = frame->instructionOffset;
+    __builtin_memcpy(&frame->resultType, &r, VM_CALL_SAVED_BYTES);
+    frame->instructionOffset = returnedAt;
+    frame->ceiling = r.ceiling;
     g_VMArguments = frame->arguments;
     g_VMArgumentCount = frame->argumentCount;
-    frame->ceiling = r.ceiling;
-    if (calleeLocals) VM_DisposeLocals(calleeLocals);
+    if (calleeLocals) [[unlikely]]
+        DisposeLocals(calleeLocals);
     return returnTo;
 }
 
@@ -424,9 +514,87 @@ inline void CopyEntryBytes(void* to, const void* from, int32_t bytes)
 
 } // namespace
 
+namespace {
+
+// Clears the tags of argc values at p (at most 4, without a call).
+[[gnu::always_inline]] inline void ClearArgumentTags(VMFrame* frame, const uint8_t* p, int32_t argc)
+{
+    uint8_t* t = VM_TagAt(frame, p);
+    const uint64_t zero = 0;
+    if (argc == 1) {
+        __builtin_memcpy(t, &zero, 4);
+    } else if (argc > 1) {
+        __builtin_memcpy(t, &zero, 8);
+        __builtin_memcpy(t + 4 * argc - 8, &zero, 8);
+    }
+}
+
+[[gnu::noinline]] uint8_t* ReturnChecked(uint32_t word, uint8_t* sp, VMFrame* frame);
+
+} // namespace
+
+namespace {
+
+// The common return of a value from a script call (its entry checked by the
+// caller) that has nothing to release but a locals object: no with-block,
+// no entries left, arguments in place holding no references. The result
+// moves to where the arguments began and the caller's state comes back as
+// one block. Null, with nothing changed, for any other return.
+[[gnu::always_inline]] inline uint8_t* CommonReturn(uint8_t* sp, VMFrame* frame)
+{
+    const VMCallRecord& r = frame->calls[frame->callCount - 1];
+    const int32_t argc = r.calleeArgumentCount;
+    if (argc > 4 || !NothingToRelease(sp + 16, frame, r)) [[unlikely]]
+        return nullptr;
+    --frame->callCount;
+    const RValue result = VM_LoadValue(sp);
+    uint8_t* const top = r.returnTo - 16;
+    if (top != sp) {
+        ClearArgumentTags(frame, sp, argc);
+        VM_PushValue(frame, r.returnTo, result);
+    }
+    const int32_t returnedAt = frame->instructionOffset;
+    __builtin_memcpy(&frame->resultType, &r, VM_CALL_SAVED_BYTES);
+    frame->instructionOffset = returnedAt;
+    frame->ceiling = r.ceiling;
+    g_VMArguments = frame->arguments;
+    g_VMArgumentCount = frame->argumentCount;
+    return top;
+}
+
+// The common return of a callee with a locals object of its own.
+[[gnu::noinline]] uint8_t* ReturnWithLocals(uint32_t word, uint8_t* sp, VMFrame* frame)
+{
+    ZuObjectBase* const locals = frame->locals;
+    uint8_t* const top = CommonReturn(sp, frame);
+    if (!top) return ReturnChecked(word, sp, frame);
+    VM_DisposeLocals(locals);
+    return top;
+}
+
+} // namespace
+
 VM_HANDLER(VM_Return)
 {
     (void)operand;
+    // The common return makes no call of its own when the callee has no
+    // locals object; anything else than a value returned from a script call
+    // takes the checked path.
+    if (((word >> 16) & 0xFF) != VMT_VAR || frame->callDepth <= 0 || frame->callCount <= 1 ||
+        frame->ceiling - sp < 16 || !VM_IsValueEntry(frame, sp)) [[unlikely]]
+        return ReturnChecked(word, sp, frame);
+    if (!frame->localsSupplied) [[unlikely]]
+        return ReturnWithLocals(word, sp, frame);
+    uint8_t* const top = CommonReturn(sp, frame);
+    if (!top) [[unlikely]]
+        return ReturnChecked(word, sp, frame);
+    return top;
+}
+
+namespace {
+
+uint8_t* ReturnChecked(uint32_t word, uint8_t* sp, VMFrame* frame)
+{
     const uint32_t type = (word >> 16) & 0xFF;
     if (type == VMT_VAR && frame->callDepth > 0) {
         // The common return of a value from a script call.
@@ -462,6 +630,8 @@ VM_HANDLER(VM_Return)
     CopyEntryBytes(VM_TagAt(frame, sp), savedTags, size / 4);
     return sp;
 }
+
+} // namespace
 
 void VM_SetArguments(RValue* arguments, int32_t count)
 {

@@ -7,6 +7,7 @@
 // entries a call leaves on the stack (its arguments) are where the callee's
 // stack begins; the callee can never pop above its `ceiling`.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "Code/RValue.h"
@@ -17,27 +18,37 @@ class CInstance;
 class ZuObjectBase;
 
 // The caller's state saved by a script call (word 10 of the on-stack form,
-// an owned object, is always null and not kept).
+// an owned object, is always null and not kept). Its first part mirrors the
+// frame's fields from resultType to index, field for field, so a call saves
+// and a return restores them as one block (checked beside VMFrame).
 struct VMCallRecord {
-    int32_t pc;
-    int32_t cursor;  // the decoded instruction at pc
-    int32_t argumentCount;
-    CInstance* self;
-    CInstance* other;
-    VMBuffer* buffer;  // null in the outermost record
-    VMBuffer* debugLines;
-    const char* source;
-    const char* name;
+    int32_t resultType;
     int32_t localsSupplied;
     ZuObjectBase* locals;
+    CInstance* self;
+    CInstance* other;
+    RValue* arguments;  // caller's argument pointer
+    int32_t argumentCount;
+    const uint8_t* code;
+    VMBuffer* buffer;  // null in the outermost record
+    const char* name;
+    VMBuffer* debugLines;
+    const char* source;
+    int32_t pc;
+    int32_t cursor;  // the decoded instruction at pc
+    int32_t callDepth;
+    int32_t codeLength;
+    int32_t validLength;
+    int32_t instructionOffset;
+    const VMDecoded* decoded;
+    int32_t* index;
     // Positions in the stack block; growth of the block moves them with
     // it (VM_ReserveSlow).
-    RValue* arguments;    // caller's argument pointer
     uint8_t* ceiling;     // caller's pop limit
     uint8_t* calleeArgs;  // the callee's arguments (start)
     uint8_t* returnTo;    // stack pointer after the callee's arguments
     int32_t calleeArgumentCount;
-    int32_t withCount;         // with records open when the call began
+    int32_t withCount;  // with records open when the call began
 };
 
 // A with-block: targets still to visit and the self/other to restore.
@@ -95,6 +106,38 @@ struct VMFrame {
     int32_t withCount = 0;
     int32_t withCapacity = 0;
 };
+
+// The frame's fields a script call saves, resultType up to index, lie in the
+// call record at the same distances from its start.
+#define VM_CALL_RECORD_MIRRORS(recordField, frameField)                                              \
+    static_assert(offsetof(VMCallRecord, recordField) == offsetof(VMFrame, frameField) -              \
+                                                            offsetof(VMFrame, resultType),            \
+                  "VMCallRecord must mirror VMFrame from resultType to index")
+VM_CALL_RECORD_MIRRORS(resultType, resultType);
+VM_CALL_RECORD_MIRRORS(localsSupplied, localsSupplied);
+VM_CALL_RECORD_MIRRORS(locals, locals);
+VM_CALL_RECORD_MIRRORS(self, self);
+VM_CALL_RECORD_MIRRORS(other, other);
+VM_CALL_RECORD_MIRRORS(arguments, arguments);
+VM_CALL_RECORD_MIRRORS(argumentCount, argumentCount);
+VM_CALL_RECORD_MIRRORS(code, code);
+VM_CALL_RECORD_MIRRORS(buffer, buffer);
+VM_CALL_RECORD_MIRRORS(name, codeName);
+VM_CALL_RECORD_MIRRORS(debugLines, debugLines);
+VM_CALL_RECORD_MIRRORS(source, source);
+VM_CALL_RECORD_MIRRORS(pc, pc);
+VM_CALL_RECORD_MIRRORS(cursor, cursor);
+VM_CALL_RECORD_MIRRORS(callDepth, callDepth);
+VM_CALL_RECORD_MIRRORS(codeLength, codeLength);
+VM_CALL_RECORD_MIRRORS(validLength, validLength);
+VM_CALL_RECORD_MIRRORS(instructionOffset, instructionOffset);
+VM_CALL_RECORD_MIRRORS(decoded, decoded);
+VM_CALL_RECORD_MIRRORS(index, index);
+#undef VM_CALL_RECORD_MIRRORS
+// Bytes of the frame a call saves as one block.
+constexpr size_t VM_CALL_SAVED_BYTES = offsetof(VMFrame, index) + sizeof(int32_t*) - offsetof(VMFrame, resultType);
+static_assert(offsetof(VMCallRecord, index) + sizeof(int32_t*) == VM_CALL_SAVED_BYTES,
+              "VMCallRecord must mirror VMFrame from resultType to index");
 
 // The innermost running frame (null when no bytecode runs).
 extern VMFrame* g_VMCurrentFrame;

@@ -124,18 +124,86 @@ const uint8_t* VM_EntryToValue(RValue* out, uint32_t typeCode, const uint8_t* p)
     }
 }
 
+namespace {
+
+const char kLocalsClass[] = "Locals";
+
+// Locals objects of returned calls, kept with their slot arrays for the
+// next call instead of being disposed of and made again (which costs far
+// more than the call). They are out of the object table while kept, so a
+// collection or a disposal of every object never sees them.
+constexpr int32_t kLocalsPoolSize = 64;
+ZuObjectBase* s_localsPool[kLocalsPoolSize];
+int32_t s_localsPooled = 0;
+
+// Whether a locals object is as VM_CreateLocals made it, with only its
+// slots' values changed (nothing else would be undone by reuse).
+bool IsPlainLocals(const ZuObjectBase* o)
+{
+    return o->m_className == kLocalsClass && o->m_slots && o->m_slotCount > 0 && o->m_capacity >= o->m_slotCount &&
+           !o->m_map && o->m_mapState == 0 && !o->m_pattern && !o->m_patternStudy && !o->m_prototype &&
+           !o->m_scopeParent && !o->m_createBacktrace && !o->m_createCallStack &&
+           o->m_flags == OBJECT_FLAG_EXTENSIBLE && o->m_classKind == OBJECT_KIND_ORDINARY && !o->m_getOwnProperty &&
+           !o->m_delete && !o->m_defineOwnProperty && o->m_defaultKind == VALUE_UNSET;
+}
+
+// Takes the object out of the object table; false when it is not there.
+bool LeaveObjectTable(ZuObjectBase* o)
+{
+    ObjectTable& t = g_ObjectTable;
+    const int32_t index = o->m_collectorIndex;
+    if (index < 0 || index >= t.capacity || t.entries[index] != o) return false;
+    t.entries[index] = nullptr;
+    if (index < t.hint) t.hint = index;
+    --t.liveCount;
+    o->m_collectorIndex = -1;
+    return true;
+}
+
+} // namespace
+
 ZuObjectBase* VM_CreateLocals(int32_t slotCount)
 {
     if (slotCount < 0) slotCount = 0;
+    if (slotCount > 0 && s_localsPooled > 0 && s_localsPool[s_localsPooled - 1]->m_capacity >= slotCount) {
+        // Set up as ZuObjectBase_Alloc sets up a recycled object; the slots
+        // were emptied when it was kept.
+        ZuObjectBase* locals = s_localsPool[--s_localsPooled];
+        locals->m_slotCount = slotCount;
+        locals->m_textVisit = 0;
+        locals->m_collectorIndex = ObjectTable_Add(locals);
+        locals->m_generation = 0;
+        locals->m_createdAt = g_GCCollectionNumber;
+        locals->m_lastVisited = g_GCCollectionNumber;
+        return locals;
+    }
     ZuObjectBase* locals = ZuObjectBase_Alloc(slotCount, VALUE_UNSET, slotCount > 0);
-    locals->m_className = "Locals";
+    locals->m_className = kLocalsClass;
     locals->m_scopeParent = nullptr;
     return locals;
 }
 
 void VM_DisposeLocals(ZuObjectBase* locals)
 {
-    if (locals) ZuObjectBase_Dispose(locals);
+    if (!locals) return;
+    if (s_localsPooled < kLocalsPoolSize && IsPlainLocals(locals) && LeaveObjectTable(locals)) {
+        for (int32_t i = 0; i < locals->m_slotCount; ++i) {
+            RValue* slot = &locals->m_slots[i];
+            ZuObjectBase_ReleaseValue(slot);
+            slot->v64 = 0;
+            slot->flags = 0;
+            slot->kind = VALUE_UNSET;
+        }
+        s_localsPool[s_localsPooled++] = locals;
+        return;
+    }
+    ZuObjectBase_Dispose(locals);
+}
+
+void VM_LocalsPoolReset()
+{
+    // Out of the table, they are disposed of as objects that left it.
+    while (s_localsPooled > 0) ZuObjectBase_Dispose(s_localsPool[--s_localsPooled]);
 }
 
 char* VM_CopyString(const char* text)

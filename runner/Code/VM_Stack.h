@@ -178,6 +178,8 @@ inline void VM_StoreValue(uint8_t* p, const RValue& v)
 // A locals object of that many unset slots named "Locals".
 ZuObjectBase* VM_CreateLocals(int32_t slotCount);
 void VM_DisposeLocals(ZuObjectBase* locals);
+// Disposes of the locals objects kept for reuse.
+void VM_LocalsPoolReset();
 // A zero-filled copy of text (null for null); VM_Free frees it.
 char* VM_CopyString(const char* text);
 void VM_Free(void* block);

@@ -15,11 +15,14 @@
 #include "Platform/MemoryManager.h"
 #include "Platform/SharedString.h"
 
+CScript** g_ScriptTable = nullptr;
+int32_t g_ScriptCount = 0;
+
 namespace {
 
-CScript** s_scripts = nullptr;
+CScript**& s_scripts = g_ScriptTable;
 char** s_names = nullptr;
-int32_t s_count = 0;
+int32_t& s_count = g_ScriptCount;
 
 
 char* CopyText(const char* text)
@@ -171,11 +174,6 @@ const char* Script_GetName(int32_t index)
 {
     if (!Script_Exists(index)) return "<undefined>";
     return s_scripts[index]->m_name;
-}
-
-CScript* Script_Get(int32_t index)
-{
-    return Script_Exists(index) ? s_scripts[index] : nullptr;
 }
 
 int32_t Script_IndexOfName(const char* name)

@@ -47,7 +47,14 @@ void Script_FreeAll();
 int32_t Script_GetCount();
 bool Script_Exists(int32_t index);
 const char* Script_GetName(int32_t index);
-CScript* Script_Get(int32_t index);
+// The table, changed only through the functions here; read in line by
+// Script_Get, which every script call goes through.
+extern CScript** g_ScriptTable;
+extern int32_t g_ScriptCount;
+inline CScript* Script_Get(int32_t index)
+{
+    return uint32_t(index) < uint32_t(g_ScriptCount) ? g_ScriptTable[index] : nullptr;
+}
 // The last script of exactly that name (case-sensitive); -1 when none.
 int32_t Script_IndexOfName(const char* name);
 CScript* Script_FindBlobOwner(const char* name);

@@ -9,9 +9,11 @@
 #include "Code/VMTestUtil.h"
 #include "Code/VM_Instances.h"
 #include "Code/ValueTestUtil.h"
+#include "Code/VM_Strings.h"
 #include "Code/Variable_GlobalFlags.h"
 #include "Code/ZuObjectBase.h"
 #include "Function/Function_Groups.h"
+#include "Platform/MemoryManager.h"
 #include "Script/Script_Table.h"
 
 using namespace vmasm;
@@ -41,7 +43,7 @@ int32_t RecorderId()
 
 // A script table of bytecode scripts (the table owns their code entries).
 struct Scripts {
-    explicit Scripts(const std::vector<std::pair<std::string, Asm>>& scripts)
+    explicit Scripts(const std::vector<std::pair<std::string, Asm>>& scripts, uint16_t locals = 2)
     {
         std::vector<std::string> names;
         for (const auto& s : scripts) names.push_back(s.first);
@@ -51,7 +53,7 @@ struct Scripts {
             auto* code = new CCode(-1, false);
             code->m_bytecode = new VMBuffer(bytes.back().data(), int32_t(bytes.back().size()));
             code->m_name = Script_GetName(int32_t(i));
-            code->m_locals = 2;
+            code->m_locals = locals;
             Script_Get(int32_t(i))->m_code = code;
         }
     }
@@ -318,4 +320,153 @@ TEST_F(VMCalls, ScriptExecutePassesFifteenArgumentsAndRestoresTheCount)
     EXPECT_EQ(2 * 100000 + 15 * 1000 + 15, r.v.val);
     EXPECT_EQ(0, ErrorCount()) << LastError();
     Code_Function_Free();
+}
+
+namespace {
+
+int32_t ArgumentCountId()
+{
+    int32_t id = -1;
+    if (!Builtin_FindByName("vm_test_argc", &id)) {
+        Builtin_Register("vm_test_argc", &CurrentArgumentCount, 0, 0);
+        Builtin_FindByName("vm_test_argc", &id);
+    }
+    return id;
+}
+
+} // namespace
+
+// Every shape of script return: the plain one (real arguments in place,
+// nothing left above them) and those that leave something to release or
+// move. Each gives its result, hands builtins the caller's argument count
+// again, and releases all it held: a second run leaves the memory
+// manager's live block count as it found it.
+TEST_F(VMCalls, EveryShapeOfReturnGivesItsResultAndReleasesWhatTheCallHeld)
+{
+    VM_SetGameStrings({std::string(300, 'a'), std::string(400, 'b')});
+    for (int i = 0; i < 2; ++i) g_instances.push_back(ZuObjectBase_Alloc(4, VALUE_UNSET, true));
+    VMInstanceAccess access{&CollectFake, nullptr, nullptr, nullptr, nullptr};
+    VM_SetInstanceAccess(&access);
+    const int32_t argc = ArgumentCountId();
+
+    struct Case {
+        const char* what;
+        uint16_t locals;
+        Asm callee;  // scr_case, called as 100000
+        Asm call;    // pushes scr_case's arguments and calls it
+        double want;  // the call's result
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"no arguments", 0, {}, {}, 3};
+        c.callee.PushD(3).Conv(D, V).Ret(V);
+        c.call.Call(100000, 0);
+        cases.push_back(c);
+    }
+    {
+        Case c{"two real arguments", 0, {}, {}, 8};
+        c.callee.PushVar(-13, 0).PushVar(-13, 1).Op(OP_SUB, V, V).Ret(V);
+        c.call.PushD(2).Conv(D, V).PushD(10).Conv(D, V).Call(100000, 2);
+        cases.push_back(c);
+    }
+    {
+        Case c{"five arguments", 0, {}, {}, 40};
+        c.callee.PushVar(-13, 4).PushVar(-13, 0).Op(OP_SUB, V, V).Ret(V);
+        for (int16_t v : {50, 40, 30, 20, 10}) c.call.PushI(v).Conv(I, V);
+        c.call.Call(100000, 5);
+        cases.push_back(c);
+    }
+    {
+        Case c{"a string argument", 0, {}, {}, 7};
+        c.callee.PushVar(-13, 0).Popz(V).PushD(7).Conv(D, V).Ret(V);
+        c.call.PushS(0).Conv(S, V).Call(100000, 1);
+        cases.push_back(c);
+    }
+    {
+        Case c{"entries left above the arguments", 0, {}, {}, 4};
+        c.callee.PushI(9).PushS(1).PushS(0).Conv(S, V).PushD(4).Conv(D, V).Ret(V);
+        c.call.PushD(1).Conv(D, V).Call(100000, 1);
+        cases.push_back(c);
+    }
+    {
+        Case c{"a locals object", 2, {}, {}, 12};
+        c.callee.PushVar(-13, 0).PopVar(-7, 100000).PushLocal(100000).PushLocal(100000).Op(OP_ADD, V, V).Ret(V);
+        c.call.PushD(6).Conv(D, V).Call(100000, 1);
+        cases.push_back(c);
+    }
+    {
+        Case c{"a string kept in a locals object", 2, {}, {}, 9};
+        c.callee.PushVar(-13, 0).PopVar(-7, 100001).PushD(9).Conv(D, V).Ret(V);
+        c.call.PushS(1).Conv(S, V).Call(100000, 1);
+        cases.push_back(c);
+    }
+    {
+        Case c{"arguments moved to an aligned place", 0, {}, {}, 10};
+        c.callee.PushVar(-13, 0).PushVar(-13, 0).Op(OP_ADD, V, V).Ret(V);
+        c.call.PushI(1).PushD(5).Conv(D, V).Call(100000, 1);
+        cases.push_back(c);
+    }
+    {
+        Case c{"a with-block open at the return", 0, {}, {}, 5};
+        c.callee.PushI(1).PushEnv("end").Label("body").PushD(5).Conv(D, V).Ret(V).Label("end").PopEnv("body")
+            .PushD(0).Conv(D, V).Ret(V);
+        c.call.PushD(1).Conv(D, V).Call(100000, 1);
+        cases.push_back(c);
+    }
+    {
+        Case c{"a result that is not a value", 0, {}, {}, 2.5};
+        c.callee.PushD(2.5).Ret(D);
+        c.call.PushD(1).Conv(D, V).Call(100000, 1).Conv(D, V);
+        cases.push_back(c);
+    }
+    {
+        Case c{"a call inside the call", 0, {}, {}, 4};
+        // scr_twice(1) + the callee's own argument count
+        c.callee.PushD(1).Conv(D, V).Call(100001, 1).Call(argc, 0).Op(OP_ADD, V, V).Ret(V);
+        c.call.PushD(1).Conv(D, V).PushD(1).Conv(D, V).Call(100000, 2);
+        cases.push_back(c);
+    }
+    Asm twice;
+    twice.PushVar(-13, 0).PushVar(-13, 0).Op(OP_ADD, V, V).Ret(V);
+    for (Case& c : cases) {
+        ClearReports();
+        Scripts scripts({{"scr_case", c.callee}, {"scr_twice", twice}}, c.locals);
+        // The caller runs with three arguments: the call's result plus the
+        // caller's argument count seen by a builtin after it.
+        Asm main = c.call;
+        main.Call(argc, 0).Op(OP_ADD, V, V).Ret(V);
+        Program p(main);
+        RValue args[3] = {vt::Real(0), vt::Real(0), vt::Real(0)};
+        vt::Held first;
+        EXPECT_TRUE(p.Run(&first.v, nullptr, nullptr, 3, args)) << c.what;
+        EXPECT_EQ(c.want + 3, first.v.val) << c.what;
+        const int64_t before = MemoryManager_GetBlockCount();
+        {
+            vt::Held again;
+            p.Run(&again.v, nullptr, nullptr, 3, args);
+        }
+        EXPECT_EQ(before, MemoryManager_GetBlockCount()) << c.what;
+        EXPECT_EQ(0, ErrorCount()) << c.what << ": " << LastError();
+    }
+    VM_SetGameStrings({});
+    for (ZuObjectBase* o : g_instances) ZuObjectBase_Dispose(o);
+    g_instances.clear();
+}
+
+// A returned call's locals object is kept for the next call: the next one
+// must find every local unset again, whichever script it runs.
+TEST_F(VMCalls, ALocalsObjectComesBackEmptyToTheNextCall)
+{
+    Asm keep;  // local1 = argument0; return local1
+    keep.PushVar(-13, 0).PopVar(-7, 100001).PushLocal(100001).Ret(V);
+    Asm read;  // return local1, never set here
+    read.PushLocal(100001).Ret(V);
+    Scripts scripts({{"scr_keep", keep}, {"scr_read", read}});
+    Asm main;
+    main.PushD(4).Conv(D, V).Call(100000, 1).Popz(V).Call(100001, 0).Ret(V);
+    Program p(main);
+    vt::Held r;
+    p.Run(&r.v);
+    EXPECT_NE(std::string::npos, LastError().find("not set before reading it")) << LastError();
+    EXPECT_NE(4.0, r.v.val);
 }
