@@ -80,19 +80,9 @@ uint8_t* Run(VMFrame* f, uint8_t* sp)
             const VMDecoded& d = f->decoded[f->cursor++];
             f->instructionOffset = d.pc;
             f->pc = d.nextPc;
-            uint8_t* const block = f->block;
-            const int32_t size = f->stackSize;
-            uint8_t* const was = sp;
+            // Popped words keep their tags: every push writes the tags of
+            // all the words it covers, so nothing below sp is ever read.
             sp = d.handler(d.word, sp, d.operand, f);
-            // Words the instruction popped no longer hold entries. A grown
-            // block keeps its end where it was, so distances from the end
-            // compare across the move.
-            if (f->block == block) {
-                if (sp > was) VM_ClearTags(f, was, sp - was);
-            } else {
-                const int64_t before = (block + size) - was, after = BlockEnd(f) - sp;
-                if (after < before) VM_ClearTags(f, sp - (before - after), before - after);
-            }
         }
         if (f->stopped) break;
         if (f->pc < f->codeLength) {

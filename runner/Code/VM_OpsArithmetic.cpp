@@ -530,7 +530,6 @@ inline uint8_t* RealValues(uint32_t word, uint8_t* sp, const uint8_t* operand, V
                 out.kind = VALUE_REAL;
                 out.val = Add ? l.val + r.val : l.val - r.val;
                 VM_StoreValue(sp + 16, out);
-                // The right entry's words are cleared by the loop.
                 return sp + 16;
             }
         }

@@ -44,8 +44,10 @@ inline bool VM_CanPop(const VMFrame* frame, const uint8_t* sp, int64_t bytes)
 {
     return bytes >= 0 && frame->ceiling - sp >= bytes;
 }
-// Word tags. Pops leave tags behind; the loop clears the words a handler
-// popped, and every push writes its own tags.
+// Word tags. Every push (and every move of entries down the stack) writes
+// the tags of all the words it covers; pops leave theirs behind. Nothing
+// reads tags below the stack pointer, so the words between sp and the
+// frame's ceiling always carry the tags of the entries that lie there.
 enum : uint8_t { VM_TAG_DATA = 0, VM_TAG_VALUE = 1, VM_TAG_CONT = 2, VM_TAG_STRING = 3 };
 inline uint8_t* VM_TagAt(const VMFrame* frame, const uint8_t* p)
 {
