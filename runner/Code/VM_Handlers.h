@@ -29,6 +29,8 @@ VM_HANDLER(VM_LocalStoreFast);
 VM_HANDLER(VM_LocalPushFast);
 VM_HANDLER(VM_ArgumentPushFast);
 VM_HANDLER(VM_GlobalPushFast);
+VM_HANDLER(VM_IndexedPushFast);
+VM_HANDLER(VM_IndexedStoreFast);
 
 // Calls and environments (VM_Calls.cpp).
 VM_HANDLER(DoCall);
@@ -60,6 +62,7 @@ VM_HANDLER(DoShr);
 VM_HANDLER(DoNot);
 VM_HANDLER(DoConv);
 VM_HANDLER(VM_ConvIntToValue);
+VM_HANDLER(VM_ConvRealValueToInt);
 
 // Comparison (VM_OpsCompare.cpp).
 VM_HANDLER(DoSet);

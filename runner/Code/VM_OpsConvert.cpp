@@ -256,3 +256,14 @@ VM_HANDLER(VM_ConvIntToValue)
     RValue_SetReal(&v, VM_Load<int32_t>(sp));
     return VM_PushValue(frame, sp + 4, v);
 }
+
+// conv.v.i in the plain mode (chosen at load): a real value truncates as
+// the general handler truncates it; anything else goes to DoConv.
+VM_HANDLER(VM_ConvRealValueToInt)
+{
+    if (VM_CanPop(frame, sp, 16) && VM_IsValueEntry(frame, sp)) {
+        const RValue v = VM_LoadValue(sp);
+        if (v.kind == VALUE_REAL) return VM_PushData<int32_t>(frame, sp + 16, VMOp_Trunc32(v.val));
+    }
+    return DoConv(word, sp, operand, frame);
+}

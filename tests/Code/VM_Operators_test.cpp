@@ -267,14 +267,21 @@ TEST_F(VMOperators, Conversions)
         {"bit 9: the string 0x10", Val(Text("0x10")), V, 0x200, vt::Real(16), ""},
         {"array source", Val(vt::Make(VALUE_ARRAY)), D, 0, vt::Real(0), "DoConv :1: illegal array use"},
         {"value to value", Val(vt::Make(VALUE_PTR)), V, 0, vt::Real(0), "DoConv :: Execution Error"},
+        {".v real to .i truncates", Val(vt::Real(-3.7)), I, 0, vt::Int32(-3), ""},
+        {".v real to .i out of range", Val(vt::Real(-1e20)), I, 0, vt::Int32(-2147483647 - 1), ""},
+        {".v string to .i", Val(Text("42x")), I, 0, vt::Int32(42), ""},
+        {".v array to .i", Val(vt::Make(VALUE_ARRAY)), I, 0, vt::Real(0), "DoConv :1: illegal array use"},
     };
     for (ConvCase& c : cases) {
         ClearReports();
         BareStack s;
         s.PushEntry(c.from.type, c.from.v);
         const uint32_t word = (uint32_t(OP_CONV) << 24) | (c.to << 20) | (c.from.type << 16) | c.bits;
-        // Conversions to .v of an int take the index's fast form.
-        s.sp = (c.from.type == I && c.to == V ? VM_ConvIntToValue : DoConv)(word, s.sp, nullptr, &s.frame);
+        // Conversions between .i and .v take the forms chosen at load.
+        const VMHandler handler = c.from.type == I && c.to == V   ? VM_ConvIntToValue
+                                  : c.from.type == V && c.to == I ? VM_ConvRealValueToInt
+                                                                  : DoConv;
+        s.sp = handler(word, s.sp, nullptr, &s.frame);
         EXPECT_TRUE(c.message[0] ? Reported(c.message) : ErrorCount() == 0) << c.label << ": " << LastError();
         if (!c.message[0]) {
             RValue got = s.Top(c.to);
