@@ -52,6 +52,10 @@ VM_HANDLER(DoNeg);
 // added as they lie; anything else goes to DoAdd / DoSub.
 VM_HANDLER(VM_AddRealValues);
 VM_HANDLER(VM_SubRealValues);
+// add.i.v and sub.i.v in the plain mode (chosen at load): an integer on a
+// real; anything else goes to DoAdd / DoSub.
+VM_HANDLER(VM_AddIntToReal);
+VM_HANDLER(VM_SubIntFromReal);
 
 // Bitwise, logical and conversion (VM_OpsBitwise.cpp, VM_OpsConvert.cpp).
 VM_HANDLER(DoAnd);

@@ -16,6 +16,9 @@ constexpr int32_t VM_STACK_BYTES = 32768;
 constexpr int32_t VM_STACK_GROWTH = 16384;
 // Script calls keep this much room below the stack pointer.
 constexpr int32_t VM_STACK_RESERVE = 1024;
+// Room kept below the stack pointer before every instruction: enough for
+// the largest single push of a plain handler.
+constexpr int64_t VM_INSTRUCTION_ROOM = 256;
 // A stack that would grow past this is a runaway program.
 constexpr int32_t VM_STACK_LIMIT = 64 * 1024 * 1024;
 
@@ -33,6 +36,13 @@ uint8_t* VM_ReserveSlow(uint8_t* sp, VMFrame* frame, int64_t bytes);
 inline uint8_t* VM_Reserve(uint8_t* sp, VMFrame* frame, int64_t bytes)
 {
     return sp - frame->block >= bytes ? sp : VM_ReserveSlow(sp, frame, bytes);
+}
+// Where the loop's room check lies for the frame's block: the room below
+// it, or past every address once the frame is stopped (one compare then
+// covers both).
+inline void VM_SetRoomFloor(VMFrame* frame)
+{
+    frame->roomFloor = frame->stopped ? UINTPTR_MAX : reinterpret_cast<uintptr_t>(frame->block) + VM_INSTRUCTION_ROOM;
 }
 // Grows the block by VM_STACK_GROWTH when less than the call reserve is
 // left; returns the moved stack pointer (null past the limit, as above).

@@ -147,6 +147,13 @@ TEST_F(VMOperators, Arithmetic)
         {"mod of min by -1", DoMod, 0, Int(-2147483647 - 1), Int(-1), I, vt::Int32(0), ""},
         {"mod of typed string", DoMod, 0, Str("a"), Dbl(1), NONE, vt::Real(0),
          "DoMod :: Execution Engine - Cannot operate on string type"},
+        // The forms chosen at load for an integer on a value.
+        {"add.i.v on a real", VM_AddIntToReal, 0, Val(vt::Real(1.5)), Int(2), V, vt::Real(3.5), ""},
+        {"sub.i.v on a real", VM_SubIntFromReal, 0, Val(vt::Real(1.5)), Int(-2), V, vt::Real(3.5), ""},
+        {"add.i.v on a string", VM_AddIntToReal, 0, Val(Text("a")), Int(1), V, vt::Real(0),
+         "DoAdd :: Execution Error"},
+        {"sub.i.v on undefined", VM_SubIntFromReal, 0, Val(vt::Undefined()), Int(1), V, vt::Real(0),
+         "DoSub :2: undefined value"},
         {"add mode 2", DoAdd, 0x200, Val(vt::Real(1)), Val(vt::Real(2)), V, vt::Real(3), ""},
         {"add mode 1 string and real", DoAdd, 0x100, Val(Text("1")), Val(vt::Real(2)), V, Text("12"), ""},
         {"add mode 1 missing", DoAdd, 0x100, Val(vt::Unset()), Val(vt::Real(2)), NONE, vt::Real(0),
