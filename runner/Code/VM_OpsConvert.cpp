@@ -249,12 +249,13 @@ VM_HANDLER(DoConv)
 
 VM_HANDLER(VM_ConvIntToValue)
 {
-    (void)word;
-    (void)operand;
-    if (!VM_CheckEntries(frame, sp, VMT_INT)) return sp;
-    RValue v;
-    RValue_SetReal(&v, VM_Load<int32_t>(sp));
-    return VM_PushValue(frame, sp + 4, v);
+    if (VM_CanPop(frame, sp, 4) && VM_IsPlainData(frame, sp, 4)) {
+        RValue v;
+        RValue_SetReal(&v, VM_Load<int32_t>(sp));
+        return VM_PushValue(frame, sp + 4, v);
+    }
+    // The general handler reports the stack fault.
+    return DoConv(word, sp, operand, frame);
 }
 
 // conv.v.i in the plain mode (chosen at load): a real value truncates as

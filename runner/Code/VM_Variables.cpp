@@ -708,7 +708,8 @@ VM_HANDLER(Pop)
 
 namespace {
 
-uint8_t* LocalStore(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+// Kept out of line: the fast path then needs no saved registers.
+[[gnu::noinline]] uint8_t* LocalStore(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     (void)word;
     const uint32_t w = VM_Load<uint32_t>(operand);
