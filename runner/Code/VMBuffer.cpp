@@ -36,6 +36,14 @@ VMHandler HandlerFor(uint32_t word, const uint8_t* operand)
 {
     const uint32_t op = VM_Opcode(word);
     const uint32_t t1 = VM_Type1(word), t2 = VM_Type2(word);
+    // An element of a local's, a global's or self's array, the index on the
+    // stack and the scope in the word.
+    const int32_t scope = VM_Immediate(word);
+    if (t1 == VMT_VAR && operand && (VM_Load<uint32_t>(operand) & 0xE0000000u) == 0x20000000u &&
+        (scope == -7 || scope == -5 || scope == -1)) {
+        if (op == OP_PUSH) return &VM_IndexedPushFast;
+        if (op == OP_POP && t2 == VMT_VAR) return &VM_IndexedStoreFast;
+    }
     if (op == OP_POP && t1 == VMT_VAR && t2 == VMT_VAR && VM_Immediate(word) == -7 && operand)
         return &VM_LocalStoreFast;
     // Scope -7 in the word, no array index, no instance base.
@@ -50,7 +58,10 @@ VMHandler HandlerFor(uint32_t word, const uint8_t* operand)
         return &VM_GlobalPushFast;
     if ((op == OP_ADD || op == OP_SUB) && t1 == VMT_VAR && t2 == VMT_VAR && VM_Mode(word) == 0)
         return op == OP_ADD ? &VM_AddRealValues : &VM_SubRealValues;
+    if ((op == OP_ADD || op == OP_SUB) && t1 == VMT_INT && t2 == VMT_VAR && VM_Mode(word) == 0)
+        return op == OP_ADD ? &VM_AddIntToReal : &VM_SubIntFromReal;
     if (op == OP_CONV && t1 == VMT_INT && t2 == VMT_VAR && (word & 0xF00u) == 0) return &VM_ConvIntToValue;
+    if (op == OP_CONV && t1 == VMT_VAR && t2 == VMT_INT && (word & 0xF00u) == 0) return &VM_ConvRealValueToInt;
     if (op == OP_CALL && t1 == VMT_INT && operand) {
         const int32_t id = VM_Load<int32_t>(operand);
         if ((id >= 0 && id < FUNCTION_ID_SCRIPT_BASE) || id == FUNCTION_ID_SCRIPT_EXECUTE) return &VM_CallBuiltin;
@@ -96,6 +107,7 @@ void VMBuffer::BuildIndex()
         VMDecoded& d = decoded[n];
         d.handler = &VM_Malformed;
         d.pc = d.nextPc = at;
+        d.nextCursor = n + 1;
         if (at >= validLength) break;
         const uint32_t word = VM_Load<uint32_t>(data + at);
         d.word = word;
@@ -107,6 +119,7 @@ void VMBuffer::BuildIndex()
     starts[count] = at < validLength ? validLength : at;
     decoded[count].handler = &VM_Malformed;
     decoded[count].pc = decoded[count].nextPc = starts[count];
+    decoded[count].nextCursor = count;
     VM_FuseInstructions(this, starts);
     MemoryManager_Free(starts);
 }

@@ -20,8 +20,10 @@ struct VMDecoded {
     const uint8_t* operand = nullptr;  // null when no operand bytes follow
     uint32_t word = 0;
     int32_t pc = 0;      // offset of the instruction
-    int32_t nextPc = 0;  // offset of the one after it
-    int32_t spare = 0;
+    // Where the loop goes on after it: the offset and the decoded entry of
+    // the next instruction (side by side, copied to the frame together).
+    int32_t nextPc = 0;
+    int32_t nextCursor = 0;
 };
 
 struct VMBuffer {

@@ -46,15 +46,14 @@ void VM_StopFrame(VMFrame* frame)
     if (!frame) return;
     frame->stopped = true;
     frame->pc = frame->codeLength;
+    VM_SetRoomFloor(frame);
 }
 
 namespace {
 
 bool s_poolReady = false;
 
-// Room kept below the stack pointer before every instruction: enough for
-// the largest single push of a plain handler.
-constexpr int64_t kInstructionRoom = 256;
+constexpr int64_t kInstructionRoom = VM_INSTRUCTION_ROOM;
 
 uint8_t* BlockEnd(VMFrame* f)
 {
@@ -71,28 +70,21 @@ uint8_t* PushReal(VMFrame* f, uint8_t* sp, double d)
 uint8_t* Run(VMFrame* f, uint8_t* sp)
 {
     for (;;) {
-        while (!f->stopped && f->pc < f->validLength) {
-            if (sp - f->block < kInstructionRoom) {
+        while (f->pc < f->validLength) {
+            // One compare for the room below sp and for a stopped frame.
+            if (reinterpret_cast<uintptr_t>(sp) < f->roomFloor) [[unlikely]] {
+                if (f->stopped) break;
                 uint8_t* grown = VM_Reserve(sp, f, kInstructionRoom);
                 if (!grown) break;
                 sp = grown;
             }
-            const VMDecoded& d = f->decoded[f->cursor++];
+            const VMDecoded& d = f->decoded[f->cursor];
             f->instructionOffset = d.pc;
             f->pc = d.nextPc;
-            uint8_t* const block = f->block;
-            const int32_t size = f->stackSize;
-            uint8_t* const was = sp;
+            f->cursor = d.nextCursor;
+            // Popped words keep their tags: every push writes the tags of
+            // all the words it covers, so nothing below sp is ever read.
             sp = d.handler(d.word, sp, d.operand, f);
-            // Words the instruction popped no longer hold entries. A grown
-            // block keeps its end where it was, so distances from the end
-            // compare across the move.
-            if (f->block == block) {
-                if (sp > was) VM_ClearTags(f, was, sp - was);
-            } else {
-                const int64_t before = (block + size) - was, after = BlockEnd(f) - sp;
-                if (after < before) VM_ClearTags(f, sp - (before - after), before - after);
-            }
         }
         if (f->stopped) break;
         if (f->pc < f->codeLength) {
@@ -181,6 +173,7 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
         frame.block = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize), true));
     }
     frame.tags = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize / 4) + VM_TAG_SLACK, true));
+    VM_SetRoomFloor(&frame);
     uint8_t* sp = BlockEnd(&frame) - 16;
     for (int32_t i = argc - 1; i >= 0; --i) {
         RValue copy;

@@ -69,6 +69,7 @@ struct VMFrame {
     int32_t stackSize = 0;
     bool blockFromPool = false;
     uint8_t* ceiling = nullptr;  // entries end here for the current call
+    uintptr_t roomFloor = 0;     // the loop grows the block below it; past every address once stopped
     // One tag per 4-byte word of the block (VM_Stack.h): which words start a
     // value or a string entry, so malformed code cannot read data as one.
     uint8_t* tags = nullptr;

@@ -29,6 +29,8 @@ VM_HANDLER(VM_LocalStoreFast);
 VM_HANDLER(VM_LocalPushFast);
 VM_HANDLER(VM_ArgumentPushFast);
 VM_HANDLER(VM_GlobalPushFast);
+VM_HANDLER(VM_IndexedPushFast);
+VM_HANDLER(VM_IndexedStoreFast);
 
 // Calls and environments (VM_Calls.cpp).
 VM_HANDLER(DoCall);
@@ -50,6 +52,10 @@ VM_HANDLER(DoNeg);
 // added as they lie; anything else goes to DoAdd / DoSub.
 VM_HANDLER(VM_AddRealValues);
 VM_HANDLER(VM_SubRealValues);
+// add.i.v and sub.i.v in the plain mode (chosen at load): an integer on a
+// real; anything else goes to DoAdd / DoSub.
+VM_HANDLER(VM_AddIntToReal);
+VM_HANDLER(VM_SubIntFromReal);
 
 // Bitwise, logical and conversion (VM_OpsBitwise.cpp, VM_OpsConvert.cpp).
 VM_HANDLER(DoAnd);
@@ -60,6 +66,7 @@ VM_HANDLER(DoShr);
 VM_HANDLER(DoNot);
 VM_HANDLER(DoConv);
 VM_HANDLER(VM_ConvIntToValue);
+VM_HANDLER(VM_ConvRealValueToInt);
 
 // Comparison (VM_OpsCompare.cpp).
 VM_HANDLER(DoSet);

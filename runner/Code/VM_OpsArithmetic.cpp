@@ -530,7 +530,6 @@ inline uint8_t* RealValues(uint32_t word, uint8_t* sp, const uint8_t* operand, V
                 out.kind = VALUE_REAL;
                 out.val = Add ? l.val + r.val : l.val - r.val;
                 VM_StoreValue(sp + 16, out);
-                // The right entry's words are cleared by the loop.
                 return sp + 16;
             }
         }
@@ -548,4 +547,40 @@ VM_HANDLER(VM_AddRealValues)
 VM_HANDLER(VM_SubRealValues)
 {
     return RealValues<false>(word, sp, operand, frame);
+}
+
+namespace {
+
+// add.i.v / sub.i.v (`x + 1`) in the plain mode, chosen at load: an integer
+// on top of a real value gives the real the general rule gives, written
+// over the value entry in place (its tags stay those of a value).
+template <bool Add>
+inline uint8_t* IntOnReal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+{
+    if (VM_CanPop(frame, sp, 20) && VM_IsPlainData(frame, sp, 4) && VM_IsValueEntry(frame, sp + 4)) {
+        const RValue l = VM_LoadValue(sp + 4);
+        if (l.kind == VALUE_REAL) {
+            const double r = VM_Load<int32_t>(sp);
+            RValue out;
+            out.v64 = 0;
+            out.flags = 0;
+            out.kind = VALUE_REAL;
+            out.val = Add ? l.val + r : l.val - r;
+            VM_StoreValue(sp + 4, out);
+            return sp + 4;
+        }
+    }
+    return Add ? DoAdd(word, sp, operand, frame) : DoSub(word, sp, operand, frame);
+}
+
+} // namespace
+
+VM_HANDLER(VM_AddIntToReal)
+{
+    return IntOnReal<true>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_SubIntFromReal)
+{
+    return IntOnReal<false>(word, sp, operand, frame);
 }

@@ -249,10 +249,26 @@ VM_HANDLER(DoConv)
 
 VM_HANDLER(VM_ConvIntToValue)
 {
-    (void)word;
-    (void)operand;
-    if (!VM_CheckEntries(frame, sp, VMT_INT)) return sp;
-    RValue v;
-    RValue_SetReal(&v, VM_Load<int32_t>(sp));
-    return VM_PushValue(frame, sp + 4, v);
+    if (VM_CanPop(frame, sp, 4) && VM_IsPlainData(frame, sp, 4)) {
+        RValue v;
+        RValue_SetReal(&v, VM_Load<int32_t>(sp));
+        return VM_PushValue(frame, sp + 4, v);
+    }
+    // The general handler reports the stack fault.
+    return DoConv(word, sp, operand, frame);
+}
+
+// conv.v.i in the plain mode (chosen at load): a real value truncates as
+// the general handler truncates it; anything else goes to DoConv.
+VM_HANDLER(VM_ConvRealValueToInt)
+{
+    if (VM_CanPop(frame, sp, 16) && VM_IsValueEntry(frame, sp)) {
+        const RValue v = VM_LoadValue(sp);
+        if (v.kind == VALUE_REAL) {
+            // Reals in range truncate here; the rest as the general rule says.
+            const int32_t i = v.val > -2147483649.0 && v.val < 2147483648.0 ? int32_t(v.val) : VMOp_Trunc32(v.val);
+            return VM_PushData<int32_t>(frame, sp + 16, i);
+        }
+    }
+    return DoConv(word, sp, operand, frame);
 }

@@ -83,6 +83,7 @@ uint8_t* VM_ReserveSlow(uint8_t* sp, VMFrame* frame, int64_t bytes)
     frame->block = grown;
     frame->blockFromPool = false;
     frame->stackSize = int32_t(newSize);
+    VM_SetRoomFloor(frame);
     return sp + delta;
 }
 

@@ -16,6 +16,9 @@ constexpr int32_t VM_STACK_BYTES = 32768;
 constexpr int32_t VM_STACK_GROWTH = 16384;
 // Script calls keep this much room below the stack pointer.
 constexpr int32_t VM_STACK_RESERVE = 1024;
+// Room kept below the stack pointer before every instruction: enough for
+// the largest single push of a plain handler.
+constexpr int64_t VM_INSTRUCTION_ROOM = 256;
 // A stack that would grow past this is a runaway program.
 constexpr int32_t VM_STACK_LIMIT = 64 * 1024 * 1024;
 
@@ -34,6 +37,13 @@ inline uint8_t* VM_Reserve(uint8_t* sp, VMFrame* frame, int64_t bytes)
 {
     return sp - frame->block >= bytes ? sp : VM_ReserveSlow(sp, frame, bytes);
 }
+// Where the loop's room check lies for the frame's block: the room below
+// it, or past every address once the frame is stopped (one compare then
+// covers both).
+inline void VM_SetRoomFloor(VMFrame* frame)
+{
+    frame->roomFloor = frame->stopped ? UINTPTR_MAX : reinterpret_cast<uintptr_t>(frame->block) + VM_INSTRUCTION_ROOM;
+}
 // Grows the block by VM_STACK_GROWTH when less than the call reserve is
 // left; returns the moved stack pointer (null past the limit, as above).
 uint8_t* VM_GrowStack(uint8_t* sp, VMFrame* frame);
@@ -44,8 +54,10 @@ inline bool VM_CanPop(const VMFrame* frame, const uint8_t* sp, int64_t bytes)
 {
     return bytes >= 0 && frame->ceiling - sp >= bytes;
 }
-// Word tags. Pops leave tags behind; the loop clears the words a handler
-// popped, and every push writes its own tags.
+// Word tags. Every push (and every move of entries down the stack) writes
+// the tags of all the words it covers; pops leave theirs behind. Nothing
+// reads tags below the stack pointer, so the words between sp and the
+// frame's ceiling always carry the tags of the entries that lie there.
 enum : uint8_t { VM_TAG_DATA = 0, VM_TAG_VALUE = 1, VM_TAG_CONT = 2, VM_TAG_STRING = 3 };
 inline uint8_t* VM_TagAt(const VMFrame* frame, const uint8_t* p)
 {

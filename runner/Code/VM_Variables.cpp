@@ -323,10 +323,13 @@ VM_HANDLER(Push)
 // general path.
 VM_HANDLER(VM_LocalPushFast)
 {
-    const int32_t slot = LocalSlot(frame, int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu));
-    if (slot >= 0) {
-        const RValue* v = frame->locals->GetSlot(slot);
-        if (v && v->kind == VALUE_REAL) return VM_PushValue(frame, sp, *v);
+    // Slots held in a slot array only: nothing on this path calls out, so
+    // it needs no saved registers.
+    const ZuObjectBase* locals = frame->locals;
+    const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
+    if (locals && locals->m_slots && uint32_t(slot) < uint32_t(locals->m_slotCount)) {
+        const RValue* v = &locals->m_slots[slot];
+        if (v->kind == VALUE_REAL) return VM_PushValue(frame, sp, *v);
     }
     return PushVariable(word, sp, operand, frame);
 }
@@ -703,7 +706,10 @@ VM_HANDLER(Pop)
     return sp;
 }
 
-VM_HANDLER(VM_LocalStoreFast)
+namespace {
+
+// Kept out of line: the fast path then needs no saved registers.
+[[gnu::noinline]] uint8_t* LocalStore(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     (void)word;
     const uint32_t w = VM_Load<uint32_t>(operand);
@@ -747,4 +753,108 @@ VM_HANDLER(VM_LocalStoreFast)
     }
     RValue_Release(&value);
     return sp + 16;
+}
+
+} // namespace
+
+VM_HANDLER(VM_LocalStoreFast)
+{
+    // A real without an index replacing a real or an unset slot of a slot
+    // array holds no references: the store is a plain copy, with no call
+    // on the way.
+    const uint32_t w = VM_Load<uint32_t>(operand);
+    ZuObjectBase* locals = frame->locals;
+    const int32_t slot = int32_t(w & 0x0FFFFFFFu) - 100000;
+    if ((w & 0xA0000000u) == 0xA0000000u && locals && locals->m_slots &&
+        uint32_t(slot) < uint32_t(locals->m_slotCount) && VM_CanPop(frame, sp, 16) && VM_IsValueEntry(frame, sp)) {
+        RValue* target = &locals->m_slots[slot];
+        const RValue value = VM_LoadValue(sp);
+        if (value.kind == VALUE_REAL && (target->kind == VALUE_REAL || target->kind == VALUE_UNSET)) {
+            *target = value;
+            return sp + 16;
+        }
+    }
+    return LocalStore(word, sp, operand, frame);
+}
+
+namespace {
+
+// The variable an indexed fast path reads or writes (a local, a global or
+// one of self's): its own value in a slot array, or null when it lives
+// elsewhere (a builtin, a property map, no object).
+RValue* IndexedHolder(VMFrame* frame, uint32_t word, const uint8_t* operand)
+{
+    const int32_t scope = VM_Immediate(word);
+    const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
+    ZuObjectBase* o = scope == -7 ? frame->locals : scope == -5 ? GlobalScriptObject : VM_ObjectOf(frame->self);
+    if (!o || !o->m_slots || slot < 0 || slot >= o->m_slotCount) return nullptr;
+    return &o->m_slots[slot];
+}
+
+// The element at a combined index of an array value; null outside it.
+RValue* ElementAt(const ValueArray* array, int32_t index)
+{
+    if (index < 0) return nullptr;
+    const int32_t row = index / ARRAY_ROW_STRIDE, column = index % ARRAY_ROW_STRIDE;
+    if (row >= array->rowCount || column >= array->rows[row].length) return nullptr;
+    return &array->rows[row].items[column];
+}
+
+} // namespace
+
+// push.v of an array element of a local, a global or self's variable with
+// the index on the stack (chosen at load): a real element of an array is
+// copied as it lies; anything else takes the general path, which reports.
+VM_HANDLER(VM_IndexedPushFast)
+{
+    if (VM_CanPop(frame, sp, 4) && VM_IsPlainData(frame, sp, 4)) {
+        RValue* holder = IndexedHolder(frame, word, operand);
+        if (holder && RValue_Kind(holder) == VALUE_ARRAY && holder->pArr) {
+            ValueArray* array = holder->pArr;
+            const RValue* element = ElementAt(array, VM_Load<int32_t>(sp));
+            if (element && element->kind == VALUE_REAL) {
+                // A read makes an array without an owner its holder's.
+                if (!array->owner) array->owner = holder;
+                g_ArrayIndexError.failed = false;
+                return VM_PushValue(frame, sp + 4, *element);
+            }
+        }
+    }
+    return PushVariable(word, sp, operand, frame);
+}
+
+// pop.v.v into an array element of a local, a global or self's variable
+// with the index on the stack (chosen at load): a real stored into the
+// holder's own array, over a real or just past the end within the row's
+// room, is a plain copy. Anything else (a shared array, growth of the
+// block, an element holding a reference, a bad index) takes the general
+// path.
+VM_HANDLER(VM_IndexedStoreFast)
+{
+    if (VM_CanPop(frame, sp, 20) && VM_IsPlainData(frame, sp, 4) && VM_IsValueEntry(frame, sp + 4)) {
+        const RValue value = VM_LoadValue(sp + 4);
+        RValue* holder = IndexedHolder(frame, word, operand);
+        if (value.kind == VALUE_REAL && holder && RValue_Kind(holder) == VALUE_ARRAY && holder->pArr &&
+            holder->pArr->owner == holder) {
+            ValueArray* array = holder->pArr;
+            const int32_t index = VM_Load<int32_t>(sp);
+            RValue* element = ElementAt(array, index);
+            if (element && element->kind != VALUE_REAL) element = nullptr;
+            if (!element && index >= 0 && index / ARRAY_ROW_STRIDE < array->rowCount) {
+                // One past the end of a row, inside its block: an append.
+                ValueArrayRow& row = array->rows[index / ARRAY_ROW_STRIDE];
+                const int32_t column = index % ARRAY_ROW_STRIDE;
+                if (row.items && column == row.length && column < row.capacity) {
+                    element = &row.items[column];
+                    ++row.length;
+                }
+            }
+            if (element) {
+                *element = value;
+                g_ArrayIndexError.failed = false;
+                return sp + 20;
+            }
+        }
+    }
+    return Pop(word, sp, operand, frame);
 }

@@ -61,12 +61,28 @@ void MoveInto(RValue* destination, RValue* temp)
     }
 }
 
+// A power of two at least `wanted` (and at least `least`): tables filled
+// one entry at a time then grow a logarithmic number of times.
+int64_t GrownRoom(int64_t wanted, int64_t least)
+{
+    int64_t room = least;
+    while (room < wanted) room *= 2;
+    return room;
+}
+
 // Grows the row table and the addressed row so that the element at `at`
 // exists; negative rows and columns grow nothing of their own.
 void GrowFor(ValueArray* array, SplitIndex at)
 {
     if (at.row >= array->rowCount) {
-        array->rows = (ValueArrayRow*)MM_Realloc(array->rows, sizeof(ValueArrayRow) * (size_t)(at.row + 1));
+        if (at.row >= array->rowCapacity) {
+            const int64_t room = GrownRoom(int64_t(at.row) + 1, 4);
+            array->rows = (ValueArrayRow*)MM_Realloc(array->rows, sizeof(ValueArrayRow) * (size_t)room);
+            array->rowCapacity = int32_t(room);
+        }
+        // New rows are empty.
+        std::memset(static_cast<void*>(array->rows + array->rowCount), 0,
+                    sizeof(ValueArrayRow) * (size_t)(at.row + 1 - array->rowCount));
         array->rowCount = at.row + 1;
     }
     if (at.row < 0 || at.column < 0) return;
@@ -74,13 +90,11 @@ void GrowFor(ValueArray* array, SplitIndex at)
     if (at.column >= row.length) {
         const int64_t old = row.items ? row.length : 0;
         const int64_t wanted = int64_t(at.column) + 1;
-        // Blocks of a power of two elements: a row filled one element at a
-        // time is then copied a logarithmic number of times, not once per
-        // element (the memory manager keeps a block that is already large
-        // enough, so asking for the same size again costs no copy).
-        int64_t room = 16;
-        while (room < wanted) room *= 2;
-        row.items = (RValue*)MM_Realloc(row.items, sizeof(RValue) * (size_t)room);
+        if (!row.items || wanted > row.capacity) {
+            const int64_t room = GrownRoom(wanted, 16);
+            row.items = (RValue*)MM_Realloc(row.items, sizeof(RValue) * (size_t)room);
+            row.capacity = int32_t(room);
+        }
         // New elements are zero-filled: the real 0 with flags 0.
         std::memset(static_cast<void*>(row.items + old), 0, sizeof(RValue) * (size_t)(wanted - old));
         row.length = int32_t(wanted);
@@ -102,13 +116,13 @@ ValueArray* ValueArray_Clone(ValueArray* array, RValue* newOwner)
     ValueArray* clone = ValueArray_Create(newOwner);
     if (array->rowCount > 0) {
         clone->rows = (ValueArrayRow*)MM_Alloc(sizeof(ValueArrayRow) * (size_t)array->rowCount, true);
-        clone->rowCount = array->rowCount;
+        clone->rowCount = clone->rowCapacity = array->rowCount;
         for (int32_t r = 0; r < array->rowCount; ++r) {
             const ValueArrayRow& from = array->rows[r];
             ValueArrayRow& to = clone->rows[r];
             if (from.length <= 0) continue;
             to.items = (RValue*)MM_Alloc(sizeof(RValue) * (size_t)from.length, true);
-            to.length = from.length;
+            to.length = to.capacity = from.length;
             for (int32_t c = 0; c < from.length; ++c) RValue_Copy(&to.items[c], &from.items[c]);
         }
     }

@@ -11,7 +11,8 @@ constexpr int32_t ARRAY_INDEX_NONE = INT32_MIN;
 
 struct ValueArrayRow {
     int32_t length;
-    RValue* items;  // null for an empty row
+    int32_t capacity;  // elements the items block holds
+    RValue* items;     // null for an empty row
 };
 
 // Allocated zero-filled from the memory manager.
@@ -21,6 +22,7 @@ struct ValueArray {
     RValue* owner;      // the value that writes in place while shared
     int32_t visitMark;  // stamp of the last text conversion that expanded it
     int32_t rowCount;
+    int32_t rowCapacity;  // rows the row table holds
 };
 
 // Filled by failed reads and writes; callers clear `failed` before the

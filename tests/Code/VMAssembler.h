@@ -59,6 +59,15 @@ public:
     {
         return Word(Make(0x45, V, valueType, uint16_t(scope))).Word(Ref(id));
     }
+    // The element forms: the array index (an int entry) lies on top.
+    Asm& PushAt(int16_t scope, int32_t id)
+    {
+        return Word(Make(0xC0, V, 0, uint16_t(scope))).Word(Ref(id) & ~0x80000000u);
+    }
+    Asm& PopAt(int16_t scope, int32_t id)
+    {
+        return Word(Make(0x45, V, V, uint16_t(scope))).Word(Ref(id) & ~0x80000000u);
+    }
     Asm& Op(uint32_t opcode, uint32_t t1, uint32_t t2, uint32_t mode = 0)
     {
         return Word(Make(opcode, t1, t2, mode << 8));

@@ -147,6 +147,13 @@ TEST_F(VMOperators, Arithmetic)
         {"mod of min by -1", DoMod, 0, Int(-2147483647 - 1), Int(-1), I, vt::Int32(0), ""},
         {"mod of typed string", DoMod, 0, Str("a"), Dbl(1), NONE, vt::Real(0),
          "DoMod :: Execution Engine - Cannot operate on string type"},
+        // The forms chosen at load for an integer on a value.
+        {"add.i.v on a real", VM_AddIntToReal, 0, Val(vt::Real(1.5)), Int(2), V, vt::Real(3.5), ""},
+        {"sub.i.v on a real", VM_SubIntFromReal, 0, Val(vt::Real(1.5)), Int(-2), V, vt::Real(3.5), ""},
+        {"add.i.v on a string", VM_AddIntToReal, 0, Val(Text("a")), Int(1), V, vt::Real(0),
+         "DoAdd :: Execution Error"},
+        {"sub.i.v on undefined", VM_SubIntFromReal, 0, Val(vt::Undefined()), Int(1), V, vt::Real(0),
+         "DoSub :2: undefined value"},
         {"add mode 2", DoAdd, 0x200, Val(vt::Real(1)), Val(vt::Real(2)), V, vt::Real(3), ""},
         {"add mode 1 string and real", DoAdd, 0x100, Val(Text("1")), Val(vt::Real(2)), V, Text("12"), ""},
         {"add mode 1 missing", DoAdd, 0x100, Val(vt::Unset()), Val(vt::Real(2)), NONE, vt::Real(0),
@@ -267,14 +274,21 @@ TEST_F(VMOperators, Conversions)
         {"bit 9: the string 0x10", Val(Text("0x10")), V, 0x200, vt::Real(16), ""},
         {"array source", Val(vt::Make(VALUE_ARRAY)), D, 0, vt::Real(0), "DoConv :1: illegal array use"},
         {"value to value", Val(vt::Make(VALUE_PTR)), V, 0, vt::Real(0), "DoConv :: Execution Error"},
+        {".v real to .i truncates", Val(vt::Real(-3.7)), I, 0, vt::Int32(-3), ""},
+        {".v real to .i out of range", Val(vt::Real(-1e20)), I, 0, vt::Int32(-2147483647 - 1), ""},
+        {".v string to .i", Val(Text("42x")), I, 0, vt::Int32(42), ""},
+        {".v array to .i", Val(vt::Make(VALUE_ARRAY)), I, 0, vt::Real(0), "DoConv :1: illegal array use"},
     };
     for (ConvCase& c : cases) {
         ClearReports();
         BareStack s;
         s.PushEntry(c.from.type, c.from.v);
         const uint32_t word = (uint32_t(OP_CONV) << 24) | (c.to << 20) | (c.from.type << 16) | c.bits;
-        // Conversions to .v of an int take the index's fast form.
-        s.sp = (c.from.type == I && c.to == V ? VM_ConvIntToValue : DoConv)(word, s.sp, nullptr, &s.frame);
+        // Conversions between .i and .v take the forms chosen at load.
+        const VMHandler handler = c.from.type == I && c.to == V   ? VM_ConvIntToValue
+                                  : c.from.type == V && c.to == I ? VM_ConvRealValueToInt
+                                                                  : DoConv;
+        s.sp = handler(word, s.sp, nullptr, &s.frame);
         EXPECT_TRUE(c.message[0] ? Reported(c.message) : ErrorCount() == 0) << c.label << ": " << LastError();
         if (!c.message[0]) {
             RValue got = s.Top(c.to);

@@ -349,6 +349,16 @@ TEST(BytecodeVariables, EveryScopeReadsAndWrites)
              g.main.Int(0).ReadAt(100001, "tags").Print().Int(0).ReadAt(100002, "tags").Print();
          },
          {"5", "6", "8", "7"}, ""},
+        {"arrays in a local, a global and self filled one element at a time, overwritten and read back",
+         [](CGame& g) {
+             for (const auto& [scope, name] : {std::pair<int16_t, const char*>{-7, "t"}, {-5, "g_list"}, {-1, "tags"}}) {
+                 g.main.Num(1).Int(0).WriteAt(scope, name).Num(2).Int(1).WriteAt(scope, name);
+                 g.main.Num(3).Int(2).WriteAt(scope, name).Num(9).Int(1).WriteAt(scope, name);
+                 g.main.Int(0).ReadAt(scope, name).Int(1).ReadAt(scope, name).Add();
+                 g.main.Int(2).ReadAt(scope, name).Add().Print();
+             }
+         },
+         {"13", "13", "13"}, ""},
         {"global-or-self (-6, -8), the global scope chain (-11) and the local scope chain (-12)",
          [](CGame& g) {
              g.main.Num(13).Write(-6, "hp").Read(-1, "hp").Print().Read(-6, "hp").Print();

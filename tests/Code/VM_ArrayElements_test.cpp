@@ -1,0 +1,149 @@
+// Array elements read and written by bytecode: in locals, globals and
+// self's variables, with the index on the stack.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Code/GC.h"
+#include "Code/GlobalScriptObject.h"
+#include "Code/VMTestUtil.h"
+#include "Code/VM_Instances.h"
+#include "Code/VM_Strings.h"
+#include "Code/ValueArray.h"
+#include "Code/ValueTestUtil.h"
+#include "Code/ZuObjectBase.h"
+
+using namespace vmasm;
+using namespace vmtest;
+
+namespace {
+
+class VMArrayElements : public VMTest {
+protected:
+    void SetUp() override
+    {
+        VMTest::SetUp();
+        m_savedGlobal = GlobalScriptObject;
+        GlobalScriptObject_Create(8);
+        m_self = ZuObjectBase_Alloc(8, VALUE_UNSET, true);
+        VM_SetGameStrings({"text"});
+    }
+    void TearDown() override
+    {
+        VM_SetGameStrings({});
+        ZuObjectBase_Dispose(m_self);
+        ZuObjectBase_Dispose(GlobalScriptObject);
+        GlobalScriptObject = m_savedGlobal;
+        VMTest::TearDown();
+    }
+    double Run(const Asm& a)
+    {
+        Program p(a);
+        vt::Held r;
+        p.Run(&r.v, VM_InstanceOf(m_self));
+        return r.v.val;
+    }
+    ZuObjectBase* m_savedGlobal = nullptr;
+    ZuObjectBase* m_self = nullptr;
+};
+
+constexpr int16_t kScopes[] = {-7, -5, -1};  // a local, a global, self's variable
+
+} // namespace
+
+// Stores that create, append to, overwrite and leave gaps in an array, and
+// reads of what they left, through every holder.
+TEST_F(VMArrayElements, StoresAndReadsInEveryHolder)
+{
+    for (int16_t scope : kScopes) {
+        ClearReports();
+        Asm a;
+        a.PushD(1.5).Conv(D, V).PushI(0).PopAt(scope, 100002)    // a[0] = 1.5 (the array is made)
+            .PushD(2).Conv(D, V).PushI(1).PopAt(scope, 100002)   // a[1] = 2 (appended)
+            .PushD(3).Conv(D, V).PushI(5).PopAt(scope, 100002)   // a[5] = 3 (2 .. 4 are 0)
+            .PushD(4).Conv(D, V).PushD(1.9).Conv(D, V).Conv(V, I).PopAt(scope, 100002)  // a[1] = 4
+            .PushI(2).PushAt(scope, 100002).PushI(1).PushAt(scope, 100002).Op(OP_ADD, V, V)
+            .PushI(5).PushAt(scope, 100002).Op(OP_ADD, V, V)
+            .PushI(0).PushAt(scope, 100002).Op(OP_ADD, V, V)
+            .PushI(4).PushAt(scope, 100002).Op(OP_ADD, V, V)
+            .Ret(V);
+        EXPECT_EQ(8.5, Run(a)) << "scope " << scope;
+        EXPECT_EQ(0, ErrorCount()) << "scope " << scope << ": " << LastError();
+    }
+    // A row filled one element at a time keeps a block of room in powers of
+    // two: appends within it move nothing.
+    const RValue* g = GlobalScriptObject->GetSlot(2);
+    ASSERT_EQ(VALUE_ARRAY, RValue_Kind(g));
+    EXPECT_EQ(6, g->pArr->rows[0].length);
+    EXPECT_EQ(16, g->pArr->rows[0].capacity);
+}
+
+// A holder writes its own array in place; a store through a variable that
+// shares it without owning it copies it first.
+TEST_F(VMArrayElements, SharedArraysAreCopiedOnWriteBeforeTheStore)
+{
+    for (int16_t scope : kScopes) {
+        if (scope == -5) continue;
+        ClearReports();
+        Asm a;
+        a.PushD(1).Conv(D, V).PushI(0).PopAt(-5, 100003)       // g[0] = 1
+            .PushVar(-5, 100003).PopVar(scope, 100003)          // x = g (shared)
+            .PushD(5).Conv(D, V).PushI(0).PopAt(scope, 100003)  // x[0] = 5: x gets its own copy
+            .PushD(7).Conv(D, V).PushI(1).PopAt(-5, 100003)     // g[1] = 7: the owner writes in place
+            .PushI(0).PushAt(-5, 100003).PushI(10).Conv(I, V).Op(OP_MUL, V, V)
+            .PushI(0).PushAt(scope, 100003).Op(OP_ADD, V, V)
+            .Ret(V);
+        EXPECT_EQ(15.0, Run(a)) << "scope " << scope;
+        EXPECT_EQ(0, ErrorCount()) << "scope " << scope << ": " << LastError();
+        const RValue* g = GlobalScriptObject->GetSlot(3);
+        EXPECT_EQ(2, g->pArr->rows[0].length) << "scope " << scope;
+    }
+}
+
+// Elements that are not reals, indexes outside the array and variables that
+// are not arrays give what the general access gives, with its messages.
+TEST_F(VMArrayElements, OtherElementsAndBadIndexesKeepTheirResultsAndMessages)
+{
+    struct Case {
+        const char* label;
+        Asm (*build)();
+        double want;
+        const char* message;  // "" for none
+    };
+    const Case cases[] = {
+        {"a string element is read and replaced by a real",
+         [] {
+             Asm a;
+             a.PushD(1).Conv(D, V).PushI(0).PopAt(-7, 100001)
+                 .PushS(0).Conv(S, V).PushI(1).PopAt(-7, 100001)
+                 .PushD(6).Conv(D, V).PushI(1).PopAt(-7, 100001)
+                 .PushI(1).PushAt(-7, 100001).Ret(V);
+             return a;
+         },
+         6, ""},
+        {"a read past the end",
+         [] {
+             Asm a;
+             a.PushD(1).Conv(D, V).PushI(0).PopAt(-5, 100001).PushI(3).PushAt(-5, 100001).Ret(V);
+             return a;
+         },
+         0, "Push :: Execution Error - Variable Index [0,3] out of range [1,1] - -5.<unknown variable>(100001,3)"},
+        {"a store at a negative index",
+         [] {
+             Asm a;
+             a.PushD(1).Conv(D, V).PushI(0).PopAt(-7, 100001).PushD(2).Conv(D, V).PushI(-1).PopAt(-7, 100001)
+                 .PushI(0).PushAt(-7, 100001).Ret(V);
+             return a;
+         },
+         1, "Pop :: Execution Error - Variable Index [0,-1] out of range [1,1] - -7.<unknown variable>(100001,-1)"},
+    };
+    for (const Case& c : cases) {
+        ClearReports();
+        EXPECT_EQ(c.want, Run(c.build())) << c.label;
+        if (c.message[0]) {
+            EXPECT_TRUE(Reported(c.message)) << c.label << ": " << LastError();
+        } else {
+            EXPECT_EQ(0, ErrorCount()) << c.label << ": " << LastError();
+        }
+    }
+}
