@@ -29,6 +29,7 @@ VM_HANDLER(VM_LocalStoreFast);
 VM_HANDLER(VM_LocalPushFast);
 VM_HANDLER(VM_ArgumentPushFast);
 VM_HANDLER(VM_GlobalPushFast);
+VM_HANDLER(VM_GlobalStoreFast);
 
 // Calls and environments (VM_Calls.cpp).
 VM_HANDLER(DoCall);
