@@ -20,6 +20,7 @@ void CollectRoomTargets(int32_t target, VMTargetList* out)
 {
     if (target == -3) {
         if (!Run_Room) return;
+        out->Reserve(Run_Room->activeInstances.count);
         for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
             if (i->IsLive()) out->Add(i);
         return;
@@ -38,6 +39,7 @@ void CollectRoomTargets(int32_t target, VMTargetList* out)
     if (n <= 0) return;
     auto** listed = static_cast<CInstance**>(MM_Alloc(sizeof(CInstance*) * size_t(n), false));
     WithList_Drain(listed);
+    out->Reserve(n);
     for (int32_t i = 0; i < n; ++i)
         if (listed[i]->IsLive()) out->Add(listed[i]);
     MemoryManager_Free(listed);
