@@ -1,6 +1,7 @@
 #include "Room/RoomInstanceAccess.h"
 
 #include <unordered_set>
+#include <vector>
 
 #include "Code/VM_Instances.h"
 #include "Object/Instance.h"
@@ -20,8 +21,9 @@ void CollectRoomTargets(int32_t target, VMTargetList* out)
 {
     if (target == -3) {
         if (!Run_Room) return;
-        out->Reserve(Run_Room->activeInstances.count);
-        for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+        const std::vector<CInstance*>& members = Run_Room->activeInstances.Members();
+        out->Reserve(int32_t(members.size()));
+        for (CInstance* i : members)
             if (i->IsLive()) out->Add(i);
         return;
     }
