@@ -46,6 +46,9 @@ VMHandler HandlerFor(uint32_t word, const uint8_t* operand)
     }
     if (op == OP_POP && t1 == VMT_VAR && t2 == VMT_VAR && VM_Immediate(word) == -7 && operand)
         return &VM_LocalStoreFast;
+    if (op == OP_POP && t1 == VMT_VAR && t2 == VMT_VAR && VM_Immediate(word) == -5 && operand &&
+        (VM_Load<uint32_t>(operand) & 0xE0000000u) == 0xA0000000u)
+        return &VM_GlobalStoreFast;
     // Scope -7 in the word, no array index, no instance base.
     if (op == OP_PUSH && t1 == VMT_VAR && VM_Immediate(word) == -7 && operand &&
         (VM_Load<uint32_t>(operand) & 0xE0000000u) == 0xA0000000u)

@@ -57,9 +57,15 @@ struct VMWithRecord {
     CInstance* savedSelf;
     CInstance* savedOther;
     CInstance* pending;
-    CInstance** targets;  // [null, t1 .. tn-1], memory-manager block
-    int32_t cursor;
+    CInstance** targets;  // t0 .. tn-1, memory-manager block
+    int32_t cursor;       // targets[0 .. cursor) are still to visit, last first
     int32_t callDepth;
+    // The back jump of the popenv that closes the block, once checked:
+    // taken from jumpFrom in jumpBuffer, it lands at jumpPc / jumpCursor.
+    const VMBuffer* jumpBuffer;
+    int32_t jumpFrom;
+    int32_t jumpPc;
+    int32_t jumpCursor;
 };
 
 struct VMFrame {

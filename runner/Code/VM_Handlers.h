@@ -31,6 +31,7 @@ VM_HANDLER(VM_ArgumentPushFast);
 VM_HANDLER(VM_GlobalPushFast);
 VM_HANDLER(VM_IndexedPushFast);
 VM_HANDLER(VM_IndexedStoreFast);
+VM_HANDLER(VM_GlobalStoreFast);
 
 // Calls and environments (VM_Calls.cpp).
 VM_HANDLER(DoCall);

@@ -36,13 +36,20 @@ void CollectFoundTarget(int32_t target, VMTargetList* out)
 
 } // namespace
 
-void VMTargetList::Add(CInstance* instance)
+void VMTargetList::Grow()
 {
-    if (count == capacity) {
-        capacity = capacity ? capacity * 2 : 8;
-        items = static_cast<CInstance**>(MM_Realloc(items, sizeof(CInstance*) * size_t(capacity)));
-    }
-    items[count++] = instance;
+    capacity = capacity ? capacity * 2 : 8;
+    items = static_cast<CInstance**>(MM_Realloc(items, sizeof(CInstance*) * size_t(capacity)));
+}
+
+void VMTargetList::Reserve(int32_t more)
+{
+    if (more <= 0 || more <= capacity - count) return;
+    capacity = count + more;
+    const size_t bytes = sizeof(CInstance*) * size_t(capacity);
+    // Only the first `count` entries are ever read: a fresh block needs no
+    // clearing.
+    items = static_cast<CInstance**>(items ? MM_Realloc(items, bytes) : MM_Alloc(bytes, false));
 }
 
 void VMTargetList::Free()

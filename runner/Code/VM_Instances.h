@@ -35,8 +35,18 @@ struct VMTargetList {
     // collection skips an instance it met already), so no
     // search for an earlier copy is made: that would make a with-block over
     // n instances cost n * n.
-    void Add(CInstance* instance);
+    void Add(CInstance* instance)
+    {
+        if (count == capacity) Grow();
+        items[count++] = instance;
+    }
+    // Room for `more` further instances, so that a collector that knows
+    // its count adds them without growing the block step by step.
+    void Reserve(int32_t more);
     void Free();
+
+private:
+    void Grow();
 };
 
 struct VMInstanceAccess {

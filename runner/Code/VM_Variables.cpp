@@ -352,10 +352,12 @@ VM_HANDLER(VM_ArgumentPushFast)
 VM_HANDLER(VM_GlobalPushFast)
 {
     const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
-    ZuObjectBase* g = GlobalScriptObject;
-    if (g && slot >= 0 && slot < g->m_slotCount) {
-        const RValue* v = g->GetSlot(slot);
-        if (v && v->kind == VALUE_REAL) return VM_PushValue(frame, sp, *v);
+    const ZuObjectBase* g = GlobalScriptObject;
+    // Only a slot array is read in place (a global object that keeps its
+    // variables in a map goes the general way).
+    if (g && g->m_slots && uint32_t(slot) < uint32_t(g->m_slotCount)) {
+        const RValue* v = &g->m_slots[slot];
+        if (v->kind == VALUE_REAL) return VM_PushValue(frame, sp, *v);
     }
     return PushVariable(word, sp, operand, frame);
 }
@@ -854,6 +856,27 @@ VM_HANDLER(VM_IndexedStoreFast)
                 g_ArrayIndexError.failed = false;
                 return sp + 20;
             }
+        }
+    }
+    return Pop(word, sp, operand, frame);
+}
+
+// pop.v.v of a global without an index (chosen at load): a real replacing
+// a real in one of the global object's slots holds no references, so the
+// store is a plain copy of the number and the slot keeps its flags, as the
+// general store leaves them. Anything else (another kind on either side, an
+// unset slot, a stack fault) takes the general path.
+VM_HANDLER(VM_GlobalStoreFast)
+{
+    const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
+    ZuObjectBase* g = GlobalScriptObject;
+    if (g && g->m_slots && uint32_t(slot) < uint32_t(g->m_slotCount) && VM_CanPop(frame, sp, 16) &&
+        VM_IsValueEntry(frame, sp)) {
+        RValue* target = &g->m_slots[slot];
+        const RValue value = VM_LoadValue(sp);
+        if (value.kind == VALUE_REAL && target->kind == VALUE_REAL) {
+            target->val = value.val;
+            return sp + 16;
         }
     }
     return Pop(word, sp, operand, frame);

@@ -42,7 +42,7 @@ VMWithRecord* OpenWith(VMFrame* frame)
             MM_Realloc(frame->withs, sizeof(VMWithRecord) * size_t(frame->withCapacity)));
     }
     VMWithRecord* w = &frame->withs[frame->withCount++];
-    *w = VMWithRecord{0, frame->self, frame->other, nullptr, nullptr, 0, frame->callDepth};
+    *w = VMWithRecord{0, frame->self, frame->other, nullptr, nullptr, 0, frame->callDepth, nullptr, -1, 0, 0};
     return w;
 }
 
@@ -53,20 +53,54 @@ VMWithRecord* CurrentWith(VMFrame* frame)
     return &frame->withs[frame->withCount - 1];
 }
 
-uint8_t* JumpBy(uint32_t word, uint8_t* sp, VMFrame* frame)
+// With-block jumps use up the harnesses' branch budget as branches do.
+bool SpendBranch(VMFrame* frame)
 {
-    // With-block jumps use up the harnesses' branch budget as branches do.
     if (g_VMBranchBudget > 0 && --g_VMBranchBudget == 0) {
         VM_Fault(frame, "VM branch budget used up");
-        return sp;
+        return false;
     }
+    return true;
+}
+
+// Jumps by the instruction's branch offset; false (the frame stopped) when
+// the budget ends or the target is not an instruction of the code.
+bool Jump(uint32_t word, VMFrame* frame)
+{
+    if (!SpendBranch(frame)) return false;
     const int64_t target = int64_t(frame->instructionOffset) + 4 * int64_t(VM_BranchWords(word));
     if (target < 0 || target > frame->codeLength || !frame->buffer->IsInstructionStart(int32_t(target))) {
         VM_Fault(frame, "Branch target lies outside the code");
-        return sp;
+        return false;
     }
     frame->pc = int32_t(target);
     frame->cursor = frame->index[target / 4];
+    return true;
+}
+
+uint8_t* JumpBy(uint32_t word, uint8_t* sp, VMFrame* frame)
+{
+    Jump(word, frame);
+    return sp;
+}
+
+// The popenv's jump back to the block's body for the next target. The code
+// does not change under a running frame, so a jump from the same
+// instruction lands where it landed before: it is checked the first time
+// and then only spends the budget.
+uint8_t* JumpBack(uint32_t word, uint8_t* sp, VMFrame* frame, VMWithRecord& w)
+{
+    if (w.jumpFrom == frame->instructionOffset && w.jumpBuffer == frame->buffer) {
+        if (!SpendBranch(frame)) return sp;
+        frame->pc = w.jumpPc;
+        frame->cursor = w.jumpCursor;
+        return sp;
+    }
+    if (!Jump(word, frame)) return sp;
+    w.jumpBuffer = frame->buffer;
+    w.jumpFrom = frame->instructionOffset;
+    w.jumpPc = frame->pc;
+    w.jumpCursor = frame->cursor;
     return sp;
 }
 
@@ -129,20 +163,22 @@ VM_HANDLER(PushEnv)
         w->kind = 1;
         w->pending = list.items[1];
     } else {
-        // Three or more: visited from the last collected backwards.
+        // Three or more: visited from the last collected backwards. The
+        // record takes the collected block over.
         frame->self = list.items[list.count - 1];
         w->kind = -1;
-        w->targets = static_cast<CInstance**>(MM_Alloc(sizeof(CInstance*) * size_t(list.count), true));
-        for (int32_t i = 0; i < list.count - 1; ++i) w->targets[i + 1] = list.items[i];
-        w->cursor = list.count;
+        w->targets = list.items;
+        w->cursor = list.count - 1;
+        list.items = nullptr;
     }
     list.Free();
     return sp;
 }
 
-VM_HANDLER(PopEnv)
+namespace {
+
+[[gnu::noinline]] uint8_t* PopEnvGeneral(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
-    (void)operand;
     VMWithRecord* w = CurrentWith(frame);
     if (!w) {
         VM_Fault(frame, "popenv without a with-block");
@@ -154,11 +190,10 @@ VM_HANDLER(PopEnv)
         return sp;
     }
     if (w->kind == -1) {
-        --w->cursor;
-        CInstance* next = w->cursor > 0 ? w->targets[w->cursor] : nullptr;
+        CInstance* next = w->cursor > 0 ? w->targets[--w->cursor] : nullptr;
         if (next) {
             frame->self = next;
-            return JumpBy(word, sp, frame);
+            return JumpBack(word, sp, frame, *w);
         }
     } else if (w->kind == 1) {
         frame->self = w->pending;
@@ -171,3 +206,24 @@ VM_HANDLER(PopEnv)
     return sp;
 }
 
+} // namespace
+
+VM_HANDLER(PopEnv)
+{
+    (void)operand;
+    // The next of many targets, back to the body by a jump already checked
+    // and with no branch budget to spend: nothing else to look at.
+    VMWithRecord* w = CurrentWith(frame);
+    if (w && w->kind == -1 && w->cursor > 0 && w->jumpFrom == frame->instructionOffset &&
+        w->jumpBuffer == frame->buffer && g_VMBranchBudget <= 0 && ((word >> 16) & 0xFF) != 0xF0) {
+        CInstance* next = w->targets[w->cursor - 1];
+        if (next) {
+            --w->cursor;
+            frame->self = next;
+            frame->pc = w->jumpPc;
+            frame->cursor = w->jumpCursor;
+            return sp;
+        }
+    }
+    return PopEnvGeneral(word, sp, frame);
+}

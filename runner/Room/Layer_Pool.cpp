@@ -1,6 +1,7 @@
 #include "Room/Layer_Pool.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "Platform/MemoryManager.h"
@@ -8,22 +9,37 @@
 
 namespace {
 
+// Items are constructed when first taken: the untaken rest of a block
+// stays untouched memory, which a large block leaves to the system until
+// it is used.
 template <typename T>
 class CPool {
 public:
     explicit CPool(size_t initial) : m_growth(initial) {}
+    ~CPool()
+    {
+        for (Block& b : m_blocks) {
+            for (size_t i = 0; i < b.constructed; ++i) b.items[i].~T();
+            std::allocator<T>().deallocate(b.items, b.size);
+        }
+    }
+    CPool(const CPool&) = delete;
+    CPool& operator=(const CPool&) = delete;
+
     T* Take()
     {
-        if (m_free.empty()) {
-            auto block = std::make_unique<T[]>(m_growth);
-            for (size_t i = m_growth; i-- > 0;) m_free.push_back(&block[i]);
+        if (!m_free.empty()) {
+            T* item = m_free.back();
+            m_free.pop_back();
+            return item;
+        }
+        if (m_blocks.empty() || m_blocks.back().constructed == m_blocks.back().size) {
+            m_blocks.push_back(Block{std::allocator<T>().allocate(m_growth), m_growth, 0});
             m_allocated += m_growth;
-            m_blocks.push_back(std::move(block));
             m_growth *= 2;
         }
-        T* item = m_free.back();
-        m_free.pop_back();
-        return item;
+        Block& b = m_blocks.back();
+        return new (&b.items[b.constructed++]) T{};
     }
     void Give(T* item)
     {
@@ -31,13 +47,22 @@ public:
         m_free.push_back(item);
     }
     size_t Allocated() const { return m_allocated; }
-    size_t Free() const { return m_free.size(); }
+    size_t Free() const
+    {
+        const size_t untaken = m_blocks.empty() ? 0 : m_blocks.back().size - m_blocks.back().constructed;
+        return m_free.size() + untaken;
+    }
 
 private:
+    struct Block {
+        T* items;
+        size_t size;
+        size_t constructed;
+    };
     size_t m_growth;
     size_t m_allocated = 0;
     std::vector<T*> m_free;
-    std::vector<std::unique_ptr<T[]>> m_blocks;
+    std::vector<Block> m_blocks;
 };
 
 // Each kind keeps its own pool, sized to how often rooms use it.

@@ -5,11 +5,16 @@
 #pragma once
 #include <cstdint>
 
+// Key and hash side by side keep a slot at 16 bytes; the constructor keeps
+// the (key, element, hash) order of the fields' meaning.
 struct RoomIdMapBucket {
-    int32_t key;
-    void* element;
-    uint32_t hash;
+    RoomIdMapBucket() = default;
+    RoomIdMapBucket(int32_t k, void* e, uint32_t h) : key(k), hash(h), element(e) {}
+    int32_t key = 0;
+    uint32_t hash = 0;
+    void* element = nullptr;
 };
+static_assert(sizeof(RoomIdMapBucket) == 16, "a slot is 16 bytes");
 
 struct RoomIdMap {
     int32_t capacity = 0;

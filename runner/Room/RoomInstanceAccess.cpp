@@ -1,6 +1,7 @@
 #include "Room/RoomInstanceAccess.h"
 
 #include <unordered_set>
+#include <vector>
 
 #include "Code/VM_Instances.h"
 #include "Object/Instance.h"
@@ -20,7 +21,9 @@ void CollectRoomTargets(int32_t target, VMTargetList* out)
 {
     if (target == -3) {
         if (!Run_Room) return;
-        for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+        const std::vector<CInstance*>& members = Run_Room->activeInstances.Members();
+        out->Reserve(int32_t(members.size()));
+        for (CInstance* i : members)
             if (i->IsLive()) out->Add(i);
         return;
     }
@@ -38,6 +41,7 @@ void CollectRoomTargets(int32_t target, VMTargetList* out)
     if (n <= 0) return;
     auto** listed = static_cast<CInstance**>(MM_Alloc(sizeof(CInstance*) * size_t(n), false));
     WithList_Drain(listed);
+    out->Reserve(n);
     for (int32_t i = 0; i < n; ++i)
         if (listed[i]->IsLive()) out->Add(listed[i]);
     MemoryManager_Free(listed);

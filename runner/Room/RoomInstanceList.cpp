@@ -2,6 +2,17 @@
 
 #include "Object/Instance.h"
 
+namespace {
+
+uint64_t s_lastStamp = 0;
+
+uint64_t NextStamp()
+{
+    return ++s_lastStamp;
+}
+
+} // namespace
+
 void RoomInstanceList::InsertByDepth(CInstance* inst)
 {
     if (inst->m_roomList) inst->m_roomList->Unlink(inst);
@@ -16,6 +27,7 @@ void RoomInstanceList::InsertByDepth(CInstance* inst)
     inst->m_sortDepth = inst->m_depth;
     inst->m_roomList = this;
     ++count;
+    stamp = NextStamp();
 }
 
 void RoomInstanceList::Append(CInstance* inst)
@@ -28,6 +40,7 @@ void RoomInstanceList::Append(CInstance* inst)
     tail = inst;
     inst->m_roomList = this;
     ++count;
+    stamp = NextStamp();
 }
 
 bool RoomInstanceList::Contains(const CInstance* inst) const
@@ -45,6 +58,18 @@ void RoomInstanceList::Unlink(CInstance* inst)
     inst->m_roomNext = inst->m_roomPrev = nullptr;
     inst->m_roomList = nullptr;
     --count;
+    stamp = NextStamp();
+}
+
+const std::vector<CInstance*>& RoomInstanceList::Members()
+{
+    if (m_membersStamp != stamp) {
+        m_members.clear();
+        m_members.reserve(size_t(count > 0 ? count : 0));
+        for (CInstance* i = head; i; i = i->m_roomNext) m_members.push_back(i);
+        m_membersStamp = stamp;
+    }
+    return m_members;
 }
 
 void RoomInstanceList::Remove(CInstance* inst, int32_t mode)

@@ -2,6 +2,7 @@
 // links. The active list is kept in ascending depth order.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class CInstance;
 
@@ -14,6 +15,9 @@ struct RoomInstanceList {
     CInstance* head = nullptr;
     CInstance* tail = nullptr;
     int32_t count = 0;
+    // Changes with every change of membership or order; drawn from one
+    // counter for all lists, so no two states of any list share a stamp.
+    uint64_t stamp = 0;
 
     // After the last instance whose sort depth is not above the instance's
     // depth (equal depths keep insertion order), else at the front; the sort
@@ -24,4 +28,12 @@ struct RoomInstanceList {
     void Unlink(CInstance* instance);
     void Remove(CInstance* instance, int32_t mode);
     bool Contains(const CInstance* instance) const;
+    // The instances in list order. The array is kept while the list does
+    // not change: walking it reads the instances' addresses in advance,
+    // where following the links waits for each instance in turn.
+    const std::vector<CInstance*>& Members();
+
+private:
+    std::vector<CInstance*> m_members;
+    uint64_t m_membersStamp = 0;
 };
