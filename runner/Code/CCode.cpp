@@ -7,6 +7,7 @@
 #include "Code/CompiledGameLink.h"
 #include "Code/VM.h"
 #include "Code/VMBuffer.h"
+#include "Code/VM_Frame.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_Report.h"
 #include "Option/Switches.h"
@@ -83,6 +84,8 @@ CCode::CCode(int32_t codeId, bool scriptFlag) : m_index(codeId)
 
 CCode::~CCode()
 {
+    // Views of scripts' code may hold this code.
+    VM_CodeFreed();
     if (!m_unlisted) {
         for (CCode** p = &s_listHead; *p; p = &(*p)->m_next) {
             if (*p == this) {

@@ -2,6 +2,7 @@
 
 #include "Code/Builtin_Table.h"
 #include "Code/VM_Format.h"
+#include "Code/VM_Frame.h"
 #include "Code/VM_Fused.h"
 #include "Code/VM_Handlers.h"
 #include "Platform/MemoryManager.h"
@@ -23,6 +24,8 @@ size_t VM_OperandSize(uint32_t typeCode)
 
 VMBuffer::~VMBuffer()
 {
+    // Views of scripts' code may hold this buffer.
+    VM_CodeFreed();
     if (index) MemoryManager_Free(index);
     delete[] decoded;
     delete[] fused;

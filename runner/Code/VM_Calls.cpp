@@ -380,6 +380,38 @@ namespace {
 
 } // namespace
 
+uint32_t g_VMCodeGeneration = 1;
+
+namespace {
+
+// Gathers what a call of the script sets in the frame; false (and the view
+// left invalid) when the common call cannot run it: no bytecode, code that
+// does not start its buffer, or a buffer not indexed yet (the checked path
+// indexes it).
+[[gnu::noinline]] bool PrepareCallee(CScript* script)
+{
+    VMCalleeView& v = script->m_callee;
+    v.generation = 0;
+    const CCode* const code = script->m_code;
+    VMBuffer* const buffer = code ? code->m_bytecode : nullptr;
+    if (!buffer || !buffer->decoded || code->m_bytecodeOffset != 0) return false;
+    v.cursor = buffer->index[0];
+    v.owner = code;
+    v.code = buffer->data;
+    v.buffer = buffer;
+    v.name = code->m_name ? code->m_name : script->m_name;
+    v.debugLines = code->m_lineTable;
+    v.source = code->m_sourceText ? code->m_sourceText : "";
+    v.codeLength = buffer->length > 0 ? buffer->length : 0;
+    v.validLength = buffer->validLength;
+    v.decoded = buffer->decoded;
+    v.index = buffer->index;
+    v.generation = g_VMCodeGeneration;
+    return true;
+}
+
+} // namespace
+
 VM_HANDLER(VM_CallScriptById)
 {
     // The common call: a bytecode script of the table whose code starts its
@@ -401,13 +433,36 @@ VM_HANDLER(VM_CallScriptById)
         if (have != want) [[unlikely]]
             return CallScriptByIdChecked(word, sp, operand, frame);
     }
-    const CScript* const script = Script_Get(VM_Load<int32_t>(operand) - FUNCTION_ID_SCRIPT_BASE);
-    const CCode* const code = script ? script->m_code : nullptr;
-    VMBuffer* const buffer = code ? code->m_bytecode : nullptr;
-    if (!buffer || !buffer->decoded || code->m_bytecodeOffset != 0 || frame->callDepth >= kMaxCallDepth ||
-        frame->callCount == frame->callCapacity || g_VMTrace || g_Switches.trace) [[unlikely]]
+    CScript* const script = Script_Get(VM_Load<int32_t>(operand) - FUNCTION_ID_SCRIPT_BASE);
+    if (!script) [[unlikely]]
         return CallScriptByIdChecked(word, sp, operand, frame);
-    EnterCallee(frame, script, code, buffer, 0, buffer->index[0], sp, sp + argBytes, argc);
+    const CCode* const code = script->m_code;
+    const VMCalleeView& v = script->m_callee;
+    // The view is checked against the script's code and buffer as they are
+    // now, so code bound again without freeing the old one is seen too.
+    if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]] {
+        if (!PrepareCallee(script)) return CallScriptByIdChecked(word, sp, operand, frame);
+    }
+    if (frame->callDepth >= kMaxCallDepth || frame->callCount == frame->callCapacity || g_VMTrace ||
+        g_Switches.trace) [[unlikely]]
+        return CallScriptByIdChecked(word, sp, operand, frame);
+    VMCallRecord& r = frame->calls[frame->callCount++];
+    __builtin_memcpy(&r, &frame->resultType, VM_CALL_SAVED_BYTES);
+    r.ceiling = frame->ceiling;
+    r.calleeArgs = sp;
+    r.returnTo = sp + argBytes;
+    r.calleeArgumentCount = argc;
+    r.withCount = frame->withCount;
+    __builtin_memcpy(&frame->code, &v.code, 40);
+    __builtin_memcpy(&frame->codeLength, &v.codeLength, 8);
+    __builtin_memcpy(&frame->decoded, &v.decoded, 16);
+    frame->pc = 0;
+    frame->cursor = v.cursor;
+    frame->arguments = reinterpret_cast<RValue*>(sp);
+    frame->argumentCount = argc;
+    g_VMArguments = frame->arguments;
+    g_VMArgumentCount = argc;
+    frame->ceiling = sp;
     if (!(code->m_argumentFlags & 4) && code->m_locals > 0) [[unlikely]]
         return GiveLocals(frame, code->m_locals, sp);
     frame->locals = nullptr;

@@ -51,6 +51,35 @@ struct VMCallRecord {
     int32_t withCount;  // with records open when the call began
 };
 
+// What a script call sets in the frame for a callee whose code starts its
+// buffer, gathered once per script (CScript::m_callee). Valid while its
+// generation is g_VMCodeGeneration and the script still has that code and
+// buffer: freeing a buffer or a code object moves the generation on, since
+// a new one may later lie at the same address.
+struct VMCalleeView {
+    uint32_t generation = 0;
+    int32_t cursor = 0;  // the decoded instruction at offset 0
+    const CCode* owner = nullptr;
+    // The frame's fields from code to source, in order.
+    const uint8_t* code = nullptr;
+    VMBuffer* buffer = nullptr;
+    const char* name = nullptr;
+    VMBuffer* debugLines = nullptr;
+    const char* source = nullptr;
+    // codeLength and validLength, then decoded and index.
+    int32_t codeLength = 0;
+    int32_t validLength = 0;
+    const VMDecoded* decoded = nullptr;
+    int32_t* index = nullptr;
+};
+// Moved on whenever a code object or a VMBuffer is freed (starts at 1, so a
+// new view is never valid).
+extern uint32_t g_VMCodeGeneration;
+inline void VM_CodeFreed()
+{
+    if (++g_VMCodeGeneration == 0) g_VMCodeGeneration = 1;
+}
+
 // A with-block: targets still to visit and the self/other to restore.
 struct VMWithRecord {
     int32_t kind;  // 0 one target, 1 a pending second target, -1 a target array
@@ -146,6 +175,15 @@ constexpr size_t VM_CALL_SAVED_BYTES = offsetof(VMFrame, index) + sizeof(int32_t
 static_assert(offsetof(VMCallRecord, index) + sizeof(int32_t*) == VM_CALL_SAVED_BYTES,
               "VMCallRecord must mirror VMFrame from resultType to index");
 
+// The frame's fields from code to source, codeLength and validLength, and
+// decoded and index lie together, as a callee view copies them.
+static_assert(offsetof(VMFrame, buffer) == offsetof(VMFrame, code) + 8 &&
+                  offsetof(VMFrame, codeName) == offsetof(VMFrame, buffer) + 8 &&
+                  offsetof(VMFrame, debugLines) == offsetof(VMFrame, codeName) + 8 &&
+                  offsetof(VMFrame, source) == offsetof(VMFrame, debugLines) + 8 &&
+                  offsetof(VMFrame, validLength) == offsetof(VMFrame, codeLength) + 4 &&
+                  offsetof(VMFrame, index) == offsetof(VMFrame, decoded) + 8,
+              "VMCalleeView must mirror VMFrame's code fields");
 // The innermost running frame (null when no bytecode runs).
 extern VMFrame* g_VMCurrentFrame;
 // The current call's arguments (16-byte values) and their count.

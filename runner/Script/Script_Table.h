@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Code/RValue.h"
+#include "Code/VM_Frame.h"
 
 class CCode;
 class CInstance;
@@ -35,6 +36,9 @@ public:
     int32_t m_codeId = -1;
     char* m_text = nullptr;  // older archives: copied source text
     const char* m_name = "";
+    // What a call of this script sets in the frame, gathered at its first
+    // call.
+    VMCalleeView m_callee;
 };
 
 void CScript_Delete(CScript* script);

@@ -470,3 +470,57 @@ TEST_F(VMCalls, ALocalsObjectComesBackEmptyToTheNextCall)
     EXPECT_NE(std::string::npos, LastError().find("not set before reading it")) << LastError();
     EXPECT_NE(4.0, r.v.val);
 }
+
+// A call remembers what it found for its script; code bound to the script
+// after a call must run on the next one, whether the old code or buffer was
+// freed (a new one may then lie at the same address) or kept alive.
+TEST_F(VMCalls, CodeBoundAgainAfterACallRunsOnTheNextCall)
+{
+    auto returning = [](double value) {
+        Asm a;
+        a.PushD(value).Conv(D, V).Ret(V);
+        return a.Build();
+    };
+    Scripts scripts({{"scr_value", Asm().PushD(1).Conv(D, V).Ret(V)}});
+    std::vector<std::vector<uint8_t>> bytes;
+    for (double value : {2.0, 3.0, 4.0, 5.0}) bytes.push_back(returning(value));
+    Asm main;
+    main.Call(100000, 0).Ret(V);
+    Program p(main);
+    auto callGives = [&](double want, const char* what) {
+        vt::Held r;
+        EXPECT_TRUE(p.Run(&r.v)) << what;
+        EXPECT_EQ(want, r.v.val) << what;
+    };
+    CScript* script = Script_Get(0);
+    callGives(1, "first binding");
+
+    // A new buffer in place of a freed one.
+    delete script->m_code->m_bytecode;
+    script->m_code->m_bytecode = new VMBuffer(bytes[0].data(), int32_t(bytes[0].size()));
+    callGives(2, "buffer freed and replaced");
+
+    // A new code object in place of a freed one.
+    delete script->m_code;
+    script->m_code = new CCode(-1, false);
+    script->m_code->m_bytecode = new VMBuffer(bytes[1].data(), int32_t(bytes[1].size()));
+    callGives(3, "code freed and replaced");
+
+    // Another live code object, then the first one again: nothing is freed.
+    CCode* const first = script->m_code;
+    CCode other(-1, false);
+    other.m_bytecode = new VMBuffer(bytes[2].data(), int32_t(bytes[2].size()));
+    script->m_code = &other;
+    callGives(4, "other live code");
+    script->m_code = first;
+    callGives(3, "first code again");
+
+    // Another live buffer in the same code object.
+    VMBuffer* const kept = first->m_bytecode;
+    VMBuffer replaced(bytes[3].data(), int32_t(bytes[3].size()));
+    first->m_bytecode = &replaced;
+    callGives(5, "other live buffer");
+    first->m_bytecode = kept;
+    callGives(3, "first buffer again");
+    EXPECT_EQ(0, ErrorCount()) << LastError();
+}
