@@ -451,8 +451,7 @@ template <uint8_t D>
 VM_HANDLER(Enter)
 {
     (void)word;
-    (void)operand;
-    return Single<D>(&frame->buffer->fused[frame->cursor - 1], sp, frame,
+    return Single<D>(reinterpret_cast<const VMFusedOp*>(operand), sp, frame,
                      NeedsLocals(D) ? LoadSlots(frame) : VMFusedSlots{});
 }
 
@@ -550,9 +549,16 @@ leave:
 VM_HANDLER(VM_FusedRun)
 {
     (void)word;
-    (void)operand;
-    const VMFusedOp* op = &frame->buffer->fused[frame->cursor - 1];
+    const VMFusedOp* op = reinterpret_cast<const VMFusedOp*>(operand);
     return kSingle[op->dispatch](op, sp, frame, VMFusedSlots{});
+}
+
+const VMFusedOp* VM_FusedRunAt(const VMBuffer* buffer, int32_t n)
+{
+    if (!buffer->fused || n < 0 || n >= buffer->instructionCount) return nullptr;
+    const VMDecoded& d = buffer->decoded[n];
+    if (std::find(kEnter.begin() + 1, kEnter.end(), d.handler) == kEnter.end()) return nullptr;
+    return reinterpret_cast<const VMFusedOp*>(d.operand);
 }
 
 void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
@@ -577,16 +583,24 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         found.push_back(op);
     }
     if (found.empty()) return;
-    // Each run's two ways on may end the runner: an end entry for each,
-    // after the entry past the last instruction.
-    buffer->fused = new VMFusedOp[size_t(count) + 1 + 2 * found.size()];
+    // One entry per run, then an end for each of a run's two ways on: the
+    // table grows with the runs, not with the code. A run's first
+    // instruction finds it through its decoded operand (its plain handler,
+    // when it goes the plain way, reads the operand from the code).
+    const size_t runs = found.size();
+    buffer->fused = new VMFusedOp[3 * runs];
     VMFusedOp* fused = buffer->fused;
-    for (VMFusedOp& op : found) {
+    // The run starting at each instruction, while the table is built.
+    std::vector<int32_t> position(size_t(count), -1);
+    for (size_t k = 0; k < runs; ++k) {
+        VMFusedOp& op = fused[k];
+        op = found[k];
         op.slotsNeeded = slotsNeeded;
-        fused[op.cursor] = op;
+        position[size_t(op.cursor)] = int32_t(k);
         buffer->decoded[op.cursor].handler = kEnter[op.dispatch];
+        buffer->decoded[op.cursor].operand = reinterpret_cast<const uint8_t*>(&op);
     }
-    size_t ends = size_t(count) + 1;
+    size_t ends = runs;
     const auto end = [&](const VMFusedOp& from, int32_t cursor, int32_t pc) -> const VMFusedOp* {
         VMFusedOp* e = &fused[ends++];
         e->lastPc = from.lastPc;
@@ -594,13 +608,17 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         e->cursor = cursor;
         return e;
     };
+    const auto runAt = [&](int32_t cursor) -> VMFusedOp* {
+        const int32_t k = cursor >= 0 && cursor < count ? position[size_t(cursor)] : -1;
+        return k >= 0 ? &fused[k] : nullptr;
+    };
     const auto wayOn = [&](const VMFusedOp& from, int32_t cursor, int32_t pc) -> const VMFusedOp* {
-        if (cursor >= 0 && cursor < count && fused[cursor].dispatch != 0 && fused[cursor].pc == pc)
-            return &fused[cursor];
+        const VMFusedOp* to = runAt(cursor);
+        if (to && to->pc == pc) return to;
         return end(from, cursor, pc);
     };
-    for (const VMFusedOp& f : found) {
-        VMFusedOp& op = fused[f.cursor];
+    for (size_t k = 0; k < runs; ++k) {
+        VMFusedOp& op = fused[k];
         op.budgetOp = &op;
         switch (op.shape) {
         case VM_FUSED_COMPARE_BRANCH: {
@@ -613,9 +631,9 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         case VM_FUSED_BRANCH: op.yes = op.no = wayOn(op, op.targetCursor, op.targetPc); break;
         case VM_FUSED_ARITHMETIC_STORE_BRANCH:
             op.yes = op.no = wayOn(op, op.targetCursor, op.targetPc);
-            // The trailing b is a run of its own, whose plain handler
-            // reports the budget's end.
-            op.budgetOp = &fused[op.nextCursor - 1];
+            // The trailing b is a run of its own (it matched on its own),
+            // whose plain handler reports the budget's end.
+            op.budgetOp = runAt(op.nextCursor - 1);
             break;
         case VM_FUSED_ARITHMETIC_PUSH: op.yes = op.no = end(op, op.nextCursor, op.nextPc); break;
         default: op.yes = op.no = wayOn(op, op.nextCursor, op.nextPc); break;
@@ -624,13 +642,11 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
     // The runs from which a cycle of runs can be reached: all but those
     // whose ways on all lead, run by run, to an end (peeled off from the
     // ends backwards, each way once).
-    std::vector<int32_t> position(size_t(count), -1);
-    for (size_t k = 0; k < found.size(); ++k) position[size_t(found[k].cursor)] = int32_t(k);
     const auto ways = [&](const VMFusedOp& op, int32_t out[2]) {
         int32_t n = 0;
         for (const VMFusedOp* to : {op.yes, op.no}) {
             if (to->dispatch == 0) continue;
-            const int32_t k = position[size_t(to->cursor)];
+            const int32_t k = int32_t(to - fused);
             if (n == 1 && out[0] == k) continue;
             out[n++] = k;
         }
@@ -639,7 +655,7 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
     std::vector<int32_t> open(found.size()), firstFrom(found.size() + 1, 0), from, peel;
     for (size_t k = 0; k < found.size(); ++k) {
         int32_t out[2];
-        open[k] = ways(fused[found[k].cursor], out);
+        open[k] = ways(fused[k], out);
         for (int32_t w = 0; w < open[k]; ++w) ++firstFrom[size_t(out[w]) + 1];
         if (open[k] == 0) peel.push_back(int32_t(k));
     }
@@ -648,7 +664,7 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
     std::vector<int32_t> filled(firstFrom.begin(), firstFrom.end() - 1);
     for (size_t k = 0; k < found.size(); ++k) {
         int32_t out[2];
-        const int32_t n = ways(fused[found[k].cursor], out);
+        const int32_t n = ways(fused[k], out);
         for (int32_t w = 0; w < n; ++w) from[size_t(filled[size_t(out[w])]++)] = int32_t(k);
     }
     for (size_t at = 0; at < peel.size(); ++at) {
@@ -657,9 +673,9 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
             if (--open[size_t(from[size_t(p)])] == 0) peel.push_back(from[size_t(p)]);
     }
     for (size_t k = 0; k < found.size(); ++k) {
-        VMFusedOp& op = fused[found[k].cursor];
+        VMFusedOp& op = fused[k];
         op.loops = open[k] > 0;
         op.run = op.loops ? &ChainRun : kSingle[op.dispatch];
     }
-    for (size_t e = size_t(count); e < ends; ++e) fused[e].run = &Leave;
+    for (size_t e = runs; e < ends; ++e) fused[e].run = &Leave;
 }

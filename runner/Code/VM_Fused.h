@@ -85,6 +85,11 @@ struct alignas(64) VMFusedOp {
 // Finds the fused runs of an indexed buffer (handlers, index and the
 // instruction offsets `starts`, count + 1 entries, already built) and
 // installs the fused runner for each first instruction (in the decoded
-// form). buffer->fused gets count + 1 entries and the ends of the runs
-// after them; entries where no run starts have dispatch 0.
+// form, whose operand then points at the run). buffer->fused gets one
+// entry per run and, after them, the ends the runs lead to (at most two
+// per run); nothing when the code has no run.
 void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts);
+
+// The fused run whose first instruction is instruction n, or null (while
+// the instruction's decoded entry still runs it).
+const VMFusedOp* VM_FusedRunAt(const VMBuffer* buffer, int32_t n);
