@@ -298,7 +298,7 @@ template <int K>
 // changed then), else true with where it goes on.
 template <uint8_t V, uint8_t A, uint8_t B>
 [[gnu::always_inline]] inline bool Step(const VMFusedOp* op, const CSources& s, uint8_t*& sp, VMFrame* frame,
-                                        const VMFusedOp*& next)
+                                        const VMFusedPlace*& next)
 {
     if constexpr (!ReadsOperands(V)) {
         (void)s;
@@ -344,7 +344,7 @@ uint8_t* Plain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
 
 // The frame's offsets as the plain loop leaves them after the instruction
 // at lastPc, going on at `to`.
-[[gnu::always_inline]] inline void StorePlace(VMFrame* frame, int32_t lastPc, const VMFusedOp* to)
+[[gnu::always_inline]] inline void StorePlace(VMFrame* frame, int32_t lastPc, const VMFusedPlace* to)
 {
     frame->instructionOffset = lastPc;
     frame->pc = to->pc;
@@ -367,7 +367,7 @@ uint8_t* Plain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
     if (g_VMBranchBudget > 0) g_VMBranchBudget -= taken;
 }
 
-uint8_t* Chain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame);
+uint8_t* Chain(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame);
 
 [[gnu::always_inline]] inline VMFusedSlots LoadSlots(const VMFrame* frame)
 {
@@ -377,7 +377,7 @@ uint8_t* Chain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame);
 
 // The branch of `done` (going on at `to`) when a branch budget is set or
 // the message pump's turn comes.
-[[gnu::noinline, gnu::cold]] uint8_t* CountSlow(const VMFusedOp* done, const VMFusedOp* to, uint8_t* sp,
+[[gnu::noinline, gnu::cold]] uint8_t* CountSlow(const VMFusedOp* done, const VMFusedPlace* to, uint8_t* sp,
                                                 VMFrame* frame)
 {
     const int64_t budget = g_VMBranchBudget;
@@ -402,8 +402,9 @@ uint8_t* Chain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame);
 // chains of runs that do not loop (each goes on to the next by a tail
 // call, passing the slots on).
 template <uint8_t D>
-uint8_t* Single(const VMFusedOp* op, uint8_t* sp, VMFrame* frame, VMFusedSlots slots)
+uint8_t* Single(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlots slots)
 {
+    const VMFusedOp* op = static_cast<const VMFusedOp*>(at);
     constexpr uint8_t V = VariantOf(D), A = LeftOf(D), B = RightOf(D);
     constexpr bool kLocals = NeedsLocals(D), kArguments = NeedsArguments(D);
     CSources s = LoadSources<false, kArguments>(frame);
@@ -415,7 +416,7 @@ uint8_t* Single(const VMFusedOp* op, uint8_t* sp, VMFrame* frame, VMFusedSlots s
         s.slots = slots.slots;
         s.slotCount = uint32_t(slots.count);
     }
-    const VMFusedOp* next = nullptr;
+    const VMFusedPlace* next = nullptr;
     if (!Step<V, A, B>(op, s, sp, frame, next)) return Plain(op, sp, frame);
     if constexpr (Counts(V)) {
         const int64_t budget = g_VMBranchBudget;
@@ -435,13 +436,13 @@ uint8_t* Single(const VMFusedOp* op, uint8_t* sp, VMFrame* frame, VMFusedSlots s
 
 // The end of a chain of runs: the frame's offsets as the plain loop leaves
 // them, and back to the loop.
-uint8_t* Leave(const VMFusedOp* op, uint8_t* sp, VMFrame* frame, VMFusedSlots)
+uint8_t* Leave(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame, VMFusedSlots)
 {
     StorePlace(frame, op->lastPc, op);
     return sp;
 }
 
-uint8_t* ChainRun(const VMFusedOp* op, uint8_t* sp, VMFrame* frame, VMFusedSlots)
+uint8_t* ChainRun(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame, VMFusedSlots)
 {
     return Chain(op, sp, frame);
 }
@@ -489,7 +490,7 @@ static_assert(kVariants == 13 && Dispatch(12, 1, 2) == kDispatchCount - 1, "the 
 #else
 [[gnu::noinline]]
 #endif
-uint8_t* Chain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
+uint8_t* Chain(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame)
 {
 #define VM_FUSED_LABEL(V, A, B) &&run_##V##_##A##_##B,
     static void* const kRuns[] = {&&leave, VM_FUSED_ALL(VM_FUSED_LABEL)};
@@ -500,13 +501,14 @@ uint8_t* Chain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
     uint32_t left = BranchesBeforeCheck(), start = left;
     const VMFusedOp* done = nullptr;  // the run before op
     // Every run's slots are checked once, here and after the pump.
-    if (op->slotsNeeded > s.slotCount) goto plain;
+    if (static_cast<const VMFusedOp*>(op)->slotsNeeded > s.slotCount) goto plain;
     goto* kRuns[op->dispatch];
 #define VM_FUSED_CASE(V, A, B)                                                  \
     run_##V##_##A##_##B : {                                                     \
-        const VMFusedOp* next = nullptr;                                        \
-        if (!Step<V, A, B>(op, s, sp, frame, next)) goto plain;                 \
-        done = op;                                                              \
+        const VMFusedPlace* next = nullptr;                                     \
+        const VMFusedOp* run = static_cast<const VMFusedOp*>(op);               \
+        if (!Step<V, A, B>(run, s, sp, frame, next)) goto plain;                \
+        done = run;                                                             \
         op = next;                                                              \
         if constexpr (IsPush(V)) goto leave;                                    \
         if constexpr (Counts(V)) {                                              \
@@ -528,12 +530,12 @@ check:
     if (frame->stopped) return sp;
     s = LoadSources<true, true>(frame);
     left = start = BranchesBeforeCheck();
-    if (op->dispatch != 0 && op->slotsNeeded > s.slotCount) goto plain;
+    if (op->dispatch != 0 && static_cast<const VMFusedOp*>(op)->slotsNeeded > s.slotCount) goto plain;
     goto* kRuns[op->dispatch];
 plain:
     // This run goes the plain way, after the runs before it.
     AddBranches(start - left);
-    return Plain(op, sp, frame);
+    return Plain(static_cast<const VMFusedOp*>(op), sp, frame);
 leave:
     AddBranches(start - left);
     StorePlace(frame, op->lastPc, op);
@@ -549,7 +551,7 @@ leave:
 VM_HANDLER(VM_FusedRun)
 {
     (void)word;
-    const VMFusedOp* op = reinterpret_cast<const VMFusedOp*>(operand);
+    const VMFusedPlace* op = reinterpret_cast<const VMFusedOp*>(operand);
     return kSingle[op->dispatch](op, sp, frame, VMFusedSlots{});
 }
 
@@ -560,6 +562,9 @@ const VMFusedOp* VM_FusedRunAt(const VMBuffer* buffer, int32_t n)
     if (std::find(kEnter.begin() + 1, kEnter.end(), d.handler) == kEnter.end()) return nullptr;
     return reinterpret_cast<const VMFusedOp*>(d.operand);
 }
+
+// A run with its ends fills three cache lines.
+static_assert(sizeof(VMFusedOp) == 192);
 
 void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
 {
@@ -583,12 +588,12 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         found.push_back(op);
     }
     if (found.empty()) return;
-    // One entry per run, then an end for each of a run's two ways on: the
-    // table grows with the runs, not with the code. A run's first
+    // One entry per run, with the ends of its two ways on: the table grows
+    // with the runs, not with the code. A run's first
     // instruction finds it through its decoded operand (its plain handler,
     // when it goes the plain way, reads the operand from the code).
     const size_t runs = found.size();
-    buffer->fused = new VMFusedOp[3 * runs];
+    buffer->fused = new VMFusedOp[runs];
     VMFusedOp* fused = buffer->fused;
     // The run starting at each instruction, while the table is built.
     std::vector<int32_t> position(size_t(count), -1);
@@ -600,9 +605,10 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         buffer->decoded[op.cursor].handler = kEnter[op.dispatch];
         buffer->decoded[op.cursor].operand = reinterpret_cast<const uint8_t*>(&op);
     }
-    size_t ends = runs;
-    const auto end = [&](const VMFusedOp& from, int32_t cursor, int32_t pc) -> const VMFusedOp* {
-        VMFusedOp* e = &fused[ends++];
+    std::vector<uint8_t> endsUsed(runs, 0);
+    const auto end = [&](VMFusedOp& from, int32_t cursor, int32_t pc) -> const VMFusedPlace* {
+        VMFusedPlace* e = &from.ends[endsUsed[size_t(&from - fused)]++];
+        e->run = &Leave;
         e->lastPc = from.lastPc;
         e->pc = pc;
         e->cursor = cursor;
@@ -612,7 +618,7 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         const int32_t k = cursor >= 0 && cursor < count ? position[size_t(cursor)] : -1;
         return k >= 0 ? &fused[k] : nullptr;
     };
-    const auto wayOn = [&](const VMFusedOp& from, int32_t cursor, int32_t pc) -> const VMFusedOp* {
+    const auto wayOn = [&](VMFusedOp& from, int32_t cursor, int32_t pc) -> const VMFusedPlace* {
         const VMFusedOp* to = runAt(cursor);
         if (to && to->pc == pc) return to;
         return end(from, cursor, pc);
@@ -622,8 +628,8 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         op.budgetOp = &op;
         switch (op.shape) {
         case VM_FUSED_COMPARE_BRANCH: {
-            const VMFusedOp* taken = wayOn(op, op.targetCursor, op.targetPc);
-            const VMFusedOp* past = wayOn(op, op.nextCursor, op.nextPc);
+            const VMFusedPlace* taken = wayOn(op, op.targetCursor, op.targetPc);
+            const VMFusedPlace* past = wayOn(op, op.nextCursor, op.nextPc);
             op.yes = op.branchOnTrue ? taken : past;
             op.no = op.branchOnTrue ? past : taken;
             break;
@@ -644,9 +650,9 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
     // ends backwards, each way once).
     const auto ways = [&](const VMFusedOp& op, int32_t out[2]) {
         int32_t n = 0;
-        for (const VMFusedOp* to : {op.yes, op.no}) {
+        for (const VMFusedPlace* to : {op.yes, op.no}) {
             if (to->dispatch == 0) continue;
-            const int32_t k = int32_t(to - fused);
+            const int32_t k = int32_t(static_cast<const VMFusedOp*>(to) - fused);
             if (n == 1 && out[0] == k) continue;
             out[n++] = k;
         }
@@ -677,5 +683,4 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         op.loops = open[k] > 0;
         op.run = op.loops ? &ChainRun : kSingle[op.dispatch];
     }
-    for (size_t e = runs; e < ends; ++e) fused[e].run = &Leave;
 }
