@@ -44,8 +44,9 @@ struct VMBuffer {
     // form with the handler the loop runs (fused runs included).
     VMDecoded* decoded = nullptr;
     int32_t* index = nullptr;
-    // Per instruction, the fused run starting there (where the handler is
-    // VM_FusedRun); null when the code has none.
+    // The fused runs and the ends they lead to (see VM_Fused.h); the first
+    // instruction of a run finds it through its decoded operand. Null when
+    // the code has none.
     VMFusedOp* fused = nullptr;
     int32_t instructionCount = 0;
     // Offset of the first instruction that does not fit in the code (a

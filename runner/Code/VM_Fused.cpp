@@ -298,7 +298,7 @@ template <int K>
 // changed then), else true with where it goes on.
 template <uint8_t V, uint8_t A, uint8_t B>
 [[gnu::always_inline]] inline bool Step(const VMFusedOp* op, const CSources& s, uint8_t*& sp, VMFrame* frame,
-                                        const VMFusedOp*& next)
+                                        const VMFusedPlace*& next)
 {
     if constexpr (!ReadsOperands(V)) {
         (void)s;
@@ -344,7 +344,7 @@ uint8_t* Plain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
 
 // The frame's offsets as the plain loop leaves them after the instruction
 // at lastPc, going on at `to`.
-[[gnu::always_inline]] inline void StorePlace(VMFrame* frame, int32_t lastPc, const VMFusedOp* to)
+[[gnu::always_inline]] inline void StorePlace(VMFrame* frame, int32_t lastPc, const VMFusedPlace* to)
 {
     frame->instructionOffset = lastPc;
     frame->pc = to->pc;
@@ -367,7 +367,7 @@ uint8_t* Plain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
     if (g_VMBranchBudget > 0) g_VMBranchBudget -= taken;
 }
 
-uint8_t* Chain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame);
+uint8_t* Chain(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame);
 
 [[gnu::always_inline]] inline VMFusedSlots LoadSlots(const VMFrame* frame)
 {
@@ -377,7 +377,7 @@ uint8_t* Chain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame);
 
 // The branch of `done` (going on at `to`) when a branch budget is set or
 // the message pump's turn comes.
-[[gnu::noinline, gnu::cold]] uint8_t* CountSlow(const VMFusedOp* done, const VMFusedOp* to, uint8_t* sp,
+[[gnu::noinline, gnu::cold]] uint8_t* CountSlow(const VMFusedOp* done, const VMFusedPlace* to, uint8_t* sp,
                                                 VMFrame* frame)
 {
     const int64_t budget = g_VMBranchBudget;
@@ -402,8 +402,9 @@ uint8_t* Chain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame);
 // chains of runs that do not loop (each goes on to the next by a tail
 // call, passing the slots on).
 template <uint8_t D>
-uint8_t* Single(const VMFusedOp* op, uint8_t* sp, VMFrame* frame, VMFusedSlots slots)
+uint8_t* Single(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlots slots)
 {
+    const VMFusedOp* op = static_cast<const VMFusedOp*>(at);
     constexpr uint8_t V = VariantOf(D), A = LeftOf(D), B = RightOf(D);
     constexpr bool kLocals = NeedsLocals(D), kArguments = NeedsArguments(D);
     CSources s = LoadSources<false, kArguments>(frame);
@@ -415,7 +416,7 @@ uint8_t* Single(const VMFusedOp* op, uint8_t* sp, VMFrame* frame, VMFusedSlots s
         s.slots = slots.slots;
         s.slotCount = uint32_t(slots.count);
     }
-    const VMFusedOp* next = nullptr;
+    const VMFusedPlace* next = nullptr;
     if (!Step<V, A, B>(op, s, sp, frame, next)) return Plain(op, sp, frame);
     if constexpr (Counts(V)) {
         const int64_t budget = g_VMBranchBudget;
@@ -435,13 +436,13 @@ uint8_t* Single(const VMFusedOp* op, uint8_t* sp, VMFrame* frame, VMFusedSlots s
 
 // The end of a chain of runs: the frame's offsets as the plain loop leaves
 // them, and back to the loop.
-uint8_t* Leave(const VMFusedOp* op, uint8_t* sp, VMFrame* frame, VMFusedSlots)
+uint8_t* Leave(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame, VMFusedSlots)
 {
     StorePlace(frame, op->lastPc, op);
     return sp;
 }
 
-uint8_t* ChainRun(const VMFusedOp* op, uint8_t* sp, VMFrame* frame, VMFusedSlots)
+uint8_t* ChainRun(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame, VMFusedSlots)
 {
     return Chain(op, sp, frame);
 }
@@ -451,8 +452,7 @@ template <uint8_t D>
 VM_HANDLER(Enter)
 {
     (void)word;
-    (void)operand;
-    return Single<D>(&frame->buffer->fused[frame->cursor - 1], sp, frame,
+    return Single<D>(reinterpret_cast<const VMFusedOp*>(operand), sp, frame,
                      NeedsLocals(D) ? LoadSlots(frame) : VMFusedSlots{});
 }
 
@@ -490,7 +490,7 @@ static_assert(kVariants == 13 && Dispatch(12, 1, 2) == kDispatchCount - 1, "the 
 #else
 [[gnu::noinline]]
 #endif
-uint8_t* Chain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
+uint8_t* Chain(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame)
 {
 #define VM_FUSED_LABEL(V, A, B) &&run_##V##_##A##_##B,
     static void* const kRuns[] = {&&leave, VM_FUSED_ALL(VM_FUSED_LABEL)};
@@ -501,13 +501,14 @@ uint8_t* Chain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
     uint32_t left = BranchesBeforeCheck(), start = left;
     const VMFusedOp* done = nullptr;  // the run before op
     // Every run's slots are checked once, here and after the pump.
-    if (op->slotsNeeded > s.slotCount) goto plain;
+    if (static_cast<const VMFusedOp*>(op)->slotsNeeded > s.slotCount) goto plain;
     goto* kRuns[op->dispatch];
 #define VM_FUSED_CASE(V, A, B)                                                  \
     run_##V##_##A##_##B : {                                                     \
-        const VMFusedOp* next = nullptr;                                        \
-        if (!Step<V, A, B>(op, s, sp, frame, next)) goto plain;                 \
-        done = op;                                                              \
+        const VMFusedPlace* next = nullptr;                                     \
+        const VMFusedOp* run = static_cast<const VMFusedOp*>(op);               \
+        if (!Step<V, A, B>(run, s, sp, frame, next)) goto plain;                \
+        done = run;                                                             \
         op = next;                                                              \
         if constexpr (IsPush(V)) goto leave;                                    \
         if constexpr (Counts(V)) {                                              \
@@ -529,12 +530,12 @@ check:
     if (frame->stopped) return sp;
     s = LoadSources<true, true>(frame);
     left = start = BranchesBeforeCheck();
-    if (op->dispatch != 0 && op->slotsNeeded > s.slotCount) goto plain;
+    if (op->dispatch != 0 && static_cast<const VMFusedOp*>(op)->slotsNeeded > s.slotCount) goto plain;
     goto* kRuns[op->dispatch];
 plain:
     // This run goes the plain way, after the runs before it.
     AddBranches(start - left);
-    return Plain(op, sp, frame);
+    return Plain(static_cast<const VMFusedOp*>(op), sp, frame);
 leave:
     AddBranches(start - left);
     StorePlace(frame, op->lastPc, op);
@@ -550,10 +551,20 @@ leave:
 VM_HANDLER(VM_FusedRun)
 {
     (void)word;
-    (void)operand;
-    const VMFusedOp* op = &frame->buffer->fused[frame->cursor - 1];
+    const VMFusedPlace* op = reinterpret_cast<const VMFusedOp*>(operand);
     return kSingle[op->dispatch](op, sp, frame, VMFusedSlots{});
 }
+
+const VMFusedOp* VM_FusedRunAt(const VMBuffer* buffer, int32_t n)
+{
+    if (!buffer->fused || n < 0 || n >= buffer->instructionCount) return nullptr;
+    const VMDecoded& d = buffer->decoded[n];
+    if (std::find(kEnter.begin() + 1, kEnter.end(), d.handler) == kEnter.end()) return nullptr;
+    return reinterpret_cast<const VMFusedOp*>(d.operand);
+}
+
+// A run with its ends fills three cache lines.
+static_assert(sizeof(VMFusedOp) == 192);
 
 void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
 {
@@ -577,35 +588,48 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         found.push_back(op);
     }
     if (found.empty()) return;
-    // Each run's two ways on may end the runner: an end entry for each,
-    // after the entry past the last instruction.
-    buffer->fused = new VMFusedOp[size_t(count) + 1 + 2 * found.size()];
+    // One entry per run, with the ends of its two ways on: the table grows
+    // with the runs, not with the code. A run's first
+    // instruction finds it through its decoded operand (its plain handler,
+    // when it goes the plain way, reads the operand from the code).
+    const size_t runs = found.size();
+    buffer->fused = new VMFusedOp[runs];
     VMFusedOp* fused = buffer->fused;
-    for (VMFusedOp& op : found) {
+    // The run starting at each instruction, while the table is built.
+    std::vector<int32_t> position(size_t(count), -1);
+    for (size_t k = 0; k < runs; ++k) {
+        VMFusedOp& op = fused[k];
+        op = found[k];
         op.slotsNeeded = slotsNeeded;
-        fused[op.cursor] = op;
+        position[size_t(op.cursor)] = int32_t(k);
         buffer->decoded[op.cursor].handler = kEnter[op.dispatch];
+        buffer->decoded[op.cursor].operand = reinterpret_cast<const uint8_t*>(&op);
     }
-    size_t ends = size_t(count) + 1;
-    const auto end = [&](const VMFusedOp& from, int32_t cursor, int32_t pc) -> const VMFusedOp* {
-        VMFusedOp* e = &fused[ends++];
+    std::vector<uint8_t> endsUsed(runs, 0);
+    const auto end = [&](VMFusedOp& from, int32_t cursor, int32_t pc) -> const VMFusedPlace* {
+        VMFusedPlace* e = &from.ends[endsUsed[size_t(&from - fused)]++];
+        e->run = &Leave;
         e->lastPc = from.lastPc;
         e->pc = pc;
         e->cursor = cursor;
         return e;
     };
-    const auto wayOn = [&](const VMFusedOp& from, int32_t cursor, int32_t pc) -> const VMFusedOp* {
-        if (cursor >= 0 && cursor < count && fused[cursor].dispatch != 0 && fused[cursor].pc == pc)
-            return &fused[cursor];
+    const auto runAt = [&](int32_t cursor) -> VMFusedOp* {
+        const int32_t k = cursor >= 0 && cursor < count ? position[size_t(cursor)] : -1;
+        return k >= 0 ? &fused[k] : nullptr;
+    };
+    const auto wayOn = [&](VMFusedOp& from, int32_t cursor, int32_t pc) -> const VMFusedPlace* {
+        const VMFusedOp* to = runAt(cursor);
+        if (to && to->pc == pc) return to;
         return end(from, cursor, pc);
     };
-    for (const VMFusedOp& f : found) {
-        VMFusedOp& op = fused[f.cursor];
+    for (size_t k = 0; k < runs; ++k) {
+        VMFusedOp& op = fused[k];
         op.budgetOp = &op;
         switch (op.shape) {
         case VM_FUSED_COMPARE_BRANCH: {
-            const VMFusedOp* taken = wayOn(op, op.targetCursor, op.targetPc);
-            const VMFusedOp* past = wayOn(op, op.nextCursor, op.nextPc);
+            const VMFusedPlace* taken = wayOn(op, op.targetCursor, op.targetPc);
+            const VMFusedPlace* past = wayOn(op, op.nextCursor, op.nextPc);
             op.yes = op.branchOnTrue ? taken : past;
             op.no = op.branchOnTrue ? past : taken;
             break;
@@ -613,9 +637,9 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         case VM_FUSED_BRANCH: op.yes = op.no = wayOn(op, op.targetCursor, op.targetPc); break;
         case VM_FUSED_ARITHMETIC_STORE_BRANCH:
             op.yes = op.no = wayOn(op, op.targetCursor, op.targetPc);
-            // The trailing b is a run of its own, whose plain handler
-            // reports the budget's end.
-            op.budgetOp = &fused[op.nextCursor - 1];
+            // The trailing b is a run of its own (it matched on its own),
+            // whose plain handler reports the budget's end.
+            op.budgetOp = runAt(op.nextCursor - 1);
             break;
         case VM_FUSED_ARITHMETIC_PUSH: op.yes = op.no = end(op, op.nextCursor, op.nextPc); break;
         default: op.yes = op.no = wayOn(op, op.nextCursor, op.nextPc); break;
@@ -624,13 +648,11 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
     // The runs from which a cycle of runs can be reached: all but those
     // whose ways on all lead, run by run, to an end (peeled off from the
     // ends backwards, each way once).
-    std::vector<int32_t> position(size_t(count), -1);
-    for (size_t k = 0; k < found.size(); ++k) position[size_t(found[k].cursor)] = int32_t(k);
     const auto ways = [&](const VMFusedOp& op, int32_t out[2]) {
         int32_t n = 0;
-        for (const VMFusedOp* to : {op.yes, op.no}) {
+        for (const VMFusedPlace* to : {op.yes, op.no}) {
             if (to->dispatch == 0) continue;
-            const int32_t k = position[size_t(to->cursor)];
+            const int32_t k = int32_t(static_cast<const VMFusedOp*>(to) - fused);
             if (n == 1 && out[0] == k) continue;
             out[n++] = k;
         }
@@ -639,7 +661,7 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
     std::vector<int32_t> open(found.size()), firstFrom(found.size() + 1, 0), from, peel;
     for (size_t k = 0; k < found.size(); ++k) {
         int32_t out[2];
-        open[k] = ways(fused[found[k].cursor], out);
+        open[k] = ways(fused[k], out);
         for (int32_t w = 0; w < open[k]; ++w) ++firstFrom[size_t(out[w]) + 1];
         if (open[k] == 0) peel.push_back(int32_t(k));
     }
@@ -648,7 +670,7 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
     std::vector<int32_t> filled(firstFrom.begin(), firstFrom.end() - 1);
     for (size_t k = 0; k < found.size(); ++k) {
         int32_t out[2];
-        const int32_t n = ways(fused[found[k].cursor], out);
+        const int32_t n = ways(fused[k], out);
         for (int32_t w = 0; w < n; ++w) from[size_t(filled[size_t(out[w])]++)] = int32_t(k);
     }
     for (size_t at = 0; at < peel.size(); ++at) {
@@ -657,9 +679,8 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
             if (--open[size_t(from[size_t(p)])] == 0) peel.push_back(from[size_t(p)]);
     }
     for (size_t k = 0; k < found.size(); ++k) {
-        VMFusedOp& op = fused[found[k].cursor];
+        VMFusedOp& op = fused[k];
         op.loops = open[k] > 0;
         op.run = op.loops ? &ChainRun : kSingle[op.dispatch];
     }
-    for (size_t e = size_t(count); e < ends; ++e) fused[e].run = &Leave;
 }

@@ -32,7 +32,7 @@ enum : uint8_t {
     VM_FUSED_ARITHMETIC_STORE_BRANCH = 5,
 };
 
-struct VMFusedOp;
+struct VMFusedPlace;
 // The locals' slot array as one run passes it to the next (count 0: not
 // looked up yet, or the locals are not a plain array).
 struct VMFusedSlots {
@@ -41,20 +41,32 @@ struct VMFusedSlots {
 };
 // How a run is done when the run before it goes on to it (for an end: the
 // frame takes its offsets and the runner leaves).
-using VMFusedRunner = uint8_t* (*)(const VMFusedOp* op, uint8_t* sp, VMFrame* frame, VMFusedSlots slots);
+using VMFusedRunner = uint8_t* (*)(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlots slots);
 
-// One fused run, or the end of a chain of them (dispatch 0): the place where
-// the plain loop goes on after the run the runner did last. The fields the
-// runner reads on every run come first.
-struct alignas(64) VMFusedOp {
+// Where a run goes on: a fused run (a VMFusedOp), or the end of a chain of
+// runs (dispatch 0), the place where the plain loop goes on after the run
+// the runner did last.
+struct VMFusedPlace {
     VMFusedRunner run = nullptr;
+    // Where the frame stands before this run (for an end: where the plain
+    // loop goes on) as offset and instruction number.
+    int32_t pc = 0, cursor = 0;
+    // Offset of the run's last instruction (for an end: of the last run's),
+    // the frame's instruction offset once the run is done.
+    int32_t lastPc = 0;
     // The runner's case: the shape with its operation and its operands'
     // sources (each case is compiled for them); 0 ends the runner.
     uint8_t dispatch = 0;
+};
+
+// One fused run. The fields the runner reads on every run come first.
+struct alignas(64) VMFusedOp : VMFusedPlace {
     // Whether a cycle of runs can be reached from here (a loop made only of
     // fused runs): such runs are worth the runner that keeps its state in
     // registers.
     bool loops = false;
+    uint8_t shape = 0;
+    uint8_t operation = 0;  // opcode of add/sub, or the comparison kind 1-6
     uint32_t storeOffset = 0;  // byte offset of the local slot stored to
     // Local slots any run of the code may read or write: the runs go the
     // plain way when the locals have fewer.
@@ -62,17 +74,9 @@ struct alignas(64) VMFusedOp {
     VMFusedOperand a, b;  // a is below b on the stack (the left side)
     // Where the run goes on: for a compare, `yes` when the comparison holds
     // and `no` when not; for the other shapes `yes` (a branch's target).
-    // Either is a run or an end (dispatch 0).
-    const VMFusedOp* yes = nullptr;
-    const VMFusedOp* no = nullptr;
-    // Where the frame stands before this run (for an end: where the plain
-    // loop goes on) as offset and instruction number.
-    int32_t pc = 0, cursor = 0;
-    // Offset of the run's last instruction (for an end: of the last run's),
-    // the frame's instruction offset once the run is done.
-    int32_t lastPc = 0;
-    uint8_t shape = 0;
-    uint8_t operation = 0;  // opcode of add/sub, or the comparison kind 1-6
+    // Either is a run or one of `ends`.
+    const VMFusedPlace* yes = nullptr;
+    const VMFusedPlace* no = nullptr;
     bool branchOnTrue = false;
     // After the run, and where its branch leads (filled while matching).
     int32_t nextPc = 0, nextCursor = 0, targetPc = 0, targetCursor = 0;
@@ -80,11 +84,18 @@ struct alignas(64) VMFusedOp {
     // The run that goes the plain way when the branch budget ends at this
     // run's branch: the run itself, or the run of its trailing b.
     const VMFusedOp* budgetOp = nullptr;
+    // The ends the ways on lead to when they lead to no run.
+    VMFusedPlace ends[2];
 };
 
 // Finds the fused runs of an indexed buffer (handlers, index and the
 // instruction offsets `starts`, count + 1 entries, already built) and
 // installs the fused runner for each first instruction (in the decoded
-// form). buffer->fused gets count + 1 entries and the ends of the runs
-// after them; entries where no run starts have dispatch 0.
+// form, whose operand then points at the run). buffer->fused gets one
+// entry per run, with the ends it leads to; nothing when the code has no
+// run.
 void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts);
+
+// The fused run whose first instruction is instruction n, or null (while
+// the instruction's decoded entry still runs it).
+const VMFusedOp* VM_FusedRunAt(const VMBuffer* buffer, int32_t n);

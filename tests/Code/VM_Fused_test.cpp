@@ -13,6 +13,7 @@
 #include "Code/MathEpsilon.h"
 #include "Code/VM.h"
 #include "Code/VMTestUtil.h"
+#include "Code/VM_Format.h"
 #include "Code/VM_Fused.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Stack.h"
@@ -68,10 +69,15 @@ protected:
         b->BuildIndex();
         Outcome o;
         for (int32_t n = 0; n < b->instructionCount; ++n) {
-            if (!b->fused || b->fused[n].dispatch == 0) continue;
+            const VMFusedOp* run = VM_FusedRunAt(b, n);
+            if (!run) continue;
+            EXPECT_EQ(n, run->cursor);
             ++o.fusedRuns;
-            if (b->fused[n].loops) ++o.loopingRuns;
-            if (!fused) b->decoded[n].handler = b->fused[n].plain;
+            if (run->loops) ++o.loopingRuns;
+            if (fused) continue;
+            VMDecoded& d = b->decoded[n];
+            d.handler = run->plain;
+            d.operand = VM_HasOperandBytes(d.word) ? b->data + d.pc + 4 : nullptr;
         }
         ClearReports();
         Error_ResetState();
