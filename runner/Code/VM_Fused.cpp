@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "Code/GlobalScriptObject.h"
 #include "Code/RValue.h"
 #include "Code/VM_BranchCount.h"
 #include "Code/VM_CompareDecide.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int16_t kScopeLocal = -7;
+constexpr int16_t kScopeGlobal = -5;
 constexpr int16_t kScopeArgument = -13;
 // Operand bits of a variable reference without an array index or an
 // instance on the stack (the scope is in the word).
@@ -34,33 +36,53 @@ enum : uint8_t {
     kBranch = 10,
     kStoreAddBranch = 11,
     kStoreSubBranch = 12,
-    kVariants = 13,
+    // The stores to a global slot.
+    kGlobalStoreAdd = 13,
+    kGlobalStoreSub = 14,
+    kGlobalStoreAddBranch = 15,
+    kGlobalStoreSubBranch = 16,
+    kVariants = 17,
 };
-constexpr uint8_t kDispatchCount = 1 + kVariants * 6;
+constexpr uint8_t kLefts = 3, kRights = 4, kSources = kLefts * kRights;
+constexpr uint8_t kDispatchCount = 1 + kVariants * kSources;
+static_assert(kDispatchCount - 1 <= 255, "a case is one byte");
 
 constexpr uint8_t Dispatch(uint8_t variant, uint8_t a, uint8_t b)
 {
-    return uint8_t(1 + variant * 6 + a * 3 + b);
+    return uint8_t(1 + variant * kSources + a * kRights + b);
 }
-constexpr uint8_t VariantOf(uint8_t d) { return uint8_t((d - 1) / 6); }
-constexpr uint8_t LeftOf(uint8_t d) { return uint8_t((d - 1) % 6 / 3); }
-constexpr uint8_t RightOf(uint8_t d) { return uint8_t((d - 1) % 3); }
+constexpr uint8_t VariantOf(uint8_t d) { return uint8_t((d - 1) / kSources); }
+constexpr uint8_t LeftOf(uint8_t d) { return uint8_t((d - 1) % kSources / kRights); }
+constexpr uint8_t RightOf(uint8_t d) { return uint8_t((d - 1) % kRights); }
 
 constexpr bool IsCompare(uint8_t v) { return v < 6; }
-constexpr bool IsStore(uint8_t v)
+constexpr bool IsGlobalStore(uint8_t v)
+{
+    return v == kGlobalStoreAdd || v == kGlobalStoreSub || v == kGlobalStoreAddBranch || v == kGlobalStoreSubBranch;
+}
+constexpr bool IsLocalStore(uint8_t v)
 {
     return v == kStoreAdd || v == kStoreSub || v == kStoreAddBranch || v == kStoreSubBranch;
 }
+constexpr bool IsStore(uint8_t v) { return IsLocalStore(v) || IsGlobalStore(v); }
 constexpr bool IsPush(uint8_t v) { return v == kPushAdd || v == kPushSub; }
-constexpr bool IsAdd(uint8_t v) { return v == kStoreAdd || v == kPushAdd || v == kStoreAddBranch; }
+constexpr bool IsAdd(uint8_t v)
+{
+    return v == kStoreAdd || v == kPushAdd || v == kStoreAddBranch || v == kGlobalStoreAdd ||
+           v == kGlobalStoreAddBranch;
+}
 // Whether the run ends in a branch, which counts.
-constexpr bool Counts(uint8_t v) { return IsCompare(v) || v == kBranch || v == kStoreAddBranch || v == kStoreSubBranch; }
+constexpr bool Counts(uint8_t v)
+{
+    return IsCompare(v) || v == kBranch || v == kStoreAddBranch || v == kStoreSubBranch ||
+           v == kGlobalStoreAddBranch || v == kGlobalStoreSubBranch;
+}
 constexpr bool ReadsOperands(uint8_t v) { return v != kBranch; }
 // Whether the case reads or writes locals, or reads arguments.
 constexpr bool NeedsLocals(uint8_t d)
 {
     return ReadsOperands(VariantOf(d)) &&
-           (LeftOf(d) == VM_FUSED_LOCAL || RightOf(d) == VM_FUSED_LOCAL || IsStore(VariantOf(d)));
+           (LeftOf(d) == VM_FUSED_LOCAL || RightOf(d) == VM_FUSED_LOCAL || IsLocalStore(VariantOf(d)));
 }
 constexpr bool NeedsArguments(uint8_t d)
 {
@@ -69,11 +91,16 @@ constexpr bool NeedsArguments(uint8_t d)
 
 uint8_t VariantFor(const VMFusedOp& op)
 {
+    const bool add = op.operation == OP_ADD;
     switch (op.shape) {
     case VM_FUSED_COMPARE_BRANCH: return uint8_t(kCompareFirst + op.operation - 1);
-    case VM_FUSED_ARITHMETIC_STORE: return op.operation == OP_ADD ? kStoreAdd : kStoreSub;
-    case VM_FUSED_ARITHMETIC_PUSH: return op.operation == OP_ADD ? kPushAdd : kPushSub;
-    case VM_FUSED_ARITHMETIC_STORE_BRANCH: return op.operation == OP_ADD ? kStoreAddBranch : kStoreSubBranch;
+    case VM_FUSED_ARITHMETIC_STORE:
+        if (op.storeGlobal) return add ? kGlobalStoreAdd : kGlobalStoreSub;
+        return add ? kStoreAdd : kStoreSub;
+    case VM_FUSED_ARITHMETIC_PUSH: return add ? kPushAdd : kPushSub;
+    case VM_FUSED_ARITHMETIC_STORE_BRANCH:
+        if (op.storeGlobal) return add ? kGlobalStoreAddBranch : kGlobalStoreSubBranch;
+        return add ? kStoreAddBranch : kStoreSubBranch;
     default: return kBranch;
     }
 }
@@ -96,8 +123,8 @@ public:
         return d;
     }
 
-    // A push of a local or argument (.v, no index), or of an integer
-    // constant; `type` is the entry type it leaves.
+    // A push of a local, global or argument (.v, no index), or of an
+    // integer constant; `type` is the entry type it leaves.
     bool Operand(int32_t n, VMFusedOperand* out, uint32_t* type) const
     {
         if (!Valid(n)) return false;
@@ -133,6 +160,9 @@ public:
         } else if (scope == kScopeArgument && id < 256) {
             out->from = VM_FUSED_ARGUMENT;
             out->offset = 16 * uint32_t(id);
+        } else if (scope == kScopeGlobal && id >= 100000) {
+            out->from = VM_FUSED_GLOBAL;
+            out->offset = 16 * uint32_t(id - 100000);
         } else {
             return false;
         }
@@ -178,14 +208,16 @@ public:
         }
         if ((VM_Opcode(w) != OP_ADD && VM_Opcode(w) != OP_SUB) || VM_Mode(w) != 0) return false;
         op->operation = uint8_t(VM_Opcode(w));
-        // Followed by a store (pop.v.v of a local, no index), or the result
-        // stays on the stack.
+        // Followed by a store (pop.v.v of a local or global, no index), or
+        // the result stays on the stack.
         if (Valid(n + 3)) {
             const CDecoded last = At(n + 3);
             const uint32_t bits = last.operand ? VM_Load<uint32_t>(last.operand) : 0;
+            const int16_t scope = int16_t(VM_Immediate(last.word));
             if (VM_Opcode(last.word) == OP_POP && VM_Type1(last.word) == VMT_VAR && VM_Type2(last.word) == VMT_VAR &&
-                VM_Immediate(last.word) == kScopeLocal && last.operand && (bits & kPlainRefMask) == kPlainRef &&
-                int32_t(bits & 0x0FFFFFFFu) >= 100000) {
+                (scope == kScopeLocal || scope == kScopeGlobal) && last.operand &&
+                (bits & kPlainRefMask) == kPlainRef && int32_t(bits & 0x0FFFFFFFu) >= 100000) {
+                op->storeGlobal = scope == kScopeGlobal;
                 op->storeOffset = 16 * uint32_t(int32_t(bits & 0x0FFFFFFFu) - 100000);
                 // A loop's body often ends in the store: the jump back
                 // joins the run.
@@ -246,6 +278,15 @@ template <bool Locals, bool Arguments>
     return s;
 }
 
+// A global slot, while the global object keeps its slots in an array (not
+// a map), or null. Looked up on each read: the runs keep no copy of it.
+[[gnu::always_inline]] inline RValue* GlobalSlot(uint32_t offset)
+{
+    ZuObjectBase* g = GlobalScriptObject;
+    if (!g || !g->m_slots || offset / 16 >= uint32_t(g->m_slotCount)) return nullptr;
+    return reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(g->m_slots) + offset);
+}
+
 // The value of a fused operand when it is a real (or a constant); From is
 // where it comes from, fixed per run at load. Local slots were checked
 // against the code's slotsNeeded before.
@@ -259,6 +300,11 @@ template <uint8_t From>
         return true;
     } else if constexpr (From == VM_FUSED_CONSTANT) {
         *out = o.constant;
+        return true;
+    } else if constexpr (From == VM_FUSED_GLOBAL) {
+        const RValue* v = GlobalSlot(o.offset);
+        if (!v || v->kind != VALUE_REAL) return false;
+        *out = v->val;
         return true;
     } else {
         if (o.offset / 16 >= s.argumentCount) return false;
@@ -313,13 +359,24 @@ template <uint8_t V, uint8_t A, uint8_t B>
             (void)sp;
             (void)frame;
             next = Decide<V - kCompareFirst + 1>(a - b) ? op->yes : op->no;
-        } else if constexpr (IsStore(V)) {
-            // A real replacing a real or an unset slot owns nothing, so the
-            // store is a copy.
+        } else if constexpr (IsGlobalStore(V)) {
+            // A real replacing a real holds no references: the number is
+            // copied and the slot keeps its flags, as the plain store leaves
+            // them.
+            (void)sp;
+            (void)frame;
+            RValue* target = GlobalSlot(op->storeOffset);
+            if (!target || target->kind != VALUE_REAL) return false;
+            target->val = IsAdd(V) ? a + b : a - b;
+            next = op->yes;
+        } else if constexpr (IsLocalStore(V)) {
+            // A real replacing a real owns nothing, so the store is a copy.
             (void)sp;
             (void)frame;
             RValue* target = reinterpret_cast<RValue*>(s.slots + op->storeOffset);
-            if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return false;
+            // (An unset slot, met at most once, goes the plain way: one test
+            // on the path a loop takes.)
+            if (target->kind != VALUE_REAL) return false;
             *target = MakeReal(IsAdd(V) ? a + b : a - b);
             next = op->yes;
         } else {
@@ -470,13 +527,18 @@ constexpr std::array<VMFusedRunner, kDispatchCount> kSingle =
     SingleTable(std::make_index_sequence<kDispatchCount - 1>());
 constexpr std::array<VMHandler, kDispatchCount> kEnter = EnterTable(std::make_index_sequence<kDispatchCount - 1>());
 
-#define VM_FUSED_SOURCES(X, V) X(V, 0, 0) X(V, 0, 1) X(V, 0, 2) X(V, 1, 0) X(V, 1, 1) X(V, 1, 2)
+#define VM_FUSED_RIGHTS(X, V, A) X(V, A, 0) X(V, A, 1) X(V, A, 2) X(V, A, 3)
+#define VM_FUSED_SOURCES(X, V) VM_FUSED_RIGHTS(X, V, 0) VM_FUSED_RIGHTS(X, V, 1) VM_FUSED_RIGHTS(X, V, 2)
 #define VM_FUSED_ALL(X)                                                                                         \
     VM_FUSED_SOURCES(X, 0)                                                                                      \
     VM_FUSED_SOURCES(X, 1) VM_FUSED_SOURCES(X, 2) VM_FUSED_SOURCES(X, 3) VM_FUSED_SOURCES(X, 4)                 \
         VM_FUSED_SOURCES(X, 5) VM_FUSED_SOURCES(X, 6) VM_FUSED_SOURCES(X, 7) VM_FUSED_SOURCES(X, 8)             \
-            VM_FUSED_SOURCES(X, 9) VM_FUSED_SOURCES(X, 10) VM_FUSED_SOURCES(X, 11) VM_FUSED_SOURCES(X, 12)
-static_assert(kVariants == 13 && Dispatch(12, 1, 2) == kDispatchCount - 1, "the cases follow the variant numbers");
+            VM_FUSED_SOURCES(X, 9) VM_FUSED_SOURCES(X, 10) VM_FUSED_SOURCES(X, 11) VM_FUSED_SOURCES(X, 12)     \
+                VM_FUSED_SOURCES(X, 13) VM_FUSED_SOURCES(X, 14) VM_FUSED_SOURCES(X, 15) VM_FUSED_SOURCES(X, 16)
+static_assert(kVariants == 17 && Dispatch(16, 2, 3) == kDispatchCount - 1, "the cases follow the variant numbers");
+static_assert(VM_FUSED_LOCAL < kLefts && VM_FUSED_ARGUMENT < kLefts && VM_FUSED_GLOBAL < kLefts &&
+                  VM_FUSED_CONSTANT < kRights,
+              "the sources fit the cases");
 
 // Runs fused runs one after another while the next one is fused too, each
 // case ending in its own jump to the next run's case (a table of label
@@ -544,6 +606,7 @@ leave:
 
 #undef VM_FUSED_ALL
 #undef VM_FUSED_SOURCES
+#undef VM_FUSED_RIGHTS
 
 } // namespace
 
@@ -582,7 +645,8 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         if (op.shape != VM_FUSED_BRANCH) {
             if (op.a.from == VM_FUSED_LOCAL) needs(op.a.offset);
             if (op.b.from == VM_FUSED_LOCAL) needs(op.b.offset);
-            if (op.shape == VM_FUSED_ARITHMETIC_STORE || op.shape == VM_FUSED_ARITHMETIC_STORE_BRANCH)
+            if ((op.shape == VM_FUSED_ARITHMETIC_STORE || op.shape == VM_FUSED_ARITHMETIC_STORE_BRANCH) &&
+                !op.storeGlobal)
                 needs(op.storeOffset);
         }
         found.push_back(op);

@@ -1,7 +1,7 @@
 // Fused instructions: common runs of instructions recognised once, when a
 // piece of bytecode is first indexed, and run as one step while their
-// operands are of the fast kind (reals in locals and arguments, integer
-// constants). Each run keeps its instructions: when an operand is of
+// operands are of the fast kind (reals in locals, arguments and globals,
+// integer constants). Each run keeps its instructions: when an operand is of
 // another kind, or the branch budget would end inside the run, the first
 // instruction runs through its plain handler and the rest follow one by
 // one, so results, messages and code offsets stay those of the plain loop.
@@ -11,24 +11,24 @@
 #include "Code/VMBuffer.h"
 
 // Where a fused operand comes from.
-enum : uint8_t { VM_FUSED_LOCAL = 0, VM_FUSED_ARGUMENT = 1, VM_FUSED_CONSTANT = 2 };
+enum : uint8_t { VM_FUSED_LOCAL = 0, VM_FUSED_ARGUMENT = 1, VM_FUSED_GLOBAL = 2, VM_FUSED_CONSTANT = 3 };
 
 struct VMFusedOperand {
     uint8_t from = VM_FUSED_CONSTANT;
-    uint32_t offset = 0;   // byte offset of the local slot or argument (16 each)
+    uint32_t offset = 0;   // byte offset of the local or global slot or argument (16 each)
     double constant = 0;   // an integer constant, as the plain handlers widen it
 };
 
 enum : uint8_t {
     // push a; push b; set.kind; bt/bf target
     VM_FUSED_COMPARE_BRANCH = 1,
-    // push a; push b; add/sub; pop.v.v local
+    // push a; push b; add/sub; pop.v.v local (or global)
     VM_FUSED_ARITHMETIC_STORE = 2,
     // b target
     VM_FUSED_BRANCH = 3,
     // push a; push b; add/sub (the result stays on the stack)
     VM_FUSED_ARITHMETIC_PUSH = 4,
-    // push a; push b; add/sub; pop.v.v local; b target
+    // push a; push b; add/sub; pop.v.v local (or global); b target
     VM_FUSED_ARITHMETIC_STORE_BRANCH = 5,
 };
 
@@ -67,7 +67,8 @@ struct alignas(64) VMFusedOp : VMFusedPlace {
     bool loops = false;
     uint8_t shape = 0;
     uint8_t operation = 0;  // opcode of add/sub, or the comparison kind 1-6
-    uint32_t storeOffset = 0;  // byte offset of the local slot stored to
+    bool storeGlobal = false;  // the store is to a global slot, not a local one
+    uint32_t storeOffset = 0;  // byte offset of the local or global slot stored to
     // Local slots any run of the code may read or write: the runs go the
     // plain way when the locals have fewer.
     uint32_t slotsNeeded = 0;

@@ -41,6 +41,7 @@ struct Outcome {
     int32_t fusedRuns = 0;
     int32_t loopingRuns = 0;  // runs from which a cycle of runs is reached
     std::vector<std::string> locals;  // the caller's locals object after the run
+    std::vector<std::string> globals;  // the global object's slots after the run, with their flags
 };
 
 class VMFused : public VMTest {
@@ -49,7 +50,7 @@ protected:
     {
         VMTest::SetUp();
         m_savedGlobal = GlobalScriptObject;
-        GlobalScriptObject_Create(4);
+        m_global = GlobalScriptObject_Create(4);
         VM_SetGameStrings({"text", "7"});
     }
     void TearDown() override
@@ -79,6 +80,13 @@ protected:
             d.handler = run->plain;
             d.operand = VM_HasOperandBytes(d.word) ? b->data + d.pc + 4 : nullptr;
         }
+        // Each run starts from the same globals (or with no global object).
+        GlobalScriptObject = m_noGlobalObject ? nullptr : m_global;
+        for (int32_t i = 0; i < m_global->m_slotCount; ++i) {
+            RValue* slot = &m_global->m_slots[i];
+            RValue_Release(slot);
+            *slot = i < int32_t(m_globalsAtStart.size()) ? m_globalsAtStart[size_t(i)] : vt::Unset();
+        }
         ClearReports();
         Error_ResetState();
         g_VMBranchBudget = budget;
@@ -94,6 +102,12 @@ protected:
             MemoryManager_Free(local);
         }
         VM_DisposeLocals(locals);
+        for (int32_t i = 0; i < m_global->m_slotCount; ++i) {
+            char* text = Value_ToNewText(&m_global->m_slots[i]);
+            o.globals.push_back(std::string(text ? text : "") + " flags " + std::to_string(m_global->m_slots[i].flags));
+            MemoryManager_Free(text);
+        }
+        GlobalScriptObject = m_global;
         o.branches = g_VMBranchCount - before;
         o.kind = RValue_Kind(&r.v);
         char* text = Value_ToNewText(&r.v);
@@ -117,10 +131,16 @@ protected:
         EXPECT_EQ(p.lastError, f.lastError);
         EXPECT_EQ(p.branches, f.branches);
         EXPECT_EQ(p.locals, f.locals);
+        EXPECT_EQ(p.globals, f.globals);
         return f;
     }
 
     ZuObjectBase* m_savedGlobal = nullptr;
+    ZuObjectBase* m_global = nullptr;  // four slots in an array
+    // What the global slots hold when a run starts (reals only; the rest
+    // unset), and whether the run meets no global object at all.
+    std::vector<RValue> m_globalsAtStart;
+    bool m_noGlobalObject = false;
 };
 
 RValue Real(double d)
@@ -314,6 +334,107 @@ TEST_F(VMFused, LoopsCountBranchesAndSpendTheBudgetAsThePlainLoop)
         for (int64_t budget : {1, 2, 3, 4, 7, 4095, 4096, 4097, 5003, 10000, 10001}) {
             SCOPED_TRACE("budget " + std::to_string(budget));
             const Outcome o = Same(a, {}, budget, form.localSlots);
+            EXPECT_FALSE(o.reports.empty() && o.lastError.empty());
+        }
+    }
+}
+
+// Globals as operands and as the target of a store: a real read and a real
+// stored over a real (which keeps the slot's flags) run fused; a global
+// holding a string or nothing, a slot past the global object's, a string
+// stored over, and no global object at all go the plain way, with its
+// results and messages.
+TEST_F(VMFused, GlobalsReadAndStoredAsThePlainLoop)
+{
+    constexpr int32_t kG0 = 100000, kG1 = 100001, kPast = 100009;
+    const auto increment = [](Asm& a, int32_t g) {
+        a.PushVar(-5, g).PushI(1).Op(OP_ADD, I, V).PopVar(-5, g).PushVar(-5, g).Ret(V);
+    };
+    RValue flagged = Real(5);
+    flagged.flags = 6;
+    struct Case {
+        const char* what;
+        std::function<void(Asm&)> build;
+        bool noGlobalObject;
+        bool fusedAllTheWay;  // the run stays fused (no report either way)
+    };
+    const std::vector<Case> cases = {
+        {"real global incremented, flags kept", [&](Asm& a) { increment(a, kG0); }, false, true},
+        {"global difference stored over a real global",
+         [](Asm& a) { a.PushVar(-5, kG0).PushVar(-5, kG1).Op(OP_SUB, V, V).PopVar(-5, kG1).PushVar(-5, kG1).Ret(V); },
+         false, true},
+        {"global and local summed into a local",
+         [](Asm& a) {
+             SetLocal(a, kA, 2);
+             a.PushVar(-7, kA).PushVar(-5, kG0).Op(OP_ADD, V, V).PopVar(-7, kB).PushVar(-7, kB).Ret(V);
+         },
+         false, true},
+        {"local compared with a global",
+         [](Asm& a) {
+             SetLocal(a, kA, 2);
+             a.PushVar(-7, kA).PushVar(-5, kG0).Set(1, V, V).BrTrue("t").PushI(0).Conv(I, V).Ret(V);
+             a.Label("t").PushI(1).Conv(I, V).Ret(V);
+         },
+         false, true},
+        {"string global incremented",
+         [](Asm& a) {
+             a.PushS(1).Conv(S, V).PopVar(-5, kG0);
+             a.PushVar(-5, kG0).PushI(1).Op(OP_ADD, I, V).PopVar(-5, kG0).PushVar(-5, kG0).Ret(V);
+         },
+         false, false},
+        {"unset global incremented", [&](Asm& a) { increment(a, 100002); }, false, false},
+        {"global past the object's slots", [&](Asm& a) { increment(a, kPast); }, false, false},
+        {"real stored over a string global",
+         [](Asm& a) {
+             a.PushS(0).Conv(S, V).PopVar(-5, kG1);
+             a.PushVar(-5, kG0).PushI(2).Op(OP_ADD, I, V).PopVar(-5, kG1).PushVar(-5, kG1).Ret(V);
+         },
+         false, false},
+        {"real stored into an unset global",
+         [](Asm& a) { a.PushVar(-5, kG0).PushI(2).Op(OP_SUB, I, V).PopVar(-5, 100003).PushVar(-5, 100003).Ret(V); },
+         false, false},
+        {"no global object", [&](Asm& a) { increment(a, kG0); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_globalsAtStart = {flagged, Real(3)};
+        m_noGlobalObject = c.noGlobalObject;
+        Asm a;
+        c.build(a);
+        const Outcome o = Same(a);
+        if (c.fusedAllTheWay) EXPECT_TRUE(o.reports.empty());
+    }
+    m_noGlobalObject = false;
+    // The incremented global's value and flags, fused.
+    m_globalsAtStart = {flagged, Real(3)};
+    Asm a;
+    increment(a, kG0);
+    const Outcome o = Same(a);
+    EXPECT_EQ("6", o.value);
+    EXPECT_EQ("6 flags 6", o.globals[0]);
+}
+
+// A loop on a global counter (a compare of the global, its increment and
+// the jump back, all fused) counts and spends the budget as the plain loop,
+// and so does a body that leaves the loop after each increment (as a
+// with-block's body does, entered again from the plain loop).
+TEST_F(VMFused, GlobalCounterLoopsSpendTheBudgetAsThePlainLoop)
+{
+    for (bool plainInBody : {false, true}) {
+        SCOPED_TRACE(plainInBody ? "a plain instruction in the body" : "only fused runs");
+        m_globalsAtStart = {Real(0)};
+        Asm a;
+        a.Label("loop").PushVar(-5, 100000).PushInt(5000).Set(1, I, V).BrFalse("done");
+        if (plainInBody) a.PushVar(-5, 100000).Popz(V);
+        a.PushVar(-5, 100000).PushI(1).Op(OP_ADD, I, V).PopVar(-5, 100000).Br("loop");
+        a.Label("done").PushVar(-5, 100000).Ret(V);
+        const Outcome whole = Same(a);
+        EXPECT_EQ("5000", whole.value);
+        EXPECT_EQ(10001u, whole.branches);
+        EXPECT_EQ(plainInBody ? 0 : whole.fusedRuns, whole.loopingRuns);
+        for (int64_t budget : {1, 2, 3, 4, 4095, 4096, 4097, 10000, 10001}) {
+            SCOPED_TRACE("budget " + std::to_string(budget));
+            const Outcome o = Same(a, {}, budget);
             EXPECT_FALSE(o.reports.empty() && o.lastError.empty());
         }
     }

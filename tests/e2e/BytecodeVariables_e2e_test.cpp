@@ -339,6 +339,17 @@ TEST(BytecodeVariables, EveryScopeReadsAndWrites)
              g.main.Read(-5, "g_total").Print().Read(100001, "hp").Read(100002, "hp").Add().Print();
          },
          {"2", "3"}, ""},
+        {"a global counted up by an integer constant in with-blocks over all instances and over an object",
+         [](CGame& g) {
+             const auto countUp = [](CEntry& e) {
+                 e.Read(-5, "g_count").Int(1);
+                 e.a.Op(OP_ADD, vmasm::I, vmasm::V);
+                 e.Write(-5, "g_count");
+             };
+             g.main.Num(0).Write(-5, "g_count").With(-3, countUp).Read(-5, "g_count").Print();
+             g.main.With(0, countUp).Read(-5, "g_count").Print();
+         },
+         {"3", "5"}, ""},
         {"arrays in a global, in self and in every instance of an object",
          [](CGame& g) {
              g.main.Num(5).Int(2).WriteAt(-5, "g_list").Int(2).ReadAt(-5, "g_list").Print();
