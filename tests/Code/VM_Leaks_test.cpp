@@ -98,6 +98,11 @@ TEST_F(VMLeaks, EveryWayOutOfARunReleasesTheStringsOnTheStack)
         c.code.PushS(1).Conv(S, V).PushI(1).Conv(I, V).Op(OP_SUB, V, V).Ret(V);
         cases.push_back(c);
     }
+    {  // the fuzzer's reproducer: pop.e.i moving the pointer past both entries
+        Case c{"a string dropped by the rearranging pop", {}, nullptr};
+        c.code.PushS(0).PushI(5).Word(Asm::Make(0x05, E, I, 0x0200)).Exit();
+        cases.push_back(c);
+    }
     for (Case& c : cases) {
         ClearReports();
         Program p(c.code);
