@@ -513,6 +513,18 @@ namespace {
     return true;
 }
 
+// The caller's state comes back as one block; the offset of the
+// instruction that returned stays until the next one runs.
+[[gnu::always_inline]] inline void RestoreCaller(VMFrame* frame, const VMCallRecord& r)
+{
+    const int32_t returnedAt = frame->instructionOffset;
+    __builtin_memcpy(&frame->resultType, &r, VM_CALL_SAVED_BYTES);
+    frame->instructionOffset = returnedAt;
+    frame->ceiling = r.ceiling;
+    g_VMArguments = frame->arguments;
+    g_VMArgumentCount = frame->argumentCount;
+}
+
 [[gnu::noinline]] void DisposeLocals(ZuObjectBase* locals)
 {
     VM_DisposeLocals(locals);
@@ -533,14 +545,7 @@ namespace {
         ReleaseCallee(sp, frame, r);
 
     ZuObjectBase* const calleeLocals = frame->localsSupplied ? nullptr : frame->locals;
-    // The caller's state comes back as one block; the offset of the
-    // instruction that returned stays until the next one runs.
-    const int32_t returnedAt = frame->instructionOffset;
-    __builtin_memcpy(&frame->resultType, &r, VM_CALL_SAVED_BYTES);
-    frame->instructionOffset = returnedAt;
-    frame->ceiling = r.ceiling;
-    g_VMArguments = frame->arguments;
-    g_VMArgumentCount = frame->argumentCount;
+    RestoreCaller(frame, r);
     if (calleeLocals) [[unlikely]]
         DisposeLocals(calleeLocals);
     return returnTo;
@@ -608,12 +613,7 @@ namespace {
         ClearArgumentTags(frame, sp, argc);
         VM_PushValue(frame, r.returnTo, result);
     }
-    const int32_t returnedAt = frame->instructionOffset;
-    __builtin_memcpy(&frame->resultType, &r, VM_CALL_SAVED_BYTES);
-    frame->instructionOffset = returnedAt;
-    frame->ceiling = r.ceiling;
-    g_VMArguments = frame->arguments;
-    g_VMArgumentCount = frame->argumentCount;
+    RestoreCaller(frame, r);
     return top;
 }
 
