@@ -318,10 +318,7 @@ template <uint8_t From>
 inline RValue MakeReal(double d)
 {
     RValue out;
-    out.v64 = 0;
-    out.val = d;
-    out.flags = 0;
-    out.kind = VALUE_REAL;
+    RValue_SetReal(&out, d);
     return out;
 }
 

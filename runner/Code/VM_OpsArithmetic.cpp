@@ -525,10 +525,7 @@ inline uint8_t* RealValues(uint32_t word, uint8_t* sp, const uint8_t* operand, V
             const RValue r = VM_LoadValue(sp), l = VM_LoadValue(sp + 16);
             if (r.kind == VALUE_REAL && l.kind == VALUE_REAL) {
                 RValue out;
-                out.v64 = 0;
-                out.flags = 0;
-                out.kind = VALUE_REAL;
-                out.val = Add ? l.val + r.val : l.val - r.val;
+                RValue_SetReal(&out, Add ? l.val + r.val : l.val - r.val);
                 VM_StoreValue(sp + 16, out);
                 return sp + 16;
             }
@@ -562,10 +559,7 @@ inline uint8_t* IntOnReal(uint32_t word, uint8_t* sp, const uint8_t* operand, VM
         if (l.kind == VALUE_REAL) {
             const double r = VM_Load<int32_t>(sp);
             RValue out;
-            out.v64 = 0;
-            out.flags = 0;
-            out.kind = VALUE_REAL;
-            out.val = Add ? l.val + r : l.val - r;
+            RValue_SetReal(&out, Add ? l.val + r : l.val - r);
             VM_StoreValue(sp + 4, out);
             return sp + 4;
         }
