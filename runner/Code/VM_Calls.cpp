@@ -482,14 +482,7 @@ namespace {
     while (frame->withCount > r.withCount) VM_CloseWith(frame->withs[--frame->withCount], frame, false);
     // What the callee left on its stack, then its arguments.
     uint8_t* const args = r.calleeArgs;
-    for (uint8_t* p = sp; p + 4 <= args; p += 4) {
-        if (p + 16 <= args && VM_IsValueEntry(frame, p)) {
-            RValue v = VM_LoadValue(p);
-            RValue_Release(&v);
-        } else if (p + 8 <= args && VM_IsStringEntry(frame, p)) {
-            SharedString_Release(VM_Load<SharedString*>(p));
-        }
-    }
+    VM_ReleaseEntries(frame, sp, args);
     for (int32_t i = 0; i < r.calleeArgumentCount; ++i) {
         RValue v = VM_LoadValue(args + 16 * i);
         if (RValue_HoldsReference(&v)) RValue_Release(&v);

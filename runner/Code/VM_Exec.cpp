@@ -121,21 +121,6 @@ void TakeResult(VMFrame* f, uint8_t* sp, uint8_t* bottom, RValue* result)
     VM_ClearTags(f, sp, VM_EntrySize(uint32_t(type)));
 }
 
-// Drops what the stack still holds between sp and bottom.
-void ReleaseStack(VMFrame* f, uint8_t* sp, uint8_t* bottom)
-{
-    for (uint8_t* p = sp; p + 4 <= bottom; p += 4) {
-        if (p + 16 <= bottom && VM_IsValueEntry(f, p)) {
-            RValue v = VM_LoadValue(p);
-            RValue_Release(&v);
-            VM_ClearTags(f, p, 16);
-        } else if (p + 8 <= bottom && VM_IsStringEntry(f, p)) {
-            SharedString_Release(VM_Load<SharedString*>(p));
-            VM_ClearTags(f, p, 8);
-        }
-    }
-}
-
 // Closes the with-blocks still open (a stopped frame).
 void CloseWiths(VMFrame* f)
 {
@@ -243,7 +228,7 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     CloseWiths(&frame);
     uint8_t* bottom = frame.ceiling;
     TakeResult(&frame, sp, bottom, result);
-    ReleaseStack(&frame, sp, BlockEnd(&frame) - 16);
+    VM_ReleaseEntries(&frame, sp, BlockEnd(&frame) - 16);
 
     g_VMCurrentFrame = frame.previous;
     if (g_VMCurrentFrame) g_VMCurrentFrame->child = nullptr;

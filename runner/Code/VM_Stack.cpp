@@ -221,6 +221,20 @@ void VM_Free(void* block)
     if (block) MemoryManager_Free(block);
 }
 
+void VM_ReleaseEntries(VMFrame* frame, uint8_t* from, uint8_t* to)
+{
+    for (uint8_t* p = from; p + 4 <= to; p += 4) {
+        if (p + 16 <= to && VM_IsValueEntry(frame, p)) {
+            RValue v = VM_LoadValue(p);
+            RValue_Release(&v);
+            VM_ClearTags(frame, p, 16);
+        } else if (p + 8 <= to && VM_IsStringEntry(frame, p)) {
+            SharedString_Release(VM_Load<SharedString*>(p));
+            VM_ClearTags(frame, p, 8);
+        }
+    }
+}
+
 bool VM_EntriesFault(VMFrame* frame, bool underflow)
 {
     VM_Fault(frame, underflow ? "VM stack underflow" : "VM stack entry does not match its instruction's type");

@@ -126,6 +126,9 @@ inline bool VM_EntryFits(const VMFrame* frame, const uint8_t* p, uint32_t t)
     return VM_IsPlainData(frame, p, VM_EntrySize(t));
 }
 // Reports the fault VM_CheckEntries found and stops the frame.
+// Releases what the entries between from and to hold (values and strings,
+// found by their tags) and clears their tags: entries a run drops.
+void VM_ReleaseEntries(VMFrame* frame, uint8_t* from, uint8_t* to);
 bool VM_EntriesFault(VMFrame* frame, bool underflow);
 inline bool VM_CheckEntries(VMFrame* frame, const uint8_t* sp, uint32_t t1, uint32_t t2 = VM_NO_ENTRY)
 {

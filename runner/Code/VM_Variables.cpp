@@ -639,19 +639,7 @@ uint8_t* Rearrange(uint32_t word, uint8_t* sp, VMFrame* frame)
     }
     // The entries the pointer moves past are dropped: what they hold is
     // released, or each dropped string would be lost.
-    for (uint8_t* p = sp; p < sp + move;) {
-        const uint8_t tag = *VM_TagAt(frame, p);
-        if (tag == VM_TAG_VALUE) {
-            RValue v = VM_LoadValue(p);
-            RValue_Release(&v);
-            p += 16;
-        } else if (tag == VM_TAG_STRING) {
-            SharedString_Release(VM_Load<SharedString*>(p));
-            p += 8;
-        } else {
-            p += 4;
-        }
-    }
+    VM_ReleaseEntries(frame, sp, sp + move);
     return sp + move;
 }
 
