@@ -256,22 +256,66 @@ namespace {
     return true;
 }
 
+// The frame's code fields as a view holds them.
+[[gnu::always_inline]] inline void CodeFromView(VMFrame* frame, const VMCalleeView& v)
+{
+    __builtin_memcpy(&frame->code, &v.code, 40);
+    __builtin_memcpy(&frame->codeLength, &v.codeLength, 8);
+    __builtin_memcpy(&frame->decoded, &v.decoded, 16);
+}
+
+void CodeToView(const VMFrame* frame, VMCalleeView* v)
+{
+    __builtin_memcpy(&v->code, &frame->code, 40);
+    __builtin_memcpy(&v->codeLength, &frame->codeLength, 8);
+    __builtin_memcpy(&v->decoded, &frame->decoded, 16);
+}
+
+// A frame running code without a view: the first call from the outermost
+// code makes the frame's view of it; other code is copied into the record.
+[[gnu::noinline]] void SaveCallerCode(VMFrame* frame, VMCallRecord* r)
+{
+    if (frame->callCount == 2) {
+        CodeToView(frame, &frame->rootView);
+        frame->view = r->view = &frame->rootView;
+        return;
+    }
+    CodeToView(frame, &r->saved);
+    r->view = nullptr;
+}
+
+// Saves the caller's state in a new call record (room for it checked).
+[[gnu::always_inline]] inline VMCallRecord& PushCallRecord(VMFrame* frame, uint8_t* args, uint8_t* returnTo,
+                                                           int32_t argc)
+{
+    VMCallRecord& r = frame->calls[frame->callCount++];
+    r.view = frame->view;
+    r.withCount = frame->withCount;
+    __builtin_memcpy(&r.localsSupplied, &frame->localsSupplied, VM_CALL_SAVED_BYTES);
+    __builtin_memcpy(&r.pc, &frame->pc, 8);
+    r.calleeArgumentCount = argc;
+    r.ceiling = frame->ceiling;
+    r.calleeArgs = args;
+    r.returnTo = returnTo;
+    return r;
+}
+
 // Saves the caller's state in a new call record and makes the frame run the
 // callee's code from the decoded instruction `cursor` at `start`, with argc
 // arguments at args (locals are the caller's business).
-[[gnu::always_inline]] inline void EnterCallee(VMFrame* frame, const CScript* script, const CCode* code,
+[[gnu::always_inline]] inline void EnterCallee(VMFrame* frame, CScript* script, const CCode* code,
                                                VMBuffer* buffer, int32_t start, int32_t cursor, uint8_t* args,
                                                uint8_t* returnTo, int32_t argc)
 {
     if (frame->callCount == frame->callCapacity) [[unlikely]]
         GrowCallRecords(frame);
-    VMCallRecord& r = frame->calls[frame->callCount++];
-    __builtin_memcpy(&r, &frame->resultType, VM_CALL_SAVED_BYTES);
-    r.ceiling = frame->ceiling;
-    r.calleeArgs = args;
-    r.returnTo = returnTo;
-    r.calleeArgumentCount = argc;
-    r.withCount = frame->withCount;
+    VMCallRecord& r = PushCallRecord(frame, args, returnTo, argc);
+    if (!r.view) SaveCallerCode(frame, &r);
+    // The script's view serves a return to this code when it is this code's.
+    const VMCalleeView& v = script->m_callee;
+    frame->view = start == 0 && v.generation == g_VMCodeGeneration && v.owner == code && v.buffer == buffer
+                      ? &v
+                      : nullptr;
     frame->buffer = buffer;
     frame->code = buffer->data;
     frame->codeLength = buffer->length > 0 ? buffer->length : 0;
@@ -388,13 +432,21 @@ namespace {
 // left invalid) when the common call cannot run it: no bytecode, code that
 // does not start its buffer, or a buffer not indexed yet (the checked path
 // indexes it).
+bool SameView(const VMCalleeView& a, const VMCalleeView& b)
+{
+    return a.cursor == b.cursor && a.owner == b.owner && a.code == b.code && a.buffer == b.buffer &&
+           a.name == b.name && a.debugLines == b.debugLines && a.source == b.source &&
+           a.codeLength == b.codeLength && a.validLength == b.validLength && a.decoded == b.decoded &&
+           a.index == b.index;
+}
+
 [[gnu::noinline]] bool PrepareCallee(CScript* script)
 {
-    VMCalleeView& v = script->m_callee;
-    v.generation = 0;
+    script->m_callee.generation = 0;
     const CCode* const code = script->m_code;
     VMBuffer* const buffer = code ? code->m_bytecode : nullptr;
     if (!buffer || !buffer->decoded || code->m_bytecodeOffset != 0) return false;
+    VMCalleeView v;
     v.cursor = buffer->index[0];
     v.owner = code;
     v.code = buffer->data;
@@ -407,7 +459,30 @@ namespace {
     v.decoded = buffer->decoded;
     v.index = buffer->index;
     v.generation = g_VMCodeGeneration;
+    // Open calls of the script's old code still return through its view.
+    if (!SameView(script->m_callee, v)) VM_RetireCalleeView(&script->m_callee);
+    script->m_callee = v;
     return true;
+}
+
+// A call whose callee's view must be made first.
+[[gnu::noinline]] uint8_t* PrepareAndCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame,
+                                          CScript* script)
+{
+    if (!PrepareCallee(script)) return CallScriptByIdChecked(word, sp, operand, frame);
+    return VM_CallScriptById(word, sp, operand, frame);
+}
+
+// A call from code without a view: from the outermost code it makes the
+// frame's view of it and goes on as usual; other code takes the checked
+// path, which copies the code fields into the record.
+[[gnu::noinline]] uint8_t* CallFromCodeWithoutView(uint32_t word, uint8_t* sp, const uint8_t* operand,
+                                                   VMFrame* frame)
+{
+    if (frame->callCount != 1) return CallScriptByIdChecked(word, sp, operand, frame);
+    CodeToView(frame, &frame->rootView);
+    frame->view = &frame->rootView;
+    return VM_CallScriptById(word, sp, operand, frame);
 }
 
 } // namespace
@@ -440,22 +515,19 @@ VM_HANDLER(VM_CallScriptById)
     const VMCalleeView& v = script->m_callee;
     // The view is checked against the script's code and buffer as they are
     // now, so code bound again without freeing the old one is seen too.
-    if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]] {
-        if (!PrepareCallee(script)) return CallScriptByIdChecked(word, sp, operand, frame);
-    }
+    if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
+        return PrepareAndCall(word, sp, operand, frame, script);
     if (frame->callDepth >= kMaxCallDepth || frame->callCount == frame->callCapacity || g_VMTrace ||
         g_Switches.trace) [[unlikely]]
         return CallScriptByIdChecked(word, sp, operand, frame);
-    VMCallRecord& r = frame->calls[frame->callCount++];
-    __builtin_memcpy(&r, &frame->resultType, VM_CALL_SAVED_BYTES);
-    r.ceiling = frame->ceiling;
-    r.calleeArgs = sp;
-    r.returnTo = sp + argBytes;
-    r.calleeArgumentCount = argc;
-    r.withCount = frame->withCount;
-    __builtin_memcpy(&frame->code, &v.code, 40);
-    __builtin_memcpy(&frame->codeLength, &v.codeLength, 8);
-    __builtin_memcpy(&frame->decoded, &v.decoded, 16);
+    if (!frame->view) [[unlikely]]
+        return CallFromCodeWithoutView(word, sp, operand, frame);
+    PushCallRecord(frame, sp, sp + argBytes, argc);
+    // A script calling itself already runs the callee's code.
+    if (frame->view != &v) {
+        CodeFromView(frame, v);
+        frame->view = &v;
+    }
     frame->pc = 0;
     frame->cursor = v.cursor;
     frame->arguments = reinterpret_cast<RValue*>(sp);
@@ -506,14 +578,19 @@ namespace {
     return true;
 }
 
-// The caller's state comes back as one block; the offset of the
-// instruction that returned stays until the next one runs.
+// The caller's state comes back from its record and its code's view; the
+// offset of the instruction that returned stays until the next one runs.
 [[gnu::always_inline]] inline void RestoreCaller(VMFrame* frame, const VMCallRecord& r)
 {
-    const int32_t returnedAt = frame->instructionOffset;
-    __builtin_memcpy(&frame->resultType, &r, VM_CALL_SAVED_BYTES);
-    frame->instructionOffset = returnedAt;
+    __builtin_memcpy(&frame->localsSupplied, &r.localsSupplied, VM_CALL_SAVED_BYTES);
+    __builtin_memcpy(&frame->pc, &r.pc, 8);
+    --frame->callDepth;
     frame->ceiling = r.ceiling;
+    // A return into the same script's code leaves the code fields alone.
+    if (r.view != frame->view || !r.view) {
+        CodeFromView(frame, r.view ? *r.view : r.saved);
+        frame->view = r.view;
+    }
     g_VMArguments = frame->arguments;
     g_VMArgumentCount = frame->argumentCount;
 }
@@ -628,8 +705,11 @@ VM_HANDLER(VM_Return)
     // The common return makes no call of its own when the callee has no
     // locals object; anything else than a value returned from a script call
     // takes the checked path.
-    if (((word >> 16) & 0xFF) != VMT_VAR || frame->callDepth <= 0 || frame->callCount <= 1 ||
-        frame->ceiling - sp < 16 || !VM_IsValueEntry(frame, sp)) [[unlikely]]
+    // A call record above the outermost one means a script call is open
+    // (the call depth counts the same calls). The callee's ceiling is where
+    // its arguments begin, so a value lying just below them is in its stack.
+    if (((word >> 16) & 0xFF) != VMT_VAR || frame->callCount <= 1 ||
+        sp + 16 != frame->calls[frame->callCount - 1].calleeArgs || !VM_IsValueEntry(frame, sp)) [[unlikely]]
         return ReturnChecked(word, sp, frame);
     if (!frame->localsSupplied) [[unlikely]]
         return ReturnWithLocals(word, sp, frame);
@@ -680,6 +760,19 @@ uint8_t* ReturnChecked(uint32_t word, uint8_t* sp, VMFrame* frame)
 }
 
 } // namespace
+
+void VM_RetireCalleeView(const VMCalleeView* view)
+{
+    for (VMFrame* f = g_VMCurrentFrame; f; f = f->previous) {
+        if (f->view == view) f->view = nullptr;
+        for (int32_t i = 1; i < f->callCount; ++i) {
+            VMCallRecord& r = f->calls[i];
+            if (r.view != view) continue;
+            r.saved = *view;
+            r.view = nullptr;
+        }
+    }
+}
 
 void VM_SetArguments(RValue* arguments, int32_t count)
 {

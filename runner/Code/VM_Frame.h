@@ -17,45 +17,13 @@ class CCode;
 class CInstance;
 class ZuObjectBase;
 
-// The caller's state saved by a script call (word 10 of the on-stack form,
-// an owned object, is always null and not kept). Its first part mirrors the
-// frame's fields from resultType to index, field for field, so a call saves
-// and a return restores them as one block (checked beside VMFrame).
-struct VMCallRecord {
-    int32_t resultType;
-    int32_t localsSupplied;
-    ZuObjectBase* locals;
-    CInstance* self;
-    CInstance* other;
-    RValue* arguments;  // caller's argument pointer
-    int32_t argumentCount;
-    const uint8_t* code;
-    VMBuffer* buffer;  // null in the outermost record
-    const char* name;
-    VMBuffer* debugLines;
-    const char* source;
-    int32_t pc;
-    int32_t cursor;  // the decoded instruction at pc
-    int32_t callDepth;
-    int32_t codeLength;
-    int32_t validLength;
-    int32_t instructionOffset;
-    const VMDecoded* decoded;
-    int32_t* index;
-    // Positions in the stack block; growth of the block moves them with
-    // it (VM_ReserveSlow).
-    uint8_t* ceiling;     // caller's pop limit
-    uint8_t* calleeArgs;  // the callee's arguments (start)
-    uint8_t* returnTo;    // stack pointer after the callee's arguments
-    int32_t calleeArgumentCount;
-    int32_t withCount;  // with records open when the call began
-};
-
 // What a script call sets in the frame for a callee whose code starts its
 // buffer, gathered once per script (CScript::m_callee). Valid while its
 // generation is g_VMCodeGeneration and the script still has that code and
 // buffer: freeing a buffer or a code object moves the generation on, since
-// a new one may later lie at the same address.
+// a new one may later lie at the same address. The frame and call records
+// find the code they run through a view, so a view one of them points at
+// is never rewritten (VM_RetireCalleeView copies it out first).
 struct VMCalleeView {
     uint32_t generation = 0;
     int32_t cursor = 0;  // the decoded instruction at offset 0
@@ -72,6 +40,35 @@ struct VMCalleeView {
     const VMDecoded* decoded = nullptr;
     int32_t* index = nullptr;
 };
+
+// The caller's state saved by a script call (word 10 of the on-stack form,
+// an owned object, is always null and not kept). The caller's code is
+// found through `view` (its script's view, or the frame's view of the
+// outermost code); code entered without a view is copied into `saved`.
+// The call depth comes back as one less, and the offset of the returning
+// instruction stays until the next one runs, so neither is kept.
+struct VMCallRecord {
+    const VMCalleeView* view;  // null: the caller's code is in `saved`
+    int32_t withCount;         // with records open when the call began
+    // The frame's fields from localsSupplied to argumentCount, in order.
+    int32_t localsSupplied;
+    ZuObjectBase* locals;
+    CInstance* self;
+    CInstance* other;
+    RValue* arguments;  // caller's argument pointer
+    int32_t argumentCount;
+    // The frame's pc and cursor.
+    int32_t pc;
+    int32_t cursor;  // the decoded instruction at pc
+    int32_t calleeArgumentCount;
+    // Positions in the stack block; growth of the block moves them with
+    // it (VM_ReserveSlow).
+    uint8_t* ceiling;     // caller's pop limit
+    uint8_t* calleeArgs;  // the callee's arguments (start)
+    uint8_t* returnTo;    // stack pointer after the callee's arguments
+    VMCalleeView saved;
+};
+
 // Moved on whenever a code object or a VMBuffer is freed (starts at 1, so a
 // new view is never valid).
 extern uint32_t g_VMCodeGeneration;
@@ -79,6 +76,9 @@ inline void VM_CodeFreed()
 {
     if (++g_VMCodeGeneration == 0) g_VMCodeGeneration = 1;
 }
+// Before a view is rewritten or freed: the running frames and call records
+// that find their code through it take a copy of it instead.
+void VM_RetireCalleeView(const VMCalleeView* view);
 
 // A with-block: targets still to visit and the self/other to restore.
 struct VMWithRecord {
@@ -138,42 +138,33 @@ struct VMFrame {
     VMCallRecord* calls = nullptr;  // [0] is the outermost record
     int32_t callCount = 0;
     int32_t callCapacity = 0;
+    // The view of the code the frame runs (null: none; a call then copies
+    // the code fields into its record), and the view of the outermost code,
+    // made at the first call from it.
+    const VMCalleeView* view = nullptr;
+    VMCalleeView rootView;
     VMWithRecord* withs = nullptr;
     int32_t withCount = 0;
     int32_t withCapacity = 0;
 };
 
-// The frame's fields a script call saves, resultType up to index, lie in the
-// call record at the same distances from its start.
-#define VM_CALL_RECORD_MIRRORS(recordField, frameField)                                              \
-    static_assert(offsetof(VMCallRecord, recordField) == offsetof(VMFrame, frameField) -              \
-                                                            offsetof(VMFrame, resultType),            \
-                  "VMCallRecord must mirror VMFrame from resultType to index")
-VM_CALL_RECORD_MIRRORS(resultType, resultType);
-VM_CALL_RECORD_MIRRORS(localsSupplied, localsSupplied);
-VM_CALL_RECORD_MIRRORS(locals, locals);
-VM_CALL_RECORD_MIRRORS(self, self);
-VM_CALL_RECORD_MIRRORS(other, other);
-VM_CALL_RECORD_MIRRORS(arguments, arguments);
-VM_CALL_RECORD_MIRRORS(argumentCount, argumentCount);
-VM_CALL_RECORD_MIRRORS(code, code);
-VM_CALL_RECORD_MIRRORS(buffer, buffer);
-VM_CALL_RECORD_MIRRORS(name, codeName);
-VM_CALL_RECORD_MIRRORS(debugLines, debugLines);
-VM_CALL_RECORD_MIRRORS(source, source);
-VM_CALL_RECORD_MIRRORS(pc, pc);
-VM_CALL_RECORD_MIRRORS(cursor, cursor);
-VM_CALL_RECORD_MIRRORS(callDepth, callDepth);
-VM_CALL_RECORD_MIRRORS(codeLength, codeLength);
-VM_CALL_RECORD_MIRRORS(validLength, validLength);
-VM_CALL_RECORD_MIRRORS(instructionOffset, instructionOffset);
-VM_CALL_RECORD_MIRRORS(decoded, decoded);
-VM_CALL_RECORD_MIRRORS(index, index);
+// The frame's fields a call record mirrors lie at the same distances.
+#define VM_CALL_RECORD_MIRRORS(field)                                                              \
+    static_assert(offsetof(VMCallRecord, field) - offsetof(VMCallRecord, localsSupplied) ==         \
+                      offsetof(VMFrame, field) - offsetof(VMFrame, localsSupplied),                 \
+                  "VMCallRecord must mirror VMFrame from localsSupplied to argumentCount")
+VM_CALL_RECORD_MIRRORS(locals);
+VM_CALL_RECORD_MIRRORS(self);
+VM_CALL_RECORD_MIRRORS(other);
+VM_CALL_RECORD_MIRRORS(arguments);
+VM_CALL_RECORD_MIRRORS(argumentCount);
 #undef VM_CALL_RECORD_MIRRORS
-// Bytes of the frame a call saves as one block.
-constexpr size_t VM_CALL_SAVED_BYTES = offsetof(VMFrame, index) + sizeof(int32_t*) - offsetof(VMFrame, resultType);
-static_assert(offsetof(VMCallRecord, index) + sizeof(int32_t*) == VM_CALL_SAVED_BYTES,
-              "VMCallRecord must mirror VMFrame from resultType to index");
+static_assert(offsetof(VMFrame, cursor) == offsetof(VMFrame, pc) + 4 &&
+                  offsetof(VMCallRecord, cursor) == offsetof(VMCallRecord, pc) + 4,
+              "pc and cursor lie side by side");
+// Bytes of the frame from localsSupplied to argumentCount, saved as one block.
+constexpr size_t VM_CALL_SAVED_BYTES =
+    offsetof(VMFrame, argumentCount) + sizeof(int32_t) - offsetof(VMFrame, localsSupplied);
 
 // The frame's fields from code to source, codeLength and validLength, and
 // decoded and index lie together, as a callee view copies them.

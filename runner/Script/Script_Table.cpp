@@ -57,6 +57,7 @@ CScript::CScript(const char* name) : m_name(name ? name : "") {}
 
 CScript::~CScript()
 {
+    VM_RetireCalleeView(&m_callee);
     delete m_code;
     if (m_text) MemoryManager_Free(m_text);
 }

@@ -524,3 +524,59 @@ TEST_F(VMCalls, CodeBoundAgainAfterACallRunsOnTheNextCall)
     callGives(3, "first buffer again");
     EXPECT_EQ(0, ErrorCount()) << LastError();
 }
+
+namespace {
+
+CCode* g_boundNext = nullptr;  // swapped with the first script's code
+
+void BindNextCode(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    std::swap(Script_Get(0)->m_code, g_boundNext);
+    RValue_SetReal(result, 0);
+}
+
+} // namespace
+
+// Code bound to a script while it runs: the next call of it runs the new
+// code, and the call already running goes on in the code it started with,
+// whether the frame itself or an open call record was in that code when
+// the new code was found.
+TEST_F(VMCalls, CodeBoundAgainWhileTheScriptRunsLeavesTheRunningCallInItsCode)
+{
+    int32_t bind = -1;
+    if (!Builtin_FindByName("vm_test_bind_next", &bind)) {
+        Builtin_Register("vm_test_bind_next", &BindNextCode, 0, 0);
+        Builtin_FindByName("vm_test_bind_next", &bind);
+    }
+    const std::vector<uint8_t> fresh = Asm().PushD(100).Conv(D, V).Ret(V).Build();
+    struct Case {
+        const char* what;
+        Asm first;  // scr_first, called as 100000
+        Asm second;
+    };
+    std::vector<Case> cases(2);
+    cases[0].what = "bound and called again by the running script";
+    cases[0].first.Call(bind, 0).Popz(V).Call(100000, 0).PushD(7).Conv(D, V).Op(OP_ADD, V, V).Ret(V);
+    cases[0].second.PushD(0).Conv(D, V).Ret(V);
+    cases[1].what = "bound and called again by a script it called";
+    cases[1].first.Call(100001, 0).PushD(7).Conv(D, V).Op(OP_ADD, V, V).Ret(V);
+    cases[1].second.Call(bind, 0).Popz(V).Call(100000, 0).Ret(V);
+    for (Case& c : cases) {
+        Scripts scripts({{"scr_first", c.first}, {"scr_second", c.second}});
+        // Decoded as after earlier runs, so the calls take their common path.
+        for (int32_t i = 0; i < 2; ++i) Script_Get(i)->m_code->m_bytecode->BuildIndex();
+        g_boundNext = new CCode(-1, false);
+        g_boundNext->m_bytecode = new VMBuffer(fresh.data(), int32_t(fresh.size()));
+        g_boundNext->m_bytecode->BuildIndex();
+        // The running call gives 100 + 7, the next one 100.
+        Asm main;
+        main.Call(100000, 0).Call(100000, 0).Op(OP_ADD, V, V).Ret(V);
+        Program p(main);
+        vt::Held r;
+        EXPECT_TRUE(p.Run(&r.v)) << c.what << ": " << LastError();
+        EXPECT_EQ(207.0, r.v.val) << c.what;
+        delete g_boundNext;
+        g_boundNext = nullptr;
+    }
+    EXPECT_EQ(0, ErrorCount()) << LastError();
+}
