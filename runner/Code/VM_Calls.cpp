@@ -219,9 +219,12 @@ namespace {
     g_DebugConsole->Output("script call = %s\n", script->m_name);
 }
 
+// The records never outnumber the calls the depth bound lets open (and the
+// outermost record), so a call that finds room for its record is within
+// the bound.
 [[gnu::noinline]] void GrowCallRecords(VMFrame* frame)
 {
-    frame->callCapacity *= 2;
+    frame->callCapacity = frame->callCapacity > kMaxCallDepth / 2 ? kMaxCallDepth + 1 : frame->callCapacity * 2;
     frame->calls =
         static_cast<VMCallRecord*>(MM_Realloc(frame->calls, sizeof(VMCallRecord) * size_t(frame->callCapacity)));
 }
@@ -499,13 +502,23 @@ VM_HANDLER(VM_CallScriptById)
     if (frame->ceiling - sp < argBytes || sp - frame->block < argBytes + 16 + VM_STACK_RESERVE ||
         (reinterpret_cast<uintptr_t>(sp) & 7)) [[unlikely]]
         return CallScriptByIdChecked(word, sp, operand, frame);
-    const uint8_t* const tags = VM_TagAt(frame, sp);
-    for (int32_t i = 0; i < argc; ++i) {
-        constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
-        uint32_t have, want;
-        __builtin_memcpy(&have, tags + 4 * i, 4);
-        __builtin_memcpy(&want, kValueTags, 4);
-        if (have != want) [[unlikely]]
+    // The arguments' tags, two values at a time.
+    const uint8_t* tags = VM_TagAt(frame, sp);
+    constexpr uint8_t kValueTags[8] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT,
+                                       VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+    uint64_t want2;
+    __builtin_memcpy(&want2, kValueTags, 8);
+    int32_t left = argc;
+    for (; left >= 2; left -= 2, tags += 8) {
+        uint64_t have;
+        __builtin_memcpy(&have, tags, 8);
+        if (have != want2) [[unlikely]]
+            return CallScriptByIdChecked(word, sp, operand, frame);
+    }
+    if (left) {
+        uint32_t have;
+        __builtin_memcpy(&have, tags, 4);
+        if (have != uint32_t(want2)) [[unlikely]]
             return CallScriptByIdChecked(word, sp, operand, frame);
     }
     CScript* const script = Script_Get(VM_Load<int32_t>(operand) - FUNCTION_ID_SCRIPT_BASE);
@@ -517,8 +530,7 @@ VM_HANDLER(VM_CallScriptById)
     // now, so code bound again without freeing the old one is seen too.
     if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
         return PrepareAndCall(word, sp, operand, frame, script);
-    if (frame->callDepth >= kMaxCallDepth || frame->callCount == frame->callCapacity || g_VMTrace ||
-        g_Switches.trace) [[unlikely]]
+    if (frame->callCount == frame->callCapacity || g_VMTrace || g_Switches.trace) [[unlikely]]
         return CallScriptByIdChecked(word, sp, operand, frame);
     if (!frame->view) [[unlikely]]
         return CallFromCodeWithoutView(word, sp, operand, frame);
