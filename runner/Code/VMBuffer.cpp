@@ -1,6 +1,7 @@
 #include "Code/VMBuffer.h"
 
 #include "Code/Builtin_Table.h"
+#include "Code/VM_CallShapes.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Frame.h"
 #include "Code/VM_Fused.h"
@@ -127,5 +128,6 @@ void VMBuffer::BuildIndex()
     decoded[count].pc = decoded[count].nextPc = starts[count];
     decoded[count].nextCursor = count;
     VM_FuseInstructions(this, starts);
+    VM_ChooseReturnShapes(this);
     MemoryManager_Free(starts);
 }

@@ -7,6 +7,7 @@
 #include "Code/CCode.h"
 #include "Code/CurrentBuiltin.h"
 #include "Code/VM.h"
+#include "Code/VM_CallShapes.h"
 #include "Code/VM_DebugFlags.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Handlers.h"
@@ -710,6 +711,79 @@ namespace {
 }
 
 } // namespace
+
+namespace {
+
+// The call record a common return of a value lying at `at` comes back
+// through, or null: a script call is open, its callee has no locals
+// object, the value lies just below the arguments and nothing is left to
+// release (as CommonReturn).
+[[gnu::always_inline]] inline const VMCallRecord* CommonReturnAt(const uint8_t* at, const VMFrame* frame)
+{
+    if (frame->callCount <= 1 || !frame->localsSupplied) return nullptr;
+    const VMCallRecord& r = frame->calls[frame->callCount - 1];
+    if (at + 16 != r.calleeArgs || r.calleeArgumentCount > 4 || !NothingToRelease(at + 16, frame, r))
+        return nullptr;
+    return &r;
+}
+
+// Returns `result` through r as a ret of a value lying at `at` does. The
+// returning instruction is the one after the running one.
+[[gnu::always_inline]] inline uint8_t* ReturnValue(uint8_t* at, VMFrame* frame, const VMCallRecord& r,
+                                                   const RValue& result)
+{
+    frame->instructionOffset = frame->pc;
+    --frame->callCount;
+    uint8_t* const top = r.returnTo - 16;
+    if (top != at) ClearArgumentTags(frame, at, r.calleeArgumentCount);
+    VM_PushValue(frame, r.returnTo, result);
+    RestoreCaller(frame, r);
+    return top;
+}
+
+} // namespace
+
+// push.v of an argument then ret.v: a real argument is returned without
+// going through the stack.
+VM_HANDLER(VM_ReturnArgument)
+{
+    const int32_t selector = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu);
+    const VMCallRecord* r = CommonReturnAt(sp - 16, frame);
+    if (r && selector < 256 && selector < frame->argumentCount) {
+        const RValue v = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * selector);
+        if (v.kind == VALUE_REAL) return ReturnValue(sp - 16, frame, *r, v);
+    }
+    return VM_ArgumentPushFast(word, sp, operand, frame);
+}
+
+// add.v.v of two reals then ret.v: the sum is returned in place of the
+// entries.
+VM_HANDLER(VM_ReturnSum)
+{
+    const VMCallRecord* r = CommonReturnAt(sp + 16, frame);
+    if (r) {
+        uint64_t tags;
+        __builtin_memcpy(&tags, VM_TagAt(frame, sp), 8);
+        const RValue b = VM_LoadValue(sp), a = VM_LoadValue(sp + 16);
+        if (tags == 0x0202020102020201ull && a.kind == VALUE_REAL && b.kind == VALUE_REAL) {
+            RValue sum;
+            RValue_SetReal(&sum, a.val + b.val);
+            return ReturnValue(sp + 16, frame, *r, sum);
+        }
+    }
+    return VM_AddRealValues(word, sp, operand, frame);
+}
+
+void VM_ChooseReturnShapes(VMBuffer* buffer)
+{
+    for (int32_t n = 0; n + 1 < buffer->instructionCount; ++n) {
+        VMDecoded& d = buffer->decoded[n];
+        const VMDecoded& next = buffer->decoded[n + 1];
+        if (next.handler != &VM_Return || ((next.word >> 16) & 0xFF) != VMT_VAR || d.nextCursor != n + 1) continue;
+        if (d.handler == &VM_ArgumentPushFast) d.handler = &VM_ReturnArgument;
+        else if (d.handler == &VM_AddRealValues) d.handler = &VM_ReturnSum;
+    }
+}
 
 VM_HANDLER(VM_Return)
 {

@@ -426,6 +426,39 @@ TEST_F(VMCalls, EveryShapeOfReturnGivesItsResultAndReleasesWhatTheCallHeld)
         c.call.PushD(1).Conv(D, V).PushD(1).Conv(D, V).Call(100000, 2);
         cases.push_back(c);
     }
+    // An argument or a sum returned right away: a real comes back without
+    // the stack, anything else as a push and a ret.
+    {
+        Case c{"an argument returned", 0, {}, {}, 2};
+        c.callee.PushVar(-13, 1).Ret(V);
+        c.call.PushD(2).Conv(D, V).PushD(10).Conv(D, V).Call(100000, 2);
+        cases.push_back(c);
+    }
+    {
+        Case c{"a string argument returned", 0, {}, {}, 6};
+        c.callee.PushVar(-13, 0).Ret(V);
+        c.call.PushS(0).Conv(S, V).Call(100000, 1).Popz(V).PushD(6).Conv(D, V);
+        cases.push_back(c);
+    }
+    {
+        Case c{"a sum of strings returned", 0, {}, {}, 6};
+        c.callee.PushVar(-13, 0).PushVar(-13, 1).Op(OP_ADD, V, V).Ret(V);
+        c.call.PushS(0).Conv(S, V).PushS(1).Conv(S, V).Call(100000, 2).Popz(V).PushD(6).Conv(D, V);
+        cases.push_back(c);
+    }
+    {
+        Case c{"an argument returned from a with-block", 0, {}, {}, 5};
+        c.callee.PushI(1).PushEnv("end").Label("body").PushVar(-13, 0).Ret(V).Label("end").PopEnv("body")
+            .PushD(0).Conv(D, V).Ret(V);
+        c.call.PushD(5).Conv(D, V).Call(100000, 1);
+        cases.push_back(c);
+    }
+    {
+        Case c{"a sum returned with entries left", 0, {}, {}, 7};
+        c.callee.PushI(9).PushVar(-13, 0).PushVar(-13, 1).Op(OP_ADD, V, V).Ret(V);
+        c.call.PushD(3).Conv(D, V).PushD(4).Conv(D, V).Call(100000, 2);
+        cases.push_back(c);
+    }
     Asm twice;
     twice.PushVar(-13, 0).PushVar(-13, 0).Op(OP_ADD, V, V).Ret(V);
     for (Case& c : cases) {
