@@ -410,6 +410,20 @@ TEST(BytecodeVariables, ScriptsSeeArgumentsAndShareGlobals)
              g.main.Num(12).Num(30).Call("scr_sum", 2).Print().ReadGlobal("g_fromScript").Print();
          },
          {"42", "42"}, ""},
+        {"a script calling itself returns an argument or a sum, and a string argument comes back",
+         [](CGame& g) {
+             // scr_fib(n): n < 2 ? n : scr_fib(n - 1) + scr_fib(n - 2)
+             CEntry& f = g.Script("scr_fib", 1);
+             f.Arg(0).Int(2).a.Op(0x15, vmasm::I, vmasm::V, 1).BrFalse("recurse");
+             f.Arg(0).a.Ret(vmasm::V).Label("recurse");
+             f.Arg(0).Int(1).a.Op(OP_SUB, vmasm::I, vmasm::V);
+             f.Call("scr_fib", 1).Arg(0).Int(2).a.Op(OP_SUB, vmasm::I, vmasm::V);
+             f.Call("scr_fib", 1).Add().a.Ret(vmasm::V);
+             g.Script("scr_echo", 1).Arg(0).a.Ret(vmasm::V);
+             g.main.Num(15).Call("scr_fib", 1).Print().Str("ab").a.Conv(vmasm::S, vmasm::V);
+             g.main.Call("scr_echo", 1).Print();
+         },
+         {"610", "ab"}, ""},
     });
 }
 
