@@ -432,10 +432,6 @@ uint32_t g_VMCodeGeneration = 1;
 
 namespace {
 
-// Gathers what a call of the script sets in the frame; false (and the view
-// left invalid) when the common call cannot run it: no bytecode, code that
-// does not start its buffer, or a buffer not indexed yet (the checked path
-// indexes it).
 bool SameView(const VMCalleeView& a, const VMCalleeView& b)
 {
     return a.cursor == b.cursor && a.owner == b.owner && a.code == b.code && a.buffer == b.buffer &&
@@ -444,6 +440,10 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
            a.index == b.index;
 }
 
+// Gathers what a call of the script sets in the frame; false (and the view
+// left invalid) when the common call cannot run it: no bytecode, code that
+// does not start its buffer, or a buffer not indexed yet (the checked path
+// indexes it).
 [[gnu::noinline]] bool PrepareCallee(CScript* script)
 {
     script->m_callee.generation = 0;
