@@ -57,6 +57,16 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool add
     m_collectorIndex = ObjectTable_Add(this);
 }
 
+void* CInstance::operator new(size_t size)
+{
+    return MemoryManager_AllocSlab(size, true);
+}
+
+void CInstance::operator delete(void* block)
+{
+    MemoryManager_Free(block);
+}
+
 CInstance::~CInstance()
 {
     if (m_object) m_object->RemoveInstance(this);

@@ -36,6 +36,10 @@ public:
     // object's instance lists take it. Registers with the collector.
     CInstance(float x, float y, int32_t id, int32_t objectIndex, bool addToObjectLists);
     ~CInstance() override;
+    // Instances come by the thousand: from the memory manager's slab for
+    // their size, zero-filled as every object is.
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
 
     void SetObject(int32_t objectIndex, bool addToObjectLists);
     // instance_change once its events are decided: the lists follow when
