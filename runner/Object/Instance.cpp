@@ -14,6 +14,8 @@
 #include "Room/RoomInstanceList.h"
 #include "Sprite/Sprite_Table.h"
 
+uint64_t g_InstanceLivenessStamp = 0;
+
 namespace {
 
 RValue* NewSlots(int32_t count)

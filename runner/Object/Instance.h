@@ -30,6 +30,29 @@ struct CollisionLink {
     void* list = nullptr;
 };
 
+// Moves on with every write of any instance's destroyed or deactivated flag.
+extern uint64_t g_InstanceLivenessStamp;
+
+// The destroyed and deactivated flags: a byte as before, but every write
+// moves g_InstanceLivenessStamp on, so a list of live instances made earlier
+// knows whether it still holds without reading each instance again.
+class CLivenessFlag {
+public:
+    constexpr CLivenessFlag() = default;
+    CLivenessFlag(const CLivenessFlag& other) : m_value(other.m_value) { ++g_InstanceLivenessStamp; }
+    CLivenessFlag& operator=(const CLivenessFlag& other) { return *this = other.m_value; }
+    CLivenessFlag& operator=(uint8_t value)
+    {
+        m_value = value;
+        ++g_InstanceLivenessStamp;
+        return *this;
+    }
+    operator uint8_t() const { return m_value; }
+
+private:
+    uint8_t m_value = 0;
+};
+
 class CInstance : public ZuObjectBase {
 public:
     // Made at (x, y) with that id for the object; with addToObjectLists the
@@ -125,8 +148,8 @@ public:
 
     uint8_t m_bboxDirty = 0;
     uint8_t m_visible = 0, m_solid = 0, m_persistent = 0;
-    uint8_t m_destroyed = 0;
-    uint8_t m_deactivated = 0;
+    CLivenessFlag m_destroyed;
+    CLivenessFlag m_deactivated;
     uint8_t m_destroyEventsRan = 0;
     uint8_t m_carriedOver = 0;
     // Bits 0-1: 1 the mouse is over the shape, 2 it is not; bits 2-3: how
