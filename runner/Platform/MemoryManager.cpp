@@ -55,6 +55,17 @@ LargeBlockMap* s_largeBlocks = nullptr;
 int64_t s_totalBytes = 0;
 int64_t s_blockCount = 0;
 
+// The leak checker of the address sanitizer looks for pointers in heap
+// blocks but not in mapped regions: there chunks come from the heap, so what
+// instances point to is not reported lost.
+#if defined(__SANITIZE_ADDRESS__)
+#define BRANTLE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRANTLE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 // Blocks of one size that a program makes by the thousand (instances). Each
 // size has its own slab: 2 MiB chunks of fresh zero-filled memory, asked to
 // be backed by large pages, carved in address order, so that filling them
@@ -110,7 +121,10 @@ public:
 private:
     void AddChunk()
     {
-        auto* chunk = static_cast<unsigned char*>(Host_MapLargePageRegion(kSlabChunkBytes));
+        unsigned char* chunk = nullptr;
+#if !defined(BRANTLE_ADDRESS_SANITIZER)
+        chunk = static_cast<unsigned char*>(Host_MapLargePageRegion(kSlabChunkBytes));
+#endif
         if (!chunk) chunk = static_cast<unsigned char*>(std::calloc(1, kSlabChunkBytes));
         if (!chunk) MemoryManager_OutOfMemory(kSlabChunkBytes);
         const BucketPageHeader header{nullptr, this};
