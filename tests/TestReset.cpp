@@ -71,6 +71,7 @@
 #include "Path/Path.h"
 #include "Room/GameRoom.h"
 #include "Room/Layer_State.h"
+#include "Room/RoomInstanceAccess.h"
 #include "Room/Room_Draw.h"
 #include "Room/Room_Pending.h"
 #include "Room/Room_Table.h"
@@ -116,6 +117,7 @@ void TestReset_RunnerState()
     Run_FreeCarriedInstances();
     Run_ClearQueues();
     Instance_FreeAll();
+    RoomInstances_ForgetLiveMembers();
     RoomArray_SetLength(0);
     Room_SetCurrent(nullptr);
     Run_RoomIndex = -1;

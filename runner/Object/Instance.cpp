@@ -14,6 +14,8 @@
 #include "Room/RoomInstanceList.h"
 #include "Sprite/Sprite_Table.h"
 
+uint64_t g_InstanceLivenessStamp = 0;
+
 namespace {
 
 RValue* NewSlots(int32_t count)
@@ -55,6 +57,16 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool add
     m_pointerState = 2;
     m_layerId = -1;
     m_collectorIndex = ObjectTable_Add(this);
+}
+
+void* CInstance::operator new(size_t size)
+{
+    return MemoryManager_AllocSlab(size, true);
+}
+
+void CInstance::operator delete(void* block)
+{
+    MemoryManager_Free(block);
 }
 
 CInstance::~CInstance()

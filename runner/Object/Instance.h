@@ -30,12 +30,39 @@ struct CollisionLink {
     void* list = nullptr;
 };
 
+// Moves on with every write of any instance's destroyed or deactivated flag.
+extern uint64_t g_InstanceLivenessStamp;
+
+// The destroyed and deactivated flags: a byte as before, but every write
+// moves g_InstanceLivenessStamp on, so a list of live instances made earlier
+// knows whether it still holds without reading each instance again.
+class CLivenessFlag {
+public:
+    constexpr CLivenessFlag() = default;
+    CLivenessFlag(const CLivenessFlag& other) : m_value(other.m_value) { ++g_InstanceLivenessStamp; }
+    CLivenessFlag& operator=(const CLivenessFlag& other) { return *this = other.m_value; }
+    CLivenessFlag& operator=(uint8_t value)
+    {
+        m_value = value;
+        ++g_InstanceLivenessStamp;
+        return *this;
+    }
+    operator uint8_t() const { return m_value; }
+
+private:
+    uint8_t m_value = 0;
+};
+
 class CInstance : public ZuObjectBase {
 public:
     // Made at (x, y) with that id for the object; with addToObjectLists the
     // object's instance lists take it. Registers with the collector.
     CInstance(float x, float y, int32_t id, int32_t objectIndex, bool addToObjectLists);
     ~CInstance() override;
+    // Instances come by the thousand: from the memory manager's slab for
+    // their size, zero-filled as every object is.
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
 
     void SetObject(int32_t objectIndex, bool addToObjectLists);
     // instance_change once its events are decided: the lists follow when
@@ -121,8 +148,8 @@ public:
 
     uint8_t m_bboxDirty = 0;
     uint8_t m_visible = 0, m_solid = 0, m_persistent = 0;
-    uint8_t m_destroyed = 0;
-    uint8_t m_deactivated = 0;
+    CLivenessFlag m_destroyed;
+    CLivenessFlag m_deactivated;
     uint8_t m_destroyEventsRan = 0;
     uint8_t m_carriedOver = 0;
     // Bits 0-1: 1 the mouse is over the shape, 2 it is not; bits 2-3: how

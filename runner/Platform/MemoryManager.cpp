@@ -9,6 +9,7 @@
 
 #include "Debug/Console.h"
 #include "Host/Host_Dialog.h"
+#include "Host/Host_Memory.h"
 #include "Host/Host_Process.h"
 #include "Platform/Bucket.h"
 #include "Platform/Mutex.h"
@@ -53,6 +54,101 @@ using LargeBlockMap = std::map<uintptr_t, size_t>;
 LargeBlockMap* s_largeBlocks = nullptr;
 int64_t s_totalBytes = 0;
 int64_t s_blockCount = 0;
+
+// The leak checker of the address sanitizer looks for pointers in heap
+// blocks but not in mapped regions: there chunks come from the heap, so what
+// instances point to is not reported lost.
+#if defined(__SANITIZE_ADDRESS__)
+#define BRANTLE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRANTLE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// Blocks of one size that a program makes by the thousand (instances). Each
+// size has its own slab: 2 MiB chunks of fresh zero-filled memory, asked to
+// be backed by large pages, carved in address order, so that filling them
+// costs a few page faults where one 4 KiB page per few blocks would; freed
+// blocks wait on a free list. A block is counted in the totals as a large
+// block of the requested size, and is found again through the page table.
+constexpr size_t kSlabChunkBytes = size_t(2) << 20;
+constexpr size_t kSlabAlign = 64;
+constexpr size_t kSlabSmallest = 257;
+constexpr size_t kSlabLargest = 4096;
+
+class CSlab final : public CBucketBase {
+public:
+    constexpr CSlab() = default;
+
+    size_t Request() const { return m_request; }
+    bool Serves(size_t request) const { return m_request == request; }
+    void Start(size_t request)
+    {
+        m_request = request;
+        m_element = (request + kSlabAlign - 1) & ~(kSlabAlign - 1);
+    }
+
+    void* Alloc(bool clear)
+    {
+        void* element = m_freeList;
+        if (element) {
+            std::memcpy(&m_freeList, element, sizeof(void*));
+            if (clear) std::memset(element, 0, m_element);
+        } else {
+            if (m_next + m_element > m_end) AddChunk();
+            // Never handed out before: still as the chunk came, zero-filled.
+            element = m_next;
+            m_next += m_element;
+        }
+        s_totalBytes += static_cast<int64_t>(m_request);
+        ++s_blockCount;
+        return element;
+    }
+
+    void Reset() override {}
+    void CheckFreeList() override {}
+    int ElementSize() override { return static_cast<int>(m_element); }
+    bool FreeElement(void* element) override
+    {
+        std::memcpy(element, &m_freeList, sizeof(void*));
+        m_freeList = element;
+        s_totalBytes -= static_cast<int64_t>(m_request);
+        --s_blockCount;
+        return true;
+    }
+
+private:
+    void AddChunk()
+    {
+        unsigned char* chunk = nullptr;
+#if !defined(BRANTLE_ADDRESS_SANITIZER)
+        chunk = static_cast<unsigned char*>(Host_MapLargePageRegion(kSlabChunkBytes));
+#endif
+        if (!chunk) chunk = static_cast<unsigned char*>(std::calloc(1, kSlabChunkBytes));
+        if (!chunk) MemoryManager_OutOfMemory(kSlabChunkBytes);
+        const BucketPageHeader header{nullptr, this};
+        std::memcpy(chunk, &header, sizeof header);
+        s_pageTable.Insert(chunk, kSlabChunkBytes);
+        m_next = chunk + kSlabAlign;
+        m_end = chunk + kSlabChunkBytes;
+    }
+
+    size_t m_request = 0;
+    size_t m_element = 0;
+    void* m_freeList = nullptr;
+    unsigned char* m_next = nullptr;
+    unsigned char* m_end = nullptr;
+};
+
+constinit CSlab s_slabs[4];
+
+bool IsSlab(const CBucketBase* pool)
+{
+    for (const CSlab& slab : s_slabs)
+        if (pool == &slab) return true;
+    return false;
+}
 
 CMutex& ManagerMutex()
 {
@@ -208,6 +304,18 @@ void MemoryManager_Free(void* block)
     std::free(block);
 }
 
+void* MemoryManager_AllocSlab(size_t size, bool clear)
+{
+    ManagerLock lock;
+    if (size >= kSlabSmallest && size <= kSlabLargest && s_initialised) {
+        for (CSlab& slab : s_slabs) {
+            if (slab.Request() == 0) slab.Start(size);
+            if (slab.Serves(size)) return slab.Alloc(clear);
+        }
+    }
+    return AllocRaw(size, clear);
+}
+
 void* MemoryManager_Realloc(void* block, size_t size, const char*, int)
 {
     if (!block) {
@@ -256,6 +364,7 @@ bool MemoryManager_IsManagedBlock(const void* block)
     ManagerLock lock;
     if (!block) return false;
     if (FindLargeBlock(block)) return true;
+    if (IsSlab(FindPool(block))) return true;
     OffsetMark mark;
     return FindOffsetMark(block, &mark);
 }

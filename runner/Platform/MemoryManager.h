@@ -17,6 +17,12 @@ class CBucketBase;
 // clear asks for a zero-filled block.
 void* MemoryManager_Alloc(size_t size, const char* file, int line, bool clear);
 void MemoryManager_Free(void* block);
+// For records made by the thousand (instances): blocks of 257 to 4096 bytes
+// come from a slab of that exact size (up to four sizes), carved from
+// large-page chunks; others as MemoryManager_Alloc. Counted in the totals
+// and answered by MemoryManager_IsManagedBlock as large blocks are; freed
+// with MemoryManager_Free.
+void* MemoryManager_AllocSlab(size_t size, bool clear);
 // Grows a block, keeping its content and zero-filling the new bytes; never shrinks.
 void* MemoryManager_Realloc(void* block, size_t size, const char* file, int line);
 // MemoryManager_Realloc on *variable, storing the result back.

@@ -1,5 +1,6 @@
 #include "Room/RoomInstanceAccess.h"
 
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -14,6 +15,36 @@
 
 namespace {
 
+// The live members of a room's active list as last collected, kept while
+// neither the list (its stamp) nor any instance's liveness changed: a
+// with (all) then copies the array instead of reading every instance.
+struct LiveMembers {
+    const RoomInstanceList* list = nullptr;
+    uint64_t listStamp = 0;
+    uint64_t liveness = 0;
+    std::vector<CInstance*> live;
+};
+LiveMembers s_liveMembers;
+
+const std::vector<CInstance*>& LiveActiveInstances(RoomInstanceList& active)
+{
+    LiveMembers& c = s_liveMembers;
+    // A list never changed since it was made (stamp 0) is not told apart
+    // from another such list: it is read each time, and is empty anyway.
+    if (c.list == &active && c.listStamp == active.stamp && active.stamp != 0 &&
+        c.liveness == g_InstanceLivenessStamp)
+        return c.live;
+    const std::vector<CInstance*>& members = active.Members();
+    c.live.clear();
+    c.live.reserve(members.size());
+    for (CInstance* i : members)
+        if (i->IsLive()) c.live.push_back(i);
+    c.list = &active;
+    c.listStamp = active.stamp;
+    c.liveness = g_InstanceLivenessStamp;
+    return c.live;
+}
+
 // Live targets in collection order: the room's active list, an object's
 // instances through the with-list (its lists, then the change and
 // activation queues), one instance by id.
@@ -21,10 +52,11 @@ void CollectRoomTargets(int32_t target, VMTargetList* out)
 {
     if (target == -3) {
         if (!Run_Room) return;
-        const std::vector<CInstance*>& members = Run_Room->activeInstances.Members();
-        out->Reserve(int32_t(members.size()));
-        for (CInstance* i : members)
-            if (i->IsLive()) out->Add(i);
+        const std::vector<CInstance*>& live = LiveActiveInstances(Run_Room->activeInstances);
+        if (live.empty()) return;
+        out->Reserve(int32_t(live.size()));
+        std::memcpy(out->items + out->count, live.data(), sizeof(CInstance*) * live.size());
+        out->count += int32_t(live.size());
         return;
     }
     if (target >= 100000) {
@@ -103,6 +135,11 @@ constexpr VMInstanceAccess kRoomAccess{&CollectRoomTargets, &FindRoomTarget, &Ob
                                        &ObjectNameOfIndex, &CollectStoreTargets};
 
 } // namespace
+
+void RoomInstances_ForgetLiveMembers()
+{
+    s_liveMembers = LiveMembers{};
+}
 
 const VMInstanceAccess& RoomInstances_Access()
 {

@@ -5,3 +5,5 @@
 struct VMInstanceAccess;
 
 const VMInstanceAccess& RoomInstances_Access();
+// Drops the live members kept from the last with (all).
+void RoomInstances_ForgetLiveMembers();

@@ -64,6 +64,32 @@ TEST_F(WithStatement, TwoInstancesAreVisitedLastCollectedFirst)
     EXPECT_EQ(r.selves, (std::vector<int32_t>{caller->m_id, second->m_id}));
 }
 
+// Repeated with (all) blocks follow every change of liveness between them,
+// though the room's list itself does not change.
+TEST_F(WithStatement, RepeatedAllBlocksSeeEachChangeOfLiveness)
+{
+    CInstance* a = Make(0);
+    CInstance* b = Make(1);
+    CInstance* c = Make(2);
+    const auto ids = [](std::initializer_list<CInstance*> list) {
+        std::vector<int32_t> out;
+        for (CInstance* i : list) out.push_back(i->m_id);
+        return out;
+    };
+    EXPECT_EQ(With(-3, a, nullptr).selves, ids({c, b, a}));
+    EXPECT_EQ(With(-3, a, nullptr).selves, ids({c, b, a}));
+    b->m_destroyed = 1;
+    EXPECT_EQ(With(-3, a, nullptr).selves, ids({c, a}));
+    c->m_deactivated = 1;
+    EXPECT_EQ(With(-3, a, nullptr).selves, ids({a}));
+    c->m_deactivated = 0;
+    EXPECT_EQ(With(-3, a, nullptr).selves, ids({c, a}));
+    CInstance* d = Make(2);
+    EXPECT_EQ(With(-3, a, nullptr).selves, ids({d, c, a}));
+    a->SetDeactivated(true);
+    EXPECT_EQ(With(-3, d, nullptr).selves, ids({d, c}));
+}
+
 // Instances waiting in the object-change and activation queues join an
 // object's own; one met again moves to the end of the collection.
 TEST_F(WithStatement, QueuedInstancesFollowTheObjectsOwn)

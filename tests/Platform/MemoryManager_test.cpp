@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -311,4 +312,57 @@ TEST(MemoryManagerDeathTest, OutOfMemoryExitsWithMinusOne)
         testing::ExitedWithCode(255), "");
     EXPECT_EQ(ReadFile(out), "Out of Memory allocating 4294967280 bytes\n");
     MemoryManager_Free(p);
+}
+
+TEST(MemoryManager, SlabBlocksAreCountedZeroedAndReused)
+{
+    const int64_t bytes = MemoryManager_GetTotalBytes();
+    const int64_t blocks = MemoryManager_GetBlockCount();
+    // Enough blocks to need a second chunk of the slab.
+    std::vector<unsigned char*> made;
+    for (int i = 0; i < 5000; ++i) {
+        auto* p = static_cast<unsigned char*>(MemoryManager_AllocSlab(600, true));
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(AllZero(p, 600)) << i;
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % 64, 0u);
+        std::memset(p, 0xC5, 600);
+        made.push_back(p);
+    }
+    EXPECT_EQ(MemoryManager_GetTotalBytes() - bytes, int64_t(600) * 5000);
+    EXPECT_EQ(MemoryManager_GetBlockCount() - blocks, 5000);
+    std::vector<unsigned char*> sorted = made;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 1; i < sorted.size(); ++i) ASSERT_GE(sorted[i] - sorted[i - 1], 600);
+    EXPECT_TRUE(MemoryManager_IsManagedBlock(made[0]));
+    EXPECT_TRUE(MemoryManager_IsManagedBlock(made.back()));
+
+    // A freed block comes back, zeroed again when asked.
+    unsigned char* freed = made[1234];
+    MemoryManager_Free(freed);
+    auto* again = static_cast<unsigned char*>(MemoryManager_AllocSlab(600, true));
+    EXPECT_EQ(again, freed);
+    EXPECT_TRUE(AllZero(again, 600));
+
+    // Growing moves the content into a larger block.
+    again[0] = 0x42;
+    auto* grown = static_cast<unsigned char*>(MM_Realloc(again, 3000));
+    EXPECT_EQ(grown[0], 0x42);
+    made[1234] = grown;
+    for (unsigned char* p : made) MemoryManager_Free(p);
+    EXPECT_EQ(MemoryManager_GetTotalBytes(), bytes);
+    EXPECT_EQ(MemoryManager_GetBlockCount(), blocks);
+}
+
+TEST(MemoryManager, SlabRequestsOutsideItsRangeAreOrdinaryBlocks)
+{
+    for (size_t size : {size_t(100), size_t(256), size_t(5000)}) {
+        SCOPED_TRACE(size);
+        const int64_t bytes = MemoryManager_GetTotalBytes();
+        void* p = MemoryManager_AllocSlab(size, true);
+        EXPECT_TRUE(AllZero(p, size));
+        EXPECT_EQ(PoolElementSize(p), size <= 256 ? int(size <= 128 ? 128 : 256) : 0);
+        EXPECT_EQ(MemoryManager_GetTotalBytes() - bytes, size <= 256 ? 0 : int64_t(size));
+        MemoryManager_Free(p);
+        EXPECT_EQ(MemoryManager_GetTotalBytes(), bytes);
+    }
 }

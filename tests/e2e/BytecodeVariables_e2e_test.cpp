@@ -350,6 +350,20 @@ TEST(BytecodeVariables, EveryScopeReadsAndWrites)
              g.main.With(0, countUp).Read(-5, "g_count").Print();
          },
          {"3", "5"}, ""},
+        {"with-blocks over all instances follow deactivation and reactivation between them",
+         [](CGame& g) {
+             const auto countUp = [](CEntry& e) {
+                 e.Read(-5, "g_count").Int(1);
+                 e.a.Op(OP_ADD, vmasm::I, vmasm::V);
+                 e.Write(-5, "g_count");
+             };
+             g.main.Num(0).Write(-5, "g_count").With(-3, countUp).Read(-5, "g_count").Print();
+             g.main.Num(0).Call("instance_deactivate_object", 1).Pop();
+             g.main.With(-3, countUp).Read(-5, "g_count").Print();
+             g.main.Num(0).Call("instance_activate_object", 1).Pop();
+             g.main.With(-3, countUp).Read(-5, "g_count").Print();
+         },
+         {"3", "4", "7"}, ""},
         {"arrays in a global, in self and in every instance of an object",
          [](CGame& g) {
              g.main.Num(5).Int(2).WriteAt(-5, "g_list").Int(2).ReadAt(-5, "g_list").Print();

@@ -1,0 +1,31 @@
+#include "Host/Host_Memory.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace {
+
+constexpr size_t kLargePage = size_t(2) << 20;
+
+} // namespace
+
+void* Host_MapLargePageRegion(size_t bytes)
+{
+    if (bytes == 0 || bytes % kLargePage) return nullptr;
+    // Over-map by one large page, then trim both ends to the aligned part.
+    const size_t mapped = bytes + kLargePage;
+    void* raw = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
+    if (aligned > start) munmap(raw, aligned - start);
+    const uintptr_t end = start + mapped;
+    if (end > aligned + bytes) munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
+    void* region = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+    // Only advice: without large pages the region works the same.
+    madvise(region, bytes, MADV_HUGEPAGE);
+#endif
+    return region;
+}

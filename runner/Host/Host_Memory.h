@@ -1,0 +1,10 @@
+// Memory straight from the operating system, for allocators that carve it
+// up themselves.
+#pragma once
+#include <cstddef>
+
+// A zero-filled region of bytes (a multiple of 2 MiB), aligned to 2 MiB and
+// asked to be backed by large pages, so that filling it costs a few page
+// faults instead of one per 4 KiB. Never given back. Null when the system
+// refuses.
+void* Host_MapLargePageRegion(size_t bytes);
