@@ -153,18 +153,19 @@ inline uint8_t* VM_PushValue(VMFrame* frame, uint8_t* sp, const RValue& v)
 {
     sp -= 16;
     __builtin_memcpy(sp, &v, 16);
-    uint8_t* t = VM_TagAt(frame, sp);
-    t[0] = VM_TAG_VALUE;
-    t[1] = t[2] = t[3] = VM_TAG_CONT;
+    // The four tags as one store of an immediate.
+    constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+    constexpr uint32_t kTagWord = __builtin_bit_cast(uint32_t, kValueTags);
+    __builtin_memcpy(VM_TagAt(frame, sp), &kTagWord, 4);
     return sp;
 }
 inline uint8_t* VM_PushString(VMFrame* frame, uint8_t* sp, SharedString* s)
 {
     sp -= 8;
     __builtin_memcpy(sp, &s, 8);
-    uint8_t* t = VM_TagAt(frame, sp);
-    t[0] = VM_TAG_STRING;
-    t[1] = VM_TAG_CONT;
+    constexpr uint8_t kStringTags[2] = {VM_TAG_STRING, VM_TAG_CONT};
+    constexpr uint16_t kTagWord = __builtin_bit_cast(uint16_t, kStringTags);
+    __builtin_memcpy(VM_TagAt(frame, sp), &kTagWord, 2);
     return sp;
 }
 
