@@ -39,9 +39,11 @@ inline uint8_t* VM_Reserve(uint8_t* sp, VMFrame* frame, int64_t bytes)
 }
 // Where the loop's room check lies for the frame's block: the room below
 // it, or past every address once the frame is stopped (one compare then
-// covers both).
+// covers both). Also sets the frame's tag bias: called whenever the block
+// or its tags are set or move.
 inline void VM_SetRoomFloor(VMFrame* frame)
 {
+    frame->tagBias = reinterpret_cast<uintptr_t>(frame->tags) - (reinterpret_cast<uintptr_t>(frame->block) >> 2);
     frame->roomFloor = frame->stopped ? UINTPTR_MAX : reinterpret_cast<uintptr_t>(frame->block) + VM_INSTRUCTION_ROOM;
 }
 // Grows the block by VM_STACK_GROWTH when less than the call reserve is
@@ -61,7 +63,8 @@ inline bool VM_CanPop(const VMFrame* frame, const uint8_t* sp, int64_t bytes)
 enum : uint8_t { VM_TAG_DATA = 0, VM_TAG_VALUE = 1, VM_TAG_CONT = 2, VM_TAG_STRING = 3 };
 inline uint8_t* VM_TagAt(const VMFrame* frame, const uint8_t* p)
 {
-    return frame->tags + ((p - frame->block) >> 2);
+    // The block is word-aligned, so this is tags + (p - block) / 4.
+    return reinterpret_cast<uint8_t*>(frame->tagBias + (reinterpret_cast<uintptr_t>(p) >> 2));
 }
 inline void VM_ClearTags(VMFrame* frame, const uint8_t* p, int64_t bytes)
 {
