@@ -108,6 +108,9 @@ struct VMFrame {
     // One tag per 4-byte word of the block (VM_Stack.h): which words start a
     // value or a string entry, so malformed code cannot read data as one.
     uint8_t* tags = nullptr;
+    // tags - block / 4: a word's tag lies at tagBias + its address / 4 (one
+    // subtraction less on every tag access; kept by VM_SetRoomFloor).
+    uintptr_t tagBias = 0;
     // Type of the entry a ret left at the outermost level (-1: none).
     int32_t resultType = -1;
 

@@ -264,11 +264,10 @@ VM_HANDLER(VM_ConvRealValueToInt)
 {
     if (VM_CanPop(frame, sp, 16) && VM_IsValueEntry(frame, sp)) {
         const RValue v = VM_LoadValue(sp);
-        if (v.kind == VALUE_REAL) {
-            // Reals in range truncate here; the rest as the general rule says.
-            const int32_t i = v.val > -2147483649.0 && v.val < 2147483648.0 ? int32_t(v.val) : VMOp_Trunc32(v.val);
-            return VM_PushData<int32_t>(frame, sp + 16, i);
-        }
+        // Reals in range truncate here; the rest go to the general
+        // conversion (so this path calls nothing and needs no stack frame).
+        if (v.kind == VALUE_REAL && v.val > -2147483649.0 && v.val < 2147483648.0)
+            return VM_PushData<int32_t>(frame, sp + 16, int32_t(v.val));
     }
     return DoConv(word, sp, operand, frame);
 }

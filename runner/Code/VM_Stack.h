@@ -39,9 +39,11 @@ inline uint8_t* VM_Reserve(uint8_t* sp, VMFrame* frame, int64_t bytes)
 }
 // Where the loop's room check lies for the frame's block: the room below
 // it, or past every address once the frame is stopped (one compare then
-// covers both).
+// covers both). Also sets the frame's tag bias: called whenever the block
+// or its tags are set or move.
 inline void VM_SetRoomFloor(VMFrame* frame)
 {
+    frame->tagBias = reinterpret_cast<uintptr_t>(frame->tags) - (reinterpret_cast<uintptr_t>(frame->block) >> 2);
     frame->roomFloor = frame->stopped ? UINTPTR_MAX : reinterpret_cast<uintptr_t>(frame->block) + VM_INSTRUCTION_ROOM;
 }
 // Grows the block by VM_STACK_GROWTH when less than the call reserve is
@@ -61,7 +63,8 @@ inline bool VM_CanPop(const VMFrame* frame, const uint8_t* sp, int64_t bytes)
 enum : uint8_t { VM_TAG_DATA = 0, VM_TAG_VALUE = 1, VM_TAG_CONT = 2, VM_TAG_STRING = 3 };
 inline uint8_t* VM_TagAt(const VMFrame* frame, const uint8_t* p)
 {
-    return frame->tags + ((p - frame->block) >> 2);
+    // The block is word-aligned, so this is tags + (p - block) / 4.
+    return reinterpret_cast<uint8_t*>(frame->tagBias + (reinterpret_cast<uintptr_t>(p) >> 2));
 }
 inline void VM_ClearTags(VMFrame* frame, const uint8_t* p, int64_t bytes)
 {
@@ -153,18 +156,19 @@ inline uint8_t* VM_PushValue(VMFrame* frame, uint8_t* sp, const RValue& v)
 {
     sp -= 16;
     __builtin_memcpy(sp, &v, 16);
-    uint8_t* t = VM_TagAt(frame, sp);
-    t[0] = VM_TAG_VALUE;
-    t[1] = t[2] = t[3] = VM_TAG_CONT;
+    // The four tags as one store of an immediate.
+    constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+    constexpr uint32_t kTagWord = __builtin_bit_cast(uint32_t, kValueTags);
+    __builtin_memcpy(VM_TagAt(frame, sp), &kTagWord, 4);
     return sp;
 }
 inline uint8_t* VM_PushString(VMFrame* frame, uint8_t* sp, SharedString* s)
 {
     sp -= 8;
     __builtin_memcpy(sp, &s, 8);
-    uint8_t* t = VM_TagAt(frame, sp);
-    t[0] = VM_TAG_STRING;
-    t[1] = VM_TAG_CONT;
+    constexpr uint8_t kStringTags[2] = {VM_TAG_STRING, VM_TAG_CONT};
+    constexpr uint16_t kTagWord = __builtin_bit_cast(uint16_t, kStringTags);
+    __builtin_memcpy(VM_TagAt(frame, sp), &kTagWord, 2);
     return sp;
 }
 

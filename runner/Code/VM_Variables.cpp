@@ -340,8 +340,9 @@ VM_HANDLER(VM_ArgumentPushFast)
 {
     const int32_t selector = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu);
     if (selector < 256 && frame->arguments && selector < frame->argumentCount) {
-        const RValue v = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * selector);
-        if (v.kind == VALUE_REAL) return VM_PushValue(frame, sp, v);
+        // (The kind is tested where it lies before the value is copied.)
+        const uint8_t* at = reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * selector;
+        if (VM_Load<uint32_t>(at + offsetof(RValue, kind)) == VALUE_REAL) return VM_PushValue(frame, sp, VM_LoadValue(at));
     }
     return PushVariable(word, sp, operand, frame);
 }
@@ -770,12 +771,13 @@ VM_HANDLER(VM_LocalStoreFast)
     const uint32_t w = VM_Load<uint32_t>(operand);
     ZuObjectBase* locals = frame->locals;
     const int32_t slot = int32_t(w & 0x0FFFFFFFu) - 100000;
+    // (The value's kind is tested where it lies before the value is copied.)
     if ((w & 0xA0000000u) == 0xA0000000u && locals && locals->m_slots &&
-        uint32_t(slot) < uint32_t(locals->m_slotCount) && VM_CanPop(frame, sp, 16) && VM_IsValueEntry(frame, sp)) {
+        uint32_t(slot) < uint32_t(locals->m_slotCount) && VM_CanPop(frame, sp, 16) && VM_IsValueEntry(frame, sp) &&
+        VM_Load<uint32_t>(sp + offsetof(RValue, kind)) == VALUE_REAL) {
         RValue* target = &locals->m_slots[slot];
-        const RValue value = VM_LoadValue(sp);
-        if (value.kind == VALUE_REAL && (target->kind == VALUE_REAL || target->kind == VALUE_UNSET)) {
-            *target = value;
+        if (target->kind == VALUE_REAL || target->kind == VALUE_UNSET) {
+            *target = VM_LoadValue(sp);
             return sp + 16;
         }
     }

@@ -134,6 +134,7 @@ struct BareStack {
         frame.block = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize), true));
         frame.tags = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize / 4), true));
         frame.ceiling = frame.block + frame.stackSize;
+        VM_SetRoomFloor(&frame);
         sp = frame.ceiling;
     }
     ~BareStack()

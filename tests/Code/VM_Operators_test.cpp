@@ -276,6 +276,8 @@ TEST_F(VMOperators, Conversions)
         {"value to value", Val(vt::Make(VALUE_PTR)), V, 0, vt::Real(0), "DoConv :: Execution Error"},
         {".v real to .i truncates", Val(vt::Real(-3.7)), I, 0, vt::Int32(-3), ""},
         {".v real to .i out of range", Val(vt::Real(-1e20)), I, 0, vt::Int32(-2147483647 - 1), ""},
+        {".v real to .i just below 2^31", Val(vt::Real(2147483647.9)), I, 0, vt::Int32(2147483647), ""},
+        {".v NaN to .i", Val(vt::Real(NAN)), I, 0, vt::Int32(-2147483647 - 1), ""},
         {".v string to .i", Val(Text("42x")), I, 0, vt::Int32(42), ""},
         {".v array to .i", Val(vt::Make(VALUE_ARRAY)), I, 0, vt::Real(0), "DoConv :1: illegal array use"},
     };
