@@ -503,6 +503,17 @@ template <uint8_t V, uint8_t A, uint8_t B>
         next = op->yes;
         return true;
     } else {
+        if constexpr (IsGlobalStore(V) && A == VM_FUSED_GLOBAL) {
+            // g = g + b: the slot is looked up once.
+            if (op->a.offset == op->storeOffset) {
+                RValue* target = GlobalSlot(op->storeOffset);
+                double b = 0;
+                if (!target || target->kind != VALUE_REAL || !Read<B>(op->b, s, frame, &b)) return false;
+                target->val = IsAdd(V) ? target->val + b : target->val - b;
+                next = op->yes;
+                return true;
+            }
+        }
         double a = 0, b = 0;
         if (!Read<A>(op->a, s, frame, &a) || !Read<B>(op->b, s, frame, &b)) return false;
         if constexpr (IsCompare(V)) {
@@ -637,6 +648,11 @@ uint8_t* Single(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlot
         StorePlace(frame, next->lastPc, next);
         return sp;
     } else {
+        // Back to the loop (as Leave would) without a call, else on.
+        if (next->dispatch == 0) {
+            StorePlace(frame, next->lastPc, next);
+            return sp;
+        }
         return next->run(next, sp, frame, slots);
     }
 }
