@@ -648,8 +648,16 @@ uint8_t* Single(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlot
         StorePlace(frame, next->lastPc, next);
         return sp;
     } else {
-        // Back to the loop (as Leave would) without a call, else on.
+        // At an end: its plain instruction next, as the loop would run it
+        // (saving the loop's turn), or back to the loop without a call.
         if (next->dispatch == 0) {
+            if (next->direct) {
+                const VMDecoded& d = frame->decoded[next->cursor];
+                frame->instructionOffset = d.pc;
+                frame->pc = d.nextPc;
+                frame->cursor = d.nextCursor;
+                return d.handler(d.word, sp, d.operand, frame);
+            }
             StorePlace(frame, next->lastPc, next);
             return sp;
         }
@@ -846,6 +854,10 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         e->lastPc = from.lastPc;
         e->pc = pc;
         e->cursor = cursor;
+        // Not the start of a run: runs never go on into one another's
+        // entry, so no chain of calls can grow.
+        e->direct = cursor >= 0 && cursor < count && pc == starts[cursor] && pc < buffer->validLength &&
+                    position[size_t(cursor)] < 0;
         return e;
     };
     const auto runAt = [&](int32_t cursor) -> VMFusedOp* {

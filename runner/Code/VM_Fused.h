@@ -74,6 +74,10 @@ struct VMFusedPlace {
     // The runner's case: the shape with its operation and its operands'
     // sources (each case is compiled for them); 0 ends the runner.
     uint16_t dispatch = 0;
+    // For an end: the plain loop goes on with a plain instruction, which a
+    // run entered from the loop may run itself (it takes no room on the
+    // stack, so the room the loop made for it is still there).
+    bool direct = false;
 };
 
 // One fused run. The fields the runner reads on every run come first.

@@ -409,6 +409,14 @@ TEST_F(VMFused, GlobalsReadAndStoredAsThePlainLoop)
          [](Asm& a) { a.PushVar(-5, kG0).PushI(2).Op(OP_SUB, I, V).PopVar(-5, 100003).PushVar(-5, 100003).Ret(V); },
          false, false},
         {"no global object", [&](Asm& a) { increment(a, kG0); }, true, false},
+        // The run goes on into the plain branch itself, which finds its
+        // target from the frame's offsets.
+        {"a plain branch right after the run",
+         [](Asm& a) {
+             a.PushBool(true).PushVar(-5, kG0).PushI(1).Op(OP_ADD, I, V).PopVar(-5, kG0).BrTrue("t");
+             a.PushI(0).Conv(I, V).Ret(V).Label("t").PushVar(-5, kG0).Ret(V);
+         },
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
