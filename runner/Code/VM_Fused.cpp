@@ -47,15 +47,18 @@ enum : uint8_t {
     kElementStore = 17,
     kVariants = 18,
 };
-constexpr uint8_t kLefts = 3, kRights = 5, kSources = kLefts * kRights;
+// The left operand is never a constant: its fourth case is the element.
+constexpr uint8_t kLefts = 4, kRights = 5, kSources = kLefts * kRights;
 constexpr uint16_t kDispatchCount = 1 + kVariants * kSources;
+constexpr uint8_t LeftCase(uint8_t from) { return from == VM_FUSED_ELEMENT ? uint8_t(3) : from; }
+constexpr uint8_t LeftFrom(uint8_t c) { return c == 3 ? uint8_t(VM_FUSED_ELEMENT) : c; }
 
 constexpr uint16_t Dispatch(uint8_t variant, uint8_t a, uint8_t b)
 {
-    return uint16_t(1 + variant * kSources + a * kRights + b);
+    return uint16_t(1 + variant * kSources + LeftCase(a) * kRights + b);
 }
 constexpr uint8_t VariantOf(uint16_t d) { return uint8_t((d - 1) / kSources); }
-constexpr uint8_t LeftOf(uint16_t d) { return uint8_t((d - 1) % kSources / kRights); }
+constexpr uint8_t LeftOf(uint16_t d) { return LeftFrom(uint8_t((d - 1) % kSources / kRights)); }
 constexpr uint8_t RightOf(uint16_t d) { return uint8_t((d - 1) % kRights); }
 
 constexpr bool IsCompare(uint8_t v) { return v < 6; }
@@ -82,22 +85,24 @@ constexpr bool Counts(uint8_t v)
 }
 constexpr bool ReadsOperands(uint8_t v) { return v != kBranch; }
 // Whether a case can occur: an element store's right operand is always the
-// element, and no other store's is (the rest compile to the plain way).
+// element and its left one never is (the rest compile to the plain way).
 constexpr bool Possible(uint16_t d)
 {
-    return VariantOf(d) != kElementStore || RightOf(d) == VM_FUSED_ELEMENT;
+    return VariantOf(d) != kElementStore || (RightOf(d) == VM_FUSED_ELEMENT && LeftOf(d) != VM_FUSED_ELEMENT);
 }
 // Whether the case reads or writes locals, or reads arguments (an
 // element's array and index may be either: both are loaded).
 constexpr bool NeedsLocals(uint16_t d)
 {
-    return ReadsOperands(VariantOf(d)) && (LeftOf(d) == VM_FUSED_LOCAL || RightOf(d) == VM_FUSED_LOCAL ||
-                                           RightOf(d) == VM_FUSED_ELEMENT || IsLocalStore(VariantOf(d)));
+    return ReadsOperands(VariantOf(d)) &&
+           (LeftOf(d) == VM_FUSED_LOCAL || RightOf(d) == VM_FUSED_LOCAL || LeftOf(d) == VM_FUSED_ELEMENT ||
+            RightOf(d) == VM_FUSED_ELEMENT || IsLocalStore(VariantOf(d)));
 }
 constexpr bool NeedsArguments(uint16_t d)
 {
-    return ReadsOperands(VariantOf(d)) && (LeftOf(d) == VM_FUSED_ARGUMENT || RightOf(d) == VM_FUSED_ARGUMENT ||
-                                           RightOf(d) == VM_FUSED_ELEMENT);
+    return ReadsOperands(VariantOf(d)) &&
+           (LeftOf(d) == VM_FUSED_ARGUMENT || RightOf(d) == VM_FUSED_ARGUMENT || LeftOf(d) == VM_FUSED_ELEMENT ||
+            RightOf(d) == VM_FUSED_ELEMENT);
 }
 
 uint8_t VariantFor(const VMFusedOp& op)
@@ -227,19 +232,24 @@ public:
             return End(n, 1, op);
         }
         uint32_t ta = 0, tb = 0;
-        if (!Operand(n, &op->a, &ta) || ta != VMT_VAR) return false;
-        // A value stored into an array element.
-        if (Element(n + 1, &VM_IndexedStoreFast, &op->b)) {
-            op->shape = VM_FUSED_ELEMENT_STORE;
-            return End(n, 4, op);
+        // Both operands then an operator on (.v below, .i or .v on top);
+        // either may be an array element (three instructions).
+        int32_t j = n + 1;  // the right operand
+        if (Element(n, &VM_IndexedPushFast, &op->a)) {
+            j = n + 3;
+        } else {
+            if (!Operand(n, &op->a, &ta) || ta != VMT_VAR) return false;
+            // A value stored into an array element.
+            if (Element(n + 1, &VM_IndexedStoreFast, &op->b)) {
+                op->shape = VM_FUSED_ELEMENT_STORE;
+                return End(n, 4, op);
+            }
         }
-        // Both operands then an operator on (.v below, .i or .v on top); the
-        // right one may be an array element (three instructions).
-        int32_t k = n + 2;
-        if (Element(n + 1, &VM_IndexedPushFast, &op->b)) {
+        int32_t k = j + 1;  // the operator
+        if (Element(j, &VM_IndexedPushFast, &op->b)) {
             tb = VMT_VAR;
-            k = n + 4;
-        } else if (!Operand(n + 1, &op->b, &tb)) {
+            k = j + 3;
+        } else if (!Operand(j, &op->b, &tb)) {
             return false;
         }
         if (!Valid(k)) return false;
@@ -702,15 +712,16 @@ constexpr std::array<VMFusedRunner, kDispatchCount> kSingle =
 constexpr std::array<VMHandler, kDispatchCount> kEnter = EnterTable(std::make_index_sequence<kDispatchCount - 1>());
 
 #define VM_FUSED_RIGHTS(X, V, A) X(V, A, 0) X(V, A, 1) X(V, A, 2) X(V, A, 3) X(V, A, 4)
-#define VM_FUSED_SOURCES(X, V) VM_FUSED_RIGHTS(X, V, 0) VM_FUSED_RIGHTS(X, V, 1) VM_FUSED_RIGHTS(X, V, 2)
+#define VM_FUSED_SOURCES(X, V) \
+    VM_FUSED_RIGHTS(X, V, 0) VM_FUSED_RIGHTS(X, V, 1) VM_FUSED_RIGHTS(X, V, 2) VM_FUSED_RIGHTS(X, V, 3)
 #define VM_FUSED_ALL(X)                                                                                         \
     VM_FUSED_SOURCES(X, 0)                                                                                      \
     VM_FUSED_SOURCES(X, 1) VM_FUSED_SOURCES(X, 2) VM_FUSED_SOURCES(X, 3) VM_FUSED_SOURCES(X, 4)                 \
         VM_FUSED_SOURCES(X, 5) VM_FUSED_SOURCES(X, 6) VM_FUSED_SOURCES(X, 7) VM_FUSED_SOURCES(X, 8)             \
             VM_FUSED_SOURCES(X, 9) VM_FUSED_SOURCES(X, 10) VM_FUSED_SOURCES(X, 11) VM_FUSED_SOURCES(X, 12)     \
                 VM_FUSED_SOURCES(X, 13) VM_FUSED_SOURCES(X, 14) VM_FUSED_SOURCES(X, 15) VM_FUSED_SOURCES(X, 16) VM_FUSED_SOURCES(X, 17)
-static_assert(kVariants == 18 && Dispatch(17, 2, 4) == kDispatchCount - 1, "the cases follow the variant numbers");
-static_assert(VM_FUSED_LOCAL < kLefts && VM_FUSED_ARGUMENT < kLefts && VM_FUSED_GLOBAL < kLefts &&
+static_assert(kVariants == 18 && Dispatch(17, VM_FUSED_ELEMENT, 4) == kDispatchCount - 1, "the cases follow the variant numbers");
+static_assert(VM_FUSED_LOCAL < 3 && VM_FUSED_ARGUMENT < 3 && VM_FUSED_GLOBAL < 3 &&
                   VM_FUSED_CONSTANT < kRights && VM_FUSED_ELEMENT < kRights,
               "the sources fit the cases");
 
@@ -743,7 +754,7 @@ uint8_t* Chain(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame)
     run_##V##_##A##_##B : {                                                     \
         const VMFusedPlace* next = nullptr;                                     \
         const VMFusedOp* run = static_cast<const VMFusedOp*>(op);               \
-        if (!Step<V, A, B>(run, s, sp, frame, next)) goto plain;                \
+        if (!Step<V, LeftFrom(A), B>(run, s, sp, frame, next)) goto plain;      \
         done = run;                                                             \
         op = next;                                                              \
         if constexpr (IsPush(V)) goto leave;                                    \
@@ -819,9 +830,10 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         if (op.shape != VM_FUSED_BRANCH) {
             if (op.a.from == VM_FUSED_LOCAL) needs(op.a.offset);
             if (op.b.from == VM_FUSED_LOCAL) needs(op.b.offset);
-            if (op.b.from == VM_FUSED_ELEMENT) {
-                if (op.b.holder == VM_FUSED_HOLDER_LOCAL) needs(op.b.offset);
-                if (op.b.indexFrom == VM_FUSED_LOCAL) needs(op.b.indexOffset);
+            for (const VMFusedOperand* o : {&op.a, &op.b}) {
+                if (o->from != VM_FUSED_ELEMENT) continue;
+                if (o->holder == VM_FUSED_HOLDER_LOCAL) needs(o->offset);
+                if (o->indexFrom == VM_FUSED_LOCAL) needs(o->indexOffset);
             }
             if ((op.shape == VM_FUSED_ARITHMETIC_STORE || op.shape == VM_FUSED_ARITHMETIC_STORE_BRANCH) &&
                 !op.storeGlobal)

@@ -604,6 +604,33 @@ TEST_F(VMFused, ArrayElementEdgesGoThePlainWay)
              a.PushVar(-13, 1).PushVar(-5, 100000).Conv(V, I).PushAt(h.scope, h.id).Op(OP_SUB, V, V).Ret(V);
          },
          2},
+        {"an element on the left compared, then less a constant",
+         [&](Asm& a, const Holder& h) {
+             fill(a, h);
+             SetLocal(a, kA, 1);
+             a.PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).PushI(2).Set(5, I, V).BrFalse("f");
+             a.PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).PushI(3).Op(OP_SUB, I, V).PopVar(-7, kB);
+             a.PushVar(-7, kB).Ret(V).Label("f").PushI(0).Conv(I, V).Ret(V);
+         },
+         0},
+        {"two elements summed, the second a string",
+         [&](Asm& a, const Holder& h) {
+             fill(a, h);
+             SetLocal(a, kA, 0);
+             SetLocal(a, kC, 2);
+             a.PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).PushVar(-7, kC).Conv(V, I).PushAt(h.scope, h.id);
+             a.Op(OP_ADD, V, V).PopVar(-7, kB).PushVar(-7, kB).Ret(V);
+         },
+         0},
+        {"two elements summed",
+         [&](Asm& a, const Holder& h) {
+             fill(a, h);
+             SetLocal(a, kA, 0);
+             SetLocal(a, kC, 1);
+             a.PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).PushVar(-7, kC).Conv(V, I).PushAt(h.scope, h.id);
+             a.Op(OP_ADD, V, V).Ret(V);
+         },
+         0},
         {"an argument index past the arguments",
          [&](Asm& a, const Holder& h) {
              fill(a, h);
