@@ -1,7 +1,8 @@
 // Fused instructions: common runs of instructions recognised once, when a
 // piece of bytecode is first indexed, and run as one step while their
 // operands are of the fast kind (reals in locals, arguments and globals,
-// integer constants). Each run keeps its instructions: when an operand is of
+// integer constants, real elements of arrays in locals, globals and self's
+// variables). Each run keeps its instructions: when an operand is of
 // another kind, or the branch budget would end inside the run, the first
 // instruction runs through its plain handler and the rest follow one by
 // one, so results, messages and code offsets stay those of the plain loop.
