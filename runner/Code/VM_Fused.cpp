@@ -12,7 +12,9 @@
 #include "Code/VM_Format.h"
 #include "Code/VM_Frame.h"
 #include "Code/VM_Handlers.h"
+#include "Code/VM_Instances.h"
 #include "Code/VM_Stack.h"
+#include "Code/ValueArray.h"
 #include "Code/ZuObjectBase.h"
 
 namespace {
@@ -41,19 +43,23 @@ enum : uint8_t {
     kGlobalStoreSub = 14,
     kGlobalStoreAddBranch = 15,
     kGlobalStoreSubBranch = 16,
-    kVariants = 17,
+    // A store into an array element (the right operand is the element).
+    kElementStore = 17,
+    kVariants = 18,
 };
-constexpr uint8_t kLefts = 3, kRights = 4, kSources = kLefts * kRights;
-constexpr uint8_t kDispatchCount = 1 + kVariants * kSources;
-static_assert(kDispatchCount - 1 <= 255, "a case is one byte");
+// The left operand is never a constant: its fourth case is the element.
+constexpr uint8_t kLefts = 4, kRights = 5, kSources = kLefts * kRights;
+constexpr uint16_t kDispatchCount = 1 + kVariants * kSources;
+constexpr uint8_t LeftCase(uint8_t from) { return from == VM_FUSED_ELEMENT ? uint8_t(3) : from; }
+constexpr uint8_t LeftFrom(uint8_t c) { return c == 3 ? uint8_t(VM_FUSED_ELEMENT) : c; }
 
-constexpr uint8_t Dispatch(uint8_t variant, uint8_t a, uint8_t b)
+constexpr uint16_t Dispatch(uint8_t variant, uint8_t a, uint8_t b)
 {
-    return uint8_t(1 + variant * kSources + a * kRights + b);
+    return uint16_t(1 + variant * kSources + LeftCase(a) * kRights + b);
 }
-constexpr uint8_t VariantOf(uint8_t d) { return uint8_t((d - 1) / kSources); }
-constexpr uint8_t LeftOf(uint8_t d) { return uint8_t((d - 1) % kSources / kRights); }
-constexpr uint8_t RightOf(uint8_t d) { return uint8_t((d - 1) % kRights); }
+constexpr uint8_t VariantOf(uint16_t d) { return uint8_t((d - 1) / kSources); }
+constexpr uint8_t LeftOf(uint16_t d) { return LeftFrom(uint8_t((d - 1) % kSources / kRights)); }
+constexpr uint8_t RightOf(uint16_t d) { return uint8_t((d - 1) % kRights); }
 
 constexpr bool IsCompare(uint8_t v) { return v < 6; }
 constexpr bool IsGlobalStore(uint8_t v)
@@ -78,15 +84,25 @@ constexpr bool Counts(uint8_t v)
            v == kGlobalStoreAddBranch || v == kGlobalStoreSubBranch;
 }
 constexpr bool ReadsOperands(uint8_t v) { return v != kBranch; }
-// Whether the case reads or writes locals, or reads arguments.
-constexpr bool NeedsLocals(uint8_t d)
+// Whether a case can occur: an element store's right operand is always the
+// element and its left one never is (the rest compile to the plain way).
+constexpr bool Possible(uint16_t d)
+{
+    return VariantOf(d) != kElementStore || (RightOf(d) == VM_FUSED_ELEMENT && LeftOf(d) != VM_FUSED_ELEMENT);
+}
+// Whether the case reads or writes locals, or reads arguments (an
+// element's array and index may be either: both are loaded).
+constexpr bool NeedsLocals(uint16_t d)
 {
     return ReadsOperands(VariantOf(d)) &&
-           (LeftOf(d) == VM_FUSED_LOCAL || RightOf(d) == VM_FUSED_LOCAL || IsLocalStore(VariantOf(d)));
+           (LeftOf(d) == VM_FUSED_LOCAL || RightOf(d) == VM_FUSED_LOCAL || LeftOf(d) == VM_FUSED_ELEMENT ||
+            RightOf(d) == VM_FUSED_ELEMENT || IsLocalStore(VariantOf(d)));
 }
-constexpr bool NeedsArguments(uint8_t d)
+constexpr bool NeedsArguments(uint16_t d)
 {
-    return ReadsOperands(VariantOf(d)) && (LeftOf(d) == VM_FUSED_ARGUMENT || RightOf(d) == VM_FUSED_ARGUMENT);
+    return ReadsOperands(VariantOf(d)) &&
+           (LeftOf(d) == VM_FUSED_ARGUMENT || RightOf(d) == VM_FUSED_ARGUMENT || LeftOf(d) == VM_FUSED_ELEMENT ||
+            RightOf(d) == VM_FUSED_ELEMENT);
 }
 
 uint8_t VariantFor(const VMFusedOp& op)
@@ -101,6 +117,7 @@ uint8_t VariantFor(const VMFusedOp& op)
     case VM_FUSED_ARITHMETIC_STORE_BRANCH:
         if (op.storeGlobal) return add ? kGlobalStoreAddBranch : kGlobalStoreSubBranch;
         return add ? kStoreAddBranch : kStoreSubBranch;
+    case VM_FUSED_ELEMENT_STORE: return kElementStore;
     default: return kBranch;
     }
 }
@@ -170,6 +187,31 @@ public:
         return true;
     }
 
+    // push.v index (a local, argument or global); conv.v.i; then at n + 2
+    // an instruction on an element of an array held in a local, a global
+    // or self's variable, the index on the stack, run by `handler` (its
+    // fast form, whose conditions the fused element keeps).
+    bool Element(int32_t n, VMHandler handler, VMFusedOperand* out) const
+    {
+        VMFusedOperand index;
+        uint32_t type = 0;
+        if (!Operand(n, &index, &type) || type != VMT_VAR || !Valid(n + 2)) return false;
+        if (m_buffer->decoded[n + 1].handler != &VM_ConvRealValueToInt || m_buffer->decoded[n + 2].handler != handler)
+            return false;
+        const CDecoded at = At(n + 2);
+        const int32_t id = int32_t(VM_Load<uint32_t>(at.operand) & 0x0FFFFFFFu);
+        const int16_t scope = int16_t(VM_Immediate(at.word));
+        if (id < 100000) return false;
+        out->from = VM_FUSED_ELEMENT;
+        out->holder = scope == kScopeLocal    ? VM_FUSED_HOLDER_LOCAL
+                      : scope == kScopeGlobal ? VM_FUSED_HOLDER_GLOBAL
+                                              : VM_FUSED_HOLDER_SELF;
+        out->offset = 16 * uint32_t(id - 100000);
+        out->indexFrom = index.from;
+        out->indexOffset = index.offset;
+        return true;
+    }
+
     // A branch at n whose target is an instruction start (or the end).
     bool BranchTarget(int32_t n, VMFusedOp* op) const
     {
@@ -190,28 +232,47 @@ public:
             return End(n, 1, op);
         }
         uint32_t ta = 0, tb = 0;
-        // Both operands then an operator on (.v below, .i or .v on top).
-        if (!Operand(n, &op->a, &ta) || ta != VMT_VAR || !Operand(n + 1, &op->b, &tb) || !Valid(n + 2)) return false;
-        const uint32_t w = At(n + 2).word;
+        // Both operands then an operator on (.v below, .i or .v on top);
+        // either may be an array element (three instructions).
+        int32_t j = n + 1;  // the right operand
+        if (Element(n, &VM_IndexedPushFast, &op->a)) {
+            j = n + 3;
+        } else {
+            if (!Operand(n, &op->a, &ta) || ta != VMT_VAR) return false;
+            // A value stored into an array element.
+            if (Element(n + 1, &VM_IndexedStoreFast, &op->b)) {
+                op->shape = VM_FUSED_ELEMENT_STORE;
+                return End(n, 4, op);
+            }
+        }
+        int32_t k = j + 1;  // the operator
+        if (Element(j, &VM_IndexedPushFast, &op->b)) {
+            tb = VMT_VAR;
+            k = j + 3;
+        } else if (!Operand(j, &op->b, &tb)) {
+            return false;
+        }
+        if (!Valid(k)) return false;
+        const uint32_t w = At(k).word;
         if (VM_Type2(w) != VMT_VAR || VM_Type1(w) != tb || (w & VM_OPERAND_FLAG)) return false;
         if (VM_Opcode(w) == OP_SET) {
-            if (!Valid(n + 3)) return false;
-            const CDecoded last = At(n + 3);
+            if (!Valid(k + 1)) return false;
+            const CDecoded last = At(k + 1);
             const uint32_t kind = VM_Mode(w);
             const uint32_t branch = VM_Opcode(last.word);
             if (kind < 1 || kind > 6 || (branch != OP_BT && branch != OP_BF)) return false;
-            if (!BranchTarget(n + 3, op)) return false;
+            if (!BranchTarget(k + 1, op)) return false;
             op->shape = VM_FUSED_COMPARE_BRANCH;
             op->operation = uint8_t(kind);
             op->branchOnTrue = branch == OP_BT;
-            return End(n, 4, op);
+            return End(n, k + 2 - n, op);
         }
         if ((VM_Opcode(w) != OP_ADD && VM_Opcode(w) != OP_SUB) || VM_Mode(w) != 0) return false;
         op->operation = uint8_t(VM_Opcode(w));
         // Followed by a store (pop.v.v of a local or global, no index), or
         // the result stays on the stack.
-        if (Valid(n + 3)) {
-            const CDecoded last = At(n + 3);
+        if (Valid(k + 1)) {
+            const CDecoded last = At(k + 1);
             const uint32_t bits = last.operand ? VM_Load<uint32_t>(last.operand) : 0;
             const int16_t scope = int16_t(VM_Immediate(last.word));
             if (VM_Opcode(last.word) == OP_POP && VM_Type1(last.word) == VMT_VAR && VM_Type2(last.word) == VMT_VAR &&
@@ -221,16 +282,16 @@ public:
                 op->storeOffset = 16 * uint32_t(int32_t(bits & 0x0FFFFFFFu) - 100000);
                 // A loop's body often ends in the store: the jump back
                 // joins the run.
-                if (Valid(n + 4) && VM_Opcode(At(n + 4).word) == OP_B && BranchTarget(n + 4, op)) {
+                if (Valid(k + 2) && VM_Opcode(At(k + 2).word) == OP_B && BranchTarget(k + 2, op)) {
                     op->shape = VM_FUSED_ARITHMETIC_STORE_BRANCH;
-                    return End(n, 5, op);
+                    return End(n, k + 3 - n, op);
                 }
                 op->shape = VM_FUSED_ARITHMETIC_STORE;
-                return End(n, 4, op);
+                return End(n, k + 2 - n, op);
             }
         }
         op->shape = VM_FUSED_ARITHMETIC_PUSH;
-        return End(n, 3, op);
+        return End(n, k + 1 - n, op);
     }
 
 private:
@@ -287,32 +348,121 @@ template <bool Locals, bool Arguments>
     return reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(g->m_slots) + offset);
 }
 
-// The value of a fused operand when it is a real (or a constant); From is
-// where it comes from, fixed per run at load. Local slots were checked
-// against the code's slotsNeeded before.
+// The value of a local, argument or global at a byte offset when it is a
+// real, as it lies (flags included); From is where it comes from, fixed per
+// run at load. Local slots were checked against the code's slotsNeeded
+// before.
 template <uint8_t From>
-[[gnu::always_inline]] inline bool Read(const VMFusedOperand& o, const CSources& s, double* out)
+[[gnu::always_inline]] inline bool ReadValue(uint32_t offset, const CSources& s, RValue* out)
 {
     if constexpr (From == VM_FUSED_LOCAL) {
-        const RValue* v = reinterpret_cast<const RValue*>(s.slots + o.offset);
+        const RValue* v = reinterpret_cast<const RValue*>(s.slots + offset);
         if (v->kind != VALUE_REAL) return false;
-        *out = v->val;
-        return true;
-    } else if constexpr (From == VM_FUSED_CONSTANT) {
-        *out = o.constant;
+        *out = *v;
         return true;
     } else if constexpr (From == VM_FUSED_GLOBAL) {
-        const RValue* v = GlobalSlot(o.offset);
+        const RValue* v = GlobalSlot(offset);
         if (!v || v->kind != VALUE_REAL) return false;
-        *out = v->val;
+        *out = *v;
         return true;
     } else {
-        if (o.offset / 16 >= s.argumentCount) return false;
-        const RValue v = VM_LoadValue(s.arguments + o.offset);
-        if (v.kind != VALUE_REAL) return false;
+        static_assert(From == VM_FUSED_ARGUMENT);
+        if (offset / 16 >= s.argumentCount) return false;
+        *out = VM_LoadValue(s.arguments + offset);
+        return out->kind == VALUE_REAL;
+    }
+}
+
+// The variable holding an element operand's array: its value in a slot
+// array, or null when it lives elsewhere (a property map, no object), as
+// the indexed fast handlers find it.
+[[gnu::always_inline]] inline RValue* ArrayHolder(const VMFusedOperand& o, const CSources& s, const VMFrame* frame)
+{
+    if (o.holder == VM_FUSED_HOLDER_LOCAL) return reinterpret_cast<RValue*>(s.slots + o.offset);
+    if (o.holder == VM_FUSED_HOLDER_GLOBAL) return GlobalSlot(o.offset);
+    ZuObjectBase* self = VM_ObjectOf(frame->self);
+    if (!self || !self->m_slots || o.offset / 16 >= uint32_t(self->m_slotCount)) return nullptr;
+    return reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(self->m_slots) + o.offset);
+}
+
+// An element operand's index: a real in the range conv.v.i truncates
+// without its general rule.
+[[gnu::always_inline]] inline bool ElementIndex(const VMFusedOperand& o, const CSources& s, int32_t* index)
+{
+    RValue v;
+    bool real;
+    if (o.indexFrom == VM_FUSED_LOCAL) real = ReadValue<VM_FUSED_LOCAL>(o.indexOffset, s, &v);
+    else if (o.indexFrom == VM_FUSED_GLOBAL) real = ReadValue<VM_FUSED_GLOBAL>(o.indexOffset, s, &v);
+    else real = ReadValue<VM_FUSED_ARGUMENT>(o.indexOffset, s, &v);
+    if (!real || !(v.val > -2147483649.0 && v.val < 2147483648.0)) return false;
+    *index = int32_t(v.val);
+    return true;
+}
+
+// The element at a combined index of an array value; null outside it.
+[[gnu::always_inline]] inline RValue* ElementAt(const ValueArray* array, int32_t index)
+{
+    if (index < 0) return nullptr;
+    const int32_t row = index / ARRAY_ROW_STRIDE, column = index % ARRAY_ROW_STRIDE;
+    if (row >= array->rowCount || column >= array->rows[row].length) return nullptr;
+    return &array->rows[row].items[column];
+}
+
+// The value of a fused operand when it is a real (or a constant).
+template <uint8_t From>
+[[gnu::always_inline]] inline bool Read(const VMFusedOperand& o, const CSources& s, const VMFrame* frame, double* out)
+{
+    if constexpr (From == VM_FUSED_CONSTANT) {
+        (void)frame;
+        *out = o.constant;
+        return true;
+    } else if constexpr (From == VM_FUSED_ELEMENT) {
+        // A real element of an array, read as its push reads it: a read
+        // makes an array without an owner its holder's.
+        RValue* holder = ArrayHolder(o, s, frame);
+        if (!holder || RValue_Kind(holder) != VALUE_ARRAY || !holder->pArr) return false;
+        int32_t index = 0;
+        if (!ElementIndex(o, s, &index)) return false;
+        ValueArray* array = holder->pArr;
+        const RValue* element = ElementAt(array, index);
+        if (!element || element->kind != VALUE_REAL) return false;
+        if (!array->owner) array->owner = holder;
+        g_ArrayIndexError.failed = false;
+        *out = element->val;
+        return true;
+    } else {
+        (void)frame;
+        RValue v;
+        if (!ReadValue<From>(o.offset, s, &v)) return false;
         *out = v.val;
         return true;
     }
+}
+
+// A real stored into an array element as its pop stores it: into the
+// holder's own array, over a real or one past the end of a row within the
+// row's room (an append); false for anything else, with nothing changed.
+[[gnu::always_inline]] inline bool StoreElement(const VMFusedOperand& o, const CSources& s, const VMFrame* frame,
+                                                const RValue& value)
+{
+    RValue* holder = ArrayHolder(o, s, frame);
+    if (!holder || RValue_Kind(holder) != VALUE_ARRAY || !holder->pArr || holder->pArr->owner != holder) return false;
+    int32_t index = 0;
+    if (!ElementIndex(o, s, &index)) return false;
+    ValueArray* array = holder->pArr;
+    RValue* element = ElementAt(array, index);
+    if (element && element->kind != VALUE_REAL) return false;
+    if (!element) {
+        if (index < 0 || index / ARRAY_ROW_STRIDE >= array->rowCount) return false;
+        ValueArrayRow& row = array->rows[index / ARRAY_ROW_STRIDE];
+        const int32_t column = index % ARRAY_ROW_STRIDE;
+        if (!row.items || column != row.length || column >= row.capacity) return false;
+        element = &row.items[column];
+        ++row.length;
+    }
+    *element = value;
+    g_ArrayIndexError.failed = false;
+    return true;
 }
 
 inline RValue MakeReal(double d)
@@ -349,9 +499,33 @@ template <uint8_t V, uint8_t A, uint8_t B>
         (void)frame;
         next = op->yes;
         return true;
+    } else if constexpr (!Possible(Dispatch(V, A, B))) {
+        (void)op;
+        (void)s;
+        (void)sp;
+        (void)frame;
+        (void)next;
+        return false;
+    } else if constexpr (V == kElementStore) {
+        (void)sp;
+        RValue value;
+        if (!ReadValue<A>(op->a.offset, s, &value) || !StoreElement(op->b, s, frame, value)) return false;
+        next = op->yes;
+        return true;
     } else {
+        if constexpr (IsGlobalStore(V) && A == VM_FUSED_GLOBAL) {
+            // g = g + b: the slot is looked up once.
+            if (op->a.offset == op->storeOffset) {
+                RValue* target = GlobalSlot(op->storeOffset);
+                double b = 0;
+                if (!target || target->kind != VALUE_REAL || !Read<B>(op->b, s, frame, &b)) return false;
+                target->val = IsAdd(V) ? target->val + b : target->val - b;
+                next = op->yes;
+                return true;
+            }
+        }
         double a = 0, b = 0;
-        if (!Read<A>(op->a, s, &a) || !Read<B>(op->b, s, &b)) return false;
+        if (!Read<A>(op->a, s, frame, &a) || !Read<B>(op->b, s, frame, &b)) return false;
         if constexpr (IsCompare(V)) {
             (void)sp;
             (void)frame;
@@ -455,7 +629,7 @@ uint8_t* Chain(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame);
 // to enter and to leave, for runs entered from the loop and for short
 // chains of runs that do not loop (each goes on to the next by a tail
 // call, passing the slots on).
-template <uint8_t D>
+template <uint16_t D>
 uint8_t* Single(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlots slots)
 {
     const VMFusedOp* op = static_cast<const VMFusedOp*>(at);
@@ -484,6 +658,19 @@ uint8_t* Single(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlot
         StorePlace(frame, next->lastPc, next);
         return sp;
     } else {
+        // At an end: its plain instruction next, as the loop would run it
+        // (saving the loop's turn), or back to the loop without a call.
+        if (next->dispatch == 0) {
+            if (next->direct) {
+                const VMDecoded& d = frame->decoded[next->cursor];
+                frame->instructionOffset = d.pc;
+                frame->pc = d.nextPc;
+                frame->cursor = d.nextCursor;
+                return d.handler(d.word, sp, d.operand, frame);
+            }
+            StorePlace(frame, next->lastPc, next);
+            return sp;
+        }
         return next->run(next, sp, frame, slots);
     }
 }
@@ -502,7 +689,7 @@ uint8_t* ChainRun(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame, VMFusedSl
 }
 
 // A run entered from the loop.
-template <uint8_t D>
+template <uint16_t D>
 VM_HANDLER(Enter)
 {
     (void)word;
@@ -513,28 +700,29 @@ VM_HANDLER(Enter)
 template <size_t... D>
 constexpr std::array<VMFusedRunner, sizeof...(D) + 1> SingleTable(std::index_sequence<D...>)
 {
-    return {{&Leave, &Single<uint8_t(D + 1)>...}};
+    return {{&Leave, &Single<uint16_t(D + 1)>...}};
 }
 template <size_t... D>
 constexpr std::array<VMHandler, sizeof...(D) + 1> EnterTable(std::index_sequence<D...>)
 {
-    return {{nullptr, &Enter<uint8_t(D + 1)>...}};
+    return {{nullptr, &Enter<uint16_t(D + 1)>...}};
 }
 constexpr std::array<VMFusedRunner, kDispatchCount> kSingle =
     SingleTable(std::make_index_sequence<kDispatchCount - 1>());
 constexpr std::array<VMHandler, kDispatchCount> kEnter = EnterTable(std::make_index_sequence<kDispatchCount - 1>());
 
-#define VM_FUSED_RIGHTS(X, V, A) X(V, A, 0) X(V, A, 1) X(V, A, 2) X(V, A, 3)
-#define VM_FUSED_SOURCES(X, V) VM_FUSED_RIGHTS(X, V, 0) VM_FUSED_RIGHTS(X, V, 1) VM_FUSED_RIGHTS(X, V, 2)
+#define VM_FUSED_RIGHTS(X, V, A) X(V, A, 0) X(V, A, 1) X(V, A, 2) X(V, A, 3) X(V, A, 4)
+#define VM_FUSED_SOURCES(X, V) \
+    VM_FUSED_RIGHTS(X, V, 0) VM_FUSED_RIGHTS(X, V, 1) VM_FUSED_RIGHTS(X, V, 2) VM_FUSED_RIGHTS(X, V, 3)
 #define VM_FUSED_ALL(X)                                                                                         \
     VM_FUSED_SOURCES(X, 0)                                                                                      \
     VM_FUSED_SOURCES(X, 1) VM_FUSED_SOURCES(X, 2) VM_FUSED_SOURCES(X, 3) VM_FUSED_SOURCES(X, 4)                 \
         VM_FUSED_SOURCES(X, 5) VM_FUSED_SOURCES(X, 6) VM_FUSED_SOURCES(X, 7) VM_FUSED_SOURCES(X, 8)             \
             VM_FUSED_SOURCES(X, 9) VM_FUSED_SOURCES(X, 10) VM_FUSED_SOURCES(X, 11) VM_FUSED_SOURCES(X, 12)     \
-                VM_FUSED_SOURCES(X, 13) VM_FUSED_SOURCES(X, 14) VM_FUSED_SOURCES(X, 15) VM_FUSED_SOURCES(X, 16)
-static_assert(kVariants == 17 && Dispatch(16, 2, 3) == kDispatchCount - 1, "the cases follow the variant numbers");
-static_assert(VM_FUSED_LOCAL < kLefts && VM_FUSED_ARGUMENT < kLefts && VM_FUSED_GLOBAL < kLefts &&
-                  VM_FUSED_CONSTANT < kRights,
+                VM_FUSED_SOURCES(X, 13) VM_FUSED_SOURCES(X, 14) VM_FUSED_SOURCES(X, 15) VM_FUSED_SOURCES(X, 16) VM_FUSED_SOURCES(X, 17)
+static_assert(kVariants == 18 && Dispatch(17, VM_FUSED_ELEMENT, 4) == kDispatchCount - 1, "the cases follow the variant numbers");
+static_assert(VM_FUSED_LOCAL < 3 && VM_FUSED_ARGUMENT < 3 && VM_FUSED_GLOBAL < 3 &&
+                  VM_FUSED_CONSTANT < kRights && VM_FUSED_ELEMENT < kRights,
               "the sources fit the cases");
 
 // Runs fused runs one after another while the next one is fused too, each
@@ -566,7 +754,7 @@ uint8_t* Chain(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame)
     run_##V##_##A##_##B : {                                                     \
         const VMFusedPlace* next = nullptr;                                     \
         const VMFusedOp* run = static_cast<const VMFusedOp*>(op);               \
-        if (!Step<V, A, B>(run, s, sp, frame, next)) goto plain;                \
+        if (!Step<V, LeftFrom(A), B>(run, s, sp, frame, next)) goto plain;      \
         done = run;                                                             \
         op = next;                                                              \
         if constexpr (IsPush(V)) goto leave;                                    \
@@ -642,6 +830,11 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         if (op.shape != VM_FUSED_BRANCH) {
             if (op.a.from == VM_FUSED_LOCAL) needs(op.a.offset);
             if (op.b.from == VM_FUSED_LOCAL) needs(op.b.offset);
+            for (const VMFusedOperand* o : {&op.a, &op.b}) {
+                if (o->from != VM_FUSED_ELEMENT) continue;
+                if (o->holder == VM_FUSED_HOLDER_LOCAL) needs(o->offset);
+                if (o->indexFrom == VM_FUSED_LOCAL) needs(o->indexOffset);
+            }
             if ((op.shape == VM_FUSED_ARITHMETIC_STORE || op.shape == VM_FUSED_ARITHMETIC_STORE_BRANCH) &&
                 !op.storeGlobal)
                 needs(op.storeOffset);
@@ -673,6 +866,10 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
         e->lastPc = from.lastPc;
         e->pc = pc;
         e->cursor = cursor;
+        // Not the start of a run: runs never go on into one another's
+        // entry, so no chain of calls can grow.
+        e->direct = cursor >= 0 && cursor < count && pc == starts[cursor] && pc < buffer->validLength &&
+                    position[size_t(cursor)] < 0;
         return e;
     };
     const auto runAt = [&](int32_t cursor) -> VMFusedOp* {

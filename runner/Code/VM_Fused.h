@@ -1,7 +1,8 @@
 // Fused instructions: common runs of instructions recognised once, when a
 // piece of bytecode is first indexed, and run as one step while their
 // operands are of the fast kind (reals in locals, arguments and globals,
-// integer constants). Each run keeps its instructions: when an operand is of
+// integer constants, real elements of arrays in locals, globals and self's
+// variables). Each run keeps its instructions: when an operand is of
 // another kind, or the branch budget would end inside the run, the first
 // instruction runs through its plain handler and the rest follow one by
 // one, so results, messages and code offsets stay those of the plain loop.
@@ -10,13 +11,28 @@
 
 #include "Code/VMBuffer.h"
 
-// Where a fused operand comes from.
-enum : uint8_t { VM_FUSED_LOCAL = 0, VM_FUSED_ARGUMENT = 1, VM_FUSED_GLOBAL = 2, VM_FUSED_CONSTANT = 3 };
+// Where a fused operand comes from: a local, argument or global, an integer
+// constant, or an element of an array held in a local, a global or one of
+// self's variables, at an index read from a local, argument or global.
+enum : uint8_t {
+    VM_FUSED_LOCAL = 0,
+    VM_FUSED_ARGUMENT = 1,
+    VM_FUSED_GLOBAL = 2,
+    VM_FUSED_CONSTANT = 3,
+    VM_FUSED_ELEMENT = 4,
+};
+// Where the array of an element operand is held.
+enum : uint8_t { VM_FUSED_HOLDER_LOCAL = 0, VM_FUSED_HOLDER_GLOBAL = 1, VM_FUSED_HOLDER_SELF = 2 };
 
 struct VMFusedOperand {
     uint8_t from = VM_FUSED_CONSTANT;
-    uint32_t offset = 0;   // byte offset of the local or global slot or argument (16 each)
-    double constant = 0;   // an integer constant, as the plain handlers widen it
+    uint8_t holder = 0;     // an element's: where its array is held
+    uint8_t indexFrom = 0;  // an element's: where its index comes from (local, argument or global)
+    // Byte offset of the local or global slot or argument (16 each); for an
+    // element, of the slot holding the array.
+    uint32_t offset = 0;
+    uint32_t indexOffset = 0;  // an element's: byte offset of the index's slot or argument
+    double constant = 0;       // an integer constant, as the plain handlers widen it
 };
 
 enum : uint8_t {
@@ -30,6 +46,8 @@ enum : uint8_t {
     VM_FUSED_ARITHMETIC_PUSH = 4,
     // push a; push b; add/sub; pop.v.v local (or global); b target
     VM_FUSED_ARITHMETIC_STORE_BRANCH = 5,
+    // push a; push index; conv.v.i; pop.v.v array[index] (b is the element)
+    VM_FUSED_ELEMENT_STORE = 6,
 };
 
 struct VMFusedPlace;
@@ -56,7 +74,11 @@ struct VMFusedPlace {
     int32_t lastPc = 0;
     // The runner's case: the shape with its operation and its operands'
     // sources (each case is compiled for them); 0 ends the runner.
-    uint8_t dispatch = 0;
+    uint16_t dispatch = 0;
+    // For an end: the plain loop goes on with a plain instruction, which a
+    // run entered from the loop may run itself (it takes no room on the
+    // stack, so the room the loop made for it is still there).
+    bool direct = false;
 };
 
 // One fused run. The fields the runner reads on every run come first.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/MathEpsilon.h"
 #include "Code/VM.h"
@@ -16,6 +17,7 @@
 #include "Code/VM_Format.h"
 #include "Code/VM_Fused.h"
 #include "Code/VM_Handlers.h"
+#include "Code/VM_Instances.h"
 #include "Code/VM_Stack.h"
 #include "Code/VM_Strings.h"
 #include "Code/ValueTestUtil.h"
@@ -42,6 +44,7 @@ struct Outcome {
     int32_t loopingRuns = 0;  // runs from which a cycle of runs is reached
     std::vector<std::string> locals;  // the caller's locals object after the run
     std::vector<std::string> globals;  // the global object's slots after the run, with their flags
+    std::vector<std::string> selfSlots;  // self's variables after the run (with m_withSelf)
 };
 
 class VMFused : public VMTest {
@@ -93,9 +96,19 @@ protected:
         const uint32_t before = g_VMBranchCount;
         vt::Held r;
         ZuObjectBase* locals = VM_CreateLocals(localSlots);
-        o.ok = VM_RunCode(&p.code, nullptr, nullptr, &r.v, locals, int32_t(args.size()),
-                          args.empty() ? nullptr : args.data(), nullptr);
+        // Self, when wanted, starts with four unset variables each time.
+        ZuObjectBase* self = m_withSelf ? ZuObjectBase_Alloc(4, VALUE_UNSET, true) : nullptr;
+        o.ok = VM_RunCode(&p.code, self ? VM_InstanceOf(self) : nullptr, nullptr, &r.v, locals,
+                          int32_t(args.size()), args.empty() ? nullptr : args.data(), nullptr);
         g_VMBranchBudget = 0;
+        if (self) {
+            for (int32_t i = 0; i < self->m_slotCount; ++i) {
+                char* text = Value_ToNewText(&self->m_slots[i]);
+                o.selfSlots.push_back(text ? text : "");
+                MemoryManager_Free(text);
+            }
+            ZuObjectBase_Dispose(self);
+        }
         for (int32_t i = 0; i < locals->m_slotCount && locals->m_slots; ++i) {
             char* local = Value_ToNewText(&locals->m_slots[i]);
             o.locals.push_back(local ? local : "");
@@ -132,6 +145,7 @@ protected:
         EXPECT_EQ(p.branches, f.branches);
         EXPECT_EQ(p.locals, f.locals);
         EXPECT_EQ(p.globals, f.globals);
+        EXPECT_EQ(p.selfSlots, f.selfSlots);
         return f;
     }
 
@@ -141,6 +155,7 @@ protected:
     // unset), and whether the run meets no global object at all.
     std::vector<RValue> m_globalsAtStart;
     bool m_noGlobalObject = false;
+    bool m_withSelf = false;
 };
 
 RValue Real(double d)
@@ -394,6 +409,14 @@ TEST_F(VMFused, GlobalsReadAndStoredAsThePlainLoop)
          [](Asm& a) { a.PushVar(-5, kG0).PushI(2).Op(OP_SUB, I, V).PopVar(-5, 100003).PushVar(-5, 100003).Ret(V); },
          false, false},
         {"no global object", [&](Asm& a) { increment(a, kG0); }, true, false},
+        // The run goes on into the plain branch itself, which finds its
+        // target from the frame's offsets.
+        {"a plain branch right after the run",
+         [](Asm& a) {
+             a.PushBool(true).PushVar(-5, kG0).PushI(1).Op(OP_ADD, I, V).PopVar(-5, kG0).BrTrue("t");
+             a.PushI(0).Conv(I, V).Ret(V).Label("t").PushVar(-5, kG0).Ret(V);
+         },
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -437,5 +460,220 @@ TEST_F(VMFused, GlobalCounterLoopsSpendTheBudgetAsThePlainLoop)
             const Outcome o = Same(a, {}, budget);
             EXPECT_FALSE(o.reports.empty() && o.lastError.empty());
         }
+    }
+}
+
+namespace {
+
+// The holders of the arrays below: a local (d), a global and self's
+// variable.
+struct Holder {
+    const char* what;
+    int16_t scope;
+    int32_t id;
+};
+constexpr Holder kHolders[] = {{"local", -7, 100003}, {"global", -5, 100002}, {"self", -1, 100002}};
+
+// while (a < n) { body; a += 1 }
+void CountTo(Asm& a, int32_t n, const std::string& name, const std::function<void(Asm&)>& body)
+{
+    SetLocal(a, kA, 0);
+    a.Label(name).PushVar(-7, kA).PushInt(n).Set(1, I, V).BrFalse(name + "_done");
+    body(a);
+    a.PushVar(-7, kA).PushI(1).Op(OP_ADD, I, V).PopVar(-7, kA).Br(name).Label(name + "_done");
+}
+
+} // namespace
+
+// Loops that fill an array (x[a] = a) and sum it (b += x[a]) in a local, a
+// global and self's variable run as fused runs only, with the plain loop's
+// sum, array, branch count and budget: the first store makes the array and
+// the stores past the row's room grow it, both the plain way, in the
+// middle of the loop.
+TEST_F(VMFused, ArrayLoopsFillAndSumAsThePlainLoop)
+{
+    m_withSelf = true;
+    for (const Holder& h : kHolders) {
+        SCOPED_TRACE(h.what);
+        Asm a;
+        CountTo(a, 300, "fill", [&](Asm& b) { b.PushVar(-7, kA).PushVar(-7, kA).Conv(V, I).PopAt(h.scope, h.id); });
+        SetLocal(a, kB, 0);
+        CountTo(a, 300, "sum", [&](Asm& b) {
+            b.PushVar(-7, kB).PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).Op(OP_ADD, V, V).PopVar(-7, kB);
+        });
+        a.PushVar(-7, kB).Ret(V);
+        const Outcome whole = Same(a);
+        EXPECT_EQ("44850", whole.value);
+        EXPECT_TRUE(whole.reports.empty());
+        EXPECT_EQ(whole.fusedRuns, whole.loopingRuns);
+        EXPECT_EQ(1202u, whole.branches);  // 301 tests and 300 jumps back in each loop
+        for (int64_t budget : {1, 2, 3, 601, 602, 603}) {
+            SCOPED_TRACE("budget " + std::to_string(budget));
+            Same(a, {}, budget);
+        }
+    }
+    m_withSelf = false;
+}
+
+// Single element reads and stores over what the plain handlers treat
+// otherwise: they go the plain way with its results and messages. x holds
+// [1.5, 2, "text"] unless the case makes it otherwise; the index and the
+// value come from locals a and c (or an argument or a global).
+TEST_F(VMFused, ArrayElementEdgesGoThePlainWay)
+{
+    m_withSelf = true;
+    const auto fill = [](Asm& a, const Holder& h) {
+        a.PushD(1.5).Conv(D, V).PushI(0).PopAt(h.scope, h.id);
+        a.PushD(2).Conv(D, V).PushI(1).PopAt(h.scope, h.id);
+        a.PushS(0).Conv(S, V).PushI(2).PopAt(h.scope, h.id);
+    };
+    // b = 10 + x[a], then b returned.
+    const auto read = [](Asm& a, const Holder& h, double index) {
+        SetLocal(a, kA, index);
+        SetLocal(a, kB, 10);
+        a.PushVar(-7, kB).PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).Op(OP_ADD, V, V).PopVar(-7, kB);
+        a.PushVar(-7, kB).Ret(V);
+    };
+    // x[a] = c, then x[a] returned.
+    const auto store = [](Asm& a, const Holder& h, double index) {
+        SetLocal(a, kA, index);
+        SetLocal(a, kC, 7);
+        a.PushVar(-7, kC).PushVar(-7, kA).Conv(V, I).PopAt(h.scope, h.id);
+        a.PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).Ret(V);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Asm&, const Holder&)> build;
+        int32_t argc;
+    };
+    const std::vector<Case> cases = {
+        {"a real element read, a fractional index truncated",
+         [&](Asm& a, const Holder& h) { fill(a, h), read(a, h, 1.9); }, 0},
+        {"a real element overwritten", [&](Asm& a, const Holder& h) { fill(a, h), store(a, h, 0); }, 0},
+        {"an append within the row's room", [&](Asm& a, const Holder& h) { fill(a, h), store(a, h, 3); }, 0},
+        {"a string element read", [&](Asm& a, const Holder& h) { fill(a, h), read(a, h, 2); }, 0},
+        {"a string element replaced", [&](Asm& a, const Holder& h) { fill(a, h), store(a, h, 2); }, 0},
+        {"a read past the end", [&](Asm& a, const Holder& h) { fill(a, h), read(a, h, 3); }, 0},
+        {"a read at a negative index", [&](Asm& a, const Holder& h) { fill(a, h), read(a, h, -1); }, 0},
+        {"a store past the end leaving a gap", [&](Asm& a, const Holder& h) { fill(a, h), store(a, h, 5); }, 0},
+        {"a store at a negative index", [&](Asm& a, const Holder& h) { fill(a, h), store(a, h, -1); }, 0},
+        {"an index beyond the integers", [&](Asm& a, const Holder& h) { fill(a, h), read(a, h, 3e9); }, 0},
+        {"an element of the second row",
+         [&](Asm& a, const Holder& h) {
+             fill(a, h);
+             a.PushD(4).Conv(D, V).PushInt(32001).PopAt(h.scope, h.id);
+             read(a, h, 32001);
+         },
+         0},
+        {"a store into the second row", [&](Asm& a, const Holder& h) { fill(a, h), store(a, h, 32000); }, 0},
+        {"a variable that is not an array read",
+         [&](Asm& a, const Holder& h) { a.PushD(3).Conv(D, V).PopVar(h.scope, h.id), read(a, h, 0); }, 0},
+        {"a variable that is not an array stored into",
+         [&](Asm& a, const Holder& h) { a.PushD(3).Conv(D, V).PopVar(h.scope, h.id), store(a, h, 0); }, 0},
+        {"an unset variable read", [&](Asm& a, const Holder& h) { read(a, h, 0); }, 0},
+        {"a string index",
+         [&](Asm& a, const Holder& h) {
+             fill(a, h);
+             SetLocalText(a, kA, 1);
+             a.PushVar(-7, kA).PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).Op(OP_ADD, V, V).Ret(V);
+         },
+         0},
+        {"a string stored",
+         [&](Asm& a, const Holder& h) {
+             fill(a, h);
+             SetLocalText(a, kC, 0);
+             SetLocal(a, kA, 1);
+             a.PushVar(-7, kC).PushVar(-7, kA).Conv(V, I).PopAt(h.scope, h.id).PushI(1).PushAt(h.scope, h.id).Ret(V);
+         },
+         0},
+        {"a store through a second holder of a shared array (copied first)",
+         [&](Asm& a, const Holder& h) {
+             fill(a, Holder{"global", -5, 100003});
+             a.PushVar(-5, 100003).PopVar(h.scope, h.id);  // shared, owned by the global
+             SetLocal(a, kA, 0);
+             SetLocal(a, kC, 9);
+             a.PushVar(-7, kC).PushVar(-7, kA).Conv(V, I).PopAt(h.scope, h.id);
+             a.PushI(0).PushAt(-5, 100003).PushI(0).PushAt(h.scope, h.id).Op(OP_ADD, V, V).Ret(V);
+         },
+         0},
+        {"an index and a value from arguments, summed with a global element",
+         [&](Asm& a, const Holder& h) {
+             fill(a, h);
+             a.PushVar(-13, 1).PushVar(-13, 0).Conv(V, I).PopAt(h.scope, h.id);
+             a.PushD(1).Conv(D, V).PopVar(-5, 100000);
+             a.PushVar(-13, 1).PushVar(-5, 100000).Conv(V, I).PushAt(h.scope, h.id).Op(OP_SUB, V, V).Ret(V);
+         },
+         2},
+        {"an element on the left compared, then less a constant",
+         [&](Asm& a, const Holder& h) {
+             fill(a, h);
+             SetLocal(a, kA, 1);
+             a.PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).PushI(2).Set(5, I, V).BrFalse("f");
+             a.PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).PushI(3).Op(OP_SUB, I, V).PopVar(-7, kB);
+             a.PushVar(-7, kB).Ret(V).Label("f").PushI(0).Conv(I, V).Ret(V);
+         },
+         0},
+        {"two elements summed, the second a string",
+         [&](Asm& a, const Holder& h) {
+             fill(a, h);
+             SetLocal(a, kA, 0);
+             SetLocal(a, kC, 2);
+             a.PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).PushVar(-7, kC).Conv(V, I).PushAt(h.scope, h.id);
+             a.Op(OP_ADD, V, V).PopVar(-7, kB).PushVar(-7, kB).Ret(V);
+         },
+         0},
+        {"two elements summed",
+         [&](Asm& a, const Holder& h) {
+             fill(a, h);
+             SetLocal(a, kA, 0);
+             SetLocal(a, kC, 1);
+             a.PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).PushVar(-7, kC).Conv(V, I).PushAt(h.scope, h.id);
+             a.Op(OP_ADD, V, V).Ret(V);
+         },
+         0},
+        {"an argument index past the arguments",
+         [&](Asm& a, const Holder& h) {
+             fill(a, h);
+             a.PushVar(-13, 0).PushVar(-13, 5).Conv(V, I).PushAt(h.scope, h.id).Op(OP_ADD, V, V).Ret(V);
+         },
+         1},
+    };
+    for (const Holder& h : kHolders) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(h.what) + ": " + c.what);
+            Asm a;
+            c.build(a, h);
+            std::vector<RValue> args;
+            for (int32_t i = 0; i < c.argc; ++i) args.push_back(Real(1 + i * 5));
+            Same(a, args);
+        }
+    }
+    m_withSelf = false;
+}
+
+// The element forms are fused only where their fast handlers run: an
+// instance variable named below the slot numbers, another scope (other),
+// and a conversion of another kind between stay plain.
+TEST_F(VMFused, ArrayElementFormsOutsideTheFastHandlersStayPlain)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Asm&)> build;
+    };
+    const std::vector<Case> cases = {
+        {"other's variable", [](Asm& a) { a.PushVar(-7, kB).PushVar(-7, kA).Conv(V, I).PushAt(-2, 100002); }},
+        {"a variable below the slot numbers",
+         [](Asm& a) { a.PushVar(-7, kB).PushVar(-7, kA).Conv(V, I).PushAt(-1, 5); }},
+        {"an index converted to a long", [](Asm& a) { a.PushVar(-7, kB).PushVar(-7, kA).Conv(V, L).PushAt(-5, 100002); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Asm a;
+        c.build(a);
+        a.Op(OP_ADD, V, V).PopVar(-7, kB).Exit();
+        Program p(a);
+        p.code.m_bytecode->BuildIndex();
+        for (int32_t n = 0; n < p.code.m_bytecode->instructionCount; ++n)
+            EXPECT_EQ(nullptr, VM_FusedRunAt(p.code.m_bytecode, n)) << "instruction " << n;
     }
 }

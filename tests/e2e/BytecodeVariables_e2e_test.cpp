@@ -384,6 +384,29 @@ TEST(BytecodeVariables, EveryScopeReadsAndWrites)
              }
          },
          {"13", "13", "13"}, ""},
+        {"arrays in a local, a global and self filled and summed by counted loops over a local index",
+         [](CGame& g) {
+             for (const auto& [scope, name] : {std::pair<int16_t, const char*>{-7, "t"}, {-5, "g_list"}, {-1, "tags"}}) {
+                 const std::string n = name;
+                 // i = 0; while (i < 40) { x[i] = i; i += 1 }
+                 g.main.Num(0).Write(-7, "i");
+                 g.main.a.Label("fill_" + n);
+                 g.main.Read(-7, "i").Int(40).a.Set(1, vmasm::I, vmasm::V).BrFalse("filled_" + n);
+                 g.main.Read(-7, "i").Read(-7, "i").a.Conv(vmasm::V, vmasm::I);
+                 g.main.WriteAt(scope, name).Read(-7, "i").Int(1).a.Op(OP_ADD, vmasm::I, vmasm::V);
+                 g.main.Write(-7, "i").a.Br("fill_" + n).Label("filled_" + n);
+                 // g_total = 0; i = 0; while (i < 40) { g_total += x[i]; i += 1 }
+                 g.main.Num(0).Write(-5, "g_total").Num(0).Write(-7, "i");
+                 g.main.a.Label("sum_" + n);
+                 g.main.Read(-7, "i").Int(40).a.Set(1, vmasm::I, vmasm::V).BrFalse("summed_" + n);
+                 g.main.Read(-5, "g_total").Read(-7, "i").a.Conv(vmasm::V, vmasm::I);
+                 g.main.ReadAt(scope, name).Add().Write(-5, "g_total");
+                 g.main.Read(-7, "i").Int(1).a.Op(OP_ADD, vmasm::I, vmasm::V);
+                 g.main.Write(-7, "i").a.Br("sum_" + n).Label("summed_" + n);
+                 g.main.Read(-5, "g_total").Print();
+             }
+         },
+         {"780", "780", "780"}, ""},
         {"global-or-self (-6, -8), the global scope chain (-11) and the local scope chain (-12)",
          [](CGame& g) {
              g.main.Num(13).Write(-6, "hp").Read(-1, "hp").Print().Read(-6, "hp").Print();
