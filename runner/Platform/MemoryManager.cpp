@@ -77,6 +77,19 @@ constexpr size_t kSlabAlign = 64;
 constexpr size_t kSlabSmallest = 257;
 constexpr size_t kSlabLargest = 4096;
 
+// Chunks for the slabs and for pools outside the manager: mapped large-page
+// regions, or heap blocks under the address sanitizer.
+void* NewChunk(size_t bytes)
+{
+    void* chunk = nullptr;
+#if !defined(BRANTLE_ADDRESS_SANITIZER)
+    chunk = Host_MapLargePageRegion(bytes);
+#endif
+    if (!chunk) chunk = std::calloc(1, bytes);
+    if (!chunk) MemoryManager_OutOfMemory(bytes);
+    return chunk;
+}
+
 class CSlab final : public CBucketBase {
 public:
     constexpr CSlab() = default;
@@ -121,12 +134,7 @@ public:
 private:
     void AddChunk()
     {
-        unsigned char* chunk = nullptr;
-#if !defined(BRANTLE_ADDRESS_SANITIZER)
-        chunk = static_cast<unsigned char*>(Host_MapLargePageRegion(kSlabChunkBytes));
-#endif
-        if (!chunk) chunk = static_cast<unsigned char*>(std::calloc(1, kSlabChunkBytes));
-        if (!chunk) MemoryManager_OutOfMemory(kSlabChunkBytes);
+        auto* chunk = static_cast<unsigned char*>(NewChunk(kSlabChunkBytes));
         const BucketPageHeader header{nullptr, this};
         std::memcpy(chunk, &header, sizeof header);
         s_pageTable.Insert(chunk, kSlabChunkBytes);
@@ -142,6 +150,14 @@ private:
 };
 
 constinit CSlab s_slabs[4];
+
+// Chunks given back, by size, cleared again when taken. A freed chunk's
+// first bytes link it to the next of its size.
+struct FreeChunk {
+    FreeChunk* next;
+    size_t bytes;
+};
+FreeChunk* s_freeChunks = nullptr;
 
 bool IsSlab(const CBucketBase* pool)
 {
@@ -314,6 +330,38 @@ void* MemoryManager_AllocSlab(size_t size, bool clear)
         }
     }
     return AllocRaw(size, clear);
+}
+
+size_t MemoryManager_ChunkBytes(size_t bytes)
+{
+    if (bytes == 0) bytes = 1;
+    return (bytes + kSlabChunkBytes - 1) & ~(kSlabChunkBytes - 1);
+}
+
+void* MemoryManager_AllocChunk(size_t bytes)
+{
+    bytes = MemoryManager_ChunkBytes(bytes);
+    {
+        ManagerLock lock;
+        for (FreeChunk** link = &s_freeChunks; *link; link = &(*link)->next) {
+            FreeChunk* chunk = *link;
+            if (chunk->bytes != bytes) continue;
+            *link = chunk->next;
+            std::memset(chunk, 0, bytes);
+            return chunk;
+        }
+    }
+    return NewChunk(bytes);
+}
+
+void MemoryManager_FreeChunk(void* chunk, size_t bytes)
+{
+    if (!chunk) return;
+    ManagerLock lock;
+    auto* freed = static_cast<FreeChunk*>(chunk);
+    freed->bytes = MemoryManager_ChunkBytes(bytes);
+    freed->next = s_freeChunks;
+    s_freeChunks = freed;
 }
 
 void* MemoryManager_Realloc(void* block, size_t size, const char*, int)
