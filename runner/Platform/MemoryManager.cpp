@@ -158,6 +158,8 @@ struct FreeChunk {
     size_t bytes;
 };
 FreeChunk* s_freeChunks = nullptr;
+// Pool pages given back by pools that do not live for the whole run, by size.
+FreeChunk* s_freePages = nullptr;
 
 bool IsSlab(const CBucketBase* pool)
 {
@@ -446,6 +448,53 @@ int64_t MemoryManager_GetBlockCount()
 {
     ManagerLock lock;
     return s_blockCount;
+}
+
+void* MemoryManager_AllocPoolPage(size_t bytes)
+{
+#if defined(BRANTLE_ADDRESS_SANITIZER)
+    // Each page its own heap block, for the sanitizer to check its bounds.
+    void* page = std::malloc(bytes);
+    if (!page) MemoryManager_OutOfMemory(bytes);
+    return page;
+#else
+    // Pool pages are never given back, so they are carved in order from
+    // large-page chunks: a pool filling its first page costs a few page
+    // faults instead of one per 4 KiB.
+    static unsigned char* s_next = nullptr;
+    static unsigned char* s_end = nullptr;
+    const size_t rounded = (bytes + kSlabAlign - 1) & ~(kSlabAlign - 1);
+    ManagerLock lock;
+    for (FreeChunk** link = &s_freePages; *link; link = &(*link)->next) {
+        FreeChunk* page = *link;
+        if (page->bytes != rounded) continue;
+        *link = page->next;
+        return page;
+    }
+    if (rounded > kSlabChunkBytes) return NewChunk(MemoryManager_ChunkBytes(rounded));
+    if (!s_next || size_t(s_end - s_next) < rounded) {
+        s_next = static_cast<unsigned char*>(NewChunk(kSlabChunkBytes));
+        s_end = s_next + kSlabChunkBytes;
+    }
+    unsigned char* page = s_next;
+    s_next += rounded;
+    return page;
+#endif
+}
+
+void MemoryManager_FreePoolPage(void* page, size_t bytes)
+{
+    if (!page) return;
+#if defined(BRANTLE_ADDRESS_SANITIZER)
+    (void)bytes;
+    std::free(page);
+#else
+    ManagerLock lock;
+    auto* freed = static_cast<FreeChunk*>(page);
+    freed->bytes = (bytes + kSlabAlign - 1) & ~(kSlabAlign - 1);
+    freed->next = s_freePages;
+    s_freePages = freed;
+#endif
 }
 
 void MemoryManager_EnterPage(void* pageStart, size_t bytes)

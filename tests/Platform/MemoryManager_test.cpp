@@ -400,3 +400,31 @@ TEST(MemoryManager, ChunksAreWholeZeroedAndReusedOutsideTheTotals)
     MemoryManager_FreeChunk(again, 4 * kMiB);
     MemoryManager_FreeChunk(againSmall, 2 * kMiB);
 }
+
+TEST(MemoryManager, PoolPagesNeverOverlap)
+{
+    // Sizes that fill a chunk unevenly, one larger than a chunk, and the
+    // odd sizes pools ask for (page + element + header).
+    struct Page {
+        unsigned char* start;
+        size_t bytes;
+    };
+    std::vector<Page> pages;
+    for (size_t bytes : {size_t(900) << 10, size_t(900) << 10, size_t(900) << 10, size_t(5) << 20, size_t(131096),
+                         size_t(1048832), size_t(24)}) {
+        auto* page = static_cast<unsigned char*>(MemoryManager_AllocPoolPage(bytes));
+        ASSERT_NE(page, nullptr);
+        std::memset(page, int(pages.size() + 1), bytes);
+        // Pool pages are never given back: kept where the leak checker sees them.
+        static void* kept[8];
+        kept[pages.size()] = page;
+        pages.push_back({page, bytes});
+    }
+    for (size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Page& p = pages[i];
+        EXPECT_EQ(p.start[0], i + 1);
+        EXPECT_EQ(p.start[p.bytes - 1], i + 1);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p.start) % 16, 0u);
+    }
+}
