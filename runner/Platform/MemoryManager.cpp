@@ -158,8 +158,10 @@ struct FreeChunk {
     size_t bytes;
 };
 FreeChunk* s_freeChunks = nullptr;
+#if !defined(BRANTLE_ADDRESS_SANITIZER)
 // Pool pages given back by pools that do not live for the whole run, by size.
 FreeChunk* s_freePages = nullptr;
+#endif
 
 bool IsSlab(const CBucketBase* pool)
 {
