@@ -7,9 +7,12 @@
 
 void* Bucket_AllocPage(size_t bytes)
 {
-    void* page = std::malloc(bytes);
-    if (!page) MemoryManager_OutOfMemory(bytes);
-    return page;
+    return MemoryManager_AllocPoolPage(bytes);
+}
+
+void Bucket_FreePage(void* page, size_t bytes)
+{
+    MemoryManager_FreePoolPage(page, bytes);
 }
 
 void Bucket_FreeListCorrupt(const void* element)

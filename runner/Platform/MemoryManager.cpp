@@ -77,6 +77,19 @@ constexpr size_t kSlabAlign = 64;
 constexpr size_t kSlabSmallest = 257;
 constexpr size_t kSlabLargest = 4096;
 
+// Chunks for the slabs and for pools outside the manager: mapped large-page
+// regions, or heap blocks under the address sanitizer.
+void* NewChunk(size_t bytes)
+{
+    void* chunk = nullptr;
+#if !defined(BRANTLE_ADDRESS_SANITIZER)
+    chunk = Host_MapLargePageRegion(bytes);
+#endif
+    if (!chunk) chunk = std::calloc(1, bytes);
+    if (!chunk) MemoryManager_OutOfMemory(bytes);
+    return chunk;
+}
+
 class CSlab final : public CBucketBase {
 public:
     constexpr CSlab() = default;
@@ -121,12 +134,7 @@ public:
 private:
     void AddChunk()
     {
-        unsigned char* chunk = nullptr;
-#if !defined(BRANTLE_ADDRESS_SANITIZER)
-        chunk = static_cast<unsigned char*>(Host_MapLargePageRegion(kSlabChunkBytes));
-#endif
-        if (!chunk) chunk = static_cast<unsigned char*>(std::calloc(1, kSlabChunkBytes));
-        if (!chunk) MemoryManager_OutOfMemory(kSlabChunkBytes);
+        auto* chunk = static_cast<unsigned char*>(NewChunk(kSlabChunkBytes));
         const BucketPageHeader header{nullptr, this};
         std::memcpy(chunk, &header, sizeof header);
         s_pageTable.Insert(chunk, kSlabChunkBytes);
@@ -142,6 +150,18 @@ private:
 };
 
 constinit CSlab s_slabs[4];
+
+// Chunks given back, by size, cleared again when taken. A freed chunk's
+// first bytes link it to the next of its size.
+struct FreeChunk {
+    FreeChunk* next;
+    size_t bytes;
+};
+FreeChunk* s_freeChunks = nullptr;
+#if !defined(BRANTLE_ADDRESS_SANITIZER)
+// Pool pages given back by pools that do not live for the whole run, by size.
+FreeChunk* s_freePages = nullptr;
+#endif
 
 bool IsSlab(const CBucketBase* pool)
 {
@@ -316,6 +336,38 @@ void* MemoryManager_AllocSlab(size_t size, bool clear)
     return AllocRaw(size, clear);
 }
 
+size_t MemoryManager_ChunkBytes(size_t bytes)
+{
+    if (bytes == 0) bytes = 1;
+    return (bytes + kSlabChunkBytes - 1) & ~(kSlabChunkBytes - 1);
+}
+
+void* MemoryManager_AllocChunk(size_t bytes)
+{
+    bytes = MemoryManager_ChunkBytes(bytes);
+    {
+        ManagerLock lock;
+        for (FreeChunk** link = &s_freeChunks; *link; link = &(*link)->next) {
+            FreeChunk* chunk = *link;
+            if (chunk->bytes != bytes) continue;
+            *link = chunk->next;
+            std::memset(chunk, 0, bytes);
+            return chunk;
+        }
+    }
+    return NewChunk(bytes);
+}
+
+void MemoryManager_FreeChunk(void* chunk, size_t bytes)
+{
+    if (!chunk) return;
+    ManagerLock lock;
+    auto* freed = static_cast<FreeChunk*>(chunk);
+    freed->bytes = MemoryManager_ChunkBytes(bytes);
+    freed->next = s_freeChunks;
+    s_freeChunks = freed;
+}
+
 void* MemoryManager_Realloc(void* block, size_t size, const char*, int)
 {
     if (!block) {
@@ -398,6 +450,53 @@ int64_t MemoryManager_GetBlockCount()
 {
     ManagerLock lock;
     return s_blockCount;
+}
+
+void* MemoryManager_AllocPoolPage(size_t bytes)
+{
+#if defined(BRANTLE_ADDRESS_SANITIZER)
+    // Each page its own heap block, for the sanitizer to check its bounds.
+    void* page = std::malloc(bytes);
+    if (!page) MemoryManager_OutOfMemory(bytes);
+    return page;
+#else
+    // Pool pages are never given back, so they are carved in order from
+    // large-page chunks: a pool filling its first page costs a few page
+    // faults instead of one per 4 KiB.
+    static unsigned char* s_next = nullptr;
+    static unsigned char* s_end = nullptr;
+    const size_t rounded = (bytes + kSlabAlign - 1) & ~(kSlabAlign - 1);
+    ManagerLock lock;
+    for (FreeChunk** link = &s_freePages; *link; link = &(*link)->next) {
+        FreeChunk* page = *link;
+        if (page->bytes != rounded) continue;
+        *link = page->next;
+        return page;
+    }
+    if (rounded > kSlabChunkBytes) return NewChunk(MemoryManager_ChunkBytes(rounded));
+    if (!s_next || size_t(s_end - s_next) < rounded) {
+        s_next = static_cast<unsigned char*>(NewChunk(kSlabChunkBytes));
+        s_end = s_next + kSlabChunkBytes;
+    }
+    unsigned char* page = s_next;
+    s_next += rounded;
+    return page;
+#endif
+}
+
+void MemoryManager_FreePoolPage(void* page, size_t bytes)
+{
+    if (!page) return;
+#if defined(BRANTLE_ADDRESS_SANITIZER)
+    (void)bytes;
+    std::free(page);
+#else
+    ManagerLock lock;
+    auto* freed = static_cast<FreeChunk*>(page);
+    freed->bytes = (bytes + kSlabAlign - 1) & ~(kSlabAlign - 1);
+    freed->next = s_freePages;
+    s_freePages = freed;
+#endif
 }
 
 void MemoryManager_EnterPage(void* pageStart, size_t bytes)

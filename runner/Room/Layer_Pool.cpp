@@ -4,10 +4,16 @@
 #include <new>
 #include <vector>
 
+#include "Platform/Bucket.h"
 #include "Platform/MemoryManager.h"
 #include "Room/GameRoom.h"
 
 namespace {
+
+// A block this large and above is a whole large-page chunk (every item it
+// holds is used), so that filling it with thousands of items costs a few
+// page faults instead of one per 4 KiB page.
+constexpr size_t kChunkedBlockBytes = size_t(128) << 10;
 
 // Items are constructed when first taken: the untaken rest of a block
 // stays untouched memory, which a large block leaves to the system until
@@ -15,12 +21,16 @@ namespace {
 template <typename T>
 class CPool {
 public:
-    explicit CPool(size_t initial) : m_growth(initial) {}
+    // chunked: blocks from kChunkedBlockBytes up are large-page chunks.
+    explicit CPool(size_t initial, bool chunked = false) : m_growth(initial), m_chunked(chunked) {}
     ~CPool()
     {
         for (Block& b : m_blocks) {
             for (size_t i = 0; i < b.constructed; ++i) b.items[i].~T();
-            std::allocator<T>().deallocate(b.items, b.size);
+            if (b.chunkBytes)
+                MemoryManager_FreeChunk(b.items, b.chunkBytes);
+            else
+                std::allocator<T>().deallocate(b.items, b.size);
         }
     }
     CPool(const CPool&) = delete;
@@ -34,8 +44,8 @@ public:
             return item;
         }
         if (m_blocks.empty() || m_blocks.back().constructed == m_blocks.back().size) {
-            m_blocks.push_back(Block{std::allocator<T>().allocate(m_growth), m_growth, 0});
-            m_allocated += m_growth;
+            m_blocks.push_back(NewBlock());
+            m_allocated += m_blocks.back().size;
             m_growth *= 2;
         }
         Block& b = m_blocks.back();
@@ -58,8 +68,18 @@ private:
         T* items;
         size_t size;
         size_t constructed;
+        size_t chunkBytes; // 0 for a heap block
     };
+    Block NewBlock() const
+    {
+        if (m_chunked && m_growth * sizeof(T) >= kChunkedBlockBytes) {
+            const size_t bytes = MemoryManager_ChunkBytes(m_growth * sizeof(T));
+            return Block{static_cast<T*>(MemoryManager_AllocChunk(bytes)), bytes / sizeof(T), 0, bytes};
+        }
+        return Block{std::allocator<T>().allocate(m_growth), m_growth, 0, 0};
+    }
     size_t m_growth;
+    bool m_chunked;
     size_t m_allocated = 0;
     std::vector<T*> m_free;
     std::vector<Block> m_blocks;
@@ -76,10 +96,12 @@ CPool<CRoomLayer>& Layers()
 
 CPool<CLayerItem>& Elements(uint32_t kind)
 {
-    static CPool<CLayerItem> pools[8] = {CPool<CLayerItem>(kElementPoolSize[0]), CPool<CLayerItem>(kElementPoolSize[1]),
-                                         CPool<CLayerItem>(kElementPoolSize[2]), CPool<CLayerItem>(kElementPoolSize[3]),
-                                         CPool<CLayerItem>(kElementPoolSize[4]), CPool<CLayerItem>(kElementPoolSize[5]),
-                                         CPool<CLayerItem>(kElementPoolSize[6]), CPool<CLayerItem>(kElementPoolSize[7])};
+    // Instances' elements come by the thousand.
+    static CPool<CLayerItem> pools[8] = {
+        CPool<CLayerItem>(kElementPoolSize[0]),       CPool<CLayerItem>(kElementPoolSize[1]),
+        CPool<CLayerItem>(kElementPoolSize[2], true), CPool<CLayerItem>(kElementPoolSize[3]),
+        CPool<CLayerItem>(kElementPoolSize[4]),       CPool<CLayerItem>(kElementPoolSize[5]),
+        CPool<CLayerItem>(kElementPoolSize[6]),       CPool<CLayerItem>(kElementPoolSize[7])};
     return pools[kind < 8 ? kind : 0];
 }
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-// Pools never give pages back; a pool made for one test hands its pages to the
-// system heap here, through the links at the start of each page.
+// Pools never give pages back; a pool made for one test hands its pages back
+// here, through the links at the start of each page.
 template <class Pool>
 struct ScopedPool : Pool {
     ~ScopedPool()
@@ -23,7 +23,7 @@ struct ScopedPool : Pool {
         while (page) {
             void* next;
             std::memcpy(&next, page, sizeof next);
-            std::free(page);
+            Bucket_FreePage(page, Pool::kPageTotalBytes);
             page = next;
         }
     }

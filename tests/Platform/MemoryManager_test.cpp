@@ -366,3 +366,65 @@ TEST(MemoryManager, SlabRequestsOutsideItsRangeAreOrdinaryBlocks)
         EXPECT_EQ(MemoryManager_GetTotalBytes(), bytes);
     }
 }
+
+TEST(MemoryManager, ChunksAreWholeZeroedAndReusedOutsideTheTotals)
+{
+    constexpr size_t kMiB = size_t(1) << 20;
+    EXPECT_EQ(MemoryManager_ChunkBytes(1), 2 * kMiB);
+    EXPECT_EQ(MemoryManager_ChunkBytes(2 * kMiB), 2 * kMiB);
+    EXPECT_EQ(MemoryManager_ChunkBytes(2 * kMiB + 1), 4 * kMiB);
+
+    const int64_t bytes = MemoryManager_GetTotalBytes();
+    const int64_t blocks = MemoryManager_GetBlockCount();
+    auto* small = static_cast<unsigned char*>(MemoryManager_AllocChunk(100));
+    auto* large = static_cast<unsigned char*>(MemoryManager_AllocChunk(3 * kMiB));
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    EXPECT_TRUE(AllZero(small, 2 * kMiB));
+    EXPECT_TRUE(AllZero(large, 4 * kMiB));
+    EXPECT_EQ(MemoryManager_GetTotalBytes(), bytes);
+    EXPECT_EQ(MemoryManager_GetBlockCount(), blocks);
+    EXPECT_FALSE(MemoryManager_IsManagedBlock(small));
+
+    // A chunk given back serves the next request of its size, cleared.
+    std::memset(small, 0xA5, 2 * kMiB);
+    std::memset(large, 0x5A, 4 * kMiB);
+    MemoryManager_FreeChunk(small, 100);
+    MemoryManager_FreeChunk(large, 3 * kMiB);
+    auto* again = static_cast<unsigned char*>(MemoryManager_AllocChunk(4 * kMiB));
+    EXPECT_EQ(again, large);
+    EXPECT_TRUE(AllZero(again, 4 * kMiB));
+    auto* againSmall = static_cast<unsigned char*>(MemoryManager_AllocChunk(2 * kMiB));
+    EXPECT_EQ(againSmall, small);
+    EXPECT_TRUE(AllZero(againSmall, 2 * kMiB));
+    MemoryManager_FreeChunk(again, 4 * kMiB);
+    MemoryManager_FreeChunk(againSmall, 2 * kMiB);
+}
+
+TEST(MemoryManager, PoolPagesNeverOverlap)
+{
+    // Sizes that fill a chunk unevenly, one larger than a chunk, and the
+    // odd sizes pools ask for (page + element + header).
+    struct Page {
+        unsigned char* start;
+        size_t bytes;
+    };
+    std::vector<Page> pages;
+    for (size_t bytes : {size_t(900) << 10, size_t(900) << 10, size_t(900) << 10, size_t(5) << 20, size_t(131096),
+                         size_t(1048832), size_t(24)}) {
+        auto* page = static_cast<unsigned char*>(MemoryManager_AllocPoolPage(bytes));
+        ASSERT_NE(page, nullptr);
+        std::memset(page, int(pages.size() + 1), bytes);
+        // Pool pages are never given back: kept where the leak checker sees them.
+        static void* kept[8];
+        kept[pages.size()] = page;
+        pages.push_back({page, bytes});
+    }
+    for (size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Page& p = pages[i];
+        EXPECT_EQ(p.start[0], i + 1);
+        EXPECT_EQ(p.start[p.bytes - 1], i + 1);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p.start) % 16, 0u);
+    }
+}

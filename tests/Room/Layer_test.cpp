@@ -251,6 +251,33 @@ TEST_F(Layers, TheLayerPoolGrowsByDoublingSteps)
     for (CRoomLayer* l : taken) LayerPool_FreeLayer(l);
 }
 
+TEST(LayerPool, ThousandsOfInstanceElementsStayApartAndComeBackReset)
+{
+    // Enough to need the pool's large blocks several times over.
+    std::vector<CLayerItem*> taken;
+    for (int i = 0; i < 12000; ++i) {
+        CLayerItem* e = LayerPool_NewElement(LayerElement_Instance);
+        ASSERT_EQ(e->id, -1) << i;
+        ASSERT_EQ(e->instance, nullptr) << i;
+        ASSERT_EQ(e->xscale, 1.0f) << i;
+        e->id = i;
+        e->instanceId = i + 100000;
+        e->left = ~i;
+        taken.push_back(e);
+    }
+    for (int i = 0; i < 12000; ++i) {
+        ASSERT_EQ(taken[size_t(i)]->id, i);
+        ASSERT_EQ(taken[size_t(i)]->instanceId, i + 100000);
+        ASSERT_EQ(taken[size_t(i)]->left, ~i);
+        ASSERT_EQ(taken[size_t(i)]->kind, uint32_t(LayerElement_Instance));
+    }
+    for (CLayerItem* e : taken) LayerPool_FreeElement(e);
+    CLayerItem* again = LayerPool_NewElement(LayerElement_Instance);
+    EXPECT_EQ(again->id, -1);
+    EXPECT_EQ(again->instanceId, -1);
+    LayerPool_FreeElement(again);
+}
+
 TEST(TilemapCulling, OnlyTheCellsUnderTheViewAreVisited)
 {
     struct Case {

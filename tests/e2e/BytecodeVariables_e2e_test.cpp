@@ -350,6 +350,28 @@ TEST(BytecodeVariables, EveryScopeReadsAndWrites)
              g.main.With(0, countUp).Read(-5, "g_count").Print();
          },
          {"3", "5"}, ""},
+        {"thousands of instances made at run time are all visited, then all destroyed",
+         [](CGame& g) {
+             const auto countUp = [](CEntry& e) {
+                 e.Read(-5, "g_count").Int(1);
+                 e.a.Op(OP_ADD, vmasm::I, vmasm::V);
+                 e.Write(-5, "g_count");
+             };
+             // i = 0; while (i < 3000) { instance_create_depth(0, 0, 0, obj_a); i += 1 }
+             g.main.Num(0).Write(-7, "i");
+             g.main.a.Label("more");
+             g.main.Read(-7, "i").Int(3000);
+             g.main.a.Op(OP_SET, vmasm::I, vmasm::V, 1).BrFalse("made");
+             g.main.Num(0).Num(0).Num(0).Num(0).Call("instance_create_depth", 4).Pop();
+             g.main.Read(-7, "i").Int(1);
+             g.main.a.Op(OP_ADD, vmasm::I, vmasm::V);
+             g.main.Write(-7, "i");
+             g.main.a.Br("more").Label("made");
+             g.main.Num(0).Write(-5, "g_count").With(-3, countUp).Read(-5, "g_count").Print();
+             g.main.With(0, [](CEntry& e) { e.Call("instance_destroy", 0).Pop(); });
+             g.main.Num(0).Write(-5, "g_count").With(-3, countUp).Read(-5, "g_count").Print();
+         },
+         {"3003", "1"}, ""},
         {"with-blocks over all instances follow deactivation and reactivation between them",
          [](CGame& g) {
              const auto countUp = [](CEntry& e) {
