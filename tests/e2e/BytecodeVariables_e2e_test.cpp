@@ -256,6 +256,14 @@ private:
     }
 };
 
+// g_count += 1 with an integer constant: the body the with-block rows count with.
+void CountUp(CEntry& e)
+{
+    e.Read(-5, "g_count").Int(1);
+    e.a.Op(OP_ADD, vmasm::I, vmasm::V);
+    e.Write(-5, "g_count");
+}
+
 struct Row {
     const char* what;
     std::function<void(CGame&)> build;
@@ -341,22 +349,12 @@ TEST(BytecodeVariables, EveryScopeReadsAndWrites)
          {"2", "3"}, ""},
         {"a global counted up by an integer constant in with-blocks over all instances and over an object",
          [](CGame& g) {
-             const auto countUp = [](CEntry& e) {
-                 e.Read(-5, "g_count").Int(1);
-                 e.a.Op(OP_ADD, vmasm::I, vmasm::V);
-                 e.Write(-5, "g_count");
-             };
-             g.main.Num(0).Write(-5, "g_count").With(-3, countUp).Read(-5, "g_count").Print();
-             g.main.With(0, countUp).Read(-5, "g_count").Print();
+             g.main.Num(0).Write(-5, "g_count").With(-3, CountUp).Read(-5, "g_count").Print();
+             g.main.With(0, CountUp).Read(-5, "g_count").Print();
          },
          {"3", "5"}, ""},
         {"thousands of instances made at run time are all visited, then all destroyed",
          [](CGame& g) {
-             const auto countUp = [](CEntry& e) {
-                 e.Read(-5, "g_count").Int(1);
-                 e.a.Op(OP_ADD, vmasm::I, vmasm::V);
-                 e.Write(-5, "g_count");
-             };
              // i = 0; while (i < 3000) { instance_create_depth(0, 0, 0, obj_a); i += 1 }
              g.main.Num(0).Write(-7, "i");
              g.main.a.Label("more");
@@ -367,23 +365,18 @@ TEST(BytecodeVariables, EveryScopeReadsAndWrites)
              g.main.a.Op(OP_ADD, vmasm::I, vmasm::V);
              g.main.Write(-7, "i");
              g.main.a.Br("more").Label("made");
-             g.main.Num(0).Write(-5, "g_count").With(-3, countUp).Read(-5, "g_count").Print();
+             g.main.Num(0).Write(-5, "g_count").With(-3, CountUp).Read(-5, "g_count").Print();
              g.main.With(0, [](CEntry& e) { e.Call("instance_destroy", 0).Pop(); });
-             g.main.Num(0).Write(-5, "g_count").With(-3, countUp).Read(-5, "g_count").Print();
+             g.main.Num(0).Write(-5, "g_count").With(-3, CountUp).Read(-5, "g_count").Print();
          },
          {"3003", "1"}, ""},
         {"with-blocks over all instances follow deactivation and reactivation between them",
          [](CGame& g) {
-             const auto countUp = [](CEntry& e) {
-                 e.Read(-5, "g_count").Int(1);
-                 e.a.Op(OP_ADD, vmasm::I, vmasm::V);
-                 e.Write(-5, "g_count");
-             };
-             g.main.Num(0).Write(-5, "g_count").With(-3, countUp).Read(-5, "g_count").Print();
+             g.main.Num(0).Write(-5, "g_count").With(-3, CountUp).Read(-5, "g_count").Print();
              g.main.Num(0).Call("instance_deactivate_object", 1).Pop();
-             g.main.With(-3, countUp).Read(-5, "g_count").Print();
+             g.main.With(-3, CountUp).Read(-5, "g_count").Print();
              g.main.Num(0).Call("instance_activate_object", 1).Pop();
-             g.main.With(-3, countUp).Read(-5, "g_count").Print();
+             g.main.With(-3, CountUp).Read(-5, "g_count").Print();
          },
          {"3", "4", "7"}, ""},
         {"arrays in a global, in self and in every instance of an object",
