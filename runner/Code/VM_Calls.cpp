@@ -10,6 +10,7 @@
 #include "Code/VM_CallShapes.h"
 #include "Code/VM_DebugFlags.h"
 #include "Code/VM_Format.h"
+#include "Code/VM_Fused.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Instances.h"
 #include "Code/VM_ObjectModel.h"
@@ -774,14 +775,85 @@ VM_HANDLER(VM_ReturnSum)
     return VM_AddRealValues(word, sp, operand, frame);
 }
 
+// A fused push arg; push arg; add run whose way on is ret.v: two real
+// arguments are summed and returned in one step, without the run leaving
+// its sum on the stack for the ret.
+VM_HANDLER(VM_ReturnArgumentSum)
+{
+    const auto* op = reinterpret_cast<const VMFusedOp*>(operand);
+    const VMCallRecord* r = CommonReturnAt(sp - 16, frame);
+    const uint32_t argc = uint32_t(frame->argumentCount);
+    if (r && op->a.offset / 16 < argc && op->b.offset / 16 < argc) [[likely]] {
+        const uint8_t* args = reinterpret_cast<const uint8_t*>(frame->arguments);
+        const RValue a = VM_LoadValue(args + op->a.offset), b = VM_LoadValue(args + op->b.offset);
+        if (a.kind == VALUE_REAL && b.kind == VALUE_REAL) [[likely]] {
+            RValue sum;
+            RValue_SetReal(&sum, a.val + b.val);
+            // The ret is the instruction that returns.
+            frame->pc = op->nextPc;
+            return ReturnValue(sp - 16, frame, *r, sum);
+        }
+    }
+    return VM_FusedRun(word, sp, operand, frame);
+}
+
 void VM_ChooseReturnShapes(VMBuffer* buffer)
 {
+    if (buffer->fused) {
+        for (int32_t n = 0; n < buffer->instructionCount; ++n) {
+            const VMFusedOp* op = VM_FusedRunAt(buffer, n);
+            if (!op || op->shape != VM_FUSED_ARITHMETIC_PUSH || op->operation != OP_ADD ||
+                op->a.from != VM_FUSED_ARGUMENT || op->b.from != VM_FUSED_ARGUMENT || op->nextCursor <= n ||
+                op->nextCursor >= buffer->instructionCount)
+                continue;
+            const VMDecoded& ret = buffer->decoded[op->nextCursor];
+            if (ret.handler != &VM_Return || ((ret.word >> 16) & 0xFF) != VMT_VAR || ret.pc != op->nextPc) continue;
+            buffer->decoded[n].handler = &VM_ReturnArgumentSum;
+        }
+    }
     for (int32_t n = 0; n + 1 < buffer->instructionCount; ++n) {
         VMDecoded& d = buffer->decoded[n];
         const VMDecoded& next = buffer->decoded[n + 1];
         if (next.handler != &VM_Return || ((next.word >> 16) & 0xFF) != VMT_VAR || d.nextCursor != n + 1) continue;
         if (d.handler == &VM_ArgumentPushFast) d.handler = &VM_ReturnArgument;
         else if (d.handler == &VM_AddRealValues) d.handler = &VM_ReturnSum;
+    }
+}
+
+// push.v of two locals, then call of a script: two real locals are pushed
+// and the call made in one step, as the loop would run the three.
+VM_HANDLER(VM_PushLocalsAndCall)
+{
+    const VMDecoded* const second = &frame->decoded[frame->cursor];
+    const ZuObjectBase* const locals = frame->locals;
+    const uint32_t first = (VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
+    const uint32_t next = (VM_Load<uint32_t>(second->operand) & 0x0FFFFFFFu) - 100000;
+    // The loop would make room before each of the three; the room it made
+    // for the first must cover both pushes.
+    if (locals && locals->m_slots && first < uint32_t(locals->m_slotCount) &&
+        next < uint32_t(locals->m_slotCount) && reinterpret_cast<uintptr_t>(sp - 32) >= frame->roomFloor) [[likely]] {
+        const RValue* a = &locals->m_slots[first];
+        const RValue* b = &locals->m_slots[next];
+        if (a->kind == VALUE_REAL && b->kind == VALUE_REAL) [[likely]] {
+            sp = VM_PushValue(frame, sp, *a);
+            sp = VM_PushValue(frame, sp, *b);
+            const VMDecoded& call = second[1];
+            frame->instructionOffset = call.pc;
+            frame->pc = call.nextPc;
+            frame->cursor = call.nextCursor;
+            return VM_CallScriptById(call.word, sp, call.operand, frame);
+        }
+    }
+    return VM_LocalPushFast(word, sp, operand, frame);
+}
+
+void VM_ChooseCallShapes(VMBuffer* buffer)
+{
+    for (int32_t n = 0; n + 2 < buffer->instructionCount; ++n) {
+        VMDecoded* d = &buffer->decoded[n];
+        if (d[0].handler == &VM_LocalPushFast && d[1].handler == &VM_LocalPushFast &&
+            d[2].handler == &VM_CallScriptById && d[0].nextCursor == n + 1 && d[1].nextCursor == n + 2)
+            d[0].handler = &VM_PushLocalsAndCall;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Code/GlobalScriptObject.h"
 #include "Code/RValue.h"
 #include "Code/VM_BranchCount.h"
+#include "Code/VM_CallShapes.h"
 #include "Code/VM_CompareDecide.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Frame.h"
@@ -807,7 +808,9 @@ const VMFusedOp* VM_FusedRunAt(const VMBuffer* buffer, int32_t n)
 {
     if (!buffer->fused || n < 0 || n >= buffer->instructionCount) return nullptr;
     const VMDecoded& d = buffer->decoded[n];
-    if (std::find(kEnter.begin() + 1, kEnter.end(), d.handler) == kEnter.end()) return nullptr;
+    // A run that returns as well still starts there.
+    if (d.handler != &VM_ReturnArgumentSum && std::find(kEnter.begin() + 1, kEnter.end(), d.handler) == kEnter.end())
+        return nullptr;
     return reinterpret_cast<const VMFusedOp*>(d.operand);
 }
 
