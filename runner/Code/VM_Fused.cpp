@@ -655,7 +655,16 @@ uint8_t* Single(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlot
         g_VMBranchCount = count;
     }
     if constexpr (IsPush(V)) {
-        // The loop keeps room for one push per step: back to it.
+        // The loop keeps room for one push per step: its plain instruction
+        // next only when the loop would find the room for it as it is (or
+        // a stopped frame), else back to the loop.
+        if (next->dispatch == 0 && next->direct && reinterpret_cast<uintptr_t>(sp) >= frame->roomFloor) {
+            const VMDecoded& d = frame->decoded[next->cursor];
+            frame->instructionOffset = d.pc;
+            frame->pc = d.nextPc;
+            frame->cursor = d.nextCursor;
+            return d.handler(d.word, sp, d.operand, frame);
+        }
         StorePlace(frame, next->lastPc, next);
         return sp;
     } else {
