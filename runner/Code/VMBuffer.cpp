@@ -129,5 +129,6 @@ void VMBuffer::BuildIndex()
     decoded[count].nextCursor = count;
     VM_FuseInstructions(this, starts);
     VM_ChooseReturnShapes(this);
+    VM_ChooseCallShapes(this);
     MemoryManager_Free(starts);
 }

@@ -1,5 +1,6 @@
-// Return shapes chosen at load: an instruction that makes the value a
-// `ret.v` right after it returns does both when the return is a common one.
+// Call and return shapes chosen at load: an instruction that makes the
+// value a `ret.v` right after it returns does both when the return is a
+// common one, and the pushes of a call's arguments make the call too.
 #pragma once
 #include <cstdint>
 
@@ -10,7 +11,16 @@ struct VMFrame;
 uint8_t* VM_ReturnArgument(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 // add.v.v, then ret.v.
 uint8_t* VM_ReturnSum(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+// A fused run of push.v of two arguments and add.v.v, then ret.v (its
+// operand is the run).
+uint8_t* VM_ReturnArgumentSum(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 
 // Gives push.v of an argument and add.v.v of two values followed by
-// ret.v (handlers already chosen) the handlers that return as well.
+// ret.v (handlers already chosen), and fused runs summing two arguments
+// followed by ret.v, the handlers that return as well.
 void VM_ChooseReturnShapes(VMBuffer* buffer);
+
+// push.v of two locals, then a script call (handlers already chosen): the
+// first push does all three while the locals hold reals.
+uint8_t* VM_PushLocalsAndCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+void VM_ChooseCallShapes(VMBuffer* buffer);

@@ -10,6 +10,7 @@
 #include "Code/VM_CallShapes.h"
 #include "Code/VM_DebugFlags.h"
 #include "Code/VM_Format.h"
+#include "Code/VM_Fused.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Instances.h"
 #include "Code/VM_ObjectModel.h"
@@ -774,14 +775,127 @@ VM_HANDLER(VM_ReturnSum)
     return VM_AddRealValues(word, sp, operand, frame);
 }
 
+// A fused push arg; push arg; add run whose way on is ret.v: two real
+// arguments are summed and returned in one step, without the run leaving
+// its sum on the stack for the ret.
+VM_HANDLER(VM_ReturnArgumentSum)
+{
+    const auto* op = reinterpret_cast<const VMFusedOp*>(operand);
+    const VMCallRecord* r = CommonReturnAt(sp - 16, frame);
+    const uint32_t argc = uint32_t(frame->argumentCount);
+    if (r && op->a.offset / 16 < argc && op->b.offset / 16 < argc) [[likely]] {
+        const uint8_t* args = reinterpret_cast<const uint8_t*>(frame->arguments);
+        const RValue a = VM_LoadValue(args + op->a.offset), b = VM_LoadValue(args + op->b.offset);
+        if (a.kind == VALUE_REAL && b.kind == VALUE_REAL) [[likely]] {
+            RValue sum;
+            RValue_SetReal(&sum, a.val + b.val);
+            // The ret is the instruction that returns.
+            frame->pc = op->nextPc;
+            return ReturnValue(sp - 16, frame, *r, sum);
+        }
+    }
+    return VM_FusedRun(word, sp, operand, frame);
+}
+
 void VM_ChooseReturnShapes(VMBuffer* buffer)
 {
+    if (buffer->fused) {
+        for (int32_t n = 0; n < buffer->instructionCount; ++n) {
+            const VMFusedOp* op = VM_FusedRunAt(buffer, n);
+            if (!op || op->shape != VM_FUSED_ARITHMETIC_PUSH || op->operation != OP_ADD ||
+                op->a.from != VM_FUSED_ARGUMENT || op->b.from != VM_FUSED_ARGUMENT || op->nextCursor <= n ||
+                op->nextCursor >= buffer->instructionCount)
+                continue;
+            const VMDecoded& ret = buffer->decoded[op->nextCursor];
+            if (ret.handler != &VM_Return || ((ret.word >> 16) & 0xFF) != VMT_VAR || ret.pc != op->nextPc) continue;
+            buffer->decoded[n].handler = &VM_ReturnArgumentSum;
+        }
+    }
     for (int32_t n = 0; n + 1 < buffer->instructionCount; ++n) {
         VMDecoded& d = buffer->decoded[n];
         const VMDecoded& next = buffer->decoded[n + 1];
         if (next.handler != &VM_Return || ((next.word >> 16) & 0xFF) != VMT_VAR || d.nextCursor != n + 1) continue;
         if (d.handler == &VM_ArgumentPushFast) d.handler = &VM_ReturnArgument;
         else if (d.handler == &VM_AddRealValues) d.handler = &VM_ReturnSum;
+    }
+}
+
+namespace {
+
+// A call of a script whose whole work is returning the sum of its two
+// arguments (its code starts with a fused argument sum and ret.v), with two
+// real arguments a and b (b pushed last, so argument 0): the sum takes the
+// arguments' place as the call and its return would leave it, without
+// entering the callee. Null, with nothing changed, when the call is not of
+// that kind or would not take the common call and return: the script's
+// code changed since its view was made, a locals object, the depth bound,
+// a trace, too little room or an unaligned stack.
+[[gnu::always_inline]] inline uint8_t* SumCallInPlace(VMFrame* frame, uint8_t* sp, const VMDecoded& call,
+                                                      const RValue& a, const RValue& b)
+{
+    if ((call.word & 0xFFFF) != 2 || sp > frame->ceiling || sp - 32 - frame->block < 32 + 16 + VM_STACK_RESERVE ||
+        (reinterpret_cast<uintptr_t>(sp) & 7))
+        return nullptr;
+    const CScript* const script = Script_Get(VM_Load<int32_t>(call.operand) - FUNCTION_ID_SCRIPT_BASE);
+    if (!script) return nullptr;
+    const CCode* const code = script->m_code;
+    const VMCalleeView& v = script->m_callee;
+    if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) return nullptr;
+    const VMDecoded& first = v.decoded[v.cursor];
+    if (first.handler != &VM_ReturnArgumentSum || (!(code->m_argumentFlags & 4) && code->m_locals > 0) ||
+        frame->callDepth >= kMaxCallDepth || g_VMTrace || g_Switches.trace)
+        return nullptr;
+    const auto* op = reinterpret_cast<const VMFusedOp*>(first.operand);
+    if (op->a.offset >= 32 || op->b.offset >= 32) return nullptr;
+    RValue sum;
+    RValue_SetReal(&sum, (op->a.offset ? a : b).val + (op->b.offset ? a : b).val);
+    // Where the call goes on, and the callee's ret as the instruction that
+    // ran last.
+    frame->pc = call.nextPc;
+    frame->cursor = call.nextCursor;
+    frame->instructionOffset = op->nextPc;
+    return VM_PushValue(frame, sp, sum);
+}
+
+} // namespace
+
+// push.v of two locals, then call of a script: two real locals are pushed
+// and the call made in one step, as the loop would run the three.
+VM_HANDLER(VM_PushLocalsAndCall)
+{
+    const VMDecoded* const second = &frame->decoded[frame->cursor];
+    const ZuObjectBase* const locals = frame->locals;
+    const uint32_t first = (VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
+    const uint32_t next = (VM_Load<uint32_t>(second->operand) & 0x0FFFFFFFu) - 100000;
+    // The loop would make room before each of the three; the room it made
+    // for the first must cover both pushes.
+    if (locals && locals->m_slots && first < uint32_t(locals->m_slotCount) &&
+        next < uint32_t(locals->m_slotCount) && reinterpret_cast<uintptr_t>(sp - 32) >= frame->roomFloor) [[likely]] {
+        const RValue* a = &locals->m_slots[first];
+        const RValue* b = &locals->m_slots[next];
+        if (a->kind == VALUE_REAL && b->kind == VALUE_REAL) [[likely]] {
+            uint8_t* const summed = SumCallInPlace(frame, sp, second[1], *a, *b);
+            if (summed) [[likely]]
+                return summed;
+            sp = VM_PushValue(frame, sp, *a);
+            sp = VM_PushValue(frame, sp, *b);
+            const VMDecoded& call = second[1];
+            frame->instructionOffset = call.pc;
+            frame->pc = call.nextPc;
+            frame->cursor = call.nextCursor;
+            return VM_CallScriptById(call.word, sp, call.operand, frame);
+        }
+    }
+    return VM_LocalPushFast(word, sp, operand, frame);
+}
+
+void VM_ChooseCallShapes(VMBuffer* buffer)
+{
+    for (int32_t n = 0; n + 2 < buffer->instructionCount; ++n) {
+        VMDecoded* d = &buffer->decoded[n];
+        if (d[0].handler == &VM_LocalPushFast && d[1].handler == &VM_LocalPushFast &&
+            d[2].handler == &VM_CallScriptById && d[0].nextCursor == n + 1 && d[1].nextCursor == n + 2)
+            d[0].handler = &VM_PushLocalsAndCall;
     }
 }
 

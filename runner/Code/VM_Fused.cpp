@@ -8,6 +8,7 @@
 #include "Code/GlobalScriptObject.h"
 #include "Code/RValue.h"
 #include "Code/VM_BranchCount.h"
+#include "Code/VM_CallShapes.h"
 #include "Code/VM_CompareDecide.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Frame.h"
@@ -654,7 +655,16 @@ uint8_t* Single(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlot
         g_VMBranchCount = count;
     }
     if constexpr (IsPush(V)) {
-        // The loop keeps room for one push per step: back to it.
+        // The loop keeps room for one push per step: its plain instruction
+        // next only when the loop would find the room for it as it is (or
+        // a stopped frame), else back to the loop.
+        if (next->dispatch == 0 && next->direct && reinterpret_cast<uintptr_t>(sp) >= frame->roomFloor) {
+            const VMDecoded& d = frame->decoded[next->cursor];
+            frame->instructionOffset = d.pc;
+            frame->pc = d.nextPc;
+            frame->cursor = d.nextCursor;
+            return d.handler(d.word, sp, d.operand, frame);
+        }
         StorePlace(frame, next->lastPc, next);
         return sp;
     } else {
@@ -807,7 +817,9 @@ const VMFusedOp* VM_FusedRunAt(const VMBuffer* buffer, int32_t n)
 {
     if (!buffer->fused || n < 0 || n >= buffer->instructionCount) return nullptr;
     const VMDecoded& d = buffer->decoded[n];
-    if (std::find(kEnter.begin() + 1, kEnter.end(), d.handler) == kEnter.end()) return nullptr;
+    // A run that returns as well still starts there.
+    if (d.handler != &VM_ReturnArgumentSum && std::find(kEnter.begin() + 1, kEnter.end(), d.handler) == kEnter.end())
+        return nullptr;
     return reinterpret_cast<const VMFusedOp*>(d.operand);
 }
 

@@ -7,6 +7,8 @@
 #include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/VMTestUtil.h"
+#include "Code/VM_CallShapes.h"
+#include "Code/VM_Handlers.h"
 #include "Code/VM_Instances.h"
 #include "Code/ValueTestUtil.h"
 #include "Code/VM_Strings.h"
@@ -486,6 +488,92 @@ TEST_F(VMCalls, EveryShapeOfReturnGivesItsResultAndReleasesWhatTheCallHeld)
     g_instances.clear();
 }
 
+// A caller pushing two locals for a script call, and a callee summing two
+// arguments for its return, run as single steps chosen at load. Whatever
+// the values, each gives what the plain instructions give: the result, the
+// reports and the error with its text, and the memory held afterwards.
+TEST_F(VMCalls, LocalsPushedForACallAndASumReturnedActAsThePlainInstructions)
+{
+    VM_SetGameStrings({"ab"});
+    struct Case {
+        const char* what;
+        Asm locals;  // sets the caller's locals 0 and 1 (or not)
+        int16_t rightArgument;
+        uint16_t calleeLocals;
+    };
+    const auto reals = [] { return Asm().PushD(2).Conv(D, V).PopVar(-7, 100000).PushD(10).Conv(D, V).PopVar(-7, 100001); };
+    const std::vector<Case> cases = {
+        {"two reals", reals(), 1, 0},
+        {"a string and a real", Asm().PushS(0).Conv(S, V).PopVar(-7, 100000).PushD(10).Conv(D, V).PopVar(-7, 100001), 1, 0},
+        {"a local never set", Asm().PushD(2).Conv(D, V).PopVar(-7, 100000), 1, 0},
+        {"an argument the call does not pass", reals(), 2, 0},
+        {"a callee with a locals object", reals(), 1, 2},
+    };
+    struct Outcome {
+        bool ran;
+        int kind;
+        double value;
+        std::string error;
+        std::vector<std::string> reports;
+        int64_t blocks;
+    };
+    for (const Case& c : cases) {
+        Outcome seen[2];
+        for (int plain = 0; plain < 2; ++plain) {
+            Asm callee;
+            callee.PushVar(-13, 0).PushVar(-13, c.rightArgument).Op(OP_ADD, V, V).Ret(V);
+            Scripts scripts({{"scr_add", callee}}, c.calleeLocals);
+            Asm main = c.locals;
+            main.PushVar(-7, 100000).PushVar(-7, 100001).Call(100000, 2).Ret(V);
+            Program p(main);
+            int shaped = 0;
+            for (VMBuffer* b : {p.code.m_bytecode, Script_Get(0)->m_code->m_bytecode}) {
+                b->BuildIndex();
+                for (int32_t n = 0; n < b->instructionCount; ++n) {
+                    VMDecoded& d = b->decoded[n];
+                    if (d.handler == &VM_PushLocalsAndCall) {
+                        ++shaped;
+                        if (plain) d.handler = &VM_LocalPushFast;
+                    } else if (d.handler == &VM_ReturnArgumentSum) {
+                        ++shaped;
+                        if (plain) d.handler = &VM_FusedRun;
+                    }
+                }
+            }
+            EXPECT_EQ(2, shaped) << c.what;
+            // The second run shows what a run leaves held (the first may
+            // keep pools for the next).
+            Outcome& o = seen[plain];
+            int64_t before = 0;
+            for (int run = 0; run < 2; ++run) {
+                ClearReports();
+                Error_ResetState();
+                before = MemoryManager_GetBlockCount();
+                vt::Held r;
+                o.ran = p.Run(&r.v);
+                o.kind = int(RValue_Kind(&r.v));
+                o.value = o.kind == VALUE_REAL ? r.v.val : 0;
+            }
+            o.blocks = MemoryManager_GetBlockCount() - before;
+            o.error = LastError();
+            o.reports = Reports();
+        }
+        EXPECT_EQ(seen[1].ran, seen[0].ran) << c.what;
+        EXPECT_EQ(seen[1].kind, seen[0].kind) << c.what;
+        EXPECT_EQ(seen[1].value, seen[0].value) << c.what;
+        EXPECT_EQ(seen[1].error, seen[0].error) << c.what;
+        EXPECT_EQ(seen[1].reports, seen[0].reports) << c.what;
+        EXPECT_EQ(seen[1].blocks, seen[0].blocks) << c.what;
+        if (std::string(c.what) == "two reals" || std::string(c.what) == "a callee with a locals object") {
+            EXPECT_EQ(12.0, seen[0].value) << c.what;
+            EXPECT_EQ("", seen[0].error) << c.what;
+        } else {
+            EXPECT_NE("", seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back())) << c.what;
+        }
+    }
+    VM_SetGameStrings({});
+}
+
 // A returned call's locals object is kept for the next call: the next one
 // must find every local unset again, whichever script it runs.
 TEST_F(VMCalls, ALocalsObjectComesBackEmptyToTheNextCall)
@@ -514,48 +602,76 @@ TEST_F(VMCalls, CodeBoundAgainAfterACallRunsOnTheNextCall)
         a.PushD(value).Conv(D, V).Ret(V);
         return a.Build();
     };
-    Scripts scripts({{"scr_value", Asm().PushD(1).Conv(D, V).Ret(V)}});
-    std::vector<std::vector<uint8_t>> bytes;
-    for (double value : {2.0, 3.0, 4.0, 5.0}) bytes.push_back(returning(value));
-    Asm main;
-    main.Call(100000, 0).Ret(V);
-    Program p(main);
-    auto callGives = [&](double want, const char* what) {
-        vt::Held r;
-        EXPECT_TRUE(p.Run(&r.v)) << what;
-        EXPECT_EQ(want, r.v.val) << what;
-    };
-    CScript* script = Script_Get(0);
-    callGives(1, "first binding");
+    // A call without arguments, and two calls of two locals summed by the
+    // first code (calls the caller may do in place while that code is
+    // bound).
+    for (const bool summed : {false, true}) {
+        SCOPED_TRACE(summed ? "two locals summed" : "no arguments");
+        Asm firstCode;
+        if (summed) firstCode.PushVar(-13, 0).PushVar(-13, 1).Op(OP_ADD, V, V).Ret(V);
+        else firstCode.PushD(1).Conv(D, V).Ret(V);
+        Scripts scripts({{"scr_value", firstCode}}, 0);
+        std::vector<std::vector<uint8_t>> bytes;
+        for (double value : {2.0, 3.0, 4.0, 5.0}) bytes.push_back(returning(value));
+        Asm main;
+        if (summed) {
+            main.PushD(0.25).Conv(D, V).PopVar(-7, 100000).PushD(0.75).Conv(D, V).PopVar(-7, 100001);
+            // Twice: the first call of a run finds the script's code again.
+            main.PushVar(-7, 100000).PushVar(-7, 100001).Call(100000, 2);
+            main.PushVar(-7, 100000).PushVar(-7, 100001).Call(100000, 2).Op(OP_ADD, V, V).Ret(V);
+        } else {
+            main.Call(100000, 0).Ret(V);
+        }
+        Program p(main);
+        auto callGives = [&](double want, const char* what) {
+            vt::Held r;
+            EXPECT_TRUE(p.Run(&r.v)) << what;
+            EXPECT_EQ(summed ? 2 * want : want, r.v.val) << what;
+        };
+        CScript* script = Script_Get(0);
+        callGives(1, "first binding");
 
-    // A new buffer in place of a freed one.
-    delete script->m_code->m_bytecode;
-    script->m_code->m_bytecode = new VMBuffer(bytes[0].data(), int32_t(bytes[0].size()));
-    callGives(2, "buffer freed and replaced");
+        // Another live code object while the first is kept, then the first
+        // again: nothing is freed.
+        {
+            CCode* const bound = script->m_code;
+            CCode live(-1, false);
+            live.m_bytecode = new VMBuffer(bytes[2].data(), int32_t(bytes[2].size()));
+            script->m_code = &live;
+            callGives(4, "other live code while the first is kept");
+            script->m_code = bound;
+            callGives(1, "first binding again");
+        }
 
-    // A new code object in place of a freed one.
-    delete script->m_code;
-    script->m_code = new CCode(-1, false);
-    script->m_code->m_bytecode = new VMBuffer(bytes[1].data(), int32_t(bytes[1].size()));
-    callGives(3, "code freed and replaced");
+        // A new buffer in place of a freed one.
+        delete script->m_code->m_bytecode;
+        script->m_code->m_bytecode = new VMBuffer(bytes[0].data(), int32_t(bytes[0].size()));
+        callGives(2, "buffer freed and replaced");
 
-    // Another live code object, then the first one again: nothing is freed.
-    CCode* const first = script->m_code;
-    CCode other(-1, false);
-    other.m_bytecode = new VMBuffer(bytes[2].data(), int32_t(bytes[2].size()));
-    script->m_code = &other;
-    callGives(4, "other live code");
-    script->m_code = first;
-    callGives(3, "first code again");
+        // A new code object in place of a freed one.
+        delete script->m_code;
+        script->m_code = new CCode(-1, false);
+        script->m_code->m_bytecode = new VMBuffer(bytes[1].data(), int32_t(bytes[1].size()));
+        callGives(3, "code freed and replaced");
 
-    // Another live buffer in the same code object.
-    VMBuffer* const kept = first->m_bytecode;
-    VMBuffer replaced(bytes[3].data(), int32_t(bytes[3].size()));
-    first->m_bytecode = &replaced;
-    callGives(5, "other live buffer");
-    first->m_bytecode = kept;
-    callGives(3, "first buffer again");
-    EXPECT_EQ(0, ErrorCount()) << LastError();
+        // Another live code object, then the first one again: nothing is freed.
+        CCode* const first = script->m_code;
+        CCode other(-1, false);
+        other.m_bytecode = new VMBuffer(bytes[2].data(), int32_t(bytes[2].size()));
+        script->m_code = &other;
+        callGives(4, "other live code");
+        script->m_code = first;
+        callGives(3, "first code again");
+
+        // Another live buffer in the same code object.
+        VMBuffer* const kept = first->m_bytecode;
+        VMBuffer replaced(bytes[3].data(), int32_t(bytes[3].size()));
+        first->m_bytecode = &replaced;
+        callGives(5, "other live buffer");
+        first->m_bytecode = kept;
+        callGives(3, "first buffer again");
+        EXPECT_EQ(0, ErrorCount()) << LastError();
+    }
 }
 
 namespace {
