@@ -820,45 +820,6 @@ void VM_ChooseReturnShapes(VMBuffer* buffer)
     }
 }
 
-namespace {
-
-// A call of a script whose whole work is returning the sum of its two
-// arguments (its code starts with a fused argument sum and ret.v), with two
-// real arguments a and b (b pushed last, so argument 0): the sum takes the
-// arguments' place as the call and its return would leave it, without
-// entering the callee. Null, with nothing changed, when the call is not of
-// that kind or would not take the common call and return: the script's
-// code changed since its view was made, a locals object, the depth bound,
-// a trace, too little room or an unaligned stack.
-[[gnu::always_inline]] inline uint8_t* SumCallInPlace(VMFrame* frame, uint8_t* sp, const VMDecoded& call,
-                                                      const RValue& a, const RValue& b)
-{
-    if ((call.word & 0xFFFF) != 2 || sp > frame->ceiling || sp - 32 - frame->block < 32 + 16 + VM_STACK_RESERVE ||
-        (reinterpret_cast<uintptr_t>(sp) & 7))
-        return nullptr;
-    const CScript* const script = Script_Get(VM_Load<int32_t>(call.operand) - FUNCTION_ID_SCRIPT_BASE);
-    if (!script) return nullptr;
-    const CCode* const code = script->m_code;
-    const VMCalleeView& v = script->m_callee;
-    if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) return nullptr;
-    const VMDecoded& first = v.decoded[v.cursor];
-    if (first.handler != &VM_ReturnArgumentSum || (!(code->m_argumentFlags & 4) && code->m_locals > 0) ||
-        frame->callDepth >= kMaxCallDepth || g_VMTrace || g_Switches.trace)
-        return nullptr;
-    const auto* op = reinterpret_cast<const VMFusedOp*>(first.operand);
-    if (op->a.offset >= 32 || op->b.offset >= 32) return nullptr;
-    RValue sum;
-    RValue_SetReal(&sum, (op->a.offset ? a : b).val + (op->b.offset ? a : b).val);
-    // Where the call goes on, and the callee's ret as the instruction that
-    // ran last.
-    frame->pc = call.nextPc;
-    frame->cursor = call.nextCursor;
-    frame->instructionOffset = op->nextPc;
-    return VM_PushValue(frame, sp, sum);
-}
-
-} // namespace
-
 // push.v of two locals, then call of a script: two real locals are pushed
 // and the call made in one step, as the loop would run the three.
 VM_HANDLER(VM_PushLocalsAndCall)
@@ -874,9 +835,6 @@ VM_HANDLER(VM_PushLocalsAndCall)
         const RValue* a = &locals->m_slots[first];
         const RValue* b = &locals->m_slots[next];
         if (a->kind == VALUE_REAL && b->kind == VALUE_REAL) [[likely]] {
-            uint8_t* const summed = SumCallInPlace(frame, sp, second[1], *a, *b);
-            if (summed) [[likely]]
-                return summed;
             sp = VM_PushValue(frame, sp, *a);
             sp = VM_PushValue(frame, sp, *b);
             const VMDecoded& call = second[1];

@@ -602,76 +602,48 @@ TEST_F(VMCalls, CodeBoundAgainAfterACallRunsOnTheNextCall)
         a.PushD(value).Conv(D, V).Ret(V);
         return a.Build();
     };
-    // A call without arguments, and two calls of two locals summed by the
-    // first code (calls the caller may do in place while that code is
-    // bound).
-    for (const bool summed : {false, true}) {
-        SCOPED_TRACE(summed ? "two locals summed" : "no arguments");
-        Asm firstCode;
-        if (summed) firstCode.PushVar(-13, 0).PushVar(-13, 1).Op(OP_ADD, V, V).Ret(V);
-        else firstCode.PushD(1).Conv(D, V).Ret(V);
-        Scripts scripts({{"scr_value", firstCode}}, 0);
-        std::vector<std::vector<uint8_t>> bytes;
-        for (double value : {2.0, 3.0, 4.0, 5.0}) bytes.push_back(returning(value));
-        Asm main;
-        if (summed) {
-            main.PushD(0.25).Conv(D, V).PopVar(-7, 100000).PushD(0.75).Conv(D, V).PopVar(-7, 100001);
-            // Twice: the first call of a run finds the script's code again.
-            main.PushVar(-7, 100000).PushVar(-7, 100001).Call(100000, 2);
-            main.PushVar(-7, 100000).PushVar(-7, 100001).Call(100000, 2).Op(OP_ADD, V, V).Ret(V);
-        } else {
-            main.Call(100000, 0).Ret(V);
-        }
-        Program p(main);
-        auto callGives = [&](double want, const char* what) {
-            vt::Held r;
-            EXPECT_TRUE(p.Run(&r.v)) << what;
-            EXPECT_EQ(summed ? 2 * want : want, r.v.val) << what;
-        };
-        CScript* script = Script_Get(0);
-        callGives(1, "first binding");
+    Scripts scripts({{"scr_value", Asm().PushD(1).Conv(D, V).Ret(V)}});
+    std::vector<std::vector<uint8_t>> bytes;
+    for (double value : {2.0, 3.0, 4.0, 5.0}) bytes.push_back(returning(value));
+    Asm main;
+    main.Call(100000, 0).Ret(V);
+    Program p(main);
+    auto callGives = [&](double want, const char* what) {
+        vt::Held r;
+        EXPECT_TRUE(p.Run(&r.v)) << what;
+        EXPECT_EQ(want, r.v.val) << what;
+    };
+    CScript* script = Script_Get(0);
+    callGives(1, "first binding");
 
-        // Another live code object while the first is kept, then the first
-        // again: nothing is freed.
-        {
-            CCode* const bound = script->m_code;
-            CCode live(-1, false);
-            live.m_bytecode = new VMBuffer(bytes[2].data(), int32_t(bytes[2].size()));
-            script->m_code = &live;
-            callGives(4, "other live code while the first is kept");
-            script->m_code = bound;
-            callGives(1, "first binding again");
-        }
+    // A new buffer in place of a freed one.
+    delete script->m_code->m_bytecode;
+    script->m_code->m_bytecode = new VMBuffer(bytes[0].data(), int32_t(bytes[0].size()));
+    callGives(2, "buffer freed and replaced");
 
-        // A new buffer in place of a freed one.
-        delete script->m_code->m_bytecode;
-        script->m_code->m_bytecode = new VMBuffer(bytes[0].data(), int32_t(bytes[0].size()));
-        callGives(2, "buffer freed and replaced");
+    // A new code object in place of a freed one.
+    delete script->m_code;
+    script->m_code = new CCode(-1, false);
+    script->m_code->m_bytecode = new VMBuffer(bytes[1].data(), int32_t(bytes[1].size()));
+    callGives(3, "code freed and replaced");
 
-        // A new code object in place of a freed one.
-        delete script->m_code;
-        script->m_code = new CCode(-1, false);
-        script->m_code->m_bytecode = new VMBuffer(bytes[1].data(), int32_t(bytes[1].size()));
-        callGives(3, "code freed and replaced");
+    // Another live code object, then the first one again: nothing is freed.
+    CCode* const first = script->m_code;
+    CCode other(-1, false);
+    other.m_bytecode = new VMBuffer(bytes[2].data(), int32_t(bytes[2].size()));
+    script->m_code = &other;
+    callGives(4, "other live code");
+    script->m_code = first;
+    callGives(3, "first code again");
 
-        // Another live code object, then the first one again: nothing is freed.
-        CCode* const first = script->m_code;
-        CCode other(-1, false);
-        other.m_bytecode = new VMBuffer(bytes[2].data(), int32_t(bytes[2].size()));
-        script->m_code = &other;
-        callGives(4, "other live code");
-        script->m_code = first;
-        callGives(3, "first code again");
-
-        // Another live buffer in the same code object.
-        VMBuffer* const kept = first->m_bytecode;
-        VMBuffer replaced(bytes[3].data(), int32_t(bytes[3].size()));
-        first->m_bytecode = &replaced;
-        callGives(5, "other live buffer");
-        first->m_bytecode = kept;
-        callGives(3, "first buffer again");
-        EXPECT_EQ(0, ErrorCount()) << LastError();
-    }
+    // Another live buffer in the same code object.
+    VMBuffer* const kept = first->m_bytecode;
+    VMBuffer replaced(bytes[3].data(), int32_t(bytes[3].size()));
+    first->m_bytecode = &replaced;
+    callGives(5, "other live buffer");
+    first->m_bytecode = kept;
+    callGives(3, "first buffer again");
+    EXPECT_EQ(0, ErrorCount()) << LastError();
 }
 
 namespace {
