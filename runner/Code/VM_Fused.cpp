@@ -604,6 +604,17 @@ uint8_t* Chain(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame);
     return VMFusedSlots{s.slots, s.slotCount};
 }
 
+// The plain instruction after a run, run here as the loop would run it:
+// the frame's offsets as the loop sets them, then its handler.
+[[gnu::always_inline]] inline uint8_t* RunNextPlain(const VMFusedPlace* next, uint8_t* sp, VMFrame* frame)
+{
+    const VMDecoded& d = frame->decoded[next->cursor];
+    frame->instructionOffset = d.pc;
+    frame->pc = d.nextPc;
+    frame->cursor = d.nextCursor;
+    return d.handler(d.word, sp, d.operand, frame);
+}
+
 // The branch of `done` (going on at `to`) when a branch budget is set or
 // the message pump's turn comes.
 [[gnu::noinline, gnu::cold]] uint8_t* CountSlow(const VMFusedOp* done, const VMFusedPlace* to, uint8_t* sp,
@@ -659,11 +670,7 @@ uint8_t* Single(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlot
         // next only when the loop would find the room for it as it is (or
         // a stopped frame), else back to the loop.
         if (next->dispatch == 0 && next->direct && reinterpret_cast<uintptr_t>(sp) >= frame->roomFloor) {
-            const VMDecoded& d = frame->decoded[next->cursor];
-            frame->instructionOffset = d.pc;
-            frame->pc = d.nextPc;
-            frame->cursor = d.nextCursor;
-            return d.handler(d.word, sp, d.operand, frame);
+            return RunNextPlain(next, sp, frame);
         }
         StorePlace(frame, next->lastPc, next);
         return sp;
@@ -672,11 +679,7 @@ uint8_t* Single(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlot
         // (saving the loop's turn), or back to the loop without a call.
         if (next->dispatch == 0) {
             if (next->direct) {
-                const VMDecoded& d = frame->decoded[next->cursor];
-                frame->instructionOffset = d.pc;
-                frame->pc = d.nextPc;
-                frame->cursor = d.nextCursor;
-                return d.handler(d.word, sp, d.operand, frame);
+                return RunNextPlain(next, sp, frame);
             }
             StorePlace(frame, next->lastPc, next);
             return sp;
