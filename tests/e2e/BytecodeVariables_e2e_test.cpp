@@ -476,6 +476,25 @@ TEST(BytecodeVariables, ScriptsSeeArgumentsAndShareGlobals)
              g.main.Call("scr_echo", 1).Print();
          },
          {"610", "ab"}, ""},
+        {"a script called with two locals in a loop returns their sum; string locals take the general path",
+         [](CGame& g) {
+             g.Script("scr_add", 2).Arg(0).Arg(1).Add().a.Ret(vmasm::V);
+             // t = 0; i = 0; while (i < 5) { t = scr_add(t, i); i += 1 }
+             g.main.Num(0).Write(-7, "t").Num(0).Write(-7, "i");
+             g.main.a.Label("more");
+             g.main.Read(-7, "i").Int(5);
+             g.main.a.Op(OP_SET, vmasm::I, vmasm::V, 1).BrFalse("done");
+             g.main.Read(-7, "t").Read(-7, "i").Call("scr_add", 2).Write(-7, "t");
+             g.main.Read(-7, "i").Int(1);
+             g.main.a.Op(OP_ADD, vmasm::I, vmasm::V);
+             g.main.Write(-7, "i");
+             g.main.a.Br("more").Label("done");
+             g.main.Read(-7, "t").Print();
+             g.main.Str("x").a.Conv(vmasm::S, vmasm::V);
+             g.main.Write(-7, "t").Str("y").a.Conv(vmasm::S, vmasm::V);
+             g.main.Write(-7, "i").Read(-7, "t").Read(-7, "i").Call("scr_add", 2).Print();
+         },
+         {"10", "yx"}, ""},
     });
 }
 
