@@ -51,15 +51,6 @@ void MemoryManager_EnterPage(void* pageStart, size_t bytes);
 // given back is kept for the next page of its size.
 void* MemoryManager_AllocPoolPage(size_t bytes);
 void MemoryManager_FreePoolPage(void* page, size_t bytes);
-// Zero-filled memory for pools that carve it up themselves: a multiple of
-// 2 MiB, aligned to 2 MiB and asked to be backed by large pages, so filling
-// it costs a few page faults instead of one per 4 KiB. Not counted in the
-// memory manager's totals. Given back with MemoryManager_FreeChunk, which
-// keeps it for the next request of the same size.
-void* MemoryManager_AllocChunk(size_t bytes);
-void MemoryManager_FreeChunk(void* chunk, size_t bytes);
-// The chunk size MemoryManager_AllocChunk gives for a request of bytes.
-size_t MemoryManager_ChunkBytes(size_t bytes);
 
 template <int ElemBytes, int PageBytes, bool Registered>
 class CBucket : public CBucketBase {

@@ -23,6 +23,15 @@ void MemoryManager_Free(void* block);
 // and answered by MemoryManager_IsManagedBlock as large blocks are; freed
 // with MemoryManager_Free.
 void* MemoryManager_AllocSlab(size_t size, bool clear);
+// Zero-filled memory for pools that carve it up themselves: a multiple of
+// 2 MiB, aligned to 2 MiB and asked to be backed by large pages, so filling
+// it costs a few page faults instead of one per 4 KiB. Not counted in the
+// memory manager's totals. Given back with MemoryManager_FreeChunk, which
+// keeps it for the next request of the same size.
+void* MemoryManager_AllocChunk(size_t bytes);
+void MemoryManager_FreeChunk(void* chunk, size_t bytes);
+// The chunk size MemoryManager_AllocChunk gives for a request of bytes.
+size_t MemoryManager_ChunkBytes(size_t bytes);
 // Grows a block, keeping its content and zero-filling the new bytes; never shrinks.
 void* MemoryManager_Realloc(void* block, size_t size, const char* file, int line);
 // MemoryManager_Realloc on *variable, storing the result back.

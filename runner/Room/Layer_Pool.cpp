@@ -4,7 +4,6 @@
 #include <new>
 #include <vector>
 
-#include "Platform/Bucket.h"
 #include "Platform/MemoryManager.h"
 #include "Room/GameRoom.h"
 
