@@ -109,7 +109,8 @@ public:
             std::memcpy(&m_freeList, element, sizeof(void*));
             if (clear) std::memset(element, 0, m_element);
         } else {
-            if (m_next + m_element > m_end) AddChunk();
+            // (Before the first chunk both are null: the room left is 0.)
+            if (size_t(m_end - m_next) < m_element) AddChunk();
             // Never handed out before: still as the chunk came, zero-filled.
             element = m_next;
             m_next += m_element;
