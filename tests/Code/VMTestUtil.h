@@ -132,7 +132,7 @@ struct BareStack {
     {
         frame.stackSize = 4096;
         frame.block = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize), true));
-        frame.tags = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize / 4), true));
+        frame.tags = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize / 4) + VM_TAG_SLACK, true));
         frame.ceiling = frame.block + frame.stackSize;
         VM_SetRoomFloor(&frame);
         sp = frame.ceiling;

@@ -52,6 +52,10 @@ protected:
     void SetUp() override
     {
         VMTest::SetUp();
+        // Self here is a bare variable holder, not a room instance: the
+        // VM's own instance access, not the room's, answers for it.
+        m_savedAccess = VM_GetInstanceAccess();
+        VM_SetInstanceAccess(nullptr);
         m_savedGlobal = GlobalScriptObject;
         m_global = GlobalScriptObject_Create(4);
         VM_SetGameStrings({"text", "7"});
@@ -61,6 +65,7 @@ protected:
         VM_SetGameStrings({});
         g_VMBranchBudget = 0;
         GlobalScriptObject = m_savedGlobal;
+        VM_SetInstanceAccess(&m_savedAccess);
         VMTest::TearDown();
     }
 
@@ -156,6 +161,7 @@ protected:
     std::vector<RValue> m_globalsAtStart;
     bool m_noGlobalObject = false;
     bool m_withSelf = false;
+    VMInstanceAccess m_savedAccess{};
 };
 
 RValue Real(double d)
