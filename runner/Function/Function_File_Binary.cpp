@@ -6,12 +6,12 @@
 #include "Code/Builtin_Table.h"
 #include "Debug/Console.h"
 #include "Debug/Error_Runtime.h"
+#include "Function/Function_Builtin.h"
 #include "Function/Function_File.h"
 #include "IO/BufferFile.h"
 #include "IO/File_Folders.h"
 #include "IO/File_Slots.h"
 #include "IO/LoadSave.h"
-#include "Function/Function_Builtin.h"
 
 namespace {
 

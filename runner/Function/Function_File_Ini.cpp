@@ -5,11 +5,11 @@
 #include "Code/Builtin_Table.h"
 #include "Code/ValueText.h"
 #include "Debug/Error_Runtime.h"
+#include "Function/Function_Builtin.h"
 #include "Function/Function_File.h"
 #include "IO/IniFile.h"
 #include "IO/Ini_Current.h"
 #include "Platform/MemoryManager.h"
-#include "Function/Function_Builtin.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "Code/ArgReaders.h"
 #include "Code/Builtin_Table.h"
 #include "Debug/Console.h"
+#include "Function/Function_Builtin.h"
 #include "Function/Function_File.h"
 #include "Host/Host_FileSystem.h"
 #include "Host/Host_Files.h"
@@ -13,7 +14,6 @@
 #include "IO/File_Folders.h"
 #include "IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
-#include "Function/Function_Builtin.h"
 
 namespace {
 
