@@ -134,13 +134,14 @@ FUNCTION_BUILTIN(F_ArrayHeight2D)
 
 FUNCTION_BUILTIN(F_ArrayGet)
 {
-    if (!IsArrayWhole(&args[0])) return;
+    if (!IsArrayWhole(&args[0])) return Result_SetUndefined(result);
     const int32_t index = Arg_GetInt32(args, 1);
     if (!ReadElement(result, &args[0], index)) ReportGetRange(&args[0], index);
 }
 
 FUNCTION_BUILTIN(F_ArraySet)
 {
+    Result_SetUndefined(result);
     Set1D(argc, args);
 }
 
@@ -173,7 +174,7 @@ FUNCTION_BUILTIN(F_ArraySetPost)
 
 FUNCTION_BUILTIN(F_ArrayGet2D)
 {
-    if (argc != 3 || !IsArrayWhole(&args[0])) return;
+    if (argc != 3 || !IsArrayWhole(&args[0])) return Result_SetUndefined(result);
     const int32_t row = Arg_GetInt32(args, 1);
     const int32_t column = Arg_GetInt32(args, 2);
     ReadElement(result, &args[0], CombinedIndex(row, column));
@@ -243,6 +244,7 @@ FUNCTION_BUILTIN(F_ArrayCreate)
 
 FUNCTION_BUILTIN(F_ArrayCopy)
 {
+    Result_SetUndefined(result);
     if (argc != 5) {
         Error_Runtime("array_copy :: takes 5 arguments");
         return;

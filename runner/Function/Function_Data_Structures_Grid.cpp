@@ -259,14 +259,10 @@ FUNCTION_BUILTIN(F_DsGridSet)
 FUNCTION_BUILTIN(F_DsGridGet)
 {
     int32_t id = Arg_GetInt32(args, 0), x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
+    Result_SetUndefined(result);
     CDS_Table* grid = Get(id);
     if (!grid) return;
-    if (!grid->Inside(x, y)) {
-        OutOfBounds(id, x, y, grid);
-        RValue_Release(result);
-        RValue_SetUndefined(result);
-        return;
-    }
+    if (!grid->Inside(x, y)) return OutOfBounds(id, x, y, grid);
     DsResult_Copy(result, grid->Cell(x, y), false);
 }
 
@@ -283,6 +279,7 @@ FUNCTION_BUILTIN(F_DsGridGetUnchecked)
 {
     CDS_Table* grid = g_DsGridTable.Get(Arg_GetInt32(args, 0));
     int32_t x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
+    Result_SetUndefined(result);
     if (grid && grid->Inside(x, y)) DsResult_Copy(result, grid->Cell(x, y), false);
 }
 } // namespace

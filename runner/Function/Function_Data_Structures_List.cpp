@@ -28,6 +28,7 @@ FUNCTION_BUILTIN(F_DsListSize)
 
 FUNCTION_BUILTIN(F_DsListFindValue)
 {
+    Result_SetUndefined(result);
     CDS_List* l = DsArg_Get(g_DsListTable, args, 0);
     if (!l) return;
     if (RValue* v = l->ValueAt(Arg_GetInt32(args, 1))) DsResult_Copy(result, v, true);
@@ -35,6 +36,7 @@ FUNCTION_BUILTIN(F_DsListFindValue)
 
 void MarkAs(RValue* result, RValue* args, DsNested kind)
 {
+    Result_SetUndefined(result);
     CDS_List* l = DsArg_Get(g_DsListTable, args, 0);
     if (!l) return;
     if (RValue* v = DsList_MarkNested(l, Arg_GetInt32(args, 1), kind)) DsResult_Copy(result, v, true);
@@ -129,6 +131,7 @@ FUNCTION_BUILTIN(F_DsListSet)
 
 FUNCTION_BUILTIN(F_DsListSetPost)
 {
+    Result_SetUndefined(result);
     if (CDS_List* l = DsArg_Get(g_DsListTable, args, 0)) l->Set(Arg_GetInt32(args, 1), &args[2], result);
 }
 

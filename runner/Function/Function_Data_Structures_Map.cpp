@@ -31,6 +31,7 @@ FUNCTION_BUILTIN(F_DsMapAdd)
 FUNCTION_BUILTIN(F_DsMapFindValue)
 {
     DsScopedLock lock;
+    Result_SetUndefined(result);
     CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0);
     if (!m) return;
     if (KeyMapEntry* e = m->Find(&args[1])) DsResult_Copy(result, &e->value, true);
@@ -153,24 +154,29 @@ void KeyResult(RValue* result, KeyMapEntry* entry)
 FUNCTION_BUILTIN(F_DsMapFindPrevious)
 {
     DsScopedLock lock;
+    Result_SetUndefined(result);
     if (CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0)) KeyResult(result, m->FindPrevious(&args[1]));
 }
 
 FUNCTION_BUILTIN(F_DsMapFindNext)
 {
     DsScopedLock lock;
+    // A walk ends on undefined, also on a map that has gone.
+    Result_SetUndefined(result);
     if (CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0)) KeyResult(result, m->FindNext(&args[1]));
 }
 
 FUNCTION_BUILTIN(F_DsMapFindFirst)
 {
     DsScopedLock lock;
+    Result_SetUndefined(result);
     if (CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0)) KeyResult(result, m->FindFirst());
 }
 
 FUNCTION_BUILTIN(F_DsMapFindLast)
 {
     DsScopedLock lock;
+    Result_SetUndefined(result);
     if (CDS_KeyMap* m = DsArg_Get(g_DsMapTable, args, 0)) KeyResult(result, m->FindLast());
 }
 

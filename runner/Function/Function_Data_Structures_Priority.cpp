@@ -58,6 +58,7 @@ FUNCTION_BUILTIN(F_DsPriorityChangePriority)
 
 FUNCTION_BUILTIN(F_DsPriorityFindPriority)
 {
+    Result_SetUndefined(result);
     CDS_Priority* p = Get(args);
     if (!p) return;
     if (RValue* v = p->FindPriority(&args[1])) DsResult_Copy(result, v, false);
@@ -75,6 +76,7 @@ FUNCTION_BUILTIN(F_DsPriorityDeleteMin)
 
 FUNCTION_BUILTIN(F_DsPriorityFindMin)
 {
+    Result_SetUndefined(result);
     CDS_Priority* p = Get(args);
     if (!p) return;
     if (RValue* v = p->FindMin()) DsResult_Copy(result, v, false);
@@ -87,6 +89,7 @@ FUNCTION_BUILTIN(F_DsPriorityDeleteMax)
 
 FUNCTION_BUILTIN(F_DsPriorityFindMax)
 {
+    Result_SetUndefined(result);
     CDS_Priority* p = Get(args);
     if (!p) return;
     if (RValue* v = p->FindMax()) DsResult_Copy(result, v, false);

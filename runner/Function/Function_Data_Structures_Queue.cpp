@@ -30,6 +30,7 @@ FUNCTION_BUILTIN(F_DsQueueEnqueue)
 
 FUNCTION_BUILTIN(F_DsQueueDequeue)
 {
+    Result_SetUndefined(result);
     CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0);
     if (!q) return;
     if (RValue* v = q->Dequeue()) DsResult_Copy(result, v, false);
@@ -58,6 +59,7 @@ FUNCTION_BUILTIN(F_DsQueueEmpty)
 
 FUNCTION_BUILTIN(F_DsQueueHead)
 {
+    Result_SetUndefined(result);
     CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0);
     if (!q) return;
     if (RValue* v = q->Head()) DsResult_Copy(result, v, false);
@@ -65,6 +67,7 @@ FUNCTION_BUILTIN(F_DsQueueHead)
 
 FUNCTION_BUILTIN(F_DsQueueTail)
 {
+    Result_SetUndefined(result);
     CDS_Queue* q = DsArg_Get(g_DsQueueTable, args, 0);
     if (!q) return;
     if (RValue* v = q->Tail()) DsResult_Copy(result, v, false);

@@ -51,6 +51,7 @@ FUNCTION_BUILTIN(F_DsStackPush)
 
 FUNCTION_BUILTIN(F_DsStackPop)
 {
+    Result_SetUndefined(result);
     CDS_Stack* s = DsArg_Get(g_DsStackTable, args, 0);
     if (!s) return;
     if (RValue* v = s->Pop()) DsResult_Copy(result, v, false);
@@ -58,6 +59,7 @@ FUNCTION_BUILTIN(F_DsStackPop)
 
 FUNCTION_BUILTIN(F_DsStackTop)
 {
+    Result_SetUndefined(result);
     CDS_Stack* s = DsArg_Get(g_DsStackTable, args, 0);
     if (!s) return;
     if (RValue* v = s->Top()) DsResult_Copy(result, v, false);

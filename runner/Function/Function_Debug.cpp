@@ -54,6 +54,7 @@ void show_debug_message_direct(const RValue* value)
 
 FUNCTION_BUILTIN(F_ShowDebugMessage)
 {
+    Result_SetUndefined(result);
     show_debug_message_direct(&args[0]);
 }
 

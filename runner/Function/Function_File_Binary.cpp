@@ -6,6 +6,7 @@
 #include "Code/Builtin_Table.h"
 #include "Debug/Console.h"
 #include "Debug/Error_Runtime.h"
+#include "Function/Function_Builtin.h"
 #include "Function/Function_File.h"
 #include "IO/BufferFile.h"
 #include "IO/File_Folders.h"
@@ -49,18 +50,21 @@ void F_FileBinOpen(RValue* result, CInstance*, CInstance*, int32_t, RValue* args
     RValue_SetReal(result, id);
 }
 
-void F_FileBinRewrite(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
+void F_FileBinRewrite(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     if (InUse(args, "Trying to rewrite unopened file.")) File_RewriteBinarySlot(Arg_GetInt32(args, 0));
 }
 
-void F_FileBinClose(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
+void F_FileBinClose(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     if (InUse(args, "Trying to close unopened file.")) File_CloseBinarySlot(Arg_GetInt32(args, 0));
 }
 
-void F_FileBinSeek(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
+void F_FileBinSeek(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     if (const BinaryFileSlot* slot = InUse(args, "File is not opened."))
         BufferFile_Seek(slot->file, Arg_GetInt64(args, 1), 0);
 }
@@ -96,8 +100,9 @@ void F_FileBinReadByte(RValue* result, CInstance*, CInstance*, int32_t, RValue* 
     RValue_SetReal(result, byte);
 }
 
-void F_FileBinWriteByte(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
+void F_FileBinWriteByte(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     const BinaryFileSlot* slot = InUse(args, "File is not opened.");
     if (!slot || slot->mode == 0) return;
     const uint8_t byte = uint8_t(Arg_GetInt32(args, 1) & 0xFF);

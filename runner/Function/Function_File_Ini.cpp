@@ -5,6 +5,7 @@
 #include "Code/Builtin_Table.h"
 #include "Code/ValueText.h"
 #include "Debug/Error_Runtime.h"
+#include "Function/Function_Builtin.h"
 #include "Function/Function_File.h"
 #include "IO/IniFile.h"
 #include "IO/Ini_Current.h"
@@ -22,13 +23,15 @@ IniFile* Current(const char* message)
 constexpr const char* ReadMessage = "Trying to read from undefined INI file";
 constexpr const char* ChangeMessage = "Trying to change undefined INI file";
 
-void F_IniOpen(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
+void F_IniOpen(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     Ini_Open(Arg_GetString(args, 0));
 }
 
-void F_IniOpenFromString(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
+void F_IniOpenFromString(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     Ini_OpenFromString(Arg_GetString(args, 0));
 }
 
@@ -41,6 +44,7 @@ void F_IniClose(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
 
 void F_IniReadString(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     IniFile* ini = Current(ReadMessage);
     if (!ini) return;
     if (const char* v = ini->FindKey(Arg_GetString(args, 0), Arg_GetString(args, 1))) {
@@ -68,19 +72,22 @@ void F_IniReadReal(RValue* result, CInstance*, CInstance*, int32_t, RValue* args
     RValue_SetReal(result, v ? std::atof(v) : fallback);
 }
 
-void F_IniWriteString(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
+void F_IniWriteString(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     if (IniFile* ini = Current(ReadMessage))
         ini->Write(Arg_GetString(args, 0), Arg_GetString(args, 1), Arg_GetString(args, 2));
 }
 
-void F_IniWriteReal(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
+void F_IniWriteReal(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     Ini_WriteReal(Arg_GetString(args, 0), Arg_GetString(args, 1), Arg_GetReal(args, 2));
 }
 
 void F_IniKeyExists(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     if (IniFile* ini = Current(ReadMessage))
         RValue_SetReal(result, ini->FindKeyRecord(Arg_GetString(args, 0), Arg_GetString(args, 1)) ? 1.0 : 0.0);
 }
@@ -91,13 +98,15 @@ void F_IniSectionExists(RValue* result, CInstance*, CInstance*, int32_t, RValue*
         RValue_SetReal(result, ini->FindSection(Arg_GetString(args, 0)) ? 1.0 : 0.0);
 }
 
-void F_IniKeyDelete(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
+void F_IniKeyDelete(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     if (IniFile* ini = Current(ChangeMessage)) ini->DeleteKey(Arg_GetString(args, 0), Arg_GetString(args, 1));
 }
 
-void F_IniSectionDelete(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
+void F_IniSectionDelete(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     if (IniFile* ini = Current(ChangeMessage)) ini->DeleteSection(Arg_GetString(args, 0));
 }
 

@@ -5,6 +5,7 @@
 #include "Code/ArgReaders.h"
 #include "Code/Builtin_Table.h"
 #include "Debug/Console.h"
+#include "Function/Function_Builtin.h"
 #include "Function/Function_File.h"
 #include "Host/Host_FileSystem.h"
 #include "Host/Host_Files.h"
@@ -26,12 +27,14 @@ void F_FileExists(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 
 void F_FileDelete(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     const char* name = Arg_GetString(args, 0);
     if (LoadSave_SaveFileExists(name)) RValue_SetReal(result, LoadSave_DeleteSaveFile(name) ? 1.0 : 0.0);
 }
 
 void F_FileRename(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     const char* from = Arg_GetString(args, 0);
     if (!LoadSave_SaveFileExists(from)) return;
     const std::string source = LoadSave_MapWritePath(from);
@@ -81,8 +84,9 @@ void F_DirectoryCreate(RValue* result, CInstance*, CInstance*, int32_t, RValue* 
     RValue_SetReal(result, File_CreateDirectoryTree(path) ? 1.0 : 0.0);
 }
 
-void F_DirectoryDestroy(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
+void F_DirectoryDestroy(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     const char* name = Arg_GetString(args, 0);
     if (!name) return;
     const std::string path = LoadSave_MapWritePath(name);
@@ -120,8 +124,9 @@ void F_FileFindNext(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
     if (const std::string* name = FileFindList_Next()) RValue_SetString(result, name->c_str());
 }
 
-void F_FileFindClose(RValue*, CInstance*, CInstance*, int32_t, RValue*)
+void F_FileFindClose(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
 {
+    Result_SetUndefined(result);
     if (g_FileFindList.active) FileFindList_Clear();
 }
 

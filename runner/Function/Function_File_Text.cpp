@@ -7,6 +7,7 @@
 #include "Code/Builtin_Table.h"
 #include "Debug/Console.h"
 #include "Debug/Error_Runtime.h"
+#include "Function/Function_Builtin.h"
 #include "Function/Function_File.h"
 #include "IO/BufferFile.h"
 #include "IO/File_Folders.h"
@@ -106,8 +107,9 @@ void F_FileTextOpenFromString(RValue* result, CInstance*, CInstance*, int32_t, R
     Fill(result, id, "FileFromString", file, TEXT_FILE_READ);
 }
 
-void F_FileTextClose(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
+void F_FileTextClose(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     const int id = Arg_GetInt32(args, 0);
     if (id < 1 || id >= FILE_SLOT_COUNT) {
         Error_Runtime("Trying to close text file that has not been opened.");
@@ -175,13 +177,15 @@ void F_FileTextReadReal(RValue* result, CInstance*, CInstance*, int32_t, RValue*
     RValue_SetReal(result, value);
 }
 
-void F_FileTextWriteString(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
+void F_FileTextWriteString(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     if (BufferFile* f = ForWriting(args)) BufferFile_WriteText(f, Arg_GetString(args, 1));
 }
 
-void F_FileTextWriteReal(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
+void F_FileTextWriteReal(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     BufferFile* f = ForWriting(args);
     if (!f) return;
     char text[64];
@@ -189,8 +193,9 @@ void F_FileTextWriteReal(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
     BufferFile_WriteText(f, text);
 }
 
-void F_FileTextWriteln(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
+void F_FileTextWriteln(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
 {
+    Result_SetUndefined(result);
     if (BufferFile* f = ForWriting(args)) BufferFile_WriteText(f, "\n");
 }
 

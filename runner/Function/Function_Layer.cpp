@@ -82,6 +82,7 @@ void LayerArgs::Notice(const char* text)
 
 FUNCTION_BUILTIN(F_LayerSetTargetRoom)
 {
+    Result_SetUndefined(result);
     if (argc >= 1) Layer_SetTargetRoomIndex(Arg_GetInt32(args, 0));
 }
 

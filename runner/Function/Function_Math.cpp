@@ -486,6 +486,7 @@ FUNCTION_BUILTIN(F_Lerp)
 
 FUNCTION_BUILTIN(F_MathSetEpsilon)
 {
+    Result_SetUndefined(result);
     const double e = Arg_GetReal(args, 0);
     if (!(e >= 0.0 && e < 1.0)) return;
     Math_SetEpsilon(e == 0.0 ? 0.00000000001 : e);

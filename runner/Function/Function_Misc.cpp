@@ -26,12 +26,14 @@ FUNCTION_BUILTIN(F_EventPerform)
 {
     const int32_t type = Arg_GetInt32(args, 0);
     const int32_t subtype = Arg_GetInt32(args, 1);
+    Result_SetUndefined(result);
     Event_PerformSelf(self, other, type, subtype);
 }
 
 FUNCTION_BUILTIN(F_EventUser)
 {
     const int32_t n = Arg_GetInt32(args, 0);
+    Result_SetUndefined(result);
     Event_PerformSelf(self, other, kEventOther, int32_t(uint32_t(n) + kUserEventBase));
 }
 

@@ -62,6 +62,7 @@ FUNCTION_BUILTIN(F_VariableGlobalGet)
 
 FUNCTION_BUILTIN(F_VariableGlobalSet)
 {
+    Result_SetUndefined(result);
     if (!GlobalScriptObject) return;
     CArgText name(args, 0);
     const int32_t row = Variable_FindBuiltin(name.Text());

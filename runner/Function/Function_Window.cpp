@@ -35,11 +35,13 @@ FUNCTION_BUILTIN(F_WindowDevice)
 
 FUNCTION_BUILTIN(F_SetProgramPriority)
 {
+    Result_SetUndefined(result);
     Host_ProgramPriority_Set(Arg_GetInt32(args, 0));
 }
 
 FUNCTION_BUILTIN(F_SetApplicationTitle)
 {
+    Result_SetUndefined(result);
     CArgText title(args, 0);
     Window_SetCaption(title.Text());
 }
@@ -62,6 +64,7 @@ FUNCTION_BUILTIN(F_ClipboardSetText)
         RValue_SetReal(result, 0.0);
         return;
     }
+    Result_SetUndefined(result);
     Host_Clipboard_SetText(text.Text());
 }
 
