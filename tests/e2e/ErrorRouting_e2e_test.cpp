@@ -125,3 +125,20 @@ TEST(ErrorRoutingRun, AnUnknownFunctionIsALoadMessageThatEndsTheRun)
     EXPECT_EQ(r.output.find("ERROR in"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("went on"), std::string::npos) << r.output;
 }
+
+// A script that cannot be bound (the game has no code) stops the start with
+// an aborting message of its own, not a script error report.
+TEST(ErrorRoutingRun, AScriptThatCannotBeBoundIsAnAbortingMessage)
+{
+    HeaderDesc h;
+    h.majorVersion = 2;
+    CArchiveWriter w = MinimalArchive(h);
+    w.Chunk("SCPT").Data().clear();
+    WriteScripts(w, {ScriptDesc{"scr_broken", 0}});
+    CGameRun run;
+    const CGameRun::Result r = run.Run(w, 30);
+    EXPECT_NE(r.output.find("ERROR!!! :: COMPILATION ERROR in Script: scr_broken\n"), std::string::npos)
+        << r.output << r.stderrText;
+    EXPECT_EQ(r.output.find("action number"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Run_Start"), std::string::npos) << "the game does not start\n" << r.output;
+}
