@@ -30,9 +30,10 @@ void Real(RValue* result, double value)
     RValue_SetReal(result, value);
 }
 
+// A message on its own line, without the call trace; the script goes on.
 void NotFound()
 {
-    Error_ReportRuntime("Trying to use non-existing surface.", false);
+    Error_Display("Trying to use non-existing surface.", false);
 }
 
 // Debugger tags are given in newer-format games that keep the debugger on.

@@ -53,7 +53,8 @@ bool SurfaceStack_Push(int slot, int id)
         return RenderTarget_Set(slot, texture);
     }
     if (!RenderTarget_Push()) {
-        Error_ReportRuntime(
+        // A message for the user, not a script error: no call trace.
+        Error_Display(
             "surface stack is full - ensure surface_reset_target() is called for each surface_set_target().", false);
         return false;
     }

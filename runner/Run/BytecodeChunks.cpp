@@ -37,12 +37,16 @@ void Store32(uint8_t* p, uint32_t v)
 
 // An unresolved name ends the process, unless this run came from a game
 // change with a game to return to: then the game end is requested and the
-// walk goes on.
+// walk goes on. An aborting message is shown on its own; otherwise it goes
+// out as a runtime error report.
 void UnresolvedName(const char* format, const char* name, bool aborting)
 {
     char text[512];
     std::snprintf(text, sizeof text, format, name);
-    Error_ReportRuntime(text, aborting);
+    if (aborting)
+        Error_Display(text, true);
+    else
+        Error_ReportRuntime(text, false);
     if (Runner_IsGameChangeWithExit()) {
         Room_RequestGameEnd();
         return;

@@ -268,7 +268,7 @@ bool Script_Prepare()
         if (!s || s->Prepare()) continue;
         char text[1024];
         std::snprintf(text, sizeof text, "COMPILATION ERROR in Script: %s\n%s", s->m_name, Error_GetLastText());
-        Error_ReportRuntime(text, true);
+        Error_Display(text, true);
         return false;
     }
     for (uint32_t id : g_GameArchive.globalScripts) {

@@ -32,11 +32,11 @@ size_t s_firstFreeSlot = 0;
 // scan the table.
 std::unordered_map<int32_t, size_t> s_slotByAlBuffer;
 
-// A message shown like a runtime error that does not stop the game.
+// A message for the user on its own line (no call trace); the game goes on.
 void RuntimeMessage(const char* message)
 {
     Error_RecordRuntimeMessage(message);
-    Error_ReportRuntime(message, false);
+    Error_Display(message, false);
 }
 
 SoundAsset* Slot(std::vector<SoundAsset*>& table, int32_t base, int32_t id)

@@ -80,3 +80,28 @@ TEST(SurfaceGameRun, ASurfaceFilledFromABufferIsDrawnReadBackAndSaved)
     EXPECT_EQ(at(20, 2), 0xFF000000u);
     for (uint32_t p : shot.pixels) ASSERT_EQ(p >> 24, 0xFFu) << "every pixel of a screen shot is opaque";
 }
+
+// Nine nested targets: the ninth is refused with a one-line message, not a
+// script error report, and the creation code goes on.
+TEST(SurfaceGameRun, ANinthNestedTargetPrintsTheStackFullMessageAndTheGameGoesOn)
+{
+    CBuiltinCalls s;
+    for (int i = 0; i < 9; ++i) s.Nums({8, 8}).Call("surface_create", 2).Drop();
+    for (int i = 0; i < 9; ++i) s.Num(i).Call("surface_set_target", 1).Print();
+    for (int i = 0; i < 8; ++i) s.Call("surface_reset_target", 0).Drop();
+    s.Text("after the full stack").Print();
+    s.Call("surface_reset_target", 0).Print();
+
+    HeaderDesc h;
+    h.majorVersion = 2;
+    CGameRun run;
+    const CGameRun::Result r = run.Run(s.Game(h), 30);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_NE(r.output.find("1\n1\n1\n1\n1\n1\n1\n1\n"
+                            "ERROR!!! :: surface stack is full - ensure surface_reset_target() is called for each "
+                            "surface_set_target().\n"
+                            "0\nafter the full stack\n0\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("ERROR in"), std::string::npos) << r.output;
+}
