@@ -48,8 +48,8 @@ void Builtin_RegisterAll()
     Shader_RegisterBuiltins();
     VertexFormat_RegisterBuiltins();
     Steam_RegisterBuiltins();
-    QuietConsoleOutput("Zunder..");
     Function_PushStubs_Register();
+    QuietConsoleOutput("Zunder..");
     Platform_RegisterBuiltins();
     Function_Win8Stubs_Register();
     JS_RegisterHookBuiltins();
