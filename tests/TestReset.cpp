@@ -3,6 +3,7 @@
 // switches, the run state and the game's tables never carry over. The suite
 // also runs as one process (scripts/test), so a leak shows as a failure.
 #include "TestReset.h"
+#include "Run/Platform_Step.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,7 @@ void TestReset_RunnerState()
     Display_ResetSwitches();
     Display_ResetAlternateSync();
     Window_ResetFrameState();
+    Platform_ResetPauseState();
     DebugOverlay_Reset();
     DebugOverlay_ResetTaps();
     ViewPort_InitAll();

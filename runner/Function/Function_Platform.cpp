@@ -4,7 +4,10 @@
 // The platform builtins are registered here.
 void Platform_RegisterBuiltins()
 {
+    Function_PlatformQueries_Register();
     Function_Digest_Register();
     Function_Url_Register();
     Function_DeviceMouse_Register();
+    Function_PlatformStubs_Register();
+    Function_GameSwitch_Register();
 }

@@ -2,6 +2,7 @@
 
 #include "Debug/Console.h"
 #include "Function/Function_Groups.h"
+#include "Function/Function_Platform.h"
 
 // Builtin ids follow this order; compiled code resolves names, never fixed
 // numbers, so families may grow without breaking games.
@@ -47,8 +48,10 @@ void Builtin_RegisterAll()
     Shader_RegisterBuiltins();
     VertexFormat_RegisterBuiltins();
     Steam_RegisterBuiltins();
+    Function_PushStubs_Register();
     QuietConsoleOutput("Zunder..");
     Platform_RegisterBuiltins();
+    Function_Win8Stubs_Register();
     JS_RegisterHookBuiltins();
     Function_IAP_Register();
     Layer_RegisterBuiltins();

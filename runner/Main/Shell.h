@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "Function/Function_ReleaseMode.h"
+
 // Takes every waiting host event; a quit request drops the running flag.
 // Does nothing off the main thread.
 void Runner_ProcessMessages();
@@ -22,8 +24,6 @@ bool Splash_DrawFrame(int frame);
 void Runner_InitWindowsServices();
 void Runner_ShutdownGdiplus();
 
-void Runner_SetReleaseMode(bool releaseMode);
-bool Runner_GetReleaseMode();
 
 // Handlers installed by headless runs: they report and end the process with 1.
 [[noreturn]] void Runner_OnRuntimeCheckError(int type, const char* file, int line, const char* module);

@@ -6,6 +6,7 @@
 #include "Main/Shell.h"
 #include "Option/Runner_State.h"
 #include "Platform/Timer.h"
+#include "Run/Platform_Step.h"
 #include "Run/Run_State.h"
 
 namespace {
@@ -21,6 +22,7 @@ public:
     {
         Window_SetFocus(gained);
         IO_ResetState();
+        if (!gained) Platform_RegisterPauseEvent();
     }
     void OnResize(int width, int height) override { Window_OnUserResize(width, height, Timer_GetMicroseconds()); }
     void OnToggleFullscreen() override

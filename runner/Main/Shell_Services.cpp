@@ -1,13 +1,6 @@
-// Start-up and shut-down of the system services the shell needs, and the
-// release-mode switch of the builtins.
-#include "DataStructures/DataStructures.h"
-#include "Function/Function_Groups.h"
+// Start-up and shut-down of the system services the shell needs.
 #include "IO/Input.h"
 #include "Main/Shell.h"
-
-namespace {
-bool s_releaseMode = false;
-}
 
 void Runner_InitWindowsServices()
 {
@@ -16,15 +9,3 @@ void Runner_InitWindowsServices()
 }
 
 void Runner_ShutdownGdiplus() {}
-
-void Runner_SetReleaseMode(bool releaseMode)
-{
-    s_releaseMode = releaseMode;
-    DataStructures_SetReleaseMode(releaseMode);
-    VertexBuffer_SetValidatingWriters(!releaseMode);
-}
-
-bool Runner_GetReleaseMode()
-{
-    return s_releaseMode;
-}

@@ -19,7 +19,17 @@ int ReadFlag(IniFile* options, const char* key)
     return std::atoi(v) != 0;
 }
 
+int s_orientations[4] = {};
+
 } // namespace
+
+void Options_GetOrientations(int& landscape, int& portrait, int& landscapeFlipped, int& portraitFlipped)
+{
+    landscape = s_orientations[0];
+    portrait = s_orientations[1];
+    landscapeFlipped = s_orientations[2];
+    portraitFlipped = s_orientations[3];
+}
 
 void Options_ReadDefaultSection(IniFile* options)
 {
@@ -28,6 +38,10 @@ void Options_ReadDefaultSection(IniFile* options)
     const int landscapeFlipped = ReadFlag(options, "OrientLandscapeFlipped");
     const int portrait = ReadFlag(options, "OrientPortrait");
     const int portraitFlipped = ReadFlag(options, "OrientPortraitFlipped");
+    s_orientations[0] = landscape;
+    s_orientations[1] = portrait;
+    s_orientations[2] = landscapeFlipped;
+    s_orientations[3] = portraitFlipped;
     OS_SetAllowedOrientations(landscape, portrait, landscapeFlipped, portraitFlipped);
 
     if (const char* v = options->FindKey("DEFAULT", "Debug")) {

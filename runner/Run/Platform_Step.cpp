@@ -1,3 +1,38 @@
 #include "Run/Platform_Step.h"
 
-void Platform_Step() {}
+#include "Debug/Console.h"
+
+namespace {
+bool s_pausePending = false;
+bool s_paused = false;
+} // namespace
+
+// A pause event pending makes this step the paused one; the step after it
+// is no longer paused. Two events within one step give one paused step.
+void Platform_Step()
+{
+    if (s_pausePending) {
+        OutputConsoleOutput("Pause event has been registered for this frame\n");
+        s_paused = true;
+        s_pausePending = false;
+    } else if (s_paused) {
+        OutputConsoleOutput("Pause event has been unregistered\n");
+        s_paused = false;
+    }
+}
+
+void Platform_RegisterPauseEvent()
+{
+    s_pausePending = true;
+}
+
+bool Platform_IsPaused()
+{
+    return s_paused;
+}
+
+void Platform_ResetPauseState()
+{
+    s_pausePending = false;
+    s_paused = false;
+}

@@ -1,6 +1,8 @@
 #include "Support/OS.h"
 
+#include "Host/Host_Network.h"
 #include "Host/Host_OsVersion.h"
+#include "Support/OS_Locale.h"
 
 void OS_SetAllowedOrientations(int, int, int, int) {}
 
@@ -14,4 +16,19 @@ double OS_GetVersion()
 double OS_GetDeviceType()
 {
     return -1;
+}
+
+const char* OS_GetLanguage()
+{
+    return OS_LanguageOfLocale(OS_GetLocaleName());
+}
+
+std::string OS_GetRegion()
+{
+    return OS_RegionOfLocale(OS_GetLocaleName());
+}
+
+bool OS_IsNetworkConnected()
+{
+    return Host_IsNetworkConnected();
 }

@@ -1,9 +1,11 @@
 // Builtin ids and built-in variable ids are the row order of their tables,
 // and scripts, saved games and compiled code can observe that order. These
 // lists were taken from the runner before its sources were rearranged; any
-// change to them must be a deliberate one.
+// change to them must be a deliberate one (run this test with
+// BRANTLE_UPDATE_ID_LISTS=1 to rewrite them, and review the diff).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,6 +27,13 @@ std::string ReadList(const char* name)
     return text.str();
 }
 
+// With BRANTLE_UPDATE_ID_LISTS set, a deliberate change rewrites the list.
+void UpdateListIfAsked(const char* name, const std::string& rows)
+{
+    if (!std::getenv("BRANTLE_UPDATE_ID_LISTS")) return;
+    std::ofstream(std::string(BRANTLE_TEST_DATA) + "/" + name) << rows;
+}
+
 } // namespace
 
 TEST(BuiltinIds, BuiltinNamesAndArgumentCountsKeepTheirIds)
@@ -39,6 +48,7 @@ TEST(BuiltinIds, BuiltinNamesAndArgumentCountsKeepTheirIds)
         rows += std::string(row->name) + " " + std::to_string(row->argumentCount) + "\n";
     }
     Code_Function_Free();
+    UpdateListIfAsked("builtin_ids.txt", rows);
     EXPECT_EQ(rows, ReadList("builtin_ids.txt"));
 }
 
@@ -52,5 +62,6 @@ TEST(BuiltinIds, BuiltinVariableRowsKeepTheirIds)
         if (id == g_BuiltinVarFirstGlobal) rows += " first-global";
         rows += "\n";
     }
+    UpdateListIfAsked("builtin_variable_ids.txt", rows);
     EXPECT_EQ(rows, ReadList("builtin_variable_ids.txt"));
 }

@@ -28,6 +28,6 @@ TEST(BuiltinRegisterAll, AnnouncesEveryGroupInOrderOnTheQuietConsole)
     text << f.rdbuf();
     EXPECT_EQ(text.str(),
               "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle.."
-              "Misc..DS..Sound..Physics..Gamepad..Buffers..Networking..Shaders..Zunder..Fini\n");
+              "Misc..DS..Sound..Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...\nZunder..Fini\n");
     Code_Function_Free();
 }
