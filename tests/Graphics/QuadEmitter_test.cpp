@@ -209,7 +209,7 @@ TEST_F(QuadEmitterTest, TiledDrawingGivesOneQuadOnlyThroughAPerspectiveCameraOfA
         camera->BuildOrthoView(50, 50);
         if (c.camera == 2) camera->SetProjMat(perspective);
         CCameraManager::SetActive(c.camera == 0 ? -1 : camera->GetId());
-        ASSERT_TRUE(PageQuad_DrawTiled(&m_item, 0, 0, 5, 7, 1, 1, true, true, 0, 0, 0, 0, 0xFFFFFF, 1));
+        EXPECT_TRUE(PageQuad_DrawTiled(&m_item, 0, 0, 5, 7, 1, 1, true, true, 0, 0, 0, 0, 0xFFFFFF, 1));
         EXPECT_EQ(Drawn().size() > 6, c.tiles);
     }
     CCameraManager::Clear();
