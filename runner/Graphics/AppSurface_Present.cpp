@@ -37,5 +37,11 @@ void AppSurface_Present(int id, float x, float y, float w, float h, bool keepAsp
         AppSurface_FitRect(SurfaceTable_GetWidth(id), SurfaceTable_GetHeight(id), x, y, w, h, keepAspect);
     SurfaceTable_DrawStretched(id, r.x, r.y, r.width, r.height, 0xFFFFFF, 1.0f);
     VertexBatch_Flush();
-    if (resetStates) CGpuState::InvalidateAll();
+    if (resetStates) {
+        // The copy went without blending, so that the surface's pixels
+        // replace the back buffer's; what is drawn after it (the GUI, the
+        // next frame) blends again.
+        CGpuState::SetRenderState(GpuRS_Blend, 1);
+        CGpuState::InvalidateAll();
+    }
 }

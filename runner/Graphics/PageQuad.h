@@ -20,9 +20,16 @@ bool PageQuad_DrawGeneral(TexturePageItem* item, float left, float top, float wi
 bool PageQuad_DrawPos(TexturePageItem* item, float x1, float y1, float x2, float y2, float x3, float y3,
                       float x4, float y4, uint32_t colour, float alpha);
 // The area arguments are not read: the area is the current cull rectangle.
+// A newer-format game drawing through a perspective camera gets one quad
+// (the area of such a camera is not a rectangle of the room).
 bool PageQuad_DrawTiled(TexturePageItem* item, float xOrigin, float yOrigin, float x, float y, float xScale,
                         float yScale, bool tileX, bool tileY, float areaLeft, float areaTop, float areaWidth,
                         float areaHeight, uint32_t colour, float alpha);
+
+// Whether a camera is in use for drawing and it is not orthographic. The
+// camera manager stands above this layer: Main installs the query; without
+// one no camera is in use. Null takes the query away.
+void PageQuad_SetPerspectiveCameraQuery(bool (*query)());
 
 // One quad in the standard order (TL TR BR, BR BL TL); corners top-left,
 // top-right, bottom-right, bottom-left as x, y pairs; device colours.

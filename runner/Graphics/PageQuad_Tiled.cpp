@@ -10,6 +10,17 @@
 #include "Graphics/TexturePageItem.h"
 #include "Graphics/VertexBatch.h"
 
+namespace {
+
+bool (*s_perspectiveCamera)() = nullptr;
+
+} // namespace
+
+void PageQuad_SetPerspectiveCameraQuery(bool (*query)())
+{
+    s_perspectiveCamera = query;
+}
+
 bool PageQuad_DrawTiled(TexturePageItem* item, float xOrigin, float yOrigin, float x, float y, float xScale,
                         float yScale, bool tileX, bool tileY, float, float, float, float, uint32_t colour,
                         float alpha)
@@ -18,7 +29,8 @@ bool PageQuad_DrawTiled(TexturePageItem* item, float xOrigin, float yOrigin, flo
     TextureEntry* e = item ? TextureList_GetEntry(item->Get(F::TextureId)) : nullptr;
     if (!e) return false;
     if (!(xScale >= 0.0001f) || !(yScale >= 0.0001f)) return false;
-    if (g_NewerFormat || (!tileX && !tileY)) {
+    const bool perspective = g_NewerFormat && s_perspectiveCamera && s_perspectiveCamera();
+    if (perspective || (!tileX && !tileY)) {
         PageQuad_DrawExt(item, xOrigin, yOrigin, x, y, xScale, yScale, 0.0f, colour, alpha);
         return true;
     }

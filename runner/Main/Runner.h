@@ -13,6 +13,7 @@ void Runner_InstallGestureHooks();
 void Runner_InstallParticleHooks();
 void Runner_InstallSurfaceHooks();
 void Runner_InstallSkeletonHooks();
+void Runner_InstallTilingHooks();
 bool Runner_EarlyInit();
 void Runner_Init();
 bool PrepareGame();

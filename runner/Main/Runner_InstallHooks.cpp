@@ -17,4 +17,5 @@ void Runner_InstallHooks()
     Runner_InstallParticleHooks();
     Runner_InstallSurfaceHooks();
     Runner_InstallSkeletonHooks();
+    Runner_InstallTilingHooks();
 }

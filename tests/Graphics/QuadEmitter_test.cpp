@@ -5,8 +5,10 @@
 #include <functional>
 #include <vector>
 
+#include "Archive/GameHeader.h"
 #include "Graphics/Draw_State.h"
 #include "Graphics/GraphicsFixture.h"
+#include "Graphics/Mat4.h"
 #include "Graphics/PageQuad.h"
 #include "Graphics/PlatformTexture.h"
 #include "Graphics/Quad_Vertex.h"
@@ -14,6 +16,7 @@
 #include "Graphics/TexQuad.h"
 #include "Graphics/TextureList.h"
 #include "Graphics/TexturePageItem.h"
+#include "Room/Camera.h"
 
 namespace {
 
@@ -180,6 +183,37 @@ TEST_F(QuadEmitterTest, TiledDrawing)
     // A zero-sized image has nothing to step by.
     TexturePageItem empty = Item(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, m_page);
     EXPECT_FALSE(PageQuad_DrawTiled(&empty, 0, 0, 0, 0, 1, 1, true, true, 0, 0, 0, 0, 0xFFFFFF, 1));
+}
+
+// Only a newer-format game drawing through a camera with a perspective gets
+// the single quad; a flat camera, no camera, or an older-format game tile.
+TEST_F(QuadEmitterTest, TiledDrawingGivesOneQuadOnlyThroughAPerspectiveCameraOfANewerGame)
+{
+    const bool savedNewer = g_NewerFormat;
+    CViewCamera* camera = CCameraManager::Create();
+    camera->SetViewWidth(100);
+    camera->SetViewHeight(100);
+    float perspective[16];
+    Mat4_BuildPerspective(perspective, 1, 1, 1, 32000);
+    struct Case {
+        bool newer;
+        int camera;  // 0 none, 1 flat, 2 perspective
+        bool tiles;
+    } cases[] = {
+        {true, 0, true},   {true, 1, true},   {true, 2, false},
+        {false, 0, true},  {false, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "newer " << c.newer << ", camera " << c.camera);
+        g_NewerFormat = c.newer;
+        camera->BuildOrthoView(50, 50);
+        if (c.camera == 2) camera->SetProjMat(perspective);
+        CCameraManager::SetActive(c.camera == 0 ? -1 : camera->GetId());
+        EXPECT_TRUE(PageQuad_DrawTiled(&m_item, 0, 0, 5, 7, 1, 1, true, true, 0, 0, 0, 0, 0xFFFFFF, 1));
+        EXPECT_EQ(Drawn().size() > 6, c.tiles);
+    }
+    CCameraManager::Clear();
+    g_NewerFormat = savedNewer;
 }
 
 TEST_F(QuadEmitterTest, NullItemsAndUnusableIdsDrawNothing)
