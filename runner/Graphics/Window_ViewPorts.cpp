@@ -28,11 +28,16 @@ int Nearest(double v)
 }
 
 // A camera's matrix may send a point anywhere: truncated and held inside
-// the int range (a point at infinity or no number at all gives 0).
+// the int range (a point at infinity or no number at all gives 0). The
+// matrices are single precision and inverted, so a point that lands on a
+// whole pixel may come out a hair below it: within a thousandth it counts
+// as that pixel rather than the one before.
 int TruncToInt(double v)
 {
     if (!std::isfinite(v)) return 0;
-    return int(std::trunc(std::fmax(-2147483648.0, std::fmin(2147483647.0, v))));
+    v = std::fmax(-2147483648.0, std::fmin(2147483647.0, v));
+    const double whole = std::nearbyint(v);
+    return int(std::fabs(v - whole) < 1e-3 ? whole : std::trunc(v));
 }
 
 // The window point in application-surface pixels; false when the client
