@@ -139,6 +139,7 @@ void TestReset_RunnerState()
     Code_Variable_SetNewStyleTables(false);
     // The builtins registered next follow the archive generation.
     Archive_SetGeneration(800);
+    g_NewerFormat = false;
     g_CurrentEvent = CurrentEvent{};
     g_EventDepth = 0;
     Error_ResetState();
@@ -157,7 +158,6 @@ void TestReset_RunnerState()
     SkeletonAtlas_ClearEmbeddedPage();
     SkeletonAtlas_SetFreePageTextures(false);
     EventData_MapId = -1;
-    Sprite_SetPerspectiveCameraTest(nullptr);
     Sprite_Reset();
     Sprite_ResetShapeMasks();
     Background_FreeAll();
