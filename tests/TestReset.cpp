@@ -140,6 +140,7 @@ void TestReset_RunnerState()
     Code_Variable_SetNewStyleTables(false);
     // The builtins registered next follow the archive generation.
     Archive_SetGeneration(800);
+    g_NewerFormat = false;
     g_CurrentEvent = CurrentEvent{};
     g_EventDepth = 0;
     Error_ResetState();
@@ -158,7 +159,6 @@ void TestReset_RunnerState()
     SkeletonAtlas_ClearEmbeddedPage();
     SkeletonAtlas_SetFreePageTextures(false);
     EventData_MapId = -1;
-    Sprite_SetPerspectiveCameraTest(nullptr);
     Sprite_Reset();
     Sprite_ResetShapeMasks();
     Background_FreeAll();

@@ -422,6 +422,8 @@ void Function_Background_Register()
     if (older) {
         Builtin_Register("background_add_alpha", F_BackgroundAddAlpha, 2, 0);
         Builtin_Register("background_replace_alpha", F_BackgroundReplaceAlpha, 3, 0);
+    } else {
+        Function_Sprite_RegisterBackgroundCopies();
     }
     Builtin_Register("background_delete", F_BackgroundDelete, 1, 0);
     Builtin_Register("background_duplicate", F_BackgroundDuplicate, 1, 0);

@@ -15,6 +15,7 @@
 #include "Graphics/Display_Switches.h"
 #include "Graphics/VertexBatch.h"
 #include "Graphics/Window.h"
+#include "Graphics/Window_DeviceMouse.h"
 #include "Graphics/Window_Frame.h"
 #include "Host/Host_Video.h"
 #include "IO/Input_State.h"
@@ -161,6 +162,12 @@ FUNCTION_BUILTIN(F_WindowMouseSet)
     Host_SetGlobalMouse(left + x, top + y);
 }
 
+// The pointer in the room: through one view, or through the view under it.
+FUNCTION_BUILTIN(F_WindowViewMouseGetX) { Real(result, Window_ViewMouseX(Arg_GetInt32(args, 0))); }
+FUNCTION_BUILTIN(F_WindowViewMouseGetY) { Real(result, Window_ViewMouseY(Arg_GetInt32(args, 0))); }
+FUNCTION_BUILTIN(F_WindowViewsMouseGetX) { Real(result, Window_GetDeviceMouseX(0)); }
+FUNCTION_BUILTIN(F_WindowViewsMouseGetY) { Real(result, Window_GetDeviceMouseY(0)); }
+
 FUNCTION_BUILTIN(F_WindowGetVisibleRects)
 {
     const std::vector<std::array<double, 8>> rows = Display_GetVisibleRects(
@@ -246,4 +253,10 @@ void Function_Display_Register()
     Builtin_Register("window_mouse_get_x", F_WindowMouseGetX, 0, 0);
     Builtin_Register("window_mouse_get_y", F_WindowMouseGetY, 0, 0);
     Builtin_Register("window_mouse_set", F_WindowMouseSet, 2, 0);
+    Builtin_Register("window_view_mouse_get_x", F_WindowViewMouseGetX, 1, 0);
+    Builtin_Register("window_view_mouse_get_y", F_WindowViewMouseGetY, 1, 0);
+    Builtin_Register("window_views_mouse_get_x", F_WindowViewsMouseGetX, 0, 0);
+    Builtin_Register("window_views_mouse_get_y", F_WindowViewsMouseGetY, 0, 0);
+    Builtin_Register("window_view_mouse_set", F_WindowIgnored, 3, 0);
+    Builtin_Register("window_views_mouse_set", F_WindowIgnored, 2, 0);
 }

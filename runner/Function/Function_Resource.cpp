@@ -13,4 +13,5 @@ void Function_Resource_Register()
     Function_Timeline_Register();
     Function_ObjectType_Register(g_NewerFormat);
     Function_RoomResource_Register(g_NewerFormat);
+    Function_Sprite_RegisterAssetLookups();
 }

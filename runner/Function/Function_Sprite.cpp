@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Archive/GameHeader.h"
 #include "Code/ArgReaders.h"
 #include "Code/Builtin_Table.h"
 #include "Code/ValueArray.h"
@@ -200,8 +201,13 @@ FUNCTION_BUILTIN(F_SpriteSetSpeed)
 
 // --- Creating, loading, editing and saving ---
 
+// The older generation's form names the precise and preload flags too:
+// file, frames, precise, remove-background, smooth, preload, x and y origin.
 FUNCTION_BUILTIN(F_SpriteAdd)
 {
+    if (argc >= 8)
+        return Real(result, Sprite_Add(Arg_GetString(args, 0), Arg_GetInt32(args, 1), Flag(args, 2), Flag(args, 3),
+                                       Flag(args, 4), Flag(args, 5), Arg_GetInt32(args, 6), Arg_GetInt32(args, 7)));
     Real(result, Sprite_Add(Arg_GetString(args, 0), Arg_GetInt32(args, 1), false, Flag(args, 2), Flag(args, 3),
                             false, Arg_GetInt32(args, 4), Arg_GetInt32(args, 5)));
 }
@@ -566,12 +572,15 @@ FUNCTION_BUILTIN(F_Zero)
 
 void Function_Sprite_Register()
 {
+    Builtin_Register("sprite_name", F_SpriteGetName, 1, 0);
     Builtin_Register("sprite_exists", F_SpriteExists, 1, 0);
     Builtin_Register("sprite_get_name", F_SpriteGetName, 1, 0);
-    Builtin_Register("sprite_name", F_SpriteGetName, 1, 0);
     Builtin_Register("sprite_get_number", F_SpriteGetNumber, 1, 0);
     Builtin_Register("sprite_get_width", F_SpriteGetWidth, 1, 0);
     Builtin_Register("sprite_get_height", F_SpriteGetHeight, 1, 0);
+    Builtin_Register("sprite_get_transparent", F_SpriteGetTransparent, 1, 0);
+    Builtin_Register("sprite_get_smooth", F_SpriteGetSmooth, 1, 0);
+    Builtin_Register("sprite_get_preload", F_SpriteGetPreload, 1, 0);
     Builtin_Register("sprite_get_xoffset", F_SpriteGetXOffset, 1, 0);
     Builtin_Register("sprite_get_yoffset", F_SpriteGetYOffset, 1, 0);
     Builtin_Register("sprite_get_bbox_mode", F_SpriteGetBBoxMode, 1, 0);
@@ -579,50 +588,68 @@ void Function_Sprite_Register()
     Builtin_Register("sprite_get_bbox_right", F_SpriteGetBBoxRight, 1, 0);
     Builtin_Register("sprite_get_bbox_top", F_SpriteGetBBoxTop, 1, 0);
     Builtin_Register("sprite_get_bbox_bottom", F_SpriteGetBBoxBottom, 1, 0);
-    Builtin_Register("sprite_get_transparent", F_SpriteGetTransparent, 1, 0);
-    Builtin_Register("sprite_get_smooth", F_SpriteGetSmooth, 1, 0);
-    Builtin_Register("sprite_get_preload", F_SpriteGetPreload, 1, 0);
     Builtin_Register("sprite_get_precise", F_SpriteGetPrecise, 1, 0);
-    Builtin_Register("sprite_get_speed", F_SpriteGetSpeed, 1, 0);
-    Builtin_Register("sprite_get_speed_type", F_SpriteGetSpeedType, 1, 0);
-    Builtin_Register("sprite_set_offset", F_SpriteSetOffset, 3, 0);
-    Builtin_Register("sprite_set_bbox_mode", F_SpriteSetBBoxMode, 2, 0);
-    Builtin_Register("sprite_set_bbox", F_SpriteSetBBox, 5, 0);
-    Builtin_Register("sprite_set_precise", F_SpriteSetPrecise, 2, 0);
-    Builtin_Register("sprite_set_speed", F_SpriteSetSpeed, 3, 0);
-    Builtin_Register("sprite_add", F_SpriteAdd, 6, 0);
-    Builtin_Register("sprite_replace", F_SpriteReplace, 7, 0);
-    Builtin_Register("sprite_replace", F_SpriteReplace, 9, 0);
-    Builtin_Register("sprite_add_alpha", F_SpriteAddAlpha, 6, 0);
-    Builtin_Register("sprite_replace_alpha", F_SpriteReplaceAlpha, 7, 0);
-    Builtin_Register("sprite_create_from_screen", F_SpriteCreateFromScreen, 8, 0);
-    Builtin_Register("sprite_create_from_screen", F_SpriteCreateFromScreen, 10, 0);
-    Builtin_Register("sprite_create_from_surface", F_SpriteCreateFromSurface, 9, 0);
-    Builtin_Register("sprite_create_from_surface", F_SpriteCreateFromSurface, 11, 0);
-    Builtin_Register("sprite_add_from_screen", F_SpriteAddFromScreen, 5, 0);
-    Builtin_Register("sprite_add_from_screen", F_SpriteAddFromScreen, 7, 0);
-    Builtin_Register("sprite_add_from_surface", F_SpriteAddFromSurface, 6, 0);
-    Builtin_Register("sprite_add_from_surface", F_SpriteAddFromSurface, 8, 0);
-    Builtin_Register("sprite_set_alpha_from_sprite", F_SpriteSetAlphaFromSprite, 2, 0);
-    Builtin_Register("sprite_duplicate", F_SpriteDuplicate, 1, 0);
-    Builtin_Register("sprite_assign", F_SpriteAssign, 2, 0);
-    Builtin_Register("sprite_merge", F_SpriteMerge, 2, 0);
-    Builtin_Register("sprite_delete", F_SpriteDelete, 1, 0);
-    Builtin_Register("sprite_save", F_SpriteSave, 3, 0);
-    Builtin_Register("sprite_save_strip", F_SpriteSaveStrip, 2, 0);
     Builtin_Register("sprite_collision_mask", F_SpriteCollisionMask, 9, 0);
-    Builtin_Register("sprite_add_sprite", F_Unsupported, 1, 0);
-    Builtin_Register("background_add_background", F_Unsupported, 1, 0);
-    Builtin_Register("sprite_replace_sprite", F_Unsupported, 2, 0);
-    Builtin_Register("background_replace_background", F_Unsupported, 2, 0);
-    Builtin_Register("asset_get_index", F_AssetGetIndex, 1, 0);
-    Builtin_Register("asset_get_type", F_AssetGetType, 1, 0);
-    Builtin_Register("sprite_prefetch", F_SpritePrefetch, 1, 0);
-    Builtin_Register("sprite_prefetch_multi", F_SpritePrefetchMulti, 1, 0);
-    Builtin_Register("sprite_flush", F_SpriteFlush, 1, 0);
-    Builtin_Register("sprite_flush_multi", F_SpriteFlushMulti, 1, 0);
     Builtin_Register("sprite_set_cache_size", F_Zero, 2, 0);
     Builtin_Register("sprite_set_cache_size_ext", F_Zero, 3, 0);
     Builtin_Register("font_set_cache_size", F_Zero, 2, 0);
     Builtin_Register("sprite_get_tpe", F_Zero, 2, 0);
+    Builtin_Register("sprite_set_offset", F_SpriteSetOffset, 3, 0);
+    Builtin_Register("sprite_set_bbox_mode", F_SpriteSetBBoxMode, 2, 0);
+    Builtin_Register("sprite_set_bbox", F_SpriteSetBBox, 5, 0);
+    Builtin_Register("sprite_set_precise", F_SpriteSetPrecise, 2, 0);
+    Builtin_Register("sprite_set_alpha_from_sprite", F_SpriteSetAlphaFromSprite, 2, 0);
+    // Archives of the older generation call the longer forms (precise and
+    // preload flags of their own) and the forms that keep the image's alpha;
+    // the newer ones have the short forms, the strip saver and the two
+    // unsupported copies. The handlers act on the count they receive.
+    if (g_ArchiveGeneration >= 800) {
+        Builtin_Register("sprite_add", F_SpriteAdd, 6, 0);
+        Builtin_Register("sprite_create_from_screen", F_SpriteCreateFromScreen, 8, 0);
+        Builtin_Register("sprite_add_from_screen", F_SpriteAddFromScreen, 7, 0);
+        Builtin_Register("sprite_create_from_surface", F_SpriteCreateFromSurface, 9, 0);
+        Builtin_Register("sprite_add_from_surface", F_SpriteAddFromSurface, 8, 0);
+        Builtin_Register("sprite_replace", F_SpriteReplace, 7, 0);
+        Builtin_Register("sprite_add_sprite", F_Unsupported, 1, 0);
+        Builtin_Register("sprite_replace_sprite", F_Unsupported, 2, 0);
+        Builtin_Register("sprite_save_strip", F_SpriteSaveStrip, 2, 0);
+    } else {
+        Builtin_Register("sprite_add", F_SpriteAdd, 8, 0);
+        Builtin_Register("sprite_create_from_screen", F_SpriteCreateFromScreen, 10, 0);
+        Builtin_Register("sprite_add_from_screen", F_SpriteAddFromScreen, 5, 0);
+        Builtin_Register("sprite_create_from_surface", F_SpriteCreateFromSurface, 11, 0);
+        Builtin_Register("sprite_add_from_surface", F_SpriteAddFromSurface, 6, 0);
+        Builtin_Register("sprite_replace", F_SpriteReplace, 9, 0);
+        Builtin_Register("sprite_add_alpha", F_SpriteAddAlpha, 6, 0);
+        Builtin_Register("sprite_replace_alpha", F_SpriteReplaceAlpha, 7, 0);
+    }
+    Builtin_Register("sprite_delete", F_SpriteDelete, 1, 0);
+    Builtin_Register("sprite_duplicate", F_SpriteDuplicate, 1, 0);
+    Builtin_Register("sprite_assign", F_SpriteAssign, 2, 0);
+    Builtin_Register("sprite_merge", F_SpriteMerge, 2, 0);
+    Builtin_Register("sprite_save", F_SpriteSave, 3, 0);
+    Builtin_Register("sprite_prefetch", F_SpritePrefetch, 1, 0);
+    Builtin_Register("sprite_prefetch_multi", F_SpritePrefetchMulti, 1, 0);
+    Builtin_Register("sprite_flush", F_SpriteFlush, 1, 0);
+    Builtin_Register("sprite_flush_multi", F_SpriteFlushMulti, 1, 0);
+    // Playback speed is a property of the newer format's sprites only.
+    if (g_NewerFormat) {
+        Builtin_Register("sprite_set_speed", F_SpriteSetSpeed, 3, 0);
+        Builtin_Register("sprite_get_speed_type", F_SpriteGetSpeedType, 1, 0);
+        Builtin_Register("sprite_get_speed", F_SpriteGetSpeed, 1, 0);
+    }
+}
+
+// Registered with the backgrounds, in the newer generation only: copies
+// between backgrounds are not supported.
+void Function_Sprite_RegisterBackgroundCopies()
+{
+    Builtin_Register("background_add_background", F_Unsupported, 1, 0);
+    Builtin_Register("background_replace_background", F_Unsupported, 2, 0);
+}
+
+void Function_Sprite_RegisterAssetLookups()
+{
+    Builtin_Register("asset_get_index", F_AssetGetIndex, 1, 0);
+    Builtin_Register("asset_get_type", F_AssetGetType, 1, 0);
 }

@@ -3,11 +3,15 @@
 #include <cmath>
 
 #include "Archive/GameArchive.h"
+#include "Background/Background_Table.h"
+#include "Background/CBackdrop.h"
 #include "Code/ArgReaders.h"
 #include "Code/Builtin_Table.h"
 #include "Code/ValueArray.h"
 #include "Debug/Error_Report.h"
 #include "Debug/Error_Runtime.h"
+#include "Font/CFontBR.h"
+#include "Font/Font_Table.h"
 #include "Function/Function_Builtin.h"
 #include "Function/Function_Groups.h"
 #include "Graphics/GpuState.h"
@@ -57,6 +61,15 @@ const CSprite* SpriteArg(RValue* args, CInstance* self, int* frame)
     return sprite;
 }
 
+// A texture handle as scripts hold it: a pointer value.
+void SetHandle(RValue* result, intptr_t handle)
+{
+    RValue_Release(result);
+    result->flags = 0;
+    result->kind = VALUE_PTR;
+    result->ptr = reinterpret_cast<void*>(handle);
+}
+
 void UVs(RValue* result, intptr_t handle, int count)
 {
     double uv[8] = {0, 0, 1, 1, 0, 0, 1, 1};
@@ -94,10 +107,7 @@ FUNCTION_BUILTIN(F_SpriteGetTexture)
         RValue_SetReal(result, -1);
         return;
     }
-    RValue_Release(result);
-    result->flags = 0;
-    result->kind = VALUE_PTR;
-    result->ptr = reinterpret_cast<void*>(FrameHandle(sprite, frame));
+    SetHandle(result, FrameHandle(sprite, frame));
 }
 
 FUNCTION_BUILTIN(F_SpriteGetUvs)
@@ -110,6 +120,34 @@ FUNCTION_BUILTIN(F_SpriteGetUvs)
         return;
     }
     UVs(result, FrameHandle(sprite, frame), 8);
+}
+
+FUNCTION_BUILTIN(F_BackgroundGetTexture)
+{
+    const CBackdrop* background = Background_Get(Arg_GetInt32(args, 0));
+    if (!background) return Error_ReportRuntime("Trying to get texture from non-existing background.", false);
+    SetHandle(result, background->GetTexture());
+}
+
+FUNCTION_BUILTIN(F_BackgroundGetUvs)
+{
+    const CBackdrop* background = Background_Get(Arg_GetInt32(args, 0));
+    if (!background) return Error_ReportRuntime("Trying to get texture from non-existing background.", false);
+    UVs(result, background->GetTexture(), 8);
+}
+
+FUNCTION_BUILTIN(F_FontGetTexture)
+{
+    const CFontBR* font = Font_Get(Arg_GetInt32(args, 0));
+    if (!font) return Error_ReportRuntime("trying to get texture from non-existing font", false);
+    SetHandle(result, font->GetTexture());
+}
+
+FUNCTION_BUILTIN(F_FontGetUvs)
+{
+    const CFontBR* font = Font_Get(Arg_GetInt32(args, 0));
+    if (!font) return Error_ReportRuntime("trying to get texture from non-existing font", false);
+    UVs(result, font->GetTexture(), 4);
 }
 
 FUNCTION_BUILTIN(F_TextureGetUvs)
@@ -196,6 +234,10 @@ void Function_Texture_Register()
 {
     Builtin_Register("sprite_get_texture", F_SpriteGetTexture, 2, 0);
     Builtin_Register("sprite_get_uvs", F_SpriteGetUvs, 2, 0);
+    Builtin_Register("background_get_texture", F_BackgroundGetTexture, 1, 0);
+    Builtin_Register("font_get_texture", F_FontGetTexture, 1, 0);
+    Builtin_Register("background_get_uvs", F_BackgroundGetUvs, 2, 0);
+    Builtin_Register("font_get_uvs", F_FontGetUvs, 2, 0);
     Builtin_Register("texture_get_uvs", F_TextureGetUvs, 1, 0);
     Builtin_Register("texture_exists", F_TextureExists, 1, 0);
     Builtin_Register("texture_get_width", F_TextureGetWidth, 1, 0);

@@ -35,6 +35,20 @@ double Window_GetDeviceMouseY(int device)
     return y;
 }
 
+double Window_ViewMouseX(int view)
+{
+    int x = 0, y = 0;
+    View_WindowToRoom(view, IO_DeviceX(0), IO_DeviceY(0), x, y);
+    return x;
+}
+
+double Window_ViewMouseY(int view)
+{
+    int x = 0, y = 0;
+    View_WindowToRoom(view, IO_DeviceX(0), IO_DeviceY(0), x, y);
+    return y;
+}
+
 void Window_PointToRoom(int x, int y, int view, int& roomX, int& roomY)
 {
     if (view >= 0 && View_WindowToRoom(view, x, y, roomX, roomY)) return;

@@ -7,6 +7,11 @@ struct RoomViewInfo;
 double Window_GetDeviceMouseX(int device);
 double Window_GetDeviceMouseY(int device);
 
+// Pointer device 0 in the room through view port `view` alone (0-31); 0
+// when that record maps nothing.
+double Window_ViewMouseX(int view);
+double Window_ViewMouseY(int view);
+
 // A window point in the room through every screen view, or through view
 // port `view` alone (0-31) when it is not -1 and that record maps it.
 void Window_PointToRoom(int x, int y, int view, int& roomX, int& roomY);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Archive/GameHeader.h"
 #include "Graphics/Display_State.h"
 
 namespace {
@@ -15,9 +16,28 @@ struct ViewPorts {
 };
 ViewPorts s_ports;
 
+bool NoCamera(int, bool, float*)
+{
+    return false;
+}
+constinit ViewPort_CameraMatrixSource s_cameraMatrix = &NoCamera;
+
 int Nearest(double v)
 {
     return int(std::nearbyint(v));
+}
+
+// A camera's matrix may send a point anywhere: truncated and held inside
+// the int range (a point at infinity or no number at all gives 0). The
+// matrices are single precision and inverted, so a point that lands on a
+// whole pixel may come out a hair below it: within a thousandth it counts
+// as that pixel rather than the one before.
+int TruncToInt(double v)
+{
+    if (!std::isfinite(v)) return 0;
+    v = std::fmax(-2147483648.0, std::fmin(2147483647.0, v));
+    const double whole = std::nearbyint(v);
+    return int(std::fabs(v - whole) < 1e-3 ? whole : std::trunc(v));
 }
 
 // The window point in application-surface pixels; false when the client
@@ -36,6 +56,11 @@ bool ToSurface(int x, int y, double& sx, double& sy)
     return true;
 }
 } // namespace
+
+void ViewPort_SetCameraMatrixSource(ViewPort_CameraMatrixSource source)
+{
+    s_cameraMatrix = source ? source : &NoCamera;
+}
 
 void ViewPort_Set(int index, float portX, float portY, float portWidth, float portHeight, float viewX, float viewY,
                   float viewWidth, float viewHeight, float angle, int surface, int camera)
@@ -98,6 +123,15 @@ bool View_WindowToRoom(int k, int x, int y, int& roomX, int& roomY)
     if (!ToSurface(x, y, px, py)) return false;
     px -= std::trunc(p->portX);
     py -= std::trunc(p->portY);
+    if (g_NewerFormat) {
+        roomX = int(px), roomY = int(py);
+        float m[16];
+        if (!s_cameraMatrix(p->camera, true, m)) return true;
+        const double nx = px / p->portWidth * 2 - 1, ny = py / p->portHeight * 2 - 1;
+        roomX = TruncToInt(m[0] * nx + m[4] * ny + m[12]);
+        roomY = TruncToInt(m[1] * nx + m[5] * ny + m[13]);
+        return true;
+    }
     const double dx = px * p->viewWidth / p->portWidth, dy = py * p->viewHeight / p->portHeight;
     if (std::fabs(p->angle) < 0.0001) {
         roomX = Nearest(p->viewX + dx);
@@ -116,6 +150,17 @@ void View_RoomToPort(int k, float rx, float ry, int& portX, int& portY)
     portX = Nearest(rx), portY = Nearest(ry);
     const ViewPortRecord* p = ViewPort_Get(k);
     if (!p || !p->active || p->viewWidth == 0 || p->viewHeight == 0) return;
+    if (g_NewerFormat) {
+        float v[16];
+        if (!s_cameraMatrix(p->camera, false, v)) return;
+        const double w = double(v[3]) * rx + double(v[7]) * ry + v[15];
+        if (w == 0) return;  // a point on the eye's plane has no place on the port
+        const double cx = (double(v[0]) * rx + double(v[4]) * ry + v[12]) / w;
+        const double cy = (double(v[1]) * rx + double(v[5]) * ry + v[13]) / w;
+        portX = TruncToInt((cx * 0.5 + 0.5) * p->portWidth + p->portX);
+        portY = TruncToInt((cy * 0.5 + 0.5) * p->portHeight + p->portY);
+        return;
+    }
     const double dx = (double(rx) - p->viewX) * p->portWidth / p->viewWidth;
     const double dy = (double(ry) - p->viewY) * p->portHeight / p->viewHeight;
     if (std::fabs(p->angle) < 0.01) {
@@ -140,6 +185,14 @@ int FindView(const RoomViewInfo& room, int x, int y, int& roomX, int& roomY, boo
         if (!View_WindowToRoom(k, x, y, rx, ry)) continue;
         roomX = rx, roomY = ry;
         mapped = true;
+        if (g_NewerFormat) {
+            // A camera may turn or tilt the view: the port holds the point.
+            double sx = 0, sy = 0;
+            if (ToSurface(x, y, sx, sy) && sx >= p.portX && sx < p.portX + p.portWidth && sy >= p.portY &&
+                sy < p.portY + p.portHeight)
+                return k;
+            continue;
+        }
         if (rx >= p.viewX && rx < p.viewX + p.viewWidth && ry >= p.viewY && ry < p.viewY + p.viewHeight) return k;
     }
     return -1;

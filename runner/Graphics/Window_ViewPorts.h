@@ -26,13 +26,23 @@ void ViewPort_SetPortScale(float x, float y);
 // Whether the application surface is shown, and its size.
 void ViewPort_SetAppSurface(bool inUse, int width, int height);
 
+// The view-projection matrix of a camera (or its inverse), row vectors, as
+// newer-format games map through their views' cameras; false when there is
+// no such camera. The camera module sits above and installs it; until then
+// (and with null) no camera is found.
+using ViewPort_CameraMatrixSource = bool (*)(int camera, bool inverse, float out[16]);
+void ViewPort_SetCameraMatrixSource(ViewPort_CameraMatrixSource source);
+
 // Left, top, right and bottom of the application surface's area in the
 // back buffer; centred at its own aspect when keep-aspect is on.
 void Window_GetAppSurfaceRect(int& left, int& top, int& right, int& bottom);
 // A window point through view port k; false (outputs untouched) when the
-// record is inactive or its port or the client area has no size.
+// record is inactive or its port or the client area has no size. In a
+// newer-format game the point goes through the record's camera; without
+// one the outputs are the point relative to the port.
 bool View_WindowToRoom(int k, int x, int y, int& roomX, int& roomY);
-// A room point onto port k (outputs the rounded point when k maps nothing).
+// A room point onto port k (outputs the rounded point when k maps nothing,
+// or when a newer-format game's record names no camera).
 void View_RoomToPort(int k, float roomX, float roomY, int& portX, int& portY);
 
 // What the mapping needs to know of the current room.

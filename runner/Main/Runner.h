@@ -9,6 +9,7 @@
 void Runner_InstallHooks();
 void Runner_InstallAudioHooks();
 void Runner_InstallSpriteHooks();
+void Runner_InstallCameraHooks();
 void Runner_InstallGestureHooks();
 void Runner_InstallParticleHooks();
 void Runner_InstallSurfaceHooks();

@@ -13,6 +13,7 @@ void Runner_InstallHooks()
     Runner_InstallBuiltinHooks();
     Runner_InstallAudioHooks();
     Runner_InstallSpriteHooks();
+    Runner_InstallCameraHooks();
     Runner_InstallGestureHooks();
     Runner_InstallParticleHooks();
     Runner_InstallSurfaceHooks();

@@ -337,7 +337,8 @@ TEST_F(CBackgroundTest, RegisteredFormsFollowTheArchiveGeneration)
     EXPECT_EQ(rows(),
               "background_create_color 3\nbackground_create_colour 3\nbackground_replace 4\n"
               "background_create_from_screen 6\nbackground_create_from_surface 7\n"
-              "background_create_gradient 5\nbackground_add 3\nbackground_delete 1\nbackground_duplicate 1\n");
+              "background_create_gradient 5\nbackground_add 3\nbackground_add_background 1\n"
+              "background_replace_background 2\n");
     Archive_SetGeneration(700);
     EXPECT_EQ(rows(),
               "background_create_color 4\nbackground_create_colour 4\nbackground_replace 5\n"

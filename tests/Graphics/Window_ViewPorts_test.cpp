@@ -2,8 +2,10 @@
 // window without a client area maps nothing rather than dividing by zero.
 #include <gtest/gtest.h>
 
+#include "Archive/GameHeader.h"
 #include "Graphics/Display_State.h"
 #include "Graphics/Window_ViewPorts.h"
+#include "Room/Camera.h"
 
 namespace {
 
@@ -106,6 +108,45 @@ TEST(WindowViewPorts, RoomPointsMapOntoTurnedAndUnturnedPorts)
     View_RoomToPort(5, 2.5f, 3.5f, px, py);
     EXPECT_EQ(px, 2);
     EXPECT_EQ(py, 4);
+}
+
+// Newer-format games map through the camera a record names, in both
+// directions; a record whose camera is gone leaves the point relative to
+// the port one way and rounded the other.
+TEST(WindowViewPorts, NewerFormatMapsThroughTheRecordsCamera)
+{
+    SetSizes(640, 480, 640, 480, false);
+    ViewPort_SetAppSurface(false, 0, 0);
+    CViewCamera* camera = CCameraManager::Create();
+    camera->SetViewWidth(160);
+    camera->SetViewHeight(120);
+    camera->SetViewAngle(90);
+    camera->BuildOrthoView(280, 160);
+    g_NewerFormat = true;
+    // The camera shows (200, 100, 160 x 120) turned by 90 degrees in a
+    // 320 x 240 port; the record's own rectangle and angle are not used.
+    ViewPort_Set(1, 0, 0, 320, 240, 0, 0, 1, 1, 0, -1, camera->GetId());
+    int rx = 0, ry = 0;
+    ASSERT_TRUE(View_WindowToRoom(1, 32, 24, rx, ry));
+    EXPECT_EQ(rx, 328);
+    EXPECT_EQ(ry, 96);
+    // The centre of the port is the camera's centre.
+    ASSERT_TRUE(View_WindowToRoom(1, 160, 120, rx, ry));
+    EXPECT_EQ(rx, 280);
+    EXPECT_EQ(ry, 160);
+    int px = 0, py = 0;
+    View_RoomToPort(1, 330.25f, 100.25f, px, py);
+    EXPECT_EQ(px, 40);
+    EXPECT_EQ(py, 19);
+
+    ViewPort_Set(2, 10, 10, 100, 100, 0, 0, 100, 100, 0, -1, 999);
+    ASSERT_TRUE(View_WindowToRoom(2, 30, 45, rx, ry));
+    EXPECT_EQ(rx, 20);
+    EXPECT_EQ(ry, 35);
+    View_RoomToPort(2, 5.4f, 6.6f, px, py);
+    EXPECT_EQ(px, 5);
+    EXPECT_EQ(py, 7);
+    g_NewerFormat = false;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Archive/GameHeader.h"
 #include "Code/Builtin_Table.h"
 #include "Code/ValueTestUtil.h"
 #include "Debug/Console.h"
@@ -71,6 +72,21 @@ protected:
         TextureList_FreeAll();
         g_DebugConsole = m_savedConsole;
         CGraphicsTest::TearDown();
+    }
+
+    // The sprite builtins again as an archive of that generation and format
+    // registers them; both globals are put back afterwards.
+    void RegisterAs(int generation, bool newerFormat)
+    {
+        const int savedGeneration = g_ArchiveGeneration;
+        const bool savedNewer = g_NewerFormat;
+        Archive_SetGeneration(generation);
+        g_NewerFormat = newerFormat;
+        Code_Function_Free();
+        Function_Sprite_Draw_Register();
+        Function_Sprite_Register();
+        Archive_SetGeneration(savedGeneration);
+        g_NewerFormat = savedNewer;
     }
 
     // A page item per frame, frame i at x = 16 i on the page.

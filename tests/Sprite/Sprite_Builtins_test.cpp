@@ -45,11 +45,48 @@ TEST_F(CSpriteDrawTest, GettersOfMissingSpritesAnswerMinusOne)
     EXPECT_EQ(Num("sprite_get_transparent", {N(0)}), 1);
     EXPECT_EQ(Num("sprite_get_number", {N(0)}), 2);
     EXPECT_EQ(Num("sprite_get_yoffset", {N(0)}), 3);
+    EXPECT_EQ(Num("sprite_get_tpe", {N(0), N(0)}), 0);
+    RegisterAs(800, true);
     EXPECT_EQ(Num("sprite_get_speed", {N(9)}), -1);
     EXPECT_EQ(m_console.text, "Sprite id 9 not found\n");
+    RegisterAs(700, false);
     EXPECT_EQ(Num("sprite_replace_alpha", {N(0), S("none.png"), N(1), N(0), N(0), N(0), N(0)}), -1);
     EXPECT_EQ(Num("sprite_replace_alpha", {N(4), S("none.png"), N(1), N(0), N(0), N(0), N(0)}), -1);
-    EXPECT_EQ(Num("sprite_get_tpe", {N(0), N(0)}), 0);
+}
+
+// Which sprite builtins exist, and with how many arguments, follows the
+// archive's generation (older archives call the longer forms and the forms
+// that keep the image's alpha) and its format (playback speed exists in the
+// newer format only).
+TEST_F(CSpriteDrawTest, RegisteredFormsFollowTheGenerationAndFormat)
+{
+    const char* names[] = {"sprite_add", "sprite_create_from_screen", "sprite_add_from_screen",
+                           "sprite_create_from_surface", "sprite_add_from_surface", "sprite_replace",
+                           "sprite_add_sprite", "sprite_replace_sprite", "sprite_save_strip", "sprite_add_alpha",
+                           "sprite_replace_alpha", "sprite_set_speed", "sprite_get_speed_type", "sprite_get_speed",
+                           "sprite_exists", "sprite_delete"};
+    struct Case {
+        int generation;
+        bool newer;
+        const char* rows;  // "count" per name above, "-" when absent
+    } cases[] = {
+        {800, false, "6 8 7 9 8 7 1 2 2 - - - - - 1 1"},
+        {700, false, "8 10 5 11 6 9 - - - 6 7 - - - 1 1"},
+        {800, true, "6 8 7 9 8 7 1 2 2 - - 3 1 1 1 1"},
+        {700, true, "8 10 5 11 6 9 - - - 6 7 3 1 1 1 1"},
+    };
+    for (const Case& c : cases) {
+        RegisterAs(c.generation, c.newer);
+        std::string rows;
+        for (const char* name : names) {
+            std::string counts;
+            for (int32_t id = 0; id < Builtin_GetCount(); ++id)
+                if (std::string(Builtin_GetEntry(id)->name) == name)
+                    counts += (counts.empty() ? "" : "/") + std::to_string(Builtin_GetEntry(id)->argumentCount);
+            rows += (rows.empty() ? "" : " ") + (counts.empty() ? std::string("-") : counts);
+        }
+        EXPECT_EQ(rows, c.rows) << c.generation << (c.newer ? " newer" : " older");
+    }
 }
 
 TEST_F(CSpriteDrawTest, PrefetchMultiSkipsEntriesOfTheWrongType)

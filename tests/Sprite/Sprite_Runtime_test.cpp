@@ -128,6 +128,24 @@ TEST_F(CSpriteRuntimeTest, AddCutsTheStripIntoFrames)
     EXPECT_GE(Num("sprite_add", {S("strip.png"), N(2), N(0), N(0), N(0), N(0)}), 0);
 }
 
+// An archive of the older generation adds with its own precise and preload
+// flags: file, frames, precise, remove-background, smooth, preload, origin.
+TEST_F(CSpriteRuntimeTest, OlderArchivesAddWithTheLongerForm)
+{
+    Write(m_root / "game" / "strip.png", StripPng());
+    const double newer = Num("sprite_add", {S("strip.png"), N(3), N(0), N(0), N(4), N(5)});
+    ASSERT_GE(newer, 0);
+    EXPECT_FALSE(Sprite_Get(int32_t(newer))->m_precise);
+    RegisterAs(700, false);
+    const double older = Num("sprite_add", {S("strip.png"), N(3), N(1), N(0), N(0), N(1), N(4), N(5)});
+    ASSERT_GE(older, 0);
+    const CSprite* s = Sprite_Get(int32_t(older));
+    EXPECT_EQ(s->m_frameCount, 3);
+    EXPECT_TRUE(s->m_precise);
+    EXPECT_EQ(s->m_xOrigin, 4);
+    EXPECT_EQ(s->m_yOrigin, 5);
+}
+
 // Deleting a sprite takes its name out of the index by shifting the names
 // probed past it back, so a name that shared its home slot is still found.
 TEST_F(CSpriteRuntimeTest, DeleteRemovesOnlyItsName)
