@@ -29,9 +29,10 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/xdg"
 export LIBGL_ALWAYS_SOFTWARE=1
-# A run that hangs is stopped; 50,000 sprites on the software rasteriser
-# take a few minutes.
-limit=900
+# A run that hangs is stopped after BRANTLE_STRESS_SECONDS (an hour): on
+# the software rasteriser of a busy machine 50,000 sprites take 2-3 seconds
+# a frame, a quarter of an hour a run.
+limit="${BRANTLE_STRESS_SECONDS:-3600}"
 screen='-screen 0 1280x720x24'
 
 # The mean a run printed ("mean frame ms: M"), or the reason there is none.
