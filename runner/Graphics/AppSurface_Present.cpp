@@ -1,6 +1,7 @@
 #include "Graphics/AppSurface_Present.h"
 
-#include <initializer_list>
+#include <cstddef>
+#include <iterator>
 
 #include "Graphics/GpuState.h"
 #include "Graphics/Surface.h"
@@ -28,20 +29,24 @@ void AppSurface_Present(int id, float x, float y, float w, float h, bool keepAsp
     VertexBatch_Flush();
     const int texture = SurfaceTable_GetTexture(id);
     if (texture < 0 || !TextureList_GetHandle(texture)) return;
+    // The surface is copied as it is: no depth or alpha test, culling,
+    // blending, fog, lighting or stencil. The game's own values of these
+    // states come back after the copy, for the GUI and the next frame.
+    constexpr uint32_t kOff[] = {GpuRS_DepthTest, GpuRS_AlphaTest, GpuRS_Cull,   GpuRS_Blend,
+                                 GpuRS_Fog,       GpuRS_Lighting,  GpuRS_Stencil};
+    uint32_t kept[std::size(kOff)] = {};
     if (resetStates) {
-        for (uint32_t state : {GpuRS_DepthTest, GpuRS_AlphaTest, GpuRS_Cull, GpuRS_Blend, GpuRS_Fog, GpuRS_Lighting,
-                               GpuRS_Stencil})
-            CGpuState::SetRenderState(state, 0);
+        for (size_t i = 0; i < std::size(kOff); ++i) {
+            kept[i] = CGpuState::GetRenderState(kOff[i]);
+            CGpuState::SetRenderState(kOff[i], 0);
+        }
     }
     const AppSurfaceRect r =
         AppSurface_FitRect(SurfaceTable_GetWidth(id), SurfaceTable_GetHeight(id), x, y, w, h, keepAspect);
     SurfaceTable_DrawStretched(id, r.x, r.y, r.width, r.height, 0xFFFFFF, 1.0f);
     VertexBatch_Flush();
     if (resetStates) {
-        // The copy went without blending, so that the surface's pixels
-        // replace the back buffer's; what is drawn after it (the GUI, the
-        // next frame) blends again.
-        CGpuState::SetRenderState(GpuRS_Blend, 1);
+        for (size_t i = 0; i < std::size(kOff); ++i) CGpuState::SetRenderState(kOff[i], kept[i]);
         CGpuState::InvalidateAll();
     }
 }

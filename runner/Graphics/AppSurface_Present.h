@@ -12,6 +12,6 @@ struct AppSurfaceRect {
 AppSurfaceRect AppSurface_FitRect(int sw, int sh, float x, float y, float w, float h, bool keepAspect);
 // Draws the surface there; nothing when it has no texture. With
 // resetStates the z test, alpha test, culling, blending, fog, lighting and
-// stencil are off for the draw; after it blending is on again and every
-// state is sent again.
+// stencil are off for the draw; they get their values back after it and
+// every state is sent again.
 void AppSurface_Present(int id, float x, float y, float w, float h, bool keepAspect, bool resetStates);

@@ -219,6 +219,52 @@ TEST(RoomDrawGameRun, TheApplicationSurfaceKeepsItsAspectWhenAsked)
     }
 }
 
+// Presenting the application surface draws it without blending, and the
+// game's own states come back afterwards: a sprite whose right half is
+// clear shows the room through that half in every frame, drawn by the
+// instance in the room and by the Draw GUI event after the present. The
+// alarm saves the screen four frames in.
+TEST(RoomDrawGameRun, ClearSpritePixelsStayClearFrameAfterFrame)
+{
+    CEventGame game;
+    game.room.colour = RoomColour;
+    game.sprite = 0;
+    game.more = [](CArchiveWriter& w) {
+        w.Chunk("TPAG").Data().clear();
+        const std::vector<Label> items = WriteTexturePages(
+            w, {PageItemDesc{.x = 0, .y = 0, .w = 16, .h = 16, .cw = 16, .ch = 16, .uw = 16, .uh = 16, .page = 0}});
+        std::vector<uint32_t> page(16 * 16, 0);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x) page[size_t(y) * 16 + size_t(x)] = Green;
+        WriteTextures(w, {TextureDesc{0, 0, ArchiveImage_Png(16, 16, page)}}, false);
+        SpriteDesc sprite;
+        sprite.name = "spr_half";
+        sprite.width = sprite.height = 16;
+        sprite.bboxRight = sprite.bboxBottom = 15;
+        sprite.frames = {items[0]};
+        WriteSprites(w, {sprite}, false);
+    };
+    game.On(0, 0).Nums({0, 4}).Call("alarm_set", 2).Drop();
+    game.On(8, 64).Nums({0, 0, 32, 0}).Call("draw_sprite", 4).Drop();
+    game.On(2, 0).Text("later.png").Call("screen_save", 1).Drop().Call("game_end", 0).Drop();
+    HeaderDesc h;
+    h.majorVersion = 1;
+    h.windowWidth = 640;
+    h.windowHeight = 480;
+    CGameRun run;
+    const CGameRun::Result r = run.Run(game.Game(h), 20);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    const DecodedImage shot = FindPng(r.saveArea, "later.png");
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 480);
+    auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
+    for (int left : {0, 32}) {
+        SCOPED_TRACE(left);
+        EXPECT_EQ(at(left + 3, 8), Green);
+        EXPECT_EQ(at(left + 12, 8), RoomArgb);
+    }
+}
+
 // Views that follow an instance: view 0 follows the instance at x 400 with
 // border 32 to x 112, so its sprite shows at port x 288; view 1 follows the
 // one at x 620, wants 332 and is held at the room's edge, 320, so its
