@@ -278,13 +278,16 @@ TEST(VirtualKeysE2E, KeysOfTheOptionsFileExistOnceTheGameRuns)
     ASSERT_EQ(r.exitCode, 0) << r.output << r.stderrText;
     EXPECT_EQ(Frames(r), "3\n");
 
-    // The save ends with the table: format, slot count, then per slot flags
-    // and index (16 bits) and x, y, right, bottom, w, h, u, v, key, button.
+    // The save's last section is the table: format and slot count, then per
+    // slot flags and index (16 bits) and x, y, right, bottom, w, h, u, v,
+    // key, button.
     std::ifstream file(r.saveArea / "Test" / "keys.sav", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     constexpr size_t kSlot = 4 + 10 * 4, kTable = 8 + 128 * kSlot;
-    ASSERT_GE(bytes.size(), kTable);
-    const char* table = bytes.data() + bytes.size() - kTable;
+    const size_t start = bytes.rfind(std::string("\x53\x03\0\0\x80\0\0\0", 8));
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_GE(bytes.size() - start, kTable);
+    const char* table = bytes.data() + start;
     auto word = [&](size_t at) {
         int32_t v;
         std::memcpy(&v, table + at, 4);
