@@ -117,7 +117,9 @@ TEST_F(BrantleRun, InputThatIsNotAGameEndsWithItsMessageAndStatusOne)
         EXPECT_EQ(Run("-headless -output out.txt -game " + c.file), 1);
         const std::string err = Read("stderr.txt"), out = Read("out.txt");
         EXPECT_NE(err.find(c.said), std::string::npos) << err;
-        if (!c.logged.empty()) EXPECT_NE(out.find(c.logged), std::string::npos) << out;
+        if (!c.logged.empty()) {
+            EXPECT_NE(out.find(c.logged), std::string::npos) << out;
+        }
         for (const std::string& both : {err, out}) {
             EXPECT_EQ(both.find("not allowing save"), std::string::npos) << both;
             EXPECT_EQ(both.find("no room to start"), std::string::npos) << both;
