@@ -109,3 +109,10 @@ std::string Archive_TagText(uint32_t tag)
     for (int i = 0; i < 4; ++i) s[size_t(i)] = static_cast<char>(tag >> (8 * i));
     return s;
 }
+
+bool Archive_IsContainer(const uint8_t* image, size_t length)
+{
+    uint32_t tag = 0;
+    if (!CArchiveReader(image, length).U32(0, &tag) || length < 8) return false;
+    return tag == Archive_Tag("FORM") || tag == Archive_Tag("MROF");
+}

@@ -64,6 +64,10 @@ void GameArchive_Free();
 template <typename Visit>
 bool Archive_WalkChunks(const uint8_t* image, size_t length, bool* truncated, Visit visit);
 
+// True when the data can be a game archive: the container tag, in either
+// byte order, and room for the size word after it.
+bool Archive_IsContainer(const uint8_t* image, size_t length);
+
 // Tag text of a chunk tag word ("ABCD").
 std::string Archive_TagText(uint32_t tag);
 constexpr uint32_t Archive_Tag(const char (&t)[5])

@@ -1,5 +1,6 @@
 #include "Host/Host_Clock.h"
 
+#include <cerrno>
 #include <time.h>
 
 int64_t Host_ClockMicroseconds()
@@ -12,7 +13,25 @@ int64_t Host_ClockMicroseconds()
 void Host_SleepMicroseconds(int64_t us)
 {
     if (us <= 0) return;
-    timespec ts{time_t(us / 1000000), long((us % 1000000) * 1000)};
-    while (nanosleep(&ts, &ts) != 0) {
+    // To a deadline on the monotonic clock, so that a signal that interrupts
+    // the sleep does not stretch it when it is resumed.
+    timespec deadline{};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_sec += time_t(us / 1000000);
+    deadline.tv_nsec += long((us % 1000000) * 1000);
+    if (deadline.tv_nsec >= 1000000000L) {
+        deadline.tv_nsec -= 1000000000L;
+        ++deadline.tv_sec;
     }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+}
+
+int64_t Host_DefaultSleepMargin()
+{
+    // The sleep above wakes late by its timer slack (50 us) plus the
+    // scheduler's latency: tens of microseconds on an idle machine, rarely
+    // near a millisecond. One millisecond, the smallest margin there is,
+    // covers it; a longer margin only spins the processor for nothing.
+    return 1;
 }

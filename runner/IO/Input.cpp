@@ -17,7 +17,8 @@ void IO_Init()
 {
     IO_InitState();
     InputRecord_Open(g_Switches.record, g_Switches.recordFile, g_Switches.playback, g_Switches.playbackFile);
-    IO_MakeVirtualButtonTable();
+    // Kept when the options file already filled it.
+    IO_EnsureVirtualButtonTable();
     Gamepad_BuildTable(8);
 }
 

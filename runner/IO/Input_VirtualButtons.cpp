@@ -56,6 +56,11 @@ void IO_MakeVirtualButtonTable()
     s_previousMask = 0;
 }
 
+void IO_EnsureVirtualButtonTable()
+{
+    if (!s_table) IO_MakeVirtualButtonTable();
+}
+
 void IO_FreeVirtualButtonTable()
 {
     s_table.reset();
@@ -176,6 +181,9 @@ void IO_DrawVirtualButtons()
 void IO_LoadVirtualButtons(IniFile* options)
 {
     if (!options) return;
+    // The options file is read before input start-up; the buttons it names
+    // need their table then already.
+    IO_EnsureVirtualButtonTable();
     const char* section = "IO_VIRTUAL_BUTTONS";
     const int count = options->ReadInt(section, "NUM_BUTTONS", 0);
     if (const char* texture = options->ReadString(section, "TEXTURE", nullptr)) s_texture = texture;

@@ -21,6 +21,8 @@ constexpr int16_t VirtualButton_Shown = 2;
 
 // Makes the 128-slot table (slot i knows its index i); Free drops it.
 void IO_MakeVirtualButtonTable();
+// Makes the table unless it exists (the options file may have filled it).
+void IO_EnsureVirtualButtonTable();
 void IO_FreeVirtualButtonTable();
 // The first free slot, or null (also before the table is made).
 VirtualButton* IO_AllocVirtualButton();
@@ -40,7 +42,8 @@ void IO_UpdateVirtualButtons();
 // Draws the shown buttons as white quads over the window, GUI coordinates
 // mapped onto the application surface's area.
 void IO_DrawVirtualButtons();
-// The [IO_VIRTUAL_BUTTONS] section of the options file.
+// The [IO_VIRTUAL_BUTTONS] section of the options file; makes the table
+// first when input start-up has not yet.
 void IO_LoadVirtualButtons(IniFile* options);
 // How window positions map to GUI positions (gx = m11 x + m21 y + m41,
 // gy = m12 x + m22 y + m42); identity until a GUI projection sets it.

@@ -87,7 +87,11 @@ std::string LoadSave_MapReadPath(const char* name)
     return name ? LoadSave_MapReadPath(std::string(name)) : std::string();
 }
 
-std::string LoadSave_MapWritePath(const std::string& name)
+namespace {
+
+// The write mapping; report says whether a refused name and a chosen path
+// that is redirected are told on the console.
+std::string MapWrite(const std::string& name, bool report)
 {
     const std::string full = FullPath(name);
     if (full.empty()) return std::string();
@@ -104,17 +108,30 @@ std::string LoadSave_MapWritePath(const std::string& name)
         else if (!working.empty() && Path_IsInside(full, working))
             result = InFolder(save, Rest(full, working));
         if (!result.empty() && !StaysInSaveArea(result, save)) {
-            g_OutputConsole->Output("Error! not allowing save with filename '%s'\n", full.c_str());
+            if (report) g_OutputConsole->Output("Error! not allowing save with filename '%s'\n", full.c_str());
             return std::string();
         }
     }
     if (!result.empty()) {
-        if (chosen) g_OutputConsole->Output("Warning! Save location - redirected to: '%s'\n", result.c_str());
+        if (chosen && report)
+            g_OutputConsole->Output("Warning! Save location - redirected to: '%s'\n", result.c_str());
         return Bounded(result);
     }
     if (chosen) return Bounded(full);
-    g_OutputConsole->Output("Error! not allowing save with filename '%s'\n", full.c_str());
+    if (report) g_OutputConsole->Output("Error! not allowing save with filename '%s'\n", full.c_str());
     return std::string();
+}
+
+} // namespace
+
+std::string LoadSave_MapWritePath(const std::string& name)
+{
+    return MapWrite(name, true);
+}
+
+std::string LoadSave_MapSaveAreaPath(const std::string& name)
+{
+    return MapWrite(name, false);
 }
 
 std::string LoadSave_MapWritePath(const char* name)

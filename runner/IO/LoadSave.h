@@ -16,6 +16,10 @@ std::string LoadSave_MapReadPath(const char* name);
 // then says "Error! not allowing save with filename '...'").
 std::string LoadSave_MapWritePath(const std::string& name);
 std::string LoadSave_MapWritePath(const char* name);
+// The same place in the save area, without a word on the console: for
+// looking a file up there (the game file), where a name outside the areas
+// is simply not found rather than a refused save.
+std::string LoadSave_MapSaveAreaPath(const std::string& name);
 
 // The whole file at an already mapped path in a memory-manager block (at
 // least one byte; one zero byte after the content), or null; the length goes

@@ -2,6 +2,7 @@
 // start the game.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "Archive/GameArchive.h"
 #include "Code/Code_Variable.h"
@@ -9,7 +10,11 @@
 #include "Code/Variable_GlobalFlags.h"
 #include "Debug/Console.h"
 #include "Graphics/Window_MessageBox.h"
+#include "Host/Host_Dialog.h"
 #include "Host/Host_Process.h"
+#include "Host/Host_Video.h"
+#include "Option/GameChange.h"
+#include "Option/Runner_State.h"
 #include "Main/Runner.h"
 #include "Run/GameArchive_Load.h"
 #include "Run/Run_Begin.h"
@@ -34,6 +39,23 @@ void ExitWithoutRoomToStart()
     Host_Exit(1);
 }
 
+// A game that cannot be loaded or prepared ends its pass without running.
+// The process must not then report success: it ends with status 1, unless
+// this run came from a game change with a game to return to, which the end
+// of the pass then runs.
+void FailRun()
+{
+    if (!Runner_IsGameChangeWithExit()) Runner_SetExitCode(1);
+}
+
+void ReportLoadFailure()
+{
+    std::string message = "Failed to load the game " + g_GameFilePath;
+    if (!Archive_LoadFailure().empty()) message += ": " + Archive_LoadFailure();
+    Host_PrintError(message);
+    if (!Runner_IsHeadless() && Host_HasDisplay()) Runner_ShowMessage(message.c_str());
+}
+
 } // namespace
 
 bool PrepareGame()
@@ -41,11 +63,17 @@ bool PrepareGame()
     std::srand(2101988);
     if (!LoadGameData()) {
         g_DebugConsole->Output("Failed to load the game\n");
+        ReportLoadFailure();
+        FailRun();
         return false;
     }
     Variable_ResetGlobalFlags();
     g_QuietConsole->Output("PrepareGame()\n");
-    if (!Run_PrepareResources()) return false;
+    if (!Run_PrepareResources()) {
+        // The failed step has shown its message.
+        FailRun();
+        return false;
+    }
     g_QuietConsole->Output("Run_Start\n");
     if (!Room_Exists(Room_First())) ExitWithoutRoomToStart();
     Run_Begin();

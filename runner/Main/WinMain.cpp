@@ -48,6 +48,7 @@ int WinMain(int argc, char** argv)
 
     do {
         Runner_ClearGameChange();
+        Runner_SetExitCode(0);
         FindGameBesideExecutable();
         CommandLine_Parse(g_RunnerArguments);
         ApplySwitches();
@@ -71,5 +72,5 @@ int WinMain(int argc, char** argv)
         Run_FreeState();
         Runner_EndFirstRun();
     } while (g_GameChangePending);
-    return 0;
+    return Runner_ExitCode();
 }

@@ -13,6 +13,7 @@ bool g_FirstRun = true;
 namespace {
 std::thread::id s_mainThread;
 bool s_mainThreadSet = false;
+int s_exitCode = 0;
 } // namespace
 
 void Runner_SetArguments(std::vector<std::string> arguments)
@@ -39,6 +40,16 @@ void Runner_ClearGameChange()
 void Runner_EndFirstRun()
 {
     g_FirstRun = false;
+}
+
+void Runner_SetExitCode(int code)
+{
+    s_exitCode = code;
+}
+
+int Runner_ExitCode()
+{
+    return s_exitCode;
 }
 
 void Runner_SetMainThread()

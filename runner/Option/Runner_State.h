@@ -22,6 +22,11 @@ void Runner_QueueGameChange(std::vector<std::string> arguments);
 void Runner_ClearGameChange();
 void Runner_EndFirstRun();
 
+// The process's exit status: 0 unless the game of the last pass could not be
+// loaded or prepared. Each pass starts at 0.
+void Runner_SetExitCode(int code);
+int Runner_ExitCode();
+
 // Records the calling thread as the one that owns the window and its messages.
 void Runner_SetMainThread();
 bool Runner_OnMainThread();

@@ -7,7 +7,7 @@ namespace {
 TimerClockFn s_clock = &Host_ClockMicroseconds;
 TimerSleepFn s_sleep = &Host_SleepMicroseconds;
 int64_t s_start = 0;
-int64_t s_sleepMargin = 10;
+int64_t s_sleepMargin = Host_DefaultSleepMargin();
 } // namespace
 
 void Timer_SetSource(TimerClockFn clock, TimerSleepFn sleep)

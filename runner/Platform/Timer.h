@@ -18,6 +18,7 @@ int64_t Timer_GetMicroseconds();
 uint32_t Timer_Wait(int64_t microseconds);
 void Timer_Sleep(int64_t microseconds);
 
-// The part of a wait, in milliseconds, that is spun rather than slept (default 10).
+// The part of a wait, in milliseconds, that is spun rather than slept; the
+// default is the host's (Host_DefaultSleepMargin).
 void Timer_SetSleepMargin(int64_t milliseconds);
 int64_t Timer_GetSleepMargin();

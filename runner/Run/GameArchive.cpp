@@ -134,6 +134,24 @@ void LinkNames(const CompiledGameLink* link)
         for (LinkNameEntry** e = link->builtinTable; *e; ++e) (*e)->id = Link_FunctionIdOfName((*e)->name);
 }
 
+// Why the last main pass failed; empty when it did not. The first reason
+// is kept.
+std::string s_loadFailure;
+
+void NoteFailure(const std::string& reason)
+{
+    if (s_loadFailure.empty()) s_loadFailure = reason;
+}
+
+// A tag as text for a message: bytes that are not printable show as '?'.
+std::string PrintableTag(uint32_t tag)
+{
+    std::string text = Archive_TagText(tag);
+    for (char& c : text)
+        if (c < 0x20 || c > 0x7E) c = '?';
+    return text;
+}
+
 bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
 {
     const bool newAudio = g_GameOptions.Flag(Option_NewAudio);
@@ -187,28 +205,41 @@ bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
     for (const char* t : {"STRG", "VARI", "DAFL", "HELP", "RASP", "PSPS", "STAT"})
         if (text == t) return true;
     g_DebugConsole->Output("unknown Chunk %s:%d\n", Archive_TagText(tag).c_str(), int(tag));
+    NoteFailure("unknown chunk " + PrintableTag(tag));
     return false;
 }
 
 } // namespace
 
+const std::string& Archive_LoadFailure()
+{
+    return s_loadFailure;
+}
+
 bool Archive_LoadChunks(uint8_t* archive, size_t length)
 {
     Archive_SetCurrent(archive, length);
+    s_loadFailure.clear();
     ResetTables();
     LinkVariables(g_GameArchive.link);
-    if (!archive) return false;
+    if (!archive) {
+        NoteFailure("there is no game data");
+        return false;
+    }
 
     bool result = true;
     bool truncated = false;
     const bool walked = Archive_WalkChunks(archive, length, &truncated, [&](uint32_t tag, size_t at, size_t size) {
         g_QuietConsole->Output("Process Chunk: %s   %d\n", Archive_TagText(tag).c_str(), int(size));
         if (size == 0) return;
-        if (!Dispatch(tag, archive + at, size, archive)) result = false;
+        if (Dispatch(tag, archive + at, size, archive)) return;
+        result = false;
+        NoteFailure("its " + PrintableTag(tag) + " chunk could not be read");
     });
     if (!walked) return true;
     if (truncated) {
         g_DebugConsole->Output("The game archive ends inside a chunk\n");
+        NoteFailure("it ends inside a chunk");
         result = false;
     }
     LinkNames(g_GameArchive.link);

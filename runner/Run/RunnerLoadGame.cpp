@@ -16,6 +16,7 @@
 #include "IO/Runner_Directories.h"
 #include "Option/GameChange.h"
 #include "Option/Runner_State.h"
+#include "Platform/MemoryManager.h"
 #include "Run/GameArchive_Load.h"
 #include "Run/Options.h"
 #include "Run/Run_Frame.h"
@@ -86,7 +87,7 @@ bool RunnerLoadGame()
     CompiledGameLink_Fill(a.link);
 
     const bool embedded = a.link->archive != nullptr;
-    bool fromBundle = true;
+    bool readable = true;
     // The name as given: the mapped one is empty for a file outside the
     // areas, and the message must still say which file was looked for.
     const std::string tried = g_GameFilePath;
@@ -94,11 +95,18 @@ bool RunnerLoadGame()
     if (embedded) {
         source = Runner_GetExecutablePath();
     } else if (!g_GameFilePath.empty()) {
+        // Not in the game's folder: the same name in the save area. That is
+        // a look-up, not a save, so a name outside both areas is just not
+        // found; the source then stays the name given, so that the messages
+        // below say which file was missing.
         if (LoadSave_BundleFileExists(g_GameFilePath.c_str())) {
             source = LoadSave_MapReadPath(g_GameFilePath);
         } else {
-            source = LoadSave_MapWritePath(g_GameFilePath);
-            fromBundle = false;
+            source = LoadSave_MapSaveAreaPath(g_GameFilePath);
+            if (source.empty()) {
+                source = tried;
+                readable = false;
+            }
         }
     } else {
         if (!Runner_IsHeadless()) source = Runner_AskForGameFile();
@@ -142,17 +150,27 @@ bool RunnerLoadGame()
         GameArchive_SetImage(a.link->archive, a.link->archiveLength, false);
     } else {
         size_t length = 0;
-        void* data = fromBundle ? LoadSave_ReadBundleFile(g_GameFilePath.c_str(), &length)
-                                : LoadSave_ReadSaveFile(g_GameFilePath.c_str(), &length);
+        void* data = readable ? LoadSave_ReadWholeFile(source, &length) : nullptr;
         if (data) {
-            GameArchive_SetImage(static_cast<uint8_t*>(data), length, true);
             g_QuietConsole->Output("Loaded File %s(%d)\n", g_GameFilePath.c_str(), int(length));
+            // Any file reads; only one that begins as a game archive (the
+            // container tag, in either byte order) is taken as a game.
+            // Anything else would load as a game without rooms and fail later
+            // with a message that hides the real fault.
+            if (!Archive_IsContainer(static_cast<const uint8_t*>(data), length)) {
+                MemoryManager_Free(data);
+                const std::string message =
+                    "Not a game file: " + g_GameFilePath + " (a game archive begins with FORM)";
+                Runner_ShowMessage(message.c_str());
+                NoGame();
+                return false;
+            }
+            GameArchive_SetImage(static_cast<uint8_t*>(data), length, true);
         } else {
             g_OutputConsole->Output("FAILED to load File %s\n", g_GameFilePath.c_str());
         }
     }
 
-    // The container tag may come in either byte order; only the data counts.
     if (!a.image || a.length == 0) {
         std::string message = "Unable to find game!!: " + (g_GameFilePath.empty() ? tried : g_GameFilePath);
         Runner_ShowMessage(message.c_str());

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +82,51 @@ TEST_F(BrantleRun, MissingGameFileIsReportedWithThePathTried)
         << Read("stderr.txt");
 }
 
+// Input that is not a game that runs: each case ends the process with status
+// 1 and says why on standard error, never as a save-area refusal or as a
+// game without rooms.
+TEST_F(BrantleRun, InputThatIsNotAGameEndsWithItsMessageAndStatusOne)
+{
+    std::vector<char> noise(4096);
+    std::mt19937 random(7);
+    for (char& c : noise) c = char(random() & 0xFF);
+    noise[0] = 'x';  // whatever the generator gives, not the container tag
+    std::ofstream(dir / "noise.win", std::ios::binary).write(noise.data(), std::streamsize(noise.size()));
+    std::ofstream(dir / "note.txt", std::ios::binary) << "hi";
+    std::ofstream(dir / "tag.win", std::ios::binary) << "FORM";
+    std::ofstream(dir / "chunk.win", std::ios::binary)
+        .write("FORM\x0c\x00\x00\x00" "ABCD\x04\x00\x00\x00" "\x00\x00\x00\x00", 20);
+    // The container tag in the other byte order still makes an archive.
+    std::ofstream(dir / "reversed.win", std::ios::binary)
+        .write("MROF\x0c\x00\x00\x00" "WXYZ\x04\x00\x00\x00" "\x00\x00\x00\x00", 20);
+    const std::string d = dir.string() + "/";
+    const struct {
+        std::string file, said, logged;
+    } cases[] = {
+        {"nothere.win", "Unable to find game!!: " + d + "nothere.win\n", "FAILED to load File " + d + "nothere.win\n"},
+        {"/nonexistent/elsewhere.win", "Unable to find game!!: /nonexistent/elsewhere.win\n",
+         "FAILED to load File /nonexistent/elsewhere.win\n"},
+        {"noise.win", "Not a game file: " + d + "noise.win (a game archive begins with FORM)\n", ""},
+        {"note.txt", "Not a game file: " + d + "note.txt (a game archive begins with FORM)\n", ""},
+        {"tag.win", "Not a game file: " + d + "tag.win (a game archive begins with FORM)\n", ""},
+        {"chunk.win", "Failed to load the game " + d + "chunk.win: unknown chunk ABCD\n", ""},
+        {"reversed.win", "Failed to load the game " + d + "reversed.win: unknown chunk WXYZ\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(Run("-headless -output out.txt -game " + c.file), 1);
+        const std::string err = Read("stderr.txt"), out = Read("out.txt");
+        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        if (!c.logged.empty()) {
+            EXPECT_NE(out.find(c.logged), std::string::npos) << out;
+        }
+        for (const std::string& both : {err, out}) {
+            EXPECT_EQ(both.find("not allowing save"), std::string::npos) << both;
+            EXPECT_EQ(both.find("no room to start"), std::string::npos) << both;
+        }
+    }
+}
+
 TEST_F(BrantleRun, UnwritableOutputLogIsReportedOnce)
 {
     fs::create_directories(dir / "folder");
@@ -99,7 +145,7 @@ TEST_F(BrantleRun, OutputLogShowsTheStartUpInOrder)
     // A container whose only chunk is unknown: the game fails to load.
     std::ofstream(dir / "game.win", std::ios::binary)
         .write("FORM\x0c\x00\x00\x00" "ABCD\x04\x00\x00\x00" "\x00\x00\x00\x00", 20);
-    EXPECT_EQ(Run("-headless -output out.txt -debugoutput dbg.txt -game game.win"), 0);
+    EXPECT_EQ(Run("-headless -output out.txt -debugoutput dbg.txt -game game.win"), 1);
     const std::string out = Read("out.txt");
     const std::vector<std::string> steps = {
         "Create Error Form\n",
@@ -134,7 +180,7 @@ TEST_F(BrantleRun, QuietConsoleNeedsDebugOutput)
 {
     std::ofstream(dir / "game.win", std::ios::binary)
         .write("FORM\x0c\x00\x00\x00" "ABCD\x04\x00\x00\x00" "\x00\x00\x00\x00", 20);
-    EXPECT_EQ(Run("-headless -output out.txt -game game.win"), 0);
+    EXPECT_EQ(Run("-headless -output out.txt -game game.win"), 1);
     EXPECT_EQ(Read("out.txt").find("Create Error Form"), std::string::npos);
 }
 

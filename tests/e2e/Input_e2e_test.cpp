@@ -2,8 +2,10 @@
 // by input record files, and the high-score table kept in the save area.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "e2e/GameRun.h"
@@ -257,6 +259,61 @@ TEST(VirtualKeysE2E, ASavedGameRestoresItsKeysAndBadCodesAreRefused)
     const CGameRun::Result r = Play(g, input);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(Frames(r), "1\n2\n3\n-1\n1\n4\n");
+}
+
+// The buttons of "options.ini" beside the game are there when the game
+// starts: they hold the first slots, and a saved game carries them as read.
+TEST(VirtualKeysE2E, KeysOfTheOptionsFileExistOnceTheGameRuns)
+{
+    CEventGame g;
+    CBuiltinCalls& step = g.On(kStep, 0);
+    step.Nums({200, 0, 10, 10, 70}).Call("virtual_key_add", 5).Print();
+    step.Text("keys.sav").Call("game_save", 1).Drop();
+    step.Call("game_end", 0).Drop();
+    CGameRun run;
+    std::ofstream(run.Dir() / "options.ini") << "[IO_VIRTUAL_BUTTONS]\nNUM_BUTTONS=2\n"
+                                                "[IO_BUTTON_0]\nX=0\nY=400\nW=80\nH=80\nKEY=vk_left\n"
+                                                "[IO_BUTTON_1]\nX=100\nY=410\nW=60\nH=50\nBUTTON=MB_RIGHT\n";
+    const CGameRun::Result r = run.Run(g.Game({}), 30);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.stderrText;
+    EXPECT_EQ(Frames(r), "3\n");
+
+    // The save's last section is the table: format and slot count, then per
+    // slot flags and index (16 bits) and x, y, right, bottom, w, h, u, v,
+    // key, button.
+    std::ifstream file(r.saveArea / "Test" / "keys.sav", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    constexpr size_t kSlot = 4 + 10 * 4, kTable = 8 + 128 * kSlot;
+    const size_t start = bytes.rfind(std::string("\x53\x03\0\0\x80\0\0\0", 8));
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_GE(bytes.size() - start, kTable);
+    const char* table = bytes.data() + start;
+    auto word = [&](size_t at) {
+        int32_t v;
+        std::memcpy(&v, table + at, 4);
+        return v;
+    };
+    auto half = [&](size_t at) {
+        int16_t v;
+        std::memcpy(&v, table + at, 2);
+        return v;
+    };
+    ASSERT_EQ(word(0), 851);
+    ASSERT_EQ(word(4), 128);
+    const struct {
+        int16_t flags;
+        int32_t fields[10];
+    } expected[] = {
+        {1, {0, 400, 80, 480, 80, 80, 0, 0, 37, 0}},
+        {1, {100, 410, 160, 460, 60, 50, 0, 0, 0, 2}},
+        {1, {200, 0, 210, 10, 10, 10, 0, 0, 70, 0}},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        const size_t at = 8 + i * kSlot;
+        EXPECT_EQ(half(at), expected[i].flags) << "slot " << i;
+        EXPECT_EQ(half(at + 2), int16_t(i)) << "slot " << i;
+        for (size_t f = 0; f < 10; ++f) EXPECT_EQ(word(at + 4 + 4 * f), expected[i].fields[f]) << "slot " << i << " field " << f;
+    }
 }
 
 // A headless run has nothing to wait for: both waits say so and return.
