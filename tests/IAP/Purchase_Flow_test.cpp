@@ -218,3 +218,103 @@ TEST_F(CPurchaseGame, WithoutAStoreActivationIsAnsweredUnavailableOnceAndRequest
     ASSERT_EQ(s_seen.size(), 2u);
     EXPECT_EQ(Num("iap_status"), -1);
 }
+
+TEST_F(CPurchaseGame, AStoreAnswersPurchaseConsumeAndDetailsAndDeferredRequestsFollowInOrder)
+{
+    CTestStore store;
+    Start([](CInstance* self, CInstance*) { Num("iap_activate", self, {double(ProductList({"sword", "shield"}))}); });
+    Frames(1);
+    ASSERT_EQ(s_seen.size(), 1u);
+    EXPECT_EQ(s_seen[0].status, "0");
+    EXPECT_EQ(Num("iap_status"), 1);
+    TakeConsole();
+
+    // One request goes out; the two made while it is open wait.
+    EXPECT_EQ(Num("iap_acquire", {"sword", "pay-1"}), 0);
+    EXPECT_EQ(Num("iap_status"), 2);
+    Num("iap_consume", {"sword"});
+    const int32_t details = DsMap_CreateEmpty();
+    EXPECT_EQ(Num("iap_product_details", {"shield", double(details)}), 1);
+    EXPECT_EQ(Field(details, "verified"), "0");
+    EXPECT_EQ(TakeConsole(), "BILLING: Request deferred, store isn't available right now\n"
+                             "BILLING: Request deferred, store isn't available right now\n");
+    EXPECT_EQ(Num("iap_is_purchased", {"sword"}), 0);
+
+    // The purchase answer: the purchase is made while the event runs, and
+    // the oldest deferred request (the consume) goes out.
+    Frames(1);
+    ASSERT_EQ(s_seen.size(), 2u);
+    EXPECT_EQ(s_seen[1].type, "2");
+    EXPECT_EQ(s_seen[1].index, "0");
+    EXPECT_EQ(s_seen[1].response, "0");
+    EXPECT_EQ(s_seen[1].swordPurchased, 1);
+    EXPECT_EQ(TakeConsole(), "BILLING: Executing deferred request=2\n");
+    EXPECT_EQ(Num("iap_purchase_details", {"order-1", double(details)}), 1);
+    EXPECT_EQ(Field(details, "product"), "sword");
+    EXPECT_EQ(Field(details, "token"), "token-1");
+    EXPECT_EQ(Field(details, "payload"), "pay-1");
+    EXPECT_EQ(Field(details, "status"), "0");
+    EXPECT_EQ(Field(details, "time"), "5");
+
+    // The consume answer invalidates the purchase; the details request is next.
+    Frames(1);
+    ASSERT_EQ(s_seen.size(), 3u);
+    EXPECT_EQ(s_seen[2].type, "3");
+    EXPECT_EQ(s_seen[2].product, "sword");
+    EXPECT_EQ(s_seen[2].consumed, "1");
+    EXPECT_EQ(s_seen[2].swordPurchased, 0);
+    EXPECT_EQ(TakeConsole(), "BILLING(R): Product sword has been consumed\n"
+                             "BILLING(R): Invalidating purchase 0\n"
+                             "BILLING: Executing deferred request=3\n");
+    EXPECT_EQ(Num("iap_purchase_details", {0, double(details)}), 0);
+    EXPECT_EQ(Num("iap_purchase_details", {"order-1", double(details)}), 0);
+
+    // The product data replaces the product, verified.
+    Frames(1);
+    ASSERT_EQ(s_seen.size(), 4u);
+    EXPECT_EQ(s_seen[3].type, "1");
+    EXPECT_EQ(s_seen[3].product, "shield");
+    EXPECT_EQ(s_seen[3].index, "1");
+    EXPECT_EQ(s_seen[3].state, 1);
+    EXPECT_EQ(Num("iap_product_details", {"shield", double(details)}), 1);
+    EXPECT_EQ(Field(details, "title"), "Store shield");
+    EXPECT_EQ(Field(details, "price"), "$1.99");
+    EXPECT_EQ(Field(details, "verified"), "1");
+    EXPECT_EQ(Field(details, "description"), "<none>");
+    EXPECT_EQ(store.calls, (std::vector<std::string>{"activate", "purchase sword", "consume sword", "details shield"}));
+    Frames(2);
+    EXPECT_EQ(s_seen.size(), 4u);
+    EXPECT_EQ(TakeConsole(), "");
+}
+
+TEST_F(CPurchaseGame, ARestoreRewritesKnownPurchasesInPlaceAndFreesTheStoreWhenFinished)
+{
+    CTestStore store;
+    Start([](CInstance* self, CInstance*) { Num("iap_activate", self, {double(ProductList({"sword", "shield"}))}); });
+    Frames(1);
+    EXPECT_EQ(Num("iap_acquire", {"sword", ""}), 0);
+    Frames(1);
+    EXPECT_EQ(Num("iap_acquire", {1, ""}), 1);
+    Frames(1);
+    ASSERT_EQ(s_seen.size(), 3u);
+    // An activation while the store is up is dropped.
+    TakeConsole();
+    Num("iap_activate");
+    Num("iap_activate", {"{}"});
+    EXPECT_EQ(TakeConsole(), "BILLING: Activate request ignored; Store has already loaded\n");
+
+    Num("iap_restore_all");
+    EXPECT_EQ(Num("iap_status"), 3);
+    Frames(1);
+    // Both purchases answered again (found by order id) and the finish.
+    ASSERT_EQ(s_seen.size(), 6u);
+    EXPECT_EQ(s_seen[3].index, "1");  // shield
+    EXPECT_EQ(s_seen[4].index, "0");  // sword
+    EXPECT_EQ(s_seen[3].state, 3);
+    EXPECT_EQ(s_seen[5].type, "4");
+    EXPECT_EQ(s_seen[5].state, 1);
+    const int32_t details = DsMap_CreateEmpty();
+    EXPECT_EQ(Num("iap_purchase_details", {2, double(details)}), 0);  // no purchase was added
+    EXPECT_EQ(Num("iap_is_purchased", {"shield"}), 1);
+    EXPECT_EQ(Num("iap_is_purchased", {"SHIELD"}), 0);  // ids compare byte for byte
+}
