@@ -15,6 +15,7 @@
 #include "DataStructures/DsEntryPoints.h"
 #include "DataStructures/DsIdTable.h"
 #include "Debug/Console.h"
+#include "Debug/Error_LastMessage.h"
 #include "Function/Function_Groups.h"
 #include "IAP/Purchase_DataMap.h"
 #include "IAP/TestStore.h"
@@ -196,6 +197,14 @@ TEST_F(CPurchaseGame, WithoutAStoreActivationIsAnsweredUnavailableOnceAndRequest
     EXPECT_EQ(Field(details, "id"), "shield");
     EXPECT_EQ(Field(details, "price"), "2.00");
     EXPECT_EQ(Field(details, "verified"), "0");
+    // Listing the products: table order, empty positions skipped; a list
+    // that does not exist is a script error.
+    const int32_t ids = DsList_CreateEmpty();
+    Num("iap_enumerate_products", {double(ids)});
+    ASSERT_EQ(g_DsListTable.Get(ids)->Size(), 2);
+    EXPECT_STREQ(RValue_GetText(g_DsListTable.Get(ids)->ValueAt(1)), "shield");
+    Num("iap_enumerate_products", {double(ids + 50)});
+    EXPECT_STREQ(Error_LastRuntimeMessage(), "Data structure with index does not exist.");
 
     TakeConsole();
     EXPECT_EQ(Num("iap_acquire", {"sword", "payload"}), 0);
