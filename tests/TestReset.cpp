@@ -46,6 +46,7 @@
 #include "Graphics_API/ImageCodec.h"
 #include "Graphics_API/TextureGlobalScale.h"
 #include "Host/Host_Events.h"
+#include "IAP/Purchase_Events.h"
 #include "IO/AsyncEvent_Delivery.h"
 #include "IO/Gamepad.h"
 #include "IO/Gesture.h"
@@ -113,6 +114,8 @@ void TestReset_RunnerState()
     // Asynchronous events reach the instances, whatever an earlier test
     // routed them to.
     AsyncEvent_SetDispatcher(&Event_DispatchAsync);
+    // No store, no products or purchases, the store not activated.
+    Purchase_Reset();
     Room_ClearPending();
     GameSave_ClearQueue();
     Run_FreeCarriedInstances();

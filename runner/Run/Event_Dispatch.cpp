@@ -68,9 +68,15 @@ void Event_DispatchAsync(int32_t subtype)
                     [&](CInstance* inst) { PerformEvent(inst, inst, inst->m_objectIndex, 7, subtype); });
 }
 
+void Event_DispatchPurchase()
+{
+    const uint64_t stamp = Run_BeginDispatchPass();
+    Event_ForEachEligible(7, 66, stamp, [&](CInstance* inst) { Event_PerformSelf(inst, inst, 7, 66); });
+}
+
 void Async_ProcessRequests()
 {
-    Purchase_ProcessEvents();
+    Purchase_ProcessEvents(&Event_DispatchPurchase);
     ExtensionCallbacks_Drain();
     Http_PollThreads();
     AsyncRequests_Pump();
