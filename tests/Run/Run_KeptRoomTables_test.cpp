@@ -5,6 +5,9 @@
 // rooms, persistent instances crossing rooms and a restart.
 #include <map>
 
+#include "Code/GC.h"
+#include "Code/ScriptObjectMode.h"
+#include "Code/ZuObjectBase.h"
 #include "Platform/HashIterator.h"
 #include "Run/RoomGame.h"
 
@@ -243,3 +246,46 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// What a kept room's instances hold lives on while the game is elsewhere,
+// whether they are active or deactivated.
+TEST_F(CKeptRoomTables, TheCollectorKeepsWhatAKeptRoomsInstancesHold)
+{
+    LoadGame();
+    Run_StartGame();
+    Call("instance_deactivate_object", nullptr, {OBJ_C});
+    Frames(1);
+    const bool savedMode = ScriptObjectMode;
+    ScriptObjectMode = true;
+    ZuObjectBase* heldByA = ZuObjectBase_Alloc(0, VALUE_UNSET, false);
+    ZuObjectBase* heldByC = ZuObjectBase_Alloc(0, VALUE_UNSET, false);
+    CInstance* a = Instance_Find(kA);
+    CInstance* c = Instance_Find(kC);
+    ASSERT_TRUE(a && c);
+    a->SetNamedObject("held", heldByA, 0);
+    c->SetNamedObject("held", heldByC, 0);
+    ASSERT_TRUE(a->HasProperty("held") && c->HasProperty("held"));
+    auto alive = [](ZuObjectBase* o) {
+        return o->m_collectorIndex >= 0 && g_ObjectTable.entries[o->m_collectorIndex] == o;
+    };
+    ScriptObjectMode = false;
+    Goto(1);
+    ScriptObjectMode = true;
+    GC_Collect();
+    EXPECT_TRUE(alive(heldByA));
+    EXPECT_TRUE(alive(heldByC));
+    EXPECT_TRUE(alive(a));
+    EXPECT_TRUE(alive(c));
+    ScriptObjectMode = false;
+    Goto(0);
+    ScriptObjectMode = true;
+    GC_Collect();
+    EXPECT_TRUE(alive(heldByA));
+    EXPECT_TRUE(alive(heldByC));
+    ScriptObjectMode = savedMode;
+    // The rooms go first, then what their instances held.
+    Run_FinishGame();
+    ZuObjectBase_Dispose(heldByA);
+    ZuObjectBase_Dispose(heldByC);
+    ObjectFreeList_DeleteAll();
+}
