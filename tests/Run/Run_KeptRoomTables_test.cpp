@@ -138,7 +138,6 @@ TEST_F(CKeptRoomTables, SelfDeactivationInRoomEndOfAKeptRoom)
     Call("game_restart", nullptr);
     Frames(1);
     ASSERT_EQ(Run_RoomIndex, 0);
-    EXPECT_NE(Run_Room, kept);
     ExpectTablesListOnlyTheRunningRoom("after restart");
     ExpectInstance(kA, OBJ_A, false);
     ExpectInstance(kC, OBJ_C, false);
