@@ -49,7 +49,14 @@ public:
     // end itself); xvfb-run must be there.
     Result RunWindowed(const archive::CArchiveWriter& game, int seconds, const std::string& extraArgs = "")
     {
-        return Launch(game, seconds, "xvfb-run -a -s '-screen 0 640x480x24' ", extraArgs);
+        // libdbus, which SDL's video brings up, keeps a buffer that the leak
+        // checker of a sanitised runner reports; it is not ours to free.
+        const std::filesystem::path suppressions = m_dir / "lsan.txt";
+        std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+        return Launch(game, seconds,
+                      "env LSAN_OPTIONS='suppressions=" + suppressions.string() +
+                          "' xvfb-run -a -s '-screen 0 640x480x24' ",
+                      extraArgs);
     }
 
 private:
