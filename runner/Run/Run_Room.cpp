@@ -117,6 +117,18 @@ void RunRoomCreationCode(CGameRoom* room)
     delete scratch;
 }
 
+// The collector's roots reach the running room's instances through the id
+// map; a kept room's instances are out of it while the game is elsewhere,
+// and what their variables hold must live until the room runs again.
+void MarkKeptRooms(uint32_t* bitmap, int32_t bitCount)
+{
+    for (CGameRoom* room : s_rooms) {
+        if (!room || room == Run_Room) continue;
+        for (RoomInstanceList* list : {&room->activeInstances, &room->deactivatedInstances})
+            for (CInstance* inst = list->head; inst; inst = inst->m_roomNext) inst->GCMark(bitmap, bitCount);
+    }
+}
+
 void MarkForCollisionChecks(CGameRoom* room)
 {
     if (!Collision_TreeEnabled()) return;
@@ -168,6 +180,8 @@ CInstance* Run_CarriedInstance(int32_t i)
 
 void Run_StartGame()
 {
+    static const bool markerAdded = (GC_AddRootMarker(MarkKeptRooms), true);
+    (void)markerAdded;
     ObjectLists_Rebuild();
     RunState_StartGame();
     if (!Extension_RunInitialisers()) return;
@@ -229,11 +243,12 @@ void Run_EndRoom(bool gameEnd)
         room->PurgeDestroyedInstances();
     }
     Room_SetPending(savedRequest);
-    // Object and depth changes those events queued belong to this room:
-    // they are settled while it is still current, so they never reach into
-    // the next room (a kept room keeps its instances changed and sorted).
-    if (ObjectChangeQueue.count > 0) Run_ProcessObjectChanges();
-    if (ReorderQueue.count > 0) Run_ProcessDepthQueue();
+    // Activation, object and depth changes those events queued belong to
+    // this room: they are settled while it is still current, so they never
+    // reach into the next room, and each instance sits in the room list its
+    // flag names before the room lets go of the global tables (a kept room
+    // keeps its instances changed, sorted and activated as they were left).
+    Run_ApplyQueues();
 
     if (g_NewerFormat) Particle_RoomEnd();
     IO_FreeAllVirtualButtons();
@@ -251,12 +266,16 @@ void Run_EndRoom(bool gameEnd)
     room->PurgeDestroyedInstances();
 
     if (room->persistent) {
+        // The global tables list the running room only: every instance of
+        // the kept room leaves them here and joins them again, once, when
+        // the room starts again.
         for (CInstance* inst = room->activeInstances.head; inst; inst = inst->m_roomNext) {
-            if (!inst->IsLive()) continue;
             if (inst->m_object) inst->m_object->RemoveInstance(inst);
             Layer_RemoveInstance(room, inst);
             Instance_RemoveFromIdMap(inst);
         }
+        for (CInstance* inst = room->deactivatedInstances.head; inst; inst = inst->m_roomNext)
+            Instance_RemoveFromIdMap(inst);
         Layer_RoomEndCleanup(room);
     } else {
         Layer_RoomEndCleanup(room);
@@ -289,6 +308,8 @@ void Run_StartRoom(int32_t index, bool gameStart)
             if (inst->m_object) inst->m_object->AddInstance(inst);
             Instance_AddToIdMap(inst);
         }
+        for (CInstance* inst = room->deactivatedInstances.head; inst; inst = inst->m_roomNext)
+            Instance_AddToIdMap(inst);
     } else {
         room = new CGameRoom();
         s_rooms[size_t(index)] = room;
