@@ -7,8 +7,6 @@
 #include "Platform/MemoryManager.h"
 #include "Support/LegacyLineBreaks.h"
 
-bool actionRelative = false;
-
 std::string Action_Text(const RValue* value)
 {
     char* text = Value_ToNewText(value);

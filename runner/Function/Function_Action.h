@@ -6,9 +6,7 @@
 #include <string>
 
 #include "Function/Function_Builtin.h"
-
-// The relative switch of the action editor (action_set_relative).
-extern bool actionRelative;
+#include "Object/Action_Relative.h"
 
 // The action text of an argument: its value as text with the older format's
 // '#' line breaks applied.

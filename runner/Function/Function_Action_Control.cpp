@@ -9,6 +9,7 @@
 #include "Debug/ErrorState.h"
 #include "Debug/Error_Report.h"
 #include "Function/Function_Action.h"
+#include "Graphics/Graphics_Device.h"
 #include "Graphics/Window.h"
 #include "IO/InputQuery.h"
 #include "IO/Input_State.h"
@@ -16,6 +17,7 @@
 #include "Object/Instance.h"
 #include "Option/Run_State.h"
 #include "Platform/Timer.h"
+#include "Room/Room_Draw.h"
 #include "Room/Room_Table.h"
 #include "Run/GameSave.h"
 #include "Run/Run_Placement.h"
@@ -103,6 +105,11 @@ FUNCTION_BUILTIN(A_SetAlarm)
 
 FUNCTION_BUILTIN(A_Sleep)
 {
+    if (Arg_GetBool(args, 1)) {
+        Room_Draw();
+        Screen_EndFrame(true);
+        Screen_BeginFrame();
+    }
     const double us = std::nearbyint(Arg_GetReal(args, 0) * 1000.0);
     Timer_Wait(int64_t(us < 0 ? 0 : us));
 }
@@ -292,7 +299,7 @@ FUNCTION_BUILTIN(A_IfHealth)
 
 FUNCTION_BUILTIN(A_SetCaption)
 {
-    g_RunState.captionManaged = true;
+    RunState_SetCaptionManaged();
     RunState_ShowScore(Arg_GetBool(args, 0));
     RunState_SetScoreCaption(Action_Text(&args[1]).c_str());
     RunState_ShowLives(Arg_GetBool(args, 2));

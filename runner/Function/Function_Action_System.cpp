@@ -79,24 +79,25 @@ FUNCTION_BUILTIN(A_IfSound)
     Action_Answer(result, playing);
 }
 
+// The media calls check that media is present themselves.
 FUNCTION_BUILTIN(A_CdPlay)
 {
-    if (Cd_Present()) Cd_Play(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+    Cd_Play(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
 }
 
 FUNCTION_BUILTIN(A_CdStop)
 {
-    if (Cd_Present()) Cd_Stop();
+    Cd_Stop();
 }
 
 FUNCTION_BUILTIN(A_CdPause)
 {
-    if (Cd_Present()) Cd_Pause();
+    Cd_Pause();
 }
 
 FUNCTION_BUILTIN(A_CdResume)
 {
-    if (Cd_Present()) Cd_Resume();
+    Cd_Resume();
 }
 
 FUNCTION_BUILTIN(A_CdPresent)
@@ -106,7 +107,7 @@ FUNCTION_BUILTIN(A_CdPresent)
 
 FUNCTION_BUILTIN(A_CdPlaying)
 {
-    Action_Answer(result, Cd_Present() && Cd_IsPlaying());
+    Action_Answer(result, Cd_IsPlaying());
 }
 
 FUNCTION_BUILTIN(A_ShowVideo)
