@@ -255,6 +255,10 @@ FUNCTION_BUILTIN(A_ExecuteScript)
     RValue_SetUndefined(&answer);
     Script_RunByIndex(Arg_GetInt32(args, 0), self, other, 5, &answer, arguments);
     RValue_Release(&answer);
+    if (g_RunError) {
+        const std::string last = Error_GetLastText();
+        Error_ReportRuntime(last.c_str(), false);
+    }
 }
 
 FUNCTION_BUILTIN(A_Inherited)
