@@ -2,6 +2,8 @@
 // draw_getpixel read the frame (or the surface set as the target).
 #include <algorithm>
 
+#include "Function/Function_Screen.h"
+
 #include "Code/ArgReaders.h"
 #include "Code/Builtin_Table.h"
 #include "Function/Function_Builtin.h"
@@ -13,11 +15,7 @@
 #include "Platform/MemoryManager.h"
 #include "Room/View.h"
 
-namespace {
-
-// Reads the client-area rectangle and writes it as an opaque PNG at the size
-// actually read; nothing when nothing could be read.
-void SaveScreen(const char* name, int x, int y, int w, int h)
+void Screen_SaveToPng(const char* name, int x, int y, int w, int h)
 {
     if (!name) return;
     const DisplayState& d = Display_GetState();
@@ -30,10 +28,12 @@ void SaveScreen(const char* name, int x, int y, int w, int h)
     MemoryManager_Free(block);
 }
 
+namespace {
+
 FUNCTION_BUILTIN(F_ScreenSave)
 {
     const DisplayState& d = Display_GetState();
-    SaveScreen(Arg_GetString(args, 0), 0, 0, d.clientWidth, d.clientHeight);
+    Screen_SaveToPng(Arg_GetString(args, 0), 0, 0, d.clientWidth, d.clientHeight);
 }
 
 FUNCTION_BUILTIN(F_ScreenSavePart)
@@ -46,7 +46,7 @@ FUNCTION_BUILTIN(F_ScreenSavePart)
     w = std::min<int64_t>(w, d.clientWidth);
     h = std::min<int64_t>(h, d.clientHeight);
     if (w <= 0 || h <= 0) return;
-    SaveScreen(Arg_GetString(args, 0), int(x), int(y), int(w), int(h));
+    Screen_SaveToPng(Arg_GetString(args, 0), int(x), int(y), int(w), int(h));
 }
 
 double PixelAt(const RValue* args)

@@ -111,6 +111,11 @@ void RunState_SetHealth(double health)
     g_RunState.health = health;
 }
 
+void RunState_SetCaptionManaged()
+{
+    g_RunState.captionManaged = true;
+}
+
 void RunState_ShowScore(bool shown)
 {
     g_RunState.showScore = shown;

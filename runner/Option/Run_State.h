@@ -57,6 +57,8 @@ void RunState_SetCursorSprite(int sprite);
 void RunState_SetScore(double score);
 void RunState_SetLives(double lives);
 void RunState_SetHealth(double health);
+// The caption shows the score, lives and health from now on.
+void RunState_SetCaptionManaged();
 // show_score also marks the caption as changed.
 void RunState_ShowScore(bool shown);
 void RunState_ShowLives(bool shown);

@@ -35,8 +35,18 @@ CInstance* RunCreateEvents(CInstance* inst)
 
 CInstance* Instance_Create(float x, float y, int32_t objectIndex)
 {
+    return Instance_CreateWithMotion(x, y, objectIndex, nullptr);
+}
+
+CInstance* Instance_CreateWithMotion(float x, float y, int32_t objectIndex, const float* motion)
+{
     if (!ObjectIsThere(objectIndex) || !Run_Room) return nullptr;
-    return RunCreateEvents(Run_Room->CreateInstance(x, y, objectIndex));
+    CInstance* inst = Run_Room->CreateInstance(x, y, objectIndex);
+    if (inst && motion) {
+        inst->SetSpeed(motion[0]);
+        inst->SetDirection(motion[1]);
+    }
+    return RunCreateEvents(inst);
 }
 
 CInstance* Instance_CreateDepth(float x, float y, int32_t depth, int32_t objectIndex)

@@ -9,6 +9,9 @@ class CInstance;
 // runtime error) for an object that does not exist, or without a room.
 CInstance* Instance_Create(float x, float y, int32_t objectIndex);
 // The same at that depth.
+// Instance_Create with, when motion is given, its speed (motion[0]) then its
+// direction (motion[1]) set before the first events.
+CInstance* Instance_CreateWithMotion(float x, float y, int32_t objectIndex, const float* motion);
 CInstance* Instance_CreateDepth(float x, float y, int32_t depth, int32_t objectIndex);
 // The same on the layer with that id; a missing layer is reported on the
 // console and gives null.
