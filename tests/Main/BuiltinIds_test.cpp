@@ -13,6 +13,7 @@
 #include "Debug/Console.h"
 #include "Main/Builtin_RegisterAll.h"
 #include "Variable/Variable_Registration.h"
+#include "TestPaths.h"
 
 namespace {
 
