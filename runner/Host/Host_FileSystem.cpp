@@ -2,15 +2,23 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "Host/Host_Beneath.h"
+
 HostPathKind Host_PathKind(const std::string& path)
 {
     struct stat st{};
-    if (path.empty() || stat(path.c_str(), &st) != 0) return HostPathKind::None;
+    const int fd = Host_OpenGuarded(path, O_PATH);
+    if (fd < 0) return HostPathKind::None;
+    const bool known = fstat(fd, &st) == 0;
+    close(fd);
+    if (!known) return HostPathKind::None;
     if (S_ISREG(st.st_mode)) return HostPathKind::File;
     if (S_ISDIR(st.st_mode)) return HostPathKind::Directory;
     return HostPathKind::Other;
@@ -59,9 +67,14 @@ int Host_PathAttributes(const std::string& path)
 
 bool Host_RemoveFile(const std::string& path)
 {
+    std::string leaf;
+    const int dir = Host_OpenGuardedParent(path, leaf);
+    if (dir < 0) return false;
     struct stat st{};
-    if (path.empty() || lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    return unlink(path.c_str()) == 0;
+    const bool ok = fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode) &&
+                    unlinkat(dir, leaf.c_str(), 0) == 0;
+    close(dir);
+    return ok;
 }
 
 namespace {
@@ -91,14 +104,42 @@ bool Host_RemoveTree(const std::string& path)
     return !s_treeFailed;
 }
 
+namespace {
+
+// A new file beside leaf in dir, under a name no one else holds.
+int CreateTemporary(int dir, const std::string& leaf, std::string& name)
+{
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    unsigned long long seed = static_cast<unsigned long long>(getpid()) * 2654435761ull ^
+                              static_cast<unsigned long long>(std::time(nullptr)) ^
+                              reinterpret_cast<unsigned long long>(&name);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = leaf + ".";
+        for (int i = 0; i < 6; ++i) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            name += kDigits[(seed >> 33) % 36];
+        }
+        // The usual mode, less the umask, as any file of the game gets.
+        const int fd = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
 bool Host_WriteFileAtomic(const std::string& path, const void* data, size_t length)
 {
     if (path.empty()) return false;
-    std::string temp = path + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) return false;
+    std::string leaf;
+    const int dir = Host_OpenGuardedParent(path, leaf);
+    if (dir < 0) return false;
+    std::string name;
+    const int fd = CreateTemporary(dir, leaf, name);
+    if (fd < 0) {
+        close(dir);
+        return false;
+    }
     const char* p = static_cast<const char*>(data);
     size_t left = data ? length : 0;
     bool ok = true;
@@ -112,19 +153,45 @@ bool Host_WriteFileAtomic(const std::string& path, const void* data, size_t leng
         p += n;
         left -= size_t(n);
     }
-    // mkstemp makes the file private; files of the game get the usual mode.
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (ok) ok = fchmod(fd, 0666 & ~mask) == 0;
     if (ok) ok = fsync(fd) == 0;
     if (close(fd) != 0) ok = false;
-    if (ok) ok = rename(name.data(), path.c_str()) == 0;
-    if (!ok) unlink(name.data());
+    // Both names are taken in the folder already opened: the file lands
+    // where the folder was found, whatever happens to its path meanwhile.
+    if (ok) ok = renameat(dir, name.c_str(), dir, leaf.c_str()) == 0;
+    if (!ok) unlinkat(dir, name.c_str(), 0);
+    close(dir);
     return ok;
 }
+
+namespace {
+
+// fopen's mode text as open(2) flags; -1 for a mode fopen would refuse.
+int FlagsOfMode(const char* mode)
+{
+    int flags = 0;
+    switch (mode[0]) {
+    case 'r': flags = O_RDONLY; break;
+    case 'w': flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case 'a': flags = O_WRONLY | O_CREAT | O_APPEND; break;
+    default: return -1;
+    }
+    for (const char* m = mode + 1; *m; ++m) {
+        if (*m == '+') flags = (flags & ~(O_RDONLY | O_WRONLY)) | O_RDWR;
+        else if (*m == 'x') flags |= O_EXCL;
+    }
+    return flags;
+}
+
+} // namespace
 
 FILE* Host_OpenFile(const std::string& path, const char* mode)
 {
     if (path.empty() || !mode) return nullptr;
-    return std::fopen(path.c_str(), mode);
+    const int flags = FlagsOfMode(mode);
+    if (flags < 0) return nullptr;
+    const int fd = Host_OpenGuarded(path, flags, 0666);
+    if (fd < 0) return nullptr;
+    FILE* f = fdopen(fd, mode);
+    if (!f) close(fd);
+    return f;
 }

@@ -4,8 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "Host/Host_Beneath.h"
+#include "Host/Host_FileSystem.h"
 
 bool Host_ListDirectory(const std::string& path, std::vector<HostDirEntry>& out)
 {
@@ -31,20 +35,31 @@ bool Host_ListDirectory(const std::string& path, std::vector<HostDirEntry>& out)
 
 bool Host_MakeDirectory(const std::string& path)
 {
-    return mkdir(path.c_str(), 0777) == 0;
+    std::string leaf;
+    const int dir = Host_OpenGuardedParent(path, leaf);
+    if (dir < 0) return false;
+    const bool ok = mkdirat(dir, leaf.c_str(), 0777) == 0;
+    close(dir);
+    return ok;
 }
 
 bool Host_MoveFile(const std::string& from, const std::string& to)
 {
+    std::string fromLeaf, toLeaf;
+    const int fromDir = Host_OpenGuardedParent(from, fromLeaf);
+    const int toDir = fromDir < 0 ? -1 : Host_OpenGuardedParent(to, toLeaf);
+    bool ok = toDir >= 0;
     // Never replace an existing file, as a move on the original platform does not.
-    if (access(to.c_str(), F_OK) == 0) return false;
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    if (ok) ok = faccessat(toDir, toLeaf.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0;
+    if (ok) ok = renameat(fromDir, fromLeaf.c_str(), toDir, toLeaf.c_str()) == 0;
+    if (toDir >= 0) close(toDir);
+    if (fromDir >= 0) close(fromDir);
+    return ok;
 }
 
 bool Host_FileExists(const std::string& path)
 {
-    struct stat st{};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return Host_PathKind(path) == HostPathKind::File;
 }
 
 bool Host_ReadFile(const std::string& path, std::vector<uint8_t>& out)
@@ -55,7 +70,7 @@ bool Host_ReadFile(const std::string& path, std::vector<uint8_t>& out)
 bool Host_ReadFileUpTo(const std::string& path, size_t limit, std::vector<uint8_t>& out, bool* cut)
 {
     if (cut) *cut = false;
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = Host_OpenFile(path, "rb");
     if (!f) return false;
     out.clear();
     uint8_t buf[65536];

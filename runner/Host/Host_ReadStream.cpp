@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "Host/Host_FileSystem.h"
 #include "Host/Host_ReadStream.h"
 
 namespace {
@@ -23,6 +24,6 @@ private:
 
 IHostReadStream* Host_OpenReadStream(const std::string& path)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
+    FILE* file = Host_OpenFile(path, "rb");
     return file ? new CFileReadStream(file) : nullptr;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Debug/Console.h"
+#include "Host/Host_Beneath.h"
 #include "Host/Host_FileSystem.h"
 #include "Host/Host_Files.h"
 #include "Host/Host_Process.h"
@@ -46,14 +47,14 @@ std::string Bounded(std::string path)
     return path;
 }
 
-// True when the path, with every link on its way followed, still lies in the
-// save area. The textual mapping alone would let a link inside the area
-// (to a folder or a file elsewhere) carry writes and reads out of it.
-bool StaysInSaveArea(const std::string& path, const std::string& save)
+// True when no link stands on the path's way below the save folder. The
+// textual mapping alone would let a link inside the area (to a folder or a
+// file elsewhere) carry writes and reads out of it. This only picks the
+// message: every open below the save folder walks the same way from the
+// opened folder and refuses a link that appears after this look.
+bool StaysInSaveArea(const std::string& path)
 {
-    const std::string realSave = Host_ResolvePath(save);
-    const std::string realPath = Host_ResolvePath(path);
-    return !realSave.empty() && !realPath.empty() && Path_IsInside(realPath, realSave);
+    return Host_ReachesBeneath(path);
 }
 
 const std::string& WorkingDirectory()
@@ -107,7 +108,7 @@ std::string MapWrite(const std::string& name, bool report)
         else if (Path_IsInside(full, cwd)) result = InFolder(save, Rest(full, cwd));
         else if (!working.empty() && Path_IsInside(full, working))
             result = InFolder(save, Rest(full, working));
-        if (!result.empty() && !StaysInSaveArea(result, save)) {
+        if (!result.empty() && !StaysInSaveArea(result)) {
             if (report) g_OutputConsole->Output("Error! not allowing save with filename '%s'\n", full.c_str());
             return std::string();
         }

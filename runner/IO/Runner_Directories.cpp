@@ -1,6 +1,7 @@
 // The game, executable and save directories.
 #include "Archive/GameHeader.h"
 #include "Debug/Console.h"
+#include "Host/Host_Beneath.h"
 #include "Host/Host_Process.h"
 #include "IO/File_TempDirectory.h"
 #include "IO/Runner_Directories.h"
@@ -59,6 +60,7 @@ const std::string& Runner_GetSaveDirectory()
         g_OutputConsole->Output("No usable home folder; saving under %s\n", base.c_str());
     }
     s_saveDirectory = base + "/" + Runner_SafeFolderName(g_GameHeader.projectName) + "/";
+    Host_SetGuardedFolder(s_saveDirectory);
     g_QuietConsole->Output("SavePrePend = %s\n", s_saveDirectory.c_str());
     return s_saveDirectory;
 }
@@ -66,4 +68,6 @@ const std::string& Runner_GetSaveDirectory()
 void Runner_SetSaveDirectory(const std::string& directory)
 {
     s_saveDirectory = directory;
+    // Opens below the save folder never follow a link out of it.
+    Host_SetGuardedFolder(directory);
 }

@@ -102,7 +102,7 @@ public:
             w[size_t(at / 4)] |= uint32_t(offset) & 0x7FFFFFu;
         }
         std::vector<uint8_t> bytes(w.size() * 4);
-        std::memcpy(bytes.data(), w.data(), bytes.size());
+        if (!bytes.empty()) std::memcpy(bytes.data(), w.data(), bytes.size());
         return bytes;
     }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Content/PackedArchive.h"
+#include "TestPaths.h"
 
 namespace fs = std::filesystem;
 

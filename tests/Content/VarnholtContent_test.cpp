@@ -10,6 +10,7 @@
 
 #include "Content/PackedArchive.h"
 #include "generated/VarnholtIds.h"
+#include "TestPaths.h"
 
 namespace {
 

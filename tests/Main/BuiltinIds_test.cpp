@@ -15,6 +15,7 @@
 #include "Debug/Console.h"
 #include "Main/Builtin_RegisterAll.h"
 #include "Variable/Variable_Registration.h"
+#include "TestPaths.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "Sound/OggAudio.h"
 #include "Sound/OggFixture.h"
 #include "Sound/SoundTestUtil.h"
+#include "TestPaths.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Sound/SoundAsset.h"
+#include "TestPaths.h"
 
 inline std::vector<uint8_t> ReadOggFixture(const char* name)
 {

@@ -4,6 +4,7 @@
 
 #include "e2e/BuiltinCalls.h"
 #include "Sound/WaveImage.h"
+#include "TestPaths.h"
 
 using namespace archive;
 

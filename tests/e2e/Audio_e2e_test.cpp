@@ -11,6 +11,7 @@
 #include "archive/ArchiveChunks.h"
 #include "archive/ArchiveRooms.h"
 #include "Sound/WaveImage.h"
+#include "TestPaths.h"
 
 using namespace archive;
 

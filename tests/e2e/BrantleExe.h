@@ -6,11 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-inline std::string BrantleExe()
-{
-    const char* other = std::getenv("BRANTLE_E2E_EXE");
-    return other && *other ? std::string(other) : std::string(BRANTLE_EXE);
-}
+std::string BrantleExe();
 
 inline int BrantleSeconds(int seconds)
 {

@@ -72,7 +72,7 @@ struct CBuiltinCalls {
     {
         const std::vector<uint8_t> bytes = a.Build();
         std::vector<uint32_t> words(bytes.size() / 4);
-        std::memcpy(words.data(), bytes.data(), words.size() * 4);
+        if (!words.empty()) std::memcpy(words.data(), bytes.data(), words.size() * 4);
         return words;
     }
 

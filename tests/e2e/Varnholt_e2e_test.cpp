@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "TestPaths.h"
 
 namespace fs = std::filesystem;
 
