@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "Motion/MotionGrid_Queue.h"
 #include "Path/MotionPath.h"
@@ -136,10 +137,9 @@ bool CGrid::FindPath(CMotionPath* path, int32_t xs, int32_t ys, int32_t xg, int3
 void CGrid::TracePath(CMotionPath* path, int32_t goal, int32_t start, int32_t xs, int32_t ys, int32_t xg,
                       int32_t yg, bool allowDiagonal) const
 {
-    path->Clear();
-    path->SetKind(0);
-    path->SetClosed(false);
-    path->AddPoint(float(xg), float(yg), 100);
+    // Traced from the goal back to the start, then turned round; the path
+    // is rebuilt once, not at every point.
+    std::vector<PathPoint> points{{float(xg), float(yg), 100}};
     int32_t h = goal / m_vcells, v = goal % m_vcells;
     const int32_t hs = start / m_vcells, vs = start % m_vcells;
     static constexpr int32_t kStraight[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
@@ -160,11 +160,15 @@ void CGrid::TracePath(CMotionPath* path, int32_t goal, int32_t start, int32_t xs
         h += (*step)[0];
         v += (*step)[1];
         if (h != hs || v != vs)
-            path->AddPoint(float(m_left + h * m_cellWidth + m_cellWidth / 2),
-                           float(m_top + v * m_cellHeight + m_cellHeight / 2), 100);
+            points.push_back({float(m_left + h * m_cellWidth + m_cellWidth / 2),
+                              float(m_top + v * m_cellHeight + m_cellHeight / 2), 100});
     }
-    path->AddPoint(float(xs), float(ys), 100);
-    path->Reverse();
+    points.push_back({float(xs), float(ys), 100});
+    std::reverse(points.begin(), points.end());
+    path->Clear();
+    path->SetKind(0);
+    path->SetClosed(false);
+    path->SetPoints(std::move(points));
 }
 
 void CGrid::ResetWave()

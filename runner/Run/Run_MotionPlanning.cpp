@@ -1,6 +1,8 @@
 #include "Run/Run_MotionPlanning.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "Motion/MotionGrid.h"
 #include "Object/Instance.h"
@@ -132,24 +134,46 @@ bool MP_PotentialStep(CInstance* instance, float xg, float yg, float step, int32
     return false;
 }
 
+namespace {
+
+// The points of a path being made, handed to the path once at the end so
+// that a long path is not rebuilt at every point. Its length is kept as a
+// straight open path would measure it.
+struct PathBuilder {
+    explicit PathBuilder(CMotionPath* p) : path(p) { StartPath(p); }
+    void Add(float x, float y)
+    {
+        if (!points.empty()) length += Distance(points.back().x, points.back().y, x, y);
+        points.push_back({x, y, 100});
+    }
+    void Finish() { path->SetPoints(std::move(points)); }
+    CMotionPath* path;
+    std::vector<PathPoint> points;
+    float length = 0;
+};
+
+} // namespace
+
 bool MP_LinearPath(CInstance* instance, CMotionPath* path, float xg, float yg, float step, int32_t obj,
                    bool checkAll)
 {
     if (!path || step <= 0) return false;
     const SavedPlace saved(instance);
-    StartPath(path);
+    PathBuilder out(path);
+    bool arrived = false;
     for (;;) {
-        path->AddPoint(instance->m_x, instance->m_y, 100);
+        out.Add(instance->m_x, instance->m_y);
         const float x = instance->m_x, y = instance->m_y;
         if (MP_LinearStep(instance, xg, yg, step, obj, checkAll)) {
-            path->AddPoint(xg, yg, 100);
-            saved.Restore();
-            return true;
+            out.Add(xg, yg);
+            arrived = true;
+            break;
         }
         if (instance->m_x == x && instance->m_y == y) break;
     }
+    out.Finish();
     saved.Restore();
-    return false;
+    return arrived;
 }
 
 bool MP_PotentialPath(CInstance* instance, CMotionPath* path, float xg, float yg, float step, float factor,
@@ -157,28 +181,29 @@ bool MP_PotentialPath(CInstance* instance, CMotionPath* path, float xg, float yg
 {
     if (!path || factor < 1 || step <= 0) return false;
     const SavedPlace saved(instance);
-    StartPath(path);
-    path->AddPoint(instance->m_x, instance->m_y, 100);
+    PathBuilder out(path);
+    out.Add(instance->m_x, instance->m_y);
     const float limit = Distance(instance->m_x, instance->m_y, xg, yg) * factor;
     float previous = -1;
     int32_t unchanged = 0;
+    bool arrived = true;
     while (!MP_PotentialStep(instance, xg, yg, step, obj, checkAll)) {
-        path->AddPoint(instance->m_x, instance->m_y, 100);
-        const float length = path->GetLength();
-        if (length > limit) {
-            saved.Restore();
-            return false;
+        out.Add(instance->m_x, instance->m_y);
+        if (out.length > limit) {
+            arrived = false;
+            break;
         }
-        unchanged = length == previous ? unchanged + 1 : 0;
-        previous = length;
+        unchanged = out.length == previous ? unchanged + 1 : 0;
+        previous = out.length;
         if (unchanged > 100) {
-            saved.Restore();
-            return false;
+            arrived = false;
+            break;
         }
     }
-    path->AddPoint(xg, yg, 100);
+    if (arrived) out.Add(xg, yg);
+    out.Finish();
     saved.Restore();
-    return true;
+    return arrived;
 }
 
 void MP_GridAddInstances(CGrid* grid, int32_t obj, bool precise, CInstance* self, CInstance* other)
