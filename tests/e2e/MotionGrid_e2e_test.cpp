@@ -1,11 +1,19 @@
 // A game plans on a grid: its creation code forbids a cell, finds a path
 // round it, copies the grid into a ds_grid, draws the grid into a surface
-// and reads the cells' colours back, and asks for a grid too large to make.
+// and reads the cells' colours back, and asks for a grid too large to make;
+// and a game whose Draw event draws its grid every frame shows the cells as
+// they stand frames later.
 #include "e2e/BuiltinCalls.h"
+#include "e2e/InputEvents.h"
 
+#include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "Graphics_API/ImageCodec.h"
 
 using namespace archive;
 
@@ -61,4 +69,49 @@ TEST(MotionGridGameRun, AGridIsPlannedOnCopiedAndDrawn)
         EXPECT_EQ(v[at + 15 + i], probes[i].colour) << probes[i].x << "," << probes[i].y;
     EXPECT_EQ(v.back(), -1);
     EXPECT_NE(r.output.find("mp_grid_create: grid sizes out of range"), std::string::npos) << r.output;
+}
+
+// The grid of 8 x 6 pixel cells from (2, 2) drawn by the instance's Draw
+// event every frame; four frames in, an alarm frees cell (1, 0) and forbids
+// (0, 1), and three frames later the screen shows the change.
+TEST(MotionGridGameRun, TheDrawnGridFollowsItsCellsFrameAfterFrame)
+{
+    CEventGame game;
+    game.room.colour = 0x804020;
+    CBuiltinCalls& create = game.On(0, 0);
+    create.Nums({2, 2, 3, 2, 8, 6}).Call("mp_grid_create", 6).Drop();
+    create.Nums({0, 1, 0}).Call("mp_grid_add_cell", 3).Drop();
+    create.Nums({0, 4}).Call("alarm_set", 2).Drop();
+    CBuiltinCalls& first = game.On(2, 0);
+    first.Nums({0, 1, 0}).Call("mp_grid_clear_cell", 3).Drop();
+    first.Nums({0, 0, 1}).Call("mp_grid_add_cell", 3).Drop();
+    first.Nums({1, 3}).Call("alarm_set", 2).Drop();
+    game.On(2, 1).Text("grid.png").Call("screen_save", 1).Drop().Call("game_end", 0).Drop();
+    game.On(8, 0).Num(0).Call("mp_grid_draw", 1).Drop();
+    HeaderDesc h;
+    h.majorVersion = 1;
+    h.windowWidth = 640;
+    h.windowHeight = 480;
+    CGameRun run;
+    const CGameRun::Result r = run.Run(game.Game(h), 20);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+
+    DecodedImage shot;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(r.saveArea)) {
+        if (entry.path().filename() != "grid.png") continue;
+        std::ifstream f(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << f.rdbuf();
+        const std::string data = bytes.str();
+        ASSERT_TRUE(PNG_Decode(data.data(), data.size(), shot, false));
+    }
+    ASSERT_EQ(shot.width, 640) << "grid.png is not in the save area";
+    auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
+    constexpr uint32_t Green = 0xFF008000u, Red = 0xFFFF0000u, Room = 0xFF204080u;
+    EXPECT_EQ(at(14, 5), Green) << "cell (1, 0), freed";
+    EXPECT_EQ(at(6, 11), Red) << "cell (0, 1), forbidden";
+    EXPECT_EQ(at(6, 5), Green);
+    EXPECT_EQ(at(22, 11), Green);
+    EXPECT_EQ(at(1, 1), Room);
+    EXPECT_EQ(at(30, 20), Room);
 }
