@@ -140,11 +140,11 @@ FUNCTION_BUILTIN(F_GridAddInstances)
 
 FUNCTION_BUILTIN(F_GridPath)
 {
-    CGrid* grid = Grid_Get(I(args, 0));
-    if (!grid) return SetFlag(result, false);
+    // Like every path builtin, the path is checked first.
     CMotionPath* path = TargetPath(I(args, 1));
-    if (path)
-        SetFlag(result, grid->FindPath(path, I(args, 2), I(args, 3), I(args, 4), I(args, 5), Arg_GetBool(args, 6)));
+    if (!path) return;
+    CGrid* grid = Grid_Get(I(args, 0));
+    SetFlag(result, grid && grid->FindPath(path, I(args, 2), I(args, 3), I(args, 4), I(args, 5), Arg_GetBool(args, 6)));
 }
 
 FUNCTION_BUILTIN(F_GridDraw)

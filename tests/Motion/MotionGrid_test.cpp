@@ -160,6 +160,9 @@ TEST_F(MotionGrid, BadIdsAndSizesAreRefused)
     EXPECT_EQ(Call("mp_grid_path", nullptr, {5, double(path), 1, 1, 2, 2, 0}), 0);
     EXPECT_EQ(Call("mp_grid_path", nullptr, {0, 9, 1, 1, 2, 2, 0}), -12345);  // result untouched
     EXPECT_NE(std::string(Error_GetLastText()).find("Trying to assign to a non-existing path."), std::string::npos);
+    Error_ResetState();
+    EXPECT_EQ(Call("mp_grid_path", nullptr, {5, 9, 1, 1, 2, 2, 0}), -12345);  // the path is checked first
+    EXPECT_NE(std::string(Error_GetLastText()).find("Trying to assign to a non-existing path."), std::string::npos);
     for (double id : {-1.0, 2.0, 99.0}) {
         Call("mp_grid_add_cell", nullptr, {id, 0, 0});
         Call("mp_grid_clear_all", nullptr, {id});
