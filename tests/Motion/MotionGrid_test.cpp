@@ -138,11 +138,13 @@ TEST_F(MotionGrid, PathsFollowTheWave)
         const std::string before = Picture(g, 3, 3);
         const int32_t path = Path_Add();
         Path_Get(path)->AddPoint(-7, -7, 100);
-        EXPECT_EQ(Call("mp_grid_path", nullptr, {g, double(path), c.xs, c.ys, c.xg, c.yg, c.diagonal}), c.result)
+        EXPECT_EQ(Call("mp_grid_path", nullptr, {g, double(path), c.xs, c.ys, c.xg, c.yg, c.diagonal ? 1.0 : 0.0}), c.result)
             << c.what;
         const std::vector<Pt> expected = c.points.empty() ? std::vector<Pt>{{-7, -7}} : c.points;
         EXPECT_EQ(Points(path), expected) << c.what;
-        if (c.result) EXPECT_FALSE(Path_Get(path)->GetClosed()) << c.what;
+        if (c.result) {
+            EXPECT_FALSE(Path_Get(path)->GetClosed()) << c.what;
+        }
         EXPECT_EQ(Picture(g, 3, 3), before) << c.what << ": the wave left marks";
         Call("mp_grid_destroy", nullptr, {g});
     }

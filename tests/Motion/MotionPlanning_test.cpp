@@ -92,7 +92,9 @@ TEST_F(MotionPlanning, PotentialStepsWalkRoundABlockToTheGoal)
         EXPECT_TRUE(Place_Free(m, m->m_x, m->m_y)) << "inside the block after step " << calls;
         const float moved = std::hypot(m->m_x - x, m->m_y - y);
         // A step moves by the step size, or not at all when it only turned.
-        if (!arrived && moved != 0) EXPECT_NEAR(moved, 4.0f, 1e-3f) << "step " << calls;
+        if (!arrived && moved != 0) {
+            EXPECT_NEAR(moved, 4.0f, 1e-3f) << "step " << calls;
+        }
     }
     EXPECT_EQ(arrived, 1);
     EXPECT_EQ(m->m_x, 100.0f);
