@@ -3,6 +3,7 @@
 #include "Code/ArgReaders.h"
 #include "Code/Builtin_Table.h"
 #include "Function/Function_Builtin.h"
+#include "Function/Function_MotionPlanning.h"
 #include "Object/Instance.h"
 #include "Run/Run_Placement.h"
 #include "Run/Run_Query.h"
@@ -158,4 +159,5 @@ void Function_Motion_RegisterBuiltins()
     Builtin_Register("distance_to_object", &F_DistanceToObject, 1, 0);
     Builtin_Register("path_start", &F_PathStart, 4, 0);
     Builtin_Register("path_end", &F_PathEnd, 0, 0);
+    Function_MotionPlanning_RegisterBuiltins();
 }

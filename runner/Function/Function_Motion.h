@@ -3,5 +3,5 @@
 // vectors, distances, and starting or ending a path.
 #pragma once
 
-// Registers move_random ... path_end in table order.
+// Registers move_random ... path_end in table order, then the planning builtins.
 void Function_Motion_RegisterBuiltins();

@@ -72,7 +72,7 @@ void Runner_Shutdown()
     Code_Function_Free();
     Code_Main_End();
     Code_Variable_Free();
-    MotionGrid_FreeAll();
+    Grid_FreeAll();
     Room_Free();
     Instance_FreeAll();
     Run_FreeCarriedInstances();

@@ -1,6 +1,7 @@
 #include "Path/MotionPath.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "Archive/ArchiveReader.h"
@@ -226,6 +227,12 @@ void CMotionPath::DeletePoint(int32_t n)
 void CMotionPath::Clear()
 {
     m_points.clear();
+    Rebuild();
+}
+
+void CMotionPath::SetPoints(std::vector<PathPoint> points)
+{
+    m_points = std::move(points);
     Rebuild();
 }
 

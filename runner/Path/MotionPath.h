@@ -52,6 +52,9 @@ public:
     void ChangePoint(int32_t n, float x, float y, float speed);
     void DeletePoint(int32_t n);
     void Clear();
+    // The control points become these, rebuilt once (planners that make
+    // thousands of points at a time).
+    void SetPoints(std::vector<PathPoint> points);
     void Reverse();
     // Mirror swaps left and right, Flip top and bottom, both about the centre
     // of the control points' bounding box; Rotate and Rescale turn and scale

@@ -1,6 +1,7 @@
 // The motion and placement builtins against solid and non-solid blocks, with
 // and without the collision tree.
 #include <cmath>
+#include <string>
 
 #include "Collision/CollisionFixture.h"
 #include "Room/GameRoom.h"
@@ -255,12 +256,26 @@ TEST_P(MotionBuiltins, RegisteredInTableOrderBeforeTheInstanceBuiltins)
                            "move_contact_solid", "move_contact_all",  "move_outside_solid", "move_outside_all",
                            "move_bounce",        "move_bounce_solid", "move_bounce_all",    "move_wrap",
                            "motion_set",         "motion_add",        "distance_to_point",  "distance_to_object",
-                           "path_start",         "path_end",          "collision_point"};
+                           "path_start",         "path_end",
+                           // the planning builtins
+                           "mp_linear_step", "mp_linear_path", "mp_linear_step_object", "mp_linear_path_object",
+                           "mp_potential_settings", "mp_potential_step", "mp_potential_path",
+                           "mp_potential_step_object", "mp_potential_path_object", "mp_grid_create",
+                           "mp_grid_destroy", "mp_grid_clear_all", "mp_grid_clear_cell", "mp_grid_clear_rectangle",
+                           "mp_grid_add_cell", "mp_grid_get_cell", "mp_grid_add_rectangle", "mp_grid_add_instances",
+                           "mp_grid_path", "mp_grid_draw", "mp_grid_to_ds_grid", "collision_point"};
     int32_t previous = -1;
     for (const char* name : names) {
         int32_t id = -1;
         ASSERT_TRUE(Builtin_FindByName(name, &id)) << name;
         EXPECT_EQ(id, previous + 1) << name;
         previous = id;
+        if (std::string(name).starts_with("mp_")) {
+            const std::string n = name;
+            const bool step = n == "mp_potential_settings" || n.find("_step") != std::string::npos;
+            uint8_t flag = 9;
+            Code_Function_GetInfo(id, nullptr, nullptr, nullptr, &flag);
+            EXPECT_EQ(flag, step ? 0 : 1) << name;
+        }
     }
 }
