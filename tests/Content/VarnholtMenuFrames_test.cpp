@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "TestPaths.h"
 #include "Content/PackedArchive.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/PlatformTexture.h"
