@@ -6,6 +6,7 @@
 #include "Debug/Error_Report.h"
 #include "Function/Function_Action.h"
 #include "Object/Instance.h"
+#include "Run/Run_MotionPlanning.h"
 #include "Run/Run_Placement.h"
 #include "Support/Random.h"
 
@@ -16,6 +17,9 @@ float Fa(RValue* args, int i)
 {
     return Arg_GetFloat(args, i);
 }
+
+// The target that stands for every instance.
+constexpr int32_t kAllInstances = -3;
 
 // The direction of each position of the 3x3 direction text; 4 is the stop.
 constexpr float kMoveDirections[9] = {225, 270, 315, 180, 0, 0, 135, 90, 45};
@@ -155,5 +159,19 @@ FUNCTION_BUILTIN(A_PathSpeed)
 }
 
 // The motion-planning steps have no back end in this runner yet.
-FUNCTION_BUILTIN(A_LinearStep) {}
-FUNCTION_BUILTIN(A_PotentialStep) {}
+// One motion-planning step towards a point, against every instance.
+FUNCTION_BUILTIN(A_LinearStep)
+{
+    if (!self) return;
+    MP_LinearStep(self, float(Action_Rel(Arg_GetReal(args, 0), self->m_x)),
+                  float(Action_Rel(Arg_GetReal(args, 1), self->m_y)), Fa(args, 2), kAllInstances,
+                  Arg_GetBool(args, 3));
+}
+
+FUNCTION_BUILTIN(A_PotentialStep)
+{
+    if (!self) return;
+    MP_PotentialStep(self, float(Action_Rel(Arg_GetReal(args, 0), self->m_x)),
+                     float(Action_Rel(Arg_GetReal(args, 1), self->m_y)), Fa(args, 2), kAllInstances,
+                     Arg_GetReal(args, 3) > 0);
+}

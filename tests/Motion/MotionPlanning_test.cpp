@@ -5,6 +5,8 @@
 
 #include "Collision/CollisionFixture.h"
 #include "Debug/ErrorState.h"
+#include "Function/Function_Groups.h"
+#include "Object/Action_Relative.h"
 #include "Path/MotionPath.h"
 #include "Path/Path.h"
 #include "Path/Path_Table.h"
@@ -178,4 +180,28 @@ TEST_F(MotionPlanning, PathsRecordTheStepsAndPutTheInstanceBack)
     EXPECT_EQ(Call("mp_linear_path", m, {9, 10, 0, 4, 0}), -12345);
     EXPECT_NE(std::string(Error_GetLastText()).find("Trying to assign to a non-existing path."), std::string::npos);
     EXPECT_EQ(m->m_x, 0.0f);
+}
+
+// The legacy actions take one step of the same planners, towards a point
+// that the relative switch reads from the instance's position.
+TEST_F(MotionPlanning, StepActionsMoveAbsoluteAndRelative)
+{
+    Action_Register();
+    CInstance* m = At(kMover, 0, 0);
+    actionRelative = false;
+    Call("action_linear_step", m, {10, 0, 4, 0});
+    EXPECT_EQ(m->m_x, 4.0f);
+    actionRelative = true;
+    Call("action_linear_step", m, {0, 40, 3, 0});  // towards (4, 40)
+    EXPECT_EQ(m->m_x, 4.0f);
+    EXPECT_EQ(m->m_y, 3.0f);
+    actionRelative = false;
+
+    // The potential step walks round a solid block to its goal.
+    m->SetPosition(0, 100);
+    At(kSolid, 40, 100);
+    for (int i = 0; i < 60 && !(m->m_x == 100.0f && m->m_y == 100.0f); ++i)
+        Call("action_potential_step", m, {100, 100, 4, 1});
+    EXPECT_EQ(m->m_x, 100.0f);
+    EXPECT_EQ(m->m_y, 100.0f);
 }
