@@ -2,6 +2,7 @@
 // instance sets the score and lives, moves, draws text and its sprite every
 // frame and saves the screen, then goes to the next room, whose creation
 // code asks about the score and lives and ends the game.
+#include "e2e/SavedPng.h"
 #include "e2e/BuiltinCalls.h"
 #include "e2e/WindowedRun.h"
 
@@ -93,22 +94,6 @@ CArchiveWriter ActionGame()
     return w;
 }
 
-DecodedImage ReadPng(const std::filesystem::path& area, const std::string& name)
-{
-    DecodedImage image;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(area)) {
-        if (entry.path().filename() != name) continue;
-        std::ifstream f(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << f.rdbuf();
-        const std::string data = bytes.str();
-        EXPECT_TRUE(PNG_Decode(data.data(), data.size(), image, false)) << name;
-        return image;
-    }
-    ADD_FAILURE() << name << " is not in the save area";
-    return image;
-}
-
 } // namespace
 
 TEST(ActionsWindowedRun, ActionGameRunsToItsOwnEnd)
@@ -121,7 +106,7 @@ TEST(ActionsWindowedRun, ActionGameRunsToItsOwnEnd)
 
     // The last frame of the first room: the sprite where the instance stood
     // in every frame, the room colour left of it, and the text below it.
-    const DecodedImage shot = ReadPng(r.saveArea, "frame.png");
+    const DecodedImage shot = FindSavedPng(r.saveArea, "frame.png");
     ASSERT_EQ(shot.width, kSize);
     ASSERT_EQ(shot.height, kSize);
     auto at = [&](int x, int y) { return shot.pixels[size_t(y * kSize + x)] & 0xFFFFFFu; };

@@ -3,6 +3,7 @@
 // Draw GUI event, reads the application surface and saves the screen each
 // frame, and ends itself after ten steps. What the last frame shows is
 // checked, headless and in a window.
+#include "e2e/SavedPng.h"
 #include "e2e/BuiltinCalls.h"
 #include "e2e/InputEvents.h"
 #include "e2e/WindowedRun.h"
@@ -50,22 +51,6 @@ Rgb FromEngine(double colour)
 Rgb FromArgb(uint32_t c)
 {
     return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)};
-}
-
-DecodedImage ReadPng(const std::filesystem::path& area, const std::string& name)
-{
-    DecodedImage image;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(area)) {
-        if (entry.path().filename() != name) continue;
-        std::ifstream f(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << f.rdbuf();
-        const std::string data = bytes.str();
-        EXPECT_TRUE(PNG_Decode(data.data(), data.size(), image, false)) << name;
-        return image;
-    }
-    ADD_FAILURE() << name << " is not in the save area";
-    return image;
 }
 
 // The instance stands at (16, 16) and draws its sprite by default; the Draw
@@ -119,7 +104,7 @@ void ExpectBlendedInTheLastFrame(const CGameRun::Result& r)
     ExpectNear(FromEngine(printed[printed.size() - 2]), kBlue, "surface, transparent row");
     ExpectNear(FromEngine(printed[printed.size() - 1]), kMixed, "surface, half-transparent row");
 
-    const DecodedImage shot = ReadPng(r.saveArea, "frame.png");
+    const DecodedImage shot = FindSavedPng(r.saveArea, "frame.png");
     ASSERT_EQ(shot.width, kSize);
     ASSERT_EQ(shot.height, kSize);
     auto at = [&](int x, int y) { return FromArgb(shot.pixels[size_t(y * kSize + x)]); };

@@ -11,6 +11,7 @@
 #include "Graphics_API/ImageCodec.h"
 #include "archive/ArchiveImages.h"
 #include "archive/SpriteChunk.h"
+#include "e2e/SavedPng.h"
 #include "e2e/BuiltinCalls.h"
 #include "e2e/InputEvents.h"
 
@@ -19,22 +20,6 @@ using namespace archive;
 namespace {
 
 constexpr uint32_t Red = 0xFFFF0000u;
-
-DecodedImage FindShot(const std::filesystem::path& area, const std::string& name)
-{
-    DecodedImage image;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(area)) {
-        if (entry.path().filename() != name) continue;
-        std::ifstream f(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << f.rdbuf();
-        const std::string data = bytes.str();
-        EXPECT_TRUE(PNG_Decode(data.data(), data.size(), image, false)) << name;
-        return image;
-    }
-    ADD_FAILURE() << name << " is not in the save area";
-    return image;
-}
 
 // A 16 x 16 red sprite, 0.
 void WriteRedSprite(CArchiveWriter& w)
@@ -93,7 +78,7 @@ TEST(PerspectiveCullGameRun, SpritesAreCulledByWhatThePerspectiveCameraSees)
     size_t frames = 0;
     for (size_t at = 0; (at = r.output.find("drawn\n", at)) != std::string::npos; ++at) ++frames;
     EXPECT_GE(frames, 4u) << r.output;
-    const DecodedImage shot = FindShot(r.saveArea, "shot.png");
+    const DecodedImage shot = FindSavedPng(r.saveArea, "shot.png");
     ASSERT_EQ(shot.width, 320);
     ASSERT_EQ(shot.height, 240);
     auto at = [&](int x, int y) { return shot.pixels[size_t(y * shot.width + x)]; };

@@ -1,6 +1,7 @@
 // Whole frames of older-format games drawn by the runner: two views over a
 // room of sprite instances and legacy tiles, read back from a screenshot
 // that the game takes in its first Draw GUI event.
+#include "e2e/SavedPng.h"
 #include "e2e/BuiltinCalls.h"
 #include "e2e/InputEvents.h"
 
@@ -22,22 +23,6 @@ namespace {
 constexpr uint32_t Red = 0xFFFF0000u, Blue = 0xFF0000FFu, Green = 0xFF00FF00u;
 // The room colour 0x804020 (blue, green, red bytes) as the screen shows it.
 constexpr uint32_t RoomColour = 0x804020u, RoomArgb = 0xFF204080u;
-
-DecodedImage FindPng(const std::filesystem::path& area, const std::string& name)
-{
-    DecodedImage image;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(area)) {
-        if (entry.path().filename() != name) continue;
-        std::ifstream f(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << f.rdbuf();
-        const std::string data = bytes.str();
-        EXPECT_TRUE(PNG_Decode(data.data(), data.size(), image, false)) << name;
-        return image;
-    }
-    ADD_FAILURE() << name << " is not in the save area";
-    return image;
-}
 
 // A game with a 16 × 16 red sprite (0), 32 × 32 blue (0) and green (1)
 // backgrounds, a tile set (2), the red object (0), and a controller object (1)
@@ -143,7 +128,7 @@ TEST(RoomDrawGameRun, TwoViewsDrawInstancesAndTilesByDepth)
         const CGameRun::Result r = run.Run(DrawGame(gui, room, 640, 240, major), 20);
         ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
         EXPECT_NE(r.output.find("640\n240\n"), std::string::npos) << r.output;
-        const DecodedImage shot = FindPng(r.saveArea, "shot.png");
+        const DecodedImage shot = FindSavedPng(r.saveArea, "shot.png");
         ASSERT_EQ(shot.width, 640);
         ASSERT_EQ(shot.height, 240);
         auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
@@ -208,7 +193,7 @@ TEST(RoomDrawGameRun, TheApplicationSurfaceKeepsItsAspectWhenAsked)
         CGameRun run;
         const CGameRun::Result r = run.Run(game.Game(h), 20);
         ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-        const DecodedImage shot = FindPng(r.saveArea, "shot.png");
+        const DecodedImage shot = FindSavedPng(r.saveArea, "shot.png");
         ASSERT_EQ(shot.width, 640);
         ASSERT_EQ(shot.height, 480);
         auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
@@ -254,7 +239,7 @@ TEST(RoomDrawGameRun, ClearSpritePixelsStayClearFrameAfterFrame)
     CGameRun run;
     const CGameRun::Result r = run.Run(game.Game(h), 20);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    const DecodedImage shot = FindPng(r.saveArea, "later.png");
+    const DecodedImage shot = FindSavedPng(r.saveArea, "later.png");
     ASSERT_EQ(shot.width, 640);
     ASSERT_EQ(shot.height, 480);
     auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
@@ -290,7 +275,7 @@ TEST(RoomDrawGameRun, ViewsFollowAnInstanceWithinTheRoom)
         CGameRun run;
         const CGameRun::Result r = run.Run(DrawGame(gui, room, 640, 240, major), 20);
         ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-        const DecodedImage shot = FindPng(r.saveArea, "follow.png");
+        const DecodedImage shot = FindSavedPng(r.saveArea, "follow.png");
         ASSERT_EQ(shot.width, 640);
         ASSERT_EQ(shot.height, 240);
         auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
@@ -383,7 +368,7 @@ TEST(RoomDrawGameRun, TheGuiSpaceScalesDrawingAndThePointer)
     const CGameRun::Result r = run.Run(game.Game(h), 20, "-playback input.dat");
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     EXPECT_NE(r.output.find("320\n25\n15\n1280\n50\n1280\n"), std::string::npos) << r.output;
-    const DecodedImage shot = FindPng(r.saveArea, "gui.png");
+    const DecodedImage shot = FindSavedPng(r.saveArea, "gui.png");
     ASSERT_EQ(shot.width, 1280);
     ASSERT_EQ(shot.height, 960);
     auto at = [&](int x, int y) { return shot.pixels[size_t(y * 1280 + x)]; };
@@ -452,7 +437,7 @@ TEST(RoomDrawGameRun, PortsAreScaledToFillTheApplicationSurface)
     CGameRun run;
     const CGameRun::Result r = run.Run(game.Game(h), 20);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    const DecodedImage shot = FindPng(r.saveArea, "ports.png");
+    const DecodedImage shot = FindSavedPng(r.saveArea, "ports.png");
     ASSERT_EQ(shot.width, 640);
     ASSERT_EQ(shot.height, 240);
     for (const auto& p : std::vector<std::pair<int, int>>{{10, 10}, {600, 10}, {10, 200}, {600, 200}})
@@ -484,7 +469,7 @@ TEST(RoomDrawGameRun, AfterASurfaceResetDrawingGoesOnThroughTheView)
         CGameRun run;
         const CGameRun::Result r = run.Run(game.Game(h), 20);
         ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-        const DecodedImage shot = FindPng(r.saveArea, "view.png");
+        const DecodedImage shot = FindSavedPng(r.saveArea, "view.png");
         ASSERT_EQ(shot.width, 320);
         ASSERT_EQ(shot.height, 240);
         EXPECT_EQ(shot.pixels[14 * 320 + 14], Red);
@@ -509,7 +494,7 @@ TEST(RoomDrawGameRun, TheApplicationSurfaceIsShownOnlyWhileItsDrawingIsOn)
         CGameRun run;
         const CGameRun::Result r = run.Run(game.Game(h), 20);
         ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-        const DecodedImage shot = FindPng(r.saveArea, "shown.png");
+        const DecodedImage shot = FindSavedPng(r.saveArea, "shown.png");
         ASSERT_EQ(shot.width, 640);
         EXPECT_EQ(shot.pixels[240 * 640 + 320] == Grey, drawn) << std::hex << shot.pixels[240 * 640 + 320];
     }
@@ -558,7 +543,7 @@ TEST(RoomDrawGameRun, LayersDrawDeepestFirstWithTilemapsAndAssets)
     CGameRun run;
     const CGameRun::Result r = run.Run(DrawGame(gui, room, 640, 480, 2), 20);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    const DecodedImage shot = FindPng(r.saveArea, "layers.png");
+    const DecodedImage shot = FindSavedPng(r.saveArea, "layers.png");
     ASSERT_EQ(shot.width, 640);
     ASSERT_EQ(shot.height, 480);
     auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
@@ -673,7 +658,7 @@ TEST(RoomDrawGameRun, AssetsDrawInRecordOrderAndLayersTakeTheirShaders)
     const CGameRun::Result r = run.Run(DrawGame(gui, room, 640, 480, 2, &create, shaders), 20);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     EXPECT_NE(r.output.find("0\n0\n1\n4278190335\n4278190208\n"), std::string::npos) << r.output << r.debugOutput;
-    const DecodedImage shot = FindPng(r.saveArea, "order.png");
+    const DecodedImage shot = FindSavedPng(r.saveArea, "order.png");
     ASSERT_EQ(shot.width, 640);
     auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
     EXPECT_EQ(at(2, 8), 0xFF400000u);   // T1 alone
@@ -723,7 +708,7 @@ TEST(RoomDrawGameRun, ALayerMadeByScriptComesBackFromASavedGame)
     const size_t made = r.output.find("0\n3\n-1\n");
     ASSERT_NE(made, std::string::npos) << r.output << r.debugOutput;
     EXPECT_NE(r.output.find("3\n50\n4\n", made + 6), std::string::npos) << r.output << r.debugOutput;
-    const DecodedImage shot = FindPng(r.saveArea, "saved.png");
+    const DecodedImage shot = FindSavedPng(r.saveArea, "saved.png");
     ASSERT_EQ(shot.width, 640);
     auto at = [&](int x, int y) { return shot.pixels[size_t(y * 640 + x)]; };
     EXPECT_EQ(at(104, 104), Red);

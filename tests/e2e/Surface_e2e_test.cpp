@@ -1,6 +1,7 @@
 // A game's creation code fills a surface from a buffer, draws it scaled and
 // in part onto the screen, prints pixels it reads back and saves both the
 // screen and the surface; the test decodes both PNGs from the save area.
+#include "e2e/SavedPng.h"
 #include "e2e/BuiltinCalls.h"
 
 #include <filesystem>
@@ -15,22 +16,6 @@ namespace {
 
 constexpr double kRed = 4294901760.0;   // 0xFFFF0000
 constexpr double kBlue = 4278190335.0;  // 0xFF0000FF
-
-DecodedImage FindPng(const std::filesystem::path& area, const std::string& name)
-{
-    DecodedImage image;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(area)) {
-        if (entry.path().filename() != name) continue;
-        std::ifstream f(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << f.rdbuf();
-        const std::string data = bytes.str();
-        EXPECT_TRUE(PNG_Decode(data.data(), data.size(), image, false)) << name;
-        return image;
-    }
-    ADD_FAILURE() << name << " is not in the save area";
-    return image;
-}
 
 } // namespace
 
@@ -59,13 +44,13 @@ TEST(SurfaceGameRun, ASurfaceFilledFromABufferIsDrawnReadBackAndSaved)
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     EXPECT_NE(r.output.find("4278190335\n4294901760\n"), std::string::npos) << r.output;
 
-    const DecodedImage surface = FindPng(r.saveArea, "surface.png");
+    const DecodedImage surface = FindSavedPng(r.saveArea, "surface.png");
     ASSERT_EQ(surface.width, 8);
     ASSERT_EQ(surface.height, 4);
     EXPECT_EQ(surface.pixels[0], uint32_t(kRed));
     EXPECT_EQ(surface.pixels[3 * 8 + 7], uint32_t(kBlue));
 
-    const DecodedImage shot = FindPng(r.saveArea, "shot.png");
+    const DecodedImage shot = FindSavedPng(r.saveArea, "shot.png");
     ASSERT_EQ(shot.width, 64);
     ASSERT_EQ(shot.height, 48);
     auto at = [&](int x, int y) { return shot.pixels[size_t(y * 64 + x)]; };

@@ -1,6 +1,7 @@
 // Tiled drawing in a newer-format game: through the default camera, which
 // is flat, a tiled sprite covers the room; once the game gives that camera
 // a perspective projection, the sprite is drawn once where it stands.
+#include "e2e/SavedPng.h"
 #include "e2e/BuiltinCalls.h"
 #include "e2e/InputEvents.h"
 
@@ -19,22 +20,6 @@ namespace {
 
 constexpr int kSize = 64;
 constexpr uint32_t Red = 0xFFFF0000u, Blue = 0xFF0000FFu;
-
-DecodedImage ReadPng(const std::filesystem::path& area, const std::string& name)
-{
-    DecodedImage image;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(area)) {
-        if (entry.path().filename() != name) continue;
-        std::ifstream f(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << f.rdbuf();
-        const std::string data = bytes.str();
-        EXPECT_TRUE(PNG_Decode(data.data(), data.size(), image, false)) << name;
-        return image;
-    }
-    ADD_FAILURE() << name << " is not in the save area";
-    return image;
-}
 
 // A 64 × 64 blue room whose one instance draws an 8 × 8 sprite (its left
 // four columns red, the rest transparent) tiled from (4, 4) in its Draw
@@ -85,7 +70,7 @@ TEST(TiledCameraGameRun, AFlatCameraTilesAndAPerspectiveOneDrawsOnce)
         CGameRun run;
         const CGameRun::Result r = run.Run(TiledGame(perspective), 30);
         ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-        const DecodedImage shot = ReadPng(r.saveArea, "tiles.png");
+        const DecodedImage shot = FindSavedPng(r.saveArea, "tiles.png");
         ASSERT_EQ(shot.width, kSize);
         ASSERT_EQ(shot.height, kSize);
         auto at = [&](int x, int y) { return shot.pixels[size_t(y * kSize + x)]; };
