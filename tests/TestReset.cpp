@@ -180,6 +180,9 @@ void TestReset_RunnerState()
     Light_Reset();
     Transform_ResetAll();
     Display_ResetState();
+    // The cull rectangle is worked out again from the reset display bounds.
+    Draw_SetCullRect({});
+    Graphics_MarkTransformsDirty();
     Display_ResetAdapters();
     Display_ResetSwitches();
     Display_ResetAlternateSync();

@@ -8,6 +8,8 @@
 
 #include "SkKitFixture.h"
 
+namespace SkAnimationState_test {
+
 namespace {
 
 struct Heard {
@@ -241,3 +243,5 @@ TEST(SkAnimationState, BezierCurvesEaseBetweenKeys)
 }
 
 }  // namespace
+
+}  // namespace SkAnimationState_test

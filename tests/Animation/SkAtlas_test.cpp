@@ -7,6 +7,8 @@
 
 #include "SkKitFixture.h"
 
+namespace SkAtlas_test {
+
 namespace {
 
 std::vector<std::string> g_loaded;
@@ -156,3 +158,5 @@ TEST_F(SkAtlasTest, RegionAttachmentsFromTheAtlas)
 }
 
 }  // namespace
+
+}  // namespace SkAtlas_test

@@ -4,6 +4,8 @@
 
 #include "SkKitFixture.h"
 
+namespace SkSkeletonBounds_test {
+
 namespace {
 
 // The fixture's 20 x 20 box round the root, skeleton at (100, 50): the
@@ -69,3 +71,5 @@ TEST(SkSkeletonBounds, ConcavePolygonsUseTheEvenOddRule)
 }
 
 }  // namespace
+
+}  // namespace SkSkeletonBounds_test

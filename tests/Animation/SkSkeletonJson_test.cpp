@@ -6,6 +6,8 @@
 
 #include "SkKitFixture.h"
 
+namespace SkSkeletonJson_test {
+
 namespace {
 
 // The fixture with one piece of text replaced (which must be there).
@@ -141,3 +143,5 @@ TEST(SkSkeletonJson, DamagedTextsGiveNoDataAndAReason)
 }
 
 }  // namespace
+
+}  // namespace SkSkeletonJson_test

@@ -6,6 +6,8 @@
 
 #include "SkKitFixture.h"
 
+namespace SkSkeleton_test {
+
 namespace {
 
 // The arm's world values for root poses, flips and the y-down switch; the
@@ -156,3 +158,5 @@ TEST(SkSkeleton, SkinsAttachmentsAndSetupPose)
 }
 
 }  // namespace
+
+}  // namespace SkSkeleton_test

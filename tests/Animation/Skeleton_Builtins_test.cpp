@@ -10,6 +10,8 @@
 #include "DataStructures/DsIdTable.h"
 #include "Object/Instance_Table.h"
 
+namespace Skeleton_Builtins_test {
+
 namespace {
 
 std::vector<std::string> Keys(int32_t mapId)
@@ -239,3 +241,5 @@ TEST_F(CSkeletonTest, DrawingAnotherInstanceDrawsACopyOfItsRecord)
 }
 
 } // namespace
+
+}  // namespace Skeleton_Builtins_test

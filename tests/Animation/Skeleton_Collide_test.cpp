@@ -3,6 +3,8 @@
 #include "Animation/SkeletonFixture.h"
 #include "Object/Collision_Tree.h"
 
+namespace Skeleton_Collide_test {
+
 namespace {
 
 constexpr float X = 100, Y = 100;
@@ -137,3 +139,5 @@ TEST_F(CSkeletonCollideTest, InstancesTestThroughTheirSkeleton)
 }
 
 } // namespace
+
+}  // namespace Skeleton_Collide_test

@@ -8,6 +8,8 @@
 #include "DataStructures/DS_KeyMap.h"
 #include "DataStructures/DsIdTable.h"
 
+namespace Skeleton_Pose_test {
+
 namespace {
 
 // "walk" lasts 2 s: 60 frames at 30 fps. A step of one frame advances it by
@@ -298,3 +300,5 @@ TEST_F(CSkeletonTest, RejectedTextsLeaveASpriteWithoutData)
 }
 
 } // namespace
+
+}  // namespace Skeleton_Pose_test

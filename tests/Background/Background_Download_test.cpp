@@ -16,6 +16,8 @@
 #include "Platform/MemoryManager.h"
 #include "Sprite/SpriteDrawFixture.h"
 
+namespace Background_Download_test {
+
 namespace {
 
 // An 8 x 4 opaque green image.
@@ -111,3 +113,5 @@ TEST_F(CBackgroundDownloadTest, RepliesThatBringNoImage)
 }
 
 } // namespace
+
+}  // namespace Background_Download_test

@@ -13,6 +13,8 @@
 #include "Sprite/Sprite_Table.h"
 #include "archive/BackgroundChunk.h"
 
+namespace Background_test {
+
 namespace {
 
 using archive::BackgroundDesc;
@@ -353,3 +355,5 @@ TEST_F(CBackgroundTest, RegisteredFormsFollowTheArchiveGeneration)
 }
 
 } // namespace
+
+}  // namespace Background_test

@@ -5,6 +5,8 @@
 #include "Debug/Console.h"
 #include "Function/Function_Data_Structures.h"
 
+namespace Buffer_Async_test {
+
 namespace {
 
 using BufferAsync = BufferTest;
@@ -177,3 +179,5 @@ TEST_F(BufferAsync, BufferDeletedWhileALoadIsPending)
 }
 
 } // namespace
+
+}  // namespace Buffer_Async_test

@@ -1,6 +1,8 @@
 #include "Buffer/Buffer_Fast.h"
 #include "BufferTestFixture.h"
 
+namespace Buffer_Table_test {
+
 namespace {
 
 using BufferTable = BufferTest;
@@ -74,3 +76,5 @@ TEST_F(BufferTable, FastBuffersTakeBytesOnly)
 }
 
 } // namespace
+
+}  // namespace Buffer_Table_test

@@ -7,6 +7,8 @@
 #include "Buffer/Buffer_Standard.h"
 #include "Platform/MemoryManager.h"
 
+namespace IBuffer_test {
+
 namespace {
 
 RValue Num(double v)
@@ -328,3 +330,5 @@ TEST(IBuffer, StreamBytesAndResize)
 }
 
 } // namespace
+
+}  // namespace IBuffer_test

@@ -7,6 +7,8 @@
 #include "Buffer/RValue_Serialise.h"
 #include "Code/ValueArray.h"
 
+namespace RValue_Serialise_test {
+
 namespace {
 
 std::vector<uint8_t> Written(IBuffer& b)
@@ -196,3 +198,5 @@ TEST(RValueSerialise, BoundedLength)
 }
 
 } // namespace
+
+}  // namespace RValue_Serialise_test

@@ -9,6 +9,8 @@
 #include "Code/ValueTestUtil.h"
 #include "Debug/Error_LastMessage.h"
 
+namespace ArgReaders_test {
+
 using namespace vt;
 
 namespace {
@@ -155,3 +157,5 @@ TEST_F(ArgReaders, WrongKindMessagesAndFallbacks)
     }
     RValue_Release(&args[1]);
 }
+
+}  // namespace ArgReaders_test

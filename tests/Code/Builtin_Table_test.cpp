@@ -11,6 +11,8 @@
 #include "Main/Runner.h"
 #include "Script/Script_TableStub.h"
 
+namespace Builtin_Table_test {
+
 namespace {
 
 // Records what the handler saw.
@@ -251,3 +253,5 @@ TEST(HashString, MurmurKnownValuesAndStringHash)
 }
 
 } // namespace
+
+}  // namespace Builtin_Table_test

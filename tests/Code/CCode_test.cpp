@@ -4,6 +4,8 @@
 #include "Run/ArchiveTestUtil.h"
 #include "archive/TestLink.h"
 
+namespace CCode_test {
+
 using namespace archive;
 
 namespace {
@@ -76,3 +78,5 @@ TEST(CCode, GamesWithoutCodeStoreNullEntries)
     CLoadedArchive a(MinimalArchive().Build());
     EXPECT_EQ(Code_GetByIndex(Code_AddCode(0, false)), nullptr);
 }
+
+}  // namespace CCode_test

@@ -12,6 +12,8 @@
 #include "Code/ZuObjectBase.h"
 #include "Variable/Variable_Registration.h"
 
+namespace Code_Variable_test {
+
 namespace {
 
 struct NameTables : ::testing::Test {
@@ -213,3 +215,5 @@ TEST_F(NameTables, MalformedLocalListsAreRefused)
     EXPECT_FALSE(Code_Variable_LoadLocals(good.bytes.data(), good.bytes.size(), good.bytes.size()));
     EXPECT_STREQ(Code_Variable_GetSlotName("code", -7, 100000), "<unknown variable>");
 }
+
+}  // namespace Code_Variable_test

@@ -10,6 +10,8 @@
 #include "Script/Script_TableStub.h"
 #include "Sprite/SpriteTestUtil.h"
 
+namespace Constants_test {
+
 namespace {
 
 class Constants : public ::testing::Test {
@@ -234,3 +236,5 @@ TEST_F(Constants, FreeAllEmptiesTheTable)
 }
 
 } // namespace
+
+}  // namespace Constants_test

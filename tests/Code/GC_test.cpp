@@ -8,6 +8,8 @@
 #include "Code/ValueArray.h"
 #include "Code/ZuObjectBase.h"
 
+namespace GC_test {
+
 namespace {
 
 // Collections run only in script object mode.
@@ -154,3 +156,5 @@ TEST_F(Collector, ContextStackPushesOnlyInObjectMode)
     EXPECT_EQ(ContextStack_Count(), depth);
     ScriptObjectMode = true;
 }
+
+}  // namespace GC_test

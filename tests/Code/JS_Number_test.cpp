@@ -10,6 +10,8 @@
 #include "Code/ObjectHooks.h"
 #include "Code/ValueTestUtil.h"
 
+namespace JS_Number_test {
+
 using namespace vt;
 
 namespace {
@@ -202,3 +204,5 @@ TEST(JS_ToUint32, Table)
     JS_ToUint32(&out, &text.v);
     EXPECT_EQ(out.val, 4294967295.0);
 }
+
+}  // namespace JS_Number_test

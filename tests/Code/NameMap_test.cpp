@@ -7,6 +7,8 @@
 #include "Code/Hash_String.h"
 #include "Code/NameMap.h"
 
+namespace NameMap_test {
+
 namespace {
 
 struct NameMapFixture : ::testing::Test {
@@ -96,3 +98,5 @@ TEST_F(NameMapFixture, EntryAtWalksOccupiedEntriesInPositionOrder)
     EXPECT_EQ(NameMap_EntryAt(&map, 3, nullptr), nullptr);
     EXPECT_EQ(NameMap_EntryAt(&map, -1, nullptr), nullptr);
 }
+
+}  // namespace NameMap_test

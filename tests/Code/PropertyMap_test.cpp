@@ -2,6 +2,8 @@
 
 #include "Code/PropertyMap.h"
 
+namespace PropertyMap_test {
+
 namespace {
 
 struct PropertyMapFixture : ::testing::Test {
@@ -66,3 +68,5 @@ TEST_F(PropertyMapFixture, WalksVisitEveryEntryOnce)
     EXPECT_EQ(SlotMap_GetNth(&map, 20, &nthKey), nullptr);
     EXPECT_EQ(SlotMap_GetNth(&map, -1, &nthKey), nullptr);
 }
+
+}  // namespace PropertyMap_test

@@ -8,6 +8,8 @@
 #include "Code/ValueTestUtil.h"
 #include "Platform/SharedString.h"
 
+namespace RValue_test {
+
 using namespace vt;
 
 namespace {
@@ -183,3 +185,5 @@ TEST(RValue, FunctionObjectsAreNamedMethod)
     Code_SetObjectHooks(nullptr);
     EXPECT_STREQ(RValue_KindName(&f), "object");
 }
+
+}  // namespace RValue_test

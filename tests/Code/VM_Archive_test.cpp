@@ -9,6 +9,8 @@
 #include "Run/ArchiveTestUtil.h"
 #include "Run/BytecodeChunks.h"
 
+namespace VM_Archive_test {
+
 using namespace archive;
 using namespace vmasm;
 
@@ -57,3 +59,5 @@ TEST_F(VMArchive, LinkedBytecodeCallsShowDebugMessage)
         EXPECT_EQ(0, ErrorCount()) << LastError();
     }
 }
+
+}  // namespace VM_Archive_test

@@ -13,6 +13,8 @@
 #include "Code/ValueTestUtil.h"
 #include "Code/ZuObjectBase.h"
 
+namespace VM_ArrayElements_test {
+
 using namespace vmasm;
 using namespace vmtest;
 
@@ -147,3 +149,5 @@ TEST_F(VMArrayElements, OtherElementsAndBadIndexesKeepTheirResultsAndMessages)
         }
     }
 }
+
+}  // namespace VM_ArrayElements_test

@@ -18,6 +18,8 @@
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Table.h"
 
+namespace VM_Calls_test {
+
 using namespace vmasm;
 using namespace vmtest;
 
@@ -701,3 +703,5 @@ TEST_F(VMCalls, CodeBoundAgainWhileTheScriptRunsLeavesTheRunningCallInItsCode)
     }
     EXPECT_EQ(0, ErrorCount()) << LastError();
 }
+
+}  // namespace VM_Calls_test

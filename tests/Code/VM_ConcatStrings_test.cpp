@@ -3,6 +3,8 @@
 #include "Code/VM_ConcatStrings.h"
 #include "Platform/MemoryManager.h"
 
+namespace VM_ConcatStrings_test {
+
 TEST(VM_ConcatStrings, JoinsOrCopies)
 {
     struct Case {
@@ -29,3 +31,5 @@ TEST(VM_ConcatStrings, JoinsOrCopies)
     }
     EXPECT_EQ(nullptr, VM_ConcatStrings(nullptr, nullptr));
 }
+
+}  // namespace VM_ConcatStrings_test

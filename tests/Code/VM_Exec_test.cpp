@@ -15,6 +15,8 @@
 #include "Platform/SharedString.h"
 #include "Script/Script_Table.h"
 
+namespace VM_Exec_test {
+
 using namespace vmasm;
 using namespace vmtest;
 
@@ -189,3 +191,5 @@ TEST_F(VMExec, CCodeRunRunsBytecode)
     EXPECT_EQ(0, ErrorCount()) << LastError();
     Script_FreeTable();
 }
+
+}  // namespace VM_Exec_test

@@ -25,6 +25,8 @@
 #include "Code/ZuObjectBase.h"
 #include "Platform/SharedString.h"
 
+namespace VM_Fused_test {
+
 using namespace vmasm;
 using namespace vmtest;
 
@@ -683,3 +685,5 @@ TEST_F(VMFused, ArrayElementFormsOutsideTheFastHandlersStayPlain)
             EXPECT_EQ(nullptr, VM_FusedRunAt(p.code.m_bytecode, n)) << "instruction " << n;
     }
 }
+
+}  // namespace VM_Fused_test

@@ -15,6 +15,8 @@
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Table.h"
 
+namespace VM_Leaks_test {
+
 using namespace vmasm;
 using namespace vmtest;
 
@@ -123,3 +125,5 @@ TEST_F(VMLeaks, AnErrorInsideAScriptCallReleasesBothStacks)
     EXPECT_EQ(0, BlocksLeft(p));
     EXPECT_TRUE(Reported("VM stack entry does not match its instruction's type")) << LastError();
 }
+
+}  // namespace VM_Leaks_test

@@ -13,6 +13,8 @@
 #include "Code/ValueTestUtil.h"
 #include "Platform/SharedString.h"
 
+namespace VM_Operators_test {
+
 using namespace vmasm;
 using namespace vmtest;
 
@@ -372,3 +374,5 @@ TEST_F(VMOperators, Comparisons)
         EXPECT_EQ(c.want, VM_Load<int32_t>(s.sp)) << c.label;
     }
 }
+
+}  // namespace VM_Operators_test

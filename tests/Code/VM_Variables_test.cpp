@@ -7,6 +7,8 @@
 #include "Code/ZuObjectBase.h"
 #include "Platform/SharedString.h"
 
+namespace VM_Variables_test {
+
 using namespace vmasm;
 using namespace vmtest;
 
@@ -109,3 +111,5 @@ TEST_F(VMGlobals, StoreWithNowhereToGoIsReported)
         EXPECT_NE(std::string::npos, LastError().find("Variable set failed")) << withObject << ": " << LastError();
     }
 }
+
+}  // namespace VM_Variables_test

@@ -9,6 +9,8 @@
 #include "Code/VM_Instances.h"
 #include "Code/ZuObjectBase.h"
 
+namespace VM_With_test {
+
 using namespace vmasm;
 using namespace vmtest;
 
@@ -56,6 +58,9 @@ protected:
         VM_SetInstanceAccess(&m_access);
         for (ZuObjectBase* o : g_targets) ZuObjectBase_Dispose(o);
         g_targets.clear();
+        // The recorder row would stop a later test's registrar from filling
+        // the table, which it does only when the table is empty.
+        Code_Function_Free();
         VMTest::TearDown();
     }
     static CInstance* T(int i) { return VM_InstanceOf(g_targets[size_t(i)]); }
@@ -131,3 +136,5 @@ TEST_F(VMWith, JumpBackOutsideTheCodeFaults)
     EXPECT_EQ(size_t(1), g_seen.size());
     EXPECT_TRUE(Reported("Branch target lies outside the code"));
 }
+
+}  // namespace VM_With_test

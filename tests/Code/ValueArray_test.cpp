@@ -5,6 +5,8 @@
 #include "Debug/Error_LastMessage.h"
 #include "Platform/SharedString.h"
 
+namespace ValueArray_test {
+
 using namespace vt;
 
 namespace {
@@ -235,3 +237,5 @@ TEST(ValueArray, ReleaseFreesNestedArraysAtTheirLastReference)
     EXPECT_EQ(stored->pArr->owner, nullptr);
     // Released with outer; the sanitizer build reports any leak or double free.
 }
+
+}  // namespace ValueArray_test

@@ -12,6 +12,8 @@
 #include "Debug/Error_LastMessage.h"
 #include "Platform/SharedString.h"
 
+namespace ValueCompare_test {
+
 using namespace optest;
 
 namespace {
@@ -149,3 +151,5 @@ TEST(ValueCompare, ToleranceIsTheCallersChoice)
     RValue i = I32(1);
     EXPECT_EQ(0, Value_Compare(&b, &i, 0.01));
 }
+
+}  // namespace ValueCompare_test

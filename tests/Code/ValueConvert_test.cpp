@@ -8,6 +8,8 @@
 #include "Code/ValueTestUtil.h"
 #include "Debug/Error_LastMessage.h"
 
+namespace ValueConvert_test {
+
 using namespace vt;
 
 TEST(ValueConvert, StringsReadTheirLeadingNumber)
@@ -148,3 +150,5 @@ TEST(ValueConvert, RejectedKindsReportTheWantedType)
         EXPECT_STREQ(Error_LastRuntimeMessage(), c.expected);
     }
 }
+
+}  // namespace ValueConvert_test

@@ -5,6 +5,8 @@
 #include "Code/Value_IndexArray.h"
 #include "Debug/Error_LastMessage.h"
 
+namespace ValueIndexArray_test {
+
 using namespace optest;
 
 namespace {
@@ -81,3 +83,5 @@ TEST_F(ValueIndexArray, UnownedArrayIsAdoptedByTheReader)
     RValue_IndexArray(&holder, 0);
     EXPECT_EQ(&holder, holder.pArr->owner);
 }
+
+}  // namespace ValueIndexArray_test

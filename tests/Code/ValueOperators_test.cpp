@@ -11,6 +11,8 @@
 #include "Code/Value_CompoundAssign.h"
 #include "Debug/Error_LastMessage.h"
 
+namespace ValueOperators_test {
+
 using namespace optest;
 
 namespace {
@@ -268,3 +270,5 @@ TEST_F(ValueOperators, AddNumberToOtherKindsPassesTheValueThroughSilently)
     EXPECT_EQ(0, Error_RuntimeMessageCount());
     EXPECT_EQ(VALUE_UNDEFINED, RValue_Kind(&result));
 }
+
+}  // namespace ValueOperators_test

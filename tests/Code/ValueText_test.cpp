@@ -10,6 +10,8 @@
 #include "Debug/Error_LastMessage.h"
 #include "Platform/SharedString.h"
 
+namespace ValueText_test {
+
 using namespace vt;
 
 TEST(ValueText, ScalarKinds)
@@ -137,3 +139,5 @@ TEST(ValueText, AppendGrowsToTwiceTheCapacityOrTheNeed)
     EXPECT_EQ(cursor, start + std::strlen(start));
     MemoryManager_Free(start);
 }
+
+}  // namespace ValueText_test

@@ -12,6 +12,8 @@
 #include "Code/ZuObjectBase.h"
 #include "Variable/Variable_Registration.h"
 
+namespace Variable_Access_test {
+
 namespace {
 
 double s_lastSet;
@@ -197,3 +199,5 @@ TEST_F(VariableAccess, GlobalWriteOfItsOwnSlotWhileGrowing)
     EXPECT_STREQ(RValue_GetText(&GlobalScriptObject->m_slots[9]), "kept");
     EXPECT_STREQ(RValue_GetText(&GlobalScriptObject->m_slots[1]), "kept");
 }
+
+}  // namespace Variable_Access_test

@@ -6,6 +6,8 @@
 #include "Code/Variable_BuiltIn.h"
 #include "Variable/Variable_Registration.h"
 
+namespace Variable_BuiltIn_test {
+
 namespace {
 
 bool GetNothing(ZuObjectBase*, int32_t, RValue*)
@@ -68,3 +70,5 @@ TEST_F(BuiltinVariableTable, RowsKeepOwnedNamesAndSettability)
     }
     EXPECT_EQ(Variable_FindBuiltin("test_missing"), -1);
 }
+
+}  // namespace Variable_BuiltIn_test

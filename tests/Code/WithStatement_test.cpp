@@ -4,6 +4,8 @@
 #include "Code/WithStatement.h"
 #include "Object/WithList.h"
 
+namespace WithStatement_test {
+
 using archive::ObjectDesc;
 
 namespace {
@@ -157,3 +159,5 @@ TEST_F(WithStatement, TargetsThatRunOnceOrNever)
     b->m_deactivated = 1;
     EXPECT_EQ(With(b->m_id, a, b).result, 0);
 }
+
+}  // namespace WithStatement_test

@@ -8,6 +8,8 @@
 #include "Code/ZuObjectBase.h"
 #include "Platform/SharedString.h"
 
+namespace ZuObjectBase_test {
+
 namespace {
 
 struct ScriptObjects : ::testing::Test {
@@ -127,3 +129,5 @@ TEST_F(ScriptObjects, MapNodesReturnToThePool)
     g_PropertyNodePool.Give(&outside);  // not from a block: ignored
     EXPECT_EQ(g_PropertyNodePool.usedCount, usedBefore);
 }
+
+}  // namespace ZuObjectBase_test

@@ -2,6 +2,8 @@
 #include "Collision/CollisionFixture.h"
 #include "Object/Collision_Events.h"
 
+namespace CollisionEvents_test {
+
 using archive::ObjectDesc;
 
 namespace {
@@ -139,3 +141,5 @@ TEST_F(TreePhase, AnimatedPreciseInstancesAreSearchedEveryPhase)
     EXPECT_EQ(Collision_FindTreePairs(), 1);
     EXPECT_EQ(Collision_PairAt(0, false), a);
 }
+
+}  // namespace CollisionEvents_test

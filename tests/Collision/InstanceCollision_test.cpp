@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace InstanceCollision_test {
+
 using archive::ObjectDesc;
 
 namespace {
@@ -167,3 +169,5 @@ TEST(CollisionGeometry, EllipseContainsPointWithIntegerCentreAndRadii)
     EXPECT_EQ(Collision_RoundToInt(1e300), INT32_MAX);
     EXPECT_EQ(Collision_TruncToInt(std::nan("")), 0);
 }
+
+}  // namespace InstanceCollision_test

@@ -3,6 +3,8 @@
 #include "Run/Run_Command.h"
 #include "Run/Run_Query.h"
 
+namespace InstanceQueries_test {
+
 using archive::ObjectDesc;
 
 namespace {
@@ -130,3 +132,5 @@ TEST_F(InstanceQueries, DeactivationAndActivation)
     EXPECT_TRUE(b->m_deactivated);
     EXPECT_FALSE(a->m_deactivated);
 }
+
+}  // namespace InstanceQueries_test

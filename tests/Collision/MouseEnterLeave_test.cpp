@@ -4,6 +4,8 @@
 #include "IO/Input_State.h"
 #include "Run/Event_DispatchInput.h"
 
+namespace MouseEnterLeave_test {
+
 using archive::ObjectDesc;
 
 namespace {
@@ -41,3 +43,5 @@ TEST_F(MouseEnterLeave, EachCrossingFiresOnceAndAnUntouchedInstanceFiresNothing)
 }
 
 } // namespace
+
+}  // namespace MouseEnterLeave_test

@@ -10,6 +10,8 @@
 #include "Object/RTree.h"
 #include "Run/Run_Query.h"
 
+namespace RTree_test {
+
 using archive::ObjectDesc;
 
 namespace {
@@ -209,3 +211,5 @@ TEST_F(TreeQueries, TreeQueriesAgreeWithAFullScan)
         for (int d = 0; d < 20; ++d) all[pick(rng)]->m_destroyed = 1;
     }
 }
+
+}  // namespace RTree_test

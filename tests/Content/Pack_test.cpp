@@ -12,6 +12,8 @@
 #include "Content/PackedArchive.h"
 #include "TestPaths.h"
 
+namespace Pack_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -109,3 +111,5 @@ TEST_F(PackRun, BrokenContentIsRefusedWithTheFault)
 }
 
 } // namespace
+
+}  // namespace Pack_test

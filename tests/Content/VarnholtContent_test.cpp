@@ -12,6 +12,8 @@
 #include "generated/VarnholtIds.h"
 #include "TestPaths.h"
 
+namespace VarnholtContent_test {
+
 namespace {
 
 const CPackedArchive& Packed()
@@ -276,3 +278,5 @@ TEST(VarnholtContent, TexturePagesArePngImages)
 }
 
 } // namespace
+
+}  // namespace VarnholtContent_test

@@ -21,6 +21,8 @@
 #include "Host/Host_Video.h"
 #include "Platform/MemoryManager.h"
 
+namespace VarnholtMenuFrames_test {
+
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
@@ -138,3 +140,5 @@ TEST_F(VarnholtMenuFrames, SkyAndLabelBoxesKeepTheirColoursAfterSixtyFrames)
     // The label's clear parts show what lies behind them.
     EXPECT_EQ(at(later, box), at(later, beside)) << std::hex;
 }
+
+}  // namespace VarnholtMenuFrames_test

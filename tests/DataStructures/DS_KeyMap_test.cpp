@@ -6,6 +6,8 @@
 
 #include <limits>
 
+namespace DS_KeyMap_test {
+
 using namespace dst;
 
 class DsMap : public DsFixture {};
@@ -254,3 +256,5 @@ TEST(DsKeyMap, AKeyReplacedByAnotherNumberKindIsWalkedByItsNewKind)
     EXPECT_EQ(map.FindNext(&two.v), nullptr);
     EXPECT_EQ(map.FindPrevious(&two.v), nullptr);
 }
+
+}  // namespace DS_KeyMap_test

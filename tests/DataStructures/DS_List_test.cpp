@@ -5,6 +5,8 @@
 
 #include "Code/Value_Compare.h"
 
+namespace DS_List_test {
+
 using namespace dst;
 
 class DsList : public DsFixture {};
@@ -212,3 +214,5 @@ TEST_F(DsList, SortAgreesWithTheInsertionSortOnATableOfLists)
                 EXPECT_EQ(l.m_storage[i].flags, expected[i].flags) << "position " << i;
         }
 }
+
+}  // namespace DS_List_test

@@ -4,6 +4,8 @@
 #include "DataStructures/DsTestUtil.h"
 #include "Main/Shell.h"
 
+namespace DS_PriorityGrid_test {
+
 using namespace dst;
 
 class DsPriority : public DsFixture {};
@@ -170,3 +172,5 @@ TEST_F(DsGrid, SortMovesWholeRows)
     Call("ds_grid_sort", {0, 2, 1}); // column width: unchanged
     EXPECT_EQ(Num("ds_grid_get", {0, 0, 0}), 2);
 }
+
+}  // namespace DS_PriorityGrid_test

@@ -2,6 +2,8 @@
 #include "DataStructures/DS_Stack.h"
 #include "DataStructures/DsTestUtil.h"
 
+namespace DS_StackQueue_test {
+
 using namespace dst;
 
 class DsStackQueue : public DsFixture {};
@@ -92,3 +94,5 @@ TEST(DsStack, PoppedStringSurvivesUntilOverwritten)
     EXPECT_TRUE(s.Empty());
     EXPECT_EQ(s.Pop(), nullptr);
 }
+
+}  // namespace DS_StackQueue_test

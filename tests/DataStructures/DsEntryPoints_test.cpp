@@ -4,6 +4,8 @@
 #include "DataStructures/DsTestUtil.h"
 #include "Support/CSV.h"
 
+namespace DsEntryPoints_test {
+
 using namespace dst;
 
 class DsEntryPoints : public DsFixture {};
@@ -108,3 +110,5 @@ TEST_F(DsEntryPoints, CsvStoreMakesGridsOfStrings)
     store.DeleteGrid(grid);
     EXPECT_FALSE(store.GridSize(grid, w, h));
 }
+
+}  // namespace DsEntryPoints_test

@@ -6,6 +6,8 @@
 #include "Code/ZuObjectBase.h"
 #include "DataStructures/DsTestUtil.h"
 
+namespace DsGCRoots_test {
+
 using namespace dst;
 
 namespace {
@@ -121,3 +123,5 @@ TEST_F(DsGCRoots, PoppedAndDequeuedValuesAreNoLongerHeld)
     EXPECT_FALSE(Alive(dequeued));
     EXPECT_TRUE(Alive(waiting));
 }
+
+}  // namespace DsGCRoots_test

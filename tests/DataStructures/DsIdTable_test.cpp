@@ -1,5 +1,7 @@
 #include "DataStructures/DsTestUtil.h"
 
+namespace DsIdTable_test {
+
 using namespace dst;
 
 class DsIds : public DsFixture {};
@@ -85,3 +87,5 @@ TEST_F(DsIds, PrecisionIsStoredAsAbsoluteValue)
     Call("ds_set_precision", {-0.5});
     EXPECT_EQ(g_DsPrecision, 0.5);
 }
+
+}  // namespace DsIdTable_test

@@ -1,6 +1,8 @@
 #include "DataStructures/DsMapJson.h"
 #include "DataStructures/DsTestUtil.h"
 
+namespace DsMapJson_test {
+
 using namespace dst;
 
 class DsMapJson : public DsFixture {};
@@ -33,3 +35,5 @@ TEST_F(DsMapJson, WritesNestedStructuresAndReadsThemBack)
     EXPECT_EQ(Num("ds_list_size", {list}), 3);
     EXPECT_FALSE(DsMapJson_Write(99, text));
 }
+
+}  // namespace DsMapJson_test

@@ -8,6 +8,8 @@
 #include "DataStructures/DsTestUtil.h"
 #include "IO/Runner_Directories.h"
 
+namespace DsSecure_test {
+
 using namespace dst;
 
 class DsSecure : public DsFixture {
@@ -178,3 +180,5 @@ TEST_F(DsSecure, BufferFailures)
     EXPECT_EQ(Num("ds_map_secure_load_buffer", {cut}), -1);
     EXPECT_EQ(Num("ds_exists", {1, 1}), 0); // no map was made
 }
+
+}  // namespace DsSecure_test

@@ -2,6 +2,8 @@
 
 #include "DataStructures/DsTestUtil.h"
 
+namespace DsText_test {
+
 using namespace dst;
 
 class DsText : public DsFixture {};
@@ -142,3 +144,5 @@ TEST_F(DsText, OlderFormKeepsOnlyHarmlessKinds)
     Call("ds_list_clear", {0});
     EXPECT_EQ(Num("ds_exists", {0, 1}), 1);
 }
+
+}  // namespace DsText_test

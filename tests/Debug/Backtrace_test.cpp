@@ -8,6 +8,8 @@
 
 #include "Debug/Backtrace.h"
 
+namespace Backtrace_test {
+
 namespace {
 __attribute__((noinline)) char* CaptureFromHelper()
 {
@@ -40,3 +42,5 @@ TEST(Backtrace, OneLinePerFrameCountingDepthFromTheOutermost)
         EXPECT_LE(m[3].length(), 8u); // the low 32 bits only
     }
 }
+
+}  // namespace Backtrace_test

@@ -7,6 +7,8 @@
 
 #include "Debug/Console.h"
 
+namespace Console_test {
+
 namespace {
 std::string ReadAll(const std::string& path)
 {
@@ -49,3 +51,5 @@ TEST(Console, ErrStreamGrowsPastItsCapacity)
     EXPECT_EQ(std::string(c.Text()).size(), 120000u);
     EXPECT_GT(c.Capacity(), 102400);
 }
+
+}  // namespace Console_test

@@ -19,6 +19,8 @@
 #include "Option/Switches.h"
 #include "Run/Run_Frame.h"
 
+namespace Error_test {
+
 namespace {
 
 struct BoxCall {
@@ -322,3 +324,5 @@ TEST(Trace, PopRestoresTheCallerAndCallStackTextIsEmpty)
 }
 
 } // namespace
+
+}  // namespace Error_test

@@ -19,6 +19,8 @@
 #include "Graphics_API/RecordingGpuDevice.h"
 #include "IO/FileAreaFixture.h"
 
+namespace Font_File_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -193,3 +195,5 @@ TEST_F(FontFileTest, RenderedGlyphsStayInsideTheirCells)
 }
 
 } // namespace
+
+}  // namespace Font_File_test

@@ -17,6 +17,8 @@
 #include "Graphics/TextureList.h"
 #include "Graphics/TexturePageItem.h"
 
+namespace Font_Load_test {
+
 namespace {
 
 struct GlyphDesc {
@@ -254,3 +256,5 @@ TEST_F(FontPageDrawTest, GlyphsAreCutFromThePageEntry)
 }
 
 } // namespace
+
+}  // namespace Font_Load_test

@@ -19,6 +19,8 @@
 #include "Graphics/GlDeviceFixture.h"
 #include "IO/FileAreaFixture.h"
 
+namespace GlyphCache_Gl_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -86,3 +88,5 @@ TEST_F(GlyphCacheGlTest, RefillsWithinAFrameKeepEveryGlyphsOwnBitmap)
 }
 
 } // namespace
+
+}  // namespace GlyphCache_Gl_test

@@ -20,6 +20,8 @@
 #include "Sprite/Sprite_Table.h"
 #include "Font/Font.h"
 
+namespace Text_Draw_test {
+
 namespace {
 
 class TextDrawTest : public CGraphicsTest {
@@ -200,3 +202,5 @@ TEST_F(TextDrawTest, ColouredRunsSpreadTheGradientOverTheWholeRun)
 }
 
 } // namespace
+
+}  // namespace Text_Draw_test

@@ -9,6 +9,8 @@
 #include "Font/CFontBR.h"
 #include "Font/Text.h"
 
+namespace Text_SplitLines_test {
+
 namespace {
 
 // A font whose characters 32 to 126 all advance 10 pixels.
@@ -116,3 +118,5 @@ TEST_F(TextSplitTest, NullTextLeavesTheListAlone)
 }
 
 } // namespace
+
+}  // namespace Text_SplitLines_test

@@ -1,6 +1,8 @@
 #include "BuiltinFixture.h"
 #include "Code/MathEpsilon.h"
 
+namespace Function_Array_test {
+
 using namespace vt;
 
 namespace {
@@ -184,3 +186,5 @@ TEST_F(ArrayBuiltins, CreateAndCopy)
     Call("array_copy", {d, R(0)});
     EXPECT_STREQ(Error_LastRuntimeMessage(), "array_copy :: takes 5 arguments");
 }
+
+}  // namespace Function_Array_test

@@ -5,6 +5,8 @@
 #include "Code/RValue.h"
 #include "Code/ValueConvert.h"
 
+namespace Function_Buffer_test {
+
 namespace {
 
 using BufferBuiltins = BufferTest;
@@ -242,3 +244,5 @@ TEST_F(BufferBuiltins, FileNamesStayInsideTheFileAreas)
 }
 
 } // namespace
+
+}  // namespace Function_Buffer_test

@@ -18,6 +18,8 @@
 #include "Graphics/VertexBatch.h"
 #include "Graphics_API/RecordingGpuDevice.h"
 
+namespace Function_D3D_test {
+
 namespace {
 
 class D3DBuiltins : public CBuiltinTest {
@@ -276,3 +278,5 @@ TEST_F(D3DBuiltins, OlderAndNewerFormatsRegisterTheirOwnNames)
 }
 
 } // namespace
+
+}  // namespace Function_D3D_test

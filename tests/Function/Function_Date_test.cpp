@@ -3,6 +3,8 @@
 #include "BuiltinFixture.h"
 #include "Support/Date.h"
 
+namespace Function_Date_test {
+
 using namespace vt;
 
 namespace {
@@ -143,3 +145,5 @@ TEST(DateCalendar, SecondsAndLimits)
     EXPECT_FALSE(Date_BreakDown(DATE_LAST_SECOND + 1, false, &fields));
     EXPECT_EQ(Date_SecondsIntoYear(-1, 3, 1, 0, 0, 0), 0);
 }
+
+}  // namespace Function_Date_test

@@ -9,6 +9,8 @@
 #include "Host/Host_OpenUrl.h"
 #include "IO/FileAreaFixture.h"
 
+namespace Function_Digest_test {
+
 namespace {
 
 using vt::Str;
@@ -146,3 +148,5 @@ TEST_F(UrlOpen, RefusalsAndFailuresAreRuntimeErrors)
 }
 
 } // namespace
+
+}  // namespace Function_Digest_test

@@ -5,6 +5,8 @@
 #include "Graphics/Draw_Shapes.h"
 #include "Graphics/Draw_State.h"
 
+namespace Function_Draw_test {
+
 namespace {
 
 class DrawBuiltinTest : public CBuiltinTest {
@@ -110,3 +112,5 @@ TEST_F(DrawBuiltinTest, DirectEntriesMatchTheirBuiltins)
 }
 
 } // namespace
+
+}  // namespace Function_Draw_test

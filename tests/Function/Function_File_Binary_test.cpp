@@ -5,6 +5,8 @@
 
 #include "IO/FileAreaFixture.h"
 
+namespace Function_File_Binary_test {
+
 namespace {
 
 using fa::FileAreaTest;
@@ -161,3 +163,5 @@ TEST_F(FileLegacy, ReadsTheNameAsGivenBeforeTheSaveAreaCopy)
 }
 
 } // namespace
+
+}  // namespace Function_File_Binary_test

@@ -7,6 +7,8 @@
 #include "DataStructures/DsIdTable.h"
 #include "IO/FileAreaFixture.h"
 
+namespace Function_File_CSV_test {
+
 namespace {
 
 using vt::Str;
@@ -80,3 +82,5 @@ TEST_F(LoadCsv, AGridFarLargerThanItsFileIsRefused)
 }
 
 } // namespace
+
+}  // namespace Function_File_CSV_test

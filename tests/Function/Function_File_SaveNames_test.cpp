@@ -23,6 +23,8 @@
 #include "Option/Run_State.h"
 #include "Run/GameSave.h"
 
+namespace Function_File_SaveNames_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -461,3 +463,5 @@ TEST_F(SaveNames, NoWriterOrReaderLeavesTheSaveArea)
         }
     }
 }
+
+}  // namespace Function_File_SaveNames_test

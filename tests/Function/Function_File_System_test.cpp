@@ -7,6 +7,8 @@
 #include "IO/FileAreaFixture.h"
 #include "Main/CommandLine.h"
 
+namespace Function_File_System_test {
+
 namespace {
 
 using fa::FileAreaTest;
@@ -161,3 +163,5 @@ TEST_F(ProcessBuiltins, ProgramsCommandLineAndEnvironment)
 }
 
 } // namespace
+
+}  // namespace Function_File_System_test

@@ -6,6 +6,8 @@
 #include "IO/BufferFile.h"
 #include "IO/FileAreaFixture.h"
 
+namespace Function_File_Text_test {
+
 namespace {
 
 using fa::FileAreaTest;
@@ -138,3 +140,5 @@ TEST(BufferFile, SeekGetCharAndGaps)
 }
 
 } // namespace
+
+}  // namespace Function_File_Text_test

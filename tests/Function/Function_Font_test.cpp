@@ -14,6 +14,8 @@
 #include "Sprite/Sprite_Add.h"
 #include "Sprite/Sprite_Table.h"
 
+namespace Function_Font_test {
+
 namespace {
 
 class FontBuiltinTest : public CBuiltinTest {
@@ -159,3 +161,5 @@ TEST_F(FontBuiltinTest, SwitchesAndTextState)
 }
 
 } // namespace
+
+}  // namespace Function_Font_test

@@ -14,6 +14,8 @@
 #include "IO/Gamepad.h"
 #include "IO/Gamepad_Mapping.h"
 
+namespace Function_Gamepad_test {
+
 namespace {
 
 class GamepadBuiltinTest : public fa::FileAreaTest {
@@ -126,3 +128,5 @@ TEST_F(GamepadBuiltinTest, VibrationIsClampedAndSentEachPoll)
     Call("gamepad_set_colour", {vt::Real(0), vt::Real(0x0000FF)});
     EXPECT_EQ(debug.text, "setting pad color to 0x1ff0000\n");
 }
+
+}  // namespace Function_Gamepad_test

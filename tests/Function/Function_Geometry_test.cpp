@@ -3,6 +3,8 @@
 
 #include "Support/Geometry.h"
 
+namespace Function_Geometry_test {
+
 using namespace vt;
 
 namespace {
@@ -83,3 +85,5 @@ TEST(Geometry, TestsAreRegisteredWithFlagOne)
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Builtin_GetEntry(i)->flag, 1);
     Code_Function_Free();
 }
+
+}  // namespace Function_Geometry_test

@@ -5,6 +5,8 @@
 #include "Function/BuiltinFixture.h"
 #include "IO/Gesture.h"
 
+namespace Function_Gesture_test {
+
 namespace {
 
 class GestureBuiltins : public CBuiltinTest {
@@ -55,3 +57,5 @@ TEST_F(GestureBuiltins, OlderFormatRegistersNone)
 }
 
 } // namespace
+
+}  // namespace Function_Gesture_test

@@ -13,6 +13,8 @@
 #include "Graphics/Transform.h"
 #include "Graphics_API/RecordingGpuDevice.h"
 
+namespace Function_GpuMatrix_test {
+
 namespace {
 
 class GpuMatrixBuiltins : public CBuiltinTest {
@@ -297,3 +299,5 @@ TEST(GpuMatrixRegistration, TheGameFormatChoosesTheNames)
 }
 
 } // namespace
+
+}  // namespace Function_GpuMatrix_test

@@ -7,6 +7,8 @@
 #include "Host/FakePads.h"
 #include "IO/Input_Events.h"
 
+namespace Function_Joystick_test {
+
 namespace {
 
 class LegacyJoystick : public CBuiltinTest {
@@ -107,3 +109,5 @@ TEST_F(LegacyJoystick, NewerFormatHasNoJoystickBuiltins)
 }
 
 } // namespace
+
+}  // namespace Function_Joystick_test

@@ -11,6 +11,8 @@
 #include "DataStructures/DsIdTable.h"
 #include "IO/FileAreaFixture.h"
 
+namespace Function_Json_test {
+
 namespace {
 
 using vt::Str;
@@ -114,3 +116,5 @@ TEST_F(Json, DecodedTextEncodesBack)
 }
 
 } // namespace
+
+}  // namespace Function_Json_test

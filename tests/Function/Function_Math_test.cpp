@@ -6,6 +6,8 @@
 #include "Function/Function_Math.h"
 #include "Support/Random.h"
 
+namespace Function_Math_test {
+
 using namespace vt;
 
 namespace {
@@ -225,3 +227,5 @@ TEST_F(MathBuiltins, ChooseCopiesAnyKindAndDirectEntriesMatch)
     choose_direct(&out.v, 1, &args[1]);
     EXPECT_EQ(out.v.val, 2);
 }
+
+}  // namespace Function_Math_test

@@ -11,6 +11,8 @@
 #include "Option/Switches.h"
 #include "Run/Run_Frame.h"
 
+namespace Function_Misc_test {
+
 using namespace vt;
 
 namespace {
@@ -173,3 +175,5 @@ TEST_F(MiscBuiltins, EventBuiltinsWithoutHandlersRunNothing)
     EXPECT_EQ(Call("event_inherited", {}).kind, uint32_t(VALUE_UNDEFINED));
     EXPECT_EQ(Error_RuntimeMessageCount(), 0);
 }
+
+}  // namespace Function_Misc_test

@@ -7,6 +7,8 @@
 #include "Particle/Particle_System.h"
 #include "Particle/Particle_Types.h"
 
+namespace Function_Particle_test {
+
 namespace {
 
 class ParticleBuiltins : public CBuiltinTest {
@@ -113,3 +115,5 @@ TEST_F(ParticleBuiltins, EffectsGoToTheirSystems)
 }
 
 } // namespace
+
+}  // namespace Function_Particle_test

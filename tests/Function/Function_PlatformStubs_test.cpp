@@ -9,6 +9,8 @@
 #include "Debug/Console.h"
 #include "Function/Function_Platform.h"
 
+namespace Function_PlatformStubs_test {
+
 using namespace vt;
 
 namespace {
@@ -218,3 +220,5 @@ TEST_F(PlatformStubs, AnalyticsPairsMustBeTextAndNumber)
             << c.args.size();
     }
 }
+
+}  // namespace Function_PlatformStubs_test

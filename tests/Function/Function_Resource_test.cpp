@@ -16,6 +16,8 @@
 #include "Timeline/TimeLine.h"
 #include "Timeline/TimeLine_Table.h"
 
+namespace Function_Resource_test {
+
 namespace {
 
 class ResourceBuiltins : public CBuiltinTest {
@@ -426,3 +428,5 @@ TEST_F(RoomResourceBuiltins, ViewportsAndCamerasInNewerFormatGames)
     EXPECT_EQ(Num("room_get_camera", {R(r), R(-1)}), -1);
     g_NewerFormat = saved;
 }
+
+}  // namespace Function_Resource_test

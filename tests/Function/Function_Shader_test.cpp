@@ -8,6 +8,8 @@
 #include "Graphics/Shader_Table.h"
 #include "Run/ArchiveTestUtil.h"
 
+namespace Function_Shader_test {
+
 using namespace archive;
 
 namespace {
@@ -268,3 +270,5 @@ TEST_F(Shaders, LightUniformsCarryTheLightTable)
     EXPECT_EQ(ints.back().args[0], 4);
     EXPECT_EQ(ints.back().args[2], 1);
 }
+
+}  // namespace Function_Shader_test

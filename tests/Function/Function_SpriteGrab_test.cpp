@@ -17,6 +17,8 @@
 #include "Sprite/Sprite_Add.h"
 #include "Sprite/Sprite_Table.h"
 
+namespace Function_SpriteGrab_test {
+
 namespace {
 
 class SpriteGrab : public CBuiltinTest {
@@ -181,3 +183,5 @@ TEST_F(SpriteGrab, ScreenGrabsReadTheBoundSurface)
 }
 
 } // namespace
+
+}  // namespace Function_SpriteGrab_test

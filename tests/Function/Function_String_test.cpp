@@ -4,6 +4,8 @@
 #include "Code/Value_ToNewText.h"
 #include "Support/Utf8_Text.h"
 
+namespace Function_String_test {
+
 using namespace vt;
 
 namespace {
@@ -148,3 +150,5 @@ TEST(Utf8Text, FindLastOfAndNewText)
     EXPECT_STREQ(text, "7");
     MemoryManager_Free(text);
 }
+
+}  // namespace Function_String_test

@@ -19,6 +19,8 @@
 #include "Platform/MemoryManager.h"
 #include "Platform/TBitmap.h"
 
+namespace Function_Surface_test {
+
 namespace {
 
 class SurfaceBuiltins : public CBuiltinTest {
@@ -332,3 +334,5 @@ TEST_F(SurfaceBuiltins, BufferRowsGoIntoAndOutOfASurface)
 }
 
 } // namespace
+
+}  // namespace Function_Surface_test

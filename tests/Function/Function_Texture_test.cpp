@@ -10,6 +10,8 @@
 #include "archive/ArchiveImages.h"
 #include "archive/SpriteChunk.h"
 
+namespace Function_Texture_test {
+
 using namespace archive;
 
 namespace {
@@ -146,3 +148,5 @@ TEST_F(TextureBuiltins, BlendingSetsTheStageCombineAfterAFlush)
 }
 
 } // namespace
+
+}  // namespace Function_Texture_test

@@ -9,6 +9,8 @@
 #include "Function/Function_Groups.h"
 #include "Variable/Variable_Registration.h"
 
+namespace Function_VariableInstance_test {
+
 using archive::ObjectDesc;
 
 namespace {
@@ -115,3 +117,5 @@ TEST_F(VariableInstanceBuiltins, AlarmsOfTheCallingInstance)
     EXPECT_EQ(Call("alarm_get", a, {R(-1)}).val, -1.0);
     EXPECT_EQ(Call("alarm_get", nullptr, {R(0)}).val, -1.0);
 }
+
+}  // namespace Function_VariableInstance_test

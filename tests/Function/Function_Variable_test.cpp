@@ -6,6 +6,8 @@
 #include "Code/ZuObjectBase.h"
 #include "Variable/Variable_Registration.h"
 
+namespace Function_Variable_test {
+
 using namespace vt;
 
 namespace {
@@ -68,3 +70,5 @@ TEST_F(VariableBuiltins, GlobalsByName)
     EXPECT_EQ(s_room, 7);
     EXPECT_TRUE(Exists("test_room"));
 }
+
+}  // namespace Function_Variable_test

@@ -9,6 +9,8 @@
 #include "Graphics/VertexBuffer.h"
 #include "Graphics/VertexFormat.h"
 
+namespace Function_VertexBuffer_test {
+
 namespace {
 
 class VertexBuffers : public CVertexBuilderTest {
@@ -376,3 +378,5 @@ TEST_F(VertexBuffers, ScriptBuffersFromVertexData)
 }
 
 } // namespace
+
+}  // namespace Function_VertexBuffer_test

@@ -2,6 +2,8 @@
 #include "Function/VertexBuilderFixture.h"
 #include "Graphics/VertexFormat.h"
 
+namespace Function_VertexFormat_test {
+
 namespace {
 
 using VertexFormats = CVertexBuilderTest;
@@ -94,3 +96,5 @@ TEST_F(VertexFormats, MisuseIsReportedAndChangesNothing)
 }
 
 } // namespace
+
+}  // namespace Function_VertexFormat_test

@@ -3,6 +3,8 @@
 #include "Host/Host_ProgramPriority.h"
 #include "Host/Host_Video.h"
 
+namespace Function_Window_test {
+
 namespace {
 using WindowBuiltins = CBuiltinTest;
 }
@@ -45,3 +47,5 @@ TEST(ProgramPriority, LevelsMapToNiceValues)
     } table[] = {{-3, 19}, {-2, 2}, {-1, 1}, {0, 0}, {1, -1}, {2, -10}, {3, -20}, {5, 0}, {-4, 0}};
     for (const auto& row : table) EXPECT_EQ(Host_ProgramPriority_Nice(row.level), row.nice) << row.level;
 }
+
+}  // namespace Function_Window_test

@@ -8,6 +8,8 @@
 #include "Platform/MemoryStream.h"
 #include "Platform/TBitmap.h"
 
+namespace CBitmap32_test {
+
 namespace {
 
 constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00;  // engine colours
@@ -209,3 +211,5 @@ TEST(TBitmap, ReadsABmpFileBottomRowFirst)
 }
 
 } // namespace
+
+}  // namespace CBitmap32_test

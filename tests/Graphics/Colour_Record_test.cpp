@@ -6,6 +6,8 @@
 
 #include "Graphics/Colour_Record.h"
 
+namespace Colour_Record_test {
+
 TEST(ColourRecord, BytesReadBigEndianAreTheEngineColour)
 {
     ColourRecord c;
@@ -22,3 +24,5 @@ TEST(ColourRecord, BytesReadBigEndianAreTheEngineColour)
     HsvRecord_Set(&hsv, 0, 0, 128);
     EXPECT_EQ(Colour_FromHsv(hsv), 0x808080u);
 }
+
+}  // namespace Colour_Record_test

@@ -17,6 +17,8 @@
 #include "Sound/AL.h"
 #include "Sound/AL_Device.h"
 
+namespace DebugOverlay_Audio_test {
+
 namespace {
 
 struct TextRun {
@@ -201,3 +203,5 @@ TEST_F(DebugOverlayAudioTest, ViewsFollowTheSwitchWordAndNeedAContext)
 }
 
 } // namespace
+
+}  // namespace DebugOverlay_Audio_test

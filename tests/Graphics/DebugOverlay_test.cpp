@@ -15,6 +15,8 @@
 #include "Option/Run_State.h"
 #include "Platform/Timer.h"
 
+namespace DebugOverlay_test {
+
 namespace {
 
 int64_t s_now = 0;
@@ -277,3 +279,5 @@ TEST_F(DebugOverlayTest, TapSequencesAdvanceOnMatchesAndRestartOnAMiss)
 }
 
 } // namespace
+
+}  // namespace DebugOverlay_test

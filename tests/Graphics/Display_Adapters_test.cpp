@@ -5,6 +5,8 @@
 #include "Graphics/Display_Adapters.h"
 #include "Graphics/Display_AlternateSync.h"
 
+namespace Display_Adapters_test {
+
 namespace {
 
 DisplayInfo Screen(std::vector<DisplayModeInfo> modes, DisplayModeInfo desktop = {1920, 1080, 32, 60})
@@ -118,3 +120,5 @@ TEST(DisplayAlternateSync, TheWaitEndsATenthOfARefreshEarlyAndTheDriftIsCarried)
     AlternateSync_Presented(clock, clock.lastPresent + 1000000, T, P);
     EXPECT_EQ(clock.drift, -16666);
 }
+
+}  // namespace Display_Adapters_test

@@ -22,6 +22,8 @@
 #include "Host/Host_Video.h"
 #include "Option/Switches.h"
 
+namespace Display_Device_test {
+
 namespace {
 
 class CLogConsole final : public tagIConsole {
@@ -405,3 +407,5 @@ TEST_F(ViewProjectionTest, TheCullRectangleFollowsTheWorldMatrixOnlyAfterAChange
 }
 
 } // namespace
+
+}  // namespace Display_Device_test

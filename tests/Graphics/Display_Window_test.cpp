@@ -20,6 +20,8 @@
 #include "Host/Host_Process.h"
 #include "Host/Host_Video.h"
 
+namespace Display_Window_test {
+
 namespace {
 
 class WindowedDevice : public ::testing::Test {
@@ -122,3 +124,5 @@ TEST(WindowedDeviceUnderVirtualDisplay, RunsTheWindowTests)
 }
 
 } // namespace
+
+}  // namespace Display_Window_test

@@ -17,6 +17,8 @@
 #include "Graphics/TexturePageItem.h"
 #include "Graphics_API/GpuDevice.h"
 
+namespace Draw_Shapes_test {
+
 namespace {
 
 struct Vtx {
@@ -319,3 +321,5 @@ TEST_F(DrawShapesTest, ShapesOfOneKindShareABatchAndStripsDoNot)
 }
 
 } // namespace
+
+}  // namespace Draw_Shapes_test

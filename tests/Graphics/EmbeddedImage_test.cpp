@@ -9,6 +9,8 @@
 #include "Graphics/Texture.h"
 #include "Graphics/TexturePageItem.h"
 
+namespace EmbeddedImage_test {
+
 namespace {
 
 void PutU32(std::vector<uint8_t>& image, size_t at, uint32_t v)
@@ -118,3 +120,5 @@ TEST(BuiltinImageTest, BlockRecordsAreBoundsChecked)
 }
 
 } // namespace
+
+}  // namespace EmbeddedImage_test

@@ -18,6 +18,8 @@
 #include "Run/ArchiveTestUtil.h"
 #include "archive/ArchiveImages.h"
 
+namespace GlDevice_ArchivePages_test {
+
 using namespace archive;
 
 namespace {
@@ -100,3 +102,5 @@ TEST(GlArchivePages, PngAndJpegPagesDrawAsDecoded)
 }
 
 } // namespace
+
+}  // namespace GlDevice_ArchivePages_test

@@ -10,6 +10,8 @@
 #include "Graphics/VertexBatch.h"
 #include "Graphics/GlDeviceFixture.h"
 
+namespace GlDevice_Lighting_test {
+
 namespace {
 
 constexpr int kSize = 32;
@@ -90,3 +92,5 @@ TEST_F(GlLightingTest, DirectionalPointAndAmbientLight)
 }
 
 } // namespace
+
+}  // namespace GlDevice_Lighting_test

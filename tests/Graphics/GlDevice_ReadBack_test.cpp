@@ -12,6 +12,8 @@
 #include "Graphics/VertexBatch.h"
 #include "Graphics/GlDeviceFixture.h"
 
+namespace GlDevice_ReadBack_test {
+
 namespace {
 
 constexpr int kWidth = 64, kHeight = 48;
@@ -216,3 +218,5 @@ INSTANTIATE_TEST_SUITE_P(Methods, GlDeviceMethodTest,
                                            VertexBufferMethod_UserPointer));
 
 } // namespace
+
+}  // namespace GlDevice_ReadBack_test

@@ -15,6 +15,8 @@
 #include "Graphics/GlDeviceFixture.h"
 #include "Run/ArchiveTestUtil.h"
 
+namespace GlDevice_Shader_test {
+
 using namespace archive;
 
 namespace {
@@ -194,3 +196,5 @@ TEST_F(GlShaders, CompileErrorsCarryTheDriverText)
 }
 
 } // namespace
+
+}  // namespace GlDevice_Shader_test

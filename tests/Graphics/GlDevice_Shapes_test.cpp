@@ -11,6 +11,8 @@
 #include "Graphics/VertexBatch.h"
 #include "Graphics/GlDeviceFixture.h"
 
+namespace GlDevice_Shapes_test {
+
 namespace {
 
 constexpr int kW = 24, kH = 20;
@@ -120,3 +122,5 @@ TEST_F(GlShapes, OutlinedCircleFillsItsBoxEdges)
 }
 
 } // namespace
+
+}  // namespace GlDevice_Shapes_test

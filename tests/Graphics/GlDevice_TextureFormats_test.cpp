@@ -9,6 +9,8 @@
 #include "Graphics/VertexBatch.h"
 #include "Graphics/GlDeviceFixture.h"
 
+namespace GlDevice_TextureFormats_test {
+
 namespace {
 
 class GlTextureFormats : public CGlDeviceFixture<> {
@@ -70,3 +72,5 @@ TEST_F(GlTextureFormats, RenderTargetsTestDepthAgainstTheirOwnBuffer)
 }
 
 } // namespace
+
+}  // namespace GlDevice_TextureFormats_test

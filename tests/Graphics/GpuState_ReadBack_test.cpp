@@ -17,6 +17,8 @@
 #include "Graphics/VertexBatch.h"
 #include "Graphics/GlDeviceFixture.h"
 
+namespace GpuState_ReadBack_test {
+
 namespace {
 
 constexpr int kWidth = 64, kHeight = 48;
@@ -248,3 +250,5 @@ TEST_F(GpuStateReadBackTest, PointAndLinearFilteringOfTwoTexels)
 }
 
 } // namespace
+
+}  // namespace GpuState_ReadBack_test

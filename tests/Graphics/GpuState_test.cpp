@@ -13,6 +13,8 @@
 #include "Graphics/VertexBatch.h"
 #include "GraphicsFixture.h"
 
+namespace GpuState_test {
+
 namespace {
 
 PlatformTexture s_texture{6, 8, 8, 0, 7};
@@ -242,3 +244,5 @@ TEST_F(GpuStateTest, SettersRecordTheirStates)
 }
 
 } // namespace
+
+}  // namespace GpuState_test

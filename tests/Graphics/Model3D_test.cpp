@@ -15,6 +15,8 @@
 #include "Graphics/TextureList.h"
 #include "Graphics_API/GraphicsRecorder.h"
 
+namespace Model3D_test {
+
 namespace {
 
 class Model3DTest : public CGraphicsTest {
@@ -224,3 +226,5 @@ TEST_F(Model3DTest, TheTableReusesFreedSlots)
 }
 
 } // namespace
+
+}  // namespace Model3D_test

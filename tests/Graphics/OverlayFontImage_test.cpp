@@ -2,6 +2,8 @@
 
 #include "Graphics/OverlayFontImage.h"
 
+namespace OverlayFontImage_test {
+
 namespace {
 
 struct BoxRow {
@@ -72,3 +74,5 @@ TEST(OverlayFontImage, BoxesAreDisjointAndHoldEveryInkedTexel)
 }
 
 } // namespace
+
+}  // namespace OverlayFontImage_test

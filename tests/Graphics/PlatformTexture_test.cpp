@@ -9,6 +9,8 @@
 #include "Graphics_API/TextureGlobalScale.h"
 #include "GraphicsFixture.h"
 
+namespace PlatformTexture_test {
+
 namespace {
 
 std::vector<uint8_t> Raw(uint32_t w, uint32_t h, uint32_t kind, std::vector<uint8_t> pixels)
@@ -245,3 +247,5 @@ TEST_F(PlatformTextureTest, FreeingReleasesTheDeviceTextureAndUnlinks)
 }
 
 } // namespace
+
+}  // namespace PlatformTexture_test

@@ -16,6 +16,8 @@
 #include "Graphics/TextureList.h"
 #include "Graphics/TexturePageItem.h"
 
+namespace Primitive3D_test {
+
 namespace {
 
 struct Draw3D {
@@ -259,3 +261,5 @@ TEST_F(Primitive3DTest, BlockFacesAndRepeatRestoredAroundEveryShape)
 }
 
 } // namespace
+
+}  // namespace Primitive3D_test

@@ -18,6 +18,8 @@
 #include "Graphics/TexturePageItem.h"
 #include "Room/Camera.h"
 
+namespace QuadEmitter_test {
+
 namespace {
 
 using F = TexturePageItem;
@@ -281,3 +283,5 @@ TEST_F(QuadEmitterTest, CornerIdsFollowTheCornerInEveryPageEmitter)
 }
 
 } // namespace
+
+}  // namespace QuadEmitter_test

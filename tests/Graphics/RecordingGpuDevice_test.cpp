@@ -4,6 +4,8 @@
 
 #include "Graphics_API/RecordingGpuDevice.h"
 
+namespace RecordingGpuDevice_test {
+
 namespace {
 
 // Textures live in memory: uploads, read-backs and copies work as on a GPU,
@@ -69,3 +71,5 @@ TEST(RecordingGpuDevice, DrawsKeepTheirBytesAndMapsStayInsideTheBuffer)
 }
 
 } // namespace
+
+}  // namespace RecordingGpuDevice_test

@@ -28,6 +28,8 @@
 #include "IO/FileAreaFixture.h"
 #include "Platform/MemoryManager.h"
 
+namespace Surface_ReadBack_test {
+
 namespace {
 
 constexpr uint32_t kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu;
@@ -316,3 +318,5 @@ TEST(SurfaceWindowedUnderVirtualDisplay, RunsTheWindowTest)
 }
 
 } // namespace
+
+}  // namespace Surface_ReadBack_test

@@ -10,6 +10,8 @@
 #include "Graphics/TextureList.h"
 #include "Graphics/TexturePageItem.h"
 
+namespace TextureHandle_test {
+
 namespace {
 
 void PutU32(std::vector<uint8_t>& image, size_t at, uint32_t v)
@@ -98,3 +100,5 @@ TEST_F(TextureHandleTest, AnotherArchiveForgetsTheOldItems)
 }
 
 } // namespace
+
+}  // namespace TextureHandle_test

@@ -4,6 +4,8 @@
 #include "Graphics/PlatformTexture.h"
 #include "Graphics/TextureList.h"
 
+namespace TextureList_test {
+
 namespace {
 
 class TextureListTest : public CGraphicsTest {
@@ -67,3 +69,5 @@ TEST_F(TextureListTest, FailedCreationStillTakesAnIdInUse)
 }
 
 } // namespace
+
+}  // namespace TextureList_test

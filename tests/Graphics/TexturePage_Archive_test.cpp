@@ -13,6 +13,8 @@
 #include "Graphics/TexturePageItem.h"
 #include "Run/ArchiveTestUtil.h"
 
+namespace TexturePage_Archive_test {
+
 using namespace archive;
 
 namespace {
@@ -61,3 +63,5 @@ TEST_F(TexturePageArchiveTest, LoadedItemsResolveAndDraw)
 }
 
 } // namespace
+
+}  // namespace TexturePage_Archive_test

@@ -12,6 +12,8 @@
 #include "Graphics/Transform.h"
 #include "GraphicsFixture.h"
 
+namespace Transform_test {
+
 namespace {
 
 class TransformTest : public CGraphicsTest {
@@ -195,3 +197,5 @@ TEST(Mat4, DegenerateBuildsGiveTheIdentityAndSingularMatricesStay)
 }
 
 } // namespace
+
+}  // namespace Transform_test

@@ -12,6 +12,8 @@
 #include "Main/CommandLine.h"
 #include "Run/Options.h"
 
+namespace VertexBatch_test {
+
 namespace {
 
 PlatformTexture s_textureA{6, 8, 8, 0, 101};
@@ -303,3 +305,5 @@ TEST_F(VertexBatchStorageTest, FrozenBufferDrawsItsBytesAfterThePendingBatch)
 }
 
 } // namespace
+
+}  // namespace VertexBatch_test

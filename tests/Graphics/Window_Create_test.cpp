@@ -12,6 +12,8 @@
 #include "Host/Host_Video.h"
 #include "Option/Switches.h"
 
+namespace Window_Create_test {
+
 namespace {
 
 TEST(WindowFit, ASizeLargerThanTheScreenIsCut)
@@ -89,3 +91,5 @@ TEST_F(WindowCreateTest, AHeadlessWindowFitsTheVirtualScreenCentredWithoutMaking
 }
 
 } // namespace
+
+}  // namespace Window_Create_test

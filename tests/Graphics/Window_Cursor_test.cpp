@@ -5,6 +5,8 @@
 #include "Graphics/Window.h"
 #include "Host/Host_Video.h"
 
+namespace Window_Cursor_test {
+
 TEST(WindowCursor, KindsPickTheirShapes)
 {
     const struct {
@@ -19,3 +21,5 @@ TEST(WindowCursor, KindsPickTheirShapes)
     Window_SetCursor(-23);
     EXPECT_EQ(Window_GetCursor(), -23);
 }
+
+}  // namespace Window_Cursor_test

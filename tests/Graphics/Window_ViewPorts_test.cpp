@@ -7,6 +7,8 @@
 #include "Graphics/Window_ViewPorts.h"
 #include "Room/Camera.h"
 
+namespace Window_ViewPorts_test {
+
 namespace {
 
 void SetSizes(int backWidth, int backHeight, int clientWidth, int clientHeight, bool keepAspect)
@@ -150,3 +152,5 @@ TEST(WindowViewPorts, NewerFormatMapsThroughTheRecordsCamera)
 }
 
 } // namespace
+
+}  // namespace Window_ViewPorts_test

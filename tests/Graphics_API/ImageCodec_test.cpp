@@ -9,6 +9,8 @@
 #include "IO/FileAreaFixture.h"
 #include "Platform/MemoryManager.h"
 
+namespace ImageCodec_test {
+
 namespace {
 
 std::vector<uint32_t> Ramp(int n)
@@ -306,3 +308,5 @@ TEST(ColourPack, Table)
 }
 
 } // namespace
+
+}  // namespace ImageCodec_test

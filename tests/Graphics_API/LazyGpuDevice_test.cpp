@@ -10,6 +10,8 @@
 #include "Graphics_API/LazyGpuDevice.h"
 #include "Graphics_API/RecordingGpuDevice.h"
 
+namespace LazyGpuDevice_test {
+
 namespace {
 
 struct LazyFixture {
@@ -160,3 +162,5 @@ TEST(LazyGpuDevice, StateThatPilesUpWithoutADrawMakesTheDevice)
 }
 
 } // namespace
+
+}  // namespace LazyGpuDevice_test

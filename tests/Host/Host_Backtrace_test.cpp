@@ -5,6 +5,8 @@
 
 #include "Host/Host_Backtrace.h"
 
+namespace Host_Backtrace_test {
+
 TEST(HostBacktrace, CaptureRespectsTheLimit)
 {
     void* frames[4] = {};
@@ -27,3 +29,5 @@ TEST(HostBacktrace, LookupNamesExportedAndUnknownCode)
     Host_LookupSymbol(reinterpret_cast<void*>(uintptr_t(16)), sym);
     EXPECT_EQ(sym.name, "?");
 }
+
+}  // namespace Host_Backtrace_test

@@ -5,6 +5,8 @@
 
 #include "Host/Host_Process.h"
 
+namespace Host_CrashHandlers_test {
+
 namespace {
 void ReportCrash(int signal, void*)
 {
@@ -78,3 +80,5 @@ TEST(HostCrashHandlersDeathTest, StackOverflowIsReportedFromTheSpareStack)
         },
         ::testing::ExitedWithCode(1), "crash callback: signal 11\n");
 }
+
+}  // namespace Host_CrashHandlers_test

@@ -2,6 +2,8 @@
 
 #include "Host/Host_Dialog.h"
 
+namespace Host_Dialog_test {
+
 TEST(HostDialog, HeadlessBoxLogsAndAnswersTheDefault)
 {
     Host_SetDialogsHeadless(true);
@@ -26,3 +28,5 @@ TEST(HostDialog, HeadlessBoxLogsAndAnswersTheDefault)
         EXPECT_NE(err.find("Caption: Some text\n"), std::string::npos) << err;
     }
 }
+
+}  // namespace Host_Dialog_test

@@ -7,6 +7,8 @@
 
 #include "Host/Host_Events.h"
 
+namespace Host_Events_test {
+
 namespace {
 struct CountingSink : IHostEventSink {
     int quits = 0;
@@ -77,3 +79,5 @@ TEST(HostEvents, FingersArriveAsTheLowestFreePointerDevices)
     expected.push_back("up 3");
     EXPECT_EQ(sink.seen, expected);
 }
+
+}  // namespace Host_Events_test

@@ -8,6 +8,8 @@
 #include "Host/Host_Events.h"
 #include "Host/Host_Keyboard.h"
 
+namespace Host_Keyboard_test {
+
 namespace {
 
 // The host's fixed key numbers (symbols are the characters for letters and
@@ -68,3 +70,5 @@ TEST(HostKeyboard, PostedKeysArriveAtTheNextPumpWithTheirSide)
 }
 
 } // namespace
+
+}  // namespace Host_Keyboard_test

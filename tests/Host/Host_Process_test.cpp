@@ -2,6 +2,8 @@
 
 #include "Host/Host_Process.h"
 
+namespace Host_Process_test {
+
 TEST(HostProcess, GetFullPathFoldsDotsAgainstTheWorkingDirectory)
 {
     const std::string cwd = Host_GetWorkingDirectory();
@@ -24,3 +26,5 @@ TEST(HostProcess, GetFullPathFoldsDotsAgainstTheWorkingDirectory)
     };
     for (const Case& c : cases) EXPECT_EQ(Host_GetFullPath(c.in), c.out) << "'" << c.in << "'";
 }
+
+}  // namespace Host_Process_test

@@ -10,6 +10,8 @@
 #include "Host/Host_Process.h"
 #include "Host/Host_Video.h"
 
+namespace Host_VideoSdl_test {
+
 // Runs only where a display exists: directly on a desktop, or inside the
 // virtual X server the next test starts.
 TEST(HostVideoSdl, WindowClearsAndReadsBack)
@@ -71,3 +73,5 @@ TEST(HostVideoSdl, SmokeUnderVirtualDisplay)
               std::string::npos)
         << text.str();
 }
+
+}  // namespace Host_VideoSdl_test

@@ -6,6 +6,8 @@
 
 #include "Host/Host_Video.h"
 
+namespace Host_Video_test {
+
 namespace {
 
 int Channel(uint32_t argb, int shift)
@@ -115,3 +117,5 @@ TEST(HostVideoEgl, ClosedDeviceReadsNothing)
     std::vector<uint32_t> out;
     EXPECT_FALSE(video->ReadPixels(0, 0, 1, 1, out));
 }
+
+}  // namespace Host_Video_test

@@ -22,6 +22,8 @@
 #include "Platform/SharedString.h"
 #include "Run/RoomGame.h"
 
+namespace Purchase_Flow_test {
+
 using archive::ObjectDesc;
 using archive::RoomDesc;
 
@@ -327,3 +329,5 @@ TEST_F(CPurchaseGame, ARestoreRewritesKnownPurchasesInPlaceAndFreesTheStoreWhenF
     EXPECT_EQ(Num("iap_is_purchased", {"shield"}), 1);
     EXPECT_EQ(Num("iap_is_purchased", {"SHIELD"}), 0);  // ids compare byte for byte
 }
+
+}  // namespace Purchase_Flow_test

@@ -3,6 +3,8 @@
 #include "IO/AsyncEvent_Delivery.h"
 #include "Object/ObjectFixture.h"
 
+namespace AsyncEvent_Fire_test {
+
 namespace {
 
 const char kAsync[] = "async";
@@ -37,3 +39,5 @@ TEST_F(AsyncEventFire, ReachesInstancesWithTheHandlerForDeliveredSubtypesOnly)
         }
     }
 }
+
+}  // namespace AsyncEvent_Fire_test

@@ -6,6 +6,8 @@
 #include "DataStructures/DsIdTable.h"
 #include "Debug/Error_LastMessage.h"
 
+namespace AsyncRequest_test {
+
 namespace {
 
 int LiveMaps()
@@ -114,3 +116,5 @@ TEST_F(AsyncRequests, CompletionMapsAndProgressMapsAreDestroyedAfterTheirEvent)
 }
 
 } // namespace
+
+}  // namespace AsyncRequest_test

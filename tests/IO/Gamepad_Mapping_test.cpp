@@ -9,6 +9,8 @@
 #include "IO/FileAreaFixture.h"
 #include "IO/Gamepad_Mapping.h"
 
+namespace Gamepad_Mapping_test {
+
 namespace {
 
 constexpr int kA = 0, kGuide = 8, kDpDown = 13, kLeftX = 16;
@@ -104,3 +106,5 @@ TEST_F(GamepadMappingTest, BuiltInRowsAreForAnotherPlatform)
         << "an empty guide stays unmapped";
     EXPECT_EQ(GamepadMapping_FindByGuid("8f0e1200000000000000504944564944"), nullptr);
 }
+
+}  // namespace Gamepad_Mapping_test

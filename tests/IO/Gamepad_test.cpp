@@ -12,6 +12,8 @@
 #include "IO/Gamepad_Mapping.h"
 #include "Sound/AudioEventTestUtil.h"
 
+namespace Gamepad_test {
+
 namespace {
 
 constexpr int32_t gp_face1 = 32769, gp_axislh = 32785, gp_axislv = 32786;
@@ -285,3 +287,5 @@ TEST_F(GamepadTest, RestartTellsOfEveryConnectedPadInSlotOrder)
     EXPECT_EQ(events[0].fields["pad_index"], "0");
     EXPECT_EQ(events[1].fields["pad_index"], "4");
 }
+
+}  // namespace Gamepad_test

@@ -19,6 +19,8 @@
 #include "Main/Runner.h"
 #include "Platform/Timer.h"
 
+namespace Gesture_test {
+
 namespace {
 
 constexpr int64_t kFrame = 16667;
@@ -402,3 +404,5 @@ TEST(TouchDevices, TouchesOnLaterDevicesHoldButtonOneAndTheirPosition)
 }
 
 } // namespace
+
+}  // namespace Gesture_test

@@ -16,6 +16,8 @@
 #include "Graphics/TextureList.h"
 #include "IO/HighScore.h"
 
+namespace HighScore_Draw_test {
+
 namespace {
 
 class HighScoreDrawTest : public CGraphicsTest {
@@ -102,3 +104,5 @@ TEST_F(HighScoreDrawTest, NamelessEntriesDrawOnlyTheirScore)
 }
 
 } // namespace
+
+}  // namespace HighScore_Draw_test

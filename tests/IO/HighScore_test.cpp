@@ -8,6 +8,8 @@
 
 #include "IO/HighScore.h"
 
+namespace HighScore_test {
+
 namespace {
 
 std::string TempFile(const char* name)
@@ -113,3 +115,5 @@ TEST(HighScoreFile, DamagedFilesNeverReadPastTheirEnd)
 }
 
 } // namespace
+
+}  // namespace HighScore_test

@@ -10,6 +10,8 @@
 #include "IO/Ini_Current.h"
 #include "Platform/MemoryManager.h"
 
+namespace IniFile_test {
+
 namespace {
 
 using fa::FileAreaTest;
@@ -211,3 +213,5 @@ TEST_F(IniBuiltins, NoCurrentIniIsMisuse)
 }
 
 } // namespace
+
+}  // namespace IniFile_test

@@ -22,6 +22,8 @@
 #include "IO/PathList.h"
 #include "Run/Event_Dispatch.h"
 
+namespace InputQuery_test {
+
 namespace {
 
 using Fields = std::map<std::string, std::string>;
@@ -309,3 +311,5 @@ TEST_F(HelperProgram, LoginAndFileAnswersAndCancel)
 }
 
 } // namespace
+
+}  // namespace InputQuery_test

@@ -11,6 +11,8 @@
 #include "IO/Input_Record.h"
 #include "IO/Input_State.h"
 
+namespace Input_Record_test {
+
 namespace {
 
 std::string TempFile(const char* name)
@@ -130,3 +132,5 @@ TEST(InputRecord, AFileThatDoesNotOpenLeavesPlaybackOnWithNoInput)
 }
 
 } // namespace
+
+}  // namespace Input_Record_test

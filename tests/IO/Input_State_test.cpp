@@ -8,6 +8,8 @@
 
 #include "IO/Input_State.h"
 
+namespace Input_State_test {
+
 namespace {
 
 constexpr int A = 65, B = 66;
@@ -261,3 +263,5 @@ TEST(InputQueries, ClearingDeviceZerosButtonClearsBothCopies)
 }
 
 } // namespace
+
+}  // namespace Input_State_test

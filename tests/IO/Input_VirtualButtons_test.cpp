@@ -7,6 +7,8 @@
 #include "IO/Input_State.h"
 #include "IO/Input_VirtualButtons.h"
 
+namespace Input_VirtualButtons_test {
+
 namespace {
 
 VirtualButton* AddKey(int x, int y, int w, int h, int key)
@@ -81,3 +83,5 @@ TEST(VirtualButtons, RestoringASavedTableKeepsFlagsAndRefusesBadCounts)
 }
 
 } // namespace
+
+}  // namespace Input_VirtualButtons_test

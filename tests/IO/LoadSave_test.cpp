@@ -11,6 +11,8 @@
 #include "IO/PathList.h"
 #include "Platform/MemoryManager.h"
 
+namespace LoadSave_test {
+
 namespace {
 
 using fa::FileAreaTest;
@@ -202,3 +204,5 @@ TEST_F(LoadSave, MemoryStreamLoadsAFileFromTheSaveAreaFirstThenTheBundle)
     stream.LoadFile("missing.bin", 0);
     EXPECT_EQ(stream.GetSize(), 0);
 }
+
+}  // namespace LoadSave_test

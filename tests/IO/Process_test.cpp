@@ -10,6 +10,8 @@
 #include "IO/Directory.h"
 #include "IO/Process.h"
 
+namespace Process_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -96,3 +98,5 @@ TEST_F(ProcessTest, TreeDeletionRemovesReadOnlyFilesAndLinksWithoutFollowingThem
     EXPECT_TRUE(Directory_DeleteUtf8((m_root / "to_outside").c_str()));
     EXPECT_TRUE(fs::exists(outside / "keep.txt"));
 }
+
+}  // namespace Process_test

@@ -18,6 +18,8 @@
 #include "IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
+namespace SaveAreaSwap_test {
+
 namespace {
 
 using fa::FileAreaTest;
@@ -169,3 +171,5 @@ TEST_F(SaveAreaSwap, ASaveFolderReachedThroughALinkStillOpens)
 }
 
 } // namespace
+
+}  // namespace SaveAreaSwap_test

@@ -8,6 +8,8 @@
 #include "Graphics/Quad_Vertex.h"
 #include "IO/Input_VirtualButtons.h"
 
+namespace VirtualButtons_Draw_test {
+
 namespace {
 
 class VirtualButtonDrawTest : public CGraphicsTest {
@@ -78,3 +80,5 @@ TEST_F(VirtualButtonDrawTest, NothingIsDrawnWithoutShownButtonsOrWindowSize)
 }
 
 } // namespace
+
+}  // namespace VirtualButtons_Draw_test

@@ -6,6 +6,8 @@
 #include "IO/FileAreaFixture.h"
 #include "Run/Zip_Extract.h"
 
+namespace Zip_Extract_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -108,3 +110,5 @@ TEST_F(ZipTest, NamesThatDifferOnlyInCaseKeepTheirOwnBytes)
     EXPECT_EQ(fa::ReadAll(save / "out" / "data.txt"), "lower");
     EXPECT_EQ(fa::ReadAll(save / "out" / "SUB" / "Name.bin"), "x");
 }
+
+}  // namespace Zip_Extract_test

@@ -7,6 +7,8 @@
 #include "Run/ArchiveTestUtil.h"
 #include "archive/ArchiveChunks.h"
 
+namespace Language_test {
+
 namespace {
 
 archive::CArchiveWriter Game()
@@ -67,3 +69,5 @@ TEST(Language, EmptyAndShortChunksLeaveAnEmptyTable)
 }
 
 } // namespace
+
+}  // namespace Language_test

@@ -17,6 +17,8 @@
 #include "Variable/Variable_Registration.h"
 #include "TestPaths.h"
 
+namespace BuiltinIds_test {
+
 namespace {
 
 std::string ReadList(const char* name)
@@ -66,3 +68,5 @@ TEST(BuiltinIds, BuiltinVariableRowsKeepTheirIds)
     UpdateListIfAsked("builtin_variable_ids.txt", rows);
     EXPECT_EQ(rows, ReadList("builtin_variable_ids.txt"));
 }
+
+}  // namespace BuiltinIds_test

@@ -9,6 +9,8 @@
 #include "Debug/Console.h"
 #include "Main/Builtin_RegisterAll.h"
 
+namespace Builtin_RegisterAll_test {
+
 TEST(BuiltinRegisterAll, AnnouncesEveryGroupInOrderOnTheQuietConsole)
 {
     std::string out = ::testing::TempDir() + "register_all_out.txt";
@@ -31,3 +33,5 @@ TEST(BuiltinRegisterAll, AnnouncesEveryGroupInOrderOnTheQuietConsole)
               "Misc..DS..Sound..Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...\nZunder..Fini\n");
     Code_Function_Free();
 }
+
+}  // namespace Builtin_RegisterAll_test

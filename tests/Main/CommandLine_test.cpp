@@ -9,6 +9,8 @@
 #include "Platform/Timer.h"
 #include "Run/Options.h"
 
+namespace CommandLine_test {
+
 namespace {
 
 class CommandLineTest : public ::testing::Test {
@@ -158,3 +160,5 @@ TEST_F(CommandLineTest, OptionsFileSections)
     EXPECT_FALSE(g_Switches.singleVertexBuffer);
     EXPECT_FALSE(g_Switches.noVertexBuffer);
 }
+
+}  // namespace CommandLine_test

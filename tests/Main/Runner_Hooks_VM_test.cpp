@@ -7,6 +7,8 @@
 #include "Main/Runner_Hooks_VM.h"
 #include "Platform/MessagePump.h"
 
+namespace Runner_Hooks_VM_test {
+
 // Until start-up installs them, the VM's hooks answer as if the modules
 // above were empty, and none of them may fail when called.
 TEST(RunnerHooksVM, ClearedHooksAnswerAsIfNothingWereAbove)
@@ -34,3 +36,5 @@ TEST(RunnerHooksVM, ClearedHooksAnswerAsIfNothingWereAbove)
 
     Runner_InstallVMHooks();
 }
+
+}  // namespace Runner_Hooks_VM_test

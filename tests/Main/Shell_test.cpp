@@ -15,6 +15,8 @@
 #include "Main/Shell.h"
 #include "Option/Runner_State.h"
 
+namespace Shell_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -189,3 +191,5 @@ TEST(ShellDirectories, SaveDirectoryStaysOneFolderInsideTheUserDataFolder)
     SetOrUnset("HOME", oldHome);
     SetOrUnset("XDG_DATA_HOME", oldXdg);
 }
+
+}  // namespace Shell_test

@@ -9,6 +9,8 @@
 #include "Room/Room_Pending.h"
 #include "TestReset.h"
 
+namespace TestReset_test {
+
 TEST(TestReset, LeftoverRequestsAndSwitchesAreCleared)
 {
     Runner_PostQuit();
@@ -25,3 +27,5 @@ TEST(TestReset, LeftoverRequestsAndSwitchesAreCleared)
     EXPECT_FALSE(g_Switches.noAudio);
     EXPECT_EQ(g_RunState.running, 0);
 }
+
+}  // namespace TestReset_test

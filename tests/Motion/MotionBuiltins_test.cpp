@@ -7,6 +7,8 @@
 #include "Room/GameRoom.h"
 #include "Run/Run_Placement.h"
 
+namespace MotionBuiltins_test {
+
 using archive::ObjectDesc;
 
 namespace {
@@ -279,3 +281,5 @@ TEST_P(MotionBuiltins, RegisteredInTableOrderBeforeTheInstanceBuiltins)
         }
     }
 }
+
+}  // namespace MotionBuiltins_test

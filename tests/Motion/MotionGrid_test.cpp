@@ -14,6 +14,8 @@
 #include "Path/Path.h"
 #include "Path/Path_Table.h"
 
+namespace MotionGrid_test {
+
 using archive::ObjectDesc;
 
 namespace {
@@ -209,3 +211,5 @@ TEST_F(MotionGrid, CellsAreCopiedIntoADsGridOfTheSameSize)
     Call("mp_grid_to_ds_grid", nullptr, {g});  // the destination missing
     EXPECT_NE(std::string(Error_GetLastText()).find("Invalid source or destination grid"), std::string::npos);
 }
+
+}  // namespace MotionGrid_test

@@ -13,6 +13,8 @@
 #include "Run/Run_MotionPlanning.h"
 #include "Run/Run_Placement.h"
 
+namespace MotionPlanning_test {
+
 using archive::ObjectDesc;
 
 namespace {
@@ -205,3 +207,5 @@ TEST_F(MotionPlanning, StepActionsMoveAbsoluteAndRelative)
     EXPECT_EQ(m->m_x, 100.0f);
     EXPECT_EQ(m->m_y, 100.0f);
 }
+
+}  // namespace MotionPlanning_test

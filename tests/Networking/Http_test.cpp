@@ -22,6 +22,8 @@
 #include "Networking/HttpTestServer.h"
 #include "Platform/SharedString.h"
 
+namespace Http_test {
+
 namespace {
 
 using vt::Str;
@@ -322,3 +324,5 @@ TEST_F(Http, ARequestRemovedWhileItsWorkerRunsIsDroppedSafely)
 }
 
 } // namespace
+
+}  // namespace Http_test

@@ -5,6 +5,8 @@
 
 #include "Object/Event_Names.h"
 
+namespace Event_Names_test {
+
 namespace {
 
 TEST(EventNames, EventsByTypeAndSubtype)
@@ -55,3 +57,5 @@ TEST(EventNames, KeysMouseOtherAndAsyncTables)
 }
 
 } // namespace
+
+}  // namespace Event_Names_test

@@ -5,6 +5,8 @@
 #include "Code/ScriptObjectMode.h"
 #include "Object/InstanceIterator.h"
 
+namespace Instance_test {
+
 using archive::ObjectDesc;
 
 namespace {
@@ -203,3 +205,5 @@ TEST_F(Instances, DisposingAnInstanceLeavesItToItsRoom)
     EXPECT_EQ(g_ObjectFreeList, freeList);
     room->DeleteInstance(a);
 }
+
+}  // namespace Instance_test

@@ -2,6 +2,8 @@
 
 #include "Object/Event.h"
 
+namespace ObjectTable_test {
+
 using archive::ObjectDesc;
 using archive::ObjectEventDesc;
 
@@ -201,3 +203,5 @@ TEST_F(ObjectTable, DamagedRecordsFailTheLoadWithoutReadingOutside)
         Object_FreeAll();
     }
 }
+
+}  // namespace ObjectTable_test

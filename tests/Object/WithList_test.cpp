@@ -2,6 +2,8 @@
 
 #include "Object/WithList.h"
 
+namespace WithList_test {
+
 using archive::ObjectDesc;
 
 namespace {
@@ -30,3 +32,5 @@ TEST_F(WithList, HoldsAnInstanceOnce)
     EXPECT_FALSE(WithList_AppendCheck(a));
     WithList_Clear();
 }
+
+}  // namespace WithList_test

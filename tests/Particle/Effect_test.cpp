@@ -11,6 +11,8 @@
 #include "Particle/Particle_System.h"
 #include "Particle/Particle_Types.h"
 
+namespace Effect_test {
+
 namespace {
 
 ParticleRoomInfo s_room;
@@ -183,3 +185,5 @@ TEST_F(EffectTest, LivesRoundHalvesToEven)
 }
 
 } // namespace
+
+}  // namespace Effect_test

@@ -22,6 +22,8 @@
 #include "Sprite/Sprite_Add.h"
 #include "Sprite/Sprite_Table.h"
 
+namespace ParticleDraw_test {
+
 namespace {
 
 class ParticleDrawTest : public CGraphicsTest {
@@ -259,3 +261,5 @@ TEST(ParticleShapes, TheBuiltInBlockHoldsFourteenShapeImages)
 }
 
 } // namespace
+
+}  // namespace ParticleDraw_test

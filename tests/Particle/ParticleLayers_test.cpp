@@ -16,6 +16,8 @@
 #include "Room/Layer_State.h"
 #include "Room/Room_Table.h"
 
+namespace ParticleLayers_test {
+
 namespace {
 
 class ParticleLayers : public ::testing::Test {
@@ -176,3 +178,5 @@ TEST_F(ParticleLayers, OlderFormatGamesMakeNoElements)
 }
 
 } // namespace
+
+}  // namespace ParticleLayers_test

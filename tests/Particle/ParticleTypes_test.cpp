@@ -6,6 +6,8 @@
 #include "Particle/Particle_Types.h"
 #include "Support/Random.h"
 
+namespace ParticleTypes_test {
+
 namespace {
 
 TEST(ParticleTypes, ResetRestoresDefaultsButKeepsAdditiveAndTheLastThreeColours)
@@ -93,3 +95,5 @@ TEST(ParticleTypes, VelocityToDirection)
 }
 
 } // namespace
+
+}  // namespace ParticleTypes_test

@@ -16,6 +16,8 @@
 #include "Particle/Particle_Types.h"
 #include "Support/Random.h"
 
+namespace ParticleUpdate_test {
+
 namespace {
 
 class CaptureConsole final : public tagIConsole {
@@ -359,3 +361,5 @@ TEST(ParticleUpdate, AlphaRunsThroughItsThreeValues)
 }
 
 } // namespace
+
+}  // namespace ParticleUpdate_test

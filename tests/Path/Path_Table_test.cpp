@@ -11,6 +11,8 @@
 #include "Run/ArchiveTestUtil.h"
 #include "archive/ArchiveRooms.h"
 
+namespace Path_Table_test {
+
 using archive::PathDesc;
 using archive::PathPointDesc;
 
@@ -137,3 +139,5 @@ TEST_F(PathTable, DamagedRecordsAreRefused)
     EXPECT_NE(Path_Get(0), nullptr);
     EXPECT_EQ(Path_Get(1), nullptr);
 }
+
+}  // namespace Path_Table_test

@@ -11,6 +11,8 @@
 #include "Platform/Bucket.h"
 #include "Platform/PageTable.h"
 
+namespace Bucket_test {
+
 namespace {
 
 // Pools never give pages back; a pool made for one test hands its pages back
@@ -145,3 +147,5 @@ TEST(PageTable, FindsTheOwningPageByAddress)
     }
     EXPECT_EQ(table.Find(nullptr), nullptr);
 }
+
+}  // namespace Bucket_test

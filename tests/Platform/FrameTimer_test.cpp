@@ -3,6 +3,8 @@
 #include "Platform/Timer.h"
 #include "Platform/FrameTimer.h"
 
+namespace FrameTimer_test {
+
 namespace {
 int64_t g_now = 0;
 int64_t Clock()
@@ -63,3 +65,5 @@ TEST(FrameTimer, WithoutARateFollowsTheClock)
     EXPECT_EQ(t.accumulated, 0);
     EXPECT_EQ(t.lastDelta, 0);
 }
+
+}  // namespace FrameTimer_test

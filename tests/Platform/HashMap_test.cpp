@@ -6,6 +6,8 @@
 #include "Platform/HashMap.h"
 #include "Platform/MemoryManager.h"
 
+namespace HashMap_test {
+
 namespace {
 struct Counted {
     static int destroyed;
@@ -123,3 +125,5 @@ TEST(CHashMap, BucketCountIsRoundedToAPowerOfTwo)
     none.Insert(123, &v);
     EXPECT_EQ(none.Find(123), &v);
 }
+
+}  // namespace HashMap_test

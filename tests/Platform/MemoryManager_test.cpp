@@ -15,6 +15,8 @@
 #include "Platform/Bucket.h"
 #include "Platform/MemoryManager.h"
 
+namespace MemoryManager_test {
+
 namespace {
 
 int PoolElementSize(const void* p)
@@ -428,3 +430,5 @@ TEST(MemoryManager, PoolPagesNeverOverlap)
         EXPECT_EQ(reinterpret_cast<uintptr_t>(p.start) % 16, 0u);
     }
 }
+
+}  // namespace MemoryManager_test

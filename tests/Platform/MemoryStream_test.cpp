@@ -8,6 +8,8 @@
 #include "Platform/MemoryManager.h"
 #include "Platform/MemoryStream.h"
 
+namespace MemoryStream_test {
+
 namespace {
 std::string HexOf(const MemoryStream& s)
 {
@@ -281,3 +283,5 @@ TEST(MemoryStream, UnscrambleInvertsTheArchivePermutation)
     t.Unscramble(seed, -100, 1 << 30);
     t.Unscramble(seed, 1 << 30, 10);
 }
+
+}  // namespace MemoryStream_test

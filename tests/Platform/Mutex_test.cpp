@@ -5,6 +5,8 @@
 
 #include "Platform/Mutex.h"
 
+namespace Mutex_test {
+
 namespace {
 
 // A callback that takes the same lock again on the thread that holds it.
@@ -43,3 +45,5 @@ TEST(Mutex, DestroyedLockRefusesUntilCreatedAgain)
     EXPECT_TRUE(mutex.Lock());
     mutex.Unlock();
 }
+
+}  // namespace Mutex_test

@@ -5,6 +5,8 @@
 
 #include "Platform/StringBuilder.h"
 
+namespace StringBuilder_test {
+
 namespace {
 void AppendVia(StringBuilder& b, const char* format, ...)
 {
@@ -67,3 +69,5 @@ TEST(StringBuilder, EmptyFormatLeavesAnEmptyTerminatedText)
     EXPECT_EQ(b.length, 0);
     b.Free();
 }
+
+}  // namespace StringBuilder_test

@@ -7,6 +7,8 @@
 #include "Platform/MemoryManager.h"
 #include "Platform/TextBuilder.h"
 
+namespace TextBuilder_test {
+
 TEST(TextBuilder, FirstAppendMakesBlockOfHalfAgainTheNeed)
 {
     TextBuilder b{};
@@ -96,3 +98,5 @@ TEST(TextGrowth, Rule)
         EXPECT_EQ(TextGrowth_NewCapacity(c.capacity, c.length, c.n), c.expected)
             << c.capacity << " " << c.length << " " << c.n;
 }
+
+}  // namespace TextBuilder_test

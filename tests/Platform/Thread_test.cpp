@@ -6,6 +6,8 @@
 #include "Platform/Thread.h"
 #include "Platform/ThreadMarker.h"
 
+namespace Thread_test {
+
 namespace {
 
 struct Probe {
@@ -121,3 +123,5 @@ TEST(Thread, TlsSlotsHoldOneValuePerThread)
     EXPECT_FALSE(Thread_SetTlsValue(kThreadTlsSlots, &mine));
     EXPECT_EQ(Thread_GetTlsValue(kThreadTlsSlots), nullptr);
 }
+
+}  // namespace Thread_test

@@ -4,6 +4,8 @@
 
 #include "Platform/Timer.h"
 
+namespace Timer_test {
+
 namespace {
 
 // A clock that advances by a fixed tick per reading; sleeps advance it too.
@@ -95,3 +97,5 @@ TEST_F(TimerTest, ClockGoingBackEndsTheSpin)
     Timer_Wait(5000);
     EXPECT_TRUE(g_sleeps.empty());
 }
+
+}  // namespace Timer_test

@@ -9,6 +9,8 @@
 #include "Debug/Console.h"
 #include "Platform/MemoryStream.h"
 
+namespace ZDecompressStream_test {
+
 namespace {
 class RecordingConsole final : public tagIConsole {
 public:
@@ -142,3 +144,5 @@ TEST_F(ZDecompressStreamTest, WithoutALengthTheWholeStreamIsTheBlock)
     EXPECT_EQ(ZDecompressStream(&empty), nullptr);
     EXPECT_EQ(ZDecompressStream(nullptr), nullptr);
 }
+
+}  // namespace ZDecompressStream_test

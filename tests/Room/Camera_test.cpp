@@ -21,6 +21,8 @@
 #include "Script/Script_Table.h"
 #include "archive/TestLink.h"
 
+namespace Camera_test {
+
 namespace {
 
 class Cameras : public ::testing::Test {
@@ -398,3 +400,5 @@ TEST_F(CameraScripts, ScriptsRunOnTheManagersInstanceAsTheCamerasEvent)
     CCameraManager::CreateScratchInstance();
     EXPECT_EQ(Camera_ScriptInstance(), self);
 }
+
+}  // namespace Camera_test

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace GameRoom_test {
+
 using archive::ObjectDesc;
 using archive::RoomDesc;
 using archive::RoomInstanceDesc;
@@ -270,3 +272,5 @@ TEST_F(Rooms, InstanceElementMapSearchStopsAtALongerDistance)
     EXPECT_EQ(map.FindIndex(3), -1);
     map.Free();
 }
+
+}  // namespace GameRoom_test

@@ -18,6 +18,8 @@
 #include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Table.h"
 
+namespace Layer_Draw_test {
+
 namespace {
 
 class LayerDraw : public ::testing::Test {
@@ -86,3 +88,5 @@ TEST_F(LayerDraw, ADeactivatedFirstInstanceStopsItsLayersDrawing)
     EXPECT_EQ(Draws(), 1u);
     e->instance = nullptr;
 }
+
+}  // namespace Layer_Draw_test

@@ -6,6 +6,8 @@
 #include "Room/Layer.h"
 #include "Room/Layer_State.h"
 
+namespace Layer_Load_test {
+
 using archive::ObjectDesc;
 using archive::RoomDesc;
 using archive::RoomInstanceDesc;
@@ -131,3 +133,5 @@ TEST_F(LayerRecords, RecordsOutsideTheArchiveFailTheLoad)
         EXPECT_FALSE(bad.result);
     }
 }
+
+}  // namespace Layer_Load_test

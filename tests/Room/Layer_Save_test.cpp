@@ -19,6 +19,8 @@
 #include "Room/Layer_Save.h"
 #include "Room/Layer_State.h"
 
+namespace Layer_Save_test {
+
 namespace {
 
 class LayerSave : public ::testing::Test {
@@ -255,3 +257,5 @@ TEST_F(LayerSave, DamagedLayerSectionsAreRefused)
         EXPECT_FALSE(Layer_ReadFromBuffer(in, &record)) << "cut at " << cut;
     }
 }
+
+}  // namespace Layer_Save_test

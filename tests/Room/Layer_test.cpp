@@ -16,6 +16,8 @@
 #include "Room/Layer_State.h"
 #include "Room/RoomIdMap.h"
 
+namespace Layer_test {
+
 namespace {
 
 class Layers : public ::testing::Test {
@@ -305,3 +307,5 @@ TEST(TilemapCulling, OnlyTheCellsUnderTheViewAreVisited)
         if (c.tileW < 1 || c.tileH < 1) EXPECT_TRUE(got.Empty());
     }
 }
+
+}  // namespace Layer_test

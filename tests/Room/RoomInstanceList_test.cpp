@@ -9,6 +9,8 @@
 #include "Object/Instance.h"
 #include "Room/RoomInstanceList.h"
 
+namespace RoomInstanceList_test {
+
 namespace {
 
 std::vector<CInstance*> Linked(const RoomInstanceList& list)
@@ -72,3 +74,5 @@ TEST(RoomInstanceList, MembersFollowEveryChangeOfTheList)
     list.Unlink(a);
     other.Unlink(c);
 }
+
+}  // namespace RoomInstanceList_test

@@ -11,6 +11,8 @@
 #include "Graphics/Window_Frame.h"
 #include "Host/Host_Video.h"
 
+namespace Room_DrawClear_test {
+
 using archive::ObjectDesc;
 using archive::RoomDesc;
 using archive::RoomInstanceDesc;
@@ -88,3 +90,5 @@ TEST_F(RoomDrawClear, AKeptDisplayIsNotCleared)
     Run(false, false, pre, post);
     EXPECT_EQ(post, Green) << "the last frame's picture stays";
 }
+
+}  // namespace Room_DrawClear_test

@@ -17,6 +17,8 @@
 #include "Room/Legacy_Merge.h"
 #include "Room/Room_Draw.h"
 
+namespace Room_DrawParts_test {
+
 namespace {
 
 std::string Entry(char kind, double depth)
@@ -214,3 +216,5 @@ TEST(RoomFitWindow, AsksForTheRoomOrItsPortsWithinTheScreen)
         Room_SetCurrent(nullptr);
     }
 }
+
+}  // namespace Room_DrawParts_test

@@ -31,6 +31,8 @@
 #include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Table.h"
 
+namespace Room_DrawPass_test {
+
 using archive::ObjectDesc;
 using archive::RoomDesc;
 using archive::RoomInstanceDesc;
@@ -428,3 +430,5 @@ TEST_F(RoomDrawPass, GuiEventsRunInGuiSpace)
     EXPECT_FLOAT_EQ(before[0], 2);
     EXPECT_FLOAT_EQ(after[0], 4);
 }
+
+}  // namespace Room_DrawPass_test

@@ -1,6 +1,8 @@
 // The room table, the room order and the order builtins.
 #include "Run/RoomGame.h"
 
+namespace Room_Table_test {
+
 using archive::RoomDesc;
 
 namespace {
@@ -91,3 +93,5 @@ TEST_F(RoomTable, EmptyOrderStartsNoRoom)
     Frames(2);
     EXPECT_EQ(g_RunState.running, 1);
 }
+
+}  // namespace Room_Table_test

@@ -7,6 +7,8 @@
 #include "Run/ArchiveTestUtil.h"
 #include "Run/BytecodeChunks.h"
 
+namespace BytecodeChunks_test {
+
 using namespace archive;
 
 TEST(BytecodeChunks, OlderComparisonOpcodeBecomesCompareWithItsKind)
@@ -84,3 +86,5 @@ TEST(BytecodeChunks, GlobalObjectIsSizedFromTheVariableChunk)
     }
     GlobalScriptObject = saved;
 }
+
+}  // namespace BytecodeChunks_test

@@ -4,6 +4,8 @@
 #include "Function/Function_Groups.h"
 #include "Run/Run_Command.h"
 
+namespace Event_Perform_test {
+
 using archive::ObjectDesc;
 
 namespace {
@@ -189,3 +191,5 @@ TEST_F(EventDispatch, CreatingRunsPreCreateThenCreateAndRefusesMissingObjects)
     EXPECT_NE(std::string(Error_GetLastText()).find("Creating instance for non-existing object: 9"),
               std::string::npos);
 }
+
+}  // namespace Event_Perform_test

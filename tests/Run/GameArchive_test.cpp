@@ -13,6 +13,8 @@
 #include "Run/Run_Frame.h"
 #include "archive/TestLink.h"
 
+namespace GameArchive_test {
+
 using namespace archive;
 
 namespace {
@@ -331,3 +333,5 @@ TEST(GameArchive, LinkRecordNamesGetTheirIds)
     }
     CTestLink::Uninstall();
 }
+
+}  // namespace GameArchive_test

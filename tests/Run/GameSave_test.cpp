@@ -19,6 +19,8 @@
 #include "Run/GameSave_Image.h"
 #include "Run/RoomGame.h"
 
+namespace GameSave_test {
+
 using archive::ObjectDesc;
 using archive::RoomDesc;
 using archive::RoomInstanceDesc;
@@ -663,3 +665,5 @@ TEST_F(GameSaveTest, DirtyBoundingBoxIsRecomputedBeforeItIsSaved)
     EXPECT_EQ(loaded->m_bboxTop, 66);
     EXPECT_EQ(loaded->m_bboxBottom, 66);
 }
+
+}  // namespace GameSave_test

@@ -4,6 +4,8 @@
 #include "Option/GameOptions.h"
 #include "Run/Options_DisplayMode.h"
 
+namespace Options_DisplayMode_test {
+
 TEST(OptionsDisplayMode, CodesTranslateAndOthersLeaveThePartAsItIs)
 {
     struct Case {
@@ -31,3 +33,5 @@ TEST(OptionsDisplayMode, CodesTranslateAndOthersLeaveThePartAsItIs)
     EXPECT_TRUE(Options_DisplayMode().wanted);
     Options_SetDefaults();
 }
+
+}  // namespace Options_DisplayMode_test

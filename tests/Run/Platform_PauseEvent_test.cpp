@@ -4,6 +4,8 @@
 
 #include "Run/Platform_Step.h"
 
+namespace Platform_PauseEvent_test {
+
 // Each step: how many pause events arrive before it, and whether the step
 // reads as paused.
 TEST(PlatformPauseEvent, EachDeactivationGivesExactlyOnePausedStep)
@@ -27,3 +29,5 @@ TEST(PlatformPauseEvent, EachDeactivationGivesExactlyOnePausedStep)
     }
     Platform_ResetPauseState();
 }
+
+}  // namespace Platform_PauseEvent_test

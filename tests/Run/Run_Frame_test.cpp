@@ -9,6 +9,8 @@
 #include "Run/Run_Frame.h"
 #include "Run/Run_State.h"
 
+namespace Run_Frame_test {
+
 namespace {
 
 int64_t g_now = 0;
@@ -161,3 +163,5 @@ TEST_F(RunFrameTest, WaitingForTheDebuggerCountsFramesWithoutSteps)
     EXPECT_EQ(g_RunState.running, 1);  // requests wait for the step
     g_RunState.waitingForDebugger = 0;
 }
+
+}  // namespace Run_Frame_test

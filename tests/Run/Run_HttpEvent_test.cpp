@@ -16,6 +16,8 @@
 #include "Run/RoomGame.h"
 #include "Run/Run_Command.h"
 
+namespace Run_HttpEvent_test {
+
 using archive::ObjectDesc;
 using archive::RoomDesc;
 
@@ -95,3 +97,5 @@ TEST_F(CRoomGame, HttpGetFromCreateArrivesAsTheHttpEventOfALaterStep)
     Http_Shutdown();
     DataStructures_FreeAll();
 }
+
+}  // namespace Run_HttpEvent_test

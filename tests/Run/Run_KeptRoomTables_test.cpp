@@ -11,6 +11,8 @@
 #include "Platform/HashIterator.h"
 #include "Run/RoomGame.h"
 
+namespace Run_KeptRoomTables_test {
+
 using archive::ObjectDesc;
 using archive::RoomDesc;
 using archive::RoomInstanceDesc;
@@ -288,3 +290,5 @@ TEST_F(CKeptRoomTables, TheCollectorKeepsWhatAKeptRoomsInstancesHold)
     ZuObjectBase_Dispose(heldByC);
     ObjectFreeList_DeleteAll();
 }
+
+}  // namespace Run_KeptRoomTables_test

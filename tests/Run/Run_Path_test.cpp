@@ -3,6 +3,8 @@
 #include "Path/Path.h"
 #include "Run/RoomGame.h"
 
+namespace Run_Path_test {
+
 using archive::ObjectDesc;
 using archive::PathDesc;
 using archive::RoomDesc;
@@ -103,3 +105,5 @@ TEST_F(PathGame, MissingPathStillTakesSpeedAndEndAction)
     EXPECT_EQ(w->m_x, 3.0f);
     EXPECT_EQ(Count("end"), 0);
 }
+
+}  // namespace Run_Path_test

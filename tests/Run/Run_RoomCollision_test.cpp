@@ -9,6 +9,8 @@
 #include "Run/RoomGame.h"
 #include "Sprite/SpriteTestUtil.h"
 
+namespace Run_RoomCollision_test {
+
 using archive::ObjectDesc;
 using archive::RoomDesc;
 using archive::RoomInstanceDesc;
@@ -117,3 +119,5 @@ TEST_P(KeptRoomCollisions, RestingPairsMeetAgainAfterTheirRoomIsReentered)
 }
 
 INSTANTIATE_TEST_SUITE_P(TreeOffAndOn, KeptRoomCollisions, ::testing::Bool());
+
+}  // namespace Run_RoomCollision_test

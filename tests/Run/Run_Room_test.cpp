@@ -2,6 +2,8 @@
 // room creation codes, persistent instances and rooms, restarts.
 #include "Run/RoomGame.h"
 
+namespace Run_Room_test {
+
 using archive::ObjectDesc;
 using archive::RoomDesc;
 using archive::RoomInstanceDesc;
@@ -276,3 +278,5 @@ TEST_F(CRoomGame, RoomEndChangesInAPersistentRoomStayWithThatRoom)
     Frames(1);
     EXPECT_EQ(Count("step_b"), 1);
 }
+
+}  // namespace Run_Room_test

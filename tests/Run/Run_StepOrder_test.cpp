@@ -6,6 +6,8 @@
 #include "Run/RoomGame.h"
 #include "Sprite/SpriteTestUtil.h"
 
+namespace Run_StepOrder_test {
+
 using archive::ObjectDesc;
 using archive::RoomDesc;
 using archive::RoomInstanceDesc;
@@ -141,3 +143,5 @@ TEST_F(StepOrder, ImageAdvanceWrapsOnceAndFiresAnimationEnd)
         i->m_imageIndex = 0;
     }
 }
+
+}  // namespace Run_StepOrder_test

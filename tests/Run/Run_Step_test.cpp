@@ -2,6 +2,8 @@
 #include "Run/RoomGame.h"
 #include "Run/Run_Command.h"
 
+namespace Run_Step_test {
+
 using archive::ObjectDesc;
 using archive::RoomDesc;
 using archive::RoomInstanceDesc;
@@ -165,3 +167,5 @@ TEST_F(CRoomGame, DirectionAndSpeedFollowTheComponents)
     inst.SetAlarm(12, 5);
     EXPECT_EQ(inst.GetAlarm(12), -1);
 }
+
+}  // namespace Run_Step_test

@@ -3,6 +3,8 @@
 #include "Run/ArchiveTestUtil.h"
 #include "archive/TestLink.h"
 
+namespace Script_Table_test {
+
 using namespace archive;
 
 namespace {
@@ -104,3 +106,5 @@ TEST_F(ScriptTable, NamesAndHoles)
     EXPECT_FALSE(Script_RunByIndex(2, nullptr, nullptr, 0, &result, nullptr));
     EXPECT_FALSE(Script_RunByIndex(99, nullptr, nullptr, 0, &result, nullptr));
 }
+
+}  // namespace Script_Table_test

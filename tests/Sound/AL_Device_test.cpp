@@ -8,6 +8,8 @@
 #include "Option/Switches.h"
 #include "Sound/SoundTestUtil.h"
 
+namespace AL_Device_test {
+
 namespace {
 
 class CFakeSink final : public IAudioSink {
@@ -155,3 +157,5 @@ TEST_F(ALTest, TheLayoutTextMovesSpeakers)
     EXPECT_EQ(out[0], 16069);
     EXPECT_EQ(out[1], 3196);
 }
+
+}  // namespace AL_Device_test

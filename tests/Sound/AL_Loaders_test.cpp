@@ -6,6 +6,8 @@
 #include "Sound/AL_Loaders.h"
 #include "Sound/SoundTestUtil.h"
 
+namespace AL_Loaders_test {
+
 namespace {
 
 void PutLE(std::vector<uint8_t>& v, uint32_t value, int bytes)
@@ -124,3 +126,5 @@ TEST_F(ALTest, ALoadedBufferOwnsItsSamples)
     EXPECT_EQ(AL_GetLoaderError(), kLoaderCorruptOrTruncatedData);
     EXPECT_EQ(AL_GetLoaderError(), kLoaderNoError);
 }
+
+}  // namespace AL_Loaders_test

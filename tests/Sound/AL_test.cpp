@@ -3,6 +3,8 @@
 // source pointing at it.
 #include "Sound/SoundTestUtil.h"
 
+namespace AL_test {
+
 TEST_F(ALTest, SourceSettersClampOrRefuseOutOfRangeValues)
 {
     ALuint s = Source(0);
@@ -221,3 +223,5 @@ TEST_F(ALTest, AnOffsetPastTheBufferIsSettledBeforeReading)
     alGetSourcef(none, AL_SEC_OFFSET, &seconds);
     EXPECT_EQ(seconds, 0.0f);
 }
+
+}  // namespace AL_test

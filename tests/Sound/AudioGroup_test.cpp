@@ -20,6 +20,8 @@
 #include "Sound/SoundTestUtil.h"
 #include "Sound/WaveImage.h"
 
+namespace AudioGroup_test {
+
 using namespace archive;
 namespace fs = std::filesystem;
 
@@ -291,3 +293,5 @@ TEST_F(AudioGroupTest, StopAllAndGainActOnTheGroupsSoundsOnly)
     EXPECT_TRUE(Audio_IsPlaying(main));
     EXPECT_TRUE(AudioGroup_IsLoaded(1)); // stopping is not unloading
 }
+
+}  // namespace AudioGroup_test

@@ -5,6 +5,8 @@
 #include "Sound/OggFixture.h"
 #include "Sound/SoundTestUtil.h"
 
+namespace AudioOgg_test {
+
 TEST_F(ALTest, DecompressOggMakesA16BitBufferOfTheWholeStream)
 {
     struct Case {
@@ -160,3 +162,5 @@ TEST_F(ALTest, ALengthBeyondABuffersSizeIsRefused)
     EXPECT_EQ(capture.Text(),
               "Decoding ogg snd_huge ...\nERROR: failed to allocate buffer of 2147483648 bytes for sound snd_huge\n");
 }
+
+}  // namespace AudioOgg_test

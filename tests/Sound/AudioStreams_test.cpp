@@ -26,6 +26,8 @@
 #include "Sound/SoundTestUtil.h"
 #include "Sound/WaveImage.h"
 
+namespace AudioStreams_test {
+
 using namespace archive;
 
 namespace {
@@ -310,3 +312,5 @@ TEST_F(AudioStreamTest, ARecorderPostsItsSamplesPastATenthOfASecond)
     EXPECT_EQ(Audio_StopRecording(0), -1);
     AudioRecord_SetCapture(nullptr);
 }
+
+}  // namespace AudioStreams_test

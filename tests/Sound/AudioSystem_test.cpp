@@ -15,6 +15,8 @@
 #include "Sound/SoundTestUtil.h"
 #include "Sound/WaveImage.h"
 
+namespace AudioSystem_test {
+
 using namespace archive;
 
 namespace {
@@ -529,3 +531,5 @@ TEST_F(AudioSystemTest, SoundsOfGroupsNotLoadedRefuseToPlay)
     EXPECT_EQ(capture.Text(), "snd_music: Audio Group 1 is not loaded\nsnd_music: Audio Group 1 is not loaded\n");
     EXPECT_GT(Audio_PlaySimpleSound(0, 1.0f, 0), 0);
 }
+
+}  // namespace AudioSystem_test

@@ -14,6 +14,8 @@
 #include "Sound/BufferSound.h"
 #include "Sound/SoundTestUtil.h"
 
+namespace BufferSound_test {
+
 using namespace archive;
 
 namespace {
@@ -271,3 +273,5 @@ TEST_F(BufferSoundTest, AQueuedBufferDeletedBeforeItPlaysIsSkipped)
     EXPECT_EQ(events[0].at("buffer_id"), std::to_string(first));
     EXPECT_EQ(events[1].at("buffer_id"), "-1");
 }
+
+}  // namespace BufferSound_test

@@ -16,6 +16,8 @@
 #include "Sound/SoundTestUtil.h"
 #include "Sound/WaveImage.h"
 
+namespace LegacySound_test {
+
 using namespace archive;
 
 namespace {
@@ -241,3 +243,5 @@ TEST(CdAudio, CommandsAndAnswersOfTheCdFunctions)
     EXPECT_FALSE(empty.SentAny("play"));
     Mci_Reset();
 }
+
+}  // namespace LegacySound_test

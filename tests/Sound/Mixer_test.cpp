@@ -4,6 +4,8 @@
 
 #include "Sound/SoundTestUtil.h"
 
+namespace Mixer_test {
+
 TEST_F(ALTest, StepsAndPositionsFollowTheRateRatio)
 {
     EXPECT_EQ(Mixer_Step(44100, 1.0f, 48000), 15052);
@@ -172,3 +174,5 @@ TEST_F(ALTest, ADopplerShiftedSourceIsReadAndSteppedAtOnePitch)
     std::vector<int16_t> second = Mix(1600);
     EXPECT_EQ(second[0], stepped);
 }
+
+}  // namespace Mixer_test

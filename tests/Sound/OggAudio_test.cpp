@@ -6,6 +6,8 @@
 #include "Sound/SoundTestUtil.h"
 #include "TestPaths.h"
 
+namespace OggAudio_test {
+
 namespace {
 
 class CFakeEngine final : public IOggEngine {
@@ -327,3 +329,5 @@ TEST_F(ALTest, ASilentSyncTrackIsNotDecodedUntilItsGainRises)
     EXPECT_FLOAT_EQ(group->tracks[1].groupGain, 1.0f);
     audio.Shutdown();
 }
+
+}  // namespace OggAudio_test

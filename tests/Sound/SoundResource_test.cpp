@@ -8,6 +8,8 @@
 #include "Sound/LegacySound.h"
 #include "Sound/WaveImage.h"
 
+namespace SoundResource_test {
+
 namespace {
 
 std::string Wave(uint32_t dataBytes)
@@ -128,3 +130,5 @@ TEST_F(SoundResource, ReplaceAndDelete)
     ASSERT_EQ(Add("b.wav", 0, 1), 1);
     EXPECT_LE(SoundList_Get(1)->hardwareId, newSlot);
 }
+
+}  // namespace SoundResource_test

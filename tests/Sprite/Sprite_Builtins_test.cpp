@@ -5,6 +5,8 @@
 #include "Sprite/Sprite_Add.h"
 #include "Sprite/Sprite_Table.h"
 
+namespace Sprite_Builtins_test {
+
 namespace {
 
 // A run-time sprite of frames given as rows ('#' opaque white, '.' clear).
@@ -173,3 +175,5 @@ TEST_F(CSpriteDrawTest, CollisionMaskShapesAndTheManualBox)
 }
 
 } // namespace
+
+}  // namespace Sprite_Builtins_test

@@ -3,6 +3,8 @@
 #include "Sprite/CSprite.h"
 #include "Sprite/SpriteMaskUtil.h"
 
+namespace Sprite_Collide_test {
+
 namespace {
 
 const std::vector<std::string> Diagonal{"#...", ".#..", "..#.", "...#"};
@@ -211,3 +213,5 @@ TEST(SpriteCollide, ZeroScalesNeverHitOrCrash)
         EXPECT_FALSE(s->CollideSprite(0, box, 0, 0, scale, 1, 0, dot.get(), 0, box, 1, 1, 1, 1, 0));
     }
 }
+
+}  // namespace Sprite_Collide_test

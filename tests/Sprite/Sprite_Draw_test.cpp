@@ -5,6 +5,8 @@
 #include "Sprite/Sprite_Add.h"
 #include "Sprite/Sprite_Table.h"
 
+namespace Sprite_Draw_test {
+
 namespace {
 
 constexpr double White = 0xFFFFFF;
@@ -121,3 +123,5 @@ TEST_F(CSpriteDrawTest, MissingSpritesUnsupportedKindsAndMissingEntriesReport)
 }
 
 } // namespace
+
+}  // namespace Sprite_Draw_test

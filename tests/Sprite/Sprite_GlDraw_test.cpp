@@ -12,6 +12,8 @@
 #include "Graphics/GlDeviceFixture.h"
 #include "Sprite/CSprite.h"
 
+namespace Sprite_GlDraw_test {
+
 namespace {
 
 constexpr int kWidth = 64, kHeight = 48;
@@ -67,3 +69,5 @@ TEST_F(SpriteGlTest, FramesLandAroundTheOriginPlainAndMirrored)
 }
 
 } // namespace
+
+}  // namespace Sprite_GlDraw_test

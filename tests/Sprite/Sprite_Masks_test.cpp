@@ -4,6 +4,8 @@
 #include "Sprite/SpriteMaskUtil.h"
 #include "Sprite/SpriteTestUtil.h"
 
+namespace Sprite_Masks_test {
+
 using Rows = std::vector<std::string>;
 
 TEST(SpriteMasks, PackedBitsUnpackMostSignificantFirst)
@@ -130,3 +132,5 @@ TEST(SpriteMasks, ArchiveMasksUnpackFromTheRecord)
     EXPECT_TRUE(s->m_oneMaskPerFrame);
     EXPECT_EQ(MaskRows(*s, 0), (Rows{".#######.", "#.......#", ".#######."}));
 }
+
+}  // namespace Sprite_Masks_test

@@ -28,6 +28,8 @@
 #include "Sprite/Sprite_Add.h"
 #include "Sprite/Sprite_Table.h"
 
+namespace Sprite_Runtime_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -405,3 +407,5 @@ TEST_F(CSpriteRuntimeTest, AddLoadsSkeletonJsonWithItsAtlas)
 }
 
 } // namespace
+
+}  // namespace Sprite_Runtime_test

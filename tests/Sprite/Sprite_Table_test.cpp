@@ -8,6 +8,8 @@
 #include "Sprite/SpriteTestUtil.h"
 #include "archive/ArchiveChunks.h"
 
+namespace Sprite_Table_test {
+
 using namespace archive;
 
 namespace {
@@ -267,3 +269,5 @@ TEST(SpriteTable, TheArchiveLoadReadsTheSpriteChunk)
     }
     Sprite_Reset();
 }
+
+}  // namespace Sprite_Table_test

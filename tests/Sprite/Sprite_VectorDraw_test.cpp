@@ -1,6 +1,7 @@
 #include <cstring>
 #include <map>
 
+#include "Graphics/Display_State.h"
 #include "Graphics/Display_Switches.h"
 #include "Graphics/Draw_State.h"
 #include "Graphics/Mat4.h"
@@ -9,6 +10,8 @@
 #include "Graphics/VertexBatch.h"
 #include "Sprite/Sprite_VectorDraw.h"
 #include "Sprite/VectorTestUtil.h"
+
+namespace Sprite_VectorDraw_test {
 
 using namespace archive;
 
@@ -58,6 +61,11 @@ protected:
         Draw_SetDepth(0);
         // A 100 x 100 view: one unit is one pixel.
         Screen_SetViewport(0, 0, 100, 100);
+        // ... and the cull rectangle covers it.
+        DisplayState& display = Display_MutableState();
+        display.boundsLeft = display.boundsTop = 0;
+        display.boundsRight = display.boundsBottom = 100;
+        Graphics_MarkTransformsDirty();
         float identity[16], ortho[16];
         Mat4_Identity(identity);
         Mat4_BuildOrtho(ortho, 100, 100, 1, 32000);
@@ -400,3 +408,5 @@ TEST_F(CVectorDrawTest, ExtremeColourTransformsClamp)
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0].vertices[0].colour, 0x00FFFF00u);
 }
+
+}  // namespace Sprite_VectorDraw_test

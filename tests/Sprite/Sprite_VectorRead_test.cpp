@@ -9,6 +9,8 @@
 
 #include <zlib.h>
 
+namespace Sprite_VectorRead_test {
+
 using namespace archive;
 
 namespace {
@@ -393,3 +395,5 @@ TEST_F(CVectorTest, FrameBoundsAndTheBoxTruncateTheBlocksBounds)
         }
     }
 }
+
+}  // namespace Sprite_VectorRead_test

@@ -5,6 +5,8 @@
 
 #include "Support/Base64.h"
 
+namespace Base64_test {
+
 TEST(Base64, EncodesAndDecodesTheStandardVectors)
 {
     struct Case {
@@ -53,3 +55,5 @@ TEST(Base64, DecodingStopsAtStrayCharactersAndRespectsCapacity)
     EXPECT_EQ(Base64_Decode("Zm9vY", out, sizeof out, true), 3u);
     EXPECT_EQ(Base64_Decode("abc", out, 0, true), 0u);
 }
+
+}  // namespace Base64_test

@@ -11,6 +11,8 @@
 #include "Platform/MemoryManager.h"
 #include "Support/CSV.h"
 
+namespace CSV_test {
+
 namespace {
 // Grids as tables of optional texts; a cell never set reads as "<default>".
 class RecordingGridStore : public ICSVGridStore {
@@ -199,3 +201,5 @@ TEST(CSV, SetCellStoresOnlyInsideAnExistingGrid)
     EXPECT_FALSE(CSV_SetCell(store, id + 1, 0, 0, "v"));
     EXPECT_EQ(store.Dump(id), "<default>|<default>/<default>|v");
 }
+
+}  // namespace CSV_test

@@ -4,6 +4,8 @@
 
 #include "Support/Crc32.h"
 
+namespace Crc32_test {
+
 TEST(Crc32, IsTheComplementOfTheUsualCrcWithNoFinalInversion)
 {
     struct Case {
@@ -34,3 +36,5 @@ TEST(Crc32, UpdateInPiecesMatchesOneCall)
     EXPECT_EQ(running, Crc32_Bytes(text, n));
     EXPECT_EQ(running, ~0x414FA339u);
 }
+
+}  // namespace Crc32_test

@@ -7,6 +7,8 @@
 #include "Support/Digest_Md5.h"
 #include "Support/Digest_Sha1.h"
 
+namespace Digest_test {
+
 namespace {
 std::string Md5Hex(const std::string& message, size_t piece)
 {
@@ -103,3 +105,5 @@ TEST(DigestSha1, ABitCountPastSixtyFourBitsCorruptsTheContext)
     EXPECT_TRUE(c.corrupted);
     EXPECT_FALSE(Digest_Sha1Final(&c));
 }
+
+}  // namespace Digest_test

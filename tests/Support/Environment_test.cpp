@@ -5,6 +5,8 @@
 #include "Platform/MemoryManager.h"
 #include "Support/Environment.h"
 
+namespace Environment_test {
+
 TEST(Environment, ValueIsAManagedUtf8CopyAndUnsetIsNull)
 {
     ASSERT_EQ(::setenv("BRANTLE_TEST_ENV", "caf\xC3\xA9 \xE2\x82\xAC", 1), 0);
@@ -24,3 +26,5 @@ TEST(Environment, ValueIsAManagedUtf8CopyAndUnsetIsNull)
     EXPECT_EQ(Support_GetEnvironmentVariableUTF8("BRANTLE_TEST_ENV"), nullptr);
     EXPECT_EQ(Support_GetEnvironmentVariableUTF8(nullptr), nullptr);
 }
+
+}  // namespace Environment_test

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <json-c/json_object.h>
 
+namespace JsonTokener_test {
+
 namespace {
 
 // Parses a whole text; the object is released by the holder.
@@ -195,3 +197,5 @@ TEST(JsonTokener, MalformedUtf8StaysInsideTheText)
 }
 
 } // namespace
+
+}  // namespace JsonTokener_test

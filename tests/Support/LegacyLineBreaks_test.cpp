@@ -6,6 +6,8 @@
 
 #include "Support/LegacyLineBreaks.h"
 
+namespace LegacyLineBreaks_test {
+
 namespace {
 struct Case {
     const char* in;
@@ -56,3 +58,5 @@ TEST(LegacyLineBreaks, NewerGamesKeepTheTextAndCountCharacters)
     for (const Case& c : cases) Check(c, true);
     EXPECT_EQ(String_HashToNewline(nullptr, true), 0);
 }
+
+}  // namespace LegacyLineBreaks_test

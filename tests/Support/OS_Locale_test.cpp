@@ -4,6 +4,8 @@
 
 #include "Support/OS_Locale.h"
 
+namespace OS_Locale_test {
+
 TEST(OsLocale, LanguageAndRegionOfLocaleNames)
 {
     struct Case {
@@ -36,3 +38,5 @@ TEST(OsLocale, LanguageAndRegionOfLocaleNames)
         EXPECT_EQ(OS_RegionOfLocale(c.locale), c.region) << c.locale;
     }
 }
+
+}  // namespace OS_Locale_test

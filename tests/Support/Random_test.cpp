@@ -2,6 +2,8 @@
 
 #include "Support/Random.h"
 
+namespace Random_test {
+
 namespace {
 // The first outputs after seeding with 0, worked out from the generator's
 // definition: the state words start 38, 162, 567, 1890, ...
@@ -48,3 +50,5 @@ TEST(Random, RangesDrawOneOutputEach)
     }
     Random_Seed(0);
 }
+
+}  // namespace Random_test

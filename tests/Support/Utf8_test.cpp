@@ -5,6 +5,8 @@
 
 #include "Support/Utf8.h"
 
+namespace Utf8_test {
+
 TEST(Utf8, EncodeAndDecodeRoundTripOneToThreeBytes)
 {
     struct Case {
@@ -89,3 +91,5 @@ TEST(Utf8, FindReturnsTheFirstMatchingPosition)
     char* found = Utf8_Find(writable, "ca");
     EXPECT_EQ(found, writable + 2);
 }
+
+}  // namespace Utf8_test

@@ -6,6 +6,8 @@
 
 #include "Object/Event.h"
 
+namespace TimeLine_test {
+
 using archive::ObjectDesc;
 using archive::RoomDesc;
 using archive::RoomInstanceDesc;
@@ -189,3 +191,5 @@ TEST_F(Timelines, DamagedMomentBodyFailsTheLoad)
     EXPECT_NE(loaded.debug.text.find("Timeline record 0 is damaged"), std::string::npos);
     EXPECT_FALSE(TimeLine_Exists(0));
 }
+
+}  // namespace TimeLine_test

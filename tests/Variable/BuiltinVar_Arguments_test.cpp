@@ -10,6 +10,8 @@
 #include "Variable/BuiltinVarFixture.h"
 #include "archive/TestLink.h"
 
+namespace BuiltinVar_Arguments_test {
+
 using namespace archive;
 
 namespace {
@@ -101,3 +103,5 @@ TEST_F(ArgumentVariables, ArgumentsPastTheCountAreNeverReachedInTheCallersArray)
         EXPECT_EQ(vars::Get(nullptr, "argument0"), 4);
     });
 }
+
+}  // namespace BuiltinVar_Arguments_test

@@ -10,6 +10,8 @@
 #include "Script/Script_Table.h"
 #include "Variable/BuiltinVarFixture.h"
 
+namespace BuiltinVar_Global_test {
+
 using archive::ObjectDesc;
 using vars::Get;
 using vars::Set;
@@ -188,3 +190,5 @@ TEST_F(GlobalVariables, RealFrameRateComesFromTheOverlayOnceItMeasures)
     Timer_SetSource(nullptr, nullptr);
     Timer_Init();
 }
+
+}  // namespace BuiltinVar_Global_test

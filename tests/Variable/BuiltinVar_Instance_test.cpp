@@ -4,6 +4,8 @@
 #include "Object/ObjectFixture.h"
 #include "Variable/BuiltinVarFixture.h"
 
+namespace BuiltinVar_Instance_test {
+
 using archive::ObjectDesc;
 using vars::Get;
 using vars::Set;
@@ -182,3 +184,5 @@ TEST_F(InstanceVariables, PhysicsWithoutABodyReadsNothingAndRefusesWrites)
     EXPECT_EQ(Get(inst, "phy_collision_points"), 0);
     room->physicsScene = nullptr;
 }
+
+}  // namespace BuiltinVar_Instance_test

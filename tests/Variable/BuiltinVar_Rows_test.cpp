@@ -5,6 +5,8 @@
 #include "Code/Variable_BuiltIn.h"
 #include "Variable/Variable_Registration.h"
 
+namespace BuiltinVar_Rows_test {
+
 namespace {
 
 struct Row {
@@ -266,3 +268,5 @@ TEST(BuiltinVariableRows, EveryRowIsRegisteredInOrderWithItsSettableFlag)
     EXPECT_EQ(color.getter, colour.getter);
     EXPECT_EQ(color.setter, colour.setter);
 }
+
+}  // namespace BuiltinVar_Rows_test

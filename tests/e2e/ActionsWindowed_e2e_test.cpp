@@ -14,6 +14,8 @@
 #include "archive/ArchiveImages.h"
 #include "archive/SpriteChunk.h"
 
+namespace ActionsWindowed_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -117,3 +119,5 @@ TEST(ActionsWindowedRun, ActionGameRunsToItsOwnEnd)
         for (int x = 0; x < kSize; ++x) lit += at(x, y) != 0x0000FFu;
     EXPECT_GT(lit, 0) << "the text";
 }
+
+}  // namespace ActionsWindowed_e2e_test

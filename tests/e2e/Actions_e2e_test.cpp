@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace Actions_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -304,3 +306,5 @@ TEST(ActionsGameRun, ParticleAndResourceActions)
                                 "Trying to save screen to empty image file name."})
         EXPECT_NE(Reports(r).find(message), std::string::npos) << message << "\n" << Reports(r);
 }
+
+}  // namespace Actions_e2e_test

@@ -11,6 +11,8 @@
 #include "e2e/GameRun.h"
 #include "e2e/InputEvents.h"
 
+namespace Antialias_e2e_test {
+
 namespace {
 
 constexpr uint32_t kCreate = 0, kStep = 3, kDraw = 8;
@@ -90,3 +92,5 @@ TEST(AntialiasE2E, DisplayResetWithSamplesBlendsTheEdgesOfWhatIsDrawn)
 }
 
 } // namespace
+
+}  // namespace Antialias_e2e_test

@@ -16,6 +16,8 @@
 #include "archive/ArchiveImages.h"
 #include "archive/SpriteChunk.h"
 
+namespace AppSurfaceBlend_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -132,3 +134,5 @@ TEST(AppSurfaceBlendGameRun, LaterFramesBlendInAWindow)
     CGameRun run;
     ExpectBlendedInTheLastFrame(WindowedRun(run, BlendGame(1), 60, 640, 480));
 }
+
+}  // namespace AppSurfaceBlend_e2e_test

@@ -14,6 +14,8 @@
 #include "archive/ArchiveRooms.h"
 #include "e2e/BrantleExe.h"
 
+namespace ArchiveLoad_e2e_test {
+
 namespace fs = std::filesystem;
 using namespace archive;
 
@@ -134,3 +136,5 @@ TEST_F(ArchiveRun, GameWithoutRoomToStartExitsWithAMessage)
         EXPECT_NE(Read("dbg.txt").find(c.message), std::string::npos);
     }
 }
+
+}  // namespace ArchiveLoad_e2e_test

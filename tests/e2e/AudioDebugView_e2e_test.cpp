@@ -10,6 +10,8 @@
 #include "e2e/GameRun.h"
 #include "e2e/InputEvents.h"
 
+namespace AudioDebugView_e2e_test {
+
 namespace {
 
 constexpr uint32_t kCreate = 0, kStep = 3;
@@ -88,3 +90,5 @@ TEST(AudioDebugViewE2E, EitherViewDrawsItsHeadingOverTheFrame)
 }
 
 } // namespace
+
+}  // namespace AudioDebugView_e2e_test

@@ -9,6 +9,8 @@
 #include "e2e/GameRun.h"
 #include "Sound/WaveImage.h"
 
+namespace AudioGroup_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -122,3 +124,5 @@ TEST(AudioGroupRun, LoadEventPlayAndUnload)
     // One load event only.
     EXPECT_EQ(out.find("grp_music", at), std::string::npos) << out;
 }
+
+}  // namespace AudioGroup_e2e_test

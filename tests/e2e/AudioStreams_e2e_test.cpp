@@ -6,6 +6,8 @@
 #include "Sound/WaveImage.h"
 #include "TestPaths.h"
 
+namespace AudioStreams_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -101,3 +103,5 @@ TEST(AudioStreamRun, TheLegacySystemPlaysWhenTheOptionIsOff)
     EXPECT_NE(r.output.find("error opening mp3 file "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("0\n\n"), std::string::npos) << r.output;
 }
+
+}  // namespace AudioStreams_e2e_test

@@ -13,6 +13,8 @@
 #include "Sound/WaveImage.h"
 #include "TestPaths.h"
 
+namespace Audio_e2e_test {
+
 using namespace archive;
 
 TEST(AudioRun, HeadlessGamesFallBackToTheNullDevice)
@@ -152,3 +154,5 @@ TEST(AudioRun, PlainAndCompressedSoundsLoadPlayAndReportTheirLengths)
         EXPECT_NE(r.output.find(c.printed), std::string::npos) << c.args << "\n" << r.output;
     }
 }
+
+}  // namespace Audio_e2e_test

@@ -9,6 +9,8 @@
 #include "archive/BackgroundChunk.h"
 #include "e2e/BuiltinCalls.h"
 
+namespace Background_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -123,3 +125,5 @@ TEST(BackgroundGameRun, OlderGenerationKeepsTheAlphaForms)
     EXPECT_NE((r.output + r.debugOutput).find("Trying to replace non-existing background."), std::string::npos)
         << r.output << r.debugOutput;
 }
+
+}  // namespace Background_e2e_test

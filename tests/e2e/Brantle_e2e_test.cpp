@@ -11,6 +11,8 @@
 
 #include "e2e/BrantleExe.h"
 
+namespace Brantle_e2e_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -195,3 +197,5 @@ TEST_F(BrantleRun, AtSignFilesAreMovedAtStart)
     EXPECT_TRUE(fs::exists(dir / ".h@x.txt"));
     EXPECT_TRUE(fs::exists(dir / "r@x.txt"));
 }
+
+}  // namespace Brantle_e2e_test

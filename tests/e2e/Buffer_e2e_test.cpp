@@ -9,6 +9,8 @@
 #include "archive/ArchiveChunks.h"
 #include "archive/ArchiveRooms.h"
 
+namespace Buffer_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -122,3 +124,5 @@ TEST(BufferGameRun, VertexDataGoesIntoScriptBuffers)
     ASSERT_NE(report, std::string::npos) << r.output;
     EXPECT_NE(r.output.find("\n-1\n", report), std::string::npos) << r.output;
 }
+
+}  // namespace Buffer_e2e_test

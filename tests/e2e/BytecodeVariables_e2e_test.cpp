@@ -14,6 +14,8 @@
 #include "archive/ArchiveChunks.h"
 #include "archive/ArchiveRooms.h"
 
+namespace BytecodeVariables_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -518,3 +520,5 @@ TEST(BytecodeVariables, OlderArchivesWithoutVariableCountsKeepGlobals)
          {"12", "5", "7", "42"}, ""},
     });
 }
+
+}  // namespace BytecodeVariables_e2e_test

@@ -5,6 +5,8 @@
 #include "archive/ArchiveChunks.h"
 #include "archive/ArchiveRooms.h"
 
+namespace Bytecode_e2e_test {
+
 using namespace archive;
 
 TEST(BytecodeGameRun, FirstRoomCreationCodeCallsShowDebugMessageThenTheRunEnds)
@@ -26,3 +28,5 @@ TEST(BytecodeGameRun, FirstRoomCreationCodeCallsShowDebugMessageThenTheRunEnds)
         EXPECT_NE(r.output.find("41.50\n"), std::string::npos) << major << "\n" << r.output << r.debugOutput;
     }
 }
+
+}  // namespace Bytecode_e2e_test

@@ -7,6 +7,8 @@
 #include "e2e/BuiltinCalls.h"
 #include "e2e/InputEvents.h"
 
+namespace Camera_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -246,3 +248,5 @@ TEST(CameraGameRun, ViewCamerasFollowTheirTargetsEachFrame)
     EXPECT_NE(r.output.find("first\n50\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("--\n12\n0\n0\n320\n112\n77\n"), std::string::npos) << r.output;
 }
+
+}  // namespace Camera_e2e_test

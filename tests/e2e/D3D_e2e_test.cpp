@@ -14,6 +14,8 @@
 #include "e2e/GameRun.h"
 #include "e2e/InputEvents.h"
 
+namespace D3D_e2e_test {
+
 using archive::HeaderDesc;
 
 namespace {
@@ -167,3 +169,5 @@ TEST(D3DGameRun, ModelsSaveAndLoadThroughFilesOfAnyPathLength)
 }
 
 } // namespace
+
+}  // namespace D3D_e2e_test

@@ -11,6 +11,8 @@
 #include "archive/ArchiveChunks.h"
 #include "archive/ArchiveRooms.h"
 
+namespace DataText_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -138,3 +140,5 @@ TEST(DataTextGameRun, ScriptsSeeJsonDigestsBase64AndCsvFromTheirSide)
 }
 
 } // namespace
+
+}  // namespace DataText_e2e_test

@@ -8,6 +8,8 @@
 #include "e2e/GameRun.h"
 #include "e2e/InputEvents.h"
 
+namespace DebugOverlay_e2e_test {
+
 namespace {
 
 constexpr uint32_t kCreate = 0, kStep = 3;
@@ -65,3 +67,5 @@ TEST(DebugOverlayE2E, TheOverlayDrawsOverTheFrameOnlyWhenTurnedOn)
 }
 
 } // namespace
+
+}  // namespace DebugOverlay_e2e_test

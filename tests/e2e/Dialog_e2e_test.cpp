@@ -8,6 +8,8 @@
 #include "e2e/GameRun.h"
 #include "e2e/InputEvents.h"
 
+namespace Dialog_e2e_test {
+
 namespace {
 
 constexpr uint32_t kCreate = 0, kOther = 7, kDialog = 63;
@@ -41,3 +43,5 @@ TEST(DialogE2E, HeadlessDialogsAnswerTheirDefaultsAndTheAsyncEventArrives)
 }
 
 } // namespace
+
+}  // namespace Dialog_e2e_test

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace Display_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -171,3 +173,5 @@ TEST(DisplayGameRun, SwitchesKeepWhatScriptsMayStoreAndRefuseTheRest)
 }
 
 } // namespace
+
+}  // namespace Display_e2e_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace Draw_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -132,3 +134,5 @@ TEST(DrawGameRun, PathsDrawWhereTheyAreAsked)
     for (size_t i = 0; i < n; ++i)
         EXPECT_EQ(v[at + i], probes[i].lit ? 0xFFFFFF : 0) << "(" << probes[i].x << ", " << probes[i].y << ")";
 }
+
+}  // namespace Draw_e2e_test

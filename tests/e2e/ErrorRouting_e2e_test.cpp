@@ -9,6 +9,8 @@
 
 #include "e2e/BuiltinCalls.h"
 
+namespace ErrorRouting_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -142,3 +144,5 @@ TEST(ErrorRoutingRun, AScriptThatCannotBeBoundIsAnAbortingMessage)
     EXPECT_EQ(r.output.find("action number"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Run_Start"), std::string::npos) << "the game does not start\n" << r.output;
 }
+
+}  // namespace ErrorRouting_e2e_test

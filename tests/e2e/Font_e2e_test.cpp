@@ -11,6 +11,8 @@
 
 #include "Graphics/OverlayFontImage.h"
 
+namespace Font_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -76,3 +78,5 @@ TEST(FontGameRun, HgDrawsGlyphPixelsInsideAndNonePastItsWidth)
         }
     }
 }
+
+}  // namespace Font_e2e_test

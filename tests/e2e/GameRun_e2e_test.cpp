@@ -4,6 +4,8 @@
 #include "archive/ArchiveChunks.h"
 #include "archive/ArchiveRooms.h"
 
+namespace GameRun_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -68,3 +70,5 @@ TEST(GameRun, WorkingFolderIsAnnouncedOnTheDebugConsole)
     EXPECT_EQ(r.debugOutput.find("pwd - ", end), std::string::npos);
     EXPECT_EQ(r.output.find("pwd - "), std::string::npos);
 }
+
+}  // namespace GameRun_e2e_test

@@ -6,6 +6,8 @@
 #include "e2e/BuiltinCalls.h"
 #include "e2e/GameRun.h"
 
+namespace Gamepad_e2e_test {
+
 TEST(GamepadE2E, HeadlessRunHasSlotsButNoPads)
 {
     CBuiltinCalls k;
@@ -25,3 +27,5 @@ TEST(GamepadE2E, HeadlessRunHasSlotsButNoPads)
     EXPECT_NE(r.output.find("0.50\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("0300aaaa,Script Pad,platform:linux,dpdown:h0.4,\n"), std::string::npos) << r.output;
 }
+
+}  // namespace Gamepad_e2e_test

@@ -7,6 +7,8 @@
 #include "e2e/GameRun.h"
 #include "e2e/InputEvents.h"
 
+namespace Gesture_e2e_test {
+
 namespace {
 
 constexpr uint32_t kStep = 3, kGesture = 13;
@@ -46,3 +48,5 @@ TEST(GestureE2E, PlayedBackTouchesTapThenDrag)
 }
 
 } // namespace
+
+}  // namespace Gesture_e2e_test

@@ -2,6 +2,8 @@
 // the GPU state from their scripts; which names a game gets follows its format.
 #include "e2e/BuiltinCalls.h"
 
+namespace GpuMatrix_e2e_test {
+
 using namespace archive;
 
 TEST(GpuMatrixGameRun, ScriptsBuildMatricesAndKeepTheGpuState)
@@ -48,3 +50,5 @@ TEST(GpuMatrixGameRun, OlderFormatGamesUseTheWorldTransformStack)
     EXPECT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     EXPECT_NE(r.output.find("1\n0\n1\n0\n1\n"), std::string::npos) << r.output;
 }
+
+}  // namespace GpuMatrix_e2e_test

@@ -9,6 +9,8 @@
 
 #include "Graphics/OverlayFontImage.h"
 
+namespace HighScore_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -61,3 +63,5 @@ TEST(HighScoreGameRun, TableRowsStepNinePixelsAndScoresEndAtTheRightEdge)
 }
 
 } // namespace
+
+}  // namespace HighScore_e2e_test

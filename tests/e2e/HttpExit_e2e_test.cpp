@@ -7,6 +7,8 @@
 #include "e2e/GameRun.h"
 #include "e2e/InputEvents.h"
 
+namespace HttpExit_e2e_test {
+
 namespace {
 
 TEST(HttpExitE2E, AGameEndingDuringItsFirstRequestExitsCleanly)
@@ -27,3 +29,5 @@ TEST(HttpExitE2E, AGameEndingDuringItsFirstRequestExitsCleanly)
 }
 
 } // namespace
+
+}  // namespace HttpExit_e2e_test

@@ -11,6 +11,8 @@
 #include "e2e/GameRun.h"
 #include "e2e/InputEvents.h"
 
+namespace Input_e2e_test {
+
 namespace {
 
 constexpr uint32_t kStep = 3;
@@ -331,3 +333,5 @@ TEST(InputBuiltinsE2E, WaitsReturnAtOnceInAHeadlessRun)
 }
 
 } // namespace
+
+}  // namespace Input_e2e_test

@@ -6,6 +6,8 @@
 
 #include "e2e/BuiltinCalls.h"
 
+namespace Joystick_e2e_test {
+
 namespace {
 
 TEST(JoystickE2E, HeadlessRunAnswersTheNoJoystickValues)
@@ -24,3 +26,5 @@ TEST(JoystickE2E, HeadlessRunAnswersTheNoJoystickValues)
 }
 
 } // namespace
+
+}  // namespace Joystick_e2e_test

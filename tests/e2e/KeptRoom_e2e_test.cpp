@@ -12,6 +12,8 @@
 #include "archive/ArchiveChunks.h"
 #include "archive/ArchiveRooms.h"
 
+namespace KeptRoom_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -134,3 +136,5 @@ TEST(KeptRoomE2E, SelfDeactivationInRoomEndThenVisitsRestartAndEndInAWindow)
     CGameRun run;
     ExpectRanRight(run.RunWindowed(KeptRoomGame(), 60, "-noaudio"));
 }
+
+}  // namespace KeptRoom_e2e_test

@@ -5,6 +5,8 @@
 
 #include "e2e/BuiltinCalls.h"
 
+namespace Layers_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -162,3 +164,5 @@ TEST(LayerGameRun, TileElementsAreMadeChangedAndRead)
     }
     EXPECT_EQ(values, "0\n4\n4\n0\n4294967295\n0\n1\n1\n1\n0\n-1\n10\n") << printed;
 }
+
+}  // namespace Layers_e2e_test

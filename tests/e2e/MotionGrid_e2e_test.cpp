@@ -15,6 +15,8 @@
 
 #include "Graphics_API/ImageCodec.h"
 
+namespace MotionGrid_e2e_test {
+
 using namespace archive;
 
 TEST(MotionGridGameRun, AGridIsPlannedOnCopiedAndDrawn)
@@ -115,3 +117,5 @@ TEST(MotionGridGameRun, TheDrawnGridFollowsItsCellsFrameAfterFrame)
     EXPECT_EQ(at(1, 1), Room);
     EXPECT_EQ(at(30, 20), Room);
 }
+
+}  // namespace MotionGrid_e2e_test

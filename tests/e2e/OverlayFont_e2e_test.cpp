@@ -9,6 +9,8 @@
 
 #include "Graphics/OverlayFontImage.h"
 
+namespace OverlayFont_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -67,3 +69,5 @@ TEST(OverlayFontGameRun, FixedGlyphsDrawTheirOwnBoxes)
 }
 
 } // namespace
+
+}  // namespace OverlayFont_e2e_test

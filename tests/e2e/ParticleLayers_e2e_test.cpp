@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace ParticleLayers_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -83,3 +85,5 @@ TEST(ParticleLayerGameRun, SystemsDrawInTheirLayersPlaces)
                                        Yellow, Green, Blue, Red, Red, Red};
     EXPECT_EQ(v, expected) << r.output << r.debugOutput;
 }
+
+}  // namespace ParticleLayers_e2e_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace Particle_e2e_test {
+
 using namespace archive;
 
 TEST(ParticleGameRun, SquareParticlesDrawWhereTheUpdateLeftThem)
@@ -86,3 +88,5 @@ TEST(ParticleGameRun, EffectsFillTheirOwnSystems)
     EXPECT_EQ(v[at + 2], 0) << "35 types, ids 0 to 34";
     EXPECT_EQ(v[at + 3], 0);
 }
+
+}  // namespace Particle_e2e_test

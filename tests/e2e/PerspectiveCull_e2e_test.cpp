@@ -15,6 +15,8 @@
 #include "e2e/BuiltinCalls.h"
 #include "e2e/InputEvents.h"
 
+namespace PerspectiveCull_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -88,3 +90,5 @@ TEST(PerspectiveCullGameRun, SpritesAreCulledByWhatThePerspectiveCameraSees)
     for (uint32_t p : shot.pixels) red += p == Red;
     EXPECT_EQ(red, 2 * 16 * 16) << "only the two sprites the camera sees";
 }
+
+}  // namespace PerspectiveCull_e2e_test

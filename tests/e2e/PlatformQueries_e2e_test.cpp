@@ -7,6 +7,8 @@
 
 #include "e2e/BuiltinCalls.h"
 
+namespace PlatformQueries_e2e_test {
+
 namespace {
 
 // Sets an environment variable for one scope (unset when value is null) and
@@ -112,3 +114,5 @@ TEST(PlatformQueriesGameRun, ClockConfigurationInfoAndPointerQueries)
     EXPECT_EQ(rest, "\n1\nSteam\nSteam\n0\n1\n96\n96\n0\n0\n0\n0\n1\n1\n{00000000-0000-0000-0000-000000000000}\n0\n0\n1\n")
         << r.output;
 }
+
+}  // namespace PlatformQueries_e2e_test

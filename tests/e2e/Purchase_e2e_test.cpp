@@ -5,6 +5,8 @@
 
 #include "e2e/BuiltinCalls.h"
 
+namespace Purchase_e2e_test {
+
 namespace {
 
 size_t Count(const std::string& text, const std::string& part)
@@ -54,3 +56,5 @@ TEST(PurchaseGameRun, WithoutAStoreRequestsAreDeferredOrRefusedAndRetiredBuiltin
     EXPECT_NE(r.output.find("BILLING(R): Error, product axe does not exist\n-1\n"), std::string::npos) << all;
     EXPECT_NE(all.find("IAP routine has been deprecated"), std::string::npos) << all;
 }
+
+}  // namespace Purchase_e2e_test

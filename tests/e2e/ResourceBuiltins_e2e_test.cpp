@@ -7,6 +7,8 @@
 #include "e2e/BuiltinCalls.h"
 #include "Sound/WaveImage.h"
 
+namespace ResourceBuiltins_e2e_test {
+
 using namespace archive;
 namespace fs = std::filesystem;
 
@@ -128,3 +130,5 @@ TEST(ResourceGameRun, OnTheAudioSystemSoundQueriesReadItsRecords)
     EXPECT_EQ(r.exitCode, 0) << r.output << r.stderrText;
     EXPECT_NE(r.output.find("1\nsnd_wave\n0\n0\n0\n1\nend\n"), std::string::npos) << r.output;
 }
+
+}  // namespace ResourceBuiltins_e2e_test

@@ -16,6 +16,8 @@
 #include "archive/BackgroundChunk.h"
 #include "archive/SpriteChunk.h"
 
+namespace RoomDraw_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -714,3 +716,5 @@ TEST(RoomDrawGameRun, ALayerMadeByScriptComesBackFromASavedGame)
     EXPECT_EQ(at(104, 104), Red);
     EXPECT_EQ(at(120, 104), 0xFFFF00FFu);
 }
+
+}  // namespace RoomDraw_e2e_test

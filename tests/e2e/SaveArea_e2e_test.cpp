@@ -2,6 +2,8 @@
 // nothing is written or read outside, and the game runs on to its end.
 #include "e2e/BuiltinCalls.h"
 
+namespace SaveArea_e2e_test {
+
 using namespace archive;
 namespace fs = std::filesystem;
 
@@ -55,3 +57,5 @@ TEST(SaveAreaGameRun, LinksInTheSaveAreaLeadNowhereOutsideIt)
     EXPECT_TRUE(fs::is_regular_file(area / "in.txt"));
     EXPECT_NE(r.output.find("Error! not allowing save with filename"), std::string::npos) << r.output;
 }
+
+}  // namespace SaveArea_e2e_test

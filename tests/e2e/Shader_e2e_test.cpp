@@ -3,6 +3,8 @@
 #include "Main/Builtin_RegisterAll.h"
 #include "e2e/BuiltinCalls.h"
 
+namespace Shader_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -164,3 +166,5 @@ TEST(ShaderGameRun, FourOutputsReachTheSurfacesOfTargetsZeroToThree)
 }
 
 } // namespace
+
+}  // namespace Shader_e2e_test

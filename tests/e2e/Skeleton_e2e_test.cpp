@@ -14,6 +14,8 @@
 #include "Animation/SkeletonTexts.h"
 #include "e2e/InputEvents.h"
 
+namespace Skeleton_e2e_test {
+
 namespace {
 
 TEST(SkeletonGameRun, AnAnimationEventRunsAndTheArmTurns)
@@ -77,3 +79,5 @@ TEST(SkeletonGameRun, AnAnimationEventRunsAndTheArmTurns)
 }
 
 } // namespace
+
+}  // namespace Skeleton_e2e_test

@@ -9,6 +9,8 @@
 #include "archive/SpriteChunk.h"
 #include "e2e/BuiltinCalls.h"
 
+namespace Sprite_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -132,3 +134,5 @@ TEST(SpriteGameRun, SpriteMadeFromASurfaceDrawsIntoAnother)
     EXPECT_NE(r.output.find("1\n4\n1\n255\n255\n65280\n65280\n0\n0\n0\n0\n4278255360\n"), std::string::npos)
         << r.output;
 }
+
+}  // namespace Sprite_e2e_test

@@ -10,6 +10,8 @@
 
 #include "Graphics_API/ImageCodec.h"
 
+namespace Surface_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -90,3 +92,5 @@ TEST(SurfaceGameRun, ANinthNestedTargetPrintsTheStackFullMessageAndTheGameGoesOn
         << r.output;
     EXPECT_EQ(r.output.find("ERROR in"), std::string::npos) << r.output;
 }
+
+}  // namespace Surface_e2e_test

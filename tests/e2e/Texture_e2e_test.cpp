@@ -15,6 +15,8 @@
 #include "archive/BackgroundChunk.h"
 #include "archive/SpriteChunk.h"
 
+namespace Texture_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -169,3 +171,5 @@ TEST(TextureGameRun, BackgroundAndFontTexturesAndCoordinates)
     EXPECT_NE(all.find("trying to get texture from non-existing font"), std::string::npos) << all;
     EXPECT_NE(r.output.find("end\n"), std::string::npos) << r.output;
 }
+
+}  // namespace Texture_e2e_test

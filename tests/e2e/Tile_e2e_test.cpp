@@ -6,6 +6,8 @@
 #include "archive/BackgroundChunk.h"
 #include "e2e/BuiltinCalls.h"
 
+namespace Tile_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -143,3 +145,5 @@ TEST(TileGameRun, TilesAreAddedFoundChangedAndDeleted)
     EXPECT_NE(all.find("Tile does not exist."), std::string::npos) << all;
     EXPECT_NE(all.find("Incorrect argument count"), std::string::npos) << all;
 }
+
+}  // namespace Tile_e2e_test

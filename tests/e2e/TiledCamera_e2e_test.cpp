@@ -14,6 +14,8 @@
 #include "archive/ArchiveImages.h"
 #include "archive/SpriteChunk.h"
 
+namespace TiledCamera_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -98,3 +100,5 @@ TEST(TiledCameraGameRun, AFlatCameraTilesAndAPerspectiveOneDrawsOnce)
         }
     }
 }
+
+}  // namespace TiledCamera_e2e_test

@@ -14,6 +14,8 @@
 #include "archive/ArchiveChunks.h"
 #include "archive/ArchiveRooms.h"
 
+namespace UndefinedResults_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -287,3 +289,5 @@ TEST(UndefinedResults, BuiltinsThatAnswerNothingOrFindNothing)
          call("ini_open_from_string", [](CLocalsGame& g) { g.Str("[s]\nk=1\n"); }, 1)},
     });
 }
+
+}  // namespace UndefinedResults_e2e_test

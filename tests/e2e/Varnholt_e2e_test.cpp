@@ -11,6 +11,8 @@
 #include <string>
 #include "TestPaths.h"
 
+namespace Varnholt_e2e_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -77,3 +79,5 @@ TEST_F(VarnholtRun, GameStartsFromItsEmbeddedArchiveWithNothingBesideIt)
 }
 
 } // namespace
+
+}  // namespace Varnholt_e2e_test

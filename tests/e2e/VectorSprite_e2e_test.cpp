@@ -10,6 +10,8 @@
 #include "archive/VectorBlock.h"
 #include "e2e/BuiltinCalls.h"
 
+namespace VectorSprite_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -127,3 +129,5 @@ TEST(VectorSpriteGameRun, SpriteAddReadsVectorFiles)
     EXPECT_NE(r.output.find("-1\n-1\n0\n1\n10\n20\n16711680\n16711680\n0\n0\n"), std::string::npos) << r.output;
     EXPECT_NE(r.debugOutput.find("damaged"), std::string::npos) << r.debugOutput;
 }
+
+}  // namespace VectorSprite_e2e_test

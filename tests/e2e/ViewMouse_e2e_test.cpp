@@ -7,6 +7,8 @@
 #include "e2e/BuiltinCalls.h"
 #include "e2e/InputEvents.h"
 
+namespace ViewMouse_e2e_test {
+
 using namespace archive;
 
 namespace {
@@ -99,3 +101,5 @@ TEST(ViewMouseGameRun, NewerFormatMapsThroughTheViewsCamera)
     EXPECT_NE(r.output.find("first\n328\n96\n32\n24\n328\n96\n0\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("second\n160\n320\n480\n360\n480\n360\n0\n"), std::string::npos) << r.output;
 }
+
+}  // namespace ViewMouse_e2e_test

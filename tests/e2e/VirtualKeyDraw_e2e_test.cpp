@@ -7,6 +7,8 @@
 #include "e2e/GameRun.h"
 #include "e2e/InputEvents.h"
 
+namespace VirtualKeyDraw_e2e_test {
+
 namespace {
 
 constexpr uint32_t kCreate = 0, kStep = 3;
@@ -58,3 +60,5 @@ TEST(VirtualKeyDrawE2E, AShownKeyIsAWhiteQuadOverTheFrame)
 }
 
 } // namespace
+
+}  // namespace VirtualKeyDraw_e2e_test
