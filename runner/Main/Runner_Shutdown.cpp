@@ -66,7 +66,7 @@ void Runner_Shutdown()
     AchievementCache_Save();
     Network_CloseAllSockets();
     Http_Shutdown();
-    if (g_Switches.steam || (g_GameHeader.infoFlags & InfoFlag_Steam)) Steam_Shutdown();
+    Steam_Shutdown();
     HighScore_SaveIfChanged();
     Constant_FreeAll();
     Code_Function_Free();
