@@ -96,6 +96,8 @@ protected:
                     maps.push_back(map);
                 else if (map >= 0)
                     DsMap_Destroy(map);
+                // The map is the test's now.
+                if (r->cleanup == AsyncEvent_Cleanup && r->userData) static_cast<AsyncEventData*>(r->userData)->mapId = -1;
                 if (r->cleanup) r->cleanup(r);
                 AsyncRequest_Remove(r);
             }

@@ -48,8 +48,6 @@ TEST_F(CSteamTest, WithoutAnAppIdEveryBuiltinAnswersItsFixedResultAndNothingIsCa
                                          : Answer::MinusOne;
         std::vector<RValue> args;
         for (int i = 0; i < std::max(row->argumentCount, 0); ++i) args.push_back(i == 0 ? S("x") : R(1));
-        RValue_Release(&m_result);
-        RValue_SetReal(&m_result, 77);
         RValue& r = Call(name.c_str(), args);
         switch (want) {
         case Answer::MinusOne: EXPECT_TRUE(r.kind == VALUE_REAL && r.val == -1) << name; break;
@@ -59,7 +57,7 @@ TEST_F(CSteamTest, WithoutAnAppIdEveryBuiltinAnswersItsFixedResultAndNothingIsCa
             EXPECT_STREQ(RValue_GetText(&r) ? RValue_GetText(&r) : "", "") << name;
             break;
         case Answer::Int64MinusOne: EXPECT_TRUE(r.kind == VALUE_INT64 && r.v64 == -1) << name; break;
-        case Answer::Kept: EXPECT_TRUE(r.kind == VALUE_REAL && r.val == 77) << name; break;
+        case Answer::Kept: EXPECT_EQ(r.kind, uint32_t(VALUE_UNDEFINED)) << name; break;
         }
     }
     EXPECT_EQ(checked, 82);
@@ -119,6 +117,7 @@ TEST_F(CSteamTest, AFailedSafeInitLeavesSteamOffForTheRun)
 TEST_F(CSteamTest, AchievementsWaitForTheStatsAndTheNextPumpStoresThemOnce)
 {
     Start();
+    TakeConsole();
     State()->achievements = {{"ACH_WIN", false}};
     EXPECT_EQ(Num("steam_stats_ready", {}), 0);
     EXPECT_EQ(Num("steam_set_achievement", {S("ACH_WIN")}), 0);
@@ -461,13 +460,17 @@ TEST_F(CSteamTest, OverlayScreenshotsAndTheUser)
     Steam_Update();
     EXPECT_EQ(Num("steam_is_screenshot_requested", {}), 1);
     EXPECT_EQ(Num("steam_is_screenshot_requested", {}), 0);
+    const std::string saveArea = ::testing::TempDir() + "steam_save/";
+    std::filesystem::create_directories(saveArea);
+    Runner_SetSaveDirectory(saveArea);
     EXPECT_EQ(Num("steam_send_screenshot", {S("missing.png"), R(8), R(8)}), -1);
     EXPECT_EQ(TakeConsole(), "steam_send_screenshot: failed to find file missing.png\n");
     ASSERT_TRUE(LoadSave_WriteSaveFile("shot.png", "png", 3));
     State()->screenshotHandle = 2147483649u;
     EXPECT_EQ(Num("steam_send_screenshot", {S("shot.png"), R(8), R(6)}), 2147483649.0);
     EXPECT_EQ(State()->calls.back(), "AddScreenshotToLibrary(" + LoadSave_MapWritePath("shot.png") + ",null,8,6)");
-    LoadSave_DeleteSaveFile("shot.png");
+    std::filesystem::remove_all(saveArea);
+    Runner_SetSaveDirectory("");
 }
 
 TEST_F(CSteamTest, MalformedAnswersGiveFailureResultsWithoutACrash)

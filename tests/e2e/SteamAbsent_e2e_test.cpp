@@ -13,17 +13,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct SteamRun {
     std::string output;
     fs::path dir;
 };
 
 // Copies the runner (and a library, when given) into a folder of its own and
 // runs the game headless there.
-Run RunBeside(const CBuiltinCalls& code, uint32_t appId, const char* library)
+SteamRun RunBeside(const CBuiltinCalls& code, uint32_t appId, const char* library)
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    Run r;
+    SteamRun r;
     r.dir = fs::path(::testing::TempDir()) / (std::string("steam_absent_") + info->name());
     fs::remove_all(r.dir);
     fs::create_directories(r.dir / "xdg");
@@ -71,7 +71,7 @@ CBuiltinCalls SampleCalls()
 
 TEST(SteamAbsent, NoAppIdWritesAndLoadsNothing)
 {
-    const Run r = RunBeside(SampleCalls(), 0, BRANTLE_STEAM_STANDIN);
+    const SteamRun r = RunBeside(SampleCalls(), 0, BRANTLE_STEAM_STANDIN);
     EXPECT_FALSE(fs::exists(r.dir / "steam_appid.txt"));
     EXPECT_EQ(r.output.find("Steam"), std::string::npos) << r.output;
     EXPECT_EQ(PrintedNumbers(r.output), (std::vector<double>{0, -1, -1, -1, -1, -1, 0, -1}));
@@ -80,7 +80,7 @@ TEST(SteamAbsent, NoAppIdWritesAndLoadsNothing)
 
 TEST(SteamAbsent, AppIdWithoutTheLibraryWritesTheIdFileAndReportsTheLoadFailure)
 {
-    const Run r = RunBeside(SampleCalls(), 12345, nullptr);
+    const SteamRun r = RunBeside(SampleCalls(), 12345, nullptr);
     EXPECT_EQ(ReadFile(r.dir / "steam_appid.txt"), "12345");
     EXPECT_NE(r.output.find("steamfile:" + r.dir.string() + "/steam_appid.txt\n"), std::string::npos) << r.output;
     const std::string reason = "Error loading libsteam_api.so";
@@ -97,7 +97,7 @@ TEST(SteamAbsent, AppIdWithoutTheLibraryWritesTheIdFileAndReportsTheLoadFailure)
 
 TEST(SteamAbsent, NegativeAppIdWritesNoFileAndNamesTheAbsoluteValue)
 {
-    const Run r = RunBeside(SampleCalls(), uint32_t(-480), nullptr);
+    const SteamRun r = RunBeside(SampleCalls(), uint32_t(-480), nullptr);
     EXPECT_FALSE(fs::exists(r.dir / "steam_appid.txt"));
     EXPECT_NE(r.output.find("Steam being initialised with appId 480\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("SteamInit failed: Error loading libsteam_api.so\n"), std::string::npos);
@@ -106,7 +106,7 @@ TEST(SteamAbsent, NegativeAppIdWritesNoFileAndNamesTheAbsoluteValue)
 
 TEST(SteamAbsent, ALibraryLackingAnEntryPointNamesItAndStaysOff)
 {
-    const Run r = RunBeside(SampleCalls(), 480, BRANTLE_STEAM_STANDIN_PARTIAL);
+    const SteamRun r = RunBeside(SampleCalls(), 480, BRANTLE_STEAM_STANDIN_PARTIAL);
     EXPECT_NE(r.output.find("ERROR: Failed to find function SteamAPI_RunCallbacks error "), std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("ERROR: Failed to find function SteamAPI_Shutdown"), std::string::npos);
