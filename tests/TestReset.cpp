@@ -47,6 +47,7 @@
 #include "Graphics_API/TextureGlobalScale.h"
 #include "Host/Host_Events.h"
 #include "IAP/Purchase_Events.h"
+#include "IO/AchievementCache.h"
 #include "Steam/Steam.h"
 #include "IO/AsyncEvent_Delivery.h"
 #include "IO/Gamepad.h"
@@ -119,6 +120,7 @@ void TestReset_RunnerState()
     Purchase_Reset();
     Steam_Shutdown();
     Steam_ResetFailure();
+    AchievementCache_Clear();
     Room_ClearPending();
     GameSave_ClearQueue();
     Run_FreeCarriedInstances();

@@ -47,7 +47,7 @@
 #include "Sound/Audio.h"
 #include "Sprite/Sprite.h"
 #include "Steam/Steam.h"
-#include "Support/AchievementCache.h"
+#include "IO/AchievementCache.h"
 #include "Timeline/TimeLine.h"
 
 namespace {
@@ -63,7 +63,7 @@ void Runner_Shutdown()
     if (ScriptObjectMode()) Object_DisposeAll();
     DataStructures_FreeAll();
     if (ScriptObjectMode()) ObjectPool_ResetAll();
-    AchievementCache_Save();
+    Platform_SaveAchievementCache();
     Network_CloseAllSockets();
     Http_Shutdown();
     Steam_Shutdown();

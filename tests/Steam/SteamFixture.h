@@ -105,6 +105,7 @@ protected:
         }
         return maps;
     }
+public:
     // A key of a map as text: strings as they are, numbers (64-bit too) in
     // decimal, "<none>" for a missing key.
     static std::string Field(int32_t map, const char* key)
@@ -128,6 +129,8 @@ protected:
         }
     }
     static int64_t Int64Of(const RValue& v) { return v.kind == VALUE_INT64 ? v.v64 : int64_t(v.val); }
+
+protected:
 
     CSteamConsole m_console;
     tagIConsole* m_saved = nullptr;
