@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "Archive/GameHeader.h"
 #include "Debug/Console.h"
@@ -28,6 +29,7 @@ bool s_steamRequested = false;
 const char* s_failureReason = nullptr;
 HostLibrary* s_library = nullptr;
 bool s_missingEntry = false;
+std::unordered_set<CSteamPending*> s_pending;
 
 void Print(const char* text)
 {
@@ -96,6 +98,16 @@ bool StartApi()
 }
 
 } // namespace
+
+CSteamPending::CSteamPending()
+{
+    s_pending.insert(this);
+}
+
+CSteamPending::~CSteamPending()
+{
+    s_pending.erase(this);
+}
 
 void SteamInterfaces::Clear()
 {
@@ -242,6 +254,7 @@ void Steam_Shutdown()
     Steam_Screenshots_Shutdown();
     Steam_Friends_Shutdown();
     Steam_UGC_Shutdown();
+    while (!s_pending.empty()) delete *s_pending.begin();
     g_SteamApi.shutdown();
     g_bSteamInitialised = false;
     s_steamRequested = false;

@@ -70,6 +70,16 @@ void Steam_Shutdown();
 // again (also used by tests between runs).
 void Steam_ResetFailure();
 
+// A handler waiting for one answer. The ones still waiting when Steam shuts
+// down are deleted with it (their calls cancelled), never left behind.
+class CSteamPending {
+public:
+    CSteamPending();
+    virtual ~CSteamPending();
+    CSteamPending(const CSteamPending&) = delete;
+    CSteamPending& operator=(const CSteamPending&) = delete;
+};
+
 // The app id of the utils interface (0 without one).
 SteamAppId Steam_AppId();
 // The user's logged-on test (false without a user interface).

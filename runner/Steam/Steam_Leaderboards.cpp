@@ -84,7 +84,7 @@ std::string BoardName(SteamLeaderboard leaderboard)
     return name ? std::string(name, strnlen(name, kNameBytes - 1)) : std::string();
 }
 
-class CLeaderboardFindHandler {
+class CLeaderboardFindHandler final : public CSteamPending {
 public:
     void OnFound(LeaderboardFindResult_t* data, bool ioFailure);
     void Send()
@@ -102,14 +102,14 @@ public:
     int32_t sortMethod = 0, displayType = 0;
 };
 
-class CLeaderboardUploadHandler {
+class CLeaderboardUploadHandler final : public CSteamPending {
 public:
     void OnUploaded(LeaderboardScoreUploaded_t* data, bool ioFailure);
     int32_t uploadId = 0;
     CCallResult<CLeaderboardUploadHandler, LeaderboardScoreUploaded_t> call;
 };
 
-class CLeaderboardDownloadHandler {
+class CLeaderboardDownloadHandler final : public CSteamPending {
 public:
     void OnDownloaded(LeaderboardScoresDownloaded_t* data, bool ioFailure);
     int32_t requestId = 0;

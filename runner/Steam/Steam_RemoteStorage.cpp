@@ -47,7 +47,7 @@ void Publish()
     if (!call) s_publishInProgress = false;
 }
 
-class CFileShareResultHandler {
+class CFileShareResultHandler final : public CSteamPending {
 public:
     explicit CFileShareResultHandler(bool forPublish) : m_forPublish(forPublish) {}
     void Answer(RemoteStorageFileShareResult_t* data, bool ioFailure)

@@ -85,7 +85,7 @@ int32_t ResultOf(const SteamUGCRequestUGCDetailsResult_t* data)
 
 // A handler that waits for one answer of type P and posts its event.
 template <class P>
-class CUgcRequest {
+class CUgcRequest final : public CSteamPending {
 public:
     using Build = void (*)(CUgcRequest* self, P* data, int32_t map);
     CUgcRequest(int32_t id, const char* eventType, Build build) : m_id(id), m_eventType(eventType), m_build(build)

@@ -197,6 +197,10 @@ TEST_F(CSteamTest, UploadsWaitForTheFindAndAreSentNewestFirstWithTheirIds)
     // Known now: the next upload goes out at once.
     EXPECT_EQ(Num("steam_upload_score", {S("Highscores"), R(5)}), 2);
     EXPECT_EQ(State()->calls.back(), "UploadLeaderboardScore(9001,1,5,0)");
+    // Shutting down with that answer outstanding cancels its call.
+    EXPECT_EQ(State()->callResults.size(), 1u);
+    Steam_Shutdown();
+    EXPECT_TRUE(State()->callResults.empty());
 }
 
 TEST_F(CSteamTest, BufferDetailsAreCutTo256BytesAndAMissingBufferUploadsWithoutThem)

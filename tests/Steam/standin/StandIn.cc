@@ -6,7 +6,15 @@
 
 namespace {
 
-StandInState* g_state = new StandInState;
+// Until a test resets it, the stand-in refuses to start: a game run by hand
+// from the build folder, where it lies beside the runner, goes on without it.
+StandInState* Unarmed()
+{
+    auto* s = new StandInState;
+    s->initSafe = false;
+    return s;
+}
+StandInState* g_state = Unarmed();
 
 StandInState& S()
 {
@@ -184,7 +192,10 @@ public:
                                         const int32_t* details, int32_t count) override
     {
         std::string words;
-        for (int32_t i = 0; i < count; ++i) words += "," + std::to_string(details[i]);
+        for (int32_t i = 0; i < count; ++i) {
+            words += ',';
+            words += std::to_string(details[i]);
+        }
         Log("UploadLeaderboardScore(" + std::to_string(board) + "," + std::to_string(method) + "," +
             std::to_string(score) + "," + std::to_string(count) + words + ")");
         return Answer(LeaderboardScoreUploaded_t{1, board, score, 1, 1, 2});

@@ -1,7 +1,8 @@
 // The stand-in store library the Steam tests load in place of the vendor's:
 // it exports the flat entry points the runner looks up and answers from the
-// state a test sets here. Calls are logged; call results are queued when
-// the runner asks and delivered by the next pump, in queue order.
+// state a test sets here (until StandIn_Reset it refuses to start). Calls
+// are logged; call results are queued when the runner asks and delivered by
+// the next pump, in queue order.
 #pragma once
 #include <cstdint>
 #include <map>
