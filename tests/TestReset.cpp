@@ -47,6 +47,8 @@
 #include "Graphics_API/TextureGlobalScale.h"
 #include "Host/Host_Events.h"
 #include "IAP/Purchase_Events.h"
+#include "IO/AchievementCache.h"
+#include "Steam/Steam.h"
 #include "IO/AsyncEvent_Delivery.h"
 #include "IO/Gamepad.h"
 #include "IO/Gesture.h"
@@ -116,6 +118,9 @@ void TestReset_RunnerState()
     AsyncEvent_SetDispatcher(&Event_DispatchAsync);
     // No store, no products or purchases, the store not activated.
     Purchase_Reset();
+    Steam_Shutdown();
+    Steam_ResetFailure();
+    AchievementCache_Clear();
     Room_ClearPending();
     GameSave_ClearQueue();
     Run_FreeCarriedInstances();

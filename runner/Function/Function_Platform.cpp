@@ -6,6 +6,7 @@ void Platform_RegisterBuiltins()
 {
     Function_PlatformQueries_Register();
     Function_Digest_Register();
+    Function_Achievement_Register();
     Function_Url_Register();
     Function_DeviceMouse_Register();
     Function_PlatformStubs_Register();

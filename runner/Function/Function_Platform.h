@@ -5,6 +5,7 @@
 
 // get_timer, os_*, window_has_focus, display_get_dpi_*, device_mouse_raw_*
 void Function_PlatformQueries_Register();
+void Function_Achievement_Register(); // achievement_*, cloud_*: no service on this platform
 void Function_Digest_Register(); // md5_*, sha1_*, base64_encode, base64_decode
 void Function_Url_Register();    // url_open and its variants, url_get_domain
 void Function_DeviceMouse_Register(); // device_mouse_*, virtual_key_*

@@ -109,6 +109,12 @@ int32_t AsyncRequest_PeekNextId()
     return s_nextId;
 }
 
+int32_t AsyncRequest_TakeNextId()
+{
+    CListLock lock;
+    return s_nextId++;
+}
+
 HTTP_REQ_CONTEXT* AsyncRequest_Find(int32_t id)
 {
     CListLock lock;

@@ -65,6 +65,8 @@ struct AsyncEventData {
 HTTP_REQ_CONTEXT* AsyncRequest_Head();
 // The id the next request will take.
 int32_t AsyncRequest_PeekNextId();
+// Takes the next id for an answer that needs no request of its own.
+int32_t AsyncRequest_TakeNextId();
 // The request with that id, or null.
 HTTP_REQ_CONTEXT* AsyncRequest_Find(int32_t id);
 // Unlinks and deletes the request; nothing when it is not on the list.

@@ -47,7 +47,7 @@
 #include "Sound/Audio.h"
 #include "Sprite/Sprite.h"
 #include "Steam/Steam.h"
-#include "Support/AchievementCache.h"
+#include "IO/AchievementCache.h"
 #include "Timeline/TimeLine.h"
 
 namespace {
@@ -63,10 +63,10 @@ void Runner_Shutdown()
     if (ScriptObjectMode()) Object_DisposeAll();
     DataStructures_FreeAll();
     if (ScriptObjectMode()) ObjectPool_ResetAll();
-    AchievementCache_Save();
+    Platform_SaveAchievementCache();
     Network_CloseAllSockets();
     Http_Shutdown();
-    if (g_Switches.steam || (g_GameHeader.infoFlags & InfoFlag_Steam)) Steam_Shutdown();
+    Steam_Shutdown();
     HighScore_SaveIfChanged();
     Constant_FreeAll();
     Code_Function_Free();

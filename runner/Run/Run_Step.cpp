@@ -84,7 +84,7 @@ void Run_Step()
     if (phase([] { Event_DispatchStep(1); }) ||
         phase([] {
             Network_DispatchEvents();
-            Steam_RunCallbacks();
+            Steam_Update();
         }) ||
         phase([&] {
             if (anyTimeline) Timeline_StepInstances();

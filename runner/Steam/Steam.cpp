@@ -1,5 +1,293 @@
 #include "Steam/Steam.h"
 
-void Steam_Shutdown() {}
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_set>
 
-void Steam_RunCallbacks() {}
+#include "Archive/GameHeader.h"
+#include "Debug/Console.h"
+#include "Host/Host_Library.h"
+#include "IO/File_Folders.h"
+#include "IO/File_Names.h"
+#include "IO/Runner_Directories.h"
+#include "Steam/Steam_Overlay.h"
+#include "Steam/Steam_RemoteStorage.h"
+#include "Steam/Steam_UGC.h"
+#include "Steam/Steam_UserStats.h"
+
+bool g_bSteamInitialised = false;
+SteamEntryPoints g_SteamApi = {};
+SteamInterfaces* g_pSteamInterfaces = nullptr;
+const char* const kSteamLibraryName = "libsteam_api.so";
+
+namespace {
+
+bool s_initFailed = false;
+bool s_steamRequested = false;
+const char* s_failureReason = nullptr;
+HostLibrary* s_library = nullptr;
+bool s_missingEntry = false;
+std::unordered_set<CSteamPending*> s_pending;
+
+void Print(const char* text)
+{
+    g_OutputConsole->Output("%s", text);
+}
+
+template <class F>
+void Resolve(F& slot, const char* name)
+{
+    slot = reinterpret_cast<F>(Host_LibrarySymbol(s_library, name));
+    if (!slot) {
+        g_OutputConsole->Output("ERROR: Failed to find function %s error %d\n", name, errno);
+        s_missingEntry = true;
+    }
+}
+
+void WriteAppIdFile(int32_t appId)
+{
+    char path[1024];
+    std::snprintf(path, sizeof path, "%s/steam_appid.txt", File_DirectoryOf(Runner_GetExecutablePath()).c_str());
+    g_OutputConsole->Output("steamfile:%s\n", path);
+    s_steamRequested = true;
+    if (appId < 0) {
+        // The absolute value, also for the most negative id.
+        g_OutputConsole->Output("Steam being initialised with appId %d\n", appId == INT32_MIN ? appId : -appId);
+        return;
+    }
+    FILE* f = File_OpenUtf8(path, "wb");
+    if (!f) {
+        g_OutputConsole->Output("Failed to open %s\n", path);
+        return;
+    }
+    std::fprintf(f, "%d", appId);
+    std::fclose(f);
+}
+
+// Start the API and the feature areas; false with the reason set on failure.
+bool StartApi()
+{
+    Print("Steam - SteamAPI_InitSafe\n");
+    if (!g_SteamApi.initSafe()) {
+        Print("SteamAPI_InitSafe() failed\n");
+        s_failureReason = "Steam must be running to play this game (SteamAPI_InitSafe() failed)";
+        return false;
+    }
+    if (!g_pSteamInterfaces) g_pSteamInterfaces = new SteamInterfaces;
+    g_pSteamInterfaces->Clear();
+    g_pSteamInterfaces->Fetch();
+
+    Print("Steam - SteamClient()->SetWarningMessageHook()\n");
+    if (ISteamClient* client = g_SteamApi.client()) client->SetWarningMessageHook(Steam_WarningHook);
+
+    Print("Steam - Steam_UserStats_Init()\n");
+    Steam_UserStats_Init();
+    Print("Steam - Steam_RemoteStorage_Init()\n");
+    Steam_RemoteStorage_Init();
+    Print("Steam - Steam_Screenshots_Init()\n");
+    Steam_Screenshots_Init();
+    Print("Steam - Steam_Friends_Init()\n");
+    Steam_Friends_Init();
+    Print("Steam - Steam_UGC_Init()\n");
+    Steam_UGC_Init();
+    g_bSteamInitialised = true;
+    Print("g_bSteamInitialised being set to true");
+    return true;
+}
+
+} // namespace
+
+CSteamPending::CSteamPending()
+{
+    s_pending.insert(this);
+}
+
+CSteamPending::~CSteamPending()
+{
+    s_pending.erase(this);
+}
+
+void SteamInterfaces::Clear()
+{
+    std::memset(static_cast<void*>(this), 0, sizeof *this);
+}
+
+bool SteamInterfaces::Fetch()
+{
+    // Fetch order differs from the field order.
+    struct Slot {
+        void** field;
+        const char* version;
+    };
+    const Slot slots[] = {
+        {reinterpret_cast<void**>(&user), "SteamUser018"},
+        {reinterpret_cast<void**>(&friends), "SteamFriends015"},
+        {reinterpret_cast<void**>(&utils), nullptr},
+        {&matchmaking, "SteamMatchMaking009"},
+        {&matchmakingServers, "SteamMatchMakingServers002"},
+        {reinterpret_cast<void**>(&userStats), "STEAMUSERSTATS_INTERFACE_VERSION011"},
+        {reinterpret_cast<void**>(&apps), "STEAMAPPS_INTERFACE_VERSION007"},
+        {&networking, "SteamNetworking005"},
+        {reinterpret_cast<void**>(&remoteStorage), "STEAMREMOTESTORAGE_INTERFACE_VERSION013"},
+        {reinterpret_cast<void**>(&screenshots), "STEAMSCREENSHOTS_INTERFACE_VERSION002"},
+        {&http, "STEAMHTTP_INTERFACE_VERSION002"},
+        {&unifiedMessages, "STEAMUNIFIEDMESSAGES_INTERFACE_VERSION001"},
+        {&controller, "SteamController003"},
+        {reinterpret_cast<void**>(&ugc), "STEAMUGC_INTERFACE_VERSION007"},
+        {&appList, "STEAMAPPLIST_INTERFACE_VERSION001"},
+        {&music, "STEAMMUSIC_INTERFACE_VERSION001"},
+        {&musicRemote, "STEAMMUSICREMOTE_INTERFACE_VERSION001"},
+        {&htmlSurface, "STEAMHTMLSURFACE_INTERFACE_VERSION_003"},
+        {&inventory, "STEAMINVENTORY_INTERFACE_V001"},
+        {&video, "STEAMVIDEO_INTERFACE_V001"},
+    };
+    for (const Slot& s : slots) {
+        ISteamClient* client = g_SteamApi.client();
+        if (!client) return false;
+        void* found = s.version ? client->GetInterface(g_SteamApi.getUser(), g_SteamApi.getPipe(), s.version)
+                                : client->GetUtils(g_SteamApi.getPipe(), "SteamUtils007");
+        if (!found) return false;
+        *s.field = found;
+    }
+    return true;
+}
+
+bool Steam_ResolveEntryPoints()
+{
+    Resolve(g_SteamApi.init, "SteamAPI_Init");
+    Resolve(g_SteamApi.initSafe, "SteamAPI_InitSafe");
+    Resolve(g_SteamApi.client, "SteamClient");
+    Resolve(g_SteamApi.runCallbacks, "SteamAPI_RunCallbacks");
+    Resolve(g_SteamApi.shutdown, "SteamAPI_Shutdown");
+    Resolve(g_SteamApi.getUser, "SteamAPI_GetHSteamUser");
+    Resolve(g_SteamApi.getPipe, "SteamAPI_GetHSteamPipe");
+    Resolve(g_SteamApi.registerCallback, "SteamAPI_RegisterCallback");
+    Resolve(g_SteamApi.unregisterCallback, "SteamAPI_UnregisterCallback");
+    Resolve(g_SteamApi.registerCallResult, "SteamAPI_RegisterCallResult");
+    Resolve(g_SteamApi.unregisterCallResult, "SteamAPI_UnregisterCallResult");
+    return !s_missingEntry;
+}
+
+bool LoadSteamLib()
+{
+    // Beside the runner first, then the system's search.
+    const std::string beside = File_DirectoryOf(Runner_GetExecutablePath()) + "/" + kSteamLibraryName;
+    errno = 0;
+    s_library = Host_LibraryOpen(beside);
+    if (!s_library) s_library = Host_LibraryOpen(kSteamLibraryName);
+    if (!s_library) {
+        g_OutputConsole->Output("ERROR: Failed to load %s error %d\n", kSteamLibraryName, errno);
+        s_failureReason = "Error loading libsteam_api.so";
+        return false;
+    }
+    if (!Steam_ResolveEntryPoints()) {
+        s_failureReason = "Failed to find steam api functions";
+        return false;
+    }
+    return true;
+}
+
+void Steam_UnloadLib()
+{
+    if (!s_library) return;
+    Host_LibraryClose(s_library);
+    // The entry points and the handle die with the library.
+    s_library = nullptr;
+    g_SteamApi = {};
+}
+
+void Steam_Init()
+{
+    if (g_bSteamInitialised || s_initFailed) {
+        Print("Steam already initialised\n");
+        return;
+    }
+    const int32_t appId = int32_t(g_GameHeader.steamAppId);
+    if (appId != 0) WriteAppIdFile(appId);
+    if (!s_steamRequested) return;
+
+    Print("Steam_Init\n");
+    bool ok = LoadSteamLib();
+    if (!ok) {
+        g_OutputConsole->Output("Failed LoadSteamLib() call: %s\n", s_failureReason);
+    } else {
+        ok = StartApi();
+        Print("Steam_Init\n");
+        if (ok) {
+            Print("LoadSteamLib and _steamInit both ok\n");
+            return;
+        }
+    }
+    s_initFailed = true;
+    if (s_failureReason)
+        g_OutputConsole->Output("SteamInit failed: %s\n", s_failureReason);
+    else
+        Print("SteamInit failed with no msg\n");
+    Steam_UnloadLib();
+}
+
+bool Steam_IsInitialised()
+{
+    return g_bSteamInitialised;
+}
+
+void Steam_WarningHook(int, const char* text)
+{
+    if (text) g_OutputConsole->Output("%s", text);
+}
+
+void Steam_Update()
+{
+    if (!g_bSteamInitialised) return;
+    g_SteamApi.runCallbacks();
+    Steam_UserStats_StoreIfChanged();
+}
+
+void Steam_Shutdown()
+{
+    if (!g_bSteamInitialised) return;
+    Print("Steam_Shutdown\n");
+    Steam_UserStats_Shutdown();
+    Steam_RemoteStorage_Shutdown();
+    Steam_Screenshots_Shutdown();
+    Steam_Friends_Shutdown();
+    Steam_UGC_Shutdown();
+    while (!s_pending.empty()) delete *s_pending.begin();
+    g_SteamApi.shutdown();
+    g_bSteamInitialised = false;
+    s_steamRequested = false;
+    Steam_UnloadLib();
+}
+
+void Steam_ResetFailure()
+{
+    s_initFailed = false;
+    s_steamRequested = false;
+    s_failureReason = nullptr;
+    s_missingEntry = false;
+}
+
+SteamAppId Steam_AppId()
+{
+    ISteamUtils* utils = g_pSteamInterfaces ? g_pSteamInterfaces->utils : nullptr;
+    return utils ? utils->GetAppID() : 0;
+}
+
+bool Steam_LoggedOn()
+{
+    ISteamUser* user = g_pSteamInterfaces ? g_pSteamInterfaces->user : nullptr;
+    return user && user->BLoggedOn();
+}
+
+SteamId Steam_UserId()
+{
+    ISteamUser* user = g_pSteamInterfaces ? g_pSteamInterfaces->user : nullptr;
+    return user ? user->GetSteamID() : 0;
+}
+
+bool Steam_IsOurGame(uint64_t gameId)
+{
+    return uint32_t(gameId) == Steam_AppId() && (gameId >> 32) == 0;
+}

@@ -1,0 +1,227 @@
+#include "Steam/Steam_RemoteStorage.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "Debug/Console.h"
+#include "IO/File_Folders.h"
+#include "Steam/Steam.h"
+#include "Steam/Steam_Callback.h"
+#include "Steam/Steam_LocalFile.h"
+
+namespace {
+
+bool s_publishInProgress = false;
+bool s_shareFailed = false;
+int32_t s_pendingShares = 0;
+std::string s_file, s_preview, s_title, s_description;
+
+ISteamRemoteStorage* Storage()
+{
+    return g_pSteamInterfaces ? g_pSteamInterfaces->remoteStorage : nullptr;
+}
+
+class RemoteStorageCallbacks {
+public:
+    void OnPublished(RemoteStoragePublishFileResult_t* data, bool ioFailure)
+    {
+        if (data->result != 1 || ioFailure)
+            g_OutputConsole->Output("Error publishing to workshop - error code %d\n", data->result);
+        else
+            g_OutputConsole->Output("workshop publish success\n");
+        s_publishInProgress = false;
+    }
+    CCallResult<RemoteStorageCallbacks, RemoteStoragePublishFileResult_t> publish;
+};
+RemoteStorageCallbacks* s_callbacks = nullptr;
+
+void Publish()
+{
+    ISteamRemoteStorage* storage = Storage();
+    const SteamApiCall call =
+        storage ? storage->PublishWorkshopFile(s_file.c_str(), s_preview.c_str(), Steam_AppId(), s_title.c_str(),
+                                               s_description.c_str(), 0, nullptr, 0)
+                : 0;
+    if (s_callbacks) s_callbacks->publish.Set(call, s_callbacks, &RemoteStorageCallbacks::OnPublished);
+    // A publish that never went out ends here.
+    if (!call) s_publishInProgress = false;
+}
+
+class CFileShareResultHandler final : public CSteamPending {
+public:
+    explicit CFileShareResultHandler(bool forPublish) : m_forPublish(forPublish) {}
+    void Answer(RemoteStorageFileShareResult_t* data, bool ioFailure)
+    {
+        if (m_forPublish)
+            Workshop_OnFileShared(data, ioFailure);
+        else
+            OnShared(data, ioFailure);
+        delete this;
+    }
+    static void OnShared(RemoteStorageFileShareResult_t* data, bool ioFailure)
+    {
+        if (ioFailure)
+            g_OutputConsole->Output("File share failed : IO Failure\n");
+        else if (data->result != 1)
+            g_OutputConsole->Output("File share failed with error: %d\n", data->result);
+        else
+            g_OutputConsole->Output("File share success\n");
+    }
+    static void Workshop_OnFileShared(RemoteStorageFileShareResult_t* data, bool ioFailure)
+    {
+        if (!ioFailure && data->result != 1) {
+            g_OutputConsole->Output("File share failed with error: %d\n", data->result);
+            s_shareFailed = true;
+        } else if (ioFailure) {
+            g_OutputConsole->Output("File share failed: IO Failure\n");
+            s_shareFailed = true;
+        } else {
+            g_OutputConsole->Output("File share success\n");
+        }
+        if (--s_pendingShares > 0) return;
+        if (s_shareFailed)
+            s_publishInProgress = false;
+        else
+            Publish();
+    }
+    CCallResult<CFileShareResultHandler, RemoteStorageFileShareResult_t> call;
+
+private:
+    bool m_forPublish;
+};
+
+// True when the share request went out.
+bool RequestShare(const char* name, bool forPublish)
+{
+    ISteamRemoteStorage* storage = Storage();
+    if (!storage) return false;
+    auto* h = new CFileShareResultHandler(forPublish);
+    h->call.Set(storage->FileShare(name), h, &CFileShareResultHandler::Answer);
+    if (h->call.IsActive()) return true;
+    delete h;
+    return false;
+}
+
+} // namespace
+
+void Steam_RemoteStorage_Init()
+{
+    delete s_callbacks;
+    s_callbacks = new RemoteStorageCallbacks;
+    s_publishInProgress = false;
+}
+
+void Steam_RemoteStorage_Shutdown()
+{
+    delete s_callbacks;
+    s_callbacks = nullptr;
+    s_file.clear();
+    s_preview.clear();
+    s_title.clear();
+    s_description.clear();
+}
+
+int SteamCloud_WriteData(const char* name, const void* data, int32_t size)
+{
+    ISteamRemoteStorage* storage = Storage();
+    if (!storage || !name || !data || size < 0) return 0;
+    storage->FileForget(name);
+    if (storage->FileWrite(name, data, size) != 1) return 0;
+    storage->SetSyncPlatforms(name, -1);
+    return 1;
+}
+
+int SteamCloud_WriteFile(const char* cloudName, const char* localName)
+{
+    const std::string path = Steam_FindLocalFile(localName);
+    if (path.empty()) {
+        g_OutputConsole->Output("Failed to find local file %s\n", localName ? localName : "");
+        return 0;
+    }
+    FILE* f = File_OpenUtf8(path, "rb");
+    if (!f) {
+        g_OutputConsole->Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+        return 0;
+    }
+    std::vector<char> bytes;
+    long length = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
+    if (length > 0 && length <= INT32_MAX && std::fseek(f, 0, SEEK_SET) == 0) {
+        bytes.resize(size_t(length));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    }
+    std::fclose(f);
+    const char empty = 0;
+    return SteamCloud_WriteData(cloudName, bytes.empty() ? &empty : bytes.data(), int32_t(bytes.size()));
+}
+
+std::string SteamCloud_Read(const char* name)
+{
+    ISteamRemoteStorage* storage = Storage();
+    if (!storage || !name) return {};
+    if (storage->FileExists(name) != 1) {
+        g_OutputConsole->Output("File read failed: file does not exist\n");
+        return {};
+    }
+    const int32_t size = storage->GetFileSize(name);
+    if (size <= 0) return {};
+    std::vector<char> bytes(size_t(size) + 1, 0);
+    if (storage->FileRead(name, bytes.data(), size) != size) return {};
+    return std::string(bytes.data());
+}
+
+int SteamCloud_Share(const char* name)
+{
+    ISteamRemoteStorage* storage = Storage();
+    if (!storage || !name) return 0;
+    if (!Steam_LoggedOn()) {
+        g_OutputConsole->Output("File share failed: must be logged on\n");
+        return 0;
+    }
+    if (storage->FileExists(name) == 0) {
+        g_OutputConsole->Output("File share failed: \"%s\" does not exist, must write first\n", name);
+        return 0;
+    }
+    g_OutputConsole->Output("Uploading %s to cloud...\n", name);
+    return RequestShare(name, false) ? 1 : 0;
+}
+
+int SteamCloud_PublishWorkshopFile(const char* file, const char* preview, const char* title,
+                                   const char* description)
+{
+    ISteamRemoteStorage* storage = Storage();
+    if (!storage) return 0;
+    if (s_publishInProgress) {
+        g_OutputConsole->Output("Workshop publish already in progress...\n");
+        return 0;
+    }
+    file = file ? file : "";
+    preview = preview ? preview : "";
+    if (storage->FileExists(file) != 1) {
+        g_OutputConsole->Output("Write file \"%s\" to remote storage first\n", file);
+        return 0;
+    }
+    if (*preview && storage->FileExists(preview) != 1) {
+        g_OutputConsole->Output("Write file \"%s\" to remote storage first\n", preview);
+        return 0;
+    }
+    if (!Steam_LoggedOn()) {
+        g_OutputConsole->Output("Workshop publish error - user must be logged on\n");
+        return 0;
+    }
+    g_OutputConsole->Output("workshop publish - uploading to cloud...\n");
+    s_publishInProgress = true;
+    s_shareFailed = false;
+    s_file = file;
+    s_preview = preview;
+    s_title = title ? title : "";
+    s_description = description ? description : "";
+    s_pendingShares = 0;
+    // Both shares are counted before either can answer.
+    const bool withPreview = *preview != 0;
+    s_pendingShares = withPreview ? 2 : 1;
+    if (!RequestShare(file, true)) s_pendingShares--, s_shareFailed = true;
+    if (withPreview && !RequestShare(preview, true)) s_pendingShares--, s_shareFailed = true;
+    if (s_pendingShares == 0) s_publishInProgress = false;
+    return 1;
+}

@@ -1,0 +1,155 @@
+#include "Steam/Steam_UserStats.h"
+
+#include "Debug/Console.h"
+#include "Steam/Steam.h"
+#include "Steam/Steam_Callback.h"
+#include "Steam/Steam_Leaderboards.h"
+
+namespace {
+
+bool s_statsReady = false;
+bool s_statsChanged = false;
+
+ISteamUserStats* Stats()
+{
+    return g_pSteamInterfaces ? g_pSteamInterfaces->userStats : nullptr;
+}
+
+class UserStatCallbacks {
+public:
+    void OnStatsStored(UserStatsStored_t* data)
+    {
+        if (!Steam_IsOurGame(data->gameId)) return;
+        if (data->result == 1)
+            g_OutputConsole->Output("StoreStats - success\n");
+        else if (data->result == 8)
+            g_OutputConsole->Output("StoreStats - some failed to validate\n");
+        else
+            g_OutputConsole->Output("Error storing stats\n");
+    }
+    void OnAchievementStored(UserAchievementStored_t* data)
+    {
+        if (!Steam_IsOurGame(data->gameId)) return;
+        g_OutputConsole->Output("achievement store SUCCESS\n");
+    }
+    void OnStatsReceived(UserStatsReceived_t* data)
+    {
+        if (!Steam_IsOurGame(data->gameId)) return;
+        if (data->result == 1) {
+            g_OutputConsole->Output("Received stats and achievements from Steam\n");
+            s_statsReady = true;
+        } else {
+            g_OutputConsole->Output("RequestStats - failed: %d\n", data->result);
+        }
+    }
+
+    CCallback<UserStatCallbacks, UserStatsStored_t> stored{this, &UserStatCallbacks::OnStatsStored};
+    CCallback<UserStatCallbacks, UserAchievementStored_t> achievementStored{
+        this, &UserStatCallbacks::OnAchievementStored};
+    CCallback<UserStatCallbacks, UserStatsReceived_t> received{this, &UserStatCallbacks::OnStatsReceived};
+};
+
+UserStatCallbacks* s_callbacks = nullptr;
+
+int Changed(uint8_t answer)
+{
+    if (answer != 1) return 0;
+    s_statsChanged = true;
+    return 1;
+}
+
+} // namespace
+
+void Steam_UserStats_Init()
+{
+    delete s_callbacks;
+    s_callbacks = new UserStatCallbacks;
+    Leaderboard_Init();
+    s_statsReady = false;
+    s_statsChanged = false;
+    if (ISteamUserStats* stats = Stats()) stats->RequestCurrentStats();
+}
+
+void Steam_UserStats_Shutdown()
+{
+    delete s_callbacks;
+    s_callbacks = nullptr;
+    Leaderboard_Shutdown();
+    s_statsReady = false;
+    s_statsChanged = false;
+}
+
+void Steam_UserStats_StoreIfChanged()
+{
+    ISteamUserStats* stats = Stats();
+    if (!s_statsReady || !s_statsChanged || !stats) return;
+    g_OutputConsole->Output("StoreStats called\n");
+    if (stats->StoreStats() == 1) s_statsChanged = false;
+}
+
+bool SteamStats_Ready()
+{
+    return s_statsReady;
+}
+
+int SteamStats_SetAchievement(const char* name)
+{
+    ISteamUserStats* stats = Stats();
+    return s_statsReady && stats && name ? Changed(stats->SetAchievement(name)) : 0;
+}
+
+int SteamStats_ClearAchievement(const char* name)
+{
+    ISteamUserStats* stats = Stats();
+    return s_statsReady && stats && name ? Changed(stats->ClearAchievement(name)) : 0;
+}
+
+int SteamStats_SetInt(const char* name, int32_t value)
+{
+    ISteamUserStats* stats = Stats();
+    return s_statsReady && stats && name ? Changed(stats->SetStatInt(name, value)) : 0;
+}
+
+int SteamStats_SetFloat(const char* name, float value)
+{
+    ISteamUserStats* stats = Stats();
+    return s_statsReady && stats && name ? Changed(stats->SetStatFloat(name, value)) : 0;
+}
+
+int SteamStats_SetAvgRate(const char* name, float count, double length)
+{
+    ISteamUserStats* stats = Stats();
+    return s_statsReady && stats && name ? Changed(stats->UpdateAvgRateStat(name, count, length)) : 0;
+}
+
+int SteamStats_GetAchievement(const char* name)
+{
+    ISteamUserStats* stats = Stats();
+    if (!s_statsReady || !stats || !name) return 0;
+    bool achieved = false;
+    return stats->GetAchievement(name, &achieved) == 1 && achieved ? 1 : 0;
+}
+
+int32_t SteamStats_GetInt(const char* name)
+{
+    ISteamUserStats* stats = Stats();
+    if (!s_statsReady || !stats || !name) return 0;
+    int32_t value = 0;
+    return stats->GetStatInt(name, &value) == 1 ? value : 0;
+}
+
+float SteamStats_GetFloat(const char* name)
+{
+    ISteamUserStats* stats = Stats();
+    if (!s_statsReady || !stats || !name) return 0;
+    float value = 0;
+    return stats->GetStatFloat(name, &value) == 1 ? value : 0;
+}
+
+void SteamStats_ResetAll(bool achievementsToo)
+{
+    ISteamUserStats* stats = Stats();
+    if (!s_statsReady || !stats) return;
+    stats->ResetAllStats(achievementsToo);
+    s_statsChanged = true;
+}

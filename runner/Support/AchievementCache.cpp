@@ -1,3 +1,0 @@
-#include "Support/AchievementCache.h"
-
-void AchievementCache_Save() {}
