@@ -11,6 +11,8 @@
 #include "IO/AsyncRequest.h"
 #include "IO/Runner_Directories.h"
 
+namespace Function_Achievement_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -130,3 +132,5 @@ TEST_F(Achievements, CloudSavesAnswerTheNextRequestIdWithoutTakingIt)
     EXPECT_EQ(Num("cloud_file_save", {S("here.txt"), S("d")}), next);
     EXPECT_EQ(AsyncRequest_PeekNextId(), next);
 }
+
+}  // namespace Function_Achievement_test

@@ -13,6 +13,8 @@
 #include "Steam/SteamFixture.h"
 #include "TestPaths.h"
 
+namespace SteamStep_test {
+
 using archive::ObjectDesc;
 using archive::RoomDesc;
 
@@ -112,3 +114,5 @@ TEST_F(SteamInGame, AnUploadFromCreateArrivesAsTheSteamEventOfALaterStep)
     EXPECT_EQ(std::count(m_state->calls.begin(), m_state->calls.end(), "StoreStats"), 1);
     EXPECT_NE(m_console.text_.find("Sending queued LB post: Highscores, 1234 \n"), std::string::npos);
 }
+
+}  // namespace SteamStep_test

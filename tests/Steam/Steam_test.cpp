@@ -12,6 +12,8 @@
 #include "IO/Runner_Directories.h"
 #include "Steam/SteamFixture.h"
 
+namespace Steam_test {
+
 using vt::Str;
 
 namespace {
@@ -529,3 +531,5 @@ TEST_F(CSteamTest, MalformedAnswersGiveFailureResultsWithoutACrash)
     Steam_Update();
     EXPECT_TRUE(ConsoleHas("ERROR: failed to identify context for leaderboard download result\n"));
 }
+
+}  // namespace Steam_test

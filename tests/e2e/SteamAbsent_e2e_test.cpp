@@ -9,6 +9,8 @@
 #include "TestPaths.h"
 #include "e2e/BuiltinCalls.h"
 
+namespace SteamAbsent_e2e_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -115,3 +117,5 @@ TEST(SteamAbsent, ALibraryLackingAnEntryPointNamesItAndStaysOff)
     EXPECT_EQ(PrintedNumbers(r.output), (std::vector<double>{0, -1, -1, -1, -1, -1, 0, -1}));
     fs::remove_all(r.dir);
 }
+
+}  // namespace SteamAbsent_e2e_test
