@@ -16,17 +16,16 @@ std::string SharedObjectTwin(const std::string& name)
     return name.substr(0, n - 4) + ".so";
 }
 
+// A library is only looked for in the areas: a name that maps outside the
+// save area is not a refused save, so nothing is said about it.
 bool FoundInAreas(const std::string& name, std::string* path)
 {
     if (name.empty()) return false;
-    if (LoadSave_SaveFileExists(name.c_str())) {
-        *path = LoadSave_MapWritePath(name);
-        return !path->empty();
-    }
-    if (LoadSave_BundleFileExists(name.c_str())) {
-        *path = LoadSave_MapReadPath(name);
-        return !path->empty();
-    }
+    for (const std::string& mapped : {LoadSave_MapSaveAreaPath(name), LoadSave_MapReadPath(name)})
+        if (!mapped.empty() && LoadSave_CanOpen(mapped)) {
+            *path = mapped;
+            return true;
+        }
     return false;
 }
 
