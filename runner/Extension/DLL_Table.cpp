@@ -1,5 +1,6 @@
 #include "Extension/DLL_Table.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -53,7 +54,8 @@ void* FindEntry(HostLibrary* library, const char* function, int32_t argumentCoun
     if (void* entry = Host_LibrarySymbol(library, function)) return entry;
     int32_t bytes = 0;
     for (int32_t i = 0; i < argumentCount; ++i) bytes += kinds[i] == 1 ? 4 : 8;
-    const std::string name = "_" + std::string(function) + "@" + std::to_string(bytes);
+    std::string name(1, '_');
+    name.append(function).append(1, '@').append(std::to_string(bytes));
     void* entry = Host_LibrarySymbol(library, name.c_str());
     *decorated = entry != nullptr;
     return entry;
@@ -63,7 +65,7 @@ void* FindEntry(HostLibrary* library, const char* function, int32_t argumentCoun
 double RealOf(const RValue* value)
 {
     switch (RValue_Kind(value)) {
-    case VALUE_REAL:
+    case VALUE_REAL: return std::isfinite(value->val) ? value->val : 0.0;
     case VALUE_BOOL:
     case VALUE_INT32:
     case VALUE_INT64:
@@ -145,8 +147,10 @@ void ExternalCall_Invoke(int32_t id, int32_t count, const RValue* values, RValue
     RValue_SetReal(result, 0.0);
     const DllFunctionRecord* record = DllFunctionTable_Get(id);
     if (!record || count != record->argumentCount || !record->library) return;
-    double reals[DLL_KindSlots] = {};
-    const void* words[DLL_KindSlots] = {};
+    // Only the first count entries are read: the arrays are left unset past
+    // them (clearing them costs more than the call itself).
+    double reals[DLL_KindSlots];
+    const void* words[DLL_KindSlots];
     for (int32_t i = 0; i < count; ++i) {
         reals[i] = RealOf(&values[i]);
         words[i] = WordOf(&values[i]);
