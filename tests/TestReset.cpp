@@ -144,6 +144,9 @@ void TestReset_RunnerState()
     // The builtins registered next follow the archive generation.
     Archive_SetGeneration(800);
     g_NewerFormat = false;
+    // A loaded archive's pre-scan sets it (every test run counts as a game
+    // change with an exit game), and it decides which builtins register.
+    g_SteamEnabled = false;
     g_CurrentEvent = CurrentEvent{};
     g_EventDepth = 0;
     Error_ResetState();
