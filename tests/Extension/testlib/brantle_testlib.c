@@ -102,8 +102,17 @@ static pthread_t s_worker;
 static int s_workerRunning;
 static int s_eventCount;
 
+/* What a game's asynchronous events handed to tl_check. */
+static pthread_t s_mainThread;
+static int s_nextEvent;
+static int s_outOfOrder;
+static int s_offMainThread;
+static int s_badMaps;
+
+/* Called by the runner on its main thread. */
 double tl_RegisterCallbacks(void* post, void* createMap, void* addReal, void* addString)
 {
+    s_mainThread = pthread_self();
     s_post = (PostFn)post;
     s_createMap = (CreateMapFn)createMap;
     s_addReal = (AddRealFn)addReal;
@@ -145,4 +154,30 @@ double tl_join_events(void)
     pthread_join(s_worker, NULL);
     s_workerRunning = 0;
     return 1;
+}
+
+/* One event as a game's handler saw it: its number, square and text. */
+double tl_check(double n, double square, const char* from)
+{
+    if (!pthread_equal(pthread_self(), s_mainThread)) s_offMainThread += 1;
+    if ((int)n == s_nextEvent)
+        s_nextEvent += 1;
+    else
+        s_outOfOrder += 1;
+    if (square != n * n || !from || strcmp(from, "worker") != 0) s_badMaps += 1;
+    return n;
+}
+
+/* The user event a game's step performs: 0 (the one that ends it) once
+ * every event arrived, else 15 (one it does not handle). */
+double tl_user_event(void)
+{
+    return s_nextEvent >= s_eventCount && s_eventCount > 0 ? 0 : 15;
+}
+
+const char* tl_report(void)
+{
+    snprintf(s_text, sizeof s_text, "events %d, out of order %d, off the main thread %d, bad maps %d",
+             s_nextEvent, s_outOfOrder, s_offMainThread, s_badMaps);
+    return s_text;
 }
