@@ -89,7 +89,9 @@ TEST_F(MiscBuiltins, RegistersItsFamilyInOrder)
         EXPECT_STREQ(Builtin_GetEntry(count - 2)->name, "game_set_speed");
         EXPECT_EQ(Builtin_GetEntry(count - 2)->flag, 1);
         EXPECT_EQ(Builtin_GetEntry(count - 1)->flag, 1);
-        if (!steam) EXPECT_EQ(Builtin_GetEntry(5)->argumentCount, -1);  // external_call is variadic
+        if (!steam) {
+            EXPECT_EQ(Builtin_GetEntry(5)->argumentCount, -1);  // external_call is variadic
+        }
     }
 }
 
