@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "Code/ArgReaders.h"
@@ -22,6 +23,9 @@ std::vector<DllFunctionRecord*> s_records;
 // Every library loaded and not released: they stay loaded until the process
 // ends, also once the table is freed (a library's own threads may still run).
 std::vector<HostLibrary*> s_openLibraries;
+// The handle of the last defined function of each library name (null once
+// released), so a definition finds its library without a walk of the table.
+std::unordered_map<std::string, HostLibrary*> s_lastHandle;
 
 void CloseLibrary(HostLibrary* library)
 {
@@ -39,10 +43,8 @@ void FreeRecord(DllFunctionRecord* record)
 // The handle of the last defined function of that library, or null.
 HostLibrary* LoadedLibrary(const std::string& resolved)
 {
-    HostLibrary* candidate = nullptr;
-    for (const DllFunctionRecord* r : s_records)
-        if (r->libraryName == resolved) candidate = r->library;
-    return candidate;
+    const auto it = s_lastHandle.find(resolved);
+    return it == s_lastHandle.end() ? nullptr : it->second;
 }
 
 // The entry under the plain name, else under the decorated name
@@ -135,6 +137,7 @@ int32_t DLL_Define(const char* library, const char* function, int32_t, int32_t a
     record->callForm = form;
     if (s_records.size() == s_records.capacity()) s_records.reserve(s_records.capacity() + kGrowBy);
     s_records.push_back(record);
+    s_lastHandle[resolved] = handle;
     const int32_t id = int32_t(s_records.size() - 1);
 
     if (std::strstr(name, "RegisterCallbacks")) DLL_HandOverEntryPoints(entry);
@@ -171,6 +174,7 @@ void DLL_Free(const char* library)
         }
         r->library = nullptr;
     }
+    if (released) s_lastHandle[library] = nullptr;
 }
 
 int32_t DllFunctionTable_Count()
@@ -189,4 +193,5 @@ void DllFunctionTable_SetLength(int32_t length)
     for (DllFunctionRecord* r : s_records) FreeRecord(r);
     s_records.clear();
     s_records.shrink_to_fit();
+    s_lastHandle.clear();
 }
