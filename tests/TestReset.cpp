@@ -149,6 +149,9 @@ void TestReset_RunnerState()
     // The builtins registered next follow the archive generation.
     Archive_SetGeneration(800);
     g_NewerFormat = false;
+    // A loaded archive's pre-scan sets it (every test run counts as a game
+    // change with an exit game), and it decides which builtins register.
+    g_SteamEnabled = false;
     g_CurrentEvent = CurrentEvent{};
     g_EventDepth = 0;
     Error_ResetState();
@@ -185,9 +188,6 @@ void TestReset_RunnerState()
     Light_Reset();
     Transform_ResetAll();
     Display_ResetState();
-    // The cull rectangle is worked out again from the reset display bounds.
-    Draw_SetCullRect({});
-    Graphics_MarkTransformsDirty();
     Display_ResetAdapters();
     Display_ResetSwitches();
     Display_ResetAlternateSync();

@@ -4,6 +4,7 @@
 
 #include "Archive/GameHeader.h"
 #include "Code/Constants.h"
+#include "Option/Switches.h"
 
 namespace {
 
@@ -221,8 +222,11 @@ void AddMainList(bool newer)
 
     One("ty_real", 0);
     One("ty_string", 1);
-    One("dll_cdecl", 0);
-    One("dll_stdcall", 1);
+    // Only while library calls are allowed (not in a Steam run).
+    if (!g_Switches.steam && !g_SteamEnabled) {
+        One("dll_cdecl", 0);
+        One("dll_stdcall", 1);
+    }
 
     One("cr_default", 0);
     One("cr_none", -1);

@@ -4,6 +4,7 @@
 #include "Function/Function_Builtin.h"
 #include "Function/Function_Date.h"
 #include "Function/Function_Debug.h"
+#include "Function/Function_External.h"
 #include "Function/Function_Groups.h"
 #include "Function/Function_Variable.h"
 #include "Function/Function_Window.h"
@@ -94,6 +95,7 @@ void Function_Misc_Register()
     Builtin_Register("event_perform", &F_EventPerform, 2, 0);
     Builtin_Register("event_user", &F_EventUser, 1, 0);
     Builtin_Register("event_perform_object", &F_EventPerformObject, 3, 0);
+    Function_External_Register();
 
     Builtin_Register("window_handle", &F_WindowHandle, 0, 0);
     Builtin_Register("window_device", &F_WindowDevice, 0, 0);

@@ -140,6 +140,9 @@ HTTP_REQ_CONTEXT* AsyncEvent_PostWithBuffer(int mapId, int bufferId, int subtype
     data->mapId = mapId;
     data->subtype = subtype;
     data->bufferId = bufferId;
+    // Posted from any thread: the request is complete before the pump on
+    // the main thread can see it in the list.
+    CListLock lock;
     auto* request = new HTTP_REQ_CONTEXT(nullptr, 0, AsyncEvent_HandOver, AsyncEvent_Cleanup, data, true);
     request->state = ASYNC_STATE_COMPLETE;
     return request;

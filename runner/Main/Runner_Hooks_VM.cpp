@@ -4,6 +4,8 @@
 #include "Code/CodeEntries.h"
 #include "Code/GC.h"
 #include "Code/VM_Instances.h"
+#include "Code/VM.h"
+#include "Extension/Extension.h"
 #include "Extension/Extension_Functions.h"
 #include "IO/AsyncEvent_Delivery.h"
 #include "Main/Shell.h"
@@ -11,6 +13,7 @@
 #include "Platform/MessagePump.h"
 #include "Room/RoomInstanceAccess.h"
 #include "Run/BytecodeChunks.h"
+#include "Run/Constants_Game.h"
 #include "Run/Event_Dispatch.h"
 
 namespace {
@@ -18,6 +21,20 @@ namespace {
 bool IsInstance(const ZuObjectBase* object)
 {
     return dynamic_cast<const CInstance*>(object) != nullptr;
+}
+
+// The stand-in self of the extensions' initialisation and finalisation
+// scripts: at (0, 0), in no object list.
+CInstance* CreateScratchInstance()
+{
+    auto* scratch = new CInstance(0, 0, 0, -1, false);
+    scratch->m_object = nullptr;
+    return scratch;
+}
+
+void DestroyScratchInstance(CInstance* scratch)
+{
+    delete scratch;
 }
 
 } // namespace
@@ -29,5 +46,7 @@ void Runner_InstallVMHooks()
     GC_SetInstanceTest(&IsInstance);
     CodeEntries_SetReader(&CODE_GetEntry);
     Builtin_SetExtensionLookup(&Extension_FindFunction);
+    g_VMExtensionCall = &Extension_CallFromVM;
+    Extension_SetHooks({&CreateScratchInstance, &DestroyScratchInstance, &Constant_AddFromGame});
     AsyncEvent_SetDispatcher(&Event_DispatchAsync);
 }

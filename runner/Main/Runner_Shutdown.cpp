@@ -15,6 +15,7 @@
 #include "Code/Variable_GlobalFlags.h"
 #include "DataStructures/DataStructures.h"
 #include "Debug/Profiler.h"
+#include "Extension/DLL_Table.h"
 #include "Font/Font.h"
 #include "Graphics/DebugOverlay.h"
 #include "Graphics/Display.h"
@@ -66,6 +67,7 @@ void Runner_Shutdown()
     Platform_SaveAchievementCache();
     Network_CloseAllSockets();
     Http_Shutdown();
+    DllFunctionTable_SetLength(0);
     Steam_Shutdown();
     HighScore_SaveIfChanged();
     Constant_FreeAll();

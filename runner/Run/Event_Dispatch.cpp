@@ -1,7 +1,7 @@
 #include "Run/Event_Dispatch.h"
 
 #include "Debug/Profiler.h"
-#include "Extension/Extension.h"
+#include "Extension/ScriptCallbackQueue.h"
 #include "IAP/Purchase_Events.h"
 #include "IO/AsyncRequest.h"
 #include "Networking/Http.h"
@@ -77,7 +77,7 @@ void Event_DispatchPurchase()
 void Async_ProcessRequests()
 {
     Purchase_ProcessEvents(&Event_DispatchPurchase);
-    ExtensionCallbacks_Drain();
+    ScriptCallbackQueue_Drain();
     Http_PollThreads();
     AsyncRequests_Pump();
 }

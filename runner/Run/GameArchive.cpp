@@ -165,7 +165,7 @@ bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
         return true;
     }
     if (tag == Archive_Tag("LANG")) return Language_Load(data, size);
-    if (tag == Archive_Tag("EXTN")) return Extension_Load(data), true;
+    if (tag == Archive_Tag("EXTN")) return Extension_Load(data, size), true;
     if (tag == Archive_Tag("SOND")) return newAudio ? Audio_Load(data, size, archive) : Sound_Init(data, size, archive);
     if (tag == Archive_Tag("AGRP")) return newAudio ? AudioGroup_Load(data, size, archive) : true;
     if (tag == Archive_Tag("SPRT")) return Sprite_Load(data, size, archive);

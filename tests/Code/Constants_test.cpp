@@ -6,6 +6,7 @@
 
 #include "Archive/GameHeader.h"
 #include "Code/Constants.h"
+#include "Option/Switches.h"
 #include "Run/Constants_Game.h"
 #include "Script/Script_TableStub.h"
 #include "Sprite/SpriteTestUtil.h"
@@ -62,6 +63,24 @@ TEST_F(Constants, BuiltinCountsDependOnTheFormatFlag)
         EXPECT_EQ(Constant_Find("ev_gesture_tap") != nullptr, c.newer);
         EXPECT_EQ(Constant_Find("mip_markedonly") != nullptr, c.newer);
         EXPECT_EQ(Constant_Find("ev_pre_create") != nullptr, c.newer);
+    }
+}
+
+TEST_F(Constants, CallConventionNamesOnlyWhereLibraryCallsAreAllowed)
+{
+    for (const bool steam : {false, true}) {
+        SCOPED_TRACE(steam ? "steam run" : "ordinary run");
+        Constant_FreeAll();
+        g_Switches.steam = steam;
+        Constant_RegisterBuiltins();
+        g_Switches.steam = false;
+        EXPECT_EQ(Constant_Find("dll_cdecl") != nullptr, !steam);
+        EXPECT_EQ(Constant_Find("dll_stdcall") != nullptr, !steam);
+        EXPECT_EQ(ValueOf("ty_real"), 0);
+        EXPECT_EQ(ValueOf("ty_string"), 1);
+        if (!steam) {
+            EXPECT_EQ(ValueOf("dll_stdcall"), 1);
+        }
     }
 }
 

@@ -59,25 +59,42 @@ protected:
 
 TEST_F(MiscBuiltins, RegistersItsFamilyInOrder)
 {
-    Code_Function_Free();
-    Function_Misc_Register();
-    const char* expected[] = {"event_inherited", "event_perform", "event_user", "event_perform_object",
-                              "window_handle", "window_device",
-                              "show_debug_message", "show_debug_overlay", "debug_event", "debug_get_callstack",
-                              "set_program_priority", "set_application_title", "alarm_set", "alarm_get",
-                              "variable_global_exists", "variable_global_get", "variable_global_set",
-                              "variable_instance_exists", "variable_instance_get", "variable_instance_set",
-                              "variable_instance_get_names", "clipboard_has_text", "clipboard_set_text",
-                              "clipboard_get_text", "date_current_datetime"};
-    for (int i = 0; i < 25; ++i) EXPECT_STREQ(Builtin_GetEntry(i)->name, expected[i]);
-    const int32_t count = Builtin_GetCount();
-    // Without library calls: 24 of this family, the 49 date builtins and the
-    // two speed builtins.
-    ASSERT_EQ(count, 24 + 49 + 2);
-    EXPECT_STREQ(Builtin_GetEntry(count - 3)->name, "date_get_timezone");
-    EXPECT_STREQ(Builtin_GetEntry(count - 2)->name, "game_set_speed");
-    EXPECT_EQ(Builtin_GetEntry(count - 2)->flag, 1);
-    EXPECT_EQ(Builtin_GetEntry(count - 1)->flag, 1);
+    const std::vector<std::string> library{
+        "external_define",  "external_call",    "external_free",    "external_define0", "external_call0",
+        "external_define1", "external_call1",   "external_define2", "external_call2",   "external_define3",
+        "external_call3",   "external_define4", "external_call4",   "external_define5", "external_call5",
+        "external_define6", "external_call6",   "external_define7", "external_call7",   "external_define8",
+        "external_call8"};
+    const std::vector<std::string> rest{"window_handle", "window_device",
+                                        "show_debug_message", "show_debug_overlay", "debug_event", "debug_get_callstack",
+                                        "set_program_priority", "set_application_title", "alarm_set", "alarm_get",
+                                        "variable_global_exists", "variable_global_get", "variable_global_set",
+                                        "variable_instance_exists", "variable_instance_get", "variable_instance_set",
+                                        "variable_instance_get_names", "clipboard_has_text", "clipboard_set_text",
+                                        "clipboard_get_text", "date_current_datetime"};
+    // Library calls are registered unless this is a Steam run.
+    for (const bool steam : {false, true}) {
+        SCOPED_TRACE(steam ? "steam run" : "ordinary run");
+        g_Switches.steam = steam;
+        Code_Function_Free();
+        Function_Misc_Register();
+        g_Switches.steam = false;
+        std::vector<std::string> expected{"event_inherited", "event_perform", "event_user", "event_perform_object"};
+        if (!steam) expected.insert(expected.end(), library.begin(), library.end());
+        expected.insert(expected.end(), rest.begin(), rest.end());
+        for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Builtin_GetEntry(int32_t(i))->name, expected[i]);
+        const int32_t count = Builtin_GetCount();
+        // 24 of this family (45 with library calls), the 49 date builtins
+        // and the two speed builtins.
+        ASSERT_EQ(count, steam ? 75 : 96);
+        EXPECT_STREQ(Builtin_GetEntry(count - 3)->name, "date_get_timezone");
+        EXPECT_STREQ(Builtin_GetEntry(count - 2)->name, "game_set_speed");
+        EXPECT_EQ(Builtin_GetEntry(count - 2)->flag, 1);
+        EXPECT_EQ(Builtin_GetEntry(count - 1)->flag, 1);
+        if (!steam) {
+            EXPECT_EQ(Builtin_GetEntry(5)->argumentCount, -1);  // external_call is variadic
+        }
+    }
 }
 
 TEST_F(MiscBuiltins, GameSpeed)

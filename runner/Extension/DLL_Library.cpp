@@ -1,0 +1,56 @@
+#include "Extension/DLL_Library.h"
+
+#include "Debug/Console.h"
+#include "Host/Host_Library.h"
+#include "IO/LoadSave.h"
+
+namespace {
+
+// The ".so" twin of a ".dll" name (any case), or empty.
+std::string SharedObjectTwin(const std::string& name)
+{
+    const size_t n = name.size();
+    if (n < 4 || name[n - 4] != '.') return {};
+    for (size_t i = 0; i < 3; ++i)
+        if ((name[n - 3 + i] | 0x20) != "dll"[i]) return {};
+    return name.substr(0, n - 4) + ".so";
+}
+
+// A library is only looked for in the areas: a name that maps outside the
+// save area is not a refused save, so nothing is said about it.
+bool FoundInAreas(const std::string& name, std::string* path)
+{
+    if (name.empty()) return false;
+    for (const std::string& mapped : {LoadSave_MapSaveAreaPath(name), LoadSave_MapReadPath(name)})
+        if (!mapped.empty() && LoadSave_CanOpen(mapped)) {
+            *path = mapped;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+std::string DLL_ResolveLibraryName(const std::string& name)
+{
+    std::string path;
+    if (FoundInAreas(name, &path)) return path;
+    const std::string twin = SharedObjectTwin(name);
+    if (!twin.empty() && FoundInAreas(twin, &path)) return path;
+    return name;
+}
+
+HostLibrary* DLL_LoadLibrary(const std::string& resolved)
+{
+    std::string reason;
+    HostLibrary* library = Host_LibraryOpen(resolved, &reason);
+    const std::string twin = SharedObjectTwin(resolved);
+    if (!library && !twin.empty()) library = Host_LibraryOpen(twin);
+    if (!library) {
+        // No loader error code exists here: 126 is the code of a module that
+        // could not be found, which is what every failure amounts to.
+        g_OutputConsole->Output("LoadLibraryA failed with error code %d\n", 126);
+        g_DebugConsole->Output("%s: %s\n", resolved.c_str(), reason.c_str());
+    }
+    return library;
+}
