@@ -163,6 +163,14 @@ void AsyncEvent_Cleanup(HTTP_REQ_CONTEXT* request)
     request->userData = nullptr;
 }
 
+void AsyncEvent_FireWithMap(int mapId, int subtype)
+{
+    const int previous = s_loadMapId;
+    s_loadMapId = mapId;
+    AsyncEvent_Fire(subtype);
+    s_loadMapId = previous;
+}
+
 void AsyncLoad_ClearMapId()
 {
     s_loadMapId = -1;

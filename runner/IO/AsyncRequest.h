@@ -83,5 +83,8 @@ void AsyncRequests_Pump();
 // The ds_map id that async_load names during an event (g_AsyncLoadMapId);
 // -1 otherwise.
 int AsyncLoad_GetMapId();
+// Delivers an event at once with async_load naming the map (the caller
+// keeps the map); async_load names what it named before afterwards.
+void AsyncEvent_FireWithMap(int mapId, int subtype);
 // Forgets the map (all data structures were freed).
 void AsyncLoad_ClearMapId();
