@@ -207,9 +207,9 @@ void zuServer::PollStream()
 
 void zuServer::PollDatagrams()
 {
-    if (!Host_SocketWaitReadable(m_main->m_handle, 0)) return;
-    for (int waiting = m_main->BytesAvailable(); waiting > 0 && m_main; waiting = m_main ? m_main->BytesAvailable() : 0) {
-        while (int(m_datagram.size()) < waiting) m_datagram.resize(m_datagram.size() + 32768);
+    for (int count = 0; count < kNetDatagramsPerPoll && m_main; ++count) {
+        const int waiting = m_main->BytesAvailable();
+        while (int(m_datagram.size()) < waiting || m_datagram.empty()) m_datagram.resize(m_datagram.size() + 32768);
         uint32_t from = 0;
         int port = 0;
         const int n = Host_SocketRecvFrom(m_main->m_handle, m_datagram.data(), m_datagram.size(), &from, &port);

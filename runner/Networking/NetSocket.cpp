@@ -75,7 +75,10 @@ bool zuSocket::CreateHandle()
 {
     if (m_handle != kHostNoSocket) return true;
     m_handle = Host_SocketCreate(m_kind == NET_UDP);
-    return m_handle != kHostNoSocket;
+    if (m_handle == kHostNoSocket) return false;
+    // A blocking send or receive never waits longer than the time-outs.
+    SetTimeouts(m_receiveTimeout, m_sendTimeout);
+    return true;
 }
 
 int zuSocket::Open()
@@ -267,9 +270,13 @@ bool zuSocket::ReadStream(zuServer* server)
 void zuSocket::ReadDatagrams()
 {
     if (m_handle == kHostNoSocket) return;
-    for (int waiting = BytesAvailable(); waiting > 0; waiting = BytesAvailable()) {
+    // Read until nothing waits (an empty datagram reports 0 bytes waiting
+    // and must still be taken off the queue), at most a bounded number per
+    // poll so that a flood cannot hold the step.
+    for (int count = 0; count < kNetDatagramsPerPoll && m_handle != kHostNoSocket; ++count) {
+        const int waiting = BytesAvailable();
         // A datagram is at most 65,535 bytes, so the buffer stays bounded.
-        while (int(m_datagram.size()) < waiting) m_datagram.resize(m_datagram.size() + 32768);
+        while (int(m_datagram.size()) < waiting || m_datagram.empty()) m_datagram.resize(m_datagram.size() + 32768);
         uint32_t from = 0;
         int fromPort = 0;
         const int n = Host_SocketRecvFrom(m_handle, m_datagram.data(), m_datagram.size(), &from, &fromPort);

@@ -17,6 +17,8 @@ enum : int32_t { NET_STATE_NONE = 0, NET_STATE_GREETED = 1, NET_STATE_CONNECTED 
 constexpr int kNetSocketReceiveBuffer = 65536;
 constexpr int kNetClientReceiveBuffer = 4096;
 constexpr int kNetHandshakeWaitMs = 5000;
+// Datagrams one poll of a socket or UDP server reads at most.
+constexpr int kNetDatagramsPerPoll = 4096;
 
 class zuSocket {
 public:
