@@ -11,7 +11,7 @@
 #include "DataStructures/DataStructures.h"
 #include "Debug/Console.h"
 #include "Host/Host_Socket.h"
-#include "IO/AsyncEvent_Delivery.h"
+#include "Networking/NetEvents.h"
 #include "Networking/NetServer.h"
 #include "Networking/NetSlots.h"
 #include "Networking/NetSocket.h"
@@ -20,7 +20,7 @@
 namespace {
 
 int64_t s_events = 0;
-void CountEvent(int32_t)
+void CountEvent()
 {
     ++s_events;
 }
@@ -29,13 +29,13 @@ struct NetScope {
     NetScope()
     {
         Console_SetHeadless(true);
-        AsyncEvent_SetDispatcher(&CountEvent);
+        Network_SetEventDispatcher(&CountEvent);
         s_events = 0;
     }
     ~NetScope()
     {
         Network_Shutdown();
-        AsyncEvent_SetDispatcher(nullptr);
+        Network_SetEventDispatcher(nullptr);
         Buffer_DeleteAll();
         DataStructures_FreeAll();
     }

@@ -163,12 +163,11 @@ void AsyncEvent_Cleanup(HTTP_REQ_CONTEXT* request)
     request->userData = nullptr;
 }
 
-void AsyncEvent_FireWithMap(int mapId, int subtype)
+int AsyncLoad_SetMapId(int mapId)
 {
     const int previous = s_loadMapId;
     s_loadMapId = mapId;
-    AsyncEvent_Fire(subtype);
-    s_loadMapId = previous;
+    return previous;
 }
 
 void AsyncLoad_ClearMapId()

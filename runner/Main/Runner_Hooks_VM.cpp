@@ -7,6 +7,7 @@
 #include "Extension/Extension_Functions.h"
 #include "IO/AsyncEvent_Delivery.h"
 #include "Main/Shell.h"
+#include "Networking/NetEvents.h"
 #include "Object/Instance.h"
 #include "Platform/MessagePump.h"
 #include "Room/RoomInstanceAccess.h"
@@ -30,4 +31,5 @@ void Runner_InstallVMHooks()
     CodeEntries_SetReader(&CODE_GetEntry);
     Builtin_SetExtensionLookup(&Extension_FindFunction);
     AsyncEvent_SetDispatcher(&Event_DispatchAsync);
+    Network_SetEventDispatcher(&Event_DispatchNetworking);
 }

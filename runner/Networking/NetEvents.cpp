@@ -13,12 +13,23 @@ int32_t ResetEventMap()
     return g_NetworkEventMapId;
 }
 
+NetEventDispatcher s_dispatch = nullptr;
+
+// The event runs at once, with async_load naming the map only meanwhile.
 void Fire(int32_t map)
 {
-    AsyncEvent_FireWithMap(map, kAsyncEventNetworking);
+    if (!s_dispatch) return;
+    const int previous = AsyncLoad_SetMapId(map);
+    s_dispatch();
+    AsyncLoad_SetMapId(previous);
 }
 
 } // namespace
+
+void Network_SetEventDispatcher(NetEventDispatcher dispatch)
+{
+    s_dispatch = dispatch;
+}
 
 void Network_PostConnectEvent(int32_t serverSlot, int32_t socketSlot, int32_t port, uint32_t otherPort,
                               const char* ip, bool connected)

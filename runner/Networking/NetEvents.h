@@ -7,6 +7,11 @@ constexpr int kAsyncEventNetworking = 68;
 
 enum : int32_t { NET_EVENT_CONNECT = 1, NET_EVENT_DISCONNECT = 2, NET_EVENT_DATA = 3, NET_EVENT_CONNECT_RESULT = 4 };
 
+// Runs the networking event on the instances; installed at start-up (the
+// instances live above this module). Null drops events.
+using NetEventDispatcher = void (*)();
+void Network_SetEventDispatcher(NetEventDispatcher dispatch);
+
 void Network_PostConnectEvent(int32_t serverSlot, int32_t socketSlot, int32_t port, uint32_t otherPort,
                               const char* ip, bool connected);
 // The buffer is the receiver's to delete once the event has run.

@@ -61,11 +61,17 @@ void Event_DispatchAlarms()
 
 void Event_DispatchAsync(int32_t subtype)
 {
-    const bool dispatched = (subtype >= 60 && subtype <= 64) || (subtype >= 67 && subtype <= 75);
+    const bool dispatched = (subtype >= 60 && subtype <= 64) || subtype == 67 || (subtype >= 69 && subtype <= 75);
     if (!dispatched) return;
     const uint64_t stamp = Run_BeginDispatchPass();
     Event_ForEachEligible(7, subtype, stamp,
                     [&](CInstance* inst) { PerformEvent(inst, inst, inst->m_objectIndex, 7, subtype); });
+}
+
+void Event_DispatchNetworking()
+{
+    const uint64_t stamp = Run_BeginDispatchPass();
+    Event_ForEachEligible(7, 68, stamp, [&](CInstance* inst) { PerformEvent(inst, inst, inst->m_objectIndex, 7, 68); });
 }
 
 void Event_DispatchPurchase()

@@ -24,8 +24,8 @@
 #include "DataStructures/DsEntryPoints.h"
 #include "Debug/Console.h"
 #include "Function/BuiltinFixture.h"
-#include "IO/AsyncEvent_Delivery.h"
 #include "IO/AsyncRequest.h"
+#include "Networking/NetEvents.h"
 #include "Networking/NetSlots.h"
 #include "Platform/SharedString.h"
 
@@ -62,12 +62,12 @@ protected:
         Network_Init();
         Events().clear();
         OnEvent() = nullptr;
-        AsyncEvent_SetDispatcher(&Record);
+        Network_SetEventDispatcher(&Record);
     }
     void TearDown() override
     {
         Network_Shutdown();
-        AsyncEvent_SetDispatcher(nullptr);
+        Network_SetEventDispatcher(nullptr);
         OnEvent() = nullptr;
         Buffer_DeleteAll();
         DataStructures_FreeAll();
@@ -75,9 +75,8 @@ protected:
         CBuiltinTest::TearDown();
     }
 
-    static void Record(int32_t subtype)
+    static void Record()
     {
-        if (subtype != 68) return;
         NetEvent e;
         const int32_t map = AsyncLoad_GetMapId();
         for (const char* k : {"type", "id", "socket", "port", "other_port", "ip", "buffer", "size", "succeeded"}) {
