@@ -188,3 +188,39 @@ TEST_F(NetReliable, SendResults)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NetReliable, AUdpServerReportsEachDatagramAsDataOfItsOwnSlotWithTheSender)
+{
+    const int port = FreePort(true);
+    const double server = Num("network_create_server", {vt::Real(1), vt::Real(port), vt::Real(4)});
+    ASSERT_GE(server, 0);
+    int peerPort = 0;
+    const int peer = BoundUdp(&peerPort);
+    SendTo(peer, port, "plain datagram");
+    SendTo(peer, port, "");
+    SendTo(peer, port, Words({kNetPacketMagic, 12, 2}) + "ok");
+    ASSERT_TRUE(PumpUntil([] { return OfType(3).size() >= 3; }));
+    const auto data = OfType(3);
+    EXPECT_EQ(data[0].payload, "plain datagram");
+    EXPECT_EQ(data[1].payload, "");
+    EXPECT_EQ(data[2].payload, "ok");
+    for (const NetEvent& e : data) {
+        EXPECT_EQ(e.Int("id"), int(server));
+        EXPECT_EQ(e.Key("ip"), "127.0.0.1");
+        EXPECT_EQ(e.Int("port"), peerPort);
+    }
+    // The server answers through its own socket, framed.
+    const int reply = MakeBuffer("back");
+    EXPECT_EQ(Num("network_send_udp", {vt::Real(server), S("127.0.0.1"), vt::Real(peerPort), vt::Real(reply), vt::Real(4)}),
+              16);
+    char buf[64];
+    pollfd p{peer, POLLIN, 0};
+    ASSERT_GT(poll(&p, 1, 2000), 0);
+    EXPECT_EQ(recv(peer, buf, sizeof buf, 0), 16);
+    EXPECT_EQ(std::string(buf + 12, 4), "back");
+    close(peer);
+}
+
+} // namespace
