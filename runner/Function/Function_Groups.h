@@ -43,6 +43,7 @@ void SoundLegacy_RegisterBuiltins();     // legacy sound, CD audio, MCI (from Au
 void Gamepad_RegisterBuiltins();          // gamepads
 void Buffer_RegisterBuiltins();           // buffers
 void VertexBuffer_RegisterBuiltins();     // vertex buffers
+void Network_Init();                      // network sockets and servers (clears the slot table)
 void Shader_RegisterBuiltins();           // shaders
 void VertexFormat_RegisterBuiltins();     // vertex formats
 void Steam_RegisterBuiltins();            // Steam

@@ -172,6 +172,13 @@ void AsyncEvent_Cleanup(HTTP_REQ_CONTEXT* request)
     request->userData = nullptr;
 }
 
+int AsyncLoad_SetMapId(int mapId)
+{
+    const int previous = s_loadMapId;
+    s_loadMapId = mapId;
+    return previous;
+}
+
 void AsyncLoad_ClearMapId()
 {
     s_loadMapId = -1;

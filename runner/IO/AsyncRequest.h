@@ -85,5 +85,8 @@ void AsyncRequests_Pump();
 // The ds_map id that async_load names during an event (g_AsyncLoadMapId);
 // -1 otherwise.
 int AsyncLoad_GetMapId();
+// Makes async_load name the map (events delivered by their own route, such
+// as networking's); answers what it named before.
+int AsyncLoad_SetMapId(int mapId);
 // Forgets the map (all data structures were freed).
 void AsyncLoad_ClearMapId();

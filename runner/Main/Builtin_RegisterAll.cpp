@@ -44,6 +44,7 @@ void Builtin_RegisterAll()
     Buffer_RegisterBuiltins();
     VertexBuffer_RegisterBuiltins();
     QuietConsoleOutput("Networking..");
+    Network_Init();
     QuietConsoleOutput("Shaders..");
     Shader_RegisterBuiltins();
     VertexFormat_RegisterBuiltins();

@@ -9,6 +9,7 @@
 #include "Extension/Extension_Functions.h"
 #include "IO/AsyncEvent_Delivery.h"
 #include "Main/Shell.h"
+#include "Networking/NetEvents.h"
 #include "Object/Instance.h"
 #include "Platform/MessagePump.h"
 #include "Room/RoomInstanceAccess.h"
@@ -49,4 +50,5 @@ void Runner_InstallVMHooks()
     g_VMExtensionCall = &Extension_CallFromVM;
     Extension_SetHooks({&CreateScratchInstance, &DestroyScratchInstance, &Constant_AddFromGame});
     AsyncEvent_SetDispatcher(&Event_DispatchAsync);
+    Network_SetEventDispatcher(&Event_DispatchNetworking);
 }

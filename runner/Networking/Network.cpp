@@ -1,5 +1,13 @@
 #include "Networking/Network.h"
 
-void Network_CloseAllSockets() {}
+#include "Networking/NetSlots.h"
 
-void Network_DispatchEvents() {}
+void Network_CloseAllSockets()
+{
+    Network_Shutdown();
+}
+
+void Network_DispatchEvents()
+{
+    Network_Update();
+}

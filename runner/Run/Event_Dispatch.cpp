@@ -68,6 +68,12 @@ void Event_DispatchAsync(int32_t subtype)
                     [&](CInstance* inst) { PerformEvent(inst, inst, inst->m_objectIndex, 7, subtype); });
 }
 
+void Event_DispatchNetworking()
+{
+    const uint64_t stamp = Run_BeginDispatchPass();
+    Event_ForEachEligible(7, 68, stamp, [&](CInstance* inst) { PerformEvent(inst, inst, inst->m_objectIndex, 7, 68); });
+}
+
 void Event_DispatchPurchase()
 {
     const uint64_t stamp = Run_BeginDispatchPass();

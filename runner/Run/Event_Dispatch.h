@@ -13,6 +13,8 @@ void Event_DispatchStep(int32_t subtype);
 void Event_DispatchAlarms();
 // Asynchronous events 60 .. 64, 67 and 69 .. 75; others are ignored.
 void Event_DispatchAsync(int32_t subtype);
+// The networking event (subtype 68) on every instance that has it.
+void Event_DispatchNetworking();
 // The in-app purchase event (subtype 66) on every instance that has it.
 void Event_DispatchPurchase();
 // The asynchronous phase: purchases, extension callbacks, the asynchronous
