@@ -18,6 +18,14 @@ struct CodeObjectHooks {
     void (*callToString)(RValue* result, ZuObjectBase* object);
     // ToPrimitive with the number hint: 0 done, 1 failed, 2 exception.
     int (*toPrimitiveNumber)(RValue* out, const RValue* value);
+    // Throws an error object of the object model: kind 0 TypeError, 1
+    // ReferenceError. Null: the VM reports the message as a runtime error.
+    void (*throwError)(int kind, const char* message);
+    // [[Get]] and [[Put]] of the VM's property access (scopes -9 and -10):
+    // the property named by a variable slot (name null) or by a text. Null:
+    // the VM reads and writes the object's slots as they lie.
+    void (*getProperty)(ZuObjectBase* object, int32_t slot, const char* name, RValue* out);
+    void (*putProperty)(ZuObjectBase* object, int32_t slot, const char* name, const RValue* value);
 };
 
 // Installs the object model's entries (null restores the defaults).

@@ -3,6 +3,7 @@
 // before the window, buffers last).
 #include "Archive/GameArchive.h"
 #include "Archive/GameHeader.h"
+#include "Code/ScriptObjectMode.h"
 #include "Background/Background.h"
 #include "Buffer/Buffer.h"
 #include "Code/Builtin_Table.h"
@@ -48,10 +49,11 @@
 #include "Sprite/Sprite.h"
 #include "Steam/Steam.h"
 #include "Support/AchievementCache.h"
+#include "Javascript/JS_Environment.h"
 #include "Timeline/TimeLine.h"
 
 namespace {
-bool ScriptObjectMode()
+bool ObjectModeGame()
 {
     return (g_GameHeader.infoFlags & InfoFlag_ScriptObjectMode) != 0;
 }
@@ -60,9 +62,11 @@ bool ScriptObjectMode()
 void Runner_Shutdown()
 {
     Gesture_ResetAll();
-    if (ScriptObjectMode()) Object_DisposeAll();
+    if (ObjectModeGame()) Object_DisposeAll();
     DataStructures_FreeAll();
-    if (ScriptObjectMode()) ObjectPool_ResetAll();
+    if (ObjectModeGame()) ObjectPool_ResetAll();
+    JS_FreeEnvironment();
+    Code_SetScriptObjectMode(false);
     AchievementCache_Save();
     Network_CloseAllSockets();
     Http_Shutdown();
