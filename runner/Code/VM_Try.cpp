@@ -6,6 +6,7 @@
 #include "Platform/MemoryManager.h"
 
 bool g_VMUnwinding = false;
+RValue g_VMException{.v64 = 0, .flags = 0, .kind = VALUE_UNDEFINED};
 
 namespace {
 
@@ -85,6 +86,14 @@ uint8_t* VM_Unwind(VMFrame* frame, uint8_t* sp)
     }
     frame->pc = target;
     frame->cursor = frame->index ? frame->index[target / 4] : 0;
+    if (r->catchOffset >= 0) {
+        uint8_t* room = VM_Reserve(sp, frame, VM_INSTRUCTION_ROOM);
+        if (!room) return sp;
+        sp = room;
+        RValue copy;
+        RValue_Copy(&copy, &g_VMException);
+        sp = VM_PushValue(frame, sp, copy);
+    }
     return sp;
 }
 

@@ -19,6 +19,12 @@ struct VMTryRecord {
     int32_t finallyOffset;  // -1: no finally
 };
 
+#include "Code/RValue.h"
+
+// The value last thrown (the object model keeps it here so the VM can hand
+// it to the catch block: a catch block starts with it on top of the stack).
+extern RValue g_VMException;
+
 // Set while a throw is on its way to a handler: from the throw until the
 // frame with the handler continues there. Native callers of script code
 // stop and hand the exception on while it is set.
@@ -33,8 +39,9 @@ void VM_TryUnhook();
 // exists, marks the frames up to it for unwinding and sets g_VMUnwinding.
 // False when no frame has a handler (nothing is changed).
 bool VM_BeginUnwind();
-// The loop's half: continues a marked frame at its handler, or ends it when
-// the handler lies in an outer frame.
+// The loop's half: continues a marked frame at its handler (a catch block
+// with a copy of the exception pushed), or ends it when the handler lies in
+// an outer frame.
 uint8_t* VM_Unwind(VMFrame* frame, uint8_t* sp);
 // Frees the handler records of an ending frame.
 void VM_FreeTries(VMFrame* frame);

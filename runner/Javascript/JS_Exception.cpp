@@ -10,7 +10,6 @@
 #include "Javascript/JS_Property.h"
 #include "Platform/MemoryManager.h"
 
-RValue g_JSException{.v64 = 0, .flags = 0, .kind = VALUE_UNDEFINED};
 bool g_JSExceptionInFlight = false;
 
 namespace {
@@ -71,7 +70,7 @@ void JS_CreateErrorObject(JSErrorType type, RValue* out, int32_t argc, RValue* a
 
 void JS_Throw(const RValue* value)
 {
-    JS_Assign(&g_JSException, value);
+    JS_Assign(&g_VMException, value);
     g_JSExceptionInFlight = true;
     JS_DispatchException();
 }
@@ -83,7 +82,7 @@ void JS_DispatchException()
     RValue text;
     RValue_SetUndefined(&text);
     RValue exception;
-    RValue_Copy(&exception, &g_JSException);
+    RValue_Copy(&exception, &g_VMException);
     if (JS_ToString(&text, &exception) == 0 && RValue_Kind(&text) == VALUE_STRING) {
         std::string callstack = "NO CALLSTACK";
         if (RValue_Kind(&exception) == VALUE_OBJECT && exception.pObj) {
@@ -108,7 +107,7 @@ void JS_FinishFinally(RValue* result)
 {
     if (!g_JSExceptionInFlight) return;
     JS_DispatchException();
-    JS_Assign(result, &g_JSException);
+    JS_Assign(result, &g_VMException);
 }
 
 bool JS_ExceptionPending()
@@ -118,8 +117,8 @@ bool JS_ExceptionPending()
 
 void JS_ResetExceptions()
 {
-    RValue_Release(&g_JSException);
-    RValue_SetUndefined(&g_JSException);
+    RValue_Release(&g_VMException);
+    RValue_SetUndefined(&g_VMException);
     g_JSExceptionInFlight = false;
     g_VMUnwinding = false;
 }

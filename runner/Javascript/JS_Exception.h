@@ -10,9 +10,8 @@
 #include "Code/ZuObjectBase.h"
 #include "Javascript/JS_Object.h"
 
-// The value last thrown and whether it is still in flight (cleared when a
-// catch block finishes).
-extern RValue g_JSException;
+// Whether the value last thrown (g_VMException) is still in flight (cleared
+// when a catch block finishes).
 extern bool g_JSExceptionInFlight;
 
 // Throws a copy of value.
