@@ -129,7 +129,9 @@ public:
     size_t IntSlot()
     {
         e.a.PushInt(0);
-        return e.Word() - 1;
+        const size_t operand = e.Word() - 1;
+        e.a.Conv(vmasm::I, vmasm::V);
+        return operand;
     }
     void Patch(size_t word, int32_t value) { e.a.words[word] = uint32_t(value); }
     int32_t Here() const { return int32_t(e.Word() * 4); }
