@@ -201,11 +201,12 @@ FUNCTION_BUILTIN(F_JS_NewBRLArray)
 {
     ContextStack_Push(nullptr);
     ContextStack_ScopeEnd pop;
-    RValue array;
-    RValue_SetUndefined(&array);
-    for (int32_t i = argc - 1; i >= 0; --i) ValueArray_SetElement(&array, &args[i], i);
     RValue_Release(result);
-    *result = array;
+    result->flags = 0;
+    result->kind = VALUE_ARRAY;
+    result->pArr = ValueArray_Create(result);
+    // From the last element down, so the row grows once.
+    for (int32_t i = argc - 1; i >= 0; --i) ValueArray_SetElement(result, &args[i], i);
 }
 
 FUNCTION_BUILTIN(F_JS_NewObject)

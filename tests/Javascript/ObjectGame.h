@@ -138,8 +138,18 @@ public:
     // == (12), != (13), === (14), !== (15), < (1) ... on two values.
     Code& Compare(int kind)
     {
-        e.a.Set(uint32_t(kind), vmasm::V, vmasm::V);
+        e.a.Set(uint32_t(kind), vmasm::V, vmasm::V).Conv(vmasm::B, vmasm::V);
         return *this;
+    }
+    // target.method(arguments pushed before): this and callee from a local.
+    Code& Method(const std::string& local, const std::string& method, uint16_t argc)
+    {
+        return Get(local).Get(local).Prop(method).CallValue(argc);
+    }
+    // global.name.method(arguments pushed before).
+    Code& Static(const std::string& name, const std::string& method, uint16_t argc)
+    {
+        return G(name).G(name).Prop(method).CallValue(argc);
     }
 
     // try { body } catch (local) { handler }: the catch block starts with the
