@@ -45,7 +45,7 @@ TEST(ObjectFunctions, ThisArgumentsAndClosuresOfScriptFunctions)
     // A function's "length" is its argument count; bind takes the bound ones off.
     m.Get("d").Prop("length").PrintText();  // 1
     m.Num(5).Call("@@Null@@", 0).Get("d").Get("d").Prop("bind").CallValue(2).Prop("length").PrintText();  // 0
-    const auto r = g.Run();
+    const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"7", "9", "3", "42", "1", "0"})) << r.output;
 }
@@ -69,7 +69,7 @@ TEST(ObjectFunctions, NewRunsTheConstructorOnAFreshObjectThatIsAnInstance)
     m.Get("b").Get("a").Call("@@instanceof@@", 2).PrintText();        // 1 (bools print as numbers)
     m.Get("b").G("Object").Call("@@instanceof@@", 2).PrintText();     // true
     m.Get("b").G("Array").Call("@@instanceof@@", 2).PrintText();      // false
-    const auto r = g.Run();
+    const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"42", "1", "1", "0"})) << r.output;
 }
@@ -98,7 +98,7 @@ TEST(ObjectExceptions, ThrowsReachTheCatchOfTheCallerAcrossScriptCalls)
     // A thrown plain value, and the code after the try goes on.
     m.TryCatch([](Code& c) { c.Num(12).Call("@@throw@@", 1).Pop(); }, "c", [](Code& c) { c.Get("c").PrintText(); });
     m.Str("after").PrintText();
-    const auto r = g.Run();
+    const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"RangeError", "too far", "RangeError: too far",
                                                         "TypeError: NoMessage", "1", "12", "after"}))
@@ -113,7 +113,7 @@ TEST(ObjectExceptions, AnExceptionNoHandlerTakesEndsTheGameWithItsText)
         if (errorObject) m.Str("bad state").Call("@@Null@@", 0).G("TypeError").CallValue(1);
         else m.Num(3);
         m.Call("@@throw@@", 1).Pop().Str("not reached").PrintText();
-        const auto r = g.Run();
+        const auto r = RunGame(g);
         const std::string all = r.output + r.debugOutput + r.stderrText;
         EXPECT_NE(r.exitCode, 0) << all;
         const std::string expected = errorObject ? "Unable to find a handler for exception TypeError: bad state\n\n"

@@ -27,7 +27,7 @@ TEST(ObjectPropertyModel, ReadsFollowPrototypesAndOwnWritesShadowThem)
     m.Get("b").Prop("x").PrintText();  // 5
     m.Get("a").Prop("x").PrintText();  // the prototype keeps 1
     m.Get("b").Prop("z").Call("@@typeof@@", 1).PrintText();  // undefined
-    const auto r = g.Run();
+    const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"1", "5", "1", "undefined"})) << r.output;
 }

@@ -48,7 +48,7 @@ TEST(ObjectStandard, ObjectFunctionsSeeAttributesAndAccessorsRunOnAssignment)
     m.Get("a").Prop("p").PrintText();                         // 1
     m.Get("a").Static("Object", "isFrozen", 1).PrintText();   // 1
     m.Get("a").Static("Object", "isExtensible", 1).PrintText();  // 0
-    const auto r = g.Run();
+    const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << All(r);
     EXPECT_EQ(Lines(r.output),
               (std::vector<std::string>{"2", "3", "3", "0", "0", "1", "0", "5", "10", "1", "1", "0"}))
@@ -90,7 +90,7 @@ TEST(ObjectStandard, EqualityAndTypeofFollowTheObjectModelsRules)
     m.Get("a").Call("@@typeof@@", 1).PrintText();
     m.Bool(false).Call("@@typeof@@", 1).PrintText();
     m.Num(1).Call("@@NewBRLArray@@", 1).Call("@@typeof@@", 1).PrintText();
-    const auto r = g.Run();
+    const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << All(r);
     std::vector<std::string> expected;
     for (const Case& c : cases) expected.push_back(c.expected);
@@ -119,7 +119,7 @@ TEST(ObjectStandard, BooleanAndErrorObjects)
                              c.Get("c").G("Boolean").Call("@@new@@", 1).Set("d");
                              c.Get("c").Get("d").Prop("toString").Prop("call").Pop(); c.Get("c").Get("d").Prop("toString").CallValue(0).Pop(); },
                "e", [](Code& c) { c.Get("e").PrintText(); });
-    const auto r = g.Run();
+    const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << All(r);
     EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"boolean", "false", "TypeError: m", "TypeError: m", "RangeError", "1",
                                                         "TypeError: Boolean.toString : object is not a Boolean"}))
@@ -152,7 +152,7 @@ TEST(ObjectStandard, DateArithmeticAndTextForms)
     m.Str("2000-6-1").Static("Date", "parse", 1).Get("b").Compare(14).PrintText();
     // The methods the library does not have throw.
     m.TryCatch([](Code& c) { c.Method("a", "getTime", 0).Pop(); }, "c", [](Code& c) { c.Get("c").PrintText(); });
-    const auto r = g.Run();
+    const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << All(r);
     std::vector<std::string> expected;
     for (const Fields& f : cases) expected.push_back(f.iso);
@@ -182,7 +182,7 @@ TEST(ObjectStandard, JsonParseAndStringifyOfNestedObjectsAndArrays)
                [](Code& c) { c.Get("b").PrintText(); });
     m.TryCatch([](Code& c) { c.Str("{\"a\": ").Static("JSON", "parse", 1).Pop(); }, "b",
                [](Code& c) { c.Get("b").PrintText(); });
-    const auto r = g.Run();
+    const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << All(r);
     const std::vector<std::string> lines = Lines(r.output);
     ASSERT_EQ(lines.size(), 10u) << r.output;
@@ -203,7 +203,7 @@ TEST(ObjectStandard, JsonEncodeWritesTheMembersOfAScriptObjectInAMap)
     m.Str("in").Num(4).Str("n").Call("@@NewObject@@", 2).Str("inner").Call("@@NewObject@@", 2);
     m.Str("obj").Get("a").Call("ds_map_add", 3).Pop();
     m.Get("a").Call("json_encode", 1).PrintText();
-    const auto r = g.Run();
+    const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << All(r);
     EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"{ \"obj\": { \"inner\": { \"n\": 4.000000 } } }"}))
         << r.output;
@@ -216,7 +216,7 @@ TEST(ObjectStandard, AGameWithoutTheFlagHasNoEnvironmentButTheHooks)
     Code m = g.Main();
     m.Num(1).Str("x").Call("@@NewObject@@", 2).Call("@@typeof@@", 1).PrintText();
     m.Global().Str("Object").Method("a", "x", 0).Pop();
-    const auto r = g.Run();
+    const auto r = RunGame(g);
     // The hooks run; looking anything up on the global object finds no
     // Object function to call.
     EXPECT_EQ(Lines(r.output).at(0), "object") << All(r);
