@@ -122,3 +122,22 @@ TEST(ObjectExceptions, AnExceptionNoHandlerTakesEndsTheGameWithItsText)
         EXPECT_EQ(all.find("not reached"), std::string::npos) << all;
     }
 }
+
+TEST(ObjectFunctions, ScriptExecuteCallsAFunctionObjectWithItsArguments)
+{
+    Game g;
+    // scr_sum(x, y): return x * 10 + y
+    {
+        Code c = g.Script("scr_sum", 2);
+        c.e.Arg(0);
+        c.Num(10).e.a.Op(OP_MUL, vmasm::V, vmasm::V);
+        c.e.Arg(1);
+        c.e.Add();
+        c.Ret();
+    }
+    Code m = g.Main();
+    m.Num(2).Num(4).ScriptRef(g.ScriptId("scr_sum")).Call("script_execute", 3).PrintText();  // 42
+    const auto r = RunGame(g);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"42"})) << r.output;
+}
