@@ -26,6 +26,9 @@ struct CodeObjectHooks {
     // the VM reads and writes the object's slots as they lie.
     void (*getProperty)(ZuObjectBase* object, int32_t slot, const char* name, RValue* out);
     void (*putProperty)(ZuObjectBase* object, int32_t slot, const char* name, const RValue* value);
+    // [[Delete]] of the VM's delete (scopes -9 and -10): whether the property
+    // is gone. Null: the VM makes the slot undefined.
+    bool (*deleteProperty)(ZuObjectBase* object, int32_t slot, const char* name);
 };
 
 // Installs the object model's entries (null restores the defaults).

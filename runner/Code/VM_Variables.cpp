@@ -594,6 +594,12 @@ uint8_t* DeleteVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFr
             VM_ThrowReferenceError(frame, "Cannot find variable to delete");
             break;
         }
+        if (auto del = Code_GetObjectHooks().deleteProperty;
+            del && RValue_Kind(&ref.object) == VALUE_OBJECT && ref.object.pObj && (ref.scope == -10 || ref.id >= 100000)) {
+            if (ref.scope == -10) result = del(ref.object.pObj, -1, KeyText(&ref.key).c_str());
+            else result = del(ref.object.pObj, ref.id - 100000, nullptr);
+            break;
+        }
         if (RValue_Kind(&ref.object) == VALUE_OBJECT && ref.object.pObj && ref.scope == -9) {
             RValue undefined;
             RValue_SetUndefined(&undefined);

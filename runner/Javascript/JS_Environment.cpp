@@ -59,8 +59,20 @@ void PutProperty(ZuObjectBase* object, int32_t slot, const char* name, const RVa
     else JS_PutById(object, slot, value);
 }
 
-constexpr CodeObjectHooks kHooks{&IsFunction,   &TextVisitWord, &CallToString, &ToPrimitiveNumber,
-                                 &ThrowError,   &GetProperty,   &PutProperty};
+bool DeleteProperty(ZuObjectBase* object, int32_t slot, const char* name)
+{
+    // The first delete hook on the chain, else the standard one.
+    ZuObjectBase::DeleteHook hook = nullptr;
+    int depth = 0;
+    for (ZuObjectBase* o = object; o && !hook && depth < 10000; o = o->m_prototype, ++depth) hook = o->m_delete;
+    RValue done;
+    RValue_SetUndefined(&done);
+    (hook ? hook : &JS_DeleteProperty)(object, &done, name ? name : JS_NameOfId(slot), false);
+    return RValue_Kind(&done) == VALUE_BOOL && done.val != 0.0;
+}
+
+constexpr CodeObjectHooks kHooks{&IsFunction,  &TextVisitWord, &CallToString, &ToPrimitiveNumber,
+                                 &ThrowError,  &GetProperty,   &PutProperty,  &DeleteProperty};
 
 } // namespace
 
