@@ -29,6 +29,9 @@ struct CodeObjectHooks {
     // [[Delete]] of the VM's delete (scopes -9 and -10): whether the property
     // is gone. Null: the VM makes the slot undefined.
     bool (*deleteProperty)(ZuObjectBase* object, int32_t slot, const char* name);
+    // The arguments object of a call of a function object whose code uses
+    // "arguments" (out receives an object value).
+    void (*makeArguments)(RValue* out, ZuObjectBase* callee, int32_t argc, const RValue* args);
 };
 
 // Installs the object model's entries (null restores the defaults).

@@ -6,6 +6,7 @@
 #include "Code/Builtin_Table.h"
 #include "Code/CCode.h"
 #include "Code/CurrentBuiltin.h"
+#include "Code/ObjectHooks.h"
 #include "Code/VM.h"
 #include "Code/VM_CallShapes.h"
 #include "Code/VM_DebugFlags.h"
@@ -113,6 +114,14 @@ void RunExtension(void* context, RValue* result, int32_t argc, RValue* args)
 [[gnu::noinline]] void EnterFunctionObject(VMFrame* frame, CScriptRef* function, ZuObjectBase* thisObject)
 {
     if (thisObject) frame->self = frame->other = VM_InstanceOf(thisObject);
+    // Code that uses "arguments" finds its arguments object in local 0.
+    const CCode* code = function->m_code ? function->m_code : function->m_script->GetCode();
+    auto makeArguments = Code_GetObjectHooks().makeArguments;
+    if (code && (code->m_argumentFlags & 1) && makeArguments && frame->locals && frame->locals->m_slotCount > 0) {
+        RValue* slot = frame->locals->GetSlot(0);
+        ZuObjectBase_ReleaseValue(slot);
+        makeArguments(slot, function, frame->argumentCount, frame->arguments);
+    }
     if (RValue_Kind(&function->m_scope) != VALUE_OBJECT || !function->m_scope.pObj) return;
     if (!frame->locals) {
         frame->locals = VM_CreateLocals(0);

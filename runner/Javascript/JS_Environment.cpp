@@ -71,8 +71,13 @@ bool DeleteProperty(ZuObjectBase* object, int32_t slot, const char* name)
     return RValue_Kind(&done) == VALUE_BOOL && done.val != 0.0;
 }
 
-constexpr CodeObjectHooks kHooks{&IsFunction,  &TextVisitWord, &CallToString, &ToPrimitiveNumber,
-                                 &ThrowError,  &GetProperty,   &PutProperty,  &DeleteProperty};
+void MakeArguments(RValue* out, ZuObjectBase* callee, int32_t argc, const RValue* args)
+{
+    JS_CreateArgumentsObject(out, callee, argc, args, false);
+}
+
+constexpr CodeObjectHooks kHooks{&IsFunction, &TextVisitWord, &CallToString, &ToPrimitiveNumber, &ThrowError,
+                                 &GetProperty, &PutProperty, &DeleteProperty, &MakeArguments};
 
 } // namespace
 

@@ -141,3 +141,23 @@ TEST(ObjectFunctions, ScriptExecuteCallsAFunctionObjectWithItsArguments)
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"42"})) << r.output;
 }
+
+TEST(ObjectFunctions, ACalledFunctionObjectGetsItsArgumentsObject)
+{
+    Game g;
+    g.properties = {"length", "callee"};
+    // scr_args: print arguments.length, arguments[1], arguments[5] and
+    // whether arguments.callee is the function itself.
+    {
+        Code c = g.Script("scr_args", 0, 1);
+        c.Get("a").Prop("length").PrintText();
+        c.Num(1).Get("a").Index().PrintText();
+        c.Num(5).Get("a").Index().Call("@@typeof@@", 1).PrintText();
+        c.Get("a").Prop("callee").Call("@@typeof@@", 1).PrintText();
+    }
+    Code m = g.Main();
+    m.Str("z").Str("y").Str("x").Call("@@Null@@", 0).ScriptRef(g.ScriptId("scr_args")).CallValue(3).Pop();
+    const auto r = RunGame(g);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"3", "y", "undefined", "function"})) << r.output;
+}
