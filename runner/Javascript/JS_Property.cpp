@@ -282,10 +282,16 @@ void JS_Put(ZuObjectBase* object, const RValue* value, const char* name, bool th
 
 void JS_PutById(ZuObjectBase* object, int32_t id, const RValue* value)
 {
+    auto hook = JS_FindGetHook(object);
+    if (!hook && !FindDefineHook(object)) {
+        // An object outside the property model (an instance, a locals
+        // object): its variable is written as the VM writes variables.
+        if (RValue* v = object->GetSlot(id)) StoreInto(object, v, value, v->kind == VALUE_UNSET ? 7u : v->flags);
+        return;
+    }
     // The common case: a writable data property of an object with the
     // standard hooks is written in place, keeping its attributes.
-    auto hook = JS_FindGetHook(object);
-    if (!hook || hook == &JS_DefaultGetOwnProperty) {
+    if (hook == &JS_DefaultGetOwnProperty) {
         RValue* v = JS_OwnSlot(object, id);
         if (v && !IsAbsent(v) && (v->flags & RVALUE_FLAG_WRITABLE) && !JS_IsAccessorPair(v)) {
             StoreInto(object, v, value, v->flags);
