@@ -185,6 +185,13 @@ public:
     std::vector<std::string> properties;  // names read with Prop / SetProp
 
     Code Main() { return Code(main); }
+    // The Create event of obj_a, whose one instance (100001) the room holds.
+    std::optional<CEntry> createOfA;
+    Code CreateOfA()
+    {
+        createOfA.emplace("brl_Object_obj_a_Create_0", uint16_t(kLocals.size()), 0, kLocals);
+        return Code(*createOfA);
+    }
     // A script of the game; flags: 1 uses "arguments".
     Code Script(const std::string& name, uint16_t arguments, uint16_t flags = 0)
     {
@@ -214,6 +221,8 @@ public:
             records.push_back(ScriptDesc{name, uint32_t(entries.size())});
             entries.push_back(&e);
         }
+        const int32_t createCode = createOfA ? int32_t(entries.size()) : -1;
+        if (createOfA) entries.push_back(&*createOfA);
         w.Chunk("SCPT").Data().clear();
         WriteScripts(w, records);
         std::vector<CodeDesc> code;
@@ -245,9 +254,15 @@ public:
         WriteFunctions(w, funcs, true, localNames);
 
         w.Chunk("OBJT").Data().clear();
-        WriteObjects(w, {ObjectDesc{.name = "obj_a"}});
+        ObjectDesc a{.name = "obj_a"};
+        RoomDesc room{.name = "first", .creationCode = 0, .format = 2};
+        if (createCode >= 0) {
+            a.events = {ObjectEventDesc{0, 0, createCode}};
+            room.instances = std::vector<RoomInstanceDesc>{{.object = 0, .id = 100001}};
+        }
+        WriteObjects(w, {a});
         w.Chunk("ROOM").Data().clear();
-        WriteRooms(w, {RoomDesc{.name = "first", .creationCode = 0, .format = 2}});
+        WriteRooms(w, {room});
         for (const CEntry* e : entries)
             for (auto& [word, text] : e->strings) w.AddString(text);
         w.Build();

@@ -85,3 +85,17 @@ TEST(ObjectPropertyModel, ForInAndDeleteSeeOwnAndInheritedNamesOnce)
               (std::vector<std::string>{"1", "undefined", "0", "1", "end"}))
         << r.output;
 }
+
+TEST(ObjectPropertyModel, AnInstanceReadsAndWritesItsVariablesAsProperties)
+{
+    Game g;
+    g.properties = {"hp"};
+    Code c = g.CreateOfA();
+    c.Num(5).Call("@@This@@", 0).SetProp("hp");
+    c.Call("@@This@@", 0).Prop("hp").Num(1).e.Add();
+    c.Call("@@This@@", 0).SetProp("hp");
+    c.Call("@@This@@", 0).Prop("hp").PrintText();  // 6
+    const auto r = RunGame(g);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"6"})) << r.output;
+}
