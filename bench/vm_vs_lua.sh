@@ -26,7 +26,7 @@ import os, re, resource, shutil, subprocess, sys, tempfile
 runner, games, luadir, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 count = sys.argv[5] == "1" and shutil.which("valgrind") is not None
 lua = shutil.which("lua5.4")
-names = ["Empty", "Loop", "Fib", "Concat", "Arrays", "WithAll", "CallLoop"]
+names = ["Empty", "Loop", "Fib", "Concat", "Arrays", "WithAll", "CallLoop", "Props", "Methods"]
 
 def cpu():
     u = resource.getrusage(resource.RUSAGE_CHILDREN)

@@ -88,6 +88,9 @@ void Visit(ZuObjectBase* object, uint32_t* bitmap, int32_t bitCount)
         SetBit(bitmap, object->m_collectorIndex);
     }
     if (object->m_prototype) s_mark.pending.push_back(object->m_prototype);
+    // A kept locals object reaches the scope it continues: a closure made
+    // two levels down still reads the outer code's variables through it.
+    if (object->m_scopeParent) s_mark.pending.push_back(object->m_scopeParent);
     if (object->m_map) {
         int32_t cursor = 0;
         int32_t key = 0;

@@ -18,6 +18,20 @@ struct CodeObjectHooks {
     void (*callToString)(RValue* result, ZuObjectBase* object);
     // ToPrimitive with the number hint: 0 done, 1 failed, 2 exception.
     int (*toPrimitiveNumber)(RValue* out, const RValue* value);
+    // Throws an error object of the object model: kind 0 TypeError, 1
+    // ReferenceError. Null: the VM reports the message as a runtime error.
+    void (*throwError)(int kind, const char* message);
+    // [[Get]] and [[Put]] of the VM's property access (scopes -9 and -10):
+    // the property named by a variable slot (name null) or by a text. Null:
+    // the VM reads and writes the object's slots as they lie.
+    void (*getProperty)(ZuObjectBase* object, int32_t slot, const char* name, RValue* out);
+    void (*putProperty)(ZuObjectBase* object, int32_t slot, const char* name, const RValue* value);
+    // [[Delete]] of the VM's delete (scopes -9 and -10): whether the property
+    // is gone. Null: the VM makes the slot undefined.
+    bool (*deleteProperty)(ZuObjectBase* object, int32_t slot, const char* name);
+    // The arguments object of a call of a function object whose code uses
+    // "arguments" (out receives an object value).
+    void (*makeArguments)(RValue* out, ZuObjectBase* callee, int32_t argc, const RValue* args);
 };
 
 // Installs the object model's entries (null restores the defaults).

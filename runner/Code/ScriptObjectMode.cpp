@@ -1,3 +1,8 @@
 #include "Code/ScriptObjectMode.h"
 
 bool ScriptObjectMode = false;
+
+void Code_SetScriptObjectMode(bool on)
+{
+    ScriptObjectMode = on;
+}

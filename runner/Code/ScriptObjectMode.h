@@ -4,3 +4,7 @@
 #pragma once
 
 extern bool ScriptObjectMode;
+
+// Switched on when a game that asks for the object model starts, off when
+// it ends.
+void Code_SetScriptObjectMode(bool on);

@@ -6,6 +6,7 @@
 #include "Code/Builtin_Table.h"
 #include "Code/CCode.h"
 #include "Code/CurrentBuiltin.h"
+#include "Code/ObjectHooks.h"
 #include "Code/VM.h"
 #include "Code/VM_CallShapes.h"
 #include "Code/VM_DebugFlags.h"
@@ -106,6 +107,29 @@ void RunExtension(void* context, RValue* result, int32_t argc, RValue* args)
     if (g_VMExtensionCall) g_VMExtensionCall(id, result, argc, args);
 }
 
+// The callee of a function object runs with the call's this as self and
+// other, and its locals object continues the scope chain of the function
+// (the locals of the code that made it), so a closure reads that code's
+// variables through it.
+[[gnu::noinline]] void EnterFunctionObject(VMFrame* frame, CScriptRef* function, ZuObjectBase* thisObject)
+{
+    if (thisObject) frame->self = frame->other = VM_InstanceOf(thisObject);
+    // Code that uses "arguments" finds its arguments object in local 0.
+    const CCode* code = function->m_code ? function->m_code : function->m_script->GetCode();
+    auto makeArguments = Code_GetObjectHooks().makeArguments;
+    if (code && (code->m_argumentFlags & 1) && makeArguments && frame->locals && frame->locals->m_slotCount > 0) {
+        RValue* slot = frame->locals->GetSlot(0);
+        ZuObjectBase_ReleaseValue(slot);
+        makeArguments(slot, function, frame->argumentCount, frame->arguments);
+    }
+    if (RValue_Kind(&function->m_scope) != VALUE_OBJECT || !function->m_scope.pObj) return;
+    if (!frame->locals) {
+        frame->locals = VM_CreateLocals(0);
+        frame->localsSupplied = 0;
+    }
+    frame->locals->m_scopeParent = function->m_scope.pObj;
+}
+
 uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
 {
     if (!ArgumentsAreValues(frame, sp, argc)) return sp;
@@ -171,20 +195,24 @@ VM_HANDLER(DoCall)
     RValue_SetUndefined(&undefined);
     if (RValue_Kind(&callee) == VALUE_OBJECT && callee.pObj && callee.pObj->IsFunction()) {
         auto* function = static_cast<CScriptRef*>(callee.pObj);
+        // A bound function runs with its own this whatever the call gives.
+        ZuObjectBase* thisObject = RValue_Kind(&self) == VALUE_OBJECT ? self.pObj : nullptr;
+        if (RValue_Kind(&function->m_boundThis) == VALUE_OBJECT && function->m_boundThis.pObj)
+            thisObject = function->m_boundThis.pObj;
+        RValue_Release(&self);
         if (function->m_script) {
-            ZuObjectBase* thisObject = RValue_Kind(&self) == VALUE_OBJECT ? self.pObj : nullptr;
-            RValue_Release(&self);
+            const int32_t depth = frame->callDepth;
             sp = VM_CallScript(function->m_script, argc, sp, frame, nullptr, nullptr);
-            if (thisObject && frame->callDepth > 0) frame->self = VM_InstanceOf(thisObject);
+            if (frame->callDepth > depth) EnterFunctionObject(frame, function, thisObject);
             return sp;
         }
         if (function->m_native) {
-            RValue_Release(&self);
+            CInstance* thisInstance = thisObject ? VM_InstanceOf(thisObject) : frame->self;
             struct Native {
                 ScriptRefNative native;
                 CInstance* self;
                 CInstance* other;
-            } n{function->m_native, frame->self, frame->other};
+            } n{function->m_native, thisInstance, thisObject ? thisInstance : frame->other};
             return CallNative(frame, sp, argc, "<native>",
                               [](void* c, RValue* result, int32_t count, RValue* args) {
                                   auto* nn = static_cast<Native*>(c);

@@ -6,6 +6,7 @@
 #include "Code/CCode.h"
 #include "Code/ContextStack.h"
 #include "Code/ScriptObjectMode.h"
+#include "Code/VM_Try.h"
 #include "Code/VM.h"
 #include "Code/VM_BranchCount.h"
 #include "Code/VM_Format.h"
@@ -74,6 +75,10 @@ uint8_t* Run(VMFrame* f, uint8_t* sp)
             // One compare for the room below sp and for a stopped frame.
             if (reinterpret_cast<uintptr_t>(sp) < f->roomFloor) [[unlikely]] {
                 if (f->stopped) break;
+                if (f->throwPending) {
+                    sp = VM_Unwind(f, sp);
+                    continue;
+                }
                 uint8_t* grown = VM_Reserve(sp, f, kInstructionRoom);
                 if (!grown) break;
                 sp = grown;
@@ -226,6 +231,7 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     // Open calls of a stopped frame are left as a return would leave them.
     while (frame.callDepth > 0) sp = VM_ReturnFromCall(sp, &frame);
     CloseWiths(&frame);
+    VM_FreeTries(&frame);
     uint8_t* bottom = frame.ceiling;
     TakeResult(&frame, sp, bottom, result);
     VM_ReleaseEntries(&frame, sp, BlockEnd(&frame) - 16);

@@ -16,6 +16,7 @@
 class CCode;
 class CInstance;
 class ZuObjectBase;
+struct VMTryRecord;
 
 // What a script call sets in the frame for a callee whose code starts its
 // buffer, gathered once per script (CScript::m_callee). Valid while its
@@ -149,6 +150,11 @@ struct VMFrame {
     VMWithRecord* withs = nullptr;
     int32_t withCount = 0;
     int32_t withCapacity = 0;
+    // Handlers of the try blocks open in this frame, newest first
+    // (Code/VM_Try.h); a throw that found one of them sets throwPending,
+    // which the loop sees through the room floor.
+    VMTryRecord* tries = nullptr;
+    bool throwPending = false;
 };
 
 // The frame's fields a call record mirrors lie at the same distances.

@@ -11,11 +11,13 @@
 
 void VM_ThrowReferenceError(VMFrame* frame, const char* message)
 {
+    if (auto throwError = Code_GetObjectHooks().throwError) return throwError(1, message);
     VM_Report(frame, "ReferenceError: %s", message);
 }
 
 void VM_ThrowTypeError(VMFrame* frame, const char* message)
 {
+    if (auto throwError = Code_GetObjectHooks().throwError) return throwError(0, message);
     VM_Report(frame, "TypeError: %s", message);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Code/JS_Equality.h"
 #include "Code/JS_Number.h"
 #include "Code/MathEpsilon.h"
 #include "Code/VM_CompareDecide.h"
@@ -126,17 +127,7 @@ bool TypedCompare(int kind, const Side& l, const Side& r)
 
 bool StrictEquals(const RValue* x, const RValue* y)
 {
-    const uint32_t kx = RValue_Kind(x), ky = RValue_Kind(y);
-    if (kx != ky) return false;
-    switch (kx) {
-    case VALUE_REAL: return x->val == y->val;
-    case VALUE_UNDEFINED:
-    case VALUE_NULL: return true;
-    case VALUE_STRING: return TextCompare(x->pStr, y->pStr) == 0 && (x->pStr != nullptr) == (y->pStr != nullptr);
-    case VALUE_BOOL: return x->val == y->val;
-    case VALUE_OBJECT: return x->pObj == y->pObj;
-    default: return false;
-    }
+    return JS_StrictEquals(x, y);
 }
 
 bool IsNumberLike(uint32_t k)

@@ -44,7 +44,7 @@ inline uint8_t* VM_Reserve(uint8_t* sp, VMFrame* frame, int64_t bytes)
 inline void VM_SetRoomFloor(VMFrame* frame)
 {
     frame->tagBias = reinterpret_cast<uintptr_t>(frame->tags) - (reinterpret_cast<uintptr_t>(frame->block) >> 2);
-    frame->roomFloor = frame->stopped ? UINTPTR_MAX : reinterpret_cast<uintptr_t>(frame->block) + VM_INSTRUCTION_ROOM;
+    frame->roomFloor = frame->stopped || frame->throwPending ? UINTPTR_MAX : reinterpret_cast<uintptr_t>(frame->block) + VM_INSTRUCTION_ROOM;
 }
 // Grows the block by VM_STACK_GROWTH when less than the call reserve is
 // left; returns the moved stack pointer (null past the limit, as above).

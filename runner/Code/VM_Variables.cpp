@@ -7,6 +7,7 @@
 #include "Code/Code_Variable.h"
 #include "Code/ContextStack.h"
 #include "Code/GlobalScriptObject.h"
+#include "Code/ObjectHooks.h"
 #include "Code/ScriptObjectMode.h"
 #include "Code/VM_DebugFlags.h"
 #include "Code/VM_Format.h"
@@ -219,6 +220,15 @@ void ReadVariable(VMFrame* frame, VarRef& ref, RValue* out, bool* found, bool* n
         }
         if (kind != VALUE_OBJECT || !target.pObj) {
             VM_ThrowTypeError(frame, "unable to convert to object");
+            *found = true;
+            return;
+        }
+        auto get = Code_GetObjectHooks().getProperty;
+        if (get && (ref.scope == -10 || id >= 100000)) {
+            // The object model's [[Get]]: hooks, accessors and prototypes.
+            if (ref.scope == -10) get(target.pObj, -1, KeyText(&ref.key).c_str(), out);
+            else get(target.pObj, id - 100000, nullptr, out);
+            if (out->kind == VALUE_UNSET) RValue_SetUndefined(out);
             *found = true;
             return;
         }
@@ -484,6 +494,12 @@ bool StoreVariable(VMFrame* frame, VarRef& ref, const RValue* value)
             return true;
         }
         ZuObjectBase* o = target.pObj;
+        auto put = Code_GetObjectHooks().putProperty;
+        if (put && (ref.scope == -10 || id >= 100000)) {
+            if (ref.scope == -10) put(o, -1, KeyText(&ref.key).c_str(), value);
+            else put(o, id - 100000, nullptr, value);
+            return true;
+        }
         if (ref.scope == -10) {
             const std::string name = KeyText(&ref.key);
             RValue* slot = o->FindOrAddProperty(name.c_str());
@@ -576,6 +592,12 @@ uint8_t* DeleteVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFr
     case -10:
         if (ref.object.kind == VALUE_UNSET) {
             VM_ThrowReferenceError(frame, "Cannot find variable to delete");
+            break;
+        }
+        if (auto del = Code_GetObjectHooks().deleteProperty;
+            del && RValue_Kind(&ref.object) == VALUE_OBJECT && ref.object.pObj && (ref.scope == -10 || ref.id >= 100000)) {
+            if (ref.scope == -10) result = del(ref.object.pObj, -1, KeyText(&ref.key).c_str());
+            else result = del(ref.object.pObj, ref.id - 100000, nullptr);
             break;
         }
         if (RValue_Kind(&ref.object) == VALUE_OBJECT && ref.object.pObj && ref.scope == -9) {

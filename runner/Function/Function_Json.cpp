@@ -1,7 +1,9 @@
 // json_encode and json_decode: a ds_map with nested maps and lists to JSON
 // text and back. Texts are parsed by the runner's lenient JSON reader; the
 // printed form writes reals with six decimals and escapes '/'.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +21,8 @@
 #include "DataStructures/DsPrecision.h"
 #include "Function/Function_Builtin.h"
 #include "Function/Function_Json.h"
+#include "Javascript/JS_Property.h"
+#include "Javascript/JS_PropertyIterator.h"
 #include "Platform/SharedString.h"
 #include "Support/JsonTokener.h"
 
@@ -122,6 +126,34 @@ void PrintArray(std::string& out, const ValueArray* array)
     out += " ]";
 }
 
+// A script object: its enumerable own properties (getters not run); an
+// object met again inside itself prints as null.
+void PrintObject(std::string& out, ZuObjectBase* object)
+{
+    static std::vector<ZuObjectBase*> s_printing;
+    if (!object || std::find(s_printing.begin(), s_printing.end(), object) != s_printing.end()) {
+        out += "null";
+        return;
+    }
+    s_printing.push_back(object);
+    std::vector<std::string> names;
+    JS_OwnPropertyNames(object, true, &names);
+    out += "{";
+    bool first = true;
+    for (const std::string& name : names) {
+        RValue v;
+        JS_GetProperty(object, &v, name.c_str());
+        out += first ? " " : ", ";
+        first = false;
+        PrintString(out, name.c_str());
+        out += ": ";
+        PrintValue(out, &v);
+        RValue_Release(&v);
+    }
+    out += " }";
+    s_printing.pop_back();
+}
+
 void PrintValue(std::string& out, const RValue* v)
 {
     if (v->kind & KIND_MARK_NESTED_MAP) {
@@ -149,6 +181,7 @@ void PrintValue(std::string& out, const RValue* v)
     case VALUE_INT32: out += std::to_string(v->v32); break;
     case VALUE_INT64: out += std::to_string(int32_t(uint32_t(uint64_t(v->v64)))); break;
     case VALUE_BOOL: out += v->val != 0.0 ? "true" : "false"; break;
+    case VALUE_OBJECT: PrintObject(out, v->pObj); break;
     default: out += "null"; break;
     }
 }

@@ -6,6 +6,7 @@
 #include "Debug/Error_Report.h"
 #include "Function/Function_Builtin.h"
 #include "Function/Function_Groups.h"
+#include "Javascript/JS_Call.h"
 #include "Script/Script_Table.h"
 
 namespace {
@@ -29,8 +30,24 @@ FUNCTION_BUILTIN(F_ScriptGetText)
     RValue_SetString(result, script ? script->GetText() : "");
 }
 
+// script_execute of a function object: called with the caller's self as
+// this and the arguments after it.
+void ExecuteFunction(RValue* result, CInstance* self, int32_t argc, RValue* args)
+{
+    RValue local;
+    RValue_SetUndefined(&local);
+    JS_Call(reinterpret_cast<ZuObjectBase*>(self), &local, args[0].pObj, argc - 1, args + 1);
+    RValue_Release(result);
+    *result = local;
+}
+
 FUNCTION_BUILTIN(F_ScriptExecute)
 {
+    if (argc > 0 && RValue_Kind(&args[0]) == VALUE_OBJECT && args[0].pObj &&
+        args[0].pObj->m_classKind == OBJECT_KIND_FUNCTION) {
+        ExecuteFunction(result, self, argc, args);
+        return;
+    }
     // With no argument there is no script index to read.
     const int32_t index = argc > 0 ? Arg_GetInt32(args, 0) : -1;
     if (argc <= 0 || !Script_Exists(index)) {

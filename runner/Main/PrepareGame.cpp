@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "Archive/GameHeader.h"
+#include "Code/ScriptObjectMode.h"
+#include "Javascript/JS_Environment.h"
 #include "Archive/GameArchive.h"
 #include "Code/Code_Variable.h"
 #include "Code/Variable_BuiltIn.h"
@@ -68,6 +71,10 @@ bool PrepareGame()
         return false;
     }
     Variable_ResetGlobalFlags();
+    // A game whose header asks for the object model gets its environment
+    // on the global object; any other game pays nothing for it.
+    Code_SetScriptObjectMode(g_ObjectMode);
+    if (g_ObjectMode) JS_InitEnvironment();
     g_QuietConsole->Output("PrepareGame()\n");
     if (!Run_PrepareResources()) {
         // The failed step has shown its message.

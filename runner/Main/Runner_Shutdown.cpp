@@ -3,6 +3,7 @@
 // before the window, buffers last).
 #include "Archive/GameArchive.h"
 #include "Archive/GameHeader.h"
+#include "Code/ScriptObjectMode.h"
 #include "Background/Background.h"
 #include "Buffer/Buffer.h"
 #include "Code/Builtin_Table.h"
@@ -49,10 +50,11 @@
 #include "Sprite/Sprite.h"
 #include "Steam/Steam.h"
 #include "IO/AchievementCache.h"
+#include "Javascript/JS_Environment.h"
 #include "Timeline/TimeLine.h"
 
 namespace {
-bool ScriptObjectMode()
+bool ObjectModeGame()
 {
     return (g_GameHeader.infoFlags & InfoFlag_ScriptObjectMode) != 0;
 }
@@ -61,9 +63,11 @@ bool ScriptObjectMode()
 void Runner_Shutdown()
 {
     Gesture_ResetAll();
-    if (ScriptObjectMode()) Object_DisposeAll();
+    if (ObjectModeGame()) Object_DisposeAll();
     DataStructures_FreeAll();
-    if (ScriptObjectMode()) ObjectPool_ResetAll();
+    if (ObjectModeGame()) ObjectPool_ResetAll();
+    JS_FreeEnvironment();
+    Code_SetScriptObjectMode(false);
     Platform_SaveAchievementCache();
     Network_CloseAllSockets();
     Http_Shutdown();

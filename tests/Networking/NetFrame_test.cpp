@@ -10,6 +10,8 @@
 
 #include "Networking/NetFrame.h"
 
+namespace NetFrame_test {
+
 namespace {
 
 std::string Header(uint32_t magic, uint32_t headerSize, uint32_t word)
@@ -143,3 +145,5 @@ TEST(NetFrameReader, PayloadOfADeliveredChunk)
 }
 
 } // namespace
+
+}  // namespace NetFrame_test

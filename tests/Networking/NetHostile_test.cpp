@@ -6,6 +6,8 @@
 #include "Networking/NetFrame.h"
 #include "Networking/NetServer.h"
 
+namespace NetHostile_test {
+
 namespace {
 
 class NetHostile : public CNetTest {
@@ -133,3 +135,5 @@ TEST_F(NetHostile, TenThousandConnectionsOpenedAndDroppedLeaveNothingBehind)
 }
 
 } // namespace
+
+}  // namespace NetHostile_test

@@ -9,6 +9,8 @@
 #include "Networking/Reliable.h"
 #include "Support/Crc32.h"
 
+namespace NetReliable_test {
+
 namespace {
 
 class NetReliable : public CNetTest {};
@@ -224,3 +226,5 @@ TEST_F(NetReliable, AUdpServerReportsEachDatagramAsDataOfItsOwnSlotWithTheSender
 }
 
 } // namespace
+
+}  // namespace NetReliable_test

@@ -4,6 +4,8 @@
 #include "Networking/NetFixture.h"
 #include "Networking/NetFrame.h"
 
+namespace NetTcp_test {
+
 namespace {
 
 class NetTcp : public CNetTest {};
@@ -213,3 +215,5 @@ TEST_F(NetTcp, TheSlotTableHoldsAtMost1024SocketsAndServers)
 }
 
 } // namespace
+
+}  // namespace NetTcp_test

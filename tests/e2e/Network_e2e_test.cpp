@@ -14,6 +14,8 @@
 #include "e2e/GameRun.h"
 #include "e2e/InputEvents.h"
 
+namespace Network_e2e_test {
+
 namespace {
 
 int FreeTcpPort()
@@ -154,3 +156,5 @@ TEST(NetworkE2E, ServerAndClientProcessesHandshakeExchangePacketsAndReportTheDis
 }
 
 } // namespace
+
+}  // namespace Network_e2e_test

@@ -1,0 +1,108 @@
+#include "Code/VM_Try.h"
+
+#include "Code/VM.h"
+#include "Code/VM_Frame.h"
+#include "Code/VM_Stack.h"
+#include "Platform/MemoryManager.h"
+
+bool g_VMUnwinding = false;
+RValue g_VMException{.v64 = 0, .flags = 0, .kind = VALUE_UNDEFINED};
+
+namespace {
+
+// Drops the records of calls that have returned (a return inside a try
+// block leaves its record behind).
+void DropStale(VMFrame* frame)
+{
+    while (frame->tries && frame->tries->callIndex >= frame->callCount) {
+        VMTryRecord* r = frame->tries;
+        frame->tries = r->next;
+        MemoryManager_Free(r);
+    }
+}
+
+} // namespace
+
+bool VM_TryHook(int32_t catchOffset, int32_t finallyOffset)
+{
+    VMFrame* frame = g_VMCurrentFrame;
+    if (!frame || frame->callCount <= 0) return false;
+    DropStale(frame);
+    auto* r = static_cast<VMTryRecord*>(MM_Alloc(sizeof(VMTryRecord), true));
+    r->next = frame->tries;
+    r->callIndex = frame->callCount - 1;
+    r->catchOffset = catchOffset;
+    r->finallyOffset = finallyOffset;
+    frame->tries = r;
+    return true;
+}
+
+void VM_TryUnhook()
+{
+    VMFrame* frame = g_VMCurrentFrame;
+    if (!frame) return;
+    DropStale(frame);
+    VMTryRecord* r = frame->tries;
+    if (!r || r->callIndex != frame->callCount - 1) return;
+    frame->tries = r->next;
+    MemoryManager_Free(r);
+}
+
+bool VM_BeginUnwind()
+{
+    VMFrame* handler = nullptr;
+    for (VMFrame* f = g_VMCurrentFrame; f && !handler; f = f->previous) {
+        DropStale(f);
+        if (f->tries && !f->stopped) handler = f;
+    }
+    if (!handler) return false;
+    for (VMFrame* f = g_VMCurrentFrame; f; f = f->previous) {
+        f->throwPending = true;
+        VM_SetRoomFloor(f);
+        if (f == handler) break;
+    }
+    g_VMUnwinding = true;
+    return true;
+}
+
+uint8_t* VM_Unwind(VMFrame* frame, uint8_t* sp)
+{
+    frame->throwPending = false;
+    VM_SetRoomFloor(frame);
+    DropStale(frame);
+    VMTryRecord* r = frame->tries;
+    if (!r) {
+        // The handler lies in an outer frame: this one ends here.
+        VM_StopFrame(frame);
+        return sp;
+    }
+    while (frame->callCount - 1 > r->callIndex && frame->callDepth > 0) sp = VM_ReturnFromCall(sp, frame);
+    DropStale(frame);
+    const int32_t target = r->catchOffset >= 0 ? r->catchOffset : r->finallyOffset;
+    g_VMUnwinding = false;
+    if (target < 0 || target > frame->codeLength || !frame->buffer || !frame->buffer->IsInstructionStart(target)) {
+        VM_Fault(frame, "Exception handler offset lies outside the code");
+        return sp;
+    }
+    frame->pc = target;
+    frame->cursor = frame->index ? frame->index[target / 4] : 0;
+    if (r->catchOffset >= 0) {
+        uint8_t* room = VM_Reserve(sp, frame, VM_INSTRUCTION_ROOM);
+        if (!room) return sp;
+        sp = room;
+        RValue copy;
+        RValue_Copy(&copy, &g_VMException);
+        sp = VM_PushValue(frame, sp, copy);
+    }
+    return sp;
+}
+
+void VM_FreeTries(VMFrame* frame)
+{
+    while (frame->tries) {
+        VMTryRecord* r = frame->tries;
+        frame->tries = r->next;
+        MemoryManager_Free(r);
+    }
+    frame->throwPending = false;
+}

@@ -1,0 +1,167 @@
+// Function objects, calls with this, arguments objects, closures and
+// exceptions as a game meets them.
+#include "Javascript/ObjectGame.h"
+
+namespace FunctionsExceptions_test {
+
+using namespace objgame;
+
+TEST(ObjectFunctions, ThisArgumentsAndClosuresOfScriptFunctions)
+{
+    Game g;
+    g.properties = {"x", "length", "call", "apply", "bind", "prototype"};
+    // scr_getx: return this.x
+    g.Script("scr_getx", 0).Call("@@This@@", 0).Prop("x").Ret();
+    // scr_count: return arguments.length (its arguments object is local a)
+    g.Script("scr_count", 0, 1).Get("a").Prop("length").Ret();
+    // scr_inner: return b of the code that made it (scope -12)
+    {
+        Code inner = g.Script("scr_inner", 0);
+        inner.e.Ref(0xC0, vmasm::V, 0, -12, "b", kNoIndex | kScopeInWord);
+        inner.Ret();
+    }
+    // scr_maker: b = 40 + argument0; return a function over scr_inner
+    {
+        Code maker = g.Script("scr_maker", 1);
+        maker.Num(40).e.Arg(0);
+        maker.e.Add();
+        maker.Set("b");
+        maker.ScriptRef(g.ScriptId("scr_inner")).Ret();
+    }
+    Code m = g.Main();
+    // o = { x: 7 }; o.f = function scr_getx; o.f()
+    m.Num(7).Str("x").Call("@@NewObject@@", 2).Set("a");
+    m.ScriptRef(100000).Set("b");
+    m.Get("a").Get("b").CallValue(0).PrintText();  // 7
+    // scr_getx.call({ x: 9 })
+    m.Num(9).Str("x").Call("@@NewObject@@", 2);
+    m.Get("b").Get("b").Prop("call").CallValue(1).PrintText();  // 9
+    // scr_count with three arguments through apply([1, 2, 3])
+    m.ScriptRef(100001).Set("c");
+    m.Num(3).Num(2).Num(1).Call("@@NewArray@@", 3).Call("@@Null@@", 0);
+    m.Get("c").Get("c").Prop("apply").CallValue(2).PrintText();  // 3
+    // make = scr_maker; f = make(2); f() reads the maker's b: 42
+    m.ScriptRef(100003).Set("d");
+    m.Num(2).Call("@@Null@@", 0).Get("d").CallValue(1).Set("e");
+    m.Call("@@Null@@", 0).Get("e").CallValue(0).PrintText();  // 42
+    // A function's "length" is its argument count; bind takes the bound ones off.
+    m.Get("d").Prop("length").PrintText();  // 1
+    m.Num(5).Call("@@Null@@", 0).Get("d").Get("d").Prop("bind").CallValue(2).Prop("length").PrintText();  // 0
+    const auto r = RunGame(g);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"7", "9", "3", "42", "1", "0"})) << r.output;
+}
+
+TEST(ObjectFunctions, NewRunsTheConstructorOnAFreshObjectThatIsAnInstance)
+{
+    Game g;
+    g.properties = {"v"};
+    // scr_point(v): this.v = v * 2; return an object of its own, which new ignores
+    {
+        Code c = g.Script("scr_point", 1);
+        c.e.Arg(0);
+        c.Num(2).e.a.Op(OP_MUL, vmasm::V, vmasm::V);
+        c.Call("@@This@@", 0).SetProp("v");
+        c.Call("@@NewObject@@", 0).Ret();
+    }
+    Code m = g.Main();
+    m.ScriptRef(g.ScriptId("scr_point")).Set("a");
+    m.Num(21).Get("a").Call("@@new@@", 2).Set("b");
+    m.Get("b").Prop("v").PrintText();                                 // 42
+    m.Get("b").Get("a").Call("@@instanceof@@", 2).PrintText();        // 1 (bools print as numbers)
+    m.Get("b").G("Object").Call("@@instanceof@@", 2).PrintText();     // true
+    m.Get("b").G("Array").Call("@@instanceof@@", 2).PrintText();      // false
+    const auto r = RunGame(g);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"42", "1", "1", "0"})) << r.output;
+}
+
+TEST(ObjectExceptions, ThrowsReachTheCatchOfTheCallerAcrossScriptCalls)
+{
+    Game g;
+    g.properties = {"message", "name"};
+    // scr_fail: throw new RangeError("too far")
+    g.Script("scr_fail", 0).Str("too far").G("RangeError").Call("@@new@@", 2).Call("@@throw@@", 1).Pop();
+    // scr_middle: calls scr_fail, then prints what must not be printed
+    g.Script("scr_middle", 0).Call("scr_fail", 0).Pop().Str("not reached").PrintText();
+    Code m = g.Main();
+    m.TryCatch([](Code& c) { c.Call("scr_middle", 0).Pop().Str("not reached either").PrintText(); }, "a",
+               [](Code& c) {
+                   c.Get("a").Prop("name").PrintText();
+                   c.Get("a").Prop("message").PrintText();
+                   c.Get("a").PrintText();
+               });
+    // A TypeError of the library: Object.create(5).
+    m.TryCatch([](Code& c) { c.Num(5).G("Object").G("Object").Prop("create").CallValue(1).Pop(); }, "b",
+               [](Code& c) {
+                   c.Get("b").PrintText();
+                   c.Get("b").G("TypeError").Call("@@instanceof@@", 2).PrintText();
+               });
+    // A thrown plain value, and the code after the try goes on.
+    m.TryCatch([](Code& c) { c.Num(12).Call("@@throw@@", 1).Pop(); }, "c", [](Code& c) { c.Get("c").PrintText(); });
+    m.Str("after").PrintText();
+    const auto r = RunGame(g);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"RangeError", "too far", "RangeError: too far",
+                                                        "TypeError: NoMessage", "1", "12", "after"}))
+        << r.output;
+}
+
+TEST(ObjectExceptions, AnExceptionNoHandlerTakesEndsTheGameWithItsText)
+{
+    for (const bool errorObject : {false, true}) {
+        Game g;
+        Code m = g.Main();
+        if (errorObject) m.Str("bad state").Call("@@Null@@", 0).G("TypeError").CallValue(1);
+        else m.Num(3);
+        m.Call("@@throw@@", 1).Pop().Str("not reached").PrintText();
+        const auto r = RunGame(g);
+        const std::string all = r.output + r.debugOutput + r.stderrText;
+        EXPECT_NE(r.exitCode, 0) << all;
+        const std::string expected = errorObject ? "Unable to find a handler for exception TypeError: bad state\n\n"
+                                                 : "Unable to find a handler for exception 3\nNO CALLSTACK\n";
+        EXPECT_NE(all.find(expected), std::string::npos) << all;
+        EXPECT_EQ(all.find("not reached"), std::string::npos) << all;
+    }
+}
+
+TEST(ObjectFunctions, ScriptExecuteCallsAFunctionObjectWithItsArguments)
+{
+    Game g;
+    // scr_sum(x, y): return x * 10 + y
+    {
+        Code c = g.Script("scr_sum", 2);
+        c.e.Arg(0);
+        c.Num(10).e.a.Op(OP_MUL, vmasm::V, vmasm::V);
+        c.e.Arg(1);
+        c.e.Add();
+        c.Ret();
+    }
+    Code m = g.Main();
+    m.Num(2).Num(4).ScriptRef(g.ScriptId("scr_sum")).Call("script_execute", 3).PrintText();  // 42
+    const auto r = RunGame(g);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"42"})) << r.output;
+}
+
+TEST(ObjectFunctions, ACalledFunctionObjectGetsItsArgumentsObject)
+{
+    Game g;
+    g.properties = {"length", "callee"};
+    // scr_args: print arguments.length, arguments[1], arguments[5] and
+    // whether arguments.callee is the function itself.
+    {
+        Code c = g.Script("scr_args", 0, 1);
+        c.Get("a").Prop("length").PrintText();
+        c.Num(1).Get("a").Index().PrintText();
+        c.Num(5).Get("a").Index().Call("@@typeof@@", 1).PrintText();
+        c.Get("a").Prop("callee").Call("@@typeof@@", 1).PrintText();
+    }
+    Code m = g.Main();
+    m.Str("z").Str("y").Str("x").Call("@@Null@@", 0).ScriptRef(g.ScriptId("scr_args")).CallValue(3).Pop();
+    const auto r = RunGame(g);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"3", "y", "undefined", "function"})) << r.output;
+}
+
+}  // namespace FunctionsExceptions_test
