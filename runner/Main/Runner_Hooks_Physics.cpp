@@ -25,6 +25,8 @@ void CollisionEvent(void* self, void* other)
 {
     auto* a = static_cast<CInstance*>(self);
     auto* b = static_cast<CInstance*>(other);
+    // A deactivated instance takes part in no event.
+    if (a->m_deactivated || b->m_deactivated) return;
     Event_Perform(a, b, a->m_objectIndex, 4, b->m_objectIndex);
 }
 

@@ -9,7 +9,9 @@
 #include "Variable/Variable_Registration.h"
 #include "Object/Collision_Tree.h"
 #include "Option/GameOptions.h"
+#include "Physics/FixtureTemplate.h"
 #include "Physics/PhysicsBody.h"
+#include "Physics/PhysicsJoint.h"
 #include "Physics/PhysicsScene.h"
 #include "Run/RoomGame.h"
 #include "Sprite/SpriteTestUtil.h"
@@ -38,6 +40,9 @@ protected:
     void TearDown() override
     {
         CRoomGame::TearDown();
+        // Templates and joint records live for the process; a test leaves none.
+        FixtureTemplate_FreeAll();
+        PhysicsJoint_FreeAll();
         RTree_Free();
         sprites.reset();
         Options_SetDefaults();
