@@ -19,12 +19,16 @@ void FillScene(CPhysicsScene& scene, std::vector<CPhysicsBody*>& bodies)
 {
     CFixtureTemplate* floor = FixtureTemplate_Create();
     floor->SetBoxShape(100, 1);
+    // Bodies without objects have no collision category: one positive group
+    // makes every pair collide, as in the bare world.
+    FixtureTemplate_SetGroup(floor, 1);
     CPhysicsBody* floorBody = nullptr;
     scene.BindFixture(floor, PhysicsInstanceRef{nullptr, -1, "floor", 500, 1000, 0, &floorBody}, 0, 0);
     bodies.push_back(floorBody);
     CFixtureTemplate* box = FixtureTemplate_Create();
     box->SetBoxShape(0.5f, 0.5f);
     FixtureTemplate_SetDensity(box, 1);
+    FixtureTemplate_SetGroup(box, 1);
     for (int i = 0; i < 1000; ++i) {
         CPhysicsBody* b = nullptr;
         scene.BindFixture(box, PhysicsInstanceRef{nullptr, -1, "box", float(100 + (i / 25) * 20), float(980 - (i % 25) * 11), 0, &b}, 0, 0);
@@ -51,17 +55,20 @@ void BM_BareWorldStep1000Bodies(benchmark::State& state)
     b2BodyDef fd;
     fd.position.Set(50, 100);
     b2PolygonShape floor;
-    floor.SetAsBox(10, 0.1f);
+    floor.SetAsBox(100, 1);
     world.CreateBody(&fd)->CreateFixture(&floor, 0);
     b2PolygonShape box;
-    box.SetAsBox(0.5f * kRatio * 10, 0.5f * kRatio * 10);
+    box.SetAsBox(0.5f, 0.5f);
     for (int i = 0; i < 1000; ++i) {
         b2BodyDef bd;
         bd.type = b2_dynamicBody;
         bd.position.Set(float(100 + (i / 25) * 20) * kRatio, float(980 - (i % 25) * 11) * kRatio);
         world.CreateBody(&bd)->CreateFixture(&box, 1);
     }
-    for (int i = 0; i < 30; ++i) world.Step(1.0f / 60, 10, 10);
+    for (int i = 0; i < 30; ++i) {
+        world.Step(1.0f / 60, 10, 10);
+        world.ClearForces();
+    }
     for (auto _ : state) {
         world.Step(1.0f / 60, 10, 10);
         world.ClearForces();

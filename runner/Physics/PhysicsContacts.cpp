@@ -20,19 +20,19 @@ void CPhysicsScene::RecordContact(b2Contact* contact)
     PhysicsWorldManifold w{{wm.normal.x, wm.normal.y},
                            {{wm.points[0].x, wm.points[0].y}, {wm.points[1].x, wm.points[1].y}}};
     PhysicsContactStack& s = *m_contacts;
-    for (int32_t i = 0; i < s.count; ++i) {
-        PhysicsContactEntry& e = s.entries[size_t(i)];
-        if ((e.fixtureA == fa && e.fixtureB == fb) || (e.fixtureA == fb && e.fixtureB == fa)) {
-            if (e.manifoldCount >= PHYSICS_MAX_MANIFOLDS) {
-                g_DebugConsole->Output("WARNING: Too many manifolds in collision\n");
-                return;
-            }
-            e.manifolds[e.manifoldCount] = *contact->GetManifold();
-            e.worldManifolds[e.manifoldCount] = w;
-            ++e.manifoldCount;
+    auto found = s.index.find(PhysicsFixturePair(fa, fb));
+    if (found != s.index.end()) {
+        PhysicsContactEntry& e = s.entries[size_t(found->second)];
+        if (e.manifoldCount >= PHYSICS_MAX_MANIFOLDS) {
+            g_DebugConsole->Output("WARNING: Too many manifolds in collision\n");
             return;
         }
+        e.manifolds[e.manifoldCount] = *contact->GetManifold();
+        e.worldManifolds[e.manifoldCount] = w;
+        ++e.manifoldCount;
+        return;
     }
+    s.index.emplace(PhysicsFixturePair(fa, fb), s.count);
     PhysicsContactEntry& e = s.Push();
     e.manifoldCount = 1;
     e.fixtureA = fa;
@@ -62,27 +62,29 @@ void CPhysicsScene::DispatchContacts()
 {
     PhysicsContactStack& s = *m_contacts;
     const PhysicsHooks& hooks = Physics_GetHooks();
+    // The pairs are looked up only while recording.
+    s.index.clear();
     while (s.count > 0) {
-        // The entry is copied out: events may remove fixtures, which clears
-        // them in the entries still waiting and in this one.
-        s.current = s.entries[size_t(--s.count)];
-        const PhysicsContactEntry& entry = s.current;
-        if (!entry.fixtureA || !entry.fixtureB) continue;
-        b2Body* ba = entry.fixtureA->GetBody();
-        b2Body* bb = entry.fixtureB->GetBody();
+        const PhysicsContactEntry& top = s.entries[size_t(--s.count)];
+        if (!top.fixtureA || !top.fixtureB) continue;
+        b2Body* ba = top.fixtureA->GetBody();
+        b2Body* bb = top.fixtureB->GetBody();
         if (!ba || !bb) continue;
         CPhysicsBody* pa = PhysicsBody_Of(ba);
         CPhysicsBody* pb = PhysicsBody_Of(bb);
         void* a = pa ? pa->m_instance : nullptr;
         void* b = pb ? pb->m_instance : nullptr;
+        if (!a || !b || !hooks.collisionEvent) continue;
+        // The entry is copied out: events may remove fixtures, which clears
+        // them in the entries still waiting and in this one.
+        s.current = top;
+        const PhysicsContactEntry& entry = s.current;
         m_currentContact = &entry;
-        if (a && b && hooks.collisionEvent) {
-            hooks.collisionEvent(a, b);
-            // A's event may have destroyed B's body (or its own): the entry's
-            // fixtures were forgotten then, and B's event still runs on its
-            // instance, which lives until the phase ends.
-            hooks.collisionEvent(b, a);
-        }
+        hooks.collisionEvent(a, b);
+        // A's event may have removed a fixture of the pair: it is forgotten
+        // in the entry, and B's event still runs on its instance, which lives
+        // until the phase ends.
+        hooks.collisionEvent(b, a);
         m_currentContact = nullptr;
     }
 }
