@@ -60,20 +60,23 @@ struct Reference {
         listener.box = box;
         world.SetContactListener(&listener);
     }
-    void Frame()
+    // One frame of the room: its sub-steps, then the forces cleared.
+    void Frame(int subSteps)
     {
         listener.solved = false;
         listener.points = 0;
-        world.Step(float(1.0 / 30.0), 10, 10);
+        for (int i = 0; i < subSteps; ++i) world.Step(float(1.0 / (30.0 * subSteps)), 10, 10);
         world.ClearForces();
     }
 };
 
-class PhysicsFallingBox : public CPhysicsRoomGame {};
+// The room steps at 30 frames a second; the world at 30 or 60 steps a
+// second (one or two sub-steps a frame, whose manifolds add up).
+class PhysicsFallingBox : public CPhysicsRoomGame, public ::testing::WithParamInterface<int> {};
 
 } // namespace
 
-TEST_F(PhysicsFallingBox, InstanceFollowsItsBodyAndCollisionEventsFireOncePerFramePerPair)
+TEST_P(PhysicsFallingBox, InstanceFollowsItsBodyAndCollisionEventsFireOncePerFramePerPair)
 {
     GameDesc g;
     g.codes = {"box_hit", "floor_hit"};
@@ -98,13 +101,16 @@ TEST_F(PhysicsFallingBox, InstanceFollowsItsBodyAndCollisionEventsFireOncePerFra
     ASSERT_NE(box->m_physicsBody, nullptr);
     ASSERT_NE(Instance_Find(100001)->m_physicsBody, nullptr);
 
+    const int subSteps = GetParam();
+    Call("physics_world_update_speed", nullptr, {30.0 * subSteps});
     Reference ref;
     int framesWithContact = 0;
     for (int frame = 1; frame <= 120; ++frame) {
         Log().clear();
         pointsSeen.clear();
+        const float before = ref.box->GetPosition().y;
         Frames(1);
-        ref.Frame();
+        ref.Frame(subSteps);
         const b2Vec2 p = ref.box->GetPosition();
         SCOPED_TRACE(frame);
         ASSERT_FLOAT_EQ(box->m_x, p.x * 10.0f);
@@ -113,6 +119,7 @@ TEST_F(PhysicsFallingBox, InstanceFollowsItsBodyAndCollisionEventsFireOncePerFra
         ASSERT_FLOAT_EQ(float(Get(box, "phy_position_y")), p.y / kRatio);
         ASSERT_FLOAT_EQ(float(Get(box, "phy_linear_velocity_y")), ref.box->GetLinearVelocity().y / kRatio);
         ASSERT_NEAR(Get(box, "phy_speed_y"), ref.box->GetLinearVelocity().y / kRatio / 30.0, 1e-4);
+        ASSERT_FLOAT_EQ(float(Get(box, "phy_position_yprevious")), before / kRatio);
         ASSERT_EQ(Get(box, "phy_sleeping"), ref.box->IsAwake() ? 0 : 1);
         if (ref.listener.solved) {
             ++framesWithContact;
@@ -135,4 +142,33 @@ TEST_F(PhysicsFallingBox, InstanceFollowsItsBodyAndCollisionEventsFireOncePerFra
     // Outside a collision event there is no contact to read.
     EXPECT_EQ(Get(box, "phy_collision_points"), 0);
     EXPECT_TRUE(std::isnan(Get(box, "phy_collision_x", 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(SubSteps, PhysicsFallingBox, ::testing::Values(1, 2));
+
+class PhysicsPause : public CPhysicsRoomGame {};
+
+TEST_F(PhysicsPause, APausedSceneNeitherStepsNorReportsCollisions)
+{
+    GameDesc g;
+    g.codes = {"hit"};
+    g.objects = {Box("a", 1, {{4, 0, 0}})};
+    RoomDesc room{.name = "r", .speed = 30};
+    room.physics = true;
+    room.pixelsToMetres = kRatio;
+    // Two boxes overlapping: they touch from the first step on.
+    room.instances = std::vector<RoomInstanceDesc>{{.x = 100, .y = 100, .object = 0, .id = 100001},
+                                                   {.x = 108, .y = 100, .object = 0, .id = 100002}};
+    g.rooms = {room};
+    g.roomOrder = {0};
+    Start(g);
+    Call("physics_pause_enable", nullptr, {1});
+    Frames(10);
+    EXPECT_EQ(Count("hit"), 0);
+    EXPECT_FLOAT_EQ(Instance_Find(100001)->m_y, 100);
+    Call("physics_pause_enable", nullptr, {0});
+    Frames(1);
+    // Both instances of the pair get the event, once.
+    EXPECT_EQ(Count("hit"), 2);
+    EXPECT_GT(Instance_Find(100001)->m_y, 100);
 }
