@@ -33,6 +33,9 @@ void Interaction_RegisterBuiltins();      // splash, joysticks, keyboard, mouse,
 void Gesture_RegisterBuiltins();          // touch gestures
 void Builtins_RegisterGraphics3D();       // 3D, matrices, GPU state (by game format)
 void Function_Particle_Register();        // particle types, systems, emitters and effects
+void Function_Physics_Register();         // physics world, fixtures, bodies, joints and particles
+void Function_Physics_Joint_Register();
+void Function_Physics_Particle_Register();
 void Function_Misc_Register();            // events, external calls, debug output, game speed
 void Function_Data_Structures_Register(); // data structures
 void Audio_RegisterBuiltins();           // audio system

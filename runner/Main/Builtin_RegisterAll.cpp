@@ -38,6 +38,7 @@ void Builtin_RegisterAll()
     QuietConsoleOutput("Sound..");
     Audio_RegisterBuiltins();
     QuietConsoleOutput("Physics..");
+    Function_Physics_Register();
     QuietConsoleOutput("Gamepad..");
     Gamepad_RegisterBuiltins();
     QuietConsoleOutput("Buffers..");

@@ -15,6 +15,7 @@ void Runner_InstallParticleHooks();
 void Runner_InstallSurfaceHooks();
 void Runner_InstallSkeletonHooks();
 void Runner_InstallTilingHooks();
+void Runner_InstallPhysicsHooks();
 bool Runner_EarlyInit();
 void Runner_Init();
 bool PrepareGame();

@@ -1,6 +1,8 @@
 // The shutdown list. The order matters: later steps free what earlier ones
 // still use (instances before objects, sprites before textures, the device
 // before the window, buffers last).
+#include "Physics/FixtureTemplate.h"
+#include "Physics/PhysicsJoint.h"
 #include "Archive/GameArchive.h"
 #include "Archive/GameHeader.h"
 #include "Code/ScriptObjectMode.h"
@@ -82,6 +84,8 @@ void Runner_Shutdown()
     Room_Free();
     Instance_FreeAll();
     Run_FreeCarriedInstances();
+    PhysicsJoint_FreeAll();
+    FixtureTemplate_FreeAll();
     ObjectLists_Free();
     Object_FreeAll();
     ObjectClass_End();

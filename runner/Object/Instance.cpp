@@ -1,14 +1,21 @@
 #include "Object/Instance.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "Animation/SkeletonInstance.h"
 #include "Archive/GameHeader.h"
 #include "Code/Code_Variable.h"
 #include "Code/GC.h"
+#include "Debug/Error_Report.h"
 #include "Object/Collision_Tree.h"
 #include "Object/Instance_Queues.h"
 #include "Object/Instance_Table.h"
 #include "Object/ObjectType.h"
 #include "Object/Object_Table.h"
+#include "Physics/FixtureTemplate.h"
+#include "Physics/PhysicsBody.h"
+#include "Physics/PhysicsScene.h"
 #include "Platform/MemoryManager.h"
 #include "Room/GameRoom.h"
 #include "Room/RoomInstanceList.h"
@@ -71,6 +78,7 @@ void CInstance::operator delete(void* block)
 
 CInstance::~CInstance()
 {
+    DropPhysicsBody();
     if (m_object) m_object->RemoveInstance(this);
     if (m_previousObject) m_previousObject->RemoveInstance(this);
     // Neither a room list nor a queue may keep a deleted instance.
@@ -112,11 +120,67 @@ void CInstance::SetMask(int32_t maskIndex)
     MarkBoundsDirty();
 }
 
+void CInstance::DropPhysicsBody()
+{
+    // The body is destroyed in the world it belongs to, with its joints.
+    delete m_physicsBody;
+    m_physicsBody = nullptr;
+}
+
 void CInstance::CreatePhysicsBody()
 {
-    // Bodies need an object with physics, a sprite and a room with a
-    // physics scene; until sprites load there is none of them.
+    DropPhysicsBody();
+    CGameRoom* room = Run_Room;
     if (!m_object || !m_object->m_physicsEnabled || !Sprite_Exists(m_spriteIndex)) return;
+    if (!room || !room->physicsScene) return;
+    CPhysicsScene* scene = room->physicsScene;
+    const CObjectType& o = *m_object;
+    CFixtureTemplate* t = FixtureTemplate_Create();
+    const float ratio = scene->Ratio();
+    float xo = 0, yo = 0;
+    if (o.m_physicsShape == 0) {
+        if (o.m_shapePointCount < 2) {
+            char message[512];
+            std::snprintf(message, sizeof message, "Corrupt shape data for %s\n", o.m_name ? o.m_name : "");
+            Error_Display(message, false);
+        }
+        float s = m_imageXScale;
+        if (!(std::fabs(m_imageXScale - m_imageYScale) < 0.0001f)) {
+            char message[512];
+            std::snprintf(message, sizeof message,
+                          "Image scale for physics object using circle collision should not vary across axes: %s\n",
+                          o.m_name ? o.m_name : "");
+            Error_Display(message, false);
+            s = 1;
+        }
+        // Without a second point there is no radius to read: a circle of
+        // radius 0 at the origin.
+        const float p0x = o.m_shapePointCount > 0 ? o.m_shapePoints[0].x : 0;
+        const float p0y = o.m_shapePointCount > 0 ? o.m_shapePoints[0].y : 0;
+        const float radius = o.m_shapePointCount > 1 ? o.m_shapePoints[1].x : 0;
+        xo = -p0x * s;
+        yo = -p0y * s;
+        t->SetCircleShape(radius * ratio * s);
+    } else {
+        t->SetPolygonShape();
+        const bool reversed = m_imageXScale * m_imageYScale < 0;
+        for (int32_t k = 0; k < o.m_shapePointCount; ++k) {
+            const ObjectShapePoint& p = o.m_shapePoints[reversed ? o.m_shapePointCount - 1 - k : k];
+            t->AddPoint(p.x * ratio * m_imageXScale, p.y * ratio * m_imageYScale);
+        }
+    }
+    t->m_angularDamping = o.m_angularDamping;
+    t->m_linearDamping = o.m_linearDamping;
+    FixtureTemplate_SetSensor(t, o.m_physicsSensor != 0);
+    FixtureTemplate_SetGroup(t, o.m_physicsGroup);
+    FixtureTemplate_SetDensity(t, o.m_density);
+    FixtureTemplate_SetRestitution(t, o.m_restitution);
+    FixtureTemplate_SetFriction(t, o.m_friction);
+    t->m_awake = o.m_awake != 0;
+    if (o.m_kinematic) t->m_kinematic = true;
+    PhysicsInstanceRef ref{this, m_objectIndex, o.m_name ? o.m_name : "", m_x, m_y, m_imageAngle, &m_physicsBody};
+    scene->BindFixture(t, ref, xo, yo);
+    FixtureTemplate_Delete(t->m_id);
 }
 
 void CInstance::ChangeObject(int32_t objectIndex)

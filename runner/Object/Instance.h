@@ -8,6 +8,7 @@
 #include "Code/ZuObjectBase.h"
 
 class CObjectType;
+class CPhysicsBody;
 class CCode;
 class CSaveReader;
 class CSaveWriter;
@@ -73,7 +74,10 @@ public:
     void SetDeactivated(bool deactivated);
     void SetSprite(int32_t spriteIndex);
     void SetMask(int32_t maskIndex);
+    // Drops any body, then makes the body of a physics object in the current
+    // room's scene.
     void CreatePhysicsBody();
+    void DropPhysicsBody();
 
     // Setters that keep coupled fields in step: position with the box,
     // speed and direction with hspeed and vspeed.
@@ -159,7 +163,7 @@ public:
     int32_t m_id = 0;
     int32_t m_objectIndex = 0;
     CObjectType* m_object = nullptr;
-    void* m_physicsBody = nullptr;
+    CPhysicsBody* m_physicsBody = nullptr;  // owned
     CSkeletonInstance* m_skeleton = nullptr;  // owned; made by GetSkeleton
     int32_t m_spriteIndex = -1;
     float m_imageIndex = 0, m_imageSpeed = 1, m_imageXScale = 1, m_imageYScale = 1, m_imageAngle = 0,

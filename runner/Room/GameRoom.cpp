@@ -11,7 +11,9 @@
 #include "Object/Event_Perform.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
+#include "Physics/PhysicsScene.h"
 #include "Platform/MemoryManager.h"
+#include "Room/Layer_State.h"
 #include "Room/Camera.h"
 #include "Room/Layer.h"
 
@@ -187,6 +189,9 @@ void CGameRoom::Clear()
     viewsEnabled = clearViewBackground = clearDisplayBuffer = false;
     DestroyActiveInstances();
     DestroyDeactivatedInstances();
+    // Bodies went with their instances; the world goes after them.
+    delete physicsScene;
+    physicsScene = nullptr;
     creationIds.clear();
     FreeTiles();
     Layer_FreeAll(this);
@@ -238,6 +243,12 @@ bool CGameRoom::LoadFromArchive(const CArchiveReader& a, size_t record)
         physicsGravityX = int32_t(F32At(a, record + 76));
         physicsGravityY = int32_t(F32At(a, record + 80));
         pixelsToMetres = F32At(a, record + 84);
+        if (physicsWorld) {
+            const double gameSpeed = Layer_Hooks().gameSpeed ? Layer_Hooks().gameSpeed() : speed;
+            const int32_t updateSpeed = g_NewerFormat ? int32_t(gameSpeed) : speed;
+            physicsScene = new CPhysicsScene(pixelsToMetres, updateSpeed);
+            physicsScene->SetGravity(float(physicsGravityX), float(physicsGravityY));
+        }
     }
 
     uint32_t list = 0;
@@ -361,6 +372,7 @@ void CGameRoom::CloneFrom(const CGameRoom* source, bool buildFromRecords)
     physicsGravityX = s.physicsGravityX;
     physicsGravityY = s.physicsGravityY;
     pixelsToMetres = s.pixelsToMetres;
+    if (s.physicsScene) physicsScene = CPhysicsScene::CopyFrom(*s.physicsScene);
     for (int i = 0; i < ROOM_BACKGROUND_COUNT; ++i) backgrounds[i] = s.backgrounds[i];
     viewsEnabled = s.viewsEnabled;
     clearViewBackground = s.clearViewBackground;

@@ -11,6 +11,7 @@
 #include "Room/RoomInstanceList.h"
 #include "Room/RoomParts.h"
 
+class CPhysicsScene;
 class CCode;
 class CInstance;
 class CArchiveReader;
@@ -126,7 +127,7 @@ public:
     int32_t recordSpeed = 0;
     int16_t roomFormat = 0;
     size_t layerListOffset = 0;
-    void* physicsScene = nullptr;
+    CPhysicsScene* physicsScene = nullptr;  // owned
     RoomTile* tiles = nullptr;
     int32_t tileCount = 0;
     int32_t tileCapacity = 0;

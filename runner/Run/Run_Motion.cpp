@@ -5,7 +5,7 @@
 #include "Object/Event_Perform.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
-#include "Physics/Physics.h"
+#include "Physics/PhysicsScene.h"
 #include "Room/GameRoom.h"
 #include "Run/Run_Frame.h"
 #include "Sprite/Sprite_Table.h"
@@ -40,7 +40,7 @@ bool Run_MoveInstances(bool anyInstanceOnPath)
     if (g_Profiler.profilingFrame) g_Profiler.Begin(6, 5);
     bool stepped = false;
     if (room->physicsScene) {
-        PhysicsWorld_Step(g_NewerFormat ? int(g_GameTimer.GetFps()) : room->speed, anyInstanceOnPath);
+        room->physicsScene->Step(g_NewerFormat ? int32_t(g_GameTimer.GetFps()) : room->speed, anyInstanceOnPath);
         stepped = true;
     } else {
         const uint64_t stamp = Run_BeginDispatchPass();

@@ -2,6 +2,7 @@
 
 #include "Object/Instance_Queues.h"
 #include "Object/ObjectFixture.h"
+#include "Physics/PhysicsScene.h"
 #include "Variable/BuiltinVarFixture.h"
 
 namespace BuiltinVar_Instance_test {
@@ -177,7 +178,7 @@ TEST_F(InstanceVariables, PhysicsWithoutABodyReadsNothingAndRefusesWrites)
     // Lengths need the room's physics scene first.
     EXPECT_FALSE(Set(inst, "phy_position_x", 10));
     EXPECT_STREQ(Error_LastRuntimeMessage(), "Can not set any physics properties as physics has not been in this room.");
-    int scene = 0;
+    CPhysicsScene scene(0.1f, 30);
     room->physicsScene = &scene;
     EXPECT_FALSE(Set(inst, "phy_position_x", 10));
     EXPECT_NE(std::string(Error_LastRuntimeMessage()).find("physics have not been enabled"), std::string::npos);
