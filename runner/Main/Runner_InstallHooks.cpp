@@ -19,4 +19,5 @@ void Runner_InstallHooks()
     Runner_InstallSurfaceHooks();
     Runner_InstallSkeletonHooks();
     Runner_InstallTilingHooks();
+    Runner_InstallExitHook();
 }
