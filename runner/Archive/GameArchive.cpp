@@ -1,5 +1,6 @@
 #include "Archive/GameArchive.h"
 
+#include "Host/Host_MappedFile.h"
 #include "Platform/MemoryManager.h"
 
 GameArchiveState g_GameArchive;
@@ -15,6 +16,13 @@ void GameArchive_SetImage(uint8_t* image, size_t length, bool owned)
     a.image = image;
     a.length = length;
     a.ownsImage = owned;
+    a.mappedImage = false;
+}
+
+void GameArchive_SetMappedImage(uint8_t* image, size_t length)
+{
+    GameArchive_SetImage(image, length, false);
+    g_GameArchive.mappedImage = true;
 }
 
 void GameArchive_SetDebugInfo(uint8_t* data, size_t length)
@@ -85,6 +93,11 @@ void GameArchive_Free()
 {
     GameArchiveState& a = g_GameArchive;
     if (a.ownsImage && a.image) MemoryManager_Free(a.image);
+    if (a.mappedImage && a.image) {
+        HostMappedFile mapped{a.image, a.length};
+        Host_UnmapFile(&mapped);
+    }
+    a.mappedImage = false;
     a.image = nullptr;
     a.length = 0;
     a.ownsImage = false;

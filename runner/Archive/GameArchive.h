@@ -11,7 +11,8 @@ struct CompiledGameLink;
 struct GameArchiveState {
     uint8_t* image = nullptr;         // the archive, used (and patched) in place
     size_t length = 0;
-    bool ownsImage = false;           // read from a file (not embedded)
+    bool ownsImage = false;           // read from a file into a block (not embedded)
+    bool mappedImage = false;         // a file mapped where it lies
     CompiledGameLink* link = nullptr;
     uint8_t* debugInfo = nullptr;
     size_t debugInfoLength = 0;
@@ -37,6 +38,8 @@ extern GameArchiveState g_GameArchive;
 // the caller, which has its type).
 void GameArchive_SetLink(CompiledGameLink* link);
 void GameArchive_SetImage(uint8_t* image, size_t length, bool owned);
+// A game file mapped by Host_MapFile, released by GameArchive_Free.
+void GameArchive_SetMappedImage(uint8_t* image, size_t length);
 void GameArchive_SetDebugInfo(uint8_t* data, size_t length);
 // The offsets of the debug block's chunks.
 void GameArchive_SetDebugChunks(size_t dbgi, size_t scpt, size_t inst, uint32_t instCount);

@@ -4,6 +4,7 @@
 
 #include "Buffer/Buffer_FileArea.h"
 #include "Buffer/IBuffer.h"
+#include "IO/WriteFailure.h"
 #include "Platform/MemoryManager.h"
 
 bool IBuffer::Save(const char* fileName, int offset, int size)
@@ -12,6 +13,7 @@ bool IBuffer::Save(const char* fileName, int offset, int size)
     uint8_t* copy = CopyRangeOut(offset, size, &length);
     const bool written = BufferFile_WriteSave(fileName, copy, size_t(length));
     MemoryManager_Free(copy);
+    if (!written) WriteFailure_Report("buffer_save", fileName ? fileName : "");
     return written;
 }
 

@@ -1,6 +1,7 @@
 #include "Code/Code_Variable.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "Code/GlobalScriptObject.h"
@@ -129,6 +130,9 @@ void Code_Variable_Init(int32_t globalCount, int32_t instanceCount, int32_t /*lo
 
 int32_t Code_Variable_SetSlot(const char* name, int32_t scope, int32_t index)
 {
+    // A slot whose id would not fit in 32 bits comes from a damaged archive:
+    // no variable has it.
+    if (scope != -6 && index > INT32_MAX - VARIABLE_SLOT_BASE) return -1;
     switch (scope) {
     case -6: {
         int32_t global = Code_Variable_FindGlobalIndex(name);

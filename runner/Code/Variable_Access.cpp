@@ -45,12 +45,24 @@ void WriteSlot(ZuObjectBase* object, int32_t slot, const RValue* value, int32_t 
     RValue_SetIndexed(object->GetSlot(slot), value, arrayIndex);
 }
 
+// A built-in instance variable of a script object (room code of a
+// newer-format game runs on one): the object has no such field, so the
+// value is an ordinary property of that name.
+bool OnScriptObject(const ZuObjectBase* self, int32_t id)
+{
+    return self && id < g_BuiltinVarFirstGlobal && !self->IsInstance();
+}
+
 } // namespace
 
 bool Variable_Get(ZuObjectBase* self, int32_t id, int32_t arrayIndex, RValue* out)
 {
     if (IsBuiltinId(id)) {
         if (id >= g_BuiltinVarCount || !g_BuiltinVars[id].getter) return false;
+        if (OnScriptObject(self, id)) {
+            RValue* held = self->FindProperty(g_BuiltinVars[id].name);
+            return held && RValue_GetIndexed(out, held, arrayIndex);
+        }
         return g_BuiltinVars[id].getter(self, arrayIndex, out);
     }
     if (!IsSlotId(id)) return false;
@@ -65,6 +77,13 @@ bool Variable_Set(ZuObjectBase* self, int32_t id, int32_t arrayIndex, const RVal
         if (id >= g_BuiltinVarCount) return false;
         const BuiltinVarEntry& row = g_BuiltinVars[id];
         if (!row.settable || !row.setter) return false;
+        if (OnScriptObject(self, id)) {
+            RValue held;
+            RValue_Copy(&held, value);
+            RValue_SetIndexed(self->FindOrAddProperty(row.name), &held, arrayIndex);
+            RValue_Release(&held);
+            return true;
+        }
         return row.setter(self, arrayIndex, const_cast<RValue*>(value));
     }
     if (!IsSlotId(id)) return false;

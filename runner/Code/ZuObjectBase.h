@@ -115,6 +115,9 @@ public:
     void GCMark(uint32_t* bitmap, int32_t bitCount);
 
     bool IsFunction() const { return m_classKind == OBJECT_KIND_FUNCTION; }
+    // True for an instance of an object (whose built-in instance variables
+    // are fields of its own), false for every script object.
+    virtual bool IsInstance() const { return false; }
 };
 
 // A builtin handler as function objects call it.

@@ -9,6 +9,7 @@
 #include "Host/Host_FileSystem.h"
 #include "Host/Host_FileWrite.h"
 #include "Host/Host_Files.h"
+#include "IO/WriteFailure.h"
 
 FUNCTION_BUILTIN(F_DsMapSecureSave)
 {
@@ -18,8 +19,10 @@ FUNCTION_BUILTIN(F_DsMapSecureSave)
     std::string path = DsSecure_SavePath(name);
     if (path.empty()) return;
     std::string text = DsSecure_Encode(mapId);
-    if (!Host_MakeParentDirectories(path)) return;
-    Host_WriteFileAtomic(path, text.data(), text.size());
+    // The result is 0 whatever happens; a file that could not be written
+    // is said on the console.
+    if (!Host_MakeParentDirectories(path) || !Host_WriteFileAtomic(path, text.data(), text.size()))
+        WriteFailure_Report("ds_map_secure_save", path);
 }
 
 FUNCTION_BUILTIN(F_DsMapSecureLoad)

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <ftw.h>
@@ -128,39 +129,59 @@ int CreateTemporary(int dir, const std::string& leaf, std::string& name)
 
 } // namespace
 
+namespace {
+
+thread_local std::string s_lastWriteError;
+
+// Keeps errno's text as the reason of the failed write; false.
+bool WriteFailed(int error)
+{
+    s_lastWriteError = std::strerror(error ? error : EIO);
+    return false;
+}
+
+} // namespace
+
+const std::string& Host_LastWriteError()
+{
+    return s_lastWriteError;
+}
+
 bool Host_WriteFileAtomic(const std::string& path, const void* data, size_t length)
 {
-    if (path.empty()) return false;
+    s_lastWriteError.clear();
+    if (path.empty()) return WriteFailed(ENOENT);
     std::string leaf;
     const int dir = Host_OpenGuardedParent(path, leaf);
-    if (dir < 0) return false;
+    if (dir < 0) return WriteFailed(errno);
     std::string name;
     const int fd = CreateTemporary(dir, leaf, name);
     if (fd < 0) {
+        const int error = errno;
         close(dir);
-        return false;
+        return WriteFailed(error);
     }
     const char* p = static_cast<const char*>(data);
     size_t left = data ? length : 0;
-    bool ok = true;
+    int error = 0;
     while (left > 0) {
         const ssize_t n = write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ok = false;
+            error = errno;
             break;
         }
         p += n;
         left -= size_t(n);
     }
-    if (ok) ok = fsync(fd) == 0;
-    if (close(fd) != 0) ok = false;
+    if (!error && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && !error) error = errno;
     // Both names are taken in the folder already opened: the file lands
     // where the folder was found, whatever happens to its path meanwhile.
-    if (ok) ok = renameat(dir, name.c_str(), dir, leaf.c_str()) == 0;
-    if (!ok) unlinkat(dir, name.c_str(), 0);
+    if (!error && renameat(dir, name.c_str(), dir, leaf.c_str()) != 0) error = errno;
+    if (error) unlinkat(dir, name.c_str(), 0);
     close(dir);
-    return ok;
+    return error ? WriteFailed(error) : true;
 }
 
 namespace {

@@ -36,5 +36,8 @@ bool Host_RemoveTree(const std::string& path);
 // Writes the bytes to a temporary file beside the path and renames it over
 // the path, so an interrupted write never leaves a partial file.
 bool Host_WriteFileAtomic(const std::string& path, const void* data, size_t length);
+// Why the calling thread's last Host_WriteFileAtomic failed ("No space left
+// on device", ...); empty after a success.
+const std::string& Host_LastWriteError();
 // A stdio stream over the path, or null.
 FILE* Host_OpenFile(const std::string& path, const char* mode);

@@ -62,6 +62,26 @@ bool Host_FileExists(const std::string& path)
     return Host_PathKind(path) == HostPathKind::File;
 }
 
+int64_t Host_FileSize(const std::string& path)
+{
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return int64_t(st.st_size);
+}
+
+bool Host_ReadFileInto(const std::string& path, void* block, size_t capacity, size_t* length)
+{
+    *length = 0;
+    FILE* f = Host_OpenFile(path, "rb");
+    if (!f) return false;
+    auto* p = static_cast<uint8_t*>(block);
+    size_t n;
+    while (*length < capacity && (n = std::fread(p + *length, 1, capacity - *length, f)) > 0) *length += n;
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
 bool Host_ReadFile(const std::string& path, std::vector<uint8_t>& out)
 {
     return Host_ReadFileUpTo(path, SIZE_MAX, out, nullptr);

@@ -73,8 +73,24 @@ void Host_IgnoreFileSizeSignal()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+namespace {
+
+void (*s_exitHook)() = nullptr;
+
+} // namespace
+
+void Host_SetExitHook(void (*hook)())
+{
+    s_exitHook = hook;
+}
+
 void Host_Exit(int code)
 {
+    // Once: an exit from inside the hook goes straight on.
+    if (void (*hook)() = s_exitHook) {
+        s_exitHook = nullptr;
+        hook();
+    }
     std::fflush(nullptr);
     // A worker thread may still be inside the HTTP or TLS library, whose
     // exit handlers would tear its state down under it: leave without them.

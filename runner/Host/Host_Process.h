@@ -16,7 +16,10 @@ std::string Host_UserDataFolder(bool config);
 unsigned Host_UserId();
 // Makes writes past the process's file-size limit fail instead of killing it.
 void Host_IgnoreFileSizeSignal();
+// Flushes the streams, runs the exit hook (when set) and ends the process.
 [[noreturn]] void Host_Exit(int code);
+// Called once by Host_Exit before the process ends (null: none).
+void Host_SetExitHook(void (*hook)());
 // Installs handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT on an
 // alternate stack; the callback runs once with the signal number, then the
 // process exits with code 1.

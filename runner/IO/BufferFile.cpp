@@ -6,6 +6,7 @@
 #include <string>
 
 #include "IO/LoadSave.h"
+#include "IO/WriteFailure.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -94,7 +95,8 @@ BufferFile* BufferFile_OpenFromMemory(const void* data, size_t length)
 void BufferFile_Close(BufferFile* file)
 {
     if (!file) return;
-    if (file->write && file->name) LoadSave_WriteSaveFile(file->name, file->data, file->length);
+    if (file->write && file->name && !LoadSave_WriteSaveFile(file->name, file->data, file->length))
+        WriteFailure_Report("file_text_close", file->name);
     MemoryManager_Free(file->name);
     MemoryManager_Free(file->data);
     MemoryManager_Free(file);

@@ -1,5 +1,6 @@
 #include "IO/Input_VirtualButtons.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,12 @@
 #include "IO/Input_State.h"
 
 namespace {
+
+// An edge of a button whose position and size come from a file: kept in range.
+int32_t Clamped(int64_t v)
+{
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 std::unique_ptr<VirtualButton[]> s_table;
 int32_t s_count;
@@ -187,19 +194,21 @@ void IO_LoadVirtualButtons(IniFile* options)
     const char* section = "IO_VIRTUAL_BUTTONS";
     const int count = options->ReadInt(section, "NUM_BUTTONS", 0);
     if (const char* texture = options->ReadString(section, "TEXTURE", nullptr)) s_texture = texture;
-    for (int i = 0; i < count; ++i) {
+    // No more buttons can exist than the table has slots: a count beyond
+    // them (a damaged file says 2147483647) must not walk every number.
+    for (int i = 0; i < count && i < IO_VirtualButtonSlots; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "IO_BUTTON_%d", i);
         VirtualButton* b = IO_AllocVirtualButton();
-        if (!b) continue;
+        if (!b) break;
         b->x = options->ReadInt(name, "X", 0);
         b->y = options->ReadInt(name, "Y", 0);
         b->width = options->ReadInt(name, "W", 0);
         b->height = options->ReadInt(name, "H", 0);
         b->u = options->ReadInt(name, "U", 0);
         b->v = options->ReadInt(name, "V", 0);
-        b->right = b->x + b->width;
-        b->bottom = b->y + b->height;
+        b->right = Clamped(int64_t(b->x) + b->width);
+        b->bottom = Clamped(int64_t(b->y) + b->height);
         int32_t key = 0;
         if (const char* text = options->ReadString(name, "KEY", nullptr)) {
             if (strncasecmp(text, "VK_", 3) == 0)

@@ -150,11 +150,33 @@ void* LoadSave_ReadFileUpTo(const std::string& fullPath, size_t limit, size_t* l
     if (length) *length = 0;
     if (cut) *cut = false;
     if (fullPath.empty() || Host_PathKind(fullPath) != HostPathKind::File) return nullptr;
-    std::vector<uint8_t> data;
-    if (!Host_ReadFileUpTo(fullPath, limit, data, cut)) return nullptr;
-    void* block = MM_Alloc(data.size() + 1, true);
-    if (!data.empty()) std::memcpy(block, data.data(), data.size());
-    if (length) *length = data.size();
+    const int64_t size = Host_FileSize(fullPath);
+    if (size <= 0) {
+        // Files that report no size (those the system makes up as they are
+        // read) are small: read them as they come.
+        std::vector<uint8_t> data;
+        if (!Host_ReadFileUpTo(fullPath, limit, data, cut)) return nullptr;
+        void* block = MM_Alloc(data.size() + 1, true);
+        if (!block) return nullptr;
+        if (!data.empty()) std::memcpy(block, data.data(), data.size());
+        if (length) *length = data.size();
+        return block;
+    }
+    // Straight into one block of the file's size and a terminating zero:
+    // never a second copy, and a file the memory manager cannot hold in
+    // one block is refused, not copied into nothing.
+    const size_t want = uint64_t(size) > limit ? limit : size_t(size);
+    if (want >= SIZE_MAX - 1) return nullptr;
+    auto* block = static_cast<uint8_t*>(MM_Alloc(want + 1, false));
+    if (!block) return nullptr;
+    size_t got = 0;
+    if (!Host_ReadFileInto(fullPath, block, want, &got)) {
+        MemoryManager_Free(block);
+        return nullptr;
+    }
+    block[got] = 0;
+    if (length) *length = got;
+    if (cut) *cut = uint64_t(size) > want;
     return block;
 }
 

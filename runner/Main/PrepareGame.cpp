@@ -7,6 +7,7 @@
 #include "Archive/GameHeader.h"
 #include "Code/ScriptObjectMode.h"
 #include "Javascript/JS_Environment.h"
+#include "Archive/ArchiveReader.h"
 #include "Archive/GameArchive.h"
 #include "Code/Code_Variable.h"
 #include "Code/Variable_BuiltIn.h"
@@ -32,13 +33,22 @@ namespace {
 void ExitWithoutRoomToStart()
 {
     const int32_t first = Room_First();
-    char text[256];
+    std::string text = "The game has no room to start: ";
     if (first < 0)
-        std::snprintf(text, sizeof text, "The game has no room to start: its room order is empty.");
+        text += "its room order is empty";
     else
-        std::snprintf(text, sizeof text, "The game has no room to start: its room order names room %d, which it does not have.", int(first));
-    g_DebugConsole->Output("%s\n", text);
-    Runner_ShowMessage(text);
+        text += "its room order names room " + std::to_string(first) + ", which it does not have";
+    // A size word that does not match the file is the usual cause: nothing
+    // was read at all, so say so, and which file it was.
+    text += " (" + g_GameFilePath;
+    const GameArchiveState& a = g_GameArchive;
+    uint32_t sizeWord = 0;
+    if (CArchiveReader(a.image, a.length).U32(4, &sizeWord) && size_t(sizeWord) + 8 != a.length)
+        text += ": its size word says " + std::to_string(sizeWord) + " bytes follow it, but " +
+                std::to_string(a.length < 8 ? 0 : a.length - 8) + " do, so no chunk was read";
+    text += ").";
+    g_DebugConsole->Output("%s\n", text.c_str());
+    Runner_ShowMessage(text.c_str());
     Host_Exit(1);
 }
 

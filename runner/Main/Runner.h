@@ -16,6 +16,10 @@ void Runner_InstallSurfaceHooks();
 void Runner_InstallSkeletonHooks();
 void Runner_InstallTilingHooks();
 void Runner_InstallPhysicsHooks();
+// The records a game made are freed by an exit that skips the shutdown
+// list while the game is up (from Runner_Init to the end of Runner_Shutdown).
+void Runner_InstallExitHook();
+void Runner_SetGameUp(bool up);
 bool Runner_EarlyInit();
 void Runner_Init();
 bool PrepareGame();

@@ -21,6 +21,7 @@ void Runner_Init()
 {
     g_QuietConsole->Output("Create Error Form\n");
     MemoryManager_Init();
+    Runner_SetGameUp(true);
     g_QuietConsole->Output("\n***************************************\n"
                            "*     Zunder Games Runner v%d.%d(%d)[r%d]    *\n"
                            "***************************************\t \n",

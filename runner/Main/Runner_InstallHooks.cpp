@@ -20,4 +20,5 @@ void Runner_InstallHooks()
     Runner_InstallSkeletonHooks();
     Runner_InstallTilingHooks();
     Runner_InstallPhysicsHooks();
+    Runner_InstallExitHook();
 }

@@ -120,4 +120,5 @@ void Runner_Shutdown()
     Runner_ShutdownGdiplus();
     VM_End();
     Buffer_FreeAll();
+    Runner_SetGameUp(false);
 }

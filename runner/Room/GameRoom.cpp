@@ -1,5 +1,6 @@
 #include "Room/GameRoom.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "Archive/ArchiveReader.h"
@@ -43,6 +44,16 @@ bool Archive_Contains(const void* pointer)
 }
 
 namespace {
+
+// The room keeps its gravity in whole units; a damaged record's value that
+// is not a number counts as none, and a huge one stops at the range's end.
+int32_t WholeGravity(float value)
+{
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0f) return INT32_MAX;
+    if (value <= -2147483648.0f) return INT32_MIN;
+    return int32_t(value);
+}
 
 char* CopyText(const char* text)
 {
@@ -240,8 +251,8 @@ bool CGameRoom::LoadFromArchive(const CArchiveReader& a, size_t record)
     roomFormat = int16_t(format);
     if (g_GameHeader.version >= 6) {
         physicsWorld = NonZero(a, record + 56);
-        physicsGravityX = int32_t(F32At(a, record + 76));
-        physicsGravityY = int32_t(F32At(a, record + 80));
+        physicsGravityX = WholeGravity(F32At(a, record + 76));
+        physicsGravityY = WholeGravity(F32At(a, record + 80));
         pixelsToMetres = F32At(a, record + 84);
         if (physicsWorld) {
             const double gameSpeed = Layer_Hooks().gameSpeed ? Layer_Hooks().gameSpeed() : speed;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "Graphics/Display_State.h"
 #include "Graphics/View_Projection.h"
@@ -17,8 +18,10 @@ void Room_FitWindow()
         for (int i = 0; i < ROOM_VIEW_COUNT; ++i) {
             const RoomView& v = room->views[i];
             if (!v.visible) continue;
-            width = std::max(width, v.portX + v.portW);
-            height = std::max(height, v.portY + v.portH);
+            // Ports come from the room record or a script: their far edges
+            // are summed wide, then the screen bounds them below.
+            width = int(std::clamp<int64_t>(std::max<int64_t>(width, int64_t(v.portX) + v.portW), 0, INT32_MAX));
+            height = int(std::clamp<int64_t>(std::max<int64_t>(height, int64_t(v.portY) + v.portH), 0, INT32_MAX));
         }
     }
     width = std::min(width, Display_GetScreenWidth());

@@ -1,5 +1,7 @@
 #include "Run/BytecodeChunks.h"
 
+#include "Archive/ArchiveDamage.h"
+
 #include "Code/Code_Variable.h"
 
 #include <cstring>
@@ -61,10 +63,18 @@ void UnresolvedName(const char* format, const char* name, bool aborting)
 void PatchChain(uint32_t first, uint32_t count, int32_t id, uint32_t mask, int distanceBits)
 {
     const CArchiveReader& a = Archive_Current();
+    // Each reference is an instruction of its own, 8 bytes at least: a
+    // longer chain has to visit some twice and would patch them for ever.
+    if (size_t(count) > a.Length() / 8) {
+        g_DebugConsole->Output("Bad reference chain in the bytecode\n");
+        ArchiveDamage_Note("a chain of references in its bytecode is longer than the archive can hold");
+        return;
+    }
     size_t at = first;
     for (uint32_t i = 0; i < count; ++i) {
         if (!a.Has(at, 8)) {
             g_DebugConsole->Output("Bad reference chain in the bytecode\n");
+            ArchiveDamage_Note("a chain of references in its bytecode leaves the archive");
             return;
         }
         uint8_t* operand = const_cast<uint8_t*>(a.Base()) + at + 4;
@@ -79,6 +89,11 @@ void PatchChain(uint32_t first, uint32_t count, int32_t id, uint32_t mask, int d
         }
         Store32(operand, (word & ~mask) | (static_cast<uint32_t>(id) & mask));
         const int64_t next = int64_t(at) + distance;
+        if (next < 0 && i + 1 < count) {
+            g_DebugConsole->Output("Bad reference chain in the bytecode\n");
+            ArchiveDamage_Note("a chain of references in its bytecode leaves the archive");
+            return;
+        }
         if (next < 0) return;
         at = static_cast<size_t>(next);
     }
@@ -179,6 +194,7 @@ int VARI_Link(uint8_t* chunk, size_t size, uint8_t* archive)
     const uint32_t entries = static_cast<uint32_t>((size - 12) / 20) + 2;
     if (globals > entries || instances > entries || locals > entries) {
         g_DebugConsole->Output("VARI: variable counts exceed the chunk's entries\n");
+        ArchiveDamage_Note("its variable counts exceed the entries of its VARI chunk");
         if (globals > entries) globals = entries;
         if (instances > entries) instances = entries;
         if (locals > entries) locals = entries;
@@ -259,6 +275,7 @@ int FUNC_Load(uint8_t* chunk, size_t size, uint8_t* archive)
     uint32_t count = 0;
     if (!c.U32(0, &count) || !c.Has(4, size_t(count) * 12)) {
         g_DebugConsole->Output("FUNC: entries run past the chunk\n");
+        ArchiveDamage_Note("the entries of its FUNC chunk run past the chunk");
         return 1;
     }
     LinkFunctions(c, 4, 4 + size_t(count) * 12);

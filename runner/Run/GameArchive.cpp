@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Archive/ArchiveDamage.h"
 #include "Archive/GameArchive.h"
 
 #include "Archive/GameHeader.h"
@@ -34,6 +35,7 @@
 void Archive_PreScan(const uint8_t* archive, size_t length)
 {
     Archive_SetCurrent(archive, length);
+    ArchiveDamage_Clear();
     // The counts are the loaded archive's own: one without a variable chunk
     // has none.
     VARI_SetCounts({0, 0, 0});
@@ -134,13 +136,9 @@ void LinkNames(const CompiledGameLink* link)
         for (LinkNameEntry** e = link->builtinTable; *e; ++e) (*e)->id = Link_FunctionIdOfName((*e)->name);
 }
 
-// Why the last main pass failed; empty when it did not. The first reason
-// is kept.
-std::string s_loadFailure;
-
 void NoteFailure(const std::string& reason)
 {
-    if (s_loadFailure.empty()) s_loadFailure = reason;
+    ArchiveDamage_Note(reason);
 }
 
 // A tag as text for a message: bytes that are not printable show as '?'.
@@ -213,13 +211,12 @@ bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
 
 const std::string& Archive_LoadFailure()
 {
-    return s_loadFailure;
+    return ArchiveDamage_First();
 }
 
 bool Archive_LoadChunks(uint8_t* archive, size_t length)
 {
     Archive_SetCurrent(archive, length);
-    s_loadFailure.clear();
     ResetTables();
     LinkVariables(g_GameArchive.link);
     if (!archive) {
@@ -243,7 +240,8 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
         result = false;
     }
     LinkNames(g_GameArchive.link);
-    return result;
+    // Damage the pre-scan met (the bytecode's links) fails the load too.
+    return result && ArchiveDamage_First().empty();
 }
 
 bool LoadGameData()
@@ -316,5 +314,6 @@ void GameData_Free()
 {
     delete g_GameArchive.link;
     GameArchive_Free();
+    ArchiveDamage_Clear();
     Archive_SetCurrent(nullptr, 0);
 }

@@ -9,6 +9,7 @@
 #include "Debug/DebugLink.h"
 #include "Debug/Error_Report.h"
 #include "IO/LoadSave.h"
+#include "IO/WriteFailure.h"
 #include "Platform/MemoryManager.h"
 #include "Run/GameSave_Image.h"
 
@@ -33,7 +34,9 @@ bool GameSave_ToFile(const char* name)
     IBuffer buffer(kFileBufferSize, BUFFER_GROW, 1);
     GameSave_WriteImage(&buffer);
     if (!name) return false;
-    return LoadSave_WriteSaveFile(name, buffer.GetData(), size_t(buffer.UsedSize()));
+    if (LoadSave_WriteSaveFile(name, buffer.GetData(), size_t(buffer.UsedSize()))) return true;
+    WriteFailure_Report("game_save", name);
+    return false;
 }
 
 void GameSave_ToBuffer(int32_t bufferId)

@@ -346,10 +346,9 @@ void Run_StartRoom(int32_t index, bool gameStart)
     if (made && Run_Room == room && room->creationCode) {
         RunRoomCreationCode(room);
         if (Runner_IsHeadless()) {
-            // The process ends here, without the main loop's shutdown: stop
-            // the mixer thread and free the sounds first, so that nothing
-            // still plays from data the exit is tearing down.
-            SoundHardware_Stop();
+            // The process ends here, without the main loop's shutdown; the
+            // exit stops the sound output and frees the records whose tables
+            // it tears down.
             Host_Exit(0);
         }
     }

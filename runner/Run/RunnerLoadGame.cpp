@@ -1,5 +1,6 @@
 #include "Run/RunnerLoadGame.h"
 
+#include <cstdint>
 #include <string>
 
 #include "Archive/GameArchive.h"
@@ -8,6 +9,7 @@
 #include "Graphics/Window_MessageBox.h"
 #include "Host/Host_Dialog.h"
 #include "Host/Host_Files.h"
+#include "Host/Host_MappedFile.h"
 #include "Host/Host_Process.h"
 #include "Host/Host_Video.h"
 #include "IO/IniFile.h"
@@ -40,6 +42,15 @@ void NoGame()
         return;
     }
     Host_Exit(1);
+}
+
+// The size word counts 32 bits of bytes after the first 8.
+constexpr uint64_t kLargestArchive = uint64_t(UINT32_MAX) + 8;
+
+void NotAGame(const std::string& message)
+{
+    Runner_ShowMessage(message.c_str());
+    NoGame();
 }
 
 void LoadOptionsFile(const std::string& source)
@@ -149,23 +160,27 @@ bool RunnerLoadGame()
     if (embedded) {
         GameArchive_SetImage(a.link->archive, a.link->archiveLength, false);
     } else {
-        size_t length = 0;
-        void* data = readable ? LoadSave_ReadWholeFile(source, &length) : nullptr;
-        if (data) {
-            g_QuietConsole->Output("Loaded File %s(%d)\n", g_GameFilePath.c_str(), int(length));
+        // The file is used where it lies, never read and copied whole: a
+        // game of a gigabyte costs no more memory than the parts it uses.
+        const int64_t size = readable ? Host_FileSize(source) : -1;
+        HostMappedFile file;
+        if (size >= 0 && uint64_t(size) > kLargestArchive) {
+            NotAGame("Not a game file: " + g_GameFilePath + " (" + std::to_string(size) +
+                     " bytes: too large to be a game, whose archive holds at most 4 GiB)");
+            return false;
+        }
+        if (size == 0 || (size > 0 && Host_MapFile(source, &file))) {
+            g_QuietConsole->Output("Loaded File %s(%d)\n", g_GameFilePath.c_str(), int(file.length));
             // Any file reads; only one that begins as a game archive (the
             // container tag, in either byte order) is taken as a game.
             // Anything else would load as a game without rooms and fail later
             // with a message that hides the real fault.
-            if (!Archive_IsContainer(static_cast<const uint8_t*>(data), length)) {
-                MemoryManager_Free(data);
-                const std::string message =
-                    "Not a game file: " + g_GameFilePath + " (a game archive begins with FORM)";
-                Runner_ShowMessage(message.c_str());
-                NoGame();
+            if (!Archive_IsContainer(file.data, file.length)) {
+                Host_UnmapFile(&file);
+                NotAGame("Not a game file: " + g_GameFilePath + " (a game archive begins with FORM)");
                 return false;
             }
-            GameArchive_SetImage(static_cast<uint8_t*>(data), length, true);
+            GameArchive_SetMappedImage(file.data, file.length);
         } else {
             g_OutputConsole->Output("FAILED to load File %s\n", g_GameFilePath.c_str());
         }

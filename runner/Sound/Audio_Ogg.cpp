@@ -116,6 +116,20 @@ void SOggChannel::Init(ALuint source)
     halves[1] = block + kOggHalfBytes;
 }
 
+namespace {
+
+// The decoder may keep state of a stream it refused: release it too (the
+// structure is left cleared, so this is safe whatever the library kept;
+// the close callbacks release nothing).
+int OpenStream(void* source, OggVorbis_File* file, ov_callbacks callbacks)
+{
+    const int result = ov_open_callbacks(source, file, nullptr, 0, callbacks);
+    if (result != 0) ov_clear(file);
+    return result;
+}
+
+} // namespace
+
 void OggChannel_Close(SOggChannel* channel)
 {
     if (channel->fileOpen) ov_clear(&channel->file);
@@ -132,7 +146,7 @@ bool OggChannel_OpenFile(const char* path, SOggChannel* channel, COggErrorSink* 
         Report(errors, "Could not open Ogg file %s\n", path ? path : "");
         return false;
     }
-    int result = ov_open_callbacks(channel, &channel->file, nullptr, 0, kFileCallbacks);
+    int result = OpenStream(channel, &channel->file, kFileCallbacks);
     if (result != 0) {
         Report(errors, "ov_open error %d\n", result);
         delete channel->stream;
@@ -148,7 +162,7 @@ bool OggChannel_OpenMemory(SOggChannel* channel, COggErrorSink* errors)
 {
     OggChannel_Close(channel);
     channel->readPosition = 0;
-    int result = ov_open_callbacks(channel, &channel->file, nullptr, 0, kMemoryCallbacks);
+    int result = OpenStream(channel, &channel->file, kMemoryCallbacks);
     if (result != 0) {
         if (errors) errors->ReportError("ov_open_callbacks error %d\n", result);
         return false;
@@ -171,7 +185,7 @@ ALuint DecompressOgg(SoundAsset* sound)
     SOggChannel channel;
     channel.sound = sound;
     channel.readPosition = 0;
-    int result = ov_open_callbacks(&channel, &channel.file, nullptr, 0, kMemoryCallbacks);
+    int result = OpenStream(&channel, &channel.file, kMemoryCallbacks);
     if (result != 0) {
         OutputConsoleOutput("Error %d opening ogg stream for %s\n", result, name);
         return 0;

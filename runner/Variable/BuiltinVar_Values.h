@@ -27,8 +27,10 @@ uint8_t BuiltinVar_ToSwitch(RValue* value);
 // Replaces out (a valid value) by a real; true.
 bool BuiltinVar_OutReal(RValue* out, double number);
 
-// The instance an instance row works on; null when there is none.
+// The instance an instance row works on; null when there is none, as when
+// room code of a newer-format game runs with a script object as self.
 inline CInstance* BuiltinVar_Instance(ZuObjectBase* self)
 {
+    if (!self || !self->IsInstance()) return nullptr;
     return static_cast<CInstance*>(self);
 }

@@ -243,7 +243,13 @@ public:
                 std::find(names.begin(), names.end(), var) == names.end())
                 names.push_back(var);
         int32_t slot = 0;
-        for (const std::string& n : names) vars.push_back(VariableDesc{n, -1, slot++, varRefs[n]});
+        // A name that is also a local keeps its references on the local's
+        // entry: one chain written under two entries would be linked twice.
+        const auto isLocal = [](const std::string& n) {
+            return std::find(kLocals.begin(), kLocals.end(), n) != kLocals.end();
+        };
+        for (const std::string& n : names)
+            vars.push_back(VariableDesc{n, -1, slot++, isLocal(n) ? std::vector<Label>{} : varRefs[n]});
         for (size_t i = 0; i < kLocals.size(); ++i)
             vars.push_back(VariableDesc{kLocals[i], -7, int32_t(i), varRefs[kLocals[i]]});
         WriteVariables(w, vars, true, {0, uint32_t(names.size()), uint32_t(kLocals.size())});

@@ -1,0 +1,11 @@
+#include "IO/WriteFailure.h"
+
+#include "Debug/Console.h"
+#include "Host/Host_FileSystem.h"
+
+void WriteFailure_Report(const char* what, const std::string& file)
+{
+    const std::string& reason = Host_LastWriteError();
+    g_OutputConsole->Output("%s: %s was not written: %s\n", what, file.c_str(),
+                            reason.empty() ? "its name is not allowed" : reason.c_str());
+}

@@ -1,0 +1,37 @@
+// A process that ends in the middle of a game (a headless run after its
+// first room's creation code, a fatal error, a game that cannot start)
+// skips the shutdown list. The tables of some records are torn down by the
+// exit itself and would lose the records unfreed: those are freed here,
+// the sound output first, so that the mixer no longer reads the sounds.
+#include "Host/Host_Process.h"
+#include "Main/Runner.h"
+#include "Motion/MotionGrid.h"
+#include "Particle/Particle.h"
+#include "Path/Path.h"
+#include "Sound/Audio.h"
+
+namespace {
+
+bool s_gameUp = false;
+
+void FreeBeforeExit()
+{
+    if (!s_gameUp) return;
+    s_gameUp = false;
+    SoundHardware_Stop();
+    Grid_FreeAll();
+    Particle_Shutdown();
+    Path_ModuleReset();
+}
+
+} // namespace
+
+void Runner_InstallExitHook()
+{
+    Host_SetExitHook(&FreeBeforeExit);
+}
+
+void Runner_SetGameUp(bool up)
+{
+    s_gameUp = up;
+}

@@ -1,0 +1,192 @@
+// Damaged and oversized game files: every one that cannot be a game is
+// refused at once, with its reason and the file on standard error and exit
+// status 1, and an oversized one is never held in memory whole.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "archive/ArchiveChunks.h"
+#include "archive/ArchiveRooms.h"
+#include "e2e/BrantleExe.h"
+
+namespace DamagedArchive_e2e_test {
+
+namespace fs = std::filesystem;
+using namespace archive;
+
+namespace {
+
+class DamagedArchive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) / (std::string("brantle_damaged_e2e_") + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "xdg");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Exit status of a run stopped after the given seconds (124: stopped);
+    // *peakBytes gets the largest resident size of the run's processes.
+    int Run(const std::string& args, int seconds, uint64_t* peakBytes = nullptr)
+    {
+        const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() +
+                                "' exec timeout -k 5 " + std::to_string(BrantleSeconds(seconds)) + " '" +
+                                BrantleExe() + "' " + args + " >stdout.txt 2>stderr.txt";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (pid < 0) return -1;
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) != pid) return -1;
+        if (peakBytes) *peakBytes = uint64_t(usage.ru_maxrss) * 1024;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string Read(const std::string& name)
+    {
+        std::ifstream f(dir / name);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    fs::path dir;
+};
+
+// A game with one room that would run for ever if it loaded.
+std::vector<uint8_t> GoodGame()
+{
+    HeaderDesc h;
+    h.roomOrder = {0};
+    CArchiveWriter w = MinimalArchive(h);
+    WriteRooms(w, {RoomDesc{.name = "only"}});
+    return w.Build();
+}
+
+void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+uint32_t GetU32(const std::vector<uint8_t>& bytes, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(bytes[at + size_t(i)]) << (8 * i);
+    return v;
+}
+
+// The offset of the first chunk of that tag.
+size_t ChunkAt(const std::vector<uint8_t>& bytes, const char* tag)
+{
+    for (size_t at = 8; at + 8 <= bytes.size(); at += 8 + GetU32(bytes, at + 4))
+        if (std::string(reinterpret_cast<const char*>(&bytes[at]), 4) == tag) return at;
+    return 0;
+}
+
+} // namespace
+
+TEST_F(DamagedArchive, EachDamagedArchiveExitsOneWithItsReason)
+{
+    const std::vector<uint8_t> good = GoodGame();
+    const size_t room = ChunkAt(good, "ROOM");
+    ASSERT_NE(room, 0u);
+
+    // Cut inside the room chunk, once with the size word left as it was and
+    // once made to match the shorter file.
+    std::vector<uint8_t> cut(good.begin(), good.begin() + std::ptrdiff_t(room + 12));
+    std::vector<uint8_t> cutFixed = cut;
+    PutU32(cutFixed, 4, uint32_t(cutFixed.size() - 8));
+
+    std::vector<uint8_t> longHeader = good;
+    PutU32(longHeader, ChunkAt(good, "GEN8") + 4, 0x7FFFFFF0u);
+
+    CArchiveWriter unknown = MinimalArchive();
+    unknown.AddChunk("ABCD").U32(1);
+
+    // One variable whose chain of references starts far past the archive.
+    HeaderDesc h;
+    h.roomOrder = {0};
+    CArchiveWriter chain = MinimalArchive(h);
+    WriteRooms(chain, {RoomDesc{.name = "only"}});
+    chain.Chunk("VARI").U32(0).U32(1).U32(0).String("x").I32(-1).I32(0).U32(1).U32(0x7FFFFFF0u);
+
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut, size word as it was", cut, "size word"},
+        {"cut, size word fixed", cutFixed, "ends inside a chunk"},
+        {"header longer than the file", longHeader, "ends inside a chunk"},
+        {"unknown chunk", unknown.Build(), "unknown chunk ABCD"},
+        {"broken reference chain", chain.Build(), "chain of references"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("game.win", c.bytes);
+        EXPECT_EQ(Run("-headless -game game.win", 20), 1);
+        const std::string err = Read("stderr.txt");
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_NE(err.find("game.win"), std::string::npos) << err;
+    }
+}
+
+// Files too large to be read as a whole: a game archive's size word is 32
+// bits, so one of 4 GiB or more cannot be a game and is refused unread; one
+// of 2 GiB is used where it lies, not copied. Both are sparse, so they take
+// no disk space.
+TEST_F(DamagedArchive, HugeFilesAreRefusedQuicklyWithoutBeingHeldInMemory)
+{
+    const std::vector<uint8_t> good = GoodGame();
+    const struct {
+        const char* name;
+        uint64_t size;
+        const char* reason;
+    } cases[] = {
+        {"5 GiB", 5ull << 30, "too large to be a game"},
+        {"2 GiB", 2ull << 30, "unknown chunk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The good game, then a chunk of an unknown tag filling the rest.
+        std::vector<uint8_t> head = good;
+        const uint64_t rest = c.size - head.size() - 8;
+        head.insert(head.end(), {'P', 'A', 'D', '!', 0, 0, 0, 0});
+        PutU32(head, head.size() - 4, uint32_t(rest));
+        PutU32(head, 4, uint32_t(c.size - 8));
+        Write("game.win", head);
+        fs::resize_file(dir / "game.win", c.size);
+
+        uint64_t peak = 0;
+        EXPECT_EQ(Run("-headless -game game.win", 30, &peak), 1);
+        const std::string err = Read("stderr.txt");
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_NE(err.find("game.win"), std::string::npos) << err;
+        // Only the chunk heads are read: far less than the file is ever resident.
+        EXPECT_LT(peak, 1ull << 30);
+        fs::remove(dir / "game.win");
+    }
+}
+
+}  // namespace DamagedArchive_e2e_test
