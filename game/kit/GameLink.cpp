@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Code/Variable_BuiltIn.h"
 #include "Debug/Console.h"
 #include "generated/VarnholtIds.h"
 
@@ -12,6 +13,7 @@ namespace {
 using namespace varnholt;
 
 constexpr int kVariableCount = kVariableSlots + bvar::kCount;
+constexpr int32_t kUnlooked = -2;
 
 CodeTableRow* Rows()
 {
@@ -25,6 +27,7 @@ struct Tables {
     LinkNameEntry builtins[fn::kCount + 1];
     LinkNameEntry* builtinPtrs[fn::kCount + 1];
     bool reported[fn::kCount + 1];
+    int32_t builtinRows[bvar::kCount];
     CompiledGameLink record;
 };
 
@@ -42,6 +45,7 @@ Tables& TheTables()
             s.builtinPtrs[i] = &s.builtins[i];
         }
         s.builtinPtrs[fn::kCount] = nullptr;
+        for (int i = 0; i < bvar::kCount; ++i) s.builtinRows[i] = kUnlooked;
         return s;
     }();
     return t;
@@ -72,6 +76,7 @@ const CompiledGameLink& Link_Record(uint8_t* archive, size_t length)
         t.builtins[i].id = -1;
         t.reported[i] = false;
     }
+    for (int i = 0; i < bvar::kCount; ++i) t.builtinRows[i] = kUnlooked;
     t.record = CompiledGameLink{};
     t.record.archive = archive;
     t.record.archiveLength = length;
@@ -107,8 +112,10 @@ int32_t Link_BuiltinId(int f)
 int32_t Link_BuiltinVariableId(int b)
 {
     if (b < 0 || b >= bvar::kCount) return -1;
-    const int32_t id = TheTables().variables[kVariableSlots + b].id;
-    return id >= 0 && id < 10000 ? id : -1;
+    // The row of the built-in table by name, looked up once per load.
+    Tables& t = TheTables();
+    if (t.builtinRows[b] == kUnlooked) t.builtinRows[b] = Variable_FindBuiltin(kVariableNames[kVariableSlots + b]);
+    return t.builtinRows[b];
 }
 
 const char* Link_BuiltinName(int f)

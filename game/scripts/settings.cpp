@@ -46,10 +46,11 @@ GAME_SCRIPT(settings_save)
 GAME_SCRIPT(settings_load)
 {
     c.Call(fn::ini_open, {"settings.ini"});
-    // A missing key reads as NaN here and, like a value out of range, keeps
-    // the start-up value: a damaged file never stops the game.
+    // A missing key, like a value out of range, keeps the start-up value: a
+    // damaged file never stops the game.
     for (const SettingKey& k : kSettings) {
-        const Val read(c.Call(fn::ini_read_real, {"settings", k.key, std::nan("")}));
+        if (!True(c.Call(fn::ini_key_exists, {"settings", k.key}))) continue;
+        const Val read(c.Call(fn::ini_read_real, {"settings", k.key, 0}));
         if (IsNumber(read.v) && Usable(k, Num(read.v))) c.SetG(k.global, read.v);
     }
     c.Call(fn::ini_close);

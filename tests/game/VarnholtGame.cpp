@@ -5,9 +5,12 @@
 
 #include "Code/Builtin_Table.h"
 #include "Code/CompiledGameLink.h"
+#include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/ValueArray.h"
 #include "Code/Variable_Access.h"
+#include "Code/Variable_BuiltIn.h"
+#include "Variable/Variable_Registration.h"
 #include "Code/ZuObjectBase.h"
 #include "Debug/Console.h"
 #include "Debug/ErrorState.h"
@@ -75,10 +78,46 @@ std::vector<int> s_sounds;
 BuiltinHandler s_playSound = nullptr;
 std::string s_language;
 
+// Without an audio device sounds never play; the fixture's null audio
+// lets each started sound last its length on the frame clock instead.
+BuiltinHandler s_soundLength = nullptr;
+struct Started {
+    int sound;
+    int64_t until;
+};
+std::vector<Started> s_playing;
+
+double SoundLength(CInstance* self, int sound)
+{
+    if (!s_soundLength) return 0;
+    RValue arg, result;
+    RValue_SetReal(&arg, sound);
+    RValue_SetReal(&result, 0);
+    s_soundLength(&result, self, self, 1, &arg);
+    const double seconds = kit::Num(result);
+    RValue_Release(&result);
+    return seconds;
+}
+
 void RecordPlaySound(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
 {
-    if (argc > 0) s_sounds.push_back(int(kit::Num(args[0])));
+    if (argc > 0) {
+        const int sound = int(kit::Num(args[0]));
+        s_sounds.push_back(sound);
+        // A length the runner cannot tell without a device counts as a second.
+        double seconds = SoundLength(self, sound);
+        if (!(seconds > 0)) seconds = 1;
+        s_playing.push_back({sound, s_now + int64_t(seconds * 1e6)});
+    }
     if (s_playSound) s_playSound(result, self, other, argc, args);
+}
+
+void SoundIsPlaying(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    bool playing = false;
+    if (argc > 0)
+        for (const Started& s : s_playing) playing |= s.sound == int(kit::Num(args[0])) && s.until > s_now;
+    RValue_SetReal(result, playing ? 1 : 0);
 }
 
 void SystemLanguage(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
@@ -127,6 +166,7 @@ void CVarnholtGame::SetUp()
     save = m_root / "save";
     fs::create_directories(save);
     s_sounds.clear();
+    s_playing.clear();
     s_log.text.clear();
 }
 
@@ -175,6 +215,8 @@ void CVarnholtGame::Start(const GameOptions& options)
     ASSERT_TRUE(m_video->Open(config));
     ASSERT_TRUE(GR_D3D_Init(m_video.get(), 1920, 1080, 0));
 
+    // The built-in variables (x, room_width, mouse_x, ...) as start-up makes them.
+    if (g_BuiltinVarCount == 0) Variable_InitBuiltins();
     s_savedOutput = g_OutputConsole;
     g_OutputConsole = &s_log;
     Code_Function_Free();
@@ -189,6 +231,8 @@ void CVarnholtGame::Start(const GameOptions& options)
     Builtin_EnsureRegistered();
     s_playSound = HandlerOf("audio_play_sound");
     Function_Replace("audio_play_sound", &RecordPlaySound);
+    s_soundLength = HandlerOf("audio_sound_length");
+    Function_Replace("audio_is_playing", &SoundIsPlaying);
     PutBuiltin("os_get_language", &SystemLanguage);
     for (const auto& [builtin, handler] : options.builtins) PutBuiltin(builtin, handler);
     m_loaded = std::make_unique<CLoadedArchive>(std::move(bytes));
@@ -211,6 +255,10 @@ void CVarnholtGame::TearDown()
         Object_FreeAll();
         kit::Result_ReleaseAll();
         m_loaded.reset();
+        // The next game of the process sizes its variable tables afresh
+        // only when it makes its own global object.
+        if (GlobalScriptObject) ZuObjectBase_Dispose(GlobalScriptObject);
+        GlobalScriptObject = nullptr;
         MemoryManager_Free(Ini_Close());
         for (int id = 1; id < FILE_SLOT_COUNT; ++id) File_CloseTextSlot(id);
         CompiledGameLink_SetSource(nullptr);
