@@ -386,6 +386,7 @@ bool Manifest_Load(const std::string& folder, Manifest& m, std::string& error)
     for (const fs::path& p : rooms)
         if (!ReadRoom(p, m, error)) return false;
     if (!CheckUnique(m.rooms, "rooms", error)) return false;
+    if (fs::exists(dir / "code.json") && !Code_Load((dir / "code.json").string(), m.code, error)) return false;
     auto byIndex = [](const auto& a, const auto& b) { return a.index < b.index; };
     std::sort(m.sprites.begin(), m.sprites.end(), byIndex);
     std::sort(m.backgrounds.begin(), m.backgrounds.end(), byIndex);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "pack/CodeManifest.h"
+
 namespace pack {
 
 // How a picture is painted: a style and its parameters (colours as
@@ -89,9 +91,10 @@ struct Manifest {
     std::vector<SoundEntry> sounds;
     std::vector<ObjectEntry> objects;
     std::vector<RoomEntry> rooms;
+    CodeManifest code;  // empty when the folder has no code.json
 };
 
-// Reads every manifest file of the folder; false with a message naming the
+// Reads every manifest file of the folder (code.json only when present); false with a message naming the
 // file and the fault (unreadable JSON, a missing field, a doubled index or
 // name, a reference to a resource that does not exist).
 bool Manifest_Load(const std::string& folder, Manifest& out, std::string& error);

@@ -101,6 +101,20 @@ bool WriteSounds(CArchiveWriter& w, const Manifest& m, std::string& error)
     return true;
 }
 
+// The scripts (the record's code id is the script's index) and every
+// object's events from the code manifest. Events of an object that the
+// archive does not hold yet stay in the code table only.
+void WriteScripts(CArchiveWriter& w, const Manifest& m)
+{
+    std::vector<std::optional<archive::ScriptDesc>> scripts;
+    for (const CodeEntry& e : m.code.entries) {
+        if (e.kind != CodeEntry::Script) continue;
+        if (scripts.size() <= size_t(e.id)) scripts.resize(size_t(e.id) + 1);
+        scripts[size_t(e.id)] = archive::ScriptDesc{e.name, uint32_t(e.id)};
+    }
+    archive::WriteScripts(w, scripts);
+}
+
 void WriteObjects(CArchiveWriter& w, const Manifest& m)
 {
     std::vector<std::optional<archive::ObjectDesc>> objects(SlotCount(m.objects));
@@ -113,6 +127,9 @@ void WriteObjects(CArchiveWriter& w, const Manifest& m)
         d.solid = o.solid;
         d.persistent = o.persistent;
         d.depth = o.depth;
+        for (const CodeEntry& e : m.code.entries)
+            if (e.kind == CodeEntry::Event && e.name == o.name)
+                d.events.push_back({uint32_t(e.eventType), uint32_t(e.eventSubtype), e.id});
         objects[size_t(o.index)] = d;
     }
     archive::WriteObjects(w, objects);
@@ -222,7 +239,9 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     WriteBackgrounds(w, m, pageItems, backgroundPicture);
     WriteFonts(w, m, rasters, pageItems, fontPicture);
     if (!WriteSounds(w, m, error)) return false;
-    for (const char* tag : {"PATH", "SCPT", "TMLN"}) archive::WriteEmptyResourceList(w, tag);
+    for (const char* tag : {"PATH"}) archive::WriteEmptyResourceList(w, tag);
+    WriteScripts(w, m);
+    archive::WriteEmptyResourceList(w, "TMLN");
     WriteObjects(w, m);
     header.lastInstanceId = WriteRooms(w, m);
     archive::WriteHeader(w, header);
@@ -255,6 +274,7 @@ std::string Pack_IdHeader(const Manifest& m)
     block("Fonts", m.fonts);
     block("Sounds", m.sounds);
     block("Rooms", m.rooms);
+    if (m.code.entryCount > 0) h << Code_HeaderText(m.code);
     h << "\n} // namespace varnholt\n";
     return h.str();
 }

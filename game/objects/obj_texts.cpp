@@ -1,0 +1,114 @@
+// obj_texts: the nine text tables of the current language and the fonts of
+// Japanese, Chinese and Korean.
+#include <string>
+
+#include "kit/Kit.h"
+
+using namespace kit;
+
+namespace {
+
+const char* const kCodes[13] = {"en", "pl", "de", "fr", "es", "pt", "it", "cz", "hu", "ru", "jp", "cn", "kr"};
+
+struct Table {
+    int variable;
+    const char* prefix;
+    int lastLine;
+    const char* loaded;  // the debug line after loading, null for none
+};
+
+const Table kTables[] = {
+    {var::story, "Texts\\Story\\story_", 20, "STORY loaded"},
+    {var::events, "Texts\\Events\\events_", 20, "EVENTS loaded"},
+    {var::tutorial, "Texts\\Tutorial\\tutorial_", 20, "TUTORIAL loaded"},
+    {var::description, "Texts\\Description\\description_", 20, "DESCRIPTION loaded"},
+    {var::gui, "Texts\\GUI\\gui_", 21, "GUI loaded"},
+    {var::menu, "Texts\\Menu\\menu_", 36, "MENU loaded"},
+    {var::cutscenes, "Texts\\Cutscenes\\cutscenes_", 20, nullptr},
+    {var::notifications, "Texts\\Notifications\\notifications_", 20, "NOTIFICATIONS loaded"},
+    {var::help, "Texts\\Help\\help_", 20, "HELP loaded"},
+};
+
+struct FontAdd {
+    int global;
+    const char* file;
+    int size;
+    bool bold;
+    int first, last;
+};
+
+const FontAdd kFonts[12] = {
+    {var::description_jp, "Fonts\\togoshi-gothic.ttf", 18, true, 12353, 19903},
+    {var::dialog_jp, "Fonts\\togoshi-gothic.ttf", 23, false, 12353, 19903},
+    {var::menu_jp, "Fonts\\togoshi-gothic.ttf", 36, true, 12353, 19903},
+    {var::notification_jp, "Fonts\\togoshi-gothic.ttf", 12, true, 12353, 19903},
+    {var::description_cn, "Fonts\\simhei.ttf", 18, true, 12353, 40959},
+    {var::dialog_cn, "Fonts\\simhei.ttf", 23, false, 12353, 40959},
+    {var::menu_cn, "Fonts\\simhei.ttf", 36, true, 12353, 40959},
+    {var::notification_cn, "Fonts\\simhei.ttf", 12, true, 12353, 40959},
+    {var::description_kr, "Fonts\\JejuGothic.ttf", 18, true, 44032, 55215},
+    {var::dialog_kr, "Fonts\\JejuGothic.ttf", 23, false, 44032, 55215},
+    {var::menu_kr, "Fonts\\JejuGothic.ttf", 34, false, 44032, 55215},
+    {var::notification_kr, "Fonts\\JejuGothic.ttf", 12, true, 44032, 55215},
+};
+
+// A table of the language, or the English one when the language's file is
+// missing; a missing English file stops the game with the file's name.
+Val LoadTable(Ctx& c, const Table& t, const std::string& code)
+{
+    Val loaded = c.Script(scr::csv_load, {std::string(t.prefix) + code, "@"});
+    if (RValue_Kind(&loaded.v) == VALUE_ARRAY) return loaded;
+    if (code != "en") loaded = c.Script(scr::csv_load, {std::string(t.prefix) + "en", "@"});
+    if (RValue_Kind(&loaded.v) != VALUE_ARRAY) {
+        const std::string file = Text(c.B(bvar::working_directory).v) + t.prefix + "en.csv";
+        c.Call(fn::show_error, {"The game's text table " + file + " is missing.", true});
+    }
+    return loaded;
+}
+
+} // namespace
+
+GAME_EVENT(obj_texts_Create_0)
+{
+    c.Set(var::loadLanguage, Val(1).v);
+    for (const FontAdd& f : kFonts)
+        c.SetG(f.global, c.Call(fn::font_add, {f.file, f.size, f.bold, false, f.first, f.last}));
+}
+
+GAME_EVENT(obj_texts_Step_0)
+{
+    if (!Eq(c.V(var::loadLanguage), 1)) return;
+    const Val language(c.G(var::language));
+    const int index = int(Num(language.v));
+    // A language outside the list reads English (the settings never hold one).
+    const std::string code = IsNumber(language.v) && index >= 0 && index <= 12 ? kCodes[index] : "en";
+    for (const Table& t : kTables) {
+        const Val loaded = LoadTable(c, t, code);
+        if (RValue_Kind(&loaded.v) != VALUE_ARRAY) return;
+        if (t.variable == var::story) {
+            for (int col = 0; col <= 7; ++col) {
+                SetElement(c.V(var::story), Index2(0, col), ElementOf(loaded.v, Index2(0, col)).v);
+                for (int r = 0; r <= 20; ++r)
+                    SetElement(c.V(var::story), Index2(col + 1, r), ElementOf(loaded.v, Index2(r, col)).v);
+            }
+        } else {
+            for (int k = 0; k <= t.lastLine; ++k)
+                SetElement(c.V(t.variable), k, ElementOf(loaded.v, Index2(k, 0)).v);
+        }
+        if (t.loaded) c.Call(fn::show_debug_message, {t.loaded});
+    }
+    c.Set(var::loadLanguage, Val(0).v);
+    const double l = Num(c.G(var::language));
+    if (Lt(c.G(var::language), 10)) {
+        c.SetG(var::fontDescription, Val(font_description).v);
+        c.SetG(var::fontDialog, Val(font_dialog).v);
+        c.SetG(var::fontMenu, Val(font_menu).v);
+        c.SetG(var::fontNotification, Val(font_resources_bold).v);
+    } else if (Eq(c.G(var::language), 10) || Eq(c.G(var::language), 11) || Eq(c.G(var::language), 12)) {
+        const int base = (int(l + 0.5) - 10) * 4;
+        c.SetG(var::fontDescription, Val(c.G(kFonts[base].global)).v);
+        c.SetG(var::fontDialog, Val(c.G(kFonts[base + 1].global)).v);
+        c.SetG(var::fontMenu, Val(c.G(kFonts[base + 2].global)).v);
+        c.SetG(var::fontNotification, Val(c.G(kFonts[base + 3].global)).v);
+    }
+}

@@ -1,0 +1,62 @@
+// The main menu drawn frame after frame: the curtain lifts over the first 50
+// frames, and the title, version and highlighted entry stay drawn later.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "game/VarnholtGame.h"
+
+namespace MenuFrames_test {
+
+namespace {
+
+using vg::CVarnholtGame;
+
+constexpr int kWidth = 1920;
+
+int Brightness(const std::vector<uint32_t>& p, int x, int y)
+{
+    const uint32_t c = p[size_t(y) * kWidth + size_t(x)];
+    return int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF) + int(c & 0xFF);
+}
+
+// The brightest pixel of a box.
+int Brightest(const std::vector<uint32_t>& p, int x0, int y0, int x1, int y1, int step)
+{
+    int best = 0;
+    for (int y = y0; y < y1; y += step)
+        for (int x = x0; x < x1; x += step) best = std::max(best, Brightness(p, x, y));
+    return best;
+}
+
+class VarnholtMenuDrawing : public CVarnholtGame {};
+
+TEST_F(VarnholtMenuDrawing, CurtainLiftsAndTheMenuStaysDrawn)
+{
+    Start();
+    ASSERT_TRUE(FramesUntilRoom(1)) << Log();
+    const std::vector<uint32_t> first = Frame("varnholt_menu_first.png");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(InstanceCount("obj_fader"), 1);
+    Frames(60);
+    EXPECT_EQ(InstanceCount("obj_fader"), 0) << "the fader is gone after its 51st frame";
+    MouseMove(258, 400 + 22);
+    Frames(12);
+    const std::vector<uint32_t> later = Frame("varnholt_menu_highlighted.png");
+    ASSERT_FALSE(later.empty());
+    // Under the curtain the whole picture is nearly black.
+    EXPECT_LT(Brightest(first, 0, 0, kWidth, 1080, 7), 30);
+    // The version text in the top right corner.
+    EXPECT_GT(Brightest(later, 1815, 10, 1905, 40, 1), 300);
+    // The title fades in over the room's backgrounds; frames keep it.
+    Frames(30);
+    const std::vector<uint32_t> again = Frame();
+    EXPECT_EQ(Brightest(again, 1815, 10, 1905, 40, 1), Brightest(later, 1815, 10, 1905, 40, 1));
+    // The highlighted entry's band lies left of the label.
+    EXPECT_EQ(InstanceReal("obj_mainmenu", "menuPosition"), 0);
+    EXPECT_EQ(InstanceReal("obj_button_new_game", "backFrame"), 4);
+}
+
+} // namespace
+
+}  // namespace MenuFrames_test

@@ -1,0 +1,490 @@
+#include "game/VarnholtGame.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "Code/Builtin_Table.h"
+#include "Code/CompiledGameLink.h"
+#include "Code/GC.h"
+#include "Code/GlobalScriptObject.h"
+#include "Code/ValueArray.h"
+#include "Code/Variable_Access.h"
+#include "Code/Variable_BuiltIn.h"
+#include "Variable/Variable_Registration.h"
+#include "Code/ZuObjectBase.h"
+#include "Debug/Console.h"
+#include "Debug/ErrorState.h"
+#include "Debug/Error_LastMessage.h"
+#include "Graphics/Display_State.h"
+#include "Graphics/Graphics_Device.h"
+#include "Graphics/PlatformTexture.h"
+#include "Graphics/ReadBack.h"
+#include "Graphics/Surface.h"
+#include "Graphics/TextureList.h"
+#include "Graphics_API/ImageCodec.h"
+#include "IO/File_Slots.h"
+#include "IO/Ini_Current.h"
+#include "IO/Input_State.h"
+#include "IO/Runner_Directories.h"
+#include "Object/Instance.h"
+#include "Object/Instance_Queues.h"
+#include "Object/Instance_Table.h"
+#include "Object/Object_Lists.h"
+#include "Object/Object_Table.h"
+#include "Option/Runner_State.h"
+#include "Option/Switches.h"
+#include "Platform/MemoryManager.h"
+#include "Platform/Timer.h"
+#include "Room/GameRoom.h"
+#include "Room/Room_Table.h"
+#include "Run/Run_Frame.h"
+#include "Run/Run_Room.h"
+#include "Run/Run_State.h"
+#include "TestPaths.h"
+#include "Timeline/TimeLine.h"
+#include "Content/PackedArchive.h"
+#include "Code/ValueTestUtil.h"
+#include "kit/GameLink.h"
+#include "kit/Kit.h"
+
+namespace vg {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int64_t s_now = 0;
+int64_t Clock() { return ++s_now; }
+void Sleep(int64_t us) { s_now += us; }
+
+// Everything the run prints, debug lines included.
+class CLogConsole final : public tagIConsole {
+public:
+    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)))
+    {
+        char buffer[4096];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        text += buffer;
+    }
+    std::string text;
+};
+CLogConsole s_log;
+tagIConsole* s_savedOutput = nullptr;
+
+std::vector<int> s_sounds;
+BuiltinHandler s_playSound = nullptr;
+std::string s_language;
+
+// Without an audio device sounds never play; the fixture's null audio
+// lets each started sound last its length on the frame clock instead.
+BuiltinHandler s_soundLength = nullptr;
+struct Started {
+    int sound;
+    int64_t until;
+};
+std::vector<Started> s_playing;
+
+double SoundLength(CInstance* self, int sound)
+{
+    if (!s_soundLength) return 0;
+    RValue arg, result;
+    RValue_SetReal(&arg, sound);
+    RValue_SetReal(&result, 0);
+    s_soundLength(&result, self, self, 1, &arg);
+    const double seconds = kit::Num(result);
+    RValue_Release(&result);
+    return seconds;
+}
+
+void RecordPlaySound(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
+{
+    if (argc > 0) {
+        const int sound = int(kit::Num(args[0]));
+        s_sounds.push_back(sound);
+        // A length the runner cannot tell without a device counts as a second.
+        double seconds = SoundLength(self, sound);
+        if (!(seconds > 0)) seconds = 1;
+        s_playing.push_back({sound, s_now + int64_t(seconds * 1e6)});
+    }
+    if (s_playSound) s_playSound(result, self, other, argc, args);
+}
+
+void SoundIsPlaying(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    bool playing = false;
+    if (argc > 0)
+        for (const Started& s : s_playing) playing |= s.sound == int(kit::Num(args[0])) && s.until > s_now;
+    RValue_SetReal(result, playing ? 1 : 0);
+}
+
+void SystemLanguage(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    RValue_SetString(result, s_language.c_str());
+}
+
+BuiltinHandler HandlerOf(const char* name)
+{
+    int32_t id = -1;
+    if (!Builtin_FindByName(name, &id)) return nullptr;
+    const BuiltinEntry* e = Builtin_GetEntry(id);
+    return e ? e->handler : nullptr;
+}
+
+// Adds the builtin, or replaces the runner's handler of that name.
+void PutBuiltin(const std::string& name, BuiltinHandler handler)
+{
+    if (HandlerOf(name.c_str())) Function_Replace(name.c_str(), handler);
+    else Builtin_Register(name.c_str(), handler, -1, 0);
+}
+
+int VariableSlot(const std::string& name)
+{
+    for (int s = 0; s < varnholt::kVariableSlots; ++s)
+        if (name == varnholt::kVariableNames[s]) return s;
+    ADD_FAILURE() << "no variable " << name;
+    return -1;
+}
+
+int ObjectIndex(const std::string& name)
+{
+    for (int32_t i = 0; i < 1000; ++i)
+        if (Object_Exists(i) && name == Object_GetName(i)) return i;
+    ADD_FAILURE() << "no object " << name;
+    return -1;
+}
+
+} // namespace
+
+void CVarnholtGame::SetUp()
+{
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    m_root = fs::path(::testing::TempDir()) / ("varnholt_" + name);
+    fs::remove_all(m_root);
+    save = m_root / "save";
+    fs::create_directories(save);
+    s_sounds.clear();
+    s_playing.clear();
+    s_log.text.clear();
+}
+
+void CVarnholtGame::Start(const GameOptions& options)
+{
+    for (const auto& [file, bytes] : options.saveFiles) {
+        std::ofstream f(save / file, std::ios::binary);
+        f << bytes;
+    }
+    s_language = options.systemLanguage;
+    s_now = 10000000;
+    Timer_SetSource(&Clock, &Sleep);
+    Timer_Init();
+    g_Switches.headless = false;
+    g_Switches.noAudio = true;
+    g_Frame = FrameState{};
+    g_RunState.running = 1;
+    g_RunState.waitingForDebugger = 0;
+    Run_PendingRoom = -1;
+    Host_SetPads(&pads);
+    pads.PlugController(0);
+
+    // The game reads its text tables from its own folder, beside the archive.
+    const fs::path archive(VARNHOLT_ARCHIVE);
+    fs::path folder = archive.parent_path();
+    if (options.prepareGameFolder) {
+        folder = m_root / "game";
+        fs::create_directories(folder);
+        fs::copy(archive.parent_path() / "Texts", folder / "Texts", fs::copy_options::recursive);
+        options.prepareGameFolder(folder);
+    }
+    m_oldCwd = fs::current_path();
+    fs::current_path(folder);
+    g_GameFilePath = (folder / "varnholt.win").string();
+    Runner_FreeGameDirectory();
+    g_RunState.workingDirectory = folder.string() + "/";
+    Runner_SetSaveDirectory(save.string() + "/");
+
+    Display_SetVirtualScreen(options.displayWidth, options.displayHeight);
+    m_video = Host_CreateVideo(true);
+    ASSERT_TRUE(m_video) << "no off-screen GL context";
+    HostVideoConfig config;
+    config.width = 1920;
+    config.height = 1080;
+    config.headless = true;
+    ASSERT_TRUE(m_video->Open(config));
+    ASSERT_TRUE(GR_D3D_Init(m_video.get(), 1920, 1080, 0));
+
+    // The built-in variables (x, room_width, mouse_x, ...) as start-up makes them.
+    if (g_BuiltinVarCount == 0) Variable_InitBuiltins();
+    s_savedOutput = g_OutputConsole;
+    g_OutputConsole = &s_log;
+    Code_Function_Free();
+    std::vector<uint8_t> bytes = CPackedArchive::ReadFile(VARNHOLT_ARCHIVE);
+    ASSERT_FALSE(bytes.empty());
+    // The link over the test's copy of the archive; the load fills the ids.
+    static std::vector<uint8_t> s_bytes;
+    s_bytes = bytes;
+    CompiledGameLink_SetSource(&kit::Link_Record(nullptr, 0));
+    // The builtins are registered by the load's pre-scan; the test's own
+    // go in before the names are linked.
+    Builtin_EnsureRegistered();
+    s_playSound = HandlerOf("audio_play_sound");
+    Function_Replace("audio_play_sound", &RecordPlaySound);
+    s_soundLength = HandlerOf("audio_sound_length");
+    Function_Replace("audio_is_playing", &SoundIsPlaying);
+    PutBuiltin("os_get_language", &SystemLanguage);
+    for (const auto& [builtin, handler] : options.builtins) PutBuiltin(builtin, handler);
+    m_loaded = std::make_unique<CLoadedArchive>(std::move(bytes));
+    ASSERT_TRUE(m_loaded->result) << m_loaded->debug.text;
+    m_started = true;
+    Run_StartGame();
+}
+
+void CVarnholtGame::TearDown()
+{
+    if (m_started) {
+        Run_FinishGame();
+        Run_FreeCarriedInstances();
+        Run_ClearQueues();
+        Instance_FreeAll();
+        Room_Free();
+        TimeLine_FreeAll();
+        ObjectLists_Free();
+        ObjectLists_FreeSpare();
+        Object_FreeAll();
+        kit::Result_ReleaseAll();
+        m_loaded.reset();
+        // The next game of the process sizes its variable tables afresh
+        // only when it makes its own global object.
+        if (GlobalScriptObject) ZuObjectBase_Dispose(GlobalScriptObject);
+        GlobalScriptObject = nullptr;
+        MemoryManager_Free(Ini_Close());
+        for (int id = 1; id < FILE_SLOT_COUNT; ++id) File_CloseTextSlot(id);
+        CompiledGameLink_SetSource(nullptr);
+        Code_Function_Free();
+        Graphics_Shutdown();
+        m_video.reset();
+        g_OutputConsole = s_savedOutput;
+        Runner_SetSaveDirectory("");
+        g_GameFilePath.clear();
+        Runner_FreeGameDirectory();
+        fs::current_path(m_oldCwd);
+    }
+    Host_SetPads(nullptr);
+    Display_SetVirtualScreen(1920, 1080);
+    Error_ResetState();
+    Error_ClearLastRuntimeMessage();
+    Run_PendingRoom = -1;
+    Run_RoomIndex = -1;
+    g_RunState.running = 0;
+    g_RunState.stepCounter = 0;
+    g_Switches = CommandLineSwitches{};
+    g_Switches.headless = true;
+    Timer_SetSource(nullptr, nullptr);
+    Timer_Init();
+    std::error_code ec;
+    fs::remove_all(m_root, ec);
+}
+
+void CVarnholtGame::Frames(int n)
+{
+    for (int i = 0; i < n && !Ended(); ++i) {
+        Run_Frame();
+        for (int vk : m_tapped) IO_OnKeyUp(vk);
+        m_tapped.clear();
+        for (int bit : m_padTapped) pads.controllers[0].buttons &= uint16_t(~(1u << bit));
+        m_padTapped.clear();
+    }
+}
+
+bool CVarnholtGame::FramesUntilRoom(int room, int limit)
+{
+    for (int i = 0; i < limit && !Ended(); ++i) {
+        if (Run_RoomIndex == room) return true;
+        Frames(1);
+    }
+    return Run_RoomIndex == room;
+}
+
+void CVarnholtGame::KeyDown(int vk) { IO_OnKeyDown(vk, false); }
+void CVarnholtGame::KeyUp(int vk) { IO_OnKeyUp(vk); }
+void CVarnholtGame::Tap(int vk)
+{
+    IO_OnKeyDown(vk, false);
+    m_tapped.push_back(vk);
+}
+void CVarnholtGame::MouseMove(int x, int y) { IO_OnMouseMove(x, y); }
+void CVarnholtGame::MouseDown(int button) { IO_OnMouseDown(button, 0, 0); }
+void CVarnholtGame::MouseUp(int button) { IO_OnMouseUp(button, 0, 0); }
+void CVarnholtGame::Click(int x, int y)
+{
+    IO_OnMouseMove(x, y);
+    Frames(1);
+    IO_OnMouseDown(1, x, y);
+    Frames(1);
+    IO_OnMouseUp(1, x, y);
+    Frames(1);
+}
+void CVarnholtGame::PadButton(int bit, bool down)
+{
+    uint16_t& b = pads.controllers[0].buttons;
+    b = down ? uint16_t(b | (1u << bit)) : uint16_t(b & ~(1u << bit));
+}
+void CVarnholtGame::PadTap(int bit)
+{
+    PadButton(bit, true);
+    m_padTapped.push_back(bit);
+}
+void CVarnholtGame::PadStick(double x, double y)
+{
+    pads.controllers[0].leftX = int16_t(x * 32767);
+    pads.controllers[0].leftY = int16_t(y * 32767);
+}
+
+RValue* CVarnholtGame::GlobalSlot(const std::string& name)
+{
+    const int slot = VariableSlot(name);
+    return slot < 0 || !GlobalScriptObject ? nullptr : GlobalScriptObject->GetSlot(slot);
+}
+
+double CVarnholtGame::GlobalReal(const std::string& name)
+{
+    RValue* v = GlobalSlot(name);
+    EXPECT_TRUE(v && kit::IsNumber(*v)) << name << " holds no number";
+    return v ? kit::Num(*v) : 0;
+}
+
+std::string CVarnholtGame::GlobalText(const std::string& name)
+{
+    RValue* v = GlobalSlot(name);
+    return v ? kit::Text(*v) : "";
+}
+
+void CVarnholtGame::SetGlobal(const std::string& name, double value)
+{
+    RValue v;
+    RValue_SetReal(&v, value);
+    Variable_SetGlobal(100000 + VariableSlot(name), ARRAY_INDEX_NONE, &v);
+}
+
+CInstance* CVarnholtGame::Instance(const std::string& object)
+{
+    const int index = ObjectIndex(object);
+    if (!Run_Room) return nullptr;
+    for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+        if (i->m_objectIndex == index && i->IsLive()) return i;
+    return nullptr;
+}
+
+int CVarnholtGame::InstanceCount(const std::string& object)
+{
+    const int index = ObjectIndex(object);
+    int n = 0;
+    if (Run_Room)
+        for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+            n += i->m_objectIndex == index && i->IsLive();
+    return n;
+}
+
+double CVarnholtGame::InstanceReal(const std::string& object, const std::string& variable)
+{
+    CInstance* i = Instance(object);
+    EXPECT_TRUE(i) << "no " << object;
+    if (!i) return 0;
+    RValue* v = reinterpret_cast<ZuObjectBase*>(i)->GetSlot(VariableSlot(variable));
+    EXPECT_TRUE(v && kit::IsNumber(*v)) << object << "." << variable << " holds no number";
+    return v ? kit::Num(*v) : 0;
+}
+
+double CVarnholtGame::InstanceBuiltin(const std::string& object, const std::string& variable)
+{
+    CInstance* i = Instance(object);
+    EXPECT_TRUE(i) << "no " << object;
+    if (!i) return 0;
+    int b = -1;
+    for (int k = 0; k < varnholt::bvar::kCount; ++k)
+        if (variable == varnholt::kVariableNames[varnholt::kVariableSlots + k]) b = k;
+    const int32_t id = kit::Link_BuiltinVariableId(b);
+    RValue out = vt::Undefined();
+    EXPECT_TRUE(id >= 0 && Variable_Get(reinterpret_cast<ZuObjectBase*>(i), id, ARRAY_INDEX_NONE, &out)) << variable;
+    const double r = kit::Num(out);
+    RValue_Release(&out);
+    return r;
+}
+
+void CVarnholtGame::SetInstance(const std::string& object, const std::string& variable, double value)
+{
+    RValue v;
+    RValue_SetReal(&v, value);
+    kit::ObjSet(ObjectIndex(object), VariableSlot(variable), v);
+}
+
+double CVarnholtGame::Script(const std::string& name, std::vector<double> args)
+{
+    for (int id = 0; id < varnholt::kCodeEntries; ++id) {
+        const CodeTableRow* row = kit::Link_CodeRow(id);
+        if (!row || !row->script || std::string(row->traceName) != "brl_Script_" + name) continue;
+        std::vector<RValue> values(args.size());
+        std::vector<RValue*> pointers;
+        for (size_t k = 0; k < args.size(); ++k) {
+            RValue_SetReal(&values[k], args[k]);
+            pointers.push_back(&values[k]);
+        }
+        RValue result;
+        RValue_SetReal(&result, 0);
+        CInstance* self = Run_Room ? Run_Room->activeInstances.head : nullptr;
+        row->script(self, self, &result, int32_t(args.size()), pointers.data());
+        const double r = kit::Num(result);
+        RValue_Release(&result);
+        return r;
+    }
+    ADD_FAILURE() << "no script " << name;
+    return 0;
+}
+
+int CVarnholtGame::Room() const { return Run_RoomIndex; }
+
+bool CVarnholtGame::Ended() const
+{
+    return !g_RunState.running || Run_PendingRoom == -100;
+}
+
+std::string CVarnholtGame::Log() const
+{
+    return s_log.text + (m_loaded ? m_loaded->debug.text : std::string());
+}
+
+const std::vector<int>& CVarnholtGame::SoundsStarted() const { return s_sounds; }
+
+std::vector<uint32_t> CVarnholtGame::Frame(const std::string& png)
+{
+    constexpr int w = 1920, h = 1080;
+    std::vector<uint32_t> pixels;
+    PlatformTexture* texture = TextureList_GetHandle(SurfaceTable_GetTexture(Surface_ApplicationId));
+    if (!texture) {
+        ADD_FAILURE() << "no application surface";
+        return pixels;
+    }
+    uint32_t* block = D3DTexture_ReadPixels(texture, 0, 0, w, h);
+    if (!block) {
+        ADD_FAILURE() << "nothing read back";
+        return pixels;
+    }
+    pixels.assign(block, block + size_t(w) * h);
+    MemoryManager_Free(block);
+    if (!png.empty()) {
+        std::vector<uint32_t> rgba = pixels;
+        Image_SwapRedBlue(rgba.data(), rgba.size());
+        Image_SetOpaque(rgba.data(), rgba.size());
+        std::vector<uint8_t> encoded;
+        if (PNG_Encode(rgba.data(), w, h, encoded)) {
+            const std::string path = ::testing::TempDir() + png;
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(encoded.data()),
+                                                        std::streamsize(encoded.size()));
+        }
+    }
+    return pixels;
+}
+
+} // namespace vg

@@ -1,0 +1,103 @@
+// The real game in-process: Varnholt's own code entries on its packed
+// archive, headless on the off-screen GL device, with a save area seeded by
+// the test, a virtual display of the test's size, frames on a fake clock
+// (16,667 µs apart, no sleeping), input given by call, and the game's
+// globals and instances read by name.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Code/RValue.h"
+#include "Host/FakePads.h"
+#include "Host/Host_Video.h"
+#include "Run/ArchiveTestUtil.h"
+
+class CInstance;
+
+namespace vg {
+
+struct GameOptions {
+    int displayWidth = 1920, displayHeight = 1080;
+    // Files put in the save area before the game starts (name, bytes).
+    std::map<std::string, std::string> saveFiles;
+    // The language the system reports (os_get_language).
+    std::string systemLanguage = "en";
+    // When set, the game runs from a copy of its folder (the text tables)
+    // that this changes first; otherwise from the build's folder.
+    std::function<void(const std::filesystem::path&)> prepareGameFolder;
+    // Builtins to add or replace before the game loads (name, handler).
+    std::vector<std::pair<std::string, void (*)(RValue*, CInstance*, CInstance*, int32_t, RValue*)>> builtins;
+};
+
+class CVarnholtGame : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads the game and runs rm_setup's start (obj_setup's Create).
+    void Start(const GameOptions& options = {});
+    void Frames(int n);
+    // Frames until the room is index room (at most limit frames); false when
+    // it never came.
+    bool FramesUntilRoom(int room, int limit = 2000);
+
+    // Input, applied to the next frame.
+    void KeyDown(int vk);
+    void KeyUp(int vk);
+    // Down for one frame, up in the next.
+    void Tap(int vk);
+    void MouseMove(int x, int y);
+    void MouseDown(int button = 1);
+    void MouseUp(int button = 1);
+    void Click(int x, int y);
+    // Pad 0: a button bit of the controller word (0 up, 1 down, 2 left,
+    // 3 right, 12 A, 13 B), the left stick (-1 .. 1, up positive).
+    void PadButton(int bit, bool down);
+    void PadTap(int bit);
+    void PadStick(double x, double y);
+
+    // Reads by name: a global, a variable of the first live instance of an
+    // object; the value is a copy the caller does not release.
+    double GlobalReal(const std::string& name);
+    std::string GlobalText(const std::string& name);
+    RValue* GlobalSlot(const std::string& name);
+    double InstanceReal(const std::string& object, const std::string& variable);
+    double InstanceBuiltin(const std::string& object, const std::string& variable);
+    CInstance* Instance(const std::string& object);
+    int InstanceCount(const std::string& object);
+    void SetGlobal(const std::string& name, double value);
+    void SetInstance(const std::string& object, const std::string& variable, double value);
+    // Calls a game script by name with real arguments.
+    double Script(const std::string& name, std::vector<double> args = {});
+
+    int Room() const;
+    bool Ended() const;
+    // The console text of the run (debug lines included).
+    std::string Log() const;
+    // Sounds started with audio_play_sound, by sound index, in order.
+    const std::vector<int>& SoundsStarted() const;
+
+    // The application surface as 0xAARRGGBB pixels, top row first; saved as
+    // a PNG of that name in the test folder when a name is given.
+    std::vector<uint32_t> Frame(const std::string& png = "");
+
+    std::filesystem::path save;
+    CFakePads pads;
+
+private:
+    std::unique_ptr<IHostVideo> m_video;
+    std::unique_ptr<CLoadedArchive> m_loaded;
+    std::filesystem::path m_root;
+    std::filesystem::path m_oldCwd;
+    bool m_started = false;
+    std::vector<int> m_tapped;
+    std::vector<int> m_padTapped;
+};
+
+} // namespace vg
