@@ -7,20 +7,6 @@
 
 namespace {
 
-bool IsNumberKind(uint32_t k)
-{
-    return k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64;
-}
-
-double NumberOf(const RValue* v)
-{
-    switch (RValue_Kind(v)) {
-    case VALUE_INT32: return double(v->v32);
-    case VALUE_INT64: return double(v->v64);
-    default: return v->val;
-    }
-}
-
 bool SameText(const RValue* a, const RValue* b)
 {
     const char* x = a->pStr ? a->pStr->Text() : nullptr;
@@ -35,8 +21,8 @@ bool SameText(const RValue* a, const RValue* b)
 bool JS_KindsDiffer(uint32_t kindA, uint32_t kindB)
 {
     if (kindA == kindB) return false;
-    const bool a = IsNumberKind(kindA) || kindA == VALUE_BOOL;
-    const bool b = IsNumberKind(kindB) || kindB == VALUE_BOOL;
+    const bool a = JS_IsNumberKind(kindA) || kindA == VALUE_BOOL;
+    const bool b = JS_IsNumberKind(kindB) || kindB == VALUE_BOOL;
     return !(a && b);
 }
 
@@ -51,8 +37,8 @@ bool JS_StrictEquals(const RValue* a, const RValue* b)
     case VALUE_INT32:
     case VALUE_INT64:
     case VALUE_BOOL: {
-        const double x = ka == VALUE_BOOL ? a->val : NumberOf(a);
-        const double y = kb == VALUE_BOOL ? b->val : NumberOf(b);
+        const double x = ka == VALUE_BOOL ? a->val : JS_NumberOf(a);
+        const double y = kb == VALUE_BOOL ? b->val : JS_NumberOf(b);
         return !std::isnan(x) && !std::isnan(y) && x == y;
     }
     case VALUE_STRING: return SameText(a, b);
@@ -68,7 +54,7 @@ bool JS_SameValue(const RValue* a, const RValue* b)
     switch (ka) {
     case VALUE_REAL:
     case VALUE_INT32:
-    case VALUE_INT64: return NumberOf(a) == NumberOf(b);
+    case VALUE_INT64: return JS_NumberOf(a) == JS_NumberOf(b);
     case VALUE_STRING: return SameText(a, b);
     case VALUE_UNDEFINED:
     case VALUE_NULL: return true;

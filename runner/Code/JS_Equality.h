@@ -11,3 +11,18 @@ bool JS_KindsDiffer(uint32_t kindA, uint32_t kindB);
 bool JS_StrictEquals(const RValue* a, const RValue* b);
 // Values of different kinds are never the same; NaN is not the same as NaN.
 bool JS_SameValue(const RValue* a, const RValue* b);
+
+// Reals, int32 and int64 values: the kinds that hold a number.
+inline bool JS_IsNumberKind(uint32_t k)
+{
+    return k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64;
+}
+// The numeric value of a value of one of those kinds.
+inline double JS_NumberOf(const RValue* v)
+{
+    switch (RValue_Kind(v)) {
+    case VALUE_INT32: return double(v->v32);
+    case VALUE_INT64: return double(v->v64);
+    default: return v->val;
+    }
+}

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Code/ContextStack.h"
+#include "Code/JS_Equality.h"
 #include "Code/JS_Number.h"
 #include "Debug/Error_Runtime.h"
 #include "Javascript/JS_Call.h"
@@ -14,20 +15,6 @@
 #include "Platform/SharedString.h"
 
 namespace {
-
-bool IsNumberKind(uint32_t k)
-{
-    return k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64;
-}
-
-double NumberOf(const RValue* v)
-{
-    switch (RValue_Kind(v)) {
-    case VALUE_INT32: return double(v->v32);
-    case VALUE_INT64: return double(v->v64);
-    default: return v->val;
-    }
-}
 
 void SetText(RValue* out, const char* text)
 {
@@ -88,8 +75,8 @@ int JS_ToString(RValue* out, const RValue* value)
 {
     const uint32_t k = RValue_Kind(value);
     char text[256];
-    if (IsNumberKind(k)) {
-        JS_NumberText(NumberOf(value), text, sizeof text);
+    if (JS_IsNumberKind(k)) {
+        JS_NumberText(JS_NumberOf(value), text, sizeof text);
         SetText(out, text);
         return 0;
     }
@@ -117,7 +104,7 @@ int JS_ToString(RValue* out, const RValue* value)
 int F_JS_ToPrimitive(RValue* out, const RValue* value, int hint)
 {
     const uint32_t k = RValue_Kind(value);
-    if (IsNumberKind(k) || k == VALUE_STRING || k == VALUE_UNDEFINED || k == VALUE_NULL || k == VALUE_BOOL) {
+    if (JS_IsNumberKind(k) || k == VALUE_STRING || k == VALUE_UNDEFINED || k == VALUE_NULL || k == VALUE_BOOL) {
         JS_Assign(out, value);
         return 0;
     }
@@ -173,9 +160,9 @@ ZuObjectBase* JS_NewWrapper(RValue* out, const char* className, ZuObjectBase* pr
 int F_JS_ToObject(RValue* out, const RValue* value)
 {
     const uint32_t k = RValue_Kind(value);
-    if (IsNumberKind(k)) {
+    if (JS_IsNumberKind(k)) {
         RValue n;
-        RValue_SetReal(&n, NumberOf(value));
+        RValue_SetReal(&n, JS_NumberOf(value));
         JS_NewWrapper(out, "Number", g_JSProto.object, &n);
         return 0;
     }
@@ -213,13 +200,13 @@ bool JS_IsCallable(const RValue* value)
 bool JS_IsPrimitive(const RValue* value)
 {
     const uint32_t k = RValue_Kind(value);
-    return IsNumberKind(k) || k == VALUE_STRING || k == VALUE_UNDEFINED || k == VALUE_NULL || k == VALUE_BOOL;
+    return JS_IsNumberKind(k) || k == VALUE_STRING || k == VALUE_UNDEFINED || k == VALUE_NULL || k == VALUE_BOOL;
 }
 
 const char* JS_TypeOf(const RValue* value)
 {
     const uint32_t k = RValue_Kind(value);
-    if (IsNumberKind(k)) return "number";
+    if (JS_IsNumberKind(k)) return "number";
     switch (k) {
     case VALUE_STRING: return "string";
     case VALUE_UNDEFINED:

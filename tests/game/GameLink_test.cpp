@@ -80,10 +80,11 @@ TEST(GameLink, VariableTableHoldsTheSlotsThenTheBuiltInNames)
     // links it in place: slots become variable ids (100000 on), built-in
     // names the runner's own ids.
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (i < 790)
+        if (i < 790) {
             EXPECT_TRUE(entries[i]->id == int32_t(i) || entries[i]->id == 100000 + int32_t(i)) << entries[i]->name;
-        else if (entries[i]->id != -1)
+        } else if (entries[i]->id != -1) {
             EXPECT_EQ(entries[i]->id, Variable_FindBuiltin(entries[i]->name)) << entries[i]->name;
+        }
     }
 }
 
