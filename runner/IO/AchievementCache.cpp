@@ -44,7 +44,11 @@ void AchievementCache_Load()
 {
     if (!s_entries.empty()) return;
     size_t length = 0;
-    void* block = LoadSave_ReadSaveFile(kCacheFile, &length);
+    // Looked up quietly: before a save area exists there is nothing to load,
+    // which is no refused save.
+    const std::string path = LoadSave_MapSaveAreaPath(kCacheFile);
+    if (path.empty()) return;
+    void* block = LoadSave_ReadWholeFile(path, &length);
     if (!block) return;
     const auto* data = static_cast<const uint8_t*>(block);
     // Entry after entry while a whole one is left: kind, name and its zero
