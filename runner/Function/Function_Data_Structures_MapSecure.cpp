@@ -9,6 +9,7 @@
 #include "Host/Host_FileSystem.h"
 #include "Host/Host_FileWrite.h"
 #include "Host/Host_Files.h"
+#include "IO/LoadSave.h"
 #include "IO/WriteFailure.h"
 
 FUNCTION_BUILTIN(F_DsMapSecureSave)
@@ -30,6 +31,8 @@ FUNCTION_BUILTIN(F_DsMapSecureLoad)
     DsResult_Real(result, -1.0);
     std::string path = DsSecure_SavePath(Arg_GetString(args, 0));
     if (path.empty()) return;
+    // A file too long for any map's text is refused unread.
+    if (Host_FileSize(path) > int64_t(LoadSave_WholeFileLimit)) return;
     std::vector<uint8_t> bytes;
     if (!Host_ReadFile(path, bytes)) return;
     DsResult_Real(result, DsSecure_Decode(bytes.data(), bytes.size()));

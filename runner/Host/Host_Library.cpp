@@ -2,9 +2,17 @@
 
 #include <dlfcn.h>
 
-struct HostLibrary {
-    void* handle;
-};
+// A HostLibrary* is the loader's own handle: nothing of ours is allocated
+// for it, so a library left loaded to the end of the process (its threads
+// may still run) leaves no record behind.
+namespace {
+
+void* Handle(HostLibrary* library)
+{
+    return reinterpret_cast<void*>(library);
+}
+
+} // namespace
 
 HostLibrary* Host_LibraryOpen(const std::string& path, std::string* error)
 {
@@ -21,18 +29,17 @@ HostLibrary* Host_LibraryOpen(const std::string& path, std::string* error)
         }
         return nullptr;
     }
-    return new HostLibrary{handle};
+    return reinterpret_cast<HostLibrary*>(handle);
 }
 
 void* Host_LibrarySymbol(HostLibrary* library, const char* name)
 {
     if (!library || !name) return nullptr;
-    return dlsym(library->handle, name);
+    return dlsym(Handle(library), name);
 }
 
 void Host_LibraryClose(HostLibrary* library)
 {
     if (!library) return;
-    dlclose(library->handle);
-    delete library;
+    dlclose(Handle(library));
 }

@@ -21,6 +21,9 @@ bool s_changed;
 HighScoreSettings s_settings;
 
 constexpr uint32_t kMaxName = 256;
+// Ten names of at most kMaxName bytes take under 3 KB; a file longer than
+// this is not a table.
+constexpr int64_t kLongestTableFile = 1 << 20;
 
 bool ValidPosition(int32_t position)
 {
@@ -82,8 +85,9 @@ bool HighScore_Changed()
 void HighScore_ReadFile(const std::string& path)
 {
     s_changed = false;
+    if (path.empty() || Host_FileSize(path) > kLongestTableFile) return;
     std::vector<uint8_t> data;
-    if (path.empty() || !Host_ReadFile(path, data)) return;
+    if (!Host_ReadFile(path, data)) return;
     if (data.size() < 8 || std::memcmp(data.data(), "HISC", 4) != 0) return;
     if (ReadU32(data.data() + 4) > data.size()) return;
     size_t at = 8;

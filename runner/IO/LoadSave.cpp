@@ -142,7 +142,15 @@ std::string LoadSave_MapWritePath(const char* name)
 
 void* LoadSave_ReadWholeFile(const std::string& fullPath, size_t* length)
 {
-    return LoadSave_ReadFileUpTo(fullPath, SIZE_MAX, length, nullptr);
+    if (length) *length = 0;
+    if (Host_FileSize(fullPath) > int64_t(LoadSave_WholeFileLimit)) return nullptr;
+    bool cut = false;
+    void* block = LoadSave_ReadFileUpTo(fullPath, LoadSave_WholeFileLimit, length, &cut);
+    if (!cut) return block;
+    // A file that grew past the limit while it was read.
+    MemoryManager_Free(block);
+    if (length) *length = 0;
+    return nullptr;
 }
 
 void* LoadSave_ReadFileUpTo(const std::string& fullPath, size_t limit, size_t* length, bool* cut)

@@ -21,9 +21,13 @@ std::string LoadSave_MapWritePath(const char* name);
 // is simply not found rather than a refused save.
 std::string LoadSave_MapSaveAreaPath(const std::string& name);
 
+// The largest file read whole: every length scripts see (buffer sizes and
+// offsets, text lengths) is an int.
+constexpr size_t LoadSave_WholeFileLimit = 0x7FFFFFFF;
+
 // The whole file at an already mapped path in a memory-manager block (at
 // least one byte; one zero byte after the content), or null; the length goes
-// to *length.
+// to *length. A file longer than LoadSave_WholeFileLimit is refused unread.
 void* LoadSave_ReadWholeFile(const std::string& fullPath, size_t* length);
 // The same for at most limit bytes; *cut tells whether the file was longer.
 void* LoadSave_ReadFileUpTo(const std::string& fullPath, size_t limit, size_t* length, bool* cut);

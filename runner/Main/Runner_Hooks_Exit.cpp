@@ -3,6 +3,10 @@
 // skips the shutdown list. The tables of some records are torn down by the
 // exit itself and would lose the records unfreed: those are freed here,
 // the sound output first, so that the mixer no longer reads the sounds.
+// Libraries defined by scripts or packages stay loaded (their own threads
+// may still run); only our records of them go.
+#include "Extension/DLL_Table.h"
+#include "Extension/Extension_Table.h"
 #include "Host/Host_Process.h"
 #include "Main/Runner.h"
 #include "Motion/MotionGrid.h"
@@ -22,6 +26,8 @@ void FreeBeforeExit()
     Grid_FreeAll();
     Particle_Shutdown();
     Path_ModuleReset();
+    DllFunctionTable_SetLength(0);
+    ExtensionTable_Clear();
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "DataStructures/DataStructures.h"
 #include "Debug/Profiler.h"
 #include "Extension/DLL_Table.h"
+#include "Extension/Extension_Table.h"
 #include "Font/Font.h"
 #include "Graphics/DebugOverlay.h"
 #include "Graphics/Display.h"
@@ -74,6 +75,7 @@ void Runner_Shutdown()
     Network_CloseAllSockets();
     Http_Shutdown();
     DllFunctionTable_SetLength(0);
+    ExtensionTable_Clear();
     Steam_Shutdown();
     HighScore_SaveIfChanged();
     Constant_FreeAll();

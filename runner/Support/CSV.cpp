@@ -146,6 +146,8 @@ bool CSV_ReadRows(char** lines, int lineCount, int /*fieldCount*/, ICSVGridStore
 int Support_LoadCSV(const char* fileName, ICSVGridStore& store)
 {
     if (!fileName || !*fileName) return -1;
+    // A file too long to be read as one text is refused unread.
+    if (Host_FileSize(fileName) >= int64_t(INT_MAX)) return -1;
     std::vector<uint8_t> bytes;
     if (!Host_ReadFile(fileName, bytes)) return -1;
     return Support_LoadCSVFromMemory(bytes.data(), bytes.size(), store);

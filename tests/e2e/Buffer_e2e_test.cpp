@@ -3,6 +3,8 @@
 #include "e2e/GameRun.h"
 #include "e2e/BuiltinCalls.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "Code/VMAssembler.h"
@@ -123,6 +125,36 @@ TEST(BufferGameRun, VertexDataGoesIntoScriptBuffers)
     const size_t report = r.output.find("buffer_create_from_vertex_buffer: Specified vertex buffer doesn't exist.", at);
     ASSERT_NE(report, std::string::npos) << r.output;
     EXPECT_NE(r.output.find("\n-1\n", report), std::string::npos) << r.output;
+}
+
+// A file longer than any block scripts can address (3 GiB, sparse: no
+// disk space) is refused unread by every script read of a whole file, each
+// with its own failure, and the game goes on.
+TEST(BufferGameRun, FilesTooLargeForABlockAreRefusedUnread)
+{
+    CBuiltinCalls c;
+    c.Text("big.bin").Call("buffer_load", 1).Print();
+    c.Nums({8, 1, 1}).Call("buffer_create", 3).Drop();  // buffer 0
+    c.Num(0).Text("big.bin").Num(0).Call("buffer_load_ext", 3).Drop();
+    c.Num(0).Call("buffer_get_size", 1).Print();
+    c.Text("big.bin").Call("file_text_open_read", 1).Print();
+    c.Text("big.bin").Call("ds_map_secure_load", 1).Print();
+    c.Text("big.bin").Call("load_csv", 1).Print();
+    c.Text("copy.bin").Text("big.bin").Call("file_copy", 2).Print();
+    c.Text("read on").Print();
+
+    CGameRun run;
+    const std::filesystem::path area = run.Dir() / "xdg" / "Test";
+    std::filesystem::create_directories(area);
+    std::ofstream(area / "big.bin").put('x');
+    std::filesystem::resize_file(area / "big.bin", 3ull << 30);
+    const CGameRun::Result r = run.Run(c.Game(HeaderDesc{}), 60);
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.stderrText;
+    EXPECT_EQ(PrintedNumbers(r.output), (std::vector<double>{-1, 8, -1, -1, -1, -1})) << r.output;
+    for (const char* said : {"Cannot load buffer file", "Failed to open file: big.bin",
+                             "Unable to open source file big.bin", "read on"})
+        EXPECT_NE(r.output.find(said), std::string::npos) << said << "\n" << r.output;
+    EXPECT_FALSE(std::filesystem::exists(area / "copy.bin"));
 }
 
 }  // namespace Buffer_e2e_test

@@ -4,9 +4,14 @@
 // on; a fatal report ends the game, so later messages are no longer shown.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
+#include "Sound/WaveImage.h"
+#include "TestPaths.h"
+#include "archive/ArchiveRooms.h"
 #include "e2e/BuiltinCalls.h"
 
 namespace ErrorRouting_e2e_test {
@@ -143,6 +148,52 @@ TEST(ErrorRoutingRun, AScriptThatCannotBeBoundIsAnAbortingMessage)
         << r.output << r.stderrText;
     EXPECT_EQ(r.output.find("action number"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Run_Start"), std::string::npos) << "the game does not start\n" << r.output;
+}
+
+// A fatal report ends a headless game in the middle: the records the exit
+// tears down (sounds of either audio system, paths read from the archive
+// and made by scripts, particle types, a library's functions, an Ogg
+// stream the decoder refused) go with it. The sanitised runner checks that
+// nothing is left; here the run ends after the report.
+TEST(ErrorRoutingRun, AFatalReportEndsTheGameWithItsRecordsFreed)
+{
+    CBuiltinCalls c;
+    c.Nums({0, 1, 0}).Call("audio_play_sound", 3).Drop();
+    c.Num(0).Call("sound_play", 1).Drop();
+    c.Num(0).Call("path_duplicate", 1).Drop();
+    c.Call("path_add", 0).Drop();
+    c.Call("part_type_create", 0).Drop();
+    c.Call("part_system_create", 0).Drop();
+    c.Text("broken.ogg").Call("audio_create_stream", 1).Drop();
+    // external_define("testlib.dll", "tl_add4", 0, real, 4, real x4)
+    c.Nums({0, 0, 4, 0, 0, 0, 0}).Text("tl_add4").Text("testlib.dll").Call("external_define", 9).Drop();
+    c.Num(1).Text("stop here").Call("show_error", 2).Drop();
+
+    const auto chunks = [](CArchiveWriter& w) {
+        SoundDesc effect;
+        effect.name = "snd_boom";
+        effect.kind = 0;
+        effect.fileName = "boom.wav";
+        effect.audoIndex = 0;
+        WriteSounds(w, {effect});
+        WriteAudio(w, {WaveImage(1, 22050, 16, 4410)});
+        WritePaths(w, {PathDesc{.name = "pth_line", .points = {{0, 0, 100}, {64, 0, 100}}}});
+    };
+    for (const bool newAudio : {true, false}) {
+        SCOPED_TRACE(newAudio ? "audio system" : "legacy sound system");
+        HeaderDesc h;
+        h.majorVersion = 2;
+        OptionsDesc o;
+        if (newAudio) o.flags |= 0x4;
+        CGameRun run;
+        std::ofstream(run.Dir() / "broken.ogg") << "OggS and then nothing";
+        std::filesystem::copy_file(BRANTLE_TESTLIB, run.Dir() / "testlib.so");
+        const CGameRun::Result r = run.Run(c.Game(h, o, chunks), 30);
+        const std::string all = r.output + r.stdoutText + r.stderrText;
+        EXPECT_EQ(r.exitCode, 0) << all;
+        EXPECT_NE(r.output.find("FATAL ERROR in\n"), std::string::npos) << all;
+        EXPECT_NE(r.output.find("stop here"), std::string::npos) << all;
+    }
 }
 
 }  // namespace ErrorRouting_e2e_test
