@@ -33,6 +33,14 @@ struct IndexName {
     explicit IndexName(uint64_t k) { std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(k)); }
 };
 
+// this of a method; null (TypeError thrown) when the call has none.
+ZuObjectBase* ThisObject(CInstance* self)
+{
+    ZuObjectBase* o = JS_This(self);
+    if (!o) JS_ThrowTypeError("NoMessage");
+    return o;
+}
+
 void SetNumber(RValue* out, double d)
 {
     RValue_Release(out);
@@ -131,7 +139,8 @@ void TakeText(RValue* result, TextBuilder& b)
 
 JS_NATIVE(Array_join)
 {
-    ZuObjectBase* o = JS_This(self);
+    ZuObjectBase* o = ThisObject(self);
+    if (!o) return;
     RValue separator;
     RValue_SetUndefined(&separator);
     if (argc == 0) {
@@ -185,7 +194,8 @@ JS_NATIVE(Array_join)
 
 JS_NATIVE(Array_toLocaleString)
 {
-    ZuObjectBase* o = JS_This(self);
+    ZuObjectBase* o = ThisObject(self);
+    if (!o) return;
     const uint32_t len = LengthOf(o);
     TextBuilder b{};
     bool previousAbsent = false;
@@ -235,6 +245,7 @@ JS_NATIVE(Array_toLocaleString)
 
 JS_NATIVE(Array_concat)
 {
+    if (!ThisObject(self)) return;
     RValue made;
     ZuObjectBase* out = Array_New(&made, 0);
     SetObject(result, out);
@@ -273,7 +284,8 @@ JS_NATIVE(Array_concat)
 
 JS_NATIVE(Array_push)
 {
-    ZuObjectBase* o = JS_This(self);
+    ZuObjectBase* o = ThisObject(self);
+    if (!o) return;
     if (IsArray(o) && argc == 1) {
         ZuObjectBase* store = Array_Elements(o);
         if (!store || !Array_StoreElement(store, store->m_slotCount, &args[0], 6)) return;
@@ -291,7 +303,8 @@ JS_NATIVE(Array_push)
 
 JS_NATIVE(Array_pop)
 {
-    ZuObjectBase* o = JS_This(self);
+    ZuObjectBase* o = ThisObject(self);
+    if (!o) return;
     const uint32_t len = LengthOf(o);
     RValue_Release(result);
     RValue_SetUndefined(result);
@@ -306,7 +319,8 @@ JS_NATIVE(Array_pop)
 
 JS_NATIVE(Array_reverse)
 {
-    ZuObjectBase* o = JS_This(self);
+    ZuObjectBase* o = ThisObject(self);
+    if (!o) return;
     const uint32_t len = LengthOf(o);
     for (uint32_t lower = 0; lower < len / 2; ++lower) {
         const uint32_t upper = len - lower - 1;
@@ -329,7 +343,8 @@ JS_NATIVE(Array_reverse)
 
 JS_NATIVE(Array_shift)
 {
-    ZuObjectBase* o = JS_This(self);
+    ZuObjectBase* o = ThisObject(self);
+    if (!o) return;
     const uint32_t len = LengthOf(o);
     RValue_Release(result);
     RValue_SetUndefined(result);
@@ -361,10 +376,12 @@ void CopyInto(ZuObjectBase* out, int64_t n, ZuObjectBase* o, uint64_t k)
 
 JS_NATIVE(Array_slice)
 {
+    if (!ThisObject(self)) return;
     RValue made;
     ZuObjectBase* out = Array_New(&made, 0);
     SetObject(result, out);
-    ZuObjectBase* o = JS_This(self);
+    ZuObjectBase* o = ThisObject(self);
+    if (!o) return;
     const int64_t len = LengthOf(o);
     const int64_t k = Clamp(args, argc, 0, 0, len);
     const int64_t final = argc < 2 ? len : Clamp(args, argc, 1, len, len);
@@ -373,10 +390,12 @@ JS_NATIVE(Array_slice)
 
 JS_NATIVE(Array_splice)
 {
+    if (!ThisObject(self)) return;
     RValue made;
     ZuObjectBase* out = Array_New(&made, 0);
     SetObject(result, out);
-    ZuObjectBase* o = JS_This(self);
+    ZuObjectBase* o = ThisObject(self);
+    if (!o) return;
     const int64_t len = LengthOf(o);
     // Without a start nothing is removed; without a count everything from
     // the start is.

@@ -164,6 +164,10 @@ void MergeSort(std::vector<int32_t>& order, Sorter& sorter)
 JS_NATIVE(Array_sort)
 {
     ZuObjectBase* array = JS_This(self);
+    if (!array) {
+        JS_ThrowTypeError("NoMessage");
+        return;
+    }
     Sorter sorter;
     if (argc > 0) {
         if (!JS_IsCallable(&args[0])) {

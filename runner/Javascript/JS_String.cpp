@@ -96,7 +96,8 @@ void String_GetOwnProperty(ZuObjectBase* object, RValue* out, const char* name)
     }
     if (i < UnitCount(object)) {
         String_SetResult(out, UnitText(JS_Utf8CharCodeAt(PrimitiveText(object).c_str(), int32_t(i))));
-        out->flags = 1;
+        // Enumerable, and writable so that an assignment is kept (step 1).
+        out->flags = 5;
     } else {
         RValue_SetUndefined(out);
     }

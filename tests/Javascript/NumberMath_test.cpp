@@ -67,7 +67,8 @@ TEST(NumberLibrary, TextFormsInEveryRadixAndFormat)
         {1.5, "toFixed", {N(-1)}, fixedError},
         {1e21, "toFixed", {N(2)}, "1e+21"},
         {-1e21, "toFixed", {N(2)}, "-1e+21"},
-        {123.456, "toExponential", {}, "1.234560e+02"},
+        {123.456, "toExponential", {}, "1.23456e+02"},
+        {123.456, "toExponential", {N(2)}, "1.23e+02"},
         {5, "toPrecision", {N(3)}, "5.00"},
         {0.5, "toPrecision", {N(3)}, "0.5"},
         {5, "toPrecision", {N(0)}, precisionError},
@@ -86,7 +87,7 @@ TEST(NumberLibrary, TextFormsInEveryRadixAndFormat)
     On(m, "a", "valueOf", {}).Call("@@typeof@@", 1).PrintText();
     m.Get("a").Call("@@typeof@@", 1).PrintText();
     // toString on an object that is no Number.
-    m.G("Number").Prop("prototype").Prop("toString").Set("b");
+    m.Get("a").Prop("toString").Set("b");
     Catching(m, [](Code& c) { c.Call("@@NewObject@@", 0); On(c, "b", "call", {}).PrintText(); });
     expected.insert(expected.end(),
                     {"0", "12", "number", "object",

@@ -124,7 +124,7 @@ TEST(StringLibrary, StringObjectsHaveReadOnlyLengthAndIndexProperties)
     m.Get("a").Static("Object", "keys", 1).Set("b");
     PrintJoined(m, "b");                                            // 0,1
     // toString belongs to String objects only.
-    m.G("String").Prop("prototype").Set("c");
+    m.Get("a").Static("Object", "getPrototypeOf", 1).Set("c");
     Catching(m, [](Code& k) { On(k, "c", "toString", {}).PrintText(); });
     // String as a function gives primitive texts.
     m.Call("@@Null@@", 0).G("String").CallValue(0).PrintText();  // (empty)
