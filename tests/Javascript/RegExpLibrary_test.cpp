@@ -202,19 +202,25 @@ TEST(RegExpLibrary, ARunawayPatternEndsWithTheLimitError)
 {
     Game g;
     Code m = g.Main();
-    const std::string subject(30, 'a');
+    // (a+)+b on thirty a's: the library sees there is no b and answers at
+    // once. (a+)+$ before a final b backtracks through every way to split
+    // the a's, and the match-step bound ends it.
+    const std::string as(30, 'a');
     Re("(a+)+b")(m);
     m.Set("a");
-    On(m, "a", "test", {S(subject)}).PrintText();
-    Print(m, subject, "search", {L("a")});
-    Print(m, subject, "replace", {L("a"), S("x")});
-    // Unbounded, the three searches would backtrack for hours; the run's
-    // time limit catches that.
+    On(m, "a", "test", {S(as)}).PrintText();
+    Re("(a+)+$")(m);
+    m.Set("a");
+    On(m, "a", "test", {S(as + "b")}).PrintText();
+    Print(m, as + "b", "search", {L("a")});
+    Print(m, as + "b", "replace", {L("a"), S("x")});
+    // Unbounded, these searches would backtrack for hours; the run's time
+    // limit catches that.
     const auto r = RunGame(g, 60);
     ASSERT_EQ(r.exitCode, 0) << All(r);
-    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"0", "-1", subject}));
-    EXPECT_NE(All(r).find("unkown error"), std::string::npos) << All(r);
-    EXPECT_NE(All(r).find("unknown error"), std::string::npos) << All(r);
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"0", "0", "-1", as + "b"}));
+    EXPECT_NE(r.debugOutput.find("unkown error"), std::string::npos) << All(r);
+    EXPECT_NE(r.debugOutput.find("unknown error"), std::string::npos) << All(r);
 }
 
 } // namespace RegExpLibrary_test
