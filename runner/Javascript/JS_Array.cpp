@@ -1,15 +1,18 @@
 #include "Javascript/JS_Array.h"
+#include "Javascript/JS_ArrayMethods.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "Code/ArgReaders.h"
 #include "Code/Code_Variable.h"
 #include "Code/ContextStack.h"
 #include "Code/JS_Equality.h"
 #include "Code/JS_Number.h"
 #include "Javascript/JS_Call.h"
 #include "Javascript/JS_Convert.h"
+#include "Javascript/JS_Exception.h"
 #include "Javascript/JS_Property.h"
 #include "Platform/MemoryManager.h"
 
@@ -33,28 +36,42 @@ int64_t IndexOfName(const char* name)
     return n;
 }
 
-// Makes room for count elements (new slots unset); capacity doubles.
-void Reserve(ZuObjectBase* elements, int32_t count)
+// Makes the slot array exactly capacity slots long (new slots unset).
+void Resize(ZuObjectBase* elements, int32_t capacity)
 {
-    if (count <= elements->m_capacity) return;
-    int32_t capacity = elements->m_capacity > 0 ? elements->m_capacity : 4;
-    while (capacity < count) capacity = capacity > 0x3FFFFFFF ? count : capacity * 2;
     elements->m_slots =
-        static_cast<RValue*>(MM_Realloc(elements->m_slots, sizeof(RValue) * size_t(capacity)));
+        static_cast<RValue*>(MM_Realloc(elements->m_slots, sizeof(RValue) * size_t(capacity > 0 ? capacity : 1)));
     for (int32_t i = elements->m_capacity; i < capacity; ++i) JS_SetUnset(&elements->m_slots[i]);
     elements->m_capacity = capacity;
 }
 
-// Changes the length: elements past it are released and made unset.
-void SetCount(ZuObjectBase* elements, int32_t count)
+// Makes room for count elements: the capacity grows by half, or straight to
+// count. False (RangeError thrown, nothing changed) past the growth limit.
+bool Reserve(ZuObjectBase* elements, int64_t count)
 {
-    Reserve(elements, count);
-    for (int32_t i = count; i < elements->m_slotCount; ++i) {
+    if (count <= elements->m_capacity) return true;
+    if (count > kArrayMaxSlots) {
+        JS_ThrowRangeError("Unable to resize array");
+        return false;
+    }
+    int64_t capacity = int64_t(uint32_t(elements->m_capacity) * 3u / 2u);
+    if (count > capacity) capacity = count;
+    if (capacity > kArrayMaxSlots) capacity = kArrayMaxSlots;
+    Resize(elements, int32_t(capacity));
+    return true;
+}
+
+// Changes the length: elements past it are released and made unset; a
+// longer length leaves the new places as holes.
+bool SetCount(ZuObjectBase* elements, int64_t count)
+{
+    if (!Reserve(elements, count)) return false;
+    for (int32_t i = int32_t(count); i < elements->m_slotCount; ++i) {
         ZuObjectBase_ReleaseValue(&elements->m_slots[i]);
         JS_SetUnset(&elements->m_slots[i]);
     }
-    for (int32_t i = elements->m_slotCount; i < count; ++i) RValue_SetUndefined(&elements->m_slots[i]);
-    elements->m_slotCount = count;
+    elements->m_slotCount = int32_t(count);
+    return true;
 }
 
 void SetNumber(RValue* out, double d)
@@ -91,7 +108,8 @@ ZuObjectBase* Array_New(RValue* out, int32_t capacity)
     ZuObjectBase* elements = ZuObjectBase_Alloc(0, VALUE_UNSET, false);
     elements->m_slotCount = 0;
     elements->m_capacity = 0;
-    Reserve(elements, capacity > 0 ? capacity : 1);
+    elements->m_slots = nullptr;
+    Resize(elements, capacity > 0 ? capacity : 0);
     JS_SetInternalSlot(array, 1, elements, 0);
     return array;
 }
@@ -101,27 +119,33 @@ ZuObjectBase* Array_Elements(ZuObjectBase* array)
     return IsArray(array) ? JS_InternalObject(array, 1) : nullptr;
 }
 
-void Array_SetIndex(ZuObjectBase* array, int32_t index, const RValue* value, uint32_t flags)
+bool Array_StoreElement(ZuObjectBase* elements, int64_t index, const RValue* value, uint32_t flags)
 {
-    ZuObjectBase* elements = Array_Elements(array);
-    if (!elements || index < 0) return;
-    if (index >= elements->m_slotCount) {
-        Reserve(elements, index + 1);
-        for (int32_t i = elements->m_slotCount; i <= index; ++i) JS_SetUnset(&elements->m_slots[i]);
-        elements->m_slotCount = index + 1;
-    }
+    if (!elements || index < 0) return false;
     ContextStack_Push(elements);
     ContextStack_ScopeEnd pop;
+    if (index >= elements->m_capacity && !Reserve(elements, index + 1)) return false;
+    if (index >= elements->m_slotCount) {
+        for (int32_t i = elements->m_slotCount; i < index; ++i)
+            if (elements->m_slots[i].kind == VALUE_UNSET) RValue_SetUndefined(&elements->m_slots[i]);
+        elements->m_slotCount = int32_t(index + 1);
+    }
     RValue* e = &elements->m_slots[index];
     JS_Assign(e, value);
     e->flags = flags;
+    return true;
+}
+
+bool Array_SetIndex(ZuObjectBase* array, int64_t index, const RValue* value, uint32_t flags)
+{
+    return Array_StoreElement(Array_Elements(array), index, value, flags);
 }
 
 void Array_PutByName(ZuObjectBase* array, const RValue* value, const char* name)
 {
     const int64_t index = name && *name ? IndexOfName(name) : -1;
     if (index >= 0) {
-        Array_SetIndex(array, int32_t(index), value, value->flags);
+        Array_SetIndex(array, index, value, value->flags);
         return;
     }
     RValue copy;
@@ -134,7 +158,7 @@ int Array_DefineOwnProperty(ZuObjectBase* array, const char* name, RValue* descr
 {
     const int64_t index = name && *name ? IndexOfName(name) : -1;
     if (index >= 0 && !JS_IsAccessorPair(descriptor)) {
-        Array_SetIndex(array, int32_t(index), descriptor, descriptor->flags);
+        Array_SetIndex(array, index, descriptor, 6);
         return 1;
     }
     return JS_DefineOwnProperty(array, name, descriptor, throwOnFail);
@@ -192,8 +216,7 @@ JS_NATIVE(JS_ArraySetLength)
     RValue n;
     JS_SetUnset(&n);
     if (JS_ToUint32(&n, &args[0]) != 0) return;
-    const double length = n.val > 0x7FFFFFF ? double(0x7FFFFFF) : n.val;
-    SetCount(elements, int32_t(length));
+    SetCount(elements, int64_t(n.val));
 }
 
 JS_NATIVE(JS_ArrayUnshift)
@@ -205,7 +228,7 @@ JS_NATIVE(JS_ArrayUnshift)
     if (argc <= 0) return;
     ContextStack_Push(elements);
     ContextStack_ScopeEnd pop;
-    Reserve(elements, old + argc);
+    if (!Reserve(elements, int64_t(old) + argc)) return;
     std::memmove(&elements->m_slots[argc], &elements->m_slots[0], sizeof(RValue) * size_t(old));
     for (int32_t i = 0; i < argc; ++i) RValue_Copy(&elements->m_slots[i], &args[i]);
     elements->m_slotCount = old + argc;
@@ -264,7 +287,7 @@ JS_NATIVE(JS_ArrayToString)
 JS_NATIVE(JS_NewArrayOfArguments)
 {
     RValue made;
-    ZuObjectBase* array = Array_New(&made, argc);
+    ZuObjectBase* array = Array_New(&made, argc > 8 ? argc : 8);
     ContextStack_Push(array);
     ContextStack_ScopeEnd pop;
     for (int32_t i = 0; i < argc; ++i) Array_SetIndex(array, i, &args[i], 7);
@@ -274,15 +297,32 @@ JS_NATIVE(JS_NewArrayOfArguments)
 
 namespace {
 
-JS_NATIVE(Array_Call)
+JS_NATIVE(Array_Construct)
 {
+    if (argc == 1 && JS_IsNumberKind(RValue_Kind(&args[0]))) {
+        double n = RValue_Kind(&args[0]) == VALUE_REAL ? args[0].val : double(Arg_GetInt64(args, 0));
+        if (!std::isfinite(n)) n = 0;
+        if (n < 0 || n > 4294967295.0 || n != std::floor(n)) {
+            JS_ThrowRangeError("NoMessage");
+            return;
+        }
+        // A length the element store could never hold is refused outright.
+        if (n > double(kArrayMaxSlots)) {
+            JS_ThrowRangeError("Unable to resize array");
+            return;
+        }
+        // The length stays 0; the reservation is only a hint and is capped.
+        RValue made;
+        Array_New(&made, int32_t(n < kArrayReserveHint ? n : kArrayReserveHint));
+        RValue_Release(result);
+        *result = made;
+        return;
+    }
     RValue made;
     ZuObjectBase* array = Array_New(&made, argc);
-    if (argc == 1 && RValue_Kind(&args[0]) == VALUE_REAL) {
-        SetCount(Array_Elements(array), args[0].val > 0 && args[0].val < 0x7FFFFFF ? int32_t(args[0].val) : 0);
-    } else {
-        for (int32_t i = 0; i < argc; ++i) Array_SetIndex(array, i, &args[i], 6);
-    }
+    ContextStack_Push(array);
+    ContextStack_ScopeEnd pop;
+    for (int32_t i = 0; i < argc; ++i) Array_SetIndex(array, i, &args[i], 6);
     RValue_Release(result);
     *result = made;
 }
@@ -300,14 +340,21 @@ void JS_InitArray(ZuObjectBase* global)
         ScriptRefNative native;
         int32_t length;
     };
-    const Method methods[] = {{"toString", &JS_ArrayToString, 0},
-                              {"unshift", &JS_ArrayUnshift, 1},
-                              {"indexOf", &JS_ArrayIndexOf, 1},
-                              {"lastIndexOf", &JS_ArrayLastIndexOf, 1}};
+    const Method methods[] = {{"toString", &JS_ArrayToString, 0},     {"toLocaleString", &Array_toLocaleString, 0},
+                              {"concat", &Array_concat, 1},          {"join", &Array_join, 0},
+                              {"pop", &Array_pop, 0},                {"push", &Array_push, 1},
+                              {"reverse", &Array_reverse, 0},        {"shift", &Array_shift, 0},
+                              {"slice", &Array_slice, 2},            {"sort", &Array_sort, 1},
+                              {"splice", &Array_splice, 2},          {"unshift", &JS_ArrayUnshift, 1},
+                              {"indexOf", &JS_ArrayIndexOf, 1},      {"lastIndexOf", &JS_ArrayLastIndexOf, 1},
+                              {"every", &Array_every, 1},            {"some", &Array_some, 1},
+                              {"forEach", &Array_forEach, 1},        {"map", &Array_map, 1},
+                              {"filter", &Array_filter, 1},          {"reduce", &Array_reduce, 1},
+                              {"reduceRight", &Array_reduceRight, 1}};
     for (const Method& m : methods) prototype->SetNamedObject(m.name, JS_CreateNativeFunction(m.native, m.length, false), 6);
-    CScriptRef* constructor = JS_CreateConstructor(&Array_Call, 1, &Array_Call);
+    CScriptRef* constructor = JS_CreateConstructor(&Array_Construct, 0, &Array_Construct);
     prototype->SetNamedObject("constructor", constructor, 0);
     JS_SetInternalSlot(constructor, 0, prototype, 0);
-    constructor->SetNamedObject("isArray", JS_CreateNativeFunction(&JS_ArrayIsArray, 1, false), 6);
+    constructor->SetNamedObject("isArray", JS_CreateNativeFunction(&JS_ArrayIsArray, 0, false), 0);
     global->SetNamedObject("Array", constructor, 0);
 }

@@ -5,13 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <double-conversion/double-to-string.h>
+
 #include "Code/ContextStack.h"
 #include "Code/JS_Equality.h"
 #include "Code/JS_Number.h"
 #include "Debug/Error_Runtime.h"
 #include "Javascript/JS_Call.h"
 #include "Javascript/JS_Exception.h"
+#include "Javascript/JS_NumberObject.h"
 #include "Javascript/JS_Property.h"
+#include "Javascript/JS_String.h"
 #include "Platform/SharedString.h"
 
 namespace {
@@ -44,11 +48,12 @@ void JS_NumberText(double d, char* buffer, int size)
         std::snprintf(buffer, size_t(size), "0");
         return;
     }
-    // The shortest text that reads back as the same double.
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buffer, size_t(size), "%.*g", precision, d);
-        if (std::strtod(buffer, nullptr) == d) return;
-    }
+    // The shortest digits that read back as the same double, in the script
+    // language's layout (exponent form below 1e-6 and from 1e21 on).
+    const auto& converter = double_conversion::DoubleToStringConverter::EcmaScriptConverter();
+    double_conversion::StringBuilder builder(buffer, size);
+    converter.ToShortest(d, &builder);
+    builder.Finalize();
 }
 
 bool JS_ToBoolean(const RValue* value)
@@ -163,11 +168,21 @@ int F_JS_ToObject(RValue* out, const RValue* value)
     if (JS_IsNumberKind(k)) {
         RValue n;
         RValue_SetReal(&n, JS_NumberOf(value));
-        JS_NewWrapper(out, "Number", g_JSProto.object, &n);
+        JS_NewWrapper(out, "Number", g_JSProto.number ? g_JSProto.number : g_JSProto.object, &n);
         return 0;
     }
     switch (k) {
-    case VALUE_STRING: JS_NewWrapper(out, "String", g_JSProto.object, value); return 0;
+    case VALUE_STRING: {
+        RValue made;
+        RValue_SetUndefined(&made);
+        RValue argument;
+        RValue_Copy(&argument, value);
+        JS_NewStringObject(&made, nullptr, nullptr, 1, &argument);
+        RValue_Release(&argument);
+        RValue_Release(out);
+        *out = made;
+        return RValue_Kind(out) == VALUE_OBJECT ? 0 : 1;
+    }
     case VALUE_BOOL: {
         RValue b;
         JS_SetBool(&b, value->val != 0.0);

@@ -7,7 +7,10 @@
 #include "Javascript/JS_Call.h"
 #include "Javascript/JS_Convert.h"
 #include "Javascript/JS_Exception.h"
+#include "Javascript/JS_NumberObject.h"
 #include "Javascript/JS_Property.h"
+#include "Javascript/JS_RegExp.h"
+#include "Javascript/JS_String.h"
 
 namespace {
 
@@ -93,10 +96,14 @@ void JS_InitEnvironment()
     JS_InitGlobals(global);
     JS_InitObject(global);
     JS_InitArray(global);
+    JS_InitString(global);
     JS_InitBoolean(global);
+    JS_InitNumber(global);
+    JS_InitMath(global);
     JS_InitError(global);
     JS_InitDate(global);
     JS_InitJSON(global);
+    JS_InitRegExp(global);
     Code_SetObjectHooks(&kHooks);
 }
 

@@ -31,6 +31,9 @@ struct JSPrototypes {
     ZuObjectBase* array;
     ZuObjectBase* boolean;
     ZuObjectBase* date;
+    ZuObjectBase* number;
+    ZuObjectBase* string;
+    ZuObjectBase* regexp;
     ZuObjectBase* error[7];  // Error, EvalError, RangeError, ReferenceError, SyntaxError, TypeError, URIError
 };
 extern JSPrototypes g_JSProto;

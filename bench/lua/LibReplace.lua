@@ -1,0 +1,3 @@
+local a = "lorem,ipsum,dolor,sit,amet,"
+for i = 1, 15 do a = a .. a end
+print(#(a:gsub("[aeiou]+", "#")))
