@@ -17,6 +17,41 @@ struct Case {
     const char* result;  // the last line the program prints
 };
 
+// What a run printed once the game started (the loader's lines before name
+// the archive's size, which the encodings change).
+std::string AfterStart(const std::string& output)
+{
+    const size_t at = output.find("Run_Start\n");
+    return at == std::string::npos ? output : output.substr(at);
+}
+
+// Both encodings of a game, each run in turn in the same folder (so the
+// paths on the logs agree).
+struct Runs {
+    CGameRun::Result typed, converted;
+};
+Runs RunBoth(const CGame& typed)
+{
+    Runs r;
+    {
+        CGameRun run("enc_");
+        r.typed = run.Run(typed.Write(), BrantleSeconds(60));
+    }
+    CGameRun run("enc_");
+    r.converted = run.Run(Converted(typed).Write(), BrantleSeconds(60));
+    return r;
+}
+
+void ExpectAlike(const Runs& r, const char* what)
+{
+    const CGameRun::Result &a = r.typed, &b = r.converted;
+    EXPECT_EQ(b.exitCode, a.exitCode) << what;
+    EXPECT_EQ(AfterStart(b.output), AfterStart(a.output)) << what;
+    EXPECT_EQ(b.debugOutput, a.debugOutput) << what;
+    EXPECT_EQ(b.stdoutText, a.stdoutText) << what;
+    EXPECT_EQ(b.stderrText, a.stderrText) << what;
+}
+
 std::string LastLine(std::string text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
@@ -40,16 +75,10 @@ TEST(VMEncodings, BothEncodingsOfEveryProgramRunAlike)
         // The rewrite took place: the converted code is longer.
         EXPECT_GT(converted.main.a.words.size(), typed.main.a.words.size()) << c.name;
 
-        CGameRun typedRun("typed_"), convertedRun("converted_");
-        const CGameRun::Result a = typedRun.Run(typed.Write(), BrantleSeconds(60));
-        const CGameRun::Result b = convertedRun.Run(converted.Write(), BrantleSeconds(60));
-        EXPECT_EQ(a.exitCode, 0) << c.name << "\n" << a.output << a.stderrText;
-        EXPECT_EQ(LastLine(a.output), c.result) << c.name << "\n" << a.output;
-        EXPECT_EQ(b.exitCode, a.exitCode) << c.name;
-        EXPECT_EQ(b.output, a.output) << c.name;
-        EXPECT_EQ(b.debugOutput, a.debugOutput) << c.name;
-        EXPECT_EQ(b.stdoutText, a.stdoutText) << c.name;
-        EXPECT_EQ(b.stderrText, a.stderrText) << c.name;
+        const Runs r = RunBoth(typed);
+        EXPECT_EQ(r.typed.exitCode, 0) << c.name << "\n" << r.typed.output << r.typed.stderrText;
+        EXPECT_EQ(LastLine(r.typed.output), c.result) << c.name << "\n" << r.typed.output;
+        ExpectAlike(r, c.name);
     }
 }
 
@@ -62,7 +91,7 @@ TEST(VMEncodings, ConvertedOperatorsAndErrorsMatch)
     CGame g;
     CEntry& m = g.main;
     m.Num(7).Write(kLocal, "s");
-    // s = ((s * 3) - 4) % 5 ... printed after each step
+    // s meets a constant in each operator in turn, printed after each step
     for (uint32_t op : {uint32_t(OP_MUL), uint32_t(OP_SUB), uint32_t(OP_ADD), uint32_t(OP_DIV), uint32_t(OP_MOD),
                         uint32_t(OP_AND), uint32_t(OP_OR), uint32_t(OP_XOR)}) {
         m.Read(kLocal, "s").Int(op == OP_DIV ? 2 : 3).Op(op, I, V).Write(kLocal, "s");
@@ -83,15 +112,10 @@ TEST(VMEncodings, ConvertedOperatorsAndErrorsMatch)
     m.Int(1).Op(OP_SUB, I, V).Call("show_debug_message", 1).Pop();
     m.Call("game_end", 0).Pop();
 
-    CGameRun typedRun("typed_"), convertedRun("converted_");
-    const CGameRun::Result a = typedRun.Run(g.Write(), BrantleSeconds(60));
-    const CGameRun::Result b = convertedRun.Run(Converted(g).Write(), BrantleSeconds(60));
-    EXPECT_NE(a.output.find("yes"), std::string::npos) << a.output;
-    EXPECT_NE(a.output.find("no"), std::string::npos) << a.output;
-    EXPECT_EQ(b.exitCode, a.exitCode);
-    EXPECT_EQ(b.output, a.output);
-    EXPECT_EQ(b.debugOutput, a.debugOutput);
-    EXPECT_EQ(b.stderrText, a.stderrText);
+    const Runs r = RunBoth(g);
+    EXPECT_NE(r.typed.output.find("yes"), std::string::npos) << r.typed.output;
+    EXPECT_NE(r.typed.output.find("no"), std::string::npos) << r.typed.output;
+    ExpectAlike(r, "operators");
 }
 
 } // namespace VMEncodings_e2e_test
