@@ -26,7 +26,13 @@ import os, re, resource, shutil, subprocess, sys, tempfile
 runner, games, luadir, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 count = sys.argv[5] == "1" and shutil.which("valgrind") is not None
 lua = shutil.which("lua5.4")
-names = ["Empty", "Loop", "Fib", "Concat", "Arrays", "WithAll", "CallLoop", "Props", "Methods"]
+# Each VM program in two encodings of its constants: typed integers, and
+# reals converted to values with value-to-value compares ("Conv"); both
+# are timed against the one Lua program.
+programs = ["Loop", "Fib", "Concat", "Arrays", "WithAll", "CallLoop"]
+names = ["Empty"] + [n + e for n in programs for e in ("", "Conv")] + ["Props", "Methods"]
+def luaName(n):
+    return n[:-4] if n.endswith("Conv") else n
 
 def cpu():
     u = resource.getrusage(resource.RUSAGE_CHILDREN)
@@ -62,6 +68,7 @@ def instructions(cmd, cwd, env=None, only=None):
 work = tempfile.mkdtemp()
 env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "xdg"))
 rows = {}
+luaRuns = {}
 counts = {}
 for n in names:
     archive = os.path.join(games, n + ".win")
@@ -78,38 +85,40 @@ for n in names:
         result = ""
     lt, lout = (None, "")
     if lua:
-        lt, lout = best([lua, os.path.join(luadir, n + ".lua")], work)
+        if luaName(n) not in luaRuns:
+            luaRuns[luaName(n)] = best([lua, os.path.join(luadir, luaName(n) + ".lua")], work)
+        lt, lout = luaRuns[luaName(n)]
     rows[n] = (t, result, lt, (lout or "").strip())
     if count:
         vm = instructions([runner, "-headless", "-game", "game.win", "-output", "out.txt"], work, env, "VM_RunCode*")
-        li = instructions([lua, os.path.join(luadir, n + ".lua")], work) if lua else None
+        li = instructions([lua, os.path.join(luadir, luaName(n) + ".lua")], work) if lua else None
         counts[n] = (vm, li)
 shutil.rmtree(work, ignore_errors=True)
 
 startup = rows["Empty"][0] or 0.0
 print("start-up of an empty headless game: %.1f ms CPU" % (startup * 1000))
-print("%-9s %10s %10s %10s %8s  %s" % ("program", "brantle", "net", "lua5.4", "ratio", "results (brantle / lua)"))
+print("%-12s %10s %10s %10s %8s  %s" % ("program", "brantle", "net", "lua5.4", "ratio", "results (brantle / lua)"))
 for n in names[1:]:
     t, result, lt, lres = rows[n]
     if t is None:
-        print("%-9s %10s  %s" % (n, "failed", result))
+        print("%-12s %10s  %s" % (n, "failed", result))
         continue
     net = max(t - startup, 0.0)
     if lt is not None:
-        print("%-9s %8.1fms %8.1fms %8.1fms %8.2f  %s / %s" % (n, t * 1000, net * 1000, lt * 1000, net / lt, result, lres))
+        print("%-12s %8.1fms %8.1fms %8.1fms %8.2f  %s / %s" % (n, t * 1000, net * 1000, lt * 1000, net / lt, result, lres))
     else:
-        print("%-9s %8.1fms %8.1fms %10s %8s  %s" % (n, t * 1000, net * 1000, "-", "-", result))
+        print("%-12s %8.1fms %8.1fms %10s %8s  %s" % (n, t * 1000, net * 1000, "-", "-", result))
 if not lua:
     print("(lua5.4 is not installed: no ratios)")
 if counts:
     luaBase = counts.get("Empty", (None, None))[1] or 0
-    print("%-9s %14s %14s %8s" % ("program", "brantle VM", "lua5.4", "ratio"))
+    print("%-12s %14s %14s %8s" % ("program", "brantle VM", "lua5.4", "ratio"))
     for n in names[1:]:
         vm, li = counts.get(n, (None, None))
         if vm is None:
-            print("%-9s %14s" % (n, "failed"))
+            print("%-12s %14s" % (n, "failed"))
             continue
         net = (li - luaBase) if li is not None else None
-        print("%-9s %14s %14s %8s" % (n, format(vm, ","), format(net, ",") if net else "-",
+        print("%-12s %14s %14s %8s" % (n, format(vm, ","), format(net, ",") if net else "-",
                                       "%.2f" % (vm / net) if net else "-"))
 PY

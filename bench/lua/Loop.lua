@@ -1,3 +1,3 @@
 local s, i = 0, 1
-while i <= 10000000 do s = s + i; i = i + 1 end
+while i <= 30000000 do s = s + i; i = i + 1 end
 print(s)

@@ -8,6 +8,10 @@
 #include "Code/VM.h"
 #include "Code/VMBuffer.h"
 #include "Code/VM_Frame.h"
+#include "Code/VM_Strings.h"
+#include "Code/VM_Verify.h"
+#include "Code/VariableCounts.h"
+#include "Debug/Console.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_Report.h"
 #include "Option/Switches.h"
@@ -46,6 +50,26 @@ VMBuffer* DebugLineTable(int32_t id)
     return new VMBuffer{words, static_cast<int32_t>(count * 4)};
 }
 
+// Whether the archive's bytecode is final (linked, older opcodes
+// translated): entries made from then on are checked as they are made.
+bool s_entriesFinal = false;
+
+// Bytecode that fails the load-time check is reported and dropped: the
+// entry then runs nothing.
+void CheckBytecode(CCode* code)
+{
+    const VMBuffer* b = code->m_bytecode;
+    if (!b) return;
+    const VariableCounts counts = VARI_Counts();
+    const VMVerifyTables tables{counts.locals, counts.globals, VM_GameStringCount()};
+    VMVerifyFault fault;
+    if (VM_Verify(b->data, b->length, code->m_bytecodeOffset, tables, &fault)) return;
+    g_DebugConsole->Output("Code entry %s is not run: %s (offset %d)\n", code->m_name ? code->m_name : "",
+                           fault.reason, int(fault.offset));
+    delete code->m_bytecode;
+    code->m_bytecode = nullptr;
+}
+
 } // namespace
 
 CCode::CCode(int32_t codeId, bool scriptFlag) : m_index(codeId)
@@ -69,6 +93,7 @@ CCode::CCode(int32_t codeId, bool scriptFlag) : m_index(codeId)
             m_argumentFlags = e.argumentFlags;
             m_bytecodeOffset = e.blobOffset;
             m_lineTable = DebugLineTable(codeId);
+            if (s_entriesFinal) CheckBytecode(this);
         }
     }
     m_textCopy = m_sourceText;
@@ -98,6 +123,17 @@ CCode::~CCode()
     RValue_Release(&m_constant);
     delete m_bytecode;
     delete m_lineTable;
+}
+
+void Code_ResetEntryChecks()
+{
+    s_entriesFinal = false;
+}
+
+void Code_CheckLoadedEntries()
+{
+    for (CCode* code = s_listHead; code; code = code->m_next) CheckBytecode(code);
+    s_entriesFinal = true;
 }
 
 CCode* Code_ListHead()

@@ -38,6 +38,12 @@ public:
 // The global code list: every CCode made with a code id of 0 or more.
 CCode* Code_ListHead();
 int32_t Code_ListCount();
+// The load-time check of bytecode (see VM_Verify.h): a new archive's load
+// resets it; once the archive's code is final every listed entry is
+// checked, and entries made later are checked as they are made. An entry
+// that fails is named on the debug console and keeps no bytecode.
+void Code_ResetEntryChecks();
+void Code_CheckLoadedEntries();
 
 // Creation-code list (room instance creation codes): appends a CCode of the
 // code id (a null entry for -1 or when the game has no code) and returns

@@ -15,10 +15,9 @@ struct StringChunk {
 };
 StringChunk s_chunk;
 
-const char* FromArchive(int32_t index)
+void FindChunk()
 {
     const GameArchiveState& g = g_GameArchive;
-    if (!g.image) return nullptr;
     if (s_chunk.image != g.image) {
         s_chunk = StringChunk{g.image, 0, 0};
         Archive_WalkChunks(g.image, g.length, nullptr, [](uint32_t tag, size_t at, size_t size) {
@@ -28,6 +27,13 @@ const char* FromArchive(int32_t index)
             }
         });
     }
+}
+
+const char* FromArchive(int32_t index)
+{
+    const GameArchiveState& g = g_GameArchive;
+    if (!g.image) return nullptr;
+    FindChunk();
     if (s_chunk.at == 0 || index < 0) return nullptr;
     CArchiveReader a(g.image, g.length);
     uint32_t count = 0, entry = 0, length = 0;
@@ -47,6 +53,19 @@ const char* VM_GameString(int32_t index)
         return s_gameOverride[size_t(index)].c_str();
     }
     return FromArchive(index);
+}
+
+int32_t VM_GameStringCount()
+{
+    if (!s_gameOverride.empty()) return int32_t(s_gameOverride.size());
+    const GameArchiveState& g = g_GameArchive;
+    if (!g.image) return 0;
+    FindChunk();
+    uint32_t count = 0;
+    if (s_chunk.at == 0 || !CArchiveReader(g.image, g.length).U32(s_chunk.at, &count)) return 0;
+    // Entries the chunk cannot hold do not count.
+    const size_t room = s_chunk.size >= 4 ? (s_chunk.size - 4) / 4 : 0;
+    return int32_t(count < room ? count : room);
 }
 
 const char* VM_DebugString(int32_t index)

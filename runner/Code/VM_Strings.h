@@ -9,6 +9,8 @@
 // The text of entry index, or null when the table has no such entry.
 const char* VM_GameString(int32_t index);
 const char* VM_DebugString(int32_t index);
+// Entries of the game's string table (0 when there is none).
+int32_t VM_GameStringCount();
 
 // Replaces a table by these texts (tests, the debugger link); an empty list
 // for the game table goes back to the archive's.

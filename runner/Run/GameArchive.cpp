@@ -7,6 +7,7 @@
 
 #include "Archive/GameHeader.h"
 #include "Background/Background.h"
+#include "Code/CCode.h"
 #include "Code/Code_Variable.h"
 #include "Code/CompiledGameLink.h"
 #include "Code/VariableCounts.h"
@@ -218,6 +219,7 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
 {
     Archive_SetCurrent(archive, length);
     ResetTables();
+    Code_ResetEntryChecks();
     LinkVariables(g_GameArchive.link);
     if (!archive) {
         NoteFailure("there is no game data");
@@ -240,6 +242,7 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
         result = false;
     }
     LinkNames(g_GameArchive.link);
+    Code_CheckLoadedEntries();
     // Damage the pre-scan met (the bytecode's links) fails the load too.
     return result && ArchiveDamage_First().empty();
 }

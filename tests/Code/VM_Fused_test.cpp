@@ -362,6 +362,52 @@ TEST_F(VMFused, LoopsCountBranchesAndSpendTheBudgetAsThePlainLoop)
     }
 }
 
+// A constant pushed as a real (or integer) and converted to a value at once
+// is a constant operand like a typed integer: the loop fuses into as many
+// runs, decides, counts its branches and spends the budget as the plain
+// loop; where the left side is a string the run goes the plain way with
+// the plain results and messages.
+TEST_F(VMFused, ConstantsConvertedToValuesFuseAsTypedOnes)
+{
+    const auto loop = [](bool real, bool textLeft) {
+        const auto constant = [real](Asm& a, int32_t c) {
+            if (real) a.PushD(c).Conv(D, V);
+            else a.PushInt(c).Conv(I, V);
+        };
+        Asm a;
+        SetLocal(a, kA, 0);
+        if (textLeft) SetLocalText(a, kB, 0);
+        else SetLocal(a, kB, 1);
+        a.Label("loop").PushVar(-7, kB);
+        constant(a, 5000);
+        a.Set(2, V, V).BrFalse("done");
+        a.PushVar(-7, kA).PushVar(-7, kB).Op(OP_ADD, V, V).PopVar(-7, kA).PushVar(-7, kB);
+        constant(a, 1);
+        a.Op(OP_ADD, V, V).PopVar(-7, kB).Br("loop").Label("done").PushVar(-7, kA).Ret(V);
+        return a;
+    };
+    Asm typed;
+    SetLocal(typed, kA, 0);
+    SetLocal(typed, kB, 1);
+    typed.Label("loop").PushVar(-7, kB).PushInt(5000).Set(2, I, V).BrFalse("done");
+    typed.PushVar(-7, kA).PushVar(-7, kB).Op(OP_ADD, V, V).PopVar(-7, kA);
+    typed.PushVar(-7, kB).PushI(1).Op(OP_ADD, I, V).PopVar(-7, kB).Br("loop").Label("done").PushVar(-7, kA).Ret(V);
+    const Outcome t = Same(typed);
+    for (const bool real : {true, false}) {
+        SCOPED_TRACE(real ? "push.d" : "push.i");
+        const Outcome o = Same(loop(real, false));
+        EXPECT_EQ(t.fusedRuns, o.fusedRuns);
+        EXPECT_EQ(t.loopingRuns, o.loopingRuns);
+        EXPECT_EQ("12502500", o.value);
+        EXPECT_EQ(t.branches, o.branches);
+        for (int64_t budget : {1, 2, 3, 4095, 4096, 4097, 10001}) {
+            SCOPED_TRACE("budget " + std::to_string(budget));
+            Same(loop(real, false), {}, budget);
+        }
+        Same(loop(real, true));
+    }
+}
+
 // Globals as operands and as the target of a store: a real read and a real
 // stored over a real (which keeps the slot's flags) run fused; a global
 // holding a string or nothing, a slot past the global object's, a string
