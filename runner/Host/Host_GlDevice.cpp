@@ -398,6 +398,9 @@ public:
     void BeginFrame() override
     {
         m_video->MakeCurrent();
+        // The video may have moved the frame (into the window's own back
+        // buffer or out of it) since the last frame.
+        if (m_target == 0) RebindTarget();
     }
 
     bool Present() override

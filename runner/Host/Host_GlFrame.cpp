@@ -35,6 +35,30 @@ void Host_GlClearFrame(uint32_t framebuffer, uint32_t argb)
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(oldDraw));
 }
 
+bool Host_GlWindowHoldsFrame()
+{
+    GLint oldDraw = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &oldDraw);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    auto bits = [](GLenum attachment, GLenum what) {
+        GLint n = 0;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, what, &n);
+        return n;
+    };
+    const bool holds = bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8 &&
+                       bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
+                       bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8 &&
+                       bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) == 8 &&
+                       bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) >= 24 &&
+                       bits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) >= 8;
+    // A query the driver refuses leaves an error behind; it must not be
+    // blamed on the next call.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(oldDraw));
+    return holds;
+}
+
 bool Host_GlReadFrame(uint32_t framebuffer, int frameWidth, int frameHeight, int x, int y,
                       int width, int height, std::vector<uint32_t>& out)
 {

@@ -35,5 +35,8 @@ struct HostGlFrameTarget {
     // frame itself, or its resolved copy brought up to date.
     uint32_t Resolved() const;
 };
+// Whether the window's own back buffer (framebuffer 0) has what a frame
+// needs: 8 bits of each colour channel and of alpha, depth and stencil.
+bool Host_GlWindowHoldsFrame();
 // Copies a frame onto the window's back buffer (framebuffer 0), same way up.
 void Host_GlBlitToWindow(const HostGlFrameTarget& frame, int windowWidth, int windowHeight);

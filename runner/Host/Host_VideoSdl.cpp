@@ -90,12 +90,16 @@ public:
         }
         SDL_DestroyWindow(m_window);
         m_window = window;
-        // The frame is drawn off-screen and copied to the window at present,
-        // so that it keeps its size whatever the window does.
+        m_windowHoldsFrame = Host_GlWindowHoldsFrame();
+        // The frame keeps its size whatever the window does: while the
+        // window's back buffer has the frame's size and one sample a pixel,
+        // the frame is drawn straight into it; otherwise into a framebuffer
+        // of its own, copied to the window at present.
         if (!m_frame.Make(config.width, config.height, "SDL")) return false;
         m_width = config.width;
         m_height = config.height;
         m_open = true;
+        ChooseTarget();
         return true;
     }
 
@@ -125,6 +129,7 @@ public:
             m_width = width;
             m_height = height;
         }
+        ChooseTarget();
     }
 
     void SetCaption(const std::string& caption) override
@@ -148,42 +153,47 @@ public:
 
     void Clear(uint32_t argb) override
     {
-        if (m_open && MakeCurrent()) Host_GlClearFrame(m_frame.framebuffer, argb);
+        if (m_open && MakeCurrent()) Host_GlClearFrame(DefaultFramebuffer(), argb);
     }
 
     void Present() override
     {
         if (!m_open || !MakeCurrent()) return;
-        BlitToWindow();
+        if (!m_direct) BlitToWindow();
         SDL_GL_SwapWindow(m_window);
+        // The window may have changed size under the frame; the next frame
+        // goes where it fits.
+        ChooseTarget();
     }
 
     bool ReadPixels(int x, int y, int width, int height, std::vector<uint32_t>& out) override
     {
         if (!m_open || !MakeCurrent()) return false;
-        return Host_GlReadFrame(m_frame.Resolved(), m_width, m_height, x, y, width, height, out);
+        return Host_GlReadFrame(ReadTarget(), m_width, m_height, x, y, width, height, out);
     }
 
     bool SetSamples(int samples) override
     {
         if (!m_open || samples == m_frame.samples) return m_open;
-        return MakeCurrent() && m_frame.Make(m_width, m_height, "SDL", samples);
+        const bool made = MakeCurrent() && m_frame.Make(m_width, m_height, "SDL", samples);
+        ChooseTarget();
+        return made;
     }
 
     int Samples() const override { return m_frame.samples; }
     int MaxSamples() override { return MakeCurrent() ? Host_GlMaxSamples() : 0; }
-    uint32_t ReadFramebuffer() override { return MakeCurrent() ? m_frame.Resolved() : 0; }
+    uint32_t ReadFramebuffer() override { return MakeCurrent() ? ReadTarget() : 0; }
 
     bool ReadWindowPixels(int x, int y, int width, int height, std::vector<uint32_t>& out) override
     {
         if (!m_open || !MakeCurrent()) return false;
         // The drawable may differ from the frame (a window manager may have
         // its say), so the read is bounded by what GL really has.
-        const auto [drawW, drawH] = BlitToWindow();
+        const auto [drawW, drawH] = m_direct ? DrawableSize() : BlitToWindow();
         return Host_GlReadFrame(0, drawW, drawH, x, y, width, height, out);
     }
 
-    uint32_t DefaultFramebuffer() const override { return m_frame.framebuffer; }
+    uint32_t DefaultFramebuffer() const override { return m_direct ? 0 : m_frame.framebuffer; }
 
     bool MakeCurrent() override
     {
@@ -247,13 +257,31 @@ public:
     }
 
 private:
-    std::pair<int, int> BlitToWindow()
+    std::pair<int, int> DrawableSize() const
     {
         int drawW = 0, drawH = 0;
         SDL_GL_GetDrawableSize(m_window, &drawW, &drawH);
+        return {drawW, drawH};
+    }
+
+    std::pair<int, int> BlitToWindow()
+    {
+        const auto [drawW, drawH] = DrawableSize();
         Host_GlBlitToWindow(m_frame, drawW, drawH);
         return {drawW, drawH};
     }
+
+    // The window's back buffer is the frame when it can hold it as it is:
+    // same size, one sample a pixel. Drawing there saves a full copy of the
+    // frame at every present. The device rebinds the frame at each frame's
+    // start, so a change lands between frames.
+    void ChooseTarget()
+    {
+        const auto [drawW, drawH] = DrawableSize();
+        m_direct = m_open && m_windowHoldsFrame && m_frame.samples == 0 && drawW == m_width && drawH == m_height;
+    }
+
+    uint32_t ReadTarget() const { return m_direct ? 0 : m_frame.Resolved(); }
 
     HostGlFrameTarget m_frame;
     SDL_Cursor* m_cursors[HostCursor_Count] = {};
@@ -262,6 +290,8 @@ private:
     bool m_videoUp = false;
     int m_width = 0, m_height = 0;
     bool m_open = false;
+    bool m_direct = false;
+    bool m_windowHoldsFrame = false;
 };
 
 } // namespace

@@ -78,6 +78,7 @@ void CInstance::operator delete(void* block)
 
 CInstance::~CInstance()
 {
+    ++g_InstancesFreed;
     DropPhysicsBody();
     if (m_object) m_object->RemoveInstance(this);
     if (m_previousObject) m_previousObject->RemoveInstance(this);

@@ -9,6 +9,7 @@
 int32_t g_LastInstanceId = 100000;
 uint64_t g_DispatchCounter = 0;
 int32_t g_DestroyedCount = 0;
+uint64_t g_InstancesFreed = 0;
 
 void Object_SetLastInstanceId(int32_t id)
 {
@@ -48,7 +49,10 @@ InstanceIdMap& Instance_IdMap()
 {
     static InstanceIdMap* map = [] {
         GC_AddRootMarker(MarkInstances);
-        return new InstanceIdMap(512);
+        // 512 buckets to start with, doubled as the room fills: a room of
+        // tens of thousands of instances would otherwise walk chains of
+        // a hundred at every lookup. No script sees the bucket count.
+        return new InstanceIdMap(512, true);
     }();
     return *map;
 }
@@ -56,6 +60,14 @@ InstanceIdMap& Instance_IdMap()
 CInstance* Instance_Find(int32_t id)
 {
     return Instance_IdMap().Find(id);
+}
+
+bool Instance_IsInIdMap(int32_t id, const CInstance* instance)
+{
+    const InstanceIdMap& map = Instance_IdMap();
+    for (auto* n = map.BucketHead(int(uint32_t(id) & uint32_t(map.Mask()))); n; n = n->next)
+        if (n->value == instance) return true;
+    return false;
 }
 
 void Instance_AddToIdMap(CInstance* instance)

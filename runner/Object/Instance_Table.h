@@ -31,8 +31,24 @@ inline uint64_t Run_BeginDispatchPass()
     return g_DispatchCounter++;
 }
 
+// Instances deleted so far (raised by every instance's destructor). A walk
+// that holds instances across event handlers reads it before and after:
+// while it is unchanged, every instance it holds still lives.
+extern uint64_t g_InstancesFreed;
+
 // The instance with that id, or null.
 CInstance* Instance_Find(int32_t id);
+// Whether the id map holds this very instance under the id (the instance
+// is only compared, never read: it may be gone).
+bool Instance_IsInIdMap(int32_t id, const CInstance* instance);
+
+// An instance a walk took, with its id, when the free count stood at
+// freedAt: the instance while none was deleted since, else the instance
+// only when the id map still holds it; null when it is gone.
+inline CInstance* Instance_StillHeld(CInstance* instance, int32_t id, uint64_t freedAt)
+{
+    return freedAt == g_InstancesFreed || Instance_IsInIdMap(id, instance) ? instance : nullptr;
+}
 void Instance_AddToIdMap(CInstance* instance);
 void Instance_RemoveFromIdMap(CInstance* instance);
 // Deletes every instance of the id map and empties it (shutdown).

@@ -3,6 +3,11 @@
 // and take the first node with the key, so a key inserted twice is found (and
 // removed) in insertion order. Values are pointers; a map does not own its
 // values unless a disposal mode says so.
+//
+// A growing map doubles its buckets whenever it holds more nodes than
+// buckets, so a lookup stays a walk of a chain or two however large the
+// map becomes. The regrow moves each old chain head to tail onto the tails
+// of the new chains: nodes of one key keep their insertion order.
 #pragma once
 #include <cstdint>
 #include <type_traits>
@@ -33,8 +38,10 @@ public:
         Node* tail;
     };
 
-    // The bucket count is a power of two (others are rounded up).
-    explicit CHashMap(int bucketCount) : m_mask(RoundUpPow2(bucketCount) - 1), m_count(0)
+    // The bucket count is a power of two (others are rounded up); a map
+    // made with grows keeps that count only while its load allows.
+    explicit CHashMap(int bucketCount, bool grows = false)
+        : m_mask(RoundUpPow2(bucketCount) - 1), m_count(0), m_grows(grows)
     {
         m_buckets = static_cast<Bucket*>(MM_Alloc(sizeof(Bucket) * (size_t(m_mask) + 1), true));
     }
@@ -48,6 +55,7 @@ public:
 
     void Insert(TKey key, TValue value)
     {
+        if (m_grows && m_count > m_mask && m_mask < (1 << 30) - 1) Regrow(2 * (m_mask + 1));
         Node* node = static_cast<Node*>(MM_Alloc(sizeof(Node), true));
         node->key = key;
         node->value = value;
@@ -108,6 +116,30 @@ private:
         return p;
     }
 
+    // Moves every node into a fresh array of the bucket count, old buckets
+    // first to last and each chain head to tail, appending at the new tails.
+    void Regrow(int bucketCount)
+    {
+        auto* fresh = static_cast<Bucket*>(MM_Alloc(sizeof(Bucket) * size_t(bucketCount), true));
+        Bucket* old = m_buckets;
+        const int oldMask = m_mask;
+        m_buckets = fresh;
+        m_mask = bucketCount - 1;
+        for (int i = 0; i <= oldMask; ++i) {
+            for (Node* node = old[i].head; node;) {
+                Node* next = node->next;
+                Bucket& b = m_buckets[BucketOf(node->key)];
+                node->prev = b.tail;
+                node->next = nullptr;
+                if (b.tail) b.tail->next = node;
+                else b.head = node;
+                b.tail = node;
+                node = next;
+            }
+        }
+        MemoryManager_Free(old);
+    }
+
     int BucketOf(TKey key) const { return int(uint32_t(key) & uint32_t(m_mask)); }
 
     Node* FindNode(TKey key) const
@@ -150,4 +182,5 @@ private:
     Bucket* m_buckets;
     int m_mask;
     int m_count;
+    bool m_grows;
 };

@@ -26,22 +26,27 @@ bool Drawable(const CInstance* inst)
     return inst && !inst->m_destroyed && !inst->m_deactivated && inst->m_visible;
 }
 
-// The room's instances as they stood when the walk began, named by id: a
-// Draw event may create or destroy instances or change depths, so nothing
-// of the live list is held while one runs.
+// The room's instances as they stood when the walk began: a Draw event may
+// create, destroy or deactivate instances or change depths, so the walk
+// follows its own list, never the live one. Nothing is freed before the
+// sweep; should a handler delete instances outright (a game load), each
+// held instance is checked in the id map before it is touched.
 struct InstanceCursor {
     struct Entry {
+        CInstance* inst;
         int32_t id;
         double depth;
     };
     std::vector<Entry>& entries;
+    uint64_t freedAt = g_InstancesFreed;
     size_t next = 0;
     bool truncateFrame = false;
 
+    CInstance* At(size_t i) const { return Instance_StillHeld(entries[i].inst, entries[i].id, freedAt); }
     bool Peek(double& depth)
     {
         while (next < entries.size()) {
-            if (Drawable(Instance_Find(entries[next].id))) {
+            if (Drawable(At(next))) {
                 depth = entries[next].depth;
                 return true;
             }
@@ -49,7 +54,12 @@ struct InstanceCursor {
         }
         return false;
     }
-    void Draw() { Legacy_DrawInstance(Instance_Find(entries[next++].id), truncateFrame); }
+    // Peek found the instance drawable and nothing ran in between.
+    void Draw()
+    {
+        Legacy_DrawInstance(entries[next].inst, truncateFrame);
+        ++next;
+    }
 };
 
 // The legacy tiles by position in the room's list, read afresh at every
@@ -153,7 +163,7 @@ void Legacy_DrawByDepth(const RoomDrawRect& rect)
     entries.clear();
     // The active list runs from the shallowest; drawing starts at the deepest.
     for (CInstance* inst = room->activeInstances.tail; inst; inst = inst->m_roomPrev)
-        entries.push_back({inst->m_id, double(inst->m_depth)});
+        entries.push_back({inst, inst->m_id, double(inst->m_depth)});
 
     InstanceCursor instances{entries};
     ParticleDepths particles;

@@ -193,14 +193,29 @@ bool Room_DrawEventPassClearing(const RoomDrawRect& rect, int type, int subtype,
     CGameRoom* room = Run_Room;
     if (!room) return false;
     if (HasLayers(room)) return Layer_DrawEventPass(rect, type, subtype, clearFirst);
-    // Handlers may create, destroy or reorder instances: the walk keeps the
-    // ids it started with and looks each one up when its turn comes.
-    // Deepest first, as the instances draw.
-    std::vector<int32_t> ids;
-    for (CInstance* inst = room->activeInstances.tail; inst; inst = inst->m_roomPrev) ids.push_back(inst->m_id);
+    // Handlers may create, destroy, deactivate or reorder instances: the
+    // walk keeps the instances it started with, deepest first as they draw.
+    // Nothing is freed before the sweep, so they stay valid unless a handler
+    // deleted instances outright (a game load); then each is checked in the
+    // id map before it is touched.
+    struct Held {
+        CInstance* inst;
+        int32_t id;
+    };
+    static std::vector<Held> s_shared;
+    static int s_depth = 0;
+    std::vector<Held> nested;
+    std::vector<Held>& held = s_depth == 0 ? s_shared : nested;
+    struct DepthScope {
+        DepthScope() { ++s_depth; }
+        ~DepthScope() { --s_depth; }
+    } scope;
+    held.clear();
+    for (CInstance* inst = room->activeInstances.tail; inst; inst = inst->m_roomPrev) held.push_back({inst, inst->m_id});
+    const uint64_t freedAt = g_InstancesFreed;
     bool cleared = false;
-    for (int32_t id : ids) {
-        CInstance* inst = Instance_Find(id);
+    for (const Held& h : held) {
+        CInstance* inst = Instance_StillHeld(h.inst, h.id, freedAt);
         if (!inst || inst->m_destroyed || inst->m_deactivated || !inst->m_visible || !inst->m_object) continue;
         if (!inst->m_object->FindEvent(type, subtype)) continue;
         if (clearFirst && !cleared) {

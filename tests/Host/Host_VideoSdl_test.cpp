@@ -25,7 +25,9 @@ TEST(HostVideoSdl, WindowClearsAndReadsBack)
     config.caption = "host smoke";
     ASSERT_TRUE(video->Open(config));
     EXPECT_TRUE(video->HasWindow());
-    EXPECT_NE(video->DefaultFramebuffer(), 0u) << "the frame is drawn off-screen";
+    // At the window's size, one sample a pixel, the frame is the window's own
+    // back buffer: nothing is copied at present.
+    EXPECT_EQ(video->DefaultFramebuffer(), 0u);
     Host_PumpEvents(nullptr);
 
     video->Clear(0xFF3366CCu);
@@ -38,6 +40,18 @@ TEST(HostVideoSdl, WindowClearsAndReadsBack)
     }
     EXPECT_FALSE(video->ReadPixels(0, 0, 97, 64, pixels));
     video->Present();
+
+    // A multisampled frame cannot be the window's: it is drawn off-screen
+    // and reads back the same; one sample brings it back to the window.
+    if (video->SetSamples(4)) {
+        EXPECT_NE(video->DefaultFramebuffer(), 0u);
+        video->Clear(0xFF3366CCu);
+        ASSERT_TRUE(video->ReadPixels(0, 0, 96, 64, pixels));
+        EXPECT_NEAR(int(pixels.back() & 0xFF), 0xCC, 1);
+        video->Present();
+        EXPECT_TRUE(video->SetSamples(0));
+        EXPECT_EQ(video->DefaultFramebuffer(), 0u);
+    }
 
     // With SDL video up, a posted quit travels through SDL's queue.
     Host_PostQuit();

@@ -126,4 +126,41 @@ TEST(CHashMap, BucketCountIsRoundedToAPowerOfTwo)
     EXPECT_EQ(none.Find(123), &v);
 }
 
+// A growing map doubles its buckets as it fills; repeated keys keep their
+// insertion order through every regrow, so Find and Remove still take the
+// first, and a walk still sees every node once.
+TEST(CHashMap, GrowingMapKeepsTheOrderOfRepeatedKeys)
+{
+    constexpr int kKeys = 5000;
+    std::vector<int> values(kKeys + 3);
+    for (int i = 0; i < int(values.size()); ++i) values[size_t(i)] = i;
+    IntMap map(4, true);
+    // Key 4 three times, spread over the regrows that the other keys cause.
+    map.Insert(4, &values[kKeys]);
+    for (int k = 5; k < kKeys; ++k) {
+        map.Insert(k, &values[size_t(k)]);
+        if (k == 9) map.Insert(4, &values[kKeys + 1]);
+        if (k == 3000) map.Insert(4, &values[kKeys + 2]);
+    }
+    EXPECT_EQ(map.Count(), kKeys - 5 + 3);
+    EXPECT_GE(map.Mask() + 1, map.Count()); // at most one node a bucket on average
+    for (int k = 5; k < kKeys; ++k) ASSERT_EQ(map.Find(k), &values[size_t(k)]) << k;
+    std::vector<int> seen = Walk(map);
+    EXPECT_EQ(seen.size(), size_t(map.Count()));
+
+    EXPECT_EQ(map.Find(4), &values[kKeys]);
+    EXPECT_TRUE(map.Remove(4, HashDispose_Keep));
+    EXPECT_EQ(map.Find(4), &values[kKeys + 1]);
+    EXPECT_TRUE(map.Remove(4, HashDispose_Keep));
+    EXPECT_EQ(map.Find(4), &values[kKeys + 2]);
+    EXPECT_TRUE(map.Remove(4, HashDispose_Keep));
+    EXPECT_EQ(map.Find(4), nullptr);
+
+    // A fixed map never grows.
+    IntMap fixed(4);
+    for (int k = 0; k < 100; ++k) fixed.Insert(k, &values[size_t(k)]);
+    EXPECT_EQ(fixed.Mask(), 3);
+    EXPECT_EQ(fixed.Find(99), &values[99]);
+}
+
 }  // namespace HashMap_test

@@ -310,6 +310,56 @@ TEST_F(RoomDrawPass, DrawEventsMayChangeTilesAndInstancesMidWalk)
     EXPECT_EQ(Count("b_draw"), 2) << "the instance made mid-walk draws from the next frame";
 }
 
+// The draw-event walks and the default draw walk hold the instances they
+// started with: what an earlier handler of the same frame marked
+// destroyed, deactivated or invisible is skipped by every later walk, and
+// an instance deleted outright behind a walk (as a game load does) is
+// never touched again.
+TEST_F(RoomDrawPass, LaterWalksSkipWhatAnEarlierHandlerChanged)
+{
+    GameDesc g;
+    g.codes = {"begin", "draw", "end"};
+    g.objects = {ObjectDesc{.name = "a", .events = {{8, 72, 0}, {8, 0, 1}, {8, 73, 2}}}};
+    RoomDesc room{.name = "r"};
+    std::vector<RoomInstanceDesc> instances;
+    for (int i = 0; i < 5; ++i) instances.push_back({.x = 0, .y = 0, .object = 0, .id = 200001 + i});
+    room.instances = instances;
+    g.rooms = {room};
+    g.roomOrder = {0};
+    Load(g);
+    Run_StartGame();
+    Frames(1);
+    EXPECT_EQ(Count("begin"), 5);
+    EXPECT_EQ(Count("draw"), 5);
+
+    bool meddle = true;
+    int32_t survivor = -1;
+    Hooks()[0] = [&](CInstance* self, CInstance*) {
+        if (!meddle) return;
+        meddle = false;
+        survivor = self->m_id;
+        std::vector<CInstance*> others;
+        for (int32_t id = 200001; id <= 200005; ++id)
+            if (id != self->m_id) others.push_back(Instance_Find(id));
+        ASSERT_EQ(others.size(), 4u);
+        others[0]->m_destroyed = 1;
+        others[1]->SetDeactivated(true);
+        others[2]->m_visible = 0;
+        Run_Room->DeleteInstance(others[3]);
+    };
+    Log().clear();
+    Frames(1);
+    std::vector<std::string> expected{"begin", "draw", "end"};
+    EXPECT_EQ(Codes(), expected);
+    for (const Run& r : Log()) EXPECT_EQ(r.self, survivor) << r.code;
+
+    // The next frame sees the room as the changes left it.
+    Log().clear();
+    Frames(1);
+    EXPECT_EQ(Count("begin"), 1);
+    EXPECT_EQ(Count("draw"), 1);
+}
+
 // A view with a target surface draws into the whole surface; a view
 // without one draws into its port scaled onto the application surface.
 TEST_F(RoomDrawPass, ViewsDrawIntoTheirSurfaceOrTheirScaledPort)

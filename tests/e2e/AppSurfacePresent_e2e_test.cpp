@@ -1,0 +1,121 @@
+// The application surface reaches the screen the same way in every frame:
+// a game shrinks its application surface to half the window's height, so
+// that the surface is shown with bars above and below it (keep aspect), and
+// draws a sprite in its Draw GUI event over the surface. The screen saved
+// in the tenth frame is checked off-screen and in a window, where the
+// frame is drawn into the window's own back buffer.
+#include "e2e/SavedPng.h"
+#include "e2e/BuiltinCalls.h"
+#include "e2e/InputEvents.h"
+#include "e2e/WindowedRun.h"
+
+#include <filesystem>
+
+#include "Graphics_API/ImageCodec.h"
+#include "archive/ArchiveImages.h"
+#include "archive/SpriteChunk.h"
+
+namespace AppSurfacePresent_e2e_test {
+
+using namespace archive;
+
+namespace {
+
+constexpr int kSize = 128;
+// The room's colour, blue, as the engine writes it (0x00BBGGRR).
+constexpr uint32_t kRoomColour = 0xFF0000u;
+constexpr uint32_t kRed = 0xFFFF0000u;
+
+struct Rgb {
+    int r, g, b;
+};
+
+void ExpectNear(Rgb got, Rgb want, const std::string& what)
+{
+    EXPECT_NEAR(got.r, want.r, 3) << what;
+    EXPECT_NEAR(got.g, want.g, 3) << what;
+    EXPECT_NEAR(got.b, want.b, 3) << what;
+}
+
+Rgb FromArgb(uint32_t c)
+{
+    return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)};
+}
+
+// A 128 × 128 window keeping the surface's aspect. The instance at
+// (16, 16) draws its 16 × 16 red sprite by default; its Step event
+// resizes the application surface to 128 × 64 once it exists, which squeezes the room
+// into half the height; its Draw GUI event draws the sprite at GUI (64, 0)
+// and saves the screen. The game ends after ten steps.
+CArchiveWriter LetterboxGame()
+{
+    CEventGame game;
+    game.sprite = 0;
+    game.room.width = game.room.height = kSize;
+    game.room.colour = kRoomColour;
+    game.room.instances = std::vector<RoomInstanceDesc>{{.x = 16, .y = 16, .object = 0, .id = 100001}};
+    game.On(0, 0).Nums({0, 10}).Call("alarm_set", 2).Drop();
+    game.On(3, 0).Nums({0, kSize, kSize / 2}).Call("surface_resize", 3).Drop();
+    game.On(2, 0).Call("game_end", 0).Drop();
+    CBuiltinCalls& gui = game.On(8, 64);
+    gui.Nums({0, 0, 64, 0}).Call("draw_sprite", 4).Drop();
+    gui.Text("frame.png").Call("screen_save", 1).Drop();
+    game.more = [](CArchiveWriter& w) {
+        w.Chunk("TPAG").Data().clear();
+        const std::vector<Label> items = WriteTexturePages(
+            w, {PageItemDesc{.x = 0, .y = 0, .w = 16, .h = 16, .cw = 16, .ch = 16, .uw = 16, .uh = 16, .page = 0}});
+        std::vector<uint32_t> page(32 * 32, kRed);
+        WriteTextures(w, {TextureDesc{0, 0, ArchiveImage_Png(32, 32, page)}}, false);
+        SpriteDesc sprite;
+        sprite.name = "spr_red";
+        sprite.width = sprite.height = 16;
+        sprite.bboxRight = sprite.bboxBottom = 15;
+        sprite.frames = items;
+        WriteSprites(w, {sprite}, false);
+    };
+    HeaderDesc h;
+    h.majorVersion = 1;
+    h.windowWidth = h.windowHeight = kSize;
+    h.infoFlags = 16; // keep aspect
+    return game.Game(h);
+}
+
+// The surface fills rows 32-95; the rows above and below are the bars.
+// The room sprite lands at (16, 40) squeezed to 16 × 8, the GUI sprite at
+// (64, 32) full size, over the surface.
+void ExpectLetterboxedInTheLastFrame(const CGameRun::Result& r)
+{
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    const DecodedImage shot = FindSavedPng(r.saveArea, "frame.png");
+    ASSERT_EQ(shot.width, kSize);
+    ASSERT_EQ(shot.height, kSize);
+    auto at = [&](int x, int y) { return FromArgb(shot.pixels[size_t(y * kSize + x)]); };
+    const Rgb red{255, 0, 0}, blue{0, 0, 255};
+    const Rgb bar = at(2, 2);
+    EXPECT_FALSE(bar.b == 255 && bar.r == 0) << "the bars are not the room";
+    for (int y : {0, 16, 31, 96, 127}) ExpectNear(at(100, y), bar, "bar, row " + std::to_string(y));
+    for (int y : {32, 64, 95}) ExpectNear(at(110, y), blue, "surface, row " + std::to_string(y));
+    ExpectNear(at(20, 40), red, "room sprite, top");
+    ExpectNear(at(20, 47), red, "room sprite, bottom");
+    ExpectNear(at(20, 49), blue, "below the squeezed room sprite");
+    ExpectNear(at(64, 32), red, "GUI sprite, top left");
+    ExpectNear(at(79, 47), red, "GUI sprite, bottom right");
+    ExpectNear(at(70, 50), blue, "below the GUI sprite");
+}
+
+} // namespace
+
+TEST(AppSurfacePresentGameRun, TheLetterboxAndTheGuiHoldOffScreen)
+{
+    CGameRun run;
+    ExpectLetterboxedInTheLastFrame(run.Run(LetterboxGame(), 30));
+}
+
+TEST(AppSurfacePresentGameRun, TheLetterboxAndTheGuiHoldInAWindow)
+{
+    if (!WindowedRun_Available()) GTEST_SKIP() << "no xvfb-run";
+    CGameRun run;
+    ExpectLetterboxedInTheLastFrame(WindowedRun(run, LetterboxGame(), 60, 640, 480));
+}
+
+}  // namespace AppSurfacePresent_e2e_test
