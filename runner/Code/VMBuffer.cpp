@@ -33,10 +33,8 @@ VMBuffer::~VMBuffer()
     if (ownsCode && data) MemoryManager_Free(const_cast<uint8_t*>(data));
 }
 
-namespace {
-
 // The handler of one instruction: its opcode's, or a faster form.
-VMHandler HandlerFor(uint32_t word, const uint8_t* operand)
+VMHandler VM_PlainHandler(uint32_t word, const uint8_t* operand)
 {
     const uint32_t op = VM_Opcode(word);
     const uint32_t t1 = VM_Type1(word), t2 = VM_Type2(word);
@@ -78,8 +76,6 @@ VMHandler HandlerFor(uint32_t word, const uint8_t* operand)
     return g_VMOpcodeTable[op];
 }
 
-} // namespace
-
 void VMBuffer::BuildIndex()
 {
     if (decoded) return;
@@ -119,7 +115,7 @@ void VMBuffer::BuildIndex()
         const uint32_t word = VM_Load<uint32_t>(data + at);
         d.word = word;
         d.operand = VM_HasOperandBytes(word) ? data + at + 4 : nullptr;
-        d.handler = HandlerFor(word, d.operand);
+        d.handler = VM_PlainHandler(word, d.operand);
         at += VM_InstructionLength(word);
         d.nextPc = at;
     }

@@ -64,6 +64,10 @@ struct VMBuffer {
     }
 };
 
+// The handler an instruction runs with outside fused runs and call or
+// return shapes (operand: the bytes after the word, or null).
+VMHandler VM_PlainHandler(uint32_t word, const uint8_t* operand);
+
 // Bytes of the operand that follows a word of that first type code.
 size_t VM_OperandSize(uint32_t typeCode);
 // Bytes of a stack entry of a type code: 8 for .d, .l and .s (a record

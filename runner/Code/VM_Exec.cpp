@@ -9,6 +9,7 @@
 #include "Code/VM_Try.h"
 #include "Code/VM.h"
 #include "Code/VM_BranchCount.h"
+#include "Code/VM_Debug.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Lister.h"
@@ -34,6 +35,8 @@ uint32_t g_VMBranchCount = 0;
 bool g_VMTrace = false;
 bool g_VMDumpInstructions = false;
 int64_t g_VMBranchBudget = 0;
+bool g_VMDebugging = false;
+VMDebugHook g_VMDebugHook = nullptr;
 
 const VMHandler g_VMOpcodeTable[32] = {
     &Push,        &PushLocal, &PushGlobal, &DoPushBuiltin, &PushImmediate, &Pop,     &DoDup,     &DoConv,
@@ -68,8 +71,54 @@ uint8_t* PushReal(VMFrame* f, uint8_t* sp, double d)
     return VM_PushValue(f, sp, v);
 }
 
+// The loop under a debugger: the same steps as Run, with the hook before
+// every instruction and each instruction through its plain handler.
+uint8_t* RunChecked(VMFrame* f, uint8_t* sp)
+{
+    for (;;) {
+        while (f->pc < f->validLength) {
+            if (reinterpret_cast<uintptr_t>(sp) < f->roomFloor) [[unlikely]] {
+                if (f->stopped) break;
+                if (f->throwPending) {
+                    sp = VM_Unwind(f, sp);
+                    continue;
+                }
+                uint8_t* grown = VM_Reserve(sp, f, kInstructionRoom);
+                if (!grown) break;
+                sp = grown;
+            }
+            const VMDecoded& d = f->decoded[f->cursor];
+            if (g_VMDebugHook) {
+                g_VMDebugHook(f, d.pc);
+                if (f->stopped) break;
+            }
+            const VMDecoded& e = f->decoded[f->cursor];
+            const uint32_t word = VM_Load<uint32_t>(f->code + e.pc);
+            const uint8_t* operand = VM_HasOperandBytes(word) ? f->code + e.pc + 4 : nullptr;
+            f->instructionOffset = e.pc;
+            f->pc = e.pc + VM_InstructionLength(word);
+            f->cursor = f->cursor + 1;
+            sp = VM_PlainHandler(word, operand)(word, sp, operand, f);
+        }
+        if (f->stopped) break;
+        if (f->pc < f->codeLength) {
+            VM_Fault(f, "Malformed instruction: the code ends inside it");
+            break;
+        }
+        if (f->callDepth > 0) {
+            sp = VM_ReturnFromCall(sp, f);
+            sp = PushReal(f, sp, 0);
+            continue;
+        }
+        break;
+    }
+    return sp;
+}
+
 uint8_t* Run(VMFrame* f, uint8_t* sp)
 {
+    if (g_VMDebugging) [[unlikely]]
+        return RunChecked(f, sp);
     for (;;) {
         while (f->pc < f->validLength) {
             // One compare for the room below sp and for a stopped frame.

@@ -1,3 +1,76 @@
 #include "Debug/Breakpoint.h"
 
-void Breakpoint_Reset() {}
+namespace {
+
+Breakpoint s_table[kBreakpointCount];
+int s_used = 0;
+bool s_armed = true;
+
+} // namespace
+
+void Breakpoint_Add(uint64_t address, const uint8_t* condition, int32_t conditionLength)
+{
+    if (address == UINT64_MAX || Breakpoint_FindByAddress(address)) return;
+    for (Breakpoint& b : s_table) {
+        if (b.address != UINT64_MAX) continue;
+        b.address = address;
+        b.condition.clear();
+        if (condition && conditionLength > 0) b.condition.assign(condition, condition + conditionLength);
+        ++s_used;
+        return;
+    }
+}
+
+void Breakpoint_Remove(uint64_t address)
+{
+    for (Breakpoint& b : s_table) {
+        if (b.address != address || address == UINT64_MAX) continue;
+        b.address = UINT64_MAX;
+        std::vector<uint8_t>().swap(b.condition);
+        --s_used;
+        return;
+    }
+}
+
+const Breakpoint* Breakpoint_FindByAddress(uint64_t address)
+{
+    if (s_used == 0 || address == UINT64_MAX) return nullptr;
+    for (const Breakpoint& b : s_table)
+        if (b.address == address) return &b;
+    return nullptr;
+}
+
+void Breakpoint_ClearAll()
+{
+    for (Breakpoint& b : s_table) {
+        b.address = UINT64_MAX;
+        std::vector<uint8_t>().swap(b.condition);
+    }
+    s_used = 0;
+}
+
+void Breakpoint_ArmAll()
+{
+    s_armed = true;
+}
+
+void Breakpoint_DisarmAll()
+{
+    s_armed = false;
+}
+
+bool Breakpoint_Armed()
+{
+    return s_armed;
+}
+
+int Breakpoint_UsedCount()
+{
+    return s_used;
+}
+
+void Breakpoint_Reset()
+{
+    Breakpoint_ClearAll();
+    s_armed = true;
+}

@@ -1,5 +1,7 @@
 #include "Debug/Console.h"
 
+#include "Debug/DebugLink.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +82,7 @@ void TConsole::OutputV(const char* format, va_list args)
     if (!format) return;
     char text[4096];
     std::vsnprintf(text, sizeof text, format, args);
+    Debug_AppendConsoleText(text);
     const bool folded = s_majorVersion >= 2;
     if (!s_headless && !folded) std::fputs(text, stdout);
     AppendToFile(m_debug ? s_debugOutputFile : s_outputFile, text,

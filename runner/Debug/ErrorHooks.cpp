@@ -1,6 +1,8 @@
 #include "Debug/ErrorHooks.h"
+
 #include <string>
 
+#include "Debug/DebugLink.h"
 #include "Host/Host_Clipboard.h"
 #include "Host/Host_Dialog.h"
 
@@ -127,8 +129,16 @@ void ErrorHook_ApplyDisplayReset() { s_hooks.applyDisplayReset(); }
 bool ErrorHook_CurrentVMFrame(ErrorVMFrameInfo* info) { return s_hooks.currentVMFrame(info); }
 void ErrorHook_StopVMFrame(VMFrame* frame) { s_hooks.stopVMFrame(frame); }
 
-bool ErrorHook_DebuggerConnected() { return ErrorHook_StandIns().debuggerConnected; }
-void ErrorHook_DebuggerWaitOnError(const char*) { ++ErrorHook_StandIns().debuggerWaits; }
+bool ErrorHook_DebuggerConnected() { return Debug_IsConnected() || ErrorHook_StandIns().debuggerConnected; }
+void ErrorHook_DebuggerWaitOnError(const char* text)
+{
+    if (!Debug_IsConnected()) {
+        ++ErrorHook_StandIns().debuggerWaits;
+        return;
+    }
+    Debug_SetLastError(text);
+    Debug_WaitWhilePaused();
+}
 
 bool ErrorHook_ShowCodeErrorBox(const char* text, bool allowIgnore)
 {

@@ -1,25 +1,88 @@
-// The profiler: frame and step markers and the dump file. It records nothing
-// until the profiler module is built; the frame calls its markers already.
+// The profiler: where each frame's time goes. Markers bracket work (engine
+// sections, builtins, code entries) and build a call tree whose nodes count
+// calls and microseconds; the results go to the debugger's status reply and,
+// with "-profiledump", into a text file.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
+
+// Names the dump needs from the layers above (installed at start-up).
+struct ProfilerNames {
+    const char* (*builtin)(int32_t id) = nullptr;
+    const char* (*code)(int32_t id) = nullptr;
+    // The path a dump file name maps to (a bare name goes to the save area).
+    std::string (*mapPath)(const char* name) = nullptr;
+    const char* (*gamePath)() = nullptr;
+};
 
 class CProfiler {
 public:
-    void Start(const char* dumpFile, int frames);
+    struct Node {
+        uint32_t marker = 0;  // category << 28 | id
+        uint64_t calls = 0;
+        uint64_t total = 0;   // microseconds
+        int32_t firstChild = -1;
+        int32_t nextSibling = -1;
+        int32_t frameTime = 0;
+    };
+
+    void SetNames(const ProfilerNames& names) { m_names = names; }
+    // dumpFile: null or empty for none. dumpEvery: with a dump file, a dump
+    // every that many profiled frames (0: only at the end).
+    void Start(const char* dumpFile, int dumpEvery);
+    void Enable(bool on);
+    void Suspend(bool on);
     void FrameStart();
     void FrameEnd();
     void BeginStep();
     void EndStep();
     void Begin(int category, int id);
     void End();
+    // The profiler block of the debugger's status reply, then Reset.
+    void WriteDebugData(std::vector<uint8_t>& out);
+    void Reset();
+    void Dump();
     void Finish();
     void Free();
-    bool Suspend() const { return false; }
 
-    bool running = false;          // started with a dump file or without
+    bool running = false;          // started
     bool hasDumpFile = false;
     bool profilingFrame = false;   // the current frame is profiled
-    int64_t ownTime = 0;           // the profiler's own time at frame start
+    int64_t ownTime = 0;           // the profiler's own time in the last profiled frame
+
+    // Read by tests and the dump.
+    int32_t FrameCount() const { return m_frameCount; }
+    const std::vector<Node>& Nodes() const { return m_nodes; }
+    uint64_t TotalFrameTime() const { return m_totalFrame; }
+    uint64_t TotalStepTime() const { return m_totalStep; }
+
+private:
+    struct StackEntry {
+        uint32_t marker;
+        int32_t node;
+        uint64_t start;
+    };
+    int32_t FindOrAddChild(uint32_t marker);
+    std::string NameOf(uint32_t marker) const;
+
+    ProfilerNames m_names;
+    uint64_t m_overhead = 0;
+    std::vector<StackEntry> m_stack;
+    std::vector<Node> m_nodes;
+    bool m_enabled = false, m_suspended = false, m_inFrame = false, m_records = false;
+    std::string m_dumpFile;
+    int32_t m_dumpEvery = 0;
+    int32_t m_framesSinceDump = 0;
+    int32_t m_frameCount = 0;
+    uint64_t m_frameStart = 0;
+    uint64_t m_totalFrame = 0, m_totalBetween = 0;
+    uint64_t m_stepStart = 0, m_totalStep = 0, m_frameStep = 0;
+    int32_t m_current = 0;
+    std::vector<int32_t> m_recordBuffer;
 };
 
 extern CProfiler g_Profiler;
+
+// Section names of category 6 (27 of them).
+const char* Profiler_SectionName(int32_t id);

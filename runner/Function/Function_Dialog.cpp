@@ -6,6 +6,7 @@
 
 #include "Archive/GameHeader.h"
 #include "Code/Value_ToNewText.h"
+#include "Debug/DebugLink.h"
 #include "Function/Function_ArgText.h"
 #include "Graphics/Window.h"
 #include "IO/FileDialog.h"
@@ -15,6 +16,20 @@
 #include "Support/LegacyLineBreaks.h"
 
 namespace {
+
+// While a modal box holds the main thread, a connected debugger is still
+// answered from a thread of its own.
+class CModalDebugPoll {
+public:
+    explicit CModalDebugPoll(bool tag)
+    {
+        if (tag && g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Show modal dialog", 1);
+        Debug_StartBackgroundPoll();
+    }
+    ~CModalDebugPoll() { Debug_StopBackgroundPoll(); }
+    CModalDebugPoll(const CModalDebugPoll&) = delete;
+    CModalDebugPoll& operator=(const CModalDebugPoll&) = delete;
+};
 
 // A value's text with the older games' "#" line breaks turned into real ones.
 std::string MessageText(const RValue* value)
@@ -57,13 +72,20 @@ bool FileDialog(const RValue* args, bool save, bool extended, RValue* result)
 
 FUNCTION_BUILTIN(F_ShowMessage)
 {
-    InputQuery_Message(Caption(), MessageText(&args[0]));
+    {
+        CModalDebugPoll poll(true);
+        InputQuery_Message(Caption(), MessageText(&args[0]));
+    }
     IO_ResetState();
 }
 
 FUNCTION_BUILTIN(F_ShowQuestion)
 {
-    const bool yes = InputQuery_Question(Caption(), MessageText(&args[0]));
+    bool yes;
+    {
+        CModalDebugPoll poll(true);
+        yes = InputQuery_Question(Caption(), MessageText(&args[0]));
+    }
     IO_ResetState();
     Real(result, yes ? 1 : 0);
 }
@@ -84,7 +106,11 @@ FUNCTION_BUILTIN(F_GetString)
 {
     CArgText prompt(args, 0);
     std::string text;
-    const bool ok = InputQuery_Input(Caption(), prompt.Text(), MessageText(&args[1]), text);
+    bool ok;
+    {
+        CModalDebugPoll poll(false);
+        ok = InputQuery_Input(Caption(), prompt.Text(), MessageText(&args[1]), text);
+    }
     RValue_SetString(result, ok ? text.c_str() : "");
     IO_ResetState();
 }
@@ -93,7 +119,12 @@ FUNCTION_BUILTIN(F_GetInteger)
 {
     CArgText prompt(args, 0);
     std::string text;
-    if (InputQuery_Input(Caption(), prompt.Text(), MessageText(&args[1]), text)) Real(result, std::atof(text.c_str()));
+    bool ok;
+    {
+        CModalDebugPoll poll(false);
+        ok = InputQuery_Input(Caption(), prompt.Text(), MessageText(&args[1]), text);
+    }
+    if (ok) Real(result, std::atof(text.c_str()));
     IO_ResetState();
 }
 

@@ -16,6 +16,7 @@ void Runner_InstallSurfaceHooks();
 void Runner_InstallSkeletonHooks();
 void Runner_InstallTilingHooks();
 void Runner_InstallPhysicsHooks();
+void Runner_InstallDebuggerHooks();
 // The records a game made are freed by an exit that skips the shutdown
 // list while the game is up (from Runner_Init to the end of Runner_Shutdown).
 void Runner_InstallExitHook();

@@ -5,6 +5,7 @@
 #include "Debug/Breakpoint.h"
 #include "Debug/Console.h"
 #include "Debug/DebugLink.h"
+#include "Debugger/Debugger.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/Window.h"
 #include "IO/Input.h"
@@ -54,6 +55,7 @@ void Runner_Init()
     g_QuietConsole->Output("VM Init\n");
     Breakpoint_Reset();
     Debug_ResetInstructionCounter();
+    if (g_GameHeader.debuggerDisabled == 0) Debugger_InitFromEnvironment();
     g_QuietConsole->Output("Create Score Form\n");
     g_QuietConsole->Output("Create Load Form\n");
     g_QuietConsole->Output("Do The Work\n");

@@ -21,4 +21,5 @@ void Runner_InstallHooks()
     Runner_InstallTilingHooks();
     Runner_InstallPhysicsHooks();
     Runner_InstallExitHook();
+    Runner_InstallDebuggerHooks();
 }

@@ -17,6 +17,7 @@
 #include "Code/Variable_BuiltIn.h"
 #include "Code/Variable_GlobalFlags.h"
 #include "DataStructures/DataStructures.h"
+#include "Debugger/Debugger.h"
 #include "Debug/Profiler.h"
 #include "Extension/DLL_Table.h"
 #include "Extension/Extension_Table.h"
@@ -112,6 +113,7 @@ void Runner_Shutdown()
     GameData_Free();
     Audio_FreeSounds();
     ObjectLists_End();
+    Debugger_Close();
     g_Profiler.Free();
     Graphics_ReportFps();
     Graphics_Shutdown();

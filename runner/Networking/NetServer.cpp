@@ -60,12 +60,12 @@ int zuServer::Open(int32_t kind, int32_t port, int32_t maximum, bool debugger)
         m_main = nullptr;
         return -1;
     }
-    int r = m_main->Bind(0, port);
+    int r = m_main->Bind(m_bindAddress, port);
     if (r < 0) {
         DebugConsoleOutput("Error (0x%8x): Can't bind port\n", unsigned(-r));
         DebugConsoleOutput("Setting SO_REUSEADDR and retrying...\n");
         Host_SocketSetReuseAddress(m_main->m_handle, true);
-        r = m_main->Bind(0, port);
+        r = m_main->Bind(m_bindAddress, port);
         if (r < 0) DebugConsoleOutput("Error (0x%8x): Can't bind port even with SO_REUSEADDR\n", unsigned(-r));
     }
     if (r < 0) {
@@ -166,6 +166,7 @@ void zuServer::DropClient(zuSocket* client)
     const int32_t oldState = client->m_state;
     client->m_state = NET_STATE_DISCONNECTED;
     if (client->m_debugger) {
+        if (m_debugSink && oldState == NET_STATE_CONNECTED) m_debugSink->OnDebugDisconnect(client);
         NetSocket_Retire(client);
         return;
     }
@@ -199,7 +200,7 @@ void zuServer::PollStream()
             AcceptOne();
             continue;
         }
-        if (!client->ReadStream(this)) {
+        if (!client->ReadStream(this) || client->m_closeRequested) {
             if (m_table && m_table->Contains(client)) DropClient(client);
         }
     }
@@ -225,10 +226,12 @@ void zuServer::PollDatagrams()
 void zuServer::OnData(zuSocket* client, const uint8_t* data, int size)
 {
     const bool datagram = m_kind == NET_UDP || m_kind == NET_KIND4;
+    if (client->m_closeRequested) return;
     if (!datagram && client->m_state == NET_STATE_GREETED) {
         if (size == kNetAnswerSize && std::memcmp(data, kNetAnswer, kNetAnswerSize) == 0) {
             client->Send(kNetReply, kNetReplySize);
             client->m_state = NET_STATE_CONNECTED;
+            if (client->m_debugger && m_debugSink) m_debugSink->OnDebugConnect(client);
             if (!client->m_debugger)
                 Network_PostConnectEvent(m_slot, client->m_slot, client->m_port, client->m_otherPort, client->m_peer,
                                          true);
@@ -240,6 +243,12 @@ void zuServer::OnData(zuSocket* client, const uint8_t* data, int size)
         client->m_state = NET_STATE_DISCONNECTED;
         if (client->m_debugger) NetSocket_Retire(client);
         else NetSlot_FreeBySocket(client);
+        return;
+    }
+    if (!datagram && client->m_debugger && client != m_main) {
+        if (client->m_state == NET_STATE_CONNECTED && m_debugSink &&
+            !m_debugSink->OnDebugRequest(client, data, size))
+            client->m_closeRequested = true;
         return;
     }
     if (datagram || client->m_state == NET_STATE_CONNECTED) {
@@ -256,6 +265,14 @@ bool zuServer::RemoveClient(zuSocket* client)
 
 void zuServer::Close()
 {
+    // A debugger server's clients hold no slot: nothing else frees them.
+    if (m_table && m_main && m_main->m_debugger) {
+        for (zuSocket* c : m_table->Clients())
+            if (c && c != m_main) {
+                if (m_debugSink && c->m_state == NET_STATE_CONNECTED) m_debugSink->OnDebugDisconnect(c);
+                NetSocket_Retire(c);
+            }
+    }
     delete m_main;
     m_main = nullptr;
     delete m_table;

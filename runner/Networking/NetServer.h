@@ -8,6 +8,17 @@
 
 class zuSocket;
 
+// Where a debugger server hands its clients: after the handshake, each
+// request as the stream reader framed it (false closes that connection),
+// and the close of a client that had connected.
+class INetDebugSink {
+public:
+    virtual ~INetDebugSink() = default;
+    virtual void OnDebugConnect(zuSocket* client) = 0;
+    virtual bool OnDebugRequest(zuSocket* client, const uint8_t* data, int size) = 0;
+    virtual void OnDebugDisconnect(zuSocket* client) = 0;
+};
+
 constexpr int kNetClientTableSize = 1024;
 constexpr int kNetMaxServerClients = 1014;
 
@@ -36,6 +47,9 @@ public:
     zuServer& operator=(const zuServer&) = delete;
 
     int Open(int32_t kind, int32_t port, int32_t maximum, bool debugger);
+    // The address Open binds (host order; 0, the default, is every address).
+    void SetBindAddress(uint32_t address) { m_bindAddress = address; }
+    void SetDebugSink(INetDebugSink* sink) { m_debugSink = sink; }
     void SetSlot(int32_t slot);
     void Poll();
     void OnData(zuSocket* client, const uint8_t* data, int size);
@@ -64,4 +78,6 @@ private:
     int32_t m_kind = 0;
     int32_t m_maximum = kNetMaxServerClients;
     int32_t m_clientCount = 0;
+    uint32_t m_bindAddress = 0;
+    INetDebugSink* m_debugSink = nullptr;
 };

@@ -74,6 +74,9 @@ public:
     int32_t m_kind = NET_TCP;
     int32_t m_state = NET_STATE_NONE;
     bool m_debugger = false;
+    // Set by a debugger sink that refused a request: the server closes the
+    // connection once the read that delivered it has finished.
+    bool m_closeRequested = false;
     bool m_connecting = false;
     bool m_handshakeWanted = false;
     bool m_handshakeRunning = false;

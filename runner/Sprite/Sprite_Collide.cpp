@@ -96,7 +96,7 @@ Overlap OverlapOf(const IntRect& a, const IntRect& b)
 // Times a sprite-against-sprite test while the profiler runs.
 struct ProfileMarker {
     bool on;
-    ProfileMarker() : on(g_Profiler.running)
+    ProfileMarker() : on(g_Profiler.profilingFrame)
     {
         if (on) g_Profiler.Begin(6, 3);
     }

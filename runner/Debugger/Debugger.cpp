@@ -1,0 +1,348 @@
+#include "Debugger/Debugger.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "Code/VM.h"
+#include "Code/VM_Debug.h"
+#include "Code/VM_Frame.h"
+#include "Debug/Breakpoint.h"
+#include "Debug/Console.h"
+#include "Debug/DebugLink.h"
+#include "Debug/Profiler.h"
+#include "Debugger/DebugPacket.h"
+#include "Host/Host_Environment.h"
+#include "Networking/NetAddress.h"
+#include "Networking/NetServer.h"
+#include "Networking/NetSocket.h"
+#include "Option/Run_State.h"
+#include "Platform/MessagePump.h"
+#include "Platform/Timer.h"
+#include "Room/Room_Pending.h"
+#include "Room/Room_Table.h"
+#include "Run/Run_Frame.h"
+#include "Run/Run_Room.h"
+
+DebuggerState g_Debugger;
+
+namespace {
+
+constexpr uint32_t kLoopback = 0x7F000001u;
+
+class CDebugSink : public INetDebugSink {
+public:
+    void OnDebugConnect(zuSocket* client) override
+    {
+        if (g_Debugger.client) return;  // one debugger at a time; the newcomer's requests are refused
+        g_Debugger.client = client;
+        Debug_SetConnected(true);
+    }
+    bool OnDebugRequest(zuSocket* client, const uint8_t* data, int size) override
+    {
+        if (client != g_Debugger.client) return false;
+        int32_t command = 0;
+        if (!DebugRequest_HeaderValid(data, size, &command)) {
+            DebugConsoleOutput("Malformed debugger request (%d bytes), closing the connection\n", size);
+            return false;
+        }
+        ++g_Debugger.requestDepth;
+        ProcessDebugPacket(client, data, size);
+        --g_Debugger.requestDepth;
+        // A request whose parameters did not fit closed the connection.
+        return g_Debugger.client == client && !client->m_closeRequested;
+    }
+    void OnDebugDisconnect(zuSocket* client) override
+    {
+        if (client != g_Debugger.client) return;
+        g_Debugger.client = nullptr;
+        Breakpoint_ClearAll();
+        Debug_SetPaused(false);
+        Debug_SetConnected(false);
+    }
+};
+
+CDebugSink s_sink;
+
+void PollServer()
+{
+    if (g_Debugger.server) g_Debugger.server->Poll();
+}
+
+int32_t CallDepth()
+{
+    int32_t depth = 0;
+    for (VMFrame* f = g_VMCurrentFrame; f; f = f->previous) depth += f->callDepth + 1;
+    return depth;
+}
+
+// The source line of the instruction at pc: from the frame's line table and
+// source when it has them, else the offset itself (each instruction its own
+// line).
+int32_t LineAt(const VMFrame* f, int32_t pc)
+{
+    const VMBuffer* lines = f->debugLines;
+    if (!lines || !lines->data || lines->length < 8 || !f->source) return pc;
+    int32_t position = -1;
+    for (int32_t at = 0; at + 8 <= lines->length; at += 8) {
+        int32_t offset, pos;
+        std::memcpy(&offset, lines->data + at, 4);
+        std::memcpy(&pos, lines->data + at + 4, 4);
+        if (offset > pc) break;
+        position = pos;
+    }
+    if (position < 0) return pc;
+    int32_t line = 1;
+    for (int32_t i = 0; i < position && f->source[i]; ++i)
+        if (f->source[i] == '\n') ++line;
+    return line;
+}
+
+bool StepEnds(const VMFrame* f, int32_t pc)
+{
+    const int32_t mode = g_Debugger.stepMode;
+    const bool codeDiffers = f->code != g_Debugger.stepCode;
+    const int32_t depth = CallDepth();
+    switch (mode) {
+    case 0: return codeDiffers || LineAt(f, pc) != g_Debugger.stepLine;
+    case 1: return (codeDiffers || LineAt(f, pc) != g_Debugger.stepLine) && depth <= g_Debugger.stepDepth;
+    case 2: return depth <= g_Debugger.stepDepth && codeDiffers;
+    default: return false;
+    }
+}
+
+uint64_t s_instructions = 0;
+
+// The start the debugger held: the first room begins now.
+void StartHeldGame()
+{
+    RunState_SetWaitingForDebugger(false);
+    const int32_t first = Room_First();
+    Room_SetPending(first);
+    Run_StartRoom(first, true);
+    if (Run_PendingRoom >= 0) Run_SwitchRoom(Run_PendingRoom);
+}
+
+} // namespace
+
+int Debugger_Open(uint32_t address, int port)
+{
+    Debugger_Close();
+    auto* server = new zuServer(false);
+    server->SetBindAddress(address);
+    server->SetDebugSink(&s_sink);
+    const int r = server->Open(0, port, 1, true);
+    if (r < 0) {
+        delete server;
+        return r;
+    }
+    g_Debugger.server = server;
+    g_VMDebugHook = &Debugger_OnInstruction;
+    return 0;
+}
+
+int Debugger_Port()
+{
+    return g_Debugger.server && g_Debugger.server->MainSocket() ? g_Debugger.server->MainSocket()->m_port : -1;
+}
+
+void Debugger_Close()
+{
+    if (!g_Debugger.server) return;
+    zuServer* server = g_Debugger.server;
+    g_Debugger.server = nullptr;
+    delete server;  // a connected debugger is disconnected first
+    g_Debugger.client = nullptr;
+    if (Debug_IsConnected()) Debug_SetConnected(false);
+    std::vector<uint8_t>().swap(g_Debugger.reply);
+}
+
+void Debugger_InitFromEnvironment()
+{
+    std::string port;
+    if (!Host_LookupEnv("BRANTLE_DEBUGGER_PORT", port) || port.empty()) return;
+    uint32_t address = kLoopback;
+    std::string text = "127.0.0.1";
+    if (Host_LookupEnv("BRANTLE_DEBUGGER_ADDRESS", text) && !text.empty()) {
+        if (!Net_ResolveAddress(text.c_str(), &address)) {
+            g_OutputConsole->Output("Debugger: cannot use address %s\n", text.c_str());
+            return;
+        }
+    } else {
+        text = "127.0.0.1";
+    }
+    const int n = std::atoi(port.c_str());
+    if (n < 0 || n > 65535 || Debugger_Open(address, n) < 0) {
+        g_OutputConsole->Output("Debugger: cannot listen on port %s\n", port.c_str());
+        return;
+    }
+    g_OutputConsole->Output("Debugger listening on %s:%d\n", text.c_str(), Debugger_Port());
+    std::string wait;
+    if (Host_LookupEnv("BRANTLE_DEBUGGER_WAIT", wait) && std::atoi(wait.c_str()) != 0) {
+        Debug_SetWaitRequested(true);
+        g_Debugger.paused = true;
+    }
+}
+
+void Debug_SetConnected(bool connected)
+{
+    Debug_SetConnectedFlag(connected);
+    g_VMDebugging = connected;
+    if (connected) {
+        g_OutputConsole->Output("Debugger connected\n");
+    } else {
+        g_OutputConsole->Output("Debugger disconnected\n");
+        g_Debugger.pacingOff = false;
+        g_Profiler.Enable(false);
+    }
+}
+
+void Debug_SetPaused(bool paused)
+{
+    if (!paused) g_Profiler.Suspend(false);
+    g_Debugger.paused = paused;
+    g_Debugger.stepMode = -1;
+    g_Debugger.stepCode = nullptr;
+}
+
+void Debug_RequestStep(int32_t mode)
+{
+    if (VMFrame* f = g_VMCurrentFrame) {
+        g_Debugger.stepLine = LineAt(f, f->instructionOffset);
+        g_Debugger.stepCode = f->code;
+        g_Debugger.stepDepth = CallDepth();
+    } else {
+        g_Debugger.stepLine = -1;
+        g_Debugger.stepCode = nullptr;
+        g_Debugger.stepDepth = 0;
+    }
+    g_Debugger.paused = false;
+    g_Debugger.stepMode = mode;
+}
+
+void Debug_RequestQuit()
+{
+    g_Debugger.quitRequested = true;
+    DebugConsoleOutput("Got Debugger quit command\n");
+}
+
+bool Debugger_WaitWhilePaused()
+{
+    if (!g_Debugger.server || g_Debugger.requestDepth > 0) return false;
+    g_Debugger.paused = true;
+    g_Profiler.Suspend(true);
+    for (;;) {
+        g_Debugger.lastPoll = uint64_t(Timer_GetMicroseconds());
+        MessagePump_Process();
+        Breakpoint_DisarmAll();
+        PollServer();
+        Breakpoint_ArmAll();
+        if (g_Debugger.stepMode >= 0) {
+            g_Profiler.Suspend(false);
+            return true;
+        }
+        if (!g_Debugger.paused || !g_Debugger.client || g_RunState.running != 1) {
+            g_Profiler.Suspend(false);
+            return false;
+        }
+        Timer_Sleep(1000);
+    }
+}
+
+void Debugger_OnInstruction(VMFrame* frame, int32_t pc)
+{
+    if (!g_Debugger.client || g_Debugger.requestDepth > 0) return;
+    // Long-running code still answers the debugger: a poll every 20,000
+    // instructions once half a second has passed.
+    if (++s_instructions % 20000 == 0) {
+        const uint64_t now = uint64_t(Timer_GetMicroseconds());
+        if (now - g_Debugger.lastPoll > 500000) {
+            g_Debugger.lastPoll = now;
+            Breakpoint_DisarmAll();
+            PollServer();
+            Breakpoint_ArmAll();
+            if (!g_Debugger.client) return;
+        }
+    }
+    bool stop = false;
+    if (g_Debugger.paused) {
+        stop = true;  // paused by the debugger (command 3) while this code ran
+    } else if (g_Debugger.stepMode >= 0 && StepEnds(frame, pc)) {
+        stop = true;
+    } else if (Breakpoint_Armed() && Breakpoint_UsedCount() > 0 &&
+               Breakpoint_FindByAddress(uint64_t(reinterpret_cast<uintptr_t>(frame->code + pc)))) {
+        stop = true;
+    }
+    if (!stop) return;
+    g_Debugger.stepMode = -1;
+    // The frame stands at the instruction while the debugger looks.
+    frame->instructionOffset = pc;
+    Debugger_WaitWhilePaused();
+}
+
+void Debugger_Update()
+{
+    if (!g_Debugger.server) return;
+    g_Debugger.lastPoll = uint64_t(Timer_GetMicroseconds());
+    Breakpoint_DisarmAll();
+    PollServer();
+    Breakpoint_ArmAll();
+    if (!g_Debugger.server) return;
+    // A paused game waits here, between frames.
+    if (g_Debugger.paused && g_Debugger.client && g_Debugger.requestDepth == 0) Debugger_WaitWhilePaused();
+    if (Debug_WaitRequested() && !g_Debugger.paused) {
+        Debug_SetWaitRequested(false);
+        StartHeldGame();
+    }
+    if (!g_Debugger.paused) {
+        if (g_Debugger.fpsSamples.size() < 128) g_Debugger.fpsSamples.push_back(Frame_RealFps);
+        g_Debugger.fpsTotal += Frame_RealFps;
+        ++g_Debugger.fpsCount;
+    }
+    if (!g_Debugger.client && g_Debugger.quitRequested) {
+        DebugConsoleOutput("Killing debug server\n");
+        g_Debugger.quitRequested = false;
+        Debugger_Close();
+    }
+}
+
+namespace {
+
+std::thread s_pollThread;
+std::mutex s_pollLock;
+bool s_pollStop = false;
+
+void PollThreadMain()
+{
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(s_pollLock);
+            if (s_pollStop) return;
+        }
+        PollServer();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+}
+
+} // namespace
+
+void Debugger_StartBackgroundPoll()
+{
+    g_Profiler.Suspend(true);
+    if (s_pollThread.joinable() || !g_Debugger.server) return;
+    s_pollStop = false;
+    s_pollThread = std::thread(&PollThreadMain);
+}
+
+void Debugger_StopBackgroundPoll()
+{
+    g_Profiler.Suspend(false);
+    if (!s_pollThread.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(s_pollLock);
+        s_pollStop = true;
+    }
+    s_pollThread.join();
+}

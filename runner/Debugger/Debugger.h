@@ -1,0 +1,61 @@
+// The debugger link: its server (loopback only unless widened), the
+// connection, the paused and step state, the per-frame update and the wait
+// of a stopped game. One per process.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class zuServer;
+class zuSocket;
+struct VMFrame;
+
+struct DebuggerState {
+    zuServer* server = nullptr;
+    zuSocket* client = nullptr;  // the connected debugger, or null
+    bool paused = false;
+    // Step request: mode (-1 none), and where it was made.
+    int32_t stepMode = -1;
+    int32_t stepLine = -1;
+    const void* stepCode = nullptr;
+    int32_t stepDepth = 0;
+    bool quitRequested = false;
+    bool breakpointsReceived = false;
+    int32_t selectedInstance = -1;
+    uint64_t lastPoll = 0;
+    std::vector<float> fpsSamples;  // newer archives: up to 128 a status reply
+    double fpsTotal = 0;            // older archives
+    int32_t fpsCount = 0;
+    std::vector<uint8_t> reply;     // the reply buffer, reused
+    int32_t requestDepth = 0;       // requests being handled (nested code must not wait)
+    bool pacingOff = false;
+};
+extern DebuggerState g_Debugger;
+
+// Environment of the process that opens the server:
+//   BRANTLE_DEBUGGER_PORT     the TCP port (0: one the system picks); unset: no server
+//   BRANTLE_DEBUGGER_ADDRESS  the address to listen on (default 127.0.0.1)
+//   BRANTLE_DEBUGGER_WAIT     non-zero: the game's start waits, paused, for the debugger
+// Prints "Debugger listening on %s:%d" on the output console.
+void Debugger_InitFromEnvironment();
+// Opens the server on that address (host order) and port; 0 or an error.
+int Debugger_Open(uint32_t address, int port);
+int Debugger_Port();
+void Debugger_Close();
+
+// The entries installed into the lower layers.
+void Debugger_Update();
+bool Debugger_WaitWhilePaused();
+void Debugger_StartBackgroundPoll();
+void Debugger_StopBackgroundPoll();
+void Debugger_OnInstruction(VMFrame* frame, int32_t pc);
+
+// Request handling (Debugger_Commands.cpp).
+void ProcessDebugPacket(zuSocket* client, const uint8_t* data, int size);
+// Sends the whole reply; false when the connection failed.
+bool Debug_SendRaw(zuSocket* client, const uint8_t* data, int size);
+
+void Debug_SetPaused(bool paused);
+void Debug_RequestStep(int32_t mode);
+void Debug_RequestQuit();
+void Debug_SetConnected(bool connected);

@@ -1,0 +1,297 @@
+// Status, instances, object members, call stacks and array rows.
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+
+#include "Archive/GameHeader.h"
+#include "Code/GC.h"
+#include "Code/GlobalScriptObject.h"
+#include "Code/PropertyMap.h"
+#include "Code/RValue.h"
+#include "Code/VM.h"
+#include "Code/VM_Frame.h"
+#include "Code/ValueArray.h"
+#include "Code/ZuObjectBase.h"
+#include "DataStructures/DsIdTable.h"
+#include "Debug/DebugLink.h"
+#include "Debug/Profiler.h"
+#include "Debugger/Debugger.h"
+#include "Debugger/Debugger_Write.h"
+#include "Object/Instance.h"
+#include "Object/Instance_Table.h"
+#include "Platform/MemoryManager.h"
+#include "Room/GameRoom.h"
+#include "Run/Run_Frame.h"
+
+namespace {
+
+void WriteConsoleText(CDebugWriter& w)
+{
+    w.String(Debug_TakeConsoleText());
+}
+
+void WriteGlobals(CDebugWriter& w, int32_t flags)
+{
+    if (!(flags & 8)) {
+        w.U32(0);
+        return;
+    }
+    Debug_WriteSlots(w, GlobalScriptObject, 0);
+}
+
+void WriteDsCounts(CDebugWriter& w)
+{
+    w.U32(uint32_t(g_DsListTable.count));
+    w.U32(uint32_t(g_DsStackTable.count));
+    w.U32(uint32_t(g_DsMapTable.count));
+    w.U32(uint32_t(g_DsQueueTable.count));
+    w.U32(uint32_t(g_DsPriorityTable.count));
+    w.U32(uint32_t(g_DsGridTable.count));
+}
+
+void WriteInstanceList(CDebugWriter& w, int32_t flags)
+{
+    if (!(flags & 1)) {
+        w.U32(0);
+        return;
+    }
+    const size_t count = w.Placeholder();
+    uint32_t n = 0;
+    if (Run_Room)
+        for (CInstance* in = Run_Room->activeInstances.head; in; in = in->m_roomNext) {
+            w.U32(uint32_t(in->m_id));
+            w.U32(uint32_t(in->m_objectIndex));
+            ++n;
+        }
+    w.Fill(count, n);
+}
+
+void WriteArguments(CDebugWriter& w, const RValue* arguments, int32_t count)
+{
+    w.U32(uint32_t(std::max(count, 0)));
+    for (int32_t i = 0; i < count; ++i) Debug_WriteValue(w, &arguments[i]);
+}
+
+// The object at an address a reply gave out, while the collector still
+// holds it; null for any other address (nothing else is dereferenced).
+ZuObjectBase* LiveObject(const std::unordered_set<const void*>& live, uint64_t address)
+{
+    const void* p = reinterpret_cast<const void*>(uintptr_t(address));
+    return live.count(p) ? static_cast<ZuObjectBase*>(const_cast<void*>(p)) : nullptr;
+}
+
+std::unordered_set<const void*> LiveObjects()
+{
+    std::unordered_set<const void*> live;
+    for (int32_t i = 0; i < g_ObjectTable.capacity && g_ObjectTable.entries; ++i)
+        if (g_ObjectTable.entries[i]) live.insert(g_ObjectTable.entries[i]);
+    return live;
+}
+
+int32_t InstanceId(const CInstance* in)
+{
+    return in ? in->m_id : 0;
+}
+
+// Each script call nested in a frame: the code record's address, offset,
+// self, other, arguments and locals (at most 100 a frame).
+void WriteFrames(CDebugWriter& w, int32_t flags)
+{
+    if (!(flags & 64)) {
+        w.U32(0xFFFFFFFFu);
+        return;
+    }
+    WriteArguments(w, g_VMArguments, g_VMArgumentCount);
+    const size_t count = w.Placeholder();
+    uint32_t n = 0;
+    for (VMFrame* f = g_VMCurrentFrame; f; f = f->previous) {
+        if (f != g_VMCurrentFrame) {
+            w.U64(uint64_t(reinterpret_cast<uintptr_t>(f->code)));
+            w.U32(uint32_t(f->instructionOffset));
+            w.U32(uint32_t(InstanceId(f->self)));
+            w.U32(uint32_t(InstanceId(f->other)));
+            WriteArguments(w, f->arguments, f->argumentCount);
+            Debug_WriteSlots(w, f->locals, 0);
+            ++n;
+        }
+        // Calls nested in this frame, innermost first ([0] is the outermost).
+        int32_t written = 0;
+        for (int32_t i = f->callCount - 1; i >= 1 && written < 100; --i, ++written) {
+            const VMCallRecord& c = f->calls[i];
+            const uint8_t* code = c.view ? c.view->code : c.saved.code;
+            w.U64(uint64_t(reinterpret_cast<uintptr_t>(code)));
+            w.U32(uint32_t(c.pc));
+            w.U32(uint32_t(InstanceId(c.self)));
+            w.U32(uint32_t(InstanceId(c.other)));
+            WriteArguments(w, c.arguments, c.argumentCount);
+            Debug_WriteSlots(w, c.locals, 0);
+            ++n;
+        }
+    }
+    w.Fill(count, n);
+}
+
+void WriteFrameDump(CDebugWriter& w, int32_t flags)
+{
+    if (VMFrame* f = g_VMCurrentFrame) {
+        w.U64(uint64_t(reinterpret_cast<uintptr_t>(f->code)));
+        w.U32(uint32_t(f->instructionOffset));
+        w.U32(uint32_t(InstanceId(f->self)));
+        w.U32(uint32_t(InstanceId(f->other)));
+        if (flags & 16) Debug_WriteSlots(w, f->locals, 0);
+        else w.U32(0);
+        if ((flags & 32) && f->self) {
+            w.U32(1);
+            Debug_WriteInstance(w, f->self);
+        } else {
+            w.U32(0);
+        }
+        WriteFrames(w, flags);
+    } else {
+        w.U64(UINT64_MAX);
+    }
+    WriteGlobals(w, flags);
+    WriteConsoleText(w);
+    WriteDsCounts(w);
+    WriteInstanceList(w, flags);
+    w.U32(0);  // draw state: not sent
+    w.U32(0);  // surfaces: not sent
+    w.String(Debug_TakeLastError());
+}
+
+} // namespace
+
+bool Debug_WriteStatus(CDebugWriter& w, CDebugReader& r)
+{
+    const uint32_t echo = r.U32();
+    const int32_t flags = r.S32();
+    if (!r.Ok()) return false;
+    w.U32(g_Debugger.paused ? 1 : 0);
+    w.U32(echo);
+    if (g_NewerFormat) {
+        w.U32(uint32_t(g_Debugger.fpsSamples.size()));
+        for (float s : g_Debugger.fpsSamples) w.F32(s);
+        g_Debugger.fpsSamples.clear();
+        w.S32(int32_t(Frame_RealFps));
+    } else {
+        w.S32(g_Debugger.fpsCount > 0 ? int32_t(g_Debugger.fpsTotal / g_Debugger.fpsCount) : 0);
+    }
+    g_Debugger.fpsTotal = 0;
+    g_Debugger.fpsCount = 0;
+    w.U32(uint32_t(MemoryManager_GetTotalBytes()));
+    w.U64(0);
+    if (g_NewerFormat) {
+        const std::vector<DebugTag> tags = Debug_TakeTags();
+        w.U16(uint16_t(tags.size()));
+        for (const DebugTag& t : tags) {
+            w.U16(t.kind);
+            w.String(t.text);
+        }
+    }
+    WriteConsoleText(w);
+    if (flags & 1) g_Profiler.Enable(true);
+    if (flags & 2) g_Debugger.pacingOff = true;
+    g_Profiler.WriteDebugData(w.Buffer());
+    return true;
+}
+
+bool Debug_WriteInstances(CDebugWriter& w, CDebugReader& r)
+{
+    const uint32_t n = r.Count(4);
+    if (!r.Ok()) return false;
+    w.U32(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        const int32_t id = r.S32();
+        w.U32(uint32_t(id));
+        CInstance* in = Instance_Find(id);
+        if (!in) {
+            w.U32(0);
+            continue;
+        }
+        w.U32(1);
+        Debug_WriteInstance(w, in);
+    }
+    return r.Ok();
+}
+
+bool Debug_WriteObjectMembers(CDebugWriter& w, CDebugReader& r)
+{
+    const uint32_t n = r.Count(8);
+    if (!r.Ok()) return false;
+    w.U32(n);
+    const std::unordered_set<const void*> live = n ? LiveObjects() : std::unordered_set<const void*>();
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint64_t address = r.U64();
+        w.U64(address);
+        ZuObjectBase* object = LiveObject(live, address);
+        if (!object) {
+            w.U32(0);
+            continue;
+        }
+        w.U32(1);
+        const size_t count = w.Placeholder();
+        uint32_t members = 0;
+        // Members by their variable id (the names are the debugger's from
+        // the game structure).
+        if (object->m_map) {
+            int32_t cursor = 0, key = 0;
+            while (const RValue* value = object->m_map->Next(&cursor, &key)) {
+                w.String(std::to_string(key));
+                Debug_WriteValue(w, value);
+                ++members;
+            }
+        }
+        w.Fill(count, members);
+    }
+    return r.Ok();
+}
+
+bool Debug_WriteCallStack(CDebugWriter& w, CDebugReader& r)
+{
+    const int32_t flags = r.S32();
+    if (!r.Ok()) return false;
+    w.U32(g_Debugger.paused ? 1 : 0);
+    if (!g_Debugger.paused) {
+        WriteGlobals(w, flags);
+        WriteDsCounts(w);
+        WriteInstanceList(w, flags);
+        return true;
+    }
+    w.U32(uint32_t(MemoryManager_GetTotalBytes()));
+    w.U64(0);
+    WriteFrameDump(w, flags);
+    return true;
+}
+
+bool Debug_WriteArrayRows(CDebugWriter& w, CDebugReader& r)
+{
+    const uint32_t n = r.Count(12);
+    if (!r.Ok()) return false;
+    w.U32(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint64_t address = r.U64();
+        const int32_t first = r.S32();
+        w.U64(address);
+        // Arrays are not looked up by address: no registry tells a live one
+        // from freed memory, so every array answers with no rows.
+        const ValueArray* array = nullptr;
+        (void)address;
+        const int32_t total = 0;
+        int32_t start = first, sent;
+        if (first < 0) {
+            start = 0;
+            sent = total <= 10 ? total : 0;
+        } else {
+            sent = std::clamp(total - first, 0, 10);
+        }
+        w.U32(uint32_t(total));
+        w.U32(uint32_t(start));
+        w.U32(uint32_t(sent));
+        for (int32_t row = start; array && row < start + sent; ++row) {
+            const ValueArrayRow& rr = array->rows[row];
+            w.U32(uint32_t(rr.length));
+            for (int32_t k = 0; k < rr.length; ++k) Debug_WriteValue(w, &rr.items[k]);
+        }
+    }
+    return r.Ok();
+}

@@ -1,0 +1,98 @@
+// Values, variable slots and instance records as the debugger reads them.
+#include <cmath>
+
+#include "Code/RValue.h"
+#include "Code/ZuObjectBase.h"
+#include "Debugger/Debugger_Write.h"
+#include "Object/Instance.h"
+#include "Sprite/CSprite.h"
+#include "Sprite/Sprite_Table.h"
+
+void Debug_WriteValue(CDebugWriter& w, const RValue* value)
+{
+    if (!value) {
+        w.U32(VALUE_UNDEFINED);
+        return;
+    }
+    w.U32(value->kind);
+    switch (RValue_Kind(value)) {
+    case VALUE_REAL:
+    case VALUE_BOOL: w.F64(value->val); break;
+    case VALUE_STRING: w.String(RValue_GetText(value)); break;
+    case VALUE_ARRAY:
+    case VALUE_PTR:
+    case VALUE_OBJECT: w.U64(uint64_t(reinterpret_cast<uintptr_t>(value->ptr))); break;
+    case VALUE_INT32: w.S32(value->v32); break;
+    case VALUE_INT64: w.U64(uint64_t(value->v64)); break;
+    default: break;
+    }
+}
+
+void Debug_WriteSlots(CDebugWriter& w, ZuObjectBase* object, int32_t base)
+{
+    const size_t count = w.Placeholder();
+    uint32_t n = 0;
+    if (object && object->m_slots) {
+        for (int32_t i = 0; i < object->m_slotCount; ++i) {
+            const RValue* v = &object->m_slots[i];
+            if (RValue_Kind(v) == (VALUE_UNSET & KIND_MASK)) continue;
+            w.S32(base + i);
+            Debug_WriteValue(w, v);
+            ++n;
+        }
+    }
+    w.Fill(count, n);
+}
+
+void Debug_WriteInstance(CDebugWriter& w, CInstance* in)
+{
+    w.U32(uint32_t(in->m_id));
+    w.U32(uint32_t(in->m_objectIndex));
+    for (float f : {in->m_x, in->m_y, in->m_direction, in->m_friction, in->m_gravity, in->m_gravityDirection,
+                    in->m_hspeed, in->m_vspeed, in->m_speed, in->m_xprevious, in->m_yprevious})
+        w.F32(f);
+    w.U32(uint32_t(in->m_spriteIndex));
+    w.F32(in->m_imageAlpha);
+    w.F32(in->m_imageAngle);
+    w.U32(in->m_imageBlend);
+    w.F32(in->m_imageIndex);
+    w.U32(uint32_t(in->GetImageNumber()));
+    w.F32(in->m_imageSpeed);
+    w.F32(in->m_imageXScale);
+    w.F32(in->m_imageYScale);
+    for (int i = 0; i < 12; ++i) w.U32(uint32_t(in->GetAlarm(i)));
+    w.U32(uint32_t(in->m_pathIndex));
+    w.F32(in->m_pathPosition);
+    w.F32(in->m_pathPositionPrevious);
+    w.U32(uint32_t(in->m_pathEndAction));
+    for (float f : {in->m_pathScale, in->m_pathSpeed, in->m_pathOrientation, in->m_xstart, in->m_ystart}) w.F32(f);
+    w.U32(in->m_persistent);
+    w.F32(in->m_depth);
+    w.U32(in->m_visible);
+    w.S32(in->m_maskIndex);
+    w.U32(in->m_solid);
+    in->EnsureBoundingBox();
+    w.S32(in->m_bboxTop);
+    w.S32(in->m_bboxBottom);
+    w.S32(in->m_bboxLeft);
+    w.S32(in->m_bboxRight);
+    const CSprite* sprite = Sprite_Get(in->m_spriteIndex);
+    if (sprite) {
+        w.F32(float(sprite->m_width) * in->m_imageXScale);
+        w.F32(float(sprite->m_height) * in->m_imageYScale);
+        w.F32(float(sprite->m_xOrigin) * in->m_imageXScale);
+        w.F32(float(sprite->m_yOrigin) * in->m_imageYScale);
+    } else {
+        for (int i = 0; i < 4; ++i) w.F32(0);
+    }
+    // The physics block: the debugger shows a body's figures; an instance
+    // without one sends the 18 words as zeros.
+    for (int i = 0; i < 18; ++i) w.U32(0);
+    w.U32(uint32_t(in->m_timelineIndex));
+    w.U32(in->m_timelineRunning);
+    w.F32(in->m_timelineSpeed);
+    w.F32(in->m_timelinePosition);
+    w.U32(in->m_timelineLoop);
+    w.F32(float(in->m_layerId));
+    Debug_WriteSlots(w, in, 100000);
+}
