@@ -84,6 +84,7 @@ TEST_F(VarnholtSetup, DamagedSettingsFilesReachTheMenuWithStartValues)
         SetUp();
         vg::GameOptions o;
         o.saveFiles["settings.ini"] = k.file;
+        o.draw = false;
         Start(o);
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
         Frames(2);

@@ -23,6 +23,7 @@
 #include "Graphics/TextureList.h"
 #include "Graphics_API/ImageCodec.h"
 #include "IO/File_Slots.h"
+#include "IO/Gamepad.h"
 #include "IO/Ini_Current.h"
 #include "IO/Input_State.h"
 #include "IO/Runner_Directories.h"
@@ -186,8 +187,11 @@ void CVarnholtGame::Start(const GameOptions& options)
     g_RunState.running = 1;
     g_RunState.waitingForDebugger = 0;
     Run_PendingRoom = -1;
+    m_draw = options.draw;
     Host_SetPads(&pads);
     pads.PlugController(0);
+    // Pad 0 reaches the game through the gamepad table, read each frame.
+    Gamepad_BuildTable(8);
 
     // The game reads its text tables from its own folder, beside the archive.
     const fs::path archive(VARNHOLT_ARCHIVE);
@@ -271,6 +275,7 @@ void CVarnholtGame::TearDown()
         Runner_FreeGameDirectory();
         fs::current_path(m_oldCwd);
     }
+    Gamepad_Shutdown();
     Host_SetPads(nullptr);
     Display_SetVirtualScreen(1920, 1080);
     Error_ResetState();
@@ -290,7 +295,13 @@ void CVarnholtGame::TearDown()
 void CVarnholtGame::Frames(int n)
 {
     for (int i = 0; i < n && !Ended(); ++i) {
-        Run_Frame();
+        if (m_draw) {
+            Run_Frame();
+        } else {
+            g_RunState.automaticDrawing = false;
+            Run_Frame();
+            g_RunState.automaticDrawing = true;
+        }
         for (int vk : m_tapped) IO_OnKeyUp(vk);
         m_tapped.clear();
         for (int bit : m_padTapped) pads.controllers[0].buttons &= uint16_t(~(1u << bit));
