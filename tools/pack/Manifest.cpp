@@ -131,8 +131,11 @@ bool ReadSprites(json_object* root, Manifest& m, std::string& error)
         s.frames = int(Num(e, "frames", 1));
         if (s.frames < 1 || s.frames > 256) return error = "sprites.json: " + s.name + " has a bad frame count", false;
         Pair(e, "origin", s.xOrigin, s.yOrigin);
+        s.alone = Bool(e, "alone", false);
         s.art = ReadArt(e);
         const int languages = int(Num(e, "languages", 0));
+        // A family numbered from "first" (0 unless given).
+        const int first = int(Num(e, "first", 0));
         if (languages <= 0) {
             m.sprites.push_back(s);
             continue;
@@ -148,7 +151,7 @@ bool ReadSprites(json_object* root, Manifest& m, std::string& error)
         for (int n = 0; n < languages; ++n) {
             SpriteEntry one = s;
             one.index = s.index + n;
-            one.name = pattern.substr(0, at) + std::to_string(n) + pattern.substr(at + 3);
+            one.name = pattern.substr(0, at) + std::to_string(first + n) + pattern.substr(at + 3);
             if (labels) {
                 json_object* label = json_object_array_get_idx(labels, size_t(n));
                 if (!label || !json_object_is_type(label, json_type_string))
@@ -216,6 +219,7 @@ bool ReadSounds(json_object* root, Manifest& m, std::string& error)
         s.voice = Str(e, "voice");
         s.seconds = Num(e, "seconds", 1.0);
         s.volume = Num(e, "volume", 1.0);
+        s.loop = Bool(e, "loop", false);
         if (!Index(e, s.index) || s.voice.empty() || !(s.seconds > 0 && s.seconds <= 120))
             return error = "sounds.json: " + s.name + " needs an index, a voice and 0 to 120 seconds", false;
         m.sounds.push_back(s);
@@ -283,8 +287,10 @@ bool ReadRoom(const fs::path& path, Manifest& m, std::string& error)
 // index -1 in the archive and show up only when the game runs.
 bool CheckReferences(const Manifest& m, std::string& error)
 {
-    static const std::set<std::string> spriteStyles = {"marker", "logo", "glitch", "cursor", "title",
-                                                       "bar",    "box",  "arrow",  "label",  "button"};
+    static const std::set<std::string> spriteStyles = {"marker", "logo",     "glitch",    "cursor",
+                                                       "title",  "bar",      "box",       "arrow",
+                                                       "label",  "button",   "fog_tile",  "snow_tile",
+                                                       "noise"};
     static const std::set<std::string> backgroundStyles = {"sky", "hills", "snow"};
     for (const SpriteEntry& s : m.sprites)
         if (!spriteStyles.count(s.art.style))

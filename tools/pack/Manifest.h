@@ -27,6 +27,9 @@ struct SpriteEntry {
     std::string name;
     int width = 1, height = 1, frames = 1;
     int xOrigin = 0, yOrigin = 0;
+    // Each frame alone on a texture page of exactly its size (read with
+    // repeat by the shaders).
+    bool alone = false;
     ArtDesc art;
 };
 
@@ -48,6 +51,8 @@ struct SoundEntry {
     int index = 0;
     std::string name, voice;
     double seconds = 1.0, volume = 1.0;
+    // Played looped: its end joins its start without a click.
+    bool loop = false;
 };
 
 struct ObjectEntry {

@@ -187,6 +187,7 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
         for (int f = 0; f < m.sprites[s].frames; ++f) {
             spriteFrames[s].push_back(pictures.size());
             pictures.push_back(Art_PaintSpriteFrame(m.sprites[s], f));
+            pictures.back().alone = m.sprites[s].alone;
         }
     std::map<int, size_t> backgroundPicture, fontPicture;
     for (const BackgroundEntry& b : m.backgrounds) {
