@@ -27,6 +27,8 @@ const CPackedArchive& Packed()
 static_assert(varnholt::obj_game_control == 1 && varnholt::obj_character_generator == 3 &&
               varnholt::obj_story == 6);
 static_assert(varnholt::rm_setup == 0 && varnholt::rm_mainmenu == 1);
+static_assert(varnholt::spr_ui_element_progressbar == 96 && varnholt::spr_ui_element_progressbar_rev == 97 &&
+              varnholt::spr_ui_element_progressbar_transp == 98);
 static_assert(varnholt::font_debug == 0 && varnholt::font_description == 1 && varnholt::font_menu == 2 &&
               varnholt::font_dialog == 3 && varnholt::font_resources_bold == 5);
 
@@ -183,6 +185,9 @@ TEST(VarnholtContent, SpritesHaveTheirSizesFramesAndOrigins)
         {"spr_menu_indicator", 40, 45, 1, 7, -16},
         {"spr_menu_background", 512, 48, 5, 0, 17},
         {"spr_settings_active", 370, 90, 1, 0, 0},
+        {"spr_ui_element_progressbar", 100, 15, 100, 50, 9},
+        {"spr_ui_element_progressbar_rev", 100, 15, 100, 50, 9},
+        {"spr_ui_element_progressbar_transp", 100, 15, 100, 50, 9},
     };
     // One label sprite per language for each main entry.
     for (int n = 0; n <= 12; ++n) {
