@@ -182,7 +182,7 @@ TEST(VarnholtContent, SpritesHaveTheirSizesFramesAndOrigins)
         {"spr_settings_volume", 252, 21, 11, 0, 0},
         {"spr_new_game_choice", 150, 60, 1, 0, 0},
         {"spr_survival", 200, 60, 2, 100, 30},
-        {"spr_menu_indicator", 40, 45, 1, 7, -16},
+        {"spr_menu_indicator", 40, 45, 2, 7, -16},
         {"spr_menu_background", 512, 48, 5, 0, 17},
         {"spr_settings_active", 370, 90, 1, 0, 0},
         {"spr_ui_element_progressbar", 100, 15, 100, 50, 9},
