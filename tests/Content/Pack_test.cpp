@@ -88,7 +88,7 @@ TEST_F(PackRun, BrokenContentIsRefusedWithTheFault)
         {"manifest/objects.json", "\"spr_setup\"", "\"spr_missing\"", "obj_setup names the unknown sprite spr_missing"},
         {"manifest/rooms/rm_setup.json", "\"obj_steam_screenshot\"", "\"obj_nothing\"", "rm_setup: unknown object obj_nothing"},
         {"manifest/sprites.json", "\"index\": 1, ", "\"index\": 0, ", "sprites.json: index 0 given twice"},
-        {"manifest/game.json", "\"rm_game\"]", "\"rm_nowhere\"]", "unknown room rm_nowhere"},
+        {"manifest/game.json", "\"Example\"]", "\"rm_nowhere\"]", "unknown room rm_nowhere"},
         {"manifest/sounds.json", "\"voice\": \"tick\"", "\"voice\": \"hiss\"", "snd_click_hover: unknown voice hiss"},
         {"manifest/fonts.json", "DejaVuSansMono.ttf", "NoSuchFont.ttf", "font_debug: cannot read"},
         {"manifest/sprites.json", "\"sprites\"", "\"sprite\"", "no \"sprites\" list"},

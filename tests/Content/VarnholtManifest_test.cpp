@@ -234,6 +234,134 @@ TEST(VarnholtManifest, ZoomSoundsCarryTheirArchiveVolumes)
     }
 }
 
+TEST(VarnholtManifest, RoomsHaveTheirSizesSpeedsViewsAndPhysics)
+{
+    struct View {
+        int x, y, w, h, portW, portH;
+        const char* follow;  // "" for none
+    };
+    struct Case {
+        const char* room;
+        int index, width, height, speed;
+        bool views;
+        View view;
+        bool physics;
+        float gravityX, gravityY, metres;
+    };
+    const Case cases[] = {
+        {"rm_setup", 0, 1920, 1080, 60, false, {}, false, 0, 0, 0},
+        {"rm_mainmenu", 1, 1920, 1080, 60, false, {}, false, 0, 0, 0},
+        {"rm_intro", 2, 1920, 1080, 60, true, {0, 0, 1920, 1080, 1920, 1080, ""}, false, 0, 0, 0},
+        {"rm_game", 3, 23040, 3240, 60, true, {5000, 0, 5760, 3240, 1920, 1080, "obj_camera"}, false, 0, 0, 0},
+        {"rm_outro", 4, 1920, 1080, 60, true, {0, 0, 1920, 1080, 1920, 1080, ""}, false, 0, 0, 0},
+        {"rm_gameover", 5, 1920, 1080, 60, true, {0, 0, 1920, 1080, 1920, 1080, ""}, false, 0, 0, 0},
+        {"rm_twines", 6, 960, 540, 60, true, {0, 0, 960, 540, 960, 540, ""}, true, 0, 100, 0.1f},
+        {"Example", 7, 640, 480, 30, false, {}, false, 0, 0, 0},
+    };
+    const CPackedArchive& a = Packed();
+    EXPECT_EQ(a.Records("ROOM").size(), 8u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        int index = -1;
+        const uint32_t r = a.Named("ROOM", c.room, &index);
+        ASSERT_NE(r, 0u);
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(a.I32(r + 8), c.width);
+        EXPECT_EQ(a.I32(r + 12), c.height);
+        EXPECT_EQ(a.I32(r + 16), c.speed);
+        EXPECT_EQ(a.U16(r + 36) & 1, c.views ? 1 : 0) << "views enabled";
+        const uint32_t views = a.U32(r + 44);
+        ASSERT_EQ(a.U32(views), 8u);
+        const uint32_t v = a.U32(views + 4);
+        EXPECT_EQ(a.U32(v), c.views ? 1u : 0u) << "view 0 visible";
+        if (c.views) {
+            EXPECT_EQ(a.I32(v + 4), c.view.x);
+            EXPECT_EQ(a.I32(v + 8), c.view.y);
+            EXPECT_EQ(a.I32(v + 12), c.view.w);
+            EXPECT_EQ(a.I32(v + 16), c.view.h);
+            EXPECT_EQ(a.I32(v + 28), c.view.portW);
+            EXPECT_EQ(a.I32(v + 32), c.view.portH);
+            int follow = -1;
+            if (*c.view.follow) EXPECT_NE(a.Named("OBJT", c.view.follow, &follow), 0u);
+            EXPECT_EQ(a.I32(v + 52), follow);
+        }
+        EXPECT_EQ(a.U32(r + 56), c.physics ? 1u : 0u);
+        if (c.physics) {
+            EXPECT_FLOAT_EQ(a.F32(r + 76), c.gravityX);
+            EXPECT_FLOAT_EQ(a.F32(r + 80), c.gravityY);
+            EXPECT_FLOAT_EQ(a.F32(r + 84), c.metres);
+        }
+    }
+}
+
+TEST(VarnholtManifest, GameRoomPlacesTheStoryFirstAndItsCodedPlacements)
+{
+    struct Placement {
+        const char* object;
+        int x, y, code;
+        float xscale, yscale;
+    };
+    // The placements that carry an instance creation code, by code id.
+    const Placement coded[] = {
+        {"obj_heater", 8608, 2458, 438, 1, 1},
+        {"obj_heater", 10935, 2454, 439, 1, 1},
+        {"obj_waypoint_forest", 2604, 2772, 440, 1, 1},
+        {"obj_heat_layer", 8120, 1000, 441, 1, 1},
+        {"obj_heat_layer", 8790, 1000, 442, 1, 1},
+        {"obj_heat_layer", 10584, 1000, 443, 1, 1},
+        {"obj_heat_layer", 7524, 1000, 444, 1, 1},
+        {"obj_waypoint_wasteland", 13246, 2761, 445, 1, 1},
+        {"obj_light_window", 9918, 3492, 446, 1, 1},
+        {"obj_waypoint_wasteland", 17460, 2795, 447, 1, 1},
+        {"obj_waypoint_wasteland", 20555, 2755, 448, 1, 1},
+        {"obj_waypoint_forest", 3175, 2782, 449, 1, 1},
+        {"obj_waypoint_forest", 2300, 2775, 450, 1, 1},
+        {"obj_waypoint_wasteland", 23300, 2754, 451, 1, 1},
+        {"obj_capsule_back", 8426, 2530, 452, 1, 1},
+        {"obj_capsule_back", 8258, 2530, 453, 1, 1},
+        {"obj_waypoint_forest", 3959, 2781, 454, 1, 1},
+        {"obj_waypoint_forest", 4506, 2786, 455, 1, 1},
+        {"obj_waypoint_forest", 1815, 2764, 456, 1, 1},
+        {"obj_waypoint_forest", -300, 2787, 457, 1, 1},
+        {"obj_light_ship", 4871, 1728, 458, 1, 1},
+        {"obj_Snow", 0, 3600, 459, 11.254f, 1.69678f},
+        {"obj_Fog", 107, 4842, 460, 11.27f, 13.702f},
+    };
+    const CPackedArchive& a = Packed();
+    const uint32_t r = a.Named("ROOM", "rm_game");
+    ASSERT_NE(r, 0u);
+    const uint32_t list = a.U32(r + 48);
+    const uint32_t count = a.U32(list);
+    EXPECT_EQ(count, 75u);
+    auto objectOf = [&](const char* name) {
+        int index = -1;
+        a.Named("OBJT", name, &index);
+        return index;
+    };
+    ASSERT_GE(count, 3u);
+    EXPECT_EQ(a.I32(a.U32(list + 4) + 8), objectOf("obj_story")) << "the story is created first";
+    EXPECT_EQ(a.I32(a.U32(list + 8) + 8), objectOf("obj_game_control"));
+    EXPECT_EQ(a.I32(a.U32(list + 12) + 8), objectOf("obj_character_generator"));
+    int codedSeen = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t e = a.U32(list + 4 + 4 * i);
+        const int code = a.I32(e + 16);
+        if (code < 0) continue;
+        ++codedSeen;
+        const Placement* p = nullptr;
+        for (const Placement& c : coded)
+            if (c.code == code) p = &c;
+        ASSERT_NE(p, nullptr) << "unexpected code " << code;
+        SCOPED_TRACE(std::to_string(code) + " " + p->object);
+        EXPECT_EQ(a.I32(e + 8), objectOf(p->object));
+        EXPECT_EQ(a.I32(e), p->x);
+        EXPECT_EQ(a.I32(e + 4), p->y);
+        EXPECT_FLOAT_EQ(a.F32(e + 20), p->xscale);
+        EXPECT_FLOAT_EQ(a.F32(e + 24), p->yscale);
+    }
+    EXPECT_EQ(codedSeen, 23);
+}
+
 } // namespace
 
 }  // namespace VarnholtManifest_test

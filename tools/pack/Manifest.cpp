@@ -70,6 +70,20 @@ bool Pair(json_object* o, const char* key, int& a, int& b)
     return true;
 }
 
+// A four-number array: a rectangle as x, y, width, height.
+bool Quad(json_object* o, const char* key, int& a, int& b, int& c, int& d)
+{
+    json_object* v = Field(o, key);
+    if (!v || !json_object_is_type(v, json_type_array) || json_object_array_length(v) != 4) return false;
+    int* out[4] = {&a, &b, &c, &d};
+    for (size_t k = 0; k < 4; ++k) {
+        json_object* n = json_object_array_get_idx(v, k);
+        if (!IsNumber(n)) return false;
+        *out[k] = json_object_get_int(n);
+    }
+    return true;
+}
+
 bool Index(json_object* o, int& index)
 {
     json_object* v = Field(o, "index");
@@ -279,6 +293,28 @@ bool ReadRoom(const fs::path& path, Manifest& m, std::string& error)
         }
         r.instances.push_back(i);
     }
+    list.clear();
+    Entries(root, "views", list);
+    if (list.size() > 8) return error = where + "a room has at most 8 views", false;
+    for (json_object* e : list) {
+        RoomView v;
+        if (!Quad(e, "view", v.viewX, v.viewY, v.viewW, v.viewH) || !Quad(e, "port", v.portX, v.portY, v.portW, v.portH) ||
+            v.viewW < 1 || v.viewH < 1 || v.portW < 1 || v.portH < 1)
+            return error = where + "a view needs a \"view\" and a \"port\" of four numbers with a size", false;
+        Pair(e, "border", v.hborder, v.vborder);
+        v.follow = Str(e, "follow");
+        r.views.push_back(v);
+    }
+    if (json_object* physics = Field(root, "physics")) {
+        r.physics = true;
+        json_object* gravity = Field(physics, "gravity");
+        if (gravity && json_object_is_type(gravity, json_type_array) && json_object_array_length(gravity) == 2) {
+            r.gravityX = json_object_get_double(json_object_array_get_idx(gravity, 0));
+            r.gravityY = json_object_get_double(json_object_array_get_idx(gravity, 1));
+        }
+        r.metresPerPixel = Num(physics, "metres_per_pixel", 0.1);
+        if (!(r.metresPerPixel > 0)) return error = where + "physics needs metres_per_pixel above 0", false;
+    }
     m.rooms.push_back(r);
     return true;
 }
@@ -298,6 +334,10 @@ bool CheckReferences(const Manifest& m, std::string& error)
     for (const BackgroundEntry& b : m.backgrounds)
         if (!backgroundStyles.count(b.art.style))
             return error = "backgrounds.json: " + b.name + " has the unknown art style \"" + b.art.style + "\"", false;
+    for (const RoomEntry& r : m.rooms)
+        for (const RoomView& v : r.views)
+            if (!v.follow.empty() && !Manifest_ObjectIndex(m, v.follow))
+                return error = r.name + ": a view follows the unknown object " + v.follow, false;
     for (const ObjectEntry& o : m.objects) {
         if (!o.sprite.empty() && !Manifest_SpriteIndex(m, o.sprite))
             return error = "objects.json: " + o.name + " names the unknown sprite " + o.sprite, false;

@@ -74,6 +74,15 @@ struct RoomInstance {
     double xscale = 1, yscale = 1;
 };
 
+// A view: the part of the room it shows and where on the screen, the
+// object it follows (empty for none) and the borders kept around it.
+struct RoomView {
+    int viewX = 0, viewY = 0, viewW = 1920, viewH = 1080;
+    int portX = 0, portY = 0, portW = 1920, portH = 1080;
+    int hborder = 32, vborder = 32;
+    std::string follow;
+};
+
 struct RoomEntry {
     int index = 0;
     std::string name;
@@ -82,6 +91,9 @@ struct RoomEntry {
     bool persistent = false;
     std::vector<RoomBackground> backgrounds;
     std::vector<RoomInstance> instances;
+    std::vector<RoomView> views;  // none: the room has views off
+    bool physics = false;
+    double gravityX = 0, gravityY = 10, metresPerPixel = 0.1;
 };
 
 struct Manifest {

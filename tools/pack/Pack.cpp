@@ -153,6 +153,28 @@ uint32_t WriteRooms(CArchiveWriter& w, const Manifest& m)
             d.backgrounds[b].x = r.backgrounds[b].x;
             d.backgrounds[b].y = r.backgrounds[b].y;
         }
+        for (size_t v = 0; v < r.views.size(); ++v) {
+            const RoomView& from = r.views[v];
+            archive::RoomViewDesc& to = d.views[v];
+            to.visible = true;
+            to.viewX = from.viewX;
+            to.viewY = from.viewY;
+            to.viewW = from.viewW;
+            to.viewH = from.viewH;
+            to.portX = from.portX;
+            to.portY = from.portY;
+            to.portW = from.portW;
+            to.portH = from.portH;
+            to.hborder = from.hborder;
+            to.vborder = from.vborder;
+            to.object = from.follow.empty() ? -1 : *Manifest_ObjectIndex(m, from.follow);
+        }
+        // Bit 0: views on; bit 1: the views' area is cleared first.
+        if (!r.views.empty()) d.flags = 3;
+        d.physics = r.physics;
+        d.gravityX = float(r.gravityX);
+        d.gravityY = float(r.gravityY);
+        d.pixelsToMetres = float(r.metresPerPixel);
         d.instances.emplace();
         for (const RoomInstance& i : r.instances) {
             archive::RoomInstanceDesc p;
