@@ -38,15 +38,15 @@ TEST(VarnholtContent, ChunksAreTheOnesTheLoaderReadsInArchiveOrder)
     ASSERT_GT(a.Bytes().size(), 8u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(a.Bytes().data()), 4), "FORM");
     EXPECT_EQ(a.U32(4), a.Bytes().size() - 8);
-    EXPECT_EQ(a.Tags(), (std::vector<std::string>{"GEN8", "OPTN", "SOND", "SPRT", "BGND", "PATH", "SCPT", "FONT",
-                                                   "TMLN", "OBJT", "ROOM", "TPAG", "STRG", "TXTR", "AUDO"}));
-    // The game starts in its set-up room, then the main menu; the intro and
-    // the game room follow.
+    EXPECT_EQ(a.Tags(), (std::vector<std::string>{"GEN8", "OPTN", "SOND", "SPRT", "BGND", "PATH", "SCPT", "SHDR",
+                                                   "FONT", "TMLN", "OBJT", "ROOM", "TPAG", "STRG", "TXTR", "AUDO"}));
+    // The game starts in its set-up room, then the main menu; the intro, the
+    // game room and the rest follow in index order.
     auto gen8 = a.Chunk("GEN8");
     ASSERT_TRUE(gen8);
     const size_t order = gen8->first + 0x80;
-    ASSERT_EQ(a.U32(order), 4u);
-    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(a.U32(order + 4 + 4 * i), i);
+    ASSERT_EQ(a.U32(order), 8u);
+    for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(a.U32(order + 4 + 4 * i), i);
 }
 
 TEST(VarnholtContent, RoomsHaveTheirIndexSizeSpeedAndPlacements)

@@ -26,7 +26,9 @@ RValue Call(const char* name, std::vector<RValue> args)
         ADD_FAILURE() << "no builtin " << name;
         return r;
     }
-    Builtin_CallById(nullptr, nullptr, &r, int32_t(args.size()), id, args.data());
+    std::vector<RValue*> pointers;
+    for (RValue& a : args) pointers.push_back(&a);
+    Builtin_CallById(nullptr, nullptr, &r, int32_t(args.size()), id, pointers.data());
     return r;
 }
 

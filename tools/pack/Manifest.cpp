@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace pack {
 
@@ -241,6 +243,31 @@ bool ReadSounds(json_object* root, Manifest& m, std::string& error)
     return CheckUnique(m.sounds, "sounds.json", error);
 }
 
+// shaders.json: each shader's name and the files of its two stages, paths
+// relative to the content folder (the manifest folder's parent).
+bool ReadShaders(json_object* root, const fs::path& content, Manifest& m, std::string& error)
+{
+    std::vector<json_object*> list;
+    if (!Entries(root, "shaders", list)) return error = "shaders.json: no \"shaders\" list", false;
+    for (json_object* e : list) {
+        ShaderEntry s;
+        s.name = Str(e, "name");
+        if (!Index(e, s.index) || s.name.empty()) return error = "shaders.json: a shader needs an index and a name", false;
+        for (auto [key, text] : {std::pair<const char*, std::string*>{"vertex", &s.vertex}, {"fragment", &s.fragment}}) {
+            const fs::path file = content / Str(e, key);
+            std::ifstream in(file, std::ios::binary);
+            if (Str(e, key).empty() || !in)
+                return error = "shaders.json: " + s.name + " cannot read its " + key + " file " + file.string(), false;
+            std::stringstream buffer;
+            buffer << in.rdbuf();
+            *text = buffer.str();
+            if (text->empty()) return error = "shaders.json: " + s.name + "'s " + key + " file is empty", false;
+        }
+        m.shaders.push_back(s);
+    }
+    return CheckUnique(m.shaders, "shaders.json", error);
+}
+
 bool ReadObjects(json_object* root, Manifest& m, std::string& error)
 {
     std::vector<json_object*> list;
@@ -433,11 +460,20 @@ bool Manifest_Load(const std::string& folder, Manifest& m, std::string& error)
         if (!ReadRoom(p, m, error)) return false;
     if (!CheckUnique(m.rooms, "rooms", error)) return false;
     if (fs::exists(dir / "code.json") && !Code_Load((dir / "code.json").string(), m.code, error)) return false;
+    if (fs::exists(dir / "shaders.json")) {
+        Doc shaders;
+        fs::path manifest = fs::absolute(dir);
+        if (!manifest.has_filename()) manifest = manifest.parent_path();
+        if (!LoadDoc(dir / "shaders.json", shaders, error) ||
+            !ReadShaders(shaders.root, manifest.parent_path(), m, error))
+            return false;
+    }
     auto byIndex = [](const auto& a, const auto& b) { return a.index < b.index; };
     std::sort(m.sprites.begin(), m.sprites.end(), byIndex);
     std::sort(m.backgrounds.begin(), m.backgrounds.end(), byIndex);
     std::sort(m.fonts.begin(), m.fonts.end(), byIndex);
     std::sort(m.sounds.begin(), m.sounds.end(), byIndex);
+    std::sort(m.shaders.begin(), m.shaders.end(), byIndex);
     std::sort(m.objects.begin(), m.objects.end(), byIndex);
     std::sort(m.rooms.begin(), m.rooms.end(), byIndex);
     return CheckReferences(m, error);

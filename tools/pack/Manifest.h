@@ -55,6 +55,12 @@ struct SoundEntry {
     bool loop = false;
 };
 
+// A shader: its GLSL vertex and fragment texts, read from the content folder.
+struct ShaderEntry {
+    int index = 0;
+    std::string name, vertex, fragment;
+};
+
 struct ObjectEntry {
     int index = 0;
     std::string name, sprite, parent;
@@ -106,6 +112,7 @@ struct Manifest {
     std::vector<FontEntry> fonts;
     std::vector<std::pair<int, int>> glyphRanges;
     std::vector<SoundEntry> sounds;
+    std::vector<ShaderEntry> shaders;  // empty when the folder has no shaders.json
     std::vector<ObjectEntry> objects;
     std::vector<RoomEntry> rooms;
     CodeManifest code;  // empty when the folder has no code.json

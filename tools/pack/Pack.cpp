@@ -135,6 +135,23 @@ void WriteObjects(CArchiveWriter& w, const Manifest& m)
     archive::WriteObjects(w, objects);
 }
 
+// The GLSL pair of each shader, with the three vertex attributes the
+// runner's batches supply.
+void WriteShaders(CArchiveWriter& w, const Manifest& m)
+{
+    if (m.shaders.empty()) return;
+    std::vector<std::optional<archive::ShaderDesc>> shaders(SlotCount(m.shaders));
+    for (const ShaderEntry& e : m.shaders) {
+        archive::ShaderDesc d;
+        d.name = e.name;
+        d.texts[2] = e.vertex;
+        d.texts[3] = e.fragment;
+        d.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
+        shaders[size_t(e.index)] = d;
+    }
+    archive::WriteShaders(w, shaders);
+}
+
 uint32_t WriteRooms(CArchiveWriter& w, const Manifest& m)
 {
     std::vector<std::optional<archive::RoomDesc>> rooms(SlotCount(m.rooms));
@@ -264,6 +281,7 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     if (!WriteSounds(w, m, error)) return false;
     for (const char* tag : {"PATH"}) archive::WriteEmptyResourceList(w, tag);
     WriteScripts(w, m);
+    WriteShaders(w, m);
     archive::WriteEmptyResourceList(w, "TMLN");
     WriteObjects(w, m);
     header.lastInstanceId = WriteRooms(w, m);
@@ -296,6 +314,7 @@ std::string Pack_IdHeader(const Manifest& m)
     block("Backgrounds", m.backgrounds);
     block("Fonts", m.fonts);
     block("Sounds", m.sounds);
+    block("Shaders", m.shaders);
     block("Rooms", m.rooms);
     if (m.code.entryCount > 0) h << Code_HeaderText(m.code);
     h << "\n} // namespace varnholt\n";
