@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <string>
 
+#include "Code/Builtin_Table.h"
+#include "Code/RValue.h"
 #include "game/VarnholtGame.h"
+#include "generated/VarnholtIds.h"
 #include "kit/Kit.h"
 
 namespace CutsceneTexts_test {
@@ -18,6 +21,11 @@ protected:
     std::string Entry(int k)
     {
         const kit::Val v = kit::ObjGet(varnholt::obj_texts, varnholt::var::cutscenes, k);
+        return kit::Text(v.v);
+    }
+    std::string Notification(int k)
+    {
+        const kit::Val v = kit::ObjGet(varnholt::obj_texts, varnholt::var::notifications, k);
         return kit::Text(v.v);
     }
 };
@@ -48,6 +56,51 @@ TEST_F(VarnholtCutsceneTexts, RestartAndCrewScreensReadTheirEntries)
     for (int k : {12, 13, 14, 15}) EXPECT_NE(Entry(10), Entry(k));
     EXPECT_NE(crew.find("Brek, Nyra, Halun"), std::string::npos);
     EXPECT_EQ(crew.find("Days survived"), std::string::npos) << crew;
+}
+
+// A notification's text runs from the icon's right (x + 45 .. 55 with its
+// gap) to the text's right end at x + 345: 300 pixels, in the notification
+// font (font 5 below language 10). A crew member's warning is its name
+// followed by entry 13.
+TEST_F(VarnholtCutsceneTexts, NotificationsFitTheirBar)
+{
+    vg::GameOptions o;
+    o.draw = false;
+    Start(o);
+    ASSERT_TRUE(FramesUntilRoom(1)) << Log();
+    auto width = [](const std::string& text) {
+        RValue args[1], r;
+        RValue_SetString(&args[0], text.c_str());
+        RValue_SetReal(&r, 0);
+        RValue* pointers[1] = {&args[0]};
+        int32_t id = -1;
+        EXPECT_TRUE(Builtin_FindByName("string_width", &id));
+        Builtin_CallById(nullptr, nullptr, &r, 1, id, pointers);
+        const double w = kit::Num(r);
+        RValue_Release(&r);
+        RValue_Release(&args[0]);
+        return w;
+    };
+    {
+        RValue font, r;
+        RValue_SetReal(&font, varnholt::font_resources_bold);
+        RValue_SetReal(&r, 0);
+        RValue* pointers[1] = {&font};
+        int32_t id = -1;
+        ASSERT_TRUE(Builtin_FindByName("draw_set_font", &id));
+        Builtin_CallById(nullptr, nullptr, &r, 1, id, pointers);
+    }
+    std::string longest;
+    for (const char* name : {"Halun", "Mireva", "Brek", "Nyra", "Olva", "Dorvick", "Corb", "Ravmund"})
+        if (width(name) > width(longest)) longest = name;
+    for (int k = 0; k <= 20; ++k) {
+        const std::string text = k == 13 ? longest + Notification(k) : Notification(k);
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(Notification(k).empty());
+        EXPECT_GT(width(text), 0);
+        EXPECT_LE(width(text), 300);
+    }
+    EXPECT_EQ(Notification(13).rfind(" ", 0), 0u) << "entry 13 follows a name after a space";
 }
 
 } // namespace
