@@ -148,6 +148,33 @@ bool ReadSprites(json_object* root, Manifest& m, std::string& error)
         if (s.frames < 1 || s.frames > 256) return error = "sprites.json: " + s.name + " has a bad frame count", false;
         Pair(e, "origin", s.xOrigin, s.yOrigin);
         s.alone = Bool(e, "alone", false);
+        if (json_object* mask = Field(e, "mask")) {
+            // A rectangle or a list of them, each four numbers inside the picture.
+            auto rect = [&](json_object* v, SpriteEntry::Rect& r) {
+                if (!v || !json_object_is_type(v, json_type_array) || json_object_array_length(v) != 4) return false;
+                int* out[4] = {&r.left, &r.top, &r.right, &r.bottom};
+                for (size_t k = 0; k < 4; ++k) {
+                    json_object* n = json_object_array_get_idx(v, k);
+                    if (!IsNumber(n)) return false;
+                    *out[k] = json_object_get_int(n);
+                }
+                return r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom && r.right < s.width &&
+                       r.bottom < s.height;
+            };
+            SpriteEntry::Rect r;
+            if (json_object* box = Field(mask, "box")) {
+                if (!rect(box, r)) return error = "sprites.json: " + s.name + " has a mask box outside its picture", false;
+                s.maskRects.push_back(r);
+            } else if (json_object* rects = Field(mask, "rects"); rects && json_object_is_type(rects, json_type_array)) {
+                for (size_t k = 0; k < json_object_array_length(rects); ++k) {
+                    if (!rect(json_object_array_get_idx(rects, k), r))
+                        return error = "sprites.json: " + s.name + " has a mask rectangle outside its picture", false;
+                    s.maskRects.push_back(r);
+                }
+                s.maskPrecise = true;
+            }
+            if (s.maskRects.empty()) return error = "sprites.json: " + s.name + " has a mask without a box or rects", false;
+        }
         s.art = ReadArt(e);
         const int languages = int(Num(e, "languages", 0));
         // A family numbered from "first" (0 unless given).

@@ -30,6 +30,14 @@ struct SpriteEntry {
     // Each frame alone on a texture page of exactly its size (read with
     // repeat by the shaders).
     bool alone = false;
+    // The collision mask: by default the whole picture. "box" gives a
+    // rectangle (left, top, right, bottom, inclusive); "rects" a precise mask
+    // made of the rectangles listed, all frames alike.
+    struct Rect {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    std::vector<Rect> maskRects;
+    bool maskPrecise = false;
     ArtDesc art;
 };
 

@@ -1,5 +1,6 @@
 #include "pack/Pack.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -270,6 +271,24 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
         d.height = e.height;
         d.bboxRight = e.width - 1;
         d.bboxBottom = e.height - 1;
+        if (!e.maskRects.empty()) {
+            // Manual bounds: the rectangles' union; a precise mask marks their pixels.
+            d.bboxMode = 2;
+            d.bboxLeft = e.width, d.bboxTop = e.height, d.bboxRight = -1, d.bboxBottom = -1;
+            std::vector<uint8_t> mask(size_t(e.width) * size_t(e.height), 0);
+            for (const SpriteEntry::Rect& r : e.maskRects) {
+                d.bboxLeft = std::min(d.bboxLeft, r.left);
+                d.bboxTop = std::min(d.bboxTop, r.top);
+                d.bboxRight = std::max(d.bboxRight, r.right);
+                d.bboxBottom = std::max(d.bboxBottom, r.bottom);
+                for (int y = r.top; y <= r.bottom; ++y)
+                    std::fill_n(&mask[size_t(y) * size_t(e.width) + size_t(r.left)], size_t(r.right - r.left + 1), 1);
+            }
+            if (e.maskPrecise) {
+                d.precise = true;
+                d.masks.assign(size_t(e.frames), mask);
+            }
+        }
         d.xOrigin = e.xOrigin;
         d.yOrigin = e.yOrigin;
         for (size_t p : spriteFrames[s]) d.frames.push_back(pageItems[p]);
