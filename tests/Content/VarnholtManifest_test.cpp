@@ -209,8 +209,12 @@ TEST(VarnholtManifest, ObjectsHaveTheirSpritesParentsDepthsAndVisibility)
         const uint32_t o = a.Named("OBJT", c.object);
         ASSERT_NE(o, 0u);
         int sprite = -1, parent = -100;
-        if (*c.sprite) EXPECT_NE(a.Named("SPRT", c.sprite, &sprite), 0u);
-        if (*c.parent) EXPECT_NE(a.Named("OBJT", c.parent, &parent), 0u);
+        if (*c.sprite) {
+            EXPECT_NE(a.Named("SPRT", c.sprite, &sprite), 0u);
+        }
+        if (*c.parent) {
+            EXPECT_NE(a.Named("OBJT", c.parent, &parent), 0u);
+        }
         EXPECT_EQ(a.I32(o + 4), sprite);
         EXPECT_EQ(a.U32(o + 8), c.visible ? 1u : 0u);
         EXPECT_EQ(a.I32(o + 16), c.depth);
@@ -282,7 +286,9 @@ TEST(VarnholtManifest, RoomsHaveTheirSizesSpeedsViewsAndPhysics)
             EXPECT_EQ(a.I32(v + 28), c.view.portW);
             EXPECT_EQ(a.I32(v + 32), c.view.portH);
             int follow = -1;
-            if (*c.view.follow) EXPECT_NE(a.Named("OBJT", c.view.follow, &follow), 0u);
+            if (*c.view.follow) {
+                EXPECT_NE(a.Named("OBJT", c.view.follow, &follow), 0u);
+            }
             EXPECT_EQ(a.I32(v + 52), follow);
         }
         EXPECT_EQ(a.U32(r + 56), c.physics ? 1u : 0u);
