@@ -33,7 +33,6 @@ protected:
 TEST_F(VarnholtCutsceneTexts, RestartAndCrewScreensReadTheirEntries)
 {
     vg::GameOptions o;
-    o.draw = false;
     Start(o);
     ASSERT_TRUE(FramesUntilRoom(1)) << Log();
     for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16}) {
@@ -65,7 +64,6 @@ TEST_F(VarnholtCutsceneTexts, RestartAndCrewScreensReadTheirEntries)
 TEST_F(VarnholtCutsceneTexts, NotificationsFitTheirBar)
 {
     vg::GameOptions o;
-    o.draw = false;
     Start(o);
     ASSERT_TRUE(FramesUntilRoom(1)) << Log();
     auto width = [](const std::string& text) {

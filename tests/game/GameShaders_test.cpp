@@ -54,7 +54,6 @@ protected:
     void ToMenu()
     {
         vg::GameOptions o;
-        o.draw = false;
         Start(o);
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
     }

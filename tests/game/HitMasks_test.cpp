@@ -42,7 +42,6 @@ class VarnholtHitMasks : public CVarnholtGame {};
 TEST_F(VarnholtHitMasks, PanelsAreHitOnlyWhereTheirMasksLie)
 {
     vg::GameOptions o;
-    o.draw = false;
     Start(o);
     ASSERT_TRUE(FramesUntilRoom(1)) << Log();
     constexpr double x = 1000, y = 600;

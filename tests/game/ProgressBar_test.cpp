@@ -40,7 +40,6 @@ protected:
 TEST_F(VarnholtProgressBar, FrameFollowsTheShareAndAnEmptyMaximumShowsFrameZero)
 {
     vg::GameOptions o;
-    o.draw = false;
     o.builtins.push_back({"draw_sprite_ext", &RecordSpriteExt});
     Start(o);
     ASSERT_TRUE(FramesUntilRoom(1)) << Log();

@@ -84,7 +84,6 @@ TEST_F(VarnholtSetup, DamagedSettingsFilesReachTheMenuWithStartValues)
         SetUp();
         vg::GameOptions o;
         o.saveFiles["settings.ini"] = k.file;
-        o.draw = false;
         Start(o);
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
         Frames(2);

@@ -52,7 +52,6 @@ class VarnholtTiledTextures : public CVarnholtGame {};
 TEST_F(VarnholtTiledTextures, FogAndSnowFramesEachFillAPageOfTheirSize)
 {
     vg::GameOptions o;
-    o.draw = false;
     Start(o);
     ASSERT_TRUE(FramesUntilRoom(1)) << Log();
     const struct {

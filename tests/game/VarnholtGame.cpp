@@ -187,7 +187,6 @@ void CVarnholtGame::Start(const GameOptions& options)
     g_RunState.running = 1;
     g_RunState.waitingForDebugger = 0;
     Run_PendingRoom = -1;
-    m_draw = options.draw;
     Host_SetPads(&pads);
     pads.PlugController(0);
     // Pad 0 reaches the game through the gamepad table, read each frame.
@@ -210,6 +209,9 @@ void CVarnholtGame::Start(const GameOptions& options)
     Runner_SetSaveDirectory(save.string() + "/");
 
     Display_SetVirtualScreen(options.displayWidth, options.displayHeight);
+    // A texture page is decoded when something first draws from it: most
+    // tests meet a few of the game's pages, never all of them.
+    D3DTexture_SetOnDemand(true);
     m_video = Host_CreateVideo(true);
     ASSERT_TRUE(m_video) << "no off-screen GL context";
     HostVideoConfig config;
@@ -275,6 +277,7 @@ void CVarnholtGame::TearDown()
         Runner_FreeGameDirectory();
         fs::current_path(m_oldCwd);
     }
+    D3DTexture_SetOnDemand(false);
     Gamepad_Shutdown();
     Host_SetPads(nullptr);
     Display_SetVirtualScreen(1920, 1080);
@@ -295,13 +298,7 @@ void CVarnholtGame::TearDown()
 void CVarnholtGame::Frames(int n)
 {
     for (int i = 0; i < n && !Ended(); ++i) {
-        if (m_draw) {
-            Run_Frame();
-        } else {
-            g_RunState.automaticDrawing = false;
-            Run_Frame();
-            g_RunState.automaticDrawing = true;
-        }
+        Run_Frame();
         for (int vk : m_tapped) IO_OnKeyUp(vk);
         m_tapped.clear();
         for (int bit : m_padTapped) pads.controllers[0].buttons &= uint16_t(~(1u << bit));

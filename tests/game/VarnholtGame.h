@@ -33,9 +33,6 @@ struct GameOptions {
     std::function<void(const std::filesystem::path&)> prepareGameFolder;
     // Builtins to add or replace before the game loads (name, handler).
     std::vector<std::pair<std::string, void (*)(RValue*, CInstance*, CInstance*, int32_t, RValue*)>> builtins;
-    // False runs every frame without the room's draw pass (no Draw events,
-    // nothing rendered): for tests that read state and never pixels.
-    bool draw = true;
 };
 
 class CVarnholtGame : public ::testing::Test {
@@ -99,7 +96,6 @@ private:
     std::filesystem::path m_root;
     std::filesystem::path m_oldCwd;
     bool m_started = false;
-    bool m_draw = true;
     std::vector<int> m_tapped;
     std::vector<int> m_padTapped;
 };
