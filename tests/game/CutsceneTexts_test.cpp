@@ -2,10 +2,13 @@
 // read them: the crew sentence's two ends at 10 and 11, the day words at 12
 // and 13, the restart labels at 14 and 15 (their colon is the screen's).
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Code/Builtin_Table.h"
 #include "Code/RValue.h"
+#include "TestPaths.h"
 #include "game/VarnholtGame.h"
 #include "generated/VarnholtIds.h"
 #include "kit/Kit.h"
@@ -23,10 +26,16 @@ protected:
         const kit::Val v = kit::ObjGet(varnholt::obj_texts, varnholt::var::cutscenes, k);
         return kit::Text(v.v);
     }
-    std::string Notification(int k)
+    // Line k of the English notification table in the game's folder.
+    static std::string Notification(int k)
     {
-        const kit::Val v = kit::ObjGet(varnholt::obj_texts, varnholt::var::notifications, k);
-        return kit::Text(v.v);
+        std::ifstream in(std::filesystem::path(VARNHOLT_ARCHIVE).parent_path() /
+                         "Texts/Notifications/notifications_en.csv");
+        std::string line;
+        for (int i = 0; i <= k && std::getline(in, line); ++i) {
+            if (i == k) return line;
+        }
+        return "";
     }
 };
 
