@@ -13,6 +13,7 @@
 
 #include "Code/Builtin_Table.h"
 #include "Code/CompiledGameLink.h"
+#include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/Variable_BuiltIn.h"
 #include "Code/ZuObjectBase.h"
