@@ -44,6 +44,7 @@ TEST_F(VarnholtCutsceneTexts, RestartAndCrewScreensReadTheirEntries)
     vg::GameOptions o;
     Start(o);
     ASSERT_TRUE(FramesUntilRoom(1)) << Log();
+    Frames(3);  // the texts object loads its tables in its first steps there
     for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16}) {
         EXPECT_FALSE(Entry(k).empty()) << "entry " << k;
         EXPECT_EQ(Entry(k).find("entry"), std::string::npos) << "placeholder at " << k << ": " << Entry(k);
