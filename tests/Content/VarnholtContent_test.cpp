@@ -27,6 +27,8 @@ const CPackedArchive& Packed()
 static_assert(varnholt::obj_game_control == 1 && varnholt::obj_character_generator == 3 &&
               varnholt::obj_story == 6);
 static_assert(varnholt::rm_setup == 0 && varnholt::rm_mainmenu == 1);
+static_assert(varnholt::spr_ui_element_progressbar == 96 && varnholt::spr_ui_element_progressbar_rev == 97 &&
+              varnholt::spr_ui_element_progressbar_transp == 98);
 static_assert(varnholt::font_debug == 0 && varnholt::font_description == 1 && varnholt::font_menu == 2 &&
               varnholt::font_dialog == 3 && varnholt::font_resources_bold == 5);
 
@@ -36,15 +38,15 @@ TEST(VarnholtContent, ChunksAreTheOnesTheLoaderReadsInArchiveOrder)
     ASSERT_GT(a.Bytes().size(), 8u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(a.Bytes().data()), 4), "FORM");
     EXPECT_EQ(a.U32(4), a.Bytes().size() - 8);
-    EXPECT_EQ(a.Tags(), (std::vector<std::string>{"GEN8", "OPTN", "SOND", "SPRT", "BGND", "PATH", "SCPT", "FONT",
-                                                   "TMLN", "OBJT", "ROOM", "TPAG", "STRG", "TXTR", "AUDO"}));
-    // The game starts in its set-up room, then the main menu; the intro and
-    // the game room follow.
+    EXPECT_EQ(a.Tags(), (std::vector<std::string>{"GEN8", "OPTN", "SOND", "SPRT", "BGND", "PATH", "SCPT", "SHDR",
+                                                   "FONT", "TMLN", "OBJT", "ROOM", "TPAG", "STRG", "TXTR", "AUDO"}));
+    // The game starts in its set-up room, then the main menu; the intro, the
+    // game room and the rest follow in index order.
     auto gen8 = a.Chunk("GEN8");
     ASSERT_TRUE(gen8);
     const size_t order = gen8->first + 0x80;
-    ASSERT_EQ(a.U32(order), 4u);
-    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(a.U32(order + 4 + 4 * i), i);
+    ASSERT_EQ(a.U32(order), 8u);
+    for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(a.U32(order + 4 + 4 * i), i);
 }
 
 TEST(VarnholtContent, RoomsHaveTheirIndexSizeSpeedAndPlacements)
@@ -180,9 +182,12 @@ TEST(VarnholtContent, SpritesHaveTheirSizesFramesAndOrigins)
         {"spr_settings_volume", 252, 21, 11, 0, 0},
         {"spr_new_game_choice", 150, 60, 1, 0, 0},
         {"spr_survival", 200, 60, 2, 100, 30},
-        {"spr_menu_indicator", 40, 45, 1, 7, -16},
+        {"spr_menu_indicator", 40, 45, 2, 7, -16},
         {"spr_menu_background", 512, 48, 5, 0, 17},
         {"spr_settings_active", 370, 90, 1, 0, 0},
+        {"spr_ui_element_progressbar", 100, 15, 100, 50, 9},
+        {"spr_ui_element_progressbar_rev", 100, 15, 100, 50, 9},
+        {"spr_ui_element_progressbar_transp", 100, 15, 100, 50, 9},
     };
     // One label sprite per language for each main entry.
     for (int n = 0; n <= 12; ++n) {

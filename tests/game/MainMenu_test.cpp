@@ -28,9 +28,7 @@ const char* Name(Device d)
 }
 
 constexpr int kPadDown = 1, kPadA = 12, kPadB = 13;
-// Pad 0 does not reach the fixture's game yet (its presses leave the input
-// globals untouched); the pad rows join this table once it does.
-constexpr Device kDevices[] = {Device::Mouse, Device::Keys};
+constexpr Device kDevices[] = {Device::Mouse, Device::Keys, Device::PadDpad, Device::PadStick};
 
 class VarnholtMenu : public CVarnholtGame {
 protected:

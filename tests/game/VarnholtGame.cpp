@@ -23,6 +23,7 @@
 #include "Graphics/TextureList.h"
 #include "Graphics_API/ImageCodec.h"
 #include "IO/File_Slots.h"
+#include "IO/Gamepad.h"
 #include "IO/Ini_Current.h"
 #include "IO/Input_State.h"
 #include "IO/Runner_Directories.h"
@@ -188,6 +189,8 @@ void CVarnholtGame::Start(const GameOptions& options)
     Run_PendingRoom = -1;
     Host_SetPads(&pads);
     pads.PlugController(0);
+    // Pad 0 reaches the game through the gamepad table, read each frame.
+    Gamepad_BuildTable(8);
 
     // The game reads its text tables from its own folder, beside the archive.
     const fs::path archive(VARNHOLT_ARCHIVE);
@@ -206,6 +209,9 @@ void CVarnholtGame::Start(const GameOptions& options)
     Runner_SetSaveDirectory(save.string() + "/");
 
     Display_SetVirtualScreen(options.displayWidth, options.displayHeight);
+    // A texture page is decoded when something first draws from it: most
+    // tests meet a few of the game's pages, never all of them.
+    D3DTexture_SetOnDemand(true);
     m_video = Host_CreateVideo(true);
     ASSERT_TRUE(m_video) << "no off-screen GL context";
     HostVideoConfig config;
@@ -271,6 +277,8 @@ void CVarnholtGame::TearDown()
         Runner_FreeGameDirectory();
         fs::current_path(m_oldCwd);
     }
+    D3DTexture_SetOnDemand(false);
+    Gamepad_Shutdown();
     Host_SetPads(nullptr);
     Display_SetVirtualScreen(1920, 1080);
     Error_ResetState();

@@ -163,10 +163,13 @@ void Title(cairo_t* cr, const SpriteEntry& s, Rgb c)
 }
 
 // Frame k of n shows the bar k / (n - 1) full: a volume scale, a switch,
-// a band that opens over its frames.
+// a band that opens over its frames. With fill "percent" frame k shows
+// (k + 1) / n: the progress bars, whose frame 99 is a full bar.
 void Bar(cairo_t* cr, const SpriteEntry& s, Rgb c, int frame, double alpha)
 {
-    const double fill = s.frames > 1 ? double(frame) / double(s.frames - 1) : 1.0;
+    const bool percent = s.art.Text("fill") == "percent";
+    const double fill = percent ? double(frame + 1) / double(s.frames)
+                        : s.frames > 1 ? double(frame) / double(s.frames - 1) : 1.0;
     const double r = std::min(6.0, s.height / 3.0);
     RoundedRect(cr, 0.5, 0.5, s.width - 1, s.height - 1, r);
     cairo_set_source_rgba(cr, c.r * 0.3, c.g * 0.3, c.b * 0.3, alpha * 0.6);
@@ -270,6 +273,78 @@ Picture FromSurface(cairo_surface_t* surface)
     return p;
 }
 
+// Soft haze that tiles seamlessly: sums of sines whose periods divide the
+// width and the height, so the right edge continues into the left and the
+// bottom into the top (the fog is read with repeat).
+void FogTile(cairo_t* cr, const SpriteEntry& s, Rgb c, int frame)
+{
+    Lcg rng(Hash(s.name) + uint32_t(frame));
+    struct Wave {
+        int kx, ky;
+        double phase, weight;
+    } waves[6];
+    for (Wave& w : waves)
+        w = {1 + int(rng.Next() * 4), 1 + int(rng.Next() * 3), rng.Next() * 6.283185307179586, 0.5 + rng.Next()};
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) {
+            double v = 0, total = 0;
+            for (const Wave& w : waves) {
+                v += w.weight * std::sin(6.283185307179586 * (w.kx * double(x) / s.width + w.ky * double(y) / s.height) +
+                                         w.phase);
+                total += w.weight;
+            }
+            const double a = std::clamp(0.5 + 0.5 * v / total, 0.0, 1.0) * 0.6;
+            uint8_t* px = data + y * stride + x * 4;  // premultiplied BGRA
+            px[0] = uint8_t(c.b * a * 255);
+            px[1] = uint8_t(c.g * a * 255);
+            px[2] = uint8_t(c.r * a * 255);
+            px[3] = uint8_t(a * 255);
+        }
+    }
+    cairo_surface_mark_dirty(target);
+}
+
+// Snow flakes scattered over a tile; a flake near an edge is drawn again on
+// the far side, so the tile repeats without a seam.
+void SnowTile(cairo_t* cr, const SpriteEntry& s, Rgb c)
+{
+    Lcg rng(Hash(s.name));
+    const int flakes = s.width * s.height / 6000;
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, 0.9);
+    for (int i = 0; i < flakes; ++i) {
+        const double x = rng.Next() * s.width, y = rng.Next() * s.height, r = 0.8 + rng.Next() * 2.2;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x + dx * s.width, y + dy * s.height, r, 0, 6.283185307179586);
+            }
+    }
+    cairo_fill(cr);
+}
+
+// Grey noise: the displacement texture of the glitch effect.
+void NoiseTile(cairo_t* cr, const SpriteEntry& s)
+{
+    Lcg rng(Hash(s.name));
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            uint8_t* px = data + y * stride + x * 4;
+            px[0] = uint8_t(rng.Next() * 255);
+            px[1] = uint8_t(rng.Next() * 255);
+            px[2] = uint8_t(rng.Next() * 255);
+            px[3] = 255;
+        }
+    cairo_surface_mark_dirty(target);
+}
+
 } // namespace
 
 Picture Art_PaintSpriteFrame(const SpriteEntry& s, int frame)
@@ -288,6 +363,9 @@ Picture Art_PaintSpriteFrame(const SpriteEntry& s, int frame)
     else if (style == "arrow") Arrow(cr, s.width, s.height, c, s.art.Text("direction") == "left");
     else if (style == "label") Label(cr, s, c, frame, false);
     else if (style == "button") Label(cr, s, c, frame, true);
+    else if (style == "fog_tile") FogTile(cr, s, c, frame);
+    else if (style == "snow_tile") SnowTile(cr, s, c);
+    else if (style == "noise") NoiseTile(cr, s);
     else Marker(cr, s.width, s.height, c);
     cairo_destroy(cr);
     Picture p = FromSurface(surface);

@@ -13,6 +13,10 @@ namespace pack {
 struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
+    // Placed alone at (0, 0) of a page of exactly its size, without a border,
+    // so texture coordinates 0..1 span the picture and it can be read with
+    // repeat.
+    bool alone = false;
 };
 
 // One frame of a sprite, in the style the manifest names (checked when the

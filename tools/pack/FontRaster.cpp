@@ -29,7 +29,9 @@ bool Font_Rasterise(const FontEntry& font, const std::vector<std::pair<int, int>
         FT_Done_FreeType(library);
         return error = font.name + ": cannot read " + path, false;
     }
-    FT_Set_Pixel_Sizes(face, 0, FT_UInt(font.size));
+    // Sizes are points at 96 dpi, as font_add rasterises a font file, so an
+    // archive font and a font added at run time at one size look alike.
+    FT_Set_Char_Size(face, 0, FT_F26Dot6(font.size) * 64, 96, 96);
     const int ascender = int(std::ceil(face->size->metrics.ascender / 64.0));
     const int descender = int(std::floor(face->size->metrics.descender / 64.0));
     const int lineHeight = ascender - descender;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace pack {
 
@@ -70,6 +72,20 @@ bool Pair(json_object* o, const char* key, int& a, int& b)
     return true;
 }
 
+// A four-number array: a rectangle as x, y, width, height.
+bool Quad(json_object* o, const char* key, int& a, int& b, int& c, int& d)
+{
+    json_object* v = Field(o, key);
+    if (!v || !json_object_is_type(v, json_type_array) || json_object_array_length(v) != 4) return false;
+    int* out[4] = {&a, &b, &c, &d};
+    for (size_t k = 0; k < 4; ++k) {
+        json_object* n = json_object_array_get_idx(v, k);
+        if (!IsNumber(n)) return false;
+        *out[k] = json_object_get_int(n);
+    }
+    return true;
+}
+
 bool Index(json_object* o, int& index)
 {
     json_object* v = Field(o, "index");
@@ -131,8 +147,38 @@ bool ReadSprites(json_object* root, Manifest& m, std::string& error)
         s.frames = int(Num(e, "frames", 1));
         if (s.frames < 1 || s.frames > 256) return error = "sprites.json: " + s.name + " has a bad frame count", false;
         Pair(e, "origin", s.xOrigin, s.yOrigin);
+        s.alone = Bool(e, "alone", false);
+        if (json_object* mask = Field(e, "mask")) {
+            // A rectangle or a list of them, each four numbers inside the picture.
+            auto rect = [&](json_object* v, SpriteEntry::Rect& r) {
+                if (!v || !json_object_is_type(v, json_type_array) || json_object_array_length(v) != 4) return false;
+                int* out[4] = {&r.left, &r.top, &r.right, &r.bottom};
+                for (size_t k = 0; k < 4; ++k) {
+                    json_object* n = json_object_array_get_idx(v, k);
+                    if (!IsNumber(n)) return false;
+                    *out[k] = json_object_get_int(n);
+                }
+                return r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom && r.right < s.width &&
+                       r.bottom < s.height;
+            };
+            SpriteEntry::Rect r;
+            if (json_object* box = Field(mask, "box")) {
+                if (!rect(box, r)) return error = "sprites.json: " + s.name + " has a mask box outside its picture", false;
+                s.maskRects.push_back(r);
+            } else if (json_object* rects = Field(mask, "rects"); rects && json_object_is_type(rects, json_type_array)) {
+                for (size_t k = 0; k < json_object_array_length(rects); ++k) {
+                    if (!rect(json_object_array_get_idx(rects, k), r))
+                        return error = "sprites.json: " + s.name + " has a mask rectangle outside its picture", false;
+                    s.maskRects.push_back(r);
+                }
+                s.maskPrecise = true;
+            }
+            if (s.maskRects.empty()) return error = "sprites.json: " + s.name + " has a mask without a box or rects", false;
+        }
         s.art = ReadArt(e);
         const int languages = int(Num(e, "languages", 0));
+        // A family numbered from "first" (0 unless given).
+        const int first = int(Num(e, "first", 0));
         if (languages <= 0) {
             m.sprites.push_back(s);
             continue;
@@ -148,7 +194,7 @@ bool ReadSprites(json_object* root, Manifest& m, std::string& error)
         for (int n = 0; n < languages; ++n) {
             SpriteEntry one = s;
             one.index = s.index + n;
-            one.name = pattern.substr(0, at) + std::to_string(n) + pattern.substr(at + 3);
+            one.name = pattern.substr(0, at) + std::to_string(first + n) + pattern.substr(at + 3);
             if (labels) {
                 json_object* label = json_object_array_get_idx(labels, size_t(n));
                 if (!label || !json_object_is_type(label, json_type_string))
@@ -216,11 +262,37 @@ bool ReadSounds(json_object* root, Manifest& m, std::string& error)
         s.voice = Str(e, "voice");
         s.seconds = Num(e, "seconds", 1.0);
         s.volume = Num(e, "volume", 1.0);
+        s.loop = Bool(e, "loop", false);
         if (!Index(e, s.index) || s.voice.empty() || !(s.seconds > 0 && s.seconds <= 120))
             return error = "sounds.json: " + s.name + " needs an index, a voice and 0 to 120 seconds", false;
         m.sounds.push_back(s);
     }
     return CheckUnique(m.sounds, "sounds.json", error);
+}
+
+// shaders.json: each shader's name and the files of its two stages, paths
+// relative to the content folder (the manifest folder's parent).
+bool ReadShaders(json_object* root, const fs::path& content, Manifest& m, std::string& error)
+{
+    std::vector<json_object*> list;
+    if (!Entries(root, "shaders", list)) return error = "shaders.json: no \"shaders\" list", false;
+    for (json_object* e : list) {
+        ShaderEntry s;
+        s.name = Str(e, "name");
+        if (!Index(e, s.index) || s.name.empty()) return error = "shaders.json: a shader needs an index and a name", false;
+        for (auto [key, text] : {std::pair<const char*, std::string*>{"vertex", &s.vertex}, {"fragment", &s.fragment}}) {
+            const fs::path file = content / Str(e, key);
+            std::ifstream in(file, std::ios::binary);
+            if (Str(e, key).empty() || !in)
+                return error = "shaders.json: " + s.name + " cannot read its " + key + " file " + file.string(), false;
+            std::stringstream buffer;
+            buffer << in.rdbuf();
+            *text = buffer.str();
+            if (text->empty()) return error = "shaders.json: " + s.name + "'s " + key + " file is empty", false;
+        }
+        m.shaders.push_back(s);
+    }
+    return CheckUnique(m.shaders, "shaders.json", error);
 }
 
 bool ReadObjects(json_object* root, Manifest& m, std::string& error)
@@ -275,6 +347,28 @@ bool ReadRoom(const fs::path& path, Manifest& m, std::string& error)
         }
         r.instances.push_back(i);
     }
+    list.clear();
+    Entries(root, "views", list);
+    if (list.size() > 8) return error = where + "a room has at most 8 views", false;
+    for (json_object* e : list) {
+        RoomView v;
+        if (!Quad(e, "view", v.viewX, v.viewY, v.viewW, v.viewH) || !Quad(e, "port", v.portX, v.portY, v.portW, v.portH) ||
+            v.viewW < 1 || v.viewH < 1 || v.portW < 1 || v.portH < 1)
+            return error = where + "a view needs a \"view\" and a \"port\" of four numbers with a size", false;
+        Pair(e, "border", v.hborder, v.vborder);
+        v.follow = Str(e, "follow");
+        r.views.push_back(v);
+    }
+    if (json_object* physics = Field(root, "physics")) {
+        r.physics = true;
+        json_object* gravity = Field(physics, "gravity");
+        if (gravity && json_object_is_type(gravity, json_type_array) && json_object_array_length(gravity) == 2) {
+            r.gravityX = json_object_get_double(json_object_array_get_idx(gravity, 0));
+            r.gravityY = json_object_get_double(json_object_array_get_idx(gravity, 1));
+        }
+        r.metresPerPixel = Num(physics, "metres_per_pixel", 0.1);
+        if (!(r.metresPerPixel > 0)) return error = where + "physics needs metres_per_pixel above 0", false;
+    }
     m.rooms.push_back(r);
     return true;
 }
@@ -283,8 +377,10 @@ bool ReadRoom(const fs::path& path, Manifest& m, std::string& error)
 // index -1 in the archive and show up only when the game runs.
 bool CheckReferences(const Manifest& m, std::string& error)
 {
-    static const std::set<std::string> spriteStyles = {"marker", "logo", "glitch", "cursor", "title",
-                                                       "bar",    "box",  "arrow",  "label",  "button"};
+    static const std::set<std::string> spriteStyles = {"marker", "logo",     "glitch",    "cursor",
+                                                       "title",  "bar",      "box",       "arrow",
+                                                       "label",  "button",   "fog_tile",  "snow_tile",
+                                                       "noise"};
     static const std::set<std::string> backgroundStyles = {"sky", "hills", "snow"};
     for (const SpriteEntry& s : m.sprites)
         if (!spriteStyles.count(s.art.style))
@@ -292,6 +388,10 @@ bool CheckReferences(const Manifest& m, std::string& error)
     for (const BackgroundEntry& b : m.backgrounds)
         if (!backgroundStyles.count(b.art.style))
             return error = "backgrounds.json: " + b.name + " has the unknown art style \"" + b.art.style + "\"", false;
+    for (const RoomEntry& r : m.rooms)
+        for (const RoomView& v : r.views)
+            if (!v.follow.empty() && !Manifest_ObjectIndex(m, v.follow))
+                return error = r.name + ": a view follows the unknown object " + v.follow, false;
     for (const ObjectEntry& o : m.objects) {
         if (!o.sprite.empty() && !Manifest_SpriteIndex(m, o.sprite))
             return error = "objects.json: " + o.name + " names the unknown sprite " + o.sprite, false;
@@ -387,11 +487,20 @@ bool Manifest_Load(const std::string& folder, Manifest& m, std::string& error)
         if (!ReadRoom(p, m, error)) return false;
     if (!CheckUnique(m.rooms, "rooms", error)) return false;
     if (fs::exists(dir / "code.json") && !Code_Load((dir / "code.json").string(), m.code, error)) return false;
+    if (fs::exists(dir / "shaders.json")) {
+        Doc shaders;
+        fs::path manifest = fs::absolute(dir);
+        if (!manifest.has_filename()) manifest = manifest.parent_path();
+        if (!LoadDoc(dir / "shaders.json", shaders, error) ||
+            !ReadShaders(shaders.root, manifest.parent_path(), m, error))
+            return false;
+    }
     auto byIndex = [](const auto& a, const auto& b) { return a.index < b.index; };
     std::sort(m.sprites.begin(), m.sprites.end(), byIndex);
     std::sort(m.backgrounds.begin(), m.backgrounds.end(), byIndex);
     std::sort(m.fonts.begin(), m.fonts.end(), byIndex);
     std::sort(m.sounds.begin(), m.sounds.end(), byIndex);
+    std::sort(m.shaders.begin(), m.shaders.end(), byIndex);
     std::sort(m.objects.begin(), m.objects.end(), byIndex);
     std::sort(m.rooms.begin(), m.rooms.end(), byIndex);
     return CheckReferences(m, error);

@@ -27,6 +27,17 @@ struct SpriteEntry {
     std::string name;
     int width = 1, height = 1, frames = 1;
     int xOrigin = 0, yOrigin = 0;
+    // Each frame alone on a texture page of exactly its size (read with
+    // repeat by the shaders).
+    bool alone = false;
+    // The collision mask: by default the whole picture. "box" gives a
+    // rectangle (left, top, right, bottom, inclusive); "rects" a precise mask
+    // made of the rectangles listed, all frames alike.
+    struct Rect {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    std::vector<Rect> maskRects;
+    bool maskPrecise = false;
     ArtDesc art;
 };
 
@@ -48,6 +59,14 @@ struct SoundEntry {
     int index = 0;
     std::string name, voice;
     double seconds = 1.0, volume = 1.0;
+    // Played looped: its end joins its start without a click.
+    bool loop = false;
+};
+
+// A shader: its GLSL vertex and fragment texts, read from the content folder.
+struct ShaderEntry {
+    int index = 0;
+    std::string name, vertex, fragment;
 };
 
 struct ObjectEntry {
@@ -69,6 +88,15 @@ struct RoomInstance {
     double xscale = 1, yscale = 1;
 };
 
+// A view: the part of the room it shows and where on the screen, the
+// object it follows (empty for none) and the borders kept around it.
+struct RoomView {
+    int viewX = 0, viewY = 0, viewW = 1920, viewH = 1080;
+    int portX = 0, portY = 0, portW = 1920, portH = 1080;
+    int hborder = 32, vborder = 32;
+    std::string follow;
+};
+
 struct RoomEntry {
     int index = 0;
     std::string name;
@@ -77,6 +105,9 @@ struct RoomEntry {
     bool persistent = false;
     std::vector<RoomBackground> backgrounds;
     std::vector<RoomInstance> instances;
+    std::vector<RoomView> views;  // none: the room has views off
+    bool physics = false;
+    double gravityX = 0, gravityY = 10, metresPerPixel = 0.1;
 };
 
 struct Manifest {
@@ -89,6 +120,7 @@ struct Manifest {
     std::vector<FontEntry> fonts;
     std::vector<std::pair<int, int>> glyphRanges;
     std::vector<SoundEntry> sounds;
+    std::vector<ShaderEntry> shaders;  // empty when the folder has no shaders.json
     std::vector<ObjectEntry> objects;
     std::vector<RoomEntry> rooms;
     CodeManifest code;  // empty when the folder has no code.json

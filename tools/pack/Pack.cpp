@@ -1,5 +1,6 @@
 #include "pack/Pack.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -135,6 +136,23 @@ void WriteObjects(CArchiveWriter& w, const Manifest& m)
     archive::WriteObjects(w, objects);
 }
 
+// The GLSL pair of each shader, with the three vertex attributes the
+// runner's batches supply.
+void WriteShaders(CArchiveWriter& w, const Manifest& m)
+{
+    if (m.shaders.empty()) return;
+    std::vector<std::optional<archive::ShaderDesc>> shaders(SlotCount(m.shaders));
+    for (const ShaderEntry& e : m.shaders) {
+        archive::ShaderDesc d;
+        d.name = e.name;
+        d.texts[2] = e.vertex;
+        d.texts[3] = e.fragment;
+        d.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
+        shaders[size_t(e.index)] = d;
+    }
+    archive::WriteShaders(w, shaders);
+}
+
 uint32_t WriteRooms(CArchiveWriter& w, const Manifest& m)
 {
     std::vector<std::optional<archive::RoomDesc>> rooms(SlotCount(m.rooms));
@@ -153,6 +171,28 @@ uint32_t WriteRooms(CArchiveWriter& w, const Manifest& m)
             d.backgrounds[b].x = r.backgrounds[b].x;
             d.backgrounds[b].y = r.backgrounds[b].y;
         }
+        for (size_t v = 0; v < r.views.size(); ++v) {
+            const RoomView& from = r.views[v];
+            archive::RoomViewDesc& to = d.views[v];
+            to.visible = true;
+            to.viewX = from.viewX;
+            to.viewY = from.viewY;
+            to.viewW = from.viewW;
+            to.viewH = from.viewH;
+            to.portX = from.portX;
+            to.portY = from.portY;
+            to.portW = from.portW;
+            to.portH = from.portH;
+            to.hborder = from.hborder;
+            to.vborder = from.vborder;
+            to.object = from.follow.empty() ? -1 : *Manifest_ObjectIndex(m, from.follow);
+        }
+        // Bit 0: views on; bit 1: the views' area is cleared first.
+        if (!r.views.empty()) d.flags = 3;
+        d.physics = r.physics;
+        d.gravityX = float(r.gravityX);
+        d.gravityY = float(r.gravityY);
+        d.pixelsToMetres = float(r.metresPerPixel);
         d.instances.emplace();
         for (const RoomInstance& i : r.instances) {
             archive::RoomInstanceDesc p;
@@ -187,6 +227,7 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
         for (int f = 0; f < m.sprites[s].frames; ++f) {
             spriteFrames[s].push_back(pictures.size());
             pictures.push_back(Art_PaintSpriteFrame(m.sprites[s], f));
+            pictures.back().alone = m.sprites[s].alone;
         }
     std::map<int, size_t> backgroundPicture, fontPicture;
     for (const BackgroundEntry& b : m.backgrounds) {
@@ -230,6 +271,24 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
         d.height = e.height;
         d.bboxRight = e.width - 1;
         d.bboxBottom = e.height - 1;
+        if (!e.maskRects.empty()) {
+            // Manual bounds: the rectangles' union; a precise mask marks their pixels.
+            d.bboxMode = 2;
+            d.bboxLeft = e.width, d.bboxTop = e.height, d.bboxRight = -1, d.bboxBottom = -1;
+            std::vector<uint8_t> mask(size_t(e.width) * size_t(e.height), 0);
+            for (const SpriteEntry::Rect& r : e.maskRects) {
+                d.bboxLeft = std::min(d.bboxLeft, r.left);
+                d.bboxTop = std::min(d.bboxTop, r.top);
+                d.bboxRight = std::max(d.bboxRight, r.right);
+                d.bboxBottom = std::max(d.bboxBottom, r.bottom);
+                for (int y = r.top; y <= r.bottom; ++y)
+                    std::fill_n(&mask[size_t(y) * size_t(e.width) + size_t(r.left)], size_t(r.right - r.left + 1), 1);
+            }
+            if (e.maskPrecise) {
+                d.precise = true;
+                d.masks.assign(size_t(e.frames), mask);
+            }
+        }
         d.xOrigin = e.xOrigin;
         d.yOrigin = e.yOrigin;
         for (size_t p : spriteFrames[s]) d.frames.push_back(pageItems[p]);
@@ -241,6 +300,7 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     if (!WriteSounds(w, m, error)) return false;
     for (const char* tag : {"PATH"}) archive::WriteEmptyResourceList(w, tag);
     WriteScripts(w, m);
+    WriteShaders(w, m);
     archive::WriteEmptyResourceList(w, "TMLN");
     WriteObjects(w, m);
     header.lastInstanceId = WriteRooms(w, m);
@@ -273,6 +333,7 @@ std::string Pack_IdHeader(const Manifest& m)
     block("Backgrounds", m.backgrounds);
     block("Fonts", m.fonts);
     block("Sounds", m.sounds);
+    block("Shaders", m.shaders);
     block("Rooms", m.rooms);
     if (m.code.entryCount > 0) h << Code_HeaderText(m.code);
     h << "\n} // namespace varnholt\n";

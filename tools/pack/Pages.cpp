@@ -17,6 +17,11 @@ bool Pages_Place(const std::vector<Picture>& pictures, int pageSize, int padding
     pageCount = 0;
     std::vector<size_t> left;
     for (size_t i = 0; i < pictures.size(); ++i) {
+        if (pictures[i].alone) {
+            if (pictures[i].width > pageSize || pictures[i].height > pageSize) return false;
+            out[i] = Placement{pageCount++, 0, 0};
+            continue;
+        }
         if (pictures[i].width + 2 * padding > pageSize || pictures[i].height + 2 * padding > pageSize) return false;
         left.push_back(i);
     }
@@ -58,10 +63,14 @@ std::vector<Picture> Pages_Compose(const std::vector<Picture>& pictures, const s
         Picture& p = pages[size_t(placements[i].page)];
         p.width = std::max(p.width, placements[i].x + pictures[i].width);
         p.height = std::max(p.height, placements[i].y + pictures[i].height);
+        p.alone = pictures[i].alone;
     }
     for (Picture& p : pages) {
-        p.width = (p.width + 3) / 4 * 4;
-        p.height = (p.height + 3) / 4 * 4;
+        // A lone picture's page is exactly its size.
+        if (!p.alone) {
+            p.width = (p.width + 3) / 4 * 4;
+            p.height = (p.height + 3) / 4 * 4;
+        }
         p.rgba.assign(size_t(p.width) * size_t(p.height) * 4, 0);
     }
     for (size_t i = 0; i < pictures.size(); ++i) {

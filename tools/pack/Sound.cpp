@@ -104,17 +104,141 @@ void Blip(std::vector<float>& s)
     }
 }
 
+// Wind: low-passed noise swelling and easing.
+void Wind(std::vector<float>& s)
+{
+    Noise noise(17);
+    LowPass lp(420), slow(0.4);
+    const double length = double(s.size()) / kSoundRate;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kSoundRate;
+        const double gust = 0.55 + 0.45 * std::sin(kTau * 2.0 * t / length) * std::sin(kTau * 3.0 * t / length);
+        s[i] = float(0.9 * lp(noise.Next()) * gust + 0.1 * slow(noise.Next()));
+    }
+}
+
+// A machine's hum: mains harmonics over a faint hiss.
+void Hum(std::vector<float>& s)
+{
+    Noise noise(23);
+    LowPass lp(1200);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kSoundRate;
+        s[i] = float(0.22 * std::sin(kTau * 50.0 * t) + 0.12 * std::sin(kTau * 100.0 * t) +
+                     0.05 * std::sin(kTau * 150.0 * t) + 0.04 * lp(noise.Next()));
+    }
+}
+
+// A fire: a rumbling bed with crackles.
+void Fire(std::vector<float>& s)
+{
+    Noise noise(29), pops(31);
+    LowPass bed(250), crack(4000);
+    double pop = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (pops.Next() > 0.9993) pop = 0.6;
+        pop *= 0.992;
+        s[i] = float(0.5 * bed(noise.Next()) + pop * crack(noise.Next()));
+    }
+}
+
+// A deep rumble that swells and fades over the whole sound.
+void Rumble(std::vector<float>& s)
+{
+    Noise noise(37);
+    LowPass lp(90), lp2(160);
+    const double length = double(s.size()) / kSoundRate;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kSoundRate;
+        const double shape = std::sin(M_PI * t / length);
+        s[i] = float(2.2 * lp(noise.Next()) * shape + 0.6 * lp2(noise.Next()) * shape * shape);
+    }
+}
+
+// A step in snow: a short soft crunch.
+void Step(std::vector<float>& s)
+{
+    Noise noise(41);
+    LowPass lp(1800);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kSoundRate;
+        s[i] = float(0.7 * lp(noise.Next()) * Envelope(t, 0.02, double(s.size()) / kSoundRate));
+    }
+}
+
+// A bell-like chime: a few inharmonic partials decaying.
+void Chime(std::vector<float>& s)
+{
+    const double partials[4] = {1.0, 2.76, 5.4, 8.93};
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kSoundRate;
+        double v = 0;
+        for (int k = 0; k < 4; ++k) v += std::sin(kTau * 196.0 * partials[k] * t) * std::exp(-t * (1.2 + k)) / (k + 1);
+        s[i] = float(0.4 * v * std::min(1.0, t / 0.005));
+    }
+}
+
+// A rising or falling breath of noise (zooms, panels sliding).
+void Swoosh(std::vector<float>& s)
+{
+    Noise noise(43);
+    const double length = double(s.size()) / kSoundRate;
+    double y = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kSoundRate;
+        const double cutoff = 300.0 + 2500.0 * t / length;
+        y += (1.0 - std::exp(-kTau * cutoff / kSoundRate)) * (noise.Next() - y);
+        s[i] = float(0.8 * y * std::sin(M_PI * t / length));
+    }
+}
+
+// A heavy knock: wood struck, a crate set down.
+void Thud(std::vector<float>& s)
+{
+    Noise noise(47);
+    LowPass lp(700);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kSoundRate;
+        s[i] = float((0.6 * std::sin(kTau * 95.0 * t) + 0.5 * lp(noise.Next())) * std::exp(-t * 14.0));
+    }
+}
+
+// A loop's end runs on into its start: the last part is faded over the
+// first, so the sound repeats without a click.
+void JoinLoop(std::vector<float>& s, size_t overlap)
+{
+    if (s.size() <= 2 * overlap) return;
+    const size_t n = s.size() - overlap;
+    for (size_t i = 0; i < overlap; ++i) {
+        const double w = double(i) / double(overlap);
+        s[i] = float(s[i] * w + s[n + i] * (1.0 - w));
+    }
+    s.resize(n);
+}
+
 } // namespace
 
 bool Sound_Synthesise(const SoundEntry& sound, std::vector<float>& samples, std::string& error)
 {
-    samples.assign(size_t(sound.seconds * kSoundRate), 0.0f);
+    // A loop is made longer by the part that is faded over its start.
+    const size_t length = size_t(sound.seconds * kSoundRate);
+    const size_t overlap = sound.loop ? size_t(kSoundRate / 2) : 0;
+    samples.assign(length + overlap, 0.0f);
     if (sound.voice == "music") Music(samples);
     else if (sound.voice == "glitch") Glitch(samples);
     else if (sound.voice == "tick") Tick(samples);
     else if (sound.voice == "click") Click(samples);
     else if (sound.voice == "blip") Blip(samples);
+    else if (sound.voice == "wind") Wind(samples);
+    else if (sound.voice == "hum") Hum(samples);
+    else if (sound.voice == "fire") Fire(samples);
+    else if (sound.voice == "rumble") Rumble(samples);
+    else if (sound.voice == "step") Step(samples);
+    else if (sound.voice == "chime") Chime(samples);
+    else if (sound.voice == "swoosh") Swoosh(samples);
+    else if (sound.voice == "thud") Thud(samples);
     else return error = sound.name + ": unknown voice " + sound.voice, false;
+    if (sound.loop) JoinLoop(samples, overlap);
     for (float& v : samples) v = std::clamp(v, -1.0f, 1.0f);
     return true;
 }

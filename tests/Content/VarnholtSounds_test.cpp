@@ -1,0 +1,138 @@
+// The game's sounds decoded from the archive as the runner decodes them:
+// every one is mono (emitters place only mono sounds), and the loops run
+// from their last sample into their first without a click.
+#include <gtest/gtest.h>
+#include <tremor/ivorbisfile.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Content/PackedArchive.h"
+#include "TestPaths.h"
+
+namespace VarnholtSounds_test {
+
+namespace {
+
+const CPackedArchive& Packed()
+{
+    static const CPackedArchive archive(CPackedArchive::ReadFile(VARNHOLT_ARCHIVE));
+    return archive;
+}
+
+struct Memory {
+    const uint8_t* data;
+    size_t size, at;
+};
+
+size_t Read(void* out, size_t size, size_t count, void* source)
+{
+    Memory* m = static_cast<Memory*>(source);
+    const size_t n = std::min(size * count, m->size - m->at);
+    std::memcpy(out, m->data + m->at, n);
+    m->at += n;
+    return size ? n / size : 0;
+}
+
+int Seek(void* source, ogg_int64_t offset, int origin)
+{
+    Memory* m = static_cast<Memory*>(source);
+    const int64_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? int64_t(m->at) : int64_t(m->size);
+    const int64_t to = base + offset;
+    if (to < 0 || to > int64_t(m->size)) return -1;
+    m->at = size_t(to);
+    return 0;
+}
+
+long Tell(void* source) { return long(static_cast<Memory*>(source)->at); }
+
+struct Decoded {
+    int channels = 0;
+    std::vector<int16_t> samples;
+};
+
+// The sound's Ogg bytes from its audio entry, decoded whole.
+Decoded Decode(const std::string& name)
+{
+    Decoded out;
+    const CPackedArchive& a = Packed();
+    const uint32_t s = a.Named("SOND", name);
+    if (!s) {
+        ADD_FAILURE() << "no sound " << name;
+        return out;
+    }
+    const std::vector<uint32_t> audio = a.Records("AUDO");
+    const int32_t entry = a.I32(s + 32);
+    if (entry < 0 || size_t(entry) >= audio.size()) {
+        ADD_FAILURE() << name << " has no audio entry";
+        return out;
+    }
+    const uint32_t at = audio[size_t(entry)];
+    const uint32_t length = a.U32(at);
+    if (size_t(at) + 4 + length > a.Bytes().size()) {
+        ADD_FAILURE() << name << "'s audio runs past the archive";
+        return out;
+    }
+    Memory m{a.Bytes().data() + at + 4, length, 0};
+    OggVorbis_File file;
+    ov_callbacks callbacks{Read, Seek, nullptr, Tell};
+    if (ov_open_callbacks(&m, &file, nullptr, 0, callbacks) != 0) {
+        ADD_FAILURE() << name << " is not Ogg Vorbis";
+        return out;
+    }
+    out.channels = ov_info(&file, -1)->channels;
+    char buffer[8192];
+    int section = 0;
+    for (;;) {
+        const long n = ov_read(&file, buffer, sizeof buffer, &section);
+        if (n <= 0) break;
+        const size_t before = out.samples.size();
+        out.samples.resize(before + size_t(n) / 2);
+        std::memcpy(&out.samples[before], buffer, size_t(n) / 2 * 2);
+    }
+    ov_clear(&file);
+    return out;
+}
+
+TEST(VarnholtSounds, EverySoundIsMono)
+{
+    const std::vector<uint32_t> sounds = Packed().Records("SOND");
+    ASSERT_FALSE(sounds.empty());
+    for (uint32_t s : sounds) {
+        ASSERT_NE(s, 0u);
+        const std::string name = Packed().String(Packed().U32(s));
+        SCOPED_TRACE(name);
+        const Decoded d = Decode(name);
+        EXPECT_EQ(d.channels, 1);
+        EXPECT_FALSE(d.samples.empty());
+    }
+}
+
+TEST(VarnholtSounds, LoopsJoinTheirEndToTheirStartWithoutAClick)
+{
+    for (const char* name : {"snd_ambient_wind", "snd_furnance", "snd_fridge", "snd_powerplant"}) {
+        SCOPED_TRACE(name);
+        const Decoded d = Decode(name);
+        ASSERT_GT(d.samples.size(), 1000u);
+        // The steps from one sample to the next inside the sound; the join
+        // may be no larger than the larger ones of them.
+        std::vector<int> steps;
+        for (size_t i = 1; i < d.samples.size(); ++i) steps.push_back(std::abs(d.samples[i] - d.samples[i - 1]));
+        std::sort(steps.begin(), steps.end());
+        const int large = steps[steps.size() * 99 / 100];
+        const int join = std::abs(d.samples.front() - d.samples.back());
+        EXPECT_LE(join, std::max(large, 64)) << "step at the loop point " << join << ", 99th percentile " << large;
+        // And the start is not silence faded in, which would hide a seam.
+        int loudest = 0;
+        for (size_t i = 0; i < 2205; ++i) loudest = std::max(loudest, std::abs(int(d.samples[i])));
+        EXPECT_GT(loudest, 200);
+    }
+}
+
+} // namespace
+
+}  // namespace VarnholtSounds_test

@@ -1,0 +1,123 @@
+// The game's four shaders on the off-screen GL device: each compiles, every
+// uniform and sampler the game sets by name resolves, and the fog with no
+// density leaves what lies under it as it was.
+#include <string>
+#include <vector>
+
+#include "Code/Builtin_Table.h"
+#include "Code/RValue.h"
+#include "game/VarnholtGame.h"
+#include "generated/VarnholtIds.h"
+#include "kit/Kit.h"
+
+namespace GameShaders_test {
+
+namespace {
+
+using vg::CVarnholtGame;
+
+RValue Real(double v)
+{
+    RValue r;
+    RValue_SetReal(&r, v);
+    return r;
+}
+
+RValue Text(const char* s)
+{
+    RValue r;
+    RValue_SetString(&r, s);
+    return r;
+}
+
+// A builtin's result as a number; the arguments are released.
+double Call(const char* name, std::vector<RValue> args)
+{
+    RValue r;
+    RValue_SetReal(&r, -1);
+    int32_t id = -1;
+    if (!Builtin_FindByName(name, &id)) {
+        ADD_FAILURE() << "no builtin " << name;
+    } else {
+        std::vector<RValue*> pointers;
+        for (RValue& a : args) pointers.push_back(&a);
+        Builtin_CallById(nullptr, nullptr, &r, int32_t(args.size()), id, pointers.data());
+    }
+    for (RValue& a : args) RValue_Release(&a);
+    const double v = kit::Num(r);
+    RValue_Release(&r);
+    return v;
+}
+
+class VarnholtShaders : public CVarnholtGame {
+protected:
+    void ToMenu()
+    {
+        vg::GameOptions o;
+        Start(o);
+        ASSERT_TRUE(FramesUntilRoom(1)) << Log();
+    }
+};
+
+TEST_F(VarnholtShaders, EachCompilesAndItsNamedUniformsAndSamplersResolve)
+{
+    ToMenu();
+    const struct {
+        int shader;
+        std::vector<const char*> uniforms, samplers;
+    } cases[] = {
+        {varnholt::sha_Fog,
+         {"scaleX_01", "scaleX_blizzard", "offsetX_01", "offsetX_02", "offsetX_blizzard", "offsetY_01", "offsetY_02",
+          "offsetY_blizzard", "alpha_01", "alpha_mask", "alpha_blizzard"},
+         {"fogTex_01", "fogTex_02", "fogTex_blizzard", "fogTex_mask"}},
+        {varnholt::sha_SnowOverlay,
+         {"stretchX", "stretchY", "offsetX", "offsetY", "snowAlpha", "time", "amplitudeX", "amplitudeY"},
+         {"snowTex_01", "snowTex_02", "snowTex_03"}},
+        {varnholt::sha_fxaa, {"u_texel", "u_strength"}, {}},
+        {varnholt::shader_glitch, {"time", "intensity", "split", "bands", "speed", "alpha", "skyColor"}, {"dispTex"}},
+    };
+    EXPECT_EQ(varnholt::sha_fxaa, 1);
+    EXPECT_EQ(varnholt::shader_glitch, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shader);
+        EXPECT_EQ(Call("shader_is_compiled", {Real(c.shader)}), 1) << Log();
+        for (const char* u : c.uniforms) EXPECT_GE(Call("shader_get_uniform", {Real(c.shader), Text(u)}), 0) << u;
+        for (const char* s : c.samplers)
+            EXPECT_GE(Call("shader_get_sampler_index", {Real(c.shader), Text(s)}), 0) << s;
+    }
+}
+
+TEST_F(VarnholtShaders, FogWithoutDensityLeavesTheFrameUnchanged)
+{
+    ToMenu();
+    const double surface = Call("surface_create", {Real(64), Real(64)});
+    ASSERT_GE(surface, 0);
+    // A picture to draw the fog over: left half red, right half blue.
+    Call("surface_set_target", {Real(surface)});
+    Call("draw_clear", {Real(0x0000FF)});
+    Call("draw_set_colour", {Real(0xFF0000)});
+    Call("draw_rectangle", {Real(32), Real(0), Real(64), Real(64), Real(0)});
+    Call("draw_set_colour", {Real(0xFFFFFF)});
+    Call("surface_reset_target", {});
+    const double before[2] = {Call("surface_getpixel", {Real(surface), Real(8), Real(8)}),
+                              Call("surface_getpixel", {Real(surface), Real(48), Real(8)})};
+    Call("surface_set_target", {Real(surface)});
+    Call("shader_set", {Real(varnholt::sha_Fog)});
+    const int fog = varnholt::sha_Fog;
+    for (const char* u : {"scaleX_01", "scaleX_blizzard"})
+        Call("shader_set_uniform_f", {Real(Call("shader_get_uniform", {Real(fog), Text(u)})), Real(1)});
+    Call("shader_set_uniform_f", {Real(Call("shader_get_uniform", {Real(fog), Text("alpha_01")})), Real(0)});
+    Call("shader_set_uniform_f", {Real(Call("shader_get_uniform", {Real(fog), Text("alpha_blizzard")})), Real(1)});
+    Call("shader_set_uniform_f", {Real(Call("shader_get_uniform", {Real(fog), Text("alpha_mask")})), Real(1)});
+    Call("draw_sprite_stretched", {Real(varnholt::sp_Fog_01), Real(0), Real(0), Real(0), Real(64), Real(64)});
+    Call("shader_reset", {});
+    Call("surface_reset_target", {});
+    EXPECT_EQ(Call("surface_getpixel", {Real(surface), Real(8), Real(8)}), before[0]);
+    EXPECT_EQ(Call("surface_getpixel", {Real(surface), Real(48), Real(8)}), before[1]);
+    EXPECT_NE(before[0], before[1]) << "the picture has its two halves";
+    Call("surface_free", {Real(surface)});
+}
+
+} // namespace
+
+}  // namespace GameShaders_test

@@ -1,0 +1,78 @@
+// The crew panels' hit areas as the pointer meets them: the main panel's
+// shaped mask takes the icon strip and leaves the kill icon and the job-row
+// band out; the job-row band and the death panel are rectangles of their own.
+#include <string>
+#include <vector>
+
+#include "Code/Builtin_Table.h"
+#include "Code/RValue.h"
+#include "game/VarnholtGame.h"
+#include "generated/VarnholtIds.h"
+#include "kit/Kit.h"
+
+namespace HitMasks_test {
+
+namespace {
+
+using vg::CVarnholtGame;
+
+double Call(const char* name, std::vector<double> args)
+{
+    std::vector<RValue> values(args.size());
+    std::vector<RValue*> pointers;
+    for (size_t k = 0; k < args.size(); ++k) {
+        RValue_SetReal(&values[k], args[k]);
+        pointers.push_back(&values[k]);
+    }
+    RValue r;
+    RValue_SetReal(&r, -1);
+    int32_t id = -1;
+    if (!Builtin_FindByName(name, &id)) {
+        ADD_FAILURE() << "no builtin " << name;
+        return -1;
+    }
+    Builtin_CallById(nullptr, nullptr, &r, int32_t(args.size()), id, pointers.data());
+    const double v = kit::Num(r);
+    RValue_Release(&r);
+    return v;
+}
+
+class VarnholtHitMasks : public CVarnholtGame {};
+
+TEST_F(VarnholtHitMasks, PanelsAreHitOnlyWhereTheirMasksLie)
+{
+    vg::GameOptions o;
+    Start(o);
+    ASSERT_TRUE(FramesUntilRoom(1)) << Log();
+    constexpr double x = 1000, y = 600;
+    const struct {
+        const char* what;
+        int object;
+        double dx, dy;
+        bool hit;
+    } cases[] = {
+        {"main panel: work icon", varnholt::obj_ui_main, 79, -75, true},
+        {"main panel: body", varnholt::obj_ui_main, 100, 100, true},
+        {"main panel: kill icon", varnholt::obj_ui_main, -78, -75, false},
+        {"main panel: job-row band", varnholt::obj_ui_main, 79, -110, false},
+        {"main panel: row 20, in the box above the mask", varnholt::obj_ui_main, 0, -110, false},
+        {"job rows: inside the band", varnholt::obj_ui_test, 100, -130, true},
+        {"job rows: below the band", varnholt::obj_ui_test, 100, -100, false},
+        {"job rows: left of the band", varnholt::obj_ui_test, 0, -130, false},
+        {"death panel: inside", varnholt::obj_ui_dead, 0, 50, true},
+        {"death panel: above its top row", varnholt::obj_ui_dead, 0, -10, false},
+        {"death panel: below its bottom row", varnholt::obj_ui_dead, 0, 110, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double instance = Call("instance_create", {x, y, double(c.object)});
+        ASSERT_GE(instance, 0);
+        EXPECT_EQ(Call("position_meeting", {x + c.dx, y + c.dy, instance}), c.hit ? 1 : 0);
+        Call("instance_destroy", {instance});
+        Frames(1);
+    }
+}
+
+} // namespace
+
+}  // namespace HitMasks_test
