@@ -33,6 +33,7 @@ IHostVideo* s_window = nullptr;
 // may already have lost the window's GL context by then, and the device's
 // objects die with the process anyway.
 CLazyGpuDevice* s_device = nullptr;
+std::function<std::unique_ptr<IGpuDevice>()> s_maker;
 
 // What is learnt of the device once it exists: the adapter's description
 // (the renderer's name, which also decides the manual clears) and the
@@ -89,9 +90,15 @@ bool CreateDevice(IHostVideo* window, int width, int height, uint32_t flags)
     window->GetSize(w, h);
     if (w != width || h != height) window->SetSize(width, height);
     window->SetVsync(d.vsync);
-    s_device = new CLazyGpuDevice([window] { return GpuDevice_CreateGl(window); },
-                                  [window, deferred](IGpuDevice&) { DeviceStarted(window, deferred); },
-                                  deferred ? DeviceFailed : std::function<void()>());
+    if (s_maker) {
+        // Another device than the window's: nothing of the window's GL is
+        // asked for.
+        s_device = new CLazyGpuDevice(s_maker);
+    } else {
+        s_device = new CLazyGpuDevice([window] { return GpuDevice_CreateGl(window); },
+                                      [window, deferred](IGpuDevice&) { DeviceStarted(window, deferred); },
+                                      deferred ? DeviceFailed : std::function<void()>());
+    }
     if (!deferred && !s_device->Start()) {
         delete s_device;
         s_device = nullptr;
@@ -215,6 +222,11 @@ void Graphics_Shutdown()
     s_window = nullptr;
     Display_MutableState().sceneDepth = 0;
     Display_MutableState().savedWindowedWidth = Display_MutableState().savedWindowedHeight = -1;
+}
+
+void Graphics_SetDeviceMaker(std::function<std::unique_ptr<IGpuDevice>()> maker)
+{
+    s_maker = std::move(maker);
 }
 
 void Graphics_StartDevice()

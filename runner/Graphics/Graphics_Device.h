@@ -3,7 +3,10 @@
 // drawn into is the window's back buffer.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 
+class IGpuDevice;
 class IHostVideo;
 
 // Option flags read at start-up.
@@ -34,3 +37,7 @@ bool Graphics_HasDevice();
 // something first needs it). A device that cannot be made then ends the
 // run with a message.
 void Graphics_StartDevice();
+// A maker of the device that GR_D3D_Init then starts in place of the GL
+// device on the window (an empty one: the GL device again). A run that
+// reads no pixels can draw into a device without a rasteriser.
+void Graphics_SetDeviceMaker(std::function<std::unique_ptr<IGpuDevice>()> maker);

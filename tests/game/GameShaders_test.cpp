@@ -54,6 +54,7 @@ protected:
     void ToMenu()
     {
         vg::GameOptions o;
+        o.pixels = true;
         Start(o);
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
     }

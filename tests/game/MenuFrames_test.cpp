@@ -33,7 +33,9 @@ class VarnholtMenuDrawing : public CVarnholtGame {};
 
 TEST_F(VarnholtMenuDrawing, CurtainLiftsAndTheMenuStaysDrawn)
 {
-    Start();
+    vg::GameOptions o;
+    o.pixels = true;
+    Start(o);
     ASSERT_TRUE(FramesUntilRoom(1)) << Log();
     const std::vector<uint32_t> first = Frame("varnholt_menu_first.png");
     ASSERT_FALSE(first.empty());

@@ -52,6 +52,7 @@ class VarnholtTiledTextures : public CVarnholtGame {};
 TEST_F(VarnholtTiledTextures, FogAndSnowFramesEachFillAPageOfTheirSize)
 {
     vg::GameOptions o;
+    o.pixels = true;
     Start(o);
     ASSERT_TRUE(FramesUntilRoom(1)) << Log();
     const struct {

@@ -22,6 +22,7 @@
 #include "Graphics/Surface.h"
 #include "Graphics/TextureList.h"
 #include "Graphics_API/ImageCodec.h"
+#include "Graphics_API/RecordingGpuDevice.h"
 #include "IO/File_Slots.h"
 #include "IO/Gamepad.h"
 #include "IO/Ini_Current.h"
@@ -212,6 +213,17 @@ void CVarnholtGame::Start(const GameOptions& options)
     // A texture page is decoded when something first draws from it: most
     // tests meet a few of the game's pages, never all of them.
     D3DTexture_SetOnDemand(true);
+    m_pixels = options.pixels;
+    if (m_pixels) {
+        Graphics_SetDeviceMaker(nullptr);
+    } else {
+        Graphics_SetDeviceMaker([] {
+            auto device = std::make_unique<CRecordingGpuDevice>();
+            device->SetRecording(false);
+            device->SetFrameSize(1920, 1080);
+            return std::unique_ptr<IGpuDevice>(std::move(device));
+        });
+    }
     m_video = Host_CreateVideo(true);
     ASSERT_TRUE(m_video) << "no off-screen GL context";
     HostVideoConfig config;
@@ -270,6 +282,7 @@ void CVarnholtGame::TearDown()
         CompiledGameLink_SetSource(nullptr);
         Code_Function_Free();
         Graphics_Shutdown();
+        Graphics_SetDeviceMaker(nullptr);
         m_video.reset();
         g_OutputConsole = s_savedOutput;
         Runner_SetSaveDirectory("");
@@ -469,6 +482,10 @@ std::vector<uint32_t> CVarnholtGame::Frame(const std::string& png)
 {
     constexpr int w = 1920, h = 1080;
     std::vector<uint32_t> pixels;
+    if (!m_pixels) {
+        ADD_FAILURE() << "a frame is read back only from a game started with pixels";
+        return pixels;
+    }
     PlatformTexture* texture = TextureList_GetHandle(SurfaceTable_GetTexture(Surface_ApplicationId));
     if (!texture) {
         ADD_FAILURE() << "no application surface";

@@ -33,6 +33,12 @@ struct GameOptions {
     std::function<void(const std::filesystem::path&)> prepareGameFolder;
     // Builtins to add or replace before the game loads (name, handler).
     std::vector<std::pair<std::string, void (*)(RValue*, CInstance*, CInstance*, int32_t, RValue*)>> builtins;
+    // Draw on the off-screen GL device, for a test that reads pixels
+    // (Frame) or what the GL device reports (texture pages, shaders).
+    // Otherwise every Draw event runs as in the game, into a device that
+    // keeps textures and surfaces but rasterises nothing: frames cost a
+    // hundredth as much.
+    bool pixels = false;
 };
 
 class CVarnholtGame : public ::testing::Test {
@@ -98,6 +104,7 @@ private:
     bool m_started = false;
     std::vector<int> m_tapped;
     std::vector<int> m_padTapped;
+    bool m_pixels = false;
 };
 
 } // namespace vg
