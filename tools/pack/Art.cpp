@@ -1,5 +1,7 @@
 #include "pack/Art.h"
 
+#include "pack/ArtWeather.h"
+
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -288,6 +290,10 @@ Picture Art_PaintSpriteFrame(const SpriteEntry& s, int frame)
     else if (style == "arrow") Arrow(cr, s.width, s.height, c, s.art.Text("direction") == "left");
     else if (style == "label") Label(cr, s, c, frame, false);
     else if (style == "button") Label(cr, s, c, frame, true);
+    else if (style == "fog") ArtWeather_Fog(cr, s, c.r, c.g, c.b);
+    else if (style == "snow") ArtWeather_Snow(cr, s, c.r, c.g, c.b);
+    else if (style == "fogmask") ArtWeather_FogMask(cr, s, frame);
+    else if (style == "frame") ArtWeather_PageFrame(cr, s, c.r, c.g, c.b);
     else Marker(cr, s.width, s.height, c);
     cairo_destroy(cr);
     Picture p = FromSurface(surface);

@@ -3,6 +3,8 @@
 #include <json-c/json.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <set>
 
@@ -206,6 +208,38 @@ bool ReadFonts(json_object* root, Manifest& m, std::string& error)
     return CheckUnique(m.fonts, "fonts.json", error);
 }
 
+bool ReadText(const fs::path& path, std::string& out, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return error = path.string() + ": cannot be read", false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    if (out.empty()) return error = path.string() + ": empty", false;
+    return true;
+}
+
+// shaders.json: {"shaders": [{"index", "name", "vertex", "fragment"}]}, the
+// files named relative to the shaders folder beside the manifest folder.
+bool ReadShaders(const fs::path& file, const fs::path& folder, Manifest& m, std::string& error)
+{
+    Doc doc;
+    if (!LoadDoc(file, doc, error)) return false;
+    std::vector<json_object*> list;
+    if (!Entries(doc.root, "shaders", list)) return error = "shaders.json: no \"shaders\" list", false;
+    for (json_object* e : list) {
+        ShaderEntry sh;
+        sh.name = Str(e, "name");
+        if (!Index(e, sh.index) || sh.name.empty())
+            return error = "shaders.json: a shader needs an index and a name", false;
+        if (!ReadText(folder / Str(e, "vertex"), sh.vertex, error) ||
+            !ReadText(folder / Str(e, "fragment"), sh.fragment, error))
+            return false;
+        m.shaders.push_back(sh);
+    }
+    return CheckUnique(m.shaders, "shaders.json", error);
+}
+
 bool ReadSounds(json_object* root, Manifest& m, std::string& error)
 {
     std::vector<json_object*> list;
@@ -275,6 +309,16 @@ bool ReadRoom(const fs::path& path, Manifest& m, std::string& error)
         }
         r.instances.push_back(i);
     }
+    if (json_object* v = Field(root, "view")) {
+        RoomView view;
+        if (!Pair(v, "view", view.w, view.h) || !Pair(v, "port", view.portW, view.portH) || view.w <= 0 ||
+            view.h <= 0 || view.portW <= 0 || view.portH <= 0)
+            return error = where + "a view needs a positive \"view\" and \"port\" size", false;
+        view.x = int(Num(v, "x", 0));
+        view.y = int(Num(v, "y", 0));
+        view.follow = Str(v, "follow");
+        r.view = view;
+    }
     m.rooms.push_back(r);
     return true;
 }
@@ -284,7 +328,8 @@ bool ReadRoom(const fs::path& path, Manifest& m, std::string& error)
 bool CheckReferences(const Manifest& m, std::string& error)
 {
     static const std::set<std::string> spriteStyles = {"marker", "logo", "glitch", "cursor", "title",
-                                                       "bar",    "box",  "arrow",  "label",  "button"};
+                                                       "bar",    "box",  "arrow",  "label",  "button",
+                                                       "fog",    "snow", "fogmask", "frame"};
     static const std::set<std::string> backgroundStyles = {"sky", "hills", "snow"};
     for (const SpriteEntry& s : m.sprites)
         if (!spriteStyles.count(s.art.style))
@@ -304,6 +349,8 @@ bool CheckReferences(const Manifest& m, std::string& error)
                 return error = r.name + ": unknown background " + b.background, false;
         for (const RoomInstance& i : r.instances)
             if (!Manifest_ObjectIndex(m, i.object)) return error = r.name + ": unknown object " + i.object, false;
+        if (r.view && !r.view->follow.empty() && !Manifest_ObjectIndex(m, r.view->follow))
+            return error = r.name + ": the view follows the unknown object " + r.view->follow, false;
     }
     for (const std::string& name : m.roomOrder)
         if (!Manifest_RoomIndex(m, name)) return error = "game.json: the room order names the unknown room " + name, false;
@@ -386,6 +433,8 @@ bool Manifest_Load(const std::string& folder, Manifest& m, std::string& error)
     for (const fs::path& p : rooms)
         if (!ReadRoom(p, m, error)) return false;
     if (!CheckUnique(m.rooms, "rooms", error)) return false;
+    if (fs::exists(dir / "shaders.json") && !ReadShaders(dir / "shaders.json", dir.parent_path() / "shaders", m, error))
+        return false;
     if (fs::exists(dir / "code.json") && !Code_Load((dir / "code.json").string(), m.code, error)) return false;
     auto byIndex = [](const auto& a, const auto& b) { return a.index < b.index; };
     std::sort(m.sprites.begin(), m.sprites.end(), byIndex);
@@ -394,6 +443,7 @@ bool Manifest_Load(const std::string& folder, Manifest& m, std::string& error)
     std::sort(m.sounds.begin(), m.sounds.end(), byIndex);
     std::sort(m.objects.begin(), m.objects.end(), byIndex);
     std::sort(m.rooms.begin(), m.rooms.end(), byIndex);
+    std::sort(m.shaders.begin(), m.shaders.end(), byIndex);
     return CheckReferences(m, error);
 }
 

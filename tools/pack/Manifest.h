@@ -50,6 +50,12 @@ struct SoundEntry {
     double seconds = 1.0, volume = 1.0;
 };
 
+// A shader: its vertex and fragment GLSL, read from content/shaders/.
+struct ShaderEntry {
+    int index = 0;
+    std::string name, vertex, fragment;
+};
+
 struct ObjectEntry {
     int index = 0;
     std::string name, sprite, parent;
@@ -69,6 +75,13 @@ struct RoomInstance {
     double xscale = 1, yscale = 1;
 };
 
+// View 0 of a room: the part of the room shown and where it goes in the window.
+struct RoomView {
+    int x = 0, y = 0, w = 0, h = 0;
+    int portW = 0, portH = 0;
+    std::string follow;  // object followed, "" for none
+};
+
 struct RoomEntry {
     int index = 0;
     std::string name;
@@ -77,6 +90,7 @@ struct RoomEntry {
     bool persistent = false;
     std::vector<RoomBackground> backgrounds;
     std::vector<RoomInstance> instances;
+    std::optional<RoomView> view;
 };
 
 struct Manifest {
@@ -91,6 +105,7 @@ struct Manifest {
     std::vector<SoundEntry> sounds;
     std::vector<ObjectEntry> objects;
     std::vector<RoomEntry> rooms;
+    std::vector<ShaderEntry> shaders;  // from shaders.json when present
     CodeManifest code;  // empty when the folder has no code.json
 };
 

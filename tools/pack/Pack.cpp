@@ -166,6 +166,20 @@ uint32_t WriteRooms(CArchiveWriter& w, const Manifest& m)
             d.instances->push_back(p);
         }
         d.tiles.emplace();
+        if (r.view) {
+            d.flags |= 1 | 2;
+            archive::RoomViewDesc& v = d.views[0];
+            v.visible = true;
+            v.viewX = r.view->x;
+            v.viewY = r.view->y;
+            v.viewW = r.view->w;
+            v.viewH = r.view->h;
+            v.portW = r.view->portW;
+            v.portH = r.view->portH;
+            v.hborder = r.view->w / 2;
+            v.vborder = r.view->h / 2;
+            v.object = r.view->follow.empty() ? -1 : *Manifest_ObjectIndex(m, r.view->follow);
+        }
         rooms[size_t(r.index)] = d;
     }
     archive::WriteRooms(w, rooms);
@@ -244,6 +258,18 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     archive::WriteEmptyResourceList(w, "TMLN");
     WriteObjects(w, m);
     header.lastInstanceId = WriteRooms(w, m);
+    if (!m.shaders.empty()) {
+        std::vector<std::optional<archive::ShaderDesc>> shaders(SlotCount(m.shaders));
+        for (const ShaderEntry& e : m.shaders) {
+            archive::ShaderDesc d;
+            d.name = e.name;
+            d.texts[2] = e.vertex;
+            d.texts[3] = e.fragment;
+            d.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
+            shaders[size_t(e.index)] = d;
+        }
+        archive::WriteShaders(w, shaders);
+    }
     archive::WriteHeader(w, header);
 
     std::vector<archive::TextureDesc> textures;
@@ -274,6 +300,7 @@ std::string Pack_IdHeader(const Manifest& m)
     block("Fonts", m.fonts);
     block("Sounds", m.sounds);
     block("Rooms", m.rooms);
+    block("Shaders", m.shaders);
     if (m.code.entryCount > 0) h << Code_HeaderText(m.code);
     h << "\n} // namespace varnholt\n";
     return h.str();

@@ -17,8 +17,13 @@ bool Pages_Place(const std::vector<Picture>& pictures, int pageSize, int padding
     pageCount = 0;
     std::vector<size_t> left;
     for (size_t i = 0; i < pictures.size(); ++i) {
-        if (pictures[i].width + 2 * padding > pageSize || pictures[i].height + 2 * padding > pageSize) return false;
-        left.push_back(i);
+        if (pictures[i].width > pageSize || pictures[i].height > pageSize) return false;
+        // A picture as wide or as high as a page has a page of its own,
+        // without a border, so that its texture is exactly the picture.
+        if (pictures[i].width + 2 * padding > pageSize || pictures[i].height + 2 * padding > pageSize)
+            out[i] = Placement{pageCount++, 0, 0};
+        else
+            left.push_back(i);
     }
     std::vector<stbrp_node> nodes(static_cast<size_t>(pageSize));
     while (!left.empty()) {

@@ -15,7 +15,8 @@ struct Placement {
 
 // Places every picture (by its size) on pages of side pageSize, each picture
 // with a border of padding pixels; pictures that do not fit go to the next
-// page. False when one picture is larger than a page.
+// page. A picture that fits a page only without the border has a page of its
+// own at (0, 0). False when one picture is larger than a page.
 bool Pages_Place(const std::vector<Picture>& pictures, int pageSize, int padding, std::vector<Placement>& out,
                  int& pageCount);
 
