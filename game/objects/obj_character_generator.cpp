@@ -78,6 +78,7 @@ GAME_EVENT(obj_character_generator_Create_0)
     c.Set(var::spawnCharacter, Val(0).v);
     c.Call(fn::randomize);
     c.Set(var::posY, Val(2770).v);
+    c.Set(var::character, Val().v);  // the slot exists before its elements are written
     for (int k = 0; k < 3; ++k) SetElement(c.V(var::character), k, ElementOf(c.G(var::team), k).v);
     c.Set(var::i, Val(0).v);
     while (Lt(c.V(var::i), Num(c.V(var::characterNumber)))) {

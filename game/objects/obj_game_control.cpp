@@ -338,6 +338,7 @@ GAME_EVENT(obj_game_control_Create_0)
     c.Set(var::weather, Val(GIs(c, var::survival, 0) ? 0 : 1).v);
     c.Set(var::checkWeather, Val(0).v);
 
+    c.Set(var::temp, Val().v);  // the slot exists before its elements are written
     c.Set(var::i, Val(1).v);
     while (Lt(c.V(var::i), 5)) {
         const int i = Truncated(c.V(var::i));
@@ -367,6 +368,7 @@ GAME_EVENT(obj_game_control_Create_0)
     c.Set(var::lifeCounter, Val(0).v);
     c.Set(var::loadingWheel, Val(0).v);
 
+    c.SetG(var::learning, Val(c.G(var::learning)).v);  // the slot exists before its elements are written
     for (int k = 0; k < 4; ++k) SetElement(c.G(var::learning), k, Val(0).v);
 
     c.Set(var::tempTime, c.G(var::time));

@@ -64,6 +64,7 @@ GAME_EVENT(obj_intro_box4_Step_0)
 GAME_EVENT(obj_intro_crew_Create_0)
 {
     c.Set(var::offsetY, Add(c.B(bvar::y).v, Val(957).v).v);
+    c.Set(var::char_, Val().v);  // the slot exists before its elements are written
     const Val team(c.G(var::team));
     if (Eq(ElementOf(team.v, 0).v, 1)) {
         SetChar(c, 3, spr_intro_halun);

@@ -92,41 +92,54 @@ TEST_F(VarnholtGameRoom, SurvivalGameAppliesWindInItsFirstFrame)
 
 // With the panel's rate the clock runs an hour in 1,000 frames: the night
 // sound on the hour-21 tick, one frame of dayChange at midnight, and the
-// forecast rolled on the hour-6 tick of day 2.
+// forecast rolled on the hour-6 tick of day 2. The clock is moved to just
+// before each of these moments (a whole day is 16,000 frames).
 TEST_F(VarnholtGameRoom, TheClockRollsIntoDayTwoAndTheForecastAnHourBeforeDawn)
 {
     NewGame(0);
     SetInstance("obj_game_control", "secondsRatio", 0.01);
     std::array<double, 5> before{};
     for (int i = 0; i < 5; ++i) before[size_t(i)] = Temp(i);
+    auto jumpTo = [&](double time) {
+        SetGlobal("time", time);
+        SetInstance("obj_game_control", "tempTime", time);
+    };
 
-    int frames = 0, dayChanges = 0, nightAt = -1;
-    double nightTime = 0;
-    while (GlobalReal("dayCounter") < 2 && frames < 17000) {
-        const int nights = Started(varnholt::snd_night);
+    jumpTo(20.45);
+    int frames = 0;
+    while (Started(varnholt::snd_night) == 0 && frames < 100) {
         Frames(1);
         ++frames;
-        if (Started(varnholt::snd_night) > nights) {
-            nightAt = frames;
-            nightTime = GlobalReal("time");
-        }
+    }
+    EXPECT_NEAR(frames, 50, 2) << "the hour-21 tick comes as time passes 20.5";
+    EXPECT_EQ(GlobalReal("timeChange"), 1);
+    EXPECT_EQ(GlobalReal("day"), 0);
+
+    jumpTo(23.95);
+    int dayChanges = 0;
+    frames = 0;
+    while (GlobalReal("dayCounter") < 2 && frames < 100) {
+        Frames(1);
+        ++frames;
         if (GlobalReal("dayChange") == 1) ++dayChanges;
     }
-    EXPECT_NEAR(frames, 16000, 5);
-    EXPECT_EQ(GlobalReal("dayCounter"), 2);
+    EXPECT_NEAR(frames, 51, 2);
     EXPECT_EQ(dayChanges, 1);
     EXPECT_EQ(GlobalReal("time"), 0);
-    ASSERT_GT(nightAt, 0) << "no night sound";
-    EXPECT_NEAR(nightTime, 20.5, 0.002);
-    EXPECT_EQ(Started(varnholt::snd_night), 1);
     Frames(1);
     EXPECT_EQ(GlobalReal("dayChange"), 0);
+    EXPECT_EQ(Started(varnholt::snd_night), 1);
 
     // Up to just before the hour-6 tick nothing rolls; on it every day
     // moves forward and the new last day lies within -72 .. -21.
-    while (GlobalReal("time") < 5.49) Frames(1);
+    jumpTo(5.45);
+    Frames(40);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Temp(i), before[size_t(i)]) << i;
-    while (GlobalReal("timeChange") != 1) Frames(1);
+    frames = 0;
+    while (GlobalReal("timeChange") != 1 && frames < 100) {
+        Frames(1);
+        ++frames;
+    }
     EXPECT_NEAR(GlobalReal("time"), 5.5, 0.002);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Temp(i), before[size_t(i + 1)]) << i;
     EXPECT_GE(Temp(4), std::max(-72.0, before[4] - 4));
