@@ -44,6 +44,7 @@ TEST_F(VarnholtCamera, ZoomingInPlaysOnceAndShrinksTheViewAtSixteenByNine)
 {
     NewGame();
     EXPECT_EQ(ViewWidth(), 5760);
+    Frame("gm2_game_zoom1.png");
     IO_OnWheelUp();
     Frames(1);
     EXPECT_EQ(InstanceReal("obj_camera", "zoom"), 2);
@@ -58,6 +59,9 @@ TEST_F(VarnholtCamera, ZoomingInPlaysOnceAndShrinksTheViewAtSixteenByNine)
     EXPECT_EQ(ViewHeight(), 1080);
     EXPECT_EQ(Started(varnholt::snd_zoomin), 1);
     EXPECT_EQ(InstanceReal("postprocess", "fxaa_on"), 0);
+    SetGlobal("ui", 1);
+    Frames(2);
+    Frame("gm2_game_zoom2_tooltip.png");
 }
 
 TEST_F(VarnholtCamera, HeldLeftPansThirtyAStepAtZoomTwoAndALongFrameStopsThePan)

@@ -165,6 +165,38 @@ TEST_F(VarnholtGameRoom, WindOverLongFramesApproachesItsTargetWithoutPassingIt)
         EXPECT_GE(InstanceReal("obj_Weather", "velocityX"), -45);
     }
     EXPECT_NEAR(InstanceReal("obj_Weather", "velocityX"), -45, 1e-9);
+
+    // A blizzard: fog, snow and the blizzard layer over the room.
+    SetInstance("obj_game_control", "weather", 3);
+    Frames(40);
+    EXPECT_EQ(InstanceReal("obj_Weather", "blizzard"), 0.8);
+    EXPECT_EQ(InstanceReal("obj_Fog", "blizzardAlfa"), 0.8);
+    Frame("gm2_game_weather3.png");
+}
+
+// The weather controller's scripts on the controller of a running game.
+TEST_F(VarnholtGameRoom, WeatherScriptsStepBoundNoiseAndSetTheWind)
+{
+    NewGame(0);
+    struct Case {
+        double current, target, step, expected;
+    };
+    for (const Case& k : {Case{0, 10, 3, 3}, Case{0, -10, 3, -3}, Case{9, 10, 3, 10}, Case{4, 4, 0, 4}})
+        EXPECT_EQ(Script("interpolate_towards", {k.current, k.target, k.step}), k.expected) << k.current << " " << k.target;
+    EXPECT_NEAR(Script("sin_noise", {0}), 0.5747, 0.00005);
+
+    // set_wind takes noise and blizzard from the wind held before the call.
+    SetInstance("obj_Weather", "velocityX", 0);
+    SetInstance("obj_Weather", "velocityY", 0);
+    Script("set_wind", {2000, -3});
+    EXPECT_EQ(InstanceReal("obj_Weather", "velocityX"), 1000);
+    EXPECT_EQ(InstanceReal("obj_Weather", "targetVelocityY"), -3);
+    EXPECT_EQ(InstanceReal("obj_Weather", "noiseX"), 2.5);
+    EXPECT_EQ(InstanceReal("obj_Weather", "blizzard"), 0);
+    Script("set_wind", {0, 0});
+    EXPECT_EQ(InstanceReal("obj_Weather", "targetVelocityX"), 0);
+    EXPECT_EQ(InstanceReal("obj_Weather", "noiseX"), 10);
+    EXPECT_EQ(InstanceReal("obj_Weather", "blizzard"), 1);
 }
 
 } // namespace
