@@ -24,11 +24,16 @@ const Slot kSlots[9] = {
     {spr_ravmund, 9600, 180, 0.8, 1.0, {{1, 1, 0}, {1, 1, 0}, {0, 0, 0}, {0, 0, 0}}},
 };
 
+// Writes one row of the member's work table (a copy of the table with the
+// row's cells written replaces it, so a member without one gets one).
 void Work(int32_t id, int row, double skill, double efficency, double collected)
 {
-    ObjSet(id, var::work, Val(skill).v, Index2(row, 0));
-    ObjSet(id, var::work, Val(efficency).v, Index2(row, 1));
-    ObjSet(id, var::work, Val(collected).v, Index2(row, 2));
+    Val table = ObjGet(id, var::work);
+    if (RValue_Kind(&table.v) != VALUE_ARRAY) table = Val();
+    SetElement(table.v, Index2(row, 0), Val(skill).v);
+    SetElement(table.v, Index2(row, 1), Val(efficency).v);
+    SetElement(table.v, Index2(row, 2), Val(collected).v);
+    ObjSet(id, var::work, table.v);
 }
 
 void CreateMember(Ctx& c, int k)
@@ -78,13 +83,17 @@ GAME_EVENT(obj_character_generator_Create_0)
     c.Set(var::spawnCharacter, Val(0).v);
     c.Call(fn::randomize);
     c.Set(var::posY, Val(2770).v);
-    c.Set(var::character, Val().v);  // the slot exists before its elements are written
-    for (int k = 0; k < 3; ++k) SetElement(c.V(var::character), k, ElementOf(c.G(var::team), k).v);
+    // A team that holds no array (no intro has run) gives no members.
+    Val character;
+    if (RValue_Kind(&c.G(var::team)) == VALUE_ARRAY)
+        for (int k = 0; k < 3; ++k) SetElement(character.v, k, ElementOf(c.G(var::team), k).v);
+    c.Set(var::character, character.v);
     c.Set(var::i, Val(0).v);
     while (Lt(c.V(var::i), Num(c.V(var::characterNumber)))) {
         const int i = int(Num(c.V(var::i)));
         for (int k = 1; k <= 8; ++k)
-            if (Eq(ElementOf(c.V(var::character), i).v, k)) CreateMember(c, k);
+            if (RValue_Kind(&c.V(var::character)) == VALUE_ARRAY && Eq(ElementOf(c.V(var::character), i).v, k))
+                CreateMember(c, k);
         c.Set(var::i, Add(c.V(var::i), Val(1).v).v);
     }
 }

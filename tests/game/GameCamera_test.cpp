@@ -24,8 +24,7 @@ protected:
         Start();
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
         SetGlobal("survival", 0);
-        const double team[] = {1, 3, 4};
-        for (int k = 0; k < 3; ++k) SetGlobalElement("team", k, team[k]);
+        SetGlobalArray("team", {1, 3, 4});
         GotoRoom(3);
         ASSERT_EQ(Room(), 3) << Log();
         Frames(2);

@@ -22,7 +22,7 @@ protected:
         Start();
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
         SetGlobal("survival", survival);
-        for (int k = 0; k < 3; ++k) SetGlobalElement("team", k, team[size_t(k)]);
+        SetGlobalArray("team", {team[0], team[1], team[2]});
         GotoRoom(3);
         ASSERT_EQ(Room(), 3) << Log();
     }

@@ -460,6 +460,13 @@ void CVarnholtGame::SetGlobalElement(const std::string& name, int index, double 
     kit::SetElement(*v, index, kit::Val(value).v);
 }
 
+void CVarnholtGame::SetGlobalArray(const std::string& name, const std::vector<double>& values)
+{
+    kit::Val array;
+    for (size_t k = 0; k < values.size(); ++k) kit::SetElement(array.v, int(k), kit::Val(values[k]).v);
+    Variable_SetGlobal(100000 + VariableSlot(name), ARRAY_INDEX_NONE, &array.v);
+}
+
 double CVarnholtGame::InstanceElement(const std::string& object, const std::string& variable, int index)
 {
     const kit::Val e = kit::ObjGet(ObjectIndex(object), VariableSlot(variable), index);

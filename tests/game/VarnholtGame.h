@@ -85,6 +85,8 @@ protected:
     // column).
     double GlobalElement(const std::string& name, int index);
     void SetGlobalElement(const std::string& name, int index, double value);
+    // Gives the global a new array of these numbers.
+    void SetGlobalArray(const std::string& name, const std::vector<double>& values);
     double InstanceElement(const std::string& object, const std::string& variable, int index);
     // Calls a game script by name with real arguments.
     double Script(const std::string& name, std::vector<double> args = {});
