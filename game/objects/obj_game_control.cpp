@@ -368,7 +368,8 @@ GAME_EVENT(obj_game_control_Create_0)
     c.Set(var::lifeCounter, Val(0).v);
     c.Set(var::loadingWheel, Val(0).v);
 
-    c.SetG(var::learning, Val(c.G(var::learning)).v);  // the slot exists before its elements are written
+    // learning becomes an array when it holds none (the set-up gives it a number).
+    if (RValue_Kind(&c.G(var::learning)) != VALUE_ARRAY) c.SetG(var::learning, Val().v);
     for (int k = 0; k < 4; ++k) SetElement(c.G(var::learning), k, Val(0).v);
 
     c.Set(var::tempTime, c.G(var::time));
