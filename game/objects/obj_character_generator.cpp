@@ -40,7 +40,9 @@ void CreateMember(Ctx& c, int k)
 {
     const Slot& s = kSlots[k];
     const int32_t id = int32_t(Num(c.Call(fn::instance_create, {s.x, Val(c.V(var::posY)), obj_parent_character})));
-    ObjSet(id, var::description, ObjGet(obj_texts, var::story, Index2(k, 0)).v);
+    // The name is the story table's cell [k, 0]; a table not loaded gives none.
+    const Val story = ObjGet(obj_texts, var::story);
+    ObjSet(id, var::description, RValue_Kind(&story.v) == VALUE_ARRAY ? ElementOf(story.v, Index2(k, 0)).v : Val().v);
     ObjSet(id, var::life, Val(s.life).v);
     ObjSet(id, var::hunger, Val(s.hunger).v);
     ObjSetB(id, bvar::sprite_index, Val(s.sprite).v);
