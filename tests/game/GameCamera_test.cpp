@@ -50,12 +50,13 @@ TEST_F(VarnholtCamera, ZoomingInPlaysOnceAndShrinksTheViewAtSixteenByNine)
     Frames(1);
     EXPECT_EQ(Started(varnholt::snd_zoomin), 1);
     IO_OnWheelUp();  // a second roll finds zoomChoice already 2
-    for (int i = 0; i < 300 && ViewWidth() > 1920; ++i) {
+    for (int i = 0; i < 300 && ViewWidth() > 1920.5; ++i) {
         Frames(1);
         EXPECT_NEAR(ViewWidth() / ViewHeight(), 16.0 / 9.0, 1e-6);
     }
-    EXPECT_EQ(ViewWidth(), 1920);
-    EXPECT_EQ(ViewHeight(), 1080);
+    // The width closes on its target geometrically.
+    EXPECT_NEAR(ViewWidth(), 1920, 0.5);
+    EXPECT_NEAR(ViewHeight(), 1080, 0.5);
     EXPECT_EQ(Started(varnholt::snd_zoomin), 1);
     EXPECT_EQ(InstanceReal("postprocess", "fxaa_on"), 0);
     SetGlobal("ui", 1);
@@ -69,10 +70,12 @@ TEST_F(VarnholtCamera, HeldLeftPansThirtyAStepAtZoomTwoAndALongFrameStopsThePan)
     SetInstance("obj_camera", "zoomChoice", 2);
     Frames(200);
     const double before = InstanceBuiltin("obj_camera", "x");
-    SetGlobal("leftPressed", 1);
+    KeyDown(vk_left);
     Frames(1);
     EXPECT_EQ(InstanceReal("obj_camera", "mouse_speed"), -30);
     EXPECT_NEAR(InstanceBuiltin("obj_camera", "x"), before - 30, 1e-6);
+    KeyUp(vk_left);
+    Frames(1);
 
     // Released: the speed decays by the damping rule; a 0.5 s frame would
     // reverse it with the unbounded factor, here it only stops.
@@ -92,14 +95,16 @@ TEST_F(VarnholtCamera, LeftJumpsToTheNearestCrewMemberLeftOfTheTarget)
 {
     NewGame();
     EXPECT_EQ(InstanceReal("obj_camera", "targetX"), 7100);
+    // The input object steps after the game control: the press acts in
+    // the next frame.
     Tap(vk_left);
-    Frames(1);
+    Frames(2);
     EXPECT_EQ(InstanceReal("obj_camera", "targetX"), 7000);
     EXPECT_EQ(InstanceReal("obj_game_control", "listTimer"), 2);
     // From the leftmost member there is nowhere further left to go.
     SetInstance("obj_camera", "targetX", 6000);
     Tap(vk_left);
-    Frames(1);
+    Frames(2);
     EXPECT_EQ(InstanceReal("obj_camera", "targetX"), 6000);
 }
 

@@ -75,6 +75,7 @@ TEST_F(VarnholtGameRoom, NewNormalGameStartsAtEightWithItsForecastAndCrew)
 TEST_F(VarnholtGameRoom, SurvivalGameAppliesWindInItsFirstFrame)
 {
     NewGame(1, {2, 6, 5});
+    Frames(1);
     EXPECT_EQ(InstanceReal("obj_game_control", "weather"), 1);
     EXPECT_EQ(GlobalReal("wind"), 4);
     EXPECT_EQ(InstanceReal("obj_Weather", "targetVelocityX"), -16);
