@@ -77,7 +77,7 @@ TEST(GameLink, VariableTableHoldsTheSlotsThenTheBuiltInNames)
     EXPECT_STREQ(entries[0]->name, "enter") << "the globals come first, in declaration order";
     EXPECT_STREQ(entries[var::enterReleased]->name, "enterReleased");
     EXPECT_STREQ(entries[790]->name, "x");
-    EXPECT_STREQ(entries[790 + 52]->name, "undefined");
+    EXPECT_STREQ(entries.back()->name, "undefined");
     // The record as written: slot i has id i, a built-in name -1. A run
     // links it in place: slots become variable ids (100000 on), built-in
     // names the runner's own ids.
