@@ -71,11 +71,13 @@ TEST(GameLink, VariableTableHoldsTheSlotsThenTheBuiltInNames)
     const CompiledGameLink& link = kit::Link_Record(nullptr, 0);
     std::vector<const LinkNameEntry*> entries;
     for (LinkNameEntry** e = link.variableTable; *e; ++e) entries.push_back(*e);
-    ASSERT_EQ(entries.size(), size_t(790 + 53));
+    // The built-in names the code uses follow the 790 slots (the view's
+    // borders and speeds of the game camera joined the first 53).
+    ASSERT_EQ(entries.size(), size_t(790 + varnholt::bvar::kCount));
     EXPECT_STREQ(entries[0]->name, "enter") << "the globals come first, in declaration order";
     EXPECT_STREQ(entries[var::enterReleased]->name, "enterReleased");
     EXPECT_STREQ(entries[790]->name, "x");
-    EXPECT_STREQ(entries[790 + 52]->name, "undefined");
+    EXPECT_STREQ(entries.back()->name, "undefined");
     // The record as written: slot i has id i, a built-in name -1. A run
     // links it in place: slots become variable ids (100000 on), built-in
     // names the runner's own ids.

@@ -175,7 +175,9 @@ TEST_F(VarnholtMenu, SurvivalNeedsItsUnlockAndGoesToTheIntro)
             ToMenu(o);
             Choose(d, 2);
             Frames(2);
-            EXPECT_EQ(Room(), unlocked ? 2 : 1);
+            // A survival game passes through the intro, which leaves for
+            // the game room after its first step.
+            EXPECT_EQ(Room(), unlocked ? 3 : 1);
             EXPECT_EQ(GlobalReal("survival"), unlocked ? 1 : 0);
         }
     }

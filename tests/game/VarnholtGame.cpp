@@ -41,6 +41,7 @@
 #include "Room/Room_Table.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Room.h"
+#include "Run/Run_RoomRequests.h"
 #include "Run/Run_State.h"
 #include "TestPaths.h"
 #include "Timeline/TimeLine.h"
@@ -319,6 +320,18 @@ void CVarnholtGame::Frames(int n)
     }
 }
 
+void CVarnholtGame::FrameLasting(int64_t microseconds)
+{
+    s_now += microseconds;
+    Frames(1);
+}
+
+void CVarnholtGame::GotoRoom(int room)
+{
+    Run_GotoRoom(room);
+    Frames(1);
+}
+
 bool CVarnholtGame::FramesUntilRoom(int room, int limit)
 {
     for (int i = 0; i < limit && !Ended(); ++i) {
@@ -398,6 +411,16 @@ CInstance* CVarnholtGame::Instance(const std::string& object)
     return nullptr;
 }
 
+std::vector<int32_t> CVarnholtGame::InstanceIds(const std::string& object)
+{
+    const int index = ObjectIndex(object);
+    std::vector<int32_t> ids;
+    if (Run_Room)
+        for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+            if (i->m_objectIndex == index && i->IsLive()) ids.push_back(i->m_id);
+    return ids;
+}
+
 int CVarnholtGame::InstanceCount(const std::string& object)
 {
     const int index = ObjectIndex(object);
@@ -439,6 +462,37 @@ void CVarnholtGame::SetInstance(const std::string& object, const std::string& va
     RValue v;
     RValue_SetReal(&v, value);
     kit::ObjSet(ObjectIndex(object), VariableSlot(variable), v);
+}
+
+double CVarnholtGame::GlobalElement(const std::string& name, int index)
+{
+    RValue* v = GlobalSlot(name);
+    EXPECT_TRUE(v) << name;
+    if (!v) return 0;
+    const kit::Val e = kit::ElementOf(*v, index);
+    EXPECT_TRUE(kit::IsNumber(e.v)) << name << "[" << index << "] holds no number";
+    return kit::Num(e.v);
+}
+
+void CVarnholtGame::SetGlobalElement(const std::string& name, int index, double value)
+{
+    RValue* v = GlobalSlot(name);
+    ASSERT_TRUE(v) << name;
+    kit::SetElement(*v, index, kit::Val(value).v);
+}
+
+void CVarnholtGame::SetGlobalArray(const std::string& name, const std::vector<double>& values)
+{
+    kit::Val array;
+    for (size_t k = 0; k < values.size(); ++k) kit::SetElement(array.v, int(k), kit::Val(values[k]).v);
+    Variable_SetGlobal(100000 + VariableSlot(name), ARRAY_INDEX_NONE, &array.v);
+}
+
+double CVarnholtGame::InstanceElement(const std::string& object, const std::string& variable, int index)
+{
+    const kit::Val e = kit::ObjGet(ObjectIndex(object), VariableSlot(variable), index);
+    EXPECT_TRUE(kit::IsNumber(e.v)) << object << "." << variable << "[" << index << "] holds no number";
+    return kit::Num(e.v);
 }
 
 double CVarnholtGame::Script(const std::string& name, std::vector<double> args)

@@ -52,6 +52,12 @@ protected:
     // Frames until the room is index room (at most limit frames); false when
     // it never came.
     bool FramesUntilRoom(int room, int limit = 2000);
+    // One frame that comes the given time after the previous one (delta_time
+    // is that long, give or take the fake clock's few microseconds).
+    void FrameLasting(int64_t microseconds);
+    // Asks for a room change as room_goto does and runs the frame that
+    // carries it out.
+    void GotoRoom(int room);
 
     // Input, applied to the next frame.
     void KeyDown(int vk);
@@ -77,8 +83,17 @@ protected:
     double InstanceBuiltin(const std::string& object, const std::string& variable);
     CInstance* Instance(const std::string& object);
     int InstanceCount(const std::string& object);
+    // The ids of the live instances of an object, in the room's order.
+    std::vector<int32_t> InstanceIds(const std::string& object);
     void SetGlobal(const std::string& name, double value);
     void SetInstance(const std::string& object, const std::string& variable, double value);
+    // Elements of array variables ([i], or [row, column] as row * 32000 +
+    // column).
+    double GlobalElement(const std::string& name, int index);
+    void SetGlobalElement(const std::string& name, int index, double value);
+    // Gives the global a new array of these numbers.
+    void SetGlobalArray(const std::string& name, const std::vector<double>& values);
+    double InstanceElement(const std::string& object, const std::string& variable, int index);
     // Calls a game script by name with real arguments.
     double Script(const std::string& name, std::vector<double> args = {});
 

@@ -56,7 +56,7 @@ bool Strings(json_object* root, const char* key, std::vector<std::string>& out)
     return true;
 }
 
-bool IsIdentifier(const std::string& s)
+bool IsKeyword(const std::string& s)
 {
     static const std::set<std::string> keywords = {
         "alignas", "alignof", "and", "asm", "auto", "bool", "break", "case", "catch", "char", "class", "const",
@@ -65,10 +65,19 @@ bool IsIdentifier(const std::string& s)
         "operator", "or", "private", "protected", "public", "register", "return", "short", "signed", "sizeof",
         "static", "struct", "switch", "template", "this", "throw", "true", "try", "typedef", "typename", "union",
         "unsigned", "using", "virtual", "void", "volatile", "while", "xor"};
+    return keywords.count(s) > 0;
+}
+
+// The header's name of a variable or builtin: a C++ keyword gets a trailing
+// underscore (the game's `char` is var::char_).
+std::string HeaderName(const std::string& s) { return IsKeyword(s) ? s + "_" : s; }
+
+bool IsIdentifier(const std::string& s)
+{
     if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
     for (char c : s)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
-    return !keywords.count(s);
+    return true;
 }
 
 // Event names of the trace endings and their event types.
@@ -161,7 +170,7 @@ bool Code_Load(const std::string& path, CodeManifest& out, std::string& error)
             if (c.id < blocks[k][0] || c.id > blocks[k][1])
                 return Fail(error, std::string(lists[k]) + ": id " + std::to_string(c.id) + " lies outside its block");
             c.name = StrField(e, k == 0 ? "name" : k == 1 ? "object" : "room");
-            if (!IsIdentifier(c.name)) return Fail(error, "id " + std::to_string(c.id) + ": bad name \"" + c.name + "\"");
+            if (!IsIdentifier(c.name) || IsKeyword(c.name)) return Fail(error, "id " + std::to_string(c.id) + ": bad name \"" + c.name + "\"");
             if (k == 1) {
                 c.event = StrField(e, "event");
                 if (!Code_ParseEvent(c.event, c.eventType, c.eventSubtype))
@@ -215,14 +224,14 @@ std::string Code_HeaderText(const CodeManifest& code)
     }
     h << "\n// Variable slots (globals and instance variables share one slot space).\nnamespace var {\n";
     for (size_t s = 0; s < code.variables.size(); ++s)
-        h << "inline constexpr int " << code.variables[s] << " = " << s << ";\n";
+        h << "inline constexpr int " << HeaderName(code.variables[s]) << " = " << s << ";\n";
     h << "} // namespace var\n\n// Built-in variables: positions in the link's built-in block.\nnamespace bvar {\n";
     for (size_t b = 0; b < code.builtinVariables.size(); ++b)
-        h << "inline constexpr int " << code.builtinVariables[b] << " = " << b << ";\n";
+        h << "inline constexpr int " << HeaderName(code.builtinVariables[b]) << " = " << b << ";\n";
     h << "inline constexpr int kCount = " << code.builtinVariables.size()
       << ";\n} // namespace bvar\n\n// Runner functions the code calls: positions in the link's builtin table.\nnamespace fn {\n";
     for (size_t b = 0; b < code.builtins.size(); ++b)
-        h << "inline constexpr int " << code.builtins[b] << " = " << b << ";\n";
+        h << "inline constexpr int " << HeaderName(code.builtins[b]) << " = " << b << ";\n";
     h << "inline constexpr int kCount = " << code.builtins.size() << ";\n} // namespace fn\n";
 
     h << "\n// The link's tables: a trace name per code id (null: not written yet),\n"

@@ -1,0 +1,150 @@
+// The game camera as a player meets it: the wheel zooms in once with one
+// sound and the view shrinks to 1920 wide; held Left pans 30 px a step at
+// zoom 2 and the pan stops instead of reversing over a long frame; Left
+// jumps between points of interest; an earthquake shakes the camera's goal
+// for 120 steps.
+#include <cmath>
+#include <string>
+
+#include "IO/Input_State.h"
+#include "game/VarnholtGame.h"
+#include "generated/VarnholtIds.h"
+#include "kit/Kit.h"
+
+namespace GameCamera_test {
+
+namespace {
+
+constexpr int vk_left = 37;
+
+class VarnholtCamera : public vg::CVarnholtGame {
+protected:
+    void NewGame()
+    {
+        Start();
+        ASSERT_TRUE(FramesUntilRoom(1)) << Log();
+        SetGlobal("survival", 0);
+        SetGlobalArray("team", {1, 3, 4});
+        GotoRoom(3);
+        ASSERT_EQ(Room(), 3) << Log();
+        Frames(2);
+    }
+    double ViewWidth() { return kit::Num(kit::ObjGetB(varnholt::obj_camera, varnholt::bvar::view_wview, 0).v); }
+    double ViewHeight() { return kit::Num(kit::ObjGetB(varnholt::obj_camera, varnholt::bvar::view_hview, 0).v); }
+    int Started(int sound)
+    {
+        int n = 0;
+        for (int s : SoundsStarted()) n += s == sound;
+        return n;
+    }
+};
+
+TEST_F(VarnholtCamera, ZoomingInPlaysOnceAndShrinksTheViewAtSixteenByNine)
+{
+    NewGame();
+    EXPECT_EQ(ViewWidth(), 5760);
+    Frame("gm2_game_zoom1.png");
+    IO_OnWheelUp();
+    Frames(1);
+    EXPECT_EQ(InstanceReal("obj_camera", "zoom"), 2);
+    Frames(1);
+    EXPECT_EQ(Started(varnholt::snd_zoomin), 1);
+    IO_OnWheelUp();  // a second roll finds zoomChoice already 2
+    for (int i = 0; i < 300 && ViewWidth() > 1920.5; ++i) {
+        Frames(1);
+        EXPECT_NEAR(ViewWidth() / ViewHeight(), 16.0 / 9.0, 1e-6);
+    }
+    // The width closes on its target geometrically.
+    EXPECT_NEAR(ViewWidth(), 1920, 0.5);
+    EXPECT_NEAR(ViewHeight(), 1080, 0.5);
+    EXPECT_EQ(Started(varnholt::snd_zoomin), 1);
+    EXPECT_EQ(InstanceReal("postprocess", "fxaa_on"), 0);
+    SetGlobal("ui", 1);
+    Frames(2);
+    Frame("gm2_game_zoom2_tooltip.png");
+}
+
+TEST_F(VarnholtCamera, HeldLeftPansThirtyAStepAtZoomTwoAndALongFrameStopsThePan)
+{
+    NewGame();
+    SetInstance("obj_camera", "zoomChoice", 2);
+    Frames(200);
+    const double before = InstanceBuiltin("obj_camera", "x");
+    KeyDown(vk_left);
+    Frames(1);
+    EXPECT_EQ(InstanceReal("obj_camera", "mouse_speed"), -30);
+    EXPECT_NEAR(InstanceBuiltin("obj_camera", "x"), before - 30, 1e-6);
+    KeyUp(vk_left);
+    Frames(1);
+
+    // Released: the speed decays by the damping rule; a 0.5 s frame would
+    // reverse it with the unbounded factor, here it only stops.
+    SetInstance("obj_camera", "mouse_speed", -30);
+    for (double seconds : {1.0 / 60, 0.5}) {
+        SCOPED_TRACE(seconds);
+        const double speed = InstanceReal("obj_camera", "mouse_speed");
+        FrameLasting(int64_t(seconds * 1000000));
+        const double after = InstanceReal("obj_camera", "mouse_speed");
+        EXPECT_LE(after, 0);
+        EXPECT_GE(after, speed);
+    }
+    EXPECT_EQ(InstanceReal("obj_camera", "mouse_speed"), 0);
+}
+
+TEST_F(VarnholtCamera, LeftJumpsToTheNearestPointOfInterestLeftOfTheTarget)
+{
+    NewGame();
+    EXPECT_EQ(InstanceReal("obj_camera", "targetX"), 7100);
+    // The input object steps after the game control: the press acts in
+    // the next frame.
+    Tap(vk_left);
+    Frames(2);
+    EXPECT_EQ(InstanceReal("obj_camera", "targetX"), 7000);
+    EXPECT_EQ(InstanceReal("obj_game_control", "listTimer"), 2);
+    // The points of interest are the room's active objects as well as the
+    // crew: left of 6000 the nearest is the third module.
+    SetInstance("obj_camera", "targetX", 6000);
+    Tap(vk_left);
+    Frames(2);
+    EXPECT_EQ(InstanceReal("obj_camera", "targetX"), InstanceBuiltin("obj_module3", "x"));
+    // From the leftmost point (the radio) there is nowhere further left to go.
+    const double radio = InstanceBuiltin("obj_radio", "x");
+    SetInstance("obj_camera", "targetX", radio);
+    Tap(vk_left);
+    Frames(2);
+    EXPECT_EQ(InstanceReal("obj_camera", "targetX"), radio);
+}
+
+TEST_F(VarnholtCamera, ADayThreeQuakeShakesTheGoalForOneHundredTwentySteps)
+{
+    NewGame();
+    // Day 3 just before the hour-10 tick, zoomed in; the roll is 1.
+    SetInstance("obj_camera", "zoomChoice", 2);
+    Frames(2);
+    SetGlobal("dayCounter", 3);
+    SetGlobal("time", 9.4999);
+    SetInstance("obj_game_control", "tempTime", 9);
+    SetGlobal("earthquake", 1);
+    SetInstance("obj_camera", "zoom", 3);  // the roll is skipped, the due quake starts
+    Frames(1);
+    SetInstance("obj_camera", "zoom", 2);
+    ASSERT_EQ(InstanceCount("obj_screenshake"), 1);
+    EXPECT_EQ(Started(varnholt::snd_earthquake), 1);
+    int steps = 1;
+    double last = InstanceReal("obj_camera", "targetX");
+    while (InstanceCount("obj_screenshake") == 1 && steps < 200) {
+        Frames(1);
+        ++steps;
+        const double now = InstanceReal("obj_camera", "targetX");
+        EXPECT_LE(std::abs(now - last), 10);
+        EXPECT_EQ(now, std::floor(now));
+        last = now;
+    }
+    EXPECT_NEAR(steps, 120, 1);
+    EXPECT_EQ(GlobalReal("earthquake"), 0);
+    EXPECT_EQ(InstanceCount("obj_screenshake"), 0);
+}
+
+} // namespace
+
+} // namespace GameCamera_test
