@@ -19,9 +19,12 @@ constexpr int vk_left = 37;
 
 class VarnholtCamera : public vg::CVarnholtGame {
 protected:
-    void NewGame()
+    // With pixels, for the test that saves its frames.
+    void NewGame(bool pixels = false)
     {
-        Start();
+        vg::GameOptions o;
+        o.pixels = pixels;
+        Start(o);
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
         SetGlobal("survival", 0);
         SetGlobalArray("team", {1, 3, 4});
@@ -41,7 +44,7 @@ protected:
 
 TEST_F(VarnholtCamera, ZoomingInPlaysOnceAndShrinksTheViewAtSixteenByNine)
 {
-    NewGame();
+    NewGame(true);
     EXPECT_EQ(ViewWidth(), 5760);
     Frame("gm2_game_zoom1.png");
     IO_OnWheelUp();

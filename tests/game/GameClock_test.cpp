@@ -17,9 +17,11 @@ namespace {
 class VarnholtGameRoom : public vg::CVarnholtGame {
 protected:
     // From the main menu into rm_game with the given mode and crew.
-    void NewGame(double survival, std::array<double, 3> team = {1, 3, 4})
+    void NewGame(double survival, std::array<double, 3> team = {1, 3, 4}, bool pixels = false)
     {
-        Start();
+        vg::GameOptions o;
+        o.pixels = pixels;
+        Start(o);
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
         SetGlobal("survival", survival);
         SetGlobalArray("team", {team[0], team[1], team[2]});
@@ -152,7 +154,7 @@ TEST_F(VarnholtGameRoom, TheClockRollsIntoDayTwoAndTheForecastAnHourBeforeDawn)
 // and never passes it.
 TEST_F(VarnholtGameRoom, WindOverLongFramesApproachesItsTargetWithoutPassingIt)
 {
-    NewGame(0);
+    NewGame(0, {1, 3, 4}, true);
     for (double seconds : {0.5, 4.0}) {
         SCOPED_TRACE(seconds);
         SetInstance("obj_Weather", "velocityX", 0);

@@ -14,9 +14,11 @@ namespace {
 
 class VarnholtIntro : public vg::CVarnholtGame {
 protected:
-    void ToIntro(double survival = 0)
+    void ToIntro(double survival = 0, bool pixels = false)
     {
-        Start();
+        vg::GameOptions o;
+        o.pixels = pixels;
+        Start(o);
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
         SetGlobal("survival", survival);
         GotoRoom(2);
@@ -48,7 +50,7 @@ protected:
 
 TEST_F(VarnholtIntro, LeftAloneItReachesTheLineUpAndWaitsThenThePromptLeavesForTheGame)
 {
-    ToIntro();
+    ToIntro(0, true);
     Frames(1);
     const double team[] = {GlobalElement("team", 0), GlobalElement("team", 1), GlobalElement("team", 2)};
     EXPECT_TRUE(team[0] == 1 || team[0] == 2);
