@@ -2,6 +2,7 @@
 // are checked and ignored, the cache file is carried unchanged from run to
 // run, and cloud saves hand out the next request id without taking it.
 #include <filesystem>
+#include <string>
 #include <fstream>
 #include <sstream>
 
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         CBuiltinTest::SetUp();
-        m_area = fs::path(::testing::TempDir()) / "achievement_area";
+        m_area = fs::path(::testing::TempDir()) / (std::string("achievement_area") + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_area);
         fs::create_directories(m_area);
         Runner_SetSaveDirectory(m_area.string() + "/");

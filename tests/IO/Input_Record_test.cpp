@@ -17,7 +17,7 @@ namespace {
 
 std::string TempFile(const char* name)
 {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "input_record_test";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / (std::string("input_record_test") + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }

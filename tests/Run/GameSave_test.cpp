@@ -3,6 +3,7 @@
 // damaged images refused with the running game left as it was.
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "Buffer/Buffer_Table.h"
 #include "Code/Code_Variable.h"
@@ -400,7 +401,7 @@ TEST_F(GameSaveTest, InstanceOfAnObjectTheGameLacksIsRefused)
 TEST_F(GameSaveTest, GameSaveWritesOnlyInsideTheSaveArea)
 {
     namespace fs = std::filesystem;
-    const fs::path root = fs::path(::testing::TempDir()) / "brantle_gamesave";
+    const fs::path root = fs::path(::testing::TempDir()) / (std::string("brantle_gamesave") + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "save");
     Runner_SetSaveDirectory((root / "save").string() + "/");

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <fstream>
 #include <sstream>
 
@@ -24,7 +25,7 @@ bool LoadedGlDriver(const std::string& report)
 
 class CLoaderReport {
 public:
-    CLoaderReport() : m_dir(std::filesystem::path(::testing::TempDir()) / "brantle_loader_report")
+    CLoaderReport() : m_dir(std::filesystem::path(::testing::TempDir()) / (std::string("brantle_loader_report") + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
     {
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
