@@ -1,5 +1,6 @@
 #include "Code/VM_Verify.h"
 
+#include <cstring>
 #include <vector>
 
 #include "Code/VMBuffer.h"
@@ -59,7 +60,8 @@ Step Effect(uint32_t word, const uint8_t* operand)
 {
     Step s;
     const uint32_t op = VM_Opcode(word), t1 = VM_Type1(word), t2 = VM_Type2(word);
-    const uint32_t ref = operand ? *reinterpret_cast<const uint32_t*>(operand) : 0xFFFFFFFFu;
+    uint32_t ref = 0xFFFFFFFFu;
+    if (operand) std::memcpy(&ref, operand, sizeof ref);  // operands need not be aligned
     switch (op) {
     case OP_PUSH:
         if (t1 == VMT_VAR) {
