@@ -283,7 +283,6 @@ void CVarnholtGame::TearDown()
         CompiledGameLink_SetSource(nullptr);
         Code_Function_Free();
         Graphics_Shutdown();
-        Graphics_SetDeviceMaker(nullptr);
         m_video.reset();
         g_OutputConsole = s_savedOutput;
         Runner_SetSaveDirectory("");
@@ -293,6 +292,8 @@ void CVarnholtGame::TearDown()
     }
     D3DTexture_SetOnDemand(false);
     Gamepad_Shutdown();
+    // Also after a start that failed half-way: later tests get the GL device.
+    Graphics_SetDeviceMaker(nullptr);
     Host_SetPads(nullptr);
     Display_SetVirtualScreen(1920, 1080);
     Error_ResetState();
