@@ -66,8 +66,8 @@ private:
         Result r;
         if (!game.WriteFile((m_dir / "game.win").string())) return r;
         const std::string cmd = "cd '" + m_dir.string() + "' && XDG_DATA_HOME='" + (m_dir / "xdg").string() +
-                                "' timeout -k 5 " + std::to_string(BrantleSeconds(seconds)) + " " + launcher + "'" +
-                                BrantleExe() + "' -game game.win -output out.txt -debugoutput dbg.txt " + args +
+                                "' timeout -k 5 " + std::to_string(BrantleSeconds(seconds)) + " " + launcher +
+                                (launcher.empty() ? "" : BrantleWindowedPrefix()) + "'" + BrantleExe() + "' -game game.win -output out.txt -debugoutput dbg.txt " + args +
                                 " >stdout.txt 2>stderr.txt";
         const int status = std::system(cmd.c_str());
         r.exitCode = status == -1 ? -1 : (status >> 8) & 0xFF;

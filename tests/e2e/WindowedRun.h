@@ -21,7 +21,7 @@ inline CGameRun::Result WindowedRun(CGameRun& run, const archive::CArchiveWriter
     const std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
     const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() +
                             "' timeout -k 5 " + std::to_string(BrantleSeconds(seconds)) + " xvfb-run -a -s '-screen 0 " +
-                            screen + "' '" + BrantleExe() +
+                            screen + "' " + BrantleWindowedPrefix() + "'" + BrantleExe() +
                             "' -noaudio -game game.win -output out.txt -debugoutput dbg.txt >stdout.txt 2>stderr.txt";
     const int status = std::system(cmd.c_str());
     r.exitCode = status == -1 ? -1 : (status >> 8) & 0xFF;
