@@ -55,7 +55,7 @@ bool SetupD3DTexture(PlatformTexture* t)
     if (t->texture) return true;
     if (t->source && !IsRaw(t)) {
         DecodedImage image;
-        if (!Image_Decode(t->source, t->sourceSize, image, true)) return false;
+        if (!device->DropsPixels() && !Image_Decode(t->source, t->sourceSize, image, true)) return false;
         // The record keeps the size it was described with; the image fills what it covers.
         t->texture = device->CreateTextureOfFormat(t->width, t->height, false, 6);
         if (!t->texture) {
@@ -63,10 +63,15 @@ bool SetupD3DTexture(PlatformTexture* t)
             return false;
         }
         const int w = std::min(image.width, t->width), h = std::min(image.height, t->height);
+        if (w <= 0 || h <= 0) return true;
+        if (w == image.width) {
+            device->UploadTexture(t->texture, 0, 0, w, h, image.pixels.data());
+            return true;
+        }
         std::vector<uint32_t> rows(size_t(w) * size_t(h));
         for (int r = 0; r < h; ++r)
             std::memcpy(&rows[size_t(r) * size_t(w)], &image.pixels[size_t(r) * size_t(image.width)], size_t(w) * 4);
-        if (w > 0 && h > 0) device->UploadTexture(t->texture, 0, 0, w, h, rows.data());
+        device->UploadTexture(t->texture, 0, 0, w, h, rows.data());
         return true;
     }
     const bool target = !t->source && !t->pixels;

@@ -124,6 +124,9 @@ public:
     virtual void SetMaterial(const GpuMaterial& material) = 0;
 
     // Textures and render targets. Pixels are 0xAARRGGBB, rows top first.
+    // True for a device that keeps no pixels (a run that never looks at
+    // what it drew): images need not be decoded for it.
+    virtual bool DropsPixels() const { return false; }
     virtual GpuTexture CreateTexture(int width, int height, bool renderTarget) = 0;
     virtual bool UploadTexture(GpuTexture texture, int x, int y, int width, int height,
                                const uint32_t* pixels) = 0;

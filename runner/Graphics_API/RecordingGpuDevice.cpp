@@ -14,7 +14,7 @@ void CRecordingGpuDevice::SetFrameSize(int width, int height)
     Texture& frame = m_textures[0];
     frame.width = std::max(width, 0);
     frame.height = std::max(height, 0);
-    frame.pixels.assign(size_t(frame.width) * size_t(frame.height), 0u);
+    if (m_keepPixels) frame.pixels.assign(size_t(frame.width) * size_t(frame.height), 0u);
 }
 
 void CRecordingGpuDevice::Record(const char* op, std::initializer_list<double> args,
@@ -84,7 +84,7 @@ void CRecordingGpuDevice::Clear(uint32_t flags, uint32_t argb, float depth, uint
 {
     Record("Clear", {double(flags), double(argb), depth, double(stencil)});
     if (!(flags & GpuClear_Target)) return;
-    if (Texture* t = FindTexture(m_target)) std::fill(t->pixels.begin(), t->pixels.end(), argb);
+    if (Texture* t = FindTexture(m_target); t && m_keepPixels) std::fill(t->pixels.begin(), t->pixels.end(), argb);
 }
 
 void CRecordingGpuDevice::SetViewport(const GpuViewport& v)
@@ -139,7 +139,8 @@ GpuTexture CRecordingGpuDevice::CreateTexture(int width, int height, bool render
     if (width <= 0 || height <= 0 || width > maxW || height > maxH) return 0;
     GpuTexture id = m_nextId++;
     m_textures[id] = Texture{width, height, renderTarget,
-                             std::vector<uint32_t>(size_t(width) * size_t(height), 0u)};
+                             m_keepPixels ? std::vector<uint32_t>(size_t(width) * size_t(height), 0u)
+                                          : std::vector<uint32_t>{}};
     return id;
 }
 
@@ -157,6 +158,7 @@ bool CRecordingGpuDevice::UploadTexture(GpuTexture texture, int x, int y, int wi
     Record("UploadTexture", {double(texture), double(x), double(y), double(width), double(height)});
     Texture* t = FindTexture(texture);
     if (!t || !pixels || !Inside(t->width, t->height, x, y, width, height)) return false;
+    if (!m_keepPixels) return true;
     for (int row = 0; row < height; ++row)
         std::memcpy(&t->pixels[size_t(y + row) * size_t(t->width) + size_t(x)],
                     pixels + size_t(row) * size_t(width), size_t(width) * 4);
@@ -170,6 +172,10 @@ bool CRecordingGpuDevice::ReadTexture(GpuTexture texture, int x, int y, int widt
     Texture* t = FindTexture(texture);
     if (!t || !Inside(t->width, t->height, x, y, width, height)) return false;
     out.resize(size_t(width) * size_t(height));
+    if (!m_keepPixels) {
+        std::fill(out.begin(), out.end(), 0u);
+        return true;
+    }
     for (int row = 0; row < height; ++row)
         std::memcpy(&out[size_t(row) * size_t(width)],
                     &t->pixels[size_t(y + row) * size_t(t->width) + size_t(x)], size_t(width) * 4);
@@ -189,6 +195,7 @@ bool CRecordingGpuDevice::StretchCopy(GpuTexture source, const GpuRect& from, Gp
     if (!s || !d || !Inside(s->width, s->height, from.left, from.top, sw, sh) ||
         !Inside(d->width, d->height, to.left, to.top, dw, dh))
         return false;
+    if (!m_keepPixels) return true;
     // Without a GPU the stretch samples the nearest source pixel; equal sizes
     // copy exactly, as the filtered copy does.
     std::vector<uint32_t> copy(size_t(dw) * size_t(dh));
@@ -246,6 +253,7 @@ bool CRecordingGpuDevice::UploadTexture16(GpuTexture texture, int x, int y, int 
     Record("UploadTexture16", {double(texture), double(x), double(y), double(width), double(height)});
     Texture* t = FindTexture(texture);
     if (!t || !pixels || t->format != 11 || !Inside(t->width, t->height, x, y, width, height)) return false;
+    if (!m_keepPixels) return true;
     // Kept widened to 8 bits a channel, as a read-back gives them.
     for (int row = 0; row < height; ++row)
         for (int col = 0; col < width; ++col) {

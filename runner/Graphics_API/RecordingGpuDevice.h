@@ -19,6 +19,11 @@ public:
 
     // Off: nothing is kept in the call list (the default device).
     void SetRecording(bool on) { m_recording = on; }
+    // Off: textures keep their sizes but no pixels, so uploads, clears and
+    // copies cost nothing and read-backs give transparent black. For runs
+    // that never look at what was drawn. Set before the first texture.
+    void SetKeepPixels(bool on) { m_keepPixels = on; }
+    bool DropsPixels() const override { return !m_keepPixels; }
     void SetCaps(const GpuCaps& caps) { m_caps = caps; }
     // The frame's size (texture 0).
     void SetFrameSize(int width, int height);
@@ -117,6 +122,7 @@ private:
 
     GpuCaps m_caps;
     bool m_recording = true;
+    bool m_keepPixels = true;
     bool m_refuseMaps = false;
     std::vector<GpuCall> m_calls;
     std::map<GpuTexture, Texture> m_textures;

@@ -19,7 +19,7 @@ constexpr int vk_left = 37;
 
 class VarnholtCamera : public vg::CVarnholtGame {
 protected:
-    // With pixels, for the test that saves its frames.
+    // With pixels when the screenshots are wanted.
     void NewGame(bool pixels = false)
     {
         vg::GameOptions o;
@@ -44,9 +44,9 @@ protected:
 
 TEST_F(VarnholtCamera, ZoomingInPlaysOnceAndShrinksTheViewAtSixteenByNine)
 {
-    NewGame(true);
+    NewGame(ShotsWanted());
     EXPECT_EQ(ViewWidth(), 5760);
-    Frame("gm2_game_zoom1.png");
+    Shot("gm2_game_zoom1.png");
     IO_OnWheelUp();
     Frames(1);
     EXPECT_EQ(InstanceReal("obj_camera", "zoom"), 2);
@@ -64,7 +64,7 @@ TEST_F(VarnholtCamera, ZoomingInPlaysOnceAndShrinksTheViewAtSixteenByNine)
     EXPECT_EQ(InstanceReal("postprocess", "fxaa_on"), 0);
     SetGlobal("ui", 1);
     Frames(2);
-    Frame("gm2_game_zoom2_tooltip.png");
+    Shot("gm2_game_zoom2_tooltip.png");
 }
 
 TEST_F(VarnholtCamera, HeldLeftPansThirtyAStepAtZoomTwoAndALongFrameStopsThePan)

@@ -154,7 +154,7 @@ TEST_F(VarnholtGameRoom, TheClockRollsIntoDayTwoAndTheForecastAnHourBeforeDawn)
 // and never passes it.
 TEST_F(VarnholtGameRoom, WindOverLongFramesApproachesItsTargetWithoutPassingIt)
 {
-    NewGame(0, {1, 3, 4}, true);
+    NewGame(0, {1, 3, 4}, ShotsWanted());
     for (double seconds : {0.5, 4.0}) {
         SCOPED_TRACE(seconds);
         SetInstance("obj_Weather", "velocityX", 0);
@@ -174,7 +174,7 @@ TEST_F(VarnholtGameRoom, WindOverLongFramesApproachesItsTargetWithoutPassingIt)
     Frames(40);
     EXPECT_EQ(InstanceReal("obj_Weather", "blizzard"), 0.8);
     EXPECT_EQ(InstanceReal("obj_Fog", "blizzardAlfa"), 0.8);
-    Frame("gm2_game_weather3.png");
+    Shot("gm2_game_weather3.png");
 }
 
 // The weather controller's scripts on the controller of a running game.

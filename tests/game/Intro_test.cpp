@@ -50,7 +50,7 @@ protected:
 
 TEST_F(VarnholtIntro, LeftAloneItReachesTheLineUpAndWaitsThenThePromptLeavesForTheGame)
 {
-    ToIntro(0, true);
+    ToIntro(0, ShotsWanted());
     Frames(1);
     const double team[] = {GlobalElement("team", 0), GlobalElement("team", 1), GlobalElement("team", 2)};
     EXPECT_TRUE(team[0] == 1 || team[0] == 2);
@@ -61,7 +61,7 @@ TEST_F(VarnholtIntro, LeftAloneItReachesTheLineUpAndWaitsThenThePromptLeavesForT
     Frames(40);
     EXPECT_EQ(Box(), 1);
     EXPECT_EQ(Caption(), CutsceneEntry(0));
-    Frame("gm2_intro_panel1.png");
+    Shot("gm2_intro_panel1.png");
     // The clock is moved on to the fourth panel's end (the panels take
     // about 1,400 frames); the panels are over when round(timer) is 26.
     SetInstance("obj_cutscenes", "box", 4);
@@ -82,7 +82,7 @@ TEST_F(VarnholtIntro, LeftAloneItReachesTheLineUpAndWaitsThenThePromptLeavesForT
     const std::string name3 = " " + StoryName(int(team[2])) + ",";
     EXPECT_EQ(Caption(), CutsceneEntry(10) + name2 + name3 + name1 + CutsceneEntry(11));
     EXPECT_EQ(InstanceBuiltin("obj_intro_next", "y"), 980);
-    Frame("gm2_intro_lineup.png");
+    Shot("gm2_intro_lineup.png");
     Frames(60);
     EXPECT_EQ(Room(), 2);
     EXPECT_EQ(Box(), -1);

@@ -1,5 +1,6 @@
 #include "game/VarnholtGame.h"
 
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 
@@ -221,6 +222,7 @@ void CVarnholtGame::Start(const GameOptions& options)
         Graphics_SetDeviceMaker([] {
             auto device = std::make_unique<CRecordingGpuDevice>();
             device->SetRecording(false);
+            device->SetKeepPixels(false);
             device->SetFrameSize(1920, 1080);
             return std::unique_ptr<IGpuDevice>(std::move(device));
         });
@@ -532,6 +534,17 @@ std::string CVarnholtGame::Log() const
 }
 
 const std::vector<int>& CVarnholtGame::SoundsStarted() const { return s_sounds; }
+
+void CVarnholtGame::Shot(const std::string& png)
+{
+    if (m_pixels) Frame(png);
+}
+
+bool CVarnholtGame::ShotsWanted()
+{
+    const char* wanted = std::getenv("VARNHOLT_SHOTS");
+    return wanted && *wanted && std::string(wanted) != "0";
+}
 
 std::vector<uint32_t> CVarnholtGame::Frame(const std::string& png)
 {

@@ -107,6 +107,12 @@ protected:
     // The application surface as 0xAARRGGBB pixels, top row first; saved as
     // a PNG of that name in the test folder when a name is given.
     std::vector<uint32_t> Frame(const std::string& png = "");
+    // A screenshot for people to look at, saved as Frame does, only in a
+    // game started with pixels; otherwise nothing. Tests that draw only for
+    // their screenshots start with pixels = ShotsWanted(), so that ordinary
+    // runs skip the drawing (VARNHOLT_SHOTS=1 asks for the pictures).
+    void Shot(const std::string& png);
+    static bool ShotsWanted();
 
     std::filesystem::path save;
     CFakePads pads;
