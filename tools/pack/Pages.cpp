@@ -111,6 +111,7 @@ std::vector<uint8_t> Png_Encode(const Picture& picture)
     png_set_write_fn(png, &out, AppendToVector, NoFlush);
     // Pages are mostly empty space: a fast level packs them nearly as small.
     png_set_compression_level(png, 3);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
     png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
