@@ -11,6 +11,7 @@
 #include "archive/ArchiveRooms.h"
 #include "archive/ArchiveWriter.h"
 #include "archive/SpriteChunk.h"
+#include "pack/Skeleton.h"
 #include "pack/FontRaster.h"
 #include "pack/Pages.h"
 #include "pack/Sound.h"
@@ -224,7 +225,7 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     std::vector<Picture> pictures;
     std::vector<std::vector<size_t>> spriteFrames(m.sprites.size());
     for (size_t s = 0; s < m.sprites.size(); ++s)
-        for (int f = 0; f < m.sprites[s].frames; ++f) {
+        for (int f = 0; f < m.sprites[s].frames && m.sprites[s].rig.empty(); ++f) {
             spriteFrames[s].push_back(pictures.size());
             pictures.push_back(Art_PaintSpriteFrame(m.sprites[s], f));
             pictures.back().alone = m.sprites[s].alone;
@@ -291,6 +292,18 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
         }
         d.xOrigin = e.xOrigin;
         d.yOrigin = e.yOrigin;
+        if (!e.rig.empty()) {
+            // A skeletal sprite carries its skeleton, atlas and page itself.
+            SkeletonPack rig;
+            if (!Skeleton_Pack(e, rig, error)) return false;
+            d.extended = true;
+            d.kind = 2;
+            d.json.assign(rig.json.begin(), rig.json.end());
+            d.atlas.assign(rig.atlas.begin(), rig.atlas.end());
+            d.texture = std::move(rig.page);
+            d.textureWidth = uint32_t(rig.pageWidth);
+            d.textureHeight = uint32_t(rig.pageHeight);
+        }
         for (size_t p : spriteFrames[s]) d.frames.push_back(pageItems[p]);
         sprites[size_t(e.index)] = d;
     }
