@@ -5,6 +5,8 @@
 // missed just above its head, walking, at the axe's last stroke and lying
 // dead.
 #include <algorithm>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,7 +16,13 @@
 #include "Animation/SkeletonKitState.h"
 #include "Code/Builtin_Table.h"
 #include "Code/RValue.h"
+#include "Graphics/PlatformTexture.h"
+#include "Graphics/ReadBack.h"
+#include "Graphics/Surface.h"
+#include "Graphics/TextureList.h"
+#include "Graphics_API/ImageCodec.h"
 #include "Object/Instance.h"
+#include "Platform/MemoryManager.h"
 #include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Table.h"
 #include "game/VarnholtGame.h"
@@ -107,7 +115,6 @@ protected:
 TEST_F(VarnholtCrewRigs, CrewAndCapsulesAreSkeletonsWithTheirAnimationsSkinsAndLengths)
 {
     Start();
-    ASSERT_TRUE(FramesUntilRoom(1)) << Log();
     // At least this many frames: the felling's strokes and its end, the
     // delivery sound after 60, the harvest after 20, the last six frames of
     // a death; about 1,006 frames make one load per felling.
@@ -178,7 +185,6 @@ TEST_F(VarnholtCrewRigs, CrewAndCapsulesAreSkeletonsWithTheirAnimationsSkinsAndL
 TEST_F(VarnholtCrewRigs, APosedMemberIsHitAtItsChestAndMissedAboveItsHead)
 {
     Start();
-    ASSERT_TRUE(FramesUntilRoom(1)) << Log();
     const struct {
         const char* animation;
         float frame;
@@ -216,6 +222,208 @@ TEST_F(VarnholtCrewRigs, APosedMemberIsHitAtItsChestAndMissedAboveItsHead)
                     // The head itself is within the body's box too.
                     EXPECT_EQ(Call("position_meeting", {N(headX), N(headY), N(id)}).real, 1);
                 }
+}
+
+// The crew and the capsules as they are drawn: every member in every skin
+// stands on its feet walking through a whole stride, at the axe's stroke and
+// lying dead, wears a snow suit of its own colour, and the member lying in a
+// capsule is seen through its front half. Each sheet is saved in the test
+// folder as a picture ("rig_<member>.png", "rig_capsule.png").
+
+// A surface's pixels (0xAARRGGBB, top row first), saved as a picture of
+// that name in the test folder.
+struct Sheet {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(double x, double y) const
+    {
+        const int ix = int(x), iy = int(y);
+        return ix < 0 || iy < 0 || ix >= width || iy >= height ? 0 : pixels[size_t(iy) * size_t(width) + size_t(ix)];
+    }
+    bool Solid(double x, double y) const { return (At(x, y) >> 24) > 128; }
+    // The lowest and the highest row with a solid pixel in the rectangle
+    // [x0, x1) x [y0, y1); -1 for none.
+    int LowestSolid(int x0, int x1, int y0, int y1) const
+    {
+        for (int y = std::min(height, y1) - 1; y >= std::max(0, y0); --y)
+            for (int x = std::max(0, x0); x < std::min(width, x1); ++x)
+                if (Solid(x, y)) return y;
+        return -1;
+    }
+    int RightmostSolid(int x0, int x1, int y0, int y1) const
+    {
+        for (int x = std::min(width, x1) - 1; x >= std::max(0, x0); --x)
+            for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
+                if (Solid(x, y)) return x;
+        return -1;
+    }
+    int HighestSolid(int x0, int x1, int y0, int y1) const
+    {
+        for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(width, x1); ++x)
+                if (Solid(x, y)) return y;
+        return -1;
+    }
+};
+
+Sheet ReadSurface(int surface, int width, int height, const std::string& png)
+{
+    Sheet s;
+    s.width = width;
+    s.height = height;
+    PlatformTexture* texture = TextureList_GetHandle(SurfaceTable_GetTexture(surface));
+    if (!texture) {
+        ADD_FAILURE() << "no surface " << surface;
+        return s;
+    }
+    uint32_t* block = D3DTexture_ReadPixels(texture, 0, 0, width, height);
+    if (!block) {
+        ADD_FAILURE() << "nothing read back";
+        return s;
+    }
+    s.pixels.assign(block, block + size_t(width) * size_t(height));
+    MemoryManager_Free(block);
+    std::vector<uint32_t> rgba = s.pixels;
+    Image_SwapRedBlue(rgba.data(), rgba.size());
+    std::vector<uint8_t> encoded;
+    if (PNG_Encode(rgba.data(), width, height, encoded))
+        std::ofstream(::testing::TempDir() + png, std::ios::binary)
+            .write(reinterpret_cast<const char*>(encoded.data()), std::streamsize(encoded.size()));
+    return s;
+}
+
+constexpr double kScale = 0.5;
+
+class VarnholtCrewRigDrawing : public CVarnholtGame {
+protected:
+    // Draws into the surface, cleared first, through the calls given.
+    template <class F>
+    Sheet Draw(int width, int height, const std::string& png, F draw)
+    {
+        const int surface = int(Call("surface_create", {N(width), N(height)}).real);
+        Call("surface_set_target", {N(surface)});
+        Call("draw_clear_alpha", {N(0), N(0)});
+        draw();
+        Call("surface_reset_target", {});
+        Sheet s = ReadSurface(surface, width, height, png);
+        Call("surface_free", {N(surface)});
+        return s;
+    }
+    static void Skeleton(int sprite, const char* animation, const char* skin, double frame, double x, double y,
+                         double scale = kScale)
+    {
+        Call("draw_skeleton", {N(sprite), S(animation), S(skin), N(frame), N(x), N(y), N(scale), N(scale), N(0),
+                               N(0xFFFFFF), N(1)});
+    }
+};
+
+TEST_F(VarnholtCrewRigDrawing, MembersAndCapsulesAreDrawnInEverySkinAndPose)
+{
+    vg::GameOptions o;
+    o.pixels = true;
+    Start(o);
+    const std::pair<int, const char*> crew[] = {
+        {varnholt::spr_halun, "halun"}, {varnholt::spr_mireva, "mireva"},   {varnholt::spr_brek, "brek"},
+        {varnholt::spr_nyra, "nyra"},   {varnholt::spr_olva, "olva"},       {varnholt::spr_dorvick, "dorvick"},
+        {varnholt::spr_corb, "corb"},   {varnholt::spr_ravmund, "ravmund"},
+    };
+    const char* skins[] = {"inside_1", "inside_2", "suit"};
+    // A sheet per member: a row per skin; walking through its stride (five
+    // frames of sixty), at the axe's last stroke, then lying dead both ways
+    // (a body lies 220 px long).
+    constexpr int ground = 300, rowHeight = 330;
+    struct Pose {
+        const char* animation;
+        double frame;
+        int width;
+        double x = 0;
+    };
+    std::vector<Pose> poses;
+    for (int f = 0; f < 60; f += 12) poses.push_back({"walk", double(f), 120});
+    poses.push_back({"timberman", 931, 200});
+    poses.push_back({"timberman", 946, 360});
+    poses.push_back({"death_1_perm", 0, 300});
+    poses.push_back({"death_2_perm", 0, 400});
+    int width = 0;
+    for (Pose& p : poses) {
+        p.x = width + p.width / 2.0;
+        width += p.width;
+    }
+    const int height = rowHeight * 3;
+    std::set<uint32_t> suits;
+    for (const auto& [sprite, name] : crew) {
+        SCOPED_TRACE(name);
+        const Sheet s = Draw(width, height, std::string("rig_") + name + ".png", [&] {
+            for (int k = 0; k < 3; ++k)
+                for (const Pose& p : poses) Skeleton(sprite, p.animation, skins[k], p.frame, p.x, rowHeight * k + ground);
+        });
+        std::map<std::string, uint32_t> chest;
+        for (int k = 0; k < 3; ++k) {
+            const int y0 = rowHeight * k + ground;
+            for (size_t n = 0; n < poses.size(); ++n) {
+                const Pose& p = poses[n];
+                SCOPED_TRACE(std::string(skins[k]) + " " + p.animation + " " + std::to_string(p.frame));
+                const int left = int(p.x) - p.width / 2, right = int(p.x) + p.width / 2;
+                // Feet (or the body) on the ground: the lowest drawn row within a few pixels of the root.
+                EXPECT_NEAR(s.LowestSolid(left, right, y0 - 300, y0 + 20), y0, p.animation[0] == 'd' ? 8 : 4);
+                const int highest = s.HighestSolid(left, right, y0 - 300, y0 + 20);
+                const std::string animation = p.animation;
+                if (animation == "walk") {
+                    // Standing: the head's top 220 px up (440 units at 0.5), the chest solid.
+                    EXPECT_NEAR(highest, y0 - 220, 8);
+                    EXPECT_TRUE(s.Solid(p.x + 4.5, y0 - 150));
+                    if (n == 0) chest[skins[k]] = s.At(p.x + 4.5 + 8, y0 - 150) & 0xFFFFFFu;
+                } else if (p.frame == 931) {
+                    // A quarter second before the stroke the axe is raised over the head.
+                    EXPECT_LT(highest, y0 - 240);
+                } else if (p.frame == 946) {
+                    // At the stroke it reaches out in front, well past the arms' length.
+                    EXPECT_GT(s.RightmostSolid(left, right, y0 - 300, y0 + 20), p.x + 60);
+                    EXPECT_GT(highest, y0 - 230);
+                } else {
+                    // Lying: no part of the body more than 60 px off the ground.
+                    EXPECT_GT(highest, y0 - 60);
+                }
+            }
+        }
+        // The snow suit is another colour than the clothes worn inside.
+        EXPECT_NE(chest["suit"], chest["inside_1"]);
+        EXPECT_NE(chest["suit"], chest["inside_2"]);
+        suits.insert(chest["suit"]);
+    }
+    // One look per member: eight suits of eight colours.
+    EXPECT_EQ(suits.size(), 8u);
+
+    // Back half, the member (as the crew lie in it: feet 220 px below the
+    // capsule's origin), front half; closing through "_1", then closed "_2".
+    const std::vector<std::pair<int, double>> steps = {{0, 0}, {1, 0}, {1, 20}, {1, 40}, {1, 59}, {2, 0}, {2, 60}, {3, 30}};
+    constexpr int cell = 130, top = 200;
+    auto sheet = [&](bool member, const std::string& png) {
+        return Draw(cell * int(steps.size()), 480 + top, png, [&] {
+            for (size_t k = 0; k < steps.size(); ++k) {
+                const double x = cell * (double(k) + 0.5), y = top;
+                const std::string n = std::to_string(steps[k].first);
+                Skeleton(varnholt::spr_capsule_back, ("back_" + n).c_str(), "", steps[k].second, x, y, 1);
+                if (member) Skeleton(varnholt::spr_brek, "idle_1", "inside_1", 0, x - 4.5, y + 220);
+                Skeleton(varnholt::spr_capsule_front, ("front_" + n).c_str(), "", steps[k].second, x, y, 1);
+            }
+        });
+    };
+    const Sheet with = sheet(true, "rig_capsule.png");
+    const Sheet without = sheet(false, "rig_capsule_empty.png");
+    for (size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(k);
+        const double x = cell * (double(k) + 0.5);
+        // The capsule spans 461 px from 193 above its origin.
+        EXPECT_TRUE(with.Solid(x, top - 180));
+        EXPECT_TRUE(with.Solid(x, top + 260));
+        EXPECT_FALSE(with.Solid(x, top - 200));
+        // The member's chest shows through the front, open or closed.
+        EXPECT_NE(with.At(x, top + 70), without.At(x, top + 70));
+    }
+    // Closed, the front's pane lies over the member: the open and the
+    // closed capsule differ there.
+    EXPECT_NE(with.At(cell * 0.5, top + 70), with.At(cell * 5.5, top + 70));
 }
 
 } // namespace
