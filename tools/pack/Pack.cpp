@@ -221,6 +221,10 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     std::vector<RasterFont> rasters(m.fonts.size());
     for (size_t f = 0; f < m.fonts.size(); ++f)
         if (!Font_Rasterise(m.fonts[f], m.glyphRanges, fontFolder, rasters[f], error)) return false;
+    // Rigs next: a broken rig is found before the pages are painted.
+    std::map<size_t, SkeletonPack> rigs;
+    for (size_t s = 0; s < m.sprites.size(); ++s)
+        if (!m.sprites[s].rig.empty() && !Skeleton_Pack(m.sprites[s], rigs[s], error)) return false;
     // Every picture that goes on a page, and what it belongs to.
     std::vector<Picture> pictures;
     std::vector<std::vector<size_t>> spriteFrames(m.sprites.size());
@@ -294,8 +298,7 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
         d.yOrigin = e.yOrigin;
         if (!e.rig.empty()) {
             // A skeletal sprite carries its skeleton, atlas and page itself.
-            SkeletonPack rig;
-            if (!Skeleton_Pack(e, rig, error)) return false;
+            SkeletonPack& rig = rigs[s];
             d.extended = true;
             d.kind = 2;
             d.json.assign(rig.json.begin(), rig.json.end());
