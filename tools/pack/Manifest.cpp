@@ -176,6 +176,7 @@ bool ReadSprites(json_object* root, Manifest& m, std::string& error)
             if (s.maskRects.empty()) return error = "sprites.json: " + s.name + " has a mask without a box or rects", false;
         }
         s.art = ReadArt(e);
+        s.rig = Str(e, "rig");
         const int languages = int(Num(e, "languages", 0));
         // A family numbered from "first" (0 unless given).
         const int first = int(Num(e, "first", 0));
@@ -383,7 +384,7 @@ bool CheckReferences(const Manifest& m, std::string& error)
                                                        "noise"};
     static const std::set<std::string> backgroundStyles = {"sky", "hills", "snow"};
     for (const SpriteEntry& s : m.sprites)
-        if (!spriteStyles.count(s.art.style))
+        if (s.rig.empty() && !spriteStyles.count(s.art.style))
             return error = "sprites.json: " + s.name + " has the unknown art style \"" + s.art.style + "\"", false;
     for (const BackgroundEntry& b : m.backgrounds)
         if (!backgroundStyles.count(b.art.style))
@@ -477,6 +478,13 @@ bool Manifest_Load(const std::string& folder, Manifest& m, std::string& error)
     if (!ReadSprites(sprites.root, m, error) || !ReadBackgrounds(backgrounds.root, m, error) ||
         !ReadFonts(fonts.root, m, error) || !ReadSounds(sounds.root, m, error) || !ReadObjects(objects.root, m, error))
         return false;
+    // Rig files lie in the content folder, beside the manifest's.
+    {
+        fs::path content = fs::absolute(dir);
+        if (!content.has_filename()) content = content.parent_path();
+        for (SpriteEntry& s : m.sprites)
+            if (!s.rig.empty()) s.rig = (content.parent_path() / s.rig).string();
+    }
     // Rooms in name order, so the result never depends on the directory's order.
     std::vector<fs::path> rooms;
     std::error_code ec;

@@ -39,6 +39,10 @@ struct SpriteEntry {
     std::vector<Rect> maskRects;
     bool maskPrecise = false;
     ArtDesc art;
+    // A skeletal sprite: the path of its rig file (the manifest gives it
+    // relative to the content folder; read as an absolute path). Its
+    // skeleton, atlas and page come from the rig, not from art.
+    std::string rig;
 };
 
 struct BackgroundEntry {

@@ -11,6 +11,7 @@
 #include "archive/ArchiveRooms.h"
 #include "archive/ArchiveWriter.h"
 #include "archive/SpriteChunk.h"
+#include "pack/Skeleton.h"
 #include "pack/FontRaster.h"
 #include "pack/Pages.h"
 #include "pack/Sound.h"
@@ -220,11 +221,15 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     std::vector<RasterFont> rasters(m.fonts.size());
     for (size_t f = 0; f < m.fonts.size(); ++f)
         if (!Font_Rasterise(m.fonts[f], m.glyphRanges, fontFolder, rasters[f], error)) return false;
+    // Rigs next: a broken rig is found before the pages are painted.
+    std::map<size_t, SkeletonPack> rigs;
+    for (size_t s = 0; s < m.sprites.size(); ++s)
+        if (!m.sprites[s].rig.empty() && !Skeleton_Pack(m.sprites[s], rigs[s], error)) return false;
     // Every picture that goes on a page, and what it belongs to.
     std::vector<Picture> pictures;
     std::vector<std::vector<size_t>> spriteFrames(m.sprites.size());
     for (size_t s = 0; s < m.sprites.size(); ++s)
-        for (int f = 0; f < m.sprites[s].frames; ++f) {
+        for (int f = 0; f < m.sprites[s].frames && m.sprites[s].rig.empty(); ++f) {
             spriteFrames[s].push_back(pictures.size());
             pictures.push_back(Art_PaintSpriteFrame(m.sprites[s], f));
             pictures.back().alone = m.sprites[s].alone;
@@ -291,6 +296,17 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
         }
         d.xOrigin = e.xOrigin;
         d.yOrigin = e.yOrigin;
+        if (!e.rig.empty()) {
+            // A skeletal sprite carries its skeleton, atlas and page itself.
+            SkeletonPack& rig = rigs[s];
+            d.extended = true;
+            d.kind = 2;
+            d.json.assign(rig.json.begin(), rig.json.end());
+            d.atlas.assign(rig.atlas.begin(), rig.atlas.end());
+            d.texture = std::move(rig.page);
+            d.textureWidth = uint32_t(rig.pageWidth);
+            d.textureHeight = uint32_t(rig.pageHeight);
+        }
         for (size_t p : spriteFrames[s]) d.frames.push_back(pageItems[p]);
         sprites[size_t(e.index)] = d;
     }
