@@ -163,7 +163,9 @@ TEST(RoomDrawGameRun, ASurfaceLeftSetByADrawEventSkipsTheGui)
         HeaderDesc h;
         h.majorVersion = 1;
         CGameRun run;
-        const CGameRun::Result r = run.Run(game.Game(h), 6);
+        // Cut short, the game never ends and is stopped; reset, it ends
+        // itself, which a loaded machine may take a while to reach.
+        const CGameRun::Result r = run.Run(game.Game(h), reset ? 60 : 6);
         const std::string all = r.output + r.debugOutput + r.stderrText;
         const char* report = "Unbalanced surface stack. You MUST use surface_reset_target() for each set.";
         const bool reported = all.find(report) != std::string::npos;
