@@ -97,6 +97,7 @@ JS_NATIVE(Function_Bind)
     ContextStack_Push(f);
     ContextStack_ScopeEnd pop;
     f->m_className = "Function";
+    f->m_prototype = g_JSProto.function;
     f->m_flags |= OBJECT_FLAG_EXTENSIBLE;
     JS_SetDefaultHooks(f);
     f->m_script = t->m_script;

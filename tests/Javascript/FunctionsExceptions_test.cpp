@@ -52,6 +52,42 @@ TEST(ObjectFunctions, ThisArgumentsAndClosuresOfScriptFunctions)
     EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"7", "9", "3", "42", "1", "0"})) << r.output;
 }
 
+TEST(ObjectFunctions, ABoundFunctionPutsItsBoundArgumentsFirstHoweverItIsCalled)
+{
+    Game g;
+    g.properties = {"x", "bind", "call", "apply"};
+    // scr_sum(p, q): return this.x + p * 10 + q
+    {
+        Code c = g.Script("scr_sum", 2);
+        c.Call("@@This@@", 0).Prop("x");
+        c.e.Arg(0);
+        c.Num(10).e.a.Op(OP_MUL, vmasm::V, vmasm::V);
+        c.e.Add();
+        c.e.Arg(1);
+        c.e.Add();
+        c.Ret();
+    }
+    Code m = g.Main();
+    m.Num(7).Str("x").Call("@@NewObject@@", 2).Set("a");
+    m.Num(100).Str("x").Call("@@NewObject@@", 2).Set("c");
+    m.ScriptRef(g.ScriptId("scr_sum")).Set("b");
+    // d = scr_sum.bind(a, 3)
+    m.Num(3).Get("a").Get("b").Get("b").Prop("bind").CallValue(2).Set("d");
+    m.Num(4).Call("@@Null@@", 0).Get("d").CallValue(1).PrintText();            // 7 + 30 + 4
+    // call and apply keep the bound this and the bound argument.
+    m.Num(5).Get("c").Get("d").Get("d").Prop("call").CallValue(2).PrintText();  // 7 + 30 + 5
+    m.Num(6).Call("@@NewArray@@", 1).Get("c").Get("d").Get("d").Prop("apply").CallValue(2).PrintText();  // 43
+    // Without bound arguments the call's own come as they are.
+    m.Get("a").Get("b").Get("b").Prop("bind").CallValue(1).Set("e");
+    m.Num(2).Num(1).Call("@@Null@@", 0).Get("e").CallValue(2).PrintText();     // 7 + 10 + 2
+    // Two bound arguments leave nothing for the call to give.
+    m.Num(9).Num(8).Get("a").Get("b").Get("b").Prop("bind").CallValue(3).Set("f");
+    m.Num(1).Call("@@Null@@", 0).Get("f").CallValue(1).PrintText();            // 7 + 80 + 9
+    const auto r = RunGame(g);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"41", "42", "43", "19", "96"})) << r.output;
+}
+
 TEST(ObjectFunctions, NewRunsTheConstructorOnAFreshObjectThatIsAnInstance)
 {
     Game g;

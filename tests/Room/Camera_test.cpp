@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "Buffer/Buffer_Table.h"
+#include "Code/GC.h"
+#include "Code/GlobalScriptObject.h"
+#include "Code/ScriptObjectMode.h"
+#include "Code/VM_Instances.h"
 #include "Buffer/GameSave_Reader.h"
 #include "Buffer/GameSave_Writer.h"
 #include "Buffer/IBuffer.h"
@@ -399,6 +403,29 @@ TEST_F(CameraScripts, ScriptsRunOnTheManagersInstanceAsTheCamerasEvent)
     // A second room start keeps the one instance.
     CCameraManager::CreateScratchInstance();
     EXPECT_EQ(Camera_ScriptInstance(), self);
+}
+
+TEST_F(CameraScripts, WithTheObjectModelScriptsRunOnTheGlobalObject)
+{
+    CViewCamera* c = CCameraManager::Create();
+    c->viewW = 320;
+    c->viewH = 240;
+    c->beginScript = c->endScript = script;
+    ZuObjectBase* before = GlobalScriptObject;
+    ZuObjectBase* global = GlobalScriptObject_Create(4);
+    Code_SetScriptObjectMode(true);
+    // No manager's instance is needed: the global object is there.
+    c->RunBeginScript();
+    CCameraManager::CreateScratchInstance();
+    c->RunEndScript();
+    Code_SetScriptObjectMode(false);
+    c->RunBeginScript();
+    GlobalScriptObject = before;
+    ZuObjectBase_Dispose(global);
+    ASSERT_EQ(s_runs.size(), 3u);
+    EXPECT_EQ(s_runs[0].self, VM_InstanceOf(global));
+    EXPECT_EQ(s_runs[1].self, VM_InstanceOf(global));
+    EXPECT_EQ(s_runs[2].self, Camera_ScriptInstance());
 }
 
 }  // namespace Camera_test
