@@ -238,7 +238,8 @@ void ReadVariable(VMFrame* frame, VarRef& ref, RValue* out, bool* found, bool* n
             return;
         }
         RValue_Release(&wrapper);
-        if (!target.pObj || kind != VALUE_OBJECT) {
+        if (kind != VALUE_OBJECT) {
+            // Without the object model's [[Get]] a wrapper has nothing to read.
             RValue_SetUndefined(out);
             *found = true;
             return;

@@ -55,7 +55,7 @@ TEST(ObjectFunctions, ThisArgumentsAndClosuresOfScriptFunctions)
 TEST(ObjectFunctions, ABoundFunctionPutsItsBoundArgumentsFirstHoweverItIsCalled)
 {
     Game g;
-    g.properties = {"x", "bind", "call", "apply"};
+    g.properties = {"x", "bind", "call", "apply", "length"};
     // scr_sum(p, q): return this.x + p * 10 + q
     {
         Code c = g.Script("scr_sum", 2);
@@ -83,9 +83,13 @@ TEST(ObjectFunctions, ABoundFunctionPutsItsBoundArgumentsFirstHoweverItIsCalled)
     // Two bound arguments leave nothing for the call to give.
     m.Num(9).Num(8).Get("a").Get("b").Get("b").Prop("bind").CallValue(3).Set("f");
     m.Num(1).Call("@@Null@@", 0).Get("f").CallValue(1).PrintText();            // 7 + 80 + 9
+    // Binding d again keeps d's this and puts d's bound argument first.
+    m.Num(5).Get("c").Get("d").Get("d").Prop("bind").CallValue(2).Set("h");
+    m.Call("@@Null@@", 0).Get("h").CallValue(0).PrintText();                   // 7 + 30 + 5
+    m.Get("h").Prop("length").PrintText();                                      // 0
     const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"41", "42", "43", "19", "96"})) << r.output;
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"41", "42", "43", "19", "96", "42", "0"})) << r.output;
 }
 
 TEST(ObjectFunctions, NewRunsTheConstructorOnAFreshObjectThatIsAnInstance)
