@@ -1,6 +1,9 @@
 // Function objects, calls with this, arguments objects, closures and
 // exceptions as a game meets them.
+#include <algorithm>
+
 #include "Javascript/ObjectGame.h"
+#include "e2e/WindowedRun.h"
 
 namespace FunctionsExceptions_test {
 
@@ -202,6 +205,40 @@ TEST(ObjectFunctions, ACalledFunctionObjectGetsItsArgumentsObject)
     const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"3", "y", "undefined", "function"})) << r.output;
+}
+
+// The collector runs in a game that steps (and once more as it ends), so
+// this game runs in a window: its creation code drops one object with a
+// "dispose" method and keeps another on the global object, then ends.
+TEST(ObjectFunctions, AScriptDisposeMethodRunsOnceWhenItsObjectIsCollected)
+{
+    if (!WindowedRun_Available()) GTEST_SKIP() << "no xvfb-run";
+    Game g;
+    g.properties = {"tag", "dispose", "kept"};
+    {
+        Code c = g.Script("scr_dispose", 0);
+        c.Str("disposed").PrintText();
+        c.Call("@@This@@", 0).Prop("tag").PrintText();
+        c.Num(0).Ret();
+    }
+    Code m = g.Main();
+    m.ScriptRef(g.ScriptId("scr_dispose")).Set("a");
+    // { dispose: scr_dispose, tag: 5 }, dropped at once
+    m.Num(5).Str("tag").Get("a").Str("dispose").Call("@@NewObject@@", 4).Pop();
+    // { dispose: scr_dispose, tag: 6 }, kept to the end of the game
+    m.Num(6).Str("tag").Get("a").Str("dispose").Call("@@NewObject@@", 4).Global().SetProp("kept");
+    m.Call("game_end", 0).Pop();
+    CGameRun run("brantle_js_");
+    const auto r = run.RunWindowed(g.Write(), 30, "-noaudio");
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    // The end of the game frees the kept one without calling its method.
+    const std::vector<std::string> lines = Lines(r.output);
+    const auto at = std::find(lines.begin(), lines.end(), "disposed");
+    ASSERT_NE(at, lines.end()) << r.output;
+    ASSERT_NE(at + 1, lines.end()) << r.output;
+    EXPECT_EQ(*(at + 1), "5") << r.output;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "disposed"), 1) << r.output;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "6"), 0) << r.output;
 }
 
 }  // namespace FunctionsExceptions_test
