@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Code/GlobalScriptObject.h"
+#include "Code/ObjectHooks.h"
 #include "Code/PropertyMap.h"
 #include "Code/ScriptObjectMode.h"
 #include "Code/ValueArray.h"
@@ -178,34 +179,83 @@ void GC_RemoveRootMarker(GC_RootMarker marker)
     if (it != s_rootMarkers.end()) s_rootMarkers.erase(it);
 }
 
-bool GC_Collect()
+namespace {
+
+// Set on an object whose "dispose" method the collector has called: it is
+// never called twice, even when the method kept the object alive.
+constexpr uint32_t OBJECT_FLAG_DISPOSE_CALLED = 0x40000000u;
+
+// An object whose "dispose" method is looked for when it is freed.
+bool MayHaveDisposeMethod(const ZuObjectBase* object)
 {
-    if (!ScriptObjectMode) return false;
-    EnsureTable();
+    return g_GCDisposeCalls && object->m_classKind == OBJECT_KIND_ORDINARY && !object->m_slots &&
+           !(object->m_flags & OBJECT_FLAG_DISPOSE_CALLED);
+}
+
+// A new collection number and a bitmap of bitCount bits holding what the
+// roots reach.
+uint32_t* MarkRoots(int32_t bitCount)
+{
     ++g_GCCollectionNumber;
-    const int32_t bitCount = g_ObjectTable.capacity;
     const int32_t words = (bitCount + 31) / 32;
     auto* bitmap = static_cast<uint32_t*>(MM_Alloc(sizeof(uint32_t) * (size_t)words, true));
-
     s_mark.seenArrays.clear();
     if (GlobalScriptObject) GlobalScriptObject->GCMark(bitmap, bitCount);
     for (GC_RootMarker marker : std::vector<GC_RootMarker>(s_rootMarkers)) marker(bitmap, bitCount);
     s_mark.seenArrays.clear();
-
     // Bits past the table in the last word count as marked.
     for (int32_t i = bitCount; i < words * 32; ++i) SetBit(bitmap, i);
-    const uint32_t collection = g_GCCollectionNumber;
+    return bitmap;
+}
+
+// The unreachable object of a table entry (entries are re-read each time: a
+// "dispose" method may create objects and grow the table); objects made
+// during this collection are left alone.
+ZuObjectBase* Unreachable(const uint32_t* bitmap, int32_t index, uint32_t firstCollection)
+{
+    if (TestBit(bitmap, index) || index >= g_ObjectTable.capacity) return nullptr;
+    ZuObjectBase* object = g_ObjectTable.entries[index];
+    if (!object || object->m_createdAt >= firstCollection) return nullptr;
+    return object;
+}
+
+// Calls the "dispose" methods of the unreachable objects before any of them
+// is freed, so that a method still finds its prototype and whatever else
+// goes with it. True when a method ran.
+bool CallDisposeMethods(const uint32_t* bitmap, int32_t bitCount, uint32_t firstCollection)
+{
+    auto callDispose = Code_GetObjectHooks().callDispose;
+    if (!callDispose || !g_GCDisposeCalls) return false;
+    bool ran = false;
+    for (int32_t index = 0; index < bitCount; ++index) {
+        ZuObjectBase* object = Unreachable(bitmap, index, firstCollection);
+        if (!object || s_isInstance(object) || !MayHaveDisposeMethod(object)) continue;
+        object->m_flags |= OBJECT_FLAG_DISPOSE_CALLED;
+        ran |= callDispose(object);
+    }
+    return ran;
+}
+
+} // namespace
+
+bool GC_Collect()
+{
+    if (!ScriptObjectMode) return false;
+    EnsureTable();
+    const uint32_t first = g_GCCollectionNumber + 1;
+    const int32_t bitCount = g_ObjectTable.capacity;
+    uint32_t* bitmap = MarkRoots(bitCount);
+    // A method may have stored its object (or others) where the roots reach
+    // it: mark again, and what is reachable now stays.
+    if (CallDisposeMethods(bitmap, bitCount, first)) {
+        MemoryManager_Free(bitmap);
+        bitmap = MarkRoots(bitCount);
+    }
+    const int32_t words = (bitCount + 31) / 32;
     for (int32_t w = 0; w < words; ++w) {
         if (bitmap[w] == 0xFFFFFFFFu) continue;
         for (int32_t b = 0; b < 32; ++b) {
-            int32_t index = w * 32 + b;
-            if (TestBit(bitmap, index)) continue;
-            // Re-read each time: disposing may change the table.
-            if (index >= g_ObjectTable.capacity) break;
-            ZuObjectBase* object = g_ObjectTable.entries[index];
-            // Objects made during this collection are not swept by it.
-            if (!object || object->m_createdAt == collection) continue;
-            ZuObjectBase_Dispose(object);
+            if (ZuObjectBase* object = Unreachable(bitmap, w * 32 + b, first)) ZuObjectBase_Dispose(object);
         }
     }
     MemoryManager_Free(bitmap);
@@ -235,6 +285,10 @@ void ZuObjectBase_Dispose(ZuObjectBase* object)
     // table here and never goes to the free list.
     if (s_isInstance(object)) return;
     object->m_generation = 0;
+    if (MayHaveDisposeMethod(object)) {
+        object->m_flags |= OBJECT_FLAG_DISPOSE_CALLED;
+        if (auto callDispose = Code_GetObjectHooks().callDispose) callDispose(object);
+    }
     object->m_className = nullptr;
     object->m_prototype = nullptr;
     ZuObjectBase_ClearProperties(object);

@@ -32,6 +32,16 @@ struct CodeObjectHooks {
     // The arguments object of a call of a function object whose code uses
     // "arguments" (out receives an object value).
     void (*makeArguments)(RValue* out, ZuObjectBase* callee, int32_t argc, const RValue* args);
+    // ToObject of a string, number or bool (its wrapper object into out,
+    // which is released first): 0 done, 1 no object for that kind. Null:
+    // no value converts.
+    int (*toObject)(RValue* out, const RValue* value);
+    // Calls a function object with this (its bound this and bound arguments
+    // taking their places): 0 done, 2 exception in flight.
+    int (*call)(ZuObjectBase* thisObject, RValue* out, ZuObjectBase* function, int32_t argc, RValue* args);
+    // Calls the object's "dispose" method (found through its prototypes)
+    // with the object as this, when it has a callable one; true when it did.
+    bool (*callDispose)(ZuObjectBase* object);
 };
 
 // Installs the object model's entries (null restores the defaults).

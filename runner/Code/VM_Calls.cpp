@@ -195,11 +195,31 @@ VM_HANDLER(DoCall)
     RValue_SetUndefined(&undefined);
     if (RValue_Kind(&callee) == VALUE_OBJECT && callee.pObj && callee.pObj->IsFunction()) {
         auto* function = static_cast<CScriptRef*>(callee.pObj);
-        // A bound function runs with its own this whatever the call gives.
-        ZuObjectBase* thisObject = RValue_Kind(&self) == VALUE_OBJECT ? self.pObj : nullptr;
+        // A bound function runs with its own this and its bound arguments
+        // first, whatever the call gives.
+        auto call = Code_GetObjectHooks().call;
+        if (call && RValue_Kind(&function->m_boundThis) == VALUE_OBJECT && function->m_boundThis.pObj) {
+            RValue_Release(&self);
+            struct Bound {
+                decltype(call) run;
+                ZuObjectBase* function;
+            } b{call, function};
+            return CallNative(frame, sp, argc, "<bound>",
+                              [](void* c, RValue* result, int32_t count, RValue* args) {
+                                  auto* bb = static_cast<Bound*>(c);
+                                  bb->run(nullptr, result, bb->function, count, args);
+                              },
+                              &b);
+        }
+        // A string, number or bool this is its wrapper object.
+        RValue wrapper;
+        RValue_SetUndefined(&wrapper);
+        ZuObjectBase* thisObject =
+            RValue_Kind(&self) == VALUE_OBJECT ? self.pObj : VM_ToObject(&self, &wrapper);
         if (RValue_Kind(&function->m_boundThis) == VALUE_OBJECT && function->m_boundThis.pObj)
             thisObject = function->m_boundThis.pObj;
         RValue_Release(&self);
+        RValue_Release(&wrapper);
         if (function->m_script) {
             const int32_t depth = frame->callDepth;
             sp = VM_CallScript(function->m_script, argc, sp, frame, nullptr, nullptr);

@@ -62,6 +62,21 @@ void VM_ToStringValue(RValue* out, const RValue* value)
     if (start) MemoryManager_Free(start);
 }
 
+ZuObjectBase* VM_ToObject(const RValue* value, RValue* holder)
+{
+    auto toObject = Code_GetObjectHooks().toObject;
+    switch (RValue_Kind(value)) {
+    case VALUE_REAL:
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_STRING:
+    case VALUE_BOOL: break;
+    default: return nullptr;
+    }
+    if (!toObject || toObject(holder, value) != 0 || RValue_Kind(holder) != VALUE_OBJECT) return nullptr;
+    return holder->pObj;
+}
+
 void VM_SetNumber(RValue* out, double v)
 {
     RValue_SetReal(out, std::isnan(v) ? JS_NaN() : v);

@@ -17,5 +17,9 @@ bool VM_ToBoolean(const RValue* value);
 int VM_ToPrimitive(RValue* out, const RValue* value);
 // ToString of a primitive into a new string value (out is constructed).
 void VM_ToStringValue(RValue* out, const RValue* value);
+// The wrapper object of a string, number or bool in the object model
+// (holder receives the object value and is released by the caller); null
+// for other kinds and without the object model.
+ZuObjectBase* VM_ToObject(const RValue* value, RValue* holder);
 // A real result of the object model: NaN is the canonical pattern.
 void VM_SetNumber(RValue* out, double v);

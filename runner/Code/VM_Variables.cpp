@@ -218,7 +218,11 @@ void ReadVariable(VMFrame* frame, VarRef& ref, RValue* out, bool* found, bool* n
             *found = RValue_GetIndexed(out, &target, element);
             return;
         }
-        if (kind != VALUE_OBJECT || !target.pObj) {
+        // A string, number or bool reads the properties of its wrapper
+        // object (its methods come from the wrapper's prototype).
+        RValue wrapper = Unset();
+        ZuObjectBase* object = kind == VALUE_OBJECT ? target.pObj : VM_ToObject(&target, &wrapper);
+        if (!object) {
             VM_ThrowTypeError(frame, "unable to convert to object");
             *found = true;
             return;
@@ -226,9 +230,17 @@ void ReadVariable(VMFrame* frame, VarRef& ref, RValue* out, bool* found, bool* n
         auto get = Code_GetObjectHooks().getProperty;
         if (get && (ref.scope == -10 || id >= 100000)) {
             // The object model's [[Get]]: hooks, accessors and prototypes.
-            if (ref.scope == -10) get(target.pObj, -1, KeyText(&ref.key).c_str(), out);
-            else get(target.pObj, id - 100000, nullptr, out);
+            if (ref.scope == -10) get(object, -1, KeyText(&ref.key).c_str(), out);
+            else get(object, id - 100000, nullptr, out);
             if (out->kind == VALUE_UNSET) RValue_SetUndefined(out);
+            RValue_Release(&wrapper);
+            *found = true;
+            return;
+        }
+        RValue_Release(&wrapper);
+        if (kind != VALUE_OBJECT) {
+            // Without the object model's [[Get]] a wrapper has nothing to read.
+            RValue_SetUndefined(out);
             *found = true;
             return;
         }

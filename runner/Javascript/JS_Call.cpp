@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "Code/CCode.h"
 #include "Code/Code_Variable.h"
@@ -10,6 +12,7 @@
 #include "Code/VM_Frame.h"
 #include "Code/VM_Stack.h"
 #include "Code/VM_Try.h"
+#include "Javascript/JS_Array.h"
 #include "Javascript/JS_Convert.h"
 #include "Javascript/JS_Exception.h"
 #include "Javascript/JS_Property.h"
@@ -28,6 +31,15 @@ int32_t LengthOf(ZuObjectBase* function)
     const RValue* v = JS_OwnSlot(function, Code_Variable_Find(function, "length"));
     if (!v || RValue_Kind(v) != VALUE_REAL || !(v->val > 0)) return 0;
     return v->val > 1e6 ? 1000000 : int32_t(v->val);
+}
+
+// The element object of a bound function's "[[BoundArgs]]" array, or null.
+const ZuObjectBase* BoundArguments(CScriptRef* function)
+{
+    const RValue* list = JS_OwnSlot(function, Code_Variable_Find(function, "[[BoundArgs]]"));
+    if (!list || RValue_Kind(list) != VALUE_OBJECT || !list->pObj) return nullptr;
+    const ZuObjectBase* elements = Array_Elements(list->pObj);
+    return elements && elements->m_slots ? elements : nullptr;
 }
 
 void SetLength(ZuObjectBase* function, int32_t length)
@@ -132,11 +144,11 @@ bool JS_CreateScriptFunction(RValue* result, int32_t scriptId)
     return true;
 }
 
-int JS_Call(ZuObjectBase* thisObject, RValue* out, ZuObjectBase* function, int32_t argc, RValue* args)
+namespace {
+
+// Runs the function's script or native with this as self and other.
+int CallTarget(CScriptRef* f, ZuObjectBase* thisObject, RValue* out, int32_t argc, RValue* args)
 {
-    if (!function || function->m_classKind != OBJECT_KIND_FUNCTION) return g_VMUnwinding ? 2 : 0;
-    auto* f = static_cast<CScriptRef*>(function);
-    if (RValue_Kind(&f->m_boundThis) == VALUE_OBJECT && f->m_boundThis.pObj) thisObject = f->m_boundThis.pObj;
     if (f->m_script) {
         RunScript(f, thisObject, out, argc, args);
     } else if (f->m_native) {
@@ -145,6 +157,36 @@ int JS_Call(ZuObjectBase* thisObject, RValue* out, ZuObjectBase* function, int32
         f->m_native(out, AsSelf(thisObject), AsSelf(thisObject), argc, args);
     }
     return g_VMUnwinding ? 2 : 0;
+}
+
+} // namespace
+
+int JS_Call(ZuObjectBase* thisObject, RValue* out, ZuObjectBase* function, int32_t argc, RValue* args)
+{
+    if (!function || function->m_classKind != OBJECT_KIND_FUNCTION) return g_VMUnwinding ? 2 : 0;
+    auto* f = static_cast<CScriptRef*>(function);
+    if (RValue_Kind(&f->m_boundThis) != VALUE_OBJECT || !f->m_boundThis.pObj)
+        return CallTarget(f, thisObject, out, argc, args);
+    thisObject = f->m_boundThis.pObj;
+    // The arguments given to bind come before the call's own.
+    const ZuObjectBase* bound = BoundArguments(f);
+    if (!bound || bound->m_slotCount <= 0) return CallTarget(f, thisObject, out, argc, args);
+    std::vector<RValue> joined;
+    joined.reserve(size_t(bound->m_slotCount) + size_t(argc > 0 ? argc : 0));
+    for (int32_t i = 0; i < bound->m_slotCount; ++i) {
+        RValue copy;
+        RValue_Copy(&copy, &bound->m_slots[i]);
+        if (RValue_Kind(&copy) == VALUE_UNSET) RValue_SetUndefined(&copy);
+        joined.push_back(copy);
+    }
+    for (int32_t i = 0; i < argc; ++i) {
+        RValue copy;
+        RValue_Copy(&copy, &args[i]);
+        joined.push_back(copy);
+    }
+    const int rc = CallTarget(f, thisObject, out, int32_t(joined.size()), joined.data());
+    for (RValue& v : joined) RValue_Release(&v);
+    return rc;
 }
 
 int JS_CallSimple(ZuObjectBase* thisObject, RValue* out, const RValue* function, int32_t argc, RValue* args)

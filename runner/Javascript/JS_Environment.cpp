@@ -79,8 +79,30 @@ void MakeArguments(RValue* out, ZuObjectBase* callee, int32_t argc, const RValue
     JS_CreateArgumentsObject(out, callee, argc, args, false);
 }
 
-constexpr CodeObjectHooks kHooks{&IsFunction, &TextVisitWord, &CallToString, &ToPrimitiveNumber, &ThrowError,
-                                 &GetProperty, &PutProperty, &DeleteProperty, &MakeArguments};
+int ToObject(RValue* out, const RValue* value)
+{
+    return F_JS_ToObject(out, value);
+}
+
+bool CallDispose(ZuObjectBase* object)
+{
+    RValue method;
+    JS_SetUnset(&method);
+    JS_GetProperty(object, &method, "dispose");
+    const bool callable = JS_IsCallable(&method);
+    if (callable) {
+        RValue discarded;
+        RValue_SetUndefined(&discarded);
+        JS_Call(object, &discarded, method.pObj, 0, nullptr);
+        RValue_Release(&discarded);
+    }
+    RValue_Release(&method);
+    return callable;
+}
+
+constexpr CodeObjectHooks kHooks{&IsFunction,  &TextVisitWord,  &CallToString,  &ToPrimitiveNumber, &ThrowError,
+                                 &GetProperty, &PutProperty,    &DeleteProperty, &MakeArguments,   &ToObject,
+                                 &JS_Call,     &CallDispose};
 
 } // namespace
 

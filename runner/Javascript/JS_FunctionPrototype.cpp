@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Code/Code_Variable.h"
 #include "Code/ContextStack.h"
 #include "Code/JS_Number.h"
 #include "Code/GlobalScriptObject.h"
@@ -19,6 +20,15 @@ namespace {
 bool IsFunctionObject(ZuObjectBase* o)
 {
     return o && o->m_classKind == OBJECT_KIND_FUNCTION;
+}
+
+// The element object of a bound function's "[[BoundArgs]]", or null.
+const ZuObjectBase* BoundArgumentsOf(ZuObjectBase* function)
+{
+    const RValue* list = JS_OwnSlot(function, Code_Variable_Find(function, "[[BoundArgs]]"));
+    if (!list || RValue_Kind(list) != VALUE_OBJECT || !list->pObj) return nullptr;
+    const ZuObjectBase* elements = Array_Elements(list->pObj);
+    return elements && elements->m_slots ? elements : nullptr;
 }
 
 // The this value of apply, call and bind from argument 0.
@@ -97,6 +107,7 @@ JS_NATIVE(Function_Bind)
     ContextStack_Push(f);
     ContextStack_ScopeEnd pop;
     f->m_className = "Function";
+    f->m_prototype = g_JSProto.function;
     f->m_flags |= OBJECT_FLAG_EXTENSIBLE;
     JS_SetDefaultHooks(f);
     f->m_script = t->m_script;
@@ -114,13 +125,19 @@ JS_NATIVE(Function_Bind)
         const double length = RValue_Kind(&n) == VALUE_REAL ? n.val - bound : 0;
         f->SetNamedReal("length", length > 0 ? length : 0, 0);
     }
+    // Binding a bound function keeps its this, and its bound arguments come
+    // before the new ones.
+    const bool targetBound = RValue_Kind(&t->m_boundThis) == VALUE_OBJECT && t->m_boundThis.pObj;
+    const ZuObjectBase* earlier = targetBound ? BoundArgumentsOf(t) : nullptr;
+    const int32_t earlierCount = earlier ? earlier->m_slotCount : 0;
     RValue wrapper;
     RValue_SetUndefined(&wrapper);
-    JS_SetObjectValue(&f->m_boundThis, ThisArgument(args, argc, &wrapper));
+    JS_SetObjectValue(&f->m_boundThis, targetBound ? t->m_boundThis.pObj : ThisArgument(args, argc, &wrapper));
     RValue_Release(&wrapper);
     RValue list;
-    ZuObjectBase* array = Array_New(&list, bound);
-    for (int32_t i = 0; i < bound; ++i) Array_SetIndex(array, i, &args[i + 1], 6);
+    ZuObjectBase* array = Array_New(&list, earlierCount + bound);
+    for (int32_t i = 0; i < earlierCount; ++i) Array_SetIndex(array, i, &earlier->m_slots[i], 6);
+    for (int32_t i = 0; i < bound; ++i) Array_SetIndex(array, earlierCount + i, &args[i + 1], 6);
     f->SetNamedObject("[[BoundArgs]]", array, 0);
     RValue_Release(result);
     *result = made;

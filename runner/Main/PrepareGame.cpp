@@ -7,6 +7,7 @@
 #include "Archive/GameHeader.h"
 #include "Code/ScriptObjectMode.h"
 #include "Javascript/JS_Environment.h"
+#include "Run/Run_ResourceObject.h"
 #include "Archive/ArchiveReader.h"
 #include "Archive/GameArchive.h"
 #include "Code/Code_Variable.h"
@@ -91,6 +92,8 @@ bool PrepareGame()
         FailRun();
         return false;
     }
+    // Every resource exists by now: the object model names them on "resource".
+    if (g_ObjectMode) JS_CreateResourceObject();
     g_QuietConsole->Output("Run_Start\n");
     if (!Room_Exists(Room_First())) ExitWithoutRoomToStart();
     Run_Begin();

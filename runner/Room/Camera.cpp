@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "Code/GlobalScriptObject.h"
+#include "Code/ScriptObjectMode.h"
+#include "Code/VM_Instances.h"
 #include "Graphics/Mat4.h"
 #include "Graphics/Transform.h"
 #include "Graphics/View_Projection.h"
@@ -233,7 +236,9 @@ void CViewCamera::Apply()
 void CViewCamera::RunScript(int32_t script) const
 {
     if (script == -1) return;
-    CInstance* self = Camera_ScriptInstance();
+    // With the object model the scripts run on the global object.
+    CInstance* self = ScriptObjectMode && GlobalScriptObject ? VM_InstanceOf(GlobalScriptObject)
+                                                             : Camera_ScriptInstance();
     if (!self) return;
     const int32_t eventObject = g_CurrentEvent.object;
     Event_SetCurrentObject(id);

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "Background/Background_Table.h"
+#include "Code/GlobalScriptObject.h"
 #include "Code/RValue.h"
+#include "Code/ScriptObjectMode.h"
+#include "Code/VM_Instances.h"
 #include "Script/Script_Table.h"
 #include "Background/CBackdrop.h"
 #include "Graphics/Colour_Device.h"
@@ -390,7 +393,9 @@ void Tile_DrawOne(const RoomDrawRect&, CBackdrop* set, uint32_t word, int32_t fr
 void Layer_RunScript(int32_t layerId, int32_t script, int type, int subtype)
 {
     if (script == -1) return;
-    CInstance* self = g_Layers.scriptInstance;
+    // With the object model the scripts run on the global object.
+    CInstance* self = ScriptObjectMode && GlobalScriptObject ? VM_InstanceOf(GlobalScriptObject)
+                                                             : g_Layers.scriptInstance;
     if (!self) return;
     const CurrentEvent saved = g_CurrentEvent;
     Event_SetCurrentObject(layerId);

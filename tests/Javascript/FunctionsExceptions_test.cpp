@@ -1,6 +1,9 @@
 // Function objects, calls with this, arguments objects, closures and
 // exceptions as a game meets them.
+#include <algorithm>
+
 #include "Javascript/ObjectGame.h"
+#include "e2e/WindowedRun.h"
 
 namespace FunctionsExceptions_test {
 
@@ -50,6 +53,46 @@ TEST(ObjectFunctions, ThisArgumentsAndClosuresOfScriptFunctions)
     const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"7", "9", "3", "42", "1", "0"})) << r.output;
+}
+
+TEST(ObjectFunctions, ABoundFunctionPutsItsBoundArgumentsFirstHoweverItIsCalled)
+{
+    Game g;
+    g.properties = {"x", "bind", "call", "apply", "length"};
+    // scr_sum(p, q): return this.x + p * 10 + q
+    {
+        Code c = g.Script("scr_sum", 2);
+        c.Call("@@This@@", 0).Prop("x");
+        c.e.Arg(0);
+        c.Num(10).e.a.Op(OP_MUL, vmasm::V, vmasm::V);
+        c.e.Add();
+        c.e.Arg(1);
+        c.e.Add();
+        c.Ret();
+    }
+    Code m = g.Main();
+    m.Num(7).Str("x").Call("@@NewObject@@", 2).Set("a");
+    m.Num(100).Str("x").Call("@@NewObject@@", 2).Set("c");
+    m.ScriptRef(g.ScriptId("scr_sum")).Set("b");
+    // d = scr_sum.bind(a, 3)
+    m.Num(3).Get("a").Get("b").Get("b").Prop("bind").CallValue(2).Set("d");
+    m.Num(4).Call("@@Null@@", 0).Get("d").CallValue(1).PrintText();            // 7 + 30 + 4
+    // call and apply keep the bound this and the bound argument.
+    m.Num(5).Get("c").Get("d").Get("d").Prop("call").CallValue(2).PrintText();  // 7 + 30 + 5
+    m.Num(6).Call("@@NewArray@@", 1).Get("c").Get("d").Get("d").Prop("apply").CallValue(2).PrintText();  // 43
+    // Without bound arguments the call's own come as they are.
+    m.Get("a").Get("b").Get("b").Prop("bind").CallValue(1).Set("e");
+    m.Num(2).Num(1).Call("@@Null@@", 0).Get("e").CallValue(2).PrintText();     // 7 + 10 + 2
+    // Two bound arguments leave nothing for the call to give.
+    m.Num(9).Num(8).Get("a").Get("b").Get("b").Prop("bind").CallValue(3).Set("f");
+    m.Num(1).Call("@@Null@@", 0).Get("f").CallValue(1).PrintText();            // 7 + 80 + 9
+    // Binding d again keeps d's this and puts d's bound argument first.
+    m.Num(5).Get("c").Get("d").Get("d").Prop("bind").CallValue(2).Set("h");
+    m.Call("@@Null@@", 0).Get("h").CallValue(0).PrintText();                   // 7 + 30 + 5
+    m.Get("h").Prop("length").PrintText();                                      // 0
+    const auto r = RunGame(g);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"41", "42", "43", "19", "96", "42", "0"})) << r.output;
 }
 
 TEST(ObjectFunctions, NewRunsTheConstructorOnAFreshObjectThatIsAnInstance)
@@ -162,6 +205,40 @@ TEST(ObjectFunctions, ACalledFunctionObjectGetsItsArgumentsObject)
     const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
     EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"3", "y", "undefined", "function"})) << r.output;
+}
+
+// The collector runs in a game that steps (and once more as it ends), so
+// this game runs in a window: its creation code drops one object with a
+// "dispose" method and keeps another on the global object, then ends.
+TEST(ObjectFunctions, AScriptDisposeMethodRunsOnceWhenItsObjectIsCollected)
+{
+    if (!WindowedRun_Available()) GTEST_SKIP() << "no xvfb-run";
+    Game g;
+    g.properties = {"tag", "dispose", "kept"};
+    {
+        Code c = g.Script("scr_dispose", 0);
+        c.Str("disposed").PrintText();
+        c.Call("@@This@@", 0).Prop("tag").PrintText();
+        c.Num(0).Ret();
+    }
+    Code m = g.Main();
+    m.ScriptRef(g.ScriptId("scr_dispose")).Set("a");
+    // { dispose: scr_dispose, tag: 5 }, dropped at once
+    m.Num(5).Str("tag").Get("a").Str("dispose").Call("@@NewObject@@", 4).Pop();
+    // { dispose: scr_dispose, tag: 6 }, kept to the end of the game
+    m.Num(6).Str("tag").Get("a").Str("dispose").Call("@@NewObject@@", 4).Global().SetProp("kept");
+    m.Call("game_end", 0).Pop();
+    CGameRun run("brantle_js_");
+    const auto r = run.RunWindowed(g.Write(), 30, "-noaudio");
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    // The end of the game frees the kept one without calling its method.
+    const std::vector<std::string> lines = Lines(r.output);
+    const auto at = std::find(lines.begin(), lines.end(), "disposed");
+    ASSERT_NE(at, lines.end()) << r.output;
+    ASSERT_NE(at + 1, lines.end()) << r.output;
+    EXPECT_EQ(*(at + 1), "5") << r.output;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "disposed"), 1) << r.output;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "6"), 0) << r.output;
 }
 
 }  // namespace FunctionsExceptions_test

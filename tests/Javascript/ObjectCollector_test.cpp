@@ -3,11 +3,15 @@
 // flat over a million allocations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "Code/Code_Variable.h"
 #include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/ScriptObjectMode.h"
 #include "Code/ZuObjectBase.h"
+#include "Javascript/JS_Call.h"
 #include "Javascript/JS_Environment.h"
 #include "Javascript/JS_Object.h"
 #include "Javascript/JS_Property.h"
@@ -72,6 +76,106 @@ TEST_F(ObjectWorld, AMillionObjectsInCyclesOverManyStepsKeepTheWorldFlat)
     ASSERT_EQ(RValue_Kind(&other), VALUE_OBJECT);
     JS_Get(other.pObj, &back, "other");
     EXPECT_EQ(back.pObj, kept.pObj);
+}
+
+namespace {
+
+// The objects a "dispose" method was called on, in order.
+std::vector<ZuObjectBase*> g_disposed;
+
+JS_NATIVE(RecordDispose)
+{
+    g_disposed.push_back(reinterpret_cast<ZuObjectBase*>(self));
+}
+
+// A method that keeps its object: it stores it on the global object.
+JS_NATIVE(ReviveOnDispose)
+{
+    g_disposed.push_back(reinterpret_cast<ZuObjectBase*>(self));
+    RValue me;
+    JS_SetObjectValue(&me, reinterpret_cast<ZuObjectBase*>(self));
+    JS_Put(GlobalScriptObject, &me, "revived", false);
+}
+
+RValue Method(ScriptRefNative native)
+{
+    RValue method;
+    JS_SetObjectValue(&method, JS_CreateNativeFunction(native, 0, false));
+    return method;
+}
+
+} // namespace
+
+TEST_F(ObjectWorld, TheCollectorCallsDisposeOnceOnWhatItFreesButTheEndOfTheGameDoesNot)
+{
+    g_disposed.clear();
+    RValue method = Method(&RecordDispose);
+    JS_Put(GlobalScriptObject, &method, "disposer", false);
+    // One object with its own method, one inheriting it from a prototype that
+    // goes in the same collection, one without; all unreachable. A kept one
+    // with the method stays.
+    RValue own, proto, heir, plain, kept;
+    ZuObjectBase* ownObject = JS_NewPlainObject(&own);
+    JS_Put(ownObject, &method, "dispose", false);
+    ZuObjectBase* protoObject = JS_NewPlainObject(&proto);
+    JS_Put(protoObject, &method, "dispose", false);
+    ZuObjectBase* heirObject = JS_NewPlainObject(&heir);
+    heirObject->m_prototype = protoObject;
+    JS_NewPlainObject(&plain);
+    ZuObjectBase* keptObject = JS_NewPlainObject(&kept);
+    JS_Put(keptObject, &method, "dispose", false);
+    JS_Put(GlobalScriptObject, &kept, "kept", false);
+    const int32_t live = g_ObjectTable.liveCount;
+
+    GC_Collect();
+    std::vector<ZuObjectBase*> seen = g_disposed;
+    std::sort(seen.begin(), seen.end());
+    std::vector<ZuObjectBase*> expected{ownObject, protoObject, heirObject};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(g_ObjectTable.liveCount, live - 4);
+    // Freed objects are gone: a second collection calls nothing again.
+    g_disposed.clear();
+    GC_Collect();
+    EXPECT_TRUE(g_disposed.empty());
+    // The end of the game disposes everything without calling anything.
+    Object_DisposeAll();
+    EXPECT_TRUE(g_disposed.empty());
+    EXPECT_EQ(g_ObjectTable.liveCount, 0);
+}
+
+TEST_F(ObjectWorld, AnObjectItsDisposeMethodKeepsStaysWholeAndIsNotDisposedTwice)
+{
+    g_disposed.clear();
+    RValue method = Method(&ReviveOnDispose);
+    JS_Put(GlobalScriptObject, &method, "reviver", false);
+    RValue object, tag;
+    ZuObjectBase* o = JS_NewPlainObject(&object);
+    JS_Put(o, &method, "dispose", false);
+    RValue_SetReal(&tag, 5);
+    JS_Put(o, &tag, "tag", false);
+
+    GC_Collect();
+    ASSERT_EQ(g_disposed, std::vector<ZuObjectBase*>{o});
+    // Still the same object with its properties, not recycled.
+    RValue revived, read;
+    JS_Get(GlobalScriptObject, &revived, "revived");
+    ASSERT_EQ(RValue_Kind(&revived), VALUE_OBJECT);
+    EXPECT_EQ(revived.pObj, o);
+    JS_Get(o, &read, "tag");
+    EXPECT_EQ(RValue_Kind(&read), VALUE_REAL);
+    EXPECT_EQ(read.val, 5);
+    RValue fresh;
+    EXPECT_NE(JS_NewPlainObject(&fresh), o);
+    // Dropped again, it is freed without a second call.
+    g_disposed.clear();
+    const int32_t live = g_ObjectTable.liveCount;
+    RValue undefined;
+    RValue_SetUndefined(&undefined);
+    JS_Put(GlobalScriptObject, &undefined, "revived", false);
+    GC_Collect();
+    EXPECT_TRUE(g_disposed.empty());
+    EXPECT_EQ(g_ObjectTable.liveCount, live - 2);  // o and the fresh object
 }
 
 }  // namespace ObjectCollector_test

@@ -102,4 +102,35 @@ TEST(ObjectPropertyModel, AnInstanceReadsAndWritesItsVariablesAsProperties)
     EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"6"})) << r.output;
 }
 
+// Property reads and method calls on strings, numbers and bools: each goes
+// through its wrapper object, so the methods of its prototype answer.
+TEST(PrimitiveWrappers, StringsNumbersAndBoolsReadTheirPrototypesMethods)
+{
+    Game g;
+    g.properties = {"length", "charAt", "toUpperCase", "toString", "toFixed", "message", "constructor"};
+    Code m = g.Main();
+    m.Str("abc").Set("a");
+    m.Get("a").Prop("length").PrintText();                        // 3
+    m.Num(1).Method("a", "charAt", 1).PrintText();                // b
+    m.Method("a", "toUpperCase", 0).PrintText();                  // ABC
+    m.Num(2).Get("a").Index().PrintText();                        // c (a["2"] through the wrapper)
+    // The wrapper's prototype chain reaches the constructor.
+    m.Get("a").Prop("constructor").G("String").Compare(14).PrintText();  // 1
+    m.Num(255).Set("b");
+    m.Num(16).Method("b", "toString", 1).PrintText();             // ff
+    m.Num(2).Method("b", "toFixed", 1).PrintText();               // 255.00
+    m.Bool(true).Set("c");
+    m.Method("c", "toString", 0).PrintText();                     // true
+    // Each read wraps afresh: the text itself is unchanged.
+    m.Get("a").PrintText();                                       // abc
+    // null has no wrapper.
+    m.TryCatch([](Code& c) { c.Call("@@Null@@", 0).Prop("length").Pop(); }, "d",
+               [](Code& c) { c.Get("d").Prop("message").PrintText(); });
+    const auto r = RunGame(g);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"3", "b", "ABC", "c", "1", "ff", "255.00", "true", "abc",
+                                                        "unable to convert to object"}))
+        << r.output;
+}
+
 }  // namespace PropertyModel_test

@@ -224,4 +224,34 @@ TEST(ObjectStandard, AGameWithoutTheFlagHasNoEnvironmentButTheHooks)
     EXPECT_EQ(Lines(r.output).at(0), "object") << All(r);
 }
 
+// The "resource" object: a game with the object model finds each of its
+// resources' indexes under the resource's name, and cannot change them.
+TEST(ResourceObject, NamesEachResourceWithItsIndexReadOnly)
+{
+    Game g;
+    g.properties = {"resource", "obj_a", "first", "scr_one", "scr_three", "enumerable", "writable", "configurable"};
+    g.Script("scr_one", 0).Num(0).Ret();
+    g.Script("scr_two", 0).Num(0).Ret();
+    g.Script("scr_three", 0).Num(0).Ret();
+    Code m = g.Main();
+    m.G("resource").Prop("obj_a").PrintText();      // object 0
+    m.G("resource").Prop("first").PrintText();      // room 0
+    m.G("resource").Prop("scr_one").PrintText();    // script 0
+    m.G("resource").Prop("scr_three").PrintText();  // script 2
+    // A write is dropped: the property is not writable.
+    m.Num(9).G("resource").SetProp("scr_three");
+    m.G("resource").Prop("scr_three").PrintText();  // 2
+    m.Str("scr_three").G("resource").Static("Object", "getOwnPropertyDescriptor", 2).Set("a");
+    // (bools print as numbers)
+    m.Get("a").Prop("enumerable").PrintText();      // 1
+    m.Get("a").Prop("writable").PrintText();        // 0
+    m.Get("a").Prop("configurable").PrintText();    // 0
+    // The global object's own "resource" is enumerable only as well.
+    m.Str("resource").Global().Static("Object", "getOwnPropertyDescriptor", 2).Prop("writable").PrintText();
+    const auto r = RunGame(g);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"0", "0", "0", "2", "2", "1", "0", "0", "0"}))
+        << r.output;
+}
+
 }  // namespace StandardObjects_test

@@ -8,12 +8,17 @@
 #include <vector>
 
 #include "Buffer/Buffer_Table.h"
+#include "Code/GC.h"
+#include "Code/GlobalScriptObject.h"
+#include "Code/ScriptObjectMode.h"
+#include "Code/VM_Instances.h"
 #include "Buffer/GameSave_Reader.h"
 #include "Buffer/GameSave_Writer.h"
 #include "Buffer/IBuffer.h"
 #include "Graphics/Mat4.h"
 #include "Object/Event_Current.h"
 #include "Object/Instance.h"
+#include "Room/Layer_Draw.h"
 #include "Object/Instance_Table.h"
 #include "Room/Camera.h"
 #include "Room/GameRoom.h"
@@ -399,6 +404,35 @@ TEST_F(CameraScripts, ScriptsRunOnTheManagersInstanceAsTheCamerasEvent)
     // A second room start keeps the one instance.
     CCameraManager::CreateScratchInstance();
     EXPECT_EQ(Camera_ScriptInstance(), self);
+}
+
+// Layer scripts follow the same rule as camera scripts, so they are
+// checked here with the same recording script.
+TEST_F(CameraScripts, WithTheObjectModelCameraAndLayerScriptsRunOnTheGlobalObject)
+{
+    CViewCamera* c = CCameraManager::Create();
+    c->viewW = 320;
+    c->viewH = 240;
+    c->beginScript = c->endScript = script;
+    ZuObjectBase* before = GlobalScriptObject;
+    ZuObjectBase* global = GlobalScriptObject_Create(4);
+    Code_SetScriptObjectMode(true);
+    // Neither the manager's nor the layers' instance is needed: the global
+    // object is there.
+    c->RunBeginScript();
+    Layer_RunScript(7, script, 8, 0);
+    CCameraManager::CreateScratchInstance();
+    c->RunEndScript();
+    Code_SetScriptObjectMode(false);
+    c->RunBeginScript();
+    GlobalScriptObject = before;
+    ZuObjectBase_Dispose(global);
+    ASSERT_EQ(s_runs.size(), 4u);
+    EXPECT_EQ(s_runs[0].self, VM_InstanceOf(global));
+    EXPECT_EQ(s_runs[1].self, VM_InstanceOf(global));
+    EXPECT_EQ(s_runs[1].eventObject, 7);
+    EXPECT_EQ(s_runs[2].self, VM_InstanceOf(global));
+    EXPECT_EQ(s_runs[3].self, Camera_ScriptInstance());
 }
 
 }  // namespace Camera_test
