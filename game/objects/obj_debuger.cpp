@@ -18,6 +18,16 @@ Val Labelled(Ctx& c, const char* label, const Val& value)
 }
 void Line(Ctx& c, double x, double y, const Val& text) { c.Call(fn::draw_text, {x, y, text}); }
 
+// object.variable[index], undefined when the variable holds no array or the
+// array is shorter: what the overlay shows must never stop the game.
+Val Element(Ctx& c, int object, int slot, int index)
+{
+    const Val holder = ObjGet(object, slot);
+    if (RValue_Kind(&holder.v) != VALUE_ARRAY) return Val();
+    if (!Lt(Val(index).v, Num(c.Call(fn::array_length_1d, {holder})))) return Val();
+    return ElementOf(holder.v, index);
+}
+
 } // namespace
 
 GAME_EVENT(obj_debuger_Create_0) { c.Set(var::debug, Val(0).v); }
@@ -113,9 +123,9 @@ GAME_EVENT(obj_debuger_Draw_64)
         {60, "storyId: ", ObjGet(obj_story, var::storyId)},
         {80, "storyIndex: ", ObjGet(obj_story, var::storyIndex)},
         {100, "engeneer : ", ObjGet(obj_draw_powerpland, var::engeneer)},
-        {120, "temp[2] : ", ObjGet(obj_game_control, var::temp, 2)},
-        {140, "temp[3] : ", ObjGet(obj_game_control, var::temp, 3)},
-        {160, "temp[4]: ", ObjGet(obj_game_control, var::temp, 4)},
+        {120, "temp[2] : ", Element(c, obj_game_control, var::temp, 2)},
+        {140, "temp[3] : ", Element(c, obj_game_control, var::temp, 3)},
+        {160, "temp[4]: ", Element(c, obj_game_control, var::temp, 4)},
         {180, "global.temp: ", Val(c.G(var::temperature))},
         {200, "array_length_2d(0,obj_varnholt.varnoltEffect): ", rowLength},
         {220, "array_height_2d(0,obj_varnholt.varnoltEffect): ", height},
@@ -124,8 +134,8 @@ GAME_EVENT(obj_debuger_Draw_64)
         {280, "global.notifications:", Val(c.G(var::notifications))},
         {300, "weather: ", weather},
         {320, "blizzard: ", ObjGet(obj_Weather, var::blizzard)},
-        {340, "characterList[2]: ", ObjGet(obj_story, var::characterList, 2)},
-        {360, "characterList[3]: ", ObjGet(obj_story, var::characterList, 3)},
+        {340, "characterList[2]: ", Element(c, obj_story, var::characterList, 2)},
+        {360, "characterList[3]: ", Element(c, obj_story, var::characterList, 3)},
         {400, "audioPosition: ", ObjGet(obj_story, var::audioPosition)},
         {420, "audioLenght: ", ObjGet(obj_story, var::audioLenght)},
         {440, "audioVoice: ", ObjGet(obj_story, var::audioVoice)},
