@@ -238,6 +238,41 @@ TEST_F(VarnholtDebugTools, OverlayHoldsTheLivingCrewAndItsHotkeysAct)
     EXPECT_EQ(InstanceReal("obj_debuger", "debug"), 0);
 }
 
+// Shown over the game room's own drawing, frame after frame: the game's
+// cursor disc in green, drawn over the red mouse disc where both follow the
+// mouse (the list goes to the GUI layer, past the application surface).
+TEST_F(VarnholtDebugTools, OverlayDiscsStandOverTheGameRoomInEveryFrame)
+{
+    vg::GameOptions o;
+    o.pixels = true;
+    Start(o);
+    ASSERT_TRUE(FramesUntilRoom(1)) << Log();
+    SetGlobal("survival", 0);
+    SetGlobalArray("team", {1, 3, 4});
+    GotoRoom(3);
+    ASSERT_EQ(Room(), 3) << Log();
+    Frames(2);
+    const int32_t id = int32_t(Call("instance_create", {6000, 2500, double(obj_debuger)}));
+    for (int slot : {var::workId, var::state, var::restPosition, var::restProgress, var::restCooldown,
+                     var::capsuleBroken, var::learningId})
+        Put(obj_parent_character, slot, 2);
+    MouseMove(960, 540);
+    auto count = [](const std::vector<uint32_t>& f, uint32_t rgb) {
+        int n = 0;
+        for (uint32_t p : f) n += (p & 0xFFFFFF) == rgb;
+        return n;
+    };
+    constexpr uint32_t kGreen = 0x008000;
+    Frames(1);
+    const std::vector<uint32_t> hidden = Frame();
+    Put(id, var::debug, 1);
+    for (int k = 0; k < 3; ++k) {
+        Frames(k == 0 ? 1 : 5);
+        const std::vector<uint32_t> f = Frame(k == 1 ? "gm8_overlay_rm_game.png" : "");
+        EXPECT_GT(count(f, kGreen), count(hidden, kGreen) + 20) << "frame " << k;
+    }
+}
+
 // The combination: hold the left shoulder; with it held press D-pad left and
 // X together; let them go and press D-pad right and B together.
 constexpr int kShoulder = 8, kLeft = 2, kX = 14, kRight = 3, kB = 13;

@@ -88,6 +88,36 @@ TEST_F(VarnholtEasingRoom, EasesRunTheirCourseAndRestartOnTime)
     EXPECT_GE(InstanceReal("obj_scale_cycle", "time"), 0);
 }
 
+// The easing curves on the runtime's single-precision sine.
+TEST_F(VarnholtEasingRoom, CurvesGiveTheirValues)
+{
+    Start();
+    const struct {
+        const char* script;
+        std::vector<double> args;
+        double value, within;
+    } cases[] = {
+        {"jfx_spring", {0, 0.3, 10}, 0, 0},
+        {"jfx_spring", {0.1, 0.3, 10}, 1.25, 1e-12},
+        {"jfx_spring", {0.5, 0.3, 10}, 1.0156249962747097, 1e-15},
+        {"jfx_spring", {1, 0.3, 10}, 1.0004882820066996, 1e-15},
+        {"jfx_cycle", {0.25, 1}, 1, 0},
+        {"jfx_cycle", {0.5, 1}, 0, 0},
+        {"jfx_bounce", {0}, 0, 0},
+        {"jfx_bounce", {0.3535}, 1.0001265, 1e-6},
+        {"jfx_bounce", {1}, 0.965138, 1e-6},
+        {"jfx_bounce", {1.0435}, 0.95, 1e-12},
+        {"jfx_linear", {0.1, 0.95, 1}, 1, 0},
+        {"jfx_linear", {0.1, 1, 1}, 1, 0},
+        {"jfx_linear", {0.1, 1.5, 1}, 1.4, 1e-15},
+        {"jfx_linear", {0.1, 0.5, 1}, 0.6, 1e-15},
+    };
+    for (const auto& c : cases) {
+        const double v = Script(c.script, c.args);
+        EXPECT_NEAR(v, c.value, c.within) << c.script << "(" << c.args[0] << ")";
+    }
+}
+
 TEST_F(VarnholtEasingRoom, PhysicsBlocksFallLandAndSquashForOneStep)
 {
     Enter();
@@ -135,6 +165,30 @@ TEST_F(VarnholtEasingRoom, PhysicsBlocksFallLandAndSquashForOneStep)
         EXPECT_TRUE(s->squashed);
         EXPECT_TRUE(s->easedBack);
     }
+}
+
+// Drawn over many frames: the grey room, the floors standing still, the
+// bounce block moving away from its start.
+TEST_F(VarnholtEasingRoom, FramesShowTheGreyRoomTheFloorsAndTheMovingBlock)
+{
+    vg::GameOptions o;
+    o.pixels = true;
+    Enter(o);
+    auto at = [](const std::vector<uint32_t>& f, int x, int y) { return f[size_t(y) * 1920 + size_t(x)] & 0xFFFFFF; };
+    // The room fills the 1920 x 1080 surface: two pixels to a room pixel.
+    constexpr uint32_t kGrey = 0xA4A4A4;
+    uint32_t blockAtStart = 0;
+    for (int frame : {1, 30, 45}) {
+        Frames(frame == 1 ? 1 : frame == 30 ? 29 : 15);
+        const std::vector<uint32_t> f = Frame(frame == 30 ? "gm8_twines_mid_bounce.png" : "");
+        ASSERT_EQ(f.size(), size_t(1920) * 1080);
+        EXPECT_EQ(at(f, 20, 1060), kGrey) << "frame " << frame;
+        EXPECT_NE(at(f, 736 * 2, 448 * 2), kGrey) << "the left floor, frame " << frame;
+        EXPECT_NE(at(f, 864 * 2, 448 * 2), kGrey) << "the right floor, frame " << frame;
+        if (frame == 1) blockAtStart = at(f, 96 * 2, 448 * 2);
+        else EXPECT_EQ(at(f, 96 * 2, 448 * 2), kGrey) << "the block has left its start, frame " << frame;
+    }
+    EXPECT_NE(blockAtStart, kGrey);
 }
 
 TEST_F(VarnholtEasingRoom, FrameRateAtTheTopRightEscapeEndsRestartGoesToTheFirstRoom)
