@@ -11,9 +11,12 @@ namespace {
 
 bool Pressed(Ctx& c, int key) { return True(c.Call(fn::keyboard_check_pressed, {key})); }
 bool Shown(Ctx& c) { return Eq(c.V(var::debug), 1); }
+// A value never set shows as undefined, as one of an object with no
+// instance does: the overlay must not stop the game over a field that a
+// member or the story has not made yet.
 Val Labelled(Ctx& c, const char* label, const Val& value)
 {
-    const Val shown(c.Call(fn::string, {value}));
+    const Val shown(c.Call(fn::string, {RValue_Kind(&value.v) == VALUE_UNSET ? Val() : value}));
     return Add(Val(label).v, shown.v);
 }
 void Line(Ctx& c, double x, double y, const Val& text) { c.Call(fn::draw_text, {x, y, text}); }
