@@ -184,7 +184,9 @@ TEST_F(VarnholtDebugTools, OverlayHoldsTheLivingCrewAndItsHotkeysAct)
     for (const Drawn& d : s_drawn)
         besideLiving |= d.text == "temp: 1" && d.x == 1110 && d.y == 2500 - 180;
     for (const Drawn& d : s_drawn)
-        if (d.text.rfind("characterList[3]: ", 0) == 0) EXPECT_EQ(d.text, "characterList[3]: 3");
+        if (d.text.rfind("characterList[3]: ", 0) == 0) {
+            EXPECT_EQ(d.text, "characterList[3]: 3");
+        }
     EXPECT_TRUE(besideLiving);
     // The 22-line list down the left edge, 20 apart, the row at 380 empty.
     const struct {
