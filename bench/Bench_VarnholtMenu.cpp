@@ -2,7 +2,8 @@
 // linked, frames on a fake clock so no frame waits: the time of one menu
 // frame on the main page and on the settings page, and the time to reach
 // the menu's first frame from a loaded archive (the nine text tables read
-// and the twelve language fonts added by the texts object's Create).
+// and the twelve language fonts added by the texts object's Create); and the
+// time of one frame of the easing room, entered from the menu.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -34,6 +35,7 @@
 #include "Room/Room_Table.h"
 #include "Run/ArchiveTestUtil.h"
 #include "Run/Run_Frame.h"
+#include "Run/Run_RoomRequests.h"
 #include "Run/Run_Room.h"
 #include "Run/Run_State.h"
 #include "Timeline/TimeLine.h"
@@ -208,5 +210,29 @@ void BM_VarnholtMenuFirstFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_VarnholtMenuFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One frame of the easing room: the eases, the cycles, the two physics
+// blocks with their world, the frame-rate text. Entered from the menu and run
+// for two seconds first, so the blocks have landed and bounce on their
+// alarms during the measure.
+void BM_VarnholtEasingRoomFrame(benchmark::State& state)
+{
+    CBenchQuietConsoles quiet;
+    CMenuRun run;
+    std::string why;
+    if (!run.Open(why) || !run.ToMenu()) {
+        state.SkipWithError(why.empty() ? "the menu never came" : why.c_str());
+        return;
+    }
+    Run_GotoRoom(varnholt::rm_twines);
+    for (int i = 0; i < 120; ++i) Run_Frame();
+    if (Run_RoomIndex != varnholt::rm_twines) {
+        state.SkipWithError("the easing room never came");
+        return;
+    }
+    for (auto _ : state) Run_Frame();
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_VarnholtEasingRoomFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

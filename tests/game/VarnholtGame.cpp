@@ -160,6 +160,32 @@ int ObjectIndex(const std::string& name)
     return -1;
 }
 
+double s_osType = 6;
+BuiltinVarGetter s_osTypeGetter = nullptr;
+
+bool OsTypeOverride(ZuObjectBase*, int32_t, RValue* out)
+{
+    RValue_SetReal(out, s_osType);
+    return true;
+}
+
+// os_type reads value until the override is taken back.
+void OverrideOsType(double value)
+{
+    const int32_t row = Variable_FindBuiltin("os_type");
+    if (row < 0 || row >= g_BuiltinVarCount) return;
+    s_osType = value;
+    if (!s_osTypeGetter) s_osTypeGetter = g_BuiltinVars[row].getter;
+    g_BuiltinVars[row].getter = &OsTypeOverride;
+}
+
+void RestoreOsType()
+{
+    const int32_t row = Variable_FindBuiltin("os_type");
+    if (s_osTypeGetter && row >= 0 && row < g_BuiltinVarCount) g_BuiltinVars[row].getter = s_osTypeGetter;
+    s_osTypeGetter = nullptr;
+}
+
 } // namespace
 
 void CVarnholtGame::SetUp()
@@ -190,6 +216,8 @@ void CVarnholtGame::Start(const GameOptions& options)
     g_RunState.running = 1;
     g_RunState.waitingForDebugger = 0;
     Run_PendingRoom = -1;
+    // Fresh input with the identity key map, as the runner's start-up makes it.
+    IO_InitState();
     Host_SetPads(&pads);
     pads.PlugController(0);
     // Pad 0 reaches the game through the gamepad table, read each frame.
@@ -256,6 +284,7 @@ void CVarnholtGame::Start(const GameOptions& options)
     Function_Replace("audio_is_playing", &SoundIsPlaying);
     PutBuiltin("os_get_language", &SystemLanguage);
     for (const auto& [builtin, handler] : options.builtins) PutBuiltin(builtin, handler);
+    if (options.osType) OverrideOsType(*options.osType);
     m_loaded = std::make_unique<CLoadedArchive>(std::move(bytes));
     ASSERT_TRUE(m_loaded->result) << m_loaded->debug.text;
     m_started = true;
@@ -293,6 +322,7 @@ void CVarnholtGame::TearDown()
         fs::current_path(m_oldCwd);
     }
     D3DTexture_SetOnDemand(false);
+    RestoreOsType();
     Gamepad_Shutdown();
     // Also after a start that failed half-way: later tests get the GL device.
     Graphics_SetDeviceMaker(nullptr);

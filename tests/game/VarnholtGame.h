@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct GameOptions {
     // keeps textures and surfaces but rasterises nothing: frames cost a
     // hundredth as much.
     bool pixels = false;
+    // What os_type reads, in place of the system this runner is built for
+    // (6, Linux): 0 lets a test take a script's Windows branch.
+    std::optional<double> osType;
 };
 
 class CVarnholtGame : public ::testing::Test {
