@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Animation/EventData.h"
+#include "Animation/Kit/SkSkeleton.h"
 #include "Animation/SkeletonHooks.h"
 #include "Animation/SkeletonInstance.h"
 #include "Animation/SkeletonKitState.h"
@@ -14,6 +15,9 @@
 void CSkeletonInstance::Pose(int32_t n, float x, float y, float sx, float sy, float angle, CInstance* instance)
 {
     if (!HasSkeleton()) return;
+    // The room's y grows downwards, for a pose that is only hit-tested as
+    // much as for one that is drawn.
+    SkBone_SetYDown(1);
     SkeletonKitState& k = *m_kit;
     SkSkeleton& s = *k.skeleton;
     SkBone* root = s.RootBone();

@@ -12,6 +12,7 @@
 struct SkeletonParts {
     bool box = true;   // slot "box": a 20 x 20 square around the root
     bool mesh = true;  // slot "mesh": 4 triangles (12 indices), shown only when set
+    int boxUp = 0;     // the box's centre this far above the root, in skeleton units
 };
 
 inline std::string SkeletonJson(const SkeletonParts& p = {})
@@ -25,7 +26,9 @@ inline std::string SkeletonJson(const SkeletonParts& p = {})
     }
     if (p.box) {
         slots += R"(,{"name":"box","bone":"root","attachment":"box"})";
-        skin += R"(,"box":{"box":{"type":"boundingbox","vertexCount":4,"vertices":[-10,-10,10,-10,10,10,-10,10]}})";
+        const std::string lo = std::to_string(p.boxUp - 10), hi = std::to_string(p.boxUp + 10);
+        skin += R"(,"box":{"box":{"type":"boundingbox","vertexCount":4,"vertices":[-10,)" + lo + ",10," + lo +
+                ",10," + hi + ",-10," + hi + "]}}";
     }
     return std::string(R"({"skeleton":{"width":64,"height":64},)") +
            R"("bones":[{"name":"root"},{"name":"arm","parent":"root","length":32}],)" + "\"slots\":[" + slots +

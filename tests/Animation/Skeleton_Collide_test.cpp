@@ -1,5 +1,6 @@
 // Collision tests against a skeleton's bounding polygons: a 20 x 20 square
 // around the root, posed at (100, 100).
+#include "Animation/Kit/SkSkeleton.h"
 #include "Animation/SkeletonFixture.h"
 #include "Object/Collision_Tree.h"
 
@@ -45,6 +46,21 @@ TEST_F(CSkeletonCollideTest, PointsLinesAndRectanglesMeetThePolygonEdges)
     EXPECT_EQ(box.top, 90);
     EXPECT_EQ(box.right, 110);
     EXPECT_EQ(box.bottom, 110);
+}
+
+// Skeleton units grow upwards and the room's y downwards: a box above the
+// root is hit above the instance, also in a run that has drawn no skeleton
+// yet (the kit's y-down switch left as a fresh process has it).
+TEST_F(CSkeletonCollideTest, ABoxAboveTheRootIsHitAboveTheInstanceBeforeAnythingIsDrawn)
+{
+    SkBone_SetYDown(0);
+    CSkeletonInstance* r = Posed({.boxUp = 20});
+    EXPECT_TRUE(r->CollidePoint(0, X, Y, 1, 1, 0, X, Y - 20));
+    EXPECT_FALSE(r->CollidePoint(0, X, Y, 1, 1, 0, X, Y + 20));
+    IntRect box;
+    ASSERT_TRUE(r->GetBoundingBox(&box, 0, X, Y, 1, 1, 0));
+    EXPECT_EQ(box.top, 70);
+    EXPECT_EQ(box.bottom, 90);
 }
 
 // No bounding box: nothing collides and there is no box.

@@ -165,9 +165,7 @@ TEST_F(VarnholtCrewRigs, CrewAndCapsulesAreSkeletonsWithTheirAnimationsSkinsAndL
         }
     }
     // The back half is hovered as a facility: anywhere on the capsule, not
-    // above it. (Skeletons are tested posed as drawn, y growing down.)
-    Call("draw_skeleton", {N(varnholt::spr_capsule_back), S("back_0"), S(""), N(0), N(100), N(100), N(1), N(1), N(0),
-                           N(0xFFFFFF), N(1)});
+    // above it.
     CInstance* capsule = Show(varnholt::spr_capsule_back, 1);
     Call("skeleton_animation_set", {S("back_2")}, capsule);
     const struct {
@@ -189,10 +187,6 @@ TEST_F(VarnholtCrewRigs, APosedMemberIsHitAtItsChestAndMissedAboveItsHead)
         const char* animation;
         float frame;
     } poses[] = {{"walk", 0}, {"walk", 37}, {"timberman", 946}, {"death_1_perm", 0}, {"death_2_perm", 12}};
-    // The game draws its crew every frame before the pointer meets them:
-    // skeletons are posed with y growing down from the first drawing on.
-    Call("draw_skeleton", {N(varnholt::spr_brek), S("walk"), S("suit"), N(0), N(100), N(100), N(0.5), N(0.5), N(0),
-                           N(0xFFFFFF), N(1)});
     for (int sprite : {varnholt::spr_halun, varnholt::spr_olva, varnholt::spr_ravmund})
         for (const char* skin : {"inside_1", "inside_2", "suit"})
             for (const auto& p : poses)
