@@ -121,7 +121,7 @@ GAME_EVENT(obj_active_ui_Draw_0)
     for (const Kind& kind : c_kinds) {
         if (sprite != kind.sprite) continue;
         if (kind.figures == Figures::Weather)
-            c.Call(fn::draw_sprite, {spr_ui_weather, ObjGet(obj_weatherstation, var::weatherIcon), x, y - 55});
+            c.Call(fn::draw_sprite, {spr_ui_weather, Num(ObjGet(obj_weatherstation, var::weatherIcon).v), x, y - 55});
         else
             c.Call(fn::draw_sprite, {spr_ui_active_icon, kind.frame, x, y - 55});
         Figure(c, kind, x, y);
@@ -132,5 +132,5 @@ GAME_EVENT(obj_active_ui_Draw_0)
         c.Script(scr::draw_progressbar, {x, y - 108, 0, 100, 1, 1});
     c.Call(fn::draw_set_alpha, {1});
     if (Eq(HostGet(c, var::active).v, 0) && sprite != spr_powerplant && sprite != spr_battery && sprite != spr_furnance)
-        c.Call(fn::draw_sprite, {spr_ui_noenergy, ObjGet(obj_control_panel, var::energyFrame), x, y - 55});
+        c.Call(fn::draw_sprite, {spr_ui_noenergy, Num(ObjGet(obj_control_panel, var::energyFrame).v), x, y - 55});
 }

@@ -26,6 +26,10 @@ Val Str(Ctx& c, const Val& v) { return Val(c.Call(fn::string, {v})); }
 Val Rounded(Ctx& c, const Val& v) { return Val(c.Call(fn::round, {v})); }
 Val TextOf(int32_t object, int slot, int entry) { return ElementOf(ObjGet(object, slot).v, entry); }
 
+// A subimage read from another object's variable: one that holds no number
+// (the object has not set it yet) shows frame 0 instead of stopping the game.
+double Frame(const RValue& v) { return Num(v); }
+
 // A switch flips between 0 and 1 by the remainder of (value + 1) / 2.
 void Flip(Ctx& c, int slot) { c.Set(slot, Mod(Add(c.V(slot), Val(1).v).v, Val(2).v).v); }
 
@@ -112,7 +116,7 @@ void MapIcons(Ctx& c)
         if (Le(c.V(var::life), 0))
             c.Call(fn::draw_sprite, {spr_map_people, 0, (x - (Num(c.B(bvar::direction).v) - 90) - viewX) / ratio, crewY});
         if (Gt(c.V(var::life), 0))
-            c.Call(fn::draw_sprite, {spr_ui_state_mini, Val(c.V(var::stateIcon)), (x - viewX) / ratio, crewY});
+            c.Call(fn::draw_sprite, {spr_ui_state_mini, Frame(c.V(var::stateIcon)), (x - viewX) / ratio, crewY});
     }
     auto over = [&](int sprite) { c.Call(fn::draw_sprite, {sprite, 0, (Num(c.B(bvar::x).v) - viewX) / ratio, facilityY}); };
     for (With w(c, obj_parent_active); w.Valid(); w.Next())
@@ -160,10 +164,10 @@ void SurvivalMessage(Ctx& c)
 void Bar(Ctx& c)
 {
     const double barX = N(c, var::barX), barY = N(c, var::barY);
-    c.Call(fn::draw_sprite, {spr_control_panel, Val(c.V(var::rewindFrame)), barX, barY + 60});
+    c.Call(fn::draw_sprite, {spr_control_panel, Frame(c.V(var::rewindFrame)), barX, barY + 60});
     if (Is(c, var::rewind, 0)) c.Call(fn::draw_sprite, {spr_cp_rewind_stop, 0, barX - 60, barY});
-    else c.Call(fn::draw_sprite, {spr_cp_rewind, Val(c.V(var::rewindFrame)), barX - 60, barY});
-    c.Call(fn::draw_sprite, {spr_cp_pause, Val(c.V(var::pause)), barX - 120, barY});
+    else c.Call(fn::draw_sprite, {spr_cp_rewind, Frame(c.V(var::rewindFrame)), barX - 60, barY});
+    c.Call(fn::draw_sprite, {spr_cp_pause, Frame(c.V(var::pause)), barX - 120, barY});
     c.Call(fn::draw_set_colour, {c_white});
     c.Call(fn::draw_set_halign, {1});
     c.Call(fn::draw_set_valign, {0});
@@ -171,7 +175,7 @@ void Bar(Ctx& c)
     c.Call(fn::draw_text, {barX - 400, barY + 23, Add(Str(c, Rounded(c, Val(c.G(var::time)))).v, Val(":00").v)});
     c.Call(fn::draw_text, {barX - 280, barY + 23, Str(c, Val(c.G(var::dayCounter)))});
     if (Le(ObjGet(obj_weatherstation, var::damage).v, 0) && Eq(ObjGet(obj_weatherstation, var::active).v, 1)) {
-        c.Call(fn::draw_sprite, {spr_weather_box_icon, ObjGet(obj_weatherstation, var::weatherIcon), barX - 240, barY + 12});
+        c.Call(fn::draw_sprite, {spr_weather_box_icon, Frame(ObjGet(obj_weatherstation, var::weatherIcon).v), barX - 240, barY + 12});
         c.Call(fn::draw_text, {barX - 160, barY + 23, Add(Str(c, Rounded(c, Val(c.G(var::temperature)))).v, Val("°").v)});
     } else {
         c.Call(fn::draw_sprite, {spr_weather_box_icon, 0, barX - 240, barY + 12});
@@ -194,11 +198,12 @@ void Resources(Ctx& c)
         if (Eq(frame.v, 3)) SetN(c, var::energyFrame, 1);
         else if (Eq(frame.v, 0)) SetN(c, var::energyFrame, 0);
         c.Call(fn::draw_sprite, {spr_ui_resources, 1, 0, 1080});
-        c.Call(fn::draw_sprite, {spr_ui_energy, Gt(plantDamage.v, 0) ? Val(c.V(var::energyFrame)) : Val(0), 361, 1083});
+        c.Call(fn::draw_sprite, {spr_ui_energy, Gt(plantDamage.v, 0) ? Frame(c.V(var::energyFrame)) : 0.0, 361, 1083});
     }
     for (auto [x, store] : {std::pair{100, obj_wood}, {215, obj_fridge}, {343, obj_wastes}}) {
-        const Val amount = Add(Str(c, Rounded(c, ObjGet(store, var::stat1))).v, Val("/").v);
-        const Val capacity = Str(c, Mul(ObjGet(store, var::level).v, Val(10).v));
+        // A store whose fields are not set yet reads 0/0.
+        const Val amount = Add(Str(c, Rounded(c, Frame(ObjGet(store, var::stat1).v))).v, Val("/").v);
+        const Val capacity = Str(c, Val(Frame(ObjGet(store, var::level).v) * 10));
         c.Script(scr::draw_text_weight, {x, 1043, font_resources, amount, font_resources_bold, capacity, 2});
     }
 }
