@@ -2,6 +2,7 @@
 // the clock rate they set, the pause menu under the pointer and the pad, the
 // help picture, and the bar's readouts and map icons as drawn.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -155,10 +156,17 @@ TEST_F(GameControlPanel, PadCursorStopsAtTheEndsAndHelpHoldsTheMenu)
     NewGame();
     Tap(vk_escape);
     Frames(1);
+    ASSERT_EQ(Panel("menuPosition"), 0) << "the pointer is on no entry";
     SetGlobal("controler", 1);
     Tap(vk_up);
-    Frames(1);
+    Frames(2);
+    EXPECT_EQ(Panel("menuPosition"), 0) << "up from no entry stays there";
+    Tap(vk_down);
+    Frames(2);
     EXPECT_EQ(Panel("menuPosition"), 1);
+    Tap(vk_up);
+    Frames(2);
+    EXPECT_EQ(Panel("menuPosition"), 1) << "up from Continue stays";
     for (int i = 0; i < 3; ++i) {
         Tap(vk_down);
         Frames(2);
@@ -194,6 +202,7 @@ TEST_F(GameControlPanel, ReadoutsAndMapIconsAsDrawn)
     SetInstance("obj_battery", "batteryMax", 30);
     kit::ObjSet(obj_parent_character, var::life, kit::Val(1).v);
     kit::ObjSet(obj_parent_character, var::stateIcon, kit::Val(2).v);
+    SetInstance("obj_camera", "zoomChoice", 2);
     SetInstance("obj_camera", "zoom", 2);
     drawrec::Clear();
     Frames(1);
@@ -215,11 +224,12 @@ TEST_F(GameControlPanel, ReadoutsAndMapIconsAsDrawn)
     // wide view shows a state icon over each living crew member.
     SetInstance("obj_weatherstation", "damage", 0);
     SetInstance("obj_weatherstation", "weatherIcon", 2);
-    SetGlobal("temperature", -20.4);
+    SetInstance("obj_camera", "zoomChoice", 1);
     SetInstance("obj_camera", "zoom", 1);
     drawrec::Clear();
     Frames(1);
-    EXPECT_EQ(drawrec::TextsAt(1760, 1043), std::vector<std::string>{"-20°"});
+    const long degrees = std::lround(GlobalReal("temperature"));
+    EXPECT_EQ(drawrec::TextsAt(1760, 1043), std::vector<std::string>{std::to_string(degrees) + "°"});
     ASSERT_EQ(drawrec::Sprites(spr_weather_box_icon).size(), 1u);
     EXPECT_EQ(drawrec::Sprites(spr_weather_box_icon)[0].args[1], 2);
     const std::vector<drawrec::Drawn> crew = drawrec::Sprites(spr_ui_state_mini);

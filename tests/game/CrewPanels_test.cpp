@@ -15,8 +15,6 @@ namespace {
 
 using namespace varnholt;
 
-constexpr int vk_enter = 13;
-
 class CrewPanels : public panelkit::CPanelGame {
 protected:
     void SetUpCrew()
@@ -49,6 +47,11 @@ protected:
         Set(member, var::mouseOver, 1);
         main = Create(GetB(member, bvar::x), 2400, obj_ui_main);
         Set(main, var::host, member);
+        // The crew member creates its panel inside its Step, so the panel
+        // places its icons before its own first spring step. Created between
+        // frames, its first Step would come first and lower the icons by 24
+        // px; it starts at the end of its spring instead, at its place.
+        Set(main, var::time, 0.98);
         Set(member, var::target, main);
         SetGlobal("ui", 1);
         Frames(1);
@@ -61,7 +64,7 @@ protected:
     void PointAt(int32_t id) { Point(GetB(id, bvar::x), GetB(id, bvar::y)); }
     void Release()
     {
-        Tap(vk_enter);
+        Press();
         Frames(2);
     }
 
@@ -92,7 +95,7 @@ TEST_F(CrewPanels, WorkRowOffersJobsFromAQuarterAndARowChoiceClosesTheSet)
     PointAt(work);
     Frames(2);
     EXPECT_EQ(Get(main, var::choice), 1);
-    ASSERT_EQ(InstanceCount("obj_parent_ui_work"), 2);
+    ASSERT_EQ(InstanceCount("obj_ui_work_timberman") + InstanceCount("obj_ui_work_scout"), 2);
     EXPECT_EQ(GetB(First("obj_ui_work_timberman"), bvar::x), GetB(work, bvar::x));
     EXPECT_EQ(GetB(First("obj_ui_work_scout"), bvar::x), GetB(work, bvar::x) + 60);
     EXPECT_EQ(InstanceCount("obj_ui_work_botanic"), 0);
@@ -106,7 +109,7 @@ TEST_F(CrewPanels, WorkRowOffersJobsFromAQuarterAndARowChoiceClosesTheSet)
     EXPECT_EQ(Get(member, var::workId), 2);
     EXPECT_EQ(Get(member, var::state), 1);
     EXPECT_EQ(Get(member, var::idle), 0);
-    EXPECT_EQ(InstanceCount("obj_parent_ui"), 0);
+    EXPECT_EQ(InstanceCount("obj_ui_main") + InstanceCount("obj_ui_work") + InstanceCount("obj_ui_work_scout"), 0);
     EXPECT_EQ(GlobalReal("ui"), 0);
     EXPECT_EQ(Get(member, var::target), 0);
 }
@@ -118,7 +121,7 @@ TEST_F(CrewPanels, DepartureSetSendsTheMemberAwayOnce)
 {
     SetUpCrew();
     SetInstance("obj_module_end", "on", 3);
-    SetInstance("obj_module_end", "queue", 0);
+    SetInstance("obj_module_end", "queue", 1);
     Set(member, var::workId, 2);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -131,9 +134,9 @@ TEST_F(CrewPanels, DepartureSetSendsTheMemberAwayOnce)
         Release();
         EXPECT_EQ(Get(member, var::workId), 8);
         EXPECT_EQ(Get(member, var::lastWorkId), 2) << "the job from before the first fly-away";
-        EXPECT_EQ(Get(member, var::endPosition), 0);
-        EXPECT_EQ(InstanceReal("obj_module_end", "queue"), 1);
-        EXPECT_EQ(InstanceCount("obj_parent_ui"), 0);
+        EXPECT_EQ(Get(member, var::endPosition), 1) << "its place is kept";
+        EXPECT_EQ(InstanceReal("obj_module_end", "queue"), 2) << "the queue grows once";
+        EXPECT_EQ(InstanceCount("obj_ui_main") + InstanceCount("obj_ui_dead") + InstanceCount("obj_ui_kill"), 0);
     }
 }
 
@@ -174,7 +177,7 @@ TEST_F(CrewPanels, RestAndEatRefuseAFullGaugeAndKeepTheAssignmentToGoBackTo)
         // A refused choice leaves the set open; close it as the pointer would.
         Set(member, var::mouseOver, 0);
         Frames(1);
-        ASSERT_EQ(InstanceCount("obj_parent_ui"), 0);
+        ASSERT_EQ(InstanceCount("obj_ui_main") + InstanceCount("obj_ui_dead") + InstanceCount("obj_ui_kill"), 0);
     }
 }
 
@@ -193,7 +196,8 @@ TEST_F(CrewPanels, LearnRowOffersTaughtJobsBelowMastery)
     PointAt(First("obj_ui_learn"));
     Frames(2);
     EXPECT_EQ(Get(main, var::choice), 4);
-    ASSERT_EQ(InstanceCount("obj_parent_ui_learn"), 1);
+    for (const char* row : {"obj_ui_learn_timberman", "obj_ui_learn_botanic", "obj_ui_learn_scout"})
+        EXPECT_EQ(InstanceCount(row), 0) << row;
     const int32_t engineer = First("obj_ui_learn_engineer");
     ASSERT_NE(engineer, 0);
     EXPECT_EQ(GetB(engineer, bvar::x), GetB(First("obj_ui_learn"), bvar::x));
@@ -202,7 +206,7 @@ TEST_F(CrewPanels, LearnRowOffersTaughtJobsBelowMastery)
     Release();
     EXPECT_EQ(Get(member, var::workId), 10);
     EXPECT_EQ(Get(member, var::learningId), 3);
-    EXPECT_EQ(InstanceCount("obj_parent_ui"), 0);
+    EXPECT_EQ(InstanceCount("obj_ui_main") + InstanceCount("obj_ui_dead") + InstanceCount("obj_ui_kill"), 0);
 }
 
 // Killing is refused while the member rests; taken, it starts the death
@@ -211,7 +215,7 @@ TEST_F(CrewPanels, LearnRowOffersTaughtJobsBelowMastery)
 TEST_F(CrewPanels, KillStartsTheDeathAndLeavesTheQueueToIt)
 {
     SetUpCrew();
-    const int32_t waypoint = InstanceIds("obj_parent_waypoint").at(0);
+    const int32_t waypoint = InstanceIds("obj_waypoint_rest").at(0);
     Set(waypoint, var::queueId, 7);
     Set(waypoint, var::queue, 2);
     Set(member, var::queueId, 7);
@@ -230,7 +234,7 @@ TEST_F(CrewPanels, KillStartsTheDeathAndLeavesTheQueueToIt)
     EXPECT_EQ(Get(member, var::deathAnimation), 2);
     for (int j = 0; j < 4; ++j) EXPECT_EQ(GlobalElement("learning", j), 0) << j;
     EXPECT_EQ(Get(waypoint, var::queue), 2) << "the death sequence lowers it, not the icon";
-    EXPECT_EQ(InstanceCount("obj_parent_ui"), 0);
+    EXPECT_EQ(InstanceCount("obj_ui_main") + InstanceCount("obj_ui_dead") + InstanceCount("obj_ui_kill"), 0);
 }
 
 // A dead body's panel: burying puts a grave at 15500 - 400 × the burial
@@ -264,7 +268,7 @@ TEST_F(CrewPanels, BuryAndEatTheBodyEarnTheirAchievementsOnce)
     EXPECT_EQ(Get(bodies[0], var::deathType), 1);
     EXPECT_EQ(GlobalReal("graveCount"), 1);
     EXPECT_EQ(Started(snd_people_choice), choices + 2);
-    EXPECT_EQ(InstanceCount("obj_parent_ui"), 0);
+    EXPECT_EQ(InstanceCount("obj_ui_main") + InstanceCount("obj_ui_dead") + InstanceCount("obj_ui_kill"), 0);
     bool placed = false;
     for (int32_t grave : InstanceIds("obj_grave"))
         if (GetB(grave, bvar::x) == 15100) {

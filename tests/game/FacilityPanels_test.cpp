@@ -15,8 +15,6 @@ namespace {
 
 using namespace varnholt;
 
-constexpr int vk_enter = 13;
-
 class FacilityPanels : public panelkit::CPanelGame {
 protected:
     // The fridge, pointed at, with its panel open as the facility opens it.
@@ -30,6 +28,7 @@ protected:
         for (int slot : {var::damage, var::upgradeOn, var::upgrade, var::repairOn}) Set(fridge, slot, 0);
         Set(fridge, var::active, 1);
         Set(fridge, var::mouseOver, 1);
+        SetInstance("obj_wastes", "amount", 100);
         panel = Create(GetB(fridge, bvar::x), GetB(fridge, bvar::y) - 70, obj_active_ui);
         Set(panel, var::host, fridge);
         SetGlobal("ui", 1);
@@ -85,7 +84,7 @@ TEST_F(FacilityPanels, StockLinePreviewAndUpgradeAgainstTheRoundedStore)
     SetInstance("obj_wastes", "amount", 23.4);
     const int wrong = Started(snd_button_wrong);
     drawrec::Clear();
-    Tap(vk_enter);
+    Press();
     Frames(3);
     EXPECT_EQ(Get(fridge, var::upgradeOn), 0);
     EXPECT_EQ(InstanceReal("obj_wastes", "amount"), 23.4);
@@ -93,7 +92,7 @@ TEST_F(FacilityPanels, StockLinePreviewAndUpgradeAgainstTheRoundedStore)
     EXPECT_EQ(Started(snd_button_wrong), wrong + 1);
 
     SetInstance("obj_wastes", "amount", 23.6);
-    Tap(vk_enter);
+    Press();
     Frames(3);
     EXPECT_EQ(Get(fridge, var::upgradeOn), 1);
     EXPECT_NEAR(InstanceReal("obj_wastes", "amount"), -0.4, 1e-9);
@@ -109,7 +108,7 @@ TEST_F(FacilityPanels, StockLinePreviewAndUpgradeAgainstTheRoundedStore)
     SetInstance("obj_camera", "zoomChoice", 1);
     SetInstance("obj_camera", "zoom", 1);
     Frames(1);
-    EXPECT_EQ(InstanceCount("obj_parent_ui"), 0);
+    EXPECT_EQ(InstanceCount("obj_active_ui") + InstanceCount("obj_ui_upgrade"), 0);
     EXPECT_EQ(GlobalReal("ui"), 0);
     EXPECT_EQ(Get(fridge, var::target), 0);
 }
@@ -152,7 +151,7 @@ TEST_F(FacilityPanels, RepairPaysAndEarnsTheHandymanAchievementOnce)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         Set(fridge, var::repairOn, 0);
-        Tap(vk_enter);
+        Press();
         Frames(2);
         EXPECT_EQ(Get(fridge, var::repairOn), 1);
         EXPECT_EQ(InstanceReal("obj_wastes", "amount"), 12 - 5 * (round + 1));

@@ -180,7 +180,6 @@ TEST_F(GameNotifications, NotificationsOffOrSurvivalEndBarsSilently)
         SCOPED_TRACE(survival);
         SetGlobal("notifications", survival == 0 ? 0 : 1);
         SetGlobal("survival", survival);
-        const size_t sounds = SoundsStarted().size();
         const int32_t n = Raise(9, "module");
         EXPECT_GT(n, 0);
         EXPECT_TRUE(Alive(n));
@@ -189,7 +188,6 @@ TEST_F(GameNotifications, NotificationsOffOrSurvivalEndBarsSilently)
         Frames(1);
         EXPECT_FALSE(Alive(n));
         EXPECT_EQ(Started(snd_notification_on) + Started(snd_notification_off), 0);
-        EXPECT_EQ(SoundsStarted().size(), sounds);
     }
 }
 

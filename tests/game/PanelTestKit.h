@@ -24,9 +24,10 @@ protected:
 
     // From the main menu into the game room, in the close view, with the
     // pointer in pad mode at (0, 0).
-    void NewGame(bool record = false)
+    void NewGame(bool record = false, bool pixels = false)
     {
         vg::GameOptions o;
+        o.pixels = pixels;
         if (record) drawrec::Install(o);
         Start(o);
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
@@ -40,10 +41,21 @@ protected:
         Frames(2);
         Point(0, 0);
     }
+    // The pad's camera is told the pointer is inside the open panels, so it
+    // lets the accept button through to them instead of taking the first
+    // press to enter them.
     void Point(double x, double y)
     {
         SetGlobal("mouseX", x);
         SetGlobal("mouseY", y);
+        if (InstanceCount("obj_pad_camera") > 0) SetInstance("obj_pad_camera", "position", 1);
+    }
+    // The accept button pressed over the pointer's place (down this frame, up
+    // the next).
+    void Press()
+    {
+        Point(GlobalReal("mouseX"), GlobalReal("mouseY"));
+        Tap(13);
     }
     RValue& Call(int fn, std::initializer_list<kit::Val> args)
     {

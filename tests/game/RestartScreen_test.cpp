@@ -61,8 +61,8 @@ TEST_F(RestartScreen, StoryGameDeletesTheSaveAndLeavesByThePad)
     EXPECT_FALSE(std::filesystem::exists(save / "continue.ini"));
     EXPECT_EQ(MonolithY(), 360);
     drawrec::Clear();
-    Frames(1);
-    EXPECT_EQ(InstanceReal("obj_button_restart", "hover"), 1);
+    Frames(2);
+    EXPECT_EQ(InstanceReal("obj_button_restart", "hover"), 1) << "the room's second step";
     EXPECT_TRUE(drawrec::TextsAt(960, 390).empty());
     EXPECT_TRUE(drawrec::Sprites(spr_go_skull).empty());
     EXPECT_FALSE(std::filesystem::exists(save / "settings.ini")) << "no record outside survival";
