@@ -23,7 +23,8 @@ bool Pointed(Ctx& c)
 // A price is affordable when it is at most the store's amount rounded.
 bool Affordable(Ctx& c, const Val& price)
 {
-    const Val store(c.Call(fn::round, {ObjGet(obj_wastes, var::amount)}));
+    // A store that holds no number yet holds nothing.
+    const Val store(c.Call(fn::round, {Num(ObjGet(obj_wastes, var::amount).v)}));
     return Le(price.v, Num(store.v));
 }
 

@@ -23,7 +23,8 @@ Val Price(Ctx& c) { return Mul(HostGet(c, var::upgradePoints).v, HostGet(c, var:
 
 bool Affordable(Ctx& c, const Val& price)
 {
-    const Val store(c.Call(fn::round, {ObjGet(obj_wastes, var::amount)}));
+    // A store that holds no number yet holds nothing.
+    const Val store(c.Call(fn::round, {Num(ObjGet(obj_wastes, var::amount).v)}));
     return Le(price.v, Num(store.v));
 }
 

@@ -3,7 +3,10 @@
 // status panel with its upgrade hovered, a crew member's panel with its work
 // row, a dead body's panel, the pause menu, help for the mouse and for the
 // pad, and the survival game's restart screen. Each picture must show more
-// than the room's background.
+// than the room's background. It draws some thirty frames of the game room
+// with pixels, half a minute on one core, so it runs by hand
+// (--gtest_also_run_disabled_tests); the frames are the application
+// surface, which holds the room's drawing but not the GUI layer.
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +30,10 @@ protected:
         std::set<uint32_t> colours(pixels.begin(), pixels.end());
         EXPECT_GT(colours.size(), 8u) << name;
     }
+    // Panels made between frames start at the end of their spring, so a few
+    // frames show them at rest.
+    static void AtRest(int32_t id) { kit::ObjSet(id, var::time, kit::Val(0.98).v); }
+    static void NoFader() { kit::ObjSetB(obj_fader, bvar::image_alpha, kit::Val(0).v); }
     void CloseAll()
     {
         kit::ObjSet(obj_parent_character, var::mouseOver, kit::Val(0).v);
@@ -35,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(PanelShots, PanelsAsDrawn)
+TEST_F(PanelShots, DISABLED_PanelsAsDrawn)
 {
     NewGame(false, true);
     {
@@ -44,7 +51,9 @@ TEST_F(PanelShots, PanelsAsDrawn)
         notifications::Raise(c, 3, kit::Val("The furnace went out"), -1);
         notifications::Raise(c, 13, kit::Val("Brek is starving"), -1);
     }
-    Frames(40);
+    NoFader();
+    FrameLasting(400000);
+    Frames(2);
     Shot("gm5_notifications_and_bar.png");
 
     const int32_t fridge = InstanceIds("obj_fridge").at(0);
@@ -58,8 +67,11 @@ TEST_F(PanelShots, PanelsAsDrawn)
     Set(panel, var::host, fridge);
     const int32_t upgrade = Create(GetB(panel, bvar::x) + 78, GetB(panel, bvar::y) - 74, obj_ui_upgrade);
     Set(upgrade, var::host, fridge);
-    SetInstance("obj_camera", "x", GetB(fridge, bvar::x));
-    Frames(60);
+    AtRest(panel);
+    AtRest(upgrade);
+    SetInstance("obj_wastes", "amount", 50);
+    kit::ObjSetB(obj_camera, bvar::x, kit::Val(GetB(fridge, bvar::x)).v);
+    Frames(3);
     Point(GetB(upgrade, bvar::x), GetB(upgrade, bvar::y));
     Frames(3);
     Shot("gm5_status_upgrade_hovered.png");
@@ -71,12 +83,19 @@ TEST_F(PanelShots, PanelsAsDrawn)
     Set(member, var::characterId, 1);
     Set(member, var::mouseOver, 1);
     for (int j = 0; j < 4; ++j) kit::ObjSet(member, var::work, kit::Val(0.3 + 0.2 * j).v, kit::Index2(j, 1));
-    SetInstance("obj_camera", "x", GetB(member, bvar::x));
+    kit::ObjSetB(obj_camera, bvar::x, kit::Val(GetB(member, bvar::x)).v);
     const int32_t main = Create(GetB(member, bvar::x), 2400, obj_ui_main);
     Set(main, var::host, member);
-    Frames(60);
+    AtRest(main);
+    Frames(1);
+    for (const char* icon : {"obj_ui_kill", "obj_ui_work", "obj_ui_rest", "obj_ui_eat", "obj_ui_learn"})
+        AtRest(InstanceIds(icon).at(0));
+    Frames(2);
     Point(GetB(InstanceIds("obj_ui_work").at(0), bvar::x), GetB(InstanceIds("obj_ui_work").at(0), bvar::y));
-    Frames(20);
+    Frames(2);
+    for (const char* row : {"obj_ui_work_timberman", "obj_ui_work_botanic", "obj_ui_work_scout", "obj_ui_work_engineer"})
+        for (int32_t id : InstanceIds(row)) AtRest(id);
+    Frames(2);
     Shot("gm5_crew_work_row.png");
     CloseAll();
 
@@ -84,14 +103,17 @@ TEST_F(PanelShots, PanelsAsDrawn)
     Set(member, var::mouseOver, 1);
     const int32_t dead = Create(GetB(member, bvar::x), 2500, obj_ui_dead);
     Set(dead, var::host, member);
-    Frames(60);
+    AtRest(dead);
+    Frames(1);
+    for (const char* icon : {"obj_ui_dead_burry", "obj_ui_dead_eat"}) AtRest(InstanceIds(icon).at(0));
+    Frames(2);
     Shot("gm5_dead_body.png");
     CloseAll();
 
     SetGlobal("controler", 0);
     Tap(27);
     MouseMove(960, 540);
-    Frames(20);
+    Frames(10);
     Shot("gm5_pause_menu.png");
     SetInstance("obj_control_panel", "showHelp", 1);
     Frames(3);
@@ -104,7 +126,8 @@ TEST_F(PanelShots, PanelsAsDrawn)
     SetGlobal("dayCounter", 9);
     SetGlobal("bestScore", 12);
     GotoRoom(rm_gameover);
-    Frames(60);
+    NoFader();
+    Frames(2);
     Shot("gm5_restart_survival.png");
 }
 
