@@ -10,6 +10,7 @@
 #include "BenchGame.h"
 #include "BenchVarnholtRun.h"
 #include "Run/Run_Room.h"
+#include "Run/Run_RoomRequests.h"
 #include "generated/VarnholtIds.h"
 #include "kit/Kit.h"
 #include "scripts/notifications.h"
@@ -44,6 +45,11 @@ void OpenPanels()
     const int32_t fridge = int32_t(kit::Num(kit::ObjGetB(obj_fridge, bvar::id).v));
     Set(fridge, var::mouseOver, 1);
     Set(fridge, var::level, 4);
+    Set(fridge, var::stat1, 40);
+    Set(fridge, var::upgradePoints, 3);
+    Set(fridge, var::active, 1);
+    Set(fridge, var::damage, 0);
+    kit::ObjSet(obj_wastes, var::amount, Val(50).v);
     const int32_t panel = Create(GetB(fridge, bvar::x), GetB(fridge, bvar::y) - 70, obj_active_ui);
     Set(panel, var::host, fridge);
     const int32_t upgrade = Create(GetB(panel, bvar::x) + 78, GetB(panel, bvar::y) - 74, obj_ui_upgrade);
@@ -86,7 +92,6 @@ void BM_VarnholtGameRoomFrame(benchmark::State& state)
     }
     for (int i = 0; i < 60; ++i) Run_Frame();
     for (auto _ : state) Run_Frame();
-    state.counters["panels"] = double(kit::Num(kit::ObjGet(obj_ui_main, var::workPosition).v) + 1);
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_VarnholtGameRoomFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
