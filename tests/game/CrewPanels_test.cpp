@@ -291,6 +291,30 @@ TEST_F(CrewPanels, BuryAndEatTheBodyEarnTheirAchievementsOnce)
     EXPECT_EQ(GlobalElement("achievment", 6), 1);
 }
 
+// Every panel rises into place on the damped spring 1 + 2^(-10t)·sin((t -
+// 0.075)·2π / 0.3), t up by 0.02 a step: 23.859 px low after the first step,
+// 11.119 px high at the seventh, at rest from the fiftieth; its x is its own.
+TEST_F(CrewPanels, PanelsSpringIntoPlace)
+{
+    SetUpCrew();
+    struct Spring {
+        double t, value;
+    };
+    for (const Spring& k : {Spring{0, 0}, Spring{0.1, 1.25}, Spring{0.3, 0.875}, Spring{1, 1.0004882820066996}})
+        EXPECT_NEAR(Script("jfx_spring", {k.t, 0.3, 10}), k.value, 1e-6) << k.t;
+    const int32_t panel = Create(700, 500, obj_ui_test);
+    Frames(1);
+    EXPECT_NEAR(GetB(panel, bvar::y), 523.859, 0.001);
+    kit::ObjSetB(panel, bvar::x, kit::Val(640).v);
+    Frames(6);
+    EXPECT_NEAR(GetB(panel, bvar::y), 488.881, 0.001);
+    EXPECT_EQ(GetB(panel, bvar::x), 640);
+    Frames(43);
+    EXPECT_NEAR(GetB(panel, bvar::y), 499.985, 0.001);
+    Frames(5);
+    EXPECT_NEAR(GetB(panel, bvar::y), 499.985, 0.001);
+}
+
 } // namespace
 
 } // namespace CrewPanels_test
