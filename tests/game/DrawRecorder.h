@@ -1,0 +1,28 @@
+// Records the game's draw_text, draw_sprite and draw_sprite_ext calls in
+// place of drawing them, so a test can read what a panel showed and where.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/VarnholtGame.h"
+
+namespace drawrec {
+
+struct Drawn {
+    std::string fn;            // "draw_text", "draw_sprite", "draw_sprite_ext"
+    std::vector<double> args;  // the numeric arguments (a text argument reads 0)
+    std::string text;          // draw_text's text
+};
+
+// Adds the recorders to the game's options.
+void Install(vg::GameOptions& options);
+void Clear();
+const std::vector<Drawn>& Calls();
+// The texts drawn at (x, y), in order.
+std::vector<std::string> TextsAt(double x, double y);
+// Whether a text was drawn anywhere.
+bool Drew(const std::string& text);
+// The draw_sprite and draw_sprite_ext calls of a sprite.
+std::vector<Drawn> Sprites(int sprite);
+
+} // namespace drawrec
