@@ -15,8 +15,18 @@ void FrontAnimation(Ctx& c, const char* name) { ObjSet(Front(c), var::animation,
 void Animation(Ctx& c, const char* name) { c.Set(var::animation, Val(name).v); }
 
 int32_t Slot(Ctx& c) { return int32_t(Get(c, var::capsuleId)); }
-Val RestSlot(int32_t n) { return ObjGet(obj_waypoint_rest, var::restSlots, n); }
-void SetRestSlot(int32_t n, double v) { ObjSet(obj_waypoint_rest, var::restSlots, Val(v).v, n); }
+// The rest waypoint's table of places; until the waypoint has made it the
+// capsules neither read nor mark it.
+bool HasRestSlots()
+{
+    const Val table = ObjGet(obj_waypoint_rest, var::restSlots);
+    return RValue_Kind(&table.v) == VALUE_ARRAY;
+}
+Val RestSlot(int32_t n) { return HasRestSlots() ? ObjGet(obj_waypoint_rest, var::restSlots, n) : Val(); }
+void SetRestSlot(int32_t n, double v)
+{
+    if (HasRestSlots()) ObjSet(obj_waypoint_rest, var::restSlots, Val(v).v, n);
+}
 
 // Step 6: a free capsule rises, a taken one sinks.
 void Height(Ctx& c)

@@ -8,13 +8,10 @@ using namespace facility;
 
 GAME_EVENT(obj_heat_layer_Create_0)
 {
-    // An instance placed in the room is its own Create's other.
-    CInstance* self = c.self;
-    if (c.other) c.self = c.other;
+    // The layers are placed in the room, so the instance is its own other.
     Put(c, var::heat, 0);
     PutB(c, bvar::image_alpha, 0);
     PutB(c, bvar::y, 2375);
-    c.self = self;
 }
 
 GAME_EVENT(obj_heat_layer_Step_0)

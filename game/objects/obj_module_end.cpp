@@ -31,7 +31,10 @@ GAME_EVENT(obj_module_end_Create_0)
     Put(c, var::on, 0);
     PutB(c, bvar::image_speed, 0);
     Put(c, var::infected, 0);
-    if (Eq(c.G(var::survival), 1)) c.Call(fn::instance_destroy, {c.B(bvar::id), false});
+    if (Eq(c.G(var::survival), 1)) {
+        FreeOwnEmitters(c);
+        c.Call(fn::instance_destroy, {c.B(bvar::id), false});
+    }
 }
 
 GAME_EVENT(obj_module_end_Step_0)

@@ -2,7 +2,13 @@
 
 namespace facility {
 
-Val Text(int table, int index) { return ElementOf(ObjGet(obj_texts, table).v, index); }
+Val Text(int table, int index)
+{
+    // Before the language's tables are loaded there is no text to give.
+    const Val all = ObjGet(obj_texts, table);
+    if (RValue_Kind(&all.v) != VALUE_ARRAY) return Val("");
+    return ObjGet(obj_texts, table, index);
+}
 
 void PostNotification(Ctx& c, double icon, int textIndex)
 {
@@ -21,16 +27,19 @@ void DismissNotification(Ctx& c)
     Put(c, var::notification, 0);
 }
 
+void FreeOwnEmitters(Ctx& c)
+{
+    for (int slot : {var::sEmitter, var::xEmitter}) {
+        const RValue& e = c.V(slot);
+        if (!IsNumber(e) || Num(e) < 0) continue;
+        if (True(c.Call(fn::audio_emitter_exists, {Val(e)}))) c.Call(fn::audio_emitter_free, {Val(c.V(slot))});
+        Put(c, slot, -1);
+    }
+}
+
 void FreeFacilityEmitters(Ctx& c)
 {
-    for (With w(c, obj_parent_active); w.Valid(); w.Next()) {
-        for (int slot : {var::sEmitter, var::xEmitter}) {
-            const RValue& e = c.V(slot);
-            if (!IsNumber(e) || Num(e) < 0) continue;
-            if (True(c.Call(fn::audio_emitter_exists, {Val(e)}))) c.Call(fn::audio_emitter_free, {Val(c.V(slot))});
-            Put(c, slot, -1);
-        }
-    }
+    for (With w(c, obj_parent_active); w.Valid(); w.Next()) FreeOwnEmitters(c);
 }
 
 } // namespace facility

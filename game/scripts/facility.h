@@ -25,6 +25,8 @@ void PostNotification(Ctx& c, double icon, int textIndex);
 // Dismisses the notification kept in `notification` and clears it.
 void DismissNotification(Ctx& c);
 
+// Frees this facility's sound emitters, before it destroys itself.
+void FreeOwnEmitters(Ctx& c);
 // Frees the sound emitters of every facility (sEmitter, xEmitter): called
 // where the game room is left, since facilities have no event of their own
 // for it. Safe to call more than once.

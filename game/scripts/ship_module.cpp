@@ -16,7 +16,10 @@ void ModuleCreate(Ctx& c, double repairPoints, int descriptionIndex)
     Put(c, var::backAlpha, 1);
     c.Set(var::backY, c.B(bvar::y).v);
     Put(c, var::coolDown, 0);
-    if (Eq(c.G(var::survival), 1)) c.Call(fn::instance_destroy, {c.B(bvar::id), false});
+    if (Eq(c.G(var::survival), 1)) {
+        FreeOwnEmitters(c);
+        c.Call(fn::instance_destroy, {c.B(bvar::id), false});
+    }
 }
 
 void ModuleDraw(Ctx& c, int backgroundSprite, int lightSprite, double lightX, double lightY)
@@ -34,6 +37,7 @@ void ModuleDraw(Ctx& c, int backgroundSprite, int lightSprite, double lightX, do
     }
     if (Le(c.B(bvar::image_alpha).v, 0)) {
         ObjSet(obj_module_end, var::on, Val(Of(obj_module_end, var::on) + 1).v);
+        FreeOwnEmitters(c);
         c.Call(fn::instance_destroy, {c.B(bvar::id), false});
     }
 }
