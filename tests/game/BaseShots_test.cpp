@@ -24,6 +24,9 @@ protected:
         kit::ObjSetB(obj_camera, bvar::y, kit::Val(y).v);
         Put("obj_camera", "targetX", x);
         Put("obj_camera", "targetY", y);
+        // The view follows the camera at a limited speed: put it there.
+        kit::ObjSetB(obj_camera, bvar::view_xview, kit::Val(x - 960).v, 0);
+        kit::ObjSetB(obj_camera, bvar::view_yview, kit::Val(y - 540).v, 0);
         Frames(frames);
     }
     uint32_t Centre()
