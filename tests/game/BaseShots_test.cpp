@@ -80,8 +80,11 @@ TEST_F(BaseShots, FacilitiesAtTheCloseZoom)
     kit::ObjSet(heater, var::varnholt, kit::Val(1.5).v);
     kit::ObjSet(heater, var::damageCooldown, kit::Val(100).v);
     LookAt(8608, 2450, 3);
-    Frame("gm4_heater_glitch.png");
+    const std::vector<uint32_t> glitching = Frame("gm4_heater_glitch.png");
     EXPECT_GT(kit::Num(kit::ObjGet(heater, var::glitchTime).v), 0);
+    // The heater stays drawn through the glitch: its middle is not the sky.
+    ASSERT_EQ(glitching.size(), 1920u * 1080u);
+    EXPECT_NE(glitching[600 * 1920 + 960], glitching[100 * 1920 + 960]);
 
     // The forecast beside the weather station at level 10.
     Put("obj_weatherstation", "level", 10);
