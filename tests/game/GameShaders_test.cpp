@@ -75,7 +75,9 @@ TEST_F(VarnholtShaders, EachCompilesAndItsNamedUniformsAndSamplersResolve)
          {"stretchX", "stretchY", "offsetX", "offsetY", "snowAlpha", "time", "amplitudeX", "amplitudeY"},
          {"snowTex_01", "snowTex_02", "snowTex_03"}},
         {varnholt::sha_fxaa, {"u_texel", "u_strength"}, {}},
-        {varnholt::shader_glitch, {"time", "intensity", "split", "bands", "speed", "alpha", "skyColor"}, {"dispTex"}},
+        {varnholt::shader_glitch,
+         {"intensity", "flipUp", "flipDown", "displace", "effectScale", "skyColor", "filterRadius"},
+         {"dispTex"}},
     };
     EXPECT_EQ(varnholt::sha_fxaa, 1);
     EXPECT_EQ(varnholt::shader_glitch, 2);

@@ -80,6 +80,7 @@ tagIConsole* s_savedOutput = nullptr;
 
 std::vector<int> s_sounds;
 BuiltinHandler s_playSound = nullptr;
+BuiltinHandler s_playSoundOn = nullptr;
 std::string s_language;
 
 // Without an audio device sounds never play; the fixture's null audio
@@ -114,6 +115,19 @@ void RecordPlaySound(RValue* result, CInstance* self, CInstance* other, int32_t 
         s_playing.push_back({sound, s_now + int64_t(seconds * 1e6)});
     }
     if (s_playSound) s_playSound(result, self, other, argc, args);
+}
+
+// A sound started on an emitter is recorded as one started anywhere.
+void RecordPlaySoundOn(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
+{
+    if (argc > 1) {
+        const int sound = int(kit::Num(args[1]));
+        s_sounds.push_back(sound);
+        double seconds = SoundLength(self, sound);
+        if (!(seconds > 0)) seconds = 1;
+        s_playing.push_back({sound, s_now + int64_t(seconds * 1e6)});
+    }
+    if (s_playSoundOn) s_playSoundOn(result, self, other, argc, args);
 }
 
 void SoundIsPlaying(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args)
@@ -280,6 +294,8 @@ void CVarnholtGame::Start(const GameOptions& options)
     Builtin_EnsureRegistered();
     s_playSound = HandlerOf("audio_play_sound");
     Function_Replace("audio_play_sound", &RecordPlaySound);
+    s_playSoundOn = HandlerOf("audio_play_sound_on");
+    Function_Replace("audio_play_sound_on", &RecordPlaySoundOn);
     s_soundLength = HandlerOf("audio_sound_length");
     Function_Replace("audio_is_playing", &SoundIsPlaying);
     PutBuiltin("os_get_language", &SystemLanguage);

@@ -105,7 +105,8 @@ protected:
     bool Ended() const;
     // The console text of the run (debug lines included).
     std::string Log() const;
-    // Sounds started with audio_play_sound, by sound index, in order.
+    // Sounds started with audio_play_sound or audio_play_sound_on, by sound
+    // index, in order.
     const std::vector<int>& SoundsStarted() const;
 
     // The application surface as 0xAARRGGBB pixels, top row first; saved as

@@ -1,0 +1,11 @@
+// obj_module2: a wrecked ship module; once repaired it waits 30 drawn
+// frames, then rises and fades away and counts itself in the end module.
+#include "scripts/ship_module.h"
+
+GAME_EVENT(obj_module2_Create_0) { ship::ModuleCreate(c, 50, 18); }
+
+GAME_EVENT(obj_module2_Draw_0)
+{
+    const double x = facility::GetB(c, varnholt::bvar::x), y = facility::GetB(c, varnholt::bvar::y);
+    ship::ModuleDraw(c, varnholt::spr_module2_background, varnholt::spr_lights_module2, x - 29, y + 12);
+}

@@ -1,0 +1,113 @@
+// The base's facilities drawn at the close zoom by day, frame after frame:
+// the cold overlay of a room over the drawn base, and pictures of the lit
+// furnace, the heater fans, the battery bar, the fridge, the laboratory,
+// the wastes, a capsule, the plant behind its curtain, a glitching
+// facility, the forecast at level 10 and a module lifting off.
+#include <string>
+#include <vector>
+
+#include "game/BaseGame.h"
+
+namespace BaseShots_test {
+
+namespace {
+
+using basegame::CallBuiltin;
+using namespace varnholt;
+
+class BaseShots : public basegame::CBaseGame {
+protected:
+    // The close view centred on (x, y).
+    void LookAt(double x, double y, int frames = 2)
+    {
+        kit::ObjSetB(obj_camera, bvar::x, kit::Val(x).v);
+        kit::ObjSetB(obj_camera, bvar::y, kit::Val(y).v);
+        Put("obj_camera", "targetX", x);
+        Put("obj_camera", "targetY", y);
+        // The view follows the camera at a limited speed: put it there.
+        kit::ObjSetB(obj_camera, bvar::view_xview, kit::Val(x - 960).v, 0);
+        kit::ObjSetB(obj_camera, bvar::view_yview, kit::Val(y - 540).v, 0);
+        Frames(frames);
+    }
+    uint32_t Centre()
+    {
+        const std::vector<uint32_t> f = Frame();
+        return f.empty() ? 0 : f[f.size() / 2 + 960];
+    }
+};
+
+TEST_F(BaseShots, FacilitiesAtTheCloseZoom)
+{
+    NewGame(0, true);
+    // The close zoom at once, without its animation.
+    Put("obj_camera", "zoomChoice", 2);
+    Put("obj_camera", "zoom", 2);
+    Put("obj_camera", "zoomWTarget", 1920);
+    kit::ObjSetB(obj_camera, bvar::view_wview, kit::Val(1920).v, 0);
+    kit::ObjSetB(obj_camera, bvar::view_hview, kit::Val(1080).v, 0);
+
+    // A cold room's overlay (faded in: opacity 1) covers the base; once its
+    // heater is warm and the overlay has faded out, the base shows.
+    kit::ObjSetB(obj_heat_layer, bvar::image_alpha, kit::Val(1).v);
+    LookAt(8790 + 900, 2500, 3);
+    const uint32_t cold = Centre();
+    Put("obj_wood", "amount", 20);
+    kit::ObjSetB(obj_heat_layer, bvar::image_alpha, kit::Val(0).v);
+    LookAt(8790 + 900, 2500, 3);
+    EXPECT_EQ(Of("obj_heat_layer", "heat"), 1);
+    const uint32_t warm = Centre();
+    EXPECT_NE(cold, warm);
+
+    Put("obj_battery", "amount", 14);
+    Put("obj_fridge", "damage", 0);
+    Put("obj_fridge", "amount", 12);
+    Put("obj_labolatory", "foodLevel", 6);
+    Put("obj_wastes", "amount", 17);
+    const struct {
+        const char* name;
+        double x, y;
+    } views[] = {{"gm4_furnace_lit.png", 8015, 2500},   {"gm4_heater_fans.png", 8700, 2450},
+                 {"gm4_battery_bar.png", 11553, 2450},  {"gm4_fridge.png", 9784, 2550},
+                 {"gm4_laboratory.png", 10397, 2550},   {"gm4_wastes.png", 10742, 2550},
+                 {"gm4_capsules.png", 8405, 2500}};
+    for (const auto& v : views) {
+        LookAt(v.x, v.y, 3);
+        Frame(v.name);
+    }
+
+    // A glitch burst on a heater.
+    const int32_t heater = InstanceIds("obj_heater")[1];
+    kit::ObjSet(heater, var::varnholt, kit::Val(1.5).v);
+    kit::ObjSet(heater, var::damageCooldown, kit::Val(100).v);
+    LookAt(8608, 2450, 3);
+    const std::vector<uint32_t> glitching = Frame("gm4_heater_glitch.png");
+    EXPECT_GT(kit::Num(kit::ObjGet(heater, var::glitchTime).v), 0);
+    // The heater stays drawn through the glitch: its middle is not the sky.
+    ASSERT_EQ(glitching.size(), 1920u * 1080u);
+    EXPECT_NE(glitching[600 * 1920 + 960], glitching[100 * 1920 + 960]);
+
+    // The forecast beside the weather station at level 10.
+    Put("obj_weatherstation", "level", 10);
+    LookAt(16577, 2500, 3);
+    Frame("gm4_weatherstation.png");
+    CallBuiltin("instance_create", {16577 + 49, 2643 - 173, double(obj_weather_background)});
+    Frames(3);
+    Frame("gm4_forecast_level10.png");
+
+    // A module lifting off, its 30 frames of waiting passed.
+    Put("obj_module2", "damage", 0);
+    Put("obj_module2", "coolDown", 60);
+    LookAt(5222, 2450, 20);
+    Frame("gm4_module_lifting.png");
+
+    // The plant down behind its curtain.
+    CallBuiltin("instance_create", {0, 0, double(obj_middlegorund_back)});
+    Put("obj_middlegorund_back", "powershieldY", 2107);
+    Put("obj_powerplant", "damage", 1);
+    LookAt(12286, 2450, 10);
+    Frame("gm4_powerplant_down.png");
+}
+
+} // namespace
+
+} // namespace BaseShots_test
