@@ -109,7 +109,7 @@ TEST_F(VarnholtLights, InsideLightsAndTheWindowSwapWithinTenFramesOfAZoom)
     EXPECT_EQ(Each("obj_light_box", varnholt::bvar::y), std::vector<double>(4, 2390));
     EXPECT_EQ(InstanceBuiltin("obj_light_window", "y"), 2492);
     for (double a : Each("obj_light_inside", varnholt::bvar::image_alpha)) EXPECT_NEAR(a, 0, 1e-5);
-    EXPECT_EQ(InstanceBuiltin("obj_light_window", "image_alpha"), 1);
+    EXPECT_NEAR(InstanceBuiltin("obj_light_window", "image_alpha"), 1, 1e-5);
 
     // The camera steps before the lights: its zoom acts in the same frame.
     Zoom(2);
