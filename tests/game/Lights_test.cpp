@@ -267,6 +267,43 @@ TEST_F(VarnholtLightsSeen, WindowsAtZoomOneAndRoomsAtZoomTwoShowThroughTheNight)
     EXPECT_GT(lit, Seen(Frame(), roomX, roomY) + 60);
 }
 
+// Pictures for a person to look at, not checks: run by name with
+// --gtest_also_run_disabled_tests. Noon, dusk and night at zoom 1 over the
+// whole base and at zoom 2 inside; a survival night.
+class VarnholtLightsPictures : public VarnholtLightsSeen {
+protected:
+    void Pictures(double survival)
+    {
+        NewGame(survival, true);
+        struct Moment {
+            const char* name;
+            double time, dayAlpha;
+        };
+        const Moment moments[] = {{"noon", 12, 0}, {"dusk", 21, 0.4}, {"night", 23, 0.8}};
+        for (int zoom : {1, 2}) {
+            SetInstance("obj_camera", "zoomChoice", zoom);
+            const double x = zoom == 1 ? 9300 : 9678;
+            SetInstance("obj_camera", "targetX", x);
+            kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::x, kit::Val(x).v);
+            Frames(200);
+            for (const Moment& m : moments) {
+                if (survival == 1 && std::string(m.name) != "night") continue;
+                SetGlobal("time", m.time);
+                SetInstance("obj_game_control", "tempTime", m.time);
+                SetInstance("obj_lightning", "dayAlpha", m.dayAlpha);
+                SetGlobal("pause", 1);  // the opacity holds for the picture
+                Frames(12);
+                SetGlobal("pause", 0);
+                Frame(std::string("gm7_") + (survival == 1 ? "survival_" : "") + m.name + "_zoom" +
+                      std::to_string(zoom) + ".png");
+            }
+        }
+    }
+};
+
+TEST_F(VarnholtLightsPictures, DISABLED_NoonDuskAndNight) { Pictures(0); }
+TEST_F(VarnholtLightsPictures, DISABLED_SurvivalNight) { Pictures(1); }
+
 TEST_F(VarnholtLights, ASurvivalGameHasNoShipLight)
 {
     NewGame(1);
