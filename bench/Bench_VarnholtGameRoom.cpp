@@ -205,7 +205,6 @@ void BM_VarnholtGameRoomFrame(benchmark::State& state)
     Set(varnholt::obj_camera, varnholt::var::zoomChoice, double(state.range(0)));
     for (int i = 0; i < 240; ++i) Run_Frame();  // the zoom settles, every page is up
     for (auto _ : state) Run_Frame();
-    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["texture_MiB"] = TextureMiB(false);
     state.counters["target_MiB"] = TextureMiB(true);
 }
@@ -215,6 +214,7 @@ BENCHMARK(BM_VarnholtGameRoomFrame)
     ->Args({2, 0})
     ->Args({2, 1})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()  // the rasteriser works on its own threads
     ->MinTime(3);
 
 } // namespace
