@@ -1,4 +1,5 @@
-// Instance creation code of the game room: the weather overlays' positions.
+// Instance creation code of the game room: the weather overlays' positions,
+// the window light's height and the ship light's survival rule.
 #include "kit/Kit.h"
 
 using namespace kit;
@@ -24,3 +25,12 @@ GAME_ROOMCC(rm_game_443) { c.SetB(bvar::sprite_index, Val(spr_heatlayer_4).v); }
 // The rest capsules' places.
 GAME_ROOMCC(rm_game_453) { c.Set(var::capsuleId, Val(1).v); }
 GAME_ROOMCC(rm_game_452) { c.Set(var::capsuleId, Val(2).v); }
+
+// The window light hangs on the facade.
+GAME_ROOMCC(rm_game_446) { c.SetB(bvar::y, Val(2492).v); }
+
+// No ship lights in a survival game.
+GAME_ROOMCC(rm_game_458)
+{
+    if (Eq(c.G(var::survival), 1)) c.Call(fn::instance_destroy);
+}

@@ -1,5 +1,7 @@
 #include "pack/Art.h"
 
+#include "pack/Art_Scenery.h"
+
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -354,7 +356,8 @@ Picture Art_PaintSpriteFrame(const SpriteEntry& s, int frame)
     const Rgb c = ColourOf(s.art, "colour", "#c0c0c0");
     const double alpha = s.art.Number("alpha", 1.0);
     const std::string& style = s.art.style;
-    if (style == "logo") Logo(cr, s, c, frame, false);
+    if (Art_PaintScenery(cr, s, frame)) {
+    } else if (style == "logo") Logo(cr, s, c, frame, false);
     else if (style == "glitch") Logo(cr, s, c, frame, true);
     else if (style == "cursor") Cursor(cr, s.width, s.height, c, alpha);
     else if (style == "title") Title(cr, s, c);

@@ -1,5 +1,7 @@
 #include "pack/Manifest.h"
 
+#include "pack/Art_Scenery.h"
+
 #include <json-c/json.h>
 
 #include <algorithm>
@@ -384,7 +386,7 @@ bool CheckReferences(const Manifest& m, std::string& error)
                                                        "noise"};
     static const std::set<std::string> backgroundStyles = {"sky", "hills", "snow"};
     for (const SpriteEntry& s : m.sprites)
-        if (s.rig.empty() && !spriteStyles.count(s.art.style))
+        if (s.rig.empty() && !spriteStyles.count(s.art.style) && !Art_IsSceneryStyle(s.art.style))
             return error = "sprites.json: " + s.name + " has the unknown art style \"" + s.art.style + "\"", false;
     for (const BackgroundEntry& b : m.backgrounds)
         if (!backgroundStyles.count(b.art.style))

@@ -1,0 +1,220 @@
+// Varnholt's game room run in-process on the off-screen GL device (EGL on
+// Mesa's software rasteriser), 1920 x 1080, with every scenery layer, the
+// night overlay and its lights, and whatever crew and facilities the game
+// has: the time of one frame at zoom 1 over the whole base and at zoom 2
+// inside it, by day and by night, and the texture memory the room's pages
+// take once drawn.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Code/Builtin_Table.h"
+#include "Code/CompiledGameLink.h"
+#include "Code/GC.h"
+#include "Code/GlobalScriptObject.h"
+#include "Code/Variable_BuiltIn.h"
+#include "Code/ZuObjectBase.h"
+#include "Graphics/Display_State.h"
+#include "Graphics/Graphics_Device.h"
+#include "Graphics/PlatformTexture.h"
+#include "Host/Host_Video.h"
+#include "IO/File_Slots.h"
+#include "IO/Ini_Current.h"
+#include "IO/Runner_Directories.h"
+#include "Object/Instance_Queues.h"
+#include "Object/Instance_Table.h"
+#include "Object/Object_Lists.h"
+#include "Object/Object_Table.h"
+#include "Option/Runner_State.h"
+#include "Option/Switches.h"
+#include "Platform/MemoryManager.h"
+#include "Platform/Timer.h"
+#include "Room/Room_Table.h"
+#include "Run/ArchiveTestUtil.h"
+#include "Run/Run_Frame.h"
+#include "Run/Run_Room.h"
+#include "Run/Run_State.h"
+#include "Timeline/TimeLine.h"
+#include "Variable/Variable_Registration.h"
+#include "generated/VarnholtIds.h"
+#include "kit/GameLink.h"
+#include "kit/Kit.h"
+
+#include "BenchGame.h"
+
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int64_t s_now = 0;
+int64_t Clock() { return ++s_now; }
+void Sleep(int64_t us) { s_now += us; }
+
+// One run of the game from its archive into the game room; everything the
+// game leaves behind is freed by the destructor.
+class CGameRun {
+public:
+    bool Open(std::string& why)
+    {
+        const fs::path archive(VARNHOLT_ARCHIVE);
+        m_save = fs::temp_directory_path() / "varnholt_bench_game_save";
+        fs::remove_all(m_save);
+        fs::create_directories(m_save);
+        m_oldCwd = fs::current_path();
+        fs::current_path(archive.parent_path());
+        s_now = 10000000;
+        Timer_SetSource(&Clock, &Sleep);
+        Timer_Init();
+        g_Switches.headless = false;
+        g_Switches.noAudio = true;
+        g_Frame = FrameState{};
+        g_RunState.running = 1;
+        Run_PendingRoom = -1;
+        g_GameFilePath = archive.string();
+        Runner_FreeGameDirectory();
+        g_RunState.workingDirectory = archive.parent_path().string() + "/";
+        Runner_SetSaveDirectory(m_save.string() + "/");
+        Display_SetVirtualScreen(1920, 1080);
+        m_video = Host_CreateVideo(true);
+        HostVideoConfig config;
+        config.width = 1920, config.height = 1080, config.headless = true;
+        if (!m_video || !m_video->Open(config) || !GR_D3D_Init(m_video.get(), 1920, 1080, 0))
+            return why = "no off-screen GL context", false;
+        if (g_BuiltinVarCount == 0) Variable_InitBuiltins();
+        Code_Function_Free();
+        std::vector<uint8_t> bytes = CPackedBytes(archive);
+        if (bytes.empty()) return why = "no archive at " + archive.string(), false;
+        CompiledGameLink_SetSource(&kit::Link_Record(nullptr, 0));
+        Builtin_EnsureRegistered();
+        m_loaded = std::make_unique<CLoadedArchive>(std::move(bytes));
+        if (!m_loaded->result) return why = "the archive did not load", false;
+        m_started = true;
+        Run_StartGame();
+        return true;
+    }
+
+    // Through the menu into a new normal game, crew 1, 3 and 4.
+    bool ToGameRoom()
+    {
+        int i = 0;
+        for (; i < 2000 && g_RunState.running && Run_RoomIndex != varnholt::rm_mainmenu; ++i) Run_Frame();
+        if (Run_RoomIndex != varnholt::rm_mainmenu) return false;
+        kit::Global(varnholt::var::survival) = kit::Val(0).v;
+        RValue team;
+        RValue_SetUndefined(&team);
+        for (int k = 0; k < 3; ++k) kit::SetElement(team, k, kit::Val(k == 0 ? 1 : k + 2).v);
+        RValue_Release(&kit::Global(varnholt::var::team));
+        kit::Global(varnholt::var::team) = team;
+        Run_PendingRoom = varnholt::rm_game;
+        for (i = 0; i < 10 && Run_RoomIndex != varnholt::rm_game; ++i) Run_Frame();
+        return Run_RoomIndex == varnholt::rm_game;
+    }
+
+    ~CGameRun()
+    {
+        if (m_started) {
+            Run_FinishGame();
+            Run_FreeCarriedInstances();
+            Run_ClearQueues();
+            Instance_FreeAll();
+            Room_Free();
+            TimeLine_FreeAll();
+            ObjectLists_Free();
+            ObjectLists_FreeSpare();
+            Object_FreeAll();
+            kit::Result_ReleaseAll();
+            m_loaded.reset();
+            if (GlobalScriptObject) ZuObjectBase_Dispose(GlobalScriptObject);
+            GlobalScriptObject = nullptr;
+            MemoryManager_Free(Ini_Close());
+            for (int id = 1; id < FILE_SLOT_COUNT; ++id) File_CloseTextSlot(id);
+            CompiledGameLink_SetSource(nullptr);
+            Code_Function_Free();
+        }
+        Graphics_Shutdown();
+        m_video.reset();
+        Runner_SetSaveDirectory("");
+        g_GameFilePath.clear();
+        Runner_FreeGameDirectory();
+        if (!m_oldCwd.empty()) fs::current_path(m_oldCwd);
+        Run_PendingRoom = -1;
+        Run_RoomIndex = -1;
+        g_RunState.running = 0;
+        g_Switches = CommandLineSwitches{};
+        Timer_SetSource(nullptr, nullptr);
+        Timer_Init();
+        std::error_code ec;
+        fs::remove_all(m_save, ec);
+    }
+
+private:
+    static std::vector<uint8_t> CPackedBytes(const fs::path& path)
+    {
+        std::vector<uint8_t> bytes;
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            uint8_t buffer[65536];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+            std::fclose(f);
+        }
+        return bytes;
+    }
+
+    std::unique_ptr<IHostVideo> m_video;
+    std::unique_ptr<CLoadedArchive> m_loaded;
+    fs::path m_save, m_oldCwd;
+    bool m_started = false;
+};
+
+
+// Bytes of every device texture made so far (render targets included: the
+// application surface and the overlay's surface).
+double TextureMiB(bool targets)
+{
+    double bytes = 0;
+    for (PlatformTexture* t = D3DTexture_First(); t; t = t->next)
+        if (t->texture != 0 && t->renderTarget == targets) bytes += double(t->width) * double(t->height) * 4;
+    return bytes / (1024.0 * 1024.0);
+}
+
+void Set(int object, int slot, double v) { kit::ObjSet(object, slot, kit::Val(v).v); }
+
+// Arguments: zoom (1 or 2), night (0 day at 12:00, 1 night at 23:00 with
+// the full overlay).
+void BM_VarnholtGameRoomFrame(benchmark::State& state)
+{
+    CBenchQuietConsoles quiet;
+    CGameRun run;
+    std::string why;
+    if (!run.Open(why) || !run.ToGameRoom()) {
+        state.SkipWithError(why.empty() ? "the game room never came" : why.c_str());
+        return;
+    }
+    const bool night = state.range(1) == 1;
+    kit::Global(varnholt::var::time) = kit::Val(night ? 23 : 12).v;
+    Set(varnholt::obj_game_control, varnholt::var::tempTime, night ? 23 : 12);
+    Set(varnholt::obj_game_control, varnholt::var::secondsRatio, 0.01);
+    Set(varnholt::obj_lightning, varnholt::var::dayAlpha, night ? 0.8 : 0);
+    Set(varnholt::obj_camera, varnholt::var::targetX, 9300);
+    kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::x, kit::Val(9300).v);
+    Set(varnholt::obj_camera, varnholt::var::zoomChoice, double(state.range(0)));
+    for (int i = 0; i < 240; ++i) Run_Frame();  // the zoom settles, every page is up
+    for (auto _ : state) Run_Frame();
+    state.counters["texture_MiB"] = TextureMiB(false);
+    state.counters["target_MiB"] = TextureMiB(true);
+}
+BENCHMARK(BM_VarnholtGameRoomFrame)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()  // the rasteriser works on its own threads
+    ->MinTime(3);
+
+} // namespace

@@ -1,0 +1,190 @@
+// The game room's scenery layers as a player meets them: the far layer
+// follows the camera at 0.15 and the foreground against it at 0.25; the
+// wind drifts the clouds and they come back from the right; the sky darkens
+// from the ninth day; the walls fade on zooming in; on a calm day the light
+// overlays brighten early and dim later; the red monitors show in a quake,
+// with the scanner and in survival.
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "Run/Run_Command.h"
+#include "game/VarnholtGame.h"
+#include "generated/VarnholtIds.h"
+#include "kit/Kit.h"
+
+namespace Scenery_test {
+
+namespace {
+
+class VarnholtScenery : public vg::CVarnholtGame {
+protected:
+    void NewGame(double survival = 0, bool pixels = false)
+    {
+        vg::GameOptions o;
+        o.pixels = pixels;
+        Start(o);
+        ASSERT_TRUE(FramesUntilRoom(1)) << Log();
+        SetGlobal("survival", survival);
+        SetGlobalArray("team", {1, 3, 4});
+        GotoRoom(3);
+        ASSERT_EQ(Room(), 3) << Log();
+        SetInstance("obj_game_control", "secondsRatio", 0.01);
+        Frames(1);
+    }
+    void CameraAt(double x)
+    {
+        kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::x, kit::Val(x).v);
+        SetInstance("obj_camera", "mouse_speed", 0);
+        SetInstance("obj_camera", "targetX", x);
+    }
+};
+
+TEST_F(VarnholtScenery, FarAndNearLayersMoveWithTheCameraAtTheirRates)
+{
+    NewGame();
+    for (double camera : {3200.0, 0.0, 7100.0, 12000.0}) {
+        SCOPED_TRACE(camera);
+        CameraAt(camera);
+        Frames(1);
+        const double cam = InstanceBuiltin("obj_camera", "x");
+        EXPECT_NEAR(InstanceBuiltin("obj_background", "x"), -320 + 0.15 * cam, 1e-6);
+        EXPECT_NEAR(InstanceBuiltin("obj_foreground", "x"), 800 - 0.25 * cam, 1e-6);
+        EXPECT_EQ(InstanceBuiltin("obj_foreground", "y"), 1200);
+        EXPECT_EQ(InstanceBuiltin("obj_background", "y"), -420);
+    }
+    // Paused, the layers still follow.
+    SetGlobal("pause", 1);
+    CameraAt(5000);
+    Frames(1);
+    EXPECT_NEAR(InstanceBuiltin("obj_background", "x"), -320 + 0.15 * InstanceBuiltin("obj_camera", "x"), 1e-6);
+}
+
+TEST_F(VarnholtScenery, WindDriftsTheCloudsWhichComeBackFromTheRightAndStandWhilePaused)
+{
+    NewGame();
+    SetGlobal("wind", 3);
+    const double before[] = {InstanceReal("obj_background", "cloudX1"), InstanceReal("obj_background", "cloudX3")};
+    Frames(1);
+    EXPECT_NEAR(InstanceReal("obj_background", "cloudX1"), before[0] - 6, 1e-9);
+    EXPECT_NEAR(InstanceReal("obj_background", "cloudX3"), before[1] - 3, 1e-9);
+
+    SetGlobal("pause", 1);
+    Frames(3);
+    EXPECT_NEAR(InstanceReal("obj_background", "cloudX1"), before[0] - 6, 1e-9);
+    // The wrap applies also while paused, however far below it went.
+    SetInstance("obj_background", "cloudX2", -90000);
+    Frames(1);
+    EXPECT_EQ(InstanceReal("obj_background", "cloudX2"), 23040);
+    SetGlobal("pause", 0);
+
+    // Drifted below the edge, a cloud wraps in the same frame.
+    SetInstance("obj_background", "cloudX5", -4290);
+    Frames(1);
+    EXPECT_NEAR(InstanceReal("obj_background", "cloudX5"), -4296, 1e-9);
+    Frames(1);
+    EXPECT_EQ(InstanceReal("obj_background", "cloudX5"), 23040);
+
+    // No wrap on the right: a west wind takes them out of the room.
+    SetGlobal("wind", -3);
+    SetInstance("obj_background", "cloudX7", 23039);
+    Frames(2);
+    EXPECT_NEAR(InstanceReal("obj_background", "cloudX7"), 23045, 1e-9);
+}
+
+TEST_F(VarnholtScenery, FromTheNinthDayEachNewDayDarkensTheSky)
+{
+    NewGame();
+    auto newDay = [&](double counter) {
+        SetGlobal("dayCounter", counter);
+        SetGlobal("time", 24);
+        Frames(1);
+        ASSERT_EQ(GlobalReal("dayCounter"), counter + 1);
+        Frames(2);  // days do not change here: nothing more is added
+    };
+    newDay(7);
+    EXPECT_EQ(InstanceReal("obj_background", "darkSkyAlpha"), 0) << "day 8";
+    newDay(8);
+    EXPECT_NEAR(InstanceReal("obj_background", "darkSkyAlpha"), 0.05, 1e-9) << "day 9";
+    for (int k = 0; k < 20; ++k) newDay(9 + k);
+    EXPECT_NEAR(InstanceReal("obj_background", "darkSkyAlpha"), 0.8, 1e-9);
+}
+
+TEST_F(VarnholtScenery, WallsFadeOnZoomingInAndCalmDayLightsFollowTheClock)
+{
+    NewGame();
+    SetInstance("obj_camera", "zoomChoice", 2);
+    for (int f = 1; f <= 12; ++f) {
+        Frames(1);
+        EXPECT_NEAR(InstanceReal("obj_middleground_front", "wallAlpha"), std::max(0.0, 1 - 0.1 * f), 1e-9) << f;
+    }
+    SetInstance("obj_camera", "zoomChoice", 1);
+    Frames(12);
+    EXPECT_NEAR(InstanceReal("obj_middleground_front", "wallAlpha"), 1, 1e-9);
+
+    // A calm day: the control's weather is 0 and stays so between ticks.
+    SetInstance("obj_game_control", "weather", 0);
+    const double dawn = GlobalReal("dayHour");
+    struct Case {
+        double time, alphaBefore, alphaAfter;
+    } cases[] = {
+        {dawn + 1, 0, 0.01 / 6},          // early: brightens
+        {dawn + 1, 0.999, 1},             // clamped at full
+        {dawn + 3, 0.5, 0.5},             // between: holds
+        {dawn + 5, 0.5, 0.5 - 0.01 / 12}, // late: dims
+        {dawn + 5, 0, 0},                 // clamped at none
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.time);
+        SetGlobal("time", k.time);
+        SetInstance("obj_game_control", "tempTime", k.time);
+        SetInstance("obj_middleground_front", "lightsAlpha", k.alphaBefore);
+        Frames(1);
+        EXPECT_NEAR(InstanceReal("obj_middleground_front", "lightsAlpha"), k.alphaAfter, 1e-6);
+    }
+    // In other weather or while paused nothing moves.
+    SetGlobal("time", dawn + 1);
+    SetInstance("obj_middleground_front", "lightsAlpha", 0.5);
+    SetInstance("obj_game_control", "weather", 2);
+    Frames(1);
+    EXPECT_EQ(InstanceReal("obj_middleground_front", "lightsAlpha"), 0.5);
+    SetInstance("obj_game_control", "weather", 0);
+    SetGlobal("pause", 1);
+    Frames(1);
+    EXPECT_EQ(InstanceReal("obj_middleground_front", "lightsAlpha"), 0.5);
+}
+
+TEST_F(VarnholtScenery, RedMonitorsFlickerInAQuakeAndStayOnWithTheScannerOrInSurvival)
+{
+    NewGame();
+    Frames(1);
+    EXPECT_EQ(InstanceReal("obj_middlegorund_back", "redMonitors"), 0);
+    EXPECT_EQ(InstanceReal("obj_middlegorund_back", "powershieldX"), 11489.28 + 435);
+
+    ASSERT_NE(Instance_Create(0, 0, varnholt::obj_monolithshake), nullptr);
+    std::set<double> seen;
+    for (int f = 0; f < 60; ++f) {
+        Frames(1);
+        seen.insert(InstanceReal("obj_middlegorund_back", "redMonitors"));
+    }
+    EXPECT_EQ(seen, (std::set<double>{0, 1}));
+    while (InstanceCount("obj_monolithshake") > 0) Instance_Destroy(Instance("obj_monolithshake"), false);
+    Frames(1);
+    EXPECT_EQ(InstanceReal("obj_middlegorund_back", "redMonitors"), 0);
+
+    ASSERT_NE(Instance_Create(0, 0, varnholt::obj_light_scanner), nullptr);
+    Frames(1);
+    EXPECT_EQ(InstanceReal("obj_middlegorund_back", "redMonitors"), 1);
+}
+
+TEST_F(VarnholtScenery, ASurvivalGameKeepsTheRedMonitorsOn)
+{
+    NewGame(1);
+    Frames(2);
+    EXPECT_EQ(InstanceReal("obj_middlegorund_back", "redMonitors"), 1);
+}
+
+} // namespace
+
+} // namespace Scenery_test
