@@ -86,7 +86,8 @@ TEST_F(VarnholtLights, NightFallsOverTwelveHundredFramesHoldsWhilePausedAndClear
     EXPECT_GE(InstanceReal("obj_lightning", "surf"), 0);
     EXPECT_EQ(DayAlpha(), 0.5);
     Frames(1);
-    EXPECT_NEAR(DayAlpha(), 0.5 + 0.01 / 15, 1e-9);
+    // (secondsRatio comes from the frame's measured time: 0.01 within 4e-4 of itself)
+    EXPECT_NEAR(DayAlpha(), 0.5 + 0.01 / 15, 1e-6);
 
     // Dawn clears it as long.
     SetInstance("obj_lightning", "dayAlpha", 0.8);
@@ -177,15 +178,15 @@ TEST_F(VarnholtLights, TheScannerSweepsBetweenItsEndsFromTheMonolithsEye)
     EXPECT_EQ(InstanceBuiltin("obj_light_scanner", "y"), 650);
     Frames(1);
     // Widening to the right at 0.035 x (1.35 - |(-5 - 1.5) / 12.5|^3).
-    EXPECT_NEAR(scale(), -5 + 0.035 * (1.35 - std::pow(6.5 / 12.5, 3)), 1e-5);
+    EXPECT_NEAR(scale(), -5 + 0.035 * (1.35 - std::pow(6.5 / 12.5, 3)), 1e-4);
 
     // Slowest at the ends, it turns at 14 and at -11 and stays between.
-    SetInstance("obj_game_control", "secondsRatio", 0.2);
+    // Frames of a third of a second: the control bar makes secondsRatio 0.2.
     double low = 100, high = -100;
     bool turnedRight = false, turnedLeft = false;
     double last = scale();
     for (int f = 0; f < 400; ++f) {
-        Frames(1);
+        FrameLasting(333333);
         const double now = scale();
         low = std::min(low, now);
         high = std::max(high, now);

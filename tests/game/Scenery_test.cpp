@@ -64,15 +64,18 @@ TEST_F(VarnholtScenery, FarAndNearLayersMoveWithTheCameraAtTheirRates)
 TEST_F(VarnholtScenery, WindDriftsTheCloudsWhichComeBackFromTheRightAndStandWhilePaused)
 {
     NewGame();
+    // The control bar sets secondsRatio from each frame's measured time; the
+    // fixture's frames of 16,667 us make it 0.01 within 4e-4 of itself.
+    constexpr double px = 0.003;
     SetGlobal("wind", 3);
     const double before[] = {InstanceReal("obj_background", "cloudX1"), InstanceReal("obj_background", "cloudX3")};
     Frames(1);
-    EXPECT_NEAR(InstanceReal("obj_background", "cloudX1"), before[0] - 6, 1e-9);
-    EXPECT_NEAR(InstanceReal("obj_background", "cloudX3"), before[1] - 3, 1e-9);
+    EXPECT_NEAR(InstanceReal("obj_background", "cloudX1"), before[0] - 6, px);
+    EXPECT_NEAR(InstanceReal("obj_background", "cloudX3"), before[1] - 3, px);
 
     SetGlobal("pause", 1);
     Frames(3);
-    EXPECT_NEAR(InstanceReal("obj_background", "cloudX1"), before[0] - 6, 1e-9);
+    EXPECT_NEAR(InstanceReal("obj_background", "cloudX1"), before[0] - 6, px);
     // The wrap applies also while paused, however far below it went.
     SetInstance("obj_background", "cloudX2", -90000);
     Frames(1);
@@ -82,7 +85,7 @@ TEST_F(VarnholtScenery, WindDriftsTheCloudsWhichComeBackFromTheRightAndStandWhil
     // Drifted below the edge, a cloud wraps in the same frame.
     SetInstance("obj_background", "cloudX5", -4290);
     Frames(1);
-    EXPECT_NEAR(InstanceReal("obj_background", "cloudX5"), -4296, 1e-9);
+    EXPECT_NEAR(InstanceReal("obj_background", "cloudX5"), -4296, px);
     Frames(1);
     EXPECT_EQ(InstanceReal("obj_background", "cloudX5"), 23040);
 
@@ -90,7 +93,7 @@ TEST_F(VarnholtScenery, WindDriftsTheCloudsWhichComeBackFromTheRightAndStandWhil
     SetGlobal("wind", -3);
     SetInstance("obj_background", "cloudX7", 23039);
     Frames(2);
-    EXPECT_NEAR(InstanceReal("obj_background", "cloudX7"), 23045, 1e-9);
+    EXPECT_NEAR(InstanceReal("obj_background", "cloudX7"), 23045, px);
 }
 
 TEST_F(VarnholtScenery, FromTheNinthDayEachNewDayDarkensTheSky)
