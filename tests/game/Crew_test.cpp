@@ -29,6 +29,17 @@ struct Gain {
 };
 std::vector<Gain> s_gains;
 std::vector<std::string> s_notices;
+std::vector<double> s_freed;
+
+// Emitters numbered by the test, so that the one freed can be told.
+double s_emitters = 0;
+void NewEmitter(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { RValue_SetReal(r, 500 + s_emitters++); }
+
+void RecordEmitterFree(RValue* r, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    if (argc >= 1) s_freed.push_back(kit::Num(args[0]));
+    RValue_SetReal(r, 0);
+}
 
 void RecordPlayOn(RValue* r, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
@@ -59,6 +70,7 @@ protected:
         s_onEmitter.clear();
         s_gains.clear();
         s_notices.clear();
+        s_freed.clear();
     }
     void TearDown() override
     {
@@ -74,7 +86,10 @@ protected:
         kit::Link_RegisterScript(scr::show_notification, &StandInNotification);
         vg::GameOptions o;
         o.pixels = pixels;
-        o.builtins = {{"audio_play_sound_on", &RecordPlayOn}, {"audio_sound_gain", &RecordGain}};
+        o.builtins = {{"audio_play_sound_on", &RecordPlayOn},
+                      {"audio_sound_gain", &RecordGain},
+                      {"audio_emitter_create", &NewEmitter},
+                      {"audio_emitter_free", &RecordEmitterFree}};
         Start(o);
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
         SetGlobal("survival", survival);
@@ -356,6 +371,18 @@ TEST_F(VarnholtCrew, WarningClearsWithTheNeedsAndStarvingKills)
     Frames(1);
     EXPECT_EQ(Get(nyra, var::life), 0);
     EXPECT_EQ(Get(nyra, var::workId), 10000);
+
+    // Eaten, the body fills the fridge and its emitter is freed with it.
+    const double emitter = Get(nyra, var::sEmitter);
+    SetInstance("obj_fridge", "amount", 3);
+    Put(nyra, var::deathType, 2);
+    Frames(1);
+    EXPECT_EQ(InstanceCount("obj_parent_character"), 2);
+    EXPECT_EQ(InstanceReal("obj_fridge", "amount"), 103);
+    EXPECT_EQ(InstanceReal("obj_fridge", "blood"), 40);
+    EXPECT_GE(emitter, 500);
+    ASSERT_EQ(s_freed.size(), 1u);
+    EXPECT_EQ(s_freed[0], emitter);
 }
 
 // Three idle members sent to eat line up left of the table facing right;
