@@ -728,6 +728,39 @@ TEST_F(VarnholtCrew, AfflictedMemberGlitchesAndSpreadsToTheFacilityBesideIt)
     EXPECT_EQ(Get(brek, var::glitchTime), 0);
 }
 
+// Pictures for a person to look at: members inside the base on the raised
+// levels of the capsules and the table, one in a glitch burst, a frozen
+// body, in the near view over many frames.
+TEST_F(VarnholtCrew, CrewScenesInTheNearView)
+{
+    NewGame({1, 3, 4}, 0, true);
+    SetInstance("obj_fridge", "amount", 50);
+    SetInstance("obj_camera", "zoomChoice", 2);
+    SetInstance("obj_camera", "targetX", 9000);
+    Send(crew[0], 5, 9683);
+    Put(crew[0], var::hunger, 0.3);
+    Send(crew[1], 9, 9300);
+    Put(crew[1], var::varnholt, 0.9);
+    Send(crew[2], 9, 8800);
+    Put(crew[2], var::life, 0);
+    Put(crew[2], var::temp, 0);
+    Put(crew[2], var::hunger, 1);
+    Frames(60);
+    Frame("gm3_crew_inside.png");
+    EXPECT_EQ(Get(crew[0], var::path), 1);
+    EXPECT_LT(GetB(crew[0], bvar::y), 2770) << "raised to the table's level";
+    EXPECT_EQ(Get(crew[2], var::freezeValue), 60);
+    // A burst every 200 to 600 frames; the next one is brought forward.
+    Put(crew[1], var::glitch, 0);
+    Frames(2);
+    EXPECT_GT(Get(crew[1], var::glitchTime), 0);
+    const std::vector<uint32_t> burst = Frame("gm3_crew_glitch.png");
+    EXPECT_EQ(burst.size(), size_t(1920) * 1080);
+    Frames(90);
+    Frame("gm3_crew_frozen.png");
+    EXPECT_EQ(Get(crew[2], var::freezeValue), 146);
+}
+
 // The game-over trail in a story game: ten steps at their frames with
 // falling gain, frame 13.1 for good; in a survival game it stays silent on
 // frame 0.
