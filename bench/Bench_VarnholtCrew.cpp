@@ -200,6 +200,9 @@ bool ToWork(std::string& why)
     if (crew.size() != 8) return why = "not eight members", false;
 
     Put(obj_fridge, var::amount, 1e6);
+    Put(obj_labolatory, var::foodLevel, 0);
+    Put(obj_wood, var::amount, 0);
+    Put(obj_wastes, var::amount, 0);
     Put(obj_labolatory, var::active, 1);
     Put(obj_labolatory, var::damage, 0);
     Put(obj_powerplant, var::active, 1);

@@ -29,7 +29,10 @@ void FirstFrame(Ctx& c)
     if (!Is(c, var::loadMix, 0)) return;
     for (const Mix& m : kMixes) c.Call(fn::skeleton_animation_mix, {m.from, m.to, m.seconds});
     const int32_t entry = int32_t(V(c, var::characterId));
-    if (EqN(O(obj_story, var::characterList, entry), 0)) OSet(obj_story, var::characterList, 1, entry);
+    // A list the story has not made (or not made this long) reads as zeros.
+    const Val list = ObjGet(obj_story, var::characterList);
+    const bool held = RValue_Kind(&list.v) == VALUE_ARRAY && GtN(Num(c.Call(fn::array_length_1d, {list})), entry);
+    if (!held || Eq(ElementOf(list.v, entry).v, 0)) OSet(obj_story, var::characterList, 1, entry);
     Set(c, var::loadMix, 1);
 }
 
