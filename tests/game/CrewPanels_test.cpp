@@ -27,6 +27,9 @@ protected:
             Set(m, var::life, 1);
             Set(m, var::hunger, 1);
             Set(m, var::mouseOver, 0);
+            // Names come from the story table, which this run does not load;
+            // the member pointed at shows its name as the tooltip.
+            kit::ObjSet(m, var::description, kit::Val("Member").v);
             for (int j = 0; j < 4; ++j) Level(m, j, 0);
         }
         Set(member, var::characterId, 3);
@@ -45,6 +48,7 @@ protected:
     void OpenMain()
     {
         Set(member, var::mouseOver, 1);
+        PointAtMember();
         main = Create(GetB(member, bvar::x), 2400, obj_ui_main);
         Set(main, var::host, member);
         // The crew member creates its panel inside its Step, so the panel
@@ -62,6 +66,12 @@ protected:
         return ids.empty() ? 0 : ids[0];
     }
     void PointAt(int32_t id) { Point(GetB(id, bvar::x), GetB(id, bvar::y)); }
+    // The pointer on the middle of the member's figure: the member keeps its
+    // panel set open only while the pointer is on it or on one of the panels.
+    void PointAtMember()
+    {
+        Point(GetB(member, bvar::x), GetB(member, bvar::y) - GetB(member, bvar::sprite_height) / 2);
+    }
     void Release()
     {
         Press();

@@ -606,9 +606,9 @@ TEST_F(VarnholtCrew, PointerOnAMemberOpensItsPanelInTheNearViewOnly)
         Put(id, var::scale, 4);
         PutB(id, bvar::x, mx - 3000);  // away from the pointer while it turns
         Frames(1);
-        const double w = std::abs(GetB(id, bvar::sprite_width)), h = GetB(id, bvar::sprite_height);
-        PutB(id, bvar::x, GetB(id, bvar::image_xscale) < 0 ? mx + w / 2 : mx - w / 2);
-        PutB(id, bvar::y, my - h / 2);
+        // The figure stands centred on x, from its feet at y upwards.
+        PutB(id, bvar::x, mx);
+        PutB(id, bvar::y, my + GetB(id, bvar::sprite_height) / 2);
         Put(id, var::pathBase, my);
     };
     struct Case {
