@@ -59,6 +59,9 @@ protected:
         Set(member, var::target, main);
         SetGlobal("ui", 1);
         Frames(1);
+        // Then on the panel set, which keeps it open while the member
+        // walks off about its job.
+        PointAt(First("obj_ui_kill"));
     }
     int32_t First(const char* object)
     {
@@ -68,9 +71,10 @@ protected:
     void PointAt(int32_t id) { Point(GetB(id, bvar::x), GetB(id, bvar::y)); }
     // The pointer on the middle of the member's figure: the member keeps its
     // panel set open only while the pointer is on it or on one of the panels.
-    void PointAtMember()
+    void PointAtMember() { PointAtFigure(member); }
+    void PointAtFigure(int32_t m)
     {
-        Point(GetB(member, bvar::x), GetB(member, bvar::y) - GetB(member, bvar::sprite_height) / 2);
+        Point(GetB(m, bvar::x), GetB(m, bvar::y) - GetB(m, bvar::sprite_height) / 2);
     }
     void Release()
     {
@@ -263,12 +267,15 @@ TEST_F(CrewPanels, BuryAndEatTheBodyEarnTheirAchievementsOnce)
     }
     auto openDead = [&](int32_t body) {
         Set(body, var::mouseOver, 1);
+        PointAtFigure(body);
         const int32_t dead = Create(GetB(body, bvar::x), 2500, obj_ui_dead);
         Set(dead, var::host, body);
+        Set(body, var::target, dead);
         SetGlobal("ui", 1);
         Frames(1);
         EXPECT_EQ(InstanceCount("obj_ui_dead_burry"), 1);
         EXPECT_EQ(InstanceCount("obj_ui_dead_eat"), 1);
+        PointAt(First("obj_ui_dead"));
         Frames(50);
     };
     const int choices = Started(snd_people_choice);
