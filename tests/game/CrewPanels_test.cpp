@@ -181,13 +181,20 @@ TEST_F(CrewPanels, RestAndEatRefuseAFullGaugeAndKeepTheAssignmentToGoBackTo)
         Set(member, var::lastWorkId, 9);
         Set(member, var::state, k.state);
         Set(member, var::restProgress, 0);
+        Set(member, var::restCooldown, 0);
         OpenMain();
         Frames(50);
+        // The member's own step moves it on from the state set; the panel
+        // reads it at the release.
+        Set(member, var::state, k.state);
         PointAt(First(k.icon));
         Release();
         EXPECT_EQ(Get(member, var::workId), k.workId);
         EXPECT_EQ(Get(member, var::lastWorkId), k.lastWorkId);
-        EXPECT_EQ(Get(member, var::restProgress), k.restProgress);
+        // Getting up is restProgress 3, which the member, already on the
+        // ground, turns at once into its cool-down.
+        const bool gotUp = Get(member, var::restProgress) == 3 || Get(member, var::restCooldown) >= 1;
+        EXPECT_EQ(gotUp, k.restProgress == 3);
         // A refused choice leaves the set open; close it as the pointer would.
         Set(member, var::mouseOver, 0);
         Frames(1);
@@ -265,24 +272,35 @@ TEST_F(CrewPanels, BuryAndEatTheBodyEarnTheirAchievementsOnce)
         Set(body, var::life, 0);
         kit::ObjSet(body, var::description, kit::Val("Brek").v);
     }
+    // A body's panel is for a body in its last pose: the death before it
+    // takes down any panel on the member.
+    auto lying = [&](int32_t body) {
+        const std::string pose = kit::Text(kit::ObjGet(body, var::animation).v);
+        return pose.size() > 5 && pose.compare(pose.size() - 5, 5, "_perm") == 0;
+    };
+    for (int n = 0; n < 1200 && !(lying(bodies[0]) && lying(bodies[1])); ++n) Frames(1);
+    ASSERT_TRUE(lying(bodies[0]) && lying(bodies[1]));
     auto openDead = [&](int32_t body) {
         Set(body, var::mouseOver, 1);
-        PointAtFigure(body);
         const int32_t dead = Create(GetB(body, bvar::x), 2500, obj_ui_dead);
         Set(dead, var::host, body);
+        Set(dead, var::time, 0.98);
         Set(body, var::target, dead);
         SetGlobal("ui", 1);
+        // The pointer inside the panel's box, which keeps the body's panel
+        // open; a fallen body's own figure is low and small.
+        Point(GetB(dead, bvar::x), GetB(dead, bvar::y) + 50);
         Frames(1);
         EXPECT_EQ(InstanceCount("obj_ui_dead_burry"), 1);
         EXPECT_EQ(InstanceCount("obj_ui_dead_eat"), 1);
-        PointAt(First("obj_ui_dead"));
         Frames(50);
+        EXPECT_EQ(InstanceCount("obj_ui_dead"), 1);
     };
     const int choices = Started(snd_people_choice);
     openDead(bodies[0]);
     PointAt(First("obj_ui_dead_burry"));
     Release();
-    EXPECT_EQ(Get(bodies[0], var::deathType), 1);
+    EXPECT_FALSE(Exists(bodies[0])) << "buried, the body is gone";
     EXPECT_EQ(GlobalReal("graveCount"), 1);
     EXPECT_EQ(Started(snd_people_choice), choices + 2);
     EXPECT_EQ(InstanceCount("obj_ui_main") + InstanceCount("obj_ui_dead") + InstanceCount("obj_ui_kill"), 0);
@@ -299,7 +317,7 @@ TEST_F(CrewPanels, BuryAndEatTheBodyEarnTheirAchievementsOnce)
     openDead(bodies[1]);
     PointAt(First("obj_ui_dead_eat"));
     Release();
-    EXPECT_EQ(Get(bodies[1], var::deathType), 2);
+    EXPECT_FALSE(Exists(bodies[1])) << "eaten, the body is gone";
     EXPECT_EQ(GlobalReal("graveCount"), 1);
     const auto ini = vg::IniSection(save / "achievments.ini", "achievments");
     EXPECT_EQ(ini.count("7"), 1u);
