@@ -174,7 +174,9 @@ TEST_F(CrewPanels, RestAndEatRefuseAFullGaugeAndKeepTheAssignmentToGoBackTo)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.icon) + " " + std::to_string(k.level) + " from " + std::to_string(k.workIdBefore));
-        Set(member, var::life, 1);
+        // Below full life: a member lying in its capsule at full life gets
+        // up by itself.
+        Set(member, var::life, 0.9);
         Set(member, var::hunger, 1);
         Set(member, k.gauge, k.level);
         Set(member, var::workId, k.workIdBefore);
