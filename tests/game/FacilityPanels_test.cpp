@@ -131,7 +131,11 @@ TEST_F(FacilityPanels, OutOfServiceFacilitiesAreBarredAndMarked)
     NewGame(true);
     OpenFridge();
     Set(fridge, var::damage, 0.5);
-    Set(fridge, var::active, 0);
+    // Switched off the way the fridge is: no power from plant or battery.
+    SetInstance("obj_powerplant", "damage", 1);
+    SetInstance("obj_battery", "amount", 0);
+    Frames(2);
+    ASSERT_EQ(Get(fridge, var::active), 0);
     drawrec::Clear();
     Frames(1);
     EXPECT_EQ(Drawn(spr_ui_element_progressbar), (std::vector<double>{41, -1})) << "reading, then the empty bar over it (frame -1: the own frame)";
