@@ -130,6 +130,16 @@ protected:
         std::sort(ids.begin(), ids.end(), [&](int32_t a, int32_t b) { return GetB(a, bvar::x) < GetB(b, bvar::x); });
         return ids;
     }
+    // The game's speed is the control panel's, set every step: a hundredth
+    // of the frame's length in sixtieths of a second. A fast game is a long
+    // frame.
+    void FramesAtRatio(double ratio, int n)
+    {
+        for (int k = 0; k < n; ++k) FrameLasting(int64_t(std::llround(ratio / 0.01 * 1e6 / 60)));
+    }
+    // The speed of the last frame, as the crew stepped with it (the panel
+    // steps before the crew).
+    double Ratio() { return InstanceReal("obj_game_control", "secondsRatio"); }
     // The next frame is the hour's tick.
     void HourTick()
     {
@@ -251,7 +261,7 @@ TEST_F(VarnholtCrew, JobsJoinAndLeaveTheirWaypointsQueues)
     EXPECT_EQ(Get(brek, var::queuePosition), 0);
     for (size_t k = 0; k < 7; ++k) EXPECT_EQ(Get(trees[k], var::queue), k == 6 ? 1 : 0) << k;
     EXPECT_EQ(GetB(brek, bvar::direction), 180);
-    EXPECT_NEAR(GetB(brek, bvar::speed), 1.85, 1e-6);
+    EXPECT_NEAR(GetB(brek, bvar::speed), 185 * Ratio(), 1e-9);
 
     // A second timberman waits 200 px right of the tree, place 1.
     const int32_t halun = crew[0];
@@ -423,17 +433,15 @@ TEST_F(VarnholtCrew, MembersQueueForFoodAndLearningAndAFullMemberLeavesTheTable)
     EXPECT_EQ(InstanceReal("obj_waypoint_learn", "queue"), 1);
 
     // The new front walks up and eats: +0.06 r hunger, -1.2 r food a frame.
-    SetInstance("obj_game_control", "secondsRatio", 0.2);
-    Frames(30);
-    SetInstance("obj_game_control", "secondsRatio", 0.01);
+    FramesAtRatio(0.2, 30);
     SetGlobal("time", 10.2);
     SetInstance("obj_game_control", "tempTime", 10.2);
     Frames(1);
     ASSERT_EQ(Get(crew[1], var::state), 16);
     const double hunger = Get(crew[1], var::hunger), food = InstanceReal("obj_fridge", "amount");
     Frames(1);
-    EXPECT_NEAR(Get(crew[1], var::hunger) - hunger, 0.0006, 1e-12);
-    EXPECT_NEAR(InstanceReal("obj_fridge", "amount") - food, -0.012, 1e-12);
+    EXPECT_NEAR(Get(crew[1], var::hunger) - hunger, 0.06 * Ratio(), 1e-12);
+    EXPECT_NEAR(InstanceReal("obj_fridge", "amount") - food, -1.2 * Ratio(), 1e-12);
 
     // Full, it goes back to idling and the table is the next one's.
     Put(crew[1], var::hunger, 0.99999);
@@ -451,10 +459,9 @@ TEST_F(VarnholtCrew, SlowFramesDoNotOvershootTheArrivalWindows)
 {
     NewGame({1, 3, 4});
     SetInstance("obj_fridge", "amount", 50);
-    SetInstance("obj_game_control", "secondsRatio", 0.2);  // 37 px a frame
     Send(crew[0], 5, 9683 - 40);
     Put(crew[0], var::hunger, 0.5);
-    Frames(4);
+    FramesAtRatio(0.2, 4);  // 37 px a frame
     EXPECT_EQ(GetB(crew[0], bvar::x), 9683);
     EXPECT_EQ(Get(crew[0], var::state), 16);
 }
@@ -508,9 +515,7 @@ TEST_F(VarnholtCrew, RestingMembersTakeTheCapsulesInTurn)
         Put(crew[k], var::life, 0.5);
         Put(crew[k], var::varnholt, 0.5);
     }
-    SetInstance("obj_game_control", "secondsRatio", 0.2);
-    Frames(20);
-    SetInstance("obj_game_control", "secondsRatio", 0.01);
+    FramesAtRatio(0.2, 20);
     SetGlobal("time", 10.2);
     SetInstance("obj_game_control", "tempTime", 10.2);
     EXPECT_EQ(Get(crew[0], var::restPosition), 1);
@@ -529,8 +534,8 @@ TEST_F(VarnholtCrew, RestingMembersTakeTheCapsulesInTurn)
 
     const double life = Get(crew[0], var::life), affliction = Get(crew[0], var::varnholt);
     Frames(1);
-    EXPECT_NEAR(Get(crew[0], var::life) - life, 0.00015, 1e-12);
-    EXPECT_NEAR(Get(crew[0], var::varnholt) - affliction, -0.0006, 1e-12);
+    EXPECT_NEAR(Get(crew[0], var::life) - life, 0.015 * Ratio(), 1e-12);
+    EXPECT_NEAR(Get(crew[0], var::varnholt) - affliction, -0.06 * Ratio(), 1e-12);
 
     // Rested, the first goes back to its job; down on the ground it gives
     // the capsule up, and the waiting member claims it.
@@ -538,8 +543,7 @@ TEST_F(VarnholtCrew, RestingMembersTakeTheCapsulesInTurn)
     Frames(1);
     EXPECT_EQ(Get(crew[0], var::workId), 9);
     EXPECT_EQ(Get(crew[0], var::restProgress), 3);
-    SetInstance("obj_game_control", "secondsRatio", 0.2);
-    Frames(30);
+    FramesAtRatio(0.2, 30);
     EXPECT_EQ(Get(crew[0], var::restPosition), 0);
     EXPECT_EQ(Get(crew[2], var::restPosition), 1);
 }
@@ -561,13 +565,14 @@ TEST_F(VarnholtCrew, EngineerAtThePlantChargesTheBattery)
     PutWork(brek, 3, 1, 0.5);
     Frames(1);
     ASSERT_EQ(Get(brek, var::state), 2);
-    EXPECT_NEAR(InstanceReal("obj_battery", "amount"), 10 + 0.5 * 0.01, 1e-12);
-    EXPECT_NEAR(InstanceReal("obj_powerplant", "amount"), 20 + 0.5 * 20 * 0.01 / 6, 1e-12);
+    const double charged = 10 + 0.5 * Ratio();
+    EXPECT_NEAR(InstanceReal("obj_battery", "amount"), charged, 1e-12);
+    EXPECT_NEAR(InstanceReal("obj_powerplant", "amount"), 20 + 0.5 * 20 * Ratio() / 6, 1e-12);
     EXPECT_EQ(InstanceReal("obj_draw_powerpland", "engeneer"), 1);
 
     SetInstance("obj_powerplant", "damage", 1);
     Frames(1);
-    EXPECT_NEAR(InstanceReal("obj_battery", "amount"), 10.005, 1e-12);
+    EXPECT_NEAR(InstanceReal("obj_battery", "amount"), charged, 1e-12);
     EXPECT_EQ(InstanceReal("obj_powerplant", "amount"), 20);
     EXPECT_EQ(InstanceReal("obj_powerplant", "repairOn"), 1);
 
