@@ -261,7 +261,8 @@ TEST_F(VarnholtCrew, JobsJoinAndLeaveTheirWaypointsQueues)
     EXPECT_EQ(Get(brek, var::queuePosition), 0);
     for (size_t k = 0; k < 7; ++k) EXPECT_EQ(Get(trees[k], var::queue), k == 6 ? 1 : 0) << k;
     EXPECT_EQ(GetB(brek, bvar::direction), 180);
-    EXPECT_NEAR(GetB(brek, bvar::speed), 185 * Ratio(), 1e-9);
+    // 185 × the game's speed, which follows the frame's length.
+    EXPECT_NEAR(GetB(brek, bvar::speed), 1.85, 1.85e-3);
 
     // A second timberman waits 200 px right of the tree, place 1.
     const int32_t halun = crew[0];
@@ -384,12 +385,15 @@ TEST_F(VarnholtCrew, WarningClearsWithTheNeedsAndStarvingKills)
 
     // Eaten, the body fills the fridge and its emitter is freed with it.
     const double emitter = Get(nyra, var::sEmitter);
-    SetInstance("obj_fridge", "amount", 3);
+    // The fridge holds ten times its level; its blood fades by 0.025 in its
+    // own step, after the crew's.
+    SetInstance("obj_fridge", "level", 10);
+    SetInstance("obj_fridge", "amount", 0);
     Put(nyra, var::deathType, 2);
     Frames(1);
     EXPECT_EQ(InstanceCount("obj_parent_character"), 2);
-    EXPECT_EQ(InstanceReal("obj_fridge", "amount"), 103);
-    EXPECT_EQ(InstanceReal("obj_fridge", "blood"), 40);
+    EXPECT_EQ(InstanceReal("obj_fridge", "amount"), 100);
+    EXPECT_NEAR(InstanceReal("obj_fridge", "blood"), 40 - 0.025, 1e-12);
     EXPECT_GE(emitter, 500);
     ASSERT_EQ(s_freed.size(), 1u);
     EXPECT_EQ(s_freed[0], emitter);
@@ -401,16 +405,17 @@ TEST_F(VarnholtCrew, WarningClearsWithTheNeedsAndStarvingKills)
 TEST_F(VarnholtCrew, MembersQueueForFoodAndLearningAndAFullMemberLeavesTheTable)
 {
     NewGame({1, 3, 4});
+    // A working fridge holding ten times its level.
+    SetInstance("obj_fridge", "damage", 0);
+    SetInstance("obj_fridge", "level", 10);
     SetInstance("obj_fridge", "amount", 50);
-    SetInstance("obj_game_control", "secondsRatio", 0.2);
     for (size_t k = 0; k < 3; ++k) {
         Send(crew[k], 5, 9300 - 40 * double(k));
         Put(crew[k], var::hunger, 0.5);
     }
-    Frames(40);
+    FramesAtRatio(0.2, 40);
     SetGlobal("time", 10.2);
     SetInstance("obj_game_control", "tempTime", 10.2);
-    SetInstance("obj_game_control", "secondsRatio", 0.01);
     Frames(1);
     const double place[] = {9683, 9583, 9483};
     for (size_t k = 0; k < 3; ++k) {
@@ -567,7 +572,9 @@ TEST_F(VarnholtCrew, EngineerAtThePlantChargesTheBattery)
     ASSERT_EQ(Get(brek, var::state), 2);
     const double charged = 10 + 0.5 * Ratio();
     EXPECT_NEAR(InstanceReal("obj_battery", "amount"), charged, 1e-12);
-    EXPECT_NEAR(InstanceReal("obj_powerplant", "amount"), 20 + 0.5 * 20 * Ratio() / 6, 1e-12);
+    // The engineer fills the plant and adds its share, which the plant's own
+    // step clamps to what it holds, ten times its level.
+    EXPECT_EQ(InstanceReal("obj_powerplant", "amount"), 20);
     EXPECT_EQ(InstanceReal("obj_draw_powerpland", "engeneer"), 1);
 
     SetInstance("obj_powerplant", "damage", 1);
