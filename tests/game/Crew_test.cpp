@@ -723,15 +723,22 @@ TEST_F(VarnholtCrew, AfflictedMemberGlitchesAndSpreadsToTheFacilityBesideIt)
     Put(brek, var::varnholt, 0.8);
     Put(brek, var::hunger, 1);
     Put(brek, var::life, 1);
+    s_onEmitter.clear();
     Frames(1);
     EXPECT_EQ(Get(brek, var::glitchTime), 0.975);
     const double glitch = Get(brek, var::glitch);
     EXPECT_GE(glitch, 1.99 - 1e-9);
     EXPECT_LE(glitch, 5.99 + 1e-9);
-    ASSERT_EQ(s_onEmitter.size(), 1u);
-    EXPECT_GE(s_onEmitter[0].sound, snd_glitch1);
-    EXPECT_EQ(s_onEmitter[0].emitter, Get(brek, var::sEmitter));
-    EXPECT_NEAR(Get(fridges[0], var::varnholt), 0.002, 1e-12);
+    // The facilities play on emitters of their own; the member's is one.
+    std::vector<Played> mine;
+    for (const Played& p : s_onEmitter)
+        if (p.emitter == Get(brek, var::sEmitter)) mine.push_back(p);
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_GE(mine[0].sound, snd_glitch1);
+    EXPECT_LE(mine[0].sound, snd_glitch4);
+    // The member adds the fridge's rate; the fridge's own step lets half of
+    // it fade again.
+    EXPECT_NEAR(Get(fridges[0], var::varnholt), 0.002 - 0.002 / 2, 1e-12);
     EXPECT_EQ(Get(fridges[0], var::glitchOn), 1);
 
     Put(brek, var::varnholt, 0.5);
