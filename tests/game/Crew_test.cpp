@@ -630,12 +630,11 @@ TEST_F(VarnholtCrew, PointerOnAMemberOpensItsPanelInTheNearViewOnly)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.zoom * 1000 + k.direction);
         if (InstanceCount("obj_ui_main") > 0) {
-            // The last case's panel closes, its member away from the pointer.
+            // The last case's panel set closes by itself, its member away
+            // from the pointer.
             PutB(brek, bvar::x, mx - 3000);
-            RValue result{};
-            kit::Ctx close(Instance("obj_ui_main"), nullptr, 0, &result);
-            close.Call(fn::instance_destroy);
-            Frames(1);
+            Frames(2);
+            ASSERT_EQ(InstanceCount("obj_parent_ui"), 0);
         }
         SetGlobal("ui", 0);
         Put(brek, var::target, 0);
