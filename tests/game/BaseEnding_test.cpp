@@ -130,6 +130,8 @@ TEST_F(BaseEnding, CapsulesTakeTheirPlacesRiseWhenFreeAndMarkTheirState)
     EXPECT_EQ(RestSlot(2), 0);
 
     // Taken by a crew member: marked 1, sinks, and holds damage at -1.
+    // (A member keeps a capsule only while resting: workId 4.)
+    kit::ObjSet(InstanceIds("obj_parent_character")[0], var::workId, kit::Val(4).v);
     kit::ObjSet(InstanceIds("obj_parent_character")[0], var::restPosition, kit::Val(n1).v);
     kit::ObjSet(first, var::damage, kit::Val(1).v);
     Frames(1);

@@ -200,6 +200,7 @@ TEST_F(GameControlPanel, ReadoutsAndMapIconsAsDrawn)
     SetInstance("obj_powerplant", "damage", 1);
     SetInstance("obj_battery", "amount", 40);
     SetInstance("obj_battery", "batteryMax", 30);
+    SetInstance("obj_battery", "level", 4);  // it holds ten times its level
     kit::ObjSet(obj_parent_character, var::life, kit::Val(1).v);
     kit::ObjSet(obj_parent_character, var::stateIcon, kit::Val(2).v);
     SetInstance("obj_camera", "zoomChoice", 2);
@@ -231,10 +232,16 @@ TEST_F(GameControlPanel, ReadoutsAndMapIconsAsDrawn)
     const long degrees = std::lround(GlobalReal("temperature"));
     EXPECT_EQ(drawrec::TextsAt(1760, 1043), std::vector<std::string>{std::to_string(degrees) + "°"});
     ASSERT_EQ(drawrec::Sprites(spr_weather_box_icon).size(), 1u);
-    EXPECT_EQ(drawrec::Sprites(spr_weather_box_icon)[0].args[1], 2);
+    // The station and the members set their icons in their own steps.
+    EXPECT_EQ(drawrec::Sprites(spr_weather_box_icon)[0].args[1], InstanceReal("obj_weatherstation", "weatherIcon"));
     const std::vector<drawrec::Drawn> crew = drawrec::Sprites(spr_ui_state_mini);
     EXPECT_EQ(crew.size(), size_t(InstanceCount("obj_parent_character")));
-    for (const drawrec::Drawn& d : crew) EXPECT_EQ(d.args[1], 2);
+    std::vector<double> drawn, icons;
+    for (const drawrec::Drawn& d : crew) drawn.push_back(d.args[1]);
+    for (int32_t m : InstanceIds("obj_parent_character")) icons.push_back(kit::Num(kit::ObjGet(m, var::stateIcon).v));
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(icons.begin(), icons.end());
+    EXPECT_EQ(drawn, icons);
 }
 
 } // namespace

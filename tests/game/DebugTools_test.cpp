@@ -80,6 +80,7 @@ double Get(int32_t target, int slot, int32_t index = ARRAY_INDEX_NONE)
     return kit::Num(v.v);
 }
 void Put(int32_t target, int slot, double value) { kit::ObjSet(target, slot, kit::Val(value).v); }
+double GetB(int32_t target, int bvar) { return kit::Num(kit::ObjGetB(target, bvar).v); }
 
 int Count(const std::string& what, const std::string& prefix)
 {
@@ -177,12 +178,17 @@ TEST_F(VarnholtDebugTools, OverlayHoldsTheLivingCrewAndItsHotkeysAct)
     EXPECT_GE(crew, 2);
     EXPECT_EQ(Count("text", "life: "), crew);
     EXPECT_EQ(Count("text", "learningId: "), crew);
+    // Beside each member where it stands: a member's own step places it on
+    // its path, off the spot it was made at.
+    const double deadX = GetB(dead, bvar::x), deadY = GetB(dead, bvar::y);
+    const double livingX = GetB(living, bvar::x), livingY = GetB(living, bvar::y);
     bool besideDead = false;
-    for (const Drawn& d : s_drawn) besideDead |= d.text == "life: 0" && d.x == 1310 && d.y == 2500 - 160;
+    for (const Drawn& d : s_drawn)
+        besideDead |= d.text == "life: 0" && d.x == deadX + 110 && d.y == deadY - 160;
     EXPECT_TRUE(besideDead);
     bool besideLiving = false;
     for (const Drawn& d : s_drawn)
-        besideLiving |= d.text == "temp: 1" && d.x == 1110 && d.y == 2500 - 180;
+        besideLiving |= d.text == "temp: 1" && d.x == livingX + 110 && d.y == livingY - 180;
     for (const Drawn& d : s_drawn)
         if (d.text.rfind("characterList[3]: ", 0) == 0) {
             EXPECT_EQ(d.text, "characterList[3]: 3");

@@ -21,6 +21,8 @@ protected:
     void OpenFridge()
     {
         fridge = InstanceIds("obj_fridge").at(0);
+        // The fridge shows its amount as its reading every step.
+        Set(fridge, var::amount, 42.4);
         Set(fridge, var::stat1, 42.4);
         Set(fridge, var::level, 6);
         Set(fridge, var::upgradePoints, 4);
@@ -28,13 +30,21 @@ protected:
         for (int slot : {var::damage, var::upgradeOn, var::upgrade, var::repairOn}) Set(fridge, slot, 0);
         Set(fridge, var::active, 1);
         Set(fridge, var::mouseOver, 1);
+        // The store holds at most ten times its level.
+        SetInstance("obj_wastes", "level", 10);
         SetInstance("obj_wastes", "amount", 100);
         panel = Create(GetB(fridge, bvar::x), GetB(fridge, bvar::y) - 70, obj_active_ui);
         Set(panel, var::host, fridge);
         SetGlobal("ui", 1);
+        PointAtPanel();
     }
+    // The fridge keeps its panel open only while the pointer is on it or on
+    // one of its panels.
+    void PointAtPanel() { Point(GetB(panel, bvar::x), GetB(panel, bvar::y)); }
     int32_t Button(int object)
     {
+        // The pointed facility opens its own buttons with its panel.
+        if (Exists(object)) return int32_t(GetB(object, bvar::id));
         const int32_t b = Create(GetB(panel, bvar::x) + 78, GetB(panel, bvar::y) - 74, object);
         Set(b, var::host, fridge);
         return b;
@@ -95,10 +105,11 @@ TEST_F(FacilityPanels, StockLinePreviewAndUpgradeAgainstTheRoundedStore)
     Press();
     Frames(3);
     EXPECT_EQ(Get(fridge, var::upgradeOn), 1);
-    EXPECT_NEAR(InstanceReal("obj_wastes", "amount"), -0.4, 1e-9);
+    // 23.6 - 24 = -0.4, which the store clamps to 0 in its own step.
+    EXPECT_EQ(InstanceReal("obj_wastes", "amount"), 0);
     EXPECT_EQ(InstanceReal("obj_active_ui", "tempUpgrade"), 0) << "no preview while the upgrade runs";
 
-    Point(0, 0);
+    PointAtPanel();
     Frames(1);
     drawrec::Clear();
     Frames(1);
@@ -120,7 +131,11 @@ TEST_F(FacilityPanels, OutOfServiceFacilitiesAreBarredAndMarked)
     NewGame(true);
     OpenFridge();
     Set(fridge, var::damage, 0.5);
-    Set(fridge, var::active, 0);
+    // Switched off the way the fridge is: no power from plant or battery.
+    SetInstance("obj_powerplant", "damage", 1);
+    SetInstance("obj_battery", "amount", 0);
+    Frames(2);
+    ASSERT_EQ(Get(fridge, var::active), 0);
     drawrec::Clear();
     Frames(1);
     EXPECT_EQ(Drawn(spr_ui_element_progressbar), (std::vector<double>{41, -1})) << "reading, then the empty bar over it (frame -1: the own frame)";

@@ -102,7 +102,8 @@ TEST_F(VarnholtCamera, LeftJumpsToTheNearestPointOfInterestLeftOfTheTarget)
     // the next frame.
     Tap(vk_left);
     Frames(2);
-    EXPECT_EQ(InstanceReal("obj_camera", "targetX"), 7000);
+    // The member placed at 7000 faces left: its mirrored drawing stands it 9 px further right.
+    EXPECT_EQ(InstanceReal("obj_camera", "targetX"), 7009);
     EXPECT_EQ(InstanceReal("obj_game_control", "listTimer"), 2);
     // The points of interest are the room's active objects as well as the
     // crew: left of 6000 the nearest is the third module.

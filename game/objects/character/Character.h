@@ -1,0 +1,96 @@
+// The crew member's Step is long; its sections live in the sources of this
+// folder and share the small numeric helpers below. Every comparison goes
+// through the runtime's tolerant ones (the math epsilon), as the game's
+// scripts compare.
+#pragma once
+#include <string>
+
+#include "kit/Kit.h"
+
+namespace crew {
+
+using namespace kit;
+
+constexpr double noone = -4;
+
+// self's variables and built-ins as numbers.
+inline double V(Ctx& c, int slot) { return Num(c.V(slot)); }
+inline void Set(Ctx& c, int slot, double v) { c.Set(slot, Val(v).v); }
+inline void Add(Ctx& c, int slot, double by) { c.Set(slot, kit::Add(c.V(slot), Val(by).v).v); }
+inline bool Is(Ctx& c, int slot, double v) { return Eq(c.V(slot), v); }
+inline double B(Ctx& c, int bvar) { return Num(c.B(bvar).v); }
+inline void SetB(Ctx& c, int bvar, double v) { c.SetB(bvar, Val(v).v); }
+inline double G(Ctx& c, int slot) { return Num(c.G(slot)); }
+inline bool GIs(Ctx& c, int slot, double v) { return Eq(c.G(slot), v); }
+
+// object.variable: the first instance reads, every instance is written.
+inline double O(int32_t target, int slot, int32_t index = ARRAY_INDEX_NONE) { return Num(ObjGet(target, slot, index).v); }
+inline double OB(int32_t target, int bvar) { return Num(ObjGetB(target, bvar).v); }
+inline void OSet(int32_t target, int slot, double v, int32_t index = ARRAY_INDEX_NONE) { ObjSet(target, slot, Val(v).v, index); }
+inline void OAdd(int32_t target, int slot, double by) { ObjSet(target, slot, kit::Add(ObjGet(target, slot).v, Val(by).v).v); }
+
+// Tolerant comparisons of two computed numbers.
+inline bool EqN(double a, double b) { return Eq(Val(a).v, b); }
+inline bool LtN(double a, double b) { return Lt(Val(a).v, b); }
+inline bool LeN(double a, double b) { return Le(Val(a).v, b); }
+inline bool GtN(double a, double b) { return Gt(Val(a).v, b); }
+inline bool GeN(double a, double b) { return Ge(Val(a).v, b); }
+inline bool Within(double v, double centre, double range) { return GeN(v, centre - range) && LeN(v, centre + range); }
+
+// The work table: rows are the jobs, columns skill, efficency, collected.
+inline double Work(Ctx& c, int row, int column) { return Num(ElementOf(c.V(var::work), Index2(row, column)).v); }
+inline void SetWork(Ctx& c, int row, int column, double v) { SetElement(c.V(var::work), Index2(row, column), Val(v).v); }
+
+inline bool Anim(Ctx& c, const char* name) { return Text(c.V(var::animation)) == name; }
+inline void SetAnim(Ctx& c, const char* name) { c.Set(var::animation, Val(name).v); }
+
+inline bool Exists(Ctx& c, double target) { return True(c.Call(fn::instance_exists, {target})); }
+inline bool Meets(Ctx& c, double x, double y, double target)
+{
+    return True(c.Call(fn::position_meeting, {x, y, target}));
+}
+inline double Distance(Ctx& c, double x1, double y1, double x2, double y2)
+{
+    return Num(c.Call(fn::point_distance, {x1, y1, x2, y2}));
+}
+inline std::string SkeletonAnimation(Ctx& c) { return Text(c.Call(fn::skeleton_animation_get)); }
+inline void PlayOn(Ctx& c, double sound) { c.Call(fn::audio_play_sound_on, {Val(c.V(var::sEmitter)), sound, false, 0}); }
+
+// Walks towards (x, y) at walkSpeed, never beyond the point: a long frame
+// would otherwise carry the member past an arrival window narrower than its
+// step, and it would pace over its spot for good. Already there, it stands.
+void WalkTowards(Ctx& c, double x, double y);
+
+// The queue procedures, run with the member as self.
+void LeaveQueue(Ctx& c);
+void JoinQueue(Ctx& c, double waypoint, double code);
+void WalkToQueuePlace(Ctx& c, double placeX, double spacing);
+
+// The sections of the Step, in their order.
+void Needs(Ctx& c);
+// Takes down the member's low-needs warning, if one is on show.
+void DismissWarning(Ctx& c);
+void Timberman(Ctx& c);
+void Botanic(Ctx& c);
+void Scout(Ctx& c);
+void Engineer(Ctx& c);
+void Rest(Ctx& c);
+void CapsuleRelease(Ctx& c);
+void Eat(Ctx& c);
+void FinalWalk(Ctx& c);
+void Learn(Ctx& c);
+void Selection(Ctx& c);
+void FirstFrame(Ctx& c);
+void Bearing(Ctx& c);
+// false when the member's body was buried or eaten and the instance is gone.
+bool Death(Ctx& c);
+void GlitchStep(Ctx& c);
+void GlitchShader(Ctx& c);
+void Levels(Ctx& c);
+void Unlock(Ctx& c, int n);
+void Mastery(Ctx& c);
+
+// The member's sound emitter, freed where the member or its room goes.
+void FreeEmitter(Ctx& c);
+
+} // namespace crew
