@@ -32,6 +32,7 @@
 #include "Run/ArchiveTestUtil.h"
 #include "Run/Run_Frame.h"
 #include "Run/Run_Room.h"
+#include "Run/Run_RoomRequests.h"
 #include "Run/Run_State.h"
 #include "Timeline/TimeLine.h"
 #include "Variable/Variable_Registration.h"
@@ -90,6 +91,23 @@ public:
         m_started = true;
         Run_StartGame();
         return true;
+    }
+
+    // Through the menu into a new normal game, crew 1, 3 and 4.
+    bool ToGameRoom()
+    {
+        int i = 0;
+        for (; i < 2000 && g_RunState.running && Run_RoomIndex != varnholt::rm_mainmenu; ++i) Run_Frame();
+        if (Run_RoomIndex != varnholt::rm_mainmenu) return false;
+        kit::Global(varnholt::var::survival) = kit::Val(0).v;
+        RValue team;
+        RValue_SetUndefined(&team);
+        for (int k = 0; k < 3; ++k) kit::SetElement(team, k, kit::Val(k == 0 ? 1 : k + 2).v);
+        RValue_Release(&kit::Global(varnholt::var::team));
+        kit::Global(varnholt::var::team) = team;
+        Run_PendingRoom = varnholt::rm_game;
+        for (i = 0; i < 10 && Run_RoomIndex != varnholt::rm_game; ++i) Run_Frame();
+        return Run_RoomIndex == varnholt::rm_game;
     }
 
     // Frames until the main menu has drawn its first frame.

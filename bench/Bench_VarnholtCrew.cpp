@@ -44,127 +44,13 @@
 #include "kit/Kit.h"
 
 #include "BenchGame.h"
+#include "BenchVarnholtRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int64_t s_crewNow = 0;
-int64_t Clock() { return ++s_crewNow; }
-void Sleep(int64_t us) { s_crewNow += us; }
-
-// One run of the game from its archive to the menu and on; everything the
-// game leaves behind is freed by the destructor.
-class CCrewRun {
-public:
-    bool Open(std::string& why)
-    {
-        const fs::path archive(VARNHOLT_ARCHIVE);
-        m_save = fs::temp_directory_path() / "varnholt_bench_crew_save";
-        fs::remove_all(m_save);
-        fs::create_directories(m_save);
-        m_oldCwd = fs::current_path();
-        fs::current_path(archive.parent_path());
-        s_crewNow = 10000000;
-        Timer_SetSource(&Clock, &Sleep);
-        Timer_Init();
-        g_Switches.headless = false;
-        g_Switches.noAudio = true;
-        g_Frame = FrameState{};
-        g_RunState.running = 1;
-        Run_PendingRoom = -1;
-        g_GameFilePath = archive.string();
-        Runner_FreeGameDirectory();
-        g_RunState.workingDirectory = archive.parent_path().string() + "/";
-        Runner_SetSaveDirectory(m_save.string() + "/");
-        Display_SetVirtualScreen(1920, 1080);
-        m_video = Host_CreateVideo(true);
-        HostVideoConfig config;
-        config.width = 1920, config.height = 1080, config.headless = true;
-        if (!m_video || !m_video->Open(config) || !GR_D3D_Init(m_video.get(), 1920, 1080, 0))
-            return why = "no off-screen GL context", false;
-        if (g_BuiltinVarCount == 0) Variable_InitBuiltins();
-        Code_Function_Free();
-        std::vector<uint8_t> bytes = CPackedBytes(archive);
-        if (bytes.empty()) return why = "no archive at " + archive.string(), false;
-        CompiledGameLink_SetSource(&kit::Link_Record(nullptr, 0));
-        Builtin_EnsureRegistered();
-        m_loaded = std::make_unique<CLoadedArchive>(std::move(bytes));
-        if (!m_loaded->result) return why = "the archive did not load", false;
-        m_started = true;
-        Run_StartGame();
-        return true;
-    }
-
-    // Frames until the main menu has drawn its first frame.
-    bool ToMenu()
-    {
-        for (int i = 0; i < 2000 && g_RunState.running; ++i) {
-            Run_Frame();
-            if (Run_RoomIndex == varnholt::rm_mainmenu) {
-                Run_Frame();
-                return true;
-            }
-        }
-        return false;
-    }
-
-    ~CCrewRun()
-    {
-        if (m_started) {
-            Run_FinishGame();
-            Run_FreeCarriedInstances();
-            Run_ClearQueues();
-            Instance_FreeAll();
-            Room_Free();
-            TimeLine_FreeAll();
-            ObjectLists_Free();
-            ObjectLists_FreeSpare();
-            Object_FreeAll();
-            kit::Result_ReleaseAll();
-            m_loaded.reset();
-            if (GlobalScriptObject) ZuObjectBase_Dispose(GlobalScriptObject);
-            GlobalScriptObject = nullptr;
-            MemoryManager_Free(Ini_Close());
-            for (int id = 1; id < FILE_SLOT_COUNT; ++id) File_CloseTextSlot(id);
-            CompiledGameLink_SetSource(nullptr);
-            Code_Function_Free();
-        }
-        Graphics_Shutdown();
-        m_video.reset();
-        Runner_SetSaveDirectory("");
-        g_GameFilePath.clear();
-        Runner_FreeGameDirectory();
-        if (!m_oldCwd.empty()) fs::current_path(m_oldCwd);
-        Run_PendingRoom = -1;
-        Run_RoomIndex = -1;
-        g_RunState.running = 0;
-        g_Switches = CommandLineSwitches{};
-        Timer_SetSource(nullptr, nullptr);
-        Timer_Init();
-        std::error_code ec;
-        fs::remove_all(m_save, ec);
-    }
-
-private:
-    static std::vector<uint8_t> CPackedBytes(const fs::path& path)
-    {
-        std::vector<uint8_t> bytes;
-        if (FILE* f = std::fopen(path.c_str(), "rb")) {
-            uint8_t buffer[65536];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-            std::fclose(f);
-        }
-        return bytes;
-    }
-
-    std::unique_ptr<IHostVideo> m_video;
-    std::unique_ptr<CLoadedArchive> m_loaded;
-    fs::path m_save, m_oldCwd;
-    bool m_started = false;
-};
-
+using CCrewRun = varnholt_bench::CVarnholtRun;
 
 RValue Real(double v)
 {

@@ -45,131 +45,14 @@
 #include "kit/Kit.h"
 
 #include "BenchGame.h"
+#include "BenchVarnholtRun.h"
 
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int64_t s_now = 0;
-int64_t Clock() { return ++s_now; }
-void Sleep(int64_t us) { s_now += us; }
-
-// One run of the game from its archive into the game room; everything the
-// game leaves behind is freed by the destructor.
-class CGameRun {
-public:
-    bool Open(std::string& why)
-    {
-        const fs::path archive(VARNHOLT_ARCHIVE);
-        m_save = fs::temp_directory_path() / "varnholt_bench_game_save";
-        fs::remove_all(m_save);
-        fs::create_directories(m_save);
-        m_oldCwd = fs::current_path();
-        fs::current_path(archive.parent_path());
-        s_now = 10000000;
-        Timer_SetSource(&Clock, &Sleep);
-        Timer_Init();
-        g_Switches.headless = false;
-        g_Switches.noAudio = true;
-        g_Frame = FrameState{};
-        g_RunState.running = 1;
-        Run_PendingRoom = -1;
-        g_GameFilePath = archive.string();
-        Runner_FreeGameDirectory();
-        g_RunState.workingDirectory = archive.parent_path().string() + "/";
-        Runner_SetSaveDirectory(m_save.string() + "/");
-        Display_SetVirtualScreen(1920, 1080);
-        m_video = Host_CreateVideo(true);
-        HostVideoConfig config;
-        config.width = 1920, config.height = 1080, config.headless = true;
-        if (!m_video || !m_video->Open(config) || !GR_D3D_Init(m_video.get(), 1920, 1080, 0))
-            return why = "no off-screen GL context", false;
-        if (g_BuiltinVarCount == 0) Variable_InitBuiltins();
-        Code_Function_Free();
-        std::vector<uint8_t> bytes = CPackedBytes(archive);
-        if (bytes.empty()) return why = "no archive at " + archive.string(), false;
-        CompiledGameLink_SetSource(&kit::Link_Record(nullptr, 0));
-        Builtin_EnsureRegistered();
-        m_loaded = std::make_unique<CLoadedArchive>(std::move(bytes));
-        if (!m_loaded->result) return why = "the archive did not load", false;
-        m_started = true;
-        Run_StartGame();
-        return true;
-    }
-
-    // Through the menu into a new normal game, crew 1, 3 and 4.
-    bool ToGameRoom()
-    {
-        int i = 0;
-        for (; i < 2000 && g_RunState.running && Run_RoomIndex != varnholt::rm_mainmenu; ++i) Run_Frame();
-        if (Run_RoomIndex != varnholt::rm_mainmenu) return false;
-        kit::Global(varnholt::var::survival) = kit::Val(0).v;
-        RValue team;
-        RValue_SetUndefined(&team);
-        for (int k = 0; k < 3; ++k) kit::SetElement(team, k, kit::Val(k == 0 ? 1 : k + 2).v);
-        RValue_Release(&kit::Global(varnholt::var::team));
-        kit::Global(varnholt::var::team) = team;
-        Run_PendingRoom = varnholt::rm_game;
-        for (i = 0; i < 10 && Run_RoomIndex != varnholt::rm_game; ++i) Run_Frame();
-        return Run_RoomIndex == varnholt::rm_game;
-    }
-
-    ~CGameRun()
-    {
-        if (m_started) {
-            Run_FinishGame();
-            Run_FreeCarriedInstances();
-            Run_ClearQueues();
-            Instance_FreeAll();
-            Room_Free();
-            TimeLine_FreeAll();
-            ObjectLists_Free();
-            ObjectLists_FreeSpare();
-            Object_FreeAll();
-            kit::Result_ReleaseAll();
-            m_loaded.reset();
-            if (GlobalScriptObject) ZuObjectBase_Dispose(GlobalScriptObject);
-            GlobalScriptObject = nullptr;
-            MemoryManager_Free(Ini_Close());
-            for (int id = 1; id < FILE_SLOT_COUNT; ++id) File_CloseTextSlot(id);
-            CompiledGameLink_SetSource(nullptr);
-            Code_Function_Free();
-        }
-        Graphics_Shutdown();
-        m_video.reset();
-        Runner_SetSaveDirectory("");
-        g_GameFilePath.clear();
-        Runner_FreeGameDirectory();
-        if (!m_oldCwd.empty()) fs::current_path(m_oldCwd);
-        Run_PendingRoom = -1;
-        Run_RoomIndex = -1;
-        g_RunState.running = 0;
-        g_Switches = CommandLineSwitches{};
-        Timer_SetSource(nullptr, nullptr);
-        Timer_Init();
-        std::error_code ec;
-        fs::remove_all(m_save, ec);
-    }
-
-private:
-    static std::vector<uint8_t> CPackedBytes(const fs::path& path)
-    {
-        std::vector<uint8_t> bytes;
-        if (FILE* f = std::fopen(path.c_str(), "rb")) {
-            uint8_t buffer[65536];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-            std::fclose(f);
-        }
-        return bytes;
-    }
-
-    std::unique_ptr<IHostVideo> m_video;
-    std::unique_ptr<CLoadedArchive> m_loaded;
-    fs::path m_save, m_oldCwd;
-    bool m_started = false;
-};
+using CGameRun = varnholt_bench::CVarnholtRun;
 
 
 // Bytes of every device texture made so far (render targets included: the
@@ -186,7 +69,7 @@ void Set(int object, int slot, double v) { kit::ObjSet(object, slot, kit::Val(v)
 
 // Arguments: zoom (1 or 2), night (0 day at 12:00, 1 night at 23:00 with
 // the full overlay).
-void BM_VarnholtGameRoomFrame(benchmark::State& state)
+void BM_VarnholtSceneryFrame(benchmark::State& state)
 {
     CBenchQuietConsoles quiet;
     CGameRun run;
@@ -208,7 +91,7 @@ void BM_VarnholtGameRoomFrame(benchmark::State& state)
     state.counters["texture_MiB"] = TextureMiB(false);
     state.counters["target_MiB"] = TextureMiB(true);
 }
-BENCHMARK(BM_VarnholtGameRoomFrame)
+BENCHMARK(BM_VarnholtSceneryFrame)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Args({2, 0})
