@@ -14,6 +14,7 @@
 #include "Debug/DebugLink.h"
 #include "Debug/Profiler.h"
 #include "Debugger/DebugPacket.h"
+#include "Debugger/Debugger_Watch.h"
 #include "Host/Host_Environment.h"
 #include "Networking/NetAddress.h"
 #include "Networking/NetServer.h"
@@ -156,6 +157,7 @@ void Debugger_Close()
     delete server;  // a connected debugger is disconnected first
     g_Debugger.client = nullptr;
     if (Debug_IsConnected()) Debug_SetConnected(false);
+    Debug_FreeWatchInstance();
     std::vector<uint8_t>().swap(g_Debugger.reply);
 }
 
@@ -253,6 +255,10 @@ bool Debugger_WaitWhilePaused()
 
 void Debugger_OnInstruction(VMFrame* frame, int32_t pc)
 {
+    if (Debug_Evaluating()) {
+        Debug_CountEvaluationInstruction(frame);
+        return;
+    }
     if (!g_Debugger.client || g_Debugger.requestDepth > 0) return;
     // Long-running code still answers the debugger: a poll every 20,000
     // instructions once half a second has passed.
@@ -271,9 +277,11 @@ void Debugger_OnInstruction(VMFrame* frame, int32_t pc)
         stop = true;  // paused by the debugger (command 3) while this code ran
     } else if (g_Debugger.stepMode >= 0 && StepEnds(frame, pc)) {
         stop = true;
-    } else if (Breakpoint_Armed() && Breakpoint_UsedCount() > 0 &&
-               Breakpoint_FindByAddress(uint64_t(reinterpret_cast<uintptr_t>(frame->code + pc)))) {
-        stop = true;
+    } else if (Breakpoint_Armed() && Breakpoint_UsedCount() > 0) {
+        if (const Breakpoint* b = Breakpoint_FindByAddress(uint64_t(reinterpret_cast<uintptr_t>(frame->code + pc)))) {
+            // The condition is run before the instruction, against its frame.
+            stop = b->condition.empty() || Debug_ConditionHolds(std::vector<uint8_t>(b->condition), frame);
+        }
     }
     if (!stop) return;
     g_Debugger.stepMode = -1;
