@@ -39,6 +39,7 @@ public:
     {
         if (g_Debugger.client) return;  // one debugger at a time; the newcomer's requests are refused
         g_Debugger.client = client;
+        DebuggerDestroyIPSocket();
         Debug_SetConnected(true);
     }
     bool OnDebugRequest(zuSocket* client, const uint8_t* data, int size) override
@@ -158,6 +159,7 @@ void Debugger_Close()
     g_Debugger.client = nullptr;
     if (Debug_IsConnected()) Debug_SetConnected(false);
     Debug_FreeWatchInstance();
+    DebuggerDestroyIPSocket();
     std::vector<uint8_t>().swap(g_Debugger.reply);
 }
 
@@ -181,11 +183,56 @@ void Debugger_InitFromEnvironment()
         return;
     }
     g_OutputConsole->Output("Debugger listening on %s:%d\n", text.c_str(), Debugger_Port());
+    std::string announce;
+    if (Host_LookupEnv("BRANTLE_DEBUGGER_ANNOUNCE", announce) && !announce.empty() &&
+        !Debugger_StartAnnounce(announce))
+        g_OutputConsole->Output("Debugger: cannot announce to %s\n", announce.c_str());
     std::string wait;
     if (Host_LookupEnv("BRANTLE_DEBUGGER_WAIT", wait) && std::atoi(wait.c_str()) != 0) {
         Debug_SetWaitRequested(true);
         g_Debugger.paused = true;
     }
+}
+
+const char kDebugAnnounceText[9] = "BRDEBUG1";
+
+bool Debugger_StartAnnounce(const std::string& target)
+{
+    DebuggerDestroyIPSocket();
+    const size_t colon = target.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    const int port = std::atoi(target.c_str() + colon + 1);
+    if (port <= 0 || port > 65535) return false;
+    auto* socket = new zuSocket(NET_UDP);
+    if (!socket->CreateHandle()) {
+        delete socket;
+        return false;
+    }
+    g_Debugger.announceSocket = socket;
+    g_Debugger.announceHost = target.substr(0, colon);
+    g_Debugger.announcePort = port;
+    g_Debugger.lastAnnounce = 0;
+    return true;
+}
+
+void Debug_Announce()
+{
+    const uint64_t now = uint64_t(Timer_GetMicroseconds());
+    if (g_Debugger.lastAnnounce != 0 && now - g_Debugger.lastAnnounce < 500000) return;
+    g_Debugger.lastAnnounce = now;
+    DebugConsoleOutput("PingIP %s Port:%d\n", g_Debugger.announceHost.c_str(), int(g_Debugger.announcePort));
+    if (!g_Debugger.announceSocket) return;
+    const int sent = g_Debugger.announceSocket->SendTo(g_Debugger.announceHost.c_str(), g_Debugger.announcePort,
+                                                       kDebugAnnounceText, 8, true);
+    DebugConsoleOutput("---sent= %d\n", sent);
+}
+
+void DebuggerDestroyIPSocket()
+{
+    if (!g_Debugger.announceSocket) return;
+    DebugConsoleOutput("DebuggerDestroyIPSocket %d\n", int(g_Debugger.announcePort));
+    delete g_Debugger.announceSocket;
+    g_Debugger.announceSocket = nullptr;
 }
 
 void Debug_SetConnected(bool connected)
@@ -304,6 +351,7 @@ void Debugger_Update()
         Debug_SetWaitRequested(false);
         StartHeldGame();
     }
+    if (g_Debugger.announceSocket) Debug_Announce();
     if (!g_Debugger.paused) {
         if (g_Debugger.fpsSamples.size() < 128) g_Debugger.fpsSamples.push_back(Frame_RealFps);
         g_Debugger.fpsTotal += Frame_RealFps;
