@@ -402,3 +402,8 @@ void Debugger_StopBackgroundPoll()
     }
     s_pollThread.join();
 }
+
+bool Debugger_OnPollThread()
+{
+    return s_pollThread.joinable() && s_pollThread.get_id() == std::this_thread::get_id();
+}

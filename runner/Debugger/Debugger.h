@@ -66,6 +66,8 @@ void Debugger_Update();
 bool Debugger_WaitWhilePaused();
 void Debugger_StartBackgroundPoll();
 void Debugger_StopBackgroundPoll();
+// Whether the caller is the background poll thread.
+bool Debugger_OnPollThread();
 void Debugger_OnInstruction(VMFrame* frame, int32_t pc);
 
 // Request handling (Debugger_Commands.cpp).

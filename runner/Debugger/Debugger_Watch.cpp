@@ -1,6 +1,7 @@
 #include "Debugger/Debugger_Watch.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "Archive/GameHeader.h"
 #include "Code/Builtin_Table.h"
@@ -10,6 +11,7 @@
 #include "Code/VM.h"
 #include "Code/VMBuffer.h"
 #include "Code/VM_Debug.h"
+#include "Code/VM_Format.h"
 #include "Code/VM_Frame.h"
 #include "Code/VM_Stack.h"
 #include "Code/VM_Strings.h"
@@ -46,6 +48,20 @@ bool WordInside(const std::vector<uint8_t>& code, uint64_t at)
     return at % 4 == 0 && at + 4 <= code.size();
 }
 
+// Every call the code makes is one the blob named: a call whose id came
+// with the bytes would reach whatever builtin that number is.
+bool CallsAreNamed(const DebugCodeBlob& blob, const std::vector<uint8_t>& code)
+{
+    std::unordered_set<uint32_t> named;
+    for (const auto& [name, offsets] : blob.functions) named.insert(offsets.begin(), offsets.end());
+    for (uint32_t at = 0; at + 4 <= code.size();) {
+        const uint32_t word = LoadWord(code, at);
+        if (VM_Opcode(word) == OP_CALL && !named.count(at)) return false;
+        at += uint32_t(VM_InstructionLength(word));
+    }
+    return true;
+}
+
 // The blob's bytecode with its references resolved; false when a name is
 // unknown or a reference lies outside the code.
 bool Link(const DebugCodeBlob& blob, const char* codeName, std::vector<uint8_t>* out)
@@ -79,7 +95,7 @@ bool Link(const DebugCodeBlob& blob, const char* codeName, std::vector<uint8_t>*
         if (offset < 4 || !WordInside(code, uint64_t(offset) - 4) || !WordInside(code, offset)) return false;
         StoreWord(code, offset - 4, kPushDebugString);
     }
-    return ok && !code.empty();
+    return ok && !code.empty() && CallsAreNamed(blob, code);
 }
 
 double NumberOf(const RValue* v)

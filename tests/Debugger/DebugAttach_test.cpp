@@ -587,4 +587,59 @@ TEST(DebugAttach, TheProfileDumpTimesTheDrawPassAndBuiltinCalls)
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
+TEST(DebugAttach, SurfacePixelsAreReadForTheDebugger)
+{
+    // hp = surface_create(4, 3); surface_set_target(hp); draw_clear(c_red);
+    // surface_reset_target(); <breakpoint>
+    CEntry main{"brl_RoomCC_first_Create", 1, 0, {"i"}};
+    main.Num(3).Num(4).Call("surface_create", 2).Write(100001, "hp");
+    main.Read(100001, "hp").Call("surface_set_target", 1).Pop();
+    main.Num(255).Call("draw_clear", 1).Pop();
+    main.Call("surface_reset_target", 0).Pop();
+    const uint32_t breakAt = uint32_t(4 * main.Word());
+    main.Str("done").a.Conv(vmasm::S, vmasm::V);
+    main.Print();
+
+    HeldGame game;
+    ASSERT_TRUE(game.Start(WriteGame(main))) << game.Output();
+    int status = -1;
+    {
+        CDebugTestClient client;
+        ASSERT_TRUE(client.Connect(game.port));
+        CReplyReader structure = client.Ask(CDebugRequest(2));
+        const uint64_t code = RoomCodeAddress(structure);
+        client.Send(CDebugRequest(9).U32(1).U64(code + breakAt).U32(1).U32(0));
+        client.Send(CDebugRequest(4));
+        Stop stop;
+        ASSERT_TRUE(WaitForStop(client, &stop));
+
+        CReplyReader r = client.Ask(CDebugRequest(7).U32(1).U32(100001));
+        r.U32(), r.U32();
+        ASSERT_EQ(r.U32(), 1u);
+        int32_t id = 0;
+        const int32_t surface = int32_t(InstanceVariables(r, &id)[100000]);
+
+        // The surface, a surface and a texture that do not exist.
+        CReplyReader p = client.Ask(CDebugRequest(18).U32(3).U32(uint32_t(surface)).U32(0).U32(4242).U32(0).U32(99999).U32(1));
+        ASSERT_EQ(p.U32(), 3u);
+        EXPECT_GE(p.S32(), 0);  // its texture
+        EXPECT_EQ(p.S32(), surface);
+        ASSERT_EQ(p.U32(), 4u);
+        ASSERT_EQ(p.U32(), 3u);
+        ASSERT_EQ(p.U32(), 48u);
+        for (int k = 0; k < 12; ++k) EXPECT_EQ(p.U32(), 0xFFFF0000u) << k;  // red, opaque
+        EXPECT_EQ(p.S32(), -1);
+        EXPECT_EQ(p.S32(), -1);
+        EXPECT_EQ(p.Left(), 0u);
+        EXPECT_FALSE(p.failed);
+
+        client.Send(CDebugRequest(9).U32(1).U64(code + breakAt).U32(0).U32(0));
+        client.Send(CDebugRequest(4));
+        status = game.Finish();
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(game.Output().find("done"), std::string::npos);
+    std::filesystem::remove_all(game.dir);
+}
+
 } // namespace DebugAttach_test
