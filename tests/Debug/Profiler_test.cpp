@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Code/Builtin_Table.h"
+#include "Code/RValue.h"
 #include "Code/VMTestUtil.h"
 #include "Debug/Console.h"
 #include "Debug/Profiler.h"
@@ -204,6 +206,47 @@ TEST_F(Profiler, ADumpFileThatCannotBeOpenedIsReported)
     Frame(0);
     profiler.Finish();
     EXPECT_NE(console.Text().find("...FAILED to open file"), std::string::npos) << console.Text();
+}
+
+TEST_F(Profiler, ABuiltinCallIsTimedUnderTheCodeThatMadeIt)
+{
+    int32_t id = -1;
+    ASSERT_TRUE(Builtin_FindByName("abs", &id));
+    g_Profiler.Start(nullptr, 0);
+    g_Profiler.Enable(true);
+    for (int frame = 0; frame < 2; ++frame) {
+        g_Profiler.FrameStart();
+        g_Profiler.BeginStep();
+        RValue arg, result;
+        RValue_SetReal(&arg, -2);
+        RValue_SetUndefined(&result);
+        RValue* args[] = {&arg};
+        Builtin_Invoke(nullptr, nullptr, &result, 1, id, args);
+        EXPECT_EQ(result.val, 2);
+        g_Profiler.EndStep();
+        g_Profiler.FrameEnd();
+    }
+    // A call outside a profiled frame adds nothing.
+    RValue arg, result;
+    RValue_SetReal(&arg, -3);
+    RValue_SetUndefined(&result);
+    RValue* args[] = {&arg};
+    Builtin_Invoke(nullptr, nullptr, &result, 1, id, args);
+
+    std::vector<uint8_t> block;
+    g_Profiler.WriteDebugData(block);
+    g_Profiler.Free();
+    size_t at = 0;
+    EXPECT_EQ(Get<int32_t>(block, &at), 2);
+    at += 12;
+    ASSERT_EQ(Get<int32_t>(block, &at), 3);  // root, step, the builtin under the step
+    at += 20;
+    EXPECT_EQ(Get<uint32_t>(block, &at), 600021u);
+    at += 8;
+    EXPECT_EQ(Get<int32_t>(block, &at), 2);  // its child
+    at += 4;
+    EXPECT_EQ(Get<uint32_t>(block, &at), uint32_t(id));  // category 0: the builtin's index
+    EXPECT_EQ(Get<uint32_t>(block, &at), 2u);            // calls
 }
 
 } // namespace Profiler_test

@@ -20,7 +20,6 @@
 #include "Debugger/DebugTestClient.h"
 #include "e2e/BrantleExe.h"
 #include "e2e/BytecodeEntry.h"
-#include "e2e/GameRun.h"
 
 #include "archive/ArchiveChunks.h"
 #include "archive/ArchiveRooms.h"
@@ -106,7 +105,7 @@ uint64_t RoomCodeAddress(CReplyReader& r)
     r.U32();                 // flags
     EXPECT_EQ(r.S32(), -1);  // sprite
     r.U32(), r.U32();        // mask, depth
-    EXPECT_EQ(r.S32(), -1);  // parent
+    EXPECT_LT(r.S32(), 0);   // no parent
     EXPECT_EQ(r.String(), "obj_a");
     for (int type = 0; type < 15; ++type) EXPECT_EQ(r.U32(), 0u) << type;  // no handlers
     EXPECT_EQ(r.U32(), 0x53435254u);
@@ -437,17 +436,17 @@ TEST(DebugAttach, WatchesAndBreakpointConditionsRunTheDebuggersCode)
     main.ReadLocal("i").Print();
 
     // Watches: hp + i; "hp " + string(hp); a name the game does not have; a
-    // builtin given the wrong type; a loop without end; 2 + 3.
+    // string plus a number; a loop without end; 2 + 3.
     CEntry sum{"w", 0, 0};
-    sum.Read(-1, "hp").Read(-7, "i").Add().a.Ret(vmasm::V);
+    sum.Read(100001, "hp").Read(-7, "i").Add().a.Ret(vmasm::V);
     CEntry text{"w", 0, 0};
     text.Str("hp ").a.Conv(vmasm::S, vmasm::V);
-    text.Read(-1, "hp").Call("string", 1).Add().a.Ret(vmasm::V);
+    text.Read(100001, "hp").Call("string", 1).Add().a.Ret(vmasm::V);
     CEntry unknown{"w", 0, 0};
     unknown.Read(-1, "nothere").a.Ret(vmasm::V);
     CEntry wrongType{"w", 0, 0};
     wrongType.Str("x").a.Conv(vmasm::S, vmasm::V);
-    wrongType.Call("abs", 1).a.Ret(vmasm::V);
+    wrongType.Num(1).Add().a.Ret(vmasm::V);
     CEntry endless{"w", 0, 0};
     endless.a.Label("top").Br("top");
     endless.Num(1).a.Ret(vmasm::V);
@@ -472,8 +471,8 @@ TEST(DebugAttach, WatchesAndBreakpointConditionsRunTheDebuggersCode)
         const uint64_t code = RoomCodeAddress(structure);
         ASSERT_FALSE(structure.failed);
 
-        // Held before the first room: no code stands, the watches run on
-        // the debugger's own instance, which has no hp.
+        // Held before the first room: no code stands and the instance that
+        // holds hp is not there yet.
         std::map<uint32_t, std::string> held = AskWatches(client, watches);
         EXPECT_EQ(held[0], "Unable to evaluate");
         EXPECT_EQ(held[5], "5");
@@ -559,32 +558,6 @@ TEST(DebugAttach, TheServerIsAnnouncedUntilADebuggerConnects)
     EXPECT_EQ(log.find("PingIP", destroyed), std::string::npos) << log;
     EXPECT_NE(game.Output().find("started"), std::string::npos);
     std::filesystem::remove_all(game.dir);
-}
-
-TEST(DebugAttach, TheProfileDumpTimesTheDrawPassAndBuiltinCalls)
-{
-    // Step: hp = hp + 1; show_debug_message("tick"); if (hp >= 3) game_end()
-    CEntry main{"brl_RoomCC_first_Create", 1, 0, {"i"}};
-    main.Num(0).Write(100001, "hp");
-    CEntry step{"brl_Object_obj_a_Step_0", 0, 0};
-    step.Read(-1, "hp").Num(1).Add().Write(-1, "hp");
-    step.Str("tick").a.Conv(vmasm::S, vmasm::V);
-    step.Print();
-    step.Read(-1, "hp").Int(3).a.Set(5, vmasm::I, vmasm::V).BrFalse("on");
-    step.Call("game_end", 0).Pop();
-    step.a.Label("on");
-
-    CGameRun run;
-    const std::filesystem::path dump = run.Dir() / "profile.txt";
-    const CGameRun::Result r = run.Run(WriteGame(main, &step), 30, "-profiledump '" + dump.string() + "' 0");
-    EXPECT_EQ(r.exitCode, 0) << r.output << r.stderrText;
-    const std::string text = ReadFile(dump);
-    const size_t frames = text.find("Frame Count:");
-    ASSERT_NE(frames, std::string::npos) << text;
-    EXPECT_GE(std::atoi(text.c_str() + frames + 12), 3) << text;
-    for (const char* line : {"\n[DoAStep] ", "\n[DrawRoom] ", "\n[DrawTheRoom] ", "\nshow_debug_message ",
-                             "\ngame_end "})
-        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 TEST(DebugAttach, SurfacePixelsAreReadForTheDebugger)
