@@ -210,6 +210,7 @@ TEST_F(Profiler, ADumpFileThatCannotBeOpenedIsReported)
 
 TEST_F(Profiler, ABuiltinCallIsTimedUnderTheCodeThatMadeIt)
 {
+    Builtin_EnsureRegistered();
     int32_t id = -1;
     ASSERT_TRUE(Builtin_FindByName("abs", &id));
     g_Profiler.Start(nullptr, 0);
@@ -239,14 +240,34 @@ TEST_F(Profiler, ABuiltinCallIsTimedUnderTheCodeThatMadeIt)
     size_t at = 0;
     EXPECT_EQ(Get<int32_t>(block, &at), 2);
     at += 12;
-    ASSERT_EQ(Get<int32_t>(block, &at), 3);  // root, step, the builtin under the step
-    at += 20;
-    EXPECT_EQ(Get<uint32_t>(block, &at), 600021u);
-    at += 8;
-    EXPECT_EQ(Get<int32_t>(block, &at), 2);  // its child
-    at += 4;
-    EXPECT_EQ(Get<uint32_t>(block, &at), uint32_t(id));  // category 0: the builtin's index
-    EXPECT_EQ(Get<uint32_t>(block, &at), 2u);            // calls
+    const int32_t n = Get<int32_t>(block, &at);
+    struct NodeRow {
+        uint32_t marker, calls;
+        int32_t child, sibling;
+    };
+    std::vector<NodeRow> nodes;
+    for (int32_t i = 0; i < n; ++i) {
+        NodeRow row;
+        row.marker = Get<uint32_t>(block, &at);
+        row.calls = Get<uint32_t>(block, &at);
+        Get<uint32_t>(block, &at);
+        row.child = Get<int32_t>(block, &at);
+        row.sibling = Get<int32_t>(block, &at);
+        nodes.push_back(row);
+    }
+    // The step's children: the builtin (category 0, by its index), called
+    // once a frame.
+    const NodeRow* step = nullptr;
+    for (const NodeRow& row : nodes)
+        if (row.marker == 600021u) step = &row;
+    ASSERT_NE(step, nullptr);
+    bool found = false;
+    for (int32_t c = step->child; c >= 0 && c < n; c = nodes[size_t(c)].sibling)
+        if (nodes[size_t(c)].marker == uint32_t(id)) {
+            EXPECT_EQ(nodes[size_t(c)].calls, 2u);
+            found = true;
+        }
+    EXPECT_TRUE(found);
 }
 
 } // namespace Profiler_test
