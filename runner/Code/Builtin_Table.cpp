@@ -5,6 +5,7 @@
 #include "Code/Builtin_ExtensionLookup.h"
 #include "Code/CurrentBuiltin.h"
 #include "Debug/Error_Runtime.h"
+#include "Debug/Profiler.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Table.h"
 
@@ -155,7 +156,11 @@ RValue* Builtin_Invoke(CInstance* self, CInstance* other, RValue* result, int32_
 
     const char* saved = g_CurrentBuiltinName;
     g_CurrentBuiltinName = row->name;
+    // Profiled frames time each builtin call under its caller.
+    const bool profiled = g_Profiler.profilingFrame;
+    if (profiled) g_Profiler.Begin(0, id);
     row->handler(result, self, other, argc, block);
+    if (profiled) g_Profiler.End();
     g_CurrentBuiltinName = saved;
 
     if (block != onStack) MemoryManager_Free(block);

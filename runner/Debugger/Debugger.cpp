@@ -14,6 +14,7 @@
 #include "Debug/DebugLink.h"
 #include "Debug/Profiler.h"
 #include "Debugger/DebugPacket.h"
+#include "Debugger/Debugger_Watch.h"
 #include "Host/Host_Environment.h"
 #include "Networking/NetAddress.h"
 #include "Networking/NetServer.h"
@@ -38,6 +39,7 @@ public:
     {
         if (g_Debugger.client) return;  // one debugger at a time; the newcomer's requests are refused
         g_Debugger.client = client;
+        DebuggerDestroyIPSocket();
         Debug_SetConnected(true);
     }
     bool OnDebugRequest(zuSocket* client, const uint8_t* data, int size) override
@@ -156,6 +158,8 @@ void Debugger_Close()
     delete server;  // a connected debugger is disconnected first
     g_Debugger.client = nullptr;
     if (Debug_IsConnected()) Debug_SetConnected(false);
+    Debug_FreeWatchInstance();
+    DebuggerDestroyIPSocket();
     std::vector<uint8_t>().swap(g_Debugger.reply);
 }
 
@@ -179,11 +183,56 @@ void Debugger_InitFromEnvironment()
         return;
     }
     g_OutputConsole->Output("Debugger listening on %s:%d\n", text.c_str(), Debugger_Port());
+    std::string announce;
+    if (Host_LookupEnv("BRANTLE_DEBUGGER_ANNOUNCE", announce) && !announce.empty() &&
+        !Debugger_StartAnnounce(announce))
+        g_OutputConsole->Output("Debugger: cannot announce to %s\n", announce.c_str());
     std::string wait;
     if (Host_LookupEnv("BRANTLE_DEBUGGER_WAIT", wait) && std::atoi(wait.c_str()) != 0) {
         Debug_SetWaitRequested(true);
         g_Debugger.paused = true;
     }
+}
+
+const char kDebugAnnounceText[9] = "BRDEBUG1";
+
+bool Debugger_StartAnnounce(const std::string& target)
+{
+    DebuggerDestroyIPSocket();
+    const size_t colon = target.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    const int port = std::atoi(target.c_str() + colon + 1);
+    if (port <= 0 || port > 65535) return false;
+    auto* socket = new zuSocket(NET_UDP);
+    if (!socket->CreateHandle()) {
+        delete socket;
+        return false;
+    }
+    g_Debugger.announceSocket = socket;
+    g_Debugger.announceHost = target.substr(0, colon);
+    g_Debugger.announcePort = port;
+    g_Debugger.lastAnnounce = 0;
+    return true;
+}
+
+void Debug_Announce()
+{
+    const uint64_t now = uint64_t(Timer_GetMicroseconds());
+    if (g_Debugger.lastAnnounce != 0 && now - g_Debugger.lastAnnounce < 500000) return;
+    g_Debugger.lastAnnounce = now;
+    DebugConsoleOutput("PingIP %s Port:%d\n", g_Debugger.announceHost.c_str(), int(g_Debugger.announcePort));
+    if (!g_Debugger.announceSocket) return;
+    const int sent = g_Debugger.announceSocket->SendTo(g_Debugger.announceHost.c_str(), g_Debugger.announcePort,
+                                                       kDebugAnnounceText, 8, true);
+    DebugConsoleOutput("---sent= %d\n", sent);
+}
+
+void DebuggerDestroyIPSocket()
+{
+    if (!g_Debugger.announceSocket) return;
+    DebugConsoleOutput("DebuggerDestroyIPSocket %d\n", int(g_Debugger.announcePort));
+    delete g_Debugger.announceSocket;
+    g_Debugger.announceSocket = nullptr;
 }
 
 void Debug_SetConnected(bool connected)
@@ -253,6 +302,10 @@ bool Debugger_WaitWhilePaused()
 
 void Debugger_OnInstruction(VMFrame* frame, int32_t pc)
 {
+    if (Debug_Evaluating()) {
+        Debug_CountEvaluationInstruction(frame);
+        return;
+    }
     if (!g_Debugger.client || g_Debugger.requestDepth > 0) return;
     // Long-running code still answers the debugger: a poll every 20,000
     // instructions once half a second has passed.
@@ -271,9 +324,11 @@ void Debugger_OnInstruction(VMFrame* frame, int32_t pc)
         stop = true;  // paused by the debugger (command 3) while this code ran
     } else if (g_Debugger.stepMode >= 0 && StepEnds(frame, pc)) {
         stop = true;
-    } else if (Breakpoint_Armed() && Breakpoint_UsedCount() > 0 &&
-               Breakpoint_FindByAddress(uint64_t(reinterpret_cast<uintptr_t>(frame->code + pc)))) {
-        stop = true;
+    } else if (Breakpoint_Armed() && Breakpoint_UsedCount() > 0) {
+        if (const Breakpoint* b = Breakpoint_FindByAddress(uint64_t(reinterpret_cast<uintptr_t>(frame->code + pc)))) {
+            // The condition is run before the instruction, against its frame.
+            stop = b->condition.empty() || Debug_ConditionHolds(std::vector<uint8_t>(b->condition), frame);
+        }
     }
     if (!stop) return;
     g_Debugger.stepMode = -1;
@@ -296,6 +351,7 @@ void Debugger_Update()
         Debug_SetWaitRequested(false);
         StartHeldGame();
     }
+    if (g_Debugger.announceSocket) Debug_Announce();
     if (!g_Debugger.paused) {
         if (g_Debugger.fpsSamples.size() < 128) g_Debugger.fpsSamples.push_back(Frame_RealFps);
         g_Debugger.fpsTotal += Frame_RealFps;
@@ -345,4 +401,9 @@ void Debugger_StopBackgroundPoll()
         s_pollStop = true;
     }
     s_pollThread.join();
+}
+
+bool Debugger_OnPollThread()
+{
+    return s_pollThread.joinable() && s_pollThread.get_id() == std::this_thread::get_id();
 }

@@ -29,6 +29,13 @@ struct DebuggerState {
     std::vector<uint8_t> reply;     // the reply buffer, reused
     int32_t requestDepth = 0;       // requests being handled (nested code must not wait)
     bool pacingOff = false;
+    // Announcing the server to a debugger that listens for it: the socket
+    // the datagrams go out on (null: not announcing), where to, and when
+    // the last one went.
+    zuSocket* announceSocket = nullptr;
+    std::string announceHost;
+    int32_t announcePort = 0;
+    uint64_t lastAnnounce = 0;
 };
 extern DebuggerState g_Debugger;
 
@@ -36,18 +43,31 @@ extern DebuggerState g_Debugger;
 //   BRANTLE_DEBUGGER_PORT     the TCP port (0: one the system picks); unset: no server
 //   BRANTLE_DEBUGGER_ADDRESS  the address to listen on (default 127.0.0.1)
 //   BRANTLE_DEBUGGER_WAIT     non-zero: the game's start waits, paused, for the debugger
+//   BRANTLE_DEBUGGER_ANNOUNCE HOST:PORT: until a debugger connects, a datagram
+//                             says every half second that the server is there
 // Prints "Debugger listening on %s:%d" on the output console.
 void Debugger_InitFromEnvironment();
 // Opens the server on that address (host order) and port; 0 or an error.
 int Debugger_Open(uint32_t address, int port);
 int Debugger_Port();
 void Debugger_Close();
+// Announcing to HOST:PORT (the text of BRANTLE_DEBUGGER_ANNOUNCE); false when
+// the text or the socket fails.
+bool Debugger_StartAnnounce(const std::string& target);
+// The datagram every half second while announcing (from the frame update).
+void Debug_Announce();
+// Stops announcing (a debugger connected, or the server closes).
+void DebuggerDestroyIPSocket();
+// The announce datagram's 8 characters.
+extern const char kDebugAnnounceText[9];
 
 // The entries installed into the lower layers.
 void Debugger_Update();
 bool Debugger_WaitWhilePaused();
 void Debugger_StartBackgroundPoll();
 void Debugger_StopBackgroundPoll();
+// Whether the caller is the background poll thread.
+bool Debugger_OnPollThread();
 void Debugger_OnInstruction(VMFrame* frame, int32_t pc);
 
 // Request handling (Debugger_Commands.cpp).

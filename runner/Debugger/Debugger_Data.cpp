@@ -13,12 +13,20 @@
 #include "DataStructures/DS_Table.h"
 #include "DataStructures/DsIdTable.h"
 #include "Debug/Console.h"
+#include "Debugger/Debugger.h"
 #include "Debugger/Debugger_Write.h"
+#include "Graphics/PlatformTexture.h"
+#include "Graphics/ReadBack.h"
+#include "Graphics/Surface.h"
+#include "Graphics/TextureList.h"
+#include "Platform/MemoryManager.h"
 
 namespace {
 
 enum : uint32_t { KIND_LIST = 0, KIND_MAP = 1, KIND_STACK = 2, KIND_QUEUE = 3, KIND_PRIORITY = 4, KIND_GRID = 5 };
 constexpr int32_t kPageEntries = 50;
+// A texture larger than this (bytes of 32-bit pixels) is not sent.
+constexpr int64_t kMaxPixelBytes = int64_t(64) << 20;
 
 // u32 total, u32 page count; the page's first entry and its count (count
 // negative when the start lies past the end: no entries follow).
@@ -251,12 +259,32 @@ bool Debug_WriteTexturePixels(CDebugWriter& w, CDebugReader& r)
     const uint32_t n = r.Count(8);
     if (!r.Ok()) return false;
     w.U32(n);
+    // The device belongs to the main thread: requests the poll thread
+    // answers (a modal dialog holds the main thread) read no pixels.
+    const bool onDeviceThread = !Debugger_OnPollThread();
     for (uint32_t i = 0; i < n; ++i) {
-        r.U32();
-        r.U32();
-        // Pixels are not read back for the debugger: every image answers
-        // that it cannot be read.
-        w.S32(-1);
+        const int32_t id = r.S32();
+        const uint32_t isTexture = r.U32();
+        int32_t texture = id, surface = -1;
+        if (!isTexture) {
+            const SurfaceRecord* record = SurfaceTable_Get(id);
+            texture = record ? record->texture : -1;
+            surface = id;
+        }
+        PlatformTexture* t = onDeviceThread ? TextureList_GetHandle(texture) : nullptr;
+        const int64_t bytes = t ? int64_t(t->width) * t->height * 4 : 0;
+        uint32_t* pixels = bytes > 0 && bytes <= kMaxPixelBytes ? Texture_ReadPixels(t, 0, 0, t->width, t->height) : nullptr;
+        if (!pixels) {
+            w.S32(-1);
+            continue;
+        }
+        w.S32(texture);
+        w.S32(surface);
+        w.U32(uint32_t(t->width));
+        w.U32(uint32_t(t->height));
+        w.U32(uint32_t(bytes));
+        w.Bytes(pixels, size_t(bytes));
+        MemoryManager_Free(pixels);
     }
     return r.Ok();
 }

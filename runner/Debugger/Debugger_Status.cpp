@@ -1,7 +1,6 @@
 // Status, instances, object members, call stacks and array rows.
 #include <algorithm>
 #include <string>
-#include <unordered_set>
 
 #include "Archive/GameHeader.h"
 #include "Code/GC.h"
@@ -16,6 +15,8 @@
 #include "Debug/DebugLink.h"
 #include "Debug/Profiler.h"
 #include "Debugger/Debugger.h"
+#include "Debugger/Debugger_Live.h"
+#include "Code/Code_Variable.h"
 #include "Debugger/Debugger_Write.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
@@ -70,22 +71,6 @@ void WriteArguments(CDebugWriter& w, const RValue* arguments, int32_t count)
 {
     w.U32(uint32_t(std::max(count, 0)));
     for (int32_t i = 0; i < count; ++i) Debug_WriteValue(w, &arguments[i]);
-}
-
-// The object at an address a reply gave out, while the collector still
-// holds it; null for any other address (nothing else is dereferenced).
-ZuObjectBase* LiveObject(const std::unordered_set<const void*>& live, uint64_t address)
-{
-    const void* p = reinterpret_cast<const void*>(uintptr_t(address));
-    return live.count(p) ? static_cast<ZuObjectBase*>(const_cast<void*>(p)) : nullptr;
-}
-
-std::unordered_set<const void*> LiveObjects()
-{
-    std::unordered_set<const void*> live;
-    for (int32_t i = 0; i < g_ObjectTable.capacity && g_ObjectTable.entries; ++i)
-        if (g_ObjectTable.entries[i]) live.insert(g_ObjectTable.entries[i]);
-    return live;
 }
 
 int32_t InstanceId(const CInstance* in)
@@ -219,11 +204,12 @@ bool Debug_WriteObjectMembers(CDebugWriter& w, CDebugReader& r)
     const uint32_t n = r.Count(8);
     if (!r.Ok()) return false;
     w.U32(n);
-    const std::unordered_set<const void*> live = n ? LiveObjects() : std::unordered_set<const void*>();
+    DebugLiveSet live;
+    if (n) Debug_CollectLive(&live);
     for (uint32_t i = 0; i < n; ++i) {
         const uint64_t address = r.U64();
         w.U64(address);
-        ZuObjectBase* object = LiveObject(live, address);
+        ZuObjectBase* object = live.Object(address);
         if (!object) {
             w.U32(0);
             continue;
@@ -231,12 +217,20 @@ bool Debug_WriteObjectMembers(CDebugWriter& w, CDebugReader& r)
         w.U32(1);
         const size_t count = w.Placeholder();
         uint32_t members = 0;
-        // Members by their variable id (the names are the debugger's from
-        // the game structure).
+        // Slot variables by their names in the global or the instance table,
+        // then the members the object holds by variable id.
+        const int32_t scope = object == GlobalScriptObject ? -5 : -1;
+        for (int32_t k = 0; object->m_slots && k < object->m_slotCount; ++k) {
+            const RValue* v = &object->m_slots[k];
+            if (RValue_Kind(v) == (VALUE_UNSET & KIND_MASK)) continue;
+            w.String(Code_Variable_GetSlotName(nullptr, scope, VARIABLE_SLOT_BASE + k));
+            Debug_WriteValue(w, v);
+            ++members;
+        }
         if (object->m_map) {
             int32_t cursor = 0, key = 0;
             while (const RValue* value = object->m_map->Next(&cursor, &key)) {
-                w.String(std::to_string(key));
+                w.String(Code_Variable_GetName(nullptr, scope, key));
                 Debug_WriteValue(w, value);
                 ++members;
             }
@@ -268,15 +262,15 @@ bool Debug_WriteArrayRows(CDebugWriter& w, CDebugReader& r)
     const uint32_t n = r.Count(12);
     if (!r.Ok()) return false;
     w.U32(n);
+    DebugLiveSet live;
+    if (n) Debug_CollectLive(&live);
     for (uint32_t i = 0; i < n; ++i) {
         const uint64_t address = r.U64();
         const int32_t first = r.S32();
         w.U64(address);
-        // Arrays are not looked up by address: no registry tells a live one
-        // from freed memory, so every array answers with no rows.
-        const ValueArray* array = nullptr;
-        (void)address;
-        const int32_t total = 0;
+        // Only an array the game still reaches is read.
+        const ValueArray* array = live.Array(address);
+        const int32_t total = array && array->rows ? array->rowCount : 0;
         int32_t start = first, sent;
         if (first < 0) {
             start = 0;
@@ -287,10 +281,10 @@ bool Debug_WriteArrayRows(CDebugWriter& w, CDebugReader& r)
         w.U32(uint32_t(total));
         w.U32(uint32_t(start));
         w.U32(uint32_t(sent));
-        for (int32_t row = start; array && row < start + sent; ++row) {
+        for (int32_t row = start; row < start + sent; ++row) {
             const ValueArrayRow& rr = array->rows[row];
-            w.U32(uint32_t(rr.length));
-            for (int32_t k = 0; k < rr.length; ++k) Debug_WriteValue(w, &rr.items[k]);
+            w.U32(uint32_t(rr.items ? rr.length : 0));
+            for (int32_t k = 0; rr.items && k < rr.length; ++k) Debug_WriteValue(w, &rr.items[k]);
         }
     }
     return r.Ok();

@@ -1,15 +1,26 @@
 // The game's structure (command 2), breakpoints (command 9) and watches
 // (command 10).
+#include "Archive/GameHeader.h"
 #include "Code/Builtin_Table.h"
 #include "Code/CCode.h"
+#include "Code/Code_Variable.h"
+#include "Code/Variable_BuiltIn.h"
 #include "Code/VMBuffer.h"
 #include "Debug/Breakpoint.h"
 #include "Debug/Console.h"
 #include "Debugger/Debugger.h"
+#include "Debugger/Debugger_Watch.h"
 #include "Debugger/Debugger_Write.h"
+#include "Code/RValue.h"
+#include "Code/VM_Frame.h"
+#include "Object/Event.h"
+#include "Object/ObjectType.h"
+#include "Object/Object_Table.h"
 #include "Room/GameRoom.h"
 #include "Room/Room_Table.h"
 #include "Script/Script_Table.h"
+#include "Timeline/TimeLine.h"
+#include "Timeline/TimeLine_Table.h"
 
 namespace {
 
@@ -66,6 +77,65 @@ void WriteScripts(CDebugWriter& w)
     }
 }
 
+// A code reference: u32 code index, u64 the address of its first
+// instruction, string name (with name).
+void WriteCodeRef(CDebugWriter& w, const CCode* code, bool withName)
+{
+    w.U32(uint32_t(code ? code->m_index : -1));
+    w.U64(CodeAddress(code));
+    if (withName) w.String(code ? code->m_name : nullptr);
+}
+
+void WriteObjects(CDebugWriter& w)
+{
+    w.U32(0x4F424A5F);
+    const size_t count = w.Placeholder();
+    uint32_t n = 0;
+    const int32_t total = Object_GetCount();
+    for (int32_t i = 0; i < total; ++i) {
+        CObjectType* o = ObjectType_Find(i);
+        if (!o) continue;
+        w.U32(uint32_t(i));
+        w.U32((o->Solid() ? 1u : 0u) | (o->Visible() ? 2u : 0u) | (o->Persistent() ? 4u : 0u));
+        w.U32(uint32_t(o->m_spriteIndex));
+        w.U32(uint32_t(o->m_maskIndex));
+        w.U32(uint32_t(o->m_depth));
+        w.U32(uint32_t(o->m_parentIndex));
+        w.String(o->m_name);
+        for (int32_t type = 0; type < EVENT_TYPE_COUNT; ++type) {
+            const CObjectType::EventSlot& slot = o->m_events[type];
+            const size_t handlers = w.Placeholder();
+            uint32_t h = 0;
+            for (int32_t sub = 0; slot.events && sub < slot.count; ++sub) {
+                const CEvent* e = slot.events[sub];
+                if (!e || !e->m_code) continue;
+                w.U32(uint32_t(sub));
+                WriteCodeRef(w, e->m_code, true);
+                ++h;
+            }
+            w.Fill(handlers, h);
+        }
+        ++n;
+    }
+    w.Fill(count, n);
+}
+
+// Names of variable slots (global scope -5, instance -1) that have one.
+void WriteSlotNames(CDebugWriter& w, int32_t scope, int32_t slots)
+{
+    const char* unknown = Code_Variable_GetSlotName(nullptr, -5, -1);
+    const size_t count = w.Placeholder();
+    uint32_t n = 0;
+    for (int32_t i = 0; i < slots; ++i) {
+        const char* name = Code_Variable_GetSlotName(nullptr, scope, VARIABLE_SLOT_BASE + i);
+        if (!name || name == unknown) continue;
+        w.S32(VARIABLE_SLOT_BASE + i);
+        w.String(name);
+        ++n;
+    }
+    w.Fill(count, n);
+}
+
 void WriteNames(CDebugWriter& w)
 {
     w.U32(0x46554E43);
@@ -75,10 +145,39 @@ void WriteNames(CDebugWriter& w)
         const BuiltinEntry* e = Builtin_GetEntry(i);
         w.String(e ? e->name : "");
     }
-    // Global, instance and local variable names are not listed.
-    w.S32(0);
-    w.S32(0);
-    w.U32(0);
+    if (!g_NewerFormat) {
+        w.U32(uint32_t(g_BuiltinVarCount > 0 ? g_BuiltinVarCount : 0));
+        for (int32_t i = 0; i < g_BuiltinVarCount; ++i) w.String(Variable_GetBuiltinName(i));
+    }
+    WriteSlotNames(w, -5, Code_Variable_GlobalCount());
+    WriteSlotNames(w, -1, Code_Variable_InstanceCount());
+    // Each code entry with local names: its name and its locals (the older
+    // naming keeps no local names).
+    const char* unknown = Code_Variable_GetSlotName(nullptr, -5, -1);
+    const size_t scripts = w.Placeholder();
+    uint32_t withLocals = 0;
+    for (CCode* c = g_Code_Variable_NewStyleTables ? Code_ListHead() : nullptr; c; c = c->m_next) {
+        if (!c->m_name) continue;
+        const char* first = Code_Variable_GetSlotName(c->m_name, -7, VARIABLE_SLOT_BASE);
+        if (!first || first == unknown) continue;
+        w.String(c->m_name);
+        const size_t locals = w.Placeholder();
+        uint32_t k = 0;
+        for (;; ++k) {
+            const char* name = Code_Variable_GetSlotName(c->m_name, -7, VARIABLE_SLOT_BASE + int32_t(k));
+            if (!name || name == unknown) break;
+            w.S32(200000 + int32_t(k));
+            w.String(name);
+        }
+        w.Fill(locals, k);
+        ++withLocals;
+    }
+    w.Fill(scripts, withLocals);
+    if (!g_NewerFormat) {
+        // The string table is not given out by address here.
+        w.U64(0);
+        w.U32(0);
+    }
 }
 
 void WriteRooms(CDebugWriter& w)
@@ -96,8 +195,48 @@ void WriteRooms(CDebugWriter& w)
         } else {
             w.U32(0xFFFFFFFFu);
         }
-        w.U32(0);  // instance creation codes are not listed
+        // The instances of the room's record that have creation code. The
+        // debug information gives no names this runner reads: "<null>".
+        const size_t instances = w.Placeholder();
+        uint32_t k = 0;
+        if (room)
+            for (const RoomInstanceRecord& rec : room->instanceRecords) {
+                const CCode* c = rec.creationCode >= 0 ? Code_GetByIndex(rec.creationCode) : nullptr;
+                if (!c) continue;
+                WriteCodeRef(w, c, false);
+                w.String(nullptr);
+                w.U32(uint32_t(rec.id));
+                ++k;
+            }
+        w.Fill(instances, k);
     }
+}
+
+void WriteTimelines(CDebugWriter& w)
+{
+    w.U32(0x544D4C4E);
+    const size_t count = w.Placeholder();
+    uint32_t n = 0;
+    const int32_t total = TimeLine_GetCount();
+    for (int32_t i = 0; i < total; ++i) {
+        const CTimeLine* t = TimeLine_Get(i);
+        if (!t) continue;
+        w.String(TimeLine_GetName(i));
+        const int32_t moments = t->GetMomentCount();
+        w.U32(uint32_t(moments));
+        for (int32_t m = 0; m < moments; ++m) {
+            w.U32(uint32_t(t->GetMomentTime(m)));
+            const TimeLineMoment moment = t->GetMomentEvent(m);
+            const CCode* code = moment.event ? moment.event->m_code : nullptr;
+            if (!code && moment.script >= 0) {
+                const CScript* s = Script_Get(moment.script);
+                code = s ? s->GetCode() : nullptr;
+            }
+            WriteCodeRef(w, code, false);
+        }
+        ++n;
+    }
+    w.Fill(count, n);
 }
 
 } // namespace
@@ -108,13 +247,11 @@ void Debug_WriteGameStructure(CDebugWriter& w)
     w.U32(8);
     w.U32(kOsLinux);
     WriteCode(w);
-    w.U32(0x4F424A5F);
-    w.U32(0);  // objects are not listed
+    WriteObjects(w);
     WriteScripts(w);
     WriteNames(w);
     WriteRooms(w);
-    w.U32(0x544D4C4E);
-    w.U32(0);  // timelines are not listed
+    WriteTimelines(w);
 }
 
 bool Debug_SetBreakpoints(CDebugReader& r)
@@ -137,39 +274,26 @@ bool Debug_SetBreakpoints(CDebugReader& r)
 
 bool Debug_EvaluateWatches(CDebugWriter& w, CDebugReader& r)
 {
-    // A watch is at least its id and the five counts of an empty blob.
+    // A watch is at least its id and the six counts of an empty blob.
     const uint32_t n = r.Count(4 + 4 + 4 + 4 + 4 + 4 + 4);
     if (!r.Ok()) return false;
     w.U32(n);
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t id = r.U32();
-        // The code blob: name, bytecode, variable and builtin references,
-        // strings and patch offsets, each count checked against the request.
-        r.String();
-        const uint32_t bytes = r.U32();
-        r.Bytes(bytes);
-        const uint32_t groups = r.Count(8);
-        for (uint32_t g = 0; g < groups && r.Ok(); ++g) {
-            r.String();
-            const uint32_t refs = r.Count(8);
-            r.Bytes(refs * 8);
-        }
-        const uint32_t functions = r.Count(8);
-        for (uint32_t f = 0; f < functions && r.Ok(); ++f) {
-            r.String();
-            const uint32_t refs = r.Count(4);
-            r.Bytes(refs * 4);
-        }
-        const uint32_t strings = r.Count(4);
-        for (uint32_t s = 0; s < strings && r.Ok(); ++s) r.String();
-        const uint32_t patches = r.Count(4);
-        r.Bytes(patches * 4);
-        if (!r.Ok()) return false;
-        // Watch code is not run: every watch answers that it cannot be
-        // evaluated.
+        DebugCodeBlob blob;
+        if (!Debug_ReadCodeBlob(r, &blob)) return false;
         w.U32(id);
-        w.U32(1);
-        w.String("Unable to evaluate");
+        RValue value;
+        if (Debug_EvaluateBlob(blob, g_VMCurrentFrame, &value)) {
+            Debug_WriteValue(w, &value);
+        } else {
+            RValue failed;
+            RValue_SetReal(&failed, 0);
+            RValue_SetString(&failed, "Unable to evaluate");
+            Debug_WriteValue(w, &failed);
+            RValue_Release(&failed);
+        }
+        RValue_Release(&value);
     }
     return true;
 }

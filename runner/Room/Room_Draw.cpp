@@ -4,6 +4,7 @@
 
 #include "Archive/GameHeader.h"
 #include "Debug/Error_Report.h"
+#include "Debug/Profiler.h"
 #include "Graphics/AppSurface_Present.h"
 #include "Graphics/Display_State.h"
 #include "Graphics/Draw_State.h"
@@ -234,6 +235,8 @@ void Room_DrawEventPass(const RoomDrawRect& rect, int type, int subtype)
 
 void Room_DrawView(const RoomDrawRect& rect)
 {
+    const bool profiled = g_Profiler.profilingFrame;
+    if (profiled) g_Profiler.Begin(6, 13);
     SetDrawRect(rect);
     CGameRoom* room = Run_Room;
     uint32_t flags = Graphics_Get3DMode() || g_NewerFormat ? 2 : 0;
@@ -256,6 +259,7 @@ void Room_DrawView(const RoomDrawRect& rect)
         Draw_SetDepth(-13000);
     }
     Room_DrawEventPass(rect, 8, 73);
+    if (profiled) g_Profiler.End();
 }
 
 void Room_Draw()

@@ -15,6 +15,7 @@
 #include "Particle/Particle.h"
 #include "Platform/Timer.h"
 #include "Room/GameRoom.h"
+#include "Debug/Profiler.h"
 #include "Room/Room_Draw.h"
 #include "Run/Event_Dispatch.h"
 #include "Run/GameSave.h"
@@ -114,7 +115,10 @@ void Run_Step()
     TimingBar_Begin(0xFF00FFFFu, "Draw");
     if (Run_Room) Run_Room->PurgeDestroyedInstances();
     if (g_RunState.automaticDrawing) {
+        const bool profiled = g_Profiler.profilingFrame;
+        if (profiled) g_Profiler.Begin(6, 12);
         Room_Draw();
+        if (profiled) g_Profiler.End();
         Run_ApplyQueues();
     }
     TimingBar_End();

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Code/Builtin_Table.h"
+#include "Code/RValue.h"
 #include "Code/VMTestUtil.h"
 #include "Debug/Console.h"
 #include "Debug/Profiler.h"
@@ -204,6 +206,68 @@ TEST_F(Profiler, ADumpFileThatCannotBeOpenedIsReported)
     Frame(0);
     profiler.Finish();
     EXPECT_NE(console.Text().find("...FAILED to open file"), std::string::npos) << console.Text();
+}
+
+TEST_F(Profiler, ABuiltinCallIsTimedUnderTheCodeThatMadeIt)
+{
+    Builtin_EnsureRegistered();
+    int32_t id = -1;
+    ASSERT_TRUE(Builtin_FindByName("abs", &id));
+    g_Profiler.Start(nullptr, 0);
+    g_Profiler.Enable(true);
+    for (int frame = 0; frame < 2; ++frame) {
+        g_Profiler.FrameStart();
+        g_Profiler.BeginStep();
+        RValue arg, result;
+        RValue_SetReal(&arg, -2);
+        RValue_SetUndefined(&result);
+        RValue* args[] = {&arg};
+        Builtin_Invoke(nullptr, nullptr, &result, 1, id, args);
+        EXPECT_EQ(result.val, 2);
+        g_Profiler.EndStep();
+        g_Profiler.FrameEnd();
+    }
+    // A call outside a profiled frame adds nothing.
+    RValue arg, result;
+    RValue_SetReal(&arg, -3);
+    RValue_SetUndefined(&result);
+    RValue* args[] = {&arg};
+    Builtin_Invoke(nullptr, nullptr, &result, 1, id, args);
+
+    std::vector<uint8_t> block;
+    g_Profiler.WriteDebugData(block);
+    g_Profiler.Free();
+    size_t at = 0;
+    EXPECT_EQ(Get<int32_t>(block, &at), 2);
+    at += 12;
+    const int32_t n = Get<int32_t>(block, &at);
+    struct NodeRow {
+        uint32_t marker, calls;
+        int32_t child, sibling;
+    };
+    std::vector<NodeRow> nodes;
+    for (int32_t i = 0; i < n; ++i) {
+        NodeRow row;
+        row.marker = Get<uint32_t>(block, &at);
+        row.calls = Get<uint32_t>(block, &at);
+        Get<uint32_t>(block, &at);
+        row.child = Get<int32_t>(block, &at);
+        row.sibling = Get<int32_t>(block, &at);
+        nodes.push_back(row);
+    }
+    // The step's children: the builtin (category 0, by its index), called
+    // once a frame.
+    const NodeRow* step = nullptr;
+    for (const NodeRow& row : nodes)
+        if (row.marker == 600021u) step = &row;
+    ASSERT_NE(step, nullptr);
+    bool found = false;
+    for (int32_t c = step->child; c >= 0 && c < n; c = nodes[size_t(c)].sibling)
+        if (nodes[size_t(c)].marker == uint32_t(id)) {
+            EXPECT_EQ(nodes[size_t(c)].calls, 2u);
+            found = true;
+        }
+    EXPECT_TRUE(found);
 }
 
 } // namespace Profiler_test

@@ -2,6 +2,11 @@
 // reads the game's structure and an instance's variables, stops the game at
 // a breakpoint, reads the call stack and a local there, single-steps and
 // lets the game run on to its end.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,39 +39,53 @@ std::string ReadFile(const std::filesystem::path& p)
 }
 
 // One room with one instance (100001) of obj_a; the room's creation code is
-// `main`. Variables: hp (instance), i (local).
-CArchiveWriter WriteGame(const CEntry& main)
+// `main`, obj_a's step event `step` when given. Variables: hp and list
+// (instance), i (local).
+CArchiveWriter WriteGame(const CEntry& main, const CEntry* step = nullptr)
 {
     HeaderDesc h;
     h.majorVersion = 2;
     h.debuggerDisabled = 0;
     h.roomOrder = {0};
     CArchiveWriter w = MinimalArchive(h);
-    const std::vector<Label> starts = WriteCode(w, {CodeDesc{main.name, main.Words(), main.locals, main.arguments}}, true);
+    std::vector<const CEntry*> entries{&main};
+    if (step) entries.push_back(step);
+    std::vector<CodeDesc> code;
+    for (const CEntry* e : entries) code.push_back(CodeDesc{e->name, e->Words(), e->locals, e->arguments});
+    const std::vector<Label> starts = WriteCode(w, code, true);
     std::map<std::string, std::vector<Label>> varRefs, funcRefs;
-    for (auto& [word, var] : main.variables) varRefs[var].push_back(starts[0] + 4 * word);
-    for (auto& [word, f] : main.functions) funcRefs[f].push_back(starts[0] + 4 * word);
-    WriteVariables(w, {VariableDesc{"hp", -1, 0, varRefs["hp"]}, VariableDesc{"i", -7, 0, varRefs["i"]}}, true,
-                   {0, 1, 1});
+    for (size_t k = 0; k < entries.size(); ++k) {
+        for (auto& [word, var] : entries[k]->variables) varRefs[var].push_back(starts[k] + 4 * word);
+        for (auto& [word, f] : entries[k]->functions) funcRefs[f].push_back(starts[k] + 4 * word);
+    }
+    WriteVariables(w,
+                   {VariableDesc{"hp", -1, 0, varRefs["hp"]}, VariableDesc{"list", -1, 1, varRefs["list"]},
+                    VariableDesc{"i", -7, 0, varRefs["i"]}},
+                   true, {0, 2, 1});
     std::vector<FunctionDesc> funcs;
     for (auto& [name, refs] : funcRefs) funcs.push_back(FunctionDesc{name, refs});
     WriteFunctions(w, funcs, true, {{main.name, main.localNames}});
     w.Chunk("OBJT").Data().clear();
-    WriteObjects(w, {ObjectDesc{.name = "obj_a"}});
+    ObjectDesc object{.name = "obj_a"};
+    if (step) object.events = {ObjectEventDesc{3, 0, 1}};
+    WriteObjects(w, {object});
     RoomDesc room{.name = "first", .creationCode = 0, .format = 2};
     room.instances = std::vector<RoomInstanceDesc>{{.object = 0, .id = 100001}};
     w.Chunk("ROOM").Data().clear();
     WriteRooms(w, {room});
-    for (auto& [word, text] : main.strings) w.AddString(text);
+    for (const CEntry* e : entries)
+        for (auto& [word, text] : e->strings) w.AddString(text);
     w.Build();
-    for (auto& [word, text] : main.strings) {
-        const Label at = starts[0] + 4 * word;
-        const_cast<CChunk*>(at.chunk)->PatchU32(at.position + at.offset, uint32_t(w.StringIndex(text)));
-    }
+    for (size_t k = 0; k < entries.size(); ++k)
+        for (auto& [word, text] : entries[k]->strings) {
+            const Label at = starts[k] + 4 * word;
+            const_cast<CChunk*>(at.chunk)->PatchU32(at.position + at.offset, uint32_t(w.StringIndex(text)));
+        }
     return w;
 }
 
-// The address of the room's creation code, from the game structure.
+// The address of the room's creation code, from the game structure, whose
+// objects, variable names and rooms are checked on the way.
 uint64_t RoomCodeAddress(CReplyReader& r)
 {
     EXPECT_EQ(r.U32(), 0x5645525Fu);
@@ -81,23 +100,49 @@ uint64_t RoomCodeAddress(CReplyReader& r)
         r.Skip((length + 3) / 4 * 4);
     }
     EXPECT_EQ(r.U32(), 0x4F424A5Fu);
-    EXPECT_EQ(r.U32(), 0u);
+    EXPECT_EQ(r.U32(), 1u);  // obj_a
+    EXPECT_EQ(r.U32(), 0u);  // index
+    r.U32();                 // flags
+    EXPECT_EQ(r.S32(), -1);  // sprite
+    r.U32(), r.U32();        // mask, depth
+    EXPECT_LT(r.S32(), 0);   // no parent
+    EXPECT_EQ(r.String(), "obj_a");
+    for (int type = 0; type < 15; ++type) EXPECT_EQ(r.U32(), 0u) << type;  // no handlers
     EXPECT_EQ(r.U32(), 0x53435254u);
     EXPECT_EQ(r.U32(), 0u);  // no scripts
     EXPECT_EQ(r.U32(), 0x46554E43u);
     const uint32_t builtins = r.U32();
     EXPECT_GT(builtins, 100u);
     for (uint32_t i = 0; i < builtins; ++i) r.String();
-    r.S32(), r.S32(), r.U32();
+    EXPECT_EQ(r.S32(), 0);  // globals
+    std::map<int32_t, std::string> names;
+    const int32_t instanceNames = r.S32();
+    for (int32_t i = 0; i < instanceNames && !r.failed; ++i) {
+        const int32_t id = r.S32();
+        names[id] = r.String();
+    }
+    EXPECT_EQ(names, (std::map<int32_t, std::string>{{100000, "hp"}, {100001, "list"}}));
+    EXPECT_EQ(r.U32(), 1u);  // one code entry with locals
+    EXPECT_EQ(r.String(), "brl_RoomCC_first_Create");
+    EXPECT_EQ(r.U32(), 1u);
+    EXPECT_EQ(r.S32(), 200000);
+    EXPECT_EQ(r.String(), "i");
     EXPECT_EQ(r.U32(), 0x43434F44u);
     EXPECT_EQ(r.U32(), 1u);
     EXPECT_EQ(r.String(), "first");
     EXPECT_EQ(r.U32(), 0u);  // code index
-    return r.U64();
+    const uint64_t address = r.U64();
+    EXPECT_EQ(r.U32(), 0u);  // no instance has creation code
+    EXPECT_EQ(r.U32(), 0x544D4C4Eu);
+    EXPECT_EQ(r.U32(), 0u);  // no timelines
+    EXPECT_EQ(r.Left(), 0u);
+    return address;
 }
 
-// Instance record: id, object, then fixed fields up to the variables.
-std::map<int32_t, double> InstanceVariables(CReplyReader& r, int32_t* id)
+// Instance record: id, object, then fixed fields up to the variables (reals,
+// and the addresses of arrays when asked for).
+std::map<int32_t, double> InstanceVariables(CReplyReader& r, int32_t* id,
+                                            std::map<int32_t, uint64_t>* arrays = nullptr)
 {
     *id = int32_t(r.U32());
     r.U32();                 // object_index
@@ -115,6 +160,8 @@ std::map<int32_t, double> InstanceVariables(CReplyReader& r, int32_t* id)
         const int32_t key = r.S32();
         const uint32_t kind = r.U32();
         if ((kind & 0xFFFFFF) == 0) vars[key] = r.F64();
+        else if ((kind & 0xFFFFFF) == 2 && arrays) (*arrays)[key] = r.U64();
+        else if ((kind & 0xFFFFFF) == 2) r.U64();
     }
     return vars;
 }
@@ -150,12 +197,122 @@ bool WaitForStop(CDebugTestClient& client, Stop* stop)
     return false;
 }
 
+// A code blob as the debugger sends it: the entry's words, its variable
+// references with their scope kinds (0 global, 1 instance, 2 local), its
+// builtin references and its texts, each pushed from the blob's own table.
+std::vector<uint8_t> Blob(const CEntry& e, const std::map<std::string, uint32_t>& scopes)
+{
+    CDebugRequest b(0);
+    b.bytes.clear();
+    b.String("watch");
+    const std::vector<uint32_t> words = e.Words();
+    b.U32(uint32_t(words.size() * 4));
+    for (uint32_t w : words) b.U32(w);
+    std::map<std::string, std::vector<uint32_t>> vars, funcs;
+    for (auto& [word, var] : e.variables) vars[var].push_back(uint32_t(word * 4));
+    for (auto& [word, f] : e.functions) funcs[f].push_back(uint32_t(word * 4));
+    b.U32(uint32_t(vars.size()));
+    for (auto& [name, offsets] : vars) {
+        b.String(name).U32(uint32_t(offsets.size()));
+        for (uint32_t o : offsets) b.U32(scopes.at(name)).U32(o);
+    }
+    b.U32(uint32_t(funcs.size()));
+    for (auto& [name, offsets] : funcs) {
+        b.String(name).U32(uint32_t(offsets.size()));
+        for (uint32_t o : offsets) b.U32(o);
+    }
+    // Each text pushed once, its operand the index in the table (0, 1, ...).
+    b.U32(uint32_t(e.strings.size()));
+    for (auto& [word, text] : e.strings) b.String(text);
+    b.U32(uint32_t(e.strings.size()));
+    for (auto& [word, text] : e.strings) b.U32(uint32_t(word * 4));
+    return b.bytes;
+}
+
+// The watches' values by id: reals as numbers, strings as text.
+std::map<uint32_t, std::string> AskWatches(CDebugTestClient& client, const std::vector<std::vector<uint8_t>>& blobs)
+{
+    CDebugRequest q(10);
+    q.U32(uint32_t(blobs.size()));
+    for (size_t i = 0; i < blobs.size(); ++i) {
+        q.U32(uint32_t(i));
+        q.bytes.insert(q.bytes.end(), blobs[i].begin(), blobs[i].end());
+    }
+    CReplyReader r = client.Ask(q);
+    std::map<uint32_t, std::string> values;
+    const uint32_t n = r.U32();
+    for (uint32_t i = 0; i < n && !r.failed; ++i) {
+        const uint32_t id = r.U32();
+        const uint32_t kind = r.U32() & 0xFFFFFF;
+        if (kind == 0) {
+            std::ostringstream s;
+            s << r.F64();
+            values[id] = s.str();
+        } else if (kind == 1) {
+            values[id] = r.String();
+        } else {
+            values[id] = "kind " + std::to_string(kind);
+        }
+    }
+    EXPECT_EQ(n, blobs.size());
+    EXPECT_FALSE(r.failed);
+    return values;
+}
+
+// The game run by the runner executable on a thread of the test, its start
+// held for the debugger; the runner's time-out ends a game a failed check
+// left waiting.
+struct HeldGame {
+    std::filesystem::path dir;
+    std::thread runner;
+    int status = -1;
+    int port = 0;
+
+    bool Start(const CArchiveWriter& game, const std::string& env = "")
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::path(::testing::TempDir()) / (std::string("brantle_debug_") + info->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "xdg");
+        if (!game.WriteFile((dir / "game.win").string())) return false;
+        const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() +
+                                "' BRANTLE_DEBUGGER_PORT=0 BRANTLE_DEBUGGER_WAIT=1 " + env + " timeout -k 5 " +
+                                std::to_string(BrantleSeconds(60)) + " '" + BrantleExe() +
+                                "' -game game.win -headless -output out.txt -debugoutput dbg.txt >stdout.txt "
+                                "2>stderr.txt";
+        runner = std::thread([this, cmd] { status = std::system(cmd.c_str()); });
+        // The runner says where it listens.
+        for (int tries = 0; tries < 800 && port == 0; ++tries) {
+            const std::string out = ReadFile(dir / "out.txt");
+            const size_t at = out.find("Debugger listening on 127.0.0.1:");
+            if (at != std::string::npos && out.find('\n', at) != std::string::npos)
+                port = std::atoi(out.c_str() + at + std::strlen("Debugger listening on 127.0.0.1:"));
+            else std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return port > 0;
+    }
+    // Waits for the game's end: its exit code.
+    int Finish()
+    {
+        if (runner.joinable()) runner.join();
+        return status == -1 ? -1 : (status >> 8) & 0xFF;
+    }
+    std::string Output() const { return ReadFile(dir / "out.txt"); }
+    ~HeldGame()
+    {
+        if (runner.joinable()) runner.join();
+    }
+};
+
 } // namespace
 
 TEST(DebugAttach, BreakpointStepAndResumeInARunningGame)
 {
     CEntry main{"brl_RoomCC_first_Create", 1, 0, {"i"}};
     main.Num(7).Write(100001, "hp");
+    // list: row 0 {1, 2}, row 1 {3}
+    main.Num(1).Int(0).WriteAt(100001, "list").Num(2).Int(1).WriteAt(100001, "list");
+    main.Num(3).Int(32000).WriteAt(100001, "list");
     main.Num(5).Write(-7, "i");
     main.Str("before").a.Conv(vmasm::S, vmasm::V);
     main.Print();
@@ -165,38 +322,10 @@ TEST(DebugAttach, BreakpointStepAndResumeInARunningGame)
     main.Print();
     main.ReadLocal("i").Print();
 
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      (std::string("brantle_debug_") + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "xdg");
-    ASSERT_TRUE(WriteGame(main).WriteFile((dir / "game.win").string()));
-
-    const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() +
-                            "' BRANTLE_DEBUGGER_PORT=0 BRANTLE_DEBUGGER_WAIT=1 timeout -k 5 " +
-                            std::to_string(BrantleSeconds(60)) + " '" + BrantleExe() +
-                            "' -game game.win -headless -output out.txt -debugoutput dbg.txt >stdout.txt 2>stderr.txt";
+    HeldGame game;
     int status = -1;
-    std::thread runner([&] { status = std::system(cmd.c_str()); });
-    // A failed check leaves the game waiting: its time-out ends it.
-    struct Join {
-        std::thread& t;
-        ~Join()
-        {
-            if (t.joinable()) t.join();
-        }
-    } join{runner};
-
-    // The runner says where it listens.
-    int port = 0;
-    for (int tries = 0; tries < 800 && port == 0; ++tries) {
-        const std::string out = ReadFile(dir / "out.txt");
-        const size_t at = out.find("Debugger listening on 127.0.0.1:");
-        if (at != std::string::npos && out.find('\n', at) != std::string::npos)
-            port = std::atoi(out.c_str() + at + std::strlen("Debugger listening on 127.0.0.1:"));
-        else std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    ASSERT_GT(port, 0) << ReadFile(dir / "out.txt");
+    ASSERT_TRUE(game.Start(WriteGame(main))) << game.Output();
+    const int port = game.port;
 
     {
         CDebugTestClient client;
@@ -222,12 +351,55 @@ TEST(DebugAttach, BreakpointStepAndResumeInARunningGame)
         EXPECT_EQ(r.U32(), 100001u);
         ASSERT_EQ(r.U32(), 1u);
         int32_t id = 0;
-        std::map<int32_t, double> vars = InstanceVariables(r, &id);
+        std::map<int32_t, uint64_t> arrays;
+        std::map<int32_t, double> vars = InstanceVariables(r, &id, &arrays);
         EXPECT_EQ(id, 100001);
         EXPECT_EQ(vars[100000], 7);
         EXPECT_EQ(r.U32(), 4242u);
         EXPECT_EQ(r.U32(), 0u);  // no such instance
         EXPECT_FALSE(r.failed);
+
+        // The array's rows, by the address the record gave; an address the
+        // game does not hold answers no rows and reads nothing there.
+        ASSERT_EQ(arrays.count(100001), 1u);
+        const uint64_t list = arrays[100001];
+        CReplyReader rows = client.Ask(CDebugRequest(12).U32(3).U64(list).S32(-1).U64(list).S32(1).U64(list + 8).S32(0));
+        ASSERT_EQ(rows.U32(), 3u);
+        EXPECT_EQ(rows.U64(), list);
+        EXPECT_EQ(rows.U32(), 2u);  // rows
+        EXPECT_EQ(rows.U32(), 0u);  // first
+        ASSERT_EQ(rows.U32(), 2u);  // sent
+        std::vector<std::vector<double>> got(2);
+        for (auto& row : got) {
+            const uint32_t length = rows.U32();
+            for (uint32_t k = 0; k < length && !rows.failed; ++k) {
+                EXPECT_EQ(rows.U32() & 0xFFFFFF, 0u);
+                row.push_back(rows.F64());
+            }
+        }
+        EXPECT_EQ(got, (std::vector<std::vector<double>>{{1, 2}, {3}}));
+        EXPECT_EQ(rows.U64(), list);
+        EXPECT_EQ(rows.U32(), 2u);
+        EXPECT_EQ(rows.U32(), 1u);
+        ASSERT_EQ(rows.U32(), 1u);  // from row 1: one row
+        EXPECT_EQ(rows.U32(), 1u);
+        EXPECT_EQ(rows.U32() & 0xFFFFFF, 0u);
+        EXPECT_EQ(rows.F64(), 3);
+        EXPECT_EQ(rows.U64(), list + 8);
+        EXPECT_EQ(rows.U32(), 0u);
+        EXPECT_EQ(rows.U32(), 0u);
+        EXPECT_EQ(rows.U32(), 0u);
+        EXPECT_EQ(rows.Left(), 0u);
+        EXPECT_FALSE(rows.failed);
+
+        // Object members: no object lives at these addresses.
+        CReplyReader members = client.Ask(CDebugRequest(8).U32(2).U64(0).U64(list));
+        EXPECT_EQ(members.U32(), 2u);
+        EXPECT_EQ(members.U64(), 0u);
+        EXPECT_EQ(members.U32(), 0u);
+        EXPECT_EQ(members.U64(), list);
+        EXPECT_EQ(members.U32(), 0u);
+        EXPECT_FALSE(members.failed);
 
         // One step: the next instruction of the same code.
         client.Send(CDebugRequest(6).S32(0));
@@ -239,17 +411,208 @@ TEST(DebugAttach, BreakpointStepAndResumeInARunningGame)
         // Run on: the game finishes its creation code and ends.
         client.Send(CDebugRequest(9).U32(1).U64(code + breakAt).U32(0).U32(0));
         client.Send(CDebugRequest(4));
-        runner.join();
+        status = game.Finish();
     }
-    status = status == -1 ? -1 : (status >> 8) & 0xFF;
-    const std::string out = ReadFile(dir / "out.txt");
-    EXPECT_EQ(status, 0) << out << ReadFile(dir / "stderr.txt");
+    const std::string out = game.Output();
+    EXPECT_EQ(status, 0) << out << ReadFile(game.dir / "stderr.txt");
     const size_t before = out.find("before\n"), after = out.find("after\n");
     EXPECT_NE(before, std::string::npos) << out;
     EXPECT_NE(after, std::string::npos) << out;
     EXPECT_LT(before, after);
     EXPECT_NE(out.find("after\n6\n"), std::string::npos) << out;
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(game.dir);
+}
+
+TEST(DebugAttach, WatchesAndBreakpointConditionsRunTheDebuggersCode)
+{
+    // hp = 7; i = 0; do { i = i + 1; <breakpoint> } while (i < 5); print(i)
+    CEntry main{"brl_RoomCC_first_Create", 1, 0, {"i"}};
+    main.Num(7).Write(100001, "hp");
+    main.Num(0).Write(-7, "i");
+    main.a.Label("loop");
+    main.Read(-7, "i").Num(1).Add().Write(-7, "i");
+    const uint32_t breakAt = uint32_t(4 * main.Word());
+    main.Read(-7, "i").Int(5).a.Set(1, vmasm::I, vmasm::V).BrTrue("loop");
+    main.ReadLocal("i").Print();
+
+    // Watches: hp + i; "hp " + string(hp); a name the game does not have; a
+    // string plus a number; a loop without end; 2 + 3.
+    CEntry sum{"w", 0, 0};
+    sum.Read(100001, "hp").Read(-7, "i").Add().a.Ret(vmasm::V);
+    CEntry text{"w", 0, 0};
+    text.Str("hp ").a.Conv(vmasm::S, vmasm::V);
+    text.Read(100001, "hp").Call("string", 1).Add().a.Ret(vmasm::V);
+    CEntry unknown{"w", 0, 0};
+    unknown.Read(-1, "nothere").a.Ret(vmasm::V);
+    CEntry wrongType{"w", 0, 0};
+    wrongType.Str("x").a.Conv(vmasm::S, vmasm::V);
+    wrongType.Num(1).Add().a.Ret(vmasm::V);
+    CEntry endless{"w", 0, 0};
+    endless.a.Label("top").Br("top");
+    endless.Num(1).a.Ret(vmasm::V);
+    CEntry constant{"w", 0, 0};
+    constant.Num(2).Num(3).Add().a.Ret(vmasm::V);
+    const std::map<std::string, uint32_t> scopes{{"hp", 1}, {"i", 2}, {"nothere", 1}};
+    const std::vector<std::vector<uint8_t>> watches{Blob(sum, scopes),       Blob(text, scopes),
+                                                    Blob(unknown, scopes),   Blob(wrongType, scopes),
+                                                    Blob(endless, scopes),   Blob(constant, scopes)};
+    // The condition: i == 3.
+    CEntry condition{"c", 0, 0};
+    condition.Read(-7, "i").Int(3).a.Set(3, vmasm::I, vmasm::V).Conv(vmasm::B, vmasm::V).Ret(vmasm::V);
+    const std::vector<uint8_t> when = Blob(condition, scopes);
+
+    HeldGame game;
+    ASSERT_TRUE(game.Start(WriteGame(main))) << game.Output();
+    int status = -1;
+    {
+        CDebugTestClient client;
+        ASSERT_TRUE(client.Connect(game.port));
+        CReplyReader structure = client.Ask(CDebugRequest(2));
+        const uint64_t code = RoomCodeAddress(structure);
+        ASSERT_FALSE(structure.failed);
+
+        // Held before the first room: no code stands and the instance that
+        // holds hp is not there yet.
+        std::map<uint32_t, std::string> held = AskWatches(client, watches);
+        EXPECT_EQ(held[0], "Unable to evaluate");
+        EXPECT_EQ(held[5], "5");
+
+        CDebugRequest bp(9);
+        bp.U32(1).U64(code + breakAt).U32(1).U32(uint32_t(when.size()));
+        bp.bytes.insert(bp.bytes.end(), when.begin(), when.end());
+        client.Send(bp);
+        client.Send(CDebugRequest(4));
+
+        // The game stops only where the condition holds.
+        Stop stop;
+        ASSERT_TRUE(WaitForStop(client, &stop));
+        EXPECT_EQ(stop.code + stop.offset, code + breakAt);
+        EXPECT_EQ(stop.locals[0], 3);
+
+        // Against the stopped frame: its self and its locals.
+        std::map<uint32_t, std::string> v = AskWatches(client, watches);
+        EXPECT_EQ(v[0], "10");
+        EXPECT_EQ(v[1], "hp 7");
+        EXPECT_EQ(v[2], "Unable to evaluate");
+        EXPECT_EQ(v[3], "Unable to evaluate");
+        EXPECT_EQ(v[4], "Unable to evaluate");
+        EXPECT_EQ(v[5], "5");
+        // The failed ones left the game standing where it was, unharmed.
+        Stop again;
+        ASSERT_TRUE(WaitForStop(client, &again));
+        EXPECT_EQ(again.offset, stop.offset);
+        EXPECT_EQ(again.locals[0], 3);
+
+        client.Send(CDebugRequest(4));
+        status = game.Finish();
+    }
+    const std::string out = game.Output();
+    EXPECT_EQ(status, 0) << out;
+    // It ran on to the loop's end, stopping once, and no error reached the
+    // game's output.
+    EXPECT_NE(out.find("\n5\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+    std::filesystem::remove_all(game.dir);
+}
+
+TEST(DebugAttach, TheServerIsAnnouncedUntilADebuggerConnects)
+{
+    // The debugger's side: a datagram socket on loopback.
+    const int listener = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    socklen_t length = sizeof at;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
+    timeval wait{BrantleSeconds(20), 0};
+    setsockopt(listener, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+
+    CEntry main{"brl_RoomCC_first_Create", 1, 0, {"i"}};
+    main.Str("started").a.Conv(vmasm::S, vmasm::V);
+    main.Print();
+    HeldGame game;
+    ASSERT_TRUE(game.Start(WriteGame(main), "BRANTLE_DEBUGGER_ANNOUNCE=127.0.0.1:" + std::to_string(ntohs(at.sin_port))));
+
+    uint8_t datagram[256];
+    const ssize_t got = recv(listener, datagram, sizeof datagram, 0);
+    close(listener);
+    // The engine's 12-byte frame around the 8 characters.
+    ASSERT_EQ(got, 20);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(datagram + 12), 8), "BRDEBUG1");
+
+    int status = -1;
+    {
+        CDebugTestClient client;
+        ASSERT_TRUE(client.Connect(game.port));
+        client.Send(CDebugRequest(4));
+        status = game.Finish();
+    }
+    EXPECT_EQ(status, 0);
+    const std::string log = ReadFile(game.dir / "dbg.txt");
+    EXPECT_NE(log.find("PingIP 127.0.0.1 Port:"), std::string::npos) << log;
+    // Connecting ended the announcing.
+    const size_t destroyed = log.find("DebuggerDestroyIPSocket");
+    ASSERT_NE(destroyed, std::string::npos) << log;
+    EXPECT_EQ(log.find("PingIP", destroyed), std::string::npos) << log;
+    EXPECT_NE(game.Output().find("started"), std::string::npos);
+    std::filesystem::remove_all(game.dir);
+}
+
+TEST(DebugAttach, SurfacePixelsAreReadForTheDebugger)
+{
+    // hp = surface_create(4, 3); surface_set_target(hp); draw_clear(c_red);
+    // surface_reset_target(); <breakpoint>
+    CEntry main{"brl_RoomCC_first_Create", 1, 0, {"i"}};
+    main.Num(3).Num(4).Call("surface_create", 2).Write(100001, "hp");
+    main.Read(100001, "hp").Call("surface_set_target", 1).Pop();
+    main.Num(255).Call("draw_clear", 1).Pop();
+    main.Call("surface_reset_target", 0).Pop();
+    const uint32_t breakAt = uint32_t(4 * main.Word());
+    main.Str("done").a.Conv(vmasm::S, vmasm::V);
+    main.Print();
+
+    HeldGame game;
+    ASSERT_TRUE(game.Start(WriteGame(main))) << game.Output();
+    int status = -1;
+    {
+        CDebugTestClient client;
+        ASSERT_TRUE(client.Connect(game.port));
+        CReplyReader structure = client.Ask(CDebugRequest(2));
+        const uint64_t code = RoomCodeAddress(structure);
+        client.Send(CDebugRequest(9).U32(1).U64(code + breakAt).U32(1).U32(0));
+        client.Send(CDebugRequest(4));
+        Stop stop;
+        ASSERT_TRUE(WaitForStop(client, &stop));
+
+        CReplyReader r = client.Ask(CDebugRequest(7).U32(1).U32(100001));
+        r.U32(), r.U32();
+        ASSERT_EQ(r.U32(), 1u);
+        int32_t id = 0;
+        const int32_t surface = int32_t(InstanceVariables(r, &id)[100000]);
+
+        // The surface, a surface and a texture that do not exist.
+        CReplyReader p = client.Ask(CDebugRequest(18).U32(3).U32(uint32_t(surface)).U32(0).U32(4242).U32(0).U32(99999).U32(1));
+        ASSERT_EQ(p.U32(), 3u);
+        EXPECT_GE(p.S32(), 0);  // its texture
+        EXPECT_EQ(p.S32(), surface);
+        ASSERT_EQ(p.U32(), 4u);
+        ASSERT_EQ(p.U32(), 3u);
+        ASSERT_EQ(p.U32(), 48u);
+        for (int k = 0; k < 12; ++k) EXPECT_EQ(p.U32(), 0xFFFF0000u) << k;  // red, opaque
+        EXPECT_EQ(p.S32(), -1);
+        EXPECT_EQ(p.S32(), -1);
+        EXPECT_EQ(p.Left(), 0u);
+        EXPECT_FALSE(p.failed);
+
+        client.Send(CDebugRequest(9).U32(1).U64(code + breakAt).U32(0).U32(0));
+        client.Send(CDebugRequest(4));
+        status = game.Finish();
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(game.Output().find("done"), std::string::npos);
+    std::filesystem::remove_all(game.dir);
 }
 
 } // namespace DebugAttach_test
