@@ -848,6 +848,8 @@ TEST_F(VarnholtCrew, GameOverTrailSoundsTenStepsInAStoryGame)
         if (survival == 0) Start(o);
         ASSERT_TRUE(survival == 1 || FramesUntilRoom(1)) << Log();
         SetGlobal("survival", survival);
+        // A lost game counted its days; the survival screen shows them.
+        SetGlobal("dayCounter", 3);
         s_gains.clear();
         const size_t soundsBefore = SoundsStarted().size();
         GotoRoom(5);
@@ -885,6 +887,9 @@ TEST_F(VarnholtCrew, GameOverTrailSoundsTenStepsInAStoryGame)
         EXPECT_EQ(std::floor(InstanceBuiltin("obj_footsteps", "image_index")), 13);
         GotoRoom(1);
     }
+    // Both screens ran their whole trail without a script error.
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(Log().find("argument is unset"), std::string::npos) << Log();
 }
 
 } // namespace
