@@ -86,6 +86,50 @@ protected:
     int32_t member = 0, main = 0;
 };
 
+// The member opens its panel itself: in the frame the pointer reaches it the
+// member creates obj_ui_main in its Step, and the panel's End Step of that
+// same frame creates the whole icon set, placed from where the panel was
+// made. Pointing away closes the set again in one End Step.
+TEST_F(CrewPanels, PointedMemberOpensItsWholeSetInOneFrame)
+{
+    SetUpCrew();
+    // Standing still, facing left, on the ground.
+    kit::ObjSetB(member, bvar::direction, kit::Val(180).v);
+    Frames(2);
+    const double x = GetB(member, bvar::x), y = GetB(member, bvar::y) - GetB(member, bvar::sprite_height) - 50;
+    PointAtMember();
+    Frames(1);
+    ASSERT_EQ(InstanceCount("obj_ui_main"), 1) << Log();
+    const int32_t panel = int32_t(Get(member, var::target));
+    EXPECT_EQ(Get(panel, var::host), member);
+    EXPECT_EQ(GlobalReal("ui"), 1);
+    EXPECT_EQ(GetB(panel, bvar::x), x);
+    const struct {
+        const char* icon;
+        double dx;
+    } icons[] = {{"obj_ui_kill", -78}, {"obj_ui_work", 79}, {"obj_ui_rest", 139}, {"obj_ui_eat", 199},
+                 {"obj_ui_learn", 259}, {"obj_ui_test", 0}};
+    for (const auto& k : icons) {
+        SCOPED_TRACE(k.icon);
+        ASSERT_EQ(InstanceCount(k.icon), 1);
+        const int32_t icon = First(k.icon);
+        EXPECT_EQ(GetB(icon, bvar::x), x + k.dx);
+        if (std::string(k.icon) != "obj_ui_test") EXPECT_EQ(Get(icon, var::host), member);
+    }
+    // Held on the set while it springs into place, it stays open.
+    PointAt(First("obj_ui_rest"));
+    Frames(50);
+    EXPECT_EQ(InstanceCount("obj_ui_main"), 1);
+    EXPECT_NEAR(GetB(First("obj_ui_rest"), bvar::y), float(y - 75), 0.05);
+
+    Point(0, 0);
+    Frames(2);
+    EXPECT_EQ(InstanceCount("obj_parent_ui"), 0);
+    EXPECT_EQ(GlobalReal("ui"), 0);
+    EXPECT_EQ(Get(member, var::target), 0);
+    EXPECT_EQ(Log().find("argument is unset"), std::string::npos) << Log();
+}
+
 // The frame after the panel appears has its whole set; hovering work unfolds
 // the jobs at level 0.25 or more (0.2499 is out), packed from the left; a
 // release over one gives the job and closes the set.
@@ -272,10 +316,12 @@ TEST_F(CrewPanels, BuryAndEatTheBodyEarnTheirAchievementsOnce)
     SetGlobal("graveCount", 0);
     SetGlobalElement("achievment", 7, 0);
     SetGlobalElement("achievment", 6, 0);
-    const int32_t bodies[] = {crew[0], crew[1]};
-    for (int32_t body : bodies) {
-        Set(body, var::life, 0);
-        kit::ObjSet(body, var::description, kit::Val("Brek").v);
+    ASSERT_GE(crew.size(), 3u);
+    const int32_t bodies[] = {crew[0], crew[1], crew[2]};
+    const char* names[] = {"Brek", "Halun", "Ove"};
+    for (int k = 0; k < 3; ++k) {
+        Set(bodies[k], var::life, 0);
+        kit::ObjSet(bodies[k], var::description, kit::Val(names[k]).v);
     }
     // A body's panel is for a body in its last pose: the death before it
     // takes down any panel on the member.
@@ -283,8 +329,9 @@ TEST_F(CrewPanels, BuryAndEatTheBodyEarnTheirAchievementsOnce)
         const std::string pose = kit::Text(kit::ObjGet(body, var::animation).v);
         return pose.size() > 5 && pose.compare(pose.size() - 5, 5, "_perm") == 0;
     };
-    for (int n = 0; n < 1200 && !(lying(bodies[0]) && lying(bodies[1])); ++n) Frames(1);
-    ASSERT_TRUE(lying(bodies[0]) && lying(bodies[1]));
+    auto allLying = [&] { return lying(bodies[0]) && lying(bodies[1]) && lying(bodies[2]); };
+    for (int n = 0; n < 1200 && !allLying(); ++n) Frames(1);
+    ASSERT_TRUE(allLying());
     auto openDead = [&](int32_t body) {
         Set(body, var::mouseOver, 1);
         const int32_t dead = Create(GetB(body, bvar::x), 2500, obj_ui_dead);
@@ -329,6 +376,23 @@ TEST_F(CrewPanels, BuryAndEatTheBodyEarnTheirAchievementsOnce)
     EXPECT_EQ(ini.count("6"), 1u);
     EXPECT_EQ(GlobalElement("achievment", 7), 1);
     EXPECT_EQ(GlobalElement("achievment", 6), 1);
+
+    // The next burial lies 400 px further left, under its own name, and
+    // the grave is a facility of its own: pointed at, it opens its panel.
+    openDead(bodies[2]);
+    PointAt(First("obj_ui_dead_burry"));
+    Release();
+    EXPECT_EQ(GlobalReal("graveCount"), 2);
+    int32_t second = 0;
+    for (int32_t grave : InstanceIds("obj_grave"))
+        if (GetB(grave, bvar::x) == 14700) second = grave;
+    ASSERT_NE(second, 0);
+    EXPECT_EQ(kit::Text(kit::ObjGet(second, var::description).v), "Ove");
+    // Just below its origin lies inside each of the three pictures.
+    Point(GetB(second, bvar::x), GetB(second, bvar::y) + 20);
+    Frames(1);
+    ASSERT_EQ(InstanceCount("obj_active_ui"), 1);
+    EXPECT_EQ(Get(First("obj_active_ui"), var::host), second);
 }
 
 // Every panel rises into place on the damped spring 1 + 2^(-10t)·sin((t -

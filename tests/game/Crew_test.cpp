@@ -304,14 +304,65 @@ TEST_F(VarnholtCrew, TimbermanFellsTheNearestTreeAndBringsTheLoadToThePorch)
     }
     frame();
     EXPECT_EQ(GetB(trees[6], bvar::image_index), 1);
-    // The cycle's strokes fill the load to within 0.02 of the efficency; the
-    // cycle's end tops it up to the whole 0.5.
-    GTEST_SKIP() << "the load's top-up at the cycle's end, reached by setting the frame, is not yet seen with the rig";
+    // The strokes fill the load to within 0.02 of the efficency; the cycle's
+    // last six frames top it up to the whole 0.5 and free the tree. The
+    // frame is held where it is put: a running animation would wrap past
+    // the end before the Step sees it.
     PutWork(brek, 0, 2, 0.5 - 0.02);
     PutB(brek, bvar::image_index, GetB(brek, bvar::image_number) - 1);
+    PutB(brek, bvar::image_speed, 0);
     frame();
     EXPECT_EQ(Work(brek, 0, 2), 0.5);
     EXPECT_EQ(Get(trees[6], var::chopOn), 0);
+
+    // Each felling takes the tree one stage further; the felling that ends
+    // on its last picture sends it out of the play area, and the nearest
+    // tree is then the next one along.
+    const double stages = GetB(trees[6], bvar::image_number);
+    // The cracking stroke sets the tree going, and the tree, stepping after
+    // the crew, shows its next stage in that same frame.
+    for (int felled = 2; felled < stages; ++felled) {
+        SCOPED_TRACE(felled);
+        PutWork(brek, 0, 2, 0.1);
+        frame();
+        ASSERT_EQ(Get(brek, var::state), 2);
+        PutB(brek, bvar::image_index, 946);
+        PutB(brek, bvar::image_speed, 0);
+        frame();
+        EXPECT_EQ(GetB(trees[6], bvar::image_index), felled);
+        PutWork(brek, 0, 2, 0.5 - 0.02);
+        PutB(brek, bvar::image_index, GetB(brek, bvar::image_number) - 1);
+        PutB(brek, bvar::image_speed, 0);
+        frame();
+        EXPECT_EQ(Work(brek, 0, 2), 0.5);
+        EXPECT_EQ(GetB(trees[6], bvar::x) == -5000, felled + 1 == stages) << "moved at the end of its sixth felling";
+    }
+    EXPECT_EQ(GetB(trees[6], bvar::x), -5000);
+    frame();
+    EXPECT_EQ(Get(brek, var::treeNearest), trees[5]);
+    EXPECT_EQ(GetB(trees[5], bvar::x), 3959);
+
+    // Full, it carries the load to the porch and unloads it there: the wood
+    // pile gains 10 × (0.5 - 0.02), give or take one frame's share.
+    // The pile holds at most ten times its level: room enough for the load.
+    SetInstance("obj_wood", "level", 10);
+    SetInstance("obj_wood", "amount", 0);
+    const double wood = InstanceReal("obj_wood", "amount");
+    // Set down a few steps short of the porch, it walks there and queues.
+    PutB(brek, bvar::x, 7777 + 60);
+    frame();
+    EXPECT_EQ(Get(brek, var::state), 3);
+    EXPECT_EQ(Get(brek, var::queueId), 0);
+    // No hour passes, so the furnace burns none of it meanwhile.
+    for (int n = 0; n < 600 && Work(brek, 0, 2) > 0; ++n) {
+        SetGlobal("time", 10.2);
+        SetInstance("obj_game_control", "tempTime", 10.2);
+        frame();
+    }
+    EXPECT_EQ(Work(brek, 0, 2), 0);
+    const double share = 10 * (1.0 / 60) / (4 / 0.5);
+    EXPECT_NEAR(InstanceReal("obj_wood", "amount") - wood, 10 * (0.5 - 0.02), share);
+    EXPECT_EQ(OnEmitter(snd_wood_delivery), 1);
 }
 
 // The hour's wear on an idle member outside, at -30 on the hard difficulty:
@@ -797,6 +848,8 @@ TEST_F(VarnholtCrew, GameOverTrailSoundsTenStepsInAStoryGame)
         if (survival == 0) Start(o);
         ASSERT_TRUE(survival == 1 || FramesUntilRoom(1)) << Log();
         SetGlobal("survival", survival);
+        // A lost game counted its days; the survival screen shows them.
+        SetGlobal("dayCounter", 3);
         s_gains.clear();
         const size_t soundsBefore = SoundsStarted().size();
         GotoRoom(5);
@@ -834,6 +887,9 @@ TEST_F(VarnholtCrew, GameOverTrailSoundsTenStepsInAStoryGame)
         EXPECT_EQ(std::floor(InstanceBuiltin("obj_footsteps", "image_index")), 13);
         GotoRoom(1);
     }
+    // Both screens ran their whole trail without a script error.
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(Log().find("argument is unset"), std::string::npos) << Log();
 }
 
 } // namespace

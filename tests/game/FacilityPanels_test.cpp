@@ -64,6 +64,51 @@ protected:
     int32_t fridge = 0, panel = 0;
 };
 
+// The real fridge opens its panel and its upgrade button in the frame the
+// pointer reaches it: the panel above it, the button beside the panel and
+// riding with it. Pointing away closes both in one End Step, and the game
+// goes on without a script error.
+TEST_F(FacilityPanels, PointedFacilityOpensPanelAndButtonInOneFrame)
+{
+    NewGame(true);
+    fridge = InstanceIds("obj_fridge").at(0);
+    Set(fridge, var::active, 1);
+    Set(fridge, var::damage, 0);
+    Set(fridge, var::level, 6);
+    const double fx = GetB(fridge, bvar::x), fy = GetB(fridge, bvar::y);
+    // The middle of the fridge, whose picture hangs from its top-left corner.
+    Point(fx + GetB(fridge, bvar::sprite_width) / 2, fy + GetB(fridge, bvar::sprite_height) / 2);
+    drawrec::Clear();
+    Frames(1);
+    ASSERT_EQ(Get(fridge, var::mouseOver), 1) << Log();
+    ASSERT_EQ(InstanceCount("obj_active_ui"), 1);
+    ASSERT_EQ(InstanceCount("obj_ui_upgrade"), 1);
+    panel = InstanceIds("obj_active_ui").at(0);
+    const int32_t button = InstanceIds("obj_ui_upgrade").at(0);
+    EXPECT_EQ(Get(panel, var::host), fridge);
+    EXPECT_EQ(Get(button, var::host), fridge);
+    EXPECT_EQ(GlobalReal("ui"), 1);
+    EXPECT_EQ(GetB(panel, bvar::x), fx);
+    EXPECT_EQ(GetB(button, bvar::x), fx + 78);
+    // Both were drawn in their first frame, the panel with the fridge's icon.
+    EXPECT_EQ(Drawn(spr_ui_active_icon), std::vector<double>{3});
+    EXPECT_EQ(drawrec::Sprites(spr_ui_upgrade).size(), 1u);
+
+    // On the panel, which springs up into place, the button rides with it.
+    PointAtPanel();
+    Frames(20);
+    EXPECT_EQ(InstanceCount("obj_active_ui"), 1);
+    EXPECT_NEAR(GetB(button, bvar::y), GetB(panel, bvar::y) - 73, 1e-3);
+
+    Point(0, 0);
+    Frames(1);
+    EXPECT_EQ(InstanceCount("obj_parent_ui"), 0);
+    EXPECT_EQ(GlobalReal("ui"), 0);
+    EXPECT_EQ(Get(fridge, var::target), 0);
+    Frames(2);
+    EXPECT_EQ(Log().find("rror"), std::string::npos) << Log();
+}
+
 // 42.4 of 6 levels reads 42/60 with the mark at 59; with the pointer on the
 // upgrade button it previews 80 (mark 79), and off it 60 again. A price of
 // 4 × 6 = 24 is paid from a store of 23.6 (rounded 24) down to -0.4; 23.4
