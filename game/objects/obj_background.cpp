@@ -45,11 +45,64 @@ void DrawOverlay(Ctx& c, int sprite, double alpha)
     c.Call(fn::draw_sprite_ext, {sprite, 0, 0, 0, 21, 1.5, 0, c_white, alpha});
 }
 
-// The monolith's rise (Step) and awakening (Draw) are their own rules of
-// this layer; until they are written the monolith stands where Create put
-// it.
-void MonolithRise(Ctx&) {}
-void MonolithAwaken(Ctx&) {}
+// The monolith's stages: where each rise ends and how fast the weather
+// station on its shoulder climbs with it.
+struct Stage {
+    double level, target, stationRise;
+};
+constexpr Stage kStages[] = {{1, 1990, 0.05}, {2, 1230, 0.09}, {3, 480, 0.09}};
+
+bool Exists(Ctx& c, int object)
+{
+    return True(c.Call(fn::instance_exists, {object}));
+}
+
+// Step: the monolith climbs 0.6 a step towards its stage's height, lifting
+// the weather station and shaking the camera; at the height the shake stops
+// and the quake fades out. In survival it stands risen and open at once.
+void MonolithRise(Ctx& c)
+{
+    if (Eq(c.G(var::pause), 0)) {
+        for (const Stage& s : kStages) {
+            if (!Eq(c.V(var::monolithLevel), s.level)) continue;
+            if (Gt(c.V(var::monolithY), s.target)) {
+                c.Set(var::monolithY, Val(V(c, var::monolithY) - 0.6).v);
+                const double stationY = Num(ObjGetB(obj_weatherstation, bvar::y).v);
+                ObjSetB(obj_weatherstation, bvar::y, Val(stationY - s.stationRise).v);
+                if (!Exists(c, obj_monolithshake)) c.Call(fn::instance_create, {c.B(bvar::x), c.B(bvar::y), obj_monolithshake});
+            } else {
+                c.Call(fn::instance_destroy, {obj_monolithshake, false});
+                c.Call(fn::audio_sound_gain, {snd_monolithquake, 0, 500});
+            }
+        }
+    }
+    if (Eq(c.G(var::survival), 1) && !Eq(c.V(var::monolithY), 480)) {
+        c.Set(var::monolithY, Val(480).v);
+        c.Set(var::coverX, Val(460).v);
+        c.Set(var::coverY, Val(262).v);
+        c.Set(var::eyeY, Val(120).v);
+        c.Set(var::darkSkyAlpha, Val(0.8).v);
+        c.Call(fn::instance_create, {c.B(bvar::x), c.B(bvar::y), obj_light_monolith});
+    }
+}
+
+// Draw: once woken, the cover slides aside, then the eye opens, then the
+// monolith's light comes on (and again whenever it is gone).
+void MonolithAwaken(Ctx& c)
+{
+    const bool running = Eq(c.G(var::pause), 0);
+    if (Eq(c.V(var::lightState), 1) && running && Lt(c.V(var::coverX), 460)) {
+        c.Set(var::coverX, Val(V(c, var::coverX) + 0.3).v);
+        c.Set(var::coverY, Val(V(c, var::coverY) + 0.17).v);
+        if (Ge(c.V(var::coverX), 460)) c.Set(var::lightState, Val(2).v);
+    }
+    if (Eq(c.V(var::lightState), 2) && running && Lt(c.V(var::eyeY), 120)) {
+        c.Set(var::eyeY, Val(V(c, var::eyeY) + 0.2).v);
+        if (Ge(c.V(var::eyeY), 120)) c.Set(var::lightState, Val(3).v);
+    }
+    if (Eq(c.V(var::lightState), 3) && !Exists(c, obj_light_monolith))
+        c.Call(fn::instance_create, {c.B(bvar::x), c.B(bvar::y), obj_light_monolith});
+}
 
 } // namespace
 

@@ -25,6 +25,12 @@ void DrawText(RValue* r, CInstance*, CInstance*, int32_t argc, RValue* args)
     RValue_SetReal(r, 0);
 }
 
+void DrawTextExt(RValue* r, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    Record("draw_text_ext", argc, args, 2);
+    RValue_SetReal(r, 0);
+}
+
 void DrawSprite(RValue* r, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     Record("draw_sprite", argc, args, -1);
@@ -43,6 +49,7 @@ void Install(vg::GameOptions& options)
 {
     s_calls.clear();
     options.builtins.push_back({"draw_text", &DrawText});
+    options.builtins.push_back({"draw_text_ext", &DrawTextExt});
     options.builtins.push_back({"draw_sprite", &DrawSprite});
     options.builtins.push_back({"draw_sprite_ext", &DrawSpriteExt});
 }

@@ -1,5 +1,6 @@
-// Records the game's draw_text, draw_sprite and draw_sprite_ext calls in
-// place of drawing them, so a test can read what a panel showed and where.
+// Records the game's draw_text, draw_text_ext, draw_sprite and
+// draw_sprite_ext calls in place of drawing them, so a test can read what a
+// panel showed and where.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,9 +10,9 @@
 namespace drawrec {
 
 struct Drawn {
-    std::string fn;            // "draw_text", "draw_sprite", "draw_sprite_ext"
+    std::string fn;            // "draw_text", "draw_text_ext", "draw_sprite", "draw_sprite_ext"
     std::vector<double> args;  // the numeric arguments (a text argument reads 0)
-    std::string text;          // draw_text's text
+    std::string text;          // the text of draw_text and draw_text_ext
 };
 
 // Adds the recorders to the game's options.

@@ -5,7 +5,9 @@
 //   varnholt_viewer ROOM TOOL [runner options]
 //     ROOM  rm_game (a new story game with the first crew) or rm_twines
 //     TOOL  overlay (the debug overlay, shown), cheat (the pad cheat code),
-//           help (the lighting test bench's help text) or none
+//           help (the lighting test bench's help text), tutorial (the
+//           first tutorial text a few frames in), storybox (a two-line
+//           story line on the second day's hour-8 tick) or none
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -26,7 +28,7 @@ namespace {
 int s_room = rm_twines;
 std::string s_tool = "overlay";
 CodeEntryFunction s_menuCreate = nullptr, s_placeAfter = nullptr;
-CodeEntryFunction s_guiAfter = nullptr;
+CodeEntryFunction s_guiAfter = nullptr, s_storyStep = nullptr;
 
 // The main menu's Create, then straight on to the room.
 void MenuCreate(CInstance* self, CInstance* other)
@@ -52,6 +54,12 @@ void PlaceTool(CInstance* self, CInstance* other)
         ObjSet(int32_t(Num(id.v)), var::debug, Val(1).v);
     } else if (s_tool == "cheat") {
         c.Call(fn::instance_create, {0, 0, obj_cheatcode});
+    } else if (s_tool == "tutorial" || s_tool == "storybox") {
+        // Just before the clock's next hour tick.
+        const double time = s_tool == "tutorial" ? 8.49 : 7.49;
+        c.SetG(var::time, Val(time).v);
+        c.Set(var::tempTime, Val(time).v);
+        if (s_tool == "storybox") c.SetG(var::dayCounter, Val(2).v);
     }
     RValue_Release(&result);
 }
@@ -65,6 +73,20 @@ void DrawHelp(CInstance* self, CInstance* other)
     c.Call(fn::draw_set_colour, {0});
     c.Script(scr::ScriptDrawUI);
     RValue_Release(&result);
+}
+
+// The story's Step, its first slot's first line made long enough for two
+// lines of the box beforehand (the text tables are loaded by then).
+void StoryStep(CInstance* self, CInstance* other)
+{
+    static bool written = false;
+    if (!written) {
+        std::string line = "Halun:";
+        while (line.size() < 150) line += " The wind has not stopped for three days and the wood is running low.";
+        ObjSet(obj_texts, var::story, Val(line).v, Index2(1, 1));
+        written = true;
+    }
+    if (s_storyStep) s_storyStep(self, other);
 }
 
 } // namespace
@@ -83,6 +105,10 @@ int main(int argc, char** argv)
     const int placeEvent = s_room == rm_game ? ev::obj_game_control_Create_0 : ev::obj_control_Create_0;
     s_placeAfter = Link_CodeRow(placeEvent)->function;
     Link_RegisterEvent(placeEvent, &PlaceTool);
+    if (s_tool == "storybox") {
+        s_storyStep = Link_CodeRow(ev::obj_story_Step_0)->function;
+        Link_RegisterEvent(ev::obj_story_Step_0, &StoryStep);
+    }
     if (s_tool == "help") {
         s_guiAfter = Link_CodeRow(ev::obj_control_Draw_64)->function;
         Link_RegisterEvent(ev::obj_control_Draw_64, &DrawHelp);
