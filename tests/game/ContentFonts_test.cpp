@@ -104,6 +104,32 @@ TEST_F(VarnholtLanguages, EachLanguageDrawsItsMenuInItsOwnFont)
     }
 }
 
+// The main menu and the settings page in each of the three languages, saved
+// for a person to look at; drawing the menu with pixels is slow on one core,
+// so it runs by hand (--gtest_also_run_disabled_tests).
+TEST_F(VarnholtLanguages, DISABLED_MenusInEachLanguageAsPictures)
+{
+    vg::GameOptions o;
+    o.pixels = true;
+    Start(o);
+    ASSERT_TRUE(FramesUntilRoom(1)) << Log();
+    Frames(3);
+    Click(258, 400 + 70 * 3 + 22);
+    for (const char* code : {"kr", "cn", "jp"}) {
+        MouseMove(1100, 410 + 45);
+        Frames(2);
+        Tap(kLeft);
+        Frames(3);
+        Frame(std::string("ct3_settings_") + code + ".png");
+    }
+    // Back to the main menu, in Japanese.
+    Tap(27);
+    Frames(3);
+    MouseMove(10, 10);
+    Frames(2);
+    Frame("ct3_menu_jp.png");
+}
+
 } // namespace
 
 } // namespace ContentFonts_test
