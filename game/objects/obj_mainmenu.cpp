@@ -234,8 +234,8 @@ GAME_EVENT(obj_mainmenu_Draw_0)
     c.Call(fn::draw_text, {1054, settingY + 360, MenuText(2)});
     c.Call(fn::draw_text, {1054, settingY + 480, MenuText(3)});
     c.Call(fn::draw_set_font, {Val(c.G(var::fontDescription))});
-    const double language = Num(c.G(var::language));
-    const int entry = int(GIs(c, var::language, 12) ? language + 13 : language + 14);
+    // Each language's own name: entries 14 to 26 in language order.
+    const int entry = int(Num(c.G(var::language))) + 14;
     c.Call(fn::draw_text, {1054, settingY + 59, MenuText(entry)});
     c.Call(fn::draw_sprite, {spr_settings_volume, c.Call(fn::round, {Mul(c.G(var::volume), Val(10).v)}), 1043,
                              settingY + 120 + 59});

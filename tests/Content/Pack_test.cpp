@@ -99,6 +99,11 @@ TEST_F(PackRun, BrokenContentIsRefusedWithTheFault)
         {"rigs/spr_capsule_front.json", "\"part\": \"glass\"", "\"part\": \"pane\"", "spr_capsule_front: the attachment glass shows the unknown part pane"},
         // The texts object reads 37 menu lines; a table one short stops the game.
         {"texts/Menu/menu_en.csv", "Original\n", "", "menu_en.csv: line 37"},
+        // A spoken line must fit the time its subtitle gives it.
+        {"manifest/sounds.json", "\"window\": [0, 2.33]", "\"window\": [0, 1.0]", "snd_outro_4: spoken, it lasts "},
+        {"manifest/sounds.json", "\"line\": 7, ", "\"line\": 40, ", "snd_outro_4 needs a cutscene line 0 to 20"},
+        // A label in a language with its own font may use only that font's characters.
+        {"manifest/sprites.json", "\"ヘルプ\"", "\"도움말\"", "spr_pause_help_10: \"도움말\" has characters"},
         // Story lines hold a cell per crew member.
         {"texts/Story/story_en.csv", "@Ravmund\n", "\n", "story_en.csv: line 1 has fewer than 8 cells"},
     };

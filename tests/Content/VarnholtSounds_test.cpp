@@ -133,6 +133,47 @@ TEST(VarnholtSounds, LoopsJoinTheirEndToTheirStartWithoutAClick)
     }
 }
 
+// The cutscenes' spoken lines, each within the time its subtitle gives it:
+// the intro's end before their subtitles clear, the outro's within their
+// guard windows (a shorter one is started again in its window).
+TEST(VarnholtSounds, SpokenLinesLastWithinTheirWindows)
+{
+    struct Window {
+        const char* name;
+        double least, most;  // seconds
+    };
+    const Window windows[] = {
+        {"snd_intro_1", 0.3, 3.73}, {"snd_intro_2", 0.3, 4.19},  {"snd_intro_3", 0.3, 5.13},
+        {"snd_intro_4", 0.3, 6.06}, {"snd_outro_1", 0.3, 2.8},   {"snd_outro_2", 0.94, 4.19},
+        {"snd_outro_3", 0.94, 4.19}, {"snd_outro_4", 0.3, 2.33}, {"snd_outro_5", 1.87, 3.73},
+    };
+    std::vector<size_t> lengths;
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        const Decoded d = Decode(w.name);
+        const double seconds = double(d.samples.size()) / 22050.0;
+        EXPECT_GE(seconds, w.least);
+        EXPECT_LE(seconds, w.most);
+        // Speech: words separated by short pauses, not one swell of noise.
+        int loud = 0, quietRuns = 0;
+        bool quiet = true;
+        for (size_t i = 0; i + 441 <= d.samples.size(); i += 441) {
+            int peak = 0;
+            for (size_t k = i; k < i + 441; ++k) peak = std::max(peak, std::abs(int(d.samples[k])));
+            loud = std::max(loud, peak);
+            const bool now = peak < 600;
+            if (now && !quiet) ++quietRuns;
+            quiet = now;
+        }
+        EXPECT_GT(loud, 4000);
+        EXPECT_GE(quietRuns, 2);
+        lengths.push_back(d.samples.size());
+    }
+    // Nine different lines, not one clip nine times.
+    std::sort(lengths.begin(), lengths.end());
+    EXPECT_EQ(std::unique(lengths.begin(), lengths.end()), lengths.end());
+}
+
 } // namespace
 
 }  // namespace VarnholtSounds_test

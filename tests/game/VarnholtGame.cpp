@@ -237,13 +237,15 @@ void CVarnholtGame::Start(const GameOptions& options)
     // Pad 0 reaches the game through the gamepad table, read each frame.
     Gamepad_BuildTable(8);
 
-    // The game reads its text tables from its own folder, beside the archive.
+    // The game reads its text tables and fonts from its own folder, beside the archive.
     const fs::path archive(VARNHOLT_ARCHIVE);
     fs::path folder = archive.parent_path();
     if (options.prepareGameFolder) {
         folder = m_root / "game";
         fs::create_directories(folder);
         fs::copy(archive.parent_path() / "Texts", folder / "Texts", fs::copy_options::recursive);
+        // The fonts are large and only read: linked, not copied.
+        fs::create_directory_symlink(archive.parent_path() / "Fonts", folder / "Fonts");
         options.prepareGameFolder(folder);
     }
     m_oldCwd = fs::current_path();

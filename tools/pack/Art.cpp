@@ -3,12 +3,17 @@
 #include "pack/Art_Scenery.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
+
+#include "pack/GameFonts.h"
 
 namespace pack {
 
@@ -55,19 +60,69 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
-// Text through Pango with fixed font options: hinting follows the machine's
-// settings otherwise, and the pack would differ between machines.
-void DrawText(cairo_t* cr, const std::string& text, double px, bool bold, double x, double y, double w, double h,
-              bool centre)
+// A font map that knows one font file and nothing else, so that text in it
+// never falls back to another face: a character the file lacks is drawn as
+// an unknown glyph and counted. Made once per file for the whole pack.
+struct FileFontMap {
+    PangoFontMap* map = nullptr;
+    std::string family;
+};
+
+const FileFontMap& FontMapOf(const char* path)
 {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
+    static std::map<std::string, FileFontMap> maps;
+    auto [it, added] = maps.try_emplace(path);
+    if (!added) return it->second;
+    FcConfig* config = FcConfigCreate();
+    if (FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path))) {
+        // The first face of the file (a collection holds more).
+        FcFontSet* set = FcConfigGetFonts(config, FcSetApplication);
+        FcChar8* family = nullptr;
+        int index = -1, best = -1;
+        for (int i = 0; set && i < set->nfont; ++i)
+            if (FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) == FcResultMatch &&
+                (best < 0 || index < best) &&
+                FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch) {
+                best = index;
+                it->second.family = reinterpret_cast<const char*>(family);
+            }
+        it->second.map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(it->second.map), config);
+    }
+    FcConfigDestroy(config);
+    return it->second;
+}
+
+// Text through Pango with fixed font options: hinting follows the machine's
+// settings otherwise, and the pack would differ between machines. With a
+// face, only that font file draws; returns the number of characters it had
+// no glyph for (or that could not be drawn at all).
+int DrawText(cairo_t* cr, const std::string& text, double px, bool bold, double x, double y, double w, double h,
+             bool centre, const GameFont* face = nullptr)
+{
+    const FileFontMap* file = face ? &FontMapOf(face->source) : nullptr;
+    if (file && !file->map) return int(text.size());
+    PangoLayout* layout = nullptr;
+    if (file) {
+        PangoContext* context = pango_font_map_create_context(file->map);
+        pango_cairo_update_context(cr, context);
+        layout = pango_layout_new(context);
+        g_object_unref(context);
+    } else {
+        layout = pango_cairo_create_layout(cr);
+    }
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
     pango_layout_context_changed(layout);
-    PangoFontDescription* font = pango_font_description_from_string(bold ? "DejaVu Sans Bold" : "DejaVu Sans");
+    PangoFontDescription* font = file ? pango_font_description_new()
+                                      : pango_font_description_from_string(bold ? "DejaVu Sans Bold" : "DejaVu Sans");
+    if (file) {
+        pango_font_description_set_family(font, file->family.c_str());
+        if (bold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
+    }
     pango_font_description_set_absolute_size(font, px * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);
     pango_layout_set_text(layout, text.c_str(), -1);
@@ -82,9 +137,11 @@ void DrawText(cairo_t* cr, const std::string& text, double px, bool bold, double
     const double left = centre ? x + (w - tw) / 2 : x;
     cairo_move_to(cr, std::round(left), std::round(y + (h - th) / 2));
     pango_cairo_show_layout(cr, layout);
+    const int unknown = pango_layout_get_unknown_glyphs_count(layout);
     pango_font_description_free(font);
     cairo_font_options_destroy(options);
     g_object_unref(layout);
+    return unknown;
 }
 
 void Marker(cairo_t* cr, int w, int h, Rgb c)
@@ -201,15 +258,20 @@ void Arrow(cairo_t* cr, int w, int h, Rgb c, bool left)
     cairo_fill(cr);
 }
 
-void Label(cairo_t* cr, const SpriteEntry& s, Rgb c, int frame, bool button)
+// Words in the language's own font where the game has one (Japanese,
+// Chinese, Korean); a character that font lacks is named in the problem.
+void Label(cairo_t* cr, const SpriteEntry& s, Rgb c, int frame, bool button, std::string& problem)
 {
     const std::string text = s.art.Text("text", s.name);
     const double px = s.height * 0.62;
+    const GameFont* face = GameFonts_ForLanguage(int(s.art.Number("language", -1)));
     if (button && frame > 0) Box(cr, s.width, s.height, {1, 1, 1}, 0.18);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
-    DrawText(cr, text, px, true, button ? 2 : 6, 2, s.width, s.height, button);
+    DrawText(cr, text, px, true, button ? 2 : 6, 2, s.width, s.height, button, face);
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
-    DrawText(cr, text, px, true, button ? 0 : 4, 0, s.width, s.height, button);
+    const int unknown = DrawText(cr, text, px, true, button ? 0 : 4, 0, s.width, s.height, button, face);
+    if (face && unknown > 0)
+        problem = s.name + ": \"" + text + "\" has characters " + face->source + " cannot draw";
 }
 
 void Sky(cairo_t* cr, const BackgroundEntry& b, Rgb top, Rgb bottom)
@@ -356,6 +418,7 @@ Picture Art_PaintSpriteFrame(const SpriteEntry& s, int frame)
     const Rgb c = ColourOf(s.art, "colour", "#c0c0c0");
     const double alpha = s.art.Number("alpha", 1.0);
     const std::string& style = s.art.style;
+    std::string problem;
     if (Art_PaintScenery(cr, s, frame)) {
     } else if (style == "logo") Logo(cr, s, c, frame, false);
     else if (style == "glitch") Logo(cr, s, c, frame, true);
@@ -364,14 +427,15 @@ Picture Art_PaintSpriteFrame(const SpriteEntry& s, int frame)
     else if (style == "bar") Bar(cr, s, c, frame, alpha);
     else if (style == "box") Box(cr, s.width, s.height, c, alpha);
     else if (style == "arrow") Arrow(cr, s.width, s.height, c, s.art.Text("direction") == "left");
-    else if (style == "label") Label(cr, s, c, frame, false);
-    else if (style == "button") Label(cr, s, c, frame, true);
+    else if (style == "label") Label(cr, s, c, frame, false, problem);
+    else if (style == "button") Label(cr, s, c, frame, true, problem);
     else if (style == "fog_tile") FogTile(cr, s, c, frame);
     else if (style == "snow_tile") SnowTile(cr, s, c);
     else if (style == "noise") NoiseTile(cr, s);
     else Marker(cr, s.width, s.height, c);
     cairo_destroy(cr);
     Picture p = FromSurface(surface);
+    p.problem = problem;
     cairo_surface_destroy(surface);
     return p;
 }

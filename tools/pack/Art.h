@@ -3,6 +3,7 @@
 // pixels on every run.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "pack/Manifest.h"
@@ -17,6 +18,9 @@ struct Picture {
     // so texture coordinates 0..1 span the picture and it can be read with
     // repeat.
     bool alone = false;
+    // Why the picture is not what its recipe asks (a label whose font lacks
+    // a character); empty when it is.
+    std::string problem;
 };
 
 // One frame of a sprite, in the style the manifest names (checked when the

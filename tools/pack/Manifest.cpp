@@ -198,6 +198,8 @@ bool ReadSprites(json_object* root, Manifest& m, std::string& error)
             SpriteEntry one = s;
             one.index = s.index + n;
             one.name = pattern.substr(0, at) + std::to_string(first + n) + pattern.substr(at + 3);
+            // Labels of a language with a font of its own are drawn in it.
+            if (labels) one.art.numbers["language"] = n;
             if (labels) {
                 json_object* label = json_object_array_get_idx(labels, size_t(n));
                 if (!label || !json_object_is_type(label, json_type_string))
@@ -268,9 +270,47 @@ bool ReadSounds(json_object* root, Manifest& m, std::string& error)
         s.loop = Bool(e, "loop", false);
         if (!Index(e, s.index) || s.voice.empty() || !(s.seconds > 0 && s.seconds <= 120))
             return error = "sounds.json: " + s.name + " needs an index, a voice and 0 to 120 seconds", false;
+        if (s.voice == "speech") {
+            s.line = int(Num(e, "line", -1));
+            s.rate = int(Num(e, "rate", 175));
+            json_object* window = Field(e, "window");
+            if (!window || !json_object_is_type(window, json_type_array) || json_object_array_length(window) != 2)
+                return error = "sounds.json: " + s.name + " needs a window of two lengths", false;
+            s.windowMin = json_object_get_double(json_object_array_get_idx(window, 0));
+            s.windowMax = json_object_get_double(json_object_array_get_idx(window, 1));
+            if (s.line < 0 || s.line > 20 || s.rate < 80 || s.rate > 450 || !(s.windowMin >= 0) ||
+                !(s.windowMax > s.windowMin))
+                return error = "sounds.json: " + s.name + " needs a cutscene line 0 to 20, a rate of 80 to 450 "
+                                                         "words a minute and a window from less to more",
+                       false;
+        }
         m.sounds.push_back(s);
     }
     return CheckUnique(m.sounds, "sounds.json", error);
+}
+
+// The text of every spoken sound: line `line` of
+// texts/Cutscenes/cutscenes_en.csv in the content folder, its first cell.
+bool ReadSpokenLines(const fs::path& dir, Manifest& m, std::string& error)
+{
+    fs::path content = fs::absolute(dir);
+    if (!content.has_filename()) content = content.parent_path();
+    const fs::path table = content.parent_path() / "texts" / "Cutscenes" / "cutscenes_en.csv";
+    std::vector<std::string> lines;
+    for (SoundEntry& s : m.sounds) {
+        if (s.voice != "speech") continue;
+        if (lines.empty()) {
+            std::ifstream in(table, std::ios::binary);
+            for (std::string l; std::getline(in, l);) {
+                if (!l.empty() && l.back() == '\r') l.pop_back();
+                lines.push_back(l.substr(0, l.find('@')));
+            }
+        }
+        if (size_t(s.line) >= lines.size() || lines[size_t(s.line)].empty())
+            return error = s.name + ": " + table.string() + " has no line " + std::to_string(s.line + 1), false;
+        s.text = lines[size_t(s.line)];
+    }
+    return true;
 }
 
 // shaders.json: each shader's name and the files of its two stages, paths
@@ -487,6 +527,8 @@ bool Manifest_Load(const std::string& folder, Manifest& m, std::string& error)
         for (SpriteEntry& s : m.sprites)
             if (!s.rig.empty()) s.rig = (content.parent_path() / s.rig).string();
     }
+    // Spoken lines come from the English cutscene table beside the manifest.
+    if (!ReadSpokenLines(dir, m, error)) return false;
     // Rooms in name order, so the result never depends on the directory's order.
     std::vector<fs::path> rooms;
     std::error_code ec;

@@ -65,6 +65,12 @@ struct SoundEntry {
     double seconds = 1.0, volume = 1.0;
     // Played looped: its end joins its start without a click.
     bool loop = false;
+    // A spoken line ("speech"): entry `line` of the English cutscene table,
+    // read at `rate` words a minute; its length must fall within the window
+    // (seconds), or the pack fails.
+    int line = -1, rate = 175;
+    double windowMin = 0, windowMax = 0;
+    std::string text;
 };
 
 // A shader: its GLSL vertex and fragment texts, read from the content folder.

@@ -232,6 +232,7 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
         for (int f = 0; f < m.sprites[s].frames && m.sprites[s].rig.empty(); ++f) {
             spriteFrames[s].push_back(pictures.size());
             pictures.push_back(Art_PaintSpriteFrame(m.sprites[s], f));
+            if (!pictures.back().problem.empty()) return error = pictures.back().problem, false;
             pictures.back().alone = m.sprites[s].alone;
         }
     std::map<int, size_t> backgroundPicture, fontPicture;

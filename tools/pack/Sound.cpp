@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "pack/Voice.h"
 
 namespace pack {
 
@@ -220,6 +223,17 @@ void JoinLoop(std::vector<float>& s, size_t overlap)
 
 bool Sound_Synthesise(const SoundEntry& sound, std::vector<float>& samples, std::string& error)
 {
+    if (sound.voice == "speech") {
+        if (!Voice_Speak(sound.text, sound.rate, samples, error)) return error = sound.name + ": " + error, false;
+        const double seconds = double(samples.size()) / kSoundRate;
+        if (seconds < sound.windowMin || seconds > sound.windowMax) {
+            char text[160];
+            std::snprintf(text, sizeof text, ": spoken, it lasts %.2f s, outside its window of %.2f to %.2f s",
+                          seconds, sound.windowMin, sound.windowMax);
+            return error = sound.name + text, false;
+        }
+        return true;
+    }
     // A loop is made longer by the part that is faded over its start.
     const size_t length = size_t(sound.seconds * kSoundRate);
     const size_t overlap = sound.loop ? size_t(kSoundRate / 2) : 0;

@@ -3,13 +3,14 @@
 // the archive, the id header, the language tables and a PNG of each page.
 //
 //   brantle_pack -manifest DIR -fonts DIR -out FILE [-header FILE]
-//                [-texts DIR -texts-out DIR] [-pages DIR]
+//                [-texts DIR -texts-out DIR] [-game-fonts-out DIR] [-pages DIR]
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "pack/GameFonts.h"
 #include "pack/Manifest.h"
 #include "pack/Pack.h"
 
@@ -39,7 +40,7 @@ int Fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
-    std::string manifestDir, fontDir = "/usr/share/fonts/truetype/dejavu", out, header, texts, textsOut, pages;
+    std::string manifestDir, fontDir = "/usr/share/fonts/truetype/dejavu", out, header, texts, textsOut, pages, gameFonts;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
         else if (a == "-texts" && hasValue) texts = argv[++i];
         else if (a == "-texts-out" && hasValue) textsOut = argv[++i];
         else if (a == "-pages" && hasValue) pages = argv[++i];
+        else if (a == "-game-fonts-out" && hasValue) gameFonts = argv[++i];
         else return Fail("unknown or incomplete argument " + a);
     }
     if (manifestDir.empty() || out.empty()) return Fail("give -manifest DIR and -out FILE");
@@ -61,6 +63,7 @@ int main(int argc, char** argv)
     // The tables first: they are quick to check, and a pack that fails
     // leaves no archive that looks complete.
     if (!texts.empty() && !pack::Pack_Texts(texts, textsOut.empty() ? "Texts" : textsOut, error)) return Fail(error);
+    if (!gameFonts.empty() && !pack::GameFonts_Copy(gameFonts, error)) return Fail(error);
     pack::PackResult result;
     if (!pack::Pack_Build(manifest, fontDir, result, error)) return Fail(error);
     if (!WriteBytes(out, result.archive.data(), result.archive.size())) return Fail("cannot write " + out);
