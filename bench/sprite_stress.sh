@@ -6,6 +6,8 @@
 # frames 60-360. When `love` (LÖVE 11) is on PATH the same scene
 # (bench/love/stress) runs beside it and the ratio brantle / love is shown.
 #   bench/sprite_stress.sh [build-dir] [N ...]
+# BRANTLE_STRESS_FRAMES="FIRST LAST" times frames FIRST+1 to LAST in place
+# of 61-360 (fewer frames for large N on a busy machine).
 # Builds nothing: the build folder must hold brantle and brantle_stress_game.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -34,6 +36,8 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # a frame, a quarter of an hour a run.
 limit="${BRANTLE_STRESS_SECONDS:-3600}"
 screen='-screen 0 1280x720x24'
+frames=()
+[ -z "${BRANTLE_STRESS_FRAMES:-}" ] || read -r -a frames <<<"$BRANTLE_STRESS_FRAMES"
 
 # The mean a run printed ("mean frame ms: M"), or the reason there is none.
 mean() {
@@ -46,7 +50,7 @@ love_bin="$(command -v love || true)"
 printf '%8s %14s %14s %8s\n' N "brantle ms" "love ms" ratio
 for n in "${counts[@]}"; do
     game="$work/stress_$n.win"
-    "$build/brantle_stress_game" "$n" "$game"
+    "$build/brantle_stress_game" "$n" "$game" ${frames[@]+"${frames[@]}"}
     status=0
     (cd "$work" && XDG_DATA_HOME="$work/xdg" timeout -k 10 "$limit" \
         xvfb-run -a -s "$screen" "$build/brantle" -game "$game") >"$work/brantle_$n.log" 2>&1 || status=$?
@@ -55,7 +59,7 @@ for n in "${counts[@]}"; do
     if [ -n "$love_bin" ]; then
         status=0
         (cd "$work" && XDG_DATA_HOME="$work/xdg" timeout -k 10 "$limit" \
-            xvfb-run -a -s "$screen" "$love_bin" "$here/love/stress" "$n") >"$work/love_$n.log" 2>&1 || status=$?
+            xvfb-run -a -s "$screen" "$love_bin" "$here/love/stress" "$n" ${frames[@]+"${frames[@]}"}) >"$work/love_$n.log" 2>&1 || status=$?
         l="$(mean "$work/love_$n.log" "$status")"
     fi
     ratio="$(python3 -c 'import sys

@@ -27,7 +27,6 @@ using namespace archive;
 namespace {
 
 constexpr int kRoomWidth = 1280, kRoomHeight = 720, kSpriteSize = 32;
-constexpr int kFirstFrame = 60, kLastFrame = 360;
 constexpr int32_t kFirstId = 100001;
 
 constexpr uint32_t kNoIndex = 0x80000000u;
@@ -165,7 +164,7 @@ std::vector<uint32_t> SpritePixels()
     return pixels;
 }
 
-CArchiveWriter StressGame(int32_t count)
+CArchiveWriter StressGame(int32_t count, int firstFrame, int lastFrame)
 {
     HeaderDesc h;
     h.majorVersion = 2;
@@ -209,16 +208,17 @@ CArchiveWriter StressGame(int32_t count)
     clockCreate.a.Exit();
 
     // Frames are counted in the clock's step; the clock read at frame 60
-    // and at frame 360 spans frames 61-360, 300 frames.
+    // and at frame 360 spans frames 61-360, 300 frames (unless other frames
+    // are given).
     CEntry clockStep("brl_Object_obj_clock_Step_0");
     clockStep.Read(kGlobal, "g_frame").Num(1).Op(OP_ADD).Write(kGlobal, "g_frame");
-    clockStep.If(kGlobal, "g_frame", EQ, kFirstFrame,
+    clockStep.If(kGlobal, "g_frame", EQ, firstFrame,
                  [](CEntry& e) { e.Read(kSelf, "current_time").Write(kGlobal, "g_start"); });
-    clockStep.If(kGlobal, "g_frame", EQ, kLastFrame, [](CEntry& e) {
+    clockStep.If(kGlobal, "g_frame", EQ, lastFrame, [&](CEntry& e) {
         e.Str("mean frame ms: ");
         e.Num(3).Num(1);
         e.Read(kSelf, "current_time").Read(kGlobal, "g_start").Op(OP_SUB);
-        e.Num(kLastFrame - kFirstFrame).Op(OP_DIV);
+        e.Num(lastFrame - firstFrame).Op(OP_DIV);
         e.Call("string_format", 3).Op(OP_ADD);
         e.Call("show_debug_message", 1).Drop();
         e.Call("game_end", 0).Drop();
@@ -279,13 +279,22 @@ CArchiveWriter StressGame(int32_t count)
 
 int main(int argc, char** argv)
 {
-    char* end = nullptr;
-    const long count = argc == 3 ? std::strtol(argv[1], &end, 10) : -1;
-    if (argc != 3 || !end || *end != '\0' || count < 0 || count > 1000000) {
-        std::fprintf(stderr, "usage: %s N OUT.win   (N instances, 0 to 1000000)\n", argv[0]);
+    auto number = [](const char* text, long low, long high) {
+        char* end = nullptr;
+        const long n = std::strtol(text, &end, 10);
+        return end && end != text && *end == '\0' && n >= low && n <= high ? n : -1;
+    };
+    const long count = argc == 3 || argc == 5 ? number(argv[1], 0, 1000000) : -1;
+    const long first = argc == 5 ? number(argv[3], 1, 100000) : 60;
+    const long last = argc == 5 ? number(argv[4], 1, 100000) : 360;
+    if (count < 0 || first < 0 || last <= first) {
+        std::fprintf(stderr,
+                     "usage: %s N OUT.win [FIRST LAST]   (N instances, 0 to 1000000; the mean over frames "
+                     "FIRST+1 to LAST, 60 to 360 unless given)\n",
+                     argv[0]);
         return 2;
     }
-    if (!StressGame(int32_t(count)).WriteFile(argv[2])) {
+    if (!StressGame(int32_t(count), int(first), int(last)).WriteFile(argv[2])) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
         return 1;
     }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "Graphics/GpuState.h"
+#include "Graphics/Shader.h"
 #include "Graphics/Surface.h"
 #include "Graphics/TextureList.h"
 #include "Graphics/VertexBatch.h"
@@ -49,4 +50,15 @@ void AppSurface_Present(int id, float x, float y, float w, float h, bool keepAsp
         for (size_t i = 0; i < std::size(kOff); ++i) CGpuState::SetRenderState(kOff[i], kept[i]);
         CGpuState::InvalidateAll();
     }
+}
+
+bool AppSurface_Covers(int id, float x, float y, float w, float h, bool keepAspect)
+{
+    const int texture = SurfaceTable_GetTexture(id);
+    if (texture < 0 || !TextureList_GetHandle(texture)) return false;
+    if (Shader_Current()) return false;
+    if ((CGpuState::GetRenderState(GpuRS_ColourWrite) & 0xF) != 0xF) return false;
+    const AppSurfaceRect r =
+        AppSurface_FitRect(SurfaceTable_GetWidth(id), SurfaceTable_GetHeight(id), x, y, w, h, keepAspect);
+    return r.x <= x && r.y <= y && r.x + r.width >= x + w && r.y + r.height >= y + h;
 }

@@ -42,17 +42,14 @@ QuadVertex* Reserve(const TextureEntry* e)
     return static_cast<QuadVertex*>(VertexBatch_Reserve(4, e->texture, 24, 6));
 }
 
-// Writes TL TR BR, BR BL TL; colours are per corner, before corner ids.
+// Draws TL TR BR, BR BL TL as one indexed quad; colours are per corner,
+// before corner ids.
 void WriteStandard(const TextureEntry* e, const QuadPoint c[4], const PageUv& uv, const uint32_t colours[4])
 {
     const float z = Draw_GetDepth();
     const double u[4] = {uv.u0, uv.u1, uv.u1, uv.u0}, v[4] = {uv.v0, uv.v0, uv.v1, uv.v1};
-    static const int order[6] = {Quad_TopLeft, Quad_TopRight, Quad_BottomRight, Quad_BottomRight, Quad_BottomLeft, Quad_TopLeft};
-    QuadVertex* out = Reserve(e);
-    for (int i = 0; i < 6; ++i) {
-        const int k = order[i];
-        Quad_Put(out[i], c[k], z, Shader_CornerColour(colours[k], k), u[k], v[k]);
-    }
+    auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(e->texture, 1));
+    for (int k = 0; k < 4; ++k) Quad_Put(out[k], c[k], z, Shader_CornerColour(colours[k], k), u[k], v[k]);
 }
 
 void WriteStandard(const TextureEntry* e, const QuadPoint c[4], const PageUv& uv, uint32_t colour)
@@ -199,10 +196,7 @@ void Quad_Write(const PlatformTexture* texture, const float corners[8], float le
 {
     const float z = Draw_GetDepth();
     const double u[4] = {leftU, rightU, rightU, leftU}, v[4] = {topV, topV, bottomV, bottomV};
-    static const int order[6] = {Quad_TopLeft, Quad_TopRight, Quad_BottomRight, Quad_BottomRight, Quad_BottomLeft, Quad_TopLeft};
-    auto* out = static_cast<QuadVertex*>(VertexBatch_Reserve(4, texture, 24, 6));
-    for (int i = 0; i < 6; ++i) {
-        const int k = order[i];
-        Quad_Put(out[i], QuadPoint{corners[2 * k], corners[2 * k + 1]}, z, Shader_CornerColour(colours[k], k), u[k], v[k]);
-    }
+    auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(texture, 1));
+    for (int k = 0; k < 4; ++k)
+        Quad_Put(out[k], QuadPoint{corners[2 * k], corners[2 * k + 1]}, z, Shader_CornerColour(colours[k], k), u[k], v[k]);
 }

@@ -15,12 +15,9 @@ void WriteStandard(const TextureEntry* e, const QuadPoint c[4], double u1, doubl
 {
     const float z = Draw_GetDepth();
     const double u[4] = {0, u1, u1, 0}, v[4] = {0, 0, v1, v1};
-    static const int order[6] = {Quad_TopLeft, Quad_TopRight, Quad_BottomRight, Quad_BottomRight, Quad_BottomLeft, Quad_TopLeft};
-    auto* out = static_cast<QuadVertex*>(VertexBatch_Reserve(4, e->texture, 24, 6));
-    for (int i = 0; i < 6; ++i) {
-        const int k = order[i];
-        Quad_Put(out[i], c[k], z, cornerIds ? Shader_CornerColour(colours[k], k) : colours[k], u[k], v[k]);
-    }
+    auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(e->texture, 1));
+    for (int k = 0; k < 4; ++k)
+        Quad_Put(out[k], c[k], z, cornerIds ? Shader_CornerColour(colours[k], k) : colours[k], u[k], v[k]);
 }
 
 void WriteRect(const TextureEntry* e, double x, double y, double l, double t, double r, double b, double angle,
@@ -30,12 +27,8 @@ void WriteRect(const TextureEntry* e, double x, double y, double l, double t, do
                             Quad_Rotate(x, y, r, b, angle, threshold), Quad_Rotate(x, y, l, b, angle, threshold)};
     const float z = Draw_GetDepth();
     const double u[4] = {u0, u1, u1, u0}, v[4] = {v0, v0, v1, v1};
-    static const int order[6] = {Quad_TopLeft, Quad_TopRight, Quad_BottomRight, Quad_BottomRight, Quad_BottomLeft, Quad_TopLeft};
-    auto* out = static_cast<QuadVertex*>(VertexBatch_Reserve(4, e->texture, 24, 6));
-    for (int i = 0; i < 6; ++i) {
-        const int k = order[i];
-        Quad_Put(out[i], c[k], z, colours[k], u[k], v[k]);
-    }
+    auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(e->texture, 1));
+    for (int k = 0; k < 4; ++k) Quad_Put(out[k], c[k], z, colours[k], u[k], v[k]);
 }
 
 } // namespace

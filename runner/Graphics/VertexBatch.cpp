@@ -17,6 +17,8 @@ constexpr size_t InitialRingBytes = 294912;
 constexpr size_t InitialUserBytes = 294912;
 constexpr uint32_t PoolMinimum = 16384;
 constexpr uint32_t IntelPoolMinimum = 4096;
+// The batch type of indexed quads; no device primitive type has this code.
+constexpr int QuadListType = 0x100;
 
 struct BatchState {
     int type = -1;
@@ -33,6 +35,7 @@ struct BatchState {
     bool lockRefused = false;
     bool refusalReported = false;
     std::vector<uint8_t> scratch;
+    std::vector<uint8_t> expanded; // quads as triangles, user-pointer mode
 
     DeviceVertexBuffer* head = nullptr;
     DeviceVertexBuffer* tail = nullptr;
@@ -102,14 +105,36 @@ void LockCurrent()
     s.lockRefused = true;
 }
 
+// The collected quads written out as two triangles each, for a device
+// call that takes vertices from memory.
+const uint8_t* ExpandQuads(uint32_t quads)
+{
+    static const int corner[6] = {0, 1, 2, 2, 3, 0};
+    const size_t stride = s.stride;
+    s.expanded.resize(size_t(quads) * 6 * stride);
+    uint8_t* out = s.expanded.data();
+    for (uint32_t q = 0; q < quads; ++q) {
+        const uint8_t* in = s.userBlock.data() + size_t(q) * 4 * stride;
+        for (int k : corner) {
+            std::memcpy(out, in + size_t(k) * stride, stride);
+            out += stride;
+        }
+    }
+    return s.expanded.data();
+}
+
 void Submit(uint32_t count)
 {
-    const uint32_t primitives = GpuPrimitive_Count(s.type, count);
+    const bool quads = s.type == QuadListType;
+    const uint32_t primitives = quads ? count / 4 : GpuPrimitive_Count(s.type, count);
     if (primitives < 1) return;
     IGpuDevice* device = GpuDevice_Get();
     if (s.method == VertexBufferMethod_UserPointer) {
         VertexFormat_Apply(VertexFormat_FromSizeCode(s.format));
-        device->DrawPrimitiveUp(s.type, primitives, s.userBlock.data(), s.stride);
+        if (quads)
+            device->DrawPrimitiveUp(4, primitives * 2, ExpandQuads(primitives), s.stride);
+        else
+            device->DrawPrimitiveUp(s.type, primitives, s.userBlock.data(), s.stride);
     } else {
         DeviceVertexBuffer* b = s.current;
         if (s.lockRefused) {
@@ -127,7 +152,10 @@ void Submit(uint32_t count)
             VertexFormat_Apply(VertexFormat_FromSizeCode(b->format));
             device->SetStreamSource(b->buffer, b->lockStart * b->stride, b->stride);
         }
-        device->DrawPrimitive(s.type, 0, primitives);
+        if (quads)
+            device->DrawIndexedQuads(0, primitives);
+        else
+            device->DrawPrimitive(s.type, 0, primitives);
     }
     ++s.drawCalls;
 }
@@ -220,6 +248,11 @@ void* VertexBatch_Reserve(int type, const PlatformTexture* texture, uint32_t for
     return result;
 }
 
+void* VertexBatch_ReserveQuads(const PlatformTexture* texture, uint32_t quads)
+{
+    return VertexBatch_Reserve(QuadListType, texture, 24, quads * 4);
+}
+
 void VertexBatch_Unreserve(uint32_t n)
 {
     if (s.type < 0) return;
@@ -297,6 +330,7 @@ void VertexBatch_FreeAll()
     s.current = nullptr;
     s.userBlock = {};
     s.scratch = {};
+    s.expanded = {};
     s.type = -1;
     s.closed = true;
     s.texture = nullptr;

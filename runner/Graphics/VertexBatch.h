@@ -17,6 +17,12 @@ enum VertexBufferMethod : int {
 // Room for count vertices of a format (size code 16/24/36, layout code or
 // custom id), to be filled before the next reservation or flush. Never null.
 void* VertexBatch_Reserve(int type, const PlatformTexture* texture, uint32_t format, uint32_t count);
+// Room for quads of four 24-byte vertices each (top-left, top-right,
+// bottom-right, bottom-left), drawn as the triangles TL TR BR and BR BL TL
+// through a shared index list: the triangles, and so the pixels, of six
+// vertices written in that order, in two thirds of the vertices. Quads of
+// one texture extend one batch. Never null.
+void* VertexBatch_ReserveQuads(const PlatformTexture* texture, uint32_t quads);
 // Draws the pending batch, then applies pending GPU state.
 void VertexBatch_Flush();
 // Gives back the last n vertices of the current reservation (at most all of it).

@@ -184,6 +184,7 @@ public:
     {
         m_gl->Draw(type, startVertex, GpuPrimitive_VertexCount(type, primitives));
     }
+    void DrawIndexedQuads(uint32_t startVertex, uint32_t quads) override { m_gl->DrawQuads(startVertex, quads); }
     void DrawPrimitiveUp(int type, uint32_t primitives, const void* vertices, uint32_t stride) override
     {
         m_gl->DrawFromMemory(type, GpuPrimitive_VertexCount(type, primitives), vertices, stride);

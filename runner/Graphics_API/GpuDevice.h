@@ -176,6 +176,10 @@ public:
     virtual void DrawPrimitive(int type, uint32_t startVertex, uint32_t primitives) = 0;
     virtual void DrawPrimitiveUp(int type, uint32_t primitives, const void* vertices,
                                  uint32_t stride) = 0;
+    // Quads from the stream: four vertices each (top-left, top-right,
+    // bottom-right, bottom-left from startVertex on), drawn as the two
+    // triangles TL TR BR and BR BL TL through one shared index list.
+    virtual void DrawIndexedQuads(uint32_t startVertex, uint32_t quads) = 0;
 
     // Shader pairs. A failed compile gives 0 and the driver's text.
     virtual GpuShader CompileShaderPair(const std::string& vertex, const std::string& fragment,

@@ -228,6 +228,11 @@ void CLazyGpuDevice::SetVertexDeclaration(GpuDeclaration declaration)
     Apply([declaration](IGpuDevice& d) { d.SetVertexDeclaration(declaration); });
 }
 
+void CLazyGpuDevice::DrawIndexedQuads(uint32_t startVertex, uint32_t quads)
+{
+    if (IGpuDevice* real = Need()) real->DrawIndexedQuads(startVertex, quads);
+}
+
 void CLazyGpuDevice::DrawPrimitive(int type, uint32_t startVertex, uint32_t primitives)
 {
     if (IGpuDevice* real = Need()) real->DrawPrimitive(type, startVertex, primitives);

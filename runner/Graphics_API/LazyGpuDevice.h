@@ -65,6 +65,7 @@ public:
     GpuDeclaration CreateVertexDeclaration(const std::vector<GpuVertexElement>& elements, uint32_t stride) override;
     void SetVertexDeclaration(GpuDeclaration declaration) override;
     void DrawPrimitive(int type, uint32_t startVertex, uint32_t primitives) override;
+    void DrawIndexedQuads(uint32_t startVertex, uint32_t quads) override;
     void DrawPrimitiveUp(int type, uint32_t primitives, const void* vertices, uint32_t stride) override;
     GpuShader CompileShaderPair(const std::string& vertex, const std::string& fragment, std::string& errors) override;
     std::vector<GpuShaderConstant> ShaderConstants(GpuShader shader) override;

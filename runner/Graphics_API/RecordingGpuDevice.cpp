@@ -361,6 +361,26 @@ void CRecordingGpuDevice::DrawPrimitive(int type, uint32_t startVertex, uint32_t
     Record("DrawPrimitive", {double(type), double(startVertex), double(primitives)}, std::move(bytes));
 }
 
+void CRecordingGpuDevice::DrawIndexedQuads(uint32_t startVertex, uint32_t quads)
+{
+    if (!m_recording) return;
+    std::vector<uint8_t> bytes;
+    auto it = m_buffers.find(m_stream);
+    if (it != m_buffers.end()) {
+        const std::vector<uint8_t>& all = it->second.bytes;
+        const size_t stride = m_streamStride;
+        static const int corner[6] = {0, 1, 2, 2, 3, 0};
+        // Vertices past the buffer's end are left out, as for DrawPrimitive.
+        for (uint32_t q = 0; q < quads; ++q)
+            for (int k : corner) {
+                const size_t at = m_streamOffset + (size_t(startVertex) + size_t(q) * 4 + size_t(k)) * stride;
+                if (at >= all.size() || stride > all.size() - at) continue;
+                bytes.insert(bytes.end(), all.begin() + ptrdiff_t(at), all.begin() + ptrdiff_t(at + stride));
+            }
+    }
+    Record("DrawPrimitive", {4.0, double(startVertex), double(size_t(quads) * 2)}, std::move(bytes));
+}
+
 void CRecordingGpuDevice::DrawPrimitiveUp(int type, uint32_t primitives, const void* vertices, uint32_t stride)
 {
     if (!m_recording) return;

@@ -83,6 +83,9 @@ public:
                                            uint32_t stride) override;
     void SetVertexDeclaration(GpuDeclaration declaration) override;
     void DrawPrimitive(int type, uint32_t startVertex, uint32_t primitives) override;
+    // Recorded as the triangle list it draws: a "DrawPrimitive" of type 4
+    // with two triangles a quad and the six vertices of each in their order.
+    void DrawIndexedQuads(uint32_t startVertex, uint32_t quads) override;
     void DrawPrimitiveUp(int type, uint32_t primitives, const void* vertices,
                          uint32_t stride) override;
     GpuShader CompileShaderPair(const std::string& vertex, const std::string& fragment,

@@ -341,6 +341,7 @@ public:
         for (auto& [id, p] : m_programs) glDeleteProgram(p.program);
         glDeleteProgram(m_default.program);
         glDeleteBuffers(1, &m_streamBuffer);
+        if (m_quadIndices) glDeleteBuffers(1, &m_quadIndices);
         glDeleteVertexArrays(1, &m_vao);
         glDeleteSamplers(8, m_samplers);
         glDeleteFramebuffers(1, &m_copyFramebuffer);
@@ -788,6 +789,16 @@ public:
         Point(it->second, m_streamOffset, m_streamStride);
         ShiftLinesAndPoints(type);
         glDrawArrays(Primitive(type), GLint(startVertex), GLsizei(vertices));
+    }
+
+    void DrawQuads(uint32_t startVertex, uint32_t quads) override
+    {
+        auto it = m_buffers.find(m_stream);
+        if (it == m_buffers.end() || quads == 0 || !BindQuadIndices(quads)) return;
+        Point(it->second, m_streamOffset, m_streamStride);
+        ShiftLinesAndPoints(4);
+        glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(size_t(quads) * 6), GL_UNSIGNED_INT, nullptr,
+                                 GLint(startVertex));
     }
 
     void DrawFromMemory(int type, uint32_t vertices, const void* data, uint32_t stride) override
@@ -1366,6 +1377,30 @@ private:
         if (m_program == 0) SendFixedFunction();
     }
 
+    // Binds the index list of the quad draws, made longer (doubling) when
+    // it holds fewer than the quads asked for. False for a count too large
+    // to index.
+    bool BindQuadIndices(uint32_t quads)
+    {
+        constexpr uint32_t kMaxQuads = 1u << 26;
+        if (quads > kMaxQuads) return false;
+        if (!m_quadIndices) glGenBuffers(1, &m_quadIndices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices);
+        if (quads <= m_quadIndexCount) return true;
+        uint32_t n = std::max<uint32_t>(m_quadIndexCount, 4096);
+        while (n < quads) n *= 2;
+        std::vector<uint32_t> indices(size_t(n) * 6);
+        for (uint32_t q = 0; q < n; ++q) {
+            const uint32_t b = q * 4;
+            uint32_t* out = &indices[size_t(q) * 6];
+            out[0] = b, out[1] = b + 1, out[2] = b + 2, out[3] = b + 2, out[4] = b + 3, out[5] = b;
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        m_quadIndexCount = n;
+        return true;
+    }
+
     GLint Loc(DefaultUniform u) const { return m_locations[u]; }
 
     IHostVideo* m_video;
@@ -1375,6 +1410,8 @@ private:
     int m_maxTargets = 1;
     uint32_t m_extra[kTargetSlots] = {};  // targets 1-3; [0] unused
     GLuint m_vao = 0, m_streamBuffer = 0, m_samplers[8] = {}, m_copyFramebuffer = 0;
+    GLuint m_quadIndices = 0;
+    uint32_t m_quadIndexCount = 0;
     Program m_default;
     std::map<uint32_t, Program> m_programs;
     std::map<uint32_t, Texture> m_textures;

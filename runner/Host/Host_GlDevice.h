@@ -80,6 +80,9 @@ public:
     // are x, y in target pixels with z and 1/w.
     virtual void SetLayout(const HostGlAttrib* attribs, int count, bool pretransformed) = 0;
     virtual void Draw(int type, uint32_t startVertex, uint32_t vertices) = 0;
+    // Quads of four vertices from the stream, as two triangles each
+    // (corners 0 1 2 and 2 3 0) through an index list kept for all of them.
+    virtual void DrawQuads(uint32_t startVertex, uint32_t quads) = 0;
     virtual void DrawFromMemory(int type, uint32_t vertices, const void* data, uint32_t stride) = 0;
 
     virtual uint32_t CompileProgram(const char* vertex, const char* fragment, std::vector<char>& errors) = 0;

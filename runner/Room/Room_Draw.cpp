@@ -293,8 +293,22 @@ void Room_Draw()
     float portScaleX = 1, portScaleY = 1;
     View_GetPortScale(portScaleX, portScaleY);
     View_SetPortScale(1, 1);
-    if (clearLater) Draw_Clear(WindowColour());
-    Room_DrawEventPass(full, 8, 77);
+    // The clear goes before the first post-draw handler, as the pre-draw
+    // pass does it. With none, a surface copy that writes every pixel of
+    // the frame makes the colour clear pointless: depth and stencil only.
+    if (clearLater && !Room_DrawEventPassClearing(full, 8, 77, true)) {
+        const bool covered = Surface_ApplicationDrawn() &&
+                             AppSurface_Covers(Surface_ApplicationId, 0, 0, float(full.right),
+                                               float(full.bottom), d.keepAspect);
+        if (covered) {
+            VertexBatch_Flush();
+            Screen_Clear(WindowColour(), 1.0f, 0, 6);
+        } else {
+            Draw_Clear(WindowColour());
+        }
+    } else if (!clearLater) {
+        Room_DrawEventPass(full, 8, 77);
+    }
 
     if (SurfaceStack_Depth() != 0) {
         Error_ReportRuntime("Unbalanced surface stack. You MUST use surface_reset_target() for each set.", false);

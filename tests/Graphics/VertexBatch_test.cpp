@@ -130,6 +130,59 @@ TEST_P(VertexBatchTest, BatchKeysDecideTheDrawCalls)
     }
 }
 
+// Quads keep four vertices each in the batch and reach the device as the
+// triangle list of six vertices a quad (TL TR BR, BR BL TL) in every method;
+// a triangle reservation or another texture between quads ends their batch.
+TEST_P(VertexBatchTest, QuadsHoldFourVerticesAndDrawAsTheirTriangles)
+{
+    const int method = GetParam();
+    VertexBatch_FreeAll();
+    VertexBatch_SetMethod(method);
+    VertexBatch_ResetDrawCalls();
+    m_device.ClearCalls();
+
+    struct Vertex {
+        float x, y, z;
+        uint32_t colour;
+        float u, v;
+    };
+    static_assert(sizeof(Vertex) == 24);
+    // Vertex k of quad q: its own x, every corner told apart by u.
+    auto fill = [](void* p, int q) {
+        auto* v = static_cast<Vertex*>(p);
+        for (int k = 0; k < 4; ++k) v[k] = Vertex{float(q * 10 + k), float(q), 0.5f, 0xFF000000u + uint32_t(k), float(k), 0};
+    };
+    auto corners = [](const GpuCall& draw) {
+        std::vector<float> xs;
+        for (size_t at = 0; at + sizeof(Vertex) <= draw.bytes.size(); at += sizeof(Vertex)) {
+            Vertex v;
+            std::memcpy(&v, draw.bytes.data() + at, sizeof v);
+            xs.push_back(v.x);
+        }
+        return xs;
+    };
+    for (int q = 0; q < 3; ++q) fill(VertexBatch_ReserveQuads(&s_textureA, 1), q);
+    if (method == VertexBufferMethod_Ring) {
+        // Three quads hold twelve vertices, not eighteen.
+        ASSERT_NE(VertexBatch_RingBuffer(), nullptr);
+        EXPECT_EQ(VertexBatch_RingBuffer()->writePosition - VertexBatch_RingBuffer()->lockStart, 3u * 4 * 24);
+    }
+    std::memset(VertexBatch_Reserve(4, &s_textureA, 24, 6), 0, 6 * 24);
+    fill(VertexBatch_ReserveQuads(&s_textureB, 1), 7);
+    VertexBatch_Flush();
+
+    const std::vector<GpuCall> draws = m_device.Draws();
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(VertexBatch_DrawCalls(), 3u);
+    const size_t primitivesArg = method == VertexBufferMethod_UserPointer ? 1 : 2;
+    for (const GpuCall& d : draws) EXPECT_EQ(d.args[0], 4);
+    EXPECT_EQ(draws[0].args[primitivesArg], 6);
+    EXPECT_EQ(draws[1].args[primitivesArg], 2);
+    EXPECT_EQ(draws[2].args[primitivesArg], 2);
+    EXPECT_EQ(corners(draws[0]), (std::vector<float>{0, 1, 2, 2, 3, 0, 10, 11, 12, 12, 13, 10, 20, 21, 22, 22, 23, 20}));
+    EXPECT_EQ(corners(draws[2]), (std::vector<float>{70, 71, 72, 72, 73, 70}));
+}
+
 std::string MethodName(const ::testing::TestParamInfo<int>& info)
 {
     const char* names[] = {"Ring", "Pool", "UserPointer"};

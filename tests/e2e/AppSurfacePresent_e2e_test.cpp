@@ -42,6 +42,22 @@ Rgb FromArgb(uint32_t c)
     return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)};
 }
 
+// The one sprite: 16 × 16 red on a 32 × 32 page.
+void WriteRedSprite(CArchiveWriter& w)
+{
+    w.Chunk("TPAG").Data().clear();
+    const std::vector<Label> items = WriteTexturePages(
+        w, {PageItemDesc{.x = 0, .y = 0, .w = 16, .h = 16, .cw = 16, .ch = 16, .uw = 16, .uh = 16, .page = 0}});
+    std::vector<uint32_t> page(32 * 32, kRed);
+    WriteTextures(w, {TextureDesc{0, 0, ArchiveImage_Png(32, 32, page)}}, false);
+    SpriteDesc sprite;
+    sprite.name = "spr_red";
+    sprite.width = sprite.height = 16;
+    sprite.bboxRight = sprite.bboxBottom = 15;
+    sprite.frames = items;
+    WriteSprites(w, {sprite}, false);
+}
+
 // A 128 × 128 window keeping the surface's aspect. The instance at
 // (16, 16) draws its 16 × 16 red sprite by default; its Step event
 // resizes the application surface to 128 × 64 once it exists, which squeezes the room
@@ -60,19 +76,7 @@ CArchiveWriter LetterboxGame()
     CBuiltinCalls& gui = game.On(8, 64);
     gui.Nums({0, 0, 64, 0}).Call("draw_sprite", 4).Drop();
     gui.Text("frame.png").Call("screen_save", 1).Drop();
-    game.more = [](CArchiveWriter& w) {
-        w.Chunk("TPAG").Data().clear();
-        const std::vector<Label> items = WriteTexturePages(
-            w, {PageItemDesc{.x = 0, .y = 0, .w = 16, .h = 16, .cw = 16, .ch = 16, .uw = 16, .uh = 16, .page = 0}});
-        std::vector<uint32_t> page(32 * 32, kRed);
-        WriteTextures(w, {TextureDesc{0, 0, ArchiveImage_Png(32, 32, page)}}, false);
-        SpriteDesc sprite;
-        sprite.name = "spr_red";
-        sprite.width = sprite.height = 16;
-        sprite.bboxRight = sprite.bboxBottom = 15;
-        sprite.frames = items;
-        WriteSprites(w, {sprite}, false);
-    };
+    game.more = WriteRedSprite;
     HeaderDesc h;
     h.majorVersion = 1;
     h.windowWidth = h.windowHeight = kSize;
@@ -103,7 +107,62 @@ void ExpectLetterboxedInTheLastFrame(const CGameRun::Result& r)
     ExpectNear(at(70, 50), blue, "below the GUI sprite");
 }
 
+// A surface of the window's size covers the whole frame. The instance
+// starts at (0, 16) and moves 8 pixels right a step; its Draw GUI event draws
+// it where it is, straight into the frame, and saves the screen. The game
+// ends after ten steps.
+CArchiveWriter CoveringGame()
+{
+    CEventGame game;
+    game.sprite = 0;
+    game.room.width = game.room.height = kSize;
+    game.room.colour = kRoomColour;
+    game.room.instances = std::vector<RoomInstanceDesc>{{.x = 0, .y = 16, .object = 0, .id = 100001}};
+    game.On(0, 0).Nums({0, 10}).Call("alarm_set", 2).Drop().Nums({0, 8}).Call("motion_set", 2).Drop();
+    game.On(2, 0).Call("game_end", 0).Drop();
+    CBuiltinCalls& gui = game.On(8, 64);
+    gui.Call("draw_self", 0).Drop();
+    gui.Text("frame.png").Call("screen_save", 1).Drop();
+    game.more = WriteRedSprite;
+    HeaderDesc h;
+    h.majorVersion = 1;
+    h.windowWidth = h.windowHeight = kSize;
+    h.infoFlags = 16; // keep aspect, which the square surface fills
+    return game.Game(h);
+}
+
+// Every pixel of the last frame is the surface's or the GUI's of that frame:
+// the sprite's earlier places, drawn into the frame by the GUI, are gone,
+// and the edges are the room's colour.
+void ExpectCoveredInTheLastFrame(const CGameRun::Result& r)
+{
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    const DecodedImage shot = FindSavedPng(r.saveArea, "frame.png");
+    ASSERT_EQ(shot.width, kSize);
+    ASSERT_EQ(shot.height, kSize);
+    auto at = [&](int x, int y) { return FromArgb(shot.pixels[size_t(y * kSize + x)]); };
+    const Rgb red{255, 0, 0}, blue{0, 0, 255};
+    int rightmostRed = -1;
+    for (int x = 0; x < kSize; ++x)
+        if (at(x, 20).r > 128 && at(x, 20).b < 128) rightmostRed = x;
+    ASSERT_GT(rightmostRed, 40) << "the sprite moved right";
+    const int left = rightmostRed - 15;
+    ExpectNear(at(left, 20), red, "the sprite's left edge");
+    for (int x = 0; x < left - 1; x += 3) ExpectNear(at(x, 20), blue, "an earlier place, x " + std::to_string(x));
+    for (auto [x, y] : {std::pair{0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}, {kSize - 1, 64}})
+        ExpectNear(at(x, y), blue, "edge (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+}
+
 } // namespace
+
+TEST(AppSurfacePresentGameRun, ASurfaceCoveringTheFrameLeavesNothingOfEarlierFrames)
+{
+    CGameRun run;
+    ExpectCoveredInTheLastFrame(run.Run(CoveringGame(), 30));
+    if (!WindowedRun_Available()) GTEST_SKIP() << "no xvfb-run";
+    CGameRun windowed;
+    ExpectCoveredInTheLastFrame(WindowedRun(windowed, CoveringGame(), 60, 640, 480));
+}
 
 TEST(AppSurfacePresentGameRun, TheLetterboxAndTheGuiHoldOffScreen)
 {

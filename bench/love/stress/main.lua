@@ -1,5 +1,5 @@
 -- The sprite stress scene of bench/sprite_stress.sh, for the peer engine:
---   love bench/love/stress N
+--   love bench/love/stress N [FIRST LAST]
 -- N balls, each the same 32 × 32 image, start where the runner's stress
 -- game puts them (the same generator), get the same speeds, bounce off the
 -- same edges (the test before the move, as the runner's step event runs
@@ -28,6 +28,8 @@ end
 function love.load(arg)
     io.stdout:setvbuf("no")
     local n = tonumber(arg[1] or "1000")
+    FIRST = tonumber(arg[2] or FIRST)
+    LAST = tonumber(arg[3] or LAST)
     image = ballImage()
     -- The minimal standard generator: exact in doubles.
     local seed = 12345
