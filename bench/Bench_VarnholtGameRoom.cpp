@@ -68,7 +68,8 @@ double TextureMiB(bool targets)
 void Set(int object, int slot, double v) { kit::ObjSet(object, slot, kit::Val(v).v); }
 
 // Arguments: zoom (1 or 2), night (0 day at 12:00, 1 night at 23:00 with
-// the full overlay).
+// the full overlay), weather (0 clear; 3 a blizzard: the fog, snow and
+// blizzard layers, three full-room shader passes).
 void BM_VarnholtSceneryFrame(benchmark::State& state)
 {
     CBenchQuietConsoles quiet;
@@ -86,16 +87,18 @@ void BM_VarnholtSceneryFrame(benchmark::State& state)
     Set(varnholt::obj_camera, varnholt::var::targetX, 9300);
     kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::x, kit::Val(9300).v);
     Set(varnholt::obj_camera, varnholt::var::zoomChoice, double(state.range(0)));
+    Set(varnholt::obj_game_control, varnholt::var::weather, double(state.range(2)));
     for (int i = 0; i < 240; ++i) Run_Frame();  // the zoom settles, every page is up
     for (auto _ : state) Run_Frame();
     state.counters["texture_MiB"] = TextureMiB(false);
     state.counters["target_MiB"] = TextureMiB(true);
 }
 BENCHMARK(BM_VarnholtSceneryFrame)
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({2, 0})
-    ->Args({2, 1})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({2, 0, 0})
+    ->Args({2, 1, 0})
+    ->Args({1, 0, 3})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()  // the rasteriser works on its own threads
     ->MinTime(3);

@@ -217,6 +217,26 @@ TEST_F(VarnholtEasingRoom, FrameRateAtTheTopRightEscapeEndsRestartGoesToTheFirst
     EXPECT_TRUE(Ended());
 }
 
+// Known fault, kept for whoever takes it up: the frame rate is drawn (the
+// test above sees the call) yet no white pixel of it reaches the presented
+// screen, here as in a real window, while the game room's GUI does show.
+TEST_F(VarnholtEasingRoom, DISABLED_TheFrameRateShowsOnTheScreen)
+{
+    vg::GameOptions o;
+    o.pixels = true;
+    Enter(o);
+    for (int frames : {1, 10, 20}) {
+        SCOPED_TRACE(frames);
+        Frames(frames);
+        const std::vector<uint32_t> screen = Screen(frames == 20 ? "gm8_twines_screen.png" : "");
+        ASSERT_EQ(screen.size(), size_t(1920) * 1080);
+        int white = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 1920; ++x) white += (screen[size_t(y) * 1920 + size_t(x)] & 0xFFFFFF) == 0xFFFFFF;
+        EXPECT_GT(white, 20);
+    }
+}
+
 } // namespace
 
 } // namespace EasingRoom_test

@@ -2,10 +2,13 @@
 // sound and the view shrinks to 1920 wide; held Left pans 30 px a step at
 // zoom 2 and the pan stops instead of reversing over a long frame; Left
 // jumps between points of interest; an earthquake shakes the camera's goal
-// for 120 steps.
+// for 120 steps. With a pad the pointer lands on the thing the camera
+// jumped to; a wide tooltip stands 40 px higher than a narrow one.
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "Code/RValue.h"
 #include "IO/Input_State.h"
 #include "game/VarnholtGame.h"
 #include "generated/VarnholtIds.h"
@@ -16,13 +19,22 @@ namespace GameCamera_test {
 namespace {
 
 constexpr int vk_left = 37;
+constexpr int kPadLeft = 2, kPadB = 13;
+
+// Rectangles drawn, as (x1, y1, x2, y2).
+std::vector<std::vector<double>> s_rectangles;
+
+void RecordRectangle(RValue* r, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    if (argc >= 4) s_rectangles.push_back({kit::Num(args[0]), kit::Num(args[1]), kit::Num(args[2]), kit::Num(args[3])});
+    RValue_SetReal(r, 0);
+}
 
 class VarnholtCamera : public vg::CVarnholtGame {
 protected:
     // With pixels when the screenshots are wanted.
-    void NewGame(bool pixels = false)
+    void NewGame(bool pixels = false, vg::GameOptions o = {})
     {
-        vg::GameOptions o;
         o.pixels = pixels;
         Start(o);
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
@@ -147,6 +159,75 @@ TEST_F(VarnholtCamera, ADayThreeQuakeShakesTheGoalForOneHundredTwentySteps)
     EXPECT_NEAR(steps, 120, 1);
     EXPECT_EQ(GlobalReal("earthquake"), 0);
     EXPECT_EQ(InstanceCount("obj_screenshake"), 0);
+}
+
+// The pad's pointer follows the camera's jumps: onto a facility 40 px
+// below its origin, onto a standing member 90 px above, and a place with
+// nothing on it keeps the pointer's height.
+TEST_F(VarnholtCamera, WithAPadThePointerLandsOnWhatTheCameraJumpedTo)
+{
+    NewGame();
+    EXPECT_EQ(InstanceCount("obj_pad_camera"), 0);
+    PadTap(kPadB);  // B switches to the pad
+    Frames(2);
+    ASSERT_EQ(GlobalReal("controler"), 1);
+    ASSERT_EQ(InstanceCount("obj_pad_camera"), 1);
+
+    // From 6000 the jump left lands on the third module.
+    SetInstance("obj_camera", "targetX", 6000);
+    PadTap(kPadLeft);
+    Frames(3);
+    const double mx = InstanceBuiltin("obj_module3", "x"), my = InstanceBuiltin("obj_module3", "y");
+    ASSERT_EQ(InstanceReal("obj_camera", "targetX"), mx);
+    EXPECT_EQ(InstanceBuiltin("obj_pad_camera", "x"), mx);
+    EXPECT_EQ(InstanceBuiltin("obj_pad_camera", "y"), my);
+    EXPECT_EQ(GlobalReal("mouseX"), mx);
+    EXPECT_EQ(GlobalReal("mouseY"), my + 40);
+
+    // A member standing still at the camera's goal: the pointer over its head.
+    const int32_t member = InstanceIds("obj_parent_character")[0];
+    const double cx = kit::Num(kit::ObjGetB(member, varnholt::bvar::x).v);
+    const double cy = kit::Num(kit::ObjGetB(member, varnholt::bvar::y).v);
+    kit::ObjSetB(member, varnholt::bvar::speed, kit::Val(0).v);
+    SetInstance("obj_camera", "targetX", cx + 3);
+    SetInstance("obj_pad_camera", "cameraMove", 1);
+    Frames(1);
+    EXPECT_EQ(InstanceReal("obj_pad_camera", "activeId"), member);
+    EXPECT_EQ(GlobalReal("mouseX"), cx + 3);
+    EXPECT_EQ(GlobalReal("mouseY"), cy - 90);
+
+    // Nothing within 5 px: the new x at the old height.
+    SetInstance("obj_camera", "targetX", 100);
+    SetInstance("obj_pad_camera", "cameraMove", 1);
+    Frames(1);
+    EXPECT_EQ(InstanceBuiltin("obj_pad_camera", "x"), 100);
+    EXPECT_EQ(InstanceBuiltin("obj_pad_camera", "y"), cy);
+    EXPECT_EQ(InstanceReal("obj_pad_camera", "cameraMove"), 0);
+}
+
+// The tooltip's box (59 px tall) over the bottom band: a text 900 px wide or
+// wider lifts it 40 px.
+TEST_F(VarnholtCamera, AWideTooltipStandsFortyPixelsHigher)
+{
+    s_rectangles.clear();
+    vg::GameOptions o;
+    o.builtins = {{"draw_rectangle", &RecordRectangle}};
+    NewGame(false, o);
+    auto boxTop = [&](const std::string& tip) {
+        SetGlobal("ui", 1);
+        RValue_SetString(GlobalSlot("tooltip"), tip.c_str());
+        s_rectangles.clear();
+        Frames(1);
+        std::vector<double> tops;
+        for (const auto& r : s_rectangles)
+            if (r[3] - r[1] == 59) tops.push_back(r[1]);
+        EXPECT_EQ(tops.size(), 1u) << tip.size();
+        return tops.empty() ? 0.0 : tops[0];
+    };
+    const double narrow = boxTop("Radio");
+    EXPECT_EQ(narrow, 990);
+    EXPECT_EQ(boxTop(std::string(300, 'W')), narrow - 40);
+    EXPECT_EQ(boxTop("Radio"), narrow);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The game's four shaders on the off-screen GL device: each compiles, every
 // uniform and sampler the game sets by name resolves, and the fog with no
-// density leaves what lies under it as it was.
+// density leaves what lies under it as it was. Without the anti-aliasing
+// shader the game room is still presented, unfiltered.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,16 @@ double Call(const char* name, std::vector<RValue> args)
     RValue_Release(&r);
     return v;
 }
+
+// shader_is_compiled as a driver that failed on the anti-aliasing shader.
+void NoFxaa(RValue* r, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    RValue_SetReal(r, argc >= 1 && kit::Num(args[0]) == varnholt::sha_fxaa ? 0 : 1);
+}
+
+// The fixture has no window: these answer as the 1920 x 1080 window would.
+void WindowWidth(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { RValue_SetReal(r, 1920); }
+void WindowHeight(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { RValue_SetReal(r, 1080); }
 
 class VarnholtShaders : public CVarnholtGame {
 protected:
@@ -119,6 +131,33 @@ TEST_F(VarnholtShaders, FogWithoutDensityLeavesTheFrameUnchanged)
     EXPECT_EQ(Call("surface_getpixel", {Real(surface), Real(48), Real(8)}), before[1]);
     EXPECT_NE(before[0], before[1]) << "the picture has its two halves";
     Call("surface_free", {Real(surface)});
+}
+
+TEST_F(VarnholtShaders, WithoutTheFxaaShaderTheGameRoomIsStillPresented)
+{
+    vg::GameOptions o;
+    o.pixels = true;
+    o.builtins = {{"shader_is_compiled", &NoFxaa}, {"window_get_width", &WindowWidth}, {"window_get_height", &WindowHeight}};
+    Start(o);
+    ASSERT_TRUE(FramesUntilRoom(1)) << Log();
+    SetGlobal("survival", 0);
+    SetGlobalArray("team", {1, 3, 4});
+    GotoRoom(3);
+    ASSERT_EQ(Room(), 3) << Log();
+    // The room reaches the screen, frame after frame: between the GUI's
+    // bands it shows the room's many colours where an unpresented frame
+    // would be one cleared colour.
+    for (int frames : {2, 4, 8}) {
+        SCOPED_TRACE(frames);
+        Frames(frames);
+        EXPECT_EQ(InstanceReal("postprocess", "fxaa_on"), 1);
+        const std::vector<uint32_t> screen = Screen(frames == 8 ? "gm2_no_fxaa_screen.png" : "");
+        ASSERT_EQ(screen.size(), size_t(1920) * 1080);
+        std::set<uint32_t> colours;
+        for (int y = 120; y < 900; y += 20)
+            for (int x = 10; x < 1920; x += 40) colours.insert(screen[size_t(y) * 1920 + size_t(x)] & 0xFFFFFF);
+        EXPECT_GE(colours.size(), 16u);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The main menu drawn frame after frame: the curtain lifts over the first 50
-// frames, and the title, version and highlighted entry stay drawn later.
+// frames, and the title, version and highlighted entry stay drawn later;
+// a pad's B shows the gamepad icon on the screen, fading in a few seconds.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -57,6 +58,34 @@ TEST_F(VarnholtMenuDrawing, CurtainLiftsAndTheMenuStaysDrawn)
     // The highlighted entry's band lies left of the label.
     EXPECT_EQ(InstanceReal("obj_mainmenu", "menuPosition"), 0);
     EXPECT_EQ(InstanceReal("obj_button_new_game", "backFrame"), 4);
+}
+
+// The icon is drawn on the GUI layer, over the centre of the screen.
+TEST_F(VarnholtMenuDrawing, PadBShowsTheGamepadIconWhichFades)
+{
+    constexpr int kPadB = 13;
+    vg::GameOptions o;
+    o.pixels = true;
+    Start(o);
+    ASSERT_TRUE(FramesUntilRoom(1)) << Log();
+    Frames(60);
+    const std::vector<uint32_t> before = Screen();
+    ASSERT_FALSE(before.empty());
+    // Pixels of the icon's box (82 x 81 around (960, 490)) that differ from the menu's own.
+    auto changed = [&](const std::vector<uint32_t>& now) {
+        int n = 0;
+        for (int y = 450; y < 530; y += 2)
+            for (int x = 920; x < 1000; x += 2) n += (now[size_t(y) * kWidth + size_t(x)] & 0xFFFFFF) != (before[size_t(y) * kWidth + size_t(x)] & 0xFFFFFF);
+        return n;
+    };
+    PadTap(kPadB);
+    Frames(2);
+    ASSERT_EQ(GlobalReal("controler"), 1);
+    EXPECT_GT(changed(Screen("varnholt_menu_gamepad_icon.png")), 40);
+    Frames(10);
+    EXPECT_GT(changed(Screen()), 40) << "still shown at full strength";
+    Frames(30);
+    EXPECT_LT(changed(Screen()), 5) << "faded out";
 }
 
 } // namespace

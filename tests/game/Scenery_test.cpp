@@ -3,13 +3,16 @@
 // wind drifts the clouds and they come back from the right; the sky darkens
 // from the ninth day; the walls fade on zooming in; on a calm day the light
 // overlays brighten early and dim later; the red monitors show in a quake,
-// with the scanner and in survival.
+// with the scanner and in survival; the plant's lamps and the survival
+// foreground pieces show their frames.
 #include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Run/Run_Command.h"
+#include "game/DrawRecorder.h"
 #include "game/VarnholtGame.h"
 #include "generated/VarnholtIds.h"
 #include "kit/Kit.h"
@@ -20,9 +23,8 @@ namespace {
 
 class VarnholtScenery : public vg::CVarnholtGame {
 protected:
-    void NewGame(double survival = 0, bool pixels = false)
+    void NewGame(double survival = 0, bool pixels = false, vg::GameOptions o = {})
     {
-        vg::GameOptions o;
         o.pixels = pixels;
         Start(o);
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
@@ -186,6 +188,52 @@ TEST_F(VarnholtScenery, ASurvivalGameKeepsTheRedMonitorsOn)
     NewGame(1);
     Frames(2);
     EXPECT_EQ(InstanceReal("obj_middlegorund_back", "redMonitors"), 1);
+}
+
+// The frames drawn of a sprite in the last frame.
+std::vector<double> FramesOf(int sprite)
+{
+    std::vector<double> frames;
+    for (const drawrec::Drawn& d : drawrec::Sprites(sprite)) frames.push_back(d.args.size() > 1 ? d.args[1] : -1);
+    return frames;
+}
+
+// The foreground's rocks have a survival variant.
+TEST_F(VarnholtScenery, SurvivalForegroundRocksShowTheirSecondFrame)
+{
+    vg::GameOptions o;
+    drawrec::Install(o);
+    NewGame(1, false, o);
+    drawrec::Clear();
+    Frames(1);
+    for (int sprite : {varnholt::spr_foreground01, varnholt::spr_foreground04})
+        EXPECT_EQ(FramesOf(sprite), std::vector<double>{1}) << sprite;
+}
+
+// The plant's lamps: frame 0 while broken (damage 1), 1 when whole, the
+// repair's frame between; the normal game's rocks show their first frame.
+TEST_F(VarnholtScenery, ThePlantsLampsShowTheirStateFrame)
+{
+    vg::GameOptions o;
+    drawrec::Install(o);
+    NewGame(0, false, o);
+    drawrec::Clear();
+    Frames(1);
+    for (int sprite : {varnholt::spr_foreground01, varnholt::spr_foreground04})
+        EXPECT_EQ(FramesOf(sprite), std::vector<double>{0}) << sprite;
+    const struct {
+        double damage, repairFrame, frame;
+    } cases[] = {{1, 2, 0}, {0, 2, 1}, {-0.5, 2, 1}, {0.5, 2, 2}, {0.5, 3, 3}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.damage);
+        SetInstance("obj_powerplant", "damage", k.damage);
+        SetInstance("obj_powerplant", "repairFrame", k.repairFrame);
+        SetInstance("obj_powerplant", "damageCooldown", 1000);
+        drawrec::Clear();
+        Frames(1);
+        ASSERT_EQ(InstanceReal("obj_powerplant", "damage"), k.damage) << "the plant's own step kept it";
+        EXPECT_EQ(FramesOf(varnholt::spr_lights_powerplant), std::vector<double>{k.frame});
+    }
 }
 
 } // namespace

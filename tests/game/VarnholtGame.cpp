@@ -594,6 +594,23 @@ bool CVarnholtGame::ShotsWanted()
     return wanted && *wanted && std::string(wanted) != "0";
 }
 
+namespace {
+
+void SavePng(const std::vector<uint32_t>& pixels, int w, int h, const std::string& png)
+{
+    std::vector<uint32_t> rgba = pixels;
+    Image_SwapRedBlue(rgba.data(), rgba.size());
+    Image_SetOpaque(rgba.data(), rgba.size());
+    std::vector<uint8_t> encoded;
+    if (PNG_Encode(rgba.data(), w, h, encoded)) {
+        const std::string path = ::testing::TempDir() + png;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(encoded.data()),
+                                                    std::streamsize(encoded.size()));
+    }
+}
+
+} // namespace
+
 std::vector<uint32_t> CVarnholtGame::Frame(const std::string& png)
 {
     constexpr int w = 1920, h = 1080;
@@ -614,17 +631,24 @@ std::vector<uint32_t> CVarnholtGame::Frame(const std::string& png)
     }
     pixels.assign(block, block + size_t(w) * h);
     MemoryManager_Free(block);
-    if (!png.empty()) {
-        std::vector<uint32_t> rgba = pixels;
-        Image_SwapRedBlue(rgba.data(), rgba.size());
-        Image_SetOpaque(rgba.data(), rgba.size());
-        std::vector<uint8_t> encoded;
-        if (PNG_Encode(rgba.data(), w, h, encoded)) {
-            const std::string path = ::testing::TempDir() + png;
-            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(encoded.data()),
-                                                        std::streamsize(encoded.size()));
-        }
+    if (!png.empty()) SavePng(pixels, w, h, png);
+    return pixels;
+}
+
+std::vector<uint32_t> CVarnholtGame::Screen(const std::string& png)
+{
+    constexpr int w = 1920, h = 1080;
+    std::vector<uint32_t> pixels;
+    if (!m_pixels) {
+        ADD_FAILURE() << "the screen is read back only from a game started with pixels";
+        return pixels;
     }
+    if (!m_video->ReadPixels(0, 0, w, h, pixels) || pixels.size() != size_t(w) * h) {
+        ADD_FAILURE() << "nothing read back from the screen";
+        pixels.clear();
+        return pixels;
+    }
+    if (!png.empty()) SavePng(pixels, w, h, png);
     return pixels;
 }
 

@@ -112,6 +112,9 @@ protected:
     // The application surface as 0xAARRGGBB pixels, top row first; saved as
     // a PNG of that name in the test folder when a name is given.
     std::vector<uint32_t> Frame(const std::string& png = "");
+    // The last frame as presented (the room as the post-draw pass put it,
+    // with the GUI layer over it), read and saved as Frame does.
+    std::vector<uint32_t> Screen(const std::string& png = "");
     // A screenshot for people to look at, saved as Frame does, only in a
     // game started with pixels; otherwise nothing. Tests that draw only for
     // their screenshots start with pixels = ShotsWanted(), so that ordinary

@@ -247,6 +247,14 @@ void Box(cairo_t* cr, int w, int h, Rgb c, double alpha)
     cairo_fill(cr);
 }
 
+// A disc filling the picture, its edge antialiased.
+void Circle(cairo_t* cr, int w, int h, Rgb c, double alpha)
+{
+    cairo_arc(cr, w / 2.0, h / 2.0, std::min(w, h) / 2.0, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+    cairo_fill(cr);
+}
+
 void Arrow(cairo_t* cr, int w, int h, Rgb c, bool left)
 {
     const double a = left ? w * 0.8 : w * 0.2, b = left ? w * 0.2 : w * 0.8;
@@ -426,6 +434,7 @@ Picture Art_PaintSpriteFrame(const SpriteEntry& s, int frame)
     else if (style == "title") Title(cr, s, c);
     else if (style == "bar") Bar(cr, s, c, frame, alpha);
     else if (style == "box") Box(cr, s.width, s.height, c, alpha);
+    else if (style == "circle") Circle(cr, s.width, s.height, c, alpha);
     else if (style == "arrow") Arrow(cr, s.width, s.height, c, s.art.Text("direction") == "left");
     else if (style == "label") Label(cr, s, c, frame, false, problem);
     else if (style == "button") Label(cr, s, c, frame, true, problem);

@@ -421,7 +421,7 @@ bool ReadRoom(const fs::path& path, Manifest& m, std::string& error)
 bool CheckReferences(const Manifest& m, std::string& error)
 {
     static const std::set<std::string> spriteStyles = {"marker", "logo",     "glitch",    "cursor",
-                                                       "title",  "bar",      "box",       "arrow",
+                                                       "title",  "bar",      "box",       "circle",    "arrow",
                                                        "label",  "button",   "fog_tile",  "snow_tile",
                                                        "noise"};
     static const std::set<std::string> backgroundStyles = {"sky", "hills", "snow"};
