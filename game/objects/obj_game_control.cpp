@@ -229,6 +229,7 @@ void Gather(Ctx& c, int32_t target, bool heaters)
 void JumpNavigation(Ctx& c)
 {
     if (!GIs(c, var::pauseMenu, 0)) return;
+    if (Lt(c.V(var::ds_active_list), 0)) return;  // freed: the room is being left
     if (GIs(c, var::controler, 1)) {
         if (Flag(c, var::triggerLeftReleased) || (Flag(c, var::leftReleased) && PadInScene())) {
             c.Set(var::listActive, Val(1).v);
@@ -367,6 +368,16 @@ void Unlock(Ctx& c, int k)
     c.Call(fn::ds_list_add, {Val(c.G(var::achievementToUpload)), ElementOf(c.G(var::achievmentName), k)});
 }
 
+// Element k of the story's event flags; undefined before the story object
+// has made them.
+Val StoryEvent(int k)
+{
+    const Val flags = ObjGet(obj_story, var::event);
+    if (RValue_Kind(&flags.v) != VALUE_ARRAY) return Val();
+    const RValue* element = RValue_ArrayElementPtr(&flags.v, k);
+    return element ? Val(*element) : Val();
+}
+
 // Phase 20: the conditions this object watches, in their order.
 void Achievements(Ctx& c)
 {
@@ -377,7 +388,7 @@ void Achievements(Ctx& c)
         {Eq(ObjGet(obj_battery, var::level).v, 10), 3},
         {Eq(ObjGet(obj_weatherstation, var::level).v, 10), 4},
         {Eq(ObjGet(obj_furnance, var::heat).v, 1), 9},
-        {Eq(ObjGet(obj_story, var::event, 3).v, 1) && Eq(ObjGet(obj_story, var::showDialog).v, 0), 10},
+        {Eq(StoryEvent(3).v, 1) && Eq(ObjGet(obj_story, var::showDialog).v, 0), 10},
         {GIs(c, var::dayCounter, 30), 15},
     };
     for (auto [met, k] : conditions)

@@ -93,6 +93,18 @@ const int kCrewLoadOrder[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  15, 16, 17, 9,
                               44, 45};
 const int kCrewLoadCount = int(sizeof kCrewLoadOrder / sizeof kCrewLoadOrder[0]);
 
+Val ElementIfAny(const RValue& holder, int k)
+{
+    if (RValue_Kind(&holder) != VALUE_ARRAY) return Val();
+    const RValue* element = RValue_ArrayElementPtr(&holder, k);
+    return element ? Val(*element) : Val();
+}
+
+Val ElementOfObject(int32_t target, int slot, int k)
+{
+    return ElementIfAny(ObjGet(target, slot).v, k);
+}
+
 std::string EventKey(int k) { return "story event" + std::to_string(k); }
 
 namespace {

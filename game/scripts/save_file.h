@@ -54,6 +54,12 @@ std::string EventKey(int k);
 // room to spare for members made by the debugging tools.
 constexpr double kCrewLimit = 16;
 
+// Element k of an object's array variable; undefined when the variable
+// holds no array or the array is shorter (an object that has not made or
+// filled it yet).
+Val ElementOfObject(int32_t target, int slot, int k);
+Val ElementIfAny(const RValue& holder, int k);
+
 struct Limits {
     double crew, forest, wastes;
 };

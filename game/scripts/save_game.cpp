@@ -38,7 +38,7 @@ void World(Ctx& c)
     c.Set(var::i, Val(0).v);
     while (Lt(c.V(var::i), 5)) {
         const int i = int(Num(c.V(var::i)));
-        Real(c, "temp", std::to_string(i), ElementOf(c.V(var::temp), i).v);
+        Real(c, "temp", std::to_string(i), ElementOfObject(obj_game_control, var::temp, i).v);
         c.Set(var::i, Add(c.V(var::i), Val(1).v).v);
     }
 }
@@ -53,7 +53,10 @@ void Crew(Ctx& c)
             switch (field.kind) {
             case CrewKind::Real: Real(c, field.section, key, c.V(field.slot)); break;
             case CrewKind::Builtin: Real(c, field.section, key, c.B(field.slot).v); break;
-            case CrewKind::Work: Real(c, field.section, key, ElementOf(c.V(var::work), field.slot).v); break;
+            case CrewKind::Work: {
+                Real(c, field.section, key, ElementIfAny(c.V(var::work), field.slot).v);
+                break;
+            }
             case CrewKind::Text:
                 c.Call(fn::ini_write_string, {Val(field.section), Val(key), Val(c.V(field.slot))});
                 break;
@@ -108,10 +111,10 @@ void Story(Ctx& c)
     Real(c, "story", "story index", ObjGet(obj_story, var::storyIndex).v);
     Real(c, "story", "story character_id", ObjGet(obj_story, var::characterId).v);
     for (int k = 1; k <= 8; ++k)
-        Real(c, "story", "story characterList" + std::to_string(k), ObjGet(obj_story, var::characterList, k).v);
+        Real(c, "story", "story characterList" + std::to_string(k), ElementOfObject(obj_story, var::characterList, k).v);
     // The scripted events told so far, so that a continued game goes on
     // with the story where it stood.
-    for (int k = 0; k < kEventFlags; ++k) Real(c, "story", EventKey(k), ObjGet(obj_story, var::event, k).v);
+    for (int k = 0; k < kEventFlags; ++k) Real(c, "story", EventKey(k), ElementOfObject(obj_story, var::event, k).v);
     Real(c, "story", "story ravmund talk", ObjGet(obj_story, var::ravmundTalk).v);
     Real(c, "tutorial", "tutorial index", ObjGet(obj_story, var::tutorialIndex).v);
 }

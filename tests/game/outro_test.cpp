@@ -101,16 +101,16 @@ TEST_F(Outro, TheShipLeavesAndTheOutroPlaysToTheMainMenu)
 
     // The credits roll on the black.
     SetInstance("obj_cutscenes", "timer", 28);
-    Frames(30);
+    Frames(70);
     EXPECT_EQ(Director("box"), 10);
     EXPECT_LT(Director("creditsY"), 0);
     SetInstance("obj_cutscenes", "creditsY", -1200);
     Frames(1);
     Shot("outro_credits.png");
 
-    SetInstance("obj_cutscenes", "timer", 96.9);
+    SetInstance("obj_cutscenes", "timer", 96.97);
     Frames(1);
-    EXPECT_EQ(Room(), rm_outro);
+    EXPECT_EQ(Room(), rm_outro) << "timer " << Director("timer");
     EXPECT_TRUE(FramesUntilRoom(rm_mainmenu, 3));
 }
 

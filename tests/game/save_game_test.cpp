@@ -30,6 +30,15 @@ std::string Six(const RValue& v)
     return text;
 }
 
+// Element k of an object's array, undefined where it holds none.
+kit::Val Element(int32_t object, int slot, int k)
+{
+    const kit::Val whole = kit::ObjGet(object, slot);
+    if (RValue_Kind(&whole.v) != VALUE_ARRAY) return kit::Val();
+    const RValue* e = RValue_ArrayElementPtr(&whole.v, k);
+    return e ? kit::Val(*e) : kit::Val();
+}
+
 std::string ReadFile(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
@@ -91,7 +100,7 @@ State Snapshot(bool saving, IdsOf ids)
     put("station y", kit::ObjGetB(obj_weatherstation, bvar::y).v);
     put("pause", saving ? kit::ObjGet(obj_control_panel, var::pause).v : global(var::pause));
     for (int k = 0; k < 5; ++k)
-        put("forecast " + std::to_string(k), kit::ElementOf(kit::ObjGet(obj_game_control, var::temp).v, k).v);
+        put("forecast " + std::to_string(k), Element(obj_game_control, var::temp, k).v);
 
     const int crewVars[] = {var::life, var::hunger, var::temp, var::varnholt, var::workId, var::learningId,
                             var::state, var::idle, var::lastWorkId, var::queueId, var::queuePosition,
@@ -110,7 +119,7 @@ State Snapshot(bool saving, IdsOf ids)
         for (int row = 0; row < 4; ++row)
             for (int col = 0; col < 3; ++col)
                 put(who + "work" + std::to_string(row) + std::to_string(col),
-                    kit::ObjGet(id, var::work, kit::Index2(row, col)).v);
+                    Element(id, var::work, kit::Index2(row, col)).v);
     }
     s["crew count"] = std::to_string(count);
     for (int32_t id : ids("obj_waypoint_forest")) {
@@ -143,8 +152,8 @@ State Snapshot(bool saving, IdsOf ids)
     }
     put("story index", kit::ObjGet(obj_story, var::storyIndex).v);
     put("story characterId", kit::ObjGet(obj_story, var::characterId).v);
-    for (int k = 1; k <= 8; ++k) put("story list " + std::to_string(k), kit::ObjGet(obj_story, var::characterList, k).v);
-    for (int k = 0; k < 7; ++k) put("story event " + std::to_string(k), kit::ObjGet(obj_story, var::event, k).v);
+    for (int k = 1; k <= 8; ++k) put("story list " + std::to_string(k), Element(obj_story, var::characterList, k).v);
+    for (int k = 0; k < 7; ++k) put("story event " + std::to_string(k), Element(obj_story, var::event, k).v);
     put("story ravmundTalk", kit::ObjGet(obj_story, var::ravmundTalk).v);
     put("tutorial index", kit::ObjGet(obj_story, var::tutorialIndex).v);
     return s;
@@ -244,9 +253,12 @@ protected:
         Tap(27);
         Frames(1);
         ASSERT_EQ(GlobalReal("pauseMenu"), 1);
-        SetInstance("obj_control_panel", "menuPosition", 2);
-        Tap(13);
-        Frames(2);
+        MouseMove(960, 540);  // Back
+        Frames(1);
+        MouseDown();
+        Frames(1);
+        MouseUp();
+        Frames(1);
     }
 
     // From the start of the program to Continue in the main menu.
@@ -255,7 +267,7 @@ protected:
         vg::CVarnholtGame::TearDown();  // the program quits
         Start();
         ASSERT_TRUE(FramesUntilRoom(rm_mainmenu)) << Log();
-        Frames(2);
+        Frames(3);
         Click(258, 400 + 70 * 1 + 22);  // Continue
         ASSERT_TRUE(FramesUntilRoom(rm_game, 10)) << Log();
         Frames(1);
@@ -286,8 +298,8 @@ TEST_F(SaveGame, LeavingSavesAndContinueBringsEveryValueBack)
     Frames(3);
     Distinct();
     LeaveThroughThePauseMenu();
-    ASSERT_EQ(s_saves, 1) << Log();
     Frames(1);
+    ASSERT_EQ(s_saves, 1) << Log();
     EXPECT_EQ(Room(), rm_mainmenu);
     ASSERT_TRUE(fs::exists(File()));
     EXPECT_FALSE(fs::exists(save / "continue.new.ini")) << "the pending file is gone once it replaced the save";
