@@ -2,6 +2,8 @@
 // The whole file is checked before anything is applied; a file that is not
 // a whole save changes nothing, is set aside under another name, and the
 // script returns -1 so that its caller takes the player back to the menu.
+#include <map>
+
 #include "scripts/save_file.h"
 
 using namespace kit;
@@ -75,13 +77,22 @@ void Sites(Ctx& c, int object, const char* countSection, int counter, const char
            const char* imageSection, const char* valueSection, int valueSlot, const char* xSection)
 {
     c.SetG(counter, Read(c, countSection, "0").v);
+    // Sites that show the same sprite take that sprite's entries in turn,
+    // in the order both were visited, so that none overwrites another.
+    std::map<double, int> seen;
     c.Set(var::i, Val(0).v);
     while (Lt(c.V(var::i), Num(c.G(counter)))) {
         const std::string key = Text(c.Call(fn::string, {Val(c.V(var::i))}));
         c.SetG(var::tempSpriteIndex, Read(c, spriteSection, key).v);
         const Val image = Read(c, imageSection, key), value = Read(c, valueSection, key), x = Read(c, xSection, key);
+        auto showsIt = [&] { return Same(c.B(bvar::sprite_index).v, c.G(var::tempSpriteIndex)); };
+        int sharing = 0;
+        for (With w(c, object); w.Valid(); w.Next()) sharing += showsIt() ? 1 : 0;
+        const int turn = seen[Num(c.G(var::tempSpriteIndex))]++;
+        int m = 0;
         for (With w(c, object); w.Valid(); w.Next()) {
-            if (!Same(c.B(bvar::sprite_index).v, c.G(var::tempSpriteIndex))) continue;
+            if (!showsIt()) continue;
+            if (sharing > 1 && m++ != turn) continue;
             c.SetB(bvar::image_index, image.v);
             c.Set(valueSlot, value.v);
             c.SetB(bvar::x, x.v);

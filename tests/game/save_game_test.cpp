@@ -122,14 +122,20 @@ State Snapshot(bool saving, IdsOf ids)
                     Element(id, var::work, kit::Index2(row, col)).v);
     }
     s["crew count"] = std::to_string(count);
+    // Sites by sprite, and by turn among the sites that share one.
+    std::map<std::string, int> turns;
+    auto siteName = [&](const std::string& kind, int32_t id) {
+        const std::string sprite = kind + " " + Six(kit::ObjGetB(id, bvar::sprite_index).v);
+        return sprite + " #" + std::to_string(turns[sprite]++) + " ";
+    };
     for (int32_t id : ids("obj_waypoint_forest")) {
-        const std::string site = "forest " + Six(kit::ObjGetB(id, bvar::sprite_index).v) + " ";
+        const std::string site = siteName("forest", id);
         put(site + "image", kit::ObjGetB(id, bvar::image_index).v);
         put(site + "queue", kit::ObjGet(id, var::queue).v);
         put(site + "x", kit::ObjGetB(id, bvar::x).v);
     }
     for (int32_t id : ids("obj_waypoint_wasteland")) {
-        const std::string site = "waste " + Six(kit::ObjGetB(id, bvar::sprite_index).v) + " ";
+        const std::string site = siteName("waste", id);
         put(site + "image", kit::ObjGetB(id, bvar::image_index).v);
         put(site + "amount", kit::ObjGet(id, var::amount).v);
         put(site + "x", kit::ObjGetB(id, bvar::x).v);
@@ -264,8 +270,13 @@ protected:
     // From the start of the program to Continue in the main menu.
     void StartAndContinue()
     {
-        vg::CVarnholtGame::TearDown();  // the program quits
-        Start();
+        // The program quits; its save area outlives it.
+        const std::string saved = ReadFile(File());
+        vg::CVarnholtGame::TearDown();
+        vg::CVarnholtGame::SetUp();
+        vg::GameOptions o;
+        o.saveFiles["continue.ini"] = saved;
+        Start(o);
         ASSERT_TRUE(FramesUntilRoom(rm_mainmenu)) << Log();
         Frames(3);
         Click(258, 400 + 70 * 1 + 22);  // Continue
