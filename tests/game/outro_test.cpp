@@ -52,6 +52,9 @@ TEST_F(Outro, TheShipLeavesAndTheOutroPlaysToTheMainMenu)
     EXPECT_EQ(CallBuiltin("ds_exists", {instanceList, 2}), 0);
     EXPECT_EQ(CallBuiltin("surface_exists", {surface}), 0);
 
+    // The fade to the outro turns the application surface off, and the
+    // screen goes to the window; the screenshots read it from that surface.
+    if (ShotsWanted()) CallBuiltin("application_surface_enable", {1});
     Frames(1);
     EXPECT_EQ(Director("cutscene"), 2);
     EXPECT_FALSE(fs::exists(save / "continue.ini"));
