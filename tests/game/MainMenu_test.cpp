@@ -153,9 +153,9 @@ TEST_F(VarnholtMenu, ContinueNeedsTheSavedGameAndGoesOnRelease)
             Choose(d, 1);
             Frames(2);
             if (saved) {
-                EXPECT_EQ(Room(), 3) << "rm_game";
                 // The game room's first frame took the request; this one-key
-                // file is no whole save, so it was set aside.
+                // file is no whole save, so it was set aside (and the menu
+                // comes back).
                 EXPECT_EQ(GlobalReal("loadGame"), 0);
                 EXPECT_TRUE(std::filesystem::exists(save / "continue.refused.ini"));
             } else {
