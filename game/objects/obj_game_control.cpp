@@ -2,7 +2,10 @@
 // Step runs the phases in their fixed order (pointer, pause menu, clock,
 // temperature and forecast, wind, earthquakes, weather, jump navigation);
 // Draw GUI draws the tooltip box and the top band.
+#include <string>
+
 #include "kit/Kit.h"
+#include "scripts/game_room.h"
 
 using namespace kit;
 
@@ -226,6 +229,7 @@ void Gather(Ctx& c, int32_t target, bool heaters)
 void JumpNavigation(Ctx& c)
 {
     if (!GIs(c, var::pauseMenu, 0)) return;
+    if (Lt(c.V(var::ds_active_list), 0)) return;  // freed: the room is being left
     if (GIs(c, var::controler, 1)) {
         if (Flag(c, var::triggerLeftReleased) || (Flag(c, var::leftReleased) && PadInScene())) {
             c.Set(var::listActive, Val(1).v);
@@ -300,15 +304,118 @@ void JumpNavigation(Ctx& c)
     }
 }
 
-// The phases of the end of the game, saving, loading, achievements and the
-// survival opening have their places in the order but no body yet.
-void EndOfGame(Ctx&) {}
-void LeaveToMenu(Ctx&) {}
-void AutomaticSave(Ctx&) {}
-void LoadContinued(Ctx&) {}
-void Achievements(Ctx&) {}
-void SurvivalOpening(Ctx&) {}
-void UploadAchievement(Ctx&) {}
+// Phase 2: the player leaves for the main menu; a normal game is saved.
+void LeaveToMenu(Ctx& c)
+{
+    if (!GIs(c, var::gameExit, 1)) return;
+    gameroom::FreeGameRoom(c);
+    c.Call(fn::draw_enable_alphablend, {false});
+    c.Call(fn::application_surface_enable, {false});
+    c.Call(fn::audio_stop_all);
+    if (GIs(c, var::survival, 0)) c.Script(scr::save_game);
+    c.Call(fn::room_goto, {rm_mainmenu});
+}
+
+// Phase 16: the crew's life is counted every frame; 600 frames without any
+// end the game.
+void EndOfGame(Ctx& c)
+{
+    Val sum(c.V(var::lifeCounter));
+    for (With w(c, obj_parent_character); w.Valid(); w.Next()) sum = Add(sum.v, c.V(var::life));
+    c.Set(var::lifeCounter, sum.v);
+    if (Is(c, var::lifeCounter, 0)) {
+        Inc(c, var::endCounter, -1);
+        c.SetG(var::monolith, ObjGet(obj_background, var::monolithLevel).v);
+        if (Le(c.V(var::endCounter), 0)) {
+            for (With w(c, postprocess); w.Valid(); w.Next()) c.Call(fn::instance_destroy, {c.B(bvar::id)});
+            gameroom::FreeGameRoom(c);
+            c.Call(fn::room_goto, {rm_gameover});
+        }
+    }
+    c.Set(var::lifeCounter, Val(0).v);
+}
+
+// Phase 17: once a night, from the second day.
+void AutomaticSave(Ctx& c)
+{
+    const bool hourOne = Eq(Round(c, c.G(var::time)).v, 1) && GIs(c, var::timeChange, 1);
+    if (!(hourOne && Gt(c.G(var::dayCounter), 1) && GIs(c, var::survival, 0))) return;
+    c.Script(scr::save_game);
+    if (Is(c, var::loadingWheel, 0)) c.Set(var::loadingWheel, Val(-1).v);
+}
+
+// Phase 18: a continued game is loaded in the room's first frame. A file
+// that load_game refuses takes the player back to the main menu.
+void LoadContinued(Ctx& c)
+{
+    if (!GIs(c, var::loadGame, 1)) return;
+    const Val loaded = c.Script(scr::load_game);
+    c.SetG(var::loadGame, Val(0).v);
+    if (Lt(loaded.v, 0)) {
+        gameroom::FreeGameRoom(c);
+        c.Call(fn::room_goto, {rm_mainmenu});
+        return;
+    }
+    c.Call(fn::audio_stop_sound, {snd_music_mainmenu});
+}
+
+void Unlock(Ctx& c, int k)
+{
+    SetElement(c.G(var::achievment), k, Val(1).v);
+    c.Call(fn::ini_open, {"achievments.ini"});
+    c.Call(fn::ini_write_real, {"achievments", std::to_string(k), 1});
+    c.Call(fn::ini_close);
+    c.Call(fn::ds_list_add, {Val(c.G(var::achievementToUpload)), ElementOf(c.G(var::achievmentName), k)});
+}
+
+// Element k of the story's event flags; undefined before the story object
+// has made them.
+Val StoryEvent(int k)
+{
+    const Val flags = ObjGet(obj_story, var::event);
+    if (RValue_Kind(&flags.v) != VALUE_ARRAY) return Val();
+    const RValue* element = RValue_ArrayElementPtr(&flags.v, k);
+    return element ? Val(*element) : Val();
+}
+
+// Phase 20: the conditions this object watches, in their order.
+void Achievements(Ctx& c)
+{
+    const std::pair<bool, int> conditions[] = {
+        {Eq(ObjGet(obj_wood, var::level).v, 10), 0},
+        {Eq(ObjGet(obj_fridge, var::level).v, 10), 1},
+        {Eq(ObjGet(obj_wastes, var::level).v, 10), 2},
+        {Eq(ObjGet(obj_battery, var::level).v, 10), 3},
+        {Eq(ObjGet(obj_weatherstation, var::level).v, 10), 4},
+        {Eq(ObjGet(obj_furnance, var::heat).v, 1), 9},
+        {Eq(StoryEvent(3).v, 1) && Eq(ObjGet(obj_story, var::showDialog).v, 0), 10},
+        {GIs(c, var::dayCounter, 30), 15},
+    };
+    for (auto [met, k] : conditions)
+        if (met && Eq(ElementOf(c.G(var::achievment), k).v, 0)) Unlock(c, k);
+}
+
+// Phase 21: the first day of survival shows its hint and keeps the story
+// object at the positions survival uses.
+void SurvivalOpening(Ctx& c)
+{
+    if (!(GIs(c, var::survival, 1) && Lt(c.G(var::dayCounter), 2))) return;
+    if (!True(c.Call(fn::instance_exists, {obj_fader})) && Le(c.G(var::time), Num(c.G(var::dayHour)) + 1.3))
+        c.Set(var::survivalMessage, Val(4).v);
+    ObjSet(obj_story, var::storyIndex, Val(20).v);
+    ObjSet(obj_story, var::tutorialIndex, Val(8).v);
+}
+
+// Phase 22: one queued achievement a frame goes to the store's client.
+void UploadAchievement(Ctx& c)
+{
+    const Val queue(c.G(var::achievementToUpload));
+    if (!Gt(c.Call(fn::ds_list_size, {queue}), 0)) return;
+    if (!True(c.Call(fn::steam_initialised)) || !True(c.Call(fn::steam_stats_ready))) return;
+    const Val a(c.Call(fn::ds_list_find_value, {queue, 0}));
+    if (Eq(c.Call(fn::steam_get_achievement, {a}), 0)) c.Call(fn::steam_set_achievement, {a});
+    c.Call(fn::ds_list_delete, {queue, 0});
+}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // achievements, and when every living member has arrived fades the screen
 // out to the outro.
 #include "scripts/facility.h"
+#include "scripts/game_room.h"
 
 using namespace kit;
 using namespace facility;
@@ -64,7 +65,7 @@ GAME_EVENT(obj_module_end_Step_0)
         if (Ge(ObjGet(obj_control_panel, var::fadeOut).v, 1)) {
             for (With w(c, postprocess); w.Valid(); w.Next()) c.Call(fn::instance_destroy, {c.B(bvar::id), false});
             c.Call(fn::application_surface_enable, {false});
-            FreeFacilityEmitters(c);
+            gameroom::FreeGameRoom(c);
             c.Call(fn::room_goto, {rm_outro});
         }
     }

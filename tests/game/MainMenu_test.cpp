@@ -153,8 +153,11 @@ TEST_F(VarnholtMenu, ContinueNeedsTheSavedGameAndGoesOnRelease)
             Choose(d, 1);
             Frames(2);
             if (saved) {
-                EXPECT_EQ(Room(), 3) << "rm_game";
-                EXPECT_EQ(GlobalReal("loadGame"), 1);
+                // The game room's first frame took the request; this one-key
+                // file is no whole save, so it was set aside (and the menu
+                // comes back).
+                EXPECT_EQ(GlobalReal("loadGame"), 0);
+                EXPECT_TRUE(std::filesystem::exists(save / "continue.refused.ini"));
             } else {
                 EXPECT_EQ(Room(), 1);
                 EXPECT_EQ(GlobalReal("loadGame"), 0);

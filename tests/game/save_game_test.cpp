@@ -1,0 +1,420 @@
+// The saved game as a player meets it: leaving through the pause menu saves,
+// Continue from the main menu brings the game back; a save that cannot be
+// written keeps the previous one, and a damaged file is refused whole.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/BaseGame.h"
+#include "game/SaveFiles.h"
+
+namespace save_game_test {
+
+namespace {
+
+using namespace varnholt;
+namespace fs = std::filesystem;
+
+using State = std::map<std::string, std::string>;
+
+std::string Six(const RValue& v)
+{
+    if (kit::IsString(v)) return "'" + kit::Text(v) + "'";
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", kit::Num(v));
+    return text;
+}
+
+// Element k of an object's array, undefined where it holds none.
+kit::Val Element(int32_t object, int slot, int k)
+{
+    const kit::Val whole = kit::ObjGet(object, slot);
+    if (RValue_Kind(&whole.v) != VALUE_ARRAY) return kit::Val();
+    const RValue* e = RValue_ArrayElementPtr(&whole.v, k);
+    return e ? kit::Val(*e) : kit::Val();
+}
+
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every value the saved game holds, read from the live game: named by what
+// it is (crew members by characterId, sites by sprite, capsules by id), in
+// six decimals. `saving` gives the values as the file must bring them back:
+// the hour one ahead and whole, the camera's target at its position, the
+// game's pause at the panel's switch.
+using IdsOf = std::vector<int32_t> (*)(const char* object);
+
+State Snapshot(bool saving, IdsOf ids)
+{
+    State s;
+    auto put = [&](const std::string& name, const RValue& v) { s[name] = Six(v); };
+    auto global = [&](int slot) -> const RValue& { return kit::Global(slot); };
+    put("difficulty", global(var::difficulty));
+    put("day", global(var::dayCounter));
+    if (saving) {
+        const double t = kit::Num(global(var::time)) + 1;
+        put("time", kit::Val(std::nearbyint(t)).v);
+    } else {
+        put("time", global(var::time));
+    }
+    put("dayAlpha", kit::ObjGet(obj_lightning, var::dayAlpha).v);
+    put("temperature", global(var::temperature));
+    put("wind", global(var::wind));
+    put("weather", kit::ObjGet(obj_game_control, var::weather).v);
+    put("monolith", global(var::monolith));
+    const kit::Val camX = kit::ObjGetB(obj_camera, bvar::x), camY = kit::ObjGetB(obj_camera, bvar::y);
+    put("camera x", camX.v);
+    put("camera y", camY.v);
+    put("camera targetX", saving ? camX.v : kit::ObjGet(obj_camera, var::targetX).v);
+    put("camera targetY", saving ? camY.v : kit::ObjGet(obj_camera, var::targetY).v);
+    put("camera zoomChoice", kit::ObjGet(obj_camera, var::zoomChoice).v);
+    const struct {
+        const char* name;
+        int32_t object;
+        int slot;
+    } facilities[] = {
+        {"furnace damage", obj_furnance, var::damage},   {"furnace level", obj_furnance, var::level},
+        {"wood level", obj_wood, var::level},            {"wood amount", obj_wood, var::amount},
+        {"fridge level", obj_fridge, var::level},        {"fridge damage", obj_fridge, var::damage},
+        {"fridge amount", obj_fridge, var::amount},      {"lab damage", obj_labolatory, var::damage},
+        {"lab level", obj_labolatory, var::level},       {"battery level", obj_battery, var::level},
+        {"battery damage", obj_battery, var::damage},    {"battery amount", obj_battery, var::amount},
+        {"plant damage", obj_powerplant, var::damage},   {"plant amount", obj_powerplant, var::amount},
+        {"plant level", obj_powerplant, var::level},     {"wastes level", obj_wastes, var::level},
+        {"wastes amount", obj_wastes, var::amount},      {"station level", obj_weatherstation, var::level},
+        {"station damage", obj_weatherstation, var::damage}, {"station aiFrame", obj_weatherstation, var::aiFrame},
+        {"monolith level", obj_background, var::monolithLevel}, {"monolith y", obj_background, var::monolithY},
+        {"panel rewind", obj_control_panel, var::rewind}, {"panel pause", obj_control_panel, var::pause},
+    };
+    for (const auto& f : facilities) put(f.name, kit::ObjGet(f.object, f.slot).v);
+    put("station y", kit::ObjGetB(obj_weatherstation, bvar::y).v);
+    put("pause", saving ? kit::ObjGet(obj_control_panel, var::pause).v : global(var::pause));
+    for (int k = 0; k < 5; ++k)
+        put("forecast " + std::to_string(k), Element(obj_game_control, var::temp, k).v);
+
+    const int crewVars[] = {var::life, var::hunger, var::temp, var::varnholt, var::workId, var::learningId,
+                            var::state, var::idle, var::lastWorkId, var::queueId, var::queuePosition,
+                            var::freezeValue, var::restPosition, var::restProgress, var::restCooldown,
+                            var::capsuleBroken, var::path, var::pathLevel, var::pathPowerPlant, var::eventIndex,
+                            var::selfIndex, var::treeNearest, var::checkTree, var::description, var::animation,
+                            var::skinInside};
+    const int crewBuiltins[] = {bvar::sprite_index, bvar::image_index, bvar::x, bvar::y, bvar::direction,
+                                bvar::speed, bvar::depth};
+    int count = 0;
+    for (int32_t id : ids("obj_parent_character")) {
+        ++count;
+        const std::string who = "crew " + Six(kit::ObjGet(id, var::characterId).v) + " ";
+        for (int slot : crewVars) put(who + "var" + std::to_string(slot), kit::ObjGet(id, slot).v);
+        for (int b : crewBuiltins) put(who + "builtin" + std::to_string(b), kit::ObjGetB(id, b).v);
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 3; ++col)
+                put(who + "work" + std::to_string(row) + std::to_string(col),
+                    Element(id, var::work, kit::Index2(row, col)).v);
+    }
+    s["crew count"] = std::to_string(count);
+    // Sites by sprite, and by turn among the sites that share one.
+    std::map<std::string, int> turns;
+    auto siteName = [&](const std::string& kind, int32_t id) {
+        const std::string sprite = kind + " " + Six(kit::ObjGetB(id, bvar::sprite_index).v);
+        return sprite + " #" + std::to_string(turns[sprite]++) + " ";
+    };
+    for (int32_t id : ids("obj_waypoint_forest")) {
+        const std::string site = siteName("forest", id);
+        put(site + "image", kit::ObjGetB(id, bvar::image_index).v);
+        put(site + "queue", kit::ObjGet(id, var::queue).v);
+        put(site + "x", kit::ObjGetB(id, bvar::x).v);
+    }
+    for (int32_t id : ids("obj_waypoint_wasteland")) {
+        const std::string site = siteName("waste", id);
+        put(site + "image", kit::ObjGetB(id, bvar::image_index).v);
+        put(site + "amount", kit::ObjGet(id, var::amount).v);
+        put(site + "x", kit::ObjGetB(id, bvar::x).v);
+    }
+    for (int32_t id : ids("obj_capsule_back")) {
+        const std::string capsule = "capsule " + Six(kit::ObjGet(id, var::capsuleId).v) + " ";
+        put(capsule + "y", kit::ObjGetB(id, bvar::y).v);
+        put(capsule + "damage", kit::ObjGet(id, var::damage).v);
+        put(capsule + "attached", kit::ObjGet(id, var::playerAttached).v);
+    }
+    const std::pair<int32_t, const char*> modules[] = {
+        {obj_module1, "obj_module1"}, {obj_module2, "obj_module2"}, {obj_module3, "obj_module3"}};
+    for (auto [module, object] : modules) {
+        const std::string name = std::string(object) + " ";
+        s[name + "count"] = std::to_string(ids(object).size());
+        put(name + "damage", kit::ObjGet(module, var::damage).v);
+        put(name + "repair", kit::ObjGet(module, var::repairOn).v);
+        put(name + "cooldown", kit::ObjGet(module, var::coolDown).v);
+        put(name + "backAlpha", kit::ObjGet(module, var::backAlpha).v);
+    }
+    put("story index", kit::ObjGet(obj_story, var::storyIndex).v);
+    put("story characterId", kit::ObjGet(obj_story, var::characterId).v);
+    for (int k = 1; k <= 8; ++k) put("story list " + std::to_string(k), Element(obj_story, var::characterList, k).v);
+    for (int k = 0; k < 7; ++k) put("story event " + std::to_string(k), Element(obj_story, var::event, k).v);
+    put("story ravmundTalk", kit::ObjGet(obj_story, var::ravmundTalk).v);
+    put("tutorial index", kit::ObjGet(obj_story, var::tutorialIndex).v);
+    return s;
+}
+
+class SaveGame : public basegame::CBaseGame {
+protected:
+    void SetUp() override
+    {
+        basegame::CBaseGame::SetUp();
+        s_game = this;
+        s_atSave.clear();
+        s_afterLoad.clear();
+        s_saves = 0;
+        const CodeTableRow* save = kit::Link_CodeRow(scr::save_game);
+        const CodeTableRow* load = kit::Link_CodeRow(scr::load_game);
+        s_realSave = save ? save->script : nullptr;
+        s_realLoad = load ? load->script : nullptr;
+        kit::Link_RegisterScript(scr::save_game, &WatchedSave);
+        kit::Link_RegisterScript(scr::load_game, &WatchedLoad);
+    }
+    void TearDown() override
+    {
+        kit::Link_RegisterScript(scr::save_game, s_realSave);
+        kit::Link_RegisterScript(scr::load_game, s_realLoad);
+        basegame::CBaseGame::TearDown();
+        s_game = nullptr;
+    }
+
+    static std::vector<int32_t> LiveIds(const char* object) { return s_game->InstanceIds(object); }
+
+    // The state as save_game sees it, then the real script.
+    static RValue* WatchedSave(CInstance* self, CInstance* other, RValue* result, int32_t argc, RValue** args)
+    {
+        s_atSave = Snapshot(true, &LiveIds);
+        ++s_saves;
+        return s_realSave(self, other, result, argc, args);
+    }
+    // The real script, then the state as it leaves it.
+    static RValue* WatchedLoad(CInstance* self, CInstance* other, RValue* result, int32_t argc, RValue** args)
+    {
+        s_beforeLoad = Snapshot(false, &LiveIds);
+        s_crewBeforeLoad = LiveIds("obj_parent_character");
+        RValue* r = s_realLoad(self, other, result, argc, args);
+        s_loadResult = kit::Num(*r);
+        s_afterLoad = Snapshot(false, &LiveIds);
+        s_crewAfterLoad = LiveIds("obj_parent_character");
+        return r;
+    }
+
+    // Gives the saved tables values that no fresh game has, so that a key
+    // read into the wrong place shows.
+    void Distinct()
+    {
+        double v = 0.125;
+        auto next = [&] { return v += 1.0625; };
+        for (const char* object : {"obj_furnance", "obj_fridge", "obj_labolatory", "obj_battery", "obj_powerplant",
+                                   "obj_weatherstation"})
+            SetInstance(object, "damage", 0);
+        for (const char* object : {"obj_wood", "obj_fridge", "obj_battery", "obj_powerplant", "obj_wastes"})
+            SetInstance(object, "amount", next());
+        for (const char* object : {"obj_furnance", "obj_wood", "obj_fridge", "obj_labolatory", "obj_battery",
+                                   "obj_powerplant", "obj_wastes", "obj_weatherstation"})
+            SetInstance(object, "level", std::floor(next()) / 4);
+        SetInstance("obj_weatherstation", "aiFrame", 12.5);
+        SetInstance("obj_background", "monolithLevel", 2);
+        SetInstance("obj_background", "monolithY", 2222.25);
+        SetGlobal("monolith", 1);
+        SetGlobal("wind", 4.5);
+        SetInstance("obj_lightning", "dayAlpha", 0.375);
+        SetInstance("obj_camera", "zoomChoice", 1);
+        kit::Val forecast;
+        for (int k = 0; k < 5; ++k) kit::SetElement(forecast.v, k, kit::Val(-30.5 - k).v);
+        kit::ObjSet(obj_game_control, var::temp, forecast.v);
+        int n = 0;
+        for (int32_t id : InstanceIds("obj_parent_character")) {
+            ++n;
+            kit::ObjSet(id, var::hunger, kit::Val(0.5 + 0.03125 * n).v);
+            kit::ObjSet(id, var::varnholt, kit::Val(0.25 * n).v);
+            kit::ObjSet(id, var::freezeValue, kit::Val(0.0625 * n).v);
+            kit::ObjSet(id, var::restCooldown, kit::Val(7 * n).v);
+            for (int row = 0; row < 4; ++row)
+                for (int col = 0; col < 3; ++col)
+                    kit::ObjSet(id, var::work, kit::Val(0.01 * (n * 12 + row * 3 + col)).v, kit::Index2(row, col));
+        }
+        kit::ObjSet(obj_story, var::storyIndex, kit::Val(7).v);
+        kit::ObjSet(obj_story, var::characterId, kit::Val(3).v);
+        for (int k = 1; k <= 8; ++k) kit::ObjSet(obj_story, var::characterList, kit::Val(k % 3).v, k);
+        for (int k = 0; k < 7; ++k) kit::ObjSet(obj_story, var::event, kit::Val(k % 2).v, k);
+        kit::ObjSet(obj_story, var::ravmundTalk, kit::Val(3).v);
+        kit::ObjSet(obj_story, var::tutorialIndex, kit::Val(8).v);
+    }
+
+    // Escape, then Back in the pause menu.
+    void LeaveThroughThePauseMenu()
+    {
+        Tap(27);
+        Frames(1);
+        ASSERT_EQ(GlobalReal("pauseMenu"), 1);
+        MouseMove(960, 540);  // Back
+        Frames(1);
+        MouseDown();
+        Frames(1);
+        MouseUp();
+        Frames(1);
+    }
+
+    // From the start of the program to Continue in the main menu.
+    void StartAndContinue()
+    {
+        // The program quits; its save area outlives it.
+        const std::string saved = ReadFile(File());
+        vg::CVarnholtGame::TearDown();
+        vg::CVarnholtGame::SetUp();
+        vg::GameOptions o;
+        o.saveFiles["continue.ini"] = saved;
+        Start(o);
+        ASSERT_TRUE(FramesUntilRoom(rm_mainmenu)) << Log();
+        Frames(3);
+        Click(258, 400 + 70 * 1 + 22);  // Continue
+        ASSERT_TRUE(FramesUntilRoom(rm_game, 10)) << Log();
+        Frames(1);
+    }
+
+    fs::path File() const { return save / "continue.ini"; }
+
+    static inline SaveGame* s_game = nullptr;
+    static inline ScriptEntryFunction s_realSave = nullptr, s_realLoad = nullptr;
+    static inline State s_atSave, s_beforeLoad, s_afterLoad;
+    static inline std::vector<int32_t> s_crewBeforeLoad, s_crewAfterLoad;
+    static inline int s_saves = 0;
+    static inline double s_loadResult = 0;
+};
+
+// Mid day 3 the player leaves through the pause menu, quits, starts again
+// and continues: every saved value is back as it was at saving (the hour
+// one ahead, the camera's target at its position, the game's pause at the
+// panel's switch, six decimals), crew members found again by characterId,
+// the story's event flags and radio messages included, and the clock's
+// hour ticks go on from the loaded hour.
+TEST_F(SaveGame, LeavingSavesAndContinueBringsEveryValueBack)
+{
+    NewGame(0, false, 2);
+    SetGlobal("dayCounter", 3);
+    SetGlobal("time", 14.25);
+    SetInstance("obj_game_control", "tempTime", 14.25);
+    Frames(3);
+    Distinct();
+    LeaveThroughThePauseMenu();
+    Frames(1);
+    ASSERT_EQ(s_saves, 1) << Log();
+    EXPECT_EQ(Room(), rm_mainmenu);
+    ASSERT_TRUE(fs::exists(File()));
+    EXPECT_FALSE(fs::exists(save / "continue.new.ini")) << "the pending file is gone once it replaced the save";
+    EXPECT_EQ(vg::IniSection(File(), "world")["time"], "15.000000");
+    EXPECT_EQ(vg::IniSection(File(), "story")["story ravmund talk"], "3.000000");
+    ASSERT_GE(std::stoi(s_atSave["crew count"]), 3);
+
+    StartAndContinue();
+    ASSERT_EQ(Room(), rm_game) << Log();
+    ASSERT_FALSE(s_afterLoad.empty()) << "load_game ran";
+    EXPECT_EQ(s_loadResult, 0);
+    EXPECT_EQ(GlobalReal("loadGame"), 0);
+    for (const auto& [name, value] : s_atSave) {
+        auto it = s_afterLoad.find(name);
+        if (it == s_afterLoad.end()) {
+            ADD_FAILURE() << name << " missing after loading";
+            continue;
+        }
+        EXPECT_EQ(it->second, value) << name;
+    }
+    EXPECT_EQ(s_afterLoad.size(), s_atSave.size());
+    EXPECT_EQ(InstanceReal("obj_game_control", "tempTime"), 15) << "the hour ticks go on from the loaded hour";
+    EXPECT_TRUE(fs::exists(File())) << "loading leaves the file";
+}
+
+// Saving twice without a change writes the same bytes; a save whose file
+// cannot be written leaves the previous one byte for byte.
+TEST_F(SaveGame, SavingTwiceIsIdenticalAndAFailedWriteKeepsThePreviousSave)
+{
+    NewGame();
+    SetGlobal("dayCounter", 2);
+    SetGlobal("pause", 1);
+    Script("save_game");
+    ASSERT_TRUE(fs::exists(File()));
+    const std::string first = ReadFile(File());
+    Script("save_game");
+    EXPECT_EQ(ReadFile(File()), first);
+
+    // The pending name taken by a folder: the new file cannot be written.
+    fs::create_directories(save / "continue.new.ini");
+    SetGlobal("dayCounter", 9);
+    Script("save_game");
+    EXPECT_EQ(ReadFile(File()), first);
+    fs::remove_all(save / "continue.new.ini");
+    Script("save_game");
+    EXPECT_EQ(vg::IniSection(File(), "world")["day"], "9.000000") << "the next save that can be written replaces it";
+}
+
+// A damaged file is refused before anything is applied: Continue never
+// changes the game's state, the file is set aside under another name and
+// the player is back at the main menu, where Continue is no longer offered.
+TEST_F(SaveGame, ADamagedFileIsRefusedWholeAndTheMenuComesBack)
+{
+    NewGame();
+    SetGlobal("dayCounter", 3);
+    Frames(1);
+    Script("save_game");
+    const std::string whole = ReadFile(File());
+    ASSERT_FALSE(whole.empty());
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string t = whole;
+        const size_t at = t.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) t.replace(at, from.size(), to);
+        return t;
+    };
+    std::string noise;
+    for (int k = 0; k < 700; ++k) noise += char((k * 7919 + 13) % 256);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"cut mid-line", whole.substr(0, whole.size() / 2)},
+        {"random bytes", noise},
+        {"a million crew", replaced("[people alive]\r\nnumber=\"3.000000\"", "[people alive]\r\nnumber=\"1000000.000000\"")},
+        {"three crew, two entries", replaced("[people alive]\r\nnumber=\"3.000000\"", "[people alive]\r\nnumber=\"4.000000\"")},
+        {"text in a real key", replaced("day=\"3.000000\"", "day=\"three\"")},
+    };
+    // The game the refused files meet: its values are what must not change.
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        {
+            std::ofstream f(File(), std::ios::binary | std::ios::trunc);
+            f << k.bytes;
+        }
+        SetGlobal("loadGame", 1);
+        s_afterLoad.clear();
+        Frames(1);
+        EXPECT_EQ(s_loadResult, -1);
+        ASSERT_FALSE(s_afterLoad.empty());
+        EXPECT_EQ(s_afterLoad, s_beforeLoad);
+        EXPECT_EQ(s_crewAfterLoad, s_crewBeforeLoad);
+        EXPECT_FALSE(fs::exists(File()));
+        EXPECT_EQ(ReadFile(save / "continue.refused.ini"), k.bytes);
+        EXPECT_EQ(GlobalReal("loadGame"), 0);
+        EXPECT_EQ(Room(), rm_mainmenu);
+        Frames(1);
+        EXPECT_EQ(InstanceReal("obj_mainmenu", "continueOn"), 0);
+        GotoRoom(rm_game);
+        ASSERT_EQ(Room(), rm_game);
+    }
+}
+
+} // namespace
+
+} // namespace save_game_test
