@@ -1,5 +1,6 @@
 #include "scripts/game_room.h"
 
+#include "objects/character/Character.h"
 #include "scripts/facility.h"
 
 using namespace kit;
@@ -27,6 +28,8 @@ void FreeGameRoom(Ctx& c)
     FreeList(c, var::ds_active_list);
     FreeList(c, var::ds_instance_list);
     facility::FreeFacilityEmitters(c);
+    // The living crew's emitters; the dead freed theirs when they died.
+    for (With w(c, obj_parent_character); w.Valid(); w.Next()) crew::FreeEmitter(c);
 }
 
 } // namespace gameroom

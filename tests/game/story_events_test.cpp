@@ -31,6 +31,7 @@ protected:
         o.pixels = pixels;
         Start(o);
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
+        Frames(2);  // the language's text tables load: the crew's names come from them
         SetGlobal("survival", survival);
         SetGlobalArray("team", {1, 3, 4});
         GotoRoom(3);
