@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/DrawRecorder.h"
+#include "game/StoryGame.h"
 #include "game/VarnholtGame.h"
 #include "generated/VarnholtIds.h"
 #include "kit/Kit.h"
@@ -18,19 +19,14 @@ namespace {
 
 using namespace varnholt;
 
-class Apparitions : public vg::CVarnholtGame {
+class Apparitions : public storygame::CStoryGame {
 protected:
     void NewGame(bool pixels = false)
     {
         vg::GameOptions o;
         o.pixels = pixels;
         if (!pixels) drawrec::Install(o);
-        Start(o);
-        ASSERT_TRUE(FramesUntilRoom(1)) << Log();
-        SetGlobal("survival", 0);
-        SetGlobalArray("team", {1, 3, 4});
-        GotoRoom(3);
-        ASSERT_EQ(Room(), 3) << Log();
+        StartStory(o);
         MouseMove(960, 540);  // away from the edges, where the pointer pans
         Frames(2);
     }

@@ -10,6 +10,7 @@
 
 #include "IO/Input_State.h"
 #include "game/DrawRecorder.h"
+#include "game/StoryGame.h"
 #include "game/VarnholtGame.h"
 #include "generated/VarnholtIds.h"
 #include "kit/Kit.h"
@@ -20,50 +21,22 @@ namespace {
 
 using namespace varnholt;
 
-class StoryBox : public vg::CVarnholtGame {
+class StoryBox : public storygame::CStoryGame {
 protected:
     // A new story game with the crew 1, 3, 4, its first frames run.
     void NewGame(bool record = false)
     {
         vg::GameOptions o;
         if (record) drawrec::Install(o);
-        Start(o);
-        ASSERT_TRUE(FramesUntilRoom(1)) << Log();
-        SetGlobal("survival", 0);
-        SetGlobalArray("team", {1, 3, 4});
-        GotoRoom(3);
-        ASSERT_EQ(Room(), 3) << Log();
+        StartStory(o);
         Frames(2);
     }
-    // The clock a little before the tick of the hour after `time`.
-    void JumpTo(double day, double time)
-    {
-        SetGlobal("dayCounter", day);
-        SetGlobal("time", time);
-        SetInstance("obj_game_control", "tempTime", time);
-    }
-    // Runs up to and including the frame of the next hour tick.
-    void UntilTick()
-    {
-        for (int k = 0; k < 200; ++k) {
-            Frames(1);
-            if (GlobalReal("timeChange") == 1) return;
-        }
-        ADD_FAILURE() << "no hour tick";
-    }
-    double Story(const std::string& v) { return InstanceReal("obj_story", v); }
     std::string StoryText(int slot) { return kit::Text(kit::ObjGet(obj_story, slot).v); }
     std::string Table(int table, int index) { return kit::Text(kit::ObjGet(obj_texts, table, index).v); }
     double Entry(int slot) { return InstanceElement("obj_story", "characterList", slot); }
     void SetLine(int slot, int chapter, const std::string& text)
     {
         kit::ObjSet(obj_texts, var::story, kit::Val(text).v, kit::Index2(slot, chapter));
-    }
-    int Started(int sound)
-    {
-        int n = 0;
-        for (int s : SoundsStarted()) n += s == sound;
-        return n;
     }
 };
 

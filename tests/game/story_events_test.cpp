@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/SaveFiles.h"
+#include "game/StoryGame.h"
 #include "game/VarnholtGame.h"
 #include "generated/VarnholtIds.h"
 #include "kit/Kit.h"
@@ -23,34 +24,14 @@ namespace {
 
 using namespace varnholt;
 
-class StoryEvents : public vg::CVarnholtGame {
+class StoryEvents : public storygame::CStoryGame {
 protected:
     void NewGame(double survival = 0, bool pixels = false)
     {
         vg::GameOptions o;
         o.pixels = pixels;
-        Start(o);
-        ASSERT_TRUE(FramesUntilRoom(1)) << Log();
-        Frames(2);  // the language's text tables load: the crew's names come from them
-        SetGlobal("survival", survival);
-        SetGlobalArray("team", {1, 3, 4});
-        GotoRoom(3);
-        ASSERT_EQ(Room(), 3) << Log();
+        StartStory(o, survival);
         Frames(2);
-    }
-    void JumpTo(double day, double time)
-    {
-        SetGlobal("dayCounter", day);
-        SetGlobal("time", time);
-        SetInstance("obj_game_control", "tempTime", time);
-    }
-    void UntilTick()
-    {
-        for (int k = 0; k < 200; ++k) {
-            Frames(1);
-            if (GlobalReal("timeChange") == 1) return;
-        }
-        ADD_FAILURE() << "no hour tick";
     }
     // The hour tick of hour `hour` on day `day`, the box closed before.
     void Tick(double day, double hour)
@@ -60,7 +41,6 @@ protected:
         JumpTo(day, hour - 0.52);
         UntilTick();
     }
-    double Story(const std::string& v) { return InstanceReal("obj_story", v); }
     std::string StoryText() { return kit::Text(kit::ObjGet(obj_story, var::text).v); }
     std::string Events(int k) { return kit::Text(kit::ObjGet(obj_texts, var::events, k).v); }
     // Whether the forecast holds a sixth day, where a cold snap is written.
@@ -70,12 +50,6 @@ protected:
         return RValue_ArrayElementPtr(&temp.v, 5) != nullptr;
     }
     double Background(const std::string& v) { return InstanceReal("obj_background", v); }
-    int Started(int sound)
-    {
-        int n = 0;
-        for (int s : SoundsStarted()) n += s == sound;
-        return n;
-    }
 };
 
 TEST_F(StoryEvents, RadioThenTheFirstRiseThenCorbArrives)
@@ -247,18 +221,13 @@ TEST_F(StoryEvents, TheAwakeningSlidesTheCoverOpensTheEyeAndLightsTheMonolith)
 // frames and saved as PNGs for a person to look at (VARNHOLT_SHOTS=1). With
 // pixels each stage's picture differs from the previous one, and the vision
 // changes the screen while it shows.
-class StoryShots : public vg::CVarnholtGame {
+class StoryShots : public storygame::CStoryGame {
 protected:
     void NewGame()
     {
         vg::GameOptions o;
         o.pixels = ShotsWanted();
-        Start(o);
-        ASSERT_TRUE(FramesUntilRoom(1)) << Log();
-        SetGlobal("survival", 0);
-        SetGlobalArray("team", {1, 3, 4});
-        GotoRoom(3);
-        ASSERT_EQ(Room(), 3) << Log();
+        StartStory(o);
         MouseMove(960, 540);
         Frames(2);
     }
