@@ -36,26 +36,7 @@ inline ScriptEntryFunction& RealShowNotification()
     return real;
 }
 
-inline double CallBuiltin(const char* name, std::vector<double> args)
-{
-    std::vector<RValue> values(args.size());
-    std::vector<RValue*> pointers;
-    for (size_t k = 0; k < args.size(); ++k) {
-        RValue_SetReal(&values[k], args[k]);
-        pointers.push_back(&values[k]);
-    }
-    RValue r;
-    RValue_SetReal(&r, -1);
-    int32_t id = -1;
-    if (!Builtin_FindByName(name, &id)) {
-        ADD_FAILURE() << "no builtin " << name;
-        return -1;
-    }
-    Builtin_CallById(nullptr, nullptr, &r, int32_t(args.size()), id, pointers.data());
-    const double v = kit::Num(r);
-    RValue_Release(&r);
-    return v;
-}
+using vg::CallBuiltin;
 
 inline RValue* RecordingShowNotification(CInstance* self, CInstance* other, RValue* result, int32_t argc, RValue** args)
 {

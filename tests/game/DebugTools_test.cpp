@@ -5,6 +5,7 @@
 // two stages and lifts the pause 49 steps later.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Code/Builtin_Table.h"
@@ -52,26 +53,7 @@ void RecordFont(RValue* r, CInstance* s, CInstance* o, int32_t argc, RValue* arg
     if (s_setFont) s_setFont(r, s, o, argc, args);
 }
 
-double Call(const char* name, std::vector<double> args)
-{
-    std::vector<RValue> values(args.size());
-    std::vector<RValue*> pointers;
-    for (size_t k = 0; k < args.size(); ++k) {
-        RValue_SetReal(&values[k], args[k]);
-        pointers.push_back(&values[k]);
-    }
-    RValue r;
-    RValue_SetReal(&r, -1);
-    int32_t id = -1;
-    if (!Builtin_FindByName(name, &id)) {
-        ADD_FAILURE() << "no builtin " << name;
-        return -1;
-    }
-    Builtin_CallById(nullptr, nullptr, &r, int32_t(args.size()), id, pointers.data());
-    const double v = kit::Num(r);
-    RValue_Release(&r);
-    return v;
-}
+double Call(const char* name, std::vector<double> args) { return vg::CallBuiltin(name, std::move(args)); }
 
 double Get(int32_t target, int slot, int32_t index = ARRAY_INDEX_NONE)
 {

@@ -2,6 +2,7 @@
 // shaped mask takes the icon strip and leaves the kill icon and the job-row
 // band out; the job-row band and the death panel are rectangles of their own.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Code/Builtin_Table.h"
@@ -16,26 +17,7 @@ namespace {
 
 using vg::CVarnholtGame;
 
-double Call(const char* name, std::vector<double> args)
-{
-    std::vector<RValue> values(args.size());
-    std::vector<RValue*> pointers;
-    for (size_t k = 0; k < args.size(); ++k) {
-        RValue_SetReal(&values[k], args[k]);
-        pointers.push_back(&values[k]);
-    }
-    RValue r;
-    RValue_SetReal(&r, -1);
-    int32_t id = -1;
-    if (!Builtin_FindByName(name, &id)) {
-        ADD_FAILURE() << "no builtin " << name;
-        return -1;
-    }
-    Builtin_CallById(nullptr, nullptr, &r, int32_t(args.size()), id, pointers.data());
-    const double v = kit::Num(r);
-    RValue_Release(&r);
-    return v;
-}
+double Call(const char* name, std::vector<double> args) { return vg::CallBuiltin(name, std::move(args)); }
 
 class VarnholtHitMasks : public CVarnholtGame {};
 

@@ -6,6 +6,7 @@
 // the game.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Code/Builtin_Table.h"
@@ -48,26 +49,7 @@ void RecordText(RValue* r, CInstance*, CInstance*, int32_t argc, RValue* args)
     RValue_SetReal(r, 0);
 }
 
-double Call(const char* name, std::vector<double> args)
-{
-    std::vector<RValue> values(args.size());
-    std::vector<RValue*> pointers;
-    for (size_t k = 0; k < args.size(); ++k) {
-        RValue_SetReal(&values[k], args[k]);
-        pointers.push_back(&values[k]);
-    }
-    RValue r;
-    RValue_SetReal(&r, -1);
-    int32_t id = -1;
-    if (!Builtin_FindByName(name, &id)) {
-        ADD_FAILURE() << "no builtin " << name;
-        return -1;
-    }
-    Builtin_CallById(nullptr, nullptr, &r, int32_t(args.size()), id, pointers.data());
-    const double v = kit::Num(r);
-    RValue_Release(&r);
-    return v;
-}
+double Call(const char* name, std::vector<double> args) { return vg::CallBuiltin(name, std::move(args)); }
 
 // A script of the game run with self (and other) the given instance.
 kit::Val RunScript(CInstance* self, int codeId, std::vector<kit::Val> args = {})

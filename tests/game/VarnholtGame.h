@@ -136,4 +136,8 @@ private:
     bool m_pixels = false;
 };
 
+// Calls a runner builtin by name with numbers, outside any instance; its
+// result as a number.
+double CallBuiltin(const char* name, std::vector<double> args);
+
 } // namespace vg
