@@ -1,19 +1,50 @@
 // Windowed video: an SDL2 window with an OpenGL 3.3 core context.
 #include "Host/Host_GlFrame.h"
+#include "Host/Host_Library.h"
 #include "Host/Host_Video.h"
 
 #include <epoxy/gl.h>
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace {
+
+// When the X server goes away, the window system library ends the process
+// from inside whatever call found out. Tearing the window down then would
+// wait forever for an answer on the dead connection, spinning, so the game
+// never ended. The handler below says why the game ends and marks the
+// display lost; teardown then leaves the window and its context alone.
+std::atomic<bool> s_displayLost{false};
+
+int OnDisplayLost(void*)
+{
+    s_displayLost = true;
+    std::fprintf(stderr, "The connection to the display was lost; the game ends.\n");
+    std::exit(1);
+}
+
+void WatchForLostDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    // SDL has the library loaded already; it stays loaded for the process.
+    static HostLibrary* x11 = Host_LibraryOpen("libX11.so.6");
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(x11 ? Host_LibrarySymbol(x11, "XSetIOErrorHandler") : nullptr))
+        set(OnDisplayLost);
+}
 
 class CSdlVideo final : public IHostVideo {
 public:
     ~CSdlVideo() override
     {
+        if (s_displayLost) return;
         if (m_context) {
             if (MakeCurrent()) m_frame.Drop();
             if (SDL_GL_GetCurrentContext() == m_context) SDL_GL_MakeCurrent(m_window, nullptr);
@@ -38,6 +69,7 @@ public:
             return false;
         }
         m_videoUp = true;
+        WatchForLostDisplay();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
