@@ -62,7 +62,7 @@ protected:
         const int32_t sprite = Sprite_AppendSlot();
         std::vector<uint32_t> pixels(16 * 16, 0xFFFFFFFFu);
         pixels.back() = 0;
-        EXPECT_TRUE(Sprite_Get(sprite)->LoadFromPixels(pixels.data(), 16, 16, 1, true, false, false, 0, 0, true));
+        EXPECT_TRUE(Sprite_Get(sprite)->LoadFromPixels(pixels.data(), 16, 16, 1, true, true, false, 0, 0, true));
         return sprite;
     }
 
