@@ -84,5 +84,24 @@ private:
 
 extern CProfiler g_Profiler;
 
+// Brackets the rest of a scope with a marker when the frame is profiled; a
+// frame that is not profiled costs one flag test.
+class CProfileScope {
+public:
+    CProfileScope(int category, int id) : m_on(g_Profiler.profilingFrame)
+    {
+        if (m_on) g_Profiler.Begin(category, id);
+    }
+    ~CProfileScope()
+    {
+        if (m_on) g_Profiler.End();
+    }
+    CProfileScope(const CProfileScope&) = delete;
+    CProfileScope& operator=(const CProfileScope&) = delete;
+
+private:
+    bool m_on;
+};
+
 // Section names of category 6 (27 of them).
 const char* Profiler_SectionName(int32_t id);

@@ -283,6 +283,7 @@ bool Debugger_WaitWhilePaused()
     g_Debugger.paused = true;
     g_Profiler.Suspend(true);
     for (;;) {
+        Debug_TrackSelectedInstance();
         g_Debugger.lastPoll = uint64_t(Timer_GetMicroseconds());
         MessagePump_Process();
         Breakpoint_DisarmAll();
@@ -352,7 +353,9 @@ void Debugger_Update()
         StartHeldGame();
     }
     if (g_Debugger.announceSocket) Debug_Announce();
-    if (!g_Debugger.paused) {
+    if (g_Debugger.paused) {
+        Debug_TrackSelectedInstance();
+    } else {
         if (g_Debugger.fpsSamples.size() < 128) g_Debugger.fpsSamples.push_back(Frame_RealFps);
         g_Debugger.fpsTotal += Frame_RealFps;
         ++g_Debugger.fpsCount;

@@ -22,6 +22,7 @@ struct DebuggerState {
     bool quitRequested = false;
     bool breakpointsReceived = false;
     int32_t selectedInstance = -1;
+    bool selectButtonDown = false;  // the select button as last seen
     uint64_t lastPoll = 0;
     std::vector<float> fpsSamples;  // newer archives: up to 128 a status reply
     double fpsTotal = 0;            // older archives
@@ -79,3 +80,7 @@ void Debug_SetPaused(bool paused);
 void Debug_RequestStep(int32_t mode);
 void Debug_RequestQuit();
 void Debug_SetConnected(bool connected);
+// While the game stands: a press of the left mouse button selects the first
+// live instance of the room's list whose shape holds the pointer (command
+// 15 answers it); a press on no instance clears the selection.
+void Debug_TrackSelectedInstance();

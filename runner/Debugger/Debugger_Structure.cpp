@@ -1,5 +1,6 @@
 // The game's structure (command 2), breakpoints (command 9) and watches
 // (command 10).
+#include "Archive/DebugInfo_Instances.h"
 #include "Archive/GameHeader.h"
 #include "Code/Builtin_Table.h"
 #include "Code/CCode.h"
@@ -183,6 +184,7 @@ void WriteNames(CDebugWriter& w)
 void WriteRooms(CDebugWriter& w)
 {
     w.U32(0x43434F44);
+    const std::unordered_map<int32_t, const char*> names = DebugInfo_InstanceNames();
     const int32_t n = Room_GetCount();
     w.U32(uint32_t(n > 0 ? n : 0));
     for (int32_t i = 0; i < n; ++i) {
@@ -195,8 +197,8 @@ void WriteRooms(CDebugWriter& w)
         } else {
             w.U32(0xFFFFFFFFu);
         }
-        // The instances of the room's record that have creation code. The
-        // debug information gives no names this runner reads: "<null>".
+        // The instances of the room's record that have creation code, named
+        // by the debug information ("<null>" for one it does not name).
         const size_t instances = w.Placeholder();
         uint32_t k = 0;
         if (room)
@@ -204,7 +206,8 @@ void WriteRooms(CDebugWriter& w)
                 const CCode* c = rec.creationCode >= 0 ? Code_GetByIndex(rec.creationCode) : nullptr;
                 if (!c) continue;
                 WriteCodeRef(w, c, false);
-                w.String(nullptr);
+                const auto name = names.find(rec.id);
+                w.String(name != names.end() ? name->second : nullptr);
                 w.U32(uint32_t(rec.id));
                 ++k;
             }

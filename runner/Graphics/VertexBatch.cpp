@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Debug/Profiler.h"
 #include "Graphics/Graphics_Report.h"
 #include "Graphics/DeviceVertexBuffer.h"
 #include "Graphics/GpuState.h"
@@ -273,6 +274,7 @@ void VertexBatch_Unreserve(uint32_t n)
 void VertexBatch_Flush()
 {
     if (s.type >= 0) {
+        CProfileScope marker(6, 14);  // GraphicsFlush
         D3DTexture_SetStage(s.baseStage, s.texture);
         uint32_t count = 0;
         if (s.method == VertexBufferMethod_UserPointer) {

@@ -7,6 +7,7 @@
 #include "Animation/SkeletonSprite.h"
 #include "Archive/GameHeader.h"
 #include "Debug/Console.h"
+#include "Debug/Profiler.h"
 #include "Graphics/Draw_State.h"
 #include "Graphics/Graphics3D.h"
 #include "Graphics/PageQuad.h"
@@ -71,6 +72,7 @@ bool CSprite::CullPlain(float x, float y) const
 
 void CSprite::Draw(int32_t frame, float x, float y)
 {
+    CProfileScope marker(6, 16);  // SpriteDrawSimple
     const int32_t k = PickFrame(frame);
     if (k < 0 || CullPlain(x, y)) return;
     if (m_kind == SpriteKind_Skeleton) {
@@ -92,6 +94,7 @@ void CSprite::Draw(int32_t frame, float x, float y)
 void CSprite::DrawExt(int32_t frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
                       float alpha)
 {
+    CProfileScope marker(6, 15);  // SpriteDraw
     const int32_t k = PickFrame(frame);
     if (k < 0 || CullExt(x, y, xscale, yscale)) return;
     if (m_kind == SpriteKind_Skeleton) {

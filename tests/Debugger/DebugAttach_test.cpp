@@ -39,9 +39,11 @@ std::string ReadFile(const std::filesystem::path& p)
 }
 
 // One room with one instance (100001) of obj_a; the room's creation code is
-// `main`, obj_a's step event `step` when given. Variables: hp and list
-// (instance), i (local).
-CArchiveWriter WriteGame(const CEntry& main, const CEntry* step = nullptr)
+// `main`, obj_a's step event `step` when given, and each entry of `creation`
+// the creation code of one more instance of obj_a (100002 on). Variables: hp,
+// list and me (instance), i (local).
+CArchiveWriter WriteGame(const CEntry& main, const CEntry* step = nullptr,
+                         const std::vector<const CEntry*>& creation = {})
 {
     HeaderDesc h;
     h.majorVersion = 2;
@@ -50,6 +52,8 @@ CArchiveWriter WriteGame(const CEntry& main, const CEntry* step = nullptr)
     CArchiveWriter w = MinimalArchive(h);
     std::vector<const CEntry*> entries{&main};
     if (step) entries.push_back(step);
+    const int32_t firstCreation = int32_t(entries.size());
+    entries.insert(entries.end(), creation.begin(), creation.end());
     std::vector<CodeDesc> code;
     for (const CEntry* e : entries) code.push_back(CodeDesc{e->name, e->Words(), e->locals, e->arguments});
     const std::vector<Label> starts = WriteCode(w, code, true);
@@ -60,8 +64,8 @@ CArchiveWriter WriteGame(const CEntry& main, const CEntry* step = nullptr)
     }
     WriteVariables(w,
                    {VariableDesc{"hp", -1, 0, varRefs["hp"]}, VariableDesc{"list", -1, 1, varRefs["list"]},
-                    VariableDesc{"i", -7, 0, varRefs["i"]}},
-                   true, {0, 2, 1});
+                    VariableDesc{"me", -1, 2, varRefs["me"]}, VariableDesc{"i", -7, 0, varRefs["i"]}},
+                   true, {0, 3, 1});
     std::vector<FunctionDesc> funcs;
     for (auto& [name, refs] : funcRefs) funcs.push_back(FunctionDesc{name, refs});
     WriteFunctions(w, funcs, true, {{main.name, main.localNames}});
@@ -71,6 +75,8 @@ CArchiveWriter WriteGame(const CEntry& main, const CEntry* step = nullptr)
     WriteObjects(w, {object});
     RoomDesc room{.name = "first", .creationCode = 0, .format = 2};
     room.instances = std::vector<RoomInstanceDesc>{{.object = 0, .id = 100001}};
+    for (size_t k = 0; k < creation.size(); ++k)
+        room.instances->push_back({.object = 0, .id = 100002 + int32_t(k), .creationCode = firstCreation + int32_t(k)});
     w.Chunk("ROOM").Data().clear();
     WriteRooms(w, {room});
     for (const CEntry* e : entries)
@@ -121,7 +127,7 @@ uint64_t RoomCodeAddress(CReplyReader& r)
         const int32_t id = r.S32();
         names[id] = r.String();
     }
-    EXPECT_EQ(names, (std::map<int32_t, std::string>{{100000, "hp"}, {100001, "list"}}));
+    EXPECT_EQ(names, (std::map<int32_t, std::string>{{100000, "hp"}, {100001, "list"}, {100002, "me"}}));
     EXPECT_EQ(r.U32(), 1u);  // one code entry with locals
     EXPECT_EQ(r.String(), "brl_RoomCC_first_Create");
     EXPECT_EQ(r.U32(), 1u);
@@ -139,10 +145,66 @@ uint64_t RoomCodeAddress(CReplyReader& r)
     return address;
 }
 
+// The game structure read up to its rooms section, whose first room's
+// instances with creation code it returns by id: {code index, name}.
+std::map<int32_t, std::pair<uint32_t, std::string>> StructureInstanceNames(CReplyReader& r)
+{
+    r.Skip(12);  // version words, operating system
+    EXPECT_EQ(r.U32(), 0x434F4445u);
+    for (uint32_t i = 0, n = r.U32(); i < n && !r.failed; ++i) {
+        r.U32();
+        r.String();
+        r.Skip((r.U32() + 3) / 4 * 4);
+    }
+    EXPECT_EQ(r.U32(), 0x4F424A5Fu);
+    for (uint32_t i = 0, n = r.U32(); i < n && !r.failed; ++i) {
+        r.Skip(4 * 6);
+        r.String();
+        for (int type = 0; type < 15; ++type)
+            for (uint32_t h = 0, handlers = r.U32(); h < handlers && !r.failed; ++h) {
+                r.Skip(4 + 4 + 8);
+                r.String();
+            }
+    }
+    EXPECT_EQ(r.U32(), 0x53435254u);
+    for (uint32_t i = 0, n = r.U32(); i < n && !r.failed; ++i) {
+        if (r.S32() >= 0) r.Skip(16);
+        r.String();
+    }
+    EXPECT_EQ(r.U32(), 0x46554E43u);
+    for (uint32_t i = 0, n = r.U32(); i < n && !r.failed; ++i) r.String();
+    for (int table = 0; table < 2; ++table)
+        for (int32_t i = 0, n = r.S32(); i < n && !r.failed; ++i) {
+            r.S32();
+            r.String();
+        }
+    for (uint32_t i = 0, n = r.U32(); i < n && !r.failed; ++i) {
+        r.String();
+        for (uint32_t k = 0, locals = r.U32(); k < locals && !r.failed; ++k) {
+            r.S32();
+            r.String();
+        }
+    }
+    EXPECT_EQ(r.U32(), 0x43434F44u);
+    EXPECT_EQ(r.U32(), 1u);
+    EXPECT_EQ(r.String(), "first");
+    r.U32();
+    r.U64();
+    std::map<int32_t, std::pair<uint32_t, std::string>> instances;
+    for (uint32_t i = 0, n = r.U32(); i < n && !r.failed; ++i) {
+        const uint32_t code = r.U32();
+        r.U64();
+        const std::string name = r.String();
+        instances[r.S32()] = {code, name};
+    }
+    EXPECT_FALSE(r.failed);
+    return instances;
+}
+
 // Instance record: id, object, then fixed fields up to the variables (reals,
-// and the addresses of arrays when asked for).
+// and the addresses of arrays and objects when asked for).
 std::map<int32_t, double> InstanceVariables(CReplyReader& r, int32_t* id,
-                                            std::map<int32_t, uint64_t>* arrays = nullptr)
+                                            std::map<int32_t, uint64_t>* addresses = nullptr)
 {
     *id = int32_t(r.U32());
     r.U32();                 // object_index
@@ -160,8 +222,10 @@ std::map<int32_t, double> InstanceVariables(CReplyReader& r, int32_t* id,
         const int32_t key = r.S32();
         const uint32_t kind = r.U32();
         if ((kind & 0xFFFFFF) == 0) vars[key] = r.F64();
-        else if ((kind & 0xFFFFFF) == 2 && arrays) (*arrays)[key] = r.U64();
-        else if ((kind & 0xFFFFFF) == 2) r.U64();
+        else if ((kind & 0xFFFFFF) == 2 || (kind & 0xFFFFFF) == 6) {
+            const uint64_t address = r.U64();
+            if (addresses) (*addresses)[key] = address;
+        }
     }
     return vars;
 }
@@ -268,13 +332,19 @@ struct HeldGame {
     int status = -1;
     int port = 0;
 
-    bool Start(const CArchiveWriter& game, const std::string& env = "")
+    // debugInfo: the debug-information file written beside the game, if any.
+    bool Start(const CArchiveWriter& game, const std::string& env = "", const std::vector<uint8_t>& debugInfo = {})
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::path(::testing::TempDir()) / (std::string("brantle_debug_") + info->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "xdg");
         if (!game.WriteFile((dir / "game.win").string())) return false;
+        if (!debugInfo.empty()) {
+            std::ofstream out(dir / "game.zudebug", std::ios::binary);
+            out.write(reinterpret_cast<const char*>(debugInfo.data()), std::streamsize(debugInfo.size()));
+            if (!out) return false;
+        }
         const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() +
                                 "' BRANTLE_DEBUGGER_PORT=0 BRANTLE_DEBUGGER_WAIT=1 " + env + " timeout -k 5 " +
                                 std::to_string(BrantleSeconds(60)) + " '" + BrantleExe() +
@@ -313,6 +383,8 @@ TEST(DebugAttach, BreakpointStepAndResumeInARunningGame)
     // list: row 0 {1, 2}, row 1 {3}
     main.Num(1).Int(0).WriteAt(100001, "list").Num(2).Int(1).WriteAt(100001, "list");
     main.Num(3).Int(32000).WriteAt(100001, "list");
+    // with (100001) me = self, as an object value
+    main.With(100001, [](CEntry& e) { e.Call("@@This@@", 0).Write(-1, "me"); });
     main.Num(5).Write(-7, "i");
     main.Str("before").a.Conv(vmasm::S, vmasm::V);
     main.Print();
@@ -392,13 +464,30 @@ TEST(DebugAttach, BreakpointStepAndResumeInARunningGame)
         EXPECT_EQ(rows.Left(), 0u);
         EXPECT_FALSE(rows.failed);
 
-        // Object members: no object lives at these addresses.
-        CReplyReader members = client.Ask(CDebugRequest(8).U32(2).U64(0).U64(list));
-        EXPECT_EQ(members.U32(), 2u);
+        // Object members: the instance, by the address its own variable
+        // holds, lists its variables by name; nothing lives at the null
+        // address, and an array is no object.
+        ASSERT_EQ(arrays.count(100002), 1u);
+        const uint64_t me = arrays[100002];
+        CReplyReader members = client.Ask(CDebugRequest(8).U32(3).U64(me).U64(0).U64(list));
+        EXPECT_EQ(members.U32(), 3u);
+        EXPECT_EQ(members.U64(), me);
+        ASSERT_EQ(members.U32(), 1u);
+        const uint32_t count = members.U32();
+        std::map<std::string, std::pair<uint32_t, double>> named;
+        for (uint32_t k = 0; k < count && !members.failed; ++k) {
+            const std::string name = members.String();
+            const uint32_t kind = members.U32() & 0xFFFFFF;
+            named[name] = {kind, kind == 0 ? members.F64() : double(members.U64())};
+        }
+        using Member = std::pair<uint32_t, double>;
+        EXPECT_EQ(named, (std::map<std::string, Member>{
+                             {"hp", {0, 7}}, {"list", {2, double(list)}}, {"me", {6, double(me)}}}));
         EXPECT_EQ(members.U64(), 0u);
         EXPECT_EQ(members.U32(), 0u);
         EXPECT_EQ(members.U64(), list);
         EXPECT_EQ(members.U32(), 0u);
+        EXPECT_EQ(members.Left(), 0u);
         EXPECT_FALSE(members.failed);
 
         // One step: the next instruction of the same code.
@@ -420,6 +509,81 @@ TEST(DebugAttach, BreakpointStepAndResumeInARunningGame)
     EXPECT_NE(after, std::string::npos) << out;
     EXPECT_LT(before, after);
     EXPECT_NE(out.find("after\n6\n"), std::string::npos) << out;
+    std::filesystem::remove_all(game.dir);
+}
+
+// A debug-information file: the names in a chunk of their own, then the
+// instance entries {id, offset of the name's first character}, whose count
+// claims more entries than the file holds.
+std::vector<uint8_t> DebugInstanceNames(const std::vector<std::pair<int32_t, std::string>>& entries)
+{
+    std::vector<uint8_t> b;
+    auto word = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto patch = [&](size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); };
+    b.insert(b.end(), {'F', 'O', 'R', 'M'});
+    word(0);
+    b.insert(b.end(), {'N', 'A', 'M', 'E'});
+    word(0);
+    const size_t names = b.size();
+    std::vector<uint32_t> offsets;
+    for (const auto& [id, name] : entries) {
+        if (name.empty()) {
+            offsets.push_back(0x7FFFFFF0u);  // outside the file
+            continue;
+        }
+        word(uint32_t(name.size()));
+        offsets.push_back(uint32_t(b.size()));
+        b.insert(b.end(), name.begin(), name.end());
+        b.push_back(0);
+    }
+    while (b.size() % 4) b.push_back(0);
+    patch(names - 4, uint32_t(b.size() - names));
+    b.insert(b.end(), {'I', 'N', 'S', 'T'});
+    word(uint32_t(4 + 8 * entries.size()));
+    word(uint32_t(entries.size() + 1000));
+    for (size_t k = 0; k < entries.size(); ++k) {
+        word(uint32_t(entries[k].first));
+        word(offsets[k]);
+    }
+    patch(4, uint32_t(b.size() - 8));
+    return b;
+}
+
+TEST(DebugAttach, TheStructureNamesInstancesByTheDebugInformation)
+{
+    CEntry main{"brl_RoomCC_first_Create", 1, 0, {"i"}};
+    main.Str("started").a.Conv(vmasm::S, vmasm::V);
+    main.Print();
+    std::vector<CEntry> creation;
+    for (int k = 0; k < 3; ++k) {
+        creation.emplace_back("brl_Inst_" + std::to_string(k), 0, 0);
+        creation.back().Num(int16_t(k)).Write(-1, "hp");
+    }
+    // 100002 is named, 100003's name lies outside the file, 100004 has no
+    // entry, and an entry names an instance the room does not hold.
+    const std::vector<uint8_t> debug =
+        DebugInstanceNames({{100099, "inst_ghost"}, {100002, "inst_door_left"}, {100003, ""}});
+
+    HeldGame game;
+    ASSERT_TRUE(game.Start(WriteGame(main, nullptr, {&creation[0], &creation[1], &creation[2]}), "", debug))
+        << game.Output();
+    int status = -1;
+    {
+        CDebugTestClient client;
+        ASSERT_TRUE(client.Connect(game.port));
+        CReplyReader structure = client.Ask(CDebugRequest(2));
+        using Named = std::pair<uint32_t, std::string>;
+        EXPECT_EQ(StructureInstanceNames(structure),
+                  (std::map<int32_t, Named>{
+                      {100002, {1, "inst_door_left"}}, {100003, {2, "<null>"}}, {100004, {3, "<null>"}}}));
+        EXPECT_EQ(structure.Left(), 0u + 4 + 4);  // the timelines section, empty
+        client.Send(CDebugRequest(4));
+        status = game.Finish();
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(game.Output().find("started"), std::string::npos);
     std::filesystem::remove_all(game.dir);
 }
 

@@ -1,0 +1,30 @@
+// Choosing an instance with the mouse while the debugger holds the game.
+#include "Debugger/Debugger.h"
+
+#include "Graphics/Window_DeviceMouse.h"
+#include "IO/Input_State.h"
+#include "Object/Instance.h"
+#include "Room/GameRoom.h"
+
+void Debug_TrackSelectedInstance()
+{
+    // The message copy of the input: a stopped game runs no step, so the
+    // frame copy does not move while it stands.
+    const InputMessageState& input = IO_Message();
+    const bool down = input.mouseHeld[0] != 0;
+    const bool pressed = down && !g_Debugger.selectButtonDown;
+    g_Debugger.selectButtonDown = down;
+    if (!pressed) return;
+    g_Debugger.selectedInstance = -1;
+    CGameRoom* room = Run_Room;
+    if (!room) return;
+    int x = 0, y = 0;
+    Window_PointToRoom(input.mouseX, input.mouseY, -1, x, y);
+    for (CInstance* in : room->activeInstances.Members()) {
+        if (!in || !in->IsLive()) continue;
+        if (in->CollidePoint(float(x), float(y), true)) {
+            g_Debugger.selectedInstance = in->m_id;
+            return;
+        }
+    }
+}
