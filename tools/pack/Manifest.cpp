@@ -1,5 +1,7 @@
 #include "pack/Manifest.h"
 
+#include "pack/Art_Crew.h"
+#include "pack/Art_Pages.h"
 #include "pack/Art_Scenery.h"
 
 #include <json-c/json.h>
@@ -426,7 +428,8 @@ bool CheckReferences(const Manifest& m, std::string& error)
                                                        "noise"};
     static const std::set<std::string> backgroundStyles = {"sky", "hills", "snow"};
     for (const SpriteEntry& s : m.sprites)
-        if (s.rig.empty() && !spriteStyles.count(s.art.style) && !Art_IsSceneryStyle(s.art.style))
+        if (s.rig.empty() && !spriteStyles.count(s.art.style) && !Art_IsSceneryStyle(s.art.style) &&
+            !Art_IsCrewStyle(s.art.style) && !Art_IsPageStyle(s.art.style))
             return error = "sprites.json: " + s.name + " has the unknown art style \"" + s.art.style + "\"", false;
     for (const BackgroundEntry& b : m.backgrounds)
         if (!backgroundStyles.count(b.art.style))
@@ -526,6 +529,10 @@ bool Manifest_Load(const std::string& folder, Manifest& m, std::string& error)
         if (!content.has_filename()) content = content.parent_path();
         for (SpriteEntry& s : m.sprites)
             if (!s.rig.empty()) s.rig = (content.parent_path() / s.rig).string();
+        // Pictures of the crew read each member's look from the rig files.
+        for (SpriteEntry& s : m.sprites)
+            if (auto it = s.art.texts.find("looks"); it != s.art.texts.end())
+                it->second = (content.parent_path() / it->second).string();
     }
     // Spoken lines come from the English cutscene table beside the manifest.
     if (!ReadSpokenLines(dir, m, error)) return false;
