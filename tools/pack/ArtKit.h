@@ -95,33 +95,6 @@ inline uint32_t HashText(const std::string& text)
     return h;
 }
 
-// Brush grain over what is painted: every pixel's value moves by up to
-// strength, the same on every run; transparent pixels stay transparent.
-inline void Grain(cairo_t* cr, double strength, uint32_t seed)
-{
-    cairo_surface_t* target = cairo_get_target(cr);
-    cairo_surface_flush(target);
-    unsigned char* data = cairo_image_surface_get_data(target);
-    const int stride = cairo_image_surface_get_stride(target);
-    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
-    uint32_t state = seed * 747796405u + 2891336453u;
-    const int amp = int(strength * 255);
-    if (amp <= 0) return;
-    for (int y = 0; y < h; ++y) {
-        unsigned char* row = data + size_t(y) * size_t(stride);
-        for (int x = 0; x < w; ++x) {
-            state = state * 1664525u + 1013904223u;
-            unsigned char* px = row + x * 4;
-            const int a = px[3];
-            if (a == 0) continue;
-            const int d = int((state >> 24) % unsigned(2 * amp + 1)) - amp;
-            const int dd = d * a / 255;  // premultiplied: keep each channel within alpha
-            for (int c = 0; c < 3; ++c) px[c] = static_cast<unsigned char>(std::clamp(int(px[c]) + dd, 0, a));
-        }
-    }
-    cairo_surface_mark_dirty(target);
-}
-
 // Text in DejaVu Sans through Pango with fixed font options (the pack is the
 // same on every machine), shrunk to fit the width; returns its height.
 double DrawText(cairo_t* cr, const std::string& text, double px, bool bold, double x, double y, double w, bool centre);

@@ -284,7 +284,7 @@ void Figure(cairo_t* cr, const Person& p, double w, double h, double turn)
     Rounded(cr, cx - 70 * s, 222 * s, 140 * s, 40 * s, 20 * s);
     FillLit(cr, cx - 70 * s, 222 * s, cx + 70 * s, 262 * s, Shade(p.cloth, 0.82), line);
     cairo_restore(cr);
-    Head(cr, p, cx + turn * 8 * s, 138 * s, 58 * s, 74 * s, turn);
+    Head(cr, p, cx + turn * 8 * s, 140 * s, 64 * s, 80 * s, turn);
 }
 
 // A card of the panels' ground with a soft light behind the speaker.
@@ -503,7 +503,6 @@ void Portrait(cairo_t* cr, const SpriteEntry& s, int frame, std::string& problem
         Rounded(cr, w * 0.08, h * 0.8, w * 0.84, h * 0.4, w * 0.2);
         cairo_fill(cr);
     }
-    Grain(cr, 0.025, HashText(s.name) + uint32_t(frame));
     CardEdge(cr, w, h);
 }
 
@@ -552,7 +551,6 @@ void LineUp(cairo_t* cr, const SpriteEntry& s, int frame, std::string& problem)
         cairo_paint(cr);
     }
     cairo_restore(cr);
-    Grain(cr, 0.02, HashText(s.name) + uint32_t(frame));
 }
 
 // The crew screen's backdrop: the snow plain at the end of the day, the
@@ -618,7 +616,6 @@ void LineUpBackdrop(cairo_t* cr, const SpriteEntry& s)
         cairo_arc(cr, Noise(k, 11) * w, Noise(k, 12) * h, 1 + Noise(k, 13) * 2.5, 0, 2 * M_PI);
     }
     cairo_fill(cr);
-    Grain(cr, 0.02, HashText(s.name));
 }
 
 // The cover over the line-up: the black page around the panels' rectangle

@@ -282,7 +282,7 @@ void Border(cairo_t* cr, double w, double h)
     cairo_stroke(cr);
 }
 
-void Finish(cairo_t* cr, const SpriteEntry& s, int frame, double w, double h)
+void Finish(cairo_t* cr, double w, double h)
 {
     // The corners darken a little, as on a printed page.
     cairo_pattern_t* v = cairo_pattern_create_radial(w / 2, h / 2, std::min(w, h) * 0.45, w / 2, h / 2, std::hypot(w, h) * 0.6);
@@ -291,7 +291,6 @@ void Finish(cairo_t* cr, const SpriteEntry& s, int frame, double w, double h)
     cairo_set_source(cr, v);
     cairo_paint(cr);
     cairo_pattern_destroy(v);
-    Grain(cr, 0.03, HashText(s.name) + uint32_t(frame) * 977u);
     Border(cr, w, h);
 }
 
@@ -573,7 +572,7 @@ void Credits(cairo_t* cr, const SpriteEntry& s)
             y += DrawText(cr, line.substr(1), 40, true, 0, y + 24, s.width, true) + 40;
         } else {
             Set(cr, kSnow);
-            y += DrawText(cr, line, 28, false, 40, y, s.width - 80, true) + 14;
+            y += DrawText(cr, line, 32, false, 40, y, s.width - 80, true) + 22;
         }
         if (to == text.size()) break;
     }
@@ -617,7 +616,7 @@ void Page(cairo_t* cr, const SpriteEntry& s, int frame)
     } else if (scene == "lift_off") LiftOff(cr, w, h, frame);
     else if (scene == "falls_silent") FallsSilent(cr, w, h, frame);
     else Sky(cr, w, h, kSteel, kSteelDark);
-    Finish(cr, s, frame, w, h);
+    Finish(cr, w, h);
 }
 
 } // namespace page_art
