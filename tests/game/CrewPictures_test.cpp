@@ -3,7 +3,7 @@
 // sizes, frames and origins; each is painted (not one flat colour), each
 // member looks different from the others, the glitched portrait differs
 // from the plain one, and the line-up's side pose is darker than its
-// middle one.
+// middle one; on the crew screen the chosen three stand in the middle.
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -134,6 +134,39 @@ TEST_F(CrewPictures, PaintedInTheirSizesOneLookPerMember)
     EXPECT_EQ(page[0], 0xFFFFFFu) << "inside the panels";
     EXPECT_EQ(page[1], 0u) << "under the panels";
     EXPECT_EQ(page[2], 0u) << "left of the panels";
+
+    // The crew screen with a chosen three: the middle of the line-up wears
+    // the chosen member's suit (Halun's orange or Mireva's blue in the
+    // middle slot at x 1150), frame after frame.
+    Frames(2);
+    struct Team {
+        std::vector<double> team;
+        bool orange;  // Halun (1) in the middle, else Mireva (2)
+        const char* shot;
+    };
+    for (const Team& t : {Team{{1, 3, 4}, true, "ct3_lineup_134.png"}, Team{{2, 6, 5}, false, "ct3_lineup_265.png"}}) {
+        GotoRoom(rm_intro);
+        ASSERT_EQ(Room(), rm_intro) << Log();
+        Frames(1);  // the intro draws its three
+        SetGlobalArray("team", t.team);
+        // Skipped to the end of the fade, which makes the line-up; then the
+        // fade back is done at once.
+        SetInstance("obj_cutscenes", "timer", 26);
+        SetInstance("obj_cutscenes", "box", -1);
+        SetInstance("obj_cutscenes", "fadeOut", 1.25);
+        Frames(1);
+        ASSERT_FALSE(InstanceIds("obj_intro_crew").empty());
+        SetInstance("obj_cutscenes", "fadeOut", 0);
+        for (int k = 0; k < 3; ++k) {
+            const std::vector<uint32_t> frame = Frame(k == 2 && ShotsWanted() ? t.shot : "");
+            ASSERT_EQ(frame.size(), 1920u * 1080u);
+            const uint32_t chest = frame[613 * 1920 + 1190];  // 0xAARRGGBB
+            const int red = int((chest >> 16) & 0xFF), blue = int(chest & 0xFF);
+            if (t.orange) EXPECT_GT(red, blue + 40) << "frame " << k;
+            else EXPECT_GT(blue, red + 40) << "frame " << k;
+            Frames(1);
+        }
+    }
 }
 
 } // namespace
