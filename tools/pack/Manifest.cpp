@@ -1,5 +1,6 @@
 #include "pack/Manifest.h"
 
+#include "pack/Art.h"
 #include "pack/Art_Crew.h"
 #include "pack/Art_Pages.h"
 #include "pack/Art_Scenery.h"
@@ -7,6 +8,7 @@
 #include <json-c/json.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -207,6 +209,19 @@ bool ReadSprites(json_object* root, Manifest& m, std::string& error)
                 if (!label || !json_object_is_type(label, json_type_string))
                     return error = "sprites.json: " + one.name + " has a label that is not a text", false;
                 one.art.texts["text"] = json_object_get_string(label);
+            }
+            // "fit": "words": each language's picture as much wider or
+            // narrower than the first language's as its words are (the
+            // pause menu's mouse areas follow the pictures' widths).
+            if (labels && n > 0 && one.art.Text("fit") == "words") {
+                SpriteEntry firstLanguage = s;
+                firstLanguage.art.numbers["language"] = 0;
+                firstLanguage.art.texts["text"] = json_object_get_string(json_object_array_get_idx(labels, 0));
+                const int base = Art_LabelWidth(firstLanguage), words = Art_LabelWidth(one);
+                if (base > 0 && words > 0) {
+                    one.width = std::clamp(int(std::lround(double(s.width) * words / base)), 2 * s.height, 2048);
+                    one.xOrigin = one.width / 2;
+                }
             }
             m.sprites.push_back(one);
         }
