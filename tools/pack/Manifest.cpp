@@ -1,6 +1,7 @@
 #include "pack/Manifest.h"
 
 #include "pack/Art.h"
+#include "pack/Art_Controls.h"
 #include "pack/Art_Crew.h"
 #include "pack/Art_Pages.h"
 #include "pack/Art_Scenery.h"
@@ -444,7 +445,7 @@ bool CheckReferences(const Manifest& m, std::string& error)
     static const std::set<std::string> backgroundStyles = {"sky", "hills", "snow"};
     for (const SpriteEntry& s : m.sprites)
         if (s.rig.empty() && !spriteStyles.count(s.art.style) && !Art_IsSceneryStyle(s.art.style) &&
-            !Art_IsCrewStyle(s.art.style) && !Art_IsPageStyle(s.art.style))
+            !Art_IsCrewStyle(s.art.style) && !Art_IsPageStyle(s.art.style) && !Art_IsControlStyle(s.art.style))
             return error = "sprites.json: " + s.name + " has the unknown art style \"" + s.art.style + "\"", false;
     for (const BackgroundEntry& b : m.backgrounds)
         if (!backgroundStyles.count(b.art.style))
