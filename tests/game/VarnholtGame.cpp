@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
+#include <map>
 
 #include "Code/Builtin_Table.h"
 #include "Code/CompiledGameLink.h"
@@ -91,9 +92,11 @@ struct Started {
     int64_t until;
 };
 std::vector<Started> s_playing;
+std::map<int, double> s_lengths;  // given by the test
 
 double SoundLength(CInstance* self, int sound)
 {
+    if (auto it = s_lengths.find(sound); it != s_lengths.end()) return it->second;
     if (!s_soundLength) return 0;
     RValue arg, result;
     RValue_SetReal(&arg, sound);
@@ -211,6 +214,7 @@ void CVarnholtGame::SetUp()
     fs::create_directories(save);
     s_sounds.clear();
     s_playing.clear();
+    s_lengths.clear();
     s_log.text.clear();
 }
 
@@ -582,6 +586,7 @@ std::string CVarnholtGame::Log() const
 }
 
 const std::vector<int>& CVarnholtGame::SoundsStarted() const { return s_sounds; }
+void CVarnholtGame::SoundLasts(int sound, double seconds) { s_lengths[sound] = seconds; }
 
 void CVarnholtGame::Shot(const std::string& png)
 {

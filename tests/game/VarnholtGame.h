@@ -108,6 +108,9 @@ protected:
     // Sounds started with audio_play_sound or audio_play_sound_on, by sound
     // index, in order.
     const std::vector<int>& SoundsStarted() const;
+    // How long a started sound lasts on the frame clock, in place of the
+    // one second the null audio gives a sound whose length it cannot tell.
+    void SoundLasts(int sound, double seconds);
 
     // The application surface as 0xAARRGGBB pixels, top row first; saved as
     // a PNG of that name in the test folder when a name is given.

@@ -1,5 +1,8 @@
 #include "pack/Art.h"
 
+#include "pack/Art_Controls.h"
+#include "pack/Art_Crew.h"
+#include "pack/Art_Pages.h"
 #include "pack/Art_Scenery.h"
 
 #include <cairo.h>
@@ -98,7 +101,7 @@ const FileFontMap& FontMapOf(const char* path)
 // face, only that font file draws; returns the number of characters it had
 // no glyph for (or that could not be drawn at all).
 int DrawText(cairo_t* cr, const std::string& text, double px, bool bold, double x, double y, double w, double h,
-             bool centre, const GameFont* face = nullptr)
+             bool centre, const GameFont* face = nullptr, int* measured = nullptr)
 {
     const FileFontMap* file = face ? &FontMapOf(face->source) : nullptr;
     if (file && !file->map) return int(text.size());
@@ -128,6 +131,7 @@ int DrawText(cairo_t* cr, const std::string& text, double px, bool bold, double 
     pango_layout_set_text(layout, text.c_str(), -1);
     int tw = 0, th = 0;
     pango_layout_get_pixel_size(layout, &tw, &th);
+    if (measured) *measured = tw;
     // Words longer in another language shrink to fit rather than being cut.
     if (tw > w - 4 && tw > 0) {
         pango_font_description_set_absolute_size(font, px * (w - 4) / tw * PANGO_SCALE);
@@ -274,10 +278,12 @@ void Label(cairo_t* cr, const SpriteEntry& s, Rgb c, int frame, bool button, std
     const double px = s.height * 0.62;
     const GameFont* face = GameFonts_ForLanguage(int(s.art.Number("language", -1)));
     if (button && frame > 0) Box(cr, s.width, s.height, {1, 1, 1}, 0.18);
+    // Buttons and pictures placed by their centre carry their words centred.
+    const bool centre = button || s.art.Text("align") == "centre";
     cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
-    DrawText(cr, text, px, true, button ? 2 : 6, 2, s.width, s.height, button, face);
+    DrawText(cr, text, px, true, centre ? 2 : 6, 2, s.width, s.height, centre, face);
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
-    const int unknown = DrawText(cr, text, px, true, button ? 0 : 4, 0, s.width, s.height, button, face);
+    const int unknown = DrawText(cr, text, px, true, centre ? 0 : 4, 0, s.width, s.height, centre, face);
     if (face && unknown > 0)
         problem = s.name + ": \"" + text + "\" has characters " + face->source + " cannot draw";
 }
@@ -427,7 +433,8 @@ Picture Art_PaintSpriteFrame(const SpriteEntry& s, int frame)
     const double alpha = s.art.Number("alpha", 1.0);
     const std::string& style = s.art.style;
     std::string problem;
-    if (Art_PaintScenery(cr, s, frame)) {
+    if (Art_PaintScenery(cr, s, frame) || Art_PaintCrew(cr, s, frame, problem) || Art_PaintPage(cr, s, frame) ||
+        Art_PaintControls(cr, s, frame)) {
     } else if (style == "logo") Logo(cr, s, c, frame, false);
     else if (style == "glitch") Logo(cr, s, c, frame, true);
     else if (style == "cursor") Cursor(cr, s.width, s.height, c, alpha);
@@ -447,6 +454,18 @@ Picture Art_PaintSpriteFrame(const SpriteEntry& s, int frame)
     p.problem = problem;
     cairo_surface_destroy(surface);
     return p;
+}
+
+int Art_LabelWidth(const SpriteEntry& s)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    int width = 0;
+    DrawText(cr, s.art.Text("text", s.name), s.height * 0.62, true, 0, 0, 1e6, s.height, false,
+             GameFonts_ForLanguage(int(s.art.Number("language", -1))), &width);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return width;
 }
 
 Picture Art_PaintBackground(const BackgroundEntry& b)

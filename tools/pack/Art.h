@@ -28,4 +28,8 @@ struct Picture {
 Picture Art_PaintSpriteFrame(const SpriteEntry& sprite, int frame);
 Picture Art_PaintBackground(const BackgroundEntry& background);
 
+// The width in pixels of a label sprite's words as its style draws them (at
+// its height, in its language's font), before any shrinking to fit.
+int Art_LabelWidth(const SpriteEntry& sprite);
+
 } // namespace pack

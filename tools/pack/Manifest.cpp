@@ -1,10 +1,15 @@
 #include "pack/Manifest.h"
 
+#include "pack/Art.h"
+#include "pack/Art_Controls.h"
+#include "pack/Art_Crew.h"
+#include "pack/Art_Pages.h"
 #include "pack/Art_Scenery.h"
 
 #include <json-c/json.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -205,6 +210,19 @@ bool ReadSprites(json_object* root, Manifest& m, std::string& error)
                 if (!label || !json_object_is_type(label, json_type_string))
                     return error = "sprites.json: " + one.name + " has a label that is not a text", false;
                 one.art.texts["text"] = json_object_get_string(label);
+            }
+            // "fit": "words": each language's picture as much wider or
+            // narrower than the first language's as its words are (the
+            // pause menu's mouse areas follow the pictures' widths).
+            if (labels && n > 0 && one.art.Text("fit") == "words") {
+                SpriteEntry firstLanguage = s;
+                firstLanguage.art.numbers["language"] = 0;
+                firstLanguage.art.texts["text"] = json_object_get_string(json_object_array_get_idx(labels, 0));
+                const int base = Art_LabelWidth(firstLanguage), words = Art_LabelWidth(one);
+                if (base > 0 && words > 0) {
+                    one.width = std::clamp(int(std::lround(double(s.width) * words / base)), 2 * s.height, 2048);
+                    one.xOrigin = one.width / 2;
+                }
             }
             m.sprites.push_back(one);
         }
@@ -426,7 +444,8 @@ bool CheckReferences(const Manifest& m, std::string& error)
                                                        "noise"};
     static const std::set<std::string> backgroundStyles = {"sky", "hills", "snow"};
     for (const SpriteEntry& s : m.sprites)
-        if (s.rig.empty() && !spriteStyles.count(s.art.style) && !Art_IsSceneryStyle(s.art.style))
+        if (s.rig.empty() && !spriteStyles.count(s.art.style) && !Art_IsSceneryStyle(s.art.style) &&
+            !Art_IsCrewStyle(s.art.style) && !Art_IsPageStyle(s.art.style) && !Art_IsControlStyle(s.art.style))
             return error = "sprites.json: " + s.name + " has the unknown art style \"" + s.art.style + "\"", false;
     for (const BackgroundEntry& b : m.backgrounds)
         if (!backgroundStyles.count(b.art.style))
@@ -526,6 +545,10 @@ bool Manifest_Load(const std::string& folder, Manifest& m, std::string& error)
         if (!content.has_filename()) content = content.parent_path();
         for (SpriteEntry& s : m.sprites)
             if (!s.rig.empty()) s.rig = (content.parent_path() / s.rig).string();
+        // Pictures of the crew read each member's look from the rig files.
+        for (SpriteEntry& s : m.sprites)
+            if (auto it = s.art.texts.find("looks"); it != s.art.texts.end())
+                it->second = (content.parent_path() / it->second).string();
     }
     // Spoken lines come from the English cutscene table beside the manifest.
     if (!ReadSpokenLines(dir, m, error)) return false;

@@ -4,6 +4,8 @@
 //
 //   brantle_pack -manifest DIR -fonts DIR -out FILE [-header FILE]
 //                [-texts DIR -texts-out DIR] [-game-fonts-out DIR] [-pages DIR]
+//                [-sheets DIR]   (contact sheets of the painted sprites)
+//                [-frames PREFIX DIR]   (the frames of the sprites so named, full size)
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "pack/GameFonts.h"
 #include "pack/Manifest.h"
 #include "pack/Pack.h"
+#include "pack/Sheets.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ int Fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
-    std::string manifestDir, fontDir = "/usr/share/fonts/truetype/dejavu", out, header, texts, textsOut, pages, gameFonts;
+    std::string manifestDir, fontDir = "/usr/share/fonts/truetype/dejavu", out, header, texts, textsOut, pages, gameFonts, sheets, framesPrefix, framesDir;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -52,14 +55,18 @@ int main(int argc, char** argv)
         else if (a == "-texts-out" && hasValue) textsOut = argv[++i];
         else if (a == "-pages" && hasValue) pages = argv[++i];
         else if (a == "-game-fonts-out" && hasValue) gameFonts = argv[++i];
+        else if (a == "-sheets" && hasValue) sheets = argv[++i];
+        else if (a == "-frames" && i + 2 < argc) framesPrefix = argv[++i], framesDir = argv[++i];
         else return Fail("unknown or incomplete argument " + a);
     }
-    if (manifestDir.empty() || out.empty()) return Fail("give -manifest DIR and -out FILE");
+    if (manifestDir.empty() || (out.empty() && framesDir.empty())) return Fail("give -manifest DIR and -out FILE");
 
     const auto start = std::chrono::steady_clock::now();
     pack::Manifest manifest;
     std::string error;
     if (!pack::Manifest_Load(manifestDir, manifest, error)) return Fail(error);
+    if (out.empty())  // only the frames asked for
+        return pack::Sheets_WriteFrames(manifest, framesPrefix, framesDir, error) ? 0 : Fail(error);
     // The tables first: they are quick to check, and a pack that fails
     // leaves no archive that looks complete.
     if (!texts.empty() && !pack::Pack_Texts(texts, textsOut.empty() ? "Texts" : textsOut, error)) return Fail(error);
@@ -85,6 +92,8 @@ int main(int argc, char** argv)
             if (!std::filesystem::remove(path, ec)) break;
         }
     }
+    if (!sheets.empty() && !pack::Sheets_Write(manifest, sheets, error)) return Fail(error);
+    if (!framesDir.empty() && !pack::Sheets_WriteFrames(manifest, framesPrefix, framesDir, error)) return Fail(error);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("brantle_pack: %s: %zu bytes, %zu texture pages, %zu sprites, %zu fonts, %zu sounds, %zu rooms "
                 "in %.2f s\n",
