@@ -3,8 +3,11 @@
 // zoom 2 and the pan stops instead of reversing over a long frame; Left
 // jumps between points of interest; an earthquake shakes the camera's goal
 // for 120 steps. With a pad the pointer lands on the thing the camera
-// jumped to; a wide tooltip stands 40 px higher than a narrow one.
+// jumped to; a wide tooltip stands 40 px higher than a narrow one. The
+// monolith's rise shakes the camera in rumbles of 300 steps.
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,6 +162,85 @@ TEST_F(VarnholtCamera, ADayThreeQuakeShakesTheGoalForOneHundredTwentySteps)
     EXPECT_NEAR(steps, 120, 1);
     EXPECT_EQ(GlobalReal("earthquake"), 0);
     EXPECT_EQ(InstanceCount("obj_screenshake"), 0);
+}
+
+// The monolith's rise shakes the camera harder and longer than a quake:
+// with a pad, the goal wanders up to 15 px a step and the view follows it;
+// the rumble ends after 300 steps and, while the monolith still climbs, a
+// fresh one starts in the same step. Paused, the goal and the monolith stand
+// still while the rumble's time runs on; at the stage's height the shake
+// ends and the goal keeps its last place.
+TEST_F(VarnholtCamera, TheMonolithsRiseShakesThePadCameraInThreeHundredStepRumbles)
+{
+    NewGame();
+    PadTap(kPadB);
+    Frames(2);
+    ASSERT_EQ(GlobalReal("controler"), 1);
+    SetInstance("obj_camera", "targetX", 6000);
+    Frames(30);
+    EXPECT_EQ(Started(varnholt::snd_monolithquake), 0);
+
+    SetInstance("obj_background", "monolithLevel", 1);
+    Frames(1);
+    const std::vector<int32_t> first = InstanceIds("obj_monolithshake");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(Started(varnholt::snd_monolithquake), 1);
+    for (int32_t facility : InstanceIds("obj_parent_active"))
+        EXPECT_EQ(kit::Num(kit::ObjGet(facility, varnholt::var::earthquakeDamage).v), 10) << facility;
+
+    const auto viewX = [] { return kit::Num(kit::ObjGetB(varnholt::obj_camera, varnholt::bvar::view_xview, 0).v); };
+    const auto alarm = [](int32_t shake) { return kit::Num(kit::ObjGetB(shake, varnholt::bvar::alarm, 0).v); };
+    EXPECT_EQ(alarm(first[0]), 300);
+    double goal = InstanceReal("obj_camera", "targetX");
+    double furthest = 0;
+    std::set<double> views{viewX()};
+    for (int step = 0; step < 40; ++step) {
+        Frames(1);
+        const double now = InstanceReal("obj_camera", "targetX");
+        EXPECT_LE(std::abs(now - goal), 15);
+        EXPECT_EQ(now, std::floor(now));
+        furthest = std::max(furthest, std::abs(now - goal));
+        goal = now;
+        views.insert(viewX());
+    }
+    EXPECT_GT(furthest, 10) << "steps wider than an ordinary quake's";
+    EXPECT_GT(views.size(), 10u) << "the view follows the wandering goal";
+    // The rumble's time is moved on to its last steps: it ends on its alarm
+    // and, the monolith still climbing, a fresh one starts in that step.
+    ASSERT_EQ(InstanceIds("obj_monolithshake"), first);
+    EXPECT_EQ(alarm(first[0]), 260);
+    kit::ObjSetB(first[0], varnholt::bvar::alarm, kit::Val(3).v, 0);
+    Frames(2);
+    EXPECT_EQ(InstanceIds("obj_monolithshake"), first);
+    Frames(1);
+    ASSERT_EQ(InstanceCount("obj_monolithshake"), 1);
+    EXPECT_NE(InstanceIds("obj_monolithshake"), first);
+    EXPECT_EQ(Started(varnholt::snd_monolithquake), 2);
+
+    // Paused: nothing moves, the rumble's alarm runs on.
+    Tap(32);
+    Frames(1);
+    ASSERT_EQ(GlobalReal("pause"), 1);
+    const int32_t shake = InstanceIds("obj_monolithshake")[0];
+    const double left = alarm(shake);
+    goal = InstanceReal("obj_camera", "targetX");
+    const double rise = InstanceReal("obj_background", "monolithY");
+    Frames(20);
+    EXPECT_EQ(InstanceReal("obj_camera", "targetX"), goal);
+    EXPECT_EQ(InstanceReal("obj_background", "monolithY"), rise);
+    EXPECT_EQ(alarm(shake), left - 20);
+    Tap(32);
+    Frames(1);
+    ASSERT_EQ(GlobalReal("pause"), 0);
+
+    // At the stage's height the shake goes and the goal stays where it was.
+    SetInstance("obj_background", "monolithY", 1990.3);
+    Frames(2);
+    EXPECT_EQ(InstanceCount("obj_monolithshake"), 0);
+    goal = InstanceReal("obj_camera", "targetX");
+    Frames(10);
+    EXPECT_EQ(InstanceReal("obj_camera", "targetX"), goal);
+    EXPECT_EQ(Started(varnholt::snd_monolithquake), 2);
 }
 
 // The pad's pointer follows the camera's jumps: onto a facility 40 px

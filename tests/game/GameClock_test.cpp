@@ -169,7 +169,11 @@ TEST_F(VarnholtGameRoom, WindOverLongFramesApproachesItsTargetWithoutPassingIt)
     }
     EXPECT_NEAR(InstanceReal("obj_Weather", "velocityX"), -45, 1e-9);
 
-    // A blizzard: fog, snow and the blizzard layer over the room.
+    // Clear weather, then a blizzard: fog, snow and the blizzard layer over
+    // the room.
+    SetInstance("obj_game_control", "weather", 0);
+    Frames(40);
+    Shot("gm2_game_weather0.png");
     SetInstance("obj_game_control", "weather", 3);
     Frames(40);
     EXPECT_EQ(InstanceReal("obj_Weather", "blizzard"), 0.8);

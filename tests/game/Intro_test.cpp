@@ -3,6 +3,7 @@
 // leaves for the game room; a confirm during the panels skips to the
 // line-up; a survival game passes straight through.
 #include <string>
+#include <utility>
 
 #include "game/VarnholtGame.h"
 #include "generated/VarnholtIds.h"
@@ -62,6 +63,15 @@ TEST_F(VarnholtIntro, LeftAloneItReachesTheLineUpAndWaitsThenThePromptLeavesForT
     EXPECT_EQ(Box(), 1);
     EXPECT_EQ(Caption(), CutsceneEntry(0));
     Shot("gm2_intro_panel1.png");
+    // Pictures of the next three panels, each a little after it opens.
+    if (ShotsWanted()) {
+        for (const auto& [box, opens] : {std::pair{2, 6.0}, {3, 12.0}, {4, 19.0}}) {
+            SetInstance("obj_cutscenes", "timer", opens - 0.1);
+            Frames(150);
+            EXPECT_EQ(Box(), box);
+            Shot("gm2_intro_panel" + std::to_string(box) + ".png");
+        }
+    }
     // The clock is moved on to the fourth panel's end (the panels take
     // about 1,400 frames); the panels are over when round(timer) is 26.
     SetInstance("obj_cutscenes", "box", 4);

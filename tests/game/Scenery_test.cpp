@@ -7,6 +7,7 @@
 // foreground pieces show their frames.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -233,6 +234,143 @@ TEST_F(VarnholtScenery, ThePlantsLampsShowTheirStateFrame)
         Frames(1);
         ASSERT_EQ(InstanceReal("obj_powerplant", "damage"), k.damage) << "the plant's own step kept it";
         EXPECT_EQ(FramesOf(varnholt::spr_lights_powerplant), std::vector<double>{k.frame});
+    }
+}
+
+// What the frame shows at a room point through view 0, as 0xRRGGBB.
+uint32_t Seen(const std::vector<uint32_t>& frame, double roomX, double roomY)
+{
+    using varnholt::bvar::view_hview, varnholt::bvar::view_wview, varnholt::bvar::view_xview,
+        varnholt::bvar::view_yview;
+    const auto view = [](int b) { return kit::Num(kit::ObjGetB(varnholt::obj_camera, b, 0).v); };
+    const int sx = int(std::floor((roomX - view(view_xview)) * 1920 / view(view_wview)));
+    const int sy = int(std::floor((roomY - view(view_yview)) * 1080 / view(view_hview)));
+    const bool inside = sx >= 0 && sx < 1920 && sy >= 0 && sy < 1080 && frame.size() == 1920u * 1080u;
+    EXPECT_TRUE(inside) << roomX << "," << roomY << " is outside the view";
+    return inside ? frame[size_t(sy) * 1920 + size_t(sx)] & 0xFFFFFF : 0;
+}
+
+int Brightness(uint32_t p) { return int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF); }
+int Red(uint32_t p) { return int((p >> 16) & 0xFF); }
+int Green(uint32_t p) { return int((p >> 8) & 0xFF); }
+
+// The sum of the channels' differences of two pixels, of each of three.
+int Apart(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, size_t k)
+{
+    return std::abs(Red(a[k]) - Red(b[k])) + std::abs(Green(a[k]) - Green(b[k])) +
+           std::abs(int(a[k] & 0xFF) - int(b[k] & 0xFF));
+}
+// The fog drifting over the scene shifts a colour by a few steps.
+void ExpectAlike(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const char* what)
+{
+    for (size_t k = 0; k < 3; ++k) EXPECT_LE(Apart(a, b, k), 24) << what << ", lamp " << k;
+}
+
+// Pixels read back from the screen, at noon in calm weather with the crew
+// out of the way.
+class VarnholtSceneryShown : public VarnholtScenery {
+protected:
+    void NewGameSeen()
+    {
+        NewGame(0, true);
+        SetGlobal("time", 12);
+        SetInstance("obj_game_control", "tempTime", 12);
+        SetInstance("obj_game_control", "weather", 0);
+        for (int32_t member : InstanceIds("obj_parent_character")) {
+            kit::ObjSetB(member, varnholt::bvar::x, kit::Val(22000).v);
+            kit::ObjSetB(member, varnholt::bvar::speed, kit::Val(0).v);
+        }
+    }
+    // The view at a zoom level at once: 1:1 on screen zoomed in, a third
+    // at the normal view.
+    void ViewAt(int zoom, double x)
+    {
+        SetInstance("obj_camera", "zoomChoice", zoom);
+        SetInstance("obj_camera", "zoom", zoom);
+        SetInstance("obj_camera", "zoomWTarget", zoom == 2 ? 1920 : 5760);
+        kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::view_wview, kit::Val(zoom == 2 ? 1920 : 5760).v, 0);
+        kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::view_hview, kit::Val(zoom == 2 ? 1080 : 3240).v, 0);
+        SetInstance("obj_middleground_front", "wallAlpha", zoom == 2 ? 0 : 1);
+        CameraAt(x);
+        // The camera at its zoom level's height, the view around it.
+        const double y = zoom == 2 ? 2520 : 2460;
+        kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::y, kit::Val(y).v);
+        kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::view_xview, kit::Val(x - (zoom == 2 ? 960 : 2880)).v, 0);
+        kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::view_yview, kit::Val(y - (zoom == 2 ? 540 : 1620)).v, 0);
+        Frames(3);
+    }
+    std::string Png(const std::string& name) { return ShotsWanted() ? "gm7_" + name + ".png" : ""; }
+    // The three lamps' centres, as the frame shows them.
+    std::vector<uint32_t> Lamps(const std::vector<uint32_t>& frame)
+    {
+        const double x = InstanceBuiltin("obj_powerplant", "x") - 40, y = InstanceBuiltin("obj_powerplant", "y") + 59;
+        return {Seen(frame, x + 12, y + 12), Seen(frame, x + 30, y + 12), Seen(frame, x + 48, y + 12)};
+    }
+    // A rock's survival frame carries a broken mast rising through its
+    // upper part: the point where the mast stands 42 px below the top.
+    uint32_t Mast(const std::vector<uint32_t>& frame, double pieceX, double pieceY)
+    {
+        return Seen(frame, InstanceBuiltin("obj_foreground", "x") + pieceX + 851,
+                    InstanceBuiltin("obj_foreground", "y") + pieceY + 1620 + 42);
+    }
+};
+
+// On screen the plant's lamps take the colour of the state's frame, the
+// same in every frame while the state holds: broken (red), whole (at 0 and
+// below alike), the repair's two frames, and none above 1. The foreground's
+// two rocks show the land behind where the survival frame has its mast;
+// in survival the mast stands there, near black, frame after frame.
+TEST_F(VarnholtSceneryShown, ThePlantsLampsAndTheSurvivalRocksShowTheirFramesOnScreen)
+{
+    NewGameSeen();
+    // With an engineer the curtain fades when zoomed in and shows the lamps.
+    SetInstance("obj_draw_powerpland", "engeneer", 1);
+    ViewAt(2, InstanceBuiltin("obj_powerplant", "x"));
+    const struct {
+        double damage, repairFrame;
+        int frame;  // -1: no lamp
+    } cases[] = {{1, 2, 0}, {0, 2, 1}, {-0.5, 3, 1}, {0.5, 2, 2}, {0.5, 3, 3}, {1.5, 2, -1}};
+    std::map<int, std::vector<uint32_t>> byFrame;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "damage " << k.damage << ", repair frame " << k.repairFrame);
+        SetInstance("obj_powerplant", "damage", k.damage);
+        SetInstance("obj_powerplant", "repairFrame", k.repairFrame);
+        SetInstance("obj_powerplant", "damageCooldown", 1000);
+        Frames(1);
+        ASSERT_EQ(InstanceReal("obj_powerplant", "damage"), k.damage) << "the plant's own step kept it";
+        const std::vector<uint32_t> first = Lamps(Frame(Png("lamps_" + std::to_string(k.frame + 1))));
+        for (int f = 0; f < 2; ++f) {
+            Frames(1);
+            ExpectAlike(Lamps(Frame()), first, "the next frames");
+        }
+        auto [it, fresh] = byFrame.emplace(k.frame, first);
+        if (!fresh) ExpectAlike(first, it->second, "the same lamp frame");
+    }
+    for (const auto& [a, pa] : byFrame)
+        for (const auto& [b, pb] : byFrame)
+            for (size_t lamp = 0; a < b && lamp < 3; ++lamp)
+                EXPECT_GT(Apart(pa, pb, lamp), 60) << "lamp " << lamp << " of frame " << a << " and of frame " << b;
+    for (uint32_t p : byFrame[0]) EXPECT_GT(Red(p), Green(p) + 60) << "broken lamps are red: " << std::hex << p;
+
+    // Each rock with the camera where it is in view, and its piece's place.
+    const struct {
+        double camera, pieceX, pieceY;
+    } rocks[] = {{2880, 456, 0}, {6000, 6896, -20}};
+    std::vector<uint32_t> seen[2];
+    for (int survival : {0, 1}) {
+        SetGlobal("survival", survival);
+        for (const auto& rock : rocks) {
+            ViewAt(1, rock.camera);
+            const std::string name = "rock_" + std::to_string(int(rock.pieceX)) + (survival ? "_survival" : "_normal");
+            seen[survival].push_back(Mast(Frame(Png(name)), rock.pieceX, rock.pieceY));
+            Frames(1);
+            seen[survival].push_back(Mast(Frame(), rock.pieceX, rock.pieceY));
+        }
+    }
+    for (size_t k = 0; k < seen[0].size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "rock " << k / 2 << ", frame " << k % 2);
+        EXPECT_LT(Brightness(seen[1][k]), 100) << std::hex << seen[1][k];
+        EXPECT_GT(Brightness(seen[0][k]), Brightness(seen[1][k]) + 150) << std::hex << seen[0][k];
     }
 }
 

@@ -133,12 +133,52 @@ void RecordPlaySoundOn(RValue* result, CInstance* self, CInstance* other, int32_
     if (s_playSoundOn) s_playSoundOn(result, self, other, argc, args);
 }
 
+// Stops, pauses and resumes are recorded and passed on; a stop also ends
+// the stand-in's voices of that sound, a stop of everything all of them.
+std::vector<SoundCall> s_soundCalls;
+BuiltinHandler s_stopSound = nullptr, s_stopAll = nullptr, s_pauseSound = nullptr, s_resumeSound = nullptr;
+
+void RecordSoundCall(const char* builtin, BuiltinHandler real, RValue* result, CInstance* self, CInstance* other,
+                     int32_t argc, RValue* args)
+{
+    const int sound = argc > 0 ? int(kit::Num(args[0])) : -1;
+    s_soundCalls.push_back({builtin, sound});
+    if (real) real(result, self, other, argc, args);
+}
+
+void RecordStopSound(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
+{
+    RecordSoundCall("audio_stop_sound", s_stopSound, result, self, other, argc, args);
+    if (argc > 0)
+        std::erase_if(s_playing, [&](const Started& s) { return s.sound == int(kit::Num(args[0])); });
+}
+
+void RecordStopAll(RValue* result, CInstance* self, CInstance* other, int32_t, RValue* args)
+{
+    RecordSoundCall("audio_stop_all", s_stopAll, result, self, other, 0, args);
+    s_playing.clear();
+}
+
+void RecordPauseSound(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
+{
+    RecordSoundCall("audio_pause_sound", s_pauseSound, result, self, other, argc, args);
+}
+
+void RecordResumeSound(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
+{
+    RecordSoundCall("audio_resume_sound", s_resumeSound, result, self, other, argc, args);
+}
+
+bool StandInPlaying(int sound)
+{
+    for (const Started& s : s_playing)
+        if (s.sound == sound && s.until > s_now) return true;
+    return false;
+}
+
 void SoundIsPlaying(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    bool playing = false;
-    if (argc > 0)
-        for (const Started& s : s_playing) playing |= s.sound == int(kit::Num(args[0])) && s.until > s_now;
-    RValue_SetReal(result, playing ? 1 : 0);
+    RValue_SetReal(result, argc > 0 && StandInPlaying(int(kit::Num(args[0]))) ? 1 : 0);
 }
 
 void SystemLanguage(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
@@ -215,6 +255,7 @@ void CVarnholtGame::SetUp()
     s_sounds.clear();
     s_playing.clear();
     s_lengths.clear();
+    s_soundCalls.clear();
     s_log.text.clear();
 }
 
@@ -304,6 +345,14 @@ void CVarnholtGame::Start(const GameOptions& options)
     Function_Replace("audio_play_sound_on", &RecordPlaySoundOn);
     s_soundLength = HandlerOf("audio_sound_length");
     Function_Replace("audio_is_playing", &SoundIsPlaying);
+    s_stopSound = HandlerOf("audio_stop_sound");
+    Function_Replace("audio_stop_sound", &RecordStopSound);
+    s_stopAll = HandlerOf("audio_stop_all");
+    Function_Replace("audio_stop_all", &RecordStopAll);
+    s_pauseSound = HandlerOf("audio_pause_sound");
+    Function_Replace("audio_pause_sound", &RecordPauseSound);
+    s_resumeSound = HandlerOf("audio_resume_sound");
+    Function_Replace("audio_resume_sound", &RecordResumeSound);
     PutBuiltin("os_get_language", &SystemLanguage);
     for (const auto& [builtin, handler] : options.builtins) PutBuiltin(builtin, handler);
     if (options.osType) OverrideOsType(*options.osType);
@@ -587,6 +636,8 @@ std::string CVarnholtGame::Log() const
 
 const std::vector<int>& CVarnholtGame::SoundsStarted() const { return s_sounds; }
 void CVarnholtGame::SoundLasts(int sound, double seconds) { s_lengths[sound] = seconds; }
+const std::vector<SoundCall>& CVarnholtGame::SoundCalls() const { return s_soundCalls; }
+bool CVarnholtGame::SoundPlaying(int sound) const { return StandInPlaying(sound); }
 
 void CVarnholtGame::Shot(const std::string& png)
 {

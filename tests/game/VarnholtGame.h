@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,15 @@ struct GameOptions {
     // What os_type reads, in place of the system this runner is built for
     // (6, Linux): 0 lets a test take a script's Windows branch.
     std::optional<double> osType;
+};
+
+// A call that stops, pauses or resumes sounds: the builtin's name and its
+// first argument (-1 for audio_stop_all).
+struct SoundCall {
+    std::string builtin;
+    int sound;
+    bool operator==(const SoundCall&) const = default;
+    friend void PrintTo(const SoundCall& c, std::ostream* os) { *os << c.builtin << "(" << c.sound << ")"; }
 };
 
 class CVarnholtGame : public ::testing::Test {
@@ -111,6 +121,12 @@ protected:
     // How long a started sound lasts on the frame clock, in place of the
     // one second the null audio gives a sound whose length it cannot tell.
     void SoundLasts(int sound, double seconds);
+    // audio_stop_sound, audio_stop_all, audio_pause_sound and
+    // audio_resume_sound as the game called them, in order.
+    const std::vector<SoundCall>& SoundCalls() const;
+    // Whether audio_is_playing answers yes for the sound: started, not yet
+    // past its length on the frame clock, not stopped since.
+    bool SoundPlaying(int sound) const;
 
     // The application surface as 0xAARRGGBB pixels, top row first; saved as
     // a PNG of that name in the test folder when a name is given.

@@ -279,9 +279,16 @@ protected:
         Start(o);
         ASSERT_TRUE(FramesUntilRoom(rm_mainmenu)) << Log();
         Frames(3);
+        ASSERT_TRUE(SoundPlaying(snd_music_mainmenu)) << "the menu's music";
         Click(258, 400 + 70 * 1 + 22);  // Continue
         ASSERT_TRUE(FramesUntilRoom(rm_game, 10)) << Log();
         Frames(1);
+    }
+    int MusicStops() const
+    {
+        int n = 0;
+        for (const vg::SoundCall& call : SoundCalls()) n += call == vg::SoundCall{"audio_stop_sound", snd_music_mainmenu};
+        return n;
     }
 
     fs::path File() const { return save / "continue.ini"; }
@@ -295,7 +302,7 @@ protected:
 };
 
 // Mid day 3 the player leaves through the pause menu, quits, starts again
-// and continues: every saved value is back as it was at saving (the hour
+// and continues: the menu's music stops, every saved value is back as it was at saving (the hour
 // one ahead, the camera's target at its position, the game's pause at the
 // panel's switch, six decimals), crew members found again by characterId,
 // the story's event flags and radio messages included, and the clock's
@@ -334,6 +341,8 @@ TEST_F(SaveGame, LeavingSavesAndContinueBringsEveryValueBack)
     EXPECT_EQ(s_afterLoad.size(), s_atSave.size());
     EXPECT_EQ(InstanceReal("obj_game_control", "tempTime"), 15) << "the hour ticks go on from the loaded hour";
     EXPECT_TRUE(fs::exists(File())) << "loading leaves the file";
+    EXPECT_FALSE(SoundPlaying(snd_music_mainmenu)) << "the menu's music stops once the game is loaded";
+    EXPECT_EQ(MusicStops(), 1);
 }
 
 // Saving twice without a change writes the same bytes; a save whose file

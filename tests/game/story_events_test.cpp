@@ -50,6 +50,24 @@ protected:
         return RValue_ArrayElementPtr(&temp.v, 5) != nullptr;
     }
     double Background(const std::string& v) { return InstanceReal("obj_background", v); }
+    // The pauses and resumes of sounds called in the next frame.
+    std::vector<vg::SoundCall> HeldOrLetGo()
+    {
+        const size_t before = SoundCalls().size();
+        Frames(1);
+        std::vector<vg::SoundCall> calls;
+        for (size_t k = before; k < SoundCalls().size(); ++k)
+            if (SoundCalls()[k].builtin != "audio_stop_sound" && SoundCalls()[k].builtin != "audio_stop_all")
+                calls.push_back(SoundCalls()[k]);
+        return calls;
+    }
+    static std::vector<vg::SoundCall> Each(const std::string& builtin, int voice)
+    {
+        std::vector<vg::SoundCall> calls;
+        for (int sound : {voice, int(snd_ambient_wind), int(snd_furnance), int(snd_fridge)})
+            calls.push_back({builtin, sound});
+        return calls;
+    }
 };
 
 TEST_F(StoryEvents, RadioThenTheFirstRiseThenCorbArrives)
@@ -186,6 +204,30 @@ TEST_F(StoryEvents, ASurvivalGameHasNoCalendar)
     EXPECT_EQ(Background("coverX"), 460);
     EXPECT_EQ(Background("eyeY"), 120);
     EXPECT_EQ(InstanceCount("obj_light_monolith"), 1);
+    // The story still holds and lets go of the sounds.
+    EXPECT_EQ(HeldOrLetGo(), Each("audio_resume_sound", int(Story("audioVoice"))));
+}
+
+// Every paused frame the story pauses the speaker's voice and the base's
+// wind, furnace and fridge, in that order; every running frame it resumes
+// the same four.
+TEST_F(StoryEvents, PauseHoldsTheVoiceAndTheBasesSoundsEveryFrameUntilItEnds)
+{
+    NewGame();
+    SetInstance("obj_story", "audioVoice", snd_intro_1);
+    EXPECT_EQ(HeldOrLetGo(), Each("audio_resume_sound", snd_intro_1));
+    // Space pauses in the panel's step, after the story's.
+    Tap(32);
+    Frames(1);
+    ASSERT_EQ(GlobalReal("pause"), 1);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(HeldOrLetGo(), Each("audio_pause_sound", snd_intro_1));
+    }
+    Tap(32);
+    Frames(1);
+    ASSERT_EQ(GlobalReal("pause"), 0);
+    for (int frame = 0; frame < 2; ++frame) EXPECT_EQ(HeldOrLetGo(), Each("audio_resume_sound", snd_intro_1));
 }
 
 // Woken by the weather station, the cover slides 0.3 a drawn frame; the eye
