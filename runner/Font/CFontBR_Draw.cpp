@@ -50,12 +50,8 @@ void WriteQuad(QuadVertex* out, const float corners[8], const GlyphUv& uv, uint3
 {
     const float z = Draw_GetDepth();
     const float u[4] = {uv.u0, uv.u1, uv.u1, uv.u0}, v[4] = {uv.v0, uv.v0, uv.v1, uv.v1};
-    static const int order[6] = {Quad_TopLeft, Quad_TopRight, Quad_BottomRight,
-                                 Quad_BottomRight, Quad_BottomLeft, Quad_TopLeft};
-    for (int i = 0; i < 6; ++i) {
-        const int k = order[i];
-        out[i] = QuadVertex{corners[k * 2], corners[k * 2 + 1], z, Shader_CornerColour(argb, k), u[k], v[k]};
-    }
+    for (int k = 0; k < 4; ++k)
+        out[k] = QuadVertex{corners[k * 2], corners[k * 2 + 1], z, Shader_CornerColour(argb, k), u[k], v[k]};
 }
 
 // The mix of the gradient at a fraction of the run; a run of width 0 takes 0.
@@ -138,7 +134,7 @@ void CFontBR::DrawStringTransformed(float x, float y, const uint16_t* text, floa
         const float advance = g->Get(G::Advance) * xscale;
         if (!Uncached(this, g)) {
             const TextureEntry* e = FontEntry(this);
-            auto* out = e ? static_cast<QuadVertex*>(VertexBatch_Reserve(4, e->texture, 24, 6)) : nullptr;
+            auto* out = e ? static_cast<QuadVertex*>(VertexBatch_ReserveQuads(e->texture, 1)) : nullptr;
             if (!out) return;
             const float w = g->Get(G::Width), h = g->Get(G::Height), offset = g->Get(G::Offset);
             float q[8];

@@ -19,7 +19,7 @@
 #include "Platform/Timer.h"
 
 namespace {
-constexpr int kTriangleList = 4, kTriangleStrip = 5, kLineList = 2;
+constexpr int kTriangleStrip = 5, kLineList = 2;
 
 struct OverlayState {
     int64_t presentTime = 0;
@@ -160,7 +160,7 @@ void DebugOverlay_DrawTimingBars()
     const double start = double(DebugOverlay_FrameStartTime());
     auto x = [&](int64_t t) { return float((double(t) - start) / double(kDebugOverlaySpan) * r); };
     if (n > 0) {
-        auto* v = static_cast<QuadVertex*>(VertexBatch_Reserve(kTriangleList, nullptr, 24, uint32_t(6 * n)));
+        auto* v = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(nullptr, uint32_t(n)));
         for (int i = 0; i < n; ++i) {
             const TimingBarEntry& m = TimingBar_Get(i);
             const float x0 = x(m.start), x1 = x(m.end);
@@ -168,9 +168,7 @@ void DebugOverlay_DrawTimingBars()
             *v++ = Vertex(x0, 10, 0.5f, c);
             *v++ = Vertex(x1, 10, 0.5f, c);
             *v++ = Vertex(x1, 20, 0.5f, c);
-            *v++ = Vertex(x1, 20, 0.5f, c);
             *v++ = Vertex(x0, 20, 0.5f, c);
-            *v++ = Vertex(x0, 10, 0.5f, c);
         }
     }
     // Ticks every sixtieth of a second.

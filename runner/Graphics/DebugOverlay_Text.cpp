@@ -44,7 +44,7 @@ float DebugOverlay_DrawText(float x, float y, float sx, float sy, uint32_t colou
     if (!text) return 0;
     const size_t n = Length(text, maxChars);
     if (n == 0) return 0;
-    auto* v = static_cast<QuadVertex*>(VertexBatch_Reserve(4, DebugOverlay_Texture(), 24, uint32_t(6 * n)));
+    auto* v = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(DebugOverlay_Texture(), uint32_t(n)));
     const uint32_t c = SwapRedBlue(colour);
     const float top = float(int(y));
     float pen = float(int(x));
@@ -53,16 +53,16 @@ float DebugOverlay_DrawText(float x, float y, float sx, float sy, uint32_t colou
         const unsigned char ch = static_cast<unsigned char>(text[i]);
         if (ch == '\t') {
             pen = std::floor((pen + 63.0f) / 64.0f) * 64.0f;
-            unused += 6;
+            unused += 4;
             continue;
         }
         const uint8_t* b = Box(ch);
         if (!b) {
-            unused += 6;
+            unused += 4;
             continue;
         }
         if (ch == ' ') {
-            unused += 6;
+            unused += 4;
         } else {
             const float right = pen + float(b[2]) * sx, bottom = top + float(b[3]) * sy;
             const float u0 = float(b[0]) / 256.0f, u1 = float(b[0] + b[2]) / 256.0f;
@@ -70,9 +70,7 @@ float DebugOverlay_DrawText(float x, float y, float sx, float sy, uint32_t colou
             *v++ = QuadVertex{pen, top, 0.7f, c, u0, v0};
             *v++ = QuadVertex{right, top, 0.7f, c, u1, v0};
             *v++ = QuadVertex{right, bottom, 0.7f, c, u1, v1};
-            *v++ = QuadVertex{right, bottom, 0.7f, c, u1, v1};
             *v++ = QuadVertex{pen, bottom, 0.7f, c, u0, v1};
-            *v++ = QuadVertex{pen, top, 0.7f, c, u0, v0};
         }
         pen += float(b[2]) * sx;
     }

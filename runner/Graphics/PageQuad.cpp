@@ -37,11 +37,6 @@ PageUv PageRect(const TexturePageItem* item, const TextureEntry* e)
             (py + item->Get(F::Height)) * e->texelHeight};
 }
 
-QuadVertex* Reserve(const TextureEntry* e)
-{
-    return static_cast<QuadVertex*>(VertexBatch_Reserve(4, e->texture, 24, 6));
-}
-
 // Draws TL TR BR, BR BL TL as one indexed quad; colours are per corner,
 // before corner ids.
 void WriteStandard(const TextureEntry* e, const QuadPoint c[4], const PageUv& uv, const uint32_t colours[4])
@@ -148,11 +143,12 @@ bool PageQuad_DrawPart(TexturePageItem* item, float left, float top, float width
     const double u0 = (px + sx * p.uStart) * e->texelWidth, u1 = (px + sx * p.uStart + sx * p.width) * e->texelWidth;
     const double v0 = (py + sy * p.vStart) * e->texelHeight, v1 = (py + sy * p.vStart + sy * p.height) * e->texelHeight;
     const double u[4] = {u0, u1, u1, u0}, v[4] = {v0, v0, v1, v1};
-    // This emitter's own order: TL TR BL, TR BR BL.
-    static const int order[6] = {Quad_TopLeft, Quad_TopRight, Quad_BottomLeft, Quad_TopRight, Quad_BottomRight, Quad_BottomLeft};
+    // Corners listed BL TL TR BR: the indexed triangles BL TL TR and TR BR
+    // BL split the quad along this emitter's own diagonal, TR-BL.
+    static const int order[4] = {Quad_BottomLeft, Quad_TopLeft, Quad_TopRight, Quad_BottomRight};
     const float z = Draw_GetDepth();
-    QuadVertex* out = Reserve(e);
-    for (int i = 0; i < 6; ++i) {
+    auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(e->texture, 1));
+    for (int i = 0; i < 4; ++i) {
         const int k = order[i];
         Quad_Put(out[i], c[k], z, Shader_CornerColour(device, k), u[k], v[k]);
     }

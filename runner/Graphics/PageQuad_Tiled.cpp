@@ -58,22 +58,22 @@ bool PageQuad_DrawTiled(TexturePageItem* item, float xOrigin, float yOrigin, flo
     const double w = item->Get(F::CropWidth) * double(xScale), h = item->Get(F::CropHeight) * double(yScale);
     const uint32_t device = Colour_ToD3DFloat(colour, alpha);
     const float z = Draw_GetDepth();
-    // This emitter's own order: BL TL TR, TR BR BL.
-    static const int order[6] = {Quad_BottomLeft, Quad_TopLeft, Quad_TopRight, Quad_TopRight, Quad_BottomRight, Quad_BottomLeft};
+    // Corners listed BL TL TR BR: the indexed triangles are this
+    // emitter's own, BL TL TR and TR BR BL.
+    static const int order[4] = {Quad_BottomLeft, Quad_TopLeft, Quad_TopRight, Quad_BottomRight};
     const double u[4] = {u0, u1, u1, u0}, v[4] = {v0, v0, v1, v1};
 
-    uint64_t left = columns * rows * 6;
+    uint64_t left = columns * rows;
     uint64_t tile = 0;
     while (left > 0) {
-        uint32_t chunk = uint32_t(std::min<uint64_t>(left, VertexBatch_MaxVertices()));
-        if (chunk > 6) chunk -= chunk % 6;
-        auto* out = static_cast<QuadVertex*>(VertexBatch_Reserve(4, e->texture, 24, chunk));
-        for (uint32_t i = 0; i < chunk; i += 6, ++tile) {
+        const uint32_t chunk = uint32_t(std::min<uint64_t>(left, VertexBatch_MaxVertices() / 4));
+        auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(e->texture, chunk));
+        for (uint32_t i = 0; i < chunk; ++i, ++tile, out += 4) {
             const double cx = startX + double(tile % columns) * W + dx;
             const double cy = startY + double(tile / columns) * H + dy;
             const QuadPoint c[4] = {{cx, cy}, {cx + w, cy}, {cx + w, cy + h}, {cx, cy + h}};
-            for (int k = 0; k < 6; ++k)
-                Quad_Put(out[i + k], c[order[k]], z, Shader_CornerColour(device, order[k]), u[order[k]], v[order[k]]);
+            for (int k = 0; k < 4; ++k)
+                Quad_Put(out[k], c[order[k]], z, Shader_CornerColour(device, order[k]), u[order[k]], v[order[k]]);
         }
         left -= chunk;
     }

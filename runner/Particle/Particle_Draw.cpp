@@ -20,7 +20,7 @@ namespace {
 
 constexpr double NoDepth = -1e9;
 
-// Six vertices of the shape's texture round the particle's centre.
+// One quad of the shape's texture round the particle's centre.
 void DrawShapeQuad(const PlatformTexture* texture, float x, float y, float halfW, float halfH, float angle,
                    uint32_t colour)
 {
@@ -31,12 +31,10 @@ void DrawShapeQuad(const PlatformTexture* texture, float x, float y, float halfW
                                   Quad_Rotate(cx, cy, halfW, -halfH, a, threshold),
                                   Quad_Rotate(cx, cy, halfW, halfH, a, threshold),
                                   Quad_Rotate(cx, cy, -halfW, halfH, a, threshold)};
-    static const int order[6] = {Quad_TopLeft, Quad_TopRight, Quad_BottomRight,
-                                 Quad_BottomRight, Quad_BottomLeft, Quad_TopLeft};
     static const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
     const float z = Draw_GetDepth();
-    auto* out = static_cast<QuadVertex*>(VertexBatch_Reserve(4, texture, 24, 6));
-    for (int i = 0; i < 6; ++i) Quad_Put(out[i], corners[order[i]], z, colour, u[order[i]], v[order[i]]);
+    auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(texture, 1));
+    for (int k = 0; k < 4; ++k) Quad_Put(out[k], corners[k], z, colour, u[k], v[k]);
 }
 
 // Draws one particle; false when it ends the pass.

@@ -231,8 +231,10 @@ void WriteTileQuad(QuadVertex* out, const TileSetUV& uv, uint32_t word, uint32_t
     }
     const float x1 = x0 + float(g.width), y1 = y0 + float(g.height);
     const float px[4] = {x0, x1, x0, x1}, py[4] = {y0, y0, y1, y1};
-    static const int order[6] = {0, 1, 2, 2, 1, 3};
-    for (int i = 0; i < 6; ++i) {
+    // Listed bottom-left, top-left, top-right, bottom-right: the indexed
+    // triangles split the tile along its top-right to bottom-left diagonal.
+    static const int order[4] = {2, 0, 1, 3};
+    for (int i = 0; i < 4; ++i) {
         const int k = order[i];
         out[i] = QuadVertex{px[k], py[k], z, 0xFFFFFFFFu, cu[k], cv[k]};
     }
@@ -357,16 +359,16 @@ void Tilemap_Draw(const RoomDrawRect& rect, const CRoomLayer* layer, const CLaye
             const uint32_t tile = TileNumber(set, index, frame);
             if (tile == 0) continue;
             if (reserved == 0) {
-                reserved = uint32_t(std::min<uint64_t>(VertexBatch_MaxVertices() / 6, left));
-                out = static_cast<QuadVertex*>(VertexBatch_Reserve(4, texture, 24, reserved * 6));
+                reserved = uint32_t(std::min<uint64_t>(VertexBatch_MaxVertices() / 4, left));
+                out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(texture, reserved));
             }
             WriteTileQuad(out, uv, word, tile, g, x + float(col) * float(g.width), y + float(row) * float(g.height),
                           depth);
-            out += 6;
+            out += 4;
             --reserved;
         }
     }
-    if (reserved > 0) VertexBatch_Unreserve(reserved * 6);
+    if (reserved > 0) VertexBatch_Unreserve(reserved * 4);
 }
 
 void Tile_DrawOne(const RoomDrawRect&, CBackdrop* set, uint32_t word, int32_t frame, float x, float y, float depth)
@@ -386,7 +388,7 @@ void Tile_DrawOne(const RoomDrawRect&, CBackdrop* set, uint32_t word, int32_t fr
         return;
     }
     auto* out = static_cast<QuadVertex*>(
-        VertexBatch_Reserve(4, static_cast<const PlatformTexture*>(uv.texture), 24, 6));
+        VertexBatch_ReserveQuads(static_cast<const PlatformTexture*>(uv.texture), 1));
     WriteTileQuad(out, uv, word, tile, g, x, y, depth);
 }
 

@@ -13,7 +13,9 @@
 #include "Graphics/BuiltinImage.h"
 #include "Graphics/Draw_State.h"
 #include "Graphics/GraphicsFixture.h"
+#include "Graphics/PlatformTexture.h"
 #include "Graphics/Quad_Vertex.h"
+#include "Graphics/TexQuad.h"
 #include "Graphics/TextureList.h"
 #include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Add.h"
@@ -96,6 +98,28 @@ TEST_F(TextDrawTest, AGlyphIsOneQuadWidenedByHalfATexel)
         EXPECT_FLOAT_EQ(v[i].v, uv[i][1]) << i;
         EXPECT_EQ(v[i].colour, 0x7FFF0000u) << i;
     }
+}
+
+// Glyphs are quads like any other: text and an image of the font's own
+// page drawn between runs of it extend one batch, one draw call.
+TEST_F(TextDrawTest, TextAndQuadsOfItsPageShareOneBatch)
+{
+    Text_Draw(10, 20, "FF", -1, -1);
+    VertexBatch_Flush();
+    const GpuTexture fontTexture = m_device.BoundTexture(0);
+    int page = -1;
+    for (int id = 0; id < TextureList_SlotCount(); ++id)
+        if (const PlatformTexture* t = TextureList_GetHandle(id); t && t->texture == fontTexture) page = id;
+    ASSERT_GE(page, 0) << "the font's texture is in the list";
+    m_device.ClearCalls();
+
+    Text_Draw(10, 20, "FF", -1, -1);
+    ASSERT_TRUE(TexQuad_Draw(page, 50, 50));
+    Text_Draw(10, 40, "F", -1, -1);
+    VertexBatch_Flush();
+    const auto draws = m_device.Draws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].bytes.size(), 4 * 6 * sizeof(QuadVertex));
 }
 
 TEST_F(TextDrawTest, VerticalAndHorizontalAlignment)

@@ -16,6 +16,7 @@
 #include "Graphics/TexQuad.h"
 #include "Graphics/TextureList.h"
 #include "Graphics/TexturePageItem.h"
+#include "Graphics/VertexBatch.h"
 #include "Room/Camera.h"
 
 namespace QuadEmitter_test {
@@ -280,6 +281,56 @@ TEST_F(QuadEmitterTest, CornerIdsFollowTheCornerInEveryPageEmitter)
     Shader_EnableCornerId(false);
     ASSERT_TRUE(PageQuad_Draw(&m_item, 0, 0));
     for (const QuadVertex& q : Drawn()) EXPECT_EQ(q.colour, 0xFFFFFFFFu);
+}
+
+// Every page emitter writes one indexed quad: quads of one page extend one
+// batch whichever emitter wrote them, and each quad's two triangles meet on
+// the emitter's own diagonal (part and tiled quads top-right to bottom-left,
+// the others top-left to bottom-right), so gradients and corner ids
+// interpolate as they always have.
+TEST_F(QuadEmitterTest, PageEmittersShareOneBatchAndKeepTheirDiagonals)
+{
+    struct Emitter {
+        const char* name;
+        std::function<bool()> draw;
+        bool rising;  // the triangles meet on the top-right to bottom-left diagonal
+    };
+    const Emitter emitters[] = {
+        {"Draw", [&] { return PageQuad_Draw(&m_item, 20, 20); }, false},
+        {"Part", [&] { return PageQuad_DrawPart(&m_item, 3, 5, 8, 8, 20, 20, 1, 1, 0, 0xFFFFFF, 1); }, true},
+        {"Ext", [&] { return PageQuad_DrawExt(&m_item, 0, 0, 20, 20, 2, 1, 0, 0xFFFFFF, 1); }, false},
+        {"Tiled", [&] { return PageQuad_DrawTiled(&m_item, 0, 0, 20, 20, 1, 1, true, false, 0, 0, 0, 0, 0xFFFFFF, 1); }, true},
+        {"General", [&] { return PageQuad_DrawGeneral(&m_item, 3, 5, 8, 8, 20, 20, 1, 1, 0, 0xFFFFFF, 0xFFFFFF,
+                                                      0xFFFFFF, 0xFFFFFF, 1); }, false},
+    };
+    for (const Emitter& e : emitters) ASSERT_TRUE(e.draw()) << e.name;
+    VertexBatch_Flush();
+    const auto draws = m_device.Draws();
+    ASSERT_EQ(draws.size(), 1u) << "one batch for every quad of the page";
+    // Four single quads and a row of tiles across the 100-wide cull area.
+    EXPECT_GT(draws[0].bytes.size(), (std::size(emitters) + 4) * 6 * sizeof(QuadVertex));
+    m_device.ClearCalls();
+
+    for (const Emitter& e : emitters) {
+        SCOPED_TRACE(e.name);
+        ASSERT_TRUE(e.draw());
+        const auto all = Drawn();
+        ASSERT_GE(all.size(), 6u);
+        const std::vector<QuadVertex> v(all.begin(), all.begin() + 6);
+        const Box b = Bounds(v);
+        // The corners both triangles of the first quad use.
+        std::vector<std::pair<bool, bool>> shared;  // (right, bottom)
+        for (int i = 0; i < 3; ++i)
+            for (int j = 3; j < 6; ++j)
+                if (v[size_t(i)].x == v[size_t(j)].x && v[size_t(i)].y == v[size_t(j)].y)
+                    shared.emplace_back(v[size_t(i)].x == b.right, v[size_t(i)].y == b.bottom);
+        ASSERT_EQ(shared.size(), 2u);
+        std::sort(shared.begin(), shared.end());
+        const std::vector<std::pair<bool, bool>> want =
+            e.rising ? std::vector<std::pair<bool, bool>>{{false, true}, {true, false}}
+                     : std::vector<std::pair<bool, bool>>{{false, false}, {true, true}};
+        EXPECT_EQ(shared, want);
+    }
 }
 
 } // namespace

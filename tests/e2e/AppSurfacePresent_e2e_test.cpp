@@ -153,7 +153,53 @@ void ExpectCoveredInTheLastFrame(const CGameRun::Result& r)
         ExpectNear(at(x, y), blue, "edge (" + std::to_string(x) + ", " + std::to_string(y) + ")");
 }
 
+// A surface of the window's size with a still sprite in the room at (37, 21):
+// nothing is drawn over the surface, the Draw GUI event only saves the
+// screen. The game ends after ten steps.
+CArchiveWriter StillSpriteGame()
+{
+    CEventGame game;
+    game.sprite = 0;
+    game.room.width = game.room.height = kSize;
+    game.room.colour = kRoomColour;
+    game.room.instances = std::vector<RoomInstanceDesc>{{.x = 37, .y = 21, .object = 0, .id = 100001}};
+    game.On(0, 0).Nums({0, 10}).Call("alarm_set", 2).Drop();
+    game.On(2, 0).Call("game_end", 0).Drop();
+    game.On(8, 64).Text("frame.png").Call("screen_save", 1).Drop();
+    game.more = WriteRedSprite;
+    HeaderDesc h;
+    h.majorVersion = 1;
+    h.windowWidth = h.windowHeight = kSize;
+    return game.Game(h);
+}
+
+// The surface reaches the frame pixel for pixel: the sprite's edges sit on
+// the very rows and columns it was drawn on, upright, nothing shifted by a
+// pixel or mirrored.
+void ExpectStillSpriteInPlace(const CGameRun::Result& r)
+{
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    const DecodedImage shot = FindSavedPng(r.saveArea, "frame.png");
+    ASSERT_EQ(shot.width, kSize);
+    ASSERT_EQ(shot.height, kSize);
+    auto at = [&](int x, int y) { return FromArgb(shot.pixels[size_t(y * kSize + x)]); };
+    const Rgb red{255, 0, 0}, blue{0, 0, 255};
+    for (auto [x, y] : {std::pair{37, 21}, {52, 21}, {37, 36}, {52, 36}})
+        ExpectNear(at(x, y), red, "sprite corner (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+    for (auto [x, y] : {std::pair{36, 21}, {37, 20}, {53, 36}, {52, 37}, {37, kSize - 22}, {44, kSize - 30}})
+        ExpectNear(at(x, y), blue, "room at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+}
+
 } // namespace
+
+TEST(AppSurfacePresentGameRun, ASurfaceOfTheFramesSizeReachesItPixelForPixel)
+{
+    CGameRun run;
+    ExpectStillSpriteInPlace(run.Run(StillSpriteGame(), 30));
+    if (!WindowedRun_Available()) GTEST_SKIP() << "no xvfb-run";
+    CGameRun windowed;
+    ExpectStillSpriteInPlace(WindowedRun(windowed, StillSpriteGame(), 60, 640, 480));
+}
 
 TEST(AppSurfacePresentGameRun, ASurfaceCoveringTheFrameLeavesNothingOfEarlierFrames)
 {
