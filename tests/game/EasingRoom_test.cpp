@@ -217,10 +217,10 @@ TEST_F(VarnholtEasingRoom, FrameRateAtTheTopRightEscapeEndsRestartGoesToTheFirst
     EXPECT_TRUE(Ended());
 }
 
-// Known fault, kept for whoever takes it up: the frame rate is drawn (the
-// test above sees the call) yet no white pixel of it reaches the presented
-// screen, here as in a real window, while the game room's GUI does show.
-TEST_F(VarnholtEasingRoom, DISABLED_TheFrameRateShowsOnTheScreen)
+// The frame rate reaches the presented screen in every frame: the room's
+// 960 x 540 port sets a render size of half the fullscreen frame, and the
+// GUI still lies over the whole frame.
+TEST_F(VarnholtEasingRoom, TheFrameRateShowsOnTheScreen)
 {
     vg::GameOptions o;
     o.pixels = true;
