@@ -108,7 +108,7 @@ TEST_F(GameLinkLoaded, ArchiveCarriesScriptsAndEventsOfTheCodeTable)
         ASSERT_EQ(Script_IndexOfName(shared[k]), 69 + k);
         const CScript* script = Script_Get(69 + k);
         ASSERT_NE(script, nullptr);
-        EXPECT_EQ(script->m_codeRow, &current->codeTable[69]);
+        EXPECT_EQ(script->m_codeId, 69);
     }
     EXPECT_STREQ(current->codeTable[69].traceName, "brl_Script_Razer_PlayOnce");
     EXPECT_EQ(current->codeEntryCount, 462);
