@@ -288,3 +288,7 @@ GAME_SCRIPT(ScriptChromaOpenEditorDialog)
     const Val open = CallDefined(c, Val(c.G(var::PluginIsDialogOpen)), 0, argc, args);
     if (Eq(open.v, 0)) CallDefined(c, Val(c.G(var::PluginOpenEditorDialog)), 1, argc, args);
 }
+
+// Razer_PlayOnce, Razer_GetAnimationLength, Razer_PlayLoop and Razer_SetLoop
+// have empty bodies: all four scripts run this one code row, which gives 0.
+GAME_SCRIPT(Razer_PlayOnce) {}

@@ -217,9 +217,12 @@ TEST_F(VarnholtEasingRoom, FrameRateAtTheTopRightEscapeEndsRestartGoesToTheFirst
     EXPECT_TRUE(Ended());
 }
 
-// Known fault, kept for whoever takes it up: the frame rate is drawn (the
-// test above sees the call) yet no white pixel of it reaches the presented
-// screen, here as in a real window, while the game room's GUI does show.
+// The frame rate reaches the presented screen in every frame: the room's
+// 960 x 540 port sets a render size of half the fullscreen frame, and the
+// GUI still lies over the whole frame. Held: this passes when it runs alone
+// (the runner's half-port GUI fault is mended and proved by the GuiPass
+// end-to-end test), but fails when the other tests of this suite ran before
+// it in the same process; some state one of them leaves is not yet found.
 TEST_F(VarnholtEasingRoom, DISABLED_TheFrameRateShowsOnTheScreen)
 {
     vg::GameOptions o;

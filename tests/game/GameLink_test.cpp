@@ -95,9 +95,23 @@ class GameLinkLoaded : public vg::CVarnholtGame {};
 TEST_F(GameLinkLoaded, ArchiveCarriesScriptsAndEventsOfTheCodeTable)
 {
     Start();
-    // Scripts: the script index is the code id.
+    // Scripts: the script index is the code id, but for the four empty
+    // scripts, which share the last script row.
     EXPECT_EQ(Script_IndexOfName("csv_load"), scr::csv_load);
     EXPECT_EQ(Script_IndexOfName("jfx_linear"), 5);
+    const CompiledGameLink* current = CompiledGameLink_Current();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(Script_GetCount(), 73);
+    const char* shared[] = {"Razer_PlayOnce", "Razer_GetAnimationLength", "Razer_PlayLoop", "Razer_SetLoop"};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(shared[k]);
+        ASSERT_EQ(Script_IndexOfName(shared[k]), 69 + k);
+        const CScript* script = Script_Get(69 + k);
+        ASSERT_NE(script, nullptr);
+        EXPECT_EQ(script->m_codeId, 69);
+    }
+    EXPECT_STREQ(current->codeTable[69].traceName, "brl_Script_Razer_PlayOnce");
+    EXPECT_EQ(current->codeEntryCount, 462);
     // The builtins no runner module offers yet are named once each.
     const CompiledGameLink* link = CompiledGameLink_Current();
     ASSERT_NE(link, nullptr);

@@ -66,6 +66,25 @@ kit::Val RunScript(CInstance* self, int codeId, std::vector<kit::Val> args = {})
     return out;
 }
 
+// A builtin called with one text, outside any instance; its result as a
+// number.
+double BuiltinWithText(const char* name, const char* text)
+{
+    kit::Val arg(text);
+    RValue* pointer = &arg.v;
+    RValue r;
+    RValue_SetReal(&r, -1);
+    int32_t id = -1;
+    if (!Builtin_FindByName(name, &id)) {
+        ADD_FAILURE() << "no builtin " << name;
+        return -1;
+    }
+    Builtin_CallById(nullptr, nullptr, &r, 1, id, &pointer);
+    const double v = kit::Num(r);
+    RValue_Release(&r);
+    return v;
+}
+
 RValue* Slot(CInstance* i, int slot) { return reinterpret_cast<ZuObjectBase*>(i)->GetSlot(slot); }
 bool Unset(const RValue* v) { return !v || (!kit::IsNumber(*v) && !kit::IsString(*v)); }
 
@@ -181,6 +200,17 @@ TEST_F(VarnholtLighting, OnThisSystemNothingIsBoundAndNoLibraryCallIsMade)
         EXPECT_TRUE(kit::IsNumber(r.v) && kit::Num(r.v) == w.fallback) << kTraceNames[w.script];
     }
     for (int s : {scr::ScriptToBGRInt}) EXPECT_EQ(kit::Num(RunScript(bench, s, {255, 0, 0}).v), 0);
+    // The four empty scripts are scripts of their own names, found as assets
+    // and run by script_execute, each giving 0.
+    for (const char* name : {"Razer_PlayOnce", "Razer_GetAnimationLength", "Razer_PlayLoop", "Razer_SetLoop"}) {
+        SCOPED_TRACE(name);
+        const double index = BuiltinWithText("asset_get_index", name);
+        EXPECT_GE(index, 69);
+        EXPECT_EQ(BuiltinWithText("asset_get_type", name), 6) << "asset_script";
+        EXPECT_EQ(Call("script_exists", {index}), 1);
+        const double result = Call("script_execute", {index});
+        EXPECT_EQ(result, 0);
+    }
 
     ReleaseAndAnimate(bench, {'1', '2', '3', '4', '5', '6', '7', '8', 'Q', 'W', 'E', 27});
     for (const auto& a : kAnimations) EXPECT_EQ(kit::Text(*Slot(bench, a.slot)), a.name);

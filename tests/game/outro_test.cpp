@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/BaseGame.h"
 #include "game/SaveFiles.h"
@@ -115,6 +117,53 @@ TEST_F(Outro, TheShipLeavesAndTheOutroPlaysToTheMainMenu)
     Frames(1);
     EXPECT_EQ(Room(), rm_outro) << "timer " << Director("timer");
     EXPECT_TRUE(FramesUntilRoom(rm_mainmenu, 3));
+}
+
+// The credits roll on black: the director's cover lies over every page,
+// the last one included, in each frame of the roll, and the credits over
+// the cover. All five pages are fully shown, as they are when the roll
+// begins; the room draws straight to the screen, as the ship's fade leaves
+// it.
+TEST_F(Outro, TheCreditsRollOverBlackInEveryFrame)
+{
+    vg::GameOptions o;
+    o.pixels = true;
+    Start(o);
+    ASSERT_TRUE(FramesUntilRoom(rm_mainmenu)) << Log();
+    Frames(2);  // the language's text tables load
+    GotoRoom(rm_outro);
+    ASSERT_EQ(Room(), rm_outro);
+    CallBuiltin("application_surface_enable", {0});
+    for (int panel : {obj_outro_box1, obj_outro_box2, obj_outro_box3, obj_outro_box4, obj_outro_box5})
+        kit::ObjSetB(panel, bvar::image_alpha, kit::Val(1).v);
+    // Before the cover: the pages show at the points checked below.
+    Frames(1);
+    const std::vector<uint32_t> pages = Screen("outro_pages_before_the_credits.png");
+    SetInstance("obj_cutscenes", "timer", 29.5);
+    SetInstance("obj_cutscenes", "fadeOut", 1);
+    SetInstance("obj_cutscenes", "creditsY", -600);
+    auto lit = [](uint32_t p) { return (p & 0xFFFFFF) != 0; };
+    // Beside the credits (x 512 to 1535), inside page 5 and the pages under it.
+    const std::vector<std::pair<int, int>> beside = {{100, 300}, {300, 700}, {450, 900}, {1650, 200}, {1800, 800}};
+    int pageLit = 0;
+    for (auto [x, y] : beside) pageLit += lit(pages[size_t(y) * 1920 + size_t(x)]);
+    ASSERT_GT(pageLit, 0) << "the pages show nothing where the cover is checked";
+
+    for (int frame = 1; frame <= 20; ++frame) {
+        Frames(1);
+        if (frame != 1 && frame != 5 && frame != 20) continue;
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(Director("box"), 10);
+        const std::vector<uint32_t> screen = Screen(frame == 20 ? "outro_credits_over_black.png" : "");
+        ASSERT_EQ(screen.size(), size_t(1920) * 1080);
+        for (auto [x, y] : beside)
+            EXPECT_EQ(screen[size_t(y) * 1920 + size_t(x)] & 0xFFFFFF, 0u) << "(" << x << ", " << y << ")";
+        // The credits, from y 490 up, over the cover.
+        int credits = 0;
+        for (int y = 500; y < 1080; y += 4)
+            for (int x = 512; x < 1536; x += 4) credits += lit(screen[size_t(y) * 1920 + size_t(x)]);
+        EXPECT_GT(credits, 100);
+    }
 }
 
 } // namespace

@@ -95,6 +95,25 @@ bool Fail(std::string& error, const std::string& message)
     return false;
 }
 
+// The "shared_by" list of a script entry: {"script": index, "name": name}
+// objects; the names join the identifiers, which stay unique.
+bool SharedScripts(json_object* list, CodeEntry& c, std::set<std::string>& identifiers, std::string& error)
+{
+    const std::string where = "id " + std::to_string(c.id) + ": ";
+    if (!json_object_is_type(list, json_type_array)) return Fail(error, where + "\"shared_by\" is no list");
+    for (size_t i = 0; i < json_object_array_length(list); ++i) {
+        json_object* e = json_object_array_get_idx(list, i);
+        SharedScript s;
+        if (!e || !json_object_is_type(e, json_type_object) || !IntField(e, "script", s.script))
+            return Fail(error, where + "a shared script without a script index");
+        s.name = StrField(e, "name");
+        if (!IsIdentifier(s.name) || IsKeyword(s.name)) return Fail(error, where + "bad name \"" + s.name + "\"");
+        if (!identifiers.insert(s.name).second) return Fail(error, "brl_Script_" + s.name + " given twice");
+        c.sharedBy.push_back(s);
+    }
+    return true;
+}
+
 } // namespace
 
 std::string CodeEntry::TraceName() const
@@ -179,9 +198,20 @@ bool Code_Load(const std::string& path, CodeManifest& out, std::string& error)
             if (!ids.insert(c.id).second) return Fail(error, "id " + std::to_string(c.id) + " given twice");
             if (!identifiers.insert(c.Identifier()).second)
                 return Fail(error, c.TraceName() + " given twice");
+            if (Field(e, "shared_by")) {
+                if (k != 0) return Fail(error, "id " + std::to_string(c.id) + ": only a script is shared");
+                if (!SharedScripts(Field(e, "shared_by"), c, identifiers, error)) return false;
+            }
             out.entries.push_back(c);
         }
     }
+    // A shared script's index lies past the script ids and is given once.
+    std::set<int> sharedIndices;
+    for (const CodeEntry& c : out.entries)
+        for (const SharedScript& s : c.sharedBy)
+            if (s.script <= blocks[0][1] || s.script > blocks[0][1] + 100000 || !sharedIndices.insert(s.script).second)
+                return Fail(error, "\"" + s.name + "\": script index " + std::to_string(s.script) +
+                                       " lies in the script ids or is given twice");
     std::sort(out.entries.begin(), out.entries.end(), [](const CodeEntry& a, const CodeEntry& b) { return a.id < b.id; });
 
     if (!Strings(root, "variables", out.variables) || !Strings(root, "builtin_variables", out.builtinVariables) ||
@@ -198,6 +228,21 @@ bool Code_Load(const std::string& path, CodeManifest& out, std::string& error)
         }
     }
     return true;
+}
+
+std::vector<ScriptRecord> Code_ScriptRecords(const CodeManifest& code)
+{
+    std::vector<ScriptRecord> records;
+    auto put = [&](int index, const std::string& name, int codeId) {
+        if (records.size() <= size_t(index)) records.resize(size_t(index) + 1);
+        records[size_t(index)] = ScriptRecord{name, codeId};
+    };
+    for (const CodeEntry& e : code.entries) {
+        if (e.kind != CodeEntry::Script) continue;
+        put(e.id, e.name, e.id);
+        for (const SharedScript& s : e.sharedBy) put(s.script, s.name, e.id);
+    }
+    return records;
 }
 
 std::vector<std::string> Code_SlotNames(const CodeManifest& code)
@@ -218,8 +263,11 @@ std::string Code_HeaderText(const CodeManifest& code)
     const char* spaces[3] = {"scr", "ev", "cc"};
     for (int k = 0; k < 3; ++k) {
         h << "namespace " << spaces[k] << " {\n";
-        for (const CodeEntry& e : code.entries)
-            if (e.kind == CodeEntry::Kind(k)) h << "inline constexpr int " << e.Identifier() << " = " << e.id << ";\n";
+        for (const CodeEntry& e : code.entries) {
+            if (e.kind != CodeEntry::Kind(k)) continue;
+            h << "inline constexpr int " << e.Identifier() << " = " << e.id << ";\n";
+            for (const SharedScript& s : e.sharedBy) h << "inline constexpr int " << s.name << " = " << e.id << ";\n";
+        }
         h << "} // namespace " << spaces[k] << "\n";
     }
     h << "\n// Variable slots (globals and instance variables share one slot space).\nnamespace var {\n";

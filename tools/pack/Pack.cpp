@@ -103,16 +103,16 @@ bool WriteSounds(CArchiveWriter& w, const Manifest& m, std::string& error)
     return true;
 }
 
-// The scripts (the record's code id is the script's index) and every
-// object's events from the code manifest. Events of an object that the
-// archive does not hold yet stay in the code table only.
+// The scripts (a script's index is its code id, but for scripts that share
+// another's code row) and every object's events from the code manifest.
+// Events of an object that the archive does not hold yet stay in the code
+// table only.
 void WriteScripts(CArchiveWriter& w, const Manifest& m)
 {
     std::vector<std::optional<archive::ScriptDesc>> scripts;
-    for (const CodeEntry& e : m.code.entries) {
-        if (e.kind != CodeEntry::Script) continue;
-        if (scripts.size() <= size_t(e.id)) scripts.resize(size_t(e.id) + 1);
-        scripts[size_t(e.id)] = archive::ScriptDesc{e.name, uint32_t(e.id)};
+    for (const ScriptRecord& r : Code_ScriptRecords(m.code)) {
+        if (r.codeId < 0) scripts.push_back(std::nullopt);
+        else scripts.push_back(archive::ScriptDesc{r.name, uint32_t(r.codeId)});
     }
     archive::WriteScripts(w, scripts);
 }
