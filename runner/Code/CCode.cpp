@@ -63,7 +63,12 @@ void CheckBytecode(CCode* code)
     const VariableCounts counts = VARI_Counts();
     const VMVerifyTables tables{counts.locals, counts.globals, VM_GameStringCount()};
     VMVerifyFault fault;
-    if (VM_Verify(b->data, b->length, code->m_bytecodeOffset, tables, &fault)) return;
+    VMVerifyProofs proofs;
+    if (VM_Verify(b->data, b->length, code->m_bytecodeOffset, tables, &fault, &proofs)) {
+        code->m_bytecode->SetProofs(code->m_bytecodeOffset, proofs.valueArgumentCalls.data(),
+                                    int32_t(proofs.valueArgumentCalls.size()));
+        return;
+    }
     g_DebugConsole->Output("Code entry %s is not run: %s (offset %d)\n", code->m_name ? code->m_name : "",
                            fault.reason, int(fault.offset));
     delete code->m_bytecode;

@@ -28,6 +28,7 @@ VMBuffer::~VMBuffer()
     // Views of scripts' code may hold this buffer.
     VM_CodeFreed();
     if (index) MemoryManager_Free(index);
+    if (provenCalls) MemoryManager_Free(provenCalls);
     delete[] decoded;
     delete[] fused;
     if (ownsCode && data) MemoryManager_Free(const_cast<uint8_t*>(data));
@@ -127,4 +128,52 @@ void VMBuffer::BuildIndex()
     VM_ChooseReturnShapes(this);
     VM_ChooseCallShapes(this);
     MemoryManager_Free(starts);
+    InstallProofs();
+}
+
+// The decoded instruction at a proven offset, or null.
+VMDecoded* VMBuffer::DecodedAt(int32_t offset)
+{
+    if (!decoded || offset < 0 || offset >= validLength || (offset & 3)) return nullptr;
+    const int32_t n = index[offset / 4];
+    if (n < 0 || n >= instructionCount || decoded[n].pc != offset) return nullptr;
+    return &decoded[n];
+}
+
+void VMBuffer::InstallProofs()
+{
+    for (int32_t i = 0; i < provenCallCount; ++i) {
+        VMDecoded* d = DecodedAt(provenCalls[i]);
+        if (d && d->handler == &VM_CallScriptById) d->handler = &VM_CallScriptByIdProven;
+    }
+}
+
+void VMBuffer::SetProofs(int32_t start, const int32_t* offsets, int32_t count)
+{
+    if (proofsDropped || (provenCallCount > 0 && start != provenFrom)) {
+        DropProofs();
+        return;
+    }
+    if (provenCalls) MemoryManager_Free(provenCalls);
+    provenCalls = nullptr;
+    provenCallCount = 0;
+    provenFrom = start;
+    if (count <= 0) return;
+    provenCalls = static_cast<int32_t*>(MM_Alloc(sizeof(int32_t) * size_t(count), false));
+    for (int32_t i = 0; i < count; ++i) provenCalls[i] = offsets[i];
+    provenCallCount = count;
+    InstallProofs();
+}
+
+void VMBuffer::DropProofs()
+{
+    proofsDropped = true;
+    for (int32_t i = 0; i < provenCallCount; ++i) {
+        VMDecoded* d = DecodedAt(provenCalls[i]);
+        if (d && d->handler == &VM_CallScriptByIdProven) d->handler = &VM_CallScriptById;
+    }
+    if (provenCalls) MemoryManager_Free(provenCalls);
+    provenCalls = nullptr;
+    provenCallCount = 0;
+    provenFrom = -1;
 }

@@ -338,17 +338,14 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
 }
 
 // Saves the caller's state in a new call record (room for it checked).
-[[gnu::always_inline]] inline VMCallRecord& PushCallRecord(VMFrame* frame, uint8_t* args, uint8_t* returnTo,
-                                                           int32_t argc)
+[[gnu::always_inline]] inline VMCallRecord& PushCallRecord(VMFrame* frame, uint8_t* returnTo)
 {
     VMCallRecord& r = frame->calls[frame->callCount++];
     r.view = frame->view;
     r.withCount = frame->withCount;
     __builtin_memcpy(&r.localsSupplied, &frame->localsSupplied, VM_CALL_SAVED_BYTES);
     __builtin_memcpy(&r.pc, &frame->pc, 8);
-    r.calleeArgumentCount = argc;
     r.ceiling = frame->ceiling;
-    r.calleeArgs = args;
     r.returnTo = returnTo;
     return r;
 }
@@ -362,7 +359,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
 {
     if (frame->callCount == frame->callCapacity) [[unlikely]]
         GrowCallRecords(frame);
-    VMCallRecord& r = PushCallRecord(frame, args, returnTo, argc);
+    VMCallRecord& r = PushCallRecord(frame, returnTo);
     if (!r.view) SaveCallerCode(frame, &r);
     // The script's view serves a return to this code when it is this code's.
     const VMCalleeView& v = script->m_callee;
@@ -410,9 +407,11 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     }
     if (g_VMTrace || g_Switches.trace) [[unlikely]]
         TraceCall(script);
+    const int32_t start = code->m_bytecodeOffset;
+    if (!buffer->ProofsHoldFrom(start)) [[unlikely]]
+        buffer->DropProofs();
     if (!buffer->decoded) [[unlikely]]
         buffer->BuildIndex();
-    const int32_t start = code->m_bytecodeOffset;
     int32_t cursor;
     if (!StartOf(frame, buffer, start, &cursor)) return sp;
 
@@ -499,6 +498,7 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
     const CCode* const code = script->m_code;
     VMBuffer* const buffer = code ? code->m_bytecode : nullptr;
     if (!buffer || !buffer->decoded || code->m_bytecodeOffset != 0) return false;
+    if (!buffer->ProofsHoldFrom(0)) buffer->DropProofs();
     VMCalleeView v;
     v.cursor = buffer->index[0];
     v.owner = code;
@@ -540,36 +540,43 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
 
 } // namespace
 
-VM_HANDLER(VM_CallScriptById)
+namespace {
+
+// The common call: a bytecode script of the table whose code starts its
+// buffer, value arguments lying aligned, room for the callee and its
+// record, no trace. Unless the callee needs a locals object it makes no
+// call of its own, so it runs without saving registers; anything else
+// takes the checked path, which finds and reports what is wrong. With
+// kProven the load-time check has shown that the arguments are values the
+// caller pushed, so neither their tags nor the caller's floor are looked at.
+template <bool kProven>
+[[gnu::always_inline]] inline uint8_t* CallById(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
-    // The common call: a bytecode script of the table whose code starts its
-    // buffer, value arguments lying aligned, room for the callee and its
-    // record, no trace. Unless the callee needs a locals object it makes no
-    // call of its own, so it runs without saving registers; anything else
-    // takes the checked path, which finds and reports what is wrong.
     const int32_t argc = ArgumentCount(word);
     const int64_t argBytes = int64_t(argc) * 16;
-    if (frame->ceiling - sp < argBytes || sp - frame->block < argBytes + 16 + VM_STACK_RESERVE ||
+    if ((!kProven && frame->ceiling - sp < argBytes) || sp - frame->block < argBytes + 16 + VM_STACK_RESERVE ||
         (reinterpret_cast<uintptr_t>(sp) & 7)) [[unlikely]]
         return CallScriptByIdChecked(word, sp, operand, frame);
-    // The arguments' tags, two values at a time.
-    const uint8_t* tags = VM_TagAt(frame, sp);
-    constexpr uint8_t kValueTags[8] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT,
-                                       VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
-    uint64_t want2;
-    __builtin_memcpy(&want2, kValueTags, 8);
-    int32_t left = argc;
-    for (; left >= 2; left -= 2, tags += 8) {
-        uint64_t have;
-        __builtin_memcpy(&have, tags, 8);
-        if (have != want2) [[unlikely]]
-            return CallScriptByIdChecked(word, sp, operand, frame);
-    }
-    if (left) {
-        uint32_t have;
-        __builtin_memcpy(&have, tags, 4);
-        if (have != uint32_t(want2)) [[unlikely]]
-            return CallScriptByIdChecked(word, sp, operand, frame);
+    if constexpr (!kProven) {
+        // The arguments' tags, two values at a time.
+        const uint8_t* tags = VM_TagAt(frame, sp);
+        constexpr uint8_t kValueTags[8] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT,
+                                           VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+        uint64_t want2;
+        __builtin_memcpy(&want2, kValueTags, 8);
+        int32_t left = argc;
+        for (; left >= 2; left -= 2, tags += 8) {
+            uint64_t have;
+            __builtin_memcpy(&have, tags, 8);
+            if (have != want2) [[unlikely]]
+                return CallScriptByIdChecked(word, sp, operand, frame);
+        }
+        if (left) {
+            uint32_t have;
+            __builtin_memcpy(&have, tags, 4);
+            if (have != uint32_t(want2)) [[unlikely]]
+                return CallScriptByIdChecked(word, sp, operand, frame);
+        }
     }
     CScript* const script = Script_Get(VM_Load<int32_t>(operand) - FUNCTION_ID_SCRIPT_BASE);
     if (!script) [[unlikely]]
@@ -584,7 +591,7 @@ VM_HANDLER(VM_CallScriptById)
         return CallScriptByIdChecked(word, sp, operand, frame);
     if (!frame->view) [[unlikely]]
         return CallFromCodeWithoutView(word, sp, operand, frame);
-    PushCallRecord(frame, sp, sp + argBytes, argc);
+    PushCallRecord(frame, sp + argBytes);
     // A script calling itself already runs the callee's code.
     if (frame->view != &v) {
         CodeFromView(frame, v);
@@ -605,6 +612,18 @@ VM_HANDLER(VM_CallScriptById)
     return sp;
 }
 
+} // namespace
+
+VM_HANDLER(VM_CallScriptById)
+{
+    return CallById<false>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_CallScriptByIdProven)
+{
+    return CallById<true>(word, sp, operand, frame);
+}
+
 namespace {
 
 // What a return leaves behind that the common case does not have: with
@@ -615,13 +634,14 @@ namespace {
 {
     while (frame->withCount > r.withCount) VM_CloseWith(frame->withs[--frame->withCount], frame, false);
     // What the callee left on its stack, then its arguments.
-    uint8_t* const args = r.calleeArgs;
+    uint8_t* const args = frame->ceiling;
+    const int32_t argc = frame->argumentCount;
     VM_ReleaseEntries(frame, sp, args);
-    for (int32_t i = 0; i < r.calleeArgumentCount; ++i) {
+    for (int32_t i = 0; i < argc; ++i) {
         RValue v = VM_LoadValue(args + 16 * i);
         if (RValue_HoldsReference(&v)) RValue_Release(&v);
     }
-    VM_ClearTags(frame, args, int64_t(r.calleeArgumentCount) * 16);
+    VM_ClearTags(frame, args, int64_t(argc) * 16);
     if (r.returnTo > sp) VM_ClearTags(frame, sp, r.returnTo - sp);
 }
 
@@ -630,8 +650,8 @@ namespace {
 // them) and no argument holding a reference.
 [[gnu::always_inline]] inline bool NothingToRelease(const uint8_t* sp, const VMFrame* frame, const VMCallRecord& r)
 {
-    const int32_t argc = r.calleeArgumentCount;
-    if (frame->withCount != r.withCount || sp != r.calleeArgs || r.calleeArgs + 16 * int64_t(argc) != r.returnTo)
+    const int32_t argc = frame->argumentCount;
+    if (frame->withCount != r.withCount || sp != frame->ceiling || frame->ceiling + 16 * int64_t(argc) != r.returnTo)
         return false;
     for (int32_t i = 0; i < argc; ++i) {
         RValue v = VM_LoadValue(sp + 16 * i);
@@ -735,7 +755,7 @@ namespace {
 [[gnu::always_inline]] inline uint8_t* CommonReturn(uint8_t* sp, VMFrame* frame)
 {
     const VMCallRecord& r = frame->calls[frame->callCount - 1];
-    const int32_t argc = r.calleeArgumentCount;
+    const int32_t argc = frame->argumentCount;
     if (argc > 4 || !NothingToRelease(sp + 16, frame, r)) [[unlikely]]
         return nullptr;
     --frame->callCount;
@@ -771,7 +791,7 @@ namespace {
 {
     if (frame->callCount <= 1 || !frame->localsSupplied) return nullptr;
     const VMCallRecord& r = frame->calls[frame->callCount - 1];
-    if (at + 16 != r.calleeArgs || r.calleeArgumentCount > 4 || !NothingToRelease(at + 16, frame, r))
+    if (at + 16 != frame->ceiling || frame->argumentCount > 4 || !NothingToRelease(at + 16, frame, r))
         return nullptr;
     return &r;
 }
@@ -784,7 +804,7 @@ namespace {
     frame->instructionOffset = frame->pc;
     --frame->callCount;
     uint8_t* const top = r.returnTo - 16;
-    if (top != at) ClearArgumentTags(frame, at, r.calleeArgumentCount);
+    if (top != at) ClearArgumentTags(frame, at, frame->argumentCount);
     VM_PushValue(frame, r.returnTo, result);
     RestoreCaller(frame, r);
     return top;
@@ -915,7 +935,7 @@ VM_HANDLER(VM_Return)
     // (the call depth counts the same calls). The callee's ceiling is where
     // its arguments begin, so a value lying just below them is in its stack.
     if (((word >> 16) & 0xFF) != VMT_VAR || frame->callCount <= 1 ||
-        sp + 16 != frame->calls[frame->callCount - 1].calleeArgs || !VM_IsValueEntry(frame, sp)) [[unlikely]]
+        sp + 16 != frame->ceiling || !VM_IsValueEntry(frame, sp)) [[unlikely]]
         return ReturnChecked(word, sp, frame);
     if (!frame->localsSupplied) [[unlikely]]
         return ReturnWithLocals(word, sp, frame);

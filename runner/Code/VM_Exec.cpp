@@ -232,6 +232,7 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     frame.calls = static_cast<VMCallRecord*>(MM_Alloc(sizeof(VMCallRecord) * size_t(frame.callCapacity), true));
     frame.callCount = 1;
 
+    if (!buffer->ProofsHoldFrom(code->m_bytecodeOffset)) buffer->DropProofs();
     buffer->BuildIndex();
     frame.buffer = buffer;
     frame.code = buffer->data;

@@ -61,12 +61,12 @@ struct VMCallRecord {
     // The frame's pc and cursor.
     int32_t pc;
     int32_t cursor;  // the decoded instruction at pc
-    int32_t calleeArgumentCount;
     // Positions in the stack block; growth of the block moves them with
-    // it (VM_ReserveSlow).
-    uint8_t* ceiling;     // caller's pop limit
-    uint8_t* calleeArgs;  // the callee's arguments (start)
-    uint8_t* returnTo;    // stack pointer after the callee's arguments
+    // it (VM_ReserveSlow). The callee's arguments and their count are the
+    // frame's own while the call is open (its ceiling is where they start),
+    // so the record does not keep them.
+    uint8_t* ceiling;   // caller's pop limit
+    uint8_t* returnTo;  // stack pointer after the callee's arguments
     VMCalleeView saved;
 };
 

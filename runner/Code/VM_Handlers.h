@@ -36,6 +36,9 @@ VM_HANDLER(VM_GlobalStoreFast);
 // Calls and environments (VM_Calls.cpp).
 VM_HANDLER(DoCall);
 VM_HANDLER(VM_CallScriptById);
+// A call whose arguments the load-time check proved to be values lying in
+// the caller's stack.
+VM_HANDLER(VM_CallScriptByIdProven);
 VM_HANDLER(VM_CallBuiltin);
 VM_HANDLER(VM_Return);
 VM_HANDLER(PushEnv);

@@ -84,6 +84,9 @@ uint8_t* VM_Unwind(VMFrame* frame, uint8_t* sp)
         VM_Fault(frame, "Exception handler offset lies outside the code");
         return sp;
     }
+    // The load-time check does not follow a throw to its handler: what it
+    // proved of this code's stack no longer holds.
+    frame->buffer->DropProofs();
     frame->pc = target;
     frame->cursor = frame->index ? frame->index[target / 4] : 0;
     if (r->catchOffset >= 0) {

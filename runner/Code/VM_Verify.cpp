@@ -198,6 +198,102 @@ Step Effect(uint32_t word, const uint8_t* operand)
     return s;
 }
 
+// The entries known on top of the stack, bottom first: each a byte size,
+// with kValueEntry set when it is always a value. Below them nothing is
+// known. Only a few are followed, which also bounds how often a join can
+// shorten them.
+constexpr int32_t kTopEntries = 16;
+constexpr uint8_t kValueEntry = 0x80;
+struct TopEntries {
+    int8_t count = -1;  // -1: no path has reached the instruction yet
+    uint8_t entry[kTopEntries] = {};
+
+    void Push(uint8_t e)
+    {
+        if (count == kTopEntries) {
+            for (int32_t i = 1; i < kTopEntries; ++i) entry[i - 1] = entry[i];
+            --count;
+        }
+        entry[count++] = e;
+    }
+    // Takes bytes off the top: whole entries, or nothing is known after.
+    void Pop(int64_t bytes)
+    {
+        while (bytes > 0 && count > 0) {
+            const int64_t size = entry[count - 1] & ~kValueEntry;
+            if (size > bytes) {
+                count = 0;
+                return;
+            }
+            bytes -= size;
+            --count;
+        }
+        if (bytes > 0) count = 0;
+    }
+    // Keeps the entries on top that both agree on; whether this changed.
+    bool Join(const TopEntries& other)
+    {
+        if (count < 0) {
+            *this = other;
+            return true;
+        }
+        int32_t same = 0;
+        while (same < count && same < other.count &&
+               entry[count - 1 - same] == other.entry[other.count - 1 - same])
+            ++same;
+        if (same == count) return false;
+        for (int32_t i = 0; i < same; ++i) entry[i] = entry[count - same + i];
+        count = int8_t(same);
+        return true;
+    }
+    bool ValuesOnTop(int32_t n) const
+    {
+        if (n > count) return false;
+        for (int32_t i = 1; i <= n; ++i)
+            if (!(entry[count - i] & kValueEntry)) return false;
+        return true;
+    }
+};
+
+// Whether the entry an instruction leaves (when its step pushes 16 bytes)
+// is always a value.
+bool PushesValue(uint32_t word)
+{
+    switch (VM_Opcode(word)) {
+    case OP_PUSH: return VM_Type1(word) == VMT_VAR;
+    case OP_PUSHLOC:
+    case OP_PUSHGLB:
+    case OP_PUSHBLTN:
+    case OP_CALL: return true;
+    case OP_CONV: return VM_Type2(word) == VMT_VAR;
+    case OP_MUL: case OP_DIV: case OP_REM: case OP_MOD: case OP_ADD: case OP_SUB:
+    case OP_AND: case OP_OR: case OP_XOR: case OP_SHL: case OP_SHR:
+    case OP_NEG: case OP_NOT: return true;  // their 16-byte results are values
+    default: return false;
+    }
+}
+
+// The entries on top after a step.
+TopEntries EntriesAfter(TopEntries top, uint32_t word, const Step& s)
+{
+    const uint32_t op = VM_Opcode(word);
+    // A dup or swap moves entries of any type; a with-block's record is not
+    // on the stack the code sees; the special breaks are not followed entry
+    // by entry.
+    if (s.unknown || op == OP_DUP || op == OP_PUSHENV || op == OP_POPENV ||
+        ((op == OP_BREAK || op == OP_POPZ) && VM_TopByte(word) == 0xFF)) {
+        top.count = 0;
+        return top;
+    }
+    top.Pop(s.pop);
+    if (s.push > 0) {
+        if (s.push == 16 && PushesValue(word)) top.Push(uint8_t(16 | kValueEntry));
+        else if (s.push < 16) top.Push(uint8_t(s.push));
+        else top.count = 0;
+    }
+    return top;
+}
+
 bool HasBranchTarget(uint32_t word)
 {
     const uint32_t op = VM_Opcode(word);
@@ -237,8 +333,9 @@ bool SlotOutOfRange(uint32_t word, uint32_t ref, const VMVerifyTables& tables)
 } // namespace
 
 bool VM_Verify(const uint8_t* code, int32_t length, int32_t start, const VMVerifyTables& tables,
-               VMVerifyFault* fault)
+               VMVerifyFault* fault, VMVerifyProofs* proofs)
 {
+    if (proofs) proofs->valueArgumentCalls.clear();
     if (!code || length <= 0) return true;
     // Instruction starts, one flag per word; each instruction lies inside.
     const int32_t words = length / 4;
@@ -278,9 +375,13 @@ bool VM_Verify(const uint8_t* code, int32_t length, int32_t start, const VMVerif
     // Depth on every path from the start.
     const size_t count = starts.size();
     std::vector<int64_t> depth(count + 1, kNotSeen);
+    // The entries known on top of the stack on every path into each
+    // instruction.
+    std::vector<TopEntries> tops(count + 1);
     std::vector<int32_t> work;
-    const auto reach = [&](int32_t n, int64_t d, int32_t from) {
+    const auto reach = [&](int32_t n, int64_t d, const TopEntries& top, int32_t from) {
         int64_t& seen = depth[size_t(n)];
+        const bool fewer = tops[size_t(n)].Join(top);
         if (seen == kNotSeen || (seen == kUnknown && d != kUnknown)) {
             seen = d;
             if (size_t(n) < count) work.push_back(n);
@@ -289,9 +390,12 @@ bool VM_Verify(const uint8_t* code, int32_t length, int32_t start, const VMVerif
         if (seen != kUnknown && d != kUnknown && seen != d)
             return Fail(fault, size_t(n) < count ? starts[size_t(n)] : from,
                         "the stack depth differs where paths join");
+        if (fewer && size_t(n) < count) work.push_back(n);
         return true;
     };
-    if (!reach(number[size_t(start / 4)], 0, start)) return false;
+    TopEntries none;
+    none.count = 0;
+    if (!reach(number[size_t(start / 4)], 0, none, start)) return false;
     while (!work.empty()) {
         const int32_t n = work.back();
         work.pop_back();
@@ -301,11 +405,19 @@ bool VM_Verify(const uint8_t* code, int32_t length, int32_t start, const VMVerif
         const Step s = Effect(word, VM_HasOperandBytes(word) ? code + o + 4 : nullptr);
         if (d != kUnknown && s.pop > d) return Fail(fault, o, "the stack would go below its bottom");
         const int64_t after = d == kUnknown || s.unknown ? kUnknown : d - s.pop + s.push;
-        if (s.falls && !reach(n + 1, after, o)) return false;
+        const TopEntries topAfter = EntriesAfter(tops[size_t(n)], word, s);
+        if (s.falls && !reach(n + 1, after, topAfter, o)) return false;
         if (s.branches) {
             const int64_t target = int64_t(o) + 4 * int64_t(VM_BranchWords(word));
             const int64_t there = s.branchKeeps ? (d == kUnknown ? kUnknown : d) : after;
-            if (!reach(number[size_t(target / 4)], there, o)) return false;
+            if (!reach(number[size_t(target / 4)], there, s.branchKeeps ? none : topAfter, o)) return false;
+        }
+    }
+    if (proofs) {
+        for (size_t n = 0; n < count; ++n) {
+            const uint32_t word = VM_Load<uint32_t>(code + starts[n]);
+            if (VM_Opcode(word) != OP_CALL || VM_Type1(word) != VMT_INT || tops[n].count < 0) continue;
+            if (tops[n].ValuesOnTop(int32_t(word & 0xFFFF))) proofs->valueArgumentCalls.push_back(starts[n]);
         }
     }
     return true;

@@ -5,6 +5,7 @@
 // Code that fails is never run: its loader reports it with the offset.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // Sizes of the tables the code indexes; a negative or zero size is not
 // checked (the table is not known when the code is looked at).
@@ -19,7 +20,15 @@ struct VMVerifyFault {
     const char* reason = nullptr;
 };
 
+// What the check proves of the stack on every path from the start (filled
+// only when the code passes).
+struct VMVerifyProofs {
+    // Offsets of the calls by id (call.i) whose arguments are values on
+    // every path: each argument was pushed as a value and is still on top.
+    std::vector<int32_t> valueArgumentCalls;
+};
+
 // Checks the code running from start. False with the fault filled in when
 // the code must not run.
 bool VM_Verify(const uint8_t* code, int32_t length, int32_t start, const VMVerifyTables& tables,
-               VMVerifyFault* fault);
+               VMVerifyFault* fault, VMVerifyProofs* proofs = nullptr);

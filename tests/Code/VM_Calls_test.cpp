@@ -12,6 +12,7 @@
 #include "Code/VM_Instances.h"
 #include "Code/ValueTestUtil.h"
 #include "Code/VM_Strings.h"
+#include "Code/VM_Verify.h"
 #include "Code/Variable_GlobalFlags.h"
 #include "Code/ZuObjectBase.h"
 #include "Function/Function_Groups.h"
@@ -574,6 +575,105 @@ TEST_F(VMCalls, LocalsPushedForACallAndASumReturnedActAsThePlainInstructions)
         }
     }
     VM_SetGameStrings({});
+}
+
+namespace {
+
+// Checks a code entry from its start as the loader does and keeps what the
+// check proved; the number of calls whose arguments it proved.
+int32_t Prove(CCode* code)
+{
+    VMBuffer* b = code->m_bytecode;
+    VMVerifyFault fault;
+    VMVerifyProofs proofs;
+    EXPECT_TRUE(VM_Verify(b->data, b->length, code->m_bytecodeOffset, VMVerifyTables{}, &fault, &proofs))
+        << fault.reason << " at " << fault.offset;
+    b->SetProofs(code->m_bytecodeOffset, proofs.valueArgumentCalls.data(), int32_t(proofs.valueArgumentCalls.size()));
+    return int32_t(proofs.valueArgumentCalls.size());
+}
+
+int32_t ProvenHandlers(VMBuffer* b)
+{
+    b->BuildIndex();
+    int32_t n = 0;
+    for (int32_t i = 0; i < b->instructionCount; ++i) n += b->decoded[i].handler == &VM_CallScriptByIdProven;
+    return n;
+}
+
+} // namespace
+
+// Calls whose arguments the load-time check proved run without looking at
+// them again and give what the checked calls give, through deep recursion
+// and the stack growth it brings.
+TEST_F(VMCalls, ProvedCallsGiveWhatCheckedCallsGive)
+{
+    Asm fib;  // scr_fib(n) = n < 2 ? n : fib(n - 1) + fib(n - 2), its constants converted reals
+    fib.PushVar(-13, 0).PushD(2).Conv(D, V).Set(1, V, V).BrFalse("rec").PushVar(-13, 0).Ret(V)
+        .Label("rec")
+        .PushVar(-13, 0).PushD(1).Conv(D, V).Op(OP_SUB, V, V).Call(100000, 1)
+        .PushVar(-13, 0).PushI(2).Op(OP_SUB, I, V).Call(100000, 1)
+        .Op(OP_ADD, V, V).Ret(V);
+    Asm up;  // scr_up(n, k) = n < 2 ? k : k + scr_up(n - 1, k)
+    up.PushVar(-13, 0).PushI(2).Set(1, I, V).BrFalse("rec").PushVar(-13, 1).Ret(V)
+        .Label("rec")
+        .PushVar(-13, 1)
+        .PushVar(-13, 1).PushVar(-13, 0).PushI(1).Op(OP_SUB, I, V).Call(100001, 2)
+        .Op(OP_ADD, V, V).Ret(V);
+    Scripts scripts({{"scr_fib", fib}, {"scr_up", up}});
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(Prove(Script_Get(i)->m_code), i == 0 ? 2 : 1);
+        EXPECT_EQ(ProvenHandlers(Script_Get(i)->m_code->m_bytecode), i == 0 ? 2 : 1);
+    }
+    struct Case {
+        int32_t script, n;
+        double expected;
+    };
+    for (const Case& c : {Case{0, 20, 6765}, Case{1, 30000, 3 * 30000}}) {
+        Asm main;
+        if (c.script == 1) main.PushI(3).Conv(I, V);
+        main.PushD(c.n).Conv(D, V).Call(100000 + c.script, uint16_t(c.script + 1)).Ret(V);
+        Program p(main);
+        EXPECT_EQ(Prove(&p.code), 1);
+        const int64_t before = MemoryManager_GetBlockCount();
+        vt::Held r;
+        EXPECT_TRUE(p.Run(&r.v)) << c.n;
+        EXPECT_EQ(c.expected, r.v.val) << c.n;
+        EXPECT_EQ(0, ErrorCount()) << LastError();
+        EXPECT_LE(MemoryManager_GetBlockCount(), before) << c.n;
+    }
+}
+
+// What the check proved holds only from the start it checked: a run from
+// another start of the same buffer, where the call finds two reals in its
+// argument's place, takes the checked call and is stopped with its message.
+TEST_F(VMCalls, ProofsOfOneStartAreNotUsedFromAnother)
+{
+    Asm show;  // scr_show(a) = a
+    show.PushVar(-13, 0).Ret(V);
+    Scripts scripts({{"scr_show", show}});
+    Asm main;
+    main.PushD(5).Conv(D, V).Br("call");
+    const int32_t other = int32_t(Asm().PushD(5).Conv(D, V).Br("x").Label("x").Build().size());
+    main.PushD(1).PushD(2).Label("call").Call(100000, 1).Ret(V);
+    Program p(main);
+    EXPECT_EQ(Prove(&p.code), 1);
+    EXPECT_EQ(ProvenHandlers(p.code.m_bytecode), 1);
+    {
+        vt::Held r;
+        EXPECT_TRUE(p.Run(&r.v));
+        EXPECT_EQ(5.0, r.v.val);
+        EXPECT_EQ(0, ErrorCount()) << LastError();
+    }
+    p.code.m_bytecodeOffset = other;
+    vt::Held r;
+    p.Run(&r.v);
+    EXPECT_EQ(ProvenHandlers(p.code.m_bytecode), 0);
+    EXPECT_TRUE(Reported("VM stack entry does not match its instruction's type") ||
+                LastError().find("VM stack entry does not match its instruction's type") != std::string::npos)
+        << LastError();
+    // A second check from the other start does not bring the proofs back.
+    Prove(&p.code);
+    EXPECT_EQ(ProvenHandlers(p.code.m_bytecode), 0);
 }
 
 // A returned call's locals object is kept for the next call: the next one

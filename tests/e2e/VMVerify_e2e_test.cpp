@@ -96,4 +96,57 @@ TEST(VMVerify, SoundCodeOfEveryShapePasses)
         << fault.reason << " at " << fault.offset;
 }
 
+// A call's arguments are proved to be values only when every path from the
+// start leaves that many values on top: pushed as values, converted to
+// values or made by an operator on a value, and not taken off since.
+TEST(VMVerify, CallArgumentsAreProvedValuesOnlyWhereEveryPathLeavesValues)
+{
+    struct Case {
+        const char* what;
+        void (*code)(Asm& a);  // pushes the arguments
+        uint16_t argc;
+        bool proved;
+    };
+    const Case cases[] = {
+        {"an argument", [](Asm& a) { a.PushVar(-13, 0); }, 1, true},
+        {"a real converted to a value", [](Asm& a) { a.PushD(1).Conv(vmasm::D, vmasm::V); }, 1, true},
+        {"a value less an integer", [](Asm& a) { a.PushVar(-13, 0).PushI(1).Op(OP_SUB, vmasm::I, vmasm::V); }, 1, true},
+        {"two values", [](Asm& a) { a.PushVar(-7, 100000).PushD(2).Conv(vmasm::D, vmasm::V); }, 2, true},
+        {"two reals in a value's place", [](Asm& a) { a.PushD(1).PushD(2); }, 1, false},
+        {"a duplicated real", [](Asm& a) { a.PushD(1).Dup(vmasm::D, 0); }, 1, false},
+        {"reals under a value", [](Asm& a) { a.PushD(1).PushD(2).PushVar(-13, 0); }, 2, false},
+        {"a join of a value and two reals", [](Asm& a) {
+             a.PushI(1).BrTrue("reals").PushVar(-13, 0).Br("join");
+             a.Label("reals").PushD(1).PushD(2).Label("join");
+         }, 1, false},
+        {"a join of two values", [](Asm& a) {
+             a.PushI(1).BrTrue("other").PushVar(-13, 0).Br("join");
+             a.Label("other").PushD(1).Conv(vmasm::D, vmasm::V).Label("join");
+         }, 1, true},
+    };
+    for (const Case& c : cases) {
+        Asm a;
+        c.code(a);
+        a.Call(100000, c.argc).Popz(vmasm::V).Exit();
+        const std::vector<uint8_t> code = a.Build();
+        VMVerifyFault fault;
+        VMVerifyProofs proofs;
+        ASSERT_TRUE(VM_Verify(code.data(), int32_t(code.size()), 0, VMVerifyTables{3, 1, 4}, &fault, &proofs))
+            << c.what << ": " << fault.reason;
+        EXPECT_EQ(proofs.valueArgumentCalls.size(), c.proved ? 1u : 0u) << c.what;
+    }
+
+    // A loop whose back edge brings two reals to a call first reached with a
+    // value: the join is only seen after the call was looked at once.
+    Asm loop;
+    loop.PushD(1).Conv(vmasm::D, vmasm::V).Label("top").Call(100000, 1).Popz(vmasm::V);
+    loop.PushD(1).PushD(2).PushI(1).BrTrue("top").Popz(vmasm::V).Exit();
+    const std::vector<uint8_t> code = loop.Build();
+    VMVerifyFault fault;
+    VMVerifyProofs proofs;
+    ASSERT_TRUE(VM_Verify(code.data(), int32_t(code.size()), 0, VMVerifyTables{3, 1, 4}, &fault, &proofs))
+        << fault.reason;
+    EXPECT_TRUE(proofs.valueArgumentCalls.empty());
+}
+
 } // namespace VMVerify_e2e_test

@@ -95,10 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* bytes = static_cast<uint8_t*>(MM_Alloc(size ? size : 1, false));
     if (size) std::memcpy(bytes, input.data(), size);
     VMVerifyFault fault;
-    (void)VM_Verify(bytes, int32_t(size), 0, VMVerifyTables{4, 16, 3}, &fault);
+    VMVerifyProofs proofs;
+    const bool sound = VM_Verify(bytes, int32_t(size), 0, VMVerifyTables{4, 16, 3}, &fault, &proofs);
 
     auto* fuzzed = new CCode(-1, false);
     fuzzed->m_bytecode = new VMBuffer(bytes, int32_t(size));
+    // Code that passes runs with what the check proved, as a loaded game's does.
+    if (sound)
+        fuzzed->m_bytecode->SetProofs(0, proofs.valueArgumentCalls.data(), int32_t(proofs.valueArgumentCalls.size()));
     fuzzed->m_bytecode->ownsCode = true;
     fuzzed->m_name = "scr_fuzz";
     fuzzed->m_locals = 4;
@@ -117,6 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CCode caller(-1, false);
     caller.m_bytecode = new VMBuffer(reinterpret_cast<const uint8_t*>(kCaller), int32_t(sizeof kCaller));
     caller.m_name = "scr_fixed";
+    if (VM_Verify(caller.m_bytecode->data, caller.m_bytecode->length, 0, VMVerifyTables{}, &fault, &proofs))
+        caller.m_bytecode->SetProofs(0, proofs.valueArgumentCalls.data(), int32_t(proofs.valueArgumentCalls.size()));
 
     g_VMBranchBudget = 200;
     RValue result;
