@@ -254,21 +254,11 @@ TEST_F(VarnholtLightsSeen, WindowsAtZoomOneAndRoomsAtZoomTwoShowThroughTheNight)
     const int windowDark = Seen(Frame(), windowX, windowY);
     EXPECT_GT(window, windowDark + 60) << "the window light cuts through the night";
 
-    // Zoomed in, the rooms' boxes open the night over the rooms. The close
-    // view is put where its zoom and glide settle (2 to 1, the camera's
-    // height 2520), instead of waiting for them.
+    // Zoomed in, the rooms' boxes open the night over the rooms.
     SetInstance("obj_camera", "zoomChoice", 2);
-    SetInstance("obj_camera", "zoom", 2);
-    SetInstance("obj_camera", "zoomWTarget", 1920);
     SetInstance("obj_camera", "targetX", 9678);
-    SetInstance("obj_camera", "targetY", 2520);
     kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::x, kit::Val(9678).v);
-    kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::y, kit::Val(2520).v);
-    kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::view_wview, kit::Val(1920).v, 0);
-    kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::view_hview, kit::Val(1080).v, 0);
-    kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::view_xview, kit::Val(9678 - 960).v, 0);
-    kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::view_yview, kit::Val(2520 - 540).v, 0);
-    Frames(3);
+    Frames(200);
     const double roomX = 9678, roomY = 2600;
     const int lit = Seen(Frame("gm7_lights_night_zoom2.png"), roomX, roomY);
     Frames(1);
