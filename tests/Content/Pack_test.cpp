@@ -61,12 +61,13 @@ protected:
     fs::path dir;
 };
 
+// The build's own packing is the first run: a second one, from a copy of the
+// content in another folder, gives the same bytes.
 TEST_F(PackRun, PackingTwiceGivesTheBuildsBytes)
 {
     ASSERT_EQ(Pack("a.win"), 0) << Read(dir / "stderr.txt");
-    ASSERT_EQ(Pack("b.win"), 0) << Read(dir / "stderr.txt");
     const auto a = CPackedArchive::ReadFile((dir / "a.win").string());
-    EXPECT_EQ(a, CPackedArchive::ReadFile((dir / "b.win").string()));
+    ASSERT_FALSE(a.empty());
     EXPECT_EQ(a, CPackedArchive::ReadFile(VARNHOLT_ARCHIVE));
     // Every language reads its nine tables; English stands in for the others.
     size_t tables = 0;

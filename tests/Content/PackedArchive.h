@@ -19,8 +19,16 @@ public:
 
     static std::vector<uint8_t> ReadFile(const std::string& path)
     {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // In one read of the file's size: the game's archive is megabytes,
+        // and the fixture reads it at every start.
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        if (!in) return {};
+        const std::streamoff size = in.tellg();
+        if (size <= 0) return {};
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
+        return bytes;
     }
 
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }

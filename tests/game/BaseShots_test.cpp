@@ -29,6 +29,12 @@ protected:
         kit::ObjSetB(obj_camera, bvar::view_yview, kit::Val(y - 540).v, 0);
         Frames(frames);
     }
+    // A picture for people, saved only when pictures are asked for
+    // (VARNHOLT_SHOTS=1); the frames before it are drawn either way.
+    void Picture(const std::string& png)
+    {
+        if (ShotsWanted()) Frame(png);
+    }
     uint32_t Centre()
     {
         const std::vector<uint32_t> f = Frame();
@@ -72,7 +78,7 @@ TEST_F(BaseShots, FacilitiesAtTheCloseZoom)
                  {"gm4_capsules.png", 8405, 2500}};
     for (const auto& v : views) {
         LookAt(v.x, v.y, 3);
-        Frame(v.name);
+        Picture(v.name);
     }
 
     // A glitch burst on a heater.
@@ -80,7 +86,7 @@ TEST_F(BaseShots, FacilitiesAtTheCloseZoom)
     kit::ObjSet(heater, var::varnholt, kit::Val(1.5).v);
     kit::ObjSet(heater, var::damageCooldown, kit::Val(100).v);
     LookAt(8608, 2450, 3);
-    const std::vector<uint32_t> glitching = Frame("gm4_heater_glitch.png");
+    const std::vector<uint32_t> glitching = Frame(ShotsWanted() ? "gm4_heater_glitch.png" : "");
     EXPECT_GT(kit::Num(kit::ObjGet(heater, var::glitchTime).v), 0);
     // The heater stays drawn through the glitch: its middle is not the sky.
     ASSERT_EQ(glitching.size(), 1920u * 1080u);
@@ -89,23 +95,23 @@ TEST_F(BaseShots, FacilitiesAtTheCloseZoom)
     // The forecast beside the weather station at level 10.
     Put("obj_weatherstation", "level", 10);
     LookAt(16577, 2500, 3);
-    Frame("gm4_weatherstation.png");
+    Picture("gm4_weatherstation.png");
     CallBuiltin("instance_create", {16577 + 49, 2643 - 173, double(obj_weather_background)});
     Frames(3);
-    Frame("gm4_forecast_level10.png");
+    Picture("gm4_forecast_level10.png");
 
     // A module lifting off, its 30 frames of waiting passed.
     Put("obj_module2", "damage", 0);
     Put("obj_module2", "coolDown", 60);
     LookAt(5222, 2450, 20);
-    Frame("gm4_module_lifting.png");
+    Picture("gm4_module_lifting.png");
 
     // The plant down behind its curtain.
     CallBuiltin("instance_create", {0, 0, double(obj_middlegorund_back)});
     Put("obj_middlegorund_back", "powershieldY", 2107);
     Put("obj_powerplant", "damage", 1);
     LookAt(12286, 2450, 10);
-    Frame("gm4_powerplant_down.png");
+    Picture("gm4_powerplant_down.png");
 }
 
 } // namespace

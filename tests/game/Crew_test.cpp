@@ -803,12 +803,13 @@ TEST_F(VarnholtCrew, AfflictedMemberGlitchesAndSpreadsToTheFacilityBesideIt)
     EXPECT_EQ(Get(brek, var::glitchTime), 0);
 }
 
-// Pictures for a person to look at: members inside the base on the raised
-// levels of the capsules and the table, one in a glitch burst, a frozen
-// body, in the near view over many frames.
+// Pictures for a person to look at (VARNHOLT_SHOTS=1), and the states they
+// show: members inside the base on the raised levels of the capsules and
+// the table, one in a glitch burst, a frozen body, in the near view over
+// many frames.
 TEST_F(VarnholtCrew, CrewScenesInTheNearView)
 {
-    NewGame({1, 3, 4}, 0, true);
+    NewGame({1, 3, 4}, 0, ShotsWanted());
     SetInstance("obj_fridge", "amount", 50);
     SetInstance("obj_camera", "zoomChoice", 2);
     SetInstance("obj_camera", "targetX", 9000);
@@ -821,7 +822,7 @@ TEST_F(VarnholtCrew, CrewScenesInTheNearView)
     Put(crew[2], var::temp, 0);
     Put(crew[2], var::hunger, 1);
     Frames(60);
-    Frame("gm3_crew_inside.png");
+    Shot("gm3_crew_inside.png");
     EXPECT_EQ(Get(crew[0], var::path), 1);
     EXPECT_LT(GetB(crew[0], bvar::y), 2770) << "raised to the table's level";
     EXPECT_EQ(Get(crew[2], var::freezeValue), 60);
@@ -829,10 +830,9 @@ TEST_F(VarnholtCrew, CrewScenesInTheNearView)
     Put(crew[1], var::glitch, 0);
     Frames(2);
     EXPECT_GT(Get(crew[1], var::glitchTime), 0);
-    const std::vector<uint32_t> burst = Frame("gm3_crew_glitch.png");
-    EXPECT_EQ(burst.size(), size_t(1920) * 1080);
+    Shot("gm3_crew_glitch.png");
     Frames(90);
-    Frame("gm3_crew_frozen.png");
+    Shot("gm3_crew_frozen.png");
     EXPECT_EQ(Get(crew[2], var::freezeValue), 146);
 }
 

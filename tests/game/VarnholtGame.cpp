@@ -438,6 +438,13 @@ void CVarnholtGame::GotoRoom(int room)
 
 bool CVarnholtGame::FramesUntilRoom(int room, int limit)
 {
+    // The studio logos before the menu fade for some 560 frames and change
+    // nothing else: on the way to the menu they are put at their last step,
+    // which leaves for the menu in the next frame. Their own test runs them
+    // frame by frame.
+    constexpr int kSetup = 0, kMenu = 1;
+    if (room == kMenu && Run_RoomIndex == kSetup && InstanceCount("obj_setup") == 1)
+        SetInstance("obj_setup", "logoNumber", 5);
     for (int i = 0; i < limit && !Ended(); ++i) {
         if (Run_RoomIndex == room) return true;
         Frames(1);

@@ -64,7 +64,8 @@ protected:
     void Start(const GameOptions& options = {});
     void Frames(int n);
     // Frames until the room is index room (at most limit frames); false when
-    // it never came.
+    // it never came. Asked for the main menu from the first room, it passes
+    // over the studio logos.
     bool FramesUntilRoom(int room, int limit = 2000);
     // One frame that comes the given time after the previous one (delta_time
     // is that long, give or take the fake clock's few microseconds).
