@@ -18,6 +18,11 @@
 #include "Debugger/Debugger_Live.h"
 #include "Code/Code_Variable.h"
 #include "Debugger/Debugger_Write.h"
+#include "Graphics/Draw_State.h"
+#include "Graphics/GpuState.h"
+#include "Graphics/Graphics3D.h"
+#include "Graphics/Surface.h"
+#include "Graphics/TextureList.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Platform/MemoryManager.h"
@@ -64,6 +69,43 @@ void WriteInstanceList(CDebugWriter& w, int32_t flags)
             w.U32(uint32_t(in->m_objectIndex));
             ++n;
         }
+    w.Fill(count, n);
+}
+
+// The cached render states 1-35, the vertex colour (ARGB), the draw alpha
+// byte and the 3D switch.
+void WriteDrawState(CDebugWriter& w, int32_t flags)
+{
+    if (!(flags & 2)) {
+        w.U32(0);
+        return;
+    }
+    w.U32(38);
+    for (uint32_t i = 1; i < uint32_t(kGpuRenderStates); ++i) w.U32(CGpuState::GetRenderState(i));
+    w.U32(Draw_GetColourD3D());
+    w.U32(Draw_GetAlphaByte());
+    w.U32(Graphics_Get3DMode() ? 1 : 0);
+}
+
+// The texture count; when there are textures, the application surface's id
+// and every surface id of the table.
+void WriteSurfaces(CDebugWriter& w, int32_t flags)
+{
+    if (!(flags & 4)) {
+        w.U32(0);
+        return;
+    }
+    const int32_t textures = TextureList_SlotCount();
+    w.S32(textures);
+    if (textures <= 0) return;
+    w.S32(Surface_ApplicationId);
+    const size_t count = w.Placeholder();
+    uint32_t n = 0;
+    SurfaceIterator it;
+    while (const SurfaceRecord* record = SurfaceTable_NextEntry(it)) {
+        w.U32(uint32_t(record->id));
+        ++n;
+    }
     w.Fill(count, n);
 }
 
@@ -139,8 +181,8 @@ void WriteFrameDump(CDebugWriter& w, int32_t flags)
     WriteConsoleText(w);
     WriteDsCounts(w);
     WriteInstanceList(w, flags);
-    w.U32(0);  // draw state: not sent
-    w.U32(0);  // surfaces: not sent
+    WriteDrawState(w, flags);
+    WriteSurfaces(w, flags);
     w.String(Debug_TakeLastError());
 }
 

@@ -4,9 +4,58 @@
 #include "Code/RValue.h"
 #include "Code/ZuObjectBase.h"
 #include "Debugger/Debugger_Write.h"
+#include "Archive/GameHeader.h"
 #include "Object/Instance.h"
+#include "Physics/PhysicsBody.h"
+#include "Physics/PhysicsScene.h"
+#include "Room/GameRoom.h"
+#include "Run/Run_Frame.h"
 #include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Table.h"
+
+namespace {
+
+constexpr float kDegreesPerRadian = 180.0f / 3.1415927f;
+
+// The physics block: the body's figures as the phy_ variables read them
+// (lengths in pixels by the room scene's factor, angles in degrees, speeds
+// per step); an instance without a body sends the 18 words as zeros.
+void WritePhysics(CDebugWriter& w, const CInstance* in)
+{
+    const CPhysicsBody* b = in->m_physicsBody;
+    if (!b || !b->m_body) {
+        for (int i = 0; i < 18; ++i) w.U32(0);
+        return;
+    }
+    const CPhysicsScene* scene = Run_Room ? Run_Room->physicsScene : nullptr;
+    const float ratio = scene ? scene->m_ratio : 0.0f;
+    // Lengths need the scene; without one (or a zero factor) they read 0.
+    auto length = [ratio](float metres) { return ratio != 0.0f ? metres / ratio : 0.0f; };
+    const double steps = g_NewerFormat ? g_GameTimer.GetFps() : (Run_Room ? Run_Room->speed : 0);
+    auto perStep = [&](float metresPerSecond) { return steps > 0 ? float(length(metresPerSecond) / steps) : 0.0f; };
+    w.U32(b->Active() ? 1 : 0);
+    w.U32(b->FixedRotation() ? 1 : 0);
+    w.F32(b->Angle() * kDegreesPerRadian);
+    w.F32(length(b->LinearVelocityX()));
+    w.F32(length(b->LinearVelocityY()));
+    w.F32(perStep(b->LinearVelocityX()));
+    w.F32(perStep(b->LinearVelocityY()));
+    w.F32(length(b->X()));
+    w.F32(length(b->Y()));
+    w.F32(b->AngularVelocity() * kDegreesPerRadian);
+    w.U32(b->Bullet() ? 1 : 0);
+    w.F32(length(b->CentreX()));
+    w.F32(length(b->CentreY()));
+    w.U32(b->Dynamic() ? 1 : 0);
+    w.U32(b->Kinematic() ? 1 : 0);
+    // About the body's origin: the rotational inertia plus mass times the
+    // squared distance of the centre of mass.
+    w.F32(b->Inertia());
+    w.F32(b->Mass());
+    w.U32(b->Awake() ? 0 : 1);
+}
+
+} // namespace
 
 void Debug_WriteValue(CDebugWriter& w, const RValue* value)
 {
@@ -85,9 +134,7 @@ void Debug_WriteInstance(CDebugWriter& w, CInstance* in)
     } else {
         for (int i = 0; i < 4; ++i) w.F32(0);
     }
-    // The physics block: the debugger shows a body's figures; an instance
-    // without one sends the 18 words as zeros.
-    for (int i = 0; i < 18; ++i) w.U32(0);
+    WritePhysics(w, in);
     w.U32(uint32_t(in->m_timelineIndex));
     w.U32(in->m_timelineRunning);
     w.F32(in->m_timelineSpeed);

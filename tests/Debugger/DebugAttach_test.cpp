@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -724,15 +725,21 @@ TEST(DebugAttach, TheServerIsAnnouncedUntilADebuggerConnects)
     std::filesystem::remove_all(game.dir);
 }
 
-TEST(DebugAttach, SurfacePixelsAreReadForTheDebugger)
+TEST(DebugAttach, SurfacesPixelsAndTheDrawStateAreReadForTheDebugger)
 {
     // hp = surface_create(4, 3); surface_set_target(hp); draw_clear(c_red);
-    // surface_reset_target(); <breakpoint>
+    // surface_reset_target(); draw_set_colour($123456); draw_set_alpha(0.5);
+    // draw_set_blend_mode(bm_add); <breakpoint>
     CEntry main{"brl_RoomCC_first_Create", 1, 0, {"i"}};
     main.Num(3).Num(4).Call("surface_create", 2).Write(100001, "hp");
     main.Read(100001, "hp").Call("surface_set_target", 1).Pop();
     main.Num(255).Call("draw_clear", 1).Pop();
     main.Call("surface_reset_target", 0).Pop();
+    main.Int(0x123456).a.Conv(vmasm::I, vmasm::V);
+    main.Call("draw_set_colour", 1).Pop();
+    main.a.PushD(0.5).Conv(vmasm::D, vmasm::V);
+    main.Call("draw_set_alpha", 1).Pop();
+    main.Num(1).Call("draw_set_blend_mode", 1).Pop();
     const uint32_t breakAt = uint32_t(4 * main.Word());
     main.Str("done").a.Conv(vmasm::S, vmasm::V);
     main.Print();
@@ -769,6 +776,40 @@ TEST(DebugAttach, SurfacePixelsAreReadForTheDebugger)
         EXPECT_EQ(p.S32(), -1);
         EXPECT_EQ(p.Left(), 0u);
         EXPECT_FALSE(p.failed);
+
+        // The frame dump with only the draw state (bit 1) and the surfaces
+        // (bit 2) asked for.
+        CReplyReader d = client.Ask(CDebugRequest(11).S32(2 | 4));
+        ASSERT_EQ(d.U32(), 1u);  // paused
+        d.U32(), d.U64();        // memory, 0
+        EXPECT_EQ(d.U64(), code);
+        EXPECT_EQ(d.U32(), breakAt);
+        d.U32(), d.U32();                 // self, other
+        EXPECT_EQ(d.U32(), 0u);           // no locals
+        EXPECT_EQ(d.U32(), 0u);           // no instance record
+        EXPECT_EQ(d.U32(), 0xFFFFFFFFu);  // no frames
+        EXPECT_EQ(d.U32(), 0u);           // no globals
+        d.String();                       // console text
+        for (int k = 0; k < 6; ++k) d.U32();
+        EXPECT_EQ(d.U32(), 0u);  // no instance list
+        ASSERT_EQ(d.U32(), 38u);
+        uint32_t states[36] = {};
+        for (int k = 1; k <= 35; ++k) states[k] = d.U32();
+        EXPECT_EQ(states[6], 5u);  // additive: source alpha onto one
+        EXPECT_EQ(states[7], 2u);
+        EXPECT_EQ(d.U32(), 0x7F563412u);  // the colour as vertices take it, alpha 0.5 on top
+        EXPECT_EQ(d.U32(), 127u);
+        EXPECT_EQ(d.U32(), 0u);  // not in 3D
+        ASSERT_GT(d.S32(), 0);   // textures
+        const int32_t application = d.S32();
+        const uint32_t surfaces = d.U32();
+        std::vector<int32_t> ids;
+        for (uint32_t k = 0; k < surfaces && !d.failed; ++k) ids.push_back(d.S32());
+        EXPECT_NE(std::find(ids.begin(), ids.end(), surface), ids.end());
+        EXPECT_NE(application, surface);
+        EXPECT_EQ(d.String(), "");  // no error
+        EXPECT_EQ(d.Left(), 0u);
+        EXPECT_FALSE(d.failed);
 
         client.Send(CDebugRequest(9).U32(1).U64(code + breakAt).U32(0).U32(0));
         client.Send(CDebugRequest(4));
