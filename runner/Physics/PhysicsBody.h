@@ -59,7 +59,7 @@ public:
     bool Active() const;
     void SetActive(bool on);
     float Mass() const;
-    // Rotational inertia about the centre of mass.
+    // Rotational inertia about the body's origin (mass × the centre of mass's squared distance included).
     float Inertia() const;
     float CentreX() const;
     float CentreY() const;
