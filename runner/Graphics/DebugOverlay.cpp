@@ -30,6 +30,7 @@ struct OverlayState {
     PlatformTexture* texture = nullptr;
     bool textureTried = false;
     float savedView[16], savedProjection[16], savedWorld[16];
+    DisplayRect savedViewport;
     uint32_t savedStates[4];
 };
 OverlayState s;
@@ -116,6 +117,10 @@ void DebugOverlay_BeginDraw()
     Transform_GetMatrix(Transform_World, s.savedWorld);
     const DisplayState& d = Display_GetState();
     const int w = d.clientWidth, h = d.clientHeight;
+    // The overlay lies over the window's client area, whatever view port
+    // the frame's last pass left.
+    s.savedViewport = d.viewport;
+    Screen_SetViewport(0, 0, w, h);
     float m[16];
     Mat4_BuildTranslation(m, float(-(w / 2) - (w ? 1.0f / float(w) : 0.0f)),
                           float(-(h / 2) + (h ? 1.0f / float(h) : 0.0f)), 16000.0f);
@@ -139,6 +144,7 @@ void DebugOverlay_EndDraw()
     Transform_SetMatrix(Transform_View, s.savedView);
     // The game's world matrix survives the overlay too.
     Transform_SetMatrix(Transform_World, s.savedWorld);
+    Screen_SetViewport(s.savedViewport.x, s.savedViewport.y, s.savedViewport.width, s.savedViewport.height);
     CGpuState::Pop();
 }
 

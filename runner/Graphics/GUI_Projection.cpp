@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Graphics/Display_State.h"
 #include "Graphics/Mat4.h"
 #include "Graphics/Transform.h"
 #include "Graphics/View_Projection.h"
@@ -26,6 +27,20 @@ GuiState s_gui;
 void ApplyIfInPass()
 {
     if (s_gui.inPass) GUI_ApplyProjection();
+}
+
+// The GUI lies over the frame that the GUI pass draws into, the back
+// buffer, as the application surface does. The render size may differ from
+// it: a fullscreen game keeps a back buffer of the screen's size while a
+// room whose ports are smaller asks for a render size of its ports. A GUI
+// laid over the render size would then be clipped to the frame's top left
+// corner and, centred on the back buffer's application-surface rectangle,
+// moved out of it altogether.
+void FrameSize(int& width, int& height)
+{
+    const DisplayState& d = Display_GetState();
+    width = d.backBufferWidth;
+    height = d.backBufferHeight;
 }
 
 } // namespace
@@ -67,7 +82,7 @@ int GUI_GetHeight()
 GuiMatrices GUI_BuildMatrices()
 {
     int W = 0, H = 0;
-    Screen_GetRenderSize(W, H);
+    FrameSize(W, H);
     int left = 0, top = 0, right = 0, bottom = 0;
     Window_GetAppSurfaceRect(left, top, right, bottom);
     GuiMatrices g;
@@ -104,7 +119,7 @@ void GUI_ApplyProjection()
 {
     const GuiMatrices g = GUI_BuildMatrices();
     int W = 0, H = 0;
-    Screen_GetRenderSize(W, H);
+    FrameSize(W, H);
     Transform_SetMatrix(Transform_View, g.matrix);
     for (int i = 0; i < 16; ++i) s_gui.inverse[i] = g.inverse[i];
     // Gestures report their GUI positions through the same mapping.
@@ -121,7 +136,7 @@ void GUI_ApplyProjection()
 void GUI_ResetProjection()
 {
     int W = 0, H = 0;
-    Screen_GetRenderSize(W, H);
+    FrameSize(W, H);
     Screen_SetViewport(0, 0, W, H);
     float projection[16];
     Mat4_BuildOrtho(projection, float(W), -float(H), 1.0f, 32000.0f);

@@ -4,10 +4,6 @@
 // GUI event, with a fixed GUI size of the whole screen, fills a white band
 // at the top left; the band must reach the screen where the GUI puts it,
 // frame after frame.
-// Held: laying the GUI pass over the back buffer instead of the render size
-// makes these pass but moves the debug overlay of games whose window is
-// smaller than the back buffer (AudioDebugViewE2E); the two must be settled
-// together.
 #include "e2e/SavedPng.h"
 #include "e2e/BuiltinCalls.h"
 #include "e2e/InputEvents.h"
@@ -84,14 +80,14 @@ void ExpectBandOverTheRoom(const CGameRun::Result& r, Screen s)
 } // namespace
 
 // Off-screen the screen is the runner's virtual 1920 × 1080.
-TEST(GuiPassGameRun, DISABLED_AFixedGuiCoversTheScreenOverAPortSmallerThanIt)
+TEST(GuiPassGameRun, AFixedGuiCoversTheScreenOverAPortSmallerThanIt)
 {
     CGameRun run;
     const Screen s{1920, 1080};
     ExpectBandOverTheRoom(run.Run(HalfPortGame(s), 30), s);
 }
 
-TEST(GuiPassGameRun, DISABLED_AFixedGuiCoversTheScreenOverAPortSmallerThanItInAWindow)
+TEST(GuiPassGameRun, AFixedGuiCoversTheScreenOverAPortSmallerThanItInAWindow)
 {
     if (!WindowedRun_Available()) GTEST_SKIP() << "no xvfb-run";
     CGameRun run;

@@ -219,10 +219,9 @@ TEST_F(VarnholtEasingRoom, FrameRateAtTheTopRightEscapeEndsRestartGoesToTheFirst
 
 // The frame rate reaches the presented screen in every frame: the room's
 // 960 x 540 port sets a render size of half the fullscreen frame, and the
-// GUI still lies over the whole frame. Held: this passes when it runs alone
-// (the runner's half-port GUI fault is mended and proved by the GuiPass
-// end-to-end test), but fails when the other tests of this suite ran before
-// it in the same process; some state one of them leaves is not yet found.
+// GUI still lies over the whole frame. Held: the runner's half-port GUI
+// fault is mended and proved by the GuiPass end-to-end test, but the room's
+// text still does not reach the shown frame here; the cause is not found.
 TEST_F(VarnholtEasingRoom, DISABLED_TheFrameRateShowsOnTheScreen)
 {
     vg::GameOptions o;
