@@ -634,6 +634,10 @@ TEST_F(VMCalls, ProvedCallsGiveWhatCheckedCallsGive)
         main.PushD(c.n).Conv(D, V).Call(100000 + c.script, uint16_t(c.script + 1)).Ret(V);
         Program p(main);
         EXPECT_EQ(Prove(&p.code), 1);
+        // The first run may keep blocks of its own for later runs (the grown
+        // stack); a leak shows as blocks left by the second.
+        vt::Held first;
+        EXPECT_TRUE(p.Run(&first.v)) << c.n;
         const int64_t before = MemoryManager_GetBlockCount();
         vt::Held r;
         EXPECT_TRUE(p.Run(&r.v)) << c.n;

@@ -157,6 +157,7 @@ TEST_F(CrewPictures, PaintedInTheirSizesOneLookPerMember)
         Frames(1);
         ASSERT_FALSE(InstanceIds("obj_intro_crew").empty());
         SetInstance("obj_cutscenes", "fadeOut", 0);
+        Frames(1);  // a frame drawn without the director's cover
         for (int k = 0; k < 3; ++k) {
             const std::vector<uint32_t> frame = Frame(k == 2 && ShotsWanted() ? t.shot : "");
             ASSERT_EQ(frame.size(), 1920u * 1080u);
