@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Content/OggMemory.h"
 #include "Content/PackedArchive.h"
 #include "TestPaths.h"
 #include "game/VarnholtGame.h"
@@ -20,32 +21,6 @@ namespace OutroVoices_test {
 namespace {
 
 using namespace varnholt;
-
-struct Memory {
-    const uint8_t* data;
-    size_t size, at;
-};
-
-size_t Read(void* out, size_t size, size_t count, void* source)
-{
-    Memory* m = static_cast<Memory*>(source);
-    const size_t n = std::min(size * count, m->size - m->at);
-    std::memcpy(out, m->data + m->at, n);
-    m->at += n;
-    return size ? n / size : 0;
-}
-
-int Seek(void* source, ogg_int64_t offset, int origin)
-{
-    Memory* m = static_cast<Memory*>(source);
-    const int64_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? int64_t(m->at) : int64_t(m->size);
-    const int64_t to = base + offset;
-    if (to < 0 || to > int64_t(m->size)) return -1;
-    m->at = size_t(to);
-    return 0;
-}
-
-long Tell(void* source) { return long(static_cast<Memory*>(source)->at); }
 
 // The length of a sound's clip in the packed archive, in seconds (0 when
 // it cannot be read).
@@ -59,9 +34,9 @@ double ClipSeconds(const std::string& name)
     const uint32_t at = audio[size_t(entry)];
     const uint32_t length = a.U32(at);
     if (size_t(at) + 4 + length > a.Bytes().size()) return 0;
-    Memory m{a.Bytes().data() + at + 4, length, 0};
+    ogg_memory::Bytes m{a.Bytes().data() + at + 4, length, 0};
     OggVorbis_File file;
-    ov_callbacks callbacks{Read, Seek, nullptr, Tell};
+    const ov_callbacks callbacks = ogg_memory::BytesCallbacks();
     if (ov_open_callbacks(&m, &file, nullptr, 0, callbacks) != 0) return 0;
     const double seconds = double(ov_time_total(&file, -1)) / 1000.0;  // milliseconds
     ov_clear(&file);
