@@ -4,6 +4,7 @@
 // code asks about the score and lives and ends the game.
 #include "e2e/SavedPng.h"
 #include "e2e/BuiltinCalls.h"
+#include "e2e/OneSprite.h"
 #include "e2e/WindowedRun.h"
 
 #include <filesystem>
@@ -31,17 +32,7 @@ void Act(CBuiltinCalls& c, const char* action, const std::vector<double>& args)
 
 void WriteRedSprite(CArchiveWriter& w)
 {
-    w.Chunk("TPAG").Data().clear();
-    const std::vector<Label> items = WriteTexturePages(
-        w, {PageItemDesc{.x = 0, .y = 0, .w = 16, .h = 16, .cw = 16, .ch = 16, .uw = 16, .uh = 16, .page = 0}});
-    std::vector<uint32_t> page(32 * 32, kSpriteRed);
-    WriteTextures(w, {TextureDesc{0, 0, ArchiveImage_Png(32, 32, page)}}, false);
-    SpriteDesc sprite;
-    sprite.name = "spr_red";
-    sprite.width = sprite.height = 16;
-    sprite.bboxRight = sprite.bboxBottom = 15;
-    sprite.frames = items;
-    WriteSprites(w, {sprite}, false);
+    WriteOneColourSprite(w, "spr_red", kSpriteRed, 32, false);
 }
 
 CArchiveWriter ActionGame()

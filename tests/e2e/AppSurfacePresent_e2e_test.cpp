@@ -7,6 +7,7 @@
 #include "e2e/SavedPng.h"
 #include "e2e/BuiltinCalls.h"
 #include "e2e/InputEvents.h"
+#include "e2e/OneSprite.h"
 #include "e2e/WindowedRun.h"
 
 #include <filesystem>
@@ -45,17 +46,7 @@ Rgb FromArgb(uint32_t c)
 // The one sprite: 16 × 16 red on a 32 × 32 page.
 void WriteRedSprite(CArchiveWriter& w)
 {
-    w.Chunk("TPAG").Data().clear();
-    const std::vector<Label> items = WriteTexturePages(
-        w, {PageItemDesc{.x = 0, .y = 0, .w = 16, .h = 16, .cw = 16, .ch = 16, .uw = 16, .uh = 16, .page = 0}});
-    std::vector<uint32_t> page(32 * 32, kRed);
-    WriteTextures(w, {TextureDesc{0, 0, ArchiveImage_Png(32, 32, page)}}, false);
-    SpriteDesc sprite;
-    sprite.name = "spr_red";
-    sprite.width = sprite.height = 16;
-    sprite.bboxRight = sprite.bboxBottom = 15;
-    sprite.frames = items;
-    WriteSprites(w, {sprite}, false);
+    WriteOneColourSprite(w, "spr_red", kRed, 32, false);
 }
 
 // A 128 × 128 window keeping the surface's aspect. The instance at

@@ -14,6 +14,7 @@
 #include "e2e/SavedPng.h"
 #include "e2e/BuiltinCalls.h"
 #include "e2e/InputEvents.h"
+#include "e2e/OneSprite.h"
 
 namespace PerspectiveCull_e2e_test {
 
@@ -26,16 +27,7 @@ constexpr uint32_t Red = 0xFFFF0000u;
 // A 16 x 16 red sprite, 0.
 void WriteRedSprite(CArchiveWriter& w)
 {
-    w.Chunk("TPAG").Data().clear();
-    const std::vector<Label> items =
-        WriteTexturePages(w, {PageItemDesc{.w = 16, .h = 16, .cw = 16, .ch = 16, .uw = 16, .uh = 16, .page = 0}});
-    WriteTextures(w, {TextureDesc{0, 0, ArchiveImage_Png(16, 16, std::vector<uint32_t>(16 * 16, Red))}}, true);
-    SpriteDesc sprite;
-    sprite.name = "spr_red";
-    sprite.width = sprite.height = 16;
-    sprite.bboxRight = sprite.bboxBottom = 15;
-    sprite.frames = {items[0]};
-    WriteSprites(w, {sprite}, true);
+    WriteOneColourSprite(w, "spr_red", Red, 16, true);
 }
 
 } // namespace
