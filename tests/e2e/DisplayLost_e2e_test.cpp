@@ -5,25 +5,11 @@
 #include "e2e/WindowedRun.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace DisplayLost_e2e_test {
 
 using namespace archive;
-
-namespace {
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream f(path);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-} // namespace
 
 TEST(DisplayLostGameRun, TheGameEndsWhenItsDisplayGoesAway)
 {
@@ -57,11 +43,11 @@ TEST(DisplayLostGameRun, TheGameEndsWhenItsDisplayGoesAway)
                             }() +
                             "' >/dev/null 2>&1";
     std::system(cmd.c_str());
-    EXPECT_NE(ReadFile(dir / "out.txt").find("up\n"), std::string::npos) << "the game did not start in its window";
-    EXPECT_EQ(ReadFile(dir / "result.txt"), "exit 1\n") << ReadFile(dir / "stderr.txt");
-    EXPECT_NE(ReadFile(dir / "stderr.txt").find("The connection to the display was lost; the game ends."),
+    EXPECT_NE(run.Read("out.txt").find("up\n"), std::string::npos) << "the game did not start in its window";
+    EXPECT_EQ(run.Read("result.txt"), "exit 1\n") << run.Read("stderr.txt");
+    EXPECT_NE(run.Read("stderr.txt").find("The connection to the display was lost; the game ends."),
               std::string::npos)
-        << ReadFile(dir / "stderr.txt");
+        << run.Read("stderr.txt");
 }
 
 } // namespace DisplayLost_e2e_test
