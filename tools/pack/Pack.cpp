@@ -76,16 +76,24 @@ void WriteFonts(CArchiveWriter& w, const Manifest& m, const std::vector<RasterFo
     for (uint32_t i = 0; i < 256; ++i) c.U16(uint16_t(i < 128 ? i : '?'));
 }
 
-bool WriteSounds(CArchiveWriter& w, const Manifest& m, std::string& error)
+// Every sound made and encoded, in manifest order.
+bool MakeSounds(const Manifest& m, std::vector<std::vector<uint8_t>>& oggs, std::string& error)
 {
-    std::vector<CChunk::RecordWriter> records(SlotCount(m.sounds));
-    std::vector<std::vector<uint8_t>> oggs;
     for (const SoundEntry& s : m.sounds) {
         std::vector<float> samples;
         if (!Sound_Synthesise(s, samples, error)) return false;
         oggs.push_back(Sound_EncodeOgg(samples, 1000 + s.index));
         if (oggs.back().empty()) return error = s.name + ": the Vorbis encoder refused the sound", false;
-        const int32_t audio = int32_t(oggs.size() - 1);
+    }
+    return true;
+}
+
+void WriteSounds(CArchiveWriter& w, const Manifest& m, const std::vector<std::vector<uint8_t>>& oggs)
+{
+    std::vector<CChunk::RecordWriter> records(SlotCount(m.sounds));
+    for (size_t i = 0; i < m.sounds.size(); ++i) {
+        const SoundEntry& s = m.sounds[i];
+        const int32_t audio = int32_t(i);
         records[size_t(s.index)] = [s, audio](CChunk& c) {
             c.String(s.name).U32(kSoundCompressedInMemory).String(".ogg").String(s.name + ".ogg").U32(0);
             c.F32(float(s.volume)).F32(0.0f).U32(0).I32(audio);
@@ -100,7 +108,6 @@ bool WriteSounds(CArchiveWriter& w, const Manifest& m, std::string& error)
         audo.RefAt(slots + 4 * i, audo.Here());
         audo.U32(uint32_t(oggs[i].size())).Bytes(oggs[i].data(), oggs[i].size()).Align(4);
     }
-    return true;
 }
 
 // The scripts (a script's index is its code id, but for scripts that share
@@ -225,6 +232,10 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     std::map<size_t, SkeletonPack> rigs;
     for (size_t s = 0; s < m.sprites.size(); ++s)
         if (!m.sprites[s].rig.empty() && !Skeleton_Pack(m.sprites[s], rigs[s], error)) return false;
+    // Sounds next: a spoken line that misses its window is found before the
+    // pages are painted.
+    std::vector<std::vector<uint8_t>> oggs;
+    if (!MakeSounds(m, oggs, error)) return false;
     // Every picture that goes on a page, and what it belongs to.
     std::vector<Picture> pictures;
     std::vector<std::vector<size_t>> spriteFrames(m.sprites.size());
@@ -314,7 +325,7 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     archive::WriteSprites(w, sprites, false);
     WriteBackgrounds(w, m, pageItems, backgroundPicture);
     WriteFonts(w, m, rasters, pageItems, fontPicture);
-    if (!WriteSounds(w, m, error)) return false;
+    WriteSounds(w, m, oggs);
     for (const char* tag : {"PATH"}) archive::WriteEmptyResourceList(w, tag);
     WriteScripts(w, m);
     WriteShaders(w, m);
