@@ -239,13 +239,28 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     // Every picture that goes on a page, and what it belongs to.
     std::vector<Picture> pictures;
     std::vector<std::vector<size_t>> spriteFrames(m.sprites.size());
-    for (size_t s = 0; s < m.sprites.size(); ++s)
+    // Labels are painted first, so a word its language's font cannot draw is
+    // found before the rest; the pictures keep the sprites' order.
+    std::vector<std::vector<Picture>> painted(m.sprites.size());
+    const auto paint = [&](size_t s) {
         for (int f = 0; f < m.sprites[s].frames && m.sprites[s].rig.empty(); ++f) {
-            spriteFrames[s].push_back(pictures.size());
-            pictures.push_back(Art_PaintSpriteFrame(m.sprites[s], f));
-            if (!pictures.back().problem.empty()) return error = pictures.back().problem, false;
-            pictures.back().alone = m.sprites[s].alone;
+            painted[s].push_back(Art_PaintSpriteFrame(m.sprites[s], f));
+            if (!painted[s].back().problem.empty()) return error = painted[s].back().problem, false;
+            painted[s].back().alone = m.sprites[s].alone;
         }
+        return true;
+    };
+    const auto isLabel = [&](size_t s) { return m.sprites[s].art.numbers.count("language") != 0; };
+    for (size_t s = 0; s < m.sprites.size(); ++s)
+        if (isLabel(s) && !paint(s)) return false;
+    for (size_t s = 0; s < m.sprites.size(); ++s)
+        if (!isLabel(s) && !paint(s)) return false;
+    for (size_t s = 0; s < m.sprites.size(); ++s)
+        for (Picture& frame : painted[s]) {
+            spriteFrames[s].push_back(pictures.size());
+            pictures.push_back(std::move(frame));
+        }
+    painted.clear();
     std::map<int, size_t> backgroundPicture, fontPicture;
     for (const BackgroundEntry& b : m.backgrounds) {
         backgroundPicture[b.index] = pictures.size();
