@@ -3,6 +3,7 @@
 // spring block restarts on the 96th step of each pass; the physics blocks
 // fall onto the floors and squash for one step; the frame rate stands at the
 // top right; Escape ends the game and R starts it over.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -217,12 +218,11 @@ TEST_F(VarnholtEasingRoom, FrameRateAtTheTopRightEscapeEndsRestartGoesToTheFirst
     EXPECT_TRUE(Ended());
 }
 
-// The frame rate reaches the presented screen in every frame: the room's
-// 960 x 540 port sets a render size of half the fullscreen frame, and the
-// GUI still lies over the whole frame. Held: the runner's half-port GUI
-// fault is mended and proved by the GuiPass end-to-end test, but the room's
-// text still does not reach the shown frame here; the cause is not found.
-TEST_F(VarnholtEasingRoom, DISABLED_TheFrameRateShowsOnTheScreen)
+// The frame rate reaches the presented screen in every frame, in the
+// default font: the room's 960 x 540 port sets a render size of half the
+// fullscreen frame, and the GUI (1920 x 1080) still lies over the whole
+// frame, so "FPS: 0" stands in the top band and ends 4 px left of x 960.
+TEST_F(VarnholtEasingRoom, TheFrameRateShowsOnTheScreen)
 {
     vg::GameOptions o;
     o.pixels = true;
@@ -232,10 +232,20 @@ TEST_F(VarnholtEasingRoom, DISABLED_TheFrameRateShowsOnTheScreen)
         Frames(frames);
         const std::vector<uint32_t> screen = Screen(frames == 20 ? "gm8_twines_screen.png" : "");
         ASSERT_EQ(screen.size(), size_t(1920) * 1080);
-        int white = 0;
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 1920; ++x) white += (screen[size_t(y) * 1920 + size_t(x)] & 0xFFFFFF) == 0xFFFFFF;
+        int white = 0, left = 1920, right = -1, bottom = -1;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 1920; ++x)
+                if ((screen[size_t(y) * 1920 + size_t(x)] & 0xFFFFFF) == 0xFFFFFF) {
+                    ++white;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
         EXPECT_GT(white, 20);
+        EXPECT_LE(right, 956);
+        EXPECT_GE(right, 950);
+        EXPECT_GT(left, 956 - 80) << "one short line ending at x 956";
+        EXPECT_LT(bottom, 4 + 20);
     }
 }
 

@@ -17,6 +17,8 @@
 #include "Debug/Console.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
+#include "Font/Font.h"
+#include "Graphics/BuiltinImage.h"
 #include "Graphics/Display_State.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/PlatformTexture.h"
@@ -316,6 +318,12 @@ void CVarnholtGame::Start(const GameOptions& options)
             return std::unique_ptr<IGpuDevice>(std::move(device));
         });
     }
+    // The runner's own images (the particle shapes, the default font's
+    // glyphs), registered at start-up before any game; and the text state
+    // as a fresh run has it, so that the default font is made on this
+    // game's device and not kept from a device an earlier game freed.
+    BuiltinImage_RegisterTable();
+    Text_Shutdown();
     m_video = Host_CreateVideo(true);
     ASSERT_TRUE(m_video) << "no off-screen GL context";
     HostVideoConfig config;
@@ -384,6 +392,8 @@ void CVarnholtGame::TearDown()
         for (int id = 1; id < FILE_SLOT_COUNT; ++id) File_CloseTextSlot(id);
         CompiledGameLink_SetSource(nullptr);
         Code_Function_Free();
+        // The default font's texture goes with the device.
+        Text_Shutdown();
         Graphics_Shutdown();
         m_video.reset();
         g_OutputConsole = s_savedOutput;
