@@ -142,3 +142,87 @@ void BM_VarnholtCrewAtWork(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_VarnholtCrewAtWork)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The eight rigs each in an animation of its own, standing side by side in
+// the camera's view over the base: walking, felling, harvesting, unloading,
+// eating, sitting, idle and lying dead.
+const char* const kRigAnimations[] = {"walk", "timberman", "botanic", "unload",
+                                      "food", "sitting_loop", "idle_1", "death_1_perm"};
+
+// Into the game room (crew 1, 3 and 4), then as many members as asked: the
+// three removed for none, five more made beside them for eight.
+bool ToRigsInView(CCrewRun& run, int members, std::string& why)
+{
+    using namespace varnholt;
+    if (!run.ToGameRoom()) return why = "the game room never came", false;
+    RValue result{};
+    kit::Ctx c(nullptr, nullptr, 0, &result);
+    if (members == 0) {
+        c.Call(fn::instance_destroy, {obj_parent_character});
+        Run_Frame();
+    } else {
+        for (int k = 0; k < members - 3; ++k) c.Call(fn::instance_create, {9000, 2770, obj_parent_character});
+    }
+    std::vector<int32_t> crew;
+    for (kit::With w(c, obj_parent_character); w.Valid(); w.Next()) crew.push_back(int32_t(kit::Num(c.B(bvar::id).v)));
+    if (int(crew.size()) != members) return why = "not " + std::to_string(members) + " members", false;
+    Put(obj_game_control, var::secondsRatio, 0.01);  // an animation frame per frame
+    kit::ObjSet(obj_camera, var::targetX, kit::Val(9300).v);
+    kit::ObjSetB(obj_camera, bvar::x, kit::Val(9300).v);
+    kit::ObjSet(obj_camera, var::zoomChoice, kit::Val(1).v);
+    for (size_t k = 0; k < crew.size(); ++k) {
+        const int32_t m = crew[k];
+        PutB(m, bvar::x, 8600 + 220 * double(k));
+        PutB(m, bvar::speed, 0);
+        Put(m, var::life, 0.5);
+        Put(m, var::hunger, 0.5);
+        Put(m, var::idle, 0);
+        Put(m, var::workId, 7);  // no job's code, so no job changes the animation
+        kit::ObjSet(m, var::animation, kit::Val(kRigAnimations[k]).v);
+    }
+    kit::ObjSet(obj_parent_character, var::description, kit::Val("Member").v);
+    for (int i = 0; i < 120; ++i) Run_Frame();  // the camera settles, every page is up
+    return true;
+}
+
+// The animation each member's rig plays, in order.
+std::string RigAnimations()
+{
+    using namespace varnholt;
+    RValue result{};
+    kit::Ctx c(nullptr, nullptr, 0, &result);
+    std::string names;
+    for (kit::With w(c, obj_parent_character); w.Valid(); w.Next())
+        names += (names.empty() ? "" : " ") + kit::Text(c.Call(fn::skeleton_animation_get));
+    return names;
+}
+
+} // namespace
+
+// One frame of the game room (step, draw, present at 1920 x 1080) with the
+// argument's number of members in view, each rig animating: 0 gives the
+// room alone, so the difference is the rigs' cost. Wall time is the frame;
+// CPU time is the whole process's, the rasteriser's threads with it.
+void BM_VarnholtRigsInView(benchmark::State& state)
+{
+    CBenchQuietConsoles quiet;
+    CCrewRun run;
+    std::string why;
+    const int members = int(state.range(0));
+    if (!run.Open(why) || !ToRigsInView(run, members, why)) {
+        state.SkipWithError(why.empty() ? "the game room never came" : why.c_str());
+        return;
+    }
+    for (auto _ : state) Run_Frame();
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(RigAnimations());
+}
+BENCHMARK(BM_VarnholtRigsInView)
+    ->Arg(0)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()  // the rasteriser's threads count too
+    ->MinTime(3);

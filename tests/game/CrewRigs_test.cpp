@@ -178,8 +178,9 @@ TEST_F(VarnholtCrewRigs, CrewAndCapsulesAreSkeletonsWithTheirAnimationsSkinsAndL
             << p.dx << ", " << p.dy;
 }
 
-// Pointer tests against the posed body: the chest is inside, 10 px above
-// the head is outside, in each skin and in every pose the game tests.
+// Pointer tests against each member's posed body: the chest is inside, 10
+// px above the head is outside, in each skin and in every pose the game
+// tests, facing either way.
 TEST_F(VarnholtCrewRigs, APosedMemberIsHitAtItsChestAndMissedAboveItsHead)
 {
     Start();
@@ -187,7 +188,7 @@ TEST_F(VarnholtCrewRigs, APosedMemberIsHitAtItsChestAndMissedAboveItsHead)
         const char* animation;
         float frame;
     } poses[] = {{"walk", 0}, {"walk", 37}, {"timberman", 946}, {"death_1_perm", 0}, {"death_2_perm", 12}};
-    for (int sprite : {varnholt::spr_halun, varnholt::spr_olva, varnholt::spr_ravmund})
+    for (int sprite : kCrew)
         for (const char* skin : {"inside_1", "inside_2", "suit"})
             for (const auto& p : poses)
                 for (double facing : {0.5, -0.5}) {
