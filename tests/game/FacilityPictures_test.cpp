@@ -5,11 +5,14 @@
 // notifications' icons show a different pictogram per frame; a tree falls
 // over its felling stages; the dialog box's middle stretches without bands.
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Buffer/Buffer_Table.h"
+#include "Buffer/IBuffer.h"
 #include "game/VarnholtGame.h"
 #include "generated/VarnholtIds.h"
 
@@ -29,40 +32,50 @@ protected:
         Start(o);
         ASSERT_TRUE(FramesUntilRoom(rm_mainmenu)) << Log();
     }
-    // The colours (0xBBGGRR) at an n × n grid over frame of sprite, drawn
-    // at its origin on a black surface of its size.
-    std::vector<uint32_t> Grid(int sprite, int frame, int n = 8)
+    // Frame of sprite drawn at its origin on a black surface of its size:
+    // its pixels as 0xAARRGGBB, top row first, read back at once.
+    std::vector<uint32_t> Picture(int sprite, int frame)
     {
-        const double w = CallBuiltin("sprite_get_width", {double(sprite)});
-        const double h = CallBuiltin("sprite_get_height", {double(sprite)});
-        std::vector<std::pair<int, int>> points;
-        for (int gy = 0; gy < n; ++gy)
-            for (int gx = 0; gx < n; ++gx) points.push_back({(gx * 2 + 1) * int(w) / (2 * n), (gy * 2 + 1) * int(h) / (2 * n)});
-        return Drawn(sprite, frame, points);
-    }
-    std::vector<uint32_t> Drawn(int sprite, int frame, const std::vector<std::pair<int, int>>& points)
-    {
-        const double w = CallBuiltin("sprite_get_width", {double(sprite)});
-        const double h = CallBuiltin("sprite_get_height", {double(sprite)});
-        const double surface = CallBuiltin("surface_create", {w, h});
+        const int w = int(CallBuiltin("sprite_get_width", {double(sprite)}));
+        const int h = int(CallBuiltin("sprite_get_height", {double(sprite)}));
+        const double surface = CallBuiltin("surface_create", {double(w), double(h)});
         CallBuiltin("surface_set_target", {surface});
         CallBuiltin("draw_clear", {0});
         CallBuiltin("draw_sprite", {double(sprite), double(frame), CallBuiltin("sprite_get_xoffset", {double(sprite)}),
                                     CallBuiltin("sprite_get_yoffset", {double(sprite)})});
         CallBuiltin("surface_reset_target", {});
-        const double buffer = CallBuiltin("buffer_create", {w * h * 4, 0, 1});
+        const double buffer = CallBuiltin("buffer_create", {double(w) * h * 4, 0, 1});
         CallBuiltin("buffer_get_surface", {buffer, surface, 0, 0, 0});
-        std::vector<uint32_t> pixels;
-        for (auto [px, py] : points)
-            pixels.push_back(uint32_t(CallBuiltin("buffer_peek", {buffer, (double(py) * w + px) * 4, 5})) & 0xFFFFFF);
+        std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+        const IBuffer* read = Buffer_Get(int(buffer));
+        if (read && read->Size() >= int(pixels.size() * 4)) std::memcpy(pixels.data(), read->GetData(), pixels.size() * 4);
+        else ADD_FAILURE() << "no pixels of sprite " << sprite;
         CallBuiltin("buffer_delete", {buffer});
         CallBuiltin("surface_free", {surface});
+        for (uint32_t& p : pixels) p &= 0xFFFFFF;
         return pixels;
     }
+    std::vector<uint32_t> Grid(int sprite, int frame, int n = 8)
+    {
+        const int w = int(CallBuiltin("sprite_get_width", {double(sprite)}));
+        const int h = int(CallBuiltin("sprite_get_height", {double(sprite)}));
+        std::vector<std::pair<int, int>> points;
+        for (int gy = 0; gy < n; ++gy)
+            for (int gx = 0; gx < n; ++gx) points.push_back({(gx * 2 + 1) * w / (2 * n), (gy * 2 + 1) * h / (2 * n)});
+        return Drawn(sprite, frame, points);
+    }
+    std::vector<uint32_t> Drawn(int sprite, int frame, const std::vector<std::pair<int, int>>& points)
+    {
+        const int w = int(CallBuiltin("sprite_get_width", {double(sprite)}));
+        const std::vector<uint32_t> all = Picture(sprite, frame);
+        std::vector<uint32_t> out;
+        for (auto [x, y] : points) out.push_back(all.at(size_t(y) * size_t(w) + size_t(x)));
+        return out;
+    }
     static int Colours(const std::vector<uint32_t>& grid) { return int(std::set<uint32_t>(grid.begin(), grid.end()).size()); }
-    static int Red(uint32_t c) { return int(c & 0xFF); }
+    static int Red(uint32_t c) { return int((c >> 16) & 0xFF); }
     static int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
-    static int Blue(uint32_t c) { return int((c >> 16) & 0xFF); }
+    static int Blue(uint32_t c) { return int(c & 0xFF); }
     static double Warmth(const std::vector<uint32_t>& grid)
     {
         double sum = 0;
@@ -71,7 +84,7 @@ protected:
     }
 };
 
-TEST_F(FacilityPictures, LevelFramesArePaintedAndEachLevelLooksDifferent)
+TEST_F(FacilityPictures, FacilitiesShowTheirLevelsFireStatusLightsAndFelling)
 {
     // The facilities whose Draw shows level / 2, and the heaps that grow.
     for (int sprite : {spr_fridge, spr_battery, spr_powerplant, spr_wood, spr_wastes_front, spr_weatherstation,
@@ -80,8 +93,10 @@ TEST_F(FacilityPictures, LevelFramesArePaintedAndEachLevelLooksDifferent)
         ASSERT_EQ(CallBuiltin("sprite_get_number", {double(sprite)}), 6);
         std::set<std::vector<uint32_t>> frames;
         for (int k = 0; k < 6; ++k) {
-            const std::vector<uint32_t> g = Grid(sprite, k, 32);
-            if (k > 0) EXPECT_GE(Colours(g), 6) << "frame " << k << " is flat";
+            const std::vector<uint32_t> g = Picture(sprite, k);
+            if (k > 0) {
+                EXPECT_GE(Colours(g), 12) << "frame " << k << " is flat";
+            }
             frames.insert(g);
         }
         EXPECT_EQ(frames.size(), 6u);
@@ -91,10 +106,8 @@ TEST_F(FacilityPictures, LevelFramesArePaintedAndEachLevelLooksDifferent)
     // The fire's flames move; its last frame is the dead fire, darker.
     EXPECT_NE(Grid(spr_fire, 0), Grid(spr_fire, 1));
     EXPECT_LT(Warmth(Grid(spr_fire, 6)), Warmth(Grid(spr_fire, 0)));
-}
 
-TEST_F(FacilityPictures, StatusLightsShowBrokenWorkingAndTheBlink)
-{
+    // Status lights: 0 broken (red), 1 working (warm), 2 and 3 the blink.
     for (int sprite : {spr_lights_heater, spr_lights_fridge, spr_lights_module1, spr_lights_terminal,
                        spr_lights_weatherstation}) {
         SCOPED_TRACE(sprite);
@@ -110,9 +123,21 @@ TEST_F(FacilityPictures, StatusLightsShowBrokenWorkingAndTheBlink)
         EXPECT_GT(Red(working), Green(working)) << std::hex << working;
         EXPECT_GT(Red(on) + Green(on), 2 * (Red(off) + Green(off))) << std::hex << on << " " << off;
     }
+
+    // Straight above the foot, two thirds up the picture: the standing tree
+    // is there, the felled one is not.
+    for (int sprite : {spr_tree1, spr_tree2, spr_tree5}) {
+        SCOPED_TRACE(sprite);
+        const int frames = int(CallBuiltin("sprite_get_number", {double(sprite)}));
+        const int ox = int(CallBuiltin("sprite_get_xoffset", {double(sprite)}));
+        const int oy = int(CallBuiltin("sprite_get_yoffset", {double(sprite)}));
+        const std::vector<std::pair<int, int>> above = {{ox, oy / 3}};
+        EXPECT_NE(Drawn(sprite, 0, above)[0], 0u);
+        EXPECT_EQ(Drawn(sprite, frames - 1, above)[0], 0u);
+    }
 }
 
-TEST_F(FacilityPictures, IconsShowAPictogramPerFrame)
+TEST_F(FacilityPictures, InterfaceShowsAPictogramPerFrameAndTheDialogBoxStretches)
 {
     struct Case {
         int sprite, frames;
@@ -125,8 +150,8 @@ TEST_F(FacilityPictures, IconsShowAPictogramPerFrame)
         ASSERT_EQ(CallBuiltin("sprite_get_number", {double(c.sprite)}), c.frames);
         std::set<std::vector<uint32_t>> seen;
         for (int k = 0; k < c.frames; ++k) {
-            const std::vector<uint32_t> g = Grid(c.sprite, k, 10);
-            EXPECT_GE(Colours(g), 3) << "frame " << k;
+            const std::vector<uint32_t> g = Picture(c.sprite, k);
+            EXPECT_GE(Colours(g), 8) << "frame " << k;
             seen.insert(g);
         }
         EXPECT_EQ(seen.size(), size_t(c.frames));
@@ -136,22 +161,8 @@ TEST_F(FacilityPictures, IconsShowAPictogramPerFrame)
         EXPECT_GT(Warmth(Grid(sprite, 1, 10)), Warmth(Grid(sprite, 0, 10))) << sprite;
     for (int sprite : {spr_ui_work, spr_ui_learn, spr_ui_rest, spr_ui_eat, spr_ui_death, spr_ui_repair_key,
                        spr_ui_upgrade, spr_loading_wheel})
-        EXPECT_GE(Colours(Grid(sprite, 0, 10)), 4) << sprite;
-}
+        EXPECT_GE(Colours(Picture(sprite, 0)), 8) << sprite;
 
-TEST_F(FacilityPictures, TreesFallOverTheirStagesAndTheDialogBoxStretches)
-{
-    // Straight above the foot, two thirds up the picture: the standing tree
-    // is there, the felled one is not.
-    for (int sprite : {spr_tree1, spr_tree2, spr_tree5}) {
-        SCOPED_TRACE(sprite);
-        const int frames = int(CallBuiltin("sprite_get_number", {double(sprite)}));
-        const int ox = int(CallBuiltin("sprite_get_xoffset", {double(sprite)}));
-        const int oy = int(CallBuiltin("sprite_get_yoffset", {double(sprite)}));
-        const std::vector<std::pair<int, int>> above = {{ox, oy / 3}};
-        EXPECT_NE(Drawn(sprite, 0, above)[0], 0u);
-        EXPECT_EQ(Drawn(sprite, frames - 1, above)[0], 0u);
-    }
     // The middle piece is drawn stretched: every row alike, and painted.
     std::vector<std::pair<int, int>> rows;
     for (int y : {0, 40, 155})

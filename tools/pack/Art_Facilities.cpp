@@ -491,12 +491,64 @@ void Fire(cairo_t* cr, const SpriteEntry& s, int frame)
     FillVertical(cr, 0, H, kWarmLight, kWarm);
 }
 
+// A cold room's overlay: a pale ice-blue veil, frost growing in from its
+// edges (the game fades it in while the room is unheated).
+void Frost(cairo_t* cr, const SpriteEntry& s)
+{
+    const double W = s.width, H = s.height;
+    const Rgb ice = Hex("#9fb8cc");
+    cairo_rectangle(cr, 0, 0, W, H);
+    Set(cr, ice, 0.45);
+    cairo_fill(cr);
+    const double band = std::min(W, H) * 0.22;
+    const struct {
+        double x0, y0, x1, y1;
+    } edges[] = {{0, 0, 0, band}, {0, H, 0, H - band}, {0, 0, band, 0}, {W, 0, W - band, 0}};
+    for (const auto& e : edges) {
+        cairo_pattern_t* g = cairo_pattern_create_linear(e.x0, e.y0, e.x1, e.y1);
+        cairo_pattern_add_color_stop_rgba(g, 0, kSnow.r, kSnow.g, kSnow.b, 0.75);
+        cairo_pattern_add_color_stop_rgba(g, 1, kSnow.r, kSnow.g, kSnow.b, 0);
+        cairo_rectangle(cr, 0, 0, W, H);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    }
+    // Frost ferns reaching in from the edges.
+    const uint32_t seed = HashText(s.name);
+    const int ferns = int((W + H) / 40);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int k = 0; k < ferns; ++k) {
+        const double t = Noise(uint32_t(k), seed), along = Noise(uint32_t(k), seed + 1);
+        double x = 0, y = 0, a = 0;
+        if (t < 0.25) x = along * W, y = 0, a = M_PI / 2;
+        else if (t < 0.5) x = along * W, y = H, a = -M_PI / 2;
+        else if (t < 0.75) x = 0, y = along * H, a = 0;
+        else x = W, y = along * H, a = M_PI;
+        a += (Noise(uint32_t(k), seed + 2) - 0.5) * 0.9;
+        const double length = band * (0.5 + 0.7 * Noise(uint32_t(k), seed + 3));
+        for (int step = 0; step < 6; ++step) {
+            const double nx = x + std::cos(a) * length / 6, ny = y + std::sin(a) * length / 6;
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, nx, ny);
+            for (double side : {-0.8, 0.8}) {
+                cairo_move_to(cr, nx, ny);
+                cairo_line_to(cr, nx + std::cos(a + side) * length / 10, ny + std::sin(a + side) * length / 10);
+            }
+            x = nx, y = ny;
+            a += (Noise(uint32_t(k * 8 + step), seed + 4) - 0.5) * 0.5;
+        }
+        Set(cr, kSnow, 0.7);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+}
+
 } // namespace facility_art
 
 bool Art_IsFacilityStyle(const std::string& style)
 {
     return style == "machine" || style == "module" || style == "tree" || style == "heap" || style == "grave" ||
-           style == "fire";
+           style == "fire" || style == "frost";
 }
 
 bool Art_PaintFacility(cairo_t* cr, const SpriteEntry& s, int frame)
@@ -509,6 +561,7 @@ bool Art_PaintFacility(cairo_t* cr, const SpriteEntry& s, int frame)
     else if (style == "heap") Heap(cr, s, frame);
     else if (style == "grave") Grave(cr, s);
     else if (style == "fire") Fire(cr, s, frame);
+    else if (style == "frost") Frost(cr, s);
     else return false;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "pack/Art_Interface.h"
 
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -234,6 +235,35 @@ void Pulse(cairo_t* cr, const SpriteEntry& s, int frame)
     cairo_fill(cr);
 }
 
+// The help picture: the night's cover over the screen, and on each of the
+// help's text rows (their y in "rows") a line across and, between the two
+// columns of text, a badge with the frame's device ("devices", one per
+// frame).
+void Help(cairo_t* cr, const SpriteEntry& s, int frame)
+{
+    const Rgb night = Hex("#05050c");
+    cairo_rectangle(cr, 0, 0, s.width, s.height);
+    Set(cr, night, 0.55);
+    cairo_fill(cr);
+    const std::vector<std::string> devices = Split(s.art.Text("devices"));
+    const std::string device = devices.empty() ? "" : devices[std::min<size_t>(size_t(frame), devices.size() - 1)];
+    const std::vector<std::string> rows = Split(s.art.Text("rows"));
+    for (const std::string& row : rows) {
+        const double y = std::atof(row.c_str()), mid = y + 22;
+        cairo_rectangle(cr, 60, y + 62, s.width - 120, 1.5);
+        Set(cr, kSteelLight, 0.5);
+        cairo_fill(cr);
+        cairo_arc(cr, s.width / 2.0, mid, 30, 0, 2 * M_PI);
+        FillVertical(cr, mid - 30, mid + 30, Mix(kSteel, kSnow, 0.1), kPanel, 0.95, 0.95);
+        cairo_arc(cr, s.width / 2.0, mid, 29, M_PI * 1.05, M_PI * 1.95);
+        Set(cr, kSteelLight);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        Set(cr, kWarm);
+        art_glyphs::Draw(cr, device, s.width / 2.0, mid, 18);
+    }
+}
+
 // The saving wheel: a ring of dots fading round (the game turns it).
 void Wheel(cairo_t* cr, const SpriteEntry& s)
 {
@@ -253,7 +283,7 @@ void Wheel(cairo_t* cr, const SpriteEntry& s)
 bool Art_IsInterfaceStyle(const std::string& style)
 {
     return style == "icon" || style == "pin" || style == "panel" || style == "status_light" || style == "wheel" ||
-           style == "pulse";
+           style == "pulse" || style == "help";
 }
 
 bool Art_PaintInterface(cairo_t* cr, const SpriteEntry& s, int frame)
@@ -266,6 +296,7 @@ bool Art_PaintInterface(cairo_t* cr, const SpriteEntry& s, int frame)
     else if (style == "status_light") StatusLight(cr, s, frame);
     else if (style == "wheel") Wheel(cr, s);
     else if (style == "pulse") Pulse(cr, s, frame);
+    else if (style == "help") Help(cr, s, frame);
     else return false;
     return true;
 }

@@ -437,13 +437,14 @@ bool ReadRoom(const fs::path& path, Manifest& m, std::string& error)
     return true;
 }
 
-// The pictograms a sprite's art names ("glyph", or "glyphs" one per frame).
+// The pictograms a sprite's art names ("glyph", or "glyphs" one per frame,
+// and the help picture's "devices").
 std::vector<std::string> GlyphNames(const SpriteEntry& s)
 {
     std::vector<std::string> names;
     if (!s.art.Text("glyph").empty()) names.push_back(s.art.Text("glyph"));
     std::string item;
-    for (char ch : s.art.Text("glyphs") + ",") {
+    for (char ch : s.art.Text("glyphs") + "," + s.art.Text("devices") + ",") {
         if (ch == ',') {
             if (!item.empty()) names.push_back(item);
             item.clear();
