@@ -95,6 +95,8 @@ TEST_F(PackRun, BrokenContentIsRefusedWithTheFault)
         {"manifest/sprites.json", "\"sprites\"", "\"sprite\"", "no \"sprites\" list"},
         {"manifest/sprites.json", "\"labels\": [\"New game\", ", "\"labels\": [", "spr_new_game_{n} needs one label per language"},
         {"manifest/sprites.json", "\"style\": \"cursor\"", "\"style\": \"curser\"", "spr_cursor has the unknown art style \"curser\""},
+        // An icon's pictogram is one the painter knows, frame by frame.
+        {"manifest/sprites.json", "fire_out,snowflake", "fire_out,snowflak", "spr_notification_icon names the unknown pictogram \"snowflak\""},
         // A rig's keys lie within its animations: the felling's strokes reach frame 971.
         {"rigs/crew.json", "\"length\": 1006", "\"length\": 960", "spr_halun: animation timberman, "},
         {"rigs/spr_capsule_front.json", "\"part\": \"glass\"", "\"part\": \"pane\"", "spr_capsule_front: the attachment glass shows the unknown part pane"},

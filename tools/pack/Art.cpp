@@ -2,6 +2,8 @@
 
 #include "pack/Art_Controls.h"
 #include "pack/Art_Crew.h"
+#include "pack/Art_Facilities.h"
+#include "pack/Art_Interface.h"
 #include "pack/Art_Pages.h"
 #include "pack/Art_Scenery.h"
 
@@ -434,7 +436,7 @@ Picture Art_PaintSpriteFrame(const SpriteEntry& s, int frame)
     const std::string& style = s.art.style;
     std::string problem;
     if (Art_PaintScenery(cr, s, frame) || Art_PaintCrew(cr, s, frame, problem) || Art_PaintPage(cr, s, frame) ||
-        Art_PaintControls(cr, s, frame)) {
+        Art_PaintControls(cr, s, frame) || Art_PaintInterface(cr, s, frame) || Art_PaintFacility(cr, s, frame)) {
     } else if (style == "logo") Logo(cr, s, c, frame, false);
     else if (style == "glitch") Logo(cr, s, c, frame, true);
     else if (style == "cursor") Cursor(cr, s.width, s.height, c, alpha);

@@ -3,6 +3,9 @@
 #include "pack/Art.h"
 #include "pack/Art_Controls.h"
 #include "pack/Art_Crew.h"
+#include "pack/Art_Facilities.h"
+#include "pack/Art_Interface.h"
+#include "pack/ArtGlyphs.h"
 #include "pack/Art_Pages.h"
 #include "pack/Art_Scenery.h"
 
@@ -434,6 +437,24 @@ bool ReadRoom(const fs::path& path, Manifest& m, std::string& error)
     return true;
 }
 
+// The pictograms a sprite's art names ("glyph", or "glyphs" one per frame,
+// and the help picture's "devices").
+std::vector<std::string> GlyphNames(const SpriteEntry& s)
+{
+    std::vector<std::string> names;
+    if (!s.art.Text("glyph").empty()) names.push_back(s.art.Text("glyph"));
+    std::string item;
+    for (char ch : s.art.Text("glyphs") + "," + s.art.Text("devices") + ",") {
+        if (ch == ',') {
+            if (!item.empty()) names.push_back(item);
+            item.clear();
+        } else if (ch != ' ') {
+            item += ch;
+        }
+    }
+    return names;
+}
+
 // Every name a record refers to must exist: a typo would otherwise become
 // index -1 in the archive and show up only when the game runs.
 bool CheckReferences(const Manifest& m, std::string& error)
@@ -445,8 +466,13 @@ bool CheckReferences(const Manifest& m, std::string& error)
     static const std::set<std::string> backgroundStyles = {"sky", "hills", "snow"};
     for (const SpriteEntry& s : m.sprites)
         if (s.rig.empty() && !spriteStyles.count(s.art.style) && !Art_IsSceneryStyle(s.art.style) &&
-            !Art_IsCrewStyle(s.art.style) && !Art_IsPageStyle(s.art.style) && !Art_IsControlStyle(s.art.style))
+            !Art_IsCrewStyle(s.art.style) && !Art_IsPageStyle(s.art.style) && !Art_IsControlStyle(s.art.style) &&
+            !Art_IsInterfaceStyle(s.art.style) && !Art_IsFacilityStyle(s.art.style))
             return error = "sprites.json: " + s.name + " has the unknown art style \"" + s.art.style + "\"", false;
+    for (const SpriteEntry& s : m.sprites)
+        for (const std::string& glyph : GlyphNames(s))
+            if (!art_glyphs::Known(glyph))
+                return error = "sprites.json: " + s.name + " names the unknown pictogram \"" + glyph + "\"", false;
     for (const BackgroundEntry& b : m.backgrounds)
         if (!backgroundStyles.count(b.art.style))
             return error = "backgrounds.json: " + b.name + " has the unknown art style \"" + b.art.style + "\"", false;
