@@ -113,8 +113,9 @@ TEST(DebugProfileDump, TheDumpIsWrittenInTheSaveAreaEveryNFramesAndAtTheEnd)
         EXPECT_EQ(lines[5], "");
         EXPECT_EQ(lines[6], "CALL                                               MS/FRAME     MS/CALL      CALLS/FRAME");
 
-        // One line per marker, largest time a frame first; the step and the
-        // builtin the step calls are among them, once a step each.
+        // One line per marker, largest time a frame first; the step, the
+        // step event's code and the builtin it calls are among them, once a
+        // step each.
         const std::regex row("(.{50}) (\\d+\\.\\d{3}) +(\\d+\\.\\d{3}) +(\\d+\\.\\d{3})");
         double previous = 1e30;
         std::map<std::string, double> callsPerFrame;
@@ -130,8 +131,10 @@ TEST(DebugProfileDump, TheDumpIsWrittenInTheSaveAreaEveryNFramesAndAtTheEnd)
         }
         ASSERT_EQ(callsPerFrame.count("[DoAStep]"), 1u) << text.str();
         ASSERT_EQ(callsPerFrame.count("abs"), 1u) << text.str();
+        ASSERT_EQ(callsPerFrame.count("brl_Object_obj_ctl_Step_0"), 1u) << text.str();
         // The step that ends the game is not a finished frame.
         EXPECT_NEAR(callsPerFrame["abs"], callsPerFrame["[DoAStep]"], 1e-9);
+        EXPECT_NEAR(callsPerFrame["brl_Object_obj_ctl_Step_0"], callsPerFrame["[DoAStep]"], 1e-9);
         EXPECT_NEAR(callsPerFrame["[DoAStep]"] * frames, 9.0, 1.01);
 
         // Every N frames, and at the end.
