@@ -3,8 +3,6 @@
 // its own thread while a modal dialog holds the game.
 #include "Debugger/DebugRoomGame.h"
 
-#include "Code/VMTestUtil.h"
-#include "Debug/Console.h"
 
 namespace DebugControl_test {
 
@@ -16,16 +14,9 @@ namespace {
 
 class DebugControl : public CDebugRoomGame {
 protected:
-    void SetUp() override
-    {
-        CDebugRoomGame::SetUp();
-        m_saved = g_DebugConsole;
-        g_DebugConsole = &console;
-    }
     void TearDown() override
     {
         Debugger_StopBackgroundPoll();
-        g_DebugConsole = m_saved;
         CDebugRoomGame::TearDown();
     }
     // One instance whose create event is logged as "create".
@@ -50,11 +41,6 @@ protected:
         EXPECT_FALSE(r.failed);
         return paused;
     }
-
-    vmtest::CTextConsole console;
-
-private:
-    tagIConsole* m_saved = nullptr;
 };
 
 } // namespace
@@ -85,16 +71,17 @@ TEST_F(DebugControl, PauseRunRestartDebugInformationAndDetach)
     EXPECT_EQ(info.Left(), 0u);
     EXPECT_FALSE(info.failed);
 
-    // Detach: once the debugger has gone, the next frame closes the server.
+    // Detach: the link stays until the debugger goes; then the next frame
+    // closes the server, and nothing listens on its port.
     client.Send(CDebugRequest(20));
     EXPECT_EQ(Paused(client), 0u);
-    EXPECT_NE(console.Text().find("Got Debugger quit command"), std::string::npos) << console.Text();
+    Frames(1);
+    EXPECT_NE(g_Debugger.server, nullptr);
     client.Close();
     for (int i = 0; i < 50 && g_Debugger.client; ++i) Pump();
     ASSERT_EQ(g_Debugger.client, nullptr);
     Frames(1);
     EXPECT_EQ(g_Debugger.server, nullptr);
-    EXPECT_NE(console.Text().find("Killing debug server"), std::string::npos) << console.Text();
     CDebugTestClient late;
     EXPECT_FALSE(late.Connect(port));
 }
