@@ -2,11 +2,13 @@
 // archive format, one record a frame after the status reply's tree, each
 // with that frame's times and the tree as it stood; the records' times add
 // up to the tree's totals. Newer games, and runs that dump the profile to a
-// file, send no records.
+// file, send no records; newer games send their tags instead.
 #include "Debugger/DebugRoomGame.h"
 
 #include <array>
 #include <filesystem>
+
+#include "Archive/GameHeader.h"
 
 namespace DebugProfileRecords_test {
 
@@ -30,6 +32,7 @@ struct Status {
     std::vector<Node> tree;
     uint32_t hasRecords = 0;
     std::vector<Record> records;
+    std::vector<std::pair<uint16_t, std::string>> tags;  // newer format
 };
 
 // A status request and the profiler block of its reply, read to the reply's
@@ -45,13 +48,13 @@ Status AskStatus(CDebugTestClient& client, int32_t flags, bool newer)
         r.S32();
     }
     r.U32(), r.U64();  // memory
+    Status s;
     if (newer)
         for (uint16_t i = 0, tags = r.U16(); i < tags && !r.failed; ++i) {
-            r.U16();
-            r.String();
+            const uint16_t kind = r.U16();
+            s.tags.emplace_back(kind, r.String());
         }
     r.String();  // console text
-    Status s;
     s.frames = r.S32();
     if (s.frames == 0) {
         EXPECT_EQ(r.Left(), 0u);
@@ -188,9 +191,15 @@ TEST_F(DebugProfileRecords, TheOlderFormatRecordsEachFrameAndTheRecordsAddUpToTh
     std::filesystem::remove(dump);
 }
 
-TEST_F(DebugProfileRecords, TheNewerFormatSendsNoRecords)
+TEST_F(DebugProfileRecords, TheNewerFormatSendsNoRecordsButItsTags)
 {
     LoadGame(2);
+    // Tags are given when the game keeps its debugger on.
+    struct Keep {
+        uint8_t disabled = g_GameHeader.debuggerDisabled;
+        ~Keep() { g_GameHeader.debuggerDisabled = disabled; }
+    } keep;
+    g_GameHeader.debuggerDisabled = 0;
     g_Profiler.Start(nullptr, 0);
     CDebugTestClient client(&Pump);
     ASSERT_TRUE(client.Connect(port));
@@ -201,6 +210,14 @@ TEST_F(DebugProfileRecords, TheNewerFormatSendsNoRecords)
     EXPECT_FALSE(s.tree.empty());
     EXPECT_EQ(s.hasRecords, 0u);
     EXPECT_TRUE(s.records.empty());
+
+    // A restart asked for by the debugger is tagged in the next status
+    // reply, and only there.
+    client.Send(CDebugRequest(14));
+    const Status tagged = AskStatus(client, 0, true);
+    EXPECT_EQ(tagged.tags, (std::vector<std::pair<uint16_t, std::string>>{{2, "Game restarted"}}));
+    Frames(1);
+    EXPECT_TRUE(AskStatus(client, 0, true).tags.empty());
 }
 
 } // namespace DebugProfileRecords_test
