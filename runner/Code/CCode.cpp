@@ -14,6 +14,7 @@
 #include "Debug/Console.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_Report.h"
+#include "Debug/Profiler.h"
 #include "Option/Switches.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Table.h"
@@ -210,7 +211,8 @@ bool CCode_Run(CInstance* self, CInstance* other, CCode* code, RValue* result, i
     }
     else if (code->m_bytecode) {
         // Bytecode runs in the VM with the arguments of the script call
-        // that runs it (none outside script calls).
+        // that runs it (none outside script calls), timed by its code index.
+        CProfileScope marker(1, code->m_index);
         return VM_RunCode(code, self, other, result, nullptr, Script_CurrentArgumentCount(),
                           Script_CurrentArguments(), nullptr);
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "Archive/GameHeader.h"
 #include "Debug/Console.h"
 #include "Platform/Timer.h"
 
@@ -21,6 +22,11 @@ constexpr const char* kSections[] = {
     "Start_Frame",      "End_Frame",
 };
 constexpr int32_t kSectionCount = int32_t(sizeof kSections / sizeof kSections[0]);
+
+int32_t ToInt32(uint64_t v)
+{
+    return v > uint64_t(INT32_MAX) ? INT32_MAX : int32_t(v);
+}
 
 uint64_t Now()
 {
@@ -51,13 +57,16 @@ void CProfiler::Start(const char* dumpFile, int dumpEvery)
     running = true;
     m_enabled = m_suspended = m_inFrame = false;
     profilingFrame = false;
-    m_records = false;  // the per-frame records of the older archive format are not kept
+    hasDumpFile = dumpFile && *dumpFile;
+    // Records are kept for a debugger of the older archive format.
+    m_records = !hasDumpFile && !g_NewerFormat;
+    std::vector<int32_t>().swap(m_recordBuffer);
+    if (m_records) m_recordBuffer.reserve(kRecordStart);
     m_dumpEvery = dumpEvery;
     m_framesSinceDump = 0;
     m_stack.clear();
     m_stack.reserve(10);
     Reset();
-    hasDumpFile = dumpFile && *dumpFile;
     m_dumpFile.clear();
     if (hasDumpFile) {
         m_enabled = true;
@@ -87,7 +96,6 @@ void CProfiler::Reset()
     m_nodes.push_back(Node{});
     m_current = 0;
     m_frameStart = 0;
-    m_recordBuffer.clear();
 }
 
 void CProfiler::FrameStart()
@@ -101,6 +109,7 @@ void CProfiler::FrameStart()
     m_inFrame = true;
     ownTime = int64_t(m_overhead);
     m_overhead = 0;
+    m_frameStep = 0;  // a frame that runs no step records none
     m_stack.clear();
     m_current = 0;
     const uint64_t now = Now();
@@ -171,11 +180,35 @@ void CProfiler::FrameEnd()
     m_inFrame = false;
     if (!profilingFrame) return;
     ++m_frameCount;
-    m_totalFrame += Now() - m_frameStart - m_overhead;
+    const uint64_t frameTime = Now() - m_frameStart - m_overhead;
+    m_totalFrame += frameTime;
+    if (m_records) AppendRecord(frameTime);
     for (Node& n : m_nodes) n.frameTime = 0;
     if (hasDumpFile && m_dumpEvery > 0 && ++m_framesSinceDump >= m_dumpEvery) {
         m_framesSinceDump = 0;
         Dump();
+    }
+}
+
+void CProfiler::AppendRecord(uint64_t frameTime)
+{
+    const size_t n = m_nodes.size();
+    const size_t need = 3 + (n > 1 ? 3 * n : 0);
+    if (need > kRecordLimit - m_recordBuffer.size()) return;
+    if (m_recordBuffer.capacity() - m_recordBuffer.size() < need) {
+        size_t capacity = std::max(m_recordBuffer.capacity(), kRecordStart);
+        while (capacity - m_recordBuffer.size() < need) capacity *= 2;
+        m_recordBuffer.reserve(std::min(capacity, kRecordLimit));
+    }
+    m_recordBuffer.push_back(ToInt32(frameTime));
+    m_recordBuffer.push_back(ToInt32(m_frameStep));
+    m_recordBuffer.push_back(int32_t(n));
+    if (n <= 1) return;
+    for (const Node& node : m_nodes) {
+        m_recordBuffer.push_back(int32_t(Encode(node.marker)));
+        m_recordBuffer.push_back(node.frameTime);
+        // Each link in 16 bits: -1 (none) reads 0xFFFF.
+        m_recordBuffer.push_back(int32_t((uint32_t(node.nextSibling) << 16) | (uint32_t(node.firstChild) & 0xFFFFu)));
     }
 }
 
@@ -198,7 +231,15 @@ void CProfiler::WriteDebugData(std::vector<uint8_t>& out)
             Put<int32_t>(out, n.firstChild);
             Put<int32_t>(out, n.nextSibling);
         }
-    Put<uint32_t>(out, 0);  // no per-frame records
+    if (m_records) {
+        Put<uint32_t>(out, 1);
+        const size_t at = out.size();
+        out.resize(at + m_recordBuffer.size() * 4);
+        if (!m_recordBuffer.empty()) std::memcpy(out.data() + at, m_recordBuffer.data(), m_recordBuffer.size() * 4);
+        m_recordBuffer.clear();
+    } else {
+        Put<uint32_t>(out, 0);
+    }
     Reset();
 }
 
@@ -267,4 +308,6 @@ void CProfiler::Free()
     profilingFrame = false;
     std::vector<Node>().swap(m_nodes);
     std::vector<StackEntry>().swap(m_stack);
+    std::vector<int32_t>().swap(m_recordBuffer);
+    m_records = false;
 }

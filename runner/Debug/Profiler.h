@@ -3,6 +3,7 @@
 // calls and microseconds; the results go to the debugger's status reply and,
 // with "-profiledump", into a text file.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,14 @@ public:
         int32_t nextSibling = -1;
         int32_t frameTime = 0;
     };
+
+    // The per-frame record buffer: its size at start, in ints, and the most
+    // it may hold. A debugger that switched profiling on and stopped asking
+    // would otherwise let it grow for as long as the game runs; past the
+    // bound, the records of further frames are not kept until the next
+    // status reply takes the buffer.
+    static constexpr size_t kRecordStart = 0x8000;
+    static constexpr size_t kRecordLimit = 0x8000 * 128;
 
     void SetNames(const ProfilerNames& names) { m_names = names; }
     // dumpFile: null or empty for none. dumpEvery: with a dump file, a dump
@@ -56,6 +65,7 @@ public:
     const std::vector<Node>& Nodes() const { return m_nodes; }
     uint64_t TotalFrameTime() const { return m_totalFrame; }
     uint64_t TotalStepTime() const { return m_totalStep; }
+    bool RecordsOn() const { return m_records; }
 
 private:
     struct StackEntry {
@@ -64,6 +74,9 @@ private:
         uint64_t start;
     };
     int32_t FindOrAddChild(uint32_t marker);
+    // The frame's record: frame time, step time, node count, then per node
+    // (when more than the root) its marker, its time this frame and its links.
+    void AppendRecord(uint64_t frameTime);
     std::string NameOf(uint32_t marker) const;
 
     ProfilerNames m_names;

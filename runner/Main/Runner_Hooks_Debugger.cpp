@@ -6,6 +6,7 @@
 #include "Debug/DebugLink.h"
 #include "Debug/Profiler.h"
 #include "Debugger/Debugger.h"
+#include "IO/File_Folders.h"
 #include "IO/LoadSave.h"
 #include "Main/Runner.h"
 #include "Option/Runner_State.h"
@@ -29,7 +30,9 @@ std::string MapDumpPath(const char* name)
 {
     // A name with a folder part is used as given; a bare name goes to the save area.
     if (std::string(name).find('/') != std::string::npos) return name;
-    return LoadSave_MapWritePath(name);
+    std::string path = LoadSave_MapWritePath(name);
+    if (!path.empty()) File_CreateDirectoryOf(path);  // the save area may not exist yet
+    return path;
 }
 
 const char* GamePath()

@@ -2,6 +2,7 @@
 // the debugger reads and the dump file, which must carry the same figures.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "Code/Builtin_Table.h"
 #include "Code/RValue.h"
+#include "Archive/GameHeader.h"
 #include "Code/VMTestUtil.h"
 #include "Debug/Console.h"
 #include "Debug/Profiler.h"
@@ -53,6 +55,8 @@ protected:
         s_now = 0;
         Timer_Init();
         s_now = 1000;
+        m_newer = g_NewerFormat;
+        g_NewerFormat = false;
         m_saved = g_OutputConsole;
         g_OutputConsole = &console;
         ProfilerNames names;
@@ -66,6 +70,7 @@ protected:
     {
         profiler.Free();
         g_OutputConsole = m_saved;
+        g_NewerFormat = m_newer;
         Timer_SetSource(nullptr, nullptr);
         Timer_Init();
     }
@@ -104,6 +109,7 @@ protected:
 
 private:
     tagIConsole* m_saved = nullptr;
+    bool m_newer = false;
 };
 
 template <typename T> T Get(const std::vector<uint8_t>& b, size_t* at)
@@ -112,6 +118,44 @@ template <typename T> T Get(const std::vector<uint8_t>& b, size_t* at)
     std::memcpy(&v, b.data() + *at, sizeof(T));
     *at += sizeof(T);
     return v;
+}
+
+// The per-frame records at the end of a status block: each {frame time,
+// step time, node count, and per node (when more than the root) marker,
+// time this frame, links}. Empty when the block has no records; failed when
+// a record runs past the block.
+struct Record {
+    int32_t frame = 0, step = 0, count = 0;
+    std::vector<std::array<uint32_t, 3>> nodes;
+};
+bool ReadRecords(const std::vector<uint8_t>& block, size_t at, std::vector<Record>* records)
+{
+    while (at < block.size()) {
+        if (block.size() - at < 12) return false;
+        Record r;
+        r.frame = Get<int32_t>(block, &at);
+        r.step = Get<int32_t>(block, &at);
+        r.count = Get<int32_t>(block, &at);
+        if (r.count > 1) {
+            if ((block.size() - at) / 12 < size_t(r.count)) return false;
+            for (int32_t i = 0; i < r.count; ++i) {
+                std::array<uint32_t, 3> node;
+                for (uint32_t& v : node) v = Get<uint32_t>(block, &at);
+                r.nodes.push_back(node);
+            }
+        }
+        records->push_back(std::move(r));
+    }
+    return true;
+}
+
+// Where the node entries of a status block end (after the frame figures
+// and the tree).
+size_t AfterTree(const std::vector<uint8_t>& block)
+{
+    size_t at = 16;
+    const int32_t n = Get<int32_t>(block, &at);
+    return at + (n > 1 ? size_t(n) * 20 : 0);
 }
 
 } // namespace
@@ -268,6 +312,121 @@ TEST_F(Profiler, ABuiltinCallIsTimedUnderTheCodeThatMadeIt)
             found = true;
         }
     EXPECT_TRUE(found);
+}
+
+TEST_F(Profiler, RecordsAreKeptForADebuggerOfTheOlderFormatOnly)
+{
+    struct Case {
+        bool newer;
+        const char* dumpFile;
+        bool records;
+    } cases[] = {{false, nullptr, true}, {false, "profile_records.txt", false}, {true, nullptr, false}};
+    for (const Case& c : cases) {
+        g_NewerFormat = c.newer;
+        profiler.Start(c.dumpFile, 0);
+        profiler.Enable(true);
+        Frame(0);
+        std::vector<uint8_t> block;
+        profiler.WriteDebugData(block);
+        profiler.Free();
+        ASSERT_GT(block.size(), 4u);
+        size_t at = AfterTree(block);
+        EXPECT_EQ(Get<uint32_t>(block, &at), c.records ? 1u : 0u) << c.newer << c.dumpFile;
+        EXPECT_EQ(at < block.size(), c.records) << c.newer << c.dumpFile;
+    }
+    std::filesystem::remove(MapPath("profile_records.txt"));
+}
+
+TEST_F(Profiler, EachFrameRecordsItsOwnTimesAndTheTreeAsItStood)
+{
+    profiler.Start(nullptr, 0);
+    profiler.Enable(true);
+    for (int i = 0; i < 3; ++i) Frame(i);
+    std::vector<uint8_t> block;
+    profiler.WriteDebugData(block);
+    size_t at = AfterTree(block);
+    ASSERT_EQ(Get<uint32_t>(block, &at), 1u);
+    std::vector<Record> records;
+    ASSERT_TRUE(ReadRecords(block, at, &records));
+    ASSERT_EQ(records.size(), 3u);
+    for (const Record& r : records) {
+        EXPECT_EQ(r.frame, 1000);
+        EXPECT_EQ(r.step, 400);
+    }
+    // Links: next sibling in the high 16 bits, first child in the low ones,
+    // -1 as 0xFFFF. The script (node 4) joins the tree in the second frame,
+    // and spends nothing in the third.
+    using Nodes = std::vector<std::array<uint32_t, 3>>;
+    const Nodes first = {{0, 0, 0xFFFF0001u}, {600021, 400, 0xFFFF0002u}, {600004, 300, 0x0003FFFFu},
+                         {5, 100, 0xFFFFFFFFu}};
+    Nodes second = first;
+    second[1][2] = 0x00040002u;
+    second.push_back({100002, 50, 0xFFFFFFFFu});
+    Nodes third = second;
+    third[4][1] = 0;
+    EXPECT_EQ(records[0].count, 4);
+    EXPECT_EQ(records[0].nodes, first);
+    EXPECT_EQ(records[1].count, 5);
+    EXPECT_EQ(records[1].nodes, second);
+    EXPECT_EQ(records[2].count, 5);
+    EXPECT_EQ(records[2].nodes, third);
+
+    // The reply took the records: frames without markers (or a step) record
+    // only the root's count, and no step time.
+    profiler.FrameStart();
+    profiler.FrameEnd();
+    profiler.FrameStart();
+    s_now += 20;
+    profiler.FrameEnd();
+    block.clear();
+    profiler.WriteDebugData(block);
+    at = AfterTree(block);
+    ASSERT_EQ(Get<uint32_t>(block, &at), 1u);
+    records.clear();
+    ASSERT_TRUE(ReadRecords(block, at, &records));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].step, 0);
+    EXPECT_EQ(records[1].frame, 20);
+    EXPECT_EQ(records[1].count, 1);
+    EXPECT_TRUE(records[1].nodes.empty());
+}
+
+TEST_F(Profiler, RecordsStopAtTheirBoundUntilTheNextReplyTakesThem)
+{
+    profiler.Start(nullptr, 0);
+    profiler.Enable(true);
+    // 1,000 markers a frame, each inside the last: 3,006 ints a record.
+    constexpr size_t kRecordInts = 3 + 3 * 1001;
+    const size_t fit = CProfiler::kRecordLimit / kRecordInts;
+    for (size_t frame = 0; frame < fit + 50; ++frame) {
+        profiler.FrameStart();
+        for (int id = 0; id < 1000; ++id) profiler.Begin(0, id);
+        for (int id = 0; id < 1000; ++id) profiler.End();
+        profiler.FrameEnd();
+    }
+    std::vector<uint8_t> block;
+    profiler.WriteDebugData(block);
+    size_t at = AfterTree(block);
+    ASSERT_EQ(Get<uint32_t>(block, &at), 1u);
+    std::vector<Record> records;
+    ASSERT_TRUE(ReadRecords(block, at, &records));
+    EXPECT_EQ(records.size(), fit);
+    EXPECT_LE(block.size() - at, CProfiler::kRecordLimit * 4);
+    EXPECT_EQ(records.back().count, 1001);
+
+    // Taken, the buffer holds the frames that follow.
+    profiler.FrameStart();
+    profiler.Begin(0, 7);
+    profiler.End();
+    profiler.FrameEnd();
+    block.clear();
+    profiler.WriteDebugData(block);
+    at = AfterTree(block);
+    ASSERT_EQ(Get<uint32_t>(block, &at), 1u);
+    records.clear();
+    ASSERT_TRUE(ReadRecords(block, at, &records));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].count, 2);
 }
 
 } // namespace Profiler_test

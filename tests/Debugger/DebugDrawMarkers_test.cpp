@@ -69,8 +69,7 @@ Profile AskProfile(CDebugTestClient& client, int32_t flags)
         child[size_t(i)] = r.S32();
         sibling[size_t(i)] = r.S32();
     }
-    EXPECT_EQ(r.U32(), 0u);  // no per-frame records
-    EXPECT_EQ(r.Left(), 0u);
+    EXPECT_EQ(r.U32(), 1u);  // the per-frame records follow, to the reply's end
     EXPECT_FALSE(r.failed);
     for (size_t i = 0; i < child.size(); ++i)
         for (int32_t c = child[i]; c >= 0 && size_t(c) < child.size(); c = sibling[size_t(c)])
