@@ -163,8 +163,11 @@ void VMBuffer::InstallProofs()
     for (int32_t i = 0; i < provenCount; ++i) {
         VMDecoded* d = DecodedAt(provenSteps[i]);
         if (!d) continue;
-        for (const ProvenForm& f : kProvenForms)
-            if (d->handler == f.checked) d->handler = f.proven;
+        for (const ProvenForm& f : kProvenForms) {
+            if (d->handler != f.checked) continue;
+            d->handler = f.proven;
+            break;
+        }
     }
 }
 
@@ -192,8 +195,11 @@ void VMBuffer::DropProofs()
     for (int32_t i = 0; i < provenCount; ++i) {
         VMDecoded* d = DecodedAt(provenSteps[i]);
         if (!d) continue;
-        for (const ProvenForm& f : kProvenForms)
-            if (d->handler == f.proven) d->handler = f.checked;
+        for (const ProvenForm& f : kProvenForms) {
+            if (d->handler != f.proven) continue;
+            d->handler = f.checked;
+            break;
+        }
     }
     if (provenSteps) MemoryManager_Free(provenSteps);
     provenSteps = nullptr;

@@ -714,7 +714,7 @@ TEST_F(VMCalls, ProvedOperatorsAndReturnsActAsCheckedOnes)
         int32_t proven;  // proved forms in the callee
     };
     const Shape shapes[] = {
-        {"a sum returned", [](Asm& a, void (*f)(Asm&, int16_t)) { f(a, 0); f(a, 1); a.Op(OP_ADD, V, V).Ret(V); }, 3},
+        {"a sum returned", [](Asm& a, void (*f)(Asm&, int16_t)) { f(a, 0); f(a, 1); a.Op(OP_ADD, V, V).Ret(V); }, 4},
         {"a difference returned", [](Asm& a, void (*f)(Asm&, int16_t)) { f(a, 0); f(a, 1); a.Op(OP_SUB, V, V).Ret(V); }, 4},
         {"a sum kept in a local, then returned", [](Asm& a, void (*f)(Asm&, int16_t)) {
              f(a, 0); f(a, 1); a.Op(OP_ADD, V, V).PopVar(-7, 100000).PushLocal(100000).Ret(V);
@@ -776,14 +776,54 @@ TEST_F(VMCalls, ProvedOperatorsAndReturnsActAsCheckedOnes)
             EXPECT_EQ(seen[1].error, seen[0].error) << what;
             EXPECT_EQ(seen[1].reports, seen[0].reports) << what;
             EXPECT_EQ(seen[1].blocks, seen[0].blocks) << what;
-            if (std::string(v.what) == "two reals")
-                EXPECT_EQ(std::string(shape.what).find("difference") != std::string::npos ? -8.0 : 12.0, seen[1].value)
+            // The last argument pushed is argument 0.
+            if (std::string(v.what) == "two reals") {
+                EXPECT_EQ(std::string(shape.what).find("difference") != std::string::npos ? 8.0 : 12.0, seen[1].value)
                     << what;
-            if (std::string(v.what) == "two strings" && std::string(shape.what).find("sum") != std::string::npos)
-                EXPECT_EQ("abcd", seen[1].text) << what;
+            }
+            if (std::string(v.what) == "two strings" && std::string(shape.what).find("sum") != std::string::npos) {
+                EXPECT_EQ("cdab", seen[1].text) << what;
+            }
         }
     }
     VM_SetGameStrings({});
+}
+
+// The check proves an operator's or a return's entries only where every
+// path leaves values there.
+TEST_F(VMCalls, OperatorsAndReturnsAreProvedOnlyOverValues)
+{
+    struct Case {
+        const char* what;
+        void (*code)(Asm&);
+        size_t proved;  // add.v.v and ret.v proved
+    };
+    const Case cases[] = {
+        {"two values", [](Asm& a) { a.PushD(1).Conv(D, V).PushD(2).Conv(D, V); }, 2},
+        {"a value over two reals' bytes", [](Asm& a) { a.PushD(0).PushD(7).PushD(2).Conv(D, V); }, 1},
+        {"a join of a value and two reals' bytes", [](Asm& a) {
+             a.PushI(1).BrTrue("other").PushD(1).Conv(D, V).Br("join");
+             a.Label("other").PushD(0).PushD(7).Label("join").PushD(2).Conv(D, V);
+         }, 1},
+        {"a value and its copy", [](Asm& a) { a.PushD(1).Conv(D, V).Dup(V, 0); }, 1},
+    };
+    for (const Case& c : cases) {
+        Asm a;
+        c.code(a);
+        a.Op(OP_ADD, V, V).Ret(V);
+        const std::vector<uint8_t> code = a.Build();
+        VMVerifyFault fault;
+        VMVerifyProofs proofs;
+        ASSERT_TRUE(VM_Verify(code.data(), int32_t(code.size()), 0, VMVerifyTables{}, &fault, &proofs))
+            << c.what << ": " << fault.reason;
+        EXPECT_EQ(c.proved, proofs.valueOperandSteps.size()) << c.what;
+    }
+    // A ret.v of two reals' bytes is not proved.
+    const std::vector<uint8_t> raw = Asm().PushD(0).PushD(7).Ret(V).Build();
+    VMVerifyFault fault;
+    VMVerifyProofs proofs;
+    ASSERT_TRUE(VM_Verify(raw.data(), int32_t(raw.size()), 0, VMVerifyTables{}, &fault, &proofs)) << fault.reason;
+    EXPECT_TRUE(proofs.valueOperandSteps.empty());
 }
 
 // Operators proved from one start of a buffer are checked again when it
