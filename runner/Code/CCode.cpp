@@ -66,8 +66,7 @@ void CheckBytecode(CCode* code)
     VMVerifyFault fault;
     VMVerifyProofs proofs;
     if (VM_Verify(b->data, b->length, code->m_bytecodeOffset, tables, &fault, &proofs)) {
-        code->m_bytecode->SetProofs(code->m_bytecodeOffset, proofs.valueArgumentCalls.data(),
-                                    int32_t(proofs.valueArgumentCalls.size()));
+        code->m_bytecode->SetProofs(code->m_bytecodeOffset, proofs);
         return;
     }
     g_DebugConsole->Output("Code entry %s is not run: %s (offset %d)\n", code->m_name ? code->m_name : "",

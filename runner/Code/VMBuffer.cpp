@@ -28,7 +28,7 @@ VMBuffer::~VMBuffer()
     // Views of scripts' code may hold this buffer.
     VM_CodeFreed();
     if (index) MemoryManager_Free(index);
-    if (provenCalls) MemoryManager_Free(provenCalls);
+    if (provenSteps) MemoryManager_Free(provenSteps);
     delete[] decoded;
     delete[] fused;
     if (ownsCode && data) MemoryManager_Free(const_cast<uint8_t*>(data));
@@ -140,40 +140,69 @@ VMDecoded* VMBuffer::DecodedAt(int32_t offset)
     return &decoded[n];
 }
 
+namespace {
+
+// Each handler that checks its stack operands beside the one that takes
+// them as proved.
+struct ProvenForm {
+    VMHandler checked;
+    VMHandler proven;
+};
+constexpr ProvenForm kProvenForms[] = {
+    {&VM_CallScriptById, &VM_CallScriptByIdProven},
+    {&VM_AddRealValues, &VM_AddProvenValues},
+    {&VM_SubRealValues, &VM_SubProvenValues},
+    {&VM_ReturnSum, &VM_ReturnProvenSum},
+    {&VM_Return, &VM_ReturnProven},
+};
+
+} // namespace
+
 void VMBuffer::InstallProofs()
 {
-    for (int32_t i = 0; i < provenCallCount; ++i) {
-        VMDecoded* d = DecodedAt(provenCalls[i]);
-        if (d && d->handler == &VM_CallScriptById) d->handler = &VM_CallScriptByIdProven;
+    for (int32_t i = 0; i < provenCount; ++i) {
+        VMDecoded* d = DecodedAt(provenSteps[i]);
+        if (!d) continue;
+        for (const ProvenForm& f : kProvenForms) {
+            if (d->handler != f.checked) continue;
+            d->handler = f.proven;
+            break;
+        }
     }
 }
 
-void VMBuffer::SetProofs(int32_t start, const int32_t* offsets, int32_t count)
+void VMBuffer::SetProofs(int32_t start, const VMVerifyProofs& proofs)
 {
-    if (proofsDropped || (provenCallCount > 0 && start != provenFrom)) {
+    if (proofsDropped || (provenCount > 0 && start != provenFrom)) {
         DropProofs();
         return;
     }
-    if (provenCalls) MemoryManager_Free(provenCalls);
-    provenCalls = nullptr;
-    provenCallCount = 0;
+    if (provenSteps) MemoryManager_Free(provenSteps);
+    provenSteps = nullptr;
+    provenCount = 0;
     provenFrom = start;
-    if (count <= 0) return;
-    provenCalls = static_cast<int32_t*>(MM_Alloc(sizeof(int32_t) * size_t(count), false));
-    for (int32_t i = 0; i < count; ++i) provenCalls[i] = offsets[i];
-    provenCallCount = count;
+    const size_t count = proofs.valueArgumentCalls.size() + proofs.valueOperandSteps.size();
+    if (count == 0) return;
+    provenSteps = static_cast<int32_t*>(MM_Alloc(sizeof(int32_t) * count, false));
+    for (const int32_t o : proofs.valueArgumentCalls) provenSteps[provenCount++] = o;
+    for (const int32_t o : proofs.valueOperandSteps) provenSteps[provenCount++] = o;
     InstallProofs();
 }
 
 void VMBuffer::DropProofs()
 {
     proofsDropped = true;
-    for (int32_t i = 0; i < provenCallCount; ++i) {
-        VMDecoded* d = DecodedAt(provenCalls[i]);
-        if (d && d->handler == &VM_CallScriptByIdProven) d->handler = &VM_CallScriptById;
+    for (int32_t i = 0; i < provenCount; ++i) {
+        VMDecoded* d = DecodedAt(provenSteps[i]);
+        if (!d) continue;
+        for (const ProvenForm& f : kProvenForms) {
+            if (d->handler != f.proven) continue;
+            d->handler = f.checked;
+            break;
+        }
     }
-    if (provenCalls) MemoryManager_Free(provenCalls);
-    provenCalls = nullptr;
-    provenCallCount = 0;
+    if (provenSteps) MemoryManager_Free(provenSteps);
+    provenSteps = nullptr;
+    provenCount = 0;
     provenFrom = -1;
 }

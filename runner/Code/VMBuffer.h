@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Code/VM_Verify.h"
+
 struct VMFrame;
 struct VMFusedOp;
 // A VM handler: (instruction word, stack pointer, operand or null, frame)
@@ -53,23 +55,24 @@ struct VMBuffer {
     // truncated word or operand); length when every instruction fits.
     int32_t validLength = 0;
 
-    // Calls whose arguments the load-time check proved to be values on every
-    // path from `provenFrom`, the one start the proof holds for: their
-    // decoded handler skips the checks of the arguments. A run from another
-    // start, or a landing the check does not follow (a catch), drops them
-    // for good.
-    int32_t* provenCalls = nullptr;  // offsets, memory-manager block
-    int32_t provenCallCount = 0;
+    // Instructions whose stack operands the load-time check proved to be
+    // values on every path from `provenFrom`, the one start the proof holds
+    // for: calls of a script by id (their arguments), add.v.v and sub.v.v
+    // (their operands) and ret.v (its result). Their decoded handlers skip
+    // the checks of those entries. A run from another start, or a landing
+    // the check does not follow (a catch), drops them for good.
+    int32_t* provenSteps = nullptr;  // offsets, memory-manager block
+    int32_t provenCount = 0;
     int32_t provenFrom = -1;
     bool proofsDropped = false;
 
     // Builds the decoded instructions and the instruction index once.
     void BuildIndex();
     // Keeps the proofs of a check from start (a second start drops them).
-    void SetProofs(int32_t start, const int32_t* offsets, int32_t count);
+    void SetProofs(int32_t start, const VMVerifyProofs& proofs);
     void DropProofs();
     // Whether a run from start may use the proofs as they stand.
-    bool ProofsHoldFrom(int32_t start) const { return provenCallCount == 0 || start == provenFrom; }
+    bool ProofsHoldFrom(int32_t start) const { return provenCount == 0 || start == provenFrom; }
     // Whether offset starts an instruction (or is the end of the code).
     bool IsInstructionStart(int32_t offset) const
     {

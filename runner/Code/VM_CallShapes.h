@@ -11,6 +11,8 @@ struct VMFrame;
 uint8_t* VM_ReturnArgument(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 // add.v.v, then ret.v.
 uint8_t* VM_ReturnSum(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+// The same where the load-time check proved the two entries to be values.
+uint8_t* VM_ReturnProvenSum(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 // A fused run of push.v of two arguments and add.v.v, then ret.v (its
 // operand is the run).
 uint8_t* VM_ReturnArgumentSum(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);

@@ -825,22 +825,41 @@ VM_HANDLER(VM_ReturnArgument)
     return VM_ArgumentPushFast(word, sp, operand, frame);
 }
 
+namespace {
+
 // add.v.v of two reals then ret.v: the sum is returned in place of the
-// entries.
-VM_HANDLER(VM_ReturnSum)
+// entries. With kProven both entries are known to be values.
+template <bool kProven>
+[[gnu::always_inline]] inline uint8_t* ReturnSum(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     const VMCallRecord* r = CommonReturnAt(sp + 16, frame);
     if (r) {
-        uint64_t tags;
-        __builtin_memcpy(&tags, VM_TagAt(frame, sp), 8);
+        bool values = true;
+        if constexpr (!kProven) {
+            uint64_t tags;
+            __builtin_memcpy(&tags, VM_TagAt(frame, sp), 8);
+            values = tags == 0x0202020102020201ull;
+        }
         const RValue b = VM_LoadValue(sp), a = VM_LoadValue(sp + 16);
-        if (tags == 0x0202020102020201ull && a.kind == VALUE_REAL && b.kind == VALUE_REAL) {
+        if (values && a.kind == VALUE_REAL && b.kind == VALUE_REAL) {
             RValue sum;
             RValue_SetReal(&sum, a.val + b.val);
             return ReturnValue(sp + 16, frame, *r, sum);
         }
     }
-    return VM_AddRealValues(word, sp, operand, frame);
+    return kProven ? VM_AddProvenValues(word, sp, operand, frame) : VM_AddRealValues(word, sp, operand, frame);
+}
+
+} // namespace
+
+VM_HANDLER(VM_ReturnSum)
+{
+    return ReturnSum<false>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_ReturnProvenSum)
+{
+    return ReturnSum<true>(word, sp, operand, frame);
 }
 
 // A fused push arg; push arg; add run whose way on is ret.v: two real
@@ -925,17 +944,20 @@ void VM_ChooseCallShapes(VMBuffer* buffer)
     }
 }
 
-VM_HANDLER(VM_Return)
+namespace {
+
+template <bool kProven>
+[[gnu::always_inline]] inline uint8_t* Return(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
-    (void)operand;
     // The common return makes no call of its own when the callee has no
     // locals object; anything else than a value returned from a script call
     // takes the checked path.
     // A call record above the outermost one means a script call is open
     // (the call depth counts the same calls). The callee's ceiling is where
     // its arguments begin, so a value lying just below them is in its stack.
-    if (((word >> 16) & 0xFF) != VMT_VAR || frame->callCount <= 1 ||
-        sp + 16 != frame->ceiling || !VM_IsValueEntry(frame, sp)) [[unlikely]]
+    // With kProven the entry is known to be a value.
+    if (((word >> 16) & 0xFF) != VMT_VAR || frame->callCount <= 1 || sp + 16 != frame->ceiling ||
+        (!kProven && !VM_IsValueEntry(frame, sp))) [[unlikely]]
         return ReturnChecked(word, sp, frame);
     if (!frame->localsSupplied) [[unlikely]]
         return ReturnWithLocals(word, sp, frame);
@@ -943,6 +965,20 @@ VM_HANDLER(VM_Return)
     if (!top) [[unlikely]]
         return ReturnChecked(word, sp, frame);
     return top;
+}
+
+} // namespace
+
+VM_HANDLER(VM_Return)
+{
+    (void)operand;
+    return Return<false>(word, sp, frame);
+}
+
+VM_HANDLER(VM_ReturnProven)
+{
+    (void)operand;
+    return Return<true>(word, sp, frame);
 }
 
 namespace {

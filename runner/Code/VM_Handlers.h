@@ -41,6 +41,8 @@ VM_HANDLER(VM_CallScriptById);
 VM_HANDLER(VM_CallScriptByIdProven);
 VM_HANDLER(VM_CallBuiltin);
 VM_HANDLER(VM_Return);
+// A ret.v whose result the load-time check proved to be a value.
+VM_HANDLER(VM_ReturnProven);
 VM_HANDLER(PushEnv);
 VM_HANDLER(PopEnv);
 
@@ -56,6 +58,11 @@ VM_HANDLER(DoNeg);
 // added as they lie; anything else goes to DoAdd / DoSub.
 VM_HANDLER(VM_AddRealValues);
 VM_HANDLER(VM_SubRealValues);
+// The same where the load-time check proved both operands to be values
+// lying in the running code's stack: their tags and the floor are not
+// looked at again.
+VM_HANDLER(VM_AddProvenValues);
+VM_HANDLER(VM_SubProvenValues);
 // add.i.v and sub.i.v in the plain mode (chosen at load): an integer on a
 // real; anything else goes to DoAdd / DoSub.
 VM_HANDLER(VM_AddIntToReal);

@@ -513,10 +513,20 @@ namespace {
 // add.v.v / sub.v.v of two reals (chosen at load for the plain mode): both
 // entries are checked as the general handler checks them; any other shape
 // goes to it, which reports as before.
-template <bool Add>
-inline uint8_t* RealValues(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+template <bool Add, bool kProven>
+[[gnu::always_inline]] inline uint8_t* RealValues(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
-    if (frame->ceiling - sp >= 32) {
+    if constexpr (kProven) {
+        // Both entries were pushed as values since the code's start and
+        // are still on top: only their kinds are left to look at.
+        const RValue r = VM_LoadValue(sp), l = VM_LoadValue(sp + 16);
+        if (r.kind == VALUE_REAL && l.kind == VALUE_REAL) [[likely]] {
+            RValue out;
+            RValue_SetReal(&out, Add ? l.val + r.val : l.val - r.val);
+            VM_StoreValue(sp + 16, out);
+            return sp + 16;
+        }
+    } else if (frame->ceiling - sp >= 32) {
         const uint8_t* t = VM_TagAt(frame, sp);
         // Two value entries: tags 1 2 2 2 1 2 2 2.
         uint64_t tags;
@@ -538,12 +548,22 @@ inline uint8_t* RealValues(uint32_t word, uint8_t* sp, const uint8_t* operand, V
 
 VM_HANDLER(VM_AddRealValues)
 {
-    return RealValues<true>(word, sp, operand, frame);
+    return RealValues<true, false>(word, sp, operand, frame);
 }
 
 VM_HANDLER(VM_SubRealValues)
 {
-    return RealValues<false>(word, sp, operand, frame);
+    return RealValues<false, false>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_AddProvenValues)
+{
+    return RealValues<true, true>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_SubProvenValues)
+{
+    return RealValues<false, true>(word, sp, operand, frame);
 }
 
 namespace {

@@ -335,7 +335,10 @@ bool SlotOutOfRange(uint32_t word, uint32_t ref, const VMVerifyTables& tables)
 bool VM_Verify(const uint8_t* code, int32_t length, int32_t start, const VMVerifyTables& tables,
                VMVerifyFault* fault, VMVerifyProofs* proofs)
 {
-    if (proofs) proofs->valueArgumentCalls.clear();
+    if (proofs) {
+        proofs->valueArgumentCalls.clear();
+        proofs->valueOperandSteps.clear();
+    }
     if (!code || length <= 0) return true;
     // Instruction starts, one flag per word; each instruction lies inside.
     const int32_t words = length / 4;
@@ -416,8 +419,15 @@ bool VM_Verify(const uint8_t* code, int32_t length, int32_t start, const VMVerif
     if (proofs) {
         for (size_t n = 0; n < count; ++n) {
             const uint32_t word = VM_Load<uint32_t>(code + starts[n]);
-            if (VM_Opcode(word) != OP_CALL || VM_Type1(word) != VMT_INT || tops[n].count < 0) continue;
-            if (tops[n].ValuesOnTop(int32_t(word & 0xFFFF))) proofs->valueArgumentCalls.push_back(starts[n]);
+            const uint32_t op = VM_Opcode(word);
+            if (tops[n].count < 0) continue;
+            if (op == OP_CALL && VM_Type1(word) == VMT_INT) {
+                if (tops[n].ValuesOnTop(int32_t(word & 0xFFFF))) proofs->valueArgumentCalls.push_back(starts[n]);
+            } else if ((op == OP_ADD || op == OP_SUB) && VM_Type1(word) == VMT_VAR && VM_Type2(word) == VMT_VAR) {
+                if (tops[n].ValuesOnTop(2)) proofs->valueOperandSteps.push_back(starts[n]);
+            } else if (op == OP_RET && ((word >> 16) & 0xFF) == VMT_VAR) {
+                if (tops[n].ValuesOnTop(1)) proofs->valueOperandSteps.push_back(starts[n]);
+            }
         }
     }
     return true;

@@ -26,6 +26,10 @@ struct VMVerifyProofs {
     // Offsets of the calls by id (call.i) whose arguments are values on
     // every path: each argument was pushed as a value and is still on top.
     std::vector<int32_t> valueArgumentCalls;
+    // Offsets of the value operators (add.v.v, sub.v.v) whose two operands,
+    // and of the value returns (ret.v) whose result, are values on every
+    // path, pushed since the start and still on top.
+    std::vector<int32_t> valueOperandSteps;
 };
 
 // Checks the code running from start. False with the fault filled in when

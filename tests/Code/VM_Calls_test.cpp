@@ -588,7 +588,7 @@ int32_t Prove(CCode* code)
     VMVerifyProofs proofs;
     EXPECT_TRUE(VM_Verify(b->data, b->length, code->m_bytecodeOffset, VMVerifyTables{}, &fault, &proofs))
         << fault.reason << " at " << fault.offset;
-    b->SetProofs(code->m_bytecodeOffset, proofs.valueArgumentCalls.data(), int32_t(proofs.valueArgumentCalls.size()));
+    b->SetProofs(code->m_bytecodeOffset, proofs);
     return int32_t(proofs.valueArgumentCalls.size());
 }
 
@@ -678,6 +678,184 @@ TEST_F(VMCalls, ProofsOfOneStartAreNotUsedFromAnother)
     // A second check from the other start does not bring the proofs back.
     Prove(&p.code);
     EXPECT_EQ(ProvenHandlers(p.code.m_bytecode), 0);
+}
+
+namespace {
+
+// Decoded instructions running a form that takes its stack operands as
+// proved.
+int32_t ProvenSteps(VMBuffer* b)
+{
+    b->BuildIndex();
+    int32_t n = 0;
+    for (int32_t i = 0; i < b->instructionCount; ++i) {
+        const VMHandler h = b->decoded[i].handler;
+        n += h == &VM_CallScriptByIdProven || h == &VM_AddProvenValues || h == &VM_SubProvenValues ||
+             h == &VM_ReturnProvenSum || h == &VM_ReturnProven;
+    }
+    return n;
+}
+
+} // namespace
+
+// Value operators and value returns whose entries the check proved skip
+// the entries' tags. Whatever the values (reals, strings, a string and a
+// real), each gives what the checked forms give: result, reports, error
+// text and memory held afterwards.
+TEST_F(VMCalls, ProvedOperatorsAndReturnsActAsCheckedOnes)
+{
+    VM_SetGameStrings({"ab", "cd"});
+    // The callee works on what scr_same gives back, so no fused run takes
+    // its operands from the arguments.
+    const auto same = [](Asm& a, int16_t argument) { a.PushVar(-13, argument).Call(100000, 1); };
+    struct Shape {
+        const char* what;
+        void (*body)(Asm&, void (*)(Asm&, int16_t));
+        int32_t proven;  // proved forms in the callee
+    };
+    const Shape shapes[] = {
+        {"a sum returned", [](Asm& a, void (*f)(Asm&, int16_t)) { f(a, 0); f(a, 1); a.Op(OP_ADD, V, V).Ret(V); }, 4},
+        {"a difference returned", [](Asm& a, void (*f)(Asm&, int16_t)) { f(a, 0); f(a, 1); a.Op(OP_SUB, V, V).Ret(V); }, 4},
+        {"a sum kept in a local, then returned", [](Asm& a, void (*f)(Asm&, int16_t)) {
+             f(a, 0); f(a, 1); a.Op(OP_ADD, V, V).PopVar(-7, 100000).PushLocal(100000).Ret(V);
+         }, 4},
+    };
+    struct Values {
+        const char* what;
+        Asm push;
+    };
+    const Values values[] = {
+        {"two reals", Asm().PushD(2).Conv(D, V).PushD(10).Conv(D, V)},
+        {"two strings", Asm().PushS(0).Conv(S, V).PushS(1).Conv(S, V)},
+        {"a string and a real", Asm().PushS(0).Conv(S, V).PushD(10).Conv(D, V)},
+    };
+    struct Outcome {
+        bool ran;
+        int kind;
+        double value;
+        std::string text, error;
+        std::vector<std::string> reports;
+        int64_t blocks;
+    };
+    for (const Shape& shape : shapes) {
+        for (const Values& v : values) {
+            const std::string what = std::string(shape.what) + ", " + v.what;
+            Outcome seen[2];
+            for (int proved = 0; proved < 2; ++proved) {
+                Asm callee;
+                shape.body(callee, same);
+                Scripts scripts({{"scr_same", Asm().PushVar(-13, 0).Ret(V)}, {"scr_op", callee}});
+                Asm main = v.push;
+                main.Call(100001, 2).Ret(V);
+                Program p(main);
+                if (proved) {
+                    Prove(Script_Get(1)->m_code);
+                    Prove(&p.code);
+                }
+                EXPECT_EQ(ProvenSteps(Script_Get(1)->m_code->m_bytecode), proved ? shape.proven : 0) << what;
+                Outcome& o = seen[proved];
+                int64_t before = 0;
+                for (int run = 0; run < 2; ++run) {
+                    ClearReports();
+                    Error_ResetState();
+                    before = MemoryManager_GetBlockCount();
+                    vt::Held r;
+                    o.ran = p.Run(&r.v);
+                    o.kind = int(RValue_Kind(&r.v));
+                    o.value = o.kind == VALUE_REAL ? r.v.val : 0;
+                    o.text = o.kind == VALUE_STRING ? vt::Text(r.v) : "";
+                }
+                o.blocks = MemoryManager_GetBlockCount() - before;
+                o.error = LastError();
+                o.reports = Reports();
+            }
+            EXPECT_EQ(seen[1].ran, seen[0].ran) << what;
+            EXPECT_EQ(seen[1].kind, seen[0].kind) << what;
+            EXPECT_EQ(seen[1].value, seen[0].value) << what;
+            EXPECT_EQ(seen[1].text, seen[0].text) << what;
+            EXPECT_EQ(seen[1].error, seen[0].error) << what;
+            EXPECT_EQ(seen[1].reports, seen[0].reports) << what;
+            EXPECT_EQ(seen[1].blocks, seen[0].blocks) << what;
+            // The last argument pushed is argument 0.
+            if (std::string(v.what) == "two reals") {
+                EXPECT_EQ(std::string(shape.what).find("difference") != std::string::npos ? 8.0 : 12.0, seen[1].value)
+                    << what;
+            }
+            if (std::string(v.what) == "two strings" && std::string(shape.what).find("sum") != std::string::npos) {
+                EXPECT_EQ("cdab", seen[1].text) << what;
+            }
+        }
+    }
+    VM_SetGameStrings({});
+}
+
+// The check proves an operator's or a return's entries only where every
+// path leaves values there.
+TEST_F(VMCalls, OperatorsAndReturnsAreProvedOnlyOverValues)
+{
+    struct Case {
+        const char* what;
+        void (*code)(Asm&);
+        size_t proved;  // add.v.v and ret.v proved
+    };
+    const Case cases[] = {
+        {"two values", [](Asm& a) { a.PushD(1).Conv(D, V).PushD(2).Conv(D, V); }, 2},
+        {"a value over two reals' bytes", [](Asm& a) { a.PushD(0).PushD(7).PushD(2).Conv(D, V); }, 1},
+        {"a join of a value and two reals' bytes", [](Asm& a) {
+             a.PushI(1).BrTrue("other").PushD(1).Conv(D, V).Br("join");
+             a.Label("other").PushD(0).PushD(7).Label("join").PushD(2).Conv(D, V);
+         }, 1},
+        {"a value and its copy", [](Asm& a) { a.PushD(1).Conv(D, V).Dup(V, 0); }, 1},
+    };
+    for (const Case& c : cases) {
+        Asm a;
+        c.code(a);
+        a.Op(OP_ADD, V, V).Ret(V);
+        const std::vector<uint8_t> code = a.Build();
+        VMVerifyFault fault;
+        VMVerifyProofs proofs;
+        ASSERT_TRUE(VM_Verify(code.data(), int32_t(code.size()), 0, VMVerifyTables{}, &fault, &proofs))
+            << c.what << ": " << fault.reason;
+        EXPECT_EQ(c.proved, proofs.valueOperandSteps.size()) << c.what;
+    }
+    // A ret.v of two reals' bytes is not proved.
+    const std::vector<uint8_t> raw = Asm().PushD(0).PushD(7).Ret(V).Build();
+    VMVerifyFault fault;
+    VMVerifyProofs proofs;
+    ASSERT_TRUE(VM_Verify(raw.data(), int32_t(raw.size()), 0, VMVerifyTables{}, &fault, &proofs)) << fault.reason;
+    EXPECT_TRUE(proofs.valueOperandSteps.empty());
+}
+
+// Operators proved from one start of a buffer are checked again when it
+// runs from another, where the entries are two reals pushed as raw bytes
+// that would read as real values: the run is stopped with the checked
+// form's message instead of adding them.
+TEST_F(VMCalls, ProvedOperatorsAreCheckedFromAnotherStart)
+{
+    for (const uint32_t opcode : {uint32_t(OP_ADD), uint32_t(OP_SUB)}) {
+        Asm main;
+        main.PushD(5).Conv(D, V).PushD(6).Conv(D, V).Br("op");
+        const int32_t other = int32_t(Asm().PushD(5).Conv(D, V).PushD(6).Conv(D, V).Br("x").Label("x").Build().size());
+        // Each pair reads as the value {7.0, flags 0, kind real}.
+        main.PushD(0).PushD(7).PushD(0).PushD(7).Label("op").Op(opcode, V, V).Ret(V);
+        Program p(main);
+        Prove(&p.code);
+        EXPECT_EQ(ProvenSteps(p.code.m_bytecode), 2) << opcode;
+        {
+            vt::Held r;
+            EXPECT_TRUE(p.Run(&r.v));
+            EXPECT_EQ(opcode == OP_ADD ? 11.0 : -1.0, r.v.val);
+        }
+        p.code.m_bytecodeOffset = other;
+        ClearReports();
+        vt::Held r;
+        p.Run(&r.v);
+        EXPECT_EQ(ProvenSteps(p.code.m_bytecode), 0) << opcode;
+        EXPECT_TRUE(Reported("VM stack entry does not match its instruction's type") ||
+                    LastError().find("VM stack entry does not match its instruction's type") != std::string::npos)
+            << opcode << ": " << LastError();
+        EXPECT_FALSE(RValue_Kind(&r.v) == VALUE_REAL && (r.v.val == 14.0 || r.v.val == 0.0)) << opcode;
+    }
 }
 
 // A returned call's locals object is kept for the next call: the next one

@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzed->m_bytecode = new VMBuffer(bytes, int32_t(size));
     // Code that passes runs with what the check proved, as a loaded game's does.
     if (sound)
-        fuzzed->m_bytecode->SetProofs(0, proofs.valueArgumentCalls.data(), int32_t(proofs.valueArgumentCalls.size()));
+        fuzzed->m_bytecode->SetProofs(0, proofs);
     fuzzed->m_bytecode->ownsCode = true;
     fuzzed->m_name = "scr_fuzz";
     fuzzed->m_locals = 4;
@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     caller.m_bytecode = new VMBuffer(reinterpret_cast<const uint8_t*>(kCaller), int32_t(sizeof kCaller));
     caller.m_name = "scr_fixed";
     if (VM_Verify(caller.m_bytecode->data, caller.m_bytecode->length, 0, VMVerifyTables{}, &fault, &proofs))
-        caller.m_bytecode->SetProofs(0, proofs.valueArgumentCalls.data(), int32_t(proofs.valueArgumentCalls.size()));
+        caller.m_bytecode->SetProofs(0, proofs);
 
     g_VMBranchBudget = 200;
     RValue result;
