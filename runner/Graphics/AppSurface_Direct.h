@@ -4,8 +4,9 @@
 // can look at the surface: a game that can name it (its code links the
 // variable that gives its id, or reads it) never takes this path, and a
 // frame that turns out to need the surface after all (a post-draw handler,
-// a present that is more than a copy) copies the frame into the surface at
-// that point and goes on as an ordinary frame.
+// a present that is more than a copy, a GUI handler that may read the
+// surface by its number) copies the frame into the surface at that point
+// and goes on as an ordinary frame.
 #pragma once
 
 // Sticky for the run: the game can name the application surface.

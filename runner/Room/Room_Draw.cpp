@@ -372,8 +372,7 @@ void Room_Draw()
     View_SetPortScale(portScaleX, portScaleY);
     if (g_NewerFormat) Draw_SetDepth(0);
     // A direct frame already shows the room.
-    if (AppSurface_DrawingDirect()) AppSurface_SetDrawingDirect(false);
-    else if (Surface_ApplicationDrawn() && appInUse)
+    if (!AppSurface_DrawingDirect() && Surface_ApplicationDrawn() && appInUse)
         AppSurface_Present(Surface_ApplicationId, 0, 0, float(full.right), float(full.bottom), d.keepAspect, true);
     const bool savedPerspective = Render_GetPerspectiveFlag();
     // Back to the 3D switch as it was, then properly off for the GUI.
@@ -385,9 +384,13 @@ void Room_Draw()
     GUI_ResetProjection();
     const GuiRect g = GUI_GetVisibleRect();
     const RoomDrawRect gui{g.left, g.top, g.right, g.bottom};
-    Room_DrawEventPass(gui, 8, 74);
-    Room_DrawEventPass(gui, 8, 64);
-    Room_DrawEventPass(gui, 8, 75);
+    // A GUI handler may read the surface by its number: until the first
+    // one runs, the frame still holds exactly what the surface would.
+    void (*beforeGui)() = AppSurface_DrawingDirect() ? EndDirectFrame : nullptr;
+    Room_DrawEventPassClearing(gui, 8, 74, false, beforeGui);
+    Room_DrawEventPassClearing(gui, 8, 64, false, beforeGui);
+    Room_DrawEventPassClearing(gui, 8, 75, false, beforeGui);
+    AppSurface_SetDrawingDirect(false);
     GUI_SetInPass(false);
 
     DrawCursor();
