@@ -10,6 +10,7 @@
 #include "Buffer/IBuffer.h"
 #include "Code/ArgReaders.h"
 #include "Function/Function_Buffer.h"
+#include "Graphics/AppSurface_Direct.h"
 #include "Graphics/ReadBack.h"
 #include "Graphics/Surface.h"
 #include "Graphics/TextureList.h"
@@ -153,7 +154,7 @@ FUNCTION_BUILTIN(F_BufferGetSurface)
         Buffer_Report("Error in buffer_get_surface(): Illegal Buffer Index");
         return;
     }
-    const int id = Arg_GetInt32(args, 1);
+    const int id = AppSurface_NoteId(Arg_GetInt32(args, 1));
     if (!SurfaceExists(id)) {
         Buffer_Report("Error in buffer_get_surface(): surface does not exist");
         return;
@@ -168,7 +169,7 @@ FUNCTION_BUILTIN(F_BufferSetSurface)
         Buffer_Report("Error in buffer_set_surface(): Illegal Buffer Index");
         return;
     }
-    const int id = Arg_GetInt32(args, 1);
+    const int id = AppSurface_NoteId(Arg_GetInt32(args, 1));
     if (!SurfaceExists(id)) {
         Buffer_Report("Error in buffer_set_surface(): surface does not exist");
         return;

@@ -10,6 +10,7 @@
 #include "Debug/Error_Report.h"
 #include "Function/Function_Builtin.h"
 #include "Function/Function_Groups.h"
+#include "Graphics/AppSurface_Direct.h"
 #include "Graphics/Draw_State.h"
 #include "Graphics/PlatformTexture.h"
 #include "Graphics/ReadBack.h"
@@ -24,6 +25,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxSide = 8192;
+
+// A surface id argument; the application surface's is noted.
+int SurfaceArg(const RValue* args, int index)
+{
+    return AppSurface_NoteId(Arg_GetInt32(args, index));
+}
 
 void Real(RValue* result, double value)
 {
@@ -85,7 +92,7 @@ FUNCTION_BUILTIN(F_SurfaceCreateExt)
 
 FUNCTION_BUILTIN(F_SurfaceResize)
 {
-    const int id = Arg_GetInt32(args, 0), w = Arg_GetInt32(args, 1), h = Arg_GetInt32(args, 2);
+    const int id = SurfaceArg(args, 0), w = Arg_GetInt32(args, 1), h = Arg_GetInt32(args, 2);
     if (w < 1 || w > kMaxSide || h < 1 || h > kMaxSide) {
         Error_ReportRuntime("Invalid surface dimensions", false);
         return;
@@ -103,7 +110,7 @@ FUNCTION_BUILTIN(F_SurfaceResize)
     if (SurfaceTable_Resize(id, w, h)) Real(result, 1);
 }
 
-FUNCTION_BUILTIN(F_SurfaceExists) { Real(result, SurfaceTable_Exists(Arg_GetInt32(args, 0)) ? 1 : 0); }
+FUNCTION_BUILTIN(F_SurfaceExists) { Real(result, SurfaceTable_Exists(SurfaceArg(args, 0)) ? 1 : 0); }
 
 FUNCTION_BUILTIN(F_SurfaceFree)
 {
@@ -117,18 +124,18 @@ FUNCTION_BUILTIN(F_SurfaceGetHeight) { Real(result, SurfaceTable_GetHeight(Arg_G
 
 FUNCTION_BUILTIN(F_SurfaceGetTexture)
 {
-    const int texture = SurfaceTable_GetTexture(Arg_GetInt32(args, 0));
+    const int texture = SurfaceTable_GetTexture(SurfaceArg(args, 0));
     RValue_Release(result);
     result->flags = 0;
     result->kind = VALUE_PTR;
     result->ptr = reinterpret_cast<void*>(intptr_t(texture));
 }
 
-FUNCTION_BUILTIN(F_SurfaceSetTarget) { Real(result, SurfaceStack_Push(0, Arg_GetInt32(args, 0)) ? 1 : 0); }
+FUNCTION_BUILTIN(F_SurfaceSetTarget) { Real(result, SurfaceStack_Push(0, SurfaceArg(args, 0)) ? 1 : 0); }
 
 FUNCTION_BUILTIN(F_SurfaceSetTargetExt)
 {
-    Real(result, SurfaceStack_Push(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1)) ? 1 : 0);
+    Real(result, SurfaceStack_Push(Arg_GetInt32(args, 0), SurfaceArg(args, 1)) ? 1 : 0);
 }
 
 FUNCTION_BUILTIN(F_SurfaceResetTarget) { Real(result, SurfaceStack_Pop() ? 1 : 0); }
@@ -137,12 +144,12 @@ FUNCTION_BUILTIN(F_SurfaceGetDepthDisable) { Real(result, Surface_GetDepthFlag()
 
 FUNCTION_BUILTIN(F_DrawSurface)
 {
-    if (!SurfaceTable_Draw(Arg_GetInt32(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2))) NotFound();
+    if (!SurfaceTable_Draw(SurfaceArg(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2))) NotFound();
 }
 
 FUNCTION_BUILTIN(F_DrawSurfaceExt)
 {
-    if (!SurfaceTable_DrawExt(Arg_GetInt32(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
+    if (!SurfaceTable_DrawExt(SurfaceArg(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
                               Arg_GetFloat(args, 3), Arg_GetFloat(args, 4), Radians(args, 5),
                               Arg_GetUInt32(args, 6), Arg_GetFloat(args, 7)))
         NotFound();
@@ -150,7 +157,7 @@ FUNCTION_BUILTIN(F_DrawSurfaceExt)
 
 FUNCTION_BUILTIN(F_DrawSurfacePart)
 {
-    if (!SurfaceTable_DrawPart(Arg_GetInt32(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
+    if (!SurfaceTable_DrawPart(SurfaceArg(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
                                Arg_GetFloat(args, 3), Arg_GetFloat(args, 4), Arg_GetFloat(args, 5),
                                Arg_GetFloat(args, 6), 1, 1, 0xFFFFFF, Draw_GetAlpha()))
         NotFound();
@@ -158,7 +165,7 @@ FUNCTION_BUILTIN(F_DrawSurfacePart)
 
 FUNCTION_BUILTIN(F_DrawSurfacePartExt)
 {
-    if (!SurfaceTable_DrawPart(Arg_GetInt32(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
+    if (!SurfaceTable_DrawPart(SurfaceArg(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
                                Arg_GetFloat(args, 3), Arg_GetFloat(args, 4), Arg_GetFloat(args, 5),
                                Arg_GetFloat(args, 6), Arg_GetFloat(args, 7), Arg_GetFloat(args, 8),
                                Arg_GetUInt32(args, 9), Arg_GetFloat(args, 10)))
@@ -167,7 +174,7 @@ FUNCTION_BUILTIN(F_DrawSurfacePartExt)
 
 FUNCTION_BUILTIN(F_DrawSurfaceGeneral)
 {
-    if (!SurfaceTable_DrawGeneral(Arg_GetInt32(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
+    if (!SurfaceTable_DrawGeneral(SurfaceArg(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
                                   Arg_GetFloat(args, 3), Arg_GetFloat(args, 4), Arg_GetFloat(args, 5),
                                   Arg_GetFloat(args, 6), Arg_GetFloat(args, 7), Arg_GetFloat(args, 8),
                                   Radians(args, 9), Arg_GetUInt32(args, 10), Arg_GetUInt32(args, 11),
@@ -177,14 +184,14 @@ FUNCTION_BUILTIN(F_DrawSurfaceGeneral)
 
 FUNCTION_BUILTIN(F_DrawSurfaceStretched)
 {
-    if (!SurfaceTable_DrawStretched(Arg_GetInt32(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
+    if (!SurfaceTable_DrawStretched(SurfaceArg(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
                                     Arg_GetFloat(args, 3), Arg_GetFloat(args, 4), 0xFFFFFF, Draw_GetAlpha()))
         NotFound();
 }
 
 FUNCTION_BUILTIN(F_DrawSurfaceStretchedExt)
 {
-    if (!SurfaceTable_DrawStretched(Arg_GetInt32(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
+    if (!SurfaceTable_DrawStretched(SurfaceArg(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
                                     Arg_GetFloat(args, 3), Arg_GetFloat(args, 4), Arg_GetUInt32(args, 5),
                                     Arg_GetFloat(args, 6)))
         NotFound();
@@ -200,7 +207,7 @@ FUNCTION_BUILTIN(F_DrawSurfaceTiled)
 {
     float w = 0, h = 0;
     RoomArea(w, h);
-    if (!SurfaceTable_DrawTiled(Arg_GetInt32(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), 1, 1,
+    if (!SurfaceTable_DrawTiled(SurfaceArg(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), 1, 1,
                                 0xFFFFFF, Draw_GetAlpha(), 0, 0, w, h))
         NotFound();
 }
@@ -209,7 +216,7 @@ FUNCTION_BUILTIN(F_DrawSurfaceTiledExt)
 {
     float w = 0, h = 0;
     RoomArea(w, h);
-    if (!SurfaceTable_DrawTiled(Arg_GetInt32(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
+    if (!SurfaceTable_DrawTiled(SurfaceArg(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
                                 Arg_GetFloat(args, 3), Arg_GetFloat(args, 4), Arg_GetUInt32(args, 5),
                                 Arg_GetFloat(args, 6), 0, 0, w, h))
         NotFound();
@@ -229,13 +236,13 @@ void SavePart(int id, const char* name, int x, int y, int w, int h)
 
 FUNCTION_BUILTIN(F_SurfaceSave)
 {
-    const int id = Arg_GetInt32(args, 0);
+    const int id = SurfaceArg(args, 0);
     SavePart(id, Arg_GetString(args, 1), 0, 0, SurfaceTable_GetWidth(id), SurfaceTable_GetHeight(id));
 }
 
 FUNCTION_BUILTIN(F_SurfaceSavePart)
 {
-    SavePart(Arg_GetInt32(args, 0), Arg_GetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
+    SavePart(SurfaceArg(args, 0), Arg_GetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
              Arg_GetInt32(args, 4), Arg_GetInt32(args, 5));
 }
 
@@ -243,7 +250,7 @@ FUNCTION_BUILTIN(F_SurfaceSavePart)
 // cannot be read.
 double SurfacePixel(const RValue* args)
 {
-    PlatformTexture* t = TextureOf(Arg_GetInt32(args, 0));
+    PlatformTexture* t = TextureOf(SurfaceArg(args, 0));
     if (!t) return 0;
     uint32_t* block = D3DTexture_ReadPixels(t, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 1, 1);
     if (!block) return 0;
@@ -277,13 +284,13 @@ void Copy(int destination, int x, int y, int source, int sx, int sy, int w, int 
 
 FUNCTION_BUILTIN(F_SurfaceCopy)
 {
-    Copy(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), 0, 0, 0, 0,
+    Copy(SurfaceArg(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), SurfaceArg(args, 3), 0, 0, 0, 0,
          true);
 }
 
 FUNCTION_BUILTIN(F_SurfaceCopyPart)
 {
-    Copy(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
+    Copy(SurfaceArg(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), SurfaceArg(args, 3),
          Arg_GetInt32(args, 4), Arg_GetInt32(args, 5), Arg_GetInt32(args, 6), Arg_GetInt32(args, 7), false);
 }
 

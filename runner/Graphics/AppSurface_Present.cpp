@@ -43,15 +43,8 @@ bool IsIdentity(const float m[16])
 bool CopyStraight(int id, const AppSurfaceRect& r, float x, float y, float w, float h)
 {
     if (x != 0 || y != 0 || r.x != 0 || r.y != 0 || r.width != w || r.height != h) return false;
+    if (!AppSurface_PresentIsCopy(id, w, h)) return false;
     const int width = SurfaceTable_GetWidth(id), height = SurfaceTable_GetHeight(id);
-    if (float(width) != w || float(height) != h) return false;
-    int viewW = 0, viewH = 0;
-    Screen_GetViewportSize(viewW, viewH);
-    if (viewW != width || viewH != height || !Transform_GetHalfPixel()) return false;
-    if (Shader_Current() || (CGpuState::GetRenderState(GpuRS_ColourWrite) & 0xF) != 0xF) return false;
-    float world[16];
-    Transform_GetMatrix(Transform_World, world);
-    if (!IsIdentity(world)) return false;
     PlatformTexture* t = TextureList_GetHandle(SurfaceTable_GetTexture(id));
     if (!t) return false;
     D3DTexture_EnsureCreated(t);
@@ -61,6 +54,19 @@ bool CopyStraight(int id, const AppSurfaceRect& r, float x, float y, float w, fl
     return GpuDevice_Get()->StretchCopy(t->texture, whole, 0, whole);
 }
 } // namespace
+
+bool AppSurface_PresentIsCopy(int id, float w, float h)
+{
+    const int width = SurfaceTable_GetWidth(id), height = SurfaceTable_GetHeight(id);
+    if (float(width) != w || float(height) != h) return false;
+    int viewW = 0, viewH = 0;
+    Screen_GetViewportSize(viewW, viewH);
+    if (viewW != width || viewH != height || !Transform_GetHalfPixel()) return false;
+    if (Shader_Current() || (CGpuState::GetRenderState(GpuRS_ColourWrite) & 0xF) != 0xF) return false;
+    float world[16];
+    Transform_GetMatrix(Transform_World, world);
+    return IsIdentity(world);
+}
 
 void AppSurface_Present(int id, float x, float y, float w, float h, bool keepAspect, bool resetStates)
 {

@@ -15,6 +15,11 @@ AppSurfaceRect AppSurface_FitRect(int sw, int sh, float x, float y, float w, flo
 // stencil are off for the draw; they get their values back after it and
 // every state is sent again.
 void AppSurface_Present(int id, float x, float y, float w, float h, bool keepAspect, bool resetStates);
+// True when AppSurface_Present of the whole surface over (0, 0, w, h) with
+// resetStates is a straight copy: the surface is w × h, so is the view
+// port, and no shader, write mask, world transform or missing half-pixel
+// offset changes a pixel on the way.
+bool AppSurface_PresentIsCopy(int id, float w, float h);
 // True when AppSurface_Present with resetStates would write every pixel of
 // (x, y, w, h): the surface has a texture, fills the rectangle (no bars),
 // and no game shader or colour write mask could leave a pixel unwritten.

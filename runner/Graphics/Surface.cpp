@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "Graphics/AppSurface_Direct.h"
 #include "Graphics/PlatformTexture.h"
 #include "Graphics/SurfaceStack.h"
 #include "Graphics/TextureList.h"
@@ -84,6 +85,7 @@ void Surface_ResetApplicationState()
 {
     Surface_ApplicationId = Surface_None;
     s_app = ApplicationSurface{};
+    AppSurface_ResetNamed();
 }
 
 void Surface_SetApplicationFlags(bool wanted, bool inUse)

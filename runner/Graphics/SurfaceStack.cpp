@@ -67,6 +67,25 @@ bool SurfaceStack_Push(int slot, int id)
     return true;
 }
 
+bool SurfaceStack_PushFrameFor(int id)
+{
+    if (!GpuDevice_IsInstalled()) return false;
+    VertexBatch_Flush();
+    const SurfaceRecord* record = SurfaceTable_Get(id);
+    if (!record || s_count > kLimit || !RenderTarget_Push()) return false;
+    SaveLevel();
+    if (!RenderTarget_Set(0, nullptr)) {
+        RenderTarget_Pop();
+        s_count -= kRecord;
+        return false;
+    }
+    Screen_SetViewport(0, 0, record->width, record->height);
+    View_SetProjection(0, 0, float(record->width), float(record->height), 0);
+    s_bound[0] = id;
+    Graphics_MarkTransformsDirty();
+    return true;
+}
+
 bool SurfaceStack_PushTarget(int id)
 {
     return SurfaceStack_Push(0, id);

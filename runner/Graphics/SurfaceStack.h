@@ -11,6 +11,10 @@ constexpr int SurfaceStack_SlotCount = 4;
 // surface or without a device.
 bool SurfaceStack_Push(int slot, int id);
 bool SurfaceStack_PushTarget(int id);
+// A level that stands for the surface (its id is the bound one, the view is
+// its size) while drawing goes on into the frame: for a surface that would
+// only be copied one to one into the frame.
+bool SurfaceStack_PushFrameFor(int id);
 // Back to the level below; false when nothing was pushed.
 bool SurfaceStack_Pop();
 // The surface bound to a slot, -1 for none.

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "Debug/Console.h"
+#include "Graphics/AppSurface_Direct.h"
 #include "Graphics/PlatformTexture.h"
 #include "Graphics/ReadBack.h"
 #include "Graphics/Surface.h"
@@ -15,6 +16,8 @@
 TBitmap* SurfaceTable_GrabBitmap(int id, int x, int y, int width, int height)
 {
     if (!GpuDevice_IsInstalled()) return nullptr;
+    // Only builtins grab: a game grabbing the application surface reads it.
+    AppSurface_NoteId(id);
     const SurfaceRecord* record = SurfaceTable_Get(id);
     PlatformTexture* texture = record ? TextureList_GetHandle(record->texture) : nullptr;
     if (!texture) return nullptr;

@@ -455,7 +455,7 @@ void Layer_DrawAll(const RoomDrawRect& rect)
     VertexBatch_Flush();
 }
 
-bool Layer_DrawEventPass(const RoomDrawRect&, int type, int subtype, bool clearFirst)
+bool Layer_DrawEventPass(const RoomDrawRect&, int type, int subtype, bool clearFirst, void (*beforeFirst)())
 {
     CGameRoom* room = Run_Room;
     if (!room) return false;
@@ -463,7 +463,7 @@ bool Layer_DrawEventPass(const RoomDrawRect&, int type, int subtype, bool clearF
     WalkScope scope;
     buf.layers.clear();
     for (const CRoomLayer* l = room->lastLayer; l; l = l->prev) buf.layers.push_back(l->id);
-    bool cleared = false;
+    bool cleared = false, first = true;
     for (size_t li = 0; li < buf.layers.size(); ++li) {
         const int32_t layerId = buf.layers[li];
         CRoomLayer* layer = Layer_FindById(room, layerId);
@@ -481,6 +481,8 @@ bool Layer_DrawEventPass(const RoomDrawRect&, int type, int subtype, bool clearF
             if (inst->m_deactivated) break;
             if (inst->m_destroyed || !inst->m_visible || !inst->m_object) continue;
             if (!inst->m_object->FindEvent(type, subtype)) continue;
+            if (first && beforeFirst) beforeFirst();
+            first = false;
             if (clearFirst && !cleared) {
                 Draw_Clear(Window_GetColour() | 0xFF000000u);
                 cleared = true;

@@ -12,9 +12,10 @@ class CBackdrop;
 void Layer_DrawAll(const RoomDrawRect& rect);
 // One draw event over the instances of the current room's layers, with the
 // layers' begin and end scripts around each; with clearFirst the target is
-// cleared with the window colour just before the first handler runs.
-// Whether that happened.
-bool Layer_DrawEventPass(const RoomDrawRect& rect, int type, int subtype, bool clearFirst);
+// cleared with the window colour just before the first handler runs, and
+// beforeFirst (when given) runs before that. Whether the clear happened.
+bool Layer_DrawEventPass(const RoomDrawRect& rect, int type, int subtype, bool clearFirst,
+                         void (*beforeFirst)() = nullptr);
 // Runs a layer's begin or end script as that event (nothing for -1).
 void Layer_RunScript(int32_t layerId, int32_t script, int type, int subtype);
 

@@ -5,6 +5,7 @@
 #include "Archive/GameHeader.h"
 #include "Debug/Error_Report.h"
 #include "Debug/Profiler.h"
+#include "Graphics/AppSurface_Direct.h"
 #include "Graphics/AppSurface_Present.h"
 #include "Graphics/Display_State.h"
 #include "Graphics/Draw_State.h"
@@ -186,14 +187,44 @@ void DrawCursor()
     Sprite_SetNoCulling(noCulling);
 }
 
+bool LayersHaveScripts(const CGameRoom* room)
+{
+    if (!HasLayers(room)) return false;
+    for (const CRoomLayer* l = room->firstLayer; l; l = l->next)
+        if (l->visible && (l->beginScript != -1 || l->endScript != -1)) return true;
+    return false;
+}
+
+// Whether this frame's room can be drawn straight into the frame: the
+// surface would be cleared whole and then copied one to one into the
+// frame, and nothing could look at it on the way. Called after the
+// pre-draw pass found no handler (so the frame is to be cleared before the
+// post-draw pass and no pre-draw drawing shows).
+bool CanDrawDirect(const CGameRoom* room, const RoomDrawRect& full)
+{
+    if (!room || AppSurface_Named() || !Surface_ApplicationDrawn() || Display_GetState().antialias != 0)
+        return false;
+    const bool clearedWhole = room->viewsEnabled ? room->clearViewBackground : room->showColour;
+    if (!clearedWhole || LayersHaveScripts(room)) return false;
+    const int id = Surface_ApplicationId;
+    if (!SurfaceTable_Exists(id) || SurfaceTable_GetTexture(id) < 0) return false;
+    return AppSurface_PresentIsCopy(id, float(full.right), float(full.bottom));
+}
+
+void EndDirectFrame()
+{
+    AppSurface_EndDirect(Surface_ApplicationId);
+}
+
 } // namespace
 
-bool Room_DrawEventPassClearing(const RoomDrawRect& rect, int type, int subtype, bool clearFirst)
+bool Room_DrawEventPassClearing(const RoomDrawRect& rect, int type, int subtype, bool clearFirst,
+                                void (*beforeFirst)())
 {
     SetDrawRect(rect);
     CGameRoom* room = Run_Room;
     if (!room) return false;
-    if (HasLayers(room)) return Layer_DrawEventPass(rect, type, subtype, clearFirst);
+    if (HasLayers(room)) return Layer_DrawEventPass(rect, type, subtype, clearFirst, beforeFirst);
     // Handlers may create, destroy, deactivate or reorder instances: the
     // walk keeps the instances it started with, deepest first as they draw.
     // Nothing is freed before the sweep, so they stay valid unless a handler
@@ -214,11 +245,13 @@ bool Room_DrawEventPassClearing(const RoomDrawRect& rect, int type, int subtype,
     held.clear();
     for (CInstance* inst = room->activeInstances.tail; inst; inst = inst->m_roomPrev) held.push_back({inst, inst->m_id});
     const uint64_t freedAt = g_InstancesFreed;
-    bool cleared = false;
+    bool cleared = false, first = true;
     for (const Held& h : held) {
         CInstance* inst = Instance_StillHeld(h.inst, h.id, freedAt);
         if (!inst || inst->m_destroyed || inst->m_deactivated || !inst->m_visible || !inst->m_object) continue;
         if (!inst->m_object->FindEvent(type, subtype)) continue;
+        if (first && beforeFirst) beforeFirst();
+        first = false;
         if (clearFirst && !cleared) {
             Draw_Clear(WindowColour());
             cleared = true;
@@ -280,7 +313,15 @@ void Room_Draw()
     const bool clearLater = clearFirst && !Room_DrawEventPassClearing(full, 8, 76, true);
     if (g_NewerFormat && saved3DPreDraw) Graphics_Set3DMode(true);
 
-    const bool appPushed = appInUse && SurfaceStack_Push(0, Surface_ApplicationId);
+    // The view port is the frame's here, as the present's will be.
+    const bool direct = appInUse && clearLater && CanDrawDirect(room, full);
+    bool appPushed = false;
+    if (direct && SurfaceStack_PushFrameFor(Surface_ApplicationId)) {
+        appPushed = true;
+        AppSurface_SetDrawingDirect(true);
+    } else if (appInUse) {
+        appPushed = SurfaceStack_Push(0, Surface_ApplicationId);
+    }
     View_UpdateAll();
     if (!HasLayers(room) && room) room->SortTilesByDepth();
     DrawViews(room);
@@ -293,13 +334,23 @@ void Room_Draw()
     float portScaleX = 1, portScaleY = 1;
     View_GetPortScale(portScaleX, portScaleY);
     View_SetPortScale(1, 1);
+    // Drawn straight into the frame, the room stays there unless the frame
+    // is needed for something else first: a layer script or a handler of
+    // the post-draw pass would draw over it. Then the room goes into the
+    // surface, where it would have been all along.
+    if (AppSurface_DrawingDirect() && LayersHaveScripts(room)) EndDirectFrame();
     // The clear goes before the first post-draw handler, as the pre-draw
     // pass does it. With none, a surface copy that writes every pixel of
     // the frame makes the colour clear pointless: depth and stencil only.
-    if (clearLater && !Room_DrawEventPassClearing(full, 8, 77, true)) {
-        const bool covered = Surface_ApplicationDrawn() &&
-                             AppSurface_Covers(Surface_ApplicationId, 0, 0, float(full.right),
-                                               float(full.bottom), d.keepAspect);
+    if (clearLater &&
+        !Room_DrawEventPassClearing(full, 8, 77, true, AppSurface_DrawingDirect() ? EndDirectFrame : nullptr)) {
+        if (AppSurface_DrawingDirect() && !AppSurface_PresentIsCopy(Surface_ApplicationId, float(full.right),
+                                                                    float(full.bottom)))
+            EndDirectFrame();
+        const bool covered = AppSurface_DrawingDirect() ||
+                             (Surface_ApplicationDrawn() &&
+                              AppSurface_Covers(Surface_ApplicationId, 0, 0, float(full.right), float(full.bottom),
+                                                d.keepAspect));
         if (covered) {
             VertexBatch_Flush();
             Screen_Clear(WindowColour(), 1.0f, 0, 6);
@@ -311,6 +362,7 @@ void Room_Draw()
     }
 
     if (SurfaceStack_Depth() != 0) {
+        EndDirectFrame();
         Error_ReportRuntime("Unbalanced surface stack. You MUST use surface_reset_target() for each set.", false);
         // The game's 3D switch outlives the frame that was cut short.
         if (saved3D) Graphics_Set3DMode(true);
@@ -319,7 +371,8 @@ void Room_Draw()
     }
     View_SetPortScale(portScaleX, portScaleY);
     if (g_NewerFormat) Draw_SetDepth(0);
-    if (Surface_ApplicationDrawn() && appInUse)
+    // A direct frame already shows the room.
+    if (!AppSurface_DrawingDirect() && Surface_ApplicationDrawn() && appInUse)
         AppSurface_Present(Surface_ApplicationId, 0, 0, float(full.right), float(full.bottom), d.keepAspect, true);
     const bool savedPerspective = Render_GetPerspectiveFlag();
     // Back to the 3D switch as it was, then properly off for the GUI.
@@ -331,9 +384,13 @@ void Room_Draw()
     GUI_ResetProjection();
     const GuiRect g = GUI_GetVisibleRect();
     const RoomDrawRect gui{g.left, g.top, g.right, g.bottom};
-    Room_DrawEventPass(gui, 8, 74);
-    Room_DrawEventPass(gui, 8, 64);
-    Room_DrawEventPass(gui, 8, 75);
+    // A GUI handler may read the surface by its number: until the first
+    // one runs, the frame still holds exactly what the surface would.
+    void (*beforeGui)() = AppSurface_DrawingDirect() ? EndDirectFrame : nullptr;
+    Room_DrawEventPassClearing(gui, 8, 74, false, beforeGui);
+    Room_DrawEventPassClearing(gui, 8, 64, false, beforeGui);
+    Room_DrawEventPassClearing(gui, 8, 75, false, beforeGui);
+    AppSurface_SetDrawingDirect(false);
     GUI_SetInPass(false);
 
     DrawCursor();

@@ -10,8 +10,10 @@ void Room_DrawView(const RoomDrawRect& rect);
 // One draw event over the room's visible live instances in draw order.
 void Room_DrawEventPass(const RoomDrawRect& rect, int type, int subtype);
 // The same; with clearFirst the target is cleared with the window colour
-// just before the first handler runs. Whether that happened.
-bool Room_DrawEventPassClearing(const RoomDrawRect& rect, int type, int subtype, bool clearFirst);
+// just before the first handler runs, and beforeFirst (when given) runs
+// before that. Whether the clear happened.
+bool Room_DrawEventPassClearing(const RoomDrawRect& rect, int type, int subtype, bool clearFirst,
+                                void (*beforeFirst)() = nullptr);
 // Fits the render size to the current room or its view ports (room start
 // and game load).
 void Room_FitWindow();

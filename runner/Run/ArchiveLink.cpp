@@ -5,6 +5,7 @@
 #include "Code/Constants.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/Variable_BuiltIn.h"
+#include "Graphics/AppSurface_Direct.h"
 #include "Run/Constants_Game.h"
 
 void Link_InitVariableTables(int32_t globals, int32_t instances, int32_t locals)
@@ -19,16 +20,19 @@ int32_t Link_RegisterVariable(const char* name, int32_t scope, int32_t slot)
 
 int32_t Link_VariableIdOfName(const char* name)
 {
+    AppSurface_NoteLinkedName(name);
     return name ? Variable_FindOrAddName(name) : -1;
 }
 
 int32_t Link_BuiltinVariableId(const char* name)
 {
+    AppSurface_NoteLinkedName(name);
     return name ? Variable_FindBuiltin(name) : -1;
 }
 
 int32_t Link_FunctionIdOfName(const char* name)
 {
+    AppSurface_NoteLinkedName(name);
     int32_t id = -1;
     if (!name || !Builtin_FindByName(name, &id)) return -1;
     return id;

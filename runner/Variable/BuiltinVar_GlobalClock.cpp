@@ -4,6 +4,7 @@
 
 #include "Code/ArgReaders.h"
 #include "Font/Font_TexturePageSize.h"
+#include "Graphics/AppSurface_Direct.h"
 #include "Graphics/DebugOverlay.h"
 #include "Graphics/Surface.h"
 #include "Object/Event_Current.h"
@@ -107,6 +108,8 @@ BUILTIN_VAR_GETTER(GV_EventAction)
 BUILTIN_VAR_GETTER(GV_ApplicationSurface)
 {
     (void)self, (void)arrayIndex;
+    // A game that holds the id may read or draw the surface at any time.
+    AppSurface_NoteNamed();
     return BuiltinVar_OutReal(out, Surface_ApplicationId);
 }
 

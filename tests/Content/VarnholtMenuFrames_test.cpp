@@ -11,6 +11,7 @@
 
 #include "TestPaths.h"
 #include "Content/PackedArchive.h"
+#include "Graphics/AppSurface_Direct.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/PlatformTexture.h"
 #include "Graphics/ReadBack.h"
@@ -64,6 +65,10 @@ protected:
         loaded = std::make_unique<CLoadedArchive>(MenuFirst(CPackedArchive::ReadFile(VARNHOLT_ARCHIVE)));
         ASSERT_TRUE(loaded->result) << loaded->debug.text;
         Run_StartGame();
+        // The test reads the application surface as the game would: a game
+        // that reads it keeps its room in it (the game's own code, not run
+        // here, names it).
+        AppSurface_NoteNamed();
     }
     void TearDown() override
     {
