@@ -53,7 +53,7 @@ TEST_F(VarnholtCrewJoints, EveryMemberHangsTogetherAfterChangingClothes)
         c.Call(fn::skeleton_skin_set, {"inside_1"});
     }
     Frames(2);
-    const std::vector<uint32_t> frame = Frame("ct3_crew_after_changing.png");
+    const std::vector<uint32_t> frame = Frame(ShotsWanted() ? "ct3_crew_after_changing.png" : "");
     ASSERT_EQ(frame.size(), size_t(1920) * 1080);
     const double sx = 1920 / View(bvar::view_wview), sy = 1080 / View(bvar::view_hview);
     for (int32_t id : crew) {
