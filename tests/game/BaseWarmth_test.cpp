@@ -218,8 +218,12 @@ TEST_F(BaseWarmth, RepairTakesItsTimeAndUpgradeRaisesTheLevel)
         HourTick();
         EXPECT_LT(Of("obj_furnance", "damage"), 1e-9) << "hour " << h;
     }
-    Put("obj_furnance", "earthquakeDamage", 90);
-    HourTick();
+    // Past it, the roll is back: a quake's odds (90 in 91 each hour, the
+    // roll of 0 sparing it) break it within a few hours.
+    for (int h = 0; h < 5 && Of("obj_furnance", "damage") < 1; ++h) {
+        Put("obj_furnance", "earthquakeDamage", 90);
+        HourTick();
+    }
     EXPECT_EQ(Of("obj_furnance", "damage"), 1) << "the cooldown has run out";
 }
 

@@ -99,7 +99,8 @@ std::vector<Piece> Pieces(const Sheet& s, int x0, int x1, int y0, int y1)
 class VarnholtCrewJoints : public vg::CVarnholtGame {
 protected:
     // Draws into a cleared surface through the calls given and reads it
-    // back; saved as a picture of that name in the test folder.
+    // back; saved as a picture of that name in the test folder when
+    // pictures are asked for (VARNHOLT_SHOTS=1).
     template <class F>
     Sheet Draw(int width, int height, const std::string& png, F draw)
     {
@@ -119,7 +120,7 @@ protected:
             std::vector<uint32_t> rgba = s.pixels;
             Image_SwapRedBlue(rgba.data(), rgba.size());
             std::vector<uint8_t> encoded;
-            if (PNG_Encode(rgba.data(), width, height, encoded)) WriteFile(png, encoded);
+            if (ShotsWanted() && PNG_Encode(rgba.data(), width, height, encoded)) WriteFile(png, encoded);
         } else {
             ADD_FAILURE() << "nothing read back from surface " << surface;
             s.pixels.assign(size_t(width) * size_t(height), 0);

@@ -237,14 +237,14 @@ TEST_F(VarnholtLightsSeen, WindowsAtZoomOneAndRoomsAtZoomTwoShowThroughTheNight)
     kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::x, kit::Val(9300).v);
     Frames(20);
     const double skyX = 9300, skyY = 300, windowX = 10250, windowY = 2560;
-    const int skyByDay = Seen(Frame("gm7_lights_day_zoom1.png"), skyX, skyY);
+    const int skyByDay = Seen(Frame(ShotsWanted() ? "gm7_lights_day_zoom1.png" : ""), skyX, skyY);
 
     Night();
     Frames(3);
     // The darkness stays frame after frame.
     std::vector<uint32_t> night;
     for (int f = 0; f < 3; ++f) {
-        night = Frame(f == 2 ? "gm7_lights_night_zoom1.png" : "");
+        night = Frame(f == 2 && ShotsWanted() ? "gm7_lights_night_zoom1.png" : "");
         EXPECT_LT(Seen(night, skyX, skyY), skyByDay / 2) << "frame " << f;
         Frames(1);
     }
@@ -260,7 +260,7 @@ TEST_F(VarnholtLightsSeen, WindowsAtZoomOneAndRoomsAtZoomTwoShowThroughTheNight)
     kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::x, kit::Val(9678).v);
     Frames(200);
     const double roomX = 9678, roomY = 2600;
-    const int lit = Seen(Frame("gm7_lights_night_zoom2.png"), roomX, roomY);
+    const int lit = Seen(Frame(ShotsWanted() ? "gm7_lights_night_zoom2.png" : ""), roomX, roomY);
     Frames(1);
     EXPECT_EQ(Seen(Frame(), roomX, roomY), lit);
     while (InstanceCount("obj_light_box") > 0) Instance_Destroy(Instance("obj_light_box"), false);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/VarnholtGame.h"
+#include "generated/VarnholtIds.h"
+#include "kit/Kit.h"
 
 namespace MenuFrames_test {
 
@@ -32,43 +34,55 @@ int Brightest(const std::vector<uint32_t>& p, int x0, int y0, int x1, int y1, in
 
 class VarnholtMenuDrawing : public CVarnholtGame {};
 
-TEST_F(VarnholtMenuDrawing, CurtainLiftsAndTheMenuStaysDrawn)
+// The curtain's own pace, counted without drawing: it covers the menu for
+// its first 50 frames and is gone by the 60th.
+TEST_F(VarnholtMenuDrawing, TheCurtainLiftsOverFiftyFrames)
 {
-    vg::GameOptions o;
-    o.pixels = true;
-    Start(o);
+    Start();
     ASSERT_TRUE(FramesUntilRoom(1)) << Log();
-    const std::vector<uint32_t> first = Frame("varnholt_menu_first.png");
-    ASSERT_FALSE(first.empty());
     EXPECT_EQ(InstanceCount("obj_fader"), 1);
-    Frames(60);
-    EXPECT_EQ(InstanceCount("obj_fader"), 0) << "the fader is gone after its 51st frame";
-    MouseMove(258, 400 + 22);
+    Frames(48);
+    EXPECT_EQ(InstanceCount("obj_fader"), 1) << "still lifting";
     Frames(12);
-    const std::vector<uint32_t> later = Frame("varnholt_menu_highlighted.png");
-    ASSERT_FALSE(later.empty());
-    // Under the curtain the whole picture is nearly black.
-    EXPECT_LT(Brightest(first, 0, 0, kWidth, 1080, 7), 30);
-    // The version text in the top right corner.
-    EXPECT_GT(Brightest(later, 1815, 10, 1905, 40, 1), 300);
-    // The title fades in over the room's backgrounds; frames keep it.
-    Frames(30);
-    const std::vector<uint32_t> again = Frame();
-    EXPECT_EQ(Brightest(again, 1815, 10, 1905, 40, 1), Brightest(later, 1815, 10, 1905, 40, 1));
-    // The highlighted entry's band lies left of the label.
-    EXPECT_EQ(InstanceReal("obj_mainmenu", "menuPosition"), 0);
-    EXPECT_EQ(InstanceReal("obj_button_new_game", "backFrame"), 4);
+    EXPECT_EQ(InstanceCount("obj_fader"), 0) << "the fader is gone after its 51st frame";
 }
 
-// The icon is drawn on the GUI layer, over the centre of the screen.
-TEST_F(VarnholtMenuDrawing, PadBShowsTheGamepadIconWhichFades)
+// One start-up for the drawn menu: the curtain over the first frame, then
+// (the curtain and the title's fade put near their ends) the version and
+// the highlighted entry kept frame after frame, then a pad's B and the
+// gamepad icon on the GUI layer over the centre of the screen.
+TEST_F(VarnholtMenuDrawing, CurtainLiftsTheMenuStaysDrawnAndPadBShowsTheFadingIcon)
 {
     constexpr int kPadB = 13;
     vg::GameOptions o;
     o.pixels = true;
     Start(o);
     ASSERT_TRUE(FramesUntilRoom(1)) << Log();
-    Frames(60);
+    const std::vector<uint32_t> first = Frame(ShotsWanted() ? "varnholt_menu_first.png" : "");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(InstanceCount("obj_fader"), 1);
+    // Under the curtain the whole picture is nearly black.
+    EXPECT_LT(Brightest(first, 0, 0, kWidth, 1080, 7), 30);
+
+    // The curtain's last steps and the title at full strength.
+    kit::ObjSetB(varnholt::obj_fader, varnholt::bvar::image_alpha, kit::Val(0.05).v);
+    SetInstance("obj_mainmenu", "alpha", 1);
+    Frames(4);
+    EXPECT_EQ(InstanceCount("obj_fader"), 0) << "the curtain destroys itself once lifted";
+    MouseMove(258, 400 + 22);
+    Frames(12);
+    const std::vector<uint32_t> later = Frame(ShotsWanted() ? "varnholt_menu_highlighted.png" : "");
+    ASSERT_FALSE(later.empty());
+    // The version text in the top right corner.
+    EXPECT_GT(Brightest(later, 1815, 10, 1905, 40, 1), 300);
+    // The title over the room's backgrounds; frames keep it.
+    Frames(30);
+    const std::vector<uint32_t> again = Frame();
+    EXPECT_EQ(Brightest(again, 1815, 10, 1905, 40, 1), Brightest(later, 1815, 10, 1905, 40, 1));
+    // The highlighted entry's band lies left of the label.
+    EXPECT_EQ(InstanceReal("obj_mainmenu", "menuPosition"), 0);
+    EXPECT_EQ(InstanceReal("obj_button_new_game", "backFrame"), 4);
+
     const std::vector<uint32_t> before = Screen();
     ASSERT_FALSE(before.empty());
     // Pixels of the icon's box (82 x 81 around (960, 490)) that differ from the menu's own.
@@ -81,7 +95,7 @@ TEST_F(VarnholtMenuDrawing, PadBShowsTheGamepadIconWhichFades)
     PadTap(kPadB);
     Frames(2);
     ASSERT_EQ(GlobalReal("controler"), 1);
-    EXPECT_GT(changed(Screen("varnholt_menu_gamepad_icon.png")), 40);
+    EXPECT_GT(changed(Screen(ShotsWanted() ? "varnholt_menu_gamepad_icon.png" : "")), 40);
     Frames(10);
     EXPECT_GT(changed(Screen()), 40) << "still shown at full strength";
     Frames(30);
