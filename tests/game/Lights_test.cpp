@@ -261,8 +261,10 @@ TEST_F(VarnholtLightsSeen, WindowsAtZoomOneAndRoomsAtZoomTwoShowThroughTheNight)
     Frames(200);
     const double roomX = 9678, roomY = 2600;
     const int lit = Seen(Frame(ShotsWanted() ? "gm7_lights_night_zoom2.png" : ""), roomX, roomY);
+    // The next frame shows the same light; the night itself deepens by a
+    // fraction of a level a frame while the clock runs, so allow a level or two.
     Frames(1);
-    EXPECT_EQ(Seen(Frame(), roomX, roomY), lit);
+    EXPECT_NEAR(Seen(Frame(), roomX, roomY), lit, 2);
     while (InstanceCount("obj_light_box") > 0) Instance_Destroy(Instance("obj_light_box"), false);
     Frames(2);
     EXPECT_GT(lit, Seen(Frame(), roomX, roomY) + 60);
