@@ -27,6 +27,7 @@ class FacilityPictures : public vg::CVarnholtGame {
 protected:
     void SetUp() override
     {
+        CVarnholtGame::SetUp();
         vg::GameOptions o;
         o.pixels = true;
         Start(o);

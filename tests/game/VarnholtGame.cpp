@@ -263,6 +263,9 @@ void CVarnholtGame::SetUp()
 
 void CVarnholtGame::Start(const GameOptions& options)
 {
+    // Without the fixture's own SetUp the game would read and write its
+    // files in the build folder, where every later game would find them.
+    ASSERT_FALSE(save.empty()) << "a test's SetUp must call CVarnholtGame::SetUp first";
     for (const auto& [file, bytes] : options.saveFiles) {
         std::ofstream f(save / file, std::ios::binary);
         f << bytes;
