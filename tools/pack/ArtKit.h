@@ -95,6 +95,18 @@ inline uint32_t HashText(const std::string& text)
     return h;
 }
 
+// The art direction's palette (content/art/direction.md), one place for
+// every painted style.
+namespace palette {
+inline const Rgb kPanel = Hex("#1a161b"), kSteel = Hex("#3a4652"), kSteelLight = Hex("#5c6e7c"),
+                 kSteelDark = Hex("#2a3440"), kSteelPale = Hex("#4a5a68");
+inline const Rgb kWarm = Hex("#ffa040"), kWarmLight = Hex("#ffb35c"), kWarmDeep = Hex("#bf7338"),
+                 kGlitch = Hex("#38c0fc"), kRed = Hex("#d91f29");
+inline const Rgb kSnow = Hex("#dfe8ee"), kSnowShade = Hex("#c8d0d8"), kIce = Hex("#6f8aa3"), kFarRock = Hex("#99adc2");
+inline const Rgb kStone = Hex("#141217"), kNight = Hex("#05050c"), kNear = Hex("#0d0f14");
+inline const Rgb kRust = Hex("#6a5a48"), kWood = Hex("#7c6a52"), kMoss = Hex("#384a3c"), kForest = Hex("#2b4045");
+} // namespace palette
+
 // Text in DejaVu Sans through Pango with fixed font options (the pack is the
 // same on every machine), shrunk to fit the width; returns its height.
 double DrawText(cairo_t* cr, const std::string& text, double px, bool bold, double x, double y, double w, bool centre);

@@ -9,9 +9,7 @@ namespace control_art {
 
 using namespace art_kit;
 
-// The palette (content/art/direction.md).
-const Rgb kPanel = Hex("#1a161b"), kSteel = Hex("#3a4652"), kSteelLight = Hex("#5c6e7c");
-const Rgb kWarm = Hex("#ffa040"), kSnow = Hex("#dfe8ee");
+using namespace palette;
 
 // The bar: the panels' ground, rounded on its left end, a bright top edge
 // and a seam before each of the two buttons at its right end.

@@ -13,10 +13,7 @@ namespace crew_art {
 
 using namespace art_kit;
 
-// The palette (content/art/direction.md).
-const Rgb kPanel = Hex("#1a161b"), kSteel = Hex("#3a4652"), kSteelLight = Hex("#5c6e7c"), kSteelDark = Hex("#2a3440");
-const Rgb kWarm = Hex("#ffa040"), kGlitch = Hex("#38c0fc"), kStone = Hex("#141217"), kRed = Hex("#d91f29");
-const Rgb kSnow = Hex("#dfe8ee"), kSnowShade = Hex("#c8d0d8"), kNear = Hex("#0d0f14");
+using namespace palette;
 
 struct Person {
     Rgb skin, hair, cloth, clothLine, trousers, patch, glove, boots;

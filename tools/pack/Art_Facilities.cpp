@@ -11,11 +11,7 @@ namespace facility_art {
 
 using namespace art_kit;
 
-// The palette (content/art/direction.md).
-const Rgb kPanel = Hex("#1a161b"), kSteel = Hex("#3a4652"), kSteelLight = Hex("#5c6e7c"), kSteelDark = Hex("#2a3440");
-const Rgb kWarm = Hex("#ffa040"), kWarmLight = Hex("#ffb35c"), kWarmDeep = Hex("#bf7338"), kSnow = Hex("#dfe8ee");
-const Rgb kSnowShade = Hex("#c8d0d8"), kRust = Hex("#6a5a48"), kWood = Hex("#7c6a52"), kMoss = Hex("#384a3c");
-const Rgb kNear = Hex("#0d0f14"), kForest = Hex("#2b4045");
+using namespace palette;
 
 Rgb ColourOf(const SpriteEntry& s, Rgb fallback) { return Hex(s.art.Text("colour"), fallback); }
 

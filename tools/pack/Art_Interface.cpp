@@ -14,10 +14,7 @@ namespace interface_art {
 
 using namespace art_kit;
 
-// The palette (content/art/direction.md).
-const Rgb kPanel = Hex("#1a161b"), kSteel = Hex("#3a4652"), kSteelLight = Hex("#5c6e7c");
-const Rgb kWarm = Hex("#ffa040"), kWarmLight = Hex("#ffb35c"), kWarmDeep = Hex("#bf7338"), kSnow = Hex("#dfe8ee");
-const Rgb kRed = Hex("#d91f29"), kGlitch = Hex("#38c0fc");
+using namespace palette;
 
 std::vector<std::string> Split(const std::string& list)
 {

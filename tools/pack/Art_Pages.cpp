@@ -11,11 +11,7 @@ namespace page_art {
 
 using namespace art_kit;
 
-// The palette (content/art/direction.md).
-const Rgb kSteel = Hex("#3a4652"), kSteelLight = Hex("#5c6e7c"), kSteelDark = Hex("#2a3440"), kSteelPale = Hex("#4a5a68");
-const Rgb kWarm = Hex("#ffa040"), kWarmLight = Hex("#ffb35c"), kWarmDeep = Hex("#bf7338"), kGlitch = Hex("#38c0fc");
-const Rgb kStone = Hex("#141217"), kRed = Hex("#d91f29"), kNight = Hex("#05050c"), kNear = Hex("#0d0f14");
-const Rgb kSnow = Hex("#dfe8ee"), kSnowShade = Hex("#c8d0d8"), kFarRock = Hex("#99adc2"), kIce = Hex("#6f8aa3");
+using namespace palette;
 
 void Sky(cairo_t* cr, double w, double h, Rgb top, Rgb low)
 {
