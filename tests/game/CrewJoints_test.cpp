@@ -29,19 +29,7 @@ using namespace varnholt;
 
 double Call(const char* name, std::vector<kit::Val> args, CInstance* self = nullptr)
 {
-    std::vector<RValue*> pointers;
-    for (kit::Val& v : args) pointers.push_back(&v.v);
-    RValue r;
-    RValue_SetReal(&r, -1);
-    int32_t id = -1;
-    if (!Builtin_FindByName(name, &id)) {
-        ADD_FAILURE() << "no builtin " << name;
-        return -1;
-    }
-    Builtin_CallById(self, self, &r, int32_t(args.size()), id, pointers.data());
-    const double out = RValue_Kind(&r) == VALUE_STRING ? 0 : kit::Num(r);
-    RValue_Release(&r);
-    return out;
+    return vg::CallBuiltinAs(self, name, std::move(args));
 }
 
 // A surface's pixels (0xAARRGGBB, top row first).

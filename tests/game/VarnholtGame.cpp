@@ -730,12 +730,15 @@ std::vector<uint32_t> CVarnholtGame::Screen(const std::string& png)
 
 double CallBuiltin(const char* name, std::vector<double> args)
 {
-    std::vector<RValue> values(args.size());
+    std::vector<kit::Val> values;
+    for (double a : args) values.emplace_back(a);
+    return CallBuiltinAs(nullptr, name, std::move(values));
+}
+
+double CallBuiltinAs(CInstance* self, const char* name, std::vector<kit::Val> args)
+{
     std::vector<RValue*> pointers;
-    for (size_t k = 0; k < args.size(); ++k) {
-        RValue_SetReal(&values[k], args[k]);
-        pointers.push_back(&values[k]);
-    }
+    for (kit::Val& v : args) pointers.push_back(&v.v);
     RValue r;
     RValue_SetReal(&r, -1);
     int32_t id = -1;
@@ -743,10 +746,10 @@ double CallBuiltin(const char* name, std::vector<double> args)
         ADD_FAILURE() << "no builtin " << name;
         return -1;
     }
-    Builtin_CallById(nullptr, nullptr, &r, int32_t(args.size()), id, pointers.data());
-    const double v = kit::Num(r);
+    Builtin_CallById(self, self, &r, int32_t(args.size()), id, pointers.data());
+    const double out = RValue_Kind(&r) == VALUE_STRING ? 0 : kit::Num(r);
     RValue_Release(&r);
-    return v;
+    return out;
 }
 
 } // namespace vg

@@ -19,6 +19,7 @@
 #include "Host/FakePads.h"
 #include "Host/Host_Video.h"
 #include "Run/ArchiveTestUtil.h"
+#include "kit/Kit.h"
 
 class CInstance;
 
@@ -159,5 +160,8 @@ private:
 // Calls a runner builtin by name with numbers, outside any instance; its
 // result as a number.
 double CallBuiltin(const char* name, std::vector<double> args);
+// The same with any values (texts too), as the instance given (none: outside
+// any instance); a text result gives 0.
+double CallBuiltinAs(CInstance* self, const char* name, std::vector<kit::Val> args);
 
 } // namespace vg
