@@ -43,6 +43,15 @@ Rgb FromArgb(uint32_t c)
     return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)};
 }
 
+// The frame the run saved as "frame.png", after a clean end.
+void ReadSavedFrame(const CGameRun::Result& r, DecodedImage& shot)
+{
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    shot = FindSavedPng(r.saveArea, "frame.png");
+    ASSERT_EQ(shot.width, kSize);
+    ASSERT_EQ(shot.height, kSize);
+}
+
 // The one sprite: 16 × 16 red on a 32 × 32 page.
 void WriteRedSprite(CArchiveWriter& w)
 {
@@ -80,10 +89,8 @@ CArchiveWriter LetterboxGame()
 // (64, 32) full size, over the surface.
 void ExpectLetterboxedInTheLastFrame(const CGameRun::Result& r)
 {
-    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    const DecodedImage shot = FindSavedPng(r.saveArea, "frame.png");
-    ASSERT_EQ(shot.width, kSize);
-    ASSERT_EQ(shot.height, kSize);
+    DecodedImage shot;
+    ASSERT_NO_FATAL_FAILURE(ReadSavedFrame(r, shot));
     auto at = [&](int x, int y) { return FromArgb(shot.pixels[size_t(y * kSize + x)]); };
     const Rgb red{255, 0, 0}, blue{0, 0, 255};
     const Rgb bar = at(2, 2);
@@ -127,10 +134,8 @@ CArchiveWriter CoveringGame()
 // and the edges are the room's colour.
 void ExpectCoveredInTheLastFrame(const CGameRun::Result& r)
 {
-    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    const DecodedImage shot = FindSavedPng(r.saveArea, "frame.png");
-    ASSERT_EQ(shot.width, kSize);
-    ASSERT_EQ(shot.height, kSize);
+    DecodedImage shot;
+    ASSERT_NO_FATAL_FAILURE(ReadSavedFrame(r, shot));
     auto at = [&](int x, int y) { return FromArgb(shot.pixels[size_t(y * kSize + x)]); };
     const Rgb red{255, 0, 0}, blue{0, 0, 255};
     int rightmostRed = -1;
@@ -169,10 +174,8 @@ CArchiveWriter StillSpriteGame()
 // pixel or mirrored.
 void ExpectStillSpriteInPlace(const CGameRun::Result& r)
 {
-    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    const DecodedImage shot = FindSavedPng(r.saveArea, "frame.png");
-    ASSERT_EQ(shot.width, kSize);
-    ASSERT_EQ(shot.height, kSize);
+    DecodedImage shot;
+    ASSERT_NO_FATAL_FAILURE(ReadSavedFrame(r, shot));
     auto at = [&](int x, int y) { return FromArgb(shot.pixels[size_t(y * kSize + x)]); };
     const Rgb red{255, 0, 0}, blue{0, 0, 255};
     for (auto [x, y] : {std::pair{37, 21}, {52, 21}, {37, 36}, {52, 36}})
