@@ -365,7 +365,9 @@ TEST_F(VertexBuffers, ScriptBuffersFromVertexData)
         for (double d : c.args) args.push_back(R(d));
         RValue& r = Call(c.call, args);
         EXPECT_EQ(Message(), std::string(c.call) + ": " + c.message);
-        if (std::string(c.call) != "buffer_copy_from_vertex_buffer") EXPECT_EQ(r.val, -1) << c.call;
+        if (std::string(c.call) != "buffer_copy_from_vertex_buffer") {
+            EXPECT_EQ(r.val, -1) << c.call;
+        }
     }
 
     Call("vertex_freeze", {R(b)});

@@ -83,8 +83,9 @@ TEST_F(VertexFormats, MisuseIsReportedAndChangesNothing)
         for (double d : c.args) args.push_back(R(d));
         RValue& r = Call(c.call, args);
         EXPECT_TRUE(LastReportHas(c.message)) << c.call;
-        if (std::string(c.call) != "vertex_format_add_custom" && std::string(c.call) != "vertex_format_add_texcoord")
+        if (std::string(c.call) != "vertex_format_add_custom" && std::string(c.call) != "vertex_format_add_texcoord") {
             EXPECT_EQ(r.val, -1.0) << c.call;
+        }
     }
     EXPECT_FALSE(VertexFormat_IsBuilding());
     Call("vertex_format_begin", {});

@@ -218,7 +218,9 @@ TEST_F(DebugOverlayTest, TextUsesTheGlyphBoxesAndSkipsWhatHasNone)
         v = DrawnVertices(4);
         EXPECT_EQ(v.size(), c.vertices) << c.text;
         EXPECT_FLOAT_EQ(advance, c.advance) << c.text;
-        if (c.text[0] == '\t' && !v.empty()) EXPECT_FLOAT_EQ(v[0].x, 64.0f);
+        if (c.text[0] == '\t' && !v.empty()) {
+            EXPECT_FLOAT_EQ(v[0].x, 64.0f);
+        }
     }
     EXPECT_FLOAT_EQ(DebugOverlay_TextWidth("!\t\x01!", 100), 2 * bang);
     // The character limit counts.

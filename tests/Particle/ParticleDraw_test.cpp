@@ -254,7 +254,9 @@ TEST(ParticleShapes, TheBuiltInBlockHoldsFourteenShapeImages)
         int covered = 0;
         for (uint32_t p : pixels) covered += (p >> 24) > 0;
         EXPECT_GT(covered, 0) << shape;
-        if (shape != ParticleShape_Sphere) EXPECT_EQ(pixels[32 * 64 + 32] & 0xFFFFFF, 0xFFFFFFu) << shape;
+        if (shape != ParticleShape_Sphere) {
+            EXPECT_EQ(pixels[32 * 64 + 32] & 0xFFFFFF, 0xFFFFFFu) << shape;
+        }
     }
     BuiltinImage_ShapePixels(ParticleShape_Square, pixels.data());
     for (uint32_t p : pixels) ASSERT_EQ(p, 0xFFFFFFFFu);

@@ -304,7 +304,9 @@ TEST(TilemapCulling, OnlyTheCellsUnderTheViewAreVisited)
         EXPECT_EQ(got.endCol, c.want.endCol) << c.rect.left << " " << c.x;
         EXPECT_EQ(got.firstRow, c.want.firstRow) << c.rect.left << " " << c.x;
         EXPECT_EQ(got.endRow, c.want.endRow) << c.rect.left << " " << c.x;
-        if (c.tileW < 1 || c.tileH < 1) EXPECT_TRUE(got.Empty());
+        if (c.tileW < 1 || c.tileH < 1) {
+            EXPECT_TRUE(got.Empty());
+        }
     }
 }
 

@@ -174,7 +174,9 @@ TEST_F(AudioGroupTest, LoadPlayAndUnloadAfterTheVoiceFades)
     ASSERT_TRUE(AudioGroup_Unload(1));
     EXPECT_EQ(AudioGroup_GetState(1), AUDIOGROUP_UNLOADING);
     for (AudioVoice* v : Audio_Voices())
-        if (v->voiceId == voice) EXPECT_EQ(v->gain, 0.0f); // silenced at once, released two frames on
+        if (v->voiceId == voice) {
+            EXPECT_EQ(v->gain, 0.0f); // silenced at once, released two frames on
+        }
     Frame();
     Frame(); // the soft stop releases the voice in this frame
     EXPECT_EQ(AudioGroup_GetState(1), AUDIOGROUP_UNLOADING);

@@ -248,7 +248,9 @@ TEST_F(BufferSoundTest, MovingOrFreeingTheScriptBufferStopsItsSound)
         }
         EXPECT_EQ(Audio_FreeBufferSound(sound), 1);
         EXPECT_EQ(Buffer_Get(next)->m_audioUseCount, deleting ? 5 : 0);
-        if (!deleting) EXPECT_EQ(Buffer_Get(buffer)->m_audioUseCount, 0);
+        if (!deleting) {
+            EXPECT_EQ(Buffer_Get(buffer)->m_audioUseCount, 0);
+        }
         Buffer_Get(next)->m_audioUseCount = 0;
         Buffer_DeleteAll();
     }

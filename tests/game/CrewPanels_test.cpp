@@ -114,7 +114,9 @@ TEST_F(CrewPanels, PointedMemberOpensItsWholeSetInOneFrame)
         ASSERT_EQ(InstanceCount(k.icon), 1);
         const int32_t icon = First(k.icon);
         EXPECT_EQ(GetB(icon, bvar::x), x + k.dx);
-        if (std::string(k.icon) != "obj_ui_test") EXPECT_EQ(Get(icon, var::host), member);
+        if (std::string(k.icon) != "obj_ui_test") {
+            EXPECT_EQ(Get(icon, var::host), member);
+        }
     }
     // Held on the set while it springs into place, it stays open.
     PointAt(First("obj_ui_rest"));
@@ -243,7 +245,9 @@ TEST_F(CrewPanels, RestAndEatRefuseAFullGaugeAndKeepTheAssignmentToGoBackTo)
         // Getting up is restProgress 3, which the member, already on the
         // ground, turns at once into its cool-down.
         const bool gotUp = Get(member, var::restProgress) == 3 || Get(member, var::restCooldown) >= 1;
-        if (k.restProgress >= 0) EXPECT_EQ(gotUp, k.restProgress == 3);
+        if (k.restProgress >= 0) {
+            EXPECT_EQ(gotUp, k.restProgress == 3);
+        }
         // A refused choice leaves the set open; close it as the pointer would.
         Set(member, var::mouseOver, 0);
         Frames(1);

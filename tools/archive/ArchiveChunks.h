@@ -31,7 +31,7 @@ struct HeaderDesc {
     uint64_t featureMask = ~0ull;
     uint32_t steamAppId = 0;
     uint32_t word31 = 0;
-    std::vector<uint32_t> roomOrder;
+    std::vector<uint32_t> roomOrder{};
     float gameSpeed = 60.0f;  // written after the room order (v >= 14, major >= 2)
     std::string tag = "GEN8";  // GEN7 or GENL for an archive of the older generation
 };
