@@ -10,6 +10,7 @@
 #include "game/VarnholtGame.h"
 #include "generated/VarnholtIds.h"
 #include "kit/Kit.h"
+#include "Room/GameRoom.h"
 
 namespace RestartScreen_test {
 
@@ -60,6 +61,12 @@ TEST_F(RestartScreen, StoryGameDeletesTheSaveAndLeavesByThePad)
     Arrive(0, 2, 5, 0, 1);
     EXPECT_FALSE(std::filesystem::exists(save / "continue.ini"));
     EXPECT_EQ(MonolithY(), 360);
+    // The sky, the monolith and the land are each drawn once where they
+    // stand: none repeats across or down the screen.
+    for (int b = 0; b < 3; ++b) {
+        EXPECT_TRUE(Run_Room->backgrounds[b].visible) << b;
+        EXPECT_FALSE(Run_Room->backgrounds[b].htiled || Run_Room->backgrounds[b].vtiled) << b;
+    }
     drawrec::Clear();
     Frames(2);
     EXPECT_EQ(InstanceReal("obj_button_restart", "hover"), 1) << "the room's second step";

@@ -395,7 +395,8 @@ bool ReadRoom(const fs::path& path, Manifest& m, std::string& error)
     std::vector<json_object*> list;
     Entries(root, "backgrounds", list);
     if (list.size() > 8) return error = where + "a room has at most 8 backgrounds", false;
-    for (json_object* e : list) r.backgrounds.push_back({Str(e, "background"), int(Num(e, "x", 0)), int(Num(e, "y", 0))});
+    for (json_object* e : list)
+        r.backgrounds.push_back({Str(e, "background"), int(Num(e, "x", 0)), int(Num(e, "y", 0)), Bool(e, "tiled", false)});
     list.clear();
     Entries(root, "instances", list);
     for (json_object* e : list) {

@@ -89,6 +89,7 @@ struct ObjectEntry {
 struct RoomBackground {
     std::string background;
     int x = 0, y = 0;
+    bool tiled = false;  // repeated across and down the room from its place
 };
 
 struct RoomInstance {

@@ -178,6 +178,7 @@ uint32_t WriteRooms(CArchiveWriter& w, const Manifest& m)
             d.backgrounds[b].index = *Manifest_BackgroundIndex(m, r.backgrounds[b].background);
             d.backgrounds[b].x = r.backgrounds[b].x;
             d.backgrounds[b].y = r.backgrounds[b].y;
+            d.backgrounds[b].htiled = d.backgrounds[b].vtiled = r.backgrounds[b].tiled;
         }
         for (size_t v = 0; v < r.views.size(); ++v) {
             const RoomView& from = r.views[v];
