@@ -112,6 +112,8 @@ TEST(VarnholtManifest, NamesAreSpelledAsTheGameSpellsThem)
 
 TEST(VarnholtManifest, SpritesHaveTheSizesOriginsAndFramesTheDrawingUses)
 {
+    // A frame count or origin the design leaves open is kAny.
+    constexpr int kAny = -99999;
     struct Case {
         const char* sprite;
         int width, height, frames, xorigin, yorigin;
@@ -151,17 +153,193 @@ TEST(VarnholtManifest, SpritesHaveTheSizesOriginsAndFramesTheDrawingUses)
         {"sp_Fog_Mask", 2048, 256, 2, 0, 0},
         {"sp_SnowOverlay_01", 2048, 2048, 1, 0, 0},
         {"sp_SnowOverlay_03", 2048, 2048, 1, 0, 0},
+        {"sp_SnowOverlay_02", 2048, 2048, 1, 0, 0},
+        {"sp_Fog_02", 2048, 512, 1, 0, 0},
+        {"sp_Fog_blizzard", 2048, 512, 1, 0, 0},
+        // The story box and its pictures.
+        {"spr_portrait", 213, 235, 12, kAny, kAny},
+        {"spr_dialog_box_up", 1474, 14, 1, kAny, kAny},
+        {"spr_dialog_box_middle", 1474, 156, 1, kAny, kAny},
+        {"spr_dialog_box_down", 1474, 14, 1, kAny, kAny},
+        {"spr_portrait_tutorial_pad", 554, 141, 7, 277, 70},
+        // Waypoints and trees.
+        {"spr_gatepoint", 111, 250, 1, 55, 125},
+        {"spr_tree2", 626, 636, 7, 575, 525},
+        {"spr_tree3", 724, 738, 6, 640, 600},
+        {"spr_tree4", 668, 684, 9, 632, 568},
+        {"spr_tree5", 535, 559, 7, 119, 437},
+        {"spr_waypoint_wastes2", 964, 457, 6, 225, 174},
+        {"spr_waypoint_wastes3", 1454, 313, 6, 225, 174},
+        // Lights, one frame each.
+        {"spr_white", 512, 512, 1, 0, 0},
+        {"spr_light_window", 695, 321, 1, 0, 0},
+        {"spr_light_heatlight", 200, 240, 1, 167, 42},
+        {"spr_lights_ship", 1364, 1224, 1, 0, 0},
+        {"spr_lights_powerplant2", 841, 850, 1, 0, 0},
+        {"spr_lights_window_shadow", 738, 273, 1, 0, 0},
+        {"spr_lights_weather", 512, 512, 1, 506, 512},
+        {"spr_lights_ai", 209, 192, 1, 121, 106},
+        {"spr_light_scanner", 1024, 388, 1, 864, 2},
+        {"spr_light_scanner_red", 1024, 388, 1, 864, 2},
+        {"spr_light_monolith", 366, 583, 1, -1, 128},
+        {"spr_light_monolith_red", 366, 583, 1, -1, 128},
+        // Facilities.
+        {"spr_wood_indicator", 28, 31, 1, 14, 15},
+        {"spr_heatlayer_1", 661, 432, kAny, 0, 0},
+        {"spr_heatlayer_2", 744, 430, kAny, 0, 0},
+        {"spr_heatlayer_3", 1861, 427, kAny, 0, -2},
+        {"spr_heatlayer_4", 571, 447, kAny, 0, 14},
+        {"spr_ui_active", 140, 230, kAny, 50, 113},
+        {"spr_ui_active_icon", kAny, kAny, 16, 48, 48},
+        {"spr_ui_repair_key", 60, 60, kAny, 30, 30},
+        {"spr_ui_upgrade", 60, 60, kAny, 30, 30},
+        {"spr_capsule_back", 117, 461, kAny, 56, 193},
+        {"spr_capsule_front", 117, 461, kAny, 56, 193},
+        {"spr_module1", 465, 180, kAny, 220, 29},
+        {"spr_module2", 194, 161, kAny, 139, 20},
+        {"spr_module3", 343, 171, kAny, 290, 24},
+        {"spr_radio", 171, 342, 1, 115, 205},
+        {"spr_grave1", 412, 194, 1, 198, 82},
+        {"spr_grave2", 412, 194, 1, 197, 68},
+        {"spr_grave3", 412, 194, 1, 232, 85},
+        {"spr_camcorder", 48, 38, 2, 24, 19},
+        // The control bar, the pause menu and the restart screen.
+        {"spr_camera_point", 68, 40, kAny, kAny, kAny},
+        {"spr_control_panel", 490, 60, 1, 490, 60},
+        {"spr_cp_rewind", 60, 60, 2, 0, 0},
+        {"spr_cp_rewind_stop", 60, 60, 1, 0, 0},
+        {"spr_weather_box_icon", 60, 60, 4, 0, 0},
+        {"spr_ui_resources", 489, 60, 2, 0, 60},
+        {"spr_ui_energy", 60, 60, 2, 0, 60},
+        {"spr_map_people", 60, 97, 1, 23, 95},
+        {"spr_ui_state_mini", 60, 97, 5, 23, 97},
+        {"spr_map_active", 60, 97, 1, 23, 95},
+        {"spr_map_energy", 60, 97, 1, 23, 95},
+        {"spr_loading_wheel", 29, 29, 1, 14, 14},
+        {"spr_pause_continue_0", 252, 35, 1, kAny, kAny},
+        {"spr_pause_back_0", 360, 35, 1, kAny, kAny},
+        {"spr_pause_help_0", 123, 33, 1, kAny, kAny},
+        {"spr_button_console_back", 31, 31, 2, 15, 15},
+        {"spr_button_console_accept", 31, 31, 2, 15, 15},
+        {"spr_go_skull", 40, 55, 1, 20, 27},
+        {"spr_go_crown", 43, 55, 1, 21, 27},
+        // The crew panels.
+        {"spr_ui_element_left", 61, 105, 1, 30, 52},
+        {"spr_ui_back", 240, 60, 1, 30, 30},
+        {"spr_ui_element_right", 60, 60, 2, 31, 30},
+        {"spr_ui_element_up", 61, 60, 1, 30, 30},
+        {"spr_ui_timberman", 60, 60, 2, 30, 30},
+        {"spr_ui_botanic", 60, 60, 2, 30, 30},
+        {"spr_ui_scout", 60, 60, 2, 30, 30},
+        {"spr_ui_engineer", 60, 60, 2, 30, 30},
+        {"spr_ui_work", 60, 60, 1, 30, 30},
+        {"spr_ui_learn", 60, 60, 1, 30, 30},
+        {"spr_ui_dead", 120, 200, 1, 60, 60},
+        {"spr_ui_dead_burry", 60, 60, 1, 30, 30},
+        {"spr_ui_dead_eat", 60, 60, 1, 30, 30},
+        {"spr_ui_death", 60, 60, 1, 30, 30},
+        {"spr_ui_flyaway", 60, 60, 1, 30, 30},
+        {"spr_ui_rest", 60, 60, 1, 30, 30},
+        {"spr_ui_eat", 60, 60, 1, 30, 30},
+        {"spr_ui_marker", 60, 60, 1, 30, 30},
+        {"spr_ui_rest_sleep", 60, 60, 1, 30, 30},
+        {"spr_ui_eat_fridge", 60, 60, 1, 30, 30},
+        {"spr_ui_rollover", 60, 60, 1, 30, 30},
+        // Cutscenes, tools and the easing room.
+        {"spr_cutscenes", 32, 32, kAny, kAny, kAny},
+        {"spr_draw", 32, 32, kAny, 0, 0},
+        {"spr_outro_credits1", 1024, 1720, 1, 0, 0},
+        {"spr_outro_credits2", 1024, 1409, 1, 0, 0},
+        {"spr_square_32", 32, 32, 1, 16, 16},
+        {"spr_square_64", 64, 64, 1, 32, 32},
+        {"spr_circle_64", 64, 64, 1, 32, 32},
+        {"spr_square_66", 66, 66, 1, 33, 33},
+        {"spr_intro_box1", 1840, 917, 2, 0, 0},
+        {"spr_intro_box3", 1840, 917, 1, 0, 0},
+        {"spr_intro_box4", 1840, 917, 3, 0, 0},
+        {"spr_intro_mask", 1920, 1080, 1, 0, 0},
+        {"spr_intro_background", 1844, 919, kAny, 2, 917},
+        {"spr_intro_halun", 551, 1024, 3, 275, 1024},
+        {"spr_intro_mirevaa", 551, 1024, 3, 275, 1024},
+        {"spr_intro_brek", 551, 1024, 3, 275, 1024},
+        {"spr_intro_nyra", 551, 1024, 3, 275, 1024},
+        {"spr_intro_olva", 551, 1024, 3, 275, 1024},
+        {"spr_intro_dorvick", 551, 1024, 3, 275, 1024},
+        {"spr_intro_corb", 551, 1024, 3, 275, 1024},
+        {"spr_intro_ravmund", 551, 1024, 3, 275, 1024},
+        {"spr_outro_box1", 1840, 917, 4, 0, 0},
+        {"spr_outro_box2", 599, 646, 2, 0, 0},
+        {"spr_outro_box4", 682, 917, 2, 0, 0},
+        {"spr_outro_box5", 1840, 919, 4, 0, 0},
     };
     const CPackedArchive& a = Packed();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sprite);
         const uint32_t s = a.Named("SPRT", c.sprite);
         ASSERT_NE(s, 0u);
-        EXPECT_EQ(a.I32(s + 4), c.width);
-        EXPECT_EQ(a.I32(s + 8), c.height);
-        EXPECT_EQ(a.I32(s + 48), c.xorigin);
-        EXPECT_EQ(a.I32(s + 52), c.yorigin);
-        EXPECT_EQ(a.I32(s + 56), c.frames);
+        const int given[] = {c.width, c.height, c.xorigin, c.yorigin, c.frames};
+        const char* what[] = {"width", "height", "x origin", "y origin", "frames"};
+        const uint32_t at[] = {4, 8, 48, 52, 56};
+        for (int k = 0; k < 5; ++k)
+            if (given[k] != kAny) {
+                EXPECT_EQ(a.I32(s + at[k]), given[k]) << what[k];
+            }
+    }
+    // The apparitions: three frames each, the sixth four.
+    for (int n = 1; n <= 12; ++n) {
+        const uint32_t s = a.Named("SPRT", "spr_varnholt_" + std::to_string(n));
+        ASSERT_NE(s, 0u) << n;
+        EXPECT_EQ(a.I32(s + 56), n == 6 ? 4 : 3) << "spr_varnholt_" << n;
+    }
+}
+
+TEST(VarnholtManifest, HitAreasHaveTheBoxesTheDesignGives)
+{
+    // Columns left..right and rows top..bottom of each sprite's collision
+    // box, both ends included.
+    const struct {
+        const char* sprite;
+        int left, top, right, bottom;
+    } cases[] = {
+        {"spr_ui_background", 0, 25, 495, 328},
+        {"spr_ui_background_pad", 0, 0, 495, 85},
+        {"spr_ui_test", 124, 25, 459, 74},
+        {"spr_ui_dead", 0, 58, 119, 160},
+        {"spr_ui_dead_burry", 0, 0, 59, 59},
+        {"spr_settings_active", 0, 0, 369, 89},
+        {"spr_new_game_choice", 0, 0, 149, 59},
+        {"spr_restart", 0, 0, 398, 34},
+        {"spr_camera", 0, 0, 44, 26},
+    };
+    const CPackedArchive& a = Packed();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        const uint32_t s = a.Named("SPRT", c.sprite);
+        ASSERT_NE(s, 0u);
+        EXPECT_EQ(a.I32(s + 12), c.left);
+        EXPECT_EQ(a.I32(s + 16), c.right);
+        EXPECT_EQ(a.I32(s + 20), c.bottom);
+        EXPECT_EQ(a.I32(s + 24), c.top);
+    }
+}
+
+TEST(VarnholtManifest, ResourceFontsAreNinePointRegularAndBold)
+{
+    const struct {
+        const char* font;
+        int index, size;
+        bool bold;
+    } cases[] = {{"font_resources", 4, 9, false}, {"font_resources_bold", 5, 9, true}};
+    const CPackedArchive& a = Packed();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.font);
+        int index = -1;
+        const uint32_t f = a.Named("FONT", c.font, &index);
+        ASSERT_NE(f, 0u);
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(a.I32(f + 8), c.size);
+        EXPECT_EQ(a.U32(f + 12), c.bold ? 1u : 0u);
+        EXPECT_EQ(a.U32(f + 16), 0u) << "not italic";
     }
 }
 
@@ -297,6 +475,39 @@ TEST(VarnholtManifest, RoomsHaveTheirSizesSpeedsViewsAndPhysics)
             EXPECT_FLOAT_EQ(a.F32(r + 80), c.gravityY);
             EXPECT_FLOAT_EQ(a.F32(r + 84), c.metres);
         }
+    }
+}
+
+TEST(VarnholtManifest, GameOverRoomLaysItsThreeBackgroundsBackToFront)
+{
+    const struct {
+        const char* background;
+        int x, y, width, height;
+    } layers[] = {
+        {"bkg_gameover_sky", 0, 0, 1920, 1080},
+        {"bkg_gameover_monolith", 720, 90, 471, 559},
+        {"bkg_gameover_land", 0, 427, 1920, 653},
+    };
+    const CPackedArchive& a = Packed();
+    const uint32_t r = a.Named("ROOM", "rm_gameover");
+    ASSERT_NE(r, 0u);
+    const uint32_t list = a.U32(r + 40);
+    ASSERT_GE(a.U32(list), 3u);
+    for (uint32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(layers[i].background);
+        const uint32_t b = a.U32(list + 4 + 4 * i);
+        int index = -1;
+        const uint32_t record = a.Named("BGND", layers[i].background, &index);
+        ASSERT_NE(record, 0u);
+        EXPECT_EQ(a.U32(b), 1u) << "visible";
+        EXPECT_EQ(a.I32(b + 8), index);
+        EXPECT_EQ(a.I32(b + 12), layers[i].x);
+        EXPECT_EQ(a.I32(b + 16), layers[i].y);
+        // The picture's whole size, as its page entry gives it.
+        const uint32_t item = a.U32(record + 16);
+        ASSERT_NE(item, 0u);
+        EXPECT_EQ(a.U16(item + 16), layers[i].width);
+        EXPECT_EQ(a.U16(item + 18), layers[i].height);
     }
 }
 

@@ -3,7 +3,10 @@
 // language has a glyph of its own in the language's menu font (no stand-in
 // box), the settings page names the language chosen, and the main menu's
 // buttons are the language's own label pictures.
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Font/CFontBR.h"
@@ -101,6 +104,51 @@ TEST_F(VarnholtLanguages, EachLanguageDrawsItsMenuInItsOwnFont)
         // The main menu's button pictures are the language's.
         const std::string suffix = "_" + std::to_string(c.language);
         EXPECT_EQ(std::string(Sprite_GetName(int(InstanceBuiltin("obj_button_new_game", "sprite_index")))), "spr_new_game" + suffix);
+    }
+}
+
+// The archive's fonts are sized in points at 96 dpi, the scale font_add
+// gives a font file, so a font added at run time at the same size (as the
+// three Asian languages' are) sets text as wide and as high as the archive
+// font does. Sized in pixels instead, every archive font came out three
+// quarters of its size.
+TEST_F(VarnholtLanguages, ArchiveFontsMeasureAsTheirFileAddedAtTheSameSize)
+{
+    const struct {
+        int font;
+        const char* file;
+        double size;
+    } cases[] = {
+        {varnholt::font_resources, "DejaVuSans.ttf", 9},
+        {varnholt::font_resources_bold, "DejaVuSans-Bold.ttf", 9},
+        {varnholt::font_dialog, "DejaVuSans.ttf", 17},
+        {varnholt::font_menu, "DejaVuSans-Bold.ttf", 27},
+    };
+    vg::GameOptions o;
+    o.prepareGameFolder = [](const std::filesystem::path& game) {
+        for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+            std::filesystem::copy_file(std::filesystem::path("/usr/share/fonts/truetype/dejavu") / file, game / file,
+                                       std::filesystem::copy_options::overwrite_existing);
+    };
+    Start(o);
+    ASSERT_TRUE(FramesUntilRoom(1)) << Log();
+    const std::string text = "Wood 120/140  Day 12  -23.5";
+    auto measure = [&](double font) {
+        vg::CallBuiltin("draw_set_font", {font});
+        return std::pair{vg::CallBuiltinAs(nullptr, "string_width", {kit::Val(text)}),
+                         vg::CallBuiltinAs(nullptr, "string_height", {kit::Val(text)})};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + std::string(" at ") + std::to_string(int(c.size)));
+        // Glyphs 32-383, as the archive holds them.
+        const double added = vg::CallBuiltinAs(nullptr, "font_add", {kit::Val(c.file), c.size, false, false, 32, 383});
+        ASSERT_GE(added, 0);
+        const auto [archiveWidth, archiveHeight] = measure(c.font);
+        const auto [addedWidth, addedHeight] = measure(added);
+        ASSERT_GT(addedWidth, 0);
+        EXPECT_NEAR(archiveWidth, addedWidth, std::max(2.0, addedWidth * 0.03));
+        EXPECT_NEAR(archiveHeight, addedHeight, 2);
+        vg::CallBuiltin("font_delete", {added});
     }
 }
 

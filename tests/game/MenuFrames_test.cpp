@@ -1,10 +1,17 @@
 // The main menu drawn frame after frame: the curtain lifts over the first 50
 // frames, and the title, version and highlighted entry stay drawn later;
 // a pad's B shows the gamepad icon on the screen, fading in a few seconds.
+// The settings page's back button is a bare picture: its Draw writes the
+// language's word for "Back" over it, so a word painted into the picture
+// would show under the written one, and in English in every language.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <set>
 #include <vector>
 
+#include "Buffer/Buffer_Table.h"
+#include "Buffer/IBuffer.h"
 #include "game/VarnholtGame.h"
 #include "generated/VarnholtIds.h"
 #include "kit/Kit.h"
@@ -100,6 +107,55 @@ TEST_F(VarnholtMenuDrawing, CurtainLiftsTheMenuStaysDrawnAndPadBShowsTheFadingIc
     EXPECT_GT(changed(Screen()), 40) << "still shown at full strength";
     Frames(30);
     EXPECT_LT(changed(Screen()), 5) << "faded out";
+}
+
+class VarnholtMenuPictures : public vg::CVarnholtGame {
+protected:
+    // A frame of a sprite drawn at its origin on a black surface of its
+    // size: 0xRRGGBB pixels, top row first.
+    std::vector<uint32_t> Picture(int sprite, int frame, int& w, int& h)
+    {
+        w = int(vg::CallBuiltin("sprite_get_width", {double(sprite)}));
+        h = int(vg::CallBuiltin("sprite_get_height", {double(sprite)}));
+        const double surface = vg::CallBuiltin("surface_create", {double(w), double(h)});
+        vg::CallBuiltin("surface_set_target", {surface});
+        vg::CallBuiltin("draw_clear", {0});
+        const double ox = vg::CallBuiltin("sprite_get_xoffset", {double(sprite)});
+        const double oy = vg::CallBuiltin("sprite_get_yoffset", {double(sprite)});
+        vg::CallBuiltin("draw_sprite", {double(sprite), double(frame), ox, oy});
+        vg::CallBuiltin("surface_reset_target", {});
+        const double buffer = vg::CallBuiltin("buffer_create", {double(w) * h * 4, 0, 1});
+        vg::CallBuiltin("buffer_get_surface", {buffer, surface, 0, 0, 0});
+        std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+        const IBuffer* read = Buffer_Get(int(buffer));
+        if (read && read->Size() >= int(pixels.size() * 4)) std::memcpy(pixels.data(), read->GetData(), pixels.size() * 4);
+        else ADD_FAILURE() << "no pixels of sprite " << sprite;
+        vg::CallBuiltin("buffer_delete", {buffer});
+        vg::CallBuiltin("surface_free", {surface});
+        for (uint32_t& p : pixels) p &= 0xFFFFFF;
+        return pixels;
+    }
+};
+
+TEST_F(VarnholtMenuPictures, SettingsBackButtonCarriesNoWords)
+{
+    vg::GameOptions o;
+    o.pixels = true;
+    Start(o);
+    ASSERT_TRUE(FramesUntilRoom(varnholt::rm_mainmenu)) << Log();
+    // Frame 0 plain, frame 1 selected. Letters would make a row change
+    // colour across the middle, where the written word goes.
+    for (int frame : {0, 1}) {
+        SCOPED_TRACE(frame);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> p = Picture(varnholt::spr_settings_back, frame, w, h);
+        ASSERT_EQ(p.size(), size_t(w) * size_t(h));
+        for (int y = h / 5; y < h - h / 5; ++y) {
+            std::set<uint32_t> row;
+            for (int x = w / 8; x < w - w / 8; ++x) row.insert(p[size_t(y) * size_t(w) + size_t(x)]);
+            EXPECT_EQ(row.size(), 1u) << "row " << y;
+        }
+    }
 }
 
 } // namespace

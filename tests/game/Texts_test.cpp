@@ -1,12 +1,20 @@
 // The text tables: how a table file becomes an array, a missing language
 // falling back to English, and a missing English table stopping the game
-// with the file's name.
+// with the file's name; in every language each entry some object reads
+// is there and says something, and each notification, with the longest
+// crew name before the one that follows a name, fits its bar in the
+// notification font the language uses.
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "Code/ValueArray.h"
 #include "TestPaths.h"
 #include "game/VarnholtGame.h"
+#include "generated/VarnholtIds.h"
 #include "kit/Kit.h"
 
 namespace Texts_test {
@@ -26,7 +34,31 @@ protected:
         const kit::Val v = kit::ObjGet(varnholt::obj_texts, varnholt::var::menu, k);
         return kit::Text(v.v);
     }
+    static std::string Entry(int table, int k) { return kit::Text(kit::ObjGet(varnholt::obj_texts, table, k).v); }
+    static std::string Story(int slot, int chapter)
+    {
+        return kit::Text(kit::ObjGet(varnholt::obj_texts, varnholt::var::story, kit::Index2(slot, chapter)).v);
+    }
+    static bool Blank(const std::string& s)
+    {
+        return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
+    }
+    static double Width(const std::string& text) { return vg::CallBuiltinAs(nullptr, "string_width", {kit::Val(text)}); }
 };
+
+// Lists k..l, both ends included.
+std::vector<int> Span(int k, int l)
+{
+    std::vector<int> out;
+    for (int i = k; i <= l; ++i) out.push_back(i);
+    return out;
+}
+
+std::vector<int> Join(std::vector<int> a, const std::vector<int>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 TEST_F(VarnholtTexts, TableFileBecomesRowsOfCells)
 {
@@ -87,6 +119,59 @@ TEST_F(VarnholtTexts, MissingEnglishFileStopsTheGameNamingIt)
     Frames(3);
     EXPECT_TRUE(Ended());
     EXPECT_NE(Log().find("gui_en.csv"), std::string::npos) << Log();
+}
+
+TEST_F(VarnholtTexts, EveryAddressedEntryHoldsTextInEveryLanguage)
+{
+    // The entries the game's objects read, table by table.
+    const struct {
+        const char* table;
+        int slot;
+        std::vector<int> entries;
+    } tables[] = {
+        {"events", varnholt::var::events, {0, 1, 2, 6, 7, 8, 9, 10}},
+        {"tutorial", varnholt::var::tutorial, Join(Span(0, 5), Span(10, 15))},
+        {"description", varnholt::var::description, Join(Span(0, 9), {12, 13, 17, 18, 19, 20})},
+        {"gui", varnholt::var::gui, Join(Span(0, 16), {19, 21})},
+        // 0-6, 8, 9 the settings page, 14-25 the languages' names, 33 the
+        // new-game question, the rest the buttons.
+        {"menu", varnholt::var::menu, Join(Join(Span(0, 6), {8, 9, 11, 12, 13, 30, 33, 34, 35, 36}), Span(14, 25))},
+        {"cutscenes", varnholt::var::cutscenes, Join(Span(0, 8), Span(10, 16))},
+        {"notifications", varnholt::var::notifications, {0, 1, 2, 3, 13}},
+        {"help", varnholt::var::help, {0, 2, 5, 6, 7, 8, 11, 12, 13}},
+    };
+    vg::GameOptions o;
+    Start(o);
+    ASSERT_TRUE(FramesUntilRoom(varnholt::rm_mainmenu)) << Log();
+    Frames(3);
+    for (int language = 0; language <= 12; ++language) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        SetGlobal("language", language);
+        SetInstance("obj_texts", "loadLanguage", 1);
+        Frames(1);
+        ASSERT_EQ(InstanceReal("obj_texts", "loadLanguage"), 0) << "the tables were loaded";
+        for (const auto& t : tables) {
+            for (int k : t.entries) EXPECT_FALSE(Blank(Entry(t.slot, k))) << t.table << "[" << k << "]";
+        }
+        // The crew's names on the first line; each slot's line, or "empty",
+        // for chapters 1 to 15 (slot 8's first eight are the radio's).
+        for (int slot = 1; slot <= 8; ++slot)
+            for (int chapter = 0; chapter <= 15; ++chapter)
+                EXPECT_FALSE(Blank(Story(slot, chapter))) << "story[" << slot << ", " << chapter << "]";
+
+        // Below language 10 the notifications use the bold resource font.
+        if (language >= 10) continue;
+        EXPECT_EQ(GlobalReal("fontNotification"), varnholt::font_resources_bold);
+        vg::CallBuiltin("draw_set_font", {GlobalReal("fontNotification")});
+        std::string longest;
+        for (int slot = 1; slot <= 8; ++slot)
+            if (Width(Story(slot, 0)) > Width(longest)) longest = Story(slot, 0);
+        // The text runs from x + 45 to x + 345 of the 360-pixel bar.
+        for (int k = 0; k <= 20; ++k) {
+            const std::string text = (k == 13 ? longest : "") + Entry(varnholt::var::notifications, k);
+            EXPECT_LE(Width(text), 300) << "notifications[" << k << "]: " << text;
+        }
+    }
 }
 
 } // namespace
