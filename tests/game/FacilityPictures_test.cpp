@@ -3,8 +3,14 @@
 // the furnace burns only in its lit frame; a status light is red when broken,
 // warm when working and dark in the blink's off half; the panels' and the
 // notifications' icons show a different pictogram per frame; a tree falls
-// over its felling stages; the dialog box's middle stretches without bands.
+// over its felling stages; the dialog box's middle stretches without bands;
+// the markers of objects never drawn tell apart; hit areas outline their
+// collision mask, which stays as it was; the fog's mask covers the base's
+// interiors, and the power plant's in frame 0 only; the footprints walk on
+// one print a frame.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <cstring>
 #include <set>
 #include <string>
@@ -171,6 +177,79 @@ TEST_F(FacilityPictures, InterfaceShowsAPictogramPerFrameAndTheDialogBoxStretche
     const std::vector<uint32_t> middle = Drawn(spr_dialog_box_middle, 0, rows);
     for (size_t i = 4; i < middle.size(); ++i) EXPECT_EQ(middle[i], middle[i % 4]) << i;
     EXPECT_NE(middle[1], middle[2]) << "the edge is brighter than the body";
+}
+
+TEST_F(FacilityPictures, MarkersHitAreasTheFogMaskAndTheFootprintsArePainted)
+{
+    // Editor markers: each painted and each its own picture.
+    std::set<std::vector<uint32_t>> markers;
+    const int markerSprites[] = {spr_setup,  spr_control, spr_generator,  spr_texts,  spr_input,      spr_story,
+                                 spr_mainmenu, spr_fader, spr_parent,     spr_cutscenes, spr_draw,    spr_shader,
+                                 spr_varnholt, spr_background, spr_middleground, spr_foreground};
+    for (int sprite : markerSprites) {
+        const std::vector<uint32_t> g = Picture(sprite, 0);
+        EXPECT_GE(Colours(g), 8) << sprite;
+        markers.insert(g);
+    }
+    EXPECT_EQ(markers.size(), std::size(markerSprites));
+
+    // Hit areas: bright on the mask's edge, faint inside it, nothing outside
+    // it; the mask itself keeps the bounds it was given.
+    struct Area {
+        int sprite, left, top, right, bottom;  // collision bounds
+        std::pair<int, int> corner;            // the top left corner of a mask rectangle
+        std::pair<int, int> outside;           // a pixel outside the mask
+    };
+    for (Area a : {Area{spr_ui_background, 0, 25, 495, 328, {124, 25}, {60, 50}},
+                   Area{spr_ui_background_pad, 0, 0, 495, 85, {0, 0}, {60, 200}},
+                   Area{spr_ui_test, 124, 25, 459, 74, {124, 25}, {60, 50}}, Area{spr_waypoint, 0, 0, 110, 249, {0, 0}, {-1, -1}},
+                   Area{spr_weather_background, 0, 0, 63, 63, {0, 0}, {-1, -1}}}) {
+        SCOPED_TRACE(a.sprite);
+        const double s = a.sprite;
+        EXPECT_EQ(CallBuiltin("sprite_get_bbox_left", {s}), a.left);
+        EXPECT_EQ(CallBuiltin("sprite_get_bbox_top", {s}), a.top);
+        EXPECT_EQ(CallBuiltin("sprite_get_bbox_right", {s}), a.right);
+        EXPECT_EQ(CallBuiltin("sprite_get_bbox_bottom", {s}), a.bottom);
+        const auto [cx, cy] = a.corner;
+        std::vector<std::pair<int, int>> at = {{cx, cy + 2}, {cx + 2, cy}, {cx + 8, cy + 8}};
+        if (a.outside.first >= 0) at.push_back(a.outside);
+        const std::vector<uint32_t> p = Drawn(a.sprite, 0, at);
+        const auto bright = [](uint32_t c) { return Red(c) + Green(c) + Blue(c); };
+        EXPECT_GT(std::max(bright(p[0]), bright(p[1])), 2 * bright(p[2])) << std::hex << p[0] << " " << p[1] << " " << p[2];
+        EXPECT_GT(bright(p[2]), 0) << "the area's inside is shaded";
+        if (p.size() > 3) {
+            EXPECT_EQ(p[3], 0u) << "painted outside the mask";
+        }
+    }
+    // The fog's mask, laid over the room by (11.27, 13.702) from (0, -8):
+    // the base in both frames, the power plant in frame 0, open snow in
+    // neither.
+    const auto maskAt = [](double x, double y) { return std::pair<int, int>{int(x / 11.27), int((y + 8) / 13.702)}; };
+    const std::vector<std::pair<int, int>> places = {maskAt(9300, 2600), maskAt(12270, 2490), maskAt(15000, 2600),
+                                                     maskAt(3000, 1000)};
+    const std::vector<uint32_t> withPlant = Drawn(sp_Fog_Mask, 0, places), baseOnly = Drawn(sp_Fog_Mask, 1, places);
+    EXPECT_EQ(withPlant, (std::vector<uint32_t>{0xFFFFFF, 0xFFFFFF, 0, 0}));
+    EXPECT_EQ(baseOnly, (std::vector<uint32_t>{0xFFFFFF, 0, 0, 0}));
+
+    // The trail of footprints grows by a print each frame.
+    int before = -1;
+    for (int k = 0; k < 14; ++k) {
+        const std::vector<uint32_t> g = Picture(spr_footsteps, k);
+        const int painted = int(g.size()) - int(std::count(g.begin(), g.end(), 0u));
+        EXPECT_GT(painted, before) << "frame " << k;
+        before = painted;
+    }
+
+    // The easing room's shapes: the ball leaves its corners clear, the
+    // blocks fill theirs; the panels behind the icons are painted where the
+    // icons sit and leave the facility under them clear.
+    EXPECT_EQ(Drawn(spr_circle_64, 0, {{2, 2}})[0], 0u);
+    EXPECT_NE(Drawn(spr_circle_64, 0, {{32, 32}})[0], 0u);
+    for (int sprite : {spr_square_32, spr_square_64, spr_square_66}) EXPECT_NE(Drawn(sprite, 0, {{1, 1}})[0], 0u) << sprite;
+    const std::vector<uint32_t> active = Drawn(spr_ui_active, 0, {{70, 60}, {70, 200}});
+    EXPECT_NE(active[0], 0u);
+    EXPECT_EQ(active[1], 0u);
+    EXPECT_NE(Drawn(spr_ui_dead, 0, {{60, 30}})[0], 0u);
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // from the ninth day; the walls fade on zooming in; on a calm day the light
 // overlays brighten early and dim later; the red monitors show in a quake,
 // with the scanner and in survival; the plant's lamps and the survival
-// foreground pieces show their frames.
+// foreground pieces show their frames; close up, the fog thins inside the
+// base and nowhere else.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -372,6 +373,39 @@ TEST_F(VarnholtSceneryShown, ThePlantsLampsAndTheSurvivalRocksShowTheirFramesOnS
         EXPECT_LT(Brightness(seen[1][k]), 100) << std::hex << seen[1][k];
         EXPECT_GT(Brightness(seen[0][k]), Brightness(seen[1][k]) + 150) << std::hex << seen[0][k];
     }
+}
+
+// Close up the fog's mask takes the fog out of the base's rooms: with the
+// mask applied (zoomAlpha 0) and lifted (1) the rooms differ, the snow
+// beside the base and the sky above its roof do not. The weather is held
+// (its Pause), so both frames have the same fog.
+TEST_F(VarnholtSceneryShown, CloseUpTheFogThinsInsideTheBaseAndNowhereElse)
+{
+    NewGameSeen();
+    ViewAt(2, 7560);
+    std::vector<std::pair<double, double>> inside, outside;
+    for (double x = 7620; x <= 8060; x += 55)
+        for (double y : {2420.0, 2560.0, 2700.0}) inside.push_back({x, y});
+    for (double y : {2450.0, 2600.0, 2750.0}) outside.push_back({7000, y});
+    for (double x : {7700.0, 8000.0}) outside.push_back({x, 2150});
+    std::vector<uint32_t> seen[2];
+    for (int lifted : {0, 1}) {
+        SetInstance("obj_Weather", "Pause", 1);
+        SetInstance("obj_Weather", "FogAlpha", 1);
+        SetInstance("obj_Fog", "blizzardAlfa", 1);
+        SetInstance("obj_Fog", "zoomAlpha", lifted);
+        Frames(1);
+        const std::vector<uint32_t> frame = Frame(Png(lifted ? "fog_mask_lifted" : "fog_mask_applied"));
+        for (const auto& [x, y] : inside) seen[lifted].push_back(Seen(frame, x, y));
+        for (const auto& [x, y] : outside) seen[lifted].push_back(Seen(frame, x, y));
+    }
+    int apartInside = 0;
+    for (size_t k = 0; k < inside.size(); ++k) apartInside += Apart({seen[0][k]}, {seen[1][k]}, 0);
+    EXPECT_GT(apartInside, int(inside.size()) * 20) << "the mask leaves the fog in the rooms";
+    for (size_t k = inside.size(); k < seen[0].size(); ++k)
+        EXPECT_LE(Apart({seen[0][k]}, {seen[1][k]}, 0), 6)
+            << "the mask thins the fog outside at " << outside[k - inside.size()].first << ","
+            << outside[k - inside.size()].second;
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "pack/Art_Crew.h"
 #include "pack/Art_Facilities.h"
 #include "pack/Art_Interface.h"
+#include "pack/Art_Markers.h"
 #include "pack/Art_Pages.h"
 #include "pack/Art_Scenery.h"
+#include "pack/Art_Snow.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -148,21 +150,6 @@ int DrawText(cairo_t* cr, const std::string& text, double px, bool bold, double 
     cairo_font_options_destroy(options);
     g_object_unref(layout);
     return unknown;
-}
-
-void Marker(cairo_t* cr, int w, int h, Rgb c)
-{
-    RoundedRect(cr, 1, 1, w - 2, h - 2, 4);
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, 0.9);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-    cairo_move_to(cr, w * 0.3, h * 0.5);
-    cairo_line_to(cr, w * 0.7, h * 0.5);
-    cairo_move_to(cr, w * 0.5, h * 0.3);
-    cairo_line_to(cr, w * 0.5, h * 0.7);
-    cairo_stroke(cr);
 }
 
 void Logo(cairo_t* cr, const SpriteEntry& s, Rgb c, int frame, bool glitch)
@@ -436,7 +423,8 @@ Picture Art_PaintSpriteFrame(const SpriteEntry& s, int frame)
     const std::string& style = s.art.style;
     std::string problem;
     if (Art_PaintScenery(cr, s, frame) || Art_PaintCrew(cr, s, frame, problem) || Art_PaintPage(cr, s, frame) ||
-        Art_PaintControls(cr, s, frame) || Art_PaintInterface(cr, s, frame) || Art_PaintFacility(cr, s, frame)) {
+        Art_PaintControls(cr, s, frame) || Art_PaintInterface(cr, s, frame) || Art_PaintFacility(cr, s, frame) ||
+        Art_PaintMarker(cr, s, frame) || Art_PaintSnow(cr, s, frame)) {
     } else if (style == "logo") Logo(cr, s, c, frame, false);
     else if (style == "glitch") Logo(cr, s, c, frame, true);
     else if (style == "cursor") Cursor(cr, s.width, s.height, c, alpha);
@@ -450,7 +438,6 @@ Picture Art_PaintSpriteFrame(const SpriteEntry& s, int frame)
     else if (style == "fog_tile") FogTile(cr, s, c, frame);
     else if (style == "snow_tile") SnowTile(cr, s, c);
     else if (style == "noise") NoiseTile(cr, s);
-    else Marker(cr, s.width, s.height, c);
     cairo_destroy(cr);
     Picture p = FromSurface(surface);
     p.problem = problem;

@@ -5,9 +5,11 @@
 #include "pack/Art_Crew.h"
 #include "pack/Art_Facilities.h"
 #include "pack/Art_Interface.h"
+#include "pack/Art_Markers.h"
 #include "pack/ArtGlyphs.h"
 #include "pack/Art_Pages.h"
 #include "pack/Art_Scenery.h"
+#include "pack/Art_Snow.h"
 
 #include <json-c/json.h>
 
@@ -460,7 +462,7 @@ std::vector<std::string> GlyphNames(const SpriteEntry& s)
 // index -1 in the archive and show up only when the game runs.
 bool CheckReferences(const Manifest& m, std::string& error)
 {
-    static const std::set<std::string> spriteStyles = {"marker", "logo",     "glitch",    "cursor",
+    static const std::set<std::string> spriteStyles = {"logo",     "glitch",    "cursor",
                                                        "title",  "bar",      "box",       "circle",    "arrow",
                                                        "label",  "button",   "fog_tile",  "snow_tile",
                                                        "noise"};
@@ -468,7 +470,8 @@ bool CheckReferences(const Manifest& m, std::string& error)
     for (const SpriteEntry& s : m.sprites)
         if (s.rig.empty() && !spriteStyles.count(s.art.style) && !Art_IsSceneryStyle(s.art.style) &&
             !Art_IsCrewStyle(s.art.style) && !Art_IsPageStyle(s.art.style) && !Art_IsControlStyle(s.art.style) &&
-            !Art_IsInterfaceStyle(s.art.style) && !Art_IsFacilityStyle(s.art.style))
+            !Art_IsInterfaceStyle(s.art.style) && !Art_IsFacilityStyle(s.art.style) && !Art_IsMarkerStyle(s.art.style) &&
+            !Art_IsSnowStyle(s.art.style))
             return error = "sprites.json: " + s.name + " has the unknown art style \"" + s.art.style + "\"", false;
     for (const SpriteEntry& s : m.sprites)
         for (const std::string& glyph : GlyphNames(s))

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -44,6 +45,20 @@ cairo_surface_t* SurfaceOf(const Picture& p)
     cairo_surface_mark_dirty(s);
     return s;
 }
+
+// Reads PNG bytes for Cairo.
+struct PngReader {
+    const std::vector<uint8_t>* bytes;
+    size_t at = 0;
+    static cairo_status_t Read(void* self, unsigned char* out, unsigned int length)
+    {
+        PngReader& r = *static_cast<PngReader*>(self);
+        if (r.at + length > r.bytes->size()) return CAIRO_STATUS_READ_ERROR;
+        std::copy_n(r.bytes->data() + r.at, length, out);
+        r.at += length;
+        return CAIRO_STATUS_SUCCESS;
+    }
+};
 
 } // namespace sheets
 
@@ -123,6 +138,62 @@ bool Sheets_WriteFrames(const Manifest& m, const std::string& prefix, const std:
             cairo_surface_destroy(picture);
             if (status != CAIRO_STATUS_SUCCESS) return error = "cannot write " + path, false;
         }
+    }
+    return true;
+}
+
+} // namespace pack
+
+namespace pack {
+
+bool Sheets_WritePages(const std::vector<std::vector<uint8_t>>& pages, const std::string& folder, std::string& error)
+{
+    using namespace sheets;
+    constexpr int kPerRow = 4, kPerSheet = 16, kPage = 480;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (size_t first = 0; first < pages.size(); first += kPerSheet) {
+        const int count = int(std::min<size_t>(kPerSheet, pages.size() - first));
+        const int rows = (count + kPerRow - 1) / kPerRow;
+        const int width = kGap + kPerRow * (kPage + kGap), height = kGap + rows * (kPage + kLabel + kGap);
+        cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_t* cr = cairo_create(sheet);
+        cairo_set_source_rgb(cr, 0.16, 0.16, 0.18);
+        cairo_paint(cr);
+        for (int k = 0; k < count; ++k) {
+            const double x = kGap + (k % kPerRow) * (kPage + kGap), y = kGap + (k / kPerRow) * (kPage + kLabel + kGap);
+            PngReader reader{&pages[first + size_t(k)]};
+            cairo_surface_t* page = cairo_image_surface_create_from_png_stream(&PngReader::Read, &reader);
+            const int pw = cairo_image_surface_get_width(page), ph = cairo_image_surface_get_height(page);
+            Set(cr, {0.95, 0.95, 0.9});
+            DrawText(cr,
+                     "page " + std::to_string(first + size_t(k)) + "  " + std::to_string(pw) + " × " + std::to_string(ph),
+                     18, true, x, y, kPage, false);
+            const double top = y + kLabel - 8;
+            for (int cy = 0; cy < kPage; cy += 16)
+                for (int cx = 0; cx < kPage; cx += 16) {
+                    cairo_rectangle(cr, x + cx, top + cy, 16, 16);
+                    const double v = ((cx + cy) / 16) % 2 ? 0.42 : 0.5;
+                    cairo_set_source_rgb(cr, v, v, v);
+                    cairo_fill(cr);
+                }
+            if (cairo_surface_status(page) == CAIRO_STATUS_SUCCESS && pw > 0 && ph > 0) {
+                const double scale = double(kPage) / std::max(pw, ph);
+                cairo_save(cr);
+                cairo_translate(cr, x, top);
+                cairo_scale(cr, scale, scale);
+                cairo_set_source_surface(cr, page, 0, 0);
+                cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+                cairo_paint(cr);
+                cairo_restore(cr);
+            }
+            cairo_surface_destroy(page);
+        }
+        cairo_destroy(cr);
+        const std::string path = folder + "/pages_" + std::to_string(first / kPerSheet) + ".png";
+        const cairo_status_t status = cairo_surface_write_to_png(sheet, path.c_str());
+        cairo_surface_destroy(sheet);
+        if (status != CAIRO_STATUS_SUCCESS) return error = "cannot write " + path, false;
     }
     return true;
 }

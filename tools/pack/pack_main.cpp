@@ -4,7 +4,7 @@
 //
 //   brantle_pack -manifest DIR -fonts DIR -out FILE [-header FILE]
 //                [-texts DIR -texts-out DIR] [-game-fonts-out DIR] [-pages DIR]
-//                [-sheets DIR]   (contact sheets of the painted sprites)
+//                [-sheets DIR]   (contact sheets of the painted sprites and of the texture pages)
 //                [-frames PREFIX DIR]   (the frames of the sprites so named, full size)
 #include <chrono>
 #include <cstdio>
@@ -93,6 +93,7 @@ int main(int argc, char** argv)
         }
     }
     if (!sheets.empty() && !pack::Sheets_Write(manifest, sheets, error)) return Fail(error);
+    if (!sheets.empty() && !pack::Sheets_WritePages(result.pagePngs, sheets, error)) return Fail(error);
     if (!framesDir.empty() && !pack::Sheets_WriteFrames(manifest, framesPrefix, framesDir, error)) return Fail(error);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("brantle_pack: %s: %zu bytes, %zu texture pages, %zu sprites, %zu fonts, %zu sounds, %zu rooms "
