@@ -991,7 +991,7 @@ TEST_F(VMCalls, CodeBoundAgainWhileTheScriptRunsLeavesTheRunningCallInItsCode)
 // on a fault or exits with entries left on its stack. Checked and proved
 // forms give the same: the result in place of the arguments, the caller's
 // own arguments current again after the call, and every block the call
-// held released (a second run keeps the live block count).
+// held released (a second run leaves only what a fault's message keeps).
 TEST_F(VMCalls, CallsOfAnyArgumentCountAndKindReturnUnwindAndRelease)
 {
     const std::string texts[2] = {std::string(300, 'a'), std::string(400, 'b')};
@@ -1001,6 +1001,23 @@ TEST_F(VMCalls, CallsOfAnyArgumentCountAndKindReturnUnwindAndRelease)
     enum Kinds { kReals, kStrings, kMixed };
     const char* endNames[] = {"returns its last argument", "returns a sum", "faults", "exits"};
     const char* kindNames[] = {"reals", "strings", "reals and strings"};
+    const auto fault = [](Asm& a) { a.PushD(1).Conv(D, V).PushD(0).Conv(D, V).Op(OP_REM, V, V).Ret(V); };
+    // The blocks a run stopped by a fault keeps (its message).
+    int64_t faultBlocks = 0;
+    {
+        Asm main;
+        fault(main);
+        Program p(main);
+        for (int run = 0; run < 2; ++run) {
+            Error_ResetState();
+            const int64_t before = MemoryManager_GetBlockCount();
+            {
+                vt::Held r;
+                EXPECT_FALSE(p.Run(&r.v));
+            }
+            faultBlocks = MemoryManager_GetBlockCount() - before;
+        }
+    }
     for (int32_t argc = 0; argc <= 6; ++argc) {
         for (Kinds kinds : {kReals, kStrings, kMixed}) {
             for (End end : {kArgument, kSum, kFault, kExit}) {
@@ -1013,7 +1030,8 @@ TEST_F(VMCalls, CallsOfAnyArgumentCountAndKindReturnUnwindAndRelease)
                 case kArgument: callee.PushVar(-13, int16_t(argc - 1)).Ret(V); break;
                 case kSum: callee.PushVar(-13, 0).PushVar(-13, 1).Op(OP_ADD, V, V).Ret(V); break;
                 case kFault:
-                    callee.PushS(1).Conv(S, V).PushD(1).Conv(D, V).PushD(0).Conv(D, V).Op(OP_DIV, V, V).Ret(V);
+                    callee.PushS(1).Conv(S, V);
+                    fault(callee);
                     break;
                 case kExit: callee.PushS(0).Conv(S, V).PushI(4).Exit(); break;
                 }
@@ -1058,7 +1076,7 @@ TEST_F(VMCalls, CallsOfAnyArgumentCountAndKindReturnUnwindAndRelease)
                     o.error = LastError();
                 }
                 for (const Outcome& o : seen) {
-                    EXPECT_EQ(0, o.blocks) << what;
+                    EXPECT_EQ(o.ran ? 0 : faultBlocks, o.blocks) << what;
                     switch (end) {
                     case kArgument:
                         if (textResult) EXPECT_EQ(texts[(argc - 1) % 2], o.text) << what;
