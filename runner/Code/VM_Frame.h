@@ -74,10 +74,11 @@ struct VMCallRecord {
 };
 
 // Marks a call record whose return goes the checked way: the outermost
-// record, a call whose arguments were moved to an aligned place (they no
-// longer end at the return place) or that has more than four of them. The
-// common return compares the record's withCount with the frame's once, and
-// so finds these and a with-block the callee left open in one step.
+// record, and a call whose arguments were moved to an aligned place (they
+// no longer end at the return place). The common return compares the
+// record's withCount with the frame's once, and so finds these and a
+// with-block the callee left open in one step; it counts the arguments
+// itself (at most VM_COMMON_RETURN_ARGUMENTS).
 constexpr int32_t VM_CALL_UNCOMMON = 0x40000000;
 inline int32_t VM_WithFloor(const VMCallRecord& r)
 {
