@@ -337,12 +337,14 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     r->view = nullptr;
 }
 
-// Saves the caller's state in a new call record (room for it checked).
-[[gnu::always_inline]] inline VMCallRecord& PushCallRecord(VMFrame* frame, uint8_t* returnTo)
+// Saves the caller's state in a new call record (room for it checked);
+// `uncommon` is VM_CALL_UNCOMMON for a call whose return cannot be a common
+// one, else 0.
+[[gnu::always_inline]] inline VMCallRecord& PushCallRecord(VMFrame* frame, uint8_t* returnTo, int32_t uncommon)
 {
     VMCallRecord& r = frame->calls[frame->callCount++];
     r.view = frame->view;
-    r.withCount = frame->withCount;
+    r.withCount = frame->withCount | uncommon;
     __builtin_memcpy(&r.localsSupplied, &frame->localsSupplied, VM_CALL_SAVED_BYTES);
     __builtin_memcpy(&r.pc, &frame->pc, 8);
     r.ceiling = frame->ceiling;
@@ -359,7 +361,8 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
 {
     if (frame->callCount == frame->callCapacity) [[unlikely]]
         GrowCallRecords(frame);
-    VMCallRecord& r = PushCallRecord(frame, returnTo);
+    // Arguments moved to an aligned place no longer end at the return place.
+    VMCallRecord& r = PushCallRecord(frame, returnTo, args + 16 * int64_t(argc) == returnTo ? 0 : VM_CALL_UNCOMMON);
     if (!r.view) SaveCallerCode(frame, &r);
     // The script's view serves a return to this code when it is this code's.
     const VMCalleeView& v = script->m_callee;
@@ -379,8 +382,6 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     frame->codeName = code->m_name ? code->m_name : script->m_name;
     frame->arguments = reinterpret_cast<RValue*>(args);
     frame->argumentCount = argc;
-    g_VMArguments = frame->arguments;
-    g_VMArgumentCount = argc;
     frame->ceiling = args;
 }
 
@@ -591,7 +592,8 @@ template <bool kProven>
         return CallScriptByIdChecked(word, sp, operand, frame);
     if (!frame->view) [[unlikely]]
         return CallFromCodeWithoutView(word, sp, operand, frame);
-    PushCallRecord(frame, sp + argBytes);
+    // (A return from more than four arguments finds them too many itself.)
+    PushCallRecord(frame, sp + argBytes, 0);
     // A script calling itself already runs the callee's code.
     if (frame->view != &v) {
         CodeFromView(frame, v);
@@ -601,8 +603,6 @@ template <bool kProven>
     frame->cursor = v.cursor;
     frame->arguments = reinterpret_cast<RValue*>(sp);
     frame->argumentCount = argc;
-    g_VMArguments = frame->arguments;
-    g_VMArgumentCount = argc;
     frame->ceiling = sp;
     if (!(code->m_argumentFlags & 4) && code->m_locals > 0) [[unlikely]]
         return GiveLocals(frame, code->m_locals, sp);
@@ -632,7 +632,7 @@ namespace {
 // the tags of everything between sp and the return place.
 [[gnu::noinline]] void ReleaseCallee(uint8_t* sp, VMFrame* frame, const VMCallRecord& r)
 {
-    while (frame->withCount > r.withCount) VM_CloseWith(frame->withs[--frame->withCount], frame, false);
+    while (frame->withCount > VM_WithFloor(r)) VM_CloseWith(frame->withs[--frame->withCount], frame, false);
     // What the callee left on its stack, then its arguments.
     uint8_t* const args = frame->ceiling;
     const int32_t argc = frame->argumentCount;
@@ -645,19 +645,33 @@ namespace {
     if (r.returnTo > sp) VM_ClearTags(frame, sp, r.returnTo - sp);
 }
 
-// Whether a return has nothing to release: no with-block opened in the
-// callee, nothing left above its arguments (which lie where the call found
-// them) and no argument holding a reference.
+// Whether a return has nothing to release: a call the record does not
+// mark uncommon (so at most four arguments, lying where the call found
+// them), no with-block opened in the callee, nothing left above its
+// arguments and no argument holding a reference.
 [[gnu::always_inline]] inline bool NothingToRelease(const uint8_t* sp, const VMFrame* frame, const VMCallRecord& r)
 {
-    const int32_t argc = frame->argumentCount;
-    if (frame->withCount != r.withCount || sp != frame->ceiling || frame->ceiling + 16 * int64_t(argc) != r.returnTo)
-        return false;
-    for (int32_t i = 0; i < argc; ++i) {
-        RValue v = VM_LoadValue(sp + 16 * i);
-        if (RValue_HoldsReference(&v)) return false;
+    if (frame->withCount != r.withCount || sp != frame->ceiling) return false;
+    // Unrolled: a common return has at most four (more go the checked way).
+    static_assert(VM_COMMON_RETURN_ARGUMENTS == 4, "the cases below cover four arguments");
+    const auto holds = [sp](int32_t i) {
+        const RValue v = VM_LoadValue(sp + 16 * i);
+        return RValue_HoldsReference(&v);
+    };
+    switch (frame->argumentCount) {
+    case 4:
+        if (holds(3)) return false;
+        [[fallthrough]];
+    case 3:
+        if (holds(2)) return false;
+        [[fallthrough]];
+    case 2:
+        if (holds(1)) return false;
+        [[fallthrough]];
+    case 1: return !holds(0);
+    case 0: return true;
+    default: return false;
     }
-    return true;
 }
 
 // The caller's state comes back from its record and its code's view; the
@@ -673,8 +687,6 @@ namespace {
         CodeFromView(frame, r.view ? *r.view : r.saved);
         frame->view = r.view;
     }
-    g_VMArguments = frame->arguments;
-    g_VMArgumentCount = frame->argumentCount;
 }
 
 [[gnu::noinline]] void DisposeLocals(ZuObjectBase* locals)
@@ -728,16 +740,19 @@ inline void CopyEntryBytes(void* to, const void* from, int32_t bytes)
 
 namespace {
 
-// Clears the tags of argc values at p (at most 4, without a call).
-[[gnu::always_inline]] inline void ClearArgumentTags(VMFrame* frame, const uint8_t* p, int32_t argc)
+// A common return's result takes the place of the last of its argc (at
+// most four) arguments at args: clears the tags of the others, without a
+// call. (Tags below the new stack pointer are never read.)
+[[gnu::always_inline]] inline void ClearTagsUnderResult(VMFrame* frame, const uint8_t* args, int32_t argc)
 {
-    uint8_t* t = VM_TagAt(frame, p);
+    if (argc <= 1) return;
+    uint8_t* t = VM_TagAt(frame, args);
     const uint64_t zero = 0;
-    if (argc == 1) {
+    if (argc == 2) {
         __builtin_memcpy(t, &zero, 4);
-    } else if (argc > 1) {
+    } else {
         __builtin_memcpy(t, &zero, 8);
-        __builtin_memcpy(t + 4 * argc - 8, &zero, 8);
+        __builtin_memcpy(t + 4 * (argc - 1) - 8, &zero, 8);
     }
 }
 
@@ -756,13 +771,13 @@ namespace {
 {
     const VMCallRecord& r = frame->calls[frame->callCount - 1];
     const int32_t argc = frame->argumentCount;
-    if (argc > 4 || !NothingToRelease(sp + 16, frame, r)) [[unlikely]]
+    if (!NothingToRelease(sp + 16, frame, r)) [[unlikely]]
         return nullptr;
     --frame->callCount;
     const RValue result = VM_LoadValue(sp);
     uint8_t* const top = r.returnTo - 16;
     if (top != sp) {
-        ClearArgumentTags(frame, sp, argc);
+        ClearTagsUnderResult(frame, sp + 16, argc);
         VM_PushValue(frame, r.returnTo, result);
     }
     RestoreCaller(frame, r);
@@ -784,15 +799,13 @@ namespace {
 namespace {
 
 // The call record a common return of a value lying at `at` comes back
-// through, or null: a script call is open, its callee has no locals
-// object, the value lies just below the arguments and nothing is left to
-// release (as CommonReturn).
+// through, or null: a script call is open (the outermost record is marked
+// uncommon), its callee has no locals object, the value lies just below
+// the arguments and nothing is left to release (as CommonReturn).
 [[gnu::always_inline]] inline const VMCallRecord* CommonReturnAt(const uint8_t* at, const VMFrame* frame)
 {
-    if (frame->callCount <= 1 || !frame->localsSupplied) return nullptr;
     const VMCallRecord& r = frame->calls[frame->callCount - 1];
-    if (at + 16 != frame->ceiling || frame->argumentCount > 4 || !NothingToRelease(at + 16, frame, r))
-        return nullptr;
+    if (!frame->localsSupplied || !NothingToRelease(at + 16, frame, r)) return nullptr;
     return &r;
 }
 
@@ -804,7 +817,7 @@ namespace {
     frame->instructionOffset = frame->pc;
     --frame->callCount;
     uint8_t* const top = r.returnTo - 16;
-    if (top != at) ClearArgumentTags(frame, at, frame->argumentCount);
+    ClearTagsUnderResult(frame, at + 16, frame->argumentCount);
     VM_PushValue(frame, r.returnTo, result);
     RestoreCaller(frame, r);
     return top;
@@ -818,7 +831,9 @@ VM_HANDLER(VM_ReturnArgument)
 {
     const int32_t selector = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu);
     const VMCallRecord* r = CommonReturnAt(sp - 16, frame);
-    if (r && selector < 256 && selector < frame->argumentCount) {
+    // (A common return has at most four arguments, so the selector is one
+    // of them or none.)
+    if (r && selector < frame->argumentCount) {
         const RValue v = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * selector);
         if (v.kind == VALUE_REAL) return ReturnValue(sp - 16, frame, *r, v);
     }
@@ -928,7 +943,8 @@ VM_HANDLER(VM_PushLocalsAndCall)
             frame->instructionOffset = call.pc;
             frame->pc = call.nextPc;
             frame->cursor = call.nextCursor;
-            return VM_CallScriptById(call.word, sp, call.operand, frame);
+            // The arguments are the two values just pushed.
+            return CallById<true>(call.word, sp, call.operand, frame);
         }
     }
     return VM_LocalPushFast(word, sp, operand, frame);
@@ -952,11 +968,11 @@ template <bool kProven>
     // The common return makes no call of its own when the callee has no
     // locals object; anything else than a value returned from a script call
     // takes the checked path.
-    // A call record above the outermost one means a script call is open
-    // (the call depth counts the same calls). The callee's ceiling is where
+    // The outermost record is marked uncommon, so the common return finds
+    // no script call open there and goes the checked way. The callee's ceiling is where
     // its arguments begin, so a value lying just below them is in its stack.
     // With kProven the entry is known to be a value.
-    if (((word >> 16) & 0xFF) != VMT_VAR || frame->callCount <= 1 || sp + 16 != frame->ceiling ||
+    if (((word >> 16) & 0xFF) != VMT_VAR || sp + 16 != frame->ceiling ||
         (!kProven && !VM_IsValueEntry(frame, sp))) [[unlikely]]
         return ReturnChecked(word, sp, frame);
     if (!frame->localsSupplied) [[unlikely]]
@@ -1040,4 +1056,5 @@ void VM_SetArguments(RValue* arguments, int32_t count)
 {
     g_VMArguments = arguments;
     g_VMArgumentCount = count;
+    g_VMArgumentsOfFrame = false;
 }

@@ -31,6 +31,7 @@
 VMFrame* g_VMCurrentFrame = nullptr;
 RValue* g_VMArguments = nullptr;
 int32_t g_VMArgumentCount = 0;
+bool g_VMArgumentsOfFrame = false;
 uint32_t g_VMBranchCount = 0;
 bool g_VMTrace = false;
 bool g_VMDumpInstructions = false;
@@ -219,18 +220,17 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
         RValue_Copy(&copy, &arguments[i]);
         sp = VM_PushValue(&frame, sp, copy);
     }
-    RValue* savedArgs = g_VMArguments;
-    const int32_t savedCount = g_VMArgumentCount;
+    const VMArgumentsState savedArguments = VM_SaveArguments();
     frame.arguments = reinterpret_cast<RValue*>(sp);
     frame.argumentCount = argc;
-    g_VMArguments = frame.arguments;
-    g_VMArgumentCount = argc;
     frame.ceiling = sp;
 
     // The outermost call record.
     frame.callCapacity = 8;
     frame.calls = static_cast<VMCallRecord*>(MM_Alloc(sizeof(VMCallRecord) * size_t(frame.callCapacity), true));
     frame.callCount = 1;
+    // A return through it is never a common one.
+    frame.calls[0].withCount = VM_CALL_UNCOMMON;
 
     if (!buffer->ProofsHoldFrom(code->m_bytecodeOffset)) buffer->DropProofs();
     buffer->BuildIndex();
@@ -249,6 +249,8 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     frame.previous = g_VMCurrentFrame;
     if (g_VMCurrentFrame) g_VMCurrentFrame->child = &frame;
     g_VMCurrentFrame = &frame;
+    // The arguments are the frame's from here on.
+    g_VMArgumentsOfFrame = true;
 
     if (locals) {
         frame.locals = locals;
@@ -288,8 +290,7 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
 
     g_VMCurrentFrame = frame.previous;
     if (g_VMCurrentFrame) g_VMCurrentFrame->child = nullptr;
-    g_VMArguments = savedArgs;
-    g_VMArgumentCount = savedCount;
+    VM_RestoreArguments(savedArguments);
     if (!frame.localsSupplied) VM_DisposeLocals(frame.locals);
     VM_StackFree(frame.block, frame.blockFromPool);
     MemoryManager_Free(frame.tags);

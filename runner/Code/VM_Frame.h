@@ -50,7 +50,10 @@ struct VMCalleeView {
 // instruction stays until the next one runs, so neither is kept.
 struct VMCallRecord {
     const VMCalleeView* view;  // null: the caller's code is in `saved`
-    int32_t withCount;         // with records open when the call began
+    // With records open when the call began, plus VM_CALL_UNCOMMON when the
+    // return cannot take the common path whatever the callee does
+    // (VM_WithFloor gives the count alone).
+    int32_t withCount;
     // The frame's fields from localsSupplied to argumentCount, in order.
     int32_t localsSupplied;
     ZuObjectBase* locals;
@@ -69,6 +72,20 @@ struct VMCallRecord {
     uint8_t* returnTo;  // stack pointer after the callee's arguments
     VMCalleeView saved;
 };
+
+// Marks a call record whose return goes the checked way: the outermost
+// record, and a call whose arguments were moved to an aligned place (they
+// no longer end at the return place). The common return compares the
+// record's withCount with the frame's once, and so finds these and a
+// with-block the callee left open in one step; it counts the arguments
+// itself (at most VM_COMMON_RETURN_ARGUMENTS).
+constexpr int32_t VM_CALL_UNCOMMON = 0x40000000;
+inline int32_t VM_WithFloor(const VMCallRecord& r)
+{
+    return r.withCount & ~VM_CALL_UNCOMMON;
+}
+// The arguments a common return looks at without a loop or a call.
+constexpr int32_t VM_COMMON_RETURN_ARGUMENTS = 4;
 
 // Moved on whenever a code object or a VMBuffer is freed (starts at 1, so a
 // new view is never valid).
@@ -186,11 +203,39 @@ static_assert(offsetof(VMFrame, buffer) == offsetof(VMFrame, code) + 8 &&
               "VMCalleeView must mirror VMFrame's code fields");
 // The innermost running frame (null when no bytecode runs).
 extern VMFrame* g_VMCurrentFrame;
-// The current call's arguments (16-byte values) and their count.
+// The current call's arguments (16-byte values) and their count. While a
+// VM run is the newest call they are its innermost frame's (script calls
+// and returns inside the VM only set the frame's); a call from outside the
+// VM passes its own (VM_SetArguments), current until the next run begins.
 extern RValue* g_VMArguments;
 extern int32_t g_VMArgumentCount;
-// A call from outside the VM passes its arguments (and puts the caller's
-// back after).
+extern bool g_VMArgumentsOfFrame;  // the current ones are g_VMCurrentFrame's
+inline RValue* VM_CurrentArguments()
+{
+    return g_VMArgumentsOfFrame && g_VMCurrentFrame ? g_VMCurrentFrame->arguments : g_VMArguments;
+}
+inline int32_t VM_CurrentArgumentCount()
+{
+    return g_VMArgumentsOfFrame && g_VMCurrentFrame ? g_VMCurrentFrame->argumentCount : g_VMArgumentCount;
+}
+// Which arguments are current, kept by a caller that changes them and puts
+// them back after.
+struct VMArgumentsState {
+    RValue* arguments;
+    int32_t count;
+    bool ofFrame;
+};
+inline VMArgumentsState VM_SaveArguments()
+{
+    return {g_VMArguments, g_VMArgumentCount, g_VMArgumentsOfFrame};
+}
+inline void VM_RestoreArguments(const VMArgumentsState& s)
+{
+    g_VMArguments = s.arguments;
+    g_VMArgumentCount = s.count;
+    g_VMArgumentsOfFrame = s.ofFrame;
+}
+// A call from outside the VM passes its arguments.
 void VM_SetArguments(RValue* arguments, int32_t count);
 // Branches executed, over all runs.
 extern uint32_t g_VMBranchCount;

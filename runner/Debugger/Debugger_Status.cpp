@@ -128,7 +128,7 @@ void WriteFrames(CDebugWriter& w, int32_t flags)
         w.U32(0xFFFFFFFFu);
         return;
     }
-    WriteArguments(w, g_VMArguments, g_VMArgumentCount);
+    WriteArguments(w, VM_CurrentArguments(), VM_CurrentArgumentCount());
     const size_t count = w.Placeholder();
     uint32_t n = 0;
     for (VMFrame* f = g_VMCurrentFrame; f; f = f->previous) {

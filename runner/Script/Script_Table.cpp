@@ -216,12 +216,12 @@ void Script_SetNames(const std::vector<std::string>& names)
 
 RValue* Script_CurrentArguments()
 {
-    return g_VMArguments;
+    return VM_CurrentArguments();
 }
 
 int32_t Script_CurrentArgumentCount()
 {
-    return g_VMArgumentCount;
+    return VM_CurrentArgumentCount();
 }
 
 bool Script_RunByIndex(int32_t index, CInstance* self, CInstance* other, int32_t n, RValue* result,
@@ -233,8 +233,7 @@ bool Script_RunByIndex(int32_t index, CInstance* self, CInstance* other, int32_t
     if (code && (code->m_codeRow || !code->m_bytecode || code->m_bytecode->length == 0)) return true;
     if (!code && !script->m_codeRow) return true;
 
-    RValue* savedArgs = g_VMArguments;
-    const int32_t savedCount = g_VMArgumentCount;
+    const VMArgumentsState savedArguments = VM_SaveArguments();
     VM_SetArguments(arguments, n);
     bool ok = true;
     if (code) {
@@ -257,7 +256,7 @@ bool Script_RunByIndex(int32_t index, CInstance* self, CInstance* other, int32_t
         RValue_Release(&arguments[i]);
         RValue_SetUndefined(&arguments[i]);
     }
-    VM_SetArguments(savedArgs, savedCount);
+    VM_RestoreArguments(savedArguments);
     return ok;
 }
 

@@ -986,4 +986,121 @@ TEST_F(VMCalls, CodeBoundAgainWhileTheScriptRunsLeavesTheRunningCallInItsCode)
     EXPECT_EQ(0, ErrorCount()) << LastError();
 }
 
+// Script calls of none to six arguments, reals, strings or both, whose
+// callee returns its last argument, returns the sum of the first two, stops
+// on a fault or exits with entries left on its stack. Checked and proved
+// forms give the same: the result in place of the arguments, the caller's
+// own arguments current again after the call, and every block the call
+// held released (a second run leaves only what a fault's message keeps).
+TEST_F(VMCalls, CallsOfAnyArgumentCountAndKindReturnUnwindAndRelease)
+{
+    const std::string texts[2] = {std::string(300, 'a'), std::string(400, 'b')};
+    VM_SetGameStrings({texts[0], texts[1]});
+    const int32_t argcId = ArgumentCountId();
+    enum End { kArgument, kSum, kFault, kExit };
+    enum Kinds { kReals, kStrings, kMixed };
+    const char* endNames[] = {"returns its last argument", "returns a sum", "faults", "exits"};
+    const char* kindNames[] = {"reals", "strings", "reals and strings"};
+    const auto fault = [](Asm& a) { a.PushD(1).Conv(D, V).PushD(0).Conv(D, V).Op(OP_REM, V, V).Ret(V); };
+    // The blocks a run stopped by a fault keeps (its message).
+    int64_t faultBlocks = 0;
+    {
+        Asm main;
+        fault(main);
+        Program p(main);
+        for (int run = 0; run < 2; ++run) {
+            Error_ResetState();
+            const int64_t before = MemoryManager_GetBlockCount();
+            {
+                vt::Held r;
+                EXPECT_FALSE(p.Run(&r.v));
+            }
+            faultBlocks = MemoryManager_GetBlockCount() - before;
+        }
+    }
+    for (int32_t argc = 0; argc <= 6; ++argc) {
+        for (Kinds kinds : {kReals, kStrings, kMixed}) {
+            for (End end : {kArgument, kSum, kFault, kExit}) {
+                if ((end == kArgument && argc == 0) || (end == kSum && argc < 2)) continue;
+                const std::string what = std::to_string(argc) + " arguments, " + kindNames[kinds] + ", " + endNames[end];
+                // Argument i is the real 10 (i + 1) or game string i % 2.
+                const auto isString = [&](int32_t i) { return kinds == kStrings || (kinds == kMixed && i % 2 == 1); };
+                Asm callee;
+                switch (end) {
+                case kArgument: callee.PushVar(-13, int16_t(argc - 1)).Ret(V); break;
+                case kSum: callee.PushVar(-13, 0).PushVar(-13, 1).Op(OP_ADD, V, V).Ret(V); break;
+                case kFault:
+                    callee.PushS(1).Conv(S, V);
+                    fault(callee);
+                    break;
+                case kExit: callee.PushS(0).Conv(S, V).PushI(4).Exit(); break;
+                }
+                const bool textResult = (end == kArgument && isString(argc - 1)) || (end == kSum && kinds == kStrings);
+                Asm main;
+                for (int32_t i = argc - 1; i >= 0; --i) {
+                    if (isString(i)) main.PushS(i % 2).Conv(S, V);
+                    else main.PushD(10.0 * (i + 1)).Conv(D, V);
+                }
+                main.Call(100000, uint16_t(argc));
+                // A real result plus the caller's argument count and its
+                // third argument, both read after the call.
+                if (!textResult) main.Call(argcId, 0).Op(OP_ADD, V, V).PushVar(-13, 2).Op(OP_ADD, V, V);
+                main.Ret(V);
+
+                struct Outcome {
+                    bool ran = false;
+                    double value = 0;
+                    std::string text, error;
+                    int64_t blocks = 0;
+                } seen[2];
+                for (int proved = 0; proved < 2; ++proved) {
+                    Scripts scripts({{"scr_callee", callee}}, 0);
+                    Program p(main);
+                    if (proved) {
+                        Prove(Script_Get(0)->m_code);
+                        Prove(&p.code);
+                    }
+                    RValue args[3] = {vt::Real(100), vt::Real(200), vt::Real(300)};
+                    Outcome& o = seen[proved];
+                    for (int run = 0; run < 2; ++run) {
+                        Error_ResetState();
+                        const int64_t before = MemoryManager_GetBlockCount();
+                        {
+                            vt::Held r;
+                            o.ran = p.Run(&r.v, nullptr, nullptr, 3, args);
+                            o.value = RValue_Kind(&r.v) == VALUE_REAL ? r.v.val : 0;
+                            o.text = RValue_Kind(&r.v) == VALUE_STRING ? vt::Text(r.v) : "";
+                        }
+                        o.blocks = MemoryManager_GetBlockCount() - before;
+                    }
+                    o.error = LastError();
+                }
+                for (const Outcome& o : seen) {
+                    EXPECT_EQ(o.ran ? 0 : faultBlocks, o.blocks) << what;
+                    switch (end) {
+                    case kArgument:
+                        if (textResult) EXPECT_EQ(texts[(argc - 1) % 2], o.text) << what;
+                        else EXPECT_EQ(10.0 * argc + 3 + 300, o.value) << what;
+                        break;
+                    case kSum:
+                        if (kinds == kStrings) EXPECT_EQ(texts[0] + texts[1], o.text) << what;
+                        if (kinds == kReals) EXPECT_EQ(10.0 + 20.0 + 3 + 300, o.value) << what;
+                        break;
+                    case kFault:
+                        EXPECT_FALSE(o.ran) << what;
+                        EXPECT_NE(std::string::npos, o.error.find("Divide by zero")) << what << ": " << o.error;
+                        break;
+                    case kExit: EXPECT_EQ(0.0 + 3 + 300, o.value) << what; break;
+                    }
+                }
+                EXPECT_EQ(seen[1].ran, seen[0].ran) << what;
+                EXPECT_EQ(seen[1].value, seen[0].value) << what;
+                EXPECT_EQ(seen[1].text, seen[0].text) << what;
+                EXPECT_EQ(seen[1].error, seen[0].error) << what;
+            }
+        }
+    }
+    VM_SetGameStrings({});
+}
+
 }  // namespace VM_Calls_test
