@@ -418,7 +418,7 @@ TEST(MemoryManager, PoolPagesNeverOverlap)
         ASSERT_NE(page, nullptr);
         std::memset(page, int(pages.size() + 1), bytes);
         // Pool pages are never given back: kept where the leak checker sees them.
-        static void* kept[8];
+        [[maybe_unused]] static void* volatile kept[8];
         kept[pages.size()] = page;
         pages.push_back({page, bytes});
     }
