@@ -14,7 +14,12 @@
 
 namespace {
 
-const char kVertexSource[] = R"(#version 330 core
+// The built-in program's stages. Each is compiled once per combination of
+// the fixed-function switches it reads (the PRE, LIT, TEXTURED, FLAT,
+// ALPHA_TEST, FOG and COMBINE_* macros): a software rasteriser runs every
+// side of a branch on a uniform, so a shader that tests switches at run time
+// pays for fog, the alpha test and the combiner on every fragment.
+const char kVertexSource[] = R"(
 layout(location = 0) in vec4 a_position;
 layout(location = 1) in vec4 a_colour;
 layout(location = 2) in vec3 a_normal;
@@ -24,8 +29,6 @@ uniform mat4 u_view;
 uniform mat4 u_projection;
 uniform vec2 u_halfPixel;
 uniform vec2 u_targetSize;
-uniform bool u_pretransformed;
-uniform bool u_lighting;
 uniform vec3 u_ambient;
 uniform int u_lightKind[8];
 uniform vec3 u_lightColour[8];
@@ -69,39 +72,38 @@ vec4 Lit(vec3 position)
 void main()
 {
     vec4 p;
-    if (u_pretransformed) {
-        float w = a_position.w != 0.0 ? 1.0 / a_position.w : 1.0;
-        p = vec4(a_position.x / u_targetSize.x * 2.0 - 1.0, 1.0 - a_position.y / u_targetSize.y * 2.0,
-                 a_position.z, 1.0) * w;
-    } else {
-        // Row-vector matrices arrive as they are: GL reads them transposed,
-        // so column-vector products give the row-vector result.
-        p = u_projection * (u_view * (u_world * vec4(a_position.xyz, 1.0)));
-    }
+#if PRE
+    float w = a_position.w != 0.0 ? 1.0 / a_position.w : 1.0;
+    p = vec4(a_position.x / u_targetSize.x * 2.0 - 1.0, 1.0 - a_position.y / u_targetSize.y * 2.0,
+             a_position.z, 1.0) * w;
+#else
+    // Row-vector matrices arrive as they are: GL reads them transposed,
+    // so column-vector products give the row-vector result.
+    p = u_projection * (u_view * (u_world * vec4(a_position.xyz, 1.0)));
+#endif
     // Fog runs over depth where the projection keeps w at 1, else over w.
     v_fogDepth = abs(p.w - 1.0) < 1e-6 ? p.z : p.w;
     p.xy += u_halfPixel * p.w;
     gl_Position = p;
-    vec4 colour = u_lighting && !u_pretransformed ? Lit((u_world * vec4(a_position.xyz, 1.0)).xyz) : a_colour;
+#if LIT && !PRE
+    vec4 colour = Lit((u_world * vec4(a_position.xyz, 1.0)).xyz);
+#else
+    vec4 colour = a_colour;
+#endif
     v_colour = colour;
     v_flatColour = colour;
     v_texcoord = a_texcoord;
 }
 )";
 
-const char kFragmentSource[] = R"(#version 330 core
+const char kFragmentSource[] = R"(
 in vec4 v_colour;
 flat in vec4 v_flatColour;
 in vec2 v_texcoord;
 in float v_fogDepth;
 uniform sampler2D u_texture;
-uniform bool u_flatShade;
-uniform bool u_fog;
 uniform vec4 u_fogColour;
 uniform vec2 u_fogRange;
-uniform bool u_textured;
-uniform ivec2 u_combine;
-uniform bool u_alphaTest;
 uniform int u_alphaFunc;
 uniform float u_alphaRef;
 out vec4 o_colour;
@@ -121,21 +123,41 @@ bool Passes(float a)
 vec4 Combine(vec4 vertex, vec4 texel)
 {
     vec4 product = vertex * texel;
-    vec3 rgb = u_combine.x == 1 ? texel.rgb : u_combine.x == 2 ? vertex.rgb : product.rgb;
-    float a = u_combine.y == 1 ? texel.a : u_combine.y == 2 ? vertex.a : product.a;
+#if COMBINE_RGB == 1
+    vec3 rgb = texel.rgb;
+#elif COMBINE_RGB == 2
+    vec3 rgb = vertex.rgb;
+#else
+    vec3 rgb = product.rgb;
+#endif
+#if COMBINE_A == 1
+    float a = texel.a;
+#elif COMBINE_A == 2
+    float a = vertex.a;
+#else
+    float a = product.a;
+#endif
     return vec4(rgb, a);
 }
 void main()
 {
-    vec4 c = u_flatShade ? v_flatColour : v_colour;
-    if (u_textured) c = Combine(c, texture(u_texture, v_texcoord));
-    if (u_alphaTest && !Passes(c.a)) discard;
-    if (u_fog) {
-        // Linear fog: the colour's share falls from 1 at the start to 0 at the end.
-        float span = u_fogRange.y - u_fogRange.x;
-        float f = span != 0.0 ? clamp((u_fogRange.y - v_fogDepth) / span, 0.0, 1.0) : 1.0;
-        c.rgb = mix(u_fogColour.rgb, c.rgb, f);
-    }
+#if FLAT
+    vec4 c = v_flatColour;
+#else
+    vec4 c = v_colour;
+#endif
+#if TEXTURED
+    c = Combine(c, texture(u_texture, v_texcoord));
+#endif
+#if ALPHA_TEST
+    if (!Passes(c.a)) discard;
+#endif
+#if FOG
+    // Linear fog: the colour's share falls from 1 at the start to 0 at the end.
+    float span = u_fogRange.y - u_fogRange.x;
+    float f = span != 0.0 ? clamp((u_fogRange.y - v_fogDepth) / span, 0.0, 1.0) : 1.0;
+    c.rgb = mix(u_fogColour.rgb, c.rgb, f);
+#endif
     o_colour = c;
 }
 )";
@@ -316,15 +338,42 @@ bool IntFamily(GLenum type)
 }
 
 enum DefaultUniform {
-    U_world, U_view, U_projection, U_halfPixel, U_targetSize, U_pretransformed, U_texture, U_textured, U_combine,
-    U_alphaTest, U_alphaFunc, U_alphaRef, U_flatShade, U_fog, U_fogColour, U_fogRange, U_lighting, U_ambient,
-    U_lightKind, U_lightColour, U_lightPosRange, U_lightDirection, U_lightAttenuation, kDefaultUniformCount
+    U_world, U_view, U_projection, U_halfPixel, U_targetSize, U_texture, U_alphaFunc, U_alphaRef, U_fogColour,
+    U_fogRange, U_ambient, U_lightKind, U_lightColour, U_lightPosRange, U_lightDirection, U_lightAttenuation,
+    kDefaultUniformCount
 };
 const char* const kDefaultUniformNames[kDefaultUniformCount] = {
-    "u_world", "u_view", "u_projection", "u_halfPixel", "u_targetSize", "u_pretransformed", "u_texture",
-    "u_textured", "u_combine", "u_alphaTest", "u_alphaFunc", "u_alphaRef", "u_flatShade", "u_fog", "u_fogColour", "u_fogRange",
-    "u_lighting", "u_ambient", "u_lightKind", "u_lightColour", "u_lightPosRange", "u_lightDirection",
+    "u_world", "u_view", "u_projection", "u_halfPixel", "u_targetSize", "u_texture", "u_alphaFunc", "u_alphaRef",
+    "u_fogColour", "u_fogRange", "u_ambient", "u_lightKind", "u_lightColour", "u_lightPosRange", "u_lightDirection",
     "u_lightAttenuation"};
+
+// The switches one build of the built-in program is made for.
+struct DefaultKey {
+    bool textured = false, flat = false, alphaTest = false, fog = false, lit = false, pretransformed = false;
+    int combineRgb = 0, combineAlpha = 0;  // 0 the product, 1 the texture, 2 the vertex colour
+
+    uint32_t Code() const
+    {
+        return uint32_t(textured) | uint32_t(flat) << 1 | uint32_t(alphaTest) << 2 | uint32_t(fog) << 3 |
+               uint32_t(lit) << 4 | uint32_t(pretransformed) << 5 | uint32_t(combineRgb) << 6 |
+               uint32_t(combineAlpha) << 8;
+    }
+    // The macros the stages are compiled with.
+    std::string Defines() const
+    {
+        std::string d = "#version 330 core\n";
+        auto define = [&d](const char* name, int v) { d += "#define " + std::string(name) + " " + std::to_string(v) + "\n"; };
+        define("PRE", pretransformed);
+        define("LIT", lit);
+        define("TEXTURED", textured);
+        define("FLAT", flat);
+        define("ALPHA_TEST", alphaTest);
+        define("FOG", fog);
+        define("COMBINE_RGB", combineRgb);
+        define("COMBINE_A", combineAlpha);
+        return d;
+    }
+};
 
 class CGlDevice final : public CHostGlDevice {
 public:
@@ -339,7 +388,7 @@ public:
         }
         for (auto& [id, b] : m_buffers) glDeleteBuffers(1, &b);
         for (auto& [id, p] : m_programs) glDeleteProgram(p.program);
-        glDeleteProgram(m_default.program);
+        for (auto& [code, v] : m_variants) glDeleteProgram(v.program);
         glDeleteBuffers(1, &m_streamBuffer);
         if (m_quadIndices) glDeleteBuffers(1, &m_quadIndices);
         glDeleteVertexArrays(1, &m_vao);
@@ -355,15 +404,13 @@ public:
             std::fprintf(stderr, "GL: no clip control; the GPU device needs it\n");
             return false;
         }
-        std::vector<char> errors;
-        m_default.program = CompileProgram(kVertexSource, kFragmentSource, errors);
-        if (!m_default.program) {
-            std::fprintf(stderr, "GL: the built-in program does not compile: %s\n", errors.data());
-            return false;
+        // The plainest build and the sprite's (textured) must compile; others
+        // are built when first drawn with.
+        for (bool textured : {false, true}) {
+            DefaultKey key;
+            key.textured = textured;
+            if (!DefaultVariant(key)) return false;
         }
-        m_default.uniforms = UniformTable(m_default.program);
-        for (int i = 0; i < kDefaultUniformCount; ++i)
-            m_locations[i] = glGetUniformLocation(m_default.program, kDefaultUniformNames[i]);
         glGenVertexArrays(1, &m_vao);
         glBindVertexArray(m_vao);
         glGenBuffers(1, &m_streamBuffer);
@@ -442,6 +489,8 @@ public:
 
     void SetRenderState(uint32_t state, uint32_t v) override
     {
+        // Fog, the alpha test and lighting reach the built-in program as uniforms.
+        m_defaultStale = true;
         switch (state) {
         case 7: v ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST); break;
         case 8: glPolygonMode(GL_FRONT_AND_BACK, v == 1 ? GL_POINT : v == 2 ? GL_LINE : GL_FILL); break;
@@ -493,7 +542,6 @@ public:
     {
         if (stage != 0 || state < 1 || state > 6) return;
         m_stage0[state - 1] = v;
-        if (m_program == 0) SendCombine();
     }
 
     // What one channel of stage 0 takes: 0 the product, 1 the texture, 2 the
@@ -504,12 +552,6 @@ public:
         enum { SelectArg1 = 2, SelectArg2 = 3, ArgTexture = 2 };
         if (op != SelectArg1 && op != SelectArg2) return 0;
         return (op == SelectArg1 ? arg1 : arg2) == ArgTexture ? 1 : 2;
-    }
-
-    void SendCombine()
-    {
-        glUniform2i(Loc(U_combine), CombineMode(m_stage0[0], m_stage0[1], m_stage0[2]),
-                    CombineMode(m_stage0[3], m_stage0[4], m_stage0[5]));
     }
 
     void SetSamplerState(uint32_t stage, uint32_t state, uint32_t v) override
@@ -529,7 +571,7 @@ public:
     {
         if (kind < 0 || kind > 2) return;
         std::memcpy(m_matrices[kind], matrix, sizeof m_matrices[kind]);
-        if (m_program == 0) SendDefaultUniforms();
+        m_defaultStale = true;
     }
 
     uint32_t CreateTexture(int width, int height, bool renderTarget) override
@@ -676,7 +718,6 @@ public:
         if (stage < 0 || stage >= 8) return;
         m_bound[stage] = texture;
         RebindTexture(stage);
-        if (stage == 0 && m_program == 0) glUniform1i(Loc(U_textured), Find(texture) ? 1 : 0);
     }
 
     bool SetRenderTarget(int slot, uint32_t texture) override
@@ -778,7 +819,6 @@ public:
         m_layout.assign(attribs, attribs + std::max(count, 0));
         if (m_pretransformed != pretransformed) {
             m_pretransformed = pretransformed;
-            if (m_program == 0) glUniform1i(Loc(U_pretransformed), pretransformed ? 1 : 0);
         }
     }
 
@@ -786,8 +826,8 @@ public:
     {
         auto it = m_buffers.find(m_stream);
         if (it == m_buffers.end() || vertices == 0) return;
-        Point(it->second, m_streamOffset, m_streamStride);
         ShiftLinesAndPoints(type);
+        Point(it->second, m_streamOffset, m_streamStride);
         glDrawArrays(Primitive(type), GLint(startVertex), GLsizei(vertices));
     }
 
@@ -795,8 +835,8 @@ public:
     {
         auto it = m_buffers.find(m_stream);
         if (it == m_buffers.end() || quads == 0 || !BindQuadIndices(quads)) return;
-        Point(it->second, m_streamOffset, m_streamStride);
         ShiftLinesAndPoints(4);
+        Point(it->second, m_streamOffset, m_streamStride);
         glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(size_t(quads) * 6), GL_UNSIGNED_INT, nullptr,
                                  GLint(startVertex));
     }
@@ -810,8 +850,8 @@ public:
         const GLsizeiptr size = GLsizeiptr(size_t(vertices) * stride);
         glBufferData(GL_ARRAY_BUFFER, size, nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, size, data);
-        Point(m_streamBuffer, 0, stride);
         ShiftLinesAndPoints(type);
+        Point(m_streamBuffer, 0, stride);
         glDrawArrays(Primitive(type), 0, GLsizei(vertices));
     }
 
@@ -841,7 +881,6 @@ public:
         errors.assign(log.begin(), log.end());
         errors.push_back('\0');
         if (!program) return 0;
-        if (m_default.program == 0) return program;  // the built-in one, kept apart
         const uint32_t id = m_nextId++;
         m_programs[id] = Program{program, UniformTable(program)};
         return id;
@@ -860,11 +899,14 @@ public:
     {
         auto it = m_programs.find(program);
         m_program = it == m_programs.end() ? 0 : program;
-        glUseProgram(m_program ? it->second.program : m_default.program);
-        if (m_program == 0)
-            SendDefaultUniforms();
-        else
+        if (m_program) {
+            glUseProgram(it->second.program);
             SendWrapperUniforms();
+        } else {
+            // The built-in program is bound at the next draw, in the build
+            // the state then asks for.
+            m_variant = nullptr;
+        }
     }
 
     void SetUniformFloats(int location, const float* values, int count) override
@@ -984,6 +1026,10 @@ private:
         HostGlUniform info;
         GLenum type;
     };
+    struct Variant {
+        GLuint program = 0;
+        GLint locations[kDefaultUniformCount] = {};
+    };
     struct Program {
         GLuint program = 0;
         std::map<int, Uniform> uniforms;
@@ -1021,7 +1067,11 @@ private:
     void RestoreProgram()
     {
         auto it = m_programs.find(m_program);
-        glUseProgram(it == m_programs.end() ? m_default.program : it->second.program);
+        if (it != m_programs.end()) {
+            glUseProgram(it->second.program);
+        } else if (m_variant) {
+            glUseProgram(m_variant->program);
+        }
     }
 
     // The wrapper's uniforms of the current game program.
@@ -1100,7 +1150,9 @@ private:
 
     const Uniform* CurrentUniform(int location) const
     {
-        const Program& p = m_program ? m_programs.at(m_program) : m_default;
+        // The built-in program's uniforms are the device's own.
+        if (!m_program) return nullptr;
+        const Program& p = m_programs.at(m_program);
         auto it = p.uniforms.find(location);
         return it == p.uniforms.end() ? nullptr : &it->second;
     }
@@ -1224,7 +1276,7 @@ private:
         m_glViewport[0] = x, m_glViewport[1] = y, m_glViewport[2] = w, m_glViewport[3] = h;
         glViewport(x, y, w, h);
         if (m_program == 0)
-            SendDefaultUniforms();
+            m_defaultStale = true;
         else
             SendWrapperUniforms();
     }
@@ -1249,16 +1301,12 @@ private:
 
     void SendFixedFunction()
     {
-        glUniform1i(Loc(U_alphaTest), m_alphaTest ? 1 : 0);
         glUniform1i(Loc(U_alphaFunc), m_alphaFunc);
         glUniform1f(Loc(U_alphaRef), m_alphaRef);
-        glUniform1i(Loc(U_flatShade), m_flatShade ? 1 : 0);
-        glUniform1i(Loc(U_fog), FogOn() ? 1 : 0);
         glUniform4f(Loc(U_fogColour), float((m_fogColour >> 16) & 0xFF) / 255.0f,
                     float((m_fogColour >> 8) & 0xFF) / 255.0f, float(m_fogColour & 0xFF) / 255.0f,
                     float(m_fogColour >> 24) / 255.0f);
         glUniform2f(Loc(U_fogRange), m_fogRange[0], m_fogRange[1]);
-        glUniform1i(Loc(U_lighting), m_lighting ? 1 : 0);
         glUniform3f(Loc(U_ambient), float((m_ambient >> 16) & 0xFF) / 255.0f, float((m_ambient >> 8) & 0xFF) / 255.0f,
                     float(m_ambient & 0xFF) / 255.0f);
         int kinds[8];
@@ -1288,6 +1336,7 @@ private:
     {
         if (index < 0 || index >= 8) return;
         Light& l = m_lights[index];
+        m_defaultStale = true;
         l.type = type, l.colour = colour, l.range = range;
         for (int c = 0; c < 3; ++c) l.position[c] = position[c], l.direction[c] = direction[c];
         l.attenuation[0] = attenuation0, l.attenuation[1] = attenuation1;
@@ -1296,6 +1345,7 @@ private:
     void EnableLight(int index, bool enable) override
     {
         if (index >= 0 && index < 8) m_lights[index].enabled = enable;
+        m_defaultStale = true;
     }
 
     void ApplyBlend()
@@ -1317,10 +1367,7 @@ private:
         HalfPixel(shift);
         glUniform2f(Loc(U_halfPixel), shift[0], shift[1]);
         glUniform2f(Loc(U_targetSize), w, h);
-        glUniform1i(Loc(U_pretransformed), m_pretransformed ? 1 : 0);
         glUniform1i(Loc(U_texture), 0);
-        glUniform1i(Loc(U_textured), Find(m_bound[0]) ? 1 : 0);
-        SendCombine();
         SendFixedFunction();
     }
 
@@ -1348,9 +1395,7 @@ private:
         if (lines == m_lineShift) return;
         m_lineShift = lines;
         if (m_program == 0) {
-            float shift[2];
-            HalfPixel(shift);
-            glUniform2f(Loc(U_halfPixel), shift[0], shift[1]);
+            m_defaultStale = true;
         } else {
             SendWrapperUniforms();
         }
@@ -1374,7 +1419,74 @@ private:
             else
                 glVertexAttribPointer(GLuint(a.location), a.components, GL_FLOAT, GL_FALSE, GLsizei(stride), at);
         }
-        if (m_program == 0) SendFixedFunction();
+        if (m_program == 0) BindDefault();
+    }
+
+    // The build of the built-in program for the state as it is now.
+    DefaultKey CurrentKey() const
+    {
+        DefaultKey key;
+        key.textured = m_bound[0] && m_textures.count(m_bound[0]) != 0;
+        key.flat = m_flatShade;
+        key.alphaTest = m_alphaTest;
+        key.fog = FogOn();
+        key.pretransformed = m_pretransformed;
+        key.lit = m_lighting && !m_pretransformed;
+        key.combineRgb = CombineMode(m_stage0[0], m_stage0[1], m_stage0[2]);
+        key.combineAlpha = CombineMode(m_stage0[3], m_stage0[4], m_stage0[5]);
+        return key;
+    }
+
+    // The build for `key`, compiled on first use. Null when it does not
+    // compile (reported once).
+    const Variant* DefaultVariant(const DefaultKey& key)
+    {
+        const uint32_t code = key.Code();
+        auto it = m_variants.find(code);
+        if (it != m_variants.end()) return it->second.program ? &it->second : nullptr;
+        Variant& v = m_variants[code];
+        const std::string defines = key.Defines();
+        std::string log;
+        GLuint vs = Compile(GL_VERTEX_SHADER, (defines + kVertexSource).c_str(), log);
+        GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, (defines + kFragmentSource).c_str(), log) : 0;
+        if (vs && fs) {
+            v.program = glCreateProgram();
+            glAttachShader(v.program, vs);
+            glAttachShader(v.program, fs);
+            glLinkProgram(v.program);
+            GLint ok = 0;
+            glGetProgramiv(v.program, GL_LINK_STATUS, &ok);
+            if (!ok) {
+                log += ProgramLog(v.program);
+                glDeleteProgram(v.program);
+                v.program = 0;
+            }
+        }
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        if (!v.program) {
+            std::fprintf(stderr, "GL: the built-in program does not compile (state %u): %s\n", code, log.c_str());
+            return nullptr;
+        }
+        for (int i = 0; i < kDefaultUniformCount; ++i)
+            v.locations[i] = glGetUniformLocation(v.program, kDefaultUniformNames[i]);
+        return &v;
+    }
+
+    // Makes the built-in program's build for the current state the bound
+    // program, with the state's uniforms. A build that does not compile
+    // leaves the last one bound.
+    void BindDefault()
+    {
+        const Variant* v = DefaultVariant(CurrentKey());
+        if (v && v != m_variant) {
+            m_variant = v;
+            glUseProgram(v->program);
+            m_defaultStale = true;
+        }
+        if (!m_variant || !m_defaultStale) return;
+        SendDefaultUniforms();
+        m_defaultStale = false;
     }
 
     // Binds the index list of the quad draws, made longer (doubling) when
@@ -1401,10 +1513,9 @@ private:
         return true;
     }
 
-    GLint Loc(DefaultUniform u) const { return m_locations[u]; }
+    GLint Loc(DefaultUniform u) const { return m_variant ? m_variant->locations[u] : -1; }
 
     IHostVideo* m_video;
-    GLint m_locations[kDefaultUniformCount] = {};
     GLint m_maxTexture = 0;
     static constexpr int kTargetSlots = 4;
     int m_maxTargets = 1;
@@ -1412,7 +1523,9 @@ private:
     GLuint m_vao = 0, m_streamBuffer = 0, m_samplers[8] = {}, m_copyFramebuffer = 0;
     GLuint m_quadIndices = 0;
     uint32_t m_quadIndexCount = 0;
-    Program m_default;
+    std::map<uint32_t, Variant> m_variants;  // by DefaultKey::Code
+    const Variant* m_variant = nullptr;      // the bound build, while the built-in program is in use
+    bool m_defaultStale = true;              // its uniforms are to be sent again before the next draw
     std::map<uint32_t, Program> m_programs;
     std::map<uint32_t, Texture> m_textures;
     std::map<uint32_t, GLuint> m_buffers;

@@ -1,6 +1,9 @@
 #include "Host/Host_Memory.h"
 
 #include <sys/mman.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdint>
 
@@ -28,4 +31,17 @@ void* Host_MapLargePageRegion(size_t bytes)
     madvise(region, bytes, MADV_HUGEPAGE);
 #endif
     return region;
+}
+
+void Host_KeepFreedHeap()
+{
+#if defined(__GLIBC__)
+    // The top of the heap is given back only past 256 MiB free, and grows
+    // 16 MiB at a time; blocks below 16 MiB come from the heap, not from
+    // mappings of their own (fixing the trim threshold stops the library
+    // from raising that bound itself).
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
 }

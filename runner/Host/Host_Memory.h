@@ -8,3 +8,8 @@
 // faults instead of one per 4 KiB. Never given back. Null when the system
 // refuses.
 void* Host_MapLargePageRegion(size_t bytes);
+
+// Keeps memory the heap has freed for the next allocations instead of
+// giving it back to the system at once: a frame that frees and allocates
+// the same blocks again then costs no page faults. Call once, at start.
+void Host_KeepFreedHeap();

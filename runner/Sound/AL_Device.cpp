@@ -27,7 +27,13 @@ int NullThread(CThread* thread)
     auto* device = static_cast<ALCdevice_null*>(thread->m_data);
     device->BeginClock(Timer_GetMicroseconds());
     while (!thread->IsStopRequested()) {
-        if (device->Pump(Timer_GetMicroseconds()) == 0) Thread_Sleep(1);
+        const int64_t now = Timer_GetMicroseconds();
+        if (device->Pump(now) != 0) continue;
+        // Nothing is due before the next block: sleep until then (at most
+        // 10 ms, so a stop is seen soon) instead of waking every
+        // millisecond, which takes a core's worth of wake-ups from the rest
+        // of the game.
+        Thread_Sleep(device->MillisecondsToNextBlock(now));
     }
     return 0;
 }
@@ -75,6 +81,14 @@ void ALCdevice_null::Stop()
 void ALCdevice_null::BeginClock(int64_t now)
 {
     startTime = now;
+}
+
+int ALCdevice_null::MillisecondsToNextBlock(int64_t now) const
+{
+    if (frequency <= 0) return 1;
+    const int64_t blockEnd = startTime + static_cast<int64_t>(updateSize) * 1000000 / frequency;
+    const int64_t ms = (blockEnd - now) / 1000;
+    return static_cast<int>(ms < 1 ? 1 : ms > 10 ? 10 : ms);
 }
 
 int ALCdevice_null::Pump(int64_t now)

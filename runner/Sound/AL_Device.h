@@ -56,6 +56,9 @@ struct ALCdevice_null final : ALCdevice_struct {
     void BeginClock(int64_t now);
     // Mixes and steps every whole block due by now; the number mixed.
     int Pump(int64_t now);
+    // How long the mixing thread may sleep before the next block falls due:
+    // 1 to 10 ms.
+    int MillisecondsToNextBlock(int64_t now) const;
     // The last block mixed (device format), for those who listen in.
     const void* LastBlock() const { return block; }
 

@@ -3,6 +3,7 @@
 // range, and the ambient colour, on a white face read back from the frame.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Graphics/GpuState.h"
@@ -33,13 +34,14 @@ protected:
     }
     // A white face over the frame at z = 0.5 with normal (0, 0, -1); the
     // centre pixel as 0xAARRGGBB.
-    uint32_t Face()
+    uint32_t Face(uint32_t first = 0xFFFFFFFFu, uint32_t others = 0xFFFFFFFFu)
     {
         m_device->BeginFrame();
         m_device->Clear(GpuClear_Target | GpuClear_Depth, 0xFF000000u, 1.0f, 0);
         auto* v = static_cast<Vertex3D*>(VertexBatch_Reserve(4, nullptr, 36, 3));
         const float corners[3][2] = {{-1, -1}, {3, -1}, {-1, 3}};
-        for (int i = 0; i < 3; ++i) v[i] = Vertex3D{corners[i][0], corners[i][1], 0.5f, 0, 0, -1, 0xFFFFFFFFu, 0, 0};
+        for (int i = 0; i < 3; ++i)
+            v[i] = Vertex3D{corners[i][0], corners[i][1], 0.5f, 0, 0, -1, i == 0 ? first : others, 0, 0};
         VertexBatch_Flush();
         std::vector<uint32_t> pixel;
         EXPECT_TRUE(m_device->ReadTexture(0, kSize / 2, kSize / 2, 1, 1, pixel));
@@ -89,6 +91,37 @@ TEST_F(GlLightingTest, DirectionalPointAndAmbientLight)
 
     CGpuState::SetRenderState(GpuRS_Lighting, 0);
     EXPECT_EQ(Face(), 0xFFFFFFFFu) << "lighting off: the vertex colour";
+}
+
+// Flat shading and linear fog, each switched on and off again between draws
+// of one frame: every draw gets the state it was given, whatever came before.
+TEST_F(GlLightingTest, FlatShadingAndFogFollowTheStateOfEachDraw)
+{
+    const auto channel = [](uint32_t argb, int shift) { return int((argb >> shift) & 0xFF); };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Red first corner, blue others: flat takes the first corner's colour.
+        CGpuState::SetRenderState(GpuRS_ShadeMode, 1);
+        EXPECT_EQ(Face(0xFFFF0000u, 0xFF0000FFu), 0xFFFF0000u) << "flat";
+        CGpuState::SetRenderState(GpuRS_ShadeMode, 2);
+        const uint32_t smooth = Face(0xFFFF0000u, 0xFF0000FFu);
+        EXPECT_GT(channel(smooth, 0), 0x40) << "smooth: blue blends in";
+        EXPECT_LT(channel(smooth, 16), 0xC0) << "smooth: less red";
+
+        // Linear fog from depth 0 to 1 halfway at the face's depth of 0.5:
+        // white towards green.
+        CGpuState::SetRenderState(GpuRS_FogColour, 0xFF00FF00u);
+        CGpuState::SetRenderState(GpuRS_FogStart, GpuState_FloatBits(0.0f));
+        CGpuState::SetRenderState(GpuRS_FogEnd, GpuState_FloatBits(1.0f));
+        CGpuState::SetRenderState(GpuRS_FogTableMode, 3);
+        CGpuState::SetRenderState(GpuRS_Fog, 1);
+        const uint32_t fogged = Face();
+        EXPECT_NEAR(channel(fogged, 16), 0x80, 1);
+        EXPECT_EQ(channel(fogged, 8), 0xFF);
+        EXPECT_NEAR(channel(fogged, 0), 0x80, 1);
+        CGpuState::SetRenderState(GpuRS_Fog, 0);
+        EXPECT_EQ(Face(), 0xFFFFFFFFu) << "fog off";
+    }
 }
 
 } // namespace

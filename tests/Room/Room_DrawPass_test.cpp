@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "Background/Background_Table.h"
 #include "Background/Background.h"
 #include "Background/CBackdrop.h"
+#include "Graphics/AppSurface_Direct.h"
 #include "Graphics/Display_State.h"
+#include "Graphics/PlatformTexture.h"
+#include "Graphics/TextureList.h"
 #include "Debug/ErrorState.h"
 #include "Graphics/Draw_State.h"
 #include "Graphics/Graphics3D.h"
@@ -479,6 +483,96 @@ TEST_F(RoomDrawPass, GuiEventsRunInGuiSpace)
     EXPECT_EQ(seenRect.bottom, 240);
     EXPECT_FLOAT_EQ(before[0], 2);
     EXPECT_FLOAT_EQ(after[0], 4);
+}
+
+// Where the room's draw events draw, read from the device: straight into the
+// frame (no surface copies at all) only while nothing can see the
+// application surface; a game that names it, a room that is not cleared
+// whole or a post-draw handler keeps (or puts) the room in the surface.
+class RoomDrawDirect : public RoomDrawPass {
+protected:
+    enum class Case { Plain, Named, NotCleared, PostDraw };
+
+    void ExpectOver3Frames(Case what)
+    {
+        GameDesc g;
+        g.codes = {"draw", "post"};
+        std::vector<archive::ObjectEventDesc> events = {{8, 0, 0}};
+        if (what == Case::PostDraw) events.push_back({8, 77, 1});
+        g.objects = {ObjectDesc{.name = "o", .events = events}};
+        RoomDesc room{.name = "r"};
+        room.showColour = what != Case::NotCleared;
+        room.instances = std::vector<RoomInstanceDesc>{{.x = 0, .y = 0, .object = 0, .id = 100001}};
+        g.rooms = {room};
+        g.roomOrder = {0};
+        Load(g);
+        Run_StartGame();
+        Frames(1);
+        if (what == Case::Named) AppSurface_NoteId(Surface_ApplicationId);
+        ASSERT_TRUE(SurfaceTable_Exists(Surface_ApplicationId));
+        const PlatformTexture* t = TextureList_GetHandle(SurfaceTable_GetTexture(Surface_ApplicationId));
+        ASSERT_NE(t, nullptr);
+        const double surface = double(t->texture);
+
+        // The target the draw event found: the last one set in slot 0.
+        std::vector<double> targets;
+        Hooks()[0] = [&](CInstance*, CInstance*) {
+            double target = -1;
+            for (const GpuCall& c : device.CallsNamed("SetRenderTarget"))
+                if (c.args.size() >= 2 && c.args[0] == 0) target = c.args[1];
+            targets.push_back(target);
+        };
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            device.ClearCalls();
+            Frames(1);
+            int fromSurface = 0, intoSurface = 0, surfaceBound = 0;
+            for (const GpuCall& c : device.CallsNamed("StretchCopy")) {
+                if (c.args.size() >= 6 && c.args[0] == surface) ++fromSurface;
+                if (c.args.size() >= 6 && c.args[5] == surface) ++intoSurface;
+            }
+            for (const GpuCall& c : device.CallsNamed("BindTexture"))
+                if (c.args.size() >= 2 && c.args[1] == surface) ++surfaceBound;
+            ASSERT_EQ(targets.size(), size_t(frame + 1));
+            switch (what) {
+            case Case::Plain:
+                EXPECT_NE(targets.back(), surface);
+                EXPECT_EQ(fromSurface + intoSurface + surfaceBound, 0);
+                break;
+            case Case::PostDraw:
+                // Drawn into the frame, the room goes into the surface before
+                // the handler draws, and the surface covers the frame after.
+                EXPECT_EQ(intoSurface, 1);
+                EXPECT_GE(fromSurface + surfaceBound, 1);
+                break;
+            default:
+                EXPECT_EQ(targets.back(), surface);
+                EXPECT_EQ(intoSurface, 0);
+                EXPECT_GE(fromSurface + surfaceBound, 1);
+                break;
+            }
+        }
+    }
+};
+
+TEST_F(RoomDrawDirect, NothingSeesTheSurfaceSoTheRoomDrawsIntoTheFrame)
+{
+    ExpectOver3Frames(Case::Plain);
+}
+
+TEST_F(RoomDrawDirect, AGameHoldingTheSurfacesIdDrawsIntoTheSurface)
+{
+    ExpectOver3Frames(Case::Named);
+}
+
+TEST_F(RoomDrawDirect, ARoomWithoutItsColourDrawsIntoTheSurface)
+{
+    ExpectOver3Frames(Case::NotCleared);
+}
+
+TEST_F(RoomDrawDirect, APostDrawHandlerGetsTheRoomCopiedIntoTheSurface)
+{
+    ExpectOver3Frames(Case::PostDraw);
 }
 
 }  // namespace Room_DrawPass_test
