@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Code/CompiledGameLink.h"
+#include "Host/Host_Memory.h"
 #include "Main/WinMain.h"
 #include "kit/GameLink.h"
 #include "kit/Kit.h"
@@ -13,6 +14,8 @@ extern "C" uint8_t varnholt_archive_end[];
 
 int main(int argc, char** argv)
 {
+    // Freed memory stays with the heap for the next frame's allocations.
+    Host_KeepFreedHeap();
     const CompiledGameLink& link =
         kit::Link_Record(varnholt_archive, size_t(varnholt_archive_end - varnholt_archive));
     CompiledGameLink_SetSource(&link);
