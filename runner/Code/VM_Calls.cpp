@@ -15,6 +15,7 @@
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Instances.h"
 #include "Code/VM_ObjectModel.h"
+#include "Code/VM_Profile.h"
 #include "Code/VM_Report.h"
 #include "Code/VM_Stack.h"
 #include "Code/VM_With.h"
@@ -361,6 +362,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
         GrowCallRecords(frame);
     VMCallRecord& r = PushCallRecord(frame, returnTo);
     if (!r.view) SaveCallerCode(frame, &r);
+    VM_ProfileCall(frame, code);
     // The script's view serves a return to this code when it is this code's.
     const VMCalleeView& v = script->m_callee;
     frame->view = start == 0 && v.generation == g_VMCodeGeneration && v.owner == code && v.buffer == buffer
@@ -592,6 +594,7 @@ template <bool kProven>
     if (!frame->view) [[unlikely]]
         return CallFromCodeWithoutView(word, sp, operand, frame);
     PushCallRecord(frame, sp + argBytes);
+    VM_ProfileCall(frame, code);
     // A script calling itself already runs the callee's code.
     if (frame->view != &v) {
         CodeFromView(frame, v);
@@ -675,6 +678,7 @@ namespace {
     }
     g_VMArguments = frame->arguments;
     g_VMArgumentCount = frame->argumentCount;
+    VM_ProfileReturn(frame);
 }
 
 [[gnu::noinline]] void DisposeLocals(ZuObjectBase* locals)
