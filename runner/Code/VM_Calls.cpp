@@ -362,7 +362,6 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
         GrowCallRecords(frame);
     VMCallRecord& r = PushCallRecord(frame, returnTo);
     if (!r.view) SaveCallerCode(frame, &r);
-    VM_ProfileCall(frame, code);
     // The script's view serves a return to this code when it is this code's.
     const VMCalleeView& v = script->m_callee;
     frame->view = start == 0 && v.generation == g_VMCodeGeneration && v.owner == code && v.buffer == buffer
@@ -446,7 +445,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
         frame->localsSupplied = 0;
     }
     ++frame->callDepth;
-    return args;
+    return VM_ProfileCall(frame, code, args);
 }
 
 } // namespace
@@ -594,7 +593,6 @@ template <bool kProven>
     if (!frame->view) [[unlikely]]
         return CallFromCodeWithoutView(word, sp, operand, frame);
     PushCallRecord(frame, sp + argBytes);
-    VM_ProfileCall(frame, code);
     // A script calling itself already runs the callee's code.
     if (frame->view != &v) {
         CodeFromView(frame, v);
@@ -608,11 +606,11 @@ template <bool kProven>
     g_VMArgumentCount = argc;
     frame->ceiling = sp;
     if (!(code->m_argumentFlags & 4) && code->m_locals > 0) [[unlikely]]
-        return GiveLocals(frame, code->m_locals, sp);
+        return VM_ProfileCall(frame, code, GiveLocals(frame, code->m_locals, sp));
     frame->locals = nullptr;
     frame->localsSupplied = 1;
     ++frame->callDepth;
-    return sp;
+    return VM_ProfileCall(frame, code, sp);
 }
 
 } // namespace
@@ -678,7 +676,6 @@ namespace {
     }
     g_VMArguments = frame->arguments;
     g_VMArgumentCount = frame->argumentCount;
-    VM_ProfileReturn(frame);
 }
 
 [[gnu::noinline]] void DisposeLocals(ZuObjectBase* locals)
@@ -704,7 +701,7 @@ namespace {
     RestoreCaller(frame, r);
     if (calleeLocals) [[unlikely]]
         DisposeLocals(calleeLocals);
-    return returnTo;
+    return VM_ProfileReturn(frame, returnTo);
 }
 
 } // namespace
@@ -770,7 +767,7 @@ namespace {
         VM_PushValue(frame, r.returnTo, result);
     }
     RestoreCaller(frame, r);
-    return top;
+    return VM_ProfileReturn(frame, top);
 }
 
 // The common return of a callee with a locals object of its own.
@@ -811,7 +808,7 @@ namespace {
     if (top != at) ClearArgumentTags(frame, at, frame->argumentCount);
     VM_PushValue(frame, r.returnTo, result);
     RestoreCaller(frame, r);
-    return top;
+    return VM_ProfileReturn(frame, top);
 }
 
 } // namespace

@@ -1,27 +1,32 @@
 // Profiler markers of the script calls that running bytecode makes: a call
 // opens one under the code that made it, named by the callee's code entry,
 // and its return closes it (a return, an exit, a throw or a stop that
-// unwinds the call alike, since each restores the caller the same way).
-// While no frame is profiled each costs one flag test.
+// unwinds the call alike, since each comes back through a return path).
+// While no frame is profiled each costs one flag test, on the way out of
+// the call or return, so the work stays a tail call off the common path.
 #pragma once
+#include <cstdint>
+
 #include "Code/VM_Frame.h"
 #include "Debug/Profiler.h"
 
 class CCode;
 
-void VM_ProfileCallBegin(const VMFrame* frame, const CCode* code);
-void VM_ProfileCallEnd(const VMFrame* frame);
+uint8_t* VM_ProfileCallBegin(const VMFrame* frame, const CCode* code, uint8_t* sp);
+uint8_t* VM_ProfileCallEnd(const VMFrame* frame, uint8_t* sp);
 
-// After the call's record is pushed.
-[[gnu::always_inline]] inline void VM_ProfileCall(const VMFrame* frame, const CCode* code)
+// Last in a call, once its record is pushed: returns sp.
+[[gnu::always_inline]] inline uint8_t* VM_ProfileCall(const VMFrame* frame, const CCode* code, uint8_t* sp)
 {
     if (g_Profiler.profilingFrame) [[unlikely]]
-        VM_ProfileCallBegin(frame, code);
+        return VM_ProfileCallBegin(frame, code, sp);
+    return sp;
 }
 
-// After the call's record is popped.
-[[gnu::always_inline]] inline void VM_ProfileReturn(const VMFrame* frame)
+// Last in a return, once its record is popped: returns sp.
+[[gnu::always_inline]] inline uint8_t* VM_ProfileReturn(const VMFrame* frame, uint8_t* sp)
 {
     if (g_Profiler.profilingFrame) [[unlikely]]
-        VM_ProfileCallEnd(frame);
+        return VM_ProfileCallEnd(frame, sp);
+    return sp;
 }
