@@ -15,6 +15,7 @@
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Instances.h"
 #include "Code/VM_ObjectModel.h"
+#include "Code/VM_Profile.h"
 #include "Code/VM_Report.h"
 #include "Code/VM_Stack.h"
 #include "Code/VM_With.h"
@@ -445,7 +446,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
         frame->localsSupplied = 0;
     }
     ++frame->callDepth;
-    return args;
+    return VM_ProfileCall(frame, code, args);
 }
 
 } // namespace
@@ -605,11 +606,11 @@ template <bool kProven>
     frame->argumentCount = argc;
     frame->ceiling = sp;
     if (!(code->m_argumentFlags & 4) && code->m_locals > 0) [[unlikely]]
-        return GiveLocals(frame, code->m_locals, sp);
+        return VM_ProfileCall(frame, code, GiveLocals(frame, code->m_locals, sp));
     frame->locals = nullptr;
     frame->localsSupplied = 1;
     ++frame->callDepth;
-    return sp;
+    return VM_ProfileCall(frame, code, sp);
 }
 
 } // namespace
@@ -712,7 +713,7 @@ namespace {
     RestoreCaller(frame, r);
     if (calleeLocals) [[unlikely]]
         DisposeLocals(calleeLocals);
-    return returnTo;
+    return VM_ProfileReturn(frame, returnTo);
 }
 
 } // namespace
@@ -781,7 +782,7 @@ namespace {
         VM_PushValue(frame, r.returnTo, result);
     }
     RestoreCaller(frame, r);
-    return top;
+    return VM_ProfileReturn(frame, top);
 }
 
 // The common return of a callee with a locals object of its own.
@@ -820,7 +821,7 @@ namespace {
     ClearTagsUnderResult(frame, at + 16, frame->argumentCount);
     VM_PushValue(frame, r.returnTo, result);
     RestoreCaller(frame, r);
-    return top;
+    return VM_ProfileReturn(frame, top);
 }
 
 } // namespace

@@ -124,6 +124,7 @@ int32_t CProfiler::FindOrAddChild(uint32_t marker)
         if (m_nodes[size_t(n)].marker == marker) return n;
         last = n;
     }
+    if (m_nodes.size() >= kMaxNodes) return -1;
     Node node;
     node.marker = marker;
     m_nodes.push_back(node);
@@ -133,17 +134,27 @@ int32_t CProfiler::FindOrAddChild(uint32_t marker)
     return index;
 }
 
-void CProfiler::Begin(int category, int id)
+void CProfiler::Push(uint32_t marker, const void* frame, int32_t call)
 {
-    if (!profilingFrame) return;
     const uint64_t t0 = Now();
-    const uint32_t marker = (uint32_t(category) << 28) | (uint32_t(id) & 0xFFFFFFFu);
-    const int32_t node = FindOrAddChild(marker);
-    m_current = node;
-    m_stack.push_back(StackEntry{marker, node, 0});
+    const int32_t node = m_stack.size() < kMaxDepth ? FindOrAddChild(marker) : -1;
+    m_stack.push_back(StackEntry{marker, node, m_current, 0, frame, call});
+    if (node >= 0) m_current = node;
     const uint64_t now = Now();
     m_overhead += now - t0;
     m_stack.back().start = now - m_overhead;
+}
+
+void CProfiler::Begin(int category, int id)
+{
+    if (!profilingFrame) return;
+    Push((uint32_t(category) << 28) | (uint32_t(id) & 0xFFFFFFFu), nullptr, 0);
+}
+
+void CProfiler::BeginCall(int codeIndex, const void* frame, int32_t call)
+{
+    if (!profilingFrame) return;
+    Push((1u << 28) | (uint32_t(codeIndex) & 0xFFFFFFFu), frame, call);
 }
 
 void CProfiler::End()
@@ -151,12 +162,24 @@ void CProfiler::End()
     if (m_stack.empty()) return;
     const StackEntry e = m_stack.back();
     m_stack.pop_back();
+    m_current = e.parent;
+    if (e.node < 0 || size_t(e.node) >= m_nodes.size()) return;
     const uint64_t elapsed = Now() - m_overhead - e.start;
     Node& n = m_nodes[size_t(e.node)];
     ++n.calls;
     n.total += elapsed;
     n.frameTime += int32_t(elapsed);
-    m_current = m_stack.empty() ? 0 : m_stack.back().node;
+}
+
+void CProfiler::EndCall(const void* frame, int32_t call)
+{
+    if (m_stack.empty() || m_stack.back().frame != frame || m_stack.back().call != call) return;
+    End();
+}
+
+void CProfiler::EndTo(size_t depth)
+{
+    while (m_stack.size() > depth) End();
 }
 
 void CProfiler::BeginStep()

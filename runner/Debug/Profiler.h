@@ -35,6 +35,14 @@ public:
     // status reply takes the buffer.
     static constexpr size_t kRecordStart = 0x8000;
     static constexpr size_t kRecordLimit = 0x8000 * 128;
+    // Markers nest at most this deep; a marker begun deeper counts to the
+    // node that encloses it. A script calling itself adds a node per level,
+    // so deep recursion would otherwise add nodes (and time) without end.
+    static constexpr size_t kMaxDepth = 64;
+    // The tree holds at most this many nodes (the records give links in 16
+    // bits, 0xFFFF meaning none); a marker that would need one more counts
+    // to the node that encloses it.
+    static constexpr size_t kMaxNodes = 0xFFFF;
 
     void SetNames(const ProfilerNames& names) { m_names = names; }
     // dumpFile: null or empty for none. dumpEvery: with a dump file, a dump
@@ -48,6 +56,17 @@ public:
     void EndStep();
     void Begin(int category, int id);
     void End();
+    // A script called by running bytecode: the call is named by the frame
+    // that runs it and its call's place in that frame, and EndCall closes
+    // the marker only when the innermost open one is that call's, so a
+    // return whose call began outside a profiled frame ends nothing.
+    void BeginCall(int codeIndex, const void* frame, int32_t call);
+    void EndCall(const void* frame, int32_t call);
+    // The number of open markers, and the end of every marker opened since
+    // the count was `depth` (a run of code that ends restores the depth it
+    // began at, whatever its calls left open).
+    size_t Depth() const { return m_stack.size(); }
+    void EndTo(size_t depth);
     // The profiler block of the debugger's status reply, then Reset.
     void WriteDebugData(std::vector<uint8_t>& out);
     void Reset();
@@ -70,9 +89,13 @@ public:
 private:
     struct StackEntry {
         uint32_t marker;
-        int32_t node;
+        int32_t node;    // -1: past the depth or node bound, not counted
+        int32_t parent;  // the current node before it began
         uint64_t start;
+        const void* frame;  // a script call's frame and call, else null
+        int32_t call;
     };
+    void Push(uint32_t marker, const void* frame, int32_t call);
     int32_t FindOrAddChild(uint32_t marker);
     // The frame's record: frame time, step time, node count, then per node
     // (when more than the root) its marker, its time this frame and its links.
@@ -98,22 +121,27 @@ private:
 extern CProfiler g_Profiler;
 
 // Brackets the rest of a scope with a marker when the frame is profiled; a
-// frame that is not profiled costs one flag test.
+// frame that is not profiled costs one flag test. The scope's end also ends
+// whatever was opened inside it and left open, so the markers stay balanced.
 class CProfileScope {
 public:
     CProfileScope(int category, int id) : m_on(g_Profiler.profilingFrame)
     {
-        if (m_on) g_Profiler.Begin(category, id);
+        if (m_on) {
+            m_depth = g_Profiler.Depth();
+            g_Profiler.Begin(category, id);
+        }
     }
     ~CProfileScope()
     {
-        if (m_on) g_Profiler.End();
+        if (m_on) g_Profiler.EndTo(m_depth);
     }
     CProfileScope(const CProfileScope&) = delete;
     CProfileScope& operator=(const CProfileScope&) = delete;
 
 private:
     bool m_on;
+    size_t m_depth = 0;
 };
 
 // Section names of category 6 (27 of them).

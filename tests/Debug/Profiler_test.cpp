@@ -395,13 +395,19 @@ TEST_F(Profiler, RecordsStopAtTheirBoundUntilTheNextReplyTakesThem)
 {
     profiler.Start(nullptr, 0);
     profiler.Enable(true);
-    // 1,000 markers a frame, each inside the last: 3,006 ints a record.
+    // 1,000 markers a frame, 40 each holding 24: 3,006 ints a record.
     constexpr size_t kRecordInts = 3 + 3 * 1001;
     const size_t fit = CProfiler::kRecordLimit / kRecordInts;
     for (size_t frame = 0; frame < fit + 50; ++frame) {
         profiler.FrameStart();
-        for (int id = 0; id < 1000; ++id) profiler.Begin(0, id);
-        for (int id = 0; id < 1000; ++id) profiler.End();
+        for (int group = 0; group < 40; ++group) {
+            profiler.Begin(0, group);
+            for (int id = 0; id < 24; ++id) {
+                profiler.Begin(0, 100 + id);
+                profiler.End();
+            }
+            profiler.End();
+        }
         profiler.FrameEnd();
     }
     std::vector<uint8_t> block;
@@ -427,6 +433,151 @@ TEST_F(Profiler, RecordsStopAtTheirBoundUntilTheNextReplyTakesThem)
     ASSERT_TRUE(ReadRecords(block, at, &records));
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].count, 2);
+}
+
+} // namespace Profiler_test
+
+namespace Profiler_test {
+
+namespace {
+
+// The depth of a node in the tree (the root is 0), -1 when unreachable.
+int DepthOf(const std::vector<CProfiler::Node>& nodes, size_t target)
+{
+    std::vector<std::pair<int32_t, int>> todo{{0, 0}};
+    while (!todo.empty()) {
+        const auto [n, depth] = todo.back();
+        todo.pop_back();
+        if (size_t(n) == target) return depth;
+        for (int32_t c = nodes[size_t(n)].firstChild; c >= 0; c = nodes[size_t(c)].nextSibling)
+            todo.push_back({c, depth + 1});
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(Profiler, AScriptCallsReturnClosesOnlyItsOwnMarker)
+{
+    profiler.Start(nullptr, 0);
+    profiler.Enable(true);
+    int frameA = 0, frameB = 0;
+    profiler.FrameStart();
+    profiler.Begin(1, 7);  // the event's code
+    profiler.BeginCall(2, &frameA, 1);
+    profiler.BeginCall(3, &frameA, 2);
+    s_now += 40;
+    // Returns of other calls, of another frame, or of a call begun before
+    // the frame was profiled, end nothing.
+    profiler.EndCall(&frameA, 1);
+    profiler.EndCall(&frameB, 2);
+    EXPECT_EQ(profiler.Depth(), 3u);
+    profiler.EndCall(&frameA, 2);
+    profiler.EndCall(&frameA, 1);
+    profiler.EndCall(&frameA, 1);
+    EXPECT_EQ(profiler.Depth(), 1u);
+    // A builtin marker is no call's.
+    profiler.Begin(0, 5);
+    profiler.EndCall(&frameA, 0);
+    EXPECT_EQ(profiler.Depth(), 2u);
+    profiler.End();
+    profiler.End();
+    profiler.FrameEnd();
+
+    const auto& nodes = profiler.Nodes();
+    ASSERT_EQ(nodes.size(), 5u);
+    EXPECT_EQ(nodes[2].marker, (1u << 28) | 2u);
+    EXPECT_EQ(nodes[3].marker, (1u << 28) | 3u);
+    EXPECT_EQ(DepthOf(nodes, 3), 3);
+    EXPECT_EQ(nodes[3].calls, 1u);
+    EXPECT_EQ(nodes[3].total, 40u);
+    EXPECT_EQ(nodes[2].total, 40u);
+    EXPECT_EQ(DepthOf(nodes, 4), 2);  // the builtin, under the event's code
+}
+
+TEST_F(Profiler, ARunEndsWhatItsCallsLeftOpen)
+{
+    profiler.Start(nullptr, 0);
+    profiler.Enable(true);
+    int frame = 0;
+    profiler.FrameStart();
+    profiler.Begin(6, 21);
+    const size_t depth = profiler.Depth();
+    profiler.Begin(1, 7);
+    profiler.BeginCall(2, &frame, 1);
+    profiler.BeginCall(3, &frame, 2);
+    s_now += 10;
+    profiler.EndTo(depth);
+    EXPECT_EQ(profiler.Depth(), depth);
+    // What begins next sits beside the run, not inside its calls.
+    profiler.Begin(0, 5);
+    profiler.End();
+    profiler.End();
+    profiler.FrameEnd();
+    const auto& nodes = profiler.Nodes();
+    ASSERT_EQ(nodes.size(), 6u);
+    for (size_t i = 2; i <= 4; ++i) EXPECT_EQ(nodes[i].calls, 1u) << i;
+    EXPECT_EQ(nodes[4].total, 10u);
+    EXPECT_EQ(nodes[5].marker, 5u);
+    EXPECT_EQ(DepthOf(nodes, 5), 2);
+}
+
+TEST_F(Profiler, DeepRecursionStopsAddingNodesAtTheDepthBound)
+{
+    profiler.Start(nullptr, 0);
+    profiler.Enable(true);
+    int frame = 0;
+    constexpr int kCalls = 500;
+    for (int f = 0; f < 3; ++f) {
+        profiler.FrameStart();
+        profiler.Begin(1, 7);
+        for (int i = 1; i <= kCalls; ++i) {
+            profiler.BeginCall(9, &frame, i);
+            s_now += 1;
+        }
+        for (int i = kCalls; i >= 1; --i) profiler.EndCall(&frame, i);
+        EXPECT_EQ(profiler.Depth(), 1u);
+        profiler.End();
+        profiler.FrameEnd();
+    }
+    // A chain of one node per level up to the bound; the deeper calls count
+    // to the deepest node, in its time but not in its calls.
+    const auto& nodes = profiler.Nodes();
+    ASSERT_EQ(nodes.size(), CProfiler::kMaxDepth + 1);
+    const CProfiler::Node& deepest = nodes.back();
+    EXPECT_EQ(DepthOf(nodes, nodes.size() - 1), int(CProfiler::kMaxDepth));
+    EXPECT_EQ(deepest.calls, 3u);
+    EXPECT_EQ(deepest.total, 3u * (kCalls - CProfiler::kMaxDepth + 2));
+    EXPECT_EQ(nodes[2].calls, 3u);
+    EXPECT_EQ(nodes[2].total, 3u * kCalls);
+}
+
+TEST_F(Profiler, TheTreeStopsGrowingAtItsNodeBound)
+{
+    profiler.Start(nullptr, 0);
+    profiler.Enable(true);
+    profiler.FrameStart();
+    profiler.Begin(1, 7);
+    // 300 x 300 distinct paths, more than the bound.
+    for (int a = 0; a < 300; ++a) {
+        profiler.Begin(0, a);
+        for (int b = 0; b < 300; ++b) {
+            profiler.Begin(0, b);
+            s_now += 1;
+            profiler.End();
+        }
+        profiler.End();
+    }
+    EXPECT_EQ(profiler.Depth(), 1u);
+    profiler.End();
+    profiler.FrameEnd();
+    const auto& nodes = profiler.Nodes();
+    ASSERT_EQ(nodes.size(), CProfiler::kMaxNodes);
+    // Markers past the bound count to the code that made them.
+    EXPECT_EQ(nodes[1].total, 300u * 300u);
+    EXPECT_EQ(nodes.back().calls, 1u);
+    // Every link of the records still fits in 16 bits.
+    for (const CProfiler::Node& n : nodes) EXPECT_LT(n.nextSibling, 0xFFFF);
 }
 
 } // namespace Profiler_test
