@@ -782,7 +782,7 @@ namespace {
         VM_PushValue(frame, r.returnTo, result);
     }
     RestoreCaller(frame, r);
-    return VM_ProfileReturn(frame, top);
+    return top;
 }
 
 // The common return of a callee with a locals object of its own.
@@ -821,7 +821,7 @@ namespace {
     ClearTagsUnderResult(frame, at + 16, frame->argumentCount);
     VM_PushValue(frame, r.returnTo, result);
     RestoreCaller(frame, r);
-    return VM_ProfileReturn(frame, top);
+    return top;
 }
 
 } // namespace

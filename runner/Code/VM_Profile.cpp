@@ -4,8 +4,11 @@
 
 // A call is known by its frame and the index of its record there, which is
 // the record count once it is pushed less one, and once it is popped.
-[[gnu::noinline, gnu::cold]] uint8_t* VM_ProfileCallBegin(const VMFrame* frame, const CCode* code, uint8_t* sp)
+// The call's record is marked uncommon, so that its return goes the checked
+// way, the only one that closes a marker: the common returns need no test.
+[[gnu::noinline, gnu::cold]] uint8_t* VM_ProfileCallBegin(VMFrame* frame, const CCode* code, uint8_t* sp)
 {
+    frame->calls[frame->callCount - 1].withCount |= VM_CALL_UNCOMMON;
     g_Profiler.BeginCall(code->m_index, frame, frame->callCount - 1);
     return sp;
 }
