@@ -30,7 +30,8 @@ protected:
 
     // Runs the program until it has started its first room (or 60 s have
     // passed), then stops it; the exit code is the program's own when it
-    // ended by itself, 143 when it was stopped.
+    // ended by itself, 143 when it was stopped. The peak of its resident
+    // memory until then is kept in peak.txt.
     int Run(const std::string& exe, const std::string& args)
     {
         const std::string cmd = "cd '" + dir.string() + "' || exit 1; XDG_DATA_HOME='" + (dir / "xdg").string() + "' '" +
@@ -38,6 +39,7 @@ protected:
                                 " >stdout.txt 2>stderr.txt & pid=$!; "
                                 "for i in $(seq 600); do grep -q Run_Start out.txt 2>/dev/null && break; "
                                 "kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
+                                "grep VmHWM /proc/$pid/status >peak.txt 2>/dev/null; "
                                 "kill $pid 2>/dev/null; wait $pid 2>/dev/null";
         const int status = std::system(cmd.c_str());
         return status == -1 ? -1 : (status >> 8) & 0xFF;
@@ -68,6 +70,9 @@ protected:
 TEST_F(VarnholtRun, RunnerAloneRefusesTheCompiledGamesScripts)
 {
     fs::copy_file(VARNHOLT_ARCHIVE, dir / "varnholt.win");
+    // Texture pages made at load would cost the start some 13 CPU-seconds
+    // before the scripts are reached.
+    std::ofstream(dir / "options.ini") << "[Windows]\nCreateTexturesOnDemand=1\n";
     EXPECT_NE(Run(BRANTLE_EXE, "-game varnholt.win"), 143) << "it never reached its run";
 }
 
@@ -77,6 +82,11 @@ TEST_F(VarnholtRun, GameStartsFromItsEmbeddedArchiveWithNothingBesideIt)
     fs::permissions(dir / "varnholt", fs::perms::owner_exec, fs::perm_options::add);
     EXPECT_EQ(Run((dir / "varnholt").string(), ""), 143) << Read("stderr.txt");
     ExpectStartedWithEveryChunkKnown();
+    // The texture pages are made when first drawn from: decoded at the
+    // start, their pixels alone would be about 900 MB.
+    const std::string peak = Read("peak.txt");
+    ASSERT_EQ(peak.rfind("VmHWM:", 0), 0u) << peak;
+    EXPECT_LT(std::stol(peak.substr(6)), 400L * 1024) << peak;
 }
 
 } // namespace

@@ -254,11 +254,21 @@ TEST_F(VarnholtLightsSeen, WindowsAtZoomOneAndRoomsAtZoomTwoShowThroughTheNight)
     const int windowDark = Seen(Frame(), windowX, windowY);
     EXPECT_GT(window, windowDark + 60) << "the window light cuts through the night";
 
-    // Zoomed in, the rooms' boxes open the night over the rooms.
+    // Zoomed in, the rooms' boxes open the night over the rooms. The camera
+    // starts where its zoom-in glide ends (zoom 2, a view one screen wide,
+    // at the zoomed-in height); the frames let the view follow it and the
+    // inside lights fade in (ten frames).
     SetInstance("obj_camera", "zoomChoice", 2);
+    SetInstance("obj_camera", "zoom", 2);
+    SetInstance("obj_camera", "zoomWTarget", 1920);
     SetInstance("obj_camera", "targetX", 9678);
     kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::x, kit::Val(9678).v);
-    Frames(200);
+    kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::y, kit::Val(2520).v);
+    kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::view_wview, kit::Val(1920).v, 0);
+    kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::view_hview, kit::Val(1080).v, 0);
+    Frames(20);
+    ASSERT_EQ(Num(ObjGetB(varnholt::obj_camera, varnholt::bvar::view_wview, 0).v), 1920);
+    for (double a : Each("obj_light_inside", varnholt::bvar::image_alpha)) ASSERT_NEAR(a, 1, 1e-5);
     const double roomX = 9678, roomY = 2600;
     const int lit = Seen(Frame(ShotsWanted() ? "gm7_lights_night_zoom2.png" : ""), roomX, roomY);
     // The next frame shows the same light; the night itself deepens by a

@@ -343,9 +343,7 @@ void CVarnholtGame::Start(const GameOptions& options)
     Code_Function_Free();
     std::vector<uint8_t> bytes = CPackedArchive::ReadFile(VARNHOLT_ARCHIVE);
     ASSERT_FALSE(bytes.empty());
-    // The link over the test's copy of the archive; the load fills the ids.
-    static std::vector<uint8_t> s_bytes;
-    s_bytes = bytes;
+    // The link without an archive of its own: the load fills the ids.
     CompiledGameLink_SetSource(&kit::Link_Record(nullptr, 0));
     // The builtins are registered by the load's pre-scan; the test's own
     // go in before the names are linked.
