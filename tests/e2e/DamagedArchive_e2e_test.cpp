@@ -3,7 +3,6 @@
 // status 1, and an oversized one is never held in memory whole.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,11 +37,16 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Exit status of a run stopped after the given seconds (124: stopped);
-    // *peakBytes gets the largest resident size of the run's processes.
+    // *peakBytes gets the largest resident size of the runner's process.
+    // The peak is taken by GNU time, which starts the run from its own small
+    // image: the figure wait4 gives this test for a child it forks also
+    // counts every page the test process held when it forked, which in a
+    // long run of many tests is most of a gigabyte.
     int Run(const std::string& args, int seconds, uint64_t* peakBytes = nullptr)
     {
-        const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() +
-                                "' exec timeout -k 5 " + std::to_string(BrantleSeconds(seconds)) + " '" +
+        const std::string measure = peakBytes ? "/usr/bin/time -f %M -o peak.txt " : "";
+        const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() + "' exec " +
+                                measure + "timeout -k 5 " + std::to_string(BrantleSeconds(seconds)) + " '" +
                                 BrantleExe() + "' " + args + " >stdout.txt 2>stderr.txt";
         const pid_t pid = fork();
         if (pid == 0) {
@@ -51,9 +55,16 @@ protected:
         }
         if (pid < 0) return -1;
         int status = 0;
-        rusage usage{};
-        if (wait4(pid, &status, 0, &usage) != pid) return -1;
-        if (peakBytes) *peakBytes = uint64_t(usage.ru_maxrss) * 1024;
+        if (waitpid(pid, &status, 0) != pid) return -1;
+        if (peakBytes) {
+            // GNU time writes a note first when the command failed; the
+            // figure in kilobytes is the last line.
+            std::istringstream lines(Read("peak.txt"));
+            std::string line, last;
+            while (std::getline(lines, line))
+                if (!line.empty()) last = line;
+            *peakBytes = last.empty() ? ~uint64_t(0) : std::stoull(last) * 1024;
+        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
