@@ -1083,8 +1083,12 @@ TEST_F(VMCalls, CallsOfAnyArgumentCountAndKindReturnUnwindAndRelease)
                         else EXPECT_EQ(10.0 * argc + 3 + 300, o.value) << what;
                         break;
                     case kSum:
-                        if (kinds == kStrings) EXPECT_EQ(texts[0] + texts[1], o.text) << what;
-                        if (kinds == kReals) EXPECT_EQ(10.0 + 20.0 + 3 + 300, o.value) << what;
+                        if (kinds == kStrings) {
+                            EXPECT_EQ(texts[0] + texts[1], o.text) << what;
+                        }
+                        if (kinds == kReals) {
+                            EXPECT_EQ(10.0 + 20.0 + 3 + 300, o.value) << what;
+                        }
                         break;
                     case kFault:
                         EXPECT_FALSE(o.ran) << what;

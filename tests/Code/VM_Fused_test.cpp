@@ -479,7 +479,9 @@ TEST_F(VMFused, GlobalsReadAndStoredAsThePlainLoop)
         Asm a;
         c.build(a);
         const Outcome o = Same(a);
-        if (c.fusedAllTheWay) EXPECT_TRUE(o.reports.empty());
+        if (c.fusedAllTheWay) {
+            EXPECT_TRUE(o.reports.empty());
+        }
     }
     m_noGlobalObject = false;
     // The incremented global's value and flags, fused.

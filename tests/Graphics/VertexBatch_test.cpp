@@ -89,7 +89,7 @@ TEST_P(VertexBatchTest, BatchKeysDecideTheDrawCalls)
             } else if (s.op == Step::Unreserve) {
                 VertexBatch_Unreserve(s.count);
                 std::vector<uint8_t>& last = blocks.back();
-                last.resize(last.size() - std::min<size_t>(s.count * 24, last.size()));
+                last.erase(last.end() - std::ptrdiff_t(std::min<size_t>(s.count * 24, last.size())), last.end());
             } else {
                 auto* p = static_cast<uint8_t*>(VertexBatch_Reserve(s.type, s.texture, s.format, s.count));
                 ASSERT_NE(p, nullptr);
