@@ -81,6 +81,37 @@ protected:
         VMTest::TearDown();
     }
     VMInstanceAccess m_access{};
+
+    // What a program's run gives, and the memory blocks a run leaves held.
+    struct Outcome {
+        bool ran;
+        int kind;
+        double value;
+        std::string text, error;
+        std::vector<std::string> reports;
+        int64_t blocks;
+    };
+    // Runs p twice: the second run shows what a run leaves held (the first
+    // may keep pools for the next).
+    static Outcome RunTwice(Program& p, int32_t argc = 0, RValue* arguments = nullptr)
+    {
+        Outcome o{};
+        int64_t before = 0;
+        for (int run = 0; run < 2; ++run) {
+            ClearReports();
+            Error_ResetState();
+            before = MemoryManager_GetBlockCount();
+            vt::Held r;
+            o.ran = p.Run(&r.v, nullptr, nullptr, argc, arguments);
+            o.kind = int(RValue_Kind(&r.v));
+            o.value = o.kind == VALUE_REAL ? r.v.val : 0;
+            o.text = o.kind == VALUE_STRING ? vt::Text(r.v) : "";
+        }
+        o.blocks = MemoryManager_GetBlockCount() - before;
+        o.error = LastError();
+        o.reports = Reports();
+        return o;
+    }
 };
 
 } // namespace
@@ -512,14 +543,6 @@ TEST_F(VMCalls, LocalsPushedForACallAndASumReturnedActAsThePlainInstructions)
         {"an argument the call does not pass", reals(), 2, 0},
         {"a callee with a locals object", reals(), 1, 2},
     };
-    struct Outcome {
-        bool ran;
-        int kind;
-        double value;
-        std::string error;
-        std::vector<std::string> reports;
-        int64_t blocks;
-    };
     for (const Case& c : cases) {
         Outcome seen[2];
         for (int plain = 0; plain < 2; ++plain) {
@@ -544,22 +567,7 @@ TEST_F(VMCalls, LocalsPushedForACallAndASumReturnedActAsThePlainInstructions)
                 }
             }
             EXPECT_EQ(2, shaped) << c.what;
-            // The second run shows what a run leaves held (the first may
-            // keep pools for the next).
-            Outcome& o = seen[plain];
-            int64_t before = 0;
-            for (int run = 0; run < 2; ++run) {
-                ClearReports();
-                Error_ResetState();
-                before = MemoryManager_GetBlockCount();
-                vt::Held r;
-                o.ran = p.Run(&r.v);
-                o.kind = int(RValue_Kind(&r.v));
-                o.value = o.kind == VALUE_REAL ? r.v.val : 0;
-            }
-            o.blocks = MemoryManager_GetBlockCount() - before;
-            o.error = LastError();
-            o.reports = Reports();
+            seen[plain] = RunTwice(p);
         }
         EXPECT_EQ(seen[1].ran, seen[0].ran) << c.what;
         EXPECT_EQ(seen[1].kind, seen[0].kind) << c.what;
@@ -729,14 +737,6 @@ TEST_F(VMCalls, ProvedOperatorsAndReturnsActAsCheckedOnes)
         {"two strings", Asm().PushS(0).Conv(S, V).PushS(1).Conv(S, V)},
         {"a string and a real", Asm().PushS(0).Conv(S, V).PushD(10).Conv(D, V)},
     };
-    struct Outcome {
-        bool ran;
-        int kind;
-        double value;
-        std::string text, error;
-        std::vector<std::string> reports;
-        int64_t blocks;
-    };
     for (const Shape& shape : shapes) {
         for (const Values& v : values) {
             const std::string what = std::string(shape.what) + ", " + v.what;
@@ -753,21 +753,7 @@ TEST_F(VMCalls, ProvedOperatorsAndReturnsActAsCheckedOnes)
                     Prove(&p.code);
                 }
                 EXPECT_EQ(ProvenSteps(Script_Get(1)->m_code->m_bytecode), proved ? shape.proven : 0) << what;
-                Outcome& o = seen[proved];
-                int64_t before = 0;
-                for (int run = 0; run < 2; ++run) {
-                    ClearReports();
-                    Error_ResetState();
-                    before = MemoryManager_GetBlockCount();
-                    vt::Held r;
-                    o.ran = p.Run(&r.v);
-                    o.kind = int(RValue_Kind(&r.v));
-                    o.value = o.kind == VALUE_REAL ? r.v.val : 0;
-                    o.text = o.kind == VALUE_STRING ? vt::Text(r.v) : "";
-                }
-                o.blocks = MemoryManager_GetBlockCount() - before;
-                o.error = LastError();
-                o.reports = Reports();
+                seen[proved] = RunTwice(p);
             }
             EXPECT_EQ(seen[1].ran, seen[0].ran) << what;
             EXPECT_EQ(seen[1].kind, seen[0].kind) << what;
@@ -1047,12 +1033,7 @@ TEST_F(VMCalls, CallsOfAnyArgumentCountAndKindReturnUnwindAndRelease)
                 if (!textResult) main.Call(argcId, 0).Op(OP_ADD, V, V).PushVar(-13, 2).Op(OP_ADD, V, V);
                 main.Ret(V);
 
-                struct Outcome {
-                    bool ran = false;
-                    double value = 0;
-                    std::string text, error;
-                    int64_t blocks = 0;
-                } seen[2];
+                Outcome seen[2];
                 for (int proved = 0; proved < 2; ++proved) {
                     Scripts scripts({{"scr_callee", callee}}, 0);
                     Program p(main);
@@ -1061,19 +1042,7 @@ TEST_F(VMCalls, CallsOfAnyArgumentCountAndKindReturnUnwindAndRelease)
                         Prove(&p.code);
                     }
                     RValue args[3] = {vt::Real(100), vt::Real(200), vt::Real(300)};
-                    Outcome& o = seen[proved];
-                    for (int run = 0; run < 2; ++run) {
-                        Error_ResetState();
-                        const int64_t before = MemoryManager_GetBlockCount();
-                        {
-                            vt::Held r;
-                            o.ran = p.Run(&r.v, nullptr, nullptr, 3, args);
-                            o.value = RValue_Kind(&r.v) == VALUE_REAL ? r.v.val : 0;
-                            o.text = RValue_Kind(&r.v) == VALUE_STRING ? vt::Text(r.v) : "";
-                        }
-                        o.blocks = MemoryManager_GetBlockCount() - before;
-                    }
-                    o.error = LastError();
+                    seen[proved] = RunTwice(p, 3, args);
                 }
                 for (const Outcome& o : seen) {
                     EXPECT_EQ(o.ran ? 0 : faultBlocks, o.blocks) << what;
