@@ -191,7 +191,8 @@ void VM_DisposeLocals(ZuObjectBase* locals)
     if (s_localsPooled < kLocalsPoolSize && IsPlainLocals(locals) && LeaveObjectTable(locals)) {
         for (int32_t i = 0; i < locals->m_slotCount; ++i) {
             RValue* slot = &locals->m_slots[i];
-            ZuObjectBase_ReleaseValue(slot);
+            // Most slots hold nothing to release; the rest are emptied below.
+            if (RValue_HoldsReference(slot)) RValue_Release(slot);
             slot->v64 = 0;
             slot->flags = 0;
             slot->kind = VALUE_UNSET;
