@@ -278,6 +278,7 @@ namespace {
     frame->callCapacity = frame->callCapacity > kMaxCallDepth / 2 ? kMaxCallDepth + 1 : frame->callCapacity * 2;
     frame->calls =
         static_cast<VMCallRecord*>(MM_Realloc(frame->calls, sizeof(VMCallRecord) * size_t(frame->callCapacity)));
+    VM_SetCallLimit(frame);
 }
 
 [[gnu::noinline, gnu::cold]] void FaultBadStart(VMFrame* frame)
@@ -338,13 +339,14 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     r->view = nullptr;
 }
 
-// Saves the caller's state in a new call record (room for it checked);
-// `uncommon` is VM_CALL_UNCOMMON for a call whose return cannot be a common
-// one, else 0.
-[[gnu::always_inline]] inline VMCallRecord& PushCallRecord(VMFrame* frame, uint8_t* returnTo, int32_t uncommon)
+// Saves the caller's state, whose code's view is `view`, in a new call
+// record (room for it checked); `uncommon` is VM_CALL_UNCOMMON for a call
+// whose return cannot be a common one, else 0.
+[[gnu::always_inline]] inline VMCallRecord& PushCallRecord(VMFrame* frame, const VMCalleeView* view,
+                                                           uint8_t* returnTo, int32_t uncommon)
 {
     VMCallRecord& r = frame->calls[frame->callCount++];
-    r.view = frame->view;
+    r.view = view;
     r.withCount = frame->withCount | uncommon;
     __builtin_memcpy(&r.localsSupplied, &frame->localsSupplied, VM_CALL_SAVED_BYTES);
     __builtin_memcpy(&r.pc, &frame->pc, 8);
@@ -363,7 +365,8 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     if (frame->callCount == frame->callCapacity) [[unlikely]]
         GrowCallRecords(frame);
     // Arguments moved to an aligned place no longer end at the return place.
-    VMCallRecord& r = PushCallRecord(frame, returnTo, args + 16 * int64_t(argc) == returnTo ? 0 : VM_CALL_UNCOMMON);
+    VMCallRecord& r =
+        PushCallRecord(frame, frame->view, returnTo, args + 16 * int64_t(argc) == returnTo ? 0 : VM_CALL_UNCOMMON);
     if (!r.view) SaveCallerCode(frame, &r);
     // The script's view serves a return to this code when it is this code's.
     const VMCalleeView& v = script->m_callee;
@@ -460,14 +463,14 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
 
 namespace {
 
-// The end of a call whose callee needs a locals object (a call of its own,
-// kept out of the common path).
-[[gnu::noinline]] uint8_t* GiveLocals(VMFrame* frame, int32_t slotCount, uint8_t* sp)
+// The end of a call whose callee needs a locals object: a tail call off the
+// common path, which then makes no call and saves no registers.
+[[gnu::noinline]] uint8_t* GiveLocals(VMFrame* frame, const CCode* code, int32_t slotCount, uint8_t* sp)
 {
     frame->locals = VM_CreateLocals(slotCount);
     frame->localsSupplied = 0;
     ++frame->callDepth;
-    return sp;
+    return VM_ProfileCall(frame, code, sp);
 }
 
 [[gnu::noinline]] uint8_t* CallScriptByIdChecked(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
@@ -487,7 +490,7 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
     return a.cursor == b.cursor && a.owner == b.owner && a.code == b.code && a.buffer == b.buffer &&
            a.name == b.name && a.debugLines == b.debugLines && a.source == b.source &&
            a.codeLength == b.codeLength && a.validLength == b.validLength && a.decoded == b.decoded &&
-           a.index == b.index;
+           a.index == b.index && a.localsToMake == b.localsToMake;
 }
 
 // Gathers what a call of the script sets in the frame; false (and the view
@@ -513,6 +516,7 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
     v.validLength = buffer->validLength;
     v.decoded = buffer->decoded;
     v.index = buffer->index;
+    v.localsToMake = (code->m_argumentFlags & 4) || code->m_locals <= 0 ? 0 : code->m_locals;
     v.generation = g_VMCodeGeneration;
     // Open calls of the script's old code still return through its view.
     if (!SameView(script->m_callee, v)) VM_RetireCalleeView(&script->m_callee);
@@ -589,14 +593,16 @@ template <bool kProven>
     // now, so code bound again without freeing the old one is seen too.
     if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
         return PrepareAndCall(word, sp, operand, frame, script);
-    if (frame->callCount == frame->callCapacity || g_VMTrace || g_Switches.trace) [[unlikely]]
+    // A full set of records and a trace both stop at the call limit.
+    if (frame->callCount >= frame->callLimit) [[unlikely]]
         return CallScriptByIdChecked(word, sp, operand, frame);
-    if (!frame->view) [[unlikely]]
+    const VMCalleeView* const view = frame->view;
+    if (!view) [[unlikely]]
         return CallFromCodeWithoutView(word, sp, operand, frame);
     // (A return from more than four arguments finds them too many itself.)
-    PushCallRecord(frame, sp + argBytes, 0);
+    PushCallRecord(frame, view, sp + argBytes, 0);
     // A script calling itself already runs the callee's code.
-    if (frame->view != &v) {
+    if (view != &v) {
         CodeFromView(frame, v);
         frame->view = &v;
     }
@@ -605,8 +611,8 @@ template <bool kProven>
     frame->arguments = reinterpret_cast<RValue*>(sp);
     frame->argumentCount = argc;
     frame->ceiling = sp;
-    if (!(code->m_argumentFlags & 4) && code->m_locals > 0) [[unlikely]]
-        return VM_ProfileCall(frame, code, GiveLocals(frame, code->m_locals, sp));
+    if (v.localsToMake > 0) [[unlikely]]
+        return GiveLocals(frame, code, v.localsToMake, sp);
     frame->locals = nullptr;
     frame->localsSupplied = 1;
     ++frame->callDepth;
@@ -741,22 +747,6 @@ inline void CopyEntryBytes(void* to, const void* from, int32_t bytes)
 
 namespace {
 
-// A common return's result takes the place of the last of its argc (at
-// most four) arguments at args: clears the tags of the others, without a
-// call. (Tags below the new stack pointer are never read.)
-[[gnu::always_inline]] inline void ClearTagsUnderResult(VMFrame* frame, const uint8_t* args, int32_t argc)
-{
-    if (argc <= 1) return;
-    uint8_t* t = VM_TagAt(frame, args);
-    const uint64_t zero = 0;
-    if (argc == 2) {
-        __builtin_memcpy(t, &zero, 4);
-    } else {
-        __builtin_memcpy(t, &zero, 8);
-        __builtin_memcpy(t + 4 * (argc - 1) - 8, &zero, 8);
-    }
-}
-
 [[gnu::noinline]] uint8_t* ReturnChecked(uint32_t word, uint8_t* sp, VMFrame* frame);
 
 } // namespace
@@ -771,16 +761,15 @@ namespace {
 [[gnu::always_inline]] inline uint8_t* CommonReturn(uint8_t* sp, VMFrame* frame)
 {
     const VMCallRecord& r = frame->calls[frame->callCount - 1];
-    const int32_t argc = frame->argumentCount;
     if (!NothingToRelease(sp + 16, frame, r)) [[unlikely]]
         return nullptr;
     --frame->callCount;
     const RValue result = VM_LoadValue(sp);
     uint8_t* const top = r.returnTo - 16;
-    if (top != sp) {
-        ClearTagsUnderResult(frame, sp + 16, argc);
-        VM_PushValue(frame, r.returnTo, result);
-    }
+    // The result takes the place of the last argument; the others fall
+    // below the stack pointer with their tags, which nothing reads there
+    // (every push writes the tags of the words it covers).
+    if (top != sp) VM_PushValue(frame, r.returnTo, result);
     RestoreCaller(frame, r);
     return top;
 }
@@ -810,15 +799,15 @@ namespace {
     return &r;
 }
 
-// Returns `result` through r as a ret of a value lying at `at` does. The
-// returning instruction is the one after the running one.
-[[gnu::always_inline]] inline uint8_t* ReturnValue(uint8_t* at, VMFrame* frame, const VMCallRecord& r,
+// Returns `result` through r as a ret of a value lying just below the
+// callee's arguments does. The returning instruction is the one after the
+// running one.
+[[gnu::always_inline]] inline uint8_t* ReturnValue(VMFrame* frame, const VMCallRecord& r,
                                                    const RValue& result)
 {
     frame->instructionOffset = frame->pc;
     --frame->callCount;
     uint8_t* const top = r.returnTo - 16;
-    ClearTagsUnderResult(frame, at + 16, frame->argumentCount);
     VM_PushValue(frame, r.returnTo, result);
     RestoreCaller(frame, r);
     return top;
@@ -836,7 +825,7 @@ VM_HANDLER(VM_ReturnArgument)
     // of them or none.)
     if (r && selector < frame->argumentCount) {
         const RValue v = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * selector);
-        if (v.kind == VALUE_REAL) return ReturnValue(sp - 16, frame, *r, v);
+        if (v.kind == VALUE_REAL) return ReturnValue(frame, *r, v);
     }
     return VM_ArgumentPushFast(word, sp, operand, frame);
 }
@@ -860,7 +849,7 @@ template <bool kProven>
         if (values && a.kind == VALUE_REAL && b.kind == VALUE_REAL) {
             RValue sum;
             RValue_SetReal(&sum, a.val + b.val);
-            return ReturnValue(sp + 16, frame, *r, sum);
+            return ReturnValue(frame, *r, sum);
         }
     }
     return kProven ? VM_AddProvenValues(word, sp, operand, frame) : VM_AddRealValues(word, sp, operand, frame);
@@ -894,7 +883,7 @@ VM_HANDLER(VM_ReturnArgumentSum)
             RValue_SetReal(&sum, a.val + b.val);
             // The ret is the instruction that returns.
             frame->pc = op->nextPc;
-            return ReturnValue(sp - 16, frame, *r, sum);
+            return ReturnValue(frame, *r, sum);
         }
     }
     return VM_FusedRun(word, sp, operand, frame);
@@ -1051,6 +1040,11 @@ void VM_RetireCalleeView(const VMCalleeView* view)
             r.view = nullptr;
         }
     }
+}
+
+void VM_SetCallLimit(VMFrame* frame)
+{
+    frame->callLimit = g_VMTrace || g_Switches.trace ? 0 : frame->callCapacity;
 }
 
 void VM_SetArguments(RValue* arguments, int32_t count)

@@ -228,6 +228,7 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     // The outermost call record.
     frame.callCapacity = 8;
     frame.calls = static_cast<VMCallRecord*>(MM_Alloc(sizeof(VMCallRecord) * size_t(frame.callCapacity), true));
+    VM_SetCallLimit(&frame);
     frame.callCount = 1;
     // A return through it is never a common one.
     frame.calls[0].withCount = VM_CALL_UNCOMMON;

@@ -40,6 +40,9 @@ struct VMCalleeView {
     int32_t validLength = 0;
     const VMDecoded* decoded = nullptr;
     int32_t* index = nullptr;
+    // The slots of the locals object a call makes for the callee; 0 when
+    // it runs without one.
+    int32_t localsToMake = 0;
 };
 
 // The caller's state saved by a script call (word 10 of the on-stack form,
@@ -159,6 +162,10 @@ struct VMFrame {
     VMCallRecord* calls = nullptr;  // [0] is the outermost record
     int32_t callCount = 0;
     int32_t callCapacity = 0;
+    // The common call goes the checked way once callCount reaches this: the
+    // records' capacity, or 0 while calls are traced (the trace switch is
+    // read when a run begins and when the records grow).
+    int32_t callLimit = 0;
     // The view of the code the frame runs (null: none; a call then copies
     // the code fields into its record), and the view of the outermost code,
     // made at the first call from it.
@@ -235,6 +242,9 @@ inline void VM_RestoreArguments(const VMArgumentsState& s)
     g_VMArgumentCount = s.count;
     g_VMArgumentsOfFrame = s.ofFrame;
 }
+// Sets the frame's call limit from its records' capacity and the trace
+// switch (a run begins, the records grow).
+void VM_SetCallLimit(VMFrame* frame);
 // A call from outside the VM passes its arguments.
 void VM_SetArguments(RValue* arguments, int32_t count);
 // Branches executed, over all runs.

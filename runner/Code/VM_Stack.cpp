@@ -137,12 +137,14 @@ ZuObjectBase* s_localsPool[kLocalsPoolSize];
 int32_t s_localsPooled = 0;
 
 // Whether a locals object is as VM_CreateLocals made it, with only its
-// slots' values changed (nothing else would be undone by reuse).
+// slots' values and its scope parent changed (nothing else would be undone
+// by reuse). A function object's call links its locals to the scope the
+// function was made in; locals a function keeps are never disposed of.
 bool IsPlainLocals(const ZuObjectBase* o)
 {
     return o->m_className == kLocalsClass && o->m_slots && o->m_slotCount > 0 && o->m_capacity >= o->m_slotCount &&
            !o->m_map && o->m_mapState == 0 && !o->m_pattern && !o->m_patternStudy && !o->m_prototype &&
-           !o->m_scopeParent && !o->m_createBacktrace && !o->m_createCallStack &&
+           !o->m_createBacktrace && !o->m_createCallStack &&
            o->m_flags == OBJECT_FLAG_EXTENSIBLE && o->m_classKind == OBJECT_KIND_ORDINARY && !o->m_getOwnProperty &&
            !o->m_delete && !o->m_defineOwnProperty && o->m_defaultKind == VALUE_UNSET;
 }
@@ -189,11 +191,13 @@ void VM_DisposeLocals(ZuObjectBase* locals)
     if (s_localsPooled < kLocalsPoolSize && IsPlainLocals(locals) && LeaveObjectTable(locals)) {
         for (int32_t i = 0; i < locals->m_slotCount; ++i) {
             RValue* slot = &locals->m_slots[i];
-            ZuObjectBase_ReleaseValue(slot);
+            // Most slots hold nothing to release; the rest are emptied below.
+            if (RValue_HoldsReference(slot)) RValue_Release(slot);
             slot->v64 = 0;
             slot->flags = 0;
             slot->kind = VALUE_UNSET;
         }
+        locals->m_scopeParent = nullptr;
         s_localsPool[s_localsPooled++] = locals;
         return;
     }

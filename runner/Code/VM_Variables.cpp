@@ -340,8 +340,9 @@ VM_HANDLER(Push)
     }
 }
 
-// push.v of a local without an index (chosen at load): a real is copied as
-// it lies; anything else, and an unset slot with its message, takes the
+// push.v of a local without an index (chosen at load): a real or an object
+// is copied as it lies (objects are collected, so a copy takes no
+// reference); anything else, and an unset slot with its message, takes the
 // general path.
 VM_HANDLER(VM_LocalPushFast)
 {
@@ -351,7 +352,7 @@ VM_HANDLER(VM_LocalPushFast)
     const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
     if (locals && locals->m_slots && uint32_t(slot) < uint32_t(locals->m_slotCount)) {
         const RValue* v = &locals->m_slots[slot];
-        if (v->kind == VALUE_REAL) return VM_PushValue(frame, sp, *v);
+        if (v->kind == VALUE_REAL || v->kind == VALUE_OBJECT) return VM_PushValue(frame, sp, *v);
     }
     return PushVariable(word, sp, operand, frame);
 }

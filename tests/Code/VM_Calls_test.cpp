@@ -16,6 +16,7 @@
 #include "Code/Variable_GlobalFlags.h"
 #include "Code/ZuObjectBase.h"
 #include "Function/Function_Groups.h"
+#include "Option/Switches.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Table.h"
 
@@ -1074,6 +1075,48 @@ TEST_F(VMCalls, CallsOfAnyArgumentCountAndKindReturnUnwindAndRelease)
         }
     }
     VM_SetGameStrings({});
+}
+
+// With the trace switch on, every script call is printed, also the calls
+// that would otherwise take the common path (the script's view made by an
+// earlier run); switched off, the same program prints none.
+TEST_F(VMCalls, TracedRunsPrintEveryScriptCall)
+{
+    Asm fib;  // scr_fib(n) = n < 2 ? n : fib(n - 1) + fib(n - 2)
+    fib.PushVar(-13, 0).PushI(2).Set(1, I, V).BrFalse("rec").PushVar(-13, 0).Ret(V)
+        .Label("rec")
+        .PushVar(-13, 0).PushI(1).Op(OP_SUB, I, V).Call(100000, 1)
+        .PushVar(-13, 0).PushI(2).Op(OP_SUB, I, V).Call(100000, 1)
+        .Op(OP_ADD, V, V).Ret(V);
+    Scripts scripts({{"scr_fib", fib}}, 0);
+    Asm main;
+    main.PushI(5).Conv(I, V).Call(100000, 1).Ret(V);
+    Program p(main);
+
+    CTextConsole traced;
+    tagIConsole* const savedDebug = g_DebugConsole;
+    const bool savedTrace = g_Switches.trace;
+    g_DebugConsole = &traced;
+    const auto calls = [&traced] {
+        size_t n = 0;
+        for (size_t at = traced.Text().find("script call = scr_fib\n"); at != std::string::npos;
+             at = traced.Text().find("script call = scr_fib\n", at + 1))
+            ++n;
+        return n;
+    };
+    // fib(5) makes 15 calls of scr_fib.
+    for (const bool on : {false, true, false}) {
+        g_Switches.trace = on;
+        traced.Clear();
+        vt::Held r;
+        EXPECT_TRUE(p.Run(&r.v)) << on;
+        EXPECT_EQ(5.0, r.v.val) << on;
+        EXPECT_EQ(on ? 15u : 0u, calls()) << traced.Text();
+        EXPECT_EQ(on, traced.Text().find("script = brl_test\n") != std::string::npos) << traced.Text();
+    }
+    g_Switches.trace = savedTrace;
+    g_DebugConsole = savedDebug;
+    EXPECT_EQ(0, ErrorCount()) << LastError();
 }
 
 }  // namespace VM_Calls_test

@@ -55,6 +55,55 @@ TEST(ObjectFunctions, ThisArgumentsAndClosuresOfScriptFunctions)
     EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"7", "9", "3", "42", "1", "0"})) << r.output;
 }
 
+// A function object's callee gets a locals object linked to the scope the
+// function was made in; calls one after another reuse such objects, empty
+// and linked anew each time, while the locals a made function keeps stay
+// its own.
+TEST(ObjectFunctions, RepeatedFunctionCallsGetFreshLocalsAndKeptScopesStay)
+{
+    Game g;
+    g.properties = {"x"};
+    // scr_addb(n): a = b of the code that made it + n; return a
+    {
+        Code add = g.Script("scr_addb", 1);
+        add.e.Ref(0xC0, vmasm::V, 0, -12, "b", kNoIndex | kScopeInWord);
+        add.e.Arg(0);
+        add.e.Add();
+        add.Set("a").Get("a").Ret();
+    }
+    // scr_inner: return b of the code that made it
+    {
+        Code inner = g.Script("scr_inner", 0);
+        inner.e.Ref(0xC0, vmasm::V, 0, -12, "b", kNoIndex | kScopeInWord);
+        inner.Ret();
+    }
+    // scr_maker(n): b = 40 + n; return a function over scr_inner
+    {
+        Code maker = g.Script("scr_maker", 1);
+        maker.Num(40).e.Arg(0);
+        maker.e.Add();
+        maker.Set("b");
+        maker.ScriptRef(g.ScriptId("scr_inner")).Ret();
+    }
+    Code m = g.Main();
+    m.Num(1000).Set("b");
+    m.ScriptRef(g.ScriptId("scr_addb")).Set("c");
+    m.ScriptRef(g.ScriptId("scr_maker")).Set("d");
+    // e = scr_maker(2): its locals (b = 42) are kept by e
+    m.Num(2).Call("@@Null@@", 0).Get("d").CallValue(1).Set("e");
+    std::vector<std::string> want;
+    for (int k = 0; k < 6; ++k) {
+        m.Num(k).Call("@@Null@@", 0).Get("c").CallValue(1).PrintText();
+        want.push_back(std::to_string(1000 + k));
+        // e still reads its maker's b after the others' locals came and went.
+        m.Call("@@Null@@", 0).Get("e").CallValue(0).PrintText();
+        want.push_back("42");
+    }
+    const auto r = RunGame(g);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_EQ(Lines(r.output), want) << r.output;
+}
+
 TEST(ObjectFunctions, ABoundFunctionPutsItsBoundArgumentsFirstHoweverItIsCalled)
 {
     Game g;
