@@ -327,7 +327,9 @@ void CVarnholtGame::Start(const GameOptions& options)
     // game's device and not kept from a device an earlier game freed.
     BuiltinImage_RegisterTable();
     Text_Shutdown();
-    m_video = Host_CreateVideo(true);
+    // Without pixels nothing asks the window for GL: its context is made
+    // only if something does, as in a headless run of the runner.
+    m_video = Host_CreateVideo(true, !m_pixels);
     ASSERT_TRUE(m_video) << "no off-screen GL context";
     HostVideoConfig config;
     config.width = 1920;
