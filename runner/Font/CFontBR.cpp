@@ -47,11 +47,14 @@ CFontBR::~CFontBR()
 void CFontBR::FreeGlyphs()
 {
     if (m_ownsGlyphs && m_glyphs)
-        for (int32_t i = 0; i < m_glyphCount; ++i) FontGlyph_Free(m_glyphs[i]);
+        for (int32_t i = 0; i < m_glyphCount; ++i)
+            if (m_glyphs[i]) FontGlyph_Free(m_glyphs[i]);
     MemoryManager_Free(m_glyphs);
     m_glyphs = nullptr;
     m_glyphCount = 0;
     m_ownsGlyphs = false;
+    m_fileMap = {};
+    m_fileSlots = {};
 }
 
 void CFontBR::Clear()
@@ -184,12 +187,25 @@ void CFontBR::InitBuiltin(const uint8_t (*boxes)[4], int32_t first, int32_t last
     }
 }
 
+uint32_t CFontBR::SlotChar(int32_t i) const
+{
+    if (m_glyphs[i]) return m_glyphs[i]->Char();
+    return m_fileMap[size_t(m_fileSlots[size_t(i)])].first;
+}
+
+FontGlyph* CFontBR::Glyph(int32_t i)
+{
+    if (i < 0 || i >= m_glyphCount) return nullptr;
+    if (!m_glyphs[i]) m_glyphs[i] = MakeFileGlyph(size_t(m_fileSlots[size_t(i)]));
+    return m_glyphs[i];
+}
+
 int32_t CFontBR::Search(uint32_t character) const
 {
     int32_t low = 0, high = m_glyphCount - 1;
     while (low <= high) {
         const int32_t middle = low + (high - low) / 2;
-        const uint32_t c = m_glyphs[middle]->Char();
+        const uint32_t c = SlotChar(middle);
         if (c == character) return middle;
         if (character < c) high = middle - 1;
         else low = middle + 1;
@@ -202,7 +218,7 @@ FontGlyph* CFontBR::FindGlyph(uint32_t character)
     int32_t i = Search(character);
     if (i < 0 && character != kMissingGlyph) i = Search(kMissingGlyph);
     if (i < 0) return nullptr;
-    FontGlyph* g = m_glyphs[i];
+    FontGlyph* g = Glyph(i);
     if (!m_cells) return g;
     // Font files render a glyph into the cache when it is first looked up;
     // every lookup stamps its cell with the frame.

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "Font/FontGlyph.h"
 #include "Font/GlyphCache.h"
@@ -39,6 +41,9 @@ public:
 
     // The glyph of a character, else the one of U+25AF, else null.
     FontGlyph* FindGlyph(uint32_t character);
+    // The record in slot i of the glyph table (0 .. m_glyphCount - 1), in
+    // character order; a font file's record is made when first asked for.
+    FontGlyph* Glyph(int32_t i);
     int32_t GetAdvance(uint32_t character);
     int32_t GetStringWidth(const uint16_t* text);
     int32_t GetHeight() const { return m_lineHeight; }
@@ -76,6 +81,8 @@ public:
     int32_t m_texture = -1;
     TexturePageItem* m_page = nullptr;
     int32_t m_glyphCount = 0;
+    // Null in the slots of a font file's glyphs not yet asked for: read them
+    // through Glyph.
     FontGlyph** m_glyphs = nullptr;
     float m_xscale = 1.0f, m_yscale = 1.0f;
     float m_inset = 0.0f;
@@ -84,6 +91,8 @@ public:
 
 private:
     bool LoadFreeType(int32_t cacheSize);
+    FontGlyph* MakeFileGlyph(size_t mapIndex);
+    uint32_t SlotChar(int32_t i) const;
     int32_t Search(uint32_t character) const;
     void FreeGlyphs();
     void DrawSpriteRun(float x, float y, const uint16_t* text, float xscale, float yscale, float angle,
@@ -93,4 +102,9 @@ private:
     CHostFontFace* m_face = nullptr;
     bool m_ownsGlyphs = false;
     bool m_ownsPage = false;
+    // A font file's Unicode map in character order ({character, glyph
+    // index}), and for each slot of the glyph table the map entry its
+    // record is made from (-1: the space record made at load).
+    std::vector<std::pair<uint32_t, uint32_t>> m_fileMap;
+    std::vector<int32_t> m_fileSlots;
 };

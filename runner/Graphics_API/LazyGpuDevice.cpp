@@ -50,6 +50,12 @@ GpuCaps CLazyGpuDevice::Caps() const
     return real ? real->Caps() : GpuCaps{};
 }
 
+bool CLazyGpuDevice::DropsPixels() const
+{
+    IGpuDevice* real = Need();
+    return real && real->DropsPixels();
+}
+
 bool CLazyGpuDevice::BeginFrame()
 {
     // Opening a frame draws nothing: the start-up opens one long before

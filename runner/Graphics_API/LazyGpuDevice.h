@@ -34,6 +34,9 @@ public:
     static constexpr size_t kMaxPending = 4096;
 
     GpuCaps Caps() const override;
+    // The real device's answer (making it); a device that cannot be made
+    // keeps the default.
+    bool DropsPixels() const override;
     bool BeginFrame() override;
     void EndFrame() override;
     bool Present() override;

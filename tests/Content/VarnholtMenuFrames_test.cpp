@@ -62,6 +62,9 @@ protected:
         config.headless = true;
         ASSERT_TRUE(m_video->Open(config));
         ASSERT_TRUE(GR_D3D_Init(m_video.get(), kWidth, kHeight, 0));
+        // As the game runs: a texture page is decoded when first drawn from,
+        // not every page of the archive before the first frame.
+        D3DTexture_SetOnDemand(true);
         loaded = std::make_unique<CLoadedArchive>(MenuFirst(CPackedArchive::ReadFile(VARNHOLT_ARCHIVE)));
         ASSERT_TRUE(loaded->result) << loaded->debug.text;
         Run_StartGame();
@@ -73,6 +76,7 @@ protected:
     void TearDown() override
     {
         if (m_video) Graphics_Shutdown();
+        D3DTexture_SetOnDemand(false);
         m_video.reset();
         CRoomGame::TearDown();
     }

@@ -82,13 +82,51 @@ TEST_F(FontFileTest, EveryMapCharacterGetsAGlyphWhateverFirstAndLast)
     // Glyphs stay off the cache until they are looked up.
     const FontGlyph* w = nullptr;
     for (int32_t i = 0; i < f->m_glyphCount; ++i)
-        if (f->m_glyphs[i]->Char() == 'W') w = f->m_glyphs[i];
+        if (f->Glyph(i)->Char() == 'W') w = f->Glyph(i);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->Get(FontGlyph::X), -1);
     EXPECT_GT(f->GetAdvance('W'), 0);
     EXPECT_GE(w->Get(FontGlyph::X), 2);
     // Every glyph table entry is sorted for the binary search.
-    for (int32_t i = 1; i < f->m_glyphCount; ++i) EXPECT_LE(f->m_glyphs[i - 1]->Char(), f->m_glyphs[i]->Char());
+    for (int32_t i = 1; i < f->m_glyphCount; ++i) EXPECT_LE(f->Glyph(i - 1)->Char(), f->Glyph(i)->Char());
+    EXPECT_FALSE(f->Glyph(-1));
+    EXPECT_FALSE(f->Glyph(f->m_glyphCount));
+}
+
+// A glyph's record is made when it is first looked up: the same face gives
+// the same records (metrics and kerning pairs) whatever order they are
+// asked for in.
+TEST_F(FontFileTest, GlyphRecordsDoNotDependOnTheOrderOfLookups)
+{
+    fs::copy_file(kDejaVu, game / "DejaVuSans.ttf");
+    CFontBR* forward = Font_Get(Font_AddFile("DejaVuSans.ttf", 17, false, false, 32, 127));
+    CFontBR* backward = Font_Get(Font_AddFile("DejaVuSans.ttf", 17, false, false, 32, 127));
+    ASSERT_TRUE(forward && backward);
+    ASSERT_EQ(forward->m_glyphCount, backward->m_glyphCount);
+    // Text measured first makes a few records out of order.
+    const uint16_t text[] = {'W', 'A', 'V', 0x3A9, 'T', 'o', 0};
+    EXPECT_GT(backward->GetStringWidth(text), 0);
+    for (int32_t i = backward->m_glyphCount - 1; i >= 0; --i) ASSERT_TRUE(backward->Glyph(i)) << i;
+    int kerned = 0;
+    for (int32_t i = 0; i < forward->m_glyphCount; ++i) {
+        const FontGlyph* a = forward->Glyph(i);
+        const FontGlyph* b = backward->Glyph(i);
+        ASSERT_TRUE(a && b) << i;
+        const size_t pairs = size_t(a->GetU(FontGlyph::KerningCount));
+        kerned += pairs > 0;
+        for (FontGlyph::Field field : {FontGlyph::Character, FontGlyph::Width, FontGlyph::Height, FontGlyph::Advance,
+                                       FontGlyph::Offset, FontGlyph::KerningCount})
+            EXPECT_EQ(a->Get(field), b->Get(field)) << "slot " << i << " field " << int(field);
+        if (a->GetU(FontGlyph::KerningCount) == b->GetU(FontGlyph::KerningCount)) {
+            EXPECT_TRUE(std::equal(a->raw + 16, a->raw + FontGlyph::Bytes(pairs), b->raw + 16)) << "slot " << i;
+        }
+    }
+    EXPECT_GT(kerned, 10) << "the face kerns pairs such as A V";
+    for (uint16_t c : {uint16_t('A'), uint16_t(0x3A9), uint16_t(0xFB01)}) {
+        const FontGlyph* g = forward->FindGlyph(c);
+        ASSERT_TRUE(g) << c;
+        EXPECT_EQ(g->Char(), c);
+    }
 }
 
 TEST_F(FontFileTest, MonoCellsHoldOnlyClearAndSolidTexels)
@@ -175,7 +213,7 @@ TEST_F(FontFileTest, RenderedGlyphsStayInsideTheirCells)
     // Texels outside every cell are never cleared: a stray write stays.
     std::set<std::pair<int, int>> cells;
     std::vector<uint16_t> characters;
-    for (int32_t i = 0; i < f->m_glyphCount; ++i) characters.push_back(f->m_glyphs[i]->Char());
+    for (int32_t i = 0; i < f->m_glyphCount; ++i) characters.push_back(f->Glyph(i)->Char());
     for (uint16_t c : characters) {
         const FontGlyph* g = f->FindGlyph(c);
         if (g->Get(FontGlyph::X) >= 0) cells.emplace(g->Get(FontGlyph::X), g->Get(FontGlyph::Y));

@@ -20,10 +20,12 @@ struct LazyFixture {
     int failed = 0;
     CRecordingGpuDevice* real = nullptr;
     bool refuse = false;
+    bool keepPixels = true;
     CLazyGpuDevice device{[this]() -> std::unique_ptr<IGpuDevice> {
                               ++made;
                               if (refuse) return nullptr;
                               auto d = std::make_unique<CRecordingGpuDevice>();
+                              d->SetKeepPixels(keepPixels);
                               real = d.get();
                               return d;
                           },
@@ -80,6 +82,7 @@ TEST(LazyGpuDevice, EveryOperationThatNeedsTheDeviceMakesIt)
 {
     const std::vector<std::pair<std::string, std::function<void(CLazyGpuDevice&)>>> cases = {
         {"Caps", [](CLazyGpuDevice& d) { d.Caps(); }},
+        {"DropsPixels", [](CLazyGpuDevice& d) { d.DropsPixels(); }},
         {"Clear", [](CLazyGpuDevice& d) { d.Clear(GpuClear_Target, 0, 1.0f, 0); }},
         {"Present", [](CLazyGpuDevice& d) { d.Present(); }},
         {"CreateTexture", [](CLazyGpuDevice& d) { EXPECT_NE(d.CreateTexture(4, 4, false), 0u); }},
@@ -111,6 +114,21 @@ TEST(LazyGpuDevice, EveryOperationThatNeedsTheDeviceMakesIt)
         EXPECT_EQ(f.made, 1) << name;
         ASSERT_NE(f.real, nullptr) << name;
         EXPECT_EQ(f.real->Calls().front().op, "SetRenderState") << name << ": state first, then the call";
+    }
+}
+
+// Whether images need decoding for the device is the real device's answer:
+// a device that keeps no pixels spares every texture page its decoding.
+TEST(LazyGpuDevice, DropsPixelsWhenTheRealDeviceDoes)
+{
+    const struct {
+        bool keepPixels, refuse, drops;
+    } cases[] = {{true, false, false}, {false, false, true}, {false, true, false}};
+    for (const auto& k : cases) {
+        LazyFixture f;
+        f.keepPixels = k.keepPixels;
+        f.refuse = k.refuse;
+        EXPECT_EQ(f.device.DropsPixels(), k.drops) << k.keepPixels << k.refuse;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Code/Code_Variable.h"
 #include "Code/CompiledGameLink.h"
 #include "Debug/Console.h"
+#include "Host/Host_MappedFile.h"
 #include "Run/GameArchive_Load.h"
 #include "Script/Script_Table.h"
 #include "archive/ArchiveChunks.h"
@@ -34,20 +35,11 @@ public:
 // loader and the globals it fills back to their start values when done.
 class CLoadedArchive {
 public:
-    explicit CLoadedArchive(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes))
-    {
-        m_savedDebug = g_DebugConsole;
-        m_savedQuiet = g_QuietConsole;
-        g_DebugConsole = &debug;
-        g_QuietConsole = &quiet;
-        Reset();
-        g_GameArchive.image = m_bytes.data();
-        g_GameArchive.length = m_bytes.size();
-        g_GameArchive.link = new CompiledGameLink();
-        CompiledGameLink_Fill(g_GameArchive.link);
-        Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
-        result = LoadGameData();
-    }
+    explicit CLoadedArchive(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) { Load(m_bytes.data(), m_bytes.size()); }
+    // A file mapped with Host_MapFile, which this unmaps when done. The
+    // mapping is private: what the load patches stays in it, and the next
+    // mapping of the file starts from the file's bytes.
+    explicit CLoadedArchive(const HostMappedFile& mapped) : m_mapped(mapped) { Load(m_mapped.data, m_mapped.length); }
     ~CLoadedArchive()
     {
         Script_FreeTable();
@@ -57,7 +49,10 @@ public:
         Reset();
         g_DebugConsole = m_savedDebug;
         g_QuietConsole = m_savedQuiet;
+        if (m_mapped.data) Host_UnmapFile(&m_mapped);
     }
+    CLoadedArchive(const CLoadedArchive&) = delete;
+    CLoadedArchive& operator=(const CLoadedArchive&) = delete;
     static void Reset()
     {
         g_GameHeader = GameHeader{};
@@ -71,7 +66,23 @@ public:
     CRecordingConsole debug, quiet;
 
 private:
+    void Load(uint8_t* image, size_t length)
+    {
+        m_savedDebug = g_DebugConsole;
+        m_savedQuiet = g_QuietConsole;
+        g_DebugConsole = &debug;
+        g_QuietConsole = &quiet;
+        Reset();
+        g_GameArchive.image = image;
+        g_GameArchive.length = length;
+        g_GameArchive.link = new CompiledGameLink();
+        CompiledGameLink_Fill(g_GameArchive.link);
+        Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
+        result = LoadGameData();
+    }
+
     std::vector<uint8_t> m_bytes;
+    HostMappedFile m_mapped;
     tagIConsole* m_savedDebug;
     tagIConsole* m_savedQuiet;
 };

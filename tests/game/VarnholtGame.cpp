@@ -27,6 +27,7 @@
 #include "Graphics/TextureList.h"
 #include "Graphics_API/ImageCodec.h"
 #include "Graphics_API/RecordingGpuDevice.h"
+#include "Host/Host_MappedFile.h"
 #include "IO/File_Slots.h"
 #include "IO/Gamepad.h"
 #include "IO/Ini_Current.h"
@@ -49,7 +50,6 @@
 #include "Run/Run_State.h"
 #include "TestPaths.h"
 #include "Timeline/TimeLine.h"
-#include "Content/PackedArchive.h"
 #include "Code/ValueTestUtil.h"
 #include "kit/GameLink.h"
 #include "kit/Kit.h"
@@ -327,7 +327,9 @@ void CVarnholtGame::Start(const GameOptions& options)
     // game's device and not kept from a device an earlier game freed.
     BuiltinImage_RegisterTable();
     Text_Shutdown();
-    m_video = Host_CreateVideo(true);
+    // Without pixels nothing asks the window for GL: its context is made
+    // only if something does, as in a headless run of the runner.
+    m_video = Host_CreateVideo(true, !m_pixels);
     ASSERT_TRUE(m_video) << "no off-screen GL context";
     HostVideoConfig config;
     config.width = 1920;
@@ -341,8 +343,11 @@ void CVarnholtGame::Start(const GameOptions& options)
     s_savedOutput = g_OutputConsole;
     g_OutputConsole = &s_log;
     Code_Function_Free();
-    std::vector<uint8_t> bytes = CPackedArchive::ReadFile(VARNHOLT_ARCHIVE);
-    ASSERT_FALSE(bytes.empty());
+    // Mapped privately, as the runner maps an archive file: each start
+    // gets the file's own bytes, and what its load patches stays in its
+    // mapping; untouched pages are never read or copied.
+    HostMappedFile mapped;
+    ASSERT_TRUE(Host_MapFile(VARNHOLT_ARCHIVE, &mapped)) << VARNHOLT_ARCHIVE;
     // The link without an archive of its own: the load fills the ids.
     CompiledGameLink_SetSource(&kit::Link_Record(nullptr, 0));
     // The builtins are registered by the load's pre-scan; the test's own
@@ -365,7 +370,7 @@ void CVarnholtGame::Start(const GameOptions& options)
     PutBuiltin("os_get_language", &SystemLanguage);
     for (const auto& [builtin, handler] : options.builtins) PutBuiltin(builtin, handler);
     if (options.osType) OverrideOsType(*options.osType);
-    m_loaded = std::make_unique<CLoadedArchive>(std::move(bytes));
+    m_loaded = std::make_unique<CLoadedArchive>(mapped);
     ASSERT_TRUE(m_loaded->result) << m_loaded->debug.text;
     m_started = true;
     Run_StartGame();
