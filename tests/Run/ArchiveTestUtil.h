@@ -11,6 +11,7 @@
 #include "Code/CCode.h"
 #include "Code/Code_Variable.h"
 #include "Code/CompiledGameLink.h"
+#include "Code/GlobalScriptObject.h"
 #include "Debug/Console.h"
 #include "Run/GameArchive_Load.h"
 #include "Script/Script_Table.h"
@@ -41,6 +42,7 @@ public:
         g_DebugConsole = &debug;
         g_QuietConsole = &quiet;
         Reset();
+        m_hadGlobalObject = GlobalScriptObject != nullptr;
         g_GameArchive.image = m_bytes.data();
         g_GameArchive.length = m_bytes.size();
         g_GameArchive.link = new CompiledGameLink();
@@ -54,6 +56,9 @@ public:
         Code_FreeCreationCodes();
         g_GameArchive.image = nullptr;  // the bytes are ours
         GameData_Free();
+        // The global object the load made goes with the game, as at the end
+        // of a run: a later game in the process makes its own.
+        if (!m_hadGlobalObject) GlobalScriptObject_Free();
         Reset();
         g_DebugConsole = m_savedDebug;
         g_QuietConsole = m_savedQuiet;
@@ -72,6 +77,7 @@ public:
 
 private:
     std::vector<uint8_t> m_bytes;
+    bool m_hadGlobalObject = false;
     tagIConsole* m_savedDebug;
     tagIConsole* m_savedQuiet;
 };
