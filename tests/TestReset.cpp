@@ -12,6 +12,7 @@
 #include "Animation/Kit/SkSkeleton.h"
 #include "Archive/GameHeader.h"
 #include "Code/Code_Variable.h"
+#include "Code/GlobalScriptObject.h"
 #include "Code/VM_Stack.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
@@ -146,6 +147,9 @@ void TestReset_RunnerState()
     Object_FreeAll();
     Code_Variable_Free();
     Code_Variable_SetNewStyleTables(false);
+    // A global object left by an earlier test's game would be taken over by
+    // the next load, with that game's slot count and values.
+    GlobalScriptObject_Free();
     // The builtins registered next follow the archive generation.
     Archive_SetGeneration(800);
     g_NewerFormat = false;

@@ -1,5 +1,6 @@
 #include "Code/GlobalScriptObject.h"
 
+#include "Code/GC.h"
 #include "Code/ZuObjectBase.h"
 
 ZuObjectBase* GlobalScriptObject = nullptr;
@@ -11,4 +12,12 @@ ZuObjectBase* GlobalScriptObject_Create(int32_t slotCount)
     global->m_generation = 3;
     GlobalScriptObject = global;
     return global;
+}
+
+void GlobalScriptObject_Free()
+{
+    ZuObjectBase* global = GlobalScriptObject;
+    if (!global) return;
+    GlobalScriptObject = nullptr;
+    ZuObjectBase_Dispose(global);
 }

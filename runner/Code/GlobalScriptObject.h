@@ -10,3 +10,8 @@ extern ZuObjectBase* GlobalScriptObject;
 // slot array (the larger of the game's global and instance slot counts) and
 // makes it GlobalScriptObject.
 ZuObjectBase* GlobalScriptObject_Create(int32_t slotCount);
+
+// At the end of a run: disposes the global object (its values released, the
+// object back on the free list) and forgets it, so that the next game loaded
+// in this process makes its own, sized for its variables.
+void GlobalScriptObject_Free();

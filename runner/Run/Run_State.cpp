@@ -1,6 +1,8 @@
 #include "Run/Run_State.h"
 
 #include "Archive/GameHeader.h"
+#include "Code/GlobalScriptObject.h"
+#include "Code/ZuObjectBase.h"
 #include "Graphics/Surface.h"
 #include "IO/Runner_Directories.h"
 #include "Option/Runner_State.h"
@@ -21,6 +23,9 @@ void Run_FreeState()
     Runner_FreeGameDirectory();
     Surface_ResetApplicationState();
     GameHeader_ClearRunValues();
-    // The global-scope object and the instance module's per-run values are
-    // reset here once those modules exist.
+    // A second game in this process (a game change) makes its own global
+    // object: one kept from this game would hold this game's values, and its
+    // load would size no variable tables for a link record of its own.
+    GlobalScriptObject_Free();
+    ObjectFreeList_DeleteAll();
 }

@@ -4,6 +4,7 @@
 #include "Function/BuiltinFixture.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/VertexBatch.h"
+#include "Graphics/VertexBuffer.h"
 #include "Graphics_API/RecordingGpuDevice.h"
 
 class CVertexBuilderTest : public CBuiltinTest {
@@ -23,6 +24,8 @@ protected:
     void TearDown() override
     {
         VertexBatch_FreeAll();
+        // Frozen buffers live on this test's device, which goes with it.
+        VertexBuffer_FreeAll();
         CGpuState::Reset();
         GpuDevice_Set(nullptr);
         CBuiltinTest::TearDown();

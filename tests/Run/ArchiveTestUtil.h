@@ -11,6 +11,7 @@
 #include "Code/CCode.h"
 #include "Code/Code_Variable.h"
 #include "Code/CompiledGameLink.h"
+#include "Code/GlobalScriptObject.h"
 #include "Debug/Console.h"
 #include "Host/Host_MappedFile.h"
 #include "Run/GameArchive_Load.h"
@@ -46,6 +47,9 @@ public:
         Code_FreeCreationCodes();
         g_GameArchive.image = nullptr;  // the bytes are ours
         GameData_Free();
+        // The global object the load made goes with the game, as at the end
+        // of a run: a later game in the process makes its own.
+        if (!m_hadGlobalObject) GlobalScriptObject_Free();
         Reset();
         g_DebugConsole = m_savedDebug;
         g_QuietConsole = m_savedQuiet;
@@ -73,6 +77,7 @@ private:
         g_DebugConsole = &debug;
         g_QuietConsole = &quiet;
         Reset();
+        m_hadGlobalObject = GlobalScriptObject != nullptr;
         g_GameArchive.image = image;
         g_GameArchive.length = length;
         g_GameArchive.link = new CompiledGameLink();
@@ -83,6 +88,7 @@ private:
 
     std::vector<uint8_t> m_bytes;
     HostMappedFile m_mapped;
+    bool m_hadGlobalObject = false;
     tagIConsole* m_savedDebug;
     tagIConsole* m_savedQuiet;
 };

@@ -1,4 +1,5 @@
 // Whole games run headless by the runner executable.
+#include "e2e/BuiltinCalls.h"
 #include "e2e/GameRun.h"
 
 #include "archive/ArchiveChunks.h"
@@ -69,6 +70,35 @@ TEST(GameRun, WorkingFolderIsAnnouncedOnTheDebugConsole)
     EXPECT_EQ(r.debugOutput.find(std::string(74, '#')), std::string::npos);
     EXPECT_EQ(r.debugOutput.find("pwd - ", end), std::string::npos);
     EXPECT_EQ(r.output.find("pwd - "), std::string::npos);
+}
+
+// A headless game ends inside its first room's creation code, without the
+// shutdown list: the vertex buffer it froze on the device is released while
+// the process ends, and the run still exits cleanly.
+TEST(GameRun, HeadlessExitKeepingAFrozenVertexBufferIsClean)
+{
+    CBuiltinCalls c;
+    c.Call("vertex_format_begin", 0).Drop();
+    c.Call("vertex_format_add_position", 0).Drop();
+    c.Call("vertex_format_end", 0);
+    // The first buffer is 0; vertex_begin(0, format) takes the format left
+    // on the stack.
+    c.Call("vertex_create_buffer", 0).Drop();
+    c.Num(0).Call("vertex_begin", 2).Drop();
+    for (double x : {0.0, 10.0, 0.0}) c.Nums({0, x, x > 0 ? 0.0 : 10.0}).Call("vertex_position", 3).Drop();
+    c.Num(0).Call("vertex_end", 1).Drop();
+    c.Num(0).Call("vertex_freeze", 1).Drop();
+    c.Text("frozen").Print();
+    HeaderDesc h;
+    h.majorVersion = 2;
+    CGameRun run;
+    const CGameRun::Result r = run.Run(c.Game(h), 30);
+    const std::string all = r.output + r.stdoutText + r.stderrText;
+    EXPECT_NE(all.find("frozen"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Illegal"), std::string::npos) << all;
+    EXPECT_EQ(all.find("must end"), std::string::npos) << all;
+    EXPECT_EQ(all.find("pure virtual"), std::string::npos) << all;
+    EXPECT_EQ(r.exitCode, 0) << all;
 }
 
 }  // namespace GameRun_e2e_test

@@ -392,8 +392,7 @@ void CVarnholtGame::TearDown()
         m_loaded.reset();
         // The next game of the process sizes its variable tables afresh
         // only when it makes its own global object.
-        if (GlobalScriptObject) ZuObjectBase_Dispose(GlobalScriptObject);
-        GlobalScriptObject = nullptr;
+        GlobalScriptObject_Free();
         MemoryManager_Free(Ini_Close());
         for (int id = 1; id < FILE_SLOT_COUNT; ++id) File_CloseTextSlot(id);
         CompiledGameLink_SetSource(nullptr);
