@@ -205,14 +205,22 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     // Arguments go to the top of the block, 16 bytes below its end.
     const int64_t needed = int64_t(argc) * 16 + 16 + VM_STACK_RESERVE;
     if (needed <= VM_STACK_BYTES) {
+        // Pooled and not cleared (a run costs no 40 KB of zeroing): a run
+        // reads only words between sp and its ceiling, each pushed with its
+        // tags by this run, and the arguments above the ceiling, pushed
+        // below. Only the tags of the last 16 bytes (never pushed) and the
+        // slack past them, which reads of an entry's tags as one word may
+        // reach, are cleared.
         frame.block = VM_StackAlloc();
         frame.stackSize = VM_STACK_BYTES;
         frame.blockFromPool = true;
+        frame.tags = VM_TagsAlloc();
+        std::memset(frame.tags + VM_STACK_BYTES / 4 - 4, VM_TAG_DATA, 4 + VM_TAG_SLACK);
     } else {
         frame.stackSize = int32_t((needed + VM_STACK_GROWTH - 1) / VM_STACK_GROWTH * VM_STACK_GROWTH);
         frame.block = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize), true));
+        frame.tags = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize / 4) + VM_TAG_SLACK, true));
     }
-    frame.tags = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize / 4) + VM_TAG_SLACK, true));
     VM_SetRoomFloor(&frame);
     uint8_t* sp = BlockEnd(&frame) - 16;
     for (int32_t i = argc - 1; i >= 0; --i) {
@@ -293,7 +301,7 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     VM_RestoreArguments(savedArguments);
     if (!frame.localsSupplied) VM_DisposeLocals(frame.locals);
     VM_StackFree(frame.block, frame.blockFromPool);
-    MemoryManager_Free(frame.tags);
+    VM_TagsFree(frame.tags);
     MemoryManager_Free(frame.calls);
     if (frame.withs) MemoryManager_Free(frame.withs);
     return !g_RunError;
