@@ -176,6 +176,33 @@ void TakeResult(VMFrame* f, uint8_t* sp, uint8_t* bottom, RValue* result)
     VM_ClearTags(f, sp, VM_EntrySize(uint32_t(type)));
 }
 
+// Call record arrays of the first capacity, kept from one run for the next
+// (a run would otherwise take a heap block and an entry in the memory
+// manager's table of large blocks, and give both back). A frame owns its
+// array while it runs; one that grew is freed as before.
+constexpr int32_t kFirstCallCapacity = 8;
+constexpr int32_t kKeptCallArrays = 16;
+VMCallRecord* s_keptCalls[kKeptCallArrays];
+int32_t s_keptCallCount = 0;
+
+VMCallRecord* TakeCallArray()
+{
+    constexpr size_t bytes = sizeof(VMCallRecord) * kFirstCallCapacity;
+    if (s_keptCallCount == 0) return static_cast<VMCallRecord*>(MM_Alloc(bytes, true));
+    VMCallRecord* calls = s_keptCalls[--s_keptCallCount];
+    std::memset(static_cast<void*>(calls), 0, bytes);
+    return calls;
+}
+
+void GiveCallArray(VMCallRecord* calls, int32_t capacity)
+{
+    if (capacity == kFirstCallCapacity && s_keptCallCount < kKeptCallArrays) {
+        s_keptCalls[s_keptCallCount++] = calls;
+        return;
+    }
+    MemoryManager_Free(calls);
+}
+
 // Closes the with-blocks still open (a stopped frame).
 void CloseWiths(VMFrame* f)
 {
@@ -234,8 +261,8 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     frame.ceiling = sp;
 
     // The outermost call record.
-    frame.callCapacity = 8;
-    frame.calls = static_cast<VMCallRecord*>(MM_Alloc(sizeof(VMCallRecord) * size_t(frame.callCapacity), true));
+    frame.callCapacity = kFirstCallCapacity;
+    frame.calls = TakeCallArray();
     frame.callCount = 1;
     // A return through it is never a common one.
     frame.calls[0].withCount = VM_CALL_UNCOMMON;
@@ -302,7 +329,7 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     if (!frame.localsSupplied) VM_DisposeLocals(frame.locals);
     VM_StackFree(frame.block, frame.blockFromPool);
     VM_TagsFree(frame.tags);
-    MemoryManager_Free(frame.calls);
+    GiveCallArray(frame.calls, frame.callCapacity);
     if (frame.withs) MemoryManager_Free(frame.withs);
     return !g_RunError;
 }
