@@ -176,6 +176,33 @@ void TakeResult(VMFrame* f, uint8_t* sp, uint8_t* bottom, RValue* result)
     VM_ClearTags(f, sp, VM_EntrySize(uint32_t(type)));
 }
 
+// Call record arrays of the first capacity, kept from one run for the next
+// (a run would otherwise take a heap block and an entry in the memory
+// manager's table of large blocks, and give both back). A frame owns its
+// array while it runs; one that grew is freed as before.
+constexpr int32_t kFirstCallCapacity = 8;
+constexpr int32_t kKeptCallArrays = 16;
+VMCallRecord* s_keptCalls[kKeptCallArrays];
+int32_t s_keptCallCount = 0;
+
+VMCallRecord* TakeCallArray()
+{
+    constexpr size_t bytes = sizeof(VMCallRecord) * kFirstCallCapacity;
+    if (s_keptCallCount == 0) return static_cast<VMCallRecord*>(MM_Alloc(bytes, true));
+    VMCallRecord* calls = s_keptCalls[--s_keptCallCount];
+    std::memset(static_cast<void*>(calls), 0, bytes);
+    return calls;
+}
+
+void GiveCallArray(VMCallRecord* calls, int32_t capacity)
+{
+    if (capacity == kFirstCallCapacity && s_keptCallCount < kKeptCallArrays) {
+        s_keptCalls[s_keptCallCount++] = calls;
+        return;
+    }
+    MemoryManager_Free(calls);
+}
+
 // Closes the with-blocks still open (a stopped frame).
 void CloseWiths(VMFrame* f)
 {
@@ -205,14 +232,22 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     // Arguments go to the top of the block, 16 bytes below its end.
     const int64_t needed = int64_t(argc) * 16 + 16 + VM_STACK_RESERVE;
     if (needed <= VM_STACK_BYTES) {
+        // Pooled and not cleared (a run costs no 40 KB of zeroing): a run
+        // reads only words between sp and its ceiling, each pushed with its
+        // tags by this run, and the arguments above the ceiling, pushed
+        // below. Only the tags of the last 16 bytes (never pushed) and the
+        // slack past them, which reads of an entry's tags as one word may
+        // reach, are cleared.
         frame.block = VM_StackAlloc();
         frame.stackSize = VM_STACK_BYTES;
         frame.blockFromPool = true;
+        frame.tags = VM_TagsAlloc();
+        std::memset(frame.tags + VM_STACK_BYTES / 4 - 4, VM_TAG_DATA, 4 + VM_TAG_SLACK);
     } else {
         frame.stackSize = int32_t((needed + VM_STACK_GROWTH - 1) / VM_STACK_GROWTH * VM_STACK_GROWTH);
         frame.block = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize), true));
+        frame.tags = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize / 4) + VM_TAG_SLACK, true));
     }
-    frame.tags = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize / 4) + VM_TAG_SLACK, true));
     VM_SetRoomFloor(&frame);
     uint8_t* sp = BlockEnd(&frame) - 16;
     for (int32_t i = argc - 1; i >= 0; --i) {
@@ -226,8 +261,8 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     frame.ceiling = sp;
 
     // The outermost call record.
-    frame.callCapacity = 8;
-    frame.calls = static_cast<VMCallRecord*>(MM_Alloc(sizeof(VMCallRecord) * size_t(frame.callCapacity), true));
+    frame.callCapacity = kFirstCallCapacity;
+    frame.calls = TakeCallArray();
     VM_SetCallLimit(&frame);
     frame.callCount = 1;
     // A return through it is never a common one.
@@ -294,8 +329,8 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     VM_RestoreArguments(savedArguments);
     if (!frame.localsSupplied) VM_DisposeLocals(frame.locals);
     VM_StackFree(frame.block, frame.blockFromPool);
-    MemoryManager_Free(frame.tags);
-    MemoryManager_Free(frame.calls);
+    VM_TagsFree(frame.tags);
+    GiveCallArray(frame.calls, frame.callCapacity);
     if (frame.withs) MemoryManager_Free(frame.withs);
     return !g_RunError;
 }

@@ -13,12 +13,16 @@
 namespace {
 
 CBucket<32768, 1048576, false> s_stackPool;
+// Tag blocks hold VM_STACK_BYTES / 4 + VM_TAG_SLACK bytes: the next power
+// of two up.
+CBucket<16384, 1048576, false> s_tagPool;
+static_assert(VM_STACK_BYTES / 4 + VM_TAG_SLACK <= 16384);
 
 } // namespace
 
 uint8_t* VM_StackAlloc()
 {
-    return static_cast<uint8_t*>(s_stackPool.Alloc(true));
+    return static_cast<uint8_t*>(s_stackPool.Alloc(false));
 }
 
 void VM_StackFree(uint8_t* block, bool fromPool)
@@ -28,9 +32,22 @@ void VM_StackFree(uint8_t* block, bool fromPool)
     MemoryManager_Free(block);
 }
 
+uint8_t* VM_TagsAlloc()
+{
+    return static_cast<uint8_t*>(s_tagPool.Alloc(false));
+}
+
+void VM_TagsFree(uint8_t* tags)
+{
+    if (!tags) return;
+    if (s_tagPool.FreeElement(tags)) return;
+    MemoryManager_Free(tags);
+}
+
 void VM_StackPoolReset()
 {
     s_stackPool.Reset();
+    s_tagPool.Reset();
 }
 
 void VM_Fault(VMFrame* frame, const char* what)
@@ -56,7 +73,7 @@ uint8_t* VM_ReserveSlow(uint8_t* sp, VMFrame* frame, int64_t bytes)
     std::memcpy(grown + growth, frame->block, size_t(frame->stackSize));
     auto* tags = static_cast<uint8_t*>(MM_Alloc(size_t(newSize / 4) + VM_TAG_SLACK, true));
     std::memcpy(tags + growth / 4, frame->tags, size_t(frame->stackSize / 4));
-    MemoryManager_Free(frame->tags);
+    VM_TagsFree(frame->tags);
     frame->tags = tags;
     const ptrdiff_t delta = (grown + growth) - frame->block;
     uint8_t* oldStart = frame->block;

@@ -22,11 +22,18 @@ constexpr int64_t VM_INSTRUCTION_ROOM = 256;
 // A stack that would grow past this is a runaway program.
 constexpr int32_t VM_STACK_LIMIT = 64 * 1024 * 1024;
 
-// A zeroed block of VM_STACK_BYTES from the pool; `fromPool` says where it
-// came from (VM_StackFree needs it).
+// A block of VM_STACK_BYTES from the pool, as the run before left it (no
+// clearing: every word a run reads it has pushed first, see the tags
+// below); `fromPool` says where it came from (VM_StackFree needs it).
 uint8_t* VM_StackAlloc();
 void VM_StackFree(uint8_t* block, bool fromPool);
-// Empties the pool's lists (first use of the VM).
+// The tag block of a pooled stack block (VM_STACK_BYTES / 4 tags and the
+// slack), also not cleared: the caller clears the tags past the words it
+// pushes (VM_RunCode: the last word and the slack). VM_TagsFree takes any
+// tag block, pooled or from the memory manager.
+uint8_t* VM_TagsAlloc();
+void VM_TagsFree(uint8_t* tags);
+// Empties the pools' lists (first use of the VM).
 void VM_StackPoolReset();
 
 // Makes sure `bytes` can be pushed below sp; grows the block when needed

@@ -7,6 +7,8 @@
 // counted block.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,99 @@ TEST_F(VMLeaks, AnErrorInsideAScriptCallReleasesBothStacks)
     Program p(a);
     EXPECT_EQ(0, BlocksLeft(p));
     EXPECT_TRUE(Reported("VM stack entry does not match its instruction's type")) << LastError();
+}
+
+// Stack blocks are reused without clearing: a run starts on the words and
+// tags an earlier run left. The earlier run here pops a few hundred copies
+// of one string and returns it, so the block holds value tags over pointers
+// to a string the test still holds. A run that read a word it had not
+// pushed would take a reference of it (its count off, or its text freed) or
+// take it as its result.
+TEST_F(VMLeaks, ARunOnABlockAnEarlierRunLeftFullOfStringsSeesNoneOfThem)
+{
+    std::vector<uint8_t> script;
+    {  // scr_three (called as 100000): returns 3, whatever its argument
+        Asm s;
+        s.PushI(3).Conv(I, V).Ret(V);
+        script = s.Build();
+        Script_SetNames({"scr_three"});
+        auto* code = new CCode(-1, false);
+        code->m_bytecode = new VMBuffer(script.data(), int32_t(script.size()));
+        code->m_name = "scr_three";
+        Script_Get(0)->m_code = code;
+    }
+    // One string, copied a few hundred times, the copies popped, the string
+    // returned: the test holds it through the next run.
+    Asm dirty;
+    constexpr int kCopies = 300;
+    dirty.PushS(0).Conv(S, V);
+    for (int i = 0; i < kCopies; ++i) dirty.Dup(V, 0);
+    for (int i = 0; i < kCopies; ++i) dirty.Popz(V);
+    dirty.Ret(V);
+    Program before(dirty);
+
+    struct Case {
+        const char* what;
+        Asm code;
+        double result;  // NaN: the result stays undefined
+    };
+    const double kNone = std::numeric_limits<double>::quiet_NaN();
+    std::vector<Case> cases;
+    {
+        Case c{"an exit at once", {}, kNone};
+        c.code.Exit();
+        cases.push_back(c);
+    }
+    {
+        Case c{"plain data left on top at the end", {}, kNone};
+        c.code.PushI(7).PushD(2).Exit();
+        cases.push_back(c);
+    }
+    {
+        Case c{"a value returned", {}, 7};
+        c.code.PushI(7).Conv(I, V).Ret(V);
+        cases.push_back(c);
+    }
+    {
+        Case c{"a script called with its argument at an unaligned place", {}, 3};
+        c.code.PushI(5).PushS(0).Conv(S, V).Call(100000, 1).Ret(V);
+        cases.push_back(c);
+    }
+    {
+        // The value on top at the end is the result.
+        Case c{"a stack grown past the pooled block", {}, 2499};
+        for (int i = 0; i < 2500; ++i) c.code.PushI(int16_t(i)).Conv(I, V);
+        c.code.Exit();
+        cases.push_back(c);
+    }
+    for (Case& c : cases) {
+        Program p(c.code);
+        int64_t left = 0;
+        for (int round = 0; round < 2; ++round) {
+            ClearReports();
+            RValue held;
+            RValue_SetUndefined(&held);
+            before.Run(&held);
+            ASSERT_EQ(VALUE_STRING, held.kind) << c.what;
+            ASSERT_EQ(1, held.pStr->RefCount()) << c.what;
+            const int64_t blocks = MemoryManager_GetBlockCount();
+            RValue result;
+            RValue_SetUndefined(&result);
+            EXPECT_TRUE(p.Run(&result)) << c.what;
+            if (std::isnan(c.result)) {
+                EXPECT_EQ(VALUE_UNDEFINED, result.kind) << c.what;
+            } else {
+                EXPECT_EQ(VALUE_REAL, result.kind) << c.what;
+                EXPECT_EQ(c.result, result.val) << c.what;
+            }
+            RValue_Release(&result);
+            left = MemoryManager_GetBlockCount() - blocks;
+            EXPECT_EQ(1, held.pStr->RefCount()) << c.what;
+            RValue_Release(&held);
+            EXPECT_TRUE(Reports().empty()) << c.what << ": " << LastError();
+        }
+        EXPECT_EQ(0, left) << c.what;
+    }
 }
 
 }  // namespace VM_Leaks_test
