@@ -1,8 +1,9 @@
 #include "Graphics_API/RecordingGpuDevice.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
-#include <regex>
+#include <string_view>
 
 CRecordingGpuDevice::CRecordingGpuDevice()
 {
@@ -441,30 +442,128 @@ void CRecordingGpuDevice::ReleaseShader(GpuShader shader)
 
 namespace {
 
-// The declared uniforms of a text: type, name and element count.
-void Declarations(const std::string& text, std::vector<GpuShaderConstant>& out)
+bool IsBlank(char c)
 {
-    static const std::regex kUniform(R"(uniform\s+(?:(?:lowp|mediump|highp)\s+)?(\w+)\s+(\w+)\s*(?:\[\s*(\d+)\s*\])?\s*;)");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), kUniform); it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        const std::string type = m[1].str(), name = m[2].str();
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsWordChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Skips blanks from `at`; false when there were none.
+bool SkipBlanks(const std::string& text, size_t& at)
+{
+    const size_t from = at;
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    return at > from;
+}
+
+// The word starting at `at` (empty when none), moving past it.
+std::string_view Word(const std::string& text, size_t& at)
+{
+    const size_t from = at;
+    while (at < text.size() && IsWordChar(text[at])) ++at;
+    return std::string_view(text).substr(from, at - from);
+}
+
+struct Uniform {
+    std::string_view type, name;
+    bool counted = false;
+    std::string_view count;  // the digits between the brackets
+    size_t end = 0;          // just past the semicolon
+};
+
+// "TYPE NAME;" or "TYPE NAME[DIGITS];" at `at`, blanks allowed around the
+// brackets, the count and the semicolon.
+bool TypeAndName(const std::string& text, size_t at, Uniform& u)
+{
+    u.type = Word(text, at);
+    if (u.type.empty() || !SkipBlanks(text, at)) return false;
+    u.name = Word(text, at);
+    if (u.name.empty()) return false;
+    SkipBlanks(text, at);
+    u.counted = at < text.size() && text[at] == '[';
+    if (u.counted) {
+        ++at;
+        SkipBlanks(text, at);
+        const size_t from = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        u.count = std::string_view(text).substr(from, at - from);
+        SkipBlanks(text, at);
+        if (u.count.empty() || at >= text.size() || text[at] != ']') return false;
+        ++at;
+        SkipBlanks(text, at);
+    }
+    if (at >= text.size() || text[at] != ';') return false;
+    u.end = at + 1;
+    return true;
+}
+
+// A declaration starting with the word "uniform" at `at` (which may end
+// another word), blanks after it, an optional precision word and blanks,
+// then the type and name. A precision word is read as the type when what
+// follows it only fits that way ("uniform highp x;").
+bool UniformAt(const std::string& text, size_t at, Uniform& u)
+{
+    at += std::strlen("uniform");
+    if (!SkipBlanks(text, at)) return false;
+    size_t after = at;
+    const std::string_view first = Word(text, after);
+    if (first == "lowp" || first == "mediump" || first == "highp") {
+        size_t next = after;
+        if (SkipBlanks(text, next) && TypeAndName(text, next, u)) return true;
+    }
+    return TypeAndName(text, at, u);
+}
+
+// The element count of "[DIGITS]": at least 1; false when it does not fit
+// in an int.
+bool ElementCount(std::string_view digits, int& count)
+{
+    long long value = 0;
+    for (char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value > INT_MAX) return false;
+    }
+    count = std::max(1, int(value));
+    return true;
+}
+
+// The declared uniforms of a text: type, name and element count. False,
+// with the log's text, when an array's count does not fit in an int.
+bool Declarations(const std::string& text, std::vector<GpuShaderConstant>& out, std::string& log)
+{
+    for (size_t at = text.find("uniform"); at != std::string::npos;) {
+        Uniform u;
+        if (!UniformAt(text, at, u)) {
+            at = text.find("uniform", at + 1);
+            continue;
+        }
+        at = text.find("uniform", u.end);
         bool known = false;
-        for (const GpuShaderConstant& c : out) known = known || c.name == name;
+        for (const GpuShaderConstant& c : out) known = known || c.name == u.name;
         if (known) continue;
         GpuShaderConstant c;
-        c.name = name;
-        c.elements = m[3].matched ? std::max(1, std::stoi(m[3].str())) : 1;
-        c.sampler = type.rfind("sampler", 0) == 0;
-        const char last = type.empty() ? '\0' : type.back();
-        if (type.rfind("mat", 0) == 0 && last >= '2' && last <= '4') {
+        c.name = std::string(u.name);
+        if (u.counted && !ElementCount(u.count, c.elements)) {
+            log = "array size too large: " + c.name;
+            return false;
+        }
+        const std::string_view type = u.type;
+        c.sampler = type.substr(0, 7) == "sampler";
+        const char last = type.back();
+        if (type.substr(0, 3) == "mat" && last >= '2' && last <= '4') {
             c.rows = c.columns = last - '0';
-        } else if ((type.rfind("vec", 0) == 0 || type.rfind("ivec", 0) == 0 || type.rfind("bvec", 0) == 0) &&
+        } else if ((type.substr(0, 3) == "vec" || type.substr(0, 4) == "ivec" || type.substr(0, 4) == "bvec") &&
                    last >= '2' && last <= '4') {
             c.columns = last - '0';
         }
         c.location = int(out.size());
         out.push_back(c);
     }
+    return true;
 }
 
 // The rest of the line after "#error", or null when the text has none.
@@ -494,10 +593,14 @@ GpuShaderBuild CRecordingGpuDevice::BuildShader(const GpuShaderSource& source)
         build.failedStage = 1;
         return build;
     }
-    build.shader = m_nextId++;
     std::vector<GpuShaderConstant> constants;
-    Declarations(source.vertex, constants);
-    Declarations(source.fragment, constants);
+    for (int stage = 0; stage < 2; ++stage) {
+        if (!Declarations(stage == 0 ? source.vertex : source.fragment, constants, build.log)) {
+            build.failedStage = stage;
+            return build;
+        }
+    }
+    build.shader = m_nextId++;
     m_shaders[build.shader] = std::move(constants);
     return build;
 }
