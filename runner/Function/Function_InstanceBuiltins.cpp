@@ -157,7 +157,7 @@ FUNCTION_BUILTIN(F_InstanceCopy)
     copy->m_id = id;
     // The copy's entry in the collision tree follows the copied box.
     copy->MarkBoundsDirty();
-    ReorderQueue.AddUnique(copy);
+    Queue_Reorder(copy);
     if (Arg_GetBool(args, 0)) {
         Event_PerformSelf(copy, copy, 14, 0);
         Event_PerformSelf(copy, copy, 0, 0);

@@ -307,7 +307,7 @@ FUNCTION_BUILTIN(F_LayerDepth)
     for (CLayerItem* e = layer->first; e; e = e->next) {
         if (e->kind != LayerElement_Instance || !e->instance) continue;
         e->instance->m_depth = float(depth);
-        ReorderQueue.AddUnique(e->instance);
+        Queue_Reorder(e->instance);
     }
 }
 

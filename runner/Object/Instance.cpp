@@ -197,7 +197,7 @@ void CInstance::ChangeObject(int32_t objectIndex)
         m_persistent = m_object->Persistent();
         if (!g_NewerFormat) m_depth = float(m_object->m_depth);
         SetSprite(m_object->m_spriteIndex);
-        if (!g_NewerFormat) ReorderQueue.AddUnique(this);
+        if (!g_NewerFormat) Queue_Reorder(this);
     }
     CreatePhysicsBody();
     MarkBoundsDirty();

@@ -160,6 +160,9 @@ public:
     // Bits 0-1: 1 the mouse is over the shape, 2 it is not; bits 2-3: how
     // that changed at the last evaluation.
     uint8_t m_mouseOver = 2;
+    // Listed in the depth re-sort queue (kept by Queue_Reorder and the
+    // queue's own functions, so that queueing is not a search).
+    uint8_t m_reorderQueued = 0;
     uint64_t m_createdStamp = 0;
     int32_t m_id = 0;
     int32_t m_objectIndex = 0;

@@ -8,7 +8,7 @@ class CObjectType;
 
 extern PointerList ActivationQueue;
 extern PointerList ObjectChangeQueue;
-// Never holds an instance twice.
+// Never holds an instance twice; changed only through the functions below.
 extern PointerList ReorderQueue;
 
 inline CInstance* Queue_At(const PointerList& queue, int32_t i)
@@ -23,6 +23,10 @@ void Run_ClearQueues();
 void Run_ApplyQueues();
 void Run_ProcessObjectChanges();
 void Run_ProcessDepthQueue();
+// Queues the instance for a depth re-sort, once.
+void Queue_Reorder(CInstance* instance);
+// Takes the instance out of the depth re-sort queue.
+void Queue_ForgetReorder(CInstance* instance);
 // Takes a deleted instance out of every queue.
 void Queues_RemoveInstance(CInstance* instance);
 // Queued object changes let go of a definition about to be deleted.

@@ -74,7 +74,7 @@ void CGameRoom::PurgeDestroyedInstances()
     for (CInstance* inst = activeInstances.head; inst;) {
         CInstance* next = inst->m_roomNext;
         if (inst->m_destroyed) {
-            ReorderQueue.RemoveAll(inst);
+            Queue_ForgetReorder(inst);
             DeleteInstance(inst);
         }
         inst = next;
@@ -117,7 +117,7 @@ void CGameRoom::CleanUpPersistentInstances()
 void CGameRoom::DestroyActiveInstances()
 {
     while (CInstance* inst = activeInstances.head) {
-        ReorderQueue.RemoveAll(inst);
+        Queue_ForgetReorder(inst);
         ObjectChangeQueue.RemoveAll(inst);
         ActivationQueue.RemoveAll(inst);
         Dispose(this, inst);

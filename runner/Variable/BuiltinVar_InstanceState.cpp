@@ -46,7 +46,7 @@ BUILTIN_VAR_SETTER(SV_Depth)
     if (depth == inst->m_depth) return true;
     inst->m_depth = depth;
     Layer_UpdateInstanceDepth(Run_Room, inst);
-    ReorderQueue.AddUnique(inst);
+    Queue_Reorder(inst);
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "Object/ObjectFixture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Code/Code_Variable.h"
 #include "Code/GC.h"
 #include "Code/ScriptObjectMode.h"
@@ -102,6 +105,70 @@ TEST_F(Instances, EqualDepthsKeepCreationOrderAndDepthChangesWaitForTheQueue)
     // Moved behind the others of their depth, in queue order.
     EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{b->m_id, d->m_id, c->m_id, a->m_id}));
     EXPECT_EQ(ReorderQueue.count, 0);
+}
+
+// Many depth changes in one step (every instance sorting by its y, say) are
+// re-sorted together; the order must be the one inserting each in queue
+// order gives: after every listed instance of a depth not above its own.
+TEST_F(Instances, ManyDepthChangesInAStepSortAsInsertingEachInTurn)
+{
+    LoadFamily();
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    std::vector<CInstance*> all;
+    for (int i = 0; i < 60; ++i) all.push_back(Make(2, float(next(6))));
+    struct Round {
+        const char* what;
+        int moved;     // instances given a new depth this step
+        bool withNaN;  // one of them gets a depth that is not a number
+    };
+    for (const Round& round : {Round{"a few, inserted one by one", 5, false}, Round{"most of them", 45, false},
+                               Round{"all of them", 60, false}, Round{"one depth not a number", 30, true},
+                               Round{"most again, after the odd depth", 50, false}}) {
+        SCOPED_TRACE(round.what);
+        // What inserting each in turn gives, from the list as it is.
+        std::vector<CInstance*> model;
+        for (CInstance* i = room->activeInstances.head; i; i = i->m_roomNext) model.push_back(i);
+        std::vector<CInstance*> queued;
+        for (int k = 0; k < round.moved; ++k) {
+            CInstance* inst = all[next(uint32_t(all.size()))];
+            inst->m_depth = round.withNaN && k == 7 ? std::nanf("") : float(next(6));
+            Queue_Reorder(inst);
+            if (k % 3 == 0) Queue_Reorder(inst);  // set twice in the step
+            if (std::find(queued.begin(), queued.end(), inst) == queued.end()) queued.push_back(inst);
+        }
+        EXPECT_EQ(ReorderQueue.count, int32_t(queued.size()));
+        for (CInstance* inst : queued) model.erase(std::find(model.begin(), model.end(), inst));
+        for (CInstance* inst : queued) {
+            size_t at = model.size();
+            while (at > 0 && model[at - 1]->m_sortDepth > inst->m_depth) --at;
+            model.insert(model.begin() + std::ptrdiff_t(at), inst);
+            inst->m_sortDepth = inst->m_depth;  // as the model's later inserts see it
+        }
+        std::vector<int32_t> expected;
+        for (CInstance* i : model) expected.push_back(i->m_id);
+
+        Run_ApplyQueues();
+        EXPECT_EQ(ActiveIds(), expected);
+        EXPECT_EQ(room->activeInstances.count, 60);
+        EXPECT_EQ(room->activeInstances.tail->m_id, expected.back());
+        EXPECT_EQ(ReorderQueue.count, 0);
+        // Walking back gives the same order, and each can be queued again.
+        std::vector<int32_t> back;
+        for (CInstance* i = room->activeInstances.tail; i; i = i->m_roomPrev) back.insert(back.begin(), i->m_id);
+        EXPECT_EQ(back, expected);
+        for (CInstance* inst : all) EXPECT_EQ(inst->m_reorderQueued, 0);
+        // The odd depth is given a number again before the next round.
+        for (CInstance* inst : all)
+            if (std::isnan(inst->m_depth)) {
+                inst->m_depth = 3;
+                Queue_Reorder(inst);
+                Run_ApplyQueues();
+            }
+    }
 }
 
 TEST_F(Instances, QueuesApplyActivationThenObjectChangesThenDepth)
