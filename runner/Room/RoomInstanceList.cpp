@@ -1,5 +1,7 @@
 #include "Room/RoomInstanceList.h"
 
+#include <cmath>
+
 #include "Object/Instance.h"
 
 namespace {
@@ -13,11 +15,45 @@ uint64_t NextStamp()
 
 } // namespace
 
+void RoomInstanceList::IndexDepths()
+{
+    m_lastOfDepth.clear();
+    m_depthsIndexed = false;
+    for (CInstance* i = head; i; i = i->m_roomNext) {
+        if (std::isnan(i->m_sortDepth) || (i->m_roomPrev && i->m_roomPrev->m_sortDepth > i->m_sortDepth)) {
+            m_lastOfDepth.clear();
+            m_depthsOutOfOrder = true;
+            return;
+        }
+        m_lastOfDepth[i->m_sortDepth] = i;
+    }
+    m_depthsIndexed = true;
+}
+
 void RoomInstanceList::InsertByDepth(CInstance* inst)
 {
     if (inst->m_roomList) inst->m_roomList->Unlink(inst);
+    const float depth = inst->m_depth;
+    if (!m_depthsIndexed && !m_depthsOutOfOrder) IndexDepths();
     CInstance* after = tail;
-    while (after && after->m_sortDepth > inst->m_depth) after = after->m_roomPrev;
+    if (m_depthsIndexed && !std::isnan(depth)) {
+        // After the last member of the greatest depth not above this one.
+        if (!tail || tail->m_sortDepth > depth) {
+            auto above = m_lastOfDepth.upper_bound(depth);
+            after = above == m_lastOfDepth.begin() ? nullptr : std::prev(above)->second;
+        }
+        m_lastOfDepth[depth] = inst;
+    } else {
+        // A list out of depth order is walked as it lies. A depth that is
+        // not a number stops the walk at once, and leaves the list out of
+        // order from then on.
+        while (after && after->m_sortDepth > depth) after = after->m_roomPrev;
+        if (std::isnan(depth)) {
+            m_depthsIndexed = false;
+            m_depthsOutOfOrder = true;
+            m_lastOfDepth.clear();
+        }
+    }
     inst->m_roomPrev = after;
     inst->m_roomNext = after ? after->m_roomNext : head;
     if (inst->m_roomNext) inst->m_roomNext->m_roomPrev = inst;
@@ -33,6 +69,10 @@ void RoomInstanceList::InsertByDepth(CInstance* inst)
 void RoomInstanceList::Append(CInstance* inst)
 {
     if (inst->m_roomList) inst->m_roomList->Unlink(inst);
+    // The list need not stay in depth order.
+    m_depthsIndexed = false;
+    m_depthsOutOfOrder = false;
+    m_lastOfDepth.clear();
     inst->m_roomNext = nullptr;
     inst->m_roomPrev = tail;
     if (tail) tail->m_roomNext = inst;
@@ -51,6 +91,16 @@ bool RoomInstanceList::Contains(const CInstance* inst) const
 void RoomInstanceList::Unlink(CInstance* inst)
 {
     if (!Contains(inst)) return;
+    if (m_depthsIndexed) {
+        auto last = m_lastOfDepth.find(inst->m_sortDepth);
+        if (last != m_lastOfDepth.end() && last->second == inst) {
+            CInstance* before = inst->m_roomPrev;
+            if (before && before->m_sortDepth == inst->m_sortDepth) last->second = before;
+            else m_lastOfDepth.erase(last);
+        }
+    }
+    // Without it the list may be in order again.
+    if (std::isnan(inst->m_sortDepth)) m_depthsOutOfOrder = false;
     if (inst->m_roomPrev) inst->m_roomPrev->m_roomNext = inst->m_roomNext;
     else head = inst->m_roomNext;
     if (inst->m_roomNext) inst->m_roomNext->m_roomPrev = inst->m_roomPrev;

@@ -2,6 +2,7 @@
 // links. The active list is kept in ascending depth order.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class CInstance;
@@ -34,6 +35,20 @@ struct RoomInstanceList {
     const std::vector<CInstance*>& Members();
 
 private:
+    // Rebuilds the index of depths from the list when the list is in depth
+    // order with every depth a number; else leaves it unused.
+    void IndexDepths();
+
     std::vector<CInstance*> m_members;
     uint64_t m_membersStamp = 0;
+    // While m_depthsIndexed: the last member of each sort depth in the
+    // list, so that an insertion finds its place without walking the list
+    // (a room of many instances at a few depths would otherwise cost the
+    // square of its size to build).
+    std::map<float, CInstance*> m_lastOfDepth;
+    bool m_depthsIndexed = false;
+    // The list was found out of depth order (a member's depth is not a
+    // number): insertions walk it until such a member leaves or one is
+    // appended.
+    bool m_depthsOutOfOrder = false;
 };

@@ -120,6 +120,13 @@ TEST_F(Instances, ManyDepthChangesInAStepSortAsInsertingEachInTurn)
     };
     std::vector<CInstance*> all;
     for (int i = 0; i < 60; ++i) all.push_back(Make(2, float(next(6))));
+    // Made at mixed depths: in depth order, each depth in the order made.
+    std::vector<CInstance*> made = all;
+    std::stable_sort(made.begin(), made.end(),
+                     [](const CInstance* a, const CInstance* b) { return a->m_depth < b->m_depth; });
+    std::vector<int32_t> madeIds;
+    for (CInstance* i : made) madeIds.push_back(i->m_id);
+    EXPECT_EQ(ActiveIds(), madeIds);
     struct Round {
         const char* what;
         int moved;     // instances given a new depth this step
