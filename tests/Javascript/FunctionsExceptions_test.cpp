@@ -9,6 +9,26 @@ namespace FunctionsExceptions_test {
 
 using namespace objgame;
 
+namespace {
+
+// scr_inner returns b of the code that made it (scope -12); scr_maker(n)
+// sets b = 40 + n and returns a function over scr_inner.
+void AddClosureMaker(Game& g)
+{
+    {
+        Code inner = g.Script("scr_inner", 0);
+        inner.e.Ref(0xC0, vmasm::V, 0, -12, "b", kNoIndex | kScopeInWord);
+        inner.Ret();
+    }
+    Code maker = g.Script("scr_maker", 1);
+    maker.Num(40).e.Arg(0);
+    maker.e.Add();
+    maker.Set("b");
+    maker.ScriptRef(g.ScriptId("scr_inner")).Ret();
+}
+
+} // namespace
+
 TEST(ObjectFunctions, ThisArgumentsAndClosuresOfScriptFunctions)
 {
     Game g;
@@ -17,20 +37,7 @@ TEST(ObjectFunctions, ThisArgumentsAndClosuresOfScriptFunctions)
     g.Script("scr_getx", 0).Call("@@This@@", 0).Prop("x").Ret();
     // scr_count: return arguments.length (its arguments object is local a)
     g.Script("scr_count", 0, 1).Get("a").Prop("length").Ret();
-    // scr_inner: return b of the code that made it (scope -12)
-    {
-        Code inner = g.Script("scr_inner", 0);
-        inner.e.Ref(0xC0, vmasm::V, 0, -12, "b", kNoIndex | kScopeInWord);
-        inner.Ret();
-    }
-    // scr_maker: b = 40 + argument0; return a function over scr_inner
-    {
-        Code maker = g.Script("scr_maker", 1);
-        maker.Num(40).e.Arg(0);
-        maker.e.Add();
-        maker.Set("b");
-        maker.ScriptRef(g.ScriptId("scr_inner")).Ret();
-    }
+    AddClosureMaker(g);
     Code m = g.Main();
     // o = { x: 7 }; o.f = function scr_getx; o.f()
     m.Num(7).Str("x").Call("@@NewObject@@", 2).Set("a");
@@ -71,20 +78,7 @@ TEST(ObjectFunctions, RepeatedFunctionCallsGetFreshLocalsAndKeptScopesStay)
         add.e.Add();
         add.Set("a").Get("a").Ret();
     }
-    // scr_inner: return b of the code that made it
-    {
-        Code inner = g.Script("scr_inner", 0);
-        inner.e.Ref(0xC0, vmasm::V, 0, -12, "b", kNoIndex | kScopeInWord);
-        inner.Ret();
-    }
-    // scr_maker(n): b = 40 + n; return a function over scr_inner
-    {
-        Code maker = g.Script("scr_maker", 1);
-        maker.Num(40).e.Arg(0);
-        maker.e.Add();
-        maker.Set("b");
-        maker.ScriptRef(g.ScriptId("scr_inner")).Ret();
-    }
+    AddClosureMaker(g);
     Code m = g.Main();
     m.Num(1000).Set("b");
     m.ScriptRef(g.ScriptId("scr_addb")).Set("c");
