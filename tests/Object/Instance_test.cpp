@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "Code/Code_Variable.h"
 #include "Code/GC.h"
@@ -149,11 +150,13 @@ TEST_F(Instances, ManyDepthChangesInAStepSortAsInsertingEachInTurn)
         }
         EXPECT_EQ(ReorderQueue.count, int32_t(queued.size()));
         for (CInstance* inst : queued) model.erase(std::find(model.begin(), model.end(), inst));
+        std::map<CInstance*, float> sortDepth;
+        for (CInstance* inst : model) sortDepth[inst] = inst->m_sortDepth;
         for (CInstance* inst : queued) {
             size_t at = model.size();
-            while (at > 0 && model[at - 1]->m_sortDepth > inst->m_depth) --at;
+            while (at > 0 && sortDepth[model[at - 1]] > inst->m_depth) --at;
             model.insert(model.begin() + std::ptrdiff_t(at), inst);
-            inst->m_sortDepth = inst->m_depth;  // as the model's later inserts see it
+            sortDepth[inst] = inst->m_depth;  // as the model's later inserts see it
         }
         std::vector<int32_t> expected;
         for (CInstance* i : model) expected.push_back(i->m_id);
