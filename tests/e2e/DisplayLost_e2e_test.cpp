@@ -13,7 +13,7 @@ using namespace archive;
 
 TEST(DisplayLostGameRun, TheGameEndsWhenItsDisplayGoesAway)
 {
-    if (!WindowedRun_Available()) GTEST_SKIP() << "no xvfb-run";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
     CBuiltinCalls up;
     up.Text("up").Print();
     HeaderDesc h;
@@ -24,18 +24,23 @@ TEST(DisplayLostGameRun, TheGameEndsWhenItsDisplayGoesAway)
     const std::filesystem::path& dir = run.Dir();
     ASSERT_TRUE(up.Game(h).WriteFile((dir / "game.win").string()));
 
-    // Inside the virtual server: start the game, wait until it runs, end the
-    // server under it, then give the game ten seconds to end.
+    // The test starts the virtual server itself and has it choose a free
+    // display (-displayfd), so no other run can pick the same one, and ends
+    // it by name among this shell's own children: a process id kept in a
+    // variable may already name another process on a busy machine once its
+    // owner has ended and been reaped. The game runs under a time limit of
+    // its own; an exit status of 124 would mean it was still running.
+    const std::string wait = std::to_string(BrantleSeconds(60) * 10);
     const std::string script =
+        "Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>display.txt 2>xvfb.txt & "
+        "i=0; while [ ! -s display.txt ] && [ $i -lt " + wait + " ]; do sleep 0.1; i=$((i+1)); done; "
+        "DISPLAY=:$(cat display.txt) timeout -k 5 " + std::to_string(BrantleSeconds(120)) + " " + BrantleWindowedPrefix() +
         "'" + BrantleExe() + "' -noaudio -game game.win -output out.txt >stdout.txt 2>stderr.txt & p=$!; "
-        "i=0; while [ ! -s out.txt ] && [ $i -lt " + std::to_string(BrantleSeconds(30) * 10) + " ]; do sleep 0.1; i=$((i+1)); done; "
-        "pkill -f \"Xvfb $DISPLAY( |$)\"; "
-        "i=0; while kill -0 $p 2>/dev/null && [ $i -lt " + std::to_string(BrantleSeconds(10) * 10) + " ]; do sleep 0.1; i=$((i+1)); done; "
-        "if kill -0 $p 2>/dev/null; then echo still running > result.txt; kill -9 $p; "
-        "else wait $p; echo exit $? > result.txt; fi";
+        "i=0; while [ ! -s out.txt ] && [ $i -lt " + wait + " ]; do sleep 0.1; i=$((i+1)); done; "
+        "pkill -TERM -x -P $$ Xvfb; "
+        "wait $p; echo exit $? > result.txt";
     const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() + "' timeout -k 5 " +
-                            std::to_string(BrantleSeconds(60)) +
-                            " xvfb-run -a -s '-screen 0 640x480x24' " + BrantleWindowedPrefix() + "sh -c '" +
+                            std::to_string(BrantleSeconds(240)) + " sh -c '" +
                             [&] {
                                 std::string quoted;
                                 for (char ch : script) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
@@ -44,7 +49,8 @@ TEST(DisplayLostGameRun, TheGameEndsWhenItsDisplayGoesAway)
                             "' >/dev/null 2>&1";
     std::system(cmd.c_str());
     EXPECT_NE(run.Read("out.txt").find("up\n"), std::string::npos) << "the game did not start in its window";
-    EXPECT_EQ(run.Read("result.txt"), "exit 1\n") << run.Read("stderr.txt");
+    EXPECT_EQ(run.Read("result.txt"), "exit 1\n") << "(exit 124: the game was still running at its limit)\n"
+                                                  << run.Read("stderr.txt") << run.Read("xvfb.txt");
     EXPECT_NE(run.Read("stderr.txt").find("The connection to the display was lost; the game ends."),
               std::string::npos)
         << run.Read("stderr.txt");
