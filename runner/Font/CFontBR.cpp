@@ -64,8 +64,7 @@ void CFontBR::Clear()
     // The face reads the file data: it goes first.
     delete m_face;
     m_face = nullptr;
-    MemoryManager_Free(m_fileData);
-    m_fileData = nullptr;
+    m_file.reset();
     // The cache owns its texture, and its cells point at the glyphs.
     if (m_texture >= 0 && m_texture == m_cache.TextureId()) m_texture = -1;
     m_cache.Clear();

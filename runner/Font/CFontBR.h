@@ -4,9 +4,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "Font/FontFileBytes.h"
 #include "Font/FontGlyph.h"
 #include "Font/GlyphCache.h"
 
@@ -86,7 +88,9 @@ public:
     FontGlyph** m_glyphs = nullptr;
     float m_xscale = 1.0f, m_yscale = 1.0f;
     float m_inset = 0.0f;
-    uint8_t* m_fileData = nullptr;
+    // The file's bytes, which the face reads while it is open; fonts of the
+    // same file share them.
+    std::shared_ptr<const FontFileBytes> m_file;
     GlyphCacheCell** m_cells = nullptr;
 
 private:

@@ -9,7 +9,6 @@
 #include "Font/CFontBR.h"
 #include "Graphics/PlatformTexture.h"
 #include "Host/Host_FontFace.h"
-#include "IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -42,17 +41,13 @@ void CFontBR::InitFile(const char* name, int32_t size, bool bold, bool italic, i
 
 bool CFontBR::LoadFreeType(int32_t cacheSize)
 {
-    size_t length = 0;
-    void* data = nullptr;
-    if (LoadSave_SaveFileExists(m_name)) data = LoadSave_ReadSaveFile(m_name, &length);
-    else if (LoadSave_BundleFileExists(m_name)) data = LoadSave_ReadBundleFile(m_name, &length);
-    if (!data) {
+    m_file = FontFile_Read(m_name);
+    if (!m_file) {
         g_DebugConsole->Output("FreeType :: unable to find font file %s\n", m_name);
         return false;
     }
-    m_fileData = static_cast<uint8_t*>(data);
     int error = 0;
-    m_face = CHostFontFace::Open(m_fileData, length, &error);
+    m_face = CHostFontFace::Open(m_file->data, m_file->length, &error);
     if (!m_face) {
         g_DebugConsole->Output("FreeType :: error = %08x(%d) :: Unable to open font file %s\n", error, error, m_name);
         return false;

@@ -164,6 +164,50 @@ TEST_F(FontFileTest, TheSaveAreaIsReadBeforeTheBundle)
     }
 }
 
+// Fonts of one file read it once and share its bytes; a font deleted leaves
+// the others drawing, and a file changed, or shadowed by the save area,
+// after an add is read afresh by the next add.
+TEST_F(FontFileTest, FontsOfOneFileShareItsBytesWhileTheFileIsUnchanged)
+{
+    constexpr const char* kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    ASSERT_TRUE(fs::exists(kMono)) << "fonts-dejavu-core is missing";
+    auto monospaced = [](int32_t index) {
+        Text_SetFont(index);
+        const int32_t narrow = Text_GetWidth("iiii", -1, -1), wide = Text_GetWidth("WWWW", -1, -1);
+        EXPECT_GT(narrow, 0) << "font " << index;
+        return narrow == wide;
+    };
+    fs::copy_file(kDejaVu, game / "shared.ttf");
+    const int32_t small = Font_AddFile("shared.ttf", 12, false, false, 32, 127);
+    const int32_t large = Font_AddFile("shared.ttf", 24, false, false, 32, 127);
+    ASSERT_TRUE(Font_Get(small)->m_file && Font_Get(large)->m_file);
+    EXPECT_EQ(Font_Get(small)->m_file, Font_Get(large)->m_file);
+    EXPECT_FALSE(monospaced(small));
+
+    // The large font still reads the bytes once the small one is gone.
+    ASSERT_TRUE(Font_Delete(small));
+    CFontBR* kept = Font_Get(large);
+    EXPECT_FALSE(monospaced(large));
+    const uint16_t text[] = {'g', 'l', 'y', 'p', 'h', 0x3A9, 0};
+    EXPECT_GT(kept->GetStringWidth(text), 0);
+    EXPECT_TRUE(CellAlphas(kept, 0x3A9).count(255)) << "the glyph is rendered into its cell";
+
+    // Replaced in place (same folder, same name): the next add reads the new file.
+    fs::copy_file(kMono, game / "shared.ttf", fs::copy_options::overwrite_existing);
+    const int32_t replaced = Font_AddFile("shared.ttf", 12, false, false, 32, 127);
+    EXPECT_NE(Font_Get(replaced)->m_file, Font_Get(large)->m_file);
+    EXPECT_TRUE(monospaced(replaced));
+    EXPECT_FALSE(monospaced(large)) << "a font keeps the file it was made from";
+
+    // The same name in the save area comes before the bundle's file.
+    fs::copy_file(kDejaVu, game / "shadowed.ttf");
+    const int32_t bundle = Font_AddFile("shadowed.ttf", 12, false, false, 32, 127);
+    fs::copy_file(kMono, save / "shadowed.ttf");
+    const int32_t saved = Font_AddFile("shadowed.ttf", 12, false, false, 32, 127);
+    EXPECT_FALSE(monospaced(bundle));
+    EXPECT_TRUE(monospaced(saved));
+}
+
 TEST_F(FontFileTest, ACacheWithoutCellsDrawsNothingButStillMeasures)
 {
     fs::copy_file(kDejaVu, game / "DejaVuSans.ttf");

@@ -1,0 +1,61 @@
+#include "Font/FontFileBytes.h"
+
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "Host/Host_FileStamp.h"
+#include "IO/LoadSave.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+struct SharedFontFile {
+    HostFileStamp stamp;
+    std::weak_ptr<const FontFileBytes> bytes;
+};
+
+std::mutex s_fontFilesLock;
+std::map<std::string, SharedFontFile>& FontFiles()
+{
+    static auto* files = new std::map<std::string, SharedFontFile>;
+    return *files;
+}
+
+} // namespace
+
+FontFileBytes::~FontFileBytes()
+{
+    MemoryManager_Free(data);
+}
+
+std::shared_ptr<const FontFileBytes> FontFile_Read(const char* name)
+{
+    std::string path;
+    if (LoadSave_SaveFileExists(name)) path = LoadSave_MapWritePath(name);
+    else if (LoadSave_BundleFileExists(name)) path = LoadSave_MapReadPath(name);
+    if (path.empty()) return nullptr;
+
+    // The stamp is taken before the read: a file that changes while it is
+    // read has a newer stamp by the next look-up, which then reads it again.
+    HostFileStamp stamp;
+    const bool stamped = Host_FileStampOf(path, &stamp);
+    std::lock_guard<std::mutex> hold(s_fontFilesLock);
+    auto& files = FontFiles();
+    if (stamped) {
+        const auto it = files.find(path);
+        if (it != files.end() && it->second.stamp == stamp)
+            if (auto kept = it->second.bytes.lock()) return kept;
+    }
+    auto bytes = std::make_shared<FontFileBytes>();
+    bytes->data = static_cast<uint8_t*>(LoadSave_ReadWholeFile(path, &bytes->length));
+    if (!bytes->data) return nullptr;
+    // Forget files no font holds any more, so the table stays as small as
+    // the set of files in use.
+    for (auto it = files.begin(); it != files.end();)
+        it = it->second.bytes.expired() ? files.erase(it) : std::next(it);
+    if (stamped) files[path] = {stamp, bytes};
+    else files.erase(path);
+    return bytes;
+}
