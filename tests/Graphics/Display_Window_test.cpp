@@ -19,6 +19,7 @@
 #include "Host/Host_Events.h"
 #include "Host/Host_Process.h"
 #include "Host/Host_Video.h"
+#include "e2e/VirtualDisplay.h"
 
 namespace Display_Window_test {
 
@@ -97,7 +98,7 @@ TEST_F(WindowedDevice, ThePointerMovesOnlyWhileTheWindowHasTheFocus)
 TEST(WindowedDeviceUnderVirtualDisplay, RunsTheWindowTests)
 {
     if (Host_HasDisplay()) GTEST_SKIP() << "a display exists; the window tests ran directly";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    if (!VirtualDisplay_Available()) GTEST_SKIP() << "no Xvfb";
     const std::string exe = Host_ExecutablePath();
     ASSERT_FALSE(exe.empty());
     ASSERT_EQ(exe.find('\''), std::string::npos);
@@ -108,9 +109,9 @@ TEST(WindowedDeviceUnderVirtualDisplay, RunsTheWindowTests)
     // libdbus, which SDL's video brings up, keeps a buffer that leak checkers
     // of sanitised builds report; it is not ours to free.
     std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-    const std::string command = "LSAN_OPTIONS='suppressions=" + suppressions +
-                                "' xvfb-run -a -s '-screen 0 640x480x24' '" + exe +
-                                "' --gtest_filter='WindowedDevice.*' >'" + log + "' 2>&1";
+    const std::string command = "LSAN_OPTIONS='suppressions=" + suppressions + "' " +
+                                OnVirtualDisplay("640x480x24", "'" + exe + "' --gtest_filter='WindowedDevice.*'") + " >'" + log +
+                                "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(log);
     std::stringstream text;

@@ -27,6 +27,7 @@
 #include "Host/Host_Video.h"
 #include "IO/FileAreaFixture.h"
 #include "Platform/MemoryManager.h"
+#include "e2e/VirtualDisplay.h"
 
 namespace Surface_ReadBack_test {
 
@@ -298,7 +299,7 @@ TEST_F(SurfaceWindowed, RowZeroIsTheTopRowEverywhere)
 TEST(SurfaceWindowedUnderVirtualDisplay, RunsTheWindowTest)
 {
     if (Host_HasDisplay()) GTEST_SKIP() << "a display exists; the window test ran directly";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    if (!VirtualDisplay_Available()) GTEST_SKIP() << "no Xvfb";
     const std::string exe = Host_ExecutablePath();
     ASSERT_FALSE(exe.empty());
     const std::string log = ::testing::TempDir() + "surface_windowed.txt";
@@ -306,8 +307,9 @@ TEST(SurfaceWindowedUnderVirtualDisplay, RunsTheWindowTest)
     ASSERT_EQ(exe.find('\''), std::string::npos);
     ASSERT_EQ(log.find('\''), std::string::npos);
     std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-    const std::string command = "LSAN_OPTIONS='suppressions=" + suppressions + "' xvfb-run -a -s '-screen 0 640x480x24' '" +
-                                exe + "' --gtest_filter='SurfaceWindowed.*' >'" + log + "' 2>&1";
+    const std::string command = "LSAN_OPTIONS='suppressions=" + suppressions + "' " +
+                                OnVirtualDisplay("640x480x24", "'" + exe + "' --gtest_filter='SurfaceWindowed.*'") + " >'" + log +
+                                "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(log);
     std::stringstream text;

@@ -9,6 +9,7 @@
 #include "Host/Host_Events.h"
 #include "Host/Host_Process.h"
 #include "Host/Host_Video.h"
+#include "e2e/VirtualDisplay.h"
 
 namespace Host_VideoSdl_test {
 
@@ -62,7 +63,7 @@ TEST(HostVideoSdl, WindowClearsAndReadsBack)
 TEST(HostVideoSdl, SmokeUnderVirtualDisplay)
 {
     if (Host_HasDisplay()) GTEST_SKIP() << "a display exists; the window test ran directly";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    if (!VirtualDisplay_Available()) GTEST_SKIP() << "no Xvfb";
     const std::string exe = Host_ExecutablePath();
     ASSERT_FALSE(exe.empty());
     ASSERT_EQ(exe.find('\''), std::string::npos);
@@ -73,10 +74,9 @@ TEST(HostVideoSdl, SmokeUnderVirtualDisplay)
     const std::string suppressions = ::testing::TempDir() + "host_video_sdl_lsan.txt";
     ASSERT_EQ(suppressions.find('\''), std::string::npos);
     std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-    const std::string command = "LSAN_OPTIONS='suppressions=" + suppressions +
-                                "' xvfb-run -a -s '-screen 0 640x480x24' '" + exe +
-                                "' --gtest_filter=HostVideoSdl.WindowClearsAndReadsBack >'" +
-                                log + "' 2>&1";
+    const std::string command = "LSAN_OPTIONS='suppressions=" + suppressions + "' " +
+                                OnVirtualDisplay("640x480x24", "'" + exe + "' --gtest_filter=HostVideoSdl.WindowClearsAndReadsBack") + " >'" + log +
+                                "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(log);
     std::stringstream text;

@@ -255,7 +255,7 @@ TEST(ObjectFunctions, ACalledFunctionObjectGetsItsArgumentsObject)
 // "dispose" method and keeps another on the global object, then ends.
 TEST(ObjectFunctions, AScriptDisposeMethodRunsOnceWhenItsObjectIsCollected)
 {
-    if (!WindowedRun_Available()) GTEST_SKIP() << "no xvfb-run";
+    if (!WindowedRun_Available()) GTEST_SKIP() << "no Xvfb";
     Game g;
     g.properties = {"tag", "dispose", "kept"};
     {

@@ -91,7 +91,7 @@ CArchiveWriter ActionGame()
 
 TEST(ActionsWindowedRun, ActionGameRunsToItsOwnEnd)
 {
-    if (!WindowedRun_Available()) GTEST_SKIP() << "no xvfb-run";
+    if (!WindowedRun_Available()) GTEST_SKIP() << "no Xvfb";
     CGameRun run;
     const CGameRun::Result r = WindowedRun(run, ActionGame(), 60, 640, 480);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;

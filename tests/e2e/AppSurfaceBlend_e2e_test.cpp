@@ -130,7 +130,7 @@ TEST(AppSurfaceBlendGameRun, LaterFramesBlendAsTheFirstDoes)
 
 TEST(AppSurfaceBlendGameRun, LaterFramesBlendInAWindow)
 {
-    if (!WindowedRun_Available()) GTEST_SKIP() << "no xvfb-run";
+    if (!WindowedRun_Available()) GTEST_SKIP() << "no Xvfb";
     CGameRun run;
     ExpectBlendedInTheLastFrame(WindowedRun(run, BlendGame(1), 60, 640, 480));
 }

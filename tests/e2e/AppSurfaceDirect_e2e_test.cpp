@@ -131,7 +131,7 @@ CGameRun::Result Windowed(CGameRun& g, const CArchiveWriter& game)
 TEST(AppSurfaceDirectGameRun, TheRoomLooksTheSameDrawnIntoTheFrameOrTheSurface)
 {
     ExpectSameFrames(Headless, Extra::None);
-    if (!WindowedRun_Available()) GTEST_SKIP() << "no xvfb-run";
+    if (!WindowedRun_Available()) GTEST_SKIP() << "no Xvfb";
     ExpectSameFrames(Windowed, Extra::None);
 }
 

@@ -190,7 +190,7 @@ TEST(AppSurfacePresentGameRun, ASurfaceOfTheFramesSizeReachesItPixelForPixel)
 {
     CGameRun run;
     ExpectStillSpriteInPlace(run.Run(StillSpriteGame(), 30));
-    if (!WindowedRun_Available()) GTEST_SKIP() << "no xvfb-run";
+    if (!WindowedRun_Available()) GTEST_SKIP() << "no Xvfb";
     CGameRun windowed;
     ExpectStillSpriteInPlace(WindowedRun(windowed, StillSpriteGame(), 60, 640, 480));
 }
@@ -199,7 +199,7 @@ TEST(AppSurfacePresentGameRun, ASurfaceCoveringTheFrameLeavesNothingOfEarlierFra
 {
     CGameRun run;
     ExpectCoveredInTheLastFrame(run.Run(CoveringGame(), 30));
-    if (!WindowedRun_Available()) GTEST_SKIP() << "no xvfb-run";
+    if (!WindowedRun_Available()) GTEST_SKIP() << "no Xvfb";
     CGameRun windowed;
     ExpectCoveredInTheLastFrame(WindowedRun(windowed, CoveringGame(), 60, 640, 480));
 }
@@ -212,7 +212,7 @@ TEST(AppSurfacePresentGameRun, TheLetterboxAndTheGuiHoldOffScreen)
 
 TEST(AppSurfacePresentGameRun, TheLetterboxAndTheGuiHoldInAWindow)
 {
-    if (!WindowedRun_Available()) GTEST_SKIP() << "no xvfb-run";
+    if (!WindowedRun_Available()) GTEST_SKIP() << "no Xvfb";
     CGameRun run;
     ExpectLetterboxedInTheLastFrame(WindowedRun(run, LetterboxGame(), 60, 640, 480));
 }

@@ -14,6 +14,7 @@
 
 #include "archive/ArchiveWriter.h"
 #include "e2e/BrantleExe.h"
+#include "e2e/VirtualDisplay.h"
 
 class CGameRun {
 public:
@@ -46,29 +47,28 @@ public:
         return Launch(game, seconds, "", "-headless " + extraArgs);
     }
     // The same in a window on a virtual display of its own (the game must
-    // end itself); xvfb-run must be there.
+    // end itself); Xvfb must be there.
     Result RunWindowed(const archive::CArchiveWriter& game, int seconds, const std::string& extraArgs = "")
     {
         // libdbus, which SDL's video brings up, keeps a buffer that the leak
         // checker of a sanitised runner reports; it is not ours to free.
         const std::filesystem::path suppressions = m_dir / "lsan.txt";
         std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-        return Launch(game, seconds,
-                      "env LSAN_OPTIONS='suppressions=" + suppressions.string() +
-                          "' xvfb-run -a -s '-screen 0 640x480x24' ",
-                      extraArgs);
+        return Launch(game, seconds, "env LSAN_OPTIONS='suppressions=" + suppressions.string() + "' ", extraArgs,
+                      true);
     }
 
 private:
     Result Launch(const archive::CArchiveWriter& game, int seconds, const std::string& launcher,
-                  const std::string& args)
+                  const std::string& args, bool windowed = false)
     {
         Result r;
         if (!game.WriteFile((m_dir / "game.win").string())) return r;
+        const std::string run = launcher + (windowed ? BrantleWindowedPrefix() : "") + "'" + BrantleExe() +
+                                "' -game game.win -output out.txt -debugoutput dbg.txt " + args + " >stdout.txt 2>stderr.txt";
         const std::string cmd = "cd '" + m_dir.string() + "' && XDG_DATA_HOME='" + (m_dir / "xdg").string() +
-                                "' timeout -k 5 " + std::to_string(BrantleSeconds(seconds)) + " " + launcher +
-                                (launcher.empty() ? "" : BrantleWindowedPrefix()) + "'" + BrantleExe() + "' -game game.win -output out.txt -debugoutput dbg.txt " + args +
-                                " >stdout.txt 2>stderr.txt";
+                                "' timeout -k 5 " + std::to_string(BrantleSeconds(seconds)) + " " +
+                                (windowed ? OnVirtualDisplay("640x480x24", run) : run);
         const int status = std::system(cmd.c_str());
         r.exitCode = status == -1 ? -1 : (status >> 8) & 0xFF;
         r.output = Read("out.txt");

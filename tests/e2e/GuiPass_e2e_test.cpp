@@ -89,7 +89,7 @@ TEST(GuiPassGameRun, AFixedGuiCoversTheScreenOverAPortSmallerThanIt)
 
 TEST(GuiPassGameRun, AFixedGuiCoversTheScreenOverAPortSmallerThanItInAWindow)
 {
-    if (!WindowedRun_Available()) GTEST_SKIP() << "no xvfb-run";
+    if (!WindowedRun_Available()) GTEST_SKIP() << "no Xvfb";
     CGameRun run;
     const Screen s{640, 360};
     ExpectBandOverTheRoom(WindowedRun(run, HalfPortGame(s), 60, s.width, s.height), s);

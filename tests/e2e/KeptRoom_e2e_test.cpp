@@ -132,7 +132,7 @@ TEST(KeptRoomE2E, SelfDeactivationInRoomEndThenVisitsRestartAndEndHeadless)
 
 TEST(KeptRoomE2E, SelfDeactivationInRoomEndThenVisitsRestartAndEndInAWindow)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    if (!VirtualDisplay_Available()) GTEST_SKIP() << "no Xvfb";
     CGameRun run;
     ExpectRanRight(run.RunWindowed(KeptRoomGame(), 60, "-noaudio"));
 }

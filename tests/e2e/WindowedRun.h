@@ -1,15 +1,16 @@
 // Runs a written game like CGameRun, but in a window on a virtual X server
-// of its own (xvfb-run picks a free server number, as other runs may hold
-// one). The game ends itself; the run is stopped after the given seconds.
+// of its own (see VirtualDisplay.h). The game ends itself; the run is
+// stopped after the given seconds.
 #pragma once
 #include <cstdlib>
 #include <string>
 
 #include "e2e/GameRun.h"
+#include "e2e/VirtualDisplay.h"
 
 inline bool WindowedRun_Available()
 {
-    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    return VirtualDisplay_Available();
 }
 
 inline CGameRun::Result WindowedRun(CGameRun& run, const archive::CArchiveWriter& game, int seconds,
@@ -20,9 +21,10 @@ inline CGameRun::Result WindowedRun(CGameRun& run, const archive::CArchiveWriter
     if (!game.WriteFile((dir / "game.win").string())) return r;
     const std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
     const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() +
-                            "' timeout -k 5 " + std::to_string(BrantleSeconds(seconds)) + " xvfb-run -a -s '-screen 0 " +
-                            screen + "' " + BrantleWindowedPrefix() + "'" + BrantleExe() +
-                            "' -noaudio -game game.win -output out.txt -debugoutput dbg.txt >stdout.txt 2>stderr.txt";
+                            "' timeout -k 5 " + std::to_string(BrantleSeconds(seconds)) + " " +
+                            OnVirtualDisplay(screen, BrantleWindowedPrefix() + "'" + BrantleExe() +
+                                                         "' -noaudio -game game.win -output out.txt -debugoutput dbg.txt"
+                                                         " >stdout.txt 2>stderr.txt");
     const int status = std::system(cmd.c_str());
     r.exitCode = status == -1 ? -1 : (status >> 8) & 0xFF;
     r.output = run.Read("out.txt");
