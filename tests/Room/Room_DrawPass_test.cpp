@@ -31,6 +31,9 @@
 #include "Graphics/VertexBatch.h"
 #include "Graphics_API/RecordingGpuDevice.h"
 #include "IO/Input_State.h"
+#include "Object/ObjectType.h"
+#include "Object/Object_Lists.h"
+#include "Object/Object_Table.h"
 #include "Option/Run_State.h"
 #include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Table.h"
@@ -362,6 +365,66 @@ TEST_F(RoomDrawPass, LaterWalksSkipWhatAnEarlierHandlerChanged)
     Frames(1);
     EXPECT_EQ(Count("begin"), 1);
     EXPECT_EQ(Count("draw"), 1);
+}
+
+// Whether an instance's object has a handler is asked afresh once a handler
+// has run: a handler that puts an object under a parent with handlers makes
+// the rest of the walk run them for that object's instances, even when an
+// earlier instance of the walk was found to have none. All at one depth, the
+// walks meet c2, b2, a1, b1, c1 (the last made first).
+TEST_F(RoomDrawPass, AHandlerThatChangesParentsChangesWhatTheRestOfTheWalkRuns)
+{
+    GameDesc g;
+    g.codes = {"begin", "draw"};
+    g.objects = {ObjectDesc{.name = "a", .events = {{8, 72, 0}, {8, 0, 1}}}, ObjectDesc{.name = "b", .parent = 0},
+                 ObjectDesc{.name = "c"}};
+    RoomDesc room{.name = "r"};
+    const int32_t c1 = 200001, b1 = 200002, a1 = 200003, b2 = 200004, c2 = 200005;
+    const int32_t made[5][2] = {{2, c1}, {1, b1}, {0, a1}, {1, b2}, {2, c2}};
+    std::vector<RoomInstanceDesc> instances;
+    for (const auto& m : made) instances.push_back({.x = 0, .y = 0, .object = m[0], .id = m[1]});
+    room.instances = instances;
+    g.rooms = {room};
+    g.roomOrder = {0};
+    Load(g);
+    Run_StartGame();
+    auto reparent = [](int32_t index, int32_t parent) {
+        CObjectType* o = ObjectType_Find(index);
+        o->m_parentIndex = parent;
+        o->m_parent = parent < 0 ? nullptr : ObjectType_Find(parent);
+        ObjectLists_Rebuild();
+    };
+    using Ran = std::vector<std::pair<std::string, int32_t>>;
+    auto ran = [] {
+        Ran r;
+        for (const Run& run : Log()) r.push_back({run.code, run.self});
+        Log().clear();
+        return r;
+    };
+    Frames(1);
+    EXPECT_EQ(ran(), (Ran{{"begin", b2}, {"begin", a1}, {"begin", b1}, {"draw", b2}, {"draw", a1}, {"draw", b1}}));
+
+    // a's Draw handler takes b from under a and puts c there.
+    bool once = true;
+    Hooks()[1] = [&](CInstance* self, CInstance*) {
+        if (!once || self->m_id != a1) return;
+        once = false;
+        reparent(1, -1);
+        reparent(2, 0);
+    };
+    Frames(1);
+    EXPECT_EQ(ran(), (Ran{{"begin", b2}, {"begin", a1}, {"begin", b1}, {"draw", b2}, {"draw", a1}, {"draw", c1}}));
+
+    // a's Draw Begin handler puts them back.
+    once = true;
+    Hooks()[0] = [&](CInstance* self, CInstance*) {
+        if (!once || self->m_id != a1) return;
+        once = false;
+        reparent(1, 0);
+        reparent(2, -1);
+    };
+    Frames(1);
+    EXPECT_EQ(ran(), (Ran{{"begin", c2}, {"begin", a1}, {"begin", b1}, {"draw", b2}, {"draw", a1}, {"draw", b1}}));
 }
 
 // A view with a target surface draws into the whole surface; a view
