@@ -61,19 +61,33 @@ struct InstanceCursor {
     CObjectEventCache& drawHandlers;
     uint64_t freedAt = g_InstancesFreed;
     size_t next = 0;
+    // Entries from here on hold only their instance: its id and depth are
+    // read when the walk comes to it, which reads what the walk began with
+    // while no handler has run; before a handler runs, every entry left is
+    // read. A walk without handlers so reads each instance once.
+    size_t read = 0;
     bool truncateFrame = false;
 
+    void ReadUpTo(size_t end)
+    {
+        for (; read < end; ++read) {
+            const CInstance* inst = entries[read].inst;
+            entries[read].id = inst->m_id;
+            entries[read].depth = double(inst->m_depth);
+        }
+    }
     CInstance* At(size_t i) const { return Instance_StillHeld(entries[i].inst, entries[i].id, freedAt); }
     bool Peek(double& depth)
     {
         while (next < entries.size()) {
-            // Read a few instances ahead, so that their lines are on the way
-            // while this one is drawn.
+            // Ask for a few instances ahead, so that their lines are on the
+            // way while this one is drawn.
             if (next + 8 < entries.size()) {
                 const CInstance* ahead = entries[next + 8].inst;
                 __builtin_prefetch(&ahead->m_visible);
                 __builtin_prefetch(&ahead->m_x);
             }
+            if (next >= read) ReadUpTo(next + 1);
             if (Drawable(At(next))) {
                 depth = entries[next].depth;
                 return true;
@@ -88,6 +102,7 @@ struct InstanceCursor {
         CInstance* inst = entries[next++].inst;
         if (!inst->m_object) return;
         if (drawHandlers.Has(inst->m_object)) {
+            ReadUpTo(entries.size());
             Sprite_SetDrawingInstance(inst);
             Event_PerformSelf(inst, inst, 8, 0);
             Sprite_SetDrawingInstance(nullptr);
@@ -197,10 +212,7 @@ void Legacy_DrawByDepth(const RoomDrawRect& rect)
     // deepest. Its kept array gives the instances' addresses in advance.
     const std::vector<CInstance*>& members = room->activeInstances.Members();
     entries.reserve(members.size());
-    for (size_t i = members.size(); i-- > 0;) {
-        CInstance* inst = members[i];
-        entries.push_back({inst, inst->m_id, double(inst->m_depth)});
-    }
+    for (size_t i = members.size(); i-- > 0;) entries.push_back({members[i], 0, 0});
     pass.drawHandlers.Begin(8, 0);
 
     InstanceCursor instances{entries, pass.drawHandlers};

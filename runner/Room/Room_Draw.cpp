@@ -259,16 +259,26 @@ bool Room_DrawEventPassClearing(const RoomDrawRect& rect, int type, int subtype,
     std::vector<Held>& held = pass.held;
     held.clear();
     // The kept array of the list, read backwards: the instances' addresses
-    // are known in advance, where following the links waits for each.
+    // are known in advance, where following the links waits for each. Ids
+    // are read as the walk comes to each instance, which reads what the walk
+    // began with while no handler has run; before the first handler runs,
+    // every id left is read.
     const std::vector<CInstance*>& members = list.Members();
     held.reserve(members.size());
-    for (size_t i = members.size(); i-- > 0;) held.push_back({members[i], members[i]->m_id});
+    for (size_t i = members.size(); i-- > 0;) held.push_back({members[i], 0});
     const uint64_t freedAt = g_InstancesFreed;
-    bool cleared = false, first = true;
-    for (const Held& h : held) {
+    bool cleared = false, first = true, idsRead = false;
+    for (size_t i = 0; i < held.size(); ++i) {
+        if (i + 8 < held.size()) __builtin_prefetch(&held[i + 8].inst->m_visible);
+        Held& h = held[i];
+        if (!idsRead) h.id = h.inst->m_id;
         CInstance* inst = Instance_StillHeld(h.inst, h.id, freedAt);
         if (!inst || inst->m_destroyed || inst->m_deactivated || !inst->m_visible) continue;
         if (!handlers.Has(inst->m_object)) continue;
+        if (!idsRead) {
+            for (size_t j = i + 1; j < held.size(); ++j) held[j].id = held[j].inst->m_id;
+            idsRead = true;
+        }
         if (first && beforeFirst) beforeFirst();
         first = false;
         if (clearFirst && !cleared) {
