@@ -370,11 +370,16 @@ TEST_F(RoomDrawPass, LaterWalksSkipWhatAnEarlierHandlerChanged)
 // Whether an instance's object has a handler is asked afresh once a handler
 // has run: a handler that puts an object under a parent with handlers makes
 // the rest of the walk run them for that object's instances, even when an
-// earlier instance of the walk was found to have none. All at one depth, the
-// walks meet c2, b2, a1, b1, c1 (the last made first).
-TEST_F(RoomDrawPass, AHandlerThatChangesParentsChangesWhatTheRestOfTheWalkRuns)
+// earlier instance of the walk was found to have none; one that takes an
+// object out ends them. Made in the order c1, b1, a1, b2, c2 at one depth, in
+// a room without layers (walked from the last made) and with one layer.
+class RoomDrawParents : public RoomDrawPass, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RoomDrawParents, AHandlerThatChangesParentsChangesWhatTheRestOfTheWalkRuns)
 {
+    const bool layered = GetParam();
     GameDesc g;
+    if (layered) g.majorVersion = 2;
     g.codes = {"begin", "draw"};
     g.objects = {ObjectDesc{.name = "a", .events = {{8, 72, 0}, {8, 0, 1}}}, ObjectDesc{.name = "b", .parent = 0},
                  ObjectDesc{.name = "c"}};
@@ -384,6 +389,12 @@ TEST_F(RoomDrawPass, AHandlerThatChangesParentsChangesWhatTheRestOfTheWalkRuns)
     std::vector<RoomInstanceDesc> instances;
     for (const auto& m : made) instances.push_back({.x = 0, .y = 0, .object = m[0], .id = m[1]});
     room.instances = instances;
+    if (layered) {
+        room.format = 2;
+        archive::RoomLayerDesc layer{.name = "Instances", .id = 1, .type = 2, .depth = 0};
+        for (const auto& m : made) layer.instances.push_back(m[1]);
+        room.layers = {layer};
+    }
     g.rooms = {room};
     g.roomOrder = {0};
     Load(g);
@@ -401,8 +412,28 @@ TEST_F(RoomDrawPass, AHandlerThatChangesParentsChangesWhatTheRestOfTheWalkRuns)
         Log().clear();
         return r;
     };
+    // The walk order, and what a walk runs: before a1 the handlers of a and
+    // of the objects under it at the start, after a1 those of the objects
+    // under it then.
+    const std::vector<int32_t> order =
+        layered ? std::vector<int32_t>{c1, b1, a1, b2, c2} : std::vector<int32_t>{c2, b2, a1, b1, c1};
+    auto walk = [&](const std::string& code, bool bBefore, bool cBefore, bool bAfter, bool cAfter) {
+        Ran r;
+        bool after = false;
+        for (int32_t id : order) {
+            const bool isB = id == b1 || id == b2, isC = id == c1 || id == c2;
+            if (id == a1 || (isB && (after ? bAfter : bBefore)) || (isC && (after ? cAfter : cBefore)))
+                r.push_back({code, id});
+            after = after || id == a1;
+        }
+        return r;
+    };
+    auto frame = [](Ran begin, const Ran& draw) {
+        begin.insert(begin.end(), draw.begin(), draw.end());
+        return begin;
+    };
     Frames(1);
-    EXPECT_EQ(ran(), (Ran{{"begin", b2}, {"begin", a1}, {"begin", b1}, {"draw", b2}, {"draw", a1}, {"draw", b1}}));
+    EXPECT_EQ(ran(), frame(walk("begin", true, false, true, false), walk("draw", true, false, true, false)));
 
     // a's Draw handler takes b from under a and puts c there.
     bool once = true;
@@ -413,7 +444,7 @@ TEST_F(RoomDrawPass, AHandlerThatChangesParentsChangesWhatTheRestOfTheWalkRuns)
         reparent(2, 0);
     };
     Frames(1);
-    EXPECT_EQ(ran(), (Ran{{"begin", b2}, {"begin", a1}, {"begin", b1}, {"draw", b2}, {"draw", a1}, {"draw", c1}}));
+    EXPECT_EQ(ran(), frame(walk("begin", true, false, true, false), walk("draw", true, false, false, true)));
 
     // a's Draw Begin handler puts them back.
     once = true;
@@ -424,8 +455,13 @@ TEST_F(RoomDrawPass, AHandlerThatChangesParentsChangesWhatTheRestOfTheWalkRuns)
         reparent(2, -1);
     };
     Frames(1);
-    EXPECT_EQ(ran(), (Ran{{"begin", c2}, {"begin", a1}, {"begin", b1}, {"draw", b2}, {"draw", a1}, {"draw", b1}}));
+    EXPECT_EQ(ran(), frame(walk("begin", false, true, true, false), walk("draw", true, false, true, false)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, RoomDrawParents, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Layered" : "WithoutLayers";
+                         });
 
 // A view with a target surface draws into the whole surface; a view
 // without one draws into its port scaled onto the application surface.
