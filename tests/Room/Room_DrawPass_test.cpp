@@ -463,6 +463,49 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoomDrawParents, ::testing::Values(false, true
                              return info.param ? "Layered" : "WithoutLayers";
                          });
 
+// A Draw Begin handler that walks the room's instances again (here six walks
+// deep, deeper than any other test goes, so the walks' buffers grow while
+// the outer walks hold theirs): every walk still meets every instance once,
+// and the outer walks go on where they were.
+TEST_F(RoomDrawPass, WalksInsideHandlersLeaveTheOuterWalksBuffersInPlace)
+{
+    GameDesc g;
+    g.majorVersion = 2;
+    g.codes = {"begin"};
+    g.objects = {ObjectDesc{.name = "a", .events = {{8, 72, 0}}}};
+    RoomDesc room{.name = "r", .format = 2};
+    archive::RoomLayerDesc layer{.name = "Instances", .id = 1, .type = 2, .depth = 0};
+    std::vector<RoomInstanceDesc> instances;
+    for (int32_t i = 0; i < 3; ++i) {
+        instances.push_back({.x = 0, .y = 0, .object = 0, .id = 200001 + i});
+        layer.instances.push_back(200001 + i);
+    }
+    room.instances = instances;
+    room.layers = {layer};
+    g.rooms = {room};
+    g.roomOrder = {0};
+    Load(g);
+    Run_StartGame();
+    int depth = 0;
+    std::vector<std::pair<int, int32_t>> ran;
+    Hooks()[0] = [&](CInstance* self, CInstance*) {
+        ran.push_back({depth, self->m_id});
+        if (self->m_id != 200001 || depth == 6) return;
+        ++depth;
+        Room_DrawEventPass(Room_GetDrawRect(), 8, 72);
+        --depth;
+    };
+    Frames(1);
+    // Depth first: each walk's first instance starts the next walk.
+    std::vector<std::pair<int, int32_t>> expected;
+    for (int d = 0; d <= 6; ++d) expected.push_back({d, 200001});
+    for (int d = 6; d >= 0; --d) {
+        expected.push_back({d, 200002});
+        expected.push_back({d, 200003});
+    }
+    EXPECT_EQ(ran, expected);
+}
+
 // A view with a target surface draws into the whole surface; a view
 // without one draws into its port scaled onto the application surface.
 TEST_F(RoomDrawPass, ViewsDrawIntoTheirSurfaceOrTheirScaledPort)
