@@ -54,7 +54,9 @@ std::vector<uint8_t> RoomImage(int n)
     for (int k = 0; k < 4; ++k) objects.push_back(ObjectDesc{.name = "obj" + std::to_string(k), .sprite = 0,
                                                                .depth = 150 - 100 * k});
     WriteObjects(w, objects);
-    RoomDesc room{.name = "bench", .caption = "", .width = 1280, .height = 960, .flags = 1};
+    // No views: the room is drawn whole, every instance through the default
+    // draw (with views switched on and none visible nothing would be drawn).
+    RoomDesc room{.name = "bench", .caption = "", .width = 1280, .height = 960, .flags = 0};
     std::vector<RoomInstanceDesc> instances;
     for (int i = 0; i < n; ++i)
         instances.push_back({.x = (i * 37) % 1280, .y = (i * 53) % 960, .object = i % 4, .id = 100001 + i});

@@ -1,6 +1,7 @@
 #include "Object/Instance.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 
 #include "Animation/SkeletonInstance.h"
@@ -22,6 +23,15 @@
 #include "Sprite/Sprite_Table.h"
 
 uint64_t g_InstanceLivenessStamp = 0;
+
+// The fields a room walk reads of every instance (flags, id, object, depth)
+// stay within one 64-byte line of an instance from the slab (64-byte aligned),
+// and what the default draw reads within the next.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(CInstance, m_bboxDirty) / 64 == (offsetof(CInstance, m_objectIndex) + 3) / 64);
+static_assert(offsetof(CInstance, m_createdStamp) / 64 == (offsetof(CInstance, m_y) + 3) / 64);
+#pragma GCC diagnostic pop
 
 namespace {
 

@@ -151,6 +151,11 @@ public:
     // Takes part in a dispatch pass that began at stamp.
     bool IsEligible(uint64_t stamp) const { return IsLive() && m_createdStamp <= stamp; }
 
+    // What every walk of a room reads of each instance comes first and
+    // together: the flags, id, object and depth fill the 32 bytes after the
+    // base (instances are 64-byte aligned, so they share one cache line),
+    // and what the default draw reads fills the next line. A walk over many
+    // instances then reads one or two lines of each.
     uint8_t m_bboxDirty = 0;
     uint8_t m_visible = 0, m_solid = 0, m_persistent = 0;
     CLivenessFlag m_destroyed;
@@ -163,19 +168,21 @@ public:
     // Listed in the depth re-sort queue (kept by Queue_Reorder and the
     // queue's own functions, so that queueing is not a search).
     uint8_t m_reorderQueued = 0;
-    uint64_t m_createdStamp = 0;
     int32_t m_id = 0;
-    int32_t m_objectIndex = 0;
     CObjectType* m_object = nullptr;
-    CPhysicsBody* m_physicsBody = nullptr;  // owned
-    CSkeletonInstance* m_skeleton = nullptr;  // owned; made by GetSkeleton
+    float m_depth = 0;
+    int32_t m_objectIndex = 0;
+    uint64_t m_createdStamp = 0;
     int32_t m_spriteIndex = -1;
     float m_imageIndex = 0, m_imageSpeed = 1, m_imageXScale = 1, m_imageYScale = 1, m_imageAngle = 0,
           m_imageAlpha = 1;
     uint32_t m_imageBlend = 0xFFFFFF;
+    float m_x = 0, m_y = 0;
+    CPhysicsBody* m_physicsBody = nullptr;  // owned
+    CSkeletonInstance* m_skeleton = nullptr;  // owned; made by GetSkeleton
     int32_t m_maskIndex = -1;
     uint8_t m_preciseCollisions = 0;
-    float m_x = 0, m_y = 0, m_xstart = 0, m_ystart = 0, m_xprevious = 0, m_yprevious = 0;
+    float m_xstart = 0, m_ystart = 0, m_xprevious = 0, m_yprevious = 0;
     float m_direction = 0, m_speed = 0, m_friction = 0, m_gravityDirection = 270, m_gravity = 0, m_hspeed = 0,
           m_vspeed = 0;
     int32_t m_bboxLeft = 0, m_bboxTop = 0, m_bboxRight = 0, m_bboxBottom = 0;
@@ -197,7 +204,6 @@ public:
     CInstance* m_roomNext = nullptr;
     CInstance* m_roomPrev = nullptr;
     RoomInstanceList* m_roomList = nullptr;  // the list the links belong to
-    float m_depth = 0;
     float m_sortDepth = 0;
     int32_t m_collisionStamp = -1;
     WithListNode m_withNode;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "Background/Background_Table.h"
@@ -27,7 +28,9 @@
 #include "Object/Event_Current.h"
 #include "Object/Event_Perform.h"
 #include "Object/Instance.h"
+#include "Object/ObjectEventCache.h"
 #include "Object/ObjectType.h"
+#include "Object/Object_Table.h"
 #include "Particle/Particle.h"
 #include "Room/GameRoom.h"
 #include "Room/Layer.h"
@@ -46,12 +49,14 @@ constexpr uint32_t kMirror = 1u << 28, kFlip = 1u << 29, kRotate = 1u << 30;
 // (a Draw event drawing the room again) get buffers of their own.
 struct WalkBuffers {
     std::vector<int32_t> layers, elements;
+    CObjectEventCache handlers;
 };
 int s_walkDepth = 0;
 
+// A deque: a nested walk adding its buffers leaves the outer walks' in place.
 WalkBuffers& BuffersForDepth()
 {
-    static std::vector<WalkBuffers> s_buffers;
+    static std::deque<WalkBuffers> s_buffers;
     if (s_buffers.size() <= size_t(s_walkDepth)) s_buffers.resize(size_t(s_walkDepth) + 1);
     return s_buffers[size_t(s_walkDepth)];
 }
@@ -464,23 +469,32 @@ bool Layer_DrawEventPass(const RoomDrawRect&, int type, int subtype, bool clearF
     buf.layers.clear();
     for (const CRoomLayer* l = room->lastLayer; l; l = l->prev) buf.layers.push_back(l->id);
     bool cleared = false, first = true;
+    CObjectEventCache& handlers = buf.handlers;
+    handlers.Begin(type, subtype);
+    // A game with no more objects than the room has instances: when none
+    // has a handler, the layers' instances need not be walked (a layer's
+    // scripts may change that, so it is asked again after each).
+    const bool askAll = Object_GetCount() <= room->activeInstances.count;
     for (size_t li = 0; li < buf.layers.size(); ++li) {
         const int32_t layerId = buf.layers[li];
         CRoomLayer* layer = Layer_FindById(room, layerId);
         if (!layer || !layer->visible) continue;
         const int32_t shader = layer->shader;
         SetLayerShader(layer);
-        Layer_RunScript(layerId, layer->beginScript, type, subtype);
+        if (layer->beginScript != -1) {
+            Layer_RunScript(layerId, layer->beginScript, type, subtype);
+            handlers.Forget();
+        }
         layer = Layer_FindById(room, layerId);
-        if (layer) CollectElements(layer, buf.elements);
+        if (layer && (!askAll || handlers.AnyObjectHas())) CollectElements(layer, buf.elements);
         else buf.elements.clear();
         for (size_t ei = 0; ei < buf.elements.size(); ++ei) {
             CLayerItem* e = ElementOn(room, layerId, buf.elements[ei]);
             if (!e || e->kind != LayerElement_Instance || !e->instance) continue;
             CInstance* inst = e->instance;
             if (inst->m_deactivated) break;
-            if (inst->m_destroyed || !inst->m_visible || !inst->m_object) continue;
-            if (!inst->m_object->FindEvent(type, subtype)) continue;
+            if (inst->m_destroyed || !inst->m_visible) continue;
+            if (!handlers.Has(inst->m_object)) continue;
             if (first && beforeFirst) beforeFirst();
             first = false;
             if (clearFirst && !cleared) {
@@ -488,9 +502,13 @@ bool Layer_DrawEventPass(const RoomDrawRect&, int type, int subtype, bool clearF
                 cleared = true;
             }
             Event_PerformSelf(inst, inst, type, subtype);
+            handlers.Forget();
         }
         layer = Layer_FindById(room, layerId);
-        if (layer) Layer_RunScript(layerId, layer->endScript, type, subtype);
+        if (layer && layer->endScript != -1) {
+            Layer_RunScript(layerId, layer->endScript, type, subtype);
+            handlers.Forget();
+        }
         ResetLayerShader(shader);
     }
     return cleared;

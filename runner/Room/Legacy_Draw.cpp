@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "Background/Background_Table.h"
@@ -11,6 +12,7 @@
 #include "Object/Event_Perform.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
+#include "Object/ObjectEventCache.h"
 #include "Object/ObjectType.h"
 #include "Particle/Particle.h"
 #include "Room/GameRoom.h"
@@ -26,6 +28,24 @@ bool Drawable(const CInstance* inst)
     return inst && !inst->m_destroyed && !inst->m_deactivated && inst->m_visible;
 }
 
+// The default drawing of an instance without a Draw handler: its sprite.
+void DrawSprite(CInstance* inst, bool truncateFrame)
+{
+    CSprite* sprite = Sprite_Get(inst->m_spriteIndex);
+    if (!sprite) return;
+    Sprite_SetDrawingInstance(inst);
+    const bool plain = inst->m_imageXScale == 1 && inst->m_imageYScale == 1 && inst->m_imageAngle == 0 &&
+                       inst->m_imageBlend == 0xFFFFFF && inst->m_imageAlpha == 1;
+    if (plain) {
+        const int32_t frame = truncateFrame ? int32_t(inst->m_imageIndex) : int32_t(std::floor(inst->m_imageIndex));
+        sprite->Draw(frame, inst->m_x, inst->m_y);
+    } else {
+        sprite->DrawExt(int32_t(inst->m_imageIndex), inst->m_x, inst->m_y, inst->m_imageXScale,
+                        inst->m_imageYScale, inst->m_imageAngle, inst->m_imageBlend, inst->m_imageAlpha);
+    }
+    Sprite_SetDrawingInstance(nullptr);
+}
+
 // The room's instances as they stood when the walk began: a Draw event may
 // create, destroy or deactivate instances or change depths, so the walk
 // follows its own list, never the live one. Nothing is freed before the
@@ -38,14 +58,36 @@ struct InstanceCursor {
         double depth;
     };
     std::vector<Entry>& entries;
+    CObjectEventCache& drawHandlers;
     uint64_t freedAt = g_InstancesFreed;
     size_t next = 0;
+    // Entries from here on hold only their instance: its id and depth are
+    // read when the walk comes to it, which reads what the walk began with
+    // while no handler has run; before a handler runs, every entry left is
+    // read. A walk without handlers so reads each instance once.
+    size_t read = 0;
     bool truncateFrame = false;
 
+    void ReadUpTo(size_t end)
+    {
+        for (; read < end; ++read) {
+            const CInstance* inst = entries[read].inst;
+            entries[read].id = inst->m_id;
+            entries[read].depth = double(inst->m_depth);
+        }
+    }
     CInstance* At(size_t i) const { return Instance_StillHeld(entries[i].inst, entries[i].id, freedAt); }
     bool Peek(double& depth)
     {
         while (next < entries.size()) {
+            // Ask for a few instances ahead, so that their lines are on the
+            // way while this one is drawn.
+            if (next + 8 < entries.size()) {
+                const CInstance* ahead = entries[next + 8].inst;
+                __builtin_prefetch(&ahead->m_visible);
+                __builtin_prefetch(&ahead->m_x);
+            }
+            if (next >= read) ReadUpTo(next + 1);
             if (Drawable(At(next))) {
                 depth = entries[next].depth;
                 return true;
@@ -57,8 +99,17 @@ struct InstanceCursor {
     // Peek found the instance drawable and nothing ran in between.
     void Draw()
     {
-        Legacy_DrawInstance(entries[next].inst, truncateFrame);
-        ++next;
+        CInstance* inst = entries[next++].inst;
+        if (!inst->m_object) return;
+        if (drawHandlers.Has(inst->m_object)) {
+            ReadUpTo(entries.size());
+            Sprite_SetDrawingInstance(inst);
+            Event_PerformSelf(inst, inst, 8, 0);
+            Sprite_SetDrawingInstance(nullptr);
+            drawHandlers.Forget();
+        } else {
+            DrawSprite(inst, truncateFrame);
+        }
     }
 };
 
@@ -117,22 +168,13 @@ struct NoParticles {
 void Legacy_DrawInstance(CInstance* inst, bool truncateFrame)
 {
     if (!Drawable(inst) || !inst->m_object) return;
-    Sprite_SetDrawingInstance(inst);
     if (inst->m_object->FindEvent(8, 0)) {
+        Sprite_SetDrawingInstance(inst);
         Event_PerformSelf(inst, inst, 8, 0);
-    } else if (CSprite* sprite = Sprite_Get(inst->m_spriteIndex)) {
-        const bool plain = inst->m_imageXScale == 1 && inst->m_imageYScale == 1 && inst->m_imageAngle == 0 &&
-                           inst->m_imageBlend == 0xFFFFFF && inst->m_imageAlpha == 1;
-        if (plain) {
-            const int32_t frame =
-                truncateFrame ? int32_t(inst->m_imageIndex) : int32_t(std::floor(inst->m_imageIndex));
-            sprite->Draw(frame, inst->m_x, inst->m_y);
-        } else {
-            sprite->DrawExt(int32_t(inst->m_imageIndex), inst->m_x, inst->m_y, inst->m_imageXScale,
-                            inst->m_imageYScale, inst->m_imageAngle, inst->m_imageBlend, inst->m_imageAlpha);
-        }
+        Sprite_SetDrawingInstance(nullptr);
+    } else {
+        DrawSprite(inst, truncateFrame);
     }
-    Sprite_SetDrawingInstance(nullptr);
 }
 
 void Legacy_DrawBackgrounds(const RoomDrawRect& rect, bool foregrounds)
@@ -155,17 +197,25 @@ void Legacy_DrawByDepth(const RoomDrawRect& rect)
     if (!room) return;
     // One snapshot buffer serves every view of every frame; a nested pass
     // (a Draw event that draws the room again) gets its own.
-    static std::vector<InstanceCursor::Entry> s_shared;
+    struct PassState {
+        std::vector<InstanceCursor::Entry> entries;
+        CObjectEventCache drawHandlers;
+    };
+    static PassState s_shared;
     static int s_depth = 0;
-    std::vector<InstanceCursor::Entry> nested;
-    std::vector<InstanceCursor::Entry>& entries = s_depth == 0 ? s_shared : nested;
+    std::optional<PassState> nested;
+    PassState& pass = s_depth == 0 ? s_shared : nested.emplace();
     ++s_depth;
+    std::vector<InstanceCursor::Entry>& entries = pass.entries;
     entries.clear();
-    // The active list runs from the shallowest; drawing starts at the deepest.
-    for (CInstance* inst = room->activeInstances.tail; inst; inst = inst->m_roomPrev)
-        entries.push_back({inst, inst->m_id, double(inst->m_depth)});
+    // The active list runs from the shallowest; drawing starts at the
+    // deepest. Its kept array gives the instances' addresses in advance.
+    const std::vector<CInstance*>& members = room->activeInstances.Members();
+    entries.reserve(members.size());
+    for (size_t i = members.size(); i-- > 0;) entries.push_back({members[i], 0, 0});
+    pass.drawHandlers.Begin(8, 0);
 
-    InstanceCursor instances{entries};
+    InstanceCursor instances{entries, pass.drawHandlers};
     ParticleDepths particles;
     if (room->tileCount > 0) {
         TileCursor tiles{room, rect};

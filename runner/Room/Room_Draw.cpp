@@ -1,5 +1,6 @@
 #include "Room/Room_Draw.h"
 
+#include <optional>
 #include <vector>
 
 #include "Archive/GameHeader.h"
@@ -25,6 +26,8 @@
 #include "Object/Event_Perform.h"
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
+#include "Object/ObjectEventCache.h"
+#include "Object/Object_Table.h"
 #include "Object/ObjectType.h"
 #include "Option/Run_State.h"
 #include "Room/Camera.h"
@@ -234,22 +237,48 @@ bool Room_DrawEventPassClearing(const RoomDrawRect& rect, int type, int subtype,
         CInstance* inst;
         int32_t id;
     };
-    static std::vector<Held> s_shared;
+    struct PassState {
+        std::vector<Held> held;
+        CObjectEventCache handlers;
+    };
+    static PassState s_shared;
     static int s_depth = 0;
-    std::vector<Held> nested;
-    std::vector<Held>& held = s_depth == 0 ? s_shared : nested;
+    std::optional<PassState> nested;
+    PassState& pass = s_depth == 0 ? s_shared : nested.emplace();
     struct DepthScope {
         DepthScope() { ++s_depth; }
         ~DepthScope() { --s_depth; }
     } scope;
+    CObjectEventCache& handlers = pass.handlers;
+    handlers.Begin(type, subtype);
+    // Most passes have no handler in any object: when the game has no more
+    // objects than the room has instances, looking at each object first
+    // costs less than the walk it may save.
+    RoomInstanceList& list = room->activeInstances;
+    if (Object_GetCount() <= list.count && !handlers.AnyObjectHas()) return false;
+    std::vector<Held>& held = pass.held;
     held.clear();
-    for (CInstance* inst = room->activeInstances.tail; inst; inst = inst->m_roomPrev) held.push_back({inst, inst->m_id});
+    // The kept array of the list, read backwards: the instances' addresses
+    // are known in advance, where following the links waits for each. Ids
+    // are read as the walk comes to each instance, which reads what the walk
+    // began with while no handler has run; before the first handler runs,
+    // every id left is read.
+    const std::vector<CInstance*>& members = list.Members();
+    held.reserve(members.size());
+    for (size_t i = members.size(); i-- > 0;) held.push_back({members[i], 0});
     const uint64_t freedAt = g_InstancesFreed;
-    bool cleared = false, first = true;
-    for (const Held& h : held) {
+    bool cleared = false, first = true, idsRead = false;
+    for (size_t i = 0; i < held.size(); ++i) {
+        if (i + 8 < held.size()) __builtin_prefetch(&held[i + 8].inst->m_visible);
+        Held& h = held[i];
+        if (!idsRead) h.id = h.inst->m_id;
         CInstance* inst = Instance_StillHeld(h.inst, h.id, freedAt);
-        if (!inst || inst->m_destroyed || inst->m_deactivated || !inst->m_visible || !inst->m_object) continue;
-        if (!inst->m_object->FindEvent(type, subtype)) continue;
+        if (!inst || inst->m_destroyed || inst->m_deactivated || !inst->m_visible) continue;
+        if (!handlers.Has(inst->m_object)) continue;
+        if (!idsRead) {
+            for (size_t j = i + 1; j < held.size(); ++j) held[j].id = held[j].inst->m_id;
+            idsRead = true;
+        }
         if (first && beforeFirst) beforeFirst();
         first = false;
         if (clearFirst && !cleared) {
@@ -257,6 +286,7 @@ bool Room_DrawEventPassClearing(const RoomDrawRect& rect, int type, int subtype,
             cleared = true;
         }
         Event_PerformSelf(inst, inst, type, subtype);
+        handlers.Forget();
     }
     return cleared;
 }

@@ -31,6 +31,9 @@
 #include "Graphics/VertexBatch.h"
 #include "Graphics_API/RecordingGpuDevice.h"
 #include "IO/Input_State.h"
+#include "Object/ObjectType.h"
+#include "Object/Object_Lists.h"
+#include "Object/Object_Table.h"
 #include "Option/Run_State.h"
 #include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Table.h"
@@ -362,6 +365,145 @@ TEST_F(RoomDrawPass, LaterWalksSkipWhatAnEarlierHandlerChanged)
     Frames(1);
     EXPECT_EQ(Count("begin"), 1);
     EXPECT_EQ(Count("draw"), 1);
+}
+
+// Whether an instance's object has a handler is asked afresh once a handler
+// has run: a handler that puts an object under a parent with handlers makes
+// the rest of the walk run them for that object's instances, even when an
+// earlier instance of the walk was found to have none; one that takes an
+// object out ends them. Made in the order c1, b1, a1, b2, c2 at one depth, in
+// a room without layers (walked from the last made) and with one layer.
+class RoomDrawParents : public RoomDrawPass, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RoomDrawParents, AHandlerThatChangesParentsChangesWhatTheRestOfTheWalkRuns)
+{
+    const bool layered = GetParam();
+    GameDesc g;
+    if (layered) g.majorVersion = 2;
+    g.codes = {"begin", "draw"};
+    g.objects = {ObjectDesc{.name = "a", .events = {{8, 72, 0}, {8, 0, 1}}}, ObjectDesc{.name = "b", .parent = 0},
+                 ObjectDesc{.name = "c"}};
+    RoomDesc room{.name = "r"};
+    const int32_t c1 = 200001, b1 = 200002, a1 = 200003, b2 = 200004, c2 = 200005;
+    const int32_t made[5][2] = {{2, c1}, {1, b1}, {0, a1}, {1, b2}, {2, c2}};
+    std::vector<RoomInstanceDesc> instances;
+    for (const auto& m : made) instances.push_back({.x = 0, .y = 0, .object = m[0], .id = m[1]});
+    room.instances = instances;
+    if (layered) {
+        room.format = 2;
+        archive::RoomLayerDesc layer{.name = "Instances", .id = 1, .type = 2, .depth = 0};
+        for (const auto& m : made) layer.instances.push_back(m[1]);
+        room.layers = {layer};
+    }
+    g.rooms = {room};
+    g.roomOrder = {0};
+    Load(g);
+    Run_StartGame();
+    auto reparent = [](int32_t index, int32_t parent) {
+        CObjectType* o = ObjectType_Find(index);
+        o->m_parentIndex = parent;
+        o->m_parent = parent < 0 ? nullptr : ObjectType_Find(parent);
+        ObjectLists_Rebuild();
+    };
+    using Ran = std::vector<std::pair<std::string, int32_t>>;
+    auto ran = [] {
+        Ran r;
+        for (const Run& run : Log()) r.push_back({run.code, run.self});
+        Log().clear();
+        return r;
+    };
+    // The walk order, and what a walk runs: before a1 the handlers of a and
+    // of the objects under it at the start, after a1 those of the objects
+    // under it then.
+    const std::vector<int32_t> order =
+        layered ? std::vector<int32_t>{c1, b1, a1, b2, c2} : std::vector<int32_t>{c2, b2, a1, b1, c1};
+    auto walk = [&](const std::string& code, bool bBefore, bool cBefore, bool bAfter, bool cAfter) {
+        Ran r;
+        bool after = false;
+        for (int32_t id : order) {
+            const bool isB = id == b1 || id == b2, isC = id == c1 || id == c2;
+            if (id == a1 || (isB && (after ? bAfter : bBefore)) || (isC && (after ? cAfter : cBefore)))
+                r.push_back({code, id});
+            after = after || id == a1;
+        }
+        return r;
+    };
+    auto frame = [](Ran begin, const Ran& draw) {
+        begin.insert(begin.end(), draw.begin(), draw.end());
+        return begin;
+    };
+    Frames(1);
+    EXPECT_EQ(ran(), frame(walk("begin", true, false, true, false), walk("draw", true, false, true, false)));
+
+    // a's Draw handler takes b from under a and puts c there.
+    bool once = true;
+    Hooks()[1] = [&](CInstance* self, CInstance*) {
+        if (!once || self->m_id != a1) return;
+        once = false;
+        reparent(1, -1);
+        reparent(2, 0);
+    };
+    Frames(1);
+    EXPECT_EQ(ran(), frame(walk("begin", true, false, true, false), walk("draw", true, false, false, true)));
+
+    // a's Draw Begin handler puts them back.
+    once = true;
+    Hooks()[0] = [&](CInstance* self, CInstance*) {
+        if (!once || self->m_id != a1) return;
+        once = false;
+        reparent(1, 0);
+        reparent(2, -1);
+    };
+    Frames(1);
+    EXPECT_EQ(ran(), frame(walk("begin", false, true, true, false), walk("draw", true, false, true, false)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RoomDrawParents, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Layered" : "WithoutLayers";
+                         });
+
+// A Draw Begin handler that walks the room's instances again (here six walks
+// deep, deeper than any other test goes, so the walks' buffers grow while
+// the outer walks hold theirs): every walk still meets every instance once,
+// and the outer walks go on where they were.
+TEST_F(RoomDrawPass, WalksInsideHandlersLeaveTheOuterWalksBuffersInPlace)
+{
+    GameDesc g;
+    g.majorVersion = 2;
+    g.codes = {"begin"};
+    g.objects = {ObjectDesc{.name = "a", .events = {{8, 72, 0}}}};
+    RoomDesc room{.name = "r", .format = 2};
+    archive::RoomLayerDesc layer{.name = "Instances", .id = 1, .type = 2, .depth = 0};
+    std::vector<RoomInstanceDesc> instances;
+    for (int32_t i = 0; i < 3; ++i) {
+        instances.push_back({.x = 0, .y = 0, .object = 0, .id = 200001 + i});
+        layer.instances.push_back(200001 + i);
+    }
+    room.instances = instances;
+    room.layers = {layer};
+    g.rooms = {room};
+    g.roomOrder = {0};
+    Load(g);
+    Run_StartGame();
+    int depth = 0;
+    std::vector<std::pair<int, int32_t>> ran;
+    Hooks()[0] = [&](CInstance* self, CInstance*) {
+        ran.push_back({depth, self->m_id});
+        if (self->m_id != 200001 || depth == 6) return;
+        ++depth;
+        Room_DrawEventPass(Room_GetDrawRect(), 8, 72);
+        --depth;
+    };
+    Frames(1);
+    // Depth first: each walk's first instance starts the next walk.
+    std::vector<std::pair<int, int32_t>> expected;
+    for (int d = 0; d <= 6; ++d) expected.push_back({d, 200001});
+    for (int d = 6; d >= 0; --d) {
+        expected.push_back({d, 200002});
+        expected.push_back({d, 200003});
+    }
+    EXPECT_EQ(ran, expected);
 }
 
 // A view with a target surface draws into the whole surface; a view
