@@ -222,9 +222,9 @@ VM_HANDLER(DoCall)
         RValue_Release(&self);
         RValue_Release(&wrapper);
         if (function->m_script) {
-            const int32_t depth = frame->callDepth;
+            const int32_t depth = VM_CallDepth(frame);
             sp = VM_CallScript(function->m_script, argc, sp, frame, nullptr, nullptr);
-            if (frame->callDepth > depth) EnterFunctionObject(frame, function, thisObject);
+            if (VM_CallDepth(frame) > depth) EnterFunctionObject(frame, function, thisObject);
             return sp;
         }
         if (function->m_native) {
@@ -406,7 +406,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
         if (!script) VM_Report(frame, "call to non-existent script\n");
         return PushResult(frame, DropArguments(frame, sp, argc), zero);
     }
-    if (frame->callDepth >= kMaxCallDepth) [[unlikely]] {
+    if (VM_CallDepth(frame) >= kMaxCallDepth) [[unlikely]] {
         FaultCallsTooDeep(frame);
         return sp;
     }
@@ -448,7 +448,6 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
         frame->locals = VM_CreateLocals(code->m_locals);
         frame->localsSupplied = 0;
     }
-    ++frame->callDepth;
     return VM_ProfileCall(frame, code, args);
 }
 
@@ -469,7 +468,6 @@ namespace {
 {
     frame->locals = VM_CreateLocals(slotCount);
     frame->localsSupplied = 0;
-    ++frame->callDepth;
     return VM_ProfileCall(frame, code, sp);
 }
 
@@ -615,7 +613,6 @@ template <bool kProven>
         return GiveLocals(frame, code, v.localsToMake, sp);
     frame->locals = nullptr;
     frame->localsSupplied = 1;
-    ++frame->callDepth;
     return VM_ProfileCall(frame, code, sp);
 }
 
@@ -687,7 +684,6 @@ namespace {
 {
     __builtin_memcpy(&frame->localsSupplied, &r.localsSupplied, VM_CALL_SAVED_BYTES);
     __builtin_memcpy(&frame->pc, &r.pc, 8);
-    --frame->callDepth;
     frame->ceiling = r.ceiling;
     // A return into the same script's code leaves the code fields alone.
     if (r.view != frame->view || !r.view) {
@@ -705,7 +701,7 @@ namespace {
 // unwinding from outside.
 [[gnu::always_inline]] inline uint8_t* ReturnFromCall(uint8_t* sp, VMFrame* frame)
 {
-    if (frame->callDepth <= 0 || frame->callCount <= 1) [[unlikely]]
+    if (frame->callCount <= 1) [[unlikely]]
         return sp;
     // Read in place: nothing below adds a call record.
     const VMCallRecord& r = frame->calls[--frame->callCount];
@@ -992,7 +988,7 @@ namespace {
 uint8_t* ReturnChecked(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
     const uint32_t type = (word >> 16) & 0xFF;
-    if (type == VMT_VAR && frame->callDepth > 0) {
+    if (type == VMT_VAR && VM_CallDepth(frame) > 0) {
         // The common return of a value from a script call.
         if (!VM_CheckEntries(frame, sp, VMT_VAR)) return sp;
         const RValue result = VM_LoadValue(sp);
@@ -1008,7 +1004,7 @@ uint8_t* ReturnChecked(uint32_t word, uint8_t* sp, VMFrame* frame)
     const uint32_t entryType = type == VMT_IMM ? VMT_VAR : type;
     const int32_t size = entryType <= VMT_STRING ? VM_EntrySize(entryType) : 0;
     if (size > 0 && !VM_CheckEntries(frame, sp, entryType)) return sp;
-    if (frame->callDepth == 0) {
+    if (VM_CallDepth(frame) == 0) {
         frame->resultType = size > 0 ? int32_t(entryType) : -1;
         frame->pc = frame->codeLength;
         return sp;
