@@ -254,4 +254,29 @@ TEST(FunctionValueCalls, ThrowsAndExitsLeaveMethodCallsCleanly)
     EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"11", "0", "9", "11", "0", "9"})) << r.output;
 }
 
+// A method that calls itself without end grows the call records past
+// their first size and stops the game at the depth bound with its message,
+// as script calls by id do.
+TEST(FunctionValueCalls, AMethodCallingItselfWithoutEndStopsAtTheDepthBound)
+{
+    Game g;
+    g.properties = {"fn"};
+    // scr_again: return this.fn()
+    {
+        Code c = g.Script("scr_again", 0);
+        c.Call("@@This@@", 0).Call("@@This@@", 0).Prop("fn").CallValue(0).Ret();
+    }
+    Code m = g.Main();
+    m.ScriptRef(g.ScriptId("scr_again")).Str("fn").Call("@@NewObject@@", 2).Set("a");
+    m.Str("started").PrintText();
+    m.Method("a", "fn", 0).PrintText();
+    m.Str("not reached").PrintText();
+    const auto r = RunGame(g);
+    const std::string all = r.output + r.debugOutput + r.stderrText;
+    EXPECT_NE(r.exitCode, 0) << all;
+    EXPECT_NE(all.find("Script calls nested too deeply (more than 100000 calls)"), std::string::npos) << all;
+    EXPECT_NE(all.find("started"), std::string::npos) << all;
+    EXPECT_EQ(all.find("not reached"), std::string::npos) << all;
+}
+
 } // namespace FunctionValueCalls_test
