@@ -157,6 +157,9 @@ int32_t ArgumentCount(uint32_t word)
     return int32_t(word & 0xFFFF);
 }
 
+uint8_t* CallValueChecked(int32_t argc, uint8_t* sp, VMFrame* frame);
+uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame);
+
 } // namespace
 
 VM_HANDLER(VM_CallBuiltin)
@@ -186,7 +189,42 @@ VM_HANDLER(DoCall)
         VM_Report(frame, "DoCall :: Execution Engine type error");
         return sp;
     }
-    // [callee] [this] [arguments]
+    return CallFunctionValue(argc, sp, frame);
+}
+
+namespace {
+
+// The arguments a call of the function must have: its "length" when that is
+// a count above zero (at most a million), else 0.
+int32_t DeclaredLength(CScriptRef* function)
+{
+    const RValue* v = function->FindProperty("length");
+    if (!v || RValue_Kind(v) != VALUE_REAL || !(v->val > 0)) return 0;
+    return v->val > 1e6 ? 1000000 : int32_t(v->val);
+}
+
+// Adds undefined values after the argc arguments lying at sp until there
+// are `count`: the arguments move down to make room, so they still end
+// where the call's entries end. Returns where they now start (sp, with a
+// fault, when the stack cannot grow).
+uint8_t* PadArguments(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t count)
+{
+    const int64_t extra = int64_t(count - argc) * 16;
+    uint8_t* grown = VM_Reserve(sp, frame, extra + VM_STACK_RESERVE);
+    if (!grown) return sp;
+    sp = grown;
+    uint8_t* const args = sp - extra;
+    std::memmove(args, sp, size_t(argc) * 16);
+    std::memmove(VM_TagAt(frame, args), VM_TagAt(frame, sp), size_t(argc) * 4);
+    RValue undefined;
+    RValue_SetUndefined(&undefined);
+    for (int32_t i = count; i > argc; --i) VM_PushValue(frame, args + 16 * int64_t(i), undefined);
+    return args;
+}
+
+// A call of a function value: [callee] [this] [arguments] on the stack.
+uint8_t* CallValueChecked(int32_t argc, uint8_t* sp, VMFrame* frame)
+{
     if (!VM_CheckEntries(frame, sp, VMT_VAR, VMT_VAR) || !ArgumentsAreValues(frame, sp + 32, argc)) return sp;
     RValue callee = VM_LoadValue(sp);
     RValue self = VM_LoadValue(sp + 16);
@@ -222,9 +260,18 @@ VM_HANDLER(DoCall)
         RValue_Release(&self);
         RValue_Release(&wrapper);
         if (function->m_script) {
-            const int32_t depth = frame->callDepth;
+            // Arguments the function names but the call does not give are
+            // undefined.
+            const int32_t length = DeclaredLength(function);
+            if (length > argc) {
+                uint8_t* const args = PadArguments(frame, sp, argc, length);
+                if (args == sp) return sp;
+                sp = args;
+                argc = length;
+            }
+            const int32_t depth = VM_CallDepth(frame);
             sp = VM_CallScript(function->m_script, argc, sp, frame, nullptr, nullptr);
-            if (frame->callDepth > depth) EnterFunctionObject(frame, function, thisObject);
+            if (VM_CallDepth(frame) > depth) EnterFunctionObject(frame, function, thisObject);
             return sp;
         }
         if (function->m_native) {
@@ -251,6 +298,8 @@ VM_HANDLER(DoCall)
     RValue_Release(&self);
     return PushResult(frame, DropArguments(frame, sp, argc), undefined);
 }
+
+} // namespace
 
 namespace {
 
@@ -406,7 +455,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
         if (!script) VM_Report(frame, "call to non-existent script\n");
         return PushResult(frame, DropArguments(frame, sp, argc), zero);
     }
-    if (frame->callDepth >= kMaxCallDepth) [[unlikely]] {
+    if (VM_CallDepth(frame) >= kMaxCallDepth) [[unlikely]] {
         FaultCallsTooDeep(frame);
         return sp;
     }
@@ -448,7 +497,6 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
         frame->locals = VM_CreateLocals(code->m_locals);
         frame->localsSupplied = 0;
     }
-    ++frame->callDepth;
     return VM_ProfileCall(frame, code, args);
 }
 
@@ -469,7 +517,6 @@ namespace {
 {
     frame->locals = VM_CreateLocals(slotCount);
     frame->localsSupplied = 0;
-    ++frame->callDepth;
     return VM_ProfileCall(frame, code, sp);
 }
 
@@ -615,7 +662,6 @@ template <bool kProven>
         return GiveLocals(frame, code, v.localsToMake, sp);
     frame->locals = nullptr;
     frame->localsSupplied = 1;
-    ++frame->callDepth;
     return VM_ProfileCall(frame, code, sp);
 }
 
@@ -630,6 +676,110 @@ VM_HANDLER(VM_CallScriptByIdProven)
 {
     return CallById<true>(word, sp, operand, frame);
 }
+
+namespace {
+
+// Whether the `count` entries at p are values, two tags at a time.
+[[gnu::always_inline]] inline bool ValueTags(const VMFrame* frame, const uint8_t* p, int32_t count)
+{
+    const uint8_t* tags = VM_TagAt(frame, p);
+    constexpr uint8_t kValueTags[8] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT,
+                                       VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+    uint64_t want2;
+    __builtin_memcpy(&want2, kValueTags, 8);
+    for (; count >= 2; count -= 2, tags += 8) {
+        uint64_t have;
+        __builtin_memcpy(&have, tags, 8);
+        if (have != want2) return false;
+    }
+    if (count) {
+        uint32_t have;
+        __builtin_memcpy(&have, tags, 4);
+        if (have != uint32_t(want2)) return false;
+    }
+    return true;
+}
+
+// Binds what a function value's call adds to a script call once the callee
+// is entered: this as self and other, and the function's scope as the
+// parent of the callee's locals. The arguments object and a scope for a
+// callee without locals go the way EnterFunctionObject goes.
+[[gnu::always_inline]] inline void BindFunction(VMFrame* frame, CScriptRef* function, ZuObjectBase* thisObject,
+                                                const CCode* code)
+{
+    if (thisObject) frame->self = frame->other = VM_InstanceOf(thisObject);
+    const bool scoped = RValue_Kind(&function->m_scope) == VALUE_OBJECT && function->m_scope.pObj;
+    if (code->m_argumentFlags & 1) [[unlikely]] {
+        EnterFunctionObject(frame, function, thisObject);
+    } else if (scoped) {
+        if (frame->locals) frame->locals->m_scopeParent = function->m_scope.pObj;
+        else EnterFunctionObject(frame, function, thisObject);
+    }
+}
+
+// A function value's call whose callee is bytecode takes the common call's
+// way: [callee] [this] [arguments] lying aligned, the callee a function
+// object of a script (not bound to a this of its own) whose code starts its
+// buffer, an object as this, room for the callee and its record, no trace.
+// The callee runs with its arguments where they lie; the two entries below
+// them fall under its stack. Anything else goes the checked way, which
+// finds and reports what is wrong; nothing is changed before that.
+uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
+{
+    const int64_t bytes = int64_t(argc) * 16 + 32;
+    if (frame->ceiling - sp < bytes || sp - frame->block < bytes + 16 + VM_STACK_RESERVE ||
+        (reinterpret_cast<uintptr_t>(sp) & 7) || !ValueTags(frame, sp, argc + 2)) [[unlikely]]
+        return CallValueChecked(argc, sp, frame);
+    const RValue callee = VM_LoadValue(sp), self = VM_LoadValue(sp + 16);
+    if (RValue_Kind(&callee) != VALUE_OBJECT || !callee.pObj || !callee.pObj->IsFunction() ||
+        RValue_Kind(&self) != VALUE_OBJECT) [[unlikely]]
+        return CallValueChecked(argc, sp, frame);
+    auto* const function = static_cast<CScriptRef*>(callee.pObj);
+    CScript* const script = function->m_script;
+    if (!script || (RValue_Kind(&function->m_boundThis) == VALUE_OBJECT && function->m_boundThis.pObj)) [[unlikely]]
+        return CallValueChecked(argc, sp, frame);
+    const CCode* const code = script->m_code;
+    const VMCalleeView& v = script->m_callee;
+    // A function's length is at most its code's argument count (bound
+    // functions have fewer), so a call giving that many needs no padding.
+    if (!code || (function->m_code && function->m_code != code) || argc < code->m_arguments) [[unlikely]]
+        return CallValueChecked(argc, sp, frame);
+    if ((v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) &&
+        !PrepareCallee(script)) [[unlikely]]
+        return CallValueChecked(argc, sp, frame);
+    if (frame->callCount >= frame->callLimit) [[unlikely]]
+        return CallValueChecked(argc, sp, frame);
+    const VMCalleeView* view = frame->view;
+    if (!view) [[unlikely]] {
+        // From the outermost code the first call makes the frame's view of
+        // it; other code without a view takes the checked way.
+        if (frame->callCount != 1) return CallValueChecked(argc, sp, frame);
+        CodeToView(frame, &frame->rootView);
+        view = frame->view = &frame->rootView;
+    }
+    uint8_t* const args = sp + 32;
+    PushCallRecord(frame, view, args + int64_t(argc) * 16, 0);
+    if (view != &v) {
+        CodeFromView(frame, v);
+        frame->view = &v;
+    }
+    frame->pc = 0;
+    frame->cursor = v.cursor;
+    frame->arguments = reinterpret_cast<RValue*>(args);
+    frame->argumentCount = argc;
+    frame->ceiling = args;
+    if (v.localsToMake > 0) {
+        frame->locals = VM_CreateLocals(v.localsToMake);
+        frame->localsSupplied = 0;
+    } else {
+        frame->locals = nullptr;
+        frame->localsSupplied = 1;
+    }
+    BindFunction(frame, function, self.pObj, code);
+    return VM_ProfileCall(frame, code, args);
+}
+
+} // namespace
 
 namespace {
 
@@ -687,7 +837,6 @@ namespace {
 {
     __builtin_memcpy(&frame->localsSupplied, &r.localsSupplied, VM_CALL_SAVED_BYTES);
     __builtin_memcpy(&frame->pc, &r.pc, 8);
-    --frame->callDepth;
     frame->ceiling = r.ceiling;
     // A return into the same script's code leaves the code fields alone.
     if (r.view != frame->view || !r.view) {
@@ -705,7 +854,7 @@ namespace {
 // unwinding from outside.
 [[gnu::always_inline]] inline uint8_t* ReturnFromCall(uint8_t* sp, VMFrame* frame)
 {
-    if (frame->callDepth <= 0 || frame->callCount <= 1) [[unlikely]]
+    if (frame->callCount <= 1) [[unlikely]]
         return sp;
     // Read in place: nothing below adds a call record.
     const VMCallRecord& r = frame->calls[--frame->callCount];
@@ -992,7 +1141,7 @@ namespace {
 uint8_t* ReturnChecked(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
     const uint32_t type = (word >> 16) & 0xFF;
-    if (type == VMT_VAR && frame->callDepth > 0) {
+    if (type == VMT_VAR && VM_CallDepth(frame) > 0) {
         // The common return of a value from a script call.
         if (!VM_CheckEntries(frame, sp, VMT_VAR)) return sp;
         const RValue result = VM_LoadValue(sp);
@@ -1008,7 +1157,7 @@ uint8_t* ReturnChecked(uint32_t word, uint8_t* sp, VMFrame* frame)
     const uint32_t entryType = type == VMT_IMM ? VMT_VAR : type;
     const int32_t size = entryType <= VMT_STRING ? VM_EntrySize(entryType) : 0;
     if (size > 0 && !VM_CheckEntries(frame, sp, entryType)) return sp;
-    if (frame->callDepth == 0) {
+    if (VM_CallDepth(frame) == 0) {
         frame->resultType = size > 0 ? int32_t(entryType) : -1;
         frame->pc = frame->codeLength;
         return sp;

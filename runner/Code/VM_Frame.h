@@ -49,7 +49,7 @@ struct VMCalleeView {
 // an owned object, is always null and not kept). The caller's code is
 // found through `view` (its script's view, or the frame's view of the
 // outermost code); code entered without a view is copied into `saved`.
-// The call depth comes back as one less, and the offset of the returning
+// The call depth is the count of records, and the offset of the returning
 // instruction stays until the next one runs, so neither is kept.
 struct VMCallRecord {
     const VMCalleeView* view;  // null: the caller's code is in `saved`
@@ -149,7 +149,6 @@ struct VMFrame {
     const char* source = "";
     int32_t pc = 0;
     int32_t cursor = 0;
-    int32_t callDepth = 0;
     int32_t codeLength = 0;
     int32_t validLength = 0;
     int32_t instructionOffset = 0;
@@ -159,7 +158,9 @@ struct VMFrame {
     // Set by a fault that the frame cannot go on from; the loop then ends.
     bool stopped = false;
 
-    VMCallRecord* calls = nullptr;  // [0] is the outermost record
+    // [0] is the outermost record; each open script call adds one, so the
+    // depth of script calls is callCount - 1 (VM_CallDepth).
+    VMCallRecord* calls = nullptr;
     int32_t callCount = 0;
     int32_t callCapacity = 0;
     // The common call goes the checked way once callCount reaches this: the
@@ -208,6 +209,11 @@ static_assert(offsetof(VMFrame, buffer) == offsetof(VMFrame, code) + 8 &&
                   offsetof(VMFrame, validLength) == offsetof(VMFrame, codeLength) + 4 &&
                   offsetof(VMFrame, index) == offsetof(VMFrame, decoded) + 8,
               "VMCalleeView must mirror VMFrame's code fields");
+// Script calls open in the frame (0 while its outermost code runs).
+inline int32_t VM_CallDepth(const VMFrame* frame)
+{
+    return frame->callCount - 1;
+}
 // The innermost running frame (null when no bytecode runs).
 extern VMFrame* g_VMCurrentFrame;
 // The current call's arguments (16-byte values) and their count. While a

@@ -42,7 +42,7 @@ VMWithRecord* OpenWith(VMFrame* frame)
             MM_Realloc(frame->withs, sizeof(VMWithRecord) * size_t(frame->withCapacity)));
     }
     VMWithRecord* w = &frame->withs[frame->withCount++];
-    *w = VMWithRecord{0, frame->self, frame->other, nullptr, nullptr, 0, frame->callDepth, nullptr, -1, 0, 0};
+    *w = VMWithRecord{0, frame->self, frame->other, nullptr, nullptr, 0, VM_CallDepth(frame), nullptr, -1, 0, 0};
     return w;
 }
 

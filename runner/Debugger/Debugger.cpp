@@ -76,7 +76,7 @@ void PollServer()
 int32_t CallDepth()
 {
     int32_t depth = 0;
-    for (VMFrame* f = g_VMCurrentFrame; f; f = f->previous) depth += f->callDepth + 1;
+    for (VMFrame* f = g_VMCurrentFrame; f; f = f->previous) depth += VM_CallDepth(f) + 1;
     return depth;
 }
 
