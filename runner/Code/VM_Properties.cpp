@@ -50,10 +50,22 @@ RValue* SearchedNode(const ZuObjectBase* object, VMAccessSite* site)
     return object->m_map->entries[found].value;
 }
 
+// The node of the site's property: the one kept with the object the site
+// met last when it meets that object again and no map has been released
+// since; else the map entry's (see above), kept with its object.
 template <bool kSearch>
 [[gnu::always_inline]] inline RValue* NodeOf(const ZuObjectBase* object, VMAccessSite* site)
 {
-    return kSearch ? SearchedNode(object, site) : CachedNode(object, site);
+    if (object == site->object && site->releases == g_PropertyMapReleases &&
+        object->m_getOwnProperty == g_CodePlainGetOwnProperty) [[likely]]
+        return site->node;
+    RValue* v = kSearch ? SearchedNode(object, site) : CachedNode(object, site);
+    if (v) {
+        site->object = object;
+        site->node = v;
+        site->releases = g_PropertyMapReleases;
+    }
+    return v;
 }
 
 bool IsAccessorPair(const RValue* v)
@@ -324,6 +336,9 @@ void VM_ChoosePropertySites(VMBuffer* buffer)
         site.version = g_BuiltinTableVersion;
         site.hash = PropertyMap_Hash(int32_t(site.operand & 0x0FFFFFFFu) - 100000);
         site.entry = 0;
+        site.object = &site;
+        site.node = nullptr;
+        site.releases = 0;
         if (kind == SiteKind::DirectCall) {
             site.hash = 0;
             site.entry = int32_t(Builtin_DirectFormOfId(int32_t(site.operand)));

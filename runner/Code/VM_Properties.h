@@ -13,16 +13,28 @@
 // entry kept. Nothing is invalidated: the entry is checked against the
 // property's key on every use, and a property that is gone, not plain data
 // or on an object outside the plain property model takes the general path.
+// The site also keeps the node it found last with its object: the same
+// object, while no slot map has been released since, has the property in
+// that node (a node leaves a map only when the map is released).
 #pragma once
 #include <cstdint>
 
+#include "Code/RValue.h"
 #include "Code/VM_Handlers.h"
+
+class ZuObjectBase;
 
 struct VMAccessSite {
     uint32_t operand;  // the instruction's operand word, as in the code
     uint32_t version;  // direct calls: the builtin table's version of the choice
     int32_t hash;      // property access: the slot map hash of the property's key
     int32_t entry;     // property access: its last entry; direct calls: the form
+    // Property access: the object last met (at first the site's own
+    // address, which no object has), its node of the property, and the count
+    // of released maps when it was found.
+    const void* object;
+    RValue* node;
+    uint32_t releases;
 };
 
 // push.v / pop.v.v of a property of the object on top of the stack.
