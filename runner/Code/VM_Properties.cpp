@@ -19,7 +19,8 @@ VMAccessSite* SiteOf(const uint8_t* operand)
 }
 
 // Whether an object keeps its own data properties in its slot map as the
-// plain property model does (no hooks of its own, no slot array).
+// plain property model does (the ordinary own-property hook, no slot array,
+// a map).
 bool IsPlainObject(const ZuObjectBase* object)
 {
     return object && object->m_getOwnProperty == g_CodePlainGetOwnProperty && !object->m_slots && object->m_map;
