@@ -1,5 +1,8 @@
 // Games of the object model run by the runner executable headless: property
-// reads and writes, and method calls, a million of each. With
+// reads and writes, and method calls, a million of each, in two encodings of
+// the loop's integer constants: typed integers with integer-to-value
+// operators and compares, and reals converted to values with value-to-value
+// ones ("Conv"). With
 // BRANTLE_BENCH_GAMES naming a folder the archives are only written there,
 // for bench/vm_vs_lua.sh to time beside the same programs in Lua tables
 // (bench/lua/Props.lua, bench/lua/Methods.lua).
@@ -19,18 +22,42 @@ using namespace objgame;
 
 namespace {
 
-constexpr double kCount = 1000000;
+constexpr int32_t kCount = 1000000;
+
+// A number constant as a value: a typed integer converted, or a real.
+void Constant(Code& m, int32_t v, bool typed)
+{
+    if (typed) {
+        m.e.Int(v);
+        m.e.a.Conv(vmasm::I, vmasm::V);
+    } else {
+        m.Num(v);
+    }
+}
 
 // while (b < count) { body; b += 1 }
 template <class Body>
-void Loop(Code& m, Body body)
+void Loop(Code& m, bool typed, Body body)
 {
-    m.Num(0).Set("b");
+    Constant(m, 0, typed);
+    m.Set("b");
     m.e.a.Label("top");
-    m.Get("b").Num(kCount);
-    m.e.a.Set(1, vmasm::V, vmasm::V).BrFalse("end");
+    m.Get("b");
+    if (typed) {
+        m.e.Int(kCount);
+        m.e.a.Set(1, vmasm::I, vmasm::V).BrFalse("end");
+    } else {
+        m.Num(kCount);
+        m.e.a.Set(1, vmasm::V, vmasm::V).BrFalse("end");
+    }
     body(m);
-    m.Get("b").Num(1).e.Add();
+    m.Get("b");
+    if (typed) {
+        m.e.Int(1);
+        m.e.a.Op(OP_ADD, vmasm::I, vmasm::V);
+    } else {
+        m.Num(1).e.Add();
+    }
     m.Set("b");
     m.e.a.Br("top");
     m.e.a.Label("end");
@@ -42,13 +69,14 @@ void PrintAndEnd(Code& m)
 }
 
 // o = { x: 0 }; while (i < n) { o.x = o.x + i; i += 1 } print(o.x)
-Game Props()
+Game Props(bool typed)
 {
     Game g;
     g.properties = {"x"};
     Code m = g.Main();
-    m.Num(0).Str("x").Call("@@NewObject@@", 2).Set("a");
-    Loop(m, [](Code& c) {
+    Constant(m, 0, typed);
+    m.Str("x").Call("@@NewObject@@", 2).Set("a");
+    Loop(m, typed, [](Code& c) {
         c.Get("a").Prop("x").Get("b").e.Add();
         c.Get("a").SetProp("x");
     });
@@ -58,7 +86,7 @@ Game Props()
 }
 
 // o = { v: 0, add: function (n) { this.v = this.v + n } }; o.add(i) n times
-Game Methods()
+Game Methods(bool typed)
 {
     Game g;
     g.properties = {"v", "add"};
@@ -67,8 +95,10 @@ Game Methods()
     add.e.Add();
     add.Call("@@This@@", 0).SetProp("v");
     Code m = g.Main();
-    m.ScriptRef(g.ScriptId("scr_add")).Str("add").Num(0).Str("v").Call("@@NewObject@@", 4).Set("a");
-    Loop(m, [](Code& c) { c.Get("b").Method("a", "add", 1).Pop(); });
+    m.ScriptRef(g.ScriptId("scr_add")).Str("add");
+    Constant(m, 0, typed);
+    m.Str("v").Call("@@NewObject@@", 4).Set("a");
+    Loop(m, typed, [](Code& c) { c.Get("b").Method("a", "add", 1).Pop(); });
     m.Get("a").Prop("v");
     PrintAndEnd(m);
     return g;
@@ -83,9 +113,9 @@ fs::path RunnerPath()
     return fs::path(self).parent_path() / "brantle";
 }
 
-void RunGame(benchmark::State& state, const char* name, Game (*build)())
+void RunGame(benchmark::State& state, const char* name, Game (*build)(bool), bool typed)
 {
-    const archive::CArchiveWriter game = build().Write();
+    const archive::CArchiveWriter game = build(typed).Write();
     if (const char* keep = std::getenv("BRANTLE_BENCH_GAMES"); keep && *keep) {
         fs::create_directories(keep);
         game.WriteFile((fs::path(keep) / (std::string(name) + ".win")).string());
@@ -114,12 +144,24 @@ void RunGame(benchmark::State& state, const char* name, Game (*build)())
 
 static void BM_Game_Props(benchmark::State& state)
 {
-    RunGame(state, "Props", &Props);
+    RunGame(state, "Props", &Props, true);
 }
 BENCHMARK(BM_Game_Props)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+static void BM_Game_PropsConv(benchmark::State& state)
+{
+    RunGame(state, "PropsConv", &Props, false);
+}
+BENCHMARK(BM_Game_PropsConv)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 static void BM_Game_Methods(benchmark::State& state)
 {
-    RunGame(state, "Methods", &Methods);
+    RunGame(state, "Methods", &Methods, true);
 }
 BENCHMARK(BM_Game_Methods)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+static void BM_Game_MethodsConv(benchmark::State& state)
+{
+    RunGame(state, "MethodsConv", &Methods, false);
+}
+BENCHMARK(BM_Game_MethodsConv)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Code/Builtin_DirectForm.h"
 #include "Code/Builtin_ExtensionLookup.h"
 #include "Code/CurrentBuiltin.h"
 #include "Debug/Error_Runtime.h"
@@ -50,6 +51,7 @@ void Builtin_Register(const char* name, BuiltinHandler handler, int32_t argument
     row->slot = -1;
     if (g_scriptExecuteRow < 0 && std::strcmp(row->name, "script_execute") == 0) g_scriptExecuteRow = g_count;
     ++g_count;
+    ++g_BuiltinTableVersion;
 }
 
 void Code_Function_GetInfo(int32_t index, const char** name, BuiltinHandler* handler,
@@ -69,6 +71,7 @@ void Function_Replace(const char* name, BuiltinHandler handler)
     for (int32_t i = 0; i < g_count; ++i) {
         if (std::strcmp(g_rows[i].name, name) == 0) {
             g_rows[i].handler = handler;
+            ++g_BuiltinTableVersion;
             return;
         }
     }
@@ -109,6 +112,7 @@ void Code_Function_Free()
     g_count = 0;
     g_capacity = 0;
     g_scriptExecuteRow = -1;
+    ++g_BuiltinTableVersion;
 }
 
 void Builtin_SetRegistrar(void (*registrar)())

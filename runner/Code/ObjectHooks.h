@@ -42,8 +42,16 @@ struct CodeObjectHooks {
     // Calls the object's "dispose" method (found through its prototypes)
     // with the object as this, when it has a callable one; true when it did.
     bool (*callDispose)(ZuObjectBase* object);
+    // The own-property hook of ordinary objects (their [[GetOwnProperty]]):
+    // an own data property of an object with this hook and no slot array is
+    // its slot map's node, and the VM may read and write it there. Null:
+    // every property access goes through [[Get]] and [[Put]].
+    void (*plainGetOwnProperty)(ZuObjectBase* object, RValue* out, const char* name);
 };
 
 // Installs the object model's entries (null restores the defaults).
 void Code_SetObjectHooks(const CodeObjectHooks* hooks);
 const CodeObjectHooks& Code_GetObjectHooks();
+// The installed hooks' plainGetOwnProperty, read where every property
+// access looks at it; never null (without one, a hook no object has).
+extern void (*g_CodePlainGetOwnProperty)(ZuObjectBase* object, RValue* out, const char* name);

@@ -6,6 +6,7 @@
 #include "Code/VM_Frame.h"
 #include "Code/VM_Fused.h"
 #include "Code/VM_Handlers.h"
+#include "Code/VM_Properties.h"
 #include "Platform/MemoryManager.h"
 
 size_t VM_OperandSize(uint32_t typeCode)
@@ -31,6 +32,7 @@ VMBuffer::~VMBuffer()
     if (provenSteps) MemoryManager_Free(provenSteps);
     delete[] decoded;
     delete[] fused;
+    delete[] sites;
     if (ownsCode && data) MemoryManager_Free(const_cast<uint8_t*>(data));
 }
 
@@ -127,6 +129,7 @@ void VMBuffer::BuildIndex()
     VM_FuseInstructions(this, starts);
     VM_ChooseReturnShapes(this);
     VM_ChooseCallShapes(this);
+    VM_ChoosePropertySites(this);
     MemoryManager_Free(starts);
     InstallProofs();
 }

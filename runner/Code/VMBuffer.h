@@ -9,6 +9,7 @@
 
 #include "Code/VM_Verify.h"
 
+struct VMAccessSite;
 struct VMFrame;
 struct VMFusedOp;
 // A VM handler: (instruction word, stack pointer, operand or null, frame)
@@ -51,6 +52,10 @@ struct VMBuffer {
     // the code has none.
     VMFusedOp* fused = nullptr;
     int32_t instructionCount = 0;
+    // The sites of property accesses and direct builtin calls (see
+    // VM_Properties.h), which their decoded operands point to. Null when
+    // the code has none.
+    VMAccessSite* sites = nullptr;
     // Offset of the first instruction that does not fit in the code (a
     // truncated word or operand); length when every instruction fits.
     int32_t validLength = 0;

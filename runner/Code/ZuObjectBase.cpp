@@ -12,6 +12,7 @@
 #include "Platform/SharedString.h"
 
 ZuObjectBase* g_ObjectFreeList = nullptr;
+uint32_t g_PropertyMapReleases = 0;
 void (*ZuObjectBase_PatternFree)(void* data) = nullptr;
 
 namespace {
@@ -42,6 +43,7 @@ void ReleaseMap(ZuObjectBase* object)
 {
     PropertyMap* map = object->m_map;
     if (!map) return;
+    ++g_PropertyMapReleases;
     for (int32_t i = 0; i < map->capacity; ++i) {
         PropertyMapEntry& e = map->entries[i];
         if (e.hash == 0 || !e.value) continue;

@@ -4,6 +4,7 @@
 // Registered in every game, with or without the object model.
 #include <string>
 
+#include "Code/Builtin_DirectForm.h"
 #include "Code/Builtin_Table.h"
 #include "Code/ContextStack.h"
 #include "Code/GlobalScriptObject.h"
@@ -319,4 +320,8 @@ void JS_RegisterHookBuiltins()
         {"@@ForInIteratorDelete@@", &F_JS_ForInIteratorDelete, 0},
     };
     for (const Row& r : rows) Builtin_Register(r.name, r.handler, r.arguments, 1);
+    // Their calls give nothing but a value the VM can push itself.
+    Builtin_SetDirectForm(&F_JS_This, BuiltinDirectForm::SelfObject);
+    Builtin_SetDirectForm(&F_JS_Other, BuiltinDirectForm::OtherObject);
+    Builtin_SetDirectForm(&F_JS_GlobalScope, BuiltinDirectForm::GlobalObject);
 }

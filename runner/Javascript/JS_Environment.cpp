@@ -102,7 +102,7 @@ bool CallDispose(ZuObjectBase* object)
 
 constexpr CodeObjectHooks kHooks{&IsFunction,  &TextVisitWord,  &CallToString,  &ToPrimitiveNumber, &ThrowError,
                                  &GetProperty, &PutProperty,    &DeleteProperty, &MakeArguments,   &ToObject,
-                                 &JS_Call,     &CallDispose};
+                                 &JS_Call,     &CallDispose,    &JS_DefaultGetOwnProperty};
 
 } // namespace
 

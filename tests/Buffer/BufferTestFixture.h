@@ -19,6 +19,8 @@ class BufferTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Buffers another test left would take the ids these tests expect.
+        Buffer_DeleteAll();
         m_saveArea = std::filesystem::temp_directory_path() /
                      ("brantle_buffer_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                       "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
