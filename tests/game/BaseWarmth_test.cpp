@@ -219,8 +219,12 @@ TEST_F(BaseWarmth, RepairTakesItsTimeAndUpgradeRaisesTheLevel)
         EXPECT_LT(Of("obj_furnance", "damage"), 1e-9) << "hour " << h;
     }
     // Past it, the roll is back: a quake's odds (90 in 91 each hour, the
-    // roll of 0 sparing it) break it within a few hours.
+    // roll of 0 sparing it) break it within a few hours. The other
+    // facilities roll too (one in 91 an hour each at day 25) and no roll
+    // breaks anything while five are broken, so their count is kept at
+    // zero: only the furnace's own roll is checked.
     for (int h = 0; h < 5 && Of("obj_furnance", "damage") < 1; ++h) {
+        SetGlobal("damage", 0);
         Put("obj_furnance", "earthquakeDamage", 90);
         HourTick();
     }
