@@ -194,8 +194,10 @@ std::string RigAnimations()
     RValue result{};
     kit::Ctx c(nullptr, nullptr, 0, &result);
     std::string names;
-    for (kit::With w(c, obj_parent_character); w.Valid(); w.Next())
-        names += (names.empty() ? "" : " ") + kit::Text(c.Call(fn::skeleton_animation_get));
+    for (kit::With w(c, obj_parent_character); w.Valid(); w.Next()) {
+        if (!names.empty()) names += ' ';
+        names += kit::Text(c.Call(fn::skeleton_animation_get));
+    }
     return names;
 }
 

@@ -595,6 +595,45 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
 
 namespace {
 
+// Whether the `count` entries at p are values, two tags at a time.
+[[gnu::always_inline]] inline bool ValueTags(const VMFrame* frame, const uint8_t* p, int32_t count)
+{
+    const uint8_t* tags = VM_TagAt(frame, p);
+    constexpr uint8_t kValueTags[8] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT,
+                                       VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+    uint64_t want2;
+    __builtin_memcpy(&want2, kValueTags, 8);
+    for (; count >= 2; count -= 2, tags += 8) {
+        uint64_t have;
+        __builtin_memcpy(&have, tags, 8);
+        if (have != want2) return false;
+    }
+    if (count) {
+        uint32_t have;
+        __builtin_memcpy(&have, tags, 4);
+        if (have != uint32_t(want2)) return false;
+    }
+    return true;
+}
+
+// Enters a callee whose arguments lie at args: the caller's record, the
+// callee's code from its view (a script calling itself already runs it),
+// the arguments where they lie and the callee's stack above them.
+[[gnu::always_inline]] inline void EnterCallee(VMFrame* frame, const VMCalleeView* view, const VMCalleeView& v,
+                                               uint8_t* args, int32_t argc)
+{
+    PushCallRecord(frame, view, args + int64_t(argc) * 16, 0);
+    if (view != &v) {
+        CodeFromView(frame, v);
+        frame->view = &v;
+    }
+    frame->pc = 0;
+    frame->cursor = v.cursor;
+    frame->arguments = reinterpret_cast<RValue*>(args);
+    frame->argumentCount = argc;
+    frame->ceiling = args;
+}
+
 // The common call: a bytecode script of the table whose code starts its
 // buffer, value arguments lying aligned, room for the callee and its
 // record, no trace. Unless the callee needs a locals object it makes no
@@ -610,27 +649,9 @@ template <bool kProven>
     if ((!kProven && frame->ceiling - sp < argBytes) || sp - frame->block < argBytes + 16 + VM_STACK_RESERVE ||
         (reinterpret_cast<uintptr_t>(sp) & 7)) [[unlikely]]
         return CallScriptByIdChecked(word, sp, operand, frame);
-    if constexpr (!kProven) {
-        // The arguments' tags, two values at a time.
-        const uint8_t* tags = VM_TagAt(frame, sp);
-        constexpr uint8_t kValueTags[8] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT,
-                                           VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
-        uint64_t want2;
-        __builtin_memcpy(&want2, kValueTags, 8);
-        int32_t left = argc;
-        for (; left >= 2; left -= 2, tags += 8) {
-            uint64_t have;
-            __builtin_memcpy(&have, tags, 8);
-            if (have != want2) [[unlikely]]
-                return CallScriptByIdChecked(word, sp, operand, frame);
-        }
-        if (left) {
-            uint32_t have;
-            __builtin_memcpy(&have, tags, 4);
-            if (have != uint32_t(want2)) [[unlikely]]
-                return CallScriptByIdChecked(word, sp, operand, frame);
-        }
-    }
+    // The arguments' tags, two values at a time.
+    if (!kProven && !ValueTags(frame, sp, argc)) [[unlikely]]
+        return CallScriptByIdChecked(word, sp, operand, frame);
     CScript* const script = Script_Get(VM_Load<int32_t>(operand) - FUNCTION_ID_SCRIPT_BASE);
     if (!script) [[unlikely]]
         return CallScriptByIdChecked(word, sp, operand, frame);
@@ -647,17 +668,7 @@ template <bool kProven>
     if (!view) [[unlikely]]
         return CallFromCodeWithoutView(word, sp, operand, frame);
     // (A return from more than four arguments finds them too many itself.)
-    PushCallRecord(frame, view, sp + argBytes, 0);
-    // A script calling itself already runs the callee's code.
-    if (view != &v) {
-        CodeFromView(frame, v);
-        frame->view = &v;
-    }
-    frame->pc = 0;
-    frame->cursor = v.cursor;
-    frame->arguments = reinterpret_cast<RValue*>(sp);
-    frame->argumentCount = argc;
-    frame->ceiling = sp;
+    EnterCallee(frame, view, v, sp, argc);
     if (v.localsToMake > 0) [[unlikely]]
         return GiveLocals(frame, code, v.localsToMake, sp);
     frame->locals = nullptr;
@@ -679,26 +690,6 @@ VM_HANDLER(VM_CallScriptByIdProven)
 
 namespace {
 
-// Whether the `count` entries at p are values, two tags at a time.
-[[gnu::always_inline]] inline bool ValueTags(const VMFrame* frame, const uint8_t* p, int32_t count)
-{
-    const uint8_t* tags = VM_TagAt(frame, p);
-    constexpr uint8_t kValueTags[8] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT,
-                                       VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
-    uint64_t want2;
-    __builtin_memcpy(&want2, kValueTags, 8);
-    for (; count >= 2; count -= 2, tags += 8) {
-        uint64_t have;
-        __builtin_memcpy(&have, tags, 8);
-        if (have != want2) return false;
-    }
-    if (count) {
-        uint32_t have;
-        __builtin_memcpy(&have, tags, 4);
-        if (have != uint32_t(want2)) return false;
-    }
-    return true;
-}
 
 // Binds what a function value's call adds to a script call once the callee
 // is entered: this as self and other, and the function's scope as the
@@ -758,16 +749,7 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
         view = frame->view = &frame->rootView;
     }
     uint8_t* const args = sp + 32;
-    PushCallRecord(frame, view, args + int64_t(argc) * 16, 0);
-    if (view != &v) {
-        CodeFromView(frame, v);
-        frame->view = &v;
-    }
-    frame->pc = 0;
-    frame->cursor = v.cursor;
-    frame->arguments = reinterpret_cast<RValue*>(args);
-    frame->argumentCount = argc;
-    frame->ceiling = args;
+    EnterCallee(frame, view, v, args, argc);
     if (v.localsToMake > 0) {
         frame->locals = VM_CreateLocals(v.localsToMake);
         frame->localsSupplied = 0;
