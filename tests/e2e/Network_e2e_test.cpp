@@ -76,10 +76,15 @@ TEST(NetworkE2E, ServerAndClientProcessesHandshakeExchangePacketsAndReportTheDis
     CEventGame server;
     CBuiltinCalls& create = server.On(0, 0);
     create.Nums({0, double(port), 4}).Call("network_create_server", 3).Print();
-    // The server ends itself some seconds later.
-    create.Nums({0, 150}).Call("alarm_set", 2).Drop();
+    // The server ends when its client has gone, or after ten seconds
+    // without that (the checks below then say what was missing). A fixed
+    // lifetime raced the client's start on a loaded machine.
+    create.Nums({0, 600}).Call("alarm_set", 2).Drop();
     CBuiltinCalls& event = server.On(7, 68);
     event.Num(0).Call("json_encode", 1).Print();
+    MapValue(event, "type").a.PushInt(2).Set(3, vmasm::I, vmasm::V).BrFalse("still_connected");
+    event.Call("game_end", 0).Drop();
+    event.a.Label("still_connected");
     IfKey(event, "buffer", [](CBuiltinCalls& c) {
         c.Num(11);
         MapValue(c, "buffer");
