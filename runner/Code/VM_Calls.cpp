@@ -3,17 +3,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Code/Builtin_DirectForm.h"
 #include "Code/Builtin_Table.h"
 #include "Code/CCode.h"
 #include "Code/CurrentBuiltin.h"
 #include "Code/ObjectHooks.h"
 #include "Code/VM.h"
 #include "Code/VM_CallShapes.h"
+#include "Code/VM_Debug.h"
 #include "Code/VM_DebugFlags.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Fused.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Instances.h"
+#include "Code/VM_LocalsReach.h"
 #include "Code/VM_ObjectModel.h"
 #include "Code/VM_Profile.h"
 #include "Code/VM_Report.h"
@@ -537,7 +540,8 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
     return a.cursor == b.cursor && a.owner == b.owner && a.code == b.code && a.buffer == b.buffer &&
            a.name == b.name && a.debugLines == b.debugLines && a.source == b.source &&
            a.codeLength == b.codeLength && a.validLength == b.validLength && a.decoded == b.decoded &&
-           a.index == b.index && a.localsToMake == b.localsToMake;
+           a.index == b.index && a.localsToMake == b.localsToMake && a.localsUnreached == b.localsUnreached &&
+           a.builtinVersion == b.builtinVersion;
 }
 
 // Gathers what a call of the script sets in the frame; false (and the view
@@ -564,6 +568,9 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
     v.decoded = buffer->decoded;
     v.index = buffer->index;
     v.localsToMake = (code->m_argumentFlags & 4) || code->m_locals <= 0 ? 0 : code->m_locals;
+    // Code that uses its arguments object finds it in local 0.
+    v.localsUnreached = !(code->m_argumentFlags & 1) && !VM_CodeReachesLocals(buffer->data, buffer->length);
+    v.builtinVersion = g_BuiltinTableVersion;
     v.generation = g_VMCodeGeneration;
     // Open calls of the script's old code still return through its view.
     if (!SameView(script->m_callee, v)) VM_RetireCalleeView(&script->m_callee);
@@ -594,6 +601,15 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
 } // namespace
 
 namespace {
+
+// Whether a call of the view's code needs a locals object (or, for a
+// function value, one to carry the function's scope): unless the code
+// cannot reach them, a debugger, which shows every frame's locals, is
+// attached, or the builtin table changed since the code was looked at.
+[[gnu::always_inline]] inline bool NeedsLocals(const VMCalleeView& v)
+{
+    return !v.localsUnreached || g_VMDebugging || v.builtinVersion != g_BuiltinTableVersion;
+}
 
 // Whether the `count` entries at p are values, two tags at a time.
 [[gnu::always_inline]] inline bool ValueTags(const VMFrame* frame, const uint8_t* p, int32_t count)
@@ -669,7 +685,7 @@ template <bool kProven>
         return CallFromCodeWithoutView(word, sp, operand, frame);
     // (A return from more than four arguments finds them too many itself.)
     EnterCallee(frame, view, v, sp, argc);
-    if (v.localsToMake > 0) [[unlikely]]
+    if (v.localsToMake > 0 && NeedsLocals(v)) [[unlikely]]
         return GiveLocals(frame, code, v.localsToMake, sp);
     frame->locals = nullptr;
     frame->localsSupplied = 1;
@@ -750,14 +766,22 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
     }
     uint8_t* const args = sp + 32;
     EnterCallee(frame, view, v, args, argc);
-    if (v.localsToMake > 0) {
-        frame->locals = VM_CreateLocals(v.localsToMake);
-        frame->localsSupplied = 0;
-    } else {
-        frame->locals = nullptr;
-        frame->localsSupplied = 1;
+    if (NeedsLocals(v)) [[unlikely]] {
+        if (v.localsToMake > 0) {
+            frame->locals = VM_CreateLocals(v.localsToMake);
+            frame->localsSupplied = 0;
+        } else {
+            frame->locals = nullptr;
+            frame->localsSupplied = 1;
+        }
+        BindFunction(frame, function, self.pObj, code);
+        return VM_ProfileCall(frame, code, args);
     }
-    BindFunction(frame, function, self.pObj, code);
+    // Code that cannot reach its locals cannot reach the function's scope
+    // either (the scope hangs off them): neither is made.
+    frame->locals = nullptr;
+    frame->localsSupplied = 1;
+    if (self.pObj) frame->self = frame->other = VM_InstanceOf(self.pObj);
     return VM_ProfileCall(frame, code, args);
 }
 
@@ -858,6 +882,25 @@ namespace {
 uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
 {
     return ReturnFromCall(sp, frame);
+}
+
+uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
+{
+    RValue zero;
+    RValue_SetReal(&zero, 0);
+    // The common case, as a ret.v of the 0 lying just below the callee's
+    // arguments would return it: a script call open (the outermost record
+    // is marked uncommon), no locals object, nothing left on the stack.
+    const VMCallRecord& r = frame->calls[frame->callCount - 1];
+    if (frame->localsSupplied && NothingToRelease(sp, frame, r)) [[likely]] {
+        --frame->callCount;
+        uint8_t* const top = r.returnTo - 16;
+        VM_PushValue(frame, r.returnTo, zero);
+        RestoreCaller(frame, r);
+        return top;
+    }
+    sp = ReturnFromCall(sp, frame);
+    return VM_PushValue(frame, sp, zero);
 }
 
 namespace {
@@ -1071,8 +1114,22 @@ VM_HANDLER(VM_PushLocalsAndCall)
     return VM_LocalPushFast(word, sp, operand, frame);
 }
 
+VM_HANDLER(VM_DropCallResult)
+{
+    if (frame->ceiling - sp >= 16 && VM_IsValueEntry(frame, sp) &&
+        VM_Load<uint32_t>(sp + offsetof(RValue, kind)) == VALUE_REAL) [[likely]]
+        return sp + 16;
+    return DoPopNull(word, sp, operand, frame);
+}
+
 void VM_ChooseCallShapes(VMBuffer* buffer)
 {
+    for (int32_t n = 0; n + 1 < buffer->instructionCount; ++n) {
+        VMDecoded* d = &buffer->decoded[n];
+        if (VM_Opcode(d[0].word) == OP_CALL && d[0].nextCursor == n + 1 && d[1].handler == &DoPopNull &&
+            VM_TopByte(d[1].word) != 0xFF && VM_Type1(d[1].word) == VMT_VAR)
+            d[1].handler = &VM_DropCallResult;
+    }
     for (int32_t n = 0; n + 2 < buffer->instructionCount; ++n) {
         VMDecoded* d = &buffer->decoded[n];
         if (d[0].handler == &VM_LocalPushFast && d[1].handler == &VM_LocalPushFast &&

@@ -43,6 +43,11 @@ struct VMCalleeView {
     // The slots of the locals object a call makes for the callee; 0 when
     // it runs without one.
     int32_t localsToMake = 0;
+    // The code cannot reach its locals (VM_CodeReachesLocals), as the
+    // builtin table stood at builtinVersion: a call then makes none unless
+    // a debugger is attached or the table has changed since.
+    bool localsUnreached = false;
+    uint32_t builtinVersion = 0;
 };
 
 // The caller's state saved by a script call (word 10 of the on-stack form,
