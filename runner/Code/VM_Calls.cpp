@@ -514,14 +514,6 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
 
 namespace {
 
-// The end of a call whose callee needs a locals object: a tail call off the
-// common path, which then makes no call and saves no registers.
-[[gnu::noinline]] uint8_t* GiveLocals(VMFrame* frame, const CCode* code, int32_t slotCount, uint8_t* sp)
-{
-    frame->locals = VM_CreateLocals(slotCount);
-    frame->localsSupplied = 0;
-    return VM_ProfileCall(frame, code, sp);
-}
 
 [[gnu::noinline]] uint8_t* CallScriptByIdChecked(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
@@ -540,8 +532,8 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
     return a.cursor == b.cursor && a.owner == b.owner && a.code == b.code && a.buffer == b.buffer &&
            a.name == b.name && a.debugLines == b.debugLines && a.source == b.source &&
            a.codeLength == b.codeLength && a.validLength == b.validLength && a.decoded == b.decoded &&
-           a.index == b.index && a.localsToMake == b.localsToMake && a.localsUnreached == b.localsUnreached &&
-           a.builtinVersion == b.builtinVersion;
+           a.index == b.index && a.localsToMake == b.localsToMake &&
+           a.localsUnreachedAt == b.localsUnreachedAt;
 }
 
 // Gathers what a call of the script sets in the frame; false (and the view
@@ -569,8 +561,8 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
     v.index = buffer->index;
     v.localsToMake = (code->m_argumentFlags & 4) || code->m_locals <= 0 ? 0 : code->m_locals;
     // Code that uses its arguments object finds it in local 0.
-    v.localsUnreached = !(code->m_argumentFlags & 1) && !VM_CodeReachesLocals(buffer->data, buffer->length);
-    v.builtinVersion = g_BuiltinTableVersion;
+    const bool unreached = !(code->m_argumentFlags & 1) && !VM_CodeReachesLocals(buffer->data, buffer->length);
+    v.localsUnreachedAt = unreached ? g_BuiltinTableVersion : 0;
     v.generation = g_VMCodeGeneration;
     // Open calls of the script's old code still return through its view.
     if (!SameView(script->m_callee, v)) VM_RetireCalleeView(&script->m_callee);
@@ -608,7 +600,21 @@ namespace {
 // attached, or the builtin table changed since the code was looked at.
 [[gnu::always_inline]] inline bool NeedsLocals(const VMCalleeView& v)
 {
-    return !v.localsUnreached || g_VMDebugging || v.builtinVersion != g_BuiltinTableVersion;
+    return v.localsUnreachedAt != g_BuiltinTableVersion || v.localsUnreachedAt == 0 || g_VMDebugging;
+}
+
+// The end of a call whose callee declares locals: a tail call off the
+// common path, which then makes no call and saves no registers.
+[[gnu::noinline]] uint8_t* GiveLocals(VMFrame* frame, const CCode* code, const VMCalleeView& v, uint8_t* sp)
+{
+    if (NeedsLocals(v)) {
+        frame->locals = VM_CreateLocals(v.localsToMake);
+        frame->localsSupplied = 0;
+    } else {
+        frame->locals = nullptr;
+        frame->localsSupplied = 1;
+    }
+    return VM_ProfileCall(frame, code, sp);
 }
 
 // Whether the `count` entries at p are values, two tags at a time.
@@ -685,8 +691,8 @@ template <bool kProven>
         return CallFromCodeWithoutView(word, sp, operand, frame);
     // (A return from more than four arguments finds them too many itself.)
     EnterCallee(frame, view, v, sp, argc);
-    if (v.localsToMake > 0 && NeedsLocals(v)) [[unlikely]]
-        return GiveLocals(frame, code, v.localsToMake, sp);
+    if (v.localsToMake > 0) [[unlikely]]
+        return GiveLocals(frame, code, v, sp);
     frame->locals = nullptr;
     frame->localsSupplied = 1;
     return VM_ProfileCall(frame, code, sp);
