@@ -730,13 +730,50 @@ namespace {
     }
 }
 
+// The end of a function value's call whose callee needs its locals (or
+// one to carry the function's scope): off the common path, which then makes
+// no call of its own and saves no registers.
+[[gnu::noinline]] uint8_t* EnterWithLocals(VMFrame* frame, CScriptRef* function, ZuObjectBase* thisObject,
+                                           const CCode* code, const VMCalleeView& v, uint8_t* args)
+{
+    if (v.localsToMake > 0) {
+        frame->locals = VM_CreateLocals(v.localsToMake);
+        frame->localsSupplied = 0;
+    } else {
+        frame->locals = nullptr;
+        frame->localsSupplied = 1;
+    }
+    BindFunction(frame, function, thisObject, code);
+    return VM_ProfileCall(frame, code, args);
+}
+
+uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame);
+
+// A function value's call whose callee's view must be made first.
+[[gnu::noinline]] uint8_t* PrepareAndCallValue(int32_t argc, uint8_t* sp, VMFrame* frame, CScript* script)
+{
+    if (!PrepareCallee(script)) return CallValueChecked(argc, sp, frame);
+    return CallFunctionValue(argc, sp, frame);
+}
+
+// From the outermost code the first call makes the frame's view of it;
+// other code without a view takes the checked way.
+[[gnu::noinline]] uint8_t* CallValueFromCodeWithoutView(int32_t argc, uint8_t* sp, VMFrame* frame)
+{
+    if (frame->callCount != 1) return CallValueChecked(argc, sp, frame);
+    CodeToView(frame, &frame->rootView);
+    frame->view = &frame->rootView;
+    return CallFunctionValue(argc, sp, frame);
+}
+
 // A function value's call whose callee is bytecode takes the common call's
 // way: [callee] [this] [arguments] lying aligned, the callee a function
 // object of a script (not bound to a this of its own) whose code starts its
 // buffer, an object as this, room for the callee and its record, no trace.
 // The callee runs with its arguments where they lie; the two entries below
 // them fall under its stack. Anything else goes the checked way, which
-// finds and reports what is wrong; nothing is changed before that.
+// finds and reports what is wrong; nothing is changed before that. A
+// callee whose code cannot reach its locals gets none, and no scope.
 uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
 {
     const int64_t bytes = int64_t(argc) * 16 + 32;
@@ -757,32 +794,17 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
     // functions have fewer), so a call giving that many needs no padding.
     if (!code || (function->m_code && function->m_code != code) || argc < code->m_arguments) [[unlikely]]
         return CallValueChecked(argc, sp, frame);
-    if ((v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) &&
-        !PrepareCallee(script)) [[unlikely]]
-        return CallValueChecked(argc, sp, frame);
+    if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
+        return PrepareAndCallValue(argc, sp, frame, script);
     if (frame->callCount >= frame->callLimit) [[unlikely]]
         return CallValueChecked(argc, sp, frame);
-    const VMCalleeView* view = frame->view;
-    if (!view) [[unlikely]] {
-        // From the outermost code the first call makes the frame's view of
-        // it; other code without a view takes the checked way.
-        if (frame->callCount != 1) return CallValueChecked(argc, sp, frame);
-        CodeToView(frame, &frame->rootView);
-        view = frame->view = &frame->rootView;
-    }
+    const VMCalleeView* const view = frame->view;
+    if (!view) [[unlikely]]
+        return CallValueFromCodeWithoutView(argc, sp, frame);
     uint8_t* const args = sp + 32;
     EnterCallee(frame, view, v, args, argc);
-    if (NeedsLocals(v)) [[unlikely]] {
-        if (v.localsToMake > 0) {
-            frame->locals = VM_CreateLocals(v.localsToMake);
-            frame->localsSupplied = 0;
-        } else {
-            frame->locals = nullptr;
-            frame->localsSupplied = 1;
-        }
-        BindFunction(frame, function, self.pObj, code);
-        return VM_ProfileCall(frame, code, args);
-    }
+    if (NeedsLocals(v)) [[unlikely]]
+        return EnterWithLocals(frame, function, self.pObj, code, v, args);
     // Code that cannot reach its locals cannot reach the function's scope
     // either (the scope hangs off them): neither is made.
     frame->locals = nullptr;
@@ -1120,6 +1142,12 @@ VM_HANDLER(VM_PushLocalsAndCall)
     return VM_LocalPushFast(word, sp, operand, frame);
 }
 
+VM_HANDLER(VM_CallValue)
+{
+    (void)operand;
+    return CallFunctionValue(ArgumentCount(word), sp, frame);
+}
+
 VM_HANDLER(VM_DropCallResult)
 {
     if (frame->ceiling - sp >= 16 && VM_IsValueEntry(frame, sp) &&
@@ -1130,8 +1158,9 @@ VM_HANDLER(VM_DropCallResult)
 
 void VM_ChooseCallShapes(VMBuffer* buffer)
 {
-    for (int32_t n = 0; n + 1 < buffer->instructionCount; ++n) {
+    for (int32_t n = 0; n < buffer->instructionCount; ++n) {
         VMDecoded* d = &buffer->decoded[n];
+        if (d[0].handler == &DoCall && VM_Type1(d[0].word) == VMT_VAR) d[0].handler = &VM_CallValue;
         if (VM_Opcode(d[0].word) == OP_CALL && d[0].nextCursor == n + 1 && d[1].handler == &DoPopNull &&
             VM_TopByte(d[1].word) != 0xFF && VM_Type1(d[1].word) == VMT_VAR)
             d[1].handler = &VM_DropCallResult;
