@@ -26,6 +26,8 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
 // Leaves the innermost call: returns the caller's stack pointer with the
 // call's arguments removed.
 uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame);
+// A script call's code ran off its end: the call returns a real 0.
+uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame);
 
 // Extension functions (id - 500000): installed by the extension module;
 // null makes calls give undefined.

@@ -25,4 +25,11 @@ void VM_ChooseReturnShapes(VMBuffer* buffer);
 // push.v of two locals, then a script call (handlers already chosen): the
 // first push does all three while the locals hold reals.
 uint8_t* VM_PushLocalsAndCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+// call.v (a function value's call) without going through the call
+// instruction's check of its type.
+uint8_t* VM_CallValue(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+// popz.v of a call's result (a statement's call): a real result is dropped
+// as it lies; anything else goes the way of any popz.
+uint8_t* VM_DropCallResult(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+// Chooses the three above.
 void VM_ChooseCallShapes(VMBuffer* buffer);

@@ -3,17 +3,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Code/Builtin_DirectForm.h"
 #include "Code/Builtin_Table.h"
 #include "Code/CCode.h"
 #include "Code/CurrentBuiltin.h"
 #include "Code/ObjectHooks.h"
 #include "Code/VM.h"
 #include "Code/VM_CallShapes.h"
+#include "Code/VM_Debug.h"
 #include "Code/VM_DebugFlags.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Fused.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Instances.h"
+#include "Code/VM_LocalsReach.h"
 #include "Code/VM_ObjectModel.h"
 #include "Code/VM_Profile.h"
 #include "Code/VM_Report.h"
@@ -511,14 +514,6 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
 
 namespace {
 
-// The end of a call whose callee needs a locals object: a tail call off the
-// common path, which then makes no call and saves no registers.
-[[gnu::noinline]] uint8_t* GiveLocals(VMFrame* frame, const CCode* code, int32_t slotCount, uint8_t* sp)
-{
-    frame->locals = VM_CreateLocals(slotCount);
-    frame->localsSupplied = 0;
-    return VM_ProfileCall(frame, code, sp);
-}
 
 [[gnu::noinline]] uint8_t* CallScriptByIdChecked(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
@@ -537,7 +532,8 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
     return a.cursor == b.cursor && a.owner == b.owner && a.code == b.code && a.buffer == b.buffer &&
            a.name == b.name && a.debugLines == b.debugLines && a.source == b.source &&
            a.codeLength == b.codeLength && a.validLength == b.validLength && a.decoded == b.decoded &&
-           a.index == b.index && a.localsToMake == b.localsToMake;
+           a.index == b.index && a.localsToMake == b.localsToMake &&
+           a.localsUnreachedAt == b.localsUnreachedAt;
 }
 
 // Gathers what a call of the script sets in the frame; false (and the view
@@ -564,6 +560,9 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
     v.decoded = buffer->decoded;
     v.index = buffer->index;
     v.localsToMake = (code->m_argumentFlags & 4) || code->m_locals <= 0 ? 0 : code->m_locals;
+    // Code that uses its arguments object finds it in local 0.
+    const bool unreached = !(code->m_argumentFlags & 1) && !VM_CodeReachesLocals(buffer->data, buffer->length);
+    v.localsUnreachedAt = unreached ? g_BuiltinTableVersion : 0;
     v.generation = g_VMCodeGeneration;
     // Open calls of the script's old code still return through its view.
     if (!SameView(script->m_callee, v)) VM_RetireCalleeView(&script->m_callee);
@@ -594,6 +593,29 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
 } // namespace
 
 namespace {
+
+// Whether a call of the view's code needs a locals object (or, for a
+// function value, one to carry the function's scope): unless the code
+// cannot reach them, a debugger, which shows every frame's locals, is
+// attached, or the builtin table changed since the code was looked at.
+[[gnu::always_inline]] inline bool NeedsLocals(const VMCalleeView& v)
+{
+    return v.localsUnreachedAt != g_BuiltinTableVersion || v.localsUnreachedAt == 0 || g_VMDebugging;
+}
+
+// The end of a call whose callee declares locals: a tail call off the
+// common path, which then makes no call and saves no registers.
+[[gnu::noinline]] uint8_t* GiveLocals(VMFrame* frame, const CCode* code, const VMCalleeView& v, uint8_t* sp)
+{
+    if (NeedsLocals(v)) {
+        frame->locals = VM_CreateLocals(v.localsToMake);
+        frame->localsSupplied = 0;
+    } else {
+        frame->locals = nullptr;
+        frame->localsSupplied = 1;
+    }
+    return VM_ProfileCall(frame, code, sp);
+}
 
 // Whether the `count` entries at p are values, two tags at a time.
 [[gnu::always_inline]] inline bool ValueTags(const VMFrame* frame, const uint8_t* p, int32_t count)
@@ -670,7 +692,7 @@ template <bool kProven>
     // (A return from more than four arguments finds them too many itself.)
     EnterCallee(frame, view, v, sp, argc);
     if (v.localsToMake > 0) [[unlikely]]
-        return GiveLocals(frame, code, v.localsToMake, sp);
+        return GiveLocals(frame, code, v, sp);
     frame->locals = nullptr;
     frame->localsSupplied = 1;
     return VM_ProfileCall(frame, code, sp);
@@ -708,13 +730,50 @@ namespace {
     }
 }
 
+// The end of a function value's call whose callee needs its locals (or
+// one to carry the function's scope): off the common path, which then makes
+// no call of its own and saves no registers.
+[[gnu::noinline]] uint8_t* EnterWithLocals(VMFrame* frame, CScriptRef* function, ZuObjectBase* thisObject,
+                                           const CCode* code, const VMCalleeView& v, uint8_t* args)
+{
+    if (v.localsToMake > 0) {
+        frame->locals = VM_CreateLocals(v.localsToMake);
+        frame->localsSupplied = 0;
+    } else {
+        frame->locals = nullptr;
+        frame->localsSupplied = 1;
+    }
+    BindFunction(frame, function, thisObject, code);
+    return VM_ProfileCall(frame, code, args);
+}
+
+uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame);
+
+// A function value's call whose callee's view must be made first.
+[[gnu::noinline]] uint8_t* PrepareAndCallValue(int32_t argc, uint8_t* sp, VMFrame* frame, CScript* script)
+{
+    if (!PrepareCallee(script)) return CallValueChecked(argc, sp, frame);
+    return CallFunctionValue(argc, sp, frame);
+}
+
+// From the outermost code the first call makes the frame's view of it;
+// other code without a view takes the checked way.
+[[gnu::noinline]] uint8_t* CallValueFromCodeWithoutView(int32_t argc, uint8_t* sp, VMFrame* frame)
+{
+    if (frame->callCount != 1) return CallValueChecked(argc, sp, frame);
+    CodeToView(frame, &frame->rootView);
+    frame->view = &frame->rootView;
+    return CallFunctionValue(argc, sp, frame);
+}
+
 // A function value's call whose callee is bytecode takes the common call's
 // way: [callee] [this] [arguments] lying aligned, the callee a function
 // object of a script (not bound to a this of its own) whose code starts its
 // buffer, an object as this, room for the callee and its record, no trace.
 // The callee runs with its arguments where they lie; the two entries below
 // them fall under its stack. Anything else goes the checked way, which
-// finds and reports what is wrong; nothing is changed before that.
+// finds and reports what is wrong; nothing is changed before that. A
+// callee whose code cannot reach its locals gets none, and no scope.
 uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
 {
     const int64_t bytes = int64_t(argc) * 16 + 32;
@@ -735,29 +794,22 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
     // functions have fewer), so a call giving that many needs no padding.
     if (!code || (function->m_code && function->m_code != code) || argc < code->m_arguments) [[unlikely]]
         return CallValueChecked(argc, sp, frame);
-    if ((v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) &&
-        !PrepareCallee(script)) [[unlikely]]
-        return CallValueChecked(argc, sp, frame);
+    if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
+        return PrepareAndCallValue(argc, sp, frame, script);
     if (frame->callCount >= frame->callLimit) [[unlikely]]
         return CallValueChecked(argc, sp, frame);
-    const VMCalleeView* view = frame->view;
-    if (!view) [[unlikely]] {
-        // From the outermost code the first call makes the frame's view of
-        // it; other code without a view takes the checked way.
-        if (frame->callCount != 1) return CallValueChecked(argc, sp, frame);
-        CodeToView(frame, &frame->rootView);
-        view = frame->view = &frame->rootView;
-    }
+    const VMCalleeView* const view = frame->view;
+    if (!view) [[unlikely]]
+        return CallValueFromCodeWithoutView(argc, sp, frame);
     uint8_t* const args = sp + 32;
     EnterCallee(frame, view, v, args, argc);
-    if (v.localsToMake > 0) {
-        frame->locals = VM_CreateLocals(v.localsToMake);
-        frame->localsSupplied = 0;
-    } else {
-        frame->locals = nullptr;
-        frame->localsSupplied = 1;
-    }
-    BindFunction(frame, function, self.pObj, code);
+    if (NeedsLocals(v)) [[unlikely]]
+        return EnterWithLocals(frame, function, self.pObj, code, v, args);
+    // Code that cannot reach its locals cannot reach the function's scope
+    // either (the scope hangs off them): neither is made.
+    frame->locals = nullptr;
+    frame->localsSupplied = 1;
+    if (self.pObj) frame->self = frame->other = VM_InstanceOf(self.pObj);
     return VM_ProfileCall(frame, code, args);
 }
 
@@ -858,6 +910,25 @@ namespace {
 uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
 {
     return ReturnFromCall(sp, frame);
+}
+
+uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
+{
+    RValue zero;
+    RValue_SetReal(&zero, 0);
+    // The common case, as a ret.v of the 0 lying just below the callee's
+    // arguments would return it: a script call open (the outermost record
+    // is marked uncommon), no locals object, nothing left on the stack.
+    const VMCallRecord& r = frame->calls[frame->callCount - 1];
+    if (frame->localsSupplied && NothingToRelease(sp, frame, r)) [[likely]] {
+        --frame->callCount;
+        uint8_t* const top = r.returnTo - 16;
+        VM_PushValue(frame, r.returnTo, zero);
+        RestoreCaller(frame, r);
+        return top;
+    }
+    sp = ReturnFromCall(sp, frame);
+    return VM_PushValue(frame, sp, zero);
 }
 
 namespace {
@@ -1071,8 +1142,29 @@ VM_HANDLER(VM_PushLocalsAndCall)
     return VM_LocalPushFast(word, sp, operand, frame);
 }
 
+VM_HANDLER(VM_CallValue)
+{
+    (void)operand;
+    return CallFunctionValue(ArgumentCount(word), sp, frame);
+}
+
+VM_HANDLER(VM_DropCallResult)
+{
+    if (frame->ceiling - sp >= 16 && VM_IsValueEntry(frame, sp) &&
+        VM_Load<uint32_t>(sp + offsetof(RValue, kind)) == VALUE_REAL) [[likely]]
+        return sp + 16;
+    return DoPopNull(word, sp, operand, frame);
+}
+
 void VM_ChooseCallShapes(VMBuffer* buffer)
 {
+    for (int32_t n = 0; n < buffer->instructionCount; ++n) {
+        VMDecoded* d = &buffer->decoded[n];
+        if (d[0].handler == &DoCall && VM_Type1(d[0].word) == VMT_VAR) d[0].handler = &VM_CallValue;
+        if (VM_Opcode(d[0].word) == OP_CALL && d[0].nextCursor == n + 1 && d[1].handler == &DoPopNull &&
+            VM_TopByte(d[1].word) != 0xFF && VM_Type1(d[1].word) == VMT_VAR)
+            d[1].handler = &VM_DropCallResult;
+    }
     for (int32_t n = 0; n + 2 < buffer->instructionCount; ++n) {
         VMDecoded* d = &buffer->decoded[n];
         if (d[0].handler == &VM_LocalPushFast && d[1].handler == &VM_LocalPushFast &&

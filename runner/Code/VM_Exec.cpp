@@ -148,8 +148,7 @@ uint8_t* Run(VMFrame* f, uint8_t* sp)
         }
         if (VM_CallDepth(f) > 0) {
             // A script ran off its end: its result is a real 0.
-            sp = VM_ReturnFromCall(sp, f);
-            sp = PushReal(f, sp, 0);
+            sp = VM_ReturnOffEnd(sp, f);
             continue;
         }
         break;

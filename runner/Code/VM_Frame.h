@@ -43,7 +43,14 @@ struct VMCalleeView {
     // The slots of the locals object a call makes for the callee; 0 when
     // it runs without one.
     int32_t localsToMake = 0;
+    // The builtin table's version (g_BuiltinTableVersion) when the code
+    // was found not to reach its locals (VM_CodeReachesLocals); 0 when it
+    // may. While the table stays at that version a call makes no locals
+    // object unless a debugger is attached. (Kept in the padding after
+    // localsToMake: a call record holds a view.)
+    uint32_t localsUnreachedAt = 0;
 };
+static_assert(sizeof(VMCalleeView) == 88, "a call record's size is a cheap multiple");
 
 // The caller's state saved by a script call (word 10 of the on-stack form,
 // an owned object, is always null and not kept). The caller's code is

@@ -4,6 +4,7 @@
 // Registered in every game, with or without the object model.
 #include <string>
 
+#include "Code/Builtin_CallerLocals.h"
 #include "Code/Builtin_DirectForm.h"
 #include "Code/Builtin_Table.h"
 #include "Code/ContextStack.h"
@@ -324,4 +325,7 @@ void JS_RegisterHookBuiltins()
     Builtin_SetDirectForm(&F_JS_This, BuiltinDirectForm::SelfObject);
     Builtin_SetDirectForm(&F_JS_Other, BuiltinDirectForm::OtherObject);
     Builtin_SetDirectForm(&F_JS_GlobalScope, BuiltinDirectForm::GlobalObject);
+
+    // A function made here keeps its maker's locals as its scope.
+    Builtin_SetReadsCallerLocals(&F_JS_ScriptRef, true);
 }

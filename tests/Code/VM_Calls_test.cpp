@@ -8,6 +8,8 @@
 #include "Code/GlobalScriptObject.h"
 #include "Code/VMTestUtil.h"
 #include "Code/VM_CallShapes.h"
+#include "Code/VM_Debug.h"
+#include "Code/VM_Frame.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Instances.h"
 #include "Code/ValueTestUtil.h"
@@ -690,6 +692,60 @@ TEST_F(VMCalls, ProofsOfOneStartAreNotUsedFromAnother)
 }
 
 namespace {
+
+// Whether each call of the probe found a locals object in its caller's frame.
+std::vector<bool> g_localsSeen;
+void ProbeLocals(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    g_localsSeen.push_back(g_VMCurrentFrame && g_VMCurrentFrame->locals);
+    RValue_SetReal(result, 0);
+}
+
+// A script whose code cannot reach its locals runs without a locals object
+// once its code is indexed; one that stores into a local, and every script
+// while a debugger is attached, gets one on every call.
+TEST_F(VMCalls, OnlyCalleesThatCanReachTheirLocalsGetALocalsObject)
+{
+    int32_t probe = -1;
+    if (!Builtin_FindByName("vm_test_probe_locals", &probe)) {
+        Builtin_Register("vm_test_probe_locals", &ProbeLocals, 0, 0);
+        Builtin_FindByName("vm_test_probe_locals", &probe);
+    }
+    struct Case {
+        const char* name;
+        bool storesLocal;
+        bool debugging;
+        bool lastCallHasLocals;
+    };
+    const Case cases[] = {
+        {"no local access", false, false, false},
+        {"a store into a local", true, false, true},
+        {"no local access, under a debugger", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Asm callee;
+        callee.Call(probe, 0).Popz(V);
+        if (c.storesLocal) callee.PushD(1).Conv(D, V).PopVar(-7, 100000);
+        callee.PushD(2).Conv(D, V).Ret(V);
+        Scripts scripts({{"scr_probe", callee}});
+        Asm main;
+        for (int k = 0; k < 3; ++k) main.Call(FUNCTION_ID_SCRIPT_BASE, 0).Popz(V);
+        main.PushD(7).Conv(D, V).Ret(V);
+        Program p(main);
+        g_localsSeen.clear();
+        const bool wasDebugging = g_VMDebugging;
+        g_VMDebugging = c.debugging;
+        vt::Held r;
+        const bool ran = p.Run(&r.v);
+        g_VMDebugging = wasDebugging;
+        ASSERT_TRUE(ran) << LastError();
+        EXPECT_EQ(r.v.val, 7);
+        ASSERT_EQ(g_localsSeen.size(), 3u);
+        EXPECT_EQ(g_localsSeen.back(), c.lastCallHasLocals);
+        EXPECT_EQ(LastError(), "");
+    }
+}
 
 // Decoded instructions running a form that takes its stack operands as
 // proved.
