@@ -146,35 +146,50 @@ TEST(ObjectPropertyUpdates, EveryFormGivesWhatItsStepsGiveOverChangingObjects)
 
 // Runs that differ from the update in one place (another local's object is
 // read, or another property written) are not one step, and a branch into
-// the middle of an update runs the rest of it alone.
+// the middle of an update runs the rest of it alone. (Each runs more than
+// once: an access site takes its fast form from its second run on.)
 TEST(ObjectPropertyUpdates, NearShapesAndABranchIntoTheMiddleRunStepByStep)
 {
     Game g;
     g.properties = kProperties;
+    // scr_near(a, b, c): a.x = b.x + c; a.y = a.x + c
+    Code s = g.Script("scr_near", 3);
+    s.e.Arg(0), s.Set("a"), s.e.Arg(1), s.Set("b"), s.e.Arg(2), s.Set("c");
+    s.Get("b").Prop("x").Get("c").e.Add();
+    s.Get("a").SetProp("x");
+    s.Get("a").Prop("x").Get("c").e.Add();
+    s.Get("a").SetProp("y");
     Code m = g.Main();
     m.Num(1).Str("x").Num(10).Str("y").Call("@@NewObject@@", 4).Set("a");
     m.Num(100).Str("x").Call("@@NewObject@@", 2).Set("b");
+    for (double c : {5, 7}) {
+        m.Num(c).Get("b").Get("a").Call("scr_near", 3).Pop();
+        Show(m, "a"), Show(m, "b"), m.Get("a").Prop("y").PrintText();
+    }
+    // e.x = e.x + 5 four times; the second time its store is also reached
+    // with 1000 on the stack.
+    m.Num(0).Str("x").Call("@@NewObject@@", 2).Set("e");
     m.Num(5).Set("c");
-    m.Get("b").Prop("x").Get("c").e.Add();
-    m.Get("a").SetProp("x");  // a.x = b.x + c
-    m.Get("a").Prop("x").Get("c").e.Add();
-    m.Get("a").SetProp("y");  // a.y = a.x + c
-    Show(m, "a"), Show(m, "b"), m.Get("a").Prop("y").PrintText();
-    // a.x = a.x + c, whose store is also reached with 1000 on the stack.
     m.Num(0).Set("d");
-    m.Get("a").Prop("x").Get("c").e.Add();
+    m.e.a.Label("top");
+    m.Get("e").Prop("x").Get("c").e.Add();
     m.e.a.Label("store");
-    m.Get("a").SetProp("x");
-    Show(m, "a");
-    m.Get("d").Num(0);
-    m.e.a.Set(12, vmasm::V, vmasm::V).BrFalse("done");
-    m.Num(1).Set("d");
+    m.Get("e").SetProp("x");
+    Show(m, "e");
+    m.Get("d").Num(1).e.Add();
+    m.Set("d");
+    m.Get("d").Num(2);
+    m.e.a.Set(12, vmasm::V, vmasm::V).BrFalse("next");
     m.Num(1000);
     m.e.a.Br("store");
-    m.e.a.Label("done");
+    m.e.a.Label("next");
+    m.Get("d").Num(4);
+    m.e.a.Set(1, vmasm::V, vmasm::V).BrTrue("top");
     const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"105", "100", "110", "110", "1000"})) << r.output;
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"105", "100", "110", "107", "100", "114",  //
+                                                        "5", "10", "1000", "1005"}))
+        << r.output;
 }
 
 } // namespace PropertyUpdates_test
