@@ -19,13 +19,29 @@ const RValue* ArgumentSlot(const VMFrame* frame, const uint8_t* operand)
     return &frame->arguments[selector];
 }
 
+// The object's push with the property read, as a pair runs them; taken
+// from the decoded instruction again, so that the one-step form keeps no
+// registers for them.
+template <UpdateSource kSource>
+[[gnu::noinline]] uint8_t* RunFirstAlone(uint8_t* sp, VMFrame* frame)
+{
+    const VMDecoded& first = frame->decoded[frame->cursor - 1];
+    return kSource == UpdateSource::Local ? VM_LocalPropertyPush(first.word, sp, first.operand, frame)
+                                          : VM_SelfPropertyPush(first.word, sp, first.operand, frame);
+}
+
 // Runs at the object's push; the loop has moved on to the property read,
 // which begins the five steps that follow it: the read, the operand's push,
 // the operator, the object's push again and the store.
 template <UpdateSource kSource, UpdateOperand kOperand, bool kAdd>
-uint8_t* PropertyUpdate(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+uint8_t* PropertyUpdate(uint32_t, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     const VMDecoded* steps = &frame->decoded[frame->cursor];
+    // The operand first: the site's update on a miss below could otherwise
+    // make the locals' fields be read again.
+    const RValue* by = kOperand == UpdateOperand::Local ? vmsite::LocalSlot(frame, steps[1].operand)
+                                                        : ArgumentSlot(frame, steps[1].operand);
+    if (!by || by->kind != VALUE_REAL) return RunFirstAlone<kSource>(sp, frame);
     const ZuObjectBase* object = nullptr;
     if constexpr (kSource == UpdateSource::Local) {
         object = vmsite::LocalObject(frame, operand);
@@ -33,19 +49,15 @@ uint8_t* PropertyUpdate(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFr
         object = VM_ObjectOf(frame->self);
     }
     RValue* node = vmsite::NodeOf<false>(object, vmsite::SiteOf(steps[0].operand));
-    const RValue* by = kOperand == UpdateOperand::Local ? vmsite::LocalSlot(frame, steps[1].operand)
-                                                        : ArgumentSlot(frame, steps[1].operand);
-    // What the steps would do one by one when both are numbers and the
-    // property is a writable data property: its number changes in place and
-    // its attributes stay.
-    if (node && by && node->kind == VALUE_REAL && by->kind == VALUE_REAL && (node->flags & RVALUE_FLAG_WRITABLE))
-        [[likely]] {
+    // What the steps would do one by one when the property too is a number,
+    // and a writable data property: its number changes in place and its
+    // attributes stay.
+    if (node && node->kind == VALUE_REAL && (node->flags & RVALUE_FLAG_WRITABLE)) [[likely]] {
         node->val = kAdd ? node->val + by->val : node->val - by->val;
         vmsite::PassTo(frame, steps[4]);
         return sp;
     }
-    return kSource == UpdateSource::Local ? VM_LocalPropertyPush(word, sp, operand, frame)
-                                          : VM_SelfPropertyPush(word, sp, operand, frame);
+    return RunFirstAlone<kSource>(sp, frame);
 }
 
 template <UpdateSource kSource, UpdateOperand kOperand>
