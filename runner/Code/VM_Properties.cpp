@@ -7,40 +7,14 @@
 #include "Code/VM_Format.h"
 #include "Code/VM_Frame.h"
 #include "Code/VM_Instances.h"
+#include "Code/VM_PropertySite.h"
+#include "Code/VM_PropertyUpdate.h"
 #include "Code/VM_Stack.h"
 #include "Code/ZuObjectBase.h"
 #include "Debug/Profiler.h"
 
-namespace {
+namespace vmsite {
 
-VMAccessSite* SiteOf(const uint8_t* operand)
-{
-    return reinterpret_cast<VMAccessSite*>(const_cast<uint8_t*>(operand));
-}
-
-// Whether an object keeps its own data properties in its slot map as the
-// plain property model does (the ordinary own-property hook, no slot array,
-// a map).
-bool IsPlainObject(const ZuObjectBase* object)
-{
-    return object && object->m_getOwnProperty == g_CodePlainGetOwnProperty && !object->m_slots && object->m_map;
-}
-
-// The node of the site's property when a plain object's slot map holds it
-// in the entry the site last found it in; null otherwise.
-[[gnu::always_inline]] inline RValue* CachedNode(const ZuObjectBase* object, const VMAccessSite* site)
-{
-    if (!IsPlainObject(object)) return nullptr;
-    const PropertyMap* map = object->m_map;
-    const uint32_t entry = uint32_t(site->entry);
-    if (entry >= uint32_t(map->capacity)) return nullptr;
-    const PropertyMapEntry& e = map->entries[entry];
-    return e.hash == site->hash ? e.value : nullptr;
-}
-
-// The same, searching the map when the entry does not hold the property
-// (the entry found is kept for the next time). Null for an object outside
-// the plain model and for a property its map does not hold.
 RValue* SearchedNode(const ZuObjectBase* object, VMAccessSite* site)
 {
     if (RValue* v = CachedNode(object, site)) return v;
@@ -51,23 +25,20 @@ RValue* SearchedNode(const ZuObjectBase* object, VMAccessSite* site)
     return object->m_map->entries[found].value;
 }
 
-// The node of the site's property: the one kept with the object the site
-// met last when it meets that object again and no map has been released
-// since; else the map entry's (see above), kept with its object.
-template <bool kSearch>
-[[gnu::always_inline]] inline RValue* NodeOf(const ZuObjectBase* object, VMAccessSite* site)
+BuiltinDirectForm FormOf(VMAccessSite* site)
 {
-    if (object == site->object && site->releases == g_PropertyMapReleases &&
-        object->m_getOwnProperty == g_CodePlainGetOwnProperty) [[likely]]
-        return site->node;
-    RValue* v = kSearch ? SearchedNode(object, site) : CachedNode(object, site);
-    if (v) {
-        site->object = object;
-        site->node = v;
-        site->releases = g_PropertyMapReleases;
+    if (site->version != g_BuiltinTableVersion) [[unlikely]] {
+        site->version = g_BuiltinTableVersion;
+        site->entry = int32_t(Builtin_DirectFormOfId(int32_t(site->operand)));
     }
-    return v;
+    if (g_Profiler.profilingFrame) [[unlikely]]
+        return BuiltinDirectForm::None;
+    return BuiltinDirectForm(site->entry);
 }
+
+} // namespace vmsite
+
+namespace {
 
 bool IsAccessorPair(const RValue* v)
 {
@@ -107,47 +78,6 @@ void StorePlain(RValue* node, const RValue& value)
     node->kind = value.kind;
 }
 
-ZuObjectBase* ObjectIn(const RValue& v)
-{
-    return RValue_Kind(&v) == VALUE_OBJECT ? v.pObj : nullptr;
-}
-
-// The object a local holds, or null.
-ZuObjectBase* LocalObject(const VMFrame* frame, const uint8_t* operand)
-{
-    const ZuObjectBase* locals = frame->locals;
-    const uint32_t slot = (VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000u;
-    if (!locals || !locals->m_slots || slot >= uint32_t(locals->m_slotCount)) return nullptr;
-    return ObjectIn(locals->m_slots[slot]);
-}
-
-// The instruction after the current one: the property access of a pair.
-const VMDecoded& Second(const VMFrame* frame)
-{
-    return frame->decoded[frame->cursor];
-}
-
-// The pair ran as one step: the loop goes on after its second instruction.
-void PassSecond(VMFrame* frame, const VMDecoded& second)
-{
-    frame->instructionOffset = second.pc;
-    frame->pc = second.nextPc;
-    frame->cursor = second.nextCursor;
-}
-
-// The form of a direct call, brought up to date with the builtin table.
-BuiltinDirectForm FormOf(VMAccessSite* site)
-{
-    if (site->version != g_BuiltinTableVersion) [[unlikely]] {
-        site->version = g_BuiltinTableVersion;
-        site->entry = int32_t(Builtin_DirectFormOfId(int32_t(site->operand)));
-    }
-    // A profiled frame times every builtin call.
-    if (g_Profiler.profilingFrame) [[unlikely]]
-        return BuiltinDirectForm::None;
-    return BuiltinDirectForm(site->entry);
-}
-
 RValue ObjectValue(ZuObjectBase* object)
 {
     RValue v;
@@ -176,7 +106,7 @@ template <bool kSearch>
 {
     if (VM_CanPop(frame, sp, 16) && VM_IsValueEntry(frame, sp)) {
         const RValue target = VM_LoadValue(sp);
-        const RValue* v = NodeOf<kSearch>(ObjectIn(target), SiteOf(operand));
+        const RValue* v = vmsite::NodeOf<kSearch>(vmsite::ObjectIn(target), vmsite::SiteOf(operand));
         if (v && PlainReadable(v)) {
             // The object's entry becomes the value's.
             __builtin_memcpy(sp, v, 16);
@@ -193,7 +123,7 @@ template <bool kSearch>
     if (VM_CanPop(frame, sp, 32) && VM_IsValueEntry(frame, sp) && VM_IsValueEntry(frame, sp + 16)) {
         const RValue target = VM_LoadValue(sp);
         const RValue value = VM_LoadValue(sp + 16);
-        RValue* v = NodeOf<kSearch>(ObjectIn(target), SiteOf(operand));
+        RValue* v = vmsite::NodeOf<kSearch>(vmsite::ObjectIn(target), vmsite::SiteOf(operand));
         if (v && PlainStore(v, value)) {
             StorePlain(v, value);
             return sp + 32;
@@ -209,7 +139,7 @@ enum class PairSource { Local, Self };
 template <PairSource kSource>
 [[gnu::always_inline]] inline ZuObjectBase* SourceObject(const VMFrame* frame, const uint8_t* operand)
 {
-    return kSource == PairSource::Local ? LocalObject(frame, operand) : VM_ObjectOf(frame->self);
+    return kSource == PairSource::Local ? vmsite::LocalObject(frame, operand) : VM_ObjectOf(frame->self);
 }
 
 // The first instruction alone, as the loop would run it.
@@ -223,12 +153,12 @@ uint8_t* FirstOnly(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* 
 template <PairSource kSource, bool kSearch>
 [[gnu::always_inline]] inline uint8_t* PairPush(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
-    if (kSource == PairSource::Self && FormOf(SiteOf(operand)) != BuiltinDirectForm::SelfObject)
+    if (kSource == PairSource::Self && vmsite::FormOf(vmsite::SiteOf(operand)) != BuiltinDirectForm::SelfObject)
         return FirstOnly<kSource>(word, sp, operand, frame);
-    const VMDecoded& second = Second(frame);
-    const RValue* v = NodeOf<kSearch>(SourceObject<kSource>(frame, operand), SiteOf(second.operand));
+    const VMDecoded& second = frame->decoded[frame->cursor];  // the property access
+    const RValue* v = vmsite::NodeOf<kSearch>(SourceObject<kSource>(frame, operand), vmsite::SiteOf(second.operand));
     if (v && PlainReadable(v)) {
-        PassSecond(frame, second);
+        vmsite::PassTo(frame, second);
         return VM_PushValue(frame, sp, *v);
     }
     if (!kSearch && !v) return OutOfLine<&PairPush<kSource, true>>(word, sp, operand, frame);
@@ -238,15 +168,15 @@ template <PairSource kSource, bool kSearch>
 template <PairSource kSource, bool kSearch>
 [[gnu::always_inline]] inline uint8_t* PairStore(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
-    if (kSource == PairSource::Self && FormOf(SiteOf(operand)) != BuiltinDirectForm::SelfObject)
+    if (kSource == PairSource::Self && vmsite::FormOf(vmsite::SiteOf(operand)) != BuiltinDirectForm::SelfObject)
         return FirstOnly<kSource>(word, sp, operand, frame);
     if (VM_CanPop(frame, sp, 16) && VM_IsValueEntry(frame, sp)) {
-        const VMDecoded& second = Second(frame);
+        const VMDecoded& second = frame->decoded[frame->cursor];  // the property access
         const RValue value = VM_LoadValue(sp);
-        RValue* v = NodeOf<kSearch>(SourceObject<kSource>(frame, operand), SiteOf(second.operand));
+        RValue* v = vmsite::NodeOf<kSearch>(SourceObject<kSource>(frame, operand), vmsite::SiteOf(second.operand));
         if (v && PlainStore(v, value)) {
             StorePlain(v, value);
-            PassSecond(frame, second);
+            vmsite::PassTo(frame, second);
             return sp + 16;
         }
         if (!kSearch && !v) return OutOfLine<&PairStore<kSource, true>>(word, sp, operand, frame);
@@ -268,7 +198,7 @@ VM_HANDLER(VM_PropertyStore)
 
 VM_HANDLER(VM_DirectBuiltinPush)
 {
-    switch (FormOf(SiteOf(operand))) {
+    switch (vmsite::FormOf(vmsite::SiteOf(operand))) {
     case BuiltinDirectForm::SelfObject: return VM_PushValue(frame, sp, ObjectValue(VM_ObjectOf(frame->self)));
     case BuiltinDirectForm::OtherObject: return VM_PushValue(frame, sp, ObjectValue(VM_ObjectOf(frame->other)));
     case BuiltinDirectForm::GlobalObject: return VM_PushValue(frame, sp, ObjectValue(GlobalScriptObject));
@@ -360,8 +290,9 @@ void VM_ChoosePropertySites(VMBuffer* buffer)
         if (d.handler == &VM_LocalPushFast) {
             d.handler = read ? &VM_LocalPropertyPush : &VM_LocalPropertyStore;
         } else if (d.handler == &VM_DirectBuiltinPush &&
-                   BuiltinDirectForm(SiteOf(d.operand)->entry) == BuiltinDirectForm::SelfObject) {
+                   BuiltinDirectForm(vmsite::SiteOf(d.operand)->entry) == BuiltinDirectForm::SelfObject) {
             d.handler = read ? &VM_SelfPropertyPush : &VM_SelfPropertyStore;
         }
     }
+    VM_ChoosePropertyUpdates(buffer);
 }
