@@ -5,8 +5,6 @@
 // open a window or an audio device. The functions the host layer calls are
 // defined here under SDL's own names and forward to the library, which is
 // opened by the first of them that needs it.
-#include "Host/Host_SdlLibrary.h"
-
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -57,12 +55,12 @@ auto Forward(const char* name, A... args) -> decltype(Self(args...))
     return real(args...);
 }
 
-} // namespace
-
-bool Host_SdlLibraryLoaded()
+bool Loaded()
 {
     return s_library.load() != nullptr;
 }
+
+} // namespace
 
 extern "C" {
 
@@ -70,7 +68,7 @@ extern "C" {
 // library is loaded nothing was, and asking must not load it.
 Uint32 SDL_WasInit(Uint32 flags)
 {
-    if (!Host_SdlLibraryLoaded()) return 0;
+    if (!Loaded()) return 0;
     return Forward<&SDL_WasInit>("SDL_WasInit", flags);
 }
 
@@ -83,20 +81,19 @@ int SDL_InitSubSystem(Uint32 flags)
 
 void SDL_QuitSubSystem(Uint32 flags)
 {
-    if (Host_SdlLibraryLoaded()) Forward<&SDL_QuitSubSystem>("SDL_QuitSubSystem", flags);
+    if (Loaded()) Forward<&SDL_QuitSubSystem>("SDL_QuitSubSystem", flags);
 }
 
 void SDL_Quit(void)
 {
-    if (Host_SdlLibraryLoaded()) Forward<&SDL_Quit>("SDL_Quit");
+    if (Loaded()) Forward<&SDL_Quit>("SDL_Quit");
 }
 
+// Before the library is there the error is why it could not be loaded, or
+// nothing when no call has needed it yet.
 const char* SDL_GetError(void)
 {
-    if (!Host_SdlLibraryLoaded()) {
-        Library();
-        if (!Host_SdlLibraryLoaded()) return s_error.c_str();
-    }
+    if (!Loaded()) return s_error.c_str();
     const char* error = Forward<&SDL_GetError>("SDL_GetError");
     return error ? error : "";
 }
