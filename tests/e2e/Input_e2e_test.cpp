@@ -70,10 +70,13 @@ TEST(InputPlaybackE2E, AWrittenGameLogsTheSameFramesInTwoRuns)
 }
 
 // After the last record the held keys stay held and nothing is pressed
-// again. The game has no end of its own, so the run is stopped by time.
+// again. An alarm ends the game twenty frames on (a time limit instead cut
+// the run short of six frames on a loaded machine).
 TEST(InputPlaybackE2E, PastTheEndHeldKeysStayHeldAndAreNotPressedAgain)
 {
     CEventGame g;
+    g.On(0, 0).Nums({0, 20}).Call("alarm_set", 2).Drop();
+    g.On(2, 0).Call("game_end", 0).Drop();
     CBuiltinCalls& step = g.On(kStep, 0);
     step.Num(65).Call("keyboard_check", 1).Print();
     step.Num(65).Call("keyboard_check_pressed", 1).Print();
@@ -81,7 +84,8 @@ TEST(InputPlaybackE2E, PastTheEndHeldKeysStayHeldAndAreNotPressedAgain)
     input.Frame().KeyDown(65);
     CGameRun run;
     ASSERT_TRUE(input.Write((run.Dir() / "input.dat").string()));
-    const CGameRun::Result r = run.Run(g.Game({}), 8, "-playback input.dat");
+    const CGameRun::Result r = run.Run(g.Game({}), 60, "-playback input.dat");
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.stderrText;
     const size_t loop = r.output.find("Entering main loop.\n");
     ASSERT_NE(loop, std::string::npos) << r.output << r.stderrText;
     const std::string frames = r.output.substr(r.output.find('\n', loop + 20) + 1);

@@ -155,7 +155,12 @@ TEST(RoomDrawGameRun, ASurfaceLeftSetByADrawEventSkipsTheGui)
 {
     for (bool reset : {false, true}) {
         CEventGame game;
-        game.On(0, 0).Nums({8, 8}).Call("surface_create", 2).Drop();
+        CBuiltinCalls& create = game.On(0, 0);
+        create.Nums({8, 8}).Call("surface_create", 2).Drop();
+        // Cut short, the GUI never ends the game: an alarm does, thirty
+        // frames on (a time limit instead failed on a loaded machine).
+        create.Nums({0, 30}).Call("alarm_set", 2).Drop();
+        game.On(2, 0).Call("game_end", 0).Drop();
         CBuiltinCalls& draw = game.On(8, 0);
         draw.Num(0).Call("surface_set_target", 1).Drop();
         if (reset) draw.Call("surface_reset_target", 0).Drop();
@@ -163,15 +168,13 @@ TEST(RoomDrawGameRun, ASurfaceLeftSetByADrawEventSkipsTheGui)
         HeaderDesc h;
         h.majorVersion = 1;
         CGameRun run;
-        // Cut short, the game never ends and is stopped; reset, it ends
-        // itself, which a loaded machine may take a while to reach.
-        const CGameRun::Result r = run.Run(game.Game(h), reset ? 60 : 6);
+        const CGameRun::Result r = run.Run(game.Game(h), 60);
         const std::string all = r.output + r.debugOutput + r.stderrText;
         const char* report = "Unbalanced surface stack. You MUST use surface_reset_target() for each set.";
         const bool reported = all.find(report) != std::string::npos;
         EXPECT_EQ(reported, !reset) << all;
         EXPECT_EQ(all.find("gui ran") != std::string::npos, reset) << all;
-        EXPECT_EQ(r.exitCode, reset ? 0 : 124) << all;
+        EXPECT_EQ(r.exitCode, 0) << all;
     }
 }
 
