@@ -15,6 +15,7 @@
 #include "Code/VMTestUtil.h"
 #include "Code/VM_Strings.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/SharedString.h"
 #include "Script/Script_Table.h"
 
 namespace VM_Leaks_test {
