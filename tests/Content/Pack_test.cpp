@@ -32,7 +32,7 @@ protected:
 
     int Pack(const std::string& out)
     {
-        const std::string cmd = "'" BRANTLE_PACK_EXE "' -manifest '" + (dir / "content/manifest").string() +
+        const std::string cmd = "'" + std::string(BRANTLE_PACK_EXE) + "' -manifest '" + (dir / "content/manifest").string() +
                                 "' -texts '" + (dir / "content/texts").string() + "' -texts-out '" +
                                 (dir / "Texts").string() + "' -out '" + (dir / out).string() + "' >'" +
                                 (dir / "stdout.txt").string() + "' 2>'" + (dir / "stderr.txt").string() + "'";
