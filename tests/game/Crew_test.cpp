@@ -67,6 +67,9 @@ protected:
     void SetUp() override
     {
         vg::CVarnholtGame::SetUp();
+        // The game's own script, put back after each test: a test that
+        // starts no game, or two, must leave it as it found it.
+        m_notification = kit::Link_CodeRow(scr::show_notification)->script;
         s_onEmitter.clear();
         s_gains.clear();
         s_notices.clear();
@@ -82,7 +85,6 @@ protected:
     // game speed; every member idles at first.
     void NewGame(std::vector<double> team = {1, 3, 4}, double survival = 0, bool pixels = false)
     {
-        m_notification = kit::Link_CodeRow(scr::show_notification)->script;
         kit::Link_RegisterScript(scr::show_notification, &StandInNotification);
         vg::GameOptions o;
         o.pixels = pixels;
