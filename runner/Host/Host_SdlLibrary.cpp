@@ -208,9 +208,9 @@ const char* SDL_GetAudioDeviceName(int index, int iscapture)
     return Forward<&SDL_GetAudioDeviceName>("SDL_GetAudioDeviceName", index, iscapture);
 }
 
-int SDL_GetAudioDeviceSpec(int index, int iscapture, SDL_AudioSpec* spec)
+int SDL_GetAudioDeviceSpec(int index, int iscapture, SDL_AudioSpec* format)
 {
-    return Forward<&SDL_GetAudioDeviceSpec>("SDL_GetAudioDeviceSpec", index, iscapture, spec);
+    return Forward<&SDL_GetAudioDeviceSpec>("SDL_GetAudioDeviceSpec", index, iscapture, format);
 }
 
 char* SDL_GetClipboardText()
