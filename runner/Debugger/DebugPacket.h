@@ -101,8 +101,7 @@ public:
     void F64(double v) { Put(v); }
     void Bytes(const void* p, size_t n)
     {
-        const auto* b = static_cast<const uint8_t*>(p);
-        m_out.insert(m_out.end(), b, b + n);
+        Append(p, n);
     }
     // u32 (length + 1), the bytes and a zero; a missing text is "<null>".
     void String(const char* text)
@@ -138,9 +137,16 @@ public:
 private:
     template <typename T> void Put(T v)
     {
-        uint8_t b[sizeof(T)];
-        std::memcpy(b, &v, sizeof(T));
-        m_out.insert(m_out.end(), b, b + sizeof(T));
+        Append(&v, sizeof(T));
+    }
+    // Grows the packet and copies into its end (GCC's bounds warnings misread
+    // a vector insert of a few bytes into a just-cleared vector).
+    void Append(const void* p, size_t n)
+    {
+        if (n == 0) return;
+        const size_t at = m_out.size();
+        m_out.resize(at + n);
+        std::memcpy(m_out.data() + at, p, n);
     }
     std::vector<uint8_t>& m_out;
 };
