@@ -34,12 +34,16 @@ CGame ConcatConverted() { return Converted(Concat()); }
 CGame ArraysConverted() { return Converted(Arrays()); }
 CGame WithAllConverted() { return Converted(WithAll()); }
 CGame CallLoopConverted() { return Converted(CallLoop()); }
+CGame CallLoop3Converted() { return Converted(CallLoop3()); }
+CGame TakConverted() { return Converted(Tak()); }
 CGame LoopTyped() { return Loop(); }
 CGame FibTyped() { return Fib(); }
 CGame ConcatTyped() { return Concat(); }
 CGame ArraysTyped() { return Arrays(); }
 CGame WithAllTyped() { return WithAll(); }
 CGame CallLoopTyped() { return CallLoop(); }
+CGame CallLoop3Typed() { return CallLoop3(); }
+CGame TakTyped() { return Tak(); }
 
 fs::path RunnerPath()
 {
@@ -109,9 +113,13 @@ BRANTLE_GAME_BENCH(Concat, ConcatTyped);
 BRANTLE_GAME_BENCH(Arrays, ArraysTyped);
 BRANTLE_GAME_BENCH(WithAll, WithAllTyped);
 BRANTLE_GAME_BENCH(CallLoop, CallLoopTyped);
+BRANTLE_GAME_BENCH(CallLoop3, CallLoop3Typed);
+BRANTLE_GAME_BENCH(Tak, TakTyped);
 BRANTLE_GAME_BENCH(LoopConv, LoopConverted);
 BRANTLE_GAME_BENCH(FibConv, FibConverted);
 BRANTLE_GAME_BENCH(ConcatConv, ConcatConverted);
 BRANTLE_GAME_BENCH(ArraysConv, ArraysConverted);
 BRANTLE_GAME_BENCH(WithAllConv, WithAllConverted);
 BRANTLE_GAME_BENCH(CallLoopConv, CallLoopConverted);
+BRANTLE_GAME_BENCH(CallLoop3Conv, CallLoop3Converted);
+BRANTLE_GAME_BENCH(TakConv, TakConverted);

@@ -394,6 +394,43 @@ inline CGame CallLoop(int32_t n = 1000000)
     return g;
 }
 
+// add3(a, b, c) { return a + b - c }
+// s = 0; i = 0; while (i < n) { s = add3(s, i, 1); i += 1 }
+// Three arguments, one of them a constant, and a callee that does more than
+// add its two arguments: the call loop in a shape of no fused step.
+inline CGame CallLoop3(int32_t n = 1000000)
+{
+    CGame g;
+    g.Script("scr_add3", 3).Arg(0).Arg(1).Op(0x0C, V, V).Arg(2).Op(0x0D, V, V).a.Ret(V);
+    g.main.Num(0).Write(kLocal, "s").Num(0).Write(kLocal, "i");
+    g.main.While(kLocal, "i", LT, n, [](CEntry& e) {
+        e.Num(1).Read(kLocal, "i").Read(kLocal, "s").Call("scr_add3", 3).Write(kLocal, "s");
+        e.Increment(kLocal, "i");
+    });
+    g.main.Read(kLocal, "s").PrintAndEnd();
+    return g;
+}
+
+// tak(x, y, z) { if (x <= y) return z;
+//                return tak(tak(x - 1, y, z), tak(y - 1, z, x), tak(z - 1, x, y)) }
+// Recursion with three arguments, each call's arguments pushed in another
+// order: 2,493,349 calls for tak(24, 16, 8).
+inline CGame Tak(int16_t x = 24, int16_t y = 16, int16_t z = 8)
+{
+    CGame g;
+    CEntry& f = g.Script("scr_tak", 3);
+    f.Arg(0).Arg(1).Op(0x15, V, V, LE);
+    f.a.BrFalse("recurse");
+    f.Arg(2).a.Ret(V);
+    f.a.Label("recurse");
+    f.Arg(1).Arg(0).Arg(2).Int(1).Op(0x0D, I, V).Call("scr_tak", 3);  // tak(z - 1, x, y)
+    f.Arg(0).Arg(2).Arg(1).Int(1).Op(0x0D, I, V).Call("scr_tak", 3);  // tak(y - 1, z, x)
+    f.Arg(2).Arg(1).Arg(0).Int(1).Op(0x0D, I, V).Call("scr_tak", 3);  // tak(x - 1, y, z)
+    f.Call("scr_tak", 3).a.Ret(V);
+    g.main.Num(z).Num(y).Num(x).Call("scr_tak", 3).PrintAndEnd();
+    return g;
+}
+
 inline CGame Empty()
 {
     CGame g;

@@ -68,6 +68,8 @@ TEST(VMEncodings, BothEncodingsOfEveryProgramRunAlike)
         {"Arrays", [] { return Arrays(500); }, "124750"},
         {"WithAll", [] { return WithAll(40, 3); }, "120"},
         {"CallLoop", [] { return CallLoop(1000); }, "499500"},
+        {"CallLoop3", [] { return CallLoop3(1000); }, "498500"},
+        {"Tak", [] { return Tak(18, 12, 6); }, "7"},
     };
     for (const Case& c : cases) {
         const CGame typed = c.build();
