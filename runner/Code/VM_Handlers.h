@@ -77,6 +77,7 @@ VM_HANDLER(DoShr);
 VM_HANDLER(DoNot);
 VM_HANDLER(DoConv);
 VM_HANDLER(VM_ConvIntToValue);
+VM_HANDLER(VM_ConvRealToValue);
 VM_HANDLER(VM_ConvRealValueToInt);
 
 // Comparison (VM_OpsCompare.cpp).

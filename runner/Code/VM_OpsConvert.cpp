@@ -258,6 +258,18 @@ VM_HANDLER(VM_ConvIntToValue)
     return DoConv(word, sp, operand, frame);
 }
 
+// conv.d.v in the plain mode (chosen at load): a real constant pushed for
+// a call's argument or a store, as compilers emit it.
+VM_HANDLER(VM_ConvRealToValue)
+{
+    if (VM_CanPop(frame, sp, 8) && VM_IsPlainData(frame, sp, 8)) {
+        RValue v;
+        RValue_SetReal(&v, VM_Load<double>(sp));
+        return VM_PushValue(frame, sp + 8, v);
+    }
+    return DoConv(word, sp, operand, frame);
+}
+
 // conv.v.i in the plain mode (chosen at load): a real value truncates as
 // the general handler truncates it; anything else goes to DoConv.
 VM_HANDLER(VM_ConvRealValueToInt)

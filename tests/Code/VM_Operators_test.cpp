@@ -267,6 +267,8 @@ TEST_F(VMOperators, Conversions)
         {".s true to .b", Str("true"), B, 0, vt::Int32(1), ""},
         {".s other to .b", Str("True"), B, 0, vt::Int32(0), ""},
         {".i to .v is real", Int(5), V, 0, vt::Real(5), ""},
+        {".d to .v is real", Dbl(-2.5), V, 0, vt::Real(-2.5), ""},
+        {".d 1e300 to .v", Dbl(1e300), V, 0, vt::Real(1e300), ""},
         {".s 12abc to .i", Str("12abc"), I, 0, vt::Int32(12), ""},
         {".s to .d", Str("-2.5e1x"), D, 0, vt::Real(-25), ""},
         {".d to .s", Dbl(1.5), S, 0, Text("1.5"), ""},
@@ -290,6 +292,7 @@ TEST_F(VMOperators, Conversions)
         const uint32_t word = (uint32_t(OP_CONV) << 24) | (c.to << 20) | (c.from.type << 16) | c.bits;
         // Conversions between .i and .v take the forms chosen at load.
         const VMHandler handler = c.from.type == I && c.to == V   ? VM_ConvIntToValue
+                                  : c.from.type == D && c.to == V ? VM_ConvRealToValue
                                   : c.from.type == V && c.to == I ? VM_ConvRealValueToInt
                                                                   : DoConv;
         s.sp = handler(word, s.sp, nullptr, &s.frame);
