@@ -10,6 +10,7 @@ namespace {
 char** g_names = nullptr;
 RValue* g_values = nullptr;
 int32_t g_count = 0;
+int32_t g_capacity = 0;
 
 bool IsLetter(char c)
 {
@@ -43,9 +44,14 @@ bool Constant_IsValidName(const char* text)
 
 void Constant_Add(const char* name, const RValue* value)
 {
-    const size_t n = static_cast<size_t>(g_count) + 1;
-    g_names = static_cast<char**>(MM_Realloc(g_names, sizeof(char*) * n));
-    g_values = static_cast<RValue*>(MM_Realloc(g_values, sizeof(RValue) * n));
+    // The arrays grow by half again when full: the built-in list alone is
+    // several hundred adds, and growing by one copied both arrays each time.
+    if (g_count == g_capacity) {
+        const int32_t capacity = g_capacity < 64 ? 64 : g_capacity + g_capacity / 2;
+        g_names = static_cast<char**>(MM_Realloc(g_names, sizeof(char*) * static_cast<size_t>(capacity)));
+        g_values = static_cast<RValue*>(MM_Realloc(g_values, sizeof(RValue) * static_cast<size_t>(capacity)));
+        g_capacity = capacity;
+    }
 
     const char* text = name ? name : "";
     const size_t length = std::strlen(text);
@@ -93,6 +99,7 @@ void Constant_FreeAll()
     g_names = nullptr;
     g_values = nullptr;
     g_count = 0;
+    g_capacity = 0;
 }
 
 int32_t Constant_GetCount()

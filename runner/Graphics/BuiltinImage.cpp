@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "Graphics/BuiltinImage_Shapes.h"
@@ -14,6 +15,7 @@ const uint8_t* s_block = nullptr;
 size_t s_size = 0;
 uint32_t s_count = 0;
 size_t s_imageBytes = 0;
+const uint8_t* s_runner = nullptr;  // the runner's own block, once registered
 
 uint32_t Word(size_t at)
 {
@@ -27,27 +29,31 @@ void Put(std::vector<uint8_t>& out, size_t at, uint32_t v)
     std::memcpy(out.data() + at, &v, 4);
 }
 
-// The runner's own block, built once: image 0 is empty, images 1 to 14 are
-// the particle shapes as "RAW " blocks of 0xAARRGGBB pixels, and image 15 is
-// the overlay's font image, white texels whose alpha is the image's bit.
-const std::vector<uint8_t>& RunnerBlock()
+// The runner's own block: image 0 is empty, images 1 to 14 are the particle
+// shapes as "RAW " blocks of 0xAARRGGBB pixels, and image 15 is the overlay's
+// font image, white texels whose alpha is the image's bit. The records and
+// each image's "RAW " header are laid out once; an image's pixels are worked
+// out the first time someone asks for its bytes (most runs draw no particle
+// and no overlay, and the shapes were most of a small game's start-up).
+constexpr uint32_t RunnerCount = 16;
+constexpr int RunnerFontImage = 15;
+static_assert(BuiltinShape_Count < RunnerFontImage, "shapes and the font image overlap");
+constexpr uint32_t RawHeader = 16;
+
+std::vector<uint8_t>& RunnerBlock()
 {
-    static const std::vector<uint8_t> block = [] {
-        constexpr uint32_t count = 16;
-        constexpr int fontImage = 15;
-        static_assert(BuiltinShape_Count < fontImage, "shapes and the font image overlap");
-        constexpr uint32_t header = 16, pixels = BuiltinShape_Size * BuiltinShape_Size;
-        constexpr uint32_t imageBytes = header + pixels * 4;
-        constexpr uint32_t fontBytes = header + uint32_t(OverlayFont_ImageWidth) * OverlayFont_ImageHeight * 4;
-        const size_t first = 4 + size_t(count) * 8;
+    static std::vector<uint8_t> block = [] {
+        constexpr uint32_t pixels = BuiltinShape_Size * BuiltinShape_Size;
+        constexpr uint32_t imageBytes = RawHeader + pixels * 4;
+        constexpr uint32_t fontBytes = RawHeader + uint32_t(OverlayFont_ImageWidth) * OverlayFont_ImageHeight * 4;
+        const size_t first = 4 + size_t(RunnerCount) * 8;
         const size_t fontAt = first + size_t(BuiltinShape_Count) * imageBytes;
         std::vector<uint8_t> out(fontAt + fontBytes);
-        Put(out, 0, count);
-        for (uint32_t i = 0; i < count; ++i) {
+        Put(out, 0, RunnerCount);
+        for (uint32_t i = 0; i < RunnerCount; ++i) {
             Put(out, 4 + i * 8, 0);
             Put(out, 8 + i * 8, uint32_t(first));
         }
-        std::vector<uint32_t> image(pixels);
         for (uint32_t shape = 0; shape < BuiltinShape_Count; ++shape) {
             const size_t at = first + size_t(shape) * imageBytes;
             Put(out, 4 + (shape + 1) * 8, imageBytes);
@@ -56,29 +62,50 @@ const std::vector<uint8_t>& RunnerBlock()
             Put(out, at + 4, BuiltinShape_Size);
             Put(out, at + 8, BuiltinShape_Size);
             Put(out, at + 12, 0);
-            BuiltinImage_ShapePixels(int(shape), image.data());
-            std::memcpy(out.data() + at + header, image.data(), size_t(pixels) * 4);
         }
-        Put(out, 4 + fontImage * 8, fontBytes);
-        Put(out, 8 + fontImage * 8, uint32_t(fontAt));
+        Put(out, 4 + RunnerFontImage * 8, fontBytes);
+        Put(out, 8 + RunnerFontImage * 8, uint32_t(fontAt));
         Put(out, fontAt, 0x20574152);  // "RAW "
         Put(out, fontAt + 4, OverlayFont_ImageWidth);
         Put(out, fontAt + 8, OverlayFont_ImageHeight);
         Put(out, fontAt + 12, 0);
-        size_t texel = fontAt + header;
-        for (int32_t y = 0; y < OverlayFont_ImageHeight; ++y)
-            for (int32_t x = 0; x < OverlayFont_ImageWidth; ++x, texel += 4)
-                Put(out, texel, OverlayFont_TexelSet(x, y) ? 0xFFFFFFFFu : 0x00FFFFFFu);
         return out;
     }();
     return block;
+}
+
+// Fills the pixels of image `image` of the runner's block in place, once
+// (textures may be made on more than one thread).
+void MakeRunnerImage(int image)
+{
+    static std::once_flag made[RunnerCount];
+    if (image <= 0 || uint32_t(image) >= RunnerCount) return;
+    std::call_once(made[image], [image] {
+        std::vector<uint8_t>& block = RunnerBlock();
+        uint32_t offset = 0;
+        std::memcpy(&offset, block.data() + 8 + size_t(image) * 8, 4);
+        uint8_t* at = block.data() + offset + RawHeader;
+        if (image == RunnerFontImage) {
+            for (int32_t y = 0; y < OverlayFont_ImageHeight; ++y)
+                for (int32_t x = 0; x < OverlayFont_ImageWidth; ++x, at += 4) {
+                    const uint32_t texel = OverlayFont_TexelSet(x, y) ? 0xFFFFFFFFu : 0x00FFFFFFu;
+                    std::memcpy(at, &texel, 4);
+                }
+        } else if (image <= BuiltinShape_Count) {
+            std::vector<uint32_t> pixels(size_t(BuiltinShape_Size) * BuiltinShape_Size);
+            BuiltinImage_ShapePixels(image - 1, pixels.data());
+            std::memcpy(at, pixels.data(), pixels.size() * 4);
+        }
+    });
 }
 
 } // namespace
 
 void BuiltinImage_RegisterTable()
 {
-    BuiltinImages_Register(RunnerBlock().data(), RunnerBlock().size());
+    const std::vector<uint8_t>& block = RunnerBlock();
+    s_runner = block.data();
+    BuiltinImages_Register(block.data(), block.size());
 }
 
 void BuiltinImages_Register(const uint8_t* block, size_t size)
@@ -99,6 +126,7 @@ const uint8_t* BuiltinImage_Data(int image, size_t* size)
     if (image < 0 || uint32_t(image) >= s_count) return nullptr;
     const size_t bytes = Word(4 + size_t(image) * 8), offset = Word(8 + size_t(image) * 8);
     if (offset > s_size || bytes > s_size - offset) return nullptr;
+    if (s_block == s_runner) MakeRunnerImage(image);
     *size = bytes;
     return s_block + offset;
 }

@@ -7,7 +7,8 @@
 
 struct PlatformTexture;
 
-// Registers the runner's own block (start-up).
+// Registers the runner's own block (start-up). Its images' pixels are made
+// when BuiltinImage_Data first hands them out.
 void BuiltinImage_RegisterTable();
 // Remembers a block of size bytes and the sum of its image sizes.
 void BuiltinImages_Register(const uint8_t* block, size_t size);

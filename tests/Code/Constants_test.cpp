@@ -252,6 +252,29 @@ TEST_F(Constants, FreeAllEmptiesTheTable)
     RValue v;
     RValue_SetUndefined(&v);
     EXPECT_FALSE(Constant_ResolveName("c_white", &v));
+    // The emptied table fills again from nothing.
+    Constant_AddReal("again", 5);
+    Constant_RegisterBuiltins();
+    EXPECT_EQ(ValueOf("again"), 5);
+    EXPECT_EQ(ValueOf("c_white"), 0xFFFFFF);
+}
+
+TEST_F(Constants, EntriesKeepTheirNamesAndValuesAsTheTableGrows)
+{
+    RValue text;
+    RValue_SetUndefined(&text);
+    RValue_SetString(&text, "first");
+    Constant_Add("first", &text);
+    RValue_Release(&text);
+    for (int i = 0; i < 3000; ++i) Constant_AddReal(("n" + std::to_string(i)).c_str(), i);
+    ASSERT_EQ(Constant_GetCount(), 3001);
+    EXPECT_STREQ(RValue_GetText(Constant_Find("first")), "first");
+    for (int i : {0, 62, 63, 64, 95, 96, 1000, 2999}) {
+        EXPECT_STREQ(Constant_GetName(i + 1), ("n" + std::to_string(i)).c_str());
+        EXPECT_EQ(Constant_GetValue(i + 1)->val, i);
+    }
+    EXPECT_EQ(Constant_GetName(3001), nullptr);
+    EXPECT_EQ(Constant_GetValue(-1), nullptr);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "Graphics/BuiltinImage.h"
 #include "Graphics/BuiltinImage_Shapes.h"
+#include "Graphics/OverlayFontImage.h"
 #include "Graphics/Colour_Device.h"
 #include "Graphics/Draw_State.h"
 #include "Graphics/GraphicsFixture.h"
@@ -241,12 +242,27 @@ TEST(ParticleShapes, TheBuiltInBlockHoldsFourteenShapeImages)
 {
     BuiltinImage_RegisterTable();
     size_t size = 0;
-    for (int i = 1; i <= BuiltinShape_Count; ++i) {
+    // Last first: an image's pixels are made when it is first asked for,
+    // whatever was asked before it, and stay put.
+    std::vector<uint32_t> expected(64 * 64);
+    for (int i = BuiltinShape_Count; i >= 1; --i) {
         const uint8_t* data = BuiltinImage_Data(i, &size);
         ASSERT_NE(data, nullptr) << i;
         EXPECT_EQ(size, 16u + 64 * 64 * 4);
         EXPECT_EQ(std::memcmp(data, "RAW ", 4), 0);
+        BuiltinImage_ShapePixels(i - 1, expected.data());
+        EXPECT_EQ(std::memcmp(data + 16, expected.data(), 64 * 64 * 4), 0) << i;
+        EXPECT_EQ(BuiltinImage_Data(i, &size), data);
     }
+    // The overlay's font image: white texels, the alpha its bit.
+    const uint8_t* font = BuiltinImage_Data(15, &size);
+    ASSERT_EQ(size, 16u + 256 * 128 * 4);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 256; ++x) {
+            uint32_t texel = 0;
+            std::memcpy(&texel, font + 16 + (y * 256 + x) * 4, 4);
+            ASSERT_EQ(texel, OverlayFont_TexelSet(x, y) ? 0xFFFFFFFFu : 0x00FFFFFFu) << x << ", " << y;
+        }
     // Every shape is white with some coverage, the square fully.
     std::vector<uint32_t> pixels(64 * 64);
     for (int shape = 0; shape < BuiltinShape_Count; ++shape) {
