@@ -840,9 +840,10 @@ namespace {
 // mark uncommon (so at most four arguments, lying where the call found
 // them), no with-block opened in the callee, nothing left above its
 // arguments and no argument holding a reference.
-[[gnu::always_inline]] inline bool NothingToRelease(const uint8_t* sp, const VMFrame* frame, const VMCallRecord& r)
+// Whether the arguments lying at sp hold no reference (false for more than
+// a common return looks at).
+[[gnu::always_inline]] inline bool ArgumentsHoldNoReference(const uint8_t* sp, const VMFrame* frame)
 {
-    if (frame->withCount != r.withCount || sp != frame->ceiling) return false;
     // Unrolled: a common return has at most four (more go the checked way).
     static_assert(VM_COMMON_RETURN_ARGUMENTS == 4, "the cases below cover four arguments");
     const auto holds = [sp](int32_t i) {
@@ -863,6 +864,19 @@ namespace {
     case 0: return true;
     default: return false;
     }
+}
+
+// A callee that ends at its arguments (sp, the stack pointer above
+// whatever it returns) with no with-block of its own open, through a record
+// not marked uncommon.
+[[gnu::always_inline]] inline bool CalleeEndsClean(const uint8_t* sp, const VMFrame* frame, const VMCallRecord& r)
+{
+    return frame->withCount == r.withCount && sp == frame->ceiling;
+}
+
+[[gnu::always_inline]] inline bool NothingToRelease(const uint8_t* sp, const VMFrame* frame, const VMCallRecord& r)
+{
+    return CalleeEndsClean(sp, frame, r) && ArgumentsHoldNoReference(sp, frame);
 }
 
 // The caller's state comes back from its record and its code's view; the
@@ -1021,13 +1035,14 @@ namespace {
 // going through the stack.
 VM_HANDLER(VM_ReturnArgument)
 {
-    const int32_t selector = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu);
-    const VMCallRecord* r = CommonReturnAt(sp - 16, frame);
-    // (A common return has at most four arguments, so the selector is one
-    // of them or none.)
-    if (r && selector < frame->argumentCount) {
+    const uint32_t selector = VM_Load<uint32_t>(operand) & 0x0FFFFFFFu;
+    const uint32_t argc = uint32_t(frame->argumentCount);
+    if (selector < argc && frame->localsSupplied) {
         const RValue v = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * selector);
-        if (v.kind == VALUE_REAL) return ReturnValue(frame, *r, v);
+        const VMCallRecord& r = frame->calls[frame->callCount - 1];
+        // The only argument is the real returned: nothing else to look at.
+        if (v.kind == VALUE_REAL && CalleeEndsClean(sp, frame, r) && (argc == 1 || ArgumentsHoldNoReference(sp, frame)))
+            return ReturnValue(frame, r, v);
     }
     return VM_ArgumentPushFast(word, sp, operand, frame);
 }
@@ -1142,6 +1157,54 @@ VM_HANDLER(VM_PushLocalsAndCall)
     return VM_LocalPushFast(word, sp, operand, frame);
 }
 
+namespace {
+
+// The run's push and the call after it as one step: the real is pushed as
+// the run would push it, the frame's offsets are the call's as the loop sets
+// them, and the call is made on the value just pushed. When the argument is
+// no real or the loop would first make room, the run goes its own way,
+// nothing changed.
+[[gnu::always_inline]] inline uint8_t* StepAndCall(uint32_t word, const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
+{
+    const uint32_t offset = op->a.offset;
+    uint8_t* const top = sp - 16;
+    // The call's handler was one of the two forms of a script call by id
+    // when the step was chosen, and the load-time check's proofs only swap
+    // it for the other.
+    const VMDecoded* const call = &frame->decoded[op->nextCursor];
+    RValue a;
+    if (offset / 16 >= uint32_t(frame->argumentCount)) [[unlikely]]
+        goto own;
+    a = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + offset);
+    if (a.kind != VALUE_REAL || reinterpret_cast<uintptr_t>(top) < frame->roomFloor) [[unlikely]]
+        goto own;
+    {
+        RValue v;
+        RValue_SetReal(&v, op->operation == OP_ADD ? a.val + op->b.constant : a.val - op->b.constant);
+        VM_PushValue(frame, sp, v);
+    }
+    frame->instructionOffset = call->pc;
+    frame->pc = call->nextPc;
+    frame->cursor = call->nextCursor;
+    // (The call itself is not inlined: the step then saves no registers.)
+    return VM_CallScriptByIdProven(call->word, top, call->operand, frame);
+own:
+    return VM_FusedRun(word, sp, reinterpret_cast<const uint8_t*>(op), frame);
+}
+
+// The same run reached from the run before it (a compare's way on).
+uint8_t* StepAndCallRun(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlots)
+{
+    return StepAndCall(0, static_cast<const VMFusedOp*>(at), sp, frame);
+}
+
+} // namespace
+
+VM_HANDLER(VM_StepAndCall)
+{
+    return StepAndCall(word, reinterpret_cast<const VMFusedOp*>(operand), sp, frame);
+}
+
 VM_HANDLER(VM_CallValue)
 {
     (void)operand;
@@ -1164,6 +1227,21 @@ void VM_ChooseCallShapes(VMBuffer* buffer)
         if (VM_Opcode(d[0].word) == OP_CALL && d[0].nextCursor == n + 1 && d[1].handler == &DoPopNull &&
             VM_TopByte(d[1].word) != 0xFF && VM_Type1(d[1].word) == VMT_VAR)
             d[1].handler = &VM_DropCallResult;
+    }
+    // A fused argument plus or minus a constant whose result is the only
+    // argument of the script call right after it (f(n - 1)).
+    for (int32_t n = 0; n < buffer->instructionCount; ++n) {
+        const VMFusedOp* found = VM_FusedRunAt(buffer, n);
+        if (!found || found->shape != VM_FUSED_ARITHMETIC_PUSH || found->loops ||
+            (found->operation != OP_ADD && found->operation != OP_SUB) || found->a.from != VM_FUSED_ARGUMENT ||
+            found->b.from != VM_FUSED_CONSTANT || found->yes->dispatch != 0 || !found->yes->direct ||
+            found->nextCursor >= buffer->instructionCount)
+            continue;
+        const VMDecoded& call = buffer->decoded[found->nextCursor];
+        if (call.handler != &VM_CallScriptById || call.pc != found->nextPc || ArgumentCount(call.word) != 1) continue;
+        VMFusedOp* op = buffer->fused + (found - buffer->fused);
+        op->run = &StepAndCallRun;
+        buffer->decoded[n].handler = &VM_StepAndCall;
     }
     for (int32_t n = 0; n + 2 < buffer->instructionCount; ++n) {
         VMDecoded* d = &buffer->decoded[n];

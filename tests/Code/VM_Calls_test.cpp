@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -583,6 +584,74 @@ TEST_F(VMCalls, LocalsPushedForACallAndASumReturnedActAsThePlainInstructions)
             EXPECT_EQ("", seen[0].error) << c.what;
         } else {
             EXPECT_NE("", seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back())) << c.what;
+        }
+    }
+    VM_SetGameStrings({});
+}
+
+// An argument plus or minus a constant passed as a call's only argument
+// (f(n - 1)) runs as one step where it can; every case gives what the fused
+// run and the call one after the other give: results, errors, reports and
+// held blocks, and the depth bound's message.
+TEST_F(VMCalls, AnArgumentStepPassedToACallActsAsThePlainInstructions)
+{
+    VM_SetGameStrings({"ab"});
+    struct Case {
+        const char* what;
+        uint32_t operation;  // OP_SUB or OP_ADD
+        int32_t callee;      // 100001 doubles its argument; 100000 is the step's own script
+        Asm call;            // pushes the step script's arguments and calls it
+        uint16_t locals;
+        double want;  // NaN: an error is expected
+    };
+    const double kError = std::nan("");
+    const auto ten = [] { return Asm().PushD(10).Conv(D, V).Call(100000, 1); };
+    const std::vector<Case> cases = {
+        {"a real less a constant", OP_SUB, 100001, ten(), 0, 18},
+        {"a real plus a constant", OP_ADD, 100001, ten(), 0, 26},
+        {"callees with a locals object", OP_SUB, 100001, ten(), 2, 18},
+        {"a string argument", OP_SUB, 100001, Asm().PushS(0).Conv(S, V).Call(100000, 1), 0, kError},
+        {"an argument the call does not pass", OP_SUB, 100001, Asm().Call(100000, 0), 0, kError},
+        {"a script calling itself past the depth bound", OP_SUB, 100000, ten(), 0, kError},
+    };
+    for (const Case& c : cases) {
+        Outcome seen[2];
+        for (int plain = 0; plain < 2; ++plain) {
+            Asm step;
+            step.PushVar(-13, 0).PushI(3 - 2 * int16_t(c.operation == OP_SUB)).Op(c.operation, I, V);
+            step.Call(c.callee, 1).Ret(V);
+            Asm twice;
+            twice.PushVar(-13, 0).PushVar(-13, 0).Op(OP_ADD, V, V).Ret(V);
+            Scripts scripts({{"scr_step", step}, {"scr_twice", twice}}, c.locals);
+            Asm main = c.call;
+            main.Ret(V);
+            Program p(main);
+            int shaped = 0;
+            VMBuffer* b = Script_Get(0)->m_code->m_bytecode;
+            b->BuildIndex();
+            for (int32_t n = 0; n < b->instructionCount; ++n) {
+                VMDecoded& d = b->decoded[n];
+                if (d.handler != &VM_StepAndCall) continue;
+                ++shaped;
+                if (plain) d.handler = &VM_FusedRun;
+            }
+            EXPECT_EQ(1, shaped) << c.what;
+            seen[plain] = RunTwice(p);
+        }
+        EXPECT_EQ(seen[1].ran, seen[0].ran) << c.what;
+        EXPECT_EQ(seen[1].kind, seen[0].kind) << c.what;
+        EXPECT_EQ(seen[1].value, seen[0].value) << c.what;
+        EXPECT_EQ(seen[1].error, seen[0].error) << c.what;
+        EXPECT_EQ(seen[1].reports, seen[0].reports) << c.what;
+        EXPECT_EQ(seen[1].blocks, seen[0].blocks) << c.what;
+        if (std::isnan(c.want)) {
+            EXPECT_NE("", seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back())) << c.what;
+        } else {
+            EXPECT_EQ(c.want, seen[0].value) << c.what;
+            EXPECT_EQ("", seen[0].error) << c.what;
+        }
+        if (c.callee == 100000) {
+            EXPECT_NE(std::string::npos, seen[0].error.find("nested too deeply")) << seen[0].error;
         }
     }
     VM_SetGameStrings({});
