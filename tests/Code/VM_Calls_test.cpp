@@ -636,6 +636,9 @@ TEST_F(VMCalls, AnArgumentStepPassedToACallActsAsThePlainInstructions)
                 if (plain) d.handler = &VM_FusedRun;
             }
             EXPECT_EQ(1, shaped) << c.what;
+            // The first runs past the depth bound grow the stack and the call
+            // records, which the runs after them find in place.
+            if (c.callee == 100000) RunTwice(p);
             seen[plain] = RunTwice(p);
         }
         EXPECT_EQ(seen[1].ran, seen[0].ran) << c.what;
