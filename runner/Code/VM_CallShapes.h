@@ -22,7 +22,7 @@ uint8_t* VM_ReturnArgumentSum(uint32_t word, uint8_t* sp, const uint8_t* operand
 // followed by ret.v, the handlers that return as well.
 void VM_ChooseReturnShapes(VMBuffer* buffer);
 
-// push.v of two locals, then a script call (handlers already chosen): the
+// push.v of two locals, then a script call of those two (handlers already chosen): the
 // first push does all three while the locals hold reals.
 uint8_t* VM_PushLocalsAndCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 // call.v (a function value's call) without going through the call

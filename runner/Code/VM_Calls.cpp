@@ -663,10 +663,11 @@ namespace {
 // takes the checked path, which finds and reports what is wrong. With
 // kProven the load-time check has shown that the arguments are values the
 // caller pushed, so neither their tags nor the caller's floor are looked at.
-template <bool kProven>
+// kArgc, when not -1, is the call's argument count as the load found it.
+template <bool kProven, int32_t kArgc = -1>
 [[gnu::always_inline]] inline uint8_t* CallById(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
-    const int32_t argc = ArgumentCount(word);
+    const int32_t argc = kArgc >= 0 ? kArgc : ArgumentCount(word);
     const int64_t argBytes = int64_t(argc) * 16;
     if ((!kProven && frame->ceiling - sp < argBytes) || sp - frame->block < argBytes + 16 + VM_STACK_RESERVE ||
         (reinterpret_cast<uintptr_t>(sp) & 7)) [[unlikely]]
@@ -881,7 +882,8 @@ namespace {
 
 // The caller's state comes back from its record and its code's view; the
 // offset of the instruction that returned stays until the next one runs.
-[[gnu::always_inline]] inline void RestoreCaller(VMFrame* frame, const VMCallRecord& r)
+// Whether the caller runs other code than the callee did.
+[[gnu::always_inline]] inline bool RestoreCaller(VMFrame* frame, const VMCallRecord& r)
 {
     __builtin_memcpy(&frame->localsSupplied, &r.localsSupplied, VM_CALL_SAVED_BYTES);
     __builtin_memcpy(&frame->pc, &r.pc, 8);
@@ -890,7 +892,9 @@ namespace {
     if (r.view != frame->view || !r.view) {
         CodeFromView(frame, r.view ? *r.view : r.saved);
         frame->view = r.view;
+        return true;
     }
+    return false;
 }
 
 [[gnu::noinline]] void DisposeLocals(ZuObjectBase* locals)
@@ -1015,9 +1019,33 @@ namespace {
     return &r;
 }
 
-// Returns `result` through r as a ret of a value lying just below the
-// callee's arguments does. The returning instruction is the one after the
-// running one.
+// After a return into other code, with the result pushed at top: a caller
+// that stores it in a local next (x = f(...)) takes it there as that store
+// would, a real over a real or an unset slot of its locals' slot array,
+// the frame's offsets those after the store. Anything else finds the result
+// on its stack. (A return into the same code, recursion, does not look: it
+// would pay the look on every return and rarely stores.)
+[[gnu::noinline]] uint8_t* StoreResultInCaller(VMFrame* frame, uint8_t* top)
+{
+    const VMDecoded& next = frame->decoded[frame->cursor];
+    if (next.handler != &VM_LocalStoreFast) return top;
+    const uint32_t w = VM_Load<uint32_t>(next.operand);
+    const ZuObjectBase* const locals = frame->locals;
+    const uint32_t slot = (w & 0x0FFFFFFFu) - 100000;
+    if ((w & 0xA0000000u) != 0xA0000000u || !locals || !locals->m_slots || slot >= uint32_t(locals->m_slotCount))
+        return top;
+    RValue* const target = &locals->m_slots[slot];
+    if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return top;
+    *target = VM_LoadValue(top);
+    frame->instructionOffset = next.pc;
+    frame->pc = next.nextPc;
+    frame->cursor = next.nextCursor;
+    return top + 16;
+}
+
+// Returns a real `result` through r as a ret of a value lying just below
+// the callee's arguments does. The returning instruction is the one after
+// the running one.
 [[gnu::always_inline]] inline uint8_t* ReturnValue(VMFrame* frame, const VMCallRecord& r,
                                                    const RValue& result)
 {
@@ -1025,7 +1053,8 @@ namespace {
     --frame->callCount;
     uint8_t* const top = r.returnTo - 16;
     VM_PushValue(frame, r.returnTo, result);
-    RestoreCaller(frame, r);
+    if (RestoreCaller(frame, r)) [[unlikely]]
+        return StoreResultInCaller(frame, top);
     return top;
 }
 
@@ -1151,7 +1180,7 @@ VM_HANDLER(VM_PushLocalsAndCall)
             frame->pc = call.nextPc;
             frame->cursor = call.nextCursor;
             // The arguments are the two values just pushed.
-            return CallById<true>(call.word, sp, call.operand, frame);
+            return CallById<true, 2>(call.word, sp, call.operand, frame);
         }
     }
     return VM_LocalPushFast(word, sp, operand, frame);
@@ -1186,8 +1215,7 @@ namespace {
     frame->instructionOffset = call->pc;
     frame->pc = call->nextPc;
     frame->cursor = call->nextCursor;
-    // (The call itself is not inlined: the step then saves no registers.)
-    return VM_CallScriptByIdProven(call->word, top, call->operand, frame);
+    return CallById<true, 1>(call->word, top, call->operand, frame);
 own:
     return VM_FusedRun(word, sp, reinterpret_cast<const uint8_t*>(op), frame);
 }
@@ -1245,8 +1273,11 @@ void VM_ChooseCallShapes(VMBuffer* buffer)
     }
     for (int32_t n = 0; n + 2 < buffer->instructionCount; ++n) {
         VMDecoded* d = &buffer->decoded[n];
+        // Only a call of those two: it takes them as proven values, and an
+        // argument below them is not.
         if (d[0].handler == &VM_LocalPushFast && d[1].handler == &VM_LocalPushFast &&
-            d[2].handler == &VM_CallScriptById && d[0].nextCursor == n + 1 && d[1].nextCursor == n + 2)
+            d[2].handler == &VM_CallScriptById && ArgumentCount(d[2].word) == 2 && d[0].nextCursor == n + 1 &&
+            d[1].nextCursor == n + 2)
             d[0].handler = &VM_PushLocalsAndCall;
     }
 }
