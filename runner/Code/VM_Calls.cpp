@@ -1119,17 +1119,20 @@ VM_HANDLER(VM_ReturnProvenSum)
 VM_HANDLER(VM_ReturnArgumentSum)
 {
     const auto* op = reinterpret_cast<const VMFusedOp*>(operand);
-    const VMCallRecord* r = CommonReturnAt(sp - 16, frame);
+    const VMCallRecord& r = frame->calls[frame->callCount - 1];
     const uint32_t argc = uint32_t(frame->argumentCount);
-    if (r && op->a.offset / 16 < argc && op->b.offset / 16 < argc) [[likely]] {
+    const uint32_t first = op->a.offset / 16, second = op->b.offset / 16;
+    if (frame->localsSupplied && CalleeEndsClean(sp, frame, r) && first < argc && second < argc) [[likely]] {
         const uint8_t* args = reinterpret_cast<const uint8_t*>(frame->arguments);
         const RValue a = VM_LoadValue(args + op->a.offset), b = VM_LoadValue(args + op->b.offset);
-        if (a.kind == VALUE_REAL && b.kind == VALUE_REAL) [[likely]] {
+        // Two reals that are the only two arguments hold no reference.
+        if (a.kind == VALUE_REAL && b.kind == VALUE_REAL &&
+            ((argc == 2 && first != second) || ArgumentsHoldNoReference(sp, frame))) [[likely]] {
             RValue sum;
             RValue_SetReal(&sum, a.val + b.val);
             // The ret is the instruction that returns.
             frame->pc = op->nextPc;
-            return ReturnValue(frame, *r, sum);
+            return ReturnValue(frame, r, sum);
         }
     }
     return VM_FusedRun(word, sp, operand, frame);

@@ -532,20 +532,27 @@ TEST_F(VMCalls, EveryShapeOfReturnGivesItsResultAndReleasesWhatTheCallHeld)
 // reports and the error with its text, and the memory held afterwards.
 TEST_F(VMCalls, LocalsPushedForACallAndASumReturnedActAsThePlainInstructions)
 {
-    VM_SetGameStrings({"ab"});
+    VM_SetGameStrings({std::string(300, 'a')});
     struct Case {
         const char* what;
         Asm locals;  // sets the caller's locals 0 and 1 (or not)
         int16_t rightArgument;
         uint16_t calleeLocals;
+        double want;  // NaN: an error
     };
+    const double kError = std::nan("");
     const auto reals = [] { return Asm().PushD(2).Conv(D, V).PopVar(-7, 100000).PushD(10).Conv(D, V).PopVar(-7, 100001); };
     const std::vector<Case> cases = {
-        {"two reals", reals(), 1, 0},
-        {"a string and a real", Asm().PushS(0).Conv(S, V).PopVar(-7, 100000).PushD(10).Conv(D, V).PopVar(-7, 100001), 1, 0},
-        {"a local never set", Asm().PushD(2).Conv(D, V).PopVar(-7, 100000), 1, 0},
-        {"an argument the call does not pass", reals(), 2, 0},
-        {"a callee with a locals object", reals(), 1, 2},
+        {"two reals", reals(), 1, 0, 12},
+        {"a string and a real", Asm().PushS(0).Conv(S, V).PopVar(-7, 100000).PushD(10).Conv(D, V).PopVar(-7, 100001), 1, 0, kError},
+        {"a local never set", Asm().PushD(2).Conv(D, V).PopVar(-7, 100000), 1, 0, kError},
+        {"an argument the call does not pass", reals(), 2, 0, kError},
+        {"a callee with a locals object", reals(), 1, 2, 12},
+        // Argument 0 (the real) twice: argument 1, a string made at run
+        // time, is still released.
+        {"one argument twice beside a string",
+         Asm().PushS(0).Conv(S, V).PushS(0).Conv(S, V).Op(OP_ADD, V, V).PopVar(-7, 100000).PushD(10).Conv(D, V).PopVar(-7, 100001),
+         0, 0, 20},
     };
     for (const Case& c : cases) {
         Outcome seen[2];
@@ -579,8 +586,8 @@ TEST_F(VMCalls, LocalsPushedForACallAndASumReturnedActAsThePlainInstructions)
         EXPECT_EQ(seen[1].error, seen[0].error) << c.what;
         EXPECT_EQ(seen[1].reports, seen[0].reports) << c.what;
         EXPECT_EQ(seen[1].blocks, seen[0].blocks) << c.what;
-        if (std::string(c.what) == "two reals" || std::string(c.what) == "a callee with a locals object") {
-            EXPECT_EQ(12.0, seen[0].value) << c.what;
+        if (!std::isnan(c.want)) {
+            EXPECT_EQ(c.want, seen[0].value) << c.what;
             EXPECT_EQ("", seen[0].error) << c.what;
         } else {
             EXPECT_NE("", seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back())) << c.what;
