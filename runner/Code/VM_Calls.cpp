@@ -1044,8 +1044,9 @@ namespace {
 }
 
 // Returns a real `result` through r as a ret of a value lying just below
-// the callee's arguments does. The returning instruction is the one after
-// the running one.
+// the callee's arguments does (every shape that returns through here has
+// seen its result to be a real, which StoreResultInCaller relies on). The
+// returning instruction is the one after the running one.
 [[gnu::always_inline]] inline uint8_t* ReturnValue(VMFrame* frame, const VMCallRecord& r,
                                                    const RValue& result)
 {
