@@ -703,12 +703,12 @@ TEST_F(VMCalls, AnArgumentStepPassedToACallActsAsThePlainInstructions)
     struct Case {
         const char* what;
         uint32_t operation;  // OP_SUB or OP_ADD
-        int32_t callee;      // 100001 doubles its argument; 100000 is the step's own script
+        int32_t callee;      // 100001 doubles its argument, 100002 exits; 100000 is the step's own script
         Asm call;            // pushes the step script's arguments and calls it
         uint16_t locals;
-        double want;  // NaN: an error is expected
+        double want;  // NaN: an error is expected; infinity: only the two runs are compared
     };
-    const double kError = std::nan("");
+    const double kError = std::nan(""), kSame = HUGE_VAL;
     const auto ten = [] { return Asm().PushD(10).Conv(D, V).Call(100000, 1); };
     const std::vector<Case> cases = {
         {"a real less a constant", OP_SUB, 100001, ten(), 0, 18},
@@ -717,6 +717,7 @@ TEST_F(VMCalls, AnArgumentStepPassedToACallActsAsThePlainInstructions)
         {"a string argument", OP_SUB, 100001, Asm().PushS(0).Conv(S, V).Call(100000, 1), 0, kError},
         {"an argument the call does not pass", OP_SUB, 100001, Asm().Call(100000, 0), 0, kError},
         {"a script calling itself past the depth bound", OP_SUB, 100000, ten(), 0, kError},
+        {"a callee that exits", OP_SUB, 100002, ten(), 0, kSame},
     };
     for (const Case& c : cases) {
         Outcome seen[2];
@@ -726,7 +727,9 @@ TEST_F(VMCalls, AnArgumentStepPassedToACallActsAsThePlainInstructions)
             step.Call(c.callee, 1).Ret(V);
             Asm twice;
             twice.PushVar(-13, 0).PushVar(-13, 0).Op(OP_ADD, V, V).Ret(V);
-            Scripts scripts({{"scr_step", step}, {"scr_twice", twice}}, c.locals);
+            Asm exits;
+            exits.PushI(1).Conv(I, V).Popz(V).Exit();
+            Scripts scripts({{"scr_step", step}, {"scr_twice", twice}, {"scr_exit", exits}}, c.locals);
             Asm main = c.call;
             main.Ret(V);
             Program p(main);
@@ -751,6 +754,7 @@ TEST_F(VMCalls, AnArgumentStepPassedToACallActsAsThePlainInstructions)
         EXPECT_EQ(seen[1].error, seen[0].error) << c.what;
         EXPECT_EQ(seen[1].reports, seen[0].reports) << c.what;
         EXPECT_EQ(seen[1].blocks, seen[0].blocks) << c.what;
+        if (c.want == kSame) continue;
         if (std::isnan(c.want)) {
             EXPECT_NE("", seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back())) << c.what;
         } else {
