@@ -22,7 +22,7 @@ uint8_t* VM_ReturnArgumentSum(uint32_t word, uint8_t* sp, const uint8_t* operand
 // followed by ret.v, the handlers that return as well.
 void VM_ChooseReturnShapes(VMBuffer* buffer);
 
-// push.v of two locals, then a script call (handlers already chosen): the
+// push.v of two locals, then a script call of those two (handlers already chosen): the
 // first push does all three while the locals hold reals.
 uint8_t* VM_PushLocalsAndCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 // call.v (a function value's call) without going through the call
@@ -31,5 +31,9 @@ uint8_t* VM_CallValue(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
 // popz.v of a call's result (a statement's call): a real result is dropped
 // as it lies; anything else goes the way of any popz.
 uint8_t* VM_DropCallResult(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
-// Chooses the three above.
+// A fused run of an argument plus or minus a constant, then a script call
+// by id of one argument: the run's result is pushed and the call made in
+// one step (its operand is the run).
+uint8_t* VM_StepAndCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+// Chooses the four above.
 void VM_ChooseCallShapes(VMBuffer* buffer);

@@ -663,10 +663,11 @@ namespace {
 // takes the checked path, which finds and reports what is wrong. With
 // kProven the load-time check has shown that the arguments are values the
 // caller pushed, so neither their tags nor the caller's floor are looked at.
-template <bool kProven>
+// kArgc, when not -1, is the call's argument count as the load found it.
+template <bool kProven, int32_t kArgc = -1>
 [[gnu::always_inline]] inline uint8_t* CallById(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
-    const int32_t argc = ArgumentCount(word);
+    const int32_t argc = kArgc >= 0 ? kArgc : ArgumentCount(word);
     const int64_t argBytes = int64_t(argc) * 16;
     if ((!kProven && frame->ceiling - sp < argBytes) || sp - frame->block < argBytes + 16 + VM_STACK_RESERVE ||
         (reinterpret_cast<uintptr_t>(sp) & 7)) [[unlikely]]
@@ -840,9 +841,10 @@ namespace {
 // mark uncommon (so at most four arguments, lying where the call found
 // them), no with-block opened in the callee, nothing left above its
 // arguments and no argument holding a reference.
-[[gnu::always_inline]] inline bool NothingToRelease(const uint8_t* sp, const VMFrame* frame, const VMCallRecord& r)
+// Whether the arguments lying at sp hold no reference (false for more than
+// a common return looks at).
+[[gnu::always_inline]] inline bool ArgumentsHoldNoReference(const uint8_t* sp, const VMFrame* frame)
 {
-    if (frame->withCount != r.withCount || sp != frame->ceiling) return false;
     // Unrolled: a common return has at most four (more go the checked way).
     static_assert(VM_COMMON_RETURN_ARGUMENTS == 4, "the cases below cover four arguments");
     const auto holds = [sp](int32_t i) {
@@ -865,9 +867,23 @@ namespace {
     }
 }
 
+// A callee that ends at its arguments (sp, the stack pointer above
+// whatever it returns) with no with-block of its own open, through a record
+// not marked uncommon.
+[[gnu::always_inline]] inline bool CalleeEndsClean(const uint8_t* sp, const VMFrame* frame, const VMCallRecord& r)
+{
+    return frame->withCount == r.withCount && sp == frame->ceiling;
+}
+
+[[gnu::always_inline]] inline bool NothingToRelease(const uint8_t* sp, const VMFrame* frame, const VMCallRecord& r)
+{
+    return CalleeEndsClean(sp, frame, r) && ArgumentsHoldNoReference(sp, frame);
+}
+
 // The caller's state comes back from its record and its code's view; the
 // offset of the instruction that returned stays until the next one runs.
-[[gnu::always_inline]] inline void RestoreCaller(VMFrame* frame, const VMCallRecord& r)
+// Whether the caller runs other code than the callee did.
+[[gnu::always_inline]] inline bool RestoreCaller(VMFrame* frame, const VMCallRecord& r)
 {
     __builtin_memcpy(&frame->localsSupplied, &r.localsSupplied, VM_CALL_SAVED_BYTES);
     __builtin_memcpy(&frame->pc, &r.pc, 8);
@@ -876,7 +892,9 @@ namespace {
     if (r.view != frame->view || !r.view) {
         CodeFromView(frame, r.view ? *r.view : r.saved);
         frame->view = r.view;
+        return true;
     }
+    return false;
 }
 
 [[gnu::noinline]] void DisposeLocals(ZuObjectBase* locals)
@@ -1001,9 +1019,34 @@ namespace {
     return &r;
 }
 
-// Returns `result` through r as a ret of a value lying just below the
-// callee's arguments does. The returning instruction is the one after the
-// running one.
+// After a return into other code, with the result pushed at top: a caller
+// that stores it in a local next (x = f(...)) takes it there as that store
+// would, a real over a real or an unset slot of its locals' slot array,
+// the frame's offsets those after the store. Anything else finds the result
+// on its stack. (A return into the same code, recursion, does not look: it
+// would pay the look on every return and rarely stores.)
+[[gnu::noinline]] uint8_t* StoreResultInCaller(VMFrame* frame, uint8_t* top)
+{
+    const VMDecoded& next = frame->decoded[frame->cursor];
+    if (next.handler != &VM_LocalStoreFast) return top;
+    const uint32_t w = VM_Load<uint32_t>(next.operand);
+    const ZuObjectBase* const locals = frame->locals;
+    const uint32_t slot = (w & 0x0FFFFFFFu) - 100000;
+    if ((w & 0xA0000000u) != 0xA0000000u || !locals || !locals->m_slots || slot >= uint32_t(locals->m_slotCount))
+        return top;
+    RValue* const target = &locals->m_slots[slot];
+    if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return top;
+    *target = VM_LoadValue(top);
+    frame->instructionOffset = next.pc;
+    frame->pc = next.nextPc;
+    frame->cursor = next.nextCursor;
+    return top + 16;
+}
+
+// Returns a real `result` through r as a ret of a value lying just below
+// the callee's arguments does (every shape that returns through here has
+// seen its result to be a real, which StoreResultInCaller relies on). The
+// returning instruction is the one after the running one.
 [[gnu::always_inline]] inline uint8_t* ReturnValue(VMFrame* frame, const VMCallRecord& r,
                                                    const RValue& result)
 {
@@ -1011,7 +1054,8 @@ namespace {
     --frame->callCount;
     uint8_t* const top = r.returnTo - 16;
     VM_PushValue(frame, r.returnTo, result);
-    RestoreCaller(frame, r);
+    if (RestoreCaller(frame, r)) [[unlikely]]
+        return StoreResultInCaller(frame, top);
     return top;
 }
 
@@ -1021,13 +1065,14 @@ namespace {
 // going through the stack.
 VM_HANDLER(VM_ReturnArgument)
 {
-    const int32_t selector = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu);
-    const VMCallRecord* r = CommonReturnAt(sp - 16, frame);
-    // (A common return has at most four arguments, so the selector is one
-    // of them or none.)
-    if (r && selector < frame->argumentCount) {
+    const uint32_t selector = VM_Load<uint32_t>(operand) & 0x0FFFFFFFu;
+    const uint32_t argc = uint32_t(frame->argumentCount);
+    if (selector < argc && frame->localsSupplied) {
         const RValue v = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * selector);
-        if (v.kind == VALUE_REAL) return ReturnValue(frame, *r, v);
+        const VMCallRecord& r = frame->calls[frame->callCount - 1];
+        // The only argument is the real returned: nothing else to look at.
+        if (v.kind == VALUE_REAL && CalleeEndsClean(sp, frame, r) && (argc == 1 || ArgumentsHoldNoReference(sp, frame)))
+            return ReturnValue(frame, r, v);
     }
     return VM_ArgumentPushFast(word, sp, operand, frame);
 }
@@ -1075,17 +1120,20 @@ VM_HANDLER(VM_ReturnProvenSum)
 VM_HANDLER(VM_ReturnArgumentSum)
 {
     const auto* op = reinterpret_cast<const VMFusedOp*>(operand);
-    const VMCallRecord* r = CommonReturnAt(sp - 16, frame);
+    const VMCallRecord& r = frame->calls[frame->callCount - 1];
     const uint32_t argc = uint32_t(frame->argumentCount);
-    if (r && op->a.offset / 16 < argc && op->b.offset / 16 < argc) [[likely]] {
+    const uint32_t first = op->a.offset / 16, second = op->b.offset / 16;
+    if (frame->localsSupplied && CalleeEndsClean(sp, frame, r) && first < argc && second < argc) [[likely]] {
         const uint8_t* args = reinterpret_cast<const uint8_t*>(frame->arguments);
         const RValue a = VM_LoadValue(args + op->a.offset), b = VM_LoadValue(args + op->b.offset);
-        if (a.kind == VALUE_REAL && b.kind == VALUE_REAL) [[likely]] {
+        // Two reals that are the only two arguments hold no reference.
+        if (a.kind == VALUE_REAL && b.kind == VALUE_REAL &&
+            ((argc == 2 && first != second) || ArgumentsHoldNoReference(sp, frame))) [[likely]] {
             RValue sum;
             RValue_SetReal(&sum, a.val + b.val);
             // The ret is the instruction that returns.
             frame->pc = op->nextPc;
-            return ReturnValue(frame, *r, sum);
+            return ReturnValue(frame, r, sum);
         }
     }
     return VM_FusedRun(word, sp, operand, frame);
@@ -1136,10 +1184,57 @@ VM_HANDLER(VM_PushLocalsAndCall)
             frame->pc = call.nextPc;
             frame->cursor = call.nextCursor;
             // The arguments are the two values just pushed.
-            return CallById<true>(call.word, sp, call.operand, frame);
+            return CallById<true, 2>(call.word, sp, call.operand, frame);
         }
     }
     return VM_LocalPushFast(word, sp, operand, frame);
+}
+
+namespace {
+
+// The run's push and the call after it as one step: the real is pushed as
+// the run would push it, the frame's offsets are the call's as the loop sets
+// them, and the call is made on the value just pushed. When the argument is
+// no real or the loop would first make room, the run goes its own way,
+// nothing changed.
+[[gnu::always_inline]] inline uint8_t* StepAndCall(uint32_t word, const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
+{
+    const uint32_t offset = op->a.offset;
+    uint8_t* const top = sp - 16;
+    // The call's handler was one of the two forms of a script call by id
+    // when the step was chosen, and the load-time check's proofs only swap
+    // it for the other.
+    const VMDecoded* const call = &frame->decoded[op->nextCursor];
+    RValue a;
+    if (offset / 16 >= uint32_t(frame->argumentCount)) [[unlikely]]
+        goto own;
+    a = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + offset);
+    if (a.kind != VALUE_REAL || reinterpret_cast<uintptr_t>(top) < frame->roomFloor) [[unlikely]]
+        goto own;
+    {
+        RValue v;
+        RValue_SetReal(&v, op->operation == OP_ADD ? a.val + op->b.constant : a.val - op->b.constant);
+        VM_PushValue(frame, sp, v);
+    }
+    frame->instructionOffset = call->pc;
+    frame->pc = call->nextPc;
+    frame->cursor = call->nextCursor;
+    return CallById<true, 1>(call->word, top, call->operand, frame);
+own:
+    return VM_FusedRun(word, sp, reinterpret_cast<const uint8_t*>(op), frame);
+}
+
+// The same run reached from the run before it (a compare's way on).
+uint8_t* StepAndCallRun(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlots)
+{
+    return StepAndCall(0, static_cast<const VMFusedOp*>(at), sp, frame);
+}
+
+} // namespace
+
+VM_HANDLER(VM_StepAndCall)
+{
+    return StepAndCall(word, reinterpret_cast<const VMFusedOp*>(operand), sp, frame);
 }
 
 VM_HANDLER(VM_CallValue)
@@ -1165,10 +1260,28 @@ void VM_ChooseCallShapes(VMBuffer* buffer)
             VM_TopByte(d[1].word) != 0xFF && VM_Type1(d[1].word) == VMT_VAR)
             d[1].handler = &VM_DropCallResult;
     }
+    // A fused argument plus or minus a constant whose result is the only
+    // argument of the script call right after it (f(n - 1)).
+    for (int32_t n = 0; n < buffer->instructionCount; ++n) {
+        const VMFusedOp* found = VM_FusedRunAt(buffer, n);
+        if (!found || found->shape != VM_FUSED_ARITHMETIC_PUSH || found->loops ||
+            (found->operation != OP_ADD && found->operation != OP_SUB) || found->a.from != VM_FUSED_ARGUMENT ||
+            found->b.from != VM_FUSED_CONSTANT || found->yes->dispatch != 0 || !found->yes->direct ||
+            found->nextCursor >= buffer->instructionCount)
+            continue;
+        const VMDecoded& call = buffer->decoded[found->nextCursor];
+        if (call.handler != &VM_CallScriptById || call.pc != found->nextPc || ArgumentCount(call.word) != 1) continue;
+        VMFusedOp* op = buffer->fused + (found - buffer->fused);
+        op->run = &StepAndCallRun;
+        buffer->decoded[n].handler = &VM_StepAndCall;
+    }
     for (int32_t n = 0; n + 2 < buffer->instructionCount; ++n) {
         VMDecoded* d = &buffer->decoded[n];
+        // Only a call of those two: it takes them as proven values, and an
+        // argument below them is not.
         if (d[0].handler == &VM_LocalPushFast && d[1].handler == &VM_LocalPushFast &&
-            d[2].handler == &VM_CallScriptById && d[0].nextCursor == n + 1 && d[1].nextCursor == n + 2)
+            d[2].handler == &VM_CallScriptById && ArgumentCount(d[2].word) == 2 && d[0].nextCursor == n + 1 &&
+            d[1].nextCursor == n + 2)
             d[0].handler = &VM_PushLocalsAndCall;
     }
 }

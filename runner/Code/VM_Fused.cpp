@@ -626,8 +626,8 @@ const VMFusedOp* VM_FusedRunAt(const VMBuffer* buffer, int32_t n)
 {
     if (!buffer->fused || n < 0 || n >= buffer->instructionCount) return nullptr;
     const VMDecoded& d = buffer->decoded[n];
-    // A run that returns as well still starts there.
-    if (d.handler != &VM_ReturnArgumentSum && std::find(kEnter.begin() + 1, kEnter.end(), d.handler) == kEnter.end())
+    // A run that returns or calls as well still starts there.
+    if (d.handler != &VM_ReturnArgumentSum && d.handler != &VM_StepAndCall && std::find(kEnter.begin() + 1, kEnter.end(), d.handler) == kEnter.end())
         return nullptr;
     return reinterpret_cast<const VMFusedOp*>(d.operand);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -531,20 +532,27 @@ TEST_F(VMCalls, EveryShapeOfReturnGivesItsResultAndReleasesWhatTheCallHeld)
 // reports and the error with its text, and the memory held afterwards.
 TEST_F(VMCalls, LocalsPushedForACallAndASumReturnedActAsThePlainInstructions)
 {
-    VM_SetGameStrings({"ab"});
+    VM_SetGameStrings({std::string(300, 'a')});
     struct Case {
         const char* what;
         Asm locals;  // sets the caller's locals 0 and 1 (or not)
         int16_t rightArgument;
         uint16_t calleeLocals;
+        double want;  // NaN: an error
     };
+    const double kError = std::nan("");
     const auto reals = [] { return Asm().PushD(2).Conv(D, V).PopVar(-7, 100000).PushD(10).Conv(D, V).PopVar(-7, 100001); };
     const std::vector<Case> cases = {
-        {"two reals", reals(), 1, 0},
-        {"a string and a real", Asm().PushS(0).Conv(S, V).PopVar(-7, 100000).PushD(10).Conv(D, V).PopVar(-7, 100001), 1, 0},
-        {"a local never set", Asm().PushD(2).Conv(D, V).PopVar(-7, 100000), 1, 0},
-        {"an argument the call does not pass", reals(), 2, 0},
-        {"a callee with a locals object", reals(), 1, 2},
+        {"two reals", reals(), 1, 0, 12},
+        {"a string and a real", Asm().PushS(0).Conv(S, V).PopVar(-7, 100000).PushD(10).Conv(D, V).PopVar(-7, 100001), 1, 0, kError},
+        {"a local never set", Asm().PushD(2).Conv(D, V).PopVar(-7, 100000), 1, 0, kError},
+        {"an argument the call does not pass", reals(), 2, 0, kError},
+        {"a callee with a locals object", reals(), 1, 2, 12},
+        // Argument 0 (the real) twice: argument 1, a string made at run
+        // time, is still released.
+        {"one argument twice beside a string",
+         Asm().PushS(0).Conv(S, V).PushS(0).Conv(S, V).Op(OP_ADD, V, V).PopVar(-7, 100000).PushD(10).Conv(D, V).PopVar(-7, 100001),
+         0, 0, 20},
     };
     for (const Case& c : cases) {
         Outcome seen[2];
@@ -578,11 +586,183 @@ TEST_F(VMCalls, LocalsPushedForACallAndASumReturnedActAsThePlainInstructions)
         EXPECT_EQ(seen[1].error, seen[0].error) << c.what;
         EXPECT_EQ(seen[1].reports, seen[0].reports) << c.what;
         EXPECT_EQ(seen[1].blocks, seen[0].blocks) << c.what;
-        if (std::string(c.what) == "two reals" || std::string(c.what) == "a callee with a locals object") {
-            EXPECT_EQ(12.0, seen[0].value) << c.what;
+        if (!std::isnan(c.want)) {
+            EXPECT_EQ(c.want, seen[0].value) << c.what;
             EXPECT_EQ("", seen[0].error) << c.what;
         } else {
             EXPECT_NE("", seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back())) << c.what;
+        }
+    }
+    VM_SetGameStrings({});
+}
+
+// A real returned into other code whose next instruction stores it in a
+// local (x = f(a, b)) lands in the local as the store would put it, and
+// anything the store's fast way does not take (a string in the local, a
+// slot past the locals) goes the store's own way; each case gives what the
+// plain return and the store one after the other give.
+TEST_F(VMCalls, AResultStoredInALocalActsAsThePlainReturnAndStore)
+{
+    VM_SetGameStrings({std::string(300, 'a')});
+    struct Case {
+        const char* what;
+        Asm target;      // what local 2 holds before the call (or nothing)
+        int32_t callee;  // 100000 returns a sum, 100001 its argument 0 (the last pushed)
+        int32_t slot;    // the local the result is stored in
+        double want;     // NaN: the local cannot be read back
+    };
+    // A string made at run time (long enough to have a block of its own),
+    // which the local holds a reference to.
+    const auto made = [] { return Asm().PushS(0).Conv(S, V).PushS(0).Conv(S, V).Op(OP_ADD, V, V).PopVar(-7, 100002); };
+    const std::vector<Case> cases = {
+        {"a sum over a real", Asm().PushD(1).Conv(D, V).PopVar(-7, 100002), 100000, 100002, 12},
+        {"a sum over an unset local", Asm(), 100000, 100002, 12},
+        {"a sum over a string", made(), 100000, 100002, 12},
+        {"an argument over a real", Asm().PushD(1).Conv(D, V).PopVar(-7, 100002), 100001, 100002, 10},
+        {"an argument over a string", made(), 100001, 100002, 10},
+        {"a local past the locals object", Asm(), 100000, 100009, std::nan("")},
+    };
+    for (const Case& c : cases) {
+        Outcome seen[2];
+        for (int plain = 0; plain < 2; ++plain) {
+            Asm sum, first;
+            sum.PushVar(-13, 0).PushVar(-13, 1).Op(OP_ADD, V, V).Ret(V);
+            first.PushVar(-13, 0).Ret(V);
+            Scripts scripts({{"scr_sum", sum}, {"scr_first", first}});
+            Asm main = c.target;
+            main.PushD(2).Conv(D, V).PopVar(-7, 100000).PushD(10).Conv(D, V).PopVar(-7, 100001);
+            // Twice: the outermost code's first call takes the checked way.
+            for (int i = 0; i < 2; ++i)
+                main.PushVar(-7, 100000).PushVar(-7, 100001).Call(c.callee, 2).PopVar(-7, c.slot);
+            main.PushVar(-7, c.slot).Ret(V);
+            Program p(main);
+            p.code.m_locals = 3;
+            int shaped = 0;
+            VMBuffer* b = Script_Get(c.callee - 100000)->m_code->m_bytecode;
+            b->BuildIndex();
+            for (int32_t n = 0; n < b->instructionCount; ++n) {
+                VMDecoded& d = b->decoded[n];
+                if (d.handler == &VM_ReturnArgumentSum) {
+                    ++shaped;
+                    if (plain) d.handler = &VM_FusedRun;
+                } else if (d.handler == &VM_ReturnArgument) {
+                    ++shaped;
+                    if (plain) d.handler = &VM_ArgumentPushFast;
+                }
+            }
+            EXPECT_EQ(1, shaped) << c.what;
+            seen[plain] = RunTwice(p);
+        }
+        EXPECT_EQ(seen[1].ran, seen[0].ran) << c.what;
+        EXPECT_EQ(seen[1].kind, seen[0].kind) << c.what;
+        EXPECT_EQ(seen[1].value, seen[0].value) << c.what;
+        EXPECT_EQ(seen[1].error, seen[0].error) << c.what;
+        EXPECT_EQ(seen[1].reports, seen[0].reports) << c.what;
+        EXPECT_EQ(seen[1].blocks, seen[0].blocks) << c.what;
+        if (std::isnan(c.want)) continue;
+        EXPECT_EQ(c.want, seen[0].value) << c.what;
+        EXPECT_EQ("", seen[0].error) << c.what;
+    }
+    VM_SetGameStrings({});
+}
+
+// Two locals pushed for a call of more arguments are not all of them: the
+// argument under them is checked as any call checks it, so an entry that is
+// no value is reported, not read as one.
+TEST_F(VMCalls, TwoLocalsPushedForACallOfThreeLeaveTheThirdChecked)
+{
+    Asm callee;
+    callee.PushVar(-13, 0).PushVar(-13, 1).Op(OP_ADD, V, V).Ret(V);
+    Scripts scripts({{"scr_add", callee}});
+    // Under the two locals: one real entry (8 bytes, so a third argument
+    // would reach past the caller's stack) or two (16 bytes, no value).
+    for (const int entries : {1, 2}) {
+        Asm main;
+        main.PushD(2).Conv(D, V).PopVar(-7, 100000).PushD(10).Conv(D, V).PopVar(-7, 100001);
+        // A call of the two first (the outermost code's first call takes
+        // the checked way).
+        main.PushVar(-7, 100000).PushVar(-7, 100001).Call(100000, 2).Popz(V);
+        for (int i = 0; i < entries; ++i) main.PushD(1.5);
+        main.PushVar(-7, 100000).PushVar(-7, 100001).Call(100000, 3).Ret(V);
+        Program p(main);
+        const Outcome o = RunTwice(p);
+        const std::string seen = o.error + (o.reports.empty() ? "" : o.reports.back());
+        EXPECT_TRUE(seen.find("does not match its instruction's type") != std::string::npos ||
+                    seen.find("underflow") != std::string::npos)
+            << entries << ": " << seen;
+    }
+}
+
+// An argument plus or minus a constant passed as a call's only argument
+// (f(n - 1)) runs as one step where it can; every case gives what the fused
+// run and the call one after the other give: results, errors, reports and
+// held blocks, and the depth bound's message.
+TEST_F(VMCalls, AnArgumentStepPassedToACallActsAsThePlainInstructions)
+{
+    VM_SetGameStrings({"ab"});
+    struct Case {
+        const char* what;
+        uint32_t operation;  // OP_SUB or OP_ADD
+        int32_t callee;      // 100001 doubles its argument, 100002 exits; 100000 is the step's own script
+        Asm call;            // pushes the step script's arguments and calls it
+        uint16_t locals;
+        double want;  // NaN: an error is expected; infinity: only the two runs are compared
+    };
+    const double kError = std::nan(""), kSame = HUGE_VAL;
+    const auto ten = [] { return Asm().PushD(10).Conv(D, V).Call(100000, 1); };
+    const std::vector<Case> cases = {
+        {"a real less a constant", OP_SUB, 100001, ten(), 0, 18},
+        {"a real plus a constant", OP_ADD, 100001, ten(), 0, 26},
+        {"callees with a locals object", OP_SUB, 100001, ten(), 2, 18},
+        {"a string argument", OP_SUB, 100001, Asm().PushS(0).Conv(S, V).Call(100000, 1), 0, kError},
+        {"an argument the call does not pass", OP_SUB, 100001, Asm().Call(100000, 0), 0, kError},
+        {"a script calling itself past the depth bound", OP_SUB, 100000, ten(), 0, kError},
+        {"a callee that exits", OP_SUB, 100002, ten(), 0, kSame},
+    };
+    for (const Case& c : cases) {
+        Outcome seen[2];
+        for (int plain = 0; plain < 2; ++plain) {
+            Asm step;
+            step.PushVar(-13, 0).PushI(3 - 2 * int16_t(c.operation == OP_SUB)).Op(c.operation, I, V);
+            step.Call(c.callee, 1).Ret(V);
+            Asm twice;
+            twice.PushVar(-13, 0).PushVar(-13, 0).Op(OP_ADD, V, V).Ret(V);
+            Asm exits;
+            exits.PushI(1).Conv(I, V).Popz(V).Exit();
+            Scripts scripts({{"scr_step", step}, {"scr_twice", twice}, {"scr_exit", exits}}, c.locals);
+            Asm main = c.call;
+            main.Ret(V);
+            Program p(main);
+            int shaped = 0;
+            VMBuffer* b = Script_Get(0)->m_code->m_bytecode;
+            b->BuildIndex();
+            for (int32_t n = 0; n < b->instructionCount; ++n) {
+                VMDecoded& d = b->decoded[n];
+                if (d.handler != &VM_StepAndCall) continue;
+                ++shaped;
+                if (plain) d.handler = &VM_FusedRun;
+            }
+            EXPECT_EQ(1, shaped) << c.what;
+            // The first runs past the depth bound grow the stack and the call
+            // records, which the runs after them find in place.
+            if (c.callee == 100000) RunTwice(p);
+            seen[plain] = RunTwice(p);
+        }
+        EXPECT_EQ(seen[1].ran, seen[0].ran) << c.what;
+        EXPECT_EQ(seen[1].kind, seen[0].kind) << c.what;
+        EXPECT_EQ(seen[1].value, seen[0].value) << c.what;
+        EXPECT_EQ(seen[1].error, seen[0].error) << c.what;
+        EXPECT_EQ(seen[1].reports, seen[0].reports) << c.what;
+        EXPECT_EQ(seen[1].blocks, seen[0].blocks) << c.what;
+        if (c.want == kSame) continue;
+        if (std::isnan(c.want)) {
+            EXPECT_NE("", seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back())) << c.what;
+        } else {
+            EXPECT_EQ(c.want, seen[0].value) << c.what;
+            EXPECT_EQ("", seen[0].error) << c.what;
+        }
+        if (c.callee == 100000) {
+            EXPECT_NE(std::string::npos, seen[0].error.find("nested too deeply")) << seen[0].error;
         }
     }
     VM_SetGameStrings({});
