@@ -1003,10 +1003,17 @@ uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
     const VMCallRecord& r = frame->calls[frame->callCount - 1];
     if (frame->localsSupplied && NothingToRelease(sp, frame, r)) [[likely]] {
         --frame->callCount;
-        uint8_t* const top = r.returnTo - 16;
-        VM_PushValue(frame, r.returnTo, zero);
+        uint8_t* const returnTo = r.returnTo;
         RestoreCaller(frame, r);
-        return top;
+        // A statement's call drops the 0 at once: its popz is run here.
+        const VMDecoded& next = frame->decoded[frame->cursor];
+        if (next.handler == &VM_DropCallResult) {
+            frame->instructionOffset = next.pc;
+            frame->pc = next.nextPc;
+            frame->cursor = next.nextCursor;
+            return returnTo;
+        }
+        return VM_PushValue(frame, returnTo, zero);
     }
     sp = ReturnFromCall(sp, frame);
     return VM_PushValue(frame, sp, zero);
