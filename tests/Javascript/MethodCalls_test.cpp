@@ -166,17 +166,33 @@ TEST(MethodCalls, OneSiteGivesWhatTheStepsGiveForEveryKindOfMethod)
 }
 
 // Shapes near the method call are not one step: this from another local
-// than the method's object, and a branch into the middle of the call with
+// than the method's object (which has a method of its own), and a branch into the middle of the call with
 // another this on the stack. A method through the site that calls itself
 // without end stops at the depth bound with its message.
 TEST(MethodCalls, NearShapesABranchIntoTheMiddleAndTheDepthBound)
 {
     Game g;
-    g.properties = {"x", "fn"};
+    g.properties = {"x", "fn", "end"};
     AddTens(g);
+    // scr_plus(n): this.x + 1000 + n, b's method
+    {
+        Code c = g.Script("scr_plus", 1);
+        c.Call("@@This@@", 0).Prop("x").Num(1000).e.Add();
+        c.e.Arg(0);
+        c.e.Add();
+        c.Ret();
+    }
+    // scr_end: runs off its end
+    g.Script("scr_end", 0).Num(1).Pop();
     Code m = g.Main();
-    m.ScriptRef(g.ScriptId("scr_tens")).Str("fn").Num(1).Str("x").Call("@@NewObject@@", 4).Set("a");
-    m.Num(2).Str("x").Call("@@NewObject@@", 2).Set("b");
+    m.ScriptRef(g.ScriptId("scr_end")).Str("end").ScriptRef(g.ScriptId("scr_tens")).Str("fn").Num(1).Str("x");
+    m.Call("@@NewObject@@", 6).Set("a");
+    // b has a's layout, so a's site finds b's method where it found a's.
+    m.ScriptRef(g.ScriptId("scr_end")).Str("end").ScriptRef(g.ScriptId("scr_plus")).Str("fn").Num(2).Str("x");
+    m.Call("@@NewObject@@", 6).Set("b");
+    // A callee that runs off its end gives 0 to what follows its call.
+    m.Method("a", "end", 0).Num(5).e.Add();
+    m.PrintText();
     m.Num(0).Set("d");
     m.e.a.Label("top");
     // b as this, a's method: 20 + d
@@ -197,7 +213,7 @@ TEST(MethodCalls, NearShapesABranchIntoTheMiddleAndTheDepthBound)
     m.e.a.Set(1, vmasm::V, vmasm::V).BrTrue("top");
     const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"20", "10", "21", "21", "22", "12"})) << r.output;
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"5", "20", "10", "21", "21", "22", "12"})) << r.output;
 
     Game deep;
     deep.properties = {"fn"};
