@@ -182,23 +182,28 @@ TEST(MethodCalls, NearShapesABranchIntoTheMiddleAndTheDepthBound)
         c.e.Add();
         c.Ret();
     }
-    // scr_end: runs off its end
-    g.Script("scr_end", 0).Num(1).Pop();
+    // scr_end(n): this.x = this.x + n, running off its end
+    {
+        Code c = g.Script("scr_end", 1);
+        c.Call("@@This@@", 0).Prop("x").e.Arg(0);
+        c.e.Add();
+        c.Call("@@This@@", 0).SetProp("x");
+    }
     Code m = g.Main();
     m.ScriptRef(g.ScriptId("scr_end")).Str("end").ScriptRef(g.ScriptId("scr_tens")).Str("fn").Num(1).Str("x");
     m.Call("@@NewObject@@", 6).Set("a");
     // b has a's layout, so a's site finds b's method where it found a's.
     m.ScriptRef(g.ScriptId("scr_end")).Str("end").ScriptRef(g.ScriptId("scr_plus")).Str("fn").Num(2).Str("x");
     m.Call("@@NewObject@@", 6).Set("b");
-    // A callee that runs off its end gives 0 to what follows its call.
-    m.Method("a", "end", 0).Num(5).e.Add();
-    m.PrintText();
     m.Num(0).Set("d");
     m.e.a.Label("top");
+    // A callee that runs off its end gives 0 to what follows its call.
+    m.Num(0).Method("a", "end", 1).Num(5).e.Add();
+    m.PrintText();
     // b as this, a's method: 20 + d
     m.Get("d").Get("b").Get("a").Prop("fn").CallValue(1).PrintText();
-    // d = 0: a.fn(d); d = 1: the same call entered past the push of this,
-    // with b pushed as this.
+    // d = 1: the same call as a.fn(d) entered past the push of this, with
+    // b pushed as this; else a.fn(d).
     m.Get("d").Num(1);
     m.e.a.Set(12, vmasm::V, vmasm::V).BrFalse("plain");
     m.Get("d").Get("b");
@@ -209,11 +214,11 @@ TEST(MethodCalls, NearShapesABranchIntoTheMiddleAndTheDepthBound)
     m.Get("a").Prop("fn").CallValue(1).PrintText();
     m.Get("d").Num(1).e.Add();
     m.Set("d");
-    m.Get("d").Num(3);
+    m.Get("d").Num(6);
     m.e.a.Set(1, vmasm::V, vmasm::V).BrTrue("top");
     const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"5", "20", "10", "21", "21", "22", "12"})) << r.output;
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"5", "20", "10", "5", "21", "21", "5", "22", "12", "5", "23", "13", "5", "24", "14", "5", "25", "15"})) << r.output;
 
     Game deep;
     deep.properties = {"fn"};
