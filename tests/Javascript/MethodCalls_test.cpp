@@ -4,7 +4,12 @@
 // kind of value, and must give what the instructions give one by one.
 // Each receiver is called at least twice there, since an access site takes
 // its fast form from its second run on.
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -239,6 +244,69 @@ TEST(MethodCalls, NearShapesABranchIntoTheMiddleAndTheDepthBound)
     EXPECT_NE(all.find("Script calls nested too deeply (more than 100000 calls)"), std::string::npos) << all;
     EXPECT_NE(all.find("started"), std::string::npos) << all;
     EXPECT_EQ(all.find("not reached"), std::string::npos) << all;
+}
+
+// A profiled frame marks every script call: a method called ten times a
+// step from one site is counted ten times a step in the profile's dump.
+TEST(MethodCalls, AProfiledFrameCountsEveryMethodCall)
+{
+    Game g;
+    g.debuggable = true;
+    g.roomCode = false;
+    g.properties = {"x", "fn", "r", "n"};
+    AddTens(g);
+    {
+        Code c = g.CreateOfA();
+        c.ScriptRef(g.ScriptId("scr_tens")).Str("fn").Num(1).Str("x").Call("@@NewObject@@", 4);
+        c.Call("@@This@@", 0).SetProp("r");
+        c.Num(0).Call("@@This@@", 0).SetProp("n");
+    }
+    {
+        // a = this.r; for (b = 0; b < 10; b += 1) a.fn(b); this.n += 1;
+        // game_end at the sixth step
+        Code c = g.StepOfA();
+        c.Call("@@This@@", 0).Prop("r").Set("a");
+        c.Num(0).Set("b");
+        c.e.a.Label("top");
+        c.Get("b").Method("a", "fn", 1).Pop();
+        c.Get("b").Num(1).e.Add();
+        c.Set("b");
+        c.Get("b").Num(10);
+        c.e.a.Set(1, vmasm::V, vmasm::V).BrTrue("top");
+        c.Call("@@This@@", 0).Prop("n").Num(1).e.Add();
+        c.Call("@@This@@", 0).SetProp("n");
+        c.Call("@@This@@", 0).Prop("n").Num(6);
+        c.e.a.Set(12, vmasm::V, vmasm::V).BrFalse("go_on");
+        c.Call("game_end", 0).Pop();
+        c.e.a.Label("go_on");
+    }
+    CGameRun run("brantle_js_");
+    const CGameRun::Result r = run.Run(g.Write(), 30, "-profiledump profile.txt 0");
+    const std::string all = r.output + r.debugOutput + r.stderrText;
+    ASSERT_EQ(r.exitCode, 0) << all;
+    std::filesystem::path dump;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(r.saveArea))
+        if (e.path().filename() == "profile.txt") dump = e.path();
+    ASSERT_FALSE(dump.empty()) << all;
+    std::ifstream in(dump);
+    std::stringstream text;
+    text << in.rdbuf();
+    // Each marker's row: its name, then ms a frame, ms a call and calls a frame.
+    const std::regex row("(.{50}) (\\d+\\.\\d{3}) +(\\d+\\.\\d{3}) +(\\d+\\.\\d{3})");
+    std::map<std::string, double> callsPerFrame;
+    std::string line;
+    while (std::getline(text, line)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, row)) continue;
+        std::string name = m[1];
+        name.erase(name.find_last_not_of(' ') + 1);
+        callsPerFrame[name] = std::stod(m[4]);
+    }
+    ASSERT_EQ(callsPerFrame.count("brl_Object_obj_a_Step_0"), 1u) << text.str();
+    ASSERT_EQ(callsPerFrame.count("brl_Script_scr_tens"), 1u) << text.str();
+    EXPECT_GT(callsPerFrame["brl_Object_obj_a_Step_0"], 0.0) << text.str();
+    EXPECT_NEAR(callsPerFrame["brl_Script_scr_tens"], 10 * callsPerFrame["brl_Object_obj_a_Step_0"], 1e-6)
+        << text.str();
 }
 
 } // namespace MethodCalls_test
