@@ -200,6 +200,8 @@ TEST(MethodCalls, NearShapesABranchIntoTheMiddleAndTheDepthBound)
     // b has a's layout, so a's site finds b's method where it found a's.
     m.ScriptRef(g.ScriptId("scr_end")).Str("end").ScriptRef(g.ScriptId("scr_plus")).Str("fn").Num(2).Str("x");
     m.Call("@@NewObject@@", 6).Set("b");
+    // b's method has run once, so its code is ready for a call in one step.
+    m.Num(0).Method("b", "fn", 1).PrintText();
     m.Num(0).Set("d");
     m.e.a.Label("top");
     // A callee that runs off its end gives 0 to what follows its call.
@@ -223,7 +225,7 @@ TEST(MethodCalls, NearShapesABranchIntoTheMiddleAndTheDepthBound)
     m.e.a.Set(1, vmasm::V, vmasm::V).BrTrue("top");
     const auto r = RunGame(g);
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
-    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"5", "20", "10", "5", "21", "21", "5", "22", "12", "5", "23", "13", "5", "24", "14", "5", "25", "15"})) << r.output;
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"1002", "5", "20", "10", "5", "21", "21", "5", "22", "12", "5", "23", "13", "5", "24", "14", "5", "25", "15"})) << r.output;
 
     Game deep;
     deep.properties = {"fn"};
