@@ -130,6 +130,8 @@ TEST(MethodCalls, OneSiteGivesWhatTheStepsGiveForEveryKindOfMethod)
         {"an object that is not a function",
          With(13, [](Game&, Code& m) { m.Num(0).Str("x").Call("@@NewObject@@", 2); }),
          {"Invalid callv target #2", "Invalid callv target #2"}},
+        {"an array", With(14, [](Game&, Code& m) { m.Num(2).Num(1).Call("@@NewArray@@", 2); }),
+         {"Invalid callv target #2", "Invalid callv target #2"}},
         {"no method",
          [](Game&, Code& m) { m.Num(4).Str("x").Call("@@NewObject@@", 2).Set("a"); },
          {"Invalid callv target #2", "Invalid callv target #2"}},
