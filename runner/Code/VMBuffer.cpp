@@ -6,6 +6,7 @@
 #include "Code/VM_Frame.h"
 #include "Code/VM_Fused.h"
 #include "Code/VM_Handlers.h"
+#include "Code/VM_MethodCall.h"
 #include "Code/VM_Properties.h"
 #include "Platform/MemoryManager.h"
 
@@ -131,6 +132,7 @@ void VMBuffer::BuildIndex()
     VM_ChooseReturnShapes(this);
     VM_ChooseCallShapes(this);
     VM_ChoosePropertySites(this);
+    VM_ChooseMethodCalls(this);
     MemoryManager_Free(starts);
     InstallProofs();
 }

@@ -28,6 +28,13 @@ uint8_t* VM_PushLocalsAndCall(uint32_t word, uint8_t* sp, const uint8_t* operand
 // call.v (a function value's call) without going through the call
 // instruction's check of its type.
 uint8_t* VM_CallValue(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+// The push of a local's object as this, the local's push again with the
+// read of a method, and call.v (`o.f(args)`, chosen by
+// VM_ChooseMethodCalls): a method that a function value's common call takes
+// is called in one step, the callee and this never pushed (the callee's
+// stack begins at its arguments, as it would once the two entries had
+// fallen under it). Anything else runs the three one by one.
+uint8_t* VM_CallMethodOfLocal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 // popz.v of a call's result (a statement's call): a real result is dropped
 // as it lies; anything else goes the way of any popz.
 uint8_t* VM_DropCallResult(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);

@@ -17,6 +17,7 @@
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Instances.h"
 #include "Code/VM_LocalsReach.h"
+#include "Code/VM_PropertySite.h"
 #include "Code/VM_ObjectModel.h"
 #include "Code/VM_Profile.h"
 #include "Code/VM_Report.h"
@@ -818,6 +819,86 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
 
 namespace {
 
+uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+
+// A method's call whose callee's view must be made first.
+[[gnu::noinline]] uint8_t* PrepareAndCallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame,
+                                                CScript* script)
+{
+    if (!PrepareCallee(script)) return VM_LocalPushFast(word, sp, operand, frame);
+    return CallMethod(word, sp, operand, frame);
+}
+
+// From the outermost code the first call makes the frame's view of it;
+// other code without a view runs the instructions one by one.
+[[gnu::noinline]] uint8_t* CallMethodFromCodeWithoutView(uint32_t word, uint8_t* sp, const uint8_t* operand,
+                                                         VMFrame* frame)
+{
+    if (frame->callCount != 1) return VM_LocalPushFast(word, sp, operand, frame);
+    CodeToView(frame, &frame->rootView);
+    frame->view = &frame->rootView;
+    return CallMethod(word, sp, operand, frame);
+}
+
+// Runs at the push of this; the loop has moved on to the local's push with
+// the method's read, which begins the two steps that follow it: the read's
+// site and the call.v. The callee and this are read where they lie, and
+// the same checks as a function value's common call (above) are made on
+// them; the call is entered as that call enters it, its arguments where
+// they lie. Anything else runs the push of this alone, and the others
+// follow one by one with their own checks and messages; nothing is changed
+// before that.
+uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+{
+    const VMDecoded* const steps = &frame->decoded[frame->cursor];
+    ZuObjectBase* const thisObject = vmsite::LocalObject(frame, operand);
+    const RValue* const method = vmsite::NodeOf<false>(thisObject, vmsite::SiteOf(steps[1].operand));
+    if (!method || RValue_Kind(method) != VALUE_OBJECT || !method->pObj || !method->pObj->IsFunction()) [[unlikely]]
+        return VM_LocalPushFast(word, sp, operand, frame);
+    const VMDecoded& call = steps[2];
+    const int32_t argc = ArgumentCount(call.word);
+    const int64_t bytes = int64_t(argc) * 16;
+    // As much room as the call finds once the callee and this are pushed.
+    if (frame->ceiling - sp < bytes || sp - frame->block < bytes + 80 + VM_STACK_RESERVE ||
+        (reinterpret_cast<uintptr_t>(sp) & 7) || !ValueTags(frame, sp, argc)) [[unlikely]]
+        return VM_LocalPushFast(word, sp, operand, frame);
+    auto* const function = static_cast<CScriptRef*>(method->pObj);
+    CScript* const script = function->m_script;
+    if (!script || (RValue_Kind(&function->m_boundThis) == VALUE_OBJECT && function->m_boundThis.pObj)) [[unlikely]]
+        return VM_LocalPushFast(word, sp, operand, frame);
+    const CCode* const code = script->m_code;
+    if (!code || (function->m_code && function->m_code != code) || argc < code->m_arguments) [[unlikely]]
+        return VM_LocalPushFast(word, sp, operand, frame);
+    const VMCalleeView& v = script->m_callee;
+    if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
+        return PrepareAndCallMethod(word, sp, operand, frame, script);
+    if (frame->callCount >= frame->callLimit) [[unlikely]]
+        return VM_LocalPushFast(word, sp, operand, frame);
+    const VMCalleeView* const view = frame->view;
+    if (!view) [[unlikely]]
+        return CallMethodFromCodeWithoutView(word, sp, operand, frame);
+    // The caller goes on after the call.v.
+    frame->instructionOffset = call.pc;
+    frame->pc = call.nextPc;
+    frame->cursor = call.nextCursor;
+    EnterCallee(frame, view, v, sp, argc);
+    if (NeedsLocals(v)) [[unlikely]]
+        return EnterWithLocals(frame, function, thisObject, code, v, sp);
+    frame->locals = nullptr;
+    frame->localsSupplied = 1;
+    frame->self = frame->other = VM_InstanceOf(thisObject);
+    return VM_ProfileCall(frame, code, sp);
+}
+
+} // namespace
+
+VM_HANDLER(VM_CallMethodOfLocal)
+{
+    return CallMethod(word, sp, operand, frame);
+}
+
+namespace {
+
 // What a return leaves behind that the common case does not have: with
 // blocks still open, entries the callee left on its stack, references in
 // the arguments, arguments moved for alignment. Releases them and clears
@@ -940,10 +1021,17 @@ uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
     const VMCallRecord& r = frame->calls[frame->callCount - 1];
     if (frame->localsSupplied && NothingToRelease(sp, frame, r)) [[likely]] {
         --frame->callCount;
-        uint8_t* const top = r.returnTo - 16;
-        VM_PushValue(frame, r.returnTo, zero);
+        uint8_t* const returnTo = r.returnTo;
         RestoreCaller(frame, r);
-        return top;
+        // A statement's call drops the 0 at once: its popz is run here.
+        const VMDecoded& next = frame->decoded[frame->cursor];
+        if (next.handler == &VM_DropCallResult) {
+            frame->instructionOffset = next.pc;
+            frame->pc = next.nextPc;
+            frame->cursor = next.nextCursor;
+            return returnTo;
+        }
+        return VM_PushValue(frame, returnTo, zero);
     }
     sp = ReturnFromCall(sp, frame);
     return VM_PushValue(frame, sp, zero);

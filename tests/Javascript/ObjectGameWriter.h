@@ -192,6 +192,18 @@ public:
         createOfA.emplace("brl_Object_obj_a_Create_0", uint16_t(kLocals.size()), 0, kLocals);
         return Code(*createOfA);
     }
+    // The Step event of obj_a (the room then holds its instance too).
+    std::optional<CEntry> stepOfA;
+    Code StepOfA()
+    {
+        stepOfA.emplace("brl_Object_obj_a_Step_0", uint16_t(kLocals.size()), 0, kLocals);
+        return Code(*stepOfA);
+    }
+    // Lets a debugger or the profiler in (the header's debugger switch).
+    bool debuggable = false;
+    // Whether the room runs main as its creation code (a headless run ends
+    // after it; a game without one runs its frames until it ends itself).
+    bool roomCode = true;
     // A script of the game; flags: 1 uses "arguments".
     Code Script(const std::string& name, uint16_t arguments, uint16_t flags = 0)
     {
@@ -214,6 +226,7 @@ public:
         h.majorVersion = 2;
         h.roomOrder = {0};
         if (objectMode) h.infoFlags |= 0x8000;
+        if (debuggable) h.debuggerDisabled = 0;
         CArchiveWriter w = MinimalArchive(h);
         std::vector<const CEntry*> entries{&main};
         std::vector<std::optional<ScriptDesc>> records;
@@ -223,6 +236,8 @@ public:
         }
         const int32_t createCode = createOfA ? int32_t(entries.size()) : -1;
         if (createOfA) entries.push_back(&*createOfA);
+        const int32_t stepCode = stepOfA ? int32_t(entries.size()) : -1;
+        if (stepOfA) entries.push_back(&*stepOfA);
         w.Chunk("SCPT").Data().clear();
         WriteScripts(w, records);
         std::vector<CodeDesc> code;
@@ -261,11 +276,11 @@ public:
 
         w.Chunk("OBJT").Data().clear();
         ObjectDesc a{.name = "obj_a"};
-        RoomDesc room{.name = "first", .creationCode = 0, .format = 2};
-        if (createCode >= 0) {
-            a.events = {ObjectEventDesc{0, 0, createCode}};
+        RoomDesc room{.name = "first", .creationCode = roomCode ? 0 : -1, .format = 2};
+        if (createCode >= 0) a.events.push_back(ObjectEventDesc{0, 0, createCode});
+        if (stepCode >= 0) a.events.push_back(ObjectEventDesc{3, 0, stepCode});
+        if (createCode >= 0 || stepCode >= 0)
             room.instances = std::vector<RoomInstanceDesc>{{.object = 0, .id = 100001}};
-        }
         WriteObjects(w, {a});
         w.Chunk("ROOM").Data().clear();
         WriteRooms(w, {room});
