@@ -5,14 +5,7 @@
 # process, and the whole program also runs as one process (scripts/test).
 #
 # Run as a script after the program is linked:
-#   cmake -DTEST_EXE=... -DOUT=... -DTEST_TMPDIR=... -DCOSTS=... -P SuiteTests.cmake
-#
-# COSTS is the table of the long suites' seconds (tests/suite-costs.txt,
-# "Suite seconds" a line): ctest starts the costliest first, so that on few
-# cores the long drawing suites do not start last and run on alone at the
-# end. The written file reads the table each time ctest runs, so a new table
-# needs no new link. A suite it does not list keeps no cost of its own, and
-# ctest orders it by the time it took in this build's last run, if any.
+#   cmake -DTEST_EXE=... -DOUT=... -DTEST_TMPDIR=... -P SuiteTests.cmake
 execute_process(COMMAND "${TEST_EXE}" --gtest_list_tests
   OUTPUT_VARIABLE listing RESULT_VARIABLE status TIMEOUT 60)
 if(NOT status EQUAL 0)
@@ -33,18 +26,6 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 set(text "# Written by SuiteTests.cmake from ${TEST_EXE} --gtest_list_tests.\n")
-if(DEFINED COSTS)
-  string(APPEND text
-    "if(EXISTS [=[${COSTS}]=])\n"
-    "  file(STRINGS [=[${COSTS}]=] _suite_costs REGEX [=[^[^# ]+ [0-9.]+$]=])\n"
-    "  foreach(_line IN LISTS _suite_costs)\n"
-    "    string(REPLACE \" \" \";\" _pair \"\${_line}\")\n"
-    "    list(GET _pair 0 _name)\n"
-    "    list(GET _pair 1 _seconds)\n"
-    "    set(\"_suite_cost_\${_name}\" \"\${_seconds}\")\n"
-    "  endforeach()\n"
-    "endif()\n")
-endif()
 foreach(suite IN LISTS order)
   set(n ${count_${suite}})
   if(suite MATCHES "^DISABLED_" OR n EQUAL 0)
@@ -58,11 +39,8 @@ foreach(suite IN LISTS order)
   endif()
   string(APPEND text
     "add_test([=[${suite}]=] [=[${TEST_EXE}]=] [=[--gtest_filter=${suite}.*]=])\n"
-    "set_tests_properties([=[${suite}]=] PROPERTIES TIMEOUT ${limit}"
-    " ENVIRONMENT [=[TEST_TMPDIR=${TEST_TMPDIR}]=])\n"
-    "if(DEFINED [=[_suite_cost_${suite}]=])\n"
-    "  set_tests_properties([=[${suite}]=] PROPERTIES COST \"\${_suite_cost_${suite}}\")\n"
-    "endif()\n")
+    "set_tests_properties([=[${suite}]=] PROPERTIES TIMEOUT ${limit} COST ${n}"
+    " ENVIRONMENT [=[TEST_TMPDIR=${TEST_TMPDIR}]=])\n")
 endforeach()
 file(WRITE "${OUT}.new" "${text}")
 file(RENAME "${OUT}.new" "${OUT}")
