@@ -113,14 +113,16 @@ protected:
         return out;
     }
 
-    // Steps the network until the condition holds (at most about 10 s).
+    // Steps the network until the condition holds (at most about 10 s). A
+    // step takes what is ready (a step may take one connection at a time), so
+    // the first few follow at once; only then does it sleep between steps.
     static bool PumpUntil(const std::function<bool()>& done, int milliseconds = 10000)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
+        for (int step = 0; std::chrono::steady_clock::now() < end; ++step) {
             Network_Update();
             if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            if (step >= 16) std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         return false;
     }

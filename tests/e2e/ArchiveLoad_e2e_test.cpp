@@ -1,6 +1,7 @@
 // Runs the runner on archives written by the archive writer. A headless game
 // with a room but no code never ends by itself, so the run is bounded by a
-// timeout and the log is checked afterwards.
+// timeout, or stopped once its log shows the main loop, and the log is
+// checked afterwards.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "archive/ArchiveChunks.h"
 #include "archive/ArchiveRooms.h"
 #include "e2e/BrantleExe.h"
+#include "e2e/StopWhenLogged.h"
 
 namespace ArchiveLoad_e2e_test {
 
@@ -40,6 +42,15 @@ protected:
                                 "' " + args + " >stdout.txt 2>stderr.txt";
         const int status = std::system(cmd.c_str());
         return status == -1 ? -1 : (status >> 8) & 0xFF;
+    }
+    // The same for a game that never ends: stopped (124) a second after the
+    // "-output" log (out.txt) first holds the text, or at the limit.
+    int RunUntilLogged(const std::string& args, int seconds, const std::string& text)
+    {
+        const std::string cmd = "cd '" + dir.string() + "' && exec env XDG_DATA_HOME='" + (dir / "xdg").string() +
+                                "' timeout -k 5 " + std::to_string(BrantleSeconds(seconds)) + " '" + BrantleExe() +
+                                "' " + args + " >stdout.txt 2>stderr.txt";
+        return RunStoppedWhenLogged(cmd, {dir / "out.txt", text});
     }
 
     std::string Read(const std::string& name)
@@ -73,7 +84,7 @@ TEST_F(ArchiveRun, WrittenArchiveLoadsAndEntersTheMainLoop)
     CArchiveWriter w = MinimalArchive(h);
     WriteRooms(w, {RoomDesc{.name = "only"}});
     ASSERT_TRUE(w.WriteFile((dir / "game.win").string()));
-    Run("-headless -game game.win -output out.txt -debugoutput dbg.txt", 6);
+    RunUntilLogged("-headless -game game.win -output out.txt -debugoutput dbg.txt", 30, "Entering main loop.\n");
     ExpectInOrder(Read("out.txt"), {"Get Header Information\n", "InitBRLFunctions\n", "ID_STRG\n",
                                     "LoadGameData()\n", "initialise everything!\n", "Process Chunk: GEN8   ",
                                     "Process Chunk: OPTN   ", "Process Chunk: STRG   ", "PrepareGame()\n",

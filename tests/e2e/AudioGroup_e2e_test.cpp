@@ -105,8 +105,9 @@ TEST(AudioGroupRun, LoadEventPlayAndUnload)
     const std::vector<uint8_t> file = BuildAudioGroupFile({Wave8(8000, 16000)});
     std::ofstream(run.Dir() / "audiogroup1.dat", std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-    // The game never ends by itself: it runs until stopped.
-    const CGameRun::Result r = run.Run(Game(create, loaded), 6);
+    // The game never ends by itself: it runs until stopped, a second after
+    // the unload (time for a second load event, which must not come).
+    const CGameRun::Result r = run.RunUntilLogged(Game(create, loaded), 30, "Audio group 1 -> Unloaded\n");
     const std::string& out = r.output;
     const std::string expected[] = {
         "Audio group 1 -> Loading...\n",

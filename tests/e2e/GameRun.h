@@ -1,7 +1,8 @@
 // Runs the runner executable headless on a game written with the archive
 // writer, in a temporary folder with its own save area, and hands back the
 // exit code and the logs. A game without code never ends by itself: the
-// run is then stopped after the given seconds (exit code 124).
+// run is then stopped after the given seconds (exit code 124), or once its
+// log shows what the test waits for (RunUntilLogged).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include "archive/ArchiveWriter.h"
 #include "e2e/BrantleExe.h"
+#include "e2e/StopWhenLogged.h"
 #include "e2e/VirtualDisplay.h"
 
 class CGameRun {
@@ -46,6 +48,14 @@ public:
     {
         return Launch(game, seconds, "", "-headless " + extraArgs);
     }
+    // A headless run of a game that never ends by itself, stopped (exit code
+    // 124) a second after its "-output" log first holds the text, or at the
+    // limit if it never does.
+    Result RunUntilLogged(const archive::CArchiveWriter& game, int seconds, const std::string& text,
+                          const std::string& extraArgs = "")
+    {
+        return Launch(game, seconds, "", "-headless " + extraArgs, false, text);
+    }
     // The same in a window on a virtual display of its own (the game must
     // end itself); Xvfb must be there.
     Result RunWindowed(const archive::CArchiveWriter& game, int seconds, const std::string& extraArgs = "")
@@ -60,7 +70,7 @@ public:
 
 private:
     Result Launch(const archive::CArchiveWriter& game, int seconds, const std::string& launcher,
-                  const std::string& args, bool windowed = false)
+                  const std::string& args, bool windowed = false, const std::string& stopWhenLogged = "")
     {
         Result r;
         if (!game.WriteFile((m_dir / "game.win").string())) return r;
@@ -69,8 +79,15 @@ private:
         const std::string cmd = "cd '" + m_dir.string() + "' && XDG_DATA_HOME='" + (m_dir / "xdg").string() +
                                 "' timeout -k 5 " + std::to_string(BrantleSeconds(seconds)) + " " +
                                 (windowed ? OnVirtualDisplay("640x480x24", run) : run);
-        const int status = std::system(cmd.c_str());
-        r.exitCode = status == -1 ? -1 : (status >> 8) & 0xFF;
+        if (stopWhenLogged.empty() || windowed) {
+            const int status = std::system(cmd.c_str());
+            r.exitCode = status == -1 ? -1 : (status >> 8) & 0xFF;
+        } else {
+            const std::string execCmd = "cd '" + m_dir.string() + "' && exec env XDG_DATA_HOME='" +
+                                        (m_dir / "xdg").string() + "' timeout -k 5 " +
+                                        std::to_string(BrantleSeconds(seconds)) + " " + run;
+            r.exitCode = RunStoppedWhenLogged(execCmd, {m_dir / "out.txt", stopWhenLogged});
+        }
         r.output = Read("out.txt");
         r.debugOutput = Read("dbg.txt");
         r.stdoutText = Read("stdout.txt");

@@ -46,7 +46,8 @@ TEST(GameRun, HeadlessExitsAfterTheFirstRoomsCreationCode)
 TEST(GameRun, RoomWithoutCreationCodeKeepsRunning)
 {
     CGameRun run;
-    const CGameRun::Result r = run.Run(RoomGame(1, false), 6);
+    // Still running a second into its main loop: stopped then (124).
+    const CGameRun::Result r = run.RunUntilLogged(RoomGame(1, false), 30, "Entering main loop.\n");
     EXPECT_EQ(r.exitCode, 124) << r.output << r.stderrText;
     EXPECT_EQ(r.debugOutput.find("Failed to load the game"), std::string::npos);
     EXPECT_NE(r.output.find("Entering main loop.\n"), std::string::npos);
