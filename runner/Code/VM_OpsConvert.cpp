@@ -247,28 +247,26 @@ VM_HANDLER(DoConv)
     }
 }
 
-VM_HANDLER(VM_ConvIntToValue)
+namespace {
+
+// conv.i.v and conv.d.v in the plain mode: the number on top becomes a real
+// value; a stack fault goes to the general handler, which reports it.
+template <typename T> uint8_t* NumberToValue(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
-    if (VM_CanPop(frame, sp, 4) && VM_IsPlainData(frame, sp, 4)) {
+    if (VM_CanPop(frame, sp, sizeof(T)) && VM_IsPlainData(frame, sp, sizeof(T))) {
         RValue v;
-        RValue_SetReal(&v, VM_Load<int32_t>(sp));
-        return VM_PushValue(frame, sp + 4, v);
+        RValue_SetReal(&v, VM_Load<T>(sp));
+        return VM_PushValue(frame, sp + sizeof(T), v);
     }
-    // The general handler reports the stack fault.
     return DoConv(word, sp, operand, frame);
 }
 
-// conv.d.v in the plain mode (chosen at load): a real constant pushed for
-// a call's argument or a store, as compilers emit it.
-VM_HANDLER(VM_ConvRealToValue)
-{
-    if (VM_CanPop(frame, sp, 8) && VM_IsPlainData(frame, sp, 8)) {
-        RValue v;
-        RValue_SetReal(&v, VM_Load<double>(sp));
-        return VM_PushValue(frame, sp + 8, v);
-    }
-    return DoConv(word, sp, operand, frame);
-}
+} // namespace
+
+// Both chosen at load: an integer or real constant pushed for a call's
+// argument or a store, as compilers emit it.
+VM_HANDLER(VM_ConvIntToValue) { return NumberToValue<int32_t>(word, sp, operand, frame); }
+VM_HANDLER(VM_ConvRealToValue) { return NumberToValue<double>(word, sp, operand, frame); }
 
 // conv.v.i in the plain mode (chosen at load): a real value truncates as
 // the general handler truncates it; anything else goes to DoConv.

@@ -116,6 +116,18 @@ protected:
         o.reports = Reports();
         return o;
     }
+    // Two runs of one program (its one-step forms chosen, and each switched
+    // back to the plain instructions) give the same in every respect.
+    static void ExpectAlike(const Outcome& shaped, const Outcome& plain, const std::string& what)
+    {
+        EXPECT_EQ(plain.ran, shaped.ran) << what;
+        EXPECT_EQ(plain.kind, shaped.kind) << what;
+        EXPECT_EQ(plain.value, shaped.value) << what;
+        EXPECT_EQ(plain.text, shaped.text) << what;
+        EXPECT_EQ(plain.error, shaped.error) << what;
+        EXPECT_EQ(plain.reports, shaped.reports) << what;
+        EXPECT_EQ(plain.blocks, shaped.blocks) << what;
+    }
 };
 
 } // namespace
@@ -580,12 +592,7 @@ TEST_F(VMCalls, LocalsPushedForACallAndASumReturnedActAsThePlainInstructions)
             EXPECT_EQ(2, shaped) << c.what;
             seen[plain] = RunTwice(p);
         }
-        EXPECT_EQ(seen[1].ran, seen[0].ran) << c.what;
-        EXPECT_EQ(seen[1].kind, seen[0].kind) << c.what;
-        EXPECT_EQ(seen[1].value, seen[0].value) << c.what;
-        EXPECT_EQ(seen[1].error, seen[0].error) << c.what;
-        EXPECT_EQ(seen[1].reports, seen[0].reports) << c.what;
-        EXPECT_EQ(seen[1].blocks, seen[0].blocks) << c.what;
+        ExpectAlike(seen[0], seen[1], c.what);
         if (!std::isnan(c.want)) {
             EXPECT_EQ(c.want, seen[0].value) << c.what;
             EXPECT_EQ("", seen[0].error) << c.what;
@@ -653,12 +660,7 @@ TEST_F(VMCalls, AResultStoredInALocalActsAsThePlainReturnAndStore)
             EXPECT_EQ(1, shaped) << c.what;
             seen[plain] = RunTwice(p);
         }
-        EXPECT_EQ(seen[1].ran, seen[0].ran) << c.what;
-        EXPECT_EQ(seen[1].kind, seen[0].kind) << c.what;
-        EXPECT_EQ(seen[1].value, seen[0].value) << c.what;
-        EXPECT_EQ(seen[1].error, seen[0].error) << c.what;
-        EXPECT_EQ(seen[1].reports, seen[0].reports) << c.what;
-        EXPECT_EQ(seen[1].blocks, seen[0].blocks) << c.what;
+        ExpectAlike(seen[0], seen[1], c.what);
         if (std::isnan(c.want)) continue;
         EXPECT_EQ(c.want, seen[0].value) << c.what;
         EXPECT_EQ("", seen[0].error) << c.what;
@@ -748,12 +750,7 @@ TEST_F(VMCalls, AnArgumentStepPassedToACallActsAsThePlainInstructions)
             if (c.callee == 100000) RunTwice(p);
             seen[plain] = RunTwice(p);
         }
-        EXPECT_EQ(seen[1].ran, seen[0].ran) << c.what;
-        EXPECT_EQ(seen[1].kind, seen[0].kind) << c.what;
-        EXPECT_EQ(seen[1].value, seen[0].value) << c.what;
-        EXPECT_EQ(seen[1].error, seen[0].error) << c.what;
-        EXPECT_EQ(seen[1].reports, seen[0].reports) << c.what;
-        EXPECT_EQ(seen[1].blocks, seen[0].blocks) << c.what;
+        ExpectAlike(seen[0], seen[1], c.what);
         if (c.want == kSame) continue;
         if (std::isnan(c.want)) {
             EXPECT_NE("", seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back())) << c.what;
@@ -992,13 +989,7 @@ TEST_F(VMCalls, ProvedOperatorsAndReturnsActAsCheckedOnes)
                 EXPECT_EQ(ProvenSteps(Script_Get(1)->m_code->m_bytecode), proved ? shape.proven : 0) << what;
                 seen[proved] = RunTwice(p);
             }
-            EXPECT_EQ(seen[1].ran, seen[0].ran) << what;
-            EXPECT_EQ(seen[1].kind, seen[0].kind) << what;
-            EXPECT_EQ(seen[1].value, seen[0].value) << what;
-            EXPECT_EQ(seen[1].text, seen[0].text) << what;
-            EXPECT_EQ(seen[1].error, seen[0].error) << what;
-            EXPECT_EQ(seen[1].reports, seen[0].reports) << what;
-            EXPECT_EQ(seen[1].blocks, seen[0].blocks) << what;
+            ExpectAlike(seen[0], seen[1], what);
             // The last argument pushed is argument 0.
             if (std::string(v.what) == "two reals") {
                 EXPECT_EQ(std::string(shape.what).find("difference") != std::string::npos ? 8.0 : 12.0, seen[1].value)
