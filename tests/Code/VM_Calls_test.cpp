@@ -8,7 +8,7 @@
 #include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/VMTestUtil.h"
-#include "Code/VM_ArgumentPair.h"
+#include "Code/VM_PushPairs.h"
 #include "Code/VM_CallShapes.h"
 #include "Code/VM_Debug.h"
 #include "Code/VM_Frame.h"
@@ -846,6 +846,70 @@ TEST_F(VMCalls, TwoArgumentPushesInOneStepActAsThePlainPushes)
         }
         if (c.callee == 100000) {
             EXPECT_NE(std::string::npos, seen[0].error.find("nested too deeply")) << seen[0].error;
+        }
+    }
+    VM_SetGameStrings({});
+}
+
+// Two locals pushed one after the other where no other step takes them (the
+// last two arguments of a call of three) run as one step where both are
+// reals or objects; every case gives what the two pushes give: results,
+// errors, reports and held blocks.
+TEST_F(VMCalls, TwoLocalPushesInOneStepActAsThePlainPushes)
+{
+    VM_SetGameStrings({std::string(300, 'a')});
+    struct Case {
+        const char* what;
+        Asm set;       // sets locals 0 and 1 (or not)
+        int32_t last;  // the local pushed last (argument 0)
+        bool fails;
+    };
+    const auto real = [](Asm a, double d, int32_t local) { return a.PushD(d).Conv(D, V).PopVar(-7, local); };
+    const auto text = [](Asm a, int32_t local) { return a.PushS(0).Conv(S, V).PopVar(-7, local); };
+    const Asm reals = real(real(Asm(), 10, 100001), 3, 100000);
+    const std::vector<Case> cases = {
+        {"two reals", reals, 100000, false},
+        {"a string first", text(real(Asm(), 3, 100000), 100001), 100000, true},
+        {"a string second", real(text(Asm(), 100000), 10, 100001), 100000, true},
+        {"an unset local", real(Asm(), 3, 100000), 100000, true},
+        {"a local past the locals object", reals, 100009, true},
+    };
+    for (const Case& c : cases) {
+        Outcome seen[2];
+        for (int plain = 0; plain < 2; ++plain) {
+            Asm three;
+            three.PushVar(-13, 0).PushI(0).Conv(I, V).Op(OP_ADD, V, V).PushVar(-13, 1).Op(OP_SUB, V, V);
+            three.PushI(4).Conv(I, V).Op(OP_MUL, V, V).PushVar(-13, 2).Op(OP_ADD, V, V).Ret(V);
+            Scripts scripts({{"scr_three", three}});
+            Asm main = c.set;
+            main.PushD(1).Conv(D, V).PushVar(-7, 100001).PushVar(-7, c.last).Call(100000, 3).Ret(V);
+            Program p(main);
+            p.code.m_locals = 2;
+            int shaped = 0;
+            VMBuffer* b = p.code.m_bytecode;
+            b->BuildIndex();
+            for (int32_t n = 0; n < b->instructionCount; ++n) {
+                VMDecoded& d = b->decoded[n];
+                if (d.handler != &VM_PushLocalPair) continue;
+                ++shaped;
+                if (plain) d.handler = &VM_LocalPushFast;
+            }
+            EXPECT_EQ(1, shaped) << c.what;
+            seen[plain] = RunTwice(p);
+        }
+        EXPECT_EQ(seen[1].ran, seen[0].ran) << c.what;
+        EXPECT_EQ(seen[1].kind, seen[0].kind) << c.what;
+        EXPECT_EQ(seen[1].value, seen[0].value) << c.what;
+        EXPECT_EQ(seen[1].error, seen[0].error) << c.what;
+        EXPECT_EQ(seen[1].reports, seen[0].reports) << c.what;
+        EXPECT_EQ(seen[1].blocks, seen[0].blocks) << c.what;
+        const std::string said = seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back());
+        if (c.fails) {
+            EXPECT_NE("", said) << c.what;
+        } else {
+            EXPECT_EQ("", said) << c.what;
+            // (3 - 10) * 4 + 1: the locals in their order.
+            EXPECT_EQ(-27, seen[0].value) << c.what;
         }
     }
     VM_SetGameStrings({});
