@@ -1,6 +1,7 @@
 #include "Code/VMBuffer.h"
 
 #include "Code/Builtin_Table.h"
+#include "Code/VM_PushPairs.h"
 #include "Code/VM_CallShapes.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Frame.h"
@@ -133,6 +134,7 @@ void VMBuffer::BuildIndex()
     VM_ChooseCallShapes(this);
     VM_ChoosePropertySites(this);
     VM_ChooseMethodCalls(this);
+    VM_ChoosePushPairs(this);
     MemoryManager_Free(starts);
     InstallProofs();
 }

@@ -1149,10 +1149,25 @@ namespace {
 
 } // namespace
 
+namespace {
+
+// The push of an argument before a ret.v, run alone: its word and operand
+// are read from its own decoded entry (the shape is chosen only on one
+// whose next entry is the ret), so the return's common way keeps neither
+// in a register.
+[[gnu::noinline]] uint8_t* ArgumentPushAlone(uint8_t* sp, VMFrame* frame)
+{
+    const VMDecoded& push = frame->decoded[frame->cursor - 1];
+    return VM_ArgumentPushFast(push.word, sp, push.operand, frame);
+}
+
+} // namespace
+
 // push.v of an argument then ret.v: a real argument is returned without
 // going through the stack.
 VM_HANDLER(VM_ReturnArgument)
 {
+    (void)word;
     const uint32_t selector = VM_Load<uint32_t>(operand) & 0x0FFFFFFFu;
     const uint32_t argc = uint32_t(frame->argumentCount);
     if (selector < argc && frame->localsSupplied) {
@@ -1162,7 +1177,7 @@ VM_HANDLER(VM_ReturnArgument)
         if (v.kind == VALUE_REAL && CalleeEndsClean(sp, frame, r) && (argc == 1 || ArgumentsHoldNoReference(sp, frame)))
             return ReturnValue(frame, r, v);
     }
-    return VM_ArgumentPushFast(word, sp, operand, frame);
+    return ArgumentPushAlone(sp, frame);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/VMTestUtil.h"
+#include "Code/VM_PushPairs.h"
 #include "Code/VM_CallShapes.h"
 #include "Code/VM_Debug.h"
 #include "Code/VM_Frame.h"
@@ -760,6 +761,152 @@ TEST_F(VMCalls, AnArgumentStepPassedToACallActsAsThePlainInstructions)
         }
         if (c.callee == 100000) {
             EXPECT_NE(std::string::npos, seen[0].error.find("nested too deeply")) << seen[0].error;
+        }
+    }
+    VM_SetGameStrings({});
+}
+
+// Two pushes of a script's arguments that run into one another (the two or
+// three arguments it passes on to another call) run as one step where both
+// are reals; every case gives what the pushes one after the other give:
+// results, errors, reports, held blocks and the depth bound's message.
+TEST_F(VMCalls, TwoArgumentPushesInOneStepActAsThePlainPushes)
+{
+    VM_SetGameStrings({"ab"});
+    struct Case {
+        const char* what;
+        Asm call;  // pushes scr_pass's arguments and calls it
+        int32_t argc;  // how many of its arguments scr_pass passes on
+        int32_t callee;  // 100001 or 100002 takes what is passed; 100000 is scr_pass itself
+        uint16_t locals;
+        bool fails;
+    };
+    // Arguments pushed in order: a real d, or the string.
+    const auto real = [](Asm a, double d) { return a.PushD(d).Conv(D, V); };
+    const auto text = [](Asm a) { return a.PushS(0).Conv(S, V); };
+    const Asm reals = real(real(Asm(), 10), 3);
+    const std::vector<Case> cases = {
+        {"two reals", Asm(reals).Call(100000, 2), 2, 100001, 0, false},
+        {"callees with a locals object", Asm(reals).Call(100000, 2), 2, 100001, 2, false},
+        {"three reals, a pair and a push", real(Asm(reals), 1).Call(100000, 3), 3, 100002, 0, false},
+        {"a string first", real(text(Asm()), 3).Call(100000, 2), 2, 100001, 0, true},
+        {"a string second", text(real(Asm(), 10)).Call(100000, 2), 2, 100001, 0, true},
+        {"an argument the call does not pass", real(Asm(), 10).Call(100000, 1), 2, 100001, 0, true},
+        {"a script calling itself past the depth bound", Asm(reals).Call(100000, 2), 2, 100000, 0, true},
+    };
+    for (const Case& c : cases) {
+        Outcome seen[2];
+        for (int plain = 0; plain < 2; ++plain) {
+            Asm pass;  // pushes its arguments from the last down, then calls
+            for (int32_t i = c.argc - 1; i >= 0; --i) pass.PushVar(-13, i);
+            pass.Call(c.callee, c.argc).Ret(V);
+            Asm diff;
+            diff.PushVar(-13, 0).PushI(0).Conv(I, V).Op(OP_ADD, V, V).PushVar(-13, 1).Op(OP_SUB, V, V).Ret(V);
+            Asm three;
+            three.PushVar(-13, 0).PushI(0).Conv(I, V).Op(OP_ADD, V, V).PushVar(-13, 1).Op(OP_SUB, V, V);
+            three.PushI(4).Conv(I, V).Op(OP_MUL, V, V).PushVar(-13, 2).Op(OP_ADD, V, V).Ret(V);
+            Scripts scripts({{"scr_pass", pass}, {"scr_diff", diff}, {"scr_three", three}}, c.locals);
+            Asm main = c.call;
+            main.Ret(V);
+            Program p(main);
+            int shaped = 0;
+            for (int32_t s = 0; s < 3; ++s) {
+                VMBuffer* b = Script_Get(s)->m_code->m_bytecode;
+                b->BuildIndex();
+                for (int32_t n = 0; n < b->instructionCount; ++n) {
+                    VMDecoded& d = b->decoded[n];
+                    if (d.handler != &VM_PushArgumentPair) continue;
+                    shaped += s == 0;
+                    if (plain) d.handler = &VM_ArgumentPushFast;
+                }
+            }
+            EXPECT_EQ(1, shaped) << c.what;
+            // The first runs past the depth bound grow the stack and the call
+            // records, which the runs after them find in place.
+            if (c.callee == 100000) RunTwice(p);
+            seen[plain] = RunTwice(p);
+        }
+        EXPECT_EQ(seen[1].ran, seen[0].ran) << c.what;
+        EXPECT_EQ(seen[1].kind, seen[0].kind) << c.what;
+        EXPECT_EQ(seen[1].value, seen[0].value) << c.what;
+        EXPECT_EQ(seen[1].error, seen[0].error) << c.what;
+        EXPECT_EQ(seen[1].reports, seen[0].reports) << c.what;
+        EXPECT_EQ(seen[1].blocks, seen[0].blocks) << c.what;
+        const std::string said = seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back());
+        if (c.fails) {
+            EXPECT_NE("", said) << c.what;
+        } else {
+            EXPECT_EQ("", said) << c.what;
+            // The last pushed is argument 0: 3 - 10, or (1 - 3) * 4 + 10, which
+            // a pair passed on in the wrong order would not give.
+            EXPECT_EQ(c.argc == 2 ? -7 : 2, seen[0].value) << c.what;
+        }
+        if (c.callee == 100000) {
+            EXPECT_NE(std::string::npos, seen[0].error.find("nested too deeply")) << seen[0].error;
+        }
+    }
+    VM_SetGameStrings({});
+}
+
+// Two locals pushed one after the other where no other step takes them (the
+// last two arguments of a call of three) run as one step where both are
+// reals or objects; every case gives what the two pushes give: results,
+// errors, reports and held blocks.
+TEST_F(VMCalls, TwoLocalPushesInOneStepActAsThePlainPushes)
+{
+    VM_SetGameStrings({std::string(300, 'a')});
+    struct Case {
+        const char* what;
+        Asm set;       // sets locals 0 and 1 (or not)
+        int32_t last;  // the local pushed last (argument 0)
+        bool fails;
+    };
+    const auto real = [](Asm a, double d, int32_t local) { return a.PushD(d).Conv(D, V).PopVar(-7, local); };
+    const auto text = [](Asm a, int32_t local) { return a.PushS(0).Conv(S, V).PopVar(-7, local); };
+    const Asm reals = real(real(Asm(), 10, 100001), 3, 100000);
+    const std::vector<Case> cases = {
+        {"two reals", reals, 100000, false},
+        {"a string first", text(real(Asm(), 3, 100000), 100001), 100000, true},
+        {"a string second", real(text(Asm(), 100000), 10, 100001), 100000, true},
+        {"an unset local", real(Asm(), 3, 100000), 100000, true},
+        {"a local past the locals object", reals, 100009, true},
+    };
+    for (const Case& c : cases) {
+        Outcome seen[2];
+        for (int plain = 0; plain < 2; ++plain) {
+            Asm three;
+            three.PushVar(-13, 0).PushI(0).Conv(I, V).Op(OP_ADD, V, V).PushVar(-13, 1).Op(OP_SUB, V, V);
+            three.PushI(4).Conv(I, V).Op(OP_MUL, V, V).PushVar(-13, 2).Op(OP_ADD, V, V).Ret(V);
+            Scripts scripts({{"scr_three", three}});
+            Asm main = c.set;
+            main.PushD(1).Conv(D, V).PushVar(-7, 100001).PushVar(-7, c.last).Call(100000, 3).Ret(V);
+            Program p(main);
+            p.code.m_locals = 2;
+            int shaped = 0;
+            VMBuffer* b = p.code.m_bytecode;
+            b->BuildIndex();
+            for (int32_t n = 0; n < b->instructionCount; ++n) {
+                VMDecoded& d = b->decoded[n];
+                if (d.handler != &VM_PushLocalPair) continue;
+                ++shaped;
+                if (plain) d.handler = &VM_LocalPushFast;
+            }
+            EXPECT_EQ(1, shaped) << c.what;
+            seen[plain] = RunTwice(p);
+        }
+        EXPECT_EQ(seen[1].ran, seen[0].ran) << c.what;
+        EXPECT_EQ(seen[1].kind, seen[0].kind) << c.what;
+        EXPECT_EQ(seen[1].value, seen[0].value) << c.what;
+        EXPECT_EQ(seen[1].error, seen[0].error) << c.what;
+        EXPECT_EQ(seen[1].reports, seen[0].reports) << c.what;
+        EXPECT_EQ(seen[1].blocks, seen[0].blocks) << c.what;
+        const std::string said = seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back());
+        if (c.fails) {
+            EXPECT_NE("", said) << c.what;
+        } else {
+            EXPECT_EQ("", said) << c.what;
+            // (3 - 10) * 4 + 1: the locals in their order.
+            EXPECT_EQ(-27, seen[0].value) << c.what;
         }
     }
     VM_SetGameStrings({});

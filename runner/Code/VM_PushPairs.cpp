@@ -1,0 +1,105 @@
+#include "Code/VM_PushPairs.h"
+
+#include "Code/VM_Format.h"
+#include "Code/VM_Stack.h"
+#include "Code/ZuObjectBase.h"
+
+namespace {
+
+// The first push alone, as the loop would have run it: its decoded entry is
+// the one before the second's (pairs are chosen only so). Reading it here
+// keeps the pair's registers free of the word and operand.
+template <VMHandler kPush>
+[[gnu::noinline]] uint8_t* FirstAlone(uint8_t* sp, VMFrame* frame)
+{
+    const VMDecoded& first = frame->decoded[frame->cursor - 1];
+    return kPush(first.word, sp, first.operand, frame);
+}
+
+} // namespace
+
+// Runs at the first push; the loop has moved on to the second. Both reals
+// are pushed as the two pushes would push them, the frame's offsets those
+// after the second. When either would go another way (no such argument, an
+// index, anything but a real), or the loop would first make room for the
+// second, the first runs alone, nothing changed.
+VM_HANDLER(VM_PushArgumentPair)
+{
+    (void)word;
+    const VMDecoded& second = frame->decoded[frame->cursor];
+    const uint32_t a = VM_Load<uint32_t>(operand) & 0x0FFFFFFFu;
+    const uint32_t b = VM_Load<uint32_t>(second.operand) & 0x0FFFFFFFu;
+    const uint32_t argc = uint32_t(frame->argumentCount);
+    const uint8_t* const args = reinterpret_cast<const uint8_t*>(frame->arguments);
+    uint8_t* const top = sp - 32;
+    if ((a | b) < 256 && a < argc && b < argc && args && reinterpret_cast<uintptr_t>(sp - 16) >= frame->roomFloor)
+        [[likely]] {
+        const uint8_t* const first = args + 16 * a;
+        const uint8_t* const next = args + 16 * b;
+        // Both kinds tested where they lie (a real's is 0).
+        static_assert(VALUE_REAL == 0, "the kinds are tested together");
+        if ((VM_Load<uint32_t>(first + offsetof(RValue, kind)) | VM_Load<uint32_t>(next + offsetof(RValue, kind))) ==
+            VALUE_REAL) [[likely]] {
+            __builtin_memcpy(top + 16, first, 16);
+            __builtin_memcpy(top, next, 16);
+            // The eight tags of the two values as one store.
+            constexpr uint8_t kTags[8] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT,
+                                          VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+            constexpr uint64_t kTagWords = __builtin_bit_cast(uint64_t, kTags);
+            __builtin_memcpy(VM_TagAt(frame, top), &kTagWords, 8);
+            frame->instructionOffset = second.pc;
+            frame->pc = second.nextPc;
+            frame->cursor = second.nextCursor;
+            return top;
+        }
+    }
+    return FirstAlone<&VM_ArgumentPushFast>(sp, frame);
+}
+
+// The same for two locals: a real or an object is copied as it lies
+// (objects are collected, so a copy takes no reference), as the local's
+// push copies it.
+VM_HANDLER(VM_PushLocalPair)
+{
+    (void)word;
+    const VMDecoded& second = frame->decoded[frame->cursor];
+    const ZuObjectBase* const locals = frame->locals;
+    const uint32_t a = (VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
+    const uint32_t b = (VM_Load<uint32_t>(second.operand) & 0x0FFFFFFFu) - 100000;
+    uint8_t* const top = sp - 32;
+    if (locals && locals->m_slots && a < uint32_t(locals->m_slotCount) && b < uint32_t(locals->m_slotCount) &&
+        reinterpret_cast<uintptr_t>(sp - 16) >= frame->roomFloor) [[likely]] {
+        const RValue* const first = &locals->m_slots[a];
+        const RValue* const next = &locals->m_slots[b];
+        const auto copied = [](const RValue* v) { return v->kind == VALUE_REAL || v->kind == VALUE_OBJECT; };
+        if (copied(first) && copied(next)) [[likely]] {
+            __builtin_memcpy(top + 16, first, 16);
+            __builtin_memcpy(top, next, 16);
+            constexpr uint8_t kTags[8] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT,
+                                          VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+            constexpr uint64_t kTagWords = __builtin_bit_cast(uint64_t, kTags);
+            __builtin_memcpy(VM_TagAt(frame, top), &kTagWords, 8);
+            frame->instructionOffset = second.pc;
+            frame->pc = second.nextPc;
+            frame->cursor = second.nextCursor;
+            return top;
+        }
+    }
+    return FirstAlone<&VM_LocalPushFast>(sp, frame);
+}
+
+void VM_ChoosePushPairs(VMBuffer* buffer)
+{
+    for (int32_t n = 0; n + 1 < buffer->instructionCount; ++n) {
+        VMDecoded* d = &buffer->decoded[n];
+        if (d[0].nextCursor != n + 1 || d[0].nextPc != d[1].pc || d[0].handler != d[1].handler) continue;
+        if (d[0].handler == &VM_ArgumentPushFast) {
+            d[0].handler = &VM_PushArgumentPair;
+        } else if (d[0].handler == &VM_LocalPushFast) {
+            d[0].handler = &VM_PushLocalPair;
+        } else {
+            continue;
+        }
+        ++n;  // the second is taken
+    }
+}

@@ -1,0 +1,20 @@
+// Two pushes of the same kind that run into one another: two of the current
+// call's arguments (`f(a, b)` inside a script whose a and b are its
+// arguments, or the last two of a longer list), or two locals where no other
+// step takes them (the locals of a call of three). The first gets a step that
+// pushes both while both go the pushes' fast way. The second keeps its own
+// handler, so a branch to it runs it alone.
+#pragma once
+
+#include "Code/VMBuffer.h"
+#include "Code/VM_Handlers.h"
+
+VM_HANDLER(VM_PushArgumentPair);
+VM_HANDLER(VM_PushLocalPair);
+
+// Chooses the pairs' steps among the decoded instructions, pairing from the
+// first push of a run (a run of four is two pairs; of three, a pair and a
+// push). Runs last: other shapes that start at such a push (a return of an
+// argument, a property's update, a method's call, two locals' call) keep
+// theirs.
+void VM_ChoosePushPairs(VMBuffer* buffer);
