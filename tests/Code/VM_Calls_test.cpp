@@ -826,12 +826,7 @@ TEST_F(VMCalls, TwoArgumentPushesInOneStepActAsThePlainPushes)
             if (c.callee == 100000) RunTwice(p);
             seen[plain] = RunTwice(p);
         }
-        EXPECT_EQ(seen[1].ran, seen[0].ran) << c.what;
-        EXPECT_EQ(seen[1].kind, seen[0].kind) << c.what;
-        EXPECT_EQ(seen[1].value, seen[0].value) << c.what;
-        EXPECT_EQ(seen[1].error, seen[0].error) << c.what;
-        EXPECT_EQ(seen[1].reports, seen[0].reports) << c.what;
-        EXPECT_EQ(seen[1].blocks, seen[0].blocks) << c.what;
+        ExpectAlike(seen[0], seen[1], c.what);
         const std::string said = seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back());
         if (c.fails) {
             EXPECT_NE("", said) << c.what;
@@ -894,12 +889,7 @@ TEST_F(VMCalls, TwoLocalPushesInOneStepActAsThePlainPushes)
             EXPECT_EQ(1, shaped) << c.what;
             seen[plain] = RunTwice(p);
         }
-        EXPECT_EQ(seen[1].ran, seen[0].ran) << c.what;
-        EXPECT_EQ(seen[1].kind, seen[0].kind) << c.what;
-        EXPECT_EQ(seen[1].value, seen[0].value) << c.what;
-        EXPECT_EQ(seen[1].error, seen[0].error) << c.what;
-        EXPECT_EQ(seen[1].reports, seen[0].reports) << c.what;
-        EXPECT_EQ(seen[1].blocks, seen[0].blocks) << c.what;
+        ExpectAlike(seen[0], seen[1], c.what);
         const std::string said = seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back());
         if (c.fails) {
             EXPECT_NE("", said) << c.what;
