@@ -16,6 +16,23 @@ template <VMHandler kPush>
     return kPush(first.word, sp, first.operand, frame);
 }
 
+// Both values pushed, the first below, each with its tags (the eight tags
+// as one store), and the frame's offsets those after the second push.
+[[gnu::always_inline]] inline uint8_t* PushBoth(uint8_t* top, const void* first, const void* next, VMFrame* frame,
+                                                const VMDecoded& second)
+{
+    __builtin_memcpy(top + 16, first, 16);
+    __builtin_memcpy(top, next, 16);
+    constexpr uint8_t kTags[8] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT,
+                                  VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+    constexpr uint64_t kTagWords = __builtin_bit_cast(uint64_t, kTags);
+    __builtin_memcpy(VM_TagAt(frame, top), &kTagWords, 8);
+    frame->instructionOffset = second.pc;
+    frame->pc = second.nextPc;
+    frame->cursor = second.nextCursor;
+    return top;
+}
+
 } // namespace
 
 // Runs at the first push; the loop has moved on to the second. Both reals
@@ -40,17 +57,7 @@ VM_HANDLER(VM_PushArgumentPair)
         static_assert(VALUE_REAL == 0, "the kinds are tested together");
         if ((VM_Load<uint32_t>(first + offsetof(RValue, kind)) | VM_Load<uint32_t>(next + offsetof(RValue, kind))) ==
             VALUE_REAL) [[likely]] {
-            __builtin_memcpy(top + 16, first, 16);
-            __builtin_memcpy(top, next, 16);
-            // The eight tags of the two values as one store.
-            constexpr uint8_t kTags[8] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT,
-                                          VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
-            constexpr uint64_t kTagWords = __builtin_bit_cast(uint64_t, kTags);
-            __builtin_memcpy(VM_TagAt(frame, top), &kTagWords, 8);
-            frame->instructionOffset = second.pc;
-            frame->pc = second.nextPc;
-            frame->cursor = second.nextCursor;
-            return top;
+            return PushBoth(top, first, next, frame, second);
         }
     }
     return FirstAlone<&VM_ArgumentPushFast>(sp, frame);
@@ -73,16 +80,7 @@ VM_HANDLER(VM_PushLocalPair)
         const RValue* const next = &locals->m_slots[b];
         const auto copied = [](const RValue* v) { return v->kind == VALUE_REAL || v->kind == VALUE_OBJECT; };
         if (copied(first) && copied(next)) [[likely]] {
-            __builtin_memcpy(top + 16, first, 16);
-            __builtin_memcpy(top, next, 16);
-            constexpr uint8_t kTags[8] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT,
-                                          VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
-            constexpr uint64_t kTagWords = __builtin_bit_cast(uint64_t, kTags);
-            __builtin_memcpy(VM_TagAt(frame, top), &kTagWords, 8);
-            frame->instructionOffset = second.pc;
-            frame->pc = second.nextPc;
-            frame->cursor = second.nextCursor;
-            return top;
+            return PushBoth(top, first, next, frame, second);
         }
     }
     return FirstAlone<&VM_LocalPushFast>(sp, frame);
