@@ -15,7 +15,7 @@ std::vector<CGrid*> s_grids;
 
 CGrid::CGrid(int32_t left, int32_t top, int32_t cellWidth, int32_t cellHeight, int32_t hcells, int32_t vcells)
     : m_left(left), m_top(top), m_cellWidth(cellWidth), m_cellHeight(cellHeight), m_hcells(hcells),
-      m_vcells(vcells), m_cells(size_t(hcells) * size_t(vcells), 0), m_cellCount(hcells * vcells)
+      m_vcells(vcells), m_cells(size_t(hcells) * size_t(vcells), 0)
 {
 }
 

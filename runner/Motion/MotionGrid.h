@@ -55,7 +55,6 @@ private:
     int32_t m_cellWidth, m_cellHeight;
     int32_t m_hcells, m_vcells;
     std::vector<int32_t> m_cells;  // (h, v) at h * vcells + v: 0 free, -1 forbidden, > 0 wave numbers
-    int32_t m_cellCount;
 };
 
 // The largest number of cells a script may ask for (64 MiB of cells).
