@@ -6,6 +6,7 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -13,7 +14,7 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "s
 
 
 def plan(*args, stdin=""):
-    done = subprocess.run(["python3", SCRIPT, *args], input=stdin, capture_output=True, text=True, check=True)
+    done = subprocess.run([sys.executable, SCRIPT, *args], input=stdin, capture_output=True, text=True, check=True)
     return done.stdout.splitlines()
 
 
