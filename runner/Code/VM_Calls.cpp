@@ -927,25 +927,32 @@ namespace {
 [[gnu::always_inline]] inline bool ArgumentsHoldNoReference(const uint8_t* sp, const VMFrame* frame)
 {
     // Unrolled: a common return has at most four (more go the checked way).
+    // Reals (kind 0) are the common arguments: the kinds of all of them are
+    // or-ed together and looked at once; only a non-real sends the return
+    // to the look at each.
     static_assert(VM_COMMON_RETURN_ARGUMENTS == 4, "the cases below cover four arguments");
-    const auto holds = [sp](int32_t i) {
-        const RValue v = VM_LoadValue(sp + 16 * i);
-        return RValue_HoldsReference(&v);
-    };
-    switch (frame->argumentCount) {
-    case 4:
-        if (holds(3)) return false;
-        [[fallthrough]];
-    case 3:
-        if (holds(2)) return false;
-        [[fallthrough]];
-    case 2:
-        if (holds(1)) return false;
-        [[fallthrough]];
-    case 1: return !holds(0);
-    case 0: return true;
-    default: return false;
+    static_assert(VALUE_REAL == 0, "a real's kind is 0");
+    const auto kind = [sp](int32_t i) { return VM_Load<uint32_t>(sp + 16 * i + offsetof(RValue, kind)); };
+    const int32_t argc = frame->argumentCount;
+    if (uint32_t(argc) > 4) return false;
+    // Range tests, not a table: one argument costs a test and a load.
+    uint32_t kinds = argc > 0 ? kind(0) : 0;
+    if (argc > 1) {
+        kinds |= kind(1);
+        if (argc > 2) {
+            kinds |= kind(2);
+            if (argc > 3) kinds |= kind(3);
+        }
     }
+    if ((kinds & 0x00FFFFFFu) == 0) [[likely]]
+        return true;
+    // Not all reals: each one looked at (no call, so the common way saves
+    // no registers for one).
+    for (int32_t i = 0; i < argc; ++i) {
+        const RValue v = VM_LoadValue(sp + 16 * i);
+        if (RValue_HoldsReference(&v)) return false;
+    }
+    return true;
 }
 
 // A callee that ends at its arguments (sp, the stack pointer above

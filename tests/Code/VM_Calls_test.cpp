@@ -795,8 +795,10 @@ TEST_F(VMCalls, TwoArgumentPushesInOneStepActAsThePlainPushes)
         {"a script calling itself past the depth bound", Asm(reals).Call(100000, 2), 2, 100000, 0, true},
     };
     for (const Case& c : cases) {
-        Outcome seen[2];
-        for (int plain = 0; plain < 2; ++plain) {
+        // As chosen, the pair without running the call after it, and the
+        // plain pushes.
+        Outcome seen[3];
+        for (int plain = 0; plain < 3; ++plain) {
             Asm pass;  // pushes its arguments from the last down, then calls
             for (int32_t i = c.argc - 1; i >= 0; --i) pass.PushVar(-13, i);
             pass.Call(c.callee, c.argc).Ret(V);
@@ -815,9 +817,13 @@ TEST_F(VMCalls, TwoArgumentPushesInOneStepActAsThePlainPushes)
                 b->BuildIndex();
                 for (int32_t n = 0; n < b->instructionCount; ++n) {
                     VMDecoded& d = b->decoded[n];
-                    if (d.handler != &VM_PushArgumentPair) continue;
+                    if (d.handler != &VM_PushArgumentPair && d.handler != &VM_PushArgumentPairIntoCall) continue;
                     shaped += s == 0;
-                    if (plain) d.handler = &VM_ArgumentPushFast;
+                    // The pair straight before the call runs it too.
+                    if (s == 0) {
+                        EXPECT_EQ(c.argc == 2, d.handler == &VM_PushArgumentPairIntoCall) << c.what;
+                    }
+                    if (plain) d.handler = plain == 1 ? &VM_PushArgumentPair : &VM_ArgumentPushFast;
                 }
             }
             EXPECT_EQ(1, shaped) << c.what;
@@ -827,6 +833,7 @@ TEST_F(VMCalls, TwoArgumentPushesInOneStepActAsThePlainPushes)
             seen[plain] = RunTwice(p);
         }
         ExpectAlike(seen[0], seen[1], c.what);
+        ExpectAlike(seen[0], seen[2], c.what);
         const std::string said = seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back());
         if (c.fails) {
             EXPECT_NE("", said) << c.what;
@@ -867,8 +874,10 @@ TEST_F(VMCalls, TwoLocalPushesInOneStepActAsThePlainPushes)
         {"a local past the locals object", reals, 100009, true},
     };
     for (const Case& c : cases) {
-        Outcome seen[2];
-        for (int plain = 0; plain < 2; ++plain) {
+        // As chosen, the pair without running the call after it, and the
+        // plain pushes.
+        Outcome seen[3];
+        for (int plain = 0; plain < 3; ++plain) {
             Asm three;
             three.PushVar(-13, 0).PushI(0).Conv(I, V).Op(OP_ADD, V, V).PushVar(-13, 1).Op(OP_SUB, V, V);
             three.PushI(4).Conv(I, V).Op(OP_MUL, V, V).PushVar(-13, 2).Op(OP_ADD, V, V).Ret(V);
@@ -882,14 +891,16 @@ TEST_F(VMCalls, TwoLocalPushesInOneStepActAsThePlainPushes)
             b->BuildIndex();
             for (int32_t n = 0; n < b->instructionCount; ++n) {
                 VMDecoded& d = b->decoded[n];
-                if (d.handler != &VM_PushLocalPair) continue;
+                if (d.handler != &VM_PushLocalPair && d.handler != &VM_PushLocalPairIntoCall) continue;
                 ++shaped;
-                if (plain) d.handler = &VM_LocalPushFast;
+                EXPECT_EQ(&VM_PushLocalPairIntoCall, d.handler) << c.what;
+                if (plain) d.handler = plain == 1 ? &VM_PushLocalPair : &VM_LocalPushFast;
             }
             EXPECT_EQ(1, shaped) << c.what;
             seen[plain] = RunTwice(p);
         }
         ExpectAlike(seen[0], seen[1], c.what);
+        ExpectAlike(seen[0], seen[2], c.what);
         const std::string said = seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back());
         if (c.fails) {
             EXPECT_NE("", said) << c.what;
