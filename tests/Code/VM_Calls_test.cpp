@@ -12,6 +12,7 @@
 #include "Code/VM_CallShapes.h"
 #include "Code/VM_Debug.h"
 #include "Code/VM_Frame.h"
+#include "Code/VM_Fused.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Instances.h"
 #include "Code/ValueTestUtil.h"
@@ -908,6 +909,96 @@ TEST_F(VMCalls, TwoLocalPushesInOneStepActAsThePlainPushes)
             EXPECT_EQ("", said) << c.what;
             // (3 - 10) * 4 + 1: the locals in their order.
             EXPECT_EQ(-27, seen[0].value) << c.what;
+        }
+    }
+    VM_SetGameStrings({});
+}
+
+// A pair of pushes straight before an instruction that makes a call runs
+// that instruction itself; every kind of call and every way a callee ends
+// gives what the pair alone and the plain pushes give: results, errors,
+// reports, held blocks and the depth bound's message.
+TEST_F(VMCalls, APairRunsTheCallAfterItAsTheLoopWould)
+{
+    VM_SetGameStrings({std::string(300, 'a')});
+    const int32_t recorder = RecorderId();
+    struct Case {
+        const char* what;
+        Asm set;       // sets locals 0 and 1
+        int32_t call;  // called with 1 and the pair of locals 1 and 0 (a, b, c)
+        int32_t callee;  // scr_pass's call (three arguments, its last from a run)
+        double want;   // NaN: an error
+    };
+    const auto real = [](Asm a, double d, int32_t local) { return a.PushD(d).Conv(D, V).PopVar(-7, local); };
+    const Asm reals = real(real(Asm(), 10, 100001), 3, 100000);
+    const double nan = std::nan("");
+    const std::vector<Case> cases = {
+        {"a script by id", reals, 100000, 100002, -7},
+        {"a builtin by id", reals, recorder, 100002, 14},
+        {"a callee that exits", reals, 100003, 100002, 0},
+        {"a callee that faults", reals, 100004, 100002, nan},
+        {"a string in a local", real(Asm(), 3, 100000).PushS(0).Conv(S, V).PopVar(-7, 100001),
+         100000, 100002, nan},
+        {"a run pushing the last argument into the call", reals, 100001, 100002, -1},
+        {"the same into a script calling itself past the depth bound", reals, 100001, 100001, nan},
+    };
+    for (const Case& c : cases) {
+        // As chosen, each pair without running the call after it, and the
+        // plain pushes.
+        Outcome seen[3];
+        for (int mode = 0; mode < 3; ++mode) {
+            Asm diff;  // a - b
+            diff.PushVar(-13, 0).PushI(0).Conv(I, V).Op(OP_ADD, V, V).PushVar(-13, 1).Op(OP_SUB, V, V).Ret(V);
+            Asm pass;  // calls with (b - 1, b, a): the pair, then the run into the call
+            pass.PushVar(-13, 0).PushVar(-13, 1).PushVar(-13, 1).PushI(1).Op(OP_SUB, I, V).Call(c.callee, 3).Ret(V);
+            Asm three;  // (a - b) * 4 + c
+            three.PushVar(-13, 0).PushI(0).Conv(I, V).Op(OP_ADD, V, V).PushVar(-13, 1).Op(OP_SUB, V, V);
+            three.PushI(4).Conv(I, V).Op(OP_MUL, V, V).PushVar(-13, 2).Op(OP_ADD, V, V).Ret(V);
+            Asm exits;
+            exits.PushI(1).Conv(I, V).Popz(V).Exit();
+            Asm faults;
+            faults.PushD(1).Conv(D, V).PushD(0).Conv(D, V).Op(OP_REM, V, V).Ret(V);
+            Scripts scripts(
+                {{"scr_diff", diff}, {"scr_pass", pass}, {"scr_three", three}, {"scr_exits", exits}, {"scr_faults", faults}});
+            Asm main = c.set;
+            main.PushD(1).Conv(D, V).PushVar(-7, 100001).PushVar(-7, 100000);
+            main.Call(c.call, 3).Ret(V);
+            Program p(main);
+            p.code.m_locals = 2;
+            int intoCall = 0;
+            const auto choose = [&](VMBuffer* b) {
+                b->BuildIndex();
+                for (int32_t n = 0; n < b->instructionCount; ++n) {
+                    VMDecoded& d = b->decoded[n];
+                    if (d.handler == &VM_PushLocalPairIntoCall) {
+                        ++intoCall;
+                        if (mode) d.handler = mode == 1 ? &VM_PushLocalPair : &VM_LocalPushFast;
+                    } else if (d.handler == &VM_PushArgumentPairIntoCall) {
+                        ++intoCall;
+                        if (mode) d.handler = mode == 1 ? &VM_PushArgumentPair : &VM_ArgumentPushFast;
+                    }
+                }
+            };
+            choose(p.code.m_bytecode);
+            choose(Script_Get(1)->m_code->m_bytecode);
+            // The main code's pair, and scr_pass's before its run.
+            EXPECT_EQ(2, intoCall) << c.what;
+            // The first runs past the depth bound grow the stack and the call
+            // records, which the runs after them find in place.
+            if (c.callee == 100001) RunTwice(p);
+            seen[mode] = RunTwice(p);
+        }
+        ExpectAlike(seen[0], seen[1], c.what);
+        ExpectAlike(seen[0], seen[2], c.what);
+        const std::string said = seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back());
+        if (std::isnan(c.want)) {
+            EXPECT_NE("", said) << c.what;
+        } else {
+            EXPECT_EQ("", said) << c.what;
+            EXPECT_EQ(c.want, seen[0].value) << c.what;
+        }
+        if (c.callee == 100001) {
+            EXPECT_NE(std::string::npos, seen[0].error.find("nested too deeply")) << seen[0].error;
         }
     }
     VM_SetGameStrings({});
