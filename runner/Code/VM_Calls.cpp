@@ -935,13 +935,14 @@ namespace {
     const auto kind = [sp](int32_t i) { return VM_Load<uint32_t>(sp + 16 * i + offsetof(RValue, kind)); };
     const int32_t argc = frame->argumentCount;
     if (uint32_t(argc) > 4) return false;
-    // Range tests, not a table: one argument costs a test and a load.
-    uint32_t kinds = argc > 0 ? kind(0) : 0;
-    if (argc > 1) {
+    if (argc == 0) return true;
+    // Tests of the count, not a table: one argument costs a test and a load.
+    uint32_t kinds = kind(0);
+    if (argc != 1) {
         kinds |= kind(1);
-        if (argc > 2) {
+        if (argc != 2) {
             kinds |= kind(2);
-            if (argc > 3) kinds |= kind(3);
+            if (argc != 3) kinds |= kind(3);
         }
     }
     if ((kinds & 0x00FFFFFFu) == 0) [[likely]]
@@ -1068,11 +1069,16 @@ namespace {
 
 namespace {
 
+uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top);
+
 // The common return of a value from a script call (its entry checked by the
 // caller) that has nothing to release but a locals object: no with-block,
 // no entries left, arguments in place holding no references. The result
 // moves to where the arguments began and the caller's state comes back as
-// one block. Null, with nothing changed, for any other return.
+// one block. Null, with nothing changed, for any other return. With
+// kIntoStore a real returned into other code goes straight into the local
+// the caller stores it in next, as StoreResultInCaller does.
+template <bool kIntoStore = false>
 [[gnu::always_inline]] inline uint8_t* CommonReturn(uint8_t* sp, VMFrame* frame)
 {
     const VMCallRecord& r = frame->calls[frame->callCount - 1];
@@ -1085,7 +1091,8 @@ namespace {
     // below the stack pointer with their tags, which nothing reads there
     // (every push writes the tags of the words it covers).
     if (top != sp) VM_PushValue(frame, r.returnTo, result);
-    RestoreCaller(frame, r);
+    if (RestoreCaller(frame, r) && kIntoStore) [[unlikely]]
+        return StoreRealResultInCaller(frame, top);
     return top;
 }
 
@@ -1136,6 +1143,14 @@ namespace {
     frame->pc = next.nextPc;
     frame->cursor = next.nextCursor;
     return top + 16;
+}
+
+// The same for a result of any kind: only a real is taken (it holds no
+// reference, so the copy and the slot's old real or unset need no count).
+[[gnu::noinline]] uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top)
+{
+    if (VM_Load<uint32_t>(top + offsetof(RValue, kind)) != VALUE_REAL) return top;
+    return StoreResultInCaller(frame, top);
 }
 
 // Returns a real `result` through r as a ret of a value lying just below
@@ -1413,7 +1428,7 @@ template <bool kProven>
         return ReturnChecked(word, sp, frame);
     if (!frame->localsSupplied) [[unlikely]]
         return ReturnWithLocals(word, sp, frame);
-    uint8_t* const top = CommonReturn(sp, frame);
+    uint8_t* const top = CommonReturn<true>(sp, frame);
     if (!top) [[unlikely]]
         return ReturnChecked(word, sp, frame);
     return top;

@@ -616,7 +616,10 @@ TEST_F(VMCalls, AResultStoredInALocalActsAsThePlainReturnAndStore)
     struct Case {
         const char* what;
         Asm target;      // what local 2 holds before the call (or nothing)
-        int32_t callee;  // 100000 returns a sum, 100001 its argument 0 (the last pushed)
+        // 100000 returns a sum, 100001 its argument 0 (the last pushed), both
+        // shapes of their own; 100002 a product and 100003 a string, by the
+        // plain return.
+        int32_t callee;
         int32_t slot;    // the local the result is stored in
         double want;     // NaN: the local cannot be read back
     };
@@ -630,14 +633,23 @@ TEST_F(VMCalls, AResultStoredInALocalActsAsThePlainReturnAndStore)
         {"an argument over a real", Asm().PushD(1).Conv(D, V).PopVar(-7, 100002), 100001, 100002, 10},
         {"an argument over a string", made(), 100001, 100002, 10},
         {"a local past the locals object", Asm(), 100000, 100009, std::nan("")},
+        {"a product over a real", Asm().PushD(1).Conv(D, V).PopVar(-7, 100002), 100002, 100002, 20},
+        {"a product over an unset local", Asm(), 100002, 100002, 20},
+        {"a product over a string", made(), 100002, 100002, 20},
+        {"a product into a local past the locals object", Asm(), 100002, 100009, std::nan("")},
+        {"a string over a real", Asm().PushD(1).Conv(D, V).PopVar(-7, 100002), 100003, 100002, std::nan("")},
     };
     for (const Case& c : cases) {
-        Outcome seen[2];
-        for (int plain = 0; plain < 2; ++plain) {
-            Asm sum, first;
+        // As chosen; the callee's shape switched off; and the caller's store
+        // run its general way too, so no return looks for it.
+        Outcome seen[3];
+        for (int plain = 0; plain < 3; ++plain) {
+            Asm sum, first, product, text;
             sum.PushVar(-13, 0).PushVar(-13, 1).Op(OP_ADD, V, V).Ret(V);
             first.PushVar(-13, 0).Ret(V);
-            Scripts scripts({{"scr_sum", sum}, {"scr_first", first}});
+            product.PushVar(-13, 0).PushVar(-13, 1).Op(OP_MUL, V, V).Ret(V);
+            text.PushS(0).Conv(S, V).PushS(0).Conv(S, V).Op(OP_ADD, V, V).Ret(V);
+            Scripts scripts({{"scr_sum", sum}, {"scr_first", first}, {"scr_product", product}, {"scr_text", text}});
             Asm main = c.target;
             main.PushD(2).Conv(D, V).PopVar(-7, 100000).PushD(10).Conv(D, V).PopVar(-7, 100001);
             // Twice: the outermost code's first call takes the checked way.
@@ -659,10 +671,20 @@ TEST_F(VMCalls, AResultStoredInALocalActsAsThePlainReturnAndStore)
                     if (plain) d.handler = &VM_ArgumentPushFast;
                 }
             }
-            EXPECT_EQ(1, shaped) << c.what;
+            EXPECT_EQ(c.callee < 100002 ? 1 : 0, shaped) << c.what;
+            int stores = 0;
+            p.code.m_bytecode->BuildIndex();
+            for (int32_t n = 0; n < p.code.m_bytecode->instructionCount; ++n) {
+                VMDecoded& d = p.code.m_bytecode->decoded[n];
+                if (d.handler != &VM_LocalStoreFast) continue;
+                ++stores;
+                if (plain == 2) d.handler = &Pop;
+            }
+            EXPECT_LE(2, stores) << c.what;
             seen[plain] = RunTwice(p);
         }
         ExpectAlike(seen[0], seen[1], c.what);
+        ExpectAlike(seen[0], seen[2], c.what);
         if (std::isnan(c.want)) continue;
         EXPECT_EQ(c.want, seen[0].value) << c.what;
         EXPECT_EQ("", seen[0].error) << c.what;
