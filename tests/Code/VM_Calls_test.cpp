@@ -950,6 +950,7 @@ TEST_F(VMCalls, APairRunsTheCallAfterItAsTheLoopWould)
         int32_t call;  // called with 1 and the pair of locals 1 and 0 (a, b, c)
         int32_t callee;  // scr_pass's call (three arguments, its last from a run)
         double want;   // NaN: an error
+        bool constant = true;  // false: the 1 under the pair is not pushed
     };
     const auto real = [](Asm a, double d, int32_t local) { return a.PushD(d).Conv(D, V).PopVar(-7, local); };
     const Asm reals = real(real(Asm(), 10, 100001), 3, 100000);
@@ -963,6 +964,7 @@ TEST_F(VMCalls, APairRunsTheCallAfterItAsTheLoopWould)
          100000, 100002, nan},
         {"a run pushing the last argument into the call", reals, 100001, 100002, -1},
         {"the same into a script calling itself past the depth bound", reals, 100001, 100001, nan},
+        {"a call of more arguments than the stack holds", reals, 100000, 100002, nan, false},
     };
     for (const Case& c : cases) {
         // As chosen, each pair without running the call after it, and the
@@ -983,7 +985,8 @@ TEST_F(VMCalls, APairRunsTheCallAfterItAsTheLoopWould)
             Scripts scripts(
                 {{"scr_diff", diff}, {"scr_pass", pass}, {"scr_three", three}, {"scr_exits", exits}, {"scr_faults", faults}});
             Asm main = c.set;
-            main.PushD(1).Conv(D, V).PushVar(-7, 100001).PushVar(-7, 100000);
+            if (c.constant) main.PushD(1).Conv(D, V);
+            main.PushVar(-7, 100001).PushVar(-7, 100000);
             main.Call(c.call, 3).Ret(V);
             Program p(main);
             p.code.m_locals = 2;
