@@ -3,6 +3,7 @@
 #include "Code/Builtin_Table.h"
 #include "Code/VM_PushPairs.h"
 #include "Code/VM_CallShapes.h"
+#include "Code/VM_ConstantPush.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Frame.h"
 #include "Code/VM_Fused.h"
@@ -135,6 +136,7 @@ void VMBuffer::BuildIndex()
     VM_ChoosePropertySites(this);
     VM_ChooseMethodCalls(this);
     VM_ChoosePushPairs(this);
+    VM_ChooseConstantPushes(this);
     MemoryManager_Free(starts);
     InstallProofs();
 }

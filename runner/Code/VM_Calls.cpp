@@ -927,25 +927,33 @@ namespace {
 [[gnu::always_inline]] inline bool ArgumentsHoldNoReference(const uint8_t* sp, const VMFrame* frame)
 {
     // Unrolled: a common return has at most four (more go the checked way).
+    // Reals (kind 0) are the common arguments: the kinds of all of them are
+    // or-ed together and looked at once; only a non-real sends the return
+    // to the look at each.
     static_assert(VM_COMMON_RETURN_ARGUMENTS == 4, "the cases below cover four arguments");
-    const auto holds = [sp](int32_t i) {
-        const RValue v = VM_LoadValue(sp + 16 * i);
-        return RValue_HoldsReference(&v);
-    };
-    switch (frame->argumentCount) {
-    case 4:
-        if (holds(3)) return false;
-        [[fallthrough]];
-    case 3:
-        if (holds(2)) return false;
-        [[fallthrough]];
-    case 2:
-        if (holds(1)) return false;
-        [[fallthrough]];
-    case 1: return !holds(0);
-    case 0: return true;
-    default: return false;
+    static_assert(VALUE_REAL == 0, "a real's kind is 0");
+    const auto kind = [sp](int32_t i) { return VM_Load<uint32_t>(sp + 16 * i + offsetof(RValue, kind)); };
+    const int32_t argc = frame->argumentCount;
+    if (uint32_t(argc) > 4) return false;
+    if (argc == 0) return true;
+    // Tests of the count, not a table: one argument costs a test and a load.
+    uint32_t kinds = kind(0);
+    if (argc != 1) {
+        kinds |= kind(1);
+        if (argc != 2) {
+            kinds |= kind(2);
+            if (argc != 3) kinds |= kind(3);
+        }
     }
+    if ((kinds & 0x00FFFFFFu) == 0) [[likely]]
+        return true;
+    // Not all reals: each one looked at (no call, so the common way saves
+    // no registers for one).
+    for (int32_t i = 0; i < argc; ++i) {
+        const RValue v = VM_LoadValue(sp + 16 * i);
+        if (RValue_HoldsReference(&v)) return false;
+    }
+    return true;
 }
 
 // A callee that ends at its arguments (sp, the stack pointer above
@@ -1061,11 +1069,16 @@ namespace {
 
 namespace {
 
+uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top);
+
 // The common return of a value from a script call (its entry checked by the
 // caller) that has nothing to release but a locals object: no with-block,
 // no entries left, arguments in place holding no references. The result
 // moves to where the arguments began and the caller's state comes back as
-// one block. Null, with nothing changed, for any other return.
+// one block. Null, with nothing changed, for any other return. With
+// kIntoStore a real returned into other code goes straight into the local
+// the caller stores it in next, as StoreResultInCaller does.
+template <bool kIntoStore = false>
 [[gnu::always_inline]] inline uint8_t* CommonReturn(uint8_t* sp, VMFrame* frame)
 {
     const VMCallRecord& r = frame->calls[frame->callCount - 1];
@@ -1078,7 +1091,8 @@ namespace {
     // below the stack pointer with their tags, which nothing reads there
     // (every push writes the tags of the words it covers).
     if (top != sp) VM_PushValue(frame, r.returnTo, result);
-    RestoreCaller(frame, r);
+    if (RestoreCaller(frame, r) && kIntoStore) [[unlikely]]
+        return StoreRealResultInCaller(frame, top);
     return top;
 }
 
@@ -1129,6 +1143,14 @@ namespace {
     frame->pc = next.nextPc;
     frame->cursor = next.nextCursor;
     return top + 16;
+}
+
+// The same for a result of any kind: only a real is taken (it holds no
+// reference, so the copy and the slot's old real or unset need no count).
+[[gnu::noinline]] uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top)
+{
+    if (VM_Load<uint32_t>(top + offsetof(RValue, kind)) != VALUE_REAL) return top;
+    return StoreResultInCaller(frame, top);
 }
 
 // Returns a real `result` through r as a ret of a value lying just below
@@ -1406,7 +1428,7 @@ template <bool kProven>
         return ReturnChecked(word, sp, frame);
     if (!frame->localsSupplied) [[unlikely]]
         return ReturnWithLocals(word, sp, frame);
-    uint8_t* const top = CommonReturn(sp, frame);
+    uint8_t* const top = CommonReturn<true>(sp, frame);
     if (!top) [[unlikely]]
         return ReturnChecked(word, sp, frame);
     return top;

@@ -25,17 +25,6 @@ RValue* SearchedNode(const ZuObjectBase* object, VMAccessSite* site)
     return object->m_map->entries[found].value;
 }
 
-BuiltinDirectForm FormOf(VMAccessSite* site)
-{
-    if (site->version != g_BuiltinTableVersion) [[unlikely]] {
-        site->version = g_BuiltinTableVersion;
-        site->entry = int32_t(Builtin_DirectFormOfId(int32_t(site->operand)));
-    }
-    if (g_Profiler.profilingFrame) [[unlikely]]
-        return BuiltinDirectForm::None;
-    return BuiltinDirectForm(site->entry);
-}
-
 } // namespace vmsite
 
 namespace {

@@ -13,6 +13,7 @@
 #include "Code/VM_Frame.h"
 #include "Code/VM_Properties.h"
 #include "Code/ZuObjectBase.h"
+#include "Debug/Profiler.h"
 
 namespace vmsite {
 
@@ -95,7 +96,17 @@ inline void PassTo(VMFrame* frame, const VMDecoded& last)
 }
 
 // The form of a direct call, brought up to date with the builtin table
-// (None in a profiled frame, which times every builtin call).
-BuiltinDirectForm FormOf(VMAccessSite* site);
+// (None in a profiled frame, which times every builtin call). In line: the
+// property steps in other sources run it on every self access.
+inline BuiltinDirectForm FormOf(VMAccessSite* site)
+{
+    if (site->version != g_BuiltinTableVersion) [[unlikely]] {
+        site->version = g_BuiltinTableVersion;
+        site->entry = int32_t(Builtin_DirectFormOfId(int32_t(site->operand)));
+    }
+    if (g_Profiler.profilingFrame) [[unlikely]]
+        return BuiltinDirectForm::None;
+    return BuiltinDirectForm(site->entry);
+}
 
 } // namespace vmsite

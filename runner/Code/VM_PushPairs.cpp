@@ -1,6 +1,8 @@
 #include "Code/VM_PushPairs.h"
 
+#include "Code/VM_CallShapes.h"
 #include "Code/VM_Format.h"
+#include "Code/VM_Fused.h"
 #include "Code/VM_Stack.h"
 #include "Code/ZuObjectBase.h"
 
@@ -33,16 +35,32 @@ template <VMHandler kPush>
     return top;
 }
 
-} // namespace
+// After a pair whose next instruction makes a call: that instruction runs
+// here, as the loop would run it, when the loop would find the room it
+// keeps for it as it is (else the loop makes the room and runs it).
+template <bool kRunsOn>
+[[gnu::always_inline]] inline uint8_t* GoOn(uint8_t* top, VMFrame* frame)
+{
+    if constexpr (kRunsOn) {
+        if (reinterpret_cast<uintptr_t>(top) >= frame->roomFloor) [[likely]] {
+            const VMDecoded& d = frame->decoded[frame->cursor];
+            frame->instructionOffset = d.pc;
+            frame->pc = d.nextPc;
+            frame->cursor = d.nextCursor;
+            return d.handler(d.word, top, d.operand, frame);
+        }
+    }
+    return top;
+}
 
 // Runs at the first push; the loop has moved on to the second. Both reals
 // are pushed as the two pushes would push them, the frame's offsets those
 // after the second. When either would go another way (no such argument, an
 // index, anything but a real), or the loop would first make room for the
 // second, the first runs alone, nothing changed.
-VM_HANDLER(VM_PushArgumentPair)
+template <bool kRunsOn>
+[[gnu::always_inline]] inline uint8_t* PushArgumentPair(uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
-    (void)word;
     const VMDecoded& second = frame->decoded[frame->cursor];
     const uint32_t a = VM_Load<uint32_t>(operand) & 0x0FFFFFFFu;
     const uint32_t b = VM_Load<uint32_t>(second.operand) & 0x0FFFFFFFu;
@@ -57,7 +75,7 @@ VM_HANDLER(VM_PushArgumentPair)
         static_assert(VALUE_REAL == 0, "the kinds are tested together");
         if ((VM_Load<uint32_t>(first + offsetof(RValue, kind)) | VM_Load<uint32_t>(next + offsetof(RValue, kind))) ==
             VALUE_REAL) [[likely]] {
-            return PushBoth(top, first, next, frame, second);
+            return GoOn<kRunsOn>(PushBoth(top, first, next, frame, second), frame);
         }
     }
     return FirstAlone<&VM_ArgumentPushFast>(sp, frame);
@@ -66,9 +84,9 @@ VM_HANDLER(VM_PushArgumentPair)
 // The same for two locals: a real or an object is copied as it lies
 // (objects are collected, so a copy takes no reference), as the local's
 // push copies it.
-VM_HANDLER(VM_PushLocalPair)
+template <bool kRunsOn>
+[[gnu::always_inline]] inline uint8_t* PushLocalPair(uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
-    (void)word;
     const VMDecoded& second = frame->decoded[frame->cursor];
     const ZuObjectBase* const locals = frame->locals;
     const uint32_t a = (VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
@@ -80,10 +98,54 @@ VM_HANDLER(VM_PushLocalPair)
         const RValue* const next = &locals->m_slots[b];
         const auto copied = [](const RValue* v) { return v->kind == VALUE_REAL || v->kind == VALUE_OBJECT; };
         if (copied(first) && copied(next)) [[likely]] {
-            return PushBoth(top, first, next, frame, second);
+            return GoOn<kRunsOn>(PushBoth(top, first, next, frame, second), frame);
         }
     }
     return FirstAlone<&VM_LocalPushFast>(sp, frame);
+}
+
+// Whether the decoded instruction n makes a call and returns to the loop
+// (it never runs another instruction after it but through the call's own
+// entry into the callee): a call by id of a script or a builtin, a function
+// value's call, or a run that pushes the last argument and runs such a call
+// itself. A chain of pushes running into it then ends there.
+bool MakesCall(const VMBuffer* buffer, int32_t n)
+{
+    if (n < 0 || n >= buffer->instructionCount) return false;
+    const VMHandler h = buffer->decoded[n].handler;
+    if (h == &VM_CallScriptById || h == &VM_CallBuiltin || h == &VM_CallValue || h == &VM_StepAndCall) return true;
+    const VMFusedOp* run = VM_FusedRunAt(buffer, n);
+    if (!run || run->shape != VM_FUSED_ARITHMETIC_PUSH || run->loops || !run->yes || run->yes->dispatch != 0 ||
+        !run->yes->direct || run->yes->cursor <= n)
+        return false;
+    const VMHandler after = buffer->decoded[run->yes->cursor].handler;
+    return after == &VM_CallScriptById || after == &VM_CallBuiltin || after == &VM_CallValue;
+}
+
+} // namespace
+
+VM_HANDLER(VM_PushArgumentPair)
+{
+    (void)word;
+    return PushArgumentPair<false>(sp, operand, frame);
+}
+
+VM_HANDLER(VM_PushArgumentPairIntoCall)
+{
+    (void)word;
+    return PushArgumentPair<true>(sp, operand, frame);
+}
+
+VM_HANDLER(VM_PushLocalPair)
+{
+    (void)word;
+    return PushLocalPair<false>(sp, operand, frame);
+}
+
+VM_HANDLER(VM_PushLocalPairIntoCall)
+{
+    (void)word;
+    return PushLocalPair<true>(sp, operand, frame);
 }
 
 void VM_ChoosePushPairs(VMBuffer* buffer)
@@ -91,10 +153,14 @@ void VM_ChoosePushPairs(VMBuffer* buffer)
     for (int32_t n = 0; n + 1 < buffer->instructionCount; ++n) {
         VMDecoded* d = &buffer->decoded[n];
         if (d[0].nextCursor != n + 1 || d[0].nextPc != d[1].pc || d[0].handler != d[1].handler) continue;
+        // A pair whose next instruction (straight after it) makes a call
+        // runs it too.
+        const bool intoCall = d[1].nextCursor == n + 2 && n + 2 < buffer->instructionCount &&
+                              d[1].nextPc == d[2].pc && MakesCall(buffer, n + 2);
         if (d[0].handler == &VM_ArgumentPushFast) {
-            d[0].handler = &VM_PushArgumentPair;
+            d[0].handler = intoCall ? &VM_PushArgumentPairIntoCall : &VM_PushArgumentPair;
         } else if (d[0].handler == &VM_LocalPushFast) {
-            d[0].handler = &VM_PushLocalPair;
+            d[0].handler = intoCall ? &VM_PushLocalPairIntoCall : &VM_PushLocalPair;
         } else {
             continue;
         }

@@ -11,6 +11,12 @@
 
 VM_HANDLER(VM_PushArgumentPair);
 VM_HANDLER(VM_PushLocalPair);
+// The same pairs straight before an instruction that makes a call (a call
+// of a script or a builtin by id, a function value's call, or a run pushing
+// the last argument into such a call): that instruction runs from the pair,
+// without going back to the loop between them.
+VM_HANDLER(VM_PushArgumentPairIntoCall);
+VM_HANDLER(VM_PushLocalPairIntoCall);
 
 // Chooses the pairs' steps among the decoded instructions, pairing from the
 // first push of a run (a run of four is two pairs; of three, a pair and a

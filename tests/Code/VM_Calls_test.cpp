@@ -12,6 +12,7 @@
 #include "Code/VM_CallShapes.h"
 #include "Code/VM_Debug.h"
 #include "Code/VM_Frame.h"
+#include "Code/VM_Fused.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Instances.h"
 #include "Code/ValueTestUtil.h"
@@ -615,7 +616,10 @@ TEST_F(VMCalls, AResultStoredInALocalActsAsThePlainReturnAndStore)
     struct Case {
         const char* what;
         Asm target;      // what local 2 holds before the call (or nothing)
-        int32_t callee;  // 100000 returns a sum, 100001 its argument 0 (the last pushed)
+        // 100000 returns a sum, 100001 its argument 0 (the last pushed), both
+        // shapes of their own; 100002 a product and 100003 a string, by the
+        // plain return.
+        int32_t callee;
         int32_t slot;    // the local the result is stored in
         double want;     // NaN: the local cannot be read back
     };
@@ -629,14 +633,23 @@ TEST_F(VMCalls, AResultStoredInALocalActsAsThePlainReturnAndStore)
         {"an argument over a real", Asm().PushD(1).Conv(D, V).PopVar(-7, 100002), 100001, 100002, 10},
         {"an argument over a string", made(), 100001, 100002, 10},
         {"a local past the locals object", Asm(), 100000, 100009, std::nan("")},
+        {"a product over a real", Asm().PushD(1).Conv(D, V).PopVar(-7, 100002), 100002, 100002, 20},
+        {"a product over an unset local", Asm(), 100002, 100002, 20},
+        {"a product over a string", made(), 100002, 100002, 20},
+        {"a product into a local past the locals object", Asm(), 100002, 100009, std::nan("")},
+        {"a string over a real", Asm().PushD(1).Conv(D, V).PopVar(-7, 100002), 100003, 100002, std::nan("")},
     };
     for (const Case& c : cases) {
-        Outcome seen[2];
-        for (int plain = 0; plain < 2; ++plain) {
-            Asm sum, first;
+        // As chosen; the callee's shape switched off; and the caller's store
+        // run its general way too, so no return looks for it.
+        Outcome seen[3];
+        for (int plain = 0; plain < 3; ++plain) {
+            Asm sum, first, product, text;
             sum.PushVar(-13, 0).PushVar(-13, 1).Op(OP_ADD, V, V).Ret(V);
             first.PushVar(-13, 0).Ret(V);
-            Scripts scripts({{"scr_sum", sum}, {"scr_first", first}});
+            product.PushVar(-13, 0).PushVar(-13, 1).Op(OP_MUL, V, V).Ret(V);
+            text.PushS(0).Conv(S, V).PushS(0).Conv(S, V).Op(OP_ADD, V, V).Ret(V);
+            Scripts scripts({{"scr_sum", sum}, {"scr_first", first}, {"scr_product", product}, {"scr_text", text}});
             Asm main = c.target;
             main.PushD(2).Conv(D, V).PopVar(-7, 100000).PushD(10).Conv(D, V).PopVar(-7, 100001);
             // Twice: the outermost code's first call takes the checked way.
@@ -658,10 +671,20 @@ TEST_F(VMCalls, AResultStoredInALocalActsAsThePlainReturnAndStore)
                     if (plain) d.handler = &VM_ArgumentPushFast;
                 }
             }
-            EXPECT_EQ(1, shaped) << c.what;
+            EXPECT_EQ(c.callee < 100002 ? 1 : 0, shaped) << c.what;
+            int stores = 0;
+            p.code.m_bytecode->BuildIndex();
+            for (int32_t n = 0; n < p.code.m_bytecode->instructionCount; ++n) {
+                VMDecoded& d = p.code.m_bytecode->decoded[n];
+                if (d.handler != &VM_LocalStoreFast) continue;
+                ++stores;
+                if (plain == 2) d.handler = &Pop;
+            }
+            EXPECT_LE(2, stores) << c.what;
             seen[plain] = RunTwice(p);
         }
         ExpectAlike(seen[0], seen[1], c.what);
+        ExpectAlike(seen[0], seen[2], c.what);
         if (std::isnan(c.want)) continue;
         EXPECT_EQ(c.want, seen[0].value) << c.what;
         EXPECT_EQ("", seen[0].error) << c.what;
@@ -795,8 +818,10 @@ TEST_F(VMCalls, TwoArgumentPushesInOneStepActAsThePlainPushes)
         {"a script calling itself past the depth bound", Asm(reals).Call(100000, 2), 2, 100000, 0, true},
     };
     for (const Case& c : cases) {
-        Outcome seen[2];
-        for (int plain = 0; plain < 2; ++plain) {
+        // As chosen, the pair without running the call after it, and the
+        // plain pushes.
+        Outcome seen[3];
+        for (int plain = 0; plain < 3; ++plain) {
             Asm pass;  // pushes its arguments from the last down, then calls
             for (int32_t i = c.argc - 1; i >= 0; --i) pass.PushVar(-13, i);
             pass.Call(c.callee, c.argc).Ret(V);
@@ -815,9 +840,13 @@ TEST_F(VMCalls, TwoArgumentPushesInOneStepActAsThePlainPushes)
                 b->BuildIndex();
                 for (int32_t n = 0; n < b->instructionCount; ++n) {
                     VMDecoded& d = b->decoded[n];
-                    if (d.handler != &VM_PushArgumentPair) continue;
+                    if (d.handler != &VM_PushArgumentPair && d.handler != &VM_PushArgumentPairIntoCall) continue;
                     shaped += s == 0;
-                    if (plain) d.handler = &VM_ArgumentPushFast;
+                    // The pair straight before the call runs it too.
+                    if (s == 0) {
+                        EXPECT_EQ(c.argc == 2, d.handler == &VM_PushArgumentPairIntoCall) << c.what;
+                    }
+                    if (plain) d.handler = plain == 1 ? &VM_PushArgumentPair : &VM_ArgumentPushFast;
                 }
             }
             EXPECT_EQ(1, shaped) << c.what;
@@ -827,6 +856,7 @@ TEST_F(VMCalls, TwoArgumentPushesInOneStepActAsThePlainPushes)
             seen[plain] = RunTwice(p);
         }
         ExpectAlike(seen[0], seen[1], c.what);
+        ExpectAlike(seen[0], seen[2], c.what);
         const std::string said = seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back());
         if (c.fails) {
             EXPECT_NE("", said) << c.what;
@@ -867,8 +897,10 @@ TEST_F(VMCalls, TwoLocalPushesInOneStepActAsThePlainPushes)
         {"a local past the locals object", reals, 100009, true},
     };
     for (const Case& c : cases) {
-        Outcome seen[2];
-        for (int plain = 0; plain < 2; ++plain) {
+        // As chosen, the pair without running the call after it, and the
+        // plain pushes.
+        Outcome seen[3];
+        for (int plain = 0; plain < 3; ++plain) {
             Asm three;
             three.PushVar(-13, 0).PushI(0).Conv(I, V).Op(OP_ADD, V, V).PushVar(-13, 1).Op(OP_SUB, V, V);
             three.PushI(4).Conv(I, V).Op(OP_MUL, V, V).PushVar(-13, 2).Op(OP_ADD, V, V).Ret(V);
@@ -882,14 +914,16 @@ TEST_F(VMCalls, TwoLocalPushesInOneStepActAsThePlainPushes)
             b->BuildIndex();
             for (int32_t n = 0; n < b->instructionCount; ++n) {
                 VMDecoded& d = b->decoded[n];
-                if (d.handler != &VM_PushLocalPair) continue;
+                if (d.handler != &VM_PushLocalPair && d.handler != &VM_PushLocalPairIntoCall) continue;
                 ++shaped;
-                if (plain) d.handler = &VM_LocalPushFast;
+                EXPECT_EQ(&VM_PushLocalPairIntoCall, d.handler) << c.what;
+                if (plain) d.handler = plain == 1 ? &VM_PushLocalPair : &VM_LocalPushFast;
             }
             EXPECT_EQ(1, shaped) << c.what;
             seen[plain] = RunTwice(p);
         }
         ExpectAlike(seen[0], seen[1], c.what);
+        ExpectAlike(seen[0], seen[2], c.what);
         const std::string said = seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back());
         if (c.fails) {
             EXPECT_NE("", said) << c.what;
@@ -897,6 +931,99 @@ TEST_F(VMCalls, TwoLocalPushesInOneStepActAsThePlainPushes)
             EXPECT_EQ("", said) << c.what;
             // (3 - 10) * 4 + 1: the locals in their order.
             EXPECT_EQ(-27, seen[0].value) << c.what;
+        }
+    }
+    VM_SetGameStrings({});
+}
+
+// A pair of pushes straight before an instruction that makes a call runs
+// that instruction itself; every kind of call and every way a callee ends
+// gives what the pair alone and the plain pushes give: results, errors,
+// reports, held blocks and the depth bound's message.
+TEST_F(VMCalls, APairRunsTheCallAfterItAsTheLoopWould)
+{
+    VM_SetGameStrings({std::string(300, 'a')});
+    const int32_t recorder = RecorderId();
+    struct Case {
+        const char* what;
+        Asm set;       // sets locals 0 and 1
+        int32_t call;  // called with 1 and the pair of locals 1 and 0 (a, b, c)
+        int32_t callee;  // scr_pass's call (three arguments, its last from a run)
+        double want;   // NaN: an error
+        bool constant = true;  // false: the 1 under the pair is not pushed
+    };
+    const auto real = [](Asm a, double d, int32_t local) { return a.PushD(d).Conv(D, V).PopVar(-7, local); };
+    const Asm reals = real(real(Asm(), 10, 100001), 3, 100000);
+    const double nan = std::nan("");
+    const std::vector<Case> cases = {
+        {"a script by id", reals, 100000, 100002, -7},
+        {"a builtin by id", reals, recorder, 100002, 14},
+        {"a callee that exits", reals, 100003, 100002, 0},
+        {"a callee that faults", reals, 100004, 100002, nan},
+        {"a string in a local", real(Asm(), 3, 100000).PushS(0).Conv(S, V).PopVar(-7, 100001),
+         100000, 100002, nan},
+        {"a run pushing the last argument into the call", reals, 100001, 100002, -1},
+        {"the same into a script calling itself past the depth bound", reals, 100001, 100001, nan},
+        {"a call of more arguments than the stack holds", reals, 100000, 100002, nan, false},
+    };
+    for (const Case& c : cases) {
+        // As chosen, each pair without running the call after it, and the
+        // plain pushes.
+        Outcome seen[3];
+        for (int mode = 0; mode < 3; ++mode) {
+            Asm diff;  // a - b
+            diff.PushVar(-13, 0).PushI(0).Conv(I, V).Op(OP_ADD, V, V).PushVar(-13, 1).Op(OP_SUB, V, V).Ret(V);
+            Asm pass;  // calls with (b - 1, b, a): the pair, then the run into the call
+            pass.PushVar(-13, 0).PushVar(-13, 1).PushVar(-13, 1).PushI(1).Op(OP_SUB, I, V).Call(c.callee, 3).Ret(V);
+            Asm three;  // (a - b) * 4 + c
+            three.PushVar(-13, 0).PushI(0).Conv(I, V).Op(OP_ADD, V, V).PushVar(-13, 1).Op(OP_SUB, V, V);
+            three.PushI(4).Conv(I, V).Op(OP_MUL, V, V).PushVar(-13, 2).Op(OP_ADD, V, V).Ret(V);
+            Asm exits;
+            exits.PushI(1).Conv(I, V).Popz(V).Exit();
+            Asm faults;
+            faults.PushD(1).Conv(D, V).PushD(0).Conv(D, V).Op(OP_REM, V, V).Ret(V);
+            Scripts scripts(
+                {{"scr_diff", diff}, {"scr_pass", pass}, {"scr_three", three}, {"scr_exits", exits}, {"scr_faults", faults}});
+            Asm main = c.set;
+            if (c.constant) main.PushD(1).Conv(D, V);
+            main.PushVar(-7, 100001).PushVar(-7, 100000);
+            main.Call(c.call, 3).Ret(V);
+            Program p(main);
+            p.code.m_locals = 2;
+            int intoCall = 0;
+            const auto choose = [&](VMBuffer* b) {
+                b->BuildIndex();
+                for (int32_t n = 0; n < b->instructionCount; ++n) {
+                    VMDecoded& d = b->decoded[n];
+                    if (d.handler == &VM_PushLocalPairIntoCall) {
+                        ++intoCall;
+                        if (mode) d.handler = mode == 1 ? &VM_PushLocalPair : &VM_LocalPushFast;
+                    } else if (d.handler == &VM_PushArgumentPairIntoCall) {
+                        ++intoCall;
+                        if (mode) d.handler = mode == 1 ? &VM_PushArgumentPair : &VM_ArgumentPushFast;
+                    }
+                }
+            };
+            choose(p.code.m_bytecode);
+            choose(Script_Get(1)->m_code->m_bytecode);
+            // The main code's pair, and scr_pass's before its run.
+            EXPECT_EQ(2, intoCall) << c.what;
+            // The first runs past the depth bound grow the stack and the call
+            // records, which the runs after them find in place.
+            if (c.callee == 100001) RunTwice(p);
+            seen[mode] = RunTwice(p);
+        }
+        ExpectAlike(seen[0], seen[1], c.what);
+        ExpectAlike(seen[0], seen[2], c.what);
+        const std::string said = seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back());
+        if (std::isnan(c.want)) {
+            EXPECT_NE("", said) << c.what;
+        } else {
+            EXPECT_EQ("", said) << c.what;
+            EXPECT_EQ(c.want, seen[0].value) << c.what;
+        }
+        if (c.callee == 100001) {
+            EXPECT_NE(std::string::npos, seen[0].error.find("nested too deeply")) << seen[0].error;
         }
     }
     VM_SetGameStrings({});

@@ -8,6 +8,7 @@
 #include "Code/JS_Number.h"
 #include "Code/ScriptObjectMode.h"
 #include "Code/VMTestUtil.h"
+#include "Code/VM_ConstantPush.h"
 #include "Code/VM_Handlers.h"
 #include "Code/ValueArray.h"
 #include "Code/ValueTestUtil.h"
@@ -249,6 +250,63 @@ TEST_F(VMOperators, NotInPlace)
     s.PushEntry(V, vt::Make(VALUE_ARRAY));
     s.sp = DoNot(Asm::Make(OP_NOT, V, 0, 0), s.sp, nullptr, &s.frame);
     EXPECT_EQ("DoNot :: illegal array use", LastError());
+}
+
+// A number constant pushed and converted to a value straight after runs as
+// one step; each case gives what the push and the conversion give one after
+// the other: an immediate, an int32 and a double operand, stored in a local
+// or returned, and a branch into the conversion, which runs it alone.
+TEST_F(VMOperators, AConstantPushedAsAValueActsAsThePushAndTheConversion)
+{
+    struct Case {
+        const char* what;
+        Asm code;
+        int shaped;  // pushes that get the one step
+        double want;
+    };
+    const std::vector<Case> cases = {
+        {"an immediate below zero", Asm().PushI(-3).Conv(I, V).Ret(V), 1, -3},
+        {"an int32 operand", Asm().PushInt(-100000).Conv(I, V).Ret(V), 1, -100000},
+        {"a double operand", Asm().PushD(2.5).Conv(D, V).Ret(V), 1, 2.5},
+        {"a large double", Asm().PushD(1e300).Conv(D, V).Ret(V), 1, 1e300},
+        {"stored in a local and read back",
+         Asm().PushD(0.25).Conv(D, V).PopVar(-7, 100001).PushI(7).Conv(I, V).PopVar(-7, 100000).PushVar(-7, 100001).Ret(V),
+         2, 0.25},
+        {"a branch into the conversion", Asm().PushI(2).Br("c").PushI(5).Label("c").Conv(I, V).Ret(V), 1, 2},
+        {"a double converted as an int is no pair", Asm().PushD(1.5).Conv(D, I).Conv(I, V).Ret(V), 0, 1},
+    };
+    for (const Case& c : cases) {
+        double got[2];
+        std::string errors[2];
+        for (int plain = 0; plain < 2; ++plain) {
+            ClearReports();
+            Error_ResetState();
+            Program p(c.code);
+            VMBuffer* b = p.code.m_bytecode;
+            b->BuildIndex();
+            int shaped = 0;
+            for (int32_t n = 0; n < b->instructionCount; ++n) {
+                VMDecoded& d = b->decoded[n];
+                if (d.handler == &VM_PushImmediateAsValue) {
+                    ++shaped;
+                    if (plain) d.handler = &PushImmediate;
+                } else if (d.handler == &VM_PushIntAsValue || d.handler == &VM_PushRealAsValue) {
+                    ++shaped;
+                    if (plain) d.handler = &Push;
+                }
+            }
+            EXPECT_EQ(c.shaped, shaped) << c.what;
+            vt::Held r;
+            EXPECT_TRUE(p.Run(&r.v)) << c.what;
+            EXPECT_EQ(VALUE_REAL, RValue_Kind(&r.v)) << c.what;
+            got[plain] = r.v.val;
+            errors[plain] = LastError();
+        }
+        EXPECT_EQ(c.want, got[0]) << c.what;
+        EXPECT_EQ(got[1], got[0]) << c.what;
+        EXPECT_EQ("", errors[0]) << c.what;
+        EXPECT_EQ(errors[1], errors[0]) << c.what;
+    }
 }
 
 TEST_F(VMOperators, Conversions)

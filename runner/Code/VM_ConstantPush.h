@@ -1,0 +1,20 @@
+// A number constant pushed and at once converted to a value (push.i or
+// push.d, then conv.i.v or conv.d.v): how compilers pass a constant as a
+// call's argument or store it. The push gets a step that pushes the real
+// value itself, the frame's offsets those after the conversion. The
+// conversion keeps its own handler, so a branch to it runs it alone.
+#pragma once
+
+#include "Code/VMBuffer.h"
+#include "Code/VM_Handlers.h"
+
+// The push of an immediate, of an int32 operand, or of a double operand.
+VM_HANDLER(VM_PushImmediateAsValue);
+VM_HANDLER(VM_PushIntAsValue);
+VM_HANDLER(VM_PushRealAsValue);
+
+// Chooses the steps among the decoded instructions where the push and the
+// plain conversion (handlers already chosen) run straight into each other.
+// Runs after the fused runs, which take such constants as operands of
+// their own.
+void VM_ChooseConstantPushes(VMBuffer* buffer);
