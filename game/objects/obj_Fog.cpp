@@ -124,7 +124,9 @@ GAME_EVENT(obj_Fog_Draw_0)
                                     {var::fogSampler_blizzard, var::fogTex_blizzard},
                                     {var::fogSampler_mask, var::fogTex_mask}})
         c.Call(fn::texture_set_stage, {Val(c.V(sampler)), Val(c.V(texture))});
-    c.Call(fn::draw_self);
+    // alpha_01 scales the fog's whole opacity: at 0 or below no pixel of
+    // it shows, so the room is not covered for nothing.
+    if (!(Weather(var::FogAlpha) <= 0)) c.Call(fn::draw_self);
     c.Call(fn::shader_reset);
     c.Call(fn::texture_set_repeat, {false});
 }

@@ -71,7 +71,11 @@ GAME_EVENT(obj_Snow_Draw_0)
     set(var::yStretchHandler, V(c, var::baseScaleY) * Num(c.B(bvar::image_yscale).v));
     set(var::xOffsetHandler, V(c, var::baseOffsetX) + V(c, var::windPosX));
     set(var::yOffsetHandler, V(c, var::baseOffsetY) + V(c, var::windPosY));
-    c.Call(fn::draw_self);
+    // The shader's opacity is its texels' times snowAlpha: at 0 or below
+    // every pixel it would write is transparent and none shows, so the
+    // room is not covered for nothing (three texture reads and a dozen
+    // sines a pixel on a software rasteriser).
+    if (!(Weather(var::SnowAlpha) <= 0)) c.Call(fn::draw_self);
     c.Call(fn::shader_reset);
     c.Call(fn::texture_set_repeat, {false});
 }

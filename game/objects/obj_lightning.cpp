@@ -31,19 +31,25 @@ GAME_EVENT(obj_lightning_Draw_0)
         c.Set(var::surf, NewSurface(c).v);
         return;
     }
-    const Val viewX = c.B(bvar::view_xview, 0);
-    c.Call(fn::surface_set_target, {Val(c.V(var::surf))});
-    c.Call(fn::draw_clear, {Val(c.V(var::nightColor))});
-    for (With light(c, obj_light); light.Valid(); light.Next()) {
-        c.Call(fn::draw_set_blend_mode, {bm_subtract});
-        c.Call(fn::draw_sprite_ext,
-               {c.B(bvar::sprite_index), c.B(bvar::image_index), Num(c.B(bvar::x).v) / 2 - Num(viewX.v) / 2,
-                Num(c.B(bvar::y).v) / 2, Num(c.B(bvar::image_xscale).v) / 2, Num(c.B(bvar::image_yscale).v) / 2,
-                c.B(bvar::image_angle), c_white, c.B(bvar::image_alpha)});
-        c.Call(fn::draw_set_blend_mode, {bm_normal});
+    // By full day the overlay is laid at opacity 0 and shows nothing: the
+    // surface is neither filled nor laid. It is filled afresh in every
+    // frame that shows it, so nothing of an earlier night is left in it.
+    if (!(Num(c.V(var::dayAlpha)) <= 0)) {
+        const Val viewX = c.B(bvar::view_xview, 0);
+        c.Call(fn::surface_set_target, {Val(c.V(var::surf))});
+        c.Call(fn::draw_clear, {Val(c.V(var::nightColor))});
+        for (With light(c, obj_light); light.Valid(); light.Next()) {
+            c.Call(fn::draw_set_blend_mode, {bm_subtract});
+            c.Call(fn::draw_sprite_ext,
+                   {c.B(bvar::sprite_index), c.B(bvar::image_index), Num(c.B(bvar::x).v) / 2 - Num(viewX.v) / 2,
+                    Num(c.B(bvar::y).v) / 2, Num(c.B(bvar::image_xscale).v) / 2, Num(c.B(bvar::image_yscale).v) / 2,
+                    c.B(bvar::image_angle), c_white, c.B(bvar::image_alpha)});
+            c.Call(fn::draw_set_blend_mode, {bm_normal});
+        }
+        c.Call(fn::surface_reset_target);
+        c.Call(fn::draw_surface_ext,
+               {Val(c.V(var::surf)), Num(viewX.v) - 1, 0, 2, 2, 0, c_white, Val(c.V(var::dayAlpha))});
     }
-    c.Call(fn::surface_reset_target);
-    c.Call(fn::draw_surface_ext, {Val(c.V(var::surf)), Num(viewX.v) - 1, 0, 2, 2, 0, c_white, Val(c.V(var::dayAlpha))});
 
     const double step = Num(ObjGet(obj_game_control, var::secondsRatio).v) / 15;
     double alpha = Num(c.V(var::dayAlpha));

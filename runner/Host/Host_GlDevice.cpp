@@ -459,6 +459,7 @@ public:
 
     void Clear(bool colour, bool depth, bool stencil, uint32_t argb, float z, uint32_t s) override
     {
+        if (depth || stencil) SkipSettledClears(depth, stencil, z, s);
         GLbitfield mask = 0;
         if (colour) mask |= GL_COLOR_BUFFER_BIT;
         if (depth) mask |= GL_DEPTH_BUFFER_BIT;
@@ -492,7 +493,10 @@ public:
         // Fog, the alpha test and lighting reach the built-in program as uniforms.
         m_defaultStale = true;
         switch (state) {
-        case 7: v ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST); break;
+        case 7:
+            m_depthTest = v != 0;
+            v ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+            break;
         case 8: glPolygonMode(GL_FRONT_AND_BACK, v == 1 ? GL_POINT : v == 2 ? GL_LINE : GL_FILL); break;
         case 9: m_flatShade = v == 1; break;
         case 14: m_depthWrite = v != 0; ApplyWriteMasks(); break;
@@ -518,7 +522,10 @@ public:
         case 35: m_fogTableMode = v; break;
         case 36: m_fogRange[0] = FloatBits(v); break;
         case 37: m_fogRange[1] = FloatBits(v); break;
-        case 52: v ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST); break;
+        case 52:
+            m_stencilTest = v != 0;
+            v ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST);
+            break;
         case 53: m_stencilOps[0] = v; ApplyStencil(); break;
         case 54: m_stencilOps[1] = v; ApplyStencil(); break;
         case 55: m_stencilOps[2] = v; ApplyStencil(); break;
@@ -622,6 +629,8 @@ public:
                 glStencilMask(0xFF);
                 glDisable(GL_SCISSOR_TEST);
                 glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
+                t.depthKnown = t.stencilKnown = true;
+                t.depthValue = 1.0f, t.stencilValue = 0;
                 glDepthMask(depthMask);
                 glStencilMask(GLuint(stencilMask));
                 if (scissor) glEnable(GL_SCISSOR_TEST);
@@ -828,6 +837,7 @@ public:
         if (it == m_buffers.end() || vertices == 0) return;
         ShiftLinesAndPoints(type);
         Point(it->second, m_streamOffset, m_streamStride);
+        NoteDepthStencilWrites();
         glDrawArrays(Primitive(type), GLint(startVertex), GLsizei(vertices));
     }
 
@@ -837,6 +847,7 @@ public:
         if (it == m_buffers.end() || quads == 0 || !BindQuadIndices(quads)) return;
         ShiftLinesAndPoints(4);
         Point(it->second, m_streamOffset, m_streamStride);
+        NoteDepthStencilWrites();
         glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(size_t(quads) * 6), GL_UNSIGNED_INT, nullptr,
                                  GLint(startVertex));
     }
@@ -852,6 +863,7 @@ public:
         glBufferSubData(GL_ARRAY_BUFFER, 0, size, data);
         ShiftLinesAndPoints(type);
         Point(m_streamBuffer, 0, stride);
+        NoteDepthStencilWrites();
         glDrawArrays(Primitive(type), 0, GLsizei(vertices));
     }
 
@@ -1021,7 +1033,59 @@ private:
         GLuint texture = 0, framebuffer = 0, depthStencil = 0;
         int width = 0, height = 0;
         int format = 6;
+        // What a render target's own depth-stencil buffer is known to hold
+        // all over: the value of the last clear that covered it whole, while
+        // no draw since could have written it.
+        bool depthKnown = false, stencilKnown = false;
+        float depthValue = 1.0f;
+        uint32_t stencilValue = 0;
     };
+
+    // A clear of a render target's depth or stencil that would write the
+    // value the whole buffer already holds is dropped (a software
+    // rasteriser fills every pixel of it); a clear that covers the whole
+    // target settles the buffer at its value, one that covers part of it
+    // unsettles it. The frame's own buffers are always cleared: the video
+    // may swap or move them between frames.
+    void SkipSettledClears(bool& depth, bool& stencil, float z, uint32_t s)
+    {
+        Texture* t = m_target ? Find(m_target) : nullptr;
+        if (!t || !t->depthStencil) return;
+        const int* v = m_glViewport;
+        const bool whole = v[0] <= 0 && v[1] <= 0 && int64_t(v[0]) + v[2] >= t->width &&
+                           int64_t(v[1]) + v[3] >= t->height;
+        // The buffer keeps depth as 0..1 and 8 bits of stencil.
+        const float depthValue = std::clamp(z, 0.0f, 1.0f);
+        const uint32_t stencilValue = s & 0xFFu;
+        if (depth) {
+            if (t->depthKnown && t->depthValue == depthValue) {
+                depth = false;
+            } else {
+                t->depthKnown = whole;
+                t->depthValue = depthValue;
+            }
+        }
+        if (stencil) {
+            if (t->stencilKnown && t->stencilValue == stencilValue) {
+                stencil = false;
+            } else {
+                t->stencilKnown = whole;
+                t->stencilValue = stencilValue;
+            }
+        }
+    }
+
+    // A draw into a render target with the depth or stencil test on may
+    // write that buffer: its value is no longer known.
+    void NoteDepthStencilWrites()
+    {
+        if (!m_target || !((m_depthTest && m_depthWrite) || (m_stencilTest && (m_stencilWriteMask & 0xFFu))))
+            return;
+        Texture* t = Find(m_target);
+        if (!t) return;
+        if (m_depthTest && m_depthWrite) t->depthKnown = false;
+        if (m_stencilTest && (m_stencilWriteMask & 0xFFu)) t->stencilKnown = false;
+    }
     struct Uniform {
         HostGlUniform info;
         GLenum type;
@@ -1547,6 +1611,7 @@ private:
     bool m_pretransformed = false;
     bool m_lineShift = false;  // the last draw was of lines or points
     bool m_depthWrite = true, m_alphaTest = false, m_separateAlpha = false;
+    bool m_depthTest = false, m_stencilTest = false;
     uint32_t m_colourWrite = 15;
     uint32_t m_blend[4] = {2, 1, 2, 1};
     int m_alphaFunc = 8;

@@ -1,6 +1,6 @@
 // The game's four shaders on the off-screen GL device: each compiles, every
 // uniform and sampler the game sets by name resolves, and the fog with no
-// density leaves what lies under it as it was. Without the anti-aliasing
+// density and the snow with no opacity leave what lies under them as it was. Without the anti-aliasing
 // shader the game room is still presented, unfiltered.
 #include <set>
 #include <string>
@@ -49,6 +49,24 @@ double Call(const char* name, std::vector<RValue> args)
     const double v = kit::Num(r);
     RValue_Release(&r);
     return v;
+}
+
+// A builtin's result as it is (a texture handle, say), for another call to
+// take; the arguments are released.
+RValue CallValue(const char* name, std::vector<RValue> args)
+{
+    RValue r;
+    RValue_SetReal(&r, -1);
+    int32_t id = -1;
+    if (!Builtin_FindByName(name, &id)) {
+        ADD_FAILURE() << "no builtin " << name;
+    } else {
+        std::vector<RValue*> pointers;
+        for (RValue& a : args) pointers.push_back(&a);
+        Builtin_CallById(nullptr, nullptr, &r, int32_t(args.size()), id, pointers.data());
+    }
+    for (RValue& a : args) RValue_Release(&a);
+    return r;
 }
 
 // shader_is_compiled as a driver that failed on the anti-aliasing shader.
@@ -131,6 +149,74 @@ TEST_F(VarnholtShaders, FogWithoutDensityLeavesTheFrameUnchanged)
     EXPECT_EQ(Call("surface_getpixel", {Real(surface), Real(48), Real(8)}), before[1]);
     EXPECT_NE(before[0], before[1]) << "the picture has its two halves";
     Call("surface_free", {Real(surface)});
+}
+
+// The snow's opacity scales all it writes: at 0 it leaves the picture under
+// it as it was, with or without the alpha test (the game then skips the
+// draw), while the same draw at opacity 1 shows flakes.
+TEST_F(VarnholtShaders, SnowWithoutOpacityLeavesTheFrameUnchanged)
+{
+    ToMenu();
+    constexpr int kSize = 64;
+    const int snow = varnholt::sha_SnowOverlay;
+    auto uniform = [&](const char* name, double v) {
+        Call("shader_set_uniform_f", {Real(Call("shader_get_uniform", {Real(snow), Text(name)})), Real(v)});
+    };
+    // The three layers' own pictures on their samplers, as obj_Snow sets them.
+    const std::pair<const char*, int> layers[] = {{"snowTex_01", varnholt::sp_SnowOverlay_01},
+                                                  {"snowTex_02", varnholt::sp_SnowOverlay_02},
+                                                  {"snowTex_03", varnholt::sp_SnowOverlay_03}};
+    const struct {
+        double opacity;
+        bool alphaTest;
+        bool shows;
+    } cases[] = {{0, true, false}, {0, false, false}, {1, true, true}, {1, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "opacity " << c.opacity << ", alpha test " << c.alphaTest);
+        const double surface = Call("surface_create", {Real(kSize), Real(kSize)});
+        ASSERT_GE(surface, 0);
+        // A picture to draw the snow over: left half red, right half blue.
+        Call("surface_set_target", {Real(surface)});
+        Call("draw_clear", {Real(0x0000FF)});
+        Call("draw_set_colour", {Real(0xFF0000)});
+        Call("draw_rectangle", {Real(32), Real(0), Real(64), Real(64), Real(0)});
+        Call("draw_set_colour", {Real(0xFFFFFF)});
+        Call("surface_reset_target", {});
+        auto picture = [&] {
+            std::vector<double> pixels;
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x)
+                    pixels.push_back(Call("surface_getpixel", {Real(surface), Real(x), Real(y)}));
+            return pixels;
+        };
+        const std::vector<double> before = picture();
+
+        const double alphaTestWas = Call("draw_get_alpha_test", {});
+        Call("draw_set_alpha_test", {Real(c.alphaTest ? 1 : 0)});
+        Call("surface_set_target", {Real(surface)});
+        Call("shader_set", {Real(snow)});
+        for (const auto& [sampler, sprite] : layers) {
+            RValue texture = CallValue("sprite_get_texture", {Real(sprite), Real(0)});
+            Call("texture_set_stage", {Real(Call("shader_get_sampler_index", {Real(snow), Text(sampler)})), texture});
+        }
+        uniform("stretchX", 1);
+        uniform("stretchY", 1);
+        uniform("snowAlpha", c.opacity);
+        Call("draw_sprite_stretched", {Real(varnholt::sp_SnowOverlay_01), Real(0), Real(0), Real(0), Real(kSize),
+                                       Real(kSize)});
+        Call("shader_reset", {});
+        Call("surface_reset_target", {});
+        Call("draw_set_alpha_test", {Real(alphaTestWas)});
+
+        const std::vector<double> after = picture();
+        int changed = 0;
+        for (size_t k = 0; k < after.size(); ++k) changed += after[k] != before[k];
+        if (c.shows)
+            EXPECT_GT(changed, 0) << "the snow's flakes show at full opacity";
+        else
+            EXPECT_EQ(changed, 0);
+        Call("surface_free", {Real(surface)});
+    }
 }
 
 TEST_F(VarnholtShaders, WithoutTheFxaaShaderTheGameRoomIsStillPresented)
