@@ -64,7 +64,6 @@ constexpr bool IsLocalStore(uint8_t v)
 {
     return v == kStoreAdd || v == kStoreSub || v == kStoreAddBranch || v == kStoreSubBranch;
 }
-constexpr bool IsStore(uint8_t v) { return IsLocalStore(v) || IsGlobalStore(v); }
 constexpr bool IsPush(uint8_t v) { return v == kPushAdd || v == kPushSub; }
 constexpr bool IsAdd(uint8_t v)
 {

@@ -1,9 +1,11 @@
 // The game's four shaders on the off-screen GL device: each compiles, every
 // uniform and sampler the game sets by name resolves, and the fog with no
-// density and the snow with no opacity leave what lies under them as it was. Without the anti-aliasing
-// shader the game room is still presented, unfiltered.
+// density and the snow with no opacity leave what lies under them as it
+// was. Without the anti-aliasing shader the game room is still presented,
+// unfiltered.
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Code/Builtin_Table.h"
@@ -32,25 +34,6 @@ RValue Text(const char* s)
     return r;
 }
 
-// A builtin's result as a number; the arguments are released.
-double Call(const char* name, std::vector<RValue> args)
-{
-    RValue r;
-    RValue_SetReal(&r, -1);
-    int32_t id = -1;
-    if (!Builtin_FindByName(name, &id)) {
-        ADD_FAILURE() << "no builtin " << name;
-    } else {
-        std::vector<RValue*> pointers;
-        for (RValue& a : args) pointers.push_back(&a);
-        Builtin_CallById(nullptr, nullptr, &r, int32_t(args.size()), id, pointers.data());
-    }
-    for (RValue& a : args) RValue_Release(&a);
-    const double v = kit::Num(r);
-    RValue_Release(&r);
-    return v;
-}
-
 // A builtin's result as it is (a texture handle, say), for another call to
 // take; the arguments are released.
 RValue CallValue(const char* name, std::vector<RValue> args)
@@ -67,6 +50,15 @@ RValue CallValue(const char* name, std::vector<RValue> args)
     }
     for (RValue& a : args) RValue_Release(&a);
     return r;
+}
+
+// A builtin's result as a number; the arguments are released.
+double Call(const char* name, std::vector<RValue> args)
+{
+    RValue r = CallValue(name, std::move(args));
+    const double v = kit::Num(r);
+    RValue_Release(&r);
+    return v;
 }
 
 // shader_is_compiled as a driver that failed on the anti-aliasing shader.
