@@ -61,6 +61,21 @@ double Call(const char* name, std::vector<RValue> args)
     return v;
 }
 
+// A size x size surface holding a picture to draw a shader over: its left
+// half red, its right half blue. Below 0 when no surface could be made.
+double TwoHalves(int size)
+{
+    const double surface = Call("surface_create", {Real(size), Real(size)});
+    if (surface < 0) return surface;
+    Call("surface_set_target", {Real(surface)});
+    Call("draw_clear", {Real(0x0000FF)});
+    Call("draw_set_colour", {Real(0xFF0000)});
+    Call("draw_rectangle", {Real(size / 2), Real(0), Real(size), Real(size), Real(0)});
+    Call("draw_set_colour", {Real(0xFFFFFF)});
+    Call("surface_reset_target", {});
+    return surface;
+}
+
 // shader_is_compiled as a driver that failed on the anti-aliasing shader.
 void NoFxaa(RValue* r, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
@@ -115,15 +130,8 @@ TEST_F(VarnholtShaders, EachCompilesAndItsNamedUniformsAndSamplersResolve)
 TEST_F(VarnholtShaders, FogWithoutDensityLeavesTheFrameUnchanged)
 {
     ToMenu();
-    const double surface = Call("surface_create", {Real(64), Real(64)});
+    const double surface = TwoHalves(64);
     ASSERT_GE(surface, 0);
-    // A picture to draw the fog over: left half red, right half blue.
-    Call("surface_set_target", {Real(surface)});
-    Call("draw_clear", {Real(0x0000FF)});
-    Call("draw_set_colour", {Real(0xFF0000)});
-    Call("draw_rectangle", {Real(32), Real(0), Real(64), Real(64), Real(0)});
-    Call("draw_set_colour", {Real(0xFFFFFF)});
-    Call("surface_reset_target", {});
     const double before[2] = {Call("surface_getpixel", {Real(surface), Real(8), Real(8)}),
                               Call("surface_getpixel", {Real(surface), Real(48), Real(8)})};
     Call("surface_set_target", {Real(surface)});
@@ -165,15 +173,8 @@ TEST_F(VarnholtShaders, SnowWithoutOpacityLeavesTheFrameUnchanged)
     } cases[] = {{0, true, false}, {0, false, false}, {1, true, true}, {1, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "opacity " << c.opacity << ", alpha test " << c.alphaTest);
-        const double surface = Call("surface_create", {Real(kSize), Real(kSize)});
+        const double surface = TwoHalves(kSize);
         ASSERT_GE(surface, 0);
-        // A picture to draw the snow over: left half red, right half blue.
-        Call("surface_set_target", {Real(surface)});
-        Call("draw_clear", {Real(0x0000FF)});
-        Call("draw_set_colour", {Real(0xFF0000)});
-        Call("draw_rectangle", {Real(32), Real(0), Real(64), Real(64), Real(0)});
-        Call("draw_set_colour", {Real(0xFFFFFF)});
-        Call("surface_reset_target", {});
         auto picture = [&] {
             std::vector<double> pixels;
             for (int y = 0; y < kSize; ++y)
