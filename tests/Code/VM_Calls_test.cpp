@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Code/Builtin_Table.h"
@@ -129,6 +131,24 @@ protected:
         EXPECT_EQ(plain.error, shaped.error) << what;
         EXPECT_EQ(plain.reports, shaped.reports) << what;
         EXPECT_EQ(plain.blocks, shaped.blocks) << what;
+    }
+    // Builds b's index and counts its instructions that run one of the
+    // forms named first in `forms`; with `plain`, each is put back to the
+    // form named beside it.
+    static int Shaped(VMBuffer* b, std::initializer_list<std::pair<VMHandler, VMHandler>> forms, bool plain)
+    {
+        b->BuildIndex();
+        int count = 0;
+        for (int32_t n = 0; n < b->instructionCount; ++n) {
+            VMDecoded& d = b->decoded[n];
+            for (const auto& [shaped, plainForm] : forms) {
+                if (d.handler != shaped) continue;
+                ++count;
+                if (plain) d.handler = plainForm;
+                break;
+            }
+        }
+        return count;
     }
 };
 
@@ -578,19 +598,9 @@ TEST_F(VMCalls, LocalsPushedForACallAndASumReturnedActAsThePlainInstructions)
             main.PushVar(-7, 100000).PushVar(-7, 100001).Call(100000, 2).Ret(V);
             Program p(main);
             int shaped = 0;
-            for (VMBuffer* b : {p.code.m_bytecode, Script_Get(0)->m_code->m_bytecode}) {
-                b->BuildIndex();
-                for (int32_t n = 0; n < b->instructionCount; ++n) {
-                    VMDecoded& d = b->decoded[n];
-                    if (d.handler == &VM_PushLocalsAndCall) {
-                        ++shaped;
-                        if (plain) d.handler = &VM_LocalPushFast;
-                    } else if (d.handler == &VM_ReturnArgumentSum) {
-                        ++shaped;
-                        if (plain) d.handler = &VM_FusedRun;
-                    }
-                }
-            }
+            for (VMBuffer* b : {p.code.m_bytecode, Script_Get(0)->m_code->m_bytecode})
+                shaped += Shaped(b, {{&VM_PushLocalsAndCall, &VM_LocalPushFast}, {&VM_ReturnArgumentSum, &VM_FusedRun}},
+                                 plain);
             EXPECT_EQ(2, shaped) << c.what;
             seen[plain] = RunTwice(p);
         }
@@ -658,28 +668,11 @@ TEST_F(VMCalls, AResultStoredInALocalActsAsThePlainReturnAndStore)
             main.PushVar(-7, c.slot).Ret(V);
             Program p(main);
             p.code.m_locals = 3;
-            int shaped = 0;
-            VMBuffer* b = Script_Get(c.callee - 100000)->m_code->m_bytecode;
-            b->BuildIndex();
-            for (int32_t n = 0; n < b->instructionCount; ++n) {
-                VMDecoded& d = b->decoded[n];
-                if (d.handler == &VM_ReturnArgumentSum) {
-                    ++shaped;
-                    if (plain) d.handler = &VM_FusedRun;
-                } else if (d.handler == &VM_ReturnArgument) {
-                    ++shaped;
-                    if (plain) d.handler = &VM_ArgumentPushFast;
-                }
-            }
+            const int shaped = Shaped(Script_Get(c.callee - 100000)->m_code->m_bytecode,
+                                      {{&VM_ReturnArgumentSum, &VM_FusedRun}, {&VM_ReturnArgument, &VM_ArgumentPushFast}},
+                                      plain);
             EXPECT_EQ(c.callee < 100002 ? 1 : 0, shaped) << c.what;
-            int stores = 0;
-            p.code.m_bytecode->BuildIndex();
-            for (int32_t n = 0; n < p.code.m_bytecode->instructionCount; ++n) {
-                VMDecoded& d = p.code.m_bytecode->decoded[n];
-                if (d.handler != &VM_LocalStoreFast) continue;
-                ++stores;
-                if (plain == 2) d.handler = &Pop;
-            }
+            const int stores = Shaped(p.code.m_bytecode, {{&VM_LocalStoreFast, &Pop}}, plain == 2);
             EXPECT_LE(2, stores) << c.what;
             seen[plain] = RunTwice(p);
         }
@@ -759,15 +752,7 @@ TEST_F(VMCalls, AnArgumentStepPassedToACallActsAsThePlainInstructions)
             Asm main = c.call;
             main.Ret(V);
             Program p(main);
-            int shaped = 0;
-            VMBuffer* b = Script_Get(0)->m_code->m_bytecode;
-            b->BuildIndex();
-            for (int32_t n = 0; n < b->instructionCount; ++n) {
-                VMDecoded& d = b->decoded[n];
-                if (d.handler != &VM_StepAndCall) continue;
-                ++shaped;
-                if (plain) d.handler = &VM_FusedRun;
-            }
+            const int shaped = Shaped(Script_Get(0)->m_code->m_bytecode, {{&VM_StepAndCall, &VM_FusedRun}}, plain);
             EXPECT_EQ(1, shaped) << c.what;
             // The first runs past the depth bound grow the stack and the call
             // records, which the runs after them find in place.
