@@ -112,6 +112,63 @@ TEST(D3DGameRun, StepDrawsBlocksHiddenSurfacesAndLightsIntoSurfaces)
     EXPECT_EQ(v[at + 5], 0x808080) << "ambient alone";
 }
 
+// One surface drawn into frame after frame with hidden surfaces on: each
+// frame clears it (twice: the second clear finds the depth it would write
+// already there) and draws one triangle, near and red in odd frames, far
+// and blue in even ones. A far triangle is drawn only if the clear after
+// the last frame's near one reached the depth buffer.
+TEST(D3DGameRun, EveryFrameDrawsBehindWhatTheLastFrameDrewAfterItsClear)
+{
+    constexpr int kFrames = 6;
+    CEventGame g;
+    CBuiltinCalls& create = g.On(0, 0);
+    create.Nums({32, 32}).Call("surface_create", 2).Drop();
+    create.Call("ds_queue_create", 0).Drop();  // the frames' depths
+    create.Call("ds_queue_create", 0).Drop();  // and colours
+    for (int frame = 0; frame < kFrames + 2; ++frame) {
+        const bool nearNow = frame % 2 == 0;
+        create.Nums({0, nearNow ? 10.0 : 100.0}).Call("ds_queue_enqueue", 2).Drop();
+        create.Nums({1, nearNow ? double(0x0000FF) : double(0xFF0000)}).Call("ds_queue_enqueue", 2).Drop();
+    }
+    create.Nums({0, kFrames + 1}).Call("alarm_set", 2).Drop();
+    g.On(2, 0).Call("game_end", 0).Drop();
+
+    CBuiltinCalls& s = g.On(kStep, 0);
+    s.Num(0).Call("surface_set_target", 1).Drop();
+    s.Call("d3d_start", 0).Drop();
+    s.Num(1).Call("d3d_set_hidden", 1).Drop();
+    s.Num(0).Call("draw_clear", 1).Drop();
+    s.Num(0).Call("draw_clear", 1).Drop();
+    s.Num(1).Call("ds_queue_dequeue", 1).Call("draw_set_colour", 1).Drop();
+    // The triangle of Triangle() at the depth the queue gives this frame.
+    s.Num(4).Call("d3d_primitive_begin", 1).Drop();
+    const double corners[3][2] = {{-8, -8}, {80, -8}, {-8, 80}};
+    for (const auto& p : corners) {
+        s.Nums({0, 0, -1}).Num(0).Call("ds_queue_head", 1).Nums({p[0], p[1]});
+        s.Call("d3d_vertex_normal", 6).Drop();
+    }
+    s.Call("d3d_primitive_end", 0).Drop();
+    s.Num(0).Call("ds_queue_dequeue", 1).Drop();
+    s.Call("d3d_end", 0).Drop();
+    Centre(s, 0);
+
+    CGameRun run;
+    const CGameRun::Result r = run.Run(g.Game({}), 30);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    const std::vector<double> v = PrintedNumbers(r.output);
+    ASSERT_GE(v.size(), size_t(kFrames)) << r.output << r.debugOutput;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        const uint32_t pixel = uint32_t(v[size_t(frame)]);
+        if (frame % 2 == 0) {
+            EXPECT_EQ(pixel, 0x0000FFu) << "frame " << frame + 1 << ": red, near";
+        } else {
+            // Blue, far (its channel may come back a step under full).
+            EXPECT_EQ(pixel & 0x00FFFFu, 0u) << "frame " << frame + 1 << ": blue, far";
+            EXPECT_GE(pixel >> 16, 0xF0u) << "frame " << frame + 1 << ": blue, far";
+        }
+    }
+}
+
 } // namespace
 
 namespace {
