@@ -878,9 +878,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     if (!view) [[unlikely]]
         return CallMethodFromCodeWithoutView(word, sp, operand, frame);
     // The caller goes on after the call.v.
-    frame->instructionOffset = call.pc;
-    frame->pc = call.nextPc;
-    frame->cursor = call.nextCursor;
+    VM_StepTo(frame, call);
     EnterCallee(frame, view, v, sp, argc);
     if (NeedsLocals(v)) [[unlikely]]
         return EnterWithLocals(frame, function, thisObject, code, v, sp);
@@ -1034,9 +1032,7 @@ uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
         // A statement's call drops the 0 at once: its popz is run here.
         const VMDecoded& next = frame->decoded[frame->cursor];
         if (next.handler == &VM_DropCallResult) {
-            frame->instructionOffset = next.pc;
-            frame->pc = next.nextPc;
-            frame->cursor = next.nextCursor;
+            VM_StepTo(frame, next);
             return returnTo;
         }
         return VM_PushValue(frame, returnTo, zero);
@@ -1139,9 +1135,7 @@ namespace {
     RValue* const target = &locals->m_slots[slot];
     if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return top;
     *target = VM_LoadValue(top);
-    frame->instructionOffset = next.pc;
-    frame->pc = next.nextPc;
-    frame->cursor = next.nextCursor;
+    VM_StepTo(frame, next);
     return top + 16;
 }
 
@@ -1305,9 +1299,7 @@ VM_HANDLER(VM_PushLocalsAndCall)
             sp = VM_PushValue(frame, sp, *a);
             sp = VM_PushValue(frame, sp, *b);
             const VMDecoded& call = second[1];
-            frame->instructionOffset = call.pc;
-            frame->pc = call.nextPc;
-            frame->cursor = call.nextCursor;
+            VM_StepTo(frame, call);
             // The arguments are the two values just pushed.
             return CallById<true, 2>(call.word, sp, call.operand, frame);
         }
@@ -1341,9 +1333,7 @@ namespace {
         RValue_SetReal(&v, op->operation == OP_ADD ? a.val + op->b.constant : a.val - op->b.constant);
         VM_PushValue(frame, sp, v);
     }
-    frame->instructionOffset = call->pc;
-    frame->pc = call->nextPc;
-    frame->cursor = call->nextCursor;
+    VM_StepTo(frame, *call);
     return CallById<true, 1>(call->word, top, call->operand, frame);
 own:
     return VM_FusedRun(word, sp, reinterpret_cast<const uint8_t*>(op), frame);

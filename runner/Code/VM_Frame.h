@@ -154,11 +154,15 @@ struct VMFrame {
     const char* codeName = "";
     VMBuffer* debugLines = nullptr;
     const char* source = "";
+    // The running instruction's offset, the offset and decoded entry the
+    // loop goes on with, and the running instruction's word (kept only so
+    // the four are set by one copy from a decoded entry: nothing reads it).
+    int32_t instructionOffset = 0;
     int32_t pc = 0;
     int32_t cursor = 0;
+    uint32_t stepWord = 0;
     int32_t codeLength = 0;
     int32_t validLength = 0;
-    int32_t instructionOffset = 0;
     const VMDecoded* decoded = nullptr;
     int32_t* index = nullptr;
 
@@ -216,6 +220,18 @@ static_assert(offsetof(VMFrame, buffer) == offsetof(VMFrame, code) + 8 &&
                   offsetof(VMFrame, validLength) == offsetof(VMFrame, codeLength) + 4 &&
                   offsetof(VMFrame, index) == offsetof(VMFrame, decoded) + 8,
               "VMCalleeView must mirror VMFrame's code fields");
+static_assert(offsetof(VMFrame, pc) == offsetof(VMFrame, instructionOffset) + 4 &&
+                  offsetof(VMFrame, stepWord) == offsetof(VMFrame, instructionOffset) + 12 &&
+                  offsetof(VMDecoded, nextPc) == offsetof(VMDecoded, pc) + 4 &&
+                  offsetof(VMDecoded, nextCursor) == offsetof(VMDecoded, pc) + 8 &&
+                  offsetof(VMDecoded, word) == offsetof(VMDecoded, pc) + 12,
+              "a decoded entry's offsets lie as the frame's");
+// Makes d the running instruction: the frame's instruction offset is its
+// offset, and the loop goes on after it.
+[[gnu::always_inline]] inline void VM_StepTo(VMFrame* frame, const VMDecoded& d)
+{
+    __builtin_memcpy(&frame->instructionOffset, &d.pc, 16);
+}
 // Script calls open in the frame (0 while its outermost code runs).
 inline int32_t VM_CallDepth(const VMFrame* frame)
 {

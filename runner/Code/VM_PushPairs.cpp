@@ -29,9 +29,7 @@ template <VMHandler kPush>
                                   VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
     constexpr uint64_t kTagWords = __builtin_bit_cast(uint64_t, kTags);
     __builtin_memcpy(VM_TagAt(frame, top), &kTagWords, 8);
-    frame->instructionOffset = second.pc;
-    frame->pc = second.nextPc;
-    frame->cursor = second.nextCursor;
+    VM_StepTo(frame, second);
     return top;
 }
 
@@ -44,9 +42,7 @@ template <bool kRunsOn>
     if constexpr (kRunsOn) {
         if (reinterpret_cast<uintptr_t>(top) >= frame->roomFloor) [[likely]] {
             const VMDecoded& d = frame->decoded[frame->cursor];
-            frame->instructionOffset = d.pc;
-            frame->pc = d.nextPc;
-            frame->cursor = d.nextCursor;
+            VM_StepTo(frame, d);
             return d.handler(d.word, top, d.operand, frame);
         }
     }
