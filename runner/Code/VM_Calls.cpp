@@ -403,7 +403,6 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     r.withCount = frame->withCount | uncommon;
     __builtin_memcpy(&r.localsSupplied, &frame->localsSupplied, VM_CALL_SAVED_BYTES);
     __builtin_memcpy(&r.pc, &frame->pc, 8);
-    r.ceiling = frame->ceiling;
     r.returnTo = returnTo;
     return r;
 }
@@ -974,7 +973,7 @@ namespace {
 {
     __builtin_memcpy(&frame->localsSupplied, &r.localsSupplied, VM_CALL_SAVED_BYTES);
     __builtin_memcpy(&frame->pc, &r.pc, 8);
-    frame->ceiling = r.ceiling;
+    frame->ceiling = reinterpret_cast<uint8_t*>(r.arguments);
     // A return into the same script's code leaves the code fields alone.
     if (r.view != frame->view || !r.view) {
         CodeFromView(frame, r.view ? *r.view : r.saved);

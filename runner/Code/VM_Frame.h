@@ -74,11 +74,11 @@ struct VMCallRecord {
     // The frame's pc and cursor.
     int32_t pc;
     int32_t cursor;  // the decoded instruction at pc
-    // Positions in the stack block; growth of the block moves them with
-    // it (VM_ReserveSlow). The callee's arguments and their count are the
+    // A position in the stack block; growth of the block moves it with it
+    // (VM_ReserveSlow). The callee's arguments and their count are the
     // frame's own while the call is open (its ceiling is where they start),
-    // so the record does not keep them.
-    uint8_t* ceiling;   // caller's pop limit
+    // so the record does not keep them; nor the caller's ceiling, which is
+    // where the caller's arguments start.
     uint8_t* returnTo;  // stack pointer after the callee's arguments
     VMCalleeView saved;
 };
@@ -131,7 +131,9 @@ struct VMFrame {
     uint8_t* block = nullptr;
     int32_t stackSize = 0;
     bool blockFromPool = false;
-    uint8_t* ceiling = nullptr;  // entries end here for the current call
+    // Entries end here for the current call: always where its arguments
+    // start (a return puts it back from them).
+    uint8_t* ceiling = nullptr;
     uintptr_t roomFloor = 0;     // the loop grows the block below it; past every address once stopped
     // One tag per 4-byte word of the block (VM_Stack.h): which words start a
     // value or a string entry, so malformed code cannot read data as one.
