@@ -137,10 +137,11 @@ template <bool Locals, bool Arguments>
         }
     }
     if constexpr (Arguments) {
-        if (frame->arguments && frame->argumentCount > 0) {
-            s.arguments = reinterpret_cast<const uint8_t*>(frame->arguments);
-            s.argumentCount = uint32_t(frame->argumentCount);
-        }
+        // A running frame's argument count is never negative, and its
+        // arguments lie in its stack whenever there are any; a read checks
+        // its argument against the count alone.
+        s.arguments = reinterpret_cast<const uint8_t*>(frame->arguments);
+        s.argumentCount = uint32_t(frame->argumentCount);
     }
     return s;
 }
