@@ -63,8 +63,8 @@ template <bool kRunsOn>
     const uint32_t argc = uint32_t(frame->argumentCount);
     const uint8_t* const args = reinterpret_cast<const uint8_t*>(frame->arguments);
     uint8_t* const top = sp - 32;
-    if ((a | b) < 256 && a < argc && b < argc && args && reinterpret_cast<uintptr_t>(sp - 16) >= frame->roomFloor)
-        [[likely]] {
+    // (A frame with arguments has them in its stack: the count is the check.)
+    if ((a | b) < 256 && a < argc && b < argc && reinterpret_cast<uintptr_t>(sp - 16) >= frame->roomFloor) [[likely]] {
         const uint8_t* const first = args + 16 * a;
         const uint8_t* const next = args + 16 * b;
         // Both kinds tested where they lie (a real's is 0).
