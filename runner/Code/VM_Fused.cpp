@@ -136,12 +136,20 @@ template <bool Locals, bool Arguments>
             s.slotCount = uint32_t(locals->m_slotCount);
         }
     }
-    if constexpr (Arguments) {
+    if constexpr (Arguments && !Locals) {
         // A running frame's argument count is never negative, and its
         // arguments lie in its stack whenever there are any; a read checks
         // its argument against the count alone.
         s.arguments = reinterpret_cast<const uint8_t*>(frame->arguments);
         s.argumentCount = uint32_t(frame->argumentCount);
+    } else if constexpr (Arguments) {
+        // (The chain of runs, which keeps both sources across its runs,
+        // lays out its registers better with the count left at 0 when
+        // there are none.)
+        if (frame->arguments && frame->argumentCount > 0) {
+            s.arguments = reinterpret_cast<const uint8_t*>(frame->arguments);
+            s.argumentCount = uint32_t(frame->argumentCount);
+        }
     }
     return s;
 }
