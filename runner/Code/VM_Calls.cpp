@@ -403,7 +403,6 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     r.withCount = frame->withCount | uncommon;
     __builtin_memcpy(&r.localsSupplied, &frame->localsSupplied, VM_CALL_SAVED_BYTES);
     __builtin_memcpy(&r.pc, &frame->pc, 8);
-    r.ceiling = frame->ceiling;
     r.returnTo = returnTo;
     return r;
 }
@@ -516,10 +515,12 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMFrame* fram
 namespace {
 
 
-[[gnu::noinline]] uint8_t* CallScriptByIdChecked(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+// The checked call of script `id` with argc arguments. The common call's
+// ways off pass the count and id rather than the instruction's word and
+// operand, so its own way keeps fewer values live.
+[[gnu::noinline]] uint8_t* CallScriptByIdChecked(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame)
 {
-    const int32_t id = VM_Load<int32_t>(operand);
-    return CallScript(Script_Get(id - FUNCTION_ID_SCRIPT_BASE), ArgumentCount(word), sp, frame, nullptr);
+    return CallScript(Script_Get(id - FUNCTION_ID_SCRIPT_BASE), argc, sp, frame, nullptr);
 }
 
 } // namespace
@@ -572,23 +573,23 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
 }
 
 // A call whose callee's view must be made first.
-[[gnu::noinline]] uint8_t* PrepareAndCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame,
-                                          CScript* script)
+uint8_t* CallByIdAgain(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame);
+
+[[gnu::noinline]] uint8_t* PrepareAndCall(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame, CScript* script)
 {
-    if (!PrepareCallee(script)) return CallScriptByIdChecked(word, sp, operand, frame);
-    return VM_CallScriptById(word, sp, operand, frame);
+    if (!PrepareCallee(script)) return CallScriptByIdChecked(argc, id, sp, frame);
+    return CallByIdAgain(argc, id, sp, frame);
 }
 
 // A call from code without a view: from the outermost code it makes the
 // frame's view of it and goes on as usual; other code takes the checked
 // path, which copies the code fields into the record.
-[[gnu::noinline]] uint8_t* CallFromCodeWithoutView(uint32_t word, uint8_t* sp, const uint8_t* operand,
-                                                   VMFrame* frame)
+[[gnu::noinline]] uint8_t* CallFromCodeWithoutView(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame)
 {
-    if (frame->callCount != 1) return CallScriptByIdChecked(word, sp, operand, frame);
+    if (frame->callCount != 1) return CallScriptByIdChecked(argc, id, sp, frame);
     CodeToView(frame, &frame->rootView);
     frame->view = &frame->rootView;
-    return VM_CallScriptById(word, sp, operand, frame);
+    return CallByIdAgain(argc, id, sp, frame);
 }
 
 } // namespace
@@ -664,33 +665,32 @@ namespace {
 // takes the checked path, which finds and reports what is wrong. With
 // kProven the load-time check has shown that the arguments are values the
 // caller pushed, so neither their tags nor the caller's floor are looked at.
-// kArgc, when not -1, is the call's argument count as the load found it.
-template <bool kProven, int32_t kArgc = -1>
-[[gnu::always_inline]] inline uint8_t* CallById(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+// argc and id are the instruction's argument count and script id.
+template <bool kProven>
+[[gnu::always_inline]] inline uint8_t* CallById(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame)
 {
-    const int32_t argc = kArgc >= 0 ? kArgc : ArgumentCount(word);
     const int64_t argBytes = int64_t(argc) * 16;
     if ((!kProven && frame->ceiling - sp < argBytes) || sp - frame->block < argBytes + 16 + VM_STACK_RESERVE ||
         (reinterpret_cast<uintptr_t>(sp) & 7)) [[unlikely]]
-        return CallScriptByIdChecked(word, sp, operand, frame);
+        return CallScriptByIdChecked(argc, id, sp, frame);
     // The arguments' tags, two values at a time.
     if (!kProven && !ValueTags(frame, sp, argc)) [[unlikely]]
-        return CallScriptByIdChecked(word, sp, operand, frame);
-    CScript* const script = Script_Get(VM_Load<int32_t>(operand) - FUNCTION_ID_SCRIPT_BASE);
+        return CallScriptByIdChecked(argc, id, sp, frame);
+    CScript* const script = Script_Get(id - FUNCTION_ID_SCRIPT_BASE);
     if (!script) [[unlikely]]
-        return CallScriptByIdChecked(word, sp, operand, frame);
+        return CallScriptByIdChecked(argc, id, sp, frame);
     const CCode* const code = script->m_code;
     const VMCalleeView& v = script->m_callee;
     // The view is checked against the script's code and buffer as they are
     // now, so code bound again without freeing the old one is seen too.
     if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
-        return PrepareAndCall(word, sp, operand, frame, script);
+        return PrepareAndCall(argc, id, sp, frame, script);
     // A full set of records and a trace both stop at the call limit.
     if (frame->callCount >= frame->callLimit) [[unlikely]]
-        return CallScriptByIdChecked(word, sp, operand, frame);
+        return CallScriptByIdChecked(argc, id, sp, frame);
     const VMCalleeView* const view = frame->view;
     if (!view) [[unlikely]]
-        return CallFromCodeWithoutView(word, sp, operand, frame);
+        return CallFromCodeWithoutView(argc, id, sp, frame);
     // (A return from more than four arguments finds them too many itself.)
     EnterCallee(frame, view, v, sp, argc);
     if (v.localsToMake > 0) [[unlikely]]
@@ -704,13 +704,23 @@ template <bool kProven, int32_t kArgc = -1>
 
 VM_HANDLER(VM_CallScriptById)
 {
-    return CallById<false>(word, sp, operand, frame);
+    return CallById<false>(ArgumentCount(word), VM_Load<int32_t>(operand), sp, frame);
 }
 
 VM_HANDLER(VM_CallScriptByIdProven)
 {
-    return CallById<true>(word, sp, operand, frame);
+    return CallById<true>(ArgumentCount(word), VM_Load<int32_t>(operand), sp, frame);
 }
+
+namespace {
+
+// A call by id made again once its way off has prepared what it lacked.
+[[gnu::noinline]] uint8_t* CallByIdAgain(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame)
+{
+    return CallById<false>(argc, id, sp, frame);
+}
+
+} // namespace
 
 namespace {
 
@@ -878,9 +888,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     if (!view) [[unlikely]]
         return CallMethodFromCodeWithoutView(word, sp, operand, frame);
     // The caller goes on after the call.v.
-    frame->instructionOffset = call.pc;
-    frame->pc = call.nextPc;
-    frame->cursor = call.nextCursor;
+    VM_StepTo(frame, call);
     EnterCallee(frame, view, v, sp, argc);
     if (NeedsLocals(v)) [[unlikely]]
         return EnterWithLocals(frame, function, thisObject, code, v, sp);
@@ -976,7 +984,7 @@ namespace {
 {
     __builtin_memcpy(&frame->localsSupplied, &r.localsSupplied, VM_CALL_SAVED_BYTES);
     __builtin_memcpy(&frame->pc, &r.pc, 8);
-    frame->ceiling = r.ceiling;
+    frame->ceiling = reinterpret_cast<uint8_t*>(r.arguments);
     // A return into the same script's code leaves the code fields alone.
     if (r.view != frame->view || !r.view) {
         CodeFromView(frame, r.view ? *r.view : r.saved);
@@ -1034,9 +1042,7 @@ uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
         // A statement's call drops the 0 at once: its popz is run here.
         const VMDecoded& next = frame->decoded[frame->cursor];
         if (next.handler == &VM_DropCallResult) {
-            frame->instructionOffset = next.pc;
-            frame->pc = next.nextPc;
-            frame->cursor = next.nextCursor;
+            VM_StepTo(frame, next);
             return returnTo;
         }
         return VM_PushValue(frame, returnTo, zero);
@@ -1139,9 +1145,7 @@ namespace {
     RValue* const target = &locals->m_slots[slot];
     if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return top;
     *target = VM_LoadValue(top);
-    frame->instructionOffset = next.pc;
-    frame->pc = next.nextPc;
-    frame->cursor = next.nextCursor;
+    VM_StepTo(frame, next);
     return top + 16;
 }
 
@@ -1305,11 +1309,9 @@ VM_HANDLER(VM_PushLocalsAndCall)
             sp = VM_PushValue(frame, sp, *a);
             sp = VM_PushValue(frame, sp, *b);
             const VMDecoded& call = second[1];
-            frame->instructionOffset = call.pc;
-            frame->pc = call.nextPc;
-            frame->cursor = call.nextCursor;
+            VM_StepTo(frame, call);
             // The arguments are the two values just pushed.
-            return CallById<true, 2>(call.word, sp, call.operand, frame);
+            return CallById<true>(2, VM_Load<int32_t>(call.operand), sp, frame);
         }
     }
     return VM_LocalPushFast(word, sp, operand, frame);
@@ -1341,10 +1343,8 @@ namespace {
         RValue_SetReal(&v, op->operation == OP_ADD ? a.val + op->b.constant : a.val - op->b.constant);
         VM_PushValue(frame, sp, v);
     }
-    frame->instructionOffset = call->pc;
-    frame->pc = call->nextPc;
-    frame->cursor = call->nextCursor;
-    return CallById<true, 1>(call->word, top, call->operand, frame);
+    VM_StepTo(frame, *call);
+    return CallById<true>(1, VM_Load<int32_t>(call->operand), top, frame);
 own:
     return VM_FusedRun(word, sp, reinterpret_cast<const uint8_t*>(op), frame);
 }

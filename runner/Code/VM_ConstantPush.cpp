@@ -21,9 +21,7 @@ template <Constant kFrom>
     else if constexpr (kFrom == Constant::kInt) d = operand ? VM_Load<int32_t>(operand) : 0;
     else d = operand ? VM_Load<double>(operand) : 0;
     const VMDecoded& conv = frame->decoded[frame->cursor];
-    frame->instructionOffset = conv.pc;
-    frame->pc = conv.nextPc;
-    frame->cursor = conv.nextCursor;
+    VM_StepTo(frame, conv);
     RValue v;
     RValue_SetReal(&v, d);
     return VM_PushValue(frame, sp, v);

@@ -134,9 +134,7 @@ uint8_t* Run(VMFrame* f, uint8_t* sp)
                 sp = grown;
             }
             const VMDecoded& d = f->decoded[f->cursor];
-            f->instructionOffset = d.pc;
-            f->pc = d.nextPc;
-            f->cursor = d.nextCursor;
+            VM_StepTo(f, d);
             // Popped words keep their tags: every push writes the tags of
             // all the words it covers, so nothing below sp is ever read.
             sp = d.handler(d.word, sp, d.operand, f);

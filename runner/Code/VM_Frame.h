@@ -74,11 +74,11 @@ struct VMCallRecord {
     // The frame's pc and cursor.
     int32_t pc;
     int32_t cursor;  // the decoded instruction at pc
-    // Positions in the stack block; growth of the block moves them with
-    // it (VM_ReserveSlow). The callee's arguments and their count are the
+    // A position in the stack block; growth of the block moves it with it
+    // (VM_ReserveSlow). The callee's arguments and their count are the
     // frame's own while the call is open (its ceiling is where they start),
-    // so the record does not keep them.
-    uint8_t* ceiling;   // caller's pop limit
+    // so the record does not keep them; nor the caller's ceiling, which is
+    // where the caller's arguments start.
     uint8_t* returnTo;  // stack pointer after the callee's arguments
     VMCalleeView saved;
 };
@@ -131,7 +131,9 @@ struct VMFrame {
     uint8_t* block = nullptr;
     int32_t stackSize = 0;
     bool blockFromPool = false;
-    uint8_t* ceiling = nullptr;  // entries end here for the current call
+    // Entries end here for the current call: always where its arguments
+    // start (a return puts it back from them).
+    uint8_t* ceiling = nullptr;
     uintptr_t roomFloor = 0;     // the loop grows the block below it; past every address once stopped
     // One tag per 4-byte word of the block (VM_Stack.h): which words start a
     // value or a string entry, so malformed code cannot read data as one.
@@ -154,11 +156,15 @@ struct VMFrame {
     const char* codeName = "";
     VMBuffer* debugLines = nullptr;
     const char* source = "";
+    // The running instruction's offset, the offset and decoded entry the
+    // loop goes on with, and the running instruction's word (kept only so
+    // the four are set by one copy from a decoded entry: nothing reads it).
+    int32_t instructionOffset = 0;
     int32_t pc = 0;
     int32_t cursor = 0;
+    uint32_t stepWord = 0;
     int32_t codeLength = 0;
     int32_t validLength = 0;
-    int32_t instructionOffset = 0;
     const VMDecoded* decoded = nullptr;
     int32_t* index = nullptr;
 
@@ -216,6 +222,18 @@ static_assert(offsetof(VMFrame, buffer) == offsetof(VMFrame, code) + 8 &&
                   offsetof(VMFrame, validLength) == offsetof(VMFrame, codeLength) + 4 &&
                   offsetof(VMFrame, index) == offsetof(VMFrame, decoded) + 8,
               "VMCalleeView must mirror VMFrame's code fields");
+static_assert(offsetof(VMFrame, pc) == offsetof(VMFrame, instructionOffset) + 4 &&
+                  offsetof(VMFrame, stepWord) == offsetof(VMFrame, instructionOffset) + 12 &&
+                  offsetof(VMDecoded, nextPc) == offsetof(VMDecoded, pc) + 4 &&
+                  offsetof(VMDecoded, nextCursor) == offsetof(VMDecoded, pc) + 8 &&
+                  offsetof(VMDecoded, word) == offsetof(VMDecoded, pc) + 12,
+              "a decoded entry's offsets lie as the frame's");
+// Makes d the running instruction: the frame's instruction offset is its
+// offset, and the loop goes on after it.
+[[gnu::always_inline]] inline void VM_StepTo(VMFrame* frame, const VMDecoded& d)
+{
+    __builtin_memcpy(&frame->instructionOffset, &d.pc, 16);
+}
 // Script calls open in the frame (0 while its outermost code runs).
 inline int32_t VM_CallDepth(const VMFrame* frame)
 {

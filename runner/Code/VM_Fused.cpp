@@ -136,7 +136,16 @@ template <bool Locals, bool Arguments>
             s.slotCount = uint32_t(locals->m_slotCount);
         }
     }
-    if constexpr (Arguments) {
+    if constexpr (Arguments && !Locals) {
+        // A running frame's argument count is never negative, and its
+        // arguments lie in its stack whenever there are any; a read checks
+        // its argument against the count alone.
+        s.arguments = reinterpret_cast<const uint8_t*>(frame->arguments);
+        s.argumentCount = uint32_t(frame->argumentCount);
+    } else if constexpr (Arguments) {
+        // (The chain of runs, which keeps both sources across its runs,
+        // lays out its registers better with the count left at 0 when
+        // there are none.)
         if (frame->arguments && frame->argumentCount > 0) {
             s.arguments = reinterpret_cast<const uint8_t*>(frame->arguments);
             s.argumentCount = uint32_t(frame->argumentCount);
@@ -381,8 +390,8 @@ uint8_t* Plain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
 [[gnu::always_inline]] inline void StorePlace(VMFrame* frame, int32_t lastPc, const VMFusedPlace* to)
 {
     frame->instructionOffset = lastPc;
-    frame->pc = to->pc;
-    frame->cursor = to->cursor;
+    static_assert(offsetof(VMFusedPlace, cursor) == offsetof(VMFusedPlace, pc) + 4, "pc and cursor side by side");
+    __builtin_memcpy(&frame->pc, &to->pc, 8);
 }
 
 // Branches that may be counted before one reaches the message pump or the
@@ -414,9 +423,7 @@ uint8_t* Chain(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame);
 [[gnu::always_inline]] inline uint8_t* RunNextPlain(const VMFusedPlace* next, uint8_t* sp, VMFrame* frame)
 {
     const VMDecoded& d = frame->decoded[next->cursor];
-    frame->instructionOffset = d.pc;
-    frame->pc = d.nextPc;
-    frame->cursor = d.nextCursor;
+    VM_StepTo(frame, d);
     return d.handler(d.word, sp, d.operand, frame);
 }
 

@@ -29,9 +29,7 @@ template <VMHandler kPush>
                                   VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
     constexpr uint64_t kTagWords = __builtin_bit_cast(uint64_t, kTags);
     __builtin_memcpy(VM_TagAt(frame, top), &kTagWords, 8);
-    frame->instructionOffset = second.pc;
-    frame->pc = second.nextPc;
-    frame->cursor = second.nextCursor;
+    VM_StepTo(frame, second);
     return top;
 }
 
@@ -44,9 +42,7 @@ template <bool kRunsOn>
     if constexpr (kRunsOn) {
         if (reinterpret_cast<uintptr_t>(top) >= frame->roomFloor) [[likely]] {
             const VMDecoded& d = frame->decoded[frame->cursor];
-            frame->instructionOffset = d.pc;
-            frame->pc = d.nextPc;
-            frame->cursor = d.nextCursor;
+            VM_StepTo(frame, d);
             return d.handler(d.word, top, d.operand, frame);
         }
     }
@@ -67,8 +63,8 @@ template <bool kRunsOn>
     const uint32_t argc = uint32_t(frame->argumentCount);
     const uint8_t* const args = reinterpret_cast<const uint8_t*>(frame->arguments);
     uint8_t* const top = sp - 32;
-    if ((a | b) < 256 && a < argc && b < argc && args && reinterpret_cast<uintptr_t>(sp - 16) >= frame->roomFloor)
-        [[likely]] {
+    // (A frame with arguments has them in its stack: the count is the check.)
+    if ((a | b) < 256 && a < argc && b < argc && reinterpret_cast<uintptr_t>(sp - 16) >= frame->roomFloor) [[likely]] {
         const uint8_t* const first = args + 16 * a;
         const uint8_t* const next = args + 16 * b;
         // Both kinds tested where they lie (a real's is 0).

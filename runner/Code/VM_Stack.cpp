@@ -92,7 +92,6 @@ uint8_t* VM_ReserveSlow(uint8_t* sp, VMFrame* frame, int64_t bytes)
         VMCallRecord& r = frame->calls[i];
         if (r.arguments && inOld(r.arguments))
             r.arguments = reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(r.arguments) + delta);
-        r.ceiling += delta;
         r.returnTo += delta;
     }
     VM_StackFree(frame->block, frame->blockFromPool);

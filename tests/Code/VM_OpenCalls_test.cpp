@@ -1,0 +1,300 @@
+// What can be seen of the script calls open in a run while it goes on: the
+// offset, self and other of every level as the debugger's call stack reads
+// them, and the code and offset a fault names after a call has returned.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Code/Builtin_Table.h"
+#include "Code/GC.h"
+#include "Code/VMTestUtil.h"
+#include "Code/VM_Debug.h"
+#include "Code/VM_Frame.h"
+#include "Code/VM_Instances.h"
+#include "Code/VM_Report.h"
+#include "Code/VM_Verify.h"
+#include "Code/ValueTestUtil.h"
+#include "Code/ZuObjectBase.h"
+#include "Script/Script_Table.h"
+
+namespace VM_OpenCalls_test {
+
+using namespace vmasm;
+using namespace vmtest;
+
+namespace {
+
+// A script table of bytecode scripts (the table owns their code entries).
+struct Scripts {
+    explicit Scripts(const std::vector<std::pair<std::string, Asm>>& scripts)
+    {
+        std::vector<std::string> names;
+        for (const auto& s : scripts) names.push_back(s.first);
+        Script_SetNames(names);
+        for (size_t i = 0; i < scripts.size(); ++i) {
+            bytes.push_back(scripts[i].second.Build());
+            auto* code = new CCode(-1, false);
+            code->m_bytecode = new VMBuffer(bytes.back().data(), int32_t(bytes.back().size()));
+            code->m_name = Script_GetName(int32_t(i));
+            code->m_locals = 0;
+            Script_Get(int32_t(i))->m_code = code;
+        }
+    }
+    ~Scripts() { Script_FreeTable(); }
+    std::vector<std::vector<uint8_t>> bytes;
+};
+
+// Checks a code entry from its start as the loader does and keeps what the
+// check proved.
+void Prove(CCode* code)
+{
+    VMBuffer* b = code->m_bytecode;
+    VMVerifyFault fault;
+    VMVerifyProofs proofs;
+    ASSERT_TRUE(VM_Verify(b->data, b->length, code->m_bytecodeOffset, VMVerifyTables{}, &fault, &proofs))
+        << fault.reason << " at " << fault.offset;
+    b->SetProofs(code->m_bytecodeOffset, proofs);
+}
+
+// One level of the open calls: the code, the offset the debugger shows
+// (the running instruction's for the innermost, the caller's place to go
+// on for the others) and its self and other.
+struct Level {
+    std::string code;
+    int32_t offset;
+    CInstance* self;
+    CInstance* other;
+    bool operator==(const Level&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Level& l)
+{
+    return os << l.code << "@" << l.offset << " self " << l.self << " other " << l.other;
+}
+
+// The levels of the innermost frame, innermost first, read as the
+// debugger's call stack reads them.
+std::vector<Level> OpenLevels()
+{
+    std::vector<Level> levels;
+    const VMFrame* f = g_VMCurrentFrame;
+    if (!f) return levels;
+    levels.push_back({f->codeName, f->instructionOffset, f->self, f->other});
+    for (int32_t i = f->callCount - 1; i >= 1; --i) {
+        const VMCallRecord& c = f->calls[i];
+        const VMCalleeView& v = c.view ? *c.view : c.saved;
+        levels.push_back({v.name ? v.name : "", c.pc, c.self, c.other});
+    }
+    return levels;
+}
+
+std::vector<std::vector<Level>> g_seen;
+bool g_attachOnFirstLook = false;
+int g_hookCalls = 0;
+void CountHook(VMFrame*, int32_t) { ++g_hookCalls; }
+
+// Takes the open levels and gives its argument back; with
+// g_attachOnFirstLook its first look attaches a debugger.
+void LookAtStack(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args)
+{
+    g_seen.push_back(OpenLevels());
+    if (g_attachOnFirstLook && g_seen.size() == 1) {
+        g_VMDebugging = true;
+        g_VMDebugHook = &CountHook;
+    }
+    RValue_SetReal(result, argc > 0 ? args[0].val : 0);
+}
+
+int32_t LookerId()
+{
+    int32_t id = -1;
+    if (!Builtin_FindByName("vm_test_open_levels", &id)) {
+        Builtin_Register("vm_test_open_levels", &LookAtStack, -1, 0);
+        Builtin_FindByName("vm_test_open_levels", &id);
+    }
+    return id;
+}
+
+// with (n): instances 0 .. n of g_targets.
+std::vector<ZuObjectBase*> g_targets;
+void Targets(int32_t target, VMTargetList* out)
+{
+    for (int32_t i = 0; i <= target && i < int32_t(g_targets.size()); ++i) out->Add(VM_InstanceOf(g_targets[size_t(i)]));
+}
+
+// A fault's code, offset, depth and self, as the frame stands when it is
+// reported.
+struct FaultSeen {
+    std::string code;
+    int32_t offset = -1;
+    int32_t depth = -1;
+    CInstance* self = nullptr;
+};
+FaultSeen g_fault;
+void SeeFault(const char*)
+{
+    if (const VMFrame* f = g_VMCurrentFrame)
+        g_fault = {f->codeName, f->instructionOffset, VM_CallDepth(f), f->self};
+}
+
+class VMOpenCalls : public VMTest {
+protected:
+    void SetUp() override
+    {
+        VMTest::SetUp();
+        m_access = VM_GetInstanceAccess();
+        VMInstanceAccess access{&Targets, nullptr, nullptr, nullptr, nullptr};
+        VM_SetInstanceAccess(&access);
+        for (int i = 0; i < 3; ++i) g_targets.push_back(ZuObjectBase_Alloc(4, VALUE_UNSET, true));
+        g_seen.clear();
+        g_attachOnFirstLook = false;
+        g_hookCalls = 0;
+        g_fault = {};
+    }
+    void TearDown() override
+    {
+        g_VMDebugging = false;
+        g_VMDebugHook = nullptr;
+        for (ZuObjectBase* o : g_targets) ZuObjectBase_Dispose(o);
+        g_targets.clear();
+        VM_SetInstanceAccess(&m_access);
+        VMTest::TearDown();
+    }
+    static CInstance* Target(int i) { return VM_InstanceOf(g_targets[size_t(i)]); }
+    VMInstanceAccess m_access{};
+};
+
+enum Way { kPlain, kProved, kDebugger, kAttachedMidRun };
+const char* const kWayNames[] = {"the plain loop", "proved calls", "under the debugger",
+                                 "a debugger attached in the middle of the run"};
+
+} // namespace
+
+// main (self 2, other 1) calls mid, whose with-block over instance 0 calls
+// leaf, then calls leaf again after the block; leaf looks at the stack.
+// Each level shows its own code, offset, self and other, whichever loop
+// runs the code and when a debugger comes.
+TEST_F(VMOpenCalls, EachLevelShowsItsCodeOffsetSelfAndOther)
+{
+    const int32_t look = LookerId();
+    Asm leaf;
+    leaf.PushVar(-13, 0);
+    const int32_t leafLook = leaf.Here();
+    leaf.Call(look, 1).Ret(V);
+    Asm mid;
+    mid.PushI(0).PushEnv("end").Label("body").PushVar(-13, 0).Call(100000, 1);
+    const int32_t midFirst = mid.Here();
+    mid.Popz(V).Label("end").PopEnv("body").PushVar(-13, 1).Call(100000, 1);
+    const int32_t midSecond = mid.Here();
+    mid.Ret(V);
+    Asm main;
+    main.PushD(20).Conv(D, V).PushD(10).Conv(D, V).Call(100001, 2);
+    const int32_t mainAfter = main.Here();
+    main.Ret(V);
+
+    CInstance* const self = Target(2);
+    CInstance* const other = Target(1);
+    const std::vector<std::vector<Level>> want = {
+        {{"scr_leaf", leafLook, Target(0), self},
+         {"scr_mid", midFirst, Target(0), self},
+         {"brl_main", mainAfter, self, other}},
+        {{"scr_leaf", leafLook, self, other}, {"scr_mid", midSecond, self, other}, {"brl_main", mainAfter, self, other}},
+    };
+    for (Way way : {kPlain, kProved, kDebugger, kAttachedMidRun}) {
+        SCOPED_TRACE(kWayNames[way]);
+        Scripts scripts({{"scr_leaf", leaf}, {"scr_mid", mid}});
+        Program p(main, "brl_main");
+        if (way == kProved) {
+            for (int32_t i = 0; i < 2; ++i) Prove(Script_Get(i)->m_code);
+            Prove(&p.code);
+        }
+        g_VMDebugging = way == kDebugger;
+        g_VMDebugHook = way == kDebugger ? &CountHook : nullptr;
+        g_attachOnFirstLook = way == kAttachedMidRun;
+        g_hookCalls = 0;
+        // Twice: the second run finds the scripts' views the first made.
+        for (int run = 0; run < 2; ++run) {
+            g_seen.clear();
+            vt::Held r;
+            EXPECT_TRUE(p.Run(&r.v, self, other)) << LastError();
+            EXPECT_EQ(20.0, r.v.val);
+            EXPECT_EQ(want, g_seen) << "run " << run;
+        }
+        // A debugger attached during a run steps from the next run on.
+        if (way == kDebugger || way == kAttachedMidRun) {
+            EXPECT_GT(g_hookCalls, 0);
+        }
+        g_VMDebugging = false;
+        g_VMDebugHook = nullptr;
+    }
+    EXPECT_EQ(0, ErrorCount()) << LastError();
+}
+
+// scr_f calls scr_g, which returns in one of its ways, then divides by
+// zero: the fault is reported with scr_f's code, the offset of the division,
+// one call open and main's self back, whichever way the call came back and
+// whichever loop ran it.
+TEST_F(VMOpenCalls, AFaultAfterACallReturnedNamesTheCallersCodeAndOffset)
+{
+    struct Case {
+        const char* name;
+        void (*build)(Asm&);
+    };
+    const Case cases[] = {
+        {"returns an argument", [](Asm& g) { g.PushVar(-13, 0).Ret(V); }},
+        {"returns a sum of its arguments", [](Asm& g) { g.PushVar(-13, 0).PushVar(-13, 1).Op(OP_ADD, V, V).Ret(V); }},
+        {"returns a constant", [](Asm& g) { g.PushD(7).Conv(D, V).Ret(V); }},
+        {"runs off its end", [](Asm& g) { g.PushD(7).Conv(D, V).Popz(V); }},
+        {"exits", [](Asm& g) { g.Exit(); }},
+        {"returns inside a with-block",
+         [](Asm& g) {
+             g.PushI(0).PushEnv("end").Label("body").PushVar(-13, 1).Ret(V).Label("end").PopEnv("body");
+             g.PushD(0).Conv(D, V).Ret(V);
+         }},
+        {"calls another script and returns its result",
+         [](Asm& g) { g.PushVar(-13, 1).PushVar(-13, 0).Call(100002, 2).Ret(V); }},
+    };
+    Asm h;
+    h.PushVar(-13, 0).Ret(V);
+    Asm f;
+    f.PushVar(-13, 1).PushVar(-13, 0).Call(100001, 2).Popz(V);
+    f.PushD(1).Conv(D, V).PushD(0).Conv(D, V);
+    const int32_t division = f.Here();
+    f.Op(OP_REM, V, V).Ret(V);
+    Asm main;
+    main.PushD(2).Conv(D, V).PushD(1).Conv(D, V).Call(100000, 2).Ret(V);
+
+    for (const Case& c : cases) {
+        Asm g;
+        c.build(g);
+        for (Way way : {kPlain, kProved, kDebugger}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + kWayNames[way]);
+            Scripts scripts({{"scr_f", f}, {"scr_g", g}, {"scr_h", h}});
+            Program p(main, "brl_main");
+            if (way == kProved) {
+                for (int32_t i = 0; i < 3; ++i) Prove(Script_Get(i)->m_code);
+                Prove(&p.code);
+            }
+            g_VMDebugging = way == kDebugger;
+            g_VMDebugHook = way == kDebugger ? &CountHook : nullptr;
+            for (int run = 0; run < 2; ++run) {
+                Error_ResetState();
+                g_fault = {};
+                VM_SetReportObserver(&SeeFault);
+                vt::Held r;
+                EXPECT_FALSE(p.Run(&r.v, Target(2), Target(1)));
+                VM_SetReportObserver(nullptr);
+                EXPECT_NE(std::string::npos, LastError().find("Divide by zero")) << LastError();
+                EXPECT_EQ("scr_f", g_fault.code) << "run " << run;
+                EXPECT_EQ(division, g_fault.offset) << "run " << run;
+                EXPECT_EQ(1, g_fault.depth) << "run " << run;
+                EXPECT_EQ(Target(2), g_fault.self) << "run " << run;
+            }
+            g_VMDebugging = false;
+            g_VMDebugHook = nullptr;
+        }
+    }
+}
+
+} // namespace VM_OpenCalls_test
