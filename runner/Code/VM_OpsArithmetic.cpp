@@ -11,6 +11,7 @@
 #include "Code/VM_Operand.h"
 #include "Code/VM_Report.h"
 #include "Code/VM_Stack.h"
+#include "Code/VM_StringAppend.h"
 #include "Platform/SharedString.h"
 
 int64_t g_VMStringRepeatLimit = INT32_MAX - 1;
@@ -50,11 +51,18 @@ const char* TextOf(const SharedString* s)
     return s && s->Text() ? s->Text() : "";
 }
 
+// A record's length is its text's: every record is built from a text it
+// measured or from records it joined.
+size_t LengthOf(const SharedString* s)
+{
+    return s && s->Text() ? size_t(s->Length()) : 0;
+}
+
 VMResult Concat(const VMOperand& l, const VMOperand& r)
 {
     const char* a = TextOf(l.s);
     const char* b = TextOf(r.s);
-    const size_t la = std::strlen(a), lb = std::strlen(b);
+    const size_t la = LengthOf(l.s), lb = LengthOf(r.s);
     auto* s = new SharedString(la + lb, SharedString::RoomTag{});
     std::memcpy(s->MutableText(), a, la);
     std::memcpy(s->MutableText() + la, b, lb);
@@ -191,7 +199,16 @@ uint8_t* TypedBinary(VMOp op, uint32_t word, uint8_t* sp, VMFrame* frame)
     VMOperand r, l;
     VMOp_Read(frame, op, 1, t1, sp, &r);
     VMOp_Read(frame, op, 2, t2, sp + s1, &l);
-    VMResult result = Compute(frame, op, l, r);
+    VMResult result;
+    if (op == VMOp::Add && t1 == VMT_VAR && t2 == VMT_VAR && l.type == VMT_STRING && r.type == VMT_STRING &&
+        VM_AppendToStoredString(frame, word, l.s, r.s)) {
+        // The left entry's reference is the sum's now.
+        result.type = VMT_STRING;
+        result.s = l.s;
+        l.ownsString = false;
+    } else {
+        result = Compute(frame, op, l, r);
+    }
     VMOp_Release(&r);
     VMOp_Release(&l);
     sp += s1 + s2;
