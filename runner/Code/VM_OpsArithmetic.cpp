@@ -287,6 +287,29 @@ uint8_t* OmArithmetic(VMOp op, const VMOmText& t, uint32_t word, uint8_t* sp, VM
     return VM_PushValue(frame, sp, out);
 }
 
+// `s + t` of the object-model add where s is the left entry's string: the
+// two copies of it made for the conversions (pl, sl) are dropped, so that
+// the variable and the left entry are its holders again, and the append is
+// made in place as the typed add makes it. On success pl and sl hold
+// nothing; otherwise they are as they were.
+bool AppendToLeft(VMFrame* frame, uint32_t word, const RValue* left, RValue* pl, RValue* sl, const RValue& sr)
+{
+    SharedString* s = RValue_Kind(left) == VALUE_STRING ? left->pStr : nullptr;
+    if (!s || RValue_Kind(pl) != VALUE_STRING || pl->pStr != s || RValue_Kind(sl) != VALUE_STRING ||
+        sl->pStr != s || s->RefCount() != 4)
+        return false;
+    s->DecRef();
+    s->DecRef();
+    if (!VM_AppendToStoredString(frame, word, s, sr.pStr)) {
+        s->IncRef();
+        s->IncRef();
+        return false;
+    }
+    RValue_SetUndefined(pl);
+    RValue_SetUndefined(sl);
+    return true;
+}
+
 // add with mode 1: primitives first; a string on either side concatenates.
 uint8_t* OmAdd(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
@@ -315,12 +338,19 @@ uint8_t* OmAdd(uint32_t word, uint8_t* sp, VMFrame* frame)
             RValue sl, sr;
             VM_ToStringValue(&sl, &pl);
             VM_ToStringValue(&sr, &pr);
-            VMOperand ol{VMT_STRING, 0, 0, 0, sl.pStr, false}, orr{VMT_STRING, 0, 0, 0, sr.pStr, false};
-            VMResult c = Concat(ol, orr);
-            RValue_Release(&sl);
+            if (AppendToLeft(frame, word, &p.left, &pl, &sl, sr)) {
+                // The left entry's reference is the sum's now.
+                out.kind = VALUE_STRING;
+                out.pStr = p.left.pStr;
+                RValue_SetUndefined(&p.left);
+            } else {
+                VMOperand ol{VMT_STRING, 0, 0, 0, sl.pStr, false}, orr{VMT_STRING, 0, 0, 0, sr.pStr, false};
+                VMResult c = Concat(ol, orr);
+                RValue_Release(&sl);
+                out.kind = VALUE_STRING;
+                out.pStr = c.s;
+            }
             RValue_Release(&sr);
-            out.kind = VALUE_STRING;
-            out.pStr = c.s;
             pushed = true;
         } else {
             double a = 0, b = 0;

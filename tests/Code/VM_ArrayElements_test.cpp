@@ -102,6 +102,41 @@ TEST_F(VMArrayElements, SharedArraysAreCopiedOnWriteBeforeTheStore)
     }
 }
 
+// An array that grows while its own elements are read into it, well past a
+// block of the pools, then gets an element past its end: the elements
+// between are 0 whatever the memory it grew into held before.
+TEST_F(VMArrayElements, GrowsWhileReadAndFillsGapsWithZero)
+{
+    for (int16_t scope : kScopes) {
+        ClearReports();
+        Asm a;
+        a.PushD(1).Conv(D, V).PushI(0).PopAt(scope, 100003)  // a[0] = 1
+            .PushD(0).Conv(D, V).PopVar(-7, 100000)          // i = 0
+            .Label("top")
+            .PushVar(-7, 100000).PushD(3000).Conv(D, V).Set(1, V, V).BrFalse("end")
+            // a[i + 1] = a[i] + 1
+            .PushVar(-7, 100000).Conv(V, I).PushAt(scope, 100003).PushD(1).Conv(D, V).Op(OP_ADD, V, V)
+            .PushVar(-7, 100000).PushD(1).Conv(D, V).Op(OP_ADD, V, V).Conv(V, I).PopAt(scope, 100003)
+            .PushVar(-7, 100000).PushD(1).Conv(D, V).Op(OP_ADD, V, V).PopVar(-7, 100000)
+            .Br("top")
+            .Label("end")
+            .PushD(2).Conv(D, V).PushInt(5000).PopAt(scope, 100003)  // a[5000] = 2
+            // a[2999] + 1000 * (a[3001] + a[4000] + a[4999]) + a[5000]
+            .PushInt(2999).PushAt(scope, 100003)
+            .PushInt(3001).PushAt(scope, 100003).PushInt(4000).PushAt(scope, 100003).Op(OP_ADD, V, V)
+            .PushInt(4999).PushAt(scope, 100003).Op(OP_ADD, V, V)
+            .PushD(1000).Conv(D, V).Op(OP_MUL, V, V).Op(OP_ADD, V, V)
+            .PushInt(5000).PushAt(scope, 100003).Op(OP_ADD, V, V)
+            .Ret(V);
+        EXPECT_EQ(3002.0, Run(a)) << "scope " << scope;
+        EXPECT_EQ(0, ErrorCount()) << "scope " << scope << ": " << LastError();
+    }
+    const RValue* g = GlobalScriptObject->GetSlot(3);
+    ASSERT_EQ(VALUE_ARRAY, RValue_Kind(g));
+    EXPECT_EQ(5001, g->pArr->rows[0].length);
+    EXPECT_EQ(8192, g->pArr->rows[0].capacity);
+}
+
 // Elements that are not reals, indexes outside the array and variables that
 // are not arrays give what the general access gives, with its messages.
 TEST_F(VMArrayElements, OtherElementsAndBadIndexesKeepTheirResultsAndMessages)

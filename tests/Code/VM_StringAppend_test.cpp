@@ -141,6 +141,21 @@ TEST_F(VMStringAppend, OtherHoldersKeepTheirText)
         a.PushI(0).PushAt(-7, 100002).PushVar(-7, 100000).Op(OP_ADD, V, V).Ret(V);
         cases.push_back({"shared with an array element", a, "ababcd"});
     }
+    {
+        Asm a;  // t = s; s = s + 5 by the object-model add: t stays "ab"
+        SetText(a, -7, 100000, kAb);
+        a.PushVar(-7, 100000).PopVar(-7, 100001);
+        a.PushVar(-7, 100000).PushD(5).Conv(D, V).Op(OP_ADD, V, V, 1).PopVar(-7, 100000);
+        a.PushVar(-7, 100001).PushVar(-7, 100000).Op(OP_ADD, V, V).Ret(V);
+        cases.push_back({"shared, object-model add of a number", a, "abab5"});
+    }
+    {
+        Asm a;  // s = s + s by the object-model add
+        SetText(a, -7, 100000, kCd);
+        a.PushVar(-7, 100000).PushVar(-7, 100000).Op(OP_ADD, V, V, 1).PopVar(-7, 100000);
+        a.PushVar(-7, 100000).Ret(V);
+        cases.push_back({"object-model add to itself", a, "cdcd"});
+    }
     for (const Case& c : cases) {
         ClearReports();
         EXPECT_EQ(c.want, Run(c.code)) << c.name;
@@ -155,14 +170,14 @@ TEST_F(VMStringAppend, GrowsInPlaceOnlyForItsOneHolder)
     Asm first;
     SetText(first, -5, 100001, kAb);
     AppendTo(first, -5, 100001, kCd);
-    first.PushI(0).Ret(V);
+    first.PushD(0).Conv(D, V).Ret(V);
     Run(first);
     ASSERT_EQ("abcd", GlobalText(1));
     const SharedString* record = Global(1)->pStr;
 
     Asm more;
     for (int k = 0; k < 100; ++k) AppendTo(more, -5, 100001, kE);
-    more.PushI(0).Ret(V);
+    more.PushD(0).Conv(D, V).Ret(V);
     Run(more);
     std::string want = "abcd";
     for (int k = 0; k < 100; ++k) want += "\xC3\xA9";
@@ -171,16 +186,25 @@ TEST_F(VMStringAppend, GrowsInPlaceOnlyForItsOneHolder)
     EXPECT_EQ(int32_t(want.size()), record->Length());
     EXPECT_GE(record->Room(), record->Length());
 
+    // The object-model add of a number appends to the same record.
+    Asm number;
+    number.PushVar(-5, 100001).PushD(7).Conv(D, V).Op(OP_ADD, V, V, 1).PopVar(-5, 100001).PushD(0).Conv(D, V).Ret(V);
+    Run(number);
+    want += "7";
+    EXPECT_EQ(want, GlobalText(1));
+    EXPECT_EQ(record, Global(1)->pStr);
+
     // Another holder: the global gets a new record, the holder keeps the old.
     vt::Held other;
     RValue_Copy(&other.v, Global(1));
     Asm once;
     AppendTo(once, -5, 100001, kCd);
-    once.PushI(0).Ret(V);
+    once.PushD(0).Conv(D, V).Ret(V);
     Run(once);
     EXPECT_EQ(want + "cd", GlobalText(1));
     EXPECT_NE(record, Global(1)->pStr);
     EXPECT_EQ(want, other.v.pStr->Text());
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
 // What does not join two strings leaves the variable as it was: a number
@@ -210,7 +234,7 @@ TEST_F(VMStringAppend, OtherRightOperands)
         } else {
             a.PushD(5).Conv(D, V);
         }
-        a.Op(OP_ADD, V, V, c.mode).PopVar(-5, 100002).PushI(0).Ret(V);
+        a.Op(OP_ADD, V, V, c.mode).PopVar(-5, 100002).PushD(0).Conv(D, V).Ret(V);
         Run(a);
         if (c.wantReport) {
             EXPECT_TRUE(Reported(c.wantReport)) << c.name << ": " << LastError();
@@ -218,6 +242,7 @@ TEST_F(VMStringAppend, OtherRightOperands)
             EXPECT_EQ("<not a string>", GlobalText(2)) << c.name;
         } else {
             EXPECT_EQ(c.wantText, GlobalText(2)) << c.name;
+            EXPECT_TRUE(Reports().empty()) << c.name << ": " << Reports().front();
         }
     }
 }
