@@ -53,6 +53,12 @@ void VM_ToStringValue(RValue* out, const RValue* value)
         RValue_Copy(out, value);
         return;
     }
+    char number[RVALUE_NUMBER_TEXT_BYTES];
+    if (RValue_NumberText(value, number)) {
+        RValue_InitString(out, number);
+        out->flags = 0;
+        return;
+    }
     int32_t capacity = 0;
     char* start = nullptr;
     char* cursor = nullptr;

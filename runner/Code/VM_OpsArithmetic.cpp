@@ -11,6 +11,7 @@
 #include "Code/VM_Operand.h"
 #include "Code/VM_Report.h"
 #include "Code/VM_Stack.h"
+#include "Code/VM_StringAppend.h"
 #include "Platform/SharedString.h"
 
 int64_t g_VMStringRepeatLimit = INT32_MAX - 1;
@@ -50,11 +51,18 @@ const char* TextOf(const SharedString* s)
     return s && s->Text() ? s->Text() : "";
 }
 
+// A record's length is its text's: every record is built from a text it
+// measured or from records it joined.
+size_t LengthOf(const SharedString* s)
+{
+    return s && s->Text() ? size_t(s->Length()) : 0;
+}
+
 VMResult Concat(const VMOperand& l, const VMOperand& r)
 {
     const char* a = TextOf(l.s);
     const char* b = TextOf(r.s);
-    const size_t la = std::strlen(a), lb = std::strlen(b);
+    const size_t la = LengthOf(l.s), lb = LengthOf(r.s);
     auto* s = new SharedString(la + lb, SharedString::RoomTag{});
     std::memcpy(s->MutableText(), a, la);
     std::memcpy(s->MutableText() + la, b, lb);
@@ -191,7 +199,16 @@ uint8_t* TypedBinary(VMOp op, uint32_t word, uint8_t* sp, VMFrame* frame)
     VMOperand r, l;
     VMOp_Read(frame, op, 1, t1, sp, &r);
     VMOp_Read(frame, op, 2, t2, sp + s1, &l);
-    VMResult result = Compute(frame, op, l, r);
+    VMResult result;
+    if (op == VMOp::Add && t1 == VMT_VAR && t2 == VMT_VAR && l.type == VMT_STRING && r.type == VMT_STRING &&
+        VM_AppendToStoredString(frame, word, l.s, r.s)) {
+        // The left entry's reference is the sum's now.
+        result.type = VMT_STRING;
+        result.s = l.s;
+        l.ownsString = false;
+    } else {
+        result = Compute(frame, op, l, r);
+    }
     VMOp_Release(&r);
     VMOp_Release(&l);
     sp += s1 + s2;
@@ -270,6 +287,29 @@ uint8_t* OmArithmetic(VMOp op, const VMOmText& t, uint32_t word, uint8_t* sp, VM
     return VM_PushValue(frame, sp, out);
 }
 
+// `s + t` of the object-model add where s is the left entry's string: the
+// two copies of it made for the conversions (pl, sl) are dropped, so that
+// the variable and the left entry are its holders again, and the append is
+// made in place as the typed add makes it. On success pl and sl hold
+// nothing; otherwise they are as they were.
+bool AppendToLeft(VMFrame* frame, uint32_t word, const RValue* left, RValue* pl, RValue* sl, const RValue& sr)
+{
+    SharedString* s = RValue_Kind(left) == VALUE_STRING ? left->pStr : nullptr;
+    if (!s || RValue_Kind(pl) != VALUE_STRING || pl->pStr != s || RValue_Kind(sl) != VALUE_STRING ||
+        sl->pStr != s || s->RefCount() != 4)
+        return false;
+    s->DecRef();
+    s->DecRef();
+    if (!VM_AppendToStoredString(frame, word, s, sr.pStr)) {
+        s->IncRef();
+        s->IncRef();
+        return false;
+    }
+    RValue_SetUndefined(pl);
+    RValue_SetUndefined(sl);
+    return true;
+}
+
 // add with mode 1: primitives first; a string on either side concatenates.
 uint8_t* OmAdd(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
@@ -298,12 +338,19 @@ uint8_t* OmAdd(uint32_t word, uint8_t* sp, VMFrame* frame)
             RValue sl, sr;
             VM_ToStringValue(&sl, &pl);
             VM_ToStringValue(&sr, &pr);
-            VMOperand ol{VMT_STRING, 0, 0, 0, sl.pStr, false}, orr{VMT_STRING, 0, 0, 0, sr.pStr, false};
-            VMResult c = Concat(ol, orr);
-            RValue_Release(&sl);
+            if (AppendToLeft(frame, word, &p.left, &pl, &sl, sr)) {
+                // The left entry's reference is the sum's now.
+                out.kind = VALUE_STRING;
+                out.pStr = p.left.pStr;
+                RValue_SetUndefined(&p.left);
+            } else {
+                VMOperand ol{VMT_STRING, 0, 0, 0, sl.pStr, false}, orr{VMT_STRING, 0, 0, 0, sr.pStr, false};
+                VMResult c = Concat(ol, orr);
+                RValue_Release(&sl);
+                out.kind = VALUE_STRING;
+                out.pStr = c.s;
+            }
             RValue_Release(&sr);
-            out.kind = VALUE_STRING;
-            out.pStr = c.s;
             pushed = true;
         } else {
             double a = 0, b = 0;

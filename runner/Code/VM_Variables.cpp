@@ -342,8 +342,8 @@ VM_HANDLER(Push)
 
 // push.v of a local without an index (chosen at load): a real or an object
 // is copied as it lies (objects are collected, so a copy takes no
-// reference); anything else, and an unset slot with its message, takes the
-// general path.
+// reference), a string with a reference of its own; anything else, and an
+// unset slot with its message, takes the general path.
 VM_HANDLER(VM_LocalPushFast)
 {
     // Slots held in a slot array only: nothing on this path calls out, so
@@ -353,6 +353,10 @@ VM_HANDLER(VM_LocalPushFast)
     if (locals && locals->m_slots && uint32_t(slot) < uint32_t(locals->m_slotCount)) {
         const RValue* v = &locals->m_slots[slot];
         if (v->kind == VALUE_REAL || v->kind == VALUE_OBJECT) return VM_PushValue(frame, sp, *v);
+        if (v->kind == VALUE_STRING) {
+            if (v->pStr) v->pStr->IncRef();
+            return VM_PushValue(frame, sp, *v);
+        }
     }
     return PushVariable(word, sp, operand, frame);
 }
@@ -775,6 +779,21 @@ namespace {
             RValue* target = locals->GetSlot(slot);
             if (target && (target->kind == VALUE_REAL || target->kind == VALUE_UNSET)) {
                 *target = value;
+                return sp + 16;
+            }
+        }
+    }
+    if (locals && index == ARRAY_INDEX_NONE && value.kind == VALUE_STRING && locals->m_slots) {
+        // A string over a real, a string or an unset slot: the entry's
+        // reference moves into the slot and the old string is let go.
+        const int32_t slot = int32_t(w & 0x0FFFFFFFu) - 100000;
+        if (slot >= 0 && slot < locals->m_slotCount) {
+            RValue* target = &locals->m_slots[slot];
+            const uint32_t kind = target->kind;
+            if (kind == VALUE_REAL || kind == VALUE_STRING || kind == VALUE_UNSET) {
+                SharedString* old = kind == VALUE_STRING ? target->pStr : nullptr;
+                *target = value;
+                if (old) old->DecRef();
                 return sp + 16;
             }
         }

@@ -92,7 +92,9 @@ void GrowFor(ValueArray* array, SplitIndex at)
         const int64_t wanted = int64_t(at.column) + 1;
         if (!row.items || wanted > row.capacity) {
             const int64_t room = GrownRoom(wanted, 16);
-            row.items = (RValue*)MM_Realloc(row.items, sizeof(RValue) * (size_t)room);
+            // Elements past the length are never read: those below `wanted`
+            // are zero-filled next, the rest as the row grows into them.
+            row.items = (RValue*)MemoryManager_Grow(row.items, sizeof(RValue) * (size_t)room);
             row.capacity = int32_t(room);
         }
         // New elements are zero-filled: the real 0 with flags 0.

@@ -29,20 +29,18 @@ bool IsBeingExpanded(const void* item)
     return std::find(s_expanding.begin(), s_expanding.end(), item) != s_expanding.end();
 }
 
-void AppendReal(char** cursor, char** start, int32_t* capacity, double v)
+void FormatReal(char* text, double v)
 {
-    char text[400];
     if (std::isnan(v)) {
-        TextCursor_Append(cursor, start, capacity, "NaN");
+        std::memcpy(text, "NaN", 4);
         return;
     }
     if (v >= -9223372036854775808.0 && v < 9223372036854775808.0 && (double)(int64_t)v == v) {
         // Minus zero prints as the integer 0.
-        std::snprintf(text, sizeof(text), "%" PRId64, (int64_t)v);
+        std::snprintf(text, RVALUE_NUMBER_TEXT_BYTES, "%" PRId64, (int64_t)v);
     } else {
-        std::snprintf(text, sizeof(text), "%.2f", v);
+        std::snprintf(text, RVALUE_NUMBER_TEXT_BYTES, "%.2f", v);
     }
-    TextCursor_Append(cursor, start, capacity, text);
 }
 
 void AppendArray(char** cursor, char** start, int32_t* capacity, ValueArray* array)
@@ -109,6 +107,29 @@ void TextCursor_Append(char** cursor, char** start, int32_t* capacity, const cha
     *cursor += length;
 }
 
+bool RValue_NumberText(const RValue* value, char* out)
+{
+    switch (RValue_Kind(value)) {
+    case VALUE_REAL: FormatReal(out, value->val); return true;
+    case VALUE_INT32: std::snprintf(out, RVALUE_NUMBER_TEXT_BYTES, "%d", value->v32); return true;
+    case VALUE_INT64: std::snprintf(out, RVALUE_NUMBER_TEXT_BYTES, "%" PRId64, value->v64); return true;
+    case VALUE_BOOL: std::memcpy(out, value->val == 0.0 ? "0" : "1", 2); return true;
+    default: return false;
+    }
+}
+
+namespace {
+
+// Out of line: its text buffer stays off the stack of nested conversions.
+[[gnu::noinline]] void AppendNumber(char** cursor, char** start, int32_t* capacity, const RValue* value)
+{
+    char text[RVALUE_NUMBER_TEXT_BYTES];
+    RValue_NumberText(value, text);
+    TextCursor_Append(cursor, start, capacity, text);
+}
+
+} // namespace
+
 void RValue_AppendText(char** cursor, char** start, int32_t* capacity, const RValue* value)
 {
     ++s_visitCounter;
@@ -117,7 +138,10 @@ void RValue_AppendText(char** cursor, char** start, int32_t* capacity, const RVa
     char text[64];
     switch (RValue_Kind(value)) {
     case VALUE_REAL:
-        AppendReal(cursor, start, capacity, value->val);
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_BOOL:
+        AppendNumber(cursor, start, capacity, value);
         break;
     case VALUE_STRING:
         if (value->pStr) TextCursor_Append(cursor, start, capacity, value->pStr->Text());
@@ -134,17 +158,6 @@ void RValue_AppendText(char** cursor, char** start, int32_t* capacity, const RVa
         break;
     case VALUE_OBJECT:
         AppendObject(cursor, start, capacity, value->pObj);
-        break;
-    case VALUE_INT32:
-        std::snprintf(text, sizeof(text), "%d", value->v32);
-        TextCursor_Append(cursor, start, capacity, text);
-        break;
-    case VALUE_INT64:
-        std::snprintf(text, sizeof(text), "%" PRId64, value->v64);
-        TextCursor_Append(cursor, start, capacity, text);
-        break;
-    case VALUE_BOOL:
-        TextCursor_Append(cursor, start, capacity, value->val == 0.0 ? "0" : "1");
         break;
     case VALUE_UNSET:
         Error_Runtime("STRING argument is unset");

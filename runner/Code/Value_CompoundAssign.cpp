@@ -39,8 +39,9 @@ bool IsRealOrBool(uint32_t kind)
     return kind == VALUE_REAL || kind == VALUE_BOOL;
 }
 
-// left = left text followed by right text, in one new record (the joined
-// text is built in place rather than joined and copied again).
+// left = left text followed by right text. A record left alone holds (and
+// right does not share) grows in place; otherwise one new record is built
+// (the joined text is built in place rather than joined and copied again).
 void JoinStrings(RValue* left, const RValue* right)
 {
     const char* a = RValue_GetText(left);
@@ -49,8 +50,11 @@ void JoinStrings(RValue* left, const RValue* right)
         RValue_SetString(left, nullptr);
         return;
     }
-    size_t lengthA = a ? std::strlen(a) : 0;
-    size_t lengthB = b ? std::strlen(b) : 0;
+    // A record's length is its text's.
+    size_t lengthA = a ? size_t(left->pStr->Length()) : 0;
+    size_t lengthB = b ? size_t(right->pStr->Length()) : 0;
+    if (a && left->pStr->RefCount() == 1 && left->pStr != right->pStr && left->pStr->Append(b ? b : "", lengthB))
+        return;
     auto* joined = new SharedString(lengthA + lengthB, SharedString::RoomTag{});
     char* text = joined->MutableText();
     if (lengthA) std::memcpy(text, a, lengthA);

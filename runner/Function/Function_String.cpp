@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Code/ArgReaders.h"
+#include "Code/ValueText.h"
 #include "Code/Value_ToNewText.h"
 #include "Debug/Error_Report.h"
 #include "Function/Function_ArgText.h"
@@ -110,6 +111,12 @@ void Replace(RValue* result, const RValue* args, bool all)
 
 FUNCTION_BUILTIN(F_String)
 {
+    // A number's text goes straight into its record.
+    char number[RVALUE_NUMBER_TEXT_BYTES];
+    if (RValue_NumberText(&args[0], number)) {
+        RValue_SetString(result, number);
+        return;
+    }
     CTextBlock text;
     *text.Slot() = Value_ToNewText(&args[0]);
     // The conversion's block starts at 256 bytes; a copy keeps short texts small.

@@ -406,6 +406,31 @@ void* MemoryManager_Realloc(void* block, size_t size, const char*, int)
     return grown;
 }
 
+void* MemoryManager_Grow(void* block, size_t size)
+{
+    if (!block) return MemoryManager_Alloc(size, __FILE__, __LINE__, false);
+    {
+        ManagerLock lock;
+        if (const size_t* large = FindLargeBlock(block)) {
+            const size_t current = *large;
+            if (current >= size) return block;
+            if (size >= kLargestRequest) MemoryManager_OutOfMemory(size);
+            auto* base = static_cast<unsigned char*>(
+                std::realloc(static_cast<unsigned char*>(block) - kLargeHeaderBytes, size + kLargeHeaderBytes));
+            if (!base) MemoryManager_OutOfMemory(size + kLargeHeaderBytes);
+            const uint32_t header[4] = {static_cast<uint32_t>(size), kFirstMark, kSecondMark, 0};
+            std::memcpy(base, header, sizeof header);
+            unsigned char* grown = base + kLargeHeaderBytes;
+            s_largeBlocks->erase(reinterpret_cast<uintptr_t>(block));
+            s_largeBlocks->emplace(reinterpret_cast<uintptr_t>(grown), size);
+            s_totalBytes += static_cast<int64_t>(size - current);
+            return grown;
+        }
+    }
+    // Pool elements and marked pointers grow as Realloc grows them.
+    return MemoryManager_Realloc(block, size, __FILE__, __LINE__);
+}
+
 void* MemoryManager_ReallocInto(void** variable, size_t size, const char* file, int line)
 {
     *variable = MemoryManager_Realloc(*variable, size, file, line);

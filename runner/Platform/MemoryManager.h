@@ -34,6 +34,10 @@ void MemoryManager_FreeChunk(void* chunk, size_t bytes);
 size_t MemoryManager_ChunkBytes(size_t bytes);
 // Grows a block, keeping its content and zero-filling the new bytes; never shrinks.
 void* MemoryManager_Realloc(void* block, size_t size, const char* file, int line);
+// Grows a block, keeping its content; the new bytes are left unset (for
+// tables that write every entry they count). A large block is resized by the
+// system heap, which may move it without copying; null gives a new block.
+void* MemoryManager_Grow(void* block, size_t size);
 // MemoryManager_Realloc on *variable, storing the result back.
 void* MemoryManager_ReallocInto(void** variable, size_t size, const char* file, int line);
 // True for a large block or an offset-marked pointer into a live one; false

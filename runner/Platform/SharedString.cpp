@@ -5,24 +5,47 @@
 #include "Platform/MemoryManager.h"
 
 SharedString::SharedString(const char* text)
-    : m_text(nullptr), m_refCount(1), m_length(0)
+    : m_text(nullptr), m_refCount(1), m_length(0), m_room(0)
 {
     if (!text) return;
     size_t length = std::strlen(text);
     m_length = (int32_t)length;
+    m_room = (int32_t)length;
     m_text = (char*)MM_Alloc(length + 1, false);
     std::memcpy(m_text, text, length);
     m_text[length] = '\0';
 }
 
 SharedString::SharedString(char* block, size_t length, AdoptTag)
-    : m_text(block), m_refCount(1), m_length(block ? (int32_t)length : 0)
+    : m_text(block), m_refCount(1), m_length(block ? (int32_t)length : 0), m_room(m_length)
 {
 }
 
 SharedString::SharedString(size_t room, RoomTag)
-    : m_text((char*)MM_Alloc(room + 1, false)), m_refCount(1), m_length((int32_t)room)
+    : m_text((char*)MM_Alloc(room + 1, false)), m_refCount(1), m_length((int32_t)room), m_room((int32_t)room)
 {
+}
+
+bool SharedString::Append(const char* bytes, size_t count)
+{
+    if (!m_text) return false;
+    const int64_t length = int64_t(m_length) + int64_t(count);
+    if (count > size_t(kAppendLimit) || length > kAppendLimit) return false;
+    if (length > m_room) {
+        int64_t room = int64_t(m_room) * 2;
+        if (room < length) room = length;
+        if (room < 16) room = 16;
+        if (room > kAppendLimit) room = kAppendLimit;
+        char* grown = (char*)MM_Alloc(size_t(room) + 1, false);
+        std::memcpy(grown, m_text, size_t(m_length));
+        Code_Free(m_text);
+        m_text = grown;
+        m_room = int32_t(room);
+    }
+    std::memcpy(m_text + m_length, bytes, count);
+    m_length = int32_t(length);
+    m_text[length] = '\0';
+    return true;
 }
 
 SharedString::~SharedString()
@@ -31,6 +54,7 @@ SharedString::~SharedString()
         Code_Free(m_text);
         m_text = nullptr;
         m_length = 0;
+        m_room = 0;
     }
 }
 

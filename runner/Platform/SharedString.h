@@ -1,5 +1,8 @@
-// Shared, reference-counted text records. A record is never changed after it
-// is built; string operations build new records.
+// Shared, reference-counted text records. A record that more than one
+// holder can see is never changed; string operations build new records. The
+// one change made in place is an append to a record its only holder is
+// about to replace with the result (Append), which keeps room beyond the
+// text so that a run of appends copies each byte a bounded number of times.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -28,11 +31,22 @@ public:
     char* MutableText() { return m_text; }
     int32_t Length() const { return m_length; }
     int32_t RefCount() const { return m_refCount; }
+    // Bytes the block holds for text (its zero byte not counted).
+    int32_t Room() const { return m_room; }
 
-    // Layout: text, count, length.
+    // Appends count bytes to the text (which must not lie in this record's
+    // own block) and keeps it zero-terminated, growing the block to at
+    // least twice its room when it is full. Only for a record no other
+    // holder can see. False, with nothing changed, when the result would
+    // pass kAppendLimit bytes (or the record has no text).
+    static constexpr int64_t kAppendLimit = 0x3FFFFFFF;
+    bool Append(const char* bytes, size_t count);
+
+    // Layout: text, count, length, room.
     char* m_text;
     int32_t m_refCount;
     int32_t m_length;
+    int32_t m_room;
 };
 
 // DecRef for a non-null record; always null so callers can store the result.

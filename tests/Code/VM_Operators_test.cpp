@@ -159,6 +159,12 @@ TEST_F(VMOperators, Arithmetic)
          "DoSub :2: undefined value"},
         {"add mode 2", DoAdd, 0x200, Val(vt::Real(1)), Val(vt::Real(2)), V, vt::Real(3), ""},
         {"add mode 1 string and real", DoAdd, 0x100, Val(Text("1")), Val(vt::Real(2)), V, Text("12"), ""},
+        // Numbers on either side print as string() prints them.
+        {"add mode 1 fraction and string", DoAdd, 0x100, Val(vt::Real(-2.125)), Val(Text("x")), V, Text("-2.12x"), ""},
+        {"add mode 1 string and NaN", DoAdd, 0x100, Val(Text("x")), Val(vt::Real(std::nan(""))), V, Text("xNaN"), ""},
+        {"add mode 1 string and int64", DoAdd, 0x100, Val(Text("x")), Val(vt::Int64(-9000000000LL)), V,
+         Text("x-9000000000"), ""},
+        {"add mode 1 bool and string", DoAdd, 0x100, Val(vt::Bool(1)), Val(Text("x")), V, Text("1x"), ""},
         {"add mode 1 missing", DoAdd, 0x100, Val(vt::Unset()), Val(vt::Real(2)), NONE, vt::Real(0),
          "ReferenceError: could not find variable before '+' operator"},
     });

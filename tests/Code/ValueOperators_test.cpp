@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Platform/SharedString.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,6 +12,7 @@
 #include "Code/Value_BinaryOps.h"
 #include "Code/Value_CompoundAssign.h"
 #include "Debug/Error_LastMessage.h"
+#include "Platform/SharedString.h"
 
 namespace ValueOperators_test {
 
@@ -139,6 +142,19 @@ TEST_F(ValueOperators, StringAddJoinsAndLeavesOtherHoldersAlone)
 
     RValue_AddAssign(&left, &left);
     EXPECT_EQ("abcdefabcdef", TextOf(left));
+
+    // Its one holder: the record grows where it is, many times over.
+    const SharedString* record = left.pStr;
+    RValue tail = Str("\xC3\xA9");
+    std::string want = "abcdefabcdef";
+    for (int k = 0; k < 50; ++k) {
+        RValue_AddAssign(&left, &tail);
+        want += "\xC3\xA9";
+    }
+    EXPECT_EQ(want, TextOf(left));
+    EXPECT_EQ(record, left.pStr);
+    EXPECT_EQ(int32_t(want.size()), left.pStr->Length());
+    RValue_Release(&tail);
     RValue_Release(&left);
     RValue_Release(&keep);
     RValue_Release(&right);

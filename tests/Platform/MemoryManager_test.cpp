@@ -116,6 +116,30 @@ TEST(MemoryManager, ReallocFromPoolToLargeBlockCopiesAndCounts)
     EXPECT_EQ(MemoryManager_GetTotalBytes(), bytes);
 }
 
+TEST(MemoryManager, GrowKeepsContentCountsAndNeverShrinks)
+{
+    EXPECT_NE(MemoryManager_Grow(nullptr, 40), nullptr) << "null gives a new block";
+    int64_t bytes = MemoryManager_GetTotalBytes();
+    // From a pool element to a large block, then large to larger (the heap
+    // may move it): the content stays, the totals follow, frees balance.
+    auto* p = static_cast<unsigned char*>(MM_Alloc(200, false));
+    for (int i = 0; i < 200; ++i) p[i] = static_cast<unsigned char>(i);
+    auto* grown = static_cast<unsigned char*>(MemoryManager_Grow(p, 3000));
+    EXPECT_TRUE(MemoryManager_IsManagedBlock(grown));
+    EXPECT_EQ(MemoryManager_GetTotalBytes() - bytes, 3000);
+    for (int i = 200; i < 3000; ++i) grown[i] = 0x33;
+    auto* larger = static_cast<unsigned char*>(MemoryManager_Grow(grown, 1 << 20));
+    EXPECT_TRUE(MemoryManager_IsManagedBlock(larger));
+    EXPECT_EQ(MemoryManager_GetTotalBytes() - bytes, 1 << 20);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(larger[i], i);
+    for (int i = 200; i < 3000; ++i) ASSERT_EQ(larger[i], 0x33);
+    larger[(1 << 20) - 1] = 1;
+    EXPECT_EQ(MemoryManager_Grow(larger, 100), larger);
+    EXPECT_EQ(MemoryManager_GetTotalBytes() - bytes, 1 << 20);
+    MemoryManager_Free(larger);
+    EXPECT_EQ(MemoryManager_GetTotalBytes(), bytes);
+}
+
 TEST(MemoryManager, ReallocNeverShrinks)
 {
     void* large = MM_Alloc(1000, true);
