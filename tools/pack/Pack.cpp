@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -256,35 +257,62 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     std::vector<std::vector<uint8_t>> oggs;
     if (!EncodeSounds(m, samples, oggs, error)) return false;
     samples.clear();
-    for (size_t s = 0; s < m.sprites.size(); ++s)
-        if (!isLabel(s) && !paint(s)) return false;
-    // Every picture that goes on a page, and what it belongs to.
+    // Every picture that goes on a page, and what it belongs to. The labels
+    // are painted already; the other sprites' frames and the backgrounds
+    // are placed by their sizes and painted when their page is made, so that
+    // only one page's pictures are held at a time.
     std::vector<Picture> pictures;
+    std::vector<std::function<Picture()>> later;
     std::vector<std::vector<size_t>> spriteFrames(m.sprites.size());
-    for (size_t s = 0; s < m.sprites.size(); ++s)
-        for (Picture& frame : painted[s]) {
-            spriteFrames[s].push_back(pictures.size());
-            pictures.push_back(std::move(frame));
+    const auto planned = [&](int width, int height, bool alone, std::function<Picture()> paintIt) {
+        Picture p;
+        p.width = width, p.height = height, p.alone = alone;
+        pictures.push_back(std::move(p));
+        later.push_back(std::move(paintIt));
+    };
+    for (size_t s = 0; s < m.sprites.size(); ++s) {
+        const SpriteEntry& e = m.sprites[s];
+        if (isLabel(s)) {
+            for (Picture& frame : painted[s]) {
+                spriteFrames[s].push_back(pictures.size());
+                pictures.push_back(std::move(frame));
+                later.emplace_back();
+            }
+            continue;
         }
+        for (int f = 0; f < e.frames && e.rig.empty(); ++f) {
+            spriteFrames[s].push_back(pictures.size());
+            planned(e.width, e.height, e.alone, [&e, f] { return Art_PaintSpriteFrame(e, f); });
+        }
+    }
     painted.clear();
     std::map<int, size_t> backgroundPicture, fontPicture;
     for (const BackgroundEntry& b : m.backgrounds) {
         backgroundPicture[b.index] = pictures.size();
-        pictures.push_back(Art_PaintBackground(b));
+        planned(b.width, b.height, false, [&b] { return Art_PaintBackground(b); });
     }
     for (size_t f = 0; f < m.fonts.size(); ++f) {
         fontPicture[m.fonts[f].index] = pictures.size();
         pictures.push_back(rasters[f].picture);
+        later.emplace_back();
     }
 
     std::vector<Placement> placements;
     int pageCount = 0;
     if (!Pages_Place(pictures, m.texturePage, 2, placements, pageCount))
         return error = "a picture is larger than a texture page", false;
-    // One page at a time, encoded at once: the pages whole would hold as
-    // many bytes again as the pictures. A picture is let go once its page
-    // holds it; its size stays for the page items.
+    // One page at a time, painted, composed and encoded: the pictures and
+    // the pages whole would hold about two gigabytes. A picture is let go
+    // once its page holds it; its size stays for the page items.
     for (int p = 0; p < pageCount; ++p) {
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            if (placements[i].page != p || !later[i]) continue;
+            Picture painting = later[i]();
+            if (!painting.problem.empty()) return error = painting.problem, false;
+            if (painting.width != pictures[i].width || painting.height != pictures[i].height)
+                return error = "a picture was painted at another size than its sprite's", false;
+            pictures[i].rgba = std::move(painting.rgba);
+        }
         const Picture page = Pages_ComposePage(pictures, placements, p);
         out.pagePngs.push_back(Png_Encode(page));
         if (out.pagePngs.back().empty()) return error = "a texture page could not be encoded", false;
