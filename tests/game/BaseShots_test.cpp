@@ -3,6 +3,8 @@
 // from the frame; and pictures of the lit furnace, the heater fans, the
 // battery bar, the fridge, the laboratory, the wastes, a capsule, the plant
 // behind its curtain, the forecast at level 10 and a module lifting off.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,14 @@ protected:
         kit::ObjSetB(obj_camera, bvar::view_wview, kit::Val(1920).v, 0);
         kit::ObjSetB(obj_camera, bvar::view_hview, kit::Val(1080).v, 0);
     }
+    // How far apart two pixels' colours are: the largest difference of
+    // their channels.
+    static int Apart(uint32_t a, uint32_t b)
+    {
+        int most = 0;
+        for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+        return most;
+    }
     uint32_t Centre()
     {
         const std::vector<uint32_t> f = Frame();
@@ -51,11 +61,28 @@ TEST_F(BaseShots, AColdRoomsOverlayAndAGlitchingHeaterAtTheCloseZoom)
     NewGame(0, true);
     CloseZoom();
 
-    // A cold room's overlay (faded in: opacity 1) covers the base; once its
-    // heater is warm and the overlay has faded out, the base shows.
+    // A cold room's overlay (faded in: opacity 1) covers the base. The view
+    // settles first: in the frames after it is put somewhere else most of
+    // the rooms' pixels still change from frame to frame. Then the next
+    // frame with the overlay at opacity 1 and the one after at 0 differ
+    // over the rooms.
+    LookAt(8790 + 900, 2500, 20);
     kit::ObjSetB(obj_heat_layer, bvar::image_alpha, kit::Val(1).v);
-    LookAt(8790 + 900, 2500, 3);
+    Frames(1);
+    const std::vector<uint32_t> covered = Frame();
     const uint32_t cold = Centre();
+    kit::ObjSetB(obj_heat_layer, bvar::image_alpha, kit::Val(0).v);
+    Frames(1);
+    const std::vector<uint32_t> bare = Frame();
+    ASSERT_EQ(covered.size(), 1920u * 1080u);
+    ASSERT_EQ(bare.size(), 1920u * 1080u);
+    int points = 0, apart = 0;
+    for (int y = 440; y < 800; y += 40)
+        for (int x = 100; x < 1820; x += 40, ++points)
+            apart += Apart(covered[size_t(y) * 1920 + size_t(x)], bare[size_t(y) * 1920 + size_t(x)]) > 12;
+    EXPECT_GT(apart, points / 4) << "the overlay shows over the rooms";
+
+    // Once its heater is warm, the overlay stays faded out and the base shows.
     Put("obj_wood", "amount", 20);
     kit::ObjSetB(obj_heat_layer, bvar::image_alpha, kit::Val(0).v);
     LookAt(8790 + 900, 2500, 3);
