@@ -66,7 +66,10 @@ class PackCached(unittest.TestCase):
         build = os.path.join(src, "build")
         os.makedirs(build, exist_ok=True)
         outs = [f"{build}/game.win", f"{build}/generated/Ids.h", f"{build}/Texts"]
-        cmd = [sys.executable, SCRIPT, "--source", src, "--build", build, "--input", f"{src}/content"]
+        # Without site (-S): the script uses the standard library alone, and
+        # the site start-up of this machine's interpreter is about a third of
+        # a call.
+        cmd = [sys.executable, "-S", SCRIPT, "--source", src, "--build", build, "--input", f"{src}/content"]
         for out in outs:
             cmd += ["--output", out]
         cmd += ["--", f"{src}/packer", f"{src}/content", *outs]

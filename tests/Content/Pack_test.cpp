@@ -112,11 +112,11 @@ TEST_F(PackRun, BrokenContentIsRefusedWithTheFault)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        fs::remove_all(dir / "content");
-        fs::copy(BRANTLE_CONTENT, dir / "content", fs::copy_options::recursive);
         Edit(c.file, c.from, c.to);
         EXPECT_EQ(Pack("broken.win"), 1);
         EXPECT_NE(Read(dir / "stderr.txt").find(c.message), std::string::npos) << Read(dir / "stderr.txt");
+        // The next case starts from the whole content again.
+        fs::copy_file(fs::path(BRANTLE_CONTENT) / c.file, dir / "content" / c.file, fs::copy_options::overwrite_existing);
     }
     EXPECT_FALSE(fs::exists(dir / "broken.win"));
 }

@@ -2,10 +2,13 @@
 // frames: the sky behind the hills and the room seen through the clear
 // parts of a button's label stay as they were in the first frame. The
 // menu is made the first room, so that its first frame is the game's
-// first. Both frames are saved as PNG beside the test files to look at.
+// first. With VARNHOLT_SHOTS=1 both frames are saved as PNG beside the test
+// files to look at.
 #include "Run/RoomGame.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <fstream>
 #include <memory>
 
@@ -27,6 +30,14 @@ namespace VarnholtMenuFrames_test {
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
+
+// Pictures for people are asked for with VARNHOLT_SHOTS=1, as in the game's
+// own tests.
+bool ShotsWanted()
+{
+    const char* wanted = std::getenv("VARNHOLT_SHOTS");
+    return wanted && *wanted && std::string(wanted) != "0";
+}
 
 // The archive with rooms 0 and 1 swapped in the room order of its header.
 std::vector<uint8_t> MenuFirst(std::vector<uint8_t> bytes)
@@ -82,7 +93,8 @@ protected:
     }
 
     // The application surface as 0xAARRGGBB pixels, top row first; also
-    // written to a PNG of that name in the test folder.
+    // written to a PNG of that name in the test folder when pictures are
+    // asked for (VARNHOLT_SHOTS=1).
     std::vector<uint32_t> ReadApplicationSurface(const std::string& png)
     {
         std::vector<uint32_t> pixels;
@@ -98,6 +110,7 @@ protected:
         }
         pixels.assign(block, block + size_t(kWidth) * kHeight);
         MemoryManager_Free(block);
+        if (!ShotsWanted()) return pixels;
         std::vector<uint32_t> rgba = pixels;
         Image_SwapRedBlue(rgba.data(), rgba.size());
         Image_SetOpaque(rgba.data(), rgba.size());

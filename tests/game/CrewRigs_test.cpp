@@ -222,11 +222,12 @@ TEST_F(VarnholtCrewRigs, APosedMemberIsHitAtItsChestAndMissedAboveItsHead)
 // The crew and the capsules as they are drawn: every member in every skin
 // stands on its feet walking through a whole stride, at the axe's stroke and
 // lying dead, wears a snow suit of its own colour, and the member lying in a
-// capsule is seen through its front half. Each sheet is saved in the test
-// folder as a picture ("rig_<member>.png", "rig_capsule.png").
+// capsule is seen through its front half. With VARNHOLT_SHOTS=1 each sheet
+// is saved in the test folder as a picture ("rig_<member>.png",
+// "rig_capsule.png").
 
 // A surface's pixels (0xAARRGGBB, top row first), saved as a picture of
-// that name in the test folder.
+// that name in the test folder when pictures are asked for.
 struct Sheet {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
@@ -278,6 +279,7 @@ Sheet ReadSurface(int surface, int width, int height, const std::string& png)
     }
     s.pixels.assign(block, block + size_t(width) * size_t(height));
     MemoryManager_Free(block);
+    if (!CVarnholtGame::ShotsWanted()) return s;
     std::vector<uint32_t> rgba = s.pixels;
     Image_SwapRedBlue(rgba.data(), rgba.size());
     std::vector<uint8_t> encoded;

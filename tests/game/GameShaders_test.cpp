@@ -230,7 +230,7 @@ TEST_F(VarnholtShaders, WithoutTheFxaaShaderTheGameRoomIsStillPresented)
         SCOPED_TRACE(frames);
         Frames(frames);
         EXPECT_EQ(InstanceReal("postprocess", "fxaa_on"), 1);
-        const std::vector<uint32_t> screen = Screen(frames == 8 ? "gm2_no_fxaa_screen.png" : "");
+        const std::vector<uint32_t> screen = Screen(frames == 8 && ShotsWanted() ? "gm2_no_fxaa_screen.png" : "");
         ASSERT_EQ(screen.size(), size_t(1920) * 1080);
         std::set<uint32_t> colours;
         for (int y = 120; y < 900; y += 20)

@@ -139,9 +139,14 @@ protected:
     // A screenshot for people to look at, saved as Frame does, only in a
     // game started with pixels; otherwise nothing. Tests that draw only for
     // their screenshots start with pixels = ShotsWanted(), so that ordinary
-    // runs skip the drawing (VARNHOLT_SHOTS=1 asks for the pictures).
+    // runs skip the drawing.
     void Shot(const std::string& png);
+
+public:
+    // Whether pictures for people are asked for (VARNHOLT_SHOTS=1).
     static bool ShotsWanted();
+
+protected:
 
     std::filesystem::path save;
     CFakePads pads;

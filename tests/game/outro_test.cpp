@@ -138,7 +138,7 @@ TEST_F(Outro, TheCreditsRollOverBlackInEveryFrame)
         kit::ObjSetB(panel, bvar::image_alpha, kit::Val(1).v);
     // Before the cover: the pages show at the points checked below.
     Frames(1);
-    const std::vector<uint32_t> pages = Screen("outro_pages_before_the_credits.png");
+    const std::vector<uint32_t> pages = Screen(ShotsWanted() ? "outro_pages_before_the_credits.png" : "");
     SetInstance("obj_cutscenes", "timer", 29.5);
     SetInstance("obj_cutscenes", "fadeOut", 1);
     SetInstance("obj_cutscenes", "creditsY", -600);

@@ -330,6 +330,14 @@ Picture FromSurface(cairo_surface_t* surface)
             const uint32_t v = row[x];  // premultiplied ARGB
             const uint32_t a = v >> 24;
             uint8_t* o = &p.rgba[(size_t(y) * size_t(p.width) + size_t(x)) * 4];
+            // Opaque and clear pixels, most of a picture, need no division.
+            if (a == 255 || a == 0) {
+                o[0] = a ? uint8_t(v >> 16) : 0;
+                o[1] = a ? uint8_t(v >> 8) : 0;
+                o[2] = a ? uint8_t(v) : 0;
+                o[3] = uint8_t(a);
+                continue;
+            }
             auto un = [a](uint32_t c) { return uint8_t(a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
             o[0] = un((v >> 16) & 0xFF);
             o[1] = un((v >> 8) & 0xFF);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -76,13 +77,13 @@ void WriteFonts(CArchiveWriter& w, const Manifest& m, const std::vector<RasterFo
     for (uint32_t i = 0; i < 256; ++i) c.U16(uint16_t(i < 128 ? i : '?'));
 }
 
-// Every sound made and encoded, in manifest order.
-bool MakeSounds(const Manifest& m, std::vector<std::vector<uint8_t>>& oggs, std::string& error)
+// Every sound encoded from its samples, in manifest order.
+bool EncodeSounds(const Manifest& m, const std::vector<std::vector<float>>& samples,
+                  std::vector<std::vector<uint8_t>>& oggs, std::string& error)
 {
-    for (const SoundEntry& s : m.sounds) {
-        std::vector<float> samples;
-        if (!Sound_Synthesise(s, samples, error)) return false;
-        oggs.push_back(Sound_EncodeOgg(samples, 1000 + s.index));
+    for (size_t i = 0; i < m.sounds.size(); ++i) {
+        const SoundEntry& s = m.sounds[i];
+        oggs.push_back(Sound_EncodeOgg(samples[i], 1000 + s.index));
         if (oggs.back().empty()) return error = s.name + ": the Vorbis encoder refused the sound", false;
     }
     return true;
@@ -233,15 +234,9 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     std::map<size_t, SkeletonPack> rigs;
     for (size_t s = 0; s < m.sprites.size(); ++s)
         if (!m.sprites[s].rig.empty() && !Skeleton_Pack(m.sprites[s], rigs[s], error)) return false;
-    // Sounds next: a spoken line that misses its window is found before the
-    // pages are painted.
-    std::vector<std::vector<uint8_t>> oggs;
-    if (!MakeSounds(m, oggs, error)) return false;
-    // Every picture that goes on a page, and what it belongs to.
-    std::vector<Picture> pictures;
-    std::vector<std::vector<size_t>> spriteFrames(m.sprites.size());
-    // Labels are painted first, so a word its language's font cannot draw is
-    // found before the rest; the pictures keep the sprites' order.
+    // Labels next, so a word its language's font cannot draw is found before
+    // the sounds are made and the rest is painted; the pictures keep the
+    // sprites' order.
     std::vector<std::vector<Picture>> painted(m.sprites.size());
     const auto paint = [&](size_t s) {
         for (int f = 0; f < m.sprites[s].frames && m.sprites[s].rig.empty(); ++f) {
@@ -254,29 +249,77 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     const auto isLabel = [&](size_t s) { return m.sprites[s].art.numbers.count("language") != 0; };
     for (size_t s = 0; s < m.sprites.size(); ++s)
         if (isLabel(s) && !paint(s)) return false;
-    for (size_t s = 0; s < m.sprites.size(); ++s)
-        if (!isLabel(s) && !paint(s)) return false;
-    for (size_t s = 0; s < m.sprites.size(); ++s)
-        for (Picture& frame : painted[s]) {
-            spriteFrames[s].push_back(pictures.size());
-            pictures.push_back(std::move(frame));
+    // Sounds next: every one is made, so a spoken line that misses its
+    // window is found, before any is encoded.
+    std::vector<std::vector<float>> samples(m.sounds.size());
+    for (size_t i = 0; i < m.sounds.size(); ++i)
+        if (!Sound_Synthesise(m.sounds[i], samples[i], error)) return false;
+    std::vector<std::vector<uint8_t>> oggs;
+    if (!EncodeSounds(m, samples, oggs, error)) return false;
+    samples.clear();
+    // Every picture that goes on a page, and what it belongs to. The labels
+    // are painted already; the other sprites' frames and the backgrounds
+    // are placed by their sizes and painted when their page is made, so that
+    // only one page's pictures are held at a time.
+    std::vector<Picture> pictures;
+    std::vector<std::function<Picture()>> later;
+    std::vector<std::vector<size_t>> spriteFrames(m.sprites.size());
+    const auto planned = [&](int width, int height, bool alone, std::function<Picture()> paintIt) {
+        Picture p;
+        p.width = width, p.height = height, p.alone = alone;
+        pictures.push_back(std::move(p));
+        later.push_back(std::move(paintIt));
+    };
+    for (size_t s = 0; s < m.sprites.size(); ++s) {
+        const SpriteEntry& e = m.sprites[s];
+        if (isLabel(s)) {
+            for (Picture& frame : painted[s]) {
+                spriteFrames[s].push_back(pictures.size());
+                pictures.push_back(std::move(frame));
+                later.emplace_back();
+            }
+            continue;
         }
+        for (int f = 0; f < e.frames && e.rig.empty(); ++f) {
+            spriteFrames[s].push_back(pictures.size());
+            planned(e.width, e.height, e.alone, [&e, f] { return Art_PaintSpriteFrame(e, f); });
+        }
+    }
     painted.clear();
     std::map<int, size_t> backgroundPicture, fontPicture;
     for (const BackgroundEntry& b : m.backgrounds) {
         backgroundPicture[b.index] = pictures.size();
-        pictures.push_back(Art_PaintBackground(b));
+        planned(b.width, b.height, false, [&b] { return Art_PaintBackground(b); });
     }
     for (size_t f = 0; f < m.fonts.size(); ++f) {
         fontPicture[m.fonts[f].index] = pictures.size();
         pictures.push_back(rasters[f].picture);
+        later.emplace_back();
     }
 
     std::vector<Placement> placements;
     int pageCount = 0;
     if (!Pages_Place(pictures, m.texturePage, 2, placements, pageCount))
         return error = "a picture is larger than a texture page", false;
-    const std::vector<Picture> pages = Pages_Compose(pictures, placements, pageCount);
+    // One page at a time, painted, composed and encoded: the pictures and
+    // the pages whole would hold about two gigabytes. A picture is let go
+    // once its page holds it; its size stays for the page items.
+    for (int p = 0; p < pageCount; ++p) {
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            if (placements[i].page != p || !later[i]) continue;
+            Picture painting = later[i]();
+            if (!painting.problem.empty()) return error = painting.problem, false;
+            if (painting.width != pictures[i].width || painting.height != pictures[i].height)
+                return error = "a picture was painted at another size than its sprite's", false;
+            pictures[i].rgba = std::move(painting.rgba);
+        }
+        const Picture page = Pages_ComposePage(pictures, placements, p);
+        out.pagePngs.push_back(Png_Encode(page));
+        if (out.pagePngs.back().empty()) return error = "a texture page could not be encoded", false;
+        out.pageSizes.emplace_back(page.width, page.height);
+        for (size_t i = 0; i < pictures.size(); ++i)
+            if (placements[i].page == p) std::vector<uint8_t>().swap(pictures[i].rgba);
+    }
 
     archive::HeaderDesc header;
     header.projectName = m.project;
@@ -351,12 +394,7 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     archive::WriteHeader(w, header);
 
     std::vector<archive::TextureDesc> textures;
-    for (const Picture& page : pages) {
-        out.pagePngs.push_back(Png_Encode(page));
-        if (out.pagePngs.back().empty()) return error = "a texture page could not be encoded", false;
-        out.pageSizes.emplace_back(page.width, page.height);
-        textures.push_back({0, 0, out.pagePngs.back()});
-    }
+    for (const std::vector<uint8_t>& png : out.pagePngs) textures.push_back({0, 0, png});
     archive::WriteTextures(w, textures, false);
     out.archive = w.Build();
     return true;

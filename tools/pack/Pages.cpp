@@ -55,31 +55,36 @@ bool Pages_Place(const std::vector<Picture>& pictures, int pageSize, int padding
     return true;
 }
 
-std::vector<Picture> Pages_Compose(const std::vector<Picture>& pictures, const std::vector<Placement>& placements,
-                                   int pageCount)
+Picture Pages_ComposePage(const std::vector<Picture>& pictures, const std::vector<Placement>& placements, int page)
 {
-    std::vector<Picture> pages(static_cast<size_t>(pageCount));
+    Picture p;
     for (size_t i = 0; i < pictures.size(); ++i) {
-        Picture& p = pages[size_t(placements[i].page)];
+        if (placements[i].page != page) continue;
         p.width = std::max(p.width, placements[i].x + pictures[i].width);
         p.height = std::max(p.height, placements[i].y + pictures[i].height);
         p.alone = pictures[i].alone;
     }
-    for (Picture& p : pages) {
-        // A lone picture's page is exactly its size.
-        if (!p.alone) {
-            p.width = (p.width + 3) / 4 * 4;
-            p.height = (p.height + 3) / 4 * 4;
-        }
-        p.rgba.assign(size_t(p.width) * size_t(p.height) * 4, 0);
+    // A lone picture's page is exactly its size.
+    if (!p.alone) {
+        p.width = (p.width + 3) / 4 * 4;
+        p.height = (p.height + 3) / 4 * 4;
     }
+    p.rgba.assign(size_t(p.width) * size_t(p.height) * 4, 0);
     for (size_t i = 0; i < pictures.size(); ++i) {
+        if (placements[i].page != page) continue;
         const Picture& src = pictures[i];
-        Picture& page = pages[size_t(placements[i].page)];
         for (int y = 0; y < src.height; ++y)
-            std::memcpy(&page.rgba[(size_t(placements[i].y + y) * size_t(page.width) + size_t(placements[i].x)) * 4],
+            std::memcpy(&p.rgba[(size_t(placements[i].y + y) * size_t(p.width) + size_t(placements[i].x)) * 4],
                         &src.rgba[size_t(y) * size_t(src.width) * 4], size_t(src.width) * 4);
     }
+    return p;
+}
+
+std::vector<Picture> Pages_Compose(const std::vector<Picture>& pictures, const std::vector<Placement>& placements,
+                                   int pageCount)
+{
+    std::vector<Picture> pages;
+    for (int page = 0; page < pageCount; ++page) pages.push_back(Pages_ComposePage(pictures, placements, page));
     return pages;
 }
 

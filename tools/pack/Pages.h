@@ -20,8 +20,11 @@ struct Placement {
 bool Pages_Place(const std::vector<Picture>& pictures, int pageSize, int padding, std::vector<Placement>& out,
                  int& pageCount);
 
-// The pages themselves, each cropped to the area in use (rounded up to a
-// multiple of 4 pixels), as pictures.
+// One page, cropped to the area in use (rounded up to a multiple of 4
+// pixels; a lone picture's page is exactly its size), as a picture.
+Picture Pages_ComposePage(const std::vector<Picture>& pictures, const std::vector<Placement>& placements, int page);
+
+// Every page, as Pages_ComposePage makes each.
 std::vector<Picture> Pages_Compose(const std::vector<Picture>& pictures, const std::vector<Placement>& placements,
                                    int pageCount);
 
