@@ -92,9 +92,17 @@ bool Host_GlReadFrame(uint32_t framebuffer, int frameWidth, int frameHeight, int
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(oldRead));
     if (!ok) return false;
 
-    out.resize(w * h);
-    for (size_t row = 0; row < h; ++row)
-        std::memcpy(&out[row * w], &rows[(h - 1 - row) * w], w * sizeof(uint32_t));
+    // Top row first, turned over where it was read: a whole frame is read
+    // into one buffer, not copied into a second (megabytes a read-back).
+    std::vector<uint32_t> row(w);
+    for (size_t top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
+        uint32_t* a = &rows[top * w];
+        uint32_t* b = &rows[bottom * w];
+        std::memcpy(row.data(), a, w * sizeof(uint32_t));
+        std::memcpy(a, b, w * sizeof(uint32_t));
+        std::memcpy(b, row.data(), w * sizeof(uint32_t));
+    }
+    out.swap(rows);
     return true;
 }
 

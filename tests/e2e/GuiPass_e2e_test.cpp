@@ -28,8 +28,8 @@ struct Screen {
 
 // A screen-sized GUI over a room of half the screen, the port over the
 // whole room. The band covers GUI (0, 0)-(w / 4, h / 36). The game saves
-// the screen in every Draw GUI event and ends after ten steps, so the
-// picture is that of the tenth frame.
+// the screen in its Draw GUI event and ends after ten steps, so the
+// picture is that of its last frame.
 CArchiveWriter HalfPortGame(Screen s)
 {
     CEventGame game;
@@ -53,7 +53,13 @@ CArchiveWriter HalfPortGame(Screen s)
     CBuiltinCalls& gui = game.On(8, 64);
     gui.Num(0xFFFFFF).Call("draw_set_colour", 1).Drop();
     gui.Nums({0, 0, double(s.width / 4), double(s.height / 36), 0}).Call("draw_rectangle", 5).Drop();
+    // Saved only in the last frames (the alarm at 3 or less), each over
+    // the one before: a whole screen written out in all ten frames cost
+    // most of the run and showed nothing more.
+    gui.Num(0).Call("alarm_get", 1).Num(3);
+    gui.a.Set(2, vmasm::V, vmasm::V).BrFalse("not_yet");  // alarm[0] <= 3
     gui.Text("frame.png").Call("screen_save", 1).Drop();
+    gui.a.Label("not_yet");
     HeaderDesc h;
     h.majorVersion = 1;
     h.windowWidth = uint32_t(s.width);
