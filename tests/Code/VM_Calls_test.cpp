@@ -9,6 +9,7 @@
 #include "Code/Builtin_Table.h"
 #include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
+#include "Code/VMScriptTable.h"
 #include "Code/VMTestUtil.h"
 #include "Code/VM_PushPairs.h"
 #include "Code/VM_CallShapes.h"
@@ -46,6 +47,9 @@ void RecordSelf(RValue* result, CInstance* self, CInstance*, int32_t argc, RValu
 
 int32_t RecorderId()
 {
+    // The runner's own builtins first: a table that holds only this one
+    // would never be filled, and a later test's archive would find none.
+    Builtin_EnsureRegistered();
     int32_t id = -1;
     if (!Builtin_FindByName("vm_test_record", &id)) {
         Builtin_Register("vm_test_record", &RecordSelf, -1, 0);
@@ -53,26 +57,6 @@ int32_t RecorderId()
     }
     return id;
 }
-
-// A script table of bytecode scripts (the table owns their code entries).
-struct Scripts {
-    explicit Scripts(const std::vector<std::pair<std::string, Asm>>& scripts, uint16_t locals = 2)
-    {
-        std::vector<std::string> names;
-        for (const auto& s : scripts) names.push_back(s.first);
-        Script_SetNames(names);
-        for (size_t i = 0; i < scripts.size(); ++i) {
-            bytes.push_back(scripts[i].second.Build());
-            auto* code = new CCode(-1, false);
-            code->m_bytecode = new VMBuffer(bytes.back().data(), int32_t(bytes.back().size()));
-            code->m_name = Script_GetName(int32_t(i));
-            code->m_locals = locals;
-            Script_Get(int32_t(i))->m_code = code;
-        }
-    }
-    ~Scripts() { Script_FreeTable(); }
-    std::vector<std::vector<uint8_t>> bytes;
-};
 
 class VMCalls : public VMTest {
 protected:

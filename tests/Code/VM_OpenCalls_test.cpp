@@ -9,6 +9,7 @@
 
 #include "Code/Builtin_Table.h"
 #include "Code/GC.h"
+#include "Code/VMScriptTable.h"
 #include "Code/VMTestUtil.h"
 #include "Code/VM_Debug.h"
 #include "Code/VM_Frame.h"
@@ -25,26 +26,6 @@ using namespace vmasm;
 using namespace vmtest;
 
 namespace {
-
-// A script table of bytecode scripts (the table owns their code entries).
-struct Scripts {
-    explicit Scripts(const std::vector<std::pair<std::string, Asm>>& scripts)
-    {
-        std::vector<std::string> names;
-        for (const auto& s : scripts) names.push_back(s.first);
-        Script_SetNames(names);
-        for (size_t i = 0; i < scripts.size(); ++i) {
-            bytes.push_back(scripts[i].second.Build());
-            auto* code = new CCode(-1, false);
-            code->m_bytecode = new VMBuffer(bytes.back().data(), int32_t(bytes.back().size()));
-            code->m_name = Script_GetName(int32_t(i));
-            code->m_locals = 0;
-            Script_Get(int32_t(i))->m_code = code;
-        }
-    }
-    ~Scripts() { Script_FreeTable(); }
-    std::vector<std::vector<uint8_t>> bytes;
-};
 
 // Checks a code entry from its start as the loader does and keeps what the
 // check proved.
@@ -108,6 +89,9 @@ void LookAtStack(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* a
 
 int32_t LookerId()
 {
+    // The runner's own builtins first: a table that holds only this one
+    // would never be filled, and a later test's archive would find none.
+    Builtin_EnsureRegistered();
     int32_t id = -1;
     if (!Builtin_FindByName("vm_test_open_levels", &id)) {
         Builtin_Register("vm_test_open_levels", &LookAtStack, -1, 0);
@@ -203,7 +187,7 @@ TEST_F(VMOpenCalls, EachLevelShowsItsCodeOffsetSelfAndOther)
     };
     for (Way way : {kPlain, kProved, kDebugger, kAttachedMidRun}) {
         SCOPED_TRACE(kWayNames[way]);
-        Scripts scripts({{"scr_leaf", leaf}, {"scr_mid", mid}});
+        Scripts scripts({{"scr_leaf", leaf}, {"scr_mid", mid}}, 0);
         Program p(main, "brl_main");
         if (way == kProved) {
             for (int32_t i = 0; i < 2; ++i) Prove(Script_Get(i)->m_code);
@@ -270,7 +254,7 @@ TEST_F(VMOpenCalls, AFaultAfterACallReturnedNamesTheCallersCodeAndOffset)
         c.build(g);
         for (Way way : {kPlain, kProved, kDebugger}) {
             SCOPED_TRACE(std::string(c.name) + ", " + kWayNames[way]);
-            Scripts scripts({{"scr_f", f}, {"scr_g", g}, {"scr_h", h}});
+            Scripts scripts({{"scr_f", f}, {"scr_g", g}, {"scr_h", h}}, 0);
             Program p(main, "brl_main");
             if (way == kProved) {
                 for (int32_t i = 0; i < 3; ++i) Prove(Script_Get(i)->m_code);
