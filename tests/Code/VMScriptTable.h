@@ -1,7 +1,9 @@
-// A script table of bytecode scripts for the VM's tests: each script's code
-// is assembled and bound to its row; the table owns the code entries and is
-// freed with the object.
+// Bytecode scripts for the VM's tests: a script table whose rows hold each
+// script's assembled code (the table owns the code entries and is freed with
+// the object), and the load-time check run over a code entry.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -11,6 +13,7 @@
 #include "Code/CCode.h"
 #include "Code/VMAssembler.h"
 #include "Code/VMBuffer.h"
+#include "Code/VM_Verify.h"
 #include "Script/Script_Table.h"
 
 namespace vmtest {
@@ -33,5 +36,18 @@ struct Scripts {
     ~Scripts() { Script_FreeTable(); }
     std::vector<std::vector<uint8_t>> bytes;
 };
+
+// Checks a code entry from its start as the loader does and keeps what the
+// check proved; the number of calls whose arguments it proved.
+inline int32_t Prove(CCode* code)
+{
+    VMBuffer* b = code->m_bytecode;
+    VMVerifyFault fault;
+    VMVerifyProofs proofs;
+    EXPECT_TRUE(VM_Verify(b->data, b->length, code->m_bytecodeOffset, VMVerifyTables{}, &fault, &proofs))
+        << fault.reason << " at " << fault.offset;
+    b->SetProofs(code->m_bytecodeOffset, proofs);
+    return int32_t(proofs.valueArgumentCalls.size());
+}
 
 } // namespace vmtest

@@ -1000,19 +1000,6 @@ TEST_F(VMCalls, APairRunsTheCallAfterItAsTheLoopWould)
 
 namespace {
 
-// Checks a code entry from its start as the loader does and keeps what the
-// check proved; the number of calls whose arguments it proved.
-int32_t Prove(CCode* code)
-{
-    VMBuffer* b = code->m_bytecode;
-    VMVerifyFault fault;
-    VMVerifyProofs proofs;
-    EXPECT_TRUE(VM_Verify(b->data, b->length, code->m_bytecodeOffset, VMVerifyTables{}, &fault, &proofs))
-        << fault.reason << " at " << fault.offset;
-    b->SetProofs(code->m_bytecodeOffset, proofs);
-    return int32_t(proofs.valueArgumentCalls.size());
-}
-
 int32_t ProvenHandlers(VMBuffer* b)
 {
     b->BuildIndex();

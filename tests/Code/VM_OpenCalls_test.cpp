@@ -27,18 +27,6 @@ using namespace vmtest;
 
 namespace {
 
-// Checks a code entry from its start as the loader does and keeps what the
-// check proved.
-void Prove(CCode* code)
-{
-    VMBuffer* b = code->m_bytecode;
-    VMVerifyFault fault;
-    VMVerifyProofs proofs;
-    ASSERT_TRUE(VM_Verify(b->data, b->length, code->m_bytecodeOffset, VMVerifyTables{}, &fault, &proofs))
-        << fault.reason << " at " << fault.offset;
-    b->SetProofs(code->m_bytecodeOffset, proofs);
-}
-
 // One level of the open calls: the code, the offset the debugger shows
 // (the running instruction's for the innermost, the caller's place to go
 // on for the others) and its self and other.
