@@ -304,21 +304,20 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     // One page at a time, painted, composed and encoded: the pictures and
     // the pages whole would hold about two gigabytes. A picture is let go
     // once its page holds it; its size stays for the page items.
-    for (int p = 0; p < pageCount; ++p) {
-        for (size_t i = 0; i < pictures.size(); ++i) {
-            if (placements[i].page != p || !later[i]) continue;
+    for (const std::vector<size_t>& onPage : Pages_Members(placements, pageCount)) {
+        for (size_t i : onPage) {
+            if (!later[i]) continue;
             Picture painting = later[i]();
             if (!painting.problem.empty()) return error = painting.problem, false;
             if (painting.width != pictures[i].width || painting.height != pictures[i].height)
                 return error = "a picture was painted at another size than its sprite's", false;
             pictures[i].rgba = std::move(painting.rgba);
         }
-        const Picture page = Pages_ComposePage(pictures, placements, p);
+        const Picture page = Pages_ComposePage(pictures, placements, onPage);
         out.pagePngs.push_back(Png_Encode(page));
         if (out.pagePngs.back().empty()) return error = "a texture page could not be encoded", false;
         out.pageSizes.emplace_back(page.width, page.height);
-        for (size_t i = 0; i < pictures.size(); ++i)
-            if (placements[i].page == p) std::vector<uint8_t>().swap(pictures[i].rgba);
+        for (size_t i : onPage) std::vector<uint8_t>().swap(pictures[i].rgba);
     }
 
     archive::HeaderDesc header;

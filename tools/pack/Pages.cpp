@@ -55,11 +55,19 @@ bool Pages_Place(const std::vector<Picture>& pictures, int pageSize, int padding
     return true;
 }
 
-Picture Pages_ComposePage(const std::vector<Picture>& pictures, const std::vector<Placement>& placements, int page)
+std::vector<std::vector<size_t>> Pages_Members(const std::vector<Placement>& placements, int pageCount)
+{
+    std::vector<std::vector<size_t>> members(size_t(std::max(pageCount, 0)));
+    for (size_t i = 0; i < placements.size(); ++i)
+        if (placements[i].page >= 0 && placements[i].page < pageCount) members[size_t(placements[i].page)].push_back(i);
+    return members;
+}
+
+Picture Pages_ComposePage(const std::vector<Picture>& pictures, const std::vector<Placement>& placements,
+                          const std::vector<size_t>& onPage)
 {
     Picture p;
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        if (placements[i].page != page) continue;
+    for (size_t i : onPage) {
         p.width = std::max(p.width, placements[i].x + pictures[i].width);
         p.height = std::max(p.height, placements[i].y + pictures[i].height);
         p.alone = pictures[i].alone;
@@ -70,8 +78,7 @@ Picture Pages_ComposePage(const std::vector<Picture>& pictures, const std::vecto
         p.height = (p.height + 3) / 4 * 4;
     }
     p.rgba.assign(size_t(p.width) * size_t(p.height) * 4, 0);
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        if (placements[i].page != page) continue;
+    for (size_t i : onPage) {
         const Picture& src = pictures[i];
         for (int y = 0; y < src.height; ++y)
             std::memcpy(&p.rgba[(size_t(placements[i].y + y) * size_t(p.width) + size_t(placements[i].x)) * 4],
@@ -84,7 +91,8 @@ std::vector<Picture> Pages_Compose(const std::vector<Picture>& pictures, const s
                                    int pageCount)
 {
     std::vector<Picture> pages;
-    for (int page = 0; page < pageCount; ++page) pages.push_back(Pages_ComposePage(pictures, placements, page));
+    for (const std::vector<size_t>& onPage : Pages_Members(placements, pageCount))
+        pages.push_back(Pages_ComposePage(pictures, placements, onPage));
     return pages;
 }
 

@@ -20,9 +20,14 @@ struct Placement {
 bool Pages_Place(const std::vector<Picture>& pictures, int pageSize, int padding, std::vector<Placement>& out,
                  int& pageCount);
 
-// One page, cropped to the area in use (rounded up to a multiple of 4
-// pixels; a lone picture's page is exactly its size), as a picture.
-Picture Pages_ComposePage(const std::vector<Picture>& pictures, const std::vector<Placement>& placements, int page);
+// The pictures of each page, by index, in order: pageCount lists.
+std::vector<std::vector<size_t>> Pages_Members(const std::vector<Placement>& placements, int pageCount);
+
+// One page made of the pictures onPage names (one of Pages_Members' lists),
+// cropped to the area in use (rounded up to a multiple of 4 pixels; a lone
+// picture's page is exactly its size), as a picture.
+Picture Pages_ComposePage(const std::vector<Picture>& pictures, const std::vector<Placement>& placements,
+                          const std::vector<size_t>& onPage);
 
 // Every page, as Pages_ComposePage makes each.
 std::vector<Picture> Pages_Compose(const std::vector<Picture>& pictures, const std::vector<Placement>& placements,
