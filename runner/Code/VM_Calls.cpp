@@ -329,8 +329,10 @@ namespace {
 [[gnu::noinline]] void GrowCallRecords(VMFrame* frame)
 {
     frame->callCapacity = frame->callCapacity > kMaxCallDepth / 2 ? kMaxCallDepth + 1 : frame->callCapacity * 2;
+    const ptrdiff_t top = frame->callTop - frame->calls;
     frame->calls =
         static_cast<VMCallRecord*>(MM_Realloc(frame->calls, sizeof(VMCallRecord) * size_t(frame->callCapacity)));
+    frame->callTop = frame->calls + top;
     VM_SetCallLimit(frame);
 }
 
@@ -383,7 +385,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
 // code makes the frame's view of it; other code is copied into the record.
 [[gnu::noinline]] void SaveCallerCode(VMFrame* frame, VMCallRecord* r)
 {
-    if (frame->callCount == 2) {
+    if (VM_CallDepth(frame) == 1) {
         CodeToView(frame, &frame->rootView);
         frame->view = r->view = &frame->rootView;
         return;
@@ -398,7 +400,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
 [[gnu::always_inline]] inline VMCallRecord& PushCallRecord(VMFrame* frame, const VMCalleeView* view,
                                                            uint8_t* returnTo, int32_t uncommon)
 {
-    VMCallRecord& r = frame->calls[frame->callCount++];
+    VMCallRecord& r = *++frame->callTop;
     r.view = view;
     r.withCount = frame->withCount | uncommon;
     __builtin_memcpy(&r.localsSupplied, &frame->localsSupplied, VM_CALL_SAVED_BYTES);
@@ -414,7 +416,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
                                                VMBuffer* buffer, int32_t start, int32_t cursor, uint8_t* args,
                                                uint8_t* returnTo, int32_t argc)
 {
-    if (frame->callCount == frame->callCapacity) [[unlikely]]
+    if (VM_CallDepth(frame) + 1 == frame->callCapacity) [[unlikely]]
         GrowCallRecords(frame);
     // Arguments moved to an aligned place no longer end at the return place.
     VMCallRecord& r =
@@ -586,7 +588,7 @@ uint8_t* CallByIdAgain(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame);
 // path, which copies the code fields into the record.
 [[gnu::noinline]] uint8_t* CallFromCodeWithoutView(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame)
 {
-    if (frame->callCount != 1) return CallScriptByIdChecked(argc, id, sp, frame);
+    if (VM_CallDepth(frame) != 0) return CallScriptByIdChecked(argc, id, sp, frame);
     CodeToView(frame, &frame->rootView);
     frame->view = &frame->rootView;
     return CallByIdAgain(argc, id, sp, frame);
@@ -686,7 +688,7 @@ template <bool kProven>
     if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
         return PrepareAndCall(argc, id, sp, frame, script);
     // A full set of records and a trace both stop at the call limit.
-    if (frame->callCount >= frame->callLimit) [[unlikely]]
+    if (reinterpret_cast<uintptr_t>(frame->callTop) >= frame->callLast) [[unlikely]]
         return CallScriptByIdChecked(argc, id, sp, frame);
     const VMCalleeView* const view = frame->view;
     if (!view) [[unlikely]]
@@ -772,7 +774,7 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame);
 // other code without a view takes the checked way.
 [[gnu::noinline]] uint8_t* CallValueFromCodeWithoutView(int32_t argc, uint8_t* sp, VMFrame* frame)
 {
-    if (frame->callCount != 1) return CallValueChecked(argc, sp, frame);
+    if (VM_CallDepth(frame) != 0) return CallValueChecked(argc, sp, frame);
     CodeToView(frame, &frame->rootView);
     frame->view = &frame->rootView;
     return CallFunctionValue(argc, sp, frame);
@@ -808,7 +810,7 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
         return CallValueChecked(argc, sp, frame);
     if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
         return PrepareAndCallValue(argc, sp, frame, script);
-    if (frame->callCount >= frame->callLimit) [[unlikely]]
+    if (reinterpret_cast<uintptr_t>(frame->callTop) >= frame->callLast) [[unlikely]]
         return CallValueChecked(argc, sp, frame);
     const VMCalleeView* const view = frame->view;
     if (!view) [[unlikely]]
@@ -844,7 +846,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
 [[gnu::noinline]] uint8_t* CallMethodFromCodeWithoutView(uint32_t word, uint8_t* sp, const uint8_t* operand,
                                                          VMFrame* frame)
 {
-    if (frame->callCount != 1) return VM_LocalPushFast(word, sp, operand, frame);
+    if (VM_CallDepth(frame) != 0) return VM_LocalPushFast(word, sp, operand, frame);
     CodeToView(frame, &frame->rootView);
     frame->view = &frame->rootView;
     return CallMethod(word, sp, operand, frame);
@@ -882,7 +884,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     const VMCalleeView& v = script->m_callee;
     if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
         return PrepareAndCallMethod(word, sp, operand, frame, script);
-    if (frame->callCount >= frame->callLimit) [[unlikely]]
+    if (reinterpret_cast<uintptr_t>(frame->callTop) >= frame->callLast) [[unlikely]]
         return VM_LocalPushFast(word, sp, operand, frame);
     const VMCalleeView* const view = frame->view;
     if (!view) [[unlikely]]
@@ -1003,10 +1005,10 @@ namespace {
 // unwinding from outside.
 [[gnu::always_inline]] inline uint8_t* ReturnFromCall(uint8_t* sp, VMFrame* frame)
 {
-    if (frame->callCount <= 1) [[unlikely]]
+    if (frame->callTop <= frame->calls) [[unlikely]]
         return sp;
     // Read in place: nothing below adds a call record.
-    const VMCallRecord& r = frame->calls[--frame->callCount];
+    const VMCallRecord& r = *frame->callTop--;
     uint8_t* const returnTo = r.returnTo;
     if (NothingToRelease(sp, frame, r)) [[likely]]
         VM_ClearTags(frame, sp, returnTo - sp);
@@ -1034,9 +1036,9 @@ uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
     // The common case, as a ret.v of the 0 lying just below the callee's
     // arguments would return it: a script call open (the outermost record
     // is marked uncommon), no locals object, nothing left on the stack.
-    const VMCallRecord& r = frame->calls[frame->callCount - 1];
+    const VMCallRecord& r = *frame->callTop;
     if (frame->localsSupplied && NothingToRelease(sp, frame, r)) [[likely]] {
-        --frame->callCount;
+        --frame->callTop;
         uint8_t* const returnTo = r.returnTo;
         RestoreCaller(frame, r);
         // A statement's call drops the 0 at once: its popz is run here.
@@ -1087,10 +1089,10 @@ uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top);
 template <bool kIntoStore = false>
 [[gnu::always_inline]] inline uint8_t* CommonReturn(uint8_t* sp, VMFrame* frame)
 {
-    const VMCallRecord& r = frame->calls[frame->callCount - 1];
+    const VMCallRecord& r = *frame->callTop;
     if (!NothingToRelease(sp + 16, frame, r)) [[unlikely]]
         return nullptr;
-    --frame->callCount;
+    --frame->callTop;
     const RValue result = VM_LoadValue(sp);
     uint8_t* const top = r.returnTo - 16;
     // The result takes the place of the last argument; the others fall
@@ -1122,7 +1124,7 @@ namespace {
 // the arguments and nothing is left to release (as CommonReturn).
 [[gnu::always_inline]] inline const VMCallRecord* CommonReturnAt(const uint8_t* at, const VMFrame* frame)
 {
-    const VMCallRecord& r = frame->calls[frame->callCount - 1];
+    const VMCallRecord& r = *frame->callTop;
     if (!frame->localsSupplied || !NothingToRelease(at + 16, frame, r)) return nullptr;
     return &r;
 }
@@ -1165,7 +1167,7 @@ namespace {
                                                    const RValue& result)
 {
     frame->instructionOffset = frame->pc;
-    --frame->callCount;
+    --frame->callTop;
     uint8_t* const top = r.returnTo - 16;
     VM_PushValue(frame, r.returnTo, result);
     if (RestoreCaller(frame, r)) [[unlikely]]
@@ -1198,7 +1200,7 @@ VM_HANDLER(VM_ReturnArgument)
     const uint32_t argc = uint32_t(frame->argumentCount);
     if (selector < argc && frame->localsSupplied) {
         const RValue v = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * selector);
-        const VMCallRecord& r = frame->calls[frame->callCount - 1];
+        const VMCallRecord& r = *frame->callTop;
         // The only argument is the real returned: nothing else to look at.
         if (v.kind == VALUE_REAL && CalleeEndsClean(sp, frame, r) && (argc == 1 || ArgumentsHoldNoReference(sp, frame)))
             return ReturnValue(frame, r, v);
@@ -1249,7 +1251,7 @@ VM_HANDLER(VM_ReturnProvenSum)
 VM_HANDLER(VM_ReturnArgumentSum)
 {
     const auto* op = reinterpret_cast<const VMFusedOp*>(operand);
-    const VMCallRecord& r = frame->calls[frame->callCount - 1];
+    const VMCallRecord& r = *frame->callTop;
     const uint32_t argc = uint32_t(frame->argumentCount);
     const uint32_t first = op->a.offset / 16, second = op->b.offset / 16;
     if (frame->localsSupplied && CalleeEndsClean(sp, frame, r) && first < argc && second < argc) [[likely]] {
@@ -1494,7 +1496,7 @@ void VM_RetireCalleeView(const VMCalleeView* view)
 {
     for (VMFrame* f = g_VMCurrentFrame; f; f = f->previous) {
         if (f->view == view) f->view = nullptr;
-        for (int32_t i = 1; i < f->callCount; ++i) {
+        for (int32_t i = 1; i < VM_CallCount(f); ++i) {
             VMCallRecord& r = f->calls[i];
             if (r.view != view) continue;
             r.saved = *view;
@@ -1505,7 +1507,8 @@ void VM_RetireCalleeView(const VMCalleeView* view)
 
 void VM_SetCallLimit(VMFrame* frame)
 {
-    frame->callLimit = g_VMTrace || g_Switches.trace ? 0 : frame->callCapacity;
+    const int32_t limit = g_VMTrace || g_Switches.trace ? 0 : frame->callCapacity;
+    frame->callLast = reinterpret_cast<uintptr_t>(frame->calls) + uintptr_t(limit - 1) * sizeof(VMCallRecord);
 }
 
 void VM_SetArguments(RValue* arguments, int32_t count)

@@ -261,7 +261,7 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     frame.callCapacity = kFirstCallCapacity;
     frame.calls = TakeCallArray();
     VM_SetCallLimit(&frame);
-    frame.callCount = 1;
+    frame.callTop = frame.calls;
     // A return through it is never a common one.
     frame.calls[0].withCount = VM_CALL_UNCOMMON;
 

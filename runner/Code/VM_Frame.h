@@ -171,15 +171,18 @@ struct VMFrame {
     // Set by a fault that the frame cannot go on from; the loop then ends.
     bool stopped = false;
 
-    // [0] is the outermost record; each open script call adds one, so the
-    // depth of script calls is callCount - 1 (VM_CallDepth).
+    // [0] is the outermost record; each open script call adds one. callTop
+    // is the newest (null before a run sets the records up), so the depth
+    // of script calls is callTop - calls (VM_CallDepth): a call and a
+    // return move one pointer and find their record without an index.
     VMCallRecord* calls = nullptr;
-    int32_t callCount = 0;
+    VMCallRecord* callTop = nullptr;
     int32_t callCapacity = 0;
-    // The common call goes the checked way once callCount reaches this: the
-    // records' capacity, or 0 while calls are traced (the trace switch is
-    // read when a run begins and when the records grow).
-    int32_t callLimit = 0;
+    // The common call goes the checked way once callTop's address reaches
+    // this: the record before the last the limit allows (the records'
+    // capacity, or 0 while calls are traced, so that every call is checked;
+    // the trace switch is read when a run begins and when the records grow).
+    uintptr_t callLast = 0;
     // The view of the code the frame runs (null: none; a call then copies
     // the code fields into its record), and the view of the outermost code,
     // made at the first call from it.
@@ -237,7 +240,12 @@ static_assert(offsetof(VMFrame, pc) == offsetof(VMFrame, instructionOffset) + 4 
 // Script calls open in the frame (0 while its outermost code runs).
 inline int32_t VM_CallDepth(const VMFrame* frame)
 {
-    return frame->callCount - 1;
+    return int32_t(frame->callTop - frame->calls);
+}
+// Call records in use, the outermost included (0 before a run sets them up).
+inline int32_t VM_CallCount(const VMFrame* frame)
+{
+    return frame->callTop ? VM_CallDepth(frame) + 1 : 0;
 }
 // The innermost running frame (null when no bytecode runs).
 extern VMFrame* g_VMCurrentFrame;

@@ -50,7 +50,7 @@ std::vector<Level> OpenLevels()
     const VMFrame* f = g_VMCurrentFrame;
     if (!f) return levels;
     levels.push_back({f->codeName, f->instructionOffset, f->self, f->other});
-    for (int32_t i = f->callCount - 1; i >= 1; --i) {
+    for (int32_t i = VM_CallCount(f) - 1; i >= 1; --i) {
         const VMCallRecord& c = f->calls[i];
         const VMCalleeView& v = c.view ? *c.view : c.saved;
         levels.push_back({v.name ? v.name : "", c.pc, c.self, c.other});
