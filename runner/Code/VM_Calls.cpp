@@ -440,7 +440,6 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     frame->codeName = code->m_name ? code->m_name : script->m_name;
     frame->arguments = reinterpret_cast<RValue*>(args);
     frame->argumentCount = argc;
-    frame->ceiling = args;
 }
 
 // Inlined into the call instructions; VM_CallScript is the entry for the
@@ -657,7 +656,6 @@ namespace {
     frame->cursor = v.cursor;
     frame->arguments = reinterpret_cast<RValue*>(args);
     frame->argumentCount = argc;
-    frame->ceiling = args;
 }
 
 // The common call: a bytecode script of the table whose code starts its
@@ -672,7 +670,7 @@ template <bool kProven>
 [[gnu::always_inline]] inline uint8_t* CallById(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame)
 {
     const int64_t argBytes = int64_t(argc) * 16;
-    if ((!kProven && frame->ceiling - sp < argBytes) || sp - frame->block < argBytes + 16 + VM_STACK_RESERVE ||
+    if ((!kProven && VM_Ceiling(frame) - sp < argBytes) || sp - frame->block < argBytes + 16 + VM_STACK_RESERVE ||
         (reinterpret_cast<uintptr_t>(sp) & 7)) [[unlikely]]
         return CallScriptByIdChecked(argc, id, sp, frame);
     // The arguments' tags, two values at a time.
@@ -791,7 +789,7 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame);
 uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
 {
     const int64_t bytes = int64_t(argc) * 16 + 32;
-    if (frame->ceiling - sp < bytes || sp - frame->block < bytes + 16 + VM_STACK_RESERVE ||
+    if (VM_Ceiling(frame) - sp < bytes || sp - frame->block < bytes + 16 + VM_STACK_RESERVE ||
         (reinterpret_cast<uintptr_t>(sp) & 7) || !ValueTags(frame, sp, argc + 2)) [[unlikely]]
         return CallValueChecked(argc, sp, frame);
     const RValue callee = VM_LoadValue(sp), self = VM_LoadValue(sp + 16);
@@ -871,7 +869,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     const int32_t argc = ArgumentCount(call.word);
     const int64_t bytes = int64_t(argc) * 16;
     // As much room as the call finds once the callee and this are pushed.
-    if (frame->ceiling - sp < bytes || sp - frame->block < bytes + 80 + VM_STACK_RESERVE ||
+    if (VM_Ceiling(frame) - sp < bytes || sp - frame->block < bytes + 80 + VM_STACK_RESERVE ||
         (reinterpret_cast<uintptr_t>(sp) & 7) || !ValueTags(frame, sp, argc)) [[unlikely]]
         return VM_LocalPushFast(word, sp, operand, frame);
     auto* const function = static_cast<CScriptRef*>(method->pObj);
@@ -917,7 +915,7 @@ namespace {
 {
     while (frame->withCount > VM_WithFloor(r)) VM_CloseWith(frame->withs[--frame->withCount], frame, false);
     // What the callee left on its stack, then its arguments.
-    uint8_t* const args = frame->ceiling;
+    uint8_t* const args = VM_Ceiling(frame);
     const int32_t argc = frame->argumentCount;
     VM_ReleaseEntries(frame, sp, args);
     for (int32_t i = 0; i < argc; ++i) {
@@ -971,7 +969,7 @@ namespace {
 // not marked uncommon.
 [[gnu::always_inline]] inline bool CalleeEndsClean(const uint8_t* sp, const VMFrame* frame, const VMCallRecord& r)
 {
-    return frame->withCount == r.withCount && sp == frame->ceiling;
+    return frame->withCount == r.withCount && sp == VM_Ceiling(frame);
 }
 
 [[gnu::always_inline]] inline bool NothingToRelease(const uint8_t* sp, const VMFrame* frame, const VMCallRecord& r)
@@ -986,7 +984,6 @@ namespace {
 {
     __builtin_memcpy(&frame->localsSupplied, &r.localsSupplied, VM_CALL_SAVED_BYTES);
     __builtin_memcpy(&frame->pc, &r.pc, 8);
-    frame->ceiling = reinterpret_cast<uint8_t*>(r.arguments);
     // A return into the same script's code leaves the code fields alone.
     if (r.view != frame->view || !r.view) {
         CodeFromView(frame, r.view ? *r.view : r.saved);
@@ -1372,7 +1369,7 @@ VM_HANDLER(VM_CallValue)
 
 VM_HANDLER(VM_DropCallResult)
 {
-    if (frame->ceiling - sp >= 16 && VM_IsValueEntry(frame, sp) &&
+    if (VM_Ceiling(frame) - sp >= 16 && VM_IsValueEntry(frame, sp) &&
         VM_Load<uint32_t>(sp + offsetof(RValue, kind)) == VALUE_REAL) [[likely]]
         return sp + 16;
     return DoPopNull(word, sp, operand, frame);
@@ -1425,7 +1422,7 @@ template <bool kProven>
     // no script call open there and goes the checked way. The callee's ceiling is where
     // its arguments begin, so a value lying just below them is in its stack.
     // With kProven the entry is known to be a value.
-    if (((word >> 16) & 0xFF) != VMT_VAR || sp + 16 != frame->ceiling ||
+    if (((word >> 16) & 0xFF) != VMT_VAR || sp + 16 != VM_Ceiling(frame) ||
         (!kProven && !VM_IsValueEntry(frame, sp))) [[unlikely]]
         return ReturnChecked(word, sp, frame);
     if (!frame->localsSupplied) [[unlikely]]

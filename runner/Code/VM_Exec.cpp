@@ -255,7 +255,6 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     const VMArgumentsState savedArguments = VM_SaveArguments();
     frame.arguments = reinterpret_cast<RValue*>(sp);
     frame.argumentCount = argc;
-    frame.ceiling = sp;
 
     // The outermost call record.
     frame.callCapacity = kFirstCallCapacity;
@@ -317,7 +316,7 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     while (VM_CallDepth(&frame) > 0) sp = VM_ReturnFromCall(sp, &frame);
     CloseWiths(&frame);
     VM_FreeTries(&frame);
-    uint8_t* bottom = frame.ceiling;
+    uint8_t* bottom = VM_Ceiling(&frame);
     TakeResult(&frame, sp, bottom, result);
     VM_ReleaseEntries(&frame, sp, BlockEnd(&frame) - 16);
 

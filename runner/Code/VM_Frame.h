@@ -131,9 +131,6 @@ struct VMFrame {
     uint8_t* block = nullptr;
     int32_t stackSize = 0;
     bool blockFromPool = false;
-    // Entries end here for the current call: always where its arguments
-    // start (a return puts it back from them).
-    uint8_t* ceiling = nullptr;
     uintptr_t roomFloor = 0;     // the loop grows the block below it; past every address once stopped
     // One tag per 4-byte word of the block (VM_Stack.h): which words start a
     // value or a string entry, so malformed code cannot read data as one.
@@ -148,6 +145,9 @@ struct VMFrame {
     ZuObjectBase* locals = nullptr;
     CInstance* self = nullptr;
     CInstance* other = nullptr;
+    // The current call's arguments. Its entries end where they start (the
+    // ceiling, VM_Ceiling): a call puts them there, a return puts the
+    // caller's back with the rest of its state, and stack growth moves them.
     RValue* arguments = nullptr;
     int32_t argumentCount = 0;
 
@@ -236,6 +236,11 @@ static_assert(offsetof(VMFrame, pc) == offsetof(VMFrame, instructionOffset) + 4 
 [[gnu::always_inline]] inline void VM_StepTo(VMFrame* frame, const VMDecoded& d)
 {
     __builtin_memcpy(&frame->instructionOffset, &d.pc, 16);
+}
+// Where the current call's entries end: where its arguments start.
+inline uint8_t* VM_Ceiling(const VMFrame* frame)
+{
+    return reinterpret_cast<uint8_t*>(frame->arguments);
 }
 // Script calls open in the frame (0 while its outermost code runs).
 inline int32_t VM_CallDepth(const VMFrame* frame)

@@ -573,7 +573,7 @@ template <bool Add, bool kProven>
             VM_StoreValue(sp + 16, out);
             return sp + 16;
         }
-    } else if (frame->ceiling - sp >= 32) {
+    } else if (VM_Ceiling(frame) - sp >= 32) {
         const uint8_t* t = VM_TagAt(frame, sp);
         // Two value entries: tags 1 2 2 2 1 2 2 2.
         uint64_t tags;
