@@ -369,16 +369,12 @@ namespace {
 // The frame's code fields as a view holds them.
 [[gnu::always_inline]] inline void CodeFromView(VMFrame* frame, const VMCalleeView& v)
 {
-    __builtin_memcpy(&frame->code, &v.code, 40);
-    __builtin_memcpy(&frame->codeLength, &v.codeLength, 8);
-    __builtin_memcpy(&frame->decoded, &v.decoded, 16);
+    __builtin_memcpy(&frame->code, &v.code, 64);
 }
 
 void CodeToView(const VMFrame* frame, VMCalleeView* v)
 {
-    __builtin_memcpy(&v->code, &frame->code, 40);
-    __builtin_memcpy(&v->codeLength, &frame->codeLength, 8);
-    __builtin_memcpy(&v->decoded, &frame->decoded, 16);
+    __builtin_memcpy(&v->code, &frame->code, 64);
 }
 
 // A frame running code without a view: the first call from the outermost
@@ -404,7 +400,6 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     r.view = view;
     r.withCount = frame->withCount | uncommon;
     __builtin_memcpy(&r.localsSupplied, &frame->localsSupplied, VM_CALL_SAVED_BYTES);
-    __builtin_memcpy(&r.pc, &frame->pc, 8);
     r.returnTo = returnTo;
     return r;
 }
@@ -983,7 +978,6 @@ namespace {
 [[gnu::always_inline]] inline bool RestoreCaller(VMFrame* frame, const VMCallRecord& r)
 {
     __builtin_memcpy(&frame->localsSupplied, &r.localsSupplied, VM_CALL_SAVED_BYTES);
-    __builtin_memcpy(&frame->pc, &r.pc, 8);
     // A return into the same script's code leaves the code fields alone.
     if (r.view != frame->view || !r.view) {
         CodeFromView(frame, r.view ? *r.view : r.saved);
