@@ -269,4 +269,71 @@ TEST_F(VMOpenCalls, AFaultAfterACallReturnedNamesTheCallersCodeAndOffset)
     }
 }
 
+// scr_down(n) calls itself down to 0, where it looks at the stack, and each
+// level adds 1 to what the one below returns. Deeper than the first set of
+// call records (eight), the records grow while calls are open: every level
+// must still show its code and offset, the results must add up, and a
+// fault in main after all have returned names main's offset at depth 0.
+TEST_F(VMOpenCalls, DeepCallsShowEveryLevelAndComeBackWhereTheyWere)
+{
+    const int32_t look = LookerId();
+    Asm down;
+    down.PushVar(-13, 0).PushI(1).Set(1, I, V).BrFalse("deeper").PushVar(-13, 0);
+    const int32_t bottomLook = down.Here();
+    down.Call(look, 1).Ret(V);
+    down.Label("deeper").PushVar(-13, 0).PushD(1).Conv(D, V).Op(OP_SUB, V, V).Call(100000, 1);
+    const int32_t afterCall = down.Here();
+    down.PushD(1).Conv(D, V).Op(OP_ADD, V, V).Ret(V);
+
+    for (const int depth : {0, 1, 6, 7, 8, 9, 17, 40}) {
+        for (const bool fault : {false, true}) {
+            Asm main;
+            main.PushD(depth).Conv(D, V).Call(100000, 1);
+            const int32_t mainAfter = main.Here();
+            int32_t division = -1;
+            if (fault) {
+                main.PushD(0).Conv(D, V);
+                division = main.Here();
+                main.Op(OP_REM, V, V);
+            }
+            main.Ret(V);
+            std::vector<Level> want = {{"scr_down", bottomLook, Target(2), Target(1)}};
+            for (int i = 0; i < depth; ++i) want.push_back({"scr_down", afterCall, Target(2), Target(1)});
+            want.push_back({"brl_main", mainAfter, Target(2), Target(1)});
+            for (Way way : {kPlain, kProved, kDebugger}) {
+                SCOPED_TRACE("depth " + std::to_string(depth) + (fault ? ", then a fault, " : ", ") + kWayNames[way]);
+                Scripts scripts({{"scr_down", down}}, 0);
+                Program p(main, "brl_main");
+                if (way == kProved) {
+                    Prove(Script_Get(0)->m_code);
+                    Prove(&p.code);
+                }
+                g_VMDebugging = way == kDebugger;
+                g_VMDebugHook = way == kDebugger ? &CountHook : nullptr;
+                Error_ResetState();
+                g_seen.clear();
+                g_fault = {};
+                VM_SetReportObserver(&SeeFault);
+                vt::Held r;
+                const bool ok = p.Run(&r.v, Target(2), Target(1));
+                VM_SetReportObserver(nullptr);
+                g_VMDebugging = false;
+                g_VMDebugHook = nullptr;
+                ASSERT_EQ(1u, g_seen.size());
+                EXPECT_EQ(want, g_seen[0]);
+                if (fault) {
+                    EXPECT_FALSE(ok);
+                    EXPECT_NE(std::string::npos, LastError().find("Divide by zero")) << LastError();
+                    EXPECT_EQ("brl_main", g_fault.code);
+                    EXPECT_EQ(division, g_fault.offset);
+                    EXPECT_EQ(0, g_fault.depth);
+                } else {
+                    EXPECT_TRUE(ok) << LastError();
+                    EXPECT_EQ(double(depth), r.v.val);
+                }
+            }
+        }
+    }
+}
+
 } // namespace VM_OpenCalls_test
