@@ -687,12 +687,14 @@ template <bool kProven>
     if (!view) [[unlikely]]
         return CallFromCodeWithoutView(argc, id, sp, frame);
     // (A return from more than four arguments finds them too many itself.)
+    // From here on the code is the view's owner: reading it back from the
+    // view keeps one value fewer live across the call's stores.
     EnterCallee(frame, view, v, sp, argc);
     if (v.localsToMake > 0) [[unlikely]]
-        return GiveLocals(frame, code, v, sp);
+        return GiveLocals(frame, v.owner, v, sp);
     frame->locals = nullptr;
     frame->localsSupplied = 1;
-    return VM_ProfileCall(frame, code, sp);
+    return VM_ProfileCall(frame, v.owner, sp);
 }
 
 } // namespace
