@@ -388,6 +388,8 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     }
     CodeToView(frame, &r->saved);
     r->view = nullptr;
+    // Only the checked return restores code from a record's copy.
+    r->withCount |= VM_CALL_UNCOMMON;
 }
 
 // Saves the caller's state, whose code's view is `view`, in a new call
@@ -977,12 +979,15 @@ namespace {
 // The caller's state comes back from its record and its code's view; the
 // offset of the instruction that returned stays until the next one runs.
 // Whether the caller runs other code than the callee did.
+// With kCommon the record is one a common return takes, which always has
+// a view: a record whose caller's code is its own copy is marked uncommon.
+template <bool kCommon = true>
 [[gnu::always_inline]] inline bool RestoreCaller(VMFrame* frame, const VMCallRecord& r)
 {
     __builtin_memcpy(&frame->localsSupplied, &r.localsSupplied, VM_CALL_SAVED_BYTES);
     // A return into the same script's code leaves the code fields alone.
-    if (r.view != frame->view || !r.view) {
-        CodeFromView(frame, r.view ? *r.view : r.saved);
+    if (r.view != frame->view || (!kCommon && !r.view)) {
+        CodeFromView(frame, kCommon || r.view ? *r.view : r.saved);
         frame->view = r.view;
         return true;
     }
@@ -1009,7 +1014,7 @@ namespace {
         ReleaseCallee(sp, frame, r);
 
     ZuObjectBase* const calleeLocals = frame->localsSupplied ? nullptr : frame->locals;
-    RestoreCaller(frame, r);
+    RestoreCaller<false>(frame, r);
     if (calleeLocals) [[unlikely]]
         DisposeLocals(calleeLocals);
     return VM_ProfileReturn(frame, returnTo);
@@ -1494,6 +1499,8 @@ void VM_RetireCalleeView(const VMCalleeView* view)
             if (r.view != view) continue;
             r.saved = *view;
             r.view = nullptr;
+            // Only the checked return restores code from a record's copy.
+            r.withCount |= VM_CALL_UNCOMMON;
         }
     }
 }

@@ -110,6 +110,28 @@ void SeeFault(const char*)
         g_fault = {f->codeName, f->instructionOffset, VM_CallDepth(f), f->self};
 }
 
+// The view of scr_mid (script 1) is given up while its call is open, as
+// when its code is bound again: the open records take a copy, and the view
+// is then made useless, so nothing may come back through it.
+void GiveUpMidsView(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    VMCalleeView& v = Script_Get(1)->m_callee;
+    VM_RetireCalleeView(&v);
+    v = VMCalleeView{};
+    RValue_SetReal(result, 0);
+}
+
+int32_t GiveUpId()
+{
+    Builtin_EnsureRegistered();
+    int32_t id = -1;
+    if (!Builtin_FindByName("vm_test_give_up_view", &id)) {
+        Builtin_Register("vm_test_give_up_view", &GiveUpMidsView, 1, 0);
+        Builtin_FindByName("vm_test_give_up_view", &id);
+    }
+    return id;
+}
+
 class VMOpenCalls : public VMTest {
 protected:
     void SetUp() override
@@ -330,6 +352,81 @@ TEST_F(VMOpenCalls, DeepCallsShowEveryLevelAndComeBackWhereTheyWere)
                 } else {
                     EXPECT_TRUE(ok) << LastError();
                     EXPECT_EQ(double(depth), r.v.val);
+                }
+            }
+        }
+    }
+}
+
+// main calls scr_mid(1, 2), which calls scr_leaf(1, 2) and adds 100 to what
+// it returns (then, in the second program, divides by zero). scr_mid's code
+// is reached without a view (it does not start its buffer), or its view is
+// given up while scr_leaf runs. Each way scr_leaf returns must come back
+// into scr_mid's own code and offsets.
+TEST_F(VMOpenCalls, ReturnsIntoCodeWithoutAViewOrWhoseViewWasGivenUp)
+{
+    struct Return {
+        const char* name;
+        void (*build)(Asm&);
+        double result;
+    };
+    const Return returns[] = {
+        {"returns an argument", [](Asm& g) { g.PushVar(-13, 0).Ret(V); }, 101},
+        {"returns the sum of its arguments", [](Asm& g) { g.PushVar(-13, 0).PushVar(-13, 1).Op(OP_ADD, V, V).Ret(V); }, 103},
+        {"returns a constant", [](Asm& g) { g.PushD(7).Conv(D, V).Ret(V); }, 107},
+        {"runs off its end", [](Asm& g) { g.PushD(7).Conv(D, V).Popz(V); }, 100},
+    };
+    const int32_t giveUp = GiveUpId();
+    Asm main;
+    main.PushD(2).Conv(D, V).PushD(1).Conv(D, V).Call(100001, 2).Ret(V);
+    for (const bool withoutView : {true, false}) {
+        for (const bool fault : {false, true}) {
+            Asm mid;
+            // Without a view: two instructions before the script's start.
+            if (withoutView) mid.PushI(0).Popz(I);
+            const int32_t start = mid.Here();
+            mid.PushVar(-13, 1).PushVar(-13, 0).Call(100000, 2).PushD(100).Conv(D, V).Op(OP_ADD, V, V);
+            int32_t division = -1;
+            if (fault) {
+                mid.PushD(0).Conv(D, V);
+                division = mid.Here();
+                mid.Op(OP_REM, V, V);
+            }
+            mid.Ret(V);
+            for (const Return& ret : returns) {
+                Asm leaf;
+                if (!withoutView) leaf.PushD(0).Conv(D, V).Call(giveUp, 1).Popz(V);
+                ret.build(leaf);
+                for (Way way : {kPlain, kProved}) {
+                    SCOPED_TRACE(std::string(withoutView ? "without a view, " : "view given up, ") +
+                                 (fault ? "then a fault, " : "") + ret.name + ", " + kWayNames[way]);
+                    Scripts scripts({{"scr_leaf", leaf}, {"scr_mid", mid}}, 0);
+                    Script_Get(1)->m_code->m_bytecodeOffset = start;
+                    Program p(main, "brl_main");
+                    if (way == kProved) {
+                        for (int32_t i = 0; i < 2; ++i) Prove(Script_Get(i)->m_code);
+                        Prove(&p.code);
+                    }
+                    // Twice: the second run finds the views the first made.
+                    for (int run = 0; run < 2; ++run) {
+                        Error_ResetState();
+                        g_fault = {};
+                        VM_SetReportObserver(&SeeFault);
+                        vt::Held r;
+                        const bool ok = p.Run(&r.v, Target(2), Target(1));
+                        VM_SetReportObserver(nullptr);
+                        if (fault) {
+                            EXPECT_FALSE(ok);
+                            EXPECT_NE(std::string::npos, LastError().find("Divide by zero")) << LastError();
+                            EXPECT_EQ("scr_mid", g_fault.code) << "run " << run;
+                            EXPECT_EQ(division, g_fault.offset) << "run " << run;
+                            EXPECT_EQ(1, g_fault.depth) << "run " << run;
+                            EXPECT_EQ(Target(2), g_fault.self) << "run " << run;
+                        } else {
+                            EXPECT_TRUE(ok) << LastError();
+                            EXPECT_EQ(ret.result, r.v.val) << "run " << run;
+                        }
+                    }
                 }
             }
         }
