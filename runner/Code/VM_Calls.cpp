@@ -1084,12 +1084,10 @@ uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top);
 // one block. Null, with nothing changed, for any other return. With
 // kIntoStore a real returned into other code goes straight into the local
 // the caller stores it in next, as StoreResultInCaller does.
-template <bool kIntoStore = false>
-[[gnu::always_inline]] inline uint8_t* CommonReturn(uint8_t* sp, VMFrame* frame)
+// ReturnThrough makes such a return through r once it is known to be one.
+[[gnu::always_inline]] inline uint8_t* ReturnThrough(uint8_t* sp, VMFrame* frame, const VMCallRecord& r,
+                                                     bool* intoOtherCode)
 {
-    const VMCallRecord& r = *frame->callTop;
-    if (!NothingToRelease(sp + 16, frame, r)) [[unlikely]]
-        return nullptr;
     --frame->callTop;
     const RValue result = VM_LoadValue(sp);
     uint8_t* const top = r.returnTo - 16;
@@ -1097,9 +1095,17 @@ template <bool kIntoStore = false>
     // below the stack pointer with their tags, which nothing reads there
     // (every push writes the tags of the words it covers).
     if (top != sp) VM_PushValue(frame, r.returnTo, result);
-    if (RestoreCaller(frame, r) && kIntoStore) [[unlikely]]
-        return StoreRealResultInCaller(frame, top);
+    *intoOtherCode = RestoreCaller(frame, r);
     return top;
+}
+
+[[gnu::always_inline]] inline uint8_t* CommonReturn(uint8_t* sp, VMFrame* frame)
+{
+    const VMCallRecord& r = *frame->callTop;
+    if (!NothingToRelease(sp + 16, frame, r)) [[unlikely]]
+        return nullptr;
+    bool intoOtherCode;
+    return ReturnThrough(sp, frame, r, &intoOtherCode);
 }
 
 // The common return of a callee with a locals object of its own.
@@ -1133,7 +1139,7 @@ namespace {
 // the frame's offsets those after the store. Anything else finds the result
 // on its stack. (A return into the same code, recursion, does not look: it
 // would pay the look on every return and rarely stores.)
-[[gnu::noinline]] uint8_t* StoreResultInCaller(VMFrame* frame, uint8_t* top)
+[[gnu::always_inline]] inline uint8_t* StoreInCaller(VMFrame* frame, uint8_t* top)
 {
     const VMDecoded& next = frame->decoded[frame->cursor];
     if (next.handler != &VM_LocalStoreFast) return top;
@@ -1149,12 +1155,17 @@ namespace {
     return top + 16;
 }
 
+[[gnu::noinline]] uint8_t* StoreResultInCaller(VMFrame* frame, uint8_t* top)
+{
+    return StoreInCaller(frame, top);
+}
+
 // The same for a result of any kind: only a real is taken (it holds no
 // reference, so the copy and the slot's old real or unset need no count).
 [[gnu::noinline]] uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top)
 {
     if (VM_Load<uint32_t>(top + offsetof(RValue, kind)) != VALUE_REAL) return top;
-    return StoreResultInCaller(frame, top);
+    return StoreInCaller(frame, top);
 }
 
 // Returns a real `result` through r as a ret of a value lying just below
@@ -1428,9 +1439,15 @@ template <bool kProven>
         return ReturnChecked(word, sp, frame);
     if (!frame->localsSupplied) [[unlikely]]
         return ReturnWithLocals(word, sp, frame);
-    uint8_t* const top = CommonReturn<true>(sp, frame);
-    if (!top) [[unlikely]]
+    const VMCallRecord& r = *frame->callTop;
+    if (!NothingToRelease(sp + 16, frame, r)) [[unlikely]]
         return ReturnChecked(word, sp, frame);
+    // A real returned into other code goes straight into the local the
+    // caller stores it in next, as StoreResultInCaller does.
+    bool intoOtherCode;
+    uint8_t* const top = ReturnThrough(sp, frame, r, &intoOtherCode);
+    if (intoOtherCode) [[unlikely]]
+        return StoreRealResultInCaller(frame, top);
     return top;
 }
 
