@@ -1027,6 +1027,20 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
     return ReturnFromCall(sp, frame);
 }
 
+namespace {
+
+// A run off a callee's end that is not the common one: the checked return,
+// then its 0 pushed.
+[[gnu::noinline]] uint8_t* ReturnOffEndChecked(uint8_t* sp, VMFrame* frame)
+{
+    RValue zero;
+    RValue_SetReal(&zero, 0);
+    sp = ReturnFromCall(sp, frame);
+    return VM_PushValue(frame, sp, zero);
+}
+
+} // namespace
+
 uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
 {
     RValue zero;
@@ -1047,8 +1061,7 @@ uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
         }
         return VM_PushValue(frame, returnTo, zero);
     }
-    sp = ReturnFromCall(sp, frame);
-    return VM_PushValue(frame, sp, zero);
+    return ReturnOffEndChecked(sp, frame);
 }
 
 namespace {
