@@ -381,7 +381,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
 // code makes the frame's view of it; other code is copied into the record.
 [[gnu::noinline]] void SaveCallerCode(VMFrame* frame, VMCallRecord* r)
 {
-    if (VM_CallDepth(frame) == 1) {
+    if (frame->callTop == frame->calls + 1) {
         CodeToView(frame, &frame->rootView);
         frame->view = r->view = &frame->rootView;
         return;
@@ -413,7 +413,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
                                                VMBuffer* buffer, int32_t start, int32_t cursor, uint8_t* args,
                                                uint8_t* returnTo, int32_t argc)
 {
-    if (VM_CallDepth(frame) + 1 == frame->callCapacity) [[unlikely]]
+    if (frame->callTop + 1 == frame->calls + frame->callCapacity) [[unlikely]]
         GrowCallRecords(frame);
     // Arguments moved to an aligned place no longer end at the return place.
     VMCallRecord& r =
@@ -584,7 +584,7 @@ uint8_t* CallByIdAgain(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame);
 // path, which copies the code fields into the record.
 [[gnu::noinline]] uint8_t* CallFromCodeWithoutView(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame)
 {
-    if (VM_CallDepth(frame) != 0) return CallScriptByIdChecked(argc, id, sp, frame);
+    if (VM_InCall(frame)) return CallScriptByIdChecked(argc, id, sp, frame);
     CodeToView(frame, &frame->rootView);
     frame->view = &frame->rootView;
     return CallByIdAgain(argc, id, sp, frame);
@@ -771,7 +771,7 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame);
 // other code without a view takes the checked way.
 [[gnu::noinline]] uint8_t* CallValueFromCodeWithoutView(int32_t argc, uint8_t* sp, VMFrame* frame)
 {
-    if (VM_CallDepth(frame) != 0) return CallValueChecked(argc, sp, frame);
+    if (VM_InCall(frame)) return CallValueChecked(argc, sp, frame);
     CodeToView(frame, &frame->rootView);
     frame->view = &frame->rootView;
     return CallFunctionValue(argc, sp, frame);
@@ -843,7 +843,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
 [[gnu::noinline]] uint8_t* CallMethodFromCodeWithoutView(uint32_t word, uint8_t* sp, const uint8_t* operand,
                                                          VMFrame* frame)
 {
-    if (VM_CallDepth(frame) != 0) return VM_LocalPushFast(word, sp, operand, frame);
+    if (VM_InCall(frame)) return VM_LocalPushFast(word, sp, operand, frame);
     CodeToView(frame, &frame->rootView);
     frame->view = &frame->rootView;
     return CallMethod(word, sp, operand, frame);
@@ -1483,7 +1483,7 @@ namespace {
 uint8_t* ReturnChecked(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
     const uint32_t type = (word >> 16) & 0xFF;
-    if (type == VMT_VAR && VM_CallDepth(frame) > 0) {
+    if (type == VMT_VAR && VM_InCall(frame)) {
         // The common return of a value from a script call.
         if (!VM_CheckEntries(frame, sp, VMT_VAR)) return sp;
         const RValue result = VM_LoadValue(sp);
@@ -1499,7 +1499,7 @@ uint8_t* ReturnChecked(uint32_t word, uint8_t* sp, VMFrame* frame)
     const uint32_t entryType = type == VMT_IMM ? VMT_VAR : type;
     const int32_t size = entryType <= VMT_STRING ? VM_EntrySize(entryType) : 0;
     if (size > 0 && !VM_CheckEntries(frame, sp, entryType)) return sp;
-    if (VM_CallDepth(frame) == 0) {
+    if (!VM_InCall(frame)) {
         frame->resultType = size > 0 ? int32_t(entryType) : -1;
         frame->pc = frame->codeLength;
         return sp;

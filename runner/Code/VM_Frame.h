@@ -253,6 +253,12 @@ inline int32_t VM_CallDepth(const VMFrame* frame)
 {
     return int32_t(frame->callTop - frame->calls);
 }
+// Whether a script call is open in the frame (VM_CallDepth > 0, without
+// its division by a record's size).
+inline bool VM_InCall(const VMFrame* frame)
+{
+    return frame->callTop > frame->calls;
+}
 // Call records in use, the outermost included (0 before a run sets them up).
 inline int32_t VM_CallCount(const VMFrame* frame)
 {

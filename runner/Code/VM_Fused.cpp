@@ -489,7 +489,8 @@ uint8_t* Single(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlot
     } else {
         // At an end: its plain instruction next, as the loop would run it
         // (saving the loop's turn), or back to the loop without a call.
-        if (VM_RunsPlainNext(next)) return RunNextPlain(next, sp, frame);
+        if (VM_RunsPlainNext(next)) [[likely]]
+            return RunNextPlain(next, sp, frame);
         if (next->dispatch == 0) {
             StorePlace(frame, next->lastPc, next);
             return sp;

@@ -76,7 +76,7 @@ uint8_t* VM_Unwind(VMFrame* frame, uint8_t* sp)
         VM_StopFrame(frame);
         return sp;
     }
-    while (VM_CallDepth(frame) > r->callIndex && VM_CallDepth(frame) > 0) sp = VM_ReturnFromCall(sp, frame);
+    while (VM_CallDepth(frame) > r->callIndex && VM_InCall(frame)) sp = VM_ReturnFromCall(sp, frame);
     DropStale(frame);
     const int32_t target = r->catchOffset >= 0 ? r->catchOffset : r->finallyOffset;
     g_VMUnwinding = false;
