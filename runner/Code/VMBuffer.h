@@ -21,13 +21,13 @@ using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* sp, const uint8_t* operan
 struct VMDecoded {
     VMHandler handler = nullptr;
     const uint8_t* operand = nullptr;  // null when no operand bytes follow
-    int32_t pc = 0;      // offset of the instruction
     // Where the loop goes on after it: the offset and the decoded entry of
-    // the next instruction. With pc and word they lie as the frame's
-    // instruction offset, pc, cursor and last word, so stepping to an
+    // the next instruction. With pc and word they lie as the frame's pc,
+    // cursor, instruction offset and last word, so stepping to an
     // instruction is one 16-byte copy (VM_StepTo).
     int32_t nextPc = 0;
     int32_t nextCursor = 0;
+    int32_t pc = 0;      // offset of the instruction
     uint32_t word = 0;
 };
 static_assert(sizeof(VMDecoded) == 32, "the loop finds an instruction by a shift");

@@ -329,8 +329,10 @@ namespace {
 [[gnu::noinline]] void GrowCallRecords(VMFrame* frame)
 {
     frame->callCapacity = frame->callCapacity > kMaxCallDepth / 2 ? kMaxCallDepth + 1 : frame->callCapacity * 2;
+    const ptrdiff_t top = frame->callTop - frame->calls;
     frame->calls =
         static_cast<VMCallRecord*>(MM_Realloc(frame->calls, sizeof(VMCallRecord) * size_t(frame->callCapacity)));
+    frame->callTop = frame->calls + top;
     VM_SetCallLimit(frame);
 }
 
@@ -367,29 +369,27 @@ namespace {
 // The frame's code fields as a view holds them.
 [[gnu::always_inline]] inline void CodeFromView(VMFrame* frame, const VMCalleeView& v)
 {
-    __builtin_memcpy(&frame->code, &v.code, 40);
-    __builtin_memcpy(&frame->codeLength, &v.codeLength, 8);
-    __builtin_memcpy(&frame->decoded, &v.decoded, 16);
+    __builtin_memcpy(&frame->code, &v.code, 64);
 }
 
 void CodeToView(const VMFrame* frame, VMCalleeView* v)
 {
-    __builtin_memcpy(&v->code, &frame->code, 40);
-    __builtin_memcpy(&v->codeLength, &frame->codeLength, 8);
-    __builtin_memcpy(&v->decoded, &frame->decoded, 16);
+    __builtin_memcpy(&v->code, &frame->code, 64);
 }
 
 // A frame running code without a view: the first call from the outermost
 // code makes the frame's view of it; other code is copied into the record.
 [[gnu::noinline]] void SaveCallerCode(VMFrame* frame, VMCallRecord* r)
 {
-    if (frame->callCount == 2) {
+    if (frame->callTop == frame->calls + 1) {
         CodeToView(frame, &frame->rootView);
         frame->view = r->view = &frame->rootView;
         return;
     }
     CodeToView(frame, &r->saved);
     r->view = nullptr;
+    // Only the checked return restores code from a record's copy.
+    r->withCount |= VM_CALL_UNCOMMON;
 }
 
 // Saves the caller's state, whose code's view is `view`, in a new call
@@ -398,11 +398,10 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
 [[gnu::always_inline]] inline VMCallRecord& PushCallRecord(VMFrame* frame, const VMCalleeView* view,
                                                            uint8_t* returnTo, int32_t uncommon)
 {
-    VMCallRecord& r = frame->calls[frame->callCount++];
+    VMCallRecord& r = *++frame->callTop;
     r.view = view;
     r.withCount = frame->withCount | uncommon;
     __builtin_memcpy(&r.localsSupplied, &frame->localsSupplied, VM_CALL_SAVED_BYTES);
-    __builtin_memcpy(&r.pc, &frame->pc, 8);
     r.returnTo = returnTo;
     return r;
 }
@@ -414,7 +413,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
                                                VMBuffer* buffer, int32_t start, int32_t cursor, uint8_t* args,
                                                uint8_t* returnTo, int32_t argc)
 {
-    if (frame->callCount == frame->callCapacity) [[unlikely]]
+    if (frame->callTop + 1 == frame->calls + frame->callCapacity) [[unlikely]]
         GrowCallRecords(frame);
     // Arguments moved to an aligned place no longer end at the return place.
     VMCallRecord& r =
@@ -438,7 +437,6 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     frame->codeName = code->m_name ? code->m_name : script->m_name;
     frame->arguments = reinterpret_cast<RValue*>(args);
     frame->argumentCount = argc;
-    frame->ceiling = args;
 }
 
 // Inlined into the call instructions; VM_CallScript is the entry for the
@@ -586,7 +584,7 @@ uint8_t* CallByIdAgain(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame);
 // path, which copies the code fields into the record.
 [[gnu::noinline]] uint8_t* CallFromCodeWithoutView(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame)
 {
-    if (frame->callCount != 1) return CallScriptByIdChecked(argc, id, sp, frame);
+    if (VM_InCall(frame)) return CallScriptByIdChecked(argc, id, sp, frame);
     CodeToView(frame, &frame->rootView);
     frame->view = &frame->rootView;
     return CallByIdAgain(argc, id, sp, frame);
@@ -655,7 +653,6 @@ namespace {
     frame->cursor = v.cursor;
     frame->arguments = reinterpret_cast<RValue*>(args);
     frame->argumentCount = argc;
-    frame->ceiling = args;
 }
 
 // The common call: a bytecode script of the table whose code starts its
@@ -670,7 +667,7 @@ template <bool kProven>
 [[gnu::always_inline]] inline uint8_t* CallById(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame)
 {
     const int64_t argBytes = int64_t(argc) * 16;
-    if ((!kProven && frame->ceiling - sp < argBytes) || sp - frame->block < argBytes + 16 + VM_STACK_RESERVE ||
+    if ((!kProven && VM_Ceiling(frame) - sp < argBytes) || sp - frame->block < argBytes + 16 + VM_STACK_RESERVE ||
         (reinterpret_cast<uintptr_t>(sp) & 7)) [[unlikely]]
         return CallScriptByIdChecked(argc, id, sp, frame);
     // The arguments' tags, two values at a time.
@@ -686,18 +683,20 @@ template <bool kProven>
     if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
         return PrepareAndCall(argc, id, sp, frame, script);
     // A full set of records and a trace both stop at the call limit.
-    if (frame->callCount >= frame->callLimit) [[unlikely]]
+    if (reinterpret_cast<uintptr_t>(frame->callTop) >= frame->callLast) [[unlikely]]
         return CallScriptByIdChecked(argc, id, sp, frame);
     const VMCalleeView* const view = frame->view;
     if (!view) [[unlikely]]
         return CallFromCodeWithoutView(argc, id, sp, frame);
     // (A return from more than four arguments finds them too many itself.)
+    // From here on the code is the view's owner: reading it back from the
+    // view keeps one value fewer live across the call's stores.
     EnterCallee(frame, view, v, sp, argc);
     if (v.localsToMake > 0) [[unlikely]]
-        return GiveLocals(frame, code, v, sp);
+        return GiveLocals(frame, v.owner, v, sp);
     frame->locals = nullptr;
     frame->localsSupplied = 1;
-    return VM_ProfileCall(frame, code, sp);
+    return VM_ProfileCall(frame, v.owner, sp);
 }
 
 } // namespace
@@ -772,7 +771,7 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame);
 // other code without a view takes the checked way.
 [[gnu::noinline]] uint8_t* CallValueFromCodeWithoutView(int32_t argc, uint8_t* sp, VMFrame* frame)
 {
-    if (frame->callCount != 1) return CallValueChecked(argc, sp, frame);
+    if (VM_InCall(frame)) return CallValueChecked(argc, sp, frame);
     CodeToView(frame, &frame->rootView);
     frame->view = &frame->rootView;
     return CallFunctionValue(argc, sp, frame);
@@ -789,7 +788,7 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame);
 uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
 {
     const int64_t bytes = int64_t(argc) * 16 + 32;
-    if (frame->ceiling - sp < bytes || sp - frame->block < bytes + 16 + VM_STACK_RESERVE ||
+    if (VM_Ceiling(frame) - sp < bytes || sp - frame->block < bytes + 16 + VM_STACK_RESERVE ||
         (reinterpret_cast<uintptr_t>(sp) & 7) || !ValueTags(frame, sp, argc + 2)) [[unlikely]]
         return CallValueChecked(argc, sp, frame);
     const RValue callee = VM_LoadValue(sp), self = VM_LoadValue(sp + 16);
@@ -808,7 +807,7 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
         return CallValueChecked(argc, sp, frame);
     if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
         return PrepareAndCallValue(argc, sp, frame, script);
-    if (frame->callCount >= frame->callLimit) [[unlikely]]
+    if (reinterpret_cast<uintptr_t>(frame->callTop) >= frame->callLast) [[unlikely]]
         return CallValueChecked(argc, sp, frame);
     const VMCalleeView* const view = frame->view;
     if (!view) [[unlikely]]
@@ -844,7 +843,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
 [[gnu::noinline]] uint8_t* CallMethodFromCodeWithoutView(uint32_t word, uint8_t* sp, const uint8_t* operand,
                                                          VMFrame* frame)
 {
-    if (frame->callCount != 1) return VM_LocalPushFast(word, sp, operand, frame);
+    if (VM_InCall(frame)) return VM_LocalPushFast(word, sp, operand, frame);
     CodeToView(frame, &frame->rootView);
     frame->view = &frame->rootView;
     return CallMethod(word, sp, operand, frame);
@@ -869,7 +868,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     const int32_t argc = ArgumentCount(call.word);
     const int64_t bytes = int64_t(argc) * 16;
     // As much room as the call finds once the callee and this are pushed.
-    if (frame->ceiling - sp < bytes || sp - frame->block < bytes + 80 + VM_STACK_RESERVE ||
+    if (VM_Ceiling(frame) - sp < bytes || sp - frame->block < bytes + 80 + VM_STACK_RESERVE ||
         (reinterpret_cast<uintptr_t>(sp) & 7) || !ValueTags(frame, sp, argc)) [[unlikely]]
         return VM_LocalPushFast(word, sp, operand, frame);
     auto* const function = static_cast<CScriptRef*>(method->pObj);
@@ -882,7 +881,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     const VMCalleeView& v = script->m_callee;
     if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
         return PrepareAndCallMethod(word, sp, operand, frame, script);
-    if (frame->callCount >= frame->callLimit) [[unlikely]]
+    if (reinterpret_cast<uintptr_t>(frame->callTop) >= frame->callLast) [[unlikely]]
         return VM_LocalPushFast(word, sp, operand, frame);
     const VMCalleeView* const view = frame->view;
     if (!view) [[unlikely]]
@@ -915,7 +914,7 @@ namespace {
 {
     while (frame->withCount > VM_WithFloor(r)) VM_CloseWith(frame->withs[--frame->withCount], frame, false);
     // What the callee left on its stack, then its arguments.
-    uint8_t* const args = frame->ceiling;
+    uint8_t* const args = VM_Ceiling(frame);
     const int32_t argc = frame->argumentCount;
     VM_ReleaseEntries(frame, sp, args);
     for (int32_t i = 0; i < argc; ++i) {
@@ -969,7 +968,7 @@ namespace {
 // not marked uncommon.
 [[gnu::always_inline]] inline bool CalleeEndsClean(const uint8_t* sp, const VMFrame* frame, const VMCallRecord& r)
 {
-    return frame->withCount == r.withCount && sp == frame->ceiling;
+    return frame->withCount == r.withCount && sp == VM_Ceiling(frame);
 }
 
 [[gnu::always_inline]] inline bool NothingToRelease(const uint8_t* sp, const VMFrame* frame, const VMCallRecord& r)
@@ -980,14 +979,15 @@ namespace {
 // The caller's state comes back from its record and its code's view; the
 // offset of the instruction that returned stays until the next one runs.
 // Whether the caller runs other code than the callee did.
+// With kCommon the record is one a common return takes, which always has
+// a view: a record whose caller's code is its own copy is marked uncommon.
+template <bool kCommon = true>
 [[gnu::always_inline]] inline bool RestoreCaller(VMFrame* frame, const VMCallRecord& r)
 {
     __builtin_memcpy(&frame->localsSupplied, &r.localsSupplied, VM_CALL_SAVED_BYTES);
-    __builtin_memcpy(&frame->pc, &r.pc, 8);
-    frame->ceiling = reinterpret_cast<uint8_t*>(r.arguments);
     // A return into the same script's code leaves the code fields alone.
-    if (r.view != frame->view || !r.view) {
-        CodeFromView(frame, r.view ? *r.view : r.saved);
+    if (r.view != frame->view || (!kCommon && !r.view)) {
+        CodeFromView(frame, kCommon || r.view ? *r.view : r.saved);
         frame->view = r.view;
         return true;
     }
@@ -1003,10 +1003,10 @@ namespace {
 // unwinding from outside.
 [[gnu::always_inline]] inline uint8_t* ReturnFromCall(uint8_t* sp, VMFrame* frame)
 {
-    if (frame->callCount <= 1) [[unlikely]]
+    if (frame->callTop <= frame->calls) [[unlikely]]
         return sp;
     // Read in place: nothing below adds a call record.
-    const VMCallRecord& r = frame->calls[--frame->callCount];
+    const VMCallRecord& r = *frame->callTop--;
     uint8_t* const returnTo = r.returnTo;
     if (NothingToRelease(sp, frame, r)) [[likely]]
         VM_ClearTags(frame, sp, returnTo - sp);
@@ -1014,7 +1014,7 @@ namespace {
         ReleaseCallee(sp, frame, r);
 
     ZuObjectBase* const calleeLocals = frame->localsSupplied ? nullptr : frame->locals;
-    RestoreCaller(frame, r);
+    RestoreCaller<false>(frame, r);
     if (calleeLocals) [[unlikely]]
         DisposeLocals(calleeLocals);
     return VM_ProfileReturn(frame, returnTo);
@@ -1027,6 +1027,20 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
     return ReturnFromCall(sp, frame);
 }
 
+namespace {
+
+// A run off a callee's end that is not the common one: the checked return,
+// then its 0 pushed.
+[[gnu::noinline]] uint8_t* ReturnOffEndChecked(uint8_t* sp, VMFrame* frame)
+{
+    RValue zero;
+    RValue_SetReal(&zero, 0);
+    sp = ReturnFromCall(sp, frame);
+    return VM_PushValue(frame, sp, zero);
+}
+
+} // namespace
+
 uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
 {
     RValue zero;
@@ -1034,9 +1048,9 @@ uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
     // The common case, as a ret.v of the 0 lying just below the callee's
     // arguments would return it: a script call open (the outermost record
     // is marked uncommon), no locals object, nothing left on the stack.
-    const VMCallRecord& r = frame->calls[frame->callCount - 1];
+    const VMCallRecord& r = *frame->callTop;
     if (frame->localsSupplied && NothingToRelease(sp, frame, r)) [[likely]] {
-        --frame->callCount;
+        --frame->callTop;
         uint8_t* const returnTo = r.returnTo;
         RestoreCaller(frame, r);
         // A statement's call drops the 0 at once: its popz is run here.
@@ -1047,8 +1061,7 @@ uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
         }
         return VM_PushValue(frame, returnTo, zero);
     }
-    sp = ReturnFromCall(sp, frame);
-    return VM_PushValue(frame, sp, zero);
+    return ReturnOffEndChecked(sp, frame);
 }
 
 namespace {
@@ -1084,22 +1097,28 @@ uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top);
 // one block. Null, with nothing changed, for any other return. With
 // kIntoStore a real returned into other code goes straight into the local
 // the caller stores it in next, as StoreResultInCaller does.
-template <bool kIntoStore = false>
-[[gnu::always_inline]] inline uint8_t* CommonReturn(uint8_t* sp, VMFrame* frame)
+// ReturnThrough makes such a return through r once it is known to be one.
+[[gnu::always_inline]] inline uint8_t* ReturnThrough(uint8_t* sp, VMFrame* frame, const VMCallRecord& r,
+                                                     bool* intoOtherCode)
 {
-    const VMCallRecord& r = frame->calls[frame->callCount - 1];
-    if (!NothingToRelease(sp + 16, frame, r)) [[unlikely]]
-        return nullptr;
-    --frame->callCount;
+    --frame->callTop;
     const RValue result = VM_LoadValue(sp);
     uint8_t* const top = r.returnTo - 16;
     // The result takes the place of the last argument; the others fall
     // below the stack pointer with their tags, which nothing reads there
     // (every push writes the tags of the words it covers).
     if (top != sp) VM_PushValue(frame, r.returnTo, result);
-    if (RestoreCaller(frame, r) && kIntoStore) [[unlikely]]
-        return StoreRealResultInCaller(frame, top);
+    *intoOtherCode = RestoreCaller(frame, r);
     return top;
+}
+
+[[gnu::always_inline]] inline uint8_t* CommonReturn(uint8_t* sp, VMFrame* frame)
+{
+    const VMCallRecord& r = *frame->callTop;
+    if (!NothingToRelease(sp + 16, frame, r)) [[unlikely]]
+        return nullptr;
+    bool intoOtherCode;
+    return ReturnThrough(sp, frame, r, &intoOtherCode);
 }
 
 // The common return of a callee with a locals object of its own.
@@ -1122,7 +1141,7 @@ namespace {
 // the arguments and nothing is left to release (as CommonReturn).
 [[gnu::always_inline]] inline const VMCallRecord* CommonReturnAt(const uint8_t* at, const VMFrame* frame)
 {
-    const VMCallRecord& r = frame->calls[frame->callCount - 1];
+    const VMCallRecord& r = *frame->callTop;
     if (!frame->localsSupplied || !NothingToRelease(at + 16, frame, r)) return nullptr;
     return &r;
 }
@@ -1133,7 +1152,7 @@ namespace {
 // the frame's offsets those after the store. Anything else finds the result
 // on its stack. (A return into the same code, recursion, does not look: it
 // would pay the look on every return and rarely stores.)
-[[gnu::noinline]] uint8_t* StoreResultInCaller(VMFrame* frame, uint8_t* top)
+[[gnu::always_inline]] inline uint8_t* StoreInCaller(VMFrame* frame, uint8_t* top)
 {
     const VMDecoded& next = frame->decoded[frame->cursor];
     if (next.handler != &VM_LocalStoreFast) return top;
@@ -1149,12 +1168,17 @@ namespace {
     return top + 16;
 }
 
+[[gnu::noinline]] uint8_t* StoreResultInCaller(VMFrame* frame, uint8_t* top)
+{
+    return StoreInCaller(frame, top);
+}
+
 // The same for a result of any kind: only a real is taken (it holds no
 // reference, so the copy and the slot's old real or unset need no count).
 [[gnu::noinline]] uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top)
 {
     if (VM_Load<uint32_t>(top + offsetof(RValue, kind)) != VALUE_REAL) return top;
-    return StoreResultInCaller(frame, top);
+    return StoreInCaller(frame, top);
 }
 
 // Returns a real `result` through r as a ret of a value lying just below
@@ -1165,7 +1189,7 @@ namespace {
                                                    const RValue& result)
 {
     frame->instructionOffset = frame->pc;
-    --frame->callCount;
+    --frame->callTop;
     uint8_t* const top = r.returnTo - 16;
     VM_PushValue(frame, r.returnTo, result);
     if (RestoreCaller(frame, r)) [[unlikely]]
@@ -1198,7 +1222,7 @@ VM_HANDLER(VM_ReturnArgument)
     const uint32_t argc = uint32_t(frame->argumentCount);
     if (selector < argc && frame->localsSupplied) {
         const RValue v = VM_LoadValue(reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * selector);
-        const VMCallRecord& r = frame->calls[frame->callCount - 1];
+        const VMCallRecord& r = *frame->callTop;
         // The only argument is the real returned: nothing else to look at.
         if (v.kind == VALUE_REAL && CalleeEndsClean(sp, frame, r) && (argc == 1 || ArgumentsHoldNoReference(sp, frame)))
             return ReturnValue(frame, r, v);
@@ -1249,7 +1273,7 @@ VM_HANDLER(VM_ReturnProvenSum)
 VM_HANDLER(VM_ReturnArgumentSum)
 {
     const auto* op = reinterpret_cast<const VMFusedOp*>(operand);
-    const VMCallRecord& r = frame->calls[frame->callCount - 1];
+    const VMCallRecord& r = *frame->callTop;
     const uint32_t argc = uint32_t(frame->argumentCount);
     const uint32_t first = op->a.offset / 16, second = op->b.offset / 16;
     if (frame->localsSupplied && CalleeEndsClean(sp, frame, r) && first < argc && second < argc) [[likely]] {
@@ -1370,7 +1394,7 @@ VM_HANDLER(VM_CallValue)
 
 VM_HANDLER(VM_DropCallResult)
 {
-    if (frame->ceiling - sp >= 16 && VM_IsValueEntry(frame, sp) &&
+    if (VM_Ceiling(frame) - sp >= 16 && VM_IsValueEntry(frame, sp) &&
         VM_Load<uint32_t>(sp + offsetof(RValue, kind)) == VALUE_REAL) [[likely]]
         return sp + 16;
     return DoPopNull(word, sp, operand, frame);
@@ -1423,14 +1447,20 @@ template <bool kProven>
     // no script call open there and goes the checked way. The callee's ceiling is where
     // its arguments begin, so a value lying just below them is in its stack.
     // With kProven the entry is known to be a value.
-    if (((word >> 16) & 0xFF) != VMT_VAR || sp + 16 != frame->ceiling ||
+    if (((word >> 16) & 0xFF) != VMT_VAR || sp + 16 != VM_Ceiling(frame) ||
         (!kProven && !VM_IsValueEntry(frame, sp))) [[unlikely]]
         return ReturnChecked(word, sp, frame);
     if (!frame->localsSupplied) [[unlikely]]
         return ReturnWithLocals(word, sp, frame);
-    uint8_t* const top = CommonReturn<true>(sp, frame);
-    if (!top) [[unlikely]]
+    const VMCallRecord& r = *frame->callTop;
+    if (!NothingToRelease(sp + 16, frame, r)) [[unlikely]]
         return ReturnChecked(word, sp, frame);
+    // A real returned into other code goes straight into the local the
+    // caller stores it in next, as StoreResultInCaller does.
+    bool intoOtherCode;
+    uint8_t* const top = ReturnThrough(sp, frame, r, &intoOtherCode);
+    if (intoOtherCode) [[unlikely]]
+        return StoreRealResultInCaller(frame, top);
     return top;
 }
 
@@ -1453,7 +1483,7 @@ namespace {
 uint8_t* ReturnChecked(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
     const uint32_t type = (word >> 16) & 0xFF;
-    if (type == VMT_VAR && VM_CallDepth(frame) > 0) {
+    if (type == VMT_VAR && VM_InCall(frame)) {
         // The common return of a value from a script call.
         if (!VM_CheckEntries(frame, sp, VMT_VAR)) return sp;
         const RValue result = VM_LoadValue(sp);
@@ -1469,7 +1499,7 @@ uint8_t* ReturnChecked(uint32_t word, uint8_t* sp, VMFrame* frame)
     const uint32_t entryType = type == VMT_IMM ? VMT_VAR : type;
     const int32_t size = entryType <= VMT_STRING ? VM_EntrySize(entryType) : 0;
     if (size > 0 && !VM_CheckEntries(frame, sp, entryType)) return sp;
-    if (VM_CallDepth(frame) == 0) {
+    if (!VM_InCall(frame)) {
         frame->resultType = size > 0 ? int32_t(entryType) : -1;
         frame->pc = frame->codeLength;
         return sp;
@@ -1494,18 +1524,21 @@ void VM_RetireCalleeView(const VMCalleeView* view)
 {
     for (VMFrame* f = g_VMCurrentFrame; f; f = f->previous) {
         if (f->view == view) f->view = nullptr;
-        for (int32_t i = 1; i < f->callCount; ++i) {
+        for (int32_t i = 1; i < VM_CallCount(f); ++i) {
             VMCallRecord& r = f->calls[i];
             if (r.view != view) continue;
             r.saved = *view;
             r.view = nullptr;
+            // Only the checked return restores code from a record's copy.
+            r.withCount |= VM_CALL_UNCOMMON;
         }
     }
 }
 
 void VM_SetCallLimit(VMFrame* frame)
 {
-    frame->callLimit = g_VMTrace || g_Switches.trace ? 0 : frame->callCapacity;
+    const int32_t limit = g_VMTrace || g_Switches.trace ? 0 : frame->callCapacity;
+    frame->callLast = reinterpret_cast<uintptr_t>(frame->calls) + uintptr_t(limit - 1) * sizeof(VMCallRecord);
 }
 
 void VM_SetArguments(RValue* arguments, int32_t count)

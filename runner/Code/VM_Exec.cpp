@@ -106,7 +106,7 @@ uint8_t* RunChecked(VMFrame* f, uint8_t* sp)
             VM_Fault(f, "Malformed instruction: the code ends inside it");
             break;
         }
-        if (VM_CallDepth(f) > 0) {
+        if (VM_InCall(f)) {
             sp = VM_ReturnFromCall(sp, f);
             sp = PushReal(f, sp, 0);
             continue;
@@ -144,7 +144,7 @@ uint8_t* Run(VMFrame* f, uint8_t* sp)
             VM_Fault(f, "Malformed instruction: the code ends inside it");
             break;
         }
-        if (VM_CallDepth(f) > 0) {
+        if (VM_InCall(f)) {
             // A script ran off its end: its result is a real 0.
             sp = VM_ReturnOffEnd(sp, f);
             continue;
@@ -255,13 +255,12 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     const VMArgumentsState savedArguments = VM_SaveArguments();
     frame.arguments = reinterpret_cast<RValue*>(sp);
     frame.argumentCount = argc;
-    frame.ceiling = sp;
 
     // The outermost call record.
     frame.callCapacity = kFirstCallCapacity;
     frame.calls = TakeCallArray();
     VM_SetCallLimit(&frame);
-    frame.callCount = 1;
+    frame.callTop = frame.calls;
     // A return through it is never a common one.
     frame.calls[0].withCount = VM_CALL_UNCOMMON;
 
@@ -314,10 +313,10 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     }
 
     // Open calls of a stopped frame are left as a return would leave them.
-    while (VM_CallDepth(&frame) > 0) sp = VM_ReturnFromCall(sp, &frame);
+    while (VM_InCall(&frame)) sp = VM_ReturnFromCall(sp, &frame);
     CloseWiths(&frame);
     VM_FreeTries(&frame);
-    uint8_t* bottom = frame.ceiling;
+    uint8_t* bottom = VM_Ceiling(&frame);
     TakeResult(&frame, sp, bottom, result);
     VM_ReleaseEntries(&frame, sp, BlockEnd(&frame) - 16);
 
@@ -492,7 +491,7 @@ VM_HANDLER(VM_Exit)
 {
     (void)word;
     (void)operand;
-    if (VM_CallDepth(frame) > 0) {
+    if (VM_InCall(frame)) {
         sp = VM_ReturnFromCall(sp, frame);
         return PushReal(frame, sp, 0);
     }

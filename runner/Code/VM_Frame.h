@@ -64,13 +64,13 @@ struct VMCallRecord {
     // return cannot take the common path whatever the callee does
     // (VM_WithFloor gives the count alone).
     int32_t withCount;
-    // The frame's fields from localsSupplied to argumentCount, in order.
-    int32_t localsSupplied;
+    // The frame's fields from localsSupplied to cursor, in order.
+    alignas(8) int32_t localsSupplied;
+    int32_t argumentCount;
     ZuObjectBase* locals;
     CInstance* self;
     CInstance* other;
     RValue* arguments;  // caller's argument pointer
-    int32_t argumentCount;
     // The frame's pc and cursor.
     int32_t pc;
     int32_t cursor;  // the decoded instruction at pc
@@ -129,11 +129,6 @@ struct VMFrame {
     VMFrame* child = nullptr;
     VMFrame* previous = nullptr;
     uint8_t* block = nullptr;
-    int32_t stackSize = 0;
-    bool blockFromPool = false;
-    // Entries end here for the current call: always where its arguments
-    // start (a return puts it back from them).
-    uint8_t* ceiling = nullptr;
     uintptr_t roomFloor = 0;     // the loop grows the block below it; past every address once stopped
     // One tag per 4-byte word of the block (VM_Stack.h): which words start a
     // value or a string entry, so malformed code cannot read data as one.
@@ -141,28 +136,36 @@ struct VMFrame {
     // tags - block / 4: a word's tag lies at tagBias + its address / 4 (one
     // subtraction less on every tag access; kept by VM_SetRoomFloor).
     uintptr_t tagBias = 0;
+    int32_t stackSize = 0;
     // Type of the entry a ret left at the outermost level (-1: none).
     int32_t resultType = -1;
 
-    int32_t localsSupplied = 0;
+    // What a call record saves, from localsSupplied to cursor: 48 bytes,
+    // copied as three 16-byte moves at a call and back at its return.
+    alignas(8) int32_t localsSupplied = 0;
+    int32_t argumentCount = 0;
     ZuObjectBase* locals = nullptr;
     CInstance* self = nullptr;
     CInstance* other = nullptr;
+    // The current call's arguments. Its entries end where they start (the
+    // ceiling, VM_Ceiling): a call puts them there, a return puts the
+    // caller's back with the rest of its state, and stack growth moves them.
     RValue* arguments = nullptr;
-    int32_t argumentCount = 0;
+    // The offset and decoded entry the loop goes on with, the running
+    // instruction's offset, and the running instruction's word (kept only
+    // so the four are set by one copy from a decoded entry or a fused run's
+    // place: nothing reads it).
+    int32_t pc = 0;
+    int32_t cursor = 0;
+    int32_t instructionOffset = 0;
+    uint32_t stepWord = 0;
 
+    // The code fields, in a callee view's order (64 bytes, one block).
     const uint8_t* code = nullptr;
     VMBuffer* buffer = nullptr;
     const char* codeName = "";
     VMBuffer* debugLines = nullptr;
     const char* source = "";
-    // The running instruction's offset, the offset and decoded entry the
-    // loop goes on with, and the running instruction's word (kept only so
-    // the four are set by one copy from a decoded entry: nothing reads it).
-    int32_t instructionOffset = 0;
-    int32_t pc = 0;
-    int32_t cursor = 0;
-    uint32_t stepWord = 0;
     int32_t codeLength = 0;
     int32_t validLength = 0;
     const VMDecoded* decoded = nullptr;
@@ -170,16 +173,20 @@ struct VMFrame {
 
     // Set by a fault that the frame cannot go on from; the loop then ends.
     bool stopped = false;
+    bool blockFromPool = false;
 
-    // [0] is the outermost record; each open script call adds one, so the
-    // depth of script calls is callCount - 1 (VM_CallDepth).
+    // [0] is the outermost record; each open script call adds one. callTop
+    // is the newest (null before a run sets the records up), so the depth
+    // of script calls is callTop - calls (VM_CallDepth): a call and a
+    // return move one pointer and find their record without an index.
     VMCallRecord* calls = nullptr;
-    int32_t callCount = 0;
+    VMCallRecord* callTop = nullptr;
     int32_t callCapacity = 0;
-    // The common call goes the checked way once callCount reaches this: the
-    // records' capacity, or 0 while calls are traced (the trace switch is
-    // read when a run begins and when the records grow).
-    int32_t callLimit = 0;
+    // The common call goes the checked way once callTop's address reaches
+    // this: the record before the last the limit allows (the records'
+    // capacity, or 0 while calls are traced, so that every call is checked;
+    // the trace switch is read when a run begins and when the records grow).
+    uintptr_t callLast = 0;
     // The view of the code the frame runs (null: none; a call then copies
     // the code fields into its record), and the view of the outermost code,
     // made at the first call from it.
@@ -199,45 +206,63 @@ struct VMFrame {
 #define VM_CALL_RECORD_MIRRORS(field)                                                              \
     static_assert(offsetof(VMCallRecord, field) - offsetof(VMCallRecord, localsSupplied) ==         \
                       offsetof(VMFrame, field) - offsetof(VMFrame, localsSupplied),                 \
-                  "VMCallRecord must mirror VMFrame from localsSupplied to argumentCount")
+                  "VMCallRecord must mirror VMFrame from localsSupplied to cursor")
+VM_CALL_RECORD_MIRRORS(argumentCount);
 VM_CALL_RECORD_MIRRORS(locals);
 VM_CALL_RECORD_MIRRORS(self);
 VM_CALL_RECORD_MIRRORS(other);
 VM_CALL_RECORD_MIRRORS(arguments);
-VM_CALL_RECORD_MIRRORS(argumentCount);
+VM_CALL_RECORD_MIRRORS(pc);
+VM_CALL_RECORD_MIRRORS(cursor);
 #undef VM_CALL_RECORD_MIRRORS
-static_assert(offsetof(VMFrame, cursor) == offsetof(VMFrame, pc) + 4 &&
-                  offsetof(VMCallRecord, cursor) == offsetof(VMCallRecord, pc) + 4,
-              "pc and cursor lie side by side");
-// Bytes of the frame from localsSupplied to argumentCount, saved as one block.
-constexpr size_t VM_CALL_SAVED_BYTES =
-    offsetof(VMFrame, argumentCount) + sizeof(int32_t) - offsetof(VMFrame, localsSupplied);
+// Bytes of the frame from localsSupplied to cursor, saved as one block.
+constexpr size_t VM_CALL_SAVED_BYTES = offsetof(VMFrame, cursor) + sizeof(int32_t) - offsetof(VMFrame, localsSupplied);
+static_assert(VM_CALL_SAVED_BYTES == 48, "a call record saves three 16-byte blocks");
+static_assert(sizeof(VMCallRecord) == 160, "a call record's size is a cheap multiple");
 
-// The frame's fields from code to source, codeLength and validLength, and
-// decoded and index lie together, as a callee view copies them.
-static_assert(offsetof(VMFrame, buffer) == offsetof(VMFrame, code) + 8 &&
-                  offsetof(VMFrame, codeName) == offsetof(VMFrame, buffer) + 8 &&
-                  offsetof(VMFrame, debugLines) == offsetof(VMFrame, codeName) + 8 &&
-                  offsetof(VMFrame, source) == offsetof(VMFrame, debugLines) + 8 &&
-                  offsetof(VMFrame, validLength) == offsetof(VMFrame, codeLength) + 4 &&
-                  offsetof(VMFrame, index) == offsetof(VMFrame, decoded) + 8,
+// The frame's code fields lie together, as a callee view holds them.
+static_assert(offsetof(VMFrame, index) + 8 - offsetof(VMFrame, code) == 64 &&
+                  offsetof(VMCalleeView, index) + 8 - offsetof(VMCalleeView, code) == 64 &&
+                  offsetof(VMFrame, codeLength) - offsetof(VMFrame, code) ==
+                      offsetof(VMCalleeView, codeLength) - offsetof(VMCalleeView, code) &&
+                  offsetof(VMFrame, decoded) - offsetof(VMFrame, code) ==
+                      offsetof(VMCalleeView, decoded) - offsetof(VMCalleeView, code) &&
+                  offsetof(VMFrame, source) - offsetof(VMFrame, code) ==
+                      offsetof(VMCalleeView, source) - offsetof(VMCalleeView, code),
               "VMCalleeView must mirror VMFrame's code fields");
-static_assert(offsetof(VMFrame, pc) == offsetof(VMFrame, instructionOffset) + 4 &&
-                  offsetof(VMFrame, stepWord) == offsetof(VMFrame, instructionOffset) + 12 &&
-                  offsetof(VMDecoded, nextPc) == offsetof(VMDecoded, pc) + 4 &&
-                  offsetof(VMDecoded, nextCursor) == offsetof(VMDecoded, pc) + 8 &&
-                  offsetof(VMDecoded, word) == offsetof(VMDecoded, pc) + 12,
+static_assert(offsetof(VMFrame, cursor) == offsetof(VMFrame, pc) + 4 &&
+                  offsetof(VMFrame, instructionOffset) == offsetof(VMFrame, pc) + 8 &&
+                  offsetof(VMFrame, stepWord) == offsetof(VMFrame, pc) + 12 &&
+                  offsetof(VMDecoded, nextCursor) == offsetof(VMDecoded, nextPc) + 4 &&
+                  offsetof(VMDecoded, pc) == offsetof(VMDecoded, nextPc) + 8 &&
+                  offsetof(VMDecoded, word) == offsetof(VMDecoded, nextPc) + 12,
               "a decoded entry's offsets lie as the frame's");
 // Makes d the running instruction: the frame's instruction offset is its
 // offset, and the loop goes on after it.
 [[gnu::always_inline]] inline void VM_StepTo(VMFrame* frame, const VMDecoded& d)
 {
-    __builtin_memcpy(&frame->instructionOffset, &d.pc, 16);
+    __builtin_memcpy(&frame->pc, &d.nextPc, 16);
+}
+// Where the current call's entries end: where its arguments start.
+inline uint8_t* VM_Ceiling(const VMFrame* frame)
+{
+    return reinterpret_cast<uint8_t*>(frame->arguments);
 }
 // Script calls open in the frame (0 while its outermost code runs).
 inline int32_t VM_CallDepth(const VMFrame* frame)
 {
-    return frame->callCount - 1;
+    return int32_t(frame->callTop - frame->calls);
+}
+// Whether a script call is open in the frame (VM_CallDepth > 0, without
+// its division by a record's size).
+inline bool VM_InCall(const VMFrame* frame)
+{
+    return frame->callTop > frame->calls;
+}
+// Call records in use, the outermost included (0 before a run sets them up).
+inline int32_t VM_CallCount(const VMFrame* frame)
+{
+    return frame->callTop ? VM_CallDepth(frame) + 1 : 0;
 }
 // The innermost running frame (null when no bytecode runs).
 extern VMFrame* g_VMCurrentFrame;

@@ -481,7 +481,7 @@ uint8_t* Single(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlot
         // The loop keeps room for one push per step: its plain instruction
         // next only when the loop would find the room for it as it is (or
         // a stopped frame), else back to the loop.
-        if (next->dispatch == 0 && next->direct && reinterpret_cast<uintptr_t>(sp) >= frame->roomFloor) {
+        if (VM_RunsPlainNext(next) && reinterpret_cast<uintptr_t>(sp) >= frame->roomFloor) {
             return RunNextPlain(next, sp, frame);
         }
         StorePlace(frame, next->lastPc, next);
@@ -489,10 +489,9 @@ uint8_t* Single(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlot
     } else {
         // At an end: its plain instruction next, as the loop would run it
         // (saving the loop's turn), or back to the loop without a call.
+        if (VM_RunsPlainNext(next)) [[likely]]
+            return RunNextPlain(next, sp, frame);
         if (next->dispatch == 0) {
-            if (next->direct) {
-                return RunNextPlain(next, sp, frame);
-            }
             StorePlace(frame, next->lastPc, next);
             return sp;
         }

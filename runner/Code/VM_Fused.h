@@ -79,7 +79,21 @@ struct VMFusedPlace {
     // run entered from the loop may run itself (it takes no room on the
     // stack, so the room the loop made for it is still there).
     bool direct = false;
+    // Always 0: with dispatch and direct it makes one word that tells an
+    // end with a plain instruction to run next (VM_RunsPlainNext).
+    uint8_t spare = 0;
 };
+static_assert(offsetof(VMFusedPlace, direct) == offsetof(VMFusedPlace, dispatch) + 2 &&
+                  offsetof(VMFusedPlace, spare) == offsetof(VMFusedPlace, dispatch) + 3,
+              "dispatch, direct and spare make one word");
+// Whether a place is an end whose plain instruction a run may run itself
+// (dispatch 0 and direct), tested as one word.
+inline bool VM_RunsPlainNext(const VMFusedPlace* place)
+{
+    uint32_t w;
+    __builtin_memcpy(&w, &place->dispatch, 4);
+    return w == 0x00010000u;
+}
 
 // One fused run. The fields the runner reads on every run come first.
 struct alignas(64) VMFusedOp : VMFusedPlace {

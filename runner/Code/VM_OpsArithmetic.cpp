@@ -557,6 +557,14 @@ VM_HANDLER(DoNeg)
 
 namespace {
 
+// The general add or sub, kept out of line so that the reals' way makes
+// no call and saves no registers.
+template <bool Add>
+[[gnu::noinline]] uint8_t* GeneralAddOrSub(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+{
+    return Add ? DoAdd(word, sp, operand, frame) : DoSub(word, sp, operand, frame);
+}
+
 // add.v.v / sub.v.v of two reals (chosen at load for the plain mode): both
 // entries are checked as the general handler checks them; any other shape
 // goes to it, which reports as before.
@@ -573,7 +581,7 @@ template <bool Add, bool kProven>
             VM_StoreValue(sp + 16, out);
             return sp + 16;
         }
-    } else if (frame->ceiling - sp >= 32) {
+    } else if (VM_Ceiling(frame) - sp >= 32) {
         const uint8_t* t = VM_TagAt(frame, sp);
         // Two value entries: tags 1 2 2 2 1 2 2 2.
         uint64_t tags;
@@ -588,7 +596,7 @@ template <bool Add, bool kProven>
             }
         }
     }
-    return Add ? DoAdd(word, sp, operand, frame) : DoSub(word, sp, operand, frame);
+    return GeneralAddOrSub<Add>(word, sp, operand, frame);
 }
 
 } // namespace

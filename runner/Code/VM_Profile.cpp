@@ -8,13 +8,13 @@
 // way, the only one that closes a marker: the common returns need no test.
 [[gnu::noinline, gnu::cold]] uint8_t* VM_ProfileCallBegin(VMFrame* frame, const CCode* code, uint8_t* sp)
 {
-    frame->calls[frame->callCount - 1].withCount |= VM_CALL_UNCOMMON;
-    g_Profiler.BeginCall(code->m_index, frame, frame->callCount - 1);
+    frame->callTop->withCount |= VM_CALL_UNCOMMON;
+    g_Profiler.BeginCall(code->m_index, frame, VM_CallDepth(frame));
     return sp;
 }
 
 [[gnu::noinline, gnu::cold]] uint8_t* VM_ProfileCallEnd(const VMFrame* frame, uint8_t* sp)
 {
-    g_Profiler.EndCall(frame, frame->callCount);
+    g_Profiler.EndCall(frame, VM_CallCount(frame));
     return sp;
 }

@@ -19,9 +19,8 @@ template <VMHandler kPush>
 }
 
 // Both values pushed, the first below, each with its tags (the eight tags
-// as one store), and the frame's offsets those after the second push.
-[[gnu::always_inline]] inline uint8_t* PushBoth(uint8_t* top, const void* first, const void* next, VMFrame* frame,
-                                                const VMDecoded& second)
+// as one store).
+[[gnu::always_inline]] inline uint8_t* PushBoth(uint8_t* top, const void* first, const void* next, VMFrame* frame)
 {
     __builtin_memcpy(top + 16, first, 16);
     __builtin_memcpy(top, next, 16);
@@ -29,23 +28,24 @@ template <VMHandler kPush>
                                   VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
     constexpr uint64_t kTagWords = __builtin_bit_cast(uint64_t, kTags);
     __builtin_memcpy(VM_TagAt(frame, top), &kTagWords, 8);
-    VM_StepTo(frame, second);
     return top;
 }
 
-// After a pair whose next instruction makes a call: that instruction runs
-// here, as the loop would run it, when the loop would find the room it
-// keeps for it as it is (else the loop makes the room and runs it).
+// The frame's offsets those after the second push. After a pair whose next
+// instruction makes a call, that instruction runs here, as the loop would
+// run it, when the loop would find the room it keeps for it as it is (else
+// the loop makes the room and runs it); its step sets the offsets at once.
 template <bool kRunsOn>
-[[gnu::always_inline]] inline uint8_t* GoOn(uint8_t* top, VMFrame* frame)
+[[gnu::always_inline]] inline uint8_t* GoOn(uint8_t* top, VMFrame* frame, const VMDecoded& second)
 {
     if constexpr (kRunsOn) {
         if (reinterpret_cast<uintptr_t>(top) >= frame->roomFloor) [[likely]] {
-            const VMDecoded& d = frame->decoded[frame->cursor];
+            const VMDecoded& d = frame->decoded[second.nextCursor];
             VM_StepTo(frame, d);
             return d.handler(d.word, top, d.operand, frame);
         }
     }
+    VM_StepTo(frame, second);
     return top;
 }
 
@@ -71,7 +71,7 @@ template <bool kRunsOn>
         static_assert(VALUE_REAL == 0, "the kinds are tested together");
         if ((VM_Load<uint32_t>(first + offsetof(RValue, kind)) | VM_Load<uint32_t>(next + offsetof(RValue, kind))) ==
             VALUE_REAL) [[likely]] {
-            return GoOn<kRunsOn>(PushBoth(top, first, next, frame, second), frame);
+            return GoOn<kRunsOn>(PushBoth(top, first, next, frame), frame, second);
         }
     }
     return FirstAlone<&VM_ArgumentPushFast>(sp, frame);
@@ -94,7 +94,7 @@ template <bool kRunsOn>
         const RValue* const next = &locals->m_slots[b];
         const auto copied = [](const RValue* v) { return v->kind == VALUE_REAL || v->kind == VALUE_OBJECT; };
         if (copied(first) && copied(next)) [[likely]] {
-            return GoOn<kRunsOn>(PushBoth(top, first, next, frame, second), frame);
+            return GoOn<kRunsOn>(PushBoth(top, first, next, frame), frame, second);
         }
     }
     return FirstAlone<&VM_LocalPushFast>(sp, frame);

@@ -61,7 +61,7 @@ uint8_t* VM_GrowStack(uint8_t* sp, VMFrame* frame);
 // part of the stack.
 inline bool VM_CanPop(const VMFrame* frame, const uint8_t* sp, int64_t bytes)
 {
-    return bytes >= 0 && frame->ceiling - sp >= bytes;
+    return bytes >= 0 && VM_Ceiling(frame) - sp >= bytes;
 }
 // Word tags. Every push (and every move of entries down the stack) writes
 // the tags of all the words it covers; pops leave theirs behind. Nothing

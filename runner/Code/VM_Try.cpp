@@ -14,7 +14,7 @@ namespace {
 // block leaves its record behind).
 void DropStale(VMFrame* frame)
 {
-    while (frame->tries && frame->tries->callIndex >= frame->callCount) {
+    while (frame->tries && frame->tries->callIndex >= VM_CallCount(frame)) {
         VMTryRecord* r = frame->tries;
         frame->tries = r->next;
         MemoryManager_Free(r);
@@ -26,11 +26,11 @@ void DropStale(VMFrame* frame)
 bool VM_TryHook(int32_t catchOffset, int32_t finallyOffset)
 {
     VMFrame* frame = g_VMCurrentFrame;
-    if (!frame || frame->callCount <= 0) return false;
+    if (!frame || VM_CallCount(frame) <= 0) return false;
     DropStale(frame);
     auto* r = static_cast<VMTryRecord*>(MM_Alloc(sizeof(VMTryRecord), true));
     r->next = frame->tries;
-    r->callIndex = frame->callCount - 1;
+    r->callIndex = VM_CallDepth(frame);
     r->catchOffset = catchOffset;
     r->finallyOffset = finallyOffset;
     frame->tries = r;
@@ -43,7 +43,7 @@ void VM_TryUnhook()
     if (!frame) return;
     DropStale(frame);
     VMTryRecord* r = frame->tries;
-    if (!r || r->callIndex != frame->callCount - 1) return;
+    if (!r || r->callIndex != VM_CallDepth(frame)) return;
     frame->tries = r->next;
     MemoryManager_Free(r);
 }
@@ -76,7 +76,7 @@ uint8_t* VM_Unwind(VMFrame* frame, uint8_t* sp)
         VM_StopFrame(frame);
         return sp;
     }
-    while (frame->callCount - 1 > r->callIndex && VM_CallDepth(frame) > 0) sp = VM_ReturnFromCall(sp, frame);
+    while (VM_CallDepth(frame) > r->callIndex && VM_InCall(frame)) sp = VM_ReturnFromCall(sp, frame);
     DropStale(frame);
     const int32_t target = r->catchOffset >= 0 ? r->catchOffset : r->finallyOffset;
     g_VMUnwinding = false;

@@ -48,7 +48,7 @@ VMWithRecord* OpenWith(VMFrame* frame)
 
 VMWithRecord* CurrentWith(VMFrame* frame)
 {
-    const int32_t floor = frame->callCount > 1 ? VM_WithFloor(frame->calls[frame->callCount - 1]) : 0;
+    const int32_t floor = VM_InCall(frame) ? VM_WithFloor(*frame->callTop) : 0;
     if (frame->withCount <= floor) return nullptr;
     return &frame->withs[frame->withCount - 1];
 }

@@ -91,7 +91,7 @@ void Debug_CollectLive(DebugLiveSet* live)
         walk.Object(f->other);
         walk.Object(f->locals);
         walk.Values(f->arguments, f->argumentCount);
-        for (int32_t i = 1; f->calls && i < f->callCount; ++i) {
+        for (int32_t i = 1; f->calls && i < VM_CallCount(f); ++i) {
             const VMCallRecord& c = f->calls[i];
             walk.Object(c.self);
             walk.Object(c.other);

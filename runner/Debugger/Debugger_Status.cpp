@@ -143,7 +143,7 @@ void WriteFrames(CDebugWriter& w, int32_t flags)
         }
         // Calls nested in this frame, innermost first ([0] is the outermost).
         int32_t written = 0;
-        for (int32_t i = f->callCount - 1; i >= 1 && written < 100; --i, ++written) {
+        for (int32_t i = VM_CallCount(f) - 1; i >= 1 && written < 100; --i, ++written) {
             const VMCallRecord& c = f->calls[i];
             const uint8_t* code = c.view ? c.view->code : c.saved.code;
             w.U64(uint64_t(reinterpret_cast<uintptr_t>(code)));

@@ -133,9 +133,9 @@ struct BareStack {
         frame.stackSize = 4096;
         frame.block = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize), true));
         frame.tags = static_cast<uint8_t*>(MM_Alloc(size_t(frame.stackSize / 4) + VM_TAG_SLACK, true));
-        frame.ceiling = frame.block + frame.stackSize;
+        frame.arguments = reinterpret_cast<RValue*>(frame.block + frame.stackSize);
         VM_SetRoomFloor(&frame);
-        sp = frame.ceiling;
+        sp = VM_Ceiling(&frame);
     }
     ~BareStack()
     {
@@ -160,7 +160,7 @@ struct BareStack {
         }
     }
     // Bytes on the stack.
-    int64_t Depth() const { return frame.ceiling - sp; }
+    int64_t Depth() const { return VM_Ceiling(&frame) - sp; }
     // The top entry read as a value of its type (the stack keeps it).
     RValue Top(uint32_t type) const
     {
@@ -171,7 +171,7 @@ struct BareStack {
     // Pops and releases whatever lies on the stack.
     void Clear()
     {
-        while (sp < frame.ceiling) {
+        while (sp < VM_Ceiling(&frame)) {
             if (VM_IsValueEntry(&frame, sp)) {
                 RValue v = VM_LoadValue(sp);
                 RValue_Release(&v);

@@ -50,7 +50,7 @@ std::vector<Level> OpenLevels()
     const VMFrame* f = g_VMCurrentFrame;
     if (!f) return levels;
     levels.push_back({f->codeName, f->instructionOffset, f->self, f->other});
-    for (int32_t i = f->callCount - 1; i >= 1; --i) {
+    for (int32_t i = VM_CallCount(f) - 1; i >= 1; --i) {
         const VMCallRecord& c = f->calls[i];
         const VMCalleeView& v = c.view ? *c.view : c.saved;
         levels.push_back({v.name ? v.name : "", c.pc, c.self, c.other});
@@ -108,6 +108,28 @@ void SeeFault(const char*)
 {
     if (const VMFrame* f = g_VMCurrentFrame)
         g_fault = {f->codeName, f->instructionOffset, VM_CallDepth(f), f->self};
+}
+
+// The view of scr_mid (script 1) is given up while its call is open, as
+// when its code is bound again: the open records take a copy, and the view
+// is then made useless, so nothing may come back through it.
+void GiveUpMidsView(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    VMCalleeView& v = Script_Get(1)->m_callee;
+    VM_RetireCalleeView(&v);
+    v = VMCalleeView{};
+    RValue_SetReal(result, 0);
+}
+
+int32_t GiveUpId()
+{
+    Builtin_EnsureRegistered();
+    int32_t id = -1;
+    if (!Builtin_FindByName("vm_test_give_up_view", &id)) {
+        Builtin_Register("vm_test_give_up_view", &GiveUpMidsView, 1, 0);
+        Builtin_FindByName("vm_test_give_up_view", &id);
+    }
+    return id;
 }
 
 class VMOpenCalls : public VMTest {
@@ -265,6 +287,148 @@ TEST_F(VMOpenCalls, AFaultAfterACallReturnedNamesTheCallersCodeAndOffset)
             }
             g_VMDebugging = false;
             g_VMDebugHook = nullptr;
+        }
+    }
+}
+
+// scr_down(n) calls itself down to 0, where it looks at the stack, and each
+// level adds 1 to what the one below returns. Deeper than the first set of
+// call records (eight), the records grow while calls are open: every level
+// must still show its code and offset, the results must add up, and a
+// fault in main after all have returned names main's offset at depth 0.
+TEST_F(VMOpenCalls, DeepCallsShowEveryLevelAndComeBackWhereTheyWere)
+{
+    const int32_t look = LookerId();
+    Asm down;
+    down.PushVar(-13, 0).PushI(1).Set(1, I, V).BrFalse("deeper").PushVar(-13, 0);
+    const int32_t bottomLook = down.Here();
+    down.Call(look, 1).Ret(V);
+    down.Label("deeper").PushVar(-13, 0).PushD(1).Conv(D, V).Op(OP_SUB, V, V).Call(100000, 1);
+    const int32_t afterCall = down.Here();
+    down.PushD(1).Conv(D, V).Op(OP_ADD, V, V).Ret(V);
+
+    for (const int depth : {0, 1, 6, 7, 8, 9, 17, 40}) {
+        for (const bool fault : {false, true}) {
+            Asm main;
+            main.PushD(depth).Conv(D, V).Call(100000, 1);
+            const int32_t mainAfter = main.Here();
+            int32_t division = -1;
+            if (fault) {
+                main.PushD(0).Conv(D, V);
+                division = main.Here();
+                main.Op(OP_REM, V, V);
+            }
+            main.Ret(V);
+            std::vector<Level> want = {{"scr_down", bottomLook, Target(2), Target(1)}};
+            for (int i = 0; i < depth; ++i) want.push_back({"scr_down", afterCall, Target(2), Target(1)});
+            want.push_back({"brl_main", mainAfter, Target(2), Target(1)});
+            for (Way way : {kPlain, kProved, kDebugger}) {
+                SCOPED_TRACE("depth " + std::to_string(depth) + (fault ? ", then a fault, " : ", ") + kWayNames[way]);
+                Scripts scripts({{"scr_down", down}}, 0);
+                Program p(main, "brl_main");
+                if (way == kProved) {
+                    Prove(Script_Get(0)->m_code);
+                    Prove(&p.code);
+                }
+                g_VMDebugging = way == kDebugger;
+                g_VMDebugHook = way == kDebugger ? &CountHook : nullptr;
+                Error_ResetState();
+                g_seen.clear();
+                g_fault = {};
+                VM_SetReportObserver(&SeeFault);
+                vt::Held r;
+                const bool ok = p.Run(&r.v, Target(2), Target(1));
+                VM_SetReportObserver(nullptr);
+                g_VMDebugging = false;
+                g_VMDebugHook = nullptr;
+                ASSERT_EQ(1u, g_seen.size());
+                EXPECT_EQ(want, g_seen[0]);
+                if (fault) {
+                    EXPECT_FALSE(ok);
+                    EXPECT_NE(std::string::npos, LastError().find("Divide by zero")) << LastError();
+                    EXPECT_EQ("brl_main", g_fault.code);
+                    EXPECT_EQ(division, g_fault.offset);
+                    EXPECT_EQ(0, g_fault.depth);
+                } else {
+                    EXPECT_TRUE(ok) << LastError();
+                    EXPECT_EQ(double(depth), r.v.val);
+                }
+            }
+        }
+    }
+}
+
+// main calls scr_mid(1, 2), which calls scr_leaf(1, 2) and adds 100 to what
+// it returns (then, in the second program, divides by zero). scr_mid's code
+// is reached without a view (it does not start its buffer), or its view is
+// given up while scr_leaf runs. Each way scr_leaf returns must come back
+// into scr_mid's own code and offsets.
+TEST_F(VMOpenCalls, ReturnsIntoCodeWithoutAViewOrWhoseViewWasGivenUp)
+{
+    struct Return {
+        const char* name;
+        void (*build)(Asm&);
+        double result;
+    };
+    const Return returns[] = {
+        {"returns an argument", [](Asm& g) { g.PushVar(-13, 0).Ret(V); }, 101},
+        {"returns the sum of its arguments", [](Asm& g) { g.PushVar(-13, 0).PushVar(-13, 1).Op(OP_ADD, V, V).Ret(V); }, 103},
+        {"returns a constant", [](Asm& g) { g.PushD(7).Conv(D, V).Ret(V); }, 107},
+        {"runs off its end", [](Asm& g) { g.PushD(7).Conv(D, V).Popz(V); }, 100},
+    };
+    const int32_t giveUp = GiveUpId();
+    Asm main;
+    main.PushD(2).Conv(D, V).PushD(1).Conv(D, V).Call(100001, 2).Ret(V);
+    for (const bool withoutView : {true, false}) {
+        for (const bool fault : {false, true}) {
+            Asm mid;
+            // Without a view: two instructions before the script's start.
+            if (withoutView) mid.PushI(0).Popz(I);
+            const int32_t start = mid.Here();
+            mid.PushVar(-13, 1).PushVar(-13, 0).Call(100000, 2).PushD(100).Conv(D, V).Op(OP_ADD, V, V);
+            int32_t division = -1;
+            if (fault) {
+                mid.PushD(0).Conv(D, V);
+                division = mid.Here();
+                mid.Op(OP_REM, V, V);
+            }
+            mid.Ret(V);
+            for (const Return& ret : returns) {
+                Asm leaf;
+                if (!withoutView) leaf.PushD(0).Conv(D, V).Call(giveUp, 1).Popz(V);
+                ret.build(leaf);
+                for (Way way : {kPlain, kProved}) {
+                    SCOPED_TRACE(std::string(withoutView ? "without a view, " : "view given up, ") +
+                                 (fault ? "then a fault, " : "") + ret.name + ", " + kWayNames[way]);
+                    Scripts scripts({{"scr_leaf", leaf}, {"scr_mid", mid}}, 0);
+                    Script_Get(1)->m_code->m_bytecodeOffset = start;
+                    Program p(main, "brl_main");
+                    if (way == kProved) {
+                        for (int32_t i = 0; i < 2; ++i) Prove(Script_Get(i)->m_code);
+                        Prove(&p.code);
+                    }
+                    // Twice: the second run finds the views the first made.
+                    for (int run = 0; run < 2; ++run) {
+                        Error_ResetState();
+                        g_fault = {};
+                        VM_SetReportObserver(&SeeFault);
+                        vt::Held r;
+                        const bool ok = p.Run(&r.v, Target(2), Target(1));
+                        VM_SetReportObserver(nullptr);
+                        if (fault) {
+                            EXPECT_FALSE(ok);
+                            EXPECT_NE(std::string::npos, LastError().find("Divide by zero")) << LastError();
+                            EXPECT_EQ("scr_mid", g_fault.code) << "run " << run;
+                            EXPECT_EQ(division, g_fault.offset) << "run " << run;
+                            EXPECT_EQ(1, g_fault.depth) << "run " << run;
+                            EXPECT_EQ(Target(2), g_fault.self) << "run " << run;
+                        } else {
+                            EXPECT_TRUE(ok) << LastError();
+                            EXPECT_EQ(ret.result, r.v.val) << "run " << run;
+                        }
+                    }
+                }
+            }
         }
     }
 }
