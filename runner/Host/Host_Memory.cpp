@@ -40,7 +40,7 @@ void Host_KeepFreedHeap()
     // 16 MiB at a time; blocks below 16 MiB come from the heap, not from
     // mappings of their own (fixing the trim threshold stops the library
     // from raising that bound itself).
-    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_TOP_PAD, 16 << 20);
 #endif
