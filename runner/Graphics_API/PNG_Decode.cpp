@@ -29,6 +29,9 @@ void OnError(png_structp png, png_const_charp)
 
 void OnWarning(png_structp, png_const_charp) {}
 
+// Rows decoded at a time when an image is handed on in bands.
+constexpr int kBandRows = 64;
+
 // One decode: its own libpng state, destroyed on every path out.
 class CPngReader {
 public:
@@ -82,8 +85,8 @@ public:
     // The next count rows, top first; only for images read in one pass.
     bool ReadRows(uint32_t* pixels, int width, int count)
     {
-        png_bytep rows[64];
-        if (count > int(sizeof rows / sizeof rows[0])) return false;
+        png_bytep rows[kBandRows];
+        if (count > kBandRows) return false;
         for (int y = 0; y < count; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels + size_t(y) * size_t(width));
         if (setjmp(png_jmpbuf(m_png))) return Failed();
         png_read_rows(m_png, rows, nullptr, png_uint_32(count));
@@ -102,8 +105,6 @@ private:
     png_infop m_info = nullptr;
     int m_passes = 1;
 };
-
-constexpr int kBandRows = 64;
 
 // The image of PNG_DecodeImage, replaced by each decode.
 DecodedImage s_image;
