@@ -8,6 +8,7 @@
 #include "Graphics/PlatformTexture_Internal.h"
 #include "Graphics/VertexBatch.h"
 #include "Graphics_API/ImageCodec.h"
+#include "Graphics_API/TextureGlobalScale.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -46,6 +47,51 @@ bool IsRaw(const PlatformTexture* t)
     return t->source && t->sourceSize >= 16 && std::memcmp(t->source, "RAW ", 4) == 0;
 }
 
+bool IsPng(const PlatformTexture* t)
+{
+    return t->source && t->sourceSize >= 4 && t->source[0] == 0x89 && std::memcmp(t->source + 1, "PNG", 3) == 0;
+}
+
+// Makes the device texture when the PNG's size is known and sends each band
+// of rows as it is decoded, so a texture page never needs a whole-image
+// block besides the texture itself. Rows and columns past the record's size
+// are left out, as with a whole decoded image.
+class CTextureBands final : public IPngBandSink {
+public:
+    explicit CTextureBands(PlatformTexture* t) : m_t(t) {}
+
+    bool Begin(int width, int height) override
+    {
+        m_width = width;
+        m_columns = std::min(width, m_t->width);
+        m_rows = std::min(height, m_t->height);
+        m_t->texture = GpuDevice_Get()->CreateTextureOfFormat(m_t->width, m_t->height, false, 6);
+        if (!m_t->texture) OutputConsoleOutput("SetupD3DTexture failed - %08x\n", 0u);
+        return m_t->texture != 0;
+    }
+
+    void Rows(int first, int count, const uint32_t* pixels) override
+    {
+        count = std::min(count, m_rows - first);
+        if (count <= 0 || m_columns <= 0) return;
+        IGpuDevice* device = GpuDevice_Get();
+        if (m_columns == m_width) {
+            device->UploadTexture(m_t->texture, 0, first, m_columns, count, pixels);
+            return;
+        }
+        m_clipped.resize(size_t(m_columns) * size_t(count));
+        for (int r = 0; r < count; ++r)
+            std::memcpy(&m_clipped[size_t(r) * size_t(m_columns)], pixels + size_t(r) * size_t(m_width),
+                        size_t(m_columns) * 4);
+        device->UploadTexture(m_t->texture, 0, first, m_columns, count, m_clipped.data());
+    }
+
+private:
+    PlatformTexture* m_t;
+    int m_width = 0, m_columns = 0, m_rows = 0;
+    std::vector<uint32_t> m_clipped;
+};
+
 } // namespace
 
 bool SetupD3DTexture(PlatformTexture* t)
@@ -53,6 +99,14 @@ bool SetupD3DTexture(PlatformTexture* t)
     if (!t) return false;
     IGpuDevice* device = GpuDevice_Get();
     if (t->texture) return true;
+    if (IsPng(t) && !device->DropsPixels() && TextureGlobalScale_Get() < 2) {
+        CTextureBands bands(t);
+        if (PNG_DecodeInBands(t->source, t->sourceSize, bands)) return true;
+        // An image found broken part way leaves no texture behind.
+        if (t->texture) device->ReleaseTexture(t->texture);
+        t->texture = 0;
+        return false;
+    }
     if (t->source && !IsRaw(t)) {
         DecodedImage image;
         if (!device->DropsPixels() && !Image_Decode(t->source, t->sourceSize, image, true)) return false;

@@ -25,6 +25,23 @@ void ImageCodec_SetPixelLimit(uint64_t bytes);
 // alpha). With useScale the image is halved while the texture global scale
 // allows. False (and nothing in out) when the data are not a readable PNG.
 bool PNG_Decode(const void* bytes, size_t size, DecodedImage& out, bool useScale);
+// Receives a PNG's pixels a band of rows at a time (see PNG_DecodeInBands).
+class IPngBandSink {
+public:
+    // The image's size, before any row; false stops the decode.
+    virtual bool Begin(int width, int height) = 0;
+    // count rows from row first, width × count pixels, top first; valid
+    // only during the call.
+    virtual void Rows(int first, int count, const uint32_t* pixels) = 0;
+
+protected:
+    ~IPngBandSink() = default;
+};
+// The pixels of PNG_Decode (never scaled) handed on in bands of a few rows,
+// top to bottom, so that no whole-image block is made for images read in one
+// pass. False when the data are not a readable PNG or Begin refused; bands
+// handed on before a fault found further down stay handed on.
+bool PNG_DecodeInBands(const void* bytes, size_t size, IPngBandSink& sink);
 // The size only (divided by the texture global scale when useScale is set);
 // false with −1 and −1 when the data are not a readable PNG.
 bool PNG_ReadSize(const void* bytes, size_t size, int* width, int* height, bool useScale);

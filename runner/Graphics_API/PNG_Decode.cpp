@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <png.h>
@@ -28,6 +29,9 @@ void OnError(png_structp png, png_const_charp)
 
 void OnWarning(png_structp, png_const_charp) {}
 
+// Rows decoded at a time when an image is handed on in bands.
+constexpr int kBandRows = 64;
+
 // One decode: its own libpng state, destroyed on every path out.
 class CPngReader {
 public:
@@ -57,7 +61,7 @@ public:
         png_set_bgr(m_png);
         if (!(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(m_png, m_info, PNG_INFO_tRNS))
             png_set_filler(m_png, 0xFF, PNG_FILLER_AFTER);
-        png_set_interlace_handling(m_png);
+        m_passes = png_set_interlace_handling(m_png);
         png_read_update_info(m_png, m_info);
         const png_uint_32 w = png_get_image_width(m_png, m_info), h = png_get_image_height(m_png, m_info);
         if (!ImageCodec_SizeFits(w, h) || png_get_rowbytes(m_png, m_info) != size_t(w) * 4) return Failed();
@@ -74,6 +78,21 @@ public:
         return true;
     }
 
+    // Whether rows come out one after another in a single pass (false for
+    // interlaced images, whose rows are only whole after the last pass).
+    bool RowsInOrder() const { return m_passes == 1; }
+
+    // The next count rows, top first; only for images read in one pass.
+    bool ReadRows(uint32_t* pixels, int width, int count)
+    {
+        png_bytep rows[kBandRows];
+        if (count > kBandRows) return false;
+        for (int y = 0; y < count; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels + size_t(y) * size_t(width));
+        if (setjmp(png_jmpbuf(m_png))) return Failed();
+        png_read_rows(m_png, rows, nullptr, png_uint_32(count));
+        return true;
+    }
+
 private:
     bool Failed()
     {
@@ -84,6 +103,7 @@ private:
     Source m_source;
     png_structp m_png = nullptr;
     png_infop m_info = nullptr;
+    int m_passes = 1;
 };
 
 // The image of PNG_DecodeImage, replaced by each decode.
@@ -104,6 +124,28 @@ bool PNG_Decode(const void* bytes, size_t size, DecodedImage& out, bool useScale
     image.width = w, image.height = h;
     if (useScale) Image_ApplyGlobalScale(image);
     out = std::move(image);
+    return true;
+}
+
+bool PNG_DecodeInBands(const void* bytes, size_t size, IPngBandSink& sink)
+{
+    int w = 0, h = 0;
+    CPngReader reader(bytes, size);
+    if (!reader.ReadHeader(w, h)) return false;
+    if (!reader.RowsInOrder()) {
+        // Interlaced: the whole image first, then handed on as one band.
+        std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+        if (!reader.ReadPixels(pixels.data(), w, h) || !sink.Begin(w, h)) return false;
+        sink.Rows(0, h, pixels.data());
+        return true;
+    }
+    if (!sink.Begin(w, h)) return false;
+    std::vector<uint32_t> band(size_t(w) * size_t(std::min(h, kBandRows)));
+    for (int y = 0; y < h; y += kBandRows) {
+        const int count = std::min(kBandRows, h - y);
+        if (!reader.ReadRows(band.data(), w, count)) return false;
+        sink.Rows(y, count, band.data());
+    }
     return true;
 }
 

@@ -37,10 +37,12 @@ void Host_KeepFreedHeap()
 {
 #if defined(__GLIBC__)
     // The top of the heap is given back only past 256 MiB free, and grows
-    // 16 MiB at a time; blocks below 16 MiB come from the heap, not from
-    // mappings of their own (fixing the trim threshold stops the library
-    // from raising that bound itself).
-    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    // 16 MiB at a time; blocks below 32 MiB (the most the library allows)
+    // come from the heap, not from mappings of their own, so a 2048 x 2048
+    // texture page freed with its room is filled again by the next one
+    // instead of new memory the system must clear first (fixing the trim
+    // threshold stops the library from moving that bound itself).
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_TOP_PAD, 16 << 20);
 #endif

@@ -162,6 +162,44 @@ TEST_F(PlatformTextureTest, EncodedImagesComeFromTheDecoders)
     EXPECT_EQ(D3DTexture_CreateFromData(junk, sizeof junk, &info, 0), nullptr);
 }
 
+TEST_F(PlatformTextureTest, OnDemandPngsReachTheTextureBandByBand)
+{
+    // Taller than several bands of decoded rows, with a different colour in every row.
+    const int w = 3, h = 150;
+    std::vector<uint32_t> argb;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) argb.push_back(0xFF000000u | uint32_t(y) << 8 | uint32_t(x));
+    const auto png = fixture::PngArgb(w, h, argb);
+    D3DTexture_SetOnDemand(true);
+    PlatformTexture* t = Keep(D3DTexture_CreateFromData(png.data(), png.size(), nullptr, 0));
+    ASSERT_NE(t, nullptr);
+    D3DTexture_Prefetch(t);
+    ASSERT_NE(t->texture, 0u);
+    for (int y : {0, 63, 64, 65, 127, 128, 149})
+        for (int x : {0, 2}) EXPECT_EQ(Pixel(t, x, y), argb[size_t(y * w + x)]) << x << "," << y;
+
+    // Described at half size, made at full scale: the record's corner of the image.
+    TextureGlobalScale_Set(2);
+    PlatformTexture* half = Keep(D3DTexture_CreateFromData(png.data(), png.size(), nullptr, 0));
+    TextureGlobalScale_Set(1);
+    ASSERT_NE(half, nullptr);
+    ASSERT_EQ(half->width, 1);
+    ASSERT_EQ(half->height, 75);
+    D3DTexture_Prefetch(half);
+    ASSERT_NE(half->texture, 0u);
+    EXPECT_EQ(Pixel(half, 0, 74), argb[size_t(74 * w)]);
+
+    // Broken past its first rows: no texture is made or left behind.
+    const size_t live = m_device.LiveTextureCount();
+    std::vector<uint8_t> cut(png.begin(), png.end() - 40);
+    PlatformTexture* broken = Keep(D3DTexture_CreateFromData(cut.data(), cut.size(), nullptr, 0));
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->height, h);
+    D3DTexture_Prefetch(broken);
+    EXPECT_EQ(broken->texture, 0u);
+    EXPECT_EQ(m_device.LiveTextureCount(), live);
+}
+
 TEST_F(PlatformTextureTest, UploadAndUpdateRectGoThroughThePixelCopy)
 {
     PlatformTexture* t = Keep(D3DTexture_Create(3, 2, 1, 0, 6));  // 4 × 2 on the device

@@ -127,6 +127,81 @@ TEST(PngDecode, EachDecodeGivesItsOwnImage)
     PNG_FreeImage();
 }
 
+// Collects the bands of a decode into one image, noting each band's rows.
+struct CBandCollector final : IPngBandSink {
+    bool Begin(int w, int h) override
+    {
+        image.width = w, image.height = h;
+        image.pixels.assign(size_t(w) * size_t(h), 0xDEADBEEF);
+        return true;
+    }
+    void Rows(int first, int count, const uint32_t* pixels) override
+    {
+        bands.push_back({first, count});
+        std::copy(pixels, pixels + size_t(count) * size_t(image.width), image.pixels.begin() + ptrdiff_t(first) * image.width);
+    }
+    DecodedImage image;
+    std::vector<std::pair<int, int>> bands;
+};
+
+TEST(PngDecode, BandsGiveTheWholeImageTopToBottom)
+{
+    struct Case {
+        int width, height, colourType;
+        bool interlaced;
+    };
+    // Heights around the band size, palette and grey layouts, interlaced images.
+    const Case cases[] = {
+        {3, 1, PNG_COLOR_TYPE_RGBA, false},   {5, 64, PNG_COLOR_TYPE_RGB, false},
+        {7, 65, PNG_COLOR_TYPE_RGBA, false},  {2, 200, PNG_COLOR_TYPE_GRAY, false},
+        {9, 130, PNG_COLOR_TYPE_PALETTE, false}, {6, 70, PNG_COLOR_TYPE_RGBA, true},
+        {3, 5, PNG_COLOR_TYPE_PALETTE, true},
+    };
+    for (const Case& c : cases) {
+        fixture::PngDesc d;
+        d.width = c.width, d.height = c.height, d.colourType = c.colourType, d.interlaced = c.interlaced;
+        const int channels = c.colourType == PNG_COLOR_TYPE_RGBA ? 4 : c.colourType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+        for (int i = 0; i < c.width * c.height * channels; ++i) d.rows.push_back(uint8_t(i * 37 + i / 7));
+        if (c.colourType == PNG_COLOR_TYPE_PALETTE) {
+            for (int i = 0; i < 256; ++i) d.palette.push_back(png_color{uint8_t(i), uint8_t(255 - i), uint8_t(i * 3)});
+            d.transparency = {0, 128, 255, 7};
+        }
+        const auto png = fixture::Png(d);
+        CBandCollector bands;
+        ASSERT_TRUE(PNG_DecodeInBands(png.data(), png.size(), bands)) << c.width << "x" << c.height;
+        EXPECT_EQ(bands.image.pixels, DecodePng(png).pixels) << c.width << "x" << c.height;
+        int next = 0;
+        for (const auto& [first, count] : bands.bands) {
+            EXPECT_EQ(first, next);
+            EXPECT_GT(count, 0);
+            if (!c.interlaced) {
+                EXPECT_LE(count, 64);
+            }
+            next = first + count;
+        }
+        EXPECT_EQ(next, c.height);
+    }
+}
+
+TEST(PngDecode, BandsStopAtABrokenImage)
+{
+    // Not a PNG, a size past the limit: refused before any band, Begin not called.
+    const auto good = fixture::PngArgb(4, 200, Ramp(800));
+    for (const auto& b : {std::vector<uint8_t>{1, 2, 3}, WithSize(good, 1000000, 1000000)}) {
+        CBandCollector bands;
+        EXPECT_FALSE(PNG_DecodeInBands(b.data(), b.size(), bands));
+        EXPECT_EQ(bands.image.width, 0);
+        EXPECT_TRUE(bands.bands.empty());
+    }
+    // Cut part way through the image data: false, and no band past the cut.
+    std::vector<uint8_t> cut(good.begin(), good.begin() + ptrdiff_t(good.size() / 2));
+    CBandCollector bands;
+    EXPECT_FALSE(PNG_DecodeInBands(cut.data(), cut.size(), bands));
+    int rows = 0;
+    for (const auto& band : bands.bands) rows += band.second;
+    EXPECT_LT(rows, 200);
+}
+
 TEST(PngEncode, WrittenPngDecodesToTheSamePixels)
 {
     // The writer takes bytes R, G, B, A; the decoder gives 0xAARRGGBB words.

@@ -20,6 +20,7 @@ struct PngDesc {
     std::vector<uint8_t> rows;            // height rows of packed samples, big-endian for 16 bits
     std::vector<png_color> palette;
     std::vector<uint8_t> transparency;    // tRNS alpha per palette index
+    bool interlaced = false;
 };
 
 inline std::vector<uint8_t> Png(const PngDesc& s)
@@ -34,13 +35,16 @@ inline std::vector<uint8_t> Png(const PngDesc& s)
                      },
                      nullptr);
     png_set_IHDR(png, info, png_uint_32(s.width), png_uint_32(s.height), s.bitDepth, s.colourType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (!s.palette.empty()) png_set_PLTE(png, info, s.palette.data(), int(s.palette.size()));
     if (!s.transparency.empty())
         png_set_tRNS(png, info, s.transparency.data(), int(s.transparency.size()), nullptr);
     png_write_info(png, info);
     const size_t rowBytes = s.rows.size() / size_t(s.height);
-    for (int y = 0; y < s.height; ++y) png_write_row(png, s.rows.data() + size_t(y) * rowBytes);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < s.height; ++y) png_write_row(png, s.rows.data() + size_t(y) * rowBytes);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
