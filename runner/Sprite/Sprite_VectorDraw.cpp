@@ -38,9 +38,12 @@ struct V24 {
 };
 static_assert(sizeof(V16) == 16 && sizeof(V24) == 24);
 
-// Scratch for the transformed points of one mesh and their fringe points.
-VectorPoint s_inner[VectorDraw_MaxPoints];
-VectorPoint s_outer[VectorDraw_MaxPoints];
+// Scratch for the transformed points of one mesh and their fringe points,
+// VectorDraw_MaxPoints each (every 16-bit index reaches a point), made by
+// the first Transform: a program that draws no vector frame never pays for
+// them.
+std::vector<VectorPoint> s_inner;
+std::vector<VectorPoint> s_outer;
 
 // A 2D affine map (x, y) -> (a x + c y + tx, b x + d y + ty).
 struct Affine {
@@ -179,6 +182,10 @@ bool Transform(const VectorDrawParams& p, const std::vector<VectorPoint>& points
     if (!stroke && points.size() > VectorDraw_MaxPoints) {
         g_DebugConsole->Output("%s", VectorDraw_TooManyVerts);
         return false;
+    }
+    if (s_inner.empty()) {
+        s_inner.resize(VectorDraw_MaxPoints);
+        s_outer.resize(VectorDraw_MaxPoints);
     }
     const Affine m{p.a, p.b, p.c, p.d, p.tx, p.ty};
     const size_t n = points.size() < VectorDraw_MaxPoints ? points.size() : VectorDraw_MaxPoints;
