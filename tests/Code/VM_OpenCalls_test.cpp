@@ -132,6 +132,17 @@ int32_t GiveUpId()
     return id;
 }
 
+// Appends a remainder by zero of the value on the stack, when asked: the
+// fault whose report must name the code and offset it returns (-1: none).
+int32_t FaultByZero(Asm& a, bool fault)
+{
+    if (!fault) return -1;
+    a.PushD(0).Conv(D, V);
+    const int32_t division = a.Here();
+    a.Op(OP_REM, V, V);
+    return division;
+}
+
 class VMOpenCalls : public VMTest {
 protected:
     void SetUp() override
@@ -312,12 +323,7 @@ TEST_F(VMOpenCalls, DeepCallsShowEveryLevelAndComeBackWhereTheyWere)
             Asm main;
             main.PushD(depth).Conv(D, V).Call(100000, 1);
             const int32_t mainAfter = main.Here();
-            int32_t division = -1;
-            if (fault) {
-                main.PushD(0).Conv(D, V);
-                division = main.Here();
-                main.Op(OP_REM, V, V);
-            }
+            const int32_t division = FaultByZero(main, fault);
             main.Ret(V);
             std::vector<Level> want = {{"scr_down", bottomLook, Target(2), Target(1)}};
             for (int i = 0; i < depth; ++i) want.push_back({"scr_down", afterCall, Target(2), Target(1)});
@@ -386,12 +392,7 @@ TEST_F(VMOpenCalls, ReturnsIntoCodeWithoutAViewOrWhoseViewWasGivenUp)
             if (withoutView) mid.PushI(0).Popz(I);
             const int32_t start = mid.Here();
             mid.PushVar(-13, 1).PushVar(-13, 0).Call(100000, 2).PushD(100).Conv(D, V).Op(OP_ADD, V, V);
-            int32_t division = -1;
-            if (fault) {
-                mid.PushD(0).Conv(D, V);
-                division = mid.Here();
-                mid.Op(OP_REM, V, V);
-            }
+            const int32_t division = FaultByZero(mid, fault);
             mid.Ret(V);
             for (const Return& ret : returns) {
                 Asm leaf;
