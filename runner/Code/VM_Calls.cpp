@@ -823,7 +823,8 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
     frame->locals = nullptr;
     frame->localsSupplied = 1;
     if (self.pObj) frame->self = frame->other = VM_InstanceOf(self.pObj);
-    return VM_ProfileCall(frame, code, args);
+    // (A profiled frame's calls took the checked way at the call limit.)
+    return args;
 }
 
 } // namespace
@@ -896,7 +897,8 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     frame->locals = nullptr;
     frame->localsSupplied = 1;
     frame->self = frame->other = VM_InstanceOf(thisObject);
-    return VM_ProfileCall(frame, code, sp);
+    // (A profiled frame's calls took the checked way at the call limit.)
+    return sp;
 }
 
 } // namespace
