@@ -682,7 +682,8 @@ template <bool kProven>
     // now, so code bound again without freeing the old one is seen too.
     if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
         return PrepareAndCall(argc, id, sp, frame, script);
-    // A full set of records and a trace both stop at the call limit.
+    // A full set of records, a trace and a profiled frame all stop at the
+    // call limit.
     if (reinterpret_cast<uintptr_t>(frame->callTop) >= frame->callLast) [[unlikely]]
         return CallScriptByIdChecked(argc, id, sp, frame);
     const VMCalleeView* const view = frame->view;
@@ -696,7 +697,8 @@ template <bool kProven>
         return GiveLocals(frame, v.owner, v, sp);
     frame->locals = nullptr;
     frame->localsSupplied = 1;
-    return VM_ProfileCall(frame, v.owner, sp);
+    // (A profiled frame's calls took the checked way at the call limit.)
+    return sp;
 }
 
 } // namespace
@@ -821,7 +823,8 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
     frame->locals = nullptr;
     frame->localsSupplied = 1;
     if (self.pObj) frame->self = frame->other = VM_InstanceOf(self.pObj);
-    return VM_ProfileCall(frame, code, args);
+    // (A profiled frame's calls took the checked way at the call limit.)
+    return args;
 }
 
 } // namespace
@@ -894,7 +897,8 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     frame->locals = nullptr;
     frame->localsSupplied = 1;
     frame->self = frame->other = VM_InstanceOf(thisObject);
-    return VM_ProfileCall(frame, code, sp);
+    // (A profiled frame's calls took the checked way at the call limit.)
+    return sp;
 }
 
 } // namespace
@@ -1537,7 +1541,9 @@ void VM_RetireCalleeView(const VMCalleeView* view)
 
 void VM_SetCallLimit(VMFrame* frame)
 {
-    const int32_t limit = g_VMTrace || g_Switches.trace ? 0 : frame->callCapacity;
+    // A trace, and a profiled frame, send every call by id the checked way,
+    // which traces and profiles it.
+    const int32_t limit = g_VMTrace || g_Switches.trace || g_Profiler.profilingFrame ? 0 : frame->callCapacity;
     frame->callLast = reinterpret_cast<uintptr_t>(frame->calls) + uintptr_t(limit - 1) * sizeof(VMCallRecord);
 }
 

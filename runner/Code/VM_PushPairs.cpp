@@ -33,20 +33,30 @@ template <VMHandler kPush>
 
 // The frame's offsets those after the second push. After a pair whose next
 // instruction makes a call, that instruction runs here, as the loop would
-// run it, when the loop would find the room it keeps for it as it is (else
-// the loop makes the room and runs it); its step sets the offsets at once.
+// run it; its step sets the offsets at once. Such a pair is taken only when
+// the loop would find the room it keeps for the call as it is (see
+// PairFits), so the room is not looked at again here.
 template <bool kRunsOn>
 [[gnu::always_inline]] inline uint8_t* GoOn(uint8_t* top, VMFrame* frame, const VMDecoded& second)
 {
     if constexpr (kRunsOn) {
-        if (reinterpret_cast<uintptr_t>(top) >= frame->roomFloor) [[likely]] {
-            const VMDecoded& d = frame->decoded[second.nextCursor];
-            VM_StepTo(frame, d);
-            return d.handler(d.word, top, d.operand, frame);
-        }
+        const VMDecoded& d = frame->decoded[second.nextCursor];
+        VM_StepTo(frame, d);
+        return d.handler(d.word, top, d.operand, frame);
     }
     VM_StepTo(frame, second);
     return top;
+}
+
+// Whether a pair pushed at sp leaves the room the loop keeps: for the
+// second push (the loop makes room before it otherwise), and with kRunsOn
+// for the call after it too, which is then run from the pair. A pair short
+// of the room for its call runs its first push alone, and the loop makes
+// the room before the call as it does for any instruction.
+template <bool kRunsOn>
+[[gnu::always_inline]] inline bool PairFits(const uint8_t* sp, const VMFrame* frame)
+{
+    return reinterpret_cast<uintptr_t>(sp - (kRunsOn ? 32 : 16)) >= frame->roomFloor;
 }
 
 // Runs at the first push; the loop has moved on to the second. Both reals
@@ -64,7 +74,7 @@ template <bool kRunsOn>
     const uint8_t* const args = reinterpret_cast<const uint8_t*>(frame->arguments);
     uint8_t* const top = sp - 32;
     // (A frame with arguments has them in its stack: the count is the check.)
-    if ((a | b) < 256 && a < argc && b < argc && reinterpret_cast<uintptr_t>(sp - 16) >= frame->roomFloor) [[likely]] {
+    if ((a | b) < 256 && a < argc && b < argc && PairFits<kRunsOn>(sp, frame)) [[likely]] {
         const uint8_t* const first = args + 16 * a;
         const uint8_t* const next = args + 16 * b;
         // Both kinds tested where they lie (a real's is 0).
@@ -89,7 +99,7 @@ template <bool kRunsOn>
     const uint32_t b = (VM_Load<uint32_t>(second.operand) & 0x0FFFFFFFu) - 100000;
     uint8_t* const top = sp - 32;
     if (locals && locals->m_slots && a < uint32_t(locals->m_slotCount) && b < uint32_t(locals->m_slotCount) &&
-        reinterpret_cast<uintptr_t>(sp - 16) >= frame->roomFloor) [[likely]] {
+        PairFits<kRunsOn>(sp, frame)) [[likely]] {
         const RValue* const first = &locals->m_slots[a];
         const RValue* const next = &locals->m_slots[b];
         const auto copied = [](const RValue* v) { return v->kind == VALUE_REAL || v->kind == VALUE_OBJECT; };

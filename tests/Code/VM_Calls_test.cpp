@@ -905,6 +905,49 @@ TEST_F(VMCalls, TwoLocalPushesInOneStepActAsThePlainPushes)
     VM_SetGameStrings({});
 }
 
+// A pair of pushes into a call deep in the caller's stack, at every place
+// the loop's room check can fall on it (before the pair, between its
+// pushes, between the pair and the call, or not at all): the stack grows
+// where the plain pushes grow it and the call gives what they give.
+TEST_F(VMCalls, APairIntoACallAtTheEdgeOfTheStackActsAsThePlainPushes)
+{
+    Asm diff;  // a - b + c
+    diff.PushVar(-13, 0).PushI(0).Conv(I, V).Op(OP_ADD, V, V).PushVar(-13, 1).Op(OP_SUB, V, V);
+    diff.PushVar(-13, 2).Op(OP_ADD, V, V).Ret(V);
+    // Enough values under the pair to reach the end of the first stack
+    // block, one 16-byte step at a time past it.
+    for (int32_t pads = 2020; pads < 2060; ++pads) {
+        Outcome seen[3];
+        for (int mode = 0; mode < 3; ++mode) {
+            Scripts scripts({{"scr_diff", diff}});
+            Asm main;
+            main.PushD(10).Conv(D, V).PopVar(-7, 100001).PushD(3).Conv(D, V).PopVar(-7, 100000);
+            for (int32_t i = 0; i < pads; ++i) main.PushD(i).Conv(D, V);
+            // (Of three arguments: a pair alone before a call of two is
+            // another step's.)
+            main.PushD(1).Conv(D, V).PushVar(-7, 100001).PushVar(-7, 100000).Call(100000, 3).Ret(V);
+            Program p(main);
+            p.code.m_locals = 2;
+            VMBuffer* b = p.code.m_bytecode;
+            b->BuildIndex();
+            int intoCall = 0;
+            for (int32_t n = 0; n < b->instructionCount; ++n) {
+                VMDecoded& d = b->decoded[n];
+                if (d.handler != &VM_PushLocalPairIntoCall) continue;
+                ++intoCall;
+                if (mode) d.handler = mode == 1 ? &VM_PushLocalPair : &VM_LocalPushFast;
+            }
+            ASSERT_EQ(1, intoCall) << pads;
+            seen[mode] = RunTwice(p);
+        }
+        const std::string what = std::to_string(pads) + " values under the pair";
+        ExpectAlike(seen[0], seen[1], what);
+        ExpectAlike(seen[0], seen[2], what);
+        EXPECT_EQ("", seen[0].error) << what;
+        EXPECT_EQ(-6, seen[0].value) << what;
+    }
+}
+
 // A pair of pushes straight before an instruction that makes a call runs
 // that instruction itself; every kind of call and every way a callee ends
 // gives what the pair alone and the plain pushes give: results, errors,
