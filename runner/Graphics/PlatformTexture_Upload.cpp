@@ -52,10 +52,10 @@ bool IsPng(const PlatformTexture* t)
     return t->source && t->sourceSize >= 4 && t->source[0] == 0x89 && std::memcmp(t->source + 1, "PNG", 3) == 0;
 }
 
-// Makes the device texture when the PNG's size is known and sends each band
-// of rows as it is decoded, so a texture page never needs a whole-image
-// block besides the texture itself. Rows and columns past the record's size
-// are left out, as with a whole decoded image.
+// Makes the device texture when the image's size is known and sends its rows
+// a band at a time: a PNG's bands as they are decoded, so a texture page
+// never needs a whole-image block beside the texture, or a whole decoded
+// image as one band. Rows and columns past the record's size are left out.
 class CTextureBands final : public IPngBandSink {
 public:
     explicit CTextureBands(PlatformTexture* t) : m_t(t) {}
@@ -110,22 +110,11 @@ bool SetupD3DTexture(PlatformTexture* t)
     if (t->source && !IsRaw(t)) {
         DecodedImage image;
         if (!device->DropsPixels() && !Image_Decode(t->source, t->sourceSize, image, true)) return false;
-        // The record keeps the size it was described with; the image fills what it covers.
-        t->texture = device->CreateTextureOfFormat(t->width, t->height, false, 6);
-        if (!t->texture) {
-            OutputConsoleOutput("SetupD3DTexture failed - %08x\n", 0u);
-            return false;
-        }
-        const int w = std::min(image.width, t->width), h = std::min(image.height, t->height);
-        if (w <= 0 || h <= 0) return true;
-        if (w == image.width) {
-            device->UploadTexture(t->texture, 0, 0, w, h, image.pixels.data());
-            return true;
-        }
-        std::vector<uint32_t> rows(size_t(w) * size_t(h));
-        for (int r = 0; r < h; ++r)
-            std::memcpy(&rows[size_t(r) * size_t(w)], &image.pixels[size_t(r) * size_t(image.width)], size_t(w) * 4);
-        device->UploadTexture(t->texture, 0, 0, w, h, rows.data());
+        // The whole image as one band: the record keeps the size it was
+        // described with, and the image fills what it covers.
+        CTextureBands texture(t);
+        if (!texture.Begin(image.width, image.height)) return false;
+        texture.Rows(0, image.height, image.pixels.data());
         return true;
     }
     const bool target = !t->source && !t->pixels;
