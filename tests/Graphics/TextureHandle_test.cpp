@@ -26,6 +26,9 @@ protected:
     void SetUp() override
     {
         CGraphicsTest::SetUp();
+        // The ids below are counted from an empty list, whatever an earlier
+        // test loaded.
+        TextureList_FreeAll();
         m_saved = g_GameArchive;
         m_image.assign(128, 0);
         PutU32(m_image, 16, 3);
