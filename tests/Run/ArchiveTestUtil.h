@@ -13,6 +13,7 @@
 #include "Code/CompiledGameLink.h"
 #include "Code/GlobalScriptObject.h"
 #include "Debug/Console.h"
+#include "Graphics/TextureList.h"
 #include "Host/Host_MappedFile.h"
 #include "Run/GameArchive_Load.h"
 #include "Script/Script_Table.h"
@@ -43,6 +44,9 @@ public:
     explicit CLoadedArchive(const HostMappedFile& mapped) : m_mapped(mapped) { Load(m_mapped.data, m_mapped.length); }
     ~CLoadedArchive()
     {
+        // The texture pages the load made go with the game too, so a later
+        // test finds the texture list as it was.
+        for (const int32_t id : g_GameArchive.textureIds) TextureList_Free(id);
         Script_FreeTable();
         Code_FreeCreationCodes();
         g_GameArchive.image = nullptr;  // the bytes are ours
