@@ -571,23 +571,41 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
 }
 
 // A call whose callee's view must be made first.
-uint8_t* CallByIdAgain(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame);
+uint8_t* CallAtSiteAgain(int32_t argc, VMCallSite* site, uint8_t* sp, VMFrame* frame);
 
-[[gnu::noinline]] uint8_t* PrepareAndCall(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame, CScript* script)
+// The checked call of the site's script.
+[[gnu::noinline]] uint8_t* CallAtSiteChecked(int32_t argc, const VMCallSite* site, uint8_t* sp, VMFrame* frame)
 {
-    if (!PrepareCallee(script)) return CallScriptByIdChecked(argc, id, sp, frame);
-    return CallByIdAgain(argc, id, sp, frame);
+    return CallScriptByIdChecked(argc, int32_t(site->operand), sp, frame);
+}
+
+// A site whose view does not hold in this generation: the script's view is
+// checked against its code and buffer as they are now (made again when it
+// does not hold) and kept at the site, or the call takes the checked way.
+[[gnu::noinline]] uint8_t* FindSiteView(int32_t argc, VMCallSite* site, uint8_t* sp, VMFrame* frame)
+{
+    const int32_t id = int32_t(site->operand);
+    CScript* const script = Script_Get(id - FUNCTION_ID_SCRIPT_BASE);
+    if (!script) return CallScriptByIdChecked(argc, id, sp, frame);
+    const CCode* const code = script->m_code;
+    const VMCalleeView& v = script->m_callee;
+    if ((v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) &&
+        !PrepareCallee(script))
+        return CallScriptByIdChecked(argc, id, sp, frame);
+    site->view = &v;
+    site->generation = g_VMCodeGeneration;
+    return CallAtSiteAgain(argc, site, sp, frame);
 }
 
 // A call from code without a view: from the outermost code it makes the
 // frame's view of it and goes on as usual; other code takes the checked
 // path, which copies the code fields into the record.
-[[gnu::noinline]] uint8_t* CallFromCodeWithoutView(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame)
+[[gnu::noinline]] uint8_t* CallFromCodeWithoutView(int32_t argc, VMCallSite* site, uint8_t* sp, VMFrame* frame)
 {
-    if (VM_InCall(frame)) return CallScriptByIdChecked(argc, id, sp, frame);
+    if (VM_InCall(frame)) return CallAtSiteChecked(argc, site, sp, frame);
     CodeToView(frame, &frame->rootView);
     frame->view = &frame->rootView;
-    return CallByIdAgain(argc, id, sp, frame);
+    return CallAtSiteAgain(argc, site, sp, frame);
 }
 
 } // namespace
@@ -664,34 +682,28 @@ namespace {
 // caller pushed, so neither their tags nor the caller's floor are looked at.
 // argc and id are the instruction's argument count and script id.
 template <bool kProven>
-[[gnu::always_inline]] inline uint8_t* CallById(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame)
+[[gnu::always_inline]] inline uint8_t* CallAtSite(int32_t argc, VMCallSite* site, uint8_t* sp, VMFrame* frame)
 {
     const int64_t argBytes = int64_t(argc) * 16;
     if ((!kProven && VM_Ceiling(frame) - sp < argBytes) || sp - frame->block < argBytes + 16 + VM_STACK_RESERVE ||
         (reinterpret_cast<uintptr_t>(sp) & 7)) [[unlikely]]
-        return CallScriptByIdChecked(argc, id, sp, frame);
+        return CallAtSiteChecked(argc, site, sp, frame);
     // The arguments' tags, two values at a time.
     if (!kProven && !ValueTags(frame, sp, argc)) [[unlikely]]
-        return CallScriptByIdChecked(argc, id, sp, frame);
-    CScript* const script = Script_Get(id - FUNCTION_ID_SCRIPT_BASE);
-    if (!script) [[unlikely]]
-        return CallScriptByIdChecked(argc, id, sp, frame);
-    const CCode* const code = script->m_code;
-    const VMCalleeView& v = script->m_callee;
-    // The view is checked against the script's code and buffer as they are
-    // now, so code bound again without freeing the old one is seen too.
-    if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
-        return PrepareAndCall(argc, id, sp, frame, script);
+        return CallAtSiteChecked(argc, site, sp, frame);
+    // The site's view was found valid for its script's code and buffer in
+    // this generation, and nothing has been freed or bound again since.
+    if (site->generation != g_VMCodeGeneration) [[unlikely]]
+        return FindSiteView(argc, site, sp, frame);
+    const VMCalleeView& v = *site->view;
     // A full set of records, a trace and a profiled frame all stop at the
     // call limit.
     if (reinterpret_cast<uintptr_t>(frame->callTop) >= frame->callLast) [[unlikely]]
-        return CallScriptByIdChecked(argc, id, sp, frame);
+        return CallAtSiteChecked(argc, site, sp, frame);
     const VMCalleeView* const view = frame->view;
     if (!view) [[unlikely]]
-        return CallFromCodeWithoutView(argc, id, sp, frame);
+        return CallFromCodeWithoutView(argc, site, sp, frame);
     // (A return from more than four arguments finds them too many itself.)
-    // From here on the code is the view's owner: reading it back from the
-    // view keeps one value fewer live across the call's stores.
     EnterCallee(frame, view, v, sp, argc);
     if (v.localsToMake > 0) [[unlikely]]
         return GiveLocals(frame, v.owner, v, sp);
@@ -701,24 +713,34 @@ template <bool kProven>
     return sp;
 }
 
+inline VMCallSite* SiteOfCall(const uint8_t* operand)
+{
+    return reinterpret_cast<VMCallSite*>(const_cast<uint8_t*>(operand));
+}
+
 } // namespace
+
+VM_HANDLER(VM_CallScriptInCode)
+{
+    return CallScriptByIdChecked(ArgumentCount(word), VM_Load<int32_t>(operand), sp, frame);
+}
 
 VM_HANDLER(VM_CallScriptById)
 {
-    return CallById<false>(ArgumentCount(word), VM_Load<int32_t>(operand), sp, frame);
+    return CallAtSite<false>(ArgumentCount(word), SiteOfCall(operand), sp, frame);
 }
 
 VM_HANDLER(VM_CallScriptByIdProven)
 {
-    return CallById<true>(ArgumentCount(word), VM_Load<int32_t>(operand), sp, frame);
+    return CallAtSite<true>(ArgumentCount(word), SiteOfCall(operand), sp, frame);
 }
 
 namespace {
 
-// A call by id made again once its way off has prepared what it lacked.
-[[gnu::noinline]] uint8_t* CallByIdAgain(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame)
+// A call at a site made again once its way off has prepared what it lacked.
+[[gnu::noinline]] uint8_t* CallAtSiteAgain(int32_t argc, VMCallSite* site, uint8_t* sp, VMFrame* frame)
 {
-    return CallById<false>(argc, id, sp, frame);
+    return CallAtSite<false>(argc, site, sp, frame);
 }
 
 } // namespace
@@ -1339,7 +1361,7 @@ VM_HANDLER(VM_PushLocalsAndCall)
             const VMDecoded& call = second[1];
             VM_StepTo(frame, call);
             // The arguments are the two values just pushed.
-            return CallById<true>(2, VM_Load<int32_t>(call.operand), sp, frame);
+            return CallAtSite<true>(2, SiteOfCall(call.operand), sp, frame);
         }
     }
     return VM_LocalPushFast(word, sp, operand, frame);
@@ -1372,7 +1394,7 @@ namespace {
         VM_PushValue(frame, sp, v);
     }
     VM_StepTo(frame, *call);
-    return CallById<true>(1, VM_Load<int32_t>(call->operand), top, frame);
+    return CallAtSite<true>(1, SiteOfCall(call->operand), top, frame);
 own:
     return VM_FusedRun(word, sp, reinterpret_cast<const uint8_t*>(op), frame);
 }

@@ -104,6 +104,14 @@ inline void VM_CodeFreed()
 {
     if (++g_VMCodeGeneration == 0) g_VMCodeGeneration = 1;
 }
+// Moved on too when a script's code, or a code object's buffer, is bound
+// again without the old one being freed, and when the script table changes:
+// a call site keeps the view it found (VMCallSite) only while the
+// generation stays.
+inline void VM_CodeBound()
+{
+    VM_CodeFreed();
+}
 // Before a view is rewritten or freed: the running frames and call records
 // that find their code through it take a copy of it instead.
 void VM_RetireCalleeView(const VMCalleeView* view);

@@ -35,6 +35,10 @@ VM_HANDLER(VM_GlobalStoreFast);
 
 // Calls and environments (VM_Calls.cpp).
 VM_HANDLER(DoCall);
+// A call of a script by id: the plain form reads the id in the code; the
+// decoded forms find it, and the script's view, at their call site
+// (VMCallSite).
+VM_HANDLER(VM_CallScriptInCode);
 VM_HANDLER(VM_CallScriptById);
 // A call whose arguments the load-time check proved to be values lying in
 // the caller's stack.
