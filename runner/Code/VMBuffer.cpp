@@ -184,6 +184,7 @@ constexpr ProvenForm kProvenForms[] = {
     {&VM_AddRealValues, &VM_AddProvenValues},
     {&VM_SubRealValues, &VM_SubProvenValues},
     {&VM_ReturnSum, &VM_ReturnProvenSum},
+    {&VM_ReturnDifference, &VM_ReturnProvenDifference},
     {&VM_Return, &VM_ReturnProven},
 };
 

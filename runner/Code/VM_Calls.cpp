@@ -1258,9 +1258,10 @@ VM_HANDLER(VM_ReturnArgument)
 
 namespace {
 
-// add.v.v of two reals then ret.v: the sum is returned in place of the
-// entries. With kProven both entries are known to be values.
-template <bool kProven>
+// add.v.v or sub.v.v of two reals then ret.v: the sum or difference is
+// returned in place of the entries. With kProven both entries are known to
+// be values.
+template <bool kAdd, bool kProven>
 [[gnu::always_inline]] inline uint8_t* ReturnSum(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     const VMCallRecord* r = CommonReturnAt(sp + 16, frame);
@@ -1274,23 +1275,36 @@ template <bool kProven>
         const RValue b = VM_LoadValue(sp), a = VM_LoadValue(sp + 16);
         if (values && a.kind == VALUE_REAL && b.kind == VALUE_REAL) {
             RValue sum;
-            RValue_SetReal(&sum, a.val + b.val);
+            RValue_SetReal(&sum, kAdd ? a.val + b.val : a.val - b.val);
             return ReturnValue(frame, *r, sum);
         }
     }
-    return kProven ? VM_AddProvenValues(word, sp, operand, frame) : VM_AddRealValues(word, sp, operand, frame);
+    if constexpr (kAdd)
+        return kProven ? VM_AddProvenValues(word, sp, operand, frame) : VM_AddRealValues(word, sp, operand, frame);
+    else
+        return kProven ? VM_SubProvenValues(word, sp, operand, frame) : VM_SubRealValues(word, sp, operand, frame);
 }
 
 } // namespace
 
 VM_HANDLER(VM_ReturnSum)
 {
-    return ReturnSum<false>(word, sp, operand, frame);
+    return ReturnSum<true, false>(word, sp, operand, frame);
 }
 
 VM_HANDLER(VM_ReturnProvenSum)
 {
-    return ReturnSum<true>(word, sp, operand, frame);
+    return ReturnSum<true, true>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_ReturnDifference)
+{
+    return ReturnSum<false, false>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_ReturnProvenDifference)
+{
+    return ReturnSum<false, true>(word, sp, operand, frame);
 }
 
 // A fused push arg; push arg; add run whose way on is ret.v: two real
@@ -1338,6 +1352,7 @@ void VM_ChooseReturnShapes(VMBuffer* buffer)
         if (next.handler != &VM_Return || ((next.word >> 16) & 0xFF) != VMT_VAR || d.nextCursor != n + 1) continue;
         if (d.handler == &VM_ArgumentPushFast) d.handler = &VM_ReturnArgument;
         else if (d.handler == &VM_AddRealValues) d.handler = &VM_ReturnSum;
+        else if (d.handler == &VM_SubRealValues) d.handler = &VM_ReturnDifference;
     }
 }
 

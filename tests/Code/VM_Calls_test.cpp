@@ -1196,7 +1196,7 @@ int32_t ProvenSteps(VMBuffer* b)
     for (int32_t i = 0; i < b->instructionCount; ++i) {
         const VMHandler h = b->decoded[i].handler;
         n += h == &VM_CallScriptByIdProven || h == &VM_AddProvenValues || h == &VM_SubProvenValues ||
-             h == &VM_ReturnProvenSum || h == &VM_ReturnProven;
+             h == &VM_ReturnProvenSum || h == &VM_ReturnProvenDifference || h == &VM_ReturnProven;
     }
     return n;
 }
