@@ -538,14 +538,15 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
 
 // Gathers what a call of the script sets in the frame; false (and the view
 // left invalid) when the common call cannot run it: no bytecode, code that
-// does not start its buffer, or a buffer not indexed yet (the checked path
-// indexes it).
+// does not start its buffer, holds no whole instruction, or a buffer not
+// indexed yet (the checked path indexes it).
 [[gnu::noinline]] bool PrepareCallee(CScript* script)
 {
     script->m_callee.generation = 0;
     const CCode* const code = script->m_code;
     VMBuffer* const buffer = code ? code->m_bytecode : nullptr;
-    if (!buffer || !buffer->decoded || code->m_bytecodeOffset != 0) return false;
+    // (A common call may run the first instruction itself: there is one.)
+    if (!buffer || !buffer->decoded || code->m_bytecodeOffset != 0 || buffer->validLength <= 0) return false;
     if (!buffer->ProofsHoldFrom(0)) buffer->DropProofs();
     VMCalleeView v;
     v.cursor = buffer->index[0];
@@ -656,9 +657,18 @@ namespace {
     return true;
 }
 
+// The frame's offsets at the start of a callee entered through its view.
+[[gnu::always_inline]] inline void VM_StartCallee(VMFrame* frame, const VMCalleeView& v)
+{
+    frame->pc = 0;
+    frame->cursor = v.cursor;
+}
+
 // Enters a callee whose arguments lie at args: the caller's record, the
 // callee's code from its view (a script calling itself already runs it),
-// the arguments where they lie and the callee's stack above them.
+// the arguments where they lie and the callee's stack above them. The
+// caller then sets the offsets: the callee's start (VM_StartCallee), or
+// those after its first instruction when it runs it.
 [[gnu::always_inline]] inline void EnterCallee(VMFrame* frame, const VMCalleeView* view, const VMCalleeView& v,
                                                uint8_t* args, int32_t argc)
 {
@@ -667,10 +677,27 @@ namespace {
         CodeFromView(frame, v);
         frame->view = &v;
     }
-    frame->pc = 0;
-    frame->cursor = v.cursor;
     frame->arguments = reinterpret_cast<RValue*>(args);
     frame->argumentCount = argc;
+}
+
+// The callee's first instruction, run as the loop would run it next: when
+// the loop would find the room it keeps (and the frame not stopped), the
+// code holds an instruction and handlers have not nested too deep on the
+// machine's stack. Else back to the loop, which runs it.
+// (A view is made only of code that holds one: PrepareCallee.) The frame's
+// offsets are those the loop's step to it sets, or, back in the loop, the
+// callee's start.
+[[gnu::always_inline]] inline uint8_t* RunFirstInstruction(VMFrame* frame, const VMCalleeView& v, uint8_t* sp)
+{
+    if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor)
+        [[unlikely]] {
+        VM_StartCallee(frame, v);
+        return sp;
+    }
+    const VMDecoded& d = v.decoded[v.cursor];
+    VM_StepTo(frame, d);
+    return d.handler(d.word, sp, d.operand, frame);
 }
 
 // The common call: a bytecode script of the table whose code starts its
@@ -705,12 +732,14 @@ template <bool kProven>
         return CallFromCodeWithoutView(argc, site, sp, frame);
     // (A return from more than four arguments finds them too many itself.)
     EnterCallee(frame, view, v, sp, argc);
-    if (v.localsToMake > 0) [[unlikely]]
+    if (v.localsToMake > 0) [[unlikely]] {
+        VM_StartCallee(frame, v);
         return GiveLocals(frame, v.owner, v, sp);
+    }
     frame->locals = nullptr;
     frame->localsSupplied = 1;
     // (A profiled frame's calls took the checked way at the call limit.)
-    return sp;
+    return RunFirstInstruction(frame, v, sp);
 }
 
 inline VMCallSite* SiteOfCall(const uint8_t* operand)
@@ -838,6 +867,7 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
         return CallValueFromCodeWithoutView(argc, sp, frame);
     uint8_t* const args = sp + 32;
     EnterCallee(frame, view, v, args, argc);
+    VM_StartCallee(frame, v);
     if (NeedsLocals(v)) [[unlikely]]
         return EnterWithLocals(frame, function, self.pObj, code, v, args);
     // Code that cannot reach its locals cannot reach the function's scope
@@ -914,6 +944,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     // The caller goes on after the call.v.
     VM_StepTo(frame, call);
     EnterCallee(frame, view, v, sp, argc);
+    VM_StartCallee(frame, v);
     if (NeedsLocals(v)) [[unlikely]]
         return EnterWithLocals(frame, function, thisObject, code, v, sp);
     frame->locals = nullptr;
