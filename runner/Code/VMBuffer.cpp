@@ -139,6 +139,7 @@ void VMBuffer::BuildIndex()
     VM_ChooseMethodCalls(this);
     VM_ChoosePushPairs(this);
     VM_ChooseConstantPushes(this);
+    VM_ChoosePushesIntoReturns(this);
     MemoryManager_Free(starts);
     InstallProofs();
 }

@@ -25,6 +25,11 @@ uint8_t* VM_ReturnArgumentSum(uint32_t word, uint8_t* sp, const uint8_t* operand
 // followed by ret.v, the handlers that return as well.
 void VM_ChooseReturnShapes(VMBuffer* buffer);
 
+// A fast push of a local, an argument or a global whose next instruction
+// (straight after it) returns, in any of the return's forms: the push runs
+// the return too. Chosen last, over the pushes no other shape took.
+void VM_ChoosePushesIntoReturns(VMBuffer* buffer);
+
 // push.v of two locals, then a script call of those two (handlers already chosen): the
 // first push does all three while the locals hold reals.
 uint8_t* VM_PushLocalsAndCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);

@@ -1,7 +1,9 @@
 // Calls of the VM (builtins, scripts, extension functions, function
 // values) and returns.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "Code/Builtin_DirectForm.h"
 #include "Code/Builtin_Table.h"
@@ -1384,6 +1386,24 @@ void VM_ChooseReturnShapes(VMBuffer* buffer)
         if (d.handler == &VM_ArgumentPushFast) d.handler = &VM_ReturnArgument;
         else if (d.handler == &VM_AddRealValues) d.handler = &VM_ReturnSum;
         else if (d.handler == &VM_SubRealValues) d.handler = &VM_ReturnDifference;
+    }
+}
+
+void VM_ChoosePushesIntoReturns(VMBuffer* buffer)
+{
+    constexpr VMHandler kReturns[] = {&VM_Return,           &VM_ReturnProven,    &VM_ReturnSum,
+                                      &VM_ReturnProvenSum,  &VM_ReturnDifference, &VM_ReturnProvenDifference};
+    constexpr VMHandler kPushes[][2] = {{&VM_LocalPushFast, &VM_LocalPushIntoReturn},
+                                        {&VM_ArgumentPushFast, &VM_ArgumentPushIntoReturn},
+                                        {&VM_GlobalPushFast, &VM_GlobalPushIntoReturn}};
+    for (int32_t n = 0; n + 1 < buffer->instructionCount; ++n) {
+        VMDecoded& d = buffer->decoded[n];
+        const VMDecoded& next = buffer->decoded[n + 1];
+        if (d.nextCursor != n + 1 || d.nextPc != next.pc) continue;
+        if (std::find(std::begin(kReturns), std::end(kReturns), next.handler) == std::end(kReturns)) continue;
+        for (const auto& push : kPushes) {
+            if (d.handler == push[0]) d.handler = push[1];
+        }
     }
 }
 

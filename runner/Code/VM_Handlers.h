@@ -29,6 +29,11 @@ VM_HANDLER(VM_LocalStoreFast);
 VM_HANDLER(VM_LocalPushFast);
 VM_HANDLER(VM_ArgumentPushFast);
 VM_HANDLER(VM_GlobalPushFast);
+// The same three where a return comes straight after the push
+// (VM_ChoosePushesIntoReturns): the return runs from the push's step.
+VM_HANDLER(VM_LocalPushIntoReturn);
+VM_HANDLER(VM_ArgumentPushIntoReturn);
+VM_HANDLER(VM_GlobalPushIntoReturn);
 VM_HANDLER(VM_IndexedPushFast);
 VM_HANDLER(VM_IndexedStoreFast);
 VM_HANDLER(VM_GlobalStoreFast);

@@ -344,7 +344,11 @@ VM_HANDLER(Push)
 // is copied as it lies (objects are collected, so a copy takes no
 // reference), a string with a reference of its own; anything else, and an
 // unset slot with its message, takes the general path.
-VM_HANDLER(VM_LocalPushFast)
+namespace {
+
+// The fast pushes' own ways: the new stack pointer, or null when the
+// general path must push the variable.
+[[gnu::always_inline]] inline uint8_t* LocalPushedAsItLies(uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     // Slots held in a slot array only: nothing on this path calls out, so
     // it needs no saved registers.
@@ -358,12 +362,10 @@ VM_HANDLER(VM_LocalPushFast)
             return VM_PushValue(frame, sp, *v);
         }
     }
-    return PushVariable(word, sp, operand, frame);
+    return nullptr;
 }
 
-// push.v of an argument of the current call without an index (chosen at
-// load): a real is copied as it lies; anything else takes the general path.
-VM_HANDLER(VM_ArgumentPushFast)
+[[gnu::always_inline]] inline uint8_t* ArgumentPushedAsItLies(uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     const int32_t selector = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu);
     if (selector < 256 && frame->arguments && selector < frame->argumentCount) {
@@ -371,13 +373,10 @@ VM_HANDLER(VM_ArgumentPushFast)
         const uint8_t* at = reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * selector;
         if (VM_Load<uint32_t>(at + offsetof(RValue, kind)) == VALUE_REAL) return VM_PushValue(frame, sp, VM_LoadValue(at));
     }
-    return PushVariable(word, sp, operand, frame);
+    return nullptr;
 }
 
-// push.v of a global without an index (chosen at load): a real in one of
-// the global object's slots is copied as it lies; anything else takes the
-// general path.
-VM_HANDLER(VM_GlobalPushFast)
+[[gnu::always_inline]] inline uint8_t* GlobalPushedAsItLies(uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
     const ZuObjectBase* g = GlobalScriptObject;
@@ -387,6 +386,67 @@ VM_HANDLER(VM_GlobalPushFast)
         const RValue* v = &g->m_slots[slot];
         if (v->kind == VALUE_REAL) return VM_PushValue(frame, sp, *v);
     }
+    return nullptr;
+}
+
+} // namespace
+
+VM_HANDLER(VM_LocalPushFast)
+{
+    if (uint8_t* top = LocalPushedAsItLies(sp, operand, frame)) return top;
+    return PushVariable(word, sp, operand, frame);
+}
+
+// push.v of an argument of the current call without an index (chosen at
+// load): a real is copied as it lies; anything else takes the general path.
+VM_HANDLER(VM_ArgumentPushFast)
+{
+    if (uint8_t* top = ArgumentPushedAsItLies(sp, operand, frame)) return top;
+    return PushVariable(word, sp, operand, frame);
+}
+
+// push.v of a global without an index (chosen at load): a real in one of
+// the global object's slots is copied as it lies; anything else takes the
+// general path.
+VM_HANDLER(VM_GlobalPushFast)
+{
+    if (uint8_t* top = GlobalPushedAsItLies(sp, operand, frame)) return top;
+    return PushVariable(word, sp, operand, frame);
+}
+
+namespace {
+
+// After a fast push whose next instruction returns (chosen at load: it lies
+// straight after the push): the return runs here, as the loop would run it
+// next, when the loop would find the room it keeps (and the frame not
+// stopped). A return never runs another instruction itself, so this chain
+// ends there.
+[[gnu::always_inline]] inline uint8_t* ReturnAfterPush(uint8_t* top, VMFrame* frame)
+{
+    if (reinterpret_cast<uintptr_t>(top) < frame->roomFloor) [[unlikely]]
+        return top;
+    const VMDecoded& d = frame->decoded[frame->cursor];
+    VM_StepTo(frame, d);
+    return d.handler(d.word, top, d.operand, frame);
+}
+
+} // namespace
+
+VM_HANDLER(VM_LocalPushIntoReturn)
+{
+    if (uint8_t* top = LocalPushedAsItLies(sp, operand, frame)) return ReturnAfterPush(top, frame);
+    return PushVariable(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_ArgumentPushIntoReturn)
+{
+    if (uint8_t* top = ArgumentPushedAsItLies(sp, operand, frame)) return ReturnAfterPush(top, frame);
+    return PushVariable(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_GlobalPushIntoReturn)
+{
+    if (uint8_t* top = GlobalPushedAsItLies(sp, operand, frame)) return ReturnAfterPush(top, frame);
     return PushVariable(word, sp, operand, frame);
 }
 
