@@ -346,9 +346,11 @@ VM_HANDLER(Push)
 // unset slot with its message, takes the general path.
 namespace {
 
-// The fast pushes' own ways: the new stack pointer, or null when the
-// general path must push the variable.
-[[gnu::always_inline]] inline uint8_t* LocalPushedAsItLies(uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+// The fast pushes: a variable pushed as it lies and handed to `then` (which
+// gives the stack pointer the handler returns), or the general path.
+template <typename Then>
+[[gnu::always_inline]] inline uint8_t* LocalPush(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame,
+                                                 Then then)
 {
     // Slots held in a slot array only: nothing on this path calls out, so
     // it needs no saved registers.
@@ -356,27 +358,32 @@ namespace {
     const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
     if (locals && locals->m_slots && uint32_t(slot) < uint32_t(locals->m_slotCount)) {
         const RValue* v = &locals->m_slots[slot];
-        if (v->kind == VALUE_REAL || v->kind == VALUE_OBJECT) return VM_PushValue(frame, sp, *v);
+        if (v->kind == VALUE_REAL || v->kind == VALUE_OBJECT) return then(VM_PushValue(frame, sp, *v));
         if (v->kind == VALUE_STRING) {
             if (v->pStr) v->pStr->IncRef();
-            return VM_PushValue(frame, sp, *v);
+            return then(VM_PushValue(frame, sp, *v));
         }
     }
-    return nullptr;
+    return PushVariable(word, sp, operand, frame);
 }
 
-[[gnu::always_inline]] inline uint8_t* ArgumentPushedAsItLies(uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+template <typename Then>
+[[gnu::always_inline]] inline uint8_t* ArgumentPush(uint32_t word, uint8_t* sp, const uint8_t* operand,
+                                                    VMFrame* frame, Then then)
 {
     const int32_t selector = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu);
     if (selector < 256 && frame->arguments && selector < frame->argumentCount) {
         // (The kind is tested where it lies before the value is copied.)
         const uint8_t* at = reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * selector;
-        if (VM_Load<uint32_t>(at + offsetof(RValue, kind)) == VALUE_REAL) return VM_PushValue(frame, sp, VM_LoadValue(at));
+        if (VM_Load<uint32_t>(at + offsetof(RValue, kind)) == VALUE_REAL)
+            return then(VM_PushValue(frame, sp, VM_LoadValue(at)));
     }
-    return nullptr;
+    return PushVariable(word, sp, operand, frame);
 }
 
-[[gnu::always_inline]] inline uint8_t* GlobalPushedAsItLies(uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+template <typename Then>
+[[gnu::always_inline]] inline uint8_t* GlobalPush(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame,
+                                                  Then then)
 {
     const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
     const ZuObjectBase* g = GlobalScriptObject;
@@ -384,25 +391,26 @@ namespace {
     // variables in a map goes the general way).
     if (g && g->m_slots && uint32_t(slot) < uint32_t(g->m_slotCount)) {
         const RValue* v = &g->m_slots[slot];
-        if (v->kind == VALUE_REAL) return VM_PushValue(frame, sp, *v);
+        if (v->kind == VALUE_REAL) return then(VM_PushValue(frame, sp, *v));
     }
-    return nullptr;
+    return PushVariable(word, sp, operand, frame);
 }
+
+// The plain handlers go back to the loop after the push.
+constexpr auto kBackToLoop = [](uint8_t* top) { return top; };
 
 } // namespace
 
 VM_HANDLER(VM_LocalPushFast)
 {
-    if (uint8_t* top = LocalPushedAsItLies(sp, operand, frame)) return top;
-    return PushVariable(word, sp, operand, frame);
+    return LocalPush(word, sp, operand, frame, kBackToLoop);
 }
 
 // push.v of an argument of the current call without an index (chosen at
 // load): a real is copied as it lies; anything else takes the general path.
 VM_HANDLER(VM_ArgumentPushFast)
 {
-    if (uint8_t* top = ArgumentPushedAsItLies(sp, operand, frame)) return top;
-    return PushVariable(word, sp, operand, frame);
+    return ArgumentPush(word, sp, operand, frame, kBackToLoop);
 }
 
 // push.v of a global without an index (chosen at load): a real in one of
@@ -410,8 +418,7 @@ VM_HANDLER(VM_ArgumentPushFast)
 // general path.
 VM_HANDLER(VM_GlobalPushFast)
 {
-    if (uint8_t* top = GlobalPushedAsItLies(sp, operand, frame)) return top;
-    return PushVariable(word, sp, operand, frame);
+    return GlobalPush(word, sp, operand, frame, kBackToLoop);
 }
 
 namespace {
@@ -434,20 +441,17 @@ namespace {
 
 VM_HANDLER(VM_LocalPushIntoReturn)
 {
-    if (uint8_t* top = LocalPushedAsItLies(sp, operand, frame)) return ReturnAfterPush(top, frame);
-    return PushVariable(word, sp, operand, frame);
+    return LocalPush(word, sp, operand, frame, [frame](uint8_t* top) { return ReturnAfterPush(top, frame); });
 }
 
 VM_HANDLER(VM_ArgumentPushIntoReturn)
 {
-    if (uint8_t* top = ArgumentPushedAsItLies(sp, operand, frame)) return ReturnAfterPush(top, frame);
-    return PushVariable(word, sp, operand, frame);
+    return ArgumentPush(word, sp, operand, frame, [frame](uint8_t* top) { return ReturnAfterPush(top, frame); });
 }
 
 VM_HANDLER(VM_GlobalPushIntoReturn)
 {
-    if (uint8_t* top = GlobalPushedAsItLies(sp, operand, frame)) return ReturnAfterPush(top, frame);
-    return PushVariable(word, sp, operand, frame);
+    return GlobalPush(word, sp, operand, frame, [frame](uint8_t* top) { return ReturnAfterPush(top, frame); });
 }
 
 VM_HANDLER(PushLocal)
