@@ -683,13 +683,11 @@ namespace {
     frame->argumentCount = argc;
 }
 
-// The callee's first instruction, run as the loop would run it next: when
-// the loop would find the room it keeps (and the frame not stopped), the
-// code holds an instruction and handlers have not nested too deep on the
-// machine's stack. Else back to the loop, which runs it.
-// (A view is made only of code that holds one: PrepareCallee.) The frame's
-// offsets are those the loop's step to it sets, or, back in the loop, the
-// callee's start.
+// The callee's first instruction, run as the loop would run it next (the
+// frame's offsets those of the loop's step to it), when the loop would find
+// the room it keeps (and the frame not stopped) and handlers have not nested
+// too deep on the machine's stack; else back to the loop at the callee's
+// start. (A view is made only of code that holds an instruction.)
 [[gnu::always_inline]] inline uint8_t* RunFirstInstruction(VMFrame* frame, const VMCalleeView& v, uint8_t* sp)
 {
     if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor)

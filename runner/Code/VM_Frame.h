@@ -139,9 +139,9 @@ struct VMFrame {
     uint8_t* block = nullptr;
     uintptr_t roomFloor = 0;     // the loop grows the block below it; past every address once stopped
     // A common script call runs its callee's first instruction itself, as
-    // the loop would, while the machine's stack pointer lies above this
-    // (VM_RunsOnFromCall); past every address where calls go back to the
-    // loop (before a run, and under a debugger). Built with sibling calls,
+    // the loop would, while the machine's stack pointer lies above this;
+    // past every address where calls go back to the loop (before a run, and
+    // under a debugger). Built with sibling calls,
     // handlers that go on into one another take no stack; without them
     // (the sanitizer builds) this bounds how deep they nest.
     uintptr_t nativeFloor = UINTPTR_MAX;

@@ -426,8 +426,8 @@ namespace {
 // After a fast push whose next instruction returns (chosen at load: it lies
 // straight after the push): the return runs here, as the loop would run it
 // next, when the loop would find the room it keeps (and the frame not
-// stopped). A return never runs another instruction itself, so this chain
-// ends there.
+// stopped). A return runs nothing after it but its caller's store of the
+// result, so this chain ends there.
 [[gnu::always_inline]] inline uint8_t* ReturnAfterPush(uint8_t* top, VMFrame* frame)
 {
     if (reinterpret_cast<uintptr_t>(top) < frame->roomFloor) [[unlikely]]
