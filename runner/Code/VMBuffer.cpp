@@ -36,6 +36,7 @@ VMBuffer::~VMBuffer()
     delete[] decoded;
     delete[] fused;
     delete[] sites;
+    delete[] callSites;
     if (ownsCode && data) MemoryManager_Free(const_cast<uint8_t*>(data));
 }
 
@@ -77,7 +78,7 @@ VMHandler VM_PlainHandler(uint32_t word, const uint8_t* operand)
     if (op == OP_CALL && t1 == VMT_INT && operand) {
         const int32_t id = VM_Load<int32_t>(operand);
         if ((id >= 0 && id < FUNCTION_ID_SCRIPT_BASE) || id == FUNCTION_ID_SCRIPT_EXECUTE) return &VM_CallBuiltin;
-        if (id >= FUNCTION_ID_SCRIPT_BASE && id < FUNCTION_ID_EXTENSION_BASE) return &VM_CallScriptById;
+        if (id >= FUNCTION_ID_SCRIPT_BASE && id < FUNCTION_ID_EXTENSION_BASE) return &VM_CallScriptInCode;
         return &DoCall;
     }
     return g_VMOpcodeTable[op];
@@ -126,6 +127,7 @@ void VMBuffer::BuildIndex()
         at += VM_InstructionLength(word);
         d.nextPc = at;
     }
+    GiveCallSites();
     starts[count] = at < validLength ? validLength : at;
     decoded[count].handler = &VM_Malformed;
     decoded[count].pc = decoded[count].nextPc = starts[count];
@@ -137,8 +139,28 @@ void VMBuffer::BuildIndex()
     VM_ChooseMethodCalls(this);
     VM_ChoosePushPairs(this);
     VM_ChooseConstantPushes(this);
+    VM_ChoosePushesIntoReturns(this);
     MemoryManager_Free(starts);
     InstallProofs();
+}
+
+// Calls of a script by id take a site of their own, which their decoded
+// operand points to (the plain handler, as a debugger's loop runs it, reads
+// the operand in the code).
+void VMBuffer::GiveCallSites()
+{
+    int32_t calls = 0;
+    for (int32_t n = 0; n < instructionCount; ++n) calls += decoded[n].handler == &VM_CallScriptInCode;
+    if (calls == 0) return;
+    callSites = new VMCallSite[size_t(calls)];
+    VMCallSite* next = callSites;
+    for (int32_t n = 0; n < instructionCount; ++n) {
+        VMDecoded& d = decoded[n];
+        if (d.handler != &VM_CallScriptInCode) continue;
+        next->operand = VM_Load<uint32_t>(d.operand);
+        d.operand = reinterpret_cast<const uint8_t*>(next++);
+        d.handler = &VM_CallScriptById;
+    }
 }
 
 // The decoded instruction at a proven offset, or null.
@@ -163,6 +185,7 @@ constexpr ProvenForm kProvenForms[] = {
     {&VM_AddRealValues, &VM_AddProvenValues},
     {&VM_SubRealValues, &VM_SubProvenValues},
     {&VM_ReturnSum, &VM_ReturnProvenSum},
+    {&VM_ReturnDifference, &VM_ReturnProvenDifference},
     {&VM_Return, &VM_ReturnProven},
 };
 

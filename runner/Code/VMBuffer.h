@@ -10,6 +10,7 @@
 #include "Code/VM_Verify.h"
 
 struct VMAccessSite;
+struct VMCalleeView;
 struct VMFrame;
 struct VMFusedOp;
 // A VM handler: (instruction word, stack pointer, operand or null, frame)
@@ -31,6 +32,18 @@ struct VMDecoded {
     uint32_t word = 0;
 };
 static_assert(sizeof(VMDecoded) == 32, "the loop finds an instruction by a shift");
+
+// A call of a script by id, which its decoded operand points to: the
+// operand word as in the code (the function id, so the site reads as the
+// operand it replaces), and the view of the script's code the call last
+// found valid. The view holds while the code generation (g_VMCodeGeneration)
+// is the one it was found in: freeing code or a buffer, binding code to a
+// script again and changing the script table all move the generation on.
+struct VMCallSite {
+    uint32_t operand = 0;
+    uint32_t generation = 0;  // 0: no view found yet (the generation is never 0)
+    const VMCalleeView* view = nullptr;
+};
 
 struct VMBuffer {
     VMBuffer() = default;
@@ -59,6 +72,8 @@ struct VMBuffer {
     // VM_Properties.h), which their decoded operands point to. Null when
     // the code has none.
     VMAccessSite* sites = nullptr;
+    // The sites of script calls by id (decoded operands point to them).
+    VMCallSite* callSites = nullptr;
     // Offset of the first instruction that does not fit in the code (a
     // truncated word or operand); length when every instruction fits.
     int32_t validLength = 0;
@@ -91,6 +106,7 @@ struct VMBuffer {
 
 private:
     VMDecoded* DecodedAt(int32_t offset);
+    void GiveCallSites();
     void InstallProofs();
 };
 

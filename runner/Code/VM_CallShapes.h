@@ -13,14 +13,22 @@ uint8_t* VM_ReturnArgument(uint32_t word, uint8_t* sp, const uint8_t* operand, V
 uint8_t* VM_ReturnSum(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 // The same where the load-time check proved the two entries to be values.
 uint8_t* VM_ReturnProvenSum(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+// sub.v.v, then ret.v, checked and proved.
+uint8_t* VM_ReturnDifference(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* VM_ReturnProvenDifference(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 // A fused run of push.v of two arguments and add.v.v, then ret.v (its
 // operand is the run).
 uint8_t* VM_ReturnArgumentSum(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 
-// Gives push.v of an argument and add.v.v of two values followed by
+// Gives push.v of an argument and add.v.v or sub.v.v of two values followed by
 // ret.v (handlers already chosen), and fused runs summing two arguments
 // followed by ret.v, the handlers that return as well.
 void VM_ChooseReturnShapes(VMBuffer* buffer);
+
+// A fast push of a local, an argument or a global whose next instruction
+// (straight after it) returns, in any of the return's forms: the push runs
+// the return too. Chosen last, over the pushes no other shape took.
+void VM_ChoosePushesIntoReturns(VMBuffer* buffer);
 
 // push.v of two locals, then a script call of those two (handlers already chosen): the
 // first push does all three while the locals hold reals.

@@ -1,7 +1,9 @@
 // Calls of the VM (builtins, scripts, extension functions, function
 // values) and returns.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "Code/Builtin_DirectForm.h"
 #include "Code/Builtin_Table.h"
@@ -538,14 +540,15 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
 
 // Gathers what a call of the script sets in the frame; false (and the view
 // left invalid) when the common call cannot run it: no bytecode, code that
-// does not start its buffer, or a buffer not indexed yet (the checked path
-// indexes it).
+// does not start its buffer, holds no whole instruction, or a buffer not
+// indexed yet (the checked path indexes it).
 [[gnu::noinline]] bool PrepareCallee(CScript* script)
 {
     script->m_callee.generation = 0;
     const CCode* const code = script->m_code;
     VMBuffer* const buffer = code ? code->m_bytecode : nullptr;
-    if (!buffer || !buffer->decoded || code->m_bytecodeOffset != 0) return false;
+    // (A common call may run the first instruction itself: there is one.)
+    if (!buffer || !buffer->decoded || code->m_bytecodeOffset != 0 || buffer->validLength <= 0) return false;
     if (!buffer->ProofsHoldFrom(0)) buffer->DropProofs();
     VMCalleeView v;
     v.cursor = buffer->index[0];
@@ -571,23 +574,41 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
 }
 
 // A call whose callee's view must be made first.
-uint8_t* CallByIdAgain(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame);
+uint8_t* CallAtSiteAgain(int32_t argc, VMCallSite* site, uint8_t* sp, VMFrame* frame);
 
-[[gnu::noinline]] uint8_t* PrepareAndCall(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame, CScript* script)
+// The checked call of the site's script.
+[[gnu::noinline]] uint8_t* CallAtSiteChecked(int32_t argc, const VMCallSite* site, uint8_t* sp, VMFrame* frame)
 {
-    if (!PrepareCallee(script)) return CallScriptByIdChecked(argc, id, sp, frame);
-    return CallByIdAgain(argc, id, sp, frame);
+    return CallScriptByIdChecked(argc, int32_t(site->operand), sp, frame);
+}
+
+// A site whose view does not hold in this generation: the script's view is
+// checked against its code and buffer as they are now (made again when it
+// does not hold) and kept at the site, or the call takes the checked way.
+[[gnu::noinline]] uint8_t* FindSiteView(int32_t argc, VMCallSite* site, uint8_t* sp, VMFrame* frame)
+{
+    const int32_t id = int32_t(site->operand);
+    CScript* const script = Script_Get(id - FUNCTION_ID_SCRIPT_BASE);
+    if (!script) return CallScriptByIdChecked(argc, id, sp, frame);
+    const CCode* const code = script->m_code;
+    const VMCalleeView& v = script->m_callee;
+    if ((v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) &&
+        !PrepareCallee(script))
+        return CallScriptByIdChecked(argc, id, sp, frame);
+    site->view = &v;
+    site->generation = g_VMCodeGeneration;
+    return CallAtSiteAgain(argc, site, sp, frame);
 }
 
 // A call from code without a view: from the outermost code it makes the
 // frame's view of it and goes on as usual; other code takes the checked
 // path, which copies the code fields into the record.
-[[gnu::noinline]] uint8_t* CallFromCodeWithoutView(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame)
+[[gnu::noinline]] uint8_t* CallFromCodeWithoutView(int32_t argc, VMCallSite* site, uint8_t* sp, VMFrame* frame)
 {
-    if (VM_InCall(frame)) return CallScriptByIdChecked(argc, id, sp, frame);
+    if (VM_InCall(frame)) return CallAtSiteChecked(argc, site, sp, frame);
     CodeToView(frame, &frame->rootView);
     frame->view = &frame->rootView;
-    return CallByIdAgain(argc, id, sp, frame);
+    return CallAtSiteAgain(argc, site, sp, frame);
 }
 
 } // namespace
@@ -638,9 +659,18 @@ namespace {
     return true;
 }
 
+// The frame's offsets at the start of a callee entered through its view.
+[[gnu::always_inline]] inline void VM_StartCallee(VMFrame* frame, const VMCalleeView& v)
+{
+    frame->pc = 0;
+    frame->cursor = v.cursor;
+}
+
 // Enters a callee whose arguments lie at args: the caller's record, the
 // callee's code from its view (a script calling itself already runs it),
-// the arguments where they lie and the callee's stack above them.
+// the arguments where they lie and the callee's stack above them. The
+// caller then sets the offsets: the callee's start (VM_StartCallee), or
+// those after its first instruction when it runs it.
 [[gnu::always_inline]] inline void EnterCallee(VMFrame* frame, const VMCalleeView* view, const VMCalleeView& v,
                                                uint8_t* args, int32_t argc)
 {
@@ -649,10 +679,25 @@ namespace {
         CodeFromView(frame, v);
         frame->view = &v;
     }
-    frame->pc = 0;
-    frame->cursor = v.cursor;
     frame->arguments = reinterpret_cast<RValue*>(args);
     frame->argumentCount = argc;
+}
+
+// The callee's first instruction, run as the loop would run it next (the
+// frame's offsets those of the loop's step to it), when the loop would find
+// the room it keeps (and the frame not stopped) and handlers have not nested
+// too deep on the machine's stack; else back to the loop at the callee's
+// start. (A view is made only of code that holds an instruction.)
+[[gnu::always_inline]] inline uint8_t* RunFirstInstruction(VMFrame* frame, const VMCalleeView& v, uint8_t* sp)
+{
+    if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor)
+        [[unlikely]] {
+        VM_StartCallee(frame, v);
+        return sp;
+    }
+    const VMDecoded& d = v.decoded[v.cursor];
+    VM_StepTo(frame, d);
+    return d.handler(d.word, sp, d.operand, frame);
 }
 
 // The common call: a bytecode script of the table whose code starts its
@@ -664,61 +709,67 @@ namespace {
 // caller pushed, so neither their tags nor the caller's floor are looked at.
 // argc and id are the instruction's argument count and script id.
 template <bool kProven>
-[[gnu::always_inline]] inline uint8_t* CallById(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame)
+[[gnu::always_inline]] inline uint8_t* CallAtSite(int32_t argc, VMCallSite* site, uint8_t* sp, VMFrame* frame)
 {
     const int64_t argBytes = int64_t(argc) * 16;
     if ((!kProven && VM_Ceiling(frame) - sp < argBytes) || sp - frame->block < argBytes + 16 + VM_STACK_RESERVE ||
         (reinterpret_cast<uintptr_t>(sp) & 7)) [[unlikely]]
-        return CallScriptByIdChecked(argc, id, sp, frame);
+        return CallAtSiteChecked(argc, site, sp, frame);
     // The arguments' tags, two values at a time.
     if (!kProven && !ValueTags(frame, sp, argc)) [[unlikely]]
-        return CallScriptByIdChecked(argc, id, sp, frame);
-    CScript* const script = Script_Get(id - FUNCTION_ID_SCRIPT_BASE);
-    if (!script) [[unlikely]]
-        return CallScriptByIdChecked(argc, id, sp, frame);
-    const CCode* const code = script->m_code;
-    const VMCalleeView& v = script->m_callee;
-    // The view is checked against the script's code and buffer as they are
-    // now, so code bound again without freeing the old one is seen too.
-    if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
-        return PrepareAndCall(argc, id, sp, frame, script);
+        return CallAtSiteChecked(argc, site, sp, frame);
+    // The site's view was found valid for its script's code and buffer in
+    // this generation, and nothing has been freed or bound again since.
+    if (site->generation != g_VMCodeGeneration) [[unlikely]]
+        return FindSiteView(argc, site, sp, frame);
+    const VMCalleeView& v = *site->view;
     // A full set of records, a trace and a profiled frame all stop at the
     // call limit.
     if (reinterpret_cast<uintptr_t>(frame->callTop) >= frame->callLast) [[unlikely]]
-        return CallScriptByIdChecked(argc, id, sp, frame);
+        return CallAtSiteChecked(argc, site, sp, frame);
     const VMCalleeView* const view = frame->view;
     if (!view) [[unlikely]]
-        return CallFromCodeWithoutView(argc, id, sp, frame);
+        return CallFromCodeWithoutView(argc, site, sp, frame);
     // (A return from more than four arguments finds them too many itself.)
-    // From here on the code is the view's owner: reading it back from the
-    // view keeps one value fewer live across the call's stores.
     EnterCallee(frame, view, v, sp, argc);
-    if (v.localsToMake > 0) [[unlikely]]
+    if (v.localsToMake > 0) [[unlikely]] {
+        VM_StartCallee(frame, v);
         return GiveLocals(frame, v.owner, v, sp);
+    }
     frame->locals = nullptr;
     frame->localsSupplied = 1;
     // (A profiled frame's calls took the checked way at the call limit.)
-    return sp;
+    return RunFirstInstruction(frame, v, sp);
+}
+
+inline VMCallSite* SiteOfCall(const uint8_t* operand)
+{
+    return reinterpret_cast<VMCallSite*>(const_cast<uint8_t*>(operand));
 }
 
 } // namespace
 
+VM_HANDLER(VM_CallScriptInCode)
+{
+    return CallScriptByIdChecked(ArgumentCount(word), VM_Load<int32_t>(operand), sp, frame);
+}
+
 VM_HANDLER(VM_CallScriptById)
 {
-    return CallById<false>(ArgumentCount(word), VM_Load<int32_t>(operand), sp, frame);
+    return CallAtSite<false>(ArgumentCount(word), SiteOfCall(operand), sp, frame);
 }
 
 VM_HANDLER(VM_CallScriptByIdProven)
 {
-    return CallById<true>(ArgumentCount(word), VM_Load<int32_t>(operand), sp, frame);
+    return CallAtSite<true>(ArgumentCount(word), SiteOfCall(operand), sp, frame);
 }
 
 namespace {
 
-// A call by id made again once its way off has prepared what it lacked.
-[[gnu::noinline]] uint8_t* CallByIdAgain(int32_t argc, int32_t id, uint8_t* sp, VMFrame* frame)
+// A call at a site made again once its way off has prepared what it lacked.
+[[gnu::noinline]] uint8_t* CallAtSiteAgain(int32_t argc, VMCallSite* site, uint8_t* sp, VMFrame* frame)
 {
-    return CallById<false>(argc, id, sp, frame);
+    return CallAtSite<false>(argc, site, sp, frame);
 }
 
 } // namespace
@@ -816,6 +867,7 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
         return CallValueFromCodeWithoutView(argc, sp, frame);
     uint8_t* const args = sp + 32;
     EnterCallee(frame, view, v, args, argc);
+    VM_StartCallee(frame, v);
     if (NeedsLocals(v)) [[unlikely]]
         return EnterWithLocals(frame, function, self.pObj, code, v, args);
     // Code that cannot reach its locals cannot reach the function's scope
@@ -892,6 +944,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     // The caller goes on after the call.v.
     VM_StepTo(frame, call);
     EnterCallee(frame, view, v, sp, argc);
+    VM_StartCallee(frame, v);
     if (NeedsLocals(v)) [[unlikely]]
         return EnterWithLocals(frame, function, thisObject, code, v, sp);
     frame->locals = nullptr;
@@ -1236,9 +1289,10 @@ VM_HANDLER(VM_ReturnArgument)
 
 namespace {
 
-// add.v.v of two reals then ret.v: the sum is returned in place of the
-// entries. With kProven both entries are known to be values.
-template <bool kProven>
+// add.v.v or sub.v.v of two reals then ret.v: the sum or difference is
+// returned in place of the entries. With kProven both entries are known to
+// be values.
+template <bool kAdd, bool kProven>
 [[gnu::always_inline]] inline uint8_t* ReturnSum(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     const VMCallRecord* r = CommonReturnAt(sp + 16, frame);
@@ -1252,23 +1306,36 @@ template <bool kProven>
         const RValue b = VM_LoadValue(sp), a = VM_LoadValue(sp + 16);
         if (values && a.kind == VALUE_REAL && b.kind == VALUE_REAL) {
             RValue sum;
-            RValue_SetReal(&sum, a.val + b.val);
+            RValue_SetReal(&sum, kAdd ? a.val + b.val : a.val - b.val);
             return ReturnValue(frame, *r, sum);
         }
     }
-    return kProven ? VM_AddProvenValues(word, sp, operand, frame) : VM_AddRealValues(word, sp, operand, frame);
+    if constexpr (kAdd)
+        return kProven ? VM_AddProvenValues(word, sp, operand, frame) : VM_AddRealValues(word, sp, operand, frame);
+    else
+        return kProven ? VM_SubProvenValues(word, sp, operand, frame) : VM_SubRealValues(word, sp, operand, frame);
 }
 
 } // namespace
 
 VM_HANDLER(VM_ReturnSum)
 {
-    return ReturnSum<false>(word, sp, operand, frame);
+    return ReturnSum<true, false>(word, sp, operand, frame);
 }
 
 VM_HANDLER(VM_ReturnProvenSum)
 {
-    return ReturnSum<true>(word, sp, operand, frame);
+    return ReturnSum<true, true>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_ReturnDifference)
+{
+    return ReturnSum<false, false>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_ReturnProvenDifference)
+{
+    return ReturnSum<false, true>(word, sp, operand, frame);
 }
 
 // A fused push arg; push arg; add run whose way on is ret.v: two real
@@ -1316,6 +1383,25 @@ void VM_ChooseReturnShapes(VMBuffer* buffer)
         if (next.handler != &VM_Return || ((next.word >> 16) & 0xFF) != VMT_VAR || d.nextCursor != n + 1) continue;
         if (d.handler == &VM_ArgumentPushFast) d.handler = &VM_ReturnArgument;
         else if (d.handler == &VM_AddRealValues) d.handler = &VM_ReturnSum;
+        else if (d.handler == &VM_SubRealValues) d.handler = &VM_ReturnDifference;
+    }
+}
+
+void VM_ChoosePushesIntoReturns(VMBuffer* buffer)
+{
+    constexpr VMHandler kReturns[] = {&VM_Return,           &VM_ReturnProven,    &VM_ReturnSum,
+                                      &VM_ReturnProvenSum,  &VM_ReturnDifference, &VM_ReturnProvenDifference};
+    constexpr VMHandler kPushes[][2] = {{&VM_LocalPushFast, &VM_LocalPushIntoReturn},
+                                        {&VM_ArgumentPushFast, &VM_ArgumentPushIntoReturn},
+                                        {&VM_GlobalPushFast, &VM_GlobalPushIntoReturn}};
+    for (int32_t n = 0; n + 1 < buffer->instructionCount; ++n) {
+        VMDecoded& d = buffer->decoded[n];
+        const VMDecoded& next = buffer->decoded[n + 1];
+        if (d.nextCursor != n + 1 || d.nextPc != next.pc) continue;
+        if (std::find(std::begin(kReturns), std::end(kReturns), next.handler) == std::end(kReturns)) continue;
+        for (const auto& push : kPushes) {
+            if (d.handler == push[0]) d.handler = push[1];
+        }
     }
 }
 
@@ -1339,7 +1425,7 @@ VM_HANDLER(VM_PushLocalsAndCall)
             const VMDecoded& call = second[1];
             VM_StepTo(frame, call);
             // The arguments are the two values just pushed.
-            return CallById<true>(2, VM_Load<int32_t>(call.operand), sp, frame);
+            return CallAtSite<true>(2, SiteOfCall(call.operand), sp, frame);
         }
     }
     return VM_LocalPushFast(word, sp, operand, frame);
@@ -1372,7 +1458,7 @@ namespace {
         VM_PushValue(frame, sp, v);
     }
     VM_StepTo(frame, *call);
-    return CallById<true>(1, VM_Load<int32_t>(call->operand), top, frame);
+    return CallAtSite<true>(1, SiteOfCall(call->operand), top, frame);
 own:
     return VM_FusedRun(word, sp, reinterpret_cast<const uint8_t*>(op), frame);
 }

@@ -120,6 +120,8 @@ uint8_t* Run(VMFrame* f, uint8_t* sp)
 {
     if (g_VMDebugging) [[unlikely]]
         return RunChecked(f, sp);
+    // Calls may run their callees' first instructions from here on.
+    f->nativeFloor = VM_NativeStackPointer() - VM_NATIVE_CHAIN_BYTES;
     for (;;) {
         while (f->pc < f->validLength) {
             // One compare for the room below sp and for a stopped frame.

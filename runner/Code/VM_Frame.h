@@ -104,6 +104,14 @@ inline void VM_CodeFreed()
 {
     if (++g_VMCodeGeneration == 0) g_VMCodeGeneration = 1;
 }
+// Moved on too when a script's code, or a code object's buffer, is bound
+// again without the old one being freed, and when the script table changes:
+// a call site keeps the view it found (VMCallSite) only while the
+// generation stays.
+inline void VM_CodeBound()
+{
+    VM_CodeFreed();
+}
 // Before a view is rewritten or freed: the running frames and call records
 // that find their code through it take a copy of it instead.
 void VM_RetireCalleeView(const VMCalleeView* view);
@@ -130,6 +138,13 @@ struct VMFrame {
     VMFrame* previous = nullptr;
     uint8_t* block = nullptr;
     uintptr_t roomFloor = 0;     // the loop grows the block below it; past every address once stopped
+    // A common script call runs its callee's first instruction itself, as
+    // the loop would, while the machine's stack pointer lies above this;
+    // past every address where calls go back to the loop (before a run, and
+    // under a debugger). Built with sibling calls,
+    // handlers that go on into one another take no stack; without them
+    // (the sanitizer builds) this bounds how deep they nest.
+    uintptr_t nativeFloor = UINTPTR_MAX;
     // One tag per 4-byte word of the block (VM_Stack.h): which words start a
     // value or a string entry, so malformed code cannot read data as one.
     uint8_t* tags = nullptr;
@@ -243,6 +258,20 @@ static_assert(offsetof(VMFrame, cursor) == offsetof(VMFrame, pc) + 4 &&
 {
     __builtin_memcpy(&frame->pc, &d.nextPc, 16);
 }
+// The machine's stack pointer (an address in the current native frame).
+[[gnu::always_inline]] inline uintptr_t VM_NativeStackPointer()
+{
+#if defined(__x86_64__)
+    uintptr_t p;
+    asm("mov %%rsp, %0" : "=r"(p));
+    return p;
+#else
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+#endif
+}
+// How deep handlers that go on into one another may nest on the machine's
+// stack before a call goes back to the loop.
+constexpr uintptr_t VM_NATIVE_CHAIN_BYTES = 16 * 1024;
 // Where the current call's entries end: where its arguments start.
 inline uint8_t* VM_Ceiling(const VMFrame* frame)
 {

@@ -29,12 +29,21 @@ VM_HANDLER(VM_LocalStoreFast);
 VM_HANDLER(VM_LocalPushFast);
 VM_HANDLER(VM_ArgumentPushFast);
 VM_HANDLER(VM_GlobalPushFast);
+// The same three where a return comes straight after the push
+// (VM_ChoosePushesIntoReturns): the return runs from the push's step.
+VM_HANDLER(VM_LocalPushIntoReturn);
+VM_HANDLER(VM_ArgumentPushIntoReturn);
+VM_HANDLER(VM_GlobalPushIntoReturn);
 VM_HANDLER(VM_IndexedPushFast);
 VM_HANDLER(VM_IndexedStoreFast);
 VM_HANDLER(VM_GlobalStoreFast);
 
 // Calls and environments (VM_Calls.cpp).
 VM_HANDLER(DoCall);
+// A call of a script by id: the plain form reads the id in the code; the
+// decoded forms find it, and the script's view, at their call site
+// (VMCallSite).
+VM_HANDLER(VM_CallScriptInCode);
 VM_HANDLER(VM_CallScriptById);
 // A call whose arguments the load-time check proved to be values lying in
 // the caller's stack.

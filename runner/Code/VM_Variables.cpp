@@ -344,7 +344,13 @@ VM_HANDLER(Push)
 // is copied as it lies (objects are collected, so a copy takes no
 // reference), a string with a reference of its own; anything else, and an
 // unset slot with its message, takes the general path.
-VM_HANDLER(VM_LocalPushFast)
+namespace {
+
+// The fast pushes: a variable pushed as it lies and handed to `then` (which
+// gives the stack pointer the handler returns), or the general path.
+template <typename Then>
+[[gnu::always_inline]] inline uint8_t* LocalPush(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame,
+                                                 Then then)
 {
     // Slots held in a slot array only: nothing on this path calls out, so
     // it needs no saved registers.
@@ -352,32 +358,32 @@ VM_HANDLER(VM_LocalPushFast)
     const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
     if (locals && locals->m_slots && uint32_t(slot) < uint32_t(locals->m_slotCount)) {
         const RValue* v = &locals->m_slots[slot];
-        if (v->kind == VALUE_REAL || v->kind == VALUE_OBJECT) return VM_PushValue(frame, sp, *v);
+        if (v->kind == VALUE_REAL || v->kind == VALUE_OBJECT) return then(VM_PushValue(frame, sp, *v));
         if (v->kind == VALUE_STRING) {
             if (v->pStr) v->pStr->IncRef();
-            return VM_PushValue(frame, sp, *v);
+            return then(VM_PushValue(frame, sp, *v));
         }
     }
     return PushVariable(word, sp, operand, frame);
 }
 
-// push.v of an argument of the current call without an index (chosen at
-// load): a real is copied as it lies; anything else takes the general path.
-VM_HANDLER(VM_ArgumentPushFast)
+template <typename Then>
+[[gnu::always_inline]] inline uint8_t* ArgumentPush(uint32_t word, uint8_t* sp, const uint8_t* operand,
+                                                    VMFrame* frame, Then then)
 {
     const int32_t selector = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu);
     if (selector < 256 && frame->arguments && selector < frame->argumentCount) {
         // (The kind is tested where it lies before the value is copied.)
         const uint8_t* at = reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * selector;
-        if (VM_Load<uint32_t>(at + offsetof(RValue, kind)) == VALUE_REAL) return VM_PushValue(frame, sp, VM_LoadValue(at));
+        if (VM_Load<uint32_t>(at + offsetof(RValue, kind)) == VALUE_REAL)
+            return then(VM_PushValue(frame, sp, VM_LoadValue(at)));
     }
     return PushVariable(word, sp, operand, frame);
 }
 
-// push.v of a global without an index (chosen at load): a real in one of
-// the global object's slots is copied as it lies; anything else takes the
-// general path.
-VM_HANDLER(VM_GlobalPushFast)
+template <typename Then>
+[[gnu::always_inline]] inline uint8_t* GlobalPush(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame,
+                                                  Then then)
 {
     const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
     const ZuObjectBase* g = GlobalScriptObject;
@@ -385,9 +391,67 @@ VM_HANDLER(VM_GlobalPushFast)
     // variables in a map goes the general way).
     if (g && g->m_slots && uint32_t(slot) < uint32_t(g->m_slotCount)) {
         const RValue* v = &g->m_slots[slot];
-        if (v->kind == VALUE_REAL) return VM_PushValue(frame, sp, *v);
+        if (v->kind == VALUE_REAL) return then(VM_PushValue(frame, sp, *v));
     }
     return PushVariable(word, sp, operand, frame);
+}
+
+// The plain handlers go back to the loop after the push.
+constexpr auto kBackToLoop = [](uint8_t* top) { return top; };
+
+} // namespace
+
+VM_HANDLER(VM_LocalPushFast)
+{
+    return LocalPush(word, sp, operand, frame, kBackToLoop);
+}
+
+// push.v of an argument of the current call without an index (chosen at
+// load): a real is copied as it lies; anything else takes the general path.
+VM_HANDLER(VM_ArgumentPushFast)
+{
+    return ArgumentPush(word, sp, operand, frame, kBackToLoop);
+}
+
+// push.v of a global without an index (chosen at load): a real in one of
+// the global object's slots is copied as it lies; anything else takes the
+// general path.
+VM_HANDLER(VM_GlobalPushFast)
+{
+    return GlobalPush(word, sp, operand, frame, kBackToLoop);
+}
+
+namespace {
+
+// After a fast push whose next instruction returns (chosen at load: it lies
+// straight after the push): the return runs here, as the loop would run it
+// next, when the loop would find the room it keeps (and the frame not
+// stopped). A return runs nothing after it but its caller's store of the
+// result, so this chain ends there.
+[[gnu::always_inline]] inline uint8_t* ReturnAfterPush(uint8_t* top, VMFrame* frame)
+{
+    if (reinterpret_cast<uintptr_t>(top) < frame->roomFloor) [[unlikely]]
+        return top;
+    const VMDecoded& d = frame->decoded[frame->cursor];
+    VM_StepTo(frame, d);
+    return d.handler(d.word, top, d.operand, frame);
+}
+
+} // namespace
+
+VM_HANDLER(VM_LocalPushIntoReturn)
+{
+    return LocalPush(word, sp, operand, frame, [frame](uint8_t* top) { return ReturnAfterPush(top, frame); });
+}
+
+VM_HANDLER(VM_ArgumentPushIntoReturn)
+{
+    return ArgumentPush(word, sp, operand, frame, [frame](uint8_t* top) { return ReturnAfterPush(top, frame); });
+}
+
+VM_HANDLER(VM_GlobalPushIntoReturn)
+{
+    return GlobalPush(word, sp, operand, frame, [frame](uint8_t* top) { return ReturnAfterPush(top, frame); });
 }
 
 VM_HANDLER(PushLocal)

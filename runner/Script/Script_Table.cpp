@@ -58,6 +58,8 @@ CScript::CScript(const char* name) : m_name(name ? name : "") {}
 CScript::~CScript()
 {
     VM_RetireCalleeView(&m_callee);
+    // Call sites may hold this script's view.
+    VM_CodeBound();
     delete m_code;
     if (m_text) MemoryManager_Free(m_text);
 }
@@ -121,6 +123,8 @@ bool Script_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
         s_names[i] = nullptr;
     }
     s_count = total;
+    // Scripts of these ids are replaced: call sites find their views again.
+    VM_CodeBound();
     bool ok = true;
     for (uint32_t i = 0; i < n; ++i) {
         uint32_t record = 0;

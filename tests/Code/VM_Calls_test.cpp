@@ -1196,7 +1196,7 @@ int32_t ProvenSteps(VMBuffer* b)
     for (int32_t i = 0; i < b->instructionCount; ++i) {
         const VMHandler h = b->decoded[i].handler;
         n += h == &VM_CallScriptByIdProven || h == &VM_AddProvenValues || h == &VM_SubProvenValues ||
-             h == &VM_ReturnProvenSum || h == &VM_ReturnProven;
+             h == &VM_ReturnProvenSum || h == &VM_ReturnProvenDifference || h == &VM_ReturnProven;
     }
     return n;
 }
@@ -1388,21 +1388,26 @@ TEST_F(VMCalls, CodeBoundAgainAfterACallRunsOnTheNextCall)
     script->m_code->m_bytecode = new VMBuffer(bytes[1].data(), int32_t(bytes[1].size()));
     callGives(3, "code freed and replaced");
 
-    // Another live code object, then the first one again: nothing is freed.
+    // Another live code object, then the first one again: nothing is freed,
+    // and the binding says so.
     CCode* const first = script->m_code;
     CCode other(-1, false);
     other.m_bytecode = new VMBuffer(bytes[2].data(), int32_t(bytes[2].size()));
     script->m_code = &other;
+    VM_CodeBound();
     callGives(4, "other live code");
     script->m_code = first;
+    VM_CodeBound();
     callGives(3, "first code again");
 
     // Another live buffer in the same code object.
     VMBuffer* const kept = first->m_bytecode;
     VMBuffer replaced(bytes[3].data(), int32_t(bytes[3].size()));
     first->m_bytecode = &replaced;
+    VM_CodeBound();
     callGives(5, "other live buffer");
     first->m_bytecode = kept;
+    VM_CodeBound();
     callGives(3, "first buffer again");
     EXPECT_EQ(0, ErrorCount()) << LastError();
 }
@@ -1414,6 +1419,7 @@ CCode* g_boundNext = nullptr;  // swapped with the first script's code
 void BindNextCode(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
 {
     std::swap(Script_Get(0)->m_code, g_boundNext);
+    VM_CodeBound();
     RValue_SetReal(result, 0);
 }
 

@@ -403,6 +403,7 @@ TEST_F(VMOpenCalls, ReturnsIntoCodeWithoutAViewOrWhoseViewWasGivenUp)
                                  (fault ? "then a fault, " : "") + ret.name + ", " + kWayNames[way]);
                     Scripts scripts({{"scr_leaf", leaf}, {"scr_mid", mid}}, 0);
                     Script_Get(1)->m_code->m_bytecodeOffset = start;
+                    VM_CodeBound();
                     Program p(main, "brl_main");
                     if (way == kProved) {
                         for (int32_t i = 0; i < 2; ++i) Prove(Script_Get(i)->m_code);

@@ -474,6 +474,39 @@ TEST(BytecodeVariables, RunawayRecursionStopsAtTheCallDepthBound)
     });
 }
 
+// A script call runs its callee from the first instruction on as the loop
+// would: a callee failing there is the code the error names, a callee that
+// starts with a call of its own goes down every level and back, and a local
+// string pushed straight before its return comes back whole each time.
+TEST(BytecodeVariables, CalleesRunFromTheirFirstInstruction)
+{
+    RunRows({
+        {"a callee failing at its first instruction",
+         [](CGame& g) {
+             g.Script("scr_unset", 0).Read(-5, "g_never").a.Ret(vmasm::V);
+             g.main.Call("scr_unset", 0).Print();
+         },
+         {}, "at brl_Script_scr_unset"},
+        {"callees starting with calls, three levels down",
+         [](CGame& g) {
+             g.Script("scr_top", 1).Arg(0).Call("scr_mid", 1).a.Ret(vmasm::V);
+             g.Script("scr_mid", 1).Arg(0).Call("scr_low", 1).Num(1).Add().a.Ret(vmasm::V);
+             g.Script("scr_low", 1).Arg(0).Arg(0).Add().a.Ret(vmasm::V);
+             g.main.Num(20).Call("scr_top", 1).Print().Num(3).Call("scr_mid", 1).Print();
+         },
+         {"41", "7"}, ""},
+        {"a local string returned by its push's step, three times",
+         [](CGame& g) {
+             CEntry& f = g.Script("scr_text", 0);
+             f.locals = kLocals;
+             f.Str("ab").a.Conv(vmasm::S, vmasm::V);
+             f.Write(-7, "t").Read(-7, "t").a.Ret(vmasm::V);
+             for (int i = 0; i < 3; ++i) g.main.Call("scr_text", 0).Print();
+         },
+         {"ab", "ab", "ab"}, ""},
+    });
+}
+
 // Code that nests on the machine's stack (an event run from inside a
 // builtin) is bounded too: the run stops with an error, not a crash.
 TEST(BytecodeVariables, RunawayCreateEventsStopWithAnError)
