@@ -3,9 +3,17 @@
 //
 // Page layout: a header of two pointers (the page added before this one, and
 // the owning pool for registered pools), then page bytes + one element's worth
-// of room filled with 'x' (0x78) when the page is made. The first element is
-// the first multiple of the element size above the header's first word; the
-// others follow without gaps, page bytes / element bytes - 1 of them.
+// of room. The first element is the first multiple of the element size above
+// the header's first word; the others follow without gaps, page bytes /
+// element bytes - 1 of them.
+//
+// A new page's elements are handed out highest first, after every element on
+// the free list, and each is filled with 'x' (0x78) when first handed out,
+// its first word then holding the address of the element below it (null for
+// the lowest): the bytes it would hold had the whole page been filled and
+// every element pushed on the free list when the page was made. The page's
+// untouched elements are not written until then, so a pool that uses a few
+// elements of a large page touches only those.
 //
 // Registered pools (those of the memory manager) enter each page in the
 // manager's page table so a free can find the pool from the bare pointer; the
@@ -67,33 +75,26 @@ public:
 
     void* Alloc(bool clear)
     {
-        if (!m_freeList) AddPage();
-        void* element = m_freeList;
-        std::memcpy(&m_freeList, element, sizeof(void*));
+        void* element;
+        if (m_freeList) {
+            element = m_freeList;
+            std::memcpy(&m_freeList, element, sizeof(void*));
+        } else {
+            if (m_freshCount == 0) AddPage();
+            element = TakeFresh();
+        }
         --m_freeCount;
         ++m_usedCount;
         if (clear) std::memset(element, 0, ElemBytes);
         return element;
     }
 
-    void AddPage()
-    {
-        auto* page = static_cast<unsigned char*>(Bucket_AllocPage(kPageTotalBytes));
-        std::memset(page + kHeaderBytes, 0x78, kPageTotalBytes - kHeaderBytes);
-        BucketPageHeader header{m_pageList, Registered ? this : nullptr};
-        std::memcpy(page, &header, sizeof header);
-        m_pageList = page;
-        if constexpr (Registered) MemoryManager_EnterPage(page, kPageTotalBytes);
-        // Pushed in address order, so the highest element is handed out first.
-        unsigned char* element = FirstElement(page);
-        for (int i = 0; i < kElementsPerPage; ++i, element += ElemBytes) Push(element);
-        m_freeCount += kElementsPerPage;
-    }
-
     void Reset() override
     {
         m_pageList = nullptr;
         m_freeList = nullptr;
+        m_freshLowest = nullptr;
+        m_freshCount = 0;
         m_usedCount = 0;
         m_freeCount = 0;
     }
@@ -131,6 +132,32 @@ public:
     }
 
 private:
+    // Called only with the free list and the last page's fresh elements
+    // used up.
+    void AddPage()
+    {
+        auto* page = static_cast<unsigned char*>(Bucket_AllocPage(kPageTotalBytes));
+        BucketPageHeader header{m_pageList, Registered ? this : nullptr};
+        std::memcpy(page, &header, sizeof header);
+        m_pageList = page;
+        if constexpr (Registered) MemoryManager_EnterPage(page, kPageTotalBytes);
+        m_freshLowest = FirstElement(page);
+        m_freshCount = kElementsPerPage;
+        m_freeCount += kElementsPerPage;
+    }
+
+    // The highest element of the last page not handed out yet, filled as the
+    // page layout above says.
+    void* TakeFresh()
+    {
+        --m_freshCount;
+        unsigned char* element = m_freshLowest + size_t(m_freshCount) * ElemBytes;
+        std::memset(element, 0x78, ElemBytes);
+        void* below = m_freshCount > 0 ? element - ElemBytes : nullptr;
+        std::memcpy(element, &below, sizeof(void*));
+        return element;
+    }
+
     void Push(void* element)
     {
         std::memcpy(element, &m_freeList, sizeof(void*));
@@ -149,6 +176,10 @@ private:
 
     void* m_pageList = nullptr;
     void* m_freeList = nullptr;
+    // The last page's elements never handed out: the m_freshCount lowest,
+    // from m_freshLowest up (counted in m_freeCount too).
+    unsigned char* m_freshLowest = nullptr;
+    int m_freshCount = 0;
     int m_usedCount = 0;
     int m_freeCount = 0;
 };

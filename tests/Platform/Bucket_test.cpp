@@ -60,6 +60,51 @@ TEST(Bucket, FreshPageHandsOutItsHighestElementFirst)
     EXPECT_TRUE(std::all_of(cleared, cleared + 16, [](unsigned char b) { return b == 0; }));
 }
 
+TEST(Bucket, FreshElementsHoldThePageFillAndTheLinkToTheElementBelow)
+{
+    // Each element of a new page, when first handed out, holds what a page
+    // filled whole and pushed element by element would have left in it:
+    // the fill, and in its first word the element below it (none for the
+    // lowest). A page's elements are filled only as they are handed out.
+    using Pool = CBucket<64, 1024, false>;
+    ScopedPool<Pool> bucket;
+    std::vector<unsigned char*> got;
+    for (int i = 0; i < Pool::kElementsPerPage; ++i) {
+        auto* e = static_cast<unsigned char*>(bucket.Alloc(false));
+        unsigned char* below = nullptr;
+        std::memcpy(&below, e, sizeof below);
+        EXPECT_EQ(below, i + 1 < Pool::kElementsPerPage ? e - 64 : nullptr) << i;
+        EXPECT_TRUE(std::all_of(e + sizeof(void*), e + 64, [](unsigned char b) { return b == 0x78; })) << i;
+        got.push_back(e);
+    }
+    EXPECT_EQ(got.back(), Pool::FirstElement(bucket.PageList()));
+    EXPECT_EQ(bucket.FreeCount(), 0);
+}
+
+TEST(Bucket, FreedElementsComeBackBeforeThePageIsUsedUp)
+{
+    using Pool = CBucket<64, 1024, false>;
+    ScopedPool<Pool> bucket;
+    void* a = bucket.Alloc(false);
+    void* b = bucket.Alloc(false);
+    void* c = bucket.Alloc(false);
+    std::memset(b, 0x11, 64);
+    EXPECT_TRUE(bucket.FreeElement(b));
+    EXPECT_TRUE(bucket.FreeElement(a));
+    EXPECT_EQ(bucket.UsedCount(), 1);
+    EXPECT_EQ(bucket.FreeCount(), Pool::kElementsPerPage - 1);
+    bucket.CheckFreeList();
+    // The last freed first, as the run before left it past the link; then
+    // the page's untouched elements, below the lowest handed out so far.
+    EXPECT_EQ(bucket.Alloc(false), a);
+    auto* again = static_cast<unsigned char*>(bucket.Alloc(false));
+    EXPECT_EQ(again, b);
+    EXPECT_EQ(again[sizeof(void*)], 0x11);
+    EXPECT_EQ(bucket.Alloc(false), static_cast<unsigned char*>(c) - 64);
+    EXPECT_EQ(bucket.UsedCount(), 4);
+    EXPECT_EQ(bucket.FreeCount(), Pool::kElementsPerPage - 4);
+}
+
 TEST(Bucket, FullPageElementsAreDistinctAlignedAndInsideThePage)
 {
     using Pool = CBucket<8, 131072, false>;
