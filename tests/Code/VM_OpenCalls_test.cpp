@@ -167,6 +167,17 @@ protected:
         VMTest::TearDown();
     }
     static CInstance* Target(int i) { return VM_InstanceOf(g_targets[size_t(i)]); }
+    // Runs the program as instance 2 with instance 1 as other, after a fresh
+    // error state; where a fault is reported, g_fault holds what it saw.
+    static bool RunSeeingFault(Program& p, vt::Held& r)
+    {
+        Error_ResetState();
+        g_fault = {};
+        VM_SetReportObserver(&SeeFault);
+        const bool ok = p.Run(&r.v, Target(2), Target(1));
+        VM_SetReportObserver(nullptr);
+        return ok;
+    }
     VMInstanceAccess m_access{};
 };
 
@@ -284,12 +295,8 @@ TEST_F(VMOpenCalls, AFaultAfterACallReturnedNamesTheCallersCodeAndOffset)
             g_VMDebugging = way == kDebugger;
             g_VMDebugHook = way == kDebugger ? &CountHook : nullptr;
             for (int run = 0; run < 2; ++run) {
-                Error_ResetState();
-                g_fault = {};
-                VM_SetReportObserver(&SeeFault);
                 vt::Held r;
-                EXPECT_FALSE(p.Run(&r.v, Target(2), Target(1)));
-                VM_SetReportObserver(nullptr);
+                EXPECT_FALSE(RunSeeingFault(p, r));
                 EXPECT_NE(std::string::npos, LastError().find("Divide by zero")) << LastError();
                 EXPECT_EQ("scr_f", g_fault.code) << "run " << run;
                 EXPECT_EQ(division, g_fault.offset) << "run " << run;
@@ -338,13 +345,9 @@ TEST_F(VMOpenCalls, DeepCallsShowEveryLevelAndComeBackWhereTheyWere)
                 }
                 g_VMDebugging = way == kDebugger;
                 g_VMDebugHook = way == kDebugger ? &CountHook : nullptr;
-                Error_ResetState();
                 g_seen.clear();
-                g_fault = {};
-                VM_SetReportObserver(&SeeFault);
                 vt::Held r;
-                const bool ok = p.Run(&r.v, Target(2), Target(1));
-                VM_SetReportObserver(nullptr);
+                const bool ok = RunSeeingFault(p, r);
                 g_VMDebugging = false;
                 g_VMDebugHook = nullptr;
                 ASSERT_EQ(1u, g_seen.size());
@@ -411,12 +414,8 @@ TEST_F(VMOpenCalls, ReturnsIntoCodeWithoutAViewOrWhoseViewWasGivenUp)
                     }
                     // Twice: the second run finds the views the first made.
                     for (int run = 0; run < 2; ++run) {
-                        Error_ResetState();
-                        g_fault = {};
-                        VM_SetReportObserver(&SeeFault);
                         vt::Held r;
-                        const bool ok = p.Run(&r.v, Target(2), Target(1));
-                        VM_SetReportObserver(nullptr);
+                        const bool ok = RunSeeingFault(p, r);
                         if (fault) {
                             EXPECT_FALSE(ok);
                             EXPECT_NE(std::string::npos, LastError().find("Divide by zero")) << LastError();
