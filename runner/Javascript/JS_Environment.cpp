@@ -116,8 +116,8 @@ void JS_InitEnvironment()
     RValue_SetReal(&g_NaNValue, JS_NaN());
     // Each step finishes before the next: the functions of the first take
     // Function.prototype as their prototype, Object's step gives the objects
-    // made before it theirs, and the global object's names take their ids
-    // (which a debugger lists and a saved game keeps) in this order.
+    // made before it theirs, and the global object's names take their
+    // variable ids (the order a debugger lists them in) in this order.
     JS_InitFunction(global);
     JS_InitGlobals(global);
     JS_InitObject(global);
