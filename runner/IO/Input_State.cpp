@@ -262,13 +262,14 @@ void IO_OnMouseDown(int32_t button, int32_t x, int32_t y)
     if (button == 1) s_messagePointers[0] = {int32_t(0x80000003u), x, y, s_messagePointers[0].reserved0, 0};
 }
 
+// A press that the next update has not taken yet stays: a click shorter
+// than a frame reports pressed and released in that frame, as a key does.
 void IO_OnMouseUp(int32_t button, int32_t x, int32_t y)
 {
     if (!ValidButton(button)) return;
     InputMessageState& m = s_message;
     m.currentButton = 0;
     m.mouseHeld[button - 1] = 0;
-    m.mousePressed[button - 1] = 0;
     m.mouseReleased[button - 1] = 1;
     if (button == 1) s_messagePointers[0] = {0, x, y, s_messagePointers[0].reserved0, 0};
 }

@@ -77,8 +77,7 @@ std::string LoadSave_MapReadPath(const std::string& name)
     const std::string& working = WorkingDirectory();
     if (!working.empty() && Path_IsInside(full, working))
         return Bounded(InFolder(bundle, Rest(full, working)));
-    // The game's own folder is readable wherever the process was started.
-    if (Path_IsInside(full, bundle)) return Bounded(full);
+    // Anything else only when an open-file dialog chose it.
     if (PathList_Contains(g_ReadPathList, full)) return Bounded(full);
     return std::string();
 }

@@ -114,18 +114,22 @@ void JS_InitEnvironment()
     JS_ForgetInternalNames();
     JS_ResetExceptions();
     RValue_SetReal(&g_NaNValue, JS_NaN());
+    // Each step finishes before the next: the functions of the first take
+    // Function.prototype as their prototype, Object's step gives the objects
+    // made before it theirs, and the global object's names take their
+    // variable ids (the order a debugger lists them in) in this order.
     JS_InitFunction(global);
     JS_InitGlobals(global);
     JS_InitObject(global);
     JS_InitArray(global);
     JS_InitString(global);
-    JS_InitBoolean(global);
-    JS_InitNumber(global);
     JS_InitMath(global);
+    JS_InitBoolean(global);
     JS_InitError(global);
+    JS_InitNumber(global);
     JS_InitDate(global);
-    JS_InitJSON(global);
     JS_InitRegExp(global);
+    JS_InitJSON(global);
     Code_SetObjectHooks(&kHooks);
 }
 

@@ -106,12 +106,17 @@ bool RunnerLoadGame()
     if (embedded) {
         source = Runner_GetExecutablePath();
     } else if (!g_GameFilePath.empty()) {
-        // Not in the game's folder: the same name in the save area. That is
-        // a look-up, not a save, so a name outside both areas is just not
-        // found; the source then stays the name given, so that the messages
-        // below say which file was missing.
-        if (LoadSave_BundleFileExists(g_GameFilePath.c_str())) {
-            source = LoadSave_MapReadPath(g_GameFilePath);
+        // The bundle area is the game file's own folder, so a game file that
+        // opens is in it, wherever the process was started (the read mapping
+        // takes the current and working folders only, and the working folder
+        // is known once the game is found).
+        // Not there: the same name in the save area. That is a look-up, not
+        // a save, so a name outside both areas is just not found; the source
+        // then stays the name given, so that the messages below say which
+        // file was missing.
+        const std::string full = Host_GetFullPath(g_GameFilePath);
+        if (LoadSave_CanOpen(full)) {
+            source = full;
         } else {
             source = LoadSave_MapSaveAreaPath(g_GameFilePath);
             if (source.empty()) {

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "Debugger/DebugTestClient.h"
+#include "Javascript/ObjectGameWriter.h"
 #include "e2e/BrantleExe.h"
 #include "e2e/BytecodeEntry.h"
 
@@ -585,6 +586,80 @@ TEST(DebugAttach, TheStructureNamesInstancesByTheDebugInformation)
     }
     EXPECT_EQ(status, 0);
     EXPECT_NE(game.Output().find("started"), std::string::npos);
+    std::filesystem::remove_all(game.dir);
+}
+
+// The variable names the game structure lists, global ones and then
+// instance ones, each in id order (the structure read up to them, past the
+// code, objects, scripts and builtins).
+std::vector<std::string> StructureGlobalNames(CReplyReader& r)
+{
+    r.Skip(12);
+    EXPECT_EQ(r.U32(), 0x434F4445u);
+    for (uint32_t i = 0, n = r.U32(); i < n && !r.failed; ++i) {
+        r.U32();
+        r.String();
+        r.Skip((r.U32() + 3) / 4 * 4);
+    }
+    EXPECT_EQ(r.U32(), 0x4F424A5Fu);
+    for (uint32_t i = 0, n = r.U32(); i < n && !r.failed; ++i) {
+        r.Skip(4 * 6);
+        r.String();
+        for (int type = 0; type < 15; ++type)
+            for (uint32_t h = 0, handlers = r.U32(); h < handlers && !r.failed; ++h) {
+                r.Skip(4 + 4 + 8);
+                r.String();
+            }
+    }
+    EXPECT_EQ(r.U32(), 0x53435254u);
+    for (uint32_t i = 0, n = r.U32(); i < n && !r.failed; ++i) {
+        if (r.S32() >= 0) r.Skip(16);
+        r.String();
+    }
+    EXPECT_EQ(r.U32(), 0x46554E43u);
+    for (uint32_t i = 0, n = r.U32(); i < n && !r.failed; ++i) r.String();
+    std::vector<std::string> names;
+    for (int table = 0; table < 2; ++table)
+        for (int32_t i = 0, n = r.S32(); i < n && !r.failed; ++i) {
+            r.S32();
+            names.push_back(r.String());
+        }
+    EXPECT_FALSE(r.failed);
+    return names;
+}
+
+// A game of the object model: its global object gets the standard objects
+// in the order the environment is built, which is the order of their
+// variable ids (the global object of the object model names its properties
+// like any object), so a debugger lists them so.
+TEST(DebugAttach, TheObjectModelsGlobalNamesComeInTheOrderTheEnvironmentMakesThem)
+{
+    objgame::Game g;
+    g.debuggable = true;
+    g.Main().Str("started").Print();
+    HeldGame game;
+    ASSERT_TRUE(game.Start(g.Write())) << game.Output();
+    int status = -1;
+    std::vector<std::string> names;
+    {
+        CDebugTestClient client;
+        ASSERT_TRUE(client.Connect(game.port));
+        CReplyReader structure = client.Ask(CDebugRequest(2));
+        names = StructureGlobalNames(structure);
+        client.Send(CDebugRequest(4));
+        status = game.Finish();
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(game.Output().find("started"), std::string::npos);
+    const std::vector<std::string> expected = {
+        "Function", "undefined", "NaN", "Infinity", "isNaN", "isFinite", "parseInt", "parseFloat",
+        "decodeURI", "decodeURIComponent", "encodeURI", "encodeURIComponent", "br", "global", "Object",
+        "Array", "String", "Math", "Boolean", "Error", "EvalError", "RangeError", "ReferenceError",
+        "SyntaxError", "TypeError", "URIError", "Number", "Date", "RegExp", "JSON"};
+    std::vector<std::string> standard;
+    for (const std::string& n : names)
+        if (std::find(expected.begin(), expected.end(), n) != expected.end()) standard.push_back(n);
+    EXPECT_EQ(standard, expected);
     std::filesystem::remove_all(game.dir);
 }
 

@@ -117,18 +117,23 @@ const IntakeCase kIntakeCases[] = {
          EXPECT_EQ(std::string(IO_GetKeyboardString()), "");
          EXPECT_EQ(IO_GetLastKey(), 0);
      }},
-    {"a mouse press and release in one frame report the release only",
+    {"a mouse press and release in one frame report both, and held 0",
      {[] {
          IO_OnMouseDown(2, 1, 1);
          IO_OnMouseUp(2, 1, 1);
      }},
      [] {
-         // The release takes back a press of the same frame.
-         EXPECT_EQ(IO_MouseButtonPressed(2, 0), 0);
+         EXPECT_EQ(IO_MouseButtonPressed(2, 0), 1);
          EXPECT_EQ(IO_MouseButtonReleased(2, 0), 1);
          EXPECT_EQ(IO_MouseButtonHeld(2, 0), 0);
          EXPECT_EQ(IO_DeviceLastButton(0), 2);
          EXPECT_EQ(IO_DeviceMouseButton(0), 0);
+     }},
+    {"a button pressed in an earlier frame reports only its release",
+     {[] { IO_OnMouseDown(1, 1, 1); }, [] { IO_OnMouseUp(1, 1, 1); }},
+     [] {
+         EXPECT_EQ(IO_MouseButtonPressed(1, 0), 0);
+         EXPECT_EQ(IO_MouseButtonReleased(1, 0), 1);
      }},
     {"the wheel counts for one frame",
      {[] { IO_OnWheelUp(); }, [] { IO_OnWheelDown(); }},

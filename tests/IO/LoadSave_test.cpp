@@ -138,6 +138,20 @@ TEST_F(LoadSave, FolderPrefixesCompareWholeNames)
     fs::current_path(game);
 }
 
+// From a current folder outside the game's, the game folder is read through
+// the working folder; without one it is as closed as any other folder.
+TEST_F(LoadSave, TheGameFolderIsReadThroughTheWorkingFolder)
+{
+    fs::create_directories(root / "elsewhere");
+    fs::current_path(root / "elsewhere");
+    const std::string inGame = (game / "a.txt").string();
+    EXPECT_EQ(LoadSave_MapReadPath(inGame), inGame);
+    EXPECT_EQ(LoadSave_MapReadPath("b.txt"), game.string() + "/b.txt");
+    g_RunState.workingDirectory.clear();
+    EXPECT_EQ(LoadSave_MapReadPath(inGame), "");
+    fs::current_path(game);
+}
+
 TEST_F(LoadSave, SaveFolderInsideTheCurrentFolderIsNotNestedAgain)
 {
     fs::current_path(root);

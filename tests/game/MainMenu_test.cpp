@@ -14,12 +14,15 @@ namespace {
 
 using vg::CVarnholtGame;
 
-enum class Device { Mouse, Keys, PadDpad, PadStick };
+// ShortClick: the button goes down and up between two frames, as a quick
+// click on a slow machine does.
+enum class Device { Mouse, ShortClick, Keys, PadDpad, PadStick };
 
 const char* Name(Device d)
 {
     switch (d) {
     case Device::Mouse: return "mouse";
+    case Device::ShortClick: return "short click";
     case Device::Keys: return "keys";
     case Device::PadDpad: return "pad D-pad";
     case Device::PadStick: return "pad stick";
@@ -28,7 +31,7 @@ const char* Name(Device d)
 }
 
 constexpr int kPadDown = 1, kPadA = 12, kPadB = 13;
-constexpr Device kDevices[] = {Device::Mouse, Device::Keys, Device::PadDpad, Device::PadStick};
+constexpr Device kDevices[] = {Device::Mouse, Device::ShortClick, Device::Keys, Device::PadDpad, Device::PadStick};
 
 class VarnholtMenu : public CVarnholtGame {
 protected:
@@ -45,6 +48,9 @@ protected:
         switch (d) {
         case Device::Mouse:
             Click(x, y);
+            break;
+        case Device::ShortClick:
+            ShortClick(x, y);
             break;
         case Device::Keys:
             MouseMove(x, y);
@@ -73,10 +79,12 @@ protected:
     // Chooses a difficulty row on the open new-game page (1 normal, 2 hard).
     void ChooseDifficulty(Device d, int row)
     {
-        if (d == Device::Mouse || d == Device::Keys) {
+        if (d == Device::Mouse || d == Device::ShortClick || d == Device::Keys) {
             const int y = row == 1 ? 580 : 645;
             if (d == Device::Mouse) {
                 Click(1149, y);
+            } else if (d == Device::ShortClick) {
+                ShortClick(1149, y);
             } else {
                 MouseMove(1149, y);
                 Frames(1);
@@ -119,7 +127,7 @@ TEST_F(VarnholtMenu, NewGameOpensThePageOnNormalAndHardGoesToTheIntro)
         ToMenu();
         Choose(d, 0);
         ASSERT_EQ(InstanceReal("obj_mainmenu", "newGameOn"), 1);
-        if (d != Device::Mouse && d != Device::Keys) {
+        if (d == Device::PadDpad || d == Device::PadStick) {
             EXPECT_EQ(InstanceReal("obj_mainmenu", "newGamePosition"), 1);
         }
         ChooseDifficulty(d, 2);

@@ -486,6 +486,14 @@ void CVarnholtGame::Click(int x, int y)
     IO_OnMouseUp(1, x, y);
     Frames(1);
 }
+void CVarnholtGame::ShortClick(int x, int y)
+{
+    IO_OnMouseMove(x, y);
+    Frames(1);
+    IO_OnMouseDown(1, x, y);
+    IO_OnMouseUp(1, x, y);
+    Frames(2);
+}
 void CVarnholtGame::PadButton(int bit, bool down)
 {
     uint16_t& b = pads.controllers[0].buttons;
