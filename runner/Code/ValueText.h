@@ -1,6 +1,7 @@
 // The text of a value, as string conversion, concatenation, messages and the
 // debugger print it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "Code/RValue.h"

@@ -29,7 +29,7 @@ class WindowedDevice : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!Host_HasDisplay()) GTEST_SKIP() << "no display";
+        if (!Host_HasDisplay()) SKIP_TWIN_RUNS_IT("no display here; WindowedDeviceUnderVirtualDisplay runs it on Xvfb");
         m_video = Host_CreateSdlVideo();
         ASSERT_TRUE(m_video) << "no SDL window with a GL 3.3 core context";
         HostVideoConfig config;
@@ -97,7 +97,7 @@ TEST_F(WindowedDevice, ThePointerMovesOnlyWhileTheWindowHasTheFocus)
 
 TEST(WindowedDeviceUnderVirtualDisplay, RunsTheWindowTests)
 {
-    if (Host_HasDisplay()) GTEST_SKIP() << "a display exists; the window tests ran directly";
+    if (Host_HasDisplay()) SKIP_TWIN_RUNS_IT("a display exists; the window tests ran directly");
     if (!VirtualDisplay_Available()) GTEST_SKIP() << "no Xvfb";
     const std::string exe = Host_ExecutablePath();
     ASSERT_FALSE(exe.empty());

@@ -286,7 +286,7 @@ protected:
     void SetUp() override
     {
         SurfaceGl::SetUp();
-        if (!Host_HasDisplay()) GTEST_SKIP() << "no display";
+        if (!Host_HasDisplay()) SKIP_TWIN_RUNS_IT("no display here; SurfaceWindowedUnderVirtualDisplay runs it on Xvfb");
         Open(true);
     }
 };
@@ -298,7 +298,7 @@ TEST_F(SurfaceWindowed, RowZeroIsTheTopRowEverywhere)
 
 TEST(SurfaceWindowedUnderVirtualDisplay, RunsTheWindowTest)
 {
-    if (Host_HasDisplay()) GTEST_SKIP() << "a display exists; the window test ran directly";
+    if (Host_HasDisplay()) SKIP_TWIN_RUNS_IT("a display exists; the window test ran directly");
     if (!VirtualDisplay_Available()) GTEST_SKIP() << "no Xvfb";
     const std::string exe = Host_ExecutablePath();
     ASSERT_FALSE(exe.empty());

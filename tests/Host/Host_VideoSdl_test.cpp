@@ -17,7 +17,7 @@ namespace Host_VideoSdl_test {
 // virtual X server the next test starts.
 TEST(HostVideoSdl, WindowClearsAndReadsBack)
 {
-    if (!Host_HasDisplay()) GTEST_SKIP() << "no display";
+    if (!Host_HasDisplay()) SKIP_TWIN_RUNS_IT("no display here; the next test runs it on Xvfb");
     auto video = Host_CreateSdlVideo();
     ASSERT_TRUE(video) << "no SDL window with a GL 3.3 core context";
     HostVideoConfig config;
@@ -62,7 +62,7 @@ TEST(HostVideoSdl, WindowClearsAndReadsBack)
 
 TEST(HostVideoSdl, SmokeUnderVirtualDisplay)
 {
-    if (Host_HasDisplay()) GTEST_SKIP() << "a display exists; the window test ran directly";
+    if (Host_HasDisplay()) SKIP_TWIN_RUNS_IT("a display exists; the window test ran directly");
     if (!VirtualDisplay_Available()) GTEST_SKIP() << "no Xvfb";
     const std::string exe = Host_ExecutablePath();
     ASSERT_FALSE(exe.empty());

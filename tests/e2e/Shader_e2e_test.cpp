@@ -84,7 +84,7 @@ TEST(ShaderGameRun, AUniformColourFillsASurface)
     int32_t id = -1;
     const bool surfaces = Builtin_FindByName("surface_getpixel", &id);
     Code_Function_Free();
-    if (!surfaces) GTEST_SKIP() << "surface_getpixel is not registered yet; this runs once surfaces exist";
+    ASSERT_TRUE(surfaces) << "surface_getpixel is not registered";
 
     CBuiltinCalls s;
     s.Call("vertex_format_begin", 0).Drop();

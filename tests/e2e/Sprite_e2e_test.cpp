@@ -85,8 +85,7 @@ TEST(SpriteGameRun, QueriesCopiesAndDeletes)
 // (10, 10); the frame mirrored at x scale -1 around (30, 10) covers 28 .. 31.
 TEST(SpriteGameRun, DrawnFramesReadBackFromASurface)
 {
-    if (!BuiltinRegistered("surface_getpixel"))
-        GTEST_SKIP() << "surface_getpixel is not registered yet: surfaces are not built";
+    ASSERT_TRUE(BuiltinRegistered("surface_getpixel"));
     CBuiltinCalls c;
     c.Nums({64, 48}).Call("surface_create", 2).Drop();
     c.Num(0).Call("surface_set_target", 1).Drop();
@@ -108,8 +107,7 @@ TEST(SpriteGameRun, DrawnFramesReadBackFromASurface)
 // it covers 4 .. 7, red in 4 .. 5 and green in 6 .. 7.
 TEST(SpriteGameRun, SpriteMadeFromASurfaceDrawsIntoAnother)
 {
-    if (!BuiltinRegistered("sprite_create_from_surface"))
-        GTEST_SKIP() << "sprite_create_from_surface is not registered";
+    ASSERT_TRUE(BuiltinRegistered("sprite_create_from_surface"));
     CBuiltinCalls c;
     c.Nums({8, 8}).Call("surface_create", 2).Drop();
     c.Num(0).Call("surface_set_target", 1).Drop();

@@ -9,6 +9,13 @@
 #include <cstdlib>
 #include <string>
 
+// The window tests come in twins: a test that needs a display runs directly
+// where one exists, and its twin runs it on a virtual X server where none
+// does. The half with nothing to do skips through this; the test scripts
+// name such skips as expected (scripts/test-skips), and in CI any other skip
+// fails the run.
+#define SKIP_TWIN_RUNS_IT(why) GTEST_SKIP() << "its twin runs it: " << why
+
 inline bool VirtualDisplay_Available()
 {
     return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
