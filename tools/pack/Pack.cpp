@@ -327,7 +327,11 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     header.windowHeight = uint32_t(m.windowHeight);
     for (const std::string& name : m.roomOrder) header.roomOrder.push_back(uint32_t(*Manifest_RoomIndex(m, name)));
     CArchiveWriter w;
-    archive::WriteOptions(w, {});
+    // The game's sounds go through the audio system (audio_play_sound and
+    // the rest), which starts only when the options say so.
+    archive::OptionsDesc options;
+    options.flags |= 0x4;  // the new audio system
+    archive::WriteOptions(w, options);
 
     std::vector<archive::PageItemDesc> items;
     for (size_t i = 0; i < pictures.size(); ++i) {
