@@ -829,6 +829,23 @@ std::vector<uint32_t> CVarnholtGame::Screen(const std::string& png)
     return pixels;
 }
 
+void CopyEnglishTablesAs(const fs::path& folder, const std::vector<std::string>& codes)
+{
+    for (const auto& table : fs::directory_iterator(folder / "Texts")) {
+        if (!table.is_directory()) continue;
+        for (const auto& file : fs::directory_iterator(table.path())) {
+            const std::string name = file.path().filename().string();
+            const std::string suffix = "_en.csv";
+            if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            const std::string stem = name.substr(0, name.size() - suffix.size());
+            for (const std::string& code : codes)
+                fs::copy_file(file.path(), table.path() / (stem + "_" + code + ".csv"),
+                              fs::copy_options::overwrite_existing);
+        }
+    }
+}
+
 double CallBuiltin(const char* name, std::vector<double> args)
 {
     std::vector<kit::Val> values;

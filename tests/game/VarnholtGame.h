@@ -178,6 +178,10 @@ private:
     void MixToNow();
 };
 
+// For prepareGameFolder: every English text table of the game folder copied
+// under each of the language codes given, so that those languages are whole.
+void CopyEnglishTablesAs(const std::filesystem::path& folder, const std::vector<std::string>& codes);
+
 // Calls a runner builtin by name with numbers, outside any instance; its
 // result as a number.
 double CallBuiltin(const char* name, std::vector<double> args);
