@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kit/Kit.h"
+#include "scripts/languages.h"
 
 using namespace kit;
 
@@ -125,10 +126,10 @@ GAME_EVENT(obj_mainmenu_Step_0)
         }
         const bool left = Is(c, var::buttonLeft, 1), right = Is(c, var::buttonRight, 1);
         auto row = [&](double r) { return Is(c, var::settingsPosition, r); };
-        if (row(0) && right) GInc(c, var::language, 1);
-        if (row(0) && left) GInc(c, var::language, -1);
-        if (Lt(c.G(var::language), 0)) c.SetG(var::language, Val(12).v);
-        if (Gt(c.G(var::language), 12)) c.SetG(var::language, Val(0).v);
+        // Only the languages the game holds every table of are offered.
+        const int language = int(Num(c.G(var::language)));
+        if (row(0) && right) c.SetG(var::language, Val(languages::Step(c, language, 1)).v);
+        if (row(0) && left) c.SetG(var::language, Val(languages::Step(c, language, -1)).v);
         if (row(1) && right && Lt(c.G(var::volume), 1)) {
             GInc(c, var::volume, 0.1);
             c.Call(fn::audio_master_gain, {Val(c.G(var::volume))});

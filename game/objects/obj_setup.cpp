@@ -2,6 +2,7 @@
 // start values and reads (or first writes) the settings and achievements;
 // Draw shows the two logos and goes to the main menu.
 #include "kit/Kit.h"
+#include "scripts/languages.h"
 
 using namespace kit;
 
@@ -95,7 +96,7 @@ GAME_EVENT(obj_setup_Create_0)
 
     const Val language(c.Call(fn::os_get_language));
     if (IsString(language.v) && Text(language.v) == "en") c.SetG(var::language, Val(0).v);
-    if (IsString(language.v) && Text(language.v) == "pl") c.SetG(var::language, Val(1).v);
+    if (IsString(language.v) && Text(language.v) == "pl" && languages::Complete(c, 1)) c.SetG(var::language, Val(1).v);
 
     c.SetG(var::console, Val(0).v);
     if (OsIs(c, 15)) c.SetG(var::console, Val(1).v);

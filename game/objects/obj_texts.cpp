@@ -3,12 +3,11 @@
 #include <string>
 
 #include "kit/Kit.h"
+#include "scripts/languages.h"
 
 using namespace kit;
 
 namespace {
-
-const char* const kCodes[13] = {"en", "pl", "de", "fr", "es", "pt", "it", "cz", "hu", "ru", "jp", "cn", "kr"};
 
 struct Table {
     int variable;
@@ -81,7 +80,7 @@ GAME_EVENT(obj_texts_Step_0)
     const Val language(c.G(var::language));
     const int index = int(Num(language.v));
     // A language outside the list reads English (the settings never hold one).
-    const std::string code = IsNumber(language.v) && index >= 0 && index <= 12 ? kCodes[index] : "en";
+    const std::string code = IsNumber(language.v) ? languages::Code(index) : "en";
     for (const Table& t : kTables) {
         const Val loaded = LoadTable(c, t, code);
         if (RValue_Kind(&loaded.v) != VALUE_ARRAY) return;

@@ -25,6 +25,12 @@ void World(Ctx& c)
     c.SetG(var::difficulty, Read(c, "difficulty", "global_difficulty").v);
     c.SetG(var::dayCounter, Read(c, "world", "day").v);
     c.SetG(var::time, Read(c, "world", "time").v);
+    // The file keeps the hour one ahead of the clock: a game saved in the
+    // day's last hour and a half holds 24 or 25, an hour of the next day.
+    if (Ge(c.G(var::time), 24)) {
+        c.SetG(var::time, Sub(c.G(var::time), Val(24).v).v);
+        c.SetG(var::dayCounter, Add(c.G(var::dayCounter), Val(1).v).v);
+    }
     ObjSet(obj_lightning, var::dayAlpha, Read(c, "world", "dayAlpha").v);
     c.SetG(var::temperature, Read(c, "world", "temp").v);
     c.SetG(var::wind, Read(c, "world", "wind").v);

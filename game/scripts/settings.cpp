@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/Kit.h"
+#include "scripts/languages.h"
 
 using namespace kit;
 
@@ -51,7 +52,10 @@ GAME_SCRIPT(settings_load)
     for (const SettingKey& k : kSettings) {
         if (!True(c.Call(fn::ini_key_exists, {"settings", k.key}))) continue;
         const Val read(c.Call(fn::ini_read_real, {"settings", k.key, 0}));
-        if (IsNumber(read.v) && Usable(k, Num(read.v))) c.SetG(k.global, read.v);
+        if (!IsNumber(read.v) || !Usable(k, Num(read.v))) continue;
+        // A language the game no longer holds whole keeps the start-up one.
+        if (k.global == var::language && !languages::Complete(c, int(Num(read.v)))) continue;
+        c.SetG(k.global, read.v);
     }
     c.Call(fn::ini_close);
     c.Call(fn::audio_master_gain, {Val(c.G(var::volume))});

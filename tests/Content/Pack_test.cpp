@@ -69,12 +69,42 @@ TEST_F(PackRun, PackingTwiceGivesTheBuildsBytes)
     const auto a = CPackedArchive::ReadFile((dir / "a.win").string());
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a, CPackedArchive::ReadFile(VARNHOLT_ARCHIVE));
-    // Every language reads its nine tables; English stands in for the others.
+    // Only whole languages are shipped: the nine English tables, and none
+    // in another language's name.
     size_t tables = 0;
     for (const auto& e : fs::recursive_directory_iterator(dir / "Texts"))
         if (e.is_regular_file()) ++tables;
-    EXPECT_EQ(tables, 117u);
-    EXPECT_EQ(Read(dir / "Texts/Menu/menu_kr.csv"), Read(dir / "content/texts/Menu/menu_en.csv"));
+    EXPECT_EQ(tables, 9u);
+    EXPECT_EQ(Read(dir / "Texts/Menu/menu_en.csv"), Read(dir / "content/texts/Menu/menu_en.csv"));
+    EXPECT_FALSE(fs::exists(dir / "Texts/Menu/menu_kr.csv"));
+}
+
+// A language is shipped with all nine of its tables or not at all: one with
+// some is refused, naming a table it lacks; a whole one goes beside English,
+// and the tables of a language an earlier pack left behind are removed.
+TEST_F(PackRun, ALanguageShipsOnlyWithEveryTable)
+{
+    const fs::path texts = dir / "content" / "texts";
+    fs::copy_file(texts / "Help" / "help_en.csv", texts / "Help" / "help_de.csv");
+    EXPECT_EQ(Pack("de.win"), 1);
+    EXPECT_NE(Read(dir / "stderr.txt").find("the texts of language de lack "), std::string::npos)
+        << Read(dir / "stderr.txt");
+
+    for (const auto& e : fs::recursive_directory_iterator(texts)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > 7 && name.substr(name.size() - 7) == "_en.csv")
+            fs::copy_file(e.path(), e.path().parent_path() / (name.substr(0, name.size() - 7) + "_de.csv"),
+                          fs::copy_options::overwrite_existing);
+    }
+    fs::create_directories(dir / "Texts" / "Menu");
+    std::ofstream(dir / "Texts" / "Menu" / "menu_pl.csv") << "Nowa gra\n";
+    ASSERT_EQ(Pack("de.win"), 0) << Read(dir / "stderr.txt");
+    size_t tables = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir / "Texts"))
+        if (e.is_regular_file()) ++tables;
+    EXPECT_EQ(tables, 18u);
+    EXPECT_EQ(Read(dir / "Texts/Help/help_de.csv"), Read(texts / "Help/help_en.csv"));
+    EXPECT_FALSE(fs::exists(dir / "Texts/Menu/menu_pl.csv"));
 }
 
 TEST_F(PackRun, BrokenContentIsRefusedWithTheFault)

@@ -72,6 +72,9 @@ TEST_F(VarnholtLanguages, EachLanguageDrawsItsMenuInItsOwnFont)
     };
     vg::GameOptions o;
     drawrec::Install(o);
+    // The three languages made whole in the game's folder, so that the
+    // settings offer them.
+    o.prepareGameFolder = [](const std::filesystem::path& game) { vg::CopyEnglishTablesAs(game, {"jp", "cn", "kr"}); };
     Start(o);
     ASSERT_TRUE(FramesUntilRoom(1)) << Log();
     Frames(3);

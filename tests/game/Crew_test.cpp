@@ -53,11 +53,11 @@ void RecordGain(RValue* r, CInstance*, CInstance*, int32_t argc, RValue* args)
     RValue_SetReal(r, 0);
 }
 
-// Stands in for the notification panel's script: remembers the text and
-// icon and hands back a made-up id.
+// Stands in for the notification panel's script (icon, text, time limit):
+// remembers the text and icon and hands back a made-up id.
 RValue* StandInNotification(CInstance*, CInstance*, RValue* result, int32_t argc, RValue** args)
 {
-    if (argc >= 2) s_notices.push_back(kit::Text(*args[0]) + "|" + std::to_string(int(kit::Num(*args[1]))));
+    if (argc >= 2) s_notices.push_back(kit::Text(*args[1]) + "|" + std::to_string(int(kit::Num(*args[0]))));
     RValue_SetReal(result, 900000 + double(s_notices.size()));
     return result;
 }
@@ -170,6 +170,8 @@ protected:
     bool Rigged(int32_t id) { return GetB(id, bvar::image_number) > 952; }
 
     std::vector<int32_t> crew;
+    // The game's own notification script in place of the stand-in.
+    void RealNotifications() { kit::Link_RegisterScript(scr::show_notification, m_notification); }
 
 private:
     ScriptEntryFunction m_notification = nullptr;
@@ -418,6 +420,24 @@ TEST_F(VarnholtCrew, IdleMemberInTheColdWeakensWarnsAndDies)
     if (Text(brek, var::animation) == "death_1") {
         EXPECT_NEAR(GetB(brek, bvar::x), x + way * 0.5, 0.01);
     }
+}
+
+// The warning as the player reads it: the member's name and the words of
+// the table on a bar with the danger icon.
+TEST_F(VarnholtCrew, WarningBarNamesTheMemberInDanger)
+{
+    NewGame({1, 3, 4});
+    RealNotifications();
+    const int32_t brek = crew[1];
+    Send(brek, 9, 8700);
+    Put(brek, var::hunger, 0.1);
+    Put(brek, var::life, 1);
+    HourTick();
+    const std::vector<int32_t> bars = InstanceIds("obj_Notification");
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(Get(brek, var::notification), bars[0]);
+    EXPECT_EQ(Text(bars[0], var::Message), "M1 is in danger.");
+    EXPECT_EQ(Get(bars[0], var::Icon), 13);
 }
 
 // The warning clears once both needs are above 0.3; a member that starves

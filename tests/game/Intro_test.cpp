@@ -123,6 +123,49 @@ TEST_F(VarnholtIntro, AConfirmOnThePromptDuringThePanelsSkipsToTheLineUp)
     EXPECT_TRUE(FramesUntilRoom(3, 200));
 }
 
+// The line-up's second line says how to go on, and that is what goes on:
+// Return or Space with the pointer elsewhere leave the crew where they are,
+// a click on the arrow leaves, as does the pad's A (its pointer stays on the
+// arrow).
+TEST_F(VarnholtIntro, TheLineUpSaysHowToGoOnAndTheArrowDoesIt)
+{
+    for (bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "pad" : "mouse");
+        TearDown();
+        SetUp();
+        ToIntro();
+        Frames(120);
+        Tap(13);
+        Frames(2);
+        ConfirmOnPrompt();
+        ASSERT_EQ(Box(), -1);
+        auto hintNow = [] { return kit::Text(kit::ObjGet(varnholt::obj_cutscenes, varnholt::var::cutsceneText2).v); };
+        for (int i = 0; i < 600 && (Timer() < 27.1 || hintNow().empty()); ++i) Frames(1);
+        const std::string hint = hintNow();
+        EXPECT_EQ(hint, CutsceneEntry(16));
+        EXPECT_EQ(hint.find("any key"), std::string::npos) << hint;
+        EXPECT_NE(hint.find("arrow"), std::string::npos) << hint;
+
+        MouseMove(200, 200);
+        for (int key : {13, 32}) {
+            Tap(key);
+            Frames(3);
+        }
+        EXPECT_EQ(Box(), -1) << "a key away from the arrow";
+        if (pad) {
+            SetGlobal("controler", 1);
+            Frames(2);
+            PadTap(12);
+            Frames(3);
+        } else {
+            const double x = InstanceBuiltin("obj_intro_next", "x"), y = InstanceBuiltin("obj_intro_next", "y");
+            Click(int(x) + 10, int(y) + 20);
+        }
+        EXPECT_EQ(Box(), 6);
+        EXPECT_TRUE(FramesUntilRoom(3, 200));
+    }
+}
+
 TEST_F(VarnholtIntro, ASurvivalGameLeavesAfterItsFirstStepWithItsCrewChosen)
 {
     ToIntro(1);

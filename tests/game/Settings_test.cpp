@@ -18,9 +18,19 @@ constexpr int kLeft = 37, kRight = 39, kEscape = 27;
 
 class VarnholtSettings : public CVarnholtGame {
 protected:
+    // Every language made whole in the game's folder (the game ships
+    // English alone and offers only whole languages).
+    static vg::GameOptions AllLanguages()
+    {
+        vg::GameOptions o;
+        o.prepareGameFolder = [](const std::filesystem::path& game) {
+            vg::CopyEnglishTablesAs(game, {"pl", "de", "fr", "es", "pt", "it", "cz", "hu", "ru", "jp", "cn", "kr"});
+        };
+        return o;
+    }
     void OpenSettings()
     {
-        Start();
+        Start(AllLanguages());
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
         Frames(3);
         Click(258, 400 + 70 * 3 + 22);
@@ -66,7 +76,7 @@ TEST_F(VarnholtSettings, BackWritesTheChangesAndTheNextStartUsesThem)
     const std::string file = SavedSettings();
     TearDown();
     SetUp();
-    vg::GameOptions o;
+    vg::GameOptions o = AllLanguages();
     o.saveFiles["settings.ini"] = file;
     Start(o);
     ASSERT_TRUE(FramesUntilRoom(1));

@@ -2,6 +2,7 @@
 // settings file, the display-dependent size table, and the logos leading to
 // the main menu.
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "Code/ValueArray.h"
@@ -84,6 +85,10 @@ TEST_F(VarnholtSetup, DamagedSettingsFilesReachTheMenuWithStartValues)
         SetUp();
         vg::GameOptions o;
         o.saveFiles["settings.ini"] = k.file;
+        // Every language whole: a value is refused for its range alone.
+        o.prepareGameFolder = [](const std::filesystem::path& game) {
+            vg::CopyEnglishTablesAs(game, {"pl", "de", "fr", "es", "pt", "it", "cz", "hu", "ru", "jp", "cn", "kr"});
+        };
         Start(o);
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
         Frames(2);
@@ -131,8 +136,18 @@ TEST_F(VarnholtSetup, SizeTableEndsAtTheFirstPresetAsWideAsTheDisplay)
 
 TEST_F(VarnholtSetup, PolishSystemChoosesPolishOnTheFirstRunOnly)
 {
+    // Not while the game lacks Polish tables.
+    {
+        vg::GameOptions o;
+        o.systemLanguage = "pl";
+        Start(o);
+        EXPECT_EQ(GlobalReal("language"), 0);
+        TearDown();
+        SetUp();
+    }
     vg::GameOptions o;
     o.systemLanguage = "pl";
+    o.prepareGameFolder = [](const std::filesystem::path& game) { vg::CopyEnglishTablesAs(game, {"pl"}); };
     Start(o);
     EXPECT_EQ(GlobalReal("language"), 1);
     EXPECT_EQ(vg::IniSection(save / "settings.ini", "settings").at("language"), "1.000000");

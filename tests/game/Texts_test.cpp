@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,19 +96,64 @@ TEST_F(VarnholtTexts, TableFileBecomesRowsOfCells)
     RValue_Release(&calls);
 }
 
+// A table missing at load time (the language was chosen while it was
+// there) is read in English.
 TEST_F(VarnholtTexts, MissingLanguageFileFallsBackToEnglish)
 {
     vg::GameOptions o;
-    o.saveFiles["settings.ini"] = "[settings]\nlanguage=1\n";
-    o.prepareGameFolder = [](const fs::path& game) { fs::remove(game / "Texts" / "Menu" / "menu_pl.csv"); };
+    o.prepareGameFolder = [](const fs::path& game) { vg::CopyEnglishTablesAs(game, {"pl"}); };
     Start(o);
     ASSERT_TRUE(FramesUntilRoom(1)) << Log();
     Frames(2);
+    fs::remove(fs::current_path() / "Texts" / "Menu" / "menu_pl.csv");
+    SetGlobal("language", 1);
+    SetInstance("obj_texts", "loadLanguage", 1);
+    Frames(1);
     EXPECT_EQ(Room(), 1);
     std::ifstream english(fs::path(VARNHOLT_ARCHIVE).parent_path() / "Texts" / "Menu" / "menu_en.csv");
     std::string first;
     std::getline(english, first);
     EXPECT_EQ(MenuEntry(0), first.substr(0, first.find('@')));
+}
+
+// The settings offer only the languages whose nine tables are all in the
+// game's folder: a language lacking one is passed over by the arrows, kept
+// from settings.ini and from the system's choice; a whole one is chosen and
+// read from its own files.
+TEST_F(VarnholtTexts, OnlyLanguagesWithEveryTableAreOffered)
+{
+    vg::GameOptions o;
+    o.systemLanguage = "pl";
+    o.saveFiles["settings.ini"] = "[settings]\nlanguage=1\n";
+    o.prepareGameFolder = [](const fs::path& game) {
+        vg::CopyEnglishTablesAs(game, {"pl", "de"});
+        fs::remove(game / "Texts" / "Help" / "help_pl.csv");
+        std::ifstream in(game / "Texts" / "Menu" / "menu_en.csv", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::ofstream(game / "Texts" / "Menu" / "menu_de.csv", std::ios::binary | std::ios::trunc)
+            << "Neues Spiel\n" << text.str().substr(text.str().find('\n') + 1);
+    };
+    Start(o);
+    ASSERT_TRUE(FramesUntilRoom(1)) << Log();
+    Frames(3);
+    EXPECT_EQ(GlobalReal("language"), 0) << "Polish lacks its help table";
+
+    // The settings page, the pointer on the language row, the arrows.
+    Click(258, 400 + 70 * 3 + 22);
+    ASSERT_EQ(InstanceReal("obj_mainmenu", "settingsOn"), 1);
+    MouseMove(1100, 410 + 45);
+    Frames(2);
+    std::vector<double> seen;
+    for (int key : {39, 39, 37, 37}) {
+        Tap(key);
+        Frames(2);
+        seen.push_back(GlobalReal("language"));
+    }
+    EXPECT_EQ(seen, (std::vector<double>{2, 0, 2, 0}));
+    Tap(39);
+    Frames(3);
+    EXPECT_EQ(MenuEntry(0), "Neues Spiel") << "German is read from its own table";
 }
 
 TEST_F(VarnholtTexts, MissingEnglishFileStopsTheGameNamingIt)

@@ -1,9 +1,13 @@
 #include "game/VarnholtGame.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <mutex>
 
 #include "Code/Builtin_Table.h"
 #include "Code/CompiledGameLink.h"
@@ -27,6 +31,7 @@
 #include "Graphics/TextureList.h"
 #include "Graphics_API/ImageCodec.h"
 #include "Graphics_API/RecordingGpuDevice.h"
+#include "Host/Host_AudioSink.h"
 #include "Host/Host_MappedFile.h"
 #include "IO/File_Slots.h"
 #include "IO/Gamepad.h"
@@ -48,6 +53,9 @@
 #include "Run/Run_Room.h"
 #include "Run/Run_RoomRequests.h"
 #include "Run/Run_State.h"
+#include "Sound/AL_Device.h"
+#include "Sound/Audio.h"
+#include "Sound/Audio_System.h"
 #include "TestPaths.h"
 #include "Timeline/TimeLine.h"
 #include "Code/ValueTestUtil.h"
@@ -173,6 +181,8 @@ void RecordResumeSound(RValue* result, CInstance* self, CInstance* other, int32_
 
 bool StandInPlaying(int sound)
 {
+    // A sound the audio system does not hold never plays, whatever was asked.
+    if (!Audio_GetSound(sound)) return false;
     for (const Started& s : s_playing)
         if (s.sound == sound && s.until > s_now) return true;
     return false;
@@ -181,6 +191,50 @@ bool StandInPlaying(int sound)
 void SoundIsPlaying(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
     RValue_SetReal(result, argc > 0 && StandInPlaying(int(kit::Num(args[0]))) ? 1 : 0);
+}
+
+// The output of a game started with audio. The mixer thread queues blocks
+// while the samples kept are behind the frame clock (in sample frames since
+// the start); then the output reports itself full and the mixer waits. So
+// between frames the mix stands at the first block at or past the clock,
+// whatever the machine's speed.
+struct AudioCapture {
+    std::mutex lock;
+    std::condition_variable queued;
+    std::vector<int16_t> samples;  // interleaved stereo
+    int64_t clockFrames = 0;
+    int64_t Frames() const { return int64_t(samples.size() / 2); }
+};
+AudioCapture s_capture;
+
+class CCaptureSink final : public IAudioSink {
+public:
+    int Channels() const override { return 2; }
+    int Frequency() const override { return kRate; }
+    bool Configure(int channels, int frequency, int) override { return channels == 2 && frequency == kRate; }
+    uint32_t QueuedBytes() override
+    {
+        std::lock_guard<std::mutex> hold(s_capture.lock);
+        return s_capture.Frames() < s_capture.clockFrames ? 0 : UINT32_MAX;
+    }
+    bool Queue(const void* data, uint32_t bytes) override
+    {
+        {
+            std::lock_guard<std::mutex> hold(s_capture.lock);
+            const auto* samples = static_cast<const int16_t*>(data);
+            s_capture.samples.insert(s_capture.samples.end(), samples, samples + bytes / 2);
+        }
+        s_capture.queued.notify_all();
+        return true;
+    }
+    const char* Name() const override { return "capture"; }
+    static constexpr int kRate = 48000;
+};
+
+IAudioSink* OpenCapture(int* outputs)
+{
+    if (outputs) *outputs = 1;
+    return new CCaptureSink();
 }
 
 void SystemLanguage(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
@@ -275,7 +329,14 @@ void CVarnholtGame::Start(const GameOptions& options)
     Timer_SetSource(&Clock, &Sleep);
     Timer_Init();
     g_Switches.headless = false;
-    g_Switches.noAudio = true;
+    m_audio = options.audio;
+    g_Switches.noAudio = !m_audio;
+    if (m_audio) {
+        std::lock_guard<std::mutex> hold(s_capture.lock);
+        s_capture.samples.clear();
+        s_capture.clockFrames = 0;
+        AL_SetAudioOutputOpener(&OpenCapture);
+    }
     g_Frame = FrameState{};
     g_RunState.running = 1;
     g_RunState.waitingForDebugger = 0;
@@ -358,7 +419,7 @@ void CVarnholtGame::Start(const GameOptions& options)
     s_playSoundOn = HandlerOf("audio_play_sound_on");
     Function_Replace("audio_play_sound_on", &RecordPlaySoundOn);
     s_soundLength = HandlerOf("audio_sound_length");
-    Function_Replace("audio_is_playing", &SoundIsPlaying);
+    if (!m_audio) Function_Replace("audio_is_playing", &SoundIsPlaying);
     s_stopSound = HandlerOf("audio_stop_sound");
     Function_Replace("audio_stop_sound", &RecordStopSound);
     s_stopAll = HandlerOf("audio_stop_all");
@@ -373,6 +434,13 @@ void CVarnholtGame::Start(const GameOptions& options)
     m_loaded = std::make_unique<CLoadedArchive>(mapped);
     ASSERT_TRUE(m_loaded->result) << m_loaded->debug.text;
     m_started = true;
+    if (m_audio) {
+        // As the runner prepares a game's sounds: the output opened, the
+        // audio system started on it, the sounds decoded.
+        Sound_InitHardware();
+        Audio_PrepareSounds();
+        m_audioStart = s_now;
+    }
     Run_StartGame();
 }
 
@@ -389,6 +457,9 @@ void CVarnholtGame::TearDown()
         ObjectLists_FreeSpare();
         Object_FreeAll();
         kit::Result_ReleaseAll();
+        // The sounds read from the archive's bytes, and the output with its
+        // mixer, go before the archive.
+        SoundHardware_Stop();
         m_loaded.reset();
         // The next game of the process sizes its variable tables afresh
         // only when it makes its own global object.
@@ -408,6 +479,8 @@ void CVarnholtGame::TearDown()
         fs::current_path(m_oldCwd);
     }
     D3DTexture_SetOnDemand(false);
+    AL_SetAudioOutputOpener(nullptr);
+    m_audio = false;
     RestoreOsType();
     Gamepad_Shutdown();
     // Also after a start that failed half-way: later tests get the GL device.
@@ -432,11 +505,37 @@ void CVarnholtGame::Frames(int n)
 {
     for (int i = 0; i < n && !Ended(); ++i) {
         Run_Frame();
+        if (m_audio) MixToNow();
         for (int vk : m_tapped) IO_OnKeyUp(vk);
         m_tapped.clear();
         for (int bit : m_padTapped) pads.controllers[0].buttons &= uint16_t(~(1u << bit));
         m_padTapped.clear();
     }
+}
+
+void CVarnholtGame::MixToNow()
+{
+    std::unique_lock<std::mutex> hold(s_capture.lock);
+    s_capture.clockFrames = (s_now - m_audioStart) * CCaptureSink::kRate / 1000000;
+    // Only a mixer that stopped altogether keeps the wait this long.
+    if (!s_capture.queued.wait_for(hold, std::chrono::seconds(30),
+                                   [] { return s_capture.Frames() >= s_capture.clockFrames; })) {
+        ADD_FAILURE() << "the mixer stopped at sample frame " << s_capture.Frames();
+        m_audio = false;
+    }
+}
+
+size_t CVarnholtGame::AudioMark() const
+{
+    std::lock_guard<std::mutex> hold(s_capture.lock);
+    return s_capture.samples.size();
+}
+
+std::vector<int16_t> CVarnholtGame::AudioSince(size_t mark) const
+{
+    std::lock_guard<std::mutex> hold(s_capture.lock);
+    if (mark >= s_capture.samples.size()) return {};
+    return std::vector<int16_t>(s_capture.samples.begin() + std::ptrdiff_t(mark), s_capture.samples.end());
 }
 
 void CVarnholtGame::FrameLasting(int64_t microseconds)
@@ -736,6 +835,23 @@ std::vector<uint32_t> CVarnholtGame::Screen(const std::string& png)
     }
     if (!png.empty()) SavePng(pixels, w, h, png);
     return pixels;
+}
+
+void CopyEnglishTablesAs(const fs::path& folder, const std::vector<std::string>& codes)
+{
+    for (const auto& table : fs::directory_iterator(folder / "Texts")) {
+        if (!table.is_directory()) continue;
+        for (const auto& file : fs::directory_iterator(table.path())) {
+            const std::string name = file.path().filename().string();
+            const std::string suffix = "_en.csv";
+            if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            const std::string stem = name.substr(0, name.size() - suffix.size());
+            for (const std::string& code : codes)
+                fs::copy_file(file.path(), table.path() / (stem + "_" + code + ".csv"),
+                              fs::copy_options::overwrite_existing);
+        }
+    }
 }
 
 double CallBuiltin(const char* name, std::vector<double> args)

@@ -45,6 +45,12 @@ struct GameOptions {
     // What os_type reads, in place of the system this runner is built for
     // (6, Linux): 0 lets a test take a script's Windows branch.
     std::optional<double> osType;
+    // The real audio system on an output that keeps what it is given: the
+    // mixer plays each frame's share of sound as the frame clock moves,
+    // audio_is_playing answers from the voices, and the test reads the
+    // mixed samples (AudioSince). Otherwise audio is off and a stand-in
+    // answers audio_is_playing (see SoundPlaying).
+    bool audio = false;
 };
 
 // A call that stops, pauses or resumes sounds: the builtin's name and its
@@ -129,8 +135,14 @@ protected:
     // audio_resume_sound as the game called them, in order.
     const std::vector<SoundCall>& SoundCalls() const;
     // Whether audio_is_playing answers yes for the sound: started, not yet
-    // past its length on the frame clock, not stopped since.
+    // past its length on the frame clock, not stopped since. Only a sound
+    // the game's audio system holds counts: a game that never started its
+    // audio system plays nothing here either.
     bool SoundPlaying(int sound) const;
+    // With audio on: the interleaved 16-bit stereo samples mixed so far, at
+    // 48 kHz, from the sample index given (AudioMark) to the last frame.
+    size_t AudioMark() const;
+    std::vector<int16_t> AudioSince(size_t mark) const;
 
     // The application surface as 0xAARRGGBB pixels, top row first; saved as
     // a PNG of that name in the test folder when a name is given.
@@ -162,7 +174,15 @@ private:
     std::vector<int> m_tapped;
     std::vector<int> m_padTapped;
     bool m_pixels = false;
+    bool m_audio = false;
+    int64_t m_audioStart = 0;
+    // Lets the mixer play up to the frame clock and waits until it has.
+    void MixToNow();
 };
+
+// For prepareGameFolder: every English text table of the game folder copied
+// under each of the language codes given, so that those languages are whole.
+void CopyEnglishTablesAs(const std::filesystem::path& folder, const std::vector<std::string>& codes);
 
 // Calls a runner builtin by name with numbers, outside any instance; its
 // result as a number.

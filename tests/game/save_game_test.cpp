@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/BaseGame.h"
@@ -343,6 +344,39 @@ TEST_F(SaveGame, LeavingSavesAndContinueBringsEveryValueBack)
     EXPECT_TRUE(fs::exists(File())) << "loading leaves the file";
     EXPECT_FALSE(SoundPlaying(snd_music_mainmenu)) << "the menu's music stops once the game is loaded";
     EXPECT_EQ(MusicStops(), 1);
+}
+
+// Saved in the day's last hour and a half, the hour one ahead is past the
+// day's end (24 or 25 in the file): Continue brings that hour back on the
+// next day, and the clock goes on from it with no day added on unpausing.
+TEST_F(SaveGame, ASaveLateInTheDayContinuesEarlyOnTheNext)
+{
+    for (const auto& [clock, stored, hour] : {std::tuple{23.6, "25.000000", 1.0}, {22.8, "24.000000", 0.0}}) {
+        SCOPED_TRACE(clock);
+        TearDown();
+        SetUp();
+        NewGame(0, false, 2);
+        SetGlobal("dayCounter", 3);
+        SetGlobal("time", clock);
+        SetInstance("obj_game_control", "tempTime", clock);
+        Frames(1);
+        LeaveThroughThePauseMenu();
+        Frames(1);
+        ASSERT_TRUE(fs::exists(File()));
+        EXPECT_EQ(vg::IniSection(File(), "world")["time"], stored);
+        EXPECT_EQ(vg::IniSection(File(), "world")["day"], "3.000000");
+
+        StartAndContinue();
+        ASSERT_EQ(Room(), rm_game) << Log();
+        EXPECT_NEAR(GlobalReal("time"), hour, 0.01);
+        EXPECT_EQ(GlobalReal("dayCounter"), 4);
+        EXPECT_NEAR(InstanceReal("obj_game_control", "tempTime"), hour, 0.01);
+        ASSERT_EQ(GlobalReal("pause"), 0);
+        Frames(120);
+        EXPECT_EQ(GlobalReal("dayCounter"), 4) << "no second new day";
+        EXPECT_GT(GlobalReal("time"), hour);
+        EXPECT_LT(GlobalReal("time"), hour + 0.5);
+    }
 }
 
 // Saving twice without a change writes the same bytes; a save whose file

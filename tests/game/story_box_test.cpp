@@ -91,6 +91,33 @@ TEST_F(StoryBox, DayOneWithoutInputRepeatsTextZeroThenTheWheelOpensTextOneAndDay
     EXPECT_EQ(Story("showDialog"), 0);
 }
 
+// With the pad in hand the tutorial's first two steps speak of the pad: the
+// D-pad zooms in, and the stick and A give a task; the box shows the pad's
+// texts (entries 10 and 11).
+TEST_F(StoryBox, WithThePadTheFirstStepsNameThePadsControls)
+{
+    NewGame();
+    PadTap(13);  // B takes the pad
+    Frames(2);
+    ASSERT_EQ(GlobalReal("controler"), 1);
+    JumpTo(1, 9 - 0.52);
+    UntilTick();
+    ASSERT_EQ(Story("showDialog"), 1);
+    const std::string zoom = StoryText(var::text);
+    EXPECT_EQ(zoom, Table(var::tutorial, 10));
+    EXPECT_NE(zoom.find("D-pad"), std::string::npos) << zoom;
+    EXPECT_EQ(zoom.find("mouse"), std::string::npos) << zoom;
+
+    PadTap(0);  // the D-pad up zooms in
+    for (int i = 0; i < 400 && Story("tutorialIndex") == 0; ++i) Frames(1);
+    ASSERT_EQ(Story("tutorialIndex"), 1);
+    const std::string task = StoryText(var::text);
+    EXPECT_EQ(task, Table(var::tutorial, 11));
+    EXPECT_NE(task.find("stick"), std::string::npos) << task;
+    EXPECT_EQ(task.find("Click"), std::string::npos) << task;
+    for (int k = 2; k <= 5; ++k) EXPECT_EQ(Table(var::tutorial, 10 + k), Table(var::tutorial, k)) << k;
+}
+
 // A task given, a sound fridge, then the steps on the clock: text 3, 4 and 5
 // after 2, 2 and 3 hours, text 6 two hours later (steps 2 to 6 all open
 // their texts), and three quiet hours after it the tutorial is over.

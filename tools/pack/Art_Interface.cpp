@@ -1,5 +1,7 @@
 #include "pack/Art_Interface.h"
 
+#include <pango/pangocairo.h>
+
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -232,32 +234,68 @@ void Pulse(cairo_t* cr, const SpriteEntry& s, int frame)
     cairo_fill(cr);
 }
 
-// The help picture: the night's cover over the screen, and on each of the
-// help's text rows (their y in "rows") a line across and, between the two
-// columns of text, a badge with the frame's device ("devices", one per
-// frame).
+// A key or button as the help picture shows it: a cap with its name,
+// centred on (cx, mid), or ending at cx when right is set.
+void KeyCap(cairo_t* cr, const std::string& label, double cx, double mid, bool right)
+{
+    cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* measure = cairo_create(probe);
+    PangoLayout* layout = pango_cairo_create_layout(measure);
+    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans Bold");
+    pango_font_description_set_absolute_size(font, 20 * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_text(layout, label.c_str(), -1);
+    int tw = 0, th = 0;
+    pango_layout_get_pixel_size(layout, &tw, &th);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    cairo_destroy(measure);
+    cairo_surface_destroy(probe);
+    const double w = tw + 32, h = 42;
+    const double x = right ? cx - w : cx - w / 2, y = mid - h / 2;
+    Rounded(cr, x, y, w, h, 9);
+    FillVertical(cr, y, y + h, Mix(kSteel, kSnow, 0.15), kPanel, 0.95, 0.95);
+    Rounded(cr, x + 0.75, y + 0.75, w - 1.5, h - 1.5, 8.5);
+    Set(cr, kWarm);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    Set(cr, kSnow);
+    DrawText(cr, label, 20, true, x, mid - th / 2.0, w, true);
+}
+
+// The help picture: the night's cover over the screen, a line under each
+// of the help's text rows (their y in "rows"), and beside each text the key
+// or button that does it: "keys<frame>" lists them as "<row><side>=<name>"
+// separated by ";", side L for the left column (the cap stands between the
+// column and the middle), R for the right one, C for a text that starts in
+// the middle (the cap ends just before it).
 void Help(cairo_t* cr, const SpriteEntry& s, int frame)
 {
     const Rgb night = Hex("#05050c");
     cairo_rectangle(cr, 0, 0, s.width, s.height);
     Set(cr, night, 0.55);
     cairo_fill(cr);
-    const std::vector<std::string> devices = Split(s.art.Text("devices"));
-    const std::string device = devices.empty() ? "" : devices[std::min<size_t>(size_t(frame), devices.size() - 1)];
-    const std::vector<std::string> rows = Split(s.art.Text("rows"));
-    for (const std::string& row : rows) {
-        const double y = std::atof(row.c_str()), mid = y + 22;
+    for (const std::string& row : Split(s.art.Text("rows"))) {
+        const double y = std::atof(row.c_str());
         cairo_rectangle(cr, 60, y + 62, s.width - 120, 1.5);
         Set(cr, kSteelLight, 0.5);
         cairo_fill(cr);
-        cairo_arc(cr, s.width / 2.0, mid, 30, 0, 2 * M_PI);
-        FillVertical(cr, mid - 30, mid + 30, Mix(kSteel, kSnow, 0.1), kPanel, 0.95, 0.95);
-        cairo_arc(cr, s.width / 2.0, mid, 29, M_PI * 1.05, M_PI * 1.95);
-        Set(cr, kSteelLight);
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
-        Set(cr, kWarm);
-        art_glyphs::Draw(cr, device, s.width / 2.0, mid, 18);
+    }
+    std::string keys = s.art.Text("keys" + std::to_string(frame));
+    size_t at = 0;
+    while (at < keys.size()) {
+        size_t end = keys.find(';', at);
+        if (end == std::string::npos) end = keys.size();
+        const std::string item = keys.substr(at, end - at);
+        at = end + 1;
+        const size_t eq = item.find('=');
+        if (eq == std::string::npos || eq < 2) continue;
+        const double y = std::atof(item.substr(0, eq - 1).c_str()), mid = y + 15;
+        const char side = item[eq - 1];
+        const std::string label = item.substr(eq + 1);
+        if (side == 'L') KeyCap(cr, label, 640, mid, false);
+        else if (side == 'R') KeyCap(cr, label, 1280, mid, false);
+        else if (side == 'C') KeyCap(cr, label, 900, mid, true);
     }
 }
 

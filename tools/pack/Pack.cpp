@@ -327,7 +327,11 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     header.windowHeight = uint32_t(m.windowHeight);
     for (const std::string& name : m.roomOrder) header.roomOrder.push_back(uint32_t(*Manifest_RoomIndex(m, name)));
     CArchiveWriter w;
-    archive::WriteOptions(w, {});
+    // The game's sounds go through the audio system (audio_play_sound and
+    // the rest), which starts only when the options say so.
+    archive::OptionsDesc options;
+    options.flags |= 0x4;  // the new audio system
+    archive::WriteOptions(w, options);
 
     std::vector<archive::PageItemDesc> items;
     for (size_t i = 0; i < pictures.size(); ++i) {
@@ -471,14 +475,27 @@ bool CheckTable(const std::string& text, const TableShape& shape, const std::str
 bool Pack_Texts(const std::string& sourceFolder, const std::string& outFolder, std::string& error)
 {
     namespace fs = std::filesystem;
+    // A language goes into the game only with all of its tables: the game
+    // offers the languages whose tables it finds, and a language with some
+    // of them would show the rest in English. English must be whole.
+    std::vector<const char*> whole;
+    for (const char* code : kLanguages) {
+        int present = 0;
+        std::string missing;
+        for (const TableShape& t : kTables) {
+            if (fs::exists(fs::path(sourceFolder) / t.folder / (std::string(t.prefix) + code + ".csv"))) ++present;
+            else if (missing.empty()) missing = std::string(t.prefix) + code + ".csv";
+        }
+        if (present == int(std::size(kTables))) whole.push_back(code);
+        else if (present > 0 || std::string(code) == "en")
+            return error = std::string("the texts of language ") + code + " lack " + missing, false;
+    }
     // Every table is read and checked before any is written: a broken table
     // leaves the previous pack's tables as they were.
     std::vector<std::pair<fs::path, std::string>> files;
     for (const TableShape& t : kTables) {
-        const fs::path english = fs::path(sourceFolder) / t.folder / (std::string(t.prefix) + "en.csv");
-        for (const char* code : kLanguages) {
-            fs::path source = fs::path(sourceFolder) / t.folder / (std::string(t.prefix) + code + ".csv");
-            if (!fs::exists(source)) source = english;
+        for (const char* code : whole) {
+            const fs::path source = fs::path(sourceFolder) / t.folder / (std::string(t.prefix) + code + ".csv");
             std::ifstream in(source, std::ios::binary);
             if (!in) return error = source.string() + ": cannot be read", false;
             std::ostringstream text;
@@ -494,6 +511,13 @@ bool Pack_Texts(const std::string& sourceFolder, const std::string& outFolder, s
         o << text;
         if (!o) return error = target.string() + ": cannot be written", false;
     }
+    // Tables of a language an earlier pack held and this one does not.
+    for (const TableShape& t : kTables)
+        for (const char* code : kLanguages) {
+            if (std::find(whole.begin(), whole.end(), code) != whole.end()) continue;
+            std::error_code ec;
+            fs::remove(fs::path(outFolder) / t.folder / (std::string(t.prefix) + code + ".csv"), ec);
+        }
     return true;
 }
 

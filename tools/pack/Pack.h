@@ -23,10 +23,11 @@ bool Pack_Build(const Manifest& manifest, const std::string& fontFolder, PackRes
 // and its archive cannot disagree.
 std::string Pack_IdHeader(const Manifest& manifest);
 
-// The language tables: the file each language code reads, and the lines and
-// cells the game reads from it. The English table stands in for a language
-// that has no table of its own. False with a message naming the file and
-// line when a table is too short for what the game reads.
+// The language tables: every table of each language whose tables are all
+// there (English must be), and none of a language without any; the tables
+// of other languages an earlier pack left are removed. False with a message
+// naming the file and line when a table is too short for what the game
+// reads, or the missing file of a language that has only some.
 bool Pack_Texts(const std::string& sourceFolder, const std::string& outFolder, std::string& error);
 
 } // namespace pack

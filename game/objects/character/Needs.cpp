@@ -15,7 +15,7 @@ void Warning(Ctx& c)
         const Val text = kit::Add(c.V(var::description), ElementOf(ObjGet(obj_texts, var::notifications).v, 13).v);
         const int32_t member = int32_t(B(c, bvar::id));
         for (With w(c, obj_NotificationPanel); w.Valid(); w.Next()) {
-            const Val shown = c.Script(scr::show_notification, {text, 13, -1});
+            const Val shown = c.Script(scr::show_notification, {13, text, -1});
             ObjSet(member, var::notification, shown.v);
         }
     } else if (GtN(life, 0.3) && GtN(hunger, 0.3) && !Is(c, var::notification, 0)) {

@@ -1,0 +1,86 @@
+// The game's sound as a player hears it: the real audio system on the
+// game's own sounds, mixing into an output whose samples the test reads, in
+// the main menu (its music), on a click and in the base (its wind).
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "Option/GameOptions.h"
+#include "game/VarnholtGame.h"
+#include "generated/VarnholtIds.h"
+
+namespace GameSound_test {
+
+namespace {
+
+using vg::CallBuiltin;
+
+struct Level {
+    int peak = 0;
+    double rms = 0;
+};
+
+Level LevelOf(const std::vector<int16_t>& samples)
+{
+    Level l;
+    double sum = 0;
+    for (int16_t s : samples) {
+        l.peak = std::max(l.peak, std::abs(int(s)));
+        sum += double(s) * double(s);
+    }
+    if (!samples.empty()) l.rms = std::sqrt(sum / double(samples.size()));
+    return l;
+}
+
+class VarnholtSound : public vg::CVarnholtGame {
+protected:
+    // The level of what the next frames play.
+    Level Heard(int frames)
+    {
+        const size_t mark = AudioMark();
+        Frames(frames);
+        const std::vector<int16_t> samples = AudioSince(mark);
+        // About 800 stereo sample frames a frame at 48 kHz and 60 frames a second.
+        EXPECT_GE(samples.size(), size_t(frames) * 800 * 2);
+        return LevelOf(samples);
+    }
+};
+
+TEST_F(VarnholtSound, MenuMusicAClickAndTheBaseAreHeard)
+{
+    vg::GameOptions o;
+    o.audio = true;
+    Start(o);
+    ASSERT_TRUE(g_GameOptions.Flag(Option_NewAudio)) << "the game's options leave the audio system off";
+    ASSERT_TRUE(FramesUntilRoom(varnholt::rm_mainmenu)) << Log();
+
+    const Level menu = Heard(120);
+    EXPECT_EQ(CallBuiltin("audio_is_playing", {varnholt::snd_music_mainmenu}), 1);
+    EXPECT_GT(menu.peak, 1000);
+    EXPECT_GT(menu.rms, 100);
+
+    // With the music turned down, the menu is silent until a click.
+    CallBuiltin("audio_sound_gain", {varnholt::snd_music_mainmenu, 0, 0});
+    Frames(10);
+    EXPECT_LT(Heard(30).peak, 10);
+    const size_t mark = AudioMark();
+    Click(258, 400 + 70 * 3 + 22);  // Options
+    Frames(20);
+    const Level click = LevelOf(AudioSince(mark));
+    EXPECT_GT(click.peak, 1000);
+
+    // The base: the wind, alone once the menu's music is stopped.
+    SetGlobalArray("team", {1, 3, 4});
+    GotoRoom(varnholt::rm_game);
+    ASSERT_EQ(Room(), varnholt::rm_game) << Log();
+    CallBuiltin("audio_stop_sound", {varnholt::snd_music_mainmenu});
+    Frames(30);
+    EXPECT_EQ(CallBuiltin("audio_is_playing", {varnholt::snd_ambient_wind}), 1);
+    const Level base = Heard(120);
+    EXPECT_GT(base.peak, 100);
+    EXPECT_GT(base.rms, 10);
+}
+
+} // namespace
+
+} // namespace GameSound_test
