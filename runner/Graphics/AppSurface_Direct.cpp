@@ -23,11 +23,21 @@ bool AppSurface_Named()
     return s_named;
 }
 
+bool AppSurface_NameCanSeeSurface(const char* name)
+{
+    if (!name || !std::strstr(name, "surface")) return false;
+    // These switch the surface or the target stack, or answer a flag: none
+    // takes or gives a surface's id.
+    for (const char* blind : {"application_surface_enable", "application_surface_draw_enable",
+                              "application_surface_is_enabled", "surface_reset_target", "surface_depth_disable",
+                              "surface_get_depth_disable"})
+        if (std::strcmp(name, blind) == 0) return false;
+    return true;
+}
+
 void AppSurface_NoteLinkedName(const char* name)
 {
-    if (!name) return;
-    for (const char* giver : {"application_surface", "surface_get_target", "surface_get_target_ext"})
-        if (std::strcmp(name, giver) == 0) s_named = true;
+    if (AppSurface_NameCanSeeSurface(name)) s_named = true;
 }
 
 int AppSurface_NoteId(int id)

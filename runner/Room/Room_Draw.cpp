@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Archive/GameHeader.h"
+#include "Debug/DebugLink.h"
 #include "Debug/Error_Report.h"
 #include "Debug/Profiler.h"
 #include "Graphics/AppSurface_Direct.h"
@@ -200,12 +201,14 @@ bool LayersHaveScripts(const CGameRoom* room)
 
 // Whether this frame's room can be drawn straight into the frame: the
 // surface would be cleared whole and then copied one to one into the
-// frame, and nothing could look at it on the way. Called after the
-// pre-draw pass found no handler (so the frame is to be cleared before the
+// frame, and nothing could ever look at it: the game cannot name it, and
+// no debugger is there to ask for its pixels. Called after the pre-draw
+// pass found no handler (so the frame is to be cleared before the
 // post-draw pass and no pre-draw drawing shows).
 bool CanDrawDirect(const CGameRoom* room, const RoomDrawRect& full)
 {
-    if (!room || AppSurface_Named() || !Surface_ApplicationDrawn() || Display_GetState().antialias != 0)
+    if (!room || AppSurface_Named() || Debug_IsConnected() || !Surface_ApplicationDrawn() ||
+        Display_GetState().antialias != 0)
         return false;
     const bool clearedWhole = room->viewsEnabled ? room->clearViewBackground : room->showColour;
     if (!clearedWhole || LayersHaveScripts(room)) return false;
@@ -414,12 +417,11 @@ void Room_Draw()
     GUI_ResetProjection();
     const GuiRect g = GUI_GetVisibleRect();
     const RoomDrawRect gui{g.left, g.top, g.right, g.bottom};
-    // A GUI handler may read the surface by its number: until the first
-    // one runs, the frame still holds exactly what the surface would.
-    void (*beforeGui)() = AppSurface_DrawingDirect() ? EndDirectFrame : nullptr;
-    Room_DrawEventPassClearing(gui, 8, 74, false, beforeGui);
-    Room_DrawEventPassClearing(gui, 8, 64, false, beforeGui);
-    Room_DrawEventPassClearing(gui, 8, 75, false, beforeGui);
+    // The GUI draws over the frame; a game whose GUI handlers could read
+    // the surface never drew straight into the frame.
+    Room_DrawEventPass(gui, 8, 74);
+    Room_DrawEventPass(gui, 8, 64);
+    Room_DrawEventPass(gui, 8, 75);
     AppSurface_SetDrawingDirect(false);
     GUI_SetInPass(false);
 

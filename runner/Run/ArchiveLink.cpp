@@ -1,5 +1,6 @@
 #include "Run/ArchiveLink.h"
 
+#include "Archive/ArchiveReader.h"
 #include "Code/Builtin_Table.h"
 #include "Code/Code_Variable.h"
 #include "Code/Constants.h"
@@ -15,6 +16,7 @@ void Link_InitVariableTables(int32_t globals, int32_t instances, int32_t locals)
 
 int32_t Link_RegisterVariable(const char* name, int32_t scope, int32_t slot)
 {
+    AppSurface_NoteLinkedName(name);
     return name ? Code_Variable_SetSlot(name, scope, slot) : -1;
 }
 
@@ -36,6 +38,18 @@ int32_t Link_FunctionIdOfName(const char* name)
     int32_t id = -1;
     if (!name || !Builtin_FindByName(name, &id)) return -1;
     return id;
+}
+
+void Link_ScanStringPool(size_t listOffset, size_t listSize)
+{
+    const CArchiveReader& a = Archive_Current();
+    const CArchiveList list(a, listOffset, listSize);
+    for (uint32_t i = 0; i < list.Count(); ++i) {
+        uint32_t record = 0;
+        // A record is its length, then the text and its terminating zero.
+        if (!list.Record(i, &record) || record == 0) continue;
+        AppSurface_NoteLinkedName(a.String(size_t(record) + 4));
+    }
 }
 
 bool Link_LoadLocals(const uint8_t* archive, size_t archiveSize, size_t offset)

@@ -18,6 +18,9 @@ int32_t Link_BuiltinVariableId(const char* name);
 // Function id of a name: scripts (100000 + index), extension functions,
 // builtin rows; -1 when none.
 int32_t Link_FunctionIdOfName(const char* name);
+// Reads the texts of the string pool (the list at that offset of the
+// archive being loaded) for names that the game may look up while it runs.
+void Link_ScanStringPool(size_t listOffset, size_t listSize);
 // The local-variable lists after the FUNC entries.
 bool Link_LoadLocals(const uint8_t* archive, size_t archiveSize, size_t offset);
 // Creates the global-scope object with that many slots, once per run.

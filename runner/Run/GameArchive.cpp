@@ -65,6 +65,7 @@ void Archive_PreScan(const uint8_t* archive, size_t length)
             GameArchive_SetCodeChunk(at, count);
         } else if (tag == Archive_Tag("STRG")) {
             g_QuietConsole->Output("ID_STRG\n");
+            Link_ScanStringPool(at, size);
         } else if (tag == Archive_Tag("VARI")) {
             g_QuietConsole->Output("VARI_Load()\n");
             VARI_Link(const_cast<uint8_t*>(data), size, const_cast<uint8_t*>(archive));

@@ -15,6 +15,7 @@
 #include "Graphics/Display_State.h"
 #include "Graphics/PlatformTexture.h"
 #include "Graphics/TextureList.h"
+#include "Debug/DebugLink.h"
 #include "Debug/ErrorState.h"
 #include "Graphics/Draw_State.h"
 #include "Graphics/Graphics3D.h"
@@ -629,11 +630,18 @@ TEST_F(RoomDrawPass, GuiEventsRunInGuiSpace)
 
 // Where the room's draw events draw, read from the device: straight into the
 // frame (no surface copies at all) only while nothing can see the
-// application surface; a game that names it, a room that is not cleared
-// whole or a post-draw handler keeps (or puts) the room in the surface.
+// application surface, GUI handlers drawing over it included; a game that
+// names it, a connected debugger, a room that is not cleared whole or a
+// post-draw handler keeps (or puts) the room in the surface.
 class RoomDrawDirect : public RoomDrawPass {
 protected:
-    enum class Case { Plain, Named, NotCleared, PostDraw };
+    enum class Case { Plain, Gui, Named, Debugger, NotCleared, PostDraw };
+
+    void TearDown() override
+    {
+        Debug_SetConnectedFlag(false);
+        RoomDrawPass::TearDown();
+    }
 
     void ExpectOver3Frames(Case what)
     {
@@ -641,6 +649,7 @@ protected:
         g.codes = {"draw", "post"};
         std::vector<archive::ObjectEventDesc> events = {{8, 0, 0}};
         if (what == Case::PostDraw) events.push_back({8, 77, 1});
+        if (what == Case::Gui) events.push_back({8, 64, 1});
         g.objects = {ObjectDesc{.name = "o", .events = events}};
         RoomDesc room{.name = "r"};
         room.showColour = what != Case::NotCleared;
@@ -651,6 +660,7 @@ protected:
         Run_StartGame();
         Frames(1);
         if (what == Case::Named) AppSurface_NoteId(Surface_ApplicationId);
+        if (what == Case::Debugger) Debug_SetConnectedFlag(true);
         ASSERT_TRUE(SurfaceTable_Exists(Surface_ApplicationId));
         const PlatformTexture* t = TextureList_GetHandle(SurfaceTable_GetTexture(Surface_ApplicationId));
         ASSERT_NE(t, nullptr);
@@ -678,6 +688,7 @@ protected:
             ASSERT_EQ(targets.size(), size_t(frame + 1));
             switch (what) {
             case Case::Plain:
+            case Case::Gui:
                 EXPECT_NE(targets.back(), surface);
                 EXPECT_EQ(fromSurface + intoSurface + surfaceBound, 0);
                 break;
@@ -702,9 +713,19 @@ TEST_F(RoomDrawDirect, NothingSeesTheSurfaceSoTheRoomDrawsIntoTheFrame)
     ExpectOver3Frames(Case::Plain);
 }
 
+TEST_F(RoomDrawDirect, AGuiHandlerDrawsOverTheFrameWithoutACopy)
+{
+    ExpectOver3Frames(Case::Gui);
+}
+
 TEST_F(RoomDrawDirect, AGameHoldingTheSurfacesIdDrawsIntoTheSurface)
 {
     ExpectOver3Frames(Case::Named);
+}
+
+TEST_F(RoomDrawDirect, AConnectedDebuggerCanAskForTheSurfaceSoTheRoomDrawsIntoIt)
+{
+    ExpectOver3Frames(Case::Debugger);
 }
 
 TEST_F(RoomDrawDirect, ARoomWithoutItsColourDrawsIntoTheSurface)

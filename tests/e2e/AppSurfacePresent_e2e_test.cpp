@@ -43,10 +43,12 @@ Rgb FromArgb(uint32_t c)
     return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)};
 }
 
-// The frame the run saved as "frame.png", after a clean end.
+// The frame the run saved as "frame.png", after a clean end without a
+// runtime error.
 void ReadSavedFrame(const CGameRun::Result& r, DecodedImage& shot)
 {
     ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_EQ(r.output.find("ERROR!!!"), std::string::npos) << r.output;
     shot = FindSavedPng(r.saveArea, "frame.png");
     ASSERT_EQ(shot.width, kSize);
     ASSERT_EQ(shot.height, kSize);
@@ -59,9 +61,11 @@ void WriteRedSprite(CArchiveWriter& w)
 }
 
 // A 128 × 128 window keeping the surface's aspect. The instance at
-// (16, 16) draws its 16 × 16 red sprite by default; its Step event
-// resizes the application surface to 128 × 64 once it exists, which squeezes the room
-// into half the height; its Draw GUI event draws the sprite at GUI (64, 0)
+// (16, 16) draws its 16 × 16 red sprite by default; its Step event resizes
+// the application surface, named by its variable, to 128 × 64, which
+// squeezes the room into half the height. The first step comes before the
+// first draw, so the surface does not exist yet: the request waits for the
+// draw that makes it. The Draw GUI event draws the sprite at GUI (64, 0)
 // and saves the screen. The game ends after ten steps.
 CArchiveWriter LetterboxGame()
 {
@@ -71,7 +75,12 @@ CArchiveWriter LetterboxGame()
     game.room.colour = kRoomColour;
     game.room.instances = std::vector<RoomInstanceDesc>{{.x = 16, .y = 16, .object = 0, .id = 100001}};
     game.On(0, 0).Nums({0, 10}).Call("alarm_set", 2).Drop();
-    game.On(3, 0).Nums({0, kSize, kSize / 2}).Call("surface_resize", 3).Drop();
+    game.On(3, 0)
+        .Nums({kSize, kSize / 2})
+        .Text("application_surface")
+        .Call("variable_global_get", 1)
+        .Call("surface_resize", 3)
+        .Drop();
     game.On(2, 0).Call("game_end", 0).Drop();
     CBuiltinCalls& gui = game.On(8, 64);
     gui.Nums({0, 0, 64, 0}).Call("draw_sprite", 4).Drop();

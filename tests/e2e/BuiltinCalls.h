@@ -31,6 +31,8 @@ struct CBuiltinCalls {
     std::vector<std::string> names;
     std::map<std::string, std::vector<int32_t>> sites;
     std::vector<std::pair<int32_t, std::string>> strings;  // operand's byte offset, text
+    std::vector<std::string> variables;                    // built-in variables read, in first-use order
+    std::map<std::string, std::vector<int32_t>> variableSites;
 
     CBuiltinCalls& Num(double d)
     {
@@ -57,6 +59,15 @@ struct CBuiltinCalls {
         int32_t id = 0;
         while (names[size_t(id)] != name) ++id;
         a.Call(id, argc);
+        return *this;
+    }
+    // Pushes a built-in variable as compiled code reads it (push.v of the
+    // running instance, no index); the variable table links it by name.
+    CBuiltinCalls& Builtin(const std::string& name)
+    {
+        if (!variableSites.count(name)) variables.push_back(name);
+        variableSites[name].push_back(a.Here());
+        a.Word(vmasm::Asm::Make(0xC0, vmasm::V, 0, uint16_t(-1))).Word(0x80000000u | 0x20000000u);
         return *this;
     }
     CBuiltinCalls& Drop()
@@ -119,6 +130,18 @@ inline std::vector<archive::Label> WriteCallCode(archive::CArchiveWriter& w, con
     std::vector<archive::FunctionDesc> functions;
     for (const std::string& name : order) functions.push_back({name, refs[name]});
     archive::WriteFunctions(w, functions, true);
+    std::map<std::string, std::vector<archive::Label>> varRefs;
+    std::vector<std::string> varOrder;
+    for (size_t k = 0; k < entries.size(); ++k)
+        for (const std::string& name : entries[k].calls->variables) {
+            if (!varRefs.count(name)) varOrder.push_back(name);
+            for (int32_t at : entries[k].calls->variableSites.at(name)) varRefs[name].push_back(starts[k] + at);
+        }
+    if (!varOrder.empty()) {
+        std::vector<archive::VariableDesc> vars;
+        for (const std::string& name : varOrder) vars.push_back({name, -6, -6, varRefs[name]});
+        archive::WriteVariables(w, vars, true);
+    }
     return starts;
 }
 

@@ -57,15 +57,16 @@ public:
         return Launch(game, seconds, "", "-headless " + extraArgs, false, text);
     }
     // The same in a window on a virtual display of its own (the game must
-    // end itself); Xvfb must be there.
+    // end itself); Xvfb must be there. Runtime errors are logged, never
+    // shown in a dialog that nobody would answer ("-noerrors").
     Result RunWindowed(const archive::CArchiveWriter& game, int seconds, const std::string& extraArgs = "")
     {
         // libdbus, which SDL's video brings up, keeps a buffer that the leak
         // checker of a sanitised runner reports; it is not ours to free.
         const std::filesystem::path suppressions = m_dir / "lsan.txt";
         std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-        return Launch(game, seconds, "env LSAN_OPTIONS='suppressions=" + suppressions.string() + "' ", extraArgs,
-                      true);
+        return Launch(game, seconds, "env LSAN_OPTIONS='suppressions=" + suppressions.string() + "' ",
+                      "-noerrors " + extraArgs, true);
     }
 
 private:

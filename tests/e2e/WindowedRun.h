@@ -1,6 +1,8 @@
 // Runs a written game like CGameRun, but in a window on a virtual X server
 // of its own (see VirtualDisplay.h). The game ends itself; the run is
-// stopped after the given seconds.
+// stopped after the given seconds. A runtime error does not wait for a
+// player to answer its dialog ("-noerrors"): its report still reaches the
+// "-output" log as "ERROR!!! :: ...", and the game goes on as if ignored.
 #pragma once
 #include <cstdlib>
 #include <string>
@@ -23,7 +25,8 @@ inline CGameRun::Result WindowedRun(CGameRun& run, const archive::CArchiveWriter
     const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() +
                             "' timeout -k 5 " + std::to_string(BrantleSeconds(seconds)) + " " +
                             OnVirtualDisplay(screen, BrantleWindowedPrefix() + "'" + BrantleExe() +
-                                                         "' -noaudio -game game.win -output out.txt -debugoutput dbg.txt"
+                                                         "' -noaudio -noerrors -game game.win -output out.txt"
+                                                         " -debugoutput dbg.txt"
                                                          " >stdout.txt 2>stderr.txt");
     const int status = std::system(cmd.c_str());
     r.exitCode = status == -1 ? -1 : (status >> 8) & 0xFF;
