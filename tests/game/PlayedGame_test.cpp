@@ -112,7 +112,12 @@ protected:
             Frames(1);
             KeyUp(vk);
         }
-        Frames(90);
+        // The camera glides on after the key is let go.
+        for (int still = 0, k = 0; still < 5 && k < 600; ++k) {
+            const double before = ViewX();
+            Frames(1);
+            still = ViewX() == before ? still + 1 : 0;
+        }
     }
     // Points at the crew member until its panel is open.
     bool OpenPanel(int32_t member)
@@ -227,6 +232,27 @@ protected:
         SetPaused(false);
     }
 
+    // The pad's combination: the left shoulder held, D-pad left with X,
+    // then D-pad right with B.
+    void EnterCheatCode()
+    {
+        constexpr int shoulder = 8, left = 2, x = 14, right = 3, b = 13;
+        PadButton(shoulder, true);
+        Frames(1);
+        PadButton(left, true);
+        PadButton(x, true);
+        Frames(1);
+        PadButton(left, false);
+        PadButton(x, false);
+        PadButton(right, true);
+        PadButton(b, true);
+        Frames(1);
+        PadButton(right, false);
+        PadButton(b, false);
+        PadButton(shoulder, false);
+        Frames(1);
+    }
+
     // The main menu's new game on normal, the intro skipped with its
     // prompt, and the line-up left by a click on its next button.
     void IntoTheBase()
@@ -285,17 +311,18 @@ TEST_F(PlayedGame, TendedTheCrewLivesThroughTenDays)
 
     Key(vk_control);  // fast-forward
     EXPECT_EQ(InstanceReal("obj_control_panel", "rewind"), 1);
-    bool saved = false;
+    bool saved = false, fridgeRepaired = false;
     for (int frames = 0; GlobalReal("dayCounter") < 11 && Room() == rm_game && frames < 80000; frames += 40) {
         Frames(40);
         Tend(crew, jobs);
         saved = saved || fs::exists(save / "continue.ini");
+        fridgeRepaired = fridgeRepaired || (GlobalReal("dayCounter") == 1 && Of("obj_fridge", var::damage) <= 0);
     }
     ASSERT_EQ(Room(), rm_game);
     EXPECT_EQ(GlobalReal("dayCounter"), 11);
     for (int32_t m : crew) EXPECT_GT(Get(m, var::life), 0) << m;
     EXPECT_EQ(InstanceReal("obj_story", "tutorialIndex"), 8);
-    EXPECT_LE(Of("obj_fridge", var::damage), 0) << "repaired as the tutorial asked";
+    EXPECT_TRUE(fridgeRepaired) << "on the first day, as the tutorial asked";
     EXPECT_TRUE(saved) << "the nightly save";
 }
 
@@ -314,6 +341,56 @@ TEST_F(PlayedGame, UntendedTheGameEndsOnTheGameOverScreen)
     ASSERT_EQ(Room(), rm_gameover) << Log();
     EXPECT_LT(GlobalReal("dayCounter"), 11);
     EXPECT_FALSE(fs::exists(save / "continue.ini"));
+}
+
+// The pad's cheat code, entered twice in the base, moves the game to day
+// 19 with the three ship modules gone; each crew member's panel then
+// offers the fly-away, the crew walks to the ship, the screen fades to the
+// outro, which unlocks survival and ends in the main menu.
+TEST_F(PlayedGame, TheCheatCodeLeadsToTheDepartureAndTheOutroUnlocksSurvival)
+{
+    IntoTheBase();
+    Key(87);
+    Frames(150);
+    // The tool is placed as a developer places it.
+    vg::CallBuiltin("instance_create", {0, 0, double(obj_cheatcode)});
+    for (int stage = 1; stage <= 2; ++stage) {
+        EnterCheatCode();
+        Frames(60);
+    }
+    EXPECT_EQ(InstanceReal("obj_cheatcode", "cheat"), 3);
+    EXPECT_EQ(GlobalReal("dayCounter"), 19);
+    ASSERT_EQ(InstanceReal("obj_module_end", "on"), 3);
+    // The pad's B took the game over to the pad; a click gives it back to
+    // the mouse.
+    EXPECT_EQ(GlobalReal("controler"), 1);
+    Click(960, 100);
+    EXPECT_EQ(GlobalReal("controler"), 0);
+
+    const std::vector<int32_t> crew = InstanceIds("obj_parent_character");
+    SetPaused(true);
+    for (int32_t m : crew) {
+        if (Get(m, var::life) <= 0) continue;
+        ASSERT_TRUE(OpenPanel(m)) << m;
+        const int32_t fly = First("obj_ui_flyaway");
+        ASSERT_GE(fly, 0);
+        ASSERT_TRUE(PointAt(fly, GetB(fly, bvar::x), GetB(fly, bvar::y)));
+        PressAndRelease();
+
+
+        MouseMove(960, 100);
+        Frames(3);
+        EXPECT_EQ(Get(m, var::workId), 8) << m;
+    }
+    SetPaused(false);
+    Key(vk_control);
+    ASSERT_TRUE(FramesUntilRoom(rm_outro, 20000)) << Log();
+    Frames(2);
+    EXPECT_FALSE(fs::exists(save / "continue.ini"));
+    EXPECT_EQ(vg::IniSection(save / "settings.ini", "settings")["survival"], "1.000000");
+    ASSERT_TRUE(FramesUntilRoom(rm_mainmenu, 8000)) << Log();
+    Frames(3);
+    EXPECT_EQ(GlobalReal("survivalOn"), 1);
 }
 
 } // namespace
