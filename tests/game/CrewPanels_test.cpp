@@ -423,6 +423,92 @@ TEST_F(CrewPanels, PanelsSpringIntoPlace)
     EXPECT_NEAR(GetB(panel, bvar::y), 499.985, 0.001);
 }
 
+// Each icon of a member's panels names itself while pointed at, and the
+// member its name: the icons of the work and learn rows step before the
+// crew, whose name must not cover theirs. What the bottom box shows follows
+// the text: its dark bar is as wide as the text and its margins.
+TEST_F(CrewPanels, EveryIconNamesItselfWhilePointedAt)
+{
+    NewGame(false, true);
+    Frames(1);
+    crew = InstanceIds("obj_parent_character");
+    ASSERT_GE(crew.size(), 2u);
+    member = crew[0];
+    Set(member, var::life, 0.5);
+    Set(member, var::hunger, 0.5);
+    kit::ObjSet(member, var::description, kit::Val("Member").v);
+    for (int j = 0; j < 4; ++j) {
+        Level(member, j, 0.5);
+        Level(crew[1], j, 0.75);
+    }
+    // The texts of the interface table, as the game's English file has them.
+    auto text = [](int entry) { return kit::Text(kit::ElementOf(kit::ObjGet(obj_texts, var::gui).v, entry).v); };
+    ASSERT_EQ(text(7), "Timberman");
+
+    // The width of the bar at the top row of the box, where the pointer
+    // leaves the screen's middle.
+    auto barWidth = [&]() {
+        Frames(1);
+        const std::vector<uint32_t> screen = Screen();
+        const int y = 992;
+        int left = 960, right = 960;
+        auto bar = [&](int x) { return (screen[size_t(y) * 1920 + size_t(x)] & 0xFFFFFF) == 0x1A161B; };
+        while (left > 0 && bar(left - 1)) --left;
+        while (right < 1919 && bar(right + 1)) ++right;
+        return right - left + 1;
+    };
+
+    PointAtMember();
+    Frames(2);
+    ASSERT_EQ(InstanceCount("obj_ui_main"), 1);
+    EXPECT_EQ(GlobalText("tooltip"), "Member");
+    main = First("obj_ui_main");
+    Frames(50);
+
+    const struct {
+        const char* unfold;  // the icon that unfolds the row, if any
+        const char* icon;
+        int entry;
+    } icons[] = {{nullptr, "obj_ui_kill", 6},
+                 {nullptr, "obj_ui_work", 2},
+                 {nullptr, "obj_ui_rest", 3},
+                 {nullptr, "obj_ui_eat", 4},
+                 {nullptr, "obj_ui_learn", 5},
+                 {"obj_ui_work", "obj_ui_work_timberman", 7},
+                 {"obj_ui_work", "obj_ui_work_botanic", 8},
+                 {"obj_ui_work", "obj_ui_work_scout", 9},
+                 {"obj_ui_work", "obj_ui_work_engineer", 10},
+                 {"obj_ui_learn", "obj_ui_learn_timberman", 11},
+                 {"obj_ui_learn", "obj_ui_learn_botanic", 12},
+                 {"obj_ui_learn", "obj_ui_learn_scout", 13},
+                 {"obj_ui_learn", "obj_ui_learn_engineer", 14}};
+    for (const auto& k : icons) {
+        SCOPED_TRACE(k.icon);
+        if (k.unfold) {
+            PointAt(First(k.unfold));
+            Frames(12);
+        }
+        const int32_t icon = First(k.icon);
+        ASSERT_NE(icon, 0);
+        PointAt(icon);
+        Frames(2);
+
+        EXPECT_EQ(GlobalText("tooltip"), text(k.entry));
+        EXPECT_EQ(Get(member, var::mouseOver), 1) << "the set stays open";
+    }
+    // Drawn: the bar grows with the text, the member's name against the
+    // longest icon text.
+    PointAt(First("obj_ui_learn"));
+    Frames(12);
+    PointAt(First("obj_ui_learn_timberman"));
+    const int learnBar = barWidth();
+    PointAtMember();
+    const int nameBar = barWidth();
+    EXPECT_EQ(GlobalText("tooltip"), "Member");
+    EXPECT_GT(nameBar, 60);
+    EXPECT_GT(learnBar, nameBar + 60);
+}
+
 } // namespace
 
 } // namespace CrewPanels_test

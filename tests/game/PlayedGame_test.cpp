@@ -149,6 +149,8 @@ protected:
             Frames(3);
             if (!PointAt(j, GetB(j, bvar::x), GetB(j, bvar::y))) return false;
         }
+        Frames(1);
+        shownTip = GlobalText("tooltip");
         PressAndRelease();
         MouseMove(960, 100);
         Frames(3);
@@ -232,6 +234,9 @@ protected:
         SetPaused(false);
     }
 
+    // The tooltip shown when the last order was clicked.
+    std::string shownTip;
+
     // The pad's combination: the left shoulder held, D-pad left with X,
     // then D-pad right with B.
     void EnterCheatCode()
@@ -255,9 +260,10 @@ protected:
 
     // The main menu's new game on normal, the intro skipped with its
     // prompt, and the line-up left by a click on its next button.
-    void IntoTheBase()
+    void IntoTheBase(bool pixels = false)
     {
         vg::GameOptions o;
+        o.pixels = pixels;
         o.builtins = {{"randomize", &FixedSeed}};
         Start(o);
         ASSERT_TRUE(FramesUntilRoom(rm_mainmenu)) << Log();
@@ -301,9 +307,11 @@ TEST_F(PlayedGame, TendedTheCrewLivesThroughTenDays)
 
     const std::vector<int> jobs = Jobs(crew);
     SetPaused(true);
+    static const char* names[] = {"Timberman", "Botanic", "Scout", "Engineer"};
     for (size_t k = 0; k < crew.size(); ++k) {
         ASSERT_TRUE(Order(crew[k], c_work, jobs[k])) << k;
         EXPECT_EQ(Get(crew[k], var::workId), jobs[k]) << k;
+        EXPECT_EQ(shownTip, names[jobs[k]]) << "the job icon says what it is";
     }
     SetPaused(false);
     Frames(2);
