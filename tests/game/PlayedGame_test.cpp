@@ -23,18 +23,13 @@ namespace {
 using namespace varnholt;
 namespace fs = std::filesystem;
 
-constexpr int vk_space = 32, vk_control = 17, vk_left = 37, vk_right = 39, vk_up = 38;
+constexpr int vk_space = 32, vk_control = 17, vk_left = 37, vk_right = 39, vk_w = 87;
 constexpr double c_work = 1, c_rest = 2, c_eat = 3;
 
 // The game seeds its random numbers from the clock; here every seeding
 // takes one seed, so the crew, the weather and the breakdowns are the same
 // in every run.
-double& Seed()
-{
-    static double seed = 1;
-    return seed;
-}
-void FixedSeed(RValue*, CInstance*, CInstance*, int32_t, RValue*) { vg::CallBuiltin("random_set_seed", {Seed()}); }
+void FixedSeed(RValue*, CInstance*, CInstance*, int32_t, RValue*) { vg::CallBuiltin("random_set_seed", {1}); }
 
 class PlayedGame : public vg::CVarnholtGame {
 protected:
@@ -177,21 +172,22 @@ protected:
     double Skill(int32_t member, int job) { return kit::Num(kit::ObjGet(member, var::work, kit::Index2(job, 1)).v); }
     double Of(const char* object, int slot) { return Get(First(object), slot); }
 
-    // The crew's jobs: the best timberman cuts wood, the best of the others
-    // at the greenhouse grows food, the third scouts for wastes.
+    // The crew's jobs: the best scout gathers wastes for the repairs, the
+    // best of the others at the greenhouse grows food, the third cuts wood.
+    // A job is offered from a skill of a quarter.
     std::vector<int> Jobs(const std::vector<int32_t>& crew)
     {
-        std::vector<int> jobs(crew.size(), 2);
+        std::vector<int> jobs(crew.size(), 0);
         std::vector<bool> taken(crew.size(), false);
-        for (int job : {0, 1}) {
+        for (int job : {2, 1}) {
             int best = -1;
             for (size_t k = 0; k < crew.size(); ++k)
-                if (!taken[k] && (best < 0 || Skill(crew[k], job) > Skill(crew[best], job))) best = int(k);
+                if (!taken[k] && Skill(crew[k], job) >= 0.25 && (best < 0 || Skill(crew[k], job) > Skill(crew[size_t(best)], job)))
+                    best = int(k);
+            if (best < 0) continue;
             taken[size_t(best)] = true;
             jobs[size_t(best)] = job;
         }
-        for (size_t k = 0; k < crew.size(); ++k)
-            if (!taken[k] && Skill(crew[k], 2) < 0.25) jobs[k] = 0;
         return jobs;
     }
 
@@ -260,10 +256,9 @@ protected:
 
     // The main menu's new game on normal, the intro skipped with its
     // prompt, and the line-up left by a click on its next button.
-    void IntoTheBase(bool pixels = false)
+    void IntoTheBase()
     {
         vg::GameOptions o;
-        o.pixels = pixels;
         o.builtins = {{"randomize", &FixedSeed}};
         Start(o);
         ASSERT_TRUE(FramesUntilRoom(rm_mainmenu)) << Log();
@@ -300,7 +295,7 @@ TEST_F(PlayedGame, TendedTheCrewLivesThroughTenDays)
     const std::vector<int32_t> crew = InstanceIds("obj_parent_character");
     ASSERT_EQ(crew.size(), 3u);
     EXPECT_EQ(InstanceReal("obj_story", "tutorialIndex"), 0);
-    Key(87);  // W: zoom in
+    Key(vk_w);  // zoom in
     Frames(150);
     EXPECT_EQ(InstanceReal("obj_camera", "zoom"), 2);
     EXPECT_EQ(InstanceReal("obj_story", "tutorialIndex"), 1);
@@ -358,7 +353,7 @@ TEST_F(PlayedGame, UntendedTheGameEndsOnTheGameOverScreen)
 TEST_F(PlayedGame, TheCheatCodeLeadsToTheDepartureAndTheOutroUnlocksSurvival)
 {
     IntoTheBase();
-    Key(87);
+    Key(vk_w);
     Frames(150);
     // The tool is placed as a developer places it.
     vg::CallBuiltin("instance_create", {0, 0, double(obj_cheatcode)});
@@ -384,8 +379,6 @@ TEST_F(PlayedGame, TheCheatCodeLeadsToTheDepartureAndTheOutroUnlocksSurvival)
         ASSERT_GE(fly, 0);
         ASSERT_TRUE(PointAt(fly, GetB(fly, bvar::x), GetB(fly, bvar::y)));
         PressAndRelease();
-
-
         MouseMove(960, 100);
         Frames(3);
         EXPECT_EQ(Get(m, var::workId), 8) << m;
