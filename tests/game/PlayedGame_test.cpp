@@ -343,7 +343,18 @@ TEST_F(PlayedGame, UntendedTheGameEndsOnTheGameOverScreen)
     EXPECT_TRUE(saved) << "the nightly save came before the end";
     ASSERT_EQ(Room(), rm_gameover) << Log();
     EXPECT_LT(GlobalReal("dayCounter"), 11);
+    Frames(2);
     EXPECT_FALSE(fs::exists(save / "continue.ini"));
+
+    // Its one button leads to the main menu, which offers no continue.
+    const int32_t button = First("obj_button_restart");
+    ASSERT_GE(button, 0);
+    double x = 0, y = 0;
+    ASSERT_TRUE(PointOn(button, GetB(button, bvar::x), GetB(button, bvar::y), 200, x, y));
+    Click(int(x), int(y));
+    ASSERT_TRUE(FramesUntilRoom(rm_mainmenu, 10)) << Log();
+    Frames(2);
+    EXPECT_EQ(InstanceReal("obj_mainmenu", "continueOn"), 0);
 }
 
 // The pad's cheat code, entered twice in the base, moves the game to day
