@@ -269,6 +269,7 @@ protected:
         ASSERT_TRUE(FramesUntilRoom(rm_intro, 5));
         EXPECT_EQ(GlobalReal("difficulty"), 1);
         Frames(120);
+        EXPECT_EQ(InstanceReal("obj_cutscenes", "box"), 1) << "the first panel";
         // The first click brings the prompt into view; one on it skips the
         // panels to the line-up, which takes the next after a while.
         Click(960, 540);
