@@ -24,6 +24,21 @@ bool OwnerHovered(Ctx& c)
     return Eq(ObjGet(int32_t(host), var::mouseOver).v, 1);
 }
 
+bool Untitled(const RValue& description) { return IsString(description) && Text(description) == "empty"; }
+
+// A panel with no text of its own ("empty") leaves the tooltip to a panel
+// with a text that lies under the pointer too: the kill icon on the crew
+// panel steps before the panel and would otherwise never show its name.
+bool Covered(Ctx& c)
+{
+    if (!Untitled(c.V(var::description))) return false;
+    const double self = Num(c.B(bvar::id).v);
+    bool covered = false;
+    for (With w(c, obj_parent_ui); w.Valid() && !covered; w.Next())
+        covered = Num(c.B(bvar::id).v) != self && !Untitled(c.V(var::description)) && Pointed(c);
+    return covered;
+}
+
 } // namespace
 
 GAME_EVENT(obj_parent_ui_Create_0)
@@ -37,7 +52,7 @@ GAME_EVENT(obj_parent_ui_Create_0)
 GAME_EVENT(obj_parent_ui_Step_0)
 {
     c.Inherited();
-    if (Pointed(c)) c.SetG(var::tooltip, c.V(var::description));
+    if (Pointed(c) && !Covered(c)) c.SetG(var::tooltip, c.V(var::description));
 }
 
 GAME_EVENT(obj_parent_ui_Draw_0)

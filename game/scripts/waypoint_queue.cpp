@@ -26,10 +26,16 @@ void LeaveQueue(Ctx& c)
         if (Same(c.V(var::queueId), queueId.v)) Add(c, var::queue, -1);
 }
 
+// A waypoint's count can stand below 0 within a step, until the waypoint's
+// own Step brings it back: a member resting in a capsule stands in the rest
+// queue uncounted yet lowers the count when it leaves, and leaving the forest
+// lowers every tree. A member joining then takes place 0: a place below 0 is
+// one that nobody ahead could ever free.
 void JoinQueue(Ctx& c, double waypoint, double code)
 {
     LeaveQueue(c);
-    const Val queue = ObjGet(int32_t(waypoint), var::queue);
+    Val queue = ObjGet(int32_t(waypoint), var::queue);
+    if (Lt(queue.v, 0)) queue = Val(0);
     c.Set(var::queuePosition, queue.v);
     ObjSet(int32_t(waypoint), var::queue, kit::Add(queue.v, Val(1).v).v);
     Set(c, var::queueId, code);

@@ -82,6 +82,26 @@ protected:
         Frames(2);
     }
 
+    // A game whose text tables are loaded; a member who knows every job at
+    // half and another who knows them better, so that both rows offer all
+    // four. The member is called "Member".
+    void SetUpTooltips(bool pixels)
+    {
+        NewGame(false, pixels);
+        Frames(1);
+        crew = InstanceIds("obj_parent_character");
+        ASSERT_GE(crew.size(), 2u);
+        member = crew[0];
+        Set(member, var::life, 0.5);
+        Set(member, var::hunger, 0.5);
+        kit::ObjSet(member, var::description, kit::Val("Member").v);
+        for (int j = 0; j < 4; ++j) {
+            Level(member, j, 0.5);
+            Level(crew[1], j, 0.75);
+        }
+    }
+    static std::string GuiText(int entry) { return kit::Text(kit::ElementOf(kit::ObjGet(obj_texts, var::gui).v, entry).v); }
+
     std::vector<int32_t> crew;
     int32_t member = 0, main = 0;
 };
@@ -421,6 +441,83 @@ TEST_F(CrewPanels, PanelsSpringIntoPlace)
     EXPECT_NEAR(GetB(panel, bvar::y), 499.985, 0.001);
     Frames(5);
     EXPECT_NEAR(GetB(panel, bvar::y), 499.985, 0.001);
+}
+
+// Each icon of a member's panels names itself while pointed at, and the
+// member its name: the icons of the work and learn rows step before the
+// crew, whose name must not cover theirs, and the kill icon before the
+// strip it lies on, whose own text is "empty".
+TEST_F(CrewPanels, EveryIconNamesItselfWhilePointedAt)
+{
+    SetUpTooltips(false);
+    PointAtMember();
+    Frames(2);
+    ASSERT_EQ(InstanceCount("obj_ui_main"), 1);
+    EXPECT_EQ(GlobalText("tooltip"), "Member");
+    Frames(50);
+
+    const struct {
+        const char* unfold;  // the icon that unfolds the row, if any
+        const char* icon;
+        int entry;
+    } icons[] = {{nullptr, "obj_ui_kill", 6},
+                 {nullptr, "obj_ui_work", 2},
+                 {nullptr, "obj_ui_rest", 3},
+                 {nullptr, "obj_ui_eat", 4},
+                 {nullptr, "obj_ui_learn", 5},
+                 {"obj_ui_work", "obj_ui_work_timberman", 7},
+                 {"obj_ui_work", "obj_ui_work_botanic", 8},
+                 {"obj_ui_work", "obj_ui_work_scout", 9},
+                 {"obj_ui_work", "obj_ui_work_engineer", 10},
+                 {"obj_ui_learn", "obj_ui_learn_timberman", 11},
+                 {"obj_ui_learn", "obj_ui_learn_botanic", 12},
+                 {"obj_ui_learn", "obj_ui_learn_scout", 13},
+                 {"obj_ui_learn", "obj_ui_learn_engineer", 14}};
+    for (const auto& k : icons) {
+        SCOPED_TRACE(k.icon);
+        if (k.unfold) {
+            PointAt(First(k.unfold));
+            Frames(2);
+        }
+        const int32_t icon = First(k.icon);
+        ASSERT_NE(icon, 0);
+        PointAt(icon);
+        Frames(2);
+        EXPECT_EQ(GlobalText("tooltip"), GuiText(k.entry));
+        EXPECT_EQ(Get(member, var::mouseOver), 1) << "the set stays open";
+    }
+    EXPECT_EQ(GuiText(7), "Timberman") << "the game's English table";
+}
+
+// What the box at the bottom shows follows the text pointed at: its dark
+// bar is as wide as the text and its margins, the longest icon text's far
+// wider than the member's name.
+TEST_F(CrewPanels, TheTooltipBoxGrowsWithThePointedText)
+{
+    SetUpTooltips(true);
+    auto barWidth = [&]() {
+        Frames(1);
+        const std::vector<uint32_t> screen = Screen();
+        const int y = 992;
+        int left = 960, right = 960;
+        auto bar = [&](int x) { return (screen[size_t(y) * 1920 + size_t(x)] & 0xFFFFFF) == 0x1A161B; };
+        if (!bar(960)) return 0;
+        while (left > 0 && bar(left - 1)) --left;
+        while (right < 1919 && bar(right + 1)) ++right;
+        return right - left + 1;
+    };
+    PointAtMember();
+    Frames(60);  // the room's fade-in and the panel's spring
+    ASSERT_EQ(InstanceCount("obj_ui_main"), 1);
+    const int nameBar = barWidth();
+    EXPECT_EQ(GlobalText("tooltip"), "Member");
+    PointAt(First("obj_ui_learn"));
+    Frames(2);
+    PointAt(First("obj_ui_learn_timberman"));
+    const int learnBar = barWidth();
+    EXPECT_EQ(GlobalText("tooltip"), GuiText(11));
+    EXPECT_GT(nameBar, 60);
+    EXPECT_GT(learnBar, nameBar + 60);
 }
 
 } // namespace

@@ -632,6 +632,50 @@ TEST_F(VarnholtCrew, RestingMembersTakeTheCapsulesInTurn)
     EXPECT_EQ(Get(crew[2], var::restPosition), 1);
 }
 
+// A member that took a capsule without queueing stands in the rest queue
+// uncounted, yet lowers its count when it leaves for its job; a member who
+// joins the queue in the same step, before the waypoint's own step brings
+// the count back to 0, still takes place 0, and so the first capsule freed.
+// (Given the count, it stood at place -1, which no one ahead of it could
+// ever free, and died waiting.)
+TEST_F(VarnholtCrew, AMemberJoiningAQueueAsAnotherLeavesItTakesPlaceZero)
+{
+    NewGame({1, 3, 4});
+    const std::vector<int32_t> capsules = ByX("obj_capsule_back");
+    ASSERT_EQ(capsules.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        Put(capsules[k], var::capsuleId, double(k + 1));
+        Put(capsules[k], var::active, 1);
+        Put(capsules[k], var::damage, double(k));  // the second is broken
+    }
+    const int32_t leaving = crew[0], resting = crew[1], joining = crew[2];
+    Send(resting, 4, 8400);
+    Put(resting, var::life, 0.5);
+    FramesAtRatio(0.2, 20);
+    ASSERT_EQ(Get(resting, var::restPosition), 1);
+    ASSERT_EQ(InstanceReal("obj_waypoint_rest", "queue"), 0);
+
+    // Back from a capsule of its own: in the rest queue, uncounted, and now
+    // off to the forest. The other is sent to rest and finds no capsule.
+    Put(leaving, var::queueId, 7);
+    Put(leaving, var::queuePosition, 0);
+    Send(leaving, 0, 8000);
+    Send(joining, 4, 8420);
+    Put(joining, var::life, 0.5);
+    Frames(1);
+    EXPECT_EQ(Get(leaving, var::queueId), 1);
+    ASSERT_EQ(Get(joining, var::state), 14);
+    EXPECT_EQ(Get(joining, var::queueId), 7);
+    EXPECT_EQ(Get(joining, var::queuePosition), 0);
+    Frames(1);
+    EXPECT_EQ(InstanceReal("obj_waypoint_rest", "queue"), 1);
+
+    Put(resting, var::life, 1);
+    FramesAtRatio(0.2, 40);
+    EXPECT_EQ(Get(resting, var::restPosition), 0);
+    EXPECT_EQ(Get(joining, var::restPosition), 1);
+}
+
 // An engineer at the front of the plant's queue charges the battery by its
 // efficency a game second; a damaged plant asks for repair and charges
 // nothing.

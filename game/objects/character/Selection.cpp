@@ -1,6 +1,6 @@
 // Pointing at a member in the near view selects it: a living member opens
 // its action panel above its head, a body in its last pose the dead-body
-// panel; the member's name is the tooltip.
+// panel; the member's name is the tooltip while it is pointed at.
 #include "objects/character/Character.h"
 
 namespace crew {
@@ -42,7 +42,10 @@ void Selection(Ctx& c)
         else
             Open(c, x, y - h - 50, obj_ui_dead);
     }
-    c.SetG(var::tooltip, c.V(var::description));
+    // The member's name is the tooltip while the pointer is on the member;
+    // on one of its panels the panel's own text stays (the job icons step
+    // before the crew, so the name would otherwise hide theirs).
+    if (!Meets(c, mx, my, obj_parent_ui)) c.SetG(var::tooltip, c.V(var::description));
 }
 
 } // namespace crew
