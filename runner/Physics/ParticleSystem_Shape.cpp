@@ -77,8 +77,12 @@ void CParticleSystem::SolveRigid(float dt)
         float cx = 0, cy = 0, vx = 0, vy = 0;
         GroupCentre(h, &cx, &cy);
         GroupVelocity(h, &vx, &vy);
-        const float w = GroupAngularVelocity(h);
-        const float c = std::cos(w * dt), s = std::sin(w * dt);
+        // The particles move along chords of their circles, which carry
+        // sin(turn) / dt of angular velocity: the turn is taken back from it
+        // so a spinning body keeps its rate.
+        const float chord = std::clamp(GroupAngularVelocity(h) * dt, -1.0f, 1.0f);
+        const float turn = std::asin(chord);
+        const float c = std::cos(turn), s = std::sin(turn);
         auto moved = [&](float x, float y, float* ox, float* oy) {
             const float dx = x - cx, dy = y - cy;
             *ox = cx + dt * vx + c * dx - s * dy;
@@ -92,6 +96,6 @@ void CParticleSystem::SolveRigid(float dt)
             m_vel[2 * size_t(i) + 1] = (y - Y(i)) / dt;
         }
         moved(g.x, g.y, &g.x, &g.y);
-        g.angle += w * dt;
+        g.angle += turn;
     }
 }
