@@ -170,9 +170,8 @@ const FlagCase kCases[] = {
      [](Scene&, const std::vector<Particle>& ps, const std::vector<int>&) { return Widest(ps); }, 36, true},
     {"SpringPairsKeepTheirDistance", kSpring, 0, 0, 0, 0, 60, SpinningSlowly,
      [](Scene&, const std::vector<Particle>& ps, const std::vector<int>&) { return Widest(ps); }, 36, true},
-    // A rigid group turns as one body: the group's angle follows its spin
-    // (a quarter turn in the 4 frames... here 15 frames at 720 degrees a
-    // second is 360 degrees) and no particle's distance from the centre changes.
+    // A rigid group spins as one body, so it is no wider than when made
+    // (PhysicsRigidGroup below checks its motion closely).
     {"RigidGroupMovesAsOneBody", 0, kRigid, 0, 0, 0, 60, Spinning,
      [](Scene&, const std::vector<Particle>& ps, const std::vector<int>&) { return Widest(ps); }, 30.5, true},
     // Two grains pushed into each other part; two water drops stay as they
