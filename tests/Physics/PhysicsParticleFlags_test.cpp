@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "Buffer/Buffer_Table.h"
@@ -53,6 +54,11 @@ struct FlagCase {
     double limit;
     bool flaggedBelow;
 };
+
+void PrintTo(const FlagCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class Scene : public CPhysicsRoomGame {
 public:
