@@ -500,7 +500,7 @@ bool CParticleSystem::AnyFlag(uint32_t flag) const
 }
 
 // Pressure from the weight of the neighbours (and the static pressure of a
-// liquid's depth); powder and tensile particles have their own.
+// liquid's depth); powder has none.
 void CParticleSystem::SolvePressure(float dt)
 {
     const int32_t n = Count();
@@ -512,7 +512,7 @@ void CParticleSystem::SolvePressure(float dt)
     for (int32_t i = 0; i < n; ++i) {
         float h = std::clamp(pressurePerWeight * (m_weight[size_t(i)] - kMinWeight), 0.0f, maxPressure);
         if (!m_staticPressure.empty()) h += m_staticPressure[size_t(i)];
-        if (m_flags[size_t(i)] & (PARTICLE_POWDER | PARTICLE_TENSILE)) h = 0;
+        if (m_flags[size_t(i)] & PARTICLE_POWDER) h = 0;
         m_pressure[size_t(i)] = h;
     }
     const float velocityPerPressure = dt / d;

@@ -18,8 +18,7 @@ constexpr float kPowderStrength = 0.5f;
 // Grains part until their weight (overlap) is no more than that of a
 // particle's neighbours in a filled shape.
 constexpr float kPowderMinWeight = 0.25f;
-constexpr float kTensionPressureStrength = 0.2f;
-constexpr float kTensionNormalStrength = 0.2f;
+constexpr float kTensionStrength = 0.2f;
 constexpr float kMaxVelocityChange = 0.5f;
 constexpr float kRepulsiveStrength = 1.0f;
 constexpr float kEjectionStrength = 0.25f;
@@ -68,35 +67,20 @@ void CParticleSystem::SolvePowder(float dt)
     }
 }
 
-// Surface tension: particles with fewer neighbours than inside a liquid (at
-// its surface) draw their neighbours in, and the pull follows the surface's
-// curvature, so a tensile liquid gathers into round drops.
+// Surface tension: where a tensile liquid is thinner than inside it (at its
+// surface, where particles have fewer neighbours), touching particles draw
+// each other in, so the liquid gathers into round drops. Crowding is left
+// to the ordinary pressure.
 void CParticleSystem::SolveTension(float dt)
 {
-    const int32_t n = Count();
-    m_accumulation.assign(2 * size_t(n), 0);
-    auto tensile = [&](const Contact& c) {
-        return ((m_flags[size_t(c.a)] | m_flags[size_t(c.b)]) & PARTICLE_TENSILE) != 0;
-    };
-    for (const Contact& c : m_contacts) {
-        if (!tensile(c)) continue;
-        const float k = (1 - c.w) * c.w;
-        m_accumulation[2 * size_t(c.a)] -= k * c.nx;
-        m_accumulation[2 * size_t(c.a) + 1] -= k * c.ny;
-        m_accumulation[2 * size_t(c.b)] += k * c.nx;
-        m_accumulation[2 * size_t(c.b) + 1] += k * c.ny;
-    }
     const float critical = 2 * m_radius / dt;
-    const float pressureStrength = kTensionPressureStrength * critical;
-    const float normalStrength = kTensionNormalStrength * critical;
+    const float strength = kTensionStrength * critical;
     const float maxChange = kMaxVelocityChange * critical;
     for (const Contact& c : m_contacts) {
-        if (!tensile(c)) continue;
+        if (!((m_flags[size_t(c.a)] | m_flags[size_t(c.b)]) & PARTICLE_TENSILE)) continue;
         const float h = m_weight[size_t(c.a)] + m_weight[size_t(c.b)];
-        const float sx = m_accumulation[2 * size_t(c.b)] - m_accumulation[2 * size_t(c.a)];
-        const float sy = m_accumulation[2 * size_t(c.b) + 1] - m_accumulation[2 * size_t(c.a) + 1];
-        const float fn =
-            std::min(pressureStrength * (h - 2) + normalStrength * (sx * c.nx + sy * c.ny), maxChange) * c.w;
+        if (h >= 2) continue;
+        const float fn = std::max(strength * (h - 2), -maxChange) * c.w;
         ApplyPairImpulse(c.a, c.b, fn * c.nx, fn * c.ny);
     }
 }

@@ -378,6 +378,39 @@ TEST_F(PhysicsRigidGroup, TurnsTravelsAndLandsAsOneBody)
     EXPECT_LT(std::fabs(Call("physics_particle_group_get_vel_y", nullptr, {double(box)})), 2);
 }
 
+// Whatever its flags, a block poured into a cup stays in it and comes to
+// rest there: no flag's push blows the particles apart or through the floor.
+class PhysicsParticleFlagsInACup : public Scene, public ::testing::WithParamInterface<std::pair<uint32_t, uint32_t>> {};
+
+TEST_P(PhysicsParticleFlagsInACup, StaysInTheCupAndSettles)
+{
+    const auto [flags, groupFlags] = GetParam();
+    Cup(0);
+    const int slot = Group(flags, groupFlags, 100, 220, 30, 30);
+    const size_t count = All().size();
+    for (int second = 1; second <= 6; ++second) {
+        Frames(30);
+        SCOPED_TRACE(second);
+        const std::vector<Particle> ps = All();
+        ASSERT_EQ(ps.size(), count);
+        for (const Particle& p : ps) {
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+            ASSERT_GT(p.x, 58 - kRadius) << p.y;
+            ASSERT_LT(p.x, 142 + kRadius) << p.y;
+            ASSERT_LT(p.y, 300 + kRadius);
+        }
+    }
+    EXPECT_LT(std::fabs(Call("physics_particle_group_get_vel_y", nullptr, {double(slot)})), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, PhysicsParticleFlagsInACup,
+                         ::testing::Values(std::pair{0u, 0u}, std::pair{kSpring, 0u}, std::pair{kElastic, 0u},
+                                           std::pair{kPowder, 0u}, std::pair{kTensile, 0u},
+                                           std::pair{kColourMixing, 0u}, std::pair{kBarrier, 0u},
+                                           std::pair{kStaticPressure, 0u}, std::pair{kReactive | kSpring, 0u},
+                                           std::pair{kRepulsive, 0u}, std::pair{0u, kSolid}, std::pair{0u, kRigid},
+                                           std::pair{kSpring | kElastic | kTensile | kStaticPressure, kSolid}));
+
 INSTANTIATE_TEST_SUITE_P(Flags, PhysicsParticleFlags, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
