@@ -177,7 +177,7 @@ const FlagCase kCases[] = {
     {"SpringPairsKeepTheirDistance", kSpring, 0, 0, 0, 0, 60, SpinningSlowly,
      [](Scene&, const std::vector<Particle>& ps, const std::vector<int>&) { return Widest(ps); }, 36, true},
     // A rigid group spins as one body, so it is no wider than when made
-    // (PhysicsRigidGroup below checks its motion closely).
+    // (PhysicsParticleGroups below checks its motion closely).
     {"RigidGroupMovesAsOneBody", 0, kRigid, 0, 0, 0, 60, Spinning,
      [](Scene&, const std::vector<Particle>& ps, const std::vector<int>&) { return Widest(ps); }, 30.5, true},
     // Two grains pushed into each other part; two water drops stay as they
@@ -297,7 +297,7 @@ const FlagCase kCases[] = {
 };
 
 class PhysicsParticleFlags : public Scene, public ::testing::WithParamInterface<FlagCase> {};
-using PhysicsRigidGroup = Scene;
+using PhysicsParticleGroups = Scene;
 
 // Each particle's distance from every other: unchanged for a rigid body.
 double LargestChangeOfShape(const std::vector<Particle>& before, const std::vector<Particle>& after)
@@ -348,7 +348,7 @@ TEST_P(PhysicsParticleFlags, TheFlagDoesWhatItsNameSays)
 // Thrown spinning through empty space, a rigid group turns and travels as
 // its group velocity and turn rate say, and its particles keep their places
 // in it; landing in a cup, it comes to rest on the floor in one piece.
-TEST_F(PhysicsRigidGroup, TurnsTravelsAndLandsAsOneBody)
+TEST_F(PhysicsParticleGroups, RigidGroupTurnsTravelsAndLandsAsOneBody)
 {
     Call("physics_world_gravity", nullptr, {0, 0});
     const int slot = Group(0, kRigid, 100, 100, 20, 10, 60, 0, 90);
@@ -376,6 +376,31 @@ TEST_F(PhysicsRigidGroup, TurnsTravelsAndLandsAsOneBody)
     EXPECT_GT(bottom, 300 - 2 * kRadius);
     EXPECT_LT(bottom, 300);
     EXPECT_LT(std::fabs(Call("physics_particle_group_get_vel_y", nullptr, {double(box)})), 2);
+}
+
+// A spring block just under a fixed spring block: joining the two groups
+// bonds the particles that touch across them, so the lower block hangs
+// there; the same pair left unjoined comes apart.
+TEST_F(PhysicsParticleGroups, JoinedSpringGroupsBondWhereTheyTouch)
+{
+    Call("physics_world_gravity", nullptr, {0, 10});
+    int hanging[2] = {0, 0};
+    for (int joined = 0; joined < 2; ++joined) {
+        const double x = 100 + 300 * joined;
+        const int top = Group(kWall | kSpring, 0, x, 100, 20, 5);
+        hanging[joined] = Group(kSpring, 0, x, 113.5, 20, 5);
+        if (joined) Call("physics_particle_group_join", nullptr, {double(top), double(hanging[joined])});
+    }
+    Frames(60);
+    float lowestJoined = 0, lowestApart = 0;
+    for (const Particle& p : All()) {
+        if (p.x < 250) lowestApart = std::max(lowestApart, p.y);
+        else lowestJoined = std::max(lowestJoined, p.y);
+    }
+    EXPECT_LT(lowestJoined, 125);
+    EXPECT_GT(lowestApart, 200);
+    // The lower block's particles are in the upper block's group now.
+    EXPECT_EQ(Call("physics_particle_group_count", nullptr, {double(hanging[1])}), 0);
 }
 
 // Whatever its flags, a block poured into a cup stays in it and comes to
