@@ -94,12 +94,23 @@ void BM_ParticleStep10000(benchmark::State& state)
     def.y = 30;
     def.shape = GROUP_SHAPE_POLYGON;
     def.vertices = {-14, -9, 14, -9, 14, 9, -14, 9};
+    def.flags = uint32_t(state.range(0));
+    def.groupFlags = uint32_t(state.range(1));
     ps.CreateGroup(def);
     ps.m_maxCount = 0;
     state.counters["particles"] = ps.Count();
     for (int i = 0; i < 10; ++i) ps.Step(1.0f / 60, 0, 10);
     for (auto _ : state) ps.Step(1.0f / 60, 0, 10);
 }
-BENCHMARK(BM_ParticleStep10000)->Unit(benchmark::kMicrosecond);
+// Water; then particles with every flag that works between neighbours in a
+// solid group (springs, shape, tension, colours, static pressure, barrier
+// lines, repulsion); then a rigid group.
+BENCHMARK(BM_ParticleStep10000)
+    ->Args({0, 0})
+    ->Args({PARTICLE_SPRING | PARTICLE_ELASTIC | PARTICLE_TENSILE | PARTICLE_COLOUR_MIXING | PARTICLE_STATIC_PRESSURE |
+                PARTICLE_BARRIER | PARTICLE_REPULSIVE,
+            PARTICLE_GROUP_SOLID})
+    ->Args({0, PARTICLE_GROUP_RIGID})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -155,6 +155,7 @@ int32_t CParticleSystem::CreateParticle(uint32_t flags, float x, float y, float 
     m_colour.insert(m_colour.end(), colour, colour + 4);
     m_userData.push_back(userData);
     m_group.push_back(-1);
+    m_rest.insert(m_rest.end(), {0.0f, 0.0f});
     return Count() - 1;
 }
 
@@ -208,11 +209,14 @@ int32_t CParticleSystem::CreateGroup(const PhysicsParticleGroupDef& def)
                 const float vy = def.vy + def.angularVelocity * (wx - def.x);
                 if (CreateParticle(def.flags, wx, wy, vx, vy, def.colour, def.userData) < 0) break;
                 m_group.back() = handle;
+                m_rest[m_rest.size() - 2] = x;
+                m_rest.back() = y;
             }
         }
     }
     m_groups[size_t(handle)].first = g.first;
     m_groups[size_t(handle)].count = Count() - g.first;
+    if (def.flags & (PARTICLE_SPRING | PARTICLE_BARRIER)) MakePairs(g.first, Count(), nullptr);
     return handle;
 }
 
@@ -242,8 +246,13 @@ void CParticleSystem::DestroyGroup(int32_t group)
 void CParticleSystem::JoinGroups(int32_t a, int32_t b)
 {
     if (!Group(a) || !Group(b) || a == b) return;
-    for (int32_t& g : m_group)
-        if (g == b) g = a;
+    std::vector<uint8_t> fromB(static_cast<size_t>(Count()), 0);
+    for (int32_t i = 0; i < Count(); ++i) {
+        int32_t& g = m_group[size_t(i)];
+        if (g != b) continue;
+        g = a;
+        fromB[size_t(i)] = 1;
+    }
     m_groups[size_t(b)].alive = false;
     m_groups[size_t(b)].count = 0;
     // Bring a's particles into one run where its first particle stood.
@@ -254,6 +263,13 @@ void CParticleSystem::JoinGroups(int32_t a, int32_t b)
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) { return key[size_t(x)] < key[size_t(y)]; });
     Reorder(order);
+    // The joined group's shape is the one it has now; touching particles of
+    // the two former groups bond as a new group's would.
+    std::vector<uint8_t> side(order.size());
+    for (size_t k = 0; k < order.size(); ++k) side[k] = fromB[size_t(order[k])];
+    SetRestShape(a);
+    const ParticleGroup& g = m_groups[size_t(a)];
+    MakePairs(g.first, g.first + g.count, &side);
 }
 
 void CParticleSystem::Reorder(const std::vector<int32_t>& order)
@@ -263,13 +279,18 @@ void CParticleSystem::Reorder(const std::vector<int32_t>& order)
     std::vector<float> pos(2 * n), vel(2 * n);
     std::vector<uint8_t> colour(4 * n);
     std::vector<int32_t> user(n), group(n);
+    std::vector<float> rest(2 * n);
+    std::vector<int32_t> moved(m_flags.size(), -1);
     for (size_t k = 0; k < n; ++k) {
         const size_t i = size_t(order[k]);
+        moved[i] = int32_t(k);
         flags[k] = m_flags[i];
         pos[2 * k] = m_pos[2 * i];
         pos[2 * k + 1] = m_pos[2 * i + 1];
         vel[2 * k] = m_vel[2 * i];
         vel[2 * k + 1] = m_vel[2 * i + 1];
+        rest[2 * k] = m_rest[2 * i];
+        rest[2 * k + 1] = m_rest[2 * i + 1];
         std::copy_n(&m_colour[4 * i], 4, &colour[4 * k]);
         user[k] = m_userData[i];
         group[k] = m_group[i];
@@ -280,6 +301,15 @@ void CParticleSystem::Reorder(const std::vector<int32_t>& order)
     m_colour.swap(colour);
     m_userData.swap(user);
     m_group.swap(group);
+    m_rest.swap(rest);
+    // Bonds follow their particles; a bond to a removed particle goes.
+    size_t kept = 0;
+    for (const Pair& p : m_pairs) {
+        const int32_t a = moved[size_t(p.a)], b = moved[size_t(p.b)];
+        if (a < 0 || b < 0) continue;
+        m_pairs[kept++] = {a, b, p.flags, p.strength, p.distance};
+    }
+    m_pairs.resize(kept);
     RebuildGroupRuns();
 }
 
@@ -428,7 +458,6 @@ void CParticleSystem::Step(float dt, float gx, float gy)
     RemoveZombies();
     const int32_t n = Count();
     if (n == 0 || !(dt > 0)) return;
-    const float d = 2 * m_radius;
     // Gravity.
     for (int32_t i = 0; i < n; ++i) {
         if (m_flags[size_t(i)] & PARTICLE_WALL) continue;
@@ -436,39 +465,69 @@ void CParticleSystem::Step(float dt, float gx, float gy)
         m_vel[2 * size_t(i) + 1] += dt * m_gravityScale * gy;
     }
     FindContacts();
-    // Pressure from the weight of the neighbours.
+    if (AnyFlag(PARTICLE_REACTIVE)) MakeReactivePairs();
     m_weight.assign(size_t(n), 0);
     for (const Contact& c : m_contacts) {
         m_weight[size_t(c.a)] += c.w;
         m_weight[size_t(c.b)] += c.w;
     }
+    if (AnyFlag(PARTICLE_STATIC_PRESSURE)) SolveStaticPressure(dt);
+    else m_staticPressure.clear();
+    SolvePressure(dt);
+    SolveDampingAndViscosity();
+    if (AnyFlag(PARTICLE_POWDER)) SolvePowder(dt);
+    if (AnyFlag(PARTICLE_TENSILE)) SolveTension(dt);
+    if (AnyFlag(PARTICLE_REPULSIVE)) SolveRepulsive(dt);
+    SolveSolid(dt);
+    if (AnyFlag(PARTICLE_ELASTIC)) SolveElastic(dt);
+    SolveSprings(dt);
+    SolveBarriers(dt);
+    if (AnyFlag(PARTICLE_COLOUR_MIXING)) MixColours();
+    SolveFixtures(dt);
+    SolveRigid(dt);
+    for (int32_t i = 0; i < n; ++i) {
+        if (m_flags[size_t(i)] & PARTICLE_WALL) continue;
+        m_pos[2 * size_t(i)] += dt * m_vel[2 * size_t(i)];
+        m_pos[2 * size_t(i) + 1] += dt * m_vel[2 * size_t(i) + 1];
+    }
+}
+
+bool CParticleSystem::AnyFlag(uint32_t flag) const
+{
+    for (uint32_t f : m_flags)
+        if (f & flag) return true;
+    return false;
+}
+
+// Pressure from the weight of the neighbours (and the static pressure of a
+// liquid's depth); powder has none.
+void CParticleSystem::SolvePressure(float dt)
+{
+    const int32_t n = Count();
+    const float d = 2 * m_radius;
     const float critical = (d / dt) * (d / dt);
     const float pressurePerWeight = kPressureStrength * critical;
     const float maxPressure = 0.25f * critical;
-    for (float& w : m_weight) w = std::clamp(pressurePerWeight * (w - kMinWeight), 0.0f, maxPressure);
-    const float velocityPerPressure = dt / d;
-    auto wall = [&](int32_t i) { return (m_flags[size_t(i)] & PARTICLE_WALL) != 0; };
-    for (const Contact& c : m_contacts) {
-        const float h = m_weight[size_t(c.a)] + m_weight[size_t(c.b)];
-        const float f = velocityPerPressure * c.w * h * 0.5f;
-        const bool wa = wall(c.a), wb = wall(c.b);
-        if (wa && wb) continue;
-        const float sa = wb ? 2.0f : 1.0f, sb = wa ? 2.0f : 1.0f;
-        if (!wa) {
-            m_vel[2 * size_t(c.a)] -= sa * f * c.nx;
-            m_vel[2 * size_t(c.a) + 1] -= sa * f * c.ny;
-        }
-        if (!wb) {
-            m_vel[2 * size_t(c.b)] += sb * f * c.nx;
-            m_vel[2 * size_t(c.b) + 1] += sb * f * c.ny;
-        }
+    m_pressure.resize(size_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+        float h = std::clamp(pressurePerWeight * (m_weight[size_t(i)] - kMinWeight), 0.0f, maxPressure);
+        if (!m_staticPressure.empty()) h += m_staticPressure[size_t(i)];
+        if (m_flags[size_t(i)] & PARTICLE_POWDER) h = 0;
+        m_pressure[size_t(i)] = h;
     }
-    // Contact damping and viscosity.
+    const float velocityPerPressure = dt / d;
     for (const Contact& c : m_contacts) {
-        const bool wa = wall(c.a), wb = wall(c.b);
-        if (wa && wb) continue;
-        float* va = &m_vel[2 * size_t(c.a)];
-        float* vb = &m_vel[2 * size_t(c.b)];
+        const float h = m_pressure[size_t(c.a)] + m_pressure[size_t(c.b)];
+        const float f = velocityPerPressure * c.w * h * 0.5f;
+        ApplyPairImpulse(c.a, c.b, f * c.nx, f * c.ny);
+    }
+}
+
+void CParticleSystem::SolveDampingAndViscosity()
+{
+    for (const Contact& c : m_contacts) {
+        const float* va = &m_vel[2 * size_t(c.a)];
+        const float* vb = &m_vel[2 * size_t(c.b)];
         const float rvx = vb[0] - va[0], rvy = vb[1] - va[1];
         const float vn = rvx * c.nx + rvy * c.ny;
         float ix = 0, iy = 0;
@@ -481,21 +540,24 @@ void CParticleSystem::Step(float dt, float gx, float gy)
             ix += kViscousStrength * c.w * rvx * 0.5f;
             iy += kViscousStrength * c.w * rvy * 0.5f;
         }
-        const float sa = wb ? 2.0f : 1.0f, sb = wa ? 2.0f : 1.0f;
-        if (!wa) {
-            va[0] += sa * ix;
-            va[1] += sa * iy;
-        }
-        if (!wb) {
-            vb[0] -= sb * ix;
-            vb[1] -= sb * iy;
-        }
+        ApplyPairImpulse(c.a, c.b, -ix, -iy);
     }
-    SolveFixtures(dt);
-    for (int32_t i = 0; i < n; ++i) {
-        if (wall(i)) continue;
-        m_pos[2 * size_t(i)] += dt * m_vel[2 * size_t(i)];
-        m_pos[2 * size_t(i) + 1] += dt * m_vel[2 * size_t(i) + 1];
+}
+
+// Changes the velocities of a pair by -(fx, fy) for a and +(fx, fy) for b;
+// a wall does not move, and its partner takes the whole change.
+void CParticleSystem::ApplyPairImpulse(int32_t a, int32_t b, float fx, float fy)
+{
+    const bool wa = (m_flags[size_t(a)] & PARTICLE_WALL) != 0, wb = (m_flags[size_t(b)] & PARTICLE_WALL) != 0;
+    if (wa && wb) return;
+    const float sa = wb ? 2.0f : 1.0f, sb = wa ? 2.0f : 1.0f;
+    if (!wa) {
+        m_vel[2 * size_t(a)] -= sa * fx;
+        m_vel[2 * size_t(a) + 1] -= sa * fy;
+    }
+    if (!wb) {
+        m_vel[2 * size_t(b)] += sb * fx;
+        m_vel[2 * size_t(b) + 1] += sb * fy;
     }
 }
 

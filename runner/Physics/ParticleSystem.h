@@ -1,9 +1,9 @@
 // The physics scene's particle system: particles by index (indices close up
 // when destroyed particles are removed, at the start of the next step),
-// groups as contiguous runs of particles, and a solver for liquid behaviour:
-// pressure between neighbours, contact damping, viscosity for viscous
-// particles, walls that do not move, and collision with the world's
-// fixtures. Other flags are kept and reported as set.
+// groups as contiguous runs of particles, and a solver working on the pairs
+// of touching neighbours: pressure, contact damping and the behaviour each
+// particle flag and group flag asks for (see ParticleFlag), and collision
+// with the world's fixtures.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -13,12 +13,32 @@ class b2World;
 class b2Body;
 struct PhysicsParticleGroupDef;
 
-// The library's particle flag bits that the solver acts on.
+// The particle flag bits.
 enum ParticleFlag : uint32_t {
     PARTICLE_WATER = 0,
-    PARTICLE_ZOMBIE = 1u << 1,
-    PARTICLE_WALL = 1u << 2,
-    PARTICLE_VISCOUS = 1u << 5,
+    PARTICLE_ZOMBIE = 1u << 1,            // removed at the next step
+    PARTICLE_WALL = 1u << 2,              // never moves
+    PARTICLE_SPRING = 1u << 3,            // bound to its group's neighbours at their distance
+    PARTICLE_ELASTIC = 1u << 4,           // pulled back into its group's shape
+    PARTICLE_VISCOUS = 1u << 5,           // shares its neighbours' motion
+    PARTICLE_POWDER = 1u << 6,            // no pressure; parts from neighbours it overlaps
+    PARTICLE_TENSILE = 1u << 7,           // surface tension: draws into drops
+    PARTICLE_COLOUR_MIXING = 1u << 8,     // takes on its colour-mixing neighbours' colour
+    PARTICLE_DESTRUCTION_LISTENER = 1u << 9,
+    PARTICLE_BARRIER = 1u << 10,          // its bonds are lines no particle crosses
+    PARTICLE_STATIC_PRESSURE = 1u << 11,  // pressure carried through the depth of a liquid
+    PARTICLE_REACTIVE = 1u << 12,         // bonds with what it touches at the next step
+    PARTICLE_REPULSIVE = 1u << 13,        // pushes away particles of other groups
+    PARTICLE_FIXTURE_CONTACT_LISTENER = 1u << 14,
+    PARTICLE_PARTICLE_CONTACT_LISTENER = 1u << 15,
+    PARTICLE_FIXTURE_CONTACT_FILTER = 1u << 16,
+    PARTICLE_PARTICLE_CONTACT_FILTER = 1u << 17,
+};
+
+// The group flag bits.
+enum ParticleGroupFlag : uint32_t {
+    PARTICLE_GROUP_SOLID = 1u << 0,  // other particles are kept out of it
+    PARTICLE_GROUP_RIGID = 1u << 1,  // moves as one body
 };
 
 struct ParticleGroup {
@@ -26,7 +46,7 @@ struct ParticleGroup {
     int32_t first = 0, count = 0;
     uint32_t flags = 0;
     int32_t userData = 0;
-    float x = 0, y = 0, angle = 0;  // the group's transform at creation
+    float x = 0, y = 0, angle = 0;  // the group's transform: as created, moved with a rigid group
     float strength = 1;
 };
 
@@ -79,11 +99,39 @@ public:
     void ForgetBody(b2Body*) {}
 
 private:
+    // A bond between two particles (spring or barrier) at its rest distance.
+    struct Pair {
+        int32_t a, b;
+        uint32_t flags;
+        float strength, distance;
+    };
+
     void RemoveZombies();
     void RebuildGroupRuns();
     void Reorder(const std::vector<int32_t>& order);
     void FindContacts();
     void SolveFixtures(float dt);
+    // Bonds between touching particles of the run first .. end-1 that may
+    // bond; across: only between particles whose side differs.
+    void MakePairs(int32_t first, int32_t end, const std::vector<uint8_t>* side);
+    void MakeReactivePairs();
+    bool CanBond(int32_t i) const;
+    void SetRestShape(int32_t group);
+    void SolveStaticPressure(float dt);
+    void SolvePressure(float dt);
+    void SolveDampingAndViscosity();
+    void SolvePowder(float dt);
+    void SolveTension(float dt);
+    void SolveRepulsive(float dt);
+    void SolveSolid(float dt);
+    void SolveElastic(float dt);
+    void SolveSprings(float dt);
+    void SolveBarriers(float dt);
+    void MixColours();
+    void SolveRigid(float dt);
+    bool AnyFlag(uint32_t flag) const;
+    void ApplyPairImpulse(int32_t a, int32_t b, float fx, float fy);
+    bool InGroupWithFlag(int32_t i, uint32_t groupFlag) const;
 
     b2World* m_world;
     std::vector<uint32_t> m_flags;
@@ -91,6 +139,8 @@ private:
     std::vector<uint8_t> m_colour;
     std::vector<int32_t> m_userData;
     std::vector<int32_t> m_group;  // group handle per particle, -1 for none
+    std::vector<float> m_rest;     // place in its group's shape, in the group's frame
+    std::vector<Pair> m_pairs;
     std::vector<ParticleGroup> m_groups;
 
     struct Contact {
@@ -99,6 +149,7 @@ private:
     };
     std::vector<Contact> m_contacts;
     std::vector<float> m_weight;
+    std::vector<float> m_pressure, m_staticPressure, m_accumulation;
     std::vector<uint64_t> m_keys;
     std::vector<int32_t> m_sorted;
 };
