@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "Code/ValueConvert.h"
 #include "Code/Value_Compare.h"
@@ -60,6 +61,88 @@ uint32_t DsKey_Hash(const RValue* key)
     }
 }
 
+CKeyMapIndex::~CKeyMapIndex()
+{
+    MemoryManager_Free(m_slots);
+}
+
+void CKeyMapIndex::Grow()
+{
+    Slot* old = m_slots;
+    const uint32_t oldCapacity = old ? m_mask + 1 : 0;
+    const uint32_t capacity = oldCapacity ? oldCapacity * 2 : 16;
+    m_slots = static_cast<Slot*>(MemoryManager_Alloc(sizeof(Slot) * capacity, __FILE__, __LINE__, true));
+    m_mask = capacity - 1;
+    for (uint32_t k = 0; k < oldCapacity; ++k) {
+        if (!old[k].head) continue;
+        uint32_t i = old[k].hash & m_mask;
+        while (m_slots[i].head) i = (i + 1) & m_mask;
+        m_slots[i] = old[k];
+    }
+    MemoryManager_Free(old);
+}
+
+KeyMapNode*& CKeyMapIndex::Place(uint32_t hash)
+{
+    if (!m_slots || (m_used + 1) * 2 > m_mask + 1) Grow();
+    uint32_t i = hash & m_mask;
+    for (; m_slots[i].head; i = (i + 1) & m_mask)
+        if (m_slots[i].hash == hash) return m_slots[i].head;
+    // The caller fills the place in at once: an empty head marks a free slot.
+    ++m_used;
+    m_slots[i].hash = hash;
+    return m_slots[i].head;
+}
+
+void CKeyMapIndex::Erase(uint32_t hash)
+{
+    if (!m_slots) return;
+    uint32_t i = hash & m_mask;
+    for (;; i = (i + 1) & m_mask) {
+        if (!m_slots[i].head) return;
+        if (m_slots[i].hash == hash) break;
+    }
+    // Moves back each later slot of the run whose home lies at or before the
+    // hole, so every probe still meets its hash before an empty slot.
+    for (uint32_t j = i;;) {
+        m_slots[i].head = nullptr;
+        for (;;) {
+            j = (j + 1) & m_mask;
+            if (!m_slots[j].head) {
+                --m_used;
+                return;
+            }
+            const uint32_t home = m_slots[j].hash & m_mask;
+            const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (!stays) break;
+        }
+        m_slots[i] = m_slots[j];
+        i = j;
+    }
+}
+
+void CKeyMapIndex::Clear()
+{
+    MemoryManager_Free(m_slots);
+    m_slots = nullptr;
+    m_mask = 0;
+    m_used = 0;
+}
+
+namespace {
+// A node and its entry in one block.
+struct KeyMapNodeBlock {
+    KeyMapNode node;
+    KeyMapEntry entry;
+};
+} // namespace
+
+void CDS_KeyMap::FreeNode(KeyMapNode* node)
+{
+    node->entry->~KeyMapEntry();
+    MemoryManager_Free(node);
+}
+
 CDS_KeyMap::CDS_KeyMap() : m_serial(DsNested_NextSerial())
 {
     Init(256);
@@ -105,13 +188,10 @@ NumberKey NumberKeyKind(const RValue* key)
 
 } // namespace
 
-void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapEntry* entry)
+void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapNode* node)
 {
     KeyMapBucket& bucket = m_buckets[hash & (uint32_t)m_mask];
-    auto* node = static_cast<KeyMapNode*>(
-        MemoryManager_Alloc(sizeof(KeyMapNode), __FILE__, __LINE__, true));
     node->hash = hash;
-    node->entry = entry;
     node->order = m_nextOrder++;
     node->previous = bucket.last;
     node->next = nullptr;
@@ -120,7 +200,7 @@ void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapEntry* entry)
     else
         bucket.first = node;
     bucket.last = node;
-    KeyMapNode*& head = m_index[hash];
+    KeyMapNode*& head = m_index.Place(hash);
     if (!head) {
         head = node;
     } else {
@@ -135,7 +215,9 @@ void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapEntry* entry)
 void CDS_KeyMap::IndexNumberKey(KeyMapNode* node)
 {
     switch (NumberKeyKind(&node->entry->key)) {
-    case NumberKey::Real: m_reals.emplace(node->entry->key.val, node); break;
+    case NumberKey::Real:
+        if (m_realsIndexed) m_reals.emplace(node->entry->key.val, node);
+        break;
     case NumberKey::Other: ++m_otherNumberKeys; break;
     case NumberKey::None: break;
     }
@@ -145,6 +227,7 @@ void CDS_KeyMap::UnindexNumberKey(KeyMapNode* node)
 {
     switch (NumberKeyKind(&node->entry->key)) {
     case NumberKey::Real: {
+        if (!m_realsIndexed) break;
         auto [from, to] = m_reals.equal_range(node->entry->key.val);
         for (auto r = from; r != to; ++r)
             if (r->second == node) {
@@ -169,15 +252,14 @@ void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
         node->next->previous = node->previous;
     else
         bucket.last = node->previous;
-    auto it = m_index.find(node->hash);
-    if (it != m_index.end()) {
-        if (it->second == node) {
+    if (KeyMapNode* first = m_index.Find(node->hash)) {
+        if (first == node) {
             if (node->sameHash)
-                it->second = node->sameHash;
+                m_index.Place(node->hash) = node->sameHash;
             else
-                m_index.erase(it);
+                m_index.Erase(node->hash);
         } else {
-            for (KeyMapNode* n = it->second; n->sameHash; n = n->sameHash) {
+            for (KeyMapNode* n = first; n->sameHash; n = n->sameHash) {
                 if (n->sameHash != node) continue;
                 n->sameHash = node->sameHash;
                 break;
@@ -191,10 +273,7 @@ void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
 
 KeyMapNode* CDS_KeyMap::FindNode(const RValue* key) const
 {
-    uint32_t hash = DsKey_Hash(key);
-    auto it = m_index.find(hash);
-    if (it == m_index.end()) return nullptr;
-    for (KeyMapNode* n = it->second; n; n = n->sameHash)
+    for (KeyMapNode* n = m_index.Find(DsKey_Hash(key)); n; n = n->sameHash)
         if (Value_Compare(&n->entry->key, key, g_DsPrecision) == 0) return n;
     return nullptr;
 }
@@ -207,10 +286,14 @@ KeyMapEntry* CDS_KeyMap::Find(const RValue* key) const
 
 void CDS_KeyMap::InsertUnchecked(const RValue* key, const RValue* value)
 {
-    auto* entry = new KeyMapEntry();
-    entry->SetKey(key);
-    entry->SetValue(value);
-    AppendNode(DsKey_Hash(key), entry);
+    auto* block = static_cast<KeyMapNodeBlock*>(
+        MemoryManager_Alloc(sizeof(KeyMapNodeBlock), __FILE__, __LINE__, false));
+    KeyMapNode* node = &block->node;
+    std::memset(static_cast<void*>(node), 0, sizeof *node);
+    node->entry = new (&block->entry) KeyMapEntry();
+    node->entry->SetKey(key);
+    node->entry->SetValue(value);
+    AppendNode(DsKey_Hash(key), node);
 }
 
 bool CDS_KeyMap::Add(const RValue* key, const RValue* value)
@@ -272,8 +355,7 @@ bool CDS_KeyMap::Delete(const RValue* key)
     KeyMapNode* node = FindNode(key);
     if (!node) return false;
     UnlinkNode(node);
-    delete node->entry;
-    MemoryManager_Free(node);
+    FreeNode(node);
     return true;
 }
 
@@ -344,6 +426,11 @@ KeyMapNode* CDS_KeyMap::FindWalkNode(const RValue* key) const
         std::isfinite(epsilon)) {
         // Wide enough for the rounding of the key's difference; every
         // candidate is then checked by the comparison itself.
+        if (!m_realsIndexed) {
+            for (KeyMapNode* n = FirstNode(); n; n = NextNode(n))
+                if (NumberKeyKind(&n->entry->key) == NumberKey::Real) m_reals.emplace(n->entry->key.val, n);
+            m_realsIndexed = true;
+        }
         const double k = key->val;
         const double margin = std::fabs(epsilon) * (1 + 1e-15) + (std::fabs(k) + std::fabs(epsilon)) * 1e-15;
         KeyMapNode* best = nullptr;
@@ -361,9 +448,7 @@ KeyMapNode* CDS_KeyMap::FindWalkNode(const RValue* key) const
     }
 
     if (RValue_Kind(key) == VALUE_STRING) {
-        auto it = m_index.find(DsKey_Hash(key));
-        if (it == m_index.end()) return nullptr;
-        for (KeyMapNode* n = it->second; n; n = n->sameHash)
+        for (KeyMapNode* n = m_index.Find(DsKey_Hash(key)); n; n = n->sameHash)
             if (KeyMatches(key, n->entry)) return n;
         return nullptr;
     }
@@ -392,15 +477,15 @@ void CDS_KeyMap::DeleteAllEntries()
         KeyMapNode* n = m_buckets[b].first;
         while (n) {
             KeyMapNode* next = n->next;
-            delete n->entry;
-            MemoryManager_Free(n);
+            FreeNode(n);
             n = next;
         }
         m_buckets[b].first = nullptr;
         m_buckets[b].last = nullptr;
     }
-    m_index.clear();
+    m_index.Clear();
     m_reals.clear();
+    m_realsIndexed = false;
     m_otherNumberKeys = 0;
     m_count = 0;
 }

@@ -229,7 +229,7 @@ TEST_F(DsMap, WalkAndLookupAgreeWithAScanInIterationOrder)
         // Clearing empties the index with the chains.
         map.Clear();
         EXPECT_EQ(map.Find(&c.keys[0].v), nullptr);
-        EXPECT_TRUE(map.m_index.empty());
+        EXPECT_TRUE(map.m_index.Empty());
     }
 }
 
@@ -255,6 +255,68 @@ TEST(DsKeyMap, AKeyReplacedByAnotherNumberKindIsWalkedByItsNewKind)
     EXPECT_TRUE(map.Delete(&three.v));
     EXPECT_EQ(map.FindNext(&two.v), nullptr);
     EXPECT_EQ(map.FindPrevious(&two.v), nullptr);
+}
+
+// Thousands of keys of both kinds, deleted in a scattered order and added
+// again: every lookup still finds exactly the live keys, and a walk from a
+// real key, once used, keeps following adds and deletes.
+TEST(DsKeyMap, ManyKeysDeletedAndAddedAgainAreFoundExactly)
+{
+    CDS_KeyMap map(64);
+    constexpr int kKeys = 3000;
+    std::vector<RValue> keys(2 * kKeys);
+    for (int i = 0; i < kKeys; ++i) {
+        RValue_SetReal(&keys[i], i * 3.0);
+        RValue_SetUndefined(&keys[kKeys + i]);
+        RValue_InitString(&keys[kKeys + i], ("k" + std::to_string(i)).c_str());
+    }
+    std::vector<bool> live(keys.size(), false);
+    RValue v;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        RValue_SetReal(&v, double(i));
+        ASSERT_TRUE(map.Add(&keys[i], &v));
+        live[i] = true;
+    }
+    const auto check = [&](const char* when) {
+        int count = 0;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const KeyMapEntry* e = map.Find(&keys[i]);
+            ASSERT_EQ(e != nullptr, bool(live[i])) << when << " key " << i;
+            if (e) {
+                EXPECT_EQ(e->value.val, double(i)) << when;
+            }
+            count += live[i];
+        }
+        EXPECT_EQ(map.Size(), count) << when;
+    };
+    check("after adding");
+    map.FindNext(&keys[0]);
+    uint32_t r = 12345;
+    for (int round = 0; round < 3; ++round) {
+        for (size_t n = 0; n < keys.size() / 2; ++n) {
+            r = r * 1103515245u + 12345u;
+            const size_t i = (r >> 8) % keys.size();
+            EXPECT_EQ(map.Delete(&keys[i]), bool(live[i]));
+            live[i] = false;
+        }
+        check("after deleting");
+        for (size_t i = 0; i < keys.size(); i += 2) {
+            if (live[i]) continue;
+            RValue_SetReal(&v, double(i));
+            ASSERT_TRUE(map.Add(&keys[i], &v));
+            live[i] = true;
+        }
+        check("after adding again");
+    }
+    // The walk from each live real key lands on its successor in iteration order.
+    std::vector<const KeyMapNode*> order;
+    for (const KeyMapNode* n = map.FirstNode(); n; n = map.NextNode(n)) order.push_back(n);
+    for (size_t at = 0; at < order.size(); ++at) {
+        if (RValue_Kind(&order[at]->entry->key) != VALUE_REAL) continue;
+        const KeyMapEntry* next = at + 1 < order.size() ? order[at + 1]->entry : nullptr;
+        EXPECT_EQ(map.FindNext(&order[at]->entry->key), next) << at;
+    }
+    for (RValue& k : keys) RValue_Release(&k);
 }
 
 }  // namespace DS_KeyMap_test
