@@ -77,13 +77,23 @@ constexpr size_t kSlabAlign = 64;
 constexpr size_t kSlabSmallest = 257;
 constexpr size_t kSlabLargest = 4096;
 
-// Chunks for the slabs and for pools outside the manager: mapped large-page
-// regions, or heap blocks under the address sanitizer.
+// The first chunks a run maps are backed by small pages: a short run
+// touches a few of their pages, and filling whole large pages would cost it
+// more than the rest of its start. The pools that grow past them get large
+// pages.
+constexpr int kSmallPageChunks = 6;
+std::atomic<int> s_chunksMapped{0};
+
+// Chunks for the slabs and for pools outside the manager: mapped regions,
+// or heap blocks under the address sanitizer.
 void* NewChunk(size_t bytes)
 {
     void* chunk = nullptr;
 #if !defined(BRANTLE_ADDRESS_SANITIZER)
-    chunk = Host_MapLargePageRegion(bytes);
+    if (s_chunksMapped.fetch_add(1, std::memory_order_relaxed) < kSmallPageChunks)
+        chunk = Host_MapSmallPageRegion(bytes);
+    else
+        chunk = Host_MapLargePageRegion(bytes);
 #endif
     if (!chunk) chunk = std::calloc(1, bytes);
     if (!chunk) MemoryManager_OutOfMemory(bytes);
