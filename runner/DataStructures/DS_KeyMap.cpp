@@ -129,17 +129,9 @@ void CKeyMapIndex::Clear()
     m_used = 0;
 }
 
-namespace {
-// A node and its entry in one block.
-struct KeyMapNodeBlock {
-    KeyMapNode node;
-    KeyMapEntry entry;
-};
-} // namespace
-
 void CDS_KeyMap::FreeNode(KeyMapNode* node)
 {
-    node->entry->~KeyMapEntry();
+    node->~KeyMapNode();
     MemoryManager_Free(node);
 }
 
@@ -192,6 +184,7 @@ void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapNode* node)
 {
     KeyMapBucket& bucket = m_buckets[hash & (uint32_t)m_mask];
     node->hash = hash;
+    if (m_nextOrder == UINT32_MAX) RenumberOrder();
     node->order = m_nextOrder++;
     node->previous = bucket.last;
     node->next = nullptr;
@@ -212,11 +205,23 @@ void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapNode* node)
     ++m_count;
 }
 
+void CDS_KeyMap::RenumberOrder()
+{
+    // Order is compared only within a bucket: each chain counts from 0 again.
+    uint32_t most = 0;
+    for (int32_t b = 0; b <= m_mask; ++b) {
+        uint32_t order = 0;
+        for (KeyMapNode* n = m_buckets[b].first; n; n = n->next) n->order = order++;
+        if (order > most) most = order;
+    }
+    m_nextOrder = most;
+}
+
 void CDS_KeyMap::IndexNumberKey(KeyMapNode* node)
 {
-    switch (NumberKeyKind(&node->entry->key)) {
+    switch (NumberKeyKind(&node->entry.key)) {
     case NumberKey::Real:
-        if (m_realsIndexed) m_reals.emplace(node->entry->key.val, node);
+        if (m_realsIndexed) m_reals.emplace(node->entry.key.val, node);
         break;
     case NumberKey::Other: ++m_otherNumberKeys; break;
     case NumberKey::None: break;
@@ -225,10 +230,10 @@ void CDS_KeyMap::IndexNumberKey(KeyMapNode* node)
 
 void CDS_KeyMap::UnindexNumberKey(KeyMapNode* node)
 {
-    switch (NumberKeyKind(&node->entry->key)) {
+    switch (NumberKeyKind(&node->entry.key)) {
     case NumberKey::Real: {
         if (!m_realsIndexed) break;
-        auto [from, to] = m_reals.equal_range(node->entry->key.val);
+        auto [from, to] = m_reals.equal_range(node->entry.key.val);
         for (auto r = from; r != to; ++r)
             if (r->second == node) {
                 m_reals.erase(r);
@@ -274,25 +279,21 @@ void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
 KeyMapNode* CDS_KeyMap::FindNode(const RValue* key) const
 {
     for (KeyMapNode* n = m_index.Find(DsKey_Hash(key)); n; n = n->sameHash)
-        if (Value_Compare(&n->entry->key, key, g_DsPrecision) == 0) return n;
+        if (Value_Compare(&n->entry.key, key, g_DsPrecision) == 0) return n;
     return nullptr;
 }
 
 KeyMapEntry* CDS_KeyMap::Find(const RValue* key) const
 {
     KeyMapNode* node = FindNode(key);
-    return node ? node->entry : nullptr;
+    return node ? &node->entry : nullptr;
 }
 
 void CDS_KeyMap::InsertUnchecked(const RValue* key, const RValue* value)
 {
-    auto* block = static_cast<KeyMapNodeBlock*>(
-        MemoryManager_Alloc(sizeof(KeyMapNodeBlock), __FILE__, __LINE__, false));
-    KeyMapNode* node = &block->node;
-    std::memset(static_cast<void*>(node), 0, sizeof *node);
-    node->entry = new (&block->entry) KeyMapEntry();
-    node->entry->SetKey(key);
-    node->entry->SetValue(value);
+    auto* node = new (MemoryManager_Alloc(sizeof(KeyMapNode), __FILE__, __LINE__, false)) KeyMapNode();
+    node->entry.SetKey(key);
+    node->entry.SetValue(value);
     AppendNode(DsKey_Hash(key), node);
 }
 
@@ -323,13 +324,13 @@ void CDS_KeyMap::Set(const RValue* key, const RValue* value, RValue* out)
     if (node) {
         if (out) {
             RValue_Release(out);
-            RValue_Copy(out, &node->entry->value);
+            RValue_Copy(out, &node->entry.value);
         }
         // The equal key given may be of another number kind than the stored one.
         UnindexNumberKey(node);
-        node->entry->SetKey(key);
+        node->entry.SetKey(key);
         IndexNumberKey(node);
-        node->entry->SetValue(value);
+        node->entry.SetValue(value);
         return;
     }
     if (out) {
@@ -343,7 +344,7 @@ bool CDS_KeyMap::Replace(const RValue* key, const RValue* value)
 {
     KeyMapNode* node = FindNode(key);
     if (node) {
-        node->entry->SetValue(value);
+        node->entry.SetValue(value);
         return true;
     }
     InsertUnchecked(key, value);
@@ -392,13 +393,13 @@ KeyMapNode* CDS_KeyMap::PreviousNode(const KeyMapNode* node) const
 KeyMapEntry* CDS_KeyMap::FindFirst() const
 {
     KeyMapNode* node = FirstNode();
-    return node ? node->entry : nullptr;
+    return node ? &node->entry : nullptr;
 }
 
 KeyMapEntry* CDS_KeyMap::FindLast() const
 {
     KeyMapNode* node = LastNode();
-    return node ? node->entry : nullptr;
+    return node ? &node->entry : nullptr;
 }
 
 namespace {
@@ -428,7 +429,7 @@ KeyMapNode* CDS_KeyMap::FindWalkNode(const RValue* key) const
         // candidate is then checked by the comparison itself.
         if (!m_realsIndexed) {
             for (KeyMapNode* n = FirstNode(); n; n = NextNode(n))
-                if (NumberKeyKind(&n->entry->key) == NumberKey::Real) m_reals.emplace(n->entry->key.val, n);
+                if (NumberKeyKind(&n->entry.key) == NumberKey::Real) m_reals.emplace(n->entry.key.val, n);
             m_realsIndexed = true;
         }
         const double k = key->val;
@@ -436,7 +437,7 @@ KeyMapNode* CDS_KeyMap::FindWalkNode(const RValue* key) const
         KeyMapNode* best = nullptr;
         for (auto it = m_reals.lower_bound(k - margin); it != m_reals.end() && it->first <= k + margin; ++it) {
             KeyMapNode* n = it->second;
-            if (!KeyMatches(key, n->entry)) continue;
+            if (!KeyMatches(key, &n->entry)) continue;
             if (!best) {
                 best = n;
                 continue;
@@ -449,11 +450,11 @@ KeyMapNode* CDS_KeyMap::FindWalkNode(const RValue* key) const
 
     if (RValue_Kind(key) == VALUE_STRING) {
         for (KeyMapNode* n = m_index.Find(DsKey_Hash(key)); n; n = n->sameHash)
-            if (KeyMatches(key, n->entry)) return n;
+            if (KeyMatches(key, &n->entry)) return n;
         return nullptr;
     }
     for (KeyMapNode* n = FirstNode(); n; n = NextNode(n))
-        if (KeyMatches(key, n->entry)) return n;
+        if (KeyMatches(key, &n->entry)) return n;
     return nullptr;
 }
 
@@ -461,14 +462,14 @@ KeyMapEntry* CDS_KeyMap::FindNext(const RValue* key) const
 {
     KeyMapNode* n = FindWalkNode(key);
     KeyMapNode* next = n ? NextNode(n) : nullptr;
-    return next ? next->entry : nullptr;
+    return next ? &next->entry : nullptr;
 }
 
 KeyMapEntry* CDS_KeyMap::FindPrevious(const RValue* key) const
 {
     KeyMapNode* n = FindWalkNode(key);
     KeyMapNode* previous = n ? PreviousNode(n) : nullptr;
-    return previous ? previous->entry : nullptr;
+    return previous ? &previous->entry : nullptr;
 }
 
 void CDS_KeyMap::DeleteAllEntries()
@@ -496,11 +497,11 @@ void CDS_KeyMap::Clear()
     bool wasClearing = m_busy;
     m_busy = true;
     for (KeyMapNode* n = FirstNode(); n; n = NextNode(n)) {
-        DsNested_DestroyMarked(&n->entry->value);
-        RValue_Release(&n->entry->key);
-        RValue_SetUndefined(&n->entry->key);
-        RValue_Release(&n->entry->value);
-        RValue_SetUndefined(&n->entry->value);
+        DsNested_DestroyMarked(&n->entry.value);
+        RValue_Release(&n->entry.key);
+        RValue_SetUndefined(&n->entry.key);
+        RValue_Release(&n->entry.value);
+        RValue_SetUndefined(&n->entry.value);
     }
     DeleteAllEntries();
     m_busy = wasClearing;
@@ -511,5 +512,5 @@ void CDS_KeyMap::Copy(const CDS_KeyMap* source)
     if (source == this) return;
     DeleteAllEntries();
     for (KeyMapNode* n = source->FirstNode(); n; n = source->NextNode(n))
-        InsertUnchecked(&n->entry->key, &n->entry->value);
+        InsertUnchecked(&n->entry.key, &n->entry.value);
 }

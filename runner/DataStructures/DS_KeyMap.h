@@ -18,14 +18,16 @@ struct KeyMapEntry {
     void SetValue(const RValue* v);
 };
 
+// A node and its entry are one block of the memory manager's 64-byte pool.
 struct KeyMapNode {
-    KeyMapNode* previous;
-    KeyMapNode* next;
-    uint32_t hash;
-    KeyMapEntry* entry;
-    KeyMapNode* sameHash; // the next node of the chain with the same hash
-    uint64_t order;       // rises with each append: chain order within a bucket
+    KeyMapNode* previous = nullptr;
+    KeyMapNode* next = nullptr;
+    KeyMapNode* sameHash = nullptr; // the next node of the chain with the same hash
+    uint32_t hash = 0;
+    uint32_t order = 0; // rises with each append: chain order within a bucket
+    KeyMapEntry entry;
 };
+static_assert(sizeof(KeyMapNode) == 64, "a node fills one element of the 64-byte pool");
 
 // Full hash to the first node of the chain with that hash: open addressing
 // with linear probing, at most half full.
@@ -129,7 +131,7 @@ public:
     mutable std::multimap<double, KeyMapNode*> m_reals;
     mutable bool m_realsIndexed = false;
     int32_t m_otherNumberKeys = 0;
-    uint64_t m_nextOrder = 0;
+    uint32_t m_nextOrder = 0;
 
 private:
     void Init(int32_t buckets);
@@ -139,6 +141,7 @@ private:
     void UnindexNumberKey(KeyMapNode* node);
     void DeleteAllEntries();
     void FreeNode(KeyMapNode* node);
+    void RenumberOrder();
     KeyMapNode* FindNode(const RValue* key) const;
     // The node FindNext and FindPrevious start from.
     KeyMapNode* FindWalkNode(const RValue* key) const;
