@@ -36,6 +36,10 @@ CGame WithAllConverted() { return Converted(WithAll()); }
 CGame CallLoopConverted() { return Converted(CallLoop()); }
 CGame CallLoop3Converted() { return Converted(CallLoop3()); }
 CGame TakConverted() { return Converted(Tak()); }
+CGame StringNumbersConverted() { return Converted(StringNumbers()); }
+CGame ArrayFillConverted() { return Converted(ArrayFill()); }
+CGame MapNumbersConverted() { return Converted(MapNumbers()); }
+CGame MapStringsConverted() { return Converted(MapStrings()); }
 CGame LoopTyped() { return Loop(); }
 CGame FibTyped() { return Fib(); }
 CGame ConcatTyped() { return Concat(); }
@@ -44,6 +48,10 @@ CGame WithAllTyped() { return WithAll(); }
 CGame CallLoopTyped() { return CallLoop(); }
 CGame CallLoop3Typed() { return CallLoop3(); }
 CGame TakTyped() { return Tak(); }
+CGame StringNumbersTyped() { return StringNumbers(); }
+CGame ArrayFillTyped() { return ArrayFill(); }
+CGame MapNumbersTyped() { return MapNumbers(); }
+CGame MapStringsTyped() { return MapStrings(); }
 
 fs::path RunnerPath()
 {
@@ -123,3 +131,11 @@ BRANTLE_GAME_BENCH(WithAllConv, WithAllConverted);
 BRANTLE_GAME_BENCH(CallLoopConv, CallLoopConverted);
 BRANTLE_GAME_BENCH(CallLoop3Conv, CallLoop3Converted);
 BRANTLE_GAME_BENCH(TakConv, TakConverted);
+BRANTLE_GAME_BENCH(StrNum, StringNumbersTyped);
+BRANTLE_GAME_BENCH(ArrayFill, ArrayFillTyped);
+BRANTLE_GAME_BENCH(MapNum, MapNumbersTyped);
+BRANTLE_GAME_BENCH(MapStr, MapStringsTyped);
+BRANTLE_GAME_BENCH(StrNumConv, StringNumbersConverted);
+BRANTLE_GAME_BENCH(ArrayFillConv, ArrayFillConverted);
+BRANTLE_GAME_BENCH(MapNumConv, MapNumbersConverted);
+BRANTLE_GAME_BENCH(MapStrConv, MapStringsConverted);

@@ -29,7 +29,8 @@ lua = shutil.which("lua5.4")
 # Each VM program in two encodings of its constants: typed integers, and
 # reals converted to values with value-to-value compares ("Conv"); both
 # are timed against the one Lua program.
-programs = ["Loop", "Fib", "Concat", "Arrays", "WithAll", "CallLoop", "CallLoop3", "Tak", "Props", "Methods"]
+programs = ["Loop", "Fib", "Concat", "Arrays", "WithAll", "CallLoop", "CallLoop3", "Tak", "Props", "Methods",
+            "StrNum", "ArrayFill", "MapNum", "MapStr"]
 names = ["Empty"] + [n + e for n in programs for e in ("", "Conv")]
 def luaName(n):
     return n[:-4] if n.endswith("Conv") else n

@@ -368,34 +368,41 @@ uint8_t* OmAdd(uint32_t word, uint8_t* sp, VMFrame* frame)
     return VM_PushValue(frame, sp, out);
 }
 
-// A real value below a real value or an integer (`a + b`, `i + 1`): the
-// result every typed rule gives such a pair, without the general operand
-// reads. Null when the entries are of another shape.
+// One side of a real pair: a real value entry, or an integer entry.
+bool PairSide(VMFrame* frame, uint32_t type, const uint8_t* at, double* out)
+{
+    if (type == VMT_VAR) {
+        if (!VM_IsValueEntry(frame, at)) return false;
+        const RValue v = VM_LoadValue(at);
+        if (v.kind != VALUE_REAL) return false;
+        *out = v.val;
+        return true;
+    }
+    if (!VM_IsPlainData(frame, at, 4)) return false;
+    *out = VM_Load<int32_t>(at);
+    return true;
+}
+
+// Two real values, or a real value and an integer either way round (`a + b`,
+// `i + 1`, `i * 2`): the real value every typed rule gives such a pair,
+// without the general operand reads. Null when the entries are of another
+// shape.
 template <typename F>
 uint8_t* RealPair(uint32_t word, uint8_t* sp, VMFrame* frame, F f)
 {
     const uint32_t t1 = VM_Type1(word), t2 = VM_Type2(word);
-    if (t2 != VMT_VAR || (t1 != VMT_VAR && t1 != VMT_INT)) return nullptr;
-    const int32_t s1 = t1 == VMT_VAR ? 16 : 4;
-    if (!VM_CanPop(frame, sp, s1 + 16) || !VM_IsValueEntry(frame, sp + s1)) return nullptr;
-    double r;
-    if (t1 == VMT_VAR) {
-        if (!VM_IsValueEntry(frame, sp)) return nullptr;
-        const RValue v = VM_LoadValue(sp);
-        if (v.kind != VALUE_REAL) return nullptr;
-        r = v.val;
-    } else {
-        if (!VM_IsPlainData(frame, sp, 4)) return nullptr;
-        r = VM_Load<int32_t>(sp);
-    }
-    const RValue l = VM_LoadValue(sp + s1);
-    if (l.kind != VALUE_REAL) return nullptr;
+    if ((t1 != VMT_VAR && t1 != VMT_INT) || (t2 != VMT_VAR && t2 != VMT_INT) || (t1 == VMT_INT && t2 == VMT_INT))
+        return nullptr;
+    const int32_t s1 = t1 == VMT_VAR ? 16 : 4, s2 = t2 == VMT_VAR ? 16 : 4;
+    if (!VM_CanPop(frame, sp, s1 + s2)) return nullptr;
+    double r, l;
+    if (!PairSide(frame, t1, sp, &r) || !PairSide(frame, t2, sp + s1, &l)) return nullptr;
     RValue out;
     out.v64 = 0;
     out.flags = 0;
     out.kind = VALUE_REAL;
-    out.val = f(l.val, r);
-    return VM_PushValue(frame, sp + s1 + 16, out);
+    out.val = f(l, r);
+    return VM_PushValue(frame, sp + s1 + s2, out);
 }
 
 } // namespace
@@ -435,6 +442,9 @@ VM_HANDLER(DoSub)
 VM_HANDLER(DoMul)
 {
     (void)operand;
+    if (VM_Mode(word) == 0) {
+        if (uint8_t* done = RealPair(word, sp, frame, [](double a, double b) { return a * b; })) return done;
+    }
     if (VM_Mode(word) == 1)
         return OmArithmetic(VMOp::Mul,
                             {"could not find lhs variable on multiply", "could not find lhs variable on multiply",

@@ -1,6 +1,7 @@
 #include "Code/ValueText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +30,13 @@ bool IsBeingExpanded(const void* item)
     return std::find(s_expanding.begin(), s_expanding.end(), item) != s_expanding.end();
 }
 
+// An integer's decimal digits, as "%d" prints them, ended by a zero byte.
+void FormatInteger(char* text, int64_t v)
+{
+    char* end = std::to_chars(text, text + RVALUE_NUMBER_TEXT_BYTES - 1, v).ptr;
+    *end = '\0';
+}
+
 void FormatReal(char* text, double v)
 {
     if (std::isnan(v)) {
@@ -37,7 +45,7 @@ void FormatReal(char* text, double v)
     }
     if (v >= -9223372036854775808.0 && v < 9223372036854775808.0 && (double)(int64_t)v == v) {
         // Minus zero prints as the integer 0.
-        std::snprintf(text, RVALUE_NUMBER_TEXT_BYTES, "%" PRId64, (int64_t)v);
+        FormatInteger(text, (int64_t)v);
     } else {
         std::snprintf(text, RVALUE_NUMBER_TEXT_BYTES, "%.2f", v);
     }
@@ -111,8 +119,8 @@ bool RValue_NumberText(const RValue* value, char* out)
 {
     switch (RValue_Kind(value)) {
     case VALUE_REAL: FormatReal(out, value->val); return true;
-    case VALUE_INT32: std::snprintf(out, RVALUE_NUMBER_TEXT_BYTES, "%d", value->v32); return true;
-    case VALUE_INT64: std::snprintf(out, RVALUE_NUMBER_TEXT_BYTES, "%" PRId64, value->v64); return true;
+    case VALUE_INT32: FormatInteger(out, value->v32); return true;
+    case VALUE_INT64: FormatInteger(out, value->v64); return true;
     case VALUE_BOOL: std::memcpy(out, value->val == 0.0 ? "0" : "1", 2); return true;
     default: return false;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "Code/ValueConvert.h"
 #include "Code/Value_Compare.h"
@@ -60,6 +61,80 @@ uint32_t DsKey_Hash(const RValue* key)
     }
 }
 
+CKeyMapIndex::~CKeyMapIndex()
+{
+    MemoryManager_Free(m_slots);
+}
+
+void CKeyMapIndex::Grow()
+{
+    Slot* old = m_slots;
+    const uint32_t oldCapacity = old ? m_mask + 1 : 0;
+    const uint32_t capacity = oldCapacity ? oldCapacity * 2 : 16;
+    m_slots = static_cast<Slot*>(MemoryManager_Alloc(sizeof(Slot) * capacity, __FILE__, __LINE__, true));
+    m_mask = capacity - 1;
+    for (uint32_t k = 0; k < oldCapacity; ++k) {
+        if (!old[k].head) continue;
+        uint32_t i = old[k].hash & m_mask;
+        while (m_slots[i].head) i = (i + 1) & m_mask;
+        m_slots[i] = old[k];
+    }
+    MemoryManager_Free(old);
+}
+
+KeyMapNode*& CKeyMapIndex::Place(uint32_t hash)
+{
+    if (!m_slots || (m_used + 1) * 2 > m_mask + 1) Grow();
+    uint32_t i = hash & m_mask;
+    for (; m_slots[i].head; i = (i + 1) & m_mask)
+        if (m_slots[i].hash == hash) return m_slots[i].head;
+    // The caller fills the place in at once: an empty head marks a free slot.
+    ++m_used;
+    m_slots[i].hash = hash;
+    return m_slots[i].head;
+}
+
+void CKeyMapIndex::Erase(uint32_t hash)
+{
+    if (!m_slots) return;
+    uint32_t i = hash & m_mask;
+    for (;; i = (i + 1) & m_mask) {
+        if (!m_slots[i].head) return;
+        if (m_slots[i].hash == hash) break;
+    }
+    // Moves back each later slot of the run whose home lies at or before the
+    // hole, so every probe still meets its hash before an empty slot.
+    for (uint32_t j = i;;) {
+        m_slots[i].head = nullptr;
+        for (;;) {
+            j = (j + 1) & m_mask;
+            if (!m_slots[j].head) {
+                --m_used;
+                return;
+            }
+            const uint32_t home = m_slots[j].hash & m_mask;
+            const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (!stays) break;
+        }
+        m_slots[i] = m_slots[j];
+        i = j;
+    }
+}
+
+void CKeyMapIndex::Clear()
+{
+    MemoryManager_Free(m_slots);
+    m_slots = nullptr;
+    m_mask = 0;
+    m_used = 0;
+}
+
+void CDS_KeyMap::FreeNode(KeyMapNode* node)
+{
+    node->~KeyMapNode();
+    MemoryManager_Free(node);
+}
+
 CDS_KeyMap::CDS_KeyMap() : m_serial(DsNested_NextSerial())
 {
     Init(256);
@@ -105,13 +180,11 @@ NumberKey NumberKeyKind(const RValue* key)
 
 } // namespace
 
-void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapEntry* entry)
+void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapNode* node)
 {
     KeyMapBucket& bucket = m_buckets[hash & (uint32_t)m_mask];
-    auto* node = static_cast<KeyMapNode*>(
-        MemoryManager_Alloc(sizeof(KeyMapNode), __FILE__, __LINE__, true));
     node->hash = hash;
-    node->entry = entry;
+    if (m_nextOrder == UINT32_MAX) RenumberOrder();
     node->order = m_nextOrder++;
     node->previous = bucket.last;
     node->next = nullptr;
@@ -120,7 +193,7 @@ void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapEntry* entry)
     else
         bucket.first = node;
     bucket.last = node;
-    KeyMapNode*& head = m_index[hash];
+    KeyMapNode*& head = m_index.Place(hash);
     if (!head) {
         head = node;
     } else {
@@ -132,10 +205,24 @@ void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapEntry* entry)
     ++m_count;
 }
 
+void CDS_KeyMap::RenumberOrder()
+{
+    // Order is compared only within a bucket: each chain counts from 0 again.
+    uint32_t most = 0;
+    for (int32_t b = 0; b <= m_mask; ++b) {
+        uint32_t order = 0;
+        for (KeyMapNode* n = m_buckets[b].first; n; n = n->next) n->order = order++;
+        if (order > most) most = order;
+    }
+    m_nextOrder = most;
+}
+
 void CDS_KeyMap::IndexNumberKey(KeyMapNode* node)
 {
-    switch (NumberKeyKind(&node->entry->key)) {
-    case NumberKey::Real: m_reals.emplace(node->entry->key.val, node); break;
+    switch (NumberKeyKind(&node->entry.key)) {
+    case NumberKey::Real:
+        if (m_realsIndexed) m_reals.emplace(node->entry.key.val, node);
+        break;
     case NumberKey::Other: ++m_otherNumberKeys; break;
     case NumberKey::None: break;
     }
@@ -143,9 +230,10 @@ void CDS_KeyMap::IndexNumberKey(KeyMapNode* node)
 
 void CDS_KeyMap::UnindexNumberKey(KeyMapNode* node)
 {
-    switch (NumberKeyKind(&node->entry->key)) {
+    switch (NumberKeyKind(&node->entry.key)) {
     case NumberKey::Real: {
-        auto [from, to] = m_reals.equal_range(node->entry->key.val);
+        if (!m_realsIndexed) break;
+        auto [from, to] = m_reals.equal_range(node->entry.key.val);
         for (auto r = from; r != to; ++r)
             if (r->second == node) {
                 m_reals.erase(r);
@@ -169,15 +257,14 @@ void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
         node->next->previous = node->previous;
     else
         bucket.last = node->previous;
-    auto it = m_index.find(node->hash);
-    if (it != m_index.end()) {
-        if (it->second == node) {
+    if (KeyMapNode* first = m_index.Find(node->hash)) {
+        if (first == node) {
             if (node->sameHash)
-                it->second = node->sameHash;
+                m_index.Place(node->hash) = node->sameHash;
             else
-                m_index.erase(it);
+                m_index.Erase(node->hash);
         } else {
-            for (KeyMapNode* n = it->second; n->sameHash; n = n->sameHash) {
+            for (KeyMapNode* n = first; n->sameHash; n = n->sameHash) {
                 if (n->sameHash != node) continue;
                 n->sameHash = node->sameHash;
                 break;
@@ -191,26 +278,23 @@ void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
 
 KeyMapNode* CDS_KeyMap::FindNode(const RValue* key) const
 {
-    uint32_t hash = DsKey_Hash(key);
-    auto it = m_index.find(hash);
-    if (it == m_index.end()) return nullptr;
-    for (KeyMapNode* n = it->second; n; n = n->sameHash)
-        if (Value_Compare(&n->entry->key, key, g_DsPrecision) == 0) return n;
+    for (KeyMapNode* n = m_index.Find(DsKey_Hash(key)); n; n = n->sameHash)
+        if (Value_Compare(&n->entry.key, key, g_DsPrecision) == 0) return n;
     return nullptr;
 }
 
 KeyMapEntry* CDS_KeyMap::Find(const RValue* key) const
 {
     KeyMapNode* node = FindNode(key);
-    return node ? node->entry : nullptr;
+    return node ? &node->entry : nullptr;
 }
 
 void CDS_KeyMap::InsertUnchecked(const RValue* key, const RValue* value)
 {
-    auto* entry = new KeyMapEntry();
-    entry->SetKey(key);
-    entry->SetValue(value);
-    AppendNode(DsKey_Hash(key), entry);
+    auto* node = new (MemoryManager_Alloc(sizeof(KeyMapNode), __FILE__, __LINE__, false)) KeyMapNode();
+    node->entry.SetKey(key);
+    node->entry.SetValue(value);
+    AppendNode(DsKey_Hash(key), node);
 }
 
 bool CDS_KeyMap::Add(const RValue* key, const RValue* value)
@@ -240,13 +324,13 @@ void CDS_KeyMap::Set(const RValue* key, const RValue* value, RValue* out)
     if (node) {
         if (out) {
             RValue_Release(out);
-            RValue_Copy(out, &node->entry->value);
+            RValue_Copy(out, &node->entry.value);
         }
         // The equal key given may be of another number kind than the stored one.
         UnindexNumberKey(node);
-        node->entry->SetKey(key);
+        node->entry.SetKey(key);
         IndexNumberKey(node);
-        node->entry->SetValue(value);
+        node->entry.SetValue(value);
         return;
     }
     if (out) {
@@ -260,7 +344,7 @@ bool CDS_KeyMap::Replace(const RValue* key, const RValue* value)
 {
     KeyMapNode* node = FindNode(key);
     if (node) {
-        node->entry->SetValue(value);
+        node->entry.SetValue(value);
         return true;
     }
     InsertUnchecked(key, value);
@@ -272,8 +356,7 @@ bool CDS_KeyMap::Delete(const RValue* key)
     KeyMapNode* node = FindNode(key);
     if (!node) return false;
     UnlinkNode(node);
-    delete node->entry;
-    MemoryManager_Free(node);
+    FreeNode(node);
     return true;
 }
 
@@ -310,13 +393,13 @@ KeyMapNode* CDS_KeyMap::PreviousNode(const KeyMapNode* node) const
 KeyMapEntry* CDS_KeyMap::FindFirst() const
 {
     KeyMapNode* node = FirstNode();
-    return node ? node->entry : nullptr;
+    return node ? &node->entry : nullptr;
 }
 
 KeyMapEntry* CDS_KeyMap::FindLast() const
 {
     KeyMapNode* node = LastNode();
-    return node ? node->entry : nullptr;
+    return node ? &node->entry : nullptr;
 }
 
 namespace {
@@ -344,12 +427,17 @@ KeyMapNode* CDS_KeyMap::FindWalkNode(const RValue* key) const
         std::isfinite(epsilon)) {
         // Wide enough for the rounding of the key's difference; every
         // candidate is then checked by the comparison itself.
+        if (!m_realsIndexed) {
+            for (KeyMapNode* n = FirstNode(); n; n = NextNode(n))
+                if (NumberKeyKind(&n->entry.key) == NumberKey::Real) m_reals.emplace(n->entry.key.val, n);
+            m_realsIndexed = true;
+        }
         const double k = key->val;
         const double margin = std::fabs(epsilon) * (1 + 1e-15) + (std::fabs(k) + std::fabs(epsilon)) * 1e-15;
         KeyMapNode* best = nullptr;
         for (auto it = m_reals.lower_bound(k - margin); it != m_reals.end() && it->first <= k + margin; ++it) {
             KeyMapNode* n = it->second;
-            if (!KeyMatches(key, n->entry)) continue;
+            if (!KeyMatches(key, &n->entry)) continue;
             if (!best) {
                 best = n;
                 continue;
@@ -361,14 +449,12 @@ KeyMapNode* CDS_KeyMap::FindWalkNode(const RValue* key) const
     }
 
     if (RValue_Kind(key) == VALUE_STRING) {
-        auto it = m_index.find(DsKey_Hash(key));
-        if (it == m_index.end()) return nullptr;
-        for (KeyMapNode* n = it->second; n; n = n->sameHash)
-            if (KeyMatches(key, n->entry)) return n;
+        for (KeyMapNode* n = m_index.Find(DsKey_Hash(key)); n; n = n->sameHash)
+            if (KeyMatches(key, &n->entry)) return n;
         return nullptr;
     }
     for (KeyMapNode* n = FirstNode(); n; n = NextNode(n))
-        if (KeyMatches(key, n->entry)) return n;
+        if (KeyMatches(key, &n->entry)) return n;
     return nullptr;
 }
 
@@ -376,14 +462,14 @@ KeyMapEntry* CDS_KeyMap::FindNext(const RValue* key) const
 {
     KeyMapNode* n = FindWalkNode(key);
     KeyMapNode* next = n ? NextNode(n) : nullptr;
-    return next ? next->entry : nullptr;
+    return next ? &next->entry : nullptr;
 }
 
 KeyMapEntry* CDS_KeyMap::FindPrevious(const RValue* key) const
 {
     KeyMapNode* n = FindWalkNode(key);
     KeyMapNode* previous = n ? PreviousNode(n) : nullptr;
-    return previous ? previous->entry : nullptr;
+    return previous ? &previous->entry : nullptr;
 }
 
 void CDS_KeyMap::DeleteAllEntries()
@@ -392,15 +478,15 @@ void CDS_KeyMap::DeleteAllEntries()
         KeyMapNode* n = m_buckets[b].first;
         while (n) {
             KeyMapNode* next = n->next;
-            delete n->entry;
-            MemoryManager_Free(n);
+            FreeNode(n);
             n = next;
         }
         m_buckets[b].first = nullptr;
         m_buckets[b].last = nullptr;
     }
-    m_index.clear();
+    m_index.Clear();
     m_reals.clear();
+    m_realsIndexed = false;
     m_otherNumberKeys = 0;
     m_count = 0;
 }
@@ -411,11 +497,11 @@ void CDS_KeyMap::Clear()
     bool wasClearing = m_busy;
     m_busy = true;
     for (KeyMapNode* n = FirstNode(); n; n = NextNode(n)) {
-        DsNested_DestroyMarked(&n->entry->value);
-        RValue_Release(&n->entry->key);
-        RValue_SetUndefined(&n->entry->key);
-        RValue_Release(&n->entry->value);
-        RValue_SetUndefined(&n->entry->value);
+        DsNested_DestroyMarked(&n->entry.value);
+        RValue_Release(&n->entry.key);
+        RValue_SetUndefined(&n->entry.key);
+        RValue_Release(&n->entry.value);
+        RValue_SetUndefined(&n->entry.value);
     }
     DeleteAllEntries();
     m_busy = wasClearing;
@@ -426,5 +512,5 @@ void CDS_KeyMap::Copy(const CDS_KeyMap* source)
     if (source == this) return;
     DeleteAllEntries();
     for (KeyMapNode* n = source->FirstNode(); n; n = source->NextNode(n))
-        InsertUnchecked(&n->entry->key, &n->entry->value);
+        InsertUnchecked(&n->entry.key, &n->entry.value);
 }

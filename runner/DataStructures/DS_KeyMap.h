@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 
 #include "Code/RValue.h"
 
@@ -19,13 +18,52 @@ struct KeyMapEntry {
     void SetValue(const RValue* v);
 };
 
+// A node and its entry are one block of the memory manager's 64-byte pool.
 struct KeyMapNode {
-    KeyMapNode* previous;
-    KeyMapNode* next;
-    uint32_t hash;
-    KeyMapEntry* entry;
-    KeyMapNode* sameHash; // the next node of the chain with the same hash
-    uint64_t order;       // rises with each append: chain order within a bucket
+    KeyMapNode* previous = nullptr;
+    KeyMapNode* next = nullptr;
+    KeyMapNode* sameHash = nullptr; // the next node of the chain with the same hash
+    uint32_t hash = 0;
+    uint32_t order = 0; // rises with each append: chain order within a bucket
+    KeyMapEntry entry;
+};
+static_assert(sizeof(KeyMapNode) == 64, "a node fills one element of the 64-byte pool");
+
+// Full hash to the first node of the chain with that hash: open addressing
+// with linear probing, at most half full.
+class CKeyMapIndex {
+public:
+    CKeyMapIndex() = default;
+    ~CKeyMapIndex();
+    CKeyMapIndex(const CKeyMapIndex&) = delete;
+    CKeyMapIndex& operator=(const CKeyMapIndex&) = delete;
+
+    // The first node of the hash, or null.
+    KeyMapNode* Find(uint32_t hash) const
+    {
+        if (!m_slots) return nullptr;
+        for (uint32_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            const Slot& s = m_slots[i];
+            if (!s.head) return nullptr;
+            if (s.hash == hash) return s.head;
+        }
+    }
+    // The first-node place of the hash, null in a place made for it.
+    KeyMapNode*& Place(uint32_t hash);
+    void Erase(uint32_t hash);
+    void Clear();
+    bool Empty() const { return m_used == 0; }
+
+private:
+    struct Slot {
+        KeyMapNode* head;
+        uint32_t hash;
+    };
+    void Grow();
+
+    Slot* m_slots = nullptr;
+    uint32_t m_mask = 0;
+    uint32_t m_used = 0;
 };
 
 struct KeyMapBucket {
@@ -83,22 +121,27 @@ public:
     // Full hash to the first node of the chain with that hash; the rest
     // follow through sameHash in chain order. Lookups go straight to the
     // nodes that can match instead of walking the chain.
-    std::unordered_map<uint32_t, KeyMapNode*> m_index;
+    CKeyMapIndex m_index;
     // The finite real keys by value, so a walk finds the nodes within the
     // epsilon of a real key without scanning the map. Keys of the other
     // number kinds compare with reals by rules of their own (single
     // precision, truncation); while any is present a walk scans instead.
-    std::multimap<double, KeyMapNode*> m_reals;
+    // Built by the first walk from a real key and kept from then on, so
+    // maps that are never walked by key pay nothing for it.
+    mutable std::multimap<double, KeyMapNode*> m_reals;
+    mutable bool m_realsIndexed = false;
     int32_t m_otherNumberKeys = 0;
-    uint64_t m_nextOrder = 0;
+    uint32_t m_nextOrder = 0;
 
 private:
     void Init(int32_t buckets);
-    void AppendNode(uint32_t hash, KeyMapEntry* entry);
+    void AppendNode(uint32_t hash, KeyMapNode* node);
     void UnlinkNode(KeyMapNode* node);
     void IndexNumberKey(KeyMapNode* node);
     void UnindexNumberKey(KeyMapNode* node);
     void DeleteAllEntries();
+    void FreeNode(KeyMapNode* node);
+    void RenumberOrder();
     KeyMapNode* FindNode(const RValue* key) const;
     // The node FindNext and FindPrevious start from.
     KeyMapNode* FindWalkNode(const RValue* key) const;

@@ -39,9 +39,8 @@ void DataStructures_MarkGCRoots(uint32_t* bitmap, int32_t bitCount)
     DsScopedLock lock;
     ForEachLive(g_DsMapTable, [&](const CDS_KeyMap& map) {
         for (KeyMapNode* node = map.FirstNode(); node; node = map.NextNode(node)) {
-            if (!node->entry) continue;
-            Mark(&node->entry->key, bitmap, bitCount);
-            Mark(&node->entry->value, bitmap, bitCount);
+            Mark(&node->entry.key, bitmap, bitCount);
+            Mark(&node->entry.value, bitmap, bitCount);
         }
     });
     ForEachLive(g_DsListTable, [&](const CDS_List& list) { MarkRange(list.m_storage, 0, list.m_count, bitmap, bitCount); });

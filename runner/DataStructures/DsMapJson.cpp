@@ -102,7 +102,7 @@ void WriteMap(std::string& out, CDS_KeyMap* map, int depth)
     for (KeyMapNode* n = map->FirstNode(); n; n = map->NextNode(n)) {
         if (!first) out += ", ";
         first = false;
-        const RValue* key = &n->entry->key;
+        const RValue* key = &n->entry.key;
         if ((key->kind & KIND_MASK) == VALUE_STRING) {
             AppendString(out, key->pStr ? key->pStr->Text() : "");
         } else {
@@ -111,7 +111,7 @@ void WriteMap(std::string& out, CDS_KeyMap* map, int depth)
             AppendString(out, number.c_str());
         }
         out += ": ";
-        WriteValue(out, &n->entry->value, depth);
+        WriteValue(out, &n->entry.value, depth);
     }
     out += " }";
 }

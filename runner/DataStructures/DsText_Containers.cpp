@@ -150,8 +150,8 @@ void CDS_KeyMap::WriteText(char** out) const
     stream.WriteInt32(DS_TEXT_MAP);
     stream.WriteInt32(m_count);
     for (KeyMapNode* n = FirstNode(); n; n = NextNode(n)) {
-        DsValue_Write(&stream, &n->entry->key);
-        DsValue_Write(&stream, &n->entry->value);
+        DsValue_Write(&stream, &n->entry.key);
+        DsValue_Write(&stream, &n->entry.value);
     }
     *out = DsText_Finish(&stream);
 }

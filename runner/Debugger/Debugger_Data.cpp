@@ -78,8 +78,8 @@ void WritePage(CDebugWriter& w, uint32_t kind, int32_t id, int32_t start)
             int32_t at = 0, written = 0;
             for (KeyMapNode* node = map->FirstNode(); node && written < count; node = map->NextNode(node)) {
                 if (at++ < first) continue;
-                Debug_WriteValue(w, &node->entry->key);
-                Debug_WriteValue(w, &node->entry->value);
+                Debug_WriteValue(w, &node->entry.key);
+                Debug_WriteValue(w, &node->entry.value);
                 ++written;
             }
             if (count > 0 && written < count)
@@ -149,7 +149,7 @@ bool SetCell(uint32_t kind, int32_t id, int32_t index, int32_t second, const RVa
         bool done = false;
         for (KeyMapNode* node = map->FirstNode(); node && !done; node = map->NextNode(node))
             if (at++ == index) {
-                node->entry->SetValue(value);
+                node->entry.SetValue(value);
                 done = true;
             }
         return done;

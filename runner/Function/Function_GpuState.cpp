@@ -524,7 +524,7 @@ FUNCTION_BUILTIN(F_GpuSetState)
     CDS_KeyMap* map = DsMap_Get(Arg_GetInt32(args, 0));
     if (!map) return Report("gpu_set_state() - ds_map index is invalid");
     for (KeyMapNode* node = map->FirstNode(); node; node = map->NextNode(node)) {
-        KeyMapEntry* entry = node->entry;
+        KeyMapEntry* entry = &node->entry;
         if (RValue_Kind(&entry->key) != VALUE_STRING) continue;
         const char* key = RValue_GetText(&entry->key);
         if (key) ApplyEntry(key, &entry->value);

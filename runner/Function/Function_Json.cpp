@@ -73,7 +73,7 @@ void PrintMap(std::string& out, CDS_KeyMap* map)
     out += "{";
     bool first = true;
     for (KeyMapNode* n = map->FirstNode(); n; n = map->NextNode(n)) {
-        const RValue* key = &n->entry->key;
+        const RValue* key = &n->entry.key;
         std::string name;
         const uint32_t kind = key->kind & KIND_MASK;
         if (kind == VALUE_STRING) {
@@ -87,7 +87,7 @@ void PrintMap(std::string& out, CDS_KeyMap* map)
         first = false;
         PrintString(out, name.c_str());
         out += ": ";
-        PrintValue(out, &n->entry->value);
+        PrintValue(out, &n->entry.value);
     }
     out += " }";
     map->m_busy = false;

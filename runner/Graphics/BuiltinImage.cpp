@@ -8,6 +8,7 @@
 #include "Graphics/BuiltinImage_Shapes.h"
 #include "Graphics/OverlayFontImage.h"
 #include "Graphics/Texture.h"
+#include "Platform/MemoryManager.h"
 
 namespace {
 
@@ -24,7 +25,16 @@ uint32_t Word(size_t at)
     return v;
 }
 
-void Put(std::vector<uint8_t>& out, size_t at, uint32_t v)
+// The runner's block, in a chunk the system hands out zero-filled, so the
+// pages of images never asked for are never touched.
+struct RunnerBytes {
+    uint8_t* bytes;
+    size_t length;
+    uint8_t* data() const { return bytes; }
+    size_t size() const { return length; }
+};
+
+void Put(RunnerBytes& out, size_t at, uint32_t v)
 {
     std::memcpy(out.data() + at, &v, 4);
 }
@@ -40,15 +50,15 @@ constexpr int RunnerFontImage = 15;
 static_assert(BuiltinShape_Count < RunnerFontImage, "shapes and the font image overlap");
 constexpr uint32_t RawHeader = 16;
 
-std::vector<uint8_t>& RunnerBlock()
+RunnerBytes& RunnerBlock()
 {
-    static std::vector<uint8_t> block = [] {
+    static RunnerBytes block = [] {
         constexpr uint32_t pixels = BuiltinShape_Size * BuiltinShape_Size;
         constexpr uint32_t imageBytes = RawHeader + pixels * 4;
         constexpr uint32_t fontBytes = RawHeader + uint32_t(OverlayFont_ImageWidth) * OverlayFont_ImageHeight * 4;
         const size_t first = 4 + size_t(RunnerCount) * 8;
         const size_t fontAt = first + size_t(BuiltinShape_Count) * imageBytes;
-        std::vector<uint8_t> out(fontAt + fontBytes);
+        RunnerBytes out{static_cast<uint8_t*>(MemoryManager_AllocChunk(fontAt + fontBytes)), fontAt + fontBytes};
         Put(out, 0, RunnerCount);
         for (uint32_t i = 0; i < RunnerCount; ++i) {
             Put(out, 4 + i * 8, 0);
@@ -81,7 +91,7 @@ void MakeRunnerImage(int image)
     static std::once_flag made[RunnerCount];
     if (image <= 0 || uint32_t(image) >= RunnerCount) return;
     std::call_once(made[image], [image] {
-        std::vector<uint8_t>& block = RunnerBlock();
+        RunnerBytes& block = RunnerBlock();
         uint32_t offset = 0;
         std::memcpy(&offset, block.data() + 8 + size_t(image) * 8, 4);
         uint8_t* at = block.data() + offset + RawHeader;
@@ -103,7 +113,7 @@ void MakeRunnerImage(int image)
 
 void BuiltinImage_RegisterTable()
 {
-    const std::vector<uint8_t>& block = RunnerBlock();
+    const RunnerBytes& block = RunnerBlock();
     s_runner = block.data();
     BuiltinImages_Register(block.data(), block.size());
 }

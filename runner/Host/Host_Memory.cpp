@@ -13,7 +13,9 @@ constexpr size_t kLargePage = size_t(2) << 20;
 
 } // namespace
 
-void* Host_MapLargePageRegion(size_t bytes)
+namespace {
+
+void* MapAligned(size_t bytes, bool large)
 {
     if (bytes == 0 || bytes % kLargePage) return nullptr;
     // Over-map by one large page, then trim both ends to the aligned part.
@@ -26,11 +28,25 @@ void* Host_MapLargePageRegion(size_t bytes)
     const uintptr_t end = start + mapped;
     if (end > aligned + bytes) munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
     void* region = reinterpret_cast<void*>(aligned);
-#ifdef MADV_HUGEPAGE
-    // Only advice: without large pages the region works the same.
-    madvise(region, bytes, MADV_HUGEPAGE);
+    // Only advice: either way the region works the same.
+#if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
+    madvise(region, bytes, large ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+#else
+    (void)large;
 #endif
     return region;
+}
+
+} // namespace
+
+void* Host_MapLargePageRegion(size_t bytes)
+{
+    return MapAligned(bytes, true);
+}
+
+void* Host_MapSmallPageRegion(size_t bytes)
+{
+    return MapAligned(bytes, false);
 }
 
 void Host_KeepFreedHeap()

@@ -8,6 +8,10 @@
 // faults instead of one per 4 KiB. Never given back. Null when the system
 // refuses.
 void* Host_MapLargePageRegion(size_t bytes);
+// The same region (a multiple of 2 MiB, aligned to 2 MiB, zero-filled)
+// backed by small pages only, so that a run touching a few bytes of it
+// has only those pages filled instead of a whole large page.
+void* Host_MapSmallPageRegion(size_t bytes);
 
 // Keeps memory the heap has freed for the next allocations instead of
 // giving it back to the system at once: a frame that frees and allocates

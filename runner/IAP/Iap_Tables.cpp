@@ -168,9 +168,9 @@ void Iap_LoadProductMap(int32_t mapId)
     CDS_KeyMap* decoded = g_DsMapTable.Get(mapId);
     if (!decoded) return;
     for (KeyMapNode* n = decoded->FirstNode(); n; n = decoded->NextNode(n)) {
-        const char* id = RValue_GetText(&n->entry->key);
+        const char* id = RValue_GetText(&n->entry.key);
         if (!id) continue; // decoded keys are always texts
-        s_products.push_back(ProductFromMap(MapIdOf(&n->entry->value), id));
+        s_products.push_back(ProductFromMap(MapIdOf(&n->entry.value), id));
     }
     decoded->Clear();
     DsMap_Destroy(mapId);

@@ -404,8 +404,8 @@ char* Http_HeadersFromMap(int32_t mapId, int* declaredLength)
         DsScopedLock lock;
         if (CDS_KeyMap* map = DsMap_Get(mapId)) {
             for (KeyMapNode* n = map->FirstNode(); n; n = map->NextNode(n)) {
-                const char* name = Arg_GetString(&n->entry->key, 0);
-                const char* value = Arg_GetString(&n->entry->value, 0);
+                const char* name = Arg_GetString(&n->entry.key, 0);
+                const char* value = Arg_GetString(&n->entry.value, 0);
                 if (!name || !value) continue;
                 text += name;
                 text += ": ";

@@ -77,13 +77,23 @@ constexpr size_t kSlabAlign = 64;
 constexpr size_t kSlabSmallest = 257;
 constexpr size_t kSlabLargest = 4096;
 
-// Chunks for the slabs and for pools outside the manager: mapped large-page
-// regions, or heap blocks under the address sanitizer.
+// The first chunks a run maps are backed by small pages: a short run
+// touches a few of their pages, and filling whole large pages would cost it
+// more than the rest of its start. The pools that grow past them get large
+// pages.
+constexpr int kSmallPageChunks = 6;
+std::atomic<int> s_chunksMapped{0};
+
+// Chunks for the slabs and for pools outside the manager: mapped regions,
+// or heap blocks under the address sanitizer.
 void* NewChunk(size_t bytes)
 {
     void* chunk = nullptr;
 #if !defined(BRANTLE_ADDRESS_SANITIZER)
-    chunk = Host_MapLargePageRegion(bytes);
+    if (s_chunksMapped.fetch_add(1, std::memory_order_relaxed) < kSmallPageChunks)
+        chunk = Host_MapSmallPageRegion(bytes);
+    else
+        chunk = Host_MapLargePageRegion(bytes);
 #endif
     if (!chunk) chunk = std::calloc(1, bytes);
     if (!chunk) MemoryManager_OutOfMemory(bytes);
@@ -261,6 +271,121 @@ CBucketBase* FindPool(const void* p)
     return header.owner;
 }
 
+// Each thread keeps a few free elements of every pool up to 256 bytes, so
+// its allocations and frees take no lock: it takes a batch from the pool
+// under the lock when its stock runs out, and gives a batch back when the
+// stock grows past two. An element freed by another thread than the one
+// that took it joins the freeing thread's stock. A thread's stock goes back
+// to the pools when the thread ends; from then on (static destructors at
+// exit) that thread allocates under the lock.
+constexpr size_t kStockLargest = 256;
+constexpr int kStockClasses = 6; // elements of 8 << class bytes
+constexpr uint32_t kStockBatch = 32;
+
+struct ThreadStock {
+    void* list[kStockClasses];
+    uint32_t count[kStockClasses];
+    bool opened; // the flush at thread end is registered
+    bool closed;
+};
+// Trivially destructible, so it stays readable after the thread's
+// destructors ran.
+constinit thread_local ThreadStock t_stock{};
+
+int StockClass(size_t size)
+{
+    // 1..8 -> 0, 9..16 -> 1, ..., 129..256 -> 5
+    return size <= 8 ? 0 : 61 - __builtin_clzll(size - 1);
+}
+
+int StockClassOf(const CBucketBase* pool)
+{
+    if (!pool) return -1;
+    if (pool == &s_pool8) return 0;
+    if (pool == &s_pool16) return 1;
+    if (pool == &s_pool32) return 2;
+    if (pool == &s_pool64) return 3;
+    if (pool == &s_pool128) return 4;
+    if (pool == &s_pool256) return 5;
+    return -1;
+}
+
+CBucketBase& StockPool(int c)
+{
+    switch (c) {
+    case 0: return s_pool8;
+    case 1: return s_pool16;
+    case 2: return s_pool32;
+    case 3: return s_pool64;
+    case 4: return s_pool128;
+    default: return s_pool256;
+    }
+}
+
+void* TakeFromPool(int c)
+{
+    switch (c) {
+    case 0: return s_pool8.Alloc(false);
+    case 1: return s_pool16.Alloc(false);
+    case 2: return s_pool32.Alloc(false);
+    case 3: return s_pool64.Alloc(false);
+    case 4: return s_pool128.Alloc(false);
+    default: return s_pool256.Alloc(false);
+    }
+}
+
+// Under the lock: gives count elements of the stock's class back to its pool.
+void ReturnStockLocked(ThreadStock& stock, int c, uint32_t count)
+{
+    CBucketBase& pool = StockPool(c);
+    for (uint32_t k = 0; k < count && stock.list[c]; ++k) {
+        void* element = stock.list[c];
+        std::memcpy(&stock.list[c], element, sizeof(void*));
+        --stock.count[c];
+        pool.FreeElement(element);
+    }
+}
+
+void ReturnStock(ThreadStock& stock, int c, uint32_t count)
+{
+    ManagerLock lock;
+    ReturnStockLocked(stock, c, count);
+}
+
+struct ThreadStockFlush {
+    ~ThreadStockFlush()
+    {
+        ThreadStock& stock = t_stock;
+        ManagerLock lock;
+        for (int c = 0; c < kStockClasses; ++c) ReturnStockLocked(stock, c, stock.count[c]);
+        stock.closed = true;
+    }
+};
+thread_local ThreadStockFlush t_stockFlush;
+
+// Registers the flush of the thread's stock at thread end.
+void OpenStock(ThreadStock& stock)
+{
+    stock.opened = true;
+    // Using the flush constructs it, which registers its destructor.
+    ThreadStockFlush* volatile flush = &t_stockFlush;
+    static_cast<void>(flush);
+}
+
+// The stock of class c is empty: fills it with a batch and returns its first element.
+void* Restock(ThreadStock& stock, int c)
+{
+    if (!stock.opened) OpenStock(stock);
+    ManagerLock lock;
+    for (uint32_t k = 0; k < kStockBatch; ++k) {
+        void* element = TakeFromPool(c);
+        std::memcpy(element, &stock.list[c], sizeof(void*));
+        stock.list[c] = element;
+    }
+    stock.count[c] += kStockBatch;
+    return stock.list[c];
+}
+
 // The size of the large block that starts at p, or null.
 const size_t* FindLargeBlock(const void* p)
 {
@@ -301,6 +426,18 @@ bool FindOffsetMark(const void* p, OffsetMark* mark)
 
 void* MemoryManager_Alloc(size_t size, const char*, int, bool clear)
 {
+    if (size - 1 < kStockLargest && s_poolsReady) {
+        ThreadStock& stock = t_stock;
+        if (!stock.closed) {
+            const int c = StockClass(size);
+            void* element = stock.list[c];
+            if (!element) element = Restock(stock, c);
+            std::memcpy(&stock.list[c], element, sizeof(void*));
+            --stock.count[c];
+            if (clear) std::memset(element, 0, size_t(8) << c);
+            return element;
+        }
+    }
     ManagerLock lock;
     return AllocRaw(size, clear);
 }
@@ -308,6 +445,20 @@ void* MemoryManager_Alloc(size_t size, const char*, int, bool clear)
 void MemoryManager_Free(void* block)
 {
     if (!block) return;
+    if (s_poolsReady) {
+        ThreadStock& stock = t_stock;
+        if (!stock.closed) {
+            // The page table answers without the lock; a page never changes owner.
+            const int c = StockClassOf(FindPool(block));
+            if (c >= 0) {
+                if (!stock.opened) OpenStock(stock);
+                std::memcpy(block, &stock.list[c], sizeof(void*));
+                stock.list[c] = block;
+                if (++stock.count[c] > 2 * kStockBatch) ReturnStock(stock, c, kStockBatch);
+                return;
+            }
+        }
+    }
     {
         ManagerLock lock;
         if (CBucketBase* pool = FindPool(block); pool && pool->FreeElement(block)) return;

@@ -6,7 +6,9 @@
 // totals. Any pointer may be freed here: one the manager did not hand out goes
 // to the system heap's free. Running out of memory ends the process with exit
 // code -1, so callers never test for null for want of memory. Every call may
-// come from any thread.
+// come from any thread. Each thread keeps a small stock of free pool
+// elements of up to 256 bytes, so allocating and freeing them takes no lock
+// most of the time.
 #pragma once
 #include <cstddef>
 #include <cstdint>

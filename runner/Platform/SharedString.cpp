@@ -4,6 +4,16 @@
 
 #include "Platform/MemoryManager.h"
 
+void* SharedString::operator new(size_t bytes)
+{
+    return MM_Alloc(bytes, false);
+}
+
+void SharedString::operator delete(void* record)
+{
+    MemoryManager_Free(record);
+}
+
 SharedString::SharedString(const char* text)
     : m_text(nullptr), m_refCount(1), m_length(0), m_room(0)
 {

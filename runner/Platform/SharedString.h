@@ -23,6 +23,10 @@ public:
     SharedString(const SharedString&) = delete;
     SharedString& operator=(const SharedString&) = delete;
 
+    // Records come from the memory manager's pools, as their texts do.
+    static void* operator new(size_t bytes);
+    static void operator delete(void* record);
+
     void IncRef() { ++m_refCount; }
     // Count - 1; at 0 the text is freed and the record deleted.
     void DecRef();

@@ -1,12 +1,11 @@
 #include "Run/Zip_Extract.h"
 
-#include <zip.h>
-
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
 
 #include "Debug/Console.h"
+#include "Host/Host_Zip.h"
 #include "IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
@@ -16,22 +15,23 @@ namespace {
 // archive and a damaged one must not make us allocate without bound.
 constexpr uint64_t kMaxEntrySize = uint64_t(256) << 20;
 
-zip_t* OpenArchive(const void* data, size_t length)
+zip_t* OpenArchive(const HostZipApi& z, const void* data, size_t length)
 {
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(data, length, 0, &error);
-    zip_t* archive = source ? zip_open_from_source(source, 0, &error) : nullptr;
-    if (source && !archive) zip_source_free(source);
-    zip_error_fini(&error);
+    z.error_init(&error);
+    zip_source_t* source = z.source_buffer_create(data, length, 0, &error);
+    zip_t* archive = source ? z.open_from_source(source, 0, &error) : nullptr;
+    if (source && !archive) z.source_free(source);
+    z.error_fini(&error);
     return archive;
 }
 
-void ExtractEntry(zip_t* archive, zip_uint64_t index, const char* name, const std::string& folder)
+void ExtractEntry(const HostZipApi& z, zip_t* archive, zip_uint64_t index, const char* name,
+                  const std::string& folder)
 {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size == 0) return;
+    z.stat_init(&st);
+    if (z.stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size == 0) return;
     if (st.size > kMaxEntrySize) {
         g_OutputConsole->Output("UNZIP: entry %s is too large to unpack\n", name);
         return;
@@ -50,7 +50,7 @@ void ExtractEntry(zip_t* archive, zip_uint64_t index, const char* name, const st
 
     // Opened by index rather than looked up by name: two names that differ
     // only in case are two files here, and each must unpack its own bytes.
-    zip_file_t* entry = zip_fopen_index(archive, index, 0);
+    zip_file_t* entry = z.fopen_index(archive, index, 0);
     if (!entry) {
         g_OutputConsole->Output("UNZIP: Failed to write compressed file entry :o\n");
         return;
@@ -60,12 +60,12 @@ void ExtractEntry(zip_t* archive, zip_uint64_t index, const char* name, const st
     size_t done = 0;
     while (done < size) {
         const zip_int64_t want = zip_int64_t(size - done);
-        const zip_int64_t got = zip_fread(entry, block + done, zip_uint64_t(want));
+        const zip_int64_t got = z.fread(entry, block + done, zip_uint64_t(want));
         if (got < want) g_OutputConsole->Output("read underflow detected\n");
         if (got <= 0) break;
         done += size_t(got);
     }
-    zip_fclose(entry);
+    z.fclose(entry);
     char path[1024];
     std::snprintf(path, sizeof path, "%s/%s", folder.c_str(), safe.c_str());
     if (!LoadSave_WriteSaveFile(path, block, size))
@@ -97,22 +97,28 @@ int Zip_ExtractAll(const std::string& archivePath, const std::string& folder, in
                    char* names)
 {
     size_t length = 0;
+    const HostZipApi* z = Host_Zip();
+    if (!z) {
+        g_OutputConsole->Output("Unable to open %s for decompression: the zip library (libzip.so.4) cannot be loaded\n",
+                                archivePath.c_str());
+        return 0;
+    }
     void* data = LoadSave_ReadWholeFile(archivePath, &length);
-    zip_t* archive = data ? OpenArchive(data, length) : nullptr;
+    zip_t* archive = data ? OpenArchive(*z, data, length) : nullptr;
     if (!archive) {
         g_OutputConsole->Output("Unable to open %s for decompression\n", archivePath.c_str());
         if (data) MemoryManager_Free(data);
         return 0;
     }
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = z->get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_UNCHANGED);
+        const char* name = z->get_name(archive, zip_uint64_t(i), ZIP_FL_UNCHANGED);
         if (!name) continue;
         if (i < nameCount && names && slotSize > 0)
             std::snprintf(names + size_t(i) * size_t(slotSize), size_t(slotSize), "%s/%s", folder.c_str(), name);
-        ExtractEntry(archive, zip_uint64_t(i), name, folder);
+        ExtractEntry(*z, archive, zip_uint64_t(i), name, folder);
     }
-    zip_close(archive);
+    z->close(archive);
     MemoryManager_Free(data);
     return count > INT32_MAX ? INT32_MAX : int(count);
 }

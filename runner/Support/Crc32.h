@@ -6,8 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Builds the lookup table; called at early start-up. The functions below
-// also build it on first use.
+// Kept for early start-up; the tables are built at compile time.
 void Crc32_Init();
 
 uint32_t Crc32_Bytes(const void* data, size_t length);

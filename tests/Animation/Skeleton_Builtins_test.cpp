@@ -19,7 +19,7 @@ std::vector<std::string> Keys(int32_t mapId)
     std::vector<std::string> keys;
     CDS_KeyMap* m = g_DsMapTable.Get(mapId);
     for (KeyMapNode* n = m ? m->FirstNode() : nullptr; n; n = m->NextNode(n))
-        keys.push_back(RValue_GetText(&n->entry->key));
+        keys.push_back(RValue_GetText(&n->entry.key));
     std::sort(keys.begin(), keys.end());
     return keys;
 }

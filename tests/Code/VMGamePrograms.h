@@ -431,6 +431,83 @@ inline CGame Tak(int16_t x = 24, int16_t y = 16, int16_t z = 8)
     return g;
 }
 
+// s = 0; i = 0; while (i < n) { r = "k" + string(i); s += string_length(r); i += 1 }
+// A string built from a number and freed again every iteration.
+inline CGame StringNumbers(int32_t n = 1000000)
+{
+    CGame g;
+    g.main.Num(0).Write(kLocal, "s").Num(0).Write(kLocal, "i");
+    g.main.While(kLocal, "i", LT, n, [](CEntry& e) {
+        e.Str("k").a.Conv(S, V);
+        e.Read(kLocal, "i").Call("string", 1).Op(0x0C, V, V).Write(kLocal, "r");
+        e.Read(kLocal, "s").Read(kLocal, "r").Call("string_length", 1).Op(0x0C, V, V).Write(kLocal, "s");
+        e.Increment(kLocal, "i");
+    });
+    g.main.Read(kLocal, "s").PrintAndEnd();
+    return g;
+}
+
+// s = 0; r = 0; while (r < rounds) {
+//     i = 0; while (i < n) { g_list[i] = i * 2; i += 1 }
+//     i = 0; while (i < n) { s += g_list[i]; i += 1 }
+//     r += 1 }
+inline CGame ArrayFill(int32_t n = 30000, int32_t rounds = 40)
+{
+    CGame g;
+    g.main.Num(0).Write(kLocal, "s").Num(0).Write(kLocal, "r");
+    g.main.While(kLocal, "r", LT, rounds, [n](CEntry& o) {
+        o.Num(0).Write(kLocal, "i");
+        o.While(kLocal, "i", LT, n, [](CEntry& e) {
+            e.Read(kLocal, "i").Int(2).Op(0x08, I, V);
+            e.Read(kLocal, "i").a.Conv(V, I);
+            e.WriteAt(kGlobal, "g_list").Increment(kLocal, "i");
+        });
+        o.Num(0).Write(kLocal, "i");
+        o.While(kLocal, "i", LT, n, [](CEntry& e) {
+            e.Read(kLocal, "s").Read(kLocal, "i").a.Conv(V, I);
+            e.ReadAt(kGlobal, "g_list").Op(0x0C, V, V).Write(kLocal, "s");
+            e.Increment(kLocal, "i");
+        });
+        o.Increment(kLocal, "r");
+    });
+    g.main.Read(kLocal, "s").PrintAndEnd();
+    return g;
+}
+
+// r = ds_map_create(); i = 0; while (i < n) { ds_map_add(r, key(i), i); i += 1 }
+// s = 0; i = 0; while (i < n) { s += ds_map_find_value(r, key(i)); i += 1 }
+// with key(i) = i * 3, or "k" + string(i) for string keys.
+inline CGame Map(bool stringKeys, int32_t n = 200000)
+{
+    CGame g;
+    const auto key = [stringKeys](CEntry& e) {
+        if (stringKeys) {
+            e.Str("k").a.Conv(S, V);
+            e.Read(kLocal, "i").Call("string", 1).Op(0x0C, V, V);
+        } else {
+            e.Read(kLocal, "i").Int(3).Op(0x08, I, V);
+        }
+    };
+    g.main.Call("ds_map_create", 0).Write(kLocal, "r").Num(0).Write(kLocal, "i");
+    g.main.While(kLocal, "i", LT, n, [&](CEntry& e) {
+        e.Read(kLocal, "i");
+        key(e);
+        e.Read(kLocal, "r").Call("ds_map_add", 3).Pop();
+        e.Increment(kLocal, "i");
+    });
+    g.main.Num(0).Write(kLocal, "s").Num(0).Write(kLocal, "i");
+    g.main.While(kLocal, "i", LT, n, [&](CEntry& e) {
+        e.Read(kLocal, "s");
+        key(e);
+        e.Read(kLocal, "r").Call("ds_map_find_value", 2).Op(0x0C, V, V).Write(kLocal, "s");
+        e.Increment(kLocal, "i");
+    });
+    g.main.Read(kLocal, "s").PrintAndEnd();
+    return g;
+}
+inline CGame MapNumbers() { return Map(false); }
+inline CGame MapStrings() { return Map(true); }
+
 inline CGame Empty()
 {
     CGame g;

@@ -157,6 +157,13 @@ TEST_F(VMOperators, Arithmetic)
          "DoAdd :: Execution Error"},
         {"sub.i.v on undefined", VM_SubIntFromReal, 0, Val(vt::Undefined()), Int(1), V, vt::Real(0),
          "DoSub :2: undefined value"},
+        // A real value with an integer on either side, or two real values.
+        {"mul.i.v on a real", DoMul, 0, Val(vt::Real(2.5)), Int(4), V, vt::Real(10), ""},
+        {"mul.v.i, the integer below", DoMul, 0, Int(3), Val(vt::Real(0.5)), V, vt::Real(1.5), ""},
+        {"sub.v.i, the integer below", DoSub, 0, Int(10), Val(vt::Real(2.5)), V, vt::Real(7.5), ""},
+        {"add.v.i, the integer below", DoAdd, 0, Int(-1), Val(vt::Real(0.25)), V, vt::Real(-0.75), ""},
+        {"mul.v.v on reals", DoMul, 0, Val(vt::Real(-1.5)), Val(vt::Real(2)), V, vt::Real(-3), ""},
+        {"mul.i.v on undefined", DoMul, 0, Val(vt::Undefined()), Int(2), V, vt::Real(0), "DoMul :: Execution Error"},
         {"add mode 2", DoAdd, 0x200, Val(vt::Real(1)), Val(vt::Real(2)), V, vt::Real(3), ""},
         {"add mode 1 string and real", DoAdd, 0x100, Val(Text("1")), Val(vt::Real(2)), V, Text("12"), ""},
         // Numbers on either side print as string() prints them.

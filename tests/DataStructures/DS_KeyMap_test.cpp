@@ -208,20 +208,20 @@ TEST_F(DsMap, WalkAndLookupAgreeWithAScanInIterationOrder)
                 // The reference: the first node in iteration order whose key compares equal.
                 size_t at = order.size();
                 for (size_t i = 0; i < order.size() && at == order.size(); ++i) {
-                    RValue stored = order[i]->entry->key;
+                    RValue stored = order[i]->entry.key;
                     stored.kind &= KIND_MASK;
                     if (Value_Compare(&probe.v, &stored, g_DsPrecision) == 0) at = i;
                 }
-                const KeyMapEntry* next = at + 1 < order.size() ? order[at + 1]->entry : nullptr;
-                const KeyMapEntry* previous = at < order.size() && at > 0 ? order[at - 1]->entry : nullptr;
+                const KeyMapEntry* next = at + 1 < order.size() ? &order[at + 1]->entry : nullptr;
+                const KeyMapEntry* previous = at < order.size() && at > 0 ? &order[at - 1]->entry : nullptr;
                 EXPECT_EQ(map.FindNext(&probe.v), next) << probe.Text() << probe.Real();
                 EXPECT_EQ(map.FindPrevious(&probe.v), previous) << probe.Text() << probe.Real();
 
                 const KeyMapEntry* found = nullptr;
                 for (const KeyMapNode* n : order)
                     if (!found && n->hash == DsKey_Hash(&probe.v) &&
-                        Value_Compare(&n->entry->key, &probe.v, g_DsPrecision) == 0)
-                        found = n->entry;
+                        Value_Compare(&n->entry.key, &probe.v, g_DsPrecision) == 0)
+                        found = &n->entry;
                 EXPECT_EQ(map.Find(&probe.v), found) << probe.Text() << probe.Real();
             }
         }
@@ -229,7 +229,7 @@ TEST_F(DsMap, WalkAndLookupAgreeWithAScanInIterationOrder)
         // Clearing empties the index with the chains.
         map.Clear();
         EXPECT_EQ(map.Find(&c.keys[0].v), nullptr);
-        EXPECT_TRUE(map.m_index.empty());
+        EXPECT_TRUE(map.m_index.Empty());
     }
 }
 
@@ -250,11 +250,94 @@ TEST(DsKeyMap, AKeyReplacedByAnotherNumberKindIsWalkedByItsNewKind)
     const KeyMapNode* first = map.FirstNode();
     const KeyMapNode* second = map.NextNode(first);
     // 3.0 compares equal to the int32 3 in single precision, wherever it stands.
-    const Value& firstKey = RValue_Kind(&first->entry->key) == VALUE_INT32 ? three : two;
-    EXPECT_EQ(map.FindNext(&firstKey.v), second->entry);
+    const Value& firstKey = RValue_Kind(&first->entry.key) == VALUE_INT32 ? three : two;
+    EXPECT_EQ(map.FindNext(&firstKey.v), &second->entry);
     EXPECT_TRUE(map.Delete(&three.v));
     EXPECT_EQ(map.FindNext(&two.v), nullptr);
     EXPECT_EQ(map.FindPrevious(&two.v), nullptr);
+}
+
+// Thousands of keys of both kinds, deleted in a scattered order and added
+// again: every lookup still finds exactly the live keys, and a walk from a
+// real key, once used, keeps following adds and deletes.
+TEST(DsKeyMap, ManyKeysDeletedAndAddedAgainAreFoundExactly)
+{
+    CDS_KeyMap map(64);
+    constexpr int kKeys = 3000;
+    std::vector<RValue> keys(2 * kKeys);
+    for (int i = 0; i < kKeys; ++i) {
+        RValue_SetReal(&keys[i], i * 3.0);
+        RValue_SetUndefined(&keys[kKeys + i]);
+        RValue_InitString(&keys[kKeys + i], ("k" + std::to_string(i)).c_str());
+    }
+    std::vector<bool> live(keys.size(), false);
+    RValue v;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        RValue_SetReal(&v, double(i));
+        ASSERT_TRUE(map.Add(&keys[i], &v));
+        live[i] = true;
+    }
+    const auto check = [&](const char* when) {
+        int count = 0;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const KeyMapEntry* e = map.Find(&keys[i]);
+            ASSERT_EQ(e != nullptr, bool(live[i])) << when << " key " << i;
+            if (e) {
+                EXPECT_EQ(e->value.val, double(i)) << when;
+            }
+            count += live[i];
+        }
+        EXPECT_EQ(map.Size(), count) << when;
+    };
+    check("after adding");
+    map.FindNext(&keys[0]);
+    uint32_t r = 12345;
+    for (int round = 0; round < 3; ++round) {
+        for (size_t n = 0; n < keys.size() / 2; ++n) {
+            r = r * 1103515245u + 12345u;
+            const size_t i = (r >> 8) % keys.size();
+            EXPECT_EQ(map.Delete(&keys[i]), bool(live[i]));
+            live[i] = false;
+        }
+        check("after deleting");
+        for (size_t i = 0; i < keys.size(); i += 2) {
+            if (live[i]) continue;
+            RValue_SetReal(&v, double(i));
+            ASSERT_TRUE(map.Add(&keys[i], &v));
+            live[i] = true;
+        }
+        check("after adding again");
+    }
+    // The walk from each live real key lands on its successor in iteration order.
+    std::vector<const KeyMapNode*> order;
+    for (const KeyMapNode* n = map.FirstNode(); n; n = map.NextNode(n)) order.push_back(n);
+    for (size_t at = 0; at < order.size(); ++at) {
+        if (RValue_Kind(&order[at]->entry.key) != VALUE_REAL) continue;
+        const KeyMapEntry* next = at + 1 < order.size() ? &order[at + 1]->entry : nullptr;
+        EXPECT_EQ(map.FindNext(&order[at]->entry.key), next) << at;
+    }
+    for (RValue& k : keys) RValue_Release(&k);
+}
+
+// The append counter that orders a bucket's chain starts again from the
+// chains' own order when it runs out: a walk from a real key still starts
+// from the first matching key in iteration order.
+TEST(DsKeyMap, ChainOrderSurvivesTheAppendCounterRunningOut)
+{
+    CDS_KeyMap map(1);
+    map.m_nextOrder = UINT32_MAX - 1;
+    RValue a, other, near, v;
+    RValue_SetReal(&a, 0.1);
+    RValue_SetReal(&other, 5);
+    RValue_SetReal(&near, 0.1 + 1e-12);
+    RValue_SetReal(&v, 1);
+    ASSERT_TRUE(map.Add(&a, &v));
+    ASSERT_TRUE(map.Add(&other, &v));
+    ASSERT_TRUE(map.Add(&near, &v));
+    // Both 0.1 keys match a walk from 0.1; the first appended leads.
+    const KeyMapEntry* next = map.FindNext(&a);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->key.val, 5.0);
 }
 
 }  // namespace DS_KeyMap_test

@@ -70,8 +70,8 @@ void Record(int32_t kind, int32_t mapId, const std::vector<int32_t>&)
     Seen seen{kind, mapId, {}};
     if (CDS_KeyMap* map = DsMap_Get(mapId))
         for (KeyMapNode* n = map->FirstNode(); n; n = map->NextNode(n))
-            if (RValue_Kind(&n->entry->key) == VALUE_STRING)
-                seen.values[n->entry->key.pStr->Text()] = n->entry->value.val;
+            if (RValue_Kind(&n->entry.key) == VALUE_STRING)
+                seen.values[n->entry.key.pStr->Text()] = n->entry.value.val;
     s_seen.push_back(seen);
 }
 

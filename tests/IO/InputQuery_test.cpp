@@ -43,7 +43,7 @@ void Catch(int32_t subtype)
     Fields f{{"subtype", std::to_string(subtype)}};
     if (CDS_KeyMap* map = DsMap_Get(AsyncLoad_GetMapId()))
         for (KeyMapNode* n = map->FirstNode(); n; n = map->NextNode(n))
-            f[ValueText(n->entry->key)] = ValueText(n->entry->value);
+            f[ValueText(n->entry.key)] = ValueText(n->entry.value);
     s_events.push_back(f);
 }
 

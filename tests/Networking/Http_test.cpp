@@ -49,8 +49,8 @@ Fields Snapshot(int32_t mapId)
     CDS_KeyMap* map = DsMap_Get(mapId);
     if (!map) return out;
     for (KeyMapNode* n = map->FirstNode(); n; n = map->NextNode(n)) {
-        const RValue* k = &n->entry->key;
-        const RValue* v = &n->entry->value;
+        const RValue* k = &n->entry.key;
+        const RValue* v = &n->entry.value;
         std::string key = RValue_Kind(k) == VALUE_STRING ? k->pStr->Text() : "?";
         if (RValue_Kind(v) == VALUE_STRING) {
             out[key] = v->pStr ? v->pStr->Text() : "";

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -281,6 +282,67 @@ TEST(MemoryManager, ManyThreadsAllocateAndFree)
     EXPECT_EQ(corrupt, 0);
     EXPECT_EQ(MemoryManager_GetTotalBytes(), bytes);
     EXPECT_EQ(MemoryManager_GetBlockCount(), blocks);
+}
+
+// Blocks made on one thread and freed on another, while both threads also
+// make and free their own: no block is handed out twice, whichever thread's
+// free list it passed through, and threads that end give theirs back.
+TEST(MemoryManager, BlocksFreedOnAnotherThreadAreNeverHandedOutTwice)
+{
+    std::atomic<int> corrupt{0};
+    for (int round = 0; round < 3; ++round) {
+        std::mutex handOver;
+        std::vector<std::pair<uint32_t*, uint32_t>> passed;
+        std::atomic<bool> made{false};
+        std::thread maker([&] {
+            for (uint32_t i = 0; i < 30000; ++i) {
+                const size_t words = 1 + i % 64;
+                auto* p = static_cast<uint32_t*>(MM_Alloc(words * 4, false));
+                for (size_t w = 0; w < words; ++w) p[w] = i;
+                std::lock_guard<std::mutex> lock(handOver);
+                passed.emplace_back(p, i);
+            }
+            made = true;
+        });
+        std::thread freer([&] {
+            std::vector<std::pair<uint32_t*, uint32_t>> own;
+            for (uint32_t n = 0;; ++n) {
+                std::pair<uint32_t*, uint32_t> block{nullptr, 0};
+                {
+                    std::lock_guard<std::mutex> lock(handOver);
+                    if (!passed.empty()) {
+                        block = passed.back();
+                        passed.pop_back();
+                    }
+                }
+                if (!block.first) {
+                    if (made) {
+                        std::lock_guard<std::mutex> lock(handOver);
+                        if (passed.empty()) break;
+                    }
+                    continue;
+                }
+                const size_t words = 1 + block.second % 64;
+                for (size_t w = 0; w < words; ++w)
+                    if (block.first[w] != block.second) ++corrupt;
+                MemoryManager_Free(block.first);
+                // Its own blocks, marked with the top bit, kept a while.
+                auto* mine = static_cast<uint32_t*>(MM_Alloc(16, false));
+                mine[0] = mine[3] = 0x80000000u | n;
+                own.emplace_back(mine, n);
+                if (own.size() > 100) {
+                    for (auto [p, id] : own)
+                        if (p[0] != (0x80000000u | id) || p[3] != (0x80000000u | id)) ++corrupt;
+                    for (auto [p, id] : own) MemoryManager_Free(p);
+                    own.clear();
+                }
+            }
+            for (auto [p, id] : own) MemoryManager_Free(p);
+        });
+        maker.join();
+        freer.join();
+    }
+    EXPECT_EQ(corrupt, 0);
 }
 
 namespace {

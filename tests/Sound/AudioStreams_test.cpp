@@ -232,7 +232,7 @@ std::vector<PostedRecording> TakeRecordings()
             p.bufferId = data->bufferId;
             CDS_KeyMap* map = DsMap_Get(data->mapId);
             for (KeyMapNode* n = map ? map->FirstNode() : nullptr; n; n = map->NextNode(n))
-                p.fields[n->entry->key.pStr->Text()] = n->entry->value.val;
+                p.fields[n->entry.key.pStr->Text()] = n->entry.value.val;
             if (IBuffer* b = Buffer_Get(p.bufferId)) {
                 p.fields["first"] = reinterpret_cast<int16_t*>(b->GetData())[0];
                 p.fields["used"] = b->UsedSize();

@@ -324,9 +324,9 @@ std::string MapValue(int32_t mapId, const char* key)
     CDS_KeyMap* map = DsMap_Get(mapId);
     if (!map) return "<no map>";
     for (KeyMapNode* n = map->FirstNode(); n; n = map->NextNode(n)) {
-        const RValue* k = &n->entry->key;
+        const RValue* k = &n->entry.key;
         if (RValue_Kind(k) != VALUE_STRING || std::string(k->pStr->Text()) != key) continue;
-        const RValue* v = &n->entry->value;
+        const RValue* v = &n->entry.value;
         if (RValue_Kind(v) == VALUE_STRING) return v->pStr->Text();
         char number[64];
         std::snprintf(number, sizeof number, "%g", v->val);

@@ -37,4 +37,27 @@ TEST(Crc32, UpdateInPiecesMatchesOneCall)
     EXPECT_EQ(running, ~0x414FA339u);
 }
 
+// Every length and alignment, eight bytes at a time or not, gives what the
+// bit-by-bit definition gives.
+TEST(Crc32, AgreesWithTheBitwiseDefinitionAtEveryLengthAndAlignment)
+{
+    uint8_t data[80];
+    uint32_t seed = 1;
+    for (uint8_t& b : data) {
+        seed = seed * 1664525u + 1013904223u;
+        b = uint8_t(seed >> 24);
+    }
+    const auto bitwise = [](const uint8_t* p, size_t n) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return c;
+    };
+    for (size_t start = 0; start < 8; ++start)
+        for (size_t n = 0; start + n <= sizeof data; ++n)
+            ASSERT_EQ(Crc32_Bytes(data + start, n), bitwise(data + start, n)) << start << " " << n;
+}
+
 }  // namespace Crc32_test

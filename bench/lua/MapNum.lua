@@ -1,0 +1,6 @@
+local m, i = {}, 0
+while i < 200000 do m[i * 3] = i; i = i + 1 end
+local s = 0
+i = 0
+while i < 200000 do s = s + m[i * 3]; i = i + 1 end
+print(s)
