@@ -66,7 +66,9 @@ void ApplyTimeline(const SkTimeline& timeline, SkSkeleton& skeleton, float time,
     const bool onBone = timeline.kind == SK_TIMELINE_ROTATE ||
                         timeline.kind == SK_TIMELINE_TRANSLATE || timeline.kind == SK_TIMELINE_SCALE;
     const size_t targets = onBone ? skeleton.bones.size() : skeleton.slots.size();
-    if (timeline.kind != SK_TIMELINE_EVENT && size_t(timeline.target) >= targets) return;
+    if (timeline.kind != SK_TIMELINE_EVENT && timeline.kind != SK_TIMELINE_DRAW_ORDER &&
+        size_t(timeline.target) >= targets)
+        return;
     float v[4];
     switch (timeline.kind) {
     case SK_TIMELINE_ROTATE: {
@@ -97,6 +99,15 @@ void ApplyTimeline(const SkTimeline& timeline, SkSkeleton& skeleton, float time,
         slot.g += (v[1] - slot.g) * alpha;
         slot.b += (v[2] - slot.b) * alpha;
         slot.a += (v[3] - slot.a) * alpha;
+        break;
+    }
+    case SK_TIMELINE_DRAW_ORDER: {
+        const std::vector<int>& order = timeline.drawOrders[size_t(k)];
+        // An order read for other data than the skeleton's is not its own.
+        if (!order.empty() && order.size() != skeleton.slots.size()) break;
+        skeleton.drawOrder.clear();
+        for (size_t i = 0; i < skeleton.slots.size(); ++i)
+            skeleton.drawOrder.push_back(skeleton.slots[order.empty() ? i : size_t(order[i])].get());
         break;
     }
     case SK_TIMELINE_ATTACHMENT: {

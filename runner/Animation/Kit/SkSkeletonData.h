@@ -76,6 +76,7 @@ enum SkTimelineKind : int {
     SK_TIMELINE_COLOR = 3,      // slot; r, g, b, a
     SK_TIMELINE_ATTACHMENT = 4, // slot; a name per key ("" with hasName false clears)
     SK_TIMELINE_EVENT = 5,      // events per key
+    SK_TIMELINE_DRAW_ORDER = 6, // a slot order per key (empty: the setup order)
 };
 
 enum SkCurve : uint8_t {
@@ -104,6 +105,9 @@ struct SkTimeline {
     std::vector<std::string> names;  // attachment keys
     std::vector<uint8_t> hasName;    // attachment keys: 0 clears the slot
     std::vector<SkEvent> events;     // event keys (time in each)
+    // Draw-order keys: slot indices back to front, a permutation of all
+    // the slots, or empty for the setup order.
+    std::vector<std::vector<int>> drawOrders;
 };
 
 struct SkSkeleton;

@@ -614,6 +614,59 @@ private:
         return true;
     }
 
+    // Draw-order keys: each lists slots with how far they move from their
+    // setup place ("offsets": [{"slot", "offset"}], in setup order); the
+    // other slots keep their order in the places left. No offsets: setup.
+    bool ReadDrawOrderTimeline(const SkSkeletonData& data, SkAnimation& animation, json_object* keys,
+                               const std::string& where)
+    {
+        SkTimeline timeline;
+        timeline.kind = SK_TIMELINE_DRAW_ORDER;
+        size_t n = 0;
+        if (!Keys(keys, where, n)) return false;
+        const int slotCount = int(data.slots.size());
+        for (size_t i = 0; i < n; ++i) {
+            json_object* key = json_object_array_get_idx(keys, i);
+            if (!KeyTime(key, timeline, where)) return false;
+            json_object* offsets = Member(key, "offsets");
+            std::vector<int> order;
+            if (offsets) {
+                if (!IsType(offsets, json_type_array)) return Bad(where + ": \"offsets\" is not an array");
+                order.assign(size_t(slotCount), -1);
+                std::vector<int> unchanged;
+                int original = 0;
+                const size_t m = json_object_array_length(offsets);
+                for (size_t j = 0; j < m; ++j) {
+                    json_object* entry = json_object_array_get_idx(offsets, j);
+                    if (!IsType(entry, json_type_object)) return Bad(where + ": an offset is not an object");
+                    std::string slotName;
+                    bool has = false;
+                    int offset = 0;
+                    if (!String(entry, "slot", slotName, has, where) || !Int(entry, "offset", 0, offset, where))
+                        return false;
+                    auto it = m_slots.find(slotName);
+                    if (!has || it == m_slots.end()) return Bad(where + ": slot not found: " + slotName);
+                    const int slot = it->second;
+                    if (slot < original) return Bad(where + ": offsets out of slot order");
+                    while (original < slot) unchanged.push_back(original++);
+                    const int64_t place = int64_t(original) + offset;
+                    if (place < 0 || place >= slotCount || order[size_t(place)] != -1)
+                        return Bad(where + ": offset of slot " + slotName + " out of range");
+                    order[size_t(place)] = original++;
+                }
+                while (original < slotCount) unchanged.push_back(original++);
+                for (size_t p = order.size(); p-- > 0;)
+                    if (order[p] == -1) {
+                        order[p] = unchanged.back();
+                        unchanged.pop_back();
+                    }
+            }
+            timeline.drawOrders.push_back(std::move(order));
+        }
+        Add(animation, std::move(timeline));
+        return true;
+    }
+
     static void Add(SkAnimation& animation, SkTimeline&& timeline)
     {
         if (timeline.times.empty()) return;
@@ -674,6 +727,10 @@ private:
         }
         if (json_object* events = Member(map, "events"))
             if (!ReadEventTimeline(data, *animation, events, where + ", events")) return false;
+        json_object* drawOrder = Member(map, "drawOrder");
+        if (!drawOrder) drawOrder = Member(map, "draworder");
+        if (drawOrder && !ReadDrawOrderTimeline(data, *animation, drawOrder, where + ", draw order"))
+            return false;
         data.animations.push_back(std::move(animation));
         return true;
     }
