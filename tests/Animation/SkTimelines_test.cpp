@@ -75,6 +75,42 @@ TEST(SkTimelines, DrawOrderKeysMoveSlotsAndKeepTheRestInOrder)
     }
 }
 
+// Bone "s" starts sheared 30 degrees on x; "lean" takes the x shear back
+// to 0 and leans the y axis 45 degrees over 1 s. World axes: x at
+// rotation + shearX, y at rotation + 90 + shearY.
+TEST(SkTimelines, ShearKeysTurnTheBoneAxesApart)
+{
+    KitSkeleton kit(R"({"bones": [{"name": "root"}, {"name": "s", "parent": "root", "shearX": 30}],
+      "animations": {"lean": {"bones": {"s": {"shear": [
+        {"time": 0}, {"time": 1, "x": -30, "y": 45}]}}}}})");
+    ASSERT_TRUE(kit.skeleton) << kit.error;
+    const float r2 = std::sqrt(0.5f);
+    const struct {
+        float time;
+        float a, b, c, d;
+    } cases[] = {
+        {0, 0.866025f, 0, 0.5f, 1},
+        {0.5f, 0.965926f, -0.382683f, 0.258819f, 0.923880f},
+        {1, 1, -r2, 0, r2},
+    };
+    SkBone& s = *kit.skeleton->FindBone("s");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        SkAnimation_Apply(*kit.data->animations[0], *kit.skeleton, 0, c.time, false, nullptr, 1);
+        kit.skeleton->UpdateWorldTransform();
+        EXPECT_NEAR(s.a, c.a, 1e-5);
+        EXPECT_NEAR(s.b, c.b, 1e-5);
+        EXPECT_NEAR(s.c, c.c, 1e-5);
+        EXPECT_NEAR(s.d, c.d, 1e-5);
+    }
+    // A point 10 along each axis lands where the sheared axes put it.
+    EXPECT_NEAR(s.a * 10 + s.b * 10 + s.worldX, 10 - 10 * r2, 1e-4);
+    EXPECT_NEAR(s.c * 10 + s.d * 10 + s.worldY, 10 * r2, 1e-4);
+    kit.skeleton->SetBonesToSetupPose();
+    EXPECT_FLOAT_EQ(s.shearX, 30);
+    EXPECT_FLOAT_EQ(s.shearY, 0);
+}
+
 }  // namespace
 
 }  // namespace SkTimelines_test

@@ -11,7 +11,8 @@ int ValuesPerKey(int kind)
     switch (kind) {
     case SK_TIMELINE_ROTATE: return 1;
     case SK_TIMELINE_TRANSLATE:
-    case SK_TIMELINE_SCALE: return 2;
+    case SK_TIMELINE_SCALE:
+    case SK_TIMELINE_SHEAR: return 2;
     case SK_TIMELINE_COLOR: return 4;
     default: return 0;
     }
@@ -63,8 +64,8 @@ void ApplyTimeline(const SkTimeline& timeline, SkSkeleton& skeleton, float time,
     if (k < 0) return;  // before the first key the pose is left alone
     // An animation of other data than the skeleton's may name more bones or
     // slots than it has.
-    const bool onBone = timeline.kind == SK_TIMELINE_ROTATE ||
-                        timeline.kind == SK_TIMELINE_TRANSLATE || timeline.kind == SK_TIMELINE_SCALE;
+    const bool onBone = timeline.kind == SK_TIMELINE_ROTATE || timeline.kind == SK_TIMELINE_TRANSLATE ||
+                        timeline.kind == SK_TIMELINE_SCALE || timeline.kind == SK_TIMELINE_SHEAR;
     const size_t targets = onBone ? skeleton.bones.size() : skeleton.slots.size();
     if (timeline.kind != SK_TIMELINE_EVENT && timeline.kind != SK_TIMELINE_DRAW_ORDER &&
         size_t(timeline.target) >= targets)
@@ -90,6 +91,13 @@ void ApplyTimeline(const SkTimeline& timeline, SkSkeleton& skeleton, float time,
         Sample(timeline, k, time, v);
         bone.scaleX += (bone.data->scaleX * v[0] - bone.scaleX) * alpha;
         bone.scaleY += (bone.data->scaleY * v[1] - bone.scaleY) * alpha;
+        break;
+    }
+    case SK_TIMELINE_SHEAR: {
+        SkBone& bone = *skeleton.bones[size_t(timeline.target)];
+        Sample(timeline, k, time, v);
+        bone.shearX += (bone.data->shearX + v[0] - bone.shearX) * alpha;
+        bone.shearY += (bone.data->shearY + v[1] - bone.shearY) * alpha;
         break;
     }
     case SK_TIMELINE_COLOR: {

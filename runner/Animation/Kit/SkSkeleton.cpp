@@ -23,6 +23,8 @@ void SkBone::SetToSetupPose()
     rotation = data->rotation;
     scaleX = data->scaleX;
     scaleY = data->scaleY;
+    shearX = data->shearX;
+    shearY = data->shearY;
 }
 
 float SkBone::WorldRotationX() const { return std::atan2(c, a) * kRadToDeg; }
@@ -63,11 +65,11 @@ void SkSkeleton::UpdateWorldTransform()
     for (auto& owned : bones) {
         SkBone& bone = *owned;
         bone.appliedRotation = bone.rotation;
-        const float radians = bone.rotation * kDegToRad;
-        const float cosR = std::cos(radians), sinR = std::sin(radians);
-        // The bone's own rotation and scale, y up.
-        float la = cosR * bone.scaleX, lb = -sinR * bone.scaleY;
-        float lc = sinR * bone.scaleX, ld = cosR * bone.scaleY;
+        // The bone's own rotation, shears and scales, y up.
+        const float turnX = (bone.rotation + bone.shearX) * kDegToRad;
+        const float turnY = (bone.rotation + 90 + bone.shearY) * kDegToRad;
+        float la = std::cos(turnX) * bone.scaleX, lb = std::cos(turnY) * bone.scaleY;
+        float lc = std::sin(turnX) * bone.scaleX, ld = std::sin(turnY) * bone.scaleY;
         const SkBone* parent = bone.parent;
         if (!parent) {
             bone.a = fx * la;

@@ -15,6 +15,9 @@ struct SkBone {
     SkBone* parent = nullptr;
     // Local values (degrees for the rotation).
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
+    // Shears (degrees): the x axis turns by rotation + shearX, the y axis by
+    // rotation + 90 + shearY.
+    float shearX = 0, shearY = 0;
     // The rotation used by the last world transform.
     float appliedRotation = 0;
     // World transform: world = (a b; c d) * local + (worldX, worldY).

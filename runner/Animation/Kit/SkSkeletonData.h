@@ -17,6 +17,7 @@ struct SkBoneData {
     std::string name;
     int parent = -1;  // index of an earlier bone; -1 only for the root (bone 0)
     float length = 0, x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
+    float shearX = 0, shearY = 0;  // degrees added to the x and y axes' turns
     bool inheritScale = true, inheritRotation = true;
 };
 
@@ -77,6 +78,7 @@ enum SkTimelineKind : int {
     SK_TIMELINE_ATTACHMENT = 4, // slot; a name per key ("" with hasName false clears)
     SK_TIMELINE_EVENT = 5,      // events per key
     SK_TIMELINE_DRAW_ORDER = 6, // a slot order per key (empty: the setup order)
+    SK_TIMELINE_SHEAR = 7,      // bone; x, y degrees added to the setup shears
 };
 
 enum SkCurve : uint8_t {

@@ -222,6 +222,7 @@ private:
                 !Float(map, "rotation", 0, bone.rotation, where) ||
                 !Float(map, "scaleX", 1, bone.scaleX, where) ||
                 !Float(map, "scaleY", 1, bone.scaleY, where) ||
+                !Float(map, "shearX", 0, bone.shearX, where) || !Float(map, "shearY", 0, bone.shearY, where) ||
                 !Bool(map, "inheritScale", true, bone.inheritScale, where) ||
                 !Bool(map, "inheritRotation", true, bone.inheritRotation, where))
                 return false;
@@ -530,6 +531,8 @@ private:
         } else if (std::string_view(type) == "scale") {
             timeline.kind = SK_TIMELINE_SCALE;
             def = 1;
+        } else if (std::string_view(type) == "shear") {
+            timeline.kind = SK_TIMELINE_SHEAR;
         } else {
             return true;  // other bone timelines are not played here
         }
