@@ -111,6 +111,145 @@ TEST(SkTimelines, ShearKeysTurnTheBoneAxesApart)
     EXPECT_FLOAT_EQ(s.shearY, 0);
 }
 
+// upper (10 long) -> lower (from upper's end, 10 long); goal moves freely
+// on the root. "reach" bends upper and lower toward the goal, "point"
+// turns lower alone. "relax" keys reach's mix from 1 down to 0.
+std::string IkSkeleton(const char* constraints)
+{
+    return std::string(R"({"bones": [{"name": "root"},
+      {"name": "upper", "parent": "root", "length": 10},
+      {"name": "lower", "parent": "upper", "x": 10, "length": 10},
+      {"name": "goal", "parent": "root", "x": 10, "y": 10}],
+      "ik": )") + constraints + R"(,
+      "animations": {"relax": {"ik": {"reach": [{"time": 0}, {"time": 1, "mix": 0, "bendPositive": false}]}}}})";
+}
+
+struct IkPose {
+    float elbowX, elbowY, tipX, tipY;  // skeleton space, y up
+};
+
+IkPose Solve(KitSkeleton& kit, float goalX, float goalY, bool flipX, int yDown)
+{
+    SkSkeleton& s = *kit.skeleton;
+    SkBone_SetYDown(yDown);
+    s.x = 100;
+    s.y = 50;
+    s.flipX = flipX;
+    s.FindBone("goal")->x = goalX;
+    s.FindBone("goal")->y = goalY;
+    s.UpdateWorldTransform();
+    SkBone_SetYDown(0);
+    const SkBone& lower = *s.FindBone("lower");
+    // Back from the world to skeleton space.
+    auto local = [&](float wx, float wy, float& x, float& y) {
+        x = (wx - 100) * (flipX ? -1.0f : 1.0f);
+        y = (wy - 50) * (yDown ? -1.0f : 1.0f);
+    };
+    IkPose p{};
+    local(lower.worldX, lower.worldY, p.elbowX, p.elbowY);
+    local(lower.a * 10 + lower.worldX, lower.c * 10 + lower.worldY, p.tipX, p.tipY);
+    return p;
+}
+
+TEST(SkTimelines, IkBendsTwoBonesOrPointsOneAtTheTarget)
+{
+    const float h = 10 * std::sqrt(0.5f);  // 7.071
+    const struct {
+        const char* name;
+        const char* constraint;
+        float goalX, goalY;
+        bool flipX;
+        int yDown;
+        IkPose pose;
+    } cases[] = {
+        {"bend positive", R"({"name": "reach", "bones": ["upper", "lower"], "target": "goal"})", 10, 10, false, 0,
+         {10, 0, 10, 10}},
+        {"bend negative", R"({"name": "reach", "bones": ["upper", "lower"], "target": "goal", "bendPositive": false})",
+         10, 10, false, 0, {0, 10, 10, 10}},
+        {"y down", R"({"name": "reach", "bones": ["upper", "lower"], "target": "goal"})", 10, 10, false, 1,
+         {10, 0, 10, 10}},
+        {"flipped on x, y down", R"({"name": "reach", "bones": ["upper", "lower"], "target": "goal",
+          "bendPositive": false})", 10, 10, true, 1, {0, 10, 10, 10}},
+        {"out of reach: straight at it", R"({"name": "reach", "bones": ["upper", "lower"], "target": "goal"})",
+         30, 0, false, 0, {10, 0, 20, 0}},
+        {"just in reach, downward", R"({"name": "reach", "bones": ["upper", "lower"], "target": "goal"})", 0,
+         -20, false, 1, {0, -10, 0, -20}},
+        {"half mixed", R"({"name": "reach", "bones": ["upper", "lower"], "target": "goal", "bendPositive": false,
+          "mix": 0.5})", 10, 10, false, 0, {h, h, 10 + h, h}},
+        {"mix 0", R"({"name": "reach", "bones": ["upper", "lower"], "target": "goal", "mix": 0})", 10, 10, false,
+         0, {10, 0, 20, 0}},
+        {"one bone", R"({"name": "point", "bones": ["lower"], "target": "goal"})", 10, 10, false, 0,
+         {10, 0, 10, 10}},
+        {"one bone, pointing back", R"({"name": "point", "bones": ["lower"], "target": "goal"})", 0, 0, false, 1,
+         {10, 0, 0, 0}},
+        {"one bone, half mixed", R"({"name": "point", "bones": ["lower"], "target": "goal", "mix": 0.5})", 10,
+         10, false, 0, {10, 0, 10 + h, h}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KitSkeleton kit(IkSkeleton((std::string("[") + c.constraint + "]").c_str()));
+        if (std::string(c.constraint).find("reach") == std::string::npos) {
+            // "relax" names reach: give it one that does nothing.
+            kit = KitSkeleton(IkSkeleton((std::string("[") + c.constraint +
+                                          R"(, {"name": "reach", "bones": ["root"], "target": "goal", "mix": 0}])")
+                                             .c_str()));
+        }
+        ASSERT_TRUE(kit.skeleton) << kit.error;
+        const IkPose p = Solve(kit, c.goalX, c.goalY, c.flipX, c.yDown);
+        EXPECT_NEAR(p.elbowX, c.pose.elbowX, 1e-3);
+        EXPECT_NEAR(p.elbowY, c.pose.elbowY, 1e-3);
+        EXPECT_NEAR(p.tipX, c.pose.tipX, 1e-3);
+        EXPECT_NEAR(p.tipY, c.pose.tipY, 1e-3);
+        // The bones' own rotations stay; only the applied ones turn.
+        EXPECT_EQ(kit.skeleton->FindBone("lower")->rotation, 0);
+    }
+}
+
+TEST(SkTimelines, IkKeysMixAndBend)
+{
+    KitSkeleton kit(IkSkeleton(R"([{"name": "reach", "bones": ["upper", "lower"], "target": "goal"}])"));
+    ASSERT_TRUE(kit.skeleton) << kit.error;
+    const SkAnimation& relax = *kit.data->FindAnimation("relax");
+    const float h = 10 * std::sqrt(0.5f);
+    const struct {
+        float time;
+        IkPose pose;
+        int bend;
+    } cases[] = {
+        {0, {10, 0, 10, 10}, 1},
+        {0.5f, {10, 0, 10 + h, h}, 1},  // half the child's quarter turn
+        {1, {10, 0, 20, 0}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        SkAnimation_Apply(relax, *kit.skeleton, 0, c.time, false, nullptr, 1);
+        const IkPose p = Solve(kit, 10, 10, false, 0);
+        EXPECT_NEAR(p.tipX, c.pose.tipX, 1e-3);
+        EXPECT_NEAR(p.tipY, c.pose.tipY, 1e-3);
+        EXPECT_EQ(kit.skeleton->ikConstraints[0].bendDirection, c.bend);
+    }
+    kit.skeleton->SetBonesToSetupPose();
+    EXPECT_FLOAT_EQ(kit.skeleton->ikConstraints[0].mix, 1);
+    EXPECT_EQ(kit.skeleton->ikConstraints[0].bendDirection, 1);
+
+    const struct {
+        const char* constraints;
+        const char* error;
+    } bad[] = {
+        {R"([{"name": "reach", "bones": ["upper", "lower", "goal"], "target": "goal"}])", "one or two bones"},
+        {R"([{"name": "reach", "bones": ["upper", "goal"], "target": "lower"}])", "not a child of the first"},
+        {R"([{"name": "reach", "bones": ["upper", "lower"], "target": "lower"}])", "the target is one of its bones"},
+        {R"([{"name": "reach", "bones": ["upper", "hand"], "target": "goal"}])", "bone not found: hand"},
+        {R"([{"name": "reach", "bones": ["upper"]}])", "has no target"},
+        {R"([{"name": "other", "bones": ["upper"], "target": "goal"}])", "IK constraint not found: reach"},
+    };
+    for (const auto& b : bad) {
+        KitSkeleton broken(IkSkeleton(b.constraints));
+        EXPECT_FALSE(broken.data) << b.constraints;
+        EXPECT_NE(broken.error.find(b.error), std::string::npos) << broken.error;
+    }
+}
+
 }  // namespace
 
 }  // namespace SkTimelines_test

@@ -12,7 +12,8 @@ int ValuesPerKey(int kind)
     case SK_TIMELINE_ROTATE: return 1;
     case SK_TIMELINE_TRANSLATE:
     case SK_TIMELINE_SCALE:
-    case SK_TIMELINE_SHEAR: return 2;
+    case SK_TIMELINE_SHEAR:
+    case SK_TIMELINE_IK: return 2;
     case SK_TIMELINE_COLOR: return 4;
     default: return 0;
     }
@@ -66,7 +67,9 @@ void ApplyTimeline(const SkTimeline& timeline, SkSkeleton& skeleton, float time,
     // slots than it has.
     const bool onBone = timeline.kind == SK_TIMELINE_ROTATE || timeline.kind == SK_TIMELINE_TRANSLATE ||
                         timeline.kind == SK_TIMELINE_SCALE || timeline.kind == SK_TIMELINE_SHEAR;
-    const size_t targets = onBone ? skeleton.bones.size() : skeleton.slots.size();
+    const size_t targets = onBone ? skeleton.bones.size()
+                           : timeline.kind == SK_TIMELINE_IK ? skeleton.ikConstraints.size()
+                                                             : skeleton.slots.size();
     if (timeline.kind != SK_TIMELINE_EVENT && timeline.kind != SK_TIMELINE_DRAW_ORDER &&
         size_t(timeline.target) >= targets)
         return;
@@ -98,6 +101,14 @@ void ApplyTimeline(const SkTimeline& timeline, SkSkeleton& skeleton, float time,
         Sample(timeline, k, time, v);
         bone.shearX += (bone.data->shearX + v[0] - bone.shearX) * alpha;
         bone.shearY += (bone.data->shearY + v[1] - bone.shearY) * alpha;
+        break;
+    }
+    case SK_TIMELINE_IK: {
+        SkIkConstraint& constraint = skeleton.ikConstraints[size_t(timeline.target)];
+        Sample(timeline, k, time, v);
+        constraint.mix += (v[0] - constraint.mix) * alpha;
+        // The bend holds from key to key.
+        constraint.bendDirection = timeline.values[size_t(k) * 2 + 1] < 0 ? -1 : 1;
         break;
     }
     case SK_TIMELINE_COLOR: {

@@ -47,6 +47,13 @@ SkSkeleton::SkSkeleton(const SkSkeletonData& skeletonData) : data(&skeletonData)
         bone->SetToSetupPose();
         bones.push_back(std::move(bone));
     }
+    ikConstraints.reserve(skeletonData.ikConstraints.size());
+    for (const SkIkConstraintData& constraintData : skeletonData.ikConstraints) {
+        SkIkConstraint constraint;
+        constraint.data = &constraintData;
+        constraint.SetToSetupPose();
+        ikConstraints.push_back(constraint);
+    }
     slots.reserve(skeletonData.slots.size());
     for (const SkSlotData& slotData : skeletonData.slots) {
         auto slot = std::make_unique<SkSlot>();
@@ -60,54 +67,64 @@ SkSkeleton::SkSkeleton(const SkSkeletonData& skeletonData) : data(&skeletonData)
 
 void SkSkeleton::UpdateWorldTransform()
 {
+    for (auto& bone : bones) {
+        bone->appliedRotation = bone->rotation;
+        UpdateBoneWorld(*bone);
+    }
+    // Each constraint sees the bones as the ones before it left them.
+    for (const SkIkConstraint& constraint : ikConstraints) {
+        const int first = SkIk_Apply(*this, constraint);
+        if (first < 0) continue;
+        for (size_t i = size_t(first); i < bones.size(); ++i) UpdateBoneWorld(*bones[i]);
+    }
+}
+
+void SkSkeleton::UpdateBoneWorld(SkBone& bone) const
+{
     const float fx = flipX ? -1.0f : 1.0f;
     const float fy = (flipY != (g_yDown != 0)) ? -1.0f : 1.0f;
-    for (auto& owned : bones) {
-        SkBone& bone = *owned;
-        bone.appliedRotation = bone.rotation;
-        // The bone's own rotation, shears and scales, y up.
-        const float turnX = (bone.rotation + bone.shearX) * kDegToRad;
-        const float turnY = (bone.rotation + 90 + bone.shearY) * kDegToRad;
-        float la = std::cos(turnX) * bone.scaleX, lb = std::cos(turnY) * bone.scaleY;
-        float lc = std::sin(turnX) * bone.scaleX, ld = std::sin(turnY) * bone.scaleY;
-        const SkBone* parent = bone.parent;
-        if (!parent) {
-            bone.a = fx * la;
-            bone.b = fx * lb;
-            bone.c = fy * lc;
-            bone.d = fy * ld;
-            bone.worldX = fx * bone.x + x;
-            bone.worldY = fy * bone.y + y;
-            bone.worldSignX = SignOf(bone.scaleX);
-            bone.worldSignY = SignOf(bone.scaleY);
-            continue;
-        }
-        bone.worldX = parent->a * bone.x + parent->b * bone.y + parent->worldX;
-        bone.worldY = parent->c * bone.x + parent->d * bone.y + parent->worldY;
-        bone.worldSignX = parent->worldSignX * SignOf(bone.scaleX);
-        bone.worldSignY = parent->worldSignY * SignOf(bone.scaleY);
-        float pa = parent->a, pb = parent->b, pc = parent->c, pd = parent->d;
-        const bool inheritRotation = bone.data->inheritRotation;
-        const bool inheritScale = bone.data->inheritScale;
-        if (inheritRotation && !inheritScale) {
-            // The parent's axes without their lengths.
-            const float sx = std::sqrt(pa * pa + pc * pc), sy = std::sqrt(pb * pb + pd * pd);
-            if (sx > 0) { pa /= sx; pc /= sx; }
-            if (sy > 0) { pb /= sy; pd /= sy; }
-        } else if (!inheritRotation) {
-            // The flips only, with the parent's scale lengths when inherited.
-            const float sx = inheritScale ? parent->WorldScaleX() : 1.0f;
-            const float sy = inheritScale ? parent->WorldScaleY() : 1.0f;
-            pa = fx * sx;
-            pb = 0;
-            pc = 0;
-            pd = fy * sy;
-        }
-        bone.a = pa * la + pb * lc;
-        bone.b = pa * lb + pb * ld;
-        bone.c = pc * la + pd * lc;
-        bone.d = pc * lb + pd * ld;
+    // The bone's own rotation, shears and scales, y up.
+    const float turnX = (bone.appliedRotation + bone.shearX) * kDegToRad;
+    const float turnY = (bone.appliedRotation + 90 + bone.shearY) * kDegToRad;
+    float la = std::cos(turnX) * bone.scaleX, lb = std::cos(turnY) * bone.scaleY;
+    float lc = std::sin(turnX) * bone.scaleX, ld = std::sin(turnY) * bone.scaleY;
+    const SkBone* parent = bone.parent;
+    if (!parent) {
+        bone.a = fx * la;
+        bone.b = fx * lb;
+        bone.c = fy * lc;
+        bone.d = fy * ld;
+        bone.worldX = fx * bone.x + x;
+        bone.worldY = fy * bone.y + y;
+        bone.worldSignX = SignOf(bone.scaleX);
+        bone.worldSignY = SignOf(bone.scaleY);
+        return;
     }
+    bone.worldX = parent->a * bone.x + parent->b * bone.y + parent->worldX;
+    bone.worldY = parent->c * bone.x + parent->d * bone.y + parent->worldY;
+    bone.worldSignX = parent->worldSignX * SignOf(bone.scaleX);
+    bone.worldSignY = parent->worldSignY * SignOf(bone.scaleY);
+    float pa = parent->a, pb = parent->b, pc = parent->c, pd = parent->d;
+    const bool inheritRotation = bone.data->inheritRotation;
+    const bool inheritScale = bone.data->inheritScale;
+    if (inheritRotation && !inheritScale) {
+        // The parent's axes without their lengths.
+        const float sx = std::sqrt(pa * pa + pc * pc), sy = std::sqrt(pb * pb + pd * pd);
+        if (sx > 0) { pa /= sx; pc /= sx; }
+        if (sy > 0) { pb /= sy; pd /= sy; }
+    } else if (!inheritRotation) {
+        // The flips only, with the parent's scale lengths when inherited.
+        const float sx = inheritScale ? parent->WorldScaleX() : 1.0f;
+        const float sy = inheritScale ? parent->WorldScaleY() : 1.0f;
+        pa = fx * sx;
+        pb = 0;
+        pc = 0;
+        pd = fy * sy;
+    }
+    bone.a = pa * la + pb * lc;
+    bone.b = pa * lb + pb * ld;
+    bone.c = pc * la + pd * lc;
+    bone.d = pc * lb + pd * ld;
 }
 
 void SkSkeleton::SetToSetupPose()
@@ -119,6 +136,7 @@ void SkSkeleton::SetToSetupPose()
 void SkSkeleton::SetBonesToSetupPose()
 {
     for (auto& bone : bones) bone->SetToSetupPose();
+    for (SkIkConstraint& constraint : ikConstraints) constraint.SetToSetupPose();
 }
 
 void SkSkeleton::SetSlotsToSetupPose()

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Animation/Kit/SkIkConstraint.h"
 #include "Animation/Kit/SkSkeletonData.h"
 
 struct SkSkeleton;
@@ -18,7 +19,8 @@ struct SkBone {
     // Shears (degrees): the x axis turns by rotation + shearX, the y axis by
     // rotation + 90 + shearY.
     float shearX = 0, shearY = 0;
-    // The rotation used by the last world transform.
+    // The rotation used by the last world transform: the local one, or
+    // what an IK constraint turned it to.
     float appliedRotation = 0;
     // World transform: world = (a b; c d) * local + (worldX, worldY).
     float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
@@ -53,6 +55,7 @@ struct SkSkeleton {
     std::vector<std::unique_ptr<SkBone>> bones;  // in data order; bones[0] is the root
     std::vector<std::unique_ptr<SkSlot>> slots;  // in data order
     std::vector<SkSlot*> drawOrder;              // back to front
+    std::vector<SkIkConstraint> ikConstraints;   // in data order
     const SkSkin* skin = nullptr;
     float r = 1, g = 1, b = 1, a = 1;
     float x = 0, y = 0;
@@ -63,10 +66,14 @@ struct SkSkeleton {
     SkSkeleton& operator=(const SkSkeleton&) = delete;
 
     SkBone* RootBone() const { return bones.empty() ? nullptr : bones[0].get(); }
-    // World values of every bone from its local values, parents first.
+    // World values of every bone from its local values, parents first,
+    // then each IK constraint in turn.
     void UpdateWorldTransform();
-    void SetToSetupPose();  // bones and slots
-    void SetBonesToSetupPose();
+    // One bone's world values from its applied rotation and other local
+    // values and its parent's world values.
+    void UpdateBoneWorld(SkBone& bone) const;
+    void SetToSetupPose();  // bones, constraints and slots
+    void SetBonesToSetupPose();  // bones and constraints
     // Colours and setup attachments (looked up in the current skin, then the
     // default skin), and the setup draw order.
     void SetSlotsToSetupPose();

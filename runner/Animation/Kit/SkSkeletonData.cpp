@@ -28,6 +28,13 @@ int SkSkeletonData::FindSlotIndex(std::string_view name) const
     return -1;
 }
 
+int SkSkeletonData::FindIkConstraintIndex(std::string_view name) const
+{
+    for (size_t i = 0; i < ikConstraints.size(); ++i)
+        if (ikConstraints[i].name == name) return int(i);
+    return -1;
+}
+
 const SkSkin* SkSkeletonData::FindSkin(std::string_view name) const
 {
     for (const auto& skin : skins)

@@ -21,6 +21,18 @@ struct SkBoneData {
     bool inheritScale = true, inheritRotation = true;
 };
 
+// Turns one bone, or a parent bone and its child, toward a target bone.
+struct SkIkConstraintData {
+    std::string name;
+    int order = 0;           // constraints apply in this order, lowest first
+    std::vector<int> bones;  // one bone, or a bone then a child of it
+    int target = 0;          // a bone that is none of those
+    float mix = 1;           // 0..1, how far the bones turn
+    // With two bones: 1 bends the child counter-clockwise (y up) from the
+    // parent, -1 clockwise.
+    int bendDirection = 1;
+};
+
 struct SkSlotData {
     int index = 0;
     std::string name;
@@ -79,6 +91,7 @@ enum SkTimelineKind : int {
     SK_TIMELINE_EVENT = 5,      // events per key
     SK_TIMELINE_DRAW_ORDER = 6, // a slot order per key (empty: the setup order)
     SK_TIMELINE_SHEAR = 7,      // bone; x, y degrees added to the setup shears
+    SK_TIMELINE_IK = 8,         // IK constraint; mix, bend direction (stepped)
 };
 
 enum SkCurve : uint8_t {
@@ -139,6 +152,7 @@ float SkAnimation_PoseTime(const SkAnimation& animation, float time, bool loop);
 struct SkSkeletonData {
     std::vector<SkBoneData> bones;  // bones[0] is the root
     std::vector<SkSlotData> slots;  // setup draw order
+    std::vector<SkIkConstraintData> ikConstraints;  // in the order they apply
     std::vector<std::unique_ptr<SkSkin>> skins;
     SkSkin* defaultSkin = nullptr;  // the skin named "default", or null
     std::vector<std::unique_ptr<SkEventData>> events;
@@ -147,6 +161,7 @@ struct SkSkeletonData {
     // Index or -1 / pointer or null.
     int FindBoneIndex(std::string_view name) const;
     int FindSlotIndex(std::string_view name) const;
+    int FindIkConstraintIndex(std::string_view name) const;
     const SkSkin* FindSkin(std::string_view name) const;
     const SkEventData* FindEvent(std::string_view name) const;
     const SkAnimation* FindAnimation(std::string_view name) const;

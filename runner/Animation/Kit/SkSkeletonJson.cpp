@@ -1,5 +1,6 @@
 #include "Animation/Kit/SkSkeletonJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -74,7 +75,8 @@ public:
     {
         if (!IsType(root, json_type_object)) return Fail("the skeleton text is not a JSON object");
         auto data = std::make_unique<SkSkeletonData>();
-        if (!ReadBones(*data, Member(root, "bones")) || !ReadSlots(*data, Member(root, "slots")) ||
+        if (!ReadBones(*data, Member(root, "bones")) || !ReadIk(*data, Member(root, "ik")) ||
+            !ReadSlots(*data, Member(root, "slots")) ||
             !ReadSkins(*data, Member(root, "skins")) || !ReadEvents(*data, Member(root, "events")) ||
             !ReadAnimations(*data, Member(root, "animations")))
             return nullptr;
@@ -232,6 +234,58 @@ private:
             m_bones.emplace(bone.name, bone.index);
             data.bones.push_back(std::move(bone));
         }
+        return true;
+    }
+
+    // A bone name member, as the bone's index.
+    bool BoneRef(json_object* item, int& out, const std::string& where)
+    {
+        if (!IsType(item, json_type_string)) return Bad(where + ": a bone name is not a string");
+        auto it = m_bones.find(Text(item));
+        if (it == m_bones.end()) return Bad(where + ": bone not found: " + Text(item));
+        out = it->second;
+        return true;
+    }
+
+    bool ReadIk(SkSkeletonData& data, json_object* constraints)
+    {
+        if (!constraints) return true;
+        if (!IsType(constraints, json_type_array)) return Bad("\"ik\" is not an array");
+        const size_t n = json_object_array_length(constraints);
+        for (size_t i = 0; i < n; ++i) {
+            json_object* map = json_object_array_get_idx(constraints, i);
+            std::string where = "IK constraint " + std::to_string(i);
+            if (!IsType(map, json_type_object)) return Bad(where + " is not an object");
+            SkIkConstraintData ik;
+            bool has = false, bendPositive = true;
+            if (!String(map, "name", ik.name, has, where)) return false;
+            if (!has) return Bad(where + " has no name");
+            where = "IK constraint " + ik.name;
+            if (data.FindIkConstraintIndex(ik.name) >= 0) return Bad(where + " is named twice");
+            json_object* bones = Member(map, "bones");
+            if (!IsType(bones, json_type_array)) return Bad(where + ": \"bones\" is not an array");
+            const size_t count = json_object_array_length(bones);
+            if (count != 1 && count != 2) return Bad(where + " needs one or two bones");
+            for (size_t b = 0; b < count; ++b) {
+                int bone = 0;
+                if (!BoneRef(json_object_array_get_idx(bones, b), bone, where)) return false;
+                ik.bones.push_back(bone);
+            }
+            if (count == 2 && data.bones[size_t(ik.bones[1])].parent != ik.bones[0])
+                return Bad(where + ": the second bone is not a child of the first");
+            json_object* target = Member(map, "target");
+            if (!target) return Bad(where + " has no target");
+            if (!BoneRef(target, ik.target, where)) return false;
+            for (int bone : ik.bones)
+                if (bone == ik.target) return Bad(where + ": the target is one of its bones");
+            if (!Int(map, "order", 0, ik.order, where) || !Float(map, "mix", 1, ik.mix, where) ||
+                !Bool(map, "bendPositive", true, bendPositive, where))
+                return false;
+            ik.bendDirection = bendPositive ? 1 : -1;
+            data.ikConstraints.push_back(std::move(ik));
+        }
+        std::stable_sort(data.ikConstraints.begin(), data.ikConstraints.end(),
+                         [](const SkIkConstraintData& a, const SkIkConstraintData& b) { return a.order < b.order; });
         return true;
     }
 
@@ -670,6 +724,27 @@ private:
         return true;
     }
 
+    bool ReadIkTimeline(SkAnimation& animation, int constraint, json_object* keys, const std::string& where)
+    {
+        SkTimeline timeline;
+        timeline.kind = SK_TIMELINE_IK;
+        timeline.target = constraint;
+        size_t n = 0;
+        if (!Keys(keys, where, n)) return false;
+        for (size_t i = 0; i < n; ++i) {
+            json_object* key = json_object_array_get_idx(keys, i);
+            if (!KeyTime(key, timeline, where)) return false;
+            float mix = 1;
+            bool bendPositive = true;
+            if (!Float(key, "mix", 1, mix, where) || !Bool(key, "bendPositive", true, bendPositive, where))
+                return false;
+            timeline.values.push_back(mix);
+            timeline.values.push_back(bendPositive ? 1.0f : -1.0f);
+        }
+        Add(animation, std::move(timeline));
+        return true;
+    }
+
     static void Add(SkAnimation& animation, SkTimeline&& timeline)
     {
         if (timeline.times.empty()) return;
@@ -730,6 +805,16 @@ private:
         }
         if (json_object* events = Member(map, "events"))
             if (!ReadEventTimeline(data, *animation, events, where + ", events")) return false;
+        if (json_object* ik = Member(map, "ik")) {
+            if (!IsType(ik, json_type_object)) return Bad(where + ": \"ik\" is not an object");
+            ForEachMember(ik, [&](const char* constraintName, json_object* keys) {
+                const int index = data.FindIkConstraintIndex(constraintName);
+                if (index < 0) return ok = Bad(where + ": IK constraint not found: " + constraintName);
+                ok = ReadIkTimeline(*animation, index, keys, where + ", IK " + constraintName);
+                return ok;
+            });
+            if (!ok) return false;
+        }
         json_object* drawOrder = Member(map, "drawOrder");
         if (!drawOrder) drawOrder = Member(map, "draworder");
         if (drawOrder && !ReadDrawOrderTimeline(data, *animation, drawOrder, where + ", draw order"))
