@@ -250,6 +250,103 @@ TEST(SkTimelines, IkKeysMixAndBend)
     }
 }
 
+// "quad" a plain 10 x 10 mesh, "other" a second one, "weighted" three
+// vertices over root and b (the middle one half on each), "box" a
+// triangle; "bend" deforms them all.
+std::string DeformSkeleton(const char* keys)
+{
+    return std::string(R"({"bones": [{"name": "root"}, {"name": "b", "parent": "root", "x": 10}],
+      "slots": [{"name": "m", "bone": "root", "attachment": "quad"},
+                {"name": "w", "bone": "root", "attachment": "weighted"},
+                {"name": "hit", "bone": "root", "attachment": "box"}],
+      "skins": {"default": {
+        "m": {"quad": {"type": "mesh", "path": "skin", "uvs": [0, 0, 1, 0, 1, 1, 0, 1],
+                       "triangles": [0, 1, 2, 2, 3, 0], "vertices": [0, 0, 10, 0, 10, 10, 0, 10]},
+              "other": {"type": "mesh", "path": "skin", "uvs": [0, 0, 1, 0, 1, 1, 0, 1],
+                        "triangles": [0, 1, 2, 2, 3, 0], "vertices": [0, 0, 10, 0, 10, 10, 0, 10]},
+              "plain": {"path": "head"}},
+        "w": {"weighted": {"type": "mesh", "path": "skin", "uvs": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 2],
+                           "vertices": [1, 0, 0, 0, 1,  2, 0, 10, 0, 0.5, 1, 0, 0, 0.5,  1, 1, 0, 10, 1]}},
+        "hit": {"box": {"type": "boundingbox", "vertices": [0, 0, 10, 0, 10, 10]}}}},
+      "animations": {"bend": {"deform": {"default": )") + keys + "}}}}";
+}
+
+const char* kBendKeys = R"({
+  "m": {"quad": [{"time": 0}, {"time": 1, "offset": 2, "vertices": [4, 6]}]},
+  "w": {"weighted": [{"time": 0, "vertices": [0, 0, 2, 0, 2, 0]}]},
+  "hit": {"box": [{"time": 1, "vertices": [-5, -5]}]}})";
+
+std::vector<float> World(const SkSkeleton& s, const char* slotName)
+{
+    const SkSlot& slot = *s.FindSlot(slotName);
+    std::vector<float> out(size_t(slot.attachment->worldVerticesLength));
+    SkVertices_ComputeWorldVertices(*slot.attachment, slot, out.data());
+    return out;
+}
+
+TEST(SkTimelines, DeformKeysMoveTheVerticesOfTheAttachmentShown)
+{
+    KitSkeleton kit(DeformSkeleton(kBendKeys));
+    ASSERT_TRUE(kit.skeleton) << kit.error;
+    SkSkeleton& s = *kit.skeleton;
+    const SkAnimation& bend = *kit.data->FindAnimation("bend");
+    const struct {
+        float time, alpha;
+        float quad1X, quad1Y;   // vertex 1 of "quad", setup (10, 0)
+        float weighted1X;       // vertex 1 of "weighted", setup (10, 0)
+        float boxMinX;          // the bounds' left, setup 0
+    } cases[] = {
+        {0, 1, 10, 0, 12, 0},
+        {0.5f, 1, 12, 3, 12, 0},
+        {1, 1, 14, 6, 12, -5},
+        {1, 0.5f, 12, 3, 11, -2.5f},  // half way from the setup shape
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.time << " alpha " << c.alpha);
+        s.SetSlotsToSetupPose();
+        SkAnimation_Apply(bend, s, 0, c.time, false, nullptr, c.alpha);
+        s.UpdateWorldTransform();
+        const std::vector<float> quad = World(s, "m"), weighted = World(s, "w");
+        EXPECT_NEAR(quad[2], c.quad1X, 1e-4);
+        EXPECT_NEAR(quad[3], c.quad1Y, 1e-4);
+        EXPECT_NEAR(quad[4], 10, 1e-4);  // the keys leave the others alone
+        EXPECT_NEAR(weighted[2], c.weighted1X, 1e-4);
+        EXPECT_NEAR(weighted[3], 0, 1e-4);
+        EXPECT_NEAR(weighted[0], 0, 1e-4);
+        SkSkeletonBounds bounds;
+        bounds.Update(s, true);
+        EXPECT_NEAR(bounds.minX, c.boxMinX, 1e-4);
+    }
+    // Another attachment on the slot keeps its own shape, and the keys do
+    // not touch it nor the offsets the slot holds (12, the last case's).
+    ASSERT_TRUE(s.SetAttachment("m", "other"));
+    SkAnimation_Apply(bend, s, 0, 1, false, nullptr, 1);
+    EXPECT_NEAR(World(s, "m")[2], 10, 1e-4);
+    ASSERT_TRUE(s.SetAttachment("m", "quad"));
+    EXPECT_NEAR(World(s, "m")[2], 12, 1e-4);
+    SkAnimation_Apply(bend, s, 0, 1, false, nullptr, 1);
+    EXPECT_NEAR(World(s, "m")[2], 14, 1e-4);
+    s.SetSlotsToSetupPose();
+    EXPECT_NEAR(World(s, "m")[2], 10, 1e-4);
+
+    const struct {
+        const char* keys;
+        const char* error;
+    } bad[] = {
+        {R"({"m": {"quad": [{"offset": 7, "vertices": [1, 2]}]}})", "more offsets than the attachment has"},
+        {R"({"m": {"quad": [{"vertices": [1, 2, 3, 4, 5, 6, 7, 8, 9]}]}})", "more offsets than the attachment has"},
+        {R"({"m": {"quad": [{"offset": -1}]}})", "more offsets than the attachment has"},
+        {R"({"m": {"plain": [{"time": 0}]}})", "no vertices to deform"},
+        {R"({"m": {"gone": [{"time": 0}]}})", "attachment not found: gone"},
+        {R"({"x": {"quad": [{"time": 0}]}})", "slot not found: x"},
+    };
+    for (const auto& b : bad) {
+        KitSkeleton broken(DeformSkeleton(b.keys));
+        EXPECT_FALSE(broken.data) << b.keys;
+        EXPECT_NE(broken.error.find(b.error), std::string::npos) << broken.error;
+    }
+}
+
 }  // namespace
 
 }  // namespace SkTimelines_test

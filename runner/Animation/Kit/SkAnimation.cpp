@@ -34,23 +34,48 @@ float Wrap180(float degrees)
     return degrees;
 }
 
+// How far from key k toward key k + 1 the values are at time, eased by
+// the key's curve; -1 when key k's values hold (the last key, stepped).
+float KeyFraction(const SkTimeline& timeline, int k, float time)
+{
+    const int last = int(timeline.times.size()) - 1;
+    if (k >= last || timeline.curves[size_t(k)] == SK_CURVE_STEPPED) return -1;
+    const float span = timeline.times[size_t(k) + 1] - timeline.times[size_t(k)];
+    const float percent = span > 0 ? std::clamp((time - timeline.times[size_t(k)]) / span, 0.0f, 1.0f) : 0.0f;
+    if (timeline.curves[size_t(k)] == SK_CURVE_BEZIER &&
+        timeline.curveSamples.size() >= (size_t(k) + 1) * SK_CURVE_SAMPLES * 2)
+        return SkCurve_Ease(&timeline.curveSamples[size_t(k) * SK_CURVE_SAMPLES * 2], percent);
+    return percent;
+}
+
+// Deform keys: the slot's offsets move toward the keyed ones by alpha.
+void ApplyDeform(const SkTimeline& timeline, SkSlot& slot, int k, float time, float alpha)
+{
+    if (slot.attachment != timeline.attachment || timeline.stride <= 0) return;
+    const size_t n = size_t(timeline.stride);
+    if (slot.deformAttachment != timeline.attachment || slot.deform.size() != n) {
+        slot.deform.assign(n, 0.0f);
+        slot.deformAttachment = timeline.attachment;
+    }
+    const float* from = &timeline.values[size_t(k) * n];
+    const float eased = KeyFraction(timeline, k, time);
+    for (size_t i = 0; i < n; ++i) {
+        const float target = eased < 0 ? from[i] : from[i] + (from[i + n] - from[i]) * eased;
+        slot.deform[i] += (target - slot.deform[i]) * alpha;
+    }
+}
+
 // Interpolates the values of key k toward key k + 1 at time into out[];
 // the rotate timeline turns the short way round.
 void Sample(const SkTimeline& timeline, int k, float time, float* out)
 {
     const int n = ValuesPerKey(timeline.kind);
     const float* from = &timeline.values[size_t(k) * n];
-    const int last = int(timeline.times.size()) - 1;
-    if (k >= last || timeline.curves[size_t(k)] == SK_CURVE_STEPPED) {
+    const float eased = KeyFraction(timeline, k, time);
+    if (eased < 0) {
         for (int i = 0; i < n; ++i) out[i] = from[i];
         return;
     }
-    const float span = timeline.times[size_t(k) + 1] - timeline.times[size_t(k)];
-    const float percent = span > 0 ? std::clamp((time - timeline.times[size_t(k)]) / span, 0.0f, 1.0f) : 0.0f;
-    float eased = percent;
-    if (timeline.curves[size_t(k)] == SK_CURVE_BEZIER &&
-        timeline.curveSamples.size() >= (size_t(k) + 1) * SK_CURVE_SAMPLES * 2)
-        eased = SkCurve_Ease(&timeline.curveSamples[size_t(k) * SK_CURVE_SAMPLES * 2], percent);
     const float* to = from + n;
     for (int i = 0; i < n; ++i) {
         float delta = to[i] - from[i];
@@ -120,6 +145,9 @@ void ApplyTimeline(const SkTimeline& timeline, SkSkeleton& skeleton, float time,
         slot.a += (v[3] - slot.a) * alpha;
         break;
     }
+    case SK_TIMELINE_DEFORM:
+        ApplyDeform(timeline, *skeleton.slots[size_t(timeline.target)], k, time, alpha);
+        break;
     case SK_TIMELINE_DRAW_ORDER: {
         const std::vector<int>& order = timeline.drawOrders[size_t(k)];
         // An order read for other data than the skeleton's is not its own.

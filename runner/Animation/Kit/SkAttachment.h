@@ -60,8 +60,13 @@ void SkRegion_SetUVs(SkAttachment& region);
 void SkRegion_ComputeWorldVertices(const SkAttachment& region, const SkBone& bone, float* out8);
 // Sets meshUVs from regionUVs and the region's page rectangle.
 void SkMesh_UpdateUVs(SkAttachment& mesh);
+// The number of offsets a deform gives the attachment's vertices: x, y per
+// vertex, or when weighted per vertex and bone; 0 for a region.
+int SkVertices_DeformLength(const SkAttachment& attachment);
 // World positions (worldVerticesLength floats) of a mesh or bounding box
 // shown by the slot; weighted vertices use the skeleton of the slot's bone.
+// The slot's deform offsets move the vertices when they are for this
+// attachment.
 void SkVertices_ComputeWorldVertices(const SkAttachment& attachment, const SkSlot& slot,
                                      float* out);
 

@@ -150,6 +150,8 @@ void SkSkeleton::SetSlotsToSetupPose()
         slot.g = slot.data->g;
         slot.b = slot.data->b;
         slot.a = slot.data->a;
+        slot.deform.clear();
+        slot.deformAttachment = nullptr;
         slot.attachment = slot.data->hasAttachment
                               ? GetAttachment(int(i), slot.data->attachmentName)
                               : nullptr;

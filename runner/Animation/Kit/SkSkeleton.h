@@ -45,6 +45,11 @@ struct SkSlot {
     SkBone* bone = nullptr;
     float r = 1, g = 1, b = 1, a = 1;
     const SkAttachment* attachment = nullptr;
+    // Offsets of the vertices of deformAttachment (see
+    // SkVertices_DeformLength), set by deform keys; ignored while the slot
+    // shows another attachment.
+    std::vector<float> deform;
+    const SkAttachment* deformAttachment = nullptr;
 
     // Shows the attachment (null clears the slot).
     void SetAttachment(const SkAttachment* attachment);

@@ -92,6 +92,7 @@ enum SkTimelineKind : int {
     SK_TIMELINE_DRAW_ORDER = 6, // a slot order per key (empty: the setup order)
     SK_TIMELINE_SHEAR = 7,      // bone; x, y degrees added to the setup shears
     SK_TIMELINE_IK = 8,         // IK constraint; mix, bend direction (stepped)
+    SK_TIMELINE_DEFORM = 9,     // slot; per key the vertex offsets of one attachment
 };
 
 enum SkCurve : uint8_t {
@@ -123,6 +124,10 @@ struct SkTimeline {
     // Draw-order keys: slot indices back to front, a permutation of all
     // the slots, or empty for the setup order.
     std::vector<std::vector<int>> drawOrders;
+    // Deform keys: the attachment moved (keys apply only while the slot
+    // shows it) and the number of values per key, SkVertices_DeformLength.
+    const SkAttachment* attachment = nullptr;
+    int stride = 0;
 };
 
 struct SkSkeleton;

@@ -18,6 +18,8 @@ namespace {
 constexpr double kMaxKeyTime = 1000000.0;
 // Triangle indices are 16-bit.
 constexpr size_t kMaxMeshVertices = 65536;
+// The values all keys of one deform timeline may hold (64 MB of floats).
+constexpr size_t kMaxDeformValues = size_t(1) << 24;
 
 // Owns the parsed tree.
 struct JsonTree {
@@ -745,6 +747,67 @@ private:
         return true;
     }
 
+    // Deform keys of one attachment: "vertices" holds offsets from the
+    // setup vertices starting at "offset"; the rest are 0 (no "vertices":
+    // the setup shape).
+    bool ReadDeformTimeline(SkAnimation& animation, int slot, const SkAttachment& attachment, json_object* keys,
+                            const std::string& where)
+    {
+        SkTimeline timeline;
+        timeline.kind = SK_TIMELINE_DEFORM;
+        timeline.target = slot;
+        timeline.attachment = &attachment;
+        timeline.stride = SkVertices_DeformLength(attachment);
+        if (timeline.stride <= 0) return Bad(where + ": the attachment has no vertices to deform");
+        const size_t stride = size_t(timeline.stride);
+        size_t n = 0;
+        if (!Keys(keys, where, n)) return false;
+        std::vector<float> offsets;
+        for (size_t i = 0; i < n; ++i) {
+            json_object* key = json_object_array_get_idx(keys, i);
+            if (!KeyTime(key, timeline, where)) return false;
+            int start = 0;
+            if (!Int(key, "offset", 0, start, where) || !Floats(key, "vertices", offsets, where)) return false;
+            if (start < 0 || size_t(start) > stride || offsets.size() > stride - size_t(start))
+                return Bad(where + ": more offsets than the attachment has vertex values");
+            const size_t base = timeline.values.size();
+            // Every key holds the whole shape: a short text of many keys
+            // on a big mesh must not take all memory.
+            if (base + stride > kMaxDeformValues) return Bad(where + ": too many deform keys for the mesh's size");
+            timeline.values.resize(base + stride, 0.0f);
+            for (size_t j = 0; j < offsets.size(); ++j) timeline.values[base + size_t(start) + j] = offsets[j] * m_scale;
+        }
+        Add(animation, std::move(timeline));
+        return true;
+    }
+
+    bool ReadDeforms(const SkSkeletonData& data, SkAnimation& animation, json_object* skins, const std::string& where)
+    {
+        if (!IsType(skins, json_type_object)) return Bad(where + ": \"deform\" is not an object");
+        bool ok = true;
+        ForEachMember(skins, [&](const char* skinName, json_object* slotsMap) {
+            const SkSkin* skin = data.FindSkin(skinName);
+            if (!skin) return ok = Bad(where + ": skin not found: " + skinName);
+            if (!IsType(slotsMap, json_type_object)) return ok = Bad(where + ": skin " + skinName + " is not an object");
+            ForEachMember(slotsMap, [&](const char* slotName, json_object* attachments) {
+                auto it = m_slots.find(slotName);
+                if (it == m_slots.end()) return ok = Bad(where + ": slot not found: " + slotName);
+                if (!IsType(attachments, json_type_object))
+                    return ok = Bad(where + ": slot " + slotName + " is not an object");
+                ForEachMember(attachments, [&](const char* attachmentName, json_object* keys) {
+                    const SkAttachment* attachment = skin->GetAttachment(it->second, attachmentName);
+                    if (!attachment) return ok = Bad(where + ": attachment not found: " + attachmentName);
+                    ok = ReadDeformTimeline(animation, it->second, *attachment, keys,
+                                            where + ", deform " + slotName + " " + attachmentName);
+                    return ok;
+                });
+                return ok;
+            });
+            return ok;
+        });
+        return ok;
+    }
+
     static void Add(SkAnimation& animation, SkTimeline&& timeline)
     {
         if (timeline.times.empty()) return;
@@ -815,6 +878,9 @@ private:
             });
             if (!ok) return false;
         }
+        json_object* deform = Member(map, "deform");
+        if (!deform) deform = Member(map, "ffd");
+        if (deform && !ReadDeforms(data, *animation, deform, where)) return false;
         json_object* drawOrder = Member(map, "drawOrder");
         if (!drawOrder) drawOrder = Member(map, "draworder");
         if (drawOrder && !ReadDrawOrderTimeline(data, *animation, drawOrder, where + ", draw order"))
