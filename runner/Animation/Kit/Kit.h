@@ -4,6 +4,8 @@
 #include "Animation/Kit/SkAnimationState.h"
 #include "Animation/Kit/SkAtlas.h"
 #include "Animation/Kit/SkAttachment.h"
+#include "Animation/Kit/SkClipping.h"
+#include "Animation/Kit/SkIkConstraint.h"
 #include "Animation/Kit/SkSkeleton.h"
 #include "Animation/Kit/SkSkeletonBounds.h"
 #include "Animation/Kit/SkSkeletonData.h"

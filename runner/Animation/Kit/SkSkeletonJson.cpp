@@ -9,6 +9,7 @@
 #include <json-c/json_object_iterator.h>
 
 #include "Animation/Kit/SkAtlas.h"
+#include "Animation/Kit/SkClipping.h"
 #include "Support/JsonTokener.h"
 
 namespace {
@@ -408,8 +409,37 @@ private:
         } else if (type == "boundingbox") {
             attachment->kind = SK_ATTACHMENT_BOUNDING_BOX;
             if (!ReadBoundingBox(data, *attachment, map, where)) return false;
+        } else if (type == "path") {
+            attachment->kind = SK_ATTACHMENT_PATH;
+            SkAttachment& a = *attachment;
+            if (!ReadBoundingBox(data, a, map, where) || !Bool(map, "closed", false, a.closed, where) ||
+                !Bool(map, "constantSpeed", true, a.constantSpeed, where) || !Floats(map, "lengths", a.lengths, where))
+                return false;
+            for (float& length : a.lengths) length *= m_scale;
+        } else if (type == "point") {
+            attachment->kind = SK_ATTACHMENT_POINT;
+            SkAttachment& a = *attachment;
+            if (!Float(map, "x", 0, a.x, where) || !Float(map, "y", 0, a.y, where) ||
+                !Float(map, "rotation", 0, a.rotation, where))
+                return false;
+            a.x *= m_scale;
+            a.y *= m_scale;
+        } else if (type == "clipping") {
+            attachment->kind = SK_ATTACHMENT_CLIPPING;
+            SkAttachment& a = *attachment;
+            std::string end;
+            bool hasEnd = false;
+            if (!ReadBoundingBox(data, a, map, where) || !String(map, "end", end, hasEnd, where)) return false;
+            if (a.worldVerticesLength / 2 > SK_MAX_CLIP_VERTICES)
+                return Bad(where + ": a clipping polygon of more than " + std::to_string(SK_MAX_CLIP_VERTICES) +
+                           " vertices");
+            if (hasEnd) {
+                auto it = m_slots.find(end);
+                if (it == m_slots.end()) return Bad(where + ": end slot not found: " + end);
+                a.endSlot = it->second;
+            }
         } else {
-            return true;  // kinds that are neither drawn nor hit-tested here
+            return true;  // kinds this kit does not know
         }
         skin.AddAttachment(slotIndex, std::move(attachment));
         return true;
