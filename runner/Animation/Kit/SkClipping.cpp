@@ -1,5 +1,6 @@
 #include "Animation/Kit/SkClipping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -103,10 +104,21 @@ void SkClipping::ClipTriangles(const float* xy, const float* uv, size_t vertexCo
     for (size_t t = 0; t + 2 < indexCount; t += 3) {
         const size_t k[3] = {indices[t], indices[t + 1], indices[t + 2]};
         if (k[0] >= vertexCount || k[1] >= vertexCount || k[2] >= vertexCount) continue;
+        float minX = xy[2 * k[0]], maxX = minX, minY = xy[2 * k[0] + 1], maxY = minY;
+        for (size_t corner : k) {
+            minX = std::min(minX, xy[2 * corner]);
+            maxX = std::max(maxX, xy[2 * corner]);
+            minY = std::min(minY, xy[2 * corner + 1]);
+            maxY = std::max(maxY, xy[2 * corner + 1]);
+        }
         for (size_t c = 0; c + 5 < m_triangles.size(); c += 6) {
             const Pt clip[3] = {{m_triangles[c], m_triangles[c + 1]},
                                 {m_triangles[c + 2], m_triangles[c + 3]},
                                 {m_triangles[c + 4], m_triangles[c + 5]}};
+            // Clip triangles clear of the drawn one's box cut nothing.
+            const auto [loX, hiX] = std::minmax({clip[0].x, clip[1].x, clip[2].x});
+            const auto [loY, hiY] = std::minmax({clip[0].y, clip[1].y, clip[2].y});
+            if (hiX < minX || loX > maxX || hiY < minY || loY > maxY) continue;
             m_in.clear();
             for (size_t corner : k)
                 m_in.insert(m_in.end(), {xy[2 * corner], xy[2 * corner + 1], uv[2 * corner], uv[2 * corner + 1]});

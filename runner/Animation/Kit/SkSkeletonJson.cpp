@@ -805,7 +805,8 @@ private:
             // on a big mesh must not take all memory.
             if (base + stride > kMaxDeformValues) return Bad(where + ": too many deform keys for the mesh's size");
             timeline.values.resize(base + stride, 0.0f);
-            for (size_t j = 0; j < offsets.size(); ++j) timeline.values[base + size_t(start) + j] = offsets[j] * m_scale;
+            for (size_t j = 0; j < offsets.size(); ++j)
+                timeline.values[base + size_t(start) + j] = offsets[j] * m_scale;
         }
         Add(animation, std::move(timeline));
         return true;
@@ -818,7 +819,8 @@ private:
         ForEachMember(skins, [&](const char* skinName, json_object* slotsMap) {
             const SkSkin* skin = data.FindSkin(skinName);
             if (!skin) return ok = Bad(where + ": skin not found: " + skinName);
-            if (!IsType(slotsMap, json_type_object)) return ok = Bad(where + ": skin " + skinName + " is not an object");
+            if (!IsType(slotsMap, json_type_object))
+                return ok = Bad(where + ": skin " + skinName + " is not an object");
             ForEachMember(slotsMap, [&](const char* slotName, json_object* attachments) {
                 auto it = m_slots.find(slotName);
                 if (it == m_slots.end()) return ok = Bad(where + ": slot not found: " + slotName);
