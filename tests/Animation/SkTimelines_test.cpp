@@ -347,6 +347,114 @@ TEST(SkTimelines, DeformKeysMoveTheVerticesOfTheAttachmentShown)
     }
 }
 
+// b1 (10 long) then b2 from b1's end; "p" shows "line", a straight path
+// 30 long up from (5, 0), or "square", a closed path round the square
+// (0, 0)-(10, 10) with straight sides (the handles on their knots).
+std::string PathSkeleton(const char* constraint, const char* attachment = "line")
+{
+    return std::string(R"({"bones": [{"name": "root"}, {"name": "b1", "parent": "root", "length": 10},
+        {"name": "b2", "parent": "b1", "x": 10, "length": 10}],
+      "slots": [{"name": "p", "bone": "root", "attachment": ")") + attachment + R"("}],
+      "skins": {"default": {"p": {
+        "line": {"type": "path", "vertexCount": 6, "vertices": [5, -1, 5, 0, 5, 10, 5, 20, 5, 30, 5, 31]},
+        "square": {"type": "path", "closed": true, "vertexCount": 12,
+                   "vertices": [0, 0, 0, 0, 0, 0,  10, 0, 10, 0, 10, 0,  10, 10, 10, 10, 10, 10,
+                                0, 10, 0, 10, 0, 10]}}}},
+      "path": [)" + constraint + R"(],
+      "animations": {"climb": {"path": {"follow": {
+        "position": [{"time": 0}, {"time": 1, "position": 0.5}],
+        "mix": [{"time": 0, "rotateMix": 0}]}}}}})";
+}
+
+struct BonePlace {
+    float x, y, degrees;  // skeleton space, y up
+};
+
+BonePlace Place(const SkSkeleton& s, const char* name, int yDown)
+{
+    const SkBone& b = *s.FindBone(name);
+    const float flip = yDown ? -1.0f : 1.0f;
+    return {b.worldX, b.worldY * flip, b.WorldRotationX() * flip};
+}
+
+TEST(SkTimelines, PathConstraintsLayBonesAlongThePath)
+{
+    const struct {
+        const char* name;
+        const char* fields;
+        const char* attachment;
+        int yDown;
+        BonePlace b1, b2;
+    } cases[] = {
+        {"start, along the tangent", "", "line", 0, {5, 0, 90}, {5, 10, 90}},
+        {"y down", "", "line", 1, {5, 0, 90}, {5, 10, 90}},
+        {"half way", R"("position": 0.5)", "line", 0, {5, 15, 90}, {5, 25, 90}},
+        {"held at the open end", R"("position": 0.9)", "line", 0, {5, 27, 90}, {5, 30, 90}},
+        {"fixed position", R"("positionMode": "fixed", "position": 4)", "line", 0, {5, 4, 90}, {5, 14, 90}},
+        {"length plus spacing", R"("spacing": 2)", "line", 0, {5, 0, 90}, {5, 12, 90}},
+        {"fixed spacing", R"("spacingMode": "fixed", "spacing": 5)", "line", 0, {5, 0, 90}, {5, 5, 90}},
+        {"percent spacing", R"("spacingMode": "percent", "spacing": 0.5)", "line", 0, {5, 0, 90}, {5, 15, 90}},
+        {"half translated", R"("translateMix": 0.5)", "line", 0, {2.5f, 0, 90}, {3.75f, 10, 90}},
+        {"not turned", R"("rotateMix": 0)", "line", 0, {5, 0, 0}, {5, 10, 0}},
+        {"offset rotation", R"("rotation": 90)", "line", 0, {5, 0, 180}, {5, 10, 180}},
+        {"closed, wrapping", R"("position": 0.375)", "square", 0, {10, 5, 90}, {5, 10, 180}},
+        {"closed, past the end", R"("position": 1.375)", "square", 0, {10, 5, 90}, {5, 10, 180}},
+        {"chain", R"("position": 0.125, "rotateMode": "chain")", "square", 0, {5, 0, 45}, {10, 5, 135}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string constraint = std::string(R"({"name": "follow", "bones": ["b1", "b2"], "target": "p")") +
+                                       (*c.fields ? ", " : "") + c.fields + "}";
+        KitSkeleton kit(PathSkeleton(constraint.c_str(), c.attachment));
+        ASSERT_TRUE(kit.skeleton) << kit.error;
+        SkBone_SetYDown(c.yDown);
+        kit.skeleton->UpdateWorldTransform();
+        SkBone_SetYDown(0);
+        for (const auto& [name, want] : {std::pair{"b1", c.b1}, std::pair{"b2", c.b2}}) {
+            const BonePlace got = Place(*kit.skeleton, name, c.yDown);
+            EXPECT_NEAR(got.x, want.x, 1e-3) << name;
+            EXPECT_NEAR(got.y, want.y, 1e-3) << name;
+            EXPECT_NEAR(std::remainder(got.degrees - want.degrees, 360.0f), 0, 1e-2) << name;
+        }
+        // The bones' own values stay.
+        EXPECT_EQ(kit.skeleton->FindBone("b2")->x, 10);
+    }
+}
+
+TEST(SkTimelines, PathKeysMoveTheConstraint)
+{
+    KitSkeleton kit(PathSkeleton(R"({"name": "follow", "bones": ["b1", "b2"], "target": "p"})"));
+    ASSERT_TRUE(kit.skeleton) << kit.error;
+    SkAnimation_Apply(*kit.data->FindAnimation("climb"), *kit.skeleton, 0, 0.5f, false, nullptr, 1);
+    kit.skeleton->UpdateWorldTransform();
+    const BonePlace b1 = Place(*kit.skeleton, "b1", 0);
+    EXPECT_NEAR(b1.y, 7.5f, 1e-3);  // a quarter of the way
+    EXPECT_NEAR(b1.degrees, 0, 1e-3);  // the keys took the turning away
+    kit.skeleton->SetBonesToSetupPose();
+    EXPECT_FLOAT_EQ(kit.skeleton->pathConstraints[0].position, 0);
+    EXPECT_FLOAT_EQ(kit.skeleton->pathConstraints[0].rotateMix, 1);
+    // Without a path on the slot the bones keep their own places.
+    ASSERT_TRUE(kit.skeleton->SetAttachment("p", ""));
+    kit.skeleton->UpdateWorldTransform();
+    EXPECT_NEAR(kit.skeleton->FindBone("b2")->worldX, 10, 1e-4);
+
+    const struct {
+        const char* constraint;
+        const char* error;
+    } bad[] = {
+        {R"({"name": "follow", "bones": ["b1"], "target": "q"})", "target slot not found: q"},
+        {R"({"name": "follow", "bones": [], "target": "p"})", "has no bones"},
+        {R"({"name": "follow", "bones": ["b1"], "target": "p", "spacingMode": "wide"})",
+         "unknown \"spacingMode\" wide"},
+        {R"({"name": "other", "bones": ["b1"], "target": "p"})", "path constraint not found: follow"},
+    };
+    for (const auto& b : bad) {
+        KitSkeleton broken(PathSkeleton(b.constraint));
+        EXPECT_FALSE(broken.data) << b.constraint;
+        EXPECT_NE(broken.error.find(b.error), std::string::npos) << broken.error;
+    }
+}
+
 }  // namespace
 
 }  // namespace SkTimelines_test

@@ -6,6 +6,7 @@
 #include "Animation/Kit/SkAttachment.h"
 #include "Animation/Kit/SkClipping.h"
 #include "Animation/Kit/SkIkConstraint.h"
+#include "Animation/Kit/SkPathConstraint.h"
 #include "Animation/Kit/SkSkeleton.h"
 #include "Animation/Kit/SkSkeletonBounds.h"
 #include "Animation/Kit/SkSkeletonData.h"

@@ -13,7 +13,10 @@ int ValuesPerKey(int kind)
     case SK_TIMELINE_TRANSLATE:
     case SK_TIMELINE_SCALE:
     case SK_TIMELINE_SHEAR:
-    case SK_TIMELINE_IK: return 2;
+    case SK_TIMELINE_IK:
+    case SK_TIMELINE_PATH_MIX: return 2;
+    case SK_TIMELINE_PATH_POSITION:
+    case SK_TIMELINE_PATH_SPACING: return 1;
     case SK_TIMELINE_COLOR: return 4;
     default: return 0;
     }
@@ -92,8 +95,11 @@ void ApplyTimeline(const SkTimeline& timeline, SkSkeleton& skeleton, float time,
     // slots than it has.
     const bool onBone = timeline.kind == SK_TIMELINE_ROTATE || timeline.kind == SK_TIMELINE_TRANSLATE ||
                         timeline.kind == SK_TIMELINE_SCALE || timeline.kind == SK_TIMELINE_SHEAR;
-    const size_t targets = onBone ? skeleton.bones.size()
+    const bool onPath = timeline.kind == SK_TIMELINE_PATH_POSITION || timeline.kind == SK_TIMELINE_PATH_SPACING ||
+                        timeline.kind == SK_TIMELINE_PATH_MIX;
+    const size_t targets = onBone                            ? skeleton.bones.size()
                            : timeline.kind == SK_TIMELINE_IK ? skeleton.ikConstraints.size()
+                           : onPath                          ? skeleton.pathConstraints.size()
                                                              : skeleton.slots.size();
     if (timeline.kind != SK_TIMELINE_EVENT && timeline.kind != SK_TIMELINE_DRAW_ORDER &&
         size_t(timeline.target) >= targets)
@@ -134,6 +140,21 @@ void ApplyTimeline(const SkTimeline& timeline, SkSkeleton& skeleton, float time,
         constraint.mix += (v[0] - constraint.mix) * alpha;
         // The bend holds from key to key.
         constraint.bendDirection = timeline.values[size_t(k) * 2 + 1] < 0 ? -1 : 1;
+        break;
+    }
+    case SK_TIMELINE_PATH_POSITION:
+    case SK_TIMELINE_PATH_SPACING:
+    case SK_TIMELINE_PATH_MIX: {
+        SkPathConstraint& constraint = skeleton.pathConstraints[size_t(timeline.target)];
+        Sample(timeline, k, time, v);
+        if (timeline.kind == SK_TIMELINE_PATH_POSITION) {
+            constraint.position += (v[0] - constraint.position) * alpha;
+        } else if (timeline.kind == SK_TIMELINE_PATH_SPACING) {
+            constraint.spacing += (v[0] - constraint.spacing) * alpha;
+        } else {
+            constraint.rotateMix += (v[0] - constraint.rotateMix) * alpha;
+            constraint.translateMix += (v[1] - constraint.translateMix) * alpha;
+        }
         break;
     }
     case SK_TIMELINE_COLOR: {

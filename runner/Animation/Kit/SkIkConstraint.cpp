@@ -17,27 +17,6 @@ float ShortTurn(float degrees)
     return degrees;
 }
 
-// A world point in the space a bone's local position lives in: its
-// parent's, or the skeleton's (y up, before the flips) for the root.
-void ToParentSpace(const SkSkeleton& s, const SkBone& bone, float wx, float wy, float& lx, float& ly)
-{
-    if (const SkBone* p = bone.parent) {
-        const float det = p->a * p->d - p->b * p->c;
-        const float dx = wx - p->worldX, dy = wy - p->worldY;
-        if (det == 0) {
-            lx = ly = 0;
-            return;
-        }
-        lx = (dx * p->d - dy * p->b) / det;
-        ly = (dy * p->a - dx * p->c) / det;
-        return;
-    }
-    const float fx = s.flipX ? -1.0f : 1.0f;
-    const float fy = (s.flipY != (SkBone_IsYDown() != 0)) ? -1.0f : 1.0f;
-    lx = (wx - s.x) * fx;
-    ly = (wy - s.y) * fy;
-}
-
 // The rotation mixed from the bone's own toward the solved one, the short
 // way round.
 float Mixed(float own, float solved, float mix) { return own + ShortTurn(solved - own) * mix; }
@@ -60,9 +39,9 @@ int SkIk_Apply(SkSkeleton& s, const SkIkConstraint& constraint)
     if (d.bones.size() == 1) {
         SkBone& bone = *s.bones[size_t(d.bones[0])];
         float tx = 0, ty = 0;
-        ToParentSpace(s, bone, target.worldX, target.worldY, tx, ty);
-        if (tx == bone.x && ty == bone.y) return -1;  // no direction to point in
-        float solved = std::atan2(ty - bone.y, tx - bone.x) * kRadToDeg - bone.shearX;
+        SkBone_ToParentSpace(s, bone, target.worldX, target.worldY, tx, ty);
+        if (tx == bone.appliedX && ty == bone.appliedY) return -1;  // no direction to point in
+        float solved = std::atan2(ty - bone.appliedY, tx - bone.appliedX) * kRadToDeg - bone.shearX;
         if (bone.scaleX < 0) solved += 180;
         bone.appliedRotation = Mixed(bone.rotation, solved, mix);
         return bone.data->index;
@@ -71,12 +50,12 @@ int SkIk_Apply(SkSkeleton& s, const SkIkConstraint& constraint)
     SkBone& child = *s.bones[size_t(d.bones[1])];
     // Everything in the parent's parent space: the parent's origin p, the
     // child's origin c, the child's end e and the target t.
-    const float px = parent.x, py = parent.y;
+    const float px = parent.appliedX, py = parent.appliedY;
     const float length = child.data->length;
     float cx = 0, cy = 0, ex = 0, ey = 0, tx = 0, ty = 0;
-    ToParentSpace(s, parent, child.worldX, child.worldY, cx, cy);
-    ToParentSpace(s, parent, child.a * length + child.worldX, child.c * length + child.worldY, ex, ey);
-    ToParentSpace(s, parent, target.worldX, target.worldY, tx, ty);
+    SkBone_ToParentSpace(s, parent, child.worldX, child.worldY, cx, cy);
+    SkBone_ToParentSpace(s, parent, child.a * length + child.worldX, child.c * length + child.worldY, ex, ey);
+    SkBone_ToParentSpace(s, parent, target.worldX, target.worldY, tx, ty);
     const float l1 = std::hypot(cx - px, cy - py), l2 = std::hypot(ex - cx, ey - cy);
     const float dx = tx - px, dy = ty - py;
     if (l1 <= 0 || (dx == 0 && dy == 0)) return -1;

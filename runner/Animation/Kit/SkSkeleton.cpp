@@ -54,6 +54,13 @@ SkSkeleton::SkSkeleton(const SkSkeletonData& skeletonData) : data(&skeletonData)
         constraint.SetToSetupPose();
         ikConstraints.push_back(constraint);
     }
+    pathConstraints.reserve(skeletonData.pathConstraints.size());
+    for (const SkPathConstraintData& constraintData : skeletonData.pathConstraints) {
+        SkPathConstraint constraint;
+        constraint.data = &constraintData;
+        constraint.SetToSetupPose();
+        pathConstraints.push_back(constraint);
+    }
     slots.reserve(skeletonData.slots.size());
     for (const SkSlotData& slotData : skeletonData.slots) {
         auto slot = std::make_unique<SkSlot>();
@@ -69,14 +76,51 @@ void SkSkeleton::UpdateWorldTransform()
 {
     for (auto& bone : bones) {
         bone->appliedRotation = bone->rotation;
+        bone->appliedX = bone->x;
+        bone->appliedY = bone->y;
         UpdateBoneWorld(*bone);
     }
     // Each constraint sees the bones as the ones before it left them.
-    for (const SkIkConstraint& constraint : ikConstraints) {
-        const int first = SkIk_Apply(*this, constraint);
+    for (const SkConstraintRef& ref : data->constraintOrder) {
+        if (ref.path) {
+            if (size_t(ref.index) < pathConstraints.size())
+                SkPath_ApplyConstraint(*this, pathConstraints[size_t(ref.index)]);
+            continue;
+        }
+        if (size_t(ref.index) >= ikConstraints.size()) continue;
+        const int first = SkIk_Apply(*this, ikConstraints[size_t(ref.index)]);
         if (first < 0) continue;
         for (size_t i = size_t(first); i < bones.size(); ++i) UpdateBoneWorld(*bones[i]);
     }
+}
+
+void SkBone_DirectionToParentSpace(const SkSkeleton& s, const SkBone& bone, float wx, float wy, float& lx, float& ly)
+{
+    if (const SkBone* p = bone.parent) {
+        const float det = p->a * p->d - p->b * p->c;
+        if (det == 0) {
+            lx = ly = 0;
+            return;
+        }
+        lx = (wx * p->d - wy * p->b) / det;
+        ly = (wy * p->a - wx * p->c) / det;
+        return;
+    }
+    lx = s.flipX ? -wx : wx;
+    ly = (s.flipY != (g_yDown != 0)) ? -wy : wy;
+}
+
+void SkBone_ToParentSpace(const SkSkeleton& s, const SkBone& bone, float wx, float wy, float& lx, float& ly)
+{
+    if (const SkBone* p = bone.parent) {
+        if (p->a * p->d - p->b * p->c == 0) {
+            lx = ly = 0;
+            return;
+        }
+        SkBone_DirectionToParentSpace(s, bone, wx - p->worldX, wy - p->worldY, lx, ly);
+        return;
+    }
+    SkBone_DirectionToParentSpace(s, bone, wx - s.x, wy - s.y, lx, ly);
 }
 
 void SkSkeleton::UpdateBoneWorld(SkBone& bone) const
@@ -94,14 +138,14 @@ void SkSkeleton::UpdateBoneWorld(SkBone& bone) const
         bone.b = fx * lb;
         bone.c = fy * lc;
         bone.d = fy * ld;
-        bone.worldX = fx * bone.x + x;
-        bone.worldY = fy * bone.y + y;
+        bone.worldX = fx * bone.appliedX + x;
+        bone.worldY = fy * bone.appliedY + y;
         bone.worldSignX = SignOf(bone.scaleX);
         bone.worldSignY = SignOf(bone.scaleY);
         return;
     }
-    bone.worldX = parent->a * bone.x + parent->b * bone.y + parent->worldX;
-    bone.worldY = parent->c * bone.x + parent->d * bone.y + parent->worldY;
+    bone.worldX = parent->a * bone.appliedX + parent->b * bone.appliedY + parent->worldX;
+    bone.worldY = parent->c * bone.appliedX + parent->d * bone.appliedY + parent->worldY;
     bone.worldSignX = parent->worldSignX * SignOf(bone.scaleX);
     bone.worldSignY = parent->worldSignY * SignOf(bone.scaleY);
     float pa = parent->a, pb = parent->b, pc = parent->c, pd = parent->d;
@@ -137,6 +181,7 @@ void SkSkeleton::SetBonesToSetupPose()
 {
     for (auto& bone : bones) bone->SetToSetupPose();
     for (SkIkConstraint& constraint : ikConstraints) constraint.SetToSetupPose();
+    for (SkPathConstraint& constraint : pathConstraints) constraint.SetToSetupPose();
 }
 
 void SkSkeleton::SetSlotsToSetupPose()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Animation/Kit/SkIkConstraint.h"
+#include "Animation/Kit/SkPathConstraint.h"
 #include "Animation/Kit/SkSkeletonData.h"
 
 struct SkSkeleton;
@@ -19,9 +20,9 @@ struct SkBone {
     // Shears (degrees): the x axis turns by rotation + shearX, the y axis by
     // rotation + 90 + shearY.
     float shearX = 0, shearY = 0;
-    // The rotation used by the last world transform: the local one, or
-    // what an IK constraint turned it to.
-    float appliedRotation = 0;
+    // The rotation and position used by the last world transform: the
+    // local ones, or what a constraint made of them.
+    float appliedRotation = 0, appliedX = 0, appliedY = 0;
     // World transform: world = (a b; c d) * local + (worldX, worldY).
     float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
     float worldSignX = 1, worldSignY = 1;  // signs of the scales down the chain
@@ -34,6 +35,13 @@ struct SkBone {
     float WorldScaleX() const;
     float WorldScaleY() const;
 };
+
+// A world point, or a world direction (no translation), in the space a
+// bone's local position lives in: its parent's, or for the root the
+// skeleton's own (y up, before the flips). A parent squashed flat gives 0, 0.
+void SkBone_ToParentSpace(const SkSkeleton& skeleton, const SkBone& bone, float wx, float wy, float& lx, float& ly);
+void SkBone_DirectionToParentSpace(const SkSkeleton& skeleton, const SkBone& bone, float wx, float wy, float& lx,
+                                   float& ly);
 
 // Process-wide: with y down (1) the root's y axis is mirrored, so world y
 // grows downward as on screen. Off (0) by default.
@@ -61,6 +69,7 @@ struct SkSkeleton {
     std::vector<std::unique_ptr<SkSlot>> slots;  // in data order
     std::vector<SkSlot*> drawOrder;              // back to front
     std::vector<SkIkConstraint> ikConstraints;   // in data order
+    std::vector<SkPathConstraint> pathConstraints;
     const SkSkin* skin = nullptr;
     float r = 1, g = 1, b = 1, a = 1;
     float x = 0, y = 0;
@@ -72,7 +81,7 @@ struct SkSkeleton {
 
     SkBone* RootBone() const { return bones.empty() ? nullptr : bones[0].get(); }
     // World values of every bone from its local values, parents first,
-    // then each IK constraint in turn.
+    // then each constraint in turn.
     void UpdateWorldTransform();
     // One bone's world values from its applied rotation and other local
     // values and its parent's world values.

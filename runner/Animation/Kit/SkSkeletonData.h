@@ -33,6 +33,29 @@ struct SkIkConstraintData {
     int bendDirection = 1;
 };
 
+enum SkPositionMode : int { SK_POSITION_FIXED = 0, SK_POSITION_PERCENT = 1 };
+enum SkSpacingMode : int { SK_SPACING_LENGTH = 0, SK_SPACING_FIXED = 1, SK_SPACING_PERCENT = 2 };
+enum SkRotateMode : int { SK_ROTATE_TANGENT = 0, SK_ROTATE_CHAIN = 1 };
+
+// Places bones one after another along the path attachment a slot shows.
+struct SkPathConstraintData {
+    std::string name;
+    int order = 0;
+    std::vector<int> bones;  // each after its parent in the skeleton
+    int target = 0;          // the slot whose path attachment leads
+    int positionMode = SK_POSITION_PERCENT;  // position: a distance, or a fraction of the length
+    int spacingMode = SK_SPACING_LENGTH;     // see SkPath_ApplyConstraint
+    int rotateMode = SK_ROTATE_TANGENT;
+    float offsetRotation = 0;  // degrees added to each bone's rotation
+    float position = 0, spacing = 0, rotateMix = 1, translateMix = 1;
+};
+
+// One constraint in the order all constraints apply.
+struct SkConstraintRef {
+    bool path = false;  // else IK
+    int index = 0;
+};
+
 struct SkSlotData {
     int index = 0;
     std::string name;
@@ -93,6 +116,9 @@ enum SkTimelineKind : int {
     SK_TIMELINE_SHEAR = 7,      // bone; x, y degrees added to the setup shears
     SK_TIMELINE_IK = 8,         // IK constraint; mix, bend direction (stepped)
     SK_TIMELINE_DEFORM = 9,     // slot; per key the vertex offsets of one attachment
+    SK_TIMELINE_PATH_POSITION = 10,  // path constraint; position
+    SK_TIMELINE_PATH_SPACING = 11,   // path constraint; spacing
+    SK_TIMELINE_PATH_MIX = 12,       // path constraint; rotate mix, translate mix
 };
 
 enum SkCurve : uint8_t {
@@ -158,6 +184,8 @@ struct SkSkeletonData {
     std::vector<SkBoneData> bones;  // bones[0] is the root
     std::vector<SkSlotData> slots;  // setup draw order
     std::vector<SkIkConstraintData> ikConstraints;  // in the order they apply
+    std::vector<SkPathConstraintData> pathConstraints;  // likewise
+    std::vector<SkConstraintRef> constraintOrder;   // both kinds, by their order
     std::vector<std::unique_ptr<SkSkin>> skins;
     SkSkin* defaultSkin = nullptr;  // the skin named "default", or null
     std::vector<std::unique_ptr<SkEventData>> events;
@@ -167,6 +195,7 @@ struct SkSkeletonData {
     int FindBoneIndex(std::string_view name) const;
     int FindSlotIndex(std::string_view name) const;
     int FindIkConstraintIndex(std::string_view name) const;
+    int FindPathConstraintIndex(std::string_view name) const;
     const SkSkin* FindSkin(std::string_view name) const;
     const SkEventData* FindEvent(std::string_view name) const;
     const SkAnimation* FindAnimation(std::string_view name) const;

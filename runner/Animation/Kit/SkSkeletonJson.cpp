@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
 #include <unordered_map>
 
@@ -79,10 +80,24 @@ public:
         if (!IsType(root, json_type_object)) return Fail("the skeleton text is not a JSON object");
         auto data = std::make_unique<SkSkeletonData>();
         if (!ReadBones(*data, Member(root, "bones")) || !ReadIk(*data, Member(root, "ik")) ||
-            !ReadSlots(*data, Member(root, "slots")) ||
+            !ReadSlots(*data, Member(root, "slots")) || !ReadPaths(*data, Member(root, "path")) ||
             !ReadSkins(*data, Member(root, "skins")) || !ReadEvents(*data, Member(root, "events")) ||
             !ReadAnimations(*data, Member(root, "animations")))
             return nullptr;
+        // All constraints by their order; IK first where the orders tie.
+        for (size_t i = 0; i < data->ikConstraints.size(); ++i)
+            data->constraintOrder.push_back({false, int(i)});
+        for (size_t i = 0; i < data->pathConstraints.size(); ++i)
+            data->constraintOrder.push_back({true, int(i)});
+        const SkSkeletonData& d = *data;
+        std::stable_sort(data->constraintOrder.begin(), data->constraintOrder.end(),
+                         [&](const SkConstraintRef& a, const SkConstraintRef& b) {
+                             const int oa = a.path ? d.pathConstraints[size_t(a.index)].order
+                                                   : d.ikConstraints[size_t(a.index)].order;
+                             const int ob = b.path ? d.pathConstraints[size_t(b.index)].order
+                                                   : d.ikConstraints[size_t(b.index)].order;
+                             return oa < ob;
+                         });
         return data;
     }
 
@@ -91,6 +106,7 @@ private:
     std::unordered_map<std::string_view, const SkAtlasRegion*> m_regions;
     std::unordered_map<std::string, int> m_bones, m_slots;
     std::unordered_map<std::string, const SkEventData*> m_events;
+    const SkSkeletonData* m_pathData = nullptr;  // while reading path timelines
 
     std::nullptr_t Fail(std::string why)
     {
@@ -289,6 +305,79 @@ private:
         }
         std::stable_sort(data.ikConstraints.begin(), data.ikConstraints.end(),
                          [](const SkIkConstraintData& a, const SkIkConstraintData& b) { return a.order < b.order; });
+        return true;
+    }
+
+    // A text member that must be one of names (absent: def); its index.
+    bool Choice(json_object* map, const char* key, std::initializer_list<const char*> names, int def, int& out,
+                const std::string& where)
+    {
+        std::string text;
+        bool has = false;
+        if (!String(map, key, text, has, where)) return false;
+        out = def;
+        if (!has) return true;
+        int i = 0;
+        for (const char* name : names) {
+            if (text == name) {
+                out = i;
+                return true;
+            }
+            ++i;
+        }
+        return Bad(where + ": unknown \"" + key + "\" " + text);
+    }
+
+    bool ReadPaths(SkSkeletonData& data, json_object* constraints)
+    {
+        if (!constraints) return true;
+        if (!IsType(constraints, json_type_array)) return Bad("\"path\" is not an array");
+        const size_t n = json_object_array_length(constraints);
+        for (size_t i = 0; i < n; ++i) {
+            json_object* map = json_object_array_get_idx(constraints, i);
+            std::string where = "path constraint " + std::to_string(i);
+            if (!IsType(map, json_type_object)) return Bad(where + " is not an object");
+            SkPathConstraintData path;
+            bool has = false;
+            if (!String(map, "name", path.name, has, where)) return false;
+            if (!has) return Bad(where + " has no name");
+            where = "path constraint " + path.name;
+            if (data.FindPathConstraintIndex(path.name) >= 0) return Bad(where + " is named twice");
+            json_object* bones = Member(map, "bones");
+            if (!IsType(bones, json_type_array) || json_object_array_length(bones) == 0)
+                return Bad(where + " has no bones");
+            const size_t count = json_object_array_length(bones);
+            for (size_t b = 0; b < count; ++b) {
+                int bone = 0;
+                if (!BoneRef(json_object_array_get_idx(bones, b), bone, where)) return false;
+                path.bones.push_back(bone);
+            }
+            std::string target;
+            if (!String(map, "target", target, has, where)) return false;
+            auto it = m_slots.find(target);
+            if (!has || it == m_slots.end()) return Bad(where + ": target slot not found: " + target);
+            path.target = it->second;
+            // "chainScale" is taken as "chain": bones turn but keep their lengths.
+            int rotateMode = 0;
+            if (!Int(map, "order", 0, path.order, where) ||
+                !Choice(map, "positionMode", {"fixed", "percent"}, SK_POSITION_PERCENT, path.positionMode, where) ||
+                !Choice(map, "spacingMode", {"length", "fixed", "percent"}, SK_SPACING_LENGTH, path.spacingMode,
+                        where) ||
+                !Choice(map, "rotateMode", {"tangent", "chain", "chainScale"}, 0, rotateMode, where) ||
+                !Float(map, "rotation", 0, path.offsetRotation, where) ||
+                !Float(map, "position", 0, path.position, where) || !Float(map, "spacing", 0, path.spacing, where) ||
+                !Float(map, "rotateMix", 1, path.rotateMix, where) ||
+                !Float(map, "translateMix", 1, path.translateMix, where))
+                return false;
+            path.rotateMode = rotateMode == 0 ? SK_ROTATE_TANGENT : SK_ROTATE_CHAIN;
+            if (path.positionMode == SK_POSITION_FIXED) path.position *= m_scale;
+            if (path.spacingMode == SK_SPACING_LENGTH || path.spacingMode == SK_SPACING_FIXED) path.spacing *= m_scale;
+            data.pathConstraints.push_back(std::move(path));
+        }
+        std::stable_sort(data.pathConstraints.begin(), data.pathConstraints.end(),
+                         [](const SkPathConstraintData& a, const SkPathConstraintData& b) {
+                             return a.order < b.order;
+                         });
         return true;
     }
 
@@ -840,6 +929,39 @@ private:
         return ok;
     }
 
+    bool ReadPathTimeline(SkAnimation& animation, int constraint, const char* type, json_object* keys,
+                          const std::string& where)
+    {
+        SkTimeline timeline;
+        timeline.target = constraint;
+        const std::string_view kind(type);
+        if (kind == "position") timeline.kind = SK_TIMELINE_PATH_POSITION;
+        else if (kind == "spacing") timeline.kind = SK_TIMELINE_PATH_SPACING;
+        else if (kind == "mix") timeline.kind = SK_TIMELINE_PATH_MIX;
+        else return true;  // other keys are not played here
+        const SkPathConstraintData& data = m_pathData->pathConstraints[size_t(constraint)];
+        float scale = 1;
+        if (timeline.kind == SK_TIMELINE_PATH_POSITION && data.positionMode == SK_POSITION_FIXED) scale = m_scale;
+        if (timeline.kind == SK_TIMELINE_PATH_SPACING && data.spacingMode != SK_SPACING_PERCENT) scale = m_scale;
+        size_t n = 0;
+        if (!Keys(keys, where, n)) return false;
+        for (size_t i = 0; i < n; ++i) {
+            json_object* key = json_object_array_get_idx(keys, i);
+            if (!KeyTime(key, timeline, where)) return false;
+            float a = 0, b = 0;
+            if (timeline.kind == SK_TIMELINE_PATH_MIX) {
+                if (!Float(key, "rotateMix", 1, a, where) || !Float(key, "translateMix", 1, b, where)) return false;
+                timeline.values.push_back(a);
+                timeline.values.push_back(b);
+                continue;
+            }
+            if (!Float(key, kind == "position" ? "position" : "spacing", 0, a, where)) return false;
+            timeline.values.push_back(a * scale);
+        }
+        Add(animation, std::move(timeline));
+        return true;
+    }
+
     static void Add(SkAnimation& animation, SkTimeline&& timeline)
     {
         if (timeline.times.empty()) return;
@@ -906,6 +1028,25 @@ private:
                 const int index = data.FindIkConstraintIndex(constraintName);
                 if (index < 0) return ok = Bad(where + ": IK constraint not found: " + constraintName);
                 ok = ReadIkTimeline(*animation, index, keys, where + ", IK " + constraintName);
+                return ok;
+            });
+            if (!ok) return false;
+        }
+        json_object* paths = Member(map, "path");
+        if (!paths) paths = Member(map, "paths");
+        if (paths) {
+            if (!IsType(paths, json_type_object)) return Bad(where + ": \"path\" is not an object");
+            m_pathData = &data;
+            ForEachMember(paths, [&](const char* constraintName, json_object* timelines) {
+                const int index = data.FindPathConstraintIndex(constraintName);
+                if (index < 0) return ok = Bad(where + ": path constraint not found: " + constraintName);
+                if (!IsType(timelines, json_type_object))
+                    return ok = Bad(where + ": path " + constraintName + " is not an object");
+                ForEachMember(timelines, [&](const char* type, json_object* keys) {
+                    ok = ReadPathTimeline(*animation, index, type, keys,
+                                          where + ", path " + constraintName + " " + type);
+                    return ok;
+                });
                 return ok;
             });
             if (!ok) return false;

@@ -4,7 +4,7 @@
 // atlas region. Attachment kinds other than region, mesh, bounding box,
 // path, point and clipping are skipped, as are timelines other than bone
 // rotate, translate, scale and shear, slot attachment and colour, draw
-// order, IK, deform, and events.
+// order, IK, path constraint, deform, and events.
 #pragma once
 #include <memory>
 #include <string>
