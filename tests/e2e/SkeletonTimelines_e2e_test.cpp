@@ -1,7 +1,7 @@
-// A game drawing five skeleton sprites with draw_skeleton_time into a
+// A game drawing six skeleton sprites with draw_skeleton_time into a
 // surface, each twice: at rest and half way through an animation that
-// reorders slots, turns an arm with IK, deforms a mesh, shears a bone, or
-// takes a clipping polygon away. The pixels read back are where the poses
+// reorders slots, turns an arm with IK, deforms a mesh, shears a bone,
+// takes a clipping polygon away, or lays a bone along a path. The pixels read back are where the poses
 // worked out by hand put the red and blue halves of the page.
 #include <gtest/gtest.h>
 
@@ -97,6 +97,21 @@ std::string ClipJson()
         {"time": 0, "name": null}, {"time": 1, "name": null}]}}}}})";
 }
 
+// A blue bar along "b1"; "follow" turns on a path constraint that stands
+// b1 half way up a straight path 24 long rising from the root.
+std::string PathJson()
+{
+    return std::string(R"({"bones": [{"name": "root"}, {"name": "b1", "parent": "root", "length": 16}],
+      "path": [{"name": "follow", "bones": ["b1"], "target": "p", "position": 0.5, "rotateMix": 0,
+                "translateMix": 0}],
+      "slots": [{"name": "p", "bone": "root", "attachment": "rise"},
+                {"name": "bar", "bone": "b1", "attachment": "blue"}],
+      "skins": {"default": {"p": {"rise": {"type": "path", "vertexCount": 6,
+                                           "vertices": [0, -1, 0, 0, 0, 8, 0, 16, 0, 24, 0, 25]}},
+                            "bar": {"blue": {"x": 8, "width": 16, "height": 4}}}},
+      "animations": {)") + kRest + R"(, "follow": {"path": {"follow": {"mix": [{"time": 0}, {"time": 1}]}}}}})";
+}
+
 archive::SpriteDesc Sprite(const std::string& json, const char* name)
 {
     std::vector<uint32_t> page(256);
@@ -119,7 +134,7 @@ TEST(SkeletonTimelinesGameRun, PosesDrawWhereTheirTimelinesPutThem)
         archive::WriteSprites(w,
                               {Sprite(OrderJson(), "spr_order"), Sprite(IkJson(), "spr_ik"),
                                Sprite(DeformJson(), "spr_deform"), Sprite(ShearJson(), "spr_shear"),
-                               Sprite(ClipJson(), "spr_clip")},
+                               Sprite(ClipJson(), "spr_clip"), Sprite(PathJson(), "spr_path")},
                               false);
     };
     // sprite, animation, x, y of each draw, half a second in.
@@ -130,7 +145,7 @@ TEST(SkeletonTimelinesGameRun, PosesDrawWhereTheirTimelinesPutThem)
     } draws[] = {
         {0, "rest", 16, 24}, {0, "swap", 48, 24},     {1, "rest", 80, 40},   {1, "reach", 128, 40},
         {2, "rest", 176, 40}, {2, "stretch", 216, 40}, {3, "rest", 24, 72},   {3, "lean", 64, 72},
-        {4, "rest", 232, 72}, {4, "open", 280, 72},
+        {4, "rest", 232, 72}, {4, "open", 280, 72},   {5, "rest", 120, 88}, {5, "follow", 170, 88},
     };
     const std::vector<Probe> probes = {
         {"order: blue on top", 16, 24, kBlue},
@@ -152,6 +167,9 @@ TEST(SkeletonTimelinesGameRun, PosesDrawWhereTheirTimelinesPutThem)
         {"no clip: inside", 272, 80, kRed},
         {"no clip: the whole square", 284, 68, kRed},
         {"no clip: after", 292, 60, kBlue},
+        {"path off: the bar along x", 128, 88, kBlue},
+        {"path on: the bar not along x", 178, 88, kClear},
+        {"path on: the bar up the path", 170, 68, kBlue},
     };
     CBuiltinCalls& create = game.On(0, 0);
     create.Nums({320, 96}).Call("surface_create", 2).Drop();
