@@ -35,6 +35,7 @@ struct SkeletonKitState {
     std::unique_ptr<SkSkeletonBounds> bounds;
     const SkAnimation* current = nullptr;
     std::vector<SkeletonPendingEvent> pending;
-    // Reused by the mesh drawer.
-    std::vector<float> scratch;
+    // Reused by the mesh drawer and the clipping.
+    std::vector<float> scratch, clipped;
+    SkClipping clipping;
 };

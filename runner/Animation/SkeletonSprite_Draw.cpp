@@ -1,6 +1,8 @@
 // Drawing skeleton sprites: posing a record, then every region and mesh
 // attachment as a triangle list in the vertex batch, textured with its atlas
-// page; bounding polygons outlined with lines.
+// page and cut by a clipping attachment when one is on; bounding polygons
+// outlined with lines.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -71,6 +73,44 @@ void DrawMesh(const SkAttachment& a, const SkSlot& slot, float z, uint32_t colou
     }
 }
 
+// Triangles cut by the clipping on: x, y, u, v per corner, written in runs
+// of whole triangles that fit a batch.
+void DrawClipped(const std::vector<float>& corners, const PlatformTexture* texture, float z, uint32_t colour)
+{
+    const size_t total = corners.size() / 4;
+    const size_t run = size_t(VertexBatch_MaxVertices()) - size_t(VertexBatch_MaxVertices()) % 3;
+    for (size_t start = 0; start < total; start += run) {
+        const size_t count = std::min(run, total - start);
+        auto* v = static_cast<QuadVertex*>(VertexBatch_Reserve(kTriangleList, texture, 24, uint32_t(count)));
+        for (size_t i = 0; i < count; ++i) {
+            const float* c = &corners[4 * (start + i)];
+            v[i] = QuadVertex{c[0], c[1], z, colour, c[2], c[3]};
+        }
+    }
+}
+
+void DrawRegionClipped(const SkAttachment& a, const SkSlot& slot, float z, uint32_t colour, SkClipping& clipping,
+                       std::vector<float>& out)
+{
+    if (!slot.bone) return;
+    float w[8];
+    SkRegion_ComputeWorldVertices(a, *slot.bone, w);
+    static constexpr uint16_t kCorners[6] = {1, 2, 3, 3, 0, 1};
+    clipping.ClipTriangles(w, a.uvs, 4, kCorners, 6, out);
+    DrawClipped(out, PageTexture(a), z, colour);
+}
+
+void DrawMeshClipped(const SkAttachment& a, const SkSlot& slot, float z, uint32_t colour, SkClipping& clipping,
+                     std::vector<float>& world, std::vector<float>& out)
+{
+    const size_t n = size_t(a.worldVerticesLength > 0 ? a.worldVerticesLength : 0);
+    if (a.triangles.empty() || n == 0 || a.meshUVs.size() < n) return;
+    world.assign(n, 0.0f);
+    SkVertices_ComputeWorldVertices(a, slot, world.data());
+    clipping.ClipTriangles(world.data(), a.meshUVs.data(), n / 2, a.triangles.data(), a.triangles.size(), out);
+    DrawClipped(out, PageTexture(a), z, colour);
+}
+
 // A record for one call, started from the sprite's data.
 std::unique_ptr<CSkeletonInstance> TemporaryRecord(const CSkeletonSprite& sprite)
 {
@@ -108,15 +148,30 @@ void CSkeletonSprite::DrawSkeleton(CSkeletonInstance& record, uint32_t colour, f
     const float z = Draw_GetDepth();
     const float cr = float(colour & 0xFF) / 255.0f, cg = float((colour >> 8) & 0xFF) / 255.0f,
                 cb = float((colour >> 16) & 0xFF) / 255.0f;
+    SkClipping& clipping = k->clipping;
     for (const SkSlot* slot : s.drawOrder) {
-        if (!slot || !slot->attachment) continue;
-        const SkAttachment& a = *slot->attachment;
-        const uint32_t c = Channel(slot->a * s.a * alpha * 255.0f) << 24 |
-                           Channel(slot->r * s.r * cr * 255.0f) << 16 | Channel(slot->g * s.g * cg * 255.0f) << 8 |
-                           Channel(slot->b * s.b * cb * 255.0f);
-        if (a.kind == SK_ATTACHMENT_REGION) DrawRegion(a, *slot, z, c);
-        else if (a.kind == SK_ATTACHMENT_MESH) DrawMesh(a, *slot, z, c, k->scratch);
+        if (!slot) continue;
+        const SkAttachment* shown = slot->attachment;
+        if (shown && shown->kind == SK_ATTACHMENT_CLIPPING) {
+            clipping.ClipStart(*slot, *shown);
+        } else if (shown && (shown->kind == SK_ATTACHMENT_REGION || shown->kind == SK_ATTACHMENT_MESH)) {
+            const SkAttachment& a = *shown;
+            const uint32_t c = Channel(slot->a * s.a * alpha * 255.0f) << 24 |
+                               Channel(slot->r * s.r * cr * 255.0f) << 16 |
+                               Channel(slot->g * s.g * cg * 255.0f) << 8 | Channel(slot->b * s.b * cb * 255.0f);
+            const bool region = a.kind == SK_ATTACHMENT_REGION;
+            if (!clipping.IsClipping()) {
+                if (region) DrawRegion(a, *slot, z, c);
+                else DrawMesh(a, *slot, z, c, k->scratch);
+            } else if (region) {
+                DrawRegionClipped(a, *slot, z, c, clipping, k->clipped);
+            } else {
+                DrawMeshClipped(a, *slot, z, c, clipping, k->scratch, k->clipped);
+            }
+        }
+        clipping.ClipEnd(*slot);
     }
+    clipping.ClipEnd();
 }
 
 void CSkeletonSprite::DrawBounds(CSkeletonInstance& record)

@@ -200,6 +200,37 @@ TEST(SkAnimationState, MixesCrossFadeForTheirDuration)
     EXPECT_NEAR(p.Arm().rotation, 135, 1e-3);
 }
 
+// "turn" (a "step" key at 0.5 s) fades into "spin" over 0.5 s: the keys
+// the fading animation crosses while it fades still fire, those it would
+// cross after the fade do not.
+TEST(SkAnimationState, AnAnimationFadingOutStillFiresItsEvents)
+{
+    const struct {
+        const char* name;
+        float before;               // "turn" alone
+        std::vector<float> deltas;  // after "spin" is set
+        size_t fires;
+    } cases[] = {
+        {"key crossed during the fade", 0.3f, {0.3f}, 1},
+        {"key crossed in small steps", 0.2f, {0.1f, 0.1f, 0.1f, 0.1f}, 1},
+        {"next pass's key after the fade's end", 0.6f, {0.4f, 0.4f, 0.5f}, 0},
+        {"one step past the fade's end", 0.2f, {2}, 1},
+        {"fading backwards over the key", 0.6f, {-0.3f}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player p;
+        ASSERT_TRUE(p.stateData.SetMixByName("turn", "spin", 0.5f));
+        p.state.SetAnimationByName(0, "turn", true);
+        p.Step(c.before);
+        g_heard.clear();
+        p.state.SetAnimationByName(0, "spin", true);
+        for (float d : c.deltas) p.Step(d);
+        EXPECT_EQ(g_heard.size(), c.fires);
+        for (const Heard& h : g_heard) EXPECT_EQ(h.track, 0);
+    }
+}
+
 }  // namespace
 
 namespace {

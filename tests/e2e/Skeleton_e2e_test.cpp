@@ -78,6 +78,40 @@ TEST(SkeletonGameRun, AnAnimationEventRunsAndTheArmTurns)
     EXPECT_EQ(std::count(out.begin(), out.end(), "hit"), 1);
 }
 
+// "turn" (an event key at 0.5 s) fades into "walk" over a second: as the
+// instance steps, the fading animation reaches its key and the event runs,
+// with "walk" already the animation of track 0. The alarm ends a game whose
+// event never comes.
+TEST(SkeletonGameRun, AnAnimationFadingOutStillRunsItsEvents)
+{
+    CEventGame game;
+    game.sprite = 0;
+    game.more = [](archive::CArchiveWriter& w) {
+        archive::WriteSprites(w, {SkeletonSpriteDesc(SkeletonJson({.box = false, .mesh = false}), SkeletonAtlas())},
+                              false);
+    };
+    game.room.instances = std::vector<archive::RoomInstanceDesc>{{.x = 16, .y = 16, .object = 0, .id = 100000}};
+    CBuiltinCalls& create = game.On(0, 0);
+    create.Text("turn").Call("skeleton_animation_set", 1).Drop();
+    create.Num(1).Text("walk").Text("turn").Call("skeleton_animation_mix", 3).Drop();
+    create.Text("walk").Call("skeleton_animation_set", 1).Drop();
+    create.Nums({0, 60}).Call("alarm_set", 2).Drop();
+    CBuiltinCalls& event = game.On(7, 59);
+    event.Text("event").Print();
+    event.Call("skeleton_animation_get", 0).Print();
+    event.Call("game_end", 0).Drop();
+    CBuiltinCalls& alarm = game.On(2, 0);
+    alarm.Text("no event").Print();
+    alarm.Call("game_end", 0).Drop();
+    archive::HeaderDesc h;
+    h.majorVersion = 1;
+    CGameRun run;
+    const CGameRun::Result r = run.Run(game.Game(h), 20);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    EXPECT_NE(r.output.find("event\nwalk\n"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("no event"), std::string::npos) << r.output;
+}
+
 } // namespace
 
 }  // namespace Skeleton_e2e_test

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the skeleton kit's atlas and skeleton readers,
 // then plays whatever they accept: every skin, every attachment's world
-// vertices, every animation forward, backward and across its loop, mixed,
-// and the bounds' hit tests. Input: two bytes (little-endian) giving the
+// vertices (points and paths posed, clipping cutting what follows it),
+// every animation forward, backward and across its loop, mixed, with the
+// constraints, and the bounds' hit tests. Input: two bytes (little-endian) giving the
 // atlas text's length, the atlas text, then the skeleton JSON text.
 #include <cstdint>
 #include <cstring>
@@ -32,7 +33,8 @@ void Play(const SkSkeletonData& data)
     SkAnimationState state(stateData);
     state.listener = [](SkAnimationState&, int, int, const SkEvent*, int) {};
     SkSkeletonBounds bounds;
-    std::vector<float> world;
+    SkClipping clipping;
+    std::vector<float> world, clipped;
     int track = 0;
     for (const auto& animation : data.animations) {
         state.SetAnimation(track % 3, animation.get(), track % 2 == 0);
@@ -44,15 +46,34 @@ void Play(const SkSkeletonData& data)
             skeleton.UpdateWorldTransform();
             for (const SkSlot* slot : skeleton.drawOrder) {
                 const SkAttachment* a = slot->attachment;
-                if (!a) continue;
+                if (!a) {
+                    clipping.ClipEnd(*slot);
+                    continue;
+                }
                 if (a->kind == SK_ATTACHMENT_REGION) {
                     float corners[8];
                     SkRegion_ComputeWorldVertices(*a, *slot->bone, corners);
+                    static constexpr uint16_t kQuad[6] = {1, 2, 3, 3, 0, 1};
+                    if (clipping.IsClipping()) clipping.ClipTriangles(corners, a->uvs, 4, kQuad, 6, clipped);
+                } else if (a->kind == SK_ATTACHMENT_POINT) {
+                    float x = 0, y = 0;
+                    SkPoint_ComputeWorldPosition(*a, *slot->bone, x, y);
+                    SkPoint_ComputeWorldRotation(*a, *slot->bone);
                 } else {
                     world.resize(size_t(a->worldVerticesLength));
                     SkVertices_ComputeWorldVertices(*a, *slot, world.data());
+                    if (a->kind == SK_ATTACHMENT_CLIPPING) clipping.ClipStart(*slot, *a);
+                    if (a->kind == SK_ATTACHMENT_MESH && clipping.IsClipping() && a->meshUVs.size() >= world.size())
+                        clipping.ClipTriangles(world.data(), a->meshUVs.data(), world.size() / 2, a->triangles.data(),
+                                               a->triangles.size(), clipped);
+                    float x = 0, y = 0, degrees = 0;
+                    if (a->kind == SK_ATTACHMENT_PATH)
+                        for (float at : {-0.5f, 0.0f, 0.3f, 1.0f, 7.0f})
+                            SkPath_ComputeWorldPoint(*a, *slot, at, x, y, degrees);
                 }
+                clipping.ClipEnd(*slot);
             }
+            clipping.ClipEnd();
             bounds.Update(skeleton, true);
             bounds.ContainsPoint(1, 2);
             bounds.IntersectsSegment(-100, -100, 100, 100);

@@ -11,7 +11,12 @@ int ValuesPerKey(int kind)
     switch (kind) {
     case SK_TIMELINE_ROTATE: return 1;
     case SK_TIMELINE_TRANSLATE:
-    case SK_TIMELINE_SCALE: return 2;
+    case SK_TIMELINE_SCALE:
+    case SK_TIMELINE_SHEAR:
+    case SK_TIMELINE_IK:
+    case SK_TIMELINE_PATH_MIX: return 2;
+    case SK_TIMELINE_PATH_POSITION:
+    case SK_TIMELINE_PATH_SPACING: return 1;
     case SK_TIMELINE_COLOR: return 4;
     default: return 0;
     }
@@ -32,23 +37,48 @@ float Wrap180(float degrees)
     return degrees;
 }
 
+// How far from key k toward key k + 1 the values are at time, eased by
+// the key's curve; -1 when key k's values hold (the last key, stepped).
+float KeyFraction(const SkTimeline& timeline, int k, float time)
+{
+    const int last = int(timeline.times.size()) - 1;
+    if (k >= last || timeline.curves[size_t(k)] == SK_CURVE_STEPPED) return -1;
+    const float span = timeline.times[size_t(k) + 1] - timeline.times[size_t(k)];
+    const float percent = span > 0 ? std::clamp((time - timeline.times[size_t(k)]) / span, 0.0f, 1.0f) : 0.0f;
+    if (timeline.curves[size_t(k)] == SK_CURVE_BEZIER &&
+        timeline.curveSamples.size() >= (size_t(k) + 1) * SK_CURVE_SAMPLES * 2)
+        return SkCurve_Ease(&timeline.curveSamples[size_t(k) * SK_CURVE_SAMPLES * 2], percent);
+    return percent;
+}
+
+// Deform keys: the slot's offsets move toward the keyed ones by alpha.
+void ApplyDeform(const SkTimeline& timeline, SkSlot& slot, int k, float time, float alpha)
+{
+    if (slot.attachment != timeline.attachment || timeline.stride <= 0) return;
+    const size_t n = size_t(timeline.stride);
+    if (slot.deformAttachment != timeline.attachment || slot.deform.size() != n) {
+        slot.deform.assign(n, 0.0f);
+        slot.deformAttachment = timeline.attachment;
+    }
+    const float* from = &timeline.values[size_t(k) * n];
+    const float eased = KeyFraction(timeline, k, time);
+    for (size_t i = 0; i < n; ++i) {
+        const float target = eased < 0 ? from[i] : from[i] + (from[i + n] - from[i]) * eased;
+        slot.deform[i] += (target - slot.deform[i]) * alpha;
+    }
+}
+
 // Interpolates the values of key k toward key k + 1 at time into out[];
 // the rotate timeline turns the short way round.
 void Sample(const SkTimeline& timeline, int k, float time, float* out)
 {
     const int n = ValuesPerKey(timeline.kind);
     const float* from = &timeline.values[size_t(k) * n];
-    const int last = int(timeline.times.size()) - 1;
-    if (k >= last || timeline.curves[size_t(k)] == SK_CURVE_STEPPED) {
+    const float eased = KeyFraction(timeline, k, time);
+    if (eased < 0) {
         for (int i = 0; i < n; ++i) out[i] = from[i];
         return;
     }
-    const float span = timeline.times[size_t(k) + 1] - timeline.times[size_t(k)];
-    const float percent = span > 0 ? std::clamp((time - timeline.times[size_t(k)]) / span, 0.0f, 1.0f) : 0.0f;
-    float eased = percent;
-    if (timeline.curves[size_t(k)] == SK_CURVE_BEZIER &&
-        timeline.curveSamples.size() >= (size_t(k) + 1) * SK_CURVE_SAMPLES * 2)
-        eased = SkCurve_Ease(&timeline.curveSamples[size_t(k) * SK_CURVE_SAMPLES * 2], percent);
     const float* to = from + n;
     for (int i = 0; i < n; ++i) {
         float delta = to[i] - from[i];
@@ -63,10 +93,17 @@ void ApplyTimeline(const SkTimeline& timeline, SkSkeleton& skeleton, float time,
     if (k < 0) return;  // before the first key the pose is left alone
     // An animation of other data than the skeleton's may name more bones or
     // slots than it has.
-    const bool onBone = timeline.kind == SK_TIMELINE_ROTATE ||
-                        timeline.kind == SK_TIMELINE_TRANSLATE || timeline.kind == SK_TIMELINE_SCALE;
-    const size_t targets = onBone ? skeleton.bones.size() : skeleton.slots.size();
-    if (timeline.kind != SK_TIMELINE_EVENT && size_t(timeline.target) >= targets) return;
+    const bool onBone = timeline.kind == SK_TIMELINE_ROTATE || timeline.kind == SK_TIMELINE_TRANSLATE ||
+                        timeline.kind == SK_TIMELINE_SCALE || timeline.kind == SK_TIMELINE_SHEAR;
+    const bool onPath = timeline.kind == SK_TIMELINE_PATH_POSITION || timeline.kind == SK_TIMELINE_PATH_SPACING ||
+                        timeline.kind == SK_TIMELINE_PATH_MIX;
+    const size_t targets = onBone                            ? skeleton.bones.size()
+                           : timeline.kind == SK_TIMELINE_IK ? skeleton.ikConstraints.size()
+                           : onPath                          ? skeleton.pathConstraints.size()
+                                                             : skeleton.slots.size();
+    if (timeline.kind != SK_TIMELINE_EVENT && timeline.kind != SK_TIMELINE_DRAW_ORDER &&
+        size_t(timeline.target) >= targets)
+        return;
     float v[4];
     switch (timeline.kind) {
     case SK_TIMELINE_ROTATE: {
@@ -90,6 +127,36 @@ void ApplyTimeline(const SkTimeline& timeline, SkSkeleton& skeleton, float time,
         bone.scaleY += (bone.data->scaleY * v[1] - bone.scaleY) * alpha;
         break;
     }
+    case SK_TIMELINE_SHEAR: {
+        SkBone& bone = *skeleton.bones[size_t(timeline.target)];
+        Sample(timeline, k, time, v);
+        bone.shearX += (bone.data->shearX + v[0] - bone.shearX) * alpha;
+        bone.shearY += (bone.data->shearY + v[1] - bone.shearY) * alpha;
+        break;
+    }
+    case SK_TIMELINE_IK: {
+        SkIkConstraint& constraint = skeleton.ikConstraints[size_t(timeline.target)];
+        Sample(timeline, k, time, v);
+        constraint.mix += (v[0] - constraint.mix) * alpha;
+        // The bend holds from key to key.
+        constraint.bendDirection = timeline.values[size_t(k) * 2 + 1] < 0 ? -1 : 1;
+        break;
+    }
+    case SK_TIMELINE_PATH_POSITION:
+    case SK_TIMELINE_PATH_SPACING:
+    case SK_TIMELINE_PATH_MIX: {
+        SkPathConstraint& constraint = skeleton.pathConstraints[size_t(timeline.target)];
+        Sample(timeline, k, time, v);
+        if (timeline.kind == SK_TIMELINE_PATH_POSITION) {
+            constraint.position += (v[0] - constraint.position) * alpha;
+        } else if (timeline.kind == SK_TIMELINE_PATH_SPACING) {
+            constraint.spacing += (v[0] - constraint.spacing) * alpha;
+        } else {
+            constraint.rotateMix += (v[0] - constraint.rotateMix) * alpha;
+            constraint.translateMix += (v[1] - constraint.translateMix) * alpha;
+        }
+        break;
+    }
     case SK_TIMELINE_COLOR: {
         SkSlot& slot = *skeleton.slots[size_t(timeline.target)];
         Sample(timeline, k, time, v);
@@ -97,6 +164,18 @@ void ApplyTimeline(const SkTimeline& timeline, SkSkeleton& skeleton, float time,
         slot.g += (v[1] - slot.g) * alpha;
         slot.b += (v[2] - slot.b) * alpha;
         slot.a += (v[3] - slot.a) * alpha;
+        break;
+    }
+    case SK_TIMELINE_DEFORM:
+        ApplyDeform(timeline, *skeleton.slots[size_t(timeline.target)], k, time, alpha);
+        break;
+    case SK_TIMELINE_DRAW_ORDER: {
+        const std::vector<int>& order = timeline.drawOrders[size_t(k)];
+        // An order read for other data than the skeleton's is not its own.
+        if (!order.empty() && order.size() != skeleton.slots.size()) break;
+        skeleton.drawOrder.clear();
+        for (size_t i = 0; i < skeleton.slots.size(); ++i)
+            skeleton.drawOrder.push_back(skeleton.slots[order.empty() ? i : size_t(order[i])].get());
         break;
     }
     case SK_TIMELINE_ATTACHMENT: {

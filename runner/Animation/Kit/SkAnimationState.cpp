@@ -1,5 +1,6 @@
 #include "Animation/Kit/SkAnimationState.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Animation/Kit/SkSkeleton.h"
@@ -84,11 +85,15 @@ void SkAnimationState::Update(float delta)
         if (!entry) continue;
         const float step = delta * entry->timeScale;
         entry->time += step;
-        if (entry->previous) {
-            entry->previous->time += delta * entry->previous->timeScale;
-            // A fade completes after its duration of play in either direction.
+        if (SkTrackEntry* previous = entry->previous.get()) {
+            // The entry fading out plays on only until the fade's end.
+            const float left = std::max(entry->mixDuration - entry->mixTime, 0.0f);
+            const float share = std::fabs(step) > left ? left / std::fabs(step) : 1.0f;
+            previous->time += delta * previous->timeScale * share;
+            // A fade completes after its duration of play in either direction;
+            // the entry fading out is let go at the next apply, once the
+            // events of its last stretch have been heard.
             entry->mixTime += std::fabs(step);
-            if (entry->mixTime >= entry->mixDuration) entry->previous.reset();
         }
     }
 }
@@ -117,11 +122,17 @@ void SkAnimationState::Apply(SkSkeleton& skeleton)
         events.clear();
         float alpha = 1;
         if (SkTrackEntry* previous = entry->previous.get()) {
-            SkAnimation_Apply(*previous->animation, skeleton, previous->time, previous->time,
-                              previous->loop, nullptr, 1);
+            alpha = entry->mixDuration > 0 ? std::min(entry->mixTime / entry->mixDuration, 1.0f) : 1;
+            // The animation fading out still plays: its keys crossed since
+            // its last apply fire, before those of the one fading in.
+            SkAnimation_CollectEvents(*previous->animation, previous->lastTime, previous->time,
+                                      previous->loop, !previous->started, events);
+            if (alpha < 1)
+                SkAnimation_Apply(*previous->animation, skeleton, previous->time, previous->time,
+                                  previous->loop, nullptr, 1);
             previous->lastTime = previous->time;
             previous->started = true;
-            alpha = entry->mixDuration > 0 ? std::min(entry->mixTime / entry->mixDuration, 1.0f) : 1;
+            if (alpha >= 1) entry->previous.reset();
         }
         const float from = entry->lastTime;  // 0 for a new entry
         SkAnimation_CollectEvents(animation, from, entry->time, entry->loop, !entry->started, events);

@@ -74,10 +74,12 @@ struct SkAnimationState {
     void ClearTrack(int trackIndex);
     void ClearTracks();
     // Advances every entry (and cross-fade) by delta seconds; negative
-    // deltas play backwards.
+    // deltas play backwards. An entry fading out advances only as far as
+    // the fade lasts.
     void Update(float delta);
     // Poses the skeleton from the tracks, lowest first, and notifies the
     // listener of the events crossed since the last apply: each key once,
-    // also across a loop's wrap and when playing backwards.
+    // also across a loop's wrap and when playing backwards, and those of an
+    // entry fading out (heard first) until its fade is over.
     void Apply(SkSkeleton& skeleton);
 };

@@ -103,6 +103,13 @@ void SkMesh_UpdateUVs(SkAttachment& mesh)
     }
 }
 
+int SkVertices_DeformLength(const SkAttachment& attachment)
+{
+    if (attachment.worldVerticesLength <= 0) return 0;
+    const size_t n = attachment.vertices.size();
+    return int(attachment.bones.empty() ? n : n / 3 * 2);
+}
+
 void SkVertices_ComputeWorldVertices(const SkAttachment& attachment, const SkSlot& slot,
                                      float* out)
 {
@@ -112,9 +119,16 @@ void SkVertices_ComputeWorldVertices(const SkAttachment& attachment, const SkSlo
         for (int i = 0; i < length; ++i) out[i] = 0;
         return;
     }
+    const bool deformed = slot.deformAttachment == &attachment &&
+                          slot.deform.size() == size_t(SkVertices_DeformLength(attachment));
+    const float* deform = deformed ? slot.deform.data() : nullptr;
     if (attachment.bones.empty()) {
         for (int i = 0; i + 1 < length; i += 2) {
-            const float vx = attachment.vertices[i], vy = attachment.vertices[i + 1];
+            float vx = attachment.vertices[i], vy = attachment.vertices[i + 1];
+            if (deform) {
+                vx += deform[i];
+                vy += deform[i + 1];
+            }
             out[i] = bone->a * vx + bone->b * vy + bone->worldX;
             out[i + 1] = bone->c * vx + bone->d * vy + bone->worldY;
         }
@@ -122,13 +136,17 @@ void SkVertices_ComputeWorldVertices(const SkAttachment& attachment, const SkSlo
     }
     // Weighted: the reader checked every count and bone index.
     const auto& skeletonBones = bone->skeleton->bones;
-    size_t b = 0, v = 0;
+    size_t b = 0, v = 0, f = 0;
     for (int i = 0; i + 1 < length; i += 2) {
         float wx = 0, wy = 0;
         const int count = attachment.bones[b++];
-        for (int k = 0; k < count; ++k, v += 3) {
+        for (int k = 0; k < count; ++k, v += 3, f += 2) {
             const SkBone& weighted = *skeletonBones[attachment.bones[b++]];
-            const float vx = attachment.vertices[v], vy = attachment.vertices[v + 1];
+            float vx = attachment.vertices[v], vy = attachment.vertices[v + 1];
+            if (deform) {
+                vx += deform[f];
+                vy += deform[f + 1];
+            }
             const float weight = attachment.vertices[v + 2];
             wx += (weighted.a * vx + weighted.b * vy + weighted.worldX) * weight;
             wy += (weighted.c * vx + weighted.d * vy + weighted.worldY) * weight;

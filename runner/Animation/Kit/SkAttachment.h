@@ -1,7 +1,10 @@
 // Attachments of the skeleton kit: what a slot shows. A region is a
 // textured quad from one atlas region; a mesh is textured triangles over
 // vertices bound to the slot's bone or weighted over several bones; a
-// bounding box is a polygon used for hit tests and never drawn.
+// bounding box is a polygon used for hit tests and never drawn. A path is
+// a chain of cubic curves, a point a position and direction on the bone,
+// and a clipping polygon cuts what the slots after it draw, up to its end
+// slot; none of these three is drawn either.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -16,6 +19,9 @@ enum SkAttachmentKind : int {
     SK_ATTACHMENT_REGION = 0,
     SK_ATTACHMENT_BOUNDING_BOX = 1,
     SK_ATTACHMENT_MESH = 2,
+    SK_ATTACHMENT_PATH = 3,
+    SK_ATTACHMENT_POINT = 4,
+    SK_ATTACHMENT_CLIPPING = 5,
 };
 
 // Region corners, in the order of the 8 floats of offsets, uvs and world
@@ -49,6 +55,17 @@ struct SkAttachment {
     std::vector<float> regionUVs;     // mesh: 0..1 inside the region, as read
     std::vector<float> meshUVs;       // mesh: page texture coordinates
     std::vector<uint16_t> triangles;  // mesh: each below the vertex count
+
+    // Path: per knot three vertices, the handle before it, the knot and the
+    // handle after it; an open path's curves run knot to knot, a closed
+    // one's back to the first. lengths: the path's length up to the end of
+    // each curve, as saved with it (empty when not saved).
+    bool closed = false, constantSpeed = true;
+    std::vector<float> lengths;
+
+    // Clipping: the slot after whose attachment the clipping ends, or -1
+    // for the end of the draw order.
+    int endSlot = -1;
 };
 
 // Recomputes offset[] from x, y, rotation, scales, size and the region's
@@ -60,10 +77,26 @@ void SkRegion_SetUVs(SkAttachment& region);
 void SkRegion_ComputeWorldVertices(const SkAttachment& region, const SkBone& bone, float* out8);
 // Sets meshUVs from regionUVs and the region's page rectangle.
 void SkMesh_UpdateUVs(SkAttachment& mesh);
+// The number of offsets a deform gives the attachment's vertices: x, y per
+// vertex, or when weighted per vertex and bone; 0 for a region.
+int SkVertices_DeformLength(const SkAttachment& attachment);
 // World positions (worldVerticesLength floats) of a mesh or bounding box
 // shown by the slot; weighted vertices use the skeleton of the slot's bone.
+// The slot's deform offsets move the vertices when they are for this
+// attachment.
 void SkVertices_ComputeWorldVertices(const SkAttachment& attachment, const SkSlot& slot,
                                      float* out);
+
+// A point attachment's world position, and the world direction (degrees)
+// of its rotation, on a bone.
+void SkPoint_ComputeWorldPosition(const SkAttachment& point, const SkBone& bone, float& x, float& y);
+float SkPoint_ComputeWorldRotation(const SkAttachment& point, const SkBone& bone);
+// The world position and direction (degrees, along the curve) at position
+// 0..1 of a path's whole length (the saved lengths when it has them and
+// keeps a constant speed, else each curve an equal share), clamped to the
+// ends. False when the path has no curve.
+bool SkPath_ComputeWorldPoint(const SkAttachment& path, const SkSlot& slot, float position, float& x, float& y,
+                              float& degrees);
 
 // A region attachment named name over the atlas region called path, with
 // the region's size and uvs and offsets set; null when the atlas lacks it.

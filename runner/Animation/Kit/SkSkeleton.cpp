@@ -23,6 +23,8 @@ void SkBone::SetToSetupPose()
     rotation = data->rotation;
     scaleX = data->scaleX;
     scaleY = data->scaleY;
+    shearX = data->shearX;
+    shearY = data->shearY;
 }
 
 float SkBone::WorldRotationX() const { return std::atan2(c, a) * kRadToDeg; }
@@ -45,6 +47,20 @@ SkSkeleton::SkSkeleton(const SkSkeletonData& skeletonData) : data(&skeletonData)
         bone->SetToSetupPose();
         bones.push_back(std::move(bone));
     }
+    ikConstraints.reserve(skeletonData.ikConstraints.size());
+    for (const SkIkConstraintData& constraintData : skeletonData.ikConstraints) {
+        SkIkConstraint constraint;
+        constraint.data = &constraintData;
+        constraint.SetToSetupPose();
+        ikConstraints.push_back(constraint);
+    }
+    pathConstraints.reserve(skeletonData.pathConstraints.size());
+    for (const SkPathConstraintData& constraintData : skeletonData.pathConstraints) {
+        SkPathConstraint constraint;
+        constraint.data = &constraintData;
+        constraint.SetToSetupPose();
+        pathConstraints.push_back(constraint);
+    }
     slots.reserve(skeletonData.slots.size());
     for (const SkSlotData& slotData : skeletonData.slots) {
         auto slot = std::make_unique<SkSlot>();
@@ -58,54 +74,101 @@ SkSkeleton::SkSkeleton(const SkSkeletonData& skeletonData) : data(&skeletonData)
 
 void SkSkeleton::UpdateWorldTransform()
 {
-    const float fx = flipX ? -1.0f : 1.0f;
-    const float fy = (flipY != (g_yDown != 0)) ? -1.0f : 1.0f;
-    for (auto& owned : bones) {
-        SkBone& bone = *owned;
-        bone.appliedRotation = bone.rotation;
-        const float radians = bone.rotation * kDegToRad;
-        const float cosR = std::cos(radians), sinR = std::sin(radians);
-        // The bone's own rotation and scale, y up.
-        float la = cosR * bone.scaleX, lb = -sinR * bone.scaleY;
-        float lc = sinR * bone.scaleX, ld = cosR * bone.scaleY;
-        const SkBone* parent = bone.parent;
-        if (!parent) {
-            bone.a = fx * la;
-            bone.b = fx * lb;
-            bone.c = fy * lc;
-            bone.d = fy * ld;
-            bone.worldX = fx * bone.x + x;
-            bone.worldY = fy * bone.y + y;
-            bone.worldSignX = SignOf(bone.scaleX);
-            bone.worldSignY = SignOf(bone.scaleY);
+    for (auto& bone : bones) {
+        bone->appliedRotation = bone->rotation;
+        bone->appliedX = bone->x;
+        bone->appliedY = bone->y;
+        UpdateBoneWorld(*bone);
+    }
+    // Each constraint sees the bones as the ones before it left them.
+    for (const SkConstraintRef& ref : data->constraintOrder) {
+        if (ref.path) {
+            if (size_t(ref.index) < pathConstraints.size())
+                SkPath_ApplyConstraint(*this, pathConstraints[size_t(ref.index)]);
             continue;
         }
-        bone.worldX = parent->a * bone.x + parent->b * bone.y + parent->worldX;
-        bone.worldY = parent->c * bone.x + parent->d * bone.y + parent->worldY;
-        bone.worldSignX = parent->worldSignX * SignOf(bone.scaleX);
-        bone.worldSignY = parent->worldSignY * SignOf(bone.scaleY);
-        float pa = parent->a, pb = parent->b, pc = parent->c, pd = parent->d;
-        const bool inheritRotation = bone.data->inheritRotation;
-        const bool inheritScale = bone.data->inheritScale;
-        if (inheritRotation && !inheritScale) {
-            // The parent's axes without their lengths.
-            const float sx = std::sqrt(pa * pa + pc * pc), sy = std::sqrt(pb * pb + pd * pd);
-            if (sx > 0) { pa /= sx; pc /= sx; }
-            if (sy > 0) { pb /= sy; pd /= sy; }
-        } else if (!inheritRotation) {
-            // The flips only, with the parent's scale lengths when inherited.
-            const float sx = inheritScale ? parent->WorldScaleX() : 1.0f;
-            const float sy = inheritScale ? parent->WorldScaleY() : 1.0f;
-            pa = fx * sx;
-            pb = 0;
-            pc = 0;
-            pd = fy * sy;
-        }
-        bone.a = pa * la + pb * lc;
-        bone.b = pa * lb + pb * ld;
-        bone.c = pc * la + pd * lc;
-        bone.d = pc * lb + pd * ld;
+        if (size_t(ref.index) >= ikConstraints.size()) continue;
+        const int first = SkIk_Apply(*this, ikConstraints[size_t(ref.index)]);
+        if (first < 0) continue;
+        for (size_t i = size_t(first); i < bones.size(); ++i) UpdateBoneWorld(*bones[i]);
     }
+}
+
+void SkBone_DirectionToParentSpace(const SkSkeleton& s, const SkBone& bone, float wx, float wy, float& lx, float& ly)
+{
+    if (const SkBone* p = bone.parent) {
+        const float det = p->a * p->d - p->b * p->c;
+        if (det == 0) {
+            lx = ly = 0;
+            return;
+        }
+        lx = (wx * p->d - wy * p->b) / det;
+        ly = (wy * p->a - wx * p->c) / det;
+        return;
+    }
+    lx = s.flipX ? -wx : wx;
+    ly = (s.flipY != (g_yDown != 0)) ? -wy : wy;
+}
+
+void SkBone_ToParentSpace(const SkSkeleton& s, const SkBone& bone, float wx, float wy, float& lx, float& ly)
+{
+    if (const SkBone* p = bone.parent) {
+        if (p->a * p->d - p->b * p->c == 0) {
+            lx = ly = 0;
+            return;
+        }
+        SkBone_DirectionToParentSpace(s, bone, wx - p->worldX, wy - p->worldY, lx, ly);
+        return;
+    }
+    SkBone_DirectionToParentSpace(s, bone, wx - s.x, wy - s.y, lx, ly);
+}
+
+void SkSkeleton::UpdateBoneWorld(SkBone& bone) const
+{
+    const float fx = flipX ? -1.0f : 1.0f;
+    const float fy = (flipY != (g_yDown != 0)) ? -1.0f : 1.0f;
+    // The bone's own rotation, shears and scales, y up.
+    const float turnX = (bone.appliedRotation + bone.shearX) * kDegToRad;
+    const float turnY = (bone.appliedRotation + 90 + bone.shearY) * kDegToRad;
+    float la = std::cos(turnX) * bone.scaleX, lb = std::cos(turnY) * bone.scaleY;
+    float lc = std::sin(turnX) * bone.scaleX, ld = std::sin(turnY) * bone.scaleY;
+    const SkBone* parent = bone.parent;
+    if (!parent) {
+        bone.a = fx * la;
+        bone.b = fx * lb;
+        bone.c = fy * lc;
+        bone.d = fy * ld;
+        bone.worldX = fx * bone.appliedX + x;
+        bone.worldY = fy * bone.appliedY + y;
+        bone.worldSignX = SignOf(bone.scaleX);
+        bone.worldSignY = SignOf(bone.scaleY);
+        return;
+    }
+    bone.worldX = parent->a * bone.appliedX + parent->b * bone.appliedY + parent->worldX;
+    bone.worldY = parent->c * bone.appliedX + parent->d * bone.appliedY + parent->worldY;
+    bone.worldSignX = parent->worldSignX * SignOf(bone.scaleX);
+    bone.worldSignY = parent->worldSignY * SignOf(bone.scaleY);
+    float pa = parent->a, pb = parent->b, pc = parent->c, pd = parent->d;
+    const bool inheritRotation = bone.data->inheritRotation;
+    const bool inheritScale = bone.data->inheritScale;
+    if (inheritRotation && !inheritScale) {
+        // The parent's axes without their lengths.
+        const float sx = std::sqrt(pa * pa + pc * pc), sy = std::sqrt(pb * pb + pd * pd);
+        if (sx > 0) { pa /= sx; pc /= sx; }
+        if (sy > 0) { pb /= sy; pd /= sy; }
+    } else if (!inheritRotation) {
+        // The flips only, with the parent's scale lengths when inherited.
+        const float sx = inheritScale ? parent->WorldScaleX() : 1.0f;
+        const float sy = inheritScale ? parent->WorldScaleY() : 1.0f;
+        pa = fx * sx;
+        pb = 0;
+        pc = 0;
+        pd = fy * sy;
+    }
+    bone.a = pa * la + pb * lc;
+    bone.b = pa * lb + pb * ld;
+    bone.c = pc * la + pd * lc;
+    bone.d = pc * lb + pd * ld;
 }
 
 void SkSkeleton::SetToSetupPose()
@@ -117,6 +180,8 @@ void SkSkeleton::SetToSetupPose()
 void SkSkeleton::SetBonesToSetupPose()
 {
     for (auto& bone : bones) bone->SetToSetupPose();
+    for (SkIkConstraint& constraint : ikConstraints) constraint.SetToSetupPose();
+    for (SkPathConstraint& constraint : pathConstraints) constraint.SetToSetupPose();
 }
 
 void SkSkeleton::SetSlotsToSetupPose()
@@ -130,6 +195,8 @@ void SkSkeleton::SetSlotsToSetupPose()
         slot.g = slot.data->g;
         slot.b = slot.data->b;
         slot.a = slot.data->a;
+        slot.deform.clear();
+        slot.deformAttachment = nullptr;
         slot.attachment = slot.data->hasAttachment
                               ? GetAttachment(int(i), slot.data->attachmentName)
                               : nullptr;

@@ -28,6 +28,20 @@ int SkSkeletonData::FindSlotIndex(std::string_view name) const
     return -1;
 }
 
+int SkSkeletonData::FindIkConstraintIndex(std::string_view name) const
+{
+    for (size_t i = 0; i < ikConstraints.size(); ++i)
+        if (ikConstraints[i].name == name) return int(i);
+    return -1;
+}
+
+int SkSkeletonData::FindPathConstraintIndex(std::string_view name) const
+{
+    for (size_t i = 0; i < pathConstraints.size(); ++i)
+        if (pathConstraints[i].name == name) return int(i);
+    return -1;
+}
+
 const SkSkin* SkSkeletonData::FindSkin(std::string_view name) const
 {
     for (const auto& skin : skins)

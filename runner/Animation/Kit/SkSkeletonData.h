@@ -17,7 +17,43 @@ struct SkBoneData {
     std::string name;
     int parent = -1;  // index of an earlier bone; -1 only for the root (bone 0)
     float length = 0, x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
+    float shearX = 0, shearY = 0;  // degrees added to the x and y axes' turns
     bool inheritScale = true, inheritRotation = true;
+};
+
+// Turns one bone, or a parent bone and its child, toward a target bone.
+struct SkIkConstraintData {
+    std::string name;
+    int order = 0;           // constraints apply in this order, lowest first
+    std::vector<int> bones;  // one bone, or a bone then a child of it
+    int target = 0;          // a bone that is none of those
+    float mix = 1;           // 0..1, how far the bones turn
+    // With two bones: 1 bends the child counter-clockwise (y up) from the
+    // parent, -1 clockwise.
+    int bendDirection = 1;
+};
+
+enum SkPositionMode : int { SK_POSITION_FIXED = 0, SK_POSITION_PERCENT = 1 };
+enum SkSpacingMode : int { SK_SPACING_LENGTH = 0, SK_SPACING_FIXED = 1, SK_SPACING_PERCENT = 2 };
+enum SkRotateMode : int { SK_ROTATE_TANGENT = 0, SK_ROTATE_CHAIN = 1 };
+
+// Places bones one after another along the path attachment a slot shows.
+struct SkPathConstraintData {
+    std::string name;
+    int order = 0;
+    std::vector<int> bones;  // each after its parent in the skeleton
+    int target = 0;          // the slot whose path attachment leads
+    int positionMode = SK_POSITION_PERCENT;  // position: a distance, or a fraction of the length
+    int spacingMode = SK_SPACING_LENGTH;     // see SkPath_ApplyConstraint
+    int rotateMode = SK_ROTATE_TANGENT;
+    float offsetRotation = 0;  // degrees added to each bone's rotation
+    float position = 0, spacing = 0, rotateMix = 1, translateMix = 1;
+};
+
+// One constraint in the order all constraints apply.
+struct SkConstraintRef {
+    bool path = false;  // else IK
+    int index = 0;
 };
 
 struct SkSlotData {
@@ -76,6 +112,13 @@ enum SkTimelineKind : int {
     SK_TIMELINE_COLOR = 3,      // slot; r, g, b, a
     SK_TIMELINE_ATTACHMENT = 4, // slot; a name per key ("" with hasName false clears)
     SK_TIMELINE_EVENT = 5,      // events per key
+    SK_TIMELINE_DRAW_ORDER = 6, // a slot order per key (empty: the setup order)
+    SK_TIMELINE_SHEAR = 7,      // bone; x, y degrees added to the setup shears
+    SK_TIMELINE_IK = 8,         // IK constraint; mix, bend direction (stepped)
+    SK_TIMELINE_DEFORM = 9,     // slot; per key the vertex offsets of one attachment
+    SK_TIMELINE_PATH_POSITION = 10,  // path constraint; position
+    SK_TIMELINE_PATH_SPACING = 11,   // path constraint; spacing
+    SK_TIMELINE_PATH_MIX = 12,       // path constraint; rotate mix, translate mix
 };
 
 enum SkCurve : uint8_t {
@@ -104,6 +147,13 @@ struct SkTimeline {
     std::vector<std::string> names;  // attachment keys
     std::vector<uint8_t> hasName;    // attachment keys: 0 clears the slot
     std::vector<SkEvent> events;     // event keys (time in each)
+    // Draw-order keys: slot indices back to front, a permutation of all
+    // the slots, or empty for the setup order.
+    std::vector<std::vector<int>> drawOrders;
+    // Deform keys: the attachment moved (keys apply only while the slot
+    // shows it) and the number of values per key, SkVertices_DeformLength.
+    const SkAttachment* attachment = nullptr;
+    int stride = 0;
 };
 
 struct SkSkeleton;
@@ -133,6 +183,9 @@ float SkAnimation_PoseTime(const SkAnimation& animation, float time, bool loop);
 struct SkSkeletonData {
     std::vector<SkBoneData> bones;  // bones[0] is the root
     std::vector<SkSlotData> slots;  // setup draw order
+    std::vector<SkIkConstraintData> ikConstraints;  // in the order they apply
+    std::vector<SkPathConstraintData> pathConstraints;  // likewise
+    std::vector<SkConstraintRef> constraintOrder;   // both kinds, by their order
     std::vector<std::unique_ptr<SkSkin>> skins;
     SkSkin* defaultSkin = nullptr;  // the skin named "default", or null
     std::vector<std::unique_ptr<SkEventData>> events;
@@ -141,6 +194,8 @@ struct SkSkeletonData {
     // Index or -1 / pointer or null.
     int FindBoneIndex(std::string_view name) const;
     int FindSlotIndex(std::string_view name) const;
+    int FindIkConstraintIndex(std::string_view name) const;
+    int FindPathConstraintIndex(std::string_view name) const;
     const SkSkin* FindSkin(std::string_view name) const;
     const SkEventData* FindEvent(std::string_view name) const;
     const SkAnimation* FindAnimation(std::string_view name) const;

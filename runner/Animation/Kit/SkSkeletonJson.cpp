@@ -1,6 +1,8 @@
 #include "Animation/Kit/SkSkeletonJson.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
 #include <unordered_map>
 
@@ -8,6 +10,7 @@
 #include <json-c/json_object_iterator.h>
 
 #include "Animation/Kit/SkAtlas.h"
+#include "Animation/Kit/SkClipping.h"
 #include "Support/JsonTokener.h"
 
 namespace {
@@ -17,6 +20,8 @@ namespace {
 constexpr double kMaxKeyTime = 1000000.0;
 // Triangle indices are 16-bit.
 constexpr size_t kMaxMeshVertices = 65536;
+// The values all keys of one deform timeline may hold (64 MB of floats).
+constexpr size_t kMaxDeformValues = size_t(1) << 24;
 
 // Owns the parsed tree.
 struct JsonTree {
@@ -74,10 +79,25 @@ public:
     {
         if (!IsType(root, json_type_object)) return Fail("the skeleton text is not a JSON object");
         auto data = std::make_unique<SkSkeletonData>();
-        if (!ReadBones(*data, Member(root, "bones")) || !ReadSlots(*data, Member(root, "slots")) ||
+        if (!ReadBones(*data, Member(root, "bones")) || !ReadIk(*data, Member(root, "ik")) ||
+            !ReadSlots(*data, Member(root, "slots")) || !ReadPaths(*data, Member(root, "path")) ||
             !ReadSkins(*data, Member(root, "skins")) || !ReadEvents(*data, Member(root, "events")) ||
             !ReadAnimations(*data, Member(root, "animations")))
             return nullptr;
+        // All constraints by their order; IK first where the orders tie.
+        for (size_t i = 0; i < data->ikConstraints.size(); ++i)
+            data->constraintOrder.push_back({false, int(i)});
+        for (size_t i = 0; i < data->pathConstraints.size(); ++i)
+            data->constraintOrder.push_back({true, int(i)});
+        const SkSkeletonData& d = *data;
+        std::stable_sort(data->constraintOrder.begin(), data->constraintOrder.end(),
+                         [&](const SkConstraintRef& a, const SkConstraintRef& b) {
+                             const int oa = a.path ? d.pathConstraints[size_t(a.index)].order
+                                                   : d.ikConstraints[size_t(a.index)].order;
+                             const int ob = b.path ? d.pathConstraints[size_t(b.index)].order
+                                                   : d.ikConstraints[size_t(b.index)].order;
+                             return oa < ob;
+                         });
         return data;
     }
 
@@ -86,6 +106,7 @@ private:
     std::unordered_map<std::string_view, const SkAtlasRegion*> m_regions;
     std::unordered_map<std::string, int> m_bones, m_slots;
     std::unordered_map<std::string, const SkEventData*> m_events;
+    const SkSkeletonData* m_pathData = nullptr;  // while reading path timelines
 
     std::nullptr_t Fail(std::string why)
     {
@@ -222,6 +243,7 @@ private:
                 !Float(map, "rotation", 0, bone.rotation, where) ||
                 !Float(map, "scaleX", 1, bone.scaleX, where) ||
                 !Float(map, "scaleY", 1, bone.scaleY, where) ||
+                !Float(map, "shearX", 0, bone.shearX, where) || !Float(map, "shearY", 0, bone.shearY, where) ||
                 !Bool(map, "inheritScale", true, bone.inheritScale, where) ||
                 !Bool(map, "inheritRotation", true, bone.inheritRotation, where))
                 return false;
@@ -231,6 +253,131 @@ private:
             m_bones.emplace(bone.name, bone.index);
             data.bones.push_back(std::move(bone));
         }
+        return true;
+    }
+
+    // A bone name member, as the bone's index.
+    bool BoneRef(json_object* item, int& out, const std::string& where)
+    {
+        if (!IsType(item, json_type_string)) return Bad(where + ": a bone name is not a string");
+        auto it = m_bones.find(Text(item));
+        if (it == m_bones.end()) return Bad(where + ": bone not found: " + Text(item));
+        out = it->second;
+        return true;
+    }
+
+    bool ReadIk(SkSkeletonData& data, json_object* constraints)
+    {
+        if (!constraints) return true;
+        if (!IsType(constraints, json_type_array)) return Bad("\"ik\" is not an array");
+        const size_t n = json_object_array_length(constraints);
+        for (size_t i = 0; i < n; ++i) {
+            json_object* map = json_object_array_get_idx(constraints, i);
+            std::string where = "IK constraint " + std::to_string(i);
+            if (!IsType(map, json_type_object)) return Bad(where + " is not an object");
+            SkIkConstraintData ik;
+            bool has = false, bendPositive = true;
+            if (!String(map, "name", ik.name, has, where)) return false;
+            if (!has) return Bad(where + " has no name");
+            where = "IK constraint " + ik.name;
+            if (data.FindIkConstraintIndex(ik.name) >= 0) return Bad(where + " is named twice");
+            json_object* bones = Member(map, "bones");
+            if (!IsType(bones, json_type_array)) return Bad(where + ": \"bones\" is not an array");
+            const size_t count = json_object_array_length(bones);
+            if (count != 1 && count != 2) return Bad(where + " needs one or two bones");
+            for (size_t b = 0; b < count; ++b) {
+                int bone = 0;
+                if (!BoneRef(json_object_array_get_idx(bones, b), bone, where)) return false;
+                ik.bones.push_back(bone);
+            }
+            if (count == 2 && data.bones[size_t(ik.bones[1])].parent != ik.bones[0])
+                return Bad(where + ": the second bone is not a child of the first");
+            json_object* target = Member(map, "target");
+            if (!target) return Bad(where + " has no target");
+            if (!BoneRef(target, ik.target, where)) return false;
+            for (int bone : ik.bones)
+                if (bone == ik.target) return Bad(where + ": the target is one of its bones");
+            if (!Int(map, "order", 0, ik.order, where) || !Float(map, "mix", 1, ik.mix, where) ||
+                !Bool(map, "bendPositive", true, bendPositive, where))
+                return false;
+            ik.bendDirection = bendPositive ? 1 : -1;
+            data.ikConstraints.push_back(std::move(ik));
+        }
+        std::stable_sort(data.ikConstraints.begin(), data.ikConstraints.end(),
+                         [](const SkIkConstraintData& a, const SkIkConstraintData& b) { return a.order < b.order; });
+        return true;
+    }
+
+    // A text member that must be one of names (absent: def); its index.
+    bool Choice(json_object* map, const char* key, std::initializer_list<const char*> names, int def, int& out,
+                const std::string& where)
+    {
+        std::string text;
+        bool has = false;
+        if (!String(map, key, text, has, where)) return false;
+        out = def;
+        if (!has) return true;
+        int i = 0;
+        for (const char* name : names) {
+            if (text == name) {
+                out = i;
+                return true;
+            }
+            ++i;
+        }
+        return Bad(where + ": unknown \"" + key + "\" " + text);
+    }
+
+    bool ReadPaths(SkSkeletonData& data, json_object* constraints)
+    {
+        if (!constraints) return true;
+        if (!IsType(constraints, json_type_array)) return Bad("\"path\" is not an array");
+        const size_t n = json_object_array_length(constraints);
+        for (size_t i = 0; i < n; ++i) {
+            json_object* map = json_object_array_get_idx(constraints, i);
+            std::string where = "path constraint " + std::to_string(i);
+            if (!IsType(map, json_type_object)) return Bad(where + " is not an object");
+            SkPathConstraintData path;
+            bool has = false;
+            if (!String(map, "name", path.name, has, where)) return false;
+            if (!has) return Bad(where + " has no name");
+            where = "path constraint " + path.name;
+            if (data.FindPathConstraintIndex(path.name) >= 0) return Bad(where + " is named twice");
+            json_object* bones = Member(map, "bones");
+            if (!IsType(bones, json_type_array) || json_object_array_length(bones) == 0)
+                return Bad(where + " has no bones");
+            const size_t count = json_object_array_length(bones);
+            for (size_t b = 0; b < count; ++b) {
+                int bone = 0;
+                if (!BoneRef(json_object_array_get_idx(bones, b), bone, where)) return false;
+                path.bones.push_back(bone);
+            }
+            std::string target;
+            if (!String(map, "target", target, has, where)) return false;
+            auto it = m_slots.find(target);
+            if (!has || it == m_slots.end()) return Bad(where + ": target slot not found: " + target);
+            path.target = it->second;
+            // "chainScale" is taken as "chain": bones turn but keep their lengths.
+            int rotateMode = 0;
+            if (!Int(map, "order", 0, path.order, where) ||
+                !Choice(map, "positionMode", {"fixed", "percent"}, SK_POSITION_PERCENT, path.positionMode, where) ||
+                !Choice(map, "spacingMode", {"length", "fixed", "percent"}, SK_SPACING_LENGTH, path.spacingMode,
+                        where) ||
+                !Choice(map, "rotateMode", {"tangent", "chain", "chainScale"}, 0, rotateMode, where) ||
+                !Float(map, "rotation", 0, path.offsetRotation, where) ||
+                !Float(map, "position", 0, path.position, where) || !Float(map, "spacing", 0, path.spacing, where) ||
+                !Float(map, "rotateMix", 1, path.rotateMix, where) ||
+                !Float(map, "translateMix", 1, path.translateMix, where))
+                return false;
+            path.rotateMode = rotateMode == 0 ? SK_ROTATE_TANGENT : SK_ROTATE_CHAIN;
+            if (path.positionMode == SK_POSITION_FIXED) path.position *= m_scale;
+            if (path.spacingMode == SK_SPACING_LENGTH || path.spacingMode == SK_SPACING_FIXED) path.spacing *= m_scale;
+            data.pathConstraints.push_back(std::move(path));
+        }
+        std::stable_sort(data.pathConstraints.begin(), data.pathConstraints.end(),
+                         [](const SkPathConstraintData& a, const SkPathConstraintData& b) {
+                             return a.order < b.order;
+                         });
         return true;
     }
 
@@ -351,8 +498,37 @@ private:
         } else if (type == "boundingbox") {
             attachment->kind = SK_ATTACHMENT_BOUNDING_BOX;
             if (!ReadBoundingBox(data, *attachment, map, where)) return false;
+        } else if (type == "path") {
+            attachment->kind = SK_ATTACHMENT_PATH;
+            SkAttachment& a = *attachment;
+            if (!ReadBoundingBox(data, a, map, where) || !Bool(map, "closed", false, a.closed, where) ||
+                !Bool(map, "constantSpeed", true, a.constantSpeed, where) || !Floats(map, "lengths", a.lengths, where))
+                return false;
+            for (float& length : a.lengths) length *= m_scale;
+        } else if (type == "point") {
+            attachment->kind = SK_ATTACHMENT_POINT;
+            SkAttachment& a = *attachment;
+            if (!Float(map, "x", 0, a.x, where) || !Float(map, "y", 0, a.y, where) ||
+                !Float(map, "rotation", 0, a.rotation, where))
+                return false;
+            a.x *= m_scale;
+            a.y *= m_scale;
+        } else if (type == "clipping") {
+            attachment->kind = SK_ATTACHMENT_CLIPPING;
+            SkAttachment& a = *attachment;
+            std::string end;
+            bool hasEnd = false;
+            if (!ReadBoundingBox(data, a, map, where) || !String(map, "end", end, hasEnd, where)) return false;
+            if (a.worldVerticesLength / 2 > SK_MAX_CLIP_VERTICES)
+                return Bad(where + ": a clipping polygon of more than " + std::to_string(SK_MAX_CLIP_VERTICES) +
+                           " vertices");
+            if (hasEnd) {
+                auto it = m_slots.find(end);
+                if (it == m_slots.end()) return Bad(where + ": end slot not found: " + end);
+                a.endSlot = it->second;
+            }
         } else {
-            return true;  // kinds that are neither drawn nor hit-tested here
+            return true;  // kinds this kit does not know
         }
         skin.AddAttachment(slotIndex, std::move(attachment));
         return true;
@@ -530,6 +706,8 @@ private:
         } else if (std::string_view(type) == "scale") {
             timeline.kind = SK_TIMELINE_SCALE;
             def = 1;
+        } else if (std::string_view(type) == "shear") {
+            timeline.kind = SK_TIMELINE_SHEAR;
         } else {
             return true;  // other bone timelines are not played here
         }
@@ -614,6 +792,176 @@ private:
         return true;
     }
 
+    // Draw-order keys: each lists slots with how far they move from their
+    // setup place ("offsets": [{"slot", "offset"}], in setup order); the
+    // other slots keep their order in the places left. No offsets: setup.
+    bool ReadDrawOrderTimeline(const SkSkeletonData& data, SkAnimation& animation, json_object* keys,
+                               const std::string& where)
+    {
+        SkTimeline timeline;
+        timeline.kind = SK_TIMELINE_DRAW_ORDER;
+        size_t n = 0;
+        if (!Keys(keys, where, n)) return false;
+        const int slotCount = int(data.slots.size());
+        for (size_t i = 0; i < n; ++i) {
+            json_object* key = json_object_array_get_idx(keys, i);
+            if (!KeyTime(key, timeline, where)) return false;
+            json_object* offsets = Member(key, "offsets");
+            std::vector<int> order;
+            if (offsets) {
+                if (!IsType(offsets, json_type_array)) return Bad(where + ": \"offsets\" is not an array");
+                order.assign(size_t(slotCount), -1);
+                std::vector<int> unchanged;
+                int original = 0;
+                const size_t m = json_object_array_length(offsets);
+                for (size_t j = 0; j < m; ++j) {
+                    json_object* entry = json_object_array_get_idx(offsets, j);
+                    if (!IsType(entry, json_type_object)) return Bad(where + ": an offset is not an object");
+                    std::string slotName;
+                    bool has = false;
+                    int offset = 0;
+                    if (!String(entry, "slot", slotName, has, where) || !Int(entry, "offset", 0, offset, where))
+                        return false;
+                    auto it = m_slots.find(slotName);
+                    if (!has || it == m_slots.end()) return Bad(where + ": slot not found: " + slotName);
+                    const int slot = it->second;
+                    if (slot < original) return Bad(where + ": offsets out of slot order");
+                    while (original < slot) unchanged.push_back(original++);
+                    const int64_t place = int64_t(original) + offset;
+                    if (place < 0 || place >= slotCount || order[size_t(place)] != -1)
+                        return Bad(where + ": offset of slot " + slotName + " out of range");
+                    order[size_t(place)] = original++;
+                }
+                while (original < slotCount) unchanged.push_back(original++);
+                for (size_t p = order.size(); p-- > 0;)
+                    if (order[p] == -1) {
+                        order[p] = unchanged.back();
+                        unchanged.pop_back();
+                    }
+            }
+            timeline.drawOrders.push_back(std::move(order));
+        }
+        Add(animation, std::move(timeline));
+        return true;
+    }
+
+    bool ReadIkTimeline(SkAnimation& animation, int constraint, json_object* keys, const std::string& where)
+    {
+        SkTimeline timeline;
+        timeline.kind = SK_TIMELINE_IK;
+        timeline.target = constraint;
+        size_t n = 0;
+        if (!Keys(keys, where, n)) return false;
+        for (size_t i = 0; i < n; ++i) {
+            json_object* key = json_object_array_get_idx(keys, i);
+            if (!KeyTime(key, timeline, where)) return false;
+            float mix = 1;
+            bool bendPositive = true;
+            if (!Float(key, "mix", 1, mix, where) || !Bool(key, "bendPositive", true, bendPositive, where))
+                return false;
+            timeline.values.push_back(mix);
+            timeline.values.push_back(bendPositive ? 1.0f : -1.0f);
+        }
+        Add(animation, std::move(timeline));
+        return true;
+    }
+
+    // Deform keys of one attachment: "vertices" holds offsets from the
+    // setup vertices starting at "offset"; the rest are 0 (no "vertices":
+    // the setup shape).
+    bool ReadDeformTimeline(SkAnimation& animation, int slot, const SkAttachment& attachment, json_object* keys,
+                            const std::string& where)
+    {
+        SkTimeline timeline;
+        timeline.kind = SK_TIMELINE_DEFORM;
+        timeline.target = slot;
+        timeline.attachment = &attachment;
+        timeline.stride = SkVertices_DeformLength(attachment);
+        if (timeline.stride <= 0) return Bad(where + ": the attachment has no vertices to deform");
+        const size_t stride = size_t(timeline.stride);
+        size_t n = 0;
+        if (!Keys(keys, where, n)) return false;
+        std::vector<float> offsets;
+        for (size_t i = 0; i < n; ++i) {
+            json_object* key = json_object_array_get_idx(keys, i);
+            if (!KeyTime(key, timeline, where)) return false;
+            int start = 0;
+            if (!Int(key, "offset", 0, start, where) || !Floats(key, "vertices", offsets, where)) return false;
+            if (start < 0 || size_t(start) > stride || offsets.size() > stride - size_t(start))
+                return Bad(where + ": more offsets than the attachment has vertex values");
+            const size_t base = timeline.values.size();
+            // Every key holds the whole shape: a short text of many keys
+            // on a big mesh must not take all memory.
+            if (base + stride > kMaxDeformValues) return Bad(where + ": too many deform keys for the mesh's size");
+            timeline.values.resize(base + stride, 0.0f);
+            for (size_t j = 0; j < offsets.size(); ++j)
+                timeline.values[base + size_t(start) + j] = offsets[j] * m_scale;
+        }
+        Add(animation, std::move(timeline));
+        return true;
+    }
+
+    bool ReadDeforms(const SkSkeletonData& data, SkAnimation& animation, json_object* skins, const std::string& where)
+    {
+        if (!IsType(skins, json_type_object)) return Bad(where + ": \"deform\" is not an object");
+        bool ok = true;
+        ForEachMember(skins, [&](const char* skinName, json_object* slotsMap) {
+            const SkSkin* skin = data.FindSkin(skinName);
+            if (!skin) return ok = Bad(where + ": skin not found: " + skinName);
+            if (!IsType(slotsMap, json_type_object))
+                return ok = Bad(where + ": skin " + skinName + " is not an object");
+            ForEachMember(slotsMap, [&](const char* slotName, json_object* attachments) {
+                auto it = m_slots.find(slotName);
+                if (it == m_slots.end()) return ok = Bad(where + ": slot not found: " + slotName);
+                if (!IsType(attachments, json_type_object))
+                    return ok = Bad(where + ": slot " + slotName + " is not an object");
+                ForEachMember(attachments, [&](const char* attachmentName, json_object* keys) {
+                    const SkAttachment* attachment = skin->GetAttachment(it->second, attachmentName);
+                    if (!attachment) return ok = Bad(where + ": attachment not found: " + attachmentName);
+                    ok = ReadDeformTimeline(animation, it->second, *attachment, keys,
+                                            where + ", deform " + slotName + " " + attachmentName);
+                    return ok;
+                });
+                return ok;
+            });
+            return ok;
+        });
+        return ok;
+    }
+
+    bool ReadPathTimeline(SkAnimation& animation, int constraint, const char* type, json_object* keys,
+                          const std::string& where)
+    {
+        SkTimeline timeline;
+        timeline.target = constraint;
+        const std::string_view kind(type);
+        if (kind == "position") timeline.kind = SK_TIMELINE_PATH_POSITION;
+        else if (kind == "spacing") timeline.kind = SK_TIMELINE_PATH_SPACING;
+        else if (kind == "mix") timeline.kind = SK_TIMELINE_PATH_MIX;
+        else return true;  // other keys are not played here
+        const SkPathConstraintData& data = m_pathData->pathConstraints[size_t(constraint)];
+        float scale = 1;
+        if (timeline.kind == SK_TIMELINE_PATH_POSITION && data.positionMode == SK_POSITION_FIXED) scale = m_scale;
+        if (timeline.kind == SK_TIMELINE_PATH_SPACING && data.spacingMode != SK_SPACING_PERCENT) scale = m_scale;
+        size_t n = 0;
+        if (!Keys(keys, where, n)) return false;
+        for (size_t i = 0; i < n; ++i) {
+            json_object* key = json_object_array_get_idx(keys, i);
+            if (!KeyTime(key, timeline, where)) return false;
+            float a = 0, b = 0;
+            if (timeline.kind == SK_TIMELINE_PATH_MIX) {
+                if (!Float(key, "rotateMix", 1, a, where) || !Float(key, "translateMix", 1, b, where)) return false;
+                timeline.values.push_back(a);
+                timeline.values.push_back(b);
+                continue;
+            }
+            if (!Float(key, kind == "position" ? "position" : "spacing", 0, a, where)) return false;
+            timeline.values.push_back(a * scale);
+        }
+        Add(animation, std::move(timeline));
+        return true;
+    }
+
     static void Add(SkAnimation& animation, SkTimeline&& timeline)
     {
         if (timeline.times.empty()) return;
@@ -674,6 +1022,42 @@ private:
         }
         if (json_object* events = Member(map, "events"))
             if (!ReadEventTimeline(data, *animation, events, where + ", events")) return false;
+        if (json_object* ik = Member(map, "ik")) {
+            if (!IsType(ik, json_type_object)) return Bad(where + ": \"ik\" is not an object");
+            ForEachMember(ik, [&](const char* constraintName, json_object* keys) {
+                const int index = data.FindIkConstraintIndex(constraintName);
+                if (index < 0) return ok = Bad(where + ": IK constraint not found: " + constraintName);
+                ok = ReadIkTimeline(*animation, index, keys, where + ", IK " + constraintName);
+                return ok;
+            });
+            if (!ok) return false;
+        }
+        json_object* paths = Member(map, "path");
+        if (!paths) paths = Member(map, "paths");
+        if (paths) {
+            if (!IsType(paths, json_type_object)) return Bad(where + ": \"path\" is not an object");
+            m_pathData = &data;
+            ForEachMember(paths, [&](const char* constraintName, json_object* timelines) {
+                const int index = data.FindPathConstraintIndex(constraintName);
+                if (index < 0) return ok = Bad(where + ": path constraint not found: " + constraintName);
+                if (!IsType(timelines, json_type_object))
+                    return ok = Bad(where + ": path " + constraintName + " is not an object");
+                ForEachMember(timelines, [&](const char* type, json_object* keys) {
+                    ok = ReadPathTimeline(*animation, index, type, keys,
+                                          where + ", path " + constraintName + " " + type);
+                    return ok;
+                });
+                return ok;
+            });
+            if (!ok) return false;
+        }
+        json_object* deform = Member(map, "deform");
+        if (!deform) deform = Member(map, "ffd");
+        if (deform && !ReadDeforms(data, *animation, deform, where)) return false;
+        json_object* drawOrder = Member(map, "drawOrder");
+        if (!drawOrder) drawOrder = Member(map, "draworder");
+        if (drawOrder && !ReadDrawOrderTimeline(data, *animation, drawOrder, where + ", draw order"))
+            return false;
         data.animations.push_back(std::move(animation));
         return true;
     }

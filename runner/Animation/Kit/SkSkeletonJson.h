@@ -1,9 +1,10 @@
 // Reads skeleton data from a skeleton JSON text, binding region and mesh
 // attachments to the regions of an atlas. An attachment is kept under its
 // key in the skin; its "path" (else its "name", else the key) names the
-// atlas region. Attachment kinds other than region, mesh and bounding box
-// are skipped, as are timelines other than bone rotate, translate and
-// scale, slot attachment and colour, and events.
+// atlas region. Attachment kinds other than region, mesh, bounding box,
+// path, point and clipping are skipped, as are timelines other than bone
+// rotate, translate, scale and shear, slot attachment and colour, draw
+// order, IK, path constraint, deform, and events.
 #pragma once
 #include <memory>
 #include <string>
