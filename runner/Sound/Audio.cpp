@@ -5,6 +5,7 @@
 #include "Sound/Audio_System.h"
 #include "Sound/LegacySound.h"
 #include "Sound/Mci.h"
+#include "Sound/MusicCommands.h"
 
 void LegacySound_Init() {}
 // The AL device and context that both sound systems use close with the hardware.
@@ -14,6 +15,7 @@ void SoundHardware_Stop()
     LegacySlots_Free();
     SoundList_Clear();
     Mp3_Close();
+    MusicCommands_Reset();
     AL_Exit();
 }
 void Audio_FreeSounds() {}

@@ -1,5 +1,7 @@
 // Music and CD commands. Music failures are printed with the host's error
 // text; the CD commands ignore failures and report 0 without a medium.
+// Music plays through the runner's own music commands; this system has no
+// CD service, so every CD query answers as for a machine without a drive.
 #include "Sound/Mci.h"
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include "Debug/Console.h"
 #include "Host/Host_Mci.h"
 #include "IO/Runner_Directories.h"
+#include "Sound/MusicCommands.h"
 
 namespace {
 
@@ -25,7 +28,7 @@ int32_t s_alias = 0;
 
 IMciHost* Host()
 {
-    return s_host ? s_host : Host_SystemMci();
+    return s_host ? s_host : MusicCommands_Host();
 }
 
 // Formats into a buffer of the given capacity; false when it does not fit.
@@ -176,6 +179,7 @@ int32_t Mp3_AliasNumber()
 
 void Mci_Reset()
 {
+    MusicCommands_Reset();
     s_alias = 0;
     s_host = nullptr;
 }

@@ -190,7 +190,7 @@ TEST_F(LegacySoundTest, MusicOpensNumberedAliasesThroughTheCommandHost)
     Mci_SetHost(nullptr);
 }
 
-TEST_F(LegacySoundTest, WithoutACommandInterfaceMusicPrintsEachFailureAndStaysSilent)
+TEST_F(LegacySoundTest, AMusicFileThatIsNotThereIsReportedAndStaysSilent)
 {
     CLoadedArchive a(LegacyArchive());
     Start(a);
