@@ -13,10 +13,17 @@ namespace {
 constexpr const char* kCacheFile = "playerachievementcache.dat";
 constexpr size_t kMaxEntries = 2048;
 
+constexpr int32_t kBackOffSteps = 600;
+
+enum : int32_t { kIdle = 0, kWaiting = 1, kSucceeded = 2, kFailed = 3, kResting = 4 };
+
 std::vector<AchievementCacheEntry> s_entries;
 bool s_changed = false;
 bool s_available = false;
 CMutex s_lock("comsachievementcache");
+const AchievementService* s_service = nullptr;
+int32_t s_flushState = kIdle;
+int32_t s_backOff = 0;
 
 void PutI32(std::vector<uint8_t>& out, int32_t v)
 {
@@ -37,6 +44,8 @@ void AchievementCache_Clear()
     for (AchievementCacheEntry& e : s_entries) std::free(e.name);
     s_entries.clear();
     s_changed = false;
+    s_flushState = kIdle;
+    s_backOff = 0;
     s_lock.Unlock();
 }
 
@@ -78,9 +87,9 @@ void AchievementCache_Add(int32_t kind, const char* name, int32_t value)
     AchievementCache_Save();
 }
 
-void AchievementCache_Save()
+// Writes the list; the caller holds the lock.
+static void SaveLocked()
 {
-    s_lock.Lock();
     std::vector<uint8_t> out;
     for (const AchievementCacheEntry& e : s_entries) {
         PutI32(out, e.kind);
@@ -89,6 +98,12 @@ void AchievementCache_Save()
     }
     if (!out.empty()) LoadSave_WriteSaveFile(kCacheFile, out.data(), out.size());
     s_changed = false;
+}
+
+void AchievementCache_Save()
+{
+    s_lock.Lock();
+    SaveLocked();
     s_lock.Unlock();
 }
 
@@ -115,4 +130,81 @@ bool Achievements_Available()
 void Achievements_SetAvailable(bool available)
 {
     s_available = available;
+}
+
+void Achievements_SetService(const AchievementService* service)
+{
+    s_lock.Lock();
+    s_service = service;
+    s_flushState = kIdle;
+    s_backOff = 0;
+    s_lock.Unlock();
+}
+
+// The entry in flight is always the first: nothing else removes entries or
+// adds them anywhere but at the end.
+void AchievementCache_Update()
+{
+    if (!s_available) return;
+    s_lock.Lock();
+    if (s_entries.empty()) {
+        s_lock.Unlock();
+        return;
+    }
+    switch (s_flushState) {
+    case kIdle: {
+        const AchievementCacheEntry& e = s_entries.front();
+        s_flushState = kWaiting;
+        if (e.kind == 1) {
+            if (s_service && s_service->post) s_service->post(e.name, e.value);
+        } else if (e.kind == 2 || e.kind == 3) {
+            if (s_service && s_service->request) s_service->request(e.kind, e.name);
+        } else {
+            std::free(e.name);
+            s_entries.erase(s_entries.begin());
+            SaveLocked();
+            s_backOff = kBackOffSteps;
+            s_flushState = kResting;
+        }
+        break;
+    }
+    case kSucceeded:
+        std::free(s_entries.front().name);
+        s_entries.erase(s_entries.begin());
+        SaveLocked();
+        s_flushState = kIdle;
+        break;
+    case kFailed: {
+        const AchievementCacheEntry e = s_entries.front();
+        s_entries.erase(s_entries.begin());
+        s_entries.push_back(e);
+        SaveLocked();
+        s_backOff = kBackOffSteps;
+        s_flushState = kResting;
+        break;
+    }
+    case kResting:
+        if (--s_backOff <= 0) s_flushState = kIdle;
+        break;
+    default: // waiting for the service's answer
+        break;
+    }
+    s_lock.Unlock();
+}
+
+void AchievementCache_Report(bool success)
+{
+    s_lock.Lock();
+    if (s_flushState == kWaiting) s_flushState = success ? kSucceeded : kFailed;
+    s_lock.Unlock();
+}
+
+int32_t AchievementCache_FlushState()
+{
+    return s_flushState;
+}
+
+int32_t AchievementCache_BackOff()
+{
+    return s_backOff;
 }

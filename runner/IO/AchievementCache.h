@@ -27,3 +27,23 @@ void Platform_SaveAchievementCache();
 // The service's state on this platform: never available.
 bool Achievements_Available();
 void Achievements_SetAvailable(bool available);
+
+// The hooks of an achievement service, which this platform lacks; a service
+// answers each hand-over later with AchievementCache_Report.
+struct AchievementService {
+    void (*post)(const char* name, int32_t value);       // kind 1
+    void (*request)(int32_t kind, const char* name);    // kinds 2 and 3
+};
+// Null: no service (this platform).
+void Achievements_SetService(const AchievementService* service);
+// The per-step flush: while the service is available, hands the first entry
+// over, waits for its answer, removes it on success or moves it to the end
+// on failure and then rests 600 steps. An entry of an unknown kind is
+// dropped and also starts the rest. Nothing while no service is available.
+void AchievementCache_Update();
+// The service's answer to the entry handed over (any thread).
+void AchievementCache_Report(bool success);
+// The flush state (0 idle, 1 waiting, 2 success, 3 failure, 4 resting) and
+// the steps of rest left, for tests.
+int32_t AchievementCache_FlushState();
+int32_t AchievementCache_BackOff();

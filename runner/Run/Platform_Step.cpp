@@ -1,16 +1,19 @@
 #include "Run/Platform_Step.h"
 
 #include "Debug/Console.h"
+#include "IO/AchievementCache.h"
 
 namespace {
 bool s_pausePending = false;
 bool s_paused = false;
 } // namespace
 
-// A pause event pending makes this step the paused one; the step after it
-// is no longer paused. Two events within one step give one paused step.
+// The achievement cache's flush, then the pause step: a pause event pending
+// makes this step the paused one; the step after it is no longer paused. Two
+// events within one step give one paused step.
 void Platform_Step()
 {
+    AchievementCache_Update();
     if (s_pausePending) {
         OutputConsoleOutput("Pause event has been registered for this frame\n");
         s_paused = true;
