@@ -233,10 +233,11 @@ void DebugOverlay_GetStats(int& minFps, int& maxFps, int& avgFps)
 
 void Graphics_ReportFps()
 {
-    g_DebugConsole->Output("---------------------------------------------------------------------------\n");
-    g_DebugConsole->Output("minFPS, maxFPS, avgFPS\n");
-    g_DebugConsole->Output("%d, %d, %d\n", s.minFps, s.maxFps, s.avgFps);
-    g_DebugConsole->Output("---------------------------------------------------------------------------\n");
+    const char* line = "---------------------------------------------------------------\n";
+    g_OutputConsole->Output(line);
+    g_OutputConsole->Output("minFPS, maxFPS, avgFPS\n");
+    g_OutputConsole->Output("%d, %d, %d\n", s.minFps, s.maxFps, s.avgFps);
+    g_OutputConsole->Output(line);
 }
 
 const PlatformTexture* DebugOverlay_Texture()

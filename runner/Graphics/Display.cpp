@@ -5,6 +5,7 @@
 #include "Debug/Console.h"
 #include "Graphics/Display_State.h"
 #include "Graphics/Display_Antialias.h"
+#include "Graphics/DebugOverlay.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/Surface.h"
 #include "Graphics/Graphics_Device.h"
@@ -17,7 +18,11 @@
 #include <cctype>
 #include <string>
 
-void Display_PrintFpsSummary() {}
+// The frame-rate summary of the run, on the output console.
+void Display_PrintFpsSummary()
+{
+    Graphics_ReportFps();
+}
 
 void Display_ApplyPendingReset()
 {

@@ -115,7 +115,6 @@ void Runner_Shutdown()
     ObjectLists_End();
     Debugger_Close();
     g_Profiler.Free();
-    Graphics_ReportFps();
     Graphics_Shutdown();
     if (IHostVideo* window = Window_GetHandle()) {
         Window_Destroy(window);

@@ -51,9 +51,14 @@ TEST(DebugOverlayE2E, TheOverlayDrawsOverTheFrameOnlyWhenTurnedOn)
         const CGameRun::Result r = run.Run(OverlayGame(on == 1), 30, "-playback input.dat");
         ASSERT_EQ(r.exitCode, 0) << r.output << r.stderrText;
         pixels[on] = r.output;
-        // A short run never reaches the statistics: the summary shows their start values.
-        EXPECT_NE(r.debugOutput.find("minFPS, maxFPS, avgFPS\n2147483647, -2147483648, 30\n"), std::string::npos)
-            << r.debugOutput;
+        // A short run never reaches the statistics: the summary, once on the
+        // output console, shows their start values.
+        const std::string dashes(63, '-');
+        const std::string summary = dashes + "\nminFPS, maxFPS, avgFPS\n2147483647, -2147483648, 30\n" + dashes + "\n";
+        const size_t at = r.output.find(summary);
+        EXPECT_NE(at, std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("minFPS", at + summary.size()), std::string::npos) << r.output;
+        EXPECT_EQ(r.debugOutput.find("minFPS"), std::string::npos) << r.debugOutput;
     }
     // Without the overlay the probe sees the room's background from the
     // second step on; with it, it sees the bars drawn over the frame before.
