@@ -15,6 +15,7 @@ void GameArchive_SetImage(uint8_t* image, size_t length, bool owned)
     GameArchiveState& a = g_GameArchive;
     a.image = image;
     a.length = length;
+    ++a.imageSerial;
     a.ownsImage = owned;
     a.mappedImage = false;
 }

@@ -10,6 +10,9 @@ struct CompiledGameLink;
 
 struct GameArchiveState {
     uint8_t* image = nullptr;         // the archive, used (and patched) in place
+    // Counts the images set: a later game's image may lie where an earlier
+    // one lay, so what is found once per image is kept by this number.
+    uint32_t imageSerial = 0;
     size_t length = 0;
     bool ownsImage = false;           // read from a file into a block (not embedded)
     bool mappedImage = false;         // a file mapped where it lies

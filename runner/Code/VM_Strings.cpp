@@ -11,6 +11,7 @@ std::vector<std::string> s_debug;
 // The STRG chunk of the loaded image, found once per image.
 struct StringChunk {
     const uint8_t* image = nullptr;
+    uint32_t serial = 0;
     size_t at = 0, size = 0;
 };
 StringChunk s_chunk;
@@ -18,8 +19,8 @@ StringChunk s_chunk;
 void FindChunk()
 {
     const GameArchiveState& g = g_GameArchive;
-    if (s_chunk.image != g.image) {
-        s_chunk = StringChunk{g.image, 0, 0};
+    if (s_chunk.image != g.image || s_chunk.serial != g.imageSerial) {
+        s_chunk = StringChunk{g.image, g.imageSerial, 0, 0};
         Archive_WalkChunks(g.image, g.length, nullptr, [](uint32_t tag, size_t at, size_t size) {
             if (tag == Archive_Tag("STRG") && s_chunk.at == 0) {
                 s_chunk.at = at;

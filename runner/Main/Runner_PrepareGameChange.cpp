@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "Archive/GameHeader.h"
+#include "Host/Host_FileSystem.h"
+#include "Host/Host_Files.h"
 #include "IO/Runner_Directories.h"
 #include "Main/CommandLine.h"
 #include "Main/Runner.h"
@@ -12,6 +14,22 @@ namespace {
 std::string ProgramWord()
 {
     return g_RunnerArguments.empty() ? std::string() : g_RunnerArguments[0];
+}
+
+// The next game's save folder, made where it is missing (it lies inside the
+// current save area), as a folder path ending in '/'.
+std::string PrepareSaveFolder(std::string folder)
+{
+    if (folder.empty()) return folder;
+    if (folder.back() != '/') folder += '/';
+    const std::string area = Runner_GetSaveDirectory();
+    size_t at = folder.compare(0, area.size(), area) == 0 ? area.size() : 1;
+    while ((at = folder.find('/', at)) != std::string::npos) {
+        const std::string level = folder.substr(0, at);
+        if (Host_PathKind(level) != HostPathKind::Directory) Host_MakeDirectory(level);
+        ++at;
+    }
+    return folder;
 }
 } // namespace
 
@@ -30,7 +48,7 @@ void Runner_PrepareGameChange()
             Runner_SetGameChangeWithExit(true);
         }
         Runner_QueueGameChange(std::move(args));
-        Runner_SetSaveDirectory(change.saveFolder);
+        Runner_SetSaveDirectory(PrepareSaveFolder(change.saveFolder));
         return;
     }
     if (!g_Switches.exitGame.empty()) {
