@@ -8,7 +8,9 @@ JSPrototypes g_JSProto{};
 
 namespace {
 
-const char* const kInternalNames[2] = {"[[Slot0]]", "[[Slot1]]"};
+// Slot 0 is the one scripts read and write as "prototype"; slot 1 has a
+// name no script can write.
+const char* const kInternalNames[2] = {"prototype", "[[Slot1]]"};
 int32_t s_internalIds[2] = {-1, -1};
 
 } // namespace

@@ -63,8 +63,9 @@ bool JS_IsAccessorPair(const RValue* value);
 ZuObjectBase* JS_AccessorFunction(const RValue* pair, int which);
 
 // Internal slot 0 (a constructor's prototype object; the object whose
-// "constructor" is the object it belongs to) and slot 1 (the element store
-// of arrays and arguments objects). Kept under names scripts cannot write.
+// "constructor" is the object it belongs to), the property scripts name
+// "prototype", and slot 1 (the element store of arrays and arguments
+// objects), kept under a name scripts cannot write.
 RValue* JS_InternalSlot(ZuObjectBase* object, int which);
 // Stores an object value with flags in internal slot which.
 void JS_SetInternalSlot(ZuObjectBase* object, int which, ZuObjectBase* value, uint32_t flags);

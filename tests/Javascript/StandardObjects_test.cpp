@@ -211,6 +211,34 @@ TEST(ObjectStandard, JsonEncodeWritesTheMembersOfAScriptObjectInAMap)
         << r.output;
 }
 
+// A constructor's prototype read and written as a property, whatever id the
+// game's name table gives "prototype" (here not the first).
+TEST(ObjectStandard, ConstructorsShowTheirPrototypeAsAProperty)
+{
+    Game g;
+    g.properties = {"x", "constructor", "getTime", "call", "prototype", "getPrototypeOf", "join"};
+    g.Script("scr_f", 0).Num(1).Ret();
+    Code m = g.Main();
+    // Date.prototype.constructor === Date
+    m.G("Date").Prop("prototype").Prop("constructor").G("Date").Compare(14).PrintText();  // 1
+    // Object.getPrototypeOf(new Date(0)) === Date.prototype
+    m.Num(0).G("Date").Call("@@new@@", 2).Set("a");
+    m.Get("a").Static("Object", "getPrototypeOf", 1).G("Date").Prop("prototype").Compare(14).PrintText();  // 1
+    // a.getTime === Date.prototype.getTime
+    m.Get("a").Prop("getTime").G("Date").Prop("prototype").Prop("getTime").Compare(14).PrintText();  // 1
+    // A script function's prototype points back to it.
+    m.ScriptRef(g.ScriptId("scr_f")).Set("c");
+    m.Get("c").Prop("prototype").Prop("constructor").Get("c").Compare(14).PrintText();  // 1
+    // Array.prototype is read-only: the assignment is ignored.
+    m.Num(5).G("Array").SetProp("prototype");
+    m.G("Array").Prop("prototype").Prop("constructor").G("Array").Compare(14).PrintText();  // 1
+    // A plain object has no such property.
+    m.Call("@@NewObject@@", 0).Prop("prototype").Call("@@typeof@@", 1).PrintText();  // undefined
+    const auto r = RunGame(g);
+    ASSERT_EQ(r.exitCode, 0) << All(r);
+    EXPECT_EQ(Lines(r.output), (std::vector<std::string>{"1", "1", "1", "1", "1", "undefined"})) << r.output;
+}
+
 TEST(ObjectStandard, AGameWithoutTheFlagHasNoEnvironmentButTheHooks)
 {
     Game g;
