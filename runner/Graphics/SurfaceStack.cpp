@@ -39,6 +39,13 @@ void SaveLevel()
     s_count += kRecord;
 }
 
+// The view over a region: through the default camera where the game has
+// one, else the region's own projection.
+void ShowRegion(float x, float y, float w, float h, float angle)
+{
+    if (!s_camera.region || !s_camera.region(x, y, w, h, angle)) View_SetProjection(x, y, w, h, angle);
+}
+
 } // namespace
 
 bool SurfaceStack_Push(int slot, int id)
@@ -61,7 +68,7 @@ bool SurfaceStack_Push(int slot, int id)
     SaveLevel();
     if (!RenderTarget_Set(0, texture)) return false;
     Screen_SetViewport(0, 0, record->width, record->height);
-    View_SetProjection(0, 0, float(record->width), float(record->height), 0);
+    ShowRegion(0, 0, float(record->width), float(record->height), 0);
     s_bound[0] = id;
     Graphics_MarkTransformsDirty();
     return true;
@@ -112,8 +119,8 @@ bool SurfaceStack_Pop()
         Screen_SetViewport(r[0], r[1], r[2], r[3]);
         const int camera = s_levelCamera[s_count / kRecord];
         if (camera < 0 || !s_camera.apply || !s_camera.apply(camera))
-            View_SetProjection(std::bit_cast<float>(r[4]), std::bit_cast<float>(r[5]), std::bit_cast<float>(r[6]),
-                               std::bit_cast<float>(r[7]), std::bit_cast<float>(r[8]));
+            ShowRegion(std::bit_cast<float>(r[4]), std::bit_cast<float>(r[5]), std::bit_cast<float>(r[6]),
+                       std::bit_cast<float>(r[7]), std::bit_cast<float>(r[8]));
     }
     Graphics_MarkTransformsDirty();
     return true;

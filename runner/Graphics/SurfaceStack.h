@@ -30,5 +30,8 @@ void SurfaceStack_Reset();
 struct SurfaceStackCameraHooks {
     int (*active)() = nullptr;     // id of the camera in use, -1 for none
     bool (*apply)(int id) = nullptr;  // false when it no longer exists
+    // Shows the region through the default camera (newer-format games);
+    // false when there is none, and the region's projection is set instead.
+    bool (*region)(float x, float y, float w, float h, float angle) = nullptr;
 };
 void SurfaceStack_SetCameraHooks(const SurfaceStackCameraHooks& hooks);

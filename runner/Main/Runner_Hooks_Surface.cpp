@@ -4,6 +4,7 @@
 #include "Graphics/SurfaceStack.h"
 #include "Main/Runner.h"
 #include "Room/Camera.h"
+#include "Room/View.h"
 
 namespace {
 
@@ -22,9 +23,16 @@ bool ApplyCamera(int id)
     return true;
 }
 
+bool ShowThroughDefaultCamera(float x, float y, float w, float h, float angle)
+{
+    if (!g_NewerFormat || !CCameraManager::GetById(Camera_GetDefaultId())) return false;
+    View_ApplyCamera(x, y, w, h, angle);
+    return true;
+}
+
 } // namespace
 
 void Runner_InstallSurfaceHooks()
 {
-    SurfaceStack_SetCameraHooks({&ActiveCamera, &ApplyCamera});
+    SurfaceStack_SetCameraHooks({&ActiveCamera, &ApplyCamera, &ShowThroughDefaultCamera});
 }

@@ -140,6 +140,34 @@ TEST(CameraGameRun, NewerFormatRoomsGetACameraPerView)
     EXPECT_NE(r.output.find("0\n640\n480\n32\n"), std::string::npos) << r.output;
 }
 
+// Drawing into a surface goes through the default camera in a newer-format
+// game: inside the target it is the active camera and shows the whole
+// surface. (An older-format game has neither: both read -1.)
+TEST(CameraGameRun, SurfaceTargetsShowThroughTheDefaultCameraInNewerGames)
+{
+    struct Case {
+        int16_t majorVersion;
+        const char* printed; // active is the default, view width, view height
+    } cases[] = {{2, "1\n64\n32\n"}, {1, "1\n"}};
+    for (const Case& k : cases) {
+        CBuiltinCalls c;
+        c.Nums({64, 32}).Call("surface_create", 2).Call("surface_set_target", 1).Drop();
+        c.Call("camera_get_active", 0).Call("camera_get_default", 0);
+        c.a.Set(14, vmasm::V, vmasm::V).Conv(vmasm::B, vmasm::V);
+        c.Print();
+        if (k.majorVersion >= 2) {
+            c.Call("camera_get_default", 0).Call("camera_get_view_width", 1).Print();
+            c.Call("camera_get_default", 0).Call("camera_get_view_height", 1).Print();
+        }
+        c.Call("surface_reset_target", 0).Drop();
+        c.Text("done").Print();
+        CGameRun run;
+        const CGameRun::Result r = run.Run(c.Game(HeaderDesc{.majorVersion = k.majorVersion}), 30);
+        ASSERT_EQ(r.exitCode, 0) << AllText(r);
+        EXPECT_NE(r.output.find(std::string(k.printed) + "done\n"), std::string::npos) << k.majorVersion << "\n" << r.output;
+    }
+}
+
 namespace {
 
 // An older-format game of one instance: its Create event runs `create`, its
