@@ -146,7 +146,7 @@ TEST(CameraGameRun, NewerFormatRoomsGetACameraPerView)
 TEST(CameraGameRun, SurfaceTargetsShowThroughTheDefaultCameraInNewerGames)
 {
     struct Case {
-        int16_t majorVersion;
+        uint32_t majorVersion;
         const char* printed; // active is the default, view width, view height
     } cases[] = {{2, "1\n64\n32\n"}, {1, "1\n"}};
     for (const Case& k : cases) {
