@@ -9,6 +9,7 @@
 #include "Graphics/GpuState.h"
 #include "Graphics/Surface.h"
 #include "Graphics/Graphics_Device.h"
+#include "Graphics/Light.h"
 #include "Graphics/View_Projection.h"
 #include "Graphics_API/GpuDevice.h"
 #include "Host/Host_Video.h"
@@ -133,6 +134,7 @@ bool Display_ResetDevice()
     Screen_Clear(0, 1.0f, 0, 7);
     d.pendingWidth = d.pendingHeight = -1;
     CGpuState::RestoreDeviceState(d.interpolate);
+    Light_SendAll();
     return true;
 }
 

@@ -11,6 +11,7 @@ struct LightTable {
     uint32_t ambient = 0;
     bool lighting = false;
     LightEntry lights[kLightCount];
+    bool defined[kLightCount] = {};
 };
 LightTable s_table;
 
@@ -33,16 +34,56 @@ uint32_t DeviceDiffuse(uint32_t colour)
     return 0xFF000000u | ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
 }
 
-} // namespace
-
-void Light_DefineAmbient(uint32_t colour)
+// The device's form of a defined light: a directional light shines along
+// the normalised direction (the table keeps it negated), a point light fades
+// as 1 / (1 + d / range); the colour is the table's bytes, opaque.
+void SendLight(int index)
 {
-    s_table.ambient = colour;
+    const LightEntry& light = s_table.lights[index];
+    uint32_t colour = 0;
+    for (int i = 0; i < 3; ++i) colour |= uint32_t(light.colour[i] * 255.0f + 0.5f) << (8 * i);
+    GpuLight device;
+    device.colour = DeviceDiffuse(colour);
+    if (light.kind == 0) {
+        device.type = 3;
+        for (int i = 0; i < 3; ++i) device.direction[i] = -light.direction[i];
+    } else {
+        const float range = light.posRange[3];
+        device.type = 1;
+        for (int i = 0; i < 3; ++i) device.position[i] = light.posRange[i];
+        device.range = range;
+        device.attenuation0 = 1.0f;
+        device.attenuation1 = range > 0.0f ? 1.0f / range : 0.0f;
+    }
+    GpuDevice_Get()->SetLight(index, device);
+}
+
+void SendAmbient()
+{
+    const uint32_t colour = s_table.ambient;
     IGpuDevice* device = GpuDevice_Get();
     device->SetMaterial(GpuMaterial{});
     // The device takes 0x00RRGGBB; the top byte stays.
     const uint32_t swapped = (colour & 0xFF00FF00u) | ((colour & 0xFF) << 16) | ((colour >> 16) & 0xFF);
     device->SetRenderState(GpuDRS_Ambient, swapped);
+}
+
+} // namespace
+
+void Light_SendAll()
+{
+    if (!GpuDevice_IsInstalled()) return;
+    SendAmbient();
+    for (int i = 0; i < kLightCount; ++i) {
+        if (s_table.defined[i]) SendLight(i);
+        GpuDevice_Get()->EnableLight(i, s_table.lights[i].enabled != 0.0f);
+    }
+}
+
+void Light_DefineAmbient(uint32_t colour)
+{
+    s_table.ambient = colour;
+    SendAmbient();
 }
 
 uint32_t Light_GetAmbient()
@@ -62,11 +103,8 @@ bool Light_DefineDirection(int index, float dx, float dy, float dz, uint32_t col
     light.direction[3] = 1.0f;
     for (float& f : light.posRange) f = 0.0f;
     SetColour(light, colour);
-    GpuLight device;
-    device.type = 3;
-    device.colour = DeviceDiffuse(colour);
-    for (int i = 0; i < 3; ++i) device.direction[i] = n[i];
-    GpuDevice_Get()->SetLight(index, device);
+    s_table.defined[index] = true;
+    SendLight(index);
     return true;
 }
 
@@ -78,14 +116,8 @@ bool Light_DefinePoint(int index, float x, float y, float z, float range, uint32
     light.posRange[0] = x, light.posRange[1] = y, light.posRange[2] = z, light.posRange[3] = range;
     for (float& f : light.direction) f = 0.0f;
     SetColour(light, colour);
-    GpuLight device;
-    device.type = 1;
-    device.colour = DeviceDiffuse(colour & 0xFFFFFFu);
-    device.position[0] = x, device.position[1] = y, device.position[2] = z;
-    device.range = range;
-    device.attenuation0 = 1.0f;
-    device.attenuation1 = range > 0.0f ? 1.0f / range : 0.0f;
-    GpuDevice_Get()->SetLight(index, device);
+    s_table.defined[index] = true;
+    SendLight(index);
     return true;
 }
 

@@ -31,5 +31,10 @@ const LightEntry* Light_Get(int index);
 // (8 x 4 floats each).
 void Light_UniformValues(float ambient[4], float direction[32], float posRange[32], float colour[32]);
 
+// Sends the whole table to the device again: the ambient colour, every
+// defined light and every light's switch (after a device reset, whose device
+// may have forgotten them).
+void Light_SendAll();
+
 // An empty table (a fresh process).
 void Light_Reset();

@@ -13,6 +13,7 @@
 #include "Graphics/Display_Antialias.h"
 #include "Graphics/Draw_Shapes.h"
 #include "Graphics/Graphics_Device.h"
+#include "Graphics/Light.h"
 #include "Graphics/Transform.h"
 #include "Graphics/VertexBatch.h"
 #include "Graphics/View_Projection.h"
@@ -407,5 +408,46 @@ TEST_F(ViewProjectionTest, TheCullRectangleFollowsTheWorldMatrixOnlyAfterAChange
 }
 
 } // namespace
+
+// A device reset may leave the device without its lights: the light table
+// goes to it again whole, as the scripts defined it.
+TEST_F(DisplayDeviceTest, LightsAreSentAgainAfterAReset)
+{
+    CRecordingGpuDevice* recording = nullptr;
+    Graphics_SetDeviceMaker([&recording] {
+        auto device = std::make_unique<CRecordingGpuDevice>();
+        device->SetFrameSize(64, 64);
+        recording = device.get();
+        return std::unique_ptr<IGpuDevice>(std::move(device));
+    });
+    const bool started = Start(64, 64);
+    Graphics_SetDeviceMaker(nullptr);
+    ASSERT_TRUE(started);
+    ASSERT_NE(recording, nullptr);
+    Light_Reset();
+    Light_DefineAmbient(0x00102030u);
+    Light_DefineDirection(1, 0, 0, -2, 0x0000FFu);
+    Light_DefinePoint(3, 10, 20, 30, 50, 0x00FF00u);
+    Light_Enable(3, true);
+    const std::vector<GpuCall> defined = recording->CallsNamed("SetLight");
+    ASSERT_EQ(defined.size(), 2u);
+
+    recording->ClearCalls();
+    Display_MutableState().pendingWidth = 48;
+    Display_MutableState().pendingHeight = 48;
+    ASSERT_TRUE(Display_ApplyChange());
+    // The same two lights as first sent, each switch, and the ambient colour.
+    const std::vector<GpuCall> again = recording->CallsNamed("SetLight");
+    ASSERT_EQ(again.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(again[i].args, defined[i].args) << i;
+    std::vector<double> switches(8, -1);
+    for (const GpuCall& c : recording->CallsNamed("EnableLight")) switches[size_t(c.args[0])] = c.args[1];
+    EXPECT_EQ(switches, (std::vector<double>{0, 0, 0, 1, 0, 0, 0, 0}));
+    double ambient = -1;
+    for (const GpuCall& c : recording->CallsNamed("SetRenderState"))
+        if (c.args[0] == double(GpuDRS_Ambient)) ambient = c.args[1];
+    EXPECT_EQ(ambient, double(0x00302010u));
+    Light_Reset();
+}
 
 }  // namespace Display_Device_test
