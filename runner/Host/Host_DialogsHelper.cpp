@@ -55,7 +55,9 @@ std::vector<std::string> Host_DialogHelperArguments(const HostDialogRequest& r)
                     {"--entry", "--title=" + r.caption, "--text=" + r.text, "--entry-text=" + r.defaultText});
         break;
     case HostDialogKind::Login:
-        args.insert(args.end(), {"--password", "--username", "--title=" + r.caption});
+        // The helper's own login form cannot show defaults: the user name is
+        // asked first with its default, the password next.
+        args.insert(args.end(), {"--entry", "--title=" + r.caption, "--text=Username", "--entry-text=" + r.defaultText});
         break;
     case HostDialogKind::OpenFile:
     case HostDialogKind::SaveFile: {
@@ -71,6 +73,12 @@ std::vector<std::string> Host_DialogHelperArguments(const HostDialogRequest& r)
     }
     }
     return args;
+}
+
+std::vector<std::string> Host_DialogHelperPasswordArguments(const HostDialogRequest& r)
+{
+    return {"zenity", "--entry", "--hide-text", "--title=" + r.caption, "--text=Password",
+            "--entry-text=" + r.defaultPassword};
 }
 
 std::string Host_FindDialogHelper()
@@ -100,15 +108,14 @@ CHostHelperDialogs::~CHostHelperDialogs()
     }
 }
 
-int CHostHelperDialogs::Open(const HostDialogRequest& request)
+bool CHostHelperDialogs::Spawn(std::vector<std::string> argv, Running& running)
 {
-    std::vector<std::string> argv = Host_DialogHelperArguments(request);
     argv[0] = m_program;
     std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -119,11 +126,23 @@ int CHostHelperDialogs::Open(const HostDialogRequest& request)
     close(fds[1]);
     if (rc != 0) {
         close(fds[0]);
-        return -1;
+        return false;
     }
     fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    running.pid = pid;
+    running.out = fds[0];
+    running.output.clear();
+    return true;
+}
+
+int CHostHelperDialogs::Open(const HostDialogRequest& request)
+{
+    Running running;
+    running.kind = request.kind;
+    if (request.kind == HostDialogKind::Login) running.request = request;
+    if (!Spawn(Host_DialogHelperArguments(request), running)) return -1;
     const int handle = m_next++;
-    m_running[handle] = {pid, fds[0], request.kind, {}};
+    m_running[handle] = std::move(running);
     return handle;
 }
 
@@ -153,10 +172,15 @@ bool CHostHelperDialogs::Poll(int handle, HostDialogAnswer* answer)
     HostDialogAnswer a;
     a.ok = done == r.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     const std::string text = TrimNewline(r.output);
-    if (a.ok && r.kind == HostDialogKind::Login) {
-        const size_t bar = text.find('|');
-        a.text = text.substr(0, bar);
-        if (bar != std::string::npos) a.password = text.substr(bar + 1);
+    if (a.ok && r.kind == HostDialogKind::Login && !r.askingPassword) {
+        // The user name is in: the password's question follows.
+        r.userName = text;
+        r.askingPassword = true;
+        if (Spawn(Host_DialogHelperPasswordArguments(r.request), r)) return false;
+        a.ok = false;
+    } else if (a.ok && r.kind == HostDialogKind::Login) {
+        a.text = r.userName;
+        a.password = text;
     } else if (a.ok) {
         a.text = text;
     }

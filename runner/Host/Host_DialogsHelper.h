@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 #include "Host/Host_Dialogs.h"
@@ -22,11 +23,21 @@ private:
         int out = -1;
         HostDialogKind kind = HostDialogKind::Message;
         std::string output;
+        // A login asks twice: the user name, then the password.
+        bool askingPassword = false;
+        std::string userName;
+        HostDialogRequest request;
     };
+    // Starts the helper with the arguments; false when it cannot run.
+    bool Spawn(std::vector<std::string> argv, Running& running);
     std::string m_program;
     std::map<int, Running> m_running;
     int m_next = 1;
 };
+
+// The arguments of a login's second question: the password, its default
+// filled in and hidden as it is typed. (The first asks for the user name.)
+std::vector<std::string> Host_DialogHelperPasswordArguments(const HostDialogRequest& request);
 
 // The helper's path when it is on PATH, else empty.
 std::string Host_FindDialogHelper();

@@ -286,14 +286,27 @@ TEST_F(HelperProgram, EachTextIsOneArgumentAndNeverAnOption)
     EXPECT_EQ(Args(), std::vector<std::string>({"--entry", "--title=Game", "--text=--help <b>_x", "--entry-text=a"}));
 }
 
+// A login asks twice, each question showing its default: the user name,
+// then the password hidden as it is typed.
 TEST_F(HelperProgram, LoginAndFileAnswersAndCancel)
 {
     HostDialogRequest login;
     login.kind = HostDialogKind::Login;
-    HostDialogAnswer a = Run(login, "ab|pass|word", "0");
+    login.caption = "Login";
+    login.defaultText = "ann";
+    login.defaultPassword = "pass|word";
+    HostDialogAnswer a = Run(login, "a|b", "0");
     EXPECT_TRUE(a.ok);
-    EXPECT_EQ(a.text, "ab");
-    EXPECT_EQ(a.password, "pass|word");
+    EXPECT_EQ(a.text, "a|b");
+    EXPECT_EQ(a.password, "a|b");
+    EXPECT_EQ(Args(), std::vector<std::string>({"--entry", "--title=Login", "--text=Username", "--entry-text=ann",
+                                                "--entry", "--hide-text", "--title=Login", "--text=Password",
+                                                "--entry-text=pass|word"}));
+    // Cancelled at the first question: the second is never asked.
+    std::filesystem::remove(m_dir / "args");
+    a = Run(login, "", "1");
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(Args().size(), 4u);
     HostDialogRequest save;
     save.kind = HostDialogKind::SaveFile;
     save.filter = "Text|*.txt;*.md|All|*.*";
