@@ -42,11 +42,6 @@ void Display_LeaveFullscreen()
     if (inScene) Screen_BeginFrame();
 }
 
-bool Display_SetMode(int, int, int, int)
-{
-    return false;
-}
-
 void Window_ApplyPendingSize()
 {
     DisplayState& d = Display_MutableState();
@@ -95,6 +90,7 @@ bool Display_ResetDevice()
     int h = pending ? d.pendingHeight : d.backBufferHeight;
     if (!d.fullscreen) {
         if (leaving) window->SetFullscreen(false);
+        d.modeWidth = d.modeHeight = 0;
         if (!pending) {
             w = d.windowedWidth, h = d.windowedHeight;
             d.clientWidth = w, d.clientHeight = h;

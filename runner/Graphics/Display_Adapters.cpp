@@ -144,24 +144,64 @@ std::optional<DisplayModeRecord> Display_FindMode(int width, int height)
     return Display_FindModeIn(s_adapters[0].modes, width, height);
 }
 
-bool Display_TestMode(int, int, int, int)
+namespace {
+
+// The mode of the current adapter's list with every asked field (those
+// above 0); a size not asked is the current screen's.
+std::optional<DisplayModeRecord> MatchingMode(int width, int height, int frequency, int bits)
 {
-    return false;
+    if (s_adapters.empty()) return std::nullopt;
+    if (width <= 0) width = Display_GetScreenWidth();
+    if (height <= 0) height = Display_GetScreenHeight();
+    for (const DisplayModeRecord& m : s_adapters[0].modes) {
+        if (m.width != width || m.height != height) continue;
+        if (frequency > 0 && m.refreshRate != frequency) continue;
+        if (bits > 0 && m.bitsPerPixel != bits) continue;
+        return m;
+    }
+    return std::nullopt;
 }
 
-bool Display_SetSize(int, int)
+} // namespace
+
+// Only a window can take a display mode: full screen in it.
+bool Display_TestMode(int width, int height, int frequency, int bits)
 {
-    return false;
+    IHostVideo* window = Graphics_GetWindow();
+    return window && window->HasWindow() && MatchingMode(width, height, frequency, bits).has_value();
 }
 
-bool Display_SetFrequency(int)
+bool Display_SetMode(int width, int height, int frequency, int bits)
 {
-    return false;
+    IHostVideo* window = Graphics_GetWindow();
+    if (!window || !window->HasWindow()) return false;
+    const std::optional<DisplayModeRecord> mode = MatchingMode(width, height, frequency, bits);
+    if (!mode || !window->SetFullscreenMode(mode->width, mode->height, frequency > 0 ? mode->refreshRate : 0))
+        return false;
+    DisplayState& d = Display_MutableState();
+    if (!d.fullscreen) {
+        d.savedWindowedWidth = d.windowedWidth;
+        d.savedWindowedHeight = d.windowedHeight;
+    }
+    d.fullscreen = true;
+    d.modeWidth = mode->width;
+    d.modeHeight = mode->height;
+    return true;
 }
 
-bool Display_SetColourDepth(int)
+bool Display_SetSize(int width, int height)
 {
-    return false;
+    return Display_SetMode(width, height, 0, 0);
+}
+
+bool Display_SetFrequency(int frequency)
+{
+    return Display_SetMode(0, 0, frequency, 0);
+}
+
+bool Display_SetColourDepth(int bits)
+{
+    return Display_SetMode(0, 0, 0, bits);
 }
 
 int Display_GetColourDepth()

@@ -1,6 +1,7 @@
 // The adapter table (one record per display, the first is the current
 // adapter), its mode lists and the desktop functions the display builtins
-// use. Desktop modes are never changed: the setters answer false.
+// use. A display mode is set by going full screen in a mode of the list;
+// one the list lacks is refused (false) and nothing changes.
 #pragma once
 #include <array>
 #include <cstdint>

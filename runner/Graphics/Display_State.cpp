@@ -30,6 +30,7 @@ void Display_ResetState()
 int Display_GetScreenWidth()
 {
     int w = 0, h = 0;
+    if (s_state.modeWidth > 0) return s_state.modeWidth;
     IHostVideo* window = Window_GetHandle();
     if (window && window->HasWindow() && Host_GetDesktopSize(0, w, h)) return w;
     return s_state.virtualScreenWidth;
@@ -38,6 +39,7 @@ int Display_GetScreenWidth()
 int Display_GetScreenHeight()
 {
     int w = 0, h = 0;
+    if (s_state.modeHeight > 0) return s_state.modeHeight;
     IHostVideo* window = Window_GetHandle();
     if (window && window->HasWindow() && Host_GetDesktopSize(0, w, h)) return h;
     return s_state.virtualScreenHeight;

@@ -18,6 +18,9 @@ struct DisplayState {
     int pendingWidth = -1, pendingHeight = -1;
     int resetCountdown = 0;
     bool fullscreen = false;
+    // The display mode a script set (full screen in it); 0 while the
+    // desktop's own mode is in use.
+    int modeWidth = 0, modeHeight = 0;
     bool windowShownPending = true;
     bool vsync = false;
     bool alternateSync = false;

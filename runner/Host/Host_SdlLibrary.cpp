@@ -463,6 +463,16 @@ void SDL_SetModState(SDL_Keymod modstate)
     return Forward<&SDL_SetModState>("SDL_SetModState", modstate);
 }
 
+int SDL_GetWindowDisplayIndex(SDL_Window* window)
+{
+    return Forward<&SDL_GetWindowDisplayIndex>("SDL_GetWindowDisplayIndex", window);
+}
+
+int SDL_SetWindowDisplayMode(SDL_Window* window, const SDL_DisplayMode* mode)
+{
+    return Forward<&SDL_SetWindowDisplayMode>("SDL_SetWindowDisplayMode", window, mode);
+}
+
 int SDL_SetWindowFullscreen(SDL_Window* window, Uint32 flags)
 {
     return Forward<&SDL_SetWindowFullscreen>("SDL_SetWindowFullscreen", window, flags);

@@ -56,6 +56,11 @@ public:
     virtual void SetVsync(bool) {}
     // Desktop fullscreen (the desktop mode is never changed).
     virtual void SetFullscreen(bool) {}
+    // Takes the display mode of that size (and refresh rate, when above 0)
+    // from the display's list for full screen, and goes full screen in it;
+    // false, with nothing changed, when the display has no such mode or
+    // refuses it. A later SetFullscreen(false) gives the desktop mode back.
+    virtual bool SetFullscreenMode(int, int, int) { return false; }
     // Moves the client area's top-left corner to a screen position.
     virtual void SetPosition(int, int) {}
     // The pointer shape over the window (HostCursor); none hides it.

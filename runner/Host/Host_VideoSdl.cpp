@@ -244,7 +244,27 @@ public:
     void SetFullscreen(bool on) override
     {
         if (!m_window) return;
-        SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!on) m_modeSet = false;
+        SDL_SetWindowFullscreen(m_window, on ? (m_modeSet ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP) : 0);
+    }
+
+    bool SetFullscreenMode(int width, int height, int refreshRate) override
+    {
+        if (!m_window) return false;
+        const int display = SDL_GetWindowDisplayIndex(m_window);
+        if (display < 0) return false;
+        const int count = SDL_GetNumDisplayModes(display);
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode mode;
+            if (SDL_GetDisplayMode(display, i, &mode) != 0) break;
+            if (mode.w != width || mode.h != height) continue;
+            if (refreshRate > 0 && mode.refresh_rate != refreshRate) continue;
+            if (SDL_SetWindowDisplayMode(m_window, &mode) != 0) return false;
+            if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) != 0) return false;
+            m_modeSet = true;
+            return true;
+        }
+        return false;
     }
 
     void SetPosition(int x, int y) override
@@ -318,6 +338,7 @@ private:
     HostGlFrameTarget m_frame;
     SDL_Cursor* m_cursors[HostCursor_Count] = {};
     SDL_Window* m_window = nullptr;
+    bool m_modeSet = false; // full screen in a mode of the list, not the desktop
     SDL_GLContext m_context = nullptr;
     bool m_videoUp = false;
     int m_width = 0, m_height = 0;

@@ -148,7 +148,7 @@ TEST(DisplayGameRun, SwitchesKeepWhatScriptsMayStoreAndRefuseTheRest)
     // Timing method 0 reports 1, and 1 reports 0.
     s.Nums({0}).Call("display_set_timing_method", 1).Drop().Call("display_get_timing_method", 0).Print();
     s.Nums({1}).Call("display_set_timing_method", 1).Drop().Call("display_get_timing_method", 0).Print();
-    // Desktop modes are never changed, not even to test one.
+    // Without a window no display mode can be taken, not even tested.
     s.Nums({640, 480, 60, 32}).Call("display_test_all", 4).Print();
     s.Nums({640, 480, 60, 32}).Call("display_set_all", 4).Print();
     s.Call("display_get_width", 0).Print();
@@ -174,5 +174,35 @@ TEST(DisplayGameRun, SwitchesKeepWhatScriptsMayStoreAndRefuseTheRest)
 }
 
 } // namespace
+
+// In a window on a virtual screen of one mode, 640 x 480: that mode is
+// taken (the window goes full screen in it) and any other is refused,
+// leaving the window as it was.
+TEST(DisplayGameRun, AModeOfTheScreensListIsTakenAndAnyOtherRefused)
+{
+    if (!VirtualDisplay_Available()) GTEST_SKIP() << "no Xvfb";
+    CBuiltinCalls s;
+    s.Nums({640, 480, 0, 0}).Call("display_test_all", 4).Print();   // 1
+    s.Nums({800, 600, 0, 0}).Call("display_test_all", 4).Print();   // 0
+    s.Nums({640, 480, 0, 16}).Call("display_test_all", 4).Print();  // 0: no 16-bit mode
+    s.Call("window_get_fullscreen", 0).Print();                     // 0: a test changes nothing
+    s.Nums({800, 600}).Call("display_set_size", 2).Print();         // 0
+    s.Nums({24}).Call("display_set_colordepth", 1).Print();         // 0
+    s.Call("window_get_fullscreen", 0).Print();                     // 0
+    s.Call("window_get_width", 0).Print();                          // 640, the room's
+    s.Nums({640, 480, 0, 32}).Call("display_set_all", 4).Print();   // 1
+    s.Call("window_get_fullscreen", 0).Print();                     // 1
+    s.Call("display_get_width", 0).Print();                         // 640
+    s.Call("window_get_width", 0).Print();                          // 640
+    s.Call("game_end", 0).Drop();
+    HeaderDesc h;
+    h.majorVersion = 2;
+    h.windowWidth = 320;
+    h.windowHeight = 200;
+    CGameRun run;
+    const CGameRun::Result r = run.RunWindowed(s.Game(h), 60);
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.stderrText;
+    EXPECT_EQ(PrintedNumbers(r.output), (std::vector<double>{1, 0, 0, 0, 0, 0, 0, 640, 1, 1, 640, 640})) << r.output;
+}
 
 }  // namespace Display_e2e_test
