@@ -110,6 +110,21 @@ private:
     std::filesystem::path m_dir;
 };
 
+// What the game printed in its main loop: the "-output" log after the line
+// that closes the "Entering main loop." banner, up to the frame-rate summary
+// the runner prints at shutdown. Empty when the loop was never entered.
+inline std::string MainLoopOutput(const std::string& output)
+{
+    const size_t loop = output.find("Entering main loop.\n");
+    if (loop == std::string::npos) return "";
+    const size_t start = output.find('\n', loop + 20);
+    if (start == std::string::npos) return "";
+    std::string text = output.substr(start + 1);
+    const size_t summary = text.find(std::string(63, '-') + "\nminFPS, maxFPS, avgFPS\n");
+    if (summary != std::string::npos) text.erase(summary);
+    return text;
+}
+
 // The numbers a run printed, one a line (other lines skipped).
 inline std::vector<double> PrintedNumbers(const std::string& output)
 {

@@ -44,7 +44,7 @@ TEST(GestureE2E, PlayedBackTouchesTapThenDrag)
     ASSERT_EQ(r.exitCode, 0) << r.output << r.stderrText;
     const size_t loop = r.output.find("Entering main loop.\n");
     ASSERT_NE(loop, std::string::npos) << r.output;
-    EXPECT_EQ(r.output.substr(r.output.find('\n', loop + 20) + 1), "64\n0.25\n66\n") << r.output;
+    EXPECT_EQ(MainLoopOutput(r.output), "64\n0.25\n66\n") << r.output;
 }
 
 } // namespace

@@ -88,7 +88,7 @@ TEST(InputPlaybackE2E, PastTheEndHeldKeysStayHeldAndAreNotPressedAgain)
     EXPECT_EQ(r.exitCode, 0) << r.output << r.stderrText;
     const size_t loop = r.output.find("Entering main loop.\n");
     ASSERT_NE(loop, std::string::npos) << r.output << r.stderrText;
-    const std::string frames = r.output.substr(r.output.find('\n', loop + 20) + 1);
+    const std::string frames = MainLoopOutput(r.output);
     ASSERT_GE(frames.size(), 12u) << frames;
     // Frame 1 held and pressed; every later frame held only.
     EXPECT_EQ(frames.substr(0, 8), "1\n1\n1\n0\n") << frames;
@@ -101,9 +101,7 @@ constexpr uint32_t kKeyboard = 5, kMouse = 6, kKeyPress = 9, kKeyRelease = 10;
 // The log between the main loop's banner and the end.
 std::string Frames(const CGameRun::Result& r)
 {
-    const size_t loop = r.output.find("Entering main loop.\n");
-    if (loop == std::string::npos) return "";
-    return r.output.substr(r.output.find('\n', loop + 20) + 1);
+    return MainLoopOutput(r.output);
 }
 
 // Begin step marks each frame with -1; Escape ends the game.
