@@ -111,11 +111,12 @@ private:
 };
 
 // What the game printed in its main loop: the "-output" log after the line
-// that closes the "Entering main loop." banner, up to the frame-rate summary
+// that closes the last "Entering main loop." banner (a log written by runs
+// one after another holds one banner per run), up to the frame-rate summary
 // the runner prints at shutdown. Empty when the loop was never entered.
 inline std::string MainLoopOutput(const std::string& output)
 {
-    const size_t loop = output.find("Entering main loop.\n");
+    const size_t loop = output.rfind("Entering main loop.\n");
     if (loop == std::string::npos) return "";
     const size_t start = output.find('\n', loop + 20);
     if (start == std::string::npos) return "";
