@@ -75,10 +75,13 @@ std::vector<std::string> Host_DialogHelperArguments(const HostDialogRequest& r)
     return args;
 }
 
+// The default password never goes on the helper's command line, which any
+// local user can read while the question is open: an empty answer keeps it
+// instead (a hidden field would show it only as dots).
 std::vector<std::string> Host_DialogHelperPasswordArguments(const HostDialogRequest& r)
 {
-    return {"zenity", "--entry", "--hide-text", "--title=" + r.caption, "--text=Password",
-            "--entry-text=" + r.defaultPassword};
+    const std::string text = r.defaultPassword.empty() ? "Password" : "Password (leave empty to keep the one given)";
+    return {"zenity", "--entry", "--hide-text", "--title=" + r.caption, "--text=" + text};
 }
 
 std::string Host_FindDialogHelper()
@@ -180,7 +183,7 @@ bool CHostHelperDialogs::Poll(int handle, HostDialogAnswer* answer)
         a.ok = false;
     } else if (a.ok && r.kind == HostDialogKind::Login) {
         a.text = r.userName;
-        a.password = text;
+        a.password = text.empty() ? r.request.defaultPassword : text;
     } else if (a.ok) {
         a.text = text;
     }

@@ -286,8 +286,9 @@ TEST_F(HelperProgram, EachTextIsOneArgumentAndNeverAnOption)
     EXPECT_EQ(Args(), std::vector<std::string>({"--entry", "--title=Game", "--text=--help <b>_x", "--entry-text=a"}));
 }
 
-// A login asks twice, each question showing its default: the user name,
-// then the password hidden as it is typed.
+// A login asks twice: the user name with its default, then the password
+// hidden as it is typed; the default password stays off the helper's
+// command line, and an empty answer keeps it.
 TEST_F(HelperProgram, LoginAndFileAnswersAndCancel)
 {
     HostDialogRequest login;
@@ -300,8 +301,13 @@ TEST_F(HelperProgram, LoginAndFileAnswersAndCancel)
     EXPECT_EQ(a.text, "a|b");
     EXPECT_EQ(a.password, "a|b");
     EXPECT_EQ(Args(), std::vector<std::string>({"--entry", "--title=Login", "--text=Username", "--entry-text=ann",
-                                                "--entry", "--hide-text", "--title=Login", "--text=Password",
-                                                "--entry-text=pass|word"}));
+                                                "--entry", "--hide-text", "--title=Login",
+                                                "--text=Password (leave empty to keep the one given)"}));
+    std::filesystem::remove(m_dir / "args");
+    a = Run(login, "", "0");
+    EXPECT_TRUE(a.ok);
+    EXPECT_EQ(a.text, "");
+    EXPECT_EQ(a.password, "pass|word");
     // Cancelled at the first question: the second is never asked.
     std::filesystem::remove(m_dir / "args");
     a = Run(login, "", "1");

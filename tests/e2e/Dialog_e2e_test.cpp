@@ -59,7 +59,7 @@ const char* const kPlayer =
     "  while xdotool getwindowname \"$w\" >/dev/null 2>&1; do sleep 0.1; done; "
     "done";
 
-// The login dialog shows its defaults: a player edits the user name and
+// The login dialog offers its defaults: a player edits the user name and
 // keeps the password, and the answer arrives as the dialog event.
 TEST(DialogE2E, TheLoginDialogShowsItsDefaults)
 {
