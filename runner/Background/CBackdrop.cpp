@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Archive/ArchiveReader.h"
+#include "Archive/PageItemRefs.h"
 #include "Debug/Console.h"
 #include "Graphics/CBitmap32.h"
 #include "Graphics/PageQuad.h"
@@ -101,6 +102,7 @@ bool CBackdrop::LoadFromArchive(const CArchiveReader& a, size_t record, bool new
     for (size_t k = 0; k < 5; ++k)
         if (!a.Word(record, k, &w[k])) return false;
     if (w[4] != 0 && !a.Has(w[4], sizeof(TexturePageItem))) return false;
+    Archive_NotePageItem(w[4], "BGND");
     if (newerFormat) {
         uint32_t version = 0;
         if (!a.U32(record + 20, &version)) return false;

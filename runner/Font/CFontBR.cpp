@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Archive/ArchiveReader.h"
+#include "Archive/PageItemRefs.h"
 #include "Graphics/TextureList.h"
 #include "Graphics/TexturePageItem.h"
 #include "Graphics/VertexBatch.h"
@@ -129,6 +130,7 @@ bool CFontBR::LoadFromArchive(const CArchiveReader& a, size_t record, size_t fro
             MemoryManager_Free(glyphs);
             return false;
         }
+        Archive_NotePageItem(w[7], "FONT");
         m_page = reinterpret_cast<TexturePageItem*>(const_cast<uint8_t*>(a.Base()) + w[7]);
         m_bitmapWidth = m_page->Get(TexturePageItem::Width);
         m_bitmapHeight = m_page->Get(TexturePageItem::Height);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Archive/ArchiveDamage.h"
+#include "Archive/ChunkOrder.h"
+#include "Archive/PageItemRefs.h"
 #include "Archive/GameArchive.h"
 
 #include "Archive/GameHeader.h"
@@ -41,8 +43,10 @@ void Archive_PreScan(const uint8_t* archive, size_t length)
     // has none.
     VARI_SetCounts({0, 0, 0});
     if (!archive) return;
+    // A chunk out of its place is not read here either (the main pass says why).
+    CArchiveChunkOrder order;
     Archive_WalkChunks(archive, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
-        if (size == 0) return;
+        if (size == 0 || !order.Accept(tag, nullptr)) return;
         const uint8_t* data = archive + at;
         if (tag == Archive_Tag("GEN7") || tag == Archive_Tag("GEN8") || tag == Archive_Tag("GENL")) {
             g_QuietConsole->Output("Get Header Information\n");
@@ -220,6 +224,7 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
     Archive_SetCurrent(archive, length);
     ResetTables();
     Code_ResetEntryChecks();
+    Archive_ClearPageItems();
     LinkVariables(g_GameArchive.link);
     if (!archive) {
         NoteFailure("there is no game data");
@@ -227,20 +232,41 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
     }
 
     bool result = true;
-    bool truncated = false;
-    const bool walked = Archive_WalkChunks(archive, length, &truncated, [&](uint32_t tag, size_t at, size_t size) {
+    ArchiveWalkEnd end;
+    CArchiveChunkOrder order;
+    const bool walked = Archive_WalkChunks(archive, length, &end, [&](uint32_t tag, size_t at, size_t size) {
         g_QuietConsole->Output("Process Chunk: %s   %d\n", Archive_TagText(tag).c_str(), int(size));
         if (size == 0) return;
+        std::string misplaced;
+        if (!order.Accept(tag, &misplaced)) {
+            g_DebugConsole->Output("The game archive is damaged: %s\n", misplaced.c_str());
+            result = false;
+            NoteFailure(misplaced);
+            return;
+        }
         if (Dispatch(tag, archive + at, size, archive)) return;
         result = false;
         NoteFailure("its " + PrintableTag(tag) + " chunk could not be read");
     });
     if (!walked) return true;
-    if (truncated) {
+    if (end.truncated) {
         g_DebugConsole->Output("The game archive ends inside a chunk\n");
         NoteFailure("it ends inside a chunk");
         result = false;
     }
+    if (end.untagged) {
+        g_DebugConsole->Output("The game archive has no chunk tag at offset %zu\n", end.at);
+        NoteFailure("it has no chunk tag at offset " + std::to_string(end.at));
+        result = false;
+    }
+    const std::string pages =
+        Archive_CheckPageItems(Archive_Current(), g_GameArchive.texturePageList, g_GameArchive.texturePageListSize);
+    if (!pages.empty()) {
+        g_DebugConsole->Output("The game archive is damaged: %s\n", pages.c_str());
+        NoteFailure(pages);
+        result = false;
+    }
+    Archive_ClearPageItems();
     LinkNames(g_GameArchive.link);
     Code_CheckLoadedEntries();
     // Damage the pre-scan met (the bytecode's links) fails the load too.
