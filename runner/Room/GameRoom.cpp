@@ -17,6 +17,7 @@
 #include "Room/Layer_State.h"
 #include "Room/Camera.h"
 #include "Room/Layer.h"
+#include "Platform/WholeNumber.h"
 
 CGameRoom* Run_Room = nullptr;
 int32_t g_LastTileId = 0;
@@ -49,10 +50,7 @@ namespace {
 // is not a number counts as none, and a huge one stops at the range's end.
 int32_t WholeGravity(float value)
 {
-    if (!(value == value)) return 0;
-    if (value >= 2147483647.0f) return INT32_MAX;
-    if (value <= -2147483648.0f) return INT32_MIN;
-    return int32_t(value);
+    return WholeNumber_Int32(value);
 }
 
 char* CopyText(const char* text)
@@ -256,7 +254,9 @@ bool CGameRoom::LoadFromArchive(const CArchiveReader& a, size_t record)
         pixelsToMetres = F32At(a, record + 84);
         if (physicsWorld) {
             const double gameSpeed = Layer_Hooks().gameSpeed ? Layer_Hooks().gameSpeed() : speed;
-            const int32_t updateSpeed = g_NewerFormat ? int32_t(gameSpeed) : speed;
+            // A game speed that is not a number (a damaged header) steps the
+            // world at the room's speed.
+            const int32_t updateSpeed = g_NewerFormat ? WholeNumber_Int32(gameSpeed, speed) : speed;
             physicsScene = new CPhysicsScene(pixelsToMetres, updateSpeed);
             physicsScene->SetGravity(float(physicsGravityX), float(physicsGravityY));
         }
