@@ -18,6 +18,7 @@
 #include "Font/Font.h"
 #include "Graphics/EmbeddedImage.h"
 #include "Graphics/Shader.h"
+#include "Graphics/PlatformTexture.h"
 #include "Graphics/TextureList.h"
 #include "IO/HighScore.h"
 #include "Language/Language.h"
@@ -295,7 +296,14 @@ bool TXTR_Load(const uint8_t* chunk, size_t size)
         if (g_NewerFormat) a.U32(record + 4, &value);
         // The image may lie anywhere up to the archive's end; it is bounded
         // by that end, not by the chunk.
-        GameArchive_SetTextureId(i, TextureList_CreateFromImage(a.Base() + image, a.Length() - image));
+        const int id = TextureList_CreateFromImage(a.Base() + image, a.Length() - image);
+        GameArchive_SetTextureId(i, id);
+        // A page whose image cannot be read is named now, or when first
+        // drawn from if pages are made on demand.
+        if (PlatformTexture* texture = TextureList_GetHandle(id))
+            texture->page = int(i);
+        else
+            g_OutputConsole->Output("Texture page %u cannot be drawn: its image data is damaged\n", i);
         (void)flags;
     }
     if (g.texturePageList) {
