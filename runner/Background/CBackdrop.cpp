@@ -114,7 +114,9 @@ bool CBackdrop::LoadFromArchive(const CArchiveReader& a, size_t record, bool new
             if (!a.U64(record + 56, &frameTime)) return false;
             // The tile block holds one 32-bit word per frame of each tile.
             const uint64_t words = uint64_t(t[6]) * uint64_t(t[5]);
-            if (words > a.Length() / 4 || !a.Has(record + 64, size_t(words) * 4)) return false;
+            if (words > a.Length() / 4 || !a.Has(record + 64, size_t(words) * 4) ||
+                !Archive_ClaimCopy(size_t(words) * 4))
+                return false;
             m_tileWidth = int32_t(t[0]);
             m_tileHeight = int32_t(t[1]);
             m_tileWords[0] = int32_t(t[2]);

@@ -81,6 +81,9 @@ bool ReadEntryList(const CArchiveReader& a, uint32_t listOffset, size_t entrySiz
     uint32_t count = 0;
     if (!a.U32(listOffset, &count) || !a.Has(size_t(listOffset) + 4, size_t(count) * 4)) return false;
     if (count > maxCount) count = maxCount;
+    // The room keeps a copy of each entry: the copies of all rooms together
+    // are bounded by the archive's size.
+    if (!Archive_ClaimCopy(size_t(count) * 4)) return false;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t entry = 0;
         a.U32(size_t(listOffset) + 4 + size_t(i) * 4, &entry);

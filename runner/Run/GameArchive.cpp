@@ -164,10 +164,9 @@ bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
         return Header_Load(data, size);
     }
     if (tag == Archive_Tag("GEN8")) return Header_Load(data, size);
-    if (tag == Archive_Tag("OPTN")) {
-        Options_Load(data, size);
-        return true;
-    }
+    // Options whose constants run past the chunk or name no text are damage
+    // that would otherwise load unnoticed.
+    if (tag == Archive_Tag("OPTN")) return Options_Load(data, size);
     if (tag == Archive_Tag("LANG")) return Language_Load(data, size);
     if (tag == Archive_Tag("EXTN")) return Extension_Load(data, size), true;
     if (tag == Archive_Tag("SOND")) return newAudio ? Audio_Load(data, size, archive) : Sound_Init(data, size, archive);

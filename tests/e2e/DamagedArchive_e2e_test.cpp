@@ -181,6 +181,11 @@ TEST_F(DamagedArchive, EachDamagedArchiveExitsOneWithItsReason)
     PutU32(unlisted, ChunkAt(unlisted, "TPAG") + 8, 0);
     Rename(noPages, "TPAG", "DAFL");
 
+    // Options whose constant count runs past the chunk.
+    std::vector<uint8_t> options = good;
+    const size_t optn = ChunkAt(options, "OPTN");
+    PutU32(options, optn + 8 + GetU32(options, optn + 4) - 4, 1000);
+
     // Zeros where the chunks should be: no tag, so nothing after it is read.
     std::vector<uint8_t> zeros = good;
     std::fill(zeros.begin() + std::ptrdiff_t(room), zeros.end(), uint8_t(0));
@@ -200,6 +205,7 @@ TEST_F(DamagedArchive, EachDamagedArchiveExitsOneWithItsReason)
         {"a frame the page list does not list", unlisted, "its TPAG chunk does not list"},
         {"a frame and no page list", noPages, "no TPAG chunk"},
         {"zeros in place of chunks", zeros, "no chunk tag at offset"},
+        {"options constants past the chunk", options, "its OPTN chunk could not be read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
