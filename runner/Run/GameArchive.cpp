@@ -1,6 +1,7 @@
 #include "Run/GameArchive_Load.h"
 
 #include <algorithm>
+#include <set>
 
 #include "Archive/ArchiveDamage.h"
 #include "Archive/ChunkOrder.h"
@@ -287,11 +288,22 @@ bool TXTR_Load(const uint8_t* chunk, size_t size)
     if (!list.Valid()) return false;
     const uint32_t count = list.Count();
     GameArchive_ResetTextureIds(count);
+    // Each page has an image of its own inside the archive: a record outside
+    // it, or two records naming one image, is damage (the second would draw
+    // the first's picture).
+    bool damaged = false;
+    std::set<uint32_t> images;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t record = 0, flags = 0, value = 0, image = 0;
-        if (!list.Record(i, &record) || record == 0) continue;
+        if (!list.Record(i, &record)) damaged = true;
+        if (record == 0) continue;
         const size_t imageWord = g_NewerFormat ? 8 : 4;
-        if (!a.U32(record, &flags) || !a.U32(record + imageWord, &image) || !a.Has(image, 1)) continue;
+        if (!a.U32(record, &flags) || !a.U32(record + imageWord, &image) || !a.Has(image, 1) ||
+            !images.insert(image).second) {
+            g_DebugConsole->Output("Texture page %u is damaged\n", i);
+            damaged = true;
+            continue;
+        }
         if (g_NewerFormat) a.U32(record + 4, &value);
         // The image may lie anywhere up to the archive's end; it is bounded
         // by that end, not by the chunk.
@@ -323,7 +335,7 @@ bool TXTR_Load(const uint8_t* chunk, size_t size)
             p[1] = static_cast<uint8_t>(id >> 8);
         }
     }
-    return true;
+    return !damaged;
 }
 
 bool DebugInfo_Load(const uint8_t* data, size_t length)

@@ -124,7 +124,8 @@ void Rename(std::vector<uint8_t>& bytes, const char* from, const char* to)
     for (size_t i = 0; i < 4; ++i) bytes[at + i] = uint8_t(to[i]);
 }
 
-// The good game with a sprite whose one frame is a texture page entry.
+// The good game with a sprite whose one frame is a texture page entry, and
+// a second page no entry uses.
 std::vector<uint8_t> GameWithSprite()
 {
     HeaderDesc h;
@@ -132,7 +133,10 @@ std::vector<uint8_t> GameWithSprite()
     CArchiveWriter w = MinimalArchive(h);
     w.Chunk("TPAG").Data().clear();
     const std::vector<Label> items = WriteTexturePages(w, {PageItemDesc{.w = 4, .h = 4, .cw = 4, .ch = 4}});
-    WriteTextures(w, {TextureDesc{0, 0, ArchiveImage_Png(4, 4, std::vector<uint32_t>(16, 0xFFFF0000u))}}, false);
+    WriteTextures(w,
+                  {TextureDesc{0, 0, ArchiveImage_Png(4, 4, std::vector<uint32_t>(16, 0xFFFF0000u))},
+                   TextureDesc{0, 0, ArchiveImage_Png(4, 4, std::vector<uint32_t>(16, 0xFF00FF00u))}},
+                  false);
     SpriteDesc sprite;
     sprite.name = "spr";
     sprite.width = sprite.height = 4;
@@ -181,6 +185,13 @@ TEST_F(DamagedArchive, EachDamagedArchiveExitsOneWithItsReason)
     PutU32(unlisted, ChunkAt(unlisted, "TPAG") + 8, 0);
     Rename(noPages, "TPAG", "DAFL");
 
+    // Two texture records naming one image (the second page's record {flags,
+    // image} given the first's image).
+    std::vector<uint8_t> sharedImage = GameWithSprite();
+    const size_t txtr = ChunkAt(sharedImage, "TXTR") + 8;
+    const uint32_t firstRecord = GetU32(sharedImage, txtr + 4), secondRecord = GetU32(sharedImage, txtr + 8);
+    PutU32(sharedImage, secondRecord + 4, GetU32(sharedImage, firstRecord + 4));
+
     // Options whose constant count runs past the chunk.
     std::vector<uint8_t> options = good;
     const size_t optn = ChunkAt(options, "OPTN");
@@ -204,6 +215,7 @@ TEST_F(DamagedArchive, EachDamagedArchiveExitsOneWithItsReason)
         {"a chunk out of its place", misplaced, "its ROOM chunk comes after its CODE chunk"},
         {"a frame the page list does not list", unlisted, "its TPAG chunk does not list"},
         {"a frame and no page list", noPages, "no TPAG chunk"},
+        {"two texture records, one image", sharedImage, "its TXTR chunk could not be read"},
         {"zeros in place of chunks", zeros, "no chunk tag at offset"},
         {"options constants past the chunk", options, "its OPTN chunk could not be read"},
     };
