@@ -336,7 +336,7 @@ void Tilemap_Draw(const RoomDrawRect& rect, const CRoomLayer* layer, const CLaye
         depth = Draw_GetDepth();
     }
     const uint32_t mask = map.mask & g_Layers.globalTileMask;
-    const int64_t frame = int64_t(map.frame);
+    const int64_t frame = WholeNumber_Int64(map.frame);
     if (!uv.direct) {
         for (int32_t row = 0; row < map.height; ++row)
             for (int32_t col = 0; col < map.width; ++col) {
