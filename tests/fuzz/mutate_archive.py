@@ -66,7 +66,9 @@ def mutate(data, rng, table):
         if kind == "word":
             w = rng.choice(AWKWARD_WORDS + [rng.getrandbits(32), len(data), len(data) - off, rng.randrange(len(data))])
             struct.pack_into("<I", d, off, w)
-            return bytes(d), "word %s+%d = %#x" % (tag.decode("latin1"), off - at - 8, w), tag[:1] != b"\0"
+            # A word of a chunk's tables is structure; one among pixels or
+            # samples is not.
+            return bytes(d), "word %s+%d = %#x" % (tag.decode("latin1"), off - at - 8, w), tag not in PAYLOAD_TAGS
         v = rng.choice([float("nan"), float("inf"), float("-inf"), 3.4e38, -3.4e38, 1e-45])
         struct.pack_into("<f", d, off, v)
         return bytes(d), "float %s+%d = %r" % (tag.decode("latin1"), off - at - 8, v), False
