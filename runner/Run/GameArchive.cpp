@@ -5,8 +5,8 @@
 
 #include "Archive/ArchiveDamage.h"
 #include "Archive/ChunkOrder.h"
-#include "Archive/PageItemRefs.h"
 #include "Archive/GameArchive.h"
+#include "Archive/PageItemRefs.h"
 
 #include "Archive/GameHeader.h"
 #include "Background/Background.h"
@@ -18,8 +18,8 @@
 #include "Extension/Extension.h"
 #include "Font/Font.h"
 #include "Graphics/EmbeddedImage.h"
-#include "Graphics/Shader.h"
 #include "Graphics/PlatformTexture.h"
+#include "Graphics/Shader.h"
 #include "Graphics/TextureList.h"
 #include "IO/HighScore.h"
 #include "Language/Language.h"
