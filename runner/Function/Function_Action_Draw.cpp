@@ -18,10 +18,10 @@
 #include "Object/Instance.h"
 #include "Option/Run_State.h"
 #include "Particle/Effect.h"
+#include "Platform/WholeNumber.h"
 #include "Room/GameRoom.h"
 #include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Table.h"
-#include "Platform/WholeNumber.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "Function/Function_Sprite.h"
 #include "Graphics/Draw_State.h"
 #include "Object/Instance.h"
+#include "Platform/WholeNumber.h"
 #include "Room/GameRoom.h"
 #include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Draw.h"
 #include "Sprite/Sprite_Table.h"
-#include "Platform/WholeNumber.h"
 
 namespace {
 

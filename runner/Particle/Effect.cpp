@@ -7,8 +7,8 @@
 #include "Particle/Particle_Shape.h"
 #include "Particle/Particle_System.h"
 #include "Particle/Particle_Types.h"
-#include "Support/Random.h"
 #include "Platform/WholeNumber.h"
+#include "Support/Random.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "Object/Instance_Table.h"
 #include "Physics/PhysicsScene.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/WholeNumber.h"
 #include "Room/Layer_State.h"
 #include "Room/Camera.h"
 #include "Room/Layer.h"
-#include "Platform/WholeNumber.h"
 
 CGameRoom* Run_Room = nullptr;
 int32_t g_LastTileId = 0;

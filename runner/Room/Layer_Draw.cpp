@@ -11,6 +11,7 @@
 #include "Code/RValue.h"
 #include "Code/ScriptObjectMode.h"
 #include "Code/VM_Instances.h"
+#include "Platform/WholeNumber.h"
 #include "Script/Script_Table.h"
 #include "Background/CBackdrop.h"
 #include "Graphics/Colour_Device.h"
@@ -38,7 +39,6 @@
 #include "Room/Legacy_Draw.h"
 #include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Table.h"
-#include "Platform/WholeNumber.h"
 
 namespace {
 

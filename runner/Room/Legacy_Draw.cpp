@@ -15,12 +15,12 @@
 #include "Object/ObjectEventCache.h"
 #include "Object/ObjectType.h"
 #include "Particle/Particle.h"
+#include "Platform/WholeNumber.h"
 #include "Room/GameRoom.h"
 #include "Room/Legacy_Merge.h"
 #include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Draw.h"
 #include "Sprite/Sprite_Table.h"
-#include "Platform/WholeNumber.h"
 
 namespace {
 

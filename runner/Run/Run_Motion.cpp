@@ -6,10 +6,10 @@
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Physics/PhysicsScene.h"
+#include "Platform/WholeNumber.h"
 #include "Room/GameRoom.h"
 #include "Run/Run_Frame.h"
 #include "Sprite/Sprite_Table.h"
-#include "Platform/WholeNumber.h"
 
 void Run_AdvanceImage(CInstance* inst)
 {
