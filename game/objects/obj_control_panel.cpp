@@ -135,7 +135,8 @@ void SavingWheel(Ctx& c)
     c.Call(fn::draw_set_colour, {c_white});
     c.Call(fn::draw_set_font, {Val(c.G(var::fontDialog))});
     c.Call(fn::draw_set_halign, {0});
-    c.Call(fn::draw_text, {105, 17, TextOf(obj_texts, var::description, 13)});
+    // "Saving", or that the last save did not reach the disk.
+    c.Call(fn::draw_text, {105, 17, TextOf(obj_texts, var::description, GIs(c, var::saveFailed, 1) ? 21 : 13)});
     c.Call(fn::draw_sprite_ext, {spr_loading_wheel, 0, 75, 33, 1, 1, wheel, c_white, 1});
     if (Lt(wheel.v, -320)) ObjSet(obj_game_control, var::loadingWheel, Val(0).v);
 }

@@ -20,7 +20,7 @@ const Table kTables[] = {
     {var::story, "Texts\\Story\\story_", 20, "STORY loaded"},
     {var::events, "Texts\\Events\\events_", 20, "EVENTS loaded"},
     {var::tutorial, "Texts\\Tutorial\\tutorial_", 20, "TUTORIAL loaded"},
-    {var::description, "Texts\\Description\\description_", 20, "DESCRIPTION loaded"},
+    {var::description, "Texts\\Description\\description_", 21, "DESCRIPTION loaded"},
     {var::gui, "Texts\\GUI\\gui_", 21, "GUI loaded"},
     {var::menu, "Texts\\Menu\\menu_", 36, "MENU loaded"},
     {var::cutscenes, "Texts\\Cutscenes\\cutscenes_", 20, nullptr},

@@ -154,7 +154,11 @@ GAME_SCRIPT(save_game)
     // A pending file left by an earlier failed save would be merged into.
     if (True(c.Call(fn::file_exists, {kPending}))) c.Call(fn::file_delete, {kPending});
     Write(c);
-    // file_copy writes its target atomically, replacing the old save.
-    if (PendingWhole(c)) c.Call(fn::file_copy, {kPending, kFile});
+    // file_copy writes its target atomically, replacing the old save; a save
+    // that did not reach the disk keeps the old one and is told (1 saved).
+    const bool saved = PendingWhole(c) && Eq(c.Call(fn::file_copy, {kPending, kFile}), 0);
     if (True(c.Call(fn::file_exists, {kPending}))) c.Call(fn::file_delete, {kPending});
+    if (!saved) c.Call(fn::show_debug_message, {Val("The game was not saved: the old save is kept")});
+    c.SetG(var::saveFailed, Val(saved ? 0 : 1).v);
+    RValue_SetReal(result, saved ? 1 : 0);
 }

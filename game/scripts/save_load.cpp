@@ -3,6 +3,7 @@
 // a whole save changes nothing, is set aside under another name, and the
 // script returns -1 so that its caller takes the player back to the menu.
 #include <map>
+#include <string>
 
 #include "scripts/save_file.h"
 
@@ -156,6 +157,8 @@ Limits RoomLimits(Ctx& c)
 
 void SetAside(Ctx& c)
 {
+    c.Call(fn::show_debug_message,
+           {Val((std::string(kFile) + " could not be read: it is set aside as " + kRefused).c_str())});
     if (True(c.Call(fn::file_exists, {kRefused}))) c.Call(fn::file_delete, {kRefused});
     c.Call(fn::file_rename, {kFile, kRefused});
     // A file that could not be moved is not offered again.

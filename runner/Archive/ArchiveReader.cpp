@@ -1,5 +1,6 @@
 #include "Archive/ArchiveReader.h"
 
+#include <cstdint>
 #include <cstring>
 
 bool CArchiveReader::U8(size_t offset, uint8_t* out) const
@@ -78,7 +79,16 @@ bool CArchiveList::Record(uint32_t i, uint32_t* offset) const
 
 namespace {
 CArchiveReader s_current;
+size_t s_copied = 0;
+size_t s_built = 0;
+
+bool Claim(size_t* total, size_t bytes, size_t limit)
+{
+    if (bytes > limit || *total > limit - bytes) return false;
+    *total += bytes;
+    return true;
 }
+} // namespace
 
 CArchiveReader& Archive_Current()
 {
@@ -88,4 +98,18 @@ CArchiveReader& Archive_Current()
 void Archive_SetCurrent(const uint8_t* base, size_t length)
 {
     s_current = CArchiveReader(base, length);
+    s_copied = 0;
+    s_built = 0;
+}
+
+bool Archive_ClaimCopy(size_t bytes)
+{
+    return Claim(&s_copied, bytes, s_current.Length());
+}
+
+bool Archive_ClaimBuilt(size_t bytes)
+{
+    const size_t length = s_current.Length();
+    const size_t limit = (length > SIZE_MAX / 32 ? SIZE_MAX / 2 : length * 16) + (size_t(64) << 20);
+    return Claim(&s_built, bytes, limit);
 }

@@ -66,6 +66,18 @@ private:
 };
 
 // The archive being loaded (image and length), for readers that are handed
-// chunk data.
+// chunk data. Setting it starts a new load: nothing is claimed yet.
 CArchiveReader& Archive_Current();
 void Archive_SetCurrent(const uint8_t* base, size_t length);
+
+// What a load may build from the archive, so that its memory and time stay
+// bounded by the archive's size however its records point into it. Every
+// record that copies count items out of the archive claims their bytes:
+// the records of an intact archive never share bytes, so all the claims of one
+// load together never exceed the archive's length, and a claim past it
+// (many entries naming one large record) fails and the record is damaged.
+bool Archive_ClaimCopy(size_t bytes);
+// Tables that a record makes larger than its bytes (a smooth path's curve
+// points) claim here: all of them together may take 16 times the archive's
+// length and 64 MiB more.
+bool Archive_ClaimBuilt(size_t bytes);

@@ -63,12 +63,31 @@ void GameArchive_SetTextureId(size_t index, int32_t id);
 void GameArchive_Free();
 
 
+// How a chunk walk ended early: a chunk head or body running past the end,
+// or a head whose tag is not four printable characters (what follows is not
+// a chain of chunks); at is that chunk's offset.
+struct ArchiveWalkEnd {
+    bool truncated = false;
+    bool untagged = false;
+    size_t at = 0;
+};
+
 // The chunk walk shared by both passes and the debug information: calls
 // visit(tag, dataOffset, size) for every chunk that lies inside the image.
-// Returns false when the size word does not match (nothing visited) and sets
-// *truncated when a chunk head or body runs past the end (the walk stops).
+// Returns false when the size word does not match (nothing visited); the walk
+// stops at a chunk that runs past the end or has no tag, and says so in *end.
 template <typename Visit>
-bool Archive_WalkChunks(const uint8_t* image, size_t length, bool* truncated, Visit visit);
+bool Archive_WalkChunks(const uint8_t* image, size_t length, ArchiveWalkEnd* end, Visit visit);
+
+// True when each of the tag's four bytes is a printable character.
+constexpr bool Archive_IsTag(uint32_t tag)
+{
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t c = (tag >> (8 * i)) & 0xFF;
+        if (c < 0x20 || c > 0x7E) return false;
+    }
+    return true;
+}
 
 // True when the data can be a game archive: the container tag, in either
 // byte order, and room for the size word after it.
@@ -85,17 +104,21 @@ constexpr uint32_t Archive_Tag(const char (&t)[5])
 #include "Archive/ArchiveReader.h"
 
 template <typename Visit>
-bool Archive_WalkChunks(const uint8_t* image, size_t length, bool* truncated, Visit visit)
+bool Archive_WalkChunks(const uint8_t* image, size_t length, ArchiveWalkEnd* end, Visit visit)
 {
     CArchiveReader r(image, length);
-    if (truncated) *truncated = false;
+    if (end) *end = ArchiveWalkEnd{};
     uint32_t sizeWord;
     if (!r.U32(4, &sizeWord) || size_t(sizeWord) + 8 != length) return false;
     size_t at = 8;
     while (at < length) {
         uint32_t tag, size;
         if (!r.U32(at, &tag) || !r.U32(at + 4, &size) || !r.Has(at + 8, size)) {
-            if (truncated) *truncated = true;
+            if (end) *end = ArchiveWalkEnd{true, false, at};
+            break;
+        }
+        if (!Archive_IsTag(tag)) {
+            if (end) *end = ArchiveWalkEnd{false, true, at};
             break;
         }
         visit(tag, at + 8, size_t(size));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Archive/ArchiveReader.h"
+#include "Archive/PageItemRefs.h"
 #include "Debug/Console.h"
 #include "Graphics/CBitmap32.h"
 #include "Graphics/PageQuad.h"
@@ -101,6 +102,7 @@ bool CBackdrop::LoadFromArchive(const CArchiveReader& a, size_t record, bool new
     for (size_t k = 0; k < 5; ++k)
         if (!a.Word(record, k, &w[k])) return false;
     if (w[4] != 0 && !a.Has(w[4], sizeof(TexturePageItem))) return false;
+    Archive_NotePageItem(w[4], "BGND");
     if (newerFormat) {
         uint32_t version = 0;
         if (!a.U32(record + 20, &version)) return false;
@@ -112,7 +114,9 @@ bool CBackdrop::LoadFromArchive(const CArchiveReader& a, size_t record, bool new
             if (!a.U64(record + 56, &frameTime)) return false;
             // The tile block holds one 32-bit word per frame of each tile.
             const uint64_t words = uint64_t(t[6]) * uint64_t(t[5]);
-            if (words > a.Length() / 4 || !a.Has(record + 64, size_t(words) * 4)) return false;
+            if (words > a.Length() / 4 || !a.Has(record + 64, size_t(words) * 4) ||
+                !Archive_ClaimCopy(size_t(words) * 4))
+                return false;
             m_tileWidth = int32_t(t[0]);
             m_tileHeight = int32_t(t[1]);
             m_tileWords[0] = int32_t(t[2]);

@@ -33,7 +33,7 @@ bool ReadFile(const CArchiveReader& a, uint32_t at, CExtensionFile* file)
 {
     uint32_t nameAt = 0, finalAt = 0, initAt = 0, kind = 0, count = 0;
     if (!a.U32(at, &nameAt) || !a.U32(at + 4, &finalAt) || !a.U32(at + 8, &initAt) || !a.U32(at + 12, &kind) ||
-        !a.U32(at + 16, &count) || !a.Has(at + 20, size_t(count) * 4))
+        !a.U32(at + 16, &count) || !a.Has(at + 20, size_t(count) * 4) || !Archive_ClaimCopy(size_t(count) * 4))
         return false;
     file->fileName = a.StringOrEmpty(nameAt);
     file->finalName = a.StringOrEmpty(finalAt);
@@ -58,7 +58,7 @@ bool ReadPackage(const CArchiveReader& a, uint32_t at, CExtensionPackage* packag
 {
     uint32_t nameAt = 0, secondAt = 0, thirdAt = 0, count = 0;
     if (!a.U32(at, &nameAt) || !a.U32(at + 4, &secondAt) || !a.U32(at + 8, &thirdAt) || !a.U32(at + 12, &count) ||
-        !a.Has(at + 16, size_t(count) * 4))
+        !a.Has(at + 16, size_t(count) * 4) || !Archive_ClaimCopy(size_t(count) * 4))
         return false;
     package->name = a.StringOrEmpty(nameAt);
     package->secondText = a.StringOrEmpty(secondAt);

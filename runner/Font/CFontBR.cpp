@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Archive/ArchiveReader.h"
+#include "Archive/PageItemRefs.h"
 #include "Graphics/TextureList.h"
 #include "Graphics/TexturePageItem.h"
 #include "Graphics/VertexBatch.h"
@@ -102,7 +103,7 @@ bool CFontBR::LoadFromArchive(const CArchiveReader& a, size_t record, size_t fro
         if (!r.Word(record, k, &w[k])) return false;
     uint32_t glyphCount = 0;
     if (!r.U32(record + 40, &glyphCount) || glyphCount > uint32_t(INT32_MAX) ||
-        !r.Has(record + kRecordHeader, size_t(glyphCount) * 4))
+        !r.Has(record + kRecordHeader, size_t(glyphCount) * 4) || !Archive_ClaimCopy(size_t(glyphCount) * 4))
         return false;
     const char* display = w[1] == 0 ? "" : a.String(w[1]);
     if (!display) return false;
@@ -129,6 +130,7 @@ bool CFontBR::LoadFromArchive(const CArchiveReader& a, size_t record, size_t fro
             MemoryManager_Free(glyphs);
             return false;
         }
+        Archive_NotePageItem(w[7], "FONT");
         m_page = reinterpret_cast<TexturePageItem*>(const_cast<uint8_t*>(a.Base()) + w[7]);
         m_bitmapWidth = m_page->Get(TexturePageItem::Width);
         m_bitmapHeight = m_page->Get(TexturePageItem::Height);

@@ -18,6 +18,7 @@
 #include "Object/Instance.h"
 #include "Option/Run_State.h"
 #include "Particle/Effect.h"
+#include "Platform/WholeNumber.h"
 #include "Room/GameRoom.h"
 #include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Table.h"
@@ -80,7 +81,7 @@ FUNCTION_BUILTIN(A_DrawSprite)
     CSprite* sprite = Sprite_Get(Arg_GetInt32(args, 0));
     if (!sprite) return Error_ReportRuntime("Trying to draw a non-existing sprite.", false);
     int32_t frame = Arg_GetInt32(args, 3);
-    if (frame < 0) frame = self ? int32_t(self->m_imageIndex) : 0;
+    if (frame < 0) frame = self ? WholeNumber_Int32(self->m_imageIndex) : 0;
     sprite->DrawExt(frame, X(args, 1, self), Y(args, 2, self), 1, 1, 0, 0xFFFFFF, 1);
 }
 

@@ -25,6 +25,14 @@ int OpenSlot(RValue* result)
     return id;
 }
 
+// The file a text file for writing is closed into: its place in the save
+// area, or the script's own name when the save area refuses it (the close
+// then fails naming it).
+const char* WriteTarget(const std::string& path, const char* name)
+{
+    return path.empty() ? (name ? name : "") : path.c_str();
+}
+
 void Fill(RValue* result, int id, const char* name, BufferFile* file, int state)
 {
     File_TakeTextSlot(id, name, file, state);
@@ -71,9 +79,10 @@ void F_FileTextOpenWrite(RValue* result, CInstance*, CInstance*, int32_t, RValue
 {
     const int id = OpenSlot(result);
     if (id < 0) return;
-    const std::string path = LoadSave_MapWritePath(Arg_GetString(args, 0));
+    const char* name = Arg_GetString(args, 0);
+    const std::string path = LoadSave_MapWritePath(name);
     File_CreateDirectoryOf(path);
-    Fill(result, id, path.c_str(), BufferFile_Open(path.c_str(), "w"), TEXT_FILE_WRITE);
+    Fill(result, id, path.c_str(), BufferFile_Open(WriteTarget(path, name), "w"), TEXT_FILE_WRITE);
 }
 
 void F_FileTextOpenAppend(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
@@ -90,7 +99,7 @@ void F_FileTextOpenAppend(RValue* result, CInstance*, CInstance*, int32_t, RValu
         MemoryManager_Free(data);
     }
     File_CreateDirectoryOf(path);
-    Fill(result, id, path.c_str(), BufferFile_Open(path.c_str(), "a+"), TEXT_FILE_WRITE);
+    Fill(result, id, path.c_str(), BufferFile_Open(WriteTarget(path, name), "a+"), TEXT_FILE_WRITE);
 }
 
 void F_FileTextOpenFromString(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)

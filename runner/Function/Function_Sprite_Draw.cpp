@@ -10,6 +10,7 @@
 #include "Function/Function_Sprite.h"
 #include "Graphics/Draw_State.h"
 #include "Object/Instance.h"
+#include "Platform/WholeNumber.h"
 #include "Room/GameRoom.h"
 #include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Draw.h"
@@ -26,7 +27,7 @@ CSprite* SpriteArgs(RValue* args, CInstance* self, int32_t* frame)
 {
     const int32_t index = Arg_GetInt32(args, 0);
     *frame = Arg_GetInt32(args, 1);
-    if (*frame < 0) *frame = self ? int32_t(std::floor(self->m_imageIndex)) : 0;
+    if (*frame < 0) *frame = self ? WholeNumber_Int32(std::floor(self->m_imageIndex)) : 0;
     CSprite* sprite = Sprite_Get(index);
     if (!sprite) Error_ReportRuntime(kMissing, false);
     return sprite;
@@ -202,7 +203,7 @@ void draw_self_direct(CInstance* self)
         return;
     }
     Sprite_SetDrawingInstance(self);
-    s->DrawExt(int32_t(std::floor(self->m_imageIndex)), self->m_x, self->m_y, self->m_imageXScale,
+    s->DrawExt(WholeNumber_Int32(std::floor(self->m_imageIndex)), self->m_x, self->m_y, self->m_imageXScale,
                self->m_imageYScale, self->m_imageAngle, self->m_imageBlend, self->m_imageAlpha);
     Sprite_SetDrawingInstance(nullptr);
 }
@@ -213,7 +214,7 @@ namespace {
 // caller's image_index truncated toward zero.
 CSprite* DirectSprite(CInstance* self, int32_t sprite, int32_t* frame)
 {
-    if (*frame < 0) *frame = self ? int32_t(self->m_imageIndex) : 0;
+    if (*frame < 0) *frame = self ? WholeNumber_Int32(self->m_imageIndex) : 0;
     CSprite* s = Sprite_Get(sprite);
     if (!s) Error_ReportRuntime(kMissing, false);
     return s;

@@ -22,6 +22,7 @@ struct PlatformTexture {
     const uint8_t* source = nullptr;  // encoded image or "RAW " block kept on demand
     size_t sourceSize = 0;
     bool ownsSource = false;
+    int page = -1;                    // the game archive's texture page it is, -1 for none
     PlatformTexture* prev = nullptr;  // the global list, newest first
     PlatformTexture* next = nullptr;
 };

@@ -92,6 +92,12 @@ private:
     std::vector<uint32_t> m_clipped;
 };
 
+// A texture page of the game whose image cannot be decoded is named.
+void ReportDamagedPage(const PlatformTexture* t)
+{
+    if (t->page >= 0) OutputConsoleOutput("Texture page %d cannot be drawn: its image data is damaged\n", t->page);
+}
+
 } // namespace
 
 bool SetupD3DTexture(PlatformTexture* t)
@@ -105,11 +111,15 @@ bool SetupD3DTexture(PlatformTexture* t)
         // An image found broken part way leaves no texture behind.
         if (t->texture) device->ReleaseTexture(t->texture);
         t->texture = 0;
+        ReportDamagedPage(t);
         return false;
     }
     if (t->source && !IsRaw(t)) {
         DecodedImage image;
-        if (!device->DropsPixels() && !Image_Decode(t->source, t->sourceSize, image, true)) return false;
+        if (!device->DropsPixels() && !Image_Decode(t->source, t->sourceSize, image, true)) {
+            ReportDamagedPage(t);
+            return false;
+        }
         // The whole image as one band: the record keeps the size it was
         // described with, and the image fills what it covers.
         CTextureBands texture(t);

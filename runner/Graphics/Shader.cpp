@@ -49,7 +49,8 @@ bool ReadRecord(const CArchiveReader& archive, uint32_t at, uint32_t index, Shad
         if (!Text(archive, offset, &r.texts[i])) return Bad("a source text", index);
     }
     const size_t names = size_t(at) + 44;
-    if (!archive.Has(names, size_t(count) * 4)) return Bad("the attribute list", index);
+    if (!archive.Has(names, size_t(count) * 4) || !Archive_ClaimCopy(size_t(count) * 4))
+        return Bad("the attribute list", index);
     r.attributes.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t offset = 0;

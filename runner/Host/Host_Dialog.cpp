@@ -1,5 +1,6 @@
 #include "Host/Host_Dialog.h"
 
+#include "Host/Host_Process.h"
 #include "Host/Host_Video.h"
 
 #include <SDL.h>
@@ -100,6 +101,7 @@ void Host_PrintError(const std::string& text)
 {
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
+    Host_NoteErrorLine();
 }
 
 HostBoxResult Host_ShowMessageBox(const std::string& caption, const std::string& text,
@@ -112,5 +114,6 @@ HostBoxResult Host_ShowMessageBox(const std::string& caption, const std::string&
     if (caption.empty()) std::fprintf(stderr, "%s\n", text.c_str());
     else std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
+    Host_NoteErrorLine();
     return DefaultAnswer(buttons);
 }

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -76,12 +77,37 @@ void Host_IgnoreFileSizeSignal()
 namespace {
 
 void (*s_exitHook)() = nullptr;
+std::string (*s_exitReason)() = nullptr;
+bool s_errorLineWritten = false;
 
 } // namespace
 
 void Host_SetExitHook(void (*hook)())
 {
     s_exitHook = hook;
+}
+
+void Host_SetExitReason(std::string (*reason)())
+{
+    s_exitReason = reason;
+}
+
+void Host_NoteErrorLine()
+{
+    s_errorLineWritten = true;
+}
+
+void Host_SayWhyOnFailure(int code)
+{
+    if (code == 0 || s_errorLineWritten) return;
+    s_errorLineWritten = true;
+    std::string reason = s_exitReason ? s_exitReason() : std::string();
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+    if (reason.empty())
+        std::fprintf(stderr, "The run ended with exit code %d.\n", code);
+    else
+        std::fprintf(stderr, "The run ended with exit code %d: %s\n", code, reason.c_str());
+    std::fflush(stderr);
 }
 
 void Host_Exit(int code)
@@ -91,6 +117,7 @@ void Host_Exit(int code)
         s_exitHook = nullptr;
         hook();
     }
+    Host_SayWhyOnFailure(code);
     std::fflush(nullptr);
     // A worker thread may still be inside the HTTP or TLS library, whose
     // exit handlers would tear its state down under it: leave without them.

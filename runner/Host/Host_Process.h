@@ -20,6 +20,13 @@ void Host_IgnoreFileSizeSignal();
 [[noreturn]] void Host_Exit(int code);
 // Called once by Host_Exit before the process ends (null: none).
 void Host_SetExitHook(void (*hook)());
+// A process that ends with a non-zero code says why on stderr: when nothing
+// has been put there yet, the reason (empty: not known) is written with the
+// code. Host_Exit does it; a main that returns its code calls it itself.
+void Host_SetExitReason(std::string (*reason)());
+void Host_SayWhyOnFailure(int code);
+// Notes that a line of error went to stderr (the reason is then not repeated).
+void Host_NoteErrorLine();
 // Installs handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT on an
 // alternate stack; the callback runs once with the signal number, then the
 // process exits with code 1.

@@ -5,6 +5,7 @@
 
 #include "Debug/Console.h"
 #include "IO/LoadSave.h"
+#include "IO/WriteFailure.h"
 #include "Platform/MemoryManager.h"
 
 IniFile* g_OptionsIni = nullptr;
@@ -394,7 +395,9 @@ char* IniFile::Serialise(size_t* length)
         }
     }
     if (m_changed) {
-        if (m_fileName) LoadSave_WriteSaveFile(m_fileName, text, total);
+        // A file the save area refuses is not lost silently: the console
+        // says so (the old file, if any, stays as it was).
+        if (m_fileName && !LoadSave_WriteSaveFile(m_fileName, text, total)) WriteFailure_Report("ini_close", m_fileName);
         m_changed = false;
     }
     if (length) *length = total;

@@ -5,6 +5,7 @@
 // the sound output first, so that the mixer no longer reads the sounds.
 // Libraries defined by scripts or packages stay loaded (their own threads
 // may still run); only our records of them go.
+#include "Debug/ErrorState.h"
 #include "Extension/DLL_Table.h"
 #include "Extension/Extension_Table.h"
 #include "Host/Host_Process.h"
@@ -12,6 +13,7 @@
 #include "Motion/MotionGrid.h"
 #include "Particle/Particle.h"
 #include "Path/Path.h"
+#include "Run/GameArchive_Load.h"
 #include "Sound/Audio.h"
 
 namespace {
@@ -30,11 +32,21 @@ void FreeBeforeExit()
     ExtensionTable_Clear();
 }
 
+// Why a run ends with a non-zero code: the last error shown, else the
+// archive's damage.
+std::string ExitReason()
+{
+    std::string reason = Error_GetLastText();
+    if (reason.empty()) reason = Archive_LoadFailure();
+    return reason;
+}
+
 } // namespace
 
 void Runner_InstallExitHook()
 {
     Host_SetExitHook(&FreeBeforeExit);
+    Host_SetExitReason(&ExitReason);
 }
 
 void Runner_SetGameUp(bool up)

@@ -72,5 +72,6 @@ int WinMain(int argc, char** argv)
         Run_FreeState();
         Runner_EndFirstRun();
     } while (g_GameChangePending);
+    Host_SayWhyOnFailure(Runner_ExitCode());
     return Runner_ExitCode();
 }

@@ -47,6 +47,17 @@ void NetFrame_Payload(const uint8_t* data, int size, const uint8_t** payload, in
     *payloadSize = int(std::min<uint32_t>(declared, uint32_t(size - kNetHeaderSize)));
 }
 
+bool NetFrame_IsHeaderStart(const uint8_t* data, int size)
+{
+    uint8_t packet[8], debug[8];
+    NetFrame_WriteU32(packet, kNetPacketMagic);
+    NetFrame_WriteU32(packet + 4, kNetHeaderSize);
+    NetFrame_WriteU32(debug, kNetDebugMagic);
+    NetFrame_WriteU32(debug + 4, kNetDebugHeaderSize);
+    const size_t n = size_t(std::clamp(size, 0, 8));
+    return std::memcmp(data, packet, n) == 0 || std::memcmp(data, debug, n) == 0;
+}
+
 CNetFrameReader::CNetFrameReader(int capacity) : m_buffer(size_t(std::max(capacity, 0)))
 {
 }
@@ -80,15 +91,20 @@ CNetFrameReader::PumpResult CNetFrameReader::Pump(INetStreamSource& source, cons
     int64_t taken = 0;
     for (;;) {
         if (m_frameLength == 0) {
+            // A header may arrive split across reads: its first bytes are
+            // kept until all 12 are here.
             if (source.Available() <= 0 || taken >= kNetReadBudget) break;
             Grow(kNetHeaderSize);
-            const int n = source.Read(m_buffer.data(), kNetHeaderSize);
+            const int n = source.Read(m_buffer.data() + m_received, kNetHeaderSize - m_received);
             if (n <= 0) break;
             any = true;
             taken += n;
-            m_received = n;
-            m_frameLength = -1;
-            if (n == kNetHeaderSize) {
+            m_received += n;
+            if (m_received < kNetHeaderSize) {
+                if (NetFrame_IsHeaderStart(m_buffer.data(), m_received)) continue;
+                m_frameLength = -1;
+            } else {
+                m_frameLength = -1;
                 const uint32_t magic = NetFrame_ReadU32(m_buffer.data());
                 const uint32_t headerSize = NetFrame_ReadU32(m_buffer.data() + 4);
                 const uint32_t word = NetFrame_ReadU32(m_buffer.data() + 8);

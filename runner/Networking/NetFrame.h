@@ -41,6 +41,10 @@ void NetFrame_WriteHeader(uint8_t* out, uint32_t payloadSize);
 // beyond the chunk is cut to what the chunk holds), else the whole chunk.
 void NetFrame_Payload(const uint8_t* data, int size, const uint8_t** payload, int* payloadSize);
 
+// True when the size bytes (fewer than a header) can be the start of a packet
+// or debugger request header: its magic and header size as far as they go.
+bool NetFrame_IsHeaderStart(const uint8_t* data, int size);
+
 // Where a stream reader's bytes come from.
 class INetStreamSource {
 public:
@@ -59,7 +63,9 @@ public:
     enum PumpResult { PUMP_NOTHING = 0, PUMP_READ = 1, PUMP_REFUSED = -1 };
     // Reads what is waiting and delivers each complete frame whole (header
     // included) and, at the end, the unframed bytes held as one chunk. A
-    // frame that is still incomplete stays for the next pump. PUMP_REFUSED:
+    // frame that is still incomplete stays for the next pump, and so do the
+    // first bytes of a header split across reads (fewer than 12 that begin
+    // as a header does); bytes that cannot begin one are unframed. PUMP_REFUSED:
     // the stream announced a frame that cannot be taken (the caller closes
     // it); nothing of it is delivered.
     PumpResult Pump(INetStreamSource& source, const Deliver& deliver);
@@ -73,7 +79,7 @@ public:
 private:
     bool Grow(int needed);
     std::vector<uint8_t> m_buffer;
-    int32_t m_frameLength = 0;  // 0 none begun, -1 unframed, else the frame's total length
+    int32_t m_frameLength = 0;  // 0 none begun (m_received: header bytes so far), -1 unframed, else the frame's total length
     int32_t m_received = 0;
 };
 

@@ -141,7 +141,7 @@ bool CObjectType::Load(size_t at, int v)
             m_kinematic = kinematic != 0;
             next = at + 80;
         }
-        if (!a.Has(next, size_t(points) * 8)) return false;
+        if (!a.Has(next, size_t(points) * 8) || !Archive_ClaimCopy(size_t(points) * 8)) return false;
         if (points > 0) {
             m_shapePoints = static_cast<ObjectShapePoint*>(MM_Alloc(sizeof(ObjectShapePoint) * points, false));
             for (uint32_t i = 0; i < points; ++i) {
@@ -161,7 +161,9 @@ bool CObjectType::Load(size_t at, int v)
         uint32_t list = 0, entries = 0;
         a.U32(next + 4 + 4 * size_t(t), &list);
         if (list == 0) continue;
-        if (!a.U32(list, &entries) || !a.Has(size_t(list) + 4, size_t(entries) * 4)) return false;
+        if (!a.U32(list, &entries) || !a.Has(size_t(list) + 4, size_t(entries) * 4) ||
+            !Archive_ClaimCopy(size_t(entries) * 4))
+            return false;
         for (uint32_t e = 0; e < entries; ++e) {
             uint32_t entry = 0, subtype = 0;
             a.U32(size_t(list) + 4 + 4 * size_t(e), &entry);

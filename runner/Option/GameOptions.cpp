@@ -29,7 +29,8 @@ void SetFlag(uint32_t bit, bool on)
 }
 
 // The constants: "@@SleepMargin" and "@@DrawColour" are applied here; every
-// other one is kept for the named constants.
+// other one is kept for the named constants. False when the list runs past
+// the chunk or a name or value is not a text of the archive.
 bool ReadConstants(const CArchiveReader& c, size_t at)
 {
     GameOptions& o = g_GameOptions;
@@ -40,8 +41,9 @@ bool ReadConstants(const CArchiveReader& c, size_t at)
         uint32_t nameAt = 0, valueAt = 0;
         c.U32(at + 4 + 8 * i, &nameAt);
         c.U32(at + 8 + 8 * i, &valueAt);
-        const char* name = archive.StringOrEmpty(nameAt);
-        const char* value = archive.StringOrEmpty(valueAt);
+        const char* name = archive.String(nameAt);
+        const char* value = archive.String(valueAt);
+        if (!name || !value) return false;
         if (std::strcmp(name, "@@SleepMargin") == 0) {
             Timer_SetSleepMargin(std::strtol(value, nullptr, 10));
         } else if (std::strcmp(name, "@@DrawColour") == 0) {

@@ -7,6 +7,7 @@
 #include "Particle/Particle_Shape.h"
 #include "Particle/Particle_System.h"
 #include "Particle/Particle_Types.h"
+#include "Platform/WholeNumber.h"
 #include "Support/Random.h"
 
 namespace {
@@ -182,7 +183,7 @@ void MakeTypes()
 float Effect_SpeedFactor()
 {
     const ParticleRoomInfo room = Particle_RoomInfo();
-    const int32_t rate = g_NewerFormat ? int32_t(room.gameSpeed) : room.speed;
+    const int32_t rate = g_NewerFormat ? WholeNumber_Int32(room.gameSpeed, room.speed) : room.speed;
     const int32_t frames = room.framesCounted;
     if (rate <= 30 || frames <= 30) return 1;
     return float(rate) / float(frames) < 1.2f ? 30.0f / float(rate) : 30.0f / float(frames);

@@ -34,6 +34,13 @@ bool CMotionPath::LoadFromChunk(const CArchiveReader& a, size_t record)
     if (!a.U32(record + 4, &kind) || !a.U32(record + 8, &closed) || !a.I32(record + 12, &precision) ||
         !a.U32(record + 16, &count) || !a.Has(record + kRecordHeader, size_t(count) * kPointBytes))
         return false;
+    // The points, and at most 2^depth curve points for each (plus the
+    // closing one), count against what the whole load may build.
+    const int depth = kind == 1 ? std::clamp(precision, 0, kMaxPrecision) : 0;
+    const size_t built = (size_t(count) << depth) + 2;
+    if (!Archive_ClaimCopy(size_t(count) * sizeof(PathPoint)) ||
+        !Archive_ClaimBuilt(built * sizeof(InternalPoint)))
+        return false;
     m_kind = kind;
     m_closed = closed != 0;
     m_precision = precision;

@@ -1,6 +1,16 @@
 #include "Platform/FrameTimer.h"
 
+#include <algorithm>
+
 #include "Platform/Timer.h"
+#include "Platform/WholeNumber.h"
+
+namespace {
+
+// A day, in microseconds.
+constexpr int64_t kLongestFrame = int64_t(86400) * 1000000;
+
+} // namespace
 
 void FrameTimer::Reset()
 {
@@ -20,7 +30,10 @@ void FrameTimer::Update()
 {
     int64_t newTime;
     if (targetRate > 0.0)
-        newTime = lastTime - int64_t((1.0 / targetRate) * -1000000.0);
+        // A rate so small that a frame would last longer than the clock's
+        // range (a damaged game speed) takes the longest frame the clock
+        // can add.
+        newTime = lastTime + std::min(WholeNumber_Int64(1000000.0 / targetRate), kLongestFrame);
     else
         newTime = Timer_GetMicroseconds();
     lastDelta = newTime - lastTime;

@@ -14,6 +14,7 @@
 #include "Object/Instance_Table.h"
 #include "Physics/PhysicsScene.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/WholeNumber.h"
 #include "Room/Layer_State.h"
 #include "Room/Camera.h"
 #include "Room/Layer.h"
@@ -49,10 +50,7 @@ namespace {
 // is not a number counts as none, and a huge one stops at the range's end.
 int32_t WholeGravity(float value)
 {
-    if (!(value == value)) return 0;
-    if (value >= 2147483647.0f) return INT32_MAX;
-    if (value <= -2147483648.0f) return INT32_MIN;
-    return int32_t(value);
+    return WholeNumber_Int32(value);
 }
 
 char* CopyText(const char* text)
@@ -83,6 +81,9 @@ bool ReadEntryList(const CArchiveReader& a, uint32_t listOffset, size_t entrySiz
     uint32_t count = 0;
     if (!a.U32(listOffset, &count) || !a.Has(size_t(listOffset) + 4, size_t(count) * 4)) return false;
     if (count > maxCount) count = maxCount;
+    // The room keeps a copy of each entry: the copies of all rooms together
+    // are bounded by the archive's size.
+    if (!Archive_ClaimCopy(size_t(count) * 4)) return false;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t entry = 0;
         a.U32(size_t(listOffset) + 4 + size_t(i) * 4, &entry);
@@ -256,7 +257,9 @@ bool CGameRoom::LoadFromArchive(const CArchiveReader& a, size_t record)
         pixelsToMetres = F32At(a, record + 84);
         if (physicsWorld) {
             const double gameSpeed = Layer_Hooks().gameSpeed ? Layer_Hooks().gameSpeed() : speed;
-            const int32_t updateSpeed = g_NewerFormat ? int32_t(gameSpeed) : speed;
+            // A game speed that is not a number (a damaged header) steps the
+            // world at the room's speed.
+            const int32_t updateSpeed = g_NewerFormat ? WholeNumber_Int32(gameSpeed, speed) : speed;
             physicsScene = new CPhysicsScene(pixelsToMetres, updateSpeed);
             physicsScene->SetGravity(float(physicsGravityX), float(physicsGravityY));
         }

@@ -11,6 +11,7 @@
 #include "Code/RValue.h"
 #include "Code/ScriptObjectMode.h"
 #include "Code/VM_Instances.h"
+#include "Platform/WholeNumber.h"
 #include "Script/Script_Table.h"
 #include "Background/CBackdrop.h"
 #include "Graphics/Colour_Device.h"
@@ -155,7 +156,7 @@ void DrawBackground(const RoomDrawRect& rect, const CRoomLayer* layer, const CLa
     }
     const int32_t ox = sprite->m_xOrigin, oy = sprite->m_yOrigin;
     sprite->m_xOrigin = sprite->m_yOrigin = 0;
-    sprite->DrawTiled(int32_t(d->imageIndex), layer->x, layer->y, xscale, yscale, d->htiled, d->vtiled,
+    sprite->DrawTiled(WholeNumber_Int32(d->imageIndex), layer->x, layer->y, xscale, yscale, d->htiled, d->vtiled,
                       float(rect.left), float(rect.top), float(rect.right - rect.left), float(rect.bottom - rect.top),
                       d->blend, d->alpha);
     sprite->m_xOrigin = ox;
@@ -165,7 +166,7 @@ void DrawBackground(const RoomDrawRect& rect, const CRoomLayer* layer, const CLa
 void DrawSprite(const CRoomLayer* layer, const CLayerItem& e)
 {
     if (CSprite* sprite = Sprite_Get(e.sprite))
-        sprite->DrawExt(int32_t(e.imageIndex), layer->x + e.x, layer->y + e.y, e.xscale, e.yscale, e.angle,
+        sprite->DrawExt(WholeNumber_Int32(e.imageIndex), layer->x + e.x, layer->y + e.y, e.xscale, e.yscale, e.angle,
                         e.blend, e.alpha);
 }
 
@@ -335,7 +336,7 @@ void Tilemap_Draw(const RoomDrawRect& rect, const CRoomLayer* layer, const CLaye
         depth = Draw_GetDepth();
     }
     const uint32_t mask = map.mask & g_Layers.globalTileMask;
-    const int64_t frame = int64_t(map.frame);
+    const int64_t frame = WholeNumber_Int64(map.frame);
     if (!uv.direct) {
         for (int32_t row = 0; row < map.height; ++row)
             for (int32_t col = 0; col < map.width; ++col) {

@@ -425,7 +425,9 @@ void Layer_UpdateAll(CGameRoom* room)
                 const CBackdrop* set = Background_Get(e->tileSet);
                 if (!set || set->m_frameTime <= 0 || set->m_framesPerTile <= 0) continue;
                 const double gameSpeed = Layer_Hooks().gameSpeed();
-                if (gameSpeed <= 0) continue;
+                // A game speed that is not a number (a damaged header) does
+                // not move the tiles.
+                if (!(gameSpeed > 0)) continue;
                 const double step = 1000000.0 / double(set->m_frameTime) / gameSpeed;
                 e->frame = float(std::fmod(double(e->frame) + step, double(set->m_framesPerTile)));
             }

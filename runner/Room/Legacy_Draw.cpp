@@ -15,6 +15,7 @@
 #include "Object/ObjectEventCache.h"
 #include "Object/ObjectType.h"
 #include "Particle/Particle.h"
+#include "Platform/WholeNumber.h"
 #include "Room/GameRoom.h"
 #include "Room/Legacy_Merge.h"
 #include "Sprite/CSprite.h"
@@ -37,10 +38,10 @@ void DrawSprite(CInstance* inst, bool truncateFrame)
     const bool plain = inst->m_imageXScale == 1 && inst->m_imageYScale == 1 && inst->m_imageAngle == 0 &&
                        inst->m_imageBlend == 0xFFFFFF && inst->m_imageAlpha == 1;
     if (plain) {
-        const int32_t frame = truncateFrame ? int32_t(inst->m_imageIndex) : int32_t(std::floor(inst->m_imageIndex));
+        const int32_t frame = truncateFrame ? WholeNumber_Int32(inst->m_imageIndex) : WholeNumber_Int32(std::floor(inst->m_imageIndex));
         sprite->Draw(frame, inst->m_x, inst->m_y);
     } else {
-        sprite->DrawExt(int32_t(inst->m_imageIndex), inst->m_x, inst->m_y, inst->m_imageXScale,
+        sprite->DrawExt(WholeNumber_Int32(inst->m_imageIndex), inst->m_x, inst->m_y, inst->m_imageXScale,
                         inst->m_imageYScale, inst->m_imageAngle, inst->m_imageBlend, inst->m_imageAlpha);
     }
     Sprite_SetDrawingInstance(nullptr);

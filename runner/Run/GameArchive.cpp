@@ -1,9 +1,12 @@
 #include "Run/GameArchive_Load.h"
 
 #include <algorithm>
+#include <set>
 
 #include "Archive/ArchiveDamage.h"
+#include "Archive/ChunkOrder.h"
 #include "Archive/GameArchive.h"
+#include "Archive/PageItemRefs.h"
 
 #include "Archive/GameHeader.h"
 #include "Background/Background.h"
@@ -15,6 +18,7 @@
 #include "Extension/Extension.h"
 #include "Font/Font.h"
 #include "Graphics/EmbeddedImage.h"
+#include "Graphics/PlatformTexture.h"
 #include "Graphics/Shader.h"
 #include "Graphics/TextureList.h"
 #include "IO/HighScore.h"
@@ -41,8 +45,10 @@ void Archive_PreScan(const uint8_t* archive, size_t length)
     // has none.
     VARI_SetCounts({0, 0, 0});
     if (!archive) return;
+    // A chunk out of its place is not read here either (the main pass says why).
+    CArchiveChunkOrder order;
     Archive_WalkChunks(archive, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
-        if (size == 0) return;
+        if (size == 0 || !order.Accept(tag, nullptr)) return;
         const uint8_t* data = archive + at;
         if (tag == Archive_Tag("GEN7") || tag == Archive_Tag("GEN8") || tag == Archive_Tag("GENL")) {
             g_QuietConsole->Output("Get Header Information\n");
@@ -160,10 +166,9 @@ bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
         return Header_Load(data, size);
     }
     if (tag == Archive_Tag("GEN8")) return Header_Load(data, size);
-    if (tag == Archive_Tag("OPTN")) {
-        Options_Load(data, size);
-        return true;
-    }
+    // Options whose constants run past the chunk or name no text are damage
+    // that would otherwise load unnoticed.
+    if (tag == Archive_Tag("OPTN")) return Options_Load(data, size);
     if (tag == Archive_Tag("LANG")) return Language_Load(data, size);
     if (tag == Archive_Tag("EXTN")) return Extension_Load(data, size), true;
     if (tag == Archive_Tag("SOND")) return newAudio ? Audio_Load(data, size, archive) : Sound_Init(data, size, archive);
@@ -221,6 +226,7 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
     Archive_SetCurrent(archive, length);
     ResetTables();
     Code_ResetEntryChecks();
+    Archive_ClearPageItems();
     LinkVariables(g_GameArchive.link);
     if (!archive) {
         NoteFailure("there is no game data");
@@ -228,20 +234,41 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
     }
 
     bool result = true;
-    bool truncated = false;
-    const bool walked = Archive_WalkChunks(archive, length, &truncated, [&](uint32_t tag, size_t at, size_t size) {
+    ArchiveWalkEnd end;
+    CArchiveChunkOrder order;
+    const bool walked = Archive_WalkChunks(archive, length, &end, [&](uint32_t tag, size_t at, size_t size) {
         g_QuietConsole->Output("Process Chunk: %s   %d\n", Archive_TagText(tag).c_str(), int(size));
         if (size == 0) return;
+        std::string misplaced;
+        if (!order.Accept(tag, &misplaced)) {
+            g_DebugConsole->Output("The game archive is damaged: %s\n", misplaced.c_str());
+            result = false;
+            NoteFailure(misplaced);
+            return;
+        }
         if (Dispatch(tag, archive + at, size, archive)) return;
         result = false;
         NoteFailure("its " + PrintableTag(tag) + " chunk could not be read");
     });
     if (!walked) return true;
-    if (truncated) {
+    if (end.truncated) {
         g_DebugConsole->Output("The game archive ends inside a chunk\n");
         NoteFailure("it ends inside a chunk");
         result = false;
     }
+    if (end.untagged) {
+        g_DebugConsole->Output("The game archive has no chunk tag at offset %zu\n", end.at);
+        NoteFailure("it has no chunk tag at offset " + std::to_string(end.at));
+        result = false;
+    }
+    const std::string pages =
+        Archive_CheckPageItems(Archive_Current(), g_GameArchive.texturePageList, g_GameArchive.texturePageListSize);
+    if (!pages.empty()) {
+        g_DebugConsole->Output("The game archive is damaged: %s\n", pages.c_str());
+        NoteFailure(pages);
+        result = false;
+    }
+    Archive_ClearPageItems();
     LinkNames(g_GameArchive.link);
     Code_CheckLoadedEntries();
     // Damage the pre-scan met (the bytecode's links) fails the load too.
@@ -262,15 +289,33 @@ bool TXTR_Load(const uint8_t* chunk, size_t size)
     if (!list.Valid()) return false;
     const uint32_t count = list.Count();
     GameArchive_ResetTextureIds(count);
+    // Each page has an image of its own inside the archive: a record outside
+    // it, or two records naming one image, is damage (the second would draw
+    // the first's picture).
+    bool damaged = false;
+    std::set<uint32_t> images;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t record = 0, flags = 0, value = 0, image = 0;
-        if (!list.Record(i, &record) || record == 0) continue;
+        if (!list.Record(i, &record)) damaged = true;
+        if (record == 0) continue;
         const size_t imageWord = g_NewerFormat ? 8 : 4;
-        if (!a.U32(record, &flags) || !a.U32(record + imageWord, &image) || !a.Has(image, 1)) continue;
+        if (!a.U32(record, &flags) || !a.U32(record + imageWord, &image) || !a.Has(image, 1) ||
+            !images.insert(image).second) {
+            g_DebugConsole->Output("Texture page %u is damaged\n", i);
+            damaged = true;
+            continue;
+        }
         if (g_NewerFormat) a.U32(record + 4, &value);
         // The image may lie anywhere up to the archive's end; it is bounded
         // by that end, not by the chunk.
-        GameArchive_SetTextureId(i, TextureList_CreateFromImage(a.Base() + image, a.Length() - image));
+        const int id = TextureList_CreateFromImage(a.Base() + image, a.Length() - image);
+        GameArchive_SetTextureId(i, id);
+        // A page whose image cannot be read is named now, or when first
+        // drawn from if pages are made on demand.
+        if (PlatformTexture* texture = TextureList_GetHandle(id))
+            texture->page = int(i);
+        else
+            g_OutputConsole->Output("Texture page %u cannot be drawn: its image data is damaged\n", i);
         (void)flags;
     }
     if (g.texturePageList) {
@@ -291,7 +336,7 @@ bool TXTR_Load(const uint8_t* chunk, size_t size)
             p[1] = static_cast<uint8_t>(id >> 8);
         }
     }
-    return true;
+    return !damaged;
 }
 
 bool DebugInfo_Load(const uint8_t* data, size_t length)

@@ -6,6 +6,7 @@
 #include "Object/Instance.h"
 #include "Object/Instance_Table.h"
 #include "Physics/PhysicsScene.h"
+#include "Platform/WholeNumber.h"
 #include "Room/GameRoom.h"
 #include "Run/Run_Frame.h"
 #include "Sprite/Sprite_Table.h"
@@ -24,7 +25,7 @@ void Run_AdvanceImage(CInstance* inst)
     const int32_t n = inst->GetImageNumber();
     // Without frames there is no animation to end.
     if (n <= 0) return;
-    if (int32_t(inst->m_imageIndex) < n) {
+    if (WholeNumber_Int32(inst->m_imageIndex) < n) {
         if (inst->m_imageIndex >= 0) return;
         inst->m_imageIndex += float(n);
     } else {

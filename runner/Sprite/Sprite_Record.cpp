@@ -6,6 +6,7 @@
 
 #include "Animation/SkeletonSprite.h"
 #include "Archive/ArchiveReader.h"
+#include "Archive/PageItemRefs.h"
 #include "Archive/GameHeader.h"
 #include "Graphics/TexturePageItem.h"
 #include "Platform/MemoryManager.h"
@@ -21,7 +22,7 @@ constexpr size_t TexturePageItemSize = 22;
 bool CSprite::ReadFrameEntries(const CArchiveReader& a, size_t at, uint32_t count)
 {
     FreeFrameEntries();
-    if (!a.Has(at, size_t(count) * 4)) return false;
+    if (!a.Has(at, size_t(count) * 4) || !Archive_ClaimCopy(size_t(count) * 4)) return false;
     if (count == 0) return true;
     auto* entries = static_cast<TexturePageItem**>(MM_Alloc(size_t(count) * sizeof(TexturePageItem*), true));
     for (uint32_t i = 0; i < count; ++i) {
@@ -31,6 +32,7 @@ bool CSprite::ReadFrameEntries(const CArchiveReader& a, size_t at, uint32_t coun
             MemoryManager_Free(entries);
             return false;
         }
+        Archive_NotePageItem(offset, "SPRT");
         // The emitters may write a crop size of 0 back as 1 in place.
         entries[i] = offset == 0 ? nullptr
                                  : reinterpret_cast<TexturePageItem*>(const_cast<uint8_t*>(a.Base()) + offset);

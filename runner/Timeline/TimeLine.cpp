@@ -15,7 +15,8 @@ bool CTimeLine::Load(const CArchiveReader& a, size_t record)
 {
     Clear();
     uint32_t count = 0;
-    if (!a.U32(record + 4, &count) || !a.Has(record + 8, size_t(count) * 8)) return false;
+    if (!a.U32(record + 4, &count) || !a.Has(record + 8, size_t(count) * 8) || !Archive_ClaimCopy(size_t(count) * 8))
+        return false;
     m_times.reserve(count);
     m_moments.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "Buffer/Buffer_Table.h"
 #include "Buffer/IBuffer.h"
 #include "Code/RValue.h"
@@ -117,6 +120,31 @@ TEST_F(DebugLink, UnknownCommandsAreReportedAndIgnored)
         EXPECT_NE(console.Text().find("ProcessDebugPacket called with unknown command " + std::to_string(command)),
                   std::string::npos)
             << console.Text();
+    }
+}
+
+// A request whose first segment ends inside its 12-byte header (the server
+// reads that segment alone) is put together and answered.
+TEST_F(DebugLink, ARequestSplitInsideItsHeaderIsAnswered)
+{
+    for (const size_t cut : {1u, 8u, 11u}) {
+        SCOPED_TRACE("first segment of " + std::to_string(cut) + " bytes");
+        CDebugTestClient client(&Pump);
+        ASSERT_TRUE(client.Connect(port));
+        const std::vector<uint8_t> bytes = Status(40 + uint32_t(cut)).Bytes();
+        client.Send(std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut)));
+        for (int i = 0; i < 10; ++i) {
+            Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        client.Send(std::vector<uint8_t>(bytes.begin() + std::ptrdiff_t(cut), bytes.end()));
+        CReplyReader r(client.Receive());
+        ASSERT_FALSE(r.bytes.empty()) << "the connection was closed";
+        r.Skip(12);
+        r.U32();  // paused
+        EXPECT_EQ(r.U32(), 40 + uint32_t(cut));
+        client.Close();
+        for (int i = 0; i < 20 && g_Debugger.client; ++i) Pump();
     }
 }
 

@@ -87,8 +87,11 @@ TEST(NetFrameReader, DeliversWholeFramesAndUnframedChunksAsTheyArrive)
     const std::vector<Case> cases = {
         {"one frame", {Packet("abc")}, {Packet("abc")}, false},
         {"split in three pumps", {Packet("hello").substr(0, 13), "ell", "o"}, {Packet("hello")}, false},
-        // A stream read that starts with fewer than 12 bytes is taken as unframed.
-        {"header cut short", {Packet("hi").substr(0, 5), Packet("hi").substr(5)}, {Packet("hi").substr(0, 5), Packet("hi").substr(5)}, false},
+        // A header split across reads is kept until it is whole.
+        {"header cut short", {Packet("hi").substr(0, 5), Packet("hi").substr(5)}, {Packet("hi")}, false},
+        {"header in three reads", {Packet("hi").substr(0, 1), Packet("hi").substr(1, 7), Packet("hi").substr(8)}, {Packet("hi")}, false},
+        {"split header of an oversized frame", {Header(kNetPacketMagic, 12, 0xFFFFFFFFu).substr(0, 8), Header(kNetPacketMagic, 12, 0xFFFFFFFFu).substr(8)}, {}, true},
+        {"a header's start, then no header", {Packet("").substr(0, 6), "xxxxxx", "tail"}, {Packet("").substr(0, 6) + "xxxxxx", "tail"}, false},
         {"two in one pump", {Packet("a") + Packet("bb")}, {Packet("a"), Packet("bb")}, false},
         {"empty payload", {Packet("")}, {Packet("")}, false},
         {"short start is unframed", {"hi"}, {"hi"}, false},
@@ -106,6 +109,20 @@ TEST(NetFrameReader, DeliversWholeFramesAndUnframedChunksAsTheyArrive)
         const Delivered d = Feed(c.pieces);
         EXPECT_EQ(d.chunks, c.expected) << c.name;
         EXPECT_EQ(d.refused, c.refused) << c.name;
+    }
+}
+
+// Every split of a packet and of a debugger request, the first read holding
+// 1 to 11 bytes of the header, gives the frame whole.
+TEST(NetFrameReader, AFrameSplitAnywhereInItsHeaderArrivesWhole)
+{
+    const std::string request = Header(kNetDebugMagic, 44, 20) + "12345678";
+    for (const std::string& frame : {Packet("payload"), request}) {
+        for (size_t cut = 1; cut < 12; ++cut) {
+            const Delivered d = Feed({frame.substr(0, cut), frame.substr(cut)});
+            EXPECT_EQ(d.chunks, std::vector<std::string>{frame}) << "cut after " << cut;
+            EXPECT_FALSE(d.refused);
+        }
     }
 }
 

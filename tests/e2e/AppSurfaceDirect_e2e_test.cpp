@@ -75,7 +75,7 @@ CArchiveWriter Game(Extra extra, bool readsSurface)
     gui.Nums({0, 1}).Call("ds_list_add", 2).Drop();
     gui.Num(1).Num(0).Call("ds_list_size", 1).Call("string", 1).Text("f").Call("string_insert", 3);
     gui.Call("screen_save", 1).Drop();
-    game.more = [](CArchiveWriter& w) { WriteOneColourSprite(w, "spr_red", kRed, 32, false); };
+    game.more = [](CArchiveWriter& w) { WriteOneColourSprite(w, "spr_red", kRed, 32, true); };
     HeaderDesc h;
     h.majorVersion = 2;
     h.windowWidth = kWidth;

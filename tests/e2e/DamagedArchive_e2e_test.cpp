@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +16,9 @@
 #include <vector>
 
 #include "archive/ArchiveChunks.h"
+#include "archive/ArchiveImages.h"
 #include "archive/ArchiveRooms.h"
+#include "archive/SpriteChunk.h"
 #include "e2e/BrantleExe.h"
 
 namespace DamagedArchive_e2e_test {
@@ -115,6 +118,34 @@ size_t ChunkAt(const std::vector<uint8_t>& bytes, const char* tag)
     return 0;
 }
 
+void Rename(std::vector<uint8_t>& bytes, const char* from, const char* to)
+{
+    const size_t at = ChunkAt(bytes, from);
+    for (size_t i = 0; i < 4; ++i) bytes[at + i] = uint8_t(to[i]);
+}
+
+// The good game with a sprite whose one frame is a texture page entry, and
+// a second page no entry uses.
+std::vector<uint8_t> GameWithSprite()
+{
+    HeaderDesc h;
+    h.roomOrder = {0};
+    CArchiveWriter w = MinimalArchive(h);
+    w.Chunk("TPAG").Data().clear();
+    const std::vector<Label> items = WriteTexturePages(w, {PageItemDesc{.w = 4, .h = 4, .cw = 4, .ch = 4}});
+    WriteTextures(w,
+                  {TextureDesc{0, 0, ArchiveImage_Png(4, 4, std::vector<uint32_t>(16, 0xFFFF0000u))},
+                   TextureDesc{0, 0, ArchiveImage_Png(4, 4, std::vector<uint32_t>(16, 0xFF00FF00u))}},
+                  false);
+    SpriteDesc sprite;
+    sprite.name = "spr";
+    sprite.width = sprite.height = 4;
+    sprite.frames = {items[0]};
+    WriteSprites(w, {sprite}, false);
+    WriteRooms(w, {RoomDesc{.name = "only"}});
+    return w.Build();
+}
+
 } // namespace
 
 TEST_F(DamagedArchive, EachDamagedArchiveExitsOneWithItsReason)
@@ -142,6 +173,34 @@ TEST_F(DamagedArchive, EachDamagedArchiveExitsOneWithItsReason)
     WriteRooms(chain, {RoomDesc{.name = "only"}});
     chain.Chunk("VARI").U32(0).U32(1).U32(0).String("x").I32(-1).I32(0).U32(1).U32(0x7FFFFFF0u);
 
+    // Tags renamed into other known ones: a second chunk of a tag, a chunk
+    // out of its place (the room list read as bytecode before the pages).
+    std::vector<uint8_t> second = good, misplaced = good;
+    Rename(second, "ROOM", "TPAG");
+    Rename(misplaced, "OBJT", "CODE");
+
+    // A sprite's frame that the texture page list no longer lists (its count
+    // word damaged), and the same with no page list at all.
+    std::vector<uint8_t> unlisted = GameWithSprite(), noPages = GameWithSprite();
+    PutU32(unlisted, ChunkAt(unlisted, "TPAG") + 8, 0);
+    Rename(noPages, "TPAG", "DAFL");
+
+    // Two texture records naming one image (the second page's record {flags,
+    // image} given the first's image).
+    std::vector<uint8_t> sharedImage = GameWithSprite();
+    const size_t txtr = ChunkAt(sharedImage, "TXTR") + 8;
+    const uint32_t firstRecord = GetU32(sharedImage, txtr + 4), secondRecord = GetU32(sharedImage, txtr + 8);
+    PutU32(sharedImage, secondRecord + 4, GetU32(sharedImage, firstRecord + 4));
+
+    // Options whose constant count runs past the chunk.
+    std::vector<uint8_t> options = good;
+    const size_t optn = ChunkAt(options, "OPTN");
+    PutU32(options, optn + 8 + GetU32(options, optn + 4) - 4, 1000);
+
+    // Zeros where the chunks should be: no tag, so nothing after it is read.
+    std::vector<uint8_t> zeros = good;
+    std::fill(zeros.begin() + std::ptrdiff_t(room), zeros.end(), uint8_t(0));
+
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -152,6 +211,13 @@ TEST_F(DamagedArchive, EachDamagedArchiveExitsOneWithItsReason)
         {"header longer than the file", longHeader, "ends inside a chunk"},
         {"unknown chunk", unknown.Build(), "unknown chunk ABCD"},
         {"broken reference chain", chain.Build(), "chain of references"},
+        {"a second chunk of a tag", second, "a second TPAG chunk"},
+        {"a chunk out of its place", misplaced, "its ROOM chunk comes after its CODE chunk"},
+        {"a frame the page list does not list", unlisted, "its TPAG chunk does not list"},
+        {"a frame and no page list", noPages, "no TPAG chunk"},
+        {"two texture records, one image", sharedImage, "its TXTR chunk could not be read"},
+        {"zeros in place of chunks", zeros, "no chunk tag at offset"},
+        {"options constants past the chunk", options, "its OPTN chunk could not be read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,6 +264,54 @@ TEST_F(DamagedArchive, HugeFilesAreRefusedQuicklyWithoutBeingHeldInMemory)
         EXPECT_LT(peak, 1ull << 30);
         fs::remove(dir / "game.win");
     }
+}
+
+// Many path entries naming one large smooth path: each alone lies inside the
+// archive, together they would build gigabytes of curve points. The load is
+// bounded by the archive's size and refused quickly.
+TEST_F(DamagedArchive, PathEntriesSharingOneRecordAreRefusedWithinTheArchivesSize)
+{
+    PathDesc big;
+    big.name = "big";
+    big.kind = 1;
+    big.precision = 8;
+    // Far apart, so that every level of the curve divides every segment.
+    for (int i = 0; i < 4000; ++i) big.points.push_back({float(i % 2) * 100000.0f, float(i) * 1000.0f, 100});
+    std::vector<std::optional<PathDesc>> paths(64, PathDesc{.name = "small", .points = {{0, 0, 100}}});
+    paths[0] = big;
+    HeaderDesc h;
+    h.roomOrder = {0};
+    CArchiveWriter w = MinimalArchive(h);
+    WritePaths(w, paths);
+    WriteRooms(w, {RoomDesc{.name = "only"}});
+    std::vector<uint8_t> bytes = w.Build();
+    // Every entry of the list names the first record.
+    const size_t list = ChunkAt(bytes, "PATH") + 8;
+    ASSERT_EQ(GetU32(bytes, list), 64u);
+    for (size_t i = 1; i < 64; ++i) PutU32(bytes, list + 4 + 4 * i, GetU32(bytes, list + 4));
+    Write("game.win", bytes);
+
+    uint64_t peak = 0;
+    EXPECT_EQ(Run("-headless -game game.win", 60, &peak), 1);
+    const std::string err = Read("stderr.txt");
+    EXPECT_NE(err.find("its PATH chunk could not be read"), std::string::npos) << err;
+    EXPECT_LT(peak, 512ull << 20);
+}
+
+// A run that fails after the load (a name the game's code links against is
+// not a builtin) says why on standard error, not only on the consoles.
+TEST_F(DamagedArchive, AFailedLinkSaysWhyOnStandardError)
+{
+    HeaderDesc h;
+    h.roomOrder = {0};
+    CArchiveWriter w = MinimalArchive(h);
+    WriteRooms(w, {RoomDesc{.name = "only"}});
+    w.Chunk("FUNC").U32(1).String("no_such_function").U32(0).U32(0);
+    Write("game.win", w.Build());
+    EXPECT_EQ(Run("-headless -game game.win", 20), 1);
+    const std::string err = Read("stderr.txt");
+    EXPECT_NE(err.find("exit code 1"), std::string::npos) << err;
+    EXPECT_NE(err.find("Unable to find function"), std::string::npos) << err;
 }
 
 }  // namespace DamagedArchive_e2e_test

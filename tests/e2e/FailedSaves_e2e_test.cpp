@@ -28,7 +28,7 @@ std::string ReadFile(const fs::path& path)
     return ss.str();
 }
 
-const char* const kFiles[] = {"data.bin", "map.dat", "text.txt", "save.dat"};
+const char* const kFiles[] = {"data.bin", "map.dat", "text.txt", "save.dat", "settings.ini"};
 
 // A game whose room creation code saves with each whole-file writer; every
 // file is longer than two 512-byte blocks.
@@ -45,6 +45,9 @@ bool WriteSavingGame(const CGameRun& run)
     c.Text(longText).Num(1).Call("file_text_write_string", 2).Drop();
     c.Num(1).Call("file_text_close", 1).Print();
     c.Text("save.dat").Call("game_save", 1).Drop();
+    c.Text("settings.ini").Call("ini_open", 1).Drop();
+    c.Text("s").Text("k").Text(longText).Call("ini_write_string", 3).Drop();
+    c.Call("ini_close", 0).Drop();
     return c.Game(HeaderDesc{}).WriteFile((run.Dir() / "game.win").string());
 }
 
@@ -61,7 +64,8 @@ std::string RunnerCommand(const CGameRun& run)
 // text file 1 opened and closed (undefined).
 void ExpectEachWriterSaid(const std::string& log, const std::string& reason)
 {
-    for (const std::string what : {"buffer_save: ", "ds_map_secure_save: ", "file_text_close: ", "game_save: "}) {
+    for (const std::string what :
+         {"buffer_save: ", "ds_map_secure_save: ", "file_text_close: ", "game_save: ", "ini_close: settings.ini"}) {
         const size_t at = log.find(what);
         ASSERT_NE(at, std::string::npos) << what << "\n" << log;
         const std::string line = log.substr(at, log.find('\n', at) - at);
@@ -114,8 +118,26 @@ TEST(FailedSaves, WritersOnAFullDiskKeepTheOldFileAndSaySo)
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         GTEST_SKIP() << "no memory file system could be mounted here";
 
-    EXPECT_EQ(ReadFile(run.Dir() / "kept.txt"), "data.bin=old\nmap.dat=old\ntext.txt=old\nsave.dat=old\n");
+    EXPECT_EQ(ReadFile(run.Dir() / "kept.txt"),
+              "data.bin=old\nmap.dat=old\ntext.txt=old\nsave.dat=old\nsettings.ini=old\n");
     ExpectEachWriterSaid(ReadFile(run.Dir() / "log.txt"), "No space left on device");
+}
+
+// A text file opened for writing under a name the save area refuses: its
+// close names it.
+TEST(FailedSaves, AFileTheSaveAreaRefusesIsNamedWhenClosed)
+{
+    CGameRun run;
+    CBuiltinCalls c;
+    c.Text("../outside.txt").Call("file_text_open_write", 1).Print();
+    c.Text("text").Num(1).Call("file_text_write_string", 2).Drop();
+    c.Num(1).Call("file_text_close", 1).Drop();
+    ASSERT_TRUE(c.Game(HeaderDesc{}).WriteFile((run.Dir() / "game.win").string()));
+    const std::string cmd = "cd '" + run.Dir().string() + "' && " + RunnerCommand(run);
+    ASSERT_NE(std::system(cmd.c_str()), -1);
+    const std::string log = ReadFile(run.Dir() / "log.txt");
+    EXPECT_NE(log.find("file_text_close: ../outside.txt was not written: its name is not allowed"), std::string::npos)
+        << log;
 }
 
 } // namespace

@@ -191,6 +191,23 @@ TEST_F(GameControlPanel, PadCursorStopsAtTheEndsAndHelpHoldsTheMenu)
 // The bar's readouts as drawn: the clock rounds, a damaged station reads
 // "--°" over frame 0, a down plant with a charged battery shows the battery's
 // hours; map icons are drawn over the whole base only.
+// The wheel after a save: "Saving" beside it, or that the save did not
+// reach the disk when the last one failed.
+TEST_F(GameControlPanel, TheSavingWheelSaysWhenASaveFailed)
+{
+    NewGame(true);
+    for (const auto& [failed, caption] :
+         {std::pair{0, "Saving"}, std::pair{1, "Not saved: the disk did not take the save"}}) {
+        SCOPED_TRACE(caption);
+        SetGlobal("saveFailed", failed);
+        SetInstance("obj_game_control", "loadingWheel", -1);
+        drawrec::Clear();
+        Frames(1);
+        EXPECT_EQ(drawrec::TextsAt(105, 17), std::vector<std::string>{caption});
+        SetInstance("obj_game_control", "loadingWheel", 0);
+    }
+}
+
 TEST_F(GameControlPanel, ReadoutsAndMapIconsAsDrawn)
 {
     NewGame(true);

@@ -380,25 +380,31 @@ TEST_F(SaveGame, ASaveLateInTheDayContinuesEarlyOnTheNext)
 }
 
 // Saving twice without a change writes the same bytes; a save whose file
-// cannot be written leaves the previous one byte for byte.
+// cannot be written leaves the previous one byte for byte, and says so: on
+// the console, and in saveFailed, which the saving wheel's caption shows.
 TEST_F(SaveGame, SavingTwiceIsIdenticalAndAFailedWriteKeepsThePreviousSave)
 {
     NewGame();
     SetGlobal("dayCounter", 2);
     SetGlobal("pause", 1);
-    Script("save_game");
+    EXPECT_EQ(Script("save_game"), 1);
     ASSERT_TRUE(fs::exists(File()));
     const std::string first = ReadFile(File());
     Script("save_game");
     EXPECT_EQ(ReadFile(File()), first);
+    EXPECT_EQ(GlobalReal("saveFailed"), 0);
 
     // The pending name taken by a folder: the new file cannot be written.
     fs::create_directories(save / "continue.new.ini");
     SetGlobal("dayCounter", 9);
-    Script("save_game");
+    EXPECT_EQ(Script("save_game"), 0);
     EXPECT_EQ(ReadFile(File()), first);
+    EXPECT_EQ(GlobalReal("saveFailed"), 1);
+    EXPECT_NE(Log().find("ini_close: continue.new.ini was not written: "), std::string::npos) << Log();
+    EXPECT_NE(Log().find("The game was not saved: the old save is kept"), std::string::npos) << Log();
     fs::remove_all(save / "continue.new.ini");
-    Script("save_game");
+    EXPECT_EQ(Script("save_game"), 1);
+    EXPECT_EQ(GlobalReal("saveFailed"), 0);
     EXPECT_EQ(vg::IniSection(File(), "world")["day"], "9.000000") << "the next save that can be written replaces it";
 }
 
@@ -449,6 +455,8 @@ TEST_F(SaveGame, ADamagedFileIsRefusedWholeAndTheMenuComesBack)
         EXPECT_EQ(s_crewAfterLoad, s_crewBeforeLoad);
         EXPECT_FALSE(fs::exists(File()));
         EXPECT_EQ(ReadFile(save / "continue.refused.ini"), k.bytes);
+        EXPECT_NE(Log().find("continue.ini could not be read: it is set aside as continue.refused.ini"),
+                  std::string::npos);
         EXPECT_EQ(GlobalReal("loadGame"), 0);
         EXPECT_EQ(Room(), rm_mainmenu);
         Frames(1);
