@@ -99,7 +99,7 @@ struct Step {
 std::vector<Step> Steps(const std::string& log)
 {
     std::vector<Step> steps;
-    std::istringstream in(log.substr(std::min(log.size(), log.find("Entering main loop."))));
+    std::istringstream in(MainLoopOutput(log));
     std::string line;
     while (std::getline(in, line)) {
         if (line == "step") {
