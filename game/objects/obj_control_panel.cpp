@@ -126,11 +126,13 @@ void MapIcons(Ctx& c)
             for (With w(c, object); w.Valid(); w.Next()) over(spr_map_energy);
 }
 
-// The caption and the turning wheel after a save.
+// The caption and the turning wheel after a save: 2 degrees per frame of
+// the room's speed, so the caption shows for 160 such frames (about 2.7 s)
+// however fast the frames are drawn.
 void SavingWheel(Ctx& c)
 {
     if (Eq(ObjGet(obj_game_control, var::loadingWheel).v, 0)) return;
-    const Val wheel = Sub(ObjGet(obj_game_control, var::loadingWheel).v, Val(2).v);
+    const Val wheel = Sub(ObjGet(obj_game_control, var::loadingWheel).v, Mul(Val(2).v, c.G(var::deltaTime)).v);
     ObjSet(obj_game_control, var::loadingWheel, wheel.v);
     c.Call(fn::draw_set_colour, {c_white});
     c.Call(fn::draw_set_font, {Val(c.G(var::fontDialog))});

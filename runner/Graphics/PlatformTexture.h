@@ -23,6 +23,7 @@ struct PlatformTexture {
     size_t sourceSize = 0;
     bool ownsSource = false;
     int page = -1;                    // the game archive's texture page it is, -1 for none
+    uint32_t useMark = 0;             // the use span in which it was last bound
     PlatformTexture* prev = nullptr;  // the global list, newest first
     PlatformTexture* next = nullptr;
 };
@@ -65,6 +66,15 @@ int D3DTexture_ChangeCount();
 void D3DTexture_ResetChangeCount();
 // The newest texture of the global list (walk with next).
 PlatformTexture* D3DTexture_First();
+
+// Use spans: every binding marks the texture with the current span. In
+// on-demand mode, D3DTexture_UnloadUnused drops the device texture of every
+// texture made from a kept source that was not bound since the span began
+// (it is remade from that source when next bound), and answers the bytes of
+// device memory so given back. Render targets and textures without a kept
+// source are never touched.
+void D3DTexture_BeginUseSpan();
+size_t D3DTexture_UnloadUnused();
 
 // On-demand mode (the options file's). Compression is never asked for:
 // "-compresstextures" is accepted and textures stay uncompressed.

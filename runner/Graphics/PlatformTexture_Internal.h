@@ -13,3 +13,5 @@ void PlatformTexture_Unlink(PlatformTexture* texture);
 void PlatformTexture_FreeRecord(PlatformTexture* texture);
 // Forgets the last texture bound and the change count.
 void PlatformTexture_ResetSetStage();
+// Marks a texture as used in the current use span.
+void PlatformTexture_MarkUsed(PlatformTexture* texture);

@@ -146,7 +146,9 @@ bool SetupD3DTexture(PlatformTexture* t)
 
 void D3DTexture_EnsureCreated(PlatformTexture* texture)
 {
-    if (D3DTexture_IsOnDemand() && texture && !texture->texture) SetupD3DTexture(texture);
+    if (!texture) return;
+    PlatformTexture_MarkUsed(texture);
+    if (D3DTexture_IsOnDemand() && !texture->texture) SetupD3DTexture(texture);
 }
 
 void D3DTexture_Prefetch(PlatformTexture* texture)

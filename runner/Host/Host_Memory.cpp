@@ -63,3 +63,10 @@ void Host_KeepFreedHeap()
     mallopt(M_TOP_PAD, 16 << 20);
 #endif
 }
+
+void Host_TrimHeap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}

@@ -17,3 +17,7 @@ void* Host_MapSmallPageRegion(size_t bytes);
 // giving it back to the system at once: a frame that frees and allocates
 // the same blocks again then costs no page faults. Call once, at start.
 void Host_KeepFreedHeap();
+
+// Gives the heap's free memory back to the system now (a large release,
+// such as a room's texture pages, would otherwise stay with the heap).
+void Host_TrimHeap();

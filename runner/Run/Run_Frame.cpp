@@ -9,6 +9,8 @@
 #include "Graphics/Display_AlternateSync.h"
 #include "Graphics/Display_State.h"
 #include "Graphics/Graphics_Device.h"
+#include "Graphics/PlatformTexture.h"
+#include "Host/Host_Memory.h"
 #include "Graphics/TimingBar.h"
 #include "IO/Gamepad.h"
 #include "IO/Input.h"
@@ -38,6 +40,27 @@ int32_t CurrentRate(bool updateTimer)
     // A speed of 0 or less would divide by zero; the room keeps the fix.
     if (Run_Room->speed <= 0) Run_Room->speed = 1;
     return Run_Room->speed;
+}
+
+// Set by a room change; the first frame the new room draws then tells which
+// texture pages it needs.
+bool s_roomChanged = false;
+
+// Starts a use span for the room about to begin.
+void BeginRoomTextures()
+{
+    D3DTexture_BeginUseSpan();
+    s_roomChanged = true;
+}
+
+// After the new room's first drawn frame, the pages no instance of it drew
+// from (the last room's) are dropped and their memory given back; they are
+// made again from the archive when something draws from them.
+void DropLastRoomTextures()
+{
+    if (!s_roomChanged || Run_PendingRoom >= 0) return;
+    s_roomChanged = false;
+    if (D3DTexture_UnloadUnused() > 0) Host_TrimHeap();
 }
 
 int64_t WaitTime(int32_t rate, int64_t elapsed)
@@ -109,6 +132,7 @@ int64_t Run_Frame()
         IO_EndStep();
         IO_DrawVirtualButtons();
         Screen_EndFrame(g_RunState.automaticDrawing && Run_PendingRoom < 0);
+        DropLastRoomTextures();
 
         if (Runner_GameChangeRequested()) Room_RequestAbort();
 
@@ -122,10 +146,12 @@ int64_t Run_Frame()
         case -200:
             Run_FinishGame();
             Gamepad_PostDiscoveredForAll();
+            BeginRoomTextures();
             Run_StartGame();
             std::srand(2101988);
             break;
         default:
+            BeginRoomTextures();
             Run_SwitchRoom(Run_PendingRoom);
             break;
         }

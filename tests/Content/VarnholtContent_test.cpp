@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,33 @@ TEST(VarnholtContent, SoundsArePresentAsOggInTheArchive)
         ASSERT_GT(a.U32(at), 4u);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(&a.Bytes()[at + 4]), 4), "OggS");
     }
+}
+
+// The pictures only the menu, the cutscenes or the game-over screen draw lie
+// on pages of their own, so the base never makes those pages, nor they the
+// base's.
+TEST(VarnholtContent, MenuStoryAndGameOverPicturesHavePagesOfTheirOwn)
+{
+    const CPackedArchive& a = Packed();
+    const auto pagesOf = [&](std::initializer_list<const char*> sprites) {
+        std::set<int> pages;
+        for (const char* name : sprites) {
+            const uint32_t s = a.Named("SPRT", name);
+            EXPECT_NE(s, 0u) << name;
+            if (!s) continue;
+            for (int f = 0; f < a.I32(s + 56); ++f) pages.insert(a.U16(a.U32(s + 60 + 4 * uint32_t(f)) + 20));
+        }
+        return pages;
+    };
+    const std::set<int> groups[] = {
+        pagesOf({"spr_furnance", "spr_control_panel", "spr_tree6", "spr_help", "spr_menu_background", "spr_fridge"}),
+        pagesOf({"spr_new_game_0", "spr_exit_12", "spr_title", "spr_quov", "spr_tamberlow"}),
+        pagesOf({"spr_intro_box1", "spr_intro_nyra", "spr_outro_box5", "spr_outro_credits2"}),
+        pagesOf({"spr_go_skull", "spr_footsteps"}),
+    };
+    for (size_t i = 0; i < std::size(groups); ++i)
+        for (size_t j = i + 1; j < std::size(groups); ++j)
+            for (int page : groups[i]) EXPECT_EQ(groups[j].count(page), 0u) << "groups " << i << " and " << j << " share page " << page;
 }
 
 TEST(VarnholtContent, TexturePagesArePngImages)

@@ -262,6 +262,41 @@ TEST_F(PlatformTextureTest, RenderTargetStack)
     EXPECT_EQ(RenderTarget_Depth(), 8);
 }
 
+TEST_F(PlatformTextureTest, TexturesUnusedSinceASpanBeganAreDroppedAndRemadeFromTheirSource)
+{
+    const auto png = fixture::PngArgb(2, 2, {0xFF102030u, 2, 3, 0xFF405060u});
+    D3DTexture_SetOnDemand(true);
+    PlatformTexture* kept = Keep(D3DTexture_CreateFromData(png.data(), png.size(), nullptr, 0));
+    PlatformTexture* old = Keep(D3DTexture_CreateFromData(png.data(), png.size(), nullptr, 0));
+    PlatformTexture* target = Keep(D3DTexture_Create(4, 4, 1, PlatformTexture_RenderTargetFlag, 6));
+    const uint32_t pixels[4] = {7, 8, 9, 10};
+    PlatformTexture* made = Keep(D3DTexture_CreateFromPixels(pixels, 2, 2, nullptr));
+    ASSERT_TRUE(kept && old && target && made);
+    for (PlatformTexture* t : {kept, old, target, made}) D3DTexture_SetStage(0, t);
+    ASSERT_NE(old->texture, 0u);
+
+    // Only the texture made from a kept source and not used in the new span goes.
+    D3DTexture_BeginUseSpan();
+    D3DTexture_SetStage(0, kept);
+    EXPECT_EQ(D3DTexture_UnloadUnused(), 2u * 2u * 4u);
+    EXPECT_EQ(old->texture, 0u);
+    EXPECT_NE(kept->texture, 0u);
+    EXPECT_NE(target->texture, 0u);
+    EXPECT_NE(made->texture, 0u);
+    EXPECT_EQ(D3DTexture_UnloadUnused(), 0u);
+
+    // Drawn from again, it comes back with the same pixels.
+    D3DTexture_SetStage(0, old);
+    ASSERT_NE(old->texture, 0u);
+    EXPECT_EQ(Pixel(old, 1, 1), 0xFF405060u);
+
+    // Textures made at once stay made.
+    D3DTexture_SetOnDemand(false);
+    D3DTexture_BeginUseSpan();
+    EXPECT_EQ(D3DTexture_UnloadUnused(), 0u);
+    EXPECT_NE(old->texture, 0u);
+}
+
 TEST_F(PlatformTextureTest, FreeingReleasesTheDeviceTextureAndUnlinks)
 {
     const size_t live = m_device.LiveTextureCount();

@@ -162,6 +162,28 @@ TEST_F(GameEnd, TheNightlySaveComesOnHourOneFromTheSecondDay)
     }
 }
 
+// The saving caption turns its wheel by the frames' length: about 160
+// frames at the room's speed, a quarter as many when each frame lasts four.
+TEST_F(GameEnd, TheSavingCaptionLastsAsLongAtAnyFrameRate)
+{
+    for (const int64_t frameLength : {16667, 4 * 16667}) {
+        SCOPED_TRACE("frames of " + std::to_string(frameLength) + " us");
+        TearDown();
+        SetUp();
+        NewGame(0);
+        SetGlobal("dayCounter", 2);
+        SetGlobal("time", 0.4995);
+        SetInstance("obj_game_control", "tempTime", 0.4995);
+        Frames(1);
+        ASSERT_LT(InstanceReal("obj_game_control", "loadingWheel"), 0);
+        const int frames = int(160 * 16667 / frameLength);
+        for (int i = 0; i < frames - 8; ++i) FrameLasting(frameLength);
+        EXPECT_LT(InstanceReal("obj_game_control", "loadingWheel"), 0);
+        for (int i = 0; i < 12; ++i) FrameLasting(frameLength);
+        EXPECT_EQ(InstanceReal("obj_game_control", "loadingWheel"), 0);
+    }
+}
+
 // Two conditions met in one frame are written one after the other and
 // queued in table order; the store gets one a frame, and an id it already
 // has is dropped without a call. Day 30 earns its achievement in its first

@@ -18,6 +18,8 @@ struct Picture {
     // so texture coordinates 0..1 span the picture and it can be read with
     // repeat.
     bool alone = false;
+    // Pictures of different page groups never share a page.
+    int group = 0;
     // Why the picture is not what its recipe asks (a label whose font lacks
     // a character); empty when it is.
     std::string problem;

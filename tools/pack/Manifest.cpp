@@ -562,6 +562,22 @@ bool Manifest_Load(const std::string& folder, Manifest& m, std::string& error)
     Pair(game.root, "window", m.windowWidth, m.windowHeight);
     m.texturePage = int(Num(game.root, "texture_page", 2048));
     if (m.texturePage < 256 || m.texturePage > 8192) return error = "game.json: texture_page out of range", false;
+    if (json_object* groups = Field(game.root, "page_groups")) {
+        // {"name": [prefix, ...], ...}, in the order written.
+        if (!json_object_is_type(groups, json_type_object)) return error = "game.json: page_groups is not an object", false;
+        json_object_object_foreach(groups, name, prefixes) {
+            if (!prefixes || !json_object_is_type(prefixes, json_type_array))
+                return error = std::string("game.json: page group ") + name + " needs a list of name prefixes", false;
+            std::vector<std::string> list;
+            for (size_t i = 0; i < json_object_array_length(prefixes); ++i) {
+                json_object* p = json_object_array_get_idx(prefixes, i);
+                if (!p || !json_object_is_type(p, json_type_string) || !*json_object_get_string(p))
+                    return error = std::string("game.json: page group ") + name + " has an empty or non-text prefix", false;
+                list.push_back(json_object_get_string(p));
+            }
+            m.pageGroups.emplace_back(name, std::move(list));
+        }
+    }
     std::vector<json_object*> order;
     if (json_object* list = Field(game.root, "room_order"); list && json_object_is_type(list, json_type_array))
         for (size_t i = 0; i < json_object_array_length(list); ++i)
@@ -569,6 +585,14 @@ bool Manifest_Load(const std::string& folder, Manifest& m, std::string& error)
     if (!ReadSprites(sprites.root, m, error) || !ReadBackgrounds(backgrounds.root, m, error) ||
         !ReadFonts(fonts.root, m, error) || !ReadSounds(sounds.root, m, error) || !ReadObjects(objects.root, m, error))
         return false;
+    // A sprite belongs to the first page group with a prefix of its name.
+    for (SpriteEntry& s : m.sprites)
+        for (size_t g = 0; g < m.pageGroups.size() && !s.pageGroup; ++g)
+            for (const std::string& prefix : m.pageGroups[g].second)
+                if (s.name.compare(0, prefix.size(), prefix) == 0) {
+                    s.pageGroup = int(g) + 1;
+                    break;
+                }
     // Rig files lie in the content folder, beside the manifest's.
     {
         fs::path content = fs::absolute(dir);

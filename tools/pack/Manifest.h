@@ -30,6 +30,9 @@ struct SpriteEntry {
     // Each frame alone on a texture page of exactly its size (read with
     // repeat by the shaders).
     bool alone = false;
+    // The page group: pictures of different groups never share a texture
+    // page (0: the pages every room may draw from).
+    int pageGroup = 0;
     // The collision mask: by default the whole picture. "box" gives a
     // rectangle (left, top, right, bottom, inclusive); "rects" a precise mask
     // made of the rectangles listed, all frames alike.
@@ -125,6 +128,9 @@ struct Manifest {
     std::string project, displayName;
     int windowWidth = 1920, windowHeight = 1080;
     int texturePage = 2048;
+    // Page groups 1, 2, ... in order: each a name and the name prefixes of
+    // the sprites it holds.
+    std::vector<std::pair<std::string, std::vector<std::string>>> pageGroups;
     std::vector<std::string> roomOrder;
     std::vector<SpriteEntry> sprites;
     std::vector<BackgroundEntry> backgrounds;

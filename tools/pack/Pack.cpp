@@ -243,6 +243,7 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
             painted[s].push_back(Art_PaintSpriteFrame(m.sprites[s], f));
             if (!painted[s].back().problem.empty()) return error = painted[s].back().problem, false;
             painted[s].back().alone = m.sprites[s].alone;
+            painted[s].back().group = m.sprites[s].pageGroup;
         }
         return true;
     };
@@ -264,9 +265,9 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     std::vector<Picture> pictures;
     std::vector<std::function<Picture()>> later;
     std::vector<std::vector<size_t>> spriteFrames(m.sprites.size());
-    const auto planned = [&](int width, int height, bool alone, std::function<Picture()> paintIt) {
+    const auto planned = [&](int width, int height, bool alone, int group, std::function<Picture()> paintIt) {
         Picture p;
-        p.width = width, p.height = height, p.alone = alone;
+        p.width = width, p.height = height, p.alone = alone, p.group = group;
         pictures.push_back(std::move(p));
         later.push_back(std::move(paintIt));
     };
@@ -282,14 +283,14 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
         }
         for (int f = 0; f < e.frames && e.rig.empty(); ++f) {
             spriteFrames[s].push_back(pictures.size());
-            planned(e.width, e.height, e.alone, [&e, f] { return Art_PaintSpriteFrame(e, f); });
+            planned(e.width, e.height, e.alone, e.pageGroup, [&e, f] { return Art_PaintSpriteFrame(e, f); });
         }
     }
     painted.clear();
     std::map<int, size_t> backgroundPicture, fontPicture;
     for (const BackgroundEntry& b : m.backgrounds) {
         backgroundPicture[b.index] = pictures.size();
-        planned(b.width, b.height, false, [&b] { return Art_PaintBackground(b); });
+        planned(b.width, b.height, false, 0, [&b] { return Art_PaintBackground(b); });
     }
     for (size_t f = 0; f < m.fonts.size(); ++f) {
         fontPicture[m.fonts[f].index] = pictures.size();

@@ -4,27 +4,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
 
 namespace pack {
 
-bool Pages_Place(const std::vector<Picture>& pictures, int pageSize, int padding, std::vector<Placement>& out,
-                 int& pageCount)
+namespace {
+
+// Places the pictures named by left on pages pageCount, pageCount + 1, ...
+bool PlaceOnNewPages(const std::vector<Picture>& pictures, std::vector<size_t> left, int pageSize, int padding,
+                     std::vector<Placement>& out, int& pageCount)
 {
-    out.assign(pictures.size(), Placement{-1, 0, 0});
-    pageCount = 0;
-    std::vector<size_t> left;
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        if (pictures[i].alone) {
-            if (pictures[i].width > pageSize || pictures[i].height > pageSize) return false;
-            out[i] = Placement{pageCount++, 0, 0};
-            continue;
-        }
-        if (pictures[i].width + 2 * padding > pageSize || pictures[i].height + 2 * padding > pageSize) return false;
-        left.push_back(i);
-    }
     std::vector<stbrp_node> nodes(static_cast<size_t>(pageSize));
     while (!left.empty()) {
         stbrp_context context;
@@ -52,6 +44,28 @@ bool Pages_Place(const std::vector<Picture>& pictures, int pageSize, int padding
         left.swap(next);
         ++pageCount;
     }
+    return true;
+}
+
+} // namespace
+
+bool Pages_Place(const std::vector<Picture>& pictures, int pageSize, int padding, std::vector<Placement>& out,
+                 int& pageCount)
+{
+    out.assign(pictures.size(), Placement{-1, 0, 0});
+    pageCount = 0;
+    std::map<int, std::vector<size_t>> groups;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (pictures[i].alone) {
+            if (pictures[i].width > pageSize || pictures[i].height > pageSize) return false;
+            out[i] = Placement{pageCount++, 0, 0};
+            continue;
+        }
+        if (pictures[i].width + 2 * padding > pageSize || pictures[i].height + 2 * padding > pageSize) return false;
+        groups[pictures[i].group].push_back(i);
+    }
+    for (auto& [group, left] : groups)
+        if (!PlaceOnNewPages(pictures, std::move(left), pageSize, padding, out, pageCount)) return false;
     return true;
 }
 

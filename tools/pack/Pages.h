@@ -16,7 +16,9 @@ struct Placement {
 // Places every picture (by its size) on pages of side pageSize, each picture
 // with a border of padding pixels; pictures that do not fit go to the next
 // page. A picture marked alone gets a page of its own, at (0, 0) without a
-// border. False when one picture is larger than a page.
+// border. Pictures of different groups go on different pages: group by
+// group, from the lowest, each group's pages after the last one's. False
+// when one picture is larger than a page.
 bool Pages_Place(const std::vector<Picture>& pictures, int pageSize, int padding, std::vector<Placement>& out,
                  int& pageCount);
 

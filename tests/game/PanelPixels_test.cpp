@@ -1,0 +1,84 @@
+// The crew member's panel as it comes out of the GL device: its ground
+// stands above the member and leaves the room below it as it was, so the
+// member under the panel stays in view.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "game/PanelTestKit.h"
+
+namespace PanelPixels_test {
+
+namespace {
+
+using namespace varnholt;
+
+class PanelPixels : public panelkit::CPanelGame {
+protected:
+    // The mean of each channel over a 9 x 9 square of the frame around a
+    // room position, through the view of the camera.
+    std::vector<double> Around(const std::vector<uint32_t>& frame, double roomX, double roomY)
+    {
+        const double vx = kit::Num(kit::ObjGetB(obj_camera, bvar::view_xview, 0).v);
+        const double vy = kit::Num(kit::ObjGetB(obj_camera, bvar::view_yview, 0).v);
+        const double vw = kit::Num(kit::ObjGetB(obj_camera, bvar::view_wview, 0).v);
+        const double vh = kit::Num(kit::ObjGetB(obj_camera, bvar::view_hview, 0).v);
+        const int cx = int((roomX - vx) * 1920 / vw), cy = int((roomY - vy) * 1080 / vh);
+        std::vector<double> mean(3, 0);
+        for (int y = cy - 4; y <= cy + 4; ++y)
+            for (int x = cx - 4; x <= cx + 4; ++x) {
+                if (x < 0 || y < 0 || x >= 1920 || y >= 1080) {
+                    ADD_FAILURE() << "room position " << roomX << "," << roomY << " is outside the view";
+                    return mean;
+                }
+                const uint32_t p = frame[size_t(y) * 1920 + size_t(x)];
+                for (int k = 0; k < 3; ++k) mean[size_t(k)] += double((p >> (16 - 8 * k)) & 0xFF) / 81;
+            }
+        return mean;
+    }
+    static double Distance(const std::vector<double>& a, const std::vector<double>& b)
+    {
+        double d = 0;
+        for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(a[k] - b[k]));
+        return d;
+    }
+};
+
+TEST_F(PanelPixels, TheCrewPanelStandsAboveItsMemberAndLeavesTheRoomBelowItInView)
+{
+    NewGame(false, true);
+    kit::ObjSetB(obj_fader, bvar::image_alpha, kit::Val(0).v);
+    const int32_t member = InstanceIds("obj_parent_character").at(0);
+    Set(member, var::life, 1);
+    Set(member, var::hunger, 1);
+    Set(member, var::characterId, 3);
+    // The tooltip shows the member's name, which comes from the story table.
+    kit::ObjSet(member, var::description, kit::Val("Member").v);
+    Frames(3);
+    const double x = GetB(member, bvar::x), top = GetB(member, bvar::y) - GetB(member, bvar::sprite_height);
+    const std::vector<uint32_t> closed = Frame();
+
+    // Opened as the member opens it: above its head, at its x.
+    Set(member, var::mouseOver, 1);
+    Point(x, top + GetB(member, bvar::sprite_height) / 2);
+    const int32_t panel = Create(x, top - 50, obj_ui_main);
+    Set(panel, var::host, member);
+    Set(panel, var::time, 0.98);
+    Set(member, var::target, panel);
+    SetGlobal("ui", 1);
+    Frames(1);
+    ASSERT_EQ(InstanceCount("obj_ui_main"), 1) << Log();
+    const std::vector<uint32_t> open = Frame("panel_pixels_crew.png");
+    const double px = GetB(panel, bvar::x), py = GetB(panel, bvar::y);
+
+    // The ground's top edge, above the portrait, is drawn ...
+    EXPECT_GT(Distance(Around(open, px + 40, py - 108), Around(closed, px + 40, py - 108)), 20);
+    // ... and from just below the portrait down to the member's head and
+    // chest the room shows as without the panel.
+    for (double y : {py + 20, top + 10, top + 60})
+        EXPECT_LT(Distance(Around(open, px, y), Around(closed, px, y)), 24) << "room y " << y;
+}
+
+} // namespace
+
+}  // namespace PanelPixels_test
