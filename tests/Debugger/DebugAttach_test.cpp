@@ -147,9 +147,9 @@ uint64_t RoomCodeAddress(CReplyReader& r)
     return address;
 }
 
-// The game structure read up to its rooms section, whose first room's
-// instances with creation code it returns by id: {code index, name}.
-std::map<int32_t, std::pair<uint32_t, std::string>> StructureInstanceNames(CReplyReader& r)
+// The game structure read past its code, object, script and function
+// sections, up to its two tables of variable names.
+void SkipToVariableNames(CReplyReader& r)
 {
     r.Skip(12);  // version words, operating system
     EXPECT_EQ(r.U32(), 0x434F4445u);
@@ -175,6 +175,13 @@ std::map<int32_t, std::pair<uint32_t, std::string>> StructureInstanceNames(CRepl
     }
     EXPECT_EQ(r.U32(), 0x46554E43u);
     for (uint32_t i = 0, n = r.U32(); i < n && !r.failed; ++i) r.String();
+}
+
+// The game structure read up to its rooms section, whose first room's
+// instances with creation code it returns by id: {code index, name}.
+std::map<int32_t, std::pair<uint32_t, std::string>> StructureInstanceNames(CReplyReader& r)
+{
+    SkipToVariableNames(r);
     for (int table = 0; table < 2; ++table)
         for (int32_t i = 0, n = r.S32(); i < n && !r.failed; ++i) {
             r.S32();
@@ -594,30 +601,7 @@ TEST(DebugAttach, TheStructureNamesInstancesByTheDebugInformation)
 // code, objects, scripts and builtins).
 std::vector<std::string> StructureGlobalNames(CReplyReader& r)
 {
-    r.Skip(12);
-    EXPECT_EQ(r.U32(), 0x434F4445u);
-    for (uint32_t i = 0, n = r.U32(); i < n && !r.failed; ++i) {
-        r.U32();
-        r.String();
-        r.Skip((r.U32() + 3) / 4 * 4);
-    }
-    EXPECT_EQ(r.U32(), 0x4F424A5Fu);
-    for (uint32_t i = 0, n = r.U32(); i < n && !r.failed; ++i) {
-        r.Skip(4 * 6);
-        r.String();
-        for (int type = 0; type < 15; ++type)
-            for (uint32_t h = 0, handlers = r.U32(); h < handlers && !r.failed; ++h) {
-                r.Skip(4 + 4 + 8);
-                r.String();
-            }
-    }
-    EXPECT_EQ(r.U32(), 0x53435254u);
-    for (uint32_t i = 0, n = r.U32(); i < n && !r.failed; ++i) {
-        if (r.S32() >= 0) r.Skip(16);
-        r.String();
-    }
-    EXPECT_EQ(r.U32(), 0x46554E43u);
-    for (uint32_t i = 0, n = r.U32(); i < n && !r.failed; ++i) r.String();
+    SkipToVariableNames(r);
     std::vector<std::string> names;
     for (int table = 0; table < 2; ++table)
         for (int32_t i = 0, n = r.S32(); i < n && !r.failed; ++i) {
