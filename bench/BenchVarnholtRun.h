@@ -16,6 +16,7 @@
 #include "Code/ZuObjectBase.h"
 #include "Graphics/Display_State.h"
 #include "Graphics/Graphics_Device.h"
+#include "Graphics/Window.h"
 #include "Host/Host_Video.h"
 #include "IO/File_Slots.h"
 #include "IO/Ini_Current.h"
@@ -54,7 +55,9 @@ inline void Sleep(int64_t us) { s_now += us; }
 // game leaves behind is freed by the destructor.
 class CVarnholtRun {
 public:
-    bool Open(std::string& why)
+    // In a window when asked (a display must be reachable), else off-screen;
+    // the video device is also handed out before the graphics start.
+    bool Open(std::string& why, bool window = false, IHostVideo** video = nullptr)
     {
         const fs::path archive(VARNHOLT_ARCHIVE);
         m_save = fs::temp_directory_path() / "varnholt_bench_save";
@@ -75,11 +78,21 @@ public:
         g_RunState.workingDirectory = archive.parent_path().string() + "/";
         Runner_SetSaveDirectory(m_save.string() + "/");
         Display_SetVirtualScreen(1920, 1080);
-        m_video = Host_CreateVideo(true);
-        HostVideoConfig config;
-        config.width = 1920, config.height = 1080, config.headless = true;
-        if (!m_video || !m_video->Open(config) || !GR_D3D_Init(m_video.get(), 1920, 1080, 0))
-            return why = "no off-screen GL context", false;
+        if (window) {
+            // The runner's own main window, which window_get_width and the
+            // like read, borderless so that the desktop's panels take
+            // nothing of it.
+            m_window = Window_Create(1920, 1080, 0x4000);
+            if (video) *video = m_window;
+            if (!m_window || !GR_D3D_Init(m_window, 1920, 1080, 0)) return why = "no window", false;
+        } else {
+            m_video = Host_CreateVideo(true);
+            if (video) *video = m_video.get();
+            HostVideoConfig config;
+            config.width = 1920, config.height = 1080, config.headless = true;
+            if (!m_video || !m_video->Open(config) || !GR_D3D_Init(m_video.get(), 1920, 1080, 0))
+                return why = "no off-screen GL context", false;
+        }
         if (g_BuiltinVarCount == 0) Variable_InitBuiltins();
         Code_Function_Free();
         std::vector<uint8_t> bytes = CPackedBytes(archive);
@@ -146,6 +159,7 @@ public:
         }
         Graphics_Shutdown();
         m_video.reset();
+        if (m_window) Window_Destroy(m_window);
         Runner_SetSaveDirectory("");
         g_GameFilePath.clear();
         Runner_FreeGameDirectory();
@@ -174,6 +188,7 @@ private:
     }
 
     std::unique_ptr<IHostVideo> m_video;
+    IHostVideo* m_window = nullptr;
     std::unique_ptr<CLoadedArchive> m_loaded;
     fs::path m_save, m_oldCwd;
     bool m_started = false;
