@@ -403,7 +403,18 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     VMCallRecord& r = *++frame->callTop;
     r.view = view;
     r.withCount = frame->withCount | uncommon;
-    __builtin_memcpy(&r.localsSupplied, &frame->localsSupplied, VM_CALL_SAVED_BYTES);
+    // The offsets were stored a moment ago as the first half of a 16-byte
+    // step (VM_StepTo), which a load reaching below them cannot take from
+    // the store buffer: it would wait for the store to reach the cache. So
+    // the offsets are read on their own, as one 8-byte word kept out of a
+    // wider copy, and the rest before them as one block.
+    constexpr size_t kBeforeOffsets = offsetof(VMFrame, pc) - offsetof(VMFrame, localsSupplied);
+    static_assert(kBeforeOffsets + 8 == VM_CALL_SAVED_BYTES, "the offsets end the saved block");
+    __builtin_memcpy(&r.localsSupplied, &frame->localsSupplied, kBeforeOffsets);
+    uint64_t offsets;
+    __builtin_memcpy(&offsets, &frame->pc, 8);
+    asm("" : "+r"(offsets));
+    __builtin_memcpy(&r.pc, &offsets, 8);
     r.returnTo = returnTo;
     return r;
 }
