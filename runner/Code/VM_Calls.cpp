@@ -394,6 +394,25 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     r->withCount |= VM_CALL_UNCOMMON;
 }
 
+// Copies the state a call record saves, frame to record or back. The
+// offsets (pc and cursor) end it and go as one 8-byte word of their own,
+// the rest as one block: the step to a call stored them a moment before as
+// the first half of a 16-byte copy (VM_StepTo), and a return often comes
+// soon after its call stored them in the record, and a read reaching
+// across the edge of a store still pending cannot be served from it: it
+// waits for the store to reach the cache. (The asm keeps the compiler from
+// joining the word to the copy before it.)
+[[gnu::always_inline]] inline void CopySavedState(void* to, const void* from)
+{
+    constexpr size_t kBeforeOffsets = offsetof(VMFrame, pc) - offsetof(VMFrame, localsSupplied);
+    static_assert(kBeforeOffsets + 8 == VM_CALL_SAVED_BYTES, "the offsets end the saved block");
+    __builtin_memcpy(to, from, kBeforeOffsets);
+    uint64_t offsets;
+    __builtin_memcpy(&offsets, static_cast<const uint8_t*>(from) + kBeforeOffsets, 8);
+    asm("" : "+r"(offsets));
+    __builtin_memcpy(static_cast<uint8_t*>(to) + kBeforeOffsets, &offsets, 8);
+}
+
 // Saves the caller's state, whose code's view is `view`, in a new call
 // record (room for it checked); `uncommon` is VM_CALL_UNCOMMON for a call
 // whose return cannot be a common one, else 0.
@@ -403,18 +422,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     VMCallRecord& r = *++frame->callTop;
     r.view = view;
     r.withCount = frame->withCount | uncommon;
-    // The offsets were stored a moment ago as the first half of a 16-byte
-    // step (VM_StepTo), which a load reaching below them cannot take from
-    // the store buffer: it would wait for the store to reach the cache. So
-    // the offsets are read on their own, as one 8-byte word kept out of a
-    // wider copy, and the rest before them as one block.
-    constexpr size_t kBeforeOffsets = offsetof(VMFrame, pc) - offsetof(VMFrame, localsSupplied);
-    static_assert(kBeforeOffsets + 8 == VM_CALL_SAVED_BYTES, "the offsets end the saved block");
-    __builtin_memcpy(&r.localsSupplied, &frame->localsSupplied, kBeforeOffsets);
-    uint64_t offsets;
-    __builtin_memcpy(&offsets, &frame->pc, 8);
-    asm("" : "+r"(offsets));
-    __builtin_memcpy(&r.pc, &offsets, 8);
+    CopySavedState(&r.localsSupplied, &frame->localsSupplied);
     r.returnTo = returnTo;
     return r;
 }
@@ -1052,7 +1060,7 @@ namespace {
 template <bool kCommon = true>
 [[gnu::always_inline]] inline bool RestoreCaller(VMFrame* frame, const VMCallRecord& r)
 {
-    __builtin_memcpy(&frame->localsSupplied, &r.localsSupplied, VM_CALL_SAVED_BYTES);
+    CopySavedState(&frame->localsSupplied, &r.localsSupplied);
     // A return into the same script's code leaves the code fields alone.
     if (r.view != frame->view || (!kCommon && !r.view)) {
         CodeFromView(frame, kCommon || r.view ? *r.view : r.saved);
