@@ -1430,8 +1430,10 @@ VM_HANDLER(VM_PushLocalsAndCall)
 {
     const VMDecoded* const second = &frame->decoded[frame->cursor];
     const ZuObjectBase* const locals = frame->locals;
+    // The second push's operand follows the first's in the code (as the
+    // shape is chosen), read without waiting for its decoded entry.
     const uint32_t first = (VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
-    const uint32_t next = (VM_Load<uint32_t>(second->operand) & 0x0FFFFFFFu) - 100000;
+    const uint32_t next = (VM_Load<uint32_t>(operand + 8) & 0x0FFFFFFFu) - 100000;
     // The loop would make room before each of the three; the room it made
     // for the first must cover both pushes.
     if (locals && locals->m_slots && first < uint32_t(locals->m_slotCount) &&
@@ -1539,7 +1541,7 @@ void VM_ChooseCallShapes(VMBuffer* buffer)
         // argument below them is not.
         if (d[0].handler == &VM_LocalPushFast && d[1].handler == &VM_LocalPushFast &&
             d[2].handler == &VM_CallScriptById && ArgumentCount(d[2].word) == 2 && d[0].nextCursor == n + 1 &&
-            d[1].nextCursor == n + 2)
+            d[1].nextCursor == n + 2 && d[0].operand && d[1].operand == d[0].operand + 8)
             d[0].handler = &VM_PushLocalsAndCall;
     }
 }
