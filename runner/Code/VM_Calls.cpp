@@ -394,6 +394,25 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     r->withCount |= VM_CALL_UNCOMMON;
 }
 
+// Copies the state a call record saves, frame to record or back. The
+// offsets (pc and cursor) end it and go as one 8-byte word of their own,
+// the rest as one block: the step to a call stored them a moment before as
+// the first half of a 16-byte copy (VM_StepTo), and a return often comes
+// soon after its call stored them in the record, and a read reaching
+// across the edge of a store still pending cannot be served from it: it
+// waits for the store to reach the cache. (The asm keeps the compiler from
+// joining the word to the copy before it.)
+[[gnu::always_inline]] inline void CopySavedState(void* to, const void* from)
+{
+    constexpr size_t kBeforeOffsets = offsetof(VMFrame, pc) - offsetof(VMFrame, localsSupplied);
+    static_assert(kBeforeOffsets + 8 == VM_CALL_SAVED_BYTES, "the offsets end the saved block");
+    __builtin_memcpy(to, from, kBeforeOffsets);
+    uint64_t offsets;
+    __builtin_memcpy(&offsets, static_cast<const uint8_t*>(from) + kBeforeOffsets, 8);
+    asm("" : "+r"(offsets));
+    __builtin_memcpy(static_cast<uint8_t*>(to) + kBeforeOffsets, &offsets, 8);
+}
+
 // Saves the caller's state, whose code's view is `view`, in a new call
 // record (room for it checked); `uncommon` is VM_CALL_UNCOMMON for a call
 // whose return cannot be a common one, else 0.
@@ -403,7 +422,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     VMCallRecord& r = *++frame->callTop;
     r.view = view;
     r.withCount = frame->withCount | uncommon;
-    __builtin_memcpy(&r.localsSupplied, &frame->localsSupplied, VM_CALL_SAVED_BYTES);
+    CopySavedState(&r.localsSupplied, &frame->localsSupplied);
     r.returnTo = returnTo;
     return r;
 }
@@ -1041,7 +1060,7 @@ namespace {
 template <bool kCommon = true>
 [[gnu::always_inline]] inline bool RestoreCaller(VMFrame* frame, const VMCallRecord& r)
 {
-    __builtin_memcpy(&frame->localsSupplied, &r.localsSupplied, VM_CALL_SAVED_BYTES);
+    CopySavedState(&frame->localsSupplied, &r.localsSupplied);
     // A return into the same script's code leaves the code fields alone.
     if (r.view != frame->view || (!kCommon && !r.view)) {
         CodeFromView(frame, kCommon || r.view ? *r.view : r.saved);
@@ -1411,8 +1430,10 @@ VM_HANDLER(VM_PushLocalsAndCall)
 {
     const VMDecoded* const second = &frame->decoded[frame->cursor];
     const ZuObjectBase* const locals = frame->locals;
+    // The second push's operand follows the first's in the code (as the
+    // shape is chosen), read without waiting for its decoded entry.
     const uint32_t first = (VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
-    const uint32_t next = (VM_Load<uint32_t>(second->operand) & 0x0FFFFFFFu) - 100000;
+    const uint32_t next = (VM_Load<uint32_t>(operand + 8) & 0x0FFFFFFFu) - 100000;
     // The loop would make room before each of the three; the room it made
     // for the first must cover both pushes.
     if (locals && locals->m_slots && first < uint32_t(locals->m_slotCount) &&
@@ -1520,7 +1541,7 @@ void VM_ChooseCallShapes(VMBuffer* buffer)
         // argument below them is not.
         if (d[0].handler == &VM_LocalPushFast && d[1].handler == &VM_LocalPushFast &&
             d[2].handler == &VM_CallScriptById && ArgumentCount(d[2].word) == 2 && d[0].nextCursor == n + 1 &&
-            d[1].nextCursor == n + 2)
+            d[1].nextCursor == n + 2 && d[0].operand && d[1].operand == d[0].operand + 8)
             d[0].handler = &VM_PushLocalsAndCall;
     }
 }

@@ -156,7 +156,7 @@ struct VMFrame {
     int32_t resultType = -1;
 
     // What a call record saves, from localsSupplied to cursor: 48 bytes,
-    // copied as three 16-byte moves at a call and back at its return.
+    // copied at a call and back at its return as 40 bytes and the offsets.
     alignas(8) int32_t localsSupplied = 0;
     int32_t argumentCount = 0;
     ZuObjectBase* locals = nullptr;
@@ -232,7 +232,7 @@ VM_CALL_RECORD_MIRRORS(cursor);
 #undef VM_CALL_RECORD_MIRRORS
 // Bytes of the frame from localsSupplied to cursor, saved as one block.
 constexpr size_t VM_CALL_SAVED_BYTES = offsetof(VMFrame, cursor) + sizeof(int32_t) - offsetof(VMFrame, localsSupplied);
-static_assert(VM_CALL_SAVED_BYTES == 48, "a call record saves three 16-byte blocks");
+static_assert(VM_CALL_SAVED_BYTES == 48, "a call record saves 48 bytes");
 static_assert(sizeof(VMCallRecord) == 160, "a call record's size is a cheap multiple");
 
 // The frame's code fields lie together, as a callee view holds them.

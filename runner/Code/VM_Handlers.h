@@ -72,10 +72,11 @@ VM_HANDLER(VM_SubRealValues);
 // looked at again.
 VM_HANDLER(VM_AddProvenValues);
 VM_HANDLER(VM_SubProvenValues);
-// add.i.v and sub.i.v in the plain mode (chosen at load): an integer on a
-// real; anything else goes to DoAdd / DoSub.
+// add.i.v, sub.i.v and mul.i.v in the plain mode (chosen at load): an
+// integer on a real; anything else goes to DoAdd / DoSub / DoMul.
 VM_HANDLER(VM_AddIntToReal);
 VM_HANDLER(VM_SubIntFromReal);
+VM_HANDLER(VM_MulRealByInt);
 
 // Bitwise, logical and conversion (VM_OpsBitwise.cpp, VM_OpsConvert.cpp).
 VM_HANDLER(DoAnd);

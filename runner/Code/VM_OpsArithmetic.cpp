@@ -633,10 +633,11 @@ VM_HANDLER(VM_SubProvenValues)
 
 namespace {
 
-// add.i.v / sub.i.v (`x + 1`) in the plain mode, chosen at load: an integer
-// on top of a real value gives the real the general rule gives, written
-// over the value entry in place (its tags stay those of a value).
-template <bool Add>
+// add.i.v / sub.i.v / mul.i.v (`x + 1`, `i * 2`) in the plain mode, chosen
+// at load: an integer on top of a real value gives the real the general
+// rule gives, written over the value entry in place (its tags stay those
+// of a value).
+template <VMOp Op>
 inline uint8_t* IntOnReal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     if (VM_CanPop(frame, sp, 20) && VM_IsPlainData(frame, sp, 4) && VM_IsValueEntry(frame, sp + 4)) {
@@ -644,22 +645,29 @@ inline uint8_t* IntOnReal(uint32_t word, uint8_t* sp, const uint8_t* operand, VM
         if (l.kind == VALUE_REAL) {
             const double r = VM_Load<int32_t>(sp);
             RValue out;
-            RValue_SetReal(&out, Add ? l.val + r : l.val - r);
+            RValue_SetReal(&out, Op == VMOp::Add ? l.val + r : Op == VMOp::Sub ? l.val - r : l.val * r);
             VM_StoreValue(sp + 4, out);
             return sp + 4;
         }
     }
-    return Add ? DoAdd(word, sp, operand, frame) : DoSub(word, sp, operand, frame);
+    if constexpr (Op == VMOp::Add) return DoAdd(word, sp, operand, frame);
+    else if constexpr (Op == VMOp::Sub) return DoSub(word, sp, operand, frame);
+    else return DoMul(word, sp, operand, frame);
 }
 
 } // namespace
 
 VM_HANDLER(VM_AddIntToReal)
 {
-    return IntOnReal<true>(word, sp, operand, frame);
+    return IntOnReal<VMOp::Add>(word, sp, operand, frame);
 }
 
 VM_HANDLER(VM_SubIntFromReal)
 {
-    return IntOnReal<false>(word, sp, operand, frame);
+    return IntOnReal<VMOp::Sub>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_MulRealByInt)
+{
+    return IntOnReal<VMOp::Mul>(word, sp, operand, frame);
 }

@@ -69,7 +69,7 @@ template <bool kRunsOn>
 {
     const VMDecoded& second = frame->decoded[frame->cursor];
     const uint32_t a = VM_Load<uint32_t>(operand) & 0x0FFFFFFFu;
-    const uint32_t b = VM_Load<uint32_t>(second.operand) & 0x0FFFFFFFu;
+    const uint32_t b = VM_Load<uint32_t>(operand + 8) & 0x0FFFFFFFu;
     const uint32_t argc = uint32_t(frame->argumentCount);
     const uint8_t* const args = reinterpret_cast<const uint8_t*>(frame->arguments);
     uint8_t* const top = sp - 32;
@@ -96,7 +96,7 @@ template <bool kRunsOn>
     const VMDecoded& second = frame->decoded[frame->cursor];
     const ZuObjectBase* const locals = frame->locals;
     const uint32_t a = (VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
-    const uint32_t b = (VM_Load<uint32_t>(second.operand) & 0x0FFFFFFFu) - 100000;
+    const uint32_t b = (VM_Load<uint32_t>(operand + 8) & 0x0FFFFFFFu) - 100000;
     uint8_t* const top = sp - 32;
     if (locals && locals->m_slots && a < uint32_t(locals->m_slotCount) && b < uint32_t(locals->m_slotCount) &&
         PairFits<kRunsOn>(sp, frame)) [[likely]] {
@@ -158,7 +158,11 @@ void VM_ChoosePushPairs(VMBuffer* buffer)
 {
     for (int32_t n = 0; n + 1 < buffer->instructionCount; ++n) {
         VMDecoded* d = &buffer->decoded[n];
-        if (d[0].nextCursor != n + 1 || d[0].nextPc != d[1].pc || d[0].handler != d[1].handler) continue;
+        // The second's operand follows the first's in the code, where the
+        // pair reads it without waiting for the second's decoded entry.
+        if (d[0].nextCursor != n + 1 || d[0].nextPc != d[1].pc || d[0].handler != d[1].handler || !d[0].operand ||
+            d[1].operand != d[0].operand + 8)
+            continue;
         // A pair whose next instruction (straight after it) makes a call
         // runs it too.
         const bool intoCall = d[1].nextCursor == n + 2 && n + 2 < buffer->instructionCount &&

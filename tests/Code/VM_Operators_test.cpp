@@ -157,6 +157,9 @@ TEST_F(VMOperators, Arithmetic)
          "DoAdd :: Execution Error"},
         {"sub.i.v on undefined", VM_SubIntFromReal, 0, Val(vt::Undefined()), Int(1), V, vt::Real(0),
          "DoSub :2: undefined value"},
+        {"mul.i.v on a real", VM_MulRealByInt, 0, Val(vt::Real(-2.5)), Int(3), V, vt::Real(-7.5), ""},
+        {"mul.i.v on a string", VM_MulRealByInt, 0, Val(Text("ab")), Int(2), V, vt::Real(0),
+         "DoMul :: Execution Error"},
         // A real value with an integer on either side, or two real values.
         {"mul.i.v on a real", DoMul, 0, Val(vt::Real(2.5)), Int(4), V, vt::Real(10), ""},
         {"mul.v.i, the integer below", DoMul, 0, Int(3), Val(vt::Real(0.5)), V, vt::Real(1.5), ""},
