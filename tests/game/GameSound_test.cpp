@@ -1,8 +1,10 @@
 // The game's sound as a player hears it: the real audio system on the
 // game's own sounds, mixing into an output whose samples the test reads, in
 // the main menu (its music), on a click and in the base (its wind).
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "Option/GameOptions.h"
@@ -44,6 +46,22 @@ protected:
         EXPECT_GE(samples.size(), size_t(frames) * 800 * 2);
         return LevelOf(samples);
     }
+
+    // The level since the mark once a short sound started there is heard,
+    // within that many frames. A compressed sound is decoded by the stream
+    // workers, which pass every 16 ms of real time while the test's frames
+    // run on their own clock: a sound begins with the workers' next pass, so
+    // the frames here leave them real time until it is heard.
+    Level HeardWithin(size_t mark, int frames)
+    {
+        Level l;
+        for (int i = 0; i < frames && l.peak <= 1000; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Frames(1);
+            l = LevelOf(AudioSince(mark));
+        }
+        return l;
+    }
 };
 
 TEST_F(VarnholtSound, MenuMusicAClickAndTheBaseAreHeard)
@@ -65,9 +83,7 @@ TEST_F(VarnholtSound, MenuMusicAClickAndTheBaseAreHeard)
     EXPECT_LT(Heard(30).peak, 10);
     const size_t mark = AudioMark();
     Click(258, 400 + 70 * 3 + 22);  // Options
-    Frames(20);
-    const Level click = LevelOf(AudioSince(mark));
-    EXPECT_GT(click.peak, 1000);
+    EXPECT_GT(HeardWithin(mark, 120).peak, 1000);
 
     // The base: the wind, alone once the menu's music is stopped.
     SetGlobalArray("team", {1, 3, 4});
