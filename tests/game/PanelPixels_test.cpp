@@ -79,6 +79,44 @@ TEST_F(PanelPixels, TheCrewPanelStandsAboveItsMemberAndLeavesTheRoomBelowItInVie
         EXPECT_LT(Distance(Around(open, px, y), Around(closed, px, y)), 24) << "room y " << y;
 }
 
+// The pause menu's highlight band lies over the selected entry, as the menu
+// draws it: the entry's words still show through it, as bright as when it is
+// not selected, and the band itself shows beside them.
+TEST_F(PanelPixels, ThePauseMenusHighlightLeavesTheSelectedEntryReadable)
+{
+    NewGame(false, true);
+    kit::ObjSetB(obj_fader, bvar::image_alpha, kit::Val(0).v);
+    SetGlobal("controler", 0);
+    Tap(27);
+    MouseMove(10, 10);
+    Frames(10);
+    ASSERT_EQ(GlobalReal("pauseMenu"), 1);
+    const std::vector<uint32_t> plain = Screen();
+    // "Back to main menu", the middle entry, centred on (960, 540).
+    MouseMove(960, 540);
+    Frames(12);
+    ASSERT_EQ(kit::Num(kit::ObjGet(obj_control_panel, var::menuPosition).v), 2);
+    const std::vector<uint32_t> selected = Screen("panel_pixels_pause.png");
+    ASSERT_EQ(plain.size(), 1920u * 1080u);
+    ASSERT_EQ(selected.size(), 1920u * 1080u);
+    const int w = int(kit::Num(kit::ObjGet(obj_control_panel, var::buttonBackW).v));
+    ASSERT_GT(w, 40);
+    auto brightness = [](uint32_t p) { return int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF); };
+    // The words' bright pixels: as many, and as bright, with the band over them.
+    int wordsPlain = 0, wordsSelected = 0;
+    for (int y = 540 - 18; y <= 540 + 18; ++y)
+        for (int x = 960 - w / 2; x < 960 + w / 2; ++x) {
+            const size_t at = size_t(y) * 1920 + size_t(x);
+            wordsPlain += brightness(plain[at]) > 600;
+            wordsSelected += brightness(selected[at]) > 600;
+        }
+    EXPECT_GT(wordsPlain, 40);
+    EXPECT_GT(wordsSelected, wordsPlain * 8 / 10) << "the band hides the selected entry's words";
+    // The band shows left of the words, where the plain menu has its cover.
+    const size_t beside = size_t(540 + 10) * 1920 + size_t(960 - w / 2 - 20);
+    EXPECT_GT(std::abs(brightness(selected[beside]) - brightness(plain[beside])), 15);
+}
+
 } // namespace
 
 }  // namespace PanelPixels_test
