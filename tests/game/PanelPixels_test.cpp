@@ -79,6 +79,46 @@ TEST_F(PanelPixels, TheCrewPanelStandsAboveItsMemberAndLeavesTheRoomBelowItInVie
         EXPECT_LT(Distance(Around(open, px, y), Around(closed, px, y)), 24) << "room y " << y;
 }
 
+// The tooltip's box, as a player sees it over a crew member: one dark bar
+// centred under the words, its rounded ends out at either side and nothing
+// standing beside it.
+TEST_F(PanelPixels, TheTooltipIsOneBarCentredOnItsWords)
+{
+    NewGame(false, true);
+    kit::ObjSetB(obj_fader, bvar::image_alpha, kit::Val(0).v);
+    const int32_t member = InstanceIds("obj_parent_character").at(0);
+    Set(member, var::life, 1);
+    Set(member, var::characterId, 3);
+    kit::ObjSet(member, var::description, kit::Val("Member").v);
+    Set(member, var::mouseOver, 1);
+    Point(GetB(member, bvar::x), GetB(member, bvar::y) - GetB(member, bvar::sprite_height) / 2);
+    SetGlobal("ui", 1);
+    Frames(3);
+    ASSERT_EQ(GlobalText("tooltip"), "Member");
+    const std::vector<uint32_t> screen = Screen("panel_pixels_tooltip.png");
+    ASSERT_EQ(screen.size(), 1920u * 1080u);
+    // The bar's colour is (26, 22, 27); along a row through its upper part
+    // (the box's top is at y 990), where does it start and end?
+    auto bar = [](uint32_t p) {
+        return std::abs(int((p >> 16) & 0xFF) - 26) < 8 && std::abs(int((p >> 8) & 0xFF) - 22) < 8 &&
+               std::abs(int(p & 0xFF) - 27) < 8;
+    };
+    int left = -1, right = -1;
+    for (int x = 600; x < 1320; ++x)
+        if (bar(screen[size_t(1000) * 1920 + size_t(x)])) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    ASSERT_GE(left, 0) << "no tooltip bar";
+    // Centred on 960 (the words' centre), and wider than the words' margins.
+    EXPECT_NEAR((left + right) / 2.0, 960, 3);
+    EXPECT_GT(right - left, 2 * 30 + 20);
+    // One piece: every pixel between its ends is the bar's.
+    int gaps = 0;
+    for (int x = left; x <= right; ++x) gaps += !bar(screen[size_t(1000) * 1920 + size_t(x)]);
+    EXPECT_EQ(gaps, 0);
+}
+
 // The pause menu's highlight band lies over the selected entry, as the menu
 // draws it: the entry's words still show through it, as bright as when it is
 // not selected, and the band itself shows beside them.
