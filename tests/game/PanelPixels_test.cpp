@@ -79,6 +79,38 @@ TEST_F(PanelPixels, TheCrewPanelStandsAboveItsMemberAndLeavesTheRoomBelowItInVie
         EXPECT_LT(Distance(Around(open, px, y), Around(closed, px, y)), 24) << "room y " << y;
 }
 
+// A broken facility's status panel and its repair button as they come out
+// of the GL device: the panel's ground is drawn above the facility and the
+// button's disc shows on it.
+TEST_F(PanelPixels, ABrokenFacilitysPanelShowsItsGroundAndRepairDisc)
+{
+    NewGame(false, true);
+    kit::ObjSetB(obj_fader, bvar::image_alpha, kit::Val(0).v);
+    const int32_t fridge = InstanceIds("obj_fridge").at(0);
+    Set(fridge, var::damage, 1);
+    Set(fridge, var::active, 1);
+    kit::ObjSetB(obj_camera, bvar::x, kit::Val(GetB(fridge, bvar::x)).v);
+    Frames(3);
+    const std::vector<uint32_t> closed = Frame();
+
+    // Pointed at, as a player opens it.
+    Set(fridge, var::mouseOver, 1);
+    Point(GetB(fridge, bvar::x) + 60, GetB(fridge, bvar::y) + 60);
+    Frames(2);
+    ASSERT_EQ(InstanceCount("obj_active_ui"), 1) << Log();
+    ASSERT_EQ(InstanceCount("obj_ui_repair"), 1) << Log();
+    const int32_t panel = InstanceIds("obj_active_ui").at(0), repair = InstanceIds("obj_ui_repair").at(0);
+    Set(panel, var::time, 0.98);
+    Set(repair, var::time, 0.98);
+    Frames(2);
+    const std::vector<uint32_t> open = Frame("panel_pixels_facility.png");
+    const double px = GetB(panel, bvar::x), py = GetB(panel, bvar::y);
+    const double rx = GetB(repair, bvar::x), ry = GetB(repair, bvar::y);
+    // The panel's ground beside the facility's icon, and the repair disc.
+    EXPECT_GT(Distance(Around(open, px + 70, py - 20), Around(closed, px + 70, py - 20)), 20);
+    EXPECT_GT(Distance(Around(open, rx, ry), Around(open, px + 70, py - 20)), 8);
+}
+
 // The tooltip's box, as a player sees it over a crew member: one dark bar
 // centred under the words, its rounded ends out at either side and nothing
 // standing beside it.
