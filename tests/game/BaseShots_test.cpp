@@ -127,6 +127,14 @@ TEST_F(BaseShots, FacilitiesAtTheCloseZoom)
         Shot(v.name);
     }
 
+    // Inside the plant, its walls faded as for an engineer at work: the
+    // battery with its bar and the plant.
+    Put("obj_draw_powerpland", "engeneer", 1);
+    Put("obj_middleground_front", "wallAlpha", 0);
+    LookAt(11900, 2450, 1);
+    Shot("gm4_plant_inside.png");
+    Put("obj_draw_powerpland", "engeneer", 0);
+
     // The forecast beside the weather station at level 10.
     Put("obj_weatherstation", "level", 10);
     LookAt(16577, 2500, 3);

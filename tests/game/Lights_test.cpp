@@ -280,9 +280,40 @@ TEST_F(VarnholtLightsSeen, WindowsAtZoomOneAndRoomsAtZoomTwoShowThroughTheNight)
     EXPECT_GT(lit, Seen(Frame(), roomX, roomY) + 60);
 }
 
+// The lights open the night over what they light and nowhere else: the snow
+// under the base's windows and under the wreck stays as dark as the snow
+// beside it, while the wreck's portholes glow.
+TEST_F(VarnholtLightsSeen, NoPaleHolesInTheNightUnderTheBaseOrTheWreck)
+{
+    NewGame(0, true);
+    Night();
+    struct Look {
+        double cameraX;
+        double litX, litY;    // under a light
+        double darkX, darkY;  // the same ground away from every light
+        const char* what;
+    } looks[] = {{9300, 10498, 3000, 9300, 3000, "under the base's windows"},
+                 {5600, 5621, 2850, 6700, 2850, "under the wreck"}};
+    for (const Look& l : looks) {
+        SCOPED_TRACE(l.what);
+        SetInstance("obj_camera", "targetX", l.cameraX);
+        kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::x, kit::Val(l.cameraX).v);
+        Frames(20);
+        for (int f = 0; f < 3; ++f) {
+            const std::vector<uint32_t> night = Frame();
+            EXPECT_NEAR(Seen(night, l.litX, l.litY), Seen(night, l.darkX, l.darkY), 30) << "frame " << f;
+            Frames(1);
+        }
+    }
+    // The portholes (the third of five along the hull) are lit against the
+    // hull's dark side.
+    const std::vector<uint32_t> wreck = Frame();
+    EXPECT_GT(Seen(wreck, 4882 + 1400 * 0.6, 1607 + 900 * 0.39), Seen(wreck, 4882 + 1400 * 0.4, 1607 + 900 * 0.75) + 40);
+}
+
 // Pictures for a person to look at, not checks: run by name with
 // --gtest_also_run_disabled_tests. Noon, dusk and night at zoom 1 over the
-// whole base and at zoom 2 inside; a survival night.
+// whole base and over the wreck, and at zoom 2 inside; a survival night.
 class VarnholtLightsPictures : public VarnholtLightsSeen {
 protected:
     void Pictures(double survival)
@@ -293,9 +324,15 @@ protected:
             double time, dayAlpha;
         };
         const Moment moments[] = {{"noon", 12, 0}, {"dusk", 21, 0.4}, {"night", 23, 0.8}};
-        for (int zoom : {1, 2}) {
+        struct View {
+            int zoom;
+            double x;
+            const char* name;
+        };
+        for (const View& v : {View{1, 9300, "zoom1"}, View{2, 9678, "zoom2"}, View{1, 5600, "wreck"}}) {
+            const int zoom = v.zoom;
             SetInstance("obj_camera", "zoomChoice", zoom);
-            const double x = zoom == 1 ? 9300 : 9678;
+            const double x = v.x;
             SetInstance("obj_camera", "targetX", x);
             kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::x, kit::Val(x).v);
             Frames(200);
@@ -307,8 +344,7 @@ protected:
                 SetGlobal("pause", 1);  // the opacity holds for the picture
                 Frames(12);
                 SetGlobal("pause", 0);
-                Frame(std::string("gm7_") + (survival == 1 ? "survival_" : "") + m.name + "_zoom" +
-                      std::to_string(zoom) + ".png");
+                Frame(std::string("gm7_") + (survival == 1 ? "survival_" : "") + m.name + "_" + v.name + ".png");
             }
         }
     }

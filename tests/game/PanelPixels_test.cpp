@@ -79,6 +79,116 @@ TEST_F(PanelPixels, TheCrewPanelStandsAboveItsMemberAndLeavesTheRoomBelowItInVie
         EXPECT_LT(Distance(Around(open, px, y), Around(closed, px, y)), 24) << "room y " << y;
 }
 
+// A broken facility's status panel and its repair button as they come out
+// of the GL device: the panel's ground is drawn above the facility and the
+// button's disc shows on it.
+TEST_F(PanelPixels, ABrokenFacilitysPanelShowsItsGroundAndRepairDisc)
+{
+    NewGame(false, true);
+    kit::ObjSetB(obj_fader, bvar::image_alpha, kit::Val(0).v);
+    const int32_t fridge = InstanceIds("obj_fridge").at(0);
+    Set(fridge, var::damage, 1);
+    Set(fridge, var::active, 1);
+    kit::ObjSetB(obj_camera, bvar::x, kit::Val(GetB(fridge, bvar::x)).v);
+    Frames(3);
+    const std::vector<uint32_t> closed = Frame();
+
+    // Pointed at, as a player opens it.
+    Set(fridge, var::mouseOver, 1);
+    Point(GetB(fridge, bvar::x) + 60, GetB(fridge, bvar::y) + 60);
+    Frames(2);
+    ASSERT_EQ(InstanceCount("obj_active_ui"), 1) << Log();
+    ASSERT_EQ(InstanceCount("obj_ui_repair"), 1) << Log();
+    const int32_t panel = InstanceIds("obj_active_ui").at(0), repair = InstanceIds("obj_ui_repair").at(0);
+    Set(panel, var::time, 0.98);
+    Set(repair, var::time, 0.98);
+    Frames(2);
+    const std::vector<uint32_t> open = Frame("panel_pixels_facility.png");
+    const double px = GetB(panel, bvar::x), py = GetB(panel, bvar::y);
+    const double rx = GetB(repair, bvar::x), ry = GetB(repair, bvar::y);
+    // The panel's ground beside the facility's icon, and the repair disc.
+    EXPECT_GT(Distance(Around(open, px + 70, py - 20), Around(closed, px + 70, py - 20)), 20);
+    EXPECT_GT(Distance(Around(open, rx, ry), Around(open, px + 70, py - 20)), 8);
+}
+
+// The tooltip's box, as a player sees it over a crew member: one dark bar
+// centred under the words, its rounded ends out at either side and nothing
+// standing beside it.
+TEST_F(PanelPixels, TheTooltipIsOneBarCentredOnItsWords)
+{
+    NewGame(false, true);
+    kit::ObjSetB(obj_fader, bvar::image_alpha, kit::Val(0).v);
+    const int32_t member = InstanceIds("obj_parent_character").at(0);
+    Set(member, var::life, 1);
+    Set(member, var::characterId, 3);
+    kit::ObjSet(member, var::description, kit::Val("Member").v);
+    Set(member, var::mouseOver, 1);
+    Point(GetB(member, bvar::x), GetB(member, bvar::y) - GetB(member, bvar::sprite_height) / 2);
+    SetGlobal("ui", 1);
+    Frames(3);
+    ASSERT_EQ(GlobalText("tooltip"), "Member");
+    const std::vector<uint32_t> screen = Screen("panel_pixels_tooltip.png");
+    ASSERT_EQ(screen.size(), 1920u * 1080u);
+    // The bar's colour is (26, 22, 27); along a row through its upper part
+    // (the box's top is at y 990), where does it start and end?
+    auto bar = [](uint32_t p) {
+        return std::abs(int((p >> 16) & 0xFF) - 26) < 8 && std::abs(int((p >> 8) & 0xFF) - 22) < 8 &&
+               std::abs(int(p & 0xFF) - 27) < 8;
+    };
+    int left = -1, right = -1;
+    for (int x = 600; x < 1320; ++x)
+        if (bar(screen[size_t(1000) * 1920 + size_t(x)])) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    ASSERT_GE(left, 0) << "no tooltip bar";
+    // Centred on 960 (the words' centre), and wider than the words' margins.
+    EXPECT_NEAR((left + right) / 2.0, 960, 3);
+    EXPECT_GT(right - left, 2 * 30 + 20);
+    // One piece: every pixel between its ends is the bar's.
+    int gaps = 0;
+    for (int x = left; x <= right; ++x) gaps += !bar(screen[size_t(1000) * 1920 + size_t(x)]);
+    EXPECT_EQ(gaps, 0);
+}
+
+// The pause menu's highlight band lies over the selected entry, as the menu
+// draws it: the entry's words still show through it, as bright as when it is
+// not selected, and the band itself shows beside them.
+TEST_F(PanelPixels, ThePauseMenusHighlightLeavesTheSelectedEntryReadable)
+{
+    NewGame(false, true);
+    kit::ObjSetB(obj_fader, bvar::image_alpha, kit::Val(0).v);
+    SetGlobal("controler", 0);
+    Tap(27);
+    MouseMove(10, 10);
+    Frames(10);
+    ASSERT_EQ(GlobalReal("pauseMenu"), 1);
+    const std::vector<uint32_t> plain = Screen();
+    // "Back to main menu", the middle entry, centred on (960, 540).
+    MouseMove(960, 540);
+    Frames(12);
+    ASSERT_EQ(kit::Num(kit::ObjGet(obj_control_panel, var::menuPosition).v), 2);
+    const std::vector<uint32_t> selected = Screen("panel_pixels_pause.png");
+    ASSERT_EQ(plain.size(), 1920u * 1080u);
+    ASSERT_EQ(selected.size(), 1920u * 1080u);
+    const int w = int(kit::Num(kit::ObjGet(obj_control_panel, var::buttonBackW).v));
+    ASSERT_GT(w, 40);
+    auto brightness = [](uint32_t p) { return int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF); };
+    // The words' bright pixels: as many, and as bright, with the band over them.
+    int wordsPlain = 0, wordsSelected = 0;
+    for (int y = 540 - 18; y <= 540 + 18; ++y)
+        for (int x = 960 - w / 2; x < 960 + w / 2; ++x) {
+            const size_t at = size_t(y) * 1920 + size_t(x);
+            wordsPlain += brightness(plain[at]) > 600;
+            wordsSelected += brightness(selected[at]) > 600;
+        }
+    EXPECT_GT(wordsPlain, 40);
+    EXPECT_GT(wordsSelected, wordsPlain * 8 / 10) << "the band hides the selected entry's words";
+    // The band shows left of the words, where the plain menu has its cover.
+    const size_t beside = size_t(540 + 10) * 1920 + size_t(960 - w / 2 - 20);
+    EXPECT_GT(std::abs(brightness(selected[beside]) - brightness(plain[beside])), 15);
+}
+
 } // namespace
 
 }  // namespace PanelPixels_test

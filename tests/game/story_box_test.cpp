@@ -31,6 +31,14 @@ protected:
         StartStory(o);
         Frames(2);
     }
+    // The same with frames drawn by the GL device and read back.
+    void NewGameWithPixels()
+    {
+        vg::GameOptions o;
+        o.pixels = true;
+        StartStory(o);
+        Frames(2);
+    }
     std::string StoryText(int slot) { return kit::Text(kit::ObjGet(obj_story, slot).v); }
     std::string Table(int table, int index) { return kit::Text(kit::ObjGet(obj_texts, table, index).v); }
     double Entry(int slot) { return InstanceElement("obj_story", "characterList", slot); }
@@ -293,6 +301,39 @@ TEST_F(StoryBox, PauseHoldsTheBoxAndFastTimeRunsItsTimeFaster)
     Frames(1);
     const double ratio = InstanceReal("obj_game_control", "secondsRatio");
     EXPECT_NEAR(Story("displayTime"), time - ratio * 32, 1e-9);
+}
+
+// The box as it comes out of the GL device: closed, the top of the screen
+// shows no words; at the hour's tick the tutorial's first text opens it, and
+// once revealed its words are there in bright letters, frame after frame.
+TEST_F(StoryBox, TheOpenedBoxShowsItsWordsOnTheScreen)
+{
+    NewGameWithPixels();
+    kit::ObjSetB(obj_fader, bvar::image_alpha, kit::Val(0).v);
+    auto bright = [](const std::vector<uint32_t>& screen) {
+        int n = 0;
+        for (int y = 60; y < 130; ++y)
+            for (int x = 380; x < 1840; ++x) {
+                const uint32_t p = screen[size_t(y) * 1920 + size_t(x)];
+                n += int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF) > 600;
+            }
+        return n;
+    };
+    const std::vector<uint32_t> closed = Screen();
+    ASSERT_EQ(closed.size(), 1920u * 1080u);
+    ASSERT_EQ(Story("showDialog"), 0);
+
+    JumpTo(1, 9 - 0.52);
+    UntilTick();
+    ASSERT_EQ(Story("showDialog"), 1);
+    // Revealed at thirty characters a second.
+    Frames(int(StoryText(var::text).size()) * 2 + 30);
+    for (int f = 0; f < 3; ++f) {
+        const std::vector<uint32_t> open = Screen(f == 0 ? "story_box_open.png" : "");
+        ASSERT_EQ(open.size(), 1920u * 1080u);
+        EXPECT_GT(bright(open), bright(closed) + 300) << "frame " << f;
+        Frames(1);
+    }
 }
 
 } // namespace

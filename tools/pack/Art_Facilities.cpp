@@ -95,7 +95,8 @@ void Vent(cairo_t* cr, double x, double y, double w, double h)
 // A machine of the base: "kind" "cabinet" (a box on feet), "tower" (a tall
 // drum), "pipe" (a long radiator), "furnace" (a stove whose frame 1 burns),
 // "mast" (a lattice mast with a dish), "shed" (a roof over stacked logs).
-// Level pictures ("lamps" 1) light one more lamp per frame.
+// Level pictures ("lamps" 1) light one more lamp per frame; a cabinet's
+// lamps sit a fifth down its body, or "lamp_row" of the way down.
 void Machine(cairo_t* cr, const SpriteEntry& s, int frame)
 {
     const std::string kind = s.art.Text("kind", "cabinet");
@@ -147,7 +148,7 @@ void Machine(cairo_t* cr, const SpriteEntry& s, int frame)
             Set(cr, Mix(kForest, kWarm, frame > 0 && !lamps ? 0.5 : 0.1));
             cairo_fill(cr);
         }
-        if (lamps) Lamps(cr, x + w * 0.1, x + w * 0.9, y + h * 0.2, s.frames, frame + 1);
+        if (lamps) Lamps(cr, x + w * 0.1, x + w * 0.9, y + h * s.art.Number("lamp_row", 0.2), s.frames, frame + 1);
         SnowCap(cr, x, x + w, y, cap, seed);
     } else if (kind == "tower") {
         const double x = W * 0.15, w = W * 0.7, y = m + H * 0.04, h = H - y - m;
@@ -352,7 +353,9 @@ void Tree(cairo_t* cr, const SpriteEntry& s, int frame)
 
 // A heap that grows with its frames (frame k of n: k / (n - 1) of the
 // full heap; with "from" 1, (k + 1) / n): "material" "scrap" (steel and
-// rust), "logs" (log ends) or "rock".
+// rust), "logs" (log ends) or "rock". With "rise" r the picture is a
+// store's contents pushed up as it fills: the mound stays in the top rows
+// and frame k stands on a block of scrap r x k pixels deep below it.
 void Heap(cairo_t* cr, const SpriteEntry& s, int frame)
 {
     const double W = s.width, H = s.height;
@@ -361,7 +364,9 @@ void Heap(cairo_t* cr, const SpriteEntry& s, int frame)
     const double amount = n == 1 ? 1.0 : fromOne ? double(frame + 1) / n : double(frame) / (n - 1);
     const std::string material = s.art.Text("material", "scrap");
     const uint32_t seed = HashText(s.name) + (material == "logs" ? uint32_t(frame) * 31u : 0u);
-    const double baseY = H - 2, height = std::max(3.0, (H - 4) * (0.1 + 0.9 * amount));
+    const double rise = std::max(0.0, s.art.Number("rise", 0));
+    const double moundH = std::max(8.0, H - rise * (n - 1));
+    const double baseY = moundH - 2, height = std::max(3.0, (moundH - 4) * (0.1 + 0.9 * amount));
     const double half = W * (0.25 + 0.23 * amount);
     const double cx = W / 2;
     if (material == "logs") {
@@ -383,6 +388,21 @@ void Heap(cairo_t* cr, const SpriteEntry& s, int frame)
         }
         return;
     }
+    const Rgb body = material == "rock" ? Hex("#5c6e80") : kRust;
+    if (rise > 0 && frame > 0) {
+        // The block under the mound, with the ends of pieces in its face.
+        const double depth = std::min(H - baseY, rise * frame + 2);
+        cairo_rectangle(cr, cx - half, baseY - 1, 2 * half, depth);
+        FillVertical(cr, baseY, baseY + depth, Shade(body, 0.8), Shade(body, 0.45));
+        for (int k = 0; k < int(depth / 6); ++k) {
+            const double px = cx - half + 4 + (2 * half - 12) * Noise(uint32_t(k), seed + 6);
+            const double py = baseY + 3 + (depth - 8) * Noise(uint32_t(k), seed + 7);
+            const double pw = std::max(3.0, W * 0.05 * (0.5 + Noise(uint32_t(k), seed + 8)));
+            Rounded(cr, px, py, pw, pw * 0.45, 1);
+            Set(cr, Noise(uint32_t(k), seed + 9) < 0.5 ? kSteelLight : Mix(kRust, kWarmDeep, 0.3), 0.85);
+            cairo_fill(cr);
+        }
+    }
     // The mound's outline, then pieces stuck in it.
     cairo_move_to(cr, cx - half, baseY);
     const int steps = 18;
@@ -392,7 +412,6 @@ void Heap(cairo_t* cr, const SpriteEntry& s, int frame)
         cairo_line_to(cr, px, baseY - height * bump * (0.8 + 0.2 * Noise(uint32_t(k), seed)));
     }
     cairo_close_path(cr);
-    const Rgb body = material == "rock" ? Hex("#5c6e80") : kRust;
     FillVertical(cr, baseY - height, baseY, Mix(body, kSnow, 0.15), Shade(body, 0.5));
     const int pieces = int(6 + 18 * amount);
     for (int k = 0; k < pieces; ++k) {
@@ -416,6 +435,7 @@ void Heap(cairo_t* cr, const SpriteEntry& s, int frame)
                    baseY - height * 0.62);
     Set(cr, kSnow, 0.9);
     cairo_fill(cr);
+    if (rise > 0) return;
     Ellipse(cr, cx, baseY, half * 1.05, std::max(2.0, H * 0.03));
     Set(cr, kSnowShade);
     cairo_fill(cr);

@@ -584,19 +584,29 @@ void Light(cairo_t* cr, const SpriteEntry& s)
         SoftRect(cr, 0, 0, w, h, 40, 0.6);
         SoftRect(cr, w * 0.05, h * 0.1, w * 0.9, h * 0.75, 10, 0.4);
     } else if (shape == "shadow") {
-        // Light fallen on the snow below the window, broken by its bars.
-        Glow(cr, w / 2.0, h * 0.45, w / 2.0, h * 0.45, 0.8);
+        // The windows' light on the snow in front of the base, broken by the
+        // window bars: a hint only. What lies under the base is not lit, and
+        // a stronger light here would cut a pale hole in the night below
+        // the floor. Black, so that the overlay's subtraction thins the
+        // night there without changing its colour, which would show the
+        // light's outline.
+        Glow(cr, w / 2.0, h / 2.0, w / 2.0, h / 2.0, 0.06, {0, 0, 0});
         for (int k = 1; k < 4; ++k) {
             cairo_rectangle(cr, w * k / 4.0 - 8, 0, 16, h);
             cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-            cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
+            cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
             cairo_fill(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         }
     } else if (shape == "hull") {
-        // Light from the hull's portholes and the breach.
-        for (int k = 0; k < 5; ++k) Glow(cr, w * (0.3 + 0.12 * k), h * (0.4 + 0.05 * k), 150, 120, 0.7);
-        Glow(cr, w * 0.55, h * 0.75, w * 0.4, h * 0.22, 0.6);
+        // Light from the wreck's portholes and a little round them, on the
+        // hull only: "hull_x", "hull_y", "hull_w", "hull_h" say where the
+        // hull's picture lies relative to this one, and the portholes are
+        // placed as that picture has them.
+        const double hx = s.art.Number("hull_x", 0), hy = s.art.Number("hull_y", 0);
+        const double hw = s.art.Number("hull_w", w), hh = s.art.Number("hull_h", h);
+        Glow(cr, hx + hw * 0.6, hy + hh * 0.42, hw * 0.22, hh * 0.16, 0.3);
+        for (int k = 0; k < 5; ++k) Glow(cr, hx + hw * (0.4 + 0.1 * k), hy + hh * (0.55 - 0.08 * k), 70, 60, 0.75);
     } else if (shape == "beam") {
         // A beam from the origin, fanning down and to the left.
         cairo_pattern_t* g = cairo_pattern_create_radial(ox, oy, 0, ox, oy, std::hypot(ox, h));
@@ -619,6 +629,20 @@ void Light(cairo_t* cr, const SpriteEntry& s)
         // outside the picture).
         const bool inside = ox > 0 && oy > 0 && ox < w && oy < h;
         Glow(cr, inside ? ox : w / 2.0, inside ? oy : h / 2.0, w / 2.0, h / 2.0, s.art.Number("strength", 0.9));
+    }
+    // A light inside a building ends at its floor ("floor": rows from the
+    // top), fading out over a few pixels, so the snow under it stays dark.
+    const double floor = s.art.Number("floor", 0);
+    if (floor > 0 && floor < h) {
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, floor - 12, 0, floor);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 1);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+        cairo_rectangle(cr, 0, floor - 12, w, h - floor + 12);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_pattern_destroy(g);
     }
 }
 
