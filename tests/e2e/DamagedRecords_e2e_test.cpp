@@ -139,6 +139,9 @@ TEST(DamagedRecords, EachIsRefusedOrNamedAtFirstUse)
     CBuiltinCalls play;
     play.Nums({0, 1, 0}).Call("audio_play_sound", 3).Print();
     play.Call("game_end", 0).Drop();
+    CBuiltinCalls playLegacy;
+    playLegacy.Nums({0}).Call("sound_play", 1).Print();
+    playLegacy.Call("game_end", 0).Drop();
 
     std::vector<uint8_t> damagedImage = Page();
     for (size_t i = 60; i + 20 < damagedImage.size(); i += 3) damagedImage[i] ^= 0x5A;
@@ -165,6 +168,8 @@ TEST(DamagedRecords, EachIsRefusedOrNamedAtFirstUse)
          drawSprite, "Texture page 0 cannot be drawn: its image data is damaged"},
         {"sound on a missing audio entry", [](CArchiveWriter& w) { WriteSound(w, 5, false); }, play,
          "Sound snd_damaged has no audio data: its audio entry 5 is missing or damaged", true},
+        {"sound of the older system on a missing audio entry", [](CArchiveWriter& w) { WriteSound(w, 5, false); },
+         playLegacy, "Sound snd_damaged has no audio data: its audio entry 5 is missing or damaged"},
         {"audio entry longer than its chunk", [](CArchiveWriter& w) { WriteSound(w, 0, true); }, play,
          "Sound snd_damaged has no audio data: its audio entry 0 is missing or damaged", true},
         {"option constants past the chunk",
