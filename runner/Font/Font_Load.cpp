@@ -4,6 +4,7 @@
 #include "Debug/Console.h"
 #include "Font/CFontBR.h"
 #include "Font/Font.h"
+#include "Font/FontGlyph.h"
 
 void Font_TableReset(int32_t count, const uint16_t* characters);
 void Font_TableSet(int32_t index, CFontBR* font, const char* name);
@@ -48,6 +49,23 @@ bool Font_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
             delete font;
             continue;
         }
+        // A glyph must lie inside the font's picture on its page; one that
+        // does not would draw its neighbours' pixels, so it draws nothing
+        // (its advance stays). (-1, -1) places a glyph with no picture.
+        int32_t outside = 0;
+        for (int32_t k = 0; font->m_page && k < font->m_glyphCount; ++k) {
+            FontGlyph* g = font->Glyph(k);
+            const int32_t x = g->Get(FontGlyph::X), y = g->Get(FontGlyph::Y);
+            const int32_t w = g->Get(FontGlyph::Width), h = g->Get(FontGlyph::Height);
+            if (x == -1 && y == -1) continue;
+            if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > font->m_bitmapWidth || y + h > font->m_bitmapHeight) {
+                g->Set(FontGlyph::Width, 0);
+                g->Set(FontGlyph::Height, 0);
+                ++outside;
+            }
+        }
+        if (outside > 0)
+            g_DebugConsole->Output("Font %u: %d of its glyphs lie outside its picture and are not drawn\n", i, outside);
         Font_TableSet(int32_t(i), font, name);
     }
     return true;

@@ -330,7 +330,20 @@ bool TXTR_Load(const uint8_t* chunk, size_t size)
                 g_DebugConsole->Output("what!!!!\n");
                 continue;
             }
-            const uint16_t id = static_cast<uint16_t>(g.textureIds[size_t(page)]);
+            uint16_t id = static_cast<uint16_t>(g.textureIds[size_t(page)]);
+            // An entry whose rectangle runs off its page would draw what
+            // lies past the page's edge: it is named and draws nothing.
+            if (const TextureEntry* e = TextureList_GetEntry(g.textureIds[size_t(page)]);
+                e && e->width > 0 && e->height > 0) {
+                uint16_t box[4] = {};
+                for (size_t k = 0; k < 4; ++k) a.U16(item + 2 * k, &box[k]);
+                const int32_t x = int16_t(box[0]), y = int16_t(box[1]), w = int16_t(box[2]), h = int16_t(box[3]);
+                if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > e->width || y + h > e->height) {
+                    g_OutputConsole->Output("Texture page entry %u lies outside texture page %d and is not drawn\n",
+                                            i, int(page));
+                    id = 0xFFFF;
+                }
+            }
             uint8_t* p = const_cast<uint8_t*>(a.Base()) + item + 20;
             p[0] = static_cast<uint8_t>(id);
             p[1] = static_cast<uint8_t>(id >> 8);

@@ -257,7 +257,8 @@ bool Audio_SoundGroupReady(int32_t soundId, const SoundAsset* sound)
 
 // Binds each asset of the group to its entry: the index must name a slot
 // of the table and the entry (length word and bytes) must lie inside the
-// chunk; otherwise the asset has no data.
+// chunk; otherwise the asset has no data, and an asset that names an entry
+// it cannot have is reported.
 bool Audio_WAVs(const uint8_t* chunk, size_t size, const uint8_t* archive, int group)
 {
     OutputConsoleOutput("Audio_WAVs()\n");
@@ -266,18 +267,22 @@ bool Audio_WAVs(const uint8_t* chunk, size_t size, const uint8_t* archive, int g
     CArchiveReader c(chunk, size);
     uint32_t count = 0;
     if (!c.U32(0, &count) || !c.Has(4, size_t(count) * 4)) count = 0;
-    for (SoundAsset* sound : s_audio.assets) {
+    for (size_t i = 0; i < s_audio.assets.size(); ++i) {
+        SoundAsset* sound = s_audio.assets[i];
         if (!sound) continue;
         if (!s_audio.groupsLoaded) sound->group = 0;
         if (sound->group != group) continue;
         sound->entry = nullptr;
         const int32_t index = sound->audoIndex;
-        if (index < 0 || uint32_t(index) >= count) continue;
+        if (index < 0) continue;
         uint32_t offset = 0, length = 0;
-        c.U32(4 + 4 * size_t(index), &offset);
-        if (offset == 0 || !span.Holds(offset, 4)) continue;
-        CArchiveReader(archive + offset, 4).U32(0, &length);
-        if (!span.Holds(size_t(offset) + 4, length)) continue;
+        if (uint32_t(index) < count) c.U32(4 + 4 * size_t(index), &offset);
+        if (offset != 0 && span.Holds(offset, 4)) CArchiveReader(archive + offset, 4).U32(0, &length);
+        if (offset == 0 || !span.Holds(offset, 4) || !span.Holds(size_t(offset) + 4, length)) {
+            OutputConsoleOutput("Sound %s has no audio data: its audio entry %d is missing or damaged\n",
+                                s_audio.names[i].c_str(), index);
+            continue;
+        }
         sound->entry = archive + offset;
     }
     return true;

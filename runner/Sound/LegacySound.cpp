@@ -188,15 +188,20 @@ bool Wave_Init(const uint8_t* chunk, size_t size, const uint8_t* archive)
     uint32_t count = 0;
     if (!c.U32(0, &count) || !c.Has(4, size_t(count) * 4)) count = 0;
     const size_t begin = size_t(chunk - archive);
-    for (CLegacySound* sound : s_sounds) {
+    for (size_t i = 0; i < s_sounds.size(); ++i) {
+        CLegacySound* sound = s_sounds[i];
         if (!sound) continue;
         sound->entry = nullptr;
-        if (sound->audoIndex < 0 || uint32_t(sound->audoIndex) >= count) continue;
+        if (sound->audoIndex < 0) continue;
         uint32_t offset = 0, length = 0;
-        c.U32(4 + 4 * size_t(sound->audoIndex), &offset);
-        if (offset < begin || offset > begin + size || begin + size - offset < 4) continue;
-        CArchiveReader(archive + offset, 4).U32(0, &length);
-        if (length > begin + size - offset - 4) continue;
+        if (uint32_t(sound->audoIndex) < count) c.U32(4 + 4 * size_t(sound->audoIndex), &offset);
+        const bool inside = offset >= begin && offset <= begin + size && begin + size - offset >= 4;
+        if (inside) CArchiveReader(archive + offset, 4).U32(0, &length);
+        if (!inside || length > begin + size - offset - 4) {
+            OutputConsoleOutput("Sound %s has no audio data: its audio entry %d is missing or damaged\n",
+                                s_names[i].c_str(), sound->audoIndex);
+            continue;
+        }
         sound->entry = archive + offset;
     }
     return true;
