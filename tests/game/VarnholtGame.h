@@ -166,7 +166,7 @@ protected:
     CFakePads pads;
 
 private:
-    std::unique_ptr<IHostVideo> m_video;
+    IHostVideo* m_video = nullptr;  // the Window module's
     std::unique_ptr<CLoadedArchive> m_loaded;
     std::filesystem::path m_root;
     std::filesystem::path m_oldCwd;
