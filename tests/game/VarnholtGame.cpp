@@ -592,6 +592,13 @@ void CVarnholtGame::ShortClick(int x, int y)
     IO_OnMouseUp(1, x, y);
     Frames(2);
 }
+void CVarnholtGame::InstantClick(int x, int y)
+{
+    IO_OnMouseMove(x, y);
+    IO_OnMouseDown(1, x, y);
+    IO_OnMouseUp(1, x, y);
+    Frames(2);
+}
 void CVarnholtGame::PadButton(int bit, bool down)
 {
     uint16_t& b = pads.controllers[0].buttons;
