@@ -140,6 +140,17 @@ void Panel(cairo_t* cr, const SpriteEntry& s, int frame)
     const Rgb rim = lit ? ColourOf(s, "lit_colour", kWarm) : ColourOf(s, "rim", kSteelLight);
     std::vector<SpriteEntry::Rect> rects;
     if (s.art.Text("shape") == "mask") rects = s.maskRects;
+    // A frame piece whose frame shows no pictogram may fill only part of its
+    // picture ("box": "l t r b"), a lip or an end cap of the panel it joins
+    // rather than an empty box of its own.
+    const std::string pictogram = GlyphOf(s, frame);
+    if (rects.empty() && (pictogram.empty() || pictogram == "none")) {
+        std::istringstream in(s.art.Text("box"));
+        SpriteEntry::Rect box;
+        if (in >> box.left >> box.top >> box.right >> box.bottom && 0 <= box.left && box.left < box.right &&
+            box.right < s.width && 0 <= box.top && box.top < box.bottom && box.bottom < s.height)
+            rects.push_back(box);
+    }
     if (rects.empty()) rects.push_back({0, 0, s.width - 1, s.height - 1});
     for (const SpriteEntry::Rect& box : rects) {
         const double x = box.left + 0.5, y = box.top + 0.5, w = box.right - box.left, h = box.bottom - box.top;
