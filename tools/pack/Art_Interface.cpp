@@ -274,7 +274,8 @@ void KeyCap(cairo_t* cr, const std::string& label, double cx, double mid, bool r
     DrawText(cr, label, 20, true, x, mid - th / 2.0, w, true);
 }
 
-// The help picture: the night's cover over the screen, a line under each
+// The help picture: the night's cover over the screen, dense enough to
+// hide the pause menu's highlight that stays drawn under it, a line under each
 // of the help's text rows (their y in "rows"), and beside each text the key
 // or button that does it: "keys<frame>" lists them as "<row><side>=<name>"
 // separated by ";", side L for the left column (the cap stands between the
@@ -284,7 +285,7 @@ void Help(cairo_t* cr, const SpriteEntry& s, int frame)
 {
     const Rgb night = Hex("#05050c");
     cairo_rectangle(cr, 0, 0, s.width, s.height);
-    Set(cr, night, 0.55);
+    Set(cr, night, 0.92);
     cairo_fill(cr);
     for (const std::string& row : Split(s.art.Text("rows"))) {
         const double y = std::atof(row.c_str());
