@@ -168,11 +168,24 @@ TEST_F(PanelShots, PanelsAsAPlayerOpensThem)
     SetGlobal("controler", 1);
     CloseAll();
 
+    // The member dies; its body's panel, once the body lies in its last
+    // pose, with the pointer inside the panel's box (a fallen body's own
+    // figure is low and small).
     Set(member, var::life, 0);
+    auto lying = [&] {
+        const std::string pose = kit::Text(kit::ObjGet(member, var::animation).v);
+        return pose.size() > 5 && pose.compare(pose.size() - 5, 5, "_perm") == 0;
+    };
+    for (int i = 0; i < 1200 && !lying(); ++i) Frames(1);
+    ASSERT_TRUE(lying());
     Set(member, var::mouseOver, 1);
-    Point(GetB(member, bvar::x), figure);
     const int32_t dead = Create(GetB(member, bvar::x), 2500, obj_ui_dead);
     Set(dead, var::host, member);
+    Set(member, var::target, dead);
+    SetGlobal("ui", 1);
+    Point(GetB(dead, bvar::x), GetB(dead, bvar::y) + 50);
+    Frames(1);
+    ASSERT_EQ(InstanceCount("obj_ui_dead"), 1) << "the body's panel stays open while pointed at";
     AtRest(dead);
     Frames(1);
     for (const char* icon : {"obj_ui_dead_burry", "obj_ui_dead_eat"}) AtRest(InstanceIds(icon).at(0));
