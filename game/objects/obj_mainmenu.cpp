@@ -38,6 +38,21 @@ const std::pair<int, const char*> kEntrySprites[] = {{obj_button_new_game, "spr_
                                                      {obj_button_options, "spr_options_"},
                                                      {obj_button_exit, "spr_exit_"}};
 
+// The main entry under the pointer, by the entries' own test, becomes the
+// selection; away from them the selection stays as the entries left it.
+void SelectUnderPointer(Ctx& c)
+{
+    Val chosen;
+    bool found = false;
+    for (With w(c, obj_parent_mainmenu); w.Valid() && !found; w.Next()) {
+        const Val mx = c.B(bvar::mouse_x), my = c.B(bvar::mouse_y);
+        if (!True(c.Call(fn::position_meeting, {mx, my, c.B(bvar::id)}))) continue;
+        chosen = Val(c.V(var::buttonId));
+        found = true;
+    }
+    if (found) c.Set(var::menuPosition, chosen.v);
+}
+
 } // namespace
 
 GAME_EVENT(obj_mainmenu_Create_0)
@@ -168,7 +183,13 @@ GAME_EVENT(obj_mainmenu_Step_0)
         ObjSetB(obj_button_right, bvar::x, Val(-1000).v);
     }
 
-    // 6. Activation of the main entries.
+    // 6. Activation of the main entries. In mouse mode a click acts on the
+    // entry under the pointer at the click: the entries select themselves in
+    // their own Step, after this one, so a pointer that arrived in the
+    // click's step would otherwise leave the selection of the step before.
+    if (GIs(c, var::controler, 0) && Is(c, var::settingsOn, 0) && Is(c, var::newGameOn, 0) &&
+        (GIs(c, var::enter, 1) || GIs(c, var::enterReleased, 1)))
+        SelectUnderPointer(c);
     if (Is(c, var::menuPosition, 0) && GIs(c, var::enter, 1) && Is(c, var::newGameOn, 0)) {
         c.Set(var::newGameOn, Val(1).v);
         c.Set(var::newGamePosition, Val(1).v);

@@ -116,6 +116,28 @@ TEST_F(GameControlPanel, ContinueKeepsTheButtonsPauseAndBackAsksToLeave)
     EXPECT_EQ(GlobalReal("gameExit"), 1);
 }
 
+// A click made in the instant the pointer arrives from away from the menu
+// acts on the entry under it: Continue closes the menu, Back asks to leave.
+TEST_F(GameControlPanel, AClickInThePointersArrivingInstantActsOnTheEntryUnderIt)
+{
+    NewGame();
+    Tap(vk_escape);
+    Frames(1);
+    ASSERT_EQ(GlobalReal("pauseMenu"), 1);
+    MouseMove(100, 100);
+    Frames(2);
+    InstantClick(960, 460);  // Continue
+    EXPECT_EQ(GlobalReal("pauseMenu"), 0);
+
+    Tap(vk_escape);
+    Frames(1);
+    ASSERT_EQ(GlobalReal("pauseMenu"), 1);
+    MouseMove(100, 100);
+    Frames(2);
+    InstantClick(960, 540);  // Back
+    EXPECT_EQ(GlobalReal("gameExit"), 1);
+}
+
 // The pointer picks entries by their pictures' boxes: straight from Continue
 // to Back moves the cursor without a second hover sound; off every entry the
 // cursor is 0 and a release there selects nothing.

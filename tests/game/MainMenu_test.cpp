@@ -15,14 +15,17 @@ namespace {
 using vg::CVarnholtGame;
 
 // ShortClick: the button goes down and up between two frames, as a quick
-// click on a slow machine does.
-enum class Device { Mouse, ShortClick, Keys, PadDpad, PadStick };
+// click on a slow machine does; InstantClick: the pointer arrives and the
+// button goes down and up between two frames, as a click made in the same
+// instant as the move that brought the pointer there.
+enum class Device { Mouse, ShortClick, InstantClick, Keys, PadDpad, PadStick };
 
 const char* Name(Device d)
 {
     switch (d) {
     case Device::Mouse: return "mouse";
     case Device::ShortClick: return "short click";
+    case Device::InstantClick: return "click in the move's instant";
     case Device::Keys: return "keys";
     case Device::PadDpad: return "pad D-pad";
     case Device::PadStick: return "pad stick";
@@ -31,7 +34,8 @@ const char* Name(Device d)
 }
 
 constexpr int kPadDown = 1, kPadA = 12, kPadB = 13;
-constexpr Device kDevices[] = {Device::Mouse, Device::ShortClick, Device::Keys, Device::PadDpad, Device::PadStick};
+constexpr Device kDevices[] = {Device::Mouse,   Device::ShortClick, Device::InstantClick,
+                               Device::Keys,    Device::PadDpad,    Device::PadStick};
 
 class VarnholtMenu : public CVarnholtGame {
 protected:
@@ -39,6 +43,9 @@ protected:
     {
         Start(o);
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
+        // The pointer starts away from the entries, wherever the game before
+        // left it.
+        MouseMove(1700, 100);
         Frames(3);
     }
     // Selects main entry `entry` (0 new game .. 4 exit) and chooses it.
@@ -51,6 +58,9 @@ protected:
             break;
         case Device::ShortClick:
             ShortClick(x, y);
+            break;
+        case Device::InstantClick:
+            InstantClick(x, y);
             break;
         case Device::Keys:
             MouseMove(x, y);
@@ -79,12 +89,14 @@ protected:
     // Chooses a difficulty row on the open new-game page (1 normal, 2 hard).
     void ChooseDifficulty(Device d, int row)
     {
-        if (d == Device::Mouse || d == Device::ShortClick || d == Device::Keys) {
+        if (d == Device::Mouse || d == Device::ShortClick || d == Device::InstantClick || d == Device::Keys) {
             const int y = row == 1 ? 580 : 645;
             if (d == Device::Mouse) {
                 Click(1149, y);
             } else if (d == Device::ShortClick) {
                 ShortClick(1149, y);
+            } else if (d == Device::InstantClick) {
+                InstantClick(1149, y);
             } else {
                 MouseMove(1149, y);
                 Frames(1);

@@ -135,20 +135,17 @@ TEST_F(PanelPixels, TheTooltipIsOneBarCentredOnItsWords)
         return std::abs(int((p >> 16) & 0xFF) - 26) < 8 && std::abs(int((p >> 8) & 0xFF) - 22) < 8 &&
                std::abs(int(p & 0xFF) - 27) < 8;
     };
-    int left = -1, right = -1;
-    for (int x = 600; x < 1320; ++x)
-        if (bar(screen[size_t(1000) * 1920 + size_t(x)])) {
-            if (left < 0) left = x;
-            right = x;
-        }
-    ASSERT_GE(left, 0) << "no tooltip bar";
+    // Out from the middle of the row as far as the bar's colour goes, in one
+    // piece: the room shows beyond its ends.
+    const size_t row = size_t(1000) * 1920;
+    ASSERT_TRUE(bar(screen[row + 960])) << "no tooltip bar";
+    int left = 960, right = 960;
+    while (left > 0 && bar(screen[row + size_t(left - 1)])) --left;
+    while (right < 1919 && bar(screen[row + size_t(right + 1)])) ++right;
     // Centred on 960 (the words' centre), and wider than the words' margins.
     EXPECT_NEAR((left + right) / 2.0, 960, 3);
     EXPECT_GT(right - left, 2 * 30 + 20);
-    // One piece: every pixel between its ends is the bar's.
-    int gaps = 0;
-    for (int x = left; x <= right; ++x) gaps += !bar(screen[size_t(1000) * 1920 + size_t(x)]);
-    EXPECT_EQ(gaps, 0);
+    EXPECT_LT(right - left, 400) << "the bar ends near its words";
 }
 
 // The pause menu's highlight band lies over the selected entry, as the menu

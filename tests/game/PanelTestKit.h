@@ -22,8 +22,9 @@ protected:
         vg::CVarnholtGame::TearDown();
     }
 
-    // From the main menu into the game room, in the close view, with the
-    // pointer in pad mode at (0, 0).
+    // From the main menu, once its text tables are loaded as for a player,
+    // into the game room, in the close view, with the pointer in pad mode at
+    // (0, 0).
     void NewGame(bool record = false, bool pixels = false)
     {
         vg::GameOptions o;
@@ -31,6 +32,7 @@ protected:
         if (record) drawrec::Install(o);
         Start(o);
         ASSERT_TRUE(FramesUntilRoom(1)) << Log();
+        Frames(2);  // the language's text tables load: the crew's names among them
         SetGlobal("survival", 0);
         SetGlobalArray("team", {1, 3, 4});
         GotoRoom(3);

@@ -29,6 +29,7 @@
 #include "Graphics/ReadBack.h"
 #include "Graphics/Surface.h"
 #include "Graphics/TextureList.h"
+#include "Graphics/Window.h"
 #include "Graphics_API/ImageCodec.h"
 #include "Graphics_API/RecordingGpuDevice.h"
 #include "Host/Host_AudioSink.h"
@@ -388,16 +389,13 @@ void CVarnholtGame::Start(const GameOptions& options)
     // game's device and not kept from a device an earlier game freed.
     BuiltinImage_RegisterTable();
     Text_Shutdown();
-    // Without pixels nothing asks the window for GL: its context is made
-    // only if something does, as in a headless run of the runner.
-    m_video = Host_CreateVideo(true, !m_pixels);
-    ASSERT_TRUE(m_video) << "no off-screen GL context";
-    HostVideoConfig config;
-    config.width = 1920;
-    config.height = 1080;
-    config.headless = true;
-    ASSERT_TRUE(m_video->Open(config));
-    ASSERT_TRUE(GR_D3D_Init(m_video.get(), 1920, 1080, 0));
+    // The game's window, off-screen, made as a headless run of the runner
+    // makes it: the window builtins read its size, as the game's scaling of
+    // its interface and its presenting of the room do. Its GL context is
+    // made only if something asks for it (without pixels, nothing does).
+    m_video = Window_Create(1920, 1080, 0);
+    ASSERT_TRUE(m_video) << "no off-screen window";
+    ASSERT_TRUE(GR_D3D_Init(m_video, 1920, 1080, 0));
 
     // The built-in variables (x, room_width, mouse_x, ...) as start-up makes them.
     if (g_BuiltinVarCount == 0) Variable_InitBuiltins();
@@ -471,7 +469,8 @@ void CVarnholtGame::TearDown()
         // The default font's texture goes with the device.
         Text_Shutdown();
         Graphics_Shutdown();
-        m_video.reset();
+        Window_Destroy(m_video);
+        m_video = nullptr;
         g_OutputConsole = s_savedOutput;
         Runner_SetSaveDirectory("");
         g_GameFilePath.clear();
@@ -589,6 +588,13 @@ void CVarnholtGame::ShortClick(int x, int y)
 {
     IO_OnMouseMove(x, y);
     Frames(1);
+    IO_OnMouseDown(1, x, y);
+    IO_OnMouseUp(1, x, y);
+    Frames(2);
+}
+void CVarnholtGame::InstantClick(int x, int y)
+{
+    IO_OnMouseMove(x, y);
     IO_OnMouseDown(1, x, y);
     IO_OnMouseUp(1, x, y);
     Frames(2);

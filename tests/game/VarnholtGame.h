@@ -92,6 +92,8 @@ protected:
     void Click(int x, int y);
     // Down and up again before the next frame.
     void ShortClick(int x, int y);
+    // Moved there, down and up again, all before the next frame.
+    void InstantClick(int x, int y);
     // Pad 0: a button bit of the controller word (0 up, 1 down, 2 left,
     // 3 right, 12 A, 13 B), the left stick (-1 .. 1, up positive).
     void PadButton(int bit, bool down);
@@ -166,7 +168,7 @@ protected:
     CFakePads pads;
 
 private:
-    std::unique_ptr<IHostVideo> m_video;
+    IHostVideo* m_video = nullptr;  // the Window module's
     std::unique_ptr<CLoadedArchive> m_loaded;
     std::filesystem::path m_root;
     std::filesystem::path m_oldCwd;

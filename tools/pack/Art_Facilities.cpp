@@ -92,9 +92,68 @@ void Vent(cairo_t* cr, double x, double y, double w, double h)
     }
 }
 
+// A pipe standing up the picture, lit from the left as a round body is.
+void Upright(cairo_t* cr, double x, double y, double w, double h, Rgb c)
+{
+    cairo_pattern_t* g = cairo_pattern_create_linear(x, 0, x + w, 0);
+    const Rgb light = Mix(c, kSnow, 0.3), dark = Shade(c, 0.45);
+    cairo_pattern_add_color_stop_rgb(g, 0, c.r, c.g, c.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.3, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+// The feed pipe of a machine: down from a flange under the ceiling at the
+// top of the picture to a collar on the machine's top at its foot, with
+// couplings along it and a valve wheel part way down.
+void Feeder(cairo_t* cr, const SpriteEntry& s)
+{
+    const Rgb c = ColourOf(s, kSteel);
+    const double W = s.width, H = s.height, cx = W / 2, pw = W * 0.34;
+    // The flange under the ceiling, and the collar on the machine.
+    Upright(cr, cx - W * 0.42, 0, W * 0.84, 10, Shade(c, 0.8));
+    Upright(cr, cx - pw / 2, 8, pw, H - 22, c);
+    Rounded(cr, cx - W * 0.4, H - 16, W * 0.8, 14, 3);
+    FillVertical(cr, H - 16, H - 2, Mix(c, kSnow, 0.2), Shade(c, 0.55));
+    Rivets(cr, cx - W * 0.3, cx + W * 0.3, H - 9, 3);
+    // Couplings: a wider band every 60 pixels or so.
+    const int joints = std::max(1, int((H - 40) / 60));
+    for (int k = 1; k <= joints; ++k) {
+        const double jy = 8 + (H - 30) * k / (joints + 1);
+        Upright(cr, cx - pw / 2 - 3, jy - 4, pw + 6, 8, Shade(c, 0.85));
+        cairo_rectangle(cr, cx - pw / 2 - 3, jy - 4, pw + 6, 1);
+        Set(cr, kSnow, 0.25);
+        cairo_fill(cr);
+    }
+    // The valve: a stem to the left and its wheel, red as valves are.
+    const double vy = H * 0.62, wr = W * 0.2;
+    cairo_rectangle(cr, cx - pw / 2 - wr * 0.8, vy - 2, wr * 0.8, 4);
+    Set(cr, kSteelDark);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, std::max(2.0, wr * 0.25));
+    cairo_arc(cr, cx - pw / 2 - wr * 0.8, vy, wr * 0.75, 0, 2 * M_PI);
+    Set(cr, Hex("#a8322c"));
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 1.5);
+    for (int k = 0; k < 3; ++k) {
+        const double a = k * M_PI / 3;
+        cairo_move_to(cr, cx - pw / 2 - wr * 0.8 - std::cos(a) * wr * 0.75, vy - std::sin(a) * wr * 0.75);
+        cairo_line_to(cr, cx - pw / 2 - wr * 0.8 + std::cos(a) * wr * 0.75, vy + std::sin(a) * wr * 0.75);
+    }
+    cairo_stroke(cr);
+    // Frost on the cold pipe's lit side.
+    cairo_rectangle(cr, cx - pw / 2 + 2, 12, pw * 0.18, H - 32);
+    Set(cr, kSnow, 0.18);
+    cairo_fill(cr);
+}
+
 // A machine of the base: "kind" "cabinet" (a box on feet), "tower" (a tall
-// drum), "pipe" (a long radiator), "furnace" (a stove whose frame 1 burns),
-// "mast" (a lattice mast with a dish), "shed" (a roof over stacked logs).
+// drum), "pipe" (a long radiator), "feeder" (a feed pipe down into a
+// machine), "furnace" (a stove whose frame 1 burns), "mast" (a lattice mast
+// with a dish), "shed" (a roof over stacked logs).
 // Level pictures ("lamps" 1) light one more lamp per frame; a cabinet's
 // lamps sit a fifth down its body, or "lamp_row" of the way down.
 void Machine(cairo_t* cr, const SpriteEntry& s, int frame)
@@ -105,7 +164,9 @@ void Machine(cairo_t* cr, const SpriteEntry& s, int frame)
     const uint32_t seed = HashText(s.name);
     const bool lamps = s.art.Number("lamps", 0) > 0 && s.frames > 1;
     const double m = std::max(1.0, std::min(W, H) * 0.05);
-    if (kind == "cabinet" || kind == "furnace") {
+    if (kind == "feeder") {
+        Feeder(cr, s);
+    } else if (kind == "cabinet" || kind == "furnace") {
         const double cap = H * 0.1, feet = H * 0.06;
         const double x = m, y = m + cap * 0.6, w = W - 2 * m, h = H - y - feet - m;
         for (double fx : {x + w * 0.12, x + w * 0.78}) {

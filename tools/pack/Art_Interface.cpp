@@ -140,6 +140,17 @@ void Panel(cairo_t* cr, const SpriteEntry& s, int frame)
     const Rgb rim = lit ? ColourOf(s, "lit_colour", kWarm) : ColourOf(s, "rim", kSteelLight);
     std::vector<SpriteEntry::Rect> rects;
     if (s.art.Text("shape") == "mask") rects = s.maskRects;
+    // A frame piece whose frame shows no pictogram may fill only part of its
+    // picture ("box": "l t r b"), a lip or an end cap of the panel it joins
+    // rather than an empty box of its own.
+    const std::string pictogram = GlyphOf(s, frame);
+    if (rects.empty() && (pictogram.empty() || pictogram == "none")) {
+        std::istringstream in(s.art.Text("box"));
+        SpriteEntry::Rect box;
+        if (in >> box.left >> box.top >> box.right >> box.bottom && 0 <= box.left && box.left < box.right &&
+            box.right < s.width && 0 <= box.top && box.top < box.bottom && box.bottom < s.height)
+            rects.push_back(box);
+    }
     if (rects.empty()) rects.push_back({0, 0, s.width - 1, s.height - 1});
     for (const SpriteEntry::Rect& box : rects) {
         const double x = box.left + 0.5, y = box.top + 0.5, w = box.right - box.left, h = box.bottom - box.top;
@@ -263,7 +274,8 @@ void KeyCap(cairo_t* cr, const std::string& label, double cx, double mid, bool r
     DrawText(cr, label, 20, true, x, mid - th / 2.0, w, true);
 }
 
-// The help picture: the night's cover over the screen, a line under each
+// The help picture: the night's cover over the screen, dense enough to
+// hide the pause menu's highlight that stays drawn under it, a line under each
 // of the help's text rows (their y in "rows"), and beside each text the key
 // or button that does it: "keys<frame>" lists them as "<row><side>=<name>"
 // separated by ";", side L for the left column (the cap stands between the
@@ -273,7 +285,7 @@ void Help(cairo_t* cr, const SpriteEntry& s, int frame)
 {
     const Rgb night = Hex("#05050c");
     cairo_rectangle(cr, 0, 0, s.width, s.height);
-    Set(cr, night, 0.55);
+    Set(cr, night, 0.92);
     cairo_fill(cr);
     for (const std::string& row : Split(s.art.Text("rows"))) {
         const double y = std::atof(row.c_str());
