@@ -28,10 +28,18 @@ runner, archive, pairs, other = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.
 work = tempfile.mkdtemp()
 shutil.copy(archive, os.path.join(work, "game.win"))
 env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "xdg"))
+# Each runner is run from a copy, as an installed one would be: measured,
+# the same program started about a sixth slower from the file the linker
+# wrote than from a copy of it.
+def installed(exe, name):
+    path = os.path.join(work, name)
+    shutil.copy2(exe, path)
+    return path
 def game(exe):
     return [exe, "-headless", "-game", "game.win", "-output", "out.txt"]
+runner = installed(runner, "brantle")
 if other:
-    a, b = ("this build", game(runner)), ("other build", game(os.path.abspath(other)))
+    a, b = ("this build", game(runner)), ("other build", game(installed(os.path.abspath(other), "brantle-other")))
 else:
     lua = shutil.which("lua5.4")
     if not lua:
