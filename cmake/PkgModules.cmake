@@ -7,14 +7,17 @@
 # configure on a slow machine; here one shell asks pkg-config twice a group.
 #
 #   brantle_pkg_modules(NAME "module module..." [NAME "modules"]...
-#                       [OPTIONAL NAME...])
+#                       [OPTIONAL NAME...] [STATIC NAME...])
 #
 # A group not named OPTIONAL that pkg-config cannot find stops the
-# configure with pkg-config's own reason.
+# configure with pkg-config's own reason. A group named STATIC gets a twin,
+# PkgConfig::<NAME>_STATIC, that links the static archive of each library
+# (pkg-config's --static list) where the system has one, the shared library
+# where it has not; the C and C++ libraries stay shared.
 find_program(PKG_CONFIG_EXECUTABLE pkg-config REQUIRED)
 
 function(brantle_pkg_modules)
-  cmake_parse_arguments(PARSE_ARGV 0 P "" "" "OPTIONAL")
+  cmake_parse_arguments(PARSE_ARGV 0 P "" "" "OPTIONAL;STATIC")
   set(groups ${P_UNPARSED_ARGUMENTS})
   list(LENGTH groups count)
   math(EXPR odd "${count} % 2")
@@ -29,9 +32,14 @@ function(brantle_pkg_modules)
     list(POP_FRONT groups name modules)
     list(APPEND names ${name})
     set(modules_${name} "${modules}")
+    # A STATIC group's line has a fourth field: its --static link flags.
+    set(static "s=")
+    if(name IN_LIST P_STATIC)
+      set(static "s=$(\"$pc\" --static --libs ${modules})")
+    endif()
     string(APPEND script
-      "if c=$(\"$pc\" --cflags ${modules}) && l=$(\"$pc\" --libs ${modules}); then "
-      "printf '%s\\037%s\\037%s\\n' ${name} \"$c\" \"$l\"; else printf '%s\\037MISSING\\n' ${name}; fi\n")
+      "if c=$(\"$pc\" --cflags ${modules}) && l=$(\"$pc\" --libs ${modules}) && ${static}; then "
+      "printf '%s\\037%s\\037%s\\037%s\\n' ${name} \"$c\" \"$l\" \"$s\"; else printf '%s\\037MISSING\\n' ${name}; fi\n")
   endwhile()
   execute_process(COMMAND sh -c "${script}" OUTPUT_VARIABLE out ERROR_QUIET)
   string(ASCII 31 us)
@@ -89,6 +97,35 @@ function(brantle_pkg_modules)
       INTERFACE_LINK_DIRECTORIES "${dirs}"
       INTERFACE_LINK_LIBRARIES "${link}"
       INTERFACE_LINK_OPTIONS "${link_options}")
+    if(name IN_LIST P_STATIC)
+      list(GET fields 3 static_libs)
+      separate_arguments(static_libs UNIX_COMMAND "${static_libs}")
+      set(archives "")
+      foreach(flag IN LISTS static_libs)
+        if(NOT flag MATCHES "^-l(.+)")
+          continue()
+        endif()
+        set(lib "${CMAKE_MATCH_1}")
+        # The C and C++ libraries stay shared, as in every program.
+        if(lib MATCHES "^(c|m|dl|rt|pthread|stdc\\+\\+)$")
+          list(APPEND archives "${lib}")
+          continue()
+        endif()
+        find_library(BRANTLE_ARCHIVE_${lib} NAMES lib${lib}.a HINTS ${dirs})
+        if(BRANTLE_ARCHIVE_${lib})
+          list(APPEND archives "${BRANTLE_ARCHIVE_${lib}}")
+        else()
+          list(APPEND archives "${lib}")
+        endif()
+      endforeach()
+      add_library(PkgConfig::${name}_STATIC INTERFACE IMPORTED GLOBAL)
+      set_target_properties(PkgConfig::${name}_STATIC PROPERTIES
+        INTERFACE_INCLUDE_DIRECTORIES "${includes}"
+        INTERFACE_COMPILE_OPTIONS "${options}"
+        INTERFACE_LINK_DIRECTORIES "${dirs}"
+        INTERFACE_LINK_LIBRARIES "${archives}"
+        INTERFACE_LINK_OPTIONS "${link_options}")
+    endif()
     set(${name}_FOUND TRUE PARENT_SCOPE)
     set(${name}_INCLUDE_DIRS "${includes}" PARENT_SCOPE)
     set(${name}_CFLAGS_OTHER "${options}" PARENT_SCOPE)

@@ -39,8 +39,10 @@ void Builtin_Register(const char* name, BuiltinHandler handler, int32_t argument
 {
     if (g_count >= g_capacity) {
         g_capacity += kGrowRows;
+        // Every row up to the count is written here, so the rows beyond it
+        // need no zeroing, and the heap may move the table without copying.
         g_rows = static_cast<BuiltinEntry*>(
-            MM_Realloc(g_rows, sizeof(BuiltinEntry) * static_cast<size_t>(g_capacity)));
+            MemoryManager_Grow(g_rows, sizeof(BuiltinEntry) * static_cast<size_t>(g_capacity)));
     }
     BuiltinEntry* row = &g_rows[g_count];
     std::memset(row->name, 0, sizeof(row->name));

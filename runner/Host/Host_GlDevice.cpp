@@ -1,7 +1,5 @@
 #include "Host/Host_GlDevice.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "Host/Host_Gl.h"
 #include "Host/Host_GlFrame.h"
 #include "Host/Host_Video.h"
 
@@ -398,8 +397,8 @@ public:
 
     bool Init()
     {
-        if (!m_video->MakeCurrent() || epoxy_gl_version() < 33) return false;
-        const bool clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+        if (!m_video->MakeCurrent() || Host_GlVersion() < 33) return false;
+        const bool clipControl = Host_GlVersion() >= 45 || Host_GlHasExtension("GL_ARB_clip_control");
         if (!clipControl) {
             std::fprintf(stderr, "GL: no clip control; the GPU device needs it\n");
             return false;

@@ -1,6 +1,6 @@
 #include "Host/Host_GlFrame.h"
 
-#include <epoxy/gl.h>
+#include "Host/Host_Gl.h"
 
 #include <cstdio>
 #include <cstring>

@@ -36,7 +36,7 @@ public:
 
     // Access for the graphics code. MakeCurrent binds the device's GL context
     // to the calling thread (false when the device has none); GL calls then
-    // go through libepoxy. DefaultFramebuffer is the GL framebuffer that
+    // go through Host/Host_Gl.h. DefaultFramebuffer is the GL framebuffer that
     // stands for the frame: 0 for a window, the off-screen target otherwise.
     virtual bool MakeCurrent() { return false; }
     virtual uint32_t DefaultFramebuffer() const { return 0; }

@@ -1,10 +1,10 @@
 // Off-screen video: a surfaceless EGL context on Mesa drawing into a
 // framebuffer object of the configured size.
+#include "Host/Host_Egl.h"
+#include "Host/Host_Gl.h"
 #include "Host/Host_GlFrame.h"
 #include "Host/Host_Video.h"
 
-#include <epoxy/gl.h>
-#include <EGL/egl.h>
 #include <EGL/eglext.h>
 
 #include <cstdio>
@@ -29,20 +29,24 @@ bool HasExtension(const char* list, const char* name)
 EGLDisplay SurfacelessDisplay()
 {
     static EGLDisplay display = [] {
-        const char* clientExts = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+        if (!Host_Egl()) {
+            std::fprintf(stderr, "EGL: the EGL library cannot be loaded\n");
+            return EGL_NO_DISPLAY;
+        }
+        const char* clientExts = Host_Egl()->QueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
         if (!HasExtension(clientExts, "EGL_MESA_platform_surfaceless")) {
             std::fprintf(stderr, "EGL: no surfaceless platform\n");
             return EGL_NO_DISPLAY;
         }
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-            eglGetProcAddress("eglGetPlatformDisplayEXT"));
+            Host_Egl()->GetProcAddress("eglGetPlatformDisplayEXT"));
         if (!getPlatformDisplay) return EGL_NO_DISPLAY;
         EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
                                           nullptr);
         EGLint major = 0, minor = 0;
-        if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
+        if (d == EGL_NO_DISPLAY || !Host_Egl()->Initialize(d, &major, &minor)) {
             std::fprintf(stderr, "EGL: cannot initialise the display (0x%x)\n",
-                         unsigned(eglGetError()));
+                         unsigned(Host_Egl()->GetError()));
             return EGL_NO_DISPLAY;
         }
         return d;
@@ -62,9 +66,9 @@ public:
     {
         Close();
         if (m_context != EGL_NO_CONTEXT) {
-            if (eglGetCurrentContext() == m_context)
-                eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-            eglDestroyContext(m_display, m_context);
+            if (Host_Egl()->GetCurrentContext() == m_context)
+                Host_Egl()->MakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            Host_Egl()->DestroyContext(m_display, m_context);
         }
     }
 
@@ -72,18 +76,18 @@ public:
     {
         m_display = SurfacelessDisplay();
         if (m_display == EGL_NO_DISPLAY) return false;
-        const char* exts = eglQueryString(m_display, EGL_EXTENSIONS);
+        const char* exts = Host_Egl()->QueryString(m_display, EGL_EXTENSIONS);
         if (!HasExtension(exts, "EGL_KHR_surfaceless_context")) {
             std::fprintf(stderr, "EGL: surfaceless contexts are not supported\n");
             return false;
         }
-        if (!eglBindAPI(EGL_OPENGL_API)) return false;
+        if (!Host_Egl()->BindAPI(EGL_OPENGL_API)) return false;
 
         EGLConfig config = EGL_NO_CONFIG_KHR;
         if (!HasExtension(exts, "EGL_KHR_no_config_context")) {
             const EGLint want[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
             EGLint count = 0;
-            if (!eglChooseConfig(m_display, want, &config, 1, &count) || count < 1) {
+            if (!Host_Egl()->ChooseConfig(m_display, want, &config, 1, &count) || count < 1) {
                 std::fprintf(stderr, "EGL: no configuration for desktop GL\n");
                 return false;
             }
@@ -96,18 +100,18 @@ public:
         const EGLint compat[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
                                  EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                  EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-        EGLContext context = eglCreateContext(m_display, config, EGL_NO_CONTEXT, core);
-        if (context == EGL_NO_CONTEXT) context = eglCreateContext(m_display, config, EGL_NO_CONTEXT, compat);
+        EGLContext context = Host_Egl()->CreateContext(m_display, config, EGL_NO_CONTEXT, core);
+        if (context == EGL_NO_CONTEXT) context = Host_Egl()->CreateContext(m_display, config, EGL_NO_CONTEXT, compat);
         if (context == EGL_NO_CONTEXT) {
             std::fprintf(stderr, "EGL: cannot create a GL 3.3 context (0x%x)\n",
-                         unsigned(eglGetError()));
+                         unsigned(Host_Egl()->GetError()));
             return false;
         }
         m_context = context;
-        if (!Bind()) return false;
-        if (epoxy_gl_version() < 33) {
-            std::fprintf(stderr, "EGL: GL %d.%d is older than 3.3\n", epoxy_gl_version() / 10,
-                         epoxy_gl_version() % 10);
+        if (!Host_GlLoad() || !Bind()) return false;
+        if (Host_GlVersion() < 33) {
+            std::fprintf(stderr, "EGL: GL %d.%d is older than 3.3\n", Host_GlVersion() / 10,
+                         Host_GlVersion() % 10);
             return false;
         }
         return true;
@@ -214,8 +218,8 @@ private:
     bool Bind()
     {
         if (m_context == EGL_NO_CONTEXT) return false;
-        if (eglGetCurrentContext() == m_context) return true;
-        return eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context) == EGL_TRUE;
+        if (Host_Egl()->GetCurrentContext() == m_context) return true;
+        return Host_Egl()->MakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context) == EGL_TRUE;
     }
 
     bool MakeTarget(int width, int height, int samples)

@@ -1,9 +1,9 @@
 // Windowed video: an SDL2 window with an OpenGL 3.3 core context.
+#include "Host/Host_Gl.h"
 #include "Host/Host_GlFrame.h"
 #include "Host/Host_Library.h"
 #include "Host/Host_Video.h"
 
-#include <epoxy/gl.h>
 #include <SDL.h>
 
 #include <atomic>
@@ -92,10 +92,10 @@ public:
                          SDL_GetError());
             return false;
         }
-        if (!MakeCurrent()) return false;
-        if (epoxy_gl_version() < 33) {
-            std::fprintf(stderr, "SDL: GL %d.%d is older than 3.3\n", epoxy_gl_version() / 10,
-                         epoxy_gl_version() % 10);
+        if (!Host_GlLoad() || !MakeCurrent()) return false;
+        if (Host_GlVersion() < 33) {
+            std::fprintf(stderr, "SDL: GL %d.%d is older than 3.3\n", Host_GlVersion() / 10,
+                         Host_GlVersion() % 10);
             return false;
         }
         return true;

@@ -48,8 +48,12 @@ void CThread::Join()
 void CThread::RequestStop()
 {
     m_termMutex->Lock();
-    m_stopRequest = true;
+    {
+        std::lock_guard<std::mutex> wake(m_wakeMutex);
+        m_stopRequest = true;
+    }
     m_termMutex->Unlock();
+    m_wake.notify_all();
 }
 
 bool CThread::IsStopRequested()
@@ -58,6 +62,13 @@ bool CThread::IsStopRequested()
     bool stop = m_stopRequest;
     m_termMutex->Unlock();
     return stop;
+}
+
+void CThread::SleepUnlessStopped(int milliseconds)
+{
+    std::unique_lock<std::mutex> lock(m_wakeMutex);
+    if (milliseconds <= 0) return;
+    m_wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_stopRequest.load(); });
 }
 
 void CThread::Trampoline(CThread* thread)

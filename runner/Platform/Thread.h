@@ -5,6 +5,8 @@
 // the request and returns.
 #pragma once
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "Platform/Mutex.h"
@@ -31,6 +33,10 @@ public:
     void RequestStop();
     // The thread function's side: polled until it reads true.
     bool IsStopRequested();
+    // The thread function's sleep between polls: up to the given time, and
+    // over at once when a stop is requested, so that a join never waits out
+    // the rest of a sleep.
+    void SleepUnlessStopped(int milliseconds);
 
     std::thread* m_handle = nullptr; // null before start and after a failed start
     int m_lastError = 0;
@@ -45,6 +51,9 @@ public:
 
 private:
     static void Trampoline(CThread* thread);
+
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wake;
 };
 
 void Thread_Sleep(int milliseconds);

@@ -30,10 +30,10 @@ int NullThread(CThread* thread)
         const int64_t now = Timer_GetMicroseconds();
         if (device->Pump(now) != 0) continue;
         // Nothing is due before the next block: sleep until then (at most
-        // 10 ms, so a stop is seen soon) instead of waking every
-        // millisecond, which takes a core's worth of wake-ups from the rest
-        // of the game.
-        Thread_Sleep(device->MillisecondsToNextBlock(now));
+        // 10 ms) instead of waking every millisecond, which takes a core's
+        // worth of wake-ups from the rest of the game. A stop ends the sleep,
+        // so closing the device (every exit) does not wait it out.
+        thread->SleepUnlessStopped(device->MillisecondsToNextBlock(now));
     }
     return 0;
 }
@@ -42,7 +42,7 @@ int SinkThread(CThread* thread)
 {
     auto* device = static_cast<ALCdevice_sink*>(thread->m_data);
     while (!thread->IsStopRequested()) {
-        if (!device->Pump()) Thread_Sleep(1);
+        if (!device->Pump()) thread->SleepUnlessStopped(1);
     }
     return 0;
 }

@@ -1,29 +1,30 @@
 #include "Sound/Mp3Decoder.h"
 
-#include <mpg123.h>
-
 #include <climits>
 #include <cstring>
+
+#include "Host/Host_Mpg123.h"
 
 namespace {
 
 struct CHandle {
+    const HostMpg123Api* api = nullptr;
     mpg123_handle* h = nullptr;
     ~CHandle()
     {
-        if (h) mpg123_delete(h);
+        if (h) api->destroy(h);
     }
 };
 
 // Every rate the decoder knows, signed 16-bit, as stereo.
-bool AllowStereo16(mpg123_handle* h)
+bool AllowStereo16(const HostMpg123Api* api, mpg123_handle* h)
 {
-    if (mpg123_format_none(h) != MPG123_OK) return false;
+    if (api->format_none(h) != MPG123_OK) return false;
     const long* rates = nullptr;
     size_t count = 0;
-    mpg123_rates(&rates, &count);
+    api->rates(&rates, &count);
     for (size_t i = 0; i < count; ++i)
-        if (mpg123_format(h, rates[i], MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK) return false;
+        if (api->format(h, rates[i], MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK) return false;
     return true;
 }
 
@@ -41,26 +42,29 @@ bool Mp3_Decode(const uint8_t* data, size_t size, Mp3Pcm* out, std::string* erro
     };
     if (!data || size == 0) return fail("the file is empty");
     if (size > size_t(LONG_MAX)) return fail("the file is too large");
-    static const bool initialised = mpg123_init() == MPG123_OK;
+    const HostMpg123Api* api = Host_Mpg123();
+    if (!api) return fail("the MP3 decoder library (libmpg123) cannot be loaded");
+    static const bool initialised = api->init() == MPG123_OK;
     if (!initialised) return fail("the decoder could not start");
 
     CHandle handle;
+    handle.api = api;
     int code = MPG123_OK;
-    handle.h = mpg123_new(nullptr, &code);
-    if (!handle.h) return fail(mpg123_plain_strerror(code));
+    handle.h = api->create(nullptr, &code);
+    if (!handle.h) return fail(api->plain_strerror(code));
     // Quiet: the decoder's own complaints about damaged frames go nowhere.
-    mpg123_param(handle.h, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
-    if (!AllowStereo16(handle.h) || mpg123_open_feed(handle.h) != MPG123_OK) return fail(mpg123_strerror(handle.h));
-    if (mpg123_feed(handle.h, data, size) != MPG123_OK) return fail(mpg123_strerror(handle.h));
+    api->param(handle.h, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    if (!AllowStereo16(api, handle.h) || api->open_feed(handle.h) != MPG123_OK) return fail(api->strerror(handle.h));
+    if (api->feed(handle.h, data, size) != MPG123_OK) return fail(api->strerror(handle.h));
 
     unsigned char block[16384];
     for (;;) {
         size_t done = 0;
-        code = mpg123_read(handle.h, block, sizeof block, &done);
+        code = api->read(handle.h, block, sizeof block, &done);
         if (code == MPG123_NEW_FORMAT) {
             long rate = 0;
             int channels = 0, encoding = 0;
-            mpg123_getformat(handle.h, &rate, &channels, &encoding);
+            api->getformat(handle.h, &rate, &channels, &encoding);
             // A rate change inside one file is not followed: the piece ends there.
             if (out->rate != 0 && rate != out->rate) break;
             out->rate = int32_t(rate);
@@ -77,7 +81,7 @@ bool Mp3_Decode(const uint8_t* data, size_t size, Mp3Pcm* out, std::string* erro
         if (code == MPG123_DONE || code == MPG123_NEED_MORE) break;
         if (code != MPG123_OK && code != MPG123_NEW_FORMAT) {
             // A damaged frame after good ones: keep what was decoded.
-            if (out->samples.empty()) return fail(mpg123_strerror(handle.h));
+            if (out->samples.empty()) return fail(api->strerror(handle.h));
             break;
         }
     }

@@ -1,6 +1,8 @@
 // The windowing library is loaded by the first call that needs it: a
 // headless run never maps it (nor the sound server's libraries it brings
-// along), a windowed run loads it and runs as before.
+// along), a windowed run loads it and runs as before. So are the zip library
+// and the MP3 decoder, which this game never needs, and the GL loader, which
+// a windowed run loads with its context.
 // Which files the runner maps is taken from the loader's own trace.
 #include <gtest/gtest.h>
 
@@ -71,6 +73,7 @@ protected:
 };
 
 constexpr const char* kSdl = "file=libSDL2-2.0.so.0 ";
+constexpr const char* kGlLoader = "file=libepoxy.so.0 ";
 
 TEST_F(SdlLoadingE2E, AHeadlessRunNeverLoadsIt)
 {
@@ -84,6 +87,8 @@ TEST_F(SdlLoadingE2E, AHeadlessRunNeverLoadsIt)
     // Nor the sound server's client, which only SDL's audio needs (the GL
     // driver brings in the display-server libraries of its own accord).
     EXPECT_EQ(trace.find("file=libpulse.so.0 "), std::string::npos);
+    for (const char* library : {"file=libzip.so.4 ", "file=libmpg123.so.0 "})
+        EXPECT_EQ(trace.find(library), std::string::npos) << library;
 }
 
 TEST_F(SdlLoadingE2E, AWindowedRunLoadsItAndRuns)
@@ -91,7 +96,9 @@ TEST_F(SdlLoadingE2E, AWindowedRunLoadsItAndRuns)
     if (!VirtualDisplay_Available()) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_EQ(Run(true), 0) << Output();
     EXPECT_NE(Output().find("ran\n"), std::string::npos) << Output();
-    EXPECT_NE(Trace().find(kSdl), std::string::npos);
+    const std::string trace = Trace();
+    EXPECT_NE(trace.find(kSdl), std::string::npos);
+    EXPECT_NE(trace.find(kGlLoader), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+#include "Host/Host_Gl.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <string>
+
+#define HOST_GL_DEFINE(type, name) type* Host_##name = nullptr;
+HOST_GL_FUNCTIONS(HOST_GL_DEFINE)
+#undef HOST_GL_DEFINE
+
+namespace {
+
+int (*s_glVersion)() = nullptr;
+bool (*s_hasGlExtension)(const char*) = nullptr;
+
+void* OpenLibrary()
+{
+    if (void* library = dlopen("libepoxy.so.0", RTLD_NOW | RTLD_LOCAL)) return library;
+    return dlopen("libepoxy.so", RTLD_NOW | RTLD_LOCAL);
+}
+
+template <typename T>
+bool Bind(void* library, const char* name, T& out, std::string& missing)
+{
+    out = reinterpret_cast<T>(dlsym(library, name));
+    if (!out && missing.empty()) missing = name;
+    return out != nullptr;
+}
+
+} // namespace
+
+bool Host_GlLoad()
+{
+    static const bool loaded = [] {
+        void* library = OpenLibrary();
+        if (!library) {
+            const char* reason = dlerror();
+            std::fprintf(stderr, "GL: the GL loader (libepoxy.so.0) cannot be loaded: %s\n",
+                         reason ? reason : "unknown reason");
+            return false;
+        }
+        std::string missing;
+        Bind(library, "epoxy_gl_version", s_glVersion, missing);
+        Bind(library, "epoxy_has_gl_extension", s_hasGlExtension, missing);
+#define HOST_GL_BIND(type, name) Bind(library, "epoxy_" #name, Host_##name, missing);
+        HOST_GL_FUNCTIONS(HOST_GL_BIND)
+#undef HOST_GL_BIND
+        if (!missing.empty()) {
+            std::fprintf(stderr, "GL: the GL loader has no %s\n", missing.c_str());
+            return false;
+        }
+        return true;
+    }();
+    return loaded;
+}
+
+int Host_GlVersion()
+{
+    return s_glVersion ? s_glVersion() : 0;
+}
+
+bool Host_GlHasExtension(const char* name)
+{
+    return name && s_hasGlExtension && s_hasGlExtension(name);
+}
