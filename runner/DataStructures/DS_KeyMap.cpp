@@ -48,7 +48,7 @@ uint32_t DsKey_Hash(const RValue* key)
     case VALUE_VEC4:
     case VALUE_VEC44:
     case VALUE_ACCESSOR:
-        return Crc32_Bytes(&key->v64, 8);
+        return Crc32_Eight(&key->v64);
     case VALUE_STRING:
         return Crc32_String(key->pStr ? key->pStr->Text() : nullptr);
     case VALUE_UNDEFINED:
@@ -56,7 +56,7 @@ uint32_t DsKey_Hash(const RValue* key)
         return 0;
     default: {
         double d = RValue_ToReal(const_cast<RValue*>(key));
-        return Crc32_Bytes(&d, 8);
+        return Crc32_Eight(&d);
     }
     }
 }
@@ -66,6 +66,20 @@ CKeyMapIndex::~CKeyMapIndex()
     MemoryManager_Free(m_slots);
 }
 
+uint32_t CKeyMapIndex::NumberSpread(uint64_t bits)
+{
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    if (d >= -9223372036854775808.0 && d < 9223372036854775808.0) {
+        const int64_t whole = int64_t(d);
+        if (double(whole) == d) {
+            const uint64_t w = uint64_t(whole);
+            return uint32_t(w) + uint32_t(w >> 32) * 0x9E3779B1u;
+        }
+    }
+    return uint32_t((bits * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
 void CKeyMapIndex::Grow()
 {
     Slot* old = m_slots;
@@ -73,34 +87,35 @@ void CKeyMapIndex::Grow()
     const uint32_t capacity = oldCapacity ? oldCapacity * 2 : 16;
     m_slots = static_cast<Slot*>(MemoryManager_Alloc(sizeof(Slot) * capacity, __FILE__, __LINE__, true));
     m_mask = capacity - 1;
+    m_magic = UINT64_MAX / m_mask + 1;
     for (uint32_t k = 0; k < oldCapacity; ++k) {
         if (!old[k].head) continue;
-        uint32_t i = old[k].hash & m_mask;
+        uint32_t i = Home(old[k].tag);
         while (m_slots[i].head) i = (i + 1) & m_mask;
         m_slots[i] = old[k];
     }
     MemoryManager_Free(old);
 }
 
-KeyMapNode*& CKeyMapIndex::Place(uint32_t hash)
+KeyMapNode*& CKeyMapIndex::Place(uint64_t tag)
 {
     if (!m_slots || (m_used + 1) * 2 > m_mask + 1) Grow();
-    uint32_t i = hash & m_mask;
+    uint32_t i = Home(tag);
     for (; m_slots[i].head; i = (i + 1) & m_mask)
-        if (m_slots[i].hash == hash) return m_slots[i].head;
+        if (m_slots[i].tag == tag) return m_slots[i].head;
     // The caller fills the place in at once: an empty head marks a free slot.
     ++m_used;
-    m_slots[i].hash = hash;
+    m_slots[i].tag = tag;
     return m_slots[i].head;
 }
 
-void CKeyMapIndex::Erase(uint32_t hash)
+void CKeyMapIndex::Erase(uint64_t tag)
 {
     if (!m_slots) return;
-    uint32_t i = hash & m_mask;
+    uint32_t i = Home(tag);
     for (;; i = (i + 1) & m_mask) {
         if (!m_slots[i].head) return;
-        if (m_slots[i].hash == hash) break;
+        if (m_slots[i].tag == tag) break;
     }
     // Moves back each later slot of the run whose home lies at or before the
     // hole, so every probe still meets its hash before an empty slot.
@@ -112,7 +127,7 @@ void CKeyMapIndex::Erase(uint32_t hash)
                 --m_used;
                 return;
             }
-            const uint32_t home = m_slots[j].hash & m_mask;
+            const uint32_t home = Home(m_slots[j].tag);
             const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
             if (!stays) break;
         }
@@ -127,6 +142,7 @@ void CKeyMapIndex::Clear()
     m_slots = nullptr;
     m_mask = 0;
     m_used = 0;
+    m_magic = 0;
 }
 
 void CDS_KeyMap::FreeNode(KeyMapNode* node)
@@ -193,7 +209,8 @@ void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapNode* node)
     else
         bucket.first = node;
     bucket.last = node;
-    KeyMapNode*& head = m_index.Place(hash);
+    uint64_t tag;
+    KeyMapNode*& head = IndexOf(&node->entry.key, &tag).Place(tag);
     if (!head) {
         head = node;
     } else {
@@ -257,12 +274,14 @@ void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
         node->next->previous = node->previous;
     else
         bucket.last = node->previous;
-    if (KeyMapNode* first = m_index.Find(node->hash)) {
+    uint64_t tag;
+    CKeyMapIndex& index = IndexOf(&node->entry.key, &tag);
+    if (KeyMapNode* first = index.Find(tag)) {
         if (first == node) {
             if (node->sameHash)
-                m_index.Place(node->hash) = node->sameHash;
+                index.Place(tag) = node->sameHash;
             else
-                m_index.Erase(node->hash);
+                index.Erase(tag);
         } else {
             for (KeyMapNode* n = first; n->sameHash; n = n->sameHash) {
                 if (n->sameHash != node) continue;
@@ -276,9 +295,42 @@ void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
     --m_count;
 }
 
+namespace {
+
+// A number key's tag in the number index: its value as a real, as its hash
+// takes it. False for the other kinds.
+bool NumberTag(const RValue* key, uint64_t* tag)
+{
+    double d;
+    switch (RValue_Kind(key)) {
+    case VALUE_REAL:
+    case VALUE_BOOL: d = key->val; break;
+    case VALUE_INT32: d = double(key->v32); break;
+    case VALUE_INT64: d = double(key->v64); break;
+    default: return false;
+    }
+    std::memcpy(tag, &d, sizeof d);
+    return true;
+}
+
+} // namespace
+
+CKeyMapIndex& CDS_KeyMap::IndexOf(const RValue* key, uint64_t* tag)
+{
+    if (NumberTag(key, tag)) return m_numbers;
+    *tag = DsKey_Hash(key);
+    return m_index;
+}
+
+const CKeyMapIndex& CDS_KeyMap::IndexOf(const RValue* key, uint64_t* tag) const
+{
+    return const_cast<CDS_KeyMap*>(this)->IndexOf(key, tag);
+}
+
 KeyMapNode* CDS_KeyMap::FindNode(const RValue* key) const
 {
-    for (KeyMapNode* n = m_index.Find(DsKey_Hash(key)); n; n = n->sameHash)
+    uint64_t tag;
+    for (KeyMapNode* n = IndexOf(key, &tag).Find(tag); n; n = n->sameHash)
         if (Value_Compare(&n->entry.key, key, g_DsPrecision) == 0) return n;
     return nullptr;
 }
@@ -485,6 +537,7 @@ void CDS_KeyMap::DeleteAllEntries()
         m_buckets[b].last = nullptr;
     }
     m_index.Clear();
+    m_numbers.Clear();
     m_reals.clear();
     m_realsIndexed = false;
     m_otherNumberKeys = 0;

@@ -22,48 +22,63 @@ struct KeyMapEntry {
 struct KeyMapNode {
     KeyMapNode* previous = nullptr;
     KeyMapNode* next = nullptr;
-    KeyMapNode* sameHash = nullptr; // the next node of the chain with the same hash
+    KeyMapNode* sameHash = nullptr; // the next node of the chain with the same index tag
     uint32_t hash = 0;
     uint32_t order = 0; // rises with each append: chain order within a bucket
     KeyMapEntry entry;
 };
 static_assert(sizeof(KeyMapNode) == 64, "a node fills one element of the 64-byte pool");
 
-// Full hash to the first node of the chain with that hash: open addressing
-// with linear probing, at most half full.
+// A key's tag to the first node of the chain with that tag: open addressing
+// with linear probing, at most half full. The hash index tags keys by their
+// full hash, its slot is the hash's low bits; the number index tags a
+// number key by its value as a real (its eight bytes), and whole numbers
+// keep their order in it (slot = value modulo an odd count), so keys near
+// each other stand near each other, as runs of keys are usually used.
 class CKeyMapIndex {
 public:
-    CKeyMapIndex() = default;
+    explicit CKeyMapIndex(bool numbers) : m_numbers(numbers) {}
     ~CKeyMapIndex();
     CKeyMapIndex(const CKeyMapIndex&) = delete;
     CKeyMapIndex& operator=(const CKeyMapIndex&) = delete;
 
-    // The first node of the hash, or null.
-    KeyMapNode* Find(uint32_t hash) const
+    // The first node of the tag, or null.
+    KeyMapNode* Find(uint64_t tag) const
     {
         if (!m_slots) return nullptr;
-        for (uint32_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+        for (uint32_t i = Home(tag);; i = (i + 1) & m_mask) {
             const Slot& s = m_slots[i];
             if (!s.head) return nullptr;
-            if (s.hash == hash) return s.head;
+            if (s.tag == tag) return s.head;
         }
     }
-    // The first-node place of the hash, null in a place made for it.
-    KeyMapNode*& Place(uint32_t hash);
-    void Erase(uint32_t hash);
+    // The first-node place of the tag, null in a place made for it.
+    KeyMapNode*& Place(uint64_t tag);
+    void Erase(uint64_t tag);
     void Clear();
     bool Empty() const { return m_used == 0; }
 
 private:
     struct Slot {
         KeyMapNode* head;
-        uint32_t hash;
+        uint64_t tag;
     };
+    uint32_t Home(uint64_t tag) const
+    {
+        if (!m_numbers) return uint32_t(tag) & m_mask;
+        // spread mod (capacity - 1), by multiplication (the count is odd).
+        const uint32_t spread = NumberSpread(tag);
+        const uint64_t low = m_magic * spread;
+        return uint32_t((static_cast<unsigned __int128>(low) * m_mask) >> 64);
+    }
+    static uint32_t NumberSpread(uint64_t bits);
     void Grow();
 
     Slot* m_slots = nullptr;
     uint32_t m_mask = 0;
     uint32_t m_used = 0;
+    uint64_t m_magic = 0; // 2^64 / mask rounded up, for the number index's modulo
+    bool m_numbers;
 };
 
 struct KeyMapBucket {
@@ -120,8 +135,12 @@ public:
     bool m_busy = false; // set while the entries are cleared or walked
     // Full hash to the first node of the chain with that hash; the rest
     // follow through sameHash in chain order. Lookups go straight to the
-    // nodes that can match instead of walking the chain.
-    CKeyMapIndex m_index;
+    // nodes that can match instead of walking the chain. Number keys
+    // (reals, int32, int64, bools) are in m_numbers instead, by their
+    // value as a real: only keys of the same value can compare equal with
+    // one of those kinds, and their chain links through sameHash the same way.
+    CKeyMapIndex m_index{false};
+    CKeyMapIndex m_numbers{true};
     // The finite real keys by value, so a walk finds the nodes within the
     // epsilon of a real key without scanning the map. Keys of the other
     // number kinds compare with reals by rules of their own (single
@@ -143,6 +162,9 @@ private:
     void FreeNode(KeyMapNode* node);
     void RenumberOrder();
     KeyMapNode* FindNode(const RValue* key) const;
+    // The index a key is in and its tag there.
+    CKeyMapIndex& IndexOf(const RValue* key, uint64_t* tag);
+    const CKeyMapIndex& IndexOf(const RValue* key, uint64_t* tag) const;
     // The node FindNext and FindPrevious start from.
     KeyMapNode* FindWalkNode(const RValue* key) const;
     KeyMapNode* LastNode() const;

@@ -230,6 +230,7 @@ TEST_F(DsMap, WalkAndLookupAgreeWithAScanInIterationOrder)
         map.Clear();
         EXPECT_EQ(map.Find(&c.keys[0].v), nullptr);
         EXPECT_TRUE(map.m_index.Empty());
+        EXPECT_TRUE(map.m_numbers.Empty());
     }
 }
 
