@@ -4,6 +4,7 @@
 #include "Code/VM_PushPairs.h"
 #include "Code/VM_CallShapes.h"
 #include "Code/VM_ConstantPush.h"
+#include "Code/VM_ElementSteps.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Frame.h"
 #include "Code/VM_Fused.h"
@@ -138,6 +139,7 @@ void VMBuffer::BuildIndex()
     VM_ChooseCallShapes(this);
     VM_ChoosePropertySites(this);
     VM_ChooseMethodCalls(this);
+    VM_ChooseElementSteps(this);
     VM_ChoosePushPairs(this);
     VM_ChooseConstantPushes(this);
     VM_ChoosePushesIntoReturns(this);
