@@ -61,12 +61,8 @@ uint32_t DsKey_Hash(const RValue* key)
     }
 }
 
-CKeyMapIndex::~CKeyMapIndex()
-{
-    MemoryManager_Free(m_slots);
-}
-
-uint32_t CKeyMapIndex::NumberSpread(uint64_t bits)
+template <bool Numbers>
+uint32_t CKeyMapIndex<Numbers>::NumberSpread(uint64_t bits)
 {
     double d;
     std::memcpy(&d, &bits, sizeof d);
@@ -80,7 +76,8 @@ uint32_t CKeyMapIndex::NumberSpread(uint64_t bits)
     return uint32_t((bits * 0x9E3779B97F4A7C15ull) >> 32);
 }
 
-void CKeyMapIndex::Grow()
+template <bool Numbers>
+void CKeyMapIndex<Numbers>::Grow()
 {
     Slot* old = m_slots;
     const uint32_t oldCapacity = old ? m_mask + 1 : 0;
@@ -89,45 +86,46 @@ void CKeyMapIndex::Grow()
     m_mask = capacity - 1;
     m_magic = UINT64_MAX / m_mask + 1;
     for (uint32_t k = 0; k < oldCapacity; ++k) {
-        if (!old[k].head) continue;
-        uint32_t i = Home(old[k].tag);
-        while (m_slots[i].head) i = (i + 1) & m_mask;
+        if (!HeadOf(old[k])) continue;
+        uint32_t i = Home(TagOf(old[k]));
+        while (HeadOf(m_slots[i])) i = (i + 1) & m_mask;
         m_slots[i] = old[k];
     }
     MemoryManager_Free(old);
 }
 
-KeyMapNode*& CKeyMapIndex::Place(uint64_t tag)
+template <bool Numbers>
+KeyMapNode*& CKeyMapIndex<Numbers>::Place(uint64_t tag)
 {
     if (!m_slots || (m_used + 1) * 2 > m_mask + 1) Grow();
     uint32_t i = Home(tag);
-    for (; m_slots[i].head; i = (i + 1) & m_mask)
-        if (m_slots[i].tag == tag) return m_slots[i].head;
-    // The caller fills the place in at once: an empty head marks a free slot.
+    for (; HeadOf(m_slots[i]); i = (i + 1) & m_mask)
+        if (TagOf(m_slots[i]) == tag) return HeadOf(m_slots[i]);
     ++m_used;
-    m_slots[i].tag = tag;
-    return m_slots[i].head;
+    if constexpr (!Numbers) m_slots[i].tag = tag;
+    return HeadOf(m_slots[i]);
 }
 
-void CKeyMapIndex::Erase(uint64_t tag)
+template <bool Numbers>
+void CKeyMapIndex<Numbers>::Erase(uint64_t tag)
 {
     if (!m_slots) return;
     uint32_t i = Home(tag);
     for (;; i = (i + 1) & m_mask) {
-        if (!m_slots[i].head) return;
-        if (m_slots[i].tag == tag) break;
+        if (!HeadOf(m_slots[i])) return;
+        if (TagOf(m_slots[i]) == tag) break;
     }
     // Moves back each later slot of the run whose home lies at or before the
-    // hole, so every probe still meets its hash before an empty slot.
+    // hole, so every probe still meets its tag before an empty slot.
     for (uint32_t j = i;;) {
-        m_slots[i].head = nullptr;
+        HeadOf(m_slots[i]) = nullptr;
         for (;;) {
             j = (j + 1) & m_mask;
-            if (!m_slots[j].head) {
+            if (!HeadOf(m_slots[j])) {
                 --m_used;
                 return;
             }
-            const uint32_t home = Home(m_slots[j].tag);
+            const uint32_t home = Home(TagOf(m_slots[j]));
             const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
             if (!stays) break;
         }
@@ -136,7 +134,8 @@ void CKeyMapIndex::Erase(uint64_t tag)
     }
 }
 
-void CKeyMapIndex::Clear()
+template <bool Numbers>
+void CKeyMapIndex<Numbers>::Clear()
 {
     MemoryManager_Free(m_slots);
     m_slots = nullptr;
@@ -144,6 +143,9 @@ void CKeyMapIndex::Clear()
     m_used = 0;
     m_magic = 0;
 }
+
+template class CKeyMapIndex<false>;
+template class CKeyMapIndex<true>;
 
 void CDS_KeyMap::FreeNode(KeyMapNode* node)
 {
@@ -209,8 +211,8 @@ void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapNode* node)
     else
         bucket.first = node;
     bucket.last = node;
-    uint64_t tag;
-    KeyMapNode*& head = IndexOf(&node->entry.key, &tag).Place(tag);
+    uint64_t value;
+    KeyMapNode*& head = DsKey_NumberTag(&node->entry.key, &value) ? m_numbers.Place(value) : m_index.Place(hash);
     if (!head) {
         head = node;
     } else {
@@ -263,6 +265,30 @@ void CDS_KeyMap::UnindexNumberKey(KeyMapNode* node)
     }
 }
 
+namespace {
+
+// Takes a node out of its chain of the tag in an index.
+template <class Index>
+void UnlinkFromIndex(Index& index, uint64_t tag, KeyMapNode* node)
+{
+    KeyMapNode* first = index.Find(tag);
+    if (!first) return;
+    if (first == node) {
+        if (node->sameHash)
+            index.Place(tag) = node->sameHash;
+        else
+            index.Erase(tag);
+        return;
+    }
+    for (KeyMapNode* n = first; n->sameHash; n = n->sameHash) {
+        if (n->sameHash != node) continue;
+        n->sameHash = node->sameHash;
+        return;
+    }
+}
+
+} // namespace
+
 void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
 {
     KeyMapBucket& bucket = m_buckets[node->hash & (uint32_t)m_mask];
@@ -274,63 +300,21 @@ void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
         node->next->previous = node->previous;
     else
         bucket.last = node->previous;
-    uint64_t tag;
-    CKeyMapIndex& index = IndexOf(&node->entry.key, &tag);
-    if (KeyMapNode* first = index.Find(tag)) {
-        if (first == node) {
-            if (node->sameHash)
-                index.Place(tag) = node->sameHash;
-            else
-                index.Erase(tag);
-        } else {
-            for (KeyMapNode* n = first; n->sameHash; n = n->sameHash) {
-                if (n->sameHash != node) continue;
-                n->sameHash = node->sameHash;
-                break;
-            }
-        }
-    }
+    uint64_t value;
+    if (DsKey_NumberTag(&node->entry.key, &value))
+        UnlinkFromIndex(m_numbers, value, node);
+    else
+        UnlinkFromIndex(m_index, node->hash, node);
     node->sameHash = nullptr;
     UnindexNumberKey(node);
     --m_count;
 }
 
-namespace {
-
-// A number key's tag in the number index: its value as a real, as its hash
-// takes it. False for the other kinds.
-bool NumberTag(const RValue* key, uint64_t* tag)
-{
-    double d;
-    switch (RValue_Kind(key)) {
-    case VALUE_REAL:
-    case VALUE_BOOL: d = key->val; break;
-    case VALUE_INT32: d = double(key->v32); break;
-    case VALUE_INT64: d = double(key->v64); break;
-    default: return false;
-    }
-    std::memcpy(tag, &d, sizeof d);
-    return true;
-}
-
-} // namespace
-
-CKeyMapIndex& CDS_KeyMap::IndexOf(const RValue* key, uint64_t* tag)
-{
-    if (NumberTag(key, tag)) return m_numbers;
-    *tag = DsKey_Hash(key);
-    return m_index;
-}
-
-const CKeyMapIndex& CDS_KeyMap::IndexOf(const RValue* key, uint64_t* tag) const
-{
-    return const_cast<CDS_KeyMap*>(this)->IndexOf(key, tag);
-}
-
 KeyMapNode* CDS_KeyMap::FindNode(const RValue* key) const
 {
-    uint64_t tag;
-    for (KeyMapNode* n = IndexOf(key, &tag).Find(tag); n; n = n->sameHash)
+    uint64_t value;
+    KeyMapNode* n = DsKey_NumberTag(key, &value) ? m_numbers.Find(value) : m_index.Find(DsKey_Hash(key));
+    for (; n; n = n->sameHash)
         if (Value_Compare(&n->entry.key, key, g_DsPrecision) == 0) return n;
     return nullptr;
 }

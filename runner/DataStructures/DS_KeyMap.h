@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <type_traits>
 
 #include "Code/RValue.h"
 
@@ -29,16 +30,34 @@ struct KeyMapNode {
 };
 static_assert(sizeof(KeyMapNode) == 64, "a node fills one element of the 64-byte pool");
 
+// A number key's tag: its value as a real (its eight bytes), as its hash
+// takes it. False for keys of the other kinds.
+[[gnu::always_inline]] inline bool DsKey_NumberTag(const RValue* key, uint64_t* tag)
+{
+    double d;
+    switch (RValue_Kind(key)) {
+    case VALUE_REAL:
+    case VALUE_BOOL: d = key->val; break;
+    case VALUE_INT32: d = double(key->v32); break;
+    case VALUE_INT64: d = double(key->v64); break;
+    default: return false;
+    }
+    __builtin_memcpy(tag, &d, sizeof d);
+    return true;
+}
+
 // A key's tag to the first node of the chain with that tag: open addressing
-// with linear probing, at most half full. The hash index tags keys by their
-// full hash, its slot is the hash's low bits; the number index tags a
-// number key by its value as a real (its eight bytes), and whole numbers
-// keep their order in it (slot = value modulo an odd count), so keys near
-// each other stand near each other, as runs of keys are usually used.
+// with linear probing, at most half full. The hash index (Numbers false)
+// tags keys by their full hash, kept in the slot beside the node; a slot's
+// place is the hash's low bits. The number index tags a number key by its
+// value as a real, read from the node itself (a slot is one pointer), and
+// whole numbers keep their order in it (place = value modulo an odd count),
+// so keys near each other stand near each other, as runs of keys are used.
+template <bool Numbers>
 class CKeyMapIndex {
 public:
-    explicit CKeyMapIndex(bool numbers) : m_numbers(numbers) {}
-    ~CKeyMapIndex();
+    CKeyMapIndex() = default;
+    ~CKeyMapIndex() { Clear(); }
     CKeyMapIndex(const CKeyMapIndex&) = delete;
     CKeyMapIndex& operator=(const CKeyMapIndex&) = delete;
 
@@ -48,28 +67,52 @@ public:
         if (!m_slots) return nullptr;
         for (uint32_t i = Home(tag);; i = (i + 1) & m_mask) {
             const Slot& s = m_slots[i];
-            if (!s.head) return nullptr;
-            if (s.tag == tag) return s.head;
+            if (!HeadOf(s)) return nullptr;
+            if (TagOf(s) == tag) return HeadOf(s);
         }
     }
-    // The first-node place of the tag, null in a place made for it.
+    // The first-node place of the tag, null in a place made for it, which
+    // the caller fills in at once.
     KeyMapNode*& Place(uint64_t tag);
     void Erase(uint64_t tag);
     void Clear();
     bool Empty() const { return m_used == 0; }
 
 private:
-    struct Slot {
+    struct HashSlot {
         KeyMapNode* head;
         uint64_t tag;
     };
+    using Slot = std::conditional_t<Numbers, KeyMapNode*, HashSlot>;
+    static KeyMapNode*& HeadOf(Slot& s)
+    {
+        if constexpr (Numbers) return s;
+        else return s.head;
+    }
+    static KeyMapNode* HeadOf(const Slot& s)
+    {
+        if constexpr (Numbers) return s;
+        else return s.head;
+    }
+    static uint64_t TagOf(const Slot& s)
+    {
+        if constexpr (Numbers) {
+            uint64_t tag = 0;
+            DsKey_NumberTag(&s->entry.key, &tag);
+            return tag;
+        } else {
+            return s.tag;
+        }
+    }
     uint32_t Home(uint64_t tag) const
     {
-        if (!m_numbers) return uint32_t(tag) & m_mask;
-        // spread mod (capacity - 1), by multiplication (the count is odd).
-        const uint32_t spread = NumberSpread(tag);
-        const uint64_t low = m_magic * spread;
-        return uint32_t((static_cast<unsigned __int128>(low) * m_mask) >> 64);
+        if constexpr (!Numbers) {
+            return uint32_t(tag) & m_mask;
+        } else {
+            // spread mod (capacity - 1), by multiplication (the count is odd).
+            const uint64_t low = m_magic * NumberSpread(tag);
+            return uint32_t((static_cast<unsigned __int128>(low) * m_mask) >> 64);
+        }
     }
     static uint32_t NumberSpread(uint64_t bits);
     void Grow();
@@ -78,7 +121,6 @@ private:
     uint32_t m_mask = 0;
     uint32_t m_used = 0;
     uint64_t m_magic = 0; // 2^64 / mask rounded up, for the number index's modulo
-    bool m_numbers;
 };
 
 struct KeyMapBucket {
@@ -139,8 +181,8 @@ public:
     // (reals, int32, int64, bools) are in m_numbers instead, by their
     // value as a real: only keys of the same value can compare equal with
     // one of those kinds, and their chain links through sameHash the same way.
-    CKeyMapIndex m_index{false};
-    CKeyMapIndex m_numbers{true};
+    CKeyMapIndex<false> m_index;
+    CKeyMapIndex<true> m_numbers;
     // The finite real keys by value, so a walk finds the nodes within the
     // epsilon of a real key without scanning the map. Keys of the other
     // number kinds compare with reals by rules of their own (single
@@ -162,9 +204,6 @@ private:
     void FreeNode(KeyMapNode* node);
     void RenumberOrder();
     KeyMapNode* FindNode(const RValue* key) const;
-    // The index a key is in and its tag there.
-    CKeyMapIndex& IndexOf(const RValue* key, uint64_t* tag);
-    const CKeyMapIndex& IndexOf(const RValue* key, uint64_t* tag) const;
     // The node FindNext and FindPrevious start from.
     KeyMapNode* FindWalkNode(const RValue* key) const;
     KeyMapNode* LastNode() const;
