@@ -29,8 +29,10 @@
 [[gnu::always_inline]] inline RValue* VM_ElementAt(const ValueArray* array, int32_t index)
 {
     if (index < 0) return nullptr;
-    const int32_t row = index / ARRAY_ROW_STRIDE, column = index % ARRAY_ROW_STRIDE;
-    if (row >= array->rowCount || column >= array->rows[row].length) return nullptr;
+    // (Unsigned: the row is a multiply and a shift.)
+    const uint32_t row = uint32_t(index) / uint32_t(ARRAY_ROW_STRIDE);
+    const int32_t column = int32_t(uint32_t(index) - row * uint32_t(ARRAY_ROW_STRIDE));
+    if (int32_t(row) >= array->rowCount || column >= array->rows[row].length) return nullptr;
     return &array->rows[row].items[column];
 }
 
@@ -46,9 +48,11 @@
     RValue* element = VM_ElementAt(array, index);
     if (element && element->kind != VALUE_REAL) return false;
     if (!element) {
-        if (index < 0 || index / ARRAY_ROW_STRIDE >= array->rowCount) return false;
-        ValueArrayRow& row = array->rows[index / ARRAY_ROW_STRIDE];
-        const int32_t column = index % ARRAY_ROW_STRIDE;
+        if (index < 0) return false;
+        const uint32_t r = uint32_t(index) / uint32_t(ARRAY_ROW_STRIDE);
+        if (int32_t(r) >= array->rowCount) return false;
+        ValueArrayRow& row = array->rows[r];
+        const int32_t column = int32_t(uint32_t(index) - r * uint32_t(ARRAY_ROW_STRIDE));
         if (!row.items || column != row.length || column >= row.capacity) return false;
         element = &row.items[column];
         ++row.length;

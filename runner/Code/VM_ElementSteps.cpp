@@ -29,8 +29,8 @@ namespace {
 // indexed push follows it. The frame's offsets become those after it.
 VM_HANDLER(VM_PushElementAtLocal)
 {
-    const VMDecoded& conversion = frame->decoded[frame->cursor];
-    const VMDecoded& access = frame->decoded[conversion.nextCursor];
+    // (The access follows the conversion, as the steps are chosen.)
+    const VMDecoded& access = frame->decoded[frame->cursor + 1];
     int32_t index = 0;
     if (LocalIndex(frame, operand, &index)) {
         const RValue* element = VM_LoadRealElement(VM_IndexedHolder(frame, access.word, access.operand), index);
@@ -45,8 +45,8 @@ VM_HANDLER(VM_PushElementAtLocal)
 // The same with the indexed pop: the value to store is on top of the stack.
 VM_HANDLER(VM_StoreElementAtLocal)
 {
-    const VMDecoded& conversion = frame->decoded[frame->cursor];
-    const VMDecoded& access = frame->decoded[conversion.nextCursor];
+    // (The access follows the conversion, as the steps are chosen.)
+    const VMDecoded& access = frame->decoded[frame->cursor + 1];
     int32_t index = 0;
     if (VM_CanPop(frame, sp, 16) && VM_IsValueEntry(frame, sp) && LocalIndex(frame, operand, &index) &&
         VM_StoreRealElement(VM_IndexedHolder(frame, access.word, access.operand), index, VM_LoadValue(sp))) {
