@@ -198,7 +198,7 @@ NumberKey NumberKeyKind(const RValue* key)
 
 } // namespace
 
-void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapNode* node)
+void CDS_KeyMap::AppendToBucket(uint32_t hash, KeyMapNode* node)
 {
     KeyMapBucket& bucket = m_buckets[hash & (uint32_t)m_mask];
     node->hash = hash;
@@ -211,6 +211,11 @@ void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapNode* node)
     else
         bucket.first = node;
     bucket.last = node;
+}
+
+void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapNode* node)
+{
+    AppendToBucket(hash, node);
     uint64_t value;
     KeyMapNode*& head = DsKey_NumberTag(&node->entry.key, &value) ? m_numbers.Place(value) : m_index.Place(hash);
     if (!head) {
@@ -325,18 +330,49 @@ KeyMapEntry* CDS_KeyMap::Find(const RValue* key) const
     return node ? &node->entry : nullptr;
 }
 
-void CDS_KeyMap::InsertUnchecked(const RValue* key, const RValue* value)
+namespace {
+
+// A node holding copies of the key and the value, linked nowhere yet.
+KeyMapNode* NewNode(const RValue* key, const RValue* value)
 {
     auto* node = new (MemoryManager_Alloc(sizeof(KeyMapNode), __FILE__, __LINE__, false)) KeyMapNode();
-    node->entry.SetKey(key);
-    node->entry.SetValue(value);
-    AppendNode(DsKey_Hash(key), node);
+    // (The entry is zero-filled: nothing to release before the copies.)
+    RValue_Copy(&node->entry.key, key);
+    RValue_Copy(&node->entry.value, value);
+    return node;
+}
+
+} // namespace
+
+void CDS_KeyMap::InsertUnchecked(const RValue* key, const RValue* value)
+{
+    AppendNode(DsKey_Hash(key), NewNode(key, value));
 }
 
 bool CDS_KeyMap::Add(const RValue* key, const RValue* value)
 {
-    if (FindNode(key)) return false;
-    InsertUnchecked(key, value);
+    uint64_t tag;
+    if (!DsKey_NumberTag(key, &tag)) {
+        if (FindNode(key)) return false;
+        InsertUnchecked(key, value);
+        return true;
+    }
+    // A number key: the index is looked at once, for the equal key and for
+    // the place of the new one.
+    KeyMapNode*& head = m_numbers.Place(tag);
+    KeyMapNode* tail = nullptr;
+    for (KeyMapNode* n = head; n; n = n->sameHash) {
+        if (Value_Compare(&n->entry.key, key, g_DsPrecision) == 0) return false;
+        tail = n;
+    }
+    KeyMapNode* node = NewNode(key, value);
+    AppendToBucket(Crc32_Eight(&tag), node);
+    if (tail)
+        tail->sameHash = node;
+    else
+        head = node;
+    IndexNumberKey(node);
+    ++m_count;
     return true;
 }
 

@@ -197,6 +197,8 @@ public:
 private:
     void Init(int32_t buckets);
     void AppendNode(uint32_t hash, KeyMapNode* node);
+    // Links a node at the end of its bucket's chain, not into an index.
+    void AppendToBucket(uint32_t hash, KeyMapNode* node);
     void UnlinkNode(KeyMapNode* node);
     void IndexNumberKey(KeyMapNode* node);
     void UnindexNumberKey(KeyMapNode* node);
