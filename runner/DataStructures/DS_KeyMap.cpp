@@ -315,12 +315,27 @@ void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
     --m_count;
 }
 
+namespace {
+
+// Whether a stored key equals a key looked for, as Value_Compare with the
+// structures' epsilon decides; two plain reals are compared here.
+[[gnu::always_inline]] inline bool KeysEqual(const RValue* stored, const RValue* key)
+{
+    if (stored->kind == VALUE_REAL && key->kind == VALUE_REAL) {
+        const double d = stored->val - key->val;
+        return std::fabs(d) <= g_DsPrecision;
+    }
+    return Value_Compare(stored, key, g_DsPrecision) == 0;
+}
+
+} // namespace
+
 KeyMapNode* CDS_KeyMap::FindNode(const RValue* key) const
 {
     uint64_t value;
     KeyMapNode* n = DsKey_NumberTag(key, &value) ? m_numbers.Find(value) : m_index.Find(DsKey_Hash(key));
     for (; n; n = n->sameHash)
-        if (Value_Compare(&n->entry.key, key, g_DsPrecision) == 0) return n;
+        if (KeysEqual(&n->entry.key, key)) return n;
     return nullptr;
 }
 
@@ -362,7 +377,7 @@ bool CDS_KeyMap::Add(const RValue* key, const RValue* value)
     KeyMapNode*& head = m_numbers.Place(tag);
     KeyMapNode* tail = nullptr;
     for (KeyMapNode* n = head; n; n = n->sameHash) {
-        if (Value_Compare(&n->entry.key, key, g_DsPrecision) == 0) return false;
+        if (KeysEqual(&n->entry.key, key)) return false;
         tail = n;
     }
     KeyMapNode* node = NewNode(key, value);
