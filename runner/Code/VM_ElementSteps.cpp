@@ -17,6 +17,29 @@ namespace {
     return true;
 }
 
+// The access's word and operand lie in the code straight after the local's
+// operand and the conversion's word (the steps are chosen only so): read
+// there, beside the operand, rather than through the access's decoded entry.
+struct Access {
+    uint32_t word;
+    const uint8_t* operand;
+};
+[[gnu::always_inline]] inline Access AccessAfter(const uint8_t* operand)
+{
+    return Access{VM_Load<uint32_t>(operand + 8), operand + 12};
+}
+
+// The frame's offsets as after the access: the loop has stepped to the
+// conversion (4 bytes), the access follows it (8 bytes).
+[[gnu::always_inline]] inline void StepPastAccess(VMFrame* frame, uint32_t word)
+{
+    const int32_t conversion = frame->pc;
+    frame->pc = conversion + 12;
+    frame->cursor += 2;
+    frame->instructionOffset = conversion + 4;
+    frame->stepWord = word;
+}
+
 // The local's push alone, as the loop would have run it.
 [[gnu::noinline]] uint8_t* PushAlone(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
@@ -29,13 +52,12 @@ namespace {
 // indexed push follows it. The frame's offsets become those after it.
 VM_HANDLER(VM_PushElementAtLocal)
 {
-    // (The access follows the conversion, as the steps are chosen.)
-    const VMDecoded& access = frame->decoded[frame->cursor + 1];
+    const Access access = AccessAfter(operand);
     int32_t index = 0;
     if (LocalIndex(frame, operand, &index)) {
         const RValue* element = VM_LoadRealElement(VM_IndexedHolder(frame, access.word, access.operand), index);
         if (element) {
-            VM_StepTo(frame, access);
+            StepPastAccess(frame, access.word);
             return VM_PushValue(frame, sp, *element);
         }
     }
@@ -45,12 +67,11 @@ VM_HANDLER(VM_PushElementAtLocal)
 // The same with the indexed pop: the value to store is on top of the stack.
 VM_HANDLER(VM_StoreElementAtLocal)
 {
-    // (The access follows the conversion, as the steps are chosen.)
-    const VMDecoded& access = frame->decoded[frame->cursor + 1];
+    const Access access = AccessAfter(operand);
     int32_t index = 0;
     if (VM_CanPop(frame, sp, 16) && VM_IsValueEntry(frame, sp) && LocalIndex(frame, operand, &index) &&
         VM_StoreRealElement(VM_IndexedHolder(frame, access.word, access.operand), index, VM_LoadValue(sp))) {
-        VM_StepTo(frame, access);
+        StepPastAccess(frame, access.word);
         return sp + 16;
     }
     return PushAlone(word, sp, operand, frame);
@@ -64,6 +85,10 @@ void VM_ChooseElementSteps(VMBuffer* buffer)
         // taken by another shape.
         if (d[0].handler != &VM_LocalPushFast || d[1].handler != &VM_ConvRealValueToInt || !d[0].operand ||
             d[0].nextCursor != n + 1 || d[0].nextPc != d[1].pc || d[1].nextCursor != n + 2 || d[1].nextPc != d[2].pc)
+            continue;
+        // The step reads the access from the code beside the local's operand.
+        if (d[1].pc != d[0].pc + 8 || d[2].pc != d[1].pc + 4 || d[2].nextPc != d[2].pc + 8 ||
+            d[2].operand != d[0].operand + 12 || VM_Load<uint32_t>(d[0].operand + 8) != d[2].word)
             continue;
         if (d[2].handler == &VM_IndexedPushFast)
             d[0].handler = &VM_PushElementAtLocal;
