@@ -15,6 +15,7 @@
 #include "Code/VM.h"
 #include "Code/VMTestUtil.h"
 #include "Code/VM_Format.h"
+#include "Code/VM_ConstantPush.h"
 #include "Code/VM_ElementSteps.h"
 #include "Code/VM_Fused.h"
 #include "Code/VM_Handlers.h"
@@ -46,6 +47,7 @@ struct Outcome {
     int32_t fusedRuns = 0;
     int32_t loopingRuns = 0;  // runs from which a cycle of runs is reached
     int32_t elementSteps = 0;  // a[i] steps from a local's push (counted on the plain way)
+    int32_t immediateSteps = 0;  // an immediate's push with its operator (counted on the plain way)
     std::vector<std::string> locals;  // the caller's locals object after the run
     std::vector<std::string> globals;  // the global object's slots after the run, with their flags
     std::vector<std::string> selfSlots;  // self's variables after the run (with m_withSelf)
@@ -92,12 +94,18 @@ protected:
             d.handler = run->plain;
             d.operand = VM_HasOperandBytes(d.word) ? b->data + d.pc + 4 : nullptr;
         }
-        // The plain way also runs a[i]'s push, conversion and access one by one.
+        // The plain way also runs a[i]'s push, conversion and access, and an
+        // immediate and its operator, one by one.
         for (int32_t n = 0; n < b->instructionCount && !fused; ++n) {
             VMDecoded& d = b->decoded[n];
             if (d.handler == &VM_PushElementAtLocal || d.handler == &VM_StoreElementAtLocal) {
                 ++o.elementSteps;
                 d.handler = &VM_LocalPushFast;
+            }
+            if (d.handler == &VM_PushImmediateAdd || d.handler == &VM_PushImmediateSub ||
+                d.handler == &VM_PushImmediateMul) {
+                ++o.immediateSteps;
+                d.handler = &PushImmediate;
             }
         }
         // Each run starts from the same globals (or with no global object).
@@ -736,7 +744,17 @@ TEST_F(VMFused, ArrayElementEdgesGoThePlainWay)
                            read(a, h, index);
                        }, 0});
     }
-    int32_t elementSteps = 0;
+    // An immediate with its operator over a value on the stack that is not
+    // a real goes the operator's own way.
+    for (uint32_t op : {uint32_t(OP_ADD), uint32_t(OP_SUB), uint32_t(OP_MUL)}) {
+        all.push_back({"a string element and an immediate", [&, op](Asm& a, const Holder& h) {
+                           fill(a, h);
+                           SetLocal(a, kA, 2);
+                           a.PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).PushI(4).Op(op, I, V).PopVar(-7, kC);
+                           read(a, h, 1);
+                       }, 0});
+    }
+    int32_t elementSteps = 0, immediateSteps = 0;
     for (const Holder& h : kHolders) {
         for (const Case& c : all) {
             SCOPED_TRACE(std::string(h.what) + ": " + c.what);
@@ -744,11 +762,14 @@ TEST_F(VMFused, ArrayElementEdgesGoThePlainWay)
             c.build(a, h);
             std::vector<RValue> args;
             for (int32_t i = 0; i < c.argc; ++i) args.push_back(Real(1 + i * 5));
-            elementSteps += RunOnce(a, false, args, 0, 4).elementSteps;
+            const Outcome plain = RunOnce(a, false, args, 0, 4);
+            elementSteps += plain.elementSteps;
+            immediateSteps += plain.immediateSteps;
             Same(a, args);
         }
     }
     EXPECT_GT(elementSteps, int32_t(2 * 9 * std::size(kHolders)));
+    EXPECT_GT(immediateSteps, int32_t(12 * std::size(kHolders)));
     m_withSelf = false;
 }
 
