@@ -14,7 +14,7 @@ namespace {
 constexpr int32_t kGrowRows = 500;
 // Arguments of one call live on the stack up to this count, beyond it in a
 // block of the memory manager.
-constexpr int32_t kStackArgs = 16;
+constexpr int32_t kStackArgs = kBuiltinBlockArgs;
 
 BuiltinEntry* g_rows = nullptr;
 int32_t g_count = 0;
@@ -138,27 +138,36 @@ RValue* Builtin_CallById(CInstance* self, CInstance* other, RValue* result, int3
 RValue* Builtin_Invoke(CInstance* self, CInstance* other, RValue* result, int32_t argc, int32_t id,
                        RValue** args)
 {
-    // Compiled code only passes ids it resolved, but a corrupt id must not
-    // index past the table.
-    id = RowOf(id);
-    if (id < 0 || id >= g_count || !g_rows[id].handler) {
-        Error_Runtime("Unknown builtin function id %d", id);
-        return result;
-    }
     if (argc < 0) argc = 0;
-    const BuiltinEntry* row = &g_rows[id];
-
+    const int32_t row = RowOf(id);
+    const int32_t declared = row >= 0 && row < g_count ? g_rows[row].argumentCount : 0;
     // The handler sees the caller's values as one contiguous block; the bits
     // are copied and the caller keeps ownership.
-    // A handler reads as many values as its row declares: slots the caller
-    // did not fill read as undefined rather than as stack garbage.
-    const int32_t slots = row->argumentCount > argc ? row->argumentCount : argc;
+    const int32_t slots = declared > argc ? declared : argc;
     RValue onStack[kStackArgs];
     RValue* block = onStack;
     if (slots > kStackArgs)
         block = static_cast<RValue*>(MM_Alloc(sizeof(RValue) * static_cast<size_t>(slots), false));
     for (int32_t i = 0; i < argc; ++i) std::memcpy(&block[i], args[i], sizeof(RValue));
-    for (int32_t i = argc; i < slots; ++i) RValue_SetUndefined(&block[i]);
+    Builtin_InvokeBlock(self, other, result, argc, id, block);
+    if (block != onStack) MemoryManager_Free(block);
+    return result;
+}
+
+void Builtin_InvokeBlock(CInstance* self, CInstance* other, RValue* result, int32_t argc, int32_t id, RValue* block)
+{
+    // Compiled code only passes ids it resolved, but a corrupt id must not
+    // index past the table.
+    id = RowOf(id);
+    if (id < 0 || id >= g_count || !g_rows[id].handler) {
+        Error_Runtime("Unknown builtin function id %d", id);
+        return;
+    }
+    if (argc < 0) argc = 0;
+    const BuiltinEntry* row = &g_rows[id];
+    // A handler reads as many values as its row declares: slots the caller
+    // did not fill read as undefined rather than as stack garbage.
+    for (int32_t i = argc; i < row->argumentCount; ++i) RValue_SetUndefined(&block[i]);
 
     const char* saved = g_CurrentBuiltinName;
     g_CurrentBuiltinName = row->name;
@@ -168,9 +177,6 @@ RValue* Builtin_Invoke(CInstance* self, CInstance* other, RValue* result, int32_
     row->handler(result, self, other, argc, block);
     if (profiled) g_Profiler.End();
     g_CurrentBuiltinName = saved;
-
-    if (block != onStack) MemoryManager_Free(block);
-    return result;
 }
 
 int32_t Builtin_GetCount()

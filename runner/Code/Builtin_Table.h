@@ -70,6 +70,13 @@ RValue* Builtin_CallById(CInstance* self, CInstance* other, RValue* result, int3
 // as a real 0).
 RValue* Builtin_Invoke(CInstance* self, CInstance* other, RValue* result, int32_t argc, int32_t id,
                        RValue** args);
+// The same over the argc values of a block with room for the row's declared
+// arguments too (kStackArgs slots hold any call of up to that many), which
+// the handler is given as it lies: the slots past argc are made undefined.
+void Builtin_InvokeBlock(CInstance* self, CInstance* other, RValue* result, int32_t argc, int32_t id, RValue* block);
+// Calls of up to this many arguments (or declared arguments) fit a block on
+// the caller's stack.
+constexpr int32_t kBuiltinBlockArgs = 16;
 
 int32_t Builtin_GetCount();
 int32_t Builtin_GetCapacity();

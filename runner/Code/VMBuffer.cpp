@@ -4,6 +4,7 @@
 #include "Code/VM_PushPairs.h"
 #include "Code/VM_CallShapes.h"
 #include "Code/VM_ConstantPush.h"
+#include "Code/VM_ElementSteps.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Frame.h"
 #include "Code/VM_Fused.h"
@@ -73,6 +74,7 @@ VMHandler VM_PlainHandler(uint32_t word, const uint8_t* operand)
     if ((op == OP_ADD || op == OP_SUB) && t1 == VMT_INT && t2 == VMT_VAR && VM_Mode(word) == 0)
         return op == OP_ADD ? &VM_AddIntToReal : &VM_SubIntFromReal;
     if (op == OP_MUL && t1 == VMT_INT && t2 == VMT_VAR && VM_Mode(word) == 0) return &VM_MulRealByInt;
+    if (op == OP_MUL && t1 == VMT_VAR && t2 == VMT_VAR && VM_Mode(word) == 0) return &VM_MulRealValues;
     if (op == OP_CONV && t1 == VMT_INT && t2 == VMT_VAR && (word & 0xF00u) == 0) return &VM_ConvIntToValue;
     if (op == OP_CONV && t1 == VMT_DOUBLE && t2 == VMT_VAR && (word & 0xF00u) == 0) return &VM_ConvRealToValue;
     if (op == OP_CONV && t1 == VMT_VAR && t2 == VMT_INT && (word & 0xF00u) == 0) return &VM_ConvRealValueToInt;
@@ -138,6 +140,7 @@ void VMBuffer::BuildIndex()
     VM_ChooseCallShapes(this);
     VM_ChoosePropertySites(this);
     VM_ChooseMethodCalls(this);
+    VM_ChooseElementSteps(this);
     VM_ChoosePushPairs(this);
     VM_ChooseConstantPushes(this);
     VM_ChoosePushesIntoReturns(this);

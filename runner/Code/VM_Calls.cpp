@@ -147,6 +147,20 @@ uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
         RValue_SetUndefined(&undefined);
         return PushResult(frame, DropArguments(frame, sp, argc), undefined);
     }
+    if (argc <= kBuiltinBlockArgs && entry->argumentCount <= kBuiltinBlockArgs) {
+        // The values go straight into the block the handler is given.
+        RValue block[kBuiltinBlockArgs];
+        for (int32_t i = 0; i < argc; ++i) block[i] = VM_LoadValue(sp + 16 * i);
+        // The VM's calls hand the handler a real 0 (see CallNative).
+        RValue result;
+        RValue_SetReal(&result, 0.0);
+        {
+            CTraceScope trace(entry->name, -1);
+            Builtin_InvokeBlock(frame->self, frame->other, &result, argc, id, block);
+        }
+        g_VMCurrentFrame = frame;
+        return PushResult(frame, DropArguments(frame, sp, argc), result);
+    }
     BuiltinCall call{frame->self, frame->other, id};
     return CallNative(frame, sp, argc, entry->name, &RunBuiltin, &call);
 }

@@ -1,6 +1,7 @@
 #include "Code/VM_ConstantPush.h"
 
 #include "Code/VM_Format.h"
+#include "Code/VM_Handlers.h"
 #include "Code/VM_Stack.h"
 
 namespace {
@@ -27,7 +28,42 @@ template <Constant kFrom>
     return VM_PushValue(frame, sp, v);
 }
 
+enum class Operator { kAdd, kSub, kMul };
+
+// Runs at the push; the loop has moved on to the operator.
+template <Operator kOp>
+[[gnu::always_inline]] inline uint8_t* PushImmediateInto(uint32_t word, uint8_t* sp, const uint8_t* operand,
+                                                         VMFrame* frame)
+{
+    if (VM_CanPop(frame, sp, 16) && VM_IsValueEntry(frame, sp) &&
+        VM_Load<uint32_t>(sp + offsetof(RValue, kind)) == VALUE_REAL) [[likely]] {
+        const double l = VM_LoadValue(sp).val;
+        const double r = VM_Immediate(word);
+        RValue out;
+        RValue_SetReal(&out, kOp == Operator::kAdd ? l + r : kOp == Operator::kSub ? l - r : l * r);
+        VM_StoreValue(sp, out);
+        VM_StepTo(frame, frame->decoded[frame->cursor]);
+        return sp;
+    }
+    return PushImmediate(word, sp, operand, frame);
+}
+
 } // namespace
+
+VM_HANDLER(VM_PushImmediateAdd)
+{
+    return PushImmediateInto<Operator::kAdd>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_PushImmediateSub)
+{
+    return PushImmediateInto<Operator::kSub>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_PushImmediateMul)
+{
+    return PushImmediateInto<Operator::kMul>(word, sp, operand, frame);
+}
 
 VM_HANDLER(VM_PushImmediateAsValue)
 {
@@ -52,6 +88,12 @@ void VM_ChooseConstantPushes(VMBuffer* buffer)
         const uint32_t type = VM_Type1(d[0].word);
         if (d[0].handler == &PushImmediate && d[1].handler == &VM_ConvIntToValue) {
             d[0].handler = &VM_PushImmediateAsValue;
+        } else if (d[0].handler == &PushImmediate && d[1].handler == &VM_AddIntToReal) {
+            d[0].handler = &VM_PushImmediateAdd;
+        } else if (d[0].handler == &PushImmediate && d[1].handler == &VM_SubIntFromReal) {
+            d[0].handler = &VM_PushImmediateSub;
+        } else if (d[0].handler == &PushImmediate && d[1].handler == &VM_MulRealByInt) {
+            d[0].handler = &VM_PushImmediateMul;
         } else if (d[0].handler == &Push && type == VMT_INT && d[1].handler == &VM_ConvIntToValue) {
             d[0].handler = &VM_PushIntAsValue;
         } else if (d[0].handler == &Push && type == VMT_DOUBLE && d[1].handler == &VM_ConvRealToValue) {

@@ -13,8 +13,19 @@ VM_HANDLER(VM_PushImmediateAsValue);
 VM_HANDLER(VM_PushIntAsValue);
 VM_HANDLER(VM_PushRealAsValue);
 
+// An immediate pushed and at once added to, taken from or multiplied with
+// the real value below it (push.i, then add.i.v, sub.i.v or mul.i.v in the
+// plain mode: `x * 2`, `n - 1`): the push gets a step that writes the
+// result over the value in place, the frame's offsets those after the
+// operator. A value of another kind runs the push alone; the operator keeps
+// its own handler, so a branch to it runs it alone.
+VM_HANDLER(VM_PushImmediateAdd);
+VM_HANDLER(VM_PushImmediateSub);
+VM_HANDLER(VM_PushImmediateMul);
+
 // Chooses the steps among the decoded instructions where the push and the
-// plain conversion (handlers already chosen) run straight into each other.
+// plain conversion or operator (handlers already chosen) run straight into
+// each other.
 // Runs after the fused runs, which take such constants as operands of
 // their own.
 void VM_ChooseConstantPushes(VMBuffer* buffer);

@@ -77,6 +77,7 @@ VM_HANDLER(VM_SubProvenValues);
 VM_HANDLER(VM_AddIntToReal);
 VM_HANDLER(VM_SubIntFromReal);
 VM_HANDLER(VM_MulRealByInt);
+VM_HANDLER(VM_MulRealValues);
 
 // Bitwise, logical and conversion (VM_OpsBitwise.cpp, VM_OpsConvert.cpp).
 VM_HANDLER(DoAnd);

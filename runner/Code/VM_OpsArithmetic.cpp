@@ -621,6 +621,26 @@ VM_HANDLER(VM_SubRealValues)
     return RealValues<false, false>(word, sp, operand, frame);
 }
 
+// mul.v.v in the plain mode (chosen at load): two real values multiply in
+// place, as add.v.v and sub.v.v do; anything else goes the general way.
+VM_HANDLER(VM_MulRealValues)
+{
+    if (VM_Ceiling(frame) - sp >= 32) {
+        uint64_t tags;
+        __builtin_memcpy(&tags, VM_TagAt(frame, sp), 8);
+        if (tags == 0x0202020102020201ull) {
+            const RValue r = VM_LoadValue(sp), l = VM_LoadValue(sp + 16);
+            if (r.kind == VALUE_REAL && l.kind == VALUE_REAL) {
+                RValue out;
+                RValue_SetReal(&out, l.val * r.val);
+                VM_StoreValue(sp + 16, out);
+                return sp + 16;
+            }
+        }
+    }
+    return DoMul(word, sp, operand, frame);
+}
+
 VM_HANDLER(VM_AddProvenValues)
 {
     return RealValues<true, true>(word, sp, operand, frame);

@@ -84,6 +84,11 @@ inline void VM_ClearTags(VMFrame* frame, const uint8_t* p, int64_t bytes)
         const uint32_t zero = 0;
         __builtin_memcpy(t, &zero, 4);
         __builtin_memcpy(t + n - 4, &zero, 4);
+    } else if (n > 8 && n <= 16) {
+        // (A call's three or four arguments.)
+        const uint64_t zero = 0;
+        __builtin_memcpy(t, &zero, 8);
+        __builtin_memcpy(t + n - 8, &zero, 8);
     } else if (n < 4) {
         t[0] = VM_TAG_DATA;
         if (n > 1) t[1] = VM_TAG_DATA;

@@ -10,6 +10,7 @@
 #include "Code/ObjectHooks.h"
 #include "Code/ScriptObjectMode.h"
 #include "Code/VM_DebugFlags.h"
+#include "Code/VM_ElementAccess.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Instances.h"
@@ -902,48 +903,14 @@ VM_HANDLER(VM_LocalStoreFast)
     return LocalStore(word, sp, operand, frame);
 }
 
-namespace {
-
-// The variable an indexed fast path reads or writes (a local, a global or
-// one of self's): its own value in a slot array, or null when it lives
-// elsewhere (a builtin, a property map, no object).
-RValue* IndexedHolder(VMFrame* frame, uint32_t word, const uint8_t* operand)
-{
-    const int32_t scope = VM_Immediate(word);
-    const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
-    ZuObjectBase* o = scope == -7 ? frame->locals : scope == -5 ? GlobalScriptObject : VM_ObjectOf(frame->self);
-    if (!o || !o->m_slots || slot < 0 || slot >= o->m_slotCount) return nullptr;
-    return &o->m_slots[slot];
-}
-
-// The element at a combined index of an array value; null outside it.
-RValue* ElementAt(const ValueArray* array, int32_t index)
-{
-    if (index < 0) return nullptr;
-    const int32_t row = index / ARRAY_ROW_STRIDE, column = index % ARRAY_ROW_STRIDE;
-    if (row >= array->rowCount || column >= array->rows[row].length) return nullptr;
-    return &array->rows[row].items[column];
-}
-
-} // namespace
-
 // push.v of an array element of a local, a global or self's variable with
 // the index on the stack (chosen at load): a real element of an array is
 // copied as it lies; anything else takes the general path, which reports.
 VM_HANDLER(VM_IndexedPushFast)
 {
     if (VM_CanPop(frame, sp, 4) && VM_IsPlainData(frame, sp, 4)) {
-        RValue* holder = IndexedHolder(frame, word, operand);
-        if (holder && RValue_Kind(holder) == VALUE_ARRAY && holder->pArr) {
-            ValueArray* array = holder->pArr;
-            const RValue* element = ElementAt(array, VM_Load<int32_t>(sp));
-            if (element && element->kind == VALUE_REAL) {
-                // A read makes an array without an owner its holder's.
-                if (!array->owner) array->owner = holder;
-                g_ArrayIndexError.failed = false;
-                return VM_PushValue(frame, sp + 4, *element);
-            }
-        }
+        const RValue* element = VM_LoadRealElement(VM_IndexedHolder(frame, word, operand), VM_Load<int32_t>(sp));
+        if (element) return VM_PushValue(frame, sp + 4, *element);
     }
     return PushVariable(word, sp, operand, frame);
 }
@@ -956,31 +923,9 @@ VM_HANDLER(VM_IndexedPushFast)
 // path.
 VM_HANDLER(VM_IndexedStoreFast)
 {
-    if (VM_CanPop(frame, sp, 20) && VM_IsPlainData(frame, sp, 4) && VM_IsValueEntry(frame, sp + 4)) {
-        const RValue value = VM_LoadValue(sp + 4);
-        RValue* holder = IndexedHolder(frame, word, operand);
-        if (value.kind == VALUE_REAL && holder && RValue_Kind(holder) == VALUE_ARRAY && holder->pArr &&
-            holder->pArr->owner == holder) {
-            ValueArray* array = holder->pArr;
-            const int32_t index = VM_Load<int32_t>(sp);
-            RValue* element = ElementAt(array, index);
-            if (element && element->kind != VALUE_REAL) element = nullptr;
-            if (!element && index >= 0 && index / ARRAY_ROW_STRIDE < array->rowCount) {
-                // One past the end of a row, inside its block: an append.
-                ValueArrayRow& row = array->rows[index / ARRAY_ROW_STRIDE];
-                const int32_t column = index % ARRAY_ROW_STRIDE;
-                if (row.items && column == row.length && column < row.capacity) {
-                    element = &row.items[column];
-                    ++row.length;
-                }
-            }
-            if (element) {
-                *element = value;
-                g_ArrayIndexError.failed = false;
-                return sp + 20;
-            }
-        }
-    }
+    if (VM_CanPop(frame, sp, 20) && VM_IsPlainData(frame, sp, 4) && VM_IsValueEntry(frame, sp + 4) &&
+        VM_StoreRealElement(VM_IndexedHolder(frame, word, operand), VM_Load<int32_t>(sp), VM_LoadValue(sp + 4)))
+        return sp + 20;
     return Pop(word, sp, operand, frame);
 }
 

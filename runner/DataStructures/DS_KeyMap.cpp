@@ -48,7 +48,7 @@ uint32_t DsKey_Hash(const RValue* key)
     case VALUE_VEC4:
     case VALUE_VEC44:
     case VALUE_ACCESSOR:
-        return Crc32_Bytes(&key->v64, 8);
+        return Crc32_Eight(&key->v64);
     case VALUE_STRING:
         return Crc32_String(key->pStr ? key->pStr->Text() : nullptr);
     case VALUE_UNDEFINED:
@@ -56,63 +56,76 @@ uint32_t DsKey_Hash(const RValue* key)
         return 0;
     default: {
         double d = RValue_ToReal(const_cast<RValue*>(key));
-        return Crc32_Bytes(&d, 8);
+        return Crc32_Eight(&d);
     }
     }
 }
 
-CKeyMapIndex::~CKeyMapIndex()
+template <bool Numbers>
+uint32_t CKeyMapIndex<Numbers>::NumberSpread(uint64_t bits)
 {
-    MemoryManager_Free(m_slots);
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    if (d >= -9223372036854775808.0 && d < 9223372036854775808.0) {
+        const int64_t whole = int64_t(d);
+        if (double(whole) == d) {
+            const uint64_t w = uint64_t(whole);
+            return uint32_t(w) + uint32_t(w >> 32) * 0x9E3779B1u;
+        }
+    }
+    return uint32_t((bits * 0x9E3779B97F4A7C15ull) >> 32);
 }
 
-void CKeyMapIndex::Grow()
+template <bool Numbers>
+void CKeyMapIndex<Numbers>::Grow()
 {
     Slot* old = m_slots;
     const uint32_t oldCapacity = old ? m_mask + 1 : 0;
     const uint32_t capacity = oldCapacity ? oldCapacity * 2 : 16;
     m_slots = static_cast<Slot*>(MemoryManager_Alloc(sizeof(Slot) * capacity, __FILE__, __LINE__, true));
     m_mask = capacity - 1;
+    m_magic = UINT64_MAX / m_mask + 1;
     for (uint32_t k = 0; k < oldCapacity; ++k) {
-        if (!old[k].head) continue;
-        uint32_t i = old[k].hash & m_mask;
-        while (m_slots[i].head) i = (i + 1) & m_mask;
+        if (!HeadOf(old[k])) continue;
+        uint32_t i = Home(TagOf(old[k]));
+        while (HeadOf(m_slots[i])) i = (i + 1) & m_mask;
         m_slots[i] = old[k];
     }
     MemoryManager_Free(old);
 }
 
-KeyMapNode*& CKeyMapIndex::Place(uint32_t hash)
+template <bool Numbers>
+KeyMapNode*& CKeyMapIndex<Numbers>::Place(uint64_t tag)
 {
     if (!m_slots || (m_used + 1) * 2 > m_mask + 1) Grow();
-    uint32_t i = hash & m_mask;
-    for (; m_slots[i].head; i = (i + 1) & m_mask)
-        if (m_slots[i].hash == hash) return m_slots[i].head;
-    // The caller fills the place in at once: an empty head marks a free slot.
+    uint32_t i = Home(tag);
+    for (; HeadOf(m_slots[i]); i = (i + 1) & m_mask)
+        if (TagOf(m_slots[i]) == tag) return HeadOf(m_slots[i]);
     ++m_used;
-    m_slots[i].hash = hash;
-    return m_slots[i].head;
+    if constexpr (!Numbers) m_slots[i].tag = tag;
+    return HeadOf(m_slots[i]);
 }
 
-void CKeyMapIndex::Erase(uint32_t hash)
+template <bool Numbers>
+void CKeyMapIndex<Numbers>::Erase(uint64_t tag)
 {
     if (!m_slots) return;
-    uint32_t i = hash & m_mask;
+    uint32_t i = Home(tag);
     for (;; i = (i + 1) & m_mask) {
-        if (!m_slots[i].head) return;
-        if (m_slots[i].hash == hash) break;
+        if (!HeadOf(m_slots[i])) return;
+        if (TagOf(m_slots[i]) == tag) break;
     }
     // Moves back each later slot of the run whose home lies at or before the
-    // hole, so every probe still meets its hash before an empty slot.
+    // hole, so every probe still meets its tag before an empty slot.
     for (uint32_t j = i;;) {
-        m_slots[i].head = nullptr;
+        HeadOf(m_slots[i]) = nullptr;
         for (;;) {
             j = (j + 1) & m_mask;
-            if (!m_slots[j].head) {
+            if (!HeadOf(m_slots[j])) {
                 --m_used;
                 return;
             }
-            const uint32_t home = m_slots[j].hash & m_mask;
+            const uint32_t home = Home(TagOf(m_slots[j]));
             const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
             if (!stays) break;
         }
@@ -121,13 +134,18 @@ void CKeyMapIndex::Erase(uint32_t hash)
     }
 }
 
-void CKeyMapIndex::Clear()
+template <bool Numbers>
+void CKeyMapIndex<Numbers>::Clear()
 {
     MemoryManager_Free(m_slots);
     m_slots = nullptr;
     m_mask = 0;
     m_used = 0;
+    m_magic = 0;
 }
+
+template class CKeyMapIndex<false>;
+template class CKeyMapIndex<true>;
 
 void CDS_KeyMap::FreeNode(KeyMapNode* node)
 {
@@ -180,7 +198,7 @@ NumberKey NumberKeyKind(const RValue* key)
 
 } // namespace
 
-void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapNode* node)
+void CDS_KeyMap::AppendToBucket(uint32_t hash, KeyMapNode* node)
 {
     KeyMapBucket& bucket = m_buckets[hash & (uint32_t)m_mask];
     node->hash = hash;
@@ -193,7 +211,13 @@ void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapNode* node)
     else
         bucket.first = node;
     bucket.last = node;
-    KeyMapNode*& head = m_index.Place(hash);
+}
+
+void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapNode* node)
+{
+    AppendToBucket(hash, node);
+    uint64_t value;
+    KeyMapNode*& head = DsKey_NumberTag(&node->entry.key, &value) ? m_numbers.Place(value) : m_index.Place(hash);
     if (!head) {
         head = node;
     } else {
@@ -246,6 +270,30 @@ void CDS_KeyMap::UnindexNumberKey(KeyMapNode* node)
     }
 }
 
+namespace {
+
+// Takes a node out of its chain of the tag in an index.
+template <class Index>
+void UnlinkFromIndex(Index& index, uint64_t tag, KeyMapNode* node)
+{
+    KeyMapNode* first = index.Find(tag);
+    if (!first) return;
+    if (first == node) {
+        if (node->sameHash)
+            index.Place(tag) = node->sameHash;
+        else
+            index.Erase(tag);
+        return;
+    }
+    for (KeyMapNode* n = first; n->sameHash; n = n->sameHash) {
+        if (n->sameHash != node) continue;
+        n->sameHash = node->sameHash;
+        return;
+    }
+}
+
+} // namespace
+
 void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
 {
     KeyMapBucket& bucket = m_buckets[node->hash & (uint32_t)m_mask];
@@ -257,29 +305,37 @@ void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
         node->next->previous = node->previous;
     else
         bucket.last = node->previous;
-    if (KeyMapNode* first = m_index.Find(node->hash)) {
-        if (first == node) {
-            if (node->sameHash)
-                m_index.Place(node->hash) = node->sameHash;
-            else
-                m_index.Erase(node->hash);
-        } else {
-            for (KeyMapNode* n = first; n->sameHash; n = n->sameHash) {
-                if (n->sameHash != node) continue;
-                n->sameHash = node->sameHash;
-                break;
-            }
-        }
-    }
+    uint64_t value;
+    if (DsKey_NumberTag(&node->entry.key, &value))
+        UnlinkFromIndex(m_numbers, value, node);
+    else
+        UnlinkFromIndex(m_index, node->hash, node);
     node->sameHash = nullptr;
     UnindexNumberKey(node);
     --m_count;
 }
 
+namespace {
+
+// Whether a stored key equals a key looked for, as Value_Compare with the
+// structures' epsilon decides; two plain reals are compared here.
+[[gnu::always_inline]] inline bool KeysEqual(const RValue* stored, const RValue* key)
+{
+    if (stored->kind == VALUE_REAL && key->kind == VALUE_REAL) {
+        const double d = stored->val - key->val;
+        return std::fabs(d) <= g_DsPrecision;
+    }
+    return Value_Compare(stored, key, g_DsPrecision) == 0;
+}
+
+} // namespace
+
 KeyMapNode* CDS_KeyMap::FindNode(const RValue* key) const
 {
-    for (KeyMapNode* n = m_index.Find(DsKey_Hash(key)); n; n = n->sameHash)
-        if (Value_Compare(&n->entry.key, key, g_DsPrecision) == 0) return n;
+    uint64_t value;
+    KeyMapNode* n = DsKey_NumberTag(key, &value) ? m_numbers.Find(value) : m_index.Find(DsKey_Hash(key));
+    for (; n; n = n->sameHash)
+        if (KeysEqual(&n->entry.key, key)) return n;
     return nullptr;
 }
 
@@ -289,18 +345,49 @@ KeyMapEntry* CDS_KeyMap::Find(const RValue* key) const
     return node ? &node->entry : nullptr;
 }
 
-void CDS_KeyMap::InsertUnchecked(const RValue* key, const RValue* value)
+namespace {
+
+// A node holding copies of the key and the value, linked nowhere yet.
+KeyMapNode* NewNode(const RValue* key, const RValue* value)
 {
     auto* node = new (MemoryManager_Alloc(sizeof(KeyMapNode), __FILE__, __LINE__, false)) KeyMapNode();
-    node->entry.SetKey(key);
-    node->entry.SetValue(value);
-    AppendNode(DsKey_Hash(key), node);
+    // (The entry is zero-filled: nothing to release before the copies.)
+    RValue_Copy(&node->entry.key, key);
+    RValue_Copy(&node->entry.value, value);
+    return node;
+}
+
+} // namespace
+
+void CDS_KeyMap::InsertUnchecked(const RValue* key, const RValue* value)
+{
+    AppendNode(DsKey_Hash(key), NewNode(key, value));
 }
 
 bool CDS_KeyMap::Add(const RValue* key, const RValue* value)
 {
-    if (FindNode(key)) return false;
-    InsertUnchecked(key, value);
+    uint64_t tag;
+    if (!DsKey_NumberTag(key, &tag)) {
+        if (FindNode(key)) return false;
+        InsertUnchecked(key, value);
+        return true;
+    }
+    // A number key: the index is looked at once, for the equal key and for
+    // the place of the new one.
+    KeyMapNode*& head = m_numbers.Place(tag);
+    KeyMapNode* tail = nullptr;
+    for (KeyMapNode* n = head; n; n = n->sameHash) {
+        if (KeysEqual(&n->entry.key, key)) return false;
+        tail = n;
+    }
+    KeyMapNode* node = NewNode(key, value);
+    AppendToBucket(Crc32_Eight(&tag), node);
+    if (tail)
+        tail->sameHash = node;
+    else
+        head = node;
+    IndexNumberKey(node);
+    ++m_count;
     return true;
 }
 
@@ -485,6 +572,7 @@ void CDS_KeyMap::DeleteAllEntries()
         m_buckets[b].last = nullptr;
     }
     m_index.Clear();
+    m_numbers.Clear();
     m_reals.clear();
     m_realsIndexed = false;
     m_otherNumberKeys = 0;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <type_traits>
 
 #include "Code/RValue.h"
 
@@ -22,48 +23,104 @@ struct KeyMapEntry {
 struct KeyMapNode {
     KeyMapNode* previous = nullptr;
     KeyMapNode* next = nullptr;
-    KeyMapNode* sameHash = nullptr; // the next node of the chain with the same hash
+    KeyMapNode* sameHash = nullptr; // the next node of the chain with the same index tag
     uint32_t hash = 0;
     uint32_t order = 0; // rises with each append: chain order within a bucket
     KeyMapEntry entry;
 };
 static_assert(sizeof(KeyMapNode) == 64, "a node fills one element of the 64-byte pool");
 
-// Full hash to the first node of the chain with that hash: open addressing
-// with linear probing, at most half full.
+// A number key's tag: its value as a real (its eight bytes), as its hash
+// takes it. False for keys of the other kinds.
+[[gnu::always_inline]] inline bool DsKey_NumberTag(const RValue* key, uint64_t* tag)
+{
+    double d;
+    switch (RValue_Kind(key)) {
+    case VALUE_REAL:
+    case VALUE_BOOL: d = key->val; break;
+    case VALUE_INT32: d = double(key->v32); break;
+    case VALUE_INT64: d = double(key->v64); break;
+    default: return false;
+    }
+    __builtin_memcpy(tag, &d, sizeof d);
+    return true;
+}
+
+// A key's tag to the first node of the chain with that tag: open addressing
+// with linear probing, at most half full. The hash index (Numbers false)
+// tags keys by their full hash, kept in the slot beside the node; a slot's
+// place is the hash's low bits. The number index tags a number key by its
+// value as a real, read from the node itself (a slot is one pointer), and
+// whole numbers keep their order in it (place = value modulo an odd count),
+// so keys near each other stand near each other, as runs of keys are used.
+template <bool Numbers>
 class CKeyMapIndex {
 public:
     CKeyMapIndex() = default;
-    ~CKeyMapIndex();
+    ~CKeyMapIndex() { Clear(); }
     CKeyMapIndex(const CKeyMapIndex&) = delete;
     CKeyMapIndex& operator=(const CKeyMapIndex&) = delete;
 
-    // The first node of the hash, or null.
-    KeyMapNode* Find(uint32_t hash) const
+    // The first node of the tag, or null.
+    KeyMapNode* Find(uint64_t tag) const
     {
         if (!m_slots) return nullptr;
-        for (uint32_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+        for (uint32_t i = Home(tag);; i = (i + 1) & m_mask) {
             const Slot& s = m_slots[i];
-            if (!s.head) return nullptr;
-            if (s.hash == hash) return s.head;
+            if (!HeadOf(s)) return nullptr;
+            if (TagOf(s) == tag) return HeadOf(s);
         }
     }
-    // The first-node place of the hash, null in a place made for it.
-    KeyMapNode*& Place(uint32_t hash);
-    void Erase(uint32_t hash);
+    // The first-node place of the tag, null in a place made for it, which
+    // the caller fills in at once.
+    KeyMapNode*& Place(uint64_t tag);
+    void Erase(uint64_t tag);
     void Clear();
     bool Empty() const { return m_used == 0; }
 
 private:
-    struct Slot {
+    struct HashSlot {
         KeyMapNode* head;
-        uint32_t hash;
+        uint64_t tag;
     };
+    using Slot = std::conditional_t<Numbers, KeyMapNode*, HashSlot>;
+    static KeyMapNode*& HeadOf(Slot& s)
+    {
+        if constexpr (Numbers) return s;
+        else return s.head;
+    }
+    static KeyMapNode* HeadOf(const Slot& s)
+    {
+        if constexpr (Numbers) return s;
+        else return s.head;
+    }
+    static uint64_t TagOf(const Slot& s)
+    {
+        if constexpr (Numbers) {
+            uint64_t tag = 0;
+            DsKey_NumberTag(&s->entry.key, &tag);
+            return tag;
+        } else {
+            return s.tag;
+        }
+    }
+    uint32_t Home(uint64_t tag) const
+    {
+        if constexpr (!Numbers) {
+            return uint32_t(tag) & m_mask;
+        } else {
+            // spread mod (capacity - 1), by multiplication (the count is odd).
+            const uint64_t low = m_magic * NumberSpread(tag);
+            return uint32_t((static_cast<unsigned __int128>(low) * m_mask) >> 64);
+        }
+    }
+    static uint32_t NumberSpread(uint64_t bits);
     void Grow();
 
     Slot* m_slots = nullptr;
     uint32_t m_mask = 0;
     uint32_t m_used = 0;
+    uint64_t m_magic = 0; // 2^64 / mask rounded up, for the number index's modulo
 };
 
 struct KeyMapBucket {
@@ -120,8 +177,12 @@ public:
     bool m_busy = false; // set while the entries are cleared or walked
     // Full hash to the first node of the chain with that hash; the rest
     // follow through sameHash in chain order. Lookups go straight to the
-    // nodes that can match instead of walking the chain.
-    CKeyMapIndex m_index;
+    // nodes that can match instead of walking the chain. Number keys
+    // (reals, int32, int64, bools) are in m_numbers instead, by their
+    // value as a real: only keys of the same value can compare equal with
+    // one of those kinds, and their chain links through sameHash the same way.
+    CKeyMapIndex<false> m_index;
+    CKeyMapIndex<true> m_numbers;
     // The finite real keys by value, so a walk finds the nodes within the
     // epsilon of a real key without scanning the map. Keys of the other
     // number kinds compare with reals by rules of their own (single
@@ -136,6 +197,8 @@ public:
 private:
     void Init(int32_t buckets);
     void AppendNode(uint32_t hash, KeyMapNode* node);
+    // Links a node at the end of its bucket's chain, not into an index.
+    void AppendToBucket(uint32_t hash, KeyMapNode* node);
     void UnlinkNode(KeyMapNode* node);
     void IndexNumberKey(KeyMapNode* node);
     void UnindexNumberKey(KeyMapNode* node);

@@ -1,10 +1,9 @@
 #include "DataStructures/DsIdTable.h"
 
-#include <mutex>
+#include <atomic>
 
 #include "Debug/Error_LastMessage.h"
 #include "Debug/Error_Report.h"
-#include "Platform/Mutex.h"
 
 DsIdTable<CDS_KeyMap> g_DsMapTable;
 DsIdTable<CDS_List> g_DsListTable;
@@ -14,22 +13,25 @@ DsIdTable<CDS_Table> g_DsGridTable;
 DsIdTable<CDS_Priority> g_DsPriorityTable;
 
 namespace {
-// Made once, guarded against two threads making it together, never destroyed.
-CMutex* DsMutex()
-{
-    static CMutex* s_mutex = new CMutex("DsMutex");
-    return s_mutex;
-}
+// "DsMutex": held (1) or free (0), taken once per thread; nested entries on
+// the thread that holds it only count, so the lock is re-entrant and its
+// common case, one thread entering it around each builtin, is one atomic
+// exchange in and one store out. A thread that finds it held sleeps on it.
+std::atomic<uint32_t> s_dsHeld{0};
+thread_local int32_t t_dsDepth = 0;
 } // namespace
 
 void DsMutex_Lock()
 {
-    DsMutex()->Lock();
+    if (t_dsDepth++ != 0) return;
+    while (s_dsHeld.exchange(1, std::memory_order_acquire) != 0) s_dsHeld.wait(1, std::memory_order_relaxed);
 }
 
 void DsMutex_Unlock()
 {
-    DsMutex()->Unlock();
+    if (--t_dsDepth != 0) return;
+    s_dsHeld.store(0, std::memory_order_release);
+    s_dsHeld.notify_one();
 }
 
 int32_t DsList_NewSlot()

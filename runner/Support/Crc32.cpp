@@ -51,6 +51,17 @@ uint32_t Crc32_Bytes(const void* data, size_t length)
     return Crc32_Update(data, length, 0xFFFFFFFFu);
 }
 
+uint32_t Crc32_Eight(const void* data)
+{
+    uint32_t low, high;
+    std::memcpy(&low, data, 4);
+    std::memcpy(&high, static_cast<const uint8_t*>(data) + 4, 4);
+    low ^= 0xFFFFFFFFu;
+    return s_tables[7][low & 0xFF] ^ s_tables[6][(low >> 8) & 0xFF] ^ s_tables[5][(low >> 16) & 0xFF] ^
+           s_tables[4][low >> 24] ^ s_tables[3][high & 0xFF] ^ s_tables[2][(high >> 8) & 0xFF] ^
+           s_tables[1][(high >> 16) & 0xFF] ^ s_tables[0][high >> 24];
+}
+
 uint32_t Crc32_String(const char* text)
 {
     if (!text) return 0xFFFFFFFFu;

@@ -12,5 +12,7 @@ void Crc32_Init();
 uint32_t Crc32_Bytes(const void* data, size_t length);
 // Over the text's bytes up to its terminating zero; 0xFFFFFFFF for null.
 uint32_t Crc32_String(const char* text);
+// Over eight bytes (a real's or a reference's payload), as Crc32_Bytes.
+uint32_t Crc32_Eight(const void* data);
 // Continues a running value over more bytes.
 uint32_t Crc32_Update(const void* data, size_t length, uint32_t running);

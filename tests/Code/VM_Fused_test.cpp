@@ -15,6 +15,8 @@
 #include "Code/VM.h"
 #include "Code/VMTestUtil.h"
 #include "Code/VM_Format.h"
+#include "Code/VM_ConstantPush.h"
+#include "Code/VM_ElementSteps.h"
 #include "Code/VM_Fused.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Instances.h"
@@ -44,6 +46,8 @@ struct Outcome {
     uint32_t branches = 0;
     int32_t fusedRuns = 0;
     int32_t loopingRuns = 0;  // runs from which a cycle of runs is reached
+    int32_t elementSteps = 0;  // a[i] steps from a local's push (counted on the plain way)
+    int32_t immediateSteps = 0;  // an immediate's push with its operator (counted on the plain way)
     std::vector<std::string> locals;  // the caller's locals object after the run
     std::vector<std::string> globals;  // the global object's slots after the run, with their flags
     std::vector<std::string> selfSlots;  // self's variables after the run (with m_withSelf)
@@ -89,6 +93,20 @@ protected:
             VMDecoded& d = b->decoded[n];
             d.handler = run->plain;
             d.operand = VM_HasOperandBytes(d.word) ? b->data + d.pc + 4 : nullptr;
+        }
+        // The plain way also runs a[i]'s push, conversion and access, and an
+        // immediate and its operator, one by one.
+        for (int32_t n = 0; n < b->instructionCount && !fused; ++n) {
+            VMDecoded& d = b->decoded[n];
+            if (d.handler == &VM_PushElementAtLocal || d.handler == &VM_StoreElementAtLocal) {
+                ++o.elementSteps;
+                d.handler = &VM_LocalPushFast;
+            }
+            if (d.handler == &VM_PushImmediateAdd || d.handler == &VM_PushImmediateSub ||
+                d.handler == &VM_PushImmediateMul) {
+                ++o.immediateSteps;
+                d.handler = &PushImmediate;
+            }
         }
         // Each run starts from the same globals (or with no global object).
         GlobalScriptObject = m_noGlobalObject ? nullptr : m_global;
@@ -687,6 +705,24 @@ TEST_F(VMFused, ArrayElementEdgesGoThePlainWay)
              a.Op(OP_ADD, V, V).Ret(V);
          },
          0},
+        {"a product stored at a string index", [&](Asm& a, const Holder& h) {
+             fill(a, h);
+             SetLocalText(a, kA, 1);
+             a.PushVar(-7, kC).PushI(2).Op(OP_MUL, I, V).PushVar(-7, kA).Conv(V, I).PopAt(h.scope, h.id);
+             read(a, h, 1);
+         }, 0},
+        {"a product stored through a second holder of a shared array (copied first)",
+         [&](Asm& a, const Holder& h) {
+             fill(a, Holder{"global", -5, 100003});
+             a.PushVar(-5, 100003).PopVar(h.scope, h.id);
+             SetLocal(a, kA, 1);
+             SetLocal(a, kC, 9);
+             a.PushVar(-7, kC).PushI(2).Op(OP_MUL, I, V).PushVar(-7, kA).Conv(V, I).PopAt(h.scope, h.id);
+             a.PushI(1).PushAt(-5, 100003).PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).Op(OP_ADD, V, V);
+             a.PopVar(-7, kB);
+             read(a, h, 1);
+         },
+         0},
         {"an argument index past the arguments",
          [&](Asm& a, const Holder& h) {
              fill(a, h);
@@ -694,16 +730,46 @@ TEST_F(VMFused, ArrayElementEdgesGoThePlainWay)
          },
          1},
     };
+    // x[a] = c * 2 and x[a] * 3 with the value on the stack: the index read
+    // from the local in the step that stores or pushes, over every index.
+    std::vector<Case> all = cases;
+    for (double index : {0.0, 1.9, 2.0, 3.0, 5.0, -1.0, 32000.0, 3e9, -0.5}) {
+        all.push_back({"a product stored and read", [&, index](Asm& a, const Holder& h) {
+                           fill(a, h);
+                           SetLocal(a, kA, index);
+                           SetLocal(a, kC, 7);
+                           a.PushVar(-7, kC).PushI(2).Op(OP_MUL, I, V).PushVar(-7, kA).Conv(V, I).PopAt(h.scope, h.id);
+                           a.PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).PushI(3).Op(OP_MUL, I, V);
+                           a.PopVar(-7, kC);
+                           read(a, h, index);
+                       }, 0});
+    }
+    // An immediate with its operator over a value on the stack that is not
+    // a real goes the operator's own way.
+    for (uint32_t op : {uint32_t(OP_ADD), uint32_t(OP_SUB), uint32_t(OP_MUL)}) {
+        all.push_back({"a string element and an immediate", [&, op](Asm& a, const Holder& h) {
+                           fill(a, h);
+                           SetLocal(a, kA, 2);
+                           a.PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).PushI(4).Op(op, I, V).PopVar(-7, kC);
+                           read(a, h, 1);
+                       }, 0});
+    }
+    int32_t elementSteps = 0, immediateSteps = 0;
     for (const Holder& h : kHolders) {
-        for (const Case& c : cases) {
+        for (const Case& c : all) {
             SCOPED_TRACE(std::string(h.what) + ": " + c.what);
             Asm a;
             c.build(a, h);
             std::vector<RValue> args;
             for (int32_t i = 0; i < c.argc; ++i) args.push_back(Real(1 + i * 5));
+            const Outcome plain = RunOnce(a, false, args, 0, 4);
+            elementSteps += plain.elementSteps;
+            immediateSteps += plain.immediateSteps;
             Same(a, args);
         }
     }
+    EXPECT_GT(elementSteps, int32_t(2 * 9 * std::size(kHolders)));
+    EXPECT_GT(immediateSteps, int32_t(12 * std::size(kHolders)));
     m_withSelf = false;
 }
 

@@ -167,6 +167,12 @@ TEST_F(VMOperators, Arithmetic)
         {"add.v.i, the integer below", DoAdd, 0, Int(-1), Val(vt::Real(0.25)), V, vt::Real(-0.75), ""},
         {"mul.v.v on reals", DoMul, 0, Val(vt::Real(-1.5)), Val(vt::Real(2)), V, vt::Real(-3), ""},
         {"mul.i.v on undefined", DoMul, 0, Val(vt::Undefined()), Int(2), V, vt::Real(0), "DoMul :: Execution Error"},
+        // mul.v.v's form chosen at load: two reals in place, the rest as DoMul.
+        {"mul.v.v form on reals", VM_MulRealValues, 0, Val(vt::Real(-1.5)), Val(vt::Real(2)), V, vt::Real(-3), ""},
+        {"mul.v.v form repeats a string", VM_MulRealValues, 0, Val(vt::Real(2)), Val(Text("ab")), V, Text("abab"), ""},
+        {"mul.v.v form on a bool", VM_MulRealValues, 0, Val(vt::Bool(1)), Val(vt::Real(4)), V, vt::Real(4), ""},
+        {"mul.v.v form on undefined", VM_MulRealValues, 0, Val(vt::Undefined()), Val(vt::Real(2)), V, vt::Real(0),
+         "DoMul :: Execution Error"},
         {"add mode 2", DoAdd, 0x200, Val(vt::Real(1)), Val(vt::Real(2)), V, vt::Real(3), ""},
         {"add mode 1 string and real", DoAdd, 0x100, Val(Text("1")), Val(vt::Real(2)), V, Text("12"), ""},
         // Numbers on either side print as string() prints them.

@@ -230,6 +230,7 @@ TEST_F(DsMap, WalkAndLookupAgreeWithAScanInIterationOrder)
         map.Clear();
         EXPECT_EQ(map.Find(&c.keys[0].v), nullptr);
         EXPECT_TRUE(map.m_index.Empty());
+        EXPECT_TRUE(map.m_numbers.Empty());
     }
 }
 
@@ -341,3 +342,51 @@ TEST(DsKeyMap, ChainOrderSurvivesTheAppendCounterRunningOut)
 }
 
 }  // namespace DS_KeyMap_test
+
+namespace DS_KeyMap_test {
+
+// Number keys are found by their value: runs with strides that are powers
+// of two (all landing on one slot of a table indexed by the low bits),
+// negatives, fractions, huge reals, and int64 keys that one real stands for
+// but that stay different keys. Every lookup, after deletes and adds again,
+// agrees with the first key in iteration order of the same hash that
+// compares equal.
+TEST(DsKeyMap, NumberKeysOfEverySpreadAreFoundByValue)
+{
+    const auto int64Key = [](int64_t v) {
+        RValue r{};
+        r.v64 = v;
+        r.kind = VALUE_INT64;
+        return Value::Raw(r);
+    };
+    std::vector<Value> keys;
+    for (int i = 0; i < 2000; ++i) keys.push_back(double(i) * 65536.0);
+    for (int i = 0; i < 500; ++i) keys.push_back(-double(i) - 0.25);
+    for (int i = 0; i < 500; ++i) keys.push_back(1e300 / (i + 1));
+    keys.push_back(-0.0);  // another key than 0 (its bits hash otherwise)
+    keys.push_back(int64Key((int64_t(1) << 53) + 1));  // the same real as 2^53, not equal to it
+    keys.push_back(double(int64_t(1) << 53));
+    CDS_KeyMap map;
+    Value v(1);
+    for (const Value& k : keys) ASSERT_TRUE(map.Add(&k.v, &v.v)) << k.Real();
+    for (size_t i = 0; i < keys.size(); i += 3) ASSERT_TRUE(map.Delete(&keys[i].v));
+    for (size_t i = 0; i < keys.size(); i += 6) ASSERT_TRUE(map.Add(&keys[i].v, &v.v));
+    std::vector<Value> probes = keys;
+    probes.push_back(65536.0 * 3 + 1e-9);
+    probes.push_back(int64Key(65536));
+    probes.push_back(std::numeric_limits<double>::quiet_NaN());
+    std::vector<const KeyMapNode*> order;
+    for (const KeyMapNode* n = map.FirstNode(); n; n = map.NextNode(n)) order.push_back(n);
+    ASSERT_EQ(order.size(), size_t(map.Size()));
+    for (const Value& probe : probes) {
+        const KeyMapEntry* expected = nullptr;
+        for (const KeyMapNode* n : order)
+            if (!expected && n->hash == DsKey_Hash(&probe.v) &&
+                Value_Compare(&n->entry.key, &probe.v, g_DsPrecision) == 0)
+                expected = &n->entry;
+        EXPECT_EQ(map.Find(&probe.v), expected) << probe.Real();
+    }
+    EXPECT_EQ(DsKey_Hash(&keys[1].v), Crc32_Bytes(&keys[1].v.val, 8));
+}
+
+} // namespace DS_KeyMap_test
