@@ -1164,7 +1164,7 @@ namespace {
 
 namespace {
 
-uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top);
+uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top, RValue result);
 
 // The common return of a value from a script call (its entry checked by the
 // caller) that has nothing to release but a locals object: no with-block,
@@ -1175,10 +1175,11 @@ uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top);
 // the caller stores it in next, as StoreResultInCaller does.
 // ReturnThrough makes such a return through r once it is known to be one.
 [[gnu::always_inline]] inline uint8_t* ReturnThrough(uint8_t* sp, VMFrame* frame, const VMCallRecord& r,
-                                                     bool* intoOtherCode)
+                                                     bool* intoOtherCode, RValue* returned = nullptr)
 {
     --frame->callTop;
     const RValue result = VM_LoadValue(sp);
+    if (returned) *returned = result;
     uint8_t* const top = r.returnTo - 16;
     // The result takes the place of the last argument; the others fall
     // below the stack pointer with their tags, which nothing reads there
@@ -1228,7 +1229,10 @@ namespace {
 // the frame's offsets those after the store. Anything else finds the result
 // on its stack. (A return into the same code, recursion, does not look: it
 // would pay the look on every return and rarely stores.)
-[[gnu::always_inline]] inline uint8_t* StoreInCaller(VMFrame* frame, uint8_t* top)
+// The result comes in registers, not from the stack entry just written:
+// a 16-byte read of an entry written a moment before as two 8-byte halves
+// waits for both stores to reach the cache.
+[[gnu::always_inline]] inline uint8_t* StoreInCaller(VMFrame* frame, uint8_t* top, const RValue& result)
 {
     const VMDecoded& next = frame->decoded[frame->cursor];
     if (next.handler != &VM_LocalStoreFast) return top;
@@ -1239,22 +1243,24 @@ namespace {
         return top;
     RValue* const target = &locals->m_slots[slot];
     if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return top;
-    *target = VM_LoadValue(top);
+    *target = result;
     VM_StepTo(frame, next);
     return top + 16;
 }
 
-[[gnu::noinline]] uint8_t* StoreResultInCaller(VMFrame* frame, uint8_t* top)
+[[gnu::noinline]] uint8_t* StoreResultInCaller(VMFrame* frame, uint8_t* top, double result)
 {
-    return StoreInCaller(frame, top);
+    RValue v;
+    RValue_SetReal(&v, result);
+    return StoreInCaller(frame, top, v);
 }
 
 // The same for a result of any kind: only a real is taken (it holds no
 // reference, so the copy and the slot's old real or unset need no count).
-[[gnu::noinline]] uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top)
+[[gnu::noinline]] uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top, RValue result)
 {
-    if (VM_Load<uint32_t>(top + offsetof(RValue, kind)) != VALUE_REAL) return top;
-    return StoreInCaller(frame, top);
+    if (result.kind != VALUE_REAL) return top;
+    return StoreInCaller(frame, top, result);
 }
 
 // Returns a real `result` through r as a ret of a value lying just below
@@ -1269,7 +1275,7 @@ namespace {
     uint8_t* const top = r.returnTo - 16;
     VM_PushValue(frame, r.returnTo, result);
     if (RestoreCaller(frame, r)) [[unlikely]]
-        return StoreResultInCaller(frame, top);
+        return StoreResultInCaller(frame, top, result.val);
     return top;
 }
 
@@ -1569,9 +1575,10 @@ template <bool kProven>
     // A real returned into other code goes straight into the local the
     // caller stores it in next, as StoreResultInCaller does.
     bool intoOtherCode;
-    uint8_t* const top = ReturnThrough(sp, frame, r, &intoOtherCode);
+    RValue result;
+    uint8_t* const top = ReturnThrough(sp, frame, r, &intoOtherCode, &result);
     if (intoOtherCode) [[unlikely]]
-        return StoreRealResultInCaller(frame, top);
+        return StoreRealResultInCaller(frame, top, result);
     return top;
 }
 
