@@ -1,5 +1,7 @@
 // Calls of the VM (builtins, scripts, extension functions, function
 // values) and returns.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -634,6 +636,30 @@ uint8_t* CallAtSiteAgain(int32_t argc, VMCallSite* site, uint8_t* sp, VMFrame* f
 
 namespace {
 
+// The callee's localsSupplied, argument count and locals, stored as one
+// 16-byte block. The callee's own calls copy that block into their records
+// with one 16-byte read, and a read reaching over several smaller stores
+// still pending waits until they reach the cache: in recursion the copy
+// comes a few instructions after these stores.
+[[gnu::always_inline]] inline void SetCalleeState(VMFrame* frame, int32_t localsSupplied, int32_t argc,
+                                                  ZuObjectBase* locals)
+{
+    static_assert(offsetof(VMFrame, argumentCount) == offsetof(VMFrame, localsSupplied) + 4 &&
+                      offsetof(VMFrame, locals) == offsetof(VMFrame, localsSupplied) + 8,
+                  "the three lie together");
+    const uint64_t counts = uint64_t(uint32_t(localsSupplied)) | uint64_t(uint32_t(argc)) << 32;
+    const __m128i block = _mm_set_epi64x(int64_t(reinterpret_cast<uintptr_t>(locals)), int64_t(counts));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&frame->localsSupplied), block);
+}
+
+// Self and other both set to one instance, as one 16-byte store (see above).
+[[gnu::always_inline]] inline void SetSelfAndOther(VMFrame* frame, CInstance* instance)
+{
+    static_assert(offsetof(VMFrame, other) == offsetof(VMFrame, self) + 8, "self and other lie together");
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&frame->self),
+                     _mm_set1_epi64x(int64_t(reinterpret_cast<uintptr_t>(instance))));
+}
+
 // Whether a call of the view's code needs a locals object (or, for a
 // function value, one to carry the function's scope): unless the code
 // cannot reach them, a debugger, which shows every frame's locals, is
@@ -645,15 +671,11 @@ namespace {
 
 // The end of a call whose callee declares locals: a tail call off the
 // common path, which then makes no call and saves no registers.
-[[gnu::noinline]] uint8_t* GiveLocals(VMFrame* frame, const CCode* code, const VMCalleeView& v, uint8_t* sp)
+[[gnu::noinline]] uint8_t* GiveLocals(VMFrame* frame, const CCode* code, const VMCalleeView& v, uint8_t* sp,
+                                      int32_t argc)
 {
-    if (NeedsLocals(v)) {
-        frame->locals = VM_CreateLocals(v.localsToMake);
-        frame->localsSupplied = 0;
-    } else {
-        frame->locals = nullptr;
-        frame->localsSupplied = 1;
-    }
+    if (NeedsLocals(v)) SetCalleeState(frame, 0, argc, VM_CreateLocals(v.localsToMake));
+    else SetCalleeState(frame, 1, argc, nullptr);
     return VM_ProfileCall(frame, code, sp);
 }
 
@@ -690,6 +712,7 @@ namespace {
 // the arguments where they lie and the callee's stack above them. The
 // caller then sets the offsets: the callee's start (VM_StartCallee), or
 // those after its first instruction when it runs it.
+// The argument count is set with the locals (SetCalleeState).
 [[gnu::always_inline]] inline void EnterCallee(VMFrame* frame, const VMCalleeView* view, const VMCalleeView& v,
                                                uint8_t* args, int32_t argc)
 {
@@ -699,7 +722,6 @@ namespace {
         frame->view = &v;
     }
     frame->arguments = reinterpret_cast<RValue*>(args);
-    frame->argumentCount = argc;
 }
 
 // The callee's first instruction, run as the loop would run it next (the
@@ -753,10 +775,9 @@ template <bool kProven>
     EnterCallee(frame, view, v, sp, argc);
     if (v.localsToMake > 0) [[unlikely]] {
         VM_StartCallee(frame, v);
-        return GiveLocals(frame, v.owner, v, sp);
+        return GiveLocals(frame, v.owner, v, sp, argc);
     }
-    frame->locals = nullptr;
-    frame->localsSupplied = 1;
+    SetCalleeState(frame, 1, argc, nullptr);
     // (A profiled frame's calls took the checked way at the call limit.)
     return RunFirstInstruction(frame, v, sp);
 }
@@ -803,7 +824,7 @@ namespace {
 [[gnu::always_inline]] inline void BindFunction(VMFrame* frame, CScriptRef* function, ZuObjectBase* thisObject,
                                                 const CCode* code)
 {
-    if (thisObject) frame->self = frame->other = VM_InstanceOf(thisObject);
+    if (thisObject) SetSelfAndOther(frame, VM_InstanceOf(thisObject));
     const bool scoped = RValue_Kind(&function->m_scope) == VALUE_OBJECT && function->m_scope.pObj;
     if (code->m_argumentFlags & 1) [[unlikely]] {
         EnterFunctionObject(frame, function, thisObject);
@@ -817,15 +838,10 @@ namespace {
 // one to carry the function's scope): off the common path, which then makes
 // no call of its own and saves no registers.
 [[gnu::noinline]] uint8_t* EnterWithLocals(VMFrame* frame, CScriptRef* function, ZuObjectBase* thisObject,
-                                           const CCode* code, const VMCalleeView& v, uint8_t* args)
+                                           const CCode* code, const VMCalleeView& v, uint8_t* args, int32_t argc)
 {
-    if (v.localsToMake > 0) {
-        frame->locals = VM_CreateLocals(v.localsToMake);
-        frame->localsSupplied = 0;
-    } else {
-        frame->locals = nullptr;
-        frame->localsSupplied = 1;
-    }
+    if (v.localsToMake > 0) SetCalleeState(frame, 0, argc, VM_CreateLocals(v.localsToMake));
+    else SetCalleeState(frame, 1, argc, nullptr);
     BindFunction(frame, function, thisObject, code);
     return VM_ProfileCall(frame, code, args);
 }
@@ -886,16 +902,16 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
         return CallValueFromCodeWithoutView(argc, sp, frame);
     uint8_t* const args = sp + 32;
     EnterCallee(frame, view, v, args, argc);
-    VM_StartCallee(frame, v);
-    if (NeedsLocals(v)) [[unlikely]]
-        return EnterWithLocals(frame, function, self.pObj, code, v, args);
+    if (NeedsLocals(v)) [[unlikely]] {
+        VM_StartCallee(frame, v);
+        return EnterWithLocals(frame, function, self.pObj, code, v, args, argc);
+    }
     // Code that cannot reach its locals cannot reach the function's scope
     // either (the scope hangs off them): neither is made.
-    frame->locals = nullptr;
-    frame->localsSupplied = 1;
-    if (self.pObj) frame->self = frame->other = VM_InstanceOf(self.pObj);
+    SetCalleeState(frame, 1, argc, nullptr);
+    if (self.pObj) SetSelfAndOther(frame, VM_InstanceOf(self.pObj));
     // (A profiled frame's calls took the checked way at the call limit.)
-    return args;
+    return RunFirstInstruction(frame, v, args);
 }
 
 } // namespace
@@ -963,14 +979,14 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     // The caller goes on after the call.v.
     VM_StepTo(frame, call);
     EnterCallee(frame, view, v, sp, argc);
-    VM_StartCallee(frame, v);
-    if (NeedsLocals(v)) [[unlikely]]
-        return EnterWithLocals(frame, function, thisObject, code, v, sp);
-    frame->locals = nullptr;
-    frame->localsSupplied = 1;
-    frame->self = frame->other = VM_InstanceOf(thisObject);
+    if (NeedsLocals(v)) [[unlikely]] {
+        VM_StartCallee(frame, v);
+        return EnterWithLocals(frame, function, thisObject, code, v, sp, argc);
+    }
+    SetCalleeState(frame, 1, argc, nullptr);
+    SetSelfAndOther(frame, VM_InstanceOf(thisObject));
     // (A profiled frame's calls took the checked way at the call limit.)
-    return sp;
+    return RunFirstInstruction(frame, v, sp);
 }
 
 } // namespace
@@ -1273,7 +1289,14 @@ namespace {
     frame->instructionOffset = frame->pc;
     --frame->callTop;
     uint8_t* const top = r.returnTo - 16;
-    VM_PushValue(frame, r.returnTo, result);
+    // One 16-byte store of the real, zero flags and kind: the caller often
+    // reads the entry back whole (an argument of its next call).
+    static_assert(VALUE_REAL == 0 && offsetof(RValue, flags) == 8 && offsetof(RValue, kind) == 12,
+                  "a real's upper half is zero");
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(top), _mm_castpd_si128(_mm_set_sd(result.val)));
+    constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+    constexpr uint32_t kTagWord = __builtin_bit_cast(uint32_t, kValueTags);
+    __builtin_memcpy(VM_TagAt(frame, top), &kTagWord, 4);
     if (RestoreCaller(frame, r)) [[unlikely]]
         return StoreResultInCaller(frame, top, result.val);
     return top;
