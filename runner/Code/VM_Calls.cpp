@@ -1279,6 +1279,20 @@ namespace {
     return StoreInCaller(frame, top, result);
 }
 
+// After a return into the code that made the call (recursion): the
+// caller's next instruction, run as the loop would run it next, under the
+// conditions RunFirstInstruction keeps; else back to the loop, which also
+// finds a caller whose code ends with the call.
+[[gnu::always_inline]] inline uint8_t* RunCallerNext(VMFrame* frame, uint8_t* sp)
+{
+    if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor ||
+        frame->pc >= frame->validLength) [[unlikely]]
+        return sp;
+    const VMDecoded& d = frame->decoded[frame->cursor];
+    VM_StepTo(frame, d);
+    return d.handler(d.word, sp, d.operand, frame);
+}
+
 // Returns a real `result` through r as a ret of a value lying just below
 // the callee's arguments does (every shape that returns through here has
 // seen its result to be a real, which StoreResultInCaller relies on). The
@@ -1299,7 +1313,7 @@ namespace {
     __builtin_memcpy(VM_TagAt(frame, top), &kTagWord, 4);
     if (RestoreCaller(frame, r)) [[unlikely]]
         return StoreResultInCaller(frame, top, result.val);
-    return top;
+    return RunCallerNext(frame, top);
 }
 
 } // namespace
