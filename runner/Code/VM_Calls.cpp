@@ -741,6 +741,19 @@ namespace {
     return d.handler(d.word, sp, d.operand, frame);
 }
 
+// After a return: the caller's next instruction, run as the loop would run
+// it next, under the conditions RunFirstInstruction keeps; else back to the
+// loop, which also finds a caller whose code ends there.
+[[gnu::always_inline]] inline uint8_t* RunCallerNext(VMFrame* frame, uint8_t* sp)
+{
+    if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor ||
+        frame->pc >= frame->validLength) [[unlikely]]
+        return sp;
+    const VMDecoded& d = frame->decoded[frame->cursor];
+    VM_StepTo(frame, d);
+    return d.handler(d.word, sp, d.operand, frame);
+}
+
 // The common call: a bytecode script of the table whose code starts its
 // buffer, value arguments lying aligned, room for the callee and its
 // record, no trace. Unless the callee needs a locals object it makes no
@@ -1149,7 +1162,7 @@ uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
         const VMDecoded& next = frame->decoded[frame->cursor];
         if (next.handler == &VM_DropCallResult) {
             VM_StepTo(frame, next);
-            return returnTo;
+            return RunCallerNext(frame, returnTo);
         }
         return VM_PushValue(frame, returnTo, zero);
     }
@@ -1261,7 +1274,7 @@ namespace {
     if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return top;
     *target = result;
     VM_StepTo(frame, next);
-    return top + 16;
+    return RunCallerNext(frame, top + 16);
 }
 
 [[gnu::noinline]] uint8_t* StoreResultInCaller(VMFrame* frame, uint8_t* top, double result)
@@ -1277,20 +1290,6 @@ namespace {
 {
     if (result.kind != VALUE_REAL) return top;
     return StoreInCaller(frame, top, result);
-}
-
-// After a return into the code that made the call (recursion): the
-// caller's next instruction, run as the loop would run it next, under the
-// conditions RunFirstInstruction keeps; else back to the loop, which also
-// finds a caller whose code ends with the call.
-[[gnu::always_inline]] inline uint8_t* RunCallerNext(VMFrame* frame, uint8_t* sp)
-{
-    if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor ||
-        frame->pc >= frame->validLength) [[unlikely]]
-        return sp;
-    const VMDecoded& d = frame->decoded[frame->cursor];
-    VM_StepTo(frame, d);
-    return d.handler(d.word, sp, d.operand, frame);
 }
 
 // Returns a real `result` through r as a ret of a value lying just below
