@@ -790,7 +790,9 @@ template <bool kProven>
         VM_StartCallee(frame, v);
         return GiveLocals(frame, v.owner, v, sp, argc);
     }
-    SetCalleeState(frame, 1, argc, nullptr);
+    frame->argumentCount = argc;
+    frame->locals = nullptr;
+    frame->localsSupplied = 1;
     // (A profiled frame's calls took the checked way at the call limit.)
     return RunFirstInstruction(frame, v, sp);
 }
@@ -1164,7 +1166,7 @@ uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
             VM_StepTo(frame, next);
             return RunCallerNext(frame, returnTo);
         }
-        return VM_PushValue(frame, returnTo, zero);
+        return RunCallerNext(frame, VM_PushValue(frame, returnTo, zero));
     }
     return ReturnOffEndChecked(sp, frame);
 }
@@ -1615,7 +1617,7 @@ template <bool kProven>
     uint8_t* const top = ReturnThrough(sp, frame, r, &intoOtherCode, &result);
     if (intoOtherCode) [[unlikely]]
         return StoreRealResultInCaller(frame, top, result);
-    return top;
+    return RunCallerNext(frame, top);
 }
 
 } // namespace
