@@ -669,16 +669,6 @@ namespace {
     return v.localsUnreachedAt != g_BuiltinTableVersion || v.localsUnreachedAt == 0 || g_VMDebugging;
 }
 
-// The end of a call whose callee declares locals: a tail call off the
-// common path, which then makes no call and saves no registers.
-[[gnu::noinline]] uint8_t* GiveLocals(VMFrame* frame, const CCode* code, const VMCalleeView& v, uint8_t* sp,
-                                      int32_t argc)
-{
-    if (NeedsLocals(v)) SetCalleeState(frame, 0, argc, VM_CreateLocals(v.localsToMake));
-    else SetCalleeState(frame, 1, argc, nullptr);
-    return VM_ProfileCall(frame, code, sp);
-}
-
 // Whether the `count` entries at p are values, two tags at a time.
 [[gnu::always_inline]] inline bool ValueTags(const VMFrame* frame, const uint8_t* p, int32_t count)
 {
@@ -752,6 +742,19 @@ namespace {
     const VMDecoded& d = frame->decoded[frame->cursor];
     VM_StepTo(frame, d);
     return d.handler(d.word, sp, d.operand, frame);
+}
+
+// The end of a call whose callee declares locals: a tail call off the
+// common path, which then makes no call and saves no registers.
+[[gnu::noinline]] uint8_t* GiveLocals(VMFrame* frame, const CCode* code, const VMCalleeView& v, uint8_t* sp,
+                                      int32_t argc)
+{
+    if (NeedsLocals(v)) SetCalleeState(frame, 0, argc, VM_CreateLocals(v.localsToMake));
+    else SetCalleeState(frame, 1, argc, nullptr);
+    // A profiled call opens its marker and the callee starts from the loop.
+    if (g_Profiler.profilingFrame) [[unlikely]]
+        return VM_ProfileCallBegin(frame, code, sp);
+    return RunFirstInstruction(frame, v, sp);
 }
 
 // The common call: a bytecode script of the table whose code starts its
@@ -1236,7 +1239,7 @@ uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top, RValue result);
     uint8_t* const top = CommonReturn(sp, frame);
     if (!top) return ReturnChecked(word, sp, frame);
     VM_DisposeLocals(locals);
-    return top;
+    return RunCallerNext(frame, top);
 }
 
 } // namespace
