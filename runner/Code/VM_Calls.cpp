@@ -861,7 +861,10 @@ namespace {
     if (v.localsToMake > 0) SetCalleeState(frame, 0, argc, VM_CreateLocals(v.localsToMake));
     else SetCalleeState(frame, 1, argc, nullptr);
     BindFunction(frame, function, thisObject, code);
-    return VM_ProfileCall(frame, code, args);
+    // A profiled call opens its marker and the callee starts from the loop.
+    if (g_Profiler.profilingFrame) [[unlikely]]
+        return VM_ProfileCallBegin(frame, code, args);
+    return RunFirstInstruction(frame, v, args);
 }
 
 uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame);
