@@ -1,5 +1,7 @@
 // Calls of the VM (builtins, scripts, extension functions, function
 // values) and returns.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -648,6 +650,30 @@ uint8_t* CallAtSiteAgain(int32_t argc, VMCallSite* site, uint8_t* sp, VMFrame* f
 
 namespace {
 
+// The callee's localsSupplied, argument count and locals, stored as one
+// 16-byte block. The callee's own calls copy that block into their records
+// with one 16-byte read, and a read reaching over several smaller stores
+// still pending waits until they reach the cache: in recursion the copy
+// comes a few instructions after these stores.
+[[gnu::always_inline]] inline void SetCalleeState(VMFrame* frame, int32_t localsSupplied, int32_t argc,
+                                                  ZuObjectBase* locals)
+{
+    static_assert(offsetof(VMFrame, argumentCount) == offsetof(VMFrame, localsSupplied) + 4 &&
+                      offsetof(VMFrame, locals) == offsetof(VMFrame, localsSupplied) + 8,
+                  "the three lie together");
+    const uint64_t counts = uint64_t(uint32_t(localsSupplied)) | uint64_t(uint32_t(argc)) << 32;
+    const __m128i block = _mm_set_epi64x(int64_t(reinterpret_cast<uintptr_t>(locals)), int64_t(counts));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&frame->localsSupplied), block);
+}
+
+// Self and other both set to one instance, as one 16-byte store (see above).
+[[gnu::always_inline]] inline void SetSelfAndOther(VMFrame* frame, CInstance* instance)
+{
+    static_assert(offsetof(VMFrame, other) == offsetof(VMFrame, self) + 8, "self and other lie together");
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&frame->self),
+                     _mm_set1_epi64x(int64_t(reinterpret_cast<uintptr_t>(instance))));
+}
+
 // Whether a call of the view's code needs a locals object (or, for a
 // function value, one to carry the function's scope): unless the code
 // cannot reach them, a debugger, which shows every frame's locals, is
@@ -655,20 +681,6 @@ namespace {
 [[gnu::always_inline]] inline bool NeedsLocals(const VMCalleeView& v)
 {
     return v.localsUnreachedAt != g_BuiltinTableVersion || v.localsUnreachedAt == 0 || g_VMDebugging;
-}
-
-// The end of a call whose callee declares locals: a tail call off the
-// common path, which then makes no call and saves no registers.
-[[gnu::noinline]] uint8_t* GiveLocals(VMFrame* frame, const CCode* code, const VMCalleeView& v, uint8_t* sp)
-{
-    if (NeedsLocals(v)) {
-        frame->locals = VM_CreateLocals(v.localsToMake);
-        frame->localsSupplied = 0;
-    } else {
-        frame->locals = nullptr;
-        frame->localsSupplied = 1;
-    }
-    return VM_ProfileCall(frame, code, sp);
 }
 
 // Whether the `count` entries at p are values, two tags at a time.
@@ -704,6 +716,7 @@ namespace {
 // the arguments where they lie and the callee's stack above them. The
 // caller then sets the offsets: the callee's start (VM_StartCallee), or
 // those after its first instruction when it runs it.
+// The argument count is set with the locals (SetCalleeState).
 [[gnu::always_inline]] inline void EnterCallee(VMFrame* frame, const VMCalleeView* view, const VMCalleeView& v,
                                                uint8_t* args, int32_t argc)
 {
@@ -713,7 +726,6 @@ namespace {
         frame->view = &v;
     }
     frame->arguments = reinterpret_cast<RValue*>(args);
-    frame->argumentCount = argc;
 }
 
 // The callee's first instruction, run as the loop would run it next (the
@@ -731,6 +743,32 @@ namespace {
     const VMDecoded& d = v.decoded[v.cursor];
     VM_StepTo(frame, d);
     return d.handler(d.word, sp, d.operand, frame);
+}
+
+// After a return: the caller's next instruction, run as the loop would run
+// it next, under the conditions RunFirstInstruction keeps; else back to the
+// loop, which also finds a caller whose code ends there.
+[[gnu::always_inline]] inline uint8_t* RunCallerNext(VMFrame* frame, uint8_t* sp)
+{
+    if (VM_NativeStackPointer() < frame->nativeFloor || reinterpret_cast<uintptr_t>(sp) < frame->roomFloor ||
+        frame->pc >= frame->validLength) [[unlikely]]
+        return sp;
+    const VMDecoded& d = frame->decoded[frame->cursor];
+    VM_StepTo(frame, d);
+    return d.handler(d.word, sp, d.operand, frame);
+}
+
+// The end of a call whose callee declares locals: a tail call off the
+// common path, which then makes no call and saves no registers.
+[[gnu::noinline]] uint8_t* GiveLocals(VMFrame* frame, const CCode* code, const VMCalleeView& v, uint8_t* sp,
+                                      int32_t argc)
+{
+    if (NeedsLocals(v)) SetCalleeState(frame, 0, argc, VM_CreateLocals(v.localsToMake));
+    else SetCalleeState(frame, 1, argc, nullptr);
+    // A profiled call opens its marker and the callee starts from the loop.
+    if (g_Profiler.profilingFrame) [[unlikely]]
+        return VM_ProfileCallBegin(frame, code, sp);
+    return RunFirstInstruction(frame, v, sp);
 }
 
 // The common call: a bytecode script of the table whose code starts its
@@ -767,8 +805,9 @@ template <bool kProven>
     EnterCallee(frame, view, v, sp, argc);
     if (v.localsToMake > 0) [[unlikely]] {
         VM_StartCallee(frame, v);
-        return GiveLocals(frame, v.owner, v, sp);
+        return GiveLocals(frame, v.owner, v, sp, argc);
     }
+    frame->argumentCount = argc;
     frame->locals = nullptr;
     frame->localsSupplied = 1;
     // (A profiled frame's calls took the checked way at the call limit.)
@@ -817,7 +856,7 @@ namespace {
 [[gnu::always_inline]] inline void BindFunction(VMFrame* frame, CScriptRef* function, ZuObjectBase* thisObject,
                                                 const CCode* code)
 {
-    if (thisObject) frame->self = frame->other = VM_InstanceOf(thisObject);
+    if (thisObject) SetSelfAndOther(frame, VM_InstanceOf(thisObject));
     const bool scoped = RValue_Kind(&function->m_scope) == VALUE_OBJECT && function->m_scope.pObj;
     if (code->m_argumentFlags & 1) [[unlikely]] {
         EnterFunctionObject(frame, function, thisObject);
@@ -831,17 +870,15 @@ namespace {
 // one to carry the function's scope): off the common path, which then makes
 // no call of its own and saves no registers.
 [[gnu::noinline]] uint8_t* EnterWithLocals(VMFrame* frame, CScriptRef* function, ZuObjectBase* thisObject,
-                                           const CCode* code, const VMCalleeView& v, uint8_t* args)
+                                           const CCode* code, const VMCalleeView& v, uint8_t* args, int32_t argc)
 {
-    if (v.localsToMake > 0) {
-        frame->locals = VM_CreateLocals(v.localsToMake);
-        frame->localsSupplied = 0;
-    } else {
-        frame->locals = nullptr;
-        frame->localsSupplied = 1;
-    }
+    if (v.localsToMake > 0) SetCalleeState(frame, 0, argc, VM_CreateLocals(v.localsToMake));
+    else SetCalleeState(frame, 1, argc, nullptr);
     BindFunction(frame, function, thisObject, code);
-    return VM_ProfileCall(frame, code, args);
+    // A profiled call opens its marker and the callee starts from the loop.
+    if (g_Profiler.profilingFrame) [[unlikely]]
+        return VM_ProfileCallBegin(frame, code, args);
+    return RunFirstInstruction(frame, v, args);
 }
 
 uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame);
@@ -900,16 +937,16 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
         return CallValueFromCodeWithoutView(argc, sp, frame);
     uint8_t* const args = sp + 32;
     EnterCallee(frame, view, v, args, argc);
-    VM_StartCallee(frame, v);
-    if (NeedsLocals(v)) [[unlikely]]
-        return EnterWithLocals(frame, function, self.pObj, code, v, args);
+    if (NeedsLocals(v)) [[unlikely]] {
+        VM_StartCallee(frame, v);
+        return EnterWithLocals(frame, function, self.pObj, code, v, args, argc);
+    }
     // Code that cannot reach its locals cannot reach the function's scope
     // either (the scope hangs off them): neither is made.
-    frame->locals = nullptr;
-    frame->localsSupplied = 1;
-    if (self.pObj) frame->self = frame->other = VM_InstanceOf(self.pObj);
+    SetCalleeState(frame, 1, argc, nullptr);
+    if (self.pObj) SetSelfAndOther(frame, VM_InstanceOf(self.pObj));
     // (A profiled frame's calls took the checked way at the call limit.)
-    return args;
+    return RunFirstInstruction(frame, v, args);
 }
 
 } // namespace
@@ -977,14 +1014,14 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     // The caller goes on after the call.v.
     VM_StepTo(frame, call);
     EnterCallee(frame, view, v, sp, argc);
-    VM_StartCallee(frame, v);
-    if (NeedsLocals(v)) [[unlikely]]
-        return EnterWithLocals(frame, function, thisObject, code, v, sp);
-    frame->locals = nullptr;
-    frame->localsSupplied = 1;
-    frame->self = frame->other = VM_InstanceOf(thisObject);
+    if (NeedsLocals(v)) [[unlikely]] {
+        VM_StartCallee(frame, v);
+        return EnterWithLocals(frame, function, thisObject, code, v, sp, argc);
+    }
+    SetCalleeState(frame, 1, argc, nullptr);
+    SetSelfAndOther(frame, VM_InstanceOf(thisObject));
     // (A profiled frame's calls took the checked way at the call limit.)
-    return sp;
+    return RunFirstInstruction(frame, v, sp);
 }
 
 } // namespace
@@ -1147,9 +1184,9 @@ uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame)
         const VMDecoded& next = frame->decoded[frame->cursor];
         if (next.handler == &VM_DropCallResult) {
             VM_StepTo(frame, next);
-            return returnTo;
+            return RunCallerNext(frame, returnTo);
         }
-        return VM_PushValue(frame, returnTo, zero);
+        return RunCallerNext(frame, VM_PushValue(frame, returnTo, zero));
     }
     return ReturnOffEndChecked(sp, frame);
 }
@@ -1178,7 +1215,7 @@ namespace {
 
 namespace {
 
-uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top);
+uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top, RValue result);
 
 // The common return of a value from a script call (its entry checked by the
 // caller) that has nothing to release but a locals object: no with-block,
@@ -1189,10 +1226,11 @@ uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top);
 // the caller stores it in next, as StoreResultInCaller does.
 // ReturnThrough makes such a return through r once it is known to be one.
 [[gnu::always_inline]] inline uint8_t* ReturnThrough(uint8_t* sp, VMFrame* frame, const VMCallRecord& r,
-                                                     bool* intoOtherCode)
+                                                     bool* intoOtherCode, RValue* returned = nullptr)
 {
     --frame->callTop;
     const RValue result = VM_LoadValue(sp);
+    if (returned) *returned = result;
     uint8_t* const top = r.returnTo - 16;
     // The result takes the place of the last argument; the others fall
     // below the stack pointer with their tags, which nothing reads there
@@ -1218,7 +1256,7 @@ uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top);
     uint8_t* const top = CommonReturn(sp, frame);
     if (!top) return ReturnChecked(word, sp, frame);
     VM_DisposeLocals(locals);
-    return top;
+    return RunCallerNext(frame, top);
 }
 
 } // namespace
@@ -1242,7 +1280,10 @@ namespace {
 // the frame's offsets those after the store. Anything else finds the result
 // on its stack. (A return into the same code, recursion, does not look: it
 // would pay the look on every return and rarely stores.)
-[[gnu::always_inline]] inline uint8_t* StoreInCaller(VMFrame* frame, uint8_t* top)
+// The result comes in registers, not from the stack entry just written:
+// a 16-byte read of an entry written a moment before as two 8-byte halves
+// waits for both stores to reach the cache.
+[[gnu::always_inline]] inline uint8_t* StoreInCaller(VMFrame* frame, uint8_t* top, const RValue& result)
 {
     const VMDecoded& next = frame->decoded[frame->cursor];
     if (next.handler != &VM_LocalStoreFast) return top;
@@ -1253,22 +1294,24 @@ namespace {
         return top;
     RValue* const target = &locals->m_slots[slot];
     if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return top;
-    *target = VM_LoadValue(top);
+    *target = result;
     VM_StepTo(frame, next);
-    return top + 16;
+    return RunCallerNext(frame, top + 16);
 }
 
-[[gnu::noinline]] uint8_t* StoreResultInCaller(VMFrame* frame, uint8_t* top)
+[[gnu::noinline]] uint8_t* StoreResultInCaller(VMFrame* frame, uint8_t* top, double result)
 {
-    return StoreInCaller(frame, top);
+    RValue v;
+    RValue_SetReal(&v, result);
+    return StoreInCaller(frame, top, v);
 }
 
 // The same for a result of any kind: only a real is taken (it holds no
 // reference, so the copy and the slot's old real or unset need no count).
-[[gnu::noinline]] uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top)
+[[gnu::noinline]] uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top, RValue result)
 {
-    if (VM_Load<uint32_t>(top + offsetof(RValue, kind)) != VALUE_REAL) return top;
-    return StoreInCaller(frame, top);
+    if (result.kind != VALUE_REAL) return top;
+    return StoreInCaller(frame, top, result);
 }
 
 // Returns a real `result` through r as a ret of a value lying just below
@@ -1281,10 +1324,17 @@ namespace {
     frame->instructionOffset = frame->pc;
     --frame->callTop;
     uint8_t* const top = r.returnTo - 16;
-    VM_PushValue(frame, r.returnTo, result);
+    // One 16-byte store of the real, zero flags and kind: the caller often
+    // reads the entry back whole (an argument of its next call).
+    static_assert(VALUE_REAL == 0 && offsetof(RValue, flags) == 8 && offsetof(RValue, kind) == 12,
+                  "a real's upper half is zero");
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(top), _mm_castpd_si128(_mm_set_sd(result.val)));
+    constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+    constexpr uint32_t kTagWord = __builtin_bit_cast(uint32_t, kValueTags);
+    __builtin_memcpy(VM_TagAt(frame, top), &kTagWord, 4);
     if (RestoreCaller(frame, r)) [[unlikely]]
-        return StoreResultInCaller(frame, top);
-    return top;
+        return StoreResultInCaller(frame, top, result.val);
+    return RunCallerNext(frame, top);
 }
 
 } // namespace
@@ -1583,10 +1633,11 @@ template <bool kProven>
     // A real returned into other code goes straight into the local the
     // caller stores it in next, as StoreResultInCaller does.
     bool intoOtherCode;
-    uint8_t* const top = ReturnThrough(sp, frame, r, &intoOtherCode);
+    RValue result;
+    uint8_t* const top = ReturnThrough(sp, frame, r, &intoOtherCode, &result);
     if (intoOtherCode) [[unlikely]]
-        return StoreRealResultInCaller(frame, top);
-    return top;
+        return StoreRealResultInCaller(frame, top, result);
+    return RunCallerNext(frame, top);
 }
 
 } // namespace

@@ -1615,4 +1615,57 @@ TEST_F(VMCalls, TracedRunsPrintEveryScriptCall)
     EXPECT_EQ(0, ErrorCount()) << LastError();
 }
 
+
+// A return goes on into its caller's next instruction itself: where that
+// instruction ends the caller's code (a call's result dropped, or stored
+// into a local), where it returns again, thousands of calls deep, where
+// the callee ran off its end, and where it disposes of the callee's locals. Each gives what the loop gives running every
+// instruction in turn (under a debugger), for recursion deep enough to pass
+// the machine's stack bound of handlers going on into one another.
+TEST_F(VMCalls, AReturnGoingOnIntoItsCallerActsAsTheLoop)
+{
+    enum : int32_t { kFirst = 100000, kDrop, kStore, kSum, kNoReturn, kKeep };
+    Asm first, drop, store, sum, noReturn, keep;
+    first.PushVar(-13, 0).Ret(V);
+    drop.PushVar(-13, 0).Call(kFirst, 1).Popz(V);
+    store.PushVar(-13, 0).Call(kFirst, 1).PopVar(-7, 100000);
+    // sum(n) = n <= 0 ? 0 : n + sum(n - 1)
+    sum.PushVar(-13, 0).PushD(0).Conv(D, V).Set(2, V, V).BrFalse("recurse");
+    sum.PushD(0).Conv(D, V).Ret(V);
+    sum.Label("recurse").PushVar(-13, 0).PushVar(-13, 0).PushD(1).Conv(D, V).Op(OP_SUB, V, V);
+    sum.Call(kSum, 1).Op(OP_ADD, V, V).Ret(V);
+    noReturn.PushVar(-13, 0).PopVar(-7, 100000);
+    keep.PushVar(-13, 0).PopVar(-7, 100000).PushVar(-7, 100000).Ret(V);
+    for (const int32_t depth : {1, 50, 5000}) {
+        SCOPED_TRACE(depth);
+        Scripts scripts({{"scr_first", first}, {"scr_drop", drop}, {"scr_store", store}, {"scr_sum", sum},
+                         {"scr_no_return", noReturn}, {"scr_keep", keep}});
+        // drop(3) + store(4) + no_return(5) + sum(depth) + first(6) + keep(7), each
+        // call twice (the outermost code's first call takes the checked way).
+        Asm main;
+        main.PushD(0).Conv(D, V);
+        for (int k = 0; k < 2; ++k) {
+            main.PushD(3).Conv(D, V).Call(kDrop, 1).Op(OP_ADD, V, V);
+            main.PushD(4).Conv(D, V).Call(kStore, 1).Op(OP_ADD, V, V);
+            main.PushD(5).Conv(D, V).Call(kNoReturn, 1).Op(OP_ADD, V, V);
+            main.PushD(depth).Conv(D, V).Call(kSum, 1).Op(OP_ADD, V, V);
+            main.PushD(6).Conv(D, V).Call(kFirst, 1).Op(OP_ADD, V, V);
+            main.PushD(7).Conv(D, V).Call(kKeep, 1).Op(OP_ADD, V, V);
+        }
+        main.Ret(V);
+        Program p(main);
+        Outcome seen[2];
+        for (const bool debugging : {false, true}) {
+            const bool wasDebugging = g_VMDebugging;
+            g_VMDebugging = debugging;
+            seen[debugging] = RunTwice(p);
+            g_VMDebugging = wasDebugging;
+        }
+        ExpectAlike(seen[0], seen[1], "under a debugger");
+        EXPECT_TRUE(seen[0].ran);
+        EXPECT_EQ(2 * (double(depth) * (depth + 1) / 2 + 13), seen[0].value);
+        EXPECT_EQ("", seen[0].error);
+    }
+}
+
 }  // namespace VM_Calls_test
