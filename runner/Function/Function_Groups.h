@@ -1,6 +1,7 @@
 // The registration routine of each builtin family, defined in the family's
-// Function_ file. Builtin_RegisterAll (Main) calls them in a fixed order,
-// which fixes the builtin ids.
+// Function_ file or, for a family in the declaration form, its Bind_ file.
+// Builtin_RegisterAll (Main) calls them in a fixed order, which fixes the
+// builtin ids.
 #pragma once
 
 void Function_Instance_Register();        // instances, motion, collisions, rooms, game
@@ -38,11 +39,7 @@ void Function_Physics_Joint_Register();
 void Function_Physics_Particle_Register();
 void Function_Misc_Register();            // events, external calls, debug output, game speed
 void Function_Data_Structures_Register(); // data structures
-void Audio_RegisterBuiltins();           // audio system
-void AudioGroup_RegisterBuiltins();      // audio groups (called by Audio_RegisterBuiltins)
-void AudioBuffer_RegisterBuiltins();     // buffer sounds and play queues (called by Audio_RegisterBuiltins)
-void AudioSync_RegisterBuiltins();       // streams, recording, sync groups (from Audio_RegisterBuiltins)
-void SoundLegacy_RegisterBuiltins();     // legacy sound, CD audio, MCI (from Audio_RegisterBuiltins)
+void Audio_RegisterBuiltins();            // audio system, groups, buffer sounds, streams, legacy sound, CD, MCI
 void Gamepad_RegisterBuiltins();          // gamepads
 void Buffer_RegisterBuiltins();           // buffers
 void VertexBuffer_RegisterBuiltins();     // vertex buffers

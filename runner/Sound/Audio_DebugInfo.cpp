@@ -1,9 +1,21 @@
 #include "Sound/Audio_DebugInfo.h"
 
+#include "Option/Switches.h"
 #include "Sound/AL.h"
 #include "Sound/Audio_System.h"
 #include "Sound/OggAudio.h"
 #include "Sound/SoundAsset.h"
+
+namespace {
+
+constexpr int kSourcesOverlay = 0x10;
+
+} // namespace
+
+void Audio_SetDebugView(int32_t on)
+{
+    Switches_SetDebugOverlay(on > 0 ? kSourcesOverlay : 0);
+}
 
 bool Audio_DebugPlayingSources(std::vector<AudioDebugSource>& out)
 {

@@ -19,6 +19,10 @@ struct AudioDebugSource {
     std::vector<uint32_t> queue; // ids of the queued buffers, in queue order
 };
 
+// Shows the playing-sources view of the debug overlay when on is above 0,
+// in place of every other view; 0 or below hides the overlay.
+void Audio_SetDebugView(int32_t on);
+
 // False when no context is current; else the playing sources in the
 // context's order.
 bool Audio_DebugPlayingSources(std::vector<AudioDebugSource>& out);

@@ -332,3 +332,23 @@ void Audio_SetSoundMask(int32_t voiceId, uint32_t mask)
     voice->listenerMask = mask;
     alSourceListenerMask(Audio_SourceId(voice->sourceIndex), mask);
 }
+
+namespace {
+
+template <float AudioEmitter::*Field>
+float EmitterValue(int32_t id, float fallback)
+{
+    const AudioEmitter* e = Live(id);
+    return e ? e->*Field : fallback;
+}
+
+} // namespace
+
+float Audio_GetEmitterGain(int32_t id) { return EmitterValue<&AudioEmitter::gain>(id, 0.0f); }
+float Audio_GetEmitterPitch(int32_t id) { return EmitterValue<&AudioEmitter::pitch>(id, 1.0f); }
+float Audio_GetEmitterX(int32_t id) { return EmitterValue<&AudioEmitter::x>(id, 0.0f); }
+float Audio_GetEmitterY(int32_t id) { return EmitterValue<&AudioEmitter::y>(id, 0.0f); }
+float Audio_GetEmitterZ(int32_t id) { return EmitterValue<&AudioEmitter::z>(id, 0.0f); }
+float Audio_GetEmitterVx(int32_t id) { return EmitterValue<&AudioEmitter::vx>(id, 0.0f); }
+float Audio_GetEmitterVy(int32_t id) { return EmitterValue<&AudioEmitter::vy>(id, 0.0f); }
+float Audio_GetEmitterVz(int32_t id) { return EmitterValue<&AudioEmitter::vz>(id, 0.0f); }

@@ -31,6 +31,8 @@ void Audio_ResumeSyncGroup(int32_t group);
 void Audio_DestroySyncGroup(int32_t group);
 double Audio_GetSyncGroupTrackPos(int32_t group);
 bool Audio_IsSyncGroupPlaying(int32_t group);
+// Picks the sync group the debug overlay shows; its view then replaces
+// every other view of the overlay (-1: no group and no view).
 void Audio_SetSyncGroupDebug(int32_t group);
 // True while a track of a live sync group refers to the record: a stopped
 // group can be started again and reopen it, so its data must stay.

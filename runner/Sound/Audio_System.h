@@ -128,6 +128,16 @@ void Audio_SetEmitterGain(int32_t id, float gain);
 void Audio_SetEmitterPitch(int32_t id, float pitch);
 void Audio_SetEmitterMask(int32_t id, uint32_t mask);
 uint32_t Audio_GetEmitterMask(int32_t id);
+// An emitter's values as scripts read them: while the system runs and the
+// emitter exists, else 0 (the pitch: 1).
+float Audio_GetEmitterGain(int32_t id);
+float Audio_GetEmitterPitch(int32_t id);
+float Audio_GetEmitterX(int32_t id);
+float Audio_GetEmitterY(int32_t id);
+float Audio_GetEmitterZ(int32_t id);
+float Audio_GetEmitterVx(int32_t id);
+float Audio_GetEmitterVy(int32_t id);
+float Audio_GetEmitterVz(int32_t id);
 // Sends the emitters' positions to their live voices and frees the slots of
 // voices that have ended (the frame step).
 void Audio_UpdateEmitters();
@@ -142,6 +152,14 @@ void Audio_ResetListener();
 // The listener's twelve values (position, velocity, look-at, up) for
 // listener 0; false for any other index.
 bool Audio_GetListenerData(int32_t index, float out[12]);
+// A new map of the listener's twelve values under the names scripts read
+// ("x" ... "up_z"); -1 for a listener other than 0.
+int32_t Audio_GetListenerDataMap(int32_t index);
+// A new map naming the listener ("name", "mask", "index"); -1 for any index
+// but 0 or while the system does not run.
+int32_t Audio_GetListenerInfoMap(int32_t index);
+// There is one listener.
+int32_t Audio_GetListenerCount();
 void Audio_SetMasterGain(int32_t index, float gain);
 float Audio_GetMasterGain(int32_t index);
 void Audio_SetFalloffModel(int32_t model);

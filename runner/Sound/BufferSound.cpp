@@ -108,6 +108,7 @@ SoundAsset* BufferSound_Find(int32_t id)
 int32_t Audio_CreateBufferSound(int32_t bufferId, int32_t format, int32_t rate, int32_t offset, int32_t length,
                                 int32_t channels)
 {
+    if (!Audio_InUse()) return -1;
     if (format != kFormatU8 && format != kFormatS16) {
         RuntimeMessage("audio_create_buffer_sound: unsupported format (use buffer_u8,buffer_s16)");
         return -1;

@@ -14,6 +14,7 @@ constexpr int kAudioPlaybackEvent = 74;
 SoundAsset* BufferSound_Find(int32_t id);
 bool Audio_IsQueueId(int32_t id);
 
+// -1 while the audio system does not run.
 int32_t Audio_CreateBufferSound(int32_t bufferId, int32_t format, int32_t rate, int32_t offset, int32_t length,
                                 int32_t channels);
 int32_t Audio_FreeBufferSound(int32_t id);

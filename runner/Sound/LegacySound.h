@@ -61,6 +61,18 @@ bool LegacySound_IsPlaying(const char* fileName, int32_t slot);
 void LegacySound_StopAll();
 void LegacySound_SetVolume(int32_t slot, double volume, int32_t milliseconds);
 void Sound_SetMasterVolume(float volume);
+
+// The sound table's entries driven by index, as the legacy sound builtins
+// drive them. An index without a sound is a runtime error ("Sound does not
+// exist."), except for the query, which answers false.
+void LegacySound_PlayEntry(int32_t index);
+void LegacySound_LoopEntry(int32_t index);
+void LegacySound_StopEntry(int32_t index);
+bool LegacySound_EntryIsPlaying(int32_t index);
+void LegacySound_SetEntryVolume(int32_t index, double volume);
+void LegacySound_FadeEntry(int32_t index, double volume, int32_t milliseconds);
+// Pan, effects and 3D settings have no back end: they only check the index.
+void LegacySound_CheckEntry(int32_t index);
 float Sound_GetMasterVolume();
 // A new slot for a sound of that kind, loaded from the image when there is
 // one (kinds other than music); its index.

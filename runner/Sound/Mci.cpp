@@ -343,6 +343,6 @@ std::string Mci_Command(const char* command)
 {
     char answer[kScriptAnswer] = {};
     std::string error;
-    Mci_Send(command, answer, sizeof answer, &error);
+    Mci_Send(command ? command : "", answer, sizeof answer, &error);
     return answer;
 }

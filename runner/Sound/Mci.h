@@ -44,5 +44,6 @@ void Cd_SetTrackPosition(int32_t milliseconds);
 void Cd_OpenDoor();
 void Cd_CloseDoor();
 
-// A script's own command; the answer (at most 255 characters).
+// A script's own command (null: an empty one); the answer (at most 255
+// characters).
 std::string Mci_Command(const char* command);

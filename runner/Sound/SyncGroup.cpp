@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int kSyncGroupOverlay = 32;
+
 bool Serving()
 {
     return !g_Switches.noAudio && Audio_InUse();
@@ -80,6 +82,7 @@ bool Audio_IsSyncGroupPlaying(int32_t group)
 
 void Audio_SetSyncGroupDebug(int32_t group)
 {
+    Switches_SetDebugOverlay(group != -1 ? kSyncGroupOverlay : 0);
     Audio_Streams().SetSyncGroupDebug(group);
 }
 

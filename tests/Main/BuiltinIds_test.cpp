@@ -39,7 +39,7 @@ void UpdateListIfAsked(const char* name, const std::string& rows)
 
 } // namespace
 
-TEST(BuiltinIds, BuiltinNamesAndArgumentCountsKeepTheirIds)
+TEST(BuiltinIds, BuiltinNamesArgumentCountsAndFlagsKeepTheirIds)
 {
     Console_SetHeadless(true);
     Code_Function_Free();
@@ -48,7 +48,8 @@ TEST(BuiltinIds, BuiltinNamesAndArgumentCountsKeepTheirIds)
     std::string rows;
     for (int32_t id = 0; id < Builtin_GetCount(); ++id) {
         const BuiltinEntry* row = Builtin_GetEntry(id);
-        rows += std::string(row->name) + " " + std::to_string(row->argumentCount) + "\n";
+        rows += std::string(row->name) + " " + std::to_string(row->argumentCount) + " " +
+                std::to_string(int(row->flag)) + "\n";
     }
     Code_Function_Free();
     UpdateListIfAsked("builtin_ids.txt", rows);

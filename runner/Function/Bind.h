@@ -1,0 +1,180 @@
+// The declaration form of a builtin: one row names the builtin, its argument
+// count and flag (its row of the builtin table), the module function it
+// calls, the guard that must let the call through and, where the script's
+// reading differs from the function's parameter types, the argument kinds:
+//
+//     Bind<Audio_StopSound, IfAudio>("audio_stop_sound", 1, 1);
+//     Bind<Audio_PlaySimpleSound, IfAudio, Int, Real, Int>("audio_play_sound", 3, 1);
+//
+// The handler is made from the row: the guard runs first (a guard that stops
+// the call leaves the result as the call gave it, or writes its own answer),
+// then the arguments are read in order with the typed readers, whose
+// messages name the builtin and the argument, then the function runs and its
+// answer becomes the result (bool: 1 or 0; a number: that real; text: a
+// string; void: the result is left as it came).
+//
+// Without kinds, each parameter type names its reader: int32_t Int,
+// uint32_t UInt, int64_t Int64, double Real, float Float, bool Bool,
+// const char* Text. See docs/builtin-declarations.md.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "Code/ArgReaders.h"
+#include "Code/Builtin_Table.h"
+#include "Code/RValue.h"
+
+class CInstance;
+
+namespace bind {
+
+// Argument kinds. Each reads the argument at its position; a kind whose
+// kTakesArgument is false supplies a value without using a position.
+struct Int {
+    static constexpr bool kTakesArgument = true;
+    static int32_t Read(const RValue* args, int index, int32_t) { return Arg_GetInt32(args, index); }
+};
+struct UInt {
+    static constexpr bool kTakesArgument = true;
+    static uint32_t Read(const RValue* args, int index, int32_t) { return Arg_GetUInt32(args, index); }
+};
+struct Int64 {
+    static constexpr bool kTakesArgument = true;
+    static int64_t Read(const RValue* args, int index, int32_t) { return Arg_GetInt64(args, index); }
+};
+// A number read at double precision, narrowed to the parameter where that
+// is a float.
+struct Real {
+    static constexpr bool kTakesArgument = true;
+    static double Read(const RValue* args, int index, int32_t) { return Arg_GetReal(args, index); }
+};
+// A number read at single precision (numbers only; beyond its range, infinity).
+struct Float {
+    static constexpr bool kTakesArgument = true;
+    static float Read(const RValue* args, int index, int32_t) { return Arg_GetFloat(args, index); }
+};
+struct Bool {
+    static constexpr bool kTakesArgument = true;
+    static bool Read(const RValue* args, int index, int32_t) { return Arg_GetBool(args, index); }
+};
+// Text, or null after a wrong kind was reported.
+struct Text {
+    static constexpr bool kTakesArgument = true;
+    static const char* Read(const RValue* args, int index, int32_t) { return Arg_GetString(args, index); }
+};
+// An argument the call may leave out: read when given, else the default.
+template <int32_t Default>
+struct OptionalInt {
+    static constexpr bool kTakesArgument = true;
+    static int32_t Read(const RValue* args, int index, int32_t argc)
+    {
+        return index < argc ? Arg_GetInt32(args, index) : Default;
+    }
+};
+// A fixed value for a parameter the script does not pass.
+template <auto Value>
+struct Fixed {
+    static constexpr bool kTakesArgument = false;
+    static decltype(Value) Read(const RValue*, int, int32_t) { return Value; }
+};
+
+// Guards. Runs(result) says whether the call goes on.
+struct Always {
+    static bool Runs(RValue*) { return true; }
+};
+
+// The function of a builtin that has no effect.
+inline void NoEffect() {}
+
+// The kind a parameter type reads with when the row names none.
+template <class P>
+struct KindOf;
+template <> struct KindOf<int32_t> { using type = Int; };
+template <> struct KindOf<uint32_t> { using type = UInt; };
+template <> struct KindOf<int64_t> { using type = Int64; };
+template <> struct KindOf<double> { using type = Real; };
+template <> struct KindOf<float> { using type = Float; };
+template <> struct KindOf<bool> { using type = Bool; };
+template <> struct KindOf<const char*> { using type = Text; };
+
+template <class F>
+struct Signature;
+template <class R, class... P>
+struct Signature<R (*)(P...)> {
+    using Result = R;
+    using Parameters = std::tuple<P...>;
+    static constexpr std::size_t kCount = sizeof...(P);
+};
+template <class R, class... P>
+struct Signature<R (*)(P...) noexcept> : Signature<R (*)(P...)> {};
+
+// The argument position of each kind: the kinds before it that take one.
+template <class... Kinds>
+constexpr auto Positions()
+{
+    struct Table {
+        int at[sizeof...(Kinds) + 1];
+    } table{};
+    [[maybe_unused]] int next = 0, i = 0;
+    ((table.at[i++] = next, next += Kinds::kTakesArgument ? 1 : 0), ...);
+    return table;
+}
+
+template <class R>
+void Answer(RValue* result, R value)
+{
+    if constexpr (std::is_same_v<R, bool>) {
+        RValue_SetReal(result, value ? 1.0 : 0.0);
+    } else if constexpr (std::is_arithmetic_v<R>) {
+        RValue_SetReal(result, double(value));
+    } else if constexpr (std::is_same_v<R, const char*>) {
+        RValue_SetString(result, value);
+    } else if constexpr (std::is_same_v<R, std::string>) {
+        RValue_SetString(result, value.c_str());
+    } else {
+        static_assert(!sizeof(R), "a builtin's module function answers a bool, a number or text");
+    }
+}
+
+template <auto Fn, class Guard, class... Kinds>
+void Handler(RValue* result, CInstance*, CInstance*, [[maybe_unused]] int32_t argc, [[maybe_unused]] RValue* args)
+{
+    if (!Guard::Runs(result)) return;
+    constexpr auto positions = Positions<Kinds...>();
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        // A braced list reads the arguments left to right.
+        std::tuple<decltype(Kinds::Read(args, 0, argc))...> values{Kinds::Read(args, positions.at[I], argc)...};
+        using R = typename Signature<decltype(Fn)>::Result;
+        if constexpr (std::is_void_v<R>) {
+            Fn(std::get<I>(values)...);
+        } else {
+            Answer<R>(result, Fn(std::get<I>(values)...));
+        }
+    }(std::index_sequence_for<Kinds...>{});
+}
+
+template <auto Fn, class Guard, class Parameters>
+struct Deduced;
+template <auto Fn, class Guard, class... P>
+struct Deduced<Fn, Guard, std::tuple<P...>> {
+    static constexpr BuiltinHandler kHandler = Handler<Fn, Guard, typename KindOf<std::remove_cv_t<P>>::type...>;
+};
+
+} // namespace bind
+
+// Registers the builtin of one declaration row (see the top of this file).
+template <auto Fn, class Guard = bind::Always, class... Kinds>
+void Bind(const char* name, int32_t argumentCount, uint8_t flag)
+{
+    using Sig = bind::Signature<decltype(Fn)>;
+    if constexpr (sizeof...(Kinds) == 0 && Sig::kCount > 0) {
+        Builtin_Register(name, bind::Deduced<Fn, Guard, typename Sig::Parameters>::kHandler, argumentCount, flag);
+    } else {
+        static_assert(sizeof...(Kinds) == Sig::kCount, "one kind for each parameter of the module function");
+        Builtin_Register(name, bind::Handler<Fn, Guard, Kinds...>, argumentCount, flag);
+    }
+}
