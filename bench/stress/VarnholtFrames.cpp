@@ -20,6 +20,7 @@
 #include "CountingGpuDevice.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics_API/GlGpuDevice.h"
+#include "Host/Host_GlDevice.h"
 
 namespace {
 
@@ -70,14 +71,16 @@ void Measure(const char* phase, int frames)
     if (s_counter) s_counter->ResetTallies();
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = CpuMs();
+    const uint64_t droppedStart = Host_GlDroppedClears();
     for (int i = 0; i < frames; ++i) Run_Frame();
     std::vector<uint32_t> pixel;
     if (s_window) s_window->ReadPixels(0, 0, 1, 1, pixel);  // the last frame finished
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
     const double cpu = (CpuMs() - cpuStart) / frames;
-    std::printf("%-12s %7.2f ms a frame (%.1f frames a second), %7.2f CPU ms a frame, over %d frames\n", phase, ms,
-                1000.0 / ms, cpu, frames);
+    std::printf("%-12s %7.2f ms a frame (%.1f frames a second), %7.2f CPU ms a frame, over %d frames;"
+                " %.1f clears a frame left out\n",
+                phase, ms, 1000.0 / ms, cpu, frames, double(Host_GlDroppedClears() - droppedStart) / frames);
     PrintCounts(phase, frames);
     std::fflush(stdout);
     if (const char* folder = std::getenv("VARNHOLT_FRAMES_SHOTS"); folder && s_window) {
