@@ -21,8 +21,17 @@
 #include "Graphics/Graphics_Device.h"
 #include "Graphics_API/GlGpuDevice.h"
 #include "Host/Host_GlDevice.h"
+#include "Support/Random.h"
 
 namespace {
+
+// randomize as the game calls it, with one seed for every run: every run
+// rolls the same weather and crew, so two builds' frames can be compared.
+void SameSeed(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    Random_Seed(4242);
+    RValue_SetReal(result, 0);
+}
 
 CCountingGpuDevice* s_counter = nullptr;
 IHostVideo* s_window = nullptr;
@@ -117,11 +126,13 @@ int main(int argc, char** argv)
     }
     CBenchQuietConsoles quiet;
     varnholt_bench::CVarnholtRun run;
+    run.beforeLoad = [] { Function_Replace("randomize", &SameSeed); };
     std::string why;
     if (!run.Open(why, /*window=*/true, &s_window) || !run.ToMenu()) {
         std::fprintf(stderr, "varnholt_frames: %s\n", why.empty() ? "the menu never came" : why.c_str());
         return 1;
     }
+    Random_Seed(4242);
     for (int i = 0; i < 70; ++i) Run_Frame();  // the curtain lifts
     Measure("menu", frames);
     if (!run.ToGameRoom()) {
