@@ -55,6 +55,10 @@ inline void Sleep(int64_t us) { s_now += us; }
 // game leaves behind is freed by the destructor.
 class CVarnholtRun {
 public:
+    // Called once the builtins are registered, before the game's names are
+    // linked to them: the place to replace a builtin.
+    void (*beforeLoad)() = nullptr;
+
     // In a window when asked (a display must be reachable), else off-screen;
     // the video device is also handed out before the graphics start.
     bool Open(std::string& why, bool window = false, IHostVideo** video = nullptr)
@@ -99,6 +103,7 @@ public:
         if (bytes.empty()) return why = "no archive at " + archive.string(), false;
         CompiledGameLink_SetSource(&kit::Link_Record(nullptr, 0));
         Builtin_EnsureRegistered();
+        if (beforeLoad) beforeLoad();
         m_loaded = std::make_unique<CLoadedArchive>(std::move(bytes));
         if (!m_loaded->result) return why = "the archive did not load", false;
         m_started = true;

@@ -1,12 +1,15 @@
 // Varnholt's frame time in a 1920 x 1080 window: the game run in-process on
 // the window's GL device with its frames on a fake clock (so no frame waits
-// for the next), timed by the wall clock over the main menu, the base by day
-// and the base by night. With "count" every draw passes a counting device
+// for the next), timed by the wall clock and by the CPU time of all the
+// process's threads (the rasteriser's too) over the main menu, the base by
+// day and the base by night. The CPU time is the steadier figure on a
+// machine that others load. With "count" every draw passes a counting device
 // and the pixels each target, texture, blend and shader covered per frame
 // are printed, biggest first.
 //   brantle_varnholt_frames [frames] [count]
 // Run it under xvfb-run with a screen of 1920 x 1080 (bench/varnholt_frames.sh).
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +20,18 @@
 #include "CountingGpuDevice.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics_API/GlGpuDevice.h"
+#include "Host/Host_GlDevice.h"
+#include "Support/Random.h"
 
 namespace {
+
+// randomize as the game calls it, with one seed for every run: every run
+// rolls the same weather and crew, so two builds' frames can be compared.
+void SameSeed(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    Random_Seed(4242);
+    RValue_SetReal(result, 0);
+}
 
 CCountingGpuDevice* s_counter = nullptr;
 IHostVideo* s_window = nullptr;
@@ -54,17 +67,29 @@ void PrintCounts(const char* phase, int frames)
     }
 }
 
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 void Measure(const char* phase, int frames)
 {
     for (int i = 0; i < 20; ++i) Run_Frame();
     if (s_counter) s_counter->ResetTallies();
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = CpuMs();
+    const uint64_t droppedStart = Host_GlDroppedClears();
     for (int i = 0; i < frames; ++i) Run_Frame();
     std::vector<uint32_t> pixel;
     if (s_window) s_window->ReadPixels(0, 0, 1, 1, pixel);  // the last frame finished
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
-    std::printf("%-12s %7.2f ms a frame (%.1f frames a second) over %d frames\n", phase, ms, 1000.0 / ms, frames);
+    const double cpu = (CpuMs() - cpuStart) / frames;
+    std::printf("%-12s %7.2f ms a frame (%.1f frames a second), %7.2f CPU ms a frame, over %d frames;"
+                " %.1f clears a frame left out\n",
+                phase, ms, 1000.0 / ms, cpu, frames, double(Host_GlDroppedClears() - droppedStart) / frames);
     PrintCounts(phase, frames);
     std::fflush(stdout);
     if (const char* folder = std::getenv("VARNHOLT_FRAMES_SHOTS"); folder && s_window) {
@@ -101,11 +126,13 @@ int main(int argc, char** argv)
     }
     CBenchQuietConsoles quiet;
     varnholt_bench::CVarnholtRun run;
+    run.beforeLoad = [] { Function_Replace("randomize", &SameSeed); };
     std::string why;
     if (!run.Open(why, /*window=*/true, &s_window) || !run.ToMenu()) {
         std::fprintf(stderr, "varnholt_frames: %s\n", why.empty() ? "the menu never came" : why.c_str());
         return 1;
     }
+    Random_Seed(4242);
     for (int i = 0; i < 70; ++i) Run_Frame();  // the curtain lifts
     Measure("menu", frames);
     if (!run.ToGameRoom()) {

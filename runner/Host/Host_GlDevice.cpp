@@ -13,6 +13,12 @@
 
 namespace {
 
+// Whether a colour clear of a whole render target waits for the first use
+// of the target (see CGlDevice::Clear), and how many such clears were never
+// needed because another clear of the whole target came first.
+bool s_deferClears = true;
+uint64_t s_droppedClears = 0;
+
 // The built-in program's stages. Each is compiled once per combination of
 // the fixed-function switches it reads (the PRE, LIT, TEXTURED, FLAT,
 // ALPHA_TEST, FOG and COMBINE_* macros): a software rasteriser runs every
@@ -452,6 +458,7 @@ public:
 
     bool Present() override
     {
+        FlushPendingClear();
         m_video->Present();
         return true;
     }
@@ -459,6 +466,23 @@ public:
     void Clear(bool colour, bool depth, bool stencil, uint32_t argb, float z, uint32_t s) override
     {
         if (depth || stencil) SkipSettledClears(depth, stencil, z, s);
+        // A colour clear of a whole render target waits until the target is
+        // used: a second such clear before that makes the first pointless
+        // (a software rasteriser writes every pixel of each clear).
+        if (colour && !depth && !stencil && s_deferClears && CoversTarget()) {
+            if (m_pendingClear == m_target) ++s_droppedClears;
+            else FlushPendingClear();
+            m_pendingClear = m_target;
+            m_pendingArgb = argb;
+            std::memcpy(m_pendingRect, m_glViewport, sizeof m_pendingRect);
+            return;
+        }
+        FlushPendingClear();
+        ClearNow(colour, depth, stencil, argb, z, s, m_glViewport);
+    }
+
+    void ClearNow(bool colour, bool depth, bool stencil, uint32_t argb, float z, uint32_t s, const int rect[4])
+    {
         GLbitfield mask = 0;
         if (colour) mask |= GL_COLOR_BUFFER_BIT;
         if (depth) mask |= GL_DEPTH_BUFFER_BIT;
@@ -467,7 +491,7 @@ public:
         // A clear covers the viewport, whatever the write masks and scissor.
         GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(m_glViewport[0], m_glViewport[1], m_glViewport[2], m_glViewport[3]);
+        glScissor(rect[0], rect[1], rect[2], rect[3]);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_TRUE);
         glStencilMask(0xFFFFFFFFu);
@@ -649,6 +673,7 @@ public:
     {
         Texture* t = Find(texture);
         if (!t || !pixels || t->format != 11 || !Inside(t->width, t->height, x, y, width, height)) return false;
+        if (texture == m_pendingClear) FlushPendingClear();
         glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
         glBindTexture(GL_TEXTURE_2D, t->texture);
@@ -664,6 +689,7 @@ public:
         if (!t || !pixels || !Inside(t->width, t->height, x, y, width, height)) return false;
         // Depth textures take no colour pixels.
         if (t->format == 7 || t->format == 8) return false;
+        if (texture == m_pendingClear) FlushPendingClear();
         glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
         glBindTexture(GL_TEXTURE_2D, t->texture);
         // Texture rows run top first, as texture coordinate v does.
@@ -681,6 +707,7 @@ public:
         }
         Texture* t = Find(texture);
         if (!t || !Inside(t->width, t->height, x, y, width, height)) return false;
+        if (texture == m_pendingClear) FlushPendingClear();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_copyFramebuffer);
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->texture, 0);
         glReadBuffer(GL_COLOR_ATTACHMENT0);
@@ -695,6 +722,7 @@ public:
     {
         // Rectangles are left, top, right, bottom counted from the top; the
         // frame's rows run bottom first, textures' top first.
+        FlushPendingClear();
         GLuint readFb = 0, drawFb = 0;
         int fromRect[4], toRect[4];
         if (!Resolve(source, from, readFb, fromRect, true) || !Resolve(target, to, drawFb, toRect, false)) return false;
@@ -731,6 +759,7 @@ public:
     bool SetRenderTarget(int slot, uint32_t texture) override
     {
         if (slot < 0 || slot >= m_maxTargets) return false;
+        if (slot > 0 || texture != m_target) FlushPendingClear();
         if (slot > 0) return SetExtraTarget(slot, texture);
         if (texture == 0) {
             BindFrame();
@@ -754,6 +783,7 @@ public:
     {
         Texture* t = Find(texture);
         if (!t) return;
+        if (m_pendingClear == texture) m_pendingClear = 0;
         if (m_target == texture) BindFrame();
         for (int slot = 1; slot < kTargetSlots; ++slot)
             if (m_extra[slot] == texture) SetExtraTarget(slot, 0);
@@ -837,6 +867,7 @@ public:
         ShiftLinesAndPoints(type);
         Point(it->second, m_streamOffset, m_streamStride);
         NoteDepthStencilWrites();
+        FlushPendingClear();
         glDrawArrays(Primitive(type), GLint(startVertex), GLsizei(vertices));
     }
 
@@ -847,6 +878,7 @@ public:
         ShiftLinesAndPoints(4);
         Point(it->second, m_streamOffset, m_streamStride);
         NoteDepthStencilWrites();
+        FlushPendingClear();
         glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(size_t(quads) * 6), GL_UNSIGNED_INT, nullptr,
                                  GLint(startVertex));
     }
@@ -863,6 +895,7 @@ public:
         ShiftLinesAndPoints(type);
         Point(m_streamBuffer, 0, stride);
         NoteDepthStencilWrites();
+        FlushPendingClear();
         glDrawArrays(Primitive(type), 0, GLsizei(vertices));
     }
 
@@ -1039,6 +1072,27 @@ private:
         float depthValue = 1.0f;
         uint32_t stencilValue = 0;
     };
+
+    // Whether the viewport covers the whole of the render target drawn
+    // into, with no extra targets that a clear would reach as well.
+    bool CoversTarget()
+    {
+        const Texture* t = m_target ? Find(m_target) : nullptr;
+        if (!t) return false;
+        for (int slot = 1; slot < kTargetSlots; ++slot)
+            if (m_extra[slot]) return false;
+        const int* v = m_glViewport;
+        return v[0] <= 0 && v[1] <= 0 && int64_t(v[0]) + v[2] >= t->width && int64_t(v[1]) + v[3] >= t->height;
+    }
+
+    // The waiting clear, made now: always of the target bound, as every
+    // change of target makes it first.
+    void FlushPendingClear()
+    {
+        if (!m_pendingClear) return;
+        m_pendingClear = 0;
+        ClearNow(true, false, false, m_pendingArgb, 1.0f, 0, m_pendingRect);
+    }
 
     // A clear of a render target's depth or stencil that would write the
     // value the whole buffer already holds is dropped (a software
@@ -1253,6 +1307,7 @@ private:
 
     void BindFrame()
     {
+        FlushPendingClear();
         DetachExtraTargets();
         m_target = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, m_video->DefaultFramebuffer());
@@ -1597,6 +1652,10 @@ private:
     uint32_t m_nextId = 1;
     uint32_t m_program = 0;
     uint32_t m_target = 0;
+    // A colour clear of the whole of target m_target not made yet (0: none),
+    // its colour and its scissor rectangle.
+    uint32_t m_pendingClear = 0, m_pendingArgb = 0;
+    int m_pendingRect[4] = {};
     uint32_t m_bound[8] = {};
     int m_targetWidth = 0, m_targetHeight = 0;
     bool m_upperLeft = false;
@@ -1636,6 +1695,16 @@ private:
 };
 
 } // namespace
+
+void Host_GlDeferWholeClears(bool on)
+{
+    s_deferClears = on;
+}
+
+uint64_t Host_GlDroppedClears()
+{
+    return s_droppedClears;
+}
 
 std::unique_ptr<CHostGlDevice> Host_CreateGlDevice(IHostVideo* video)
 {

@@ -108,6 +108,15 @@ public:
     virtual void SetUniformRegistersI(int location, const int* registers, int count) = 0;
 };
 
+// A colour clear of a whole render target waits for the target's first use
+// (a draw, copy, read or upload, another target, the present); a second
+// clear of the whole target before then takes its place. On unless switched
+// off (the same pixels either way).
+void Host_GlDeferWholeClears(bool on);
+// Clears of whole targets left out since the start, having been cleared
+// over before anything used them.
+uint64_t Host_GlDroppedClears();
+
 // The device on a video device's context; null when its context cannot be
 // made current or lacks what the device needs.
 std::unique_ptr<CHostGlDevice> Host_CreateGlDevice(IHostVideo* video);
