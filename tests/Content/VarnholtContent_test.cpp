@@ -272,8 +272,9 @@ TEST(VarnholtContent, SoundsArePresentAsOggInTheArchive)
 
 // The pictures only the menu, the cutscenes or the game-over screen draw lie
 // on pages of their own, so the base never makes those pages, nor they the
-// base's; within the base, what the help, the glitches, survival mode and the
-// far forest draw lies apart from what every frame of the base draws, and the
+// base's; within the base, what the help, the glitches, survival mode, the far
+// forest, the risen monolith and a pad's tutorial draw lies apart from what
+// every frame of the base draws, and the
 // menu's and the pause menu's small pictures apart from both.
 TEST(VarnholtContent, MenuStoryAndGameOverPicturesHavePagesOfTheirOwn)
 {
@@ -302,6 +303,8 @@ TEST(VarnholtContent, MenuStoryAndGameOverPicturesHavePagesOfTheirOwn)
         pagesOf({"spr_varnholt_1", "spr_varnholt_12"}),
         pagesOf({"spr_middle03_survival", "spr_middle_ship_survival"}),
         pagesOf({"spr_tree1", "spr_tree6", "spr_waypoint_wastes1"}),
+        pagesOf({"spr_monolith_mask2", "spr_light_scanner_red"}),
+        pagesOf({"spr_portrait_tutorial_pad", "spr_ui_background_pad"}),
     };
     for (size_t i = 0; i < std::size(groups); ++i)
         for (size_t j = i + 1; j < std::size(groups); ++j)
