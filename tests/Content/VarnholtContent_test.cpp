@@ -311,6 +311,24 @@ TEST(VarnholtContent, MenuStoryAndGameOverPicturesHavePagesOfTheirOwn)
             for (int page : groups[i]) EXPECT_EQ(groups[j].count(page), 0u) << "groups " << i << " and " << j << " share page " << page;
 }
 
+// The glitch shader reads sp_noise's texture whole as its displacement map:
+// the noise lies alone at the corner of a page of its own, so no other
+// picture is read as noise.
+TEST(VarnholtContent, TheNoiseTextureIsAPageOfItsOwn)
+{
+    const CPackedArchive& a = Packed();
+    const uint32_t noise = a.Named("SPRT", "sp_noise");
+    ASSERT_NE(noise, 0u);
+    const uint32_t item = a.U32(noise + 60);
+    EXPECT_EQ(a.U16(item), 0);
+    EXPECT_EQ(a.U16(item + 2), 0);
+    const int page = a.U16(item + 20);
+    for (uint32_t s : a.Records("SPRT")) {
+        if (s == 0 || s == noise) continue;
+        for (int f = 0; f < a.I32(s + 56); ++f) EXPECT_NE(a.U16(a.U32(s + 60 + 4 * uint32_t(f)) + 20), page);
+    }
+}
+
 TEST(VarnholtContent, TexturePagesArePngImages)
 {
     const CPackedArchive& a = Packed();
