@@ -47,9 +47,9 @@ bool GlyphCache::Init(int32_t width, int32_t height, CHostFontFace* face)
         m_texture = nullptr;
         return false;
     }
-    auto* texels = reinterpret_cast<uint32_t*>(m_texture->pixels);
-    std::fill(texels, texels + size_t(m_texture->width) * size_t(m_texture->height), kClearTexel);
-    D3DTexture_UpdateRect(m_texture, 0, 0, m_texture->width, m_texture->height);
+    // The texels are cleared when the first glyph is written: a font that
+    // never draws (a language not chosen) costs no memory for them.
+    m_cleared = false;
     // Texture coordinates follow the device texture, which may be padded.
     m_textureId = TextureList_Add(m_texture, m_texture->width, m_texture->height);
     m_textureWidth = width, m_textureHeight = height;
@@ -130,9 +130,19 @@ void GlyphCache::WriteBitmap(const GlyphCacheCell* cell, long bearingY, bool ant
     }
 }
 
+void GlyphCache::ClearTexels()
+{
+    if (m_cleared) return;
+    m_cleared = true;
+    auto* texels = reinterpret_cast<uint32_t*>(m_texture->pixels);
+    std::fill(texels, texels + size_t(m_texture->width) * size_t(m_texture->height), kClearTexel);
+    D3DTexture_UpdateRect(m_texture, 0, 0, m_texture->width, m_texture->height);
+}
+
 GlyphCacheCell* GlyphCache::Acquire(FontGlyph* glyph, uint64_t frame, bool antialias)
 {
     if (!m_tail || !m_texture) return nullptr;
+    ClearTexels();
     GlyphCacheCell* cell = m_tail;
     if (cell != m_head) {
         m_tail = cell->prev;

@@ -42,6 +42,8 @@ public:
     uint32_t FlushCount() const { return m_flushes; }
 
 private:
+    // Clears every texel to transparent white, once, before the first glyph.
+    void ClearTexels();
     void ClearCell(const GlyphCacheCell* cell);
     void WriteBitmap(const GlyphCacheCell* cell, long bearingY, bool antialias);
 
@@ -56,4 +58,5 @@ private:
     int32_t m_ascender = 0;  // whole pixels
     long m_ascender26 = 0;   // 26.6
     uint32_t m_flushes = 0;
+    bool m_cleared = false;
 };

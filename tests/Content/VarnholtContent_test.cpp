@@ -272,29 +272,61 @@ TEST(VarnholtContent, SoundsArePresentAsOggInTheArchive)
 
 // The pictures only the menu, the cutscenes or the game-over screen draw lie
 // on pages of their own, so the base never makes those pages, nor they the
-// base's.
+// base's; within the base, what the help, the glitches, survival mode, the far
+// forest, the risen monolith and a pad's tutorial draw lies apart from what
+// every frame of the base draws, and the
+// menu's and the pause menu's small pictures apart from both.
 TEST(VarnholtContent, MenuStoryAndGameOverPicturesHavePagesOfTheirOwn)
 {
     const CPackedArchive& a = Packed();
     const auto pagesOf = [&](std::initializer_list<const char*> sprites) {
         std::set<int> pages;
-        for (const char* name : sprites) {
-            const uint32_t s = a.Named("SPRT", name);
+        for (const std::string name : sprites) {
+            // A background's and a font's page entry follow their first words.
+            const bool background = name.starts_with("bkg_"), font = name.starts_with("font_");
+            const uint32_t s = a.Named(background ? "BGND" : font ? "FONT" : "SPRT", name);
             EXPECT_NE(s, 0u) << name;
             if (!s) continue;
-            for (int f = 0; f < a.I32(s + 56); ++f) pages.insert(a.U16(a.U32(s + 60 + 4 * uint32_t(f)) + 20));
+            if (background || font) pages.insert(a.U16(a.U32(s + (background ? 16 : 28)) + 20));
+            else
+                for (int f = 0; f < a.I32(s + 56); ++f) pages.insert(a.U16(a.U32(s + 60 + 4 * uint32_t(f)) + 20));
         }
         return pages;
     };
     const std::set<int> groups[] = {
-        pagesOf({"spr_furnance", "spr_control_panel", "spr_tree6", "spr_help", "spr_menu_background", "spr_fridge"}),
-        pagesOf({"spr_new_game_0", "spr_exit_12", "spr_title", "spr_quov", "spr_tamberlow"}),
+        pagesOf({"spr_furnance", "spr_control_panel", "spr_fridge", "spr_middle03", "spr_powerplant_front"}),
+        pagesOf({"spr_new_game_0", "spr_exit_12", "spr_title", "spr_quov", "spr_tamberlow", "bkg_menu_back"}),
         pagesOf({"spr_intro_box1", "spr_intro_nyra", "spr_outro_box5", "spr_outro_credits2"}),
-        pagesOf({"spr_go_skull", "spr_footsteps"}),
+        pagesOf({"spr_go_skull", "spr_footsteps", "bkg_gameover_sky"}),
+        pagesOf({"spr_menu_background", "spr_cursor", "spr_pause_back_0", "spr_settings_back", "font_menu", "font_dialog"}),
+        pagesOf({"spr_help"}),
+        pagesOf({"spr_varnholt_1", "spr_varnholt_12"}),
+        pagesOf({"spr_middle03_survival", "spr_middle_ship_survival"}),
+        pagesOf({"spr_tree1", "spr_tree6", "spr_waypoint_wastes1"}),
+        pagesOf({"spr_monolith_mask2", "spr_light_scanner_red"}),
+        pagesOf({"spr_portrait_tutorial_pad", "spr_ui_background_pad"}),
     };
     for (size_t i = 0; i < std::size(groups); ++i)
         for (size_t j = i + 1; j < std::size(groups); ++j)
             for (int page : groups[i]) EXPECT_EQ(groups[j].count(page), 0u) << "groups " << i << " and " << j << " share page " << page;
+}
+
+// The glitch shader reads sp_noise's texture whole as its displacement map:
+// the noise lies alone at the corner of a page of its own, so no other
+// picture is read as noise.
+TEST(VarnholtContent, TheNoiseTextureIsAPageOfItsOwn)
+{
+    const CPackedArchive& a = Packed();
+    const uint32_t noise = a.Named("SPRT", "sp_noise");
+    ASSERT_NE(noise, 0u);
+    const uint32_t item = a.U32(noise + 60);
+    EXPECT_EQ(a.U16(item), 0);
+    EXPECT_EQ(a.U16(item + 2), 0);
+    const int page = a.U16(item + 20);
+    for (uint32_t s : a.Records("SPRT")) {
+        if (s == 0 || s == noise) continue;
+        for (int f = 0; f < a.I32(s + 56); ++f) EXPECT_NE(a.U16(a.U32(s + 60 + 4 * uint32_t(f)) + 20), page);
+    }
 }
 
 TEST(VarnholtContent, TexturePagesArePngImages)

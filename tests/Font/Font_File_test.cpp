@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -222,6 +223,29 @@ TEST_F(FontFileTest, ACacheWithoutCellsDrawsNothingButStillMeasures)
     Text_Draw(0, 0, "abc", -1, -1);
     VertexBatch_Flush();
     EXPECT_TRUE(m_device.Draws().empty());
+}
+
+// A font's cache texels are cleared (transparent white, so filtered glyph
+// edges do not darken) when its first glyph is written; a font that never
+// draws, such as one for a language not chosen, writes none of them.
+TEST_F(FontFileTest, TheCacheIsClearedWhenItsFirstGlyphIsWritten)
+{
+    fs::copy_file(kDejaVu, game / "DejaVuSans.ttf");
+    Font_SetTexturePageSize(128);
+    CFontBR* f = Font_Get(Font_AddFile("DejaVuSans.ttf", 12, false, false, 32, 127));
+    ASSERT_TRUE(f);
+    const PlatformTexture* t = f->Cache().Texture();
+    ASSERT_TRUE(t && t->pixels);
+    const auto texel = [t](int x, int y) {
+        uint32_t v = 0;
+        std::memcpy(&v, t->pixels + (size_t(y) * size_t(t->width) + size_t(x)) * 4, 4);
+        return v;
+    };
+    EXPECT_EQ(std::count(t->pixels, t->pixels + t->pixelBytes, uint8_t(0)), std::ptrdiff_t(t->pixelBytes));
+    const FontGlyph* a = f->FindGlyph('A');
+    ASSERT_GE(a->Get(FontGlyph::X), 0);
+    EXPECT_EQ(texel(0, 0), 0x00FFFFFFu);
+    EXPECT_EQ(texel(t->width - 1, t->height - 1), 0x00FFFFFFu);
 }
 
 TEST_F(FontFileTest, ACacheOfOneCellRefillsThatCell)

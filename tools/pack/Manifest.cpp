@@ -585,14 +585,17 @@ bool Manifest_Load(const std::string& folder, Manifest& m, std::string& error)
     if (!ReadSprites(sprites.root, m, error) || !ReadBackgrounds(backgrounds.root, m, error) ||
         !ReadFonts(fonts.root, m, error) || !ReadSounds(sounds.root, m, error) || !ReadObjects(objects.root, m, error))
         return false;
-    // A sprite belongs to the first page group with a prefix of its name.
-    for (SpriteEntry& s : m.sprites)
-        for (size_t g = 0; g < m.pageGroups.size() && !s.pageGroup; ++g)
+    // A sprite, background or font belongs to the first page group with a
+    // prefix of its name.
+    const auto groupOf = [&m](const std::string& name) {
+        for (size_t g = 0; g < m.pageGroups.size(); ++g)
             for (const std::string& prefix : m.pageGroups[g].second)
-                if (s.name.compare(0, prefix.size(), prefix) == 0) {
-                    s.pageGroup = int(g) + 1;
-                    break;
-                }
+                if (name.compare(0, prefix.size(), prefix) == 0) return int(g) + 1;
+        return 0;
+    };
+    for (SpriteEntry& s : m.sprites) s.pageGroup = groupOf(s.name);
+    for (BackgroundEntry& b : m.backgrounds) b.pageGroup = groupOf(b.name);
+    for (FontEntry& f : m.fonts) f.pageGroup = groupOf(f.name);
     // Rig files lie in the content folder, beside the manifest's.
     {
         fs::path content = fs::absolute(dir);

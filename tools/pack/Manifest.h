@@ -52,11 +52,13 @@ struct BackgroundEntry {
     int index = 0;
     std::string name;
     int width = 1, height = 1;
+    int pageGroup = 0;  // as a sprite's
     ArtDesc art;
 };
 
 struct FontEntry {
     int index = 0;
+    int pageGroup = 0;  // as a sprite's
     std::string name, file;
     int size = 12;
     bool bold = false, italic = false;
@@ -129,7 +131,7 @@ struct Manifest {
     int windowWidth = 1920, windowHeight = 1080;
     int texturePage = 2048;
     // Page groups 1, 2, ... in order: each a name and the name prefixes of
-    // the sprites it holds.
+    // the sprites, backgrounds and fonts it holds.
     std::vector<std::pair<std::string, std::vector<std::string>>> pageGroups;
     std::vector<std::string> roomOrder;
     std::vector<SpriteEntry> sprites;

@@ -290,11 +290,12 @@ bool Pack_Build(const Manifest& m, const std::string& fontFolder, PackResult& ou
     std::map<int, size_t> backgroundPicture, fontPicture;
     for (const BackgroundEntry& b : m.backgrounds) {
         backgroundPicture[b.index] = pictures.size();
-        planned(b.width, b.height, false, 0, [&b] { return Art_PaintBackground(b); });
+        planned(b.width, b.height, false, b.pageGroup, [&b] { return Art_PaintBackground(b); });
     }
     for (size_t f = 0; f < m.fonts.size(); ++f) {
         fontPicture[m.fonts[f].index] = pictures.size();
         pictures.push_back(rasters[f].picture);
+        pictures.back().group = m.fonts[f].pageGroup;
         later.emplace_back();
     }
 
