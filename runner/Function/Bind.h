@@ -27,6 +27,7 @@
 #include "Code/ArgReaders.h"
 #include "Code/Builtin_Table.h"
 #include "Code/RValue.h"
+#include "Debug/Error_Report.h"
 
 class CInstance;
 
@@ -82,7 +83,32 @@ struct Fixed {
     static decltype(Value) Read(const RValue*, int, int32_t) { return Value; }
 };
 
-// Guards. Runs(result) says whether the call goes on.
+// Text never null, guards on a resource index, and room sizes: the readers
+// and guards the sprite, background and font rows share.
+// Text, or "" after a wrong kind was reported.
+struct TextOrEmpty {
+    static constexpr bool kTakesArgument = true;
+    static const char* Read(const RValue* args, int index, int32_t)
+    {
+        const char* text = Arg_GetString(args, index);
+        return text ? text : "";
+    }
+};
+// A guard on argument Index naming a resource that Exists: when it does
+// not, the result is Answer and Message is reported as a runtime error. The guard reads the argument itself, before the row's kinds do.
+template <int Index, bool (*Exists)(int32_t), const char* Message, int Answer>
+struct IfExists {
+    static bool Runs(RValue* result, int32_t, const RValue* args)
+    {
+        if (Exists(Arg_GetInt32(args, Index))) return true;
+        RValue_SetReal(result, double(Answer));
+        Error_ReportRuntime(Message, false);
+        return false;
+    }
+};
+
+// Guards. Runs(result) says whether the call goes on; a guard that must see
+// the arguments has Runs(result, argc, args).
 struct Always {
     static bool Runs(RValue*) { return true; }
 };
@@ -143,7 +169,11 @@ void Answer(RValue* result, R value)
 template <auto Fn, class Guard, class... Kinds>
 void Handler(RValue* result, CInstance*, CInstance*, [[maybe_unused]] int32_t argc, [[maybe_unused]] RValue* args)
 {
-    if (!Guard::Runs(result)) return;
+    if constexpr (requires { Guard::Runs(result, argc, args); }) {
+        if (!Guard::Runs(result, argc, args)) return;
+    } else if (!Guard::Runs(result)) {
+        return;
+    }
     constexpr auto positions = Positions<Kinds...>();
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         // A braced list reads the arguments left to right.

@@ -20,7 +20,7 @@ void Function_Sprite_RegisterAssetLookups();     // asset_get_index and asset_ge
 void Function_Skeleton_Register();        // skeleton animations, skins, bones, bounds and drawing
 void Function_Background_Register();      // backgrounds: resources, prefetch, flush and drawing
 void Function_Resource_Register();        // the other resource families (by game format)
-void Function_Font_Register();            // fonts: the table, font files, sprite fonts
+void Function_Font_Register();            // fonts: the table, font files, sprite fonts (Bind_Font)
 void Function_Text_Register();            // text state, measuring, the draw_text family
 void Function_SoundResource_Register();   // sound resources: queries, add, replace, delete
 void Function_Script_Register();          // scripts and script_execute
