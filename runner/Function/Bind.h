@@ -28,6 +28,8 @@
 #include "Code/Builtin_Table.h"
 #include "Code/RValue.h"
 #include "Debug/Error_Report.h"
+#include "Graphics/Draw_State.h"
+#include "Room/GameRoom.h"
 
 class CInstance;
 
@@ -102,6 +104,60 @@ struct IfExists {
     {
         if (Exists(Arg_GetInt32(args, Index))) return true;
         RValue_SetReal(result, double(Answer));
+        Error_ReportRuntime(Message, false);
+        return false;
+    }
+};
+// An on/off flag written as a number: on above 0.
+struct Flag {
+    static constexpr bool kTakesArgument = true;
+    static bool Read(const RValue* args, int index, int32_t) { return Arg_GetInt32(args, index) > 0; }
+};
+// A colour: read as a signed whole number, its bits kept.
+struct Colour {
+    static constexpr bool kTakesArgument = true;
+    static uint32_t Read(const RValue* args, int index, int32_t) { return uint32_t(Arg_GetInt32(args, index)); }
+};
+// A true/false argument the call may leave out: Default when absent.
+template <bool Default>
+struct OptionalBool {
+    static constexpr bool kTakesArgument = true;
+    static bool Read(const RValue* args, int index, int32_t argc)
+    {
+        return index < argc ? Arg_GetBool(args, index) : Default;
+    }
+};
+// The current draw alpha and the current room's size (0 with no room), for
+// parameters the script does not pass.
+struct DrawAlpha {
+    static constexpr bool kTakesArgument = false;
+    static float Read(const RValue*, int, int32_t) { return Draw_GetAlpha(); }
+};
+struct RoomWidth {
+    static constexpr bool kTakesArgument = false;
+    static float Read(const RValue*, int, int32_t) { return Run_Room ? float(Run_Room->width) : 0.0f; }
+};
+struct RoomHeight {
+    static constexpr bool kTakesArgument = false;
+    static float Read(const RValue*, int, int32_t) { return Run_Room ? float(Run_Room->height) : 0.0f; }
+};
+// A guard on argument Index naming a resource that Exists, with no report:
+// when it does not, the result is Answer.
+template <int Index, bool (*Exists)(int32_t), int Answer>
+struct IfFound {
+    static bool Runs(RValue* result, int32_t, const RValue* args)
+    {
+        if (Exists(Arg_GetInt32(args, Index))) return true;
+        RValue_SetReal(result, double(Answer));
+        return false;
+    }
+};
+// The same with a report and the result left as the call gave it.
+template <int Index, bool (*Exists)(int32_t), const char* Message>
+struct IfPresent {
+    static bool Runs(RValue*, int32_t, const RValue* args)
+    {
+        if (Exists(Arg_GetInt32(args, Index))) return true;
         Error_ReportRuntime(Message, false);
         return false;
     }

@@ -18,7 +18,7 @@ void Function_Sprite_Register();          // sprite resources, prefetch and flus
 void Function_Sprite_RegisterBackgroundCopies(); // the unsupported background copies (newer generation)
 void Function_Sprite_RegisterAssetLookups();     // asset_get_index and asset_get_type
 void Function_Skeleton_Register();        // skeleton animations, skins, bones, bounds and drawing
-void Function_Background_Register();      // backgrounds: resources, prefetch, flush and drawing
+void Function_Background_Register();      // backgrounds: resources, prefetch, flush and drawing (Bind_Background)
 void Function_Resource_Register();        // the other resource families (by game format)
 void Function_Font_Register();            // fonts: the table, font files, sprite fonts (Bind_Font)
 void Function_Text_Register();            // text state, measuring, the draw_text family
