@@ -162,6 +162,11 @@ struct IfPresent {
         return false;
     }
 };
+// The function of a builtin that has no effect and answers 0.
+inline int32_t Zero()
+{
+    return 0;
+}
 
 // Guards. Runs(result) says whether the call goes on; a guard that must see
 // the arguments has Runs(result, argc, args).

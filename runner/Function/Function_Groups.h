@@ -14,7 +14,7 @@ void Function_Screen_Register();          // screen captures and screen pixels
 void Function_Sprite_Draw_Register();     // sprite drawing
 void Function_Draw_Register();            // draw colour and alpha, colour arithmetic, shapes, primitives
 void Function_Tile_Register();            // legacy tiles of the current room
-void Function_Sprite_Register();          // sprite resources, prefetch and flush (by generation and format)
+void Function_Sprite_Register();          // sprite resources, prefetch and flush (by generation and format; Bind_Sprite)
 void Function_Sprite_RegisterBackgroundCopies(); // the unsupported background copies (newer generation)
 void Function_Sprite_RegisterAssetLookups();     // asset_get_index and asset_get_type
 void Function_Skeleton_Register();        // skeleton animations, skins, bones, bounds and drawing
