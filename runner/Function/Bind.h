@@ -227,8 +227,17 @@ void Answer(RValue* result, R value)
     }
 }
 
+// A kind that needs the calling instance has Read(args, index, argc, self).
+template <class K>
+auto ReadKind(const RValue* args, int index, int32_t argc, [[maybe_unused]] CInstance* self)
+{
+    if constexpr (requires { K::Read(args, index, argc, self); }) return K::Read(args, index, argc, self);
+    else return K::Read(args, index, argc);
+}
+
 template <auto Fn, class Guard, class... Kinds>
-void Handler(RValue* result, CInstance*, CInstance*, [[maybe_unused]] int32_t argc, [[maybe_unused]] RValue* args)
+void Handler(RValue* result, [[maybe_unused]] CInstance* self, CInstance*, [[maybe_unused]] int32_t argc,
+             [[maybe_unused]] RValue* args)
 {
     if constexpr (requires { Guard::Runs(result, argc, args); }) {
         if (!Guard::Runs(result, argc, args)) return;
@@ -238,7 +247,8 @@ void Handler(RValue* result, CInstance*, CInstance*, [[maybe_unused]] int32_t ar
     constexpr auto positions = Positions<Kinds...>();
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         // A braced list reads the arguments left to right.
-        std::tuple<decltype(Kinds::Read(args, 0, argc))...> values{Kinds::Read(args, positions.at[I], argc)...};
+        std::tuple<decltype(ReadKind<Kinds>(args, 0, argc, self))...> values{
+            ReadKind<Kinds>(args, positions.at[I], argc, self)...};
         using R = typename Signature<decltype(Fn)>::Result;
         if constexpr (std::is_void_v<R>) {
             Fn(std::get<I>(values)...);

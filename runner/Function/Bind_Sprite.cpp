@@ -7,6 +7,8 @@
 // the newer ones have the short forms, the strip saver and the two
 // unsupported copies. The hand-written handlers act on the count they
 // receive.
+#include <cmath>
+
 #include "Archive/GameHeader.h"
 #include "Background/Background_Table.h"
 #include "Code/ValueArray.h"
@@ -17,9 +19,12 @@
 #include "Function/Function_Builtin.h"
 #include "Function/Function_Groups.h"
 #include "Function/Function_IdArray.h"
+#include "Function/Function_Sprite.h"
 #include "Graphics/Shader_Table.h"
 #include "Graphics/VertexBatch.h"
+#include "Object/Instance.h"
 #include "Object/Object_Table.h"
+#include "Platform/WholeNumber.h"
 #include "Path/Path_Table.h"
 #include "Room/Room_Table.h"
 #include "Run/Constants_Game.h"
@@ -28,6 +33,7 @@
 #include "Sound/SoundList.h"
 #include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Add.h"
+#include "Sprite/Sprite_DrawIndex.h"
 #include "Sprite/Sprite_Edit.h"
 #include "Sprite/Sprite_Query.h"
 #include "Sprite/Sprite_Table.h"
@@ -227,7 +233,63 @@ FUNCTION_BUILTIN(F_SpriteFlushMulti)
     SpritesTouched<true>(result, args, "sprite_flush_multi");
 }
 
+constexpr char kSpriteToDraw[] = "Trying to draw non-existing sprite.";
+constexpr char kDrawSpritePart[] = "draw_sprite_part";
+constexpr char kDrawSpritePartExt[] = "draw_sprite_part_ext";
+
+using IfSpriteToDraw = IfPresent<0, Sprite_Exists, kSpriteToDraw>;
+using SpriteWhite = Fixed<0xFFFFFFu>;
+using SpriteOne = Fixed<1.0f>;
+
+// A frame to draw: a negative one is the calling instance's image_index,
+// floored (0 without an instance).
+struct Frame {
+    static constexpr bool kTakesArgument = true;
+    static int32_t Read(const RValue* args, int index, int32_t, CInstance* self)
+    {
+        const int32_t frame = Arg_GetInt32(args, index);
+        if (frame >= 0) return frame;
+        return self ? WholeNumber_Int32(std::floor(self->m_imageIndex)) : 0;
+    }
+};
+
+// Stays hand-written: draws the calling instance.
+FUNCTION_BUILTIN(F_DrawSelf)
+{
+    draw_self_direct(self);
+}
+
 } // namespace
+
+void Function_Sprite_Draw_Register()
+{
+    Bind<Sprite_DrawIndex, IfSpriteToDraw, Int, Frame, Float, Float>("draw_sprite", 4, 0);
+    Bind<Sprite_DrawIndexExt, IfSpriteToDraw, Int, Frame, Float, Float, Float, Float, Float, Colour, Float>(
+        "draw_sprite_ext", 9, 0);
+    Bind<Sprite_DrawIndexPart, IfSpriteToDraw, Fixed<kDrawSpritePart>, Int, Frame, Float, Float, Float, Float, Float,
+         Float, SpriteOne, SpriteOne, SpriteWhite, DrawAlpha>("draw_sprite_part", 8, 0);
+    Bind<Sprite_DrawIndexPart, IfSpriteToDraw, Fixed<kDrawSpritePartExt>, Int, Frame, Float, Float, Float, Float,
+         Float, Float, Float, Float, Colour, Float>("draw_sprite_part_ext", 12, 0);
+    Bind<Sprite_DrawIndexGeneral, IfSpriteToDraw, Int, Frame, Float, Float, Float, Float, Float, Float, Float, Float,
+         Float, Colour, Colour, Colour, Colour, Float>("draw_sprite_general", 16, 0);
+    Bind<Sprite_DrawIndexStretched, IfSpriteToDraw, Int, Frame, Float, Float, Float, Float, SpriteWhite, DrawAlpha>(
+        "draw_sprite_stretched", 6, 0);
+    Bind<Sprite_DrawIndexStretched, IfSpriteToDraw, Int, Frame, Float, Float, Float, Float, Colour, Float>(
+        "draw_sprite_stretched_ext", 8, 0);
+    Bind<Sprite_DrawIndexTiled, IfSpriteToDraw, Int, Frame, Float, Float, SpriteOne, SpriteOne, SpriteWhite,
+         DrawAlpha, RoomWidth, RoomHeight>("draw_sprite_tiled", 4, 0);
+    Bind<Sprite_DrawIndexTiled, IfSpriteToDraw, Int, Frame, Float, Float, Float, Float, Colour, Float, RoomWidth,
+         RoomHeight>("draw_sprite_tiled_ext", 8, 0);
+    Bind<Sprite_DrawIndexPos, IfSpriteToDraw, Int, Int, Float, Float, Float, Float, Float, Float, Float, Float,
+         Float>("draw_sprite_pos", 11, 0);
+    Builtin_Register("draw_self", F_DrawSelf, 0, 0);
+    Bind<Sprite_ShapeContains, IfExists<0, Sprite_Exists, kSpriteToDraw, 0>, Int, Int, Float, Float, Float, Float,
+         Float, Float, Float>("collision_shape", 9, 0);
+    Bind<Sprite_DrawIndexShape, IfSpriteToDraw, Int, Int, Int, Int, Float, Float, Float, Float, Float, Colour, Colour,
+         Float>("draw_shape", 12, 0);
+    // draw_shape_string reads its text and draws nothing.
+    Bind<NoEffect, IfSpriteToDraw>("draw_shape_string", 11, 0);
+}
 
 void Function_Sprite_Register()
 {

@@ -11,7 +11,7 @@ void Function_Texture_Register();         // texture handles, coordinates and se
 void Function_Display_Register();         // display and window builtins, draw switches
 void Function_Surface_Register();         // surfaces and the target stack
 void Function_Screen_Register();          // screen captures and screen pixels
-void Function_Sprite_Draw_Register();     // sprite drawing
+void Function_Sprite_Draw_Register();     // sprite drawing (Bind_Sprite)
 void Function_Draw_Register();            // draw colour and alpha, colour arithmetic, shapes, primitives
 void Function_Tile_Register();            // legacy tiles of the current room
 void Function_Sprite_Register();          // sprite resources, prefetch and flush (by generation and format; Bind_Sprite)
