@@ -469,4 +469,111 @@ TEST(GraphicResourceBuiltinsRun, VersionTwoSpeedsAndBackgroundDraws)
               "exit 1\ndebug:\nSprite id 9 not found\nSprite id 9 not found\nSprite id 9 not found\n");
 }
 
+// Frames by the caller's image_index, the id-array forms, a background
+// grabbed from the screen and the shape builtins on a bitmap sprite.
+TEST(GraphicResourceBuiltinsRun, FramesArraysGrabsAndShapes)
+{
+    const std::string printed = RunCalls(1, [](CBuiltinCalls& c) {
+        c.Nums({32, 32}).Call("surface_create", 2).Drop();
+        c.Num(0).Call("surface_set_target", 1).Drop();
+        c.Nums({0, -1, 2, 3}).Call("draw_sprite", 4).Print();
+        c.Nums({0, -3, 18, 3, 0.25, 0.25, 0, 16777215, 1}).Call("draw_sprite_ext", 9).Print();
+        c.Call("surface_reset_target", 0).Drop();
+        Probe(c, {{0, 0}, {15, 15}, {16, 16}, {16, 0}, {19, 3}, {20, 4}});
+        c.Nums({2, 0}).Call("array_create", 2).Call("sprite_prefetch_multi", 1).Print();
+        c.Nums({2, 9}).Call("array_create", 2).Call("sprite_flush_multi", 1).Print();
+        c.Nums({2, 0}).Call("array_create", 2).Call("background_prefetch_multi", 1).Print();
+        c.Nums({2, 9}).Call("array_create", 2).Call("background_flush_multi", 1).Print();
+        c.Num(3).Call("sprite_prefetch_multi", 1).Print();
+        c.Nums({0, 0, 8, 8, 0, 0}).Call("background_create_from_screen", 6).Print();
+        c.Num(1).Call("background_get_width", 1).Print();
+        c.Nums({0, 0, 0, 0, 0, 1, 1, 0, 0}).Call("collision_shape", 9).Print();
+        c.Nums({9, 0, 0, 0, 0, 1, 1, 0, 0}).Call("collision_shape", 9).Print();
+        c.Nums({0, 0, 0, 0, 0, 0, 1, 1, 0, 16777215, 0, 1}).Call("draw_shape", 12).Print();
+        c.Nums({9, 0, 0, 0, 0, 0, 1, 1, 0, 16777215, 0, 1}).Call("draw_shape", 12).Print();
+        c.Nums({0, 0, 0, 0, 0, 0, 1, 1, 0, 16777215, 1}).Call("draw_shape_string", 11).Print();
+        c.Nums({9, 0, 0, 0, 0, 0, 1, 1, 0, 16777215, 1}).Call("draw_shape_string", 11).Print();
+        c.Nums({9, 0, 0, 0, 0, 4, 4, 0}).Call("draw_sprite_part", 8).Print();
+        c.Nums({9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}).Call("draw_sprite_pos", 11).Print();
+    });
+    EXPECT_EQ(printed,
+              "0\n0\n255\n255\n0\n0\n255\n255\n0\n0\n0\n0\n-1\n1\n8\n0\n"
+              "ERROR!!! :: ############################################################################################\n"
+              "ERROR in\naction number 1\nof Create Event\nfor object <undefined>:\n\n\n"
+              "Trying to draw non-existing sprite.\nat brl_RoomCC_first_Create\n"
+              "############################################################################################\n"
+              "--------------------------------------------------------------------------------------------\n\n0\n"
+              "0\n"
+              "ERROR!!! :: ############################################################################################\n"
+              "ERROR in\naction number 1\nof Create Event\nfor object <undefined>:\n\n\n"
+              "Trying to draw non-existing sprite.\nat brl_RoomCC_first_Create\n"
+              "############################################################################################\n"
+              "--------------------------------------------------------------------------------------------\n\n0\n"
+              "0\n"
+              "ERROR!!! :: ############################################################################################\n"
+              "ERROR in\naction number 1\nof Create Event\nfor object <undefined>:\n\n\n"
+              "Trying to draw non-existing sprite.\nat brl_RoomCC_first_Create\n"
+              "############################################################################################\n"
+              "--------------------------------------------------------------------------------------------\n\n0\n"
+              "ERROR!!! :: ############################################################################################\n"
+              "ERROR in\naction number 1\nof Create Event\nfor object <undefined>:\n\n\n"
+              "Trying to draw non-existing sprite.\nat brl_RoomCC_first_Create\n"
+              "############################################################################################\n"
+              "--------------------------------------------------------------------------------------------\n\n0\n"
+              "ERROR!!! :: ############################################################################################\n"
+              "ERROR in\naction number 1\nof Create Event\nfor object <undefined>:\n\n\n"
+              "Trying to draw non-existing sprite.\nat brl_RoomCC_first_Create\n"
+              "############################################################################################\n"
+              "--------------------------------------------------------------------------------------------\n\n0\n"
+              "exit 0\ndebug:\nsprite_flush_multi: Sprite id 9 not found\n"
+              "sprite_flush_multi: Sprite id 9 not found\nbackground_flush_multi: Background id 9 not found\n"
+              "background_flush_multi: Background id 9 not found\n"
+              "sprite_prefetch_multi: parameter should be array of sprite indices\n");
+}
+
+// A game of the older archive generation calls the longer forms and the
+// forms that keep the image's alpha.
+TEST(GraphicResourceBuiltinsRun, OlderGenerationForms)
+{
+    CBuiltinCalls c;
+    c.Text("----mark----").Print();
+    c.Nums({32, 32}).Call("surface_create", 2).Drop();
+    c.Num(0).Call("surface_set_target", 1).Drop();
+    c.Nums({0, 0, 0, 0}).Call("draw_sprite", 4).Drop();
+    c.Call("surface_reset_target", 0).Drop();
+    c.Nums({0, 0, 0, 16, 16, 1, 0, 0, 1, 3, 4}).Call("sprite_create_from_surface", 11).Print();
+    c.Nums({1, 0, 0, 0, 8, 8}).Call("sprite_add_from_surface", 6).Print();
+    for (const char* name : {"sprite_get_number", "sprite_get_xoffset", "sprite_get_precise", "sprite_get_preload"})
+        c.Num(1).Call(name, 1).Print();
+    c.Text("o.png").Nums({1, 0}).Call("sprite_save", 3).Print();
+    c.Nums({1, 1, 0, 0, 1, 5, 6}).Text("o.png").Call("sprite_add", 8).Print();
+    for (const char* name : {"sprite_get_width", "sprite_get_xoffset", "sprite_get_precise", "sprite_get_preload"})
+        c.Num(2).Call(name, 1).Print();
+    c.Nums({1, 1, 0, 0, 0, 0, 7, 8}).Text("o.png").Num(2).Call("sprite_replace", 9).Print();
+    c.Num(2).Call("sprite_get_yoffset", 1).Print();
+    c.Nums({1, 0, 1, 2, 3}).Text("o.png").Call("sprite_add_alpha", 6).Print();
+    c.Num(3).Call("sprite_get_yoffset", 1).Print();
+    c.Nums({1, 0, 1, 4, 5}).Text("o.png").Num(3).Call("sprite_replace_alpha", 7).Print();
+    c.Num(3).Call("sprite_get_xoffset", 1).Print();
+    c.Nums({1, 0, 1, 4, 5}).Text("o.png").Num(9).Call("sprite_replace_alpha", 7).Print();
+    c.Nums({0, 0, 8, 8, 0, 0, 0, 0, 0, 0}).Call("sprite_create_from_screen", 10).Print();
+    c.Nums({1, 0, 0, 8, 8}).Call("sprite_add_from_screen", 5).Print();
+    c.Nums({4, 2, 255, 0}).Call("background_create_colour", 4).Print();
+    c.Num(1).Call("background_get_preload", 1).Print();
+    c.Nums({0, 0, 8, 8, 0, 0, 1}).Call("background_create_from_screen", 7).Print();
+    c.Nums({0, 0, 0, 8, 8, 0, 0, 0}).Call("background_create_from_surface", 8).Print();
+    c.Num(3).Call("background_get_preload", 1).Print();
+    c.Nums({4, 4, 255, 0, 0, 0}).Call("background_create_gradient", 6).Print();
+    c.Num(4).Call("background_get_preload", 1).Print();
+    c.Text("----mark----").Print();
+    HeaderDesc h;
+    h.majorVersion = 1;
+    h.tag = "GEN7";
+    CGameRun run;
+    const CGameRun::Result r = run.Run(c.Game(h, {}, [](CArchiveWriter& w) { Resources(w, false); }), 30);
+    const std::string printed = Between(r.output) + "exit " + std::to_string(r.exitCode) + "\n";
+    EXPECT_EQ(printed,
+              "1\n0\n2\n3\n1\n1\n0\n2\n16\n5\n1\n1\n1\n7\n3\n3\n-1\n4\n-1\n4\n0\n1\n0\n2\n3\n0\n4\n0\nexit 0\n");
+}
+
 }  // namespace GraphicResourceBuiltins_e2e_test
