@@ -4,6 +4,7 @@
 #include "Background/Background_Table.h"
 #include "Background/CBackdrop.h"
 #include "Sprite/CSprite.h"
+#include "Sprite/Sprite_DrawIndex.h"
 #include "Sprite/Sprite_Table.h"
 
 namespace {
@@ -34,7 +35,7 @@ void Background_DrawIndex(int32_t index, float x, float y)
 {
     const Target t = DrawTarget(index);
     if (t.background) t.background->Draw(x, y);
-    else if (t.sprite) t.sprite->Draw(0, x, y);
+    else if (t.sprite) Sprite_DrawIndex(index, 0, x, y);
 }
 
 void Background_DrawIndexExt(int32_t index, float x, float y, float xscale, float yscale, float angle,
@@ -42,7 +43,7 @@ void Background_DrawIndexExt(int32_t index, float x, float y, float xscale, floa
 {
     const Target t = DrawTarget(index);
     if (t.background) t.background->DrawExt(x, y, xscale, yscale, angle, colour, alpha);
-    else if (t.sprite) t.sprite->DrawExt(0, x, y, xscale, yscale, angle, colour, alpha);
+    else if (t.sprite) Sprite_DrawIndexExt(index, 0, x, y, xscale, yscale, angle, colour, alpha);
 }
 
 void Background_DrawIndexStretched(int32_t index, float x, float y, float width, float height, uint32_t colour,
@@ -50,7 +51,7 @@ void Background_DrawIndexStretched(int32_t index, float x, float y, float width,
 {
     const Target t = DrawTarget(index);
     if (t.background) t.background->DrawStretched(x, y, width, height, colour, alpha);
-    else if (t.sprite) t.sprite->DrawStretched(0, x, y, width, height, colour, alpha);
+    else if (t.sprite) Sprite_DrawIndexStretched(index, 0, x, y, width, height, colour, alpha);
 }
 
 void Background_DrawIndexPart(int32_t index, float left, float top, float width, float height, float x, float y,
@@ -81,5 +82,5 @@ void Background_DrawIndexTiled(int32_t index, float x, float y, float xscale, fl
     if (t.background)
         t.background->DrawTiled(x, y, xscale, yscale, true, true, 0, 0, areaWidth, areaHeight, colour, alpha);
     else if (t.sprite)
-        t.sprite->DrawTiled(0, x, y, xscale, yscale, true, true, 0, 0, areaWidth, areaHeight, colour, alpha);
+        Sprite_DrawIndexTiled(index, 0, x, y, xscale, yscale, colour, alpha, areaWidth, areaHeight);
 }
