@@ -27,6 +27,9 @@
 #include "Code/ArgReaders.h"
 #include "Code/Builtin_Table.h"
 #include "Code/RValue.h"
+#include "Debug/Error_Report.h"
+#include "Graphics/Draw_State.h"
+#include "Room/GameRoom.h"
 
 class CInstance;
 
@@ -82,7 +85,91 @@ struct Fixed {
     static decltype(Value) Read(const RValue*, int, int32_t) { return Value; }
 };
 
-// Guards. Runs(result) says whether the call goes on.
+// Text never null, guards on a resource index, and room sizes: the readers
+// and guards the sprite, background and font rows share.
+// Text, or "" after a wrong kind was reported.
+struct TextOrEmpty {
+    static constexpr bool kTakesArgument = true;
+    static const char* Read(const RValue* args, int index, int32_t)
+    {
+        const char* text = Arg_GetString(args, index);
+        return text ? text : "";
+    }
+};
+// A guard on argument Index naming a resource that Exists: when it does
+// not, the result is Answer and Message is reported as a runtime error. The guard reads the argument itself, before the row's kinds do.
+template <int Index, bool (*Exists)(int32_t), const char* Message, int Answer>
+struct IfExists {
+    static bool Runs(RValue* result, int32_t, const RValue* args)
+    {
+        if (Exists(Arg_GetInt32(args, Index))) return true;
+        RValue_SetReal(result, double(Answer));
+        Error_ReportRuntime(Message, false);
+        return false;
+    }
+};
+// An on/off flag written as a number: on above 0.
+struct Flag {
+    static constexpr bool kTakesArgument = true;
+    static bool Read(const RValue* args, int index, int32_t) { return Arg_GetInt32(args, index) > 0; }
+};
+// A colour: read as a signed whole number, its bits kept.
+struct Colour {
+    static constexpr bool kTakesArgument = true;
+    static uint32_t Read(const RValue* args, int index, int32_t) { return uint32_t(Arg_GetInt32(args, index)); }
+};
+// A true/false argument the call may leave out: Default when absent.
+template <bool Default>
+struct OptionalBool {
+    static constexpr bool kTakesArgument = true;
+    static bool Read(const RValue* args, int index, int32_t argc)
+    {
+        return index < argc ? Arg_GetBool(args, index) : Default;
+    }
+};
+// The current draw alpha and the current room's size (0 with no room), for
+// parameters the script does not pass.
+struct DrawAlpha {
+    static constexpr bool kTakesArgument = false;
+    static float Read(const RValue*, int, int32_t) { return Draw_GetAlpha(); }
+};
+struct RoomWidth {
+    static constexpr bool kTakesArgument = false;
+    static float Read(const RValue*, int, int32_t) { return Run_Room ? float(Run_Room->width) : 0.0f; }
+};
+struct RoomHeight {
+    static constexpr bool kTakesArgument = false;
+    static float Read(const RValue*, int, int32_t) { return Run_Room ? float(Run_Room->height) : 0.0f; }
+};
+// A guard on argument Index naming a resource that Exists, with no report:
+// when it does not, the result is Answer.
+template <int Index, bool (*Exists)(int32_t), int Answer>
+struct IfFound {
+    static bool Runs(RValue* result, int32_t, const RValue* args)
+    {
+        if (Exists(Arg_GetInt32(args, Index))) return true;
+        RValue_SetReal(result, double(Answer));
+        return false;
+    }
+};
+// The same with a report and the result left as the call gave it.
+template <int Index, bool (*Exists)(int32_t), const char* Message>
+struct IfPresent {
+    static bool Runs(RValue*, int32_t, const RValue* args)
+    {
+        if (Exists(Arg_GetInt32(args, Index))) return true;
+        Error_ReportRuntime(Message, false);
+        return false;
+    }
+};
+// The function of a builtin that has no effect and answers 0.
+inline int32_t Zero()
+{
+    return 0;
+}
+
+// Guards. Runs(result) says whether the call goes on; a guard that must see
+// the arguments has Runs(result, argc, args).
 struct Always {
     static bool Runs(RValue*) { return true; }
 };
@@ -140,14 +227,28 @@ void Answer(RValue* result, R value)
     }
 }
 
-template <auto Fn, class Guard, class... Kinds>
-void Handler(RValue* result, CInstance*, CInstance*, [[maybe_unused]] int32_t argc, [[maybe_unused]] RValue* args)
+// A kind that needs the calling instance has Read(args, index, argc, self).
+template <class K>
+auto ReadKind(const RValue* args, int index, int32_t argc, [[maybe_unused]] CInstance* self)
 {
-    if (!Guard::Runs(result)) return;
+    if constexpr (requires { K::Read(args, index, argc, self); }) return K::Read(args, index, argc, self);
+    else return K::Read(args, index, argc);
+}
+
+template <auto Fn, class Guard, class... Kinds>
+void Handler(RValue* result, [[maybe_unused]] CInstance* self, CInstance*, [[maybe_unused]] int32_t argc,
+             [[maybe_unused]] RValue* args)
+{
+    if constexpr (requires { Guard::Runs(result, argc, args); }) {
+        if (!Guard::Runs(result, argc, args)) return;
+    } else if (!Guard::Runs(result)) {
+        return;
+    }
     constexpr auto positions = Positions<Kinds...>();
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         // A braced list reads the arguments left to right.
-        std::tuple<decltype(Kinds::Read(args, 0, argc))...> values{Kinds::Read(args, positions.at[I], argc)...};
+        std::tuple<decltype(ReadKind<Kinds>(args, 0, argc, self))...> values{
+            ReadKind<Kinds>(args, positions.at[I], argc, self)...};
         using R = typename Signature<decltype(Fn)>::Result;
         if constexpr (std::is_void_v<R>) {
             Fn(std::get<I>(values)...);

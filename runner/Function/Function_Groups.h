@@ -11,16 +11,16 @@ void Function_Texture_Register();         // texture handles, coordinates and se
 void Function_Display_Register();         // display and window builtins, draw switches
 void Function_Surface_Register();         // surfaces and the target stack
 void Function_Screen_Register();          // screen captures and screen pixels
-void Function_Sprite_Draw_Register();     // sprite drawing
+void Function_Sprite_Draw_Register();     // sprite drawing (Bind_Sprite)
 void Function_Draw_Register();            // draw colour and alpha, colour arithmetic, shapes, primitives
 void Function_Tile_Register();            // legacy tiles of the current room
-void Function_Sprite_Register();          // sprite resources, prefetch and flush (by generation and format)
+void Function_Sprite_Register();          // sprite resources, prefetch and flush (by generation and format; Bind_Sprite)
 void Function_Sprite_RegisterBackgroundCopies(); // the unsupported background copies (newer generation)
 void Function_Sprite_RegisterAssetLookups();     // asset_get_index and asset_get_type
 void Function_Skeleton_Register();        // skeleton animations, skins, bones, bounds and drawing
-void Function_Background_Register();      // backgrounds: resources, prefetch, flush and drawing
+void Function_Background_Register();      // backgrounds: resources, prefetch, flush and drawing (Bind_Background)
 void Function_Resource_Register();        // the other resource families (by game format)
-void Function_Font_Register();            // fonts: the table, font files, sprite fonts
+void Function_Font_Register();            // fonts: the table, font files, sprite fonts (Bind_Font)
 void Function_Text_Register();            // text state, measuring, the draw_text family
 void Function_SoundResource_Register();   // sound resources: queries, add, replace, delete
 void Function_Script_Register();          // scripts and script_execute

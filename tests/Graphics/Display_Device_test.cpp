@@ -11,6 +11,7 @@
 #include "Graphics/Display.h"
 #include "Graphics/Display_State.h"
 #include "Graphics/Display_Antialias.h"
+#include "Graphics/GpuState.h"
 #include "Graphics/Draw_Shapes.h"
 #include "Graphics/Graphics_Device.h"
 #include "Graphics/Light.h"
