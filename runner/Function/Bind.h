@@ -27,6 +27,7 @@
 #include "Code/ArgReaders.h"
 #include "Code/Builtin_Table.h"
 #include "Code/RValue.h"
+#include "Function/Function_ArgText.h"
 
 class CInstance;
 
@@ -80,6 +81,13 @@ template <auto Value>
 struct Fixed {
     static constexpr bool kTakesArgument = false;
     static decltype(Value) Read(const RValue*, int, int32_t) { return Value; }
+};
+
+// Text as the string builtins read it: a number or bool as its text, a wrong
+// kind (reported) as the empty text, never null; held for the call.
+struct ArgText {
+    static constexpr bool kTakesArgument = true;
+    static CArgText Read(const RValue* args, int index, int32_t) { return CArgText(args, index); }
 };
 
 // Guards. Runs(result) says whether the call goes on.

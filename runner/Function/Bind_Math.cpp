@@ -1,7 +1,9 @@
-// The maths builtins, one declaration each, in the order of their ids, among
-// the type, array, string and geometry builtins registered with them: random
-// numbers, rounding and powers, angles, the variadic ones (hand-written in
-// Function_Math.cpp) and the comparison tolerance.
+// The maths and string builtins, one declaration each, in the order of their
+// ids, among the type, array and geometry builtins registered with them:
+// random numbers, rounding and powers, angles, the variadic ones
+// (hand-written in Function_Math.cpp), the text operations (string,
+// string_format and string_hash_to_newline hand-written in
+// Function_String.cpp) and the comparison tolerance.
 #include "Code/MathEpsilon.h"
 #include "Function/Bind.h"
 #include "Function/Function_Array.h"
@@ -13,6 +15,7 @@
 #include "Support/Math.h"
 #include "Support/Random.h"
 #include "Support/Random_Draw.h"
+#include "Support/TextEdit.h"
 
 using namespace bind;
 
@@ -123,28 +126,28 @@ void Function_Math_Register()
     Builtin_Register("ptr", &F_Ptr, 1, 0);
 
     Builtin_Register("string_format", &F_StringFormat, 3, 0);
-    Builtin_Register("chr", &F_Chr, 1, 0);
-    Builtin_Register("ansi_char", &F_AnsiChar, 1, 0);
-    Builtin_Register("ord", &F_Ord, 1, 0);
-    Builtin_Register("string_length", &F_StringLength, 1, 0);
-    Builtin_Register("string_pos", &F_StringPos, 2, 0);
-    Builtin_Register("string_copy", &F_StringCopy, 3, 0);
-    Builtin_Register("string_char_at", &F_StringCharAt, 2, 0);
-    Builtin_Register("string_ord_at", &F_StringOrdAt, 2, 0);
-    Builtin_Register("string_byte_length", &F_StringByteLength, 1, 0);
-    Builtin_Register("string_byte_at", &F_StringByteAt, 2, 0);
-    Builtin_Register("string_set_byte_at", &F_StringSetByteAt, 3, 0);
-    Builtin_Register("string_delete", &F_StringDelete, 3, 0);
-    Builtin_Register("string_insert", &F_StringInsert, 3, 0);
-    Builtin_Register("string_lower", &F_StringLower, 1, 0);
-    Builtin_Register("string_upper", &F_StringUpper, 1, 0);
-    Builtin_Register("string_repeat", &F_StringRepeat, 2, 0);
-    Builtin_Register("string_letters", &F_StringLetters, 1, 0);
-    Builtin_Register("string_digits", &F_StringDigits, 1, 0);
-    Builtin_Register("string_lettersdigits", &F_StringLettersDigits, 1, 0);
-    Builtin_Register("string_replace", &F_StringReplace, 3, 0);
-    Builtin_Register("string_replace_all", &F_StringReplaceAll, 3, 0);
-    Builtin_Register("string_count", &F_StringCount, 2, 0);
+    Bind<Text_Chr>("chr", 1, 0);
+    Bind<Text_AnsiChar>("ansi_char", 1, 0);
+    Bind<Text_Ord, Always, ArgText>("ord", 1, 0);
+    Bind<Text_Length, Always, ArgText>("string_length", 1, 0);
+    Bind<Text_Pos, Always, ArgText, ArgText>("string_pos", 2, 0);
+    Bind<Text_Copy, Always, ArgText, Int, Int>("string_copy", 3, 0);
+    Bind<Text_CharAt, Always, ArgText, Int>("string_char_at", 2, 0);
+    Bind<Text_OrdAt, Always, ArgText, Int>("string_ord_at", 2, 0);
+    Bind<Text_ByteLength, Always, ArgText>("string_byte_length", 1, 0);
+    Bind<Text_ByteAt, Always, ArgText, Int>("string_byte_at", 2, 0);
+    Bind<Text_SetByteAt, Always, ArgText, Int, Int>("string_set_byte_at", 3, 0);
+    Bind<Text_Delete, Always, ArgText, Int, Int>("string_delete", 3, 0);
+    Bind<Text_Insert, Always, ArgText, ArgText, Int>("string_insert", 3, 0);
+    Bind<Text_Lower, Always, ArgText>("string_lower", 1, 0);
+    Bind<Text_Upper, Always, ArgText>("string_upper", 1, 0);
+    Bind<Text_Repeat, Always, ArgText, Int>("string_repeat", 2, 0);
+    Bind<Text_Letters, Always, ArgText>("string_letters", 1, 0);
+    Bind<Text_Digits, Always, ArgText>("string_digits", 1, 0);
+    Bind<Text_LettersDigits, Always, ArgText>("string_lettersdigits", 1, 0);
+    Bind<Text_Replace, Always, ArgText, ArgText, ArgText>("string_replace", 3, 0);
+    Bind<Text_ReplaceAll, Always, ArgText, ArgText, ArgText>("string_replace_all", 3, 0);
+    Bind<Text_Count, Always, ArgText, ArgText>("string_count", 2, 0);
     Builtin_Register("string_hash_to_newline", &F_StringHashToNewline, 1, 0);
 
     Builtin_Register("point_distance", &F_PointDistance, 4, 0);
