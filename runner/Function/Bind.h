@@ -90,6 +90,16 @@ struct ArgText {
     static CArgText Read(const RValue* args, int index, int32_t) { return CArgText(args, index); }
 };
 
+// A guard for builtins that answer 0 whatever their function does (it runs
+// first, so the function's own answer, if any, would replace it).
+struct AnswersZero {
+    static bool Runs(RValue* result)
+    {
+        RValue_SetReal(result, 0.0);
+        return true;
+    }
+};
+
 // Guards. Runs(result) says whether the call goes on.
 struct Always {
     static bool Runs(RValue*) { return true; }

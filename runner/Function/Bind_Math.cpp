@@ -21,15 +21,6 @@ using namespace bind;
 
 namespace {
 
-// The builtins that answer 0 whatever they do.
-struct AnswersZero {
-    static bool Runs(RValue* result)
-    {
-        RValue_SetReal(result, 0.0);
-        return true;
-    }
-};
-
 // math_set_epsilon answers undefined, set or not.
 struct AnswersUndefined {
     static bool Runs(RValue* result)
