@@ -1,6 +1,6 @@
 // The maths builtins, one declaration each, in the order of their ids, among
-// the type, array, string (Bind_String.cpp) and geometry builtins registered
-// with them: random numbers, rounding and powers, angles, the variadic ones
+// the type, array, string (Bind_String.cpp) and geometry (Bind_Geometry.cpp)
+// builtins registered with them: random numbers, rounding and powers, angles, the variadic ones
 // (hand-written in Function_Math.cpp) and the comparison tolerance.
 #include "Code/MathEpsilon.h"
 #include "Function/Bind.h"
@@ -10,6 +10,7 @@
 #include "Function/Function_Math.h"
 #include "Function/Function_String.h"
 #include "Function/Function_Types.h"
+#include "Support/Geometry_Measure.h"
 #include "Support/Math.h"
 #include "Support/Random.h"
 #include "Support/Random_Draw.h"
@@ -115,19 +116,9 @@ void Function_Math_Register()
 
     StringBuiltins_Bind();
 
-    Builtin_Register("point_distance", &F_PointDistance, 4, 0);
-    Builtin_Register("point_direction", &F_PointDirection, 4, 0);
-    Builtin_Register("lengthdir_x", &F_LengthDirX, 2, 0);
-    Builtin_Register("lengthdir_y", &F_LengthDirY, 2, 0);
-    Builtin_Register("point_distance_3d", &F_PointDistance3D, 6, 0);
-    Builtin_Register("dot_product", &F_DotProduct, 4, 0);
-    Builtin_Register("dot_product_normalised", &F_DotProductNormalised, 4, 0);
-    Builtin_Register("dot_product_normalized", &F_DotProductNormalised, 4, 0);
-    Builtin_Register("dot_product_3d", &F_DotProduct3D, 6, 0);
-    Builtin_Register("dot_product_3d_normalised", &F_DotProduct3DNormalised, 6, 0);
-    Builtin_Register("dot_product_3d_normalized", &F_DotProduct3DNormalised, 6, 0);
+    GeometryMeasures_Bind();
 
     Bind<Math_SetEpsilonChecked, AnswersUndefined>("math_set_epsilon", 1, 0);
     Bind<Math_GetEpsilon>("math_get_epsilon", 0, 0);
-    Builtin_Register("angle_difference", &F_AngleDifference, 2, 0);
+    Bind<Geometry_AngleDifference>("angle_difference", 2, 0);
 }
