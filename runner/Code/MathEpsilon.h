@@ -5,3 +5,7 @@
 
 extern double g_MathEpsilon;
 void Math_SetEpsilon(double epsilon);
+// The epsilon builtin: 0 sets 1e-11; a value outside 0..1 (or NaN) changes
+// nothing.
+void Math_SetEpsilonChecked(double epsilon);
+double Math_GetEpsilon();

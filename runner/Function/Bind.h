@@ -30,6 +30,7 @@
 #include "Debug/Error_Report.h"
 #include "Graphics/Draw_State.h"
 #include "Room/GameRoom.h"
+#include "Function/Function_ArgText.h"
 
 class CInstance;
 
@@ -167,6 +168,23 @@ inline int32_t Zero()
 {
     return 0;
 }
+
+// Text as the string builtins read it: a number or bool as its text, a wrong
+// kind (reported) as the empty text, never null; held for the call.
+struct ArgText {
+    static constexpr bool kTakesArgument = true;
+    static CArgText Read(const RValue* args, int index, int32_t) { return CArgText(args, index); }
+};
+
+// A guard for builtins that answer 0 whatever their function does (it runs
+// first, so the function's own answer, if any, would replace it).
+struct AnswersZero {
+    static bool Runs(RValue* result)
+    {
+        RValue_SetReal(result, 0.0);
+        return true;
+    }
+};
 
 // Guards. Runs(result) says whether the call goes on; a guard that must see
 // the arguments has Runs(result, argc, args).

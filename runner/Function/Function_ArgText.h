@@ -12,9 +12,13 @@ public:
     ~CArgText();
     CArgText(const CArgText&) = delete;
     CArgText& operator=(const CArgText&) = delete;
+    // Handed on whole: the text goes with its ownership.
+    CArgText(CArgText&& from) noexcept : m_text(from.m_text), m_owned(from.m_owned) { from.m_text = nullptr; }
+    CArgText& operator=(CArgText&&) = delete;
 
     // Never null.
     const char* Text() const { return m_text ? m_text : ""; }
+    operator const char*() const { return Text(); }
     bool IsEmpty() const { return !m_text || !*m_text; }
 
 private:

@@ -1,24 +1,11 @@
 // Geometry and vector builtins: distances, directions, vector components,
-// dot products, angle differences, and point and rectangle tests.
+// dot products, and point and rectangle tests (rows of Bind_Geometry.cpp over
+// Support/Geometry.h and Support/Geometry_Measure.h).
 #pragma once
-#include "Function/Function_Builtin.h"
 
-FUNCTION_BUILTIN(F_PointDistance);
-FUNCTION_BUILTIN(F_PointDistance3D);
-FUNCTION_BUILTIN(F_PointDirection);
-FUNCTION_BUILTIN(F_LengthDirX);
-FUNCTION_BUILTIN(F_LengthDirY);
-FUNCTION_BUILTIN(F_DotProduct);
-FUNCTION_BUILTIN(F_DotProduct3D);
-FUNCTION_BUILTIN(F_DotProductNormalised);
-FUNCTION_BUILTIN(F_DotProduct3DNormalised);
-FUNCTION_BUILTIN(F_AngleDifference);
-FUNCTION_BUILTIN(F_PointInRectangle);
-FUNCTION_BUILTIN(F_PointInTriangle);
-FUNCTION_BUILTIN(F_PointInCircle);
-FUNCTION_BUILTIN(F_RectangleInRectangle);
-FUNCTION_BUILTIN(F_RectangleInTriangle);
-FUNCTION_BUILTIN(F_RectangleInCircle);
+// Registers point_distance to dot_product_3d_normalized; the maths family
+// calls it at their place in its order.
+void GeometryMeasures_Bind();
 
 // Registers the six point and rectangle tests (point_in_rectangle,
 // point_in_triangle, point_in_circle, rectangle_in_rectangle,
