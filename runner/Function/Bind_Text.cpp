@@ -29,12 +29,6 @@ struct DrawnText {
     static Held Read(const RValue* args, int index, int32_t) { return Held(&args[index]); }
 };
 
-// A colour: read as a 32-bit integer, its bits taken as they are.
-struct Colour {
-    static constexpr bool kTakesArgument = true;
-    static uint32_t Read(const RValue* args, int index, int32_t) { return uint32_t(Arg_GetInt32(args, index)); }
-};
-
 using Whole = Fixed<-1>;  // no separation or width given: the font's own, no wrapping
 
 } // namespace
