@@ -15,16 +15,17 @@
 
 using namespace bind;
 
-namespace {
+namespace
+{
 
-float F(RValue* args, int i)
+float F(RValue *args, int i)
 {
     return Arg_GetFloat(args, i);
 }
 
 // Answers 0, then the call runs.
 struct AnswersZero {
-    static bool Runs(RValue* result)
+    static bool Runs(RValue *result)
     {
         RValue_SetReal(result, 0);
         return true;
@@ -143,7 +144,8 @@ FUNCTION_BUILTIN(F_MatrixTransformVertex)
 // Reads an optional matrix from an array, depending on the argument count.
 FUNCTION_BUILTIN(F_MatrixStackPush)
 {
-    if (MatrixStack_Top() >= kMatrixStackSize - 1) return Error_ReportRuntime("matrix_stack_push() - stack is full", true);
+    if (MatrixStack_Top() >= kMatrixStackSize - 1)
+        return Error_ReportRuntime("matrix_stack_push() - stack is full", true);
     if (argc < 1) {
         MatrixStack_Push(nullptr);
         return;
