@@ -23,7 +23,7 @@ using namespace bind;
 namespace
 {
 
-void Report(const char *message)
+void Report(const char* message)
 {
     Error_ReportRuntime(message, false);
 }
@@ -40,7 +40,7 @@ template <std::size_t N> struct Says {
 // The handler of a row that answers Start, then refuses any argument count
 // but Count with the message, then reads its kinds and calls.
 template <auto Fn, int Start, int32_t Count, Says Message, class... Kinds>
-void Counted(RValue *result, CInstance *self, CInstance *other, int32_t argc, RValue *args)
+void Counted(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
 {
     RValue_SetReal(result, Start);
     if (argc != Count) return Report(Message.text);
@@ -48,7 +48,7 @@ void Counted(RValue *result, CInstance *self, CInstance *other, int32_t argc, RV
 }
 
 template <auto Fn, int Start, int32_t Count, Says Message, class... Kinds>
-void Row(const char *name, int32_t argumentCount)
+void Row(const char* name, int32_t argumentCount)
 {
     Builtin_Register(name, Counted<Fn, Start, Count, Message, Kinds...>, argumentCount, 0);
 }
@@ -57,8 +57,8 @@ template <uint32_t State> using RS = Fixed<State>;
 
 // Arguments given one by one or as one array: the values as reals, or false
 // after reporting the count or array message.
-bool ReadValues(int argc, RValue *args, int n, bool atLeast, double *out, const char *countMessage,
-                const char *arrayMessage)
+bool ReadValues(int argc, RValue* args, int n, bool atLeast, double* out, const char* countMessage,
+                const char* arrayMessage)
 {
     if (argc == 1 && RValue_Kind(&args[0]) == VALUE_ARRAY) {
         const int length = ScriptMatrix_Read(&args[0], nullptr, 0);
@@ -67,7 +67,7 @@ bool ReadValues(int argc, RValue *args, int n, bool atLeast, double *out, const 
             return false;
         }
         for (int i = 0; i < n; ++i) {
-            RValue *item = RValue_ArrayElementPtr(&args[0], i);
+            RValue* item = RValue_ArrayElementPtr(&args[0], i);
             out[i] = item ? RValue_ToReal(item) : 0.0;
         }
         return true;
@@ -184,6 +184,17 @@ FUNCTION_BUILTIN(F_GpuGetColourWriteEnable)
     name "() - wrong number of parameters (takes a single true\x0c"                                                    \
          "alse parameter)"
 
+// The texture filter and repeat setters, under one spelling.
+void GpuTexFilterSetters_Bind(const char* filter, const char* filterExt, const char* repeat, const char* repeatExt)
+{
+    Row<GpuState_SetTexFilterAll, -1, 1, "gpu_set_texfilter() - should be passed a single parameter", Bool>(filter, 1);
+    Row<GpuState_SetTexFilter, -1, 2,
+        "gpu_set_texfilter_ext() - incorrect number of parameters, should be (stage,linear)", Int, Bool>(filterExt, 2);
+    Row<GpuState_SetTexRepeatAll, -1, 1, "gpu_set_texrepeat() - should be passed a single parameter", Bool>(repeat, 1);
+    Row<GpuState_SetTexRepeat, -1, 2,
+        "gpu_set_texrepeat_ext() - incorrect number of parameters, should be (stage,repeat)", Int, Bool>(repeatExt, 2);
+}
+
 void GpuSetters_Bind()
 {
     Row<GpuState_SetRenderValue, -1, 1, TRUE_FALSE("gpu_set_blendenable"), RS<GpuRS_Blend>, Int>("gpu_set_blendenable",
@@ -209,26 +220,10 @@ void GpuSetters_Bind()
         RS<GpuRS_AlphaRef>, Int>("gpu_set_alphatestref", 1);
     Row<GpuState_SetRenderValue, -1, 1, "gpu_set_alphatestfunc() - should be passed a single parameter",
         RS<GpuRS_AlphaFunc>, Int>("gpu_set_alphatestfunc", 1);
-    Row<GpuState_SetTexFilterAll, -1, 1, "gpu_set_texfilter() - should be passed a single parameter", Bool>(
-        "gpu_set_texfilter", 1);
-    Row<GpuState_SetTexFilter, -1, 2,
-        "gpu_set_texfilter_ext() - incorrect number of parameters, should be (stage,linear)", Int, Bool>(
-        "gpu_set_texfilter_ext", 2);
-    Row<GpuState_SetTexRepeatAll, -1, 1, "gpu_set_texrepeat() - should be passed a single parameter", Bool>(
-        "gpu_set_texrepeat", 1);
-    Row<GpuState_SetTexRepeat, -1, 2,
-        "gpu_set_texrepeat_ext() - incorrect number of parameters, should be (stage,repeat)", Int, Bool>(
-        "gpu_set_texrepeat_ext", 2);
-    Row<GpuState_SetTexFilterAll, -1, 1, "gpu_set_texfilter() - should be passed a single parameter", Bool>(
-        "gpu_set_tex_filter", 1);
-    Row<GpuState_SetTexFilter, -1, 2,
-        "gpu_set_texfilter_ext() - incorrect number of parameters, should be (stage,linear)", Int, Bool>(
-        "gpu_set_tex_filter_ext", 2);
-    Row<GpuState_SetTexRepeatAll, -1, 1, "gpu_set_texrepeat() - should be passed a single parameter", Bool>(
-        "gpu_set_tex_repeat", 1);
-    Row<GpuState_SetTexRepeat, -1, 2,
-        "gpu_set_texrepeat_ext() - incorrect number of parameters, should be (stage,repeat)", Int, Bool>(
-        "gpu_set_tex_repeat_ext", 2);
+    GpuTexFilterSetters_Bind("gpu_set_texfilter", "gpu_set_texfilter_ext", "gpu_set_texrepeat",
+                             "gpu_set_texrepeat_ext");
+    GpuTexFilterSetters_Bind("gpu_set_tex_filter", "gpu_set_tex_filter_ext", "gpu_set_tex_repeat",
+                             "gpu_set_tex_repeat_ext");
     Row<GpuState_SetSamplersValue, -1, 1, "gpu_set_texmipfilter() - should be passed a single parameter",
         Fixed<GpuSS_MipFilter>, Int>("gpu_set_tex_mip_filter", 1);
     Row<GpuState_SetSamplerValue, -1, 2,
@@ -263,6 +258,17 @@ void GpuSetters_Bind()
 
 #define NO_ARGUMENTS(name) name "() - shouldn't take any arguments"
 
+// The texture filter and repeat getters, under one spelling.
+void GpuTexFilterGetters_Bind(const char* filter, const char* filterExt, const char* repeat, const char* repeatExt)
+{
+    Row<GpuState_GetTexFilter, 0, 0, "gpu_get_texfilter() - shouldn't take any arguments", Fixed<0>>(filter, 0);
+    Row<GpuState_GetTexFilter, 0, 1, "gpu_get_texfilter_ext() - wrong number of arguments - should take stage index",
+        Int>(filterExt, 1);
+    Row<GpuState_GetTexRepeat, 0, 0, "gpu_get_texrepeat() - shouldn't take any arguments", Fixed<0>>(repeat, 0);
+    Row<GpuState_GetTexRepeat, 0, 1, "gpu_get_texrepeat_ext() - wrong number of arguments - should take stage index",
+        Int>(repeatExt, 1);
+}
+
 void GpuGetters_Bind()
 {
     Row<GpuState_GetRenderFlag, 0, 0, NO_ARGUMENTS("gpu_get_blendenable"), RS<GpuRS_Blend>>("gpu_get_blendenable", 0);
@@ -292,22 +298,10 @@ void GpuGetters_Bind()
                                                                                                  0);
     Row<GpuState_GetRenderValue, 0, 0, NO_ARGUMENTS("gpu_get_alphatestfunc"), RS<GpuRS_AlphaFunc>>(
         "gpu_get_alphatestfunc", 0);
-    Row<GpuState_GetTexFilter, 0, 0, "gpu_get_texfilter() - shouldn't take any arguments", Fixed<0>>(
-        "gpu_get_texfilter", 0);
-    Row<GpuState_GetTexFilter, 0, 1, "gpu_get_texfilter_ext() - wrong number of arguments - should take stage index",
-        Int>("gpu_get_texfilter_ext", 1);
-    Row<GpuState_GetTexRepeat, 0, 0, "gpu_get_texrepeat() - shouldn't take any arguments", Fixed<0>>(
-        "gpu_get_texrepeat", 0);
-    Row<GpuState_GetTexRepeat, 0, 1, "gpu_get_texrepeat_ext() - wrong number of arguments - should take stage index",
-        Int>("gpu_get_texrepeat_ext", 1);
-    Row<GpuState_GetTexFilter, 0, 0, "gpu_get_texfilter() - shouldn't take any arguments", Fixed<0>>(
-        "gpu_get_tex_filter", 0);
-    Row<GpuState_GetTexFilter, 0, 1, "gpu_get_texfilter_ext() - wrong number of arguments - should take stage index",
-        Int>("gpu_get_tex_filter_ext", 1);
-    Row<GpuState_GetTexRepeat, 0, 0, "gpu_get_texrepeat() - shouldn't take any arguments", Fixed<0>>(
-        "gpu_get_tex_repeat", 0);
-    Row<GpuState_GetTexRepeat, 0, 1, "gpu_get_texrepeat_ext() - wrong number of arguments - should take stage index",
-        Int>("gpu_get_tex_repeat_ext", 1);
+    GpuTexFilterGetters_Bind("gpu_get_texfilter", "gpu_get_texfilter_ext", "gpu_get_texrepeat",
+                             "gpu_get_texrepeat_ext");
+    GpuTexFilterGetters_Bind("gpu_get_tex_filter", "gpu_get_tex_filter_ext", "gpu_get_tex_repeat",
+                             "gpu_get_tex_repeat_ext");
     Row<GpuState_GetSamplerValue, -1, 0, "gpu_get_texmipfilter() - shouldn't take any arguments", Fixed<0>,
         Fixed<GpuSS_MipFilter>>("gpu_get_tex_mip_filter", 0);
     Row<GpuState_GetSamplerValue, -1, 1,

@@ -18,14 +18,14 @@ using namespace bind;
 namespace
 {
 
-float F(RValue *args, int i)
+float F(RValue* args, int i)
 {
     return Arg_GetFloat(args, i);
 }
 
 // Answers 0, then the call runs.
 struct AnswersZero {
-    static bool Runs(RValue *result)
+    static bool Runs(RValue* result)
     {
         RValue_SetReal(result, 0);
         return true;
