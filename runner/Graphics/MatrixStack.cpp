@@ -4,6 +4,7 @@
 
 #include "Graphics/Mat4.h"
 #include "Graphics/Projection.h"
+#include "Graphics/Transform.h"
 
 namespace {
 float s_stack[kMatrixStackSize][16];
@@ -53,6 +54,20 @@ void MatrixStack_Clear()
 void MatrixStack_Get(float* m)
 {
     std::memcpy(m, s_stack[s_top], sizeof s_stack[s_top]);
+}
+
+bool MatrixStack_IsEmpty()
+{
+    return s_top == 0;
+}
+
+void Frustum_FromView()
+{
+    float view[16], projection[16], m[16];
+    Transform_GetMatrix(Transform_View, view);
+    Transform_GetMatrix(Transform_Projection, projection);
+    Mat4_Multiply(m, view, projection);
+    Frustum_FromMatrix(m);
 }
 
 void Frustum_FromMatrix(const float* m)

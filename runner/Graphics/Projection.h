@@ -42,9 +42,13 @@ void MatrixStack_Pop();
 void MatrixStack_Set(const float* m);
 void MatrixStack_Clear();
 void MatrixStack_Get(float* m);
+// True while only the bottom entry is in use.
+bool MatrixStack_IsEmpty();
 
 // Six planes (left, right, top, bottom, near, far) from view x projection.
 void Frustum_FromMatrix(const float* m);
+// The planes of the current view and projection.
+void Frustum_FromView();
 bool Frustum_TestSphere(float x, float y, float z, float radius);
 // Planes back to their state at load; the script stack to one identity.
 void Projection_ResetScriptState();

@@ -1,24 +1,38 @@
-// Matrix, frustum, matrix-stack, legacy projection and world-transform builtins.
+// The matrix builtins, one declaration each, in the order of their ids: the
+// legacy projection and world-transform builtins of older games, the matrix
+// and frustum builtins, and the matrix stack of newer games. A builtin that
+// reads or answers a matrix as an array stays hand-written.
 #include "Code/ArgReaders.h"
 #include "Code/Builtin_Table.h"
 #include "Debug/Error_Report.h"
 #include "Debug/Error_Runtime.h"
+#include "Function/Bind.h"
 #include "Function/Function_Builtin.h"
-#include "Function/Function_Groups.h"
 #include "Function/Function_ScriptMatrix.h"
 #include "Graphics/Mat4.h"
 #include "Graphics/Projection.h"
 #include "Graphics/Transform.h"
 
-namespace {
+using namespace bind;
+
+namespace
+{
 
 float F(RValue* args, int i)
 {
     return Arg_GetFloat(args, i);
 }
 
-} // namespace
+// Answers 0, then the call runs.
+struct AnswersZero {
+    static bool Runs(RValue* result)
+    {
+        RValue_SetReal(result, 0);
+        return true;
+    }
+};
 
+// Checks the matrix type and answers the matrix as an array.
 FUNCTION_BUILTIN(F_MatrixGet)
 {
     const uint32_t type = uint32_t(Arg_GetInt32(args, 0));
@@ -28,6 +42,7 @@ FUNCTION_BUILTIN(F_MatrixGet)
     ScriptMatrix_Return(result, m, 16);
 }
 
+// Checks the matrix type and reads the matrix from an array.
 FUNCTION_BUILTIN(F_MatrixSet)
 {
     const uint32_t type = uint32_t(Arg_GetInt32(args, 0));
@@ -39,6 +54,7 @@ FUNCTION_BUILTIN(F_MatrixSet)
     if (type == Transform_World) Graphics_MarkTransformsDirty();
 }
 
+// Answers an array.
 FUNCTION_BUILTIN(F_MatrixBuildIdentity)
 {
     float m[16];
@@ -46,6 +62,7 @@ FUNCTION_BUILTIN(F_MatrixBuildIdentity)
     ScriptMatrix_Return(result, m, 16);
 }
 
+// Checks the argument count and answers an array.
 FUNCTION_BUILTIN(F_MatrixBuild)
 {
     if (argc != 9) return Error_ReportRuntime("Illegal argument count or type", true);
@@ -55,6 +72,7 @@ FUNCTION_BUILTIN(F_MatrixBuild)
     ScriptMatrix_Return(result, m, 16);
 }
 
+// Answers an array.
 FUNCTION_BUILTIN(F_MatrixBuildLookAt)
 {
     const float eye[3] = {F(args, 0), F(args, 1), F(args, 2)};
@@ -65,6 +83,7 @@ FUNCTION_BUILTIN(F_MatrixBuildLookAt)
     ScriptMatrix_Return(result, m, 16);
 }
 
+// Answers an array.
 FUNCTION_BUILTIN(F_MatrixBuildProjectionOrtho)
 {
     float m[16];
@@ -72,6 +91,7 @@ FUNCTION_BUILTIN(F_MatrixBuildProjectionOrtho)
     ScriptMatrix_Return(result, m, 16);
 }
 
+// Refuses a zero size and answers an array.
 FUNCTION_BUILTIN(F_MatrixBuildProjectionPerspective)
 {
     const float w = F(args, 0), h = F(args, 1);
@@ -82,6 +102,7 @@ FUNCTION_BUILTIN(F_MatrixBuildProjectionPerspective)
     ScriptMatrix_Return(result, m, 16);
 }
 
+// Refuses a zero angle or aspect and answers an array.
 FUNCTION_BUILTIN(F_MatrixBuildProjectionPerspectiveFov)
 {
     const float fov = F(args, 0), aspect = F(args, 1);
@@ -93,6 +114,7 @@ FUNCTION_BUILTIN(F_MatrixBuildProjectionPerspectiveFov)
     ScriptMatrix_Return(result, m, 16);
 }
 
+// Checks the argument count, reads two arrays and answers an array.
 FUNCTION_BUILTIN(F_MatrixMultiply)
 {
     if (argc != 2) return Error_Runtime("Illegal argument count expected 2 got %d", argc);
@@ -105,6 +127,7 @@ FUNCTION_BUILTIN(F_MatrixMultiply)
     ScriptMatrix_Return(result, m, 16);
 }
 
+// Reads a matrix from an array and answers an array.
 FUNCTION_BUILTIN(F_MatrixTransformVertex)
 {
     float m[16];
@@ -118,24 +141,11 @@ FUNCTION_BUILTIN(F_MatrixTransformVertex)
     ScriptMatrix_Return(result, out, 3);
 }
 
-FUNCTION_BUILTIN(F_FrustumBuild)
-{
-    float view[16], projection[16], m[16];
-    Transform_GetMatrix(Transform_View, view);
-    Transform_GetMatrix(Transform_Projection, projection);
-    Mat4_Multiply(m, view, projection);
-    Frustum_FromMatrix(m);
-    RValue_SetReal(result, 0);
-}
-
-FUNCTION_BUILTIN(F_FrustumTestSphere)
-{
-    RValue_SetReal(result, Frustum_TestSphere(F(args, 0), F(args, 1), F(args, 2), F(args, 3)) ? 1 : 0);
-}
-
+// Reads an optional matrix from an array, depending on the argument count.
 FUNCTION_BUILTIN(F_MatrixStackPush)
 {
-    if (MatrixStack_Top() >= kMatrixStackSize - 1) return Error_ReportRuntime("matrix_stack_push() - stack is full", true);
+    if (MatrixStack_Top() >= kMatrixStackSize - 1)
+        return Error_ReportRuntime("matrix_stack_push() - stack is full", true);
     if (argc < 1) {
         MatrixStack_Push(nullptr);
         return;
@@ -147,11 +157,7 @@ FUNCTION_BUILTIN(F_MatrixStackPush)
     MatrixStack_Push(m);
 }
 
-FUNCTION_BUILTIN(F_MatrixStackPop)
-{
-    MatrixStack_Pop();
-}
-
+// Reads a matrix from an array.
 FUNCTION_BUILTIN(F_MatrixStackSet)
 {
     float m[16];
@@ -161,11 +167,7 @@ FUNCTION_BUILTIN(F_MatrixStackSet)
     MatrixStack_Set(m);
 }
 
-FUNCTION_BUILTIN(F_MatrixStackClear)
-{
-    MatrixStack_Clear();
-}
-
+// Answers an array.
 FUNCTION_BUILTIN(F_MatrixStackTop)
 {
     float m[16];
@@ -173,128 +175,7 @@ FUNCTION_BUILTIN(F_MatrixStackTop)
     ScriptMatrix_Return(result, m, 16);
 }
 
-FUNCTION_BUILTIN(F_MatrixStackIsEmpty)
-{
-    RValue_SetReal(result, MatrixStack_Top() == 0 ? 1 : 0);
-}
-
-FUNCTION_BUILTIN(F_D3DSetProjection)
-{
-    Projection_SetView(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6),
-                       F(args, 7), F(args, 8));
-}
-
-FUNCTION_BUILTIN(F_D3DSetProjectionExt)
-{
-    Projection_SetExt(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6),
-                      F(args, 7), F(args, 8), F(args, 9), F(args, 10), F(args, 11), F(args, 12));
-}
-
-FUNCTION_BUILTIN(F_D3DSetProjectionOrtho)
-{
-    Projection_SetOrtho(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4));
-}
-
-FUNCTION_BUILTIN(F_D3DSetProjectionPerspective)
-{
-    Projection_SetPerspective(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4));
-}
-
-FUNCTION_BUILTIN(F_D3DTransformSetIdentity)
-{
-    WorldTransform_SetIdentity();
-}
-
-FUNCTION_BUILTIN(F_D3DTransformSetTranslation)
-{
-    WorldTransform_SetTranslation(F(args, 0), F(args, 1), F(args, 2));
-}
-
-FUNCTION_BUILTIN(F_D3DTransformSetScaling)
-{
-    WorldTransform_SetScaling(F(args, 0), F(args, 1), F(args, 2));
-}
-
-FUNCTION_BUILTIN(F_D3DTransformSetRotationX)
-{
-    WorldTransform_SetRotationX(F(args, 0));
-}
-
-FUNCTION_BUILTIN(F_D3DTransformSetRotationY)
-{
-    WorldTransform_SetRotationY(F(args, 0));
-}
-
-FUNCTION_BUILTIN(F_D3DTransformSetRotationZ)
-{
-    WorldTransform_SetRotationZ(F(args, 0));
-}
-
-FUNCTION_BUILTIN(F_D3DTransformSetRotationAxis)
-{
-    WorldTransform_SetRotationAxis(F(args, 0), F(args, 1), F(args, 2), F(args, 3));
-}
-
-FUNCTION_BUILTIN(F_D3DTransformAddTranslation)
-{
-    WorldTransform_AddTranslation(F(args, 0), F(args, 1), F(args, 2));
-}
-
-FUNCTION_BUILTIN(F_D3DTransformAddScaling)
-{
-    WorldTransform_AddScaling(F(args, 0), F(args, 1), F(args, 2));
-}
-
-FUNCTION_BUILTIN(F_D3DTransformAddRotationX)
-{
-    WorldTransform_AddRotationX(F(args, 0));
-}
-
-FUNCTION_BUILTIN(F_D3DTransformAddRotationY)
-{
-    WorldTransform_AddRotationY(F(args, 0));
-}
-
-FUNCTION_BUILTIN(F_D3DTransformAddRotationZ)
-{
-    WorldTransform_AddRotationZ(F(args, 0));
-}
-
-FUNCTION_BUILTIN(F_D3DTransformAddRotationAxis)
-{
-    WorldTransform_AddRotationAxis(F(args, 0), F(args, 1), F(args, 2), F(args, 3));
-}
-
-FUNCTION_BUILTIN(F_D3DTransformStackClear)
-{
-    TransformStack_Clear();
-}
-
-FUNCTION_BUILTIN(F_D3DTransformStackEmpty)
-{
-    RValue_SetReal(result, TransformStack_IsEmpty() ? 1 : 0);
-}
-
-FUNCTION_BUILTIN(F_D3DTransformStackPush)
-{
-    RValue_SetReal(result, TransformStack_Push() ? 1 : 0);
-}
-
-FUNCTION_BUILTIN(F_D3DTransformStackPop)
-{
-    RValue_SetReal(result, TransformStack_Pop() ? 1 : 0);
-}
-
-FUNCTION_BUILTIN(F_D3DTransformStackTop)
-{
-    RValue_SetReal(result, TransformStack_Top() ? 1 : 0);
-}
-
-FUNCTION_BUILTIN(F_D3DTransformStackDiscard)
-{
-    RValue_SetReal(result, TransformStack_Discard() ? 1 : 0);
-}
-
+// Answers an array.
 FUNCTION_BUILTIN(F_D3DTransformVertex)
 {
     float x = F(args, 0), y = F(args, 1), z = F(args, 2);
@@ -303,31 +184,33 @@ FUNCTION_BUILTIN(F_D3DTransformVertex)
     ScriptMatrix_Return(result, out, 3);
 }
 
+} // namespace
+
 void Matrix_RegisterLegacyTransforms()
 {
-    Builtin_Register("d3d_set_projection", &F_D3DSetProjection, 9, 0);
-    Builtin_Register("d3d_set_projection_ext", &F_D3DSetProjectionExt, 13, 0);
-    Builtin_Register("d3d_set_projection_ortho", &F_D3DSetProjectionOrtho, 5, 0);
-    Builtin_Register("d3d_set_projection_perspective", &F_D3DSetProjectionPerspective, 5, 0);
-    Builtin_Register("d3d_transform_set_identity", &F_D3DTransformSetIdentity, 0, 0);
-    Builtin_Register("d3d_transform_set_translation", &F_D3DTransformSetTranslation, 3, 0);
-    Builtin_Register("d3d_transform_set_scaling", &F_D3DTransformSetScaling, 3, 0);
-    Builtin_Register("d3d_transform_set_rotation_x", &F_D3DTransformSetRotationX, 1, 0);
-    Builtin_Register("d3d_transform_set_rotation_y", &F_D3DTransformSetRotationY, 1, 0);
-    Builtin_Register("d3d_transform_set_rotation_z", &F_D3DTransformSetRotationZ, 1, 0);
-    Builtin_Register("d3d_transform_set_rotation_axis", &F_D3DTransformSetRotationAxis, 4, 0);
-    Builtin_Register("d3d_transform_add_translation", &F_D3DTransformAddTranslation, 3, 0);
-    Builtin_Register("d3d_transform_add_scaling", &F_D3DTransformAddScaling, 3, 0);
-    Builtin_Register("d3d_transform_add_rotation_x", &F_D3DTransformAddRotationX, 1, 0);
-    Builtin_Register("d3d_transform_add_rotation_y", &F_D3DTransformAddRotationY, 1, 0);
-    Builtin_Register("d3d_transform_add_rotation_z", &F_D3DTransformAddRotationZ, 1, 0);
-    Builtin_Register("d3d_transform_add_rotation_axis", &F_D3DTransformAddRotationAxis, 4, 0);
-    Builtin_Register("d3d_transform_stack_clear", &F_D3DTransformStackClear, 0, 0);
-    Builtin_Register("d3d_transform_stack_empty", &F_D3DTransformStackEmpty, 0, 0);
-    Builtin_Register("d3d_transform_stack_push", &F_D3DTransformStackPush, 0, 0);
-    Builtin_Register("d3d_transform_stack_pop", &F_D3DTransformStackPop, 0, 0);
-    Builtin_Register("d3d_transform_stack_top", &F_D3DTransformStackTop, 0, 0);
-    Builtin_Register("d3d_transform_stack_discard", &F_D3DTransformStackDiscard, 0, 0);
+    Bind<Projection_SetView>("d3d_set_projection", 9, 0);
+    Bind<Projection_SetExt>("d3d_set_projection_ext", 13, 0);
+    Bind<Projection_SetOrtho>("d3d_set_projection_ortho", 5, 0);
+    Bind<Projection_SetPerspective>("d3d_set_projection_perspective", 5, 0);
+    Bind<WorldTransform_SetIdentity>("d3d_transform_set_identity", 0, 0);
+    Bind<WorldTransform_SetTranslation>("d3d_transform_set_translation", 3, 0);
+    Bind<WorldTransform_SetScaling>("d3d_transform_set_scaling", 3, 0);
+    Bind<WorldTransform_SetRotationX>("d3d_transform_set_rotation_x", 1, 0);
+    Bind<WorldTransform_SetRotationY>("d3d_transform_set_rotation_y", 1, 0);
+    Bind<WorldTransform_SetRotationZ>("d3d_transform_set_rotation_z", 1, 0);
+    Bind<WorldTransform_SetRotationAxis>("d3d_transform_set_rotation_axis", 4, 0);
+    Bind<WorldTransform_AddTranslation>("d3d_transform_add_translation", 3, 0);
+    Bind<WorldTransform_AddScaling>("d3d_transform_add_scaling", 3, 0);
+    Bind<WorldTransform_AddRotationX>("d3d_transform_add_rotation_x", 1, 0);
+    Bind<WorldTransform_AddRotationY>("d3d_transform_add_rotation_y", 1, 0);
+    Bind<WorldTransform_AddRotationZ>("d3d_transform_add_rotation_z", 1, 0);
+    Bind<WorldTransform_AddRotationAxis>("d3d_transform_add_rotation_axis", 4, 0);
+    Bind<TransformStack_Clear>("d3d_transform_stack_clear", 0, 0);
+    Bind<TransformStack_IsEmpty>("d3d_transform_stack_empty", 0, 0);
+    Bind<TransformStack_Push>("d3d_transform_stack_push", 0, 0);
+    Bind<TransformStack_Pop>("d3d_transform_stack_pop", 0, 0);
+    Bind<TransformStack_Top>("d3d_transform_stack_top", 0, 0);
+    Bind<TransformStack_Discard>("d3d_transform_stack_discard", 0, 0);
     Builtin_Register("d3d_transform_vertex", &F_D3DTransformVertex, 3, 0);
 }
 
@@ -343,16 +226,16 @@ void Matrix_RegisterBuiltins()
     Builtin_Register("matrix_build_projection_perspective_fov", &F_MatrixBuildProjectionPerspectiveFov, 4, 0);
     Builtin_Register("matrix_multiply", &F_MatrixMultiply, 2, 0);
     Builtin_Register("matrix_transform_vertex", &F_MatrixTransformVertex, 4, 0);
-    Builtin_Register("frustum_build", &F_FrustumBuild, 0, 0);
-    Builtin_Register("frustum_test_sphere", &F_FrustumTestSphere, 4, 0);
+    Bind<Frustum_FromView, AnswersZero>("frustum_build", 0, 0);
+    Bind<Frustum_TestSphere>("frustum_test_sphere", 4, 0);
 }
 
 void Matrix_RegisterStackBuiltins()
 {
     Builtin_Register("matrix_stack_push", &F_MatrixStackPush, 0, 0);
-    Builtin_Register("matrix_stack_pop", &F_MatrixStackPop, 0, 0);
+    Bind<MatrixStack_Pop>("matrix_stack_pop", 0, 0);
     Builtin_Register("matrix_stack_set", &F_MatrixStackSet, 1, 0);
-    Builtin_Register("matrix_stack_clear", &F_MatrixStackClear, 0, 0);
+    Bind<MatrixStack_Clear>("matrix_stack_clear", 0, 0);
     Builtin_Register("matrix_stack_top", &F_MatrixStackTop, 0, 0);
-    Builtin_Register("matrix_stack_is_empty", &F_MatrixStackIsEmpty, 0, 0);
+    Bind<MatrixStack_IsEmpty>("matrix_stack_is_empty", 0, 0);
 }
