@@ -23,15 +23,6 @@ float F(RValue* args, int i)
     return Arg_GetFloat(args, i);
 }
 
-// Answers 0, then the call runs.
-struct AnswersZero {
-    static bool Runs(RValue* result)
-    {
-        RValue_SetReal(result, 0);
-        return true;
-    }
-};
-
 // Checks the matrix type and answers the matrix as an array.
 FUNCTION_BUILTIN(F_MatrixGet)
 {
