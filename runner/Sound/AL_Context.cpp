@@ -3,8 +3,8 @@
 
 #include "Sound/AL.h"
 
-int64_t AudioFrameTime = 0;
-int64_t LastMixTime = 0;
+std::atomic<int64_t> AudioFrameTime{0};
+std::atomic<int64_t> LastMixTime{0};
 
 namespace {
 std::atomic<ALContextRec*> s_current{nullptr};

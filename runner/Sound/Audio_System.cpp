@@ -431,7 +431,9 @@ void Audio_Tick()
 {
     if (!s_audio.inUse) return;
     const int64_t now = Timer_GetMicroseconds();
-    if (LastMixTime == 0) LastMixTime = now;
+    // Seeds the mixer's clock only if the mixer has not written it yet.
+    int64_t unset = 0;
+    LastMixTime.compare_exchange_strong(unset, now);
     AudioFrameTime = now;
     Audio_UploadListener();
     Audio_CheckError("Audio_Tick Start");
