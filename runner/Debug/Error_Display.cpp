@@ -26,7 +26,7 @@ void Error_Display(const char* message, bool abort)
 
     if (abort) {
         g_ErrorAborting = true;
-        ErrorHook_SetPendingRoom(-400);
+        ErrorHook_EndGame(ErrorGameEnd::Abort);
         ErrorHook_PostQuit();
     }
 }

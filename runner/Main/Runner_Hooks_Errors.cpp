@@ -26,7 +26,11 @@ ErrorEventContext EventContext()
 bool ShowErrors() { return !g_Switches.noErrors; }
 bool Headless() { return g_Switches.headless; }
 
-void SetPendingRoom(int room) { Room_SetPending(room); }
+void EndGame(ErrorGameEnd how)
+{
+    if (how == ErrorGameEnd::Abort) Room_RequestAbort();
+    else Room_RequestGameEnd();
+}
 
 bool CurrentVMFrame(ErrorVMFrameInfo* info)
 {
@@ -48,7 +52,7 @@ void Runner_InstallErrorHooks()
     static constexpr ErrorHooks hooks{
         &EventContext, &Event_GetName, &Object_GetName,
         &ShowErrors, &Headless, &Runner_IsGameChangeWithExit,
-        &SetPendingRoom, &ClearInput, &Runner_PostQuit, &Display_ApplyPendingReset,
+        &EndGame, &ClearInput, &Runner_PostQuit, &Display_ApplyPendingReset,
         &CurrentVMFrame, &VM_StopFrame,
     };
     Error_SetHooks(&hooks);

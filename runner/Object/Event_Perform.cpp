@@ -59,7 +59,7 @@ void Event_Perform(CInstance* self, CInstance* other, int32_t objectIndex, int32
 {
     if (type == 12) {
         if (g_ErrorOccurred) return;
-    } else if (Run_PendingRoom != -1) {
+    } else if (Run_PendingRoom != RoomRequest::None) {
         const bool persistent = (self && self->m_persistent) || RoomIsPersistent();
         if (!persistent) return;
         if (type != 0 && type != 1 && type != 2 && type != 7 && type != 14) return;
@@ -75,7 +75,7 @@ void Event_PerformSelf(CInstance* self, CInstance* other, int32_t type, int32_t 
 
 void Event_PerformAll(int32_t type, int32_t subtype)
 {
-    if (Run_PendingRoom != -1 || !Run_Room) return;
+    if (Run_PendingRoom != RoomRequest::None || !Run_Room) return;
     for (CInstance* inst = Run_Room->activeInstances.head; inst;) {
         CInstance* next = inst->m_roomNext;
         if (inst->IsLive()) Event_Perform(inst, inst, inst->m_objectIndex, type, subtype);
@@ -92,7 +92,7 @@ void Event_PerformInherited(CInstance* self, CInstance* other)
 
 void Event_PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timeline, int32_t moment)
 {
-    if (Run_PendingRoom != -1) return;
+    if (Run_PendingRoom != RoomRequest::None) return;
     CTimeLine* t = TimeLine_Get(timeline);
     if (!t) return;
     const TimeLineMoment m = t->GetMomentEvent(moment);

@@ -137,13 +137,13 @@ int64_t Run_Frame()
         if (Runner_GameChangeRequested()) Room_RequestAbort();
 
         switch (Run_PendingRoom) {
-        case -1:
+        case RoomRequest::None:
             break;
-        case -100:
-        case -400:
+        case RoomRequest::EndGame:
+        case RoomRequest::Abort:
             RunState_StopRunning();
             return 60;
-        case -200:
+        case RoomRequest::Restart:
             Run_FinishGame();
             Gamepad_PostDiscoveredForAll();
             BeginRoomTextures();

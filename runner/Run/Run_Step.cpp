@@ -35,7 +35,7 @@ int64_t s_lastStepTime = 0;
 bool Apply()
 {
     Run_ApplyQueues();
-    return Run_PendingRoom != -1;
+    return Run_PendingRoom != RoomRequest::None;
 }
 
 } // namespace

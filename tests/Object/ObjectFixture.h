@@ -83,7 +83,7 @@ protected:
         ObjectLists_Rebuild();
         room = new CGameRoom();
         Run_Room = room;
-        Run_PendingRoom = -1;
+        Run_PendingRoom = RoomRequest::None;
         Log().clear();
     }
     void TearDown() override
@@ -93,7 +93,7 @@ protected:
         Instance_FreeAll();
         delete room;
         Run_Room = nullptr;
-        Run_PendingRoom = -1;
+        Run_PendingRoom = RoomRequest::None;
         ObjectLists_Free();
         ObjectLists_FreeSpare();
         Object_FreeAll();

@@ -135,7 +135,7 @@ TEST_F(EventDispatch, APendingRoomChangeOrAnErrorHoldsEventsBack)
         Event_PerformSelf(c.self, c.self, c.type, 0);
         EXPECT_EQ(Log().size(), c.runs ? 1u : 0u);
     }
-    Run_PendingRoom = -1;
+    Run_PendingRoom = RoomRequest::None;
     g_ErrorOccurred = false;
 
     // Nothing for all while a change is pending; otherwise every live instance.
@@ -144,7 +144,7 @@ TEST_F(EventDispatch, APendingRoomChangeOrAnErrorHoldsEventsBack)
     Run_PendingRoom = 0;
     Event_PerformAll(3, 0);
     EXPECT_TRUE(Log().empty());
-    Run_PendingRoom = -1;
+    Run_PendingRoom = RoomRequest::None;
     Event_PerformAll(3, 0);
     ASSERT_EQ(Log().size(), 1u);
     EXPECT_EQ(Log()[0].self, plain->m_id);

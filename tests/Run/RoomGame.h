@@ -136,7 +136,7 @@ protected:
         g_Frame = FrameState{};
         g_RunState.running = 1;
         g_RunState.waitingForDebugger = 0;
-        Run_PendingRoom = -1;
+        Run_PendingRoom = RoomRequest::None;
         Joystick_ResetState();
         Code_Function_Free();
         Function_Instance_Register();
@@ -163,7 +163,7 @@ protected:
         g_EventDepth = 0;
         Error_ResetState();
         Error_ClearLastRuntimeMessage();
-        Run_PendingRoom = -1;
+        Run_PendingRoom = RoomRequest::None;
         Run_RoomIndex = -1;
         g_RunState.running = 0;
         g_RunState.stepCounter = 0;

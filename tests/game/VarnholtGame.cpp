@@ -341,7 +341,7 @@ void CVarnholtGame::Start(const GameOptions& options)
     g_Frame = FrameState{};
     g_RunState.running = 1;
     g_RunState.waitingForDebugger = 0;
-    Run_PendingRoom = -1;
+    Run_PendingRoom = RoomRequest::None;
     // Fresh input with the identity key map, as the runner's start-up makes it.
     IO_InitState();
     Host_SetPads(&pads);
@@ -488,7 +488,7 @@ void CVarnholtGame::TearDown()
     Display_SetVirtualScreen(1920, 1080);
     Error_ResetState();
     Error_ClearLastRuntimeMessage();
-    Run_PendingRoom = -1;
+    Run_PendingRoom = RoomRequest::None;
     Run_RoomIndex = -1;
     g_RunState.running = 0;
     g_RunState.stepCounter = 0;
@@ -761,7 +761,7 @@ int CVarnholtGame::Room() const { return Run_RoomIndex; }
 
 bool CVarnholtGame::Ended() const
 {
-    return !g_RunState.running || Run_PendingRoom == -100;
+    return !g_RunState.running || Run_PendingRoom == RoomRequest::EndGame;
 }
 
 std::string CVarnholtGame::Log() const
