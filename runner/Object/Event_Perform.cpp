@@ -58,7 +58,7 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
 void Event_Perform(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
 {
     if (type == 12) {
-        if (g_ErrorOccurred) return;
+        if (Error_GetState().occurred) return;
     } else if (Run_PendingRoom != RoomRequest::None) {
         const bool persistent = (self && self->m_persistent) || RoomIsPersistent();
         if (!persistent) return;

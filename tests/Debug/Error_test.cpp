@@ -119,29 +119,29 @@ TEST_F(ErrorPath, FatalReportListsCallersOnlyAndEndsTheGameWithExitGameSet)
         "called from - brl_Script_outer (line 12)\n";
     EXPECT_EQ(Output(), "ERROR!!! :: " + expected + "\n");
     EXPECT_STREQ(Error_GetLastText(), expected.c_str());
-    EXPECT_TRUE(g_ErrorOccurred);
+    EXPECT_TRUE(Error_GetState().occurred);
     // Fatal: no ignore offered, the game ends (-100 wins over the abort's -400).
     ASSERT_EQ(g_boxCalls.size(), 1u);
     EXPECT_FALSE(g_boxCalls[0].allowIgnore);
     EXPECT_EQ(Run_PendingRoom, RoomRequest::EndGame);
-    EXPECT_TRUE(g_ErrorAborting);
+    EXPECT_TRUE(Error_GetState().aborting);
     EXPECT_EQ(IO_RawStateBlock[5], 0u); // input state cleared
 }
 
 TEST_F(ErrorPath, SuppressedErrorsOnlySetTheRunErrorFlag)
 {
-    g_ErrorSuppressed = true;
+    Error_GetState().suppressed = true;
     Runner_SetGameChangeWithExit(false); // would exit if it reported
     Error_Runtime("boom");
-    EXPECT_TRUE(g_RunError);
+    EXPECT_TRUE(Error_GetState().runError);
     EXPECT_STREQ(Error_GetLastText(), "");
-    EXPECT_FALSE(g_ErrorOccurred);
+    EXPECT_FALSE(Error_GetState().occurred);
     EXPECT_EQ(Output(), "");
     EXPECT_EQ(Run_PendingRoom, RoomRequest::None);
 
-    g_RunError = false;
+    Error_GetState().runError = false;
     VM_Error(nullptr, "vm boom");
-    EXPECT_TRUE(g_RunError);
+    EXPECT_TRUE(Error_GetState().runError);
     EXPECT_EQ(ErrorHook_StandIns().vmFramesStopped, 1);
     EXPECT_EQ(Output(), "");
     EXPECT_TRUE(g_boxCalls.empty());
@@ -155,7 +155,7 @@ TEST_F(ErrorPath, AbortEndsTheGameAndLaterErrorsAreIgnored)
     EXPECT_TRUE(g_boxCalls[0].allowIgnore);
     EXPECT_EQ(Run_PendingRoom, RoomRequest::Abort);
     EXPECT_TRUE(QuitPosted());
-    EXPECT_TRUE(g_ErrorAborting);
+    EXPECT_TRUE(Error_GetState().aborting);
     const std::string last = Error_GetLastText();
     const std::string out = Output();
 
@@ -172,7 +172,7 @@ TEST_F(ErrorPath, IgnoredNonFatalErrorLetsTheGameGoOn)
     Error_ReportRuntime("soft", false);
     ASSERT_EQ(g_boxCalls.size(), 1u);
     EXPECT_EQ(Run_PendingRoom, RoomRequest::None);
-    EXPECT_FALSE(g_ErrorAborting);
+    EXPECT_FALSE(Error_GetState().aborting);
     EXPECT_NE(std::string(Error_GetLastText()).find("ERROR in\naction number 1"), std::string::npos);
     EXPECT_EQ(std::string(Error_GetLastText()).find("FATAL"), std::string::npos);
 
@@ -195,7 +195,7 @@ TEST_F(ErrorPath, NoErrorsAndHeadlessSkipTheDialogButRecordTheText)
         EXPECT_TRUE(g_boxCalls.empty());
         EXPECT_STREQ(Error_GetLastText(), "the text");
         EXPECT_NE(Output().find("ERROR!!! :: the text\n"), std::string::npos);
-        EXPECT_TRUE(g_ErrorOccurred);
+        EXPECT_TRUE(Error_GetState().occurred);
     }
 }
 
@@ -276,12 +276,12 @@ TEST_F(ErrorPath, BeforeTheGamesEntriesAreInstalledNothingAboveIsReadOrChanged)
     EXPECT_EQ(Error_GetLastText(), kHashes + "\nERROR in\naction number 1\nof \nfor object :\n\n\nmsg\n"
                                        "at code_entry\n" + kHashes + "\n" + kDashes + "\n");
     ASSERT_EQ(g_boxCalls.size(), 1u); // not headless
-    EXPECT_TRUE(g_ErrorAborting);
+    EXPECT_TRUE(Error_GetState().aborting);
     EXPECT_EQ(Run_PendingRoom, RoomRequest::None);
     EXPECT_FALSE(QuitPosted());
     EXPECT_EQ(IO_RawStateBlock[5], 7u);
 
-    g_ErrorSuppressed = true;
+    Error_GetState().suppressed = true;
     VM_Error(nullptr, "vm boom");
     EXPECT_EQ(ErrorHook_StandIns().vmFramesStopped, 1);
     IO_RawStateBlock[5] = 0;

@@ -131,12 +131,12 @@ TEST_F(EventDispatch, APendingRoomChangeOrAnErrorHoldsEventsBack)
         SCOPED_TRACE(testing::Message() << "pending " << c.pending << " type " << c.type);
         Log().clear();
         Run_PendingRoom = c.pending;
-        g_ErrorOccurred = c.errorOccurred;
+        Error_GetState().occurred = c.errorOccurred;
         Event_PerformSelf(c.self, c.self, c.type, 0);
         EXPECT_EQ(Log().size(), c.runs ? 1u : 0u);
     }
     Run_PendingRoom = RoomRequest::None;
-    g_ErrorOccurred = false;
+    Error_GetState().occurred = false;
 
     // Nothing for all while a change is pending; otherwise every live instance.
     Log().clear();
