@@ -156,8 +156,7 @@ void TestReset_RunnerState()
     // A loaded archive's pre-scan sets it (every test run counts as a game
     // change with an exit game), and it decides which builtins register.
     g_SteamEnabled = false;
-    g_CurrentEvent = CurrentEvent{};
-    g_EventDepth = 0;
+    Event_ResetState();
     Error_ResetState();
     Error_ClearLastRuntimeMessage();
     RunState_Init();
@@ -211,8 +210,7 @@ void TestReset_RunnerState()
     SoundList_Clear();
     Mci_Reset();
     AL_Exit();
-    AudioFrameTime = 0;
-    LastMixTime = 0;
+    AL_ResetClocks();
     AL_SetSpeakerLayoutText("");
     AL_SetAudioOutputOpener(nullptr);
     TextureGlobalScale_Reset();

@@ -20,7 +20,7 @@ namespace {
 
 ErrorEventContext EventContext()
 {
-    return {g_CurrentEvent.type, g_CurrentEvent.number, g_CurrentEvent.object, g_CurrentEvent.action};
+    return {Event_GetState().current.type, Event_GetState().current.number, Event_GetState().current.object, Event_GetState().current.action};
 }
 
 bool ShowErrors() { return !g_Switches.noErrors; }

@@ -433,8 +433,8 @@ void Audio_Tick()
     const int64_t now = Timer_GetMicroseconds();
     // Seeds the mixer's clock only if the mixer has not written it yet.
     int64_t unset = 0;
-    LastMixTime.compare_exchange_strong(unset, now);
-    AudioFrameTime = now;
+    AL_GetClocks().lastMixTime.compare_exchange_strong(unset, now);
+    AL_GetClocks().audioFrameTime = now;
     Audio_UploadListener();
     Audio_CheckError("Audio_Tick Start");
     AudioGroup_Update();

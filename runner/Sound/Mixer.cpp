@@ -187,7 +187,7 @@ void Mixer_MixBlock(ALCdevice_struct* device, void* output, int frames)
     int slots[9];
     AL_ChannelSlots(device->format, slots);
 
-    const int64_t lastMix = LastMixTime.load();
+    const int64_t lastMix = AL_GetClocks().lastMixTime.load();
     for (ALSourceRec* source = context->firstSource; source; source = source->next) {
         if (source->state != AL_PLAYING || !source->current) continue;
         const ALBufferRec* buffer = source->current;
@@ -235,7 +235,7 @@ void Mixer_MixBlock(ALCdevice_struct* device, void* output, int frames)
     } else if (outFormat.bytesPerSample == 4) {
         std::memcpy(output, s_scratch, floats * sizeof(float));
     }
-    LastMixTime = Timer_GetMicroseconds();
+    AL_GetClocks().lastMixTime = Timer_GetMicroseconds();
 }
 
 void Mixer_StepSources(ALCdevice_struct* device, int frames)

@@ -62,7 +62,7 @@ protected:
         Object_Init();
         for (int i = 0; i <= 7; ++i) Object_Add();
         ObjectType_Find(7)->SetName("obj_player");
-        g_CurrentEvent = CurrentEvent{};
+        Event_GetState().current = CurrentEvent{};
         g_boxCalls.clear();
         g_boxAnswer = false;
         g_TraceHead = nullptr;
@@ -73,7 +73,7 @@ protected:
     void TearDown() override
     {
         Object_FreeAll();
-        g_CurrentEvent = CurrentEvent{};
+        Event_GetState().current = CurrentEvent{};
         g_OutputConsole = m_savedOutput;
         delete m_output;
         g_TraceHead = nullptr;
@@ -106,7 +106,7 @@ TEST_F(ErrorPath, FatalReportListsCallersOnlyAndEndsTheGameWithExitGameSet)
     CTraceScope outer("brl_Script_outer", 12);
     CTraceScope builtin("instance_create", -1);
     CTraceScope inner("brl_Script_inner", 3);
-    g_CurrentEvent = {3, 0, 7, 0};
+    Event_GetState().current = {3, 0, 7, 0};
 
     IO_RawStateBlock[5] = 7; // a key held down
     Error_Runtime("Variable %s not set", "hp");
@@ -213,7 +213,7 @@ TEST_F(ErrorPath, ActionNumberComesFromTheLineNameOfObjectCode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lineName);
         Error_ResetState();
-        g_CurrentEvent.action = c.actionIndex;
+        Event_GetState().current.action = c.actionIndex;
         ErrorHook_StandIns().vmFrameCurrent = true;
         ErrorHook_StandIns().vmFrame = {"code_entry", true, c.lineName, 17, "x = y;"};
         Error_ReportRuntime("msg", false);
@@ -229,7 +229,7 @@ TEST_F(ErrorPath, ActionNumberComesFromTheLineNameOfObjectCode)
 
 TEST_F(ErrorPath, HeadingsOfTimelinesAndShaders)
 {
-    g_CurrentEvent = {100000, 30, 2, 1};
+    Event_GetState().current = {100000, 30, 2, 1};
     ErrorHook_StandIns().timelineName = "tl_intro";
     Error_ReportRuntime("oops", false);
     EXPECT_NE(std::string(Error_GetLastText())
@@ -237,7 +237,7 @@ TEST_F(ErrorPath, HeadingsOfTimelinesAndShaders)
               std::string::npos);
 
     Error_ResetState();
-    g_CurrentEvent = {-1, 0, 0, 0};
+    Event_GetState().current = {-1, 0, 0, 0};
     ErrorHook_StandIns().shaderName = "sh_blur";
     ErrorHook_StandIns().shaderFragmentStage = true;
     Error_ReportRuntime("bad", true);
@@ -265,7 +265,7 @@ TEST_F(ErrorPath, BeforeTheGamesEntriesAreInstalledNothingAboveIsReadOrChanged)
     // The game's event, switches and input are set, so a default that
     // reached any of them would show in the report or the state after it.
     Error_SetHooks(nullptr);
-    g_CurrentEvent = {3, 0, 7, 0};
+    Event_GetState().current = {3, 0, 7, 0};
     g_Switches.headless = true;
     IO_RawStateBlock[5] = 7;
     ErrorHook_StandIns().vmFrameCurrent = true;

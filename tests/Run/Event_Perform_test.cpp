@@ -58,7 +58,7 @@ TEST_F(EventDispatch, EventUserRunsTheOtherEventTenPlaces)
     Load({ObjectDesc{.name = "A", .events = {{7, 13, 0}, {3, 0, 1}}}},
          {{"user3", Entry<kUser3>}, {"call", Entry<kCall>}});
     Hook() = [](CInstance* self, CInstance* other) {
-        if (g_CurrentEvent.type == 3) CallBuiltin("event_user", self, other, {3});
+        if (Event_GetState().current.type == 3) CallBuiltin("event_user", self, other, {3});
     };
     CInstance* inst = Make(0);
     Event_PerformSelf(inst, inst, 3, 0);
@@ -66,8 +66,8 @@ TEST_F(EventDispatch, EventUserRunsTheOtherEventTenPlaces)
     EXPECT_EQ(Log()[1].type, 7);
     EXPECT_EQ(Log()[1].number, 13);
     // The outer handler sees its own event again afterwards.
-    EXPECT_EQ(g_CurrentEvent.type, 0);
-    EXPECT_EQ(g_EventDepth, 0);
+    EXPECT_EQ(Event_GetState().current.type, 0);
+    EXPECT_EQ(Event_GetState().depth, 0);
 }
 
 TEST_F(EventDispatch, TheThirtyThirdNestedHandlerIsRefused)
@@ -80,7 +80,7 @@ TEST_F(EventDispatch, TheThirtyThirdNestedHandlerIsRefused)
     EXPECT_STREQ(Error_LastRuntimeMessage(),
                  "PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
     EXPECT_EQ(Error_RuntimeMessageCount(), 1);
-    EXPECT_EQ(g_EventDepth, 0);
+    EXPECT_EQ(Event_GetState().depth, 0);
 }
 
 TEST_F(EventDispatch, EventInheritedClimbsThroughTheAncestors)

@@ -79,7 +79,7 @@ public:
     template <int I>
     static void Entry(CInstance* self, CInstance* other)
     {
-        Log().push_back({Names()[I], self ? self->m_id : -1, g_CurrentEvent.type, g_CurrentEvent.number,
+        Log().push_back({Names()[I], self ? self->m_id : -1, Event_GetState().current.type, Event_GetState().current.number,
                          g_RunState.stepCounter});
         if (Hooks()[I]) Hooks()[I](self, other);
     }
@@ -159,8 +159,8 @@ protected:
         for (auto& h : Hooks()) h = nullptr;
         for (auto& n : Names()) n.clear();
         Log().clear();
-        g_CurrentEvent = CurrentEvent{};
-        g_EventDepth = 0;
+        Event_GetState().current = CurrentEvent{};
+        Event_GetState().depth = 0;
         Error_ResetState();
         Error_ClearLastRuntimeMessage();
         Run_PendingRoom = RoomRequest::None;
