@@ -28,6 +28,11 @@ FrameState g_Frame;
 FrameTimer g_GameTimer;
 float Frame_RealFps = 0;
 
+void Frame_ResetState()
+{
+    g_Frame = FrameState{};
+}
+
 namespace {
 
 int32_t CurrentRate(bool updateTimer)

@@ -18,6 +18,8 @@ struct FrameState {
 };
 
 extern FrameState g_Frame;
+// The frame record afresh (a new runner state, tests).
+void Frame_ResetState();
 // The game speed of newer-format games.
 extern FrameTimer g_GameTimer;
 // One million divided by the microseconds of work the last frame measured
