@@ -362,7 +362,7 @@ void CVarnholtGame::Start(const GameOptions& options)
     }
     m_oldCwd = fs::current_path();
     fs::current_path(folder);
-    g_GameFilePath = (folder / "varnholt.win").string();
+    Runner_SetGameFilePath((folder / "varnholt.win").string());
     Runner_FreeGameDirectory();
     g_RunState.workingDirectory = folder.string() + "/";
     Runner_SetSaveDirectory(save.string() + "/");
@@ -473,7 +473,7 @@ void CVarnholtGame::TearDown()
         m_video = nullptr;
         g_OutputConsole = s_savedOutput;
         Runner_SetSaveDirectory("");
-        g_GameFilePath.clear();
+        Runner_SetGameFilePath("");
         Runner_FreeGameDirectory();
         fs::current_path(m_oldCwd);
     }
