@@ -26,7 +26,11 @@
 
 FrameState g_Frame;
 FrameTimer g_GameTimer;
-float Frame_RealFps = 0;
+
+float Frame_RealFps()
+{
+    return g_Frame.realFps;
+}
 
 void Frame_ResetState()
 {
@@ -93,7 +97,7 @@ int64_t Run_Frame()
 
     int64_t elapsed = now - f.frameStartTime;
     if (g_Profiler.profilingFrame) elapsed -= g_Profiler.ownTime;
-    if (elapsed > 0) Frame_RealFps = float(1000000.0 / double(elapsed));
+    if (elapsed > 0) g_Frame.realFps = float(1000000.0 / double(elapsed));
 
     int64_t wait = WaitTime(rate, elapsed);
     f.waitTime = wait;

@@ -36,7 +36,7 @@ BUILTIN_VAR_GETTER(GV_FpsReal)
     (void)self, (void)arrayIndex;
     // The overlay measures each shown frame; a run without a display keeps
     // the main loop's own measure.
-    return BuiltinVar_OutReal(out, DebugOverlay_FramesCounted() > 0 ? DebugOverlay_LastRealFps() : Frame_RealFps);
+    return BuiltinVar_OutReal(out, DebugOverlay_FramesCounted() > 0 ? DebugOverlay_LastRealFps() : Frame_RealFps());
 }
 
 // Whole milliseconds of the microsecond clock, never rounded up.

@@ -133,7 +133,7 @@ protected:
         // A room creation code ends headless runs; tests run rooms in-process.
         g_Switches.headless = false;
         g_Switches.noAudio = true;
-        g_Frame = FrameState{};
+        Frame_ResetState();
         g_RunState.running = 1;
         g_RunState.waitingForDebugger = 0;
         Run_PendingRoom = RoomRequest::None;

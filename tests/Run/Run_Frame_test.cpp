@@ -40,7 +40,7 @@ protected:
         g_Switches.noAudio = true;
         g_NewerFormat = false;
         g_GameTimer = FrameTimer{};
-        g_Frame = FrameState{};
+        Frame_ResetState();
         g_RunState.running = 1;
         g_RunState.waitingForDebugger = 0;
         Run_PendingRoom = RoomRequest::None;

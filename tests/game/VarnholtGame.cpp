@@ -338,7 +338,7 @@ void CVarnholtGame::Start(const GameOptions& options)
         s_capture.clockFrames = 0;
         AL_SetAudioOutputOpener(&OpenCapture);
     }
-    g_Frame = FrameState{};
+    Frame_ResetState();
     g_RunState.running = 1;
     g_RunState.waitingForDebugger = 0;
     Run_PendingRoom = RoomRequest::None;
