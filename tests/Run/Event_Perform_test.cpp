@@ -156,18 +156,18 @@ TEST_F(EventDispatch, DestroyingTwiceRunsTheEventsOnce)
          {{"destroy", Entry<kDestroy>}, {"cleanup", Entry<kCleanUp>}});
     CInstance* a = Make(0);
     CInstance* b = Make(0);
-    g_DestroyedCount = 0;
+    Instance_ResetDestroyedCount();
     Instance_Destroy(a);
     Instance_Destroy(a);
     EXPECT_EQ(Codes(), (std::vector<std::string>{"destroy", "cleanup"}));
     EXPECT_TRUE(a->m_destroyed);
-    EXPECT_EQ(g_DestroyedCount, 1);
+    EXPECT_EQ(Instance_DestroyedCount(), 1);
 
     // Without its Destroy event only Clean Up runs.
     Log().clear();
     Instance_Destroy(b, false);
     EXPECT_EQ(Codes(), (std::vector<std::string>{"cleanup"}));
-    EXPECT_EQ(g_DestroyedCount, 2);
+    EXPECT_EQ(Instance_DestroyedCount(), 2);
 
     // The purge deletes both and forgets them.
     const int32_t idA = a->m_id;
@@ -175,7 +175,7 @@ TEST_F(EventDispatch, DestroyingTwiceRunsTheEventsOnce)
     EXPECT_EQ(room->activeInstances.count, 0);
     EXPECT_EQ(Instance_Find(idA), nullptr);
     EXPECT_EQ(ObjectType_Find(0)->m_instances.count, 0);
-    EXPECT_EQ(g_DestroyedCount, 0);
+    EXPECT_EQ(Instance_DestroyedCount(), 0);
 }
 
 TEST_F(EventDispatch, CreatingRunsPreCreateThenCreateAndRefusesMissingObjects)
