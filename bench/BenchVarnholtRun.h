@@ -77,7 +77,7 @@ public:
         g_Frame = FrameState{};
         g_RunState.running = 1;
         Run_PendingRoom = -1;
-        g_GameFilePath = archive.string();
+        Runner_SetGameFilePath(archive.string());
         Runner_FreeGameDirectory();
         g_RunState.workingDirectory = archive.parent_path().string() + "/";
         Runner_SetSaveDirectory(m_save.string() + "/");
@@ -166,7 +166,7 @@ public:
         m_video.reset();
         if (m_window) Window_Destroy(m_window);
         Runner_SetSaveDirectory("");
-        g_GameFilePath.clear();
+        Runner_SetGameFilePath("");
         Runner_FreeGameDirectory();
         if (!m_oldCwd.empty()) fs::current_path(m_oldCwd);
         Run_PendingRoom = -1;

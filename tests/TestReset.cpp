@@ -130,7 +130,7 @@ void TestReset_RunnerState()
     RoomInstances_ForgetLiveMembers();
     RoomArray_SetLength(0);
     Room_SetCurrent(nullptr);
-    Run_RoomIndex = -1;
+    Run_ClearRoomIndex();
     Room_Free();
     CCameraManager::Clear();
     CCameraManager::DeleteScratchInstance();
@@ -150,18 +150,15 @@ void TestReset_RunnerState()
     // A global object left by an earlier test's game would be taken over by
     // the next load, with that game's slot count and values.
     GlobalScriptObject_Free();
-    // The builtins registered next follow the archive generation.
-    Archive_SetGeneration(800);
-    g_NewerFormat = false;
-    // A loaded archive's pre-scan sets it (every test run counts as a game
+    // The builtins registered next follow the archive generation; a loaded
+    // archive's pre-scan sets the Steam flag (every test run counts as a game
     // change with an exit game), and it decides which builtins register.
-    g_SteamEnabled = false;
-    g_CurrentEvent = CurrentEvent{};
-    g_EventDepth = 0;
+    Archive_ResetFlags();
+    Event_ResetState();
     Error_ResetState();
     Error_ClearLastRuntimeMessage();
     RunState_Init();
-    g_Frame = FrameState{};
+    Frame_ResetState();
     CommandLineSwitches switches;
     switches.headless = true;
     Switches_Set(switches);
@@ -173,7 +170,7 @@ void TestReset_RunnerState()
     Sprite_SetDrawingInstance(nullptr);
     SkeletonAtlas_ClearEmbeddedPage();
     SkeletonAtlas_SetFreePageTextures(false);
-    EventData_MapId = -1;
+    EventData_Reset();
     Sprite_Reset();
     Sprite_ResetShapeMasks();
     Background_FreeAll();
@@ -211,8 +208,7 @@ void TestReset_RunnerState()
     SoundList_Clear();
     Mci_Reset();
     AL_Exit();
-    AudioFrameTime = 0;
-    LastMixTime = 0;
+    AL_ResetClocks();
     AL_SetSpeakerLayoutText("");
     AL_SetAudioOutputOpener(nullptr);
     TextureGlobalScale_Reset();

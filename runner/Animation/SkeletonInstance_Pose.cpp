@@ -77,12 +77,12 @@ void CSkeletonInstance::OnAnimationEvent(int32_t track, const char* name, int32_
         DsScopedLock lock;
         made = g_DsMapTable.Get(map);
     }
-    EventData_MapId = map;
+    EventData_SetMapId(map);
     Skeleton_Hooks().performOther(inst, kSkeletonAnimationEvent);
     {
         // The script may have destroyed the map and a new one taken its id.
         DsScopedLock lock;
         if (made && g_DsMapTable.Get(map) == made) DsMap_Destroy(map);
     }
-    EventData_MapId = -1;
+    EventData_SetMapId(-1);
 }

@@ -40,3 +40,11 @@ void Archive_SetGeneration(int generation)
 {
     g_ArchiveGeneration = generation;
 }
+
+void Archive_ResetFlags()
+{
+    g_ArchiveGeneration = 800;
+    g_NewerFormat = false;
+    g_ObjectMode = false;
+    g_SteamEnabled = false;
+}

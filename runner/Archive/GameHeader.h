@@ -58,3 +58,6 @@ void GameHeader_ClearRunValues();
 // A game change back to the exit game: the project name is read afresh.
 void GameHeader_ForgetProjectName();
 void Archive_SetGeneration(int generation);
+// No archive read: GEN8, the older format, no object mode, no Steam support
+// (a new runner state, tests).
+void Archive_ResetFlags();

@@ -330,7 +330,7 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     VM_TagsFree(frame.tags);
     GiveCallArray(frame.calls, frame.callCapacity);
     if (frame.withs) MemoryManager_Free(frame.withs);
-    return !g_RunError;
+    return !Error_GetState().runError;
 }
 
 VM_HANDLER(VM_Malformed)

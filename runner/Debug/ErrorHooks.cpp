@@ -19,7 +19,7 @@ const char* NoEventName(int, int) { return ""; }
 const char* NoObjectName(int) { return ""; }
 bool SwitchOn() { return true; }
 bool SwitchOff() { return false; }
-void IgnoreRoom(int) {}
+void IgnoreEnd(ErrorGameEnd) {}
 void DoNothing() {}
 
 bool StandInVMFrame(ErrorVMFrameInfo* info)
@@ -36,7 +36,7 @@ constexpr ErrorHooks kDefaultHooks{
     &SwitchOn,  // errors shown
     &SwitchOff, // not headless
     &SwitchOff, // no game change with "-exit"
-    &IgnoreRoom, &DoNothing, &DoNothing, &DoNothing,
+    &IgnoreEnd, &DoNothing, &DoNothing, &DoNothing,
     &StandInVMFrame, &StandInStopVMFrame,
 };
 
@@ -63,7 +63,7 @@ void Error_SetHooks(const ErrorHooks* hooks)
         Or(hooks->showErrors, d.showErrors),
         Or(hooks->headless, d.headless),
         Or(hooks->exitGameSet, d.exitGameSet),
-        Or(hooks->setPendingRoom, d.setPendingRoom),
+        Or(hooks->endGame, d.endGame),
         Or(hooks->clearInput, d.clearInput),
         Or(hooks->postQuit, d.postQuit),
         Or(hooks->applyDisplayReset, d.applyDisplayReset),
@@ -121,7 +121,7 @@ bool ErrorHook_AbortOnAllErrors() { return ErrorHook_StandIns().abortOnAllErrors
 bool ErrorHook_Headless() { return s_hooks.headless(); }
 bool ErrorHook_ExitGameSet() { return s_hooks.exitGameSet(); }
 
-void ErrorHook_SetPendingRoom(int room) { s_hooks.setPendingRoom(room); }
+void ErrorHook_EndGame(ErrorGameEnd how) { s_hooks.endGame(how); }
 void ErrorHook_ClearInput() { s_hooks.clearInput(); }
 void ErrorHook_PostQuit() { s_hooks.postQuit(); }
 void ErrorHook_ApplyDisplayReset() { s_hooks.applyDisplayReset(); }

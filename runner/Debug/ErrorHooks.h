@@ -8,6 +8,9 @@
 
 struct VMFrame;
 
+// How an error ends the game: as the game's own end, or aborted.
+enum class ErrorGameEnd { End, Abort };
+
 // Current event record of the event dispatcher.
 struct ErrorEventContext {
     int eventType;   // -1 while a shader compiles, 100000 for a timeline moment
@@ -36,7 +39,7 @@ struct ErrorHooks {
     bool (*showErrors)();
     bool (*headless)();
     bool (*exitGameSet)();
-    void (*setPendingRoom)(int room);
+    void (*endGame)(ErrorGameEnd how);
     void (*clearInput)();
     void (*postQuit)();
     void (*applyDisplayReset)();
@@ -65,8 +68,8 @@ bool ErrorHook_AbortOnAllErrors(); // game option
 bool ErrorHook_Headless();         // "-headless"
 bool ErrorHook_ExitGameSet();      // run started by a game change with "-exit"
 
-// Run_PendingRoom of the main loop.
-void ErrorHook_SetPendingRoom(int room);
+// Asks the main loop to end the game at the end of the frame.
+void ErrorHook_EndGame(ErrorGameEnd how);
 void ErrorHook_ClearInput();        // all keyboard and mouse state
 void ErrorHook_PostQuit();          // quit message to the main window
 void ErrorHook_ApplyDisplayReset(); // a pending display reset, if any

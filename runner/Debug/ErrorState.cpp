@@ -2,48 +2,52 @@
 
 #include "Platform/SharedString.h"
 
-bool g_ErrorSuppressed = false;
-bool g_RunError = false;
-bool g_ErrorOccurred = false;
-bool g_ErrorAborting = false;
-
 namespace {
-SharedString* s_lastErrorText = nullptr;
+
+// The error path's state: the flags and the last error's text.
+struct Error_Record {
+    Error_State flags;
+    SharedString* lastText = nullptr;
+};
+Error_Record s_error;
+
+} // namespace
+
+Error_State& Error_GetState()
+{
+    return s_error.flags;
 }
 
 const char* Error_GetLastText()
 {
-    const char* text = s_lastErrorText ? s_lastErrorText->Text() : nullptr;
+    const char* text = s_error.lastText ? s_error.lastText->Text() : nullptr;
     return text ? text : "";
 }
 
 void Error_SetLastText(const char* text)
 {
     SharedString* record = new SharedString(text ? text : "");
-    SharedString_Release(s_lastErrorText);
-    s_lastErrorText = record;
+    SharedString_Release(s_error.lastText);
+    s_error.lastText = record;
 }
 
 SharedString* Error_GetLastTextRecord()
 {
-    return s_lastErrorText;
+    return s_error.lastText;
 }
 
 void Error_SetOccurred(bool occurred)
 {
-    g_ErrorOccurred = occurred;
+    s_error.flags.occurred = occurred;
 }
 
 void Error_ResetState()
 {
-    g_ErrorSuppressed = false;
-    g_RunError = false;
-    g_ErrorOccurred = false;
-    g_ErrorAborting = false;
-    s_lastErrorText = SharedString_Release(s_lastErrorText);
+    s_error.flags = Error_State{};
+    s_error.lastText = SharedString_Release(s_error.lastText);
 }
 
 void Error_ClearRunError()
 {
-    g_RunError = false;
+    s_error.flags.runError = false;
 }

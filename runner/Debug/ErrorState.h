@@ -1,18 +1,24 @@
 // Flags of the runtime error path.
 #pragma once
 
-// Set while the debugger evaluates a watch: errors are only counted.
-extern bool g_ErrorSuppressed;
-// The current run failed; cleared by the code runner and the debugger.
-extern bool g_RunError;
+// Flags of the error path, owned by the error module and put back by
+// Error_ResetState.
+struct Error_State {
+    // Set while the debugger evaluates a watch: errors are only counted.
+    bool suppressed = false;
+    // The current run failed; cleared by the code runner and the debugger.
+    bool runError = false;
+    // Value of the built-in variable error_occurred.
+    bool occurred = false;
+    // The user aborted: no further error is shown or recorded until a game
+    // change clears it.
+    bool aborting = false;
+};
+Error_State& Error_GetState();
+
 // A new run of code starts with no error.
 void Error_ClearRunError();
-// Value of the built-in variable error_occurred.
-extern bool g_ErrorOccurred;
 void Error_SetOccurred(bool occurred);
-// The user aborted: no further error is shown or recorded until a game change
-// clears it.
-extern bool g_ErrorAborting;
 
 class SharedString;
 

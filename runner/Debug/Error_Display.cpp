@@ -5,7 +5,7 @@
 
 void Error_Display(const char* message, bool abort)
 {
-    if (g_ErrorAborting) return;
+    if (Error_GetState().aborting) return;
     if (!message) message = "";
     if (ErrorHook_AbortOnAllErrors()) abort = true;
 
@@ -21,12 +21,12 @@ void Error_Display(const char* message, bool abort)
 
     ErrorHook_ClearInput();
     Error_SetLastText(message);
-    if (!g_ErrorSuppressed) g_OutputConsole->Output("ERROR!!! :: %s\n", message);
-    g_ErrorOccurred = true;
+    if (!Error_GetState().suppressed) g_OutputConsole->Output("ERROR!!! :: %s\n", message);
+    Error_GetState().occurred = true;
 
     if (abort) {
-        g_ErrorAborting = true;
-        ErrorHook_SetPendingRoom(-400);
+        Error_GetState().aborting = true;
+        ErrorHook_EndGame(ErrorGameEnd::Abort);
         ErrorHook_PostQuit();
     }
 }

@@ -12,7 +12,7 @@ void Error_RaiseFatal(const char* format, va_list args, int exitCode)
     Error_RecordRuntimeMessage(message);
     Error_ReportRuntime(message, true);
     if (ErrorHook_ExitGameSet()) {
-        ErrorHook_SetPendingRoom(-100);
+        ErrorHook_EndGame(ErrorGameEnd::End);
         return;
     }
     Host_Exit(exitCode);

@@ -99,5 +99,5 @@ void Error_ReportRuntime(const char* message, bool fatal)
     report.Output("%s\n", kHashRule);
     report.Output("%s", trace.Text());
 
-    if (!g_ErrorAborting) Error_Display(report.Text(), fatal);
+    if (!Error_GetState().aborting) Error_Display(report.Text(), fatal);
 }

@@ -7,8 +7,8 @@
 
 void Error_Runtime(const char* format, ...)
 {
-    if (g_ErrorSuppressed) {
-        g_RunError = true;
+    if (Error_GetState().suppressed) {
+        Error_GetState().runError = true;
         return;
     }
     va_list args;

@@ -8,8 +8,8 @@
 
 void VM_Error(VMFrame* frame, const char* format, ...)
 {
-    g_RunError = true;
-    if (g_ErrorSuppressed) {
+    Error_GetState().runError = true;
+    if (Error_GetState().suppressed) {
         // The VM loop sees the frame finished and leaves.
         ErrorHook_StopVMFrame(frame);
         return;

@@ -356,8 +356,8 @@ void Debugger_Update()
     if (g_Debugger.paused) {
         Debug_TrackSelectedInstance();
     } else {
-        if (g_Debugger.fpsSamples.size() < 128) g_Debugger.fpsSamples.push_back(Frame_RealFps);
-        g_Debugger.fpsTotal += Frame_RealFps;
+        if (g_Debugger.fpsSamples.size() < 128) g_Debugger.fpsSamples.push_back(Frame_RealFps());
+        g_Debugger.fpsTotal += Frame_RealFps();
         ++g_Debugger.fpsCount;
     }
     if (!g_Debugger.client && g_Debugger.quitRequested) {

@@ -199,7 +199,7 @@ bool Debug_WriteStatus(CDebugWriter& w, CDebugReader& r)
         w.U32(uint32_t(g_Debugger.fpsSamples.size()));
         for (float s : g_Debugger.fpsSamples) w.F32(s);
         g_Debugger.fpsSamples.clear();
-        w.S32(int32_t(Frame_RealFps));
+        w.S32(int32_t(Frame_RealFps()));
     } else {
         w.S32(g_Debugger.fpsCount > 0 ? int32_t(g_Debugger.fpsTotal / g_Debugger.fpsCount) : 0);
     }

@@ -173,11 +173,11 @@ bool Debug_EvaluateBlob(const DebugCodeBlob& blob, VMFrame* frame, RValue* resul
     code.m_bytecode = new VMBuffer{bytes.data(), int32_t(bytes.size())};
 
     VM_SetDebugStrings(blob.strings);
-    const bool wasSuppressed = g_ErrorSuppressed;
-    const bool hadError = g_RunError;
+    const bool wasSuppressed = Error_GetState().suppressed;
+    const bool hadError = Error_GetState().runError;
     const bool wasDebugging = g_VMDebugging;
     const int64_t savedBranches = g_VMBranchBudget;
-    g_ErrorSuppressed = true;
+    Error_GetState().suppressed = true;
     // Bounded twice over: loops by the branches they take, and, under the
     // checking loop, every instruction.
     g_VMDebugging = g_VMDebugHook != nullptr;
@@ -189,8 +189,8 @@ bool Debug_EvaluateBlob(const DebugCodeBlob& blob, VMFrame* frame, RValue* resul
     --s_evaluating;
     g_VMBranchBudget = savedBranches;
     g_VMDebugging = wasDebugging;
-    g_ErrorSuppressed = wasSuppressed;
-    g_RunError = hadError;
+    Error_GetState().suppressed = wasSuppressed;
+    Error_GetState().runError = hadError;
     VM_SetDebugStrings({});
     if (!ok) {
         RValue_Release(result);

@@ -255,7 +255,7 @@ FUNCTION_BUILTIN(A_ExecuteScript)
     RValue_SetUndefined(&answer);
     Script_RunByIndex(Arg_GetInt32(args, 0), self, other, 5, &answer, arguments);
     RValue_Release(&answer);
-    if (g_RunError) {
+    if (Error_GetState().runError) {
         const std::string last = Error_GetLastText();
         Error_ReportRuntime(last.c_str(), false);
     }

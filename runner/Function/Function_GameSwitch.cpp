@@ -19,7 +19,7 @@ FUNCTION_BUILTIN(F_ZugPlayerLaunchArgs)
 
 FUNCTION_BUILTIN(F_ZugPlayerRestarted)
 {
-    RValue_SetReal(result, g_FirstRun ? 0 : 1);
+    RValue_SetReal(result, Runner_IsFirstRun() ? 0 : 1);
 }
 
 // The game file is read from the bundle when only the bundle has it; the new
@@ -34,7 +34,7 @@ FUNCTION_BUILTIN(F_ZugPlayerRun)
     const std::string game = fromBundle ? LoadSave_MapReadPath(name) : LoadSave_MapWritePath(name);
     const std::string saveFolder = LoadSave_MapWritePath(folderText ? folderText : "");
     if (game.empty()) return;  // a name the file areas refuse
-    Runner_RequestGameChange(game, g_GameFilePath, saveFolder);
+    Runner_RequestGameChange(game, Runner_GameFilePath(), saveFolder);
     OutputConsoleOutput("Launching game from zug_player_run..\n");
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 ISteamFriends* Friends()
 {
-    return g_pSteamInterfaces ? g_pSteamInterfaces->friends : nullptr;
+    return Steam_Interfaces() ? Steam_Interfaces()->friends : nullptr;
 }
 
 const char* TextOf(RValue* args, int index)
@@ -53,7 +53,7 @@ FUNCTION_BUILTIN(F_SteamActivateOverlay)
 FUNCTION_BUILTIN(F_SteamIsOverlayEnabled)
 {
     STEAM_OR_REAL(-1);
-    ISteamUtils* utils = g_pSteamInterfaces ? g_pSteamInterfaces->utils : nullptr;
+    ISteamUtils* utils = Steam_Interfaces() ? Steam_Interfaces()->utils : nullptr;
     Real(result, utils && utils->IsOverlayEnabled() == 1 ? 1 : 0);
 }
 
@@ -143,7 +143,7 @@ FUNCTION_BUILTIN(F_SteamGetAppId)
 FUNCTION_BUILTIN(F_SteamCurrentGameLanguage)
 {
     STEAM_OR_EMPTY();
-    ISteamApps* apps = g_pSteamInterfaces ? g_pSteamInterfaces->apps : nullptr;
+    ISteamApps* apps = Steam_Interfaces() ? Steam_Interfaces()->apps : nullptr;
     const char* text = apps ? apps->GetCurrentGameLanguage() : nullptr;
     Text(result, text ? text : "");
 }
@@ -151,7 +151,7 @@ FUNCTION_BUILTIN(F_SteamCurrentGameLanguage)
 FUNCTION_BUILTIN(F_SteamAvailableLanguages)
 {
     STEAM_OR_EMPTY();
-    ISteamApps* apps = g_pSteamInterfaces ? g_pSteamInterfaces->apps : nullptr;
+    ISteamApps* apps = Steam_Interfaces() ? Steam_Interfaces()->apps : nullptr;
     const char* text = apps ? apps->GetAvailableGameLanguages() : nullptr;
     Text(result, text ? text : "");
 }
@@ -171,7 +171,7 @@ FUNCTION_BUILTIN(F_SteamSendScreenshot)
         g_OutputConsole->Output("steam_send_screenshot: failed to find file %s\n", name);
         return Real(result, -1);
     }
-    ISteamScreenshots* shots = g_pSteamInterfaces ? g_pSteamInterfaces->screenshots : nullptr;
+    ISteamScreenshots* shots = Steam_Interfaces() ? Steam_Interfaces()->screenshots : nullptr;
     if (!shots) return Real(result, -1);
     Real(result, shots->AddScreenshotToLibrary(path.c_str(), nullptr, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2)));
 }

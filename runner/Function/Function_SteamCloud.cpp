@@ -15,7 +15,7 @@ namespace {
 
 ISteamRemoteStorage* Storage()
 {
-    return g_pSteamInterfaces ? g_pSteamInterfaces->remoteStorage : nullptr;
+    return Steam_Interfaces() ? Steam_Interfaces()->remoteStorage : nullptr;
 }
 
 } // namespace

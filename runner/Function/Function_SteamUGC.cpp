@@ -17,7 +17,7 @@ namespace {
 
 ISteamUGC* Ugc()
 {
-    return g_pSteamInterfaces ? g_pSteamInterfaces->ugc : nullptr;
+    return Steam_Interfaces() ? Steam_Interfaces()->ugc : nullptr;
 }
 
 uint64_t U64(RValue* args, int index)

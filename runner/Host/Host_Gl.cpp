@@ -5,12 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#define HOST_GL_DEFINE(type, name) type* Host_##name = nullptr;
-HOST_GL_FUNCTIONS(HOST_GL_DEFINE)
-#undef HOST_GL_DEFINE
-
 namespace {
 
+// Written only by Host_GlLoad.
+HostGlFunctions s_functions;
 int (*s_glVersion)() = nullptr;
 bool (*s_hasGlExtension)(const char*) = nullptr;
 
@@ -30,6 +28,8 @@ bool Bind(void* library, const char* name, T& out, std::string& missing)
 
 } // namespace
 
+const HostGlFunctions& Host_Gl = s_functions;
+
 bool Host_GlLoad()
 {
     static const bool loaded = [] {
@@ -43,7 +43,7 @@ bool Host_GlLoad()
         std::string missing;
         Bind(library, "epoxy_gl_version", s_glVersion, missing);
         Bind(library, "epoxy_has_gl_extension", s_hasGlExtension, missing);
-#define HOST_GL_BIND(type, name) Bind(library, "epoxy_" #name, Host_##name, missing);
+#define HOST_GL_BIND(type, name) Bind(library, "epoxy_" #name, s_functions.fn_##name, missing);
         HOST_GL_FUNCTIONS(HOST_GL_BIND)
 #undef HOST_GL_BIND
         if (!missing.empty()) {

@@ -16,9 +16,9 @@ std::string s_saveDirectory;
 const std::string& Runner_GetGameDirectory()
 {
     if (s_gameDirectory.empty()) {
-        size_t cut = g_GameFilePath.rfind('/');
-        if (cut == std::string::npos) cut = g_GameFilePath.rfind('\\');
-        s_gameDirectory = (cut == std::string::npos ? std::string() : g_GameFilePath.substr(0, cut)) + "/";
+        size_t cut = Runner_GameFilePath().rfind('/');
+        if (cut == std::string::npos) cut = Runner_GameFilePath().rfind('\\');
+        s_gameDirectory = (cut == std::string::npos ? std::string() : Runner_GameFilePath().substr(0, cut)) + "/";
     }
     return s_gameDirectory;
 }

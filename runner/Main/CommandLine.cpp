@@ -48,7 +48,7 @@ int ApplyWord(const std::function<void()>& nextWord)
     };
 
     if (w == "-debug") {
-        if (g_GameFilePath.empty()) {
+        if (Runner_GameFilePath().empty()) {
             s.debug = true;
             s.debugOverlay = 2;
             Physics_InstallAssertHandler();

@@ -41,7 +41,7 @@ void ExitWithoutRoomToStart()
         text += "its room order names room " + std::to_string(first) + ", which it does not have";
     // A size word that does not match the file is the usual cause: nothing
     // was read at all, so say so, and which file it was.
-    text += " (" + g_GameFilePath;
+    text += " (" + Runner_GameFilePath();
     const GameArchiveState& a = g_GameArchive;
     uint32_t sizeWord = 0;
     if (CArchiveReader(a.image, a.length).U32(4, &sizeWord) && size_t(sizeWord) + 8 != a.length)
@@ -64,7 +64,7 @@ void FailRun()
 
 void ReportLoadFailure()
 {
-    std::string message = "Failed to load the game " + g_GameFilePath;
+    std::string message = "Failed to load the game " + Runner_GameFilePath();
     if (!Archive_LoadFailure().empty()) message += ": " + Archive_LoadFailure();
     Host_PrintError(message);
     if (!Runner_IsHeadless() && Host_HasDisplay()) Runner_ShowMessage(message.c_str());

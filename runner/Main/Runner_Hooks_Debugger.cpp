@@ -37,7 +37,7 @@ std::string MapDumpPath(const char* name)
 
 const char* GamePath()
 {
-    return g_GameFilePath.c_str();
+    return Runner_GameFilePath().c_str();
 }
 
 } // namespace

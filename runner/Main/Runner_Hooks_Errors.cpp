@@ -20,13 +20,17 @@ namespace {
 
 ErrorEventContext EventContext()
 {
-    return {g_CurrentEvent.type, g_CurrentEvent.number, g_CurrentEvent.object, g_CurrentEvent.action};
+    return {Event_GetState().current.type, Event_GetState().current.number, Event_GetState().current.object, Event_GetState().current.action};
 }
 
 bool ShowErrors() { return !g_Switches.noErrors; }
 bool Headless() { return g_Switches.headless; }
 
-void SetPendingRoom(int room) { Room_SetPending(room); }
+void EndGame(ErrorGameEnd how)
+{
+    if (how == ErrorGameEnd::Abort) Room_RequestAbort();
+    else Room_RequestGameEnd();
+}
 
 bool CurrentVMFrame(ErrorVMFrameInfo* info)
 {
@@ -48,7 +52,7 @@ void Runner_InstallErrorHooks()
     static constexpr ErrorHooks hooks{
         &EventContext, &Event_GetName, &Object_GetName,
         &ShowErrors, &Headless, &Runner_IsGameChangeWithExit,
-        &SetPendingRoom, &ClearInput, &Runner_PostQuit, &Display_ApplyPendingReset,
+        &EndGame, &ClearInput, &Runner_PostQuit, &Display_ApplyPendingReset,
         &CurrentVMFrame, &VM_StopFrame,
     };
     Error_SetHooks(&hooks);

@@ -12,22 +12,19 @@
 
 namespace {
 
-void PlaceInstance(void* instance, float x, float y, float imageAngle)
+void PlaceInstance(CInstance* inst, float x, float y, float imageAngle)
 {
-    auto* inst = static_cast<CInstance*>(instance);
     inst->m_x = x;
     inst->m_y = y;
     inst->SetImageAngle(imageAngle);
     inst->MarkBoundsDirty();
 }
 
-void CollisionEvent(void* self, void* other)
+void CollisionEvent(CInstance* a, CInstance* b)
 {
-    auto* a = static_cast<CInstance*>(self);
-    auto* b = static_cast<CInstance*>(other);
     // A deactivated instance takes part in no event.
     if (a->m_deactivated || b->m_deactivated) return;
-    Event_Perform(a, b, a->m_objectIndex, 4, b->m_objectIndex);
+    Event_Perform(a, b, a->m_objectIndex, EVENT_COLLISION, b->m_objectIndex);
 }
 
 void FollowPaths(CPhysicsScene* scene)
@@ -39,7 +36,7 @@ void FollowPaths(CPhysicsScene* scene)
         if (inst->m_pathIndex >= 0) {
             CPhysicsBody* body = inst->m_physicsBody;
             const bool moves = body && body->m_body && !body->Dynamic();
-            if (inst->StepPath()) Event_PerformSelf(inst, inst, 7, 8);
+            if (inst->StepPath()) Event_PerformSelf(inst, inst, EVENT_OTHER, EVENT_OTHER_PATH_END);
             // The event may have taken the body away.
             if (moves && inst->m_physicsBody == body) body->SetPosition(inst->m_x * scene->Ratio(), inst->m_y * scene->Ratio());
         }
@@ -71,9 +68,9 @@ const char* ObjectName(int32_t object)
     return Object_GetName(object);
 }
 
-void DetachBody(void* instance)
+void DetachBody(CInstance* instance)
 {
-    static_cast<CInstance*>(instance)->m_physicsBody = nullptr;
+    instance->m_physicsBody = nullptr;
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 namespace {
 std::string ProgramWord()
 {
-    return g_RunnerArguments.empty() ? std::string() : g_RunnerArguments[0];
+    return Runner_Arguments().empty() ? std::string() : Runner_Arguments()[0];
 }
 
 // The next game's save folder, made where it is missing (it lies inside the

@@ -50,9 +50,9 @@ int WinMain(int argc, char** argv)
         Runner_ClearGameChange();
         Runner_SetExitCode(0);
         FindGameBesideExecutable();
-        CommandLine_Parse(g_RunnerArguments);
+        CommandLine_Parse(Runner_Arguments());
         ApplySwitches();
-        if (!g_GameFilePath.empty()) Runner_SetGameFilePath(Host_GetFullPath(g_GameFilePath));
+        if (!Runner_GameFilePath().empty()) Runner_SetGameFilePath(Host_GetFullPath(Runner_GameFilePath()));
 
         if (!Runner_EarlyInit()) break;
         Runner_Init();
@@ -71,7 +71,7 @@ int WinMain(int argc, char** argv)
         Runner_PrepareGameChange();
         Run_FreeState();
         Runner_EndFirstRun();
-    } while (g_GameChangePending);
+    } while (Runner_GameChangePending());
     Host_SayWhyOnFailure(Runner_ExitCode());
     return Runner_ExitCode();
 }

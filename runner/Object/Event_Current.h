@@ -11,12 +11,18 @@ struct CurrentEvent {
     int32_t action = 0;   // action number; nothing sets it
 };
 
-extern CurrentEvent g_CurrentEvent;
+// The event module's state: the current event record and how deep handlers
+// nest (0 when none runs).
+struct Event_State {
+    CurrentEvent current;
+    int32_t depth = 0;
+};
+Event_State& Event_GetState();
+// No event running, no nesting (a new runner state, tests).
+void Event_ResetState();
 // The running event's type and number; its object stays.
 void Event_SetCurrent(int32_t type, int32_t number);
 void Event_SetCurrentObject(int32_t object);
-// Nesting of running handlers: 0 when none runs.
-extern int32_t g_EventDepth;
 
 // Display name of an event for error reports ("Create Event", "Alarm Event
 // for alarm 3", "User Defined 2", ...); "<Unknown Event>" for a type without

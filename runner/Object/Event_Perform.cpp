@@ -12,18 +12,29 @@
 #include "Script/Script_Table.h"
 #include "Timeline/TimeLine.h"
 
-CurrentEvent g_CurrentEvent;
-int32_t g_EventDepth = 0;
+namespace {
+Event_State s_event;
+} // namespace
+
+Event_State& Event_GetState()
+{
+    return s_event;
+}
+
+void Event_ResetState()
+{
+    s_event = Event_State{};
+}
 
 void Event_SetCurrent(int32_t type, int32_t number)
 {
-    g_CurrentEvent.type = type;
-    g_CurrentEvent.number = number;
+    s_event.current.type = type;
+    s_event.current.number = number;
 }
 
 void Event_SetCurrentObject(int32_t object)
 {
-    g_CurrentEvent.object = object;
+    s_event.current.object = object;
 }
 
 namespace {
@@ -41,25 +52,25 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
     int32_t defining = -1;
     Event_FindHandler(objectIndex, type, subtype, &event, &defining);
     if (!event) return;
-    if (++g_EventDepth > EVENT_MAX_DEPTH) {
+    if (++s_event.depth > EVENT_MAX_DEPTH) {
         Error_Runtime("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
-        --g_EventDepth;
+        --s_event.depth;
         return;
     }
-    const CurrentEvent saved = g_CurrentEvent;
-    g_CurrentEvent.type = type;
-    g_CurrentEvent.number = subtype;
-    g_CurrentEvent.object = defining;
+    const CurrentEvent saved = s_event.current;
+    s_event.current.type = type;
+    s_event.current.number = subtype;
+    s_event.current.object = defining;
     event->Execute(self, other);
-    --g_EventDepth;
-    g_CurrentEvent = saved;
+    --s_event.depth;
+    s_event.current = saved;
 }
 
 void Event_Perform(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
 {
     if (type == 12) {
-        if (g_ErrorOccurred) return;
-    } else if (Run_PendingRoom != -1) {
+        if (Error_GetState().occurred) return;
+    } else if (Run_PendingRoom != RoomRequest::None) {
         const bool persistent = (self && self->m_persistent) || RoomIsPersistent();
         if (!persistent) return;
         if (type != 0 && type != 1 && type != 2 && type != 7 && type != 14) return;
@@ -75,7 +86,7 @@ void Event_PerformSelf(CInstance* self, CInstance* other, int32_t type, int32_t 
 
 void Event_PerformAll(int32_t type, int32_t subtype)
 {
-    if (Run_PendingRoom != -1 || !Run_Room) return;
+    if (Run_PendingRoom != RoomRequest::None || !Run_Room) return;
     for (CInstance* inst = Run_Room->activeInstances.head; inst;) {
         CInstance* next = inst->m_roomNext;
         if (inst->IsLive()) Event_Perform(inst, inst, inst->m_objectIndex, type, subtype);
@@ -85,22 +96,22 @@ void Event_PerformAll(int32_t type, int32_t subtype)
 
 void Event_PerformInherited(CInstance* self, CInstance* other)
 {
-    CObjectType* current = ObjectType_Find(g_CurrentEvent.object);
+    CObjectType* current = ObjectType_Find(s_event.current.object);
     if (!current || !Object_Exists(current->m_parentIndex)) return;
-    Event_Perform(self, other, current->m_parentIndex, g_CurrentEvent.type, g_CurrentEvent.number);
+    Event_Perform(self, other, current->m_parentIndex, s_event.current.type, s_event.current.number);
 }
 
 void Event_PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timeline, int32_t moment)
 {
-    if (Run_PendingRoom != -1) return;
+    if (Run_PendingRoom != RoomRequest::None) return;
     CTimeLine* t = TimeLine_Get(timeline);
     if (!t) return;
     const TimeLineMoment m = t->GetMomentEvent(moment);
     if (m.Empty()) return;
-    const CurrentEvent saved = g_CurrentEvent;
-    g_CurrentEvent.object = timeline;
-    g_CurrentEvent.type = 100000;
-    g_CurrentEvent.number = t->GetMomentTime(moment);
+    const CurrentEvent saved = s_event.current;
+    s_event.current.object = timeline;
+    s_event.current.type = 100000;
+    s_event.current.number = t->GetMomentTime(moment);
     if (m.event) {
         m.event->Execute(self, other);
     } else {
@@ -109,5 +120,5 @@ void Event_PerformTimelineMoment(CInstance* self, CInstance* other, int32_t time
         Script_RunByIndex(m.script, self, other, 0, &result, nullptr);
         RValue_Release(&result);
     }
-    g_CurrentEvent = saved;
+    s_event.current = saved;
 }

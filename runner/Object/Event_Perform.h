@@ -7,6 +7,12 @@ class CInstance;
 // Handlers may nest this deep; the next one is refused.
 constexpr int32_t EVENT_MAX_DEPTH = 32;
 
+// Event kinds fired from outside the object's own step: a collision (numbered
+// by the other object) and the path's end among the other events.
+constexpr int32_t EVENT_COLLISION = 4;
+constexpr int32_t EVENT_OTHER = 7;
+constexpr int32_t EVENT_OTHER_PATH_END = 8;
+
 // Runs the handler of (type, subtype) that the object or its nearest
 // ancestor has, on self with that other, with the current event record set
 // to it; nothing when there is none.

@@ -65,7 +65,7 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool add
     : ZuObjectBase(Code_Variable_InstanceCount(), VALUE_UNSET)
 {
     m_slots = NewSlots(m_slotCount);
-    m_createdStamp = g_DispatchCounter;
+    m_createdStamp = g_InstanceCounters.dispatchCounter;
     for (int32_t& a : m_alarm) a = -1;
     SetObject(objectIndex, addToObjectLists);
     m_x = m_xstart = m_xprevious = x;
@@ -88,7 +88,7 @@ void CInstance::operator delete(void* block)
 
 CInstance::~CInstance()
 {
-    ++g_InstancesFreed;
+    ++g_InstanceCounters.instancesFreed;
     DropPhysicsBody();
     if (m_object) m_object->RemoveInstance(this);
     if (m_previousObject) m_previousObject->RemoveInstance(this);

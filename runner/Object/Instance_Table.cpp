@@ -6,29 +6,26 @@
 #include "Object/Instance.h"
 #include "Platform/HashIterator.h"
 
-int32_t g_LastInstanceId = 100000;
-uint64_t g_DispatchCounter = 0;
-int32_t g_DestroyedCount = 0;
-uint64_t g_InstancesFreed = 0;
+InstanceTable_Counters g_InstanceCounters;
 
 void Object_SetLastInstanceId(int32_t id)
 {
-    g_LastInstanceId = id;
+    g_InstanceCounters.lastInstanceId = id;
 }
 
 int32_t Object_NextInstanceId()
 {
-    return ++g_LastInstanceId;
+    return ++g_InstanceCounters.lastInstanceId;
 }
 
 void Instance_CountDestroyed()
 {
-    ++g_DestroyedCount;
+    ++g_InstanceCounters.destroyedCount;
 }
 
 void Instance_ResetDestroyedCount()
 {
-    g_DestroyedCount = 0;
+    g_InstanceCounters.destroyedCount = 0;
 }
 
 namespace {

@@ -267,8 +267,8 @@ bool CObjectType::PrepareEvents()
         for (int32_t subtype = 0; subtype < slot.count; ++subtype) {
             CEvent* e = slot.events[subtype];
             if (!e || !e->Present()) continue;
-            g_CurrentEvent.type = type;
-            g_CurrentEvent.number = subtype;
+            Event_GetState().current.type = type;
+            Event_GetState().current.number = subtype;
             if (!e->Prepare()) return false;
         }
     }

@@ -136,7 +136,7 @@ bool Object_Prepare()
     ForEachObject([&](CObjectType* o) {
         if (!ok) return;
         g_QuietConsole->Output("\tObjects %d: %s\n", int(o->m_index), o->m_name ? o->m_name : "");
-        g_CurrentEvent.object = int32_t(o->m_index);
+        Event_GetState().current.object = int32_t(o->m_index);
         if (!o->PrepareEvents()) ok = false;
     });
     if (!ok) return false;

@@ -5,63 +5,88 @@
 
 #include "Option/Switches.h"
 
-std::vector<std::string> g_RunnerArguments;
-std::string g_GameFilePath;
-bool g_GameChangePending = false;
-bool g_FirstRun = true;
-
 namespace {
-std::thread::id s_mainThread;
-bool s_mainThreadSet = false;
-int s_exitCode = 0;
+
+// The spine's state, one record for the process.
+struct Runner_Spine {
+    std::vector<std::string> arguments;
+    std::string gameFilePath;
+    bool gameChangePending = false;
+    bool firstRun = true;
+    std::thread::id mainThread;
+    bool mainThreadSet = false;
+    int exitCode = 0;
+};
+Runner_Spine s_spine;
+
 } // namespace
+
+const std::vector<std::string>& Runner_Arguments()
+{
+    return s_spine.arguments;
+}
+
+const std::string& Runner_GameFilePath()
+{
+    return s_spine.gameFilePath;
+}
+
+bool Runner_GameChangePending()
+{
+    return s_spine.gameChangePending;
+}
+
+bool Runner_IsFirstRun()
+{
+    return s_spine.firstRun;
+}
 
 void Runner_SetArguments(std::vector<std::string> arguments)
 {
-    g_RunnerArguments = std::move(arguments);
+    s_spine.arguments = std::move(arguments);
 }
 
 void Runner_SetGameFilePath(const std::string& path)
 {
-    g_GameFilePath = path;
+    s_spine.gameFilePath = path;
 }
 
 void Runner_QueueGameChange(std::vector<std::string> arguments)
 {
-    g_RunnerArguments = std::move(arguments);
-    g_GameChangePending = true;
+    s_spine.arguments = std::move(arguments);
+    s_spine.gameChangePending = true;
 }
 
 void Runner_ClearGameChange()
 {
-    g_GameChangePending = false;
+    s_spine.gameChangePending = false;
 }
 
 void Runner_EndFirstRun()
 {
-    g_FirstRun = false;
+    s_spine.firstRun = false;
 }
 
 void Runner_SetExitCode(int code)
 {
-    s_exitCode = code;
+    s_spine.exitCode = code;
 }
 
 int Runner_ExitCode()
 {
-    return s_exitCode;
+    return s_spine.exitCode;
 }
 
 void Runner_SetMainThread()
 {
-    s_mainThread = std::this_thread::get_id();
-    s_mainThreadSet = true;
+    s_spine.mainThread = std::this_thread::get_id();
+    s_spine.mainThreadSet = true;
 }
 
 bool Runner_OnMainThread()
 {
     // Before the entry point records it, the caller is the only thread.
-    return !s_mainThreadSet || std::this_thread::get_id() == s_mainThread;
+    return !s_spine.mainThreadSet || std::this_thread::get_id() == s_spine.mainThread;
 }
 
 bool Runner_IsHeadless()

@@ -6,13 +6,13 @@
 
 // Words of the command line of the current pass; the first is the program.
 // A game change replaces it with a vector it builds itself.
-extern std::vector<std::string> g_RunnerArguments;
+const std::vector<std::string>& Runner_Arguments();
 // Game file path; empty when none.
-extern std::string g_GameFilePath;
+const std::string& Runner_GameFilePath();
 // Set by a prepared game change: the outer loop runs another pass.
-extern bool g_GameChangePending;
-// Set until the end of the first pass.
-extern bool g_FirstRun;
+bool Runner_GameChangePending();
+// True until the end of the first pass.
+bool Runner_IsFirstRun();
 
 void Runner_SetArguments(std::vector<std::string> arguments);
 void Runner_SetGameFilePath(const std::string& path);

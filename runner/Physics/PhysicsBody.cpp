@@ -21,7 +21,7 @@ CPhysicsBody* PhysicsBody_Of(const b2Body* body)
 }
 
 CPhysicsBody::CPhysicsBody(CPhysicsScene* scene, b2Body* body, int32_t category, float xOffset, float yOffset,
-                           void* instance)
+                           CInstance* instance)
     : m_body(body), m_xOffset(xOffset), m_yOffset(yOffset), m_xPrevious(body->GetPosition().x),
       m_yPrevious(body->GetPosition().y), m_category(category), m_scene(scene), m_instance(instance)
 {

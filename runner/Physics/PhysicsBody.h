@@ -7,12 +7,13 @@
 
 class b2Body;
 class b2Fixture;
+class CInstance;
 class CPhysicsScene;
 
 class CPhysicsBody {
 public:
     CPhysicsBody(CPhysicsScene* scene, b2Body* body, int32_t category, float xOffset, float yOffset,
-                 void* instance);
+                 CInstance* instance);
     ~CPhysicsBody();
     CPhysicsBody(const CPhysicsBody&) = delete;
     CPhysicsBody& operator=(const CPhysicsBody&) = delete;
@@ -80,7 +81,7 @@ public:
     int32_t m_nextFixture = 0;
     std::map<int32_t, b2Fixture*> m_fixtures;
     CPhysicsScene* m_scene;
-    void* m_instance;
+    CInstance* m_instance;
 };
 
 // The body a world body belongs to (its user data), or null.

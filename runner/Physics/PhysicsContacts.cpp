@@ -72,8 +72,8 @@ void CPhysicsScene::DispatchContacts()
         if (!ba || !bb) continue;
         CPhysicsBody* pa = PhysicsBody_Of(ba);
         CPhysicsBody* pb = PhysicsBody_Of(bb);
-        void* a = pa ? pa->m_instance : nullptr;
-        void* b = pb ? pb->m_instance : nullptr;
+        CInstance* a = pa ? pa->m_instance : nullptr;
+        CInstance* b = pb ? pb->m_instance : nullptr;
         if (!a || !b || !hooks.collisionEvent) continue;
         // The entry is copied out: events may remove fixtures, which clears
         // them in the entries still waiting and in this one.
@@ -91,7 +91,7 @@ void CPhysicsScene::DispatchContacts()
 
 namespace {
 
-bool Owns(const PhysicsContactEntry* e, const void* instance)
+bool Owns(const PhysicsContactEntry* e, const CInstance* instance)
 {
     if (!e || !instance) return false;
     for (b2Fixture* f : {e->fixtureA, e->fixtureB}) {
@@ -121,7 +121,7 @@ bool FindPoint(const PhysicsContactEntry* e, int32_t n, int32_t* manifold, int32
 
 } // namespace
 
-int32_t CPhysicsScene::GetContactPointCount(const void* instance) const
+int32_t CPhysicsScene::GetContactPointCount(const CInstance* instance) const
 {
     if (!Owns(m_currentContact, instance)) return 0;
     int32_t total = 0;
@@ -129,7 +129,7 @@ int32_t CPhysicsScene::GetContactPointCount(const void* instance) const
     return total;
 }
 
-bool CPhysicsScene::GetContactPoint(const void* instance, int32_t n, float* x, float* y) const
+bool CPhysicsScene::GetContactPoint(const CInstance* instance, int32_t n, float* x, float* y) const
 {
     int32_t m = 0, p = 0;
     if (!Owns(m_currentContact, instance) || !FindPoint(m_currentContact, n, &m, &p)) return false;
@@ -139,7 +139,7 @@ bool CPhysicsScene::GetContactPoint(const void* instance, int32_t n, float* x, f
     return true;
 }
 
-bool CPhysicsScene::GetContactNormal(const void* instance, int32_t n, float* nx, float* ny) const
+bool CPhysicsScene::GetContactNormal(const CInstance* instance, int32_t n, float* nx, float* ny) const
 {
     int32_t m = 0, p = 0;
     if (!Owns(m_currentContact, instance) || !FindPoint(m_currentContact, n, &m, &p)) return false;

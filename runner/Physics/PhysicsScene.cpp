@@ -74,7 +74,7 @@ void CPhysicsScene::Free()
     for (b2Body* b = m_world->GetBodyList(); b; b = b->GetNext())
         if (CPhysicsBody* pb = PhysicsBody_Of(b)) bodies.push_back(pb);
     for (CPhysicsBody* pb : bodies) {
-        void* inst = pb->m_instance;
+        CInstance* inst = pb->m_instance;
         delete pb;
         if (inst && hooks.detachBody) hooks.detachBody(inst);
     }

@@ -11,6 +11,7 @@
 class b2World;
 class b2Fixture;
 class b2Contact;
+class CInstance;
 class CPhysicsBody;
 class CFixtureTemplate;
 class CPhysicsDebugRender;
@@ -22,7 +23,7 @@ struct PhysicsContactEntry;
 
 // What binding needs to know of an instance.
 struct PhysicsInstanceRef {
-    void* instance = nullptr;
+    CInstance* instance = nullptr;
     int32_t objectIndex = -1;
     const char* objectName = "";
     float x = 0, y = 0, imageAngle = 0;
@@ -62,9 +63,9 @@ public:
     void RecordContact(b2Contact* contact);
     void DispatchContacts();
     void ForgetFixture(b2Fixture* fixture);
-    int32_t GetContactPointCount(const void* instance) const;
-    bool GetContactPoint(const void* instance, int32_t n, float* x, float* y) const;
-    bool GetContactNormal(const void* instance, int32_t n, float* nx, float* ny) const;
+    int32_t GetContactPointCount(const CInstance* instance) const;
+    bool GetContactPoint(const CInstance* instance, int32_t n, float* x, float* y) const;
+    bool GetContactNormal(const CInstance* instance, int32_t n, float* nx, float* ny) const;
     // Entries recorded and not yet dispatched.
     int32_t PendingContacts() const;
 

@@ -240,7 +240,7 @@ void CViewCamera::RunScript(int32_t script) const
     CInstance* self = ScriptObjectMode && GlobalScriptObject ? VM_InstanceOf(GlobalScriptObject)
                                                              : Camera_ScriptInstance();
     if (!self) return;
-    const int32_t eventObject = g_CurrentEvent.object;
+    const int32_t eventObject = Event_GetState().current.object;
     Event_SetCurrentObject(id);
     RValue result;
     RValue_SetUndefined(&result);

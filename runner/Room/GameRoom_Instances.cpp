@@ -67,7 +67,7 @@ void CGameRoom::DeleteInstance(CInstance* inst)
 void CGameRoom::PurgeDestroyedInstances()
 {
     // Many destructions at once: one rebuild beats removing each entry.
-    const bool rebuild = Collision_TreeEnabled() && g_DestroyedCount > 250;
+    const bool rebuild = Collision_TreeEnabled() && Instance_DestroyedCount() > 250;
     if (rebuild) {
         RTree_DeleteTree();
     }

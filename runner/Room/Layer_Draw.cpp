@@ -405,7 +405,7 @@ void Layer_RunScript(int32_t layerId, int32_t script, int type, int subtype)
     CInstance* self = ScriptObjectMode && GlobalScriptObject ? VM_InstanceOf(GlobalScriptObject)
                                                              : g_Layers.scriptInstance;
     if (!self) return;
-    const CurrentEvent saved = g_CurrentEvent;
+    const CurrentEvent saved = Event_GetState().current;
     Event_SetCurrentObject(layerId);
     Event_SetCurrent(type, subtype);
     RValue result{};

@@ -60,7 +60,7 @@ struct InstanceCursor {
     };
     std::vector<Entry>& entries;
     CObjectEventCache& drawHandlers;
-    uint64_t freedAt = g_InstancesFreed;
+    uint64_t freedAt = Instance_FreedCount();
     size_t next = 0;
     // Entries from here on hold only their instance: its id and depth are
     // read when the walk comes to it, which reads what the walk began with

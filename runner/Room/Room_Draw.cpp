@@ -269,7 +269,7 @@ bool Room_DrawEventPassClearing(const RoomDrawRect& rect, int type, int subtype,
     const std::vector<CInstance*>& members = list.Members();
     held.reserve(members.size());
     for (size_t i = members.size(); i-- > 0;) held.push_back({members[i], 0});
-    const uint64_t freedAt = g_InstancesFreed;
+    const uint64_t freedAt = Instance_FreedCount();
     bool cleared = false, first = true, idsRead = false;
     for (size_t i = 0; i < held.size(); ++i) {
         if (i + 8 < held.size()) __builtin_prefetch(&held[i + 8].inst->m_visible);

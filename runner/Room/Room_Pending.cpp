@@ -1,6 +1,6 @@
 #include "Room/Room_Pending.h"
 
-int32_t Run_PendingRoom = -1;
+int32_t Run_PendingRoom = RoomRequest::None;
 
 void Room_SetPending(int32_t request)
 {
@@ -9,20 +9,20 @@ void Room_SetPending(int32_t request)
 
 void Room_ClearPending()
 {
-    Run_PendingRoom = -1;
+    Run_PendingRoom = RoomRequest::None;
 }
 
 void Room_RequestGameEnd()
 {
-    Run_PendingRoom = -100;
+    Run_PendingRoom = RoomRequest::EndGame;
 }
 
 void Room_RequestGameRestart()
 {
-    Run_PendingRoom = -200;
+    Run_PendingRoom = RoomRequest::Restart;
 }
 
 void Room_RequestAbort()
 {
-    Run_PendingRoom = -400;
+    Run_PendingRoom = RoomRequest::Abort;
 }

@@ -28,7 +28,7 @@ void Gesture_SendToInstances(int32_t kind, int32_t mapId, const std::vector<int3
 {
     const int32_t subtype = Gesture_EventSubtype(kind);
     if (subtype < 0) return;
-    EventData_MapId = mapId;
+    EventData_SetMapId(mapId);
     const uint64_t stamp = Run_BeginDispatchPass();
     for (int32_t id : targets) {
         CInstance* inst = Instance_Find(id);
@@ -39,5 +39,5 @@ void Gesture_SendToInstances(int32_t kind, int32_t mapId, const std::vector<int3
     const int32_t global = subtype + Gesture_GlobalOffset;
     Event_ForEachEligible(Gesture_EventType, global, stamp,
                           [&](CInstance* inst) { Event_PerformSelf(inst, inst, Gesture_EventType, global); });
-    EventData_MapId = -1;
+    EventData_SetMapId(-1);
 }

@@ -16,10 +16,10 @@ constexpr int32_t kVirtualKeyBytes = 2 * 2 + 10 * 4;
 bool IsRoomRequest(int32_t request)
 {
     switch (request) {
-    case -1:
-    case -100:
-    case -200:
-    case -400: return true;
+    case RoomRequest::None:
+    case RoomRequest::EndGame:
+    case RoomRequest::Restart:
+    case RoomRequest::Abort: return true;
     default: return Room_Exists(request);
     }
 }

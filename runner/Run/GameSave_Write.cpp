@@ -63,7 +63,7 @@ void WriteRooms(CSaveWriter& out)
 {
     const int32_t slots = RoomArray_GetLength();
     out.S32(slots);
-    out.S32(g_LastInstanceId);
+    out.S32(Object_LastInstanceId());
     out.S32(g_LastTileId);
     for (int32_t i = 0; i < slots; ++i) {
         const CGameRoom* room = RoomArray_Get(i);

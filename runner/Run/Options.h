@@ -10,5 +10,3 @@ void Options_GetOrientations(int& landscape, int& portrait, int& landscapeFlippe
 // Texture creation, vertex buffers, sync method and sleep margin.
 void Options_ReadWindowsSection(IniFile* options);
 
-// Set by "CreateTexturesOnDemand".
-extern bool g_CreateTexturesOnDemand;

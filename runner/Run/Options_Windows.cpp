@@ -6,15 +6,12 @@
 #include "Platform/Timer.h"
 #include "Run/Options.h"
 
-bool g_CreateTexturesOnDemand = false;
-
 void Options_ReadWindowsSection(IniFile* options)
 {
     if (!options) return;
     const CommandLineSwitches& s = g_Switches;
     if (const char* v = options->FindKey("Windows", "CreateTexturesOnDemand")) {
-        g_CreateTexturesOnDemand = std::atoi(v) != 0;
-        D3DTexture_SetOnDemand(g_CreateTexturesOnDemand);
+        D3DTexture_SetOnDemand(std::atoi(v) != 0);
     }
     if (!s.vertexBufferGiven) {
         if (const char* v = options->FindKey("Windows", "VertexBufferMethod")) {

@@ -26,7 +26,16 @@
 
 FrameState g_Frame;
 FrameTimer g_GameTimer;
-float Frame_RealFps = 0;
+
+float Frame_RealFps()
+{
+    return g_Frame.realFps;
+}
+
+void Frame_ResetState()
+{
+    g_Frame = FrameState{};
+}
 
 namespace {
 
@@ -88,7 +97,7 @@ int64_t Run_Frame()
 
     int64_t elapsed = now - f.frameStartTime;
     if (g_Profiler.profilingFrame) elapsed -= g_Profiler.ownTime;
-    if (elapsed > 0) Frame_RealFps = float(1000000.0 / double(elapsed));
+    if (elapsed > 0) g_Frame.realFps = float(1000000.0 / double(elapsed));
 
     int64_t wait = WaitTime(rate, elapsed);
     f.waitTime = wait;
@@ -137,13 +146,13 @@ int64_t Run_Frame()
         if (Runner_GameChangeRequested()) Room_RequestAbort();
 
         switch (Run_PendingRoom) {
-        case -1:
+        case RoomRequest::None:
             break;
-        case -100:
-        case -400:
+        case RoomRequest::EndGame:
+        case RoomRequest::Abort:
             RunState_StopRunning();
             return 60;
-        case -200:
+        case RoomRequest::Restart:
             Run_FinishGame();
             Gamepad_PostDiscoveredForAll();
             BeginRoomTextures();

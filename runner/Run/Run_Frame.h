@@ -15,13 +15,16 @@ struct FrameState {
     int32_t targetRate = 0;       // published for the display code
     int64_t waitTime = 0;
     uint8_t timingWait = 1;       // the debugger link switches it
+    float realFps = 0;            // fps_real
 };
 
 extern FrameState g_Frame;
+// The frame record afresh (a new runner state, tests).
+void Frame_ResetState();
 // The game speed of newer-format games.
 extern FrameTimer g_GameTimer;
 // One million divided by the microseconds of work the last frame measured
-// (its wait left out); fps_real.
-extern float Frame_RealFps;
+// (its wait left out); fps_real. Kept in the frame record.
+float Frame_RealFps();
 
 int64_t Run_Frame();

@@ -37,6 +37,11 @@
 
 int32_t Run_RoomIndex = -1;
 
+void Run_ClearRoomIndex()
+{
+    Run_RoomIndex = -1;
+}
+
 namespace {
 
 std::vector<CGameRoom*> s_rooms;

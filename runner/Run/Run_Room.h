@@ -9,6 +9,8 @@ class CInstance;
 
 // The current room index (the built-in room); -1 before the first room.
 extern int32_t Run_RoomIndex;
+// No current room index (a new runner state, tests).
+void Run_ClearRoomIndex();
 
 void Run_StartGame();
 void Run_FinishGame();

@@ -25,26 +25,35 @@
 #include "Run/Run_State.h"
 #include "Steam/Steam.h"
 
-int64_t Run_DeltaTime = 0;
-
 namespace {
 
-int64_t s_lastStepTime = 0;
+// The step's clock: the start of the last step and the time since the one
+// before it.
+struct Step_Clock {
+    int64_t lastStepTime = 0;
+    int64_t deltaTime = 0;
+};
+Step_Clock s_clock;
 
 // Applies the queues; true when a request ends the step.
 bool Apply()
 {
     Run_ApplyQueues();
-    return Run_PendingRoom != -1;
+    return Run_PendingRoom != RoomRequest::None;
 }
 
 } // namespace
 
+int64_t Run_DeltaTime()
+{
+    return s_clock.deltaTime;
+}
+
 void Run_Step()
 {
     const int64_t now = Timer_GetMicroseconds();
-    Run_DeltaTime = now - s_lastStepTime;
-    s_lastStepTime = now;
+    s_clock.deltaTime = now - s_clock.lastStepTime;
+    s_clock.lastStepTime = now;
 
     TimingBar_Begin(0xFF808080u, "Garbage Collector");
     GC_Collect();

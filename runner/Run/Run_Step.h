@@ -7,4 +7,4 @@
 void Run_Step();
 
 // Microseconds between the starts of the last two steps (delta_time).
-extern int64_t Run_DeltaTime;
+int64_t Run_DeltaTime();

@@ -92,7 +92,7 @@ void LoadDebugInfo(const std::string& gamePath)
 bool RunnerLoadGame()
 {
     const GameArchiveState& a = g_GameArchive;
-    g_QuietConsole->Output("RunnerLoadGame: %s\n", g_GameFilePath.c_str());
+    g_QuietConsole->Output("RunnerLoadGame: %s\n", Runner_GameFilePath().c_str());
     delete a.link;
     GameArchive_SetLink(new CompiledGameLink());
     CompiledGameLink_Fill(a.link);
@@ -101,11 +101,11 @@ bool RunnerLoadGame()
     bool readable = true;
     // The name as given: the mapped one is empty for a file outside the
     // areas, and the message must still say which file was looked for.
-    const std::string tried = g_GameFilePath;
+    const std::string tried = Runner_GameFilePath();
     std::string source;
     if (embedded) {
         source = Runner_GetExecutablePath();
-    } else if (!g_GameFilePath.empty()) {
+    } else if (!Runner_GameFilePath().empty()) {
         // The bundle area is the game file's own folder, so a game file that
         // opens is in it, wherever the process was started (the read mapping
         // takes the current and working folders only, and the working folder
@@ -114,11 +114,11 @@ bool RunnerLoadGame()
         // a save, so a name outside both areas is just not found; the source
         // then stays the name given, so that the messages below say which
         // file was missing.
-        const std::string full = Host_GetFullPath(g_GameFilePath);
+        const std::string full = Host_GetFullPath(Runner_GameFilePath());
         if (LoadSave_CanOpen(full)) {
             source = full;
         } else {
-            source = LoadSave_MapSaveAreaPath(g_GameFilePath);
+            source = LoadSave_MapSaveAreaPath(Runner_GameFilePath());
             if (source.empty()) {
                 source = tried;
                 readable = false;
@@ -157,11 +157,11 @@ bool RunnerLoadGame()
         }
     }
 
-    g_QuietConsole->Output("ZuG Game launching. Game file: %s\n", g_GameFilePath.c_str());
+    g_QuietConsole->Output("ZuG Game launching. Game file: %s\n", Runner_GameFilePath().c_str());
     LoadOptionsFile(source);
-    LoadDebugInfo(g_GameFilePath);
+    LoadDebugInfo(Runner_GameFilePath());
 
-    g_QuietConsole->Output("Reading File %s\n", g_GameFilePath.c_str());
+    g_QuietConsole->Output("Reading File %s\n", Runner_GameFilePath().c_str());
     if (embedded) {
         GameArchive_SetImage(a.link->archive, a.link->archiveLength, false);
     } else {
@@ -170,34 +170,34 @@ bool RunnerLoadGame()
         const int64_t size = readable ? Host_FileSize(source) : -1;
         HostMappedFile file;
         if (size >= 0 && uint64_t(size) > kLargestArchive) {
-            NotAGame("Not a game file: " + g_GameFilePath + " (" + std::to_string(size) +
+            NotAGame("Not a game file: " + Runner_GameFilePath() + " (" + std::to_string(size) +
                      " bytes: too large to be a game, whose archive holds at most 4 GiB)");
             return false;
         }
         if (size == 0 || (size > 0 && Host_MapFile(source, &file))) {
-            g_QuietConsole->Output("Loaded File %s(%d)\n", g_GameFilePath.c_str(), int(file.length));
+            g_QuietConsole->Output("Loaded File %s(%d)\n", Runner_GameFilePath().c_str(), int(file.length));
             // Any file reads; only one that begins as a game archive (the
             // container tag, in either byte order) is taken as a game.
             // Anything else would load as a game without rooms and fail later
             // with a message that hides the real fault.
             if (!Archive_IsContainer(file.data, file.length)) {
                 Host_UnmapFile(&file);
-                NotAGame("Not a game file: " + g_GameFilePath + " (a game archive begins with FORM)");
+                NotAGame("Not a game file: " + Runner_GameFilePath() + " (a game archive begins with FORM)");
                 return false;
             }
             GameArchive_SetMappedImage(file.data, file.length);
         } else {
-            g_OutputConsole->Output("FAILED to load File %s\n", g_GameFilePath.c_str());
+            g_OutputConsole->Output("FAILED to load File %s\n", Runner_GameFilePath().c_str());
         }
     }
 
     if (!a.image || a.length == 0) {
-        std::string message = "Unable to find game!!: " + (g_GameFilePath.empty() ? tried : g_GameFilePath);
+        std::string message = "Unable to find game!!: " + (Runner_GameFilePath().empty() ? tried : Runner_GameFilePath());
         Runner_ShowMessage(message.c_str());
         NoGame();
         return false;
     }
 
-    GameArchive_KeepFirstGamePath(g_GameFilePath);
+    GameArchive_KeepFirstGamePath(Runner_GameFilePath());
     return false;
 }

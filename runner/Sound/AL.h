@@ -7,6 +7,7 @@
 // its whole run, so the mixing thread never sees a half-made change. Refused
 // calls change nothing and report nothing.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -192,9 +193,17 @@ private:
 };
 
 // Process-wide clocks in microseconds: the audio frame's start (sources take
-// it as their play time) and the end of the mixer's last block.
-extern int64_t AudioFrameTime;
-extern int64_t LastMixTime;
+// it as their play time) and the end of the mixer's last block. The mixer runs
+// on the audio device's thread and writes lastMixTime while the main thread
+// reads it (and seeds it once), so both clocks are atomic: a reader always
+// sees a whole value, never half of a 64-bit write.
+struct AL_Clocks {
+    std::atomic<int64_t> audioFrameTime{0};
+    std::atomic<int64_t> lastMixTime{0};
+};
+AL_Clocks& AL_GetClocks();
+// Both clocks back to 0 (not started).
+void AL_ResetClocks();
 
 // Context and errors.
 ALContextRec* alcCreateContext(ALCdevice_struct* device);

@@ -3,13 +3,22 @@
 
 #include "Sound/AL.h"
 
-int64_t AudioFrameTime = 0;
-int64_t LastMixTime = 0;
-
 namespace {
+AL_Clocks s_clocks;
 std::atomic<ALContextRec*> s_current{nullptr};
 std::atomic<ALenum> s_deviceFailure{AL_NO_ERROR};
 } // namespace
+
+AL_Clocks& AL_GetClocks()
+{
+    return s_clocks;
+}
+
+void AL_ResetClocks()
+{
+    s_clocks.audioFrameTime = 0;
+    s_clocks.lastMixTime = 0;
+}
 
 ALFormatInfo AL_FormatInfo(ALenum format)
 {

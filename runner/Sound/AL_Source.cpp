@@ -78,7 +78,7 @@ void alSourcePlay(ALuint id)
         bool resume = source->state == AL_PAUSED;
         source->state = AL_PLAYING;
         source->listenerMask = context->currentListenerMask;
-        source->playTime = AudioFrameTime;
+        source->playTime = AL_GetClocks().audioFrameTime;
         source->lateStartFrames = 0;
         if (!resume) {
             source->playPosition = 0;

@@ -431,8 +431,10 @@ void Audio_Tick()
 {
     if (!s_audio.inUse) return;
     const int64_t now = Timer_GetMicroseconds();
-    if (LastMixTime == 0) LastMixTime = now;
-    AudioFrameTime = now;
+    // Seeds the mixer's clock only if the mixer has not written it yet.
+    int64_t unset = 0;
+    AL_GetClocks().lastMixTime.compare_exchange_strong(unset, now);
+    AL_GetClocks().audioFrameTime = now;
     Audio_UploadListener();
     Audio_CheckError("Audio_Tick Start");
     AudioGroup_Update();

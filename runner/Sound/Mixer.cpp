@@ -187,14 +187,15 @@ void Mixer_MixBlock(ALCdevice_struct* device, void* output, int frames)
     int slots[9];
     AL_ChannelSlots(device->format, slots);
 
+    const int64_t lastMix = AL_GetClocks().lastMixTime.load();
     for (ALSourceRec* source = context->firstSource; source; source = source->next) {
         if (source->state != AL_PLAYING || !source->current) continue;
         const ALBufferRec* buffer = source->current;
 
         int startFrame = 0;
         source->lateStartFrames = 0;
-        if (source->playPosition == 0 && LastMixTime > 0) {
-            int64_t d = (source->playTime - LastMixTime) * static_cast<int64_t>(buffer->frequency) / 1000000;
+        if (source->playPosition == 0 && lastMix > 0) {
+            int64_t d = (source->playTime - lastMix) * static_cast<int64_t>(buffer->frequency) / 1000000;
             if (d > 0 && d < frames) {
                 startFrame = static_cast<int>(d);
                 source->lateStartFrames = frames - startFrame;
@@ -234,7 +235,7 @@ void Mixer_MixBlock(ALCdevice_struct* device, void* output, int frames)
     } else if (outFormat.bytesPerSample == 4) {
         std::memcpy(output, s_scratch, floats * sizeof(float));
     }
-    LastMixTime = Timer_GetMicroseconds();
+    AL_GetClocks().lastMixTime = Timer_GetMicroseconds();
 }
 
 void Mixer_StepSources(ALCdevice_struct* device, int frames)

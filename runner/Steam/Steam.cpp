@@ -17,12 +17,18 @@
 #include "Steam/Steam_UGC.h"
 #include "Steam/Steam_UserStats.h"
 
-bool g_bSteamInitialised = false;
-SteamEntryPoints g_SteamApi = {};
-SteamInterfaces* g_pSteamInterfaces = nullptr;
 const char* const kSteamLibraryName = "libsteam_api.so";
 
 namespace {
+
+// The Steam module's state: the library's entry points, the interfaces
+// fetched at start-up and whether the library started.
+struct Steam_Record {
+    bool initialised = false;
+    SteamEntryPoints api = {};
+    SteamInterfaces* interfaces = nullptr;
+};
+Steam_Record s_steam;
 
 bool s_initFailed = false;
 bool s_steamRequested = false;
@@ -70,17 +76,17 @@ void WriteAppIdFile(int32_t appId)
 bool StartApi()
 {
     Print("Steam - SteamAPI_InitSafe\n");
-    if (!g_SteamApi.initSafe()) {
+    if (!s_steam.api.initSafe()) {
         Print("SteamAPI_InitSafe() failed\n");
         s_failureReason = "Steam must be running to play this game (SteamAPI_InitSafe() failed)";
         return false;
     }
-    if (!g_pSteamInterfaces) g_pSteamInterfaces = new SteamInterfaces;
-    g_pSteamInterfaces->Clear();
-    g_pSteamInterfaces->Fetch();
+    if (!s_steam.interfaces) s_steam.interfaces = new SteamInterfaces;
+    s_steam.interfaces->Clear();
+    s_steam.interfaces->Fetch();
 
     Print("Steam - SteamClient()->SetWarningMessageHook()\n");
-    if (ISteamClient* client = g_SteamApi.client()) client->SetWarningMessageHook(Steam_WarningHook);
+    if (ISteamClient* client = s_steam.api.client()) client->SetWarningMessageHook(Steam_WarningHook);
 
     Print("Steam - Steam_UserStats_Init()\n");
     Steam_UserStats_Init();
@@ -92,7 +98,7 @@ bool StartApi()
     Steam_Friends_Init();
     Print("Steam - Steam_UGC_Init()\n");
     Steam_UGC_Init();
-    g_bSteamInitialised = true;
+    s_steam.initialised = true;
     Print("g_bSteamInitialised being set to true");
     return true;
 }
@@ -144,10 +150,10 @@ bool SteamInterfaces::Fetch()
         {&video, "STEAMVIDEO_INTERFACE_V001"},
     };
     for (const Slot& s : slots) {
-        ISteamClient* client = g_SteamApi.client();
+        ISteamClient* client = s_steam.api.client();
         if (!client) return false;
-        void* found = s.version ? client->GetInterface(g_SteamApi.getUser(), g_SteamApi.getPipe(), s.version)
-                                : client->GetUtils(g_SteamApi.getPipe(), "SteamUtils007");
+        void* found = s.version ? client->GetInterface(s_steam.api.getUser(), s_steam.api.getPipe(), s.version)
+                                : client->GetUtils(s_steam.api.getPipe(), "SteamUtils007");
         if (!found) return false;
         *s.field = found;
     }
@@ -156,17 +162,17 @@ bool SteamInterfaces::Fetch()
 
 bool Steam_ResolveEntryPoints()
 {
-    Resolve(g_SteamApi.init, "SteamAPI_Init");
-    Resolve(g_SteamApi.initSafe, "SteamAPI_InitSafe");
-    Resolve(g_SteamApi.client, "SteamClient");
-    Resolve(g_SteamApi.runCallbacks, "SteamAPI_RunCallbacks");
-    Resolve(g_SteamApi.shutdown, "SteamAPI_Shutdown");
-    Resolve(g_SteamApi.getUser, "SteamAPI_GetHSteamUser");
-    Resolve(g_SteamApi.getPipe, "SteamAPI_GetHSteamPipe");
-    Resolve(g_SteamApi.registerCallback, "SteamAPI_RegisterCallback");
-    Resolve(g_SteamApi.unregisterCallback, "SteamAPI_UnregisterCallback");
-    Resolve(g_SteamApi.registerCallResult, "SteamAPI_RegisterCallResult");
-    Resolve(g_SteamApi.unregisterCallResult, "SteamAPI_UnregisterCallResult");
+    Resolve(s_steam.api.init, "SteamAPI_Init");
+    Resolve(s_steam.api.initSafe, "SteamAPI_InitSafe");
+    Resolve(s_steam.api.client, "SteamClient");
+    Resolve(s_steam.api.runCallbacks, "SteamAPI_RunCallbacks");
+    Resolve(s_steam.api.shutdown, "SteamAPI_Shutdown");
+    Resolve(s_steam.api.getUser, "SteamAPI_GetHSteamUser");
+    Resolve(s_steam.api.getPipe, "SteamAPI_GetHSteamPipe");
+    Resolve(s_steam.api.registerCallback, "SteamAPI_RegisterCallback");
+    Resolve(s_steam.api.unregisterCallback, "SteamAPI_UnregisterCallback");
+    Resolve(s_steam.api.registerCallResult, "SteamAPI_RegisterCallResult");
+    Resolve(s_steam.api.unregisterCallResult, "SteamAPI_UnregisterCallResult");
     return !s_missingEntry;
 }
 
@@ -195,12 +201,12 @@ void Steam_UnloadLib()
     Host_LibraryClose(s_library);
     // The entry points and the handle die with the library.
     s_library = nullptr;
-    g_SteamApi = {};
+    s_steam.api = {};
 }
 
 void Steam_Init()
 {
-    if (g_bSteamInitialised || s_initFailed) {
+    if (s_steam.initialised || s_initFailed) {
         Print("Steam already initialised\n");
         return;
     }
@@ -228,9 +234,19 @@ void Steam_Init()
     Steam_UnloadLib();
 }
 
+const SteamEntryPoints& Steam_Api()
+{
+    return s_steam.api;
+}
+
+SteamInterfaces* Steam_Interfaces()
+{
+    return s_steam.interfaces;
+}
+
 bool Steam_IsInitialised()
 {
-    return g_bSteamInitialised;
+    return s_steam.initialised;
 }
 
 void Steam_WarningHook(int, const char* text)
@@ -240,14 +256,14 @@ void Steam_WarningHook(int, const char* text)
 
 void Steam_Update()
 {
-    if (!g_bSteamInitialised) return;
-    g_SteamApi.runCallbacks();
+    if (!s_steam.initialised) return;
+    s_steam.api.runCallbacks();
     Steam_UserStats_StoreIfChanged();
 }
 
 void Steam_Shutdown()
 {
-    if (!g_bSteamInitialised) return;
+    if (!s_steam.initialised) return;
     Print("Steam_Shutdown\n");
     Steam_UserStats_Shutdown();
     Steam_RemoteStorage_Shutdown();
@@ -255,8 +271,8 @@ void Steam_Shutdown()
     Steam_Friends_Shutdown();
     Steam_UGC_Shutdown();
     while (!s_pending.empty()) delete *s_pending.begin();
-    g_SteamApi.shutdown();
-    g_bSteamInitialised = false;
+    s_steam.api.shutdown();
+    s_steam.initialised = false;
     s_steamRequested = false;
     Steam_UnloadLib();
 }
@@ -271,19 +287,19 @@ void Steam_ResetFailure()
 
 SteamAppId Steam_AppId()
 {
-    ISteamUtils* utils = g_pSteamInterfaces ? g_pSteamInterfaces->utils : nullptr;
+    ISteamUtils* utils = s_steam.interfaces ? s_steam.interfaces->utils : nullptr;
     return utils ? utils->GetAppID() : 0;
 }
 
 bool Steam_LoggedOn()
 {
-    ISteamUser* user = g_pSteamInterfaces ? g_pSteamInterfaces->user : nullptr;
+    ISteamUser* user = s_steam.interfaces ? s_steam.interfaces->user : nullptr;
     return user && user->BLoggedOn();
 }
 
 SteamId Steam_UserId()
 {
-    ISteamUser* user = g_pSteamInterfaces ? g_pSteamInterfaces->user : nullptr;
+    ISteamUser* user = s_steam.interfaces ? s_steam.interfaces->user : nullptr;
     return user ? user->GetSteamID() : 0;
 }
 

@@ -49,10 +49,10 @@ struct SteamEntryPoints {
     SteamAPI_UnregisterCallResult_f unregisterCallResult;
 };
 
-extern bool g_bSteamInitialised;
-extern SteamEntryPoints g_SteamApi;
+// The library's entry points; all null while it is not loaded.
+const SteamEntryPoints& Steam_Api();
 // Null until the first start-up; kept after the shutdown.
-extern SteamInterfaces* g_pSteamInterfaces;
+SteamInterfaces* Steam_Interfaces();
 
 // The name the library has on this platform, looked for beside the runner.
 extern const char* const kSteamLibraryName;

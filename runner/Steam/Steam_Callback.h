@@ -15,11 +15,11 @@ public:
     CCallback(T* holder, Handler handler) : m_holder(holder), m_handler(handler)
     {
         m_iCallback = P::k_iCallback;
-        if (m_holder && m_handler && g_SteamApi.registerCallback) g_SteamApi.registerCallback(this, m_iCallback);
+        if (m_holder && m_handler && Steam_Api().registerCallback) Steam_Api().registerCallback(this, m_iCallback);
     }
     ~CCallback()
     {
-        if ((m_nCallbackFlags & 1) && g_SteamApi.unregisterCallback) g_SteamApi.unregisterCallback(this);
+        if ((m_nCallbackFlags & 1) && Steam_Api().unregisterCallback) Steam_Api().unregisterCallback(this);
     }
 
     void Run(void* data, bool, SteamApiCall) override { Run(data); }
@@ -50,11 +50,11 @@ public:
         m_call = call;
         m_object = object;
         m_handler = handler;
-        if (m_call && g_SteamApi.registerCallResult) g_SteamApi.registerCallResult(this, m_call);
+        if (m_call && Steam_Api().registerCallResult) Steam_Api().registerCallResult(this, m_call);
     }
     void Cancel()
     {
-        if (m_call && g_SteamApi.unregisterCallResult) g_SteamApi.unregisterCallResult(this, m_call);
+        if (m_call && Steam_Api().unregisterCallResult) Steam_Api().unregisterCallResult(this, m_call);
         m_call = 0;
     }
     bool IsActive() const { return m_call != 0; }

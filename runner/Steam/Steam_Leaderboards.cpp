@@ -60,7 +60,7 @@ int32_t s_nextUploadId = 0;
 
 ISteamUserStats* Stats()
 {
-    return g_pSteamInterfaces ? g_pSteamInterfaces->userStats : nullptr;
+    return Steam_Interfaces() ? Steam_Interfaces()->userStats : nullptr;
 }
 
 // Names are compared on their first 127 bytes; longer ones are cut.
@@ -424,7 +424,7 @@ int Leaderboard_BuildDownloadEvent(HTTP_REQ_CONTEXT* context, void*, int* mapId)
         return kSteamEventSubtype;
     }
     const auto* result = reinterpret_cast<const DownloadResult*>(context->data);
-    ISteamFriends* friends = g_pSteamInterfaces ? g_pSteamInterfaces->friends : nullptr;
+    ISteamFriends* friends = Steam_Interfaces() ? Steam_Interfaces()->friends : nullptr;
     std::string text = "{\n\"entries\": [\n";
     char number[96];
     for (int32_t i = 0; i < result->count; ++i) {

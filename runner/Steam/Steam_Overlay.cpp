@@ -46,7 +46,7 @@ void Steam_Screenshots_Init()
 {
     delete s_screenshots;
     s_screenshots = new ScreenshotCallbacks;
-    if (g_pSteamInterfaces && g_pSteamInterfaces->screenshots) g_pSteamInterfaces->screenshots->HookScreenshots(true);
+    if (Steam_Interfaces() && Steam_Interfaces()->screenshots) Steam_Interfaces()->screenshots->HookScreenshots(true);
 }
 
 void Steam_Screenshots_Shutdown()

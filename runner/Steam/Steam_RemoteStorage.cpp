@@ -18,7 +18,7 @@ std::string s_file, s_preview, s_title, s_description;
 
 ISteamRemoteStorage* Storage()
 {
-    return g_pSteamInterfaces ? g_pSteamInterfaces->remoteStorage : nullptr;
+    return Steam_Interfaces() ? Steam_Interfaces()->remoteStorage : nullptr;
 }
 
 class RemoteStorageCallbacks {

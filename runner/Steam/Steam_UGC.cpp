@@ -24,7 +24,7 @@ constexpr uint32_t kStateLegacy = 2, kStateInstalled = 4, kStateNeedsUpdate = 8,
 
 ISteamUGC* Ugc()
 {
-    return g_pSteamInterfaces ? g_pSteamInterfaces->ugc : nullptr;
+    return Steam_Interfaces() ? Steam_Interfaces()->ugc : nullptr;
 }
 
 // A fixed text field of an answer, which may lack its terminator.
@@ -326,7 +326,7 @@ int32_t UGC_Download(SteamUgcHandle content, const char* destination)
     const std::string given = std::string(destination ? destination : "").substr(0, 1023);
     const std::string path = (Runner_GetSaveDirectory() + given).substr(0, 2047);
     const int32_t id = AsyncRequest_TakeNextId();
-    ISteamRemoteStorage* storage = g_pSteamInterfaces ? g_pSteamInterfaces->remoteStorage : nullptr;
+    ISteamRemoteStorage* storage = Steam_Interfaces() ? Steam_Interfaces()->remoteStorage : nullptr;
     if (!storage) return id;
     auto* h = new CUgcRequest<RemoteStorageDownloadUGCResult_t>(
         id, "ugc_download",

@@ -12,7 +12,7 @@ bool s_statsChanged = false;
 
 ISteamUserStats* Stats()
 {
-    return g_pSteamInterfaces ? g_pSteamInterfaces->userStats : nullptr;
+    return Steam_Interfaces() ? Steam_Interfaces()->userStats : nullptr;
 }
 
 class UserStatCallbacks {

@@ -45,7 +45,7 @@ void CTimeLine::Clear()
 
 bool CTimeLine::Prepare()
 {
-    const CurrentEvent saved = g_CurrentEvent;
+    const CurrentEvent saved = Event_GetState().current;
     for (size_t i = 0; i < m_moments.size(); ++i) {
         Event_SetCurrent(100000, m_times[i]);
         if (m_moments[i].event) m_moments[i].event->Prepare();

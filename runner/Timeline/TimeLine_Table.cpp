@@ -41,7 +41,7 @@ bool TimeLine_Load(const uint8_t* chunk, size_t size, const uint8_t*)
 
 bool TimeLine_Prepare()
 {
-    const int32_t saved = g_CurrentEvent.object;
+    const int32_t saved = Event_GetState().current.object;
     for (size_t i = 0; i < s_timelines.size(); ++i) {
         if (!s_timelines[i]) continue;
         Event_SetCurrentObject(int32_t(i));

@@ -36,7 +36,7 @@ BUILTIN_VAR_GETTER(GV_FpsReal)
     (void)self, (void)arrayIndex;
     // The overlay measures each shown frame; a run without a display keeps
     // the main loop's own measure.
-    return BuiltinVar_OutReal(out, DebugOverlay_FramesCounted() > 0 ? DebugOverlay_LastRealFps() : Frame_RealFps);
+    return BuiltinVar_OutReal(out, DebugOverlay_FramesCounted() > 0 ? DebugOverlay_LastRealFps() : Frame_RealFps());
 }
 
 // Whole milliseconds of the microsecond clock, never rounded up.
@@ -84,25 +84,25 @@ BUILTIN_VAR_GETTER(GV_CurrentSecond)
 BUILTIN_VAR_GETTER(GV_EventType)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, g_CurrentEvent.type);
+    return BuiltinVar_OutReal(out, Event_GetState().current.type);
 }
 
 BUILTIN_VAR_GETTER(GV_EventNumber)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, g_CurrentEvent.number);
+    return BuiltinVar_OutReal(out, Event_GetState().current.number);
 }
 
 BUILTIN_VAR_GETTER(GV_EventObject)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, g_CurrentEvent.object);
+    return BuiltinVar_OutReal(out, Event_GetState().current.object);
 }
 
 BUILTIN_VAR_GETTER(GV_EventAction)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, g_CurrentEvent.action);
+    return BuiltinVar_OutReal(out, Event_GetState().current.action);
 }
 
 BUILTIN_VAR_GETTER(GV_ApplicationSurface)

@@ -162,7 +162,7 @@ BUILTIN_VAR_SETTER(SV_CaptionHealth)
 BUILTIN_VAR_GETTER(GV_ErrorOccurred)
 {
     (void)self, (void)arrayIndex;
-    return OutSwitch(out, g_ErrorOccurred);
+    return OutSwitch(out, Error_GetState().occurred);
 }
 
 BUILTIN_VAR_SETTER(SV_ErrorOccurred)

@@ -84,7 +84,7 @@ BUILTIN_VAR_GETTER(GV_AsyncLoad)
 BUILTIN_VAR_GETTER(GV_EventData)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, EventData_MapId);
+    return BuiltinVar_OutReal(out, EventData_MapId());
 }
 
 BUILTIN_VAR_GETTER(GV_IapData)
@@ -102,7 +102,7 @@ BUILTIN_VAR_GETTER(GV_DisplayAA)
 BUILTIN_VAR_GETTER(GV_DeltaTime)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, double(Run_DeltaTime));
+    return BuiltinVar_OutReal(out, double(Run_DeltaTime()));
 }
 
 BUILTIN_VAR_GETTER(GV_WebGLEnabled)

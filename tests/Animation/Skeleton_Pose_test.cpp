@@ -103,7 +103,7 @@ TEST_F(CSkeletonTest, AnimationEventsCarryTheirDataInAMap)
     };
     onEvent = [&](CInstance*, int32_t subtype) {
         if (subtype != kSkeletonAnimationEvent) return;
-        CDS_KeyMap* m = g_DsMapTable.Get(EventData_MapId);
+        CDS_KeyMap* m = g_DsMapTable.Get(EventData_MapId());
         ASSERT_NE(m, nullptr);
         Seen s{};
         read(m, "name", &s.name);
@@ -126,7 +126,7 @@ TEST_F(CSkeletonTest, AnimationEventsCarryTheirDataInAMap)
     EXPECT_EQ(seen[0].track, 0);
     EXPECT_EQ(seen[1].name, "quiet");
     EXPECT_EQ(seen[1].text, "");
-    EXPECT_EQ(EventData_MapId, -1);
+    EXPECT_EQ(EventData_MapId(), -1);
 
     // Without a drawing instance no event runs.
     seen.clear();

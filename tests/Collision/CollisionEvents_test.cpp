@@ -137,7 +137,7 @@ TEST_F(TreePhase, AnimatedPreciseInstancesAreSearchedEveryPhase)
     EXPECT_EQ(Collision_FindTreePairs(), 0);
     At(0, 0, 0);  // a square under a: only a's own search can find it...
     // ...but the new square is on the check list itself; take that search away.
-    RTree_UnlinkCheck(Instance_Find(g_LastInstanceId));
+    RTree_UnlinkCheck(Instance_Find(Object_LastInstanceId()));
     EXPECT_EQ(Collision_FindTreePairs(), 1);
     EXPECT_EQ(Collision_PairAt(0, false), a);
 }

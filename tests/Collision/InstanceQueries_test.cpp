@@ -99,8 +99,9 @@ TEST_F(InstanceQueries, ChangeDestroyCopyAndCreate)
     EXPECT_EQ(Count(kCreate), 1);
 
     EXPECT_EQ(Call("instance_create", b, {1, 2, 99}), -1);
-    EXPECT_EQ(Call("instance_create_depth", b, {1, 2, -7, 2}), g_LastInstanceId);
-    EXPECT_EQ(Instance_Find(g_LastInstanceId)->m_depth, -7);
+    const double created = Call("instance_create_depth", b, {1, 2, -7, 2});
+    EXPECT_EQ(created, Object_LastInstanceId());
+    EXPECT_EQ(Instance_Find(Object_LastInstanceId())->m_depth, -7);
     // No room has layers yet: every layer is missing.
     EXPECT_EQ(Call("instance_create_layer", b, {1, 2, 5, 2}), -4);
 

@@ -55,14 +55,14 @@ protected:
         Runner_SetGameChangeWithExit(true); // keep the process alive
         g_Switches.headless = false;
         g_Switches.noErrors = false;
-        Run_PendingRoom = -1;
+        Run_PendingRoom = RoomRequest::None;
         while (Host_PumpEvents(nullptr)) {
         }
         // Object 7 is "obj_player"; the report names it and the event.
         Object_Init();
         for (int i = 0; i <= 7; ++i) Object_Add();
         ObjectType_Find(7)->SetName("obj_player");
-        g_CurrentEvent = CurrentEvent{};
+        Event_GetState().current = CurrentEvent{};
         g_boxCalls.clear();
         g_boxAnswer = false;
         g_TraceHead = nullptr;
@@ -73,7 +73,7 @@ protected:
     void TearDown() override
     {
         Object_FreeAll();
-        g_CurrentEvent = CurrentEvent{};
+        Event_GetState().current = CurrentEvent{};
         g_OutputConsole = m_savedOutput;
         delete m_output;
         g_TraceHead = nullptr;
@@ -83,7 +83,7 @@ protected:
         Runner_SetGameChangeWithExit(m_savedExitGame);
         g_Switches.headless = m_savedHeadless;
         g_Switches.noErrors = false;
-        Run_PendingRoom = -1;
+        Run_PendingRoom = RoomRequest::None;
         while (Host_PumpEvents(nullptr)) {
         }
     }
@@ -106,7 +106,7 @@ TEST_F(ErrorPath, FatalReportListsCallersOnlyAndEndsTheGameWithExitGameSet)
     CTraceScope outer("brl_Script_outer", 12);
     CTraceScope builtin("instance_create", -1);
     CTraceScope inner("brl_Script_inner", 3);
-    g_CurrentEvent = {3, 0, 7, 0};
+    Event_GetState().current = {3, 0, 7, 0};
 
     IO_RawStateBlock[5] = 7; // a key held down
     Error_Runtime("Variable %s not set", "hp");
@@ -119,29 +119,29 @@ TEST_F(ErrorPath, FatalReportListsCallersOnlyAndEndsTheGameWithExitGameSet)
         "called from - brl_Script_outer (line 12)\n";
     EXPECT_EQ(Output(), "ERROR!!! :: " + expected + "\n");
     EXPECT_STREQ(Error_GetLastText(), expected.c_str());
-    EXPECT_TRUE(g_ErrorOccurred);
+    EXPECT_TRUE(Error_GetState().occurred);
     // Fatal: no ignore offered, the game ends (-100 wins over the abort's -400).
     ASSERT_EQ(g_boxCalls.size(), 1u);
     EXPECT_FALSE(g_boxCalls[0].allowIgnore);
-    EXPECT_EQ(Run_PendingRoom, -100);
-    EXPECT_TRUE(g_ErrorAborting);
+    EXPECT_EQ(Run_PendingRoom, RoomRequest::EndGame);
+    EXPECT_TRUE(Error_GetState().aborting);
     EXPECT_EQ(IO_RawStateBlock[5], 0u); // input state cleared
 }
 
 TEST_F(ErrorPath, SuppressedErrorsOnlySetTheRunErrorFlag)
 {
-    g_ErrorSuppressed = true;
+    Error_GetState().suppressed = true;
     Runner_SetGameChangeWithExit(false); // would exit if it reported
     Error_Runtime("boom");
-    EXPECT_TRUE(g_RunError);
+    EXPECT_TRUE(Error_GetState().runError);
     EXPECT_STREQ(Error_GetLastText(), "");
-    EXPECT_FALSE(g_ErrorOccurred);
+    EXPECT_FALSE(Error_GetState().occurred);
     EXPECT_EQ(Output(), "");
-    EXPECT_EQ(Run_PendingRoom, -1);
+    EXPECT_EQ(Run_PendingRoom, RoomRequest::None);
 
-    g_RunError = false;
+    Error_GetState().runError = false;
     VM_Error(nullptr, "vm boom");
-    EXPECT_TRUE(g_RunError);
+    EXPECT_TRUE(Error_GetState().runError);
     EXPECT_EQ(ErrorHook_StandIns().vmFramesStopped, 1);
     EXPECT_EQ(Output(), "");
     EXPECT_TRUE(g_boxCalls.empty());
@@ -153,9 +153,9 @@ TEST_F(ErrorPath, AbortEndsTheGameAndLaterErrorsAreIgnored)
     Error_ReportRuntime("first", false);
     ASSERT_EQ(g_boxCalls.size(), 1u);
     EXPECT_TRUE(g_boxCalls[0].allowIgnore);
-    EXPECT_EQ(Run_PendingRoom, -400);
+    EXPECT_EQ(Run_PendingRoom, RoomRequest::Abort);
     EXPECT_TRUE(QuitPosted());
-    EXPECT_TRUE(g_ErrorAborting);
+    EXPECT_TRUE(Error_GetState().aborting);
     const std::string last = Error_GetLastText();
     const std::string out = Output();
 
@@ -171,8 +171,8 @@ TEST_F(ErrorPath, IgnoredNonFatalErrorLetsTheGameGoOn)
 {
     Error_ReportRuntime("soft", false);
     ASSERT_EQ(g_boxCalls.size(), 1u);
-    EXPECT_EQ(Run_PendingRoom, -1);
-    EXPECT_FALSE(g_ErrorAborting);
+    EXPECT_EQ(Run_PendingRoom, RoomRequest::None);
+    EXPECT_FALSE(Error_GetState().aborting);
     EXPECT_NE(std::string(Error_GetLastText()).find("ERROR in\naction number 1"), std::string::npos);
     EXPECT_EQ(std::string(Error_GetLastText()).find("FATAL"), std::string::npos);
 
@@ -180,7 +180,7 @@ TEST_F(ErrorPath, IgnoredNonFatalErrorLetsTheGameGoOn)
     Error_ReportRuntime("soft again", false);
     ASSERT_EQ(g_boxCalls.size(), 2u);
     EXPECT_FALSE(g_boxCalls[1].allowIgnore);
-    EXPECT_EQ(Run_PendingRoom, -400);
+    EXPECT_EQ(Run_PendingRoom, RoomRequest::Abort);
 }
 
 TEST_F(ErrorPath, NoErrorsAndHeadlessSkipTheDialogButRecordTheText)
@@ -195,7 +195,7 @@ TEST_F(ErrorPath, NoErrorsAndHeadlessSkipTheDialogButRecordTheText)
         EXPECT_TRUE(g_boxCalls.empty());
         EXPECT_STREQ(Error_GetLastText(), "the text");
         EXPECT_NE(Output().find("ERROR!!! :: the text\n"), std::string::npos);
-        EXPECT_TRUE(g_ErrorOccurred);
+        EXPECT_TRUE(Error_GetState().occurred);
     }
 }
 
@@ -213,7 +213,7 @@ TEST_F(ErrorPath, ActionNumberComesFromTheLineNameOfObjectCode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lineName);
         Error_ResetState();
-        g_CurrentEvent.action = c.actionIndex;
+        Event_GetState().current.action = c.actionIndex;
         ErrorHook_StandIns().vmFrameCurrent = true;
         ErrorHook_StandIns().vmFrame = {"code_entry", true, c.lineName, 17, "x = y;"};
         Error_ReportRuntime("msg", false);
@@ -229,7 +229,7 @@ TEST_F(ErrorPath, ActionNumberComesFromTheLineNameOfObjectCode)
 
 TEST_F(ErrorPath, HeadingsOfTimelinesAndShaders)
 {
-    g_CurrentEvent = {100000, 30, 2, 1};
+    Event_GetState().current = {100000, 30, 2, 1};
     ErrorHook_StandIns().timelineName = "tl_intro";
     Error_ReportRuntime("oops", false);
     EXPECT_NE(std::string(Error_GetLastText())
@@ -237,7 +237,7 @@ TEST_F(ErrorPath, HeadingsOfTimelinesAndShaders)
               std::string::npos);
 
     Error_ResetState();
-    g_CurrentEvent = {-1, 0, 0, 0};
+    Event_GetState().current = {-1, 0, 0, 0};
     ErrorHook_StandIns().shaderName = "sh_blur";
     ErrorHook_StandIns().shaderFragmentStage = true;
     Error_ReportRuntime("bad", true);
@@ -265,7 +265,7 @@ TEST_F(ErrorPath, BeforeTheGamesEntriesAreInstalledNothingAboveIsReadOrChanged)
     // The game's event, switches and input are set, so a default that
     // reached any of them would show in the report or the state after it.
     Error_SetHooks(nullptr);
-    g_CurrentEvent = {3, 0, 7, 0};
+    Event_GetState().current = {3, 0, 7, 0};
     g_Switches.headless = true;
     IO_RawStateBlock[5] = 7;
     ErrorHook_StandIns().vmFrameCurrent = true;
@@ -276,12 +276,12 @@ TEST_F(ErrorPath, BeforeTheGamesEntriesAreInstalledNothingAboveIsReadOrChanged)
     EXPECT_EQ(Error_GetLastText(), kHashes + "\nERROR in\naction number 1\nof \nfor object :\n\n\nmsg\n"
                                        "at code_entry\n" + kHashes + "\n" + kDashes + "\n");
     ASSERT_EQ(g_boxCalls.size(), 1u); // not headless
-    EXPECT_TRUE(g_ErrorAborting);
-    EXPECT_EQ(Run_PendingRoom, -1);
+    EXPECT_TRUE(Error_GetState().aborting);
+    EXPECT_EQ(Run_PendingRoom, RoomRequest::None);
     EXPECT_FALSE(QuitPosted());
     EXPECT_EQ(IO_RawStateBlock[5], 7u);
 
-    g_ErrorSuppressed = true;
+    Error_GetState().suppressed = true;
     VM_Error(nullptr, "vm boom");
     EXPECT_EQ(ErrorHook_StandIns().vmFramesStopped, 1);
     IO_RawStateBlock[5] = 0;

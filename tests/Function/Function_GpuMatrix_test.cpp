@@ -147,7 +147,7 @@ TEST_F(GpuMatrixBuiltins, TheScriptStackHoldsFiftyOneMatricesAndNeverEmpties)
 {
     const RValue twice = Keep(Matrix("matrix_build", {R(0), R(0), R(0), R(0), R(0), R(0), R(2), R(2), R(2)}));
     for (int i = 0; i < 50; ++i) Call("matrix_stack_push", {twice});
-    EXPECT_FALSE(g_ErrorAborting);
+    EXPECT_FALSE(Error_GetState().aborting);
     EXPECT_EQ(Num("matrix_stack_is_empty", {}), 0);
     EXPECT_EQ(Matrix("matrix_stack_top", {})[0], std::ldexp(1.0, 50));
     Call("matrix_stack_push", {});

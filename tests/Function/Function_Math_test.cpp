@@ -94,7 +94,7 @@ TEST_F(MathBuiltins, TrigonometryInSinglePrecisionWithSnap)
 TEST_F(MathBuiltins, ArcFunctionsAndSqrtReportOutOfRangeAndAnswerZero)
 {
     EXPECT_EQ(Num("arcsin", {R(1.00000001)}), double(float(M_PI / 2)));  // narrows to exactly 1
-    EXPECT_FALSE(g_ErrorOccurred);
+    EXPECT_FALSE(Error_GetState().occurred);
 
     const std::pair<const char*, const char*> cases[] = {
         {"arcsin", "Error in function arcsin()."},
@@ -106,7 +106,7 @@ TEST_F(MathBuiltins, ArcFunctionsAndSqrtReportOutOfRangeAndAnswerZero)
         Error_ResetState();
         EXPECT_EQ(Num(name, {R(1.0000001)}), 0) << name;
         EXPECT_TRUE(LastReportHas(message)) << name;
-        EXPECT_FALSE(g_ErrorAborting) << name;  // not fatal
+        EXPECT_FALSE(Error_GetState().aborting) << name;  // not fatal
     }
     Error_ResetState();
     EXPECT_EQ(Num("sqrt", {R(-4)}), 0);
@@ -122,7 +122,7 @@ TEST_F(MathBuiltins, PowersAndLogarithms)
     EXPECT_EQ(Num("log10", {R(1000)}), 3);
     EXPECT_EQ(Num("sqr", {R(-3)}), 9);
     EXPECT_TRUE(std::isinf(Num("ln", {R(0)})));
-    EXPECT_FALSE(g_ErrorOccurred);
+    EXPECT_FALSE(Error_GetState().occurred);
 }
 
 TEST_F(MathBuiltins, MinAndMaxReturnTheWinningArgumentUnconverted)

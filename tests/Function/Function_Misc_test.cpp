@@ -108,7 +108,7 @@ TEST_F(MiscBuiltins, GameSpeed)
     EXPECT_EQ(g_GameTimer.targetRate, 60.00240009600384);
     Call("game_set_speed", {R(-1), R(0)});
     EXPECT_TRUE(LastReportHas("game_set_speed() - game time can't run backwards"));
-    EXPECT_FALSE(g_ErrorAborting);
+    EXPECT_FALSE(Error_GetState().aborting);
     EXPECT_EQ(g_GameTimer.targetRate, 60.00240009600384);
     Call("game_set_speed", {R(0), R(1)});
     EXPECT_EQ(Num("game_get_speed", {R(0)}), 0);

@@ -92,10 +92,10 @@ TEST_F(StringBuiltins, SetByteAt)
 {
     EXPECT_EQ(Text("string_set_byte_at", {S("abc"), R(2), R(0x5A)}), "aZc");
     EXPECT_EQ(Text("string_set_byte_at", {S("abc"), R(2), R(0)}), "a");
-    EXPECT_FALSE(g_ErrorOccurred);
+    EXPECT_FALSE(Error_GetState().occurred);
     EXPECT_EQ(Text("string_set_byte_at", {S("abc"), R(4), R(65)}), "abc");
     EXPECT_TRUE(LastReportHas("string_set_byte_at : index beyond end of string"));
-    EXPECT_FALSE(g_ErrorAborting);
+    EXPECT_FALSE(Error_GetState().aborting);
 }
 
 TEST_F(StringBuiltins, ReplaceCountRepeat)

@@ -71,8 +71,8 @@ protected:
         fs::create_directories(save);
         m_oldCwd = fs::current_path();
         fs::current_path(game);
-        m_oldGamePath = g_GameFilePath;
-        g_GameFilePath = (game / "data.win").string();
+        m_oldGamePath = Runner_GameFilePath();
+        Runner_SetGameFilePath((game / "data.win").string());
         Runner_FreeGameDirectory();
         m_oldWorking = g_RunState.workingDirectory;
         g_RunState.workingDirectory = game.string() + "/";
@@ -97,7 +97,7 @@ protected:
         g_OutputConsole = m_oldConsole;
         Runner_SetSaveDirectory("");
         g_RunState.workingDirectory = m_oldWorking;
-        g_GameFilePath = m_oldGamePath;
+        Runner_SetGameFilePath(m_oldGamePath);
         Runner_FreeGameDirectory();
         std::filesystem::current_path(m_oldCwd);
         std::filesystem::remove_all(root);

@@ -18,13 +18,13 @@ protected:
     void SetUp() override
     {
         g_Switches = CommandLineSwitches{};
-        g_GameFilePath.clear();
+        Runner_SetGameFilePath("");
         Timer_SetSleepMargin(10);
     }
     void TearDown() override
     {
         g_Switches = CommandLineSwitches{};
-        g_GameFilePath.clear();
+        Runner_SetGameFilePath("");
         Timer_SetSleepMargin(10);
     }
 };
@@ -74,7 +74,7 @@ TEST_F(CommandLineTest, SwitchesAndTheirArguments)
     CommandLine_Parse({"prog", "-game", "first.win", "-game", "second.win", "-noaudio", "-headless",
                        "-output", "out.txt", "-debugoutput", "dbg.txt", "-profiledump", "p.txt", "12",
                        "brplayer://abc/", "-manualvsync", "-unknown", "-exit"});
-    EXPECT_EQ(g_GameFilePath, "second.win");
+    EXPECT_EQ(Runner_GameFilePath(), "second.win");
     EXPECT_TRUE(g_Switches.noAudio);
     EXPECT_TRUE(g_Switches.headless);
     EXPECT_EQ(g_Switches.outputFile, "out.txt");
@@ -96,7 +96,7 @@ TEST_F(CommandLineTest, DebugOnlyWithoutAGameFile)
 {
     CommandLine_Parse({"prog", "-debug"});
     EXPECT_EQ(g_Switches.debugOverlay, 2);
-    g_GameFilePath = "/dir/data.win";
+    Runner_SetGameFilePath("/dir/data.win");
     CommandLine_Parse({"prog", "-debug"});
     EXPECT_EQ(g_Switches.debugOverlay, 0);
     CommandLine_Parse({"prog", "-audiodebug"});

@@ -106,11 +106,11 @@ TEST(ShellDirectories, GameDirectoryEndsInASlash)
         {"data.win", "/"},
     };
     for (const Case& c : cases) {
-        g_GameFilePath = c.gamePath;
+        Runner_SetGameFilePath(c.gamePath);
         Runner_FreeGameDirectory();
         EXPECT_EQ(Runner_GetGameDirectory(), c.directory) << c.gamePath;
     }
-    g_GameFilePath.clear();
+    Runner_SetGameFilePath("");
     Runner_FreeGameDirectory();
 }
 

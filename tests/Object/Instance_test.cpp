@@ -50,7 +50,7 @@ TEST_F(Instances, IdsFollowTheHeaderAndDefaultsComeFromTheObject)
     CInstance* b = room->CreateInstance(0, 0, 2);
     EXPECT_EQ(a->m_id, 100001);
     EXPECT_EQ(b->m_id, 100002);
-    EXPECT_EQ(g_LastInstanceId, 100002);
+    EXPECT_EQ(Object_LastInstanceId(), 100002);
     EXPECT_EQ(Instance_Find(100001), a);
     EXPECT_EQ(Instance_Find(100003), nullptr);
     EXPECT_EQ(a->m_xstart, 10);

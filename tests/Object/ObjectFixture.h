@@ -54,8 +54,8 @@ public:
     template <const char* Name>
     static void Entry(CInstance* self, CInstance* other)
     {
-        Log().push_back({Name, self ? self->m_id : -1, other ? other->m_id : -1, g_CurrentEvent.type,
-                         g_CurrentEvent.number, g_CurrentEvent.object});
+        Log().push_back({Name, self ? self->m_id : -1, other ? other->m_id : -1, Event_GetState().current.type,
+                         Event_GetState().current.number, Event_GetState().current.object});
         if (Hook()) Hook()(self, other);
     }
     std::vector<std::string> Codes() const
@@ -83,7 +83,7 @@ protected:
         ObjectLists_Rebuild();
         room = new CGameRoom();
         Run_Room = room;
-        Run_PendingRoom = -1;
+        Run_PendingRoom = RoomRequest::None;
         Log().clear();
     }
     void TearDown() override
@@ -93,12 +93,12 @@ protected:
         Instance_FreeAll();
         delete room;
         Run_Room = nullptr;
-        Run_PendingRoom = -1;
+        Run_PendingRoom = RoomRequest::None;
         ObjectLists_Free();
         ObjectLists_FreeSpare();
         Object_FreeAll();
-        g_CurrentEvent = CurrentEvent{};
-        g_EventDepth = 0;
+        Event_GetState().current = CurrentEvent{};
+        Event_GetState().depth = 0;
         Error_ResetState();
         Error_ClearLastRuntimeMessage();
         loaded.reset();

@@ -334,7 +334,7 @@ std::vector<ScriptRun> s_runs;
 
 RValue* RecordRun(CInstance* self, CInstance*, RValue* result, int32_t, RValue**)
 {
-    s_runs.push_back({self, g_CurrentEvent.object});
+    s_runs.push_back({self, Event_GetState().current.object});
     return result;
 }
 
@@ -399,7 +399,7 @@ TEST_F(CameraScripts, ScriptsRunOnTheManagersInstanceAsTheCamerasEvent)
     EXPECT_EQ(s_runs[0].eventObject, 1);
     EXPECT_EQ(s_runs[1].eventObject, 0);
     EXPECT_EQ(s_runs[2].eventObject, 0);
-    EXPECT_EQ(g_CurrentEvent.object, 5);
+    EXPECT_EQ(Event_GetState().current.object, 5);
     EXPECT_EQ(c->viewX, 40);
     // A second room start keeps the one instance.
     CCameraManager::CreateScratchInstance();

@@ -204,7 +204,7 @@ TEST_F(Rooms, DamagedRecordsFailTheLoadWithoutReadingPastTheArchive)
 TEST_F(Rooms, TemplateEntriesTakeTheNextIds)
 {
     CGameRoom room;
-    g_LastInstanceId = 100050;
+    Object_SetLastInstanceId(100050);
     Run_SetLastTileId(10000020);
     room.CreateEmptyRecord();
     EXPECT_EQ(room.AddInstanceRecord(3.7f, 4.2f, 2), 100051);

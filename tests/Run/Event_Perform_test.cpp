@@ -58,7 +58,7 @@ TEST_F(EventDispatch, EventUserRunsTheOtherEventTenPlaces)
     Load({ObjectDesc{.name = "A", .events = {{7, 13, 0}, {3, 0, 1}}}},
          {{"user3", Entry<kUser3>}, {"call", Entry<kCall>}});
     Hook() = [](CInstance* self, CInstance* other) {
-        if (g_CurrentEvent.type == 3) CallBuiltin("event_user", self, other, {3});
+        if (Event_GetState().current.type == 3) CallBuiltin("event_user", self, other, {3});
     };
     CInstance* inst = Make(0);
     Event_PerformSelf(inst, inst, 3, 0);
@@ -66,8 +66,8 @@ TEST_F(EventDispatch, EventUserRunsTheOtherEventTenPlaces)
     EXPECT_EQ(Log()[1].type, 7);
     EXPECT_EQ(Log()[1].number, 13);
     // The outer handler sees its own event again afterwards.
-    EXPECT_EQ(g_CurrentEvent.type, 0);
-    EXPECT_EQ(g_EventDepth, 0);
+    EXPECT_EQ(Event_GetState().current.type, 0);
+    EXPECT_EQ(Event_GetState().depth, 0);
 }
 
 TEST_F(EventDispatch, TheThirtyThirdNestedHandlerIsRefused)
@@ -80,7 +80,7 @@ TEST_F(EventDispatch, TheThirtyThirdNestedHandlerIsRefused)
     EXPECT_STREQ(Error_LastRuntimeMessage(),
                  "PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
     EXPECT_EQ(Error_RuntimeMessageCount(), 1);
-    EXPECT_EQ(g_EventDepth, 0);
+    EXPECT_EQ(Event_GetState().depth, 0);
 }
 
 TEST_F(EventDispatch, EventInheritedClimbsThroughTheAncestors)
@@ -131,12 +131,12 @@ TEST_F(EventDispatch, APendingRoomChangeOrAnErrorHoldsEventsBack)
         SCOPED_TRACE(testing::Message() << "pending " << c.pending << " type " << c.type);
         Log().clear();
         Run_PendingRoom = c.pending;
-        g_ErrorOccurred = c.errorOccurred;
+        Error_GetState().occurred = c.errorOccurred;
         Event_PerformSelf(c.self, c.self, c.type, 0);
         EXPECT_EQ(Log().size(), c.runs ? 1u : 0u);
     }
-    Run_PendingRoom = -1;
-    g_ErrorOccurred = false;
+    Run_PendingRoom = RoomRequest::None;
+    Error_GetState().occurred = false;
 
     // Nothing for all while a change is pending; otherwise every live instance.
     Log().clear();
@@ -144,7 +144,7 @@ TEST_F(EventDispatch, APendingRoomChangeOrAnErrorHoldsEventsBack)
     Run_PendingRoom = 0;
     Event_PerformAll(3, 0);
     EXPECT_TRUE(Log().empty());
-    Run_PendingRoom = -1;
+    Run_PendingRoom = RoomRequest::None;
     Event_PerformAll(3, 0);
     ASSERT_EQ(Log().size(), 1u);
     EXPECT_EQ(Log()[0].self, plain->m_id);
@@ -156,18 +156,18 @@ TEST_F(EventDispatch, DestroyingTwiceRunsTheEventsOnce)
          {{"destroy", Entry<kDestroy>}, {"cleanup", Entry<kCleanUp>}});
     CInstance* a = Make(0);
     CInstance* b = Make(0);
-    g_DestroyedCount = 0;
+    Instance_ResetDestroyedCount();
     Instance_Destroy(a);
     Instance_Destroy(a);
     EXPECT_EQ(Codes(), (std::vector<std::string>{"destroy", "cleanup"}));
     EXPECT_TRUE(a->m_destroyed);
-    EXPECT_EQ(g_DestroyedCount, 1);
+    EXPECT_EQ(Instance_DestroyedCount(), 1);
 
     // Without its Destroy event only Clean Up runs.
     Log().clear();
     Instance_Destroy(b, false);
     EXPECT_EQ(Codes(), (std::vector<std::string>{"cleanup"}));
-    EXPECT_EQ(g_DestroyedCount, 2);
+    EXPECT_EQ(Instance_DestroyedCount(), 2);
 
     // The purge deletes both and forgets them.
     const int32_t idA = a->m_id;
@@ -175,7 +175,7 @@ TEST_F(EventDispatch, DestroyingTwiceRunsTheEventsOnce)
     EXPECT_EQ(room->activeInstances.count, 0);
     EXPECT_EQ(Instance_Find(idA), nullptr);
     EXPECT_EQ(ObjectType_Find(0)->m_instances.count, 0);
-    EXPECT_EQ(g_DestroyedCount, 0);
+    EXPECT_EQ(Instance_DestroyedCount(), 0);
 }
 
 TEST_F(EventDispatch, CreatingRunsPreCreateThenCreateAndRefusesMissingObjects)

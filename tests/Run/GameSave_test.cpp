@@ -70,7 +70,7 @@ Snapshot Take()
     for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
         s.instances.emplace_back(i->m_id, i->m_objectIndex, i->m_x, i->m_y, i->m_alarm[0]);
     for (int32_t t = 0; t < Run_Room->tileCount; ++t) s.tileIds.push_back(Run_Room->tiles[t].id);
-    s.lastInstanceId = g_LastInstanceId;
+    s.lastInstanceId = Object_LastInstanceId();
     s.lastTileId = g_LastTileId;
     s.room = Run_RoomIndex;
     s.score = g_RunState.score;
@@ -188,7 +188,7 @@ TEST_F(GameSaveTest, ImageStartsWithFormatAndGlobalsInTheirSizes)
     const int afterFlags = 78 + 4 * VARIABLE_GLOBAL_FLAG_COUNT;
     EXPECT_EQ(S32At(b, afterFlags), 0);          // camera slots
     EXPECT_EQ(S32At(b, afterFlags + 4), 2);      // room slots
-    EXPECT_EQ(S32At(b, afterFlags + 8), g_LastInstanceId);
+    EXPECT_EQ(S32At(b, afterFlags + 8), Object_LastInstanceId());
     EXPECT_EQ(S32At(b, afterFlags + 12), g_LastTileId);
     // The image ends with the virtual keys: 851, 128 slots of 44 bytes.
     const int keys = b->UsedSize() - 8 - 128 * 44;
@@ -245,7 +245,7 @@ TEST_F(GameSaveTest, LoadQueuedByAScriptHappensAtTheNextStepsSafePoint)
     // The load ran before this step's events: both instances of A are back.
     EXPECT_EQ(scoresSeen, (std::vector<double>{77, 0, 0}));
     EXPECT_EQ(Instance_Find(100001)->m_x, 10.0f);
-    EXPECT_EQ(g_LastInstanceId, saved.lastInstanceId);
+    EXPECT_EQ(Object_LastInstanceId(), saved.lastInstanceId);
 }
 
 TEST_F(GameSaveTest, SecondLoadBufferInOneStepWins)

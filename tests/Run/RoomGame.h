@@ -79,7 +79,7 @@ public:
     template <int I>
     static void Entry(CInstance* self, CInstance* other)
     {
-        Log().push_back({Names()[I], self ? self->m_id : -1, g_CurrentEvent.type, g_CurrentEvent.number,
+        Log().push_back({Names()[I], self ? self->m_id : -1, Event_GetState().current.type, Event_GetState().current.number,
                          g_RunState.stepCounter});
         if (Hooks()[I]) Hooks()[I](self, other);
     }
@@ -133,10 +133,10 @@ protected:
         // A room creation code ends headless runs; tests run rooms in-process.
         g_Switches.headless = false;
         g_Switches.noAudio = true;
-        g_Frame = FrameState{};
+        Frame_ResetState();
         g_RunState.running = 1;
         g_RunState.waitingForDebugger = 0;
-        Run_PendingRoom = -1;
+        Run_PendingRoom = RoomRequest::None;
         Joystick_ResetState();
         Code_Function_Free();
         Function_Instance_Register();
@@ -159,11 +159,11 @@ protected:
         for (auto& h : Hooks()) h = nullptr;
         for (auto& n : Names()) n.clear();
         Log().clear();
-        g_CurrentEvent = CurrentEvent{};
-        g_EventDepth = 0;
+        Event_GetState().current = CurrentEvent{};
+        Event_GetState().depth = 0;
         Error_ResetState();
         Error_ClearLastRuntimeMessage();
-        Run_PendingRoom = -1;
+        Run_PendingRoom = RoomRequest::None;
         Run_RoomIndex = -1;
         g_RunState.running = 0;
         g_RunState.stepCounter = 0;

@@ -40,10 +40,10 @@ protected:
         g_Switches.noAudio = true;
         g_NewerFormat = false;
         g_GameTimer = FrameTimer{};
-        g_Frame = FrameState{};
+        Frame_ResetState();
         g_RunState.running = 1;
         g_RunState.waitingForDebugger = 0;
-        Run_PendingRoom = -1;
+        Run_PendingRoom = RoomRequest::None;
         room.speed = 30;
         Run_Room = &room;
     }
@@ -51,7 +51,7 @@ protected:
     {
         Run_Room = nullptr;
         g_RunState.running = 0;
-        Run_PendingRoom = -1;
+        Run_PendingRoom = RoomRequest::None;
         g_NewerFormat = false;
         Timer_SetSource(nullptr, nullptr);
         Timer_Init();
@@ -155,7 +155,7 @@ TEST_F(RunFrameTest, QuitDuringTheWaitSkipsTheStep)
 TEST_F(RunFrameTest, WaitingForTheDebuggerCountsFramesWithoutSteps)
 {
     g_RunState.waitingForDebugger = 1;
-    Run_PendingRoom = -100;
+    Run_PendingRoom = RoomRequest::EndGame;
     const int64_t steps = g_RunState.stepCounter;
     Run_Frame();
     EXPECT_EQ(g_RunState.stepCounter, steps);

@@ -155,7 +155,7 @@ TEST_F(CRoomGame, RoomGotoDuringTheFirstRoomStartIsTakenAtOnce)
     Hooks()[0] = [](CInstance* self, CInstance*) { Call("room_goto", self, {1}); };
     Run_StartGame();
     EXPECT_EQ(Run_RoomIndex, 1);
-    EXPECT_EQ(Run_PendingRoom, -1);
+    EXPECT_EQ(Run_PendingRoom, RoomRequest::None);
 }
 
 TEST_F(CRoomGame, RestartEndsAndStartsTheGameAgain)
@@ -222,11 +222,11 @@ TEST_F(CRoomGame, FatalRoomRequestsEndTheGame)
         Call(c.builtin, nullptr, c.args);
         EXPECT_NE(std::string(Error_LastRuntimeMessage()).find(c.message), std::string::npos)
             << c.builtin << ": " << Error_LastRuntimeMessage();
-        EXPECT_EQ(Run_PendingRoom, -400) << c.builtin;
+        EXPECT_EQ(Run_PendingRoom, RoomRequest::Abort) << c.builtin;
         Frames(1);
         EXPECT_EQ(g_RunState.running, 0) << c.builtin;
         Run_FinishGame();
-        Run_PendingRoom = -1;
+        Run_PendingRoom = RoomRequest::None;
         Error_ResetState();
     }
 }

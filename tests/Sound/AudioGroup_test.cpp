@@ -47,14 +47,14 @@ protected:
         m_dir = fs::path(::testing::TempDir()) / ("brantle_audiogroup_" + name);
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
-        m_oldGamePath = g_GameFilePath;
-        g_GameFilePath = (m_dir / "data.win").string();
+        m_oldGamePath = Runner_GameFilePath();
+        Runner_SetGameFilePath((m_dir / "data.win").string());
         Runner_FreeGameDirectory();
     }
     void TearDown() override
     {
         Audio_Reset();
-        g_GameFilePath = m_oldGamePath;
+        Runner_SetGameFilePath(m_oldGamePath);
         Runner_FreeGameDirectory();
         fs::remove_all(m_dir);
         ALTest::TearDown();

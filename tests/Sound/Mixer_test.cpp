@@ -22,8 +22,8 @@ TEST_F(ALTest, ASourcePlayedInsideABlockStartsLate)
 {
     UseFormat(AL_FORMAT_MONO16);
     ALuint s = Source(Constant(9000, 48000));
-    LastMixTime = 1000000;
-    AudioFrameTime = 1010000;
+    AL_GetClocks().lastMixTime = 1000000;
+    AL_GetClocks().audioFrameTime = 1010000;
     alSourcePlay(s);
     std::vector<int16_t> out = Mix(1600);
     EXPECT_EQ(out[479], 0);

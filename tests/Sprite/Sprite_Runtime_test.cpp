@@ -61,8 +61,8 @@ protected:
         fs::create_directories(m_root / "save");
         m_oldCwd = fs::current_path();
         fs::current_path(m_root / "game");
-        m_oldGamePath = g_GameFilePath;
-        g_GameFilePath = (m_root / "game" / "data.win").string();
+        m_oldGamePath = Runner_GameFilePath();
+        Runner_SetGameFilePath((m_root / "game" / "data.win").string());
         Runner_FreeGameDirectory();
         m_oldWorking = g_RunState.workingDirectory;
         g_RunState.workingDirectory = (m_root / "game").string() + "/";
@@ -73,7 +73,7 @@ protected:
     {
         Runner_SetSaveDirectory("");
         g_RunState.workingDirectory = m_oldWorking;
-        g_GameFilePath = m_oldGamePath;
+        Runner_SetGameFilePath(m_oldGamePath);
         Runner_FreeGameDirectory();
         fs::current_path(m_oldCwd);
         fs::remove_all(m_root);

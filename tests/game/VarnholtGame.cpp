@@ -338,10 +338,10 @@ void CVarnholtGame::Start(const GameOptions& options)
         s_capture.clockFrames = 0;
         AL_SetAudioOutputOpener(&OpenCapture);
     }
-    g_Frame = FrameState{};
+    Frame_ResetState();
     g_RunState.running = 1;
     g_RunState.waitingForDebugger = 0;
-    Run_PendingRoom = -1;
+    Run_PendingRoom = RoomRequest::None;
     // Fresh input with the identity key map, as the runner's start-up makes it.
     IO_InitState();
     Host_SetPads(&pads);
@@ -362,7 +362,7 @@ void CVarnholtGame::Start(const GameOptions& options)
     }
     m_oldCwd = fs::current_path();
     fs::current_path(folder);
-    g_GameFilePath = (folder / "varnholt.win").string();
+    Runner_SetGameFilePath((folder / "varnholt.win").string());
     Runner_FreeGameDirectory();
     g_RunState.workingDirectory = folder.string() + "/";
     Runner_SetSaveDirectory(save.string() + "/");
@@ -473,7 +473,7 @@ void CVarnholtGame::TearDown()
         m_video = nullptr;
         g_OutputConsole = s_savedOutput;
         Runner_SetSaveDirectory("");
-        g_GameFilePath.clear();
+        Runner_SetGameFilePath("");
         Runner_FreeGameDirectory();
         fs::current_path(m_oldCwd);
     }
@@ -488,7 +488,7 @@ void CVarnholtGame::TearDown()
     Display_SetVirtualScreen(1920, 1080);
     Error_ResetState();
     Error_ClearLastRuntimeMessage();
-    Run_PendingRoom = -1;
+    Run_PendingRoom = RoomRequest::None;
     Run_RoomIndex = -1;
     g_RunState.running = 0;
     g_RunState.stepCounter = 0;
@@ -761,7 +761,7 @@ int CVarnholtGame::Room() const { return Run_RoomIndex; }
 
 bool CVarnholtGame::Ended() const
 {
-    return !g_RunState.running || Run_PendingRoom == -100;
+    return !g_RunState.running || Run_PendingRoom == RoomRequest::EndGame;
 }
 
 std::string CVarnholtGame::Log() const
