@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 using namespace kit;
@@ -16,13 +17,9 @@ constexpr int c_white = 16777215;
 constexpr int vk_control = 17, vk_space = 32;
 constexpr int gp_face3 = 32771, gp_face4 = 32772;
 
-bool GIs(Ctx& c, int slot, double v) { return Eq(c.G(slot), v); }
-bool Is(Ctx& c, int slot, double v) { return Eq(c.V(slot), v); }
 double N(Ctx& c, int slot) { return Num(c.V(slot)); }
 void SetN(Ctx& c, int slot, double v) { c.Set(slot, Val(v).v); }
-void Inc(Ctx& c, int slot, double by) { c.Set(slot, Add(c.V(slot), Val(by).v).v); }
 void Sound(Ctx& c, int sound, int priority) { c.Call(fn::audio_play_sound, {sound, priority, false}); }
-Val Str(Ctx& c, const Val& v) { return Val(c.Call(fn::string, {v})); }
 Val Rounded(Ctx& c, const Val& v) { return Val(c.Call(fn::round, {v})); }
 Val TextOf(int32_t object, int slot, int entry) { return ElementOf(ObjGet(object, slot).v, entry); }
 
@@ -31,8 +28,6 @@ Val TextOf(int32_t object, int slot, int entry) { return ElementOf(ObjGet(object
 double Frame(const RValue& v) { return Num(v); }
 
 // A switch flips between 0 and 1 by the remainder of (value + 1) / 2.
-void Flip(Ctx& c, int slot) { c.Set(slot, Mod(Add(c.V(slot), Val(1).v).v, Val(2).v).v); }
-
 void Hovered(Ctx& c)
 {
     SetN(c, var::backFrame, 0);

@@ -11,9 +11,9 @@ GAME_EVENT(obj_fridge_Create_0)
     const std::pair<int, double> start[] = {{var::heat, 1}, {var::level, 2},        {var::active, 1},
                                             {var::amount, 0}, {var::damage, 1},     {var::repairPoints, 8},
                                             {var::upgradePoints, 4}};
-    for (auto [slot, value] : start) Put(c, slot, value);
+    for (auto [slot, value] : start) SetV(c, slot, value);
     c.Set(var::description, Text(var::description, 3).v);
-    Put(c, var::blood, 0);
+    SetV(c, var::blood, 0);
     c.Call(fn::audio_play_sound_on, {Val(c.V(var::sEmitter)), snd_fridge, true, 0});
 }
 
@@ -22,10 +22,10 @@ GAME_EVENT(obj_fridge_Step_0)
     c.Inherited();
     c.Set(var::stat1, c.V(var::amount));
     const bool down = Gt(c.V(var::damage), 0) || Eq(c.V(var::active), 0);
-    if (down && Eq(c.G(var::timeChange), 1) && Gt(c.V(var::amount), 0)) Add(c, var::amount, -1);
-    c.Set(var::amount, Val(c.Call(fn::clamp, {Val(c.V(var::amount)), 0, Get(c, var::level) * 10})).v);
+    if (down && Eq(c.G(var::timeChange), 1) && Gt(c.V(var::amount), 0)) Inc(c, var::amount, -1);
+    c.Set(var::amount, Val(c.Call(fn::clamp, {Val(c.V(var::amount)), 0, V(c, var::level) * 10})).v);
     c.Set(var::active, c.G(var::energy));
-    if (Gt(c.V(var::blood), 0)) Add(c, var::blood, -0.025);
+    if (Gt(c.V(var::blood), 0)) Inc(c, var::blood, -0.025);
 }
 
 GAME_EVENT(obj_fridge_Draw_0)

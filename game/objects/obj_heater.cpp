@@ -9,9 +9,9 @@ GAME_EVENT(obj_heater_Create_0)
 {
     c.Inherited();
     const std::pair<int, double> start[] = {{var::heat, 1}, {var::active, 1}, {var::level, 0}, {var::upgradable, 0}};
-    for (auto [slot, value] : start) Put(c, slot, value);
+    for (auto [slot, value] : start) SetV(c, slot, value);
     c.Set(var::fanAngle, Val(c.Call(fn::random_range, {0, 360})).v);
-    Put(c, var::repairPoints, 3);
+    SetV(c, var::repairPoints, 3);
     c.Set(var::description, Text(var::description, 2).v);
     PutB(c, bvar::image_speed, 0);
 }
@@ -19,9 +19,9 @@ GAME_EVENT(obj_heater_Create_0)
 GAME_EVENT(obj_heater_Step_0)
 {
     c.Inherited();
-    Put(c, var::stat1, Get(c, var::heat) * 100);
+    SetV(c, var::stat1, V(c, var::heat) * 100);
     const bool warm = !Eq(ObjGet(obj_furnance, var::heat).v, 0) && Le(c.V(var::damage), 0) && Eq(c.V(var::active), 1);
-    Put(c, var::heat, warm ? 1 : 0);
+    SetV(c, var::heat, warm ? 1 : 0);
 }
 
 GAME_EVENT(obj_heater_Draw_0)
@@ -31,7 +31,7 @@ GAME_EVENT(obj_heater_Draw_0)
         PutB(c, bvar::image_index, 0);
     } else {
         PutB(c, bvar::image_index, 1);
-        if (Eq(c.G(var::pause), 0)) Add(c, var::fanAngle, -7);
+        if (Eq(c.G(var::pause), 0)) Inc(c, var::fanAngle, -7);
     }
     c.Call(fn::draw_self);
     const double x = GetB(c, bvar::x), y = GetB(c, bvar::y);

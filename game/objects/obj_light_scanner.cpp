@@ -3,6 +3,7 @@
 // in the middle of the sweep and slowing towards its ends.
 #include <cmath>
 
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 using namespace kit;
@@ -11,8 +12,6 @@ namespace {
 
 constexpr double kRight = 14, kLeft = -11;
 constexpr int c_white = 16777215;
-
-double V(Ctx& c, int slot) { return Num(c.V(slot)); }
 
 } // namespace
 

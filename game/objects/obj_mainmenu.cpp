@@ -2,6 +2,7 @@
 // applies, the room changes, and the title, version and settings texts.
 #include <string>
 
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 #include "scripts/languages.h"
 
@@ -11,13 +12,6 @@ namespace {
 
 void Hover(Ctx& c) { c.Call(fn::audio_play_sound, {snd_click_hover, 0, false}); }
 void Click(Ctx& c) { c.Call(fn::audio_play_sound, {snd_click1, 1, false}); }
-
-bool Is(Ctx& c, int slot, double v) { return Eq(c.V(slot), v); }
-bool GIs(Ctx& c, int slot, double v) { return Eq(c.G(slot), v); }
-
-void Inc(Ctx& c, int slot, double by) { c.Set(slot, Add(c.V(slot), Val(by).v).v); }
-void GInc(Ctx& c, int slot, double by) { c.SetG(slot, Add(c.G(slot), Val(by).v).v); }
-void Toggle(Ctx& c, int global) { c.SetG(global, Mod(Add(c.G(global), Val(1).v).v, Val(2).v).v); }
 
 void ApplyResolution(Ctx& c)
 {

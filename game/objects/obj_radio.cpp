@@ -11,14 +11,14 @@ GAME_EVENT(obj_radio_Create_0)
     const std::pair<int, double> start[] = {{var::heat, 1},      {var::active, 1},       {var::level, 1},
                                             {var::upgradable, 0}, {var::damagable, 0},   {var::repairPoints, 4},
                                             {var::upgradePoints, 2}};
-    for (auto [slot, value] : start) Put(c, slot, value);
+    for (auto [slot, value] : start) SetV(c, slot, value);
     c.Set(var::description, Text(var::description, 12).v);
 }
 
 GAME_EVENT(obj_radio_Step_0)
 {
     c.Inherited();
-    Put(c, var::stat1, Get(c, var::heat) * 100);
+    SetV(c, var::stat1, V(c, var::heat) * 100);
 }
 
 GAME_EVENT(obj_radio_Draw_0)
