@@ -52,6 +52,8 @@ inline bool operator>=(const Val& a, const Val& b) { return IsNumber(b.v) && Ge(
 template <class Place> class VarRef {
 public:
     constexpr explicit VarRef(int slot) : m_slot(slot) {}
+    // A copy names the same variable; assignment writes the value.
+    constexpr VarRef(const VarRef&) = default;
     operator Val() const { return Place::Get(m_slot); }
     Val operator()() const { return Place::Get(m_slot); }
     explicit operator bool() const { return True(Place::Get(m_slot).v); }
@@ -98,6 +100,16 @@ template <class P> bool operator<(const VarRef<P>& a, double b) { return Val(a) 
 template <class P> bool operator<=(const VarRef<P>& a, double b) { return Val(a) <= b; }
 template <class P> bool operator>(const VarRef<P>& a, double b) { return Val(a) > b; }
 template <class P> bool operator>=(const VarRef<P>& a, double b) { return Val(a) >= b; }
+
+// object.variable = value, with any value a variable takes.
+inline void ObjSet(int32_t target, int slot, const Val& value, int32_t arrayIndex = ARRAY_INDEX_NONE)
+{
+    ObjSet(target, slot, value.v, arrayIndex);
+}
+inline void ObjSetB(int32_t target, int bvar, const Val& value, int32_t arrayIndex = ARRAY_INDEX_NONE)
+{
+    ObjSetB(target, bvar, value.v, arrayIndex);
+}
 
 } // namespace kit
 
