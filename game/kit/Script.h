@@ -21,6 +21,11 @@
 
 namespace kit {
 
+// Readings of a value (and, through its value, of a variable).
+inline double Num(const Val& v) { return Num(v.v); }
+inline bool IsNumber(const Val& v) { return IsNumber(v.v); }
+inline bool IsString(const Val& v) { return IsString(v.v); }
+
 // The script operators. Strings concatenate under +; % is the script's mod.
 inline Val operator+(const Val& a, const Val& b) { return Add(a.v, b.v); }
 inline Val operator-(const Val& a, const Val& b) { return Sub(a.v, b.v); }
