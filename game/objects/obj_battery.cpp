@@ -13,9 +13,9 @@ const SelfVar heat{var::heat}, active{var::active}, level{var::level}, amount{va
     upgradable{var::upgradable}, damagable{var::damagable}, batteryMax{var::batteryMax},
     repairPoints{var::repairPoints}, upgradePoints{var::upgradePoints}, description{var::description},
     stat1{var::stat1}, damage{var::damage}, notification{var::notification}, glitchTime{var::glitchTime};
-namespace global {
-const GlobalVar timeChange{var::timeChange}, energy{var::energy};
-} // namespace global
+struct global {
+    static constexpr GlobalVar timeChange{var::timeChange}, energy{var::energy};
+};
 } // namespace
 
 GAME_EVENT(obj_battery_Create_0)

@@ -29,14 +29,14 @@ const SelfVar pauseOn{var::pause}, rewindOn{var::rewind}, rewindFrame{var::rewin
     positionHeight{var::positionHeight}, life{var::life}, stateIcon{var::stateIcon}, damage{var::damage};
 
 // global.<name>
-namespace global {
-const GlobalVar pause{var::pause}, deltaTime{var::deltaTime}, controler{var::controler}, up{var::up},
-    down{var::down}, backReleased{var::backReleased}, saveFailed{var::saveFailed}, fontDialog{var::fontDialog},
-    survival{var::survival}, time{var::time}, dayCounter{var::dayCounter}, fontMenu{var::fontMenu},
-    temperature{var::temperature}, enterReleased{var::enterReleased}, pauseMenu{var::pauseMenu},
-    pauseTemp{var::pauseTemp}, gameExit{var::gameExit}, console{var::console}, language{var::language},
-    guiRatio{var::guiRatio}, offsetX{var::offsetX};
-} // namespace global
+struct global {
+    static constexpr GlobalVar pause{var::pause}, deltaTime{var::deltaTime}, controler{var::controler}, up{var::up},
+        down{var::down}, backReleased{var::backReleased}, saveFailed{var::saveFailed}, fontDialog{var::fontDialog},
+        survival{var::survival}, time{var::time}, dayCounter{var::dayCounter}, fontMenu{var::fontMenu},
+        temperature{var::temperature}, enterReleased{var::enterReleased}, pauseMenu{var::pauseMenu},
+        pauseTemp{var::pauseTemp}, gameExit{var::gameExit}, console{var::console}, language{var::language},
+        guiRatio{var::guiRatio}, offsetX{var::offsetX};
+};
 
 Val Rounded(const Val& v) { return Current().Call(fn::round, {v}); }
 Val TextOf(int32_t object, int slot, int entry) { return ElementOf(ObjGet(object, slot).v, entry); }

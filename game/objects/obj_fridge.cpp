@@ -11,9 +11,9 @@ namespace {
 const SelfVar heat{var::heat}, level{var::level}, active{var::active}, amount{var::amount}, damage{var::damage},
     repairPoints{var::repairPoints}, upgradePoints{var::upgradePoints}, description{var::description},
     blood{var::blood}, sEmitter{var::sEmitter}, stat1{var::stat1}, glitchTime{var::glitchTime};
-namespace global {
-const GlobalVar timeChange{var::timeChange}, energy{var::energy};
-} // namespace global
+struct global {
+    static constexpr GlobalVar timeChange{var::timeChange}, energy{var::energy};
+};
 } // namespace
 
 GAME_EVENT(obj_fridge_Create_0)

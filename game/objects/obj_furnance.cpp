@@ -15,9 +15,9 @@ const SelfVar heat{var::heat}, active{var::active}, level{var::level}, upgradabl
     efficency{var::efficency}, fireAnimation{var::fireAnimation}, repairPoints{var::repairPoints},
     upgradePoints{var::upgradePoints}, description{var::description}, sEmitter{var::sEmitter}, stat1{var::stat1},
     damage{var::damage}, notification{var::notification}, glitchTime{var::glitchTime};
-namespace global {
-const GlobalVar timeChange{var::timeChange}, pause{var::pause};
-} // namespace global
+struct global {
+    static constexpr GlobalVar timeChange{var::timeChange}, pause{var::pause};
+};
 } // namespace
 
 GAME_EVENT(obj_furnance_Create_0)

@@ -11,9 +11,9 @@ namespace {
 const SelfVar heat{var::heat}, active{var::active}, level{var::level}, upgradable{var::upgradable},
     fanAngle{var::fanAngle}, repairPoints{var::repairPoints}, description{var::description}, stat1{var::stat1},
     damage{var::damage};
-namespace global {
-const GlobalVar pause{var::pause};
-} // namespace global
+struct global {
+    static constexpr GlobalVar pause{var::pause};
+};
 } // namespace
 
 GAME_EVENT(obj_heater_Create_0)

@@ -15,9 +15,9 @@ constexpr int c_white = 16777215;
 
 const SelfVar switcher{var::switcher}, dir{var::dir}, max_left_scale{var::max_left_scale},
     max_right_scale{var::max_right_scale}, mid_scale{var::mid_scale}, scale_range{var::scale_range};
-namespace global {
-const GlobalVar pause{var::pause};
-} // namespace global
+struct global {
+    static constexpr GlobalVar pause{var::pause};
+};
 
 } // namespace
 
