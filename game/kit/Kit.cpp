@@ -93,6 +93,11 @@ bool True(const RValue& v)
     return IsNumber(v) && Num(v) > 0.5;
 }
 
+Val::operator bool() const
+{
+    return True(v);
+}
+
 bool Eq(const RValue& a, double b) { return IsNumber(a) && Compare(a, b) == 0; }
 bool Ne(const RValue& a, double b) { return IsNumber(a) && Compare(a, b) != 0; }
 bool Lt(const RValue& a, double b) { return IsNumber(a) && Compare(a, b) < 0; }
@@ -176,14 +181,27 @@ void ObjSetB(int32_t target, int b, const RValue& value, int32_t arrayIndex)
     if (id >= 0) Variable_SetBuiltinOnTarget(target, id, arrayIndex, &value);
 }
 
-Ctx::Ctx(CInstance* s, CInstance* o, int codeId, RValue* result) : self(s), other(o), m_result(result)
+namespace {
+// The innermost running entry's context; each entry restores its caller's.
+thread_local Ctx* s_current = nullptr;
+} // namespace
+
+Ctx& Current()
 {
+    return *s_current;
+}
+
+Ctx::Ctx(CInstance* s, CInstance* o, int codeId, RValue* result)
+    : self(s), other(o), m_result(result), m_outer(s_current)
+{
+    s_current = this;
     const CodeTableRow* row = Link_CodeRow(codeId);
     Trace_PushFrame(&m_frame, row ? row->traceName : "", 0);
 }
 
 Ctx::~Ctx()
 {
+    s_current = m_outer;
     Trace_PopFrame(&m_frame);
 }
 

@@ -10,7 +10,8 @@
 //
 // Values are RValues owned by Val; comparisons are the runtime's tolerant
 // ones (a value that is not a number fails every test); builtins are called
-// through the link's builtin table by their fn:: position.
+// through the link's builtin table by their fn:: position. kit/Script.h
+// adds the script form on top (operators, named variables, plain calls).
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -42,6 +43,8 @@ public:
     Val& operator=(const Val& o);
     ~Val();
     static Val Undefined() { return Val(); }
+    // A test of the value: a number above 0.5.
+    explicit operator bool() const;
 
     RValue v;
 };
@@ -104,12 +107,15 @@ public:
     // self's variable slot.
     RValue& V(int slot);
     void Set(int slot, const RValue& value);
+    void Set(int slot, const Val& value) { Set(slot, value.v); }
     // global.<slot>
     RValue& G(int slot) { return Global(slot); }
     void SetG(int slot, const RValue& value);
+    void SetG(int slot, const Val& value) { SetG(slot, value.v); }
     // self's built-in variable (x, image_alpha, ...).
     Val B(int bvar, int32_t arrayIndex = ARRAY_INDEX_NONE);
     void SetB(int bvar, const RValue& value, int32_t arrayIndex = ARRAY_INDEX_NONE);
+    void SetB(int bvar, const Val& value, int32_t arrayIndex = ARRAY_INDEX_NONE) { SetB(bvar, value.v, arrayIndex); }
 
     // A runner function: the result lives in the entry's static result until
     // the entry's next call.
@@ -124,7 +130,11 @@ public:
 private:
     TraceFrame m_frame;
     RValue* m_result;
+    Ctx* m_outer;
 };
+
+// The context of the entry that is running (the innermost one).
+Ctx& Current();
 
 // with (target) { ... }: self becomes each live target in turn and is
 // restored afterwards.

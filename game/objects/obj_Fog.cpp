@@ -2,14 +2,13 @@
 // room, cut out of the base's interior while the camera is close.
 #include <algorithm>
 
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 using namespace kit;
 
 namespace {
 
-double V(Ctx& c, int slot) { return Num(c.V(slot)); }
-void SetV(Ctx& c, int slot, double v) { c.Set(slot, Val(v).v); }
 double Weather(int slot) { return Num(ObjGet(obj_Weather, slot).v); }
 double Noise(Ctx& c, double t) { return Num(c.Script(scr::sin_noise, {t}).v); }
 

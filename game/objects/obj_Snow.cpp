@@ -1,13 +1,12 @@
 // obj_Snow: three layers of snow over the whole room, scrolled by the wind
 // and a constant fall, shown with the weather's snow opacity.
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 using namespace kit;
 
 namespace {
 
-double V(Ctx& c, int slot) { return Num(c.V(slot)); }
-void SetV(Ctx& c, int slot, double v) { c.Set(slot, Val(v).v); }
 double Weather(int slot) { return Num(ObjGet(obj_Weather, slot).v); }
 
 } // namespace

@@ -2,14 +2,12 @@
 // snow layers, moved every step by real elapsed time.
 #include <algorithm>
 
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 using namespace kit;
 
 namespace {
-
-double V(Ctx& c, int slot) { return Num(c.V(slot)); }
-void SetV(Ctx& c, int slot, double v) { c.Set(slot, Val(v).v); }
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // while the facility is out of service, with the no-energy mark. It closes
 // every panel when the pointer leaves the facility, the camera goes wide or
 // the facility fades out.
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 using namespace kit;
@@ -14,7 +15,6 @@ constexpr int fa_center = 1, fa_right = 2;
 
 int32_t Host(Ctx& c) { return int32_t(Num(c.V(var::host))); }
 Val HostGet(Ctx& c, int slot) { return ObjGet(Host(c), slot); }
-Val Str(Ctx& c, const Val& v) { return Val(c.Call(fn::string, {v})); }
 Val RoundedText(Ctx& c, const Val& v) { return Str(c, Val(c.Call(fn::round, {v}))); }
 
 // (level + tempUpgrade) × 10: the capacity shown, with the upgrade preview.

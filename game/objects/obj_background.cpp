@@ -3,6 +3,7 @@
 // distance haze, the monolith group, and the dark-sky and night overlays.
 #include <tuple>
 
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 using namespace kit;
@@ -32,8 +33,6 @@ constexpr Panel kPanels[] = {
     {spr_bkg09, 16384, 1640}, {spr_bkg10, 18432, 1640},
 };
 
-double V(Ctx& c, int slot) { return Num(c.V(slot)); }
-
 void DrawCloud(Ctx& c, const Cloud& k)
 {
     c.Call(fn::draw_sprite_ext, {k.sprite, 0, Val(c.V(k.slot)), k.y, 3, 3, 0, c_white, 0.6});
@@ -51,11 +50,6 @@ struct Stage {
     double level, target, stationRise;
 };
 constexpr Stage kStages[] = {{1, 1990, 0.05}, {2, 1230, 0.09}, {3, 480, 0.09}};
-
-bool Exists(Ctx& c, int object)
-{
-    return True(c.Call(fn::instance_exists, {object}));
-}
 
 // Step: the monolith climbs 0.6 a step towards its stage's height, lifting
 // the weather station and shaking the camera; at the height the shake stops

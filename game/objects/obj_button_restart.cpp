@@ -2,6 +2,7 @@
 // monolith to the height it had grown, silences what the game left playing,
 // deletes the saved game, keeps a survival record and leads back to the
 // main menu.
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 using namespace kit;
@@ -10,8 +11,6 @@ namespace {
 
 constexpr int c_white = 16777215;
 
-bool GIs(Ctx& c, int slot, double v) { return Eq(c.G(slot), v); }
-bool Is(Ctx& c, int slot, double v) { return Eq(c.V(slot), v); }
 Val TextOf(int slot, int entry) { return ElementOf(ObjGet(obj_texts, slot).v, entry); }
 
 // "<label>:  <n> <day or days>"

@@ -4,135 +4,141 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
 constexpr int mb_left = 1;
 
-bool Held(Ctx& c, int global) { return int(Num(c.G(global))) >= 1; }
+const SelfVar last_mouse_position{var::last_mouse_position}, mouse_speed{var::mouse_speed},
+    keyboard_move_speed{var::keyboard_move_speed}, mouse_damping_speed{var::mouse_damping_speed},
+    zoomChoice{var::zoomChoice}, targetX{var::targetX}, targetY{var::targetY}, zoomWTarget{var::zoomWTarget},
+    zoom{var::zoom}, drag_x{var::drag_x}, cSpeed{var::cSpeed};
+struct global {
+    static constexpr GlobalVar mouseX{var::mouseX}, leftPressed{var::leftPressed}, rightPressed{var::rightPressed},
+        up{var::up}, down{var::down}, controler{var::controler}, deltaTime{var::deltaTime},
+        pauseMenu{var::pauseMenu};
+};
+
+bool Held(const GlobalVar& key) { return int(Num(key)) >= 1; }
 Val Zoom() { return ObjGet(obj_camera, var::zoom); }
 Val CamX() { return ObjGetB(obj_camera, bvar::x); }
 
-void HorizontalSpeed(Ctx& c)
+void HorizontalSpeed()
 {
-    const double dt = Num(c.B(bvar::delta_time).v) / 1000000;
-    if (True(c.Call(fn::mouse_check_button_pressed, {mb_left}))) {
-        c.Set(var::last_mouse_position, c.G(var::mouseX));
-        c.Set(var::mouse_speed, Val(0).v);
-    } else if (True(c.Call(fn::mouse_check_button, {mb_left}))) {
-        c.Set(var::mouse_speed, Sub(c.V(var::last_mouse_position), c.G(var::mouseX)).v);
-    } else if (Held(c, var::leftPressed)) {
-        c.Set(var::mouse_speed, Div(Val(-Num(c.V(var::keyboard_move_speed))).v, Zoom().v).v);
-    } else if (Held(c, var::rightPressed)) {
-        c.Set(var::mouse_speed, Div(c.V(var::keyboard_move_speed), Zoom().v).v);
+    const double dt = Num(delta_time) / 1000000;
+    if (mouse_check_button_pressed(mb_left)) {
+        last_mouse_position = global::mouseX;
+        mouse_speed = 0;
+    } else if (mouse_check_button(mb_left)) {
+        mouse_speed = last_mouse_position - global::mouseX;
+    } else if (Held(global::leftPressed)) {
+        mouse_speed = -Num(keyboard_move_speed) / Zoom();
+    } else if (Held(global::rightPressed)) {
+        mouse_speed = keyboard_move_speed / Zoom();
     } else {
         // The damping factor is at most 1: a long frame stops the pan
         // instead of reversing or amplifying it.
-        const double k = (Num(Div(c.V(var::mouse_damping_speed), Zoom().v).v) + 1) * dt;
-        c.Set(var::mouse_speed, Val(c.Call(fn::lerp, {Val(c.V(var::mouse_speed)), 0, std::min(k, 1.0)})).v);
+        const double k = (Num(mouse_damping_speed / Zoom()) + 1) * dt;
+        mouse_speed = lerp(mouse_speed, 0, std::min(k, 1.0));
     }
 }
 
 void ZoomAndView(Ctx& c)
 {
-    if (Held(c, var::up) || True(c.Call(fn::mouse_wheel_up))) c.Set(var::zoomChoice, Val(2).v);
-    if ((Held(c, var::down) || True(c.Call(fn::mouse_wheel_down))) && Eq(c.G(var::controler), 0) &&
-        !Eq(c.V(var::zoomChoice), 1))
-        c.Set(var::zoomChoice, Val(1).v);
+    if (Held(global::up) || mouse_wheel_up()) zoomChoice = 2;
+    if ((Held(global::down) || mouse_wheel_down()) && global::controler == 0 && !(zoomChoice == 1)) zoomChoice = 1;
 
-    const Val y = c.B(bvar::y);
-    if (Lt(y.v, Num(c.V(var::targetY)))) c.SetB(bvar::y, Add(y.v, Val(1).v).v);
-    if (Gt(y.v, Num(c.V(var::targetY)))) c.SetB(bvar::y, Sub(y.v, Val(1).v).v);
+    const Val py = y;
+    if (py < Num(targetY)) y = py + 1;
+    if (py > Num(targetY)) y = py - 1;
 
-    const double width = Num(c.B(bvar::view_wview, 0).v);
-    const double t = std::abs((Num(c.V(var::zoomWTarget)) - width) / 25000 * Num(c.G(var::deltaTime))) + 1;
+    const double width = Num(c.B(bvar::view_wview, 0));
+    const double t = std::abs((Num(zoomWTarget) - width) / 25000 * Num(global::deltaTime)) + 1;
 
-    if (Eq(c.V(var::zoomChoice), 1) && !Eq(c.V(var::zoom), 1)) {
-        c.Set(var::zoom, Val(1).v);
-        c.Set(var::zoomWTarget, Val(5760).v);
-        c.Call(fn::audio_play_sound, {snd_zoomout, 0, false});
+    if (zoomChoice == 1 && !(zoom == 1)) {
+        zoom = 1;
+        zoomWTarget = 5760;
+        audio_play_sound(snd_zoomout, 0, false);
     }
-    if (Eq(c.V(var::zoomChoice), 2) && !Eq(c.V(var::zoom), 2)) {
-        c.Set(var::zoom, Val(2).v);
-        c.Set(var::zoomWTarget, Val(1920).v);
-        c.Call(fn::audio_play_sound, {snd_zoomin, 0, false});
+    if (zoomChoice == 2 && !(zoom == 2)) {
+        zoom = 2;
+        zoomWTarget = 1920;
+        audio_play_sound(snd_zoomin, 0, false);
     }
-    if (Eq(c.V(var::zoom), 1)) c.Set(var::targetY, Val(2460).v);
-    if (Eq(c.V(var::zoom), 2)) c.Set(var::targetY, Val(2520).v);
-    if (Eq(c.V(var::zoom), 1) || Eq(c.V(var::zoom), 2)) {
+    if (zoom == 1) targetY = 2460;
+    if (zoom == 2) targetY = 2520;
+    if (zoom == 1 || zoom == 2) {
         auto scale = [&](double f) {
-            c.SetB(bvar::view_wview, Val(Num(c.B(bvar::view_wview, 0).v) * f).v, 0);
-            c.SetB(bvar::view_hview, Val(Num(c.B(bvar::view_hview, 0).v) * f).v, 0);
+            c.SetB(bvar::view_wview, Num(c.B(bvar::view_wview, 0)) * f, 0);
+            c.SetB(bvar::view_hview, Num(c.B(bvar::view_hview, 0)) * f, 0);
         };
-        if (Le(c.V(var::zoomWTarget), Num(c.B(bvar::view_wview, 0).v))) scale(1 / t);
-        if (Ge(c.V(var::zoomWTarget), Num(c.B(bvar::view_wview, 0).v))) scale(t);
+        if (zoomWTarget <= Num(c.B(bvar::view_wview, 0))) scale(1 / t);
+        if (zoomWTarget >= Num(c.B(bvar::view_wview, 0))) scale(t);
     }
-    c.SetB(bvar::view_wview, Val(c.Call(fn::clamp, {c.B(bvar::view_wview, 0), 1920, 5760})).v, 0);
-    c.SetB(bvar::view_hview, Val(c.Call(fn::clamp, {c.B(bvar::view_hview, 0), 1080, 3240})).v, 0);
-    c.Call(fn::audio_listener_position, {c.B(bvar::x), c.B(bvar::y), 0});
+    c.SetB(bvar::view_wview, clamp(c.B(bvar::view_wview, 0), 1920, 5760), 0);
+    c.SetB(bvar::view_hview, clamp(c.B(bvar::view_hview, 0), 1080, 3240), 0);
+    audio_listener_position(x, y, 0);
 }
 
-void DragAndInertia(Ctx& c)
+void DragAndInertia()
 {
-    if (True(c.Call(fn::mouse_check_button_pressed, {mb_left}))) c.Set(var::drag_x, c.G(var::mouseX));
-    if (True(c.Call(fn::mouse_check_button, {mb_left}))) {
-        ObjSetB(obj_camera, bvar::x, Sub(c.V(var::drag_x), Sub(c.G(var::mouseX), CamX().v).v).v);
-    } else {
-        ObjSetB(obj_camera, bvar::x, Add(CamX().v, c.V(var::mouse_speed)).v);
-    }
+    if (mouse_check_button_pressed(mb_left)) drag_x = global::mouseX;
+    if (mouse_check_button(mb_left)) ObjSetB(obj_camera, bvar::x, drag_x - (global::mouseX - CamX()));
+    else ObjSetB(obj_camera, bvar::x, CamX() + mouse_speed);
 }
 
 void Confine(Ctx& c)
 {
-    const double half = Num(c.B(bvar::view_wview, 0).v) / 2;
-    const double right = Num(c.B(bvar::room_width).v) - half;
-    if (Lt(CamX().v, half)) ObjSetB(obj_camera, bvar::x, Val(half).v);
-    if (Gt(CamX().v, right)) ObjSetB(obj_camera, bvar::x, Val(right).v);
+    const double half = Num(c.B(bvar::view_wview, 0)) / 2;
+    const double right = Num(room_width) - half;
+    if (CamX() < half) ObjSetB(obj_camera, bvar::x, half);
+    if (CamX() > right) ObjSetB(obj_camera, bvar::x, right);
 }
 
-void Glide(Ctx& c)
+void Glide()
 {
     Val gx;
-    if (Eq(c.G(var::controler), 0)) gx = c.B(bvar::x);
-    else if (Eq(c.G(var::controler), 1)) gx = Val(c.V(var::targetX));
+    if (global::controler == 0) gx = x;
+    else if (global::controler == 1) gx = targetX;
     else return;
-    const Val gy(c.V(var::targetY));
-    const Val distance(c.Call(fn::distance_to_point, {gx, gy}));
-    c.Call(fn::move_towards_point, {gx, gy, Div(distance.v, c.V(var::cSpeed))});
+    const Val gy = targetY;
+    const Val distance = distance_to_point(gx, gy);
+    move_towards_point(gx, gy, distance / cSpeed);
 }
 
 } // namespace
 
 GAME_EVENT(obj_camera_Create_0)
 {
-    c.Set(var::targetX, c.B(bvar::x).v);
-    c.Set(var::targetY, c.B(bvar::y).v);
-    c.Set(var::cSpeed, Val(10).v);
-    c.Set(var::zoom, Val(1).v);
-    c.Set(var::zoomChoice, Val(1).v);
-    c.Set(var::zoomWTarget, Val(5760).v);
-    c.SetB(bvar::view_hborder, Div(c.B(bvar::view_wview, 0).v, Val(2).v).v, 0);
-    c.SetB(bvar::view_vborder, Div(c.B(bvar::view_hview, 0).v, Val(2).v).v, 0);
-    c.SetB(bvar::view_hspeed, Mul(c.V(var::cSpeed), Val(100).v).v, 0);
-    c.SetB(bvar::view_vspeed, Mul(c.V(var::cSpeed), Val(500).v).v, 0);
-    c.Call(fn::audio_listener_orientation, {0, 1, 0, 0, 0, 1});
-    c.Set(var::drag_x, c.B(bvar::x).v);
-    c.Set(var::last_mouse_position, Val(0).v);
-    c.Set(var::mouse_speed, Val(0).v);
-    c.Set(var::mouse_damping_speed, Val(4).v);
-    c.Set(var::keyboard_move_speed, Val(60).v);
+    targetX = x;
+    targetY = y;
+    cSpeed = 10;
+    zoom = 1;
+    zoomChoice = 1;
+    zoomWTarget = 5760;
+    c.SetB(bvar::view_hborder, c.B(bvar::view_wview, 0) / 2, 0);
+    c.SetB(bvar::view_vborder, c.B(bvar::view_hview, 0) / 2, 0);
+    c.SetB(bvar::view_hspeed, cSpeed * 100, 0);
+    c.SetB(bvar::view_vspeed, cSpeed * 500, 0);
+    audio_listener_orientation(0, 1, 0, 0, 0, 1);
+    drag_x = x;
+    last_mouse_position = 0;
+    mouse_speed = 0;
+    mouse_damping_speed = 4;
+    keyboard_move_speed = 60;
 }
 
 GAME_EVENT(obj_camera_Step_0)
 {
-    const bool menuClosed = Eq(c.G(var::pauseMenu), 0);
-    const bool mouseMode = Eq(c.G(var::controler), 0);
-    if (mouseMode && menuClosed) HorizontalSpeed(c);
+    const bool menuClosed = global::pauseMenu == 0;
+    const bool mouseMode = global::controler == 0;
+    if (mouseMode && menuClosed) HorizontalSpeed();
     if (menuClosed) ZoomAndView(c);
-    if (mouseMode && menuClosed) DragAndInertia(c);
+    if (mouseMode && menuClosed) DragAndInertia();
     Confine(c);
-    Glide(c);
+    Glide();
 }

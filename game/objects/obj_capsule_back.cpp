@@ -10,11 +10,11 @@ namespace {
 
 std::string Current(Ctx& c) { return kit::Text(c.Call(fn::skeleton_animation_get)); }
 std::string Wanted(Ctx& c) { return kit::Text(c.V(var::animation)); }
-int32_t Front(Ctx& c) { return int32_t(Get(c, var::tempInst)); }
+int32_t Front(Ctx& c) { return int32_t(V(c, var::tempInst)); }
 void FrontAnimation(Ctx& c, const char* name) { ObjSet(Front(c), var::animation, Val(name).v); }
 void Animation(Ctx& c, const char* name) { c.Set(var::animation, Val(name).v); }
 
-int32_t Slot(Ctx& c) { return int32_t(Get(c, var::capsuleId)); }
+int32_t Slot(Ctx& c) { return int32_t(V(c, var::capsuleId)); }
 // The rest waypoint's table of places; until the waypoint has made it the
 // capsules neither read nor mark it.
 bool HasRestSlots()
@@ -38,8 +38,8 @@ void Height(Ctx& c)
     for (int n : {1, 2}) {
         if (!Eq(c.V(var::capsuleId), n)) continue;
         const Val y = c.B(bvar::y);
-        if (Eq(RestSlot(n).v, 0) && Gt(y.v, Get(c, var::upY))) PutB(c, bvar::y, Num(y.v) - r);
-        else if (Eq(RestSlot(n).v, 1) && Le(y.v, Get(c, var::downY))) PutB(c, bvar::y, Num(y.v) + r);
+        if (Eq(RestSlot(n).v, 0) && Gt(y.v, V(c, var::upY))) PutB(c, bvar::y, Num(y.v) - r);
+        else if (Eq(RestSlot(n).v, 1) && Le(y.v, V(c, var::downY))) PutB(c, bvar::y, Num(y.v) + r);
     }
 }
 
@@ -60,14 +60,14 @@ GAME_EVENT(obj_capsule_back_Create_0)
     c.Inherited();
     const std::pair<int, double> start[] = {{var::heat, 1}, {var::active, 1}, {var::level, 0}, {var::upgradable, 0},
                                             {var::repairPoints, 8}, {var::upgradePoints, 3}};
-    for (auto [slot, value] : start) Put(c, slot, value);
+    for (auto [slot, value] : start) SetV(c, slot, value);
     c.Set(var::description, Text(var::description, 9).v);
-    Put(c, var::capsuleId, 1);
+    SetV(c, var::capsuleId, 1);
     Animation(c, "back_0");
     const std::pair<int, double> rest[] = {{var::setup, 0}, {var::offsetY, -50},       {var::capsuleX, 8120},
                                            {var::upY, 2480}, {var::downY, 2550},       {var::playerAttached, 0},
                                            {var::state, 0},  {var::tempInst, 0}};
-    for (auto [slot, value] : rest) Put(c, slot, value);
+    for (auto [slot, value] : rest) SetV(c, slot, value);
     PutB(c, bvar::y, 2630);
     c.Call(fn::skeleton_animation_mix, {"back_1", "back_2", 0.8});
     c.Call(fn::skeleton_animation_mix, {"back_2", "back_3", 0.8});
@@ -75,16 +75,16 @@ GAME_EVENT(obj_capsule_back_Create_0)
 
 GAME_EVENT(obj_capsule_back_Step_0)
 {
-    Put(c, var::varnholt, -0.1);
+    SetV(c, var::varnholt, -0.1);
     c.Inherited();
     if (Current(c) != Wanted(c)) PutB(c, bvar::image_index, 0);
-    Put(c, var::stat1, Get(c, var::heat) * 100);
+    SetV(c, var::stat1, V(c, var::heat) * 100);
 
     if (Eq(c.V(var::setup), 0)) {
-        PutB(c, bvar::x, Get(c, var::capsuleX) + Get(c, var::capsuleId) * Of(obj_waypoint_rest, var::capsuleSpace));
+        PutB(c, bvar::x, V(c, var::capsuleX) + V(c, var::capsuleId) * Of(obj_waypoint_rest, var::capsuleSpace));
         c.Set(var::tempInst, Val(c.Call(fn::instance_create, {c.B(bvar::x), c.B(bvar::y), obj_capsule_front})).v);
         ObjSet(Front(c), var::host, c.B(bvar::id).v);
-        Put(c, var::setup, 1);
+        SetV(c, var::setup, 1);
     }
     Height(c);
 
@@ -105,13 +105,13 @@ GAME_EVENT(obj_capsule_back_Step_0)
         }
         Animation(c, "back_3");
         FrontAnimation(c, "front_3");
-        Put(c, var::state, 0);
+        SetV(c, var::state, 0);
     }
     if (Current(c) == "back_3" && Eq(c.V(var::playerAttached), 0)) {
         PutB(c, bvar::image_index, 0);
         Animation(c, "back_0");
         FrontAnimation(c, "front_0");
-        Put(c, var::state, 0);
+        SetV(c, var::state, 0);
     }
     if (Current(c) != Wanted(c)) c.Call(fn::skeleton_animation_set, {Val(c.V(var::animation))});
 
@@ -136,9 +136,9 @@ GAME_EVENT(obj_capsule_back_Step_0)
         SetRestSlot(Slot(c), 0);
         if (Owned(c)) SetRestSlot(Slot(c), 1);
     }
-    c.SetB(bvar::y, Val(c.Call(fn::clamp, {c.B(bvar::y), Get(c, var::upY) - 30, Get(c, var::downY)})).v);
+    c.SetB(bvar::y, Val(c.Call(fn::clamp, {c.B(bvar::y), V(c, var::upY) - 30, V(c, var::downY)})).v);
     c.Set(var::active, c.G(var::energy));
-    if (Owned(c)) Put(c, var::damage, -1);
+    if (Owned(c)) SetV(c, var::damage, -1);
 }
 
 GAME_EVENT(obj_capsule_back_Draw_0) { c.Call(fn::draw_self); }

@@ -3,6 +3,7 @@
 // later. Hold the left shoulder; with it held, press D-pad left and X
 // together; let those go and, within about a second, press D-pad right and B
 // together.
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 using namespace kit;
@@ -15,9 +16,6 @@ constexpr int kFirstPair[2] = {gp_padl, gp_face3};
 constexpr int kSecondPair[2] = {gp_padr, gp_face2};
 
 bool Held(Ctx& c, int button) { return True(c.Call(fn::gamepad_button_check, {0, button})); }
-double V(Ctx& c, int slot) { return Num(c.V(slot)); }
-void SetV(Ctx& c, int slot, double v) { c.Set(slot, Val(v).v); }
-
 struct Stage {
     double spawn, monolith, day, weather, story;
 };

@@ -1,18 +1,14 @@
 // obj_cutscenes: directs the intro (four panels, the crew line-up, then the
 // game room) and the outro (five panels, the credits, then the main menu).
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 using namespace kit;
 
 namespace {
 
-bool Is(Ctx& c, int slot, double v) { return Eq(c.V(slot), v); }
-void SetV(Ctx& c, int slot, const Val& v) { c.Set(slot, v.v); }
-void Inc(Ctx& c, int slot, double by) { c.Set(slot, Add(c.V(slot), Val(by).v).v); }
 Val Entry(int k) { return ObjGet(obj_texts, var::cutscenes, k); }
 void Play(Ctx& c, int sound) { c.Call(fn::audio_play_sound, {sound, 0, false}); }
-bool Playing(Ctx& c, int sound) { return True(c.Call(fn::audio_is_playing, {sound})); }
-bool Exists(Ctx& c, int object) { return True(c.Call(fn::instance_exists, {object})); }
 bool RoundIs(Ctx& c, double v) { return Eq(c.Call(fn::round, {Val(c.V(var::timer))}), v); }
 bool OnNext(Ctx& c)
 {

@@ -15,7 +15,7 @@ GAME_EVENT(obj_footsteps_Step_0)
 {
     using namespace crew;
     const bool story = GIs(c, var::survival, 0);
-    if (Lt(c.V(var::frame), 13.1) && story) Add(c, var::frame, 0.02);
+    if (Lt(c.V(var::frame), 13.1) && story) Inc(c, var::frame, 0.02);
     auto at = [&](std::initializer_list<double> frames) {
         for (double f : frames)
             if (Is(c, var::frame, f)) return true;

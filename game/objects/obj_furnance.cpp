@@ -3,45 +3,59 @@
 // lasting notification once the tutorial is past its third step.
 #include <cmath>
 
+#include "kit/Script.h"
 #include "scripts/facility.h"
 
 using namespace kit;
+using namespace kit::script;
 using namespace facility;
+
+namespace {
+const SelfVar heat{var::heat}, active{var::active}, level{var::level}, upgradable{var::upgradable},
+    efficency{var::efficency}, fireAnimation{var::fireAnimation}, repairPoints{var::repairPoints},
+    upgradePoints{var::upgradePoints}, description{var::description}, sEmitter{var::sEmitter}, stat1{var::stat1},
+    damage{var::damage}, notification{var::notification}, glitchTime{var::glitchTime};
+struct global {
+    static constexpr GlobalVar timeChange{var::timeChange}, pause{var::pause};
+};
+} // namespace
 
 GAME_EVENT(obj_furnance_Create_0)
 {
-    c.Inherited();
-    const std::pair<int, double> start[] = {{var::heat, 0},      {var::active, 1},        {var::level, 0},
-                                            {var::upgradable, 0}, {var::efficency, 18},   {var::fireAnimation, 0},
-                                            {var::repairPoints, 6}, {var::upgradePoints, 3}};
-    for (auto [slot, value] : start) Put(c, slot, value);
-    c.Set(var::description, Text(var::description, 0).v);
-    c.Call(fn::audio_play_sound_on, {Val(c.V(var::sEmitter)), snd_furnance, true, 0});
+    event_inherited();
+    heat = 0;
+    active = 1;
+    level = 0;
+    upgradable = 0;
+    efficency = 18;
+    fireAnimation = 0;
+    repairPoints = 6;
+    upgradePoints = 3;
+    description = Text(var::description, 0);
+    audio_play_sound_on(sEmitter, snd_furnance, true, 0);
 }
 
 GAME_EVENT(obj_furnance_Step_0)
 {
-    c.Inherited();
-    Put(c, var::stat1, Get(c, var::heat) * 100);
-    if (Eq(c.G(var::timeChange), 1) && Le(c.V(var::damage), 0) && Gt(ObjGet(obj_wood, var::amount).v, 0)) {
-        ObjSet(obj_wood, var::amount, Val(Of(obj_wood, var::amount) - Get(c, var::efficency) / 24).v);
-        ObjSet(obj_wood, var::imageNumber, Val(std::fmod(Of(obj_wood, var::imageNumber) + 0.5, 4.0)).v);
+    event_inherited();
+    stat1 = Num(heat) * 100;
+    if (global::timeChange == 1 && damage <= 0 && ObjGet(obj_wood, var::amount) > 0) {
+        ObjSet(obj_wood, var::amount, Of(obj_wood, var::amount) - Num(efficency) / 24);
+        ObjSet(obj_wood, var::imageNumber, std::fmod(Of(obj_wood, var::imageNumber) + 0.5, 4.0));
     }
-    const bool cold = Gt(c.V(var::damage), 0) || Le(ObjGet(obj_wood, var::amount).v, 0);
-    Put(c, var::heat, cold ? 0 : 1);
-    if (Eq(c.V(var::heat), 0) && Eq(c.V(var::notification), 0) && Gt(ObjGet(obj_story, var::tutorialIndex).v, 3))
-        PostNotification(c, 3, 1);
-    else if (Eq(c.V(var::heat), 1) && !Eq(c.V(var::notification), 0))
-        DismissNotification(c);
+    const bool cold = damage > 0 || ObjGet(obj_wood, var::amount) <= 0;
+    heat = cold ? 0 : 1;
+    if (heat == 0 && notification == 0 && ObjGet(obj_story, var::tutorialIndex) > 3) PostNotification(c, 3, 1);
+    else if (heat == 1 && !(notification == 0)) DismissNotification(c);
 }
 
 GAME_EVENT(obj_furnance_Draw_0)
 {
-    c.Inherited();
-    if (Eq(c.V(var::heat), 0)) Put(c, var::fireAnimation, 6);
-    else if (!Eq(c.G(var::pause), 1)) Put(c, var::fireAnimation, std::fmod(Get(c, var::fireAnimation) + 0.2, 6.0));
-    PutB(c, bvar::image_index, 1);
-    c.Call(fn::draw_self);
-    c.Call(fn::draw_sprite, {spr_fire, std::trunc(Get(c, var::fireAnimation)), GetB(c, bvar::x) - 26, GetB(c, bvar::y) + 50});
-    if (Gt(c.V(var::glitchTime), 0)) c.Call(fn::shader_reset);
+    event_inherited();
+    if (heat == 0) fireAnimation = 6;
+    else if (!(global::pause == 1)) fireAnimation = std::fmod(Num(fireAnimation) + 0.2, 6.0);
+    image_index = 1;
+    draw_self();
+    draw_sprite(spr_fire, std::trunc(Num(fireAnimation)), Num(x) - 26, Num(y) + 50);
+    if (glitchTime > 0) shader_reset();
 }

@@ -4,6 +4,7 @@
 // Draw GUI draws the tooltip box and the top band.
 #include <string>
 
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 #include "scripts/game_room.h"
 
@@ -14,10 +15,6 @@ namespace {
 constexpr int vk_escape = 27;
 constexpr int gp_axislh = 32785, gp_axisrh = 32787;
 
-bool GIs(Ctx& c, int slot, double v) { return Eq(c.G(slot), v); }
-bool Is(Ctx& c, int slot, double v) { return Eq(c.V(slot), v); }
-void GInc(Ctx& c, int slot, double by) { c.SetG(slot, Add(c.G(slot), Val(by).v).v); }
-void Inc(Ctx& c, int slot, double by) { c.Set(slot, Add(c.V(slot), Val(by).v).v); }
 Val Round(Ctx& c, const RValue& v) { return Val(c.Call(fn::round, {Val(v)})); }
 Val Range(Ctx& c, const Val& a, const Val& b) { return Val(c.Call(fn::irandom_range, {a, b})); }
 Val Temp(Ctx& c, int i) { return ElementOf(c.V(var::temp), i); }

@@ -9,7 +9,7 @@ using namespace facility;
 GAME_EVENT(obj_heat_layer_Create_0)
 {
     // The layers are placed in the room, so the instance is its own other.
-    Put(c, var::heat, 0);
+    SetV(c, var::heat, 0);
     PutB(c, bvar::image_alpha, 0);
     PutB(c, bvar::y, 2375);
 }
@@ -20,7 +20,7 @@ GAME_EVENT(obj_heat_layer_Step_0)
     const Val h(c.Call(fn::collision_rectangle, {x, y, x + GetB(c, bvar::sprite_width), y + GetB(c, bvar::sprite_height),
                                                   obj_heater, false, true}));
     const bool warm = int64_t(Num(h.v)) > 0 && !Eq(ObjGet(int32_t(Num(h.v)), var::heat).v, 0);
-    Put(c, var::heat, warm ? 1 : 0);
+    SetV(c, var::heat, warm ? 1 : 0);
 }
 
 GAME_EVENT(obj_heat_layer_Draw_0)

@@ -11,19 +11,19 @@ GAME_EVENT(obj_labolatory_Create_0)
     const std::pair<int, double> start[] = {{var::heat, 1},      {var::active, 1},       {var::level, 1},
                                             {var::upgradable, 0}, {var::foodLevel, 0},   {var::repairPoints, 8},
                                             {var::upgradePoints, 1}};
-    for (auto [slot, value] : start) Put(c, slot, value);
+    for (auto [slot, value] : start) SetV(c, slot, value);
     c.Set(var::description, Text(var::description, 8).v);
 }
 
 GAME_EVENT(obj_labolatory_Step_0)
 {
     c.Inherited();
-    Put(c, var::stat1, Get(c, var::heat) * 100);
+    SetV(c, var::stat1, V(c, var::heat) * 100);
     // A repair ends a little below 0 unless the frame times divide evenly:
     // every damage at or below 0 counts as working, as for any facility.
     const bool working = Eq(c.V(var::active), 1) && Le(c.V(var::damage), 0);
     if (!working && Eq(c.G(var::pause), 0))
-        Add(c, var::foodLevel, -(0.005 * Of(obj_game_control, var::secondsRatio) * 100));
+        Inc(c, var::foodLevel, -(0.005 * Of(obj_game_control, var::secondsRatio) * 100));
     c.Set(var::active, c.G(var::energy));
     c.Set(var::foodLevel, Val(c.Call(fn::clamp, {Val(c.V(var::foodLevel)), 0, 9})).v);
 }

@@ -3,60 +3,60 @@
 // in the middle of the sweep and slowing towards its ends.
 #include <cmath>
 
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
 constexpr double kRight = 14, kLeft = -11;
 constexpr int c_white = 16777215;
 
-double V(Ctx& c, int slot) { return Num(c.V(slot)); }
+const SelfVar switcher{var::switcher}, dir{var::dir}, max_left_scale{var::max_left_scale},
+    max_right_scale{var::max_right_scale}, mid_scale{var::mid_scale}, scale_range{var::scale_range};
+struct global {
+    static constexpr GlobalVar pause{var::pause};
+};
 
 } // namespace
 
 GAME_EVENT(obj_light_scanner_Create_0)
 {
-    c.SetB(bvar::image_xscale, Val(-5).v);
-    c.SetB(bvar::image_yscale, Val(7).v);
-    c.SetB(bvar::y, Val(636).v);
-    c.Set(var::switcher, Val(0).v);
-    c.Set(var::dir, Val(1).v);
-    c.SetB(bvar::image_speed, Val(0).v);
-    c.Set(var::max_left_scale, Val(kLeft).v);
-    c.Set(var::max_right_scale, Val(kRight).v);
-    c.Set(var::mid_scale, Val((V(c, var::max_right_scale) + V(c, var::max_left_scale)) / 2).v);
-    c.Set(var::scale_range, Val(std::abs(V(c, var::max_right_scale) - V(c, var::mid_scale))).v);
+    image_xscale = -5;
+    image_yscale = 7;
+    y = 636;
+    switcher = 0;
+    dir = 1;
+    image_speed = 0;
+    max_left_scale = kLeft;
+    max_right_scale = kRight;
+    mid_scale = (Num(max_right_scale) + Num(max_left_scale)) / 2;
+    scale_range = std::abs(Num(max_right_scale) - Num(mid_scale));
 }
 
 GAME_EVENT(obj_light_scanner_Step_0)
 {
-    double t = Num(c.B(bvar::image_xscale).v) - V(c, var::mid_scale);
-    t = t / V(c, var::scale_range);
+    double t = Num(image_xscale) - Num(mid_scale);
+    t = t / Num(scale_range);
     t = std::abs(t);
-    t = Num(c.Call(fn::power, {t, 3}));
+    t = Num(power(t, 3));
     t = 1.35 - t;
 
     // The switcher of the previous step moves the beam.
-    if (Eq(c.V(var::dir), 1) && Lt(c.B(bvar::image_xscale).v, kRight))
-        c.SetB(bvar::image_xscale, Val(Num(c.B(bvar::image_xscale).v) + V(c, var::switcher) * t).v);
-    else c.Set(var::dir, Val(0).v);
-    if (Eq(c.V(var::dir), 0) && Gt(c.B(bvar::image_xscale).v, kLeft))
-        c.SetB(bvar::image_xscale, Val(Num(c.B(bvar::image_xscale).v) - V(c, var::switcher) * t).v);
-    else c.Set(var::dir, Val(1).v);
+    if (dir == 1 && image_xscale < kRight) image_xscale = Num(image_xscale) + Num(switcher) * t;
+    else dir = 0;
+    if (dir == 0 && image_xscale > kLeft) image_xscale = Num(image_xscale) - Num(switcher) * t;
+    else dir = 1;
 
-    c.SetB(bvar::x, Add(ObjGetB(obj_background, bvar::x).v, Val(12755).v).v);
-    c.SetB(bvar::y, Add(Add(ObjGet(obj_background, var::monolithY).v, Val(50).v).v,
-                        ObjGet(obj_background, var::eyeY).v).v);
+    x = ObjGetB(obj_background, bvar::x) + 12755;
+    y = ObjGet(obj_background, var::monolithY) + 50 + ObjGet(obj_background, var::eyeY);
 
-    if (Eq(c.G(var::pause), 0))
-        c.Set(var::switcher, Mul(ObjGet(obj_game_control, var::secondsRatio).v, Val(3.5).v).v);
-    else c.Set(var::switcher, Val(0).v);
+    if (global::pause == 0) switcher = ObjGet(obj_game_control, var::secondsRatio) * 3.5;
+    else switcher = 0;
 }
 
 GAME_EVENT(obj_light_scanner_Draw_0)
 {
-    c.Call(fn::draw_sprite_ext, {c.B(bvar::sprite_index), 1, c.B(bvar::x), c.B(bvar::y), c.B(bvar::image_xscale),
-                                 c.B(bvar::image_yscale), 0, c_white, 1});
+    draw_sprite_ext(sprite_index, 1, x, y, image_xscale, image_yscale, 0, c_white, 1);
 }

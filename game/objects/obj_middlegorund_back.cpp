@@ -2,6 +2,7 @@
 // behind the facilities and the crew, fixed to the world; also the
 // laboratory's background, the ship, the back of the power plant and the
 // red monitors that flicker during a quake.
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 using namespace kit;
@@ -11,7 +12,6 @@ namespace {
 constexpr double kPanelY = 1180;
 
 bool Survival(Ctx& c) { return !Eq(c.G(var::survival), 0); }
-bool Exists(Ctx& c, int object) { return True(c.Call(fn::instance_exists, {object})); }
 void Draw(Ctx& c, int sprite, double x, double y) { c.Call(fn::draw_sprite, {sprite, 0, x, y}); }
 
 } // namespace

@@ -3,6 +3,7 @@
 // light overlays brighten early and dim later.
 #include <algorithm>
 
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 using namespace kit;
@@ -12,7 +13,6 @@ namespace {
 constexpr int c_white = 16777215;
 constexpr double kPanelY = 1180;
 
-double V(Ctx& c, int slot) { return Num(c.V(slot)); }
 void Draw(Ctx& c, int sprite, double x, double y) { c.Call(fn::draw_sprite, {sprite, 0, x, y}); }
 void DrawFaded(Ctx& c, int sprite, double x, double y, double alpha)
 {

@@ -27,11 +27,11 @@ GAME_EVENT(obj_module_end_Create_0)
     const std::pair<int, double> start[] = {{var::heat, 1},      {var::active, 1},   {var::level, 0},
                                             {var::damagable, 0}, {var::upgradable, 0}, {var::damage, 0},
                                             {var::instances, 0}, {var::queue, 1},    {var::endGame, 0}};
-    for (auto [slot, value] : start) Put(c, slot, value);
+    for (auto [slot, value] : start) SetV(c, slot, value);
     c.Set(var::description, Text(var::description, 17).v);
-    Put(c, var::on, 0);
+    SetV(c, var::on, 0);
     PutB(c, bvar::image_speed, 0);
-    Put(c, var::infected, 0);
+    SetV(c, var::infected, 0);
     if (Eq(c.G(var::survival), 1)) {
         FreeOwnEmitters(c);
         c.Call(fn::instance_destroy, {c.B(bvar::id), false});
@@ -45,22 +45,22 @@ GAME_EVENT(obj_module_end_Step_0)
 
     if (!Eq(c.B(bvar::image_index).v, 1))
         for (With w(c, obj_parent_character); w.Valid(); w.Next()) c.Set(var::lifeEnd, c.V(var::life));
-    Put(c, var::instances, 0);
+    SetV(c, var::instances, 0);
     double living = 0, infected = 0;
     for (With w(c, obj_parent_character); w.Valid(); w.Next()) {
         if (!Gt(c.V(var::life), 0)) continue;
         living += 1;
         if (Ge(c.V(var::varnholt), Num(c.V(var::varnholtLevel)))) infected += Num(c.V(var::varnholtLevel));
     }
-    Put(c, var::instances, living);
+    SetV(c, var::instances, living);
     PutB(c, bvar::image_index, 1);
     if (Eq(c.V(var::notification), 0)) PostNotification(c, 9, 3);
-    Add(c, var::infected, infected);
+    Inc(c, var::infected, infected);
 
     if (Gt(c.V(var::infected), 0) && Eq(ElementOf(c.G(var::achievment), 13).v, 0)) Unlock(c, 13);
     if (Eq(c.V(var::infected), 0) && Eq(ElementOf(c.G(var::achievment), 14).v, 0)) Unlock(c, 14);
 
-    if (Ge(c.V(var::endGame), Get(c, var::instances))) {
+    if (Ge(c.V(var::endGame), V(c, var::instances))) {
         ObjSet(obj_control_panel, var::fadeOut, Val(Of(obj_control_panel, var::fadeOut) + 0.01).v);
         if (Ge(ObjGet(obj_control_panel, var::fadeOut).v, 1)) {
             for (With w(c, postprocess); w.Valid(); w.Next()) c.Call(fn::instance_destroy, {c.B(bvar::id), false});

@@ -2,13 +2,12 @@
 // block that bounces to the right, a square that bounces up to full size,
 // and four springing squares and circles (two of them with a random head
 // start on each axis, one also rocking its angle).
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 using namespace kit;
 
 namespace {
-
-void SetV(Ctx& c, int slot, const Val& v) { c.Set(slot, v.v); }
 
 void Arm(Ctx& c, double seconds)
 {

@@ -4,6 +4,7 @@
 // alarm. The second is wider, bounces less and always squashes the same.
 #include <cmath>
 
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 using namespace kit;
@@ -22,8 +23,6 @@ struct Block {
 constexpr Block kBlock1{1, 0.6, 1, 0.108, 1.8, 4, 4, true};
 constexpr Block kBlock2{1.5, 0.1, 1.5, 0.11, 1.6, 4, 3, false};
 
-void SetV(Ctx& c, int slot, double v) { c.Set(slot, Val(v).v); }
-double V(Ctx& c, int slot) { return Num(c.V(slot)); }
 void Arm(Ctx& c, double seconds) { c.SetB(bvar::alarm, Mul(Val(seconds).v, c.B(bvar::room_speed).v).v, 0); }
 
 void BlockCreate(Ctx& c, const Block& b, bool wide)

@@ -1,8 +1,9 @@
 // The new-game page's choices (normal, hard; original, yes and no are
 // placed nowhere) and the survival switch.
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
@@ -16,60 +17,62 @@ struct Choice {
     int difficulty;
 };
 
-void ChoiceDraw(Ctx& c, const Choice& k)
+const SelfVar backFrame{var::backFrame};
+const GlobalVar fontMenu{var::fontMenu}, mouseX{var::mouseX}, mouseY{var::mouseY}, controler{var::controler},
+    enterReleased{var::enterReleased}, difficulty{var::difficulty}, survival{var::survival},
+    survivalOn{var::survivalOn};
+
+void ChoiceDraw(const Choice& k)
 {
-    if (k.menuFont) c.Call(fn::draw_set_font, {Val(c.G(var::fontMenu))});
-    const Val x = c.B(bvar::x), y = c.B(bvar::y);
-    c.Call(fn::draw_text, {x, y, ObjGet(obj_texts, var::menu, k.label)});
-    const Val mx(c.G(var::mouseX)), my(c.G(var::mouseY));
-    if (Eq(c.G(var::controler), 0) && True(c.Call(fn::position_meeting, {mx, my, c.B(bvar::id)}))) {
-        if (!Eq(ObjGet(obj_mainmenu, var::newGamePosition).v, k.row))
-            c.Call(fn::audio_play_sound, {snd_click_hover, 0, false});
-        ObjSet(obj_mainmenu, var::newGamePosition, Val(k.row).v);
-        if (Eq(c.G(var::enterReleased), 1)) {
+    if (k.menuFont) draw_set_font(fontMenu);
+    const Val px = x, py = y;
+    draw_text(px, py, ObjGet(obj_texts, var::menu, k.label));
+    const Val mx = mouseX, my = mouseY;
+    if (controler == 0 && position_meeting(mx, my, id)) {
+        if (!(ObjGet(obj_mainmenu, var::newGamePosition) == k.row)) audio_play_sound(snd_click_hover, 0, false);
+        ObjSet(obj_mainmenu, var::newGamePosition, k.row);
+        if (enterReleased == 1) {
             if (k.action == Action::Clear) {
-                ObjSet(obj_mainmenu, var::newGamePosition, Val(0).v);
+                ObjSet(obj_mainmenu, var::newGamePosition, 0);
             } else {
-                if (k.action == Action::Difficulty) c.SetG(var::difficulty, Val(k.difficulty).v);
-                c.Call(fn::room_goto, {rm_intro});
+                if (k.action == Action::Difficulty) difficulty = k.difficulty;
+                room_goto(rm_intro);
             }
-            c.Call(fn::audio_play_sound, {snd_click1, 1, false});
+            audio_play_sound(snd_click1, 1, false);
         }
     }
-    if (Eq(ObjGet(obj_mainmenu, var::newGamePosition).v, k.row)) {
-        c.Call(fn::draw_sprite, {spr_menu_indicator, 0, Sub(x.v, Val(50).v), Sub(y.v, Val(14).v)});
-        c.Call(fn::draw_sprite_ext, {spr_menu_background, double(int64_t(Num(c.V(var::backFrame)))),
-                                     Sub(x.v, Val(48).v), Add(y.v, Val(20).v), 0.6, 1, 0, 0xFFFFFF, 1});
-        if (Lt(c.V(var::backFrame), 4)) c.Set(var::backFrame, Add(c.V(var::backFrame), Val(0.5).v).v);
+    if (ObjGet(obj_mainmenu, var::newGamePosition) == k.row) {
+        draw_sprite(spr_menu_indicator, 0, px - 50, py - 14);
+        draw_sprite_ext(spr_menu_background, double(int64_t(Num(backFrame))), px - 48, py + 20, 0.6, 1, 0, 0xFFFFFF, 1);
+        if (backFrame < 4) backFrame += 0.5;
     } else {
-        c.Set(var::backFrame, Val(0).v);
+        backFrame = 0;
     }
 }
 
 } // namespace
 
-GAME_EVENT(obj_normal_Create_0) { c.Set(var::backFrame, Val(0).v); }
-GAME_EVENT(obj_hard_Create_0) { c.Set(var::backFrame, Val(0).v); }
-GAME_EVENT(obj_original_Create_0) { c.Set(var::backFrame, Val(0).v); }
-GAME_EVENT(obj_button_yes_Create_0) { c.Set(var::backFrame, Val(0).v); }
-GAME_EVENT(obj_button_no_Create_0) { c.Set(var::backFrame, Val(0).v); }
+GAME_EVENT(obj_normal_Create_0) { backFrame = 0; }
+GAME_EVENT(obj_hard_Create_0) { backFrame = 0; }
+GAME_EVENT(obj_original_Create_0) { backFrame = 0; }
+GAME_EVENT(obj_button_yes_Create_0) { backFrame = 0; }
+GAME_EVENT(obj_button_no_Create_0) { backFrame = 0; }
 
-GAME_EVENT(obj_normal_Draw_0) { ChoiceDraw(c, {34, true, 1, Action::Difficulty, 1}); }
-GAME_EVENT(obj_hard_Draw_0) { ChoiceDraw(c, {35, true, 2, Action::Difficulty, 2}); }
-GAME_EVENT(obj_original_Draw_0) { ChoiceDraw(c, {36, false, 3, Action::Difficulty, 0}); }
-GAME_EVENT(obj_button_yes_Draw_0) { ChoiceDraw(c, {11, false, 1, Action::Intro, 0}); }
-GAME_EVENT(obj_button_no_Draw_0) { ChoiceDraw(c, {12, false, 2, Action::Clear, 0}); }
+GAME_EVENT(obj_normal_Draw_0) { ChoiceDraw({34, true, 1, Action::Difficulty, 1}); }
+GAME_EVENT(obj_hard_Draw_0) { ChoiceDraw({35, true, 2, Action::Difficulty, 2}); }
+GAME_EVENT(obj_original_Draw_0) { ChoiceDraw({36, false, 3, Action::Difficulty, 0}); }
+GAME_EVENT(obj_button_yes_Draw_0) { ChoiceDraw({11, false, 1, Action::Intro, 0}); }
+GAME_EVENT(obj_button_no_Draw_0) { ChoiceDraw({12, false, 2, Action::Clear, 0}); }
 
 GAME_EVENT(obj_survival_Create_0)
 {
-    c.SetG(var::survival, Val(0).v);
-    c.SetB(bvar::image_speed, Val(0).v);
-    c.SetB(bvar::image_index, Val(1).v);
+    survival = 0;
+    image_speed = 0;
+    image_index = 1;
 }
 
 GAME_EVENT(obj_survival_Step_0)
 {
-    if (True(c.Call(fn::keyboard_check_pressed, {83})))
-        c.SetG(var::survivalOn, Mod(Add(c.G(var::survivalOn), Val(1).v).v, Val(2).v).v);
-    c.SetB(bvar::image_index, c.G(var::survivalOn));
+    if (keyboard_check_pressed(83)) survivalOn = (survivalOn + 1) % 2;
+    image_index = survivalOn;
 }

@@ -1,6 +1,7 @@
 // obj_pad_camera: the gamepad's pointer. It puts the pointer on the thing
 // at the camera's new place and moves it from button to button inside the
 // open panels.
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 using namespace kit;
@@ -8,7 +9,6 @@ using namespace kit;
 namespace {
 
 bool Held(Ctx& c, int global) { return int(Num(c.G(global))) >= 1; }
-bool Exists(Ctx& c, int object) { return True(c.Call(fn::instance_exists, {object})); }
 bool PositionIs(Ctx& c, double v) { return Eq(c.V(var::position), v); }
 void Position(Ctx& c, double v) { c.Set(var::position, Val(v).v); }
 Val X(int object) { return ObjGetB(object, bvar::x); }

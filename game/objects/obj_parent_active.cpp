@@ -16,8 +16,6 @@ namespace {
 
 constexpr double audio_falloff_exponent_distance_clamped = 6;
 
-bool Is(Ctx& c, int slot, double v) { return Eq(c.V(slot), v); }
-bool GIs(Ctx& c, int slot, double v) { return Eq(c.G(slot), v); }
 Val Random(Ctx& c, double n) { return Val(c.Call(fn::random, {n})); }
 double R(Ctx& c, double n) { return Num(Random(c, n).v); }
 
@@ -35,13 +33,13 @@ void HourlyBreakdown(Ctx& c)
     const Val r(c.Call(fn::irandom_range, {0, 90}));
     const Val rounded(c.Call(fn::round, {Div(c.G(var::dayCounter), Val(10).v)}));
     const double risk = Num(Val(c.Call(fn::clamp, {rounded, 0, 2})).v);
-    if (Gt(r.v, 0) && Lt(r.v, risk + Get(c, var::earthquakeDamage)) && Le(c.V(var::damageCooldown), 0)) {
-        Put(c, var::damage, 1);
+    if (Gt(r.v, 0) && Lt(r.v, risk + V(c, var::earthquakeDamage)) && Le(c.V(var::damageCooldown), 0)) {
+        SetV(c, var::damage, 1);
         c.SetG(var::damage, kit::Add(c.G(var::damage), Val(1).v).v);
         c.Call(fn::audio_sound_pitch, {snd_damage, Val(c.Call(fn::random_range, {0.7, 1.1}))});
         c.Call(fn::audio_play_sound, {snd_damage, 0, false});
     }
-    Put(c, var::earthquakeDamage, 0);
+    SetV(c, var::earthquakeDamage, 0);
 }
 
 // Steps 2 and 3.
@@ -49,24 +47,24 @@ void Repair(Ctx& c)
 {
     if (Is(c, var::repairOn, 1) && Gt(c.V(var::damage), 0) && GIs(c, var::pause, 0)) {
         const double ratio = Of(obj_game_control, var::secondsRatio);
-        const double points = Get(c, var::repairPoints);
-        if (points < 40) Add(c, var::damage, -(ratio * 0.25 / points));
-        else Add(c, var::damage, -(ratio * 0.25 / (points / 5)));
-        Put(c, var::damageCooldown, Num(Val(c.Call(fn::clamp, {points * 3, 12, 48})).v));
-        Add(c, var::frameSwitch, 0.03);
+        const double points = V(c, var::repairPoints);
+        if (points < 40) Inc(c, var::damage, -(ratio * 0.25 / points));
+        else Inc(c, var::damage, -(ratio * 0.25 / (points / 5)));
+        SetV(c, var::damageCooldown, Num(Val(c.Call(fn::clamp, {points * 3, 12, 48})).v));
+        Inc(c, var::frameSwitch, 0.03);
         if (Ge(c.V(var::frameSwitch), 1) && !Is(c, var::repairFrame, 2)) {
-            Put(c, var::repairFrame, 2);
-            Put(c, var::frameSwitch, 0);
+            SetV(c, var::repairFrame, 2);
+            SetV(c, var::frameSwitch, 0);
         }
         if (Ge(c.V(var::frameSwitch), 1) && !Is(c, var::repairFrame, 3)) {
-            Put(c, var::repairFrame, 3);
-            Put(c, var::frameSwitch, 0);
+            SetV(c, var::repairFrame, 3);
+            SetV(c, var::frameSwitch, 0);
         }
     }
     if (Le(c.V(var::damage), 0)) {
         if (Is(c, var::repairOn, 1)) c.Call(fn::audio_play_sound_on, {Val(c.V(var::sEmitter)), snd_repair_done, false, 0});
-        Put(c, var::repairOn, 0);
-        if (GIs(c, var::timeChange, 1)) Add(c, var::damageCooldown, -1);
+        SetV(c, var::repairOn, 0);
+        if (GIs(c, var::timeChange, 1)) Inc(c, var::damageCooldown, -1);
     }
 }
 
@@ -75,15 +73,15 @@ void Upgrade(Ctx& c)
 {
     if (Is(c, var::upgradeOn, 1) && GIs(c, var::pause, 0)) {
         const double ratio = Of(obj_game_control, var::secondsRatio);
-        Add(c, var::upgrade, ratio * 0.5 / (Get(c, var::upgradePoints) * Get(c, var::level)));
+        Inc(c, var::upgrade, ratio * 0.5 / (V(c, var::upgradePoints) * V(c, var::level)));
     }
     if (!Ge(c.V(var::upgrade), 1)) return;
-    Put(c, var::upgradeOn, 0);
-    Put(c, var::upgrade, 0);
-    Add(c, var::level, 2);
-    Add(c, var::repairPoints, 1);
+    SetV(c, var::upgradeOn, 0);
+    SetV(c, var::upgrade, 0);
+    Inc(c, var::level, 2);
+    Inc(c, var::repairPoints, 1);
     c.Call(fn::audio_play_sound_on, {Val(c.V(var::sEmitter)), snd_upgrade_done, false, 0});
-    const double price = Get(c, var::upgradePoints) * Get(c, var::level);
+    const double price = V(c, var::upgradePoints) * V(c, var::level);
     if (Gt(Val(price).v, Of(obj_wastes, var::amount)) || Is(c, var::level, 10)) {
         if (Exists(c, obj_active_ui)) ObjSet(obj_active_ui, var::tempUpgrade, Val(0).v);
         for (With w(c, obj_ui_upgrade); w.Valid(); w.Next()) c.Call(fn::instance_destroy, {c.B(bvar::id), false});
@@ -95,9 +93,9 @@ void Hover(Ctx& c)
 {
     const Val id = c.B(bvar::id);
     if (Under(c, id) && Eq(ObjGet(obj_camera, var::zoom).v, 2) && GIs(c, var::ui, 0) && GIs(c, var::pauseMenu, 0)) {
-        Put(c, var::mouseOver, 1);
+        SetV(c, var::mouseOver, 1);
     } else if (Is(c, var::mouseOver, 1) && !Under(c, obj_parent_ui) && !Under(c, id)) {
-        Put(c, var::mouseOver, 0);
+        SetV(c, var::mouseOver, 0);
     }
     if (!Is(c, var::mouseOver, 1)) return;
 
@@ -131,28 +129,28 @@ void Affliction(Ctx& c)
 {
     const bool running = GIs(c, var::pause, 0);
     if (Ge(c.V(var::varnholt), 0.8) && running && Is(c, var::damagable, 1) && Le(c.V(var::glitchOn), 0))
-        Put(c, var::glitchOn, 1);
-    Add(c, var::glitchTime, -0.025);
-    Add(c, var::glitch, -0.01);
+        SetV(c, var::glitchOn, 1);
+    Inc(c, var::glitchTime, -0.025);
+    Inc(c, var::glitch, -0.01);
     if (Is(c, var::glitchOn, 1) && Le(c.V(var::glitch), 0)) {
         c.Set(var::glitch, Val(c.Call(fn::irandom_range, {2, 6})).v);
-        Put(c, var::glitchTime, 1);
+        SetV(c, var::glitchTime, 1);
         const Val sound(c.Call(fn::choose, {snd_glitch_active1, snd_glitch_active2, snd_glitch_active3}));
         c.Call(fn::audio_play_sound_on, {Val(c.V(var::xEmitter)), sound, false, 0});
     }
     // Only a working facility breaks by affliction: one held at the cap
     // while the game is paused would otherwise break again every frame.
     if (Is(c, var::varnholt, 2) && Le(c.V(var::damageCooldown), 0) && Le(c.V(var::damage), 0)) {
-        Put(c, var::damage, 1);
+        SetV(c, var::damage, 1);
         c.SetG(var::damage, kit::Add(c.G(var::damage), Val(1).v).v);
         c.Call(fn::audio_play_sound, {snd_damage, 0, false});
     }
     if (Gt(c.V(var::varnholt), 0) && running) {
-        Add(c, var::varnholt, -(Get(c, var::varnholtRate) / 2));
+        Inc(c, var::varnholt, -(V(c, var::varnholtRate) / 2));
     } else if (Le(c.V(var::varnholt), 0.8) && running) {
-        Put(c, var::glitch, 0);
-        Put(c, var::glitchTime, 0);
-        Put(c, var::glitchOn, 0);
+        SetV(c, var::glitch, 0);
+        SetV(c, var::glitchTime, 0);
+        SetV(c, var::glitchOn, 0);
     }
     c.Set(var::varnholt, Val(c.Call(fn::clamp, {Val(c.V(var::varnholt)), -0.1, 2})).v);
 }
@@ -195,9 +193,9 @@ GAME_EVENT(obj_parent_active_Create_0)
     for (int slot : {var::sEmitter, var::xEmitter})
         c.Call(fn::audio_emitter_position, {Val(c.V(slot)), c.B(bvar::x), c.B(bvar::y), 6000});
 
-    for (int slot : {var::glitchUp, var::glitchDown, var::flicker}) Put(c, slot, 0.2);
-    for (int slot : {var::glitchUpTime, var::glitchDownTime, var::flickerTime}) Put(c, slot, 0.9);
-    Put(c, var::intensity, 0.35);
+    for (int slot : {var::glitchUp, var::glitchDown, var::flicker}) SetV(c, slot, 0.2);
+    for (int slot : {var::glitchUpTime, var::glitchDownTime, var::flickerTime}) SetV(c, slot, 0.9);
+    SetV(c, var::intensity, 0.35);
 
     c.Set(var::uDispMap, Val(c.Call(fn::shader_get_sampler_index, {shader_glitch, "dispTex"})).v);
     const std::pair<int, const char*> uniforms[] = {
@@ -230,30 +228,30 @@ GAME_EVENT(obj_parent_active_Draw_0)
         default: c.Call(fn::shader_set_uniform_f, {args[0], args[1], args[2], args[3], args[4]}); break;
         }
     };
-    const double intensity = Get(c, var::intensity);
+    const double intensity = V(c, var::intensity);
     c.Call(fn::shader_set, {shader_glitch});
     c.Call(fn::texture_set_stage, {Val(c.V(var::uDispMap)), Val(c.Call(fn::sprite_get_texture, {sp_noise, 0}))});
     uniform(var::uIntensity, {intensity});
     uniform(var::uSkyColor, {0.219607843137255, 0.752941176470588, 0.988235294117647, 1});
 
     const double step = GetB(c, bvar::delta_time) * intensity;
-    for (int slot : {var::glitchUp, var::glitchDown, var::flicker}) Add(c, slot, step);
-    if (Gt(c.V(var::flicker), Get(c, var::flickerTime))) {
+    for (int slot : {var::glitchUp, var::glitchDown, var::flicker}) Inc(c, slot, step);
+    if (Gt(c.V(var::flicker), V(c, var::flickerTime))) {
         uniform(var::uFilterRadius, {Num(Val(c.Call(fn::random_range, {-3, 3})).v) * intensity});
-        Put(c, var::flicker, 0);
-        Put(c, var::flickerTime, R(c, 1));
+        SetV(c, var::flicker, 0);
+        SetV(c, var::flickerTime, R(c, 1));
     }
-    if (Gt(c.V(var::glitchUp), Get(c, var::glitchUpTime))) {
+    if (Gt(c.V(var::glitchUp), V(c, var::glitchUpTime))) {
         if (R(c, 1) < 0.1 * intensity) uniform(var::uFlipUp, {R(c, 1) * intensity});
         else uniform(var::uFlipUp, {0});
-        Put(c, var::glitchUp, 0);
-        Put(c, var::glitchUpTime, R(c, 1) / 10);
+        SetV(c, var::glitchUp, 0);
+        SetV(c, var::glitchUpTime, R(c, 1) / 10);
     }
-    if (Gt(c.V(var::glitchDown), Get(c, var::glitchDownTime))) {
+    if (Gt(c.V(var::glitchDown), V(c, var::glitchDownTime))) {
         if (R(c, 1) < 0.1 * intensity) uniform(var::uFlipDown, {1 - R(c, 1) * intensity});
         else uniform(var::uFlipDown, {1});
-        Put(c, var::glitchDown, 0);
-        Put(c, var::glitchDownTime, R(c, 1) / 10);
+        SetV(c, var::glitchDown, 0);
+        SetV(c, var::glitchDownTime, R(c, 1) / 10);
     }
     if (R(c, 1) < 0.05 * intensity) {
         uniform(var::uDisplace, {R(c, 1) * intensity});

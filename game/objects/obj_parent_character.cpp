@@ -108,8 +108,8 @@ GAME_EVENT(obj_parent_character_Draw_0)
     if (Le(c.V(var::life), 0)) {
         const bool cold = Le(c.V(var::temp), 0);
         c.SetB(bvar::image_blend, Val(c.Call(fn::make_colour_hsv, {146, Val(c.V(var::freezeValue)), 255})).v);
-        if (cold && Lt(c.V(var::freezeValue), 146)) Add(c, var::freezeValue, 1);
-        if (!cold && Gt(c.V(var::freezeValue), 0)) Add(c, var::freezeValue, -2);
+        if (cold && Lt(c.V(var::freezeValue), 146)) Inc(c, var::freezeValue, 1);
+        if (!cold && Gt(c.V(var::freezeValue), 0)) Inc(c, var::freezeValue, -2);
     }
     c.Call(fn::draw_self);
     if (burst && Gt(c.V(var::glitchTime), 0)) c.Call(fn::shader_reset);

@@ -1,28 +1,39 @@
 // obj_radio: a facility the player can select and read; it never breaks
 // and is never upgraded.
+#include "kit/Script.h"
 #include "scripts/facility.h"
 
 using namespace kit;
+using namespace kit::script;
 using namespace facility;
+
+namespace {
+const SelfVar heat{var::heat}, active{var::active}, level{var::level}, upgradable{var::upgradable},
+    damagable{var::damagable}, repairPoints{var::repairPoints}, upgradePoints{var::upgradePoints},
+    description{var::description}, stat1{var::stat1};
+} // namespace
 
 GAME_EVENT(obj_radio_Create_0)
 {
-    c.Inherited();
-    const std::pair<int, double> start[] = {{var::heat, 1},      {var::active, 1},       {var::level, 1},
-                                            {var::upgradable, 0}, {var::damagable, 0},   {var::repairPoints, 4},
-                                            {var::upgradePoints, 2}};
-    for (auto [slot, value] : start) Put(c, slot, value);
-    c.Set(var::description, Text(var::description, 12).v);
+    event_inherited();
+    heat = 1;
+    active = 1;
+    level = 1;
+    upgradable = 0;
+    damagable = 0;
+    repairPoints = 4;
+    upgradePoints = 2;
+    description = Text(var::description, 12);
 }
 
 GAME_EVENT(obj_radio_Step_0)
 {
-    c.Inherited();
-    Put(c, var::stat1, Get(c, var::heat) * 100);
+    event_inherited();
+    stat1 = Num(heat) * 100;
 }
 
 GAME_EVENT(obj_radio_Draw_0)
 {
-    c.Inherited();
-    c.Call(fn::draw_self);
+    event_inherited();
+    draw_self();
 }

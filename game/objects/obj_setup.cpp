@@ -1,10 +1,11 @@
 // obj_setup: the first code of the game. Create gives the globals their
 // start values and reads (or first writes) the settings and achievements;
 // Draw shows the two logos and goes to the main menu.
-#include "kit/Kit.h"
+#include "kit/Script.h"
 #include "scripts/languages.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
@@ -16,125 +17,129 @@ const char* const kAchievementNames[17] = {
 constexpr double kWindowRows[7][2] = {{960, 540},   {1280, 720},  {1600, 900}, {1920, 1080},
                                       {2560, 1440}, {3840, 2160}, {7680, 4320}};
 
-bool OsIs(Ctx& c, double type)
-{
-    return Eq(c.B(bvar::os_type).v, type);
-}
+const SelfVar logoAlpha{var::logoAlpha}, logoNumber{var::logoNumber}, logoSprite{var::logoSprite},
+    logoFrame{var::logoFrame}, i{var::i};
+struct global {
+    static constexpr GlobalVar fontDescription{var::fontDescription}, fontDialog{var::fontDialog},
+        fontMenu{var::fontMenu}, fontNotification{var::fontNotification}, guiRatio{var::guiRatio},
+        offsetY{var::offsetY}, offsetX{var::offsetX}, mouseX{var::mouseX}, mouseY{var::mouseY},
+        loadGame{var::loadGame}, survival{var::survival}, survivalOn{var::survivalOn}, bestScore{var::bestScore},
+        language{var::language}, volume{var::volume}, fullscreen{var::fullscreen}, voice{var::voice},
+        notifications{var::notifications}, difficulty{var::difficulty}, windowNumber{var::windowNumber},
+        resolution{var::resolution}, achievementToUpload{var::achievementToUpload}, controler{var::controler},
+        console{var::console}, scrn_num{var::scrn_num};
+};
+
+bool OsIs(double type) { return os_type == type; }
 
 } // namespace
 
 GAME_EVENT(obj_setup_Create_0)
 {
-    const Val f(c.Call(fn::window_get_fullscreen));
-    c.Call(fn::window_set_fullscreen, {Eq(f.v, 0) ? 1 : 0});
-    c.Call(fn::window_set_fullscreen, {f});
-    c.Call(fn::audio_play_sound, {snd_music_mainmenu, 1, 0});
+    const Val f = window_get_fullscreen();
+    window_set_fullscreen(f == 0 ? 1 : 0);
+    window_set_fullscreen(f);
+    audio_play_sound(snd_music_mainmenu, 1, 0);
 
-    c.SetG(var::fontDescription, Val(1).v);
-    c.SetG(var::fontDialog, Val(3).v);
-    c.SetG(var::fontMenu, Val(2).v);
-    c.SetG(var::fontNotification, Val(5).v);
+    global::fontDescription = 1;
+    global::fontDialog = 3;
+    global::fontMenu = 2;
+    global::fontNotification = 5;
 
-    c.Set(var::logoAlpha, Val(-0.5).v);
-    c.Set(var::logoNumber, Val(1).v);
-    c.Set(var::logoSprite, Val(spr_quov).v);
-    c.Set(var::logoFrame, Val(0).v);
+    logoAlpha = -0.5;
+    logoNumber = 1;
+    logoSprite = spr_quov;
+    logoFrame = 0;
 
-    c.SetG(var::guiRatio, Div(c.Call(fn::window_get_width), Val(1920).v).v);
-    c.SetG(var::offsetY, Val(0).v);
-    c.SetG(var::offsetX, Val(0).v);
-    c.Call(fn::display_set_gui_size, {1920, 1080});
-    c.SetG(var::mouseX, c.B(bvar::mouse_x).v);
-    c.SetG(var::mouseY, c.B(bvar::mouse_y).v);
+    global::guiRatio = window_get_width() / 1920;
+    global::offsetY = 0;
+    global::offsetX = 0;
+    display_set_gui_size(1920, 1080);
+    global::mouseX = mouse_x;
+    global::mouseY = mouse_y;
 
-    c.SetG(var::loadGame, Val(0).v);
-    c.SetG(var::survival, Val(0).v);
-    c.SetG(var::survivalOn, Val(0).v);
-    c.SetG(var::bestScore, Val(0).v);
-    for (int k = 0; k < 3; ++k) SetElement(c.G(var::team), k, Val(0).v);
+    global::loadGame = 0;
+    global::survival = 0;
+    global::survivalOn = 0;
+    global::bestScore = 0;
+    for (int k = 0; k < 3; ++k) SetElement(c.G(var::team), k, 0);
 
-    c.SetG(var::language, Val(0).v);
-    c.SetG(var::volume, Val(1).v);
-    c.SetG(var::fullscreen, Val(1).v);
-    c.SetG(var::voice, Val(1).v);
-    c.SetG(var::notifications, Val(1).v);
-    c.SetG(var::difficulty, Val(2).v);
+    global::language = 0;
+    global::volume = 1;
+    global::fullscreen = 1;
+    global::voice = 1;
+    global::notifications = 1;
+    global::difficulty = 2;
 
+    RValue& window = c.G(var::window);
     for (int r = 0; r < 7; ++r)
-        for (int col = 0; col < 2; ++col) SetElement(c.G(var::window), Index2(r, col), Val(kWindowRows[r][col]).v);
-    SetElement(c.G(var::window), Index2(7, 0), c.Call(fn::display_get_width));
-    SetElement(c.G(var::window), Index2(7, 1), Mul(c.Call(fn::display_get_width), Val(0.5625).v).v);
+        for (int col = 0; col < 2; ++col) SetElement(window, Index2(r, col), kWindowRows[r][col]);
+    SetElement(window, Index2(7, 0), display_get_width());
+    SetElement(window, Index2(7, 1), display_get_width() * 0.5625);
+    RValue& windowName = c.G(var::windowName);
     for (int r = 0; r < 7; ++r)
-        for (int col = 0; col < 2; ++col)
-            SetElement(c.G(var::windowName), Index2(r, col), Val(kWindowRows[r][col]).v);
-    SetElement(c.G(var::windowName), Index2(7, 0), c.Call(fn::display_get_width));
-    SetElement(c.G(var::windowName), Index2(7, 1), c.Call(fn::display_get_height));
-    c.SetG(var::windowNumber, Val(7).v);
+        for (int col = 0; col < 2; ++col) SetElement(windowName, Index2(r, col), kWindowRows[r][col]);
+    SetElement(windowName, Index2(7, 0), display_get_width());
+    SetElement(windowName, Index2(7, 1), display_get_height());
+    global::windowNumber = 7;
 
     // The offered sizes end at the first preset at least as wide as the
     // display, which becomes the display's own size.
-    for (c.Set(var::i, Val(0).v); Lt(c.V(var::i), 7); c.Set(var::i, Add(c.V(var::i), Val(1).v).v)) {
-        const int i = int(Num(c.V(var::i)));
-        const Val width(c.Call(fn::display_get_width));
-        if (Ge(Sub(ElementOf(c.G(var::window), Index2(i, 0)).v, width.v).v, 0)) {
-            c.SetG(var::windowNumber, c.V(var::i));
-            SetElement(c.G(var::window), Index2(i, 0), c.Call(fn::display_get_width));
-            SetElement(c.G(var::window), Index2(i, 1), Mul(c.Call(fn::display_get_width), Val(0.5625).v).v);
-            SetElement(c.G(var::windowName), Index2(i, 0), c.Call(fn::display_get_width));
-            SetElement(c.G(var::windowName), Index2(i, 1), c.Call(fn::display_get_height));
+    for (i = 0; i < 7; i += 1) {
+        const int row = int(Num(i));
+        const Val width = display_get_width();
+        if (ElementOf(window, Index2(row, 0)) - width >= 0) {
+            global::windowNumber = i;
+            SetElement(window, Index2(row, 0), display_get_width());
+            SetElement(window, Index2(row, 1), display_get_width() * 0.5625);
+            SetElement(windowName, Index2(row, 0), display_get_width());
+            SetElement(windowName, Index2(row, 1), display_get_height());
             break;
         }
     }
-    c.SetG(var::resolution, Val(3).v);
+    global::resolution = 3;
 
-    for (int k = 0; k < 17; ++k) SetElement(c.G(var::achievment), k, Val(0).v);
-    for (int k = 0; k < 17; ++k) SetElement(c.G(var::achievmentName), k, Val(kAchievementNames[k]).v);
+    for (int k = 0; k < 17; ++k) SetElement(c.G(var::achievment), k, 0);
+    for (int k = 0; k < 17; ++k) SetElement(c.G(var::achievmentName), k, kAchievementNames[k]);
 
-    c.SetG(var::achievementToUpload, c.Call(fn::ds_list_create));
-    c.SetG(var::controler, Val(0).v);
-    if (OsIs(c, 16) || OsIs(c, 14) || OsIs(c, 15)) c.SetG(var::controler, Val(1).v);
+    global::achievementToUpload = ds_list_create();
+    global::controler = 0;
+    if (OsIs(16) || OsIs(14) || OsIs(15)) global::controler = 1;
 
-    const Val language(c.Call(fn::os_get_language));
-    if (IsString(language.v) && Text(language.v) == "en") c.SetG(var::language, Val(0).v);
-    if (IsString(language.v) && Text(language.v) == "pl" && languages::Complete(c, 1)) c.SetG(var::language, Val(1).v);
+    const Val language = os_get_language();
+    if (IsString(language) && Text(language) == "en") global::language = 0;
+    if (IsString(language) && Text(language) == "pl" && languages::Complete(c, 1)) global::language = 1;
 
-    c.SetG(var::console, Val(0).v);
-    if (OsIs(c, 15)) c.SetG(var::console, Val(1).v);
-    if (OsIs(c, 16) || OsIs(c, 14)) c.SetG(var::console, Val(2).v);
+    global::console = 0;
+    if (OsIs(15)) global::console = 1;
+    if (OsIs(16) || OsIs(14)) global::console = 2;
 
-    if (!True(c.Call(fn::file_exists, {"settings.ini"}))) c.Script(scr::settings_save);
-    if (True(c.Call(fn::file_exists, {"settings.ini"}))) c.Script(scr::settings_load);
-    if (!True(c.Call(fn::file_exists, {"achievments.ini"}))) c.Script(scr::achievments_save);
-    if (True(c.Call(fn::file_exists, {"achievments.ini"}))) c.Script(scr::achievments_load);
+    if (!file_exists("settings.ini")) c.Script(scr::settings_save);
+    if (file_exists("settings.ini")) c.Script(scr::settings_load);
+    if (!file_exists("achievments.ini")) c.Script(scr::achievments_save);
+    if (file_exists("achievments.ini")) c.Script(scr::achievments_load);
 
-    const double year = Num(c.Call(fn::round, {c.B(bvar::current_year)}));
-    const double month = Num(c.Call(fn::round, {c.B(bvar::current_month)}));
-    const double day = Num(c.Call(fn::round, {c.B(bvar::current_day)}));
-    c.SetG(var::scrn_num, Val(((year * 100 + month) * 100 + day) * 100).v);
+    const double year = Num(c.Call(fn::round, {current_year}));
+    const double month = Num(c.Call(fn::round, {current_month}));
+    const double day = Num(c.Call(fn::round, {current_day}));
+    global::scrn_num = ((year * 100 + month) * 100 + day) * 100;
 }
 
 GAME_EVENT(obj_setup_Draw_0)
 {
-    if (Eq(c.V(var::logoNumber), 3) && Ge(c.V(var::logoAlpha), 1) && Lt(c.V(var::logoFrame), 5))
-        c.Set(var::logoFrame, Add(c.V(var::logoFrame), Val(0.25).v).v);
-    if (Eq(c.Call(fn::round, {Val(c.V(var::logoFrame))}), 1) &&
-        !True(c.Call(fn::audio_is_playing, {snd_glitch_logo})))
-        c.Call(fn::audio_play_sound, {snd_glitch_logo, 0, 0});
-    c.Call(fn::draw_sprite_ext, {Val(c.V(var::logoSprite)), double(int64_t(Num(c.V(var::logoFrame)))),
-                                 Div(c.B(bvar::room_width).v, Val(2).v), Div(c.B(bvar::room_height).v, Val(2).v),
-                                 1, 1, 0, 0xFFFFFF, Val(c.V(var::logoAlpha))});
-    if (Eq(c.V(var::logoNumber), 5)) c.Call(fn::room_goto, {rm_mainmenu});
-    if (Eq(c.V(var::logoNumber), 1) && Lt(c.V(var::logoAlpha), 3))
-        c.Set(var::logoAlpha, Add(c.V(var::logoAlpha), Val(0.025).v).v);
-    if (Eq(c.V(var::logoNumber), 1) && Ge(c.V(var::logoAlpha), 3)) c.Set(var::logoNumber, Val(2).v);
-    if (Eq(c.V(var::logoNumber), 2) && Gt(c.V(var::logoAlpha), -0.5))
-        c.Set(var::logoAlpha, Sub(c.V(var::logoAlpha), Val(0.025).v).v);
-    if (Eq(c.V(var::logoNumber), 2) && Le(c.V(var::logoAlpha), -0.5)) c.Set(var::logoNumber, Val(3).v);
-    if (Eq(c.V(var::logoNumber), 3)) c.Set(var::logoSprite, Val(spr_tamberlow).v);
-    if (Eq(c.V(var::logoNumber), 3) && Lt(c.V(var::logoAlpha), 3))
-        c.Set(var::logoAlpha, Add(c.V(var::logoAlpha), Val(0.025).v).v);
-    if (Eq(c.V(var::logoNumber), 3) && Ge(c.V(var::logoAlpha), 3)) c.Set(var::logoNumber, Val(4).v);
-    if (Eq(c.V(var::logoNumber), 4) && Ge(c.V(var::logoAlpha), 0))
-        c.Set(var::logoAlpha, Sub(c.V(var::logoAlpha), Val(0.025).v).v);
-    if (Eq(c.V(var::logoNumber), 4) && Lt(c.V(var::logoAlpha), 0)) c.Set(var::logoNumber, Val(5).v);
+    if (logoNumber == 3 && logoAlpha >= 1 && logoFrame < 5) logoFrame += 0.25;
+    if (Eq(c.Call(fn::round, {logoFrame}), 1) && !audio_is_playing(snd_glitch_logo))
+        audio_play_sound(snd_glitch_logo, 0, 0);
+    draw_sprite_ext(logoSprite, double(int64_t(Num(logoFrame))), room_width / 2, room_height / 2, 1, 1, 0, 0xFFFFFF,
+                    logoAlpha);
+    if (logoNumber == 5) room_goto(rm_mainmenu);
+    if (logoNumber == 1 && logoAlpha < 3) logoAlpha += 0.025;
+    if (logoNumber == 1 && logoAlpha >= 3) logoNumber = 2;
+    if (logoNumber == 2 && logoAlpha > -0.5) logoAlpha -= 0.025;
+    if (logoNumber == 2 && logoAlpha <= -0.5) logoNumber = 3;
+    if (logoNumber == 3) logoSprite = spr_tamberlow;
+    if (logoNumber == 3 && logoAlpha < 3) logoAlpha += 0.025;
+    if (logoNumber == 3 && logoAlpha >= 3) logoNumber = 4;
+    if (logoNumber == 4 && logoAlpha >= 0) logoAlpha -= 0.025;
+    if (logoNumber == 4 && logoAlpha < 0) logoNumber = 5;
 }

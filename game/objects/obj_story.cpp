@@ -25,10 +25,10 @@ void StoryMoment(Ctx& c)
                       (Lt(c.V(var::storyIndex), 10) && EventDone(c, 2)) ||
                       (Lt(c.V(var::storyIndex), 16) && EventDone(c, 3));
     if (!(GIs(c, var::timeChange, 1) && open)) return;
-    Put(c, var::n, 0);
+    SetV(c, var::n, 0);
     while (Lt(c.V(var::n), Num(Val(c.Call(fn::array_length_1d, {Val(c.V(var::storyTime))})).v))) {
-        if (Same(Hour(c).v, ElementOf(c.V(var::storyTime), int32_t(Get(c, var::n))).v)) Put(c, var::storyId, 1);
-        Put(c, var::n, Get(c, var::n) + 1);
+        if (Same(Hour(c).v, ElementOf(c.V(var::storyTime), int32_t(V(c, var::n))).v)) SetV(c, var::storyId, 1);
+        SetV(c, var::n, V(c, var::n) + 1);
     }
 }
 
@@ -39,25 +39,25 @@ void StoryLine(Ctx& c)
 {
     if (!(Is(c, var::showDialog, 0) && Is(c, var::storyId, 1) && Gt(c.G(var::dayCounter), 1))) return;
     const double slots = Num(Val(c.Call(fn::array_length_1d, {Val(c.V(var::characterList))})).v);
-    for (Put(c, var::i, 1); Lt(c.V(var::i), slots); Put(c, var::i, Get(c, var::i) + 1)) {
-        const int i = int(Get(c, var::i));
+    for (SetV(c, var::i, 1); Lt(c.V(var::i), slots); SetV(c, var::i, V(c, var::i) + 1)) {
+        const int i = int(V(c, var::i));
         const Val entry = ElementOf(c.V(var::characterList), i);
         if (!Same(entry.v, c.V(var::storyIndex))) continue;
-        Put(c, var::text, Story(i, entry.v));
+        SetV(c, var::text, Story(i, entry.v));
         SetElement(c.V(var::characterList), i, Add(entry.v, Val(1).v).v);
-        Put(c, var::characterId, i);
+        SetV(c, var::characterId, i);
         if (IsString(c.V(var::text)) && Text(c.V(var::text)) == "empty") break;
-        Put(c, var::showDialog, 1);
+        SetV(c, var::showDialog, 1);
         MeasureAndTime(c);
         c.Call(fn::audio_play_sound, {snd_show_dialog, 0, false});
         break;
     }
-    Put(c, var::storyMaxCharacters, Get(c, var::storyMaxCharacters) + 1);
+    SetV(c, var::storyMaxCharacters, V(c, var::storyMaxCharacters) + 1);
     const Val crew(c.Call(fn::instance_number, {obj_parent_character}));
     const Val m(c.Call(fn::clamp, {crew, 2, 5}));
     if (Ge(c.V(var::storyMaxCharacters), Num(m.v))) {
-        Put(c, var::storyMaxCharacters, 0);
-        Put(c, var::storyIndex, Get(c, var::storyIndex) + 1);
+        SetV(c, var::storyMaxCharacters, 0);
+        SetV(c, var::storyIndex, V(c, var::storyIndex) + 1);
     }
 }
 
@@ -72,17 +72,17 @@ void DrawBox(Ctx& c)
     }
     c.Call(fn::draw_sprite, {spr_portrait, Val(c.V(var::characterId)), 60, 60});
 
-    const double x = Get(c, var::dialogX), y = Get(c, var::positionY), lines = Get(c, var::textLines);
+    const double x = V(c, var::dialogX), y = V(c, var::positionY), lines = V(c, var::textLines);
     c.Call(fn::draw_sprite, {spr_dialog_box_up, 0, x, y});
     c.Call(fn::draw_sprite_ext, {spr_dialog_box_middle, 0, x, y + 14, 1, lines / 4, 0, c_white, 1});
-    c.Call(fn::draw_sprite, {spr_dialog_box_down, 0, x, (y + 14) + lines * Get(c, var::dialogModuleHeight) / 4});
+    c.Call(fn::draw_sprite, {spr_dialog_box_down, 0, x, (y + 14) + lines * V(c, var::dialogModuleHeight) / 4});
 
     c.Call(fn::draw_set_halign, {0});
     c.Call(fn::draw_set_valign, {0});
     c.Call(fn::draw_set_font, {Val(c.G(var::fontDialog))});
     c.Call(fn::draw_set_colour, {c_white});
-    const double margins = Get(c, var::dialogBoxMargins), height = Get(c, var::textHeight);
-    const double textX = x + margins + 60, width = Get(c, var::dialogBoxWidth) - margins * 2;
+    const double margins = V(c, var::dialogBoxMargins), height = V(c, var::textHeight);
+    const double textX = x + margins + 60, width = V(c, var::dialogBoxWidth) - margins * 2;
     const Val shown(c.V(var::textDisplay));
     if (GIs(c, var::language, 10))
         c.Call(fn::draw_text_ext, {textX, y + margins - 14, shown, height - 3, width});
@@ -94,40 +94,40 @@ void DrawBox(Ctx& c)
 
 GAME_EVENT(obj_story_Create_0)
 {
-    Put(c, var::showDialog, 0);
-    Put(c, var::displayTime, 3);
-    Put(c, var::characterId, 0);
-    Put(c, var::storyId, 0);
-    Put(c, var::storyIndex, 1);
-    Put(c, var::storyMaxCharacters, 0);
-    Put(c, var::second, 60);
-    Put(c, var::ravmundTalk, 0);
-    Put(c, var::audioVoice, 0);
-    Put(c, var::tutorialIndex, 0);
+    SetV(c, var::showDialog, 0);
+    SetV(c, var::displayTime, 3);
+    SetV(c, var::characterId, 0);
+    SetV(c, var::storyId, 0);
+    SetV(c, var::storyIndex, 1);
+    SetV(c, var::storyMaxCharacters, 0);
+    SetV(c, var::second, 60);
+    SetV(c, var::ravmundTalk, 0);
+    SetV(c, var::audioVoice, 0);
+    SetV(c, var::tutorialIndex, 0);
     Val list;
     for (int i = 1; i <= 8; ++i) SetElement(list.v, i, Val(0).v);
-    Put(c, var::characterList, list);
+    SetV(c, var::characterList, list);
     Val hours;
     SetElement(hours.v, 1, Val(8).v);
     SetElement(hours.v, 2, Val(20).v);
-    Put(c, var::storyTime, hours);
-    Put(c, var::textPosition, 0);
-    Put(c, var::text, Val("empty"));
-    Put(c, var::textDisplay, Val(""));
-    for (int slot : {var::textWidth, var::textHeight, var::textLines}) Put(c, slot, 0);
-    Put(c, var::dialogX, 370);
-    Put(c, var::positionY, 60);
-    Put(c, var::dialogBoxWidth, 1370);
-    Put(c, var::dialogBoxMargins, 20);
-    Put(c, var::dialogModuleHeight, Val(c.Call(fn::sprite_get_height, {spr_dialog_box_middle})));
-    Put(c, var::tutorialCoolDown, 0);
-    Put(c, var::show, 0);
-    Put(c, var::verPad, 0);
+    SetV(c, var::storyTime, hours);
+    SetV(c, var::textPosition, 0);
+    SetV(c, var::text, Val("empty"));
+    SetV(c, var::textDisplay, Val(""));
+    for (int slot : {var::textWidth, var::textHeight, var::textLines}) SetV(c, slot, 0);
+    SetV(c, var::dialogX, 370);
+    SetV(c, var::positionY, 60);
+    SetV(c, var::dialogBoxWidth, 1370);
+    SetV(c, var::dialogBoxMargins, 20);
+    SetV(c, var::dialogModuleHeight, Val(c.Call(fn::sprite_get_height, {spr_dialog_box_middle})));
+    SetV(c, var::tutorialCoolDown, 0);
+    SetV(c, var::show, 0);
+    SetV(c, var::verPad, 0);
     Val flags;
     for (int k = 0; k <= 6; ++k) SetElement(flags.v, k, Val(0).v);
-    Put(c, var::event, flags);
-    Put(c, var::eventTime, 14);
-    Put(c, var::eventTime2, 1);
+    SetV(c, var::event, flags);
+    SetV(c, var::eventTime, 14);
+    SetV(c, var::eventTime2, 1);
 }
 
 GAME_EVENT(obj_story_Step_0)
@@ -148,25 +148,25 @@ GAME_EVENT(obj_story_Draw_64)
         const double whole = Num(Val(c.Call(fn::string_length, {Val(c.V(var::text))})).v);
         if (GIs(c, var::pause, 0) && length < whole) {
             const double ratio = Num(ObjGet(obj_game_control, var::secondsRatio).v);
-            Put(c, var::textPosition, Get(c, var::textPosition) + 0.5 * (ratio * 100));
-            Put(c, var::textDisplay, Val(c.Call(fn::string_copy, {Val(c.V(var::text)), 1, Val(c.V(var::textPosition))})));
+            SetV(c, var::textPosition, V(c, var::textPosition) + 0.5 * (ratio * 100));
+            SetV(c, var::textDisplay, Val(c.Call(fn::string_copy, {Val(c.V(var::text)), 1, Val(c.V(var::textPosition))})));
         }
         DrawBox(c);
     }
 
     if (Le(c.V(var::displayTime), 0)) {
-        Put(c, var::showDialog, 0);
-        Put(c, var::storyId, 0);
-        Put(c, var::textPosition, 0);
-        Put(c, var::textDisplay, Val(""));
+        SetV(c, var::showDialog, 0);
+        SetV(c, var::storyId, 0);
+        SetV(c, var::textPosition, 0);
+        SetV(c, var::textDisplay, Val(""));
     }
 
     if (!GIs(c, var::pause, 1)) {
         const Val rewind = ObjGet(obj_control_panel, var::rewind);
-        if (Eq(rewind.v, 0)) Put(c, var::displayTime, Get(c, var::displayTime) - 1);
+        if (Eq(rewind.v, 0)) SetV(c, var::displayTime, V(c, var::displayTime) - 1);
         if (Eq(rewind.v, 1)) {
             const double ratio = Num(ObjGet(obj_game_control, var::secondsRatio).v);
-            Put(c, var::displayTime, Get(c, var::displayTime) - 1 * (ratio * 32));
+            SetV(c, var::displayTime, V(c, var::displayTime) - 1 * (ratio * 32));
         }
     }
 }

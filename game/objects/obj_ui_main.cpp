@@ -5,6 +5,7 @@
 // hovered.
 #include <tuple>
 
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 #include "scripts/panels.h"
 
@@ -19,8 +20,6 @@ constexpr int c_jobIcons[] = {spr_ui_timberman, spr_ui_botanic, spr_ui_scout, sp
 constexpr int c_workRow[] = {obj_ui_work_timberman, obj_ui_work_botanic, obj_ui_work_scout, obj_ui_work_engineer};
 constexpr int c_learnRow[] = {obj_ui_learn_timberman, obj_ui_learn_botanic, obj_ui_learn_scout, obj_ui_learn_engineer};
 
-bool Is(Ctx& c, int slot, double v) { return Eq(c.V(slot), v); }
-bool Exists(Ctx& c, int object) { return True(c.Call(fn::instance_exists, {object})); }
 // The end module is there and ready for departure.
 bool Departure(Ctx& c) { return Exists(c, obj_module_end) && Eq(ObjGet(obj_module_end, var::on).v, 3); }
 Val Level(Ctx& c, int job) { return ElementOf(HostGet(c, var::work).v, Index2(job, 1)); }

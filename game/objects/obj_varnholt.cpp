@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 using namespace kit;
@@ -71,8 +72,6 @@ std::span<const Ghost> Timeline(int k)
     default: return {};
     }
 }
-
-double V(Ctx& c, int slot) { return Num(c.V(slot)); }
 
 Val Cell(Ctx& c, int row, int column)
 {

@@ -19,9 +19,9 @@ GAME_EVENT(obj_weather_background_Draw_0)
 
     const double x = GetB(c, bvar::x), y = GetB(c, bvar::y);
     c.Call(fn::draw_sprite, {spr_ui_upgrade_background, 0, Num(ObjGetB(obj_active_ui, bvar::x).v) + 77, y + 90});
-    auto forecast = [&] { return ElementOf(ObjGet(obj_game_control, var::temp).v, int32_t(Get(c, var::i)) + 1); };
-    for (Put(c, var::i, 0); Lt(c.V(var::i), Of(obj_weatherstation, var::level) / 2 - 1); Add(c, var::i, 1)) {
-        const double bx = x + Get(c, var::i) * 60;
+    auto forecast = [&] { return ElementOf(ObjGet(obj_game_control, var::temp).v, int32_t(V(c, var::i)) + 1); };
+    for (SetV(c, var::i, 0); Lt(c.V(var::i), Of(obj_weatherstation, var::level) / 2 - 1); Inc(c, var::i, 1)) {
+        const double bx = x + V(c, var::i) * 60;
         c.Call(fn::draw_sprite, {spr_weather_box, 0, bx, y});
         if (Gt(forecast().v, -30)) c.Call(fn::draw_sprite, {spr_weather_box_icon, 1, bx, y});
         else if (Le(forecast().v, -30) && Gt(forecast().v, -60)) c.Call(fn::draw_sprite, {spr_weather_box_icon, 2, bx, y});

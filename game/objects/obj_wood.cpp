@@ -2,36 +2,48 @@
 // (no glitch: its Draw is its own).
 #include <cmath>
 
+#include "kit/Script.h"
 #include "scripts/facility.h"
 
 using namespace kit;
+using namespace kit::script;
 using namespace facility;
+
+namespace {
+const SelfVar heat{var::heat}, active{var::active}, amount{var::amount}, damagable{var::damagable},
+    level{var::level}, heightRatio{var::heightRatio}, imageNumber{var::imageNumber},
+    upgradePoints{var::upgradePoints}, description{var::description}, stat1{var::stat1};
+} // namespace
 
 GAME_EVENT(obj_wood_Create_0)
 {
-    c.Inherited();
-    const std::pair<int, double> start[] = {{var::heat, 1},   {var::active, 1},      {var::amount, 0},
-                                            {var::damagable, 0}, {var::level, 2},     {var::heightRatio, 2.2},
-                                            {var::imageNumber, 0}, {var::upgradePoints, 4}};
-    for (auto [slot, value] : start) Put(c, slot, value);
-    c.Set(var::description, Text(var::description, 1).v);
-    PutB(c, bvar::image_speed, 0);
+    event_inherited();
+    heat = 1;
+    active = 1;
+    amount = 0;
+    damagable = 0;
+    level = 2;
+    heightRatio = 2.2;
+    imageNumber = 0;
+    upgradePoints = 4;
+    description = Text(var::description, 1);
+    image_speed = 0;
 }
 
 GAME_EVENT(obj_wood_Step_0)
 {
-    c.Inherited();
-    c.Set(var::amount, Val(c.Call(fn::clamp, {Val(c.V(var::amount)), 0, Get(c, var::level) * 10})).v);
-    c.Set(var::stat1, c.V(var::amount));
+    event_inherited();
+    amount = clamp(amount, 0, Num(level) * 10);
+    stat1 = amount;
 }
 
 GAME_EVENT(obj_wood_Draw_0)
 {
-    const double x = GetB(c, bvar::x), y = GetB(c, bvar::y);
-    c.Call(fn::draw_sprite, {spr_wood, std::trunc(Get(c, var::level) / 2), x, y});
-    const double top = y - Get(c, var::heightRatio) * Get(c, var::amount) + 80;
-    c.Call(fn::draw_sprite, {spr_wood_level, std::trunc(Get(c, var::imageNumber)), x + 2, top});
-    c.Call(fn::draw_set_colour, {Val(c.Call(fn::make_colour_rgb, {9, 9, 13}))});
-    c.Call(fn::draw_rectangle, {x - 47, top, x + 50, y + 79, false});
-    c.Call(fn::draw_sprite, {spr_wood_indicator, 0, x - 39, y + 38});
+    const double px = Num(x), py = Num(y);
+    draw_sprite(spr_wood, std::trunc(Num(level) / 2), px, py);
+    const double top = py - Num(heightRatio) * Num(amount) + 80;
+    draw_sprite(spr_wood_level, std::trunc(Num(imageNumber)), px + 2, top);
+    draw_set_colour(make_colour_rgb(9, 9, 13));
+    draw_rectangle(px - 47, top, px + 50, py + 79, false);
+    draw_sprite(spr_wood_indicator, 0, px - 39, py + 38);
 }

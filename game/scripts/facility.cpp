@@ -22,9 +22,9 @@ void PostNotification(Ctx& c, double icon, int textIndex)
 
 void DismissNotification(Ctx& c)
 {
-    const double n = Get(c, var::notification);
+    const double n = V(c, var::notification);
     if (Exists(c, int32_t(n))) ObjSet(int32_t(n), var::IsAlive, Val(0).v);
-    Put(c, var::notification, 0);
+    SetV(c, var::notification, 0);
 }
 
 void FreeOwnEmitters(Ctx& c)
@@ -33,7 +33,7 @@ void FreeOwnEmitters(Ctx& c)
         const RValue& e = c.V(slot);
         if (!IsNumber(e) || Num(e) < 0) continue;
         if (True(c.Call(fn::audio_emitter_exists, {Val(e)}))) c.Call(fn::audio_emitter_free, {Val(c.V(slot))});
-        Put(c, slot, -1);
+        SetV(c, slot, -1);
     }
 }
 

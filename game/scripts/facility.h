@@ -2,20 +2,16 @@
 // their variables, the lasting notifications they post and dismiss, and the
 // release of their sound emitters when the game room is left.
 #pragma once
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 namespace facility {
 
 using namespace kit;
 
-inline double Get(Ctx& c, int slot) { return Num(c.V(slot)); }
-inline void Put(Ctx& c, int slot, double v) { c.Set(slot, Val(v).v); }
-inline void Add(Ctx& c, int slot, double by) { c.Set(slot, kit::Add(c.V(slot), Val(by).v).v); }
 inline double GetB(Ctx& c, int bvar) { return Num(c.B(bvar).v); }
 inline void PutB(Ctx& c, int bvar, double v) { c.SetB(bvar, Val(v).v); }
 inline double Of(int32_t target, int slot) { return Num(ObjGet(target, slot).v); }
-inline bool Exists(Ctx& c, int32_t target) { return True(c.Call(fn::instance_exists, {target})); }
-
 // Entry `index` of obj_texts' table `table` (description, notifications).
 Val Text(int table, int index);
 

@@ -2,6 +2,7 @@
 // repaint and close the peripherals' animations (Windows only), the help
 // text, and the colour packer, which gives 0. The working values are the
 // calling instance's variables and keep their last values.
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 using namespace kit;
@@ -10,6 +11,9 @@ namespace {
 
 constexpr double kOsWindows = 0;
 constexpr const char* kComposite = "ActiveKeys";
+
+// self.<slot> as it is (a name, a handle or a number).
+Val Value(Ctx& c, int slot) { return Val(c.V(slot)); }
 
 enum Layout { k1D, k2D };
 
@@ -31,27 +35,24 @@ const Device kDevices[] = {
 
 bool Released(Ctx& c, int key) { return True(c.Call(fn::keyboard_check_released, {key})); }
 
-void SetV(Ctx& c, int slot, const Val& v) { c.Set(slot, v.v); }
-Val V(Ctx& c, int slot) { return Val(c.V(slot)); }
-
 void FillWithColour(Ctx& c, const Device& d)
 {
     const int name = d.layout == k1D ? var::animation1D : var::animation2D;
-    SetV(c, name, V(c, d.slot));
-    c.Script(scr::ScriptChromaCloseAnimationName, {V(c, name)});
-    SetV(c, var::frameCount, c.Script(scr::ScriptChromaGetFrameCountName, {V(c, name)}));
-    SetV(c, var::device, c.Script(scr::ScriptChromaGetDeviceName, {V(c, name)}));
+    SetV(c, name, Value(c, d.slot));
+    c.Script(scr::ScriptChromaCloseAnimationName, {Value(c, name)});
+    SetV(c, var::frameCount, c.Script(scr::ScriptChromaGetFrameCountName, {Value(c, name)}));
+    SetV(c, var::device, c.Script(scr::ScriptChromaGetDeviceName, {Value(c, name)}));
     if (d.layout == k1D) {
-        SetV(c, var::maxLeds, c.Script(scr::ScriptChromaGetMaxLeds, {V(c, var::device)}));
+        SetV(c, var::maxLeds, c.Script(scr::ScriptChromaGetMaxLeds, {Value(c, var::device)}));
         for (SetV(c, var::frameIndex, 0); Lt(c.V(var::frameIndex), Num(c.V(var::frameCount)));
              SetV(c, var::frameIndex, Add(c.V(var::frameIndex), Val(1).v)))
             for (SetV(c, var::led, 0); Lt(c.V(var::led), Num(c.V(var::maxLeds)));
                  SetV(c, var::led, Add(c.V(var::led), Val(1).v)))
                 c.Script(scr::ScriptChromaSet1DColorName,
-                         {V(c, name), V(c, var::frameIndex), V(c, var::led), V(c, var::color)});
+                         {Value(c, name), Value(c, var::frameIndex), Value(c, var::led), Value(c, var::color)});
     } else {
-        SetV(c, var::maxRow, c.Script(scr::ScriptChromaGetMaxRow, {V(c, var::device)}));
-        SetV(c, var::maxColumn, c.Script(scr::ScriptChromaGetMaxColumn, {V(c, var::device)}));
+        SetV(c, var::maxRow, c.Script(scr::ScriptChromaGetMaxRow, {Value(c, var::device)}));
+        SetV(c, var::maxColumn, c.Script(scr::ScriptChromaGetMaxColumn, {Value(c, var::device)}));
         for (SetV(c, var::frameIndex, 0); Lt(c.V(var::frameIndex), Num(c.V(var::frameCount)));
              SetV(c, var::frameIndex, Add(c.V(var::frameIndex), Val(1).v)))
             for (SetV(c, var::i, 0); Lt(c.V(var::i), Num(c.V(var::maxRow))); SetV(c, var::i, Add(c.V(var::i), Val(1).v)))
@@ -60,10 +61,10 @@ void FillWithColour(Ctx& c, const Device& d)
                     SetV(c, var::rowColumnIndex,
                          Add(Mul(c.V(var::i), c.V(var::maxColumn)).v, c.V(var::j)));
                     c.Script(scr::ScriptChromaSet2DColorName,
-                             {V(c, name), V(c, var::frameIndex), V(c, var::rowColumnIndex), V(c, var::color)});
+                             {Value(c, name), Value(c, var::frameIndex), Value(c, var::rowColumnIndex), Value(c, var::color)});
                 }
     }
-    c.Script(scr::ScriptChromaPlayAnimationName, {V(c, name), true});
+    c.Script(scr::ScriptChromaPlayAnimationName, {Value(c, name), true});
 }
 
 void FillAll(Ctx& c)
@@ -75,7 +76,7 @@ void FillAll(Ctx& c)
 // red, in every frame of the keyboard's animation.
 void Hotkeys(Ctx& c)
 {
-    const Val keyboard = V(c, var::RANDOM_KEYBOARD);
+    const Val keyboard = Value(c, var::RANDOM_KEYBOARD);
     c.Script(scr::ScriptChromaCloseAnimationName, {keyboard});
     SetV(c, var::frameCount, c.Script(scr::ScriptChromaGetFrameCountName, {keyboard}));
     SetV(c, var::red, c.Script(scr::ScriptToBGRInt, {255, 0, 0}));
@@ -83,12 +84,12 @@ void Hotkeys(Ctx& c)
          SetV(c, var::frameIndex, Add(c.V(var::frameIndex), Val(1).v))) {
         for (int key : {var::RZKEY_W, var::RZKEY_A, var::RZKEY_S, var::RZKEY_D, var::RZKEY_ENTER})
             c.Script(scr::ScriptChromaCopyKeyColorName,
-                     {"Fire_Keyboard.chroma", V(c, var::RANDOM_KEYBOARD), V(c, var::frameIndex), Val(c.G(key))});
+                     {"Fire_Keyboard.chroma", Value(c, var::RANDOM_KEYBOARD), Value(c, var::frameIndex), Val(c.G(key))});
         for (int key : {var::RZKEY_I, var::RZKEY_J, var::RZKEY_K, var::RZKEY_L})
             c.Script(scr::ScriptChromaSetKeyColorName,
-                     {V(c, var::RANDOM_KEYBOARD), V(c, var::frameIndex), Val(c.G(key)), V(c, var::red)});
+                     {Value(c, var::RANDOM_KEYBOARD), Value(c, var::frameIndex), Val(c.G(key)), Value(c, var::red)});
     }
-    c.Script(scr::ScriptChromaPlayAnimationName, {V(c, var::RANDOM_KEYBOARD), true});
+    c.Script(scr::ScriptChromaPlayAnimationName, {Value(c, var::RANDOM_KEYBOARD), true});
 }
 
 } // namespace
@@ -107,25 +108,25 @@ GAME_SCRIPT(ScriptAnimateOnKeyRelease)
     }
     if (Released(c, '3')) c.Script(scr::ScriptChromaStopComposite, {kComposite});
     if (Released(c, '4'))
-        for (const Device& d : kDevices) c.Script(scr::ScriptChromaPauseAnimationName, {V(c, d.slot)});
+        for (const Device& d : kDevices) c.Script(scr::ScriptChromaPauseAnimationName, {Value(c, d.slot)});
     if (Released(c, '5'))
-        for (const Device& d : kDevices) c.Script(scr::ScriptChromaResumeAnimationName, {V(c, d.slot), false});
+        for (const Device& d : kDevices) c.Script(scr::ScriptChromaResumeAnimationName, {Value(c, d.slot), false});
     if (Released(c, '6'))
-        for (const Device& d : kDevices) c.Script(scr::ScriptChromaResumeAnimationName, {V(c, d.slot), true});
+        for (const Device& d : kDevices) c.Script(scr::ScriptChromaResumeAnimationName, {Value(c, d.slot), true});
     if (Released(c, '7')) Hotkeys(c);
     if (Released(c, 'Q')) {
         SetV(c, var::green, c.Script(scr::ScriptToBGRInt, {0, 255, 0}));
-        SetV(c, var::color, V(c, var::green));
+        SetV(c, var::color, Value(c, var::green));
         FillAll(c);
     }
     if (Released(c, 'W')) {
         SetV(c, var::blue, c.Script(scr::ScriptToBGRInt, {0, 0, 255}));
-        SetV(c, var::color, V(c, var::blue));
+        SetV(c, var::color, Value(c, var::blue));
         FillAll(c);
     }
     if (Released(c, '8')) {
-        c.Script(scr::ScriptChromaCloseAnimationName, {V(c, var::RANDOM_KEYBOARD)});
-        c.Script(scr::ScriptChromaPlayAnimationName, {V(c, var::RANDOM_KEYBOARD), true});
+        c.Script(scr::ScriptChromaCloseAnimationName, {Value(c, var::RANDOM_KEYBOARD)});
+        c.Script(scr::ScriptChromaPlayAnimationName, {Value(c, var::RANDOM_KEYBOARD), true});
     }
     if (Released(c, 'E')) c.Script(scr::ScriptChromaOpenEditorDialog, {"KeyboardParticleAnimation.chroma"});
     if (Released(c, 27)) {

@@ -17,24 +17,24 @@ bool EventDone(Ctx& c, int k)
 void Measure(Ctx& c)
 {
     c.Call(fn::draw_set_font, {Val(c.G(var::fontDialog))});
-    Put(c, var::textWidth, Val(c.Call(fn::string_width, {Val(c.V(var::text))})));
-    Put(c, var::textHeight, Val(c.Call(fn::string_height, {Val(c.V(var::text))})));
-    const double line = Get(c, var::dialogBoxWidth) - Get(c, var::dialogBoxMargins) * 2;
-    Put(c, var::textLines, Val(c.Call(fn::ceil, {Get(c, var::textWidth) / line})));
+    SetV(c, var::textWidth, Val(c.Call(fn::string_width, {Val(c.V(var::text))})));
+    SetV(c, var::textHeight, Val(c.Call(fn::string_height, {Val(c.V(var::text))})));
+    const double line = V(c, var::dialogBoxWidth) - V(c, var::dialogBoxMargins) * 2;
+    SetV(c, var::textLines, Val(c.Call(fn::ceil, {V(c, var::textWidth) / line})));
 }
 
 void MeasureAndTime(Ctx& c)
 {
     Measure(c);
-    Put(c, var::displayTime, 6 * Get(c, var::second) * Get(c, var::textLines));
+    SetV(c, var::displayTime, 6 * V(c, var::second) * V(c, var::textLines));
 }
 
 void OpenEvent(Ctx& c, const Val& text, double speaker)
 {
-    Put(c, var::textDisplay, Val(""));
-    Put(c, var::characterId, speaker);
-    Put(c, var::text, text);
-    Put(c, var::showDialog, 1);
+    SetV(c, var::textDisplay, Val(""));
+    SetV(c, var::characterId, speaker);
+    SetV(c, var::text, text);
+    SetV(c, var::showDialog, 1);
     MeasureAndTime(c);
 }
 

@@ -2,17 +2,13 @@
 // tutorial and the scripted events of the story's calendar. Every function
 // runs in obj_story's own events, with the story object as self.
 #pragma once
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 namespace story {
 
 using namespace kit;
 
-inline double Get(Ctx& c, int slot) { return Num(c.V(slot)); }
-inline void Put(Ctx& c, int slot, double v) { c.Set(slot, Val(v).v); }
-inline void Put(Ctx& c, int slot, const Val& v) { c.Set(slot, v.v); }
-inline bool Is(Ctx& c, int slot, double v) { return Eq(c.V(slot), v); }
-inline bool GIs(Ctx& c, int slot, double v) { return Eq(c.G(slot), v); }
 // round(global.time), the hour the clock's tick names.
 Val Hour(Ctx& c);
 // Element k of the flags in `event`.

@@ -58,11 +58,11 @@ void FirstRise(Ctx& c)
     Val speaker(c.V(var::characterId));
     for (With w(c, obj_parent_character); w.Valid(); w.Next())
         if (Eq(c.V(var::workId), 2) || Eq(c.V(var::workId), 1)) speaker = Val(c.V(var::characterId));
-    Put(c, var::characterId, speaker);
+    SetV(c, var::characterId, speaker);
     if (!Is(c, var::characterId, 0)) {
-        Put(c, var::textDisplay, Val(""));
-        Put(c, var::text, EventText(2));
-        Put(c, var::showDialog, 1);
+        SetV(c, var::textDisplay, Val(""));
+        SetV(c, var::text, EventText(2));
+        SetV(c, var::showDialog, 1);
         MeasureAndTime(c);
     }
     SetEvent(c, 1);
@@ -71,11 +71,11 @@ void FirstRise(Ctx& c)
 // A radio message, with its voice when the game's sounds hold one.
 void Radio(Ctx& c)
 {
-    const int message = int(Get(c, var::ravmundTalk));
+    const int message = int(V(c, var::ravmundTalk));
     OpenEvent(c, ObjGet(obj_texts, var::story, Index2(8, 1 + message)), 10);
-    Put(c, var::ravmundTalk, message + 1);
+    SetV(c, var::ravmundTalk, message + 1);
     if (!GIs(c, var::voice, 1)) return;
-    Put(c, var::audioVoice, Val(c.Call(fn::asset_get_index, {"snd_voice_8_" + std::to_string(message + 1)})));
+    SetV(c, var::audioVoice, Val(c.Call(fn::asset_get_index, {"snd_voice_8_" + std::to_string(message + 1)})));
     if (Ge(c.V(var::audioVoice), 0)) c.Call(fn::audio_play_sound, {Val(c.V(var::audioVoice)), 0, false});
 }
 
@@ -138,7 +138,7 @@ void Events(Ctx& c)
     }
 
     if (Lt(c.V(var::ravmundTalk), 8) && GIs(c, var::survival, 0) &&
-        On(c, Val(3 + Get(c, var::ravmundTalk) * 2)) && AtHour(c, var::eventTime))
+        On(c, Val(3 + V(c, var::ravmundTalk) * 2)) && AtHour(c, var::eventTime))
         Radio(c);
 }
 

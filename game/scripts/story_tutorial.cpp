@@ -12,7 +12,7 @@ namespace {
 // hours after the period began.
 bool Waited(Ctx& c, double h)
 {
-    return Same(Hour(c).v, Val(Get(c, var::tutorialCoolDown) + h).v);
+    return Same(Hour(c).v, Val(V(c, var::tutorialCoolDown) + h).v);
 }
 
 bool NoBox(Ctx& c)
@@ -22,29 +22,29 @@ bool NoBox(Ctx& c)
 
 void Close(Ctx& c)
 {
-    Put(c, var::displayTime, 0);
-    Put(c, var::showDialog, 0);
+    SetV(c, var::displayTime, 0);
+    SetV(c, var::showDialog, 0);
 }
 
 // A new step whose text is still to be opened.
 void Reach(Ctx& c, double step)
 {
-    Put(c, var::tutorialIndex, step);
-    Put(c, var::show, 1);
-    Put(c, var::textDisplay, Val(""));
+    SetV(c, var::tutorialIndex, step);
+    SetV(c, var::show, 1);
+    SetV(c, var::textDisplay, Val(""));
 }
 
 // Opens tutorial text k of the player's device for the given seconds.
 void OpenText(Ctx& c, int k, double seconds)
 {
-    const Val text = ObjGet(obj_texts, var::tutorial, k + int32_t(Get(c, var::verPad)));
-    Put(c, var::text, text);
+    const Val text = ObjGet(obj_texts, var::tutorial, k + int32_t(V(c, var::verPad)));
+    SetV(c, var::text, text);
     Measure(c);
-    Put(c, var::textPosition, 0);
-    Put(c, var::characterId, 11);
-    Put(c, var::showDialog, 1);
-    Put(c, var::displayTime, seconds * Get(c, var::second));
-    Put(c, var::show, 0);
+    SetV(c, var::textPosition, 0);
+    SetV(c, var::characterId, 11);
+    SetV(c, var::showDialog, 1);
+    SetV(c, var::displayTime, seconds * V(c, var::second));
+    SetV(c, var::show, 0);
 }
 
 // Steps 2 to 6 on the clock, each after its waiting time with no box open.
@@ -57,7 +57,7 @@ void ClockSteps(Ctx& c)
         if (!(Is(c, var::tutorialIndex, r.from) && Waited(c, r.hours) && NoBox(c))) continue;
         if (r.from == 2 && !Lt(ObjGet(obj_fridge, var::damage).v, 0.8)) continue;
         Reach(c, r.to);
-        Put(c, var::tutorialCoolDown, Hour(c));
+        SetV(c, var::tutorialCoolDown, Hour(c));
     }
 }
 
@@ -67,15 +67,15 @@ void Texts(Ctx& c)
 {
     if (!GIs(c, var::dayCounter, 1)) return;
     if (Is(c, var::tutorialIndex, 0) && GIs(c, var::timeChange, 1)) {
-        Put(c, var::text, ObjGet(obj_texts, var::tutorial, 0 + int32_t(Get(c, var::verPad))));
+        SetV(c, var::text, ObjGet(obj_texts, var::tutorial, 0 + int32_t(V(c, var::verPad))));
         Measure(c);
-        Put(c, var::characterId, 11);
-        Put(c, var::showDialog, 1);
-        Put(c, var::displayTime, 30 * Get(c, var::second));
-        Put(c, var::show, 0);
+        SetV(c, var::characterId, 11);
+        SetV(c, var::showDialog, 1);
+        SetV(c, var::displayTime, 30 * V(c, var::second));
+        SetV(c, var::show, 0);
     }
     if (Is(c, var::tutorialIndex, 1) && Is(c, var::show, 1)) {
-        Put(c, var::textPosition, 0);
+        SetV(c, var::textPosition, 0);
         Close(c);
         OpenText(c, 1, 30);
     }
@@ -84,23 +84,23 @@ void Texts(Ctx& c)
         Close(c);
         OpenText(c, k, 15);
     }
-    if (Is(c, var::tutorialIndex, 6) && NoBox(c) && Waited(c, 3)) Put(c, var::tutorialIndex, 7);
+    if (Is(c, var::tutorialIndex, 6) && NoBox(c) && Waited(c, 3)) SetV(c, var::tutorialIndex, 7);
 }
 
 } // namespace
 
 void Tutorial(Ctx& c)
 {
-    if (GIs(c, var::controler, 0)) Put(c, var::verPad, 0);
-    if (GIs(c, var::controler, 1)) Put(c, var::verPad, 10);
+    if (GIs(c, var::controler, 0)) SetV(c, var::verPad, 0);
+    if (GIs(c, var::controler, 1)) SetV(c, var::verPad, 10);
 
     // Zooming in: text 1 comes in this frame, in place of any open box.
     const Val zoom = ObjGet(obj_camera, var::zoom);
     if (Eq(zoom.v, 2) && Lt(c.B(bvar::view_wview, 0).v, 1930) && Is(c, var::tutorialIndex, 0)) {
-        Put(c, var::tutorialIndex, 1);
-        Put(c, var::textDisplay, Val(""));
+        SetV(c, var::tutorialIndex, 1);
+        SetV(c, var::textDisplay, Val(""));
         Close(c);
-        Put(c, var::show, 1);
+        SetV(c, var::show, 1);
         ObjSet(obj_game_control, var::listActive, Val(1).v);
         ObjSet(obj_game_control, var::listTimer, Val(0).v);
     }
@@ -111,8 +111,8 @@ void Tutorial(Ctx& c)
         for (With w(c, obj_parent_character); w.Valid(); w.Next()) tasked = tasked || !Eq(c.V(var::workId), 9);
         if (tasked) {
             Close(c);
-            Put(c, var::tutorialCoolDown, Hour(c));
-            Put(c, var::tutorialIndex, 1.5);
+            SetV(c, var::tutorialCoolDown, Hour(c));
+            SetV(c, var::tutorialIndex, 1.5);
         }
     }
 
@@ -120,22 +120,22 @@ void Tutorial(Ctx& c)
     if (Waited(c, 2) && NoBox(c) && Is(c, var::tutorialIndex, 1.5) && Ge(damage.v, 1)) {
         Reach(c, 2);
     } else if (Lt(damage.v, 0.9) && Is(c, var::tutorialIndex, 1.5)) {
-        Put(c, var::tutorialIndex, 2);
+        SetV(c, var::tutorialIndex, 2);
         Close(c);
     }
 
     if (Is(c, var::tutorialIndex, 2) && Gt(damage.v, 0.7) && Le(damage.v, 0.8)) {
-        Put(c, var::tutorialCoolDown, Hour(c));
+        SetV(c, var::tutorialCoolDown, Hour(c));
         Close(c);
     }
 
     ClockSteps(c);
     Texts(c);
 
-    if (Ge(c.G(var::dayCounter), 2) && Lt(c.V(var::tutorialIndex), 8)) Put(c, var::tutorialIndex, 7);
+    if (Ge(c.G(var::dayCounter), 2) && Lt(c.V(var::tutorialIndex), 8)) SetV(c, var::tutorialIndex, 7);
     if (Is(c, var::tutorialIndex, 7)) {
         Close(c);
-        Put(c, var::tutorialIndex, 8);
+        SetV(c, var::tutorialIndex, 8);
     }
 }
 

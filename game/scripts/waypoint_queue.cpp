@@ -21,9 +21,9 @@ void LeaveQueue(Ctx& c)
     const Val position(c.V(var::queuePosition));
     for (With w(c, obj_parent_character); w.Valid(); w.Next())
         if (Same(c.V(var::queueId), queueId.v) && Gt(c.V(var::queuePosition), Num(position.v)))
-            Add(c, var::queuePosition, -1);
+            Inc(c, var::queuePosition, -1);
     for (With w(c, obj_parent_waypoint); w.Valid(); w.Next())
-        if (Same(c.V(var::queueId), queueId.v)) Add(c, var::queue, -1);
+        if (Same(c.V(var::queueId), queueId.v)) Inc(c, var::queue, -1);
 }
 
 // A waypoint's count can stand below 0 within a step, until the waypoint's

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 namespace crew {
@@ -14,15 +15,10 @@ using namespace kit;
 constexpr double noone = -4;
 
 // self's variables and built-ins as numbers.
-inline double V(Ctx& c, int slot) { return Num(c.V(slot)); }
 inline void Set(Ctx& c, int slot, double v) { c.Set(slot, Val(v).v); }
-inline void Add(Ctx& c, int slot, double by) { c.Set(slot, kit::Add(c.V(slot), Val(by).v).v); }
-inline bool Is(Ctx& c, int slot, double v) { return Eq(c.V(slot), v); }
 inline double B(Ctx& c, int bvar) { return Num(c.B(bvar).v); }
 inline void SetB(Ctx& c, int bvar, double v) { c.SetB(bvar, Val(v).v); }
 inline double G(Ctx& c, int slot) { return Num(c.G(slot)); }
-inline bool GIs(Ctx& c, int slot, double v) { return Eq(c.G(slot), v); }
-
 // object.variable: the first instance reads, every instance is written.
 inline double O(int32_t target, int slot, int32_t index = ARRAY_INDEX_NONE) { return Num(ObjGet(target, slot, index).v); }
 inline double OB(int32_t target, int bvar) { return Num(ObjGetB(target, bvar).v); }
@@ -44,7 +40,6 @@ inline void SetWork(Ctx& c, int row, int column, double v) { SetElement(c.V(var:
 inline bool Anim(Ctx& c, const char* name) { return Text(c.V(var::animation)) == name; }
 inline void SetAnim(Ctx& c, const char* name) { c.Set(var::animation, Val(name).v); }
 
-inline bool Exists(Ctx& c, double target) { return True(c.Call(fn::instance_exists, {target})); }
 inline bool Meets(Ctx& c, double x, double y, double target)
 {
     return True(c.Call(fn::position_meeting, {x, y, target}));

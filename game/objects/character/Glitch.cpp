@@ -45,8 +45,8 @@ void GlitchStep(Ctx& c)
             const Val sound(c.Call(fn::choose, {snd_glitch1, snd_glitch2, snd_glitch3, snd_glitch4}));
             c.Call(fn::audio_play_sound_on, {Val(c.V(var::sEmitter)), sound, false, 0});
         }
-        Add(c, var::glitchTime, -0.025);
-        Add(c, var::glitch, -0.01);
+        Inc(c, var::glitchTime, -0.025);
+        Inc(c, var::glitch, -0.01);
         Spread(c);
     } else if (!afflicted) {
         Set(c, var::glitch, 0);
@@ -62,7 +62,7 @@ void GlitchShader(Ctx& c)
     Uniform(c, var::uIntensity, {intensity});
     Uniform(c, var::uSkyColor, {0.219607843137255, 0.752941176470588, 0.988235294117647, 1});
     const double grow = B(c, bvar::delta_time) * intensity;
-    for (int slot : {var::glitchUp, var::glitchDown, var::flicker}) Add(c, slot, grow);
+    for (int slot : {var::glitchUp, var::glitchDown, var::flicker}) Inc(c, slot, grow);
     if (Gt(c.V(var::flicker), V(c, var::flickerTime))) {
         Uniform(c, var::uFilterRadius, {Num(c.Call(fn::random_range, {-3, 3})) * intensity});
         Set(c, var::flicker, 0);

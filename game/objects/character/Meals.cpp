@@ -30,7 +30,7 @@ void Eat(Ctx& c)
         Set(c, var::idle, 0);
         SetB(c, bvar::direction, 0);
         if (Lt(c.V(var::hunger), 1) && GtN(O(obj_fridge, var::amount), 0)) {
-            Add(c, var::hunger, 0.06 * r);
+            Inc(c, var::hunger, 0.06 * r);
             OAdd(obj_fridge, var::amount, -1.2 * r);
             SetAnim(c, "food");
         } else {

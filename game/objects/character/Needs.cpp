@@ -38,35 +38,35 @@ void Tick(Ctx& c)
     const double temperature = G(c, var::temperature);
     if (!outside) {
         const Val heat = ObjGet(int32_t(layer), var::heat);
-        if (Eq(heat.v, 1) && Lt(c.V(var::temp), 1)) Add(c, var::temp, 0.1);
+        if (Eq(heat.v, 1) && Lt(c.V(var::temp), 1)) Inc(c, var::temp, 0.1);
         if (Eq(heat.v, 0)) {
-            Add(c, var::temp, -0.05);
-            Add(c, var::life, -0.0125);
+            Inc(c, var::temp, -0.05);
+            Inc(c, var::life, -0.0125);
         }
     } else {
-        Add(c, var::temp, -(0.05 - temperature / 2000));
-        Add(c, var::life, -0.025);
+        Inc(c, var::temp, -(0.05 - temperature / 2000));
+        Inc(c, var::life, -0.025);
     }
     const bool resting = Is(c, var::workId, 4);
-    if (!resting && outside) Add(c, var::life, -(-temperature / 1000) * multip);
+    if (!resting && outside) Inc(c, var::life, -(-temperature / 1000) * multip);
 
     if (Gt(c.V(var::life), 0)) {
         if (GtN(x, B(c, bvar::room_width))) {
             Set(c, var::temp, 1);
             Set(c, var::life, 0.6);
         }
-        if (!resting) Add(c, var::life, -0.005 * multip);
-        if (Le(c.V(var::hunger), 0.5)) Add(c, var::varnholt, 0.1);
-        if (Le(c.V(var::life), 0.5)) Add(c, var::varnholt, 0.1);
-        if (Gt(c.V(var::hunger), 0.5)) Add(c, var::varnholt, -0.05);
-        if (Gt(c.V(var::life), 0.5)) Add(c, var::varnholt, -0.05);
-        if (resting) Add(c, var::hunger, -0.005 * multip);
-        else if (!Is(c, var::workId, 5)) Add(c, var::hunger, -0.02 * multip);
+        if (!resting) Inc(c, var::life, -0.005 * multip);
+        if (Le(c.V(var::hunger), 0.5)) Inc(c, var::varnholt, 0.1);
+        if (Le(c.V(var::life), 0.5)) Inc(c, var::varnholt, 0.1);
+        if (Gt(c.V(var::hunger), 0.5)) Inc(c, var::varnholt, -0.05);
+        if (Gt(c.V(var::life), 0.5)) Inc(c, var::varnholt, -0.05);
+        if (resting) Inc(c, var::hunger, -0.005 * multip);
+        else if (!Is(c, var::workId, 5)) Inc(c, var::hunger, -0.02 * multip);
     }
 
     if (Exists(c, obj_module_end) && Eq(ObjGet(obj_module_end, var::on).v, 3) && Is(c, var::workId, 8)) {
         c.Set(var::life, c.V(var::lifeEnd));
-        Add(c, var::lifeEnd, -0.001);
+        Inc(c, var::lifeEnd, -0.001);
     }
     Warning(c);
 }

@@ -92,8 +92,8 @@ void Rest(Ctx& c)
         }
         if (Is(c, var::capsuleBroken, 0)) {
             const double r = 0.015 * O(obj_game_control, var::secondsRatio);
-            Add(c, var::life, r);
-            Add(c, var::varnholt, -4 * r);
+            Inc(c, var::life, r);
+            Inc(c, var::varnholt, -4 * r);
         }
         CapsuleFollows(c, true);
     }
@@ -118,7 +118,7 @@ void CapsuleRelease(Ctx& c)
         Set(c, var::restProgress, 0);
         if (Is(c, var::lastWorkId, 9)) SetB(c, bvar::x, B(c, bvar::x) - 20);
     }
-    if (Ge(c.V(var::restCooldown), 1)) Add(c, var::restCooldown, -1);
+    if (Ge(c.V(var::restCooldown), 1)) Inc(c, var::restCooldown, -1);
 
     const bool byJob = !Is(c, var::restPosition, 0) && !Is(c, var::workId, 4) && !Is(c, var::workId, 8) &&
                        !Is(c, var::restProgress, 3);
