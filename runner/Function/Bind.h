@@ -82,6 +82,12 @@ struct Fixed {
     static decltype(Value) Read(const RValue*, int, int32_t) { return Value; }
 };
 
+// Kinds that pass a script value as it is (a key, a stored value).
+struct Value {
+    static constexpr bool kTakesArgument = true;
+    static const RValue* Read(const RValue* args, int index, int32_t) { return &args[index]; }
+};
+
 // Guards. Runs(result) says whether the call goes on.
 struct Always {
     static bool Runs(RValue*) { return true; }
