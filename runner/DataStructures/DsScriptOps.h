@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Code/RValue.h"
+#include "DataStructures/DsPrecision.h"
 
 // What an operation gives the script that called it.
 struct DsAnswer {
@@ -47,6 +48,10 @@ struct DsAnswer {
         return a;
     }
 };
+
+// Puts the answer in the result: kept, undefined, a number, the value moved
+// in, or the text (then freed).
+void DsAnswer_Deliver(const DsAnswer& answer, RValue* result);
 
 // Any structure.
 void DsOp_SetPrecision(double epsilon);
@@ -99,3 +104,31 @@ DsAnswer DsPriorityOp_FindMin(int32_t id);
 DsAnswer DsPriorityOp_FindMax(int32_t id);
 DsAnswer DsPriorityOp_Write(int32_t id);
 void DsPriorityOp_Read(const char* text, bool legacy, int32_t id);
+
+// ds_map: each operation holds "DsMutex" throughout. Creating, destroying,
+// clearing and adding are in DsEntryPoints.h.
+DsAnswer DsMapOp_FindValue(int32_t id, const RValue* key);
+// Adds or replaces a value naming a nested map or list. Adding takes the
+// nested id from a number value only (anything else names nothing);
+// replacing is given the id as the script's int32 reading of the value, and
+// a map cannot be put in itself ("Unable to use same map for replace").
+bool DsMapOp_AddNested(int32_t id, const RValue* key, const RValue* nested, DsNested kind);
+bool DsMapOp_ReplaceNested(int32_t id, const RValue* key, const RValue* nested, int32_t nestedId, DsNested kind);
+void DsMapOp_Copy(int32_t id, int32_t sourceId);
+DsAnswer DsMapOp_Size(int32_t id);
+DsAnswer DsMapOp_Empty(int32_t id);
+void DsMapOp_Set(int32_t id, const RValue* key, const RValue* value);
+// The value set, whether or not the map is there.
+DsAnswer DsMapOp_SetPre(int32_t id, const RValue* key, const RValue* value);
+// The value the key held, or the value set where it held none.
+DsAnswer DsMapOp_SetPost(int32_t id, const RValue* key, const RValue* value);
+bool DsMapOp_Replace(int32_t id, const RValue* key, const RValue* value);
+void DsMapOp_Delete(int32_t id, const RValue* key);
+DsAnswer DsMapOp_Exists(int32_t id, const RValue* key);
+// Keys of a walk; undefined at either end and for a map that is not there.
+DsAnswer DsMapOp_FindPrevious(int32_t id, const RValue* key);
+DsAnswer DsMapOp_FindNext(int32_t id, const RValue* key);
+DsAnswer DsMapOp_FindFirst(int32_t id);
+DsAnswer DsMapOp_FindLast(int32_t id);
+DsAnswer DsMapOp_Write(int32_t id);
+void DsMapOp_Read(int32_t id, const char* text);

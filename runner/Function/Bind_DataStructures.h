@@ -3,34 +3,14 @@
 #pragma once
 #include "DataStructures/DsScriptOps.h"
 #include "Function/Bind.h"
-#include "Platform/MemoryManager.h"
 
 namespace bind {
 
-// A structure's answer: kept, undefined, a number, a value moved into the
-// result, or text (then freed).
+// A structure's answer reaches the result as DsAnswer_Deliver puts it.
 template <>
 inline void Answer<DsAnswer>(RValue* result, DsAnswer answer)
 {
-    switch (answer.kind) {
-    case DsAnswer::Kind::Keep: return;
-    case DsAnswer::Kind::Undefined:
-        RValue_Release(result);
-        RValue_SetUndefined(result);
-        return;
-    case DsAnswer::Kind::Number:
-        RValue_Release(result);
-        RValue_SetReal(result, answer.number);
-        return;
-    case DsAnswer::Kind::Value:
-        RValue_Release(result);
-        *result = answer.value;
-        return;
-    case DsAnswer::Kind::Text:
-        RValue_SetString(result, answer.text ? answer.text : "");
-        MemoryManager_Free(answer.text);
-        return;
-    }
+    DsAnswer_Deliver(answer, result);
 }
 
 } // namespace bind

@@ -51,5 +51,3 @@ FUNCTION_BUILTIN(F_DsMapSecureSave);
 FUNCTION_BUILTIN(F_DsMapSecureLoad);
 FUNCTION_BUILTIN(F_DsMapSecureSaveBuffer);
 FUNCTION_BUILTIN(F_DsMapSecureLoadBuffer);
-// ds_map_find_value, for tests that read result maps as a script does.
-FUNCTION_BUILTIN(F_DsMapFindValue);
