@@ -132,3 +132,33 @@ DsAnswer DsMapOp_FindFirst(int32_t id);
 DsAnswer DsMapOp_FindLast(int32_t id);
 DsAnswer DsMapOp_Write(int32_t id);
 void DsMapOp_Read(int32_t id, const char* text);
+
+// ds_list. Creating is in DsEntryPoints.h.
+// An id past the table reports a bad id; an empty slot inside it is ignored.
+void DsListOp_Destroy(int32_t id);
+void DsListOp_Clear(int32_t id);
+void DsListOp_Copy(int32_t id, int32_t sourceId);
+DsAnswer DsListOp_Size(int32_t id);
+DsAnswer DsListOp_Empty(int32_t id);
+void DsListOp_Add(int32_t id, const RValue* values, int32_t count);
+void DsListOp_Insert(int32_t id, int32_t position, const RValue* value);
+void DsListOp_Replace(int32_t id, int32_t position, const RValue* value);
+void DsListOp_Delete(int32_t id, int32_t position);
+DsAnswer DsListOp_FindIndex(int32_t id, const RValue* value);
+// The value at the position without its nested mark; undefined outside the
+// list and for a list that is not there.
+DsAnswer DsListOp_FindValue(int32_t id, int32_t position);
+// Marks the value at the position as naming a nested structure; the value,
+// or undefined.
+DsAnswer DsListOp_MarkAs(int32_t id, int32_t position, DsNested kind);
+void DsListOp_Sort(int32_t id, bool ascending);
+void DsListOp_Shuffle(int32_t id);
+DsAnswer DsListOp_Write(int32_t id);
+void DsListOp_Read(const char* text, bool legacy, int32_t id);
+// Setting past the end grows the list.
+void DsListOp_Set(int32_t id, int32_t position, const RValue* value);
+// The value the position held; undefined for a negative position or a list
+// that is not there.
+DsAnswer DsListOp_SetPost(int32_t id, int32_t position, const RValue* value);
+// The value set.
+DsAnswer DsListOp_SetPre(int32_t id, int32_t position, const RValue* value);
