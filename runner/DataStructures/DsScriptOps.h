@@ -162,3 +162,46 @@ void DsListOp_Set(int32_t id, int32_t position, const RValue* value);
 DsAnswer DsListOp_SetPost(int32_t id, int32_t position, const RValue* value);
 // The value set.
 DsAnswer DsListOp_SetPre(int32_t id, int32_t position, const RValue* value);
+
+// ds_grid. Creating is DsGrid_New (DsGrid.h). A rectangle is given by two
+// corners, a disk by its centre and radius. Setting or reading a cell
+// outside the grid writes "Grid <id>, index out of bounds writing [x,y] -
+// size is [w,h]" to the console and does nothing else.
+void DsGridOp_Destroy(int32_t id);
+void DsGridOp_Copy(int32_t id, int32_t sourceId);
+// A dimension of 0 or less is a runtime error.
+void DsGridOp_Resize(int32_t id, int32_t width, int32_t height);
+// 0 for a grid that is not there.
+double DsGridOp_Width(int32_t id);
+double DsGridOp_Height(int32_t id);
+void DsGridOp_Clear(int32_t id, const RValue* value);
+void DsGridOp_Set(int32_t id, int32_t x, int32_t y, const RValue* value);
+// The value set.
+DsAnswer DsGridOp_SetPre(int32_t id, int32_t x, int32_t y, const RValue* value);
+// The value the cell held.
+DsAnswer DsGridOp_SetPost(int32_t id, int32_t x, int32_t y, const RValue* value);
+// The cell's value; undefined outside the grid or for a grid not there.
+DsAnswer DsGridOp_Get(int32_t id, int32_t x, int32_t y);
+// The release-mode pair: a bad id or cell is ignored without a message.
+void DsGridOp_SetUnchecked(int32_t id, int32_t x, int32_t y, const RValue* value);
+DsAnswer DsGridOp_GetUnchecked(int32_t id, int32_t x, int32_t y);
+// operation: DS_GRID_SET, DS_GRID_ADD or DS_GRID_MULTIPLY.
+void DsGridOp_Cell(int32_t id, int32_t x, int32_t y, const RValue* value, int32_t operation);
+void DsGridOp_Region(int32_t id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RValue* value,
+                     int32_t operation);
+void DsGridOp_Disk(int32_t id, double x, double y, double r, const RValue* value, int32_t operation);
+void DsGridOp_GridRegion(int32_t id, int32_t sourceId, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x,
+                         int32_t y, int32_t operation);
+// Queries over a rectangle or a disk. statistic: 0 sum, 1 max, 2 min, 3
+// mean; max and min of an area holding no cell leave the result.
+DsAnswer DsGridOp_Statistic(int32_t id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t statistic);
+DsAnswer DsGridOp_DiskStatistic(int32_t id, double x, double y, double r, int32_t statistic);
+// Search for a value: which 0 whether found (1 or 0), 1 its x, 2 its y (-1
+// when absent).
+DsAnswer DsGridOp_ValueSearch(int32_t id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RValue* value,
+                              int32_t which);
+DsAnswer DsGridOp_ValueDiskSearch(int32_t id, double x, double y, double r, const RValue* value, int32_t which);
+void DsGridOp_Shuffle(int32_t id);
+DsAnswer DsGridOp_Write(int32_t id);
+void DsGridOp_Read(int32_t id, const char* text, bool legacy);
+void DsGridOp_Sort(int32_t id, int32_t column, bool ascending);

@@ -464,4 +464,27 @@ TEST(DsBuiltinsRun, Grids)
               "ERROR: Data structure with index does not exist.\n0\n0\n");
 }
 
+// Release mode (brl_release_mode(0)) swaps ds_grid_set and ds_grid_get for
+// the pair without messages (a bad id or cell is ignored); brl_release_mode(1)
+// swaps the checked pair back.
+TEST(DsBuiltinsRun, ReleaseModeGridAccessIsSilentAndChecksComeBack)
+{
+    const std::string printed = RunCalls([](CPrintedCalls& k) {
+        k.Call("ds_grid_create", {2, 2});
+        k.Call("brl_release_mode", {0});
+        k.Call("ds_grid_set", {0, 1, 1, 7});
+        k.Call("ds_grid_set", {0, 5, 5, 7});
+        k.Call("ds_grid_set", {9, 0, 0, 7});
+        k.Call("ds_grid_get", {0, 1, 1});
+        k.Call("ds_grid_get", {0, 5, 5});
+        k.Call("ds_grid_get", {9, 0, 0});
+        k.Call("brl_release_mode", {1});
+        k.Call("ds_grid_set", {0, 5, 5, 7});
+        k.Call("ds_grid_get", {9, 0, 0});
+        k.Call("ds_grid_get", {0, 1, 1});
+    });
+    EXPECT_EQ(printed, "0\n0\n0\n0\n0\n7\nundefined\nundefined\n0\n0\n"
+                       "ERROR: Data structure with index does not exist.\nundefined\n7\n");
+}
+
 } // namespace DsBuiltins_e2e_test
