@@ -1,7 +1,9 @@
-// The ds_map_* builtins, one declaration row each. The secure-map builtins
-// stay hand-written in Function_Data_Structures_MapSecure.cpp.
+// The ds_map_* builtins, one declaration row each; the secure maps' are a
+// map's JSON text behind the machine tag, in a file of the save area or at a
+// buffer's position.
 #include "DataStructures/DsEntryPoints.h"
 #include "DataStructures/DsScriptOps.h"
+#include "DataStructures/DsSecure.h"
 #include "Function/Bind_DataStructures.h"
 #include "Function/Function_Data_Structures.h"
 
@@ -43,8 +45,8 @@ void DsBuiltins_RegisterMap()
     Bind<DsMapOp_FindLast>("ds_map_find_last", 1, 1);
     Bind<DsMapOp_Write>("ds_map_write", 1, 1);
     Bind<DsMapOp_Read>("ds_map_read", 2, 1);
-    Builtin_Register("ds_map_secure_save", F_DsMapSecureSave, 2, 1);
-    Builtin_Register("ds_map_secure_load", F_DsMapSecureLoad, 1, 1);
-    Builtin_Register("ds_map_secure_load_buffer", F_DsMapSecureLoadBuffer, 1, 1);
-    Builtin_Register("ds_map_secure_save_buffer", F_DsMapSecureSaveBuffer, 2, 1);
+    Bind<DsSecure_SaveFile>("ds_map_secure_save", 2, 1);
+    Bind<DsSecure_LoadFile>("ds_map_secure_load", 1, 1);
+    Bind<DsSecure_LoadBuffer>("ds_map_secure_load_buffer", 1, 1);
+    Bind<DsSecure_SaveBuffer>("ds_map_secure_save_buffer", 2, 1);
 }
