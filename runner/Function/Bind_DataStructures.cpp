@@ -2,10 +2,12 @@
 // priority families, one declaration row each. Maps, lists and grids are in
 // their own files.
 #include "DataStructures/DsEntryPoints.h"
+#include "DataStructures/DsGCRoots.h"
 #include "DataStructures/DsIdTable.h"
 #include "DataStructures/DsScriptOps.h"
 #include "Function/Bind_DataStructures.h"
 #include "Function/Function_Data_Structures.h"
+#include "Function/Function_Groups.h"
 
 using namespace bind;
 using ds_bind::At;
@@ -29,6 +31,20 @@ FUNCTION_BUILTIN(F_DsQueueEnqueue)
     DsQueueOp_Enqueue(Arg_GetInt32(args, 0), &args[1], argc - 1);
 }
 } // namespace
+
+// The 130 builtins of the data-structure family, in table order. The
+// structures also become roots of the script-object collector.
+void Function_Data_Structures_Register()
+{
+    DataStructures_RegisterGCRoots();
+    DsBuiltins_RegisterCommon();
+    DsBuiltins_RegisterStack();
+    DsBuiltins_RegisterQueue();
+    DsBuiltins_RegisterList();
+    DsBuiltins_RegisterMap();
+    DsBuiltins_RegisterPriority();
+    DsBuiltins_RegisterGrid();
+}
 
 void DsBuiltins_RegisterCommon()
 {

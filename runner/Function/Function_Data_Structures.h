@@ -1,6 +1,7 @@
-// The handlers of the ds_* builtins and the helpers they share. Native code
-// reaches the structures through DataStructures/DsEntryPoints.h, never
-// through these handlers.
+// What the ds_* builtins' files share: the registration of each structure's
+// rows (Bind_DataStructures*.cpp) and the argument helpers of the handlers
+// that read a structure id. Native code reaches the structures through
+// DataStructures/DsEntryPoints.h.
 #pragma once
 #include <cstdint>
 
