@@ -6,20 +6,18 @@
 
 #include "Code/RValue.h"
 #include "DataStructures/DsPrecision.h"
+#include "Platform/MemoryManager.h"
 
 // What an operation gives the script that called it.
 struct DsAnswer {
     enum class Kind : uint8_t {
         Keep,      // the call's result stays as it came (a structure that is not there)
         Undefined, // undefined
-        Number,    // number
-        Value,     // value, owned by the answer
-        Text,      // text, a memory-manager text freed once answered (null: "")
+        Value,     // value, owned by the answer (a number is a real value)
+        Text,      // value.ptr: a memory-manager text freed once answered (null: "")
     };
     Kind kind = Kind::Keep;
-    double number = 0.0;
     RValue value{};
-    char* text = nullptr;
 
     static DsAnswer Keep() { return DsAnswer{}; }
     static DsAnswer Undefined()
@@ -31,27 +29,54 @@ struct DsAnswer {
     static DsAnswer Number(double n)
     {
         DsAnswer a;
-        a.kind = Kind::Number;
-        a.number = n;
+        a.kind = Kind::Value;
+        RValue_SetReal(&a.value, n);
         return a;
     }
     static DsAnswer Flag(bool b) { return Number(b ? 1.0 : 0.0); }
     // A copy of a stored value; undefined when there is none. With
     // clearMarks the top byte of the kind word is dropped, so no nested
     // mark reaches a script.
-    static DsAnswer Stored(const RValue* stored, bool clearMarks = false);
+    static DsAnswer Stored(const RValue* stored, bool clearMarks = false)
+    {
+        if (!stored) return Undefined();
+        DsAnswer a;
+        a.kind = Kind::Value;
+        RValue_Copy(&a.value, stored);
+        if (clearMarks) a.value.kind &= KIND_MASK;
+        return a;
+    }
     static DsAnswer TakeText(char* text)
     {
         DsAnswer a;
         a.kind = Kind::Text;
-        a.text = text;
+        a.value.ptr = text;
         return a;
     }
 };
 
-// Puts the answer in the result: kept, undefined, a number, the value moved
-// in, or the text (then freed).
-void DsAnswer_Deliver(const DsAnswer& answer, RValue* result);
+// Puts the answer in the result: kept, undefined, the value moved in, or
+// the text (then freed).
+inline void DsAnswer_Deliver(const DsAnswer& answer, RValue* result)
+{
+    switch (answer.kind) {
+    case DsAnswer::Kind::Keep: return;
+    case DsAnswer::Kind::Undefined:
+        RValue_Release(result);
+        RValue_SetUndefined(result);
+        return;
+    case DsAnswer::Kind::Value:
+        RValue_Release(result);
+        *result = answer.value;
+        return;
+    case DsAnswer::Kind::Text: {
+        char* text = static_cast<char*>(answer.value.ptr);
+        RValue_SetString(result, text ? text : "");
+        MemoryManager_Free(text);
+        return;
+    }
+    }
+}
 
 // Any structure.
 void DsOp_SetPrecision(double epsilon);

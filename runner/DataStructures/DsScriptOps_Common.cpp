@@ -8,40 +8,6 @@
 #include "DataStructures/DsIdTable.h"
 #include "DataStructures/DsPrecision.h"
 #include "DataStructures/DsScriptOps.h"
-#include "Platform/MemoryManager.h"
-
-DsAnswer DsAnswer::Stored(const RValue* stored, bool clearMarks)
-{
-    if (!stored) return Undefined();
-    DsAnswer a;
-    a.kind = Kind::Value;
-    RValue_Copy(&a.value, stored);
-    if (clearMarks) a.value.kind &= KIND_MASK;
-    return a;
-}
-
-void DsAnswer_Deliver(const DsAnswer& answer, RValue* result)
-{
-    switch (answer.kind) {
-    case DsAnswer::Kind::Keep: return;
-    case DsAnswer::Kind::Undefined:
-        RValue_Release(result);
-        RValue_SetUndefined(result);
-        return;
-    case DsAnswer::Kind::Number:
-        RValue_Release(result);
-        RValue_SetReal(result, answer.number);
-        return;
-    case DsAnswer::Kind::Value:
-        RValue_Release(result);
-        *result = answer.value;
-        return;
-    case DsAnswer::Kind::Text:
-        RValue_SetString(result, answer.text ? answer.text : "");
-        MemoryManager_Free(answer.text);
-        return;
-    }
-}
 
 void DsOp_SetPrecision(double epsilon)
 {
