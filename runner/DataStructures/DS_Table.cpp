@@ -262,7 +262,7 @@ void CDS_Table::GetDiskMean(RValue* out, DsDisk disk)
     RValue_SetReal(out, tally.Mean());
 }
 
-void CDS_Table::Extreme(RValue* out, bool maximum, const char* name, bool disk, DsRect rect, DsDisk d)
+bool CDS_Table::Extreme(RValue* out, bool maximum, const char* name, bool disk, DsRect rect, DsDisk d)
 {
     RValue* best = nullptr;
     bool mixed = false;
@@ -284,29 +284,30 @@ void CDS_Table::Extreme(RValue* out, bool maximum, const char* name, bool disk, 
         ForRect(rect, visit);
     if (mixed)
         g_DebugConsole->Output("Warning:: %s called on grid with mix of strings and numerical values\n", name);
-    if (!best) return;
+    if (!best) return false;
     RValue_Release(out);
     RValue_Copy(out, best);
+    return true;
 }
 
-void CDS_Table::GetMax(RValue* out, DsRect rect)
+bool CDS_Table::GetMax(RValue* out, DsRect rect)
 {
-    Extreme(out, true, "ds_grid_get_max", false, rect, {});
+    return Extreme(out, true, "ds_grid_get_max", false, rect, {});
 }
 
-void CDS_Table::GetMin(RValue* out, DsRect rect)
+bool CDS_Table::GetMin(RValue* out, DsRect rect)
 {
-    Extreme(out, false, "ds_grid_get_min", false, rect, {});
+    return Extreme(out, false, "ds_grid_get_min", false, rect, {});
 }
 
-void CDS_Table::GetDiskMax(RValue* out, DsDisk disk)
+bool CDS_Table::GetDiskMax(RValue* out, DsDisk disk)
 {
-    Extreme(out, true, "ds_grid_get_disk_max", true, {}, disk);
+    return Extreme(out, true, "ds_grid_get_disk_max", true, {}, disk);
 }
 
-void CDS_Table::GetDiskMin(RValue* out, DsDisk disk)
+bool CDS_Table::GetDiskMin(RValue* out, DsDisk disk)
 {
-    Extreme(out, false, "ds_grid_get_disk_min", true, {}, disk);
+    return Extreme(out, false, "ds_grid_get_disk_min", true, {}, disk);
 }
 
 namespace {

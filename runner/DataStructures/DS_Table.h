@@ -49,10 +49,12 @@ public:
     void GetMean(RValue* out, DsRect rect);
     void GetDiskSum(RValue* out, DsDisk disk);
     void GetDiskMean(RValue* out, DsDisk disk);
-    void GetMax(RValue* out, DsRect rect);
-    void GetMin(RValue* out, DsRect rect);
-    void GetDiskMax(RValue* out, DsDisk disk);
-    void GetDiskMin(RValue* out, DsDisk disk);
+    // The extremes leave out as it was where the area holds no cell, and
+    // say whether they wrote it.
+    bool GetMax(RValue* out, DsRect rect);
+    bool GetMin(RValue* out, DsRect rect);
+    bool GetDiskMax(RValue* out, DsDisk disk);
+    bool GetDiskMin(RValue* out, DsDisk disk);
     // Search of a value: which = 0 exists (1 or 0), 1 its x, 2 its y (-1 when absent).
     void ValueSearch(RValue* out, DsRect rect, const RValue* value, int which);
     void ValueDiskSearch(RValue* out, DsDisk disk, const RValue* value, int which);
@@ -70,5 +72,5 @@ public:
 private:
     template <typename F> void ForRect(DsRect rect, F&& visit);
     template <typename F> void ForDisk(DsDisk disk, F&& visit);
-    void Extreme(RValue* out, bool maximum, const char* name, bool disk, DsRect rect, DsDisk d);
+    bool Extreme(RValue* out, bool maximum, const char* name, bool disk, DsRect rect, DsDisk d);
 };

@@ -23,3 +23,18 @@ int32_t DsSecure_Decode(const uint8_t* data, size_t length);
 // The save-area path of a script file name by the file areas' write
 // mapping; empty for a name it refuses.
 std::string DsSecure_SavePath(const char* name);
+
+// ds_map_secure_save: writes the map's secure text to the save-area file;
+// always 0 (a file that could not be written is said on the console).
+int32_t DsSecure_SaveFile(int32_t mapId, const char* name);
+// ds_map_secure_load: a new map from the save-area file; -1 for a name the
+// save area refuses, a missing, unreadable or too long file, or bad text.
+int32_t DsSecure_LoadFile(const char* name);
+// ds_map_secure_save_buffer: the text goes in at the buffer's position
+// without a terminating zero; the write's status (0, -1 for a bad or
+// refusing buffer, -2 when a fixed buffer has no room).
+int32_t DsSecure_SaveBuffer(int32_t mapId, int32_t bufferId);
+// ds_map_secure_load_buffer: reads from the buffer's position, the tag first
+// (a wrong one stops there), then at most the buffer's size less the tag, up
+// to its end; a new map id, or -1.
+int32_t DsSecure_LoadBuffer(int32_t bufferId);

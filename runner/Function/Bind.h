@@ -186,6 +186,12 @@ struct AnswersZero {
     }
 };
 
+// Kinds that pass a script value as it is (a key, a stored value).
+struct Value {
+    static constexpr bool kTakesArgument = true;
+    static const RValue* Read(const RValue* args, int index, int32_t) { return &args[index]; }
+};
+
 // Guards. Runs(result) says whether the call goes on; a guard that must see
 // the arguments has Runs(result, argc, args).
 struct Always {

@@ -1,6 +1,7 @@
-// The handlers of the ds_* builtins and the helpers they share. Native code
-// reaches the structures through DataStructures/DsEntryPoints.h, never
-// through these handlers.
+// What the ds_* builtins' files share: the registration of each structure's
+// rows (Bind_DataStructures*.cpp) and the argument helpers of the handlers
+// that read a structure id. Native code reaches the structures through
+// DataStructures/DsEntryPoints.h.
 #pragma once
 #include <cstdint>
 
@@ -22,15 +23,6 @@ inline void DsResult_Real(RValue* result, double v)
     RValue_SetReal(result, v);
 }
 
-// Copies a stored value into the result; with clearMarks the top byte of the
-// kind word is dropped, so no nested mark reaches a script.
-void DsResult_Copy(RValue* result, const RValue* value, bool clearMarks);
-// A new string holding the text, which is then freed.
-void DsResult_TakeText(RValue* result, char* text);
-// The legacy flag of the _read builtins: exactly three arguments and the
-// third read as int32 above 0.
-bool DsArg_LegacyFlag(int32_t argc, const RValue* args);
-
 // Registration of each family, in the order of the builtin table.
 void DsBuiltins_RegisterCommon();
 void DsBuiltins_RegisterStack();
@@ -44,12 +36,3 @@ void DsBuiltins_RegisterGrid();
 // true puts the checked ds_grid_set and ds_grid_get in their rows, false
 // the release-mode pair without messages.
 void DsBuiltins_SetGridChecks(bool checked);
-
-// The secure-map handlers (Function_Data_Structures_MapSecure.cpp), registered
-// with the other ds_map_* builtins.
-FUNCTION_BUILTIN(F_DsMapSecureSave);
-FUNCTION_BUILTIN(F_DsMapSecureLoad);
-FUNCTION_BUILTIN(F_DsMapSecureSaveBuffer);
-FUNCTION_BUILTIN(F_DsMapSecureLoadBuffer);
-// ds_map_find_value, for tests that read result maps as a script does.
-FUNCTION_BUILTIN(F_DsMapFindValue);

@@ -2,8 +2,8 @@
 
 #include "BufferTestFixture.h"
 #include "DataStructures/DsEntryPoints.h"
+#include "DataStructures/DsScriptOps.h"
 #include "Debug/Console.h"
-#include "Function/Function_Data_Structures.h"
 
 namespace Buffer_Async_test {
 
@@ -11,14 +11,14 @@ namespace {
 
 using BufferAsync = BufferTest;
 
-// Reads a key of a result map the way a script does, with ds_map_find_value.
+// Reads a key of a result map the way ds_map_find_value does for a script.
 double FindReal(int map, const char* key)
 {
-    RValue args[2] = {Num(map), Text(key)};
+    RValue text = Text(key);
     RValue result;
     RValue_SetUndefined(&result);
-    F_DsMapFindValue(&result, nullptr, nullptr, 2, args);
-    RValue_Release(&args[1]);
+    DsAnswer_Deliver(DsMapOp_FindValue(map, &text), &result);
+    RValue_Release(&text);
     const double value = RValue_Kind(&result) == VALUE_REAL ? result.val : -99.0;
     RValue_Release(&result);
     return value;

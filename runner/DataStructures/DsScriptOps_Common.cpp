@@ -1,0 +1,29 @@
+// The operations every structure shares, and the answers' stored copies.
+#include "DataStructures/DS_KeyMap.h"
+#include "DataStructures/DS_List.h"
+#include "DataStructures/DS_Priority.h"
+#include "DataStructures/DS_Queue.h"
+#include "DataStructures/DS_Stack.h"
+#include "DataStructures/DS_Table.h"
+#include "DataStructures/DsIdTable.h"
+#include "DataStructures/DsPrecision.h"
+#include "DataStructures/DsScriptOps.h"
+
+void DsOp_SetPrecision(double epsilon)
+{
+    DsPrecision_Set(epsilon);
+}
+
+bool DsOp_Exists(int32_t id, int32_t kind)
+{
+    DsScopedLock lock;
+    switch (kind) {
+    case DS_KIND_MAP: return g_DsMapTable.Get(id) != nullptr;
+    case DS_KIND_LIST: return g_DsListTable.Get(id) != nullptr;
+    case DS_KIND_STACK: return g_DsStackTable.Get(id) != nullptr;
+    case DS_KIND_QUEUE: return g_DsQueueTable.Get(id) != nullptr;
+    case DS_KIND_GRID: return g_DsGridTable.Get(id) != nullptr;
+    case DS_KIND_PRIORITY: return g_DsPriorityTable.Get(id) != nullptr;
+    default: return false;
+    }
+}

@@ -1,0 +1,52 @@
+// The ds_map_* builtins, one declaration row each; the secure maps' are a
+// map's JSON text behind the machine tag, in a file of the save area or at a
+// buffer's position.
+#include "DataStructures/DsEntryPoints.h"
+#include "DataStructures/DsScriptOps.h"
+#include "DataStructures/DsSecure.h"
+#include "Function/Bind_DataStructures.h"
+#include "Function/Function_Data_Structures.h"
+
+using namespace bind;
+using ds_bind::At;
+
+namespace {
+// Depends on the argument count: with exactly one argument that is the
+// bucket count, else the map has the default size.
+FUNCTION_BUILTIN(F_DsMapCreate)
+{
+    DsResult_Real(result, argc == 1 ? DsMap_CreateSized(Arg_GetInt32(args, 0)) : DsMap_CreateEmpty());
+}
+} // namespace
+
+void DsBuiltins_RegisterMap()
+{
+    Builtin_Register("ds_map_create", F_DsMapCreate, 0, 1);
+    Bind<DsMap_Destroy>("ds_map_destroy", 1, 1);
+    Bind<DsMap_Clear>("ds_map_clear", 1, 1);
+    Bind<DsMapOp_Copy>("ds_map_copy", 2, 1);
+    Bind<DsMapOp_Size>("ds_map_size", 1, 1);
+    Bind<DsMapOp_Empty>("ds_map_empty", 1, 1);
+    Bind<DsMap_Add, Always, Int, Value, Value>("ds_map_add", 3, 1);
+    Bind<DsMapOp_Set, Always, Int, Value, Value>("ds_map_set", 3, 1);
+    Bind<DsMapOp_SetPre, Always, Int, Value, Value>("ds_map_set_pre", 3, 1);
+    Bind<DsMapOp_SetPost, Always, Int, Value, Value>("ds_map_set_post", 3, 1);
+    Bind<DsMapOp_AddNested, Always, Int, Value, Value, Fixed<DsNested::List>>("ds_map_add_list", 3, 1);
+    Bind<DsMapOp_AddNested, Always, Int, Value, Value, Fixed<DsNested::Map>>("ds_map_add_map", 3, 1);
+    Bind<DsMapOp_Replace, Always, Int, Value, Value>("ds_map_replace", 3, 1);
+    Bind<DsMapOp_ReplaceNested, Always, Int, Value, Value, At<2, Int>, Fixed<DsNested::List>>("ds_map_replace_list", 3, 1);
+    Bind<DsMapOp_ReplaceNested, Always, Int, Value, Value, At<2, Int>, Fixed<DsNested::Map>>("ds_map_replace_map", 3, 1);
+    Bind<DsMapOp_Delete, Always, Int, Value>("ds_map_delete", 2, 1);
+    Bind<DsMapOp_Exists, Always, Int, Value>("ds_map_exists", 2, 1);
+    Bind<DsMapOp_FindValue, Always, Int, Value>("ds_map_find_value", 2, 1);
+    Bind<DsMapOp_FindPrevious, Always, Int, Value>("ds_map_find_previous", 2, 1);
+    Bind<DsMapOp_FindNext, Always, Int, Value>("ds_map_find_next", 2, 1);
+    Bind<DsMapOp_FindFirst>("ds_map_find_first", 1, 1);
+    Bind<DsMapOp_FindLast>("ds_map_find_last", 1, 1);
+    Bind<DsMapOp_Write>("ds_map_write", 1, 1);
+    Bind<DsMapOp_Read>("ds_map_read", 2, 1);
+    Bind<DsSecure_SaveFile>("ds_map_secure_save", 2, 1);
+    Bind<DsSecure_LoadFile>("ds_map_secure_load", 1, 1);
+    Bind<DsSecure_LoadBuffer>("ds_map_secure_load_buffer", 1, 1);
+    Bind<DsSecure_SaveBuffer>("ds_map_secure_save_buffer", 2, 1);
+}
