@@ -1,38 +1,23 @@
 #include "Host/Host_Egl.h"
 
-#include <dlfcn.h>
-
-namespace {
-
-template <typename T>
-bool Bind(void* library, const char* name, T& out)
-{
-    out = reinterpret_cast<T>(dlsym(library, name));
-    return out != nullptr;
-}
-
-void* OpenLibrary()
-{
-    if (void* library = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL)) return library;
-    return dlopen("libEGL.so", RTLD_NOW | RTLD_LOCAL);
-}
-
-} // namespace
+#include "Host/Host_SystemLibrary.h"
 
 const HostEglApi* Host_Egl()
 {
     static const HostEglApi* api = []() -> const HostEglApi* {
-        void* library = OpenLibrary();
+        void* library = Host_OpenSystemLibrary("libEGL.so.1", "libEGL.so");
         if (!library) return nullptr;
         static HostEglApi a;
-        const bool ok = Bind(library, "eglQueryString", a.QueryString) &&
-                        Bind(library, "eglGetProcAddress", a.GetProcAddress) &&
-                        Bind(library, "eglInitialize", a.Initialize) && Bind(library, "eglGetError", a.GetError) &&
-                        Bind(library, "eglBindAPI", a.BindAPI) && Bind(library, "eglChooseConfig", a.ChooseConfig) &&
-                        Bind(library, "eglCreateContext", a.CreateContext) &&
-                        Bind(library, "eglDestroyContext", a.DestroyContext) &&
-                        Bind(library, "eglMakeCurrent", a.MakeCurrent) &&
-                        Bind(library, "eglGetCurrentContext", a.GetCurrentContext);
+        const bool ok = Host_BindSymbol(library, "eglQueryString", a.QueryString) &&
+                        Host_BindSymbol(library, "eglGetProcAddress", a.GetProcAddress) &&
+                        Host_BindSymbol(library, "eglInitialize", a.Initialize) &&
+                        Host_BindSymbol(library, "eglGetError", a.GetError) &&
+                        Host_BindSymbol(library, "eglBindAPI", a.BindAPI) &&
+                        Host_BindSymbol(library, "eglChooseConfig", a.ChooseConfig) &&
+                        Host_BindSymbol(library, "eglCreateContext", a.CreateContext) &&
+                        Host_BindSymbol(library, "eglDestroyContext", a.DestroyContext) &&
+                        Host_BindSymbol(library, "eglMakeCurrent", a.MakeCurrent) &&
+                        Host_BindSymbol(library, "eglGetCurrentContext", a.GetCurrentContext);
         return ok ? &a : nullptr;
     }();
     return api;

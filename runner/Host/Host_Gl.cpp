@@ -1,4 +1,5 @@
 #include "Host/Host_Gl.h"
+#include "Host/Host_SystemLibrary.h"
 
 #include <dlfcn.h>
 
@@ -12,16 +13,10 @@ HostGlFunctions s_functions;
 int (*s_glVersion)() = nullptr;
 bool (*s_hasGlExtension)(const char*) = nullptr;
 
-void* OpenLibrary()
-{
-    if (void* library = dlopen("libepoxy.so.0", RTLD_NOW | RTLD_LOCAL)) return library;
-    return dlopen("libepoxy.so", RTLD_NOW | RTLD_LOCAL);
-}
-
 template <typename T>
 bool Bind(void* library, const char* name, T& out, std::string& missing)
 {
-    out = reinterpret_cast<T>(dlsym(library, name));
+    out = reinterpret_cast<T>(Host_SystemSymbol(library, name));
     if (!out && missing.empty()) missing = name;
     return out != nullptr;
 }
@@ -33,7 +28,7 @@ const HostGlFunctions& Host_Gl = s_functions;
 bool Host_GlLoad()
 {
     static const bool loaded = [] {
-        void* library = OpenLibrary();
+        void* library = Host_OpenSystemLibrary("libepoxy.so.0", "libepoxy.so");
         if (!library) {
             const char* reason = dlerror();
             std::fprintf(stderr, "GL: the GL loader (libepoxy.so.0) cannot be loaded: %s\n",

@@ -1,7 +1,7 @@
 #include "Host/Host_Http.h"
+#include "Host/Host_SystemLibrary.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <atomic>
 #include <mutex>
@@ -25,29 +25,22 @@ struct CurlApi {
     void (*slist_free_all)(curl_slist*);
 };
 
-template <typename T>
-bool Bind(void* library, const char* name, T& out)
-{
-    out = reinterpret_cast<T>(dlsym(library, name));
-    return out != nullptr;
-}
-
 // Null when the library is missing or lacks an entry point.
 const CurlApi* Curl()
 {
     static const CurlApi* api = [] () -> const CurlApi* {
-        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        void* library = Host_OpenSystemLibrary("libcurl.so.4");
         if (!library) return nullptr;
         static CurlApi a;
-        const bool ok = Bind(library, "curl_global_init", a.global_init) &&
-                        Bind(library, "curl_easy_init", a.easy_init) &&
-                        Bind(library, "curl_easy_setopt", a.easy_setopt) &&
-                        Bind(library, "curl_easy_perform", a.easy_perform) &&
-                        Bind(library, "curl_easy_getinfo", a.easy_getinfo) &&
-                        Bind(library, "curl_easy_strerror", a.easy_strerror) &&
-                        Bind(library, "curl_easy_cleanup", a.easy_cleanup) &&
-                        Bind(library, "curl_slist_append", a.slist_append) &&
-                        Bind(library, "curl_slist_free_all", a.slist_free_all);
+        const bool ok = Host_BindSymbol(library, "curl_global_init", a.global_init) &&
+                        Host_BindSymbol(library, "curl_easy_init", a.easy_init) &&
+                        Host_BindSymbol(library, "curl_easy_setopt", a.easy_setopt) &&
+                        Host_BindSymbol(library, "curl_easy_perform", a.easy_perform) &&
+                        Host_BindSymbol(library, "curl_easy_getinfo", a.easy_getinfo) &&
+                        Host_BindSymbol(library, "curl_easy_strerror", a.easy_strerror) &&
+                        Host_BindSymbol(library, "curl_easy_cleanup", a.easy_cleanup) &&
+                        Host_BindSymbol(library, "curl_slist_append", a.slist_append) &&
+                        Host_BindSymbol(library, "curl_slist_free_all", a.slist_free_all);
         if (!ok) return nullptr;
         a.global_init(CURL_GLOBAL_DEFAULT);
         return &a;
