@@ -48,16 +48,6 @@ struct CPrintedCalls {
 
 // The output between the two marks; after the first to the end where a
 // runtime error ended the run before the second.
-std::string Printed(const std::string& output)
-{
-    const std::string mark = "424242\n";
-    const size_t from = output.find(mark);
-    if (from == std::string::npos) return "(no mark)\n" + output;
-    size_t to = output.rfind(mark);
-    if (to == from) to = output.size();
-    return output.substr(from + mark.size(), to - from - mark.size());
-}
-
 std::string RunCalls(bool audioSystem, const char* args, const std::function<void(CPrintedCalls&)>& calls)
 {
     HeaderDesc h;
@@ -88,7 +78,7 @@ std::string RunCalls(bool audioSystem, const char* args, const std::function<voi
     WriteRooms(w, {RoomDesc{.name = "first", .creationCode = 0, .format = 2}});
     CGameRun run;
     const CGameRun::Result r = run.Run(w, 30, args);
-    return Printed(r.output);
+    return BetweenMarks(r.output, "424242");
 }
 
 // One call of most audio builtins, each kind of argument and answer among them.

@@ -77,6 +77,17 @@ struct CBuiltinCalls {
     }
     // Prints the value on the stack with show_debug_message.
     CBuiltinCalls& Print() { return Call("show_debug_message", 1).Drop(); }
+    // Prints the answer of name(args) as it is, then as
+    // string_format(answer, 0, decimals).
+    CBuiltinCalls& ShowWithDecimals(const std::string& name, const std::vector<double>& args, int decimals)
+    {
+        Nums({0, double(decimals)});
+        Nums(args);
+        Call(name, uint16_t(args.size()));
+        a.Dup(vmasm::V, 0);
+        Print();
+        return Call("string_format", 3).Print();
+    }
 
     // The code with its branches resolved.
     std::vector<uint32_t> Words() const
@@ -111,6 +122,28 @@ struct CBuiltinCalls {
         return run.Run(Game(h), 30);
     }
 };
+
+// What a run printed between the first line that is mark and the last; to
+// the end where a fatal error ended the run before the last mark.
+inline std::string BetweenMarks(const std::string& output, const std::string& mark)
+{
+    const std::string line = mark + "\n";
+    const size_t from = output.find(line);
+    if (from == std::string::npos) return "(no mark)\n" + output;
+    size_t to = output.rfind(line);
+    if (to == from) to = output.size();
+    return output.substr(from + line.size(), to - from - line.size());
+}
+
+// Ends calls that began by printing "@mark" with the same print, runs them
+// in a game of the newer format and answers what they printed between.
+inline std::string PrintedBetweenMarks(CBuiltinCalls& calls)
+{
+    archive::HeaderDesc h;
+    h.majorVersion = 2;
+    calls.Text("@mark").Print();
+    return BetweenMarks(calls.Run(h).output, "@mark");
+}
 
 // Writes the entries as code and the function table that links every call
 // site in them (each name once, in first-use order); answers where each

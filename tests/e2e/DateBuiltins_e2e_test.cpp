@@ -11,15 +11,11 @@ using namespace archive;
 namespace {
 
 struct CDateCalls : CBuiltinCalls {
+
+    // Prints name(args) as it is and with 10 decimals.
     CDateCalls& Show(const std::string& name, const std::vector<double>& args)
     {
-        Nums({0, 10});
-        Nums(args);
-        Call(name, uint16_t(args.size()));
-        a.Dup(vmasm::V, 0);
-        Print();
-        Call("string_format", 3);
-        Print();
+        ShowWithDecimals(name, args, 10);
         return *this;
     }
     // A text answer, printed as it is.
@@ -31,21 +27,6 @@ struct CDateCalls : CBuiltinCalls {
         return *this;
     }
 };
-
-// The output between the marks the calls are written between; after the
-// first to the end where a fatal error ended the run.
-std::string Printed(CDateCalls& k)
-{
-    HeaderDesc h;
-    h.majorVersion = 2;
-    k.Text("@mark").Print();
-    const std::string output = k.Run(h).output;
-    const size_t from = output.find("@mark\n");
-    if (from == std::string::npos) return "(no mark)\n" + output;
-    size_t to = output.rfind("@mark\n");
-    if (to == from) to = output.size();
-    return output.substr(from + 6, to - from - 6);
-}
 
 // 29 February 2024 13:45:30 UTC, 1 January 1970, the last second the
 // calendar covers, before 1970, a fraction of a day.
@@ -89,7 +70,7 @@ TEST(DateBuiltinsRun, FieldsSpansAndComparisonsAnswerAsBefore)
     k.Show("date_set_timezone", {0.5}).Show("date_get_timezone", {});
     k.Show("date_set_timezone", {1});
     k.Show("date_create_time", {12, 30, 0});  // a time alone has no date: a fatal error
-    EXPECT_EQ(Printed(k),
+    EXPECT_EQ(PrintedBetweenMarks(k),
               "0\n0.0000000000\n1\n1.0000000000\n45351.57\n45351.5732696759\n44986.00\n44986.0000057870\n"
               "45659.08\n45659.0847395833\n402134.00\n402133.9999942129\n36526.00\n36526.0000057870\n45322.00\n"
               "45322.0000057870\n1\n1.0000000000\n0\n0.0000000000\n0\n0.0000000000\n0\n0.0000000000\n1\n"

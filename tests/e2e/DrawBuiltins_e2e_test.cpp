@@ -17,16 +17,6 @@ namespace {
 
 constexpr double kMark = 424242;
 
-std::string Between(const std::string& output)
-{
-    const std::string mark = "424242\n";
-    const size_t from = output.find(mark);
-    if (from == std::string::npos) return "(no mark)\n" + output;
-    size_t to = output.rfind(mark);
-    if (to == from) to = output.size();
-    return output.substr(from + mark.size(), to - from - mark.size());
-}
-
 struct CDrawCalls : CBuiltinCalls {
     // A call whose answer is dropped.
     CDrawCalls& Do(const std::string& name, const std::vector<double>& args)
@@ -50,7 +40,7 @@ std::string Printed(CDrawCalls& c)
     h.windowWidth = 96;
     h.windowHeight = 96;
     const CGameRun::Result r = c.Run(h);
-    return Between(r.output);
+    return BetweenMarks(r.output, "424242");
 }
 
 constexpr double kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kWhite = 0xFFFFFF;

@@ -92,14 +92,9 @@ struct CPrintedCalls {
 // run ended before the second.
 std::string Printed(const std::string& output)
 {
-    const std::string mark = "424242\n";
-    const size_t from = output.find(mark);
-    if (from == std::string::npos) return "(no mark)\n" + output;
-    size_t to = output.rfind(mark);
-    if (to == from) to = output.size();
     // A runtime error's report in one line: its message.
     static const std::regex report("ERROR!!! :: #+\nERROR in\n[^]*?\n\n\n([^\n]*)\nat [^\n]*\n#+\n-+\n\n");
-    return std::regex_replace(output.substr(from + mark.size(), to - from - mark.size()), report, "ERROR: $1\n");
+    return std::regex_replace(BetweenMarks(output, "424242"), report, "ERROR: $1\n");
 }
 
 std::string RunCalls(const std::function<void(CPrintedCalls&)>& calls)

@@ -16,33 +16,14 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct CGeometryCalls : CBuiltinCalls {
+
+    // Prints name(args) as it is and with 17 decimals.
     CGeometryCalls& Show(const std::string& name, const std::vector<double>& args)
     {
-        Nums({0, 17});
-        Nums(args);
-        Call(name, uint16_t(args.size()));
-        a.Dup(vmasm::V, 0);
-        Print();
-        Call("string_format", 3);
-        Print();
+        ShowWithDecimals(name, args, 17);
         return *this;
     }
 };
-
-// The output between the marks the calls are written between; after the
-// first to the end where a fatal error ended the run.
-std::string Printed(CGeometryCalls& k)
-{
-    HeaderDesc h;
-    h.majorVersion = 2;
-    k.Text("@mark").Print();
-    const std::string output = k.Run(h).output;
-    const size_t from = output.find("@mark\n");
-    if (from == std::string::npos) return "(no mark)\n" + output;
-    size_t to = output.rfind("@mark\n");
-    if (to == from) to = output.size();
-    return output.substr(from + 6, to - from - 6);
-}
 
 } // namespace
 
@@ -91,7 +72,7 @@ TEST(GeometryBuiltinsRun, MeasuresAndTestsAnswerAsBefore)
              {3, 4, 3, 4, 0, 0, 5}})
         k.Show("rectangle_in_circle", p);
     k.Text("x").Nums({0, 0, 0}).Call("point_distance", 4).Print();  // numbers only: reported
-    EXPECT_EQ(Printed(k),
+    EXPECT_EQ(PrintedBetweenMarks(k),
               "5\n5.00000000000000000\n306.87\n306.86990356445312500\n0\n0.00000000000000000\nNaN\n"
               "0.00000000000000000\nNaN\n0.00000000000000000\n0\n0.00000000000000000\n0\n0.00000000000000000\n"
               "7.31\n7.31250000000000000\n1.00\n0.99999992993576681\n1.00\n0.99999992993576681\n0.28\n"

@@ -60,16 +60,6 @@ void Resources(CArchiveWriter& w, bool newer)
     WriteBackgrounds(w, {b}, newer);
 }
 
-std::string Between(const std::string& output)
-{
-    const std::string mark = "----mark----\n";
-    const size_t from = output.find(mark);
-    if (from == std::string::npos) return "(no mark)\n" + output;
-    size_t to = output.rfind(mark);
-    if (to == from) to = output.size();
-    return output.substr(from + mark.size(), to - from - mark.size());
-}
-
 // The print of the calls in a game of the given format, and how it ended.
 std::string RunCalls(uint32_t majorVersion, const std::function<void(CBuiltinCalls&)>& calls)
 {
@@ -87,7 +77,7 @@ std::string RunCalls(uint32_t majorVersion, const std::function<void(CBuiltinCal
     std::istringstream lines(r.debugOutput);
     for (std::string line; std::getline(lines, line);)
         if (line.rfind('#', 0) != 0 && line.find("gamepadcount") == std::string::npos) debug += line + "\n";
-    return Between(r.output) + "exit " + std::to_string(r.exitCode) + "\ndebug:\n" + debug;
+    return BetweenMarks(r.output, "----mark----") + "exit " + std::to_string(r.exitCode) + "\ndebug:\n" + debug;
 }
 
 void Probe(CBuiltinCalls& c, const std::vector<std::pair<int, int>>& points)
@@ -571,7 +561,7 @@ TEST(GraphicResourceBuiltinsRun, OlderGenerationForms)
     h.tag = "GEN7";
     CGameRun run;
     const CGameRun::Result r = run.Run(c.Game(h, {}, [](CArchiveWriter& w) { Resources(w, false); }), 30);
-    const std::string printed = Between(r.output) + "exit " + std::to_string(r.exitCode) + "\n";
+    const std::string printed = BetweenMarks(r.output, "----mark----") + "exit " + std::to_string(r.exitCode) + "\n";
     EXPECT_EQ(printed,
               "1\n0\n2\n3\n1\n1\n0\n2\n16\n5\n1\n1\n1\n7\n3\n3\n-1\n4\n-1\n4\n0\n1\n0\n2\n3\n0\n4\n0\nexit 0\n");
 }

@@ -20,13 +20,7 @@ struct CMathCalls : CBuiltinCalls {
     // Prints name(args) as it is, then as string_format(answer, 0, 17).
     CMathCalls& Show(const std::string& name, const std::vector<double>& args)
     {
-        Nums({0, 17});
-        Nums(args);
-        Call(name, uint16_t(args.size()));
-        a.Dup(vmasm::V, 0);
-        Print();
-        Call("string_format", 3);
-        Print();
+        ShowWithDecimals(name, args, 17);
         return *this;
     }
     // Each one-argument builtin over the same arguments.
@@ -37,21 +31,6 @@ struct CMathCalls : CBuiltinCalls {
         return *this;
     }
 };
-
-// The output between the marks the calls are written between; after the
-// first to the end where a fatal error ended the run.
-std::string Printed(CMathCalls& k)
-{
-    HeaderDesc h;
-    h.majorVersion = 2;
-    k.Text("@mark").Print();
-    const std::string output = k.Run(h).output;
-    const size_t from = output.find("@mark\n");
-    if (from == std::string::npos) return "(no mark)\n" + output;
-    size_t to = output.rfind("@mark\n");
-    if (to == from) to = output.size();  // a fatal error ended the run
-    return output.substr(from + 6, to - from - 6);
-}
 
 } // namespace
 
@@ -81,7 +60,7 @@ TEST(MathBuiltinsRun, RoundingAndPowersAnswerAsBefore)
     }
     k.Text("2.25").Call("sqrt", 1).Print();               // a number in a string
     k.Show("sqrt", {-1});                                 // an error, then the run goes on
-    EXPECT_EQ(Printed(k),
+    EXPECT_EQ(PrintedBetweenMarks(k),
               "0\n0.00000000000000000\n0\n0.00000000000000000\n2.50\n2.50000000000000000\n2.50\n"
               "2.50000000000000000\n3.50\n3.50000000000000000\n0.10\n0.10000000000000001\n7.75\n"
               "7.75000000000000000\n"
@@ -169,7 +148,7 @@ TEST(MathBuiltinsRun, AnglesAnswerAsBefore)
     k.Show("arcsin", {2});
     k.Show("darccos", {-2});
     k.Text("0.5").Call("sin", 1).Print();  // numbers only: reported
-    EXPECT_EQ(Printed(k),
+    EXPECT_EQ(PrintedBetweenMarks(k),
               "0\n0.00000000000000000\n0.48\n0.47942554950714111\n-0.84\n-0.84147095680236816\n0\n"
               "0.00000000000000000\n0.89\n0.89399665594100952\n-0.80\n-0.80115264654159546\n-0.18\n"
               "-0.17604593932628632\n-0.49\n-0.48750603199005127\n0\n0.00000000000000000\n0\n"
@@ -266,7 +245,7 @@ TEST(MathBuiltinsRun, TheGeneratorAnswersAsBeforeFromAGivenSeed)
     k.Show("random_get_seed", {}).Show("random", {1});
     k.Call("randomize", 0).Drop().Call("randomise", 0).Drop();
     k.Show("random_set_seed", {99}).Show("irandom", {1000});
-    EXPECT_EQ(Printed(k),
+    EXPECT_EQ(PrintedBetweenMarks(k),
               "0\n0.00000000000000000\n12345\n12345.00000000000000000\n6.22\n6.21797310188412666\n-2.75\n"
               "-2.74720484018325806\n0\n0.00000000000000000\n2.37\n2.36645877268165350\n3.08\n"
               "3.08392865490168333\n2\n2.00000000000000000\n4\n4.00000000000000000\n-4\n-4.00000000000000000\n"

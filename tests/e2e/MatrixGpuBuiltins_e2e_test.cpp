@@ -18,16 +18,6 @@ namespace {
 
 constexpr double kMark = 424242;
 
-std::string Between(const std::string& output)
-{
-    const std::string mark = "424242\n";
-    const size_t from = output.find(mark);
-    if (from == std::string::npos) return "(no mark)\n" + output;
-    size_t to = output.rfind(mark);
-    if (to == from) to = output.size();
-    return output.substr(from + mark.size(), to - from - mark.size());
-}
-
 struct CPrintedCalls : CBuiltinCalls {
     CPrintedCalls& Do(const std::string& name, const std::vector<double>& args)
     {
@@ -49,7 +39,7 @@ std::string Printed(CPrintedCalls& c, int16_t format)
     h.windowWidth = 96;
     h.windowHeight = 96;
     const CGameRun::Result r = c.Run(h);
-    return Between(r.output);
+    return BetweenMarks(r.output, "424242");
 }
 
 // A rectangle from 0,0 to 4,4 in a fresh surface, read back around where the

@@ -35,21 +35,6 @@ struct CStringCalls : CBuiltinCalls {
     }
 };
 
-// The output between the marks the calls are written between; after the
-// first to the end where a fatal error ended the run.
-std::string Printed(CStringCalls& k)
-{
-    HeaderDesc h;
-    h.majorVersion = 2;
-    k.Text("@mark").Print();
-    const std::string output = k.Run(h).output;
-    const size_t from = output.find("@mark\n");
-    if (from == std::string::npos) return "(no mark)\n" + output;
-    size_t to = output.rfind("@mark\n");
-    if (to == from) to = output.size();
-    return output.substr(from + 6, to - from - 6);
-}
-
 const char* const kWord = "h\xC3\xA9llo w\xC3\xB6rld";  // 11 characters, 13 bytes
 const char* const kWide = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";  // three 3-byte characters
 
@@ -76,7 +61,7 @@ TEST(StringBuiltinsRun, CharactersCodesAndLengthsAnswerAsBefore)
     k.Show("string_pos", {"", kWord}).Show("string_pos", {"a", ""}).Show("string_pos", {5, "a5b"});
     k.Show("string_count", {"l", kWord}).Show("string_count", {"aa", "aaaa"}).Show("string_count", {"", "abc"});
     k.Show("string_count", {"x", ""}).Show("string_count", {1, 1111});
-    EXPECT_EQ(Printed(k),
+    EXPECT_EQ(PrintedBetweenMarks(k),
               "A\nA\n\n\n\x7F\n\x7F\n\xC2\x80\n\x80\n\xC3\xA9\n\xE9\n\xDF\xBF\n\xFF\n\xE0\xA0\x80\n\n"
               "\xE6\x97\xA5\n\xE5\n\xEF\xBF\xBF\n\xFF\n\xEF\x98\x80\n\n\x7F\n\xFF\n\xC4\xAC\n,\n65\n1\n1\n0\n"
               "0\n0\n104\n11\n13\n26085\n3\n9\n52\n5\n5\n192\n1\n1\nh\n104\n104\nh\n104\n104\nh\n104\n104\n"
@@ -124,7 +109,7 @@ TEST(StringBuiltinsRun, CuttingJoiningAndChangingAnswerAsBefore)
     k.Show("string_format", {3.14159, 8, 3}).Show("string_format", {-2, 0, 0}).Show("string_format", {1.5, -6, 1});
     k.Show("string_format", {"already", 3, 3}).Show("string_format", {2, 1e6, 1e6});
     k.Show("string_length", {});  // an undefined argument: reported
-    EXPECT_EQ(Printed(k),
+    EXPECT_EQ(PrintedBetweenMarks(k),
               "h\xC3\xA9l\nlo w\xC3\xB6rld\n\xC3\xA9llo\nh w\xC3\xB6rld\nh\xC3\xA9\nh\xC3\xA9llo w\xC3\xB6rld\n"
               "h\xC3\xA9l\nh\xC3\xA9llo w\xC3\xB6rld\nld\nh\xC3\xA9llo w\xC3\xB6r\n\n"
               "h\xC3\xA9llo w\xC3\xB6rld\n\nh\xC3\xA9llo w\xC3\xB6rld\n\nh\xC3\xA9llo w\xC3\xB6rld\n\n"
