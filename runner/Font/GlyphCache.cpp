@@ -41,14 +41,11 @@ bool GlyphCache::Init(int32_t width, int32_t height, CHostFontFace* face)
     Clear();
     m_face = face;
     if (!face || width < 1 || height < 1) return false;
-    m_texture = D3DTexture_Create(width, height, 1, 0, 6);
-    if (!m_texture || !m_texture->pixels) {
-        if (m_texture) D3DTexture_Free(m_texture);
-        m_texture = nullptr;
-        return false;
-    }
-    // The texels are cleared when the first glyph is written: a font that
-    // never draws (a language not chosen) costs no memory for them.
+    // The texels and the device texture are made and cleared when the first
+    // glyph is written: a font that never draws (a language not chosen)
+    // costs no memory for them.
+    m_texture = D3DTexture_CreateDeferred(width, height, 6);
+    if (!m_texture) return false;
     m_cleared = false;
     // Texture coordinates follow the device texture, which may be padded.
     m_textureId = TextureList_Add(m_texture, m_texture->width, m_texture->height);
@@ -141,7 +138,7 @@ void GlyphCache::ClearTexels()
 
 GlyphCacheCell* GlyphCache::Acquire(FontGlyph* glyph, uint64_t frame, bool antialias)
 {
-    if (!m_tail || !m_texture) return nullptr;
+    if (!m_tail || !D3DTexture_Allocate(m_texture)) return nullptr;
     ClearTexels();
     GlyphCacheCell* cell = m_tail;
     if (cell != m_head) {

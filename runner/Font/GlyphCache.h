@@ -25,10 +25,11 @@ public:
     GlyphCache& operator=(const GlyphCache&) = delete;
 
     // A width x height texture and its cells for the face's size; false when
-    // the texture cannot be made (no cells then).
+    // the texture cannot be made (no cells then). Its texels and device
+    // texture are made with the first glyph.
     bool Init(int32_t width, int32_t height, CHostFontFace* face);
     // Renders the glyph into the cell filled longest ago and makes it the
-    // newest; null when the cache has no cells.
+    // newest; null when the cache has no cells or its texels cannot be made.
     GlyphCacheCell* Acquire(FontGlyph* glyph, uint64_t frame, bool antialias);
     // Frees every cell and the texture; the texture id becomes -1.
     void Clear();

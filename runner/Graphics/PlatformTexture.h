@@ -30,6 +30,7 @@ struct PlatformTexture {
 
 enum : uint32_t {
     PlatformTexture_Stale = 1,            // drawn into since it was last brought up to date
+    PlatformTexture_Deferred = 4,         // pixel copy and device texture not made yet
     PlatformTexture_DefaultPool = 0x10000,
     PlatformTexture_ManagedPool = 0x20000,
 };
@@ -42,6 +43,14 @@ struct PlatformImageInfo {
 };
 
 PlatformTexture* D3DTexture_Create(int width, int height, int levels, uint32_t flags, int format);
+// A texture whose size is settled but whose pixel copy and device texture are
+// made, cleared to zero, only when D3DTexture_Allocate is called or it is
+// first bound: one that may never be written costs no memory until then.
+PlatformTexture* D3DTexture_CreateDeferred(int width, int height, int format);
+// Makes the pixel copy and device texture of a deferred texture; false when
+// they cannot be made (the texture stays deferred). True for any other
+// texture with a pixel copy.
+bool D3DTexture_Allocate(PlatformTexture* texture);
 // Format code 6 holding the pixels; info gets the device texture's size.
 PlatformTexture* D3DTexture_CreateFromPixels(const uint32_t* pixels, int width, int height,
                                              PlatformImageInfo* info);

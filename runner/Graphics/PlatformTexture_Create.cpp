@@ -181,6 +181,40 @@ PlatformTexture* D3DTexture_Create(int width, int height, int levels, uint32_t f
     return t;
 }
 
+PlatformTexture* D3DTexture_CreateDeferred(int width, int height, int format)
+{
+    if (width < 1 || height < 1) return nullptr;
+    int w = width, h = height;
+    if (!s_onDemand) {
+        const int maximum = D3DTexture_MaxSize();
+        w = Padded(width, maximum), h = Padded(height, maximum);
+    }
+    if (!ImageCodec_SizeFits(uint64_t(w), uint64_t(h))) return nullptr;
+    PlatformTexture* t = NewRecord(w, h, format);
+    t->flags |= PoolFlag(false) | PlatformTexture_Deferred;
+    return t;
+}
+
+bool D3DTexture_Allocate(PlatformTexture* t)
+{
+    if (!t) return false;
+    if (!(t->flags & PlatformTexture_Deferred)) return t->pixels != nullptr;
+    const size_t bytes = size_t(t->width) * size_t(t->height) * size_t(BytesPerPixel(t->format));
+    auto* pixels = static_cast<uint8_t*>(MemoryManager_Alloc(bytes + 16, kSource, 0, true));
+    if (!pixels) return false;
+    if (!s_onDemand) {
+        t->texture = GpuDevice_Get()->CreateTextureOfFormat(t->width, t->height, false, t->format);
+        if (!t->texture) {
+            OutputConsoleOutput("CreateTexture failed - %08x\n", 0u);
+            MemoryManager_Free(pixels);
+            return false;
+        }
+    }
+    t->pixels = pixels, t->pixelBytes = bytes;
+    t->flags &= ~uint32_t(PlatformTexture_Deferred);
+    return true;
+}
+
 PlatformTexture* D3DTexture_CreateFromPixels(const uint32_t* pixels, int width, int height, PlatformImageInfo* info)
 {
     int w = width, h = height;

@@ -148,6 +148,8 @@ void D3DTexture_EnsureCreated(PlatformTexture* texture)
 {
     if (!texture) return;
     PlatformTexture_MarkUsed(texture);
+    // A deferred texture bound before it was written reads as zeros.
+    if ((texture->flags & PlatformTexture_Deferred) && !D3DTexture_Allocate(texture)) return;
     if (D3DTexture_IsOnDemand() && !texture->texture) SetupD3DTexture(texture);
 }
 

@@ -636,27 +636,11 @@ public:
             glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
             glFramebufferTexture2D(GL_FRAMEBUFFER, l.attachment, GL_TEXTURE_2D, t.texture, 0);
             if (l.attachment == GL_COLOR_ATTACHMENT0) {
-                // Drawing into a target tests depth and stencil against its own buffer.
-                glGenRenderbuffers(1, &t.depthStencil);
-                glBindRenderbuffer(GL_RENDERBUFFER, t.depthStencil);
-                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-                glBindRenderbuffer(GL_RENDERBUFFER, 0);
-                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depthStencil);
-                // A new buffer holds nothing defined: start at the far plane, stencil 0.
-                GLboolean depthMask = GL_TRUE;
-                GLint stencilMask = 0xFF;
-                glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-                glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
-                const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-                glDepthMask(GL_TRUE);
-                glStencilMask(0xFF);
-                glDisable(GL_SCISSOR_TEST);
-                glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
+                // Its depth-stencil buffer is made when a draw first tests
+                // depth or stencil (AttachDepthStencil); until then it reads
+                // as a new buffer: the far plane, stencil 0.
                 t.depthKnown = t.stencilKnown = true;
                 t.depthValue = 1.0f, t.stencilValue = 0;
-                glDepthMask(depthMask);
-                glStencilMask(GLuint(stencilMask));
-                if (scissor) glEnable(GL_SCISSOR_TEST);
             } else {
                 glDrawBuffer(GL_NONE);
                 glReadBuffer(GL_NONE);
@@ -866,6 +850,7 @@ public:
         if (it == m_buffers.end() || vertices == 0) return;
         ShiftLinesAndPoints(type);
         Point(it->second, m_streamOffset, m_streamStride);
+        AttachDepthStencil();
         NoteDepthStencilWrites();
         FlushPendingClear();
         glDrawArrays(Primitive(type), GLint(startVertex), GLsizei(vertices));
@@ -877,6 +862,7 @@ public:
         if (it == m_buffers.end() || quads == 0 || !BindQuadIndices(quads)) return;
         ShiftLinesAndPoints(4);
         Point(it->second, m_streamOffset, m_streamStride);
+        AttachDepthStencil();
         NoteDepthStencilWrites();
         FlushPendingClear();
         glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(size_t(quads) * 6), GL_UNSIGNED_INT, nullptr,
@@ -894,6 +880,7 @@ public:
         glBufferSubData(GL_ARRAY_BUFFER, 0, size, data);
         ShiftLinesAndPoints(type);
         Point(m_streamBuffer, 0, stride);
+        AttachDepthStencil();
         NoteDepthStencilWrites();
         FlushPendingClear();
         glDrawArrays(Primitive(type), 0, GLsizei(vertices));
@@ -1103,10 +1090,13 @@ private:
     void SkipSettledClears(bool& depth, bool& stencil, float z, uint32_t s)
     {
         Texture* t = m_target ? Find(m_target) : nullptr;
-        if (!t || !t->depthStencil) return;
+        if (!t || !ColourFormat(t->format)) return;
         const int* v = m_glViewport;
         const bool whole = v[0] <= 0 && v[1] <= 0 && int64_t(v[0]) + v[2] >= t->width &&
                            int64_t(v[1]) + v[3] >= t->height;
+        // A clear of part of a buffer not made yet makes it first; a whole
+        // clear only settles what it will be made with.
+        if (!t->depthStencil && !whole) MakeDepthStencil(*t);
         // The buffer keeps depth as 0..1 and 8 bits of stencil.
         const float depthValue = std::clamp(z, 0.0f, 1.0f);
         const uint32_t stencilValue = s & 0xFFu;
@@ -1126,6 +1116,37 @@ private:
                 t->stencilValue = stencilValue;
             }
         }
+        if (!t->depthStencil) depth = stencil = false;
+    }
+
+    // A render target gets its depth-stencil buffer when a draw first tests
+    // depth or stencil, filled with what the clears so far left in it (the
+    // far plane and stencil 0 for one never cleared). Flat drawing into a
+    // target without one takes the rasteriser's faster path.
+    void AttachDepthStencil()
+    {
+        if (!m_target || !(m_depthTest || m_stencilTest)) return;
+        Texture* t = Find(m_target);
+        if (t && ColourFormat(t->format)) MakeDepthStencil(*t);
+    }
+
+    // Makes and attaches the buffer of the bound render target t, filled
+    // with its known depth and stencil values.
+    void MakeDepthStencil(Texture& t)
+    {
+        if (t.depthStencil) return;
+        glGenRenderbuffers(1, &t.depthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depthStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depthStencil);
+        const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClearBufferfi(GL_DEPTH_STENCIL, 0, t.depthValue, GLint(t.stencilValue));
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+        ApplyWriteMasks();
     }
 
     // A draw into a render target with the depth or stencil test on may

@@ -225,9 +225,10 @@ TEST_F(FontFileTest, ACacheWithoutCellsDrawsNothingButStillMeasures)
     EXPECT_TRUE(m_device.Draws().empty());
 }
 
-// A font's cache texels are cleared (transparent white, so filtered glyph
-// edges do not darken) when its first glyph is written; a font that never
-// draws, such as one for a language not chosen, writes none of them.
+// A font's cache texels and device texture are made, and the texels cleared
+// (transparent white, so filtered glyph edges do not darken), when its first
+// glyph is written; a font that never draws, such as one for a language not
+// chosen, holds neither. Its texture handle stands from font_add on.
 TEST_F(FontFileTest, TheCacheIsClearedWhenItsFirstGlyphIsWritten)
 {
     fs::copy_file(kDejaVu, game / "DejaVuSans.ttf");
@@ -235,17 +236,41 @@ TEST_F(FontFileTest, TheCacheIsClearedWhenItsFirstGlyphIsWritten)
     CFontBR* f = Font_Get(Font_AddFile("DejaVuSans.ttf", 12, false, false, 32, 127));
     ASSERT_TRUE(f);
     const PlatformTexture* t = f->Cache().Texture();
-    ASSERT_TRUE(t && t->pixels);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->pixels, nullptr);
+    EXPECT_EQ(t->texture, 0u);
+    EXPECT_GE(f->GetTexture(), 0);
     const auto texel = [t](int x, int y) {
         uint32_t v = 0;
         std::memcpy(&v, t->pixels + (size_t(y) * size_t(t->width) + size_t(x)) * 4, 4);
         return v;
     };
-    EXPECT_EQ(std::count(t->pixels, t->pixels + t->pixelBytes, uint8_t(0)), std::ptrdiff_t(t->pixelBytes));
     const FontGlyph* a = f->FindGlyph('A');
     ASSERT_GE(a->Get(FontGlyph::X), 0);
+    ASSERT_TRUE(t->pixels);
+    EXPECT_NE(t->texture, 0u);
     EXPECT_EQ(texel(0, 0), 0x00FFFFFFu);
     EXPECT_EQ(texel(t->width - 1, t->height - 1), 0x00FFFFFFu);
+}
+
+// A cache texture bound before any glyph was written (font_get_texture drawn
+// with) is made then, reading as zeros, and the first glyph still clears it.
+TEST_F(FontFileTest, ACacheTextureBoundBeforeItsFirstGlyphReadsAsZeros)
+{
+    fs::copy_file(kDejaVu, game / "DejaVuSans.ttf");
+    Font_SetTexturePageSize(64);
+    CFontBR* f = Font_Get(Font_AddFile("DejaVuSans.ttf", 12, false, false, 32, 127));
+    ASSERT_TRUE(f);
+    PlatformTexture* t = f->Cache().Texture();
+    ASSERT_TRUE(t && !t->pixels);
+    D3DTexture_SetStage(0, t);
+    ASSERT_TRUE(t->pixels);
+    EXPECT_NE(t->texture, 0u);
+    EXPECT_EQ(std::count(t->pixels, t->pixels + t->pixelBytes, uint8_t(0)), std::ptrdiff_t(t->pixelBytes));
+    ASSERT_GE(f->FindGlyph('A')->Get(FontGlyph::X), 0);
+    uint32_t first = 0;
+    std::memcpy(&first, t->pixels, 4);
+    EXPECT_EQ(first, 0x00FFFFFFu);
 }
 
 TEST_F(FontFileTest, ACacheOfOneCellRefillsThatCell)

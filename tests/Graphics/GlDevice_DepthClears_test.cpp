@@ -1,7 +1,9 @@
 // A render target's depth and stencil buffers on the GL device (EGL on
 // Mesa), frame after frame: a clear that would write what the buffer
 // already holds is dropped, so every clear after a draw that wrote the
-// buffer, or after a clear of part of it, must still reach it.
+// buffer, or after a clear of part of it, must still reach it. The buffer
+// is made when a draw first tests depth or stencil: drawing and clearing
+// before that must leave it as a buffer made with the target would be.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -20,7 +22,7 @@ enum : uint32_t {
     kDepthTest = 7, kDepthWrite = 14, kDepthFunc = 23, kStencilTest = 52, kStencilFail = 53, kStencilDepthFail = 54,
     kStencilPass = 55, kStencilFunc = 56, kStencilRef = 57, kColourWrite = 168
 };
-enum : uint32_t { kKeep = 1, kReplace = 3, kEqual = 3, kLessEqual = 4, kAlways = 8 };
+enum : uint32_t { kKeep = 1, kReplace = 3, kLess = 2, kEqual = 3, kLessEqual = 4, kGreater = 5, kAlways = 8 };
 constexpr int kSize = 8;
 
 class GlDepthClears : public CGlDeviceFixture<> {
@@ -69,6 +71,12 @@ protected:
         std::vector<uint32_t> out;
         EXPECT_TRUE(m_device->ReadTexture(m_target->texture, x, y, 1, 1, out));
         return out.empty() ? 0 : out[0];
+    }
+    std::vector<uint32_t> Pixels(const PlatformTexture* t)
+    {
+        std::vector<uint32_t> out;
+        EXPECT_TRUE(m_device->ReadTexture(t->texture, 0, 0, kSize, kSize, out));
+        return out;
     }
     void DepthTest(bool on)
     {
@@ -147,6 +155,119 @@ TEST_F(GlDepthClears, AClearOfPartOfTheTargetDoesNotSettleTheWhole)
         EXPECT_EQ(Pixel(1, 4), 0xFF00FF00u) << "left half";
         EXPECT_EQ(Pixel(kSize - 2, 4), 0xFF00FF00u) << "right half";
     }
+}
+
+// One script's drawing into two targets: one that first draws flat (no
+// depth or stencil test) and clears, then turns the tests on; the other the
+// same but with its buffer made at the start, by a draw that tests depth and
+// stencil and writes the far plane and stencil 0 over it. From the first tested draw on, depth and
+// stencil act alike in both: as if cleared to the far plane and stencil 0
+// when the target was made, and holding every clear made before.
+TEST_F(GlDepthClears, ABufferMadeAtTheFirstTestedDrawHoldsWhatOneMadeWithTheTargetWould)
+{
+    struct Step {
+        enum Kind { Flat, Tested, ClearWhole, ClearLeft } kind;
+        float z = 0;
+        uint32_t colour = 0;
+        uint32_t func = kLessEqual;  // depth comparison of a tested draw
+        uint32_t stencil = 0;        // a clear's stencil; a tested draw's reference (0: no stencil test)
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"new buffer: at the far plane",
+         {{Step::Flat, 0.9f, 0xFF102030u},
+          {Step::Tested, 0.5f, 0xFFFF0000u, kGreater},
+          {Step::Tested, 0.7f, 0xFF00FF00u, kLess},
+          {Step::Tested, 0.3f, 0xFF0000FFu, kGreater}}},
+        {"flat draws write no depth",
+         {{Step::Flat, 0.1f, 0xFF102030u}, {Step::Flat, 0.2f, 0xFF203040u}, {Step::Tested, 0.5f, 0xFFFF0000u}}},
+        {"a whole clear before the first tested draw",
+         {{Step::ClearWhole, 0.25f, 0xFF000000u}, {Step::Flat, 0.1f, 0xFF102030u},
+          {Step::Tested, 0.5f, 0xFFFF0000u}, {Step::Tested, 0.2f, 0xFF00FF00u}}},
+        {"a clear of the left half before the first tested draw",
+         {{Step::ClearWhole, 0.75f, 0xFF000000u}, {Step::ClearLeft, 0.0f, 0}, {Step::Tested, 0.5f, 0xFFFF0000u}}},
+        {"a stencil clear before the first tested draw",
+         {{Step::ClearWhole, 1.0f, 0xFF000000u, kLessEqual, 7}, {Step::Tested, 0.5f, 0xFFFF0000u, kAlways, 7},
+          {Step::Tested, 0.5f, 0xFF00FF00u, kAlways, 3}}},
+    };
+    PlatformTexture* early = D3DTexture_Create(kSize, kSize, 1, PlatformTexture_RenderTargetFlag, 6);
+    ASSERT_NE(early, nullptr);
+    m_device->SetRenderState(kStencilFail, kKeep);
+    m_device->SetRenderState(kStencilDepthFail, kKeep);
+    m_device->SetRenderState(kStencilPass, kKeep);
+    m_device->SetRenderState(kStencilFunc, kEqual);
+    const auto run = [&](PlatformTexture* target, bool madeEarly, const std::vector<Step>& steps) {
+        RenderTarget_PopAll();
+        EXPECT_TRUE(RenderTarget_Set(0, target));
+        Viewport(true);
+        if (madeEarly) {
+            // Made (or, for the next case, reset) as new: far plane, stencil 0.
+            m_device->SetRenderState(kDepthTest, 1);
+            m_device->SetRenderState(kDepthWrite, 1);
+            m_device->SetRenderState(kDepthFunc, kAlways);
+            m_device->SetRenderState(kStencilTest, 1);
+            m_device->SetRenderState(kStencilFunc, kAlways);
+            m_device->SetRenderState(kStencilRef, 0);
+            m_device->SetRenderState(kStencilPass, kReplace);
+            m_device->SetRenderState(kColourWrite, 0);
+            Quad(1.0f, 0xFFFFFFFFu);
+            m_device->SetRenderState(kColourWrite, 15);
+            m_device->SetRenderState(kStencilFunc, kEqual);
+            m_device->SetRenderState(kStencilPass, kKeep);
+        }
+        m_device->SetRenderState(kDepthTest, 0);
+        m_device->SetRenderState(kStencilTest, 0);
+        m_device->Clear(GpuClear_Target, 0xFF000000u, 1.0f, 0);
+        for (const Step& s : steps) {
+            switch (s.kind) {
+            case Step::Flat:
+            case Step::Tested:
+                m_device->SetRenderState(kDepthTest, s.kind == Step::Tested);
+                m_device->SetRenderState(kDepthWrite, 1);
+                m_device->SetRenderState(kDepthFunc, s.func);
+                m_device->SetRenderState(kStencilTest, s.kind == Step::Tested && s.stencil != 0);
+                m_device->SetRenderState(kStencilRef, s.stencil);
+                Quad(s.z, s.colour);
+                break;
+            case Step::ClearWhole:
+            case Step::ClearLeft:
+                Viewport(s.kind == Step::ClearWhole);
+                m_device->Clear(GpuClear_Depth | GpuClear_Stencil | (s.colour ? GpuClear_Target : 0u), s.colour,
+                                s.z, s.stencil);
+                Viewport(true);
+                break;
+            }
+        }
+        m_device->SetRenderState(kDepthTest, 0);
+        m_device->SetRenderState(kStencilTest, 0);
+        RenderTarget_PopAll();
+        return Pixels(target);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformTexture* late = D3DTexture_Create(kSize, kSize, 1, PlatformTexture_RenderTargetFlag, 6);
+        ASSERT_NE(late, nullptr);
+        const std::vector<uint32_t> want = run(early, true, c.steps), got = run(late, false, c.steps);
+        EXPECT_EQ(got, want);
+        D3DTexture_Free(late);
+    }
+    // The cases' own outcomes at the middle row, so that both targets cannot
+    // be wrong alike: the left and right pixel.
+    const uint32_t expected[][2] = {{0xFF00FF00u, 0xFF00FF00u},
+                                    {0xFFFF0000u, 0xFFFF0000u},
+                                    {0xFF00FF00u, 0xFF00FF00u},
+                                    {0xFF000000u, 0xFFFF0000u},
+                                    {0xFFFF0000u, 0xFFFF0000u}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const std::vector<uint32_t> pixels = run(early, true, cases[i].steps);
+        ASSERT_EQ(pixels.size(), size_t(kSize * kSize));
+        EXPECT_EQ(pixels[size_t(4 * kSize + 1)], expected[i][0]) << "left";
+        EXPECT_EQ(pixels[size_t(4 * kSize + kSize - 2)], expected[i][1]) << "right";
+    }
+    D3DTexture_Free(early);
 }
 
 } // namespace
