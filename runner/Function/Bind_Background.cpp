@@ -30,7 +30,7 @@ constexpr char kBackgroundToDraw[] = "Trying to draw non-existing background.";
 using IfBackground = IfFound<0, Background_Exists, -1>;
 using IfDrawable = IfPresent<0, Background_CanDraw, kBackgroundToDraw>;
 using White = Fixed<0xFFFFFFu>;
-using One = Fixed<1.0f>;
+using One = Fixed<1>;
 
 // Stays hand-written: the argument count decides whether the image keeps
 // its alpha (the short form keeps it unless the background is transparent).

@@ -96,10 +96,10 @@ void DrawShapes_Bind()
     Bind<Draw_Rectangle>("draw_rectangle", 5, 0);
     Both<Draw_RectangleColour, Float, Float, Float, Float, Colour, Colour, Colour, Colour, Bool>(
         "draw_rectangle_colour", "draw_rectangle_color", 9);
-    Bind<Draw_RoundRect, Always, Float, Float, Float, Float, Fixed<10.0f>, Fixed<10.0f>, Bool>("draw_roundrect", 5,
+    Bind<Draw_RoundRect, Always, Float, Float, Float, Float, Fixed<10>, Fixed<10>, Bool>("draw_roundrect", 5,
                                                                                                 0);
     Bind<Draw_RoundRect, Always, Float, Float, Float, Float, Float, Float, Positive>("draw_roundrect_ext", 7, 0);
-    Both<Draw_RoundRectColour, Float, Float, Float, Float, Fixed<10.0f>, Fixed<10.0f>, Colour, Colour, Bool>(
+    Both<Draw_RoundRectColour, Float, Float, Float, Float, Fixed<10>, Fixed<10>, Colour, Colour, Bool>(
         "draw_roundrect_colour", "draw_roundrect_color", 7);
     Both<Draw_RoundRectColour, Float, Float, Float, Float, Float, Float, Colour, Colour, Bool>(
         "draw_roundrect_colour_ext", "draw_roundrect_color_ext", 9);

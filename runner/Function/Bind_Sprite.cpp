@@ -239,7 +239,7 @@ constexpr char kDrawSpritePartExt[] = "draw_sprite_part_ext";
 
 using IfSpriteToDraw = IfPresent<0, Sprite_Exists, kSpriteToDraw>;
 using SpriteWhite = Fixed<0xFFFFFFu>;
-using SpriteOne = Fixed<1.0f>;
+using SpriteOne = Fixed<1>;
 
 // A frame to draw: a negative one is the calling instance's image_index,
 // floored (0 without an instance).

@@ -6,6 +6,7 @@
 #include "Code/Code_Variable.h"
 #include "Code/Variable_GlobalFlags.h"
 #include "Object/Instance.h"
+#include "Room/Room_Pending.h"
 #include "Room/Room_Table.h"
 #include "Run/GameSave_Image.h"
 
