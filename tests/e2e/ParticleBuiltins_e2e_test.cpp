@@ -37,6 +37,32 @@ std::string Printed(CParticleCalls& k)
     return output.substr(from + 6, to - from - 6);
 }
 
+// The calls as the creation code of a newer-format room with two layers,
+// "Sparks" (id 7, depth 50) and "Smoke" (id 8, depth -20); the output after
+// the first mark, as above.
+std::string PrintedOnLayers(CParticleCalls& k)
+{
+    HeaderDesc h;
+    h.majorVersion = 2;
+    h.roomOrder = {0};
+    k.Text("@mark").Print();
+    CArchiveWriter w = MinimalArchive(h, {});
+    const std::vector<CCallCode> code{{"brl_RoomCC_first_Create", &k}};
+    const std::vector<Label> starts = WriteCallCode(w, code);
+    RoomDesc room{.name = "first", .creationCode = 0, .format = 2};
+    room.layers = {RoomLayerDesc{.name = "Sparks", .id = 7, .type = 2, .depth = 50},
+                   RoomLayerDesc{.name = "Smoke", .id = 8, .type = 2, .depth = -20}};
+    WriteRooms(w, {room});
+    PatchCallTexts(w, code, starts);
+    CGameRun run;
+    const std::string output = run.Run(w, 30).output;
+    const size_t from = output.find("@mark\n");
+    if (from == std::string::npos) return "(no mark)\n" + output;
+    size_t to = output.rfind("@mark\n");
+    if (to == from) to = output.size();
+    return output.substr(from + 6, to - from - 6);
+}
+
 } // namespace
 
 TEST(ParticleBuiltinsRun, TypesSystemsEmittersAndEffectsAnswerAsBefore)
@@ -115,6 +141,28 @@ TEST(ParticleBuiltinsRun, TypesSystemsEmittersAndEffectsAnswerAsBefore)
               "at brl_RoomCC_first_Create\n"
               "############################################################################################\n"
               "--------------------------------------------------------------------------------------------\n\n");
+}
+
+TEST(ParticleBuiltinsRun, SystemsOnLayersAnswerAsBefore)
+{
+    CParticleCalls k;
+    k.Text("@mark").Print();
+    k.Num(0).Text("Sparks").Call("part_system_create_layer", 2).Print();  // system 0
+    k.Show("part_system_get_layer", {0}).Show("part_system_create_layer", {8, 1});  // system 1
+    k.Show("part_system_get_layer", {1}).Show("part_system_create_layer", {9, 1});
+    k.Text("Smoke").Num(0).Call("part_system_layer", 2).Print();
+    k.Show("part_system_get_layer", {0}).Show("part_system_layer", {1, 7}).Show("part_system_get_layer", {1});
+    k.Text("Fog").Num(1).Call("part_system_layer", 2).Print();
+    k.Show("part_system_get_layer", {1}).Show("part_system_layer", {5, 8});
+    k.Show("part_system_depth", {0, 50}).Show("part_system_get_layer", {0});
+    k.Show("part_system_create", {}).Show("part_system_get_layer", {2});
+    k.Show("part_particles_create", {0, 5, 5, 0, 3}).Show("part_type_create", {});
+    k.Show("part_particles_create", {0, 5, 5, 0, 3}).Show("part_particles_count", {0});
+    k.Show("part_system_destroy", {0}).Show("part_system_exists", {0}).Show("part_system_exists", {1});
+    k.Text("Sparks").Call("part_system_create_layer", 1).Print();
+    k.Show("part_system_get_layer", {0});
+    EXPECT_EQ(PrintedOnLayers(k), "0\n7\n1\n8\n-1\n-1\n8\n-1\n7\n-1\n7\n-1\n0\n-1\n2\n-1\n"
+                                  "part_particles_create :: particle type does not exist!\n0\n0\n0\n3\n0\n0\n1\n0\n7\n");
 }
 
 } // namespace ParticleBuiltins_e2e_test
