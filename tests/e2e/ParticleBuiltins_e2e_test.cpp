@@ -165,4 +165,43 @@ TEST(ParticleBuiltinsRun, SystemsOnLayersAnswerAsBefore)
                                   "part_particles_create :: particle type does not exist!\n0\n0\n0\n3\n0\n0\n1\n0\n7\n");
 }
 
+// Particles drawn into a surface by part_system_drawit and read back: a red
+// square type at (8, 8), the same type tinted green at (24, 8), an additive
+// half-alpha type over both at (16, 24), and the pixels around them.
+TEST(ParticleBuiltinsRun, DrawnParticlesReadBackFromASurface)
+{
+    CParticleCalls k;
+    k.Text("@mark").Print();
+    const auto drop = [&k](const std::string& name, const std::vector<double>& args) {
+        k.Nums(args).Call(name, uint16_t(args.size())).Drop();
+    };
+    drop("surface_create", {32, 32});
+    drop("part_type_create", {});
+    drop("part_type_shape", {0, 1});  // a square
+    drop("part_type_size", {0, 0.125, 0.125, 0, 0});
+    drop("part_type_colour1", {0, 0x0000FF});
+    drop("part_type_life", {0, 100, 100});
+    drop("part_type_create", {});
+    drop("part_type_shape", {1, 1});
+    drop("part_type_size", {1, 0.125, 0.125, 0, 0});
+    drop("part_type_colour1", {1, 0xFF0000});
+    drop("part_type_alpha1", {1, 0.5});
+    drop("part_type_blend", {1, 1});
+    drop("part_type_life", {1, 100, 100});
+    drop("part_system_create", {});
+    drop("part_system_automatic_draw", {0, 0});
+    drop("part_particles_create", {0, 8, 8, 0, 1});
+    drop("part_particles_create_colour", {0, 24, 8, 0, 0x00FF00, 1});
+    drop("part_particles_create", {0, 16, 24, 0, 1});
+    drop("part_particles_create", {0, 16, 24, 1, 1});
+    drop("surface_set_target", {0});
+    drop("draw_clear", {0});
+    drop("part_system_drawit", {0});
+    drop("surface_reset_target", {});
+    const int probes[][2] = {{8, 8},  {6, 6},   {10, 10}, {12, 8}, {24, 8},
+                             {21, 8}, {16, 24}, {16, 20}, {0, 0},  {31, 31}};
+    for (const auto& p : probes) k.Show("surface_getpixel", {0, double(p[0]), double(p[1])});
+    EXPECT_EQ(Printed(k), "255\n255\n255\n0\n65280\n65280\n8323327\n8323327\n0\n0\n");
+}
+
 } // namespace ParticleBuiltins_e2e_test
