@@ -161,8 +161,9 @@ TEST(ParticleBuiltinsRun, SystemsOnLayersAnswerAsBefore)
     k.Show("part_system_destroy", {0}).Show("part_system_exists", {0}).Show("part_system_exists", {1});
     k.Text("Sparks").Call("part_system_create_layer", 1).Print();
     k.Show("part_system_get_layer", {0});
-    EXPECT_EQ(PrintedOnLayers(k), "0\n7\n1\n8\n-1\n-1\n8\n-1\n7\n-1\n7\n-1\n0\n-1\n2\n-1\n"
-                                  "part_particles_create :: particle type does not exist!\n0\n0\n0\n3\n0\n0\n1\n0\n7\n");
+    EXPECT_EQ(PrintedOnLayers(k),
+              "0\n7\n1\n8\n-1\n-1\n8\n-1\n7\n-1\n7\n-1\n0\n-1\n2\n-1\n"
+              "part_particles_create :: particle type does not exist!\n0\n0\n0\n3\n0\n0\n1\n0\n7\n");
 }
 
 // Particles drawn into a surface by part_system_drawit and read back: a red
