@@ -33,7 +33,7 @@ void Function_File_Register();            // files, text and byte files, ini
 void Interaction_RegisterBuiltins();      // splash, joysticks, keyboard, mouse, dialogs, scores
 void Gesture_RegisterBuiltins();          // touch gestures
 void Builtins_RegisterGraphics3D();       // 3D, matrices, GPU state (by game format)
-void Function_Particle_Register();        // particle types, systems, emitters and effects
+void Function_Particle_Register();        // particle types, systems, emitters and effects (Bind_Particle)
 void Function_Physics_Register();         // physics world, fixtures, bodies, joints and particles
 void Function_Physics_Joint_Register();
 void Function_Physics_Particle_Register();

@@ -120,6 +120,11 @@ int32_t ParticleSystem_TableLength()
     return int32_t(s_systems.size());
 }
 
+int32_t ParticleSystem_CreateOnLayer(int32_t layer, bool persistent)
+{
+    return layer < 0 ? -1 : ParticleSystem_Create(layer, persistent);
+}
+
 void ParticleSystem_Destroy(int32_t system)
 {
     CParticleSet* s = ParticleSystem_Get(system);

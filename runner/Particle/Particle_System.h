@@ -67,6 +67,9 @@ struct CParticleSet {
 // lacks the layer or the element cannot be placed. A system that is not
 // persistent goes at room end.
 int32_t ParticleSystem_Create(int32_t layer, bool persistent);
+// The same on a layer the script named, found or not: -1, making nothing,
+// when the layer was not found (a negative id).
+int32_t ParticleSystem_CreateOnLayer(int32_t layer, bool persistent);
 void ParticleSystem_Destroy(int32_t system);
 bool ParticleSystem_Exists(int32_t system);
 // Null for an invalid id.
