@@ -96,4 +96,22 @@ TEST(DisplayBuiltinsRun, SettingsAndQueriesAnswerAsBefore)
               "480\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n8\n0\n0\n0\n");
 }
 
+// The window's handles, the program's priority and title, and the clipboard
+// (the headless host has no clipboard: it keeps no text).
+TEST(DisplayBuiltinsRun, HandlesTitleAndClipboardAnswerAsBefore)
+{
+    CDisplayCalls k;
+    k.Text("@mark").Print();
+    k.Call("window_handle", 0).Call("typeof", 1).Print();
+    k.Call("window_device", 0).Call("is_ptr", 1).Print();
+    k.Show("set_program_priority", {0}).Show("set_program_priority", {99});
+    k.Text("Camp").Call("set_application_title", 1).Print();
+    k.Show("window_get_caption").Show("set_application_title", {7}).Show("window_get_caption");
+    k.Show("clipboard_has_text");
+    k.Text("north gate").Call("clipboard_set_text", 1).Print();
+    k.Show("clipboard_has_text").Show("clipboard_get_text");
+    k.Show("clipboard_set_text", {2.5}).Show("clipboard_get_text");
+    EXPECT_EQ(Printed(k), "ptr\n1\nundefined\nundefined\nundefined\nCamp\nundefined\n7\n0\nundefined\n0\n\nundefined\n\n");
+}
+
 } // namespace DisplayBuiltins_e2e_test
