@@ -8,32 +8,35 @@
 #include "Host/Host_Video.h"
 #include "Platform/Timer.h"
 
+namespace {
+
+// A mode change is applied at once, taken or not.
+bool Applied(bool taken)
+{
+    Display_ApplyChange();
+    return taken;
+}
+
+} // namespace
+
 bool Display_ChangeSize(int32_t width, int32_t height)
 {
-    const bool ok = Display_SetSize(width, height);
-    Display_ApplyChange();
-    return ok;
+    return Applied(Display_SetSize(width, height));
 }
 
 bool Display_ChangeColourDepth(int32_t bitsPerPixel)
 {
-    const bool ok = Display_SetColourDepth(bitsPerPixel);
-    Display_ApplyChange();
-    return ok;
+    return Applied(Display_SetColourDepth(bitsPerPixel));
 }
 
 bool Display_ChangeFrequency(int32_t frequency)
 {
-    const bool ok = Display_SetFrequency(frequency);
-    Display_ApplyChange();
-    return ok;
+    return Applied(Display_SetFrequency(frequency));
 }
 
 bool Display_ChangeMode(int32_t width, int32_t height, int32_t frequency, int32_t bitsPerPixel)
 {
-    const bool ok = Display_SetMode(width, height, frequency, bitsPerPixel);
-    Display_ApplyChange();
-    return ok;
+    return Applied(Display_SetMode(width, height, frequency, bitsPerPixel));
 }
 
 void Display_RequestReset(int32_t antialias, bool vsync)
