@@ -16,15 +16,6 @@ using namespace bind;
 
 namespace {
 
-// The priority and title builtins answer undefined.
-struct AnswersNothing {
-    static bool Runs(RValue* result)
-    {
-        Result_SetUndefined(result);
-        return true;
-    }
-};
-
 // Hand-written: they answer a pointer. Scripts only hand these pointers back
 // to the runner: both stand for the host's video surface, which is the
 // window and its drawing device at once (null when there is none).
@@ -64,8 +55,8 @@ void Function_WindowHandles_Register()
 
 void Function_ProgramSettings_Register()
 {
-    Bind<Program_SetPriority, AnswersNothing>("set_program_priority", 1, 0);
-    Bind<Window_SetCaptionText, AnswersNothing, ArgText>("set_application_title", 1, 0);
+    Bind<Program_SetPriority, AnswersUndefined>("set_program_priority", 1, 0);
+    Bind<Window_SetCaptionText, AnswersUndefined, ArgText>("set_application_title", 1, 0);
 }
 
 void Function_Clipboard_Register()
