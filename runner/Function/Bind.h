@@ -31,6 +31,7 @@
 #include "Graphics/Draw_State.h"
 #include "Room/GameRoom.h"
 #include "Function/Function_ArgText.h"
+#include "Function/Function_Builtin.h"
 
 class CInstance;
 
@@ -190,6 +191,16 @@ struct AnswersZero {
 struct Value {
     static constexpr bool kTakesArgument = true;
     static const RValue* Read(const RValue* args, int index, int32_t) { return &args[index]; }
+};
+
+// A guard for builtins whose script sees undefined whatever their function
+// does (math_set_epsilon, set_program_priority, set_application_title).
+struct AnswersUndefined {
+    static bool Runs(RValue* result)
+    {
+        Result_SetUndefined(result);
+        return true;
+    }
 };
 
 // Guards. Runs(result) says whether the call goes on; a guard that must see

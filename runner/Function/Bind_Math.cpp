@@ -17,19 +17,6 @@
 
 using namespace bind;
 
-namespace {
-
-// math_set_epsilon answers undefined, set or not.
-struct AnswersUndefined {
-    static bool Runs(RValue* result)
-    {
-        Result_SetUndefined(result);
-        return true;
-    }
-};
-
-} // namespace
-
 void Function_Math_Register()
 {
     Builtin_Register("is_bool", &F_IsBool, 1, 0);

@@ -97,16 +97,14 @@ void Function_Misc_Register()
     Builtin_Register("event_perform_object", &F_EventPerformObject, 3, 0);
     Function_External_Register();
 
-    Builtin_Register("window_handle", &F_WindowHandle, 0, 0);
-    Builtin_Register("window_device", &F_WindowDevice, 0, 0);
+    Function_WindowHandles_Register();
 
     Builtin_Register("show_debug_message", &F_ShowDebugMessage, 1, 0);
     Builtin_Register("show_debug_overlay", &F_ShowDebugOverlay, 1, 0);
     Builtin_Register("debug_event", &F_DebugEvent, 1, 0);
     Builtin_Register("debug_get_callstack", &F_DebugGetCallstack, 0, 0);
 
-    Builtin_Register("set_program_priority", &F_SetProgramPriority, 1, 0);
-    Builtin_Register("set_application_title", &F_SetApplicationTitle, 1, 0);
+    Function_ProgramSettings_Register();
     Builtin_Register("alarm_set", &F_AlarmSet, 2, 0);
     Builtin_Register("alarm_get", &F_AlarmGet, 1, 0);
 
@@ -118,9 +116,7 @@ void Function_Misc_Register()
     Builtin_Register("variable_instance_set", &F_VariableInstanceSet, 3, 0);
     Builtin_Register("variable_instance_get_names", &F_VariableInstanceGetNames, 1, 0);
 
-    Builtin_Register("clipboard_has_text", &F_ClipboardHasText, 0, 0);
-    Builtin_Register("clipboard_set_text", &F_ClipboardSetText, 1, 0);
-    Builtin_Register("clipboard_get_text", &F_ClipboardGetText, 0, 0);
+    Function_Clipboard_Register();
 
     Function_Date_Register();
 

@@ -1,11 +1,8 @@
-// Builtins of the main window, the clipboard and the program's priority.
+// Builtins of the main window's handles, the program's priority and title,
+// and the clipboard: each group registers at its place among the
+// miscellaneous builtins.
 #pragma once
-#include "Function/Function_Builtin.h"
 
-FUNCTION_BUILTIN(F_WindowHandle);
-FUNCTION_BUILTIN(F_WindowDevice);
-FUNCTION_BUILTIN(F_SetProgramPriority);
-FUNCTION_BUILTIN(F_SetApplicationTitle);
-FUNCTION_BUILTIN(F_ClipboardHasText);
-FUNCTION_BUILTIN(F_ClipboardSetText);
-FUNCTION_BUILTIN(F_ClipboardGetText);
+void Function_WindowHandles_Register();     // window_handle, window_device
+void Function_ProgramSettings_Register();   // set_program_priority, set_application_title
+void Function_Clipboard_Register();         // clipboard_has_text, clipboard_set_text, clipboard_get_text
