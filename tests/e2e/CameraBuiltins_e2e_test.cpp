@@ -39,19 +39,6 @@ struct CCameraCalls : CBuiltinCalls {
     }
 };
 
-std::string Printed(CCameraCalls& k)
-{
-    HeaderDesc h;
-    h.majorVersion = 2;
-    k.Text("@mark").Print();
-    const std::string output = k.Run(h).output;
-    const size_t from = output.find("@mark\n");
-    if (from == std::string::npos) return "(no mark)\n" + output;
-    size_t to = output.rfind("@mark\n");
-    if (to == from) to = output.size();
-    return output.substr(from + 6, to - from - 6);
-}
-
 } // namespace
 
 TEST(CameraBuiltinsRun, CamerasAndViewsAnswerAsBefore)
@@ -92,7 +79,7 @@ TEST(CameraBuiltinsRun, CamerasAndViewsAnswerAsBefore)
     k.Show("view_set_xport", {9, 5}).Show("view_set_camera", {1, 3}).Views(1);
 
     k.Text("x").Call("camera_get_view_x", 1).Print();  // a number only: reported
-    EXPECT_EQ(Printed(k),
+    EXPECT_EQ(PrintedBetweenMarks(k),
               "-1\n0\n17\nERROR!!! :: camera_create() - doesn't take any arguments\n-1\n18\n19\n20\n"
               "ERROR!!! :: camera_create_view() - must have at least 4 arguments\n0\n0\n0\n0\n0\n-1\n-1\n0\n0\n0\n"
               "-1\n-1\n-1\n-1\n10\n20\n300\n200\n-1\n-1\n0\n0\n0\n-1\n-1\n-1\n-1\n1\n2\n3\n4\n7\n8\n9\n10\n5\n6\n"

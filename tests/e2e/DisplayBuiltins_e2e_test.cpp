@@ -19,19 +19,6 @@ struct CDisplayCalls : CBuiltinCalls {
     }
 };
 
-std::string Printed(CDisplayCalls& k)
-{
-    HeaderDesc h;
-    h.majorVersion = 2;
-    k.Text("@mark").Print();
-    const std::string output = k.Run(h).output;
-    const size_t from = output.find("@mark\n");
-    if (from == std::string::npos) return "(no mark)\n" + output;
-    size_t to = output.rfind("@mark\n");
-    if (to == from) to = output.size();
-    return output.substr(from + 6, to - from - 6);
-}
-
 } // namespace
 
 TEST(DisplayBuiltinsRun, SettingsAndQueriesAnswerAsBefore)
@@ -89,7 +76,7 @@ TEST(DisplayBuiltinsRun, SettingsAndQueriesAnswerAsBefore)
     k.Text("wide").Num(600).Call("display_set_size", 2).Print();
     k.Text("x").Call("window_set_cursor", 1).Print();
     k.Show("window_get_cursor");
-    EXPECT_EQ(Printed(k),
+    EXPECT_EQ(PrintedBetweenMarks(k),
               "1920\n1080\n32\n60\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n2\n0\n2\n0\n0\n0\n0\n1\n0\n0\n0\n"
               "0\n0\n0\n1\n0\n4294967293\n0\n10\n0\n0\n0.25\n0\n0\n0\n0\n0\n0\n1\n0\n0\n0\n0\n0\n0\n1\n0\n0\n"
               "Hold the line\n0\n12.50\n0\n0\n0\n0\n0\n-2\n0\n16777215\n0\n1193046\n0\n0\n0\n0\n640\n300\n640\n"
@@ -111,7 +98,7 @@ TEST(DisplayBuiltinsRun, HandlesTitleAndClipboardAnswerAsBefore)
     k.Text("north gate").Call("clipboard_set_text", 1).Print();
     k.Show("clipboard_has_text").Show("clipboard_get_text");
     k.Show("clipboard_set_text", {2.5}).Show("clipboard_get_text");
-    EXPECT_EQ(Printed(k), "ptr\n1\nundefined\nundefined\nundefined\nCamp\nundefined\n7\n0\nundefined\n0\n\nundefined\n\n");
+    EXPECT_EQ(PrintedBetweenMarks(k), "ptr\n1\nundefined\nundefined\nundefined\nCamp\nundefined\n7\n0\nundefined\n0\n\nundefined\n\n");
 }
 
 } // namespace DisplayBuiltins_e2e_test

@@ -22,21 +22,6 @@ struct CParticleCalls : CBuiltinCalls {
     CParticleCalls& Count(double system) { return Show("part_particles_count", {system}); }
 };
 
-// The output between the marks the calls are written between; after the
-// first to the end where a fatal error ended the run.
-std::string Printed(CParticleCalls& k)
-{
-    HeaderDesc h;
-    h.majorVersion = 2;
-    k.Text("@mark").Print();
-    const std::string output = k.Run(h).output;
-    const size_t from = output.find("@mark\n");
-    if (from == std::string::npos) return "(no mark)\n" + output;
-    size_t to = output.rfind("@mark\n");
-    if (to == from) to = output.size();
-    return output.substr(from + 6, to - from - 6);
-}
-
 // The calls as the creation code of a newer-format room with two layers,
 // "Sparks" (id 7, depth 50) and "Smoke" (id 8, depth -20); the output after
 // the first mark, as above.
@@ -129,7 +114,7 @@ TEST(ParticleBuiltinsRun, TypesSystemsEmittersAndEffectsAnswerAsBefore)
     k.Show("part_system_create", {});
     // Text where a number goes: reported.
     k.Nums({0.5, 0.5, 2}).Text("big").Num(0).Call("part_type_size", 5).Print();
-    EXPECT_EQ(Printed(k),
+    EXPECT_EQ(PrintedBetweenMarks(k),
               "0\n1\n1\n1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n"
               "0\n0\n0\n0\n0\n0\n0\n0\n0\n1\n0\n0\n0\n0\n0\n0\n0\n5\n0\n8\n0\n10\n"
               "part_particles_create :: particle type does not exist!\n0\n10\n0\n0\n10\n"
@@ -202,7 +187,7 @@ TEST(ParticleBuiltinsRun, DrawnParticlesReadBackFromASurface)
     const int probes[][2] = {{8, 8},  {6, 6},   {10, 10}, {12, 8}, {24, 8},
                              {21, 8}, {16, 24}, {16, 20}, {0, 0},  {31, 31}};
     for (const auto& p : probes) k.Show("surface_getpixel", {0, double(p[0]), double(p[1])});
-    EXPECT_EQ(Printed(k), "255\n255\n255\n0\n65280\n65280\n8323327\n8323327\n0\n0\n");
+    EXPECT_EQ(PrintedBetweenMarks(k), "255\n255\n255\n0\n65280\n65280\n8323327\n8323327\n0\n0\n");
 }
 
 } // namespace ParticleBuiltins_e2e_test

@@ -36,19 +36,6 @@ struct CPathCalls : CBuiltinCalls {
     }
 };
 
-std::string Printed(CPathCalls& k)
-{
-    HeaderDesc h;
-    h.majorVersion = 2;
-    k.Text("@mark").Print();
-    const std::string output = k.Run(h).output;
-    const size_t from = output.find("@mark\n");
-    if (from == std::string::npos) return "(no mark)\n" + output;
-    size_t to = output.rfind("@mark\n");
-    if (to == from) to = output.size();
-    return output.substr(from + 6, to - from - 6);
-}
-
 } // namespace
 
 TEST(PathBuiltinsRun, PathsAnswerAsBefore)
@@ -103,7 +90,7 @@ TEST(PathBuiltinsRun, PathsAnswerAsBefore)
     k.Show("path_get_speed", {9, 0.5}).Show("path_get_point_x", {-1, 0});
 
     k.Text("x").Nums({0}).Call("path_get_x", 2).Print();  // a number only: reported
-    EXPECT_EQ(Printed(k),
+    EXPECT_EQ(PrintedBetweenMarks(k),
               "0.00000000000000000\n3.00000000000000000\n341.42135620117187500\n0.00000000000000000\n"
               "0.00000000000000000\n100.00000000000000000\n100.00000000000000000\n0.00000000000000000\n"
               "50.00000000000000000\n100.00000000000000000\n100.00000000000000000\n100.00000000000000000\n"
