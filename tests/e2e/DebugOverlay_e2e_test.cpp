@@ -14,14 +14,16 @@ namespace {
 
 constexpr uint32_t kCreate = 0, kStep = 3;
 
-// Each step prints the pixel at (1, 18), inside the timing bars below the
-// frame-rate text, from the frame drawn before; Escape ends the game.
+// Each step prints the pixel at (0, 15), on the first tick of the timing
+// bars, which the overlay draws whatever a frame's timing (a bar's length
+// follows the machine's speed), from the frame drawn before; Escape ends
+// the game.
 archive::CArchiveWriter OverlayGame(bool overlay)
 {
     CEventGame g;
     g.On(kCreate, 0).Num(overlay ? 1 : 0).Call("show_debug_overlay", 1).Drop();
     CBuiltinCalls& step = g.On(kStep, 0);
-    step.Nums({1, 18}).Call("draw_getpixel", 2).Print();
+    step.Nums({0, 15}).Call("draw_getpixel", 2).Print();
     step.Num(27).Call("keyboard_check_pressed", 1);
     step.a.Conv(vmasm::V, vmasm::B).BrFalse("go_on");
     step.Call("game_end", 0).Drop();
@@ -61,7 +63,7 @@ TEST(DebugOverlayE2E, TheOverlayDrawsOverTheFrameOnlyWhenTurnedOn)
         EXPECT_EQ(r.debugOutput.find("minFPS"), std::string::npos) << r.debugOutput;
     }
     // Without the overlay the probe sees the room's background from the
-    // second step on; with it, it sees the bars drawn over the frame before.
+    // second step on; with it, it sees the overlay drawn over the frame before.
     const std::vector<std::string> off = Probes(pixels[0]), on = Probes(pixels[1]);
     ASSERT_GE(off.size(), 3u) << pixels[0];
     ASSERT_EQ(on.size(), off.size()) << pixels[1];
