@@ -110,6 +110,7 @@ template <class P> bool operator>=(const VarRef<P>& a, double b) { return Val(a)
 // Array elements of a value (a[i], a[i, j] by Index2).
 inline Val ElementOf(const Val& holder, int32_t index) { return ElementOf(holder.v, index); }
 inline void SetElement(RValue& holder, int32_t index, const Val& value) { SetElement(holder, index, value.v); }
+inline void SetElement(Val& holder, int32_t index, const Val& value) { SetElement(holder.v, index, value.v); }
 
 // object.variable = value, with any value a variable takes.
 inline void ObjSet(int32_t target, int slot, const Val& value, int32_t arrayIndex = ARRAY_INDEX_NONE)

@@ -3,24 +3,35 @@
 // distance haze, the monolith group, and the dark-sky and night overlays.
 #include <tuple>
 
-#include "kit/Helpers.h"
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
 constexpr int c_white = 16777215;
 constexpr double kRoomWidth = 23040, kWrapBelow = -4300;
 
-struct Cloud {
-    int sprite, slot;
-    double y, drift;
+const SelfVar monolithY{var::monolithY}, monolithLevel{var::monolithLevel}, darkSkyAlpha{var::darkSkyAlpha},
+    coverX{var::coverX}, coverY{var::coverY}, eyeY{var::eyeY}, lightState{var::lightState}, vBaseX{var::vBaseX};
+const GlobalVar survival{var::survival}, dayCounter{var::dayCounter}, dayChange{var::dayChange}, wind{var::wind};
+
+// global.<name>
+struct global {
+    static constexpr GlobalVar pause{var::pause};
 };
-constexpr Cloud kClouds[] = {
-    {spr_cloud1, var::cloudX1, 500, 200}, {spr_cloud2, var::cloudX2, 200, 200}, {spr_cloud3, var::cloudX3, 300, 100},
-    {spr_cloud4, var::cloudX4, 400, 100}, {spr_cloud5, var::cloudX5, 200, 200}, {spr_cloud6, var::cloudX6, 200, 100},
-    {spr_cloud7, var::cloudX7, 600, 100},
+
+struct Cloud {
+    int sprite;
+    SelfVar at;
+    double top, drift;
+};
+const Cloud kClouds[] = {
+    {spr_cloud1, SelfVar{var::cloudX1}, 500, 200}, {spr_cloud2, SelfVar{var::cloudX2}, 200, 200},
+    {spr_cloud3, SelfVar{var::cloudX3}, 300, 100}, {spr_cloud4, SelfVar{var::cloudX4}, 400, 100},
+    {spr_cloud5, SelfVar{var::cloudX5}, 200, 200}, {spr_cloud6, SelfVar{var::cloudX6}, 200, 100},
+    {spr_cloud7, SelfVar{var::cloudX7}, 600, 100},
 };
 
 struct Panel {
@@ -33,16 +44,10 @@ constexpr Panel kPanels[] = {
     {spr_bkg09, 16384, 1640}, {spr_bkg10, 18432, 1640},
 };
 
-void DrawCloud(Ctx& c, const Cloud& k)
-{
-    c.Call(fn::draw_sprite_ext, {k.sprite, 0, Val(c.V(k.slot)), k.y, 3, 3, 0, c_white, 0.6});
-}
+void DrawCloud(const Cloud& k) { draw_sprite_ext(k.sprite, 0, k.at, k.top, 3, 3, 0, c_white, 0.6); }
 
 // A full-room overlay: 1100 square stretched to 23100 by 1650.
-void DrawOverlay(Ctx& c, int sprite, double alpha)
-{
-    c.Call(fn::draw_sprite_ext, {sprite, 0, 0, 0, 21, 1.5, 0, c_white, alpha});
-}
+void DrawOverlay(int sprite, double alpha) { draw_sprite_ext(sprite, 0, 0, 0, 21, 1.5, 0, c_white, alpha); }
 
 // The monolith's stages: where each rise ends and how fast the weather
 // station on its shoulder climbs with it.
@@ -54,97 +59,94 @@ constexpr Stage kStages[] = {{1, 1990, 0.05}, {2, 1230, 0.09}, {3, 480, 0.09}};
 // Step: the monolith climbs 0.6 a step towards its stage's height, lifting
 // the weather station and shaking the camera; at the height the shake stops
 // and the quake fades out. In survival it stands risen and open at once.
-void MonolithRise(Ctx& c)
+void MonolithRise()
 {
-    if (Eq(c.G(var::pause), 0)) {
+    if (global::pause == 0) {
         for (const Stage& s : kStages) {
-            if (!Eq(c.V(var::monolithLevel), s.level)) continue;
-            if (Gt(c.V(var::monolithY), s.target)) {
-                c.Set(var::monolithY, Val(V(c, var::monolithY) - 0.6).v);
-                const double stationY = Num(ObjGetB(obj_weatherstation, bvar::y).v);
-                ObjSetB(obj_weatherstation, bvar::y, Val(stationY - s.stationRise).v);
-                if (!Exists(c, obj_monolithshake)) c.Call(fn::instance_create, {c.B(bvar::x), c.B(bvar::y), obj_monolithshake});
+            if (!(monolithLevel == s.level)) continue;
+            if (monolithY > s.target) {
+                monolithY = Num(monolithY) - 0.6;
+                const double stationY = Num(ObjGetB(obj_weatherstation, bvar::y));
+                ObjSetB(obj_weatherstation, bvar::y, stationY - s.stationRise);
+                if (!instance_exists(obj_monolithshake)) instance_create(x, y, obj_monolithshake);
             } else {
-                c.Call(fn::instance_destroy, {obj_monolithshake, false});
-                c.Call(fn::audio_sound_gain, {snd_monolithquake, 0, 500});
+                instance_destroy(obj_monolithshake, false);
+                audio_sound_gain(snd_monolithquake, 0, 500);
             }
         }
     }
-    if (Eq(c.G(var::survival), 1) && !Eq(c.V(var::monolithY), 480)) {
-        c.Set(var::monolithY, Val(480).v);
-        c.Set(var::coverX, Val(460).v);
-        c.Set(var::coverY, Val(262).v);
-        c.Set(var::eyeY, Val(120).v);
-        c.Set(var::darkSkyAlpha, Val(0.8).v);
-        c.Call(fn::instance_create, {c.B(bvar::x), c.B(bvar::y), obj_light_monolith});
+    if (survival == 1 && !(monolithY == 480)) {
+        monolithY = 480;
+        coverX = 460;
+        coverY = 262;
+        eyeY = 120;
+        darkSkyAlpha = 0.8;
+        instance_create(x, y, obj_light_monolith);
     }
 }
 
 // Draw: once woken, the cover slides aside, then the eye opens, then the
 // monolith's light comes on (and again whenever it is gone).
-void MonolithAwaken(Ctx& c)
+void MonolithAwaken()
 {
-    const bool running = Eq(c.G(var::pause), 0);
-    if (Eq(c.V(var::lightState), 1) && running && Lt(c.V(var::coverX), 460)) {
-        c.Set(var::coverX, Val(V(c, var::coverX) + 0.3).v);
-        c.Set(var::coverY, Val(V(c, var::coverY) + 0.17).v);
-        if (Ge(c.V(var::coverX), 460)) c.Set(var::lightState, Val(2).v);
+    const bool running = global::pause == 0;
+    if (lightState == 1 && running && coverX < 460) {
+        coverX = Num(coverX) + 0.3;
+        coverY = Num(coverY) + 0.17;
+        if (coverX >= 460) lightState = 2;
     }
-    if (Eq(c.V(var::lightState), 2) && running && Lt(c.V(var::eyeY), 120)) {
-        c.Set(var::eyeY, Val(V(c, var::eyeY) + 0.2).v);
-        if (Ge(c.V(var::eyeY), 120)) c.Set(var::lightState, Val(3).v);
+    if (lightState == 2 && running && eyeY < 120) {
+        eyeY = Num(eyeY) + 0.2;
+        if (eyeY >= 120) lightState = 3;
     }
-    if (Eq(c.V(var::lightState), 3) && !Exists(c, obj_light_monolith))
-        c.Call(fn::instance_create, {c.B(bvar::x), c.B(bvar::y), obj_light_monolith});
+    if (lightState == 3 && !instance_exists(obj_light_monolith)) instance_create(x, y, obj_light_monolith);
 }
 
 } // namespace
 
 GAME_EVENT(obj_background_Create_0)
 {
-    c.SetB(bvar::x, Val(-320).v);
-    c.SetB(bvar::y, Val(-420).v);
-    c.Set(var::monolithY, Val(2490).v);
-    for (int slot : {var::monolithLevel, var::darkSkyAlpha, var::coverX, var::coverY, var::eyeY, var::lightState})
-        c.Set(slot, Val(0).v);
-    c.Set(var::vBaseX, c.B(bvar::x).v);
-    for (int k = 0; k < 7; ++k) c.Set(kClouds[k].slot, Val(3000 * k).v);
+    x = -320;
+    y = -420;
+    monolithY = 2490;
+    for (const SelfVar& v : {monolithLevel, darkSkyAlpha, coverX, coverY, eyeY, lightState}) v = 0;
+    vBaseX = x;
+    for (int k = 0; k < 7; ++k) kClouds[k].at = 3000 * k;
 }
 
 GAME_EVENT(obj_background_Step_0)
 {
-    c.SetB(bvar::x, Val(V(c, var::vBaseX) + 0.15 * Num(ObjGetB(obj_camera, bvar::x).v)).v);
-    MonolithRise(c);
+    x = Num(vBaseX) + 0.15 * Num(ObjGetB(obj_camera, bvar::x));
+    MonolithRise();
 }
 
 GAME_EVENT(obj_background_Draw_0)
 {
-    const double x = Num(c.B(bvar::x).v), y = Num(c.B(bvar::y).v);
-    for (int k : {0, 2, 4, 6}) DrawCloud(c, kClouds[k]);
-    for (const Panel& p : kPanels) c.Call(fn::draw_sprite, {p.sprite, 0, x + p.dx, y + p.dy});
-    DrawOverlay(c, spr_distance_layer, 1);
+    const double px = Num(x), py = Num(y);
+    for (int k : {0, 2, 4, 6}) DrawCloud(kClouds[k]);
+    for (const Panel& p : kPanels) draw_sprite(p.sprite, 0, px + p.dx, py + p.dy);
+    DrawOverlay(spr_distance_layer, 1);
 
-    const double monolithY = V(c, var::monolithY);
+    const double rise = Num(monolithY);
     for (auto [sprite, dx, dy] : {std::tuple{spr_monolith, 10732.0, 0.0},
-                                  {spr_monolith_eye, 12426.0, 290 + V(c, var::eyeY)},
-                                  {spr_monolith_cover, 12320 + V(c, var::coverX), 117 + V(c, var::coverY)}})
-        c.Call(fn::draw_sprite_ext, {sprite, 0, x + dx, y + monolithY + dy, 1.8, 1.8, 0, c_white, 1});
-    MonolithAwaken(c);
-    c.Call(fn::draw_sprite, {spr_monolith_mask1, 0, x + 10240, y + 1790});
-    c.Call(fn::draw_sprite, {spr_monolith_mask2, 0, x + 12288, y + 1790});
+                                  {spr_monolith_eye, 12426.0, 290 + Num(eyeY)},
+                                  {spr_monolith_cover, 12320 + Num(coverX), 117 + Num(coverY)}})
+        draw_sprite_ext(sprite, 0, px + dx, py + rise + dy, 1.8, 1.8, 0, c_white, 1);
+    MonolithAwaken();
+    draw_sprite(spr_monolith_mask1, 0, px + 10240, py + 1790);
+    draw_sprite(spr_monolith_mask2, 0, px + 12288, py + 1790);
 
-    if (Gt(c.G(var::dayCounter), 8) && Eq(c.G(var::dayChange), 1) && Lt(c.V(var::darkSkyAlpha), 0.8))
-        c.Set(var::darkSkyAlpha, Val(V(c, var::darkSkyAlpha) + 0.05).v);
-    DrawOverlay(c, spr_darksky_layer, V(c, var::darkSkyAlpha));
+    if (dayCounter > 8 && dayChange == 1 && darkSkyAlpha < 0.8) darkSkyAlpha = Num(darkSkyAlpha) + 0.05;
+    DrawOverlay(spr_darksky_layer, Num(darkSkyAlpha));
     const Val dayAlpha = ObjGet(obj_lightning, var::dayAlpha);
-    if (Gt(dayAlpha.v, 0)) DrawOverlay(c, spr_night_layer, Num(dayAlpha.v));
+    if (dayAlpha > 0) DrawOverlay(spr_night_layer, Num(dayAlpha));
 
-    for (int k : {1, 3, 5}) DrawCloud(c, kClouds[k]);
+    for (int k : {1, 3, 5}) DrawCloud(kClouds[k]);
 
-    if (Eq(c.G(var::pause), 0)) {
-        const double wind = Num(c.G(var::wind)), ratio = Num(ObjGet(obj_game_control, var::secondsRatio).v);
-        for (const Cloud& k : kClouds) c.Set(k.slot, Val(V(c, k.slot) - wind * k.drift * ratio).v);
+    if (global::pause == 0) {
+        const double blow = Num(wind), ratio = Num(ObjGet(obj_game_control, var::secondsRatio));
+        for (const Cloud& k : kClouds) k.at = Num(k.at) - blow * k.drift * ratio;
     }
     for (const Cloud& k : kClouds)
-        if (V(c, k.slot) < kWrapBelow) c.Set(k.slot, Val(kRoomWidth).v);
+        if (Num(k.at) < kWrapBelow) k.at = kRoomWidth;
 }

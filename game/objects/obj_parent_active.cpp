@@ -5,258 +5,265 @@
 // emitters; Draw picks the level's frame and sets the glitch shader during
 // a burst (the child draws and resets it).
 #include <utility>
-#include <vector>
 
+#include "kit/Script.h"
 #include "scripts/facility.h"
 
 using namespace kit;
+using namespace kit::script;
 using namespace facility;
 
 namespace {
 
 constexpr double audio_falloff_exponent_distance_clamped = 6;
 
-Val Random(Ctx& c, double n) { return Val(c.Call(fn::random, {n})); }
-double R(Ctx& c, double n) { return Num(Random(c, n).v); }
+// self.varnholt is the affliction here: varnholt is the game's namespace.
+const SelfVar level{var::level}, upgrade{var::upgrade}, upgradable{var::upgradable},
+    upgradePoints{var::upgradePoints}, upgradeOn{var::upgradeOn}, damage{var::damage}, damagable{var::damagable},
+    damageCooldown{var::damageCooldown}, repairPoints{var::repairPoints}, repairOn{var::repairOn},
+    earthquakeDamage{var::earthquakeDamage}, amount{var::amount}, stat1{var::stat1}, target{var::target},
+    mouseOver{var::mouseOver}, description{var::description}, glitchOn{var::glitchOn}, glitch{var::glitch},
+    glitchTime{var::glitchTime}, affliction{var::varnholt}, varnholtRate{var::varnholtRate},
+    repairFrame{var::repairFrame}, frameSwitch{var::frameSwitch}, notification{var::notification},
+    heat{var::heat}, active{var::active}, sEmitter{var::sEmitter}, xEmitter{var::xEmitter},
+    glitchUp{var::glitchUp}, glitchDown{var::glitchDown}, flicker{var::flicker}, glitchUpTime{var::glitchUpTime},
+    glitchDownTime{var::glitchDownTime}, flickerTime{var::flickerTime}, intensity{var::intensity},
+    uDispMap{var::uDispMap}, uIntensity{var::uIntensity}, uFlipUp{var::uFlipUp}, uFlipDown{var::uFlipDown},
+    uDisplace{var::uDisplace}, uEffectScale{var::uEffectScale}, uSkyColor{var::uSkyColor},
+    uFilterRadius{var::uFilterRadius};
 
-bool Under(Ctx& c, const Val& what)
-{
-    return True(c.Call(fn::position_meeting, {Val(c.G(var::mouseX)), Val(c.G(var::mouseY)), what}));
-}
+// global.<name>
+struct global {
+    static constexpr GlobalVar pause{var::pause}, damage{var::damage}, timeChange{var::timeChange},
+        dayCounter{var::dayCounter}, mouseX{var::mouseX}, mouseY{var::mouseY}, ui{var::ui},
+        pauseMenu{var::pauseMenu}, tooltip{var::tooltip}, falloff_ref{var::falloff_ref},
+        falloff_max{var::falloff_max};
+};
+
+// random(n) as a number.
+double R(double n) { return Num(Current().Call(fn::random, {n})); }
+
+bool Under(const Val& what) { return bool(position_meeting(global::mouseX, global::mouseY, what)); }
 
 // Step 1: the hourly roll, at most five facilities broken at a time.
 void HourlyBreakdown(Ctx& c)
 {
-    if (!GIs(c, var::timeChange, 1)) return;
-    if (!(Is(c, var::heat, 1) && Is(c, var::damagable, 1) && Lt(c.G(var::damage), 5) && Le(c.V(var::damage), 0)))
-        return;
-    const Val r(c.Call(fn::irandom_range, {0, 90}));
-    const Val rounded(c.Call(fn::round, {Div(c.G(var::dayCounter), Val(10).v)}));
-    const double risk = Num(Val(c.Call(fn::clamp, {rounded, 0, 2})).v);
-    if (Gt(r.v, 0) && Lt(r.v, risk + V(c, var::earthquakeDamage)) && Le(c.V(var::damageCooldown), 0)) {
-        SetV(c, var::damage, 1);
-        c.SetG(var::damage, kit::Add(c.G(var::damage), Val(1).v).v);
-        c.Call(fn::audio_sound_pitch, {snd_damage, Val(c.Call(fn::random_range, {0.7, 1.1}))});
-        c.Call(fn::audio_play_sound, {snd_damage, 0, false});
+    if (!(global::timeChange == 1)) return;
+    if (!(heat == 1 && damagable == 1 && global::damage < 5 && damage <= 0)) return;
+    const Val r = irandom_range(0, 90);
+    const Val rounded = c.Call(fn::round, {global::dayCounter / 10});
+    const double risk = Num(clamp(rounded, 0, 2));
+    if (r > 0 && r < risk + Num(earthquakeDamage) && damageCooldown <= 0) {
+        damage = 1;
+        global::damage += 1;
+        audio_sound_pitch(snd_damage, random_range(0.7, 1.1));
+        audio_play_sound(snd_damage, 0, false);
     }
-    SetV(c, var::earthquakeDamage, 0);
+    earthquakeDamage = 0;
 }
 
 // Steps 2 and 3.
-void Repair(Ctx& c)
+void Repair()
 {
-    if (Is(c, var::repairOn, 1) && Gt(c.V(var::damage), 0) && GIs(c, var::pause, 0)) {
+    if (repairOn == 1 && damage > 0 && global::pause == 0) {
         const double ratio = Of(obj_game_control, var::secondsRatio);
-        const double points = V(c, var::repairPoints);
-        if (points < 40) Inc(c, var::damage, -(ratio * 0.25 / points));
-        else Inc(c, var::damage, -(ratio * 0.25 / (points / 5)));
-        SetV(c, var::damageCooldown, Num(Val(c.Call(fn::clamp, {points * 3, 12, 48})).v));
-        Inc(c, var::frameSwitch, 0.03);
-        if (Ge(c.V(var::frameSwitch), 1) && !Is(c, var::repairFrame, 2)) {
-            SetV(c, var::repairFrame, 2);
-            SetV(c, var::frameSwitch, 0);
+        const double points = Num(repairPoints);
+        if (points < 40) damage += -(ratio * 0.25 / points);
+        else damage += -(ratio * 0.25 / (points / 5));
+        damageCooldown = Num(clamp(points * 3, 12, 48));
+        frameSwitch += 0.03;
+        if (frameSwitch >= 1 && !(repairFrame == 2)) {
+            repairFrame = 2;
+            frameSwitch = 0;
         }
-        if (Ge(c.V(var::frameSwitch), 1) && !Is(c, var::repairFrame, 3)) {
-            SetV(c, var::repairFrame, 3);
-            SetV(c, var::frameSwitch, 0);
+        if (frameSwitch >= 1 && !(repairFrame == 3)) {
+            repairFrame = 3;
+            frameSwitch = 0;
         }
     }
-    if (Le(c.V(var::damage), 0)) {
-        if (Is(c, var::repairOn, 1)) c.Call(fn::audio_play_sound_on, {Val(c.V(var::sEmitter)), snd_repair_done, false, 0});
-        SetV(c, var::repairOn, 0);
-        if (GIs(c, var::timeChange, 1)) Inc(c, var::damageCooldown, -1);
+    if (damage <= 0) {
+        if (repairOn == 1) audio_play_sound_on(sEmitter, snd_repair_done, false, 0);
+        repairOn = 0;
+        if (global::timeChange == 1) damageCooldown += -1;
     }
 }
 
 // Steps 4 and 5.
 void Upgrade(Ctx& c)
 {
-    if (Is(c, var::upgradeOn, 1) && GIs(c, var::pause, 0)) {
+    if (upgradeOn == 1 && global::pause == 0) {
         const double ratio = Of(obj_game_control, var::secondsRatio);
-        Inc(c, var::upgrade, ratio * 0.5 / (V(c, var::upgradePoints) * V(c, var::level)));
+        upgrade += ratio * 0.5 / (Num(upgradePoints) * Num(level));
     }
-    if (!Ge(c.V(var::upgrade), 1)) return;
-    SetV(c, var::upgradeOn, 0);
-    SetV(c, var::upgrade, 0);
-    Inc(c, var::level, 2);
-    Inc(c, var::repairPoints, 1);
-    c.Call(fn::audio_play_sound_on, {Val(c.V(var::sEmitter)), snd_upgrade_done, false, 0});
-    const double price = V(c, var::upgradePoints) * V(c, var::level);
-    if (Gt(Val(price).v, Of(obj_wastes, var::amount)) || Is(c, var::level, 10)) {
-        if (Exists(c, obj_active_ui)) ObjSet(obj_active_ui, var::tempUpgrade, Val(0).v);
-        for (With w(c, obj_ui_upgrade); w.Valid(); w.Next()) c.Call(fn::instance_destroy, {c.B(bvar::id), false});
+    if (!(upgrade >= 1)) return;
+    upgradeOn = 0;
+    upgrade = 0;
+    level += 2;
+    repairPoints += 1;
+    audio_play_sound_on(sEmitter, snd_upgrade_done, false, 0);
+    const Val price = Num(upgradePoints) * Num(level);
+    if (price > Of(obj_wastes, var::amount) || level == 10) {
+        if (instance_exists(obj_active_ui)) ObjSet(obj_active_ui, var::tempUpgrade, 0);
+        for (With w(c, obj_ui_upgrade); w.Valid(); w.Next()) instance_destroy(id, false);
     }
 }
 
 // Steps 6 and 7: selection by the pointer, its panel and buttons.
-void Hover(Ctx& c)
+void Hover()
 {
-    const Val id = c.B(bvar::id);
-    if (Under(c, id) && Eq(ObjGet(obj_camera, var::zoom).v, 2) && GIs(c, var::ui, 0) && GIs(c, var::pauseMenu, 0)) {
-        SetV(c, var::mouseOver, 1);
-    } else if (Is(c, var::mouseOver, 1) && !Under(c, obj_parent_ui) && !Under(c, id)) {
-        SetV(c, var::mouseOver, 0);
+    const Val self = id;
+    if (Under(self) && ObjGet(obj_camera, var::zoom) == 2 && global::ui == 0 && global::pauseMenu == 0) {
+        mouseOver = 1;
+    } else if (mouseOver == 1 && !Under(obj_parent_ui) && !Under(self)) {
+        mouseOver = 0;
     }
-    if (!Is(c, var::mouseOver, 1)) return;
+    if (!(mouseOver == 1)) return;
 
-    auto open = [&](double x, double y, int object) {
-        const Val t(c.Call(fn::instance_create, {x, y, object}));
-        c.Set(var::target, t.v);
-        ObjSet(int32_t(Num(t.v)), var::host, id.v);
+    auto open = [&](double px, double py, int object) {
+        const Val panel = instance_create(px, py, object);
+        target = panel;
+        ObjSet(int32_t(Num(panel)), var::host, self);
     };
-    if (!Exists(c, obj_active_ui)) {
-        open(GetB(c, bvar::x), GetB(c, bvar::y) - 70, obj_active_ui);
-        if (Eq(c.B(bvar::sprite_index).v, spr_weatherstation))
-            c.Call(fn::instance_create, {GetB(c, bvar::x) + 49, GetB(c, bvar::y) - 173, obj_weather_background});
-        c.SetG(var::ui, Val(1).v);
+    if (!instance_exists(obj_active_ui)) {
+        open(Num(x), Num(y) - 70, obj_active_ui);
+        if (sprite_index == spr_weatherstation) instance_create(Num(x) + 49, Num(y) - 173, obj_weather_background);
+        global::ui = 1;
     }
-    const double bx = Num(ObjGetB(obj_active_ui, bvar::x).v) + 78;
-    const double by = Num(ObjGetB(obj_active_ui, bvar::y).v) - 74;
-    if (Gt(c.V(var::damage), 0) && !Exists(c, obj_ui_repair)) {
+    const double bx = Num(ObjGetB(obj_active_ui, bvar::x)) + 78;
+    const double by = Num(ObjGetB(obj_active_ui, bvar::y)) - 74;
+    if (damage > 0 && !instance_exists(obj_ui_repair)) {
         open(bx, by, obj_ui_repair);
     } else {
-        const bool offered = (Le(c.V(var::damage), 0) && Is(c, var::active, 1) && Is(c, var::upgradable, 1) &&
-                              Lt(c.V(var::level), 10)) ||
-                             Is(c, var::upgradeOn, 1) ||
-                             (Eq(c.B(bvar::sprite_index).v, spr_battery) && Lt(ObjGet(obj_battery, var::level).v, 10));
-        if (offered && !Exists(c, obj_ui_upgrade)) open(bx, by, obj_ui_upgrade);
+        const bool offered = (damage <= 0 && active == 1 && upgradable == 1 && level < 10) || upgradeOn == 1 ||
+                             (sprite_index == spr_battery && ObjGet(obj_battery, var::level) < 10);
+        if (offered && !instance_exists(obj_ui_upgrade)) open(bx, by, obj_ui_upgrade);
     }
-    if (!Under(c, obj_parent_ui)) c.SetG(var::tooltip, c.V(var::description));
+    if (!Under(obj_parent_ui)) global::tooltip = description;
 }
 
 // Steps 8 to 13: the affliction and its glitch.
-void Affliction(Ctx& c)
+void Affliction()
 {
-    const bool running = GIs(c, var::pause, 0);
-    if (Ge(c.V(var::varnholt), 0.8) && running && Is(c, var::damagable, 1) && Le(c.V(var::glitchOn), 0))
-        SetV(c, var::glitchOn, 1);
-    Inc(c, var::glitchTime, -0.025);
-    Inc(c, var::glitch, -0.01);
-    if (Is(c, var::glitchOn, 1) && Le(c.V(var::glitch), 0)) {
-        c.Set(var::glitch, Val(c.Call(fn::irandom_range, {2, 6})).v);
-        SetV(c, var::glitchTime, 1);
-        const Val sound(c.Call(fn::choose, {snd_glitch_active1, snd_glitch_active2, snd_glitch_active3}));
-        c.Call(fn::audio_play_sound_on, {Val(c.V(var::xEmitter)), sound, false, 0});
+    const bool running = global::pause == 0;
+    if (affliction >= 0.8 && running && damagable == 1 && glitchOn <= 0) glitchOn = 1;
+    glitchTime += -0.025;
+    glitch += -0.01;
+    if (glitchOn == 1 && glitch <= 0) {
+        glitch = irandom_range(2, 6);
+        glitchTime = 1;
+        const Val sound = choose(snd_glitch_active1, snd_glitch_active2, snd_glitch_active3);
+        audio_play_sound_on(xEmitter, sound, false, 0);
     }
     // Only a working facility breaks by affliction: one held at the cap
     // while the game is paused would otherwise break again every frame.
-    if (Is(c, var::varnholt, 2) && Le(c.V(var::damageCooldown), 0) && Le(c.V(var::damage), 0)) {
-        SetV(c, var::damage, 1);
-        c.SetG(var::damage, kit::Add(c.G(var::damage), Val(1).v).v);
-        c.Call(fn::audio_play_sound, {snd_damage, 0, false});
+    if (affliction == 2 && damageCooldown <= 0 && damage <= 0) {
+        damage = 1;
+        global::damage += 1;
+        audio_play_sound(snd_damage, 0, false);
     }
-    if (Gt(c.V(var::varnholt), 0) && running) {
-        Inc(c, var::varnholt, -(V(c, var::varnholtRate) / 2));
-    } else if (Le(c.V(var::varnholt), 0.8) && running) {
-        SetV(c, var::glitch, 0);
-        SetV(c, var::glitchTime, 0);
-        SetV(c, var::glitchOn, 0);
+    if (affliction > 0 && running) {
+        affliction += -(Num(varnholtRate) / 2);
+    } else if (affliction <= 0.8 && running) {
+        glitch = 0;
+        glitchTime = 0;
+        glitchOn = 0;
     }
-    c.Set(var::varnholt, Val(c.Call(fn::clamp, {Val(c.V(var::varnholt)), -0.1, 2})).v);
+    affliction = clamp(affliction, -0.1, 2);
 }
 
 // Step 14: a facility that is not running is heard from far away.
-void PlaceEmitters(Ctx& c)
+void PlaceEmitters()
 {
-    const double cy = Num(ObjGetB(obj_camera, bvar::y).v);
+    const double cy = Num(ObjGetB(obj_camera, bvar::y));
     const Val zoom = ObjGet(obj_camera, var::zoom);
-    const double x = GetB(c, bvar::x);
-    auto place = [&](int slot, double z) { c.Call(fn::audio_emitter_position, {Val(c.V(slot)), x, cy, z}); };
-    if (Gt(c.V(var::heat), 0) && Is(c, var::active, 1) && Le(c.V(var::damage), 0)) {
-        if (Eq(zoom.v, 2)) place(var::sEmitter, 0);
-        else if (Eq(zoom.v, 1)) place(var::sEmitter, 1100);
+    const double px = Num(x);
+    auto place = [&](const SelfVar& emitter, double z) { audio_emitter_position(emitter, px, cy, z); };
+    if (heat > 0 && active == 1 && damage <= 0) {
+        if (zoom == 2) place(sEmitter, 0);
+        else if (zoom == 1) place(sEmitter, 1100);
     } else {
-        place(var::sEmitter, 6000);
+        place(sEmitter, 6000);
     }
-    if (Eq(zoom.v, 2)) place(var::xEmitter, 0);
-    else if (Eq(zoom.v, 1)) place(var::xEmitter, 1100);
+    if (zoom == 2) place(xEmitter, 0);
+    else if (zoom == 1) place(xEmitter, 1100);
 }
 
 } // namespace
 
 GAME_EVENT(obj_parent_active_Create_0)
 {
-    const std::pair<int, Val> start[] = {
-        {var::level, 6},          {var::upgrade, 0},        {var::upgradable, 1},     {var::upgradePoints, 3},
-        {var::upgradeOn, 0},      {var::damage, 0},         {var::damagable, 1},      {var::damageCooldown, 0},
-        {var::repairPoints, 0},   {var::repairOn, 0},       {var::earthquakeDamage, 0}, {var::amount, 0},
-        {var::stat1, 0},          {var::target, 0},         {var::mouseOver, 0},      {var::description, "empty"},
-        {var::glitchOn, 0},       {var::glitch, 0},         {var::glitchTime, 0},     {var::varnholt, 0},
-        {var::varnholtRate, 0.002}, {var::repairFrame, 2},  {var::frameSwitch, 0},    {var::notification, 0}};
-    for (const auto& [slot, value] : start) c.Set(slot, value.v);
+    const std::pair<SelfVar, Val> start[] = {
+        {level, 6},          {upgrade, 0},        {upgradable, 1},       {upgradePoints, 3},
+        {upgradeOn, 0},      {damage, 0},         {damagable, 1},        {damageCooldown, 0},
+        {repairPoints, 0},   {repairOn, 0},       {earthquakeDamage, 0}, {amount, 0},
+        {stat1, 0},          {target, 0},         {mouseOver, 0},        {description, "empty"},
+        {glitchOn, 0},       {glitch, 0},         {glitchTime, 0},       {affliction, 0},
+        {varnholtRate, 0.002}, {repairFrame, 2},  {frameSwitch, 0},      {notification, 0}};
+    for (const auto& [v, value] : start) v = value;
 
-    c.Set(var::sEmitter, Val(c.Call(fn::audio_emitter_create)).v);
-    c.Set(var::xEmitter, Val(c.Call(fn::audio_emitter_create)).v);
-    c.Call(fn::audio_falloff_set_model, {audio_falloff_exponent_distance_clamped});
-    for (int slot : {var::sEmitter, var::xEmitter})
-        c.Call(fn::audio_emitter_falloff, {Val(c.V(slot)), Val(c.G(var::falloff_ref)), Val(c.G(var::falloff_max)), 3});
-    for (int slot : {var::sEmitter, var::xEmitter})
-        c.Call(fn::audio_emitter_position, {Val(c.V(slot)), c.B(bvar::x), c.B(bvar::y), 6000});
+    sEmitter = audio_emitter_create();
+    xEmitter = audio_emitter_create();
+    audio_falloff_set_model(audio_falloff_exponent_distance_clamped);
+    for (const SelfVar& e : {sEmitter, xEmitter})
+        audio_emitter_falloff(e, global::falloff_ref, global::falloff_max, 3);
+    for (const SelfVar& e : {sEmitter, xEmitter}) audio_emitter_position(e, x, y, 6000);
 
-    for (int slot : {var::glitchUp, var::glitchDown, var::flicker}) SetV(c, slot, 0.2);
-    for (int slot : {var::glitchUpTime, var::glitchDownTime, var::flickerTime}) SetV(c, slot, 0.9);
-    SetV(c, var::intensity, 0.35);
+    for (const SelfVar& v : {glitchUp, glitchDown, flicker}) v = 0.2;
+    for (const SelfVar& v : {glitchUpTime, glitchDownTime, flickerTime}) v = 0.9;
+    intensity = 0.35;
 
-    c.Set(var::uDispMap, Val(c.Call(fn::shader_get_sampler_index, {shader_glitch, "dispTex"})).v);
-    const std::pair<int, const char*> uniforms[] = {
-        {var::uIntensity, "intensity"}, {var::uFlipUp, "flipUp"},           {var::uFlipDown, "flipDown"},
-        {var::uDisplace, "displace"},   {var::uEffectScale, "effectScale"}, {var::uSkyColor, "skyColor"},
-        {var::uFilterRadius, "filterRadius"}};
-    for (auto [slot, name] : uniforms) c.Set(slot, Val(c.Call(fn::shader_get_uniform, {shader_glitch, name})).v);
+    uDispMap = shader_get_sampler_index(shader_glitch, "dispTex");
+    const std::pair<SelfVar, const char*> uniforms[] = {
+        {uIntensity, "intensity"}, {uFlipUp, "flipUp"},           {uFlipDown, "flipDown"},
+        {uDisplace, "displace"},   {uEffectScale, "effectScale"}, {uSkyColor, "skyColor"},
+        {uFilterRadius, "filterRadius"}};
+    for (const auto& [u, name] : uniforms) u = shader_get_uniform(shader_glitch, name);
 }
 
 GAME_EVENT(obj_parent_active_Step_0)
 {
     HourlyBreakdown(c);
-    Repair(c);
+    Repair();
     Upgrade(c);
-    Hover(c);
-    Affliction(c);
-    PlaceEmitters(c);
+    Hover();
+    Affliction();
+    PlaceEmitters();
 }
 
 GAME_EVENT(obj_parent_active_Draw_0)
 {
-    c.SetB(bvar::image_index, Div(c.V(var::level), Val(2).v).v);
-    if (!Gt(c.V(var::glitchTime), 0)) return;
+    image_index = level / 2;
+    if (!(glitchTime > 0)) return;
 
-    auto uniform = [&](int slot, std::initializer_list<Val> values) {
-        std::vector<Val> args{Val(c.V(slot))};
-        args.insert(args.end(), values.begin(), values.end());
-        switch (args.size()) {
-        case 2: c.Call(fn::shader_set_uniform_f, {args[0], args[1]}); break;
-        default: c.Call(fn::shader_set_uniform_f, {args[0], args[1], args[2], args[3], args[4]}); break;
-        }
-    };
-    const double intensity = V(c, var::intensity);
-    c.Call(fn::shader_set, {shader_glitch});
-    c.Call(fn::texture_set_stage, {Val(c.V(var::uDispMap)), Val(c.Call(fn::sprite_get_texture, {sp_noise, 0}))});
-    uniform(var::uIntensity, {intensity});
-    uniform(var::uSkyColor, {0.219607843137255, 0.752941176470588, 0.988235294117647, 1});
+    const double strength = Num(intensity);
+    shader_set(shader_glitch);
+    texture_set_stage(uDispMap, sprite_get_texture(sp_noise, 0));
+    shader_set_uniform_f(uIntensity, strength);
+    shader_set_uniform_f(uSkyColor, 0.219607843137255, 0.752941176470588, 0.988235294117647, 1);
 
-    const double step = GetB(c, bvar::delta_time) * intensity;
-    for (int slot : {var::glitchUp, var::glitchDown, var::flicker}) Inc(c, slot, step);
-    if (Gt(c.V(var::flicker), V(c, var::flickerTime))) {
-        uniform(var::uFilterRadius, {Num(Val(c.Call(fn::random_range, {-3, 3})).v) * intensity});
-        SetV(c, var::flicker, 0);
-        SetV(c, var::flickerTime, R(c, 1));
+    const double step = Num(delta_time) * strength;
+    for (const SelfVar& v : {glitchUp, glitchDown, flicker}) v += step;
+    if (flicker > Num(flickerTime)) {
+        shader_set_uniform_f(uFilterRadius, Num(random_range(-3, 3)) * strength);
+        flicker = 0;
+        flickerTime = R(1);
     }
-    if (Gt(c.V(var::glitchUp), V(c, var::glitchUpTime))) {
-        if (R(c, 1) < 0.1 * intensity) uniform(var::uFlipUp, {R(c, 1) * intensity});
-        else uniform(var::uFlipUp, {0});
-        SetV(c, var::glitchUp, 0);
-        SetV(c, var::glitchUpTime, R(c, 1) / 10);
+    if (glitchUp > Num(glitchUpTime)) {
+        if (R(1) < 0.1 * strength) shader_set_uniform_f(uFlipUp, R(1) * strength);
+        else shader_set_uniform_f(uFlipUp, 0);
+        glitchUp = 0;
+        glitchUpTime = R(1) / 10;
     }
-    if (Gt(c.V(var::glitchDown), V(c, var::glitchDownTime))) {
-        if (R(c, 1) < 0.1 * intensity) uniform(var::uFlipDown, {1 - R(c, 1) * intensity});
-        else uniform(var::uFlipDown, {1});
-        SetV(c, var::glitchDown, 0);
-        SetV(c, var::glitchDownTime, R(c, 1) / 10);
+    if (glitchDown > Num(glitchDownTime)) {
+        if (R(1) < 0.1 * strength) shader_set_uniform_f(uFlipDown, 1 - R(1) * strength);
+        else shader_set_uniform_f(uFlipDown, 1);
+        glitchDown = 0;
+        glitchDownTime = R(1) / 10;
     }
-    if (R(c, 1) < 0.05 * intensity) {
-        uniform(var::uDisplace, {R(c, 1) * intensity});
-        uniform(var::uEffectScale, {1 - R(c, 1) * intensity});
+    if (R(1) < 0.05 * strength) {
+        shader_set_uniform_f(uDisplace, R(1) * strength);
+        shader_set_uniform_f(uEffectScale, 1 - R(1) * strength);
     } else {
-        uniform(var::uDisplace, {0});
+        shader_set_uniform_f(uDisplace, 0);
     }
 }
