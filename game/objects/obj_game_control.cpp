@@ -40,7 +40,7 @@ struct global {
     static constexpr GlobalVar time{var::time}, pause{var::pause}, damage{var::damage};
 };
 
-Val Round(const Val& v) { return Val(Current().Call(fn::round, {v})); }
+Val Round(const Val& v) { return Current().Call(fn::round, {v}); }
 // temp[k] of self, read and written in place.
 Val Temp(Ctx& c, int k) { return ElementOf(c.V(var::temp), k); }
 void SetTemp(Ctx& c, int k, const Val& v) { SetElement(c.V(var::temp), k, v); }
@@ -377,7 +377,8 @@ Val StoryEvent(int k)
     const Val flags = ObjGet(obj_story, var::event);
     if (RValue_Kind(&flags.v) != VALUE_ARRAY) return Val::Undefined();
     const RValue* element = RValue_ArrayElementPtr(&flags.v, k);
-    return element ? Val(*element) : Val::Undefined();
+    if (!element) return Val::Undefined();
+    return *element;
 }
 
 // Phase 20: the conditions this object watches, in their order.
