@@ -3,75 +3,82 @@
 // the game into particular situations, and (toggled with Q) shows the crew's
 // state beside each member, the two cursor positions and a list of the
 // story's and weather's values.
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
-bool Pressed(Ctx& c, int key) { return True(c.Call(fn::keyboard_check_pressed, {key})); }
-bool Shown(Ctx& c) { return Eq(c.V(var::debug), 1); }
+const SelfVar debug{var::debug}, life{var::life}, hunger{var::hunger}, temp{var::temp};
+// Self's variable named like the game's own namespace.
+struct self {
+    static constexpr SelfVar varnholt{var::varnholt};
+};
+const GlobalVar temperature{var::temperature}, mouseX{var::mouseX}, mouseY{var::mouseY}, deltaTime{var::deltaTime},
+    notifications{var::notifications};
+
+bool Pressed(int key) { return bool(keyboard_check_pressed(key)); }
+bool Shown() { return debug == 1; }
 // A value never set shows as undefined, as one of an object with no
 // instance does: the overlay must not stop the game over a field that a
 // member or the story has not made yet.
-Val Labelled(Ctx& c, const char* label, const Val& value)
+Val Labelled(const char* label, const Val& value)
 {
-    const Val shown(c.Call(fn::string, {RValue_Kind(&value.v) == VALUE_UNSET ? Val() : value}));
-    return Add(Val(label).v, shown.v);
+    const Val shown = string(RValue_Kind(&value.v) == VALUE_UNSET ? Val::Undefined() : value);
+    return label + shown;
 }
-void Line(Ctx& c, double x, double y, const Val& text) { c.Call(fn::draw_text, {x, y, text}); }
 
 // object.variable[index], undefined when the variable holds no array or the
 // array is shorter: what the overlay shows must never stop the game.
-Val Element(Ctx& c, int object, int slot, int index)
+Val Element(int object, int slot, int index)
 {
     const Val holder = ObjGet(object, slot);
-    if (RValue_Kind(&holder.v) != VALUE_ARRAY) return Val();
-    if (!Lt(Val(index).v, Num(c.Call(fn::array_length_1d, {holder})))) return Val();
-    return ElementOf(holder.v, index);
+    if (RValue_Kind(&holder.v) != VALUE_ARRAY) return Val::Undefined();
+    if (index >= Num(array_length_1d(holder))) return Val::Undefined();
+    return ElementOf(holder, index);
 }
 
 } // namespace
 
-GAME_EVENT(obj_debuger_Create_0) { c.Set(var::debug, Val(0).v); }
+GAME_EVENT(obj_debuger_Create_0) { debug = 0; }
 
 GAME_EVENT(obj_debuger_Step_0)
 {
-    if (Pressed(c, 'Q')) c.Set(var::debug, Mod(Add(c.V(var::debug), Val(1).v).v, Val(2).v).v);
-    if (Pressed(c, 'X')) c.Call(fn::instance_create, {c.B(bvar::x), c.B(bvar::y), obj_screenshake});
+    if (Pressed('Q')) debug = (debug + 1) % 2;
+    if (Pressed('X')) instance_create(x, y, obj_screenshake);
     for (With w(c, obj_parent_character); w.Valid(); w.Next()) {
-        if (!Gt(c.V(var::life), 0)) continue;
-        c.Set(var::life, Val(0.7).v);
-        c.Set(var::hunger, Val(0.7).v);
-        c.Set(var::temp, Val(1).v);
-        c.Set(var::varnholt, Val(1).v);
+        if (!(life > 0)) continue;
+        life = 0.7;
+        hunger = 0.7;
+        temp = 1;
+        self::varnholt = 1;
     }
-    if (Pressed(c, '1')) ObjSet(obj_character_generator, var::spawnCharacter, Val(1).v);
-    if (Pressed(c, '2')) ObjSet(obj_character_generator, var::spawnCharacter, Val(2).v);
-    if (Pressed(c, 'P')) ObjSet(obj_module_end, var::on, Val(3).v);
-    if (Pressed(c, 'U')) {
-        ObjSet(obj_game_control, var::weather, Val(3).v);
-        c.SetG(var::temperature, Val(-70).v);
-        ObjSet(obj_game_control, var::temp, Val(-70).v, 0);
+    if (Pressed('1')) ObjSet(obj_character_generator, var::spawnCharacter, 1);
+    if (Pressed('2')) ObjSet(obj_character_generator, var::spawnCharacter, 2);
+    if (Pressed('P')) ObjSet(obj_module_end, var::on, 3);
+    if (Pressed('U')) {
+        ObjSet(obj_game_control, var::weather, 3);
+        temperature = -70;
+        ObjSet(obj_game_control, var::temp, -70, 0);
     }
-    if (Pressed(c, 'I')) {
-        ObjSet(obj_varnholt, var::active, Val(1).v);
-        ObjSet(obj_varnholt, var::frame, Val(0).v);
-        c.Call(fn::audio_play_sound, {snd_glitch_story_1, 0, false});
+    if (Pressed('I')) {
+        ObjSet(obj_varnholt, var::active, 1);
+        ObjSet(obj_varnholt, var::frame, 0);
+        audio_play_sound(snd_glitch_story_1, 0, false);
     }
-    if (Pressed(c, 'O')) {
-        ObjSet(obj_background, var::monolithLevel, Val(3).v);
-        ObjSet(obj_background, var::lightState, Val(1).v);
-        if (!True(c.Call(fn::instance_exists, {obj_light_scanner})))
-            c.Call(fn::instance_create, {c.B(bvar::x), c.B(bvar::y), obj_light_scanner});
+    if (Pressed('O')) {
+        ObjSet(obj_background, var::monolithLevel, 3);
+        ObjSet(obj_background, var::lightState, 1);
+        if (!instance_exists(obj_light_scanner)) instance_create(x, y, obj_light_scanner);
     }
 }
 
 // Beside each crew member, nine of its values.
 GAME_EVENT(obj_debuger_Draw_0)
 {
-    if (!Shown(c)) return;
-    c.Call(fn::draw_set_colour, {0});
+    if (!Shown()) return;
+    draw_set_colour(0);
     static const struct {
         double dy;
         const char* label;
@@ -88,33 +95,33 @@ GAME_EVENT(obj_debuger_Draw_0)
         {-20, "learningId: ", var::learningId},
     };
     for (With w(c, obj_parent_character); w.Valid(); w.Next()) {
-        const double x = Num(c.B(bvar::x).v), y = Num(c.B(bvar::y).v);
-        for (const auto& r : kRows) Line(c, x + 110, y + r.dy, Labelled(c, r.label, Val(c.V(r.slot))));
+        const double px = Num(x), py = Num(y);
+        for (const auto& r : kRows) draw_text(px + 110, py + r.dy, Labelled(r.label, c.V(r.slot)));
     }
 }
 
 // The mouse in the room (red) and the game's own cursor (green).
 GAME_EVENT(obj_debuger_Draw_73)
 {
-    if (!Shown(c)) return;
-    c.Call(fn::draw_set_colour, {255});
-    c.Call(fn::draw_circle, {c.B(bvar::mouse_x), c.B(bvar::mouse_y), 15, false});
-    c.Call(fn::draw_set_colour, {32768});
-    c.Call(fn::draw_circle, {Val(c.G(var::mouseX)), Val(c.G(var::mouseY)), 15, false});
+    if (!Shown()) return;
+    draw_set_colour(255);
+    draw_circle(mouse_x, mouse_y, 15, false);
+    draw_set_colour(32768);
+    draw_circle(mouseX, mouseY, 15, false);
 }
 
 GAME_EVENT(obj_debuger_Draw_64)
 {
-    c.Call(fn::draw_set_halign, {0});
-    c.Call(fn::draw_set_valign, {0});
-    c.Call(fn::draw_set_font, {font_debug});
-    c.Call(fn::draw_set_colour, {8421504});
-    if (!Shown(c)) return;
-    c.Call(fn::draw_set_alpha, {1});
+    draw_set_halign(0);
+    draw_set_valign(0);
+    draw_set_font(font_debug);
+    draw_set_colour(8421504);
+    if (!Shown()) return;
+    draw_set_alpha(1);
     const Val effect = ObjGet(obj_varnholt, var::varnoltEffect);
-    const Val rowLength(c.Call(fn::array_length_2d, {effect, 1}));
-    const Val height(c.Call(fn::array_height_2d, {effect}));
-    const Val weather(c.Call(fn::round, {ObjGet(obj_game_control, var::weather)}));
+    const Val rowLength = array_length_2d(effect, 1);
+    const Val height = array_height_2d(effect);
+    const Val weather = c.Call(fn::round, {ObjGet(obj_game_control, var::weather)});
     const struct {
         double y;
         const char* label;
@@ -126,26 +133,23 @@ GAME_EVENT(obj_debuger_Draw_64)
         {60, "storyId: ", ObjGet(obj_story, var::storyId)},
         {80, "storyIndex: ", ObjGet(obj_story, var::storyIndex)},
         {100, "engeneer : ", ObjGet(obj_draw_powerpland, var::engeneer)},
-        {120, "temp[2] : ", Element(c, obj_game_control, var::temp, 2)},
-        {140, "temp[3] : ", Element(c, obj_game_control, var::temp, 3)},
-        {160, "temp[4]: ", Element(c, obj_game_control, var::temp, 4)},
-        {180, "global.temp: ", Val(c.G(var::temperature))},
+        {120, "temp[2] : ", Element(obj_game_control, var::temp, 2)},
+        {140, "temp[3] : ", Element(obj_game_control, var::temp, 3)},
+        {160, "temp[4]: ", Element(obj_game_control, var::temp, 4)},
+        {180, "global.temp: ", temperature},
         {200, "array_length_2d(0,obj_varnholt.varnoltEffect): ", rowLength},
         {220, "array_height_2d(0,obj_varnholt.varnoltEffect): ", height},
-        {240, "deltaTime: ", Val(c.G(var::deltaTime))},
-        {260, "obj_camera.presetPosition: ", Val()},
-        {280, "global.notifications:", Val(c.G(var::notifications))},
+        {240, "deltaTime: ", deltaTime},
+        {260, "obj_camera.presetPosition: ", Val::Undefined()},
+        {280, "global.notifications:", notifications},
         {300, "weather: ", weather},
         {320, "blizzard: ", ObjGet(obj_Weather, var::blizzard)},
-        {340, "characterList[2]: ", Element(c, obj_story, var::characterList, 2)},
-        {360, "characterList[3]: ", Element(c, obj_story, var::characterList, 3)},
+        {340, "characterList[2]: ", Element(obj_story, var::characterList, 2)},
+        {360, "characterList[3]: ", Element(obj_story, var::characterList, 3)},
         {400, "audioPosition: ", ObjGet(obj_story, var::audioPosition)},
         {420, "audioLenght: ", ObjGet(obj_story, var::audioLenght)},
         {440, "audioVoice: ", ObjGet(obj_story, var::audioVoice)},
     };
-    for (const auto& r : rows) {
-        // The camera's line has a label only.
-        const Val text = r.y == 260 ? Val(r.label) : Labelled(c, r.label, r.value);
-        Line(c, 0, r.y, text);
-    }
+    // The camera's line has a label only.
+    for (const auto& r : rows) draw_text(0, r.y, r.y == 260 ? r.label : Labelled(r.label, r.value));
 }

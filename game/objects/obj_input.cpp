@@ -1,8 +1,9 @@
 // obj_input: keyboard, mouse and pad 0 read once a step into the game's
 // input globals, and the switch between mouse and gamepad mode.
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
@@ -11,115 +12,119 @@ constexpr int gp_face1 = 32769, gp_face2 = 32770, gp_shoulderlb = 32775, gp_shou
               gp_padr = 32784, gp_axislh = 32785, gp_axislv = 32786;
 constexpr int mb_any = -1, mb_left = 1;
 
-bool PadPressed(Ctx& c, int button) { return True(c.Call(fn::gamepad_button_check_pressed, {0, button})); }
-bool PadReleased(Ctx& c, int button) { return True(c.Call(fn::gamepad_button_check_released, {0, button})); }
-bool PadHeld(Ctx& c, int button) { return True(c.Call(fn::gamepad_button_check, {0, button})); }
-bool KeyPressed(Ctx& c, int key) { return True(c.Call(fn::keyboard_check_pressed, {key})); }
-bool KeyReleased(Ctx& c, int key) { return True(c.Call(fn::keyboard_check_released, {key})); }
-bool KeyHeld(Ctx& c, int key) { return True(c.Call(fn::keyboard_check, {key})); }
-Val Axis(Ctx& c, int axis) { return Val(c.Call(fn::gamepad_axis_value, {0, axis})); }
+const SelfVar analogCooldown{var::analogCooldown}, analogReleasedRight{var::analogReleasedRight},
+    analogReleasedLeft{var::analogReleasedLeft}, alphaColor{var::alphaColor};
+const GlobalVar controler{var::controler}, mouseX{var::mouseX}, mouseY{var::mouseY}, up{var::up}, down{var::down},
+    left{var::left}, right{var::right}, downPressed{var::downPressed}, leftPressed{var::leftPressed},
+    rightPressed{var::rightPressed}, leftReleased{var::leftReleased}, rightReleased{var::rightReleased},
+    triggerLeftPressed{var::triggerLeftPressed}, triggerRightPressed{var::triggerRightPressed},
+    triggerLeftReleased{var::triggerLeftReleased}, triggerRightReleased{var::triggerRightReleased},
+    triggerLeft{var::triggerLeft}, triggerRight{var::triggerRight}, enter{var::enter},
+    enterReleased{var::enterReleased}, back{var::back}, backReleased{var::backReleased}, trigerR{var::trigerR},
+    trigerL{var::trigerL}, home{var::home}, hold{var::hold};
 
-void Flag(Ctx& c, int global, bool on) { c.SetG(global, Val(on ? 1 : 0).v); }
-
-constexpr int kReset[] = {var::up, var::down, var::left, var::right, var::downPressed, var::leftPressed,
-                          var::rightPressed, var::leftReleased, var::rightReleased, var::triggerLeftPressed,
-                          var::triggerRightPressed, var::triggerLeftReleased, var::triggerRightReleased,
-                          var::triggerLeft, var::triggerRight, var::enter, var::enterReleased, var::back,
-                          var::backReleased, var::trigerR, var::trigerL, var::home, var::hold};
+bool PadPressed(int button) { return bool(gamepad_button_check_pressed(0, button)); }
+bool PadReleased(int button) { return bool(gamepad_button_check_released(0, button)); }
+bool PadHeld(int button) { return bool(gamepad_button_check(0, button)); }
+bool KeyPressed(int key) { return bool(keyboard_check_pressed(key)); }
+bool KeyReleased(int key) { return bool(keyboard_check_released(key)); }
+bool KeyHeld(int key) { return bool(keyboard_check(key)); }
+Val Axis(int axis) { return gamepad_axis_value(0, axis); }
 
 } // namespace
 
 GAME_EVENT(obj_input_Create_0)
 {
-    for (int g : kReset) c.SetG(g, Val(0).v);
-    c.Set(var::analogCooldown, Val(0).v);
-    c.Set(var::analogReleasedRight, Val(0).v);
-    c.Set(var::analogReleasedLeft, Val(0).v);
-    c.Set(var::alphaColor, Val(0).v);
+    for (const GlobalVar& g : {up, down, left, right, downPressed, leftPressed, rightPressed, leftReleased,
+                               rightReleased, triggerLeftPressed, triggerRightPressed, triggerLeftReleased,
+                               triggerRightReleased, triggerLeft, triggerRight, enter, enterReleased, back,
+                               backReleased, trigerR, trigerL, home, hold})
+        g = 0;
+    analogCooldown = 0;
+    analogReleasedRight = 0;
+    analogReleasedLeft = 0;
+    alphaColor = 0;
 }
 
 GAME_EVENT(obj_input_Step_0)
 {
-    if (Eq(c.G(var::controler), 0)) {
-        c.SetG(var::mouseX, c.B(bvar::mouse_x).v);
-        c.SetG(var::mouseY, c.B(bvar::mouse_y).v);
+    if (controler == 0) {
+        mouseX = mouse_x;
+        mouseY = mouse_y;
     }
-    Flag(c, var::up, PadPressed(c, gp_padu) || KeyPressed(c, 38) || KeyPressed(c, 87));
-    Flag(c, var::down, PadPressed(c, gp_padd) || KeyPressed(c, 40) || KeyPressed(c, 83));
-    Flag(c, var::right, PadPressed(c, gp_padr) || KeyPressed(c, 39) || KeyPressed(c, 68));
-    Flag(c, var::left, PadPressed(c, gp_padl) || KeyPressed(c, 37) || KeyPressed(c, 65));
+    up = PadPressed(gp_padu) || KeyPressed(38) || KeyPressed(87);
+    down = PadPressed(gp_padd) || KeyPressed(40) || KeyPressed(83);
+    right = PadPressed(gp_padr) || KeyPressed(39) || KeyPressed(68);
+    left = PadPressed(gp_padl) || KeyPressed(37) || KeyPressed(65);
 
     // The left stick: one direction per step, then a cooldown of ten steps.
-    if (Gt(Axis(c, gp_axislh).v, 0.4) && Le(c.V(var::analogCooldown), 0)) {
-        Flag(c, var::right, true);
-        c.Set(var::analogReleasedRight, Val(1).v);
-        c.Set(var::analogCooldown, Val(1).v);
+    if (Axis(gp_axislh) > 0.4 && analogCooldown <= 0) {
+        right = 1;
+        analogReleasedRight = 1;
+        analogCooldown = 1;
     }
-    if (Lt(Axis(c, gp_axislh).v, -0.4) && Le(c.V(var::analogCooldown), 0)) {
-        Flag(c, var::left, true);
-        c.Set(var::analogReleasedLeft, Val(1).v);
-        c.Set(var::analogCooldown, Val(1).v);
+    if (Axis(gp_axislh) < -0.4 && analogCooldown <= 0) {
+        left = 1;
+        analogReleasedLeft = 1;
+        analogCooldown = 1;
     }
-    if (Lt(Axis(c, gp_axislv).v, -0.4) && Le(c.V(var::analogCooldown), 0)) {
-        Flag(c, var::up, true);
-        c.Set(var::analogCooldown, Val(1).v);
+    if (Axis(gp_axislv) < -0.4 && analogCooldown <= 0) {
+        up = 1;
+        analogCooldown = 1;
     }
-    if (Gt(Axis(c, gp_axislv).v, 0.4) && Le(c.V(var::analogCooldown), 0)) {
-        Flag(c, var::down, true);
-        c.Set(var::analogCooldown, Val(1).v);
+    if (Axis(gp_axislv) > 0.4 && analogCooldown <= 0) {
+        down = 1;
+        analogCooldown = 1;
     }
-    c.Set(var::analogCooldown, Sub(c.V(var::analogCooldown), Val(0.1).v).v);
+    analogCooldown -= 0.1;
 
-    Flag(c, var::enter,
-         PadPressed(c, gp_face1) || KeyPressed(c, 13) || True(c.Call(fn::mouse_check_button_pressed, {mb_left})));
-    Flag(c, var::enterReleased,
-         PadReleased(c, gp_face1) || KeyReleased(c, 13) || True(c.Call(fn::mouse_check_button_released, {mb_left})));
-    Flag(c, var::back, PadPressed(c, gp_face2) || KeyPressed(c, 27));
-    Flag(c, var::backReleased, PadReleased(c, gp_face2) || KeyReleased(c, 27));
-    Flag(c, var::home, PadPressed(c, gp_select) || PadPressed(c, gp_start));
-    Flag(c, var::rightPressed, PadHeld(c, gp_padr) || KeyHeld(c, 39) || KeyHeld(c, 68));
-    Flag(c, var::leftPressed, PadHeld(c, gp_padl) || KeyHeld(c, 37) || KeyHeld(c, 65));
-    Flag(c, var::downPressed, PadHeld(c, gp_padd) || KeyHeld(c, 40) || KeyHeld(c, 83));
-    Flag(c, var::rightReleased, PadReleased(c, gp_padr) || KeyReleased(c, 39) || KeyReleased(c, 68));
-    Flag(c, var::leftReleased, PadReleased(c, gp_padl) || KeyReleased(c, 37) || KeyReleased(c, 65));
+    enter = PadPressed(gp_face1) || KeyPressed(13) || mouse_check_button_pressed(mb_left);
+    enterReleased = PadReleased(gp_face1) || KeyReleased(13) || mouse_check_button_released(mb_left);
+    back = PadPressed(gp_face2) || KeyPressed(27);
+    backReleased = PadReleased(gp_face2) || KeyReleased(27);
+    home = PadPressed(gp_select) || PadPressed(gp_start);
+    rightPressed = PadHeld(gp_padr) || KeyHeld(39) || KeyHeld(68);
+    leftPressed = PadHeld(gp_padl) || KeyHeld(37) || KeyHeld(65);
+    downPressed = PadHeld(gp_padd) || KeyHeld(40) || KeyHeld(83);
+    rightReleased = PadReleased(gp_padr) || KeyReleased(39) || KeyReleased(68);
+    leftReleased = PadReleased(gp_padl) || KeyReleased(37) || KeyReleased(65);
 
-    if (Lt(Axis(c, gp_axislh).v, 0.4) && Eq(c.V(var::analogReleasedRight), 1)) {
-        Flag(c, var::rightReleased, true);
-        c.Set(var::analogReleasedRight, Val(0).v);
+    if (Axis(gp_axislh) < 0.4 && analogReleasedRight == 1) {
+        rightReleased = 1;
+        analogReleasedRight = 0;
     }
-    if (Gt(Axis(c, gp_axislh).v, -0.4) && Eq(c.V(var::analogReleasedLeft), 1)) {
-        Flag(c, var::leftReleased, true);
-        c.Set(var::analogReleasedLeft, Val(0).v);
+    if (Axis(gp_axislh) > -0.4 && analogReleasedLeft == 1) {
+        leftReleased = 1;
+        analogReleasedLeft = 0;
     }
-    Flag(c, var::triggerRightReleased, PadReleased(c, gp_shoulderrb));
-    Flag(c, var::triggerLeftReleased, PadReleased(c, gp_shoulderlb));
-    Flag(c, var::triggerRight, PadHeld(c, gp_shoulderrb));
-    Flag(c, var::triggerLeft, PadHeld(c, gp_shoulderlb));
+    triggerRightReleased = PadReleased(gp_shoulderrb);
+    triggerLeftReleased = PadReleased(gp_shoulderlb);
+    triggerRight = PadHeld(gp_shoulderrb);
+    triggerLeft = PadHeld(gp_shoulderlb);
 
-    if (PadPressed(c, gp_face2) && Eq(c.G(var::controler), 0)) {
-        if (Eq(c.B(bvar::room).v, 1)) {
-            ObjSet(obj_mainmenu, var::menuPosition, Val(0).v);
-            ObjSet(obj_mainmenu, var::settingsPadOn, Val(0).v);
+    if (PadPressed(gp_face2) && controler == 0) {
+        if (room == 1) {
+            ObjSet(obj_mainmenu, var::menuPosition, 0);
+            ObjSet(obj_mainmenu, var::settingsPadOn, 0);
         }
-        c.SetG(var::controler, Val(1).v);
-        c.Set(var::alphaColor, Val(3).v);
-        c.Call(fn::audio_play_sound, {snd_controler_switch, 0, false});
-        c.SetB(bvar::cursor_sprite, Val(spr_cursor_off).v);
+        controler = 1;
+        alphaColor = 3;
+        audio_play_sound(snd_controler_switch, 0, false);
+        cursor_sprite = spr_cursor_off;
     }
-    if (True(c.Call(fn::mouse_check_button_released, {mb_any})) && Eq(c.G(var::controler), 1)) {
-        c.Set(var::alphaColor, Val(3).v);
-        c.SetG(var::controler, Val(0).v);
-        c.Call(fn::audio_play_sound, {snd_controler_switch, 0, false});
-        c.SetB(bvar::cursor_sprite, Val(spr_cursor).v);
-        c.SetG(var::mouseX, c.B(bvar::mouse_x).v);
-        c.SetG(var::mouseY, c.B(bvar::mouse_y).v);
+    if (mouse_check_button_released(mb_any) && controler == 1) {
+        alphaColor = 3;
+        controler = 0;
+        audio_play_sound(snd_controler_switch, 0, false);
+        cursor_sprite = spr_cursor;
+        mouseX = mouse_x;
+        mouseY = mouse_y;
     }
 }
 
 GAME_EVENT(obj_input_Draw_64)
 {
-    if (!Gt(c.V(var::alphaColor), 0)) return;
-    c.Set(var::alphaColor, Sub(c.V(var::alphaColor), Val(0.1).v).v);
-    c.Call(fn::draw_sprite_ext,
-           {spr_controler, Val(c.G(var::controler)), 960, 490, 1, 1, 0, 0xFFFFFF, Val(c.V(var::alphaColor))});
+    if (!(alphaColor > 0)) return;
+    alphaColor -= 0.1;
+    draw_sprite_ext(spr_controler, controler, 960, 490, 1, 1, 0, 0xFFFFFF, alphaColor);
 }

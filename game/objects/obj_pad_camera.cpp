@@ -1,204 +1,200 @@
 // obj_pad_camera: the gamepad's pointer. It puts the pointer on the thing
 // at the camera's new place and moves it from button to button inside the
 // open panels.
-#include "kit/Helpers.h"
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
-bool Held(Ctx& c, int global) { return int(Num(c.G(global))) >= 1; }
-bool PositionIs(Ctx& c, double v) { return Eq(c.V(var::position), v); }
-void Position(Ctx& c, double v) { c.Set(var::position, Val(v).v); }
+const SelfVar position{var::position}, i{var::i}, tempInst{var::tempInst}, activeId{var::activeId},
+    cameraMove{var::cameraMove};
+const GlobalVar mouseX{var::mouseX}, mouseY{var::mouseY}, back{var::back}, up{var::up}, down{var::down},
+    left{var::left}, right{var::right}, enter{var::enter}, controler{var::controler}, pauseMenu{var::pauseMenu};
+
+bool Held(const GlobalVar& key) { return int(Num(key)) >= 1; }
 Val X(int object) { return ObjGetB(object, bvar::x); }
 Val Y(int object) { return ObjGetB(object, bvar::y); }
-void Pointer(Ctx& c, const Val& x, const Val& y)
+void Pointer(const Val& px, const Val& py)
 {
-    c.SetG(var::mouseX, x.v);
-    c.SetG(var::mouseY, y.v);
+    mouseX = px;
+    mouseY = py;
 }
-void PointerX(Ctx& c, const Val& x) { c.SetG(var::mouseX, x.v); }
-void PointerY(Ctx& c, const Val& y) { c.SetG(var::mouseY, y.v); }
-void Pressed(Ctx& c) { c.Call(fn::audio_play_sound, {snd_button_pressed, 0, false}); }
-void Switched(Ctx& c) { c.Call(fn::audio_play_sound, {snd_button_switch, 0, false}); }
+void Pressed() { audio_play_sound(snd_button_pressed, 0, false); }
+void Switched() { audio_play_sound(snd_button_switch, 0, false); }
 
-bool IsCrew(const Val& id)
+bool IsCrew(const Val& who)
 {
-    const int sprite = int(Num(ObjGetB(int32_t(Num(id.v)), bvar::sprite_index).v));
+    const int sprite = int(Num(ObjGetB(int32_t(Num(who)), bvar::sprite_index)));
     return sprite >= spr_halun && sprite <= spr_ravmund;
 }
 
-void PlaceOnNewPlace(Ctx& c)
+void PlaceOnNewPlace()
 {
     const Val targetX = ObjGet(obj_camera, var::targetX);
-    c.SetB(bvar::x, targetX.v);
+    x = targetX;
     const Val list = ObjGet(obj_game_control, var::ds_instance_list);
-    c.Set(var::i, Val(0).v);
-    while (Lt(c.V(var::i), Num(Val(c.Call(fn::ds_list_size, {list})).v))) {
-        c.Set(var::tempInst, Val(c.Call(fn::ds_list_find_value, {list, Val(c.V(var::i))})).v);
-        const int32_t inst = int32_t(Num(c.V(var::tempInst)));
+    i = 0;
+    while (i < Num(ds_list_size(list))) {
+        tempInst = ds_list_find_value(list, i);
+        const int32_t inst = int32_t(Num(tempInst));
         const Val ix = ObjGetB(inst, bvar::x);
-        if (Gt(ix.v, Num(targetX.v) - 5) && Lt(ix.v, Num(targetX.v) + 5)) {
-            c.SetB(bvar::y, ObjGetB(inst, bvar::y).v);
-            c.Set(var::activeId, ObjGetB(inst, bvar::id).v);
+        if (ix > Num(targetX) - 5 && ix < Num(targetX) + 5) {
+            y = ObjGetB(inst, bvar::y);
+            activeId = ObjGetB(inst, bvar::id);
             break;
         }
-        c.Set(var::i, Add(c.V(var::i), Val(1).v).v);
+        i += 1;
     }
-    Position(c, -1);
-    Pointer(c, c.B(bvar::x), Add(c.B(bvar::y).v, Val(40).v));
-    const Val active(c.V(var::activeId));
+    position = -1;
+    Pointer(x, y + 40);
+    const Val active = activeId;
     if (IsCrew(active)) {
-        const int32_t a = int32_t(Num(active.v));
-        const Val speed = ObjGetB(a, bvar::speed), life = ObjGet(a, var::life);
-        if (Le(speed.v, 0) && Gt(life.v, 0)) {
-            PointerY(c, Sub(c.B(bvar::y).v, Val(90).v));
-        } else if (Le(speed.v, 0) && Le(life.v, 0)) {
-            const double side = Eq(ObjGetB(a, bvar::direction).v, 0) ? 120 : -120;
-            PointerX(c, Add(c.B(bvar::x).v, Val(side).v));
-            PointerY(c, Sub(c.B(bvar::y).v, Val(20).v));
+        const int32_t a = int32_t(Num(active));
+        const Val moving = ObjGetB(a, bvar::speed), alive = ObjGet(a, var::life);
+        if (moving <= 0 && alive > 0) {
+            mouseY = y - 90;
+        } else if (moving <= 0 && alive <= 0) {
+            const double side = ObjGetB(a, bvar::direction) == 0 ? 120 : -120;
+            mouseX = x + side;
+            mouseY = y - 20;
         } else {
-            PointerY(c, Sub(c.B(bvar::y).v, Val(20).v));
+            mouseY = y - 20;
         }
     }
-    c.Set(var::cameraMove, Val(0).v);
+    cameraMove = 0;
 }
 
-void CrewPanel(Ctx& c)
+void CrewPanel()
 {
-    const double W = Num(X(obj_ui_work).v), L = Num(X(obj_ui_learn).v), F = Num(X(obj_ui_flyaway).v);
-    const int32_t active = int32_t(Num(c.V(var::activeId)));
-    auto px = [&] { return Val(c.G(var::mouseX)); };
-    auto py = [&] { return Val(c.G(var::mouseY)); };
-    if (Held(c, var::back) || Held(c, var::down)) {
-        Pressed(c);
-        if (PositionIs(c, 1)) {
-            Pointer(c, ObjGetB(active, bvar::x), ObjGetB(active, bvar::y));
-            ObjSet(obj_ui_main, var::choice, Val(0).v);
-            Position(c, -1);
+    const double W = Num(X(obj_ui_work)), L = Num(X(obj_ui_learn)), F = Num(X(obj_ui_flyaway));
+    const int32_t active = int32_t(Num(activeId));
+    if (Held(back) || Held(down)) {
+        Pressed();
+        if (position == 1) {
+            Pointer(ObjGetB(active, bvar::x), ObjGetB(active, bvar::y));
+            ObjSet(obj_ui_main, var::choice, 0);
+            position = -1;
         }
-        if (PositionIs(c, 2)) {
-            Pointer(c, X(obj_ui_work), Y(obj_ui_work));
-            Position(c, 1);
+        if (position == 2) {
+            Pointer(X(obj_ui_work), Y(obj_ui_work));
+            position = 1;
         }
-        if (PositionIs(c, 3)) {
-            Pointer(c, X(obj_ui_learn), Y(obj_ui_learn));
-            Position(c, 1);
+        if (position == 3) {
+            Pointer(X(obj_ui_learn), Y(obj_ui_learn));
+            position = 1;
         }
     }
-    if (PositionIs(c, 1)) {
-        const bool work = Exists(c, obj_ui_work), fly = Exists(c, obj_ui_flyaway);
-        auto move = [&](double to) {
-            PointerX(c, Val(to));
-            Switched(c);
+    if (position == 1) {
+        const bool work = bool(instance_exists(obj_ui_work)), fly = bool(instance_exists(obj_ui_flyaway));
+        auto move = [](double to) {
+            mouseX = to;
+            Switched();
         };
-        if (Held(c, var::right) && Lt(px().v, L) && !fly) move(Num(px().v) + 60);
-        if (work && Held(c, var::left) && Gt(px().v, W)) move(Num(px().v) - 60);
-        else if (work && Held(c, var::left) && Eq(px().v, W)) move(Num(px().v) - 160);
-        if (work && Held(c, var::right) && Le(px().v, W)) move(W);
-        if (fly && Held(c, var::left) && Gt(px().v, F)) move(Num(px().v) - 60);
-        else if (fly && Held(c, var::left) && Eq(px().v, F)) move(Num(px().v) - 160);
-        if (fly && Held(c, var::right) && Le(px().v, F)) move(F);
+        if (Held(right) && mouseX < L && !fly) move(Num(mouseX) + 60);
+        if (work && Held(left) && mouseX > W) move(Num(mouseX) - 60);
+        else if (work && Held(left) && mouseX == W) move(Num(mouseX) - 160);
+        if (work && Held(right) && mouseX <= W) move(W);
+        if (fly && Held(left) && mouseX > F) move(Num(mouseX) - 60);
+        else if (fly && Held(left) && mouseX == F) move(Num(mouseX) - 160);
+        if (fly && Held(right) && mouseX <= F) move(F);
     }
-    auto row = [&](int parent, double first) {
-        if (Held(c, var::right) &&
-            True(c.Call(fn::position_meeting, {Add(px().v, Val(60).v), py(), parent}))) {
-            PointerX(c, Add(px().v, Val(60).v));
-            Switched(c);
+    auto row = [](int parent, double first) {
+        if (Held(right) && position_meeting(mouseX + 60, mouseY, parent)) {
+            mouseX += 60;
+            Switched();
         }
-        if (Held(c, var::left) && Gt(px().v, first)) {
-            PointerX(c, Sub(px().v, Val(60).v));
-            Switched(c);
+        if (Held(left) && mouseX > first) {
+            mouseX -= 60;
+            Switched();
         }
     };
-    if (PositionIs(c, 2)) row(obj_parent_ui_work, W);
-    if (PositionIs(c, 3)) row(obj_parent_ui_learn, L);
-    if (Eq(py().v, Num(Y(obj_ui_work).v))) Position(c, 1);
-    if (Held(c, var::up) && Eq(px().v, W)) {
-        Position(c, 2);
-        PointerY(c, Sub(Y(obj_ui_work).v, Val(60).v));
-        Switched(c);
+    if (position == 2) row(obj_parent_ui_work, W);
+    if (position == 3) row(obj_parent_ui_learn, L);
+    if (mouseY == Num(Y(obj_ui_work))) position = 1;
+    if (Held(up) && mouseX == W) {
+        position = 2;
+        mouseY = Y(obj_ui_work) - 60;
+        Switched();
     }
-    if (Held(c, var::up) && Eq(px().v, L)) {
-        Position(c, 3);
-        PointerY(c, Sub(Y(obj_ui_learn).v, Val(60).v));
-        Switched(c);
+    if (Held(up) && mouseX == L) {
+        position = 3;
+        mouseY = Y(obj_ui_learn) - 60;
+        Switched();
     }
 }
 
-void Panels(Ctx& c)
+void Panels()
 {
-    if ((Exists(c, obj_ui_repair) || Exists(c, obj_ui_upgrade)) && (Held(c, var::left) || Held(c, var::right)))
-        Position(c, -1);
-    if (PositionIs(c, -1) && (Held(c, var::up) || Held(c, var::enter))) {
-        if (Exists(c, obj_ui_main)) {
-            Position(c, 1);
-            Pressed(c);
-            c.SetG(var::enter, Val(0).v);
-            c.SetG(var::up, Val(0).v);
-            if (Exists(c, obj_ui_work)) Pointer(c, X(obj_ui_work), Y(obj_ui_work));
-            else if (Exists(c, obj_ui_flyaway)) Pointer(c, X(obj_ui_flyaway), Y(obj_ui_flyaway));
+    if ((instance_exists(obj_ui_repair) || instance_exists(obj_ui_upgrade)) && (Held(left) || Held(right)))
+        position = -1;
+    if (position == -1 && (Held(up) || Held(enter))) {
+        if (instance_exists(obj_ui_main)) {
+            position = 1;
+            Pressed();
+            enter = 0;
+            up = 0;
+            if (instance_exists(obj_ui_work)) Pointer(X(obj_ui_work), Y(obj_ui_work));
+            else if (instance_exists(obj_ui_flyaway)) Pointer(X(obj_ui_flyaway), Y(obj_ui_flyaway));
         }
-        if (Exists(c, obj_ui_dead)) {
-            Position(c, 1);
-            Pressed(c);
-            c.SetG(var::up, Val(0).v);
-            Pointer(c, X(obj_ui_dead_burry), Y(obj_ui_dead_burry));
+        if (instance_exists(obj_ui_dead)) {
+            position = 1;
+            Pressed();
+            up = 0;
+            Pointer(X(obj_ui_dead_burry), Y(obj_ui_dead_burry));
         }
-        if (Exists(c, obj_active_ui)) {
-            c.SetG(var::enter, Val(0).v);
-            c.SetG(var::up, Val(0).v);
+        if (instance_exists(obj_active_ui)) {
+            enter = 0;
+            up = 0;
             for (int button : {obj_ui_repair, obj_ui_upgrade})
-                if (Exists(c, button)) {
-                    Position(c, 1);
-                    Pointer(c, X(button), Y(button));
-                    Pressed(c);
+                if (instance_exists(button)) {
+                    position = 1;
+                    Pointer(X(button), Y(button));
+                    Pressed();
                 }
         }
     }
-    if (!PositionIs(c, -1) && (Exists(c, obj_active_ui) || Exists(c, obj_ui_dead)) &&
-        (Held(c, var::back) || Held(c, var::down))) {
-        Pressed(c);
-        if (PositionIs(c, 1)) {
-            const int32_t active = int32_t(Num(c.V(var::activeId)));
-            if (Lt(c.B(bvar::y).v, 2760))
-                Pointer(c, ObjGetB(active, bvar::x), Add(ObjGetB(active, bvar::y).v, Val(30).v));
-            else
-                PointerY(c, c.B(bvar::y));
+    if (!(position == -1) && (instance_exists(obj_active_ui) || instance_exists(obj_ui_dead)) &&
+        (Held(back) || Held(down))) {
+        Pressed();
+        if (position == 1) {
+            const int32_t active = int32_t(Num(activeId));
+            if (y < 2760) Pointer(ObjGetB(active, bvar::x), ObjGetB(active, bvar::y) + 30);
+            else mouseY = y;
         }
-        Position(c, -1);
+        position = -1;
     }
-    if (!PositionIs(c, -1) && Exists(c, obj_ui_dead)) {
-        const Val px(c.G(var::mouseX));
-        if (Held(c, var::left) && Same(px.v, X(obj_ui_dead_eat).v)) {
-            Pressed(c);
-            PointerX(c, X(obj_ui_dead_burry));
-        } else if (Held(c, var::right) && Same(px.v, X(obj_ui_dead_burry).v)) {
-            Pressed(c);
-            PointerX(c, X(obj_ui_dead_eat));
+    if (!(position == -1) && instance_exists(obj_ui_dead)) {
+        const Val px = mouseX;
+        if (Held(left) && px == X(obj_ui_dead_eat)) {
+            Pressed();
+            mouseX = X(obj_ui_dead_burry);
+        } else if (Held(right) && px == X(obj_ui_dead_burry)) {
+            Pressed();
+            mouseX = X(obj_ui_dead_eat);
         }
     }
-    if (PositionIs(c, -1) && Exists(c, obj_ui_main) && Held(c, var::back)) PointerY(c, Val(4000));
-    if (PositionIs(c, -1) && Eq(c.G(var::mouseY), 4000) && Held(c, var::enter))
-        PointerY(c, ObjGetB(int32_t(Num(c.V(var::activeId))), bvar::y));
-    if (!PositionIs(c, -1) && Exists(c, obj_ui_main)) CrewPanel(c);
-    if (!Exists(c, obj_ui_main) && !Exists(c, obj_active_ui) && !Exists(c, obj_ui_dead)) Position(c, -1);
+    if (position == -1 && instance_exists(obj_ui_main) && Held(back)) mouseY = 4000;
+    if (position == -1 && mouseY == 4000 && Held(enter)) mouseY = ObjGetB(int32_t(Num(activeId)), bvar::y);
+    if (!(position == -1) && instance_exists(obj_ui_main)) CrewPanel();
+    if (!instance_exists(obj_ui_main) && !instance_exists(obj_active_ui) && !instance_exists(obj_ui_dead))
+        position = -1;
 }
 
 } // namespace
 
 GAME_EVENT(obj_pad_camera_Create_0)
 {
-    c.Set(var::cameraMove, Val(0).v);
-    c.Set(var::activeId, Val(0).v);
-    c.Set(var::position, Val(-1).v);
+    cameraMove = 0;
+    activeId = 0;
+    position = -1;
 }
 
 GAME_EVENT(obj_pad_camera_Step_0)
 {
     const Val choice = ObjGet(obj_camera, var::zoomChoice);
-    if (Held(c, var::down) && PositionIs(c, -1) && !Eq(choice.v, 1)) ObjSet(obj_camera, var::zoomChoice, Val(1).v);
-    if (Eq(c.V(var::cameraMove), 1)) PlaceOnNewPlace(c);
-    if (Eq(c.G(var::controler), 1) && Eq(ObjGet(obj_camera, var::zoom).v, 2) && Eq(c.G(var::pauseMenu), 0)) Panels(c);
+    if (Held(down) && position == -1 && !(choice == 1)) ObjSet(obj_camera, var::zoomChoice, 1);
+    if (cameraMove == 1) PlaceOnNewPlace();
+    if (controler == 1 && ObjGet(obj_camera, var::zoom) == 2 && pauseMenu == 0) Panels();
 }
