@@ -50,7 +50,7 @@ void Steam_RegisterBuiltins();            // Steam
 void Platform_RegisterBuiltins();         // platform services
 void JS_RegisterHookBuiltins();           // object-model hook builtins ("@@...@@")
 void Function_IAP_Register();             // in-app purchases
-void Layer_RegisterBuiltins();            // layers, tiles, tilemaps
+void Layer_RegisterBuiltins();            // layers, tiles, tilemaps (Bind_Layer)
 void Camera_RegisterBuiltins();           // cameras and the views of the current room
 // Swaps the element writers, vertex_submit and vertex_freeze between their
 // validating forms (true, the start) and their fast forms.
