@@ -73,6 +73,7 @@ void AddArt(CArchiveWriter& w, bool newerFormat)
         b.tileWidth = 8;
         b.tileHeight = 8;
         b.tileCount = 4;
+        b.tileWords[2] = 2;  // two columns of 8 x 8 tiles
         b.framesPerTile = 1;
         b.tiles = {0, 1, 2, 3};
     }
@@ -547,6 +548,27 @@ TEST(LayerBuiltinsRun, TilemapsAndTileWordsAnswerAsBefore)
               "tilemap_set_at_pixel() - couldn't find specified tilemap\n"
               "draw_tilemap() - couldn't find specified tilemap\ndraw_tile() - couldn't find specified tilemap\n"
               "draw_tile() - tile index outside tile set count\n");
+}
+
+TEST(LayerBuiltinsRun, ScriptsDrawTilesWhereAsked)
+{
+    CLayerCalls k;
+    k.Text("@mark").Print();
+    auto drop = [&](const std::string& name, const std::vector<Arg>& args) {
+        k.Push(args).Call(name, uint16_t(args.size())).Drop();
+    };
+    drop("surface_create", {32, 32});
+    drop("surface_set_target", {0});
+    drop("draw_clear", {0});
+    // Tile 1 of the set at (8, 16); at (24, 0) the empty index draws nothing.
+    drop("draw_tile", {0, 1, 0, 8, 16});
+    drop("draw_tile", {0, 0, 0, 24, 0});
+    drop("surface_reset_target", {});
+    for (auto [x, y] : {std::pair{8, 16}, {15, 23}, {7, 16}, {8, 15}, {16, 24}, {26, 2}})
+        k.Show("surface_getpixel", {0, double(x), double(y)});
+    const Printed p = RunInRoom(k);
+    EXPECT_EQ(p.output,
+              "16711680\n16711680\n0\n0\n0\n0\n");
 }
 
 TEST(LayerBuiltinsRun, LegacyTilesAnswerAsBefore)
