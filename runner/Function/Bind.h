@@ -30,6 +30,7 @@
 #include "Debug/Error_Report.h"
 #include "Graphics/Draw_State.h"
 #include "Room/GameRoom.h"
+#include "Room/Layer_Script.h"
 #include "Function/Function_ArgText.h"
 #include "Function/Function_Builtin.h"
 
@@ -169,6 +170,13 @@ inline int32_t Zero()
 {
     return 0;
 }
+
+// A layer named by name or id in the room the layer builtins act on: its
+// id, -1 when that room lacks it.
+struct Layer {
+    static constexpr bool kTakesArgument = true;
+    static int32_t Read(const RValue* args, int index, int32_t) { return LayerScript_ArgumentId(args, index); }
+};
 
 // Text as the string builtins read it: a number or bool as its text, a wrong
 // kind (reported) as the empty text, never null; held for the call.

@@ -5,38 +5,22 @@
 #include "Function/Bind.h"
 #include "Function/Function_Builtin.h"
 #include "Function/Function_Groups.h"
-#include "Function/Function_LayerElements.h"
 #include "Particle/Effect.h"
 #include "Particle/Particle_Draw.h"
 #include "Particle/Particle_System.h"
 #include "Particle/Particle_Types.h"
-#include "Room/Layer_State.h"
-#include "Room/Layer_Types.h"
+#include "Room/Layer_Script.h"
 
 using namespace bind;
 
 namespace {
-
-// The layer named by the argument (a name or an id) in the room the layer
-// builtins act on; -1 when that room holds no such layer.
-int32_t FindLayer(const RValue* args, int index)
-{
-    const CRoomLayer* layer = LayerArgs::Layer(Layer_GetTargetRoom(), args, index);
-    return layer ? layer->id : -1;
-}
-
-// A layer argument: its id, or -1 when not found.
-struct Layer {
-    static constexpr bool kTakesArgument = true;
-    static int32_t Read(const RValue* args, int index, int32_t) { return FindLayer(args, index); }
-};
 
 // Hand-written: the system is read only once the layer is found, and the
 // answer is -1 either way.
 FUNCTION_BUILTIN(F_PartSystemLayer)
 {
     RValue_SetReal(result, -1);
-    const int32_t layer = FindLayer(args, 1);
+    const int32_t layer = LayerScript_ArgumentId(args, 1);
     if (layer >= 0) ParticleSystem_SetLayer(Arg_GetInt32(args, 0), layer);
 }
 

@@ -13,7 +13,7 @@ void Function_Surface_Register();         // surfaces and the target stack
 void Function_Screen_Register();          // screen captures and screen pixels
 void Function_Sprite_Draw_Register();     // sprite drawing (Bind_Sprite)
 void Function_Draw_Register();            // draw colour and alpha, colour arithmetic, shapes, primitives
-void Function_Tile_Register();            // legacy tiles of the current room
+void Function_Tile_Register();            // legacy tiles of the current room (Bind_Tile)
 void Function_Sprite_Register();          // sprite resources, prefetch and flush (by generation and format; Bind_Sprite)
 void Function_Sprite_RegisterBackgroundCopies(); // the unsupported background copies (newer generation)
 void Function_Sprite_RegisterAssetLookups();     // asset_get_index and asset_get_type
@@ -50,7 +50,7 @@ void Steam_RegisterBuiltins();            // Steam
 void Platform_RegisterBuiltins();         // platform services
 void JS_RegisterHookBuiltins();           // object-model hook builtins ("@@...@@")
 void Function_IAP_Register();             // in-app purchases
-void Layer_RegisterBuiltins();            // layers, tiles, tilemaps
+void Layer_RegisterBuiltins();            // layers, tiles, tilemaps (Bind_Layer)
 void Camera_RegisterBuiltins();           // cameras and the views of the current room
 // Swaps the element writers, vertex_submit and vertex_freeze between their
 // validating forms (true, the start) and their fast forms.
