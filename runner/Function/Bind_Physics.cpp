@@ -330,8 +330,10 @@ void Function_Physics_Register()
     Bind<FixtureTemplate_CreateId>("physics_fixture_create", 0, 1);
     Bind<FixtureTemplate_SetKinematic, OnFixture, Fixture>("physics_fixture_set_kinematic", 1, 1);
     Bind<FixtureTemplate_SetAwake, OnFixture, Fixture, Bool>("physics_fixture_set_awake", 2, 1);
-    Bind<FixtureTemplate_SetCircleIn, OnFixtureInWorld, Fixture, World, Float>("physics_fixture_set_circle_shape", 2, 1);
-    Bind<FixtureTemplate_SetBoxIn, OnFixtureInWorld, Fixture, World, Float, Float>("physics_fixture_set_box_shape", 3, 1);
+    Bind<FixtureTemplate_SetCircleIn, OnFixtureInWorld, Fixture, World, Float>(
+        "physics_fixture_set_circle_shape", 2, 1);
+    Bind<FixtureTemplate_SetBoxIn, OnFixtureInWorld, Fixture, World, Float, Float>(
+        "physics_fixture_set_box_shape", 3, 1);
     Bind<FixtureTemplate_SetEdgeIn, OnFixtureInWorld, Fixture, World, Float, Float, Float, Float>(
         "physics_fixture_set_edge_shape", 5, 1);
     Bind<FixtureTemplate_SetPolygon, OnFixture, Fixture>("physics_fixture_set_polygon_shape", 1, 1);
@@ -348,7 +350,8 @@ void Function_Physics_Register()
     Bind<FixtureTemplate_SetAngularDamping, OnFixture, Fixture, Float>("physics_fixture_set_angular_damping", 2, 1);
     Bind<FixtureTemplate_DeleteId>("physics_fixture_delete", 1, 1);
 
-    Bind<PhysicsBody_SetMassIn, OnBodyInWorld, Body, World, Float, Float, Float, Float>("physics_mass_properties", 4, 1);
+    Bind<PhysicsBody_SetMassIn, OnBodyInWorld, Body, World, Float, Float, Float, Float>(
+        "physics_mass_properties", 4, 1);
     Bind<PhysicsBody_Torque, OnBody, Body, Float>("physics_apply_torque", 1, 1);
     Bind<PhysicsBody_ForceAt, OnBodyInWorld, Body, World, Float, Float, Float, Float>("physics_apply_force", 4, 1);
     Bind<PhysicsBody_ImpulseAt, OnBodyInWorld, Body, World, Float, Float, Float, Float>("physics_apply_impulse", 4, 1);

@@ -113,12 +113,6 @@ struct ThirdFlags {
     static uint32_t Read(const RValue* args, int, int32_t argc) { return argc > 2 ? Arg_GetUInt32(args, 2) : 0; }
 };
 
-template <int32_t Query, const char* Name>
-void GroupQuery(const char* name)
-{
-    Bind<PhysicsParticles_GroupValue, Answers<Name>, Fixed<Query>, World, Int>(name, 1, 0);
-}
-
 } // namespace
 } // namespace physics_bind
 
@@ -136,7 +130,8 @@ void Function_Physics_Particle_Register()
     Bind<PhysicsParticles_SetFlags, Acts<kGroupDelete>, World, Int, UInt>("physics_particle_set_flags", 2, 0);
     Bind<PhysicsParticles_SetCategoryFlags, Acts<kGroupDelete>, World, Int, UInt>(
         "physics_particle_set_category_flags", 2, 0);
-    Bind<PhysicsParticles_SetGroupFlags, Acts<kGroupDelete>, World, Int, UInt>("physics_particle_set_group_flags", 2, 0);
+    Bind<PhysicsParticles_SetGroupFlags, Acts<kGroupDelete>, World, Int, UInt>(
+        "physics_particle_set_group_flags", 2, 0);
     Bind<PhysicsParticles_GroupFlags, Answers<kCreate>, World, Int>("physics_particle_get_group_flags", 1, 0);
     Bind<PhysicsParticles_Count, Answers<kCount>, World>("physics_particle_count", 0, 1);
 
@@ -153,16 +148,26 @@ void Function_Physics_Particle_Register()
     Bind<PhysicsParticles_GroupCount, Answers<kGroupCount>, World, Int>("physics_particle_group_count", 1, 1);
     Bind<PhysicsParticles_WriteGroupData, All<Answering<-1>, Answers<kGroupGetData>, OnGroupAndBuffer>, World, Int,
          Buffer, UInt>("physics_particle_group_get_data", 3, 1);
-    GroupQuery<PHYSICS_GROUP_MASS, kGroupMass>("physics_particle_group_get_mass");
-    GroupQuery<PHYSICS_GROUP_INERTIA, kGroupInertia>("physics_particle_group_get_inertia");
-    GroupQuery<PHYSICS_GROUP_CENTRE_X, kGroupCentreX>("physics_particle_group_get_centre_x");
-    GroupQuery<PHYSICS_GROUP_CENTRE_Y, kGroupCentreY>("physics_particle_group_get_centre_y");
-    GroupQuery<PHYSICS_GROUP_VEL_X, kGroupVelX>("physics_particle_group_get_vel_x");
-    GroupQuery<PHYSICS_GROUP_VEL_Y, kGroupVelY>("physics_particle_group_get_vel_y");
-    GroupQuery<PHYSICS_GROUP_ANGULAR_VELOCITY, kGroupX>("physics_particle_group_get_ang_vel");
-    GroupQuery<PHYSICS_GROUP_X, kGroupX>("physics_particle_group_get_x");
-    GroupQuery<PHYSICS_GROUP_Y, kGroupY>("physics_particle_group_get_y");
-    GroupQuery<PHYSICS_GROUP_ANGLE, kGroupAngle>("physics_particle_group_get_angle");
+    Bind<PhysicsParticles_GroupValue, Answers<kGroupMass>, World, Fixed<PHYSICS_GROUP_MASS>, Int>(
+        "physics_particle_group_get_mass", 1, 0);
+    Bind<PhysicsParticles_GroupValue, Answers<kGroupInertia>, World, Fixed<PHYSICS_GROUP_INERTIA>, Int>(
+        "physics_particle_group_get_inertia", 1, 0);
+    Bind<PhysicsParticles_GroupValue, Answers<kGroupCentreX>, World, Fixed<PHYSICS_GROUP_CENTRE_X>, Int>(
+        "physics_particle_group_get_centre_x", 1, 0);
+    Bind<PhysicsParticles_GroupValue, Answers<kGroupCentreY>, World, Fixed<PHYSICS_GROUP_CENTRE_Y>, Int>(
+        "physics_particle_group_get_centre_y", 1, 0);
+    Bind<PhysicsParticles_GroupValue, Answers<kGroupVelX>, World, Fixed<PHYSICS_GROUP_VEL_X>, Int>(
+        "physics_particle_group_get_vel_x", 1, 0);
+    Bind<PhysicsParticles_GroupValue, Answers<kGroupVelY>, World, Fixed<PHYSICS_GROUP_VEL_Y>, Int>(
+        "physics_particle_group_get_vel_y", 1, 0);
+    Bind<PhysicsParticles_GroupValue, Answers<kGroupX>, World, Fixed<PHYSICS_GROUP_ANGULAR_VELOCITY>, Int>(
+        "physics_particle_group_get_ang_vel", 1, 0);
+    Bind<PhysicsParticles_GroupValue, Answers<kGroupX>, World, Fixed<PHYSICS_GROUP_X>, Int>(
+        "physics_particle_group_get_x", 1, 0);
+    Bind<PhysicsParticles_GroupValue, Answers<kGroupY>, World, Fixed<PHYSICS_GROUP_Y>, Int>(
+        "physics_particle_group_get_y", 1, 0);
+    Bind<PhysicsParticles_GroupValue, Answers<kGroupAngle>, World, Fixed<PHYSICS_GROUP_ANGLE>, Int>(
+        "physics_particle_group_get_angle", 1, 0);
 
     Bind<PhysicsParticles_WriteAllData, All<Answering<-1>, Answers<kData>, OnBuffer<0>>, World, Buffer, UInt>(
         "physics_particle_get_data", 2, 1);
@@ -182,6 +187,6 @@ void Function_Physics_Particle_Register()
     Bind<PhysicsParticles_SetRadius, Acts<kSetRadius>, World, Float>("physics_particle_set_radius", 1, 0);
     Bind<PhysicsParticles_SetDensity, Acts<kSetRadius>, World, Float>("physics_particle_set_density", 1, 0);
     Bind<PhysicsParticles_SetDamping, Acts<kSetDamping>, World, Float>("physics_particle_set_damping", 1, 0);
-    Bind<PhysicsParticles_SetGravityScale, Acts<kSetGravityScale>, World, Float>("physics_particle_set_gravity_scale", 1,
-                                                                                 0);
+    Bind<PhysicsParticles_SetGravityScale, Acts<kSetGravityScale>, World, Float>(
+        "physics_particle_set_gravity_scale", 1, 0);
 }

@@ -51,7 +51,8 @@ void PhysicsParticles_DeleteInBox(CPhysicsScene* scene, float x, float y, float 
 {
     const float r = scene->m_ratio;
     const float cx = x * r, cy = y * r, hw = std::fabs(halfWidth * r), hh = std::fabs(halfHeight * r);
-    scene->Particles().DestroyWhere([&](float px, float py) { return std::fabs(px - cx) <= hw && std::fabs(py - cy) <= hh; });
+    scene->Particles().DestroyWhere(
+        [&](float px, float py) { return std::fabs(px - cx) <= hw && std::fabs(py - cy) <= hh; });
 }
 
 void PhysicsParticles_DeleteInPolygon(CPhysicsScene* scene, CDS_List* list)
@@ -191,7 +192,7 @@ int32_t PhysicsParticles_GroupCount(CPhysicsScene* scene, int32_t slot)
     return g ? g->count : 0;
 }
 
-double PhysicsParticles_GroupValue(int32_t query, CPhysicsScene* scene, int32_t slot)
+double PhysicsParticles_GroupValue(CPhysicsScene* scene, int32_t query, int32_t slot)
 {
     CParticleSystem& ps = scene->Particles();
     const int32_t g = scene->GroupInSlot(slot);

@@ -56,7 +56,7 @@ enum PhysicsGroupQuery : int32_t {
     PHYSICS_GROUP_Y,
     PHYSICS_GROUP_ANGLE,
 };
-double PhysicsParticles_GroupValue(int32_t query, CPhysicsScene* scene, int32_t slot);
+double PhysicsParticles_GroupValue(CPhysicsScene* scene, int32_t query, int32_t slot);
 
 // Writes the data of one group, every particle or one particle into the
 // buffer (see PhysicsParticles_WriteData); the last reports a missing buffer.
