@@ -54,8 +54,9 @@ std::string Condensed(const std::string& output)
 
 // Two posts (object 1, no events; 100000 and 100001), a third post 100002
 // that never gets a body, then the thing (object 0, 100003) whose Create
-// event runs the calls; the room is a physics room when asked.
-std::string RunInThing(CPhysicsCalls& calls, bool physicsRoom)
+// event runs the calls; the room is a physics room when asked. The run ends
+// with the exit status given.
+std::string RunInThing(CPhysicsCalls& calls, bool physicsRoom, int exitCode = 0)
 {
     HeaderDesc h;
     h.majorVersion = 2;
@@ -81,7 +82,9 @@ std::string RunInThing(CPhysicsCalls& calls, bool physicsRoom)
     WriteRooms(w, {room});
     PatchCallTexts(w, code, starts);
     CGameRun run;
-    return Condensed(BetweenMarks(run.Run(w, 30).output, "@mark"));
+    const CGameRun::Result r = run.Run(w, 30);
+    EXPECT_EQ(r.exitCode, exitCode) << r.stderrText;
+    return Condensed(BetweenMarks(r.output, "@mark"));
 }
 
 // Every builtin once, with arguments that would do something in a world.
@@ -386,7 +389,7 @@ TEST(PhysicsBuiltinsRun, InAWorldEachBuiltinActsAndAnswers)
 
     // A wrong kind where a number belongs ends the run.
     k.WithText("physics_fixture_set_density", 1);
-    EXPECT_EQ(RunInThing(k, false),
+    EXPECT_EQ(RunInThing(k, false, 1),
               "0\n0\n0\n0\n0\n0\n0\n1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n"
               "2.56000018119812012\n0.50000000000000000\n0.75000000000000000\n2\n0\n0\n0\n3\n0\n0\n"
               "0\n0\n"
