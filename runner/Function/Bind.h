@@ -212,7 +212,8 @@ struct AnswersUndefined {
 };
 
 // Guards. Runs(result) says whether the call goes on; a guard that must see
-// the arguments has Runs(result, argc, args).
+// the arguments has Runs(result, argc, args), one that must see the calling
+// instance Runs(result, argc, args, self).
 struct Always {
     static bool Runs(RValue*) { return true; }
 };
@@ -282,7 +283,9 @@ template <auto Fn, class Guard, class... Kinds>
 void Handler(RValue* result, [[maybe_unused]] CInstance* self, CInstance*, [[maybe_unused]] int32_t argc,
              [[maybe_unused]] RValue* args)
 {
-    if constexpr (requires { Guard::Runs(result, argc, args); }) {
+    if constexpr (requires { Guard::Runs(result, argc, args, self); }) {
+        if (!Guard::Runs(result, argc, args, self)) return;
+    } else if constexpr (requires { Guard::Runs(result, argc, args); }) {
         if (!Guard::Runs(result, argc, args)) return;
     } else if (!Guard::Runs(result)) {
         return;

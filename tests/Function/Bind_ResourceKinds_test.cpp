@@ -1,6 +1,6 @@
 // The kinds and guards the sprite, background and font rows share: guards
 // that read an argument before the kinds do, the resource readers, and a
-// kind that reads with the calling instance.
+// kind and a guard that see the calling instance.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,6 +68,16 @@ struct CallerFrame {
     }
 };
 
+// Lets the call through only with a caller, answering -2 without one.
+struct WithCaller {
+    static bool Runs(RValue* result, int32_t, const RValue*, CInstance* self)
+    {
+        if (self) return true;
+        RValue_SetReal(result, -2);
+        return false;
+    }
+};
+
 class BindResourceKindsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -82,6 +92,7 @@ protected:
         Bind<Named, bind::Always, bind::TextOrEmpty, bind::OptionalBool<true>>("test_named", 2, 0);
         Bind<bind::Zero>("test_zero", 2, 0);
         Bind<FrameSeen, bind::Always, CallerFrame>("test_frame", 1, 0);
+        Bind<Twice, WithCaller>("test_with_caller", 2, 0);
     }
     void TearDown() override
     {
@@ -173,6 +184,16 @@ TEST_F(BindResourceKindsTest, AKindMayReadTheCallingInstance)
     EXPECT_EQ(Call("test_frame", {vt::Real(4)}, self).val, 4.0);
     EXPECT_EQ(Call("test_frame", {vt::Real(-1)}, self).val, 100.0);
     EXPECT_EQ(Call("test_frame", {vt::Real(-1)}).val, 0.0);
+}
+
+TEST_F(BindResourceKindsTest, AGuardMaySeeTheCallingInstance)
+{
+    alignas(64) char caller[64] = {};
+    CInstance* self = reinterpret_cast<CInstance*>(caller);
+    EXPECT_EQ(Call("test_with_caller", {vt::Real(4), vt::Real(1)}, self).val, 8.0);
+    EXPECT_EQ(s_seen.calls, 1);
+    EXPECT_EQ(Call("test_with_caller", {vt::Real(4), vt::Real(1)}).val, -2.0);
+    EXPECT_EQ(s_seen.calls, 1);
 }
 
 } // namespace Bind_ResourceKinds_test
