@@ -72,7 +72,7 @@ struct Text {
     static constexpr bool kTakesArgument = true;
     static const char* Read(const RValue* args, int index, int32_t) { return Arg_GetString(args, index); }
 };
-// A pointer, or a number as its low 32 bits (a texture handle).
+// A pointer, or a number as a whole 32-bit number (a texture handle).
 struct PointerOrInt {
     static constexpr bool kTakesArgument = true;
     static intptr_t Read(const RValue* args, int index, int32_t) { return Arg_GetPtrOrInt(args, index); }
