@@ -11,7 +11,7 @@
 // then the arguments are read in order with the typed readers, whose
 // messages name the builtin and the argument, then the function runs and its
 // answer becomes the result (bool: 1 or 0; a number: that real; text: a
-// string; void: the result is left as it came).
+// string; void, or an empty optional number: the result is left as it came).
 //
 // Without kinds, each parameter type names its reader: int32_t Int,
 // uint32_t UInt, int64_t Int64, double Real, float Float, bool Bool,
@@ -19,6 +19,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -71,6 +72,11 @@ struct Bool {
 struct Text {
     static constexpr bool kTakesArgument = true;
     static const char* Read(const RValue* args, int index, int32_t) { return Arg_GetString(args, index); }
+};
+// A pointer, or a number as a whole 32-bit number (a texture handle).
+struct PointerOrInt {
+    static constexpr bool kTakesArgument = true;
+    static intptr_t Read(const RValue* args, int index, int32_t) { return Arg_GetPtrOrInt(args, index); }
 };
 // An argument the call may leave out: read when given, else the default.
 template <int32_t Default>
@@ -258,7 +264,9 @@ constexpr auto Positions()
 template <class R>
 void Answer(RValue* result, R value)
 {
-    if constexpr (std::is_same_v<R, bool>) {
+    if constexpr (std::is_same_v<R, std::optional<double>>) {
+        if (value) RValue_SetReal(result, *value);  // empty: the result stays as the call gave it
+    } else if constexpr (std::is_same_v<R, bool>) {
         RValue_SetReal(result, value ? 1.0 : 0.0);
     } else if constexpr (std::is_arithmetic_v<R>) {
         RValue_SetReal(result, double(value));

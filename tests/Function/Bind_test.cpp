@@ -3,6 +3,7 @@
 // hand-written handler would.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,18 @@ std::string Echo(const char* text)
     return std::string(text ? text : "") + "!";
 }
 
+// Half of an even number; nothing for an odd one.
+std::optional<double> HalfOfEven(int32_t i)
+{
+    if (i % 2 != 0) return std::nullopt;
+    return i / 2;
+}
+
+double HandleValue(intptr_t handle)
+{
+    return double(handle);
+}
+
 bool s_open = true;
 
 struct IfOpen {
@@ -93,6 +106,8 @@ protected:
         Bind<IsPositive, bind::Always, bind::OptionalInt<5>>("test_optional", 0, 0);
         Bind<NameOf>("test_name", 1, 0);
         Bind<Echo>("test_echo", 1, 0);
+        Bind<HalfOfEven>("test_half", 1, 0);
+        Bind<HandleValue, bind::Always, bind::PointerOrInt>("test_handle", 1, 0);
     }
     void TearDown() override
     {
@@ -132,7 +147,8 @@ TEST_F(BindTest, RowsKeepTheirNameCountFlagAndOrder)
     const std::pair<const char*, std::pair<int32_t, uint8_t>> rows[] = {
         {"test_mixed", {4, 1}},    {"test_place", {3, 0}}, {"test_place_fixed", {2, 1}},
         {"test_positive", {1, 0}}, {"test_positive_or", {1, 0}}, {"test_optional", {0, 0}},
-        {"test_name", {1, 0}},     {"test_echo", {1, 0}},
+        {"test_name", {1, 0}},     {"test_echo", {1, 0}},        {"test_half", {1, 0}},
+        {"test_handle", {1, 0}},
     };
     ASSERT_EQ(Builtin_GetCount(), int32_t(std::size(rows)));
     for (int32_t id = 0; id < Builtin_GetCount(); ++id) {
@@ -211,6 +227,25 @@ TEST_F(BindTest, AnOptionalArgumentIsReadOnlyWhenGiven)
     EXPECT_EQ(Call("test_optional", {}).val, 1.0);  // the default 5
     EXPECT_EQ(Call("test_optional", {vt::Real(-2)}).val, 0.0);
     EXPECT_EQ(Error_RuntimeMessageCount(), 0);
+}
+
+TEST_F(BindTest, AnEmptyOptionalAnswerLeavesTheResult)
+{
+    EXPECT_EQ(Call("test_half", {vt::Real(8)}, vt::Undefined()).val, 4.0);
+    RValue& kept = Call("test_half", {vt::Real(7)}, vt::Undefined());
+    EXPECT_EQ(kept.kind, uint32_t(VALUE_UNDEFINED));
+    EXPECT_EQ(Call("test_half", {vt::Real(7)}, vt::Real(9)).val, 9.0);
+}
+
+TEST_F(BindTest, APointerOrIntArgumentIsReadAsAHandle)
+{
+    RValue pointer = vt::Make(VALUE_PTR);
+    pointer.ptr = reinterpret_cast<void*>(intptr_t(0x12345));
+    EXPECT_EQ(Call("test_handle", {pointer}).val, double(0x12345));
+    EXPECT_EQ(Call("test_handle", {vt::Real(-7.9)}).val, -7.0);
+    EXPECT_EQ(Error_RuntimeMessageCount(), 0);
+    EXPECT_EQ(Call("test_handle", {S("x")}).val, -1.0);  // reported, the fallback passed on
+    EXPECT_STREQ(Error_LastRuntimeMessage(), "test_handle argument 1 incorrect type (string) expecting a Number or Pointer");
 }
 
 } // namespace Bind_test
