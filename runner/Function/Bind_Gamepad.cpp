@@ -29,9 +29,8 @@ struct Reading {
 };
 
 // The setters answer 0, and on a slot outside the table read nothing more.
-// The slot is looked at without reading it as an argument (the row reads it
-// once, reporting a wrong kind); a kind that only the reader can turn into a
-// number goes through to the row.
+// Only a number or text slot is looked up here, which reports nothing; any
+// other kind goes on to the row, whose reader reports it once.
 template <bool Warns>
 struct OnSlot {
     static bool Runs(RValue* result, int32_t, const RValue* args)
