@@ -1,16 +1,24 @@
+// The motion-planning builtins: linear and potential-field steps and paths,
+// their settings (Run/Run_MotionPlanning), and the planning grids
+// (Motion/MotionGrid_Script).
 #include "Function/Function_MotionPlanning.h"
 
 #include "Code/ArgReaders.h"
 #include "Code/Builtin_Table.h"
 #include "Debug/Error_Report.h"
+#include "Function/Bind.h"
 #include "Function/Function_Builtin.h"
 #include "Motion/MotionGrid.h"
+#include "Motion/MotionGrid_Script.h"
 #include "Path/Path_Table.h"
 #include "Run/Run_MotionPlanning.h"
 
 namespace {
 
+using namespace bind;
+
 constexpr int32_t kAll = -3;
+constexpr char kMissingPath[] = "Trying to assign to a non-existing path.";
 
 float F(RValue* args, int i)
 {
@@ -29,10 +37,12 @@ void SetFlag(RValue* result, bool value)
 CMotionPath* TargetPath(int32_t index)
 {
     if (Path_Exists(index)) return Path_Get(index);
-    Error_ReportRuntime("Trying to assign to a non-existing path.", false);
+    Error_ReportRuntime(kMissingPath, false);
     return nullptr;
 }
 
+// Hand-written, the steps and paths below: they plan from the calling
+// instance's position (self), and without one leave the result.
 FUNCTION_BUILTIN(F_LinearStep)
 {
     if (self) SetFlag(result, MP_LinearStep(self, F(args, 0), F(args, 1), F(args, 2), kAll, Arg_GetBool(args, 3)));
@@ -52,11 +62,6 @@ FUNCTION_BUILTIN(F_PotentialStep)
 FUNCTION_BUILTIN(F_PotentialStepObject)
 {
     if (self) SetFlag(result, MP_PotentialStep(self, F(args, 0), F(args, 1), F(args, 2), I(args, 3), true));
-}
-
-FUNCTION_BUILTIN(F_PotentialSettings)
-{
-    MP_PotentialSettings(F(args, 0), F(args, 1), F(args, 2), Arg_GetBool(args, 3));
 }
 
 FUNCTION_BUILTIN(F_LinearPath)
@@ -88,74 +93,10 @@ FUNCTION_BUILTIN(F_PotentialPathObject)
                 MP_PotentialPath(self, path, F(args, 1), F(args, 2), F(args, 3), F(args, 4), I(args, 5), true));
 }
 
-FUNCTION_BUILTIN(F_GridCreate)
-{
-    const int32_t id = Grid_Create(I(args, 0), I(args, 1), I(args, 2), I(args, 3), I(args, 4), I(args, 5));
-    // Sizes a grid cannot have (none or too many cells) are refused rather
-    // than allocated.
-    if (id < 0) Error_ReportRuntime("mp_grid_create: grid sizes out of range", false);
-    RValue_SetReal(result, double(id));
-}
-
-FUNCTION_BUILTIN(F_GridDestroy)
-{
-    Grid_Destroy(I(args, 0));
-}
-
-FUNCTION_BUILTIN(F_GridClearAll)
-{
-    if (CGrid* grid = Grid_Get(I(args, 0))) grid->ClearAll();
-}
-
-FUNCTION_BUILTIN(F_GridClearCell)
-{
-    if (CGrid* grid = Grid_Get(I(args, 0))) grid->ClearCell(I(args, 1), I(args, 2));
-}
-
-FUNCTION_BUILTIN(F_GridClearRectangle)
-{
-    if (CGrid* grid = Grid_Get(I(args, 0))) grid->ClearRectangle(I(args, 1), I(args, 2), I(args, 3), I(args, 4));
-}
-
-FUNCTION_BUILTIN(F_GridAddCell)
-{
-    if (CGrid* grid = Grid_Get(I(args, 0))) grid->AddCell(I(args, 1), I(args, 2));
-}
-
-FUNCTION_BUILTIN(F_GridGetCell)
-{
-    const CGrid* grid = Grid_Get(I(args, 0));
-    RValue_SetReal(result, grid ? double(grid->GetCell(I(args, 1), I(args, 2))) : -1.0);
-}
-
-FUNCTION_BUILTIN(F_GridAddRectangle)
-{
-    if (CGrid* grid = Grid_Get(I(args, 0))) grid->AddRectangle(I(args, 1), I(args, 2), I(args, 3), I(args, 4));
-}
-
+// Hand-written: the instances are the calling instance's (self, other).
 FUNCTION_BUILTIN(F_GridAddInstances)
 {
     if (CGrid* grid = Grid_Get(I(args, 0))) MP_GridAddInstances(grid, I(args, 1), Arg_GetBool(args, 2), self, other);
-}
-
-FUNCTION_BUILTIN(F_GridPath)
-{
-    // Like every path builtin, the path is checked first.
-    CMotionPath* path = TargetPath(I(args, 1));
-    if (!path) return;
-    CGrid* grid = Grid_Get(I(args, 0));
-    SetFlag(result, grid && grid->FindPath(path, I(args, 2), I(args, 3), I(args, 4), I(args, 5), Arg_GetBool(args, 6)));
-}
-
-FUNCTION_BUILTIN(F_GridDraw)
-{
-    if (const CGrid* grid = Grid_Get(I(args, 0))) grid->Draw();
-}
-
-FUNCTION_BUILTIN(F_GridToDsGrid)
-{
-    // The table row says one argument; the destination is read only when given.
-    Grid_ToDsGrid(I(args, 0), argc >= 2 ? I(args, 1) : -1);
 }
 
 } // namespace
@@ -166,21 +107,23 @@ void Function_MotionPlanning_RegisterBuiltins()
     Builtin_Register("mp_linear_path", &F_LinearPath, 5, 1);
     Builtin_Register("mp_linear_step_object", &F_LinearStepObject, 4, 0);
     Builtin_Register("mp_linear_path_object", &F_LinearPathObject, 5, 1);
-    Builtin_Register("mp_potential_settings", &F_PotentialSettings, 4, 0);
+    Bind<MP_PotentialSettings>("mp_potential_settings", 4, 0);
     Builtin_Register("mp_potential_step", &F_PotentialStep, 4, 0);
     Builtin_Register("mp_potential_path", &F_PotentialPath, 6, 1);
     Builtin_Register("mp_potential_step_object", &F_PotentialStepObject, 4, 0);
     Builtin_Register("mp_potential_path_object", &F_PotentialPathObject, 6, 1);
-    Builtin_Register("mp_grid_create", &F_GridCreate, 6, 1);
-    Builtin_Register("mp_grid_destroy", &F_GridDestroy, 1, 1);
-    Builtin_Register("mp_grid_clear_all", &F_GridClearAll, 1, 1);
-    Builtin_Register("mp_grid_clear_cell", &F_GridClearCell, 3, 1);
-    Builtin_Register("mp_grid_clear_rectangle", &F_GridClearRectangle, 5, 1);
-    Builtin_Register("mp_grid_add_cell", &F_GridAddCell, 3, 1);
-    Builtin_Register("mp_grid_get_cell", &F_GridGetCell, 3, 1);
-    Builtin_Register("mp_grid_add_rectangle", &F_GridAddRectangle, 5, 1);
+    Bind<Grid_CreateReported>("mp_grid_create", 6, 1);
+    Bind<Grid_Destroy>("mp_grid_destroy", 1, 1);
+    Bind<Grid_ClearAllOf>("mp_grid_clear_all", 1, 1);
+    Bind<Grid_ClearCellOf>("mp_grid_clear_cell", 3, 1);
+    Bind<Grid_ClearRectangleOf>("mp_grid_clear_rectangle", 5, 1);
+    Bind<Grid_AddCellOf>("mp_grid_add_cell", 3, 1);
+    Bind<Grid_GetCellOf>("mp_grid_get_cell", 3, 1);
+    Bind<Grid_AddRectangleOf>("mp_grid_add_rectangle", 5, 1);
     Builtin_Register("mp_grid_add_instances", &F_GridAddInstances, 3, 1);
-    Builtin_Register("mp_grid_path", &F_GridPath, 7, 1);
-    Builtin_Register("mp_grid_draw", &F_GridDraw, 1, 1);
-    Builtin_Register("mp_grid_to_ds_grid", &F_GridToDsGrid, 1, 1);
+    // Like every path builtin, the path is checked first.
+    Bind<Grid_FindPathOf, IfPresent<1, Path_Exists, kMissingPath>>("mp_grid_path", 7, 1);
+    Bind<Grid_DrawOf>("mp_grid_draw", 1, 1);
+    // The table row says one argument; the destination is read only when given.
+    Bind<Grid_ToDsGrid, Always, Int, OptionalInt<-1>>("mp_grid_to_ds_grid", 1, 1);
 }
