@@ -1,10 +1,16 @@
 // obj_character_generator: the starting crew from the global team, and the
 // two late survivors when the story asks for them.
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
+
+const SelfVar posY{var::posY}, characterNumber{var::characterNumber}, spawnCharacter{var::spawnCharacter},
+    character{var::character}, i{var::i};
+const GlobalVar survival{var::survival}, achievment{var::achievment}, achievementToUpload{var::achievementToUpload},
+    achievmentName{var::achievmentName}, team{var::team};
 
 struct Slot {
     int sprite;
@@ -26,97 +32,96 @@ const Slot kSlots[9] = {
 
 // Writes one row of the member's work table (a copy of the table with the
 // row's cells written replaces it, so a member without one gets one).
-void Work(int32_t id, int row, double skill, double efficency, double collected)
+void Work(int32_t member, int row, double skill, double efficency, double collected)
 {
-    Val table = ObjGet(id, var::work);
+    Val table = ObjGet(member, var::work);
     if (RValue_Kind(&table.v) != VALUE_ARRAY) table = Val();
-    SetElement(table.v, Index2(row, 0), Val(skill).v);
-    SetElement(table.v, Index2(row, 1), Val(efficency).v);
-    SetElement(table.v, Index2(row, 2), Val(collected).v);
-    ObjSet(id, var::work, table.v);
+    SetElement(table, Index2(row, 0), skill);
+    SetElement(table, Index2(row, 1), efficency);
+    SetElement(table, Index2(row, 2), collected);
+    ObjSet(member, var::work, table);
 }
 
-void CreateMember(Ctx& c, int k)
+void CreateMember(int k)
 {
     const Slot& s = kSlots[k];
-    const int32_t id = int32_t(Num(c.Call(fn::instance_create, {s.x, Val(c.V(var::posY)), obj_parent_character})));
+    const int32_t member = int32_t(Num(instance_create(s.x, posY, obj_parent_character)));
     // The name is the story table's cell [k, 0]; a table not loaded gives none.
     const Val story = ObjGet(obj_texts, var::story);
-    ObjSet(id, var::description, RValue_Kind(&story.v) == VALUE_ARRAY ? ElementOf(story.v, Index2(k, 0)).v : Val().v);
-    ObjSet(id, var::life, Val(s.life).v);
-    ObjSet(id, var::hunger, Val(s.hunger).v);
-    ObjSetB(id, bvar::sprite_index, Val(s.sprite).v);
-    ObjSetB(id, bvar::direction, Val(s.direction).v);
-    ObjSet(id, var::characterId, Val(k).v);
-    for (int r = 0; r < 4; ++r) Work(id, r, s.work[r][0], s.work[r][1], s.work[r][2]);
-    if ((k == 1 || k == 2) && Eq(c.G(var::survival), 1)) Work(id, 3, 0.8, 0.8, 0);
+    ObjSet(member, var::description, RValue_Kind(&story.v) == VALUE_ARRAY ? ElementOf(story, Index2(k, 0)) : Val());
+    ObjSet(member, var::life, s.life);
+    ObjSet(member, var::hunger, s.hunger);
+    ObjSetB(member, bvar::sprite_index, s.sprite);
+    ObjSetB(member, bvar::direction, s.direction);
+    ObjSet(member, var::characterId, k);
+    for (int r = 0; r < 4; ++r) Work(member, r, s.work[r][0], s.work[r][1], s.work[r][2]);
+    if ((k == 1 || k == 2) && survival == 1) Work(member, 3, 0.8, 0.8, 0);
 }
 
 // The achievement steps shared with the game control: set once, written to
 // the file, queued for upload.
-void Earn(Ctx& c, int n)
+void Earn(int n)
 {
-    if (!Eq(ElementOf(c.G(var::achievment), n).v, 0)) return;
-    SetElement(c.G(var::achievment), n, Val(1).v);
-    c.Call(fn::ini_open, {"achievments.ini"});
-    c.Call(fn::ini_write_real, {"achievments", std::to_string(n), 1});
-    c.Call(fn::ini_close);
-    c.Call(fn::ds_list_add, {Val(c.G(var::achievementToUpload)), ElementOf(c.G(var::achievmentName), n)});
+    if (!(ElementOf(achievment, n) == 0)) return;
+    SetElement(Global(var::achievment), n, 1);
+    ini_open("achievments.ini");
+    ini_write_real("achievments", std::to_string(n), 1);
+    ini_close();
+    ds_list_add(achievementToUpload, ElementOf(achievmentName, n));
 }
 
-int32_t Arrive(Ctx& c, const Val& x, const char* name, int sprite, int slot, int workId)
+int32_t Arrive(const Val& left, const char* name, int sprite, int slot, int workId)
 {
-    const int32_t id = int32_t(Num(c.Call(fn::instance_create, {x, Val(c.V(var::posY)), obj_parent_character})));
-    ObjSet(id, var::description, Val(name).v);
-    ObjSetB(id, bvar::sprite_index, Val(sprite).v);
-    ObjSet(id, var::characterId, Val(slot).v);
-    ObjSet(id, var::workId, Val(workId).v);
-    ObjSet(id, var::life, Val(0.9).v);
-    ObjSet(id, var::hunger, Val(1).v);
-    ObjSet(obj_story, var::characterList, ObjGet(obj_story, var::storyIndex).v, slot);
-    return id;
+    const int32_t member = int32_t(Num(instance_create(left, posY, obj_parent_character)));
+    ObjSet(member, var::description, name);
+    ObjSetB(member, bvar::sprite_index, sprite);
+    ObjSet(member, var::characterId, slot);
+    ObjSet(member, var::workId, workId);
+    ObjSet(member, var::life, 0.9);
+    ObjSet(member, var::hunger, 1);
+    ObjSet(obj_story, var::characterList, ObjGet(obj_story, var::storyIndex), slot);
+    return member;
 }
 
 } // namespace
 
 GAME_EVENT(obj_character_generator_Create_0)
 {
-    c.Set(var::characterNumber, Val(3).v);
-    c.Set(var::spawnCharacter, Val(0).v);
-    c.Call(fn::randomize);
-    c.Set(var::posY, Val(2770).v);
+    characterNumber = 3;
+    spawnCharacter = 0;
+    randomize();
+    posY = 2770;
     // A team that holds no array (no intro has run) gives no members.
-    Val character;
+    Val chosen;
     if (RValue_Kind(&c.G(var::team)) == VALUE_ARRAY)
-        for (int k = 0; k < 3; ++k) SetElement(character.v, k, ElementOf(c.G(var::team), k).v);
-    c.Set(var::character, character.v);
-    c.Set(var::i, Val(0).v);
-    while (Lt(c.V(var::i), Num(c.V(var::characterNumber)))) {
-        const int i = int(Num(c.V(var::i)));
+        for (int k = 0; k < 3; ++k) SetElement(chosen, k, ElementOf(team, k));
+    character = chosen;
+    i = 0;
+    while (i < Num(characterNumber)) {
+        const int n = int(Num(i));
         for (int k = 1; k <= 8; ++k)
-            if (RValue_Kind(&c.V(var::character)) == VALUE_ARRAY && Eq(ElementOf(c.V(var::character), i).v, k))
-                CreateMember(c, k);
-        c.Set(var::i, Add(c.V(var::i), Val(1).v).v);
+            if (RValue_Kind(&c.V(var::character)) == VALUE_ARRAY && ElementOf(character, n) == k) CreateMember(k);
+        i += 1;
     }
 }
 
 GAME_EVENT(obj_character_generator_Step_0)
 {
-    if (Eq(c.V(var::spawnCharacter), 0)) return;
-    int32_t id = -1;
-    if (Eq(c.V(var::spawnCharacter), 1)) {
-        id = Arrive(c, 0, "Corb", spr_corb, 7, 3);
-        Earn(c, 11);
-        Work(id, 0, 1, 0.8, 0);
+    if (spawnCharacter == 0) return;
+    int32_t member = -1;
+    if (spawnCharacter == 1) {
+        member = Arrive(0, "Corb", spr_corb, 7, 3);
+        Earn(11);
+        Work(member, 0, 1, 0.8, 0);
     }
-    if (Eq(c.V(var::spawnCharacter), 2)) {
-        id = Arrive(c, c.B(bvar::room_width), "Ravmund", spr_ravmund, 8, 2);
-        Earn(c, 12);
-        Work(id, 2, 1, 0.8, 0);
+    if (spawnCharacter == 2) {
+        member = Arrive(room_width, "Ravmund", spr_ravmund, 8, 2);
+        Earn(12);
+        Work(member, 2, 1, 0.8, 0);
     }
-    if (id >= 0) {
-        Work(id, 1, 0, 0, 0);
-        Work(id, 3, 1, 1, 0);
+    if (member >= 0) {
+        Work(member, 1, 0, 0, 0);
+        Work(member, 3, 1, 1, 0);
     }
-    c.Set(var::spawnCharacter, Val(0).v);
+    spawnCharacter = 0;
 }

@@ -1,134 +1,132 @@
 // The buttons of the settings and new-game pages: the two back buttons and
 // the arrows that change the selected setting.
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
-void Click(Ctx& c, int priority) { c.Call(fn::audio_play_sound, {snd_click1, priority, false}); }
+const SelfVar cooldown{var::cooldown}, buttonId{var::buttonId};
+const GlobalVar mouseX{var::mouseX}, mouseY{var::mouseY}, enter{var::enter}, enterReleased{var::enterReleased},
+    back{var::back}, left{var::left}, fontDescription{var::fontDescription};
 
-bool PointerOver(Ctx& c)
-{
-    return True(c.Call(fn::position_meeting, {Val(c.G(var::mouseX)), Val(c.G(var::mouseY)), c.B(bvar::id)}));
-}
+void Click(int priority) { audio_play_sound(snd_click1, priority, false); }
 
-bool OnScreen(Ctx& c) { return Gt(c.B(bvar::x).v, 0); }
+bool PointerOver() { return bool(position_meeting(mouseX, mouseY, id)); }
 
-bool LeftClickInLeftHalf(Ctx& c)
-{
-    return Lt(c.G(var::mouseX), 960) && OnScreen(c) && True(c.Call(fn::mouse_check_button_pressed, {1}));
-}
+bool OnScreen() { return x > 0; }
+
+bool LeftClickInLeftHalf() { return mouseX < 960 && OnScreen() && mouse_check_button_pressed(1); }
 
 void CloseSettings(Ctx& c)
 {
-    ObjSet(obj_mainmenu, var::settingsPosition, Val(0).v);
-    ObjSet(obj_mainmenu, var::settingsOn, Val(0).v);
-    Click(c, 1);
+    ObjSet(obj_mainmenu, var::settingsPosition, 0);
+    ObjSet(obj_mainmenu, var::settingsOn, 0);
+    Click(1);
     c.Script(scr::settings_save);
 }
 
-void CloseNewGame(Ctx& c)
+void CloseNewGame()
 {
-    ObjSet(obj_mainmenu, var::newGameOn, Val(0).v);
-    Click(c, 1);
+    ObjSet(obj_mainmenu, var::newGameOn, 0);
+    Click(1);
 }
 
-void BackDraw(Ctx& c)
+void BackDraw()
 {
-    c.Call(fn::draw_self);
-    c.Call(fn::draw_set_font, {Val(c.G(var::fontDescription))});
-    c.Call(fn::draw_text, {Add(c.B(bvar::x).v, Val(35).v), Sub(c.B(bvar::y).v, Val(13).v),
-                           ObjGet(obj_texts, var::menu, 13)});
+    draw_self();
+    draw_set_font(fontDescription);
+    draw_text(x + 35, y - 13, ObjGet(obj_texts, var::menu, 13));
 }
 
-void ArrowStep(Ctx& c, int pulse, int mainmenuSlot, int priority)
+void ArrowStep(int pulse, int mainmenuSlot, int priority)
 {
-    const bool pressed = (OnScreen(c) && Eq(c.G(pulse), 1)) || (PointerOver(c) && Eq(c.G(var::enter), 1));
+    const bool pressed = (OnScreen() && GlobalVar{pulse} == 1) || (PointerOver() && enter == 1);
     if (pressed) {
-        ObjSet(obj_mainmenu, mainmenuSlot, Val(1).v);
-        Click(c, priority);
-        c.Set(var::cooldown, Val(0.2).v);
+        ObjSet(obj_mainmenu, mainmenuSlot, 1);
+        Click(priority);
+        cooldown = 0.2;
     } else {
-        ObjSet(obj_mainmenu, mainmenuSlot, Val(0).v);
+        ObjSet(obj_mainmenu, mainmenuSlot, 0);
     }
-    c.SetB(bvar::y, ObjGet(obj_mainmenu, var::buttonY).v);
+    y = ObjGet(obj_mainmenu, var::buttonY);
 }
 
-void ArrowFade(Ctx& c)
+void ArrowFade()
 {
-    c.Set(var::cooldown, Add(c.V(var::cooldown), Val(0.1).v).v);
-    c.SetB(bvar::image_alpha, c.V(var::cooldown));
+    cooldown += 0.1;
+    image_alpha = cooldown;
 }
 
 } // namespace
 
 GAME_EVENT(obj_button_back_Create_0)
 {
-    c.SetB(bvar::image_speed, Val(0).v);
-    c.Set(var::buttonId, Val(6).v);
+    image_speed = 0;
+    buttonId = 6;
 }
 
 GAME_EVENT(obj_button_back_Step_0)
 {
-    if (PointerOver(c) && Eq(c.G(var::enter), 1)) CloseSettings(c);
-    if (OnScreen(c) && Eq(c.G(var::back), 1)) CloseSettings(c);
-    if (!Same(c.V(var::buttonId), ObjGet(obj_mainmenu, var::settingsPosition).v)) {
-        c.SetB(bvar::image_index, Val(0).v);
+    if (PointerOver() && enter == 1) CloseSettings(c);
+    if (OnScreen() && back == 1) CloseSettings(c);
+    if (buttonId != ObjGet(obj_mainmenu, var::settingsPosition)) {
+        image_index = 0;
     } else {
-        if (Eq(c.G(var::enterReleased), 1) || Eq(c.G(var::left), 1)) CloseSettings(c);
-        c.SetB(bvar::image_index, Val(1).v);
+        if (enterReleased == 1 || left == 1) CloseSettings(c);
+        image_index = 1;
     }
-    if (LeftClickInLeftHalf(c)) CloseSettings(c);
+    if (LeftClickInLeftHalf()) CloseSettings(c);
 }
 
-GAME_EVENT(obj_button_back_Draw_0) { BackDraw(c); }
+GAME_EVENT(obj_button_back_Draw_0) { BackDraw(); }
 
 GAME_EVENT(obj_button_back_newgame_Create_0)
 {
-    c.SetB(bvar::image_speed, Val(0).v);
-    c.Set(var::buttonId, Val(3).v);
-    c.SetB(bvar::y, Val(1028).v);
+    image_speed = 0;
+    buttonId = 3;
+    y = 1028;
 }
 
 GAME_EVENT(obj_button_back_newgame_Step_0)
 {
-    if (PointerOver(c) && Eq(c.G(var::enter), 1)) CloseNewGame(c);
-    if (PointerOver(c)) ObjSet(obj_mainmenu, var::newGamePosition, Val(3).v);
-    if (!Same(c.V(var::buttonId), ObjGet(obj_mainmenu, var::newGamePosition).v)) {
-        c.SetB(bvar::image_index, Val(0).v);
-    } else if (OnScreen(c)) {
-        if (Eq(c.G(var::enterReleased), 1) || Eq(c.G(var::left), 1)) CloseNewGame(c);
-        if (Eq(c.B(bvar::image_index).v, 0)) c.Call(fn::audio_play_sound, {snd_click_hover, 0, false});
-        c.SetB(bvar::image_index, Val(1).v);
+    if (PointerOver() && enter == 1) CloseNewGame();
+    if (PointerOver()) ObjSet(obj_mainmenu, var::newGamePosition, 3);
+    if (buttonId != ObjGet(obj_mainmenu, var::newGamePosition)) {
+        image_index = 0;
+    } else if (OnScreen()) {
+        if (enterReleased == 1 || left == 1) CloseNewGame();
+        if (image_index == 0) audio_play_sound(snd_click_hover, 0, false);
+        image_index = 1;
     } else {
-        c.SetB(bvar::image_index, Val(0).v);
+        image_index = 0;
     }
-    if (LeftClickInLeftHalf(c)) CloseNewGame(c);
-    c.SetB(bvar::x, Val(Eq(ObjGet(obj_mainmenu, var::newGameOn).v, 1) ? 1020 : -1000).v);
+    if (LeftClickInLeftHalf()) CloseNewGame();
+    x = ObjGet(obj_mainmenu, var::newGameOn) == 1 ? 1020 : -1000;
 }
 
-GAME_EVENT(obj_button_back_newgame_Draw_0) { BackDraw(c); }
+GAME_EVENT(obj_button_back_newgame_Draw_0) { BackDraw(); }
 
-GAME_EVENT(obj_button_left_Create_0) { c.Set(var::cooldown, Val(1).v); }
-GAME_EVENT(obj_button_right_Create_0) { c.Set(var::cooldown, Val(0).v); }
+GAME_EVENT(obj_button_left_Create_0) { cooldown = 1; }
+GAME_EVENT(obj_button_right_Create_0) { cooldown = 0; }
 
 GAME_EVENT(obj_button_left_Step_0)
 {
-    ArrowStep(c, var::left, var::buttonLeft, 1);
-    ArrowFade(c);
+    ArrowStep(var::left, var::buttonLeft, 1);
+    ArrowFade();
 }
 
 GAME_EVENT(obj_button_right_Step_0)
 {
-    ArrowStep(c, var::right, var::buttonRight, 0);
-    const Val width(c.Call(fn::sprite_get_width, {spr_settings_background}));
-    c.SetB(bvar::x, Add(Add(ObjGetB(obj_button_left, bvar::x).v, Val(20).v).v, width.v).v);
-    ArrowFade(c);
+    ArrowStep(var::right, var::buttonRight, 0);
+    const Val width = sprite_get_width(spr_settings_background);
+    x = ObjGetB(obj_button_left, bvar::x) + 20 + width;
+    ArrowFade();
 }
 
 GAME_EVENT(obj_button_left_Draw_0)
 {
-    c.Call(fn::draw_self);
-    c.Call(fn::draw_sprite, {spr_settings_background, 0, Add(c.B(bvar::x).v, Val(15).v), Add(c.B(bvar::y).v, Val(4).v)});
+    draw_self();
+    draw_sprite(spr_settings_background, 0, x + 15, y + 4);
 }

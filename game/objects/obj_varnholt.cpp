@@ -7,14 +7,23 @@
 #include <span>
 #include <string>
 
-#include "kit/Helpers.h"
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
 constexpr int c_white = 16777215;
+
+const SelfVar frame{var::frame}, active{var::active}, search{var::search}, glitchCooldown{var::glitchCooldown},
+    varnoltEffect{var::varnoltEffect}, i{var::i};
+const GlobalVar dayCounter{var::dayCounter}, timeChange{var::timeChange};
+
+// global.<name>
+struct global {
+    static constexpr GlobalVar pause{var::pause};
+};
 
 // Where each vision stands in the room (rows 1 to 12).
 constexpr double kPlaces[13][2] = {
@@ -73,59 +82,53 @@ std::span<const Ghost> Timeline(int k)
     }
 }
 
-Val Cell(Ctx& c, int row, int column)
-{
-    return ElementOf(c.V(var::varnoltEffect), Index2(row, column));
-}
+Val Cell(int row, int column) { return ElementOf(varnoltEffect, Index2(row, column)); }
 
 void DrawRunning(Ctx& c)
 {
-    c.Set(var::frame, Val(V(c, var::frame) + 0.4).v);
-    const int n = int(V(c, var::active));
-    const Val sprite(c.Call(fn::asset_get_index, {"spr_varnholt_" + std::to_string(n)}));
-    const int k = int(Num(Val(c.Call(fn::round, {Val(c.V(var::frame))})).v));
-    const double x = Num(Cell(c, n, 1).v), y = Num(Cell(c, n, 2).v);
-    for (const Ghost& g : Timeline(k))
-        c.Call(fn::draw_sprite_ext, {sprite, g.frame, x + g.dx, y + g.dy, 1, 1, 0, c_white, g.alpha});
+    frame = Num(frame) + 0.4;
+    const int n = int(Num(active));
+    const Val sprite = asset_get_index("spr_varnholt_" + std::to_string(n));
+    const int k = int(Num(c.Call(fn::round, {frame})));
+    const double px = Num(Cell(n, 1)), py = Num(Cell(n, 2));
+    for (const Ghost& g : Timeline(k)) draw_sprite_ext(sprite, g.frame, px + g.dx, py + g.dy, 1, 1, 0, c_white, g.alpha);
     if (k == 79 || k == 80) {
-        c.Set(var::frame, Val(0).v);
-        c.Set(var::active, Val(0).v);
-        c.Set(var::search, Val(0).v);
+        frame = 0;
+        active = 0;
+        search = 0;
     }
 }
 
 // Row i may come: by the story's day once the cool-down is spent, or at any
 // time once the end module runs in its last state after day 25.
-bool Eligible(Ctx& c, int i)
+bool Eligible(int row)
 {
-    const Val day(c.G(var::dayCounter));
-    const bool cooled = Le(c.V(var::glitchCooldown), 0);
-    const bool byDay = (i >= 7 && i <= 9 && Ge(day.v, 7) && Le(day.v, 16)) ||
-                       (i >= 1 && i <= 5 && Ge(day.v, 14)) ||
-                       ((i == 6 || (i >= 10 && i <= 12)) && Ge(day.v, 20) && Le(day.v, 25));
-    const bool ending = True(c.Call(fn::instance_exists, {obj_module_end})) &&
-                        Eq(ObjGet(obj_module_end, var::on).v, 3) && Gt(day.v, 25);
+    const Val day = dayCounter;
+    const bool cooled = glitchCooldown <= 0;
+    const bool byDay = (row >= 7 && row <= 9 && day >= 7 && day <= 16) || (row >= 1 && row <= 5 && day >= 14) ||
+                       ((row == 6 || (row >= 10 && row <= 12)) && day >= 20 && day <= 25);
+    const bool ending = instance_exists(obj_module_end) && ObjGet(obj_module_end, var::on) == 3 && day > 25;
     return (cooled && byDay) || ending;
 }
 
-void Select(Ctx& c)
+void Select()
 {
-    const bool zoomed = Eq(ObjGet(obj_camera, var::zoom).v, 2);
-    if (!(zoomed && Eq(c.V(var::active), 0) && Eq(c.G(var::pause), 0))) return;
-    const double cameraX = Num(ObjGetB(obj_camera, bvar::x).v);
-    for (c.Set(var::i, Val(1).v); Le(c.V(var::i), 12); c.Set(var::i, Val(V(c, var::i) + 1).v)) {
-        const int i = int(V(c, var::i));
-        if (Eligible(c, i)) c.Set(var::search, Val(1).v);
-        const Val x = Cell(c, i, 1);
-        if (Lt(x.v, cameraX + 700) && Gt(x.v, cameraX - 700) && Eq(c.V(var::search), 1)) {
-            c.Set(var::active, Val(i).v);
-            c.Set(var::frame, Val(0).v);
-            const Val sound(c.Call(fn::choose, {snd_glitch_story_1, snd_glitch_story_2, snd_glitch_story_3}));
-            c.Call(fn::audio_play_sound, {sound, 0, false});
-            c.Set(var::glitchCooldown, Val(Le(c.G(var::dayCounter), 25) ? 5 : 1).v);
+    const bool zoomed = ObjGet(obj_camera, var::zoom) == 2;
+    if (!(zoomed && active == 0 && global::pause == 0)) return;
+    const double cameraX = Num(ObjGetB(obj_camera, bvar::x));
+    for (i = 1; i <= 12; i = Num(i) + 1) {
+        const int row = int(Num(i));
+        if (Eligible(row)) search = 1;
+        const Val left = Cell(row, 1);
+        if (left < cameraX + 700 && left > cameraX - 700 && search == 1) {
+            active = row;
+            frame = 0;
+            const Val sound = choose(snd_glitch_story_1, snd_glitch_story_2, snd_glitch_story_3);
+            audio_play_sound(sound, 0, false);
+            glitchCooldown = dayCounter <= 25 ? 5 : 1;
             return;
         }
-        c.Set(var::search, Val(0).v);
+        search = 0;
     }
 }
 
@@ -135,23 +138,23 @@ GAME_EVENT(obj_varnholt_Create_0)
 {
     Val table;
     for (int row = 0; row <= 12; ++row) {
-        SetElement(table.v, Index2(row, 0), Val(0).v);
-        SetElement(table.v, Index2(row, 1), Val(kPlaces[row][0]).v);
-        SetElement(table.v, Index2(row, 2), Val(kPlaces[row][1]).v);
-        SetElement(table.v, Index2(row, 3), Val(0).v);
+        SetElement(table, Index2(row, 0), 0);
+        SetElement(table, Index2(row, 1), kPlaces[row][0]);
+        SetElement(table, Index2(row, 2), kPlaces[row][1]);
+        SetElement(table, Index2(row, 3), 0);
     }
-    c.Set(var::varnoltEffect, table.v);
-    c.Set(var::active, Val(0).v);
-    c.Set(var::frame, Val(0).v);
-    c.Set(var::search, Val(0).v);
-    c.Set(var::glitchCooldown, Val(4).v);
+    varnoltEffect = table;
+    active = 0;
+    frame = 0;
+    search = 0;
+    glitchCooldown = 4;
 }
 
 GAME_EVENT(obj_varnholt_Draw_0)
 {
-    const double stationY = Num(ObjGetB(obj_weatherstation, bvar::y).v);
-    SetElement(c.V(var::varnoltEffect), Index2(3, 2), Val(stationY - 403).v);
-    if (!Eq(c.V(var::active), 0)) DrawRunning(c);
-    Select(c);
-    if (Eq(c.G(var::timeChange), 1)) c.Set(var::glitchCooldown, Val(V(c, var::glitchCooldown) - 1).v);
+    const double stationY = Num(ObjGetB(obj_weatherstation, bvar::y));
+    SetElement(c.V(var::varnoltEffect), Index2(3, 2), stationY - 403);
+    if (!(active == 0)) DrawRunning(c);
+    Select();
+    if (timeChange == 1) glitchCooldown = Num(glitchCooldown) - 1;
 }

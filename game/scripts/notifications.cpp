@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include "kit/Script.h"
+
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
@@ -17,44 +20,43 @@ GAME_SCRIPT(show_notification)
 {
     const Val icon = ARG(0), message = ARG(1), limit = ARG(2);
     // Without a panel there is no stack to join: nothing is created.
-    if (!True(c.Call(fn::instance_exists, {obj_NotificationPanel}))) {
+    if (!instance_exists(obj_NotificationPanel)) {
         RValue_SetReal(result, c_noone);
         return;
     }
     const Val list = ObjGet(obj_NotificationPanel, var::Notifications);
-    Val count(0);
-    if (!True(c.Call(fn::ds_list_empty, {list}))) count = Val(c.Call(fn::ds_list_size, {list}));
+    Val count = 0;
+    if (!ds_list_empty(list)) count = ds_list_size(list);
 
-    const Val n(c.Call(fn::instance_create, {c.B(bvar::x), c.B(bvar::y), obj_Notification}));
-    const int32_t id = int32_t(Num(n.v));
+    const Val n = instance_create(x, y, obj_Notification);
+    const int32_t note = int32_t(Num(n));
     const Val spawnX = ObjGet(obj_NotificationPanel, var::SpawnPositionX);
     const Val spawnY = ObjGet(obj_NotificationPanel, var::SpawnPositionY);
     const Val offset = ObjGet(obj_NotificationPanel, var::SpawnYOffset);
-    const Val top = Sub(Sub(spawnY.v, Mul(count.v, offset.v).v).v, ObjGet(id, var::Height).v);
-    ObjSet(id, var::OwnerPanel, Val(obj_NotificationPanel).v);
-    ObjSet(id, var::Yposition, top.v);
-    ObjSet(id, var::TargetYPosition, top.v);
-    ObjSet(id, var::Xposition, spawnX.v);
-    ObjSet(id, var::TargetXPosition, Sub(spawnX.v, ObjGet(id, var::Width).v).v);
-    ObjSet(id, var::Icon, icon.v);
-    ObjSet(id, var::Message, message.v);
-    if (Lt(limit.v, 0)) {
-        ObjSet(id, var::IsTimeLimited, Val(0).v);
+    const Val top = spawnY - count * offset - ObjGet(note, var::Height);
+    ObjSet(note, var::OwnerPanel, obj_NotificationPanel);
+    ObjSet(note, var::Yposition, top);
+    ObjSet(note, var::TargetYPosition, top);
+    ObjSet(note, var::Xposition, spawnX);
+    ObjSet(note, var::TargetXPosition, spawnX - ObjGet(note, var::Width));
+    ObjSet(note, var::Icon, icon);
+    ObjSet(note, var::Message, message);
+    if (limit < 0) {
+        ObjSet(note, var::IsTimeLimited, 0);
     } else {
-        ObjSet(id, var::IsTimeLimited, Val(1).v);
-        ObjSet(id, var::TimeToDelete, limit.v);
+        ObjSet(note, var::IsTimeLimited, 1);
+        ObjSet(note, var::TimeToDelete, limit);
     }
-    c.Call(fn::ds_list_add, {list, n});
+    ds_list_add(list, n);
 
     // One line: the "\n" in it are two plain characters.
     std::string report = "notification spawned: \\n";
-    for (int i = 0; i <= int(Num(count.v)); ++i) {
-        const Val entry(c.Call(fn::ds_list_find_value, {list, i}));
-        const Val target = ObjGet(int32_t(Num(entry.v)), var::TargetYPosition);
-        report += "message [" + Text(c.Call(fn::string, {i})) + "] is ta position: [" +
-                  Text(c.Call(fn::string, {target})) + "].\\n";
+    for (int i = 0; i <= int(Num(count)); ++i) {
+        const Val entry = ds_list_find_value(list, i);
+        const Val target = ObjGet(int32_t(Num(entry)), var::TargetYPosition);
+        report += "message [" + Text(string(i)) + "] is ta position: [" + Text(string(target)) + "].\\n";
     }
-    c.Call(fn::show_debug_message, {report});
+    show_debug_message(report);
     RValue_Copy(result, &n.v);
 }
 
@@ -62,10 +64,10 @@ namespace notifications {
 
 Val Raise(Ctx& c, double icon, const Val& message, double limit)
 {
-    Val id(c_noone);
+    Val raised = c_noone;
     for (With w(c, obj_NotificationPanel); w.Valid(); w.Next())
-        id = c.Script(scr::show_notification, {icon, message, limit});
-    return id;
+        raised = c.Script(scr::show_notification, {icon, message, limit});
+    return raised;
 }
 
 } // namespace notifications

@@ -5,118 +5,126 @@
 #include <map>
 #include <string>
 
+#include "kit/Script.h"
 #include "scripts/save_file.h"
 
 using namespace kit;
+using namespace kit::script;
 using namespace savefile;
 
 namespace {
 
-Val Read(Ctx& c, const char* section, const std::string& key)
-{
-    return Val(c.Call(fn::ini_read_real, {Val(section), Val(key), 0}));
-}
-Val ReadText(Ctx& c, const char* section, const std::string& key)
-{
-    return Val(c.Call(fn::ini_read_string, {Val(section), Val(key), 0}));
-}
+const SelfVar i{var::i}, tempTime{var::tempTime}, capsuleId{var::capsuleId}, damage{var::damage},
+    playerAttached{var::playerAttached};
+
+// global.<name>
+struct global {
+    static constexpr GlobalVar difficulty{var::difficulty}, dayCounter{var::dayCounter}, time{var::time},
+        temperature{var::temperature}, wind{var::wind}, monolith{var::monolith}, pause{var::pause},
+        characterSave{var::characterSave}, tempSpriteIndex{var::tempSpriteIndex};
+};
+
+Val Read(const char* section, const std::string& key) { return ini_read_real(section, key, 0); }
+Val ReadText(const char* section, const std::string& key) { return ini_read_string(section, key, 0); }
 
 void World(Ctx& c)
 {
-    c.SetG(var::difficulty, Read(c, "difficulty", "global_difficulty").v);
-    c.SetG(var::dayCounter, Read(c, "world", "day").v);
-    c.SetG(var::time, Read(c, "world", "time").v);
+    global::difficulty = Read("difficulty", "global_difficulty");
+    global::dayCounter = Read("world", "day");
+    global::time = Read("world", "time");
     // The file keeps the hour one ahead of the clock: a game saved in the
     // day's last hour and a half holds 24 or 25, an hour of the next day.
-    if (Ge(c.G(var::time), 24)) {
-        c.SetG(var::time, Sub(c.G(var::time), Val(24).v).v);
-        c.SetG(var::dayCounter, Add(c.G(var::dayCounter), Val(1).v).v);
+    if (global::time >= 24) {
+        global::time -= 24;
+        global::dayCounter += 1;
     }
-    ObjSet(obj_lightning, var::dayAlpha, Read(c, "world", "dayAlpha").v);
-    c.SetG(var::temperature, Read(c, "world", "temp").v);
-    c.SetG(var::wind, Read(c, "world", "wind").v);
-    ObjSet(obj_game_control, var::weather, Read(c, "world", "weather").v);
-    c.SetG(var::monolith, Read(c, "world", "monolith").v);
-    ObjSetB(obj_camera, bvar::x, Read(c, "world", "cameraX").v);
-    ObjSetB(obj_camera, bvar::y, Read(c, "world", "cameraY").v);
-    ObjSet(obj_camera, var::targetX, Read(c, "world", "cameraX").v);
-    ObjSet(obj_camera, var::targetY, Read(c, "world", "cameraY").v);
-    ObjSet(obj_camera, var::zoomChoice, Read(c, "world", "zoom").v);
+    ObjSet(obj_lightning, var::dayAlpha, Read("world", "dayAlpha"));
+    global::temperature = Read("world", "temp");
+    global::wind = Read("world", "wind");
+    ObjSet(obj_game_control, var::weather, Read("world", "weather"));
+    global::monolith = Read("world", "monolith");
+    ObjSetB(obj_camera, bvar::x, Read("world", "cameraX"));
+    ObjSetB(obj_camera, bvar::y, Read("world", "cameraY"));
+    ObjSet(obj_camera, var::targetX, Read("world", "cameraX"));
+    ObjSet(obj_camera, var::targetY, Read("world", "cameraY"));
+    ObjSet(obj_camera, var::zoomChoice, Read("world", "zoom"));
     for (int k = 0; k < kFacilityKeyCount; ++k) {
         const ObjectKey& f = kFacilityKeys[k];
-        const Val v = Read(c, f.section, f.key);
-        if (f.builtin) ObjSetB(f.target, f.slot, v.v);
-        else ObjSet(f.target, f.slot, v.v);
+        const Val v = Read(f.section, f.key);
+        if (f.builtin) ObjSetB(f.target, f.slot, v);
+        else ObjSet(f.target, f.slot, v);
     }
-    c.SetG(var::pause, Read(c, "control panel", "global_pause").v);
-    c.Set(var::i, Val(0).v);
-    while (Lt(c.V(var::i), 5)) {
-        const int i = int(Num(c.V(var::i)));
-        SetElement(c.V(var::temp), i, Read(c, "temp", std::to_string(i)).v);
-        c.Set(var::i, Add(c.V(var::i), Val(1).v).v);
+    global::pause = Read("control panel", "global_pause");
+    i = 0;
+    while (i < 5) {
+        const int k = int(Num(i));
+        SetElement(c.V(var::temp), k, Read("temp", std::to_string(k)));
+        i += 1;
     }
 }
 
 void Crew(Ctx& c)
 {
-    c.SetG(var::characterSave, Read(c, "people alive", "number").v);
-    for (With w(c, obj_parent_character); w.Valid(); w.Next()) c.Call(fn::instance_destroy, {c.B(bvar::id), false});
-    c.Set(var::i, Val(0).v);
-    while (Lt(c.V(var::i), Num(c.G(var::characterSave)))) {
-        const std::string key = Text(c.Call(fn::string, {Val(c.V(var::i))}));
-        const double px = float(Num(Read(c, "people positionX", key).v));
-        const double py = float(Num(Read(c, "people positionY", key).v));
-        const int32_t id = int32_t(Num(c.Call(fn::instance_create, {px, py, obj_parent_character})));
+    global::characterSave = Read("people alive", "number");
+    for (With w(c, obj_parent_character); w.Valid(); w.Next()) instance_destroy(id, false);
+    i = 0;
+    while (i < Num(global::characterSave)) {
+        const std::string key = Text(string(i));
+        const double px = float(Num(Read("people positionX", key)));
+        const double py = float(Num(Read("people positionY", key)));
+        const int32_t member = int32_t(Num(instance_create(px, py, obj_parent_character)));
         for (int n = 0; n < kCrewLoadCount; ++n) {
             const CrewKey& field = kCrewKeys[kCrewLoadOrder[n]];
             switch (field.kind) {
-            case CrewKind::Real: ObjSet(id, field.slot, Read(c, field.section, key).v); break;
-            case CrewKind::Builtin: ObjSetB(id, field.slot, Read(c, field.section, key).v); break;
-            case CrewKind::Work: ObjSet(id, var::work, Read(c, field.section, key).v, field.slot); break;
-            case CrewKind::Text: ObjSet(id, field.slot, ReadText(c, field.section, key).v); break;
+            case CrewKind::Real: ObjSet(member, field.slot, Read(field.section, key)); break;
+            case CrewKind::Builtin: ObjSetB(member, field.slot, Read(field.section, key)); break;
+            case CrewKind::Work: ObjSet(member, var::work, Read(field.section, key), field.slot); break;
+            case CrewKind::Text: ObjSet(member, field.slot, ReadText(field.section, key)); break;
             }
         }
-        c.Set(var::i, Add(c.V(var::i), Val(1).v).v);
+        i += 1;
     }
 }
 
 void Sites(Ctx& c, int object, const char* countSection, int counter, const char* spriteSection,
            const char* imageSection, const char* valueSection, int valueSlot, const char* xSection)
 {
-    c.SetG(counter, Read(c, countSection, "0").v);
+    const GlobalVar count{counter};
+    const SelfVar siteValue{valueSlot};
+    count = Read(countSection, "0");
     // Sites that show the same sprite take that sprite's entries in turn,
     // in the order both were visited, so that none overwrites another.
     std::map<double, int> seen;
-    c.Set(var::i, Val(0).v);
-    while (Lt(c.V(var::i), Num(c.G(counter)))) {
-        const std::string key = Text(c.Call(fn::string, {Val(c.V(var::i))}));
-        c.SetG(var::tempSpriteIndex, Read(c, spriteSection, key).v);
-        const Val image = Read(c, imageSection, key), value = Read(c, valueSection, key), x = Read(c, xSection, key);
-        auto showsIt = [&] { return Same(c.B(bvar::sprite_index).v, c.G(var::tempSpriteIndex)); };
+    i = 0;
+    while (i < Num(count)) {
+        const std::string key = Text(string(i));
+        global::tempSpriteIndex = Read(spriteSection, key);
+        const Val image = Read(imageSection, key), value = Read(valueSection, key), left = Read(xSection, key);
+        auto showsIt = [] { return sprite_index == global::tempSpriteIndex; };
         int sharing = 0;
         for (With w(c, object); w.Valid(); w.Next()) sharing += showsIt() ? 1 : 0;
-        const int turn = seen[Num(c.G(var::tempSpriteIndex))]++;
+        const int turn = seen[Num(global::tempSpriteIndex)]++;
         int m = 0;
         for (With w(c, object); w.Valid(); w.Next()) {
             if (!showsIt()) continue;
             if (sharing > 1 && m++ != turn) continue;
-            c.SetB(bvar::image_index, image.v);
-            c.Set(valueSlot, value.v);
-            c.SetB(bvar::x, x.v);
+            image_index = image;
+            siteValue = value;
+            x = left;
         }
-        c.Set(var::i, Add(c.V(var::i), Val(1).v).v);
+        i += 1;
     }
 }
 
 void Capsules(Ctx& c)
 {
     for (With w(c, obj_capsule_back); w.Valid(); w.Next()) {
-        for (int id : {1, 2}) {
-            if (!Eq(c.V(var::capsuleId), id)) continue;
-            const std::string n = std::to_string(id);
-            c.SetB(bvar::y, Read(c, "capsules", n + " y").v);
-            c.Set(var::damage, Read(c, "capsules", n + " damage").v);
-            c.Set(var::playerAttached, Read(c, "capsules", n + " player attached").v);
+        for (int n : {1, 2}) {
+            if (!(capsuleId == n)) continue;
+            const std::string name = std::to_string(n);
+            y = Read("capsules", name + " y");
+            damage = Read("capsules", name + " damage");
+            playerAttached = Read("capsules", name + " player attached");
         }
     }
 }
@@ -125,44 +133,42 @@ void Modules(Ctx& c)
 {
     const std::pair<int, const char*> modules[] = {{obj_module1, "module1"}, {obj_module2, "module2"}, {obj_module3, "module3"}};
     for (auto [object, section] : modules) {
-        if (Eq(Read(c, section, "exists").v, 1)) {
-            ObjSet(object, var::damage, Read(c, section, "damage").v);
-            ObjSet(object, var::repairOn, Read(c, section, "repair").v);
-            ObjSet(object, var::coolDown, Read(c, section, "cooldown").v);
-            ObjSet(object, var::backAlpha, Read(c, section, "backalpha").v);
+        if (Read(section, "exists") == 1) {
+            ObjSet(object, var::damage, Read(section, "damage"));
+            ObjSet(object, var::repairOn, Read(section, "repair"));
+            ObjSet(object, var::coolDown, Read(section, "cooldown"));
+            ObjSet(object, var::backAlpha, Read(section, "backalpha"));
             continue;
         }
-        for (With w(c, object); w.Valid(); w.Next()) c.Call(fn::instance_destroy, {c.B(bvar::id), false});
-        ObjSet(obj_module_end, var::on, Add(ObjGet(obj_module_end, var::on).v, Val(1).v).v);
+        for (With w(c, object); w.Valid(); w.Next()) instance_destroy(id, false);
+        ObjSet(obj_module_end, var::on, ObjGet(obj_module_end, var::on) + 1);
     }
 }
 
-void Story(Ctx& c)
+void Story()
 {
     for (int k = 1; k <= 8; ++k)
-        ObjSet(obj_story, var::characterList, Read(c, "story", "story characterList" + std::to_string(k)).v, k);
-    ObjSet(obj_story, var::storyIndex, Read(c, "story", "story index").v);
-    ObjSet(obj_story, var::characterId, Read(c, "story", "story character_id").v);
-    for (int k = 0; k < kEventFlags; ++k) ObjSet(obj_story, var::event, Read(c, "story", EventKey(k)).v, k);
-    ObjSet(obj_story, var::ravmundTalk, Read(c, "story", "story ravmund talk").v);
-    ObjSet(obj_story, var::tutorialIndex, Read(c, "tutorial", "tutorial index").v);
+        ObjSet(obj_story, var::characterList, Read("story", "story characterList" + std::to_string(k)), k);
+    ObjSet(obj_story, var::storyIndex, Read("story", "story index"));
+    ObjSet(obj_story, var::characterId, Read("story", "story character_id"));
+    for (int k = 0; k < kEventFlags; ++k) ObjSet(obj_story, var::event, Read("story", EventKey(k)), k);
+    ObjSet(obj_story, var::ravmundTalk, Read("story", "story ravmund talk"));
+    ObjSet(obj_story, var::tutorialIndex, Read("tutorial", "tutorial index"));
 }
 
 // What rm_game can take: its own sites, and a crew of story size.
-Limits RoomLimits(Ctx& c)
+Limits RoomLimits()
 {
-    return {kCrewLimit, Num(c.Call(fn::instance_number, {obj_waypoint_forest})),
-            Num(c.Call(fn::instance_number, {obj_waypoint_wasteland}))};
+    return {kCrewLimit, Num(instance_number(obj_waypoint_forest)), Num(instance_number(obj_waypoint_wasteland))};
 }
 
-void SetAside(Ctx& c)
+void SetAside()
 {
-    c.Call(fn::show_debug_message,
-           {Val((std::string(kFile) + " could not be read: it is set aside as " + kRefused).c_str())});
-    if (True(c.Call(fn::file_exists, {kRefused}))) c.Call(fn::file_delete, {kRefused});
-    c.Call(fn::file_rename, {kFile, kRefused});
+    show_debug_message(std::string(kFile) + " could not be read: it is set aside as " + kRefused);
+    if (file_exists(kRefused)) file_delete(kRefused);
+    file_rename(kFile, kRefused);
     // A file that could not be moved is not offered again.
-    if (True(c.Call(fn::file_exists, {kFile}))) c.Call(fn::file_delete, {kFile});
+    if (file_exists(kFile)) file_delete(kFile);
 }
 
 } // namespace
@@ -171,11 +177,11 @@ GAME_SCRIPT(load_game)
 {
     for (int g : {var::characterSave, var::treeSave, var::wastesSave, var::capsulesSave, var::tempSpriteIndex,
                   var::tempCheckId})
-        c.SetG(g, Val(0).v);
-    c.Call(fn::ini_open, {kFile});
-    if (!Whole(c, RoomLimits(c))) {
-        c.Call(fn::ini_close);
-        SetAside(c);
+        GlobalVar{g} = 0;
+    ini_open(kFile);
+    if (!Whole(c, RoomLimits())) {
+        ini_close();
+        SetAside();
         RValue_SetReal(result, -1);
         return;
     }
@@ -187,10 +193,10 @@ GAME_SCRIPT(load_game)
           "waste amount", var::amount, "waste x");
     Capsules(c);
     Modules(c);
-    Story(c);
-    c.Call(fn::ini_close);
-    if (Eq(c.G(var::difficulty), 0)) c.SetG(var::difficulty, Val(2).v);
+    Story();
+    ini_close();
+    if (global::difficulty == 0) global::difficulty = 2;
     // The clock's hour ticks go on from the loaded hour, not from the
     // starting one.
-    c.Set(var::tempTime, c.G(var::time));
+    tempTime = global::time;
 }
