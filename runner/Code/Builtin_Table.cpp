@@ -163,8 +163,13 @@ void Builtin_InvokeBlock(CInstance* self, CInstance* other, RValue* result, int3
         Error_Runtime("Unknown builtin function id %d", id);
         return;
     }
+    Builtin_InvokeRow(&g_rows[id], self, other, result, argc, block);
+}
+
+void Builtin_InvokeRow(const BuiltinEntry* row, CInstance* self, CInstance* other, RValue* result, int32_t argc,
+                       RValue* block)
+{
     if (argc < 0) argc = 0;
-    const BuiltinEntry* row = &g_rows[id];
     // A handler reads as many values as its row declares: slots the caller
     // did not fill read as undefined rather than as stack garbage.
     for (int32_t i = argc; i < row->argumentCount; ++i) RValue_SetUndefined(&block[i]);
@@ -173,7 +178,7 @@ void Builtin_InvokeBlock(CInstance* self, CInstance* other, RValue* result, int3
     g_CurrentBuiltinName = row->name;
     // Profiled frames time each builtin call under its caller.
     const bool profiled = g_Profiler.profilingFrame;
-    if (profiled) g_Profiler.Begin(0, id);
+    if (profiled) g_Profiler.Begin(0, int32_t(row - g_rows));
     row->handler(result, self, other, argc, block);
     if (profiled) g_Profiler.End();
     g_CurrentBuiltinName = saved;

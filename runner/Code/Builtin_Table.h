@@ -74,6 +74,9 @@ RValue* Builtin_Invoke(CInstance* self, CInstance* other, RValue* result, int32_
 // arguments too (kStackArgs slots hold any call of up to that many), which
 // the handler is given as it lies: the slots past argc are made undefined.
 void Builtin_InvokeBlock(CInstance* self, CInstance* other, RValue* result, int32_t argc, int32_t id, RValue* block);
+// The same for a row Builtin_GetEntry gave, with a handler (not looked up again).
+void Builtin_InvokeRow(const BuiltinEntry* row, CInstance* self, CInstance* other, RValue* result, int32_t argc,
+                       RValue* block);
 // Calls of up to this many arguments (or declared arguments) fit a block on
 // the caller's stack.
 constexpr int32_t kBuiltinBlockArgs = 16;

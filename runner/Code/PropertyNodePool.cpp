@@ -1,7 +1,5 @@
 #include "Code/PropertyNodePool.h"
 
-#include <cstring>
-
 #include "Platform/MemoryManager.h"
 
 struct PropertyNodeBlock {
@@ -23,26 +21,26 @@ void PropertyNodePool::Grow()
 {
     const size_t bytes = sizeof(RValue) * (size_t)NODES_PER_BLOCK + 16;
     auto* block = static_cast<PropertyNodeBlock*>(MM_Alloc(sizeof(PropertyNodeBlock), true));
+    // Left as it comes: a node is written when it is handed out.
     block->memory = MM_Alloc(bytes, false);
-    // Memory never handed out keeps this marker byte.
-    std::memset(block->memory, 0x78, bytes);
     uintptr_t aligned = ((uintptr_t)block->memory + 15) & ~(uintptr_t)15;
     block->nodes = reinterpret_cast<RValue*>(aligned);
     block->next = blocks;
     blocks = block;
-    for (int32_t i = 0; i < NODES_PER_BLOCK; ++i) {
-        RValue* node = &block->nodes[i];
-        FreeLink(node) = freeList;
-        freeList = node;
-    }
+    fresh = block->nodes;
+    freshEnd = block->nodes + NODES_PER_BLOCK;
     freeCount += NODES_PER_BLOCK;
 }
 
 RValue* PropertyNodePool::Take()
 {
-    if (!freeList) Grow();
     RValue* node = freeList;
-    freeList = FreeLink(node);
+    if (node) {
+        freeList = FreeLink(node);
+    } else {
+        if (fresh == freshEnd) Grow();
+        node = fresh++;
+    }
     ++usedCount;
     --freeCount;
     return node;

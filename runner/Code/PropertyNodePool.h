@@ -1,5 +1,7 @@
 // The process-wide pool of property-map value nodes: blocks of 65,535
-// 16-byte nodes, handed out from a free list. The pool only grows.
+// 16-byte nodes, handed out from a free list of given-back nodes, else from
+// the newest block's nodes never handed out, in address order (so a block's
+// memory is touched only as far as it is used). The pool only grows.
 #pragma once
 #include <cstdint>
 
@@ -10,6 +12,8 @@ struct PropertyNodeBlock;
 struct PropertyNodePool {
     PropertyNodeBlock* blocks = nullptr;
     RValue* freeList = nullptr;
+    RValue* fresh = nullptr;    // the newest block's first node never handed out
+    RValue* freshEnd = nullptr; // the end of the newest block's nodes
     int32_t usedCount = 0;
     int32_t freeCount = 0;
 
@@ -19,7 +23,7 @@ struct PropertyNodePool {
     RValue* Take();
     // Pushes a node back; a node outside every block is ignored.
     void Give(RValue* node);
-    // Adds one block whose nodes go on the free list in address order.
+    // Adds one block, whose nodes are handed out next (when the newest one is used up).
     void Grow();
     bool Owns(const RValue* node) const;
 };

@@ -141,6 +141,36 @@ void RunExtension(void* context, RValue* result, int32_t argc, RValue* args)
 
 uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
 {
+    if (argc <= kBuiltinBlockArgs && VM_CanPop(frame, sp, int64_t(argc) * 16)) {
+        // The values go straight into the block the handler is given, each
+        // as its entry is checked; the stack's entries are released after
+        // the call only when one of them holds a reference.
+        RValue block[kBuiltinBlockArgs];
+        bool references = false;
+        for (int32_t i = 0; i < argc; ++i) {
+            if (!VM_IsValueEntry(frame, sp + 16 * i)) {
+                VM_Fault(frame, "VM stack entry does not match its instruction's type");
+                return sp;
+            }
+            block[i] = VM_LoadValue(sp + 16 * i);
+            references |= RValue_HoldsReference(&block[i]);
+        }
+        const BuiltinEntry* entry = Builtin_GetEntry(id);
+        if (entry && entry->handler && entry->argumentCount <= kBuiltinBlockArgs) {
+            // The VM's calls hand the handler a real 0 (see CallNative).
+            RValue result;
+            RValue_SetReal(&result, 0.0);
+            {
+                CTraceScope trace(entry->name, -1);
+                Builtin_InvokeRow(entry, frame->self, frame->other, &result, argc, block);
+            }
+            g_VMCurrentFrame = frame;
+            uint8_t* top = sp + 16 * int64_t(argc);
+            if (references) top = DropArguments(frame, sp, argc);
+            else VM_ClearTags(frame, sp, int64_t(argc) * 16);
+            return PushResult(frame, top, result);
+        }
+    }
     if (!ArgumentsAreValues(frame, sp, argc)) return sp;
     const BuiltinEntry* entry = Builtin_GetEntry(id);
     if (!entry || !entry->handler) {
@@ -149,20 +179,7 @@ uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
         RValue_SetUndefined(&undefined);
         return PushResult(frame, DropArguments(frame, sp, argc), undefined);
     }
-    if (argc <= kBuiltinBlockArgs && entry->argumentCount <= kBuiltinBlockArgs) {
-        // The values go straight into the block the handler is given.
-        RValue block[kBuiltinBlockArgs];
-        for (int32_t i = 0; i < argc; ++i) block[i] = VM_LoadValue(sp + 16 * i);
-        // The VM's calls hand the handler a real 0 (see CallNative).
-        RValue result;
-        RValue_SetReal(&result, 0.0);
-        {
-            CTraceScope trace(entry->name, -1);
-            Builtin_InvokeBlock(frame->self, frame->other, &result, argc, id, block);
-        }
-        g_VMCurrentFrame = frame;
-        return PushResult(frame, DropArguments(frame, sp, argc), result);
-    }
+    // More arguments than a block holds.
     BuiltinCall call{frame->self, frame->other, id};
     return CallNative(frame, sp, argc, entry->name, &RunBuiltin, &call);
 }

@@ -19,12 +19,19 @@ namespace {
 // exchange in and one store out. A thread that finds it held sleeps on it.
 std::atomic<uint32_t> s_dsHeld{0};
 thread_local int32_t t_dsDepth = 0;
+
+// Out of line, so the common case takes no stack frame of its own.
+[[gnu::noinline]] void WaitForDsMutex()
+{
+    do s_dsHeld.wait(1, std::memory_order_relaxed);
+    while (s_dsHeld.exchange(1, std::memory_order_acquire) != 0);
+}
 } // namespace
 
 void DsMutex_Lock()
 {
     if (t_dsDepth++ != 0) return;
-    while (s_dsHeld.exchange(1, std::memory_order_acquire) != 0) s_dsHeld.wait(1, std::memory_order_relaxed);
+    if (s_dsHeld.exchange(1, std::memory_order_acquire) != 0) WaitForDsMutex();
 }
 
 void DsMutex_Unlock()

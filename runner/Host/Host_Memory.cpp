@@ -49,6 +49,19 @@ void* Host_MapSmallPageRegion(size_t bytes)
     return MapAligned(bytes, false);
 }
 
+void Host_AdviseLargePages(void* start, size_t bytes)
+{
+#if defined(MADV_HUGEPAGE)
+    const auto from = reinterpret_cast<uintptr_t>(start);
+    const uintptr_t first = (from + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
+    const uintptr_t last = (from + bytes) & ~uintptr_t(kLargePage - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)start;
+    (void)bytes;
+#endif
+}
+
 void Host_KeepFreedHeap()
 {
 #if defined(__GLIBC__)

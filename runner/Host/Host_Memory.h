@@ -13,6 +13,11 @@ void* Host_MapLargePageRegion(size_t bytes);
 // has only those pages filled instead of a whole large page.
 void* Host_MapSmallPageRegion(size_t bytes);
 
+// Asks for the whole 2 MiB pages inside [start, start + bytes) to be backed
+// by large pages when they are first touched (only advice: the memory works
+// the same either way).
+void Host_AdviseLargePages(void* start, size_t bytes);
+
 // Keeps memory the heap has freed for the next allocations instead of
 // giving it back to the system at once: a frame that frees and allocates
 // the same blocks again then costs no page faults. Call once, at start.

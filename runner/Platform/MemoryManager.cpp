@@ -33,6 +33,7 @@ constexpr uint32_t kOffsetMarkBit = 0x80000000u;
 constexpr uint32_t kOffsetMarkLimit = 0x2000;
 
 constexpr size_t kPageTableStartEntries = 16;
+constexpr size_t kLargePageBytes = size_t(2) << 20;
 
 constinit CBucket<8, 131072, true> s_pool8;
 constinit CBucket<16, 262144, true> s_pool16;
@@ -249,9 +250,25 @@ void* AllocRaw(size_t size, bool clear)
     if (void* element = PoolAlloc(size, clear)) return element;
     if (size >= kLargestRequest) return nullptr;
     size_t total = size + kLargeHeaderBytes;
-    // A cleared large block comes zeroed from the heap, which can hand out
-    // untouched pages instead of writing every byte.
-    auto* base = static_cast<unsigned char*>(clear ? std::calloc(1, total) : std::malloc(total));
+    unsigned char* base = nullptr;
+    if (total >= kLargePageBytes) {
+        // A block of a large page or more starts on a large page, and its
+        // whole large pages are asked to be backed by large pages: filling a
+        // fresh one costs one page fault where 4 KiB pages cost 512 (a map's
+        // index doubling to 4 MiB, an image's pixels). The tail beyond the
+        // last whole large page keeps small pages, so the block holds no
+        // more memory than it asked for.
+        void* aligned = nullptr;
+        if (posix_memalign(&aligned, kLargePageBytes, total) == 0) {
+            base = static_cast<unsigned char*>(aligned);
+            Host_AdviseLargePages(base, total);
+            if (clear) std::memset(base, 0, total);
+        }
+    } else {
+        // A cleared large block comes zeroed from the heap, which can hand
+        // out untouched pages instead of writing every byte.
+        base = static_cast<unsigned char*>(clear ? std::calloc(1, total) : std::malloc(total));
+    }
     if (!base) MemoryManager_OutOfMemory(total);
     const uint32_t header[4] = {static_cast<uint32_t>(size), kFirstMark, kSecondMark, 0};
     std::memcpy(base, header, sizeof header);

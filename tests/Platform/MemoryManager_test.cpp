@@ -141,6 +141,41 @@ TEST(MemoryManager, GrowKeepsContentCountsAndNeverShrinks)
     EXPECT_EQ(MemoryManager_GetTotalBytes(), bytes);
 }
 
+// Blocks of a large page and more are placed and cleared by the manager
+// itself (the heap's clearing is not asked for): a cleared one is zero even
+// where a freed block left its bytes, and such a block counts, grows, moves
+// and frees as any large block.
+TEST(MemoryManager, LargePageBlocksAreClearedCountedAndGrown)
+{
+    for (size_t size : {(size_t(2) << 20) - 16, size_t(2) << 20, (size_t(5) << 20) + 3}) {
+        SCOPED_TRACE(size);
+        const int64_t bytes = MemoryManager_GetTotalBytes();
+        for (int round = 0; round < 2; ++round) {
+            void* dirty = MM_Alloc(size, false);
+            ASSERT_NE(dirty, nullptr);
+            std::memset(dirty, 0xCD, size);
+            MemoryManager_Free(dirty);
+            auto* p = static_cast<unsigned char*>(MM_Alloc(size, true));
+            ASSERT_NE(p, nullptr);
+            EXPECT_TRUE(AllZero(p, size));
+            EXPECT_TRUE(MemoryManager_IsManagedBlock(p));
+            EXPECT_EQ(MemoryManager_GetTotalBytes() - bytes, int64_t(size));
+            p[0] = 7;
+            p[size - 1] = 9;
+            auto* grown = static_cast<unsigned char*>(MemoryManager_Grow(p, size + 4096));
+            EXPECT_EQ(grown[0], 7);
+            EXPECT_EQ(grown[size - 1], 9);
+            auto* moved = static_cast<unsigned char*>(MM_Realloc(grown, 2 * size));
+            EXPECT_EQ(moved[0], 7);
+            EXPECT_EQ(moved[size - 1], 9);
+            EXPECT_TRUE(AllZero(moved + size + 4096, size - 4096));
+            EXPECT_EQ(MemoryManager_GetTotalBytes() - bytes, int64_t(2 * size));
+            MemoryManager_Free(moved);
+            EXPECT_EQ(MemoryManager_GetTotalBytes(), bytes);
+        }
+    }
+}
+
 TEST(MemoryManager, ReallocNeverShrinks)
 {
     void* large = MM_Alloc(1000, true);
