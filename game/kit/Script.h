@@ -26,6 +26,7 @@ inline double Num(const Val& v) { return Num(v.v); }
 inline bool IsNumber(const Val& v) { return IsNumber(v.v); }
 inline bool IsString(const Val& v) { return IsString(v.v); }
 inline std::string Text(const Val& v) { return Text(v.v); }
+inline bool IsArray(const Val& v) { return RValue_Kind(&v.v) == VALUE_ARRAY; }
 
 // The script operators. Strings concatenate under +; % is the script's mod.
 inline Val operator+(const Val& a, const Val& b) { return Add(a.v, b.v); }

@@ -4,58 +4,63 @@
 // both stay opaque and the light is moved out of sight.
 #include <algorithm>
 
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
 constexpr int c_white = 16777215;
 
-double Back(int slot) { return Num(ObjGet(obj_middlegorund_back, slot).v); }
-double Front(int slot) { return Num(ObjGet(obj_middleground_front, slot).v); }
-void DrawExt(Ctx& c, int sprite, int frame, double x, double y, double alpha)
+const SelfVar engeneer{var::engeneer};
+struct global {
+    static constexpr GlobalVar day{var::day};
+};
+
+double Back(int slot) { return Num(ObjGet(obj_middlegorund_back, slot)); }
+double Front(int slot) { return Num(ObjGet(obj_middleground_front, slot)); }
+void DrawExt(int sprite, int frame, double px, double py, double alpha)
 {
-    c.Call(fn::draw_sprite_ext, {sprite, frame, x, y, 1, 1, 0, c_white, alpha});
+    draw_sprite_ext(sprite, frame, px, py, 1, 1, 0, c_white, alpha);
 }
 
 } // namespace
 
-GAME_EVENT(obj_draw_powerpland_Create_0) { c.Set(var::engeneer, Val(0).v); }
+GAME_EVENT(obj_draw_powerpland_Create_0) { engeneer = 0; }
 
 GAME_EVENT(obj_draw_powerpland_Draw_0)
 {
     const double plantX = Back(var::powerplantX), plantY = Back(var::powerplantY);
     const double shieldX = Back(var::powershieldX), shieldY = Back(var::powershieldY);
-    const bool engineer = Eq(c.V(var::engeneer), 1);
-    const bool zoomedOut = Eq(ObjGet(obj_camera, var::zoom).v, 1);
+    const bool engineer = engeneer == 1;
+    const bool zoomedOut = ObjGet(obj_camera, var::zoom) == 1;
 
-    c.Call(fn::draw_sprite, {spr_powerplant_middle, 0, plantX, plantY});
-    DrawExt(c, spr_powerplant_front, 0, plantX, plantY, engineer ? Front(var::wallAlpha) : 1);
+    draw_sprite(spr_powerplant_middle, 0, plantX, plantY);
+    DrawExt(spr_powerplant_front, 0, plantX, plantY, engineer ? Front(var::wallAlpha) : 1);
 
     const Val damage = ObjGet(obj_powerplant, var::damage);
-    const double lampX = Num(ObjGetB(obj_powerplant, bvar::x).v) - 40;
-    const double lampY = Num(ObjGetB(obj_powerplant, bvar::y).v) + 59;
-    if (Eq(damage.v, 1)) c.Call(fn::draw_sprite, {spr_lights_powerplant, 0, lampX, lampY});
-    else if (Le(damage.v, 0)) c.Call(fn::draw_sprite, {spr_lights_powerplant, 1, lampX, lampY});
-    else if (Lt(damage.v, 1))
-        c.Call(fn::draw_sprite,
-               {spr_lights_powerplant, int(Num(ObjGet(obj_powerplant, var::repairFrame).v)), lampX, lampY});
+    const double lampX = Num(ObjGetB(obj_powerplant, bvar::x)) - 40;
+    const double lampY = Num(ObjGetB(obj_powerplant, bvar::y)) + 59;
+    if (damage == 1) draw_sprite(spr_lights_powerplant, 0, lampX, lampY);
+    else if (damage <= 0) draw_sprite(spr_lights_powerplant, 1, lampX, lampY);
+    else if (damage < 1)
+        draw_sprite(spr_lights_powerplant, int(Num(ObjGet(obj_powerplant, var::repairFrame))), lampX, lampY);
 
-    if (Eq(c.G(var::day), 1)) {
+    if (global::day == 1) {
         const double lights = Front(var::lightsAlpha);
-        if (lights > 0) DrawExt(c, spr_powerplant_light, zoomedOut ? 0 : 1, plantX, plantY, lights);
-        ObjSet(obj_middleground_front, var::lightsAlpha, Val(std::clamp(lights, 0.0, 1.0)).v);
+        if (lights > 0) DrawExt(spr_powerplant_light, zoomedOut ? 0 : 1, plantX, plantY, lights);
+        ObjSet(obj_middleground_front, var::lightsAlpha, std::clamp(lights, 0.0, 1.0));
     }
 
     if (engineer) {
-        ObjSetB(obj_light_box_powerplant, bvar::y, ObjGet(obj_light_box_powerplant, var::baseY).v);
-        DrawExt(c, spr_powerplant_curtain, 0, shieldX, shieldY, Front(var::wallAlpha));
+        ObjSetB(obj_light_box_powerplant, bvar::y, ObjGet(obj_light_box_powerplant, var::baseY));
+        DrawExt(spr_powerplant_curtain, 0, shieldX, shieldY, Front(var::wallAlpha));
         if (Front(var::lightsAlpha) > 0 && zoomedOut)
-            DrawExt(c, spr_powerplant_curtain, 1, shieldX, shieldY, Front(var::lightsAlpha));
+            DrawExt(spr_powerplant_curtain, 1, shieldX, shieldY, Front(var::lightsAlpha));
     } else {
-        ObjSetB(obj_light_box_powerplant, bvar::y, Val(-400).v);
-        DrawExt(c, spr_powerplant_curtain, 0, shieldX, shieldY, 1);
-        DrawExt(c, spr_powerplant_curtain, 1, shieldX, shieldY, Front(var::lightsAlpha));
+        ObjSetB(obj_light_box_powerplant, bvar::y, -400);
+        DrawExt(spr_powerplant_curtain, 0, shieldX, shieldY, 1);
+        DrawExt(spr_powerplant_curtain, 1, shieldX, shieldY, Front(var::lightsAlpha));
     }
 }

@@ -2,10 +2,11 @@
 // Japanese, Chinese and Korean.
 #include <string>
 
-#include "kit/Kit.h"
+#include "kit/Script.h"
 #include "scripts/languages.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
@@ -51,16 +52,20 @@ const FontAdd kFonts[12] = {
     {var::notification_kr, "Fonts\\JejuGothic.ttf", 12, true, 44032, 55215},
 };
 
+const SelfVar loadLanguage{var::loadLanguage};
+const GlobalVar language{var::language}, fontDescription{var::fontDescription}, fontDialog{var::fontDialog},
+    fontMenu{var::fontMenu}, fontNotification{var::fontNotification};
+
 // A table of the language, or the English one when the language's file is
 // missing; a missing English file stops the game with the file's name.
 Val LoadTable(Ctx& c, const Table& t, const std::string& code)
 {
     Val loaded = c.Script(scr::csv_load, {std::string(t.prefix) + code, "@"});
-    if (RValue_Kind(&loaded.v) == VALUE_ARRAY) return loaded;
+    if (IsArray(loaded)) return loaded;
     if (code != "en") loaded = c.Script(scr::csv_load, {std::string(t.prefix) + "en", "@"});
-    if (RValue_Kind(&loaded.v) != VALUE_ARRAY) {
-        const std::string file = Text(c.B(bvar::working_directory).v) + t.prefix + "en.csv";
-        c.Call(fn::show_error, {"The game's text table " + file + " is missing.", true});
+    if (!IsArray(loaded)) {
+        const std::string file = Text(working_directory) + t.prefix + "en.csv";
+        show_error("The game's text table " + file + " is missing.", true);
     }
     return loaded;
 }
@@ -69,45 +74,43 @@ Val LoadTable(Ctx& c, const Table& t, const std::string& code)
 
 GAME_EVENT(obj_texts_Create_0)
 {
-    c.Set(var::loadLanguage, Val(1).v);
-    for (const FontAdd& f : kFonts)
-        c.SetG(f.global, c.Call(fn::font_add, {f.file, f.size, f.bold, false, f.first, f.last}));
+    loadLanguage = 1;
+    for (const FontAdd& f : kFonts) GlobalVar{f.global} = font_add(f.file, f.size, f.bold, false, f.first, f.last);
 }
 
 GAME_EVENT(obj_texts_Step_0)
 {
-    if (!Eq(c.V(var::loadLanguage), 1)) return;
-    const Val language(c.G(var::language));
-    const int index = int(Num(language.v));
+    if (!(loadLanguage == 1)) return;
+    const Val lang = language;
+    const int index = int(Num(lang));
     // A language outside the list reads English (the settings never hold one).
-    const std::string code = IsNumber(language.v) ? languages::Code(index) : "en";
+    const std::string code = IsNumber(lang) ? languages::Code(index) : "en";
     for (const Table& t : kTables) {
         const Val loaded = LoadTable(c, t, code);
-        if (RValue_Kind(&loaded.v) != VALUE_ARRAY) return;
+        if (!IsArray(loaded)) return;
         if (t.variable == var::story) {
             for (int col = 0; col <= 7; ++col) {
-                SetElement(c.V(var::story), Index2(0, col), ElementOf(loaded.v, Index2(0, col)).v);
+                SetElement(c.V(var::story), Index2(0, col), ElementOf(loaded, Index2(0, col)));
                 for (int r = 0; r <= 20; ++r)
-                    SetElement(c.V(var::story), Index2(col + 1, r), ElementOf(loaded.v, Index2(r, col)).v);
+                    SetElement(c.V(var::story), Index2(col + 1, r), ElementOf(loaded, Index2(r, col)));
             }
         } else {
-            for (int k = 0; k <= t.lastLine; ++k)
-                SetElement(c.V(t.variable), k, ElementOf(loaded.v, Index2(k, 0)).v);
+            for (int k = 0; k <= t.lastLine; ++k) SetElement(c.V(t.variable), k, ElementOf(loaded, Index2(k, 0)));
         }
-        if (t.loaded) c.Call(fn::show_debug_message, {t.loaded});
+        if (t.loaded) show_debug_message(t.loaded);
     }
-    c.Set(var::loadLanguage, Val(0).v);
-    const double l = Num(c.G(var::language));
-    if (Lt(c.G(var::language), 10)) {
-        c.SetG(var::fontDescription, Val(font_description).v);
-        c.SetG(var::fontDialog, Val(font_dialog).v);
-        c.SetG(var::fontMenu, Val(font_menu).v);
-        c.SetG(var::fontNotification, Val(font_resources_bold).v);
-    } else if (Eq(c.G(var::language), 10) || Eq(c.G(var::language), 11) || Eq(c.G(var::language), 12)) {
+    loadLanguage = 0;
+    const double l = Num(language);
+    if (language < 10) {
+        fontDescription = font_description;
+        fontDialog = font_dialog;
+        fontMenu = font_menu;
+        fontNotification = font_resources_bold;
+    } else if (language == 10 || language == 11 || language == 12) {
         const int base = (int(l + 0.5) - 10) * 4;
-        c.SetG(var::fontDescription, Val(c.G(kFonts[base].global)).v);
-        c.SetG(var::fontDialog, Val(c.G(kFonts[base + 1].global)).v);
-        c.SetG(var::fontMenu, Val(c.G(kFonts[base + 2].global)).v);
-        c.SetG(var::fontNotification, Val(c.G(kFonts[base + 3].global)).v);
+        fontDescription = GlobalVar{kFonts[base].global};
+        fontDialog = GlobalVar{kFonts[base + 1].global};
+        fontMenu = GlobalVar{kFonts[base + 2].global};
+        fontNotification = GlobalVar{kFonts[base + 3].global};
     }
 }

@@ -3,10 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "kit/Kit.h"
+#include "kit/Script.h"
 #include "scripts/languages.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
@@ -35,54 +36,57 @@ bool Usable(const SettingKey& k, double v)
 
 constexpr int kAchievements = 17;
 
+const GlobalVar volume{var::volume}, resolution{var::resolution}, fullscreen{var::fullscreen},
+    achievment{var::achievment}, achievementToUpload{var::achievementToUpload};
+
 } // namespace
 
 GAME_SCRIPT(settings_save)
 {
-    c.Call(fn::ini_open, {"settings.ini"});
-    for (const SettingKey& k : kSettings) c.Call(fn::ini_write_real, {"settings", k.key, Val(c.G(k.global))});
-    c.Call(fn::ini_close);
+    ini_open("settings.ini");
+    for (const SettingKey& k : kSettings) ini_write_real("settings", k.key, GlobalVar{k.global});
+    ini_close();
 }
 
 GAME_SCRIPT(settings_load)
 {
-    c.Call(fn::ini_open, {"settings.ini"});
+    ini_open("settings.ini");
     // A missing key, like a value out of range, keeps the start-up value: a
     // damaged file never stops the game.
     for (const SettingKey& k : kSettings) {
-        if (!True(c.Call(fn::ini_key_exists, {"settings", k.key}))) continue;
-        const Val read(c.Call(fn::ini_read_real, {"settings", k.key, 0}));
-        if (!IsNumber(read.v) || !Usable(k, Num(read.v))) continue;
+        if (!ini_key_exists("settings", k.key)) continue;
+        const Val read = ini_read_real("settings", k.key, 0);
+        if (!IsNumber(read) || !Usable(k, Num(read))) continue;
         // A language the game no longer holds whole keeps the start-up one.
-        if (k.global == var::language && !languages::Complete(c, int(Num(read.v)))) continue;
-        c.SetG(k.global, read.v);
+        if (k.global == var::language && !languages::Complete(c, int(Num(read)))) continue;
+        GlobalVar{k.global} = read;
     }
-    c.Call(fn::ini_close);
-    c.Call(fn::audio_master_gain, {Val(c.G(var::volume))});
-    const Val row(c.G(var::resolution));
+    ini_close();
+    audio_master_gain(volume);
+    const Val row = resolution;
     const Val width = c.Script(scr::get_resolution_width, {row});
     const Val height = c.Script(scr::get_resolution_height, {row});
-    c.Script(scr::set_resolution, {width, height, Val(c.G(var::fullscreen))});
+    c.Script(scr::set_resolution, {width, height, fullscreen});
 }
 
 GAME_SCRIPT(achievments_save)
 {
-    c.Call(fn::ini_open, {"achievments.ini"});
+    ini_open("achievments.ini");
     for (int k = 0; k < kAchievements; ++k)
-        c.Call(fn::ini_write_real, {"achievments", std::to_string(k), ElementOf(c.G(var::achievment), k)});
-    c.Call(fn::ini_close);
+        ini_write_real("achievments", std::to_string(k), ElementOf(c.G(var::achievment), k));
+    ini_close();
 }
 
 GAME_SCRIPT(achievments_load)
 {
-    c.Call(fn::ini_open, {"achievments.ini"});
+    ini_open("achievments.ini");
     for (int k = 0; k < kAchievements; ++k) {
-        const Val flag(c.Call(fn::ini_read_real, {"achievments", std::to_string(k), 0}));
-        SetElement(c.G(var::achievment), k, flag.v);
+        const Val flag = ini_read_real("achievments", std::to_string(k), 0);
+        SetElement(c.G(var::achievment), k, flag);
     }
-    c.Call(fn::ini_close);
-    const int count = int(Num(c.Call(fn::array_length_1d, {Val(c.G(var::achievment))})));
+    ini_close();
+    const int count = int(Num(array_length_1d(achievment)));
     for (int i = 0; i < count; ++i)
-        if (Gt(ElementOf(c.G(var::achievment), i).v, 0.5))
-            c.Call(fn::ds_list_add, {Val(c.G(var::achievementToUpload)), ElementOf(c.G(var::achievmentName), i)});
+        if (ElementOf(c.G(var::achievment), i) > 0.5)
+            ds_list_add(achievementToUpload, ElementOf(c.G(var::achievmentName), i));
 }

@@ -13,7 +13,10 @@ using namespace kit;
 TEST(KitScript, ElementsWrittenIntoAnOwnedValueGrowItsArray)
 {
     Val list;
+    EXPECT_FALSE(IsArray(list));
     SetElement(list, 2, 8);
+    EXPECT_TRUE(IsArray(list)) << "the write made the array in place";
+    EXPECT_FALSE(IsArray(ElementOf(list, 2)));
     SetElement(list, 0, "first");
     EXPECT_EQ(Num(ElementOf(list, 2)), 8);
     EXPECT_EQ(Text(ElementOf(list, 0)), "first");
