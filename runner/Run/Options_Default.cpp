@@ -31,6 +31,14 @@ void Options_GetOrientations(int& landscape, int& portrait, int& landscapeFlippe
     portraitFlipped = s_orientations[3];
 }
 
+void Options_LockOrientation(int32_t which)
+{
+    if (which <= 0)
+        OS_SetAllowedOrientations(s_orientations[0], s_orientations[1], s_orientations[2], s_orientations[3]);
+    else
+        OS_SetAllowedOrientations(1, 0, 0, 0);
+}
+
 void Options_ReadDefaultSection(IniFile* options)
 {
     if (!options) return;
