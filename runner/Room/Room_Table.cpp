@@ -192,3 +192,13 @@ int32_t Room_Next(int32_t room)
         if (s_order[size_t(i)] == room) return s_order[size_t(i + 1)];
     return -1;
 }
+
+int32_t Room_PreviousOf(int32_t room)
+{
+    return !Room_Exists(room) || room == Room_First() ? -1 : Room_Previous(room);
+}
+
+int32_t Room_NextOf(int32_t room)
+{
+    return !Room_Exists(room) || room == Room_Last() ? -1 : Room_Next(room);
+}

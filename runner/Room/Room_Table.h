@@ -40,3 +40,7 @@ int32_t Room_Last();
 // in it or the order has fewer than two entries.
 int32_t Room_Previous(int32_t room);
 int32_t Room_Next(int32_t room);
+// The same as the script asks: -1 also for a room that does not exist, and
+// before the first or after the last room.
+int32_t Room_PreviousOf(int32_t room);
+int32_t Room_NextOf(int32_t room);
