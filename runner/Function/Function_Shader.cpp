@@ -184,7 +184,7 @@ FUNCTION_BUILTIN(F_TextureSetStage)
 {
     VertexBatch_Flush();
     const TextureValue t = TextureHandle_PlatformTexture(Arg_GetPtrOrInt(args, 1));
-    if (t.known) D3DTexture_SetStage(Arg_GetInt32(args, 0), t.texture);
+    if (t.known) D3DTexture_SetStageForDraw(Arg_GetInt32(args, 0), t.texture);
 }
 
 FUNCTION_BUILTIN(F_TextureGetTexelWidth)

@@ -208,6 +208,7 @@ void D3DTexture_Free(PlatformTexture* t)
         return;
     }
     RenderTarget_Forget(t);
+    PlatformTexture_ForgetStages(t);
     if (t->texture) GpuDevice_Get()->ReleaseTexture(t->texture);
     t->texture = 0;
     PlatformTexture_FreeRecord(t);
