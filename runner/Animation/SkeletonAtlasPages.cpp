@@ -1,6 +1,7 @@
 #include "Animation/SkeletonAtlasPages.h"
 
 #include "Animation/Kit/SkAtlas.h"
+#include "Graphics/PlatformTexture.h"
 #include "Graphics/TextureList.h"
 #include "Graphics_API/ImageCodec.h"
 #include "IO/LoadSave.h"
@@ -17,9 +18,15 @@ struct EmbeddedPage {
 EmbeddedPage s_embedded;
 bool s_freePageTextures = false;
 
-// A texture from PNG bytes; -1 when they do not decode.
-int MakeTexture(const void* bytes, size_t length, int* width, int* height)
+// A texture from PNG bytes; -1 when they do not decode. Bytes that stay
+// where they lie (the archive's) make a texture decoded when first drawn
+// from, as the archive's own pages are, with no pixel copy beside it.
+int MakeTexture(const void* bytes, size_t length, int* width, int* height, bool bytesKept)
 {
+    if (bytesKept && D3DTexture_IsOnDemand()) {
+        if (!PNG_ReadSize(bytes, length, width, height, false) || *width <= 0 || *height <= 0) return -1;
+        return TextureList_CreateFromImage(bytes, length);
+    }
     uint32_t* pixels = PNG_DecodeImage(bytes, length, width, height, false);
     if (!pixels || *width <= 0 || *height <= 0) {
         PNG_FreeImage();
@@ -51,7 +58,7 @@ void SkeletonAtlas_LoadPageTexture(SkAtlasPage& page, const char* path)
 {
     int w = 0, h = 0;
     if (s_embedded.bytes) {
-        const int id = MakeTexture(s_embedded.bytes, s_embedded.length, &w, &h);
+        const int id = MakeTexture(s_embedded.bytes, s_embedded.length, &w, &h, true);
         if (id < 0) return;
         page.rendererObject = id;
         page.width = s_embedded.width;
@@ -63,7 +70,7 @@ void SkeletonAtlas_LoadPageTexture(SkAtlasPage& page, const char* path)
     void* file = LoadSave_ReadSaveFile(path, &length);
     if (!file) file = LoadSave_ReadBundleFile(path, &length);
     if (!file) return;
-    const int id = MakeTexture(file, length, &w, &h);
+    const int id = MakeTexture(file, length, &w, &h, false);
     MemoryManager_Free(file);
     if (id < 0) return;
     page.rendererObject = id;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Host/Host_FileStamp.h"
+#include "Host/Host_MappedFile.h"
 #include "IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
@@ -27,14 +28,20 @@ std::map<std::string, SharedFontFile>& FontFiles()
 
 FontFileBytes::~FontFileBytes()
 {
-    MemoryManager_Free(data);
+    if (mapped) {
+        HostMappedFile file{data, length};
+        Host_UnmapFile(&file);
+    } else {
+        MemoryManager_Free(data);
+    }
 }
 
 std::shared_ptr<const FontFileBytes> FontFile_Read(const char* name)
 {
     std::string path;
+    bool bundle = false;
     if (LoadSave_SaveFileExists(name)) path = LoadSave_MapWritePath(name);
-    else if (LoadSave_BundleFileExists(name)) path = LoadSave_MapReadPath(name);
+    else if ((bundle = LoadSave_BundleFileExists(name))) path = LoadSave_MapReadPath(name);
     if (path.empty()) return nullptr;
 
     // The stamp is taken before the read: a file that changes while it is
@@ -49,7 +56,13 @@ std::shared_ptr<const FontFileBytes> FontFile_Read(const char* name)
             if (auto kept = it->second.bytes.lock()) return kept;
     }
     auto bytes = std::make_shared<FontFileBytes>();
-    bytes->data = static_cast<uint8_t*>(LoadSave_ReadWholeFile(path, &bytes->length));
+    HostMappedFile file;
+    if (bundle && Host_MapFile(path, &file)) {
+        bytes->data = file.data, bytes->length = file.length;
+        bytes->mapped = true;
+    } else {
+        bytes->data = static_cast<uint8_t*>(LoadSave_ReadWholeFile(path, &bytes->length));
+    }
     if (!bytes->data) return nullptr;
     // Forget files no font holds any more, so the table stays as small as
     // the set of files in use.

@@ -121,6 +121,7 @@ void DeviceVertexBuffer_Draw(int type, uint32_t count, const PlatformTexture* te
     D3DTexture_SetStage(VertexBatch_BaseTextureStage(), texture);
     const uint32_t primitives = GpuPrimitive_Count(type, count);
     if (primitives < 1 || buffer->buffer == 0 || buffer->stride == 0) return;
+    D3DTexture_BindWaitingStages();
     buffer->Unlock();
     VertexFormat_Apply(VertexFormat_FromSizeCode(buffer->format));
     IGpuDevice* device = GpuDevice_Get();

@@ -64,6 +64,13 @@ bool D3DTexture_Upload(PlatformTexture* texture, int level, int width, int heigh
 bool D3DTexture_UpdateRect(PlatformTexture* texture, int x, int y, int width, int height);
 // Binds a texture (null: none) to a sampler stage 0-8 of the device.
 void D3DTexture_SetStage(int stage, const PlatformTexture* texture);
+// The same for a binding a script asks for: an on-demand texture not made
+// yet is made and bound by the next draw instead, so a shader's sampler bound
+// for a draw the script then skips (a weather layer at no opacity) costs no
+// decoding and no texture memory.
+void D3DTexture_SetStageForDraw(int stage, const PlatformTexture* texture);
+// Makes and binds the textures waiting for a draw; every draw calls it first.
+void D3DTexture_BindWaitingStages();
 void D3DTexture_SetStageCombine(bool modulate);
 void D3DTexture_Resolve(PlatformTexture* texture);
 void D3DTexture_Unload(PlatformTexture* texture);

@@ -11,7 +11,9 @@ uint8_t* PlatformTexture_ConvertRaw(const uint8_t* data, size_t size, int* width
 void PlatformTexture_Unlink(PlatformTexture* texture);
 // Frees the pixel copy, an owned source and the record (device objects already released).
 void PlatformTexture_FreeRecord(PlatformTexture* texture);
-// Forgets the last texture bound and the change count.
+// Drops a texture about to be freed from the stages waiting for a draw.
+void PlatformTexture_ForgetStages(const PlatformTexture* texture);
+// Forgets the last texture bound, the change count and the waiting stages.
 void PlatformTexture_ResetSetStage();
 // Marks a texture as used in the current use span.
 void PlatformTexture_MarkUsed(PlatformTexture* texture);

@@ -4,25 +4,71 @@
 namespace {
 GpuTexture s_lastBound = 0;
 int s_changes = 0;
-} // namespace
 
-void D3DTexture_SetStage(int stage, const PlatformTexture* texture)
+// On-demand textures bound to a stage by D3DTexture_SetStageForDraw before
+// they were made, by stage; the next draw makes and binds them.
+constexpr int kStages = 9;
+PlatformTexture* s_waiting[kStages] = {};
+bool s_anyWaiting = false;
+
+// Binding makes an on-demand texture and brings a render target up to date.
+void BindNow(int stage, PlatformTexture* t)
 {
-    if (stage < 0 || stage > 8) return;
-    IGpuDevice* device = GpuDevice_Get();
-    if (!texture) {
-        device->BindTexture(stage, 0);
-        return;
-    }
-    // Binding makes an on-demand texture and brings a render target up to date.
-    auto* t = const_cast<PlatformTexture*>(texture);
     D3DTexture_EnsureCreated(t);
     if (t->flags & PlatformTexture_Stale) D3DTexture_Resolve(t);
-    device->BindTexture(stage, t->texture);
+    GpuDevice_Get()->BindTexture(stage, t->texture);
     if (t->texture != s_lastBound) {
         ++s_changes;
         s_lastBound = t->texture;
     }
+}
+
+bool MadeWhenDrawn(const PlatformTexture* t)
+{
+    return D3DTexture_IsOnDemand() && !t->texture && t->source && !t->renderTarget &&
+           !(t->flags & PlatformTexture_Deferred);
+}
+} // namespace
+
+void D3DTexture_SetStage(int stage, const PlatformTexture* texture)
+{
+    if (stage < 0 || stage >= kStages) return;
+    s_waiting[stage] = nullptr;
+    if (!texture) {
+        GpuDevice_Get()->BindTexture(stage, 0);
+        return;
+    }
+    BindNow(stage, const_cast<PlatformTexture*>(texture));
+}
+
+void D3DTexture_SetStageForDraw(int stage, const PlatformTexture* texture)
+{
+    if (stage < 0 || stage >= kStages) return;
+    if (!texture || !MadeWhenDrawn(texture)) {
+        D3DTexture_SetStage(stage, texture);
+        return;
+    }
+    GpuDevice_Get()->BindTexture(stage, 0);
+    s_waiting[stage] = const_cast<PlatformTexture*>(texture);
+    s_anyWaiting = true;
+}
+
+void D3DTexture_BindWaitingStages()
+{
+    if (!s_anyWaiting) return;
+    s_anyWaiting = false;
+    for (int stage = 0; stage < kStages; ++stage) {
+        PlatformTexture* t = s_waiting[stage];
+        if (!t) continue;
+        s_waiting[stage] = nullptr;
+        BindNow(stage, t);
+    }
+}
+
+void PlatformTexture_ForgetStages(const PlatformTexture* texture)
+{
+    for (PlatformTexture*& t : s_waiting)
+        if (t == texture) t = nullptr;
 }
 
 void D3DTexture_Resolve(PlatformTexture* t)
@@ -65,4 +111,6 @@ void PlatformTexture_ResetSetStage()
 {
     s_lastBound = 0;
     s_changes = 0;
+    for (PlatformTexture*& t : s_waiting) t = nullptr;
+    s_anyWaiting = false;
 }

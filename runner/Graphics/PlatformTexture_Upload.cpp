@@ -9,6 +9,7 @@
 #include "Graphics/VertexBatch.h"
 #include "Graphics_API/ImageCodec.h"
 #include "Graphics_API/TextureGlobalScale.h"
+#include "Host/Host_Memory.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -107,7 +108,12 @@ bool SetupD3DTexture(PlatformTexture* t)
     if (t->texture) return true;
     if (IsPng(t) && !device->DropsPixels() && TextureGlobalScale_Get() < 2) {
         CTextureBands bands(t);
-        if (PNG_DecodeInBands(t->source, t->sourceSize, bands)) return true;
+        if (PNG_DecodeInBands(t->source, t->sourceSize, bands)) {
+            // The image is read again only when the texture is next dropped
+            // and remade: its bytes in the archive need not stay resident.
+            if (!t->ownsSource) Host_ReleaseFilePages(t->source, t->sourceSize);
+            return true;
+        }
         // An image found broken part way leaves no texture behind.
         if (t->texture) device->ReleaseTexture(t->texture);
         t->texture = 0;
@@ -208,6 +214,7 @@ void D3DTexture_Free(PlatformTexture* t)
         return;
     }
     RenderTarget_Forget(t);
+    PlatformTexture_ForgetStages(t);
     if (t->texture) GpuDevice_Get()->ReleaseTexture(t->texture);
     t->texture = 0;
     PlatformTexture_FreeRecord(t);

@@ -90,7 +90,7 @@ bool Texture_HandleKnown(intptr_t handle)
 
 void Texture_SetStageOf(int32_t stage, intptr_t handle)
 {
-    D3DTexture_SetStage(stage, TextureHandle_PlatformTexture(handle).texture);
+    D3DTexture_SetStageForDraw(stage, TextureHandle_PlatformTexture(handle).texture);
 }
 
 void Texture_SetGlobalScale(int32_t scale)

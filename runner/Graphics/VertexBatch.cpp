@@ -129,6 +129,7 @@ void Submit(uint32_t count)
     const bool quads = s.type == QuadListType;
     const uint32_t primitives = quads ? count / 4 : GpuPrimitive_Count(s.type, count);
     if (primitives < 1) return;
+    D3DTexture_BindWaitingStages();
     IGpuDevice* device = GpuDevice_Get();
     if (s.method == VertexBufferMethod_UserPointer) {
         VertexFormat_Apply(VertexFormat_FromSizeCode(s.format));

@@ -171,7 +171,7 @@ int Host_GlMaxSamples()
     return samples;
 }
 
-bool HostGlFrameTarget::Make(int w, int h, const char* who, int wantSamples)
+bool HostGlFrameTarget::Fits(int w, int h, const char* who, int wantSamples)
 {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
@@ -183,6 +183,12 @@ bool HostGlFrameTarget::Make(int w, int h, const char* who, int wantSamples)
         std::fprintf(stderr, "%s: %d samples a pixel are not offered\n", who, wantSamples);
         return false;
     }
+    return true;
+}
+
+bool HostGlFrameTarget::Make(int w, int h, const char* who, int wantSamples)
+{
+    if (!Fits(w, h, who, wantSamples)) return false;
     // The new frame is built beside the old one, which stays when it fails.
     HostGlFrameTarget made;
     made.renderbuffers[0] = Storage(wantSamples, GL_RGBA8, w, h);

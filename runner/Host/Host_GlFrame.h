@@ -30,6 +30,8 @@ struct HostGlFrameTarget {
     int width = 0, height = 0;
     int samples = 0;
     bool Make(int width, int height, const char* who, int samples = 0);
+    // Whether a frame of that size and samples can be made (says why not).
+    static bool Fits(int width, int height, const char* who, int samples = 0);
     void Drop();
     // A single-sampled framebuffer holding the frame as drawn so far: the
     // frame itself, or its resolved copy brought up to date.

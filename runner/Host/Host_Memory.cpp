@@ -1,6 +1,7 @@
 #include "Host/Host_Memory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -81,5 +82,19 @@ void Host_TrimHeap()
 {
 #if defined(__GLIBC__)
     malloc_trim(0);
+#endif
+}
+
+void Host_ReleaseFilePages(const void* bytes, size_t length)
+{
+#if defined(MADV_PAGEOUT)
+    const long page = sysconf(_SC_PAGESIZE);
+    if (!bytes || page <= 0) return;
+    const uintptr_t size = uintptr_t(page), start = (reinterpret_cast<uintptr_t>(bytes) + size - 1) / size * size;
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(bytes) + length) / size * size;
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_PAGEOUT);
+#else
+    (void)bytes;
+    (void)length;
 #endif
 }

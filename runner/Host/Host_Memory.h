@@ -26,3 +26,10 @@ void Host_KeepFreedHeap();
 // Gives the heap's free memory back to the system now (a large release,
 // such as a room's texture pages, would otherwise stay with the heap).
 void Host_TrimHeap();
+
+// Asks the system to take back the resident pages wholly inside the bytes of
+// a file's mapping (a mapped game archive, an executable's embedded data)
+// that will not be read again for a while: the bytes stay as they are and
+// are read back from the file when next touched. Pages written since they
+// were mapped stay. Nothing happens where the system has no such request.
+void Host_ReleaseFilePages(const void* bytes, size_t length);

@@ -127,11 +127,15 @@ public:
         // window's back buffer has the frame's size and one sample a pixel,
         // the frame is drawn straight into it; otherwise into a framebuffer
         // of its own, copied to the window at present.
-        if (!m_frame.Make(config.width, config.height, "SDL")) return false;
+        if (!HostGlFrameTarget::Fits(config.width, config.height, "SDL")) return false;
         m_width = config.width;
         m_height = config.height;
+        m_samples = 0;
         m_open = true;
-        ChooseTarget();
+        if (!ChooseTarget()) {
+            m_open = false;
+            return false;
+        }
         return true;
     }
 
@@ -157,11 +161,18 @@ public:
             SDL_SetWindowSize(m_window, width, height);
         if (width == m_width && height == m_height) return;
         // A refused size keeps the old frame.
-        if (MakeCurrent() && m_frame.Make(width, height, "SDL", m_frame.samples)) {
-            m_width = width;
-            m_height = height;
+        if (!MakeCurrent() || !HostGlFrameTarget::Fits(width, height, "SDL", m_samples)) {
+            ChooseTarget();
+            return;
         }
-        ChooseTarget();
+        const int oldWidth = m_width, oldHeight = m_height;
+        m_width = width;
+        m_height = height;
+        if (!ChooseTarget()) {
+            m_width = oldWidth;
+            m_height = oldHeight;
+            ChooseTarget();
+        }
     }
 
     void SetCaption(const std::string& caption) override
@@ -206,13 +217,17 @@ public:
 
     bool SetSamples(int samples) override
     {
-        if (!m_open || samples == m_frame.samples) return m_open;
-        const bool made = MakeCurrent() && m_frame.Make(m_width, m_height, "SDL", samples);
+        if (!m_open || samples == m_samples) return m_open;
+        if (!MakeCurrent() || !HostGlFrameTarget::Fits(m_width, m_height, "SDL", samples)) return false;
+        const int old = m_samples;
+        m_samples = samples;
+        if (ChooseTarget()) return true;
+        m_samples = old;
         ChooseTarget();
-        return made;
+        return false;
     }
 
-    int Samples() const override { return m_frame.samples; }
+    int Samples() const override { return m_samples; }
     int MaxSamples() override { return MakeCurrent() ? Host_GlMaxSamples() : 0; }
     uint32_t ReadFramebuffer() override { return MakeCurrent() ? ReadTarget() : 0; }
 
@@ -325,12 +340,23 @@ private:
 
     // The window's back buffer is the frame when it can hold it as it is:
     // same size, one sample a pixel. Drawing there saves a full copy of the
-    // frame at every present. The device rebinds the frame at each frame's
-    // start, so a change lands between frames.
-    void ChooseTarget()
+    // frame at every present, and the frame's own framebuffer (colour and
+    // depth-stencil, 16 MiB at 1920 x 1080) is made only while the window
+    // cannot hold the frame. The device rebinds the frame at each frame's
+    // start, so a change lands between frames. False when the frame's own
+    // framebuffer is needed and cannot be made.
+    bool ChooseTarget()
     {
         const auto [drawW, drawH] = DrawableSize();
-        m_direct = m_open && m_windowHoldsFrame && m_frame.samples == 0 && drawW == m_width && drawH == m_height;
+        m_direct = m_open && m_windowHoldsFrame && m_samples == 0 && drawW == m_width && drawH == m_height;
+        if (m_direct) {
+            if (m_frame.framebuffer != 0) m_frame.Drop();
+            return true;
+        }
+        if (m_frame.framebuffer != 0 && m_frame.width == m_width && m_frame.height == m_height &&
+            m_frame.samples == m_samples)
+            return true;
+        return m_frame.Make(m_width, m_height, "SDL", m_samples);
     }
 
     uint32_t ReadTarget() const { return m_direct ? 0 : m_frame.Resolved(); }
@@ -342,6 +368,7 @@ private:
     SDL_GLContext m_context = nullptr;
     bool m_videoUp = false;
     int m_width = 0, m_height = 0;
+    int m_samples = 0;  // the frame's samples a pixel, made or not
     bool m_open = false;
     bool m_direct = false;
     bool m_windowHoldsFrame = false;

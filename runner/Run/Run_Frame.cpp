@@ -55,11 +55,16 @@ int32_t CurrentRate(bool updateTimer)
 // texture pages it needs.
 bool s_roomChanged = false;
 
+// Inside a room, a use span lasts this many frames (30 s at 60 a second).
+constexpr uint32_t kSpanFrames = 1800;
+uint32_t s_spanFrames = 0;
+
 // Starts a use span for the room about to begin.
 void BeginRoomTextures()
 {
     D3DTexture_BeginUseSpan();
     s_roomChanged = true;
+    s_spanFrames = 0;
 }
 
 // After the new room's first drawn frame, the pages no instance of it drew
@@ -70,6 +75,18 @@ void DropLastRoomTextures()
     if (!s_roomChanged || Run_PendingRoom >= 0) return;
     s_roomChanged = false;
     if (D3DTexture_UnloadUnused() > 0) Host_TrimHeap();
+}
+
+// A room that lasts (a game's whole play in one room) draws some pictures
+// only for a while: the night's, a weather's, a panel's. At the end of each
+// span the pages nothing drew from during it are dropped as well, to be made
+// again when next drawn from.
+void DropIdleTextures()
+{
+    if (s_roomChanged || ++s_spanFrames < kSpanFrames) return;
+    s_spanFrames = 0;
+    if (D3DTexture_UnloadUnused() > 0) Host_TrimHeap();
+    D3DTexture_BeginUseSpan();
 }
 
 int64_t WaitTime(int32_t rate, int64_t elapsed)
@@ -142,6 +159,7 @@ int64_t Run_Frame()
         IO_DrawVirtualButtons();
         Screen_EndFrame(g_RunState.automaticDrawing && Run_PendingRoom < 0);
         DropLastRoomTextures();
+        DropIdleTextures();
 
         if (Runner_GameChangeRequested()) Room_RequestAbort();
 

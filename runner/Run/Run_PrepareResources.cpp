@@ -1,8 +1,10 @@
 #include "Run/Run_PrepareResources.h"
 
+#include "Archive/GameArchive.h"
 #include "Debug/Console.h"
 #include "Extension/Extension.h"
 #include "Graphics/Window_MessageBox.h"
+#include "Host/Host_Memory.h"
 #include "Object/Object_Table.h"
 #include "Room/Room_Table.h"
 #include "Run/ArchiveLink.h"
@@ -40,6 +42,9 @@ bool Run_PrepareResources()
     if (!Step("Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects.")) return false;
     if (!Step("Room_Prepare() \n", Room_Prepare, nullptr)) return false;
     if (!Step("Sound_Prepare() \n", PrepareSounds, "Failed to prepare the sounds.")) return false;
+    // Loading read the whole archive; what the game reads of it later
+    // (pictures, sounds, rooms) comes back from the file when touched.
+    Host_ReleaseFilePages(g_GameArchive.image, g_GameArchive.length);
     g_QuietConsole->Output("InitGraphics() \n");
     g_QuietConsole->Output("Finished PrepareGame() \n");
     return true;

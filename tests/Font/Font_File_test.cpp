@@ -207,6 +207,10 @@ TEST_F(FontFileTest, FontsOfOneFileShareItsBytesWhileTheFileIsUnchanged)
     const int32_t saved = Font_AddFile("shadowed.ttf", 12, false, false, 32, 127);
     EXPECT_FALSE(monospaced(bundle));
     EXPECT_TRUE(monospaced(saved));
+    // The bundle's file is used where it lies; the save area's, which the
+    // game may rewrite under a font, is a copy.
+    EXPECT_TRUE(Font_Get(bundle)->m_file->mapped);
+    EXPECT_FALSE(Font_Get(saved)->m_file->mapped);
 }
 
 TEST_F(FontFileTest, ACacheWithoutCellsDrawsNothingButStillMeasures)

@@ -5,6 +5,7 @@
 #include "Debug/ErrorState.h"
 #include "Graphics/PlatformTexture.h"
 #include "Graphics/TextureList.h"
+#include "Graphics/VertexBatch.h"
 #include "Graphics_API/ImageFixtures.h"
 #include "Graphics_API/TextureGlobalScale.h"
 #include "GraphicsFixture.h"
@@ -295,6 +296,44 @@ TEST_F(PlatformTextureTest, TexturesUnusedSinceASpanBeganAreDroppedAndRemadeFrom
     D3DTexture_BeginUseSpan();
     EXPECT_EQ(D3DTexture_UnloadUnused(), 0u);
     EXPECT_NE(old->texture, 0u);
+}
+
+// A script's binding of a texture not made yet waits for a draw: a stage
+// rebound or a texture freed before then is never made; the draw makes and
+// binds what still waits, and a made texture is bound at once.
+TEST_F(PlatformTextureTest, ScriptBindingsOfTexturesNotMadeYetAreMadeByTheNextDraw)
+{
+    const auto png = fixture::PngArgb(2, 2, {0xFF102030u, 2, 3, 0xFF405060u});
+    D3DTexture_SetOnDemand(true);
+    PlatformTexture* snow = Keep(D3DTexture_CreateFromData(png.data(), png.size(), nullptr, 0));
+    PlatformTexture* fog = Keep(D3DTexture_CreateFromData(png.data(), png.size(), nullptr, 0));
+    PlatformTexture* rebound = Keep(D3DTexture_CreateFromData(png.data(), png.size(), nullptr, 0));
+    PlatformTexture* freed = D3DTexture_CreateFromData(png.data(), png.size(), nullptr, 0);
+    PlatformTexture* base = Keep(D3DTexture_CreateFromData(png.data(), png.size(), nullptr, 0));
+    ASSERT_TRUE(snow && fog && rebound && freed && base);
+    D3DTexture_SetStage(4, fog);
+    ASSERT_NE(fog->texture, 0u);
+
+    D3DTexture_SetStageForDraw(1, snow);
+    D3DTexture_SetStageForDraw(2, rebound);
+    D3DTexture_SetStageForDraw(3, freed);
+    D3DTexture_SetStageForDraw(5, fog);
+    EXPECT_EQ(snow->texture, 0u);
+    EXPECT_EQ(m_device.BoundTexture(1), 0u);
+    EXPECT_EQ(m_device.BoundTexture(5), fog->texture) << "a made texture is bound at once";
+    D3DTexture_SetStage(2, nullptr);
+    D3DTexture_Free(freed);
+    VertexBatch_Flush();
+    EXPECT_EQ(snow->texture, 0u) << "no draw yet";
+
+    ASSERT_NE(VertexBatch_ReserveQuads(base, 1), nullptr);
+    VertexBatch_Flush();
+    ASSERT_NE(snow->texture, 0u);
+    EXPECT_EQ(m_device.BoundTexture(1), snow->texture);
+    EXPECT_EQ(Pixel(snow, 1, 1), 0xFF405060u);
+    EXPECT_EQ(rebound->texture, 0u);
+    EXPECT_EQ(m_device.BoundTexture(2), 0u);
+    EXPECT_EQ(m_device.BoundTexture(3), 0u);
 }
 
 TEST_F(PlatformTextureTest, FreeingReleasesTheDeviceTextureAndUnlinks)
