@@ -2,6 +2,8 @@
 // requests to a loopback port nothing serves and prints the ids they
 // answer, and passes addresses that are not web addresses, a missing text
 // and a file name the save area refuses, which start nothing and answer -1.
+#include <regex>
+
 #include "e2e/BuiltinCalls.h"
 
 namespace HttpBuiltins_e2e_test {
@@ -32,9 +34,13 @@ TEST(HttpBuiltinsRun, RequestsAnswerAsBefore)
     k.Nums({8, 0, 1}).Call("buffer_create", 3).Drop();
     k.Nums({0, -1}).Text("GET").Text(web).Call("http_request", 4).Print();
     k.Nums({99, -1}).Text("GET").Text(web).Call("http_request", 4).Print();
-    EXPECT_EQ(PrintedBetweenMarks(k),
+    // The refused name is reported as it resolves, which depends on where
+    // the run's save area lies.
+    const std::string printed =
+        std::regex_replace(PrintedBetweenMarks(k), std::regex("filename '[^'\n]*'"), "filename '...'");
+    EXPECT_EQ(printed,
               "-1\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n0\n"
-              "Error! not allowing save with filename '/outside.txt'\n-1\n1\n2\n3\n4\n5\n6\n7\n");
+              "Error! not allowing save with filename '...'\n-1\n1\n2\n3\n4\n5\n6\n7\n");
 }
 
 } // namespace HttpBuiltins_e2e_test
