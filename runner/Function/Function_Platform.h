@@ -1,8 +1,6 @@
 // The platform builtin families, registered by Platform_RegisterBuiltins in
 // this order (the order fixes their ids).
 #pragma once
-#include <string>
-
 // get_timer, os_*, window_has_focus, display_get_dpi_*, device_mouse_raw_*
 void Function_PlatformQueries_Register();
 void Function_Achievement_Register(); // achievement_*, cloud_*: no service on this platform
@@ -22,10 +20,3 @@ void Function_Win8Stubs_Register();
 // display_*_gui_*, device_mouse_*_to_gui, application_*; called by the
 // pointer registration before the virtual keys.
 void Function_GuiSpace_Register();
-
-// Backslashes become slashes, and doubled slashes lose one unless they
-// follow a ':' (a scheme's two slashes).
-std::string Url_RemoveDoubledSlashes(const std::string& url);
-// Hands the URL (slashes tidied) to the desktop: 0 when the handler started,
-// 1 after the "Could not launch openUrl" error.
-double OpenURL(const char* url);

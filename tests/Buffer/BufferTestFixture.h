@@ -11,7 +11,8 @@
 #include "Buffer/Buffer_Async.h"
 #include "Buffer/Buffer_Table.h"
 #include "Debug/Error_LastMessage.h"
-#include "Function/Function_Buffer.h"
+#include "Code/Builtin_Table.h"
+#include "Function/Function_Groups.h"
 #include "IO/AsyncRequest.h"
 #include "IO/Runner_Directories.h"
 
@@ -21,6 +22,8 @@ protected:
     {
         // Buffers another test left would take the ids these tests expect.
         Buffer_DeleteAll();
+        Code_Function_Free();
+        Buffer_RegisterBuiltins();
         m_saveArea = std::filesystem::temp_directory_path() /
                      ("brantle_buffer_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                       "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -38,6 +41,7 @@ protected:
         Buffer_DeleteAll();
         Runner_SetSaveDirectory(m_previousSaveArea);
         std::filesystem::remove_all(m_saveArea);
+        Code_Function_Free();
     }
 
     std::filesystem::path SavePath(const std::string& name) const { return m_saveArea / "area" / name; }
@@ -55,14 +59,19 @@ protected:
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
     }
 
-    // Calls a builtin handler with the arguments; the result starts undefined.
+    // Calls the builtin of that name with the arguments, as compiled code
+    // does; the result starts undefined.
     template <typename... Args>
-    RValue Call(void (*handler)(RValue*, CInstance*, CInstance*, int32_t, RValue*), Args... values)
+    RValue Call(const char* name, Args... values)
     {
         RValue args[sizeof...(Args) + 1] = {values...};
+        RValue* pointers[sizeof...(Args) + 1] = {};
+        for (size_t i = 0; i < sizeof...(Args); ++i) pointers[i] = &args[i];
         RValue result;
         RValue_SetUndefined(&result);
-        handler(&result, nullptr, nullptr, int32_t(sizeof...(Args)), args);
+        int32_t id = -1;
+        EXPECT_TRUE(Builtin_FindByName(name, &id)) << name;
+        Builtin_CallById(nullptr, nullptr, &result, int32_t(sizeof...(Args)), id, pointers);
         for (size_t i = 0; i < sizeof...(Args); ++i) RValue_Release(&args[i]);
         return result;
     }

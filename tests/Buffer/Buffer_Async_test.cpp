@@ -55,7 +55,7 @@ TEST_F(BufferAsync, SingleSaveWritesIntoTheDefaultFolder)
 {
     const int id = Buffer_Create(4, BUFFER_FIXED, 1);
     std::memcpy(Buffer_Get(id)->GetData(), "data", 4);
-    const double request = Call(F_BufferSaveAsync, Num(id), Text("a.dat"), Num(0), Num(4)).val;
+    const double request = Call("buffer_save_async", Num(id), Text("a.dat"), Num(0), Num(4)).val;
     ASSERT_GE(request, 0.0);
     // The bytes were copied when the builtin ran.
     std::memcpy(Buffer_Get(id)->GetData(), "XXXX", 4);
@@ -74,10 +74,10 @@ TEST_F(BufferAsync, GroupOfLoadsIsOneEventAndGrowsFixedBuffers)
     const int target = Buffer_Create(4, BUFFER_FIXED, 1);
     const int other = Buffer_Create(4, BUFFER_FIXED, 1);
 
-    Call(F_BufferAsyncGroupBegin, Text("g"));
-    EXPECT_EQ(Call(F_BufferLoadAsync, Num(target), Text("ten.bin"), Num(0), Num(-1)).val, -1.0);
-    EXPECT_EQ(Call(F_BufferLoadAsync, Num(other), Text("nowhere.bin"), Num(0), Num(-1)).val, -1.0);
-    const double request = Call(F_BufferAsyncGroupEnd).val;
+    Call("buffer_async_group_begin", Text("g"));
+    EXPECT_EQ(Call("buffer_load_async", Num(target), Text("ten.bin"), Num(0), Num(-1)).val, -1.0);
+    EXPECT_EQ(Call("buffer_load_async", Num(other), Text("nowhere.bin"), Num(0), Num(-1)).val, -1.0);
+    const double request = Call("buffer_async_group_end").val;
     ASSERT_GE(request, 0.0);
     EXPECT_EQ(Buffer_Get(target)->Size(), 4); // nothing happens before the pump
 
@@ -87,28 +87,28 @@ TEST_F(BufferAsync, GroupOfLoadsIsOneEventAndGrowsFixedBuffers)
     EXPECT_EQ(Buffer_Get(target)->GetData()[9], 9);
     EXPECT_EQ(Buffer_Get(other)->Size(), 4);
     // The loads are over: the buffers may be deleted again.
-    Call(F_BufferDelete, Num(target));
+    Call("buffer_delete", Num(target));
     EXPECT_EQ(Buffer_Get(target), nullptr);
 }
 
 TEST_F(BufferAsync, GroupMisuseIsAFatalError)
 {
-    Call(F_BufferAsyncGroupEnd);
+    Call("buffer_async_group_end");
     EXPECT_STREQ(Error_LastRuntimeMessage(), "no matching buffer_group_begin");
 
-    Call(F_BufferAsyncGroupBegin, Text("g"));
-    Call(F_BufferAsyncGroupBegin, Text("h"));
+    Call("buffer_async_group_begin", Text("g"));
+    Call("buffer_async_group_begin", Text("h"));
     EXPECT_STREQ(Error_LastRuntimeMessage(), "only one buffer group at a time");
-    EXPECT_EQ(Call(F_BufferAsyncGroupEnd).val, -1.0);
+    EXPECT_EQ(Call("buffer_async_group_end").val, -1.0);
     EXPECT_STREQ(Error_LastRuntimeMessage(), "no content in group to save");
 
-    Call(F_BufferAsyncGroupBegin, Text("a/b"));
+    Call("buffer_async_group_begin", Text("a/b"));
     EXPECT_STREQ(Error_LastRuntimeMessage(), "Group name should not contain whitespace or slash characters.");
 
     const int id = Buffer_Create(4, BUFFER_FIXED, 1);
-    Call(F_BufferAsyncGroupBegin, Text("mix"));
-    Call(F_BufferSaveAsync, Num(id), Text("s.bin"), Num(0), Num(4));
-    Call(F_BufferLoadAsync, Num(id), Text("l.bin"), Num(0), Num(4));
+    Call("buffer_async_group_begin", Text("mix"));
+    Call("buffer_save_async", Num(id), Text("s.bin"), Num(0), Num(4));
+    Call("buffer_load_async", Num(id), Text("l.bin"), Num(0), Num(4));
     EXPECT_STREQ(Error_LastRuntimeMessage(), "mixing async save and loads in the same group");
 }
 
@@ -117,12 +117,12 @@ TEST_F(BufferAsync, GroupOptions)
     TErrStreamConsole console;
     tagIConsole* previous = g_DebugConsole;
     g_DebugConsole = &console;
-    EXPECT_EQ(Call(F_BufferAsyncGroupOption, Text("slottitle"), Text("Slot")).val, 1.0);
-    EXPECT_EQ(Call(F_BufferAsyncGroupOption, Text("showdialog"), Num(1)).val, 1.0);
-    EXPECT_EQ(Call(F_BufferAsyncGroupOption, Text("savepadindex"), Num(2)).val, 0.0);
-    EXPECT_EQ(Call(F_BufferAsyncGroupOption, Text("temprloc"), Text("/tmp/")).val, 0.0);
-    EXPECT_EQ(Call(F_BufferAsyncGroupOption, Text("colour"), Num(2)).val, 0.0);
-    EXPECT_EQ(Call(F_BufferAsyncGroupOption, Num(3), Num(2)).val, 0.0);
+    EXPECT_EQ(Call("buffer_async_group_option", Text("slottitle"), Text("Slot")).val, 1.0);
+    EXPECT_EQ(Call("buffer_async_group_option", Text("showdialog"), Num(1)).val, 1.0);
+    EXPECT_EQ(Call("buffer_async_group_option", Text("savepadindex"), Num(2)).val, 0.0);
+    EXPECT_EQ(Call("buffer_async_group_option", Text("temprloc"), Text("/tmp/")).val, 0.0);
+    EXPECT_EQ(Call("buffer_async_group_option", Text("colour"), Num(2)).val, 0.0);
+    EXPECT_EQ(Call("buffer_async_group_option", Num(3), Num(2)).val, 0.0);
     g_DebugConsole = previous;
     EXPECT_STREQ(console.Text(), "unknown option colour passed to F_BUFFER_Async_Group_Option\n");
 }
@@ -132,14 +132,14 @@ TEST_F(BufferAsync, NamesOutsideTheSaveAreaAreRefused)
     const int id = Buffer_Create(2, BUFFER_FIXED, 1);
     const std::string outside = (m_saveArea / "out.dat").string();
     // A "temprloc" folder does not open the rest of the disk.
-    Call(F_BufferAsyncGroupOption, Text("temprloc"), Text(m_saveArea.string().c_str()));
-    const double up = Call(F_BufferSaveAsync, Num(id), Text("../../out.dat"), Num(0), Num(2)).val;
+    Call("buffer_async_group_option", Text("temprloc"), Text(m_saveArea.string().c_str()));
+    const double up = Call("buffer_save_async", Num(id), Text("../../out.dat"), Num(0), Num(2)).val;
     EXPECT_EQ(Process(int(up)).status, 0.0);
     // A rooted name is only a name inside the group's folder.
-    Process(int(Call(F_BufferSaveAsync, Num(id), Text(outside.c_str()), Num(0), Num(2)).val));
-    Call(F_BufferAsyncGroupBegin, Text(".."));
-    Call(F_BufferSaveAsync, Num(id), Text("out.dat"), Num(0), Num(2));
-    EXPECT_EQ(Process(int(Call(F_BufferAsyncGroupEnd).val)).status, 0.0);
+    Process(int(Call("buffer_save_async", Num(id), Text(outside.c_str()), Num(0), Num(2)).val));
+    Call("buffer_async_group_begin", Text(".."));
+    Call("buffer_save_async", Num(id), Text("out.dat"), Num(0), Num(2));
+    EXPECT_EQ(Process(int(Call("buffer_async_group_end").val)).status, 0.0);
     EXPECT_FALSE(std::filesystem::exists(m_saveArea / "out.dat"));
 }
 
@@ -147,13 +147,13 @@ TEST_F(BufferAsync, BadIdsAndRangesAreRefusedBeforeReading)
 {
     const int id = Buffer_Create(4, BUFFER_FIXED, 1);
     const int32_t next = AsyncRequest_PeekNextId();
-    EXPECT_EQ(Call(F_BufferSaveAsync, Num(9), Text("a.dat"), Num(0), Num(4)).val, -1.0);
+    EXPECT_EQ(Call("buffer_save_async", Num(9), Text("a.dat"), Num(0), Num(4)).val, -1.0);
     EXPECT_STREQ(Error_LastRuntimeMessage(), "Illegal Buffer Index");
-    EXPECT_EQ(Call(F_BufferLoadAsync, Num(9), Text("a.dat"), Num(0), Num(4)).val, -1.0);
+    EXPECT_EQ(Call("buffer_load_async", Num(9), Text("a.dat"), Num(0), Num(4)).val, -1.0);
     const double ranges[][2] = {{0, 5}, {3, 2}, {-1, 2}, {5, -1}, {2, 0x7FFFFFFF}};
     for (const auto& r : ranges) {
         Error_ClearLastRuntimeMessage();
-        EXPECT_EQ(Call(F_BufferSaveAsync, Num(id), Text("a.dat"), Num(r[0]), Num(r[1])).val, -1.0);
+        EXPECT_EQ(Call("buffer_save_async", Num(id), Text("a.dat"), Num(r[0]), Num(r[1])).val, -1.0);
         EXPECT_EQ(Error_RuntimeMessageCount(), 1);
     }
     EXPECT_EQ(AsyncRequest_PeekNextId(), next);
@@ -164,9 +164,9 @@ TEST_F(BufferAsync, BufferDeletedWhileALoadIsPending)
 {
     WriteSaveFile("default/big.bin", std::vector<uint8_t>(64, 0xAB));
     const int id = Buffer_Create(4, BUFFER_FIXED, 1);
-    const double request = Call(F_BufferLoadAsync, Num(id), Text("big.bin"), Num(0), Num(-1)).val;
+    const double request = Call("buffer_load_async", Num(id), Text("big.bin"), Num(0), Num(-1)).val;
 
-    Call(F_BufferDelete, Num(id));
+    Call("buffer_delete", Num(id));
     EXPECT_STREQ(Error_LastRuntimeMessage(), "Cannot delete buffer, it's in use");
     ASSERT_NE(Buffer_Get(id), nullptr);
 

@@ -1,14 +1,11 @@
-// url_open and its variants: a web page, a mail link or one of the game's
-// own files, handed to the desktop's default handler.
-#include <cctype>
-#include <string>
+// url_open's behaviour: file names mapped to where the file really is, and
+// URLs handed to the desktop.
+#include "IO/Url_Open.h"
 
-#include "Code/ArgReaders.h"
-#include "Code/Builtin_Table.h"
+#include <cctype>
+
 #include "Debug/Console.h"
 #include "Debug/Error_Runtime.h"
-#include "Function/Function_Builtin.h"
-#include "Function/Function_Platform.h"
 #include "Host/Host_OpenUrl.h"
 #include "IO/LoadSave.h"
 
@@ -22,19 +19,11 @@ bool StartsWithNoCase(const std::string& text, const char* prefix)
     return true;
 }
 
-FUNCTION_BUILTIN(F_UrlOpen)
+} // namespace
+
+double Url_Open(const char* url)
 {
-    RValue_SetReal(result, 0.0);
-    if (argc != 1) {
-        Error_Runtime("Illegal argument count");
-        return;
-    }
-    if (RValue_Kind(&args[0]) != VALUE_STRING) {
-        Error_Runtime("Illegal argument type");
-        return;
-    }
-    const char* raw = Arg_GetString(args, 0);
-    const std::string text = raw ? raw : "";
+    const std::string text = url ? url : "";
     const size_t colon = text.find(':');
     if (colon == std::string::npos || colon == 1) {
         // A file name: the URL of the file where it really is.
@@ -44,34 +33,20 @@ FUNCTION_BUILTIN(F_UrlOpen)
         else {
             Error_Runtime("Protocol missing from URL. Should start with http, https, mailto etc or reference a "
                           "saved or included file.");
-            return;
+            return 0.0;
         }
         if (!path.empty()) {
             // "file:" and an absolute path: one slash, so that the path's
             // first folder is never read as a host name.
-            RValue_SetReal(result, OpenURL(("file:" + path).c_str()));
-            return;
+            return OpenURL(("file:" + path).c_str());
         }
     }
     if (StartsWithNoCase(text, "file:/")) {
         Error_Runtime("file URI protocol not support.");
-        return;
+        return 0.0;
     }
-    RValue_SetReal(result, OpenURL(text.c_str()));
+    return OpenURL(text.c_str());
 }
-
-// The variants ignore their target and options.
-FUNCTION_BUILTIN(F_UrlOpenExt)
-{
-    F_UrlOpen(result, self, other, argc >= 1 ? 1 : argc, args);
-}
-
-FUNCTION_BUILTIN(F_UrlGetDomain)
-{
-    RValue_InitString(result, "localhost");
-}
-
-} // namespace
 
 std::string Url_RemoveDoubledSlashes(const std::string& url)
 {
@@ -96,15 +71,4 @@ double OpenURL(const char* url)
     DebugConsoleOutput("OpenURL: Failed to start the desktop's URL handler.");
     Error_Runtime("Could not launch openUrl");
     return 1.0;
-}
-
-void Function_Url_Register()
-{
-    Builtin_Register("url_open", F_UrlOpen, 1, 0);
-    Builtin_Register("Zunder_OpenURL", F_UrlOpen, 1, 0);
-    Builtin_Register("url_open_ext", F_UrlOpenExt, 2, 0);
-    Builtin_Register("Zunder_OpenURL_ext", F_UrlOpenExt, 2, 0);
-    Builtin_Register("url_open_full", F_UrlOpenExt, 3, 0);
-    Builtin_Register("Zunder_OpenURL_full", F_UrlOpenExt, 3, 0);
-    Builtin_Register("url_get_domain", F_UrlGetDomain, 1, 0);
 }

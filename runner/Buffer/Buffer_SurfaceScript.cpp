@@ -1,15 +1,14 @@
-// Buffer builtins that move pixels between buffers and surfaces, and vertex
-// data out of vertex buffers.
+// The buffer builtins that move pixels between buffers and surfaces, and
+// vertex data out of vertex buffers.
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
 
 #include "Buffer/Buffer_Report.h"
+#include "Buffer/Buffer_Script.h"
 #include "Buffer/Buffer_Table.h"
 #include "Buffer/IBuffer.h"
-#include "Code/ArgReaders.h"
-#include "Function/Function_Buffer.h"
 #include "Graphics/AppSurface_Direct.h"
 #include "Graphics/ReadBack.h"
 #include "Graphics/Surface.h"
@@ -147,71 +146,54 @@ int CreateFromVertices(const char* builtin, const VertexSource& v, int kind, int
 
 } // namespace
 
-FUNCTION_BUILTIN(F_BufferGetSurface)
+void Buffer_ScriptGetSurface(int id, int surface, int offset, int rowGap)
 {
-    IBuffer* buffer = Buffer_Get(Arg_GetInt32(args, 0));
-    if (!buffer) {
-        Buffer_Report("Error in buffer_get_surface(): Illegal Buffer Index");
-        return;
-    }
-    const int id = AppSurface_NoteId(Arg_GetInt32(args, 1));
-    if (!SurfaceExists(id)) {
+    const int noted = AppSurface_NoteId(surface);
+    if (!SurfaceExists(noted)) {
         Buffer_Report("Error in buffer_get_surface(): surface does not exist");
         return;
     }
-    GetSurface(buffer, id, Arg_GetInt32(args, 3), Arg_GetInt32(args, 4));
+    GetSurface(Buffer_Get(id), noted, offset, rowGap);
 }
 
-FUNCTION_BUILTIN(F_BufferSetSurface)
+void Buffer_ScriptSetSurface(int id, int surface, int offset)
 {
-    IBuffer* buffer = Buffer_Get(Arg_GetInt32(args, 0));
-    if (!buffer) {
-        Buffer_Report("Error in buffer_set_surface(): Illegal Buffer Index");
-        return;
-    }
-    const int id = AppSurface_NoteId(Arg_GetInt32(args, 1));
-    if (!SurfaceExists(id)) {
+    const int noted = AppSurface_NoteId(surface);
+    if (!SurfaceExists(noted)) {
         Buffer_Report("Error in buffer_set_surface(): surface does not exist");
         return;
     }
-    SetSurface(buffer, id, Arg_GetInt32(args, 3));
+    SetSurface(Buffer_Get(id), noted, offset);
 }
 
-FUNCTION_BUILTIN(F_BufferCreateFromVertexBuffer)
+int Buffer_ScriptFromVertexBuffer(int64_t vertexBuffer, int kind, int alignment)
 {
-    RValue_SetReal(result, -1.0);
     const char* name = "buffer_create_from_vertex_buffer";
-    const int alignment = Arg_GetInt32(args, 2);
     VertexSource v;
-    if (!ReadVertexSource(name, Arg_GetInt64(args, 0), false, false, alignment, 0, 0, v)) return;
-    result->val = double(CreateFromVertices(name, v, Arg_GetInt32(args, 1), alignment));
+    if (!ReadVertexSource(name, vertexBuffer, false, false, alignment, 0, 0, v)) return -1;
+    return CreateFromVertices(name, v, kind, alignment);
 }
 
-FUNCTION_BUILTIN(F_BufferCreateFromVertexBufferExt)
+int Buffer_ScriptFromVertexBufferRange(int64_t vertexBuffer, int kind, int alignment, int64_t start, int64_t count)
 {
-    RValue_SetReal(result, -1.0);
     const char* name = "buffer_create_from_vertex_buffer_ext";
-    const int alignment = Arg_GetInt32(args, 2);
     VertexSource v;
-    if (!ReadVertexSource(name, Arg_GetInt64(args, 0), true, false, alignment, Arg_GetInt64(args, 3),
-                          Arg_GetInt64(args, 4), v))
-        return;
-    result->val = double(CreateFromVertices(name, v, Arg_GetInt32(args, 1), alignment));
+    if (!ReadVertexSource(name, vertexBuffer, true, false, alignment, start, count, v)) return -1;
+    return CreateFromVertices(name, v, kind, alignment);
 }
 
-FUNCTION_BUILTIN(F_BufferCopyFromVertexBuffer)
+void Buffer_ScriptCopyFromVertexBuffer(int64_t vertexBuffer, int64_t start, int64_t count, int destinationId,
+                                       int destinationOffset)
 {
     const char* name = "buffer_copy_from_vertex_buffer";
     VertexSource v;
-    if (!ReadVertexSource(name, Arg_GetInt64(args, 0), true, true, 0, Arg_GetInt64(args, 1), Arg_GetInt64(args, 2), v))
-        return;
-    IBuffer* destination = Buffer_Get(Arg_GetInt32(args, 3));
+    if (!ReadVertexSource(name, vertexBuffer, true, true, 0, start, count, v)) return;
+    IBuffer* destination = Buffer_Get(destinationId);
     if (!destination) {
         Report(name, "Illegal Destination Buffer Index");
         return;
     }
     const int64_t offset = v.start * v.stride, size = v.count * v.stride;
     if (offset > INT_MAX || size > INT_MAX) return;
-    destination->CopyIn(v.data, int(std::min<int64_t>(v.length, INT_MAX)), int(offset), int(size),
-                        Arg_GetInt32(args, 4));
+    destination->CopyIn(v.data, int(std::min<int64_t>(v.length, INT_MAX)), int(offset), int(size), destinationOffset);
 }
