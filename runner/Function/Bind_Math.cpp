@@ -3,6 +3,7 @@
 // builtins registered with them: random numbers, rounding and powers, angles, the variadic ones
 // (hand-written in Function_Math.cpp) and the comparison tolerance.
 #include "Code/MathEpsilon.h"
+#include "Code/Value_TypeTests.h"
 #include "Function/Bind.h"
 #include "Function/Function_Array.h"
 #include "Function/Function_Geometry.h"
@@ -19,18 +20,18 @@ using namespace bind;
 
 void Function_Math_Register()
 {
-    Builtin_Register("is_bool", &F_IsBool, 1, 0);
-    Builtin_Register("is_real", &F_IsReal, 1, 0);
-    Builtin_Register("is_string", &F_IsString, 1, 0);
-    Builtin_Register("is_array", &F_IsArray, 1, 0);
-    Builtin_Register("is_undefined", &F_IsUndefined, 1, 0);
-    Builtin_Register("is_int32", &F_IsInt32, 1, 0);
-    Builtin_Register("is_int64", &F_IsInt64, 1, 0);
-    Builtin_Register("is_ptr", &F_IsPtr, 1, 0);
-    Builtin_Register("is_vec3", &F_IsVec3, 1, 0);
-    Builtin_Register("is_vec4", &F_IsVec4, 1, 0);
-    Builtin_Register("is_matrix", &F_IsMatrix, 1, 0);
-    Builtin_Register("typeof", &F_TypeOf, 1, 0);
+    Bind<Value_IsKind<VALUE_BOOL>, Always, Value>("is_bool", 1, 0);
+    Bind<Value_IsKind<VALUE_REAL>, Always, Value>("is_real", 1, 0);
+    Bind<Value_IsKind<VALUE_STRING>, Always, Value>("is_string", 1, 0);
+    Bind<Value_IsKind<VALUE_ARRAY>, Always, Value>("is_array", 1, 0);
+    Bind<Value_IsKind<VALUE_UNDEFINED>, Always, Value>("is_undefined", 1, 0);
+    Bind<Value_IsKind<VALUE_INT32>, Always, Value>("is_int32", 1, 0);
+    Bind<Value_IsKind<VALUE_INT64>, Always, Value>("is_int64", 1, 0);
+    Bind<Value_IsKind<VALUE_PTR>, Always, Value>("is_ptr", 1, 0);
+    Bind<Value_IsKind<VALUE_VEC3>, Always, Value>("is_vec3", 1, 0);
+    Bind<Value_IsKind<VALUE_VEC4>, Always, Value>("is_vec4", 1, 0);
+    Bind<Value_IsKind<VALUE_VEC44>, Always, Value>("is_matrix", 1, 0);
+    Bind<RValue_KindName, Always, Value>("typeof", 1, 0);
     Builtin_Register("array_length_1d", &F_ArrayLength1D, 1, 0);
     Builtin_Register("array_length_2d", &F_ArrayLength2D, 2, 0);
     Builtin_Register("array_height_2d", &F_ArrayHeight2D, 1, 0);
@@ -95,7 +96,7 @@ void Function_Math_Register()
     Bind<Math_Clamp>("clamp", 3, 1);
     Bind<Math_Lerp>("lerp", 3, 1);
 
-    Builtin_Register("real", &F_Real, 1, 0);
+    Bind<Value_AsReal, Always, Value>("real", 1, 0);
     Builtin_Register("bool", &F_Bool, 1, 0);
     Builtin_Register("string", &F_String, 1, 0);
     Builtin_Register("int64", &F_Int64, 1, 0);

@@ -1,20 +1,8 @@
-// Builtins that test and convert the kind of a value.
+// The conversions to a bool, an int64 and a pointer (the type tests and real
+// are rows in Bind_Math.cpp over Code/Value_TypeTests).
 #pragma once
 #include "Function/Function_Builtin.h"
 
-FUNCTION_BUILTIN(F_IsBool);
-FUNCTION_BUILTIN(F_IsReal);
-FUNCTION_BUILTIN(F_IsString);
-FUNCTION_BUILTIN(F_IsArray);
-FUNCTION_BUILTIN(F_IsUndefined);
-FUNCTION_BUILTIN(F_IsInt32);
-FUNCTION_BUILTIN(F_IsInt64);
-FUNCTION_BUILTIN(F_IsPtr);
-FUNCTION_BUILTIN(F_IsVec3);
-FUNCTION_BUILTIN(F_IsVec4);
-FUNCTION_BUILTIN(F_IsMatrix);
-FUNCTION_BUILTIN(F_TypeOf);
-FUNCTION_BUILTIN(F_Real);
 FUNCTION_BUILTIN(F_Bool);
 FUNCTION_BUILTIN(F_Int64);
 FUNCTION_BUILTIN(F_Ptr);
