@@ -2,6 +2,7 @@
 // of structure, calls its builtins with ordinary, edge and wrong arguments
 // (ids that name nothing, a text where a number belongs) and prints every
 // answer between two marks; the whole print is compared.
+#include "e2e/BuiltinCalls.h"
 #include "e2e/GameRun.h"
 
 #include <functional>
