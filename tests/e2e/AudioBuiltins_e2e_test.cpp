@@ -2,6 +2,7 @@
 // the audio system, the same game under "-noaudio", and a game on the legacy
 // sound system. Each run prints what every call answered, between two
 // marks, and the whole print is compared.
+#include "e2e/BuiltinCalls.h"
 #include "e2e/GameRun.h"
 
 #include <functional>
