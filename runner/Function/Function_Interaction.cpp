@@ -1,6 +1,5 @@
-// Keyboard and mouse queries and clears, the waits, the high-score table and
-// the splash, message-box and hardware builtins this runner keeps as
-// settings or stubs.
+// The high-score table, the legacy joysticks and the splash and message-box
+// builtins this runner keeps as settings or stubs.
 #include <string>
 
 #include "Archive/GameHeader.h"
@@ -12,15 +11,10 @@
 #include "Function/Function_ArgText.h"
 #include "Function/Function_Builtin.h"
 #include "Function/Function_Dialog.h"
-#include "Function/Function_Groups.h"
-#include "Host/Host_Keyboard.h"
+#include "Function/Function_Interaction.h"
 #include "IO/HighScore.h"
 #include "IO/Input_Events.h"
-#include "IO/Input_Pump.h"
-#include "IO/Input_State.h"
 #include "Option/Run_State.h"
-#include "Option/Switches.h"
-#include "Platform/Thread.h"
 
 namespace {
 
@@ -35,24 +29,10 @@ struct SplashSettings {
 };
 
 SplashSettings s_splash;
-bool s_doubleClick;
 
 void Real(RValue* result, double v)
 {
     RValue_SetReal(result, v);
-}
-
-// The host's events reach the message copy; the frame copy sees them at the
-// next update.
-void PumpThenClear()
-{
-    IO_PumpMessages();
-    IO_ResetState();
-}
-
-bool WaitEnded()
-{
-    return g_RunState.running != 1 && g_RunState.quitReceived;
 }
 
 } // namespace
@@ -281,87 +261,6 @@ FUNCTION_BUILTIN(F_GetDirectoryAlt)
     IO_ResetState();
 }
 
-FUNCTION_BUILTIN(F_KeyboardGetNumlock)
-{
-    Real(result, Host_GetNumLock() ? 1 : 0);
-}
-
-FUNCTION_BUILTIN(F_KeyboardSetNumlock)
-{
-    const bool on = Arg_GetBool(args, 0);
-    if (Host_GetNumLock() != on) Host_SetNumLock(on);
-}
-
-FUNCTION_BUILTIN(F_KeyboardKeyPress)
-{
-    Host_PostKey(Arg_GetInt32(args, 0), true);
-}
-
-FUNCTION_BUILTIN(F_KeyboardKeyRelease)
-{
-    Host_PostKey(Arg_GetInt32(args, 0), false);
-}
-
-FUNCTION_BUILTIN(F_KeyboardSetMap)
-{
-    IO_SetKeyMap(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
-}
-
-FUNCTION_BUILTIN(F_KeyboardGetMap)
-{
-    Real(result, IO_MapKey(Arg_GetInt32(args, 0)));
-}
-
-FUNCTION_BUILTIN(F_KeyboardUnsetMap)
-{
-    IO_UnsetKeyMap();
-}
-
-FUNCTION_BUILTIN(F_KeyboardCheck)
-{
-    Real(result, IO_KeyDown(Arg_GetInt32(args, 0)) ? 1 : 0);
-}
-
-FUNCTION_BUILTIN(F_KeyboardCheckPressed)
-{
-    Real(result, IO_CheckKeyPressed(Arg_GetInt32(args, 0)) ? 1 : 0);
-}
-
-FUNCTION_BUILTIN(F_KeyboardCheckReleased)
-{
-    Real(result, IO_CheckKeyReleased(Arg_GetInt32(args, 0)) ? 1 : 0);
-}
-
-FUNCTION_BUILTIN(F_KeyboardCheckDirect)
-{
-    Real(result, Host_KeyDirect(Arg_GetInt32(args, 0)) ? 1 : 0);
-}
-
-FUNCTION_BUILTIN(F_MouseCheckButton)
-{
-    Real(result, IO_CheckMouseButton(0, Arg_GetInt32(args, 0)) ? 1 : 0);
-}
-
-FUNCTION_BUILTIN(F_MouseCheckButtonPressed)
-{
-    Real(result, IO_CheckMouseButtonPressed(0, Arg_GetInt32(args, 0)) ? 1 : 0);
-}
-
-FUNCTION_BUILTIN(F_MouseCheckButtonReleased)
-{
-    Real(result, IO_CheckMouseButtonReleased(0, Arg_GetInt32(args, 0)) ? 1 : 0);
-}
-
-FUNCTION_BUILTIN(F_MouseWheelUp)
-{
-    Real(result, IO_WheelUp(0));
-}
-
-FUNCTION_BUILTIN(F_MouseWheelDown)
-{
-    Real(result, IO_WheelDown(0));
-}
-
 namespace {
 
 // Joystick 2 is the second; every other number the first.
@@ -452,72 +351,7 @@ FUNCTION_BUILTIN(F_JoystickPov)
     Real(result, degrees > 360 ? -1 : degrees);
 }
 
-FUNCTION_BUILTIN(F_KeyboardClear)
-{
-    const int32_t key = Arg_GetInt32(args, 0);
-    IO_PumpMessages();
-    IO_ClearKey(key);
-}
-
-FUNCTION_BUILTIN(F_MouseClear)
-{
-    const int32_t button = Arg_GetInt32(args, 0);
-    IO_PumpMessages();
-    if (button == -1) {
-        for (int32_t b = 1; b <= 3; ++b) IO_ClearMouseButton(b, 0);
-    } else {
-        IO_ClearMouseButton(button, 0);
-    }
-}
-
-FUNCTION_BUILTIN(F_IoClear)
-{
-    PumpThenClear();
-}
-
-FUNCTION_BUILTIN(F_IoHandle)
-{
-    IO_PumpMessages();
-}
-
-FUNCTION_BUILTIN(F_DeviceMouseDbclickEnable)
-{
-    if (argc > 0) s_doubleClick = Arg_GetBool(args, 0);
-}
-
-// A headless run has no keyboard or mouse to wait for, and a close request
-// ends a wait as it ends the game.
-FUNCTION_BUILTIN(F_KeyboardWait)
-{
-    IO_SetLastKey(0);
-    if (g_Switches.headless) {
-        OutputConsoleOutput("keyboard_wait: no keyboard in a headless run\n");
-        return;
-    }
-    for (;;) {
-        IO_PumpMessages();
-        if (IO_Message().lastKey != 0 || WaitEnded()) return;
-        Thread_Sleep(50);
-    }
-}
-
-FUNCTION_BUILTIN(F_MouseWait)
-{
-    IO_ClearLastButton();
-    if (g_Switches.headless) {
-        OutputConsoleOutput("mouse_wait: no mouse in a headless run\n");
-        return;
-    }
-    for (;;) {
-        IO_PumpMessages();
-        if (IO_Message().lastButton != 0 || WaitEnded()) return;
-        Thread_Sleep(50);
-    }
-}
-
-FUNCTION_BUILTIN(F_Ignored) {}
-
-void Interaction_RegisterBuiltins()
+void Interaction_RegisterSplashDialogsScores()
 {
     Builtin_Register("splash_set_caption", F_SplashSetCaption, 1, 1);
     Builtin_Register("splash_set_fullscreen", F_SplashSetFullscreen, 1, 1);
@@ -584,49 +418,22 @@ void Interaction_RegisterBuiltins()
     Builtin_Register("get_save_filename_ext", F_GetSaveFilenameExt, 4, 0);
     Builtin_Register("get_directory", F_GetDirectory, 1, 0);
     Builtin_Register("get_directory_alt", F_GetDirectoryAlt, 2, 0);
-    Builtin_Register("keyboard_get_numlock", F_KeyboardGetNumlock, 0, 0);
-    Builtin_Register("keyboard_set_numlock", F_KeyboardSetNumlock, 1, 0);
-    Builtin_Register("keyboard_key_press", F_KeyboardKeyPress, 1, 0);
-    Builtin_Register("keyboard_key_release", F_KeyboardKeyRelease, 1, 0);
-    Builtin_Register("keyboard_set_map", F_KeyboardSetMap, 2, 0);
-    Builtin_Register("keyboard_get_map", F_KeyboardGetMap, 1, 0);
-    Builtin_Register("keyboard_unset_map", F_KeyboardUnsetMap, 0, 0);
-    Builtin_Register("keyboard_check", F_KeyboardCheck, 1, 0);
-    Builtin_Register("keyboard_check_pressed", F_KeyboardCheckPressed, 1, 0);
-    Builtin_Register("keyboard_check_released", F_KeyboardCheckReleased, 1, 0);
-    Builtin_Register("keyboard_check_direct", F_KeyboardCheckDirect, 1, 0);
-    Builtin_Register("mouse_check_button", F_MouseCheckButton, 1, 0);
-    Builtin_Register("mouse_check_button_pressed", F_MouseCheckButtonPressed, 1, 0);
-    Builtin_Register("mouse_check_button_released", F_MouseCheckButtonReleased, 1, 0);
-    Builtin_Register("mouse_wheel_up", F_MouseWheelUp, 0, 0);
-    Builtin_Register("mouse_wheel_down", F_MouseWheelDown, 0, 0);
-    if (!g_NewerFormat) {
-        Builtin_Register("joystick_exists", F_JoystickExists, 1, 0);
-        Builtin_Register("joystick_direction", F_JoystickDirection, 1, 0);
-        Builtin_Register("joystick_name", F_JoystickName, 1, 0);
-        Builtin_Register("joystick_axes", F_JoystickAxes, 1, 0);
-        Builtin_Register("joystick_buttons", F_JoystickButtons, 1, 0);
-        Builtin_Register("joystick_has_pov", F_JoystickHasPov, 1, 0);
-        Builtin_Register("joystick_check_button", F_JoystickCheckButton, 2, 0);
-        Builtin_Register("joystick_xpos", F_JoystickXpos, 1, 0);
-        Builtin_Register("joystick_ypos", F_JoystickYpos, 1, 0);
-        Builtin_Register("joystick_zpos", F_JoystickZpos, 1, 0);
-        Builtin_Register("joystick_rpos", F_JoystickRpos, 1, 0);
-        Builtin_Register("joystick_upos", F_JoystickUpos, 1, 0);
-        Builtin_Register("joystick_vpos", F_JoystickVpos, 1, 0);
-        Builtin_Register("joystick_pov", F_JoystickPov, 1, 0);
-    }
-    Builtin_Register("keyboard_clear", F_KeyboardClear, 1, 0);
-    Builtin_Register("mouse_clear", F_MouseClear, 1, 0);
-    Builtin_Register("io_clear", F_IoClear, 0, 0);
-    Builtin_Register("io_handle", F_IoHandle, 0, 0);
-    Builtin_Register("device_mouse_dbclick_enable", F_DeviceMouseDbclickEnable, 0, 0);
-    Builtin_Register("keyboard_wait", F_KeyboardWait, 0, 0);
-    Builtin_Register("mouse_wait", F_MouseWait, 0, 0);
-    Builtin_Register("browser_input_capture", F_Ignored, 1, 0);
-    Builtin_Register("gpio_set", F_Ignored, 2, 0);
-    Builtin_Register("gpio_clear", F_Ignored, 1, 0);
-    Builtin_Register("gpio_get", F_Ignored, 1, 0);
-    Builtin_Register("gpio_set_mode", F_Ignored, 2, 0);
-    Builtin_Register("F_GPIO_Set_Function", F_Ignored, 2, 0);
+}
+
+void Interaction_RegisterJoysticks()
+{
+    Builtin_Register("joystick_exists", F_JoystickExists, 1, 0);
+    Builtin_Register("joystick_direction", F_JoystickDirection, 1, 0);
+    Builtin_Register("joystick_name", F_JoystickName, 1, 0);
+    Builtin_Register("joystick_axes", F_JoystickAxes, 1, 0);
+    Builtin_Register("joystick_buttons", F_JoystickButtons, 1, 0);
+    Builtin_Register("joystick_has_pov", F_JoystickHasPov, 1, 0);
+    Builtin_Register("joystick_check_button", F_JoystickCheckButton, 2, 0);
+    Builtin_Register("joystick_xpos", F_JoystickXpos, 1, 0);
+    Builtin_Register("joystick_ypos", F_JoystickYpos, 1, 0);
+    Builtin_Register("joystick_zpos", F_JoystickZpos, 1, 0);
+    Builtin_Register("joystick_rpos", F_JoystickRpos, 1, 0);
+    Builtin_Register("joystick_upos", F_JoystickUpos, 1, 0);
+    Builtin_Register("joystick_vpos", F_JoystickVpos, 1, 0);
+    Builtin_Register("joystick_pov", F_JoystickPov, 1, 0);
 }
