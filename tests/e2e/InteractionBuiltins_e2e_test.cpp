@@ -4,6 +4,8 @@
 // headless run cannot make, the splash and message settings, the stubs'
 // notices, and the high-score table filled, read and cleared; every answer
 // is printed.
+#include <string>
+
 #include "e2e/BuiltinCalls.h"
 
 namespace InteractionBuiltins_e2e_test {
@@ -126,6 +128,26 @@ TEST(InteractionBuiltinsRun, SplashMessagesAndScoresAnswerAsBefore)
               "message_caption(show,str) not impleneted\n0\nshow_menu(str,default) not implemented.\n0\n"
               "show_menu_pos(X,Y,str,default) not implemented.\n0\nget_color(def) is not implemented\n0\n"
               "get_directory(dname) not implemented.\n\nget_directory_alt(capt,root) not implemented.\n\n");
+}
+
+// The legacy joysticks, in an older-format game: a headless run reads no
+// stick, so every stick number answers the no-joystick values.
+TEST(InteractionBuiltinsRun, LegacyJoysticksAnswerAsBefore)
+{
+    CInteractionCalls k;
+    k.Text("@mark").Print();
+    for (double stick : {1, 2, 0, 3, -1}) {
+        for (const char* name : {"joystick_exists", "joystick_direction", "joystick_name", "joystick_axes",
+                                 "joystick_buttons", "joystick_has_pov", "joystick_xpos", "joystick_ypos",
+                                 "joystick_zpos", "joystick_rpos", "joystick_upos", "joystick_vpos", "joystick_pov"})
+            k.Show(name, {stick});
+        for (double button : {1, 0, 32, 33})
+            k.Show("joystick_check_button", {stick, button});
+    }
+    k.Text("@mark").Print();
+    std::string expected;
+    for (int stick = 0; stick < 5; ++stick) expected += "0\n101\n\n0\n0\n0\n0\n0\n0\n0\n0\n0\n-1\n0\n0\n0\n0\n";
+    EXPECT_EQ(BetweenMarks(k.Run({}).output, "@mark"), expected);
 }
 
 // A wrong kind for the abort flag ends the run.
