@@ -1,19 +1,20 @@
 // Splash screens, message boxes and their notices, the high-score table, the
 // keyboard and the mouse (IO/Splash_Script, IO/HighScore_Script,
-// IO/Input_State, IO/Input_Script, Host/Host_Keyboard), with the dialogs
-// and the legacy joysticks registered at their places among them.
+// IO/Input_State, IO/Input_Script, Host/Host_Keyboard) and the legacy
+// joysticks (IO/Joystick_Script), with the dialogs registered at their
+// places among them.
 #include "Archive/GameHeader.h"
 #include "Function/Bind.h"
 #include "Debug/Console.h"
 #include "Function/Function_Dialog.h"
 #include "Function/Function_Groups.h"
-#include "Function/Function_Interaction.h"
 #include "Host/Host_Keyboard.h"
 #include "IO/HighScore.h"
 #include "IO/HighScore_Script.h"
 #include "IO/Input_Events.h"
 #include "IO/Input_Pump.h"
 #include "IO/Input_Script.h"
+#include "IO/Joystick_Script.h"
 #include "IO/Input_State.h"
 #include "IO/Splash_Script.h"
 
@@ -60,6 +61,18 @@ void Notice()
 {
     OutputConsoleOutput(Line);
 }
+
+// joystick_check_button reads its button first and answers 0 for one outside
+// 1-32 without reading the stick.
+struct ButtonInRange {
+    static bool Runs(RValue* result, int32_t, RValue* args)
+    {
+        const int32_t button = Arg_GetInt32(args, 1);
+        if (button >= 1 && button <= 32) return true;
+        RValue_SetReal(result, 0.0);
+        return false;
+    }
+};
 
 // device_mouse_dbclick_enable leaves the switch alone when given nothing.
 struct Given {
@@ -151,7 +164,22 @@ void Interaction_RegisterBuiltins()
     Bind<IO_CheckMouseButtonReleased, Always, Fixed<0>, Int>("mouse_check_button_released", 1, 0);
     Bind<IO_WheelUp, Always, Fixed<0>>("mouse_wheel_up", 0, 0);
     Bind<IO_WheelDown, Always, Fixed<0>>("mouse_wheel_down", 0, 0);
-    if (!g_NewerFormat) Interaction_RegisterJoysticks();
+    if (!g_NewerFormat) {
+        Bind<Joystick_Exists>("joystick_exists", 1, 0);
+        Bind<Joystick_Direction>("joystick_direction", 1, 0);
+        Bind<Joystick_Name>("joystick_name", 1, 0);
+        Bind<Joystick_Axes>("joystick_axes", 1, 0);
+        Bind<Joystick_Buttons>("joystick_buttons", 1, 0);
+        Bind<Joystick_HasPov>("joystick_has_pov", 1, 0);
+        Bind<Joystick_ButtonDown, ButtonInRange>("joystick_check_button", 2, 0);
+        Bind<Joystick_XPos>("joystick_xpos", 1, 0);
+        Bind<Joystick_YPos>("joystick_ypos", 1, 0);
+        Bind<Joystick_ZPos>("joystick_zpos", 1, 0);
+        Bind<Joystick_RPos>("joystick_rpos", 1, 0);
+        Bind<Joystick_UPos>("joystick_upos", 1, 0);
+        Bind<Joystick_VPos>("joystick_vpos", 1, 0);
+        Bind<Joystick_Pov>("joystick_pov", 1, 0);
+    }
     Bind<Input_ClearKey>("keyboard_clear", 1, 0);
     Bind<Input_ClearMouseButton>("mouse_clear", 1, 0);
     Bind<Input_ClearAll>("io_clear", 0, 0);
