@@ -1,11 +1,8 @@
-// The Steam overlay, user and screenshot builtins, and the registration of
-// the whole steam_ family, whose first step starts Steam.
+// The Steam overlay, user and screenshot builtins.
 #include "Code/ArgReaders.h"
-#include "Code/Builtin_Table.h"
 #include "DataStructures/DsEntryPoints.h"
 #include "Debug/Console.h"
 #include "Function/Function_Builtin.h"
-#include "Function/Function_Groups.h"
 #include "Function/Function_SteamBuiltins.h"
 #include "Function/Function_SteamResult.h"
 #include "IO/AsyncRequest.h"
@@ -174,91 +171,4 @@ FUNCTION_BUILTIN(F_SteamSendScreenshot)
     ISteamScreenshots* shots = Steam_Interfaces() ? Steam_Interfaces()->screenshots : nullptr;
     if (!shots) return Real(result, -1);
     Real(result, shots->AddScreenshotToLibrary(path.c_str(), nullptr, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2)));
-}
-
-void Steam_RegisterBuiltins()
-{
-    Steam_Init();
-    Builtin_Register("steam_activate_overlay", F_SteamActivateOverlay, 1, 0);
-    Builtin_Register("steam_is_overlay_enabled", F_SteamIsOverlayEnabled, 0, 0);
-    Builtin_Register("steam_is_overlay_activated", F_SteamIsOverlayActivated, 0, 0);
-    Builtin_Register("steam_get_persona_name", F_SteamGetPersonaName, 0, 0);
-    Builtin_Register("steam_initialised", F_SteamInitialised, 0, 0);
-    Builtin_Register("steam_is_cloud_enabled_for_app", F_SteamIsCloudEnabledForApp, 0, 0);
-    Builtin_Register("steam_is_cloud_enabled_for_account", F_SteamIsCloudEnabledForAccount, 0, 0);
-    Builtin_Register("steam_file_persisted", F_SteamFilePersisted, 1, 0);
-    Builtin_Register("steam_get_quota_total", F_SteamGetQuotaTotal, 0, 0);
-    Builtin_Register("steam_get_quota_free", F_SteamGetQuotaFree, 0, 0);
-    Builtin_Register("steam_file_write", F_SteamFileWrite, 3, 0);
-    Builtin_Register("steam_file_write_file", F_SteamFileWriteFile, 2, 0);
-    Builtin_Register("steam_file_read", F_SteamFileRead, 1, 0);
-    Builtin_Register("steam_file_delete", F_SteamFileDelete, 1, 0);
-    Builtin_Register("steam_file_exists", F_SteamFileExists, 1, 0);
-    Builtin_Register("steam_file_size", F_SteamFileSize, 1, 0);
-    Builtin_Register("steam_file_share", F_SteamFileShare, 1, 0);
-    Builtin_Register("steam_publish_workshop_file", F_SteamPublishWorkshopFile, 4, 0);
-    Builtin_Register("steam_is_screenshot_requested", F_SteamIsScreenshotRequested, 0, 0);
-    Builtin_Register("steam_send_screenshot", F_SteamSendScreenshot, 3, 0);
-    Builtin_Register("steam_is_user_logged_on", F_SteamIsUserLoggedOn, 0, 0);
-    Builtin_Register("steam_get_user_steam_id", F_SteamGetUserSteamId, 0, 0);
-    Builtin_Register("steam_current_game_language", F_SteamCurrentGameLanguage, 1, 0);
-    Builtin_Register("steam_available_languages", F_SteamAvailableLanguages, 1, 0);
-    Builtin_Register("steam_activate_overlay_browser", F_SteamActivateOverlayBrowser, 1, 0);
-    Builtin_Register("steam_activate_overlay_user", F_SteamActivateOverlayUser, 2, 0);
-    Builtin_Register("steam_activate_overlay_store", F_SteamActivateOverlayStore, 1, 0);
-    Builtin_Register("steam_get_user_persona_name", F_SteamGetUserPersonaName, 1, 0);
-    Builtin_Register("steam_set_achievement", F_SteamSetAchievement, 1, 0);
-    Builtin_Register("steam_get_achievement", F_SteamGetAchievement, 1, 0);
-    Builtin_Register("steam_clear_achievement", F_SteamClearAchievement, 1, 0);
-    Builtin_Register("steam_set_stat_int", F_SteamSetStatInt, 2, 0);
-    Builtin_Register("steam_set_stat_float", F_SteamSetStatFloat, 2, 0);
-    Builtin_Register("steam_set_stat_avg_rate", F_SteamSetStatAvgRate, 3, 0);
-    Builtin_Register("steam_get_stat_int", F_SteamGetStatInt, 1, 0);
-    Builtin_Register("steam_get_stat_float", F_SteamGetStatFloat, 1, 0);
-    Builtin_Register("steam_get_stat_avg_rate", F_SteamGetStatFloat, 1, 0);
-    Builtin_Register("steam_reset_all_stats", F_SteamResetAllStats, 0, 0);
-    Builtin_Register("steam_reset_all_stats_achievements", F_SteamResetAllStatsAchievements, 0, 0);
-    Builtin_Register("steam_stats_ready", F_SteamStatsReady, 0, 0);
-    Builtin_Register("steam_create_leaderboard", F_SteamCreateLeaderboard, 3, 0);
-    Builtin_Register("steam_upload_score", F_SteamUploadScore, 2, 0);
-    Builtin_Register("steam_download_scores_around_user", F_SteamDownloadScoresAroundUser, 3, 0);
-    Builtin_Register("steam_download_scores", F_SteamDownloadScores, 3, 0);
-    Builtin_Register("steam_download_friends_scores", F_SteamDownloadFriendsScores, 1, 0);
-    Builtin_Register("steam_upload_score_buffer", F_SteamUploadScoreBuffer, 3, 0);
-    Builtin_Register("steam_upload_score_ext", F_SteamUploadScoreExt, 3, 0);
-    Builtin_Register("steam_upload_score_buffer_ext", F_SteamUploadScoreBufferExt, 4, 0);
-    Builtin_Register("steam_get_app_id", F_SteamGetAppId, 0, 0);
-    Builtin_Register("steam_get_user_account_id", F_SteamGetUserAccountId, 0, 0);
-    Builtin_Register("steam_ugc_download", F_SteamUgcDownload, 2, 0);
-    Builtin_Register("steam_ugc_create_item", F_SteamUgcCreateItem, 2, 0);
-    Builtin_Register("steam_ugc_start_item_update", F_SteamUgcStartItemUpdate, 2, 0);
-    Builtin_Register("steam_ugc_set_item_title", F_SteamUgcSetItemTitle, 2, 0);
-    Builtin_Register("steam_ugc_set_item_description", F_SteamUgcSetItemDescription, 2, 0);
-    Builtin_Register("steam_ugc_set_item_visibility", F_SteamUgcSetItemVisibility, 2, 0);
-    Builtin_Register("steam_ugc_set_item_tags", F_SteamUgcSetItemTags, 2, 0);
-    Builtin_Register("steam_ugc_set_item_content", F_SteamUgcSetItemContent, 2, 0);
-    Builtin_Register("steam_ugc_set_item_preview", F_SteamUgcSetItemPreview, 2, 0);
-    Builtin_Register("steam_ugc_submit_item_update", F_SteamUgcSubmitItemUpdate, 2, 0);
-    Builtin_Register("steam_ugc_get_item_update_progress", F_SteamUgcGetItemUpdateProgress, 2, 0);
-    Builtin_Register("steam_ugc_subscribe_item", F_SteamUgcSubscribeItem, 1, 0);
-    Builtin_Register("steam_ugc_unsubscribe_item", F_SteamUgcUnsubscribeItem, 1, 0);
-    Builtin_Register("steam_ugc_num_subscribed_items", F_SteamUgcNumSubscribedItems, 0, 0);
-    Builtin_Register("steam_ugc_get_subscribed_items", F_SteamUgcGetSubscribedItems, 1, 0);
-    Builtin_Register("steam_ugc_get_item_install_info", F_SteamUgcGetItemInstallInfo, 2, 0);
-    Builtin_Register("steam_ugc_get_item_update_info", F_SteamUgcGetItemUpdateInfo, 2, 0);
-    Builtin_Register("steam_ugc_request_item_details", F_SteamUgcRequestItemDetails, 2, 0);
-    Builtin_Register("steam_ugc_create_query_user", F_SteamUgcCreateQueryUser, 4, 0);
-    Builtin_Register("steam_ugc_create_query_user_ex", F_SteamUgcCreateQueryUserEx, 7, 0);
-    Builtin_Register("steam_ugc_create_query_all", F_SteamUgcCreateQueryAll, 3, 0);
-    Builtin_Register("steam_ugc_create_query_all_ex", F_SteamUgcCreateQueryAllEx, 5, 0);
-    Builtin_Register("steam_ugc_query_set_cloud_filename_filter", F_SteamUgcQuerySetCloudFilenameFilter, 2, 0);
-    Builtin_Register("steam_ugc_query_set_match_any_tag", F_SteamUgcQuerySetMatchAnyTag, 2, 0);
-    Builtin_Register("steam_ugc_query_set_search_text", F_SteamUgcQuerySetSearchText, 2, 0);
-    Builtin_Register("steam_ugc_query_set_ranked_by_trend_days", F_SteamUgcQuerySetRankedByTrendDays, 2, 0);
-    Builtin_Register("steam_ugc_query_add_required_tag", F_SteamUgcQueryAddRequiredTag, 2, 0);
-    Builtin_Register("steam_ugc_query_add_excluded_tag", F_SteamUgcQueryAddExcludedTag, 2, 0);
-    Builtin_Register("steam_ugc_query_set_return_long_description", F_SteamUgcQuerySetReturnLongDescription, 2, 0);
-    Builtin_Register("steam_ugc_query_set_return_total_only", F_SteamUgcQuerySetReturnTotalOnly, 2, 0);
-    Builtin_Register("steam_ugc_query_set_allow_cached_response", F_SteamUgcQuerySetAllowCachedResponse, 2, 0);
-    Builtin_Register("steam_ugc_send_query", F_SteamUgcSendQuery, 1, 0);
 }
