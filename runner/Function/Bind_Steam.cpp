@@ -1,6 +1,7 @@
-// The steam_ builtins: the stats, achievements and leaderboards as rows over
-// Steam/Steam_UserStats and Steam/Steam_Leaderboards; the overlay, user,
-// cloud and workshop builtins still have their handlers (Function_Steam*.cpp).
+// The steam_ builtins: the stats, achievements, leaderboards and cloud files
+// as rows over Steam/Steam_UserStats, Steam/Steam_Leaderboards and
+// Steam/Steam_RemoteStorage; the overlay, user and workshop builtins still
+// have their handlers (Function_Steam.cpp, Function_SteamUGC.cpp).
 // Registering the family is Steam's first step: it starts Steam.
 #include "Code/Builtin_Table.h"
 #include "Function/Bind.h"
@@ -8,6 +9,7 @@
 #include "Function/Function_SteamBuiltins.h"
 #include "Steam/Steam.h"
 #include "Steam/Steam_Leaderboards.h"
+#include "Steam/Steam_RemoteStorage.h"
 #include "Steam/Steam_UserStats.h"
 
 namespace {
@@ -26,6 +28,16 @@ struct SteamOr {
         return false;
     }
 };
+// Empty text while Steam is not running.
+struct SteamOrEmpty {
+    static bool Runs(RValue* result)
+    {
+        if (Steam_IsInitialised()) return true;
+        RValue_Release(result);
+        RValue_SetString(result, "");
+        return false;
+    }
+};
 // The same, leaving the result as the call gave it.
 struct SteamOrKeep {
     static bool Runs(RValue*) { return Steam_IsInitialised(); }
@@ -41,19 +53,19 @@ void Steam_RegisterBuiltins()
     Builtin_Register("steam_is_overlay_activated", F_SteamIsOverlayActivated, 0, 0);
     Builtin_Register("steam_get_persona_name", F_SteamGetPersonaName, 0, 0);
     Builtin_Register("steam_initialised", F_SteamInitialised, 0, 0);
-    Builtin_Register("steam_is_cloud_enabled_for_app", F_SteamIsCloudEnabledForApp, 0, 0);
-    Builtin_Register("steam_is_cloud_enabled_for_account", F_SteamIsCloudEnabledForAccount, 0, 0);
-    Builtin_Register("steam_file_persisted", F_SteamFilePersisted, 1, 0);
-    Builtin_Register("steam_get_quota_total", F_SteamGetQuotaTotal, 0, 0);
-    Builtin_Register("steam_get_quota_free", F_SteamGetQuotaFree, 0, 0);
-    Builtin_Register("steam_file_write", F_SteamFileWrite, 3, 0);
-    Builtin_Register("steam_file_write_file", F_SteamFileWriteFile, 2, 0);
-    Builtin_Register("steam_file_read", F_SteamFileRead, 1, 0);
-    Builtin_Register("steam_file_delete", F_SteamFileDelete, 1, 0);
-    Builtin_Register("steam_file_exists", F_SteamFileExists, 1, 0);
-    Builtin_Register("steam_file_size", F_SteamFileSize, 1, 0);
-    Builtin_Register("steam_file_share", F_SteamFileShare, 1, 0);
-    Builtin_Register("steam_publish_workshop_file", F_SteamPublishWorkshopFile, 4, 0);
+    Bind<SteamCloud_EnabledForApp, SteamOr<-1>>("steam_is_cloud_enabled_for_app", 0, 0);
+    Bind<SteamCloud_EnabledForAccount, SteamOr<-1>>("steam_is_cloud_enabled_for_account", 0, 0);
+    Bind<SteamCloud_Persisted, SteamOr<-1>>("steam_file_persisted", 1, 0);
+    Bind<SteamCloud_QuotaTotal, SteamOr<-1>>("steam_get_quota_total", 0, 0);
+    Bind<SteamCloud_QuotaFree, SteamOr<-1>>("steam_get_quota_free", 0, 0);
+    Bind<SteamCloud_WriteText, SteamOr<-1>>("steam_file_write", 3, 0);
+    Bind<SteamCloud_WriteFile, SteamOr<-1>>("steam_file_write_file", 2, 0);
+    Bind<SteamCloud_Read, SteamOrEmpty>("steam_file_read", 1, 0);
+    Bind<SteamCloud_Delete, SteamOr<-1>>("steam_file_delete", 1, 0);
+    Bind<SteamCloud_Exists, SteamOr<-1>>("steam_file_exists", 1, 0);
+    Bind<SteamCloud_Size, SteamOr<-1>>("steam_file_size", 1, 0);
+    Bind<SteamCloud_Share, SteamOr<-1>>("steam_file_share", 1, 0);
+    Bind<SteamCloud_PublishWorkshopFile, SteamOr<-1>>("steam_publish_workshop_file", 4, 0);
     Builtin_Register("steam_is_screenshot_requested", F_SteamIsScreenshotRequested, 0, 0);
     Builtin_Register("steam_send_screenshot", F_SteamSendScreenshot, 3, 0);
     Builtin_Register("steam_is_user_logged_on", F_SteamIsUserLoggedOn, 0, 0);
