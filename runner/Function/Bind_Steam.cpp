@@ -1,15 +1,22 @@
-// The steam_ builtins: the stats, achievements, leaderboards and cloud files
-// as rows over Steam/Steam_UserStats, Steam/Steam_Leaderboards and
-// Steam/Steam_RemoteStorage; the overlay, user and workshop builtins still
-// have their handlers (Function_Steam.cpp, Function_SteamUGC.cpp).
+// The steam_ builtins: the overlay, user and app, the stats, achievements,
+// leaderboards and cloud files as rows over Steam/Steam_User,
+// Steam/Steam_Overlay, Steam/Steam_UserStats, Steam/Steam_Leaderboards and
+// Steam/Steam_RemoteStorage; the workshop builtins still have their handlers
+// (Function_SteamUGC.cpp).
 // Registering the family is Steam's first step: it starts Steam.
+#include <string>
+
+#include "Code/ArgReaders.h"
 #include "Code/Builtin_Table.h"
 #include "Function/Bind.h"
+#include "Function/Function_SteamResult.h"
 #include "Function/Function_Groups.h"
 #include "Function/Function_SteamBuiltins.h"
 #include "Steam/Steam.h"
 #include "Steam/Steam_Leaderboards.h"
+#include "Steam/Steam_Overlay.h"
 #include "Steam/Steam_RemoteStorage.h"
+#include "Steam/Steam_User.h"
 #include "Steam/Steam_UserStats.h"
 
 namespace {
@@ -43,16 +50,32 @@ struct SteamOrKeep {
     static bool Runs(RValue*) { return Steam_IsInitialised(); }
 };
 
+// Hand-written: it answers a 64-bit integer, which the rows do not.
+FUNCTION_BUILTIN(F_SteamGetUserSteamId)
+{
+    STEAM_OR_INT64(-1);
+    steam_result::Int64(result, int64_t(Steam_UserId()));
+}
+
+// Hand-written: the size is read only once the file is found.
+FUNCTION_BUILTIN(F_SteamSendScreenshot)
+{
+    STEAM_OR_REAL(-1);
+    const std::string path = SteamUser_FindScreenshot(Arg_GetString(args, 0));
+    if (path.empty()) return steam_result::Real(result, -1);
+    steam_result::Real(result, SteamUser_AddScreenshot(path, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2)));
+}
+
 } // namespace
 
 void Steam_RegisterBuiltins()
 {
     Steam_Init();
-    Builtin_Register("steam_activate_overlay", F_SteamActivateOverlay, 1, 0);
-    Builtin_Register("steam_is_overlay_enabled", F_SteamIsOverlayEnabled, 0, 0);
-    Builtin_Register("steam_is_overlay_activated", F_SteamIsOverlayActivated, 0, 0);
-    Builtin_Register("steam_get_persona_name", F_SteamGetPersonaName, 0, 0);
-    Builtin_Register("steam_initialised", F_SteamInitialised, 0, 0);
+    Bind<SteamUser_ActivateOverlay, SteamOr<-1>>("steam_activate_overlay", 1, 0);
+    Bind<SteamUser_OverlayEnabled, SteamOr<-1>>("steam_is_overlay_enabled", 0, 0);
+    Bind<Steam_OverlayActive, SteamOr<-1>>("steam_is_overlay_activated", 0, 0);
+    Bind<SteamUser_PersonaName, SteamOrEmpty>("steam_get_persona_name", 0, 0);
+    Bind<Steam_IsInitialised>("steam_initialised", 0, 0);
     Bind<SteamCloud_EnabledForApp, SteamOr<-1>>("steam_is_cloud_enabled_for_app", 0, 0);
     Bind<SteamCloud_EnabledForAccount, SteamOr<-1>>("steam_is_cloud_enabled_for_account", 0, 0);
     Bind<SteamCloud_Persisted, SteamOr<-1>>("steam_file_persisted", 1, 0);
@@ -66,16 +89,16 @@ void Steam_RegisterBuiltins()
     Bind<SteamCloud_Size, SteamOr<-1>>("steam_file_size", 1, 0);
     Bind<SteamCloud_Share, SteamOr<-1>>("steam_file_share", 1, 0);
     Bind<SteamCloud_PublishWorkshopFile, SteamOr<-1>>("steam_publish_workshop_file", 4, 0);
-    Builtin_Register("steam_is_screenshot_requested", F_SteamIsScreenshotRequested, 0, 0);
+    Bind<Steam_TakeScreenshotRequest, SteamOr<-1>>("steam_is_screenshot_requested", 0, 0);
     Builtin_Register("steam_send_screenshot", F_SteamSendScreenshot, 3, 0);
-    Builtin_Register("steam_is_user_logged_on", F_SteamIsUserLoggedOn, 0, 0);
+    Bind<Steam_LoggedOn, SteamOr<-1>>("steam_is_user_logged_on", 0, 0);
     Builtin_Register("steam_get_user_steam_id", F_SteamGetUserSteamId, 0, 0);
-    Builtin_Register("steam_current_game_language", F_SteamCurrentGameLanguage, 1, 0);
-    Builtin_Register("steam_available_languages", F_SteamAvailableLanguages, 1, 0);
-    Builtin_Register("steam_activate_overlay_browser", F_SteamActivateOverlayBrowser, 1, 0);
-    Builtin_Register("steam_activate_overlay_user", F_SteamActivateOverlayUser, 2, 0);
-    Builtin_Register("steam_activate_overlay_store", F_SteamActivateOverlayStore, 1, 0);
-    Builtin_Register("steam_get_user_persona_name", F_SteamGetUserPersonaName, 1, 0);
+    Bind<SteamUser_GameLanguage, SteamOrEmpty>("steam_current_game_language", 1, 0);
+    Bind<SteamUser_AvailableLanguages, SteamOrEmpty>("steam_available_languages", 1, 0);
+    Bind<SteamUser_OverlayToWebPage, SteamOr<0>>("steam_activate_overlay_browser", 1, 0);
+    Bind<SteamUser_OverlayToUser, SteamOr<0>>("steam_activate_overlay_user", 2, 0);
+    Bind<SteamUser_OverlayToStore, SteamOr<0>>("steam_activate_overlay_store", 1, 0);
+    Bind<SteamUser_RequestPersonaName, SteamOr<0>>("steam_get_user_persona_name", 1, 0);
     Bind<SteamStats_SetAchievement, SteamOr<-1>>("steam_set_achievement", 1, 0);
     Bind<SteamStats_GetAchievement, SteamOr<-1>>("steam_get_achievement", 1, 0);
     Bind<SteamStats_ClearAchievement, SteamOr<-1>>("steam_clear_achievement", 1, 0);
@@ -96,8 +119,8 @@ void Steam_RegisterBuiltins()
     Bind<Leaderboard_UploadScore, SteamOr<-1>, Text, Int, Int, Fixed<false>>("steam_upload_score_buffer", 3, 0);
     Bind<Leaderboard_UploadScore, SteamOr<-1>, Text, Int, Fixed<-1>, Bool>("steam_upload_score_ext", 3, 0);
     Bind<Leaderboard_UploadScore, SteamOr<-1>>("steam_upload_score_buffer_ext", 4, 0);
-    Builtin_Register("steam_get_app_id", F_SteamGetAppId, 0, 0);
-    Builtin_Register("steam_get_user_account_id", F_SteamGetUserAccountId, 0, 0);
+    Bind<Steam_AppId, SteamOr<-1>>("steam_get_app_id", 0, 0);
+    Bind<SteamUser_AccountId, SteamOr<-1>>("steam_get_user_account_id", 0, 0);
     Builtin_Register("steam_ugc_download", F_SteamUgcDownload, 2, 0);
     Builtin_Register("steam_ugc_create_item", F_SteamUgcCreateItem, 2, 0);
     Builtin_Register("steam_ugc_start_item_update", F_SteamUgcStartItemUpdate, 2, 0);

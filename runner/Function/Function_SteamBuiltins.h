@@ -3,23 +3,6 @@
 
 #include "Function/Function_Builtin.h"
 
-FUNCTION_BUILTIN(F_SteamActivateOverlay);
-FUNCTION_BUILTIN(F_SteamIsOverlayEnabled);
-FUNCTION_BUILTIN(F_SteamIsOverlayActivated);
-FUNCTION_BUILTIN(F_SteamGetPersonaName);
-FUNCTION_BUILTIN(F_SteamInitialised);
-FUNCTION_BUILTIN(F_SteamIsScreenshotRequested);
-FUNCTION_BUILTIN(F_SteamSendScreenshot);
-FUNCTION_BUILTIN(F_SteamIsUserLoggedOn);
-FUNCTION_BUILTIN(F_SteamGetUserSteamId);
-FUNCTION_BUILTIN(F_SteamCurrentGameLanguage);
-FUNCTION_BUILTIN(F_SteamAvailableLanguages);
-FUNCTION_BUILTIN(F_SteamActivateOverlayBrowser);
-FUNCTION_BUILTIN(F_SteamActivateOverlayUser);
-FUNCTION_BUILTIN(F_SteamActivateOverlayStore);
-FUNCTION_BUILTIN(F_SteamGetUserPersonaName);
-FUNCTION_BUILTIN(F_SteamGetAppId);
-FUNCTION_BUILTIN(F_SteamGetUserAccountId);
 FUNCTION_BUILTIN(F_SteamUgcDownload);
 FUNCTION_BUILTIN(F_SteamUgcCreateItem);
 FUNCTION_BUILTIN(F_SteamUgcStartItemUpdate);
