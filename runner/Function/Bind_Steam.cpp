@@ -1,21 +1,22 @@
 // The steam_ builtins: the overlay, user and app, the stats, achievements,
-// leaderboards and cloud files as rows over Steam/Steam_User,
-// Steam/Steam_Overlay, Steam/Steam_UserStats, Steam/Steam_Leaderboards and
-// Steam/Steam_RemoteStorage; the workshop builtins still have their handlers
-// (Function_SteamUGC.cpp).
+// leaderboards, cloud files and the workshop, as rows over Steam/Steam_User,
+// Steam/Steam_Overlay, Steam/Steam_UserStats, Steam/Steam_Leaderboards,
+// Steam/Steam_RemoteStorage and Steam/Steam_UGC.
 // Registering the family is Steam's first step: it starts Steam.
 #include <string>
+#include <vector>
 
 #include "Code/ArgReaders.h"
 #include "Code/Builtin_Table.h"
+#include "Code/ValueArray.h"
 #include "Function/Bind.h"
 #include "Function/Function_SteamResult.h"
 #include "Function/Function_Groups.h"
-#include "Function/Function_SteamBuiltins.h"
 #include "Steam/Steam.h"
 #include "Steam/Steam_Leaderboards.h"
 #include "Steam/Steam_Overlay.h"
 #include "Steam/Steam_RemoteStorage.h"
+#include "Steam/Steam_UGC.h"
 #include "Steam/Steam_User.h"
 #include "Steam/Steam_UserStats.h"
 
@@ -49,6 +50,88 @@ struct SteamOrEmpty {
 struct SteamOrKeep {
     static bool Runs(RValue*) { return Steam_IsInitialised(); }
 };
+// A workshop item, update or query handle: a 64-bit number.
+struct Handle {
+    static constexpr bool kTakesArgument = true;
+    static uint64_t Read(const RValue* args, int index, int32_t) { return uint64_t(Arg_GetInt64(args, index)); }
+};
+
+// The workshop's interface, for the builtins answering its 64-bit handles.
+ISteamUGC* Ugc()
+{
+    return Steam_Interfaces() ? Steam_Interfaces()->ugc : nullptr;
+}
+
+uint64_t U64(RValue* args, int index)
+{
+    return uint64_t(Arg_GetInt64(args, index));
+}
+
+// Hand-written: it answers a 64-bit handle, which the rows do not.
+FUNCTION_BUILTIN(F_SteamUgcStartItemUpdate)
+{
+    STEAM_OR_KEEP();
+    ISteamUGC* ugc = Ugc();
+    steam_result::Int64(result, ugc ? int64_t(ugc->StartItemUpdate(Arg_GetUInt32(args, 0), U64(args, 1))) : -1);
+}
+
+// Hand-written: the tags are the texts of an array's first row.
+FUNCTION_BUILTIN(F_SteamUgcSetItemTags)
+{
+    STEAM_OR_REAL(-1);
+    std::vector<std::string> tags;
+    // The first row of an array; any other value holds no texts.
+    if (RValue_Kind(&args[1]) == VALUE_ARRAY && args[1].pArr && args[1].pArr->rowCount > 0) {
+        const ValueArrayRow& row = args[1].pArr->rows[0];
+        for (int32_t i = 0; i < row.length && row.items; ++i) {
+            if (RValue_Kind(&row.items[i]) != VALUE_STRING) continue;
+            const char* t = RValue_GetText(&row.items[i]);
+            tags.emplace_back(t ? t : "");
+        }
+    }
+    steam_result::Real(result, UGC_SetItemTags(U64(args, 0), tags));
+}
+
+// Hand-written, as the three below: each answers a 64-bit query handle.
+FUNCTION_BUILTIN(F_SteamUgcCreateQueryUser)
+{
+    STEAM_OR_INT64(-1);
+    ISteamUGC* ugc = Ugc();
+    steam_result::Int64(result, ugc ? int64_t(ugc->CreateQueryUserUGCRequest(uint32_t(Steam_UserId()), Arg_GetInt32(args, 0),
+                                                               Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 0,
+                                                               Steam_AppId(), Arg_GetUInt32(args, 3)))
+                      : -1);
+}
+
+FUNCTION_BUILTIN(F_SteamUgcCreateQueryUserEx)
+{
+    STEAM_OR_INT64(-1);
+    ISteamUGC* ugc = Ugc();
+    steam_result::Int64(result, ugc ? int64_t(ugc->CreateQueryUserUGCRequest(
+                            Arg_GetUInt32(args, 4), Arg_GetInt32(args, 0), Arg_GetInt32(args, 1),
+                            Arg_GetInt32(args, 2), Arg_GetUInt32(args, 5), Arg_GetUInt32(args, 6),
+                            Arg_GetUInt32(args, 3)))
+                      : -1);
+}
+
+FUNCTION_BUILTIN(F_SteamUgcCreateQueryAll)
+{
+    STEAM_OR_INT64(-1);
+    ISteamUGC* ugc = Ugc();
+    steam_result::Int64(result, ugc ? int64_t(ugc->CreateQueryAllUGCRequest(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), 0,
+                                                              Steam_AppId(), Arg_GetUInt32(args, 2)))
+                      : -1);
+}
+
+FUNCTION_BUILTIN(F_SteamUgcCreateQueryAllEx)
+{
+    STEAM_OR_INT64(-1);
+    ISteamUGC* ugc = Ugc();
+    steam_result::Int64(result, ugc ? int64_t(ugc->CreateQueryAllUGCRequest(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1),
+                                                              Arg_GetUInt32(args, 3), Arg_GetUInt32(args, 4),
+                                                              Arg_GetUInt32(args, 2)))
+                      : -1);
+}
 
 // Hand-written: it answers a 64-bit integer, which the rows do not.
 FUNCTION_BUILTIN(F_SteamGetUserSteamId)
@@ -121,36 +204,36 @@ void Steam_RegisterBuiltins()
     Bind<Leaderboard_UploadScore, SteamOr<-1>>("steam_upload_score_buffer_ext", 4, 0);
     Bind<Steam_AppId, SteamOr<-1>>("steam_get_app_id", 0, 0);
     Bind<SteamUser_AccountId, SteamOr<-1>>("steam_get_user_account_id", 0, 0);
-    Builtin_Register("steam_ugc_download", F_SteamUgcDownload, 2, 0);
-    Builtin_Register("steam_ugc_create_item", F_SteamUgcCreateItem, 2, 0);
+    Bind<UGC_Download, SteamOr<-1>, Handle, TextOrEmpty>("steam_ugc_download", 2, 0);
+    Bind<UGC_CreateItem, SteamOr<-1>>("steam_ugc_create_item", 2, 0);
     Builtin_Register("steam_ugc_start_item_update", F_SteamUgcStartItemUpdate, 2, 0);
-    Builtin_Register("steam_ugc_set_item_title", F_SteamUgcSetItemTitle, 2, 0);
-    Builtin_Register("steam_ugc_set_item_description", F_SteamUgcSetItemDescription, 2, 0);
-    Builtin_Register("steam_ugc_set_item_visibility", F_SteamUgcSetItemVisibility, 2, 0);
+    Bind<UGC_SetItemTitle, SteamOr<-1>, Handle, TextOrEmpty>("steam_ugc_set_item_title", 2, 0);
+    Bind<UGC_SetItemDescription, SteamOr<-1>, Handle, TextOrEmpty>("steam_ugc_set_item_description", 2, 0);
+    Bind<UGC_SetItemVisibility, SteamOr<-1>, Handle, Int>("steam_ugc_set_item_visibility", 2, 0);
     Builtin_Register("steam_ugc_set_item_tags", F_SteamUgcSetItemTags, 2, 0);
-    Builtin_Register("steam_ugc_set_item_content", F_SteamUgcSetItemContent, 2, 0);
-    Builtin_Register("steam_ugc_set_item_preview", F_SteamUgcSetItemPreview, 2, 0);
-    Builtin_Register("steam_ugc_submit_item_update", F_SteamUgcSubmitItemUpdate, 2, 0);
-    Builtin_Register("steam_ugc_get_item_update_progress", F_SteamUgcGetItemUpdateProgress, 2, 0);
-    Builtin_Register("steam_ugc_subscribe_item", F_SteamUgcSubscribeItem, 1, 0);
-    Builtin_Register("steam_ugc_unsubscribe_item", F_SteamUgcUnsubscribeItem, 1, 0);
-    Builtin_Register("steam_ugc_num_subscribed_items", F_SteamUgcNumSubscribedItems, 0, 0);
-    Builtin_Register("steam_ugc_get_subscribed_items", F_SteamUgcGetSubscribedItems, 1, 0);
-    Builtin_Register("steam_ugc_get_item_install_info", F_SteamUgcGetItemInstallInfo, 2, 0);
-    Builtin_Register("steam_ugc_get_item_update_info", F_SteamUgcGetItemUpdateInfo, 2, 0);
-    Builtin_Register("steam_ugc_request_item_details", F_SteamUgcRequestItemDetails, 2, 0);
+    Bind<UGC_SetItemContent, SteamOr<-1>, Handle, Text>("steam_ugc_set_item_content", 2, 0);
+    Bind<UGC_SetItemPreview, SteamOr<-1>, Handle, Text>("steam_ugc_set_item_preview", 2, 0);
+    Bind<UGC_SubmitItemUpdate, SteamOr<-1>, Handle, TextOrEmpty>("steam_ugc_submit_item_update", 2, 0);
+    Bind<UGC_GetItemUpdateProgress, SteamOr<-1>, Handle, Int>("steam_ugc_get_item_update_progress", 2, 0);
+    Bind<UGC_SubscribeItem, SteamOr<-1>, Handle, Fixed<true>>("steam_ugc_subscribe_item", 1, 0);
+    Bind<UGC_SubscribeItem, SteamOr<-1>, Handle, Fixed<false>>("steam_ugc_unsubscribe_item", 1, 0);
+    Bind<UGC_NumSubscribedItems, SteamOr<-1>>("steam_ugc_num_subscribed_items", 0, 0);
+    Bind<UGC_GetSubscribedItems, SteamOr<-1>>("steam_ugc_get_subscribed_items", 1, 0);
+    Bind<UGC_GetItemInstallInfo, SteamOr<-1>, Handle, Int>("steam_ugc_get_item_install_info", 2, 0);
+    Bind<UGC_GetItemUpdateInfo, SteamOr<-1>, Handle, Int>("steam_ugc_get_item_update_info", 2, 0);
+    Bind<UGC_RequestItemDetails, SteamOr<-1>, Handle, UInt>("steam_ugc_request_item_details", 2, 0);
     Builtin_Register("steam_ugc_create_query_user", F_SteamUgcCreateQueryUser, 4, 0);
     Builtin_Register("steam_ugc_create_query_user_ex", F_SteamUgcCreateQueryUserEx, 7, 0);
     Builtin_Register("steam_ugc_create_query_all", F_SteamUgcCreateQueryAll, 3, 0);
     Builtin_Register("steam_ugc_create_query_all_ex", F_SteamUgcCreateQueryAllEx, 5, 0);
-    Builtin_Register("steam_ugc_query_set_cloud_filename_filter", F_SteamUgcQuerySetCloudFilenameFilter, 2, 0);
-    Builtin_Register("steam_ugc_query_set_match_any_tag", F_SteamUgcQuerySetMatchAnyTag, 2, 0);
-    Builtin_Register("steam_ugc_query_set_search_text", F_SteamUgcQuerySetSearchText, 2, 0);
-    Builtin_Register("steam_ugc_query_set_ranked_by_trend_days", F_SteamUgcQuerySetRankedByTrendDays, 2, 0);
-    Builtin_Register("steam_ugc_query_add_required_tag", F_SteamUgcQueryAddRequiredTag, 2, 0);
-    Builtin_Register("steam_ugc_query_add_excluded_tag", F_SteamUgcQueryAddExcludedTag, 2, 0);
-    Builtin_Register("steam_ugc_query_set_return_long_description", F_SteamUgcQuerySetReturnLongDescription, 2, 0);
-    Builtin_Register("steam_ugc_query_set_return_total_only", F_SteamUgcQuerySetReturnTotalOnly, 2, 0);
-    Builtin_Register("steam_ugc_query_set_allow_cached_response", F_SteamUgcQuerySetAllowCachedResponse, 2, 0);
-    Builtin_Register("steam_ugc_send_query", F_SteamUgcSendQuery, 1, 0);
+    Bind<UGC_SetCloudFileNameFilter, SteamOr<-1>, Handle, TextOrEmpty>("steam_ugc_query_set_cloud_filename_filter", 2, 0);
+    Bind<UGC_SetMatchAnyTag, SteamOr<-1>, Handle, Bool>("steam_ugc_query_set_match_any_tag", 2, 0);
+    Bind<UGC_SetSearchText, SteamOr<-1>, Handle, TextOrEmpty>("steam_ugc_query_set_search_text", 2, 0);
+    Bind<UGC_SetRankedByTrendDays, SteamOr<-1>, Handle, UInt>("steam_ugc_query_set_ranked_by_trend_days", 2, 0);
+    Bind<UGC_AddRequiredTag, SteamOr<-1>, Handle, TextOrEmpty>("steam_ugc_query_add_required_tag", 2, 0);
+    Bind<UGC_AddExcludedTag, SteamOr<-1>, Handle, TextOrEmpty>("steam_ugc_query_add_excluded_tag", 2, 0);
+    Bind<UGC_SetReturnLongDescription, SteamOr<-1>, Handle, Bool>("steam_ugc_query_set_return_long_description", 2, 0);
+    Bind<UGC_SetReturnTotalOnly, SteamOr<-1>, Handle, Bool>("steam_ugc_query_set_return_total_only", 2, 0);
+    Bind<UGC_SetAllowCachedResponse, SteamOr<-1>, Handle, UInt>("steam_ugc_query_set_allow_cached_response", 2, 0);
+    Bind<UGC_SendQuery, SteamOr<-1>, Handle>("steam_ugc_send_query", 1, 0);
 }
