@@ -1,6 +1,8 @@
 #include "Steam/Steam_RemoteStorage.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "Debug/Console.h"
@@ -224,4 +226,60 @@ int SteamCloud_PublishWorkshopFile(const char* file, const char* preview, const 
     if (withPreview && !RequestShare(preview, true)) s_pendingShares--, s_shareFailed = true;
     if (s_pendingShares == 0) s_publishInProgress = false;
     return 1;
+}
+
+int SteamCloud_WriteText(const char* name, const char* text, int32_t size)
+{
+    const int32_t length = text ? int32_t(std::strlen(text)) : 0;
+    return SteamCloud_WriteData(name, text ? text : "", std::clamp(size, 0, length));
+}
+
+bool SteamCloud_EnabledForApp()
+{
+    ISteamRemoteStorage* s = Storage();
+    return s && s->IsCloudEnabledForApp();
+}
+
+bool SteamCloud_EnabledForAccount()
+{
+    ISteamRemoteStorage* s = Storage();
+    return s && s->IsCloudEnabledForAccount();
+}
+
+int32_t SteamCloud_QuotaTotal()
+{
+    int32_t total = 0, available = 0;
+    if (ISteamRemoteStorage* s = Storage()) s->GetQuota(&total, &available);
+    return total;
+}
+
+int32_t SteamCloud_QuotaFree()
+{
+    int32_t total = 0, available = 0;
+    if (ISteamRemoteStorage* s = Storage()) s->GetQuota(&total, &available);
+    return available;
+}
+
+bool SteamCloud_Delete(const char* name)
+{
+    ISteamRemoteStorage* s = Storage();
+    return s && name && s->FileDelete(name) == 1;
+}
+
+bool SteamCloud_Exists(const char* name)
+{
+    ISteamRemoteStorage* s = Storage();
+    return s && name && s->FileExists(name) == 1;
+}
+
+int32_t SteamCloud_Size(const char* name)
+{
+    ISteamRemoteStorage* s = Storage();
+    return s && name ? s->GetFileSize(name) : 0;
+}
+
+bool SteamCloud_Persisted(const char* name)
+{
+    ISteamRemoteStorage* s = Storage();
+    return s && name && s->FilePersisted(name);
 }

@@ -458,3 +458,81 @@ int UGC_GetItemUpdateInfo(SteamPublishedFileId file, int32_t mapId)
     }
     return info ? 1 : 0;
 }
+
+bool UGC_SetItemTitle(SteamUgcUpdateHandle handle, const char* title)
+{
+    ISteamUGC* ugc = Ugc();
+    return ugc && ugc->SetItemTitle(handle, title);
+}
+
+bool UGC_SetItemDescription(SteamUgcUpdateHandle handle, const char* description)
+{
+    ISteamUGC* ugc = Ugc();
+    return ugc && ugc->SetItemDescription(handle, description);
+}
+
+bool UGC_SetItemVisibility(SteamUgcUpdateHandle handle, int32_t visibility)
+{
+    ISteamUGC* ugc = Ugc();
+    return ugc && ugc->SetItemVisibility(handle, visibility);
+}
+
+bool UGC_SetCloudFileNameFilter(SteamUgcQueryHandle handle, const char* name)
+{
+    ISteamUGC* ugc = Ugc();
+    return ugc && ugc->SetCloudFileNameFilter(handle, name);
+}
+
+bool UGC_SetMatchAnyTag(SteamUgcQueryHandle handle, bool any)
+{
+    ISteamUGC* ugc = Ugc();
+    return ugc && ugc->SetMatchAnyTag(handle, any);
+}
+
+bool UGC_SetSearchText(SteamUgcQueryHandle handle, const char* text)
+{
+    ISteamUGC* ugc = Ugc();
+    return ugc && ugc->SetSearchText(handle, text);
+}
+
+bool UGC_SetRankedByTrendDays(SteamUgcQueryHandle handle, uint32_t days)
+{
+    ISteamUGC* ugc = Ugc();
+    return ugc && ugc->SetRankedByTrendDays(handle, days);
+}
+
+bool UGC_AddRequiredTag(SteamUgcQueryHandle handle, const char* tag)
+{
+    ISteamUGC* ugc = Ugc();
+    return ugc && ugc->AddRequiredTag(handle, tag);
+}
+
+bool UGC_AddExcludedTag(SteamUgcQueryHandle handle, const char* tag)
+{
+    ISteamUGC* ugc = Ugc();
+    return ugc && ugc->AddExcludedTag(handle, tag);
+}
+
+bool UGC_SetReturnLongDescription(SteamUgcQueryHandle handle, bool on)
+{
+    ISteamUGC* ugc = Ugc();
+    return ugc && ugc->SetReturnLongDescription(handle, on);
+}
+
+bool UGC_SetReturnTotalOnly(SteamUgcQueryHandle handle, bool on)
+{
+    ISteamUGC* ugc = Ugc();
+    return ugc && ugc->SetReturnTotalOnly(handle, on);
+}
+
+bool UGC_SetAllowCachedResponse(SteamUgcQueryHandle handle, uint32_t maxAge)
+{
+    ISteamUGC* ugc = Ugc();
+    return ugc && ugc->SetAllowCachedResponse(handle, maxAge);
+}
+
+uint32_t UGC_NumSubscribedItems()
+{
+    ISteamUGC* ugc = Ugc();
+    return ugc ? ugc->GetNumSubscribedItems() : 0;
+}

@@ -30,3 +30,20 @@ int UGC_GetItemUpdateProgress(SteamUgcUpdateHandle update, int32_t mapId);
 int UGC_GetSubscribedItems(int32_t listId);
 int UGC_GetItemInstallInfo(SteamPublishedFileId file, int32_t mapId);
 int UGC_GetItemUpdateInfo(SteamPublishedFileId file, int32_t mapId);
+
+// A setter of an update or a query: true for a non-zero answer, false
+// without the workshop interface.
+bool UGC_SetItemTitle(SteamUgcUpdateHandle handle, const char* title);
+bool UGC_SetItemDescription(SteamUgcUpdateHandle handle, const char* description);
+bool UGC_SetItemVisibility(SteamUgcUpdateHandle handle, int32_t visibility);
+bool UGC_SetCloudFileNameFilter(SteamUgcQueryHandle handle, const char* name);
+bool UGC_SetMatchAnyTag(SteamUgcQueryHandle handle, bool any);
+bool UGC_SetSearchText(SteamUgcQueryHandle handle, const char* text);
+bool UGC_SetRankedByTrendDays(SteamUgcQueryHandle handle, uint32_t days);
+bool UGC_AddRequiredTag(SteamUgcQueryHandle handle, const char* tag);
+bool UGC_AddExcludedTag(SteamUgcQueryHandle handle, const char* tag);
+bool UGC_SetReturnLongDescription(SteamUgcQueryHandle handle, bool on);
+bool UGC_SetReturnTotalOnly(SteamUgcQueryHandle handle, bool on);
+bool UGC_SetAllowCachedResponse(SteamUgcQueryHandle handle, uint32_t maxAge);
+// The number of subscribed items, 0 without the workshop interface.
+uint32_t UGC_NumSubscribedItems();
