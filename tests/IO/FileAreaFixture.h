@@ -89,7 +89,7 @@ protected:
         MemoryManager_Free(Ini_Close());
         for (int id = 1; id < FILE_SLOT_COUNT; ++id) {
             File_CloseTextSlot(id);
-            if (g_BinaryFileInUse[id]) File_CloseBinarySlot(id);
+            if (File_BinarySlotInUse(id)) File_CloseBinarySlot(id);
         }
         Code_Function_Free();
         PathList_Clear(g_ReadPathList);
