@@ -92,8 +92,7 @@ protected:
             if (File_BinarySlotInUse(id)) File_CloseBinarySlot(id);
         }
         Code_Function_Free();
-        PathList_Clear(g_ReadPathList);
-        PathList_Clear(g_WritePathList);
+        PathList_ResetAll();
         g_OutputConsole = m_oldConsole;
         Runner_SetSaveDirectory("");
         g_RunState.workingDirectory = m_oldWorking;
