@@ -61,6 +61,8 @@
 #include "IO/Input_Record.h"
 #include "IO/Input_State.h"
 #include "IO/Input_VirtualButtons.h"
+#include "IO/PathList.h"
+#include "IO/File_Find.h"
 #include "Language/Language.h"
 #include "Networking/Http.h"
 #include "Object/Event_Current.h"
@@ -230,6 +232,9 @@ void TestReset_RunnerState()
     IO_FreeVirtualButtonTable();
     IO_ResetAllForTests();
     HighScore_Reset();
+    // Paths chosen in file dialogs and the file_find_first list.
+    PathList_ResetAll();
+    FileFindList_Clear();
 }
 
 namespace {

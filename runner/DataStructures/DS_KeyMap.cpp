@@ -323,9 +323,9 @@ namespace {
 {
     if (stored->kind == VALUE_REAL && key->kind == VALUE_REAL) {
         const double d = stored->val - key->val;
-        return std::fabs(d) <= g_DsPrecision;
+        return std::fabs(d) <= DsPrecision_Get();
     }
-    return Value_Compare(stored, key, g_DsPrecision) == 0;
+    return Value_Compare(stored, key, DsPrecision_Get()) == 0;
 }
 
 } // namespace
@@ -495,7 +495,7 @@ bool KeyMatches(const RValue* given, const KeyMapEntry* entry)
 {
     RValue stored = entry->key;
     stored.kind &= KIND_MASK;
-    return Value_Compare(given, &stored, g_DsPrecision) == 0;
+    return Value_Compare(given, &stored, DsPrecision_Get()) == 0;
 }
 } // namespace
 
@@ -509,7 +509,7 @@ bool KeyMatches(const RValue* given, const KeyMapEntry* entry)
 // map is scanned in iteration order.
 KeyMapNode* CDS_KeyMap::FindWalkNode(const RValue* key) const
 {
-    const double epsilon = g_DsPrecision;
+    const double epsilon = DsPrecision_Get();
     if (RValue_Kind(key) == VALUE_REAL && m_otherNumberKeys == 0 && std::isfinite(key->val) &&
         std::isfinite(epsilon)) {
         // Wide enough for the rounding of the key's difference; every

@@ -97,7 +97,7 @@ RValue* CDS_List::ValueAt(int32_t position)
 int32_t CDS_List::FindIndex(const RValue* value) const
 {
     for (int32_t i = 0; i < m_count; ++i)
-        if (Value_Compare(&m_storage[i], value, g_DsPrecision) == 0) return i;
+        if (Value_Compare(&m_storage[i], value, DsPrecision_Get()) == 0) return i;
     return -1;
 }
 
@@ -150,7 +150,7 @@ void InsertionSort(RValue* values, int32_t count, uint8_t ascending)
 {
     for (int32_t i = 1; i < count; ++i) {
         for (int32_t j = i; j >= 1; --j) {
-            bool greater = Value_Compare(&values[j - 1], &values[j], g_DsPrecision) > 0;
+            bool greater = Value_Compare(&values[j - 1], &values[j], DsPrecision_Get()) > 0;
             if ((uint8_t)greater != ascending) break;
             RValue t = values[j - 1];
             values[j - 1] = values[j];
@@ -192,7 +192,7 @@ void CDS_List::Sort(uint8_t ascending)
         size_t end = start + 1;
         bool identical = true;
         while (end < order.size() &&
-               Value_Compare(&values[order[end - 1]], &values[order[end]], g_DsPrecision) == 0) {
+               Value_Compare(&values[order[end - 1]], &values[order[end]], DsPrecision_Get()) == 0) {
             identical = identical && ExactlyEqual(values[order[start]], values[order[end]]);
             ++end;
         }

@@ -27,7 +27,7 @@ int32_t CDS_Priority::BestIndex(bool maximum) const
     if (m_count == 0) return -1;
     int32_t best = 0;
     for (int32_t i = 1; i < m_count; ++i) {
-        int c = Value_Compare(&m_priorities[i], &m_priorities[best], g_DsPrecision);
+        int c = Value_Compare(&m_priorities[i], &m_priorities[best], DsPrecision_Get());
         if (maximum ? c > 0 : c < 0) best = i;
     }
     return best;
@@ -36,7 +36,7 @@ int32_t CDS_Priority::BestIndex(bool maximum) const
 int32_t CDS_Priority::IndexOf(const RValue* value) const
 {
     for (int32_t i = 0; i < m_count; ++i)
-        if (Value_Compare(&m_values[i], value, g_DsPrecision) == 0) return i;
+        if (Value_Compare(&m_values[i], value, DsPrecision_Get()) == 0) return i;
     return -1;
 }
 

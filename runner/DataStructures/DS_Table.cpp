@@ -13,7 +13,6 @@
 #include "Debug/Console.h"
 #include "Support/Random.h"
 
-bool g_DsWarnMixedKinds = true;
 
 void DsGrid_ApplyOp(int32_t operation, RValue* cell, const RValue* value)
 {
@@ -272,9 +271,9 @@ bool CDS_Table::Extreme(RValue* out, bool maximum, const char* name, bool disk, 
             best = cell;
             return true;
         }
-        if (g_DsWarnMixedKinds && ((best->kind == VALUE_STRING) != (cell->kind == VALUE_STRING)))
+        if (Ds_WarnMixedKinds() && ((best->kind == VALUE_STRING) != (cell->kind == VALUE_STRING)))
             mixed = true;
-        int c = Value_Compare(best, cell, g_DsPrecision);
+        int c = Value_Compare(best, cell, DsPrecision_Get());
         if (maximum ? c < 0 : c > 0) best = cell;
         return true;
     };
@@ -320,7 +319,7 @@ struct CValueSearch {
     // False, to stop the walk, once the cell is found.
     bool Visit(const RValue* cell, int32_t cx, int32_t cy)
     {
-        if (Value_Compare(cell, value, g_DsPrecision) != 0) return true;
+        if (Value_Compare(cell, value, DsPrecision_Get()) != 0) return true;
         found = true;
         x = cx;
         y = cy;
@@ -368,7 +367,7 @@ int CompareRows(const void* a, const void* b)
     int32_t ra = *static_cast<const int32_t*>(a);
     int32_t rb = *static_cast<const int32_t*>(b);
     return Value_Compare(s_sortGrid->Cell(s_sortColumn, ra), s_sortGrid->Cell(s_sortColumn, rb),
-                         g_DsPrecision) *
+                         DsPrecision_Get()) *
            s_sortDirection;
 }
 } // namespace

@@ -11,10 +11,6 @@ enum DsGridOp : int32_t { DS_GRID_SET = 1, DS_GRID_ADD = 2, DS_GRID_MULTIPLY = 3
 
 void DsGrid_ApplyOp(int32_t operation, RValue* cell, const RValue* value);
 
-// The mixed strings and numbers warnings of min and max print while this is
-// on; release mode switches it off.
-extern bool g_DsWarnMixedKinds;
-
 struct DsRect {
     int32_t x1, y1, x2, y2;
 };

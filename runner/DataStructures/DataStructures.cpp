@@ -7,6 +7,7 @@
 #include "DataStructures/DS_Stack.h"
 #include "DataStructures/DS_Table.h"
 #include "DataStructures/DsEntryPoints.h"
+#include "DataStructures/DsPrecision.h"
 #include "DataStructures/DsGrid.h"
 #include "DataStructures/DsIdTable.h"
 #include "IO/AsyncRequest.h"
@@ -37,11 +38,11 @@ void DataStructures_FreeAll()
     DeleteAll(g_DsGridTable);
     DeleteAll(g_DsPriorityTable);
     AsyncLoad_ClearMapId();
-    g_NetworkEventMapId = -1;
+    DsMap_SetNetworkEventMapId(-1);
 }
 
 void DataStructures_SetReleaseMode(bool releaseMode)
 {
-    g_DsWarnMixedKinds = !releaseMode;
+    g_DsSettings.warnMixedKinds = !releaseMode;
     DataStructures_SetGridChecks(!releaseMode);
 }

@@ -6,7 +6,19 @@
 #include "DataStructures/DS_Queue.h"
 #include "DataStructures/DsIdTable.h"
 
-int32_t g_NetworkEventMapId = -1;
+namespace {
+int32_t s_networkEventMapId = -1;
+} // namespace
+
+int32_t DsMap_NetworkEventMapId()
+{
+    return s_networkEventMapId;
+}
+
+void DsMap_SetNetworkEventMapId(int32_t id)
+{
+    s_networkEventMapId = id;
+}
 
 namespace {
 RValue Real(double v)

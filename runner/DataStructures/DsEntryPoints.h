@@ -70,4 +70,5 @@ bool DsMap_AddRealUnchecked(int32_t mapIndex, const char* key, double value);
 bool DsMap_AddStringUnchecked(int32_t mapIndex, const char* key, const char* value);
 
 // The networking event map's id; -1 when none.
-extern int32_t g_NetworkEventMapId;
+int32_t DsMap_NetworkEventMapId();
+void DsMap_SetNetworkEventMapId(int32_t id);

@@ -7,11 +7,11 @@
 #include "DataStructures/DS_List.h"
 #include "DataStructures/DsIdTable.h"
 
-double g_DsPrecision = 1e-08;
+Ds_Settings g_DsSettings;
 
 void DsPrecision_Set(double epsilon)
 {
-    g_DsPrecision = std::fabs(epsilon);
+    g_DsSettings.precision = std::fabs(epsilon);
 }
 
 DsNested DsNested_Kind(const RValue* value)

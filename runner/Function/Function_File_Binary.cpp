@@ -18,11 +18,9 @@ namespace {
 const BinaryFileSlot* InUse(RValue* args, const char* message)
 {
     const int id = Arg_GetInt32(args, 0);
-    if (id < 1 || id >= FILE_SLOT_COUNT || !g_BinaryFileInUse[id]) {
-        Error_Runtime("%s", message);
-        return nullptr;
-    }
-    return &g_BinaryFiles[id];
+    const BinaryFileSlot* slot = File_BinarySlotInUse(id);
+    if (!slot) Error_Runtime("%s", message);
+    return slot;
 }
 
 void F_FileBinOpen(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)

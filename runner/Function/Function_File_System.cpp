@@ -113,9 +113,9 @@ void F_FileFindFirst(RValue* result, CInstance*, CInstance*, int32_t, RValue* ar
     const std::string bundleMask = LoadSave_MapReadPath(mask);
     File_FindFiles(saveMask, attributes);
     File_FindFiles(bundleMask, attributes);
-    if (g_FileFindList.names.empty()) return;
+    if (FileFindList_Get().names.empty()) return;
     FileFindList_Activate();
-    RValue_SetString(result, g_FileFindList.names[0].c_str());
+    RValue_SetString(result, FileFindList_Get().names[0].c_str());
 }
 
 void F_FileFindNext(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
@@ -127,7 +127,7 @@ void F_FileFindNext(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
 void F_FileFindClose(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
 {
     Result_SetUndefined(result);
-    if (g_FileFindList.active) FileFindList_Clear();
+    if (FileFindList_Get().active) FileFindList_Clear();
 }
 
 } // namespace

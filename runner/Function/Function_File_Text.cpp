@@ -42,21 +42,21 @@ void Fill(RValue* result, int id, const char* name, BufferFile* file, int state)
 BufferFile* ForReading(RValue* args)
 {
     const int id = Arg_GetInt32(args, 0);
-    if (id < 1 || id >= FILE_SLOT_COUNT || g_TextFileState[id] != TEXT_FILE_READ) {
+    if (File_TextSlotState(id) != TEXT_FILE_READ) {
         Error_Runtime("File is not opened for reading.");
         return nullptr;
     }
-    return g_TextFiles[id].file;
+    return File_TextSlotFile(id);
 }
 
 BufferFile* ForWriting(RValue* args)
 {
     const int id = Arg_GetInt32(args, 0);
-    if (id < 1 || id >= FILE_SLOT_COUNT || g_TextFileState[id] != TEXT_FILE_WRITE) {
+    if (File_TextSlotState(id) != TEXT_FILE_WRITE) {
         Error_Runtime("File not opened for writing.");
         return nullptr;
     }
-    return g_TextFiles[id].file;
+    return File_TextSlotFile(id);
 }
 
 void F_FileTextOpenRead(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)

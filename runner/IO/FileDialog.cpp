@@ -46,6 +46,6 @@ bool FileDialog_Run(bool save, const std::string& filter, const std::string& fil
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (save && !ext.empty() && ext.find_first_of("*?") == std::string::npos && name.find('.') == std::string::npos)
         path += "." + ext;
-    PathList_Add(save ? g_WritePathList : g_ReadPathList, path.c_str(), false);
+    PathList_Add(save ? PathList_Write() : PathList_Read(), path.c_str(), false);
     return true;
 }

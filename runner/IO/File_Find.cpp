@@ -5,21 +5,28 @@
 #include "Host/Host_Files.h"
 #include "IO/File_Names.h"
 
-FileFindList g_FileFindList;
+namespace {
+FileFindList s_findList;
+} // namespace
+
+const FileFindList& FileFindList_Get()
+{
+    return s_findList;
+}
 
 void FileFindList_Clear()
 {
-    g_FileFindList = FileFindList{};
+    s_findList = FileFindList{};
 }
 
 void FileFindList_Activate()
 {
-    g_FileFindList.active = true;
+    s_findList.active = true;
 }
 
 const std::string* FileFindList_Next()
 {
-    FileFindList& list = g_FileFindList;
+    FileFindList& list = s_findList;
     if (!list.active) return nullptr;
     ++list.cursor;
     return list.cursor < int(list.names.size()) ? &list.names[size_t(list.cursor)] : nullptr;
@@ -28,7 +35,7 @@ const std::string* FileFindList_Next()
 void FileFindList_Add(const std::string& name)
 {
     if (name == "." || name == "..") return;
-    auto& names = g_FileFindList.names;
+    auto& names = s_findList.names;
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
 }
 

@@ -10,7 +10,8 @@ struct FileFindList {
     bool active = false;
 };
 
-extern FileFindList g_FileFindList;
+// The list the file module owns.
+const FileFindList& FileFindList_Get();
 
 void FileFindList_Clear();
 // The list of file_find_first: file_find_next walks it from here on.

@@ -5,56 +5,81 @@
 #include "IO/BufferFile.h"
 #include "Platform/MemoryManager.h"
 
-TextFileSlot g_TextFiles[FILE_SLOT_COUNT];
-int g_TextFileState[FILE_SLOT_COUNT];
-BinaryFileSlot g_BinaryFiles[FILE_SLOT_COUNT];
-bool g_BinaryFileInUse[FILE_SLOT_COUNT];
+namespace {
+
+// Both handle tables, owned here and reached through the functions below.
+struct File_SlotTables {
+    TextFileSlot text[FILE_SLOT_COUNT];
+    int textState[FILE_SLOT_COUNT];
+    BinaryFileSlot binary[FILE_SLOT_COUNT];
+    bool binaryInUse[FILE_SLOT_COUNT];
+};
+
+File_SlotTables s_slots;
+
+} // namespace
+
+int File_TextSlotState(int id)
+{
+    return id < 1 || id >= FILE_SLOT_COUNT ? TEXT_FILE_FREE : s_slots.textState[id];
+}
+
+BufferFile* File_TextSlotFile(int id)
+{
+    return id < 1 || id >= FILE_SLOT_COUNT ? nullptr : s_slots.text[id].file;
+}
+
+const BinaryFileSlot* File_BinarySlotInUse(int id)
+{
+    if (id < 1 || id >= FILE_SLOT_COUNT || !s_slots.binaryInUse[id]) return nullptr;
+    return &s_slots.binary[id];
+}
 
 void File_InitTextSlots()
 {
-    std::memset(g_TextFiles, 0, sizeof g_TextFiles);
-    std::memset(g_TextFileState, 0, sizeof g_TextFileState);
+    std::memset(s_slots.text, 0, sizeof s_slots.text);
+    std::memset(s_slots.textState, 0, sizeof s_slots.textState);
 }
 
 void File_InitBinarySlots()
 {
-    std::memset(g_BinaryFiles, 0, sizeof g_BinaryFiles);
-    std::memset(g_BinaryFileInUse, 0, sizeof g_BinaryFileInUse);
+    std::memset(s_slots.binary, 0, sizeof s_slots.binary);
+    std::memset(s_slots.binaryInUse, 0, sizeof s_slots.binaryInUse);
 }
 
 int File_FreeTextSlot()
 {
     for (int id = 1; id < FILE_SLOT_COUNT; ++id)
-        if (g_TextFileState[id] == TEXT_FILE_FREE) return id;
+        if (s_slots.textState[id] == TEXT_FILE_FREE) return id;
     return -1;
 }
 
 int File_FreeBinarySlot()
 {
     for (int id = 1; id < FILE_SLOT_COUNT; ++id)
-        if (!g_BinaryFileInUse[id]) return id;
+        if (!s_slots.binaryInUse[id]) return id;
     return -1;
 }
 
 void File_TakeTextSlot(int id, const char* name, BufferFile* file, int state)
 {
-    g_TextFiles[id].name = File_CopyName(name);
-    g_TextFiles[id].file = file;
-    g_TextFileState[id] = state;
+    s_slots.text[id].name = File_CopyName(name);
+    s_slots.text[id].file = file;
+    s_slots.textState[id] = state;
 }
 
 void File_TakeBinarySlot(int id, const char* name, int mode, BufferFile* file)
 {
-    BinaryFileSlot& slot = g_BinaryFiles[id];
+    BinaryFileSlot& slot = s_slots.binary[id];
     slot.name = File_CopyName(name);
     slot.mode = mode;
     slot.file = file;
-    g_BinaryFileInUse[id] = true;
+    s_slots.binaryInUse[id] = true;
 }
 
 void File_RewriteBinarySlot(int id)
 {
-    BinaryFileSlot& slot = g_BinaryFiles[id];
+    BinaryFileSlot& slot = s_slots.binary[id];
     BufferFile_Close(slot.file);
     slot.file = BufferFile_Open(slot.name, "wb+");
     slot.mode = 1;
@@ -63,30 +88,30 @@ void File_RewriteBinarySlot(int id)
 void File_CloseTextSlot(int id)
 {
     if (id < 1 || id >= FILE_SLOT_COUNT) return;
-    TextFileSlot& slot = g_TextFiles[id];
-    if (g_TextFileState[id] != TEXT_FILE_FREE) {
+    TextFileSlot& slot = s_slots.text[id];
+    if (s_slots.textState[id] != TEXT_FILE_FREE) {
         MemoryManager_Free(slot.name);
         BufferFile_Close(slot.file);
     }
     slot.name = nullptr;
     slot.file = nullptr;
-    g_TextFileState[id] = TEXT_FILE_FREE;
+    s_slots.textState[id] = TEXT_FILE_FREE;
 }
 
 void File_CloseBinarySlot(int id)
 {
     if (id < 1 || id >= FILE_SLOT_COUNT) return;
-    BinaryFileSlot& slot = g_BinaryFiles[id];
+    BinaryFileSlot& slot = s_slots.binary[id];
     BufferFile_Close(slot.file);
     MemoryManager_Free(slot.name);
     slot = BinaryFileSlot{};
-    g_BinaryFileInUse[id] = false;
+    s_slots.binaryInUse[id] = false;
 }
 
 void File_CloseAllBinary()
 {
     for (int id = 1; id < FILE_SLOT_COUNT; ++id)
-        if (g_BinaryFileInUse[id]) File_CloseBinarySlot(id);
+        if (s_slots.binaryInUse[id]) File_CloseBinarySlot(id);
 }
 
 char* File_CopyName(const char* text)

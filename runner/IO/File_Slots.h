@@ -20,10 +20,12 @@ struct BinaryFileSlot {
     BufferFile* file;
 };
 
-extern TextFileSlot g_TextFiles[FILE_SLOT_COUNT];
-extern int g_TextFileState[FILE_SLOT_COUNT];
-extern BinaryFileSlot g_BinaryFiles[FILE_SLOT_COUNT];
-extern bool g_BinaryFileInUse[FILE_SLOT_COUNT];
+// A text slot's state (free, read or write) and file; ids outside 1..31 are
+// free and have none.
+int File_TextSlotState(int id);
+BufferFile* File_TextSlotFile(int id);
+// The binary slot when it is in use, else null; ids outside 1..31 have none.
+const BinaryFileSlot* File_BinarySlotInUse(int id);
 
 // Clear the tables (files still open are forgotten, not saved).
 void File_InitTextSlots();

@@ -8,12 +8,19 @@
 #include "IO/WriteFailure.h"
 #include "Platform/MemoryManager.h"
 
-IniFile* g_OptionsIni = nullptr;
+namespace {
+IniFile* s_optionsIni = nullptr;
+} // namespace
+
+IniFile* IniFile_Options()
+{
+    return s_optionsIni;
+}
 
 void IniFile_LoadOptions(const std::string& path)
 {
-    delete g_OptionsIni;
-    g_OptionsIni = new IniFile(path, false);
+    delete s_optionsIni;
+    s_optionsIni = new IniFile(path, false);
 }
 
 namespace {

@@ -90,6 +90,6 @@ private:
 };
 
 // The options file of the running game, null when the game has none.
-extern IniFile* g_OptionsIni;
+IniFile* IniFile_Options();
 // Reads the options file at that path in place of the one kept.
 void IniFile_LoadOptions(const std::string& path);

@@ -8,8 +8,32 @@
 #include "IO/Input_VirtualButtons.h"
 #include "Option/Switches.h"
 
-uint32_t IO_RawStateBlock[IO_RawStateWords];
-uint32_t IO_RawStatePrevious[IO_RawStateWords];
+namespace {
+
+// The raw input state of this frame and its copy from the previous frame.
+struct IO_RawState {
+    uint32_t block[IO_RawStateWords];
+    uint32_t previous[IO_RawStateWords];
+};
+
+IO_RawState s_raw;
+
+bool ValidWord(int index)
+{
+    return index >= 0 && index < IO_RawStateWords;
+}
+
+} // namespace
+
+uint32_t IO_RawStateWord(int index)
+{
+    return ValidWord(index) ? s_raw.block[index] : 0;
+}
+
+void IO_SetRawStateWord(int index, uint32_t value)
+{
+    if (ValidWord(index)) s_raw.block[index] = value;
+}
 
 void Input_Init() {}
 
@@ -26,12 +50,12 @@ void IO_EndStep() {}
 
 void IO_ClearRawState()
 {
-    std::memset(IO_RawStateBlock, 0, sizeof IO_RawStateBlock);
+    std::memset(s_raw.block, 0, sizeof s_raw.block);
 }
 
 void IO_SaveRawState()
 {
-    std::memcpy(IO_RawStatePrevious, IO_RawStateBlock, sizeof IO_RawStateBlock);
+    std::memcpy(s_raw.previous, s_raw.block, sizeof s_raw.block);
 }
 
 void Input_End()

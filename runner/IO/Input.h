@@ -4,9 +4,11 @@
 #include <cstdint>
 
 constexpr int IO_RawStateWords = 640;
-// The raw input state of this frame and its copy from the previous frame.
-extern uint32_t IO_RawStateBlock[IO_RawStateWords];
-extern uint32_t IO_RawStatePrevious[IO_RawStateWords];
+// A word of this frame's raw input state (the module keeps it and its copy
+// from the previous frame); words outside the block read 0 and their
+// setter does nothing.
+uint32_t IO_RawStateWord(int index);
+void IO_SetRawStateWord(int index, uint32_t value);
 
 void Input_Init();
 // The input state, the record or playback file the command line asked for,

@@ -78,7 +78,7 @@ std::string LoadSave_MapReadPath(const std::string& name)
     if (!working.empty() && Path_IsInside(full, working))
         return Bounded(InFolder(bundle, Rest(full, working)));
     // Anything else only when an open-file dialog chose it.
-    if (PathList_Contains(g_ReadPathList, full)) return Bounded(full);
+    if (PathList_Contains(PathList_Read(), full)) return Bounded(full);
     return std::string();
 }
 
@@ -95,7 +95,7 @@ std::string MapWrite(const std::string& name, bool report)
 {
     const std::string full = FullPath(name);
     if (full.empty()) return std::string();
-    const bool chosen = PathList_Contains(g_WritePathList, full);
+    const bool chosen = PathList_Contains(PathList_Write(), full);
     const std::string& save = Runner_GetSaveDirectory();
     std::string result;
     if (!save.empty()) {

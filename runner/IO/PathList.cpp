@@ -5,8 +5,32 @@
 #include "IO/File_Names.h"
 #include "Platform/MemoryManager.h"
 
-UserPathList g_ReadPathList;
-UserPathList g_WritePathList;
+namespace {
+
+struct PathList_State {
+    UserPathList read;
+    UserPathList write;
+};
+
+PathList_State s_pathLists;
+
+} // namespace
+
+UserPathList& PathList_Read()
+{
+    return s_pathLists.read;
+}
+
+UserPathList& PathList_Write()
+{
+    return s_pathLists.write;
+}
+
+void PathList_ResetAll()
+{
+    PathList_Clear(s_pathLists.read);
+    PathList_Clear(s_pathLists.write);
+}
 
 bool Path_IsInside(const std::string& path, const std::string& folder)
 {

@@ -15,8 +15,9 @@ struct UserPathList {
     UserPathEntry* head = nullptr;
 };
 
-extern UserPathList g_ReadPathList;
-extern UserPathList g_WritePathList;
+// The two lists, owned by this module.
+UserPathList& PathList_Read();
+UserPathList& PathList_Write();
 
 // Adds a copy at the head; separators are stored as the file system uses them.
 void PathList_Add(UserPathList& list, const char* path, bool prefix);
@@ -28,6 +29,8 @@ bool PathList_Contains(const UserPathList& list, const std::string& fullPath);
 bool PathList_ContainsPrefix(const UserPathList& list, const std::string& fullPath);
 // Empties the list (tests and game restarts).
 void PathList_Clear(UserPathList& list);
+// Empties both lists.
+void PathList_ResetAll();
 
 // True when path is folder or lies inside it, comparing whole folder names.
 // A trailing separator on the folder is ignored.

@@ -8,9 +8,10 @@ namespace {
 // The map cleared (or made on first use) for the next event.
 int32_t ResetEventMap()
 {
-    if (g_NetworkEventMapId < 0 || !DsMap_Get(g_NetworkEventMapId)) g_NetworkEventMapId = DsMap_CreateSized(8);
-    else DsMap_Clear(g_NetworkEventMapId);
-    return g_NetworkEventMapId;
+    int32_t id = DsMap_NetworkEventMapId();
+    if (id < 0 || !DsMap_Get(id)) DsMap_SetNetworkEventMapId(id = DsMap_CreateSized(8));
+    else DsMap_Clear(id);
+    return id;
 }
 
 NetEventDispatcher s_dispatch = nullptr;

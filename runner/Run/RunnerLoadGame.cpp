@@ -62,15 +62,15 @@ void LoadOptionsFile(const std::string& source)
     g_QuietConsole->Output("Checking if INIFile exists at %s\n", path.c_str());
     if (Host_FileExists(path)) {
         g_QuietConsole->Output("INIFile %s Exists, loading....\n", path.c_str());
-        if (!(Runner_IsGameChangeWithExit() && g_OptionsIni)) {
+        if (!(Runner_IsGameChangeWithExit() && IniFile_Options())) {
             IniFile_LoadOptions(path);
         }
     }
-    IO_LoadVirtualButtons(g_OptionsIni);
+    IO_LoadVirtualButtons(IniFile_Options());
     FileArea_OptionsLoaded();
     Audio_OptionsLoaded();
-    Options_ReadWindowsSection(g_OptionsIni);
-    Options_ReadDefaultSection(g_OptionsIni);
+    Options_ReadWindowsSection(IniFile_Options());
+    Options_ReadDefaultSection(IniFile_Options());
 }
 
 void LoadDebugInfo(const std::string& gamePath)

@@ -180,9 +180,9 @@ void UGC_AddAllowedFolder(const char* folder, uint32_t state)
 {
     if (!folder || !*folder) return;
     const std::string path = (state & kStateLegacy) ? File_DirectoryOf(folder) : std::string(folder);
-    if (PathList_ContainsPrefix(g_WritePathList, path)) return;
+    if (PathList_ContainsPrefix(PathList_Write(), path)) return;
     g_OutputConsole->Output("Adding Workshop Item to whitelist: %s\n", path.c_str());
-    PathList_Add(g_WritePathList, path.c_str(), true);
+    PathList_Add(PathList_Write(), path.c_str(), true);
 }
 
 void UGC_AddDetailsToMap(const SteamUGCDetails_t& d, int32_t map)

@@ -201,7 +201,7 @@ TEST_F(DsMap, WalkAndLookupAgreeWithAScanInIterationOrder)
         probes.push_back(10.0 + 9e-9);
         probes.push_back(3.00000001);
         // At the starting epsilon, at none, and at one that joins clusters.
-        const double startPrecision = g_DsPrecision;
+        const double startPrecision = DsPrecision_Get();
         for (double precision : {startPrecision, 0.0, 0.6}) {
             DsPrecision_Set(precision);
             for (const Value& probe : probes) {
@@ -210,7 +210,7 @@ TEST_F(DsMap, WalkAndLookupAgreeWithAScanInIterationOrder)
                 for (size_t i = 0; i < order.size() && at == order.size(); ++i) {
                     RValue stored = order[i]->entry.key;
                     stored.kind &= KIND_MASK;
-                    if (Value_Compare(&probe.v, &stored, g_DsPrecision) == 0) at = i;
+                    if (Value_Compare(&probe.v, &stored, DsPrecision_Get()) == 0) at = i;
                 }
                 const KeyMapEntry* next = at + 1 < order.size() ? &order[at + 1]->entry : nullptr;
                 const KeyMapEntry* previous = at < order.size() && at > 0 ? &order[at - 1]->entry : nullptr;
@@ -220,7 +220,7 @@ TEST_F(DsMap, WalkAndLookupAgreeWithAScanInIterationOrder)
                 const KeyMapEntry* found = nullptr;
                 for (const KeyMapNode* n : order)
                     if (!found && n->hash == DsKey_Hash(&probe.v) &&
-                        Value_Compare(&n->entry.key, &probe.v, g_DsPrecision) == 0)
+                        Value_Compare(&n->entry.key, &probe.v, DsPrecision_Get()) == 0)
                         found = &n->entry;
                 EXPECT_EQ(map.Find(&probe.v), found) << probe.Text() << probe.Real();
             }
@@ -382,7 +382,7 @@ TEST(DsKeyMap, NumberKeysOfEverySpreadAreFoundByValue)
         const KeyMapEntry* expected = nullptr;
         for (const KeyMapNode* n : order)
             if (!expected && n->hash == DsKey_Hash(&probe.v) &&
-                Value_Compare(&n->entry.key, &probe.v, g_DsPrecision) == 0)
+                Value_Compare(&n->entry.key, &probe.v, DsPrecision_Get()) == 0)
                 expected = &n->entry;
         EXPECT_EQ(map.Find(&probe.v), expected) << probe.Real();
     }

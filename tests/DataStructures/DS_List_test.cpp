@@ -134,7 +134,7 @@ void ReferenceSort(std::vector<RValue>& v, uint8_t ascending)
 {
     for (size_t i = 1; i < v.size(); ++i)
         for (size_t j = i; j >= 1; --j) {
-            bool greater = Value_Compare(&v[j - 1], &v[j], g_DsPrecision) > 0;
+            bool greater = Value_Compare(&v[j - 1], &v[j], DsPrecision_Get()) > 0;
             if (uint8_t(greater) != ascending) break;
             std::swap(v[j - 1], v[j]);
         }

@@ -85,7 +85,7 @@ TEST_F(DsIds, FreeAllEmptiesEveryTable)
 TEST_F(DsIds, PrecisionIsStoredAsAbsoluteValue)
 {
     Call("ds_set_precision", {-0.5});
-    EXPECT_EQ(g_DsPrecision, 0.5);
+    EXPECT_EQ(DsPrecision_Get(), 0.5);
 }
 
 }  // namespace DsIdTable_test

@@ -108,7 +108,7 @@ TEST_F(ErrorPath, FatalReportListsCallersOnlyAndEndsTheGameWithExitGameSet)
     CTraceScope inner("brl_Script_inner", 3);
     Event_GetState().current = {3, 0, 7, 0};
 
-    IO_RawStateBlock[5] = 7; // a key held down
+    IO_SetRawStateWord(5, 7); // a key held down
     Error_Runtime("Variable %s not set", "hp");
 
     const std::string expected = kHashes + "\n"
@@ -125,7 +125,7 @@ TEST_F(ErrorPath, FatalReportListsCallersOnlyAndEndsTheGameWithExitGameSet)
     EXPECT_FALSE(g_boxCalls[0].allowIgnore);
     EXPECT_EQ(Run_PendingRoom, RoomRequest::EndGame);
     EXPECT_TRUE(Error_GetState().aborting);
-    EXPECT_EQ(IO_RawStateBlock[5], 0u); // input state cleared
+    EXPECT_EQ(IO_RawStateWord(5), 0u); // input state cleared
 }
 
 TEST_F(ErrorPath, SuppressedErrorsOnlySetTheRunErrorFlag)
@@ -267,7 +267,7 @@ TEST_F(ErrorPath, BeforeTheGamesEntriesAreInstalledNothingAboveIsReadOrChanged)
     Error_SetHooks(nullptr);
     Event_GetState().current = {3, 0, 7, 0};
     g_Switches.headless = true;
-    IO_RawStateBlock[5] = 7;
+    IO_SetRawStateWord(5, 7);
     ErrorHook_StandIns().vmFrameCurrent = true;
     ErrorHook_StandIns().vmFrame = {"code_entry", false, nullptr, 0, nullptr};
     g_boxAnswer = true;
@@ -279,12 +279,12 @@ TEST_F(ErrorPath, BeforeTheGamesEntriesAreInstalledNothingAboveIsReadOrChanged)
     EXPECT_TRUE(Error_GetState().aborting);
     EXPECT_EQ(Run_PendingRoom, RoomRequest::None);
     EXPECT_FALSE(QuitPosted());
-    EXPECT_EQ(IO_RawStateBlock[5], 7u);
+    EXPECT_EQ(IO_RawStateWord(5), 7u);
 
     Error_GetState().suppressed = true;
     VM_Error(nullptr, "vm boom");
     EXPECT_EQ(ErrorHook_StandIns().vmFramesStopped, 1);
-    IO_RawStateBlock[5] = 0;
+    IO_SetRawStateWord(5, 0);
 }
 
 TEST_F(ErrorPath, LongMessagesAreCut)

@@ -88,7 +88,7 @@ TEST_F(FileBinary, ShutdownSavesFilesStillOpen)
     Call("file_bin_write_byte", {vt::Real(id), vt::Real(66)});
     File_CloseAllBinary();
     EXPECT_EQ(fa::ReadAll(save / "open.dat"), "B");
-    EXPECT_FALSE(g_BinaryFileInUse[1]);
+    EXPECT_EQ(File_BinarySlotInUse(1), nullptr);
 }
 
 using FileLegacy = FileAreaTest;

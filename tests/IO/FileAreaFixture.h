@@ -89,11 +89,10 @@ protected:
         MemoryManager_Free(Ini_Close());
         for (int id = 1; id < FILE_SLOT_COUNT; ++id) {
             File_CloseTextSlot(id);
-            if (g_BinaryFileInUse[id]) File_CloseBinarySlot(id);
+            if (File_BinarySlotInUse(id)) File_CloseBinarySlot(id);
         }
         Code_Function_Free();
-        PathList_Clear(g_ReadPathList);
-        PathList_Clear(g_WritePathList);
+        PathList_ResetAll();
         g_OutputConsole = m_oldConsole;
         Runner_SetSaveDirectory("");
         g_RunState.workingDirectory = m_oldWorking;

@@ -62,8 +62,7 @@ protected:
         AsyncEvent_SetDispatcher(&Event_DispatchAsync);
         Host_SetDialogs(nullptr);
         Dialog_ResetAll();
-        PathList_Clear(g_ReadPathList);
-        PathList_Clear(g_WritePathList);
+        PathList_ResetAll();
     }
     CFakeDialogs m_fake;
 };
@@ -198,14 +197,14 @@ TEST_F(Dialogs, ChosenPathsJoinTheirListsAndCancelledOnesDoNot)
     std::string path;
     ASSERT_TRUE(FileDialog_Run(true, "Text|*.txt|All|*.*", std::string(300, 'n'), "", "", path));
     EXPECT_EQ(path, "/home/user/notes.txt"); // typed without an extension
-    ASSERT_NE(g_WritePathList.head, nullptr);
-    EXPECT_STREQ(g_WritePathList.head->path, "/home/user/notes.txt");
-    EXPECT_EQ(g_ReadPathList.head, nullptr);
+    ASSERT_NE(PathList_Write().head, nullptr);
+    EXPECT_STREQ(PathList_Write().head->path, "/home/user/notes.txt");
+    EXPECT_EQ(PathList_Read().head, nullptr);
     EXPECT_EQ(m_fake.opened[0].fileName.size(), 259u);
     EXPECT_EQ(m_fake.opened[0].defaultExtension, "txt");
     m_fake.atOnce = {false, "", ""};
     EXPECT_FALSE(FileDialog_Run(false, "All|*.*", "x", "", "", path));
-    EXPECT_EQ(g_ReadPathList.head, nullptr);
+    EXPECT_EQ(PathList_Read().head, nullptr);
 }
 
 // Without a display (or headless) nothing is shown: each form answers its
@@ -220,7 +219,7 @@ TEST(DialogsWithoutDisplay, AnswerTheirDefaultsAtOnce)
     EXPECT_TRUE(InputQuery_Question("c", "Sure?"));
     std::string path;
     EXPECT_FALSE(FileDialog_Run(false, "All|*.*", "x", "", "", path));
-    EXPECT_EQ(g_ReadPathList.head, nullptr);
+    EXPECT_EQ(PathList_Read().head, nullptr);
     s_events.clear();
     AsyncEvent_SetDispatcher(&Catch);
     Dialog_LoginAsync("ann", "pw");

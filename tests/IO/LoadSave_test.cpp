@@ -97,14 +97,14 @@ TEST_F(LoadSave, DialogPathsAndSafetyOfPrefixes)
     EXPECT_EQ(LoadSave_MapWritePath(outside), "");
 
     // Once a save dialog returned it, it is written where it is, silently.
-    PathList_Add(g_WritePathList, outside.c_str(), false);
+    PathList_Add(PathList_Write(), outside.c_str(), false);
     console.text.clear();
     EXPECT_EQ(LoadSave_MapWritePath(outside), outside);
     EXPECT_EQ(console.text, "");
 
     // A dialog path inside the game folder still goes to the save area, with a warning.
     const std::string inGame = (game / "slot.sav").string();
-    PathList_Add(g_WritePathList, inGame.c_str(), false);
+    PathList_Add(PathList_Write(), inGame.c_str(), false);
     console.text.clear();
     EXPECT_EQ(LoadSave_MapWritePath(inGame), save.string() + "/slot.sav");
     EXPECT_EQ(console.text, "Warning! Save location - redirected to: '" + save.string() + "/slot.sav'\n");
@@ -112,16 +112,16 @@ TEST_F(LoadSave, DialogPathsAndSafetyOfPrefixes)
     // Open dialogs admit exact paths for reading; another letter case is another file.
     const std::string chosen = (root / "docs" / "Readme.txt").string();
     EXPECT_EQ(LoadSave_MapReadPath(chosen), "");
-    PathList_Add(g_ReadPathList, chosen.c_str(), false);
+    PathList_Add(PathList_Read(), chosen.c_str(), false);
     EXPECT_EQ(LoadSave_MapReadPath(chosen), chosen);
     EXPECT_EQ(LoadSave_MapReadPath((root / "docs" / "README.txt").string()), "");
 
     // Prefix entries take whole folder names only.
-    PathList_Add(g_WritePathList, (root / "tmp").string().c_str(), true);
-    EXPECT_TRUE(PathList_Contains(g_WritePathList, (root / "tmp" / "a" / "b").string()));
-    EXPECT_TRUE(PathList_ContainsPrefix(g_WritePathList, (root / "tmp").string()));
-    EXPECT_FALSE(PathList_Contains(g_WritePathList, (root / "tmp2" / "x").string()));
-    EXPECT_FALSE(PathList_ContainsPrefix(g_WritePathList, outside));
+    PathList_Add(PathList_Write(), (root / "tmp").string().c_str(), true);
+    EXPECT_TRUE(PathList_Contains(PathList_Write(), (root / "tmp" / "a" / "b").string()));
+    EXPECT_TRUE(PathList_ContainsPrefix(PathList_Write(), (root / "tmp").string()));
+    EXPECT_FALSE(PathList_Contains(PathList_Write(), (root / "tmp2" / "x").string()));
+    EXPECT_FALSE(PathList_ContainsPrefix(PathList_Write(), outside));
 
     // The save folder read through the read mapping is not readable.
     EXPECT_EQ(LoadSave_MapReadPath((save / "a.txt").string()), "");

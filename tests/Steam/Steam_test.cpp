@@ -398,20 +398,20 @@ TEST_F(CSteamTest, WorkshopItemsAreCreatedUpdatedAndQueried)
 
 TEST_F(CSteamTest, InstalledItemFoldersAreLetThroughOnceAndOnlyForThisGame)
 {
-    PathList_Clear(g_WritePathList);
+    PathList_Clear(PathList_Write());
     State()->subscribed = {5, 6};
     State()->installed = {{5, "/tmp/ws/5"}, {6, "/tmp/ws/legacy/6.bin"}};
     State()->itemState = {{5, 4}, {6, 4 | 2}};
     StartReady();
-    EXPECT_TRUE(PathList_ContainsPrefix(g_WritePathList, "/tmp/ws/5/a.txt"));
-    EXPECT_TRUE(PathList_ContainsPrefix(g_WritePathList, "/tmp/ws/legacy/x"));
+    EXPECT_TRUE(PathList_ContainsPrefix(PathList_Write(), "/tmp/ws/5/a.txt"));
+    EXPECT_TRUE(PathList_ContainsPrefix(PathList_Write(), "/tmp/ws/legacy/x"));
     EXPECT_EQ(Num("steam_ugc_get_item_install_info", {R(5), R(-1)}), 1);
     EXPECT_EQ(TakeConsole(), "");  // already on the list
     StandIn_Queue(State(), ItemInstalled_t{481, 7});
     State()->installed[7] = "/tmp/ws/7";
     Steam_Update();
     EXPECT_TRUE(TakeEvents().empty());
-    EXPECT_FALSE(PathList_ContainsPrefix(g_WritePathList, "/tmp/ws/7"));
+    EXPECT_FALSE(PathList_ContainsPrefix(PathList_Write(), "/tmp/ws/7"));
     StandIn_Queue(State(), ItemInstalled_t{480, 7});
     StandIn_Queue(State(), RemoteStoragePublishedFileSubscribed_t{8, 480});
     Steam_Update();
@@ -424,7 +424,7 @@ TEST_F(CSteamTest, InstalledItemFoldersAreLetThroughOnceAndOnlyForThisGame)
     EXPECT_EQ(Num("steam_ugc_get_subscribed_items", {R(-1)}), 0);
     const double list = Num("ds_list_create", {});
     EXPECT_EQ(Num("steam_ugc_get_subscribed_items", {R(list)}), 2);
-    PathList_Clear(g_WritePathList);
+    PathList_Clear(PathList_Write());
 }
 
 TEST_F(CSteamTest, OverlayScreenshotsAndTheUser)
