@@ -251,23 +251,27 @@ void* AllocRaw(size_t size, bool clear)
     if (size >= kLargestRequest) return nullptr;
     size_t total = size + kLargeHeaderBytes;
     unsigned char* base = nullptr;
-    if (total >= kLargePageBytes) {
+    if (clear) {
+        // A cleared block comes zeroed from the heap, which can hand out
+        // untouched pages instead of writing every byte: a cleared block that
+        // is never filled whole (a map's index, a grid) holds no memory for
+        // what it does not write. Its whole large pages are still asked to
+        // be backed by large pages.
+        base = static_cast<unsigned char*>(std::calloc(1, total));
+        if (base && total >= kLargePageBytes) Host_AdviseLargePages(base, total);
+    } else if (total >= kLargePageBytes) {
         // A block of a large page or more starts on a large page, and its
         // whole large pages are asked to be backed by large pages: filling a
-        // fresh one costs one page fault where 4 KiB pages cost 512 (a map's
-        // index doubling to 4 MiB, an image's pixels). The tail beyond the
-        // last whole large page keeps small pages, so the block holds no
-        // more memory than it asked for.
+        // fresh one costs one page fault where 4 KiB pages cost 512 (an
+        // image's pixels). The tail beyond the last whole large page keeps
+        // small pages, so the block holds no more memory than it asked for.
         void* aligned = nullptr;
         if (posix_memalign(&aligned, kLargePageBytes, total) == 0) {
             base = static_cast<unsigned char*>(aligned);
             Host_AdviseLargePages(base, total);
-            if (clear) std::memset(base, 0, total);
         }
     } else {
-        // A cleared large block comes zeroed from the heap, which can hand
-        // out untouched pages instead of writing every byte.
-        base = static_cast<unsigned char*>(clear ? std::calloc(1, total) : std::malloc(total));
+        base = static_cast<unsigned char*>(std::malloc(total));
     }
     if (!base) MemoryManager_OutOfMemory(total);
     const uint32_t header[4] = {static_cast<uint32_t>(size), kFirstMark, kSecondMark, 0};

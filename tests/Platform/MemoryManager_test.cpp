@@ -12,6 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "Debug/Console.h"
 #include "Platform/Bucket.h"
 #include "Platform/MemoryManager.h"
@@ -174,6 +177,25 @@ TEST(MemoryManager, LargePageBlocksAreClearedCountedAndGrown)
             EXPECT_EQ(MemoryManager_GetTotalBytes(), bytes);
         }
     }
+}
+
+// A cleared block that is never filled (a map's index, a grid sized for the
+// worst case) must not cost its size in memory: its untouched pages stay
+// unbacked until written.
+TEST(MemoryManager, ClearedLargeBlockHoldsNoMemoryUntilWritten)
+{
+    const size_t size = size_t(64) << 20;
+    auto* p = static_cast<unsigned char*>(MM_Alloc(size, true));
+    ASSERT_NE(p, nullptr);
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + (size_t(4) << 20)) & ~(page - 1);
+    const size_t span = size_t(48) << 20;
+    std::vector<unsigned char> resident(span / page);
+    ASSERT_EQ(mincore(reinterpret_cast<void*>(from), span, resident.data()), 0);
+    const size_t touched = std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; });
+    EXPECT_LT(touched * page, span / 4) << touched << " of " << resident.size() << " pages resident";
+    EXPECT_TRUE(AllZero(p, size));
+    MemoryManager_Free(p);
 }
 
 TEST(MemoryManager, ReallocNeverShrinks)
