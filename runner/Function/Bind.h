@@ -37,7 +37,7 @@
 
 class CInstance;
 
-namespace bind {
+namespace binding {
 
 // Argument kinds. Each reads the argument at its position; a kind whose
 // kTakesArgument is false supplies a value without using a position.
@@ -319,17 +319,17 @@ struct Deduced<Fn, Guard, std::tuple<P...>> {
     static constexpr BuiltinHandler kHandler = Handler<Fn, Guard, typename KindOf<std::remove_cv_t<P>>::type...>;
 };
 
-} // namespace bind
+} // namespace binding
 
 // Registers the builtin of one declaration row (see the top of this file).
-template <auto Fn, class Guard = bind::Always, class... Kinds>
+template <auto Fn, class Guard = binding::Always, class... Kinds>
 void Bind(const char* name, int32_t argumentCount, uint8_t flag)
 {
-    using Sig = bind::Signature<decltype(Fn)>;
+    using Sig = binding::Signature<decltype(Fn)>;
     if constexpr (sizeof...(Kinds) == 0 && Sig::kCount > 0) {
-        Builtin_Register(name, bind::Deduced<Fn, Guard, typename Sig::Parameters>::kHandler, argumentCount, flag);
+        Builtin_Register(name, binding::Deduced<Fn, Guard, typename Sig::Parameters>::kHandler, argumentCount, flag);
     } else {
         static_assert(sizeof...(Kinds) == Sig::kCount, "one kind for each parameter of the module function");
-        Builtin_Register(name, bind::Handler<Fn, Guard, Kinds...>, argumentCount, flag);
+        Builtin_Register(name, binding::Handler<Fn, Guard, Kinds...>, argumentCount, flag);
     }
 }

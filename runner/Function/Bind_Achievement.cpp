@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 void SetZero(RValue* result)
 {

@@ -18,7 +18,7 @@
 #include "Sound/LegacySound.h"
 #include "Sound/Mci.h"
 
-using namespace bind;
+using namespace binding;
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "Function/Function_IdArray.h"
 #include "Graphics/VertexBatch.h"
 
-using namespace bind;
+using namespace binding;
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 constexpr int kLeave = INT_MIN;
 constexpr char kIllegalBuffer[] = "Illegal Buffer Index";

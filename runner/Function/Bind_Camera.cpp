@@ -220,7 +220,7 @@ constexpr char kDestroy[] = "camera_destroy", kApply[] = "camera_apply", kGetAct
 
 void Camera_RegisterBuiltins()
 {
-    using namespace bind;
+    using namespace binding;
     Bind<Camera_CreateId, TakesNone>("camera_create", 0, 1);
     Builtin_Register("camera_create_view", F_CameraCreateView, 4, 1);
     Bind<Camera_DestroyId, CountedMinusOne<kDestroy, 1>>(kDestroy, 1, 1);

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 } // namespace
 

@@ -9,7 +9,7 @@
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Groups.h"
 
-using namespace bind;
+using namespace binding;
 using ds_bind::At;
 using ds_bind::LegacyBoolFlag;
 using ds_bind::LegacyFlag;

@@ -4,7 +4,7 @@
 #include "DataStructures/DsScriptOps.h"
 #include "Function/Bind.h"
 
-namespace bind {
+namespace binding {
 
 // A structure's answer reaches the result as DsAnswer_Deliver puts it.
 template <>
@@ -13,7 +13,7 @@ inline void Answer<DsAnswer>(RValue* result, DsAnswer answer)
     DsAnswer_Deliver(answer, result);
 }
 
-} // namespace bind
+} // namespace binding
 
 namespace ds_bind {
 

@@ -7,7 +7,7 @@
 #include "Function/Bind_DataStructures.h"
 #include "Function/Function_Data_Structures.h"
 
-using namespace bind;
+using namespace binding;
 using ds_bind::At;
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Support/Date.h"
 #include "Support/Date_Values.h"
 
-using namespace bind;
+using namespace binding;
 
 void Function_Date_Register()
 {

@@ -23,7 +23,7 @@
 #include "Option/Run_State.h"
 #include "Platform/Timer.h"
 
-using namespace bind;
+using namespace binding;
 
 namespace {
 

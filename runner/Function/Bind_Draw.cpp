@@ -16,7 +16,7 @@
 #include "Path/MotionPath.h"
 #include "Path/Path_Draw.h"
 
-using namespace bind;
+using namespace binding;
 
 namespace {
 

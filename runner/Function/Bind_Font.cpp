@@ -7,7 +7,7 @@
 #include "Font/Font_TexturePageSize.h"
 #include "Sprite/Sprite_Table.h"
 
-using namespace bind;
+using namespace binding;
 
 namespace {
 

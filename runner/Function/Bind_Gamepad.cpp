@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 // The queries that read a button or axis warn once when pads cannot be read
 // at all; a slot outside the table answers 0 before the button is read.

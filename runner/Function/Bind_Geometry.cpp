@@ -7,7 +7,7 @@
 #include "Support/Geometry.h"
 #include "Support/Geometry_Measure.h"
 
-using namespace bind;
+using namespace binding;
 
 void GeometryMeasures_Bind()
 {

@@ -18,7 +18,7 @@
 #include "Graphics/GpuState_Map.h"
 #include "Graphics/GpuState_Script.h"
 
-using namespace bind;
+using namespace binding;
 
 namespace
 {

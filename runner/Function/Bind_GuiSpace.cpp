@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 // A device outside 0-9 leaves the result as the call gave it.
 struct OnGuiDevice {

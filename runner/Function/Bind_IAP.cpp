@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 // The call's arguments, for a function that reads some of them only when
 // it needs them.

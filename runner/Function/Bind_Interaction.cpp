@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 // show_image and show_text read their flag and colour after the file name,
 // which this runner does not use.

@@ -16,7 +16,7 @@
 #include "Room/Layer_Script.h"
 #include "Room/Layer_State.h"
 
-using namespace bind;
+using namespace binding;
 using namespace layer_bind;
 
 namespace {

@@ -79,7 +79,7 @@ struct CountedFalse {
 };
 
 // A data word or colour: read as a signed whole number, its bits kept.
-using Word = bind::Colour;
+using Word = binding::Colour;
 
 // An answer the script sees as true or false rather than 1 or 0.
 struct Truth {
@@ -88,7 +88,7 @@ struct Truth {
 
 } // namespace layer_bind
 
-namespace bind {
+namespace binding {
 
 template <>
 inline void Answer<layer_bind::Truth>(RValue* result, layer_bind::Truth answer)
@@ -99,7 +99,7 @@ inline void Answer<layer_bind::Truth>(RValue* result, layer_bind::Truth answer)
     result->kind = VALUE_BOOL;
 }
 
-} // namespace bind
+} // namespace binding
 
 // The element, tilemap and tile builtins, registered at their places among
 // the layer builtins.

@@ -12,7 +12,7 @@
 #include "Room/Layer_Script.h"
 #include "Room/Layer_Types.h"
 
-using namespace bind;
+using namespace binding;
 using namespace layer_bind;
 
 namespace {

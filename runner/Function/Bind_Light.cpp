@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 constexpr char kIndexMessage[] = "Light index out of range - must be between 0 and 7 (inclusive)";
 using OnLight = IfPresent<0, Light_InRange, kIndexMessage>;

@@ -16,7 +16,7 @@
 #include "Support/Random.h"
 #include "Support/Random_Draw.h"
 
-using namespace bind;
+using namespace binding;
 
 void Function_Math_Register()
 {

@@ -13,7 +13,7 @@
 #include "Graphics/Projection.h"
 #include "Graphics/Transform.h"
 
-using namespace bind;
+using namespace binding;
 
 namespace
 {

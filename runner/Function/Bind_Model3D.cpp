@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 struct OnModel {
     static bool Runs(RValue*, int32_t, const RValue* args) { return Model3D_Exists(Arg_GetInt32(args, 0)); }

@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 constexpr int32_t kAll = -3;
 constexpr char kMissingPath[] = "Trying to assign to a non-existing path.";

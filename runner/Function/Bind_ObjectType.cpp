@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 // The definition named by the first argument is there; otherwise the result stays.
 struct OnObject {

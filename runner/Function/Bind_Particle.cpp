@@ -11,7 +11,7 @@
 #include "Particle/Particle_Types.h"
 #include "Room/Layer_Script.h"
 
-using namespace bind;
+using namespace binding;
 
 namespace {
 

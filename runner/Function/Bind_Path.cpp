@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 constexpr char kDuplicateMissing[] = "Trying to duplicate non-existing path.";
 constexpr char kAppendToMissing[] = "Appending to non-existing path.";

@@ -21,7 +21,7 @@
 #include "Room/Room_PhysicsWorld.h"
 #include "Run/Run_Frame.h"
 
-using namespace bind;
+using namespace binding;
 
 // The family's own kinds and guards stay in its namespace: a unity build
 // puts several families' rows in one unit.

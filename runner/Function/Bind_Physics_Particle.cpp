@@ -12,7 +12,7 @@
 #include "Physics/PhysicsParticles.h"
 #include "Physics/PhysicsParticles_Script.h"
 
-using namespace bind;
+using namespace binding;
 
 // The family's own kinds and guards stay in its namespace: a unity build
 // puts several families' rows in one unit.

@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 bool IsString(const RValue* value)
 {

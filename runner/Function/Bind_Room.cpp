@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 // The script sees no answer from saving, loading or sleeping: the result
 // stays as the call gave it.

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 // The room named by the first argument is there; otherwise the result stays.
 struct InRoom {

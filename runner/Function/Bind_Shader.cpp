@@ -15,7 +15,7 @@
 #include "Graphics/Texture_Script.h"
 #include "Graphics/VertexBatch.h"
 
-using namespace bind;
+using namespace binding;
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Table.h"
 
-using namespace bind;
+using namespace binding;
 
 namespace {
 

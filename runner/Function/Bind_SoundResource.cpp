@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 constexpr char kDeleteMissing[] = "Trying to delete non-existing sound.";
 

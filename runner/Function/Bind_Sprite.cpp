@@ -39,7 +39,7 @@
 #include "Sprite/Sprite_Table.h"
 #include "Timeline/TimeLine_Table.h"
 
-using namespace bind;
+using namespace binding;
 
 namespace {
 

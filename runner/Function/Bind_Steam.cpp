@@ -22,7 +22,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 // Every builtin of the family answers Answer while Steam is not running,
 // before any argument is read.

@@ -6,7 +6,7 @@
 #include "Function/Function_String.h"
 #include "Support/TextEdit.h"
 
-using namespace bind;
+using namespace binding;
 
 void StringBuiltins_Bind()
 {

@@ -10,7 +10,7 @@
 #include "Graphics/SurfaceStack.h"
 #include "Graphics/Surface_Script.h"
 
-using namespace bind;
+using namespace binding;
 
 namespace {
 

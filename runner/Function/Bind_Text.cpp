@@ -8,7 +8,7 @@
 #include "Function/Function_Groups.h"
 #include "Platform/MemoryManager.h"
 
-using namespace bind;
+using namespace binding;
 
 namespace {
 

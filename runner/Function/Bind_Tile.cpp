@@ -12,7 +12,7 @@
 #include "Function/Function_Groups.h"
 #include "Room/Tile_Script.h"
 
-using namespace bind;
+using namespace binding;
 
 namespace {
 

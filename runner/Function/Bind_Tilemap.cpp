@@ -11,7 +11,7 @@
 #include "Room/Layer_Types.h"
 #include "Room/Tilemap_Script.h"
 
-using namespace bind;
+using namespace binding;
 using namespace layer_bind;
 
 namespace {

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 constexpr char kDeleteMissing[] = "Trying to delete non-existing timeline.";
 

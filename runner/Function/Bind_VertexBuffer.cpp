@@ -10,7 +10,7 @@
 #include "Graphics/VertexBuffer.h"
 #include "Graphics/VertexBuffer_Script.h"
 
-using namespace bind;
+using namespace binding;
 
 namespace {
 

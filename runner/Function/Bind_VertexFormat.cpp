@@ -7,7 +7,7 @@
 #include "Graphics/VertexFormat.h"
 #include "Graphics/VertexFormat_Script.h"
 
-using namespace bind;
+using namespace binding;
 
 namespace {
 

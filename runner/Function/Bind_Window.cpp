@@ -12,7 +12,7 @@
 #include "Platform/Clipboard.h"
 #include "Platform/ProgramPriority.h"
 
-using namespace bind;
+using namespace binding;
 
 namespace {
 

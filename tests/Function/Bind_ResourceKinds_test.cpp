@@ -85,13 +85,13 @@ protected:
         Code_Function_Free();
         Error_ResetState();
         s_seen = Seen{};
-        Bind<Twice, bind::IfExists<0, Exists, kMissing, -1>>("test_exists", 2, 0);
-        Bind<Twice, bind::IfFound<1, Exists, -7>>("test_found", 2, 0);
-        Bind<Twice, bind::IfPresent<0, Exists, kMissing>>("test_present", 2, 0);
-        Bind<Flags, bind::Always, bind::Flag, bind::OptionalBool<true>, bind::Colour>("test_flags", 3, 0);
-        Bind<Named, bind::Always, bind::TextOrEmpty, bind::OptionalBool<true>>("test_named", 2, 0);
-        Bind<bind::Zero>("test_zero", 2, 0);
-        Bind<FrameSeen, bind::Always, CallerFrame>("test_frame", 1, 0);
+        Bind<Twice, binding::IfExists<0, Exists, kMissing, -1>>("test_exists", 2, 0);
+        Bind<Twice, binding::IfFound<1, Exists, -7>>("test_found", 2, 0);
+        Bind<Twice, binding::IfPresent<0, Exists, kMissing>>("test_present", 2, 0);
+        Bind<Flags, binding::Always, binding::Flag, binding::OptionalBool<true>, binding::Colour>("test_flags", 3, 0);
+        Bind<Named, binding::Always, binding::TextOrEmpty, binding::OptionalBool<true>>("test_named", 2, 0);
+        Bind<binding::Zero>("test_zero", 2, 0);
+        Bind<FrameSeen, binding::Always, CallerFrame>("test_frame", 1, 0);
         Bind<Twice, WithCaller>("test_with_caller", 2, 0);
     }
     void TearDown() override

@@ -99,15 +99,15 @@ protected:
         s_seen = Seen{};
         s_open = true;
         Bind<Mixed>("test_mixed", 4, 1);
-        Bind<Place, bind::Always, bind::Int, bind::Real, bind::Real>("test_place", 3, 0);
-        Bind<Place, bind::Always, bind::Fixed<7>, bind::Float, bind::Real>("test_place_fixed", 2, 1);
+        Bind<Place, binding::Always, binding::Int, binding::Real, binding::Real>("test_place", 3, 0);
+        Bind<Place, binding::Always, binding::Fixed<7>, binding::Float, binding::Real>("test_place_fixed", 2, 1);
         Bind<IsPositive, IfOpen>("test_positive", 1, 0);
         Bind<IsPositive, IfOpenElseMinusOne>("test_positive_or", 1, 0);
-        Bind<IsPositive, bind::Always, bind::OptionalInt<5>>("test_optional", 0, 0);
+        Bind<IsPositive, binding::Always, binding::OptionalInt<5>>("test_optional", 0, 0);
         Bind<NameOf>("test_name", 1, 0);
         Bind<Echo>("test_echo", 1, 0);
         Bind<HalfOfEven>("test_half", 1, 0);
-        Bind<HandleValue, bind::Always, bind::PointerOrInt>("test_handle", 1, 0);
+        Bind<HandleValue, binding::Always, binding::PointerOrInt>("test_handle", 1, 0);
     }
     void TearDown() override
     {

@@ -28,7 +28,7 @@
 #include "Sprite/SpriteTestUtil.h"
 #include "archive/ArchiveChunks.h"
 
-class CTextConsole final : public tagIConsole {
+class CFixtureConsole final : public tagIConsole {
 public:
     void Output(const char* format, ...) override
     {
@@ -168,7 +168,7 @@ protected:
     archive::CArchiveWriter m_writer;
     std::unique_ptr<CSpriteTableFixture> m_table;
     int m_page = -1;
-    CTextConsole m_console;
+    CFixtureConsole m_console;
     tagIConsole* m_savedConsole = nullptr;
     CInstance* m_self = nullptr;
     RValue m_result;
