@@ -154,8 +154,10 @@ TEST(InstanceBuiltinsRun, QueriesCreationActivationAndMotionAnswerAsBefore)
     k.Show("collision_line", {0, 108, 640, 108, kWall, 1, 1});
     for (double n : {0, 1, 2, 3}) k.Show("instance_find", {kWall, n});
     for (double t : {-3, -1, -2, 99}) k.Show("instance_find", {t, 0});
-    for (double t : {double(kWall), double(kGhost), 99.0, 100001.0, 100999.0, -1.0, -2.0, -3.0, -4.0}) k.Show("instance_exists", {t});
-    for (double t : {double(kWall), double(kCrate), double(kGhost), -3.0, -1.0, -2.0, 99.0, 100002.0}) k.Show("instance_number", {t});
+    for (double t : {double(kWall), double(kGhost), 99.0, 100001.0, 100999.0, -1.0, -2.0, -3.0, -4.0})
+        k.Show("instance_exists", {t});
+    for (double t : {double(kWall), double(kCrate), double(kGhost), -3.0, -1.0, -2.0, 99.0, 100002.0})
+        k.Show("instance_number", {t});
     k.Show("instance_position", {108, 108, kWall}).Show("instance_position", {108, 108, kCrate});
     k.Show("instance_position", {0, 0, -3});
     k.Show("instance_nearest", {0, 0, kWall}).Show("instance_furthest", {0, 0, kWall});
