@@ -217,6 +217,24 @@ struct AnswersUndefined {
     }
 };
 
+// The calling instance and the other instance of the call (null outside
+// an instance), for parameters the script does not pass.
+struct Self {
+    static constexpr bool kTakesArgument = false;
+    static CInstance* Read(const RValue*, int, int32_t, CInstance* self) { return self; }
+};
+struct Other {
+    static constexpr bool kTakesArgument = false;
+    static CInstance* Read(const RValue*, int, int32_t, CInstance*, CInstance* other) { return other; }
+};
+// An argument read at a fixed position, out of the row's order (a builtin
+// that reads a later argument first).
+template <int Position, class Kind>
+struct At {
+    static constexpr bool kTakesArgument = false;
+    static auto Read(const RValue* args, int, int32_t argc) { return Kind::Read(args, Position, argc); }
+};
+
 // Guards. Runs(result) says whether the call goes on; a guard that must see
 // the arguments has Runs(result, argc, args), one that must see the calling
 // instance Runs(result, argc, args, self).
@@ -279,17 +297,20 @@ void Answer(RValue* result, R value)
     }
 }
 
-// A kind that needs the calling instance has Read(args, index, argc, self).
+// A kind that needs the calling instance has Read(args, index, argc, self),
+// one that needs the other instance too Read(args, index, argc, self, other).
 template <class K>
-auto ReadKind(const RValue* args, int index, int32_t argc, [[maybe_unused]] CInstance* self)
+auto ReadKind(const RValue* args, int index, int32_t argc, [[maybe_unused]] CInstance* self,
+              [[maybe_unused]] CInstance* other)
 {
-    if constexpr (requires { K::Read(args, index, argc, self); }) return K::Read(args, index, argc, self);
+    if constexpr (requires { K::Read(args, index, argc, self, other); }) return K::Read(args, index, argc, self, other);
+    else if constexpr (requires { K::Read(args, index, argc, self); }) return K::Read(args, index, argc, self);
     else return K::Read(args, index, argc);
 }
 
 template <auto Fn, class Guard, class... Kinds>
-void Handler(RValue* result, [[maybe_unused]] CInstance* self, CInstance*, [[maybe_unused]] int32_t argc,
-             [[maybe_unused]] RValue* args)
+void Handler(RValue* result, [[maybe_unused]] CInstance* self, [[maybe_unused]] CInstance* other,
+             [[maybe_unused]] int32_t argc, [[maybe_unused]] RValue* args)
 {
     if constexpr (requires { Guard::Runs(result, argc, args, self); }) {
         if (!Guard::Runs(result, argc, args, self)) return;
@@ -301,8 +322,8 @@ void Handler(RValue* result, [[maybe_unused]] CInstance* self, CInstance*, [[may
     constexpr auto positions = Positions<Kinds...>();
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         // A braced list reads the arguments left to right.
-        std::tuple<decltype(ReadKind<Kinds>(args, 0, argc, self))...> values{
-            ReadKind<Kinds>(args, positions.at[I], argc, self)...};
+        std::tuple<decltype(ReadKind<Kinds>(args, 0, argc, self, other))...> values{
+            ReadKind<Kinds>(args, positions.at[I], argc, self, other)...};
         using R = typename Signature<decltype(Fn)>::Result;
         if constexpr (std::is_void_v<R>) {
             Fn(std::get<I>(values)...);

@@ -17,13 +17,8 @@ inline void Answer<DsAnswer>(RValue* result, DsAnswer answer)
 
 namespace ds_bind {
 
-// An argument read at a fixed position, out of the row's order: the _read
-// builtins read their text and flag before the id.
-template <int Position, class Kind>
-struct At {
-    static constexpr bool kTakesArgument = false;
-    static auto Read(const RValue* args, int, int32_t argc) { return Kind::Read(args, Position, argc); }
-};
+// The _read builtins read their text and flag before the id.
+using bind::At;
 // The legacy flag of the _read builtins: given only by a three-argument
 // call, and then on above 0 as an int32.
 struct LegacyFlag {

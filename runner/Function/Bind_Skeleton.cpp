@@ -42,14 +42,10 @@ bool IsSkeletonSprite(int32_t sprite)
     return SkeletonOf(sprite) != nullptr;
 }
 
-// The calling instance's skeleton record, and the calling instance.
+// The calling instance's skeleton record.
 struct Skeleton {
     static constexpr bool kTakesArgument = false;
     static CSkeletonInstance* Read(const RValue*, int, int32_t, CInstance* self) { return Record(self); }
-};
-struct Self {
-    static constexpr bool kTakesArgument = false;
-    static CInstance* Read(const RValue*, int, int32_t, CInstance* self) { return self; }
 };
 // A sprite index read as its skeleton.
 struct SkeletonSprite {

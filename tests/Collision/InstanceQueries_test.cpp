@@ -97,6 +97,7 @@ TEST_F(InstanceQueries, ChangeDestroyCopyAndCreate)
     EXPECT_EQ(c->m_id, int32_t(copy));
     EXPECT_EQ(c->m_hspeed, 3);
     EXPECT_EQ(Count(kCreate), 1);
+    EXPECT_EQ(Call("instance_copy", nullptr, {1}), -4);  // nothing to copy
 
     EXPECT_EQ(Call("instance_create", b, {1, 2, 99}), -1);
     const double created = Call("instance_create_depth", b, {1, 2, -7, 2});

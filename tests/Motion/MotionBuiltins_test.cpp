@@ -2,6 +2,7 @@
 // and without the collision tree.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Collision/CollisionFixture.h"
 #include "Room/GameRoom.h"
@@ -247,6 +248,32 @@ TEST_P(MotionBuiltins, PathStartWithoutAPathLeavesTheInstanceOffPaths)
     Call("path_end", m);
     EXPECT_EQ(m->m_pathIndex, -1);
     EXPECT_FALSE(m->StepPath());
+}
+
+TEST_P(MotionBuiltins, WithoutACallingInstanceNothingMovesAndTheResultIsLeftOrZero)
+{
+    constexpr double kLeft = -12345;  // the result as the call gave it
+    struct Case {
+        const char* name;
+        std::vector<double> args;
+        double answer;
+    };
+    const Case cases[] = {
+        {"move_random", {0, 0}, kLeft},          {"move_snap", {32, 32}, kLeft},
+        {"move_towards_point", {0, 0, 1}, kLeft}, {"move_contact", {0}, kLeft},
+        {"move_contact_solid", {0, 5}, kLeft},    {"move_contact_all", {0, 5}, kLeft},
+        {"move_outside_solid", {0, 5}, kLeft},    {"move_outside_all", {0, 5}, kLeft},
+        {"move_bounce", {1}, kLeft},              {"move_bounce_solid", {0}, kLeft},
+        {"move_bounce_all", {0}, kLeft},          {"move_wrap", {1, 1, 0}, kLeft},
+        {"motion_set", {90, 3}, kLeft},           {"motion_add", {0, 4}, kLeft},
+        {"path_start", {0, 4, 1, 0}, kLeft},      {"path_end", {}, kLeft},
+        {"place_snapped", {32, 32}, 0},           {"distance_to_point", {100, 100}, 0},
+        {"place_meeting", {0, 0, -3}, 0},
+    };
+    CInstance* m = At(kMover, 8, 8);
+    for (const Case& c : cases) EXPECT_EQ(Call(c.name, nullptr, c.args), c.answer) << c.name;
+    EXPECT_EQ(m->m_x, 8.0f);
+    EXPECT_EQ(m->m_speed, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(TreeOffAndOn, MotionBuiltins, ::testing::Bool());

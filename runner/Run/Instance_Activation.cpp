@@ -1,9 +1,7 @@
-// The deactivation and activation builtins. Changing one instance sets its
-// flag and queues it; the room moves it between its lists at the next phase
-// boundary, so both room lists are walked here.
+#include "Run/Instance_Activation.h"
+
 #include "Code/ArgReaders.h"
 #include "Code/ValueArray.h"
-#include "Function/Function_InstanceBuiltins.h"
 #include "Object/Instance.h"
 #include "Object/InstanceIterator.h"
 #include "Object/ObjectType.h"
@@ -17,10 +15,9 @@ struct Region {
     bool inside;
 };
 
-Region ReadRegion(const RValue* args)
+Region MakeRegion(float left, float top, float width, float height, bool inside)
 {
-    const float left = Arg_GetFloat(args, 0), top = Arg_GetFloat(args, 1);
-    return {left, top, left + Arg_GetFloat(args, 2), top + Arg_GetFloat(args, 3), Arg_GetBool(args, 4)};
+    return {left, top, left + width, top + height, inside};
 }
 
 // Every instance of both room lists; visit may change flags, not lists.
@@ -88,44 +85,42 @@ struct IdList {
 
 } // namespace
 
-FUNCTION_BUILTIN(F_InstanceDeactivateAll)
+void Instance_DeactivateAll(CInstance* self, bool notme)
 {
-    const bool notme = Arg_GetBool(args, 0);
     ForEachRoomInstance([](CInstance* inst) {
         if (inst->IsLive()) inst->SetDeactivated(true);
     });
     KeepCallerActive(self, notme);
 }
 
-FUNCTION_BUILTIN(F_InstanceDeactivateObject)
+void Instance_DeactivateTarget(CInstance* self, CInstance* other, int32_t target)
 {
     // Each is deactivated when met, so a candidate met twice is skipped.
-    for (CInstanceIterator it(Arg_GetInt32(args, 0), self, other, false); it.Current(); it.Next()) {
+    for (CInstanceIterator it(target, self, other, false); it.Current(); it.Next()) {
         CInstance* inst = it.Current();
         if (inst->IsLive()) inst->SetDeactivated(true);
     }
 }
 
-FUNCTION_BUILTIN(F_InstanceDeactivateRegion)
+void Instance_DeactivateRegion(CInstance* self, float left, float top, float width, float height, bool inside,
+                               bool notme)
 {
-    const Region r = ReadRegion(args);
-    const bool notme = Arg_GetBool(args, 5);
+    const Region r = MakeRegion(left, top, width, height, inside);
     ForEachRoomInstance([&](CInstance* inst) {
         if (inst->IsLive() && DeactivatedByRegion(inst, r)) inst->SetDeactivated(true);
     });
     KeepCallerActive(self, notme);
 }
 
-FUNCTION_BUILTIN(F_InstanceActivateAll)
+void Instance_ActivateAll()
 {
     ForEachRoomInstance([](CInstance* inst) {
         if (inst->m_deactivated && !inst->m_destroyed) inst->SetDeactivated(false);
     });
 }
 
-FUNCTION_BUILTIN(F_InstanceActivateObject)
+void Instance_ActivateTarget(CInstance* self, CInstance* other, int32_t target)
 {
-    const int32_t target = Arg_GetInt32(args, 0);
     if (target == -1 || target == -2) {
         CInstance* inst = target == -1 ? self : other;
         if (inst && !inst->m_destroyed) inst->SetDeactivated(false);
@@ -143,27 +138,27 @@ FUNCTION_BUILTIN(F_InstanceActivateObject)
     });
 }
 
-FUNCTION_BUILTIN(F_InstanceActivateRegion)
+void Instance_ActivateRegion(float left, float top, float width, float height, bool inside)
 {
-    const Region r = ReadRegion(args);
+    const Region r = MakeRegion(left, top, width, height, inside);
     ForEachRoomInstance([&](CInstance* inst) {
         if (inst->m_deactivated && !inst->m_destroyed && ActivatedByRegion(inst, r)) inst->SetDeactivated(false);
     });
 }
 
-FUNCTION_BUILTIN(F_InstanceDeactivateRegionSpecial)
+void Instance_DeactivateRegionSpecial(CInstance* self, float left, float top, float width, float height, bool inside,
+                                      bool notme, const RValue* keep, const RValue* drop)
 {
-    const Region r = ReadRegion(args);
-    const bool notme = Arg_GetBool(args, 5);
-    const IdList keep(&args[6]), drop(&args[7]);
+    const Region r = MakeRegion(left, top, width, height, inside);
+    const IdList keeps(keep), drops(drop);
     ForEachRoomInstance([&](CInstance* inst) {
         if (inst->m_destroyed) return;
         if (inst->m_deactivated) {
-            if (keep.Matches(inst)) inst->SetDeactivated(false);
+            if (keeps.Matches(inst)) inst->SetDeactivated(false);
             return;
         }
-        if (drop.Matches(inst)) inst->SetDeactivated(true);
-        else if (!keep.Matches(inst) && DeactivatedByRegion(inst, r)) inst->SetDeactivated(true);
+        if (drops.Matches(inst)) inst->SetDeactivated(true);
+        else if (!keeps.Matches(inst) && DeactivatedByRegion(inst, r)) inst->SetDeactivated(true);
     });
     KeepCallerActive(self, notme);
 }
