@@ -18,7 +18,7 @@ inline void Answer<DsAnswer>(RValue* result, DsAnswer answer)
 namespace ds_bind {
 
 // The _read builtins read their text and flag before the id.
-using bind::At;
+using binding::At;
 // The legacy flag of the _read builtins: given only by a three-argument
 // call, and then on above 0 as an int32.
 struct LegacyFlag {

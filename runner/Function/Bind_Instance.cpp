@@ -48,7 +48,7 @@ void SetMade(RValue* result, CInstance* inst, double missing)
 
 } // namespace
 
-namespace bind {
+namespace binding {
 
 // A found instance: its id, noone without one.
 template <>
@@ -74,11 +74,11 @@ inline void Answer<Truth>(RValue* result, Truth truth)
     result->kind = VALUE_BOOL;
 }
 
-} // namespace bind
+} // namespace binding
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 // The module function Fn with its answer taken as A.
 template <class A, auto Fn, class Parameters = typename Signature<decltype(Fn)>::Parameters>

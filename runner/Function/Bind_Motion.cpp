@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace bind;
+using namespace binding;
 
 // The call goes on only with a calling instance; else the result is left.
 struct OnSelf {
