@@ -111,9 +111,31 @@ void SOggChannel::Init(ALuint source)
     sourceId = source;
     alGenBuffers(2, buffers);
     buffersCreated = true;
-    block = static_cast<uint8_t*>(MM_Alloc(2 * kOggHalfBytes, true));
-    halves[0] = block;
-    halves[1] = block + kOggHalfBytes;
+}
+
+bool OggChannel_TakeBlock(SOggChannel* channel)
+{
+    if (channel->block) return true;
+    channel->block = static_cast<uint8_t*>(MM_Alloc(2 * kOggHalfBytes, false));
+    if (!channel->block) return false;
+    channel->halves[0] = channel->block;
+    channel->halves[1] = channel->block + kOggHalfBytes;
+    return true;
+}
+
+void OggChannel_ReleaseBlock(SOggChannel* channel)
+{
+    if (!channel->block) return;
+    // A buffer still queued on the source may yet be read by the mixer: the
+    // block stays until the next stop finds the queue empty.
+    if (channel->sourceId != 0) {
+        ALint queued = 0;
+        alGetSourcei(channel->sourceId, AL_BUFFERS_QUEUED, &queued);
+        if (queued > 0) return;
+    }
+    MemoryManager_Free(channel->block);
+    channel->block = nullptr;
+    channel->halves[0] = channel->halves[1] = nullptr;
 }
 
 namespace {
@@ -272,8 +294,8 @@ void OggChannel_ReadInfo(SoundAsset* sound)
 
 int OggChannel_Fill(SOggChannel* channel, COggErrorSink* errors, ALuint buffer, bool loop)
 {
-    uint8_t* half = channel->halves[channel->nextHalf];
-    if (!half || !channel->fileOpen) {
+    uint8_t* half = channel->fileOpen && OggChannel_TakeBlock(channel) ? channel->halves[channel->nextHalf] : nullptr;
+    if (!half) {
         channel->nextHalf ^= 1;
         return 0;
     }
@@ -319,6 +341,7 @@ void OggChannel_Stop(SOggChannel* channel)
         alSourceUnqueueBuffers(channel->sourceId, 1, &id);
     }
     OggChannel_Close(channel);
+    OggChannel_ReleaseBlock(channel);
     channel->state = 0;
     channel->refillCount = 0;
 }

@@ -20,8 +20,8 @@ struct SOggChannel {
     SOggChannel(const SOggChannel&) = delete;
     SOggChannel& operator=(const SOggChannel&) = delete;
 
-    // Makes the two AL buffers and the decode block; the channel feeds sourceId
-    // (0 for a channel that mixes in software).
+    // Makes the two AL buffers; the channel feeds sourceId (0 for a channel
+    // that mixes in software). The decode block comes with the first fill.
     void Init(ALuint sourceId);
 
     OggVorbis_File file{};
@@ -63,6 +63,11 @@ void OggChannel_ReadInfo(SoundAsset* sound);
 bool OggChannel_OpenFile(const char* path, SOggChannel* channel, COggErrorSink* errors);
 bool OggChannel_OpenMemory(SOggChannel* channel, COggErrorSink* errors);
 void OggChannel_Close(SOggChannel* channel);
+// The channel's decode block (two halves): taken on its first fill, since a
+// channel that never plays needs none, and given back when the channel stops
+// with nothing left queued on its source. False when none could be had.
+bool OggChannel_TakeBlock(SOggChannel* channel);
+void OggChannel_ReleaseBlock(SOggChannel* channel);
 // Decodes the next half and hands it to the AL buffer; the bytes given.
 int OggChannel_Fill(SOggChannel* channel, COggErrorSink* errors, ALuint buffer, bool loop);
 void OggChannel_Stop(SOggChannel* channel);

@@ -355,10 +355,8 @@ bool OggSyncGroup::Start(int index, int, int trackCapacity, bool loop, bool runT
     alGenBuffers(2, buffers);
     // The tracks are as many as a thread has channels.
     tracks = new SOggChannel[static_cast<size_t>(capacity)];
+    // A track takes its decode block on its first fill.
     for (int i = 0; i < capacity; ++i) {
-        tracks[i].block = static_cast<uint8_t*>(MM_Alloc(2 * kOggHalfBytes, true));
-        tracks[i].halves[0] = tracks[i].block;
-        tracks[i].halves[1] = tracks[i].block + kOggHalfBytes;
         tracks[i].sourceId = 0;
         tracks[i].sourceIndex = -1;
     }

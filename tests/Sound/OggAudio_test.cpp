@@ -77,6 +77,57 @@ TEST_F(ALTest, AOneShotStreamEndsAndItsVoiceIsReleased)
     audio.Shutdown();
 }
 
+// A thread carries many channels and few of them ever play: only a playing
+// channel holds its decode block, and it gives it back on stopping, whether
+// its sound ran out or a stop came; the next play takes a new one.
+TEST_F(ALTest, OnlyAPlayingChannelHoldsADecodeBlock)
+{
+    std::vector<uint8_t> bytes = ReadOggFixture("mono_22050.ogg");
+    SoundAsset sound = MemorySound("snd_stream", bytes);
+    CFakeEngine engine(8);
+    engine.streaming.assign(8, false);
+    engine.streaming[2] = true;
+    COggAudio audio;
+    audio.Init(1, 8, &engine, false);
+    ASSERT_EQ(audio.PlaySound(2, &sound, false, 0.0f, 1, -1), 2);
+    OggStreamThread& thread = audio.threads[0];
+    ASSERT_EQ(thread.channelCount, 8);
+    ASSERT_TRUE(thread.Pass());
+    for (int i = 0; i < thread.channelCount; ++i) EXPECT_EQ(thread.channels[i].block != nullptr, i == 2) << i;
+
+    SOggChannel& channel = thread.channels[2];
+    for (int frames = 0; frames < 200 && engine.released.empty(); ++frames) {
+        Mix(1600);
+        thread.Pass();
+        audio.Update();
+    }
+    ASSERT_EQ(engine.released, std::vector<int>{2});
+    EXPECT_EQ(channel.block, nullptr);
+    EXPECT_EQ(channel.halves[0], nullptr);
+
+    // Played again, it streams as before; a stop ends it with its block gone.
+    engine.streaming[2] = true;
+    ASSERT_EQ(audio.PlaySound(2, &sound, true, 0.0f, 1, -1), 2);
+    thread.Pass();
+    ASSERT_NE(channel.block, nullptr);
+    const ALBufferRec* first = AL_FindBuffer(context, channel.buffers[0]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->data, channel.halves[0]);
+    EXPECT_EQ(first->size, 0x4000);
+    ALint state = 0;
+    alGetSourcei(engine.ids[2], AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, static_cast<ALint>(AL_PLAYING));
+    Mix(1600);
+    audio.StopChannel(2);
+    thread.Pass();
+    EXPECT_EQ(channel.state, 0);
+    EXPECT_EQ(channel.block, nullptr);
+    ALint queued = -1;
+    alGetSourcei(engine.ids[2], AL_BUFFERS_QUEUED, &queued);
+    EXPECT_EQ(queued, 0);
+    audio.Shutdown();
+}
+
 TEST_F(ALTest, SourcesBeyondTheThreadsChannelsGetNoChannel)
 {
     std::vector<uint8_t> bytes = ReadOggFixture("mono_22050.ogg");
