@@ -885,10 +885,13 @@ namespace {
 
 // The end of a function value's call whose callee needs its locals (or
 // one to carry the function's scope): off the common path, which then makes
-// no call of its own and saves no registers.
+// no call of its own and saves no registers. The view is the callee's code's
+// (v.owner, checked by the caller). Six arguments, all in registers, so the
+// callers reach it by a jump.
 [[gnu::noinline]] uint8_t* EnterWithLocals(VMFrame* frame, CScriptRef* function, ZuObjectBase* thisObject,
-                                           const CCode* code, const VMCalleeView& v, uint8_t* args, int32_t argc)
+                                           const VMCalleeView& v, uint8_t* args, int32_t argc)
 {
+    const CCode* const code = v.owner;
     if (v.localsToMake > 0) SetCalleeState(frame, 0, argc, VM_CreateLocals(v.localsToMake));
     else SetCalleeState(frame, 1, argc, nullptr);
     BindFunction(frame, function, thisObject, code);
@@ -956,7 +959,7 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
     EnterCallee(frame, view, v, args, argc);
     if (NeedsLocals(v)) [[unlikely]] {
         VM_StartCallee(frame, v);
-        return EnterWithLocals(frame, function, self.pObj, code, v, args, argc);
+        return EnterWithLocals(frame, function, self.pObj, v, args, argc);
     }
     // Code that cannot reach its locals cannot reach the function's scope
     // either (the scope hangs off them): neither is made.
@@ -1033,7 +1036,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     EnterCallee(frame, view, v, sp, argc);
     if (NeedsLocals(v)) [[unlikely]] {
         VM_StartCallee(frame, v);
-        return EnterWithLocals(frame, function, thisObject, code, v, sp, argc);
+        return EnterWithLocals(frame, function, thisObject, v, sp, argc);
     }
     SetCalleeState(frame, 1, argc, nullptr);
     SetSelfAndOther(frame, VM_InstanceOf(thisObject));
