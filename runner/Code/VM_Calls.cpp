@@ -24,6 +24,7 @@
 #include "Code/VM_PropertySite.h"
 #include "Code/VM_ObjectModel.h"
 #include "Code/VM_Profile.h"
+#include "Code/VM_PushPairs.h"
 #include "Code/VM_Report.h"
 #include "Code/VM_Stack.h"
 #include "Code/VM_With.h"
@@ -1502,6 +1503,24 @@ void VM_ChoosePushesIntoReturns(VMBuffer* buffer)
         const VMDecoded& next = buffer->decoded[n + 1];
         if (d.nextCursor != n + 1 || d.nextPc != next.pc) continue;
         if (std::find(std::begin(kReturns), std::end(kReturns), next.handler) == std::end(kReturns)) continue;
+        for (const auto& push : kPushes) {
+            if (d.handler == push[0]) d.handler = push[1];
+        }
+    }
+}
+
+void VM_ChoosePushesIntoCalls(VMBuffer* buffer)
+{
+    constexpr VMHandler kCalls[] = {&VM_CallScriptById,        &VM_CallScriptByIdProven, &VM_CallMethodOfLocal,
+                                    &VM_CallBuiltin,           &VM_PushLocalsAndCall,    &VM_PushLocalPairIntoCall};
+    constexpr VMHandler kPushes[][2] = {{&VM_LocalPushFast, &VM_LocalPushIntoCall},
+                                        {&VM_ArgumentPushFast, &VM_ArgumentPushIntoCall},
+                                        {&VM_GlobalPushFast, &VM_GlobalPushIntoCall}};
+    for (int32_t n = 0; n + 1 < buffer->instructionCount; ++n) {
+        VMDecoded& d = buffer->decoded[n];
+        const VMDecoded& next = buffer->decoded[n + 1];
+        if (d.nextCursor != n + 1 || d.nextPc != next.pc) continue;
+        if (std::find(std::begin(kCalls), std::end(kCalls), next.handler) == std::end(kCalls)) continue;
         for (const auto& push : kPushes) {
             if (d.handler == push[0]) d.handler = push[1];
         }
