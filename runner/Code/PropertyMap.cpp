@@ -30,7 +30,7 @@ void PropertyMap::Insert(int32_t key, RValue* node)
 {
     if (used > growLimit) Grow();
     ++used;
-    PropertyMapEntry carried{key, node, PropertyMap_Hash(key)};
+    PropertyMapEntry carried{key, PropertyMap_Hash(key), node};
     int32_t pos = carried.hash & mask;
     int32_t dist = 0;
     for (;;) {

@@ -6,11 +6,15 @@
 
 #include "Code/RValue.h"
 
+// The two ints lie side by side: 16 bytes an entry, so a new object's
+// table of eight is a 128-byte block (with the pointer between them it was
+// 24 bytes an entry and a 256-byte block).
 struct PropertyMapEntry {
     int32_t key;
-    RValue* value;
     int32_t hash;  // (key + 1) & 0x7FFFFFFF; 0 marks an empty entry
+    RValue* value;
 };
+static_assert(sizeof(PropertyMapEntry) == 16, "a property map entry is 16 bytes");
 
 class PropertyMap {
 public:

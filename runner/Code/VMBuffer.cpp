@@ -144,6 +144,7 @@ void VMBuffer::BuildIndex()
     VM_ChoosePushPairs(this);
     VM_ChooseConstantPushes(this);
     VM_ChoosePushesIntoReturns(this);
+    VM_ChoosePushesIntoCalls(this);
     MemoryManager_Free(starts);
     InstallProofs();
 }

@@ -29,6 +29,11 @@ void VM_ChooseReturnShapes(VMBuffer* buffer);
 // (straight after it) returns, in any of the return's forms: the push runs
 // the return too. Chosen last, over the pushes no other shape took.
 void VM_ChoosePushesIntoReturns(VMBuffer* buffer);
+// The same for a push whose next instruction is a call (of a script by id,
+// a method of a local, a builtin, or a pair of locals pushed into a call):
+// the push runs the call's step too, which saves the loop's turn between
+// an argument and its call. Chosen last, with the above.
+void VM_ChoosePushesIntoCalls(VMBuffer* buffer);
 
 // push.v of two locals, then a script call of those two (handlers already chosen): the
 // first push does all three while the locals hold reals.

@@ -24,6 +24,7 @@
 #include "Code/VM_PropertySite.h"
 #include "Code/VM_ObjectModel.h"
 #include "Code/VM_Profile.h"
+#include "Code/VM_PushPairs.h"
 #include "Code/VM_Report.h"
 #include "Code/VM_Stack.h"
 #include "Code/VM_With.h"
@@ -885,10 +886,13 @@ namespace {
 
 // The end of a function value's call whose callee needs its locals (or
 // one to carry the function's scope): off the common path, which then makes
-// no call of its own and saves no registers.
+// no call of its own and saves no registers. The view is the callee's code's
+// (v.owner, checked by the caller). Six arguments, all in registers, so the
+// callers reach it by a jump.
 [[gnu::noinline]] uint8_t* EnterWithLocals(VMFrame* frame, CScriptRef* function, ZuObjectBase* thisObject,
-                                           const CCode* code, const VMCalleeView& v, uint8_t* args, int32_t argc)
+                                           const VMCalleeView& v, uint8_t* args, int32_t argc)
 {
+    const CCode* const code = v.owner;
     if (v.localsToMake > 0) SetCalleeState(frame, 0, argc, VM_CreateLocals(v.localsToMake));
     else SetCalleeState(frame, 1, argc, nullptr);
     BindFunction(frame, function, thisObject, code);
@@ -956,7 +960,7 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
     EnterCallee(frame, view, v, args, argc);
     if (NeedsLocals(v)) [[unlikely]] {
         VM_StartCallee(frame, v);
-        return EnterWithLocals(frame, function, self.pObj, code, v, args, argc);
+        return EnterWithLocals(frame, function, self.pObj, v, args, argc);
     }
     // Code that cannot reach its locals cannot reach the function's scope
     // either (the scope hangs off them): neither is made.
@@ -1033,7 +1037,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     EnterCallee(frame, view, v, sp, argc);
     if (NeedsLocals(v)) [[unlikely]] {
         VM_StartCallee(frame, v);
-        return EnterWithLocals(frame, function, thisObject, code, v, sp, argc);
+        return EnterWithLocals(frame, function, thisObject, v, sp, argc);
     }
     SetCalleeState(frame, 1, argc, nullptr);
     SetSelfAndOther(frame, VM_InstanceOf(thisObject));
@@ -1499,6 +1503,24 @@ void VM_ChoosePushesIntoReturns(VMBuffer* buffer)
         const VMDecoded& next = buffer->decoded[n + 1];
         if (d.nextCursor != n + 1 || d.nextPc != next.pc) continue;
         if (std::find(std::begin(kReturns), std::end(kReturns), next.handler) == std::end(kReturns)) continue;
+        for (const auto& push : kPushes) {
+            if (d.handler == push[0]) d.handler = push[1];
+        }
+    }
+}
+
+void VM_ChoosePushesIntoCalls(VMBuffer* buffer)
+{
+    constexpr VMHandler kCalls[] = {&VM_CallScriptById,        &VM_CallScriptByIdProven, &VM_CallMethodOfLocal,
+                                    &VM_CallBuiltin,           &VM_PushLocalsAndCall,    &VM_PushLocalPairIntoCall};
+    constexpr VMHandler kPushes[][2] = {{&VM_LocalPushFast, &VM_LocalPushIntoCall},
+                                        {&VM_ArgumentPushFast, &VM_ArgumentPushIntoCall},
+                                        {&VM_GlobalPushFast, &VM_GlobalPushIntoCall}};
+    for (int32_t n = 0; n + 1 < buffer->instructionCount; ++n) {
+        VMDecoded& d = buffer->decoded[n];
+        const VMDecoded& next = buffer->decoded[n + 1];
+        if (d.nextCursor != n + 1 || d.nextPc != next.pc) continue;
+        if (std::find(std::begin(kCalls), std::end(kCalls), next.handler) == std::end(kCalls)) continue;
         for (const auto& push : kPushes) {
             if (d.handler == push[0]) d.handler = push[1];
         }

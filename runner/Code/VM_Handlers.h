@@ -34,6 +34,11 @@ VM_HANDLER(VM_GlobalPushFast);
 VM_HANDLER(VM_LocalPushIntoReturn);
 VM_HANDLER(VM_ArgumentPushIntoReturn);
 VM_HANDLER(VM_GlobalPushIntoReturn);
+// The same three where a call comes straight after the push
+// (VM_ChoosePushesIntoCalls): the call runs from the push's step.
+VM_HANDLER(VM_LocalPushIntoCall);
+VM_HANDLER(VM_ArgumentPushIntoCall);
+VM_HANDLER(VM_GlobalPushIntoCall);
 VM_HANDLER(VM_IndexedPushFast);
 VM_HANDLER(VM_IndexedStoreFast);
 VM_HANDLER(VM_GlobalStoreFast);

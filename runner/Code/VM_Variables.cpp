@@ -424,12 +424,13 @@ VM_HANDLER(VM_GlobalPushFast)
 
 namespace {
 
-// After a fast push whose next instruction returns (chosen at load: it lies
-// straight after the push): the return runs here, as the loop would run it
-// next, when the loop would find the room it keeps (and the frame not
-// stopped). A return runs nothing after it but its caller's store of the
-// result, so this chain ends there.
-[[gnu::always_inline]] inline uint8_t* ReturnAfterPush(uint8_t* top, VMFrame* frame)
+// After a fast push whose next instruction returns or calls (chosen at load:
+// it lies straight after the push): that instruction runs here, as the loop
+// would run it next, when the loop would find the room it keeps (and the
+// frame not stopped, no throw pending). A return runs nothing after it but
+// its caller's store of the result, and a call looks at the machine's stack
+// depth before it runs its callee, so neither chain grows without bound.
+[[gnu::always_inline]] inline uint8_t* RunAfterPush(uint8_t* top, VMFrame* frame)
 {
     if (reinterpret_cast<uintptr_t>(top) < frame->roomFloor) [[unlikely]]
         return top;
@@ -442,17 +443,32 @@ namespace {
 
 VM_HANDLER(VM_LocalPushIntoReturn)
 {
-    return LocalPush(word, sp, operand, frame, [frame](uint8_t* top) { return ReturnAfterPush(top, frame); });
+    return LocalPush(word, sp, operand, frame, [frame](uint8_t* top) { return RunAfterPush(top, frame); });
 }
 
 VM_HANDLER(VM_ArgumentPushIntoReturn)
 {
-    return ArgumentPush(word, sp, operand, frame, [frame](uint8_t* top) { return ReturnAfterPush(top, frame); });
+    return ArgumentPush(word, sp, operand, frame, [frame](uint8_t* top) { return RunAfterPush(top, frame); });
 }
 
 VM_HANDLER(VM_GlobalPushIntoReturn)
 {
-    return GlobalPush(word, sp, operand, frame, [frame](uint8_t* top) { return ReturnAfterPush(top, frame); });
+    return GlobalPush(word, sp, operand, frame, [frame](uint8_t* top) { return RunAfterPush(top, frame); });
+}
+
+VM_HANDLER(VM_LocalPushIntoCall)
+{
+    return LocalPush(word, sp, operand, frame, [frame](uint8_t* top) { return RunAfterPush(top, frame); });
+}
+
+VM_HANDLER(VM_ArgumentPushIntoCall)
+{
+    return ArgumentPush(word, sp, operand, frame, [frame](uint8_t* top) { return RunAfterPush(top, frame); });
+}
+
+VM_HANDLER(VM_GlobalPushIntoCall)
+{
+    return GlobalPush(word, sp, operand, frame, [frame](uint8_t* top) { return RunAfterPush(top, frame); });
 }
 
 VM_HANDLER(PushLocal)

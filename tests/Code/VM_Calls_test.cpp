@@ -1041,6 +1041,79 @@ TEST_F(VMCalls, APairRunsTheCallAfterItAsTheLoopWould)
     VM_SetGameStrings({});
 }
 
+// A push of a local or an argument straight before an instruction that
+// makes a call runs that instruction itself; every kind of call, every kind
+// of value pushed and every way a callee ends gives what the plain push
+// gives, and so does a push that meets the end of the stack's room.
+TEST_F(VMCalls, APushRunsTheCallAfterItAsTheLoopWould)
+{
+    VM_SetGameStrings({"text"});
+    const int32_t recorder = RecorderId();
+    struct Case {
+        const char* what;
+        Asm set;         // sets local 0
+        int32_t call;    // called with local 0
+        int32_t callee;  // scr_pass's call of its argument
+        double want;     // NaN: an error
+        int32_t pads = 0;  // values pushed under the argument
+    };
+    const auto real = [](double d) { return Asm().PushD(d).Conv(D, V).PopVar(-7, 100000); };
+    const double nan = std::nan("");
+    const std::vector<Case> cases = {
+        {"a script by id", real(5), 100000, 100002, 6},
+        {"a builtin by id", real(5), recorder, 100002, 5},
+        {"an argument into a builtin", real(5), 100000, recorder, 5},
+        {"a callee that exits", real(5), 100003, 100002, 0},
+        {"a callee that faults", real(5), 100004, 100002, nan},
+        {"a string in the local", Asm().PushS(0).Conv(S, V).PopVar(-7, 100000), 100000, 100002, nan},
+        {"an unset local", Asm(), 100000, 100002, nan},
+        {"a script calling itself past the depth bound", real(5), 100000, 100000, nan},
+        {"a push at the end of the stack's room", real(5), 100000, 100002, 6, 2020},
+    };
+    for (const Case& c : cases) {
+        for (int32_t pads = c.pads; pads <= c.pads + (c.pads ? 40 : 0); ++pads) {
+            // As chosen, and the plain pushes.
+            Outcome seen[2];
+            for (int mode = 0; mode < 2; ++mode) {
+                Asm pass;  // calls the callee with its argument
+                pass.PushVar(-13, 0).Call(c.callee, 1).Ret(V);
+                Asm plus;  // a + 1
+                plus.PushVar(-13, 0).PushI(1).Conv(I, V).Op(OP_ADD, V, V).Ret(V);
+                Asm exits;
+                exits.PushI(1).Conv(I, V).Popz(V).Exit();
+                Asm faults;
+                faults.PushD(1).Conv(D, V).PushD(0).Conv(D, V).Op(OP_REM, V, V).Ret(V);
+                Scripts scripts({{"scr_pass", pass}, {"scr_dummy", Asm().PushI(0).Conv(I, V).Ret(V)},
+                                 {"scr_plus", plus}, {"scr_exits", exits}, {"scr_faults", faults}});
+                Asm main = c.set;
+                for (int32_t i = 0; i < pads; ++i) main.PushD(i).Conv(D, V);
+                main.PushVar(-7, 100000).Call(c.call, 1).Ret(V);
+                Program p(main);
+                p.code.m_locals = 1;
+                int intoCall = Shaped(p.code.m_bytecode, {{&VM_LocalPushIntoCall, &VM_LocalPushFast}}, mode == 1);
+                intoCall += Shaped(Script_Get(0)->m_code->m_bytecode,
+                                   {{&VM_ArgumentPushIntoCall, &VM_ArgumentPushFast}}, mode == 1);
+                // The main code's push, and scr_pass's.
+                EXPECT_EQ(2, intoCall) << c.what;
+                // The first runs past the depth bound grow the stack and the
+                // call records, which the runs after them find in place.
+                if (c.callee == 100000) RunTwice(p);
+                seen[mode] = RunTwice(p);
+            }
+            const std::string what = std::string(c.what) + ", " + std::to_string(pads) + " values under it";
+            ExpectAlike(seen[0], seen[1], what);
+            const std::string said = seen[0].error + (seen[0].reports.empty() ? "" : seen[0].reports.back());
+            if (std::isnan(c.want)) {
+                EXPECT_NE("", said) << what;
+            } else {
+                EXPECT_EQ("", said) << what;
+                EXPECT_EQ(c.want, seen[0].value) << what;
+            }
+        }
+    }
+    VM_SetGameStrings({});
+}
+
 namespace {
 
 int32_t ProvenHandlers(VMBuffer* b)
