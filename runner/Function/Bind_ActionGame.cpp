@@ -11,6 +11,7 @@
 #include "Debug/Error_Report.h"
 #include "IO/File_Folders.h"
 #include "Object/Event_Perform.h"
+#include "Object/Object_Table.h"
 #include "Option/Switches.h"
 #include "Run/Run_Actions.h"
 #include "Run/Run_RoomRequests.h"
@@ -77,13 +78,15 @@ struct Replaces {
     }
 };
 // At least one of the four objects (arguments 0 to 3) exists; the position
-// is read only then.
+// is read only then (and only then is one picked at random).
 struct AnyObject {
     static bool Runs(RValue*, int32_t, const RValue* args)
     {
         const int32_t objects[4] = {Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2),
                                     Arg_GetInt32(args, 3)};
-        return RunAction_PickObject(objects) >= 0;
+        for (int32_t object : objects)
+            if (Object_Exists(object)) return true;
+        return false;
     }
 };
 

@@ -199,8 +199,11 @@ void OnTheInstance(CActionCalls& k)
     k.Act("action_create_object", {7, 0, 0});
     k.Act("action_create_object_motion", {0, 1, 2, 3.5, 90}).Get("speed", 100002).Get("direction", 100002);
     k.Get("x", 100002).Get("y", 100002);
-    k.Act("action_create_object_random", {7, 8, -1, 9, 1, 1});
+    // Only a pick draws a random number: the draws after show how many.
+    k.Act("random_set_seed", {7}).Ask("action_if_dice", {6}).Ask("irandom", {1000000});
+    k.Act("action_create_object_random", {7, 8, -1, 9, 1, 1}).Ask("irandom", {1000000});
     k.Act("action_create_object_random", {7, 0, -1, 9, 30, 40}).Get("x", 100003).Get("y", 100003);
+    k.Ask("irandom", {1000000});
     c.Text("y").Text("x").Nums({7, 8, 9, 10}).Call("action_create_object_random", 6).Drop();
     k.Ask("instance_number", {0});
     k.Act("action_change_object", {0, 0}).Get("object_index");
@@ -323,9 +326,9 @@ TEST(ActionGameBuiltinsRun, ActionsOnAnInstanceAndTheRoomAnswerAsBefore)
               "Creating instance for non-existing object: 7\nat brl_RoomCC_first_Create\n"
               "############################################################################################\n"
               "--------------------------------------------------------------------------------------------\n\n"
-              "3.50000000000000000\n90.00000000000000000\n1.00000000000000000\n2.00000000000000000\n"
-              "30.00000000000000000\n40.00000000000000000\n4\n0.00000000000000000\n0.00000000000000000\n"
-              "2.00000000000000000\n2.00000000000000000\n"
+              "3.50000000000000000\n90.00000000000000000\n1.00000000000000000\n2.00000000000000000\n1\n735444\n"
+              "212218\n30.00000000000000000\n40.00000000000000000\n214278\n4\n0.00000000000000000\n"
+              "0.00000000000000000\n2.00000000000000000\n2.00000000000000000\n"
               "ERROR!!! :: ############################################################################################\n"
               "ERROR in\naction number 1\nof Other Event: No More Health\nfor object thing:\n\n\n"
               "Setting instance to non-existing sprite: -1\nat brl_RoomCC_first_Create\n"
