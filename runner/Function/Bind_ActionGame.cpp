@@ -6,7 +6,6 @@
 #include "Function/Bind_ActionGame.h"
 
 #include "Background/Background_Table.h"
-#include "Code/Builtin_Table.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_Report.h"
 #include "IO/File_Folders.h"
@@ -96,15 +95,15 @@ void CreateAnyObject(CInstance* self, int32_t o0, int32_t o1, int32_t o2, int32_
     RunAction_CreateObject(self, RunAction_PickObject({o0, o1, o2, o3}), x, y);
 }
 
-// The argument's value as it is: any kind, copied into the result.
+// Hand-written: it answers its argument as it is, of any kind.
 FUNCTION_BUILTIN(A_If)
 {
     RValue_Release(result);
     RValue_Copy(result, &args[0]);
 }
 
-// Runs the script with the caller as self and other; a runtime error it
-// raised is reported once it returns.
+// Hand-written: the script runs with the caller's self and other instance;
+// a runtime error it raised is reported once it returns.
 FUNCTION_BUILTIN(A_ExecuteScript)
 {
     RValue arguments[5];
@@ -122,7 +121,7 @@ FUNCTION_BUILTIN(A_ExecuteScript)
     }
 }
 
-// The parent's event for the caller, with its other instance.
+// Hand-written: the parent's event runs with the caller's other instance.
 FUNCTION_BUILTIN(A_Inherited)
 {
     Event_PerformInherited(self, other);
