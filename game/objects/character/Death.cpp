@@ -81,10 +81,10 @@ bool Death(Ctx& c)
         workId = 10000;
     }
     if ((Anim(c, "death_1") || Anim(c, "death_2")) && running)
-        x = Num(x) + (Val(Num(direction)) == 180 ? -0.05 : 0.05);
+        x = Num(x) + (direction == 180 ? -0.05 : 0.05);
 
     const std::string playing = SkeletonAnimation(c);
-    const bool ending = Val(Num(image_index)) >= Num(image_number) - 6;
+    const bool ending = image_index >= Num(image_number) - 6;
     if ((playing == "death_1" || playing == "death_2") && ending) {
         SetAnim(c, playing == "death_1" ? "death_1_perm" : "death_2_perm");
         for (const SelfVar& v : {self::varnholt, glitch, glitchTime}) v = 0;

@@ -61,7 +61,7 @@ void Eat(Ctx& c)
 void FinalWalk(Ctx& c)
 {
     if (restProgress == 1) restProgress = 3;
-    if (!(Val(Num(y)) >= Num(pathBase) || lastWorkId == 3)) return;
+    if (!(y >= Num(pathBase) || lastWorkId == 3)) return;
     if (!(restProgress == 0)) return;
     const double module = Num(ObjGetB(obj_module_end, bvar::x));
     const double spot = module - 250 + 150 * Num(endPosition);
