@@ -235,8 +235,7 @@ void Wrap(RValue* result, int handle, int n, double fallback, bool query, int32_
     if (!OnWindows() || !Bound(defined)) return;
     const Val r = CallDefined(defined, n, argc, args);
     if (!query) return;
-    RValue_Release(result);
-    RValue_Copy(result, &r.v);
+    Return(result, r);
 }
 
 const GlobalVar PluginIsDialogOpen{var::PluginIsDialogOpen}, PluginOpenEditorDialog{var::PluginOpenEditorDialog};

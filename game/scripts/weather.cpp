@@ -17,7 +17,6 @@ double Cos(Ctx& c, double t) { return Num(c.Call(fn::cos, {t})); }
 // obj_Weather.<slot> as a number, and written.
 double W(int slot) { return Num(ObjGet(obj_Weather, slot)); }
 void SetW(int slot, double v) { ObjSet(obj_Weather, slot, v); }
-void Return(RValue* result, double v) { RValue_SetReal(result, v); }
 
 // 1 unless the switch is off or both wind components of the caller are
 // below 5.
