@@ -81,7 +81,7 @@ void Tick(Ctx& c)
     Warning(c);
 }
 
-void Clamp(Ctx& c, const SelfVar& v) { v = c.Call(fn::clamp, {v, 0, 1}); }
+void Clamp(const SelfVar& v) { v = clamp(v, 0, 1); }
 
 } // namespace
 
@@ -95,7 +95,7 @@ void DismissWarning(Ctx&)
 void Needs(Ctx& c)
 {
     if (timeChange == 1) Tick(c);
-    for (const SelfVar& v : {life, hunger, temp, self::varnholt}) Clamp(c, v);
+    for (const SelfVar& v : {life, hunger, temp, self::varnholt}) Clamp(v);
 }
 
 } // namespace crew
