@@ -113,6 +113,13 @@ inline Val ElementOf(const Val& holder, int32_t index) { return ElementOf(holder
 inline void SetElement(RValue& holder, int32_t index, const Val& value) { SetElement(holder, index, value.v); }
 inline void SetElement(Val& holder, int32_t index, const Val& value) { SetElement(holder.v, index, value.v); }
 
+// The running script's answer, as its `return value;` gives it.
+inline void Return(RValue* result, const Val& value)
+{
+    RValue_Release(result);
+    RValue_Copy(result, &value.v);
+}
+
 // object.variable = value, with any value a variable takes.
 inline void ObjSet(int32_t target, int slot, const Val& value, int32_t arrayIndex = ARRAY_INDEX_NONE)
 {

@@ -1,5 +1,5 @@
 // Razer_Chroma_Initializer: binds the lighting library when it is created.
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
 

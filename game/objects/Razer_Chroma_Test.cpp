@@ -1,24 +1,26 @@
 // Razer_Chroma_Test: the lighting test bench's object. Its countdown back to
 // the default animation is never started; the digit keys' release events
 // are empty (the keys act through ScriptAnimateOnKeyRelease).
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
+
+namespace {
+const SelfVar CurrentAnimation{var::CurrentAnimation},
+    TimeToReturnToDefaultAnimation{var::TimeToReturnToDefaultAnimation}, FallbackAnimation{var::FallbackAnimation};
+} // namespace
 
 GAME_EVENT(Razer_Chroma_Test_Create_0)
 {
-    c.Set(var::CurrentAnimation, Val("").v);
-    c.Set(var::TimeToReturnToDefaultAnimation, Val(0).v);
-    c.Set(var::FallbackAnimation, Val("ActiveKeys").v);
+    CurrentAnimation = "";
+    TimeToReturnToDefaultAnimation = 0;
+    FallbackAnimation = "ActiveKeys";
 }
 
 GAME_EVENT(Razer_Chroma_Test_Step_0)
 {
-    if (Gt(c.V(var::TimeToReturnToDefaultAnimation), 0)) {
-        const double seconds = Num(c.B(bvar::delta_time).v) * 0.000001;
-        c.Set(var::TimeToReturnToDefaultAnimation,
-              Sub(c.V(var::TimeToReturnToDefaultAnimation), Val(seconds).v).v);
-    }
+    if (TimeToReturnToDefaultAnimation > 0) TimeToReturnToDefaultAnimation -= Num(delta_time) * 0.000001;
 }
 
 GAME_EVENT(Razer_Chroma_Test_KeyRelease_48) {}

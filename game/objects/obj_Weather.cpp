@@ -2,52 +2,70 @@
 // snow layers, moved every step by real elapsed time.
 #include <algorithm>
 
-#include "kit/Helpers.h"
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
-
+const SelfVar velocityX{var::velocityX}, velocityY{var::velocityY}, targetVelocityX{var::targetVelocityX},
+    targetVelocityY{var::targetVelocityY}, maxWindSpeed{var::maxWindSpeed}, maxWindNoise{var::maxWindNoise},
+    noiseX{var::noiseX}, noiseY{var::noiseY}, blizzardZeroToSpeed{var::blizzardZeroToSpeed},
+    blizzardFullFromSpeed{var::blizzardFullFromSpeed}, blizzard{var::blizzard},
+    windSpeedMultiplier{var::windSpeedMultiplier}, gravityEffect{var::gravityEffect},
+    DeltaTimeMultiplier{var::DeltaTimeMultiplier}, DeltaTimeToSeconds{var::DeltaTimeToSeconds}, Pause{var::Pause},
+    FogToSnowSpeedRatio{var::FogToSnowSpeedRatio}, FogActive{var::FogActive}, SnowActive{var::SnowActive},
+    FogAlpha{var::FogAlpha}, SnowAlpha{var::SnowAlpha};
+struct global {
+    static constexpr GlobalVar pause{var::pause};
+};
 } // namespace
 
 GAME_EVENT(obj_Weather_Create_0)
 {
-    const std::pair<int, double> start[] = {
-        {var::velocityX, 0},         {var::velocityY, 0},
-        {var::targetVelocityX, 0},   {var::targetVelocityY, 0},
-        {var::maxWindSpeed, 1000},   {var::maxWindNoise, 10},
-        {var::noiseX, 2.5},          {var::noiseY, 2.5},
-        {var::blizzardZeroToSpeed, 25}, {var::blizzardFullFromSpeed, 50},
-        {var::blizzard, 0},          {var::windSpeedMultiplier, 0.00075},
-        {var::gravityEffect, 0.0035}, {var::DeltaTimeMultiplier, 0.000005},
-        {var::DeltaTimeToSeconds, 0.000001}, {var::Pause, 0},
-        {var::FogToSnowSpeedRatio, 0.8}, {var::FogActive, 1},
-        {var::SnowActive, 1},        {var::FogAlpha, 1},
-        {var::SnowAlpha, 1}};
-    for (auto [slot, value] : start) SetV(c, slot, value);
-    c.Script(scr::set_wind, {Val(c.V(var::velocityX)), Val(c.V(var::velocityY))});
+    velocityX = 0;
+    velocityY = 0;
+    targetVelocityX = 0;
+    targetVelocityY = 0;
+    maxWindSpeed = 1000;
+    maxWindNoise = 10;
+    noiseX = 2.5;
+    noiseY = 2.5;
+    blizzardZeroToSpeed = 25;
+    blizzardFullFromSpeed = 50;
+    blizzard = 0;
+    windSpeedMultiplier = 0.00075;
+    gravityEffect = 0.0035;
+    DeltaTimeMultiplier = 0.000005;
+    DeltaTimeToSeconds = 0.000001;
+    Pause = 0;
+    FogToSnowSpeedRatio = 0.8;
+    FogActive = 1;
+    SnowActive = 1;
+    FogAlpha = 1;
+    SnowAlpha = 1;
+    c.Script(scr::set_wind, {velocityX, velocityY});
 }
 
 GAME_EVENT(obj_Weather_Step_0)
 {
-    const double dt = Num(c.B(bvar::delta_time).v) * V(c, var::DeltaTimeToSeconds);
+    const double dt = Num(delta_time) * Num(DeltaTimeToSeconds);
 
-    const bool snow = Num(c.Script(scr::get_snow_active).v) > 0.5;
-    SetV(c, var::SnowAlpha, std::clamp(V(c, var::SnowAlpha) + (snow ? dt : -dt), 0.0, 1.0));
-    SetV(c, var::SnowAlpha, std::min(V(c, var::SnowAlpha), Num(c.Script(scr::get_snow_max_alpha).v)));
+    const bool snow = Num(c.Script(scr::get_snow_active)) > 0.5;
+    SnowAlpha = std::clamp(Num(SnowAlpha) + (snow ? dt : -dt), 0.0, 1.0);
+    SnowAlpha = std::min(Num(SnowAlpha), Num(c.Script(scr::get_snow_max_alpha)));
 
-    const bool fog = Num(c.Script(scr::get_fog_active).v) > 0.5;
-    SetV(c, var::FogAlpha, std::clamp(V(c, var::FogAlpha) + (fog ? 2 * dt : -2 * dt), 0.0, 1.0));
+    const bool fog = Num(c.Script(scr::get_fog_active)) > 0.5;
+    FogAlpha = std::clamp(Num(FogAlpha) + (fog ? 2 * dt : -2 * dt), 0.0, 1.0);
 
-    c.Set(var::Pause, c.G(var::pause));
+    Pause = global::pause;
 
-    for (auto [v, target] : {std::pair{var::velocityX, var::targetVelocityX}, {var::velocityY, var::targetVelocityY}})
-        c.Set(v, c.Script(scr::interpolate_towards, {V(c, v), V(c, target), 3 * dt}).v);
+    for (auto [v, target] : {std::pair{velocityX, targetVelocityX}, {velocityY, targetVelocityY}})
+        v = c.Script(scr::interpolate_towards, {Num(v), Num(target), 3 * dt});
 
     // The pull towards the target is at most the whole distance: a long
     // frame lands on the target instead of passing it.
     const double k = std::min(0.3 * dt, 1.0);
-    for (auto [v, target] : {std::pair{var::velocityX, var::targetVelocityX}, {var::velocityY, var::targetVelocityY}})
-        SetV(c, v, V(c, v) * (1 - k) + V(c, target) * k);
+    for (auto [v, target] : {std::pair{velocityX, targetVelocityX}, {velocityY, targetVelocityY}})
+        v = Num(v) * (1 - k) + Num(target) * k;
 }

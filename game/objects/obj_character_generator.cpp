@@ -35,7 +35,7 @@ const Slot kSlots[9] = {
 void Work(int32_t member, int row, double skill, double efficency, double collected)
 {
     Val table = ObjGet(member, var::work);
-    if (RValue_Kind(&table.v) != VALUE_ARRAY) table = Val();
+    if (!IsArray(table)) table = Val();
     SetElement(table, Index2(row, 0), skill);
     SetElement(table, Index2(row, 1), efficency);
     SetElement(table, Index2(row, 2), collected);
@@ -48,7 +48,7 @@ void CreateMember(int k)
     const int32_t member = int32_t(Num(instance_create(s.x, posY, obj_parent_character)));
     // The name is the story table's cell [k, 0]; a table not loaded gives none.
     const Val story = ObjGet(obj_texts, var::story);
-    ObjSet(member, var::description, RValue_Kind(&story.v) == VALUE_ARRAY ? ElementOf(story, Index2(k, 0)) : Val());
+    ObjSet(member, var::description, IsArray(story) ? ElementOf(story, Index2(k, 0)) : Val());
     ObjSet(member, var::life, s.life);
     ObjSet(member, var::hunger, s.hunger);
     ObjSetB(member, bvar::sprite_index, s.sprite);

@@ -3,10 +3,10 @@
 // later. Hold the left shoulder; with it held, press D-pad left and X
 // together; let those go and, within about a second, press D-pad right and B
 // together.
-#include "kit/Helpers.h"
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
@@ -15,31 +15,42 @@ constexpr int kHold = gp_shoulderl;
 constexpr int kFirstPair[2] = {gp_padl, gp_face3};
 constexpr int kSecondPair[2] = {gp_padr, gp_face2};
 
-bool Held(Ctx& c, int button) { return True(c.Call(fn::gamepad_button_check, {0, button})); }
+const SelfVar cheat{var::cheat}, cheatCount1{var::cheatCount1}, cheatCount2{var::cheatCount2},
+    cheatCount3{var::cheatCount3}, cheatRelease{var::cheatRelease}, life{var::life}, hunger{var::hunger},
+    temp{var::temp};
+const GlobalVar dayCounter{var::dayCounter}, deltaTime{var::deltaTime};
+struct self {
+    static constexpr SelfVar varnholt{var::varnholt};
+};
+struct global {
+    static constexpr GlobalVar pause{var::pause};
+};
+
+bool Held(int button) { return bool(gamepad_button_check(0, button)); }
 struct Stage {
     double spawn, monolith, day, weather, story;
 };
 
 // What both stages write, stage by stage.
-void MoveForward(Ctx& c, const Stage& s)
+void MoveForward(const Stage& s)
 {
-    c.Call(fn::audio_play_sound, {snd_debug, 0, false});
-    ObjSet(obj_character_generator, var::spawnCharacter, Val(s.spawn).v);
-    ObjSet(obj_background, var::monolithLevel, Val(s.monolith).v);
-    c.SetG(var::dayCounter, Val(s.day).v);
-    ObjSet(obj_game_control, var::weather, Val(s.weather).v);
-    ObjSet(obj_story, var::storyIndex, Val(s.story).v);
-    for (int k = 1; k <= 8; ++k) ObjSet(obj_story, var::characterList, Val(s.story).v, k);
+    audio_play_sound(snd_debug, 0, false);
+    ObjSet(obj_character_generator, var::spawnCharacter, s.spawn);
+    ObjSet(obj_background, var::monolithLevel, s.monolith);
+    dayCounter = s.day;
+    ObjSet(obj_game_control, var::weather, s.weather);
+    ObjSet(obj_story, var::storyIndex, s.story);
+    for (int k = 1; k <= 8; ++k) ObjSet(obj_story, var::characterList, s.story, k);
 }
 
 // Dead members too: the stage does not look at life.
 void RestoreCrew(Ctx& c)
 {
     for (With w(c, obj_parent_character); w.Valid(); w.Next()) {
-        SetV(c, var::life, 0.5);
-        SetV(c, var::hunger, 1);
-        SetV(c, var::temp, 1);
-        SetV(c, var::varnholt, 0);
+        life = 0.5;
+        hunger = 1;
+        temp = 1;
+        self::varnholt = 0;
     }
 }
 
@@ -47,45 +58,47 @@ void RestoreCrew(Ctx& c)
 
 GAME_EVENT(obj_cheatcode_Create_0)
 {
-    for (int slot : {var::cheat, var::cheatCount1, var::cheatCount2, var::cheatCount3, var::cheatRelease})
-        SetV(c, slot, 0);
+    cheat = 0;
+    cheatCount1 = 0;
+    cheatCount2 = 0;
+    cheatCount3 = 0;
+    cheatRelease = 0;
 }
 
 GAME_EVENT(obj_cheatcode_Step_0)
 {
-    if (!Eq(c.V(var::cheat), 3)) {
-        SetV(c, var::cheatCount1, Held(c, kHold) ? 1 : 0);
-        const bool first = Held(c, kFirstPair[0]) && Held(c, kFirstPair[1]);
-        if (first && Eq(c.V(var::cheatCount1), 1)) SetV(c, var::cheatCount2, 1);
-        if (Gt(c.V(var::cheatCount2), 0)) SetV(c, var::cheatCount2, V(c, var::cheatCount2) - 0.015);
-        const bool second = Held(c, kSecondPair[0]) && Held(c, kSecondPair[1]);
-        const bool firstUp = !Held(c, kFirstPair[0]) && !Held(c, kFirstPair[1]);
-        if (second && Eq(c.V(var::cheatCount1), 1) && Gt(c.V(var::cheatCount2), 0) && firstUp)
-            SetV(c, var::cheatCount3, 1);
+    if (!(cheat == 3)) {
+        cheatCount1 = Held(kHold) ? 1 : 0;
+        const bool first = Held(kFirstPair[0]) && Held(kFirstPair[1]);
+        if (first && cheatCount1 == 1) cheatCount2 = 1;
+        if (cheatCount2 > 0) cheatCount2 = Num(cheatCount2) - 0.015;
+        const bool second = Held(kSecondPair[0]) && Held(kSecondPair[1]);
+        const bool firstUp = !Held(kFirstPair[0]) && !Held(kFirstPair[1]);
+        if (second && cheatCount1 == 1 && cheatCount2 > 0 && firstUp) cheatCount3 = 1;
 
-        if (Eq(c.V(var::cheat), 0) && Eq(c.V(var::cheatCount1), 1) && Eq(c.V(var::cheatCount3), 1)) {
-            SetV(c, var::cheat, 1);
-            MoveForward(c, {1, 2, 11, 2, 6});
+        if (cheat == 0 && cheatCount1 == 1 && cheatCount3 == 1) {
+            cheat = 1;
+            MoveForward({1, 2, 11, 2, 6});
             RestoreCrew(c);
-            SetV(c, var::cheatCount1, 0);
-            SetV(c, var::cheatCount2, 0);
-            SetV(c, var::cheatCount3, 0);
-            SetV(c, var::cheatRelease, 2);
+            cheatCount1 = 0;
+            cheatCount2 = 0;
+            cheatCount3 = 0;
+            cheatRelease = 2;
         }
-        if (Eq(c.V(var::cheat), 1) && Eq(c.V(var::cheatCount1), 1) && Eq(c.V(var::cheatCount3), 1)) {
-            SetV(c, var::cheat, 2);
-            MoveForward(c, {2, 3, 19, 3, 11});
-            ObjSet(obj_module_end, var::on, Val(3).v);
+        if (cheat == 1 && cheatCount1 == 1 && cheatCount3 == 1) {
+            cheat = 2;
+            MoveForward({2, 3, 19, 3, 11});
+            ObjSet(obj_module_end, var::on, 3);
             RestoreCrew(c);
-            SetV(c, var::cheatRelease, 2);
-            SetV(c, var::cheat, 3);
+            cheatRelease = 2;
+            cheat = 3;
         }
     }
-    if (Gt(c.V(var::cheatRelease), 0)) SetV(c, var::cheatRelease, V(c, var::cheatRelease) - 0.02);
-    if (Eq(c.V(var::cheatRelease), 1)) {
-        c.SetG(var::pause, Val(0).v);
-        ObjSet(obj_control_panel, var::rewind, Val(0).v);
-        ObjSet(obj_control_panel, var::pause, Val(0).v);
-        ObjSet(obj_game_control, var::secondsRatio, Val(0.01 * Num(c.G(var::deltaTime))).v);
+    if (cheatRelease > 0) cheatRelease = Num(cheatRelease) - 0.02;
+    if (cheatRelease == 1) {
+        global::pause = 0;
+        ObjSet(obj_control_panel, var::rewind, 0);
+        ObjSet(obj_control_panel, var::pause, 0);
+        ObjSet(obj_game_control, var::secondsRatio, 0.01 * Num(deltaTime));
     }
 }

@@ -39,7 +39,7 @@ struct global {
 };
 
 Val Rounded(const Val& v) { return Current().Call(fn::round, {v}); }
-Val TextOf(int32_t object, int slot, int entry) { return ElementOf(ObjGet(object, slot).v, entry); }
+Val TextOf(int32_t object, int slot, int entry) { return ElementOf(ObjGet(object, slot), entry); }
 
 // A subimage read from another object's variable: one that holds no number
 // (the object has not set it yet) shows frame 0 instead of stopping the game.

@@ -34,7 +34,7 @@ Val Labelled(const char* label, const Val& value)
 Val Element(int object, int slot, int index)
 {
     const Val holder = ObjGet(object, slot);
-    if (RValue_Kind(&holder.v) != VALUE_ARRAY) return Val::Undefined();
+    if (!IsArray(holder)) return Val::Undefined();
     if (index >= Num(array_length_1d(holder))) return Val::Undefined();
     return ElementOf(holder, index);
 }

@@ -1,33 +1,36 @@
 // obj_heat_layer: the cold overlay of one room of the base. Warm while the
 // heater its rectangle meets is warm; the overlay fades in while cold and
 // out while warm, at half the game time per drawn frame.
-#include "scripts/facility.h"
+#include "kit/Script.h"
 
 using namespace kit;
-using namespace facility;
+using namespace kit::script;
+
+namespace {
+const SelfVar heat{var::heat};
+} // namespace
 
 GAME_EVENT(obj_heat_layer_Create_0)
 {
     // The layers are placed in the room, so the instance is its own other.
-    SetV(c, var::heat, 0);
-    PutB(c, bvar::image_alpha, 0);
-    PutB(c, bvar::y, 2375);
+    heat = 0;
+    image_alpha = 0;
+    y = 2375;
 }
 
 GAME_EVENT(obj_heat_layer_Step_0)
 {
-    const double x = GetB(c, bvar::x), y = GetB(c, bvar::y);
-    const Val h(c.Call(fn::collision_rectangle, {x, y, x + GetB(c, bvar::sprite_width), y + GetB(c, bvar::sprite_height),
-                                                  obj_heater, false, true}));
-    const bool warm = int64_t(Num(h.v)) > 0 && !Eq(ObjGet(int32_t(Num(h.v)), var::heat).v, 0);
-    SetV(c, var::heat, warm ? 1 : 0);
+    const double px = Num(x), py = Num(y);
+    const Val h = collision_rectangle(px, py, px + Num(sprite_width), py + Num(sprite_height), obj_heater, false, true);
+    const bool warm = int64_t(Num(h)) > 0 && !(ObjGet(int32_t(Num(h)), var::heat) == 0);
+    heat = warm ? 1 : 0;
 }
 
 GAME_EVENT(obj_heat_layer_Draw_0)
 {
-    c.Call(fn::draw_self);
-    const double rate = Of(obj_game_control, var::secondsRatio) * 0.5;
-    const Val alpha = c.B(bvar::image_alpha);
-    if (Eq(c.V(var::heat), 0) && Lt(alpha.v, 1)) PutB(c, bvar::image_alpha, Num(alpha.v) + rate);
-    if (Eq(c.V(var::heat), 1) && Gt(alpha.v, 0)) PutB(c, bvar::image_alpha, Num(alpha.v) - rate);
+    draw_self();
+    const double rate = Num(ObjGet(obj_game_control, var::secondsRatio)) * 0.5;
+    const Val alpha = image_alpha;
+    if (heat == 0 && alpha < 1) image_alpha = Num(alpha) + rate;
+    if (heat == 1 && alpha > 0) image_alpha = Num(alpha) - rate;
 }

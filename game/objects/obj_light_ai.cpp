@@ -1,9 +1,7 @@
 // obj_light_ai: the weather station's AI lamp, riding the station.
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
-GAME_EVENT(obj_light_ai_Step_0)
-{
-    c.SetB(bvar::y, Sub(ObjGetB(obj_weatherstation, bvar::y).v, Val(30).v).v);
-}
+GAME_EVENT(obj_light_ai_Step_0) { y = ObjGetB(obj_weatherstation, bvar::y) - 30; }

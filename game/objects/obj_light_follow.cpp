@@ -1,21 +1,26 @@
 // obj_light_follow: a light that walks with its host, mirrored by the
 // host's walking direction.
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
+
+namespace {
+const SelfVar host{var::host};
+} // namespace
 
 GAME_EVENT(obj_light_follow_Create_0)
 {
-    c.Inherited();
-    c.Set(var::host, Val(0).v);
+    event_inherited();
+    host = 0;
 }
 
 GAME_EVENT(obj_light_follow_Step_0)
 {
-    c.Inherited();
-    const int32_t host = int32_t(Num(c.V(var::host)));
-    c.SetB(bvar::x, ObjGetB(host, bvar::x).v);
-    const Val direction = ObjGetB(host, bvar::direction);
-    if (Eq(direction.v, 0)) c.SetB(bvar::image_xscale, Val(-1).v);
-    if (Eq(direction.v, 180)) c.SetB(bvar::image_xscale, Val(1).v);
+    event_inherited();
+    const int32_t owner = int32_t(Num(host));
+    x = ObjGetB(owner, bvar::x);
+    const Val facing = ObjGetB(owner, bvar::direction);
+    if (facing == 0) image_xscale = -1;
+    if (facing == 180) image_xscale = 1;
 }

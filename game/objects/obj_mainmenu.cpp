@@ -143,7 +143,7 @@ GAME_EVENT(obj_mainmenu_Step_0)
         const bool left = buttonLeft == 1, right = buttonRight == 1;
         auto row = [&](double r) { return settingsPosition == r; };
         // Only the languages the game holds every table of are offered.
-        const int current = int(Num(Val(language).v));
+        const int current = int(Num(language));
         if (row(0) && right) language = languages::Step(c, current, 1);
         if (row(0) && left) language = languages::Step(c, current, -1);
         if (row(1) && right && volume < 1) {
@@ -239,7 +239,7 @@ GAME_EVENT(obj_mainmenu_Draw_0)
     draw_set_colour(0xFFFFFF);
     draw_set_halign(0);
     draw_set_font(fontDialog);
-    const double y0 = Num(Val(settingY).v);
+    const double y0 = Num(settingY);
     if (newGameOn == 1) {
         breakLine = string_width(MenuText(33));
         draw_text_ext(1074, y0 + 72, MenuText(33), 30, breakLine / 0.5);
@@ -253,16 +253,16 @@ GAME_EVENT(obj_mainmenu_Draw_0)
     draw_text(1054, y0 + 480, MenuText(3));
     draw_set_font(fontDescription);
     // Each language's own name: entries 14 to 26 in language order.
-    const int entry = int(Num(Val(language).v)) + 14;
+    const int entry = int(Num(language)) + 14;
     draw_text(1054, y0 + 59, MenuText(entry));
     draw_sprite(spr_settings_volume, c.Call(fn::round, {volume * 10}), 1043, y0 + 120 + 59);
     if (notifications == 1) draw_text(1054, y0 + 240 + 59, MenuText(8));
     if (notifications == 0) draw_text(1054, y0 + 240 + 59, MenuText(9));
     if (fullscreen == 0) draw_text(1054, y0 + 360 + 59, MenuText(5));
     if (fullscreen == 1) draw_text(1054, y0 + 360 + 59, MenuText(4));
-    const int r = int(Num(Val(resolution).v));
-    const Val width = string(ElementOf(Val(windowName).v, Index2(r, 0)));
-    const Val height = string(ElementOf(Val(windowName).v, Index2(r, 1)));
+    const int r = int(Num(resolution));
+    const Val width = string(ElementOf(windowName, Index2(r, 0)));
+    const Val height = string(ElementOf(windowName, Index2(r, 1)));
     draw_text(1054, y0 + 480 + 59, width + "x" + height);
     const double lines[6] = {59, 120 + 59, 240 + 59, -1, 360 + 59, 480 + 59};
     for (int i = 0; i < 6; ++i)

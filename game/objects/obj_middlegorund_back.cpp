@@ -2,61 +2,62 @@
 // behind the facilities and the crew, fixed to the world; also the
 // laboratory's background, the ship, the back of the power plant and the
 // red monitors that flicker during a quake.
-#include "kit/Helpers.h"
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
 constexpr double kPanelY = 1180;
 
-bool Survival(Ctx& c) { return !Eq(c.G(var::survival), 0); }
-void Draw(Ctx& c, int sprite, double x, double y) { c.Call(fn::draw_sprite, {sprite, 0, x, y}); }
+const SelfVar powerplantX{var::powerplantX}, powerplantY{var::powerplantY}, powershieldX{var::powershieldX},
+    powershieldY{var::powershieldY}, redMonitors{var::redMonitors};
+const GlobalVar survival{var::survival};
+
+void Draw(int sprite, double px, double py) { draw_sprite(sprite, 0, px, py); }
 
 } // namespace
 
 GAME_EVENT(obj_middlegorund_back_Create_0)
 {
-    c.Set(var::powerplantX, Val(11489.28).v);
-    c.Set(var::powerplantY, Val(2185).v);
-    c.Set(var::powershieldX, Add(c.V(var::powerplantX), Val(435).v).v);
-    c.Set(var::powershieldY, Val(2107).v);
-    c.Set(var::redMonitors, Val(0).v);
+    powerplantX = 11489.28;
+    powerplantY = 2185;
+    powershieldX = powerplantX + 435;
+    powershieldY = 2107;
+    redMonitors = 0;
 }
 
 GAME_EVENT(obj_middlegorund_back_Draw_0)
 {
-    c.Call(fn::draw_sprite,
-           {spr_labolatory_backgrounds, int(Num(ObjGet(obj_labolatory, var::foodLevel).v)), 10105, 2390});
+    draw_sprite(spr_labolatory_backgrounds, int(Num(ObjGet(obj_labolatory, var::foodLevel))), 10105, 2390);
 
-    const bool survival = Survival(c);
-    Draw(c, spr_middle01, 0, kPanelY);
-    Draw(c, spr_middle02, 2048, kPanelY);
-    Draw(c, survival ? spr_middle03_survival : spr_middle03, 4096, kPanelY);
-    Draw(c, survival ? spr_middle04_survival : spr_middle04, 6144, kPanelY);
-    Draw(c, survival ? spr_middle05_survival : spr_middle05, 8192, kPanelY);
+    const bool survivalGame = !(survival == 0);
+    Draw(spr_middle01, 0, kPanelY);
+    Draw(spr_middle02, 2048, kPanelY);
+    Draw(survivalGame ? spr_middle03_survival : spr_middle03, 4096, kPanelY);
+    Draw(survivalGame ? spr_middle04_survival : spr_middle04, 6144, kPanelY);
+    Draw(survivalGame ? spr_middle05_survival : spr_middle05, 8192, kPanelY);
 
-    if (Exists(c, obj_screenshake) || Exists(c, obj_monolithshake))
-        c.Set(var::redMonitors, Val(c.Call(fn::choose, {0, 1, 1, 1, 1})).v);
-    else c.Set(var::redMonitors, Val(0).v);
-    if (Eq(c.G(var::survival), 1) || Exists(c, obj_light_scanner)) c.Set(var::redMonitors, Val(1).v);
+    if (instance_exists(obj_screenshake) || instance_exists(obj_monolithshake)) redMonitors = choose(0, 1, 1, 1, 1);
+    else redMonitors = 0;
+    if (survival == 1 || instance_exists(obj_light_scanner)) redMonitors = 1;
 
     // Nothing stands in the strip at 14336: open snow.
-    Draw(c, spr_middle06, 10240, kPanelY);
-    Draw(c, spr_middle07, 12288, kPanelY);
-    Draw(c, spr_middle09, 16384, kPanelY);
-    Draw(c, spr_middle10, 18432, kPanelY);
-    Draw(c, spr_middle11, 20480, kPanelY);
-    Draw(c, spr_middle12, 22528, kPanelY);
+    Draw(spr_middle06, 10240, kPanelY);
+    Draw(spr_middle07, 12288, kPanelY);
+    Draw(spr_middle09, 16384, kPanelY);
+    Draw(spr_middle10, 18432, kPanelY);
+    Draw(spr_middle11, 20480, kPanelY);
+    Draw(spr_middle12, 22528, kPanelY);
 
-    if (Eq(c.G(var::survival), 0)) Draw(c, spr_middle_ship, 5982, 1607);
-    else Draw(c, spr_middle_ship_survival, 5974, 1607);
-    const double plantX = Num(c.V(var::powerplantX)), plantY = Num(c.V(var::powerplantY));
-    Draw(c, spr_powerplant_curtain_back, Num(c.V(var::powershieldX)), Num(c.V(var::powershieldY)));
-    Draw(c, spr_powerplant_back, plantX, plantY);
-    if (Eq(c.V(var::redMonitors), 1)) {
-        Draw(c, spr_red_monitors, 8859, 2541);
-        Draw(c, spr_red_monitors2, plantX + 480, plantY + 266);
+    if (survival == 0) Draw(spr_middle_ship, 5982, 1607);
+    else Draw(spr_middle_ship_survival, 5974, 1607);
+    const double plantX = Num(powerplantX), plantY = Num(powerplantY);
+    Draw(spr_powerplant_curtain_back, Num(powershieldX), Num(powershieldY));
+    Draw(spr_powerplant_back, plantX, plantY);
+    if (redMonitors == 1) {
+        Draw(spr_red_monitors, 8859, 2541);
+        Draw(spr_red_monitors2, plantX + 480, plantY + 266);
     }
 }

@@ -1,25 +1,33 @@
 // obj_move_spring: a block that springs up 50 pixels to its start, over and
 // over: each pass restarts once its easing time is past 0.95.
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
+
+namespace {
+const SelfVar start_y{var::start_y}, new_y{var::new_y}, distance{var::distance};
+struct self {
+    static constexpr SelfVar time{var::time};
+};
+} // namespace
 
 GAME_EVENT(obj_move_spring_Create_0)
 {
-    c.Set(var::start_y, c.B(bvar::y).v);
-    c.Set(var::new_y, Val(0).v);
-    c.Set(var::distance, Val(50).v);
-    c.Set(var::time, Val(0).v);
+    start_y = y;
+    new_y = 0;
+    distance = 50;
+    self::time = 0;
 }
 
 GAME_EVENT(obj_move_spring_Step_0)
 {
-    if (Lt(c.V(var::time), 1)) c.Set(var::time, Add(c.V(var::time), Val(0.01).v).v);
-    const Val spring = c.Script(scr::jfx_spring, {Val(c.V(var::time)), 0.2, 10});
-    c.Set(var::new_y, Sub(Val(0).v, Mul(spring.v, c.V(var::distance)).v).v);
-    c.SetB(bvar::y, Add(Add(c.V(var::start_y), c.V(var::new_y)).v, c.V(var::distance)).v);
-    if (Gt(c.V(var::time), 0.95)) {
-        c.SetB(bvar::y, c.V(var::start_y));
-        c.Set(var::time, Val(0).v);
+    if (self::time < 1) self::time += 0.01;
+    const Val spring = c.Script(scr::jfx_spring, {self::time, 0.2, 10});
+    new_y = 0 - spring * distance;
+    y = start_y + new_y + distance;
+    if (self::time > 0.95) {
+        y = start_y;
+        self::time = 0;
     }
 }

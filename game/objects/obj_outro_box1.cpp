@@ -2,8 +2,6 @@
 // its animation; it holds the last frame.
 #include "scripts/outro_panel.h"
 
-using namespace kit;
-
 GAME_EVENT(obj_outro_box1_Create_0) { outro::PanelCreate(c, 1); }
 
 GAME_EVENT(obj_outro_box1_Step_0)

@@ -2,13 +2,13 @@
 // in.
 #include "scripts/outro_panel.h"
 
-using namespace kit;
+using namespace outro;
 
-GAME_EVENT(obj_outro_box3_Create_0) { outro::PanelCreate(c, 3); }
+GAME_EVENT(obj_outro_box3_Create_0) { PanelCreate(c, 3); }
 
 GAME_EVENT(obj_outro_box3_Step_0)
 {
-    outro::FadeIn(c, 0.05);
-    if (Gt(c.B(bvar::image_alpha).v, 0)) c.SetB(bvar::image_speed, Val(0.033).v);
-    outro::HoldLastFrame(c);
+    FadeIn(c, 0.05);
+    if (image_alpha > 0) image_speed = 0.033;
+    HoldLastFrame(c);
 }

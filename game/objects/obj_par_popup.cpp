@@ -1,21 +1,29 @@
 // obj_par_popup: the panels' opening motion, a spring from 30 px below the
 // panel's place up into it over 50 steps.
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
+
+namespace {
+const SelfVar start_y{var::start_y}, new_y{var::new_y}, distance{var::distance};
+struct self {
+    static constexpr SelfVar time{var::time};
+};
+} // namespace
 
 GAME_EVENT(obj_par_popup_Create_0)
 {
-    c.Set(var::start_y, c.B(bvar::y).v);
-    c.Set(var::new_y, Val(0).v);
-    c.Set(var::distance, Val(30).v);
-    c.Set(var::time, Val(0).v);
+    start_y = y;
+    new_y = 0;
+    distance = 30;
+    self::time = 0;
 }
 
 GAME_EVENT(obj_par_popup_Step_0)
 {
-    if (Lt(c.V(var::time), 1)) c.Set(var::time, Add(c.V(var::time), Val(0.02).v).v);
-    const Val spring = c.Script(scr::jfx_spring, {Val(c.V(var::time)), 0.3, 10});
-    c.Set(var::new_y, Sub(Val(0).v, Mul(spring.v, c.V(var::distance)).v).v);
-    c.SetB(bvar::y, Add(Add(c.V(var::start_y), c.V(var::new_y)).v, c.V(var::distance)).v);
+    if (self::time < 1) self::time += 0.02;
+    const Val spring = c.Script(scr::jfx_spring, {self::time, 0.3, 10});
+    new_y = 0 - spring * distance;
+    y = start_y + new_y + distance;
 }

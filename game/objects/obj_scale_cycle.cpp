@@ -1,46 +1,52 @@
 // obj_scale_cycle and obj_move_cycle: a circle that pulses through the sine
 // and a block that swings 96 pixels either side of its start. Their easing
 // time wraps to 0 instead of waiting for an alarm.
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
-void Wrap(Ctx& c)
+const SelfVar scale{var::scale}, start_x{var::start_x}, new_x{var::new_x};
+struct self {
+    static constexpr SelfVar time{var::time};
+};
+
+void Wrap()
 {
-    if (Lt(c.V(var::time), 1)) c.Set(var::time, Add(c.V(var::time), Val(0.01).v).v);
-    else c.Set(var::time, Val(0).v);
+    if (self::time < 1) self::time += 0.01;
+    else self::time = 0;
 }
 
-Val Cycle(Ctx& c) { return c.Script(scr::jfx_cycle, {Val(c.V(var::time)), 1}); }
+Val Cycle(Ctx& c) { return c.Script(scr::jfx_cycle, {self::time, 1}); }
 
 } // namespace
 
 GAME_EVENT(obj_scale_cycle_Create_0)
 {
-    c.Set(var::scale, Val(0).v);
-    c.Set(var::time, Val(0).v);
+    scale = 0;
+    self::time = 0;
 }
 
 GAME_EVENT(obj_scale_cycle_Step_0)
 {
-    Wrap(c);
-    c.Set(var::scale, Cycle(c).v);
-    c.SetB(bvar::image_xscale, c.V(var::scale));
-    c.SetB(bvar::image_yscale, c.V(var::scale));
+    Wrap();
+    scale = Cycle(c);
+    image_xscale = scale;
+    image_yscale = scale;
 }
 
 GAME_EVENT(obj_move_cycle_Create_0)
 {
-    c.Set(var::start_x, c.B(bvar::x).v);
-    c.Set(var::new_x, Val(0).v);
-    c.Set(var::time, Val(0).v);
+    start_x = x;
+    new_x = 0;
+    self::time = 0;
 }
 
 GAME_EVENT(obj_move_cycle_Step_0)
 {
-    Wrap(c);
-    c.Set(var::new_x, Mul(Val(96).v, Cycle(c).v).v);
-    c.SetB(bvar::x, Add(c.V(var::start_x), c.V(var::new_x)).v);
+    Wrap();
+    new_x = 96 * Cycle(c);
+    x = start_x + new_x;
 }

@@ -1,19 +1,24 @@
 // obj_settings_active: the invisible hover area of a settings row.
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
-GAME_EVENT(obj_settings_active_Create_0) { c.Set(var::buttonId, Val(0).v); }
+namespace {
+const SelfVar buttonId{var::buttonId};
+const GlobalVar controler{var::controler}, mouseX{var::mouseX}, mouseY{var::mouseY};
+} // namespace
+
+GAME_EVENT(obj_settings_active_Create_0) { buttonId = 0; }
 
 GAME_EVENT(obj_settings_active_Step_0)
 {
-    if (!Eq(c.G(var::controler), 0) || !Eq(ObjGet(obj_mainmenu, var::settingsOn).v, 1)) return;
-    const Val mx(c.G(var::mouseX)), my(c.G(var::mouseY));
-    if (True(c.Call(fn::position_meeting, {mx, my, c.B(bvar::id)}))) {
-        if (!Same(ObjGet(obj_mainmenu, var::settingsPosition).v, c.V(var::buttonId)))
-            c.Call(fn::audio_play_sound, {snd_click_hover, 0, false});
-        ObjSet(obj_mainmenu, var::settingsPosition, c.V(var::buttonId));
+    if (!(controler == 0) || !(ObjGet(obj_mainmenu, var::settingsOn) == 1)) return;
+    const Val mx = mouseX, my = mouseY;
+    if (position_meeting(mx, my, id)) {
+        if (!(ObjGet(obj_mainmenu, var::settingsPosition) == Val(buttonId)))
+            audio_play_sound(snd_click_hover, 0, false);
+        ObjSet(obj_mainmenu, var::settingsPosition, buttonId);
     }
-    if (!True(c.Call(fn::position_meeting, {mx, my, obj_settings_active})))
-        ObjSet(obj_mainmenu, var::settingsPosition, Val(7).v);
+    if (!position_meeting(mx, my, obj_settings_active)) ObjSet(obj_mainmenu, var::settingsPosition, 7);
 }

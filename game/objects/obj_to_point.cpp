@@ -1,20 +1,25 @@
 // obj_to_point: closes a tenth of the way to the last point clicked, every
 // step.
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
+
+namespace {
+const SelfVar new_x{var::new_x}, new_y{var::new_y};
+} // namespace
 
 GAME_EVENT(obj_to_point_Create_0)
 {
-    c.Set(var::new_x, c.B(bvar::x).v);
-    c.Set(var::new_y, c.B(bvar::y).v);
+    new_x = x;
+    new_y = y;
 }
 
 GAME_EVENT(obj_to_point_Step_0)
 {
-    if (True(c.Call(fn::mouse_check_button_pressed, {1}))) {
-        c.Set(var::new_x, c.B(bvar::mouse_x).v);
-        c.Set(var::new_y, c.B(bvar::mouse_y).v);
+    if (mouse_check_button_pressed(1)) {
+        new_x = mouse_x;
+        new_y = mouse_y;
     }
-    c.Script(scr::jfx_to_point, {c.B(bvar::id), Val(c.V(var::new_x)), Val(c.V(var::new_y)), 0.1});
+    c.Script(scr::jfx_to_point, {id, new_x, new_y, 0.1});
 }

@@ -2,32 +2,42 @@
 // upgrades, drawn as a pile that rises with it.
 #include <cmath>
 
+#include "kit/Script.h"
 #include "scripts/facility.h"
 
 using namespace kit;
-using namespace facility;
+using namespace kit::script;
+
+namespace {
+const SelfVar heat{var::heat}, active{var::active}, amount{var::amount}, damagable{var::damagable},
+    level{var::level}, repairPoints{var::repairPoints}, upgradePoints{var::upgradePoints},
+    description{var::description}, stat1{var::stat1};
+const GlobalVar survival{var::survival};
+} // namespace
 
 GAME_EVENT(obj_wastes_Create_0)
 {
-    c.Inherited();
-    SetV(c, var::heat, 1);
-    SetV(c, var::active, 1);
-    SetV(c, var::amount, Eq(c.G(var::survival), 1) ? 0 : 8);
-    const std::pair<int, double> rest[] = {{var::damagable, 0}, {var::level, 2}, {var::repairPoints, 6}, {var::upgradePoints, 4}};
-    for (auto [slot, value] : rest) SetV(c, slot, value);
-    c.Set(var::description, Text(var::description, 6).v);
+    event_inherited();
+    heat = 1;
+    active = 1;
+    amount = survival == 1 ? 0 : 8;
+    damagable = 0;
+    level = 2;
+    repairPoints = 6;
+    upgradePoints = 4;
+    description = facility::Text(var::description, 6);
 }
 
 GAME_EVENT(obj_wastes_Step_0)
 {
-    c.Inherited();
-    c.Set(var::amount, Val(c.Call(fn::clamp, {Val(c.V(var::amount)), 0, V(c, var::level) * 10})).v);
-    c.Set(var::stat1, c.V(var::amount));
+    event_inherited();
+    amount = clamp(amount, 0, Num(level) * 10);
+    stat1 = amount;
 }
 
 GAME_EVENT(obj_wastes_Draw_0)
 {
-    const double x = GetB(c, bvar::x), y = GetB(c, bvar::y), amount = V(c, var::amount);
-    c.Call(fn::draw_sprite, {spr_wastes_level, Val(c.Call(fn::ceil, {amount / 20})), x + 20, y - amount * 2.4});
-    c.Call(fn::draw_sprite, {spr_wastes_front, std::trunc(V(c, var::level) / 2), x, y});
+    const double px = Num(x), py = Num(y), pile = Num(amount);
+    draw_sprite(spr_wastes_level, c.Call(fn::ceil, {pile / 20}), px + 20, py - pile * 2.4);
+    draw_sprite(spr_wastes_front, std::trunc(Num(level) / 2), px, py);
 }

@@ -1,77 +1,45 @@
 // Instance creation code of the game room: the trees of the forest and the
 // wastelands.
-#include "objects/character/Character.h"
+#include "kit/Script.h"
 
-namespace crew {
+using namespace kit;
+using namespace kit::script;
+
 namespace {
-
-void Sprite(Ctx& c, int sprite) { SetB(c, bvar::sprite_index, sprite); }
-
+const SelfVar downloadRate{var::downloadRate}, amount{var::amount};
+const GlobalVar survival{var::survival}, difficulty{var::difficulty};
 } // namespace
-} // namespace crew
 
-GAME_ROOMCC(rm_game_457)
-{
-    using namespace crew;
-    Sprite(c, spr_tree5);
-}
-GAME_ROOMCC(rm_game_456)
-{
-    using namespace crew;
-    Sprite(c, spr_tree6);
-}
-GAME_ROOMCC(rm_game_450)
-{
-    using namespace crew;
-    Sprite(c, spr_tree4);
-}
-GAME_ROOMCC(rm_game_440)
-{
-    using namespace crew;
-    Sprite(c, spr_tree1);
-}
-GAME_ROOMCC(rm_game_449)
-{
-    using namespace crew;
-    Sprite(c, spr_tree3);
-}
-GAME_ROOMCC(rm_game_454)
-{
-    using namespace crew;
-    Sprite(c, spr_tree5);
-}
-GAME_ROOMCC(rm_game_455)
-{
-    using namespace crew;
-    Sprite(c, spr_tree2);
-}
+GAME_ROOMCC(rm_game_457) { sprite_index = spr_tree5; }
+GAME_ROOMCC(rm_game_456) { sprite_index = spr_tree6; }
+GAME_ROOMCC(rm_game_450) { sprite_index = spr_tree4; }
+GAME_ROOMCC(rm_game_440) { sprite_index = spr_tree1; }
+GAME_ROOMCC(rm_game_449) { sprite_index = spr_tree3; }
+GAME_ROOMCC(rm_game_454) { sprite_index = spr_tree5; }
+GAME_ROOMCC(rm_game_455) { sprite_index = spr_tree2; }
 
 GAME_ROOMCC(rm_game_445)
 {
-    using namespace crew;
-    if (GIs(c, var::survival, 1)) c.Call(fn::instance_destroy);
-    Set(c, var::downloadRate, 0.5);
+    if (survival == 1) instance_destroy();
+    downloadRate = 0.5;
 }
 
 GAME_ROOMCC(rm_game_447)
 {
-    using namespace crew;
-    Sprite(c, spr_waypoint_wastes2);
-    SetB(c, bvar::depth, -19);
-    if (GIs(c, var::difficulty, 2)) Set(c, var::downloadRate, 0.5);
+    sprite_index = spr_waypoint_wastes2;
+    depth = -19;
+    if (difficulty == 2) downloadRate = 0.5;
 }
 
 GAME_ROOMCC(rm_game_448)
 {
-    using namespace crew;
-    Sprite(c, spr_waypoint_wastes3);
-    SetB(c, bvar::depth, -13);
+    sprite_index = spr_waypoint_wastes3;
+    depth = -13;
 }
 
 GAME_ROOMCC(rm_game_451)
 {
-    using namespace crew;
-    Sprite(c, spr_waypoint_wastes3);
-    SetB(c, bvar::depth, -13);
-    Set(c, var::amount, 500000);
+    sprite_index = spr_waypoint_wastes3;
+    depth = -13;
+    amount = 500000;
 }

@@ -1,6 +1,10 @@
 // Instance creation code of the intro: the director plays the intro.
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
 
-GAME_ROOMCC(rm_intro_437) { c.Set(var::cutscene, Val(1).v); }
+namespace {
+const SelfVar cutscene{var::cutscene};
+} // namespace
+
+GAME_ROOMCC(rm_intro_437) { cutscene = 1; }

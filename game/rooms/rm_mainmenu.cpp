@@ -1,13 +1,17 @@
 // Instance creation code of the main menu: the row each settings hover area
 // stands for.
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
 
-GAME_ROOMCC(rm_mainmenu_430) { c.Set(var::buttonId, Val(0).v); }
-GAME_ROOMCC(rm_mainmenu_431) { c.Set(var::buttonId, Val(1).v); }
-GAME_ROOMCC(rm_mainmenu_432) { c.Set(var::buttonId, Val(2).v); }
+namespace {
+const SelfVar buttonId{var::buttonId};
+} // namespace
+
+GAME_ROOMCC(rm_mainmenu_430) { buttonId = 0; }
+GAME_ROOMCC(rm_mainmenu_431) { buttonId = 1; }
+GAME_ROOMCC(rm_mainmenu_432) { buttonId = 2; }
 GAME_ROOMCC(rm_mainmenu_433) {}
-GAME_ROOMCC(rm_mainmenu_434) { c.Set(var::buttonId, Val(6).v); }
-GAME_ROOMCC(rm_mainmenu_435) { c.Set(var::buttonId, Val(4).v); }
-GAME_ROOMCC(rm_mainmenu_436) { c.Set(var::buttonId, Val(5).v); }
+GAME_ROOMCC(rm_mainmenu_434) { buttonId = 6; }
+GAME_ROOMCC(rm_mainmenu_435) { buttonId = 4; }
+GAME_ROOMCC(rm_mainmenu_436) { buttonId = 5; }

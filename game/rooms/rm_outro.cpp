@@ -1,6 +1,10 @@
 // Instance creation code of the outro: the director plays the ending.
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
 
-GAME_ROOMCC(rm_outro_461) { c.Set(var::cutscene, Val(2).v); }
+namespace {
+const SelfVar cutscene{var::cutscene};
+} // namespace
+
+GAME_ROOMCC(rm_outro_461) { cutscene = 2; }

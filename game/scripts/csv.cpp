@@ -44,7 +44,7 @@ GAME_SCRIPT(csv_load)
         ++row;
     }
     file_text_close(file);
-    RValue_Copy(result, &table.v);
+    Return(result, table);
 }
 
 GAME_SCRIPT(csv_save)

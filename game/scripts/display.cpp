@@ -50,13 +50,13 @@ GAME_SCRIPT(set_resolution)
 GAME_SCRIPT(get_resolution_width)
 {
     const Val w = WindowSize(c, ARG(0), 0);
-    RValue_Copy(result, &w.v);
+    Return(result, w);
 }
 
 GAME_SCRIPT(get_resolution_height)
 {
     const Val h = WindowSize(c, ARG(0), 1);
-    RValue_Copy(result, &h.v);
+    Return(result, h);
 }
 
 GAME_SCRIPT(close_game)

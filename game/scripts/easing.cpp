@@ -12,12 +12,6 @@ namespace {
 constexpr double kTwoPi = 6.28318530717959;
 constexpr double kPi = 3.14159265358979;
 
-void Return(RValue* result, const Val& v)
-{
-    RValue_Release(result);
-    RValue_Copy(result, &v.v);
-}
-
 } // namespace
 
 GAME_SCRIPT(jfx_to_point)

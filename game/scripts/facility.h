@@ -1,17 +1,14 @@
-// Helpers shared by the base's facilities: numeric reads and writes of
-// their variables, the lasting notifications they post and dismiss, and the
+// Helpers shared by the base's facilities: an object's variable read as a
+// number, the lasting notifications they post and dismiss, and the
 // release of their sound emitters when the game room is left.
 #pragma once
-#include "kit/Helpers.h"
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 namespace facility {
 
 using namespace kit;
 
-inline double GetB(Ctx& c, int bvar) { return Num(c.B(bvar).v); }
-inline void PutB(Ctx& c, int bvar, double v) { c.SetB(bvar, Val(v).v); }
-inline double Of(int32_t target, int slot) { return Num(ObjGet(target, slot).v); }
+inline double Of(int32_t target, int slot) { return Num(ObjGet(target, slot)); }
 // Entry `index` of obj_texts' table `table` (description, notifications).
 Val Text(int table, int index);
 

@@ -1,18 +1,25 @@
 // The Create of the job icons of both rows.
 #include "scripts/job_icons.h"
 
+#include "kit/Script.h"
+
 using namespace kit;
+using namespace kit::script;
+
+namespace {
+const SelfVar host{var::host}, workId{var::workId}, description{var::description};
+} // namespace
 
 namespace job_icons {
 
-void Create(Ctx& c, int job, int face, int text)
+void Create(Ctx&, int job, int face, int text)
 {
-    c.Inherited();
-    c.Set(var::host, Val(0).v);
-    c.Set(var::workId, Val(job).v);
-    c.SetB(bvar::image_index, Val(face).v);
-    c.SetB(bvar::image_speed, Val(0).v);
-    c.Set(var::description, ElementOf(ObjGet(obj_texts, var::gui).v, text).v);
+    event_inherited();
+    host = 0;
+    workId = job;
+    image_index = face;
+    image_speed = 0;
+    description = ElementOf(ObjGet(obj_texts, var::gui), text);
 }
 
 } // namespace job_icons

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "kit/Script.h"
+
 using namespace kit;
+using namespace kit::script;
 
 namespace languages {
 
@@ -28,12 +31,12 @@ const char* Code(int index)
     return index >= 0 && index < kCount ? kCodes[index] : "en";
 }
 
-bool Complete(Ctx& c, int index)
+bool Complete(Ctx&, int index)
 {
     if (index < 0 || index >= kCount) return false;
-    const std::string folder = Text(c.B(bvar::working_directory).v);
+    const std::string folder = Text(working_directory);
     for (const char* table : kTables)
-        if (!True(c.Call(fn::file_exists, {folder + table + kCodes[index] + ".csv"}))) return false;
+        if (!file_exists(folder + table + kCodes[index] + ".csv")) return false;
     return true;
 }
 

@@ -4,9 +4,10 @@
 // while its handle is bound, and otherwise gives its default.
 #include <vector>
 
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
@@ -192,67 +193,66 @@ const Key kKeys[] = {
     {var::RZLED_LOGO, 20},
 };
 
-bool OnWindows(Ctx& c) { return Eq(c.B(bvar::os_type).v, kOsWindows); }
+bool OnWindows() { return os_type == kOsWindows; }
 
-Val Define(Ctx& c, const Export& e)
+Val Define(const Export& e)
 {
     std::vector<Val> kinds;
     for (const char* a = e.arguments; *a; ++a) kinds.push_back(Val(*a == 't' ? kTyString : kTyReal));
     const Val lib(kLibrary), name(e.name);
     const double n = double(kinds.size());
     switch (kinds.size()) {
-    case 0: return Val(c.Call(fn::external_define, {lib, name, kDllCdecl, kTyReal, n}));
-    case 1: return Val(c.Call(fn::external_define, {lib, name, kDllCdecl, kTyReal, n, kinds[0]}));
-    case 2: return Val(c.Call(fn::external_define, {lib, name, kDllCdecl, kTyReal, n, kinds[0], kinds[1]}));
-    case 3:
-        return Val(c.Call(fn::external_define, {lib, name, kDllCdecl, kTyReal, n, kinds[0], kinds[1], kinds[2]}));
-    default:
-        return Val(c.Call(fn::external_define,
-                          {lib, name, kDllCdecl, kTyReal, n, kinds[0], kinds[1], kinds[2], kinds[3]}));
+    case 0: return external_define(lib, name, kDllCdecl, kTyReal, n);
+    case 1: return external_define(lib, name, kDllCdecl, kTyReal, n, kinds[0]);
+    case 2: return external_define(lib, name, kDllCdecl, kTyReal, n, kinds[0], kinds[1]);
+    case 3: return external_define(lib, name, kDllCdecl, kTyReal, n, kinds[0], kinds[1], kinds[2]);
+    default: return external_define(lib, name, kDllCdecl, kTyReal, n, kinds[0], kinds[1], kinds[2], kinds[3]);
     }
 }
 
 // external_call(handle, the first n arguments).
-Val CallDefined(Ctx& c, const Val& handle, int n, int32_t argc, RValue** args)
+Val CallDefined(const Val& handle, int n, int32_t argc, RValue** args)
 {
     switch (n) {
-    case 0: return Val(c.Call(fn::external_call, {handle}));
-    case 1: return Val(c.Call(fn::external_call, {handle, ARG(0)}));
-    case 2: return Val(c.Call(fn::external_call, {handle, ARG(0), ARG(1)}));
-    case 3: return Val(c.Call(fn::external_call, {handle, ARG(0), ARG(1), ARG(2)}));
-    default: return Val(c.Call(fn::external_call, {handle, ARG(0), ARG(1), ARG(2), ARG(3)}));
+    case 0: return external_call(handle);
+    case 1: return external_call(handle, ARG(0));
+    case 2: return external_call(handle, ARG(0), ARG(1));
+    case 3: return external_call(handle, ARG(0), ARG(1), ARG(2));
+    default: return external_call(handle, ARG(0), ARG(1), ARG(2), ARG(3));
     }
 }
 
 // A handle that a definition gave: a number other than -1. A global that
 // was never set counts as unbound too.
-bool Bound(const RValue& handle) { return IsNumber(handle) && !Eq(handle, -1); }
+bool Bound(const Val& handle) { return IsNumber(handle) && !(handle == -1); }
 
 // The common shape of a wrapper: the default unless the call is made; a
 // query passes the library's result on, a command drops it.
-void Wrap(Ctx& c, RValue* result, int handle, int n, double fallback, bool query, int32_t argc, RValue** args)
+void Wrap(RValue* result, int handle, int n, double fallback, bool query, int32_t argc, RValue** args)
 {
     RValue_SetReal(result, fallback);
-    if (!OnWindows(c) || !Bound(c.G(handle))) return;
-    const Val r = CallDefined(c, Val(c.G(handle)), n, argc, args);
+    const GlobalVar defined{handle};
+    if (!OnWindows() || !Bound(defined)) return;
+    const Val r = CallDefined(defined, n, argc, args);
     if (!query) return;
-    RValue_Release(result);
-    RValue_Copy(result, &r.v);
+    Return(result, r);
 }
+
+const GlobalVar PluginIsDialogOpen{var::PluginIsDialogOpen}, PluginOpenEditorDialog{var::PluginOpenEditorDialog};
 
 } // namespace
 
 GAME_SCRIPT(ScriptGlobals)
 {
-    if (!OnWindows(c)) return;
-    for (const Export& e : kExports) c.SetG(e.handle, Define(c, e).v);
-    for (const Key& k : kKeys) c.SetG(k.slot, Val(k.code).v);
+    if (!OnWindows()) return;
+    for (const Export& e : kExports) GlobalVar{e.handle} = Define(e);
+    for (const Key& k : kKeys) GlobalVar{k.slot} = k.code;
 }
 
 #define COMMAND_WRAPPER(NAME, HANDLE, N) \
-    GAME_SCRIPT(NAME) { Wrap(c, result, var::HANDLE, N, 0, false, argc, args); }
+    GAME_SCRIPT(NAME) { Wrap(result, var::HANDLE, N, 0, false, argc, args); }
 #define QUERY_WRAPPER(NAME, HANDLE, N, DEFAULT) \
-    GAME_SCRIPT(NAME) { Wrap(c, result, var::HANDLE, N, DEFAULT, true, argc, args); }
+    GAME_SCRIPT(NAME) { Wrap(result, var::HANDLE, N, DEFAULT, true, argc, args); }
 
 COMMAND_WRAPPER(ScriptChromaCloseAnimationName, PluginCloseAnimationName, 1)
 COMMAND_WRAPPER(ScriptChromaCloseComposite, PluginCloseComposite, 1)
@@ -283,10 +283,10 @@ QUERY_WRAPPER(ScriptChromaGet2DColorName, PluginGet2DColorName, 4, 0)
 
 GAME_SCRIPT(ScriptChromaOpenEditorDialog)
 {
-    if (!OnWindows(c)) return;
-    if (!Bound(c.G(var::PluginIsDialogOpen)) || !Bound(c.G(var::PluginOpenEditorDialog))) return;
-    const Val open = CallDefined(c, Val(c.G(var::PluginIsDialogOpen)), 0, argc, args);
-    if (Eq(open.v, 0)) CallDefined(c, Val(c.G(var::PluginOpenEditorDialog)), 1, argc, args);
+    if (!OnWindows()) return;
+    if (!Bound(PluginIsDialogOpen) || !Bound(PluginOpenEditorDialog)) return;
+    const Val open = CallDefined(PluginIsDialogOpen, 0, argc, args);
+    if (open == 0) CallDefined(PluginOpenEditorDialog, 1, argc, args);
 }
 
 // Razer_PlayOnce, Razer_GetAnimationLength, Razer_PlayLoop and Razer_SetLoop

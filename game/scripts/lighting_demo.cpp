@@ -2,69 +2,65 @@
 // repaint and close the peripherals' animations (Windows only), the help
 // text, and the colour packer, which gives 0. The working values are the
 // calling instance's variables and keep their last values.
-#include "kit/Helpers.h"
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
 constexpr double kOsWindows = 0;
 constexpr const char* kComposite = "ActiveKeys";
 
-// self.<slot> as it is (a name, a handle or a number).
-Val Value(Ctx& c, int slot) { return Val(c.V(slot)); }
+const SelfVar animation1D{var::animation1D}, animation2D{var::animation2D}, frameCount{var::frameCount},
+    device{var::device}, maxLeds{var::maxLeds}, frameIndex{var::frameIndex}, led{var::led}, color{var::color},
+    maxRow{var::maxRow}, maxColumn{var::maxColumn}, i{var::i}, j{var::j}, rowColumnIndex{var::rowColumnIndex},
+    red{var::red}, green{var::green}, blue{var::blue}, message{var::message},
+    RANDOM_KEYBOARD{var::RANDOM_KEYBOARD};
 
 enum Layout { k1D, k2D };
 
 struct Device {
-    int slot;
-    const char* animation;
+    SelfVar animation;  // the device's animation name, as self's variable
+    const char* file;
     Layout layout;
 };
 
 // In the order every loop over the devices takes.
 const Device kDevices[] = {
-    {var::RANDOM_CHROMA_LINK, "Random_ChromaLink.chroma", k1D},
-    {var::RANDOM_HEADSET, "Random_Headset.chroma", k1D},
-    {var::RANDOM_KEYBOARD, "Random_Keyboard.chroma", k2D},
-    {var::RANDOM_KEYPAD, "Random_Keypad.chroma", k2D},
-    {var::RANDOM_MOUSE, "Random_Mouse.chroma", k2D},
-    {var::RANDOM_MOUSEPAD, "Random_Mousepad.chroma", k1D},
+    {SelfVar(var::RANDOM_CHROMA_LINK), "Random_ChromaLink.chroma", k1D},
+    {SelfVar(var::RANDOM_HEADSET), "Random_Headset.chroma", k1D},
+    {RANDOM_KEYBOARD, "Random_Keyboard.chroma", k2D},
+    {SelfVar(var::RANDOM_KEYPAD), "Random_Keypad.chroma", k2D},
+    {SelfVar(var::RANDOM_MOUSE), "Random_Mouse.chroma", k2D},
+    {SelfVar(var::RANDOM_MOUSEPAD), "Random_Mousepad.chroma", k1D},
 };
 
-bool Released(Ctx& c, int key) { return True(c.Call(fn::keyboard_check_released, {key})); }
+bool Released(int key) { return bool(keyboard_check_released(key)); }
 
 void FillWithColour(Ctx& c, const Device& d)
 {
-    const int name = d.layout == k1D ? var::animation1D : var::animation2D;
-    SetV(c, name, Value(c, d.slot));
-    c.Script(scr::ScriptChromaCloseAnimationName, {Value(c, name)});
-    SetV(c, var::frameCount, c.Script(scr::ScriptChromaGetFrameCountName, {Value(c, name)}));
-    SetV(c, var::device, c.Script(scr::ScriptChromaGetDeviceName, {Value(c, name)}));
+    const SelfVar& name = d.layout == k1D ? animation1D : animation2D;
+    name = d.animation;
+    c.Script(scr::ScriptChromaCloseAnimationName, {name});
+    frameCount = c.Script(scr::ScriptChromaGetFrameCountName, {name});
+    device = c.Script(scr::ScriptChromaGetDeviceName, {name});
     if (d.layout == k1D) {
-        SetV(c, var::maxLeds, c.Script(scr::ScriptChromaGetMaxLeds, {Value(c, var::device)}));
-        for (SetV(c, var::frameIndex, 0); Lt(c.V(var::frameIndex), Num(c.V(var::frameCount)));
-             SetV(c, var::frameIndex, Add(c.V(var::frameIndex), Val(1).v)))
-            for (SetV(c, var::led, 0); Lt(c.V(var::led), Num(c.V(var::maxLeds)));
-                 SetV(c, var::led, Add(c.V(var::led), Val(1).v)))
-                c.Script(scr::ScriptChromaSet1DColorName,
-                         {Value(c, name), Value(c, var::frameIndex), Value(c, var::led), Value(c, var::color)});
+        maxLeds = c.Script(scr::ScriptChromaGetMaxLeds, {device});
+        for (frameIndex = 0; frameIndex < Num(frameCount); frameIndex = frameIndex + 1)
+            for (led = 0; led < Num(maxLeds); led = led + 1)
+                c.Script(scr::ScriptChromaSet1DColorName, {name, frameIndex, led, color});
     } else {
-        SetV(c, var::maxRow, c.Script(scr::ScriptChromaGetMaxRow, {Value(c, var::device)}));
-        SetV(c, var::maxColumn, c.Script(scr::ScriptChromaGetMaxColumn, {Value(c, var::device)}));
-        for (SetV(c, var::frameIndex, 0); Lt(c.V(var::frameIndex), Num(c.V(var::frameCount)));
-             SetV(c, var::frameIndex, Add(c.V(var::frameIndex), Val(1).v)))
-            for (SetV(c, var::i, 0); Lt(c.V(var::i), Num(c.V(var::maxRow))); SetV(c, var::i, Add(c.V(var::i), Val(1).v)))
-                for (SetV(c, var::j, 0); Lt(c.V(var::j), Num(c.V(var::maxColumn)));
-                     SetV(c, var::j, Add(c.V(var::j), Val(1).v))) {
-                    SetV(c, var::rowColumnIndex,
-                         Add(Mul(c.V(var::i), c.V(var::maxColumn)).v, c.V(var::j)));
-                    c.Script(scr::ScriptChromaSet2DColorName,
-                             {Value(c, name), Value(c, var::frameIndex), Value(c, var::rowColumnIndex), Value(c, var::color)});
+        maxRow = c.Script(scr::ScriptChromaGetMaxRow, {device});
+        maxColumn = c.Script(scr::ScriptChromaGetMaxColumn, {device});
+        for (frameIndex = 0; frameIndex < Num(frameCount); frameIndex = frameIndex + 1)
+            for (i = 0; i < Num(maxRow); i = i + 1)
+                for (j = 0; j < Num(maxColumn); j = j + 1) {
+                    rowColumnIndex = i * maxColumn + j;
+                    c.Script(scr::ScriptChromaSet2DColorName, {name, frameIndex, rowColumnIndex, color});
                 }
     }
-    c.Script(scr::ScriptChromaPlayAnimationName, {Value(c, name), true});
+    c.Script(scr::ScriptChromaPlayAnimationName, {name, true});
 }
 
 void FillAll(Ctx& c)
@@ -76,62 +72,60 @@ void FillAll(Ctx& c)
 // red, in every frame of the keyboard's animation.
 void Hotkeys(Ctx& c)
 {
-    const Val keyboard = Value(c, var::RANDOM_KEYBOARD);
+    const Val keyboard = RANDOM_KEYBOARD;
     c.Script(scr::ScriptChromaCloseAnimationName, {keyboard});
-    SetV(c, var::frameCount, c.Script(scr::ScriptChromaGetFrameCountName, {keyboard}));
-    SetV(c, var::red, c.Script(scr::ScriptToBGRInt, {255, 0, 0}));
-    for (SetV(c, var::frameIndex, 0); Lt(c.V(var::frameIndex), Num(c.V(var::frameCount)));
-         SetV(c, var::frameIndex, Add(c.V(var::frameIndex), Val(1).v))) {
+    frameCount = c.Script(scr::ScriptChromaGetFrameCountName, {keyboard});
+    red = c.Script(scr::ScriptToBGRInt, {255, 0, 0});
+    for (frameIndex = 0; frameIndex < Num(frameCount); frameIndex = frameIndex + 1) {
         for (int key : {var::RZKEY_W, var::RZKEY_A, var::RZKEY_S, var::RZKEY_D, var::RZKEY_ENTER})
             c.Script(scr::ScriptChromaCopyKeyColorName,
-                     {"Fire_Keyboard.chroma", Value(c, var::RANDOM_KEYBOARD), Value(c, var::frameIndex), Val(c.G(key))});
+                     {"Fire_Keyboard.chroma", RANDOM_KEYBOARD, frameIndex, GlobalVar(key)});
         for (int key : {var::RZKEY_I, var::RZKEY_J, var::RZKEY_K, var::RZKEY_L})
-            c.Script(scr::ScriptChromaSetKeyColorName,
-                     {Value(c, var::RANDOM_KEYBOARD), Value(c, var::frameIndex), Val(c.G(key)), Value(c, var::red)});
+            c.Script(scr::ScriptChromaSetKeyColorName, {RANDOM_KEYBOARD, frameIndex, GlobalVar(key), red});
     }
-    c.Script(scr::ScriptChromaPlayAnimationName, {Value(c, var::RANDOM_KEYBOARD), true});
+    c.Script(scr::ScriptChromaPlayAnimationName, {RANDOM_KEYBOARD, true});
 }
 
 } // namespace
 
 GAME_SCRIPT(ScriptAnimateOnKeyRelease)
 {
-    for (const Device& d : kDevices) SetV(c, d.slot, Val(d.animation));
-    if (!Eq(c.B(bvar::os_type).v, kOsWindows)) return;
-    if (Released(c, '1')) {
+    for (const Device& d : kDevices) d.animation = d.file;
+    if (!(os_type == kOsWindows)) return;
+    if (Released('1')) {
         c.Script(scr::ScriptChromaCloseComposite, {kComposite});
         c.Script(scr::ScriptChromaPlayComposite, {kComposite, false});
     }
-    if (Released(c, '2')) {
+    if (Released('2')) {
         c.Script(scr::ScriptChromaCloseComposite, {kComposite});
         c.Script(scr::ScriptChromaPlayComposite, {kComposite, true});
     }
-    if (Released(c, '3')) c.Script(scr::ScriptChromaStopComposite, {kComposite});
-    if (Released(c, '4'))
-        for (const Device& d : kDevices) c.Script(scr::ScriptChromaPauseAnimationName, {Value(c, d.slot)});
-    if (Released(c, '5'))
-        for (const Device& d : kDevices) c.Script(scr::ScriptChromaResumeAnimationName, {Value(c, d.slot), false});
-    if (Released(c, '6'))
-        for (const Device& d : kDevices) c.Script(scr::ScriptChromaResumeAnimationName, {Value(c, d.slot), true});
-    if (Released(c, '7')) Hotkeys(c);
-    if (Released(c, 'Q')) {
-        SetV(c, var::green, c.Script(scr::ScriptToBGRInt, {0, 255, 0}));
-        SetV(c, var::color, Value(c, var::green));
+    if (Released('3')) c.Script(scr::ScriptChromaStopComposite, {kComposite});
+    if (Released('4'))
+        for (const Device& d : kDevices) c.Script(scr::ScriptChromaPauseAnimationName, {d.animation});
+    if (Released('5'))
+        for (const Device& d : kDevices) c.Script(scr::ScriptChromaResumeAnimationName, {d.animation, false});
+    if (Released('6'))
+        for (const Device& d : kDevices) c.Script(scr::ScriptChromaResumeAnimationName, {d.animation, true});
+    if (Released('7')) Hotkeys(c);
+    if (Released('Q')) {
+        green = c.Script(scr::ScriptToBGRInt, {0, 255, 0});
+        color = green;
         FillAll(c);
     }
-    if (Released(c, 'W')) {
-        SetV(c, var::blue, c.Script(scr::ScriptToBGRInt, {0, 0, 255}));
-        SetV(c, var::color, Value(c, var::blue));
+    if (Released('W')) {
+        blue = c.Script(scr::ScriptToBGRInt, {0, 0, 255});
+        color = blue;
         FillAll(c);
     }
-    if (Released(c, '8')) {
-        c.Script(scr::ScriptChromaCloseAnimationName, {Value(c, var::RANDOM_KEYBOARD)});
-        c.Script(scr::ScriptChromaPlayAnimationName, {Value(c, var::RANDOM_KEYBOARD), true});
+    if (Released('8')) {
+        c.Script(scr::ScriptChromaCloseAnimationName, {RANDOM_KEYBOARD});
+        c.Script(scr::ScriptChromaPlayAnimationName, {RANDOM_KEYBOARD, true});
     }
-    if (Released(c, 'E')) c.Script(scr::ScriptChromaOpenEditorDialog, {"KeyboardParticleAnimation.chroma"});
-    if (Released(c, 27)) {
+    if (Released('E')) c.Script(scr::ScriptChromaOpenEditorDialog, {"KeyboardParticleAnimation.chroma"});
+    if (Released(27)) {
         c.Script(scr::ScriptChromaUninit);
-        c.Call(fn::game_end);
+        game_end();
     }
 }
 
@@ -145,9 +139,9 @@ GAME_SCRIPT(ScriptDrawUI)
         "#Press (W) to show all blue",      "#Press (E) to open the editor dialog",
         "#Press (ESC) to quit",
     };
-    c.Set(var::message, Val("Press (1) to play animation").v);
-    for (const char* line : kLines) c.Set(var::message, Add(c.V(var::message), Val(line).v).v);
-    c.Call(fn::draw_text, {0, 0, Val(c.V(var::message))});
+    message = "Press (1) to play animation";
+    for (const char* line : kLines) message += line;
+    draw_text(0, 0, message);
 }
 
 // The colour packer has no body: every colour it makes is 0.

@@ -57,7 +57,7 @@ GAME_SCRIPT(show_notification)
         report += "message [" + Text(string(i)) + "] is ta position: [" + Text(string(target)) + "].\\n";
     }
     show_debug_message(report);
-    RValue_Copy(result, &n.v);
+    Return(result, n);
 }
 
 namespace notifications {

@@ -1,30 +1,32 @@
 // What the outro's panels share: each fades in while the director's box
 // shows its number, and an animated one stops on its last frame.
 #pragma once
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 namespace outro {
 
 using namespace kit;
+using namespace kit::script;
 
-inline void PanelCreate(Ctx& c, int boxId)
+inline const SelfVar boxId{var::boxId};
+
+inline void PanelCreate([[maybe_unused]] Ctx& c, int id)
 {
-    c.Set(var::boxId, Val(boxId).v);
-    c.SetB(bvar::image_alpha, Val(0).v);
-    c.SetB(bvar::image_speed, Val(0).v);
+    boxId = id;
+    image_alpha = 0;
+    image_speed = 0;
 }
 
 // While the director's box is this panel's and it is not yet opaque.
-inline void FadeIn(Ctx& c, double step)
+inline void FadeIn([[maybe_unused]] Ctx& c, double step)
 {
     const Val box = ObjGet(obj_cutscenes, var::box);
-    if (IsNumber(box.v) && Same(c.V(var::boxId), box.v) && Lt(c.B(bvar::image_alpha).v, 1))
-        c.SetB(bvar::image_alpha, Add(c.B(bvar::image_alpha).v, Val(step).v).v);
+    if (IsNumber(box) && Val(boxId) == box && image_alpha < 1) image_alpha += step;
 }
 
-inline void HoldLastFrame(Ctx& c)
+inline void HoldLastFrame([[maybe_unused]] Ctx& c)
 {
-    if (Gt(c.B(bvar::image_index).v, Num(c.B(bvar::image_number).v) - 1)) c.SetB(bvar::image_speed, Val(0).v);
+    if (image_index > Num(image_number) - 1) image_speed = 0;
 }
 
 } // namespace outro

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "kit/Script.h"
+
+using namespace kit::script;
+
 namespace savefile {
 
 const ObjectKey kFacilityKeys[] = {
@@ -109,16 +113,16 @@ std::string EventKey(int k) { return "story event" + std::to_string(k); }
 
 namespace {
 
-bool Present(Ctx& c, const std::string& section, const std::string& key)
+bool Present(Ctx&, const std::string& section, const std::string& key)
 {
-    return True(c.Call(fn::ini_key_exists, {Val(section), Val(key)}));
+    return bool(ini_key_exists(section, key));
 }
 
 // The key's text read as a number: the whole text, finite.
 bool NumberAt(Ctx& c, const std::string& section, const std::string& key, double* out = nullptr)
 {
     if (!Present(c, section, key)) return false;
-    const std::string text = Text(c.Call(fn::ini_read_string, {Val(section), Val(key), Val("")}));
+    const std::string text = Text(ini_read_string(section, key, ""));
     if (text.empty()) return false;
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);

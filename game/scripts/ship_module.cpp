@@ -1,44 +1,59 @@
 #include "scripts/ship_module.h"
 
+#include "kit/Script.h"
+
 using namespace kit;
+using namespace kit::script;
 using namespace facility;
+
+namespace {
+const SelfVar heat{var::heat}, active{var::active}, level{var::level}, upgradable{var::upgradable},
+    damage{var::damage}, repairPoints{var::repairPoints}, description{var::description}, backAlpha{var::backAlpha},
+    backY{var::backY}, coolDown{var::coolDown};
+struct global {
+    static constexpr GlobalVar survival{var::survival};
+};
+} // namespace
 
 namespace ship {
 
-void ModuleCreate(Ctx& c, double repairPoints, int descriptionIndex)
+void ModuleCreate(Ctx& c, double points, int descriptionIndex)
 {
-    c.Inherited();
-    const std::pair<int, double> start[] = {{var::heat, 1}, {var::active, 1}, {var::level, 0}, {var::upgradable, 0},
-                                            {var::damage, 1}, {var::repairPoints, repairPoints}};
-    for (auto [slot, value] : start) SetV(c, slot, value);
-    c.Set(var::description, Text(var::description, descriptionIndex).v);
-    PutB(c, bvar::image_speed, 0);
-    SetV(c, var::backAlpha, 1);
-    c.Set(var::backY, c.B(bvar::y).v);
-    SetV(c, var::coolDown, 0);
-    if (Eq(c.G(var::survival), 1)) {
+    event_inherited();
+    heat = 1;
+    active = 1;
+    level = 0;
+    upgradable = 0;
+    damage = 1;
+    repairPoints = points;
+    description = Text(var::description, descriptionIndex);
+    image_speed = 0;
+    backAlpha = 1;
+    backY = y;
+    coolDown = 0;
+    if (global::survival == 1) {
         FreeOwnEmitters(c);
-        c.Call(fn::instance_destroy, {c.B(bvar::id), false});
+        instance_destroy(id, false);
     }
 }
 
 void ModuleDraw(Ctx& c, int backgroundSprite, int lightSprite, double lightX, double lightY)
 {
-    c.Call(fn::draw_set_alpha, {Val(c.V(var::backAlpha))});
-    c.Call(fn::draw_sprite, {backgroundSprite, 0, c.B(bvar::x), Val(c.V(var::backY))});
-    c.Call(fn::draw_self);
+    draw_set_alpha(backAlpha);
+    draw_sprite(backgroundSprite, 0, x, backY);
+    draw_self();
     c.Script(scr::draw_damage_light, {lightSprite, lightX, lightY});
-    c.Call(fn::draw_set_alpha, {1});
-    if (Le(c.V(var::damage), 0)) Inc(c, var::coolDown, 1);
-    if (Le(c.V(var::damage), 0) && Ge(c.V(var::coolDown), 30)) {
-        Inc(c, var::backAlpha, -0.01);
-        c.SetB(bvar::image_alpha, c.V(var::backAlpha));
-        PutB(c, bvar::y, GetB(c, bvar::y) - 2.2);
+    draw_set_alpha(1);
+    if (damage <= 0) coolDown += 1;
+    if (damage <= 0 && coolDown >= 30) {
+        backAlpha += -0.01;
+        image_alpha = backAlpha;
+        y = Num(y) - 2.2;
     }
-    if (Le(c.B(bvar::image_alpha).v, 0)) {
-        ObjSet(obj_module_end, var::on, Val(Of(obj_module_end, var::on) + 1).v);
+    if (image_alpha <= 0) {
+        ObjSet(obj_module_end, var::on, Of(obj_module_end, var::on) + 1);
         FreeOwnEmitters(c);
-        c.Call(fn::instance_destroy, {c.B(bvar::id), false});
+        instance_destroy(id, false);
     }
 }
 

@@ -2,39 +2,48 @@
 // and the scripted events.
 #include "scripts/story.h"
 
+#include "kit/Script.h"
+
+using namespace kit::script;
+
 namespace story {
 
-Val Hour(Ctx& c)
-{
-    return Val(c.Call(fn::round, {Val(c.G(var::time))}));
-}
+namespace {
+const SelfVar event{var::event}, text{var::text}, textWidth{var::textWidth}, textHeight{var::textHeight},
+    textLines{var::textLines}, dialogBoxWidth{var::dialogBoxWidth}, dialogBoxMargins{var::dialogBoxMargins},
+    displayTime{var::displayTime}, second{var::second}, textDisplay{var::textDisplay},
+    characterId{var::characterId}, showDialog{var::showDialog};
+const GlobalVar fontDialog{var::fontDialog};
+struct global {
+    static constexpr GlobalVar time{var::time};
+};
+} // namespace
 
-bool EventDone(Ctx& c, int k)
-{
-    return Eq(ElementOf(c.V(var::event), k).v, 1);
-}
+Val Hour(Ctx& c) { return c.Call(fn::round, {global::time}); }
+
+bool EventDone(Ctx&, int k) { return ElementOf(event, k) == 1; }
 
 void Measure(Ctx& c)
 {
-    c.Call(fn::draw_set_font, {Val(c.G(var::fontDialog))});
-    SetV(c, var::textWidth, Val(c.Call(fn::string_width, {Val(c.V(var::text))})));
-    SetV(c, var::textHeight, Val(c.Call(fn::string_height, {Val(c.V(var::text))})));
-    const double line = V(c, var::dialogBoxWidth) - V(c, var::dialogBoxMargins) * 2;
-    SetV(c, var::textLines, Val(c.Call(fn::ceil, {V(c, var::textWidth) / line})));
+    draw_set_font(fontDialog);
+    textWidth = string_width(text);
+    textHeight = string_height(text);
+    const double line = Num(dialogBoxWidth) - Num(dialogBoxMargins) * 2;
+    textLines = c.Call(fn::ceil, {Num(textWidth) / line});
 }
 
 void MeasureAndTime(Ctx& c)
 {
     Measure(c);
-    SetV(c, var::displayTime, 6 * V(c, var::second) * V(c, var::textLines));
+    displayTime = 6 * Num(second) * Num(textLines);
 }
 
-void OpenEvent(Ctx& c, const Val& text, double speaker)
+void OpenEvent(Ctx& c, const Val& words, double speaker)
 {
-    SetV(c, var::textDisplay, Val(""));
-    SetV(c, var::characterId, speaker);
-    SetV(c, var::text, text);
-    SetV(c, var::showDialog, 1);
+    textDisplay = "";
+    characterId = speaker;
+    text = words;
+    showDialog = 1;
     MeasureAndTime(c);
 }
 

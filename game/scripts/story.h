@@ -2,7 +2,6 @@
 // tutorial and the scripted events of the story's calendar. Every function
 // runs in obj_story's own events, with the story object as self.
 #pragma once
-#include "kit/Helpers.h"
 #include "kit/Kit.h"
 
 namespace story {

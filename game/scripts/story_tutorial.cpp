@@ -2,49 +2,57 @@
 // picture, moved on by zooming in, a task given, the fridge's wear and the
 // game hours since the previous step. It ends on the second day at the
 // latest.
+#include "kit/Script.h"
 #include "scripts/story.h"
+
+using namespace kit::script;
 
 namespace story {
 
 namespace {
 
+const SelfVar characterId{var::characterId}, displayTime{var::displayTime}, second{var::second}, show{var::show},
+    showDialog{var::showDialog}, text{var::text}, textDisplay{var::textDisplay}, textPosition{var::textPosition},
+    tutorialCoolDown{var::tutorialCoolDown}, tutorialIndex{var::tutorialIndex}, verPad{var::verPad},
+    workId{var::workId};
+const GlobalVar controler{var::controler}, dayCounter{var::dayCounter}, timeChange{var::timeChange};
+
 // The waiting time of h hours has passed: the rounded hour is the one h
 // hours after the period began.
 bool Waited(Ctx& c, double h)
 {
-    return Same(Hour(c).v, Val(V(c, var::tutorialCoolDown) + h).v);
+    return Hour(c) == Val(Num(tutorialCoolDown) + h);
 }
 
-bool NoBox(Ctx& c)
+bool NoBox()
 {
-    return Is(c, var::showDialog, 0);
+    return showDialog == 0;
 }
 
-void Close(Ctx& c)
+void Close()
 {
-    SetV(c, var::displayTime, 0);
-    SetV(c, var::showDialog, 0);
+    displayTime = 0;
+    showDialog = 0;
 }
 
 // A new step whose text is still to be opened.
-void Reach(Ctx& c, double step)
+void Reach(double step)
 {
-    SetV(c, var::tutorialIndex, step);
-    SetV(c, var::show, 1);
-    SetV(c, var::textDisplay, Val(""));
+    tutorialIndex = step;
+    show = 1;
+    textDisplay = "";
 }
 
 // Opens tutorial text k of the player's device for the given seconds.
 void OpenText(Ctx& c, int k, double seconds)
 {
-    const Val text = ObjGet(obj_texts, var::tutorial, k + int32_t(V(c, var::verPad)));
-    SetV(c, var::text, text);
+    text = ObjGet(obj_texts, var::tutorial, k + int32_t(Num(verPad)));
     Measure(c);
-    SetV(c, var::textPosition, 0);
-    SetV(c, var::characterId, 11);
-    SetV(c, var::showDialog, 1);
-    SetV(c, var::displayTime, seconds * V(c, var::second));
-    SetV(c, var::show, 0);
+    textPosition = 0;
+    characterId = 11;
+    showDialog = 1;
+    displayTime = seconds * Num(second);
+    show = 0;
 }
 
 // Steps 2 to 6 on the clock, each after its waiting time with no box open.
@@ -54,10 +62,10 @@ void ClockSteps(Ctx& c)
         double from, hours, to;
     };
     for (const Row& r : {Row{2, 2, 3}, Row{3, 2, 4}, Row{4, 3, 5}, Row{5, 2, 6}}) {
-        if (!(Is(c, var::tutorialIndex, r.from) && Waited(c, r.hours) && NoBox(c))) continue;
-        if (r.from == 2 && !Lt(ObjGet(obj_fridge, var::damage).v, 0.8)) continue;
-        Reach(c, r.to);
-        SetV(c, var::tutorialCoolDown, Hour(c));
+        if (!(tutorialIndex == r.from && Waited(c, r.hours) && NoBox())) continue;
+        if (r.from == 2 && !(ObjGet(obj_fridge, var::damage) < 0.8)) continue;
+        Reach(r.to);
+        tutorialCoolDown = Hour(c);
     }
 }
 
@@ -65,77 +73,77 @@ void ClockSteps(Ctx& c)
 // device's half like steps 2 to 5, so that every picture has its words.
 void Texts(Ctx& c)
 {
-    if (!GIs(c, var::dayCounter, 1)) return;
-    if (Is(c, var::tutorialIndex, 0) && GIs(c, var::timeChange, 1)) {
-        SetV(c, var::text, ObjGet(obj_texts, var::tutorial, 0 + int32_t(V(c, var::verPad))));
+    if (!(dayCounter == 1)) return;
+    if (tutorialIndex == 0 && timeChange == 1) {
+        text = ObjGet(obj_texts, var::tutorial, 0 + int32_t(Num(verPad)));
         Measure(c);
-        SetV(c, var::characterId, 11);
-        SetV(c, var::showDialog, 1);
-        SetV(c, var::displayTime, 30 * V(c, var::second));
-        SetV(c, var::show, 0);
+        characterId = 11;
+        showDialog = 1;
+        displayTime = 30 * Num(second);
+        show = 0;
     }
-    if (Is(c, var::tutorialIndex, 1) && Is(c, var::show, 1)) {
-        SetV(c, var::textPosition, 0);
-        Close(c);
+    if (tutorialIndex == 1 && show == 1) {
+        textPosition = 0;
+        Close();
         OpenText(c, 1, 30);
     }
     for (int k = 2; k <= 6; ++k) {
-        if (!(Is(c, var::tutorialIndex, k) && Is(c, var::show, 1))) continue;
-        Close(c);
+        if (!(tutorialIndex == k && show == 1)) continue;
+        Close();
         OpenText(c, k, 15);
     }
-    if (Is(c, var::tutorialIndex, 6) && NoBox(c) && Waited(c, 3)) SetV(c, var::tutorialIndex, 7);
+    if (tutorialIndex == 6 && NoBox() && Waited(c, 3)) tutorialIndex = 7;
 }
 
 } // namespace
 
 void Tutorial(Ctx& c)
 {
-    if (GIs(c, var::controler, 0)) SetV(c, var::verPad, 0);
-    if (GIs(c, var::controler, 1)) SetV(c, var::verPad, 10);
+    if (controler == 0) verPad = 0;
+    if (controler == 1) verPad = 10;
 
     // Zooming in: text 1 comes in this frame, in place of any open box.
     const Val zoom = ObjGet(obj_camera, var::zoom);
-    if (Eq(zoom.v, 2) && Lt(c.B(bvar::view_wview, 0).v, 1930) && Is(c, var::tutorialIndex, 0)) {
-        SetV(c, var::tutorialIndex, 1);
-        SetV(c, var::textDisplay, Val(""));
-        Close(c);
-        SetV(c, var::show, 1);
-        ObjSet(obj_game_control, var::listActive, Val(1).v);
-        ObjSet(obj_game_control, var::listTimer, Val(0).v);
+    if (zoom == 2 && c.B(bvar::view_wview, 0) < 1930 && tutorialIndex == 0) {
+        tutorialIndex = 1;
+        textDisplay = "";
+        Close();
+        show = 1;
+        ObjSet(obj_game_control, var::listActive, 1);
+        ObjSet(obj_game_control, var::listTimer, 0);
     }
 
     // A task given to any member of the crew.
-    if (True(c.Call(fn::instance_exists, {obj_parent_character})) && Is(c, var::tutorialIndex, 1)) {
+    if (instance_exists(obj_parent_character) && tutorialIndex == 1) {
         bool tasked = false;
-        for (With w(c, obj_parent_character); w.Valid(); w.Next()) tasked = tasked || !Eq(c.V(var::workId), 9);
+        for (With w(c, obj_parent_character); w.Valid(); w.Next()) tasked = tasked || !(workId == 9);
         if (tasked) {
-            Close(c);
-            SetV(c, var::tutorialCoolDown, Hour(c));
-            SetV(c, var::tutorialIndex, 1.5);
+            Close();
+            tutorialCoolDown = Hour(c);
+            tutorialIndex = 1.5;
         }
     }
 
     const Val damage = ObjGet(obj_fridge, var::damage);
-    if (Waited(c, 2) && NoBox(c) && Is(c, var::tutorialIndex, 1.5) && Ge(damage.v, 1)) {
-        Reach(c, 2);
-    } else if (Lt(damage.v, 0.9) && Is(c, var::tutorialIndex, 1.5)) {
-        SetV(c, var::tutorialIndex, 2);
-        Close(c);
+    if (Waited(c, 2) && NoBox() && tutorialIndex == 1.5 && damage >= 1) {
+        Reach(2);
+    } else if (damage < 0.9 && tutorialIndex == 1.5) {
+        tutorialIndex = 2;
+        Close();
     }
 
-    if (Is(c, var::tutorialIndex, 2) && Gt(damage.v, 0.7) && Le(damage.v, 0.8)) {
-        SetV(c, var::tutorialCoolDown, Hour(c));
-        Close(c);
+    if (tutorialIndex == 2 && damage > 0.7 && damage <= 0.8) {
+        tutorialCoolDown = Hour(c);
+        Close();
     }
 
     ClockSteps(c);
     Texts(c);
 
-    if (Ge(c.G(var::dayCounter), 2) && Lt(c.V(var::tutorialIndex), 8)) SetV(c, var::tutorialIndex, 7);
-    if (Is(c, var::tutorialIndex, 7)) {
-        Close(c);
-        SetV(c, var::tutorialIndex, 8);
+    if (dayCounter >= 2 && tutorialIndex < 8) tutorialIndex = 7;
+    if (tutorialIndex == 7) {
+        Close();
+        tutorialIndex = 8;
     }
 }
 

@@ -1,29 +1,36 @@
 // The queue procedures every occupation of a crew member uses: stepping out
 // of a waypoint's queue, joining one, and walking to one's place in it.
+#include "kit/Script.h"
 #include "objects/character/Character.h"
+
+using namespace kit::script;
+
+namespace {
+const kit::SelfVar walkSpeed{kit::var::walkSpeed}, queueId{kit::var::queueId},
+    queuePosition{kit::var::queuePosition}, queue{kit::var::queue}, idle{kit::var::idle};
+} // namespace
 
 namespace crew {
 
-void WalkTowards(Ctx& c, double x, double y)
+void WalkTowards(Ctx&, double px, double py)
 {
-    const double distance = Distance(c, B(c, bvar::x), B(c, bvar::y), x, y);
-    if (LeN(distance, 0)) {
-        SetB(c, bvar::speed, 0);
+    const double distance = Num(point_distance(Num(x), Num(y), px, py));
+    if (Val(distance) <= 0) {
+        speed = 0;
         return;
     }
-    const double speed = V(c, var::walkSpeed);
-    c.Call(fn::move_towards_point, {x, y, distance < speed ? distance : speed});
+    const double step = Num(walkSpeed);
+    move_towards_point(px, py, distance < step ? distance : step);
 }
 
 void LeaveQueue(Ctx& c)
 {
-    const Val queueId(c.V(var::queueId));
-    const Val position(c.V(var::queuePosition));
+    const Val leftId = queueId;
+    const Val leftPosition = queuePosition;
     for (With w(c, obj_parent_character); w.Valid(); w.Next())
-        if (Same(c.V(var::queueId), queueId.v) && Gt(c.V(var::queuePosition), Num(position.v)))
-            Inc(c, var::queuePosition, -1);
+        if (Val(queueId) == leftId && queuePosition > Num(leftPosition)) queuePosition += -1;
     for (With w(c, obj_parent_waypoint); w.Valid(); w.Next())
-        if (Same(c.V(var::queueId), queueId.v)) Inc(c, var::queue, -1);
+        if (Val(queueId) == leftId) queue += -1;
 }
 
 // A waypoint's count can stand below 0 within a step, until the waypoint's
@@ -34,35 +41,34 @@ void LeaveQueue(Ctx& c)
 void JoinQueue(Ctx& c, double waypoint, double code)
 {
     LeaveQueue(c);
-    Val queue = ObjGet(int32_t(waypoint), var::queue);
-    if (Lt(queue.v, 0)) queue = Val(0);
-    c.Set(var::queuePosition, queue.v);
-    ObjSet(int32_t(waypoint), var::queue, kit::Add(queue.v, Val(1).v).v);
-    Set(c, var::queueId, code);
+    Val count = ObjGet(int32_t(waypoint), var::queue);
+    if (count < 0) count = 0;
+    queuePosition = count;
+    ObjSet(int32_t(waypoint), var::queue, count + 1);
+    queueId = code;
 }
 
 void WalkToQueuePlace(Ctx& c, double placeX, double spacing)
 {
-    const double y = B(c, bvar::y);
-    if (Is(c, var::queuePosition, 0)) {
-        WalkTowards(c, placeX, y);
+    const double py = Num(y);
+    if (queuePosition == 0) {
+        WalkTowards(c, placeX, py);
         return;
     }
-    const double place = placeX + V(c, var::queuePosition) * spacing;
-    if (GtN(Distance(c, B(c, bvar::x), y, place, y), V(c, var::walkSpeed))) {
-        c.Call(fn::move_towards_point, {place, y, Val(c.V(var::walkSpeed))});
+    const double place = placeX + Num(queuePosition) * spacing;
+    const double away = Num(point_distance(Num(x), py, place, py));
+    if (Val(away) > Num(walkSpeed)) {
+        move_towards_point(place, py, walkSpeed);
     } else {
-        SetB(c, bvar::speed, 0);
-        Set(c, var::idle, 1);
+        speed = 0;
+        idle = 1;
     }
 }
 
 } // namespace crew
 
-using namespace kit;
-
 GAME_SCRIPT(leave_waypoint_queue) { crew::LeaveQueue(c); }
 
-GAME_SCRIPT(join_waypoint_queue) { crew::JoinQueue(c, Num(ARG(0).v), Num(ARG(1).v)); }
+GAME_SCRIPT(join_waypoint_queue) { crew::JoinQueue(c, Num(ARG(0)), Num(ARG(1))); }
 
-GAME_SCRIPT(walk_to_queue_place) { crew::WalkToQueuePlace(c, Num(ARG(0).v), Num(ARG(1).v)); }
+GAME_SCRIPT(walk_to_queue_place) { crew::WalkToQueuePlace(c, Num(ARG(0)), Num(ARG(1))); }

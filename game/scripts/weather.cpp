@@ -3,24 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 using namespace kit;
+using namespace kit::script;
 
 namespace {
 
+const SelfVar velocityX{var::velocityX}, velocityY{var::velocityY};
+
 double Sin(Ctx& c, double t) { return Num(c.Call(fn::sin, {t})); }
 double Cos(Ctx& c, double t) { return Num(c.Call(fn::cos, {t})); }
-double W(int slot) { return Num(ObjGet(obj_Weather, slot).v); }
-void SetW(int slot, double v) { ObjSet(obj_Weather, slot, Val(v).v); }
-void Return(RValue* result, double v) { RValue_SetReal(result, v); }
+// obj_Weather.<slot> as a number, and written.
+double W(int slot) { return Num(ObjGet(obj_Weather, slot)); }
+void SetW(int slot, double v) { ObjSet(obj_Weather, slot, v); }
 
 // 1 unless the switch is off or both wind components of the caller are
 // below 5.
-double ActiveFor(Ctx& c, int switchSlot)
+double ActiveFor(int switchSlot)
 {
-    if (Eq(ObjGet(obj_Weather, switchSlot).v, 0)) return 0;
-    const double vx = std::abs(Num(c.V(var::velocityX))), vy = std::abs(Num(c.V(var::velocityY)));
+    if (ObjGet(obj_Weather, switchSlot) == 0) return 0;
+    const double vx = std::abs(Num(velocityX)), vy = std::abs(Num(velocityY));
     if (vx < 5 && vy < 5) return 0;
     return 1;
 }
@@ -29,7 +32,7 @@ double ActiveFor(Ctx& c, int switchSlot)
 
 GAME_SCRIPT(sin_noise)
 {
-    const double t = Num(ARG(0).v);
+    const double t = Num(ARG(0));
     const double v =
         0.34 * (Sin(c, t) + 0.25 * Sin(c, 3 * t) + 0.75 * Cos(c, t + 0.2) + Cos(c, 0.3 - t));
     Return(result, v);
@@ -37,7 +40,7 @@ GAME_SCRIPT(sin_noise)
 
 GAME_SCRIPT(interpolate_towards)
 {
-    const double current = Num(ARG(0).v), target = Num(ARG(1).v), step = Num(ARG(2).v);
+    const double current = Num(ARG(0)), target = Num(ARG(1)), step = Num(ARG(2));
     const double d = target - current;
     if (std::abs(d) - step > 0) Return(result, current + (d > 0 ? 1 : d < 0 ? -1 : 0) * std::min(std::abs(d), step));
     else Return(result, target);
@@ -45,18 +48,18 @@ GAME_SCRIPT(interpolate_towards)
 
 GAME_SCRIPT(get_snow_max_alpha)
 {
-    const double vx = std::abs(Num(c.V(var::velocityX))), vy = std::abs(Num(c.V(var::velocityY)));
+    const double vx = std::abs(Num(velocityX)), vy = std::abs(Num(velocityY));
     Return(result, std::min(1.0, std::max(vx, vy) / 15));
 }
 
-GAME_SCRIPT(get_fog_active) { Return(result, ActiveFor(c, var::FogActive)); }
-GAME_SCRIPT(get_snow_active) { Return(result, ActiveFor(c, var::SnowActive)); }
+GAME_SCRIPT(get_fog_active) { Return(result, ActiveFor(var::FogActive)); }
+GAME_SCRIPT(get_snow_active) { Return(result, ActiveFor(var::SnowActive)); }
 
 GAME_SCRIPT(set_wind)
 {
     const double a = std::abs(W(var::velocityX)), b = std::abs(W(var::velocityY));
     const double m = W(var::maxWindSpeed);
-    const double x = std::clamp(Num(ARG(0).v), -m, m), y = std::clamp(Num(ARG(1).v), -m, m);
+    const double x = std::clamp(Num(ARG(0)), -m, m), y = std::clamp(Num(ARG(1)), -m, m);
     SetW(var::velocityX, x);
     SetW(var::velocityY, y);
     const double s = std::clamp((a + b) / 50, 0.0, 1.0);
@@ -72,6 +75,6 @@ GAME_SCRIPT(set_wind)
 
 GAME_SCRIPT(add_wind)
 {
-    c.Script(scr::set_wind, {W(var::velocityX) + Num(ARG(0).v), W(var::velocityY) + Num(ARG(1).v)});
+    c.Script(scr::set_wind, {W(var::velocityX) + Num(ARG(0)), W(var::velocityY) + Num(ARG(1))});
     Return(result, 0);
 }

@@ -2,11 +2,23 @@
 // walking and animation speeds for the game's speed, walk or idle, the skin
 // by place, the emitter, the needs icon, the engineer flag, and the
 // walkway levels members are raised to and lowered from.
+#include "kit/Script.h"
 #include "objects/character/Character.h"
+
+using namespace kit::script;
 
 namespace crew {
 
 namespace {
+
+const SelfVar loadMix{var::loadMix}, characterId{var::characterId}, walkSpeed{var::walkSpeed}, life{var::life},
+    idle{var::idle}, skinInside{var::skinInside}, animation{var::animation}, sEmitter{var::sEmitter},
+    hunger{var::hunger}, stateIcon{var::stateIcon}, mouseOver{var::mouseOver}, pathSpeed{var::pathSpeed},
+    pathBase{var::pathBase}, path{var::path}, pathPowerPlant{var::pathPowerPlant}, workId{var::workId};
+const GlobalVar timeChange{var::timeChange};
+struct global {
+    static constexpr GlobalVar pause{var::pause};
+};
 
 struct Mix {
     const char* from;
@@ -24,93 +36,92 @@ const Mix kMixes[] = {
 
 } // namespace
 
-void FirstFrame(Ctx& c)
+void FirstFrame(Ctx&)
 {
-    if (!Is(c, var::loadMix, 0)) return;
-    for (const Mix& m : kMixes) c.Call(fn::skeleton_animation_mix, {m.from, m.to, m.seconds});
-    const int32_t entry = int32_t(V(c, var::characterId));
+    if (!(loadMix == 0)) return;
+    for (const Mix& m : kMixes) skeleton_animation_mix(m.from, m.to, m.seconds);
+    const int32_t entry = int32_t(Num(characterId));
     // A list the story has not made (or not made this long) reads as zeros.
     const Val list = ObjGet(obj_story, var::characterList);
-    const bool held = RValue_Kind(&list.v) == VALUE_ARRAY && GtN(Num(c.Call(fn::array_length_1d, {list})), entry);
-    if (!held || Eq(ElementOf(list.v, entry).v, 0)) OSet(obj_story, var::characterList, 1, entry);
-    Set(c, var::loadMix, 1);
+    const bool held = IsArray(list) && Val(Num(array_length_1d(list))) > entry;
+    if (!held || ElementOf(list, entry) == 0) ObjSet(obj_story, var::characterList, 1, entry);
+    loadMix = 1;
 }
 
 void Bearing(Ctx& c)
 {
-    const double r = O(obj_game_control, var::secondsRatio);
-    Set(c, var::walkSpeed, 185 * r);
-    SetB(c, bvar::image_speed, r * (EqN(O(obj_control_panel, var::rewind), 1) ? 80 : 100));
-    const bool alive = Gt(c.V(var::life), 0);
+    const double r = Num(ObjGet(obj_game_control, var::secondsRatio));
+    walkSpeed = 185 * r;
+    image_speed = r * (Val(Num(ObjGet(obj_control_panel, var::rewind))) == 1 ? 80 : 100);
+    const bool alive = life > 0;
     if (!alive) {
-        SetB(c, bvar::speed, 0);
+        speed = 0;
     } else {
-        const double speed = B(c, bvar::speed);
-        if (Is(c, var::idle, 1) && EqN(speed, 0) && !Anim(c, "idle_1")) SetAnim(c, "idle_1");
-        if (!Is(c, var::idle, 1) && GtN(speed, 0) && !Anim(c, "walk")) SetAnim(c, "walk");
+        if (idle == 1 && speed == 0 && !Anim(c, "idle_1")) SetAnim(c, "idle_1");
+        if (!(idle == 1) && speed > 0 && !Anim(c, "walk")) SetAnim(c, "walk");
     }
-    if (GIs(c, var::timeChange, 1) && SkeletonAnimation(c) == "walk" && alive) {
-        SetB(c, bvar::speed, 0);
-        SetB(c, bvar::image_speed, 0);
+    if (timeChange == 1 && SkeletonAnimation(c) == "walk" && alive) {
+        speed = 0;
+        image_speed = 0;
     }
-    if (GIs(c, var::pause, 1)) {
-        SetB(c, bvar::speed, 0);
-        SetB(c, bvar::image_speed, 0);
+    if (global::pause == 1) {
+        speed = 0;
+        image_speed = 0;
     }
 
-    const double x = B(c, bvar::x);
-    const std::string skin = Text(c.Call(fn::skeleton_skin_get));
-    if (GtN(x, 8158) && LtN(x, 10570)) {
-        if (skin != Text(c.V(var::skinInside))) c.Call(fn::skeleton_skin_set, {Val(c.V(var::skinInside))});
-    } else if ((LtN(x, 8158) || GtN(x, 10570)) && skin != "suit") {
-        c.Call(fn::skeleton_skin_set, {"suit"});
+    const double px = Num(x);
+    const std::string skin = Text(skeleton_skin_get());
+    if (x > 8158 && x < 10570) {
+        if (skin != Text(skinInside)) skeleton_skin_set(skinInside);
+    } else if ((x < 8158 || x > 10570) && skin != "suit") {
+        skeleton_skin_set("suit");
     }
-    if (SkeletonAnimation(c) != Text(c.V(var::animation))) c.Call(fn::skeleton_animation_set, {Val(c.V(var::animation))});
+    if (SkeletonAnimation(c) != Text(animation)) skeleton_animation_set(animation);
 
-    const double cameraY = OB(obj_camera, bvar::y), zoom = O(obj_camera, var::zoom);
-    if (EqN(zoom, 2)) c.Call(fn::audio_emitter_position, {Val(c.V(var::sEmitter)), x, cameraY, 0});
-    if (EqN(zoom, 1)) c.Call(fn::audio_emitter_position, {Val(c.V(var::sEmitter)), x, cameraY, 1100});
+    const double cameraY = Num(ObjGetB(obj_camera, bvar::y));
+    const Val zoom = Num(ObjGet(obj_camera, var::zoom));
+    if (zoom == 2) audio_emitter_position(sEmitter, px, cameraY, 0);
+    if (zoom == 1) audio_emitter_position(sEmitter, px, cameraY, 1100);
 
-    const Val lower = Le(c.V(var::life), V(c, var::hunger)) ? Val(c.V(var::life)) : Val(c.V(var::hunger));
-    c.Set(var::stateIcon, Val(c.Call(fn::round, {Val(4 * Num(lower.v))})).v);
-    if (GtN(Work(c, 3, 1), 0.2) && alive) OSet(obj_draw_powerpland, var::engeneer, 1);
+    const Val lower = life <= Num(hunger) ? Val(life) : Val(hunger);
+    stateIcon = c.Call(fn::round, {4 * Num(lower)});
+    if (Val(Work(c, 3, 1)) > 0.2 && alive) ObjSet(obj_draw_powerpland, var::engeneer, 1);
 }
 
-void Levels(Ctx& c)
+void Levels(Ctx&)
 {
-    const double r = O(obj_game_control, var::secondsRatio);
-    if (GIs(c, var::pause, 0) && Is(c, var::mouseOver, 0) && Gt(c.V(var::life), 0)) {
-        const double s = V(c, var::pathSpeed) * r, base = V(c, var::pathBase);
-        if (Is(c, var::path, 0)) {
-            if (LeN(B(c, bvar::y), base) && Is(c, var::pathPowerPlant, 0)) SetB(c, bvar::y, B(c, bvar::y) + s);
-            if (GtN(B(c, bvar::y), base - 5)) SetB(c, bvar::depth, -14);
+    const double r = Num(ObjGet(obj_game_control, var::secondsRatio));
+    if (global::pause == 0 && mouseOver == 0 && life > 0) {
+        const double s = Num(pathSpeed) * r, base = Num(pathBase);
+        if (path == 0) {
+            if (y <= base && pathPowerPlant == 0) y = Num(y) + s;
+            if (y > base - 5) depth = -14;
         }
-        if (Is(c, var::path, 1)) {
-            const double target = base - 25, y = B(c, bvar::y);
-            if (!(GtN(y, target - 10) && LtN(y, target))) {
-                if (GtN(B(c, bvar::y), target)) SetB(c, bvar::y, B(c, bvar::y) - s);
-                if (LtN(B(c, bvar::y), target)) SetB(c, bvar::y, B(c, bvar::y) + s);
+        if (path == 1) {
+            const double target = base - 25;
+            if (!(y > target - 10 && y < target)) {
+                if (y > target) y = Num(y) - s;
+                if (y < target) y = Num(y) + s;
             }
-            SetB(c, bvar::depth, -13);
+            depth = -13;
         }
-        if (Is(c, var::path, 2) && GeN(B(c, bvar::y), base - 100)) {
-            SetB(c, bvar::y, B(c, bvar::y) - s);
-            SetB(c, bvar::depth, -10);
+        if (path == 2 && y >= base - 100) {
+            y = Num(y) - s;
+            depth = -10;
         }
     }
 
-    const double x = B(c, bvar::x);
-    const double job = V(c, var::workId);
-    if (GtN(Num(c.Call(fn::distance_to_object, {obj_powerplant})), 520)) {
-        if (!EqN(job, 3)) Set(c, var::pathPowerPlant, 0);
+    const Val job = Num(workId);
+    if (Val(Num(distance_to_object(obj_powerplant))) > 520) {
+        if (!(job == 3)) pathPowerPlant = 0;
         bool keep = false;
-        for (double j : {4, 3, 10, 5, 1}) keep = keep || EqN(job, j);
-        if (!keep) Set(c, var::path, 0);
+        for (double j : {4, 3, 10, 5, 1}) keep = keep || job == j;
+        if (!keep) path = 0;
     }
-    if (EqN(job, 4) && (LtN(x, 8100) || GtN(x, 8600))) Set(c, var::path, 0);
-    if (EqN(job, 10)) Set(c, var::path, GeN(x, 8830) && LeN(x, 9100) ? 1 : 0);
-    if (EqN(job, 1)) Set(c, var::path, GeN(x, 9950) && LeN(x, 10400) ? 1 : 0);
-    if (EqN(job, 5)) Set(c, var::path, GeN(x, 9600) && LeN(x, 9800) ? 1 : 0);
+    if (job == 4 && (x < 8100 || x > 8600)) path = 0;
+    if (job == 10) path = x >= 8830 && x <= 9100 ? 1 : 0;
+    if (job == 1) path = x >= 9950 && x <= 10400 ? 1 : 0;
+    if (job == 5) path = x >= 9600 && x <= 9800 ? 1 : 0;
 }
 
 } // namespace crew

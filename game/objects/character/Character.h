@@ -5,8 +5,7 @@
 #pragma once
 #include <string>
 
-#include "kit/Helpers.h"
-#include "kit/Kit.h"
+#include "kit/Script.h"
 
 namespace crew {
 
@@ -14,42 +13,34 @@ using namespace kit;
 
 constexpr double noone = -4;
 
-// self's variables and built-ins as numbers.
-inline void Set(Ctx& c, int slot, double v) { c.Set(slot, Val(v).v); }
-inline double B(Ctx& c, int bvar) { return Num(c.B(bvar).v); }
-inline void SetB(Ctx& c, int bvar, double v) { c.SetB(bvar, Val(v).v); }
-inline double G(Ctx& c, int slot) { return Num(c.G(slot)); }
 // object.variable: the first instance reads, every instance is written.
-inline double O(int32_t target, int slot, int32_t index = ARRAY_INDEX_NONE) { return Num(ObjGet(target, slot, index).v); }
-inline double OB(int32_t target, int bvar) { return Num(ObjGetB(target, bvar).v); }
-inline void OSet(int32_t target, int slot, double v, int32_t index = ARRAY_INDEX_NONE) { ObjSet(target, slot, Val(v).v, index); }
-inline void OAdd(int32_t target, int slot, double by) { ObjSet(target, slot, kit::Add(ObjGet(target, slot).v, Val(by).v).v); }
+inline double O(int32_t target, int slot, int32_t index = ARRAY_INDEX_NONE) { return Num(ObjGet(target, slot, index)); }
+inline double OB(int32_t target, int bvar) { return Num(ObjGetB(target, bvar)); }
+inline void OSet(int32_t target, int slot, double v, int32_t index = ARRAY_INDEX_NONE) { ObjSet(target, slot, v, index); }
+inline void OAdd(int32_t target, int slot, double by) { ObjSet(target, slot, ObjGet(target, slot) + by); }
 
 // Tolerant comparisons of two computed numbers.
-inline bool EqN(double a, double b) { return Eq(Val(a).v, b); }
-inline bool LtN(double a, double b) { return Lt(Val(a).v, b); }
-inline bool LeN(double a, double b) { return Le(Val(a).v, b); }
-inline bool GtN(double a, double b) { return Gt(Val(a).v, b); }
-inline bool GeN(double a, double b) { return Ge(Val(a).v, b); }
+inline bool EqN(double a, double b) { return Val(a) == b; }
+inline bool LtN(double a, double b) { return Val(a) < b; }
+inline bool LeN(double a, double b) { return Val(a) <= b; }
+inline bool GtN(double a, double b) { return Val(a) > b; }
+inline bool GeN(double a, double b) { return Val(a) >= b; }
 inline bool Within(double v, double centre, double range) { return GeN(v, centre - range) && LeN(v, centre + range); }
 
 // The work table: rows are the jobs, columns skill, efficency, collected.
-inline double Work(Ctx& c, int row, int column) { return Num(ElementOf(c.V(var::work), Index2(row, column)).v); }
-inline void SetWork(Ctx& c, int row, int column, double v) { SetElement(c.V(var::work), Index2(row, column), Val(v).v); }
+inline double Work(Ctx& c, int row, int column) { return Num(ElementOf(c.V(var::work), Index2(row, column))); }
+inline void SetWork(Ctx& c, int row, int column, double v) { SetElement(c.V(var::work), Index2(row, column), v); }
 
-inline bool Anim(Ctx& c, const char* name) { return Text(c.V(var::animation)) == name; }
-inline void SetAnim(Ctx& c, const char* name) { c.Set(var::animation, Val(name).v); }
+inline bool Anim(Ctx&, const char* name) { return Text(SelfVar(var::animation)) == name; }
+inline void SetAnim(Ctx&, const char* name) { SelfVar{var::animation} = name; }
 
-inline bool Meets(Ctx& c, double x, double y, double target)
+inline bool Meets(Ctx&, double px, double py, double target) { return bool(script::position_meeting(px, py, target)); }
+inline double Distance(Ctx&, double x1, double y1, double x2, double y2)
 {
-    return True(c.Call(fn::position_meeting, {x, y, target}));
+    return Num(script::point_distance(x1, y1, x2, y2));
 }
-inline double Distance(Ctx& c, double x1, double y1, double x2, double y2)
-{
-    return Num(c.Call(fn::point_distance, {x1, y1, x2, y2}));
-}
-inline std::string SkeletonAnimation(Ctx& c) { return Text(c.Call(fn::skeleton_animation_get)); }
-inline void PlayOn(Ctx& c, double sound) { c.Call(fn::audio_play_sound_on, {Val(c.V(var::sEmitter)), sound, false, 0}); }
+inline std::string SkeletonAnimation(Ctx&) { return Text(script::skeleton_animation_get()); }
+inline void PlayOn(Ctx&, double sound) { script::audio_play_sound_on(SelfVar(var::sEmitter), sound, false, 0); }
 
 // Walks towards (x, y) at walkSpeed, never beyond the point: a long frame
 // would otherwise carry the member past an arrival window narrower than its

@@ -2,11 +2,18 @@
 // the porch, the botanic harvests in one greenhouse and stores food from the
 // other, the scout picks up wastes and brings them to the wastehouse. Each
 // frame chooses the state from where the member stands and what it carries.
+#include "kit/Script.h"
 #include "objects/character/Character.h"
+
+using namespace kit::script;
 
 namespace crew {
 
 namespace {
+
+const SelfVar checkTree{var::checkTree}, crackSound{var::crackSound}, frame{var::frame}, idle{var::idle},
+    path{var::path}, playSound{var::playSound}, queueId{var::queueId}, queuePosition{var::queuePosition},
+    state{var::state}, treeNearest{var::treeNearest}, workBreak{var::workBreak};
 
 constexpr int kCollected = 2, kEfficency = 1;
 
@@ -14,30 +21,30 @@ double Load(Ctx& c, int job) { return Work(c, job, kCollected); }
 void SetLoad(Ctx& c, int job, double v) { SetWork(c, job, kCollected, v); }
 double Efficency(Ctx& c, int job) { return Work(c, job, kEfficency); }
 double Ratio() { return O(obj_game_control, var::secondsRatio); }
-double Frame(Ctx& c) { return B(c, bvar::image_index); }
-bool AnimationEnding(Ctx& c) { return GeN(Frame(c), B(c, bvar::image_number) - 6); }
+double Frame(Ctx&) { return Num(image_index); }
+bool AnimationEnding(Ctx& c) { return GeN(Frame(c), Num(image_number) - 6); }
 
 void Working(Ctx& c, const char* animation)
 {
     SetAnim(c, animation);
-    Set(c, var::idle, 0);
-    SetB(c, bvar::speed, 0);
+    idle = 0;
+    speed = 0;
 }
 
 // States 1 and 3: walking to a place and queueing there.
 void Walk(Ctx& c, double placeX, double spacing, double waypoint, double code)
 {
-    Set(c, var::idle, 0);
+    idle = 0;
     SetAnim(c, "walk");
     WalkToQueuePlace(c, placeX, spacing);
-    if (!Is(c, var::queueId, code)) JoinQueue(c, waypoint, code);
+    if (!(queueId == code)) JoinQueue(c, waypoint, code);
 }
 
 void EndOfDelivery(Ctx& c, int job)
 {
     if (LeN(Load(c, job), 0.02) && AnimationEnding(c)) {
-        Set(c, var::playSound, 0);
-        Set(c, var::workBreak, 0);
+        playSound = 0;
+        workBreak = 0;
         SetLoad(c, job, 0);
     }
 }
@@ -47,16 +54,16 @@ const int kStrokes[] = {302, 392, 486, 578, 670, 762, 854, 946};
 void Fell(Ctx& c)
 {
     Working(c, "timberman");
-    const double frame = V(c, var::frame);
+    const double at = Num(frame);
     for (int stroke : kStrokes)
-        if (EqN(frame, stroke)) PlayOn(c, snd_woodchop);
-    const double tree = V(c, var::checkTree);
-    if (!Exists(c, tree)) return;
+        if (EqN(at, stroke)) PlayOn(c, snd_woodchop);
+    const double tree = Num(checkTree);
+    if (!instance_exists(tree)) return;
     const int32_t t = int32_t(tree);
-    if (EqN(O(t, var::chopOn), 0) && GeN(frame, 946)) {
+    if (EqN(O(t, var::chopOn), 0) && GeN(at, 946)) {
         OSet(t, var::chopOn, 1);
-        c.Set(var::crackSound, Val(c.Call(fn::choose, {snd_woodcrack1, snd_woodcrack2, snd_woodcrack3, snd_woodcrack4})).v);
-        PlayOn(c, V(c, var::crackSound));
+        crackSound = choose(snd_woodcrack1, snd_woodcrack2, snd_woodcrack3, snd_woodcrack4);
+        PlayOn(c, Num(crackSound));
     }
     const double e = Efficency(c, 0);
     if (LtN(Load(c, 0), e - 0.02) && GtN(Frame(c), 200)) {
@@ -64,7 +71,7 @@ void Fell(Ctx& c)
     } else if (AnimationEnding(c)) {
         SetLoad(c, 0, e);
         OSet(t, var::chopOn, 0);
-        if (GeN(OB(t, bvar::image_index), OB(t, bvar::image_number) - 1)) ObjSetB(t, bvar::x, Val(-5000).v);
+        if (GeN(OB(t, bvar::image_index), OB(t, bvar::image_number) - 1)) ObjSetB(t, bvar::x, -5000);
     }
 }
 
@@ -76,9 +83,9 @@ void UnloadWood(Ctx& c)
         const double share = Ratio() / (4 / e);
         SetLoad(c, 0, Load(c, 0) - share);
         OAdd(obj_wood, var::amount, share * 10);
-        if (GtN(Frame(c), 60) && Is(c, var::playSound, 0)) {
+        if (GtN(Frame(c), 60) && playSound == 0) {
             PlayOn(c, snd_wood_delivery);
-            Set(c, var::playSound, 1);
+            playSound = 1;
         }
     }
 }
@@ -89,59 +96,59 @@ bool LaboratoryWorks() { return EqN(O(obj_labolatory, var::active), 1) && LeN(O(
 
 void Timberman(Ctx& c)
 {
-    const double x = B(c, bvar::x), y = B(c, bvar::y);
-    c.Set(var::treeNearest, Val(c.Call(fn::instance_nearest, {x, y, obj_waypoint_forest})).v);
-    const double tree = V(c, var::treeNearest);
-    c.Set(var::checkTree, Val(c.Call(fn::collision_point, {x - 110, y, tree, false, true})).v);
-    c.Set(var::frame, Val(c.Call(fn::round, {c.B(bvar::image_index)})).v);
+    const double px = Num(x), py = Num(y);
+    treeNearest = instance_nearest(px, py, obj_waypoint_forest);
+    const double tree = Num(treeNearest);
+    checkTree = collision_point(px - 110, py, tree, false, true);
+    frame = c.Call(fn::round, {image_index});
 
     const double load = Load(c, 0), e = Efficency(c, 0);
-    const bool atTree = Exists(c, tree) && Meets(c, x - 100, y, tree);
-    const bool atPorch = Meets(c, x, y, obj_waypoint_porch);
-    if (!atTree && LeN(load, 0)) Set(c, var::state, 1);
-    if (atTree && LtN(load, e) && Is(c, var::queuePosition, 0)) Set(c, var::state, 2);
-    if (!atPorch && (GeN(load, e) || Is(c, var::workBreak, 1))) Set(c, var::state, 3);
-    if (atPorch && GtN(load, 0) && Is(c, var::queuePosition, 0)) Set(c, var::state, 4);
-    Set(c, var::path, 0);
+    const bool atTree = instance_exists(tree) && Meets(c, px - 100, py, tree);
+    const bool atPorch = Meets(c, px, py, obj_waypoint_porch);
+    if (!atTree && LeN(load, 0)) state = 1;
+    if (atTree && LtN(load, e) && queuePosition == 0) state = 2;
+    if (!atPorch && (GeN(load, e) || workBreak == 1)) state = 3;
+    if (atPorch && GtN(load, 0) && queuePosition == 0) state = 4;
+    path = 0;
 
-    if (Is(c, var::state, 1) && Exists(c, tree)) Walk(c, OB(int32_t(tree), bvar::x), 200, tree, 1);
-    if (Is(c, var::state, 2)) Fell(c);
-    if (Is(c, var::state, 3)) Walk(c, OB(obj_waypoint_porch, bvar::x), -100, obj_waypoint_porch, 0);
-    if (Is(c, var::state, 4)) UnloadWood(c);
+    if (state == 1 && instance_exists(tree)) Walk(c, OB(int32_t(tree), bvar::x), 200, tree, 1);
+    if (state == 2) Fell(c);
+    if (state == 3) Walk(c, OB(obj_waypoint_porch, bvar::x), -100, obj_waypoint_porch, 0);
+    if (state == 4) UnloadWood(c);
     EndOfDelivery(c, 0);
 }
 
 void Botanic(Ctx& c)
 {
-    const double x = B(c, bvar::x), y = B(c, bvar::y);
+    const double px = Num(x), py = Num(y);
     const double load = Load(c, 1), e = Efficency(c, 1);
     const double harvest = OB(obj_waypoint_greenhouse1, bvar::x), store = OB(obj_waypoint_greenhouse2, bvar::x);
-    if (!Meets(c, x, y, obj_waypoint_greenhouse1) && LeN(load, 0)) Set(c, var::state, 1);
-    if (Within(x, harvest, 6) && LtN(load, e) && Is(c, var::queuePosition, 0)) Set(c, var::state, 2);
-    if (!Meets(c, x, y, obj_waypoint_greenhouse2) && (GeN(load, e) || Is(c, var::workBreak, 1))) Set(c, var::state, 3);
-    if (Within(x, store, 6) && GtN(load, 0) && Is(c, var::queuePosition, 0)) Set(c, var::state, 4);
-    if (EqN(load, 0)) Set(c, var::workBreak, 0);
+    if (!Meets(c, px, py, obj_waypoint_greenhouse1) && LeN(load, 0)) state = 1;
+    if (Within(px, harvest, 6) && LtN(load, e) && queuePosition == 0) state = 2;
+    if (!Meets(c, px, py, obj_waypoint_greenhouse2) && (GeN(load, e) || workBreak == 1)) state = 3;
+    if (Within(px, store, 6) && GtN(load, 0) && queuePosition == 0) state = 4;
+    if (EqN(load, 0)) workBreak = 0;
 
-    if (Is(c, var::state, 1)) Walk(c, harvest, -100, obj_waypoint_greenhouse1, 5);
-    if (Is(c, var::state, 2)) {
-        SetB(c, bvar::direction, 0);
-        SetB(c, bvar::speed, 0);
+    if (state == 1) Walk(c, harvest, -100, obj_waypoint_greenhouse1, 5);
+    if (state == 2) {
+        direction = 0;
+        speed = 0;
         if (LaboratoryWorks()) {
             SetAnim(c, "botanic");
-            Set(c, var::idle, 0);
+            idle = 0;
             OAdd(obj_labolatory, var::foodLevel, 0.4 * Ratio());
             if (LtN(Load(c, 1), e) && GtN(Frame(c), 20)) SetLoad(c, 1, Load(c, 1) + Ratio() / (16 / e));
         } else {
-            Set(c, var::idle, 1);
+            idle = 1;
         }
     }
-    if (Is(c, var::state, 3)) Walk(c, store, 100, obj_waypoint_greenhouse2, 6);
-    if (Is(c, var::state, 4)) {
-        SetB(c, bvar::direction, 180);
-        SetB(c, bvar::speed, 0);
+    if (state == 3) Walk(c, store, 100, obj_waypoint_greenhouse2, 6);
+    if (state == 4) {
+        direction = 180;
+        speed = 0;
         if (LaboratoryWorks()) {
             SetAnim(c, "botanic");
-            Set(c, var::idle, 0);
+            idle = 0;
             if (GeN(Load(c, 1), 0.02) && GtN(Frame(c), 20)) {
                 const double share = Ratio() / (5 / e);
                 SetLoad(c, 1, Load(c, 1) - share);
@@ -150,51 +157,51 @@ void Botanic(Ctx& c)
                 SetLoad(c, 1, 0);
             }
         } else {
-            Set(c, var::idle, 1);
+            idle = 1;
         }
-        if (LeN(Load(c, 1), 0)) Set(c, var::workBreak, 0);
+        if (LeN(Load(c, 1), 0)) workBreak = 0;
     }
 }
 
 void Scout(Ctx& c)
 {
-    const double x = B(c, bvar::x), y = B(c, bvar::y);
+    const double px = Num(x), py = Num(y);
     const double load = Load(c, 2), e = Efficency(c, 2);
-    const bool atLand = Meets(c, x, y, obj_waypoint_wasteland);
-    const bool atHouse = Meets(c, x, y, obj_waypoint_wastehouse);
-    if (!atLand && LeN(load, 0)) Set(c, var::state, 1);
-    if (atLand && LtN(load, e)) Set(c, var::state, 2);
-    if (!atHouse && (GeN(load, e) || Is(c, var::workBreak, 1))) Set(c, var::state, 3);
-    if (atHouse && GtN(load, 0)) Set(c, var::state, 4);
-    if (EqN(load, 0)) Set(c, var::workBreak, 0);
-    Set(c, var::path, 0);
+    const bool atLand = Meets(c, px, py, obj_waypoint_wasteland);
+    const bool atHouse = Meets(c, px, py, obj_waypoint_wastehouse);
+    if (!atLand && LeN(load, 0)) state = 1;
+    if (atLand && LtN(load, e)) state = 2;
+    if (!atHouse && (GeN(load, e) || workBreak == 1)) state = 3;
+    if (atHouse && GtN(load, 0)) state = 4;
+    if (EqN(load, 0)) workBreak = 0;
+    path = 0;
 
-    if (Is(c, var::state, 1)) Walk(c, OB(obj_waypoint_wasteland, bvar::x), -100, obj_waypoint_wasteland, 4);
-    if (Is(c, var::state, 2)) {
+    if (state == 1) Walk(c, OB(obj_waypoint_wasteland, bvar::x), -100, obj_waypoint_wasteland, 4);
+    if (state == 2) {
         Working(c, "unload");
         if (LtN(Load(c, 2), e - 0.02) && GtN(Frame(c), 40)) {
             SetLoad(c, 2, Load(c, 2) + Ratio() / (4 / e));
-            if (GtN(Frame(c), 60) && Is(c, var::playSound, 0)) {
+            if (GtN(Frame(c), 60) && playSound == 0) {
                 PlayOn(c, snd_wastes_pickup);
-                Set(c, var::playSound, 1);
+                playSound = 1;
             }
         } else if (AnimationEnding(c)) {
             SetLoad(c, 2, e);
-            Set(c, var::playSound, 0);
-            const int32_t land = int32_t(Num(c.Call(fn::instance_nearest, {x, y, obj_waypoint_wasteland})));
-            ObjSet(land, var::amount, Sub(ObjGet(land, var::amount).v, ObjGet(land, var::downloadRate).v).v);
+            playSound = 0;
+            const int32_t land = int32_t(Num(instance_nearest(px, py, obj_waypoint_wasteland)));
+            ObjSet(land, var::amount, ObjGet(land, var::amount) - ObjGet(land, var::downloadRate));
         }
     }
-    if (Is(c, var::state, 3)) Walk(c, OB(obj_waypoint_wastehouse, bvar::x), 100, obj_waypoint_wastehouse, 3);
-    if (Is(c, var::state, 4)) {
+    if (state == 3) Walk(c, OB(obj_waypoint_wastehouse, bvar::x), 100, obj_waypoint_wastehouse, 3);
+    if (state == 4) {
         Working(c, "unload");
         if (GeN(Load(c, 2), 0.02) && GtN(Frame(c), 40)) {
             const double share = Ratio() / (4 / e);
             SetLoad(c, 2, Load(c, 2) - share);
             OAdd(obj_wastes, var::amount, share * 10);
-            if (GtN(Frame(c), 60) && Is(c, var::playSound, 0)) {
+            if (GtN(Frame(c), 60) && playSound == 0) {
                 PlayOn(c, snd_wastes_delivery);
-                Set(c, var::playSound, 1);
+                playSound = 1;
             }
         }
     }
