@@ -55,16 +55,18 @@ int32_t CurrentRate(bool updateTimer)
 // texture pages it needs.
 bool s_roomChanged = false;
 
-// Inside a room, a use span lasts this many frames (30 s at 60 a second).
-constexpr uint32_t kSpanFrames = 1800;
-uint32_t s_spanFrames = 0;
+// Inside a room, a use span lasts 30 s of the clock, however many frames
+// that is: counted in frames it lasted minutes on a machine drawing ten a
+// second, and what the game held at a moment depended on its frame rate.
+constexpr int64_t kSpanMicroseconds = 30 * 1000000;
+int64_t s_spanStart = 0;
 
 // Starts a use span for the room about to begin.
 void BeginRoomTextures()
 {
     D3DTexture_BeginUseSpan();
     s_roomChanged = true;
-    s_spanFrames = 0;
+    s_spanStart = Timer_GetMicroseconds();
 }
 
 // After the new room's first drawn frame, the pages no instance of it drew
@@ -83,8 +85,12 @@ void DropLastRoomTextures()
 // again when next drawn from.
 void DropIdleTextures()
 {
-    if (s_roomChanged || ++s_spanFrames < kSpanFrames) return;
-    s_spanFrames = 0;
+    if (s_roomChanged) return;
+    const int64_t now = Timer_GetMicroseconds();
+    // A clock that went back (a test's) starts the span again.
+    if (now < s_spanStart) s_spanStart = now;
+    if (now - s_spanStart < kSpanMicroseconds) return;
+    s_spanStart = now;
     if (D3DTexture_UnloadUnused() > 0) Host_TrimHeap();
     D3DTexture_BeginUseSpan();
 }
