@@ -5,6 +5,7 @@
 // wrong kind; every answer is printed.
 #include <cmath>
 
+#include "archive/BackgroundChunk.h"
 #include "e2e/BuiltinCalls.h"
 
 namespace RoomResourceBuiltins_e2e_test {
