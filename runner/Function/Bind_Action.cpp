@@ -1,18 +1,62 @@
 // The legacy action builtins, the run-time form of drag-and-drop actions,
 // each acting on the calling instance, in the table order every game is
-// compiled against. The particle rows (Particle/ActionParticle_Script) read
-// a type or emitter slot in their guard, before the rest. The other actions
-// keep their handlers in the Function_Action_ sources and are registered at
-// their places.
+// compiled against. The motion rows (module Run/ActionMotion_Script) run
+// only with a calling instance and read positions relative to it while the
+// relative switch is set; the particle rows (Particle/ActionParticle_Script)
+// read a type or emitter slot in their guard, before the rest. The other
+// actions keep their handlers in the Function_Action_ sources and are
+// registered at their places.
 #include "Code/ArgReaders.h"
 #include "Function/Bind.h"
 #include "Function/Function_Action.h"
 #include "Function/Function_Groups.h"
+#include "Object/Action_Relative.h"
+#include "Object/Instance.h"
 #include "Particle/ActionParticle_Script.h"
+#include "Run/ActionMotion_Script.h"
+#include "Run/Run_Placement.h"
 
 using namespace bind;
 
 namespace {
+
+// The calling instance, and a guard that lets the call through only with one.
+struct Self {
+    static constexpr bool kTakesArgument = false;
+    static CInstance* Read(const RValue*, int, int32_t, CInstance* self) { return self; }
+};
+struct OnSelf {
+    static bool Runs(RValue*, int32_t, const RValue*, CInstance* self) { return self != nullptr; }
+};
+
+// A position read as a real, plus the caller's own while the relative
+// switch is set (0 without a caller).
+template <float CInstance::*Coordinate>
+struct At {
+    static constexpr bool kTakesArgument = true;
+    static float Read(const RValue* args, int index, int32_t, CInstance* self)
+    {
+        return float(Action_Relative(Arg_GetReal(args, index), self ? double(self->*Coordinate) : 0));
+    }
+};
+using AtX = At<&CInstance::m_x>;
+using AtY = At<&CInstance::m_y>;
+
+// A number read as a real: on above 0.
+struct Positive {
+    static constexpr bool kTakesArgument = true;
+    static bool Read(const RValue* args, int index, int32_t) { return Arg_GetReal(args, index) > 0; }
+};
+
+// action_move runs only for a valid direction text (a bad one is reported),
+// with a caller, and with a place marked in the text.
+struct Moves {
+    static bool Runs(RValue*, int32_t, const RValue* args, CInstance* self)
+    {
+        const char* text = RValue_Kind(&args[0]) == VALUE_STRING ? RValue_GetText(&args[0]) : nullptr;
+        return ActionMotion_DirectionsValid(text) && self && ActionMotion_DirectionsMarked(text);
+    }
+};
 
 // The particle rows go on for one of the 16 slots (a type slot gets its
 // type), or for an emitter slot that holds an emitter (else reported); the
@@ -40,7 +84,7 @@ struct OnEmitter {
 
 void Action_Register()
 {
-    actionRelative = false;
+    Action_SetRelative(false);
     ActionParticles_Reset();
     Bind<NoEffect>("action_path_old", 3, 0);
     Builtin_Register("action_set_sprite", A_SetSprite, 2, 0);
@@ -51,29 +95,29 @@ void Action_Register()
     Bind<NoEffect>("action_line_color", 1, 0);
     Bind<NoEffect>("action_line_colour", 1, 0);
     Bind<NoEffect>("action_highscore", 0, 0);
-    Builtin_Register("action_set_relative", A_SetRelative, 1, 0);
-    Builtin_Register("action_move", A_Move, 2, 0);
-    Builtin_Register("action_set_motion", A_SetMotion, 2, 0);
-    Builtin_Register("action_set_hspeed", A_SetHSpeed, 1, 0);
-    Builtin_Register("action_set_vspeed", A_SetVSpeed, 1, 0);
-    Builtin_Register("action_set_gravity", A_SetGravity, 2, 0);
-    Builtin_Register("action_set_friction", A_SetFriction, 1, 0);
-    Builtin_Register("action_move_point", A_MovePoint, 3, 0);
-    Builtin_Register("action_move_to", A_MoveTo, 2, 0);
-    Builtin_Register("action_move_start", A_MoveStart, 0, 0);
-    Builtin_Register("action_move_random", A_MoveRandom, 2, 0);
-    Builtin_Register("action_snap", A_Snap, 2, 0);
-    Builtin_Register("action_wrap", A_Wrap, 1, 0);
-    Builtin_Register("action_reverse_xdir", A_ReverseXDir, 0, 0);
-    Builtin_Register("action_reverse_ydir", A_ReverseYDir, 0, 0);
-    Builtin_Register("action_move_contact", A_MoveContact, 3, 0);
-    Builtin_Register("action_bounce", A_Bounce, 2, 0);
-    Builtin_Register("action_path", A_Path, 4, 0);
-    Builtin_Register("action_path_end", A_PathEnd, 0, 0);
-    Builtin_Register("action_path_position", A_PathPosition, 1, 0);
-    Builtin_Register("action_path_speed", A_PathSpeed, 1, 0);
-    Builtin_Register("action_linear_step", A_LinearStep, 4, 0);
-    Builtin_Register("action_potential_step", A_PotentialStep, 4, 0);
+    Bind<Action_SetRelative>("action_set_relative", 1, 0);
+    Bind<ActionMotion_Move, Moves, Self, Text, Real>("action_move", 2, 0);
+    Bind<ActionMotion_SetMotion, OnSelf, Self, Float, Float>("action_set_motion", 2, 0);
+    Bind<ActionMotion_SetHSpeed, OnSelf, Self, Real>("action_set_hspeed", 1, 0);
+    Bind<ActionMotion_SetVSpeed, OnSelf, Self, Real>("action_set_vspeed", 1, 0);
+    Bind<ActionMotion_SetGravity, OnSelf, Self, Real, Real>("action_set_gravity", 2, 0);
+    Bind<ActionMotion_SetFriction, OnSelf, Self, Real>("action_set_friction", 1, 0);
+    Bind<Motion_TowardsPoint, OnSelf, Self, AtX, AtY, Float>("action_move_point", 3, 0);
+    Bind<ActionMotion_MoveTo, OnSelf, Self, AtX, AtY>("action_move_to", 2, 0);
+    Bind<ActionMotion_MoveStart, OnSelf, Self>("action_move_start", 0, 0);
+    Bind<Motion_Random, OnSelf, Self, Int, Int, Fixed<99>>("action_move_random", 2, 0);
+    Bind<Motion_Snap, OnSelf, Self, Float, Float>("action_snap", 2, 0);
+    Bind<ActionMotion_Wrap, Always, Self, Int>("action_wrap", 1, 0);
+    Bind<ActionMotion_ReverseX, OnSelf, Self>("action_reverse_xdir", 0, 0);
+    Bind<ActionMotion_ReverseY, OnSelf, Self>("action_reverse_ydir", 0, 0);
+    Bind<Motion_Contact, OnSelf, Self, Float, Float, Bool>("action_move_contact", 3, 0);
+    Bind<Motion_Bounce, OnSelf, Self, Bool, Bool>("action_bounce", 2, 0);
+    Bind<ActionMotion_StartPath, OnSelf, Self, Int, Float, Int, Bool>("action_path", 4, 0);
+    Bind<ActionMotion_EndPath, OnSelf, Self>("action_path_end", 0, 0);
+    Bind<ActionMotion_SetPathPosition, OnSelf, Self, Real>("action_path_position", 1, 0);
+    Bind<ActionMotion_SetPathSpeed, OnSelf, Self, Real>("action_path_speed", 1, 0);
+    Bind<ActionMotion_LinearStep, OnSelf, Self, AtX, AtY, Float, Bool>("action_linear_step", 4, 0);
+    Bind<ActionMotion_PotentialStep, OnSelf, Self, AtX, AtY, Float, Positive>("action_potential_step", 4, 0);
     Builtin_Register("action_kill_object", A_KillObject, 0, 0);
     Builtin_Register("action_create_object", A_CreateObject, 3, 0);
     Builtin_Register("action_create_object_motion", A_CreateObjectMotion, 5, 0);

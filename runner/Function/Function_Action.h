@@ -19,25 +19,21 @@ void Action_Answer(RValue* result, bool yes);
 // The handlers of the actions that are more than a call (Bind_Action
 // registers them at their places).
 #define ACTION_HANDLERS(X)                                                                                  \
-    X(A_SetSprite) X(A_SetRelative) X(A_Move) X(A_SetMotion) X(A_SetHSpeed) X(A_SetVSpeed) X(A_SetGravity)  \
-    X(A_SetFriction) X(A_MovePoint) X(A_MoveTo) X(A_MoveStart) X(A_MoveRandom) X(A_Snap) X(A_Wrap)          \
-    X(A_ReverseXDir) X(A_ReverseYDir) X(A_MoveContact) X(A_Bounce) X(A_Path) X(A_PathEnd)                   \
-    X(A_PathPosition) X(A_PathSpeed) X(A_LinearStep) X(A_PotentialStep) X(A_KillObject) X(A_CreateObject)   \
-    X(A_CreateObjectMotion) X(A_CreateObjectRandom) X(A_ChangeObject) X(A_KillPosition) X(A_SpriteSet)      \
-    X(A_SpriteTransform) X(A_SpriteColour) X(A_Sound) X(A_EndSound) X(A_IfSound) X(A_AnotherRoom)           \
-    X(A_CurrentRoom) X(A_PreviousRoom) X(A_NextRoom) X(A_IfPreviousRoom) X(A_IfNextRoom) X(A_SetAlarm)      \
-    X(A_Sleep) X(A_SetTimeline) X(A_SetTimelinePosition) X(A_SetTimelineSpeed) X(A_TimelineSet)             \
-    X(A_TimelineStart) X(A_TimelinePause) X(A_TimelineStop) X(A_Message) X(A_ShowInfo) X(A_ShowVideo)       \
-    X(A_EndGame) X(A_RestartGame) X(A_SaveGame) X(A_LoadGame) X(A_ReplaceSprite) X(A_ReplaceSound)          \
-    X(A_ReplaceBackground) X(A_IfEmpty) X(A_IfCollision) X(A_If) X(A_IfNumber) X(A_IfObject)                \
-    X(A_IfQuestion) X(A_IfDice) X(A_IfMouse) X(A_IfAligned) X(A_ExecuteScript) X(A_Inherited)               \
-    X(A_IfVariable) X(A_DrawVariable) X(A_SetScore) X(A_IfScore) X(A_DrawScore) X(A_HighscoreShow)          \
-    X(A_HighscoreClear) X(A_SetLife) X(A_IfLife) X(A_DrawLife) X(A_DrawLifeImages) X(A_SetHealth)           \
-    X(A_IfHealth) X(A_DrawHealth) X(A_SetCaption) X(A_CdPlay) X(A_CdStop) X(A_CdPause) X(A_CdResume)        \
-    X(A_CdPresent) X(A_CdPlaying) X(A_SetCursor) X(A_Webpage) X(A_DrawSprite) X(A_DrawBackground)           \
-    X(A_DrawText) X(A_DrawTextTransformed) X(A_DrawRectangle) X(A_DrawGradientHor) X(A_DrawGradientVert)    \
-    X(A_DrawEllipse) X(A_DrawEllipseGradient) X(A_DrawLine) X(A_DrawArrow) X(A_Colour) X(A_Font)            \
-    X(A_Fullscreen) X(A_Snapshot) X(A_Effect)
+    X(A_SetSprite) X(A_KillObject) X(A_CreateObject) X(A_CreateObjectMotion) X(A_CreateObjectRandom)        \
+    X(A_ChangeObject) X(A_KillPosition) X(A_SpriteSet) X(A_SpriteTransform) X(A_SpriteColour) X(A_Sound)    \
+    X(A_EndSound) X(A_IfSound) X(A_AnotherRoom) X(A_CurrentRoom) X(A_PreviousRoom) X(A_NextRoom)            \
+    X(A_IfPreviousRoom) X(A_IfNextRoom) X(A_SetAlarm) X(A_Sleep) X(A_SetTimeline) X(A_SetTimelinePosition)  \
+    X(A_SetTimelineSpeed) X(A_TimelineSet) X(A_TimelineStart) X(A_TimelinePause) X(A_TimelineStop)          \
+    X(A_Message) X(A_ShowInfo) X(A_ShowVideo) X(A_EndGame) X(A_RestartGame) X(A_SaveGame) X(A_LoadGame)     \
+    X(A_ReplaceSprite) X(A_ReplaceSound) X(A_ReplaceBackground) X(A_IfEmpty) X(A_IfCollision) X(A_If)       \
+    X(A_IfNumber) X(A_IfObject) X(A_IfQuestion) X(A_IfDice) X(A_IfMouse) X(A_IfAligned) X(A_ExecuteScript)  \
+    X(A_Inherited) X(A_IfVariable) X(A_DrawVariable) X(A_SetScore) X(A_IfScore) X(A_DrawScore)              \
+    X(A_HighscoreShow) X(A_HighscoreClear) X(A_SetLife) X(A_IfLife) X(A_DrawLife) X(A_DrawLifeImages)       \
+    X(A_SetHealth) X(A_IfHealth) X(A_DrawHealth) X(A_SetCaption) X(A_CdPlay) X(A_CdStop) X(A_CdPause)       \
+    X(A_CdResume) X(A_CdPresent) X(A_CdPlaying) X(A_SetCursor) X(A_Webpage) X(A_DrawSprite)                 \
+    X(A_DrawBackground) X(A_DrawText) X(A_DrawTextTransformed) X(A_DrawRectangle) X(A_DrawGradientHor)      \
+    X(A_DrawGradientVert) X(A_DrawEllipse) X(A_DrawEllipseGradient) X(A_DrawLine) X(A_DrawArrow)            \
+    X(A_Colour) X(A_Font) X(A_Fullscreen) X(A_Snapshot) X(A_Effect)
 
 #define ACTION_DECLARE(name) FUNCTION_BUILTIN(name);
 ACTION_HANDLERS(ACTION_DECLARE)
