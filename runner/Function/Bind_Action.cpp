@@ -1,20 +1,31 @@
 // The legacy action builtins, the run-time form of drag-and-drop actions,
 // each acting on the calling instance, in the table order every game is
 // compiled against. The motion rows (module Run/ActionMotion_Script) run
-// only with a calling instance and read positions relative to it while the
-// relative switch is set; the particle rows (Particle/ActionParticle_Script)
-// read a type or emitter slot in their guard, before the rest. The other
-// actions keep their handlers in the Function_Action_ sources and are
-// registered at their places.
+// only with a calling instance; the drawing rows (Object/ActionDraw_Script
+// and the shapes of Graphics/Draw_Shapes) read their positions relative to
+// it while the relative switch is set; the particle rows
+// (Particle/ActionParticle_Script) read a type or emitter slot in their
+// guard, before the rest. The other actions keep their handlers in the
+// Function_Action_ sources and are registered at their places.
+#include <cstring>
+#include <string>
+
+#include "Background/Background_Table.h"
 #include "Code/ArgReaders.h"
 #include "Function/Bind.h"
 #include "Function/Function_Action.h"
 #include "Function/Function_Groups.h"
+#include "Graphics/Draw_Shapes.h"
+#include "Graphics/Draw_State.h"
+#include "IO/HighScore.h"
+#include "Object/ActionDraw_Script.h"
 #include "Object/Action_Relative.h"
 #include "Object/Instance.h"
 #include "Particle/ActionParticle_Script.h"
+#include "Platform/WholeNumber.h"
 #include "Run/ActionMotion_Script.h"
 #include "Run/Run_Placement.h"
+#include "Sprite/Sprite_Table.h"
 
 using namespace bind;
 
@@ -48,6 +59,36 @@ struct Positive {
     static bool Read(const RValue* args, int index, int32_t) { return Arg_GetReal(args, index) > 0; }
 };
 
+// The action text of an argument (any value as text, with the older
+// format's '#' line breaks), held for the call.
+struct ActionText {
+    struct Held {
+        std::string text;
+        operator const char*() const { return text.c_str(); }
+    };
+    static constexpr bool kTakesArgument = true;
+    static Held Read(const RValue* args, int index, int32_t) { return {Action_Text(&args[index])}; }
+};
+
+// A frame to draw: a negative one is the caller's image_index (0 without a
+// caller).
+struct ActionFrame {
+    static constexpr bool kTakesArgument = true;
+    static int32_t Read(const RValue* args, int index, int32_t, CInstance* self)
+    {
+        const int32_t frame = Arg_GetInt32(args, index);
+        if (frame >= 0) return frame;
+        return self ? WholeNumber_Int32(self->m_imageIndex) : 0;
+    }
+};
+
+// Whether the health bar's back is drawn: its colour number, read again as
+// a real, above 0.5.
+struct BackShown {
+    static constexpr bool kTakesArgument = false;
+    static bool Read(const RValue* args, int, int32_t) { return Arg_GetReal(args, 4) > 0.5; }
+};
+
 // action_move runs only for a valid direction text (a bad one is reported),
 // with a caller, and with a place marked in the text.
 struct Moves {
@@ -56,6 +97,16 @@ struct Moves {
         const char* text = RValue_Kind(&args[0]) == VALUE_STRING ? RValue_GetText(&args[0]) : nullptr;
         return ActionMotion_DirectionsValid(text) && self && ActionMotion_DirectionsMarked(text);
     }
+};
+
+constexpr char kNoSprite[] = "Trying to draw a non-existing sprite.";
+constexpr char kNoBackground[] = "Trying to draw a non-existing background.";
+using DrawsSprite = IfPresent<0, Sprite_Exists, kNoSprite>;
+using DrawsBackground = IfPresent<0, Background_Exists, kNoBackground>;
+// The lives are drawn only with a sprite, found before the position is read.
+template <int Index>
+struct HasSprite {
+    static bool Runs(RValue*, int32_t, const RValue* args) { return Sprite_Exists(Arg_GetInt32(args, Index)); }
 };
 
 // The particle rows go on for one of the 16 slots (a type slot gets its
@@ -168,19 +219,19 @@ void Action_Register()
     Builtin_Register("action_execute_script", A_ExecuteScript, 6, 0);
     Builtin_Register("action_inherited", A_Inherited, 0, 0);
     Builtin_Register("action_if_variable", A_IfVariable, 3, 0);
-    Builtin_Register("action_draw_variable", A_DrawVariable, 3, 0);
+    Bind<ActionDraw_Text, Always, ActionText, AtX, AtY>("action_draw_variable", 3, 0);
     Builtin_Register("action_set_score", A_SetScore, 1, 0);
     Builtin_Register("action_if_score", A_IfScore, 2, 0);
-    Builtin_Register("action_draw_score", A_DrawScore, 3, 0);
-    Builtin_Register("action_highscore_show", A_HighscoreShow, 11, 0);
-    Builtin_Register("action_highscore_clear", A_HighscoreClear, 0, 0);
+    Bind<ActionDraw_Score, Always, AtX, AtY, ActionText>("action_draw_score", 3, 0);
+    Bind<ActionDraw_HighScores>("action_highscore_show", 11, 0);
+    Bind<HighScore_Clear>("action_highscore_clear", 0, 0);
     Builtin_Register("action_set_life", A_SetLife, 1, 0);
     Builtin_Register("action_if_life", A_IfLife, 2, 0);
-    Builtin_Register("action_draw_life", A_DrawLife, 3, 0);
-    Builtin_Register("action_draw_life_images", A_DrawLifeImages, 3, 0);
+    Bind<ActionDraw_Lives, Always, AtX, AtY, ActionText>("action_draw_life", 3, 0);
+    Bind<ActionDraw_LivesImages, HasSprite<2>, AtX, AtY, Int>("action_draw_life_images", 3, 0);
     Builtin_Register("action_set_health", A_SetHealth, 1, 0);
     Builtin_Register("action_if_health", A_IfHealth, 2, 0);
-    Builtin_Register("action_draw_health", A_DrawHealth, 6, 0);
+    Bind<ActionDraw_Health, Always, AtX, AtY, AtX, AtY, Int, Int, BackShown>("action_draw_health", 6, 0);
     Builtin_Register("action_set_caption", A_SetCaption, 6, 0);
     Bind<ActionParticles_CreateSystem>("action_partsyst_create", 1, 1);
     Bind<ActionParticles_DestroySystem>("action_partsyst_destroy", 0, 1);
@@ -205,21 +256,23 @@ void Action_Register()
     Builtin_Register("action_cd_playing", A_CdPlaying, 0, 1);
     Builtin_Register("action_set_cursor", A_SetCursor, 2, 1);
     Builtin_Register("action_webpage", A_Webpage, 1, 1);
-    Builtin_Register("action_draw_sprite", A_DrawSprite, 4, 0);
-    Builtin_Register("action_draw_background", A_DrawBackground, 4, 0);
-    Builtin_Register("action_draw_text", A_DrawText, 3, 0);
-    Builtin_Register("action_draw_text_transformed", A_DrawTextTransformed, 6, 1);
-    Builtin_Register("action_draw_rectangle", A_DrawRectangle, 5, 0);
-    Builtin_Register("action_draw_gradient_hor", A_DrawGradientHor, 6, 1);
-    Builtin_Register("action_draw_gradient_vert", A_DrawGradientVert, 6, 1);
-    Builtin_Register("action_draw_ellipse", A_DrawEllipse, 5, 0);
-    Builtin_Register("action_draw_ellipse_gradient", A_DrawEllipseGradient, 6, 1);
-    Builtin_Register("action_draw_line", A_DrawLine, 4, 0);
-    Builtin_Register("action_draw_arrow", A_DrawArrow, 5, 0);
-    Builtin_Register("action_color", A_Colour, 1, 0);
-    Builtin_Register("action_colour", A_Colour, 1, 0);
-    Builtin_Register("action_font", A_Font, 2, 0);
+    Bind<ActionDraw_Sprite, DrawsSprite, Int, AtX, AtY, ActionFrame>("action_draw_sprite", 4, 0);
+    Bind<ActionDraw_Background, DrawsBackground, Int, AtX, AtY, Positive>("action_draw_background", 4, 0);
+    Bind<ActionDraw_Text, Always, ActionText, AtX, AtY>("action_draw_text", 3, 0);
+    Bind<ActionDraw_TextTransformed, Always, ActionText, AtX, AtY, Float, Float, Float>(
+        "action_draw_text_transformed", 6, 1);
+    Bind<Draw_Rectangle, Always, AtX, AtY, AtX, AtY, Positive>("action_draw_rectangle", 5, 0);
+    Bind<ActionDraw_GradientHorizontal, Always, AtX, AtY, AtX, AtY, Colour, Colour>("action_draw_gradient_hor", 6, 1);
+    Bind<ActionDraw_GradientVertical, Always, AtX, AtY, AtX, AtY, Colour, Colour>("action_draw_gradient_vert", 6, 1);
+    Bind<Draw_Ellipse, Always, AtX, AtY, AtX, AtY, Bool>("action_draw_ellipse", 5, 0);
+    Bind<Draw_EllipseColour, Always, AtX, AtY, AtX, AtY, Colour, Colour, Fixed<false>>(
+        "action_draw_ellipse_gradient", 6, 1);
+    Bind<Draw_Line, Always, AtX, AtY, AtX, AtY>("action_draw_line", 4, 0);
+    Bind<Draw_Arrow, Always, AtX, AtY, AtX, AtY, Float>("action_draw_arrow", 5, 0);
+    Bind<Draw_SetColour, Always, Colour>("action_color", 1, 0);
+    Bind<Draw_SetColour, Always, Colour>("action_colour", 1, 0);
+    Bind<ActionDraw_Font>("action_font", 2, 0);
     Builtin_Register("action_fullscreen", A_Fullscreen, 1, 0);
-    Builtin_Register("action_snapshot", A_Snapshot, 1, 1);
-    Builtin_Register("action_effect", A_Effect, 6, 1);
+    Bind<ActionDraw_Snapshot, Always, ActionText>("action_snapshot", 1, 1);
+    Bind<ActionDraw_Effect, Always, Int, AtX, AtY, Int, Int, Bool>("action_effect", 6, 1);
 }

@@ -27,13 +27,9 @@ void Action_Answer(RValue* result, bool yes);
     X(A_Message) X(A_ShowInfo) X(A_ShowVideo) X(A_EndGame) X(A_RestartGame) X(A_SaveGame) X(A_LoadGame)     \
     X(A_ReplaceSprite) X(A_ReplaceSound) X(A_ReplaceBackground) X(A_IfEmpty) X(A_IfCollision) X(A_If)       \
     X(A_IfNumber) X(A_IfObject) X(A_IfQuestion) X(A_IfDice) X(A_IfMouse) X(A_IfAligned) X(A_ExecuteScript)  \
-    X(A_Inherited) X(A_IfVariable) X(A_DrawVariable) X(A_SetScore) X(A_IfScore) X(A_DrawScore)              \
-    X(A_HighscoreShow) X(A_HighscoreClear) X(A_SetLife) X(A_IfLife) X(A_DrawLife) X(A_DrawLifeImages)       \
-    X(A_SetHealth) X(A_IfHealth) X(A_DrawHealth) X(A_SetCaption) X(A_CdPlay) X(A_CdStop) X(A_CdPause)       \
-    X(A_CdResume) X(A_CdPresent) X(A_CdPlaying) X(A_SetCursor) X(A_Webpage) X(A_DrawSprite)                 \
-    X(A_DrawBackground) X(A_DrawText) X(A_DrawTextTransformed) X(A_DrawRectangle) X(A_DrawGradientHor)      \
-    X(A_DrawGradientVert) X(A_DrawEllipse) X(A_DrawEllipseGradient) X(A_DrawLine) X(A_DrawArrow)            \
-    X(A_Colour) X(A_Font) X(A_Fullscreen) X(A_Snapshot) X(A_Effect)
+    X(A_Inherited) X(A_IfVariable) X(A_SetScore) X(A_IfScore) X(A_SetLife) X(A_IfLife) X(A_SetHealth)       \
+    X(A_IfHealth) X(A_SetCaption) X(A_CdPlay) X(A_CdStop) X(A_CdPause) X(A_CdResume) X(A_CdPresent)         \
+    X(A_CdPlaying) X(A_SetCursor) X(A_Webpage) X(A_Fullscreen)
 
 #define ACTION_DECLARE(name) FUNCTION_BUILTIN(name);
 ACTION_HANDLERS(ACTION_DECLARE)
