@@ -7,7 +7,6 @@
 // (Particle/ActionParticle_Script) read a type or emitter slot in their
 // guard, before the rest. The other actions keep their handlers in the
 // Function_Action_ sources and are registered at their places.
-#include <cstring>
 #include <string>
 
 #include "Background/Background_Table.h"

@@ -105,7 +105,7 @@ std::string Printed(CActionCalls& c)
     game.room.width = game.room.height = 64;
     game.room.instances = std::vector<RoomInstanceDesc>{{.x = 10, .y = 20, .object = 0, .id = 100000},
                                                         {.x = 60, .y = 20, .object = 0, .id = 100001}};
-    static_cast<CBuiltinCalls&>(game.creation) = c;
+    game.creation = c;
     game.creation.Text("@mark").Print();
     HeaderDesc h;
     h.majorVersion = 1;
@@ -116,7 +116,7 @@ std::string Printed(CActionCalls& c)
 
 const std::string kRule = "############################################################################################\n";
 
-// The report of a runtime error in the instance's calls; a fatal one ends
+// The report of a runtime error in the calls run as the thing; a fatal one ends
 // the game.
 std::string Error(const std::string& message, bool fatal = false)
 {
