@@ -1,19 +1,17 @@
-// The legacy action builtins, the run-time form of drag-and-drop actions,
-// each acting on the calling instance, in the table order every game is
-// compiled against. The motion rows (module Run/ActionMotion_Script) run
-// only with a calling instance; the drawing rows (Object/ActionDraw_Script
-// and the shapes of Graphics/Draw_Shapes) read their positions relative to
-// it while the relative switch is set; the particle rows
+// The motion, drawing and particle actions. Each row is named in the action
+// table (Function_Action.cpp), which registers the action rows in their
+// order. The motion rows (module Run/ActionMotion_Script) run only with a
+// calling instance; the drawing rows (Object/ActionDraw_Script and the
+// shapes of Graphics/Draw_Shapes) read their positions relative to it while
+// the relative switch is set; the particle rows
 // (Particle/ActionParticle_Script) read a type or emitter slot in their
-// guard, before the rest. The other actions keep their handlers in the
-// Function_Action_ sources and are registered at their places.
+// guard, before the rest.
+#include "Function/Bind_ActionMotionDraw.h"
+
 #include <string>
 
 #include "Background/Background_Table.h"
 #include "Code/ArgReaders.h"
-#include "Function/Bind.h"
-#include "Function/Function_Action.h"
-#include "Function/Function_Groups.h"
 #include "Graphics/Draw_Shapes.h"
 #include "Graphics/Draw_State.h"
 #include "IO/HighScore.h"
@@ -51,6 +49,10 @@ struct At {
 };
 using AtX = At<&CInstance::m_x>;
 using AtY = At<&CInstance::m_y>;
+
+// The colour kind under a name of its own (a row of action_draw is named
+// Colour).
+using ColourBits = bind::Colour;
 
 // A number read as a real: on above 0.
 struct Positive {
@@ -132,146 +134,154 @@ struct OnEmitter {
 
 } // namespace
 
-void Action_Register()
-{
-    Action_SetRelative(false);
-    ActionParticles_Reset();
-    Bind<NoEffect>("action_path_old", 3, 0);
-    Builtin_Register("action_set_sprite", A_SetSprite, 2, 0);
-    Bind<NoEffect>("action_draw_font", 1, 0);
-    Bind<NoEffect>("action_draw_font_old", 6, 0);
-    Bind<NoEffect>("action_fill_color", 1, 0);
-    Bind<NoEffect>("action_fill_colour", 1, 0);
-    Bind<NoEffect>("action_line_color", 1, 0);
-    Bind<NoEffect>("action_line_colour", 1, 0);
-    Bind<NoEffect>("action_highscore", 0, 0);
+// Motion: speeds, directions, positions, snapping, wrapping, contact,
+// bouncing, paths and planning steps.
+namespace action_motion {
+
+using action::Bind;
+
+constinit const ActionRow SetRelative =
     Bind<Action_SetRelative>("action_set_relative", 1, 0);
+constinit const ActionRow Move =
     Bind<ActionMotion_Move, Moves, Self, Text, Real>("action_move", 2, 0);
+constinit const ActionRow SetMotion =
     Bind<ActionMotion_SetMotion, OnSelf, Self, Float, Float>("action_set_motion", 2, 0);
+constinit const ActionRow SetHSpeed =
     Bind<ActionMotion_SetHSpeed, OnSelf, Self, Real>("action_set_hspeed", 1, 0);
+constinit const ActionRow SetVSpeed =
     Bind<ActionMotion_SetVSpeed, OnSelf, Self, Real>("action_set_vspeed", 1, 0);
+constinit const ActionRow SetGravity =
     Bind<ActionMotion_SetGravity, OnSelf, Self, Real, Real>("action_set_gravity", 2, 0);
+constinit const ActionRow SetFriction =
     Bind<ActionMotion_SetFriction, OnSelf, Self, Real>("action_set_friction", 1, 0);
+constinit const ActionRow MovePoint =
     Bind<Motion_TowardsPoint, OnSelf, Self, AtX, AtY, Float>("action_move_point", 3, 0);
+constinit const ActionRow MoveTo =
     Bind<ActionMotion_MoveTo, OnSelf, Self, AtX, AtY>("action_move_to", 2, 0);
+constinit const ActionRow MoveStart =
     Bind<ActionMotion_MoveStart, OnSelf, Self>("action_move_start", 0, 0);
+constinit const ActionRow MoveRandom =
     Bind<Motion_Random, OnSelf, Self, Int, Int, Fixed<99>>("action_move_random", 2, 0);
+constinit const ActionRow Snap =
     Bind<Motion_Snap, OnSelf, Self, Float, Float>("action_snap", 2, 0);
+constinit const ActionRow Wrap =
     Bind<ActionMotion_Wrap, Always, Self, Int>("action_wrap", 1, 0);
+constinit const ActionRow ReverseXDir =
     Bind<ActionMotion_ReverseX, OnSelf, Self>("action_reverse_xdir", 0, 0);
+constinit const ActionRow ReverseYDir =
     Bind<ActionMotion_ReverseY, OnSelf, Self>("action_reverse_ydir", 0, 0);
+constinit const ActionRow MoveContact =
     Bind<Motion_Contact, OnSelf, Self, Float, Float, Bool>("action_move_contact", 3, 0);
+constinit const ActionRow Bounce =
     Bind<Motion_Bounce, OnSelf, Self, Bool, Bool>("action_bounce", 2, 0);
+constinit const ActionRow Path =
     Bind<ActionMotion_StartPath, OnSelf, Self, Int, Float, Int, Bool>("action_path", 4, 0);
+constinit const ActionRow PathEnd =
     Bind<ActionMotion_EndPath, OnSelf, Self>("action_path_end", 0, 0);
+constinit const ActionRow PathPosition =
     Bind<ActionMotion_SetPathPosition, OnSelf, Self, Real>("action_path_position", 1, 0);
+constinit const ActionRow PathSpeed =
     Bind<ActionMotion_SetPathSpeed, OnSelf, Self, Real>("action_path_speed", 1, 0);
+constinit const ActionRow LinearStep =
     Bind<ActionMotion_LinearStep, OnSelf, Self, AtX, AtY, Float, Bool>("action_linear_step", 4, 0);
+constinit const ActionRow PotentialStep =
     Bind<ActionMotion_PotentialStep, OnSelf, Self, AtX, AtY, Float, Positive>("action_potential_step", 4, 0);
-    Builtin_Register("action_kill_object", A_KillObject, 0, 0);
-    Builtin_Register("action_create_object", A_CreateObject, 3, 0);
-    Builtin_Register("action_create_object_motion", A_CreateObjectMotion, 5, 0);
-    Builtin_Register("action_create_object_random", A_CreateObjectRandom, 6, 0);
-    Builtin_Register("action_change_object", A_ChangeObject, 2, 0);
-    Builtin_Register("action_kill_position", A_KillPosition, 2, 0);
-    Builtin_Register("action_sprite_set", A_SpriteSet, 3, 0);
-    Builtin_Register("action_sprite_transform", A_SpriteTransform, 4, 1);
-    Builtin_Register("action_sprite_color", A_SpriteColour, 2, 1);
-    Builtin_Register("action_sprite_colour", A_SpriteColour, 2, 1);
-    Builtin_Register("action_sound", A_Sound, 2, 0);
-    Builtin_Register("action_end_sound", A_EndSound, 1, 0);
-    Builtin_Register("action_if_sound", A_IfSound, 1, 0);
-    Builtin_Register("action_another_room", A_AnotherRoom, 1, 0);
-    Builtin_Register("action_current_room", A_CurrentRoom, 0, 0);
-    Builtin_Register("action_previous_room", A_PreviousRoom, 0, 0);
-    Builtin_Register("action_next_room", A_NextRoom, 0, 0);
-    Builtin_Register("action_if_previous_room", A_IfPreviousRoom, 0, 0);
-    Builtin_Register("action_if_next_room", A_IfNextRoom, 0, 0);
-    Builtin_Register("action_set_alarm", A_SetAlarm, 2, 0);
-    Builtin_Register("action_sleep", A_Sleep, 2, 0);
-    Builtin_Register("action_set_timeline", A_SetTimeline, 2, 0);
-    Builtin_Register("action_set_timeline_position", A_SetTimelinePosition, 1, 0);
-    Builtin_Register("action_set_timeline_speed", A_SetTimelineSpeed, 1, 0);
-    Builtin_Register("action_timeline_set", A_TimelineSet, 4, 0);
-    Builtin_Register("action_timeline_start", A_TimelineStart, 0, 0);
-    Builtin_Register("action_timeline_pause", A_TimelinePause, 0, 0);
-    Builtin_Register("action_timeline_stop", A_TimelineStop, 0, 0);
-    Builtin_Register("action_message", A_Message, 1, 0);
-    Builtin_Register("action_show_info", A_ShowInfo, 0, 0);
-    Builtin_Register("action_show_video", A_ShowVideo, 3, 1);
-    Builtin_Register("action_end_game", A_EndGame, 0, 0);
-    Builtin_Register("action_restart_game", A_RestartGame, 0, 0);
-    Builtin_Register("action_save_game", A_SaveGame, 1, 0);
-    Builtin_Register("action_load_game", A_LoadGame, 1, 0);
-    Builtin_Register("action_replace_sprite", A_ReplaceSprite, 3, 1);
-    Builtin_Register("action_replace_sound", A_ReplaceSound, 2, 1);
-    Builtin_Register("action_replace_background", A_ReplaceBackground, 2, 1);
-    Builtin_Register("action_if_empty", A_IfEmpty, 3, 0);
-    Builtin_Register("action_if_collision", A_IfCollision, 3, 0);
-    Builtin_Register("action_if", A_If, 1, 0);
-    Builtin_Register("action_if_number", A_IfNumber, 3, 0);
-    Builtin_Register("action_if_object", A_IfObject, 3, 0);
-    Builtin_Register("action_if_question", A_IfQuestion, 1, 0);
-    Builtin_Register("action_if_dice", A_IfDice, 1, 0);
-    Builtin_Register("action_if_mouse", A_IfMouse, 1, 0);
-    Builtin_Register("action_if_aligned", A_IfAligned, 2, 0);
-    Builtin_Register("action_execute_script", A_ExecuteScript, 6, 0);
-    Builtin_Register("action_inherited", A_Inherited, 0, 0);
-    Builtin_Register("action_if_variable", A_IfVariable, 3, 0);
+
+} // namespace action_motion
+
+// Drawing: texts, the score, lives and health, the high-score table,
+// sprites, backgrounds, shapes, the colour and font, snapshots and effects.
+namespace action_draw {
+
+using action::Bind;
+
+constinit const ActionRow DrawVariable =
     Bind<ActionDraw_Text, Always, ActionText, AtX, AtY>("action_draw_variable", 3, 0);
-    Builtin_Register("action_set_score", A_SetScore, 1, 0);
-    Builtin_Register("action_if_score", A_IfScore, 2, 0);
+constinit const ActionRow DrawScore =
     Bind<ActionDraw_Score, Always, AtX, AtY, ActionText>("action_draw_score", 3, 0);
+constinit const ActionRow HighscoreShow =
     Bind<ActionDraw_HighScores>("action_highscore_show", 11, 0);
+constinit const ActionRow HighscoreClear =
     Bind<HighScore_Clear>("action_highscore_clear", 0, 0);
-    Builtin_Register("action_set_life", A_SetLife, 1, 0);
-    Builtin_Register("action_if_life", A_IfLife, 2, 0);
+constinit const ActionRow DrawLife =
     Bind<ActionDraw_Lives, Always, AtX, AtY, ActionText>("action_draw_life", 3, 0);
+constinit const ActionRow DrawLifeImages =
     Bind<ActionDraw_LivesImages, HasSprite<2>, AtX, AtY, Int>("action_draw_life_images", 3, 0);
-    Builtin_Register("action_set_health", A_SetHealth, 1, 0);
-    Builtin_Register("action_if_health", A_IfHealth, 2, 0);
+constinit const ActionRow DrawHealth =
     Bind<ActionDraw_Health, Always, AtX, AtY, AtX, AtY, Int, Int, BackShown>("action_draw_health", 6, 0);
-    Builtin_Register("action_set_caption", A_SetCaption, 6, 0);
-    Bind<ActionParticles_CreateSystem>("action_partsyst_create", 1, 1);
-    Bind<ActionParticles_DestroySystem>("action_partsyst_destroy", 0, 1);
-    Bind<ActionParticles_ClearSystem>("action_partsyst_clear", 0, 1);
-    Bind<ActionParticles_TypeCreateOld, OnTypeSlot>("action_parttype_create_old", 6, 1);
-    Bind<ActionParticles_TypeCreate, OnTypeSlot>("action_parttype_create", 6, 1);
-    Bind<ActionParticles_TypeColour, OnTypeSlot>("action_parttype_color", 6, 1);
-    Bind<ActionParticles_TypeColour, OnTypeSlot>("action_parttype_colour", 6, 1);
-    Bind<ActionParticles_TypeLife, OnTypeSlot>("action_parttype_life", 3, 1);
-    Bind<ActionParticles_TypeSpeed, OnTypeSlot>("action_parttype_speed", 6, 1);
-    Bind<ActionParticles_TypeGravity, OnTypeSlot>("action_parttype_gravity", 3, 1);
-    Bind<ActionParticles_TypeSecondary, OnTypeSlot>("action_parttype_secondary", 5, 1);
-    Bind<ActionParticles_EmitterCreate, OnEmitterSlot>("action_partemit_create", 6, 1);
-    Bind<ActionParticles_EmitterDestroy>("action_partemit_destroy", 1, 1);
-    Bind<ActionParticles_Burst, OnEmitter>("action_partemit_burst", 3, 1);
-    Bind<ActionParticles_Stream, OnEmitter>("action_partemit_stream", 3, 1);
-    Builtin_Register("action_cd_play", A_CdPlay, 2, 1);
-    Builtin_Register("action_cd_stop", A_CdStop, 0, 1);
-    Builtin_Register("action_cd_pause", A_CdPause, 0, 1);
-    Builtin_Register("action_cd_resume", A_CdResume, 0, 1);
-    Builtin_Register("action_cd_present", A_CdPresent, 0, 1);
-    Builtin_Register("action_cd_playing", A_CdPlaying, 0, 1);
-    Builtin_Register("action_set_cursor", A_SetCursor, 2, 1);
-    Builtin_Register("action_webpage", A_Webpage, 1, 1);
+constinit const ActionRow DrawSprite =
     Bind<ActionDraw_Sprite, DrawsSprite, Int, AtX, AtY, ActionFrame>("action_draw_sprite", 4, 0);
+constinit const ActionRow DrawBackground =
     Bind<ActionDraw_Background, DrawsBackground, Int, AtX, AtY, Positive>("action_draw_background", 4, 0);
+constinit const ActionRow DrawText =
     Bind<ActionDraw_Text, Always, ActionText, AtX, AtY>("action_draw_text", 3, 0);
+constinit const ActionRow DrawTextTransformed =
     Bind<ActionDraw_TextTransformed, Always, ActionText, AtX, AtY, Float, Float, Float>(
         "action_draw_text_transformed", 6, 1);
+constinit const ActionRow DrawRectangle =
     Bind<Draw_Rectangle, Always, AtX, AtY, AtX, AtY, Positive>("action_draw_rectangle", 5, 0);
-    Bind<ActionDraw_GradientHorizontal, Always, AtX, AtY, AtX, AtY, Colour, Colour>("action_draw_gradient_hor", 6, 1);
-    Bind<ActionDraw_GradientVertical, Always, AtX, AtY, AtX, AtY, Colour, Colour>("action_draw_gradient_vert", 6, 1);
+constinit const ActionRow DrawGradientHor =
+    Bind<ActionDraw_GradientHorizontal, Always, AtX, AtY, AtX, AtY, ColourBits, ColourBits>(
+        "action_draw_gradient_hor", 6, 1);
+constinit const ActionRow DrawGradientVert =
+    Bind<ActionDraw_GradientVertical, Always, AtX, AtY, AtX, AtY, ColourBits, ColourBits>(
+        "action_draw_gradient_vert", 6, 1);
+constinit const ActionRow DrawEllipse =
     Bind<Draw_Ellipse, Always, AtX, AtY, AtX, AtY, Bool>("action_draw_ellipse", 5, 0);
-    Bind<Draw_EllipseColour, Always, AtX, AtY, AtX, AtY, Colour, Colour, Fixed<false>>(
+constinit const ActionRow DrawEllipseGradient =
+    Bind<Draw_EllipseColour, Always, AtX, AtY, AtX, AtY, ColourBits, ColourBits, Fixed<false>>(
         "action_draw_ellipse_gradient", 6, 1);
+constinit const ActionRow DrawLine =
     Bind<Draw_Line, Always, AtX, AtY, AtX, AtY>("action_draw_line", 4, 0);
+constinit const ActionRow DrawArrow =
     Bind<Draw_Arrow, Always, AtX, AtY, AtX, AtY, Float>("action_draw_arrow", 5, 0);
-    Bind<Draw_SetColour, Always, Colour>("action_color", 1, 0);
-    Bind<Draw_SetColour, Always, Colour>("action_colour", 1, 0);
+constinit const ActionRow Color =
+    Bind<Draw_SetColour, Always, ColourBits>("action_color", 1, 0);
+constinit const ActionRow Colour =
+    Bind<Draw_SetColour, Always, ColourBits>("action_colour", 1, 0);
+constinit const ActionRow Font =
     Bind<ActionDraw_Font>("action_font", 2, 0);
-    Builtin_Register("action_fullscreen", A_Fullscreen, 1, 0);
+constinit const ActionRow Snapshot =
     Bind<ActionDraw_Snapshot, Always, ActionText>("action_snapshot", 1, 1);
+constinit const ActionRow Effect =
     Bind<ActionDraw_Effect, Always, Int, AtX, AtY, Int, Int, Bool>("action_effect", 6, 1);
-}
+
+} // namespace action_draw
+
+// Particles: the action system, its type slots and its emitter slots.
+namespace action_particle {
+
+using action::Bind;
+
+constinit const ActionRow PartsystCreate =
+    Bind<ActionParticles_CreateSystem>("action_partsyst_create", 1, 1);
+constinit const ActionRow PartsystDestroy =
+    Bind<ActionParticles_DestroySystem>("action_partsyst_destroy", 0, 1);
+constinit const ActionRow PartsystClear =
+    Bind<ActionParticles_ClearSystem>("action_partsyst_clear", 0, 1);
+constinit const ActionRow ParttypeCreateOld =
+    Bind<ActionParticles_TypeCreateOld, OnTypeSlot>("action_parttype_create_old", 6, 1);
+constinit const ActionRow ParttypeCreate =
+    Bind<ActionParticles_TypeCreate, OnTypeSlot>("action_parttype_create", 6, 1);
+constinit const ActionRow ParttypeColor =
+    Bind<ActionParticles_TypeColour, OnTypeSlot>("action_parttype_color", 6, 1);
+constinit const ActionRow ParttypeColour =
+    Bind<ActionParticles_TypeColour, OnTypeSlot>("action_parttype_colour", 6, 1);
+constinit const ActionRow ParttypeLife =
+    Bind<ActionParticles_TypeLife, OnTypeSlot>("action_parttype_life", 3, 1);
+constinit const ActionRow ParttypeSpeed =
+    Bind<ActionParticles_TypeSpeed, OnTypeSlot>("action_parttype_speed", 6, 1);
+constinit const ActionRow ParttypeGravity =
+    Bind<ActionParticles_TypeGravity, OnTypeSlot>("action_parttype_gravity", 3, 1);
+constinit const ActionRow ParttypeSecondary =
+    Bind<ActionParticles_TypeSecondary, OnTypeSlot>("action_parttype_secondary", 5, 1);
+constinit const ActionRow PartemitCreate =
+    Bind<ActionParticles_EmitterCreate, OnEmitterSlot>("action_partemit_create", 6, 1);
+constinit const ActionRow PartemitDestroy =
+    Bind<ActionParticles_EmitterDestroy>("action_partemit_destroy", 1, 1);
+constinit const ActionRow PartemitBurst =
+    Bind<ActionParticles_Burst, OnEmitter>("action_partemit_burst", 3, 1);
+constinit const ActionRow PartemitStream =
+    Bind<ActionParticles_Stream, OnEmitter>("action_partemit_stream", 3, 1);
+
+} // namespace action_particle
