@@ -40,15 +40,15 @@ struct OnSelf {
 // A position read as a real, plus the caller's own while the relative
 // switch is set (0 without a caller).
 template <float CInstance::*Coordinate>
-struct At {
+struct Relative {
     static constexpr bool kTakesArgument = true;
     static float Read(const RValue* args, int index, int32_t, CInstance* self)
     {
         return float(Action_Relative(Arg_GetReal(args, index), self ? double(self->*Coordinate) : 0));
     }
 };
-using AtX = At<&CInstance::m_x>;
-using AtY = At<&CInstance::m_y>;
+using AtX = Relative<&CInstance::m_x>;
+using AtY = Relative<&CInstance::m_y>;
 
 // The colour kind under a name of its own (a row of action_draw is named
 // Colour).
