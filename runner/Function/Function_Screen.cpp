@@ -2,8 +2,6 @@
 // draw_getpixel read the frame (or the surface set as the target).
 #include <algorithm>
 
-#include "Function/Function_Screen.h"
-
 #include "Code/ArgReaders.h"
 #include "Code/Builtin_Table.h"
 #include "Function/Function_Builtin.h"
@@ -11,22 +9,7 @@
 #include "Graphics/Display_State.h"
 #include "Graphics/ReadBack.h"
 #include "Graphics/Window_ViewPorts.h"
-#include "Graphics_API/ImageCodec.h"
-#include "Platform/MemoryManager.h"
 #include "Room/View.h"
-
-void Screen_SaveToPng(const char* name, int x, int y, int w, int h)
-{
-    if (!name) return;
-    const DisplayState& d = Display_GetState();
-    uint32_t* block = Screen_ReadPixels(d.clientWidth, d.clientHeight, x, y, &w, &h);
-    if (!block) return;
-    const size_t count = size_t(w) * size_t(h);
-    Image_SwapRedBlue(block, count);
-    Image_SetOpaque(block, count);
-    write_png_file(name, block, w, h);
-    MemoryManager_Free(block);
-}
 
 namespace {
 

@@ -32,6 +32,9 @@ bool Texture_CopyRect(PlatformTexture* destination, int x, int y, PlatformTextur
 // A new 32-bit bitmap of the screen rectangle (clipped to the view bounds);
 // null for an empty rectangle.
 TBitmap* Screen_GrabBitmap(int x, int y, int width, int height);
+// Reads the client-area rectangle and writes it as an opaque PNG at the size
+// actually read; nothing when nothing could be read or the name is null.
+void Screen_SaveToPng(const char* name, int x, int y, int w, int h);
 // The screen pixel with red and blue swapped and alpha on top (0xAABBGGRR),
 // 0 when it cannot be read.
 uint32_t Screen_GetPixel(int x, int y);

@@ -82,3 +82,16 @@ uint32_t Screen_GetPixel(int x, int y)
     Image_SwapRedBlue(&pixel, 1);
     return pixel;
 }
+
+void Screen_SaveToPng(const char* name, int x, int y, int w, int h)
+{
+    if (!name) return;
+    const DisplayState& d = Display_GetState();
+    uint32_t* block = Screen_ReadPixels(d.clientWidth, d.clientHeight, x, y, &w, &h);
+    if (!block) return;
+    const size_t count = size_t(w) * size_t(h);
+    Image_SwapRedBlue(block, count);
+    Image_SetOpaque(block, count);
+    write_png_file(name, block, w, h);
+    MemoryManager_Free(block);
+}

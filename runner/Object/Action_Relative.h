@@ -4,3 +4,7 @@
 #pragma once
 
 extern bool actionRelative;
+
+void Action_SetRelative(bool on);
+// The value, plus the current one while the switch is set.
+double Action_Relative(double value, double current);
