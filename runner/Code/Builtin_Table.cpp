@@ -23,11 +23,13 @@ int32_t g_capacity = 0;
 // The rows' names, copied end to end into blocks that never move (a row
 // keeps a pointer to its name). A row of its own name buffer was 88 bytes,
 // most of them zeros: the 2,500 rows of a start were some 50 pages written,
-// against about 30 as a row of pointers and its names apart.
+// against about 30 as a row of pointers and its names apart. The runner's
+// names (about 50 KB) fit one block, which comes uncleared from the heap, so
+// only the pages the names fill are touched.
 struct NameBlock {
     NameBlock* next;
     size_t used;
-    char text[16384 - 2 * sizeof(void*)];
+    char text[65536 - 2 * sizeof(void*)];
 };
 NameBlock* g_names = nullptr;
 
