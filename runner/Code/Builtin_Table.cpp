@@ -19,6 +19,36 @@ constexpr int32_t kStackArgs = kBuiltinBlockArgs;
 BuiltinEntry* g_rows = nullptr;
 int32_t g_count = 0;
 int32_t g_capacity = 0;
+
+// The rows' names, copied end to end into blocks that never move (a row
+// keeps a pointer to its name). A row of its own name buffer was 88 bytes,
+// most of them zeros: the 2,500 rows of a start were some 50 pages written,
+// against about 30 as a row of pointers and its names apart. The runner's
+// names (about 50 KB) fit one block, which comes uncleared from the heap, so
+// only the pages the names fill are touched.
+struct NameBlock {
+    NameBlock* next;
+    size_t used;
+    char text[65536 - 2 * sizeof(void*)];
+};
+NameBlock* g_names = nullptr;
+
+const char* KeepName(const char* name)
+{
+    size_t length = name ? ::strnlen(name, BUILTIN_NAME_SIZE - 1) : 0;
+    if (length == 0) return "";
+    if (!g_names || g_names->used + length + 1 > sizeof(g_names->text)) {
+        auto* block = static_cast<NameBlock*>(MemoryManager_Grow(nullptr, sizeof(NameBlock)));
+        block->next = g_names;
+        block->used = 0;
+        g_names = block;
+    }
+    char* kept = g_names->text + g_names->used;
+    std::memcpy(kept, name, length);
+    kept[length] = '\0';
+    g_names->used += length + 1;
+    return kept;
+}
 // The row of script_execute, -1 until it is registered.
 int32_t g_scriptExecuteRow = -1;
 
@@ -45,8 +75,7 @@ void Builtin_Register(const char* name, BuiltinHandler handler, int32_t argument
             MemoryManager_Grow(g_rows, sizeof(BuiltinEntry) * static_cast<size_t>(g_capacity)));
     }
     BuiltinEntry* row = &g_rows[g_count];
-    std::memset(row->name, 0, sizeof(row->name));
-    if (name) std::strncpy(row->name, name, BUILTIN_NAME_SIZE - 1);
+    row->name = KeepName(name);
     row->handler = handler;
     row->argumentCount = argumentCount;
     row->flag = flag;
@@ -111,6 +140,11 @@ void Code_Function_Free()
 {
     MemoryManager_Free(g_rows);
     g_rows = nullptr;
+    while (g_names) {
+        NameBlock* next = g_names->next;
+        MemoryManager_Free(g_names);
+        g_names = next;
+    }
     g_count = 0;
     g_capacity = 0;
     g_scriptExecuteRow = -1;

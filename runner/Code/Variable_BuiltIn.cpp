@@ -14,6 +14,18 @@ int32_t g_BuiltinVarFirstGlobal;
 namespace {
 NameMap s_builtinNames;
 constexpr int32_t BUILTIN_MAP_CAPACITY = 128;
+
+// Rows from the count on are always empty (rows are only ever appended), so
+// only those below it are cleared: the table is 16 KiB, most of it never
+// written, and clearing it whole at start cost a page fault a page.
+void ClearRows()
+{
+    for (int32_t i = 0; i < g_BuiltinVarCount; ++i) {
+        BuiltinVarEntry& row = g_BuiltinVars[i];
+        if (row.name) MemoryManager_Free(row.name);
+        row = BuiltinVarEntry{};
+    }
+}
 } // namespace
 
 void Variable_MarkFirstGlobalBuiltin()
@@ -25,10 +37,7 @@ void Variable_ClearBuiltins()
 {
     NameMap_Free(&s_builtinNames);
     NameMap_Init(&s_builtinNames, BUILTIN_MAP_CAPACITY);
-    for (BuiltinVarEntry& row : g_BuiltinVars) {
-        if (row.name) MemoryManager_Free(row.name);
-        row = BuiltinVarEntry{};
-    }
+    ClearRows();
     g_BuiltinVarCount = 0;
     g_BuiltinVarFirstGlobal = 0;
 }
@@ -66,10 +75,7 @@ const char* Variable_GetBuiltinName(int32_t id)
 
 void Variable_FreeBuiltins()
 {
-    for (BuiltinVarEntry& row : g_BuiltinVars) {
-        if (row.name) MemoryManager_Free(row.name);
-        row = BuiltinVarEntry{};
-    }
+    ClearRows();
     g_BuiltinVarCount = 0;
     Variable_FreeGlobalFlags();
 }

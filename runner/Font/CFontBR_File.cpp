@@ -7,6 +7,7 @@
 
 #include "Debug/Console.h"
 #include "Font/CFontBR.h"
+#include "Font/Font.h"
 #include "Graphics/PlatformTexture.h"
 #include "Host/Host_FontFace.h"
 #include "Platform/MemoryManager.h"
@@ -46,6 +47,7 @@ bool CFontBR::LoadFreeType(int32_t cacheSize)
         g_DebugConsole->Output("FreeType :: unable to find font file %s\n", m_name);
         return false;
     }
+    Font_OpenLibrary();
     int error = 0;
     m_face = CHostFontFace::Open(m_file->data, m_file->length, &error);
     if (!m_face) {

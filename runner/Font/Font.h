@@ -11,6 +11,9 @@ void Text_Shutdown();
 // kerning pairs do not lie inside the chunk leaves its slot empty; false
 // only for a chunk too short for its own offset list.
 void Font_ResetAll();
+// Starts the font library once a game (after each Font_ResetAll) first opens
+// a font file, reporting on the console when it cannot start.
+void Font_OpenLibrary();
 bool Font_Load(const uint8_t* chunk, size_t size, const uint8_t* archive);
 // The text-drawing state back to its start (game start).
 void Text_ResetState();

@@ -148,10 +148,24 @@ void Font_TableSet(int32_t index, CFontBR* font, const char* name)
     s_names[index] = name ? CopyText(name) : nullptr;
 }
 
-void Font_ResetAll()
+namespace {
+// The font library is started when a game first opens a font file, not at
+// every game's start: its start (a dozen font drivers registered) was a
+// tenth of the page faults of a game that draws no text.
+bool s_libraryChecked = false;
+} // namespace
+
+void Font_OpenLibrary()
 {
+    if (s_libraryChecked) return;
+    s_libraryChecked = true;
     const int error = Host_FontLibrary_Init();
     if (error) g_DebugConsole->Output("Error while initialising FreeType %d\n", error);
+}
+
+void Font_ResetAll()
+{
+    s_libraryChecked = false;
     Font_TableReset(0, nullptr);
 }
 

@@ -41,10 +41,11 @@ void Put(RunnerBytes& out, size_t at, uint32_t v)
 
 // The runner's own block: image 0 is empty, images 1 to 14 are the particle
 // shapes as "RAW " blocks of 0xAARRGGBB pixels, and image 15 is the overlay's
-// font image, white texels whose alpha is the image's bit. The records and
-// each image's "RAW " header are laid out once; an image's pixels are worked
-// out the first time someone asks for its bytes (most runs draw no particle
-// and no overlay, and the shapes were most of a small game's start-up).
+// font image, white texels whose alpha is the image's bit. The records are
+// laid out once; an image's "RAW " header and pixels are written the first
+// time someone asks for its bytes (most runs draw no particle and no
+// overlay: the shapes were most of a small game's start-up, and then each
+// header alone, one to a page, was a page fault).
 constexpr uint32_t RunnerCount = 16;
 constexpr int RunnerFontImage = 15;
 static_assert(BuiltinShape_Count < RunnerFontImage, "shapes and the font image overlap");
@@ -68,17 +69,9 @@ RunnerBytes& RunnerBlock()
             const size_t at = first + size_t(shape) * imageBytes;
             Put(out, 4 + (shape + 1) * 8, imageBytes);
             Put(out, 8 + (shape + 1) * 8, uint32_t(at));
-            Put(out, at, 0x20574152);  // "RAW "
-            Put(out, at + 4, BuiltinShape_Size);
-            Put(out, at + 8, BuiltinShape_Size);
-            Put(out, at + 12, 0);
         }
         Put(out, 4 + RunnerFontImage * 8, fontBytes);
         Put(out, 8 + RunnerFontImage * 8, uint32_t(fontAt));
-        Put(out, fontAt, 0x20574152);  // "RAW "
-        Put(out, fontAt + 4, OverlayFont_ImageWidth);
-        Put(out, fontAt + 8, OverlayFont_ImageHeight);
-        Put(out, fontAt + 12, 0);
         return out;
     }();
     return block;
@@ -94,8 +87,13 @@ void MakeRunnerImage(int image)
         RunnerBytes& block = RunnerBlock();
         uint32_t offset = 0;
         std::memcpy(&offset, block.data() + 8 + size_t(image) * 8, 4);
+        const bool font = image == RunnerFontImage;
+        Put(block, offset, 0x20574152);  // "RAW "
+        Put(block, offset + 4, font ? uint32_t(OverlayFont_ImageWidth) : uint32_t(BuiltinShape_Size));
+        Put(block, offset + 8, font ? uint32_t(OverlayFont_ImageHeight) : uint32_t(BuiltinShape_Size));
+        Put(block, offset + 12, 0);
         uint8_t* at = block.data() + offset + RawHeader;
-        if (image == RunnerFontImage) {
+        if (font) {
             for (int32_t y = 0; y < OverlayFont_ImageHeight; ++y)
                 for (int32_t x = 0; x < OverlayFont_ImageWidth; ++x, at += 4) {
                     const uint32_t texel = OverlayFont_TexelSet(x, y) ? 0xFFFFFFFFu : 0x00FFFFFFu;

@@ -1,6 +1,7 @@
 #include "Networking/NetSlots.h"
 
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "Buffer/Buffer_Table.h"
@@ -16,6 +17,15 @@ NetSettings g_NetSettings;
 namespace {
 
 NetSlot s_slots[kNetSlotCount];
+// One past the highest slot ever handed out: the slots beyond it were never
+// used, and the walks over every slot stop there (a run without networking
+// never touches the table's pages, 24 KiB of it).
+int32_t s_slotEnd = 0;
+
+std::span<NetSlot> SlotsEverUsed()
+{
+    return {s_slots, size_t(s_slotEnd)};
+}
 // Polls under way; while above 0, destroyed sockets and servers wait.
 int s_pollDepth = 0;
 std::vector<zuSocket*> s_retiredSockets;
@@ -84,6 +94,7 @@ int32_t NetSlot_Alloc()
         if (!s_slots[i].used) {
             s_slots[i] = NetSlot{};
             s_slots[i].used = 1;
+            if (i >= s_slotEnd) s_slotEnd = i + 1;
             return i;
         }
     return -1;
@@ -91,7 +102,7 @@ int32_t NetSlot_Alloc()
 
 int32_t NetSlot_FreeBySocket(zuSocket* socket)
 {
-    for (int32_t i = 0; i < kNetSlotCount; ++i) {
+    for (int32_t i = 0; i < s_slotEnd; ++i) {
         NetSlot& slot = s_slots[i];
         if (!slot.used || slot.socket != socket) continue;
         zuServer* server = slot.server;
@@ -110,13 +121,13 @@ void NetSlot_Destroy(int32_t id)
     slot->used = 0;
     slot->serverClient = 0;
     if (zuServer* server = slot->server) {
-        for (NetSlot& other : s_slots)
+        for (NetSlot& other : SlotsEverUsed())
             if (other.used && other.serverClient && other.socket && server->RemoveClient(other.socket))
                 other.serverClient = 0;
         server->Close();
         NetServer_Retire(server);
     } else if (zuSocket* socket = slot->socket) {
-        for (NetSlot& other : s_slots)
+        for (NetSlot& other : SlotsEverUsed())
             if (other.used && other.server) other.server->RemoveClient(socket);
         socket->Shutdown();
         socket->m_state = NET_STATE_DISCONNECTED;
@@ -181,14 +192,14 @@ int32_t Network_SendUdp(int32_t slot, const char* host, int32_t port, int32_t bu
 void Network_PollServers()
 {
     PollScope scope;
-    for (NetSlot& slot : s_slots)
+    for (NetSlot& slot : SlotsEverUsed())
         if (slot.used && slot.server) slot.server->Poll();
 }
 
 void Network_Update()
 {
     PollScope scope;
-    for (int32_t i = 0; i < kNetSlotCount; ++i) {
+    for (int32_t i = 0; i < s_slotEnd; ++i) {
         if (!s_slots[i].used) continue;
         if (s_slots[i].socket) s_slots[i].socket->PollConnect();
         // An event may have changed the slot: look again.
@@ -211,7 +222,7 @@ void Network_Shutdown()
 {
     {
         PollScope scope;
-        for (int32_t i = 0; i < kNetSlotCount; ++i) NetSlot_Destroy(i);
+        for (int32_t i = 0; i < s_slotEnd; ++i) NetSlot_Destroy(i);
         Reliable_Reset();
     }
     g_NetSettings = NetSettings{};

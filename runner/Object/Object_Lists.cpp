@@ -15,6 +15,11 @@ namespace {
 
 constexpr int32_t GROW_BY = 5;
 
+// Types whose counts may be other than 0: a type nothing was appended to
+// since its last clear is not cleared again, so a game with no object
+// touches none of the 15 KiB of counts.
+bool s_typeCounted[15];
+
 void Append(int32_t type, int32_t subtype, int32_t index)
 {
     ObjectEventList& list = g_ObjectEventLists[type][subtype];
@@ -25,11 +30,14 @@ void Append(int32_t type, int32_t subtype, int32_t index)
             list.items, sizeof(int32_t) * size_t(list.capacity), "Files/Object/Object_Lists", 0));
     }
     list.items[count++] = index;
+    s_typeCounted[type] = true;
 }
 
 void ClearType(int32_t type)
 {
+    if (!s_typeCounted[type]) return;
     for (int32_t s = 0; s < 256; ++s) g_ObjectEventCounts[type][s] = 0;
+    s_typeCounted[type] = false;
 }
 
 void FillSubtype(int32_t type, int32_t subtype)
@@ -137,6 +145,7 @@ void ObjectLists_Free()
             g_ObjectEventLists[t][s] = ObjectEventList{0, nullptr};
             g_ObjectEventCounts[t][s] = 0;
         }
+        s_typeCounted[t] = false;
     }
 }
 
