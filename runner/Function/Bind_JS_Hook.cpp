@@ -10,31 +10,100 @@
 #include "Code/ContextStack.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/VM_Try.h"
-#include "Code/Value_ToNewText.h"
-#include "Debug/Console.h"
 #include "Debug/Error_Runtime.h"
+#include "Function/Bind.h"
 #include "Function/Function_Builtin.h"
 #include "Function/Function_Groups.h"
 #include "Javascript/JS_Array.h"
 #include "Javascript/JS_Call.h"
 #include "Javascript/JS_Convert.h"
 #include "Javascript/JS_Exception.h"
+#include "Javascript/JS_Hook.h"
 #include "Javascript/JS_Property.h"
 #include "Javascript/JS_PropertyIterator.h"
 #include "Code/ValueArray.h"
-#include "Platform/MemoryManager.h"
 
 namespace {
 
-// The text of a value as printed (a string's own text, unchanged).
-std::string TextOf(const RValue* value)
+using namespace binding;
+
+constexpr const char kWalkMissing[] =
+    "For-in loop stack inbalance - expecting the iterator to be on top of the stack at this point";
+
+// The value given, or undefined where the call passed none.
+struct ValueOrUndefined {
+    static constexpr bool kTakesArgument = true;
+    static const RValue* Read(const RValue* args, int index, int32_t argc)
+    {
+        static const RValue undefined = [] {
+            RValue v;
+            RValue_SetUndefined(&v);
+            return v;
+        }();
+        return index < argc ? &args[index] : &undefined;
+    }
+};
+// The value's text as printed; empty where the call passed none.
+struct Printed {
+    static constexpr bool kTakesArgument = true;
+    static std::string Read(const RValue* args, int index, int32_t argc)
+    {
+        return index < argc ? JS_PrintedText(&args[index]) : std::string();
+    }
+};
+// A number as a whole number (a code offset, a script id), -1 for any other
+// kind, with no report.
+struct Whole {
+    static constexpr bool kTakesArgument = true;
+    static int32_t Read(const RValue* args, int index, int32_t argc)
+    {
+        if (index >= argc) return -1;
+        const RValue* v = &args[index];
+        switch (RValue_Kind(v)) {
+        case VALUE_INT32: return v->v32;
+        case VALUE_INT64: return int32_t(v->v64);
+        case VALUE_REAL:
+        case VALUE_BOOL: return int32_t(v->val);
+        default: return -1;
+        }
+    }
+};
+
+// The walk a for-in hook is handed, or null when its argument is not one.
+PropertyIterator* WalkOf(const RValue* args, int32_t argc)
 {
-    if (const char* text = RValue_GetText(value)) return text;
-    char* text = Value_ToNewText(value);
-    std::string s = text ? text : "";
-    MemoryManager_Free(text);
-    return s;
+    if (argc < 1 || RValue_Kind(&args[0]) != VALUE_ITERATOR || !args[0].ptr) return nullptr;
+    return static_cast<PropertyIterator*>(args[0].ptr);
 }
+struct Walk {
+    static constexpr bool kTakesArgument = true;
+    static PropertyIterator* Read(const RValue* args, int index, int32_t)
+    {
+        return static_cast<PropertyIterator*>(args[index].ptr);
+    }
+};
+
+// Answers undefined; the call goes on only with at least Count arguments.
+template <int32_t Count>
+struct Given {
+    static bool Runs(RValue* result, int32_t argc, const RValue*)
+    {
+        Result_SetUndefined(result);
+        return argc >= Count;
+    }
+};
+// Answers undefined; an undefined or missing walk is no walk to end, any
+// other value that is not a walk is reported.
+struct EndsWalk {
+    static bool Runs(RValue* result, int32_t argc, const RValue* args)
+    {
+        Result_SetUndefined(result);
+        if (argc < 1 || RValue_Kind(&args[0]) == VALUE_UNDEFINED) return false;
+        if (WalkOf(args, argc)) return true;
+        Error_Runtime("%s", kWalkMissing);
+        return false;
+    }
+};
 
 void SetObject(RValue* result, ZuObjectBase* object)
 {
@@ -42,39 +111,8 @@ void SetObject(RValue* result, ZuObjectBase* object)
     JS_SetObjectValue(result, object);
 }
 
-int32_t IntOf(const RValue* v)
-{
-    switch (RValue_Kind(v)) {
-    case VALUE_INT32: return v->v32;
-    case VALUE_INT64: return int32_t(v->v64);
-    case VALUE_REAL:
-    case VALUE_BOOL: return int32_t(v->val);
-    default: return -1;
-    }
-}
-
-FUNCTION_BUILTIN(F_JS_Print)
-{
-    Result_SetUndefined(result);
-    if (argc < 1) return;
-    g_OutputConsole->Output("%s", TextOf(&args[0]).c_str());
-}
-
-FUNCTION_BUILTIN(F_JS_Fail)
-{
-    Result_SetUndefined(result);
-    Error_Runtime("%s", argc > 0 ? TextOf(&args[0]).c_str() : "");
-}
-
-FUNCTION_BUILTIN(F_JS_TypeOf)
-{
-    RValue undefined;
-    RValue_SetUndefined(&undefined);
-    const char* name = JS_TypeOf(argc > 0 ? &args[0] : &undefined);
-    Result_SetUndefined(result);
-    RValue_InitString(result, name);
-}
-
+// Hand-written: it constructs with the rest of its arguments, the
+// constructor pushed as the context.
 FUNCTION_BUILTIN(F_JS_New)
 {
     Result_SetUndefined(result);
@@ -100,50 +138,21 @@ FUNCTION_BUILTIN(F_JS_New)
     else JS_ThrowTypeError("Trying to construct something which isn't an object");
 }
 
-FUNCTION_BUILTIN(F_JS_Delete)
-{
-    // The argument is the caller's entry, released when the call returns.
-    Result_SetUndefined(result);
-}
-
-FUNCTION_BUILTIN(F_JS_TryHook)
-{
-    Result_SetUndefined(result);
-    if (argc < 2) return;
-    VM_TryHook(IntOf(&args[0]), IntOf(&args[1]));
-}
-
-FUNCTION_BUILTIN(F_JS_TryUnhook)
-{
-    Result_SetUndefined(result);
-    VM_TryUnhook();
-}
-
-FUNCTION_BUILTIN(F_JS_Throw)
-{
-    Result_SetUndefined(result);
-    RValue undefined;
-    RValue_SetUndefined(&undefined);
-    JS_Throw(argc > 0 ? &args[0] : &undefined);
-}
-
-FUNCTION_BUILTIN(F_JS_FinishCatch)
-{
-    Result_SetUndefined(result);
-    JS_FinishCatch();
-}
-
+// Hand-written: it answers the exception in flight, a value of any kind.
 FUNCTION_BUILTIN(F_JS_FinishFinally)
 {
     Result_SetUndefined(result);
     JS_FinishFinally(result);
 }
 
+// Hand-written: it answers a function value, made in its result.
 FUNCTION_BUILTIN(F_JS_ScriptRef)
 {
-    if (argc > 0) JS_CreateScriptFunction(result, IntOf(&args[0]));
+    if (argc > 0) JS_CreateScriptFunction(result, Whole::Read(args, 0, argc));
 }
 
+// Hand-written: it answers a true/false value, and throws before answering
+// when either side is missing.
 FUNCTION_BUILTIN(F_JS_InstanceOf)
 {
     if (argc < 2 || RValue_Kind(&args[1]) == VALUE_UNSET) {
@@ -176,6 +185,9 @@ FUNCTION_BUILTIN(F_JS_InstanceOf)
     else if (found == 1) JS_SetBool(result, true);
 }
 
+// Hand-written, as are the other, the global scope and null: each answers
+// an object (or null) value, and the VM pushes it itself through its direct
+// form.
 FUNCTION_BUILTIN(F_JS_This)
 {
     SetObject(result, reinterpret_cast<ZuObjectBase*>(self));
@@ -199,6 +211,7 @@ FUNCTION_BUILTIN(F_JS_GlobalScope)
     SetObject(result, GlobalScriptObject);
 }
 
+// Hand-written: any number of elements, answered as an array.
 FUNCTION_BUILTIN(F_JS_NewBRLArray)
 {
     ContextStack_Push(nullptr);
@@ -211,6 +224,7 @@ FUNCTION_BUILTIN(F_JS_NewBRLArray)
     for (int32_t i = argc - 1; i >= 0; --i) ValueArray_SetElement(result, &args[i], i);
 }
 
+// Hand-written: any number of name and value pairs, answered as an object.
 FUNCTION_BUILTIN(F_JS_NewObject)
 {
     RValue made;
@@ -220,13 +234,14 @@ FUNCTION_BUILTIN(F_JS_NewObject)
     RValue undefined;
     RValue_SetUndefined(&undefined);
     for (int32_t i = 0; i < argc; i += 2) {
-        const std::string name = TextOf(&args[i]);
+        const std::string name = JS_PrintedText(&args[i]);
         object->SetNamedValue(name.c_str(), i + 1 < argc ? &args[i + 1] : &undefined, 7);
     }
     RValue_Release(result);
     *result = made;
 }
 
+// Hand-written: it answers an accessor pair, an object value.
 FUNCTION_BUILTIN(F_JS_NewProperty)
 {
     auto functionOf = [&](int32_t i) -> ZuObjectBase* {
@@ -235,6 +250,7 @@ FUNCTION_BUILTIN(F_JS_NewProperty)
     SetObject(result, JS_NewAccessorPair(functionOf(1), functionOf(0)));
 }
 
+// Hand-written: it answers a walk, an iterator value.
 FUNCTION_BUILTIN(F_JS_ForInIterator)
 {
     Result_SetUndefined(result);
@@ -253,74 +269,50 @@ FUNCTION_BUILTIN(F_JS_ForInIterator)
     RValue_Release(&object);
 }
 
-PropertyIterator* IteratorOf(RValue* args, int32_t argc)
-{
-    if (argc < 1 || RValue_Kind(&args[0]) != VALUE_ITERATOR || !args[0].ptr) return nullptr;
-    return static_cast<PropertyIterator*>(args[0].ptr);
-}
-
+// Hand-written: it answers the next name, or undefined once the walk is over.
 FUNCTION_BUILTIN(F_JS_ForInIteratorGetNext)
 {
     Result_SetUndefined(result);
-    PropertyIterator* iterator = IteratorOf(args, argc);
+    PropertyIterator* iterator = WalkOf(args, argc);
     if (!iterator) {
-        Error_Runtime("For-in loop stack inbalance - expecting the iterator to be on top of the stack at this point");
+        Error_Runtime("%s", kWalkMissing);
         return;
     }
     std::string name;
     if (iterator->Next(&name)) RValue_InitString(result, name.c_str());
 }
 
-FUNCTION_BUILTIN(F_JS_ForInIteratorDelete)
-{
-    Result_SetUndefined(result);
-    if (argc < 1 || RValue_Kind(&args[0]) == VALUE_UNDEFINED) return;
-    PropertyIterator* iterator = IteratorOf(args, argc);
-    if (!iterator) {
-        Error_Runtime("For-in loop stack inbalance - expecting the iterator to be on top of the stack at this point");
-        return;
-    }
-    delete iterator;
-}
-
 } // namespace
 
 void JS_RegisterHookBuiltins()
 {
-    struct Row {
-        const char* name;
-        BuiltinHandler handler;
-        int32_t arguments;
-    };
-    const Row rows[] = {
-        {"$PRINT", &F_JS_Print, 1},
-        {"$FAIL", &F_JS_Fail, 1},
-        {"$ERROR", &F_JS_Fail, 1},
-        {"ERROR", &F_JS_Fail, 1},
-        {"testFailed", &F_JS_Fail, 1},
-        {"@@typeof@@", &F_JS_TypeOf, 1},
-        {"@@new@@", &F_JS_New, 1},
-        {"@@delete@@", &F_JS_Delete, 1},
-        {"@@try_hook@@", &F_JS_TryHook, 2},
-        {"@@try_unhook@@", &F_JS_TryUnhook, 0},
-        {"@@throw@@", &F_JS_Throw, 1},
-        {"@@finish_catch@@", &F_JS_FinishCatch, 0},
-        {"@@finish_finally@@", &F_JS_FinishFinally, 0},
-        {"@@script_ref@@", &F_JS_ScriptRef, 0},
-        {"@@instanceof@@", &F_JS_InstanceOf, 2},
-        {"@@This@@", &F_JS_This, 0},
-        {"@@Null@@", &F_JS_Null, 0},
-        {"@@Other@@", &F_JS_Other, 0},
-        {"@@GlobalScope@@", &F_JS_GlobalScope, 0},
-        {"@@NewBRLArray@@", &F_JS_NewBRLArray, 0},
-        {"@@NewArray@@", &JS_NewArrayOfArguments, 0},
-        {"@@NewObject@@", &F_JS_NewObject, 0},
-        {"@@NewProperty@@", &F_JS_NewProperty, 0},
-        {"@@ForInIterator@@", &F_JS_ForInIterator, 0},
-        {"@@ForInIteratorGetNext@@", &F_JS_ForInIteratorGetNext, 0},
-        {"@@ForInIteratorDelete@@", &F_JS_ForInIteratorDelete, 0},
-    };
-    for (const Row& r : rows) Builtin_Register(r.name, r.handler, r.arguments, 1);
+    Bind<JS_PrintText, Given<1>, Printed>("$PRINT", 1, 1);
+    Bind<JS_Fail, AnswersUndefined, Printed>("$FAIL", 1, 1);
+    Bind<JS_Fail, AnswersUndefined, Printed>("$ERROR", 1, 1);
+    Bind<JS_Fail, AnswersUndefined, Printed>("ERROR", 1, 1);
+    Bind<JS_Fail, AnswersUndefined, Printed>("testFailed", 1, 1);
+    Bind<JS_TypeOf, Always, ValueOrUndefined>("@@typeof@@", 1, 1);
+    Builtin_Register("@@new@@", &F_JS_New, 1, 1);
+    // The argument is the caller's entry, released when the call returns.
+    Bind<NoEffect, AnswersUndefined>("@@delete@@", 1, 1);
+    Bind<JS_HookTry, Given<2>, Whole, Whole>("@@try_hook@@", 2, 1);
+    Bind<VM_TryUnhook, AnswersUndefined>("@@try_unhook@@", 0, 1);
+    Bind<JS_Throw, AnswersUndefined, ValueOrUndefined>("@@throw@@", 1, 1);
+    Bind<JS_FinishCatch, AnswersUndefined>("@@finish_catch@@", 0, 1);
+    Builtin_Register("@@finish_finally@@", &F_JS_FinishFinally, 0, 1);
+    Builtin_Register("@@script_ref@@", &F_JS_ScriptRef, 0, 1);
+    Builtin_Register("@@instanceof@@", &F_JS_InstanceOf, 2, 1);
+    Builtin_Register("@@This@@", &F_JS_This, 0, 1);
+    Builtin_Register("@@Null@@", &F_JS_Null, 0, 1);
+    Builtin_Register("@@Other@@", &F_JS_Other, 0, 1);
+    Builtin_Register("@@GlobalScope@@", &F_JS_GlobalScope, 0, 1);
+    Builtin_Register("@@NewBRLArray@@", &F_JS_NewBRLArray, 0, 1);
+    Builtin_Register("@@NewArray@@", &JS_NewArrayOfArguments, 0, 1);
+    Builtin_Register("@@NewObject@@", &F_JS_NewObject, 0, 1);
+    Builtin_Register("@@NewProperty@@", &F_JS_NewProperty, 0, 1);
+    Builtin_Register("@@ForInIterator@@", &F_JS_ForInIterator, 0, 1);
+    Builtin_Register("@@ForInIteratorGetNext@@", &F_JS_ForInIteratorGetNext, 0, 1);
+    Bind<JS_EndPropertyWalk, EndsWalk, Walk>("@@ForInIteratorDelete@@", 0, 1);
     // Their calls give nothing but a value the VM can push itself.
     Builtin_SetDirectForm(&F_JS_This, BuiltinDirectForm::SelfObject);
     Builtin_SetDirectForm(&F_JS_Other, BuiltinDirectForm::OtherObject);
