@@ -37,7 +37,7 @@ void Function_Particle_Register();        // particle types, systems, emitters a
 void Function_Physics_Register();         // physics world, fixtures, bodies, joints and particles
 void Function_Physics_Joint_Register();
 void Function_Physics_Particle_Register();
-void Function_Misc_Register();            // events, external calls, debug output, game speed
+void Function_Misc_Register();            // events, external calls, debug output, game speed (Bind_Misc)
 void Function_Data_Structures_Register(); // data structures
 void Audio_RegisterBuiltins();            // audio system, groups, buffer sounds, streams, legacy sound, CD, MCI
 void Gamepad_RegisterBuiltins();          // gamepads
