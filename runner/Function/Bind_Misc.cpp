@@ -40,13 +40,7 @@ void Function_Misc_Register()
     Bind<Alarm_SetOn, Always, Self, Int, Int>("alarm_set", 2, 0);
     Bind<Alarm_GetOf, Always, Self, Int>("alarm_get", 1, 0);
 
-    Builtin_Register("variable_global_exists", &F_VariableGlobalExists, 1, 0);
-    Builtin_Register("variable_global_get", &F_VariableGlobalGet, 1, 0);
-    Builtin_Register("variable_global_set", &F_VariableGlobalSet, 2, 0);
-    Builtin_Register("variable_instance_exists", &F_VariableInstanceExists, 2, 0);
-    Builtin_Register("variable_instance_get", &F_VariableInstanceGet, 2, 0);
-    Builtin_Register("variable_instance_set", &F_VariableInstanceSet, 3, 0);
-    Builtin_Register("variable_instance_get_names", &F_VariableInstanceGetNames, 1, 0);
+    Function_Variable_Register();
 
     Function_Clipboard_Register();
 
