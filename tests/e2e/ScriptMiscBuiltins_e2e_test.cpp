@@ -79,6 +79,18 @@ TEST(ScriptMiscBuiltinsRun, VariablesAndArraysAnswerAsBefore)
     k.Text("x").Nums({100000}).Call("variable_instance_exists", 2).Print();
     k.Text("x").Nums({-1}).Call("variable_instance_exists", 2).Print();
     k.Nums({100000}).Call("variable_instance_get_names", 1).Call("array_length_1d", 1).Print();
+    // The instance the creation code runs on: set, read, test and list.
+    k.Nums({7}).Text("hp").Builtin("id").Call("variable_instance_set", 3).Print();
+    k.Text("hp").Builtin("id").Call("variable_instance_get", 2).Print();
+    k.Text("x").Builtin("id").Call("variable_instance_get", 2).Print();
+    k.Text("hp").Nums({-1}).Call("variable_instance_exists", 2).Print();
+    k.Text("mp").Nums({-1}).Call("variable_instance_exists", 2).Print();
+    k.Builtin("id").Call("variable_instance_get_names", 1).Call("array_length_1d", 1).Print();
+    // The tests answer the bool kind, not a number.
+    k.Text("room").Call("variable_global_exists", 1).Call("typeof", 1).Print();
+    k.Text("hp").Nums({-1}).Call("variable_instance_exists", 2).Call("typeof", 1).Print();
+    k.Nums({2, 9}).Call("array_create", 2).Nums({2, 9}).Call("array_create", 2).Call("array_equals", 2);
+    k.Call("typeof", 1).Print();
     // Arrays: lengths, heights, reads and comparisons of made arrays.
     k.Nums({3, 7}).Call("array_create", 2).Call("array_length_1d", 1).Print();
     k.Nums({0}).Nums({4}).Call("array_create", 1).Call("array_length_2d", 2).Print();
@@ -90,8 +102,8 @@ TEST(ScriptMiscBuiltinsRun, VariablesAndArraysAnswerAsBefore)
     k.Nums({2, 9}).Call("array_create", 2).Nums({2, 8}).Call("array_create", 2).Call("array_equals", 2).Print();
     // A refused call is a fatal error: it ends the run.
     k.Show("array_equals", {1, 2});
-    EXPECT_EQ(PrintedBetweenMarks(k), "0\nundefined\nundefined\n0\nundefined\n1\n0\n60\nundefined\n45\n0\nundefined\n0\nundefined\n0\n"
-              "1\n0\n3\n4\n1\n0\n0\n0\n{  }\nundefined\n9\n1\n0\n"
+    EXPECT_EQ(PrintedBetweenMarks(k), "0\nundefined\nundefined\n1\n12\n1\n0\n60\nundefined\n45\n0\nundefined\n0\nundefined\n0\n1\n0\n"
+              "0\nundefined\nundefined\n0\n0\n0\nbool\nbool\nbool\n3\n4\n1\n0\n0\n0\n{  }\nundefined\n9\n1\n0\n"
               "ERROR!!! :: ############################################################################################\n"
               "FATAL ERROR in\naction number 1\nof Create Event\nfor object <undefined>:\n\n\n"
               "array_equals :: argument 0 is not an array\nat brl_RoomCC_first_Create\n"
