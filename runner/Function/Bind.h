@@ -297,6 +297,27 @@ void Answer(RValue* result, R value)
     }
 }
 
+// A true/false answer of the script's bool kind (not a number).
+struct Truth {
+    bool value;
+};
+template <>
+inline void Answer<Truth>(RValue* result, Truth truth)
+{
+    RValue_Release(result);
+    result->val = truth.value ? 1.0 : 0.0;
+    result->flags = 0;
+    result->kind = VALUE_BOOL;
+}
+
+// The module function Fn with its answer taken as A (As<Truth, Fn>::Call).
+template <class A, auto Fn, class Parameters = typename Signature<decltype(Fn)>::Parameters>
+struct As;
+template <class A, auto Fn, class... P>
+struct As<A, Fn, std::tuple<P...>> {
+    static A Call(P... p) { return A{Fn(p...)}; }
+};
+
 // A kind that needs the calling instance has Read(args, index, argc, self),
 // one that needs the other instance too Read(args, index, argc, self, other).
 template <class K>

@@ -30,11 +30,6 @@ template <int Missing>
 struct Made {
     CInstance* instance;
 };
-// A true/false answer of the script's bool kind.
-struct Truth {
-    bool value;
-};
-
 void SetMade(RValue* result, CInstance* inst, double missing)
 {
     if (inst && ScriptObjectMode) {
@@ -66,27 +61,11 @@ inline void Answer<Made<-4>>(RValue* result, Made<-4> made)
 {
     SetMade(result, made.instance, kNoone);
 }
-template <>
-inline void Answer<Truth>(RValue* result, Truth truth)
-{
-    result->val = truth.value ? 1.0 : 0.0;
-    result->flags = 0;
-    result->kind = VALUE_BOOL;
-}
-
 } // namespace binding
 
 namespace {
 
 using namespace binding;
-
-// The module function Fn with its answer taken as A.
-template <class A, auto Fn, class Parameters = typename Signature<decltype(Fn)>::Parameters>
-struct As;
-template <class A, auto Fn, class... P>
-struct As<A, Fn, std::tuple<P...>> {
-    static A Call(P... p) { return A{Fn(p...)}; }
-};
 
 // instance_copy copies the calling instance in the current room; without
 // either the answer is noone and the flag is not read.

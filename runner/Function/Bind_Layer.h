@@ -82,24 +82,9 @@ struct CountedFalse {
 using Word = binding::Colour;
 
 // An answer the script sees as true or false rather than 1 or 0.
-struct Truth {
-    bool value;
-};
+using Truth = binding::Truth;
 
 } // namespace layer_bind
-
-namespace binding {
-
-template <>
-inline void Answer<layer_bind::Truth>(RValue* result, layer_bind::Truth answer)
-{
-    RValue_Release(result);
-    result->val = answer.value ? 1.0 : 0.0;
-    result->flags = 0;
-    result->kind = VALUE_BOOL;
-}
-
-} // namespace binding
 
 // The element, tilemap and tile builtins, registered at their places among
 // the layer builtins.

@@ -3,6 +3,7 @@
 // builtins registered with them: random numbers, rounding and powers, angles, the variadic ones
 // (hand-written in Function_Math.cpp) and the comparison tolerance.
 #include "Code/MathEpsilon.h"
+#include "Code/ValueArray_Script.h"
 #include "Code/Value_TypeTests.h"
 #include "Function/Bind.h"
 #include "Function/Function_Array.h"
@@ -32,8 +33,8 @@ void Function_Math_Register()
     Bind<Value_IsKind<VALUE_VEC4>, Always, Value>("is_vec4", 1, 0);
     Bind<Value_IsKind<VALUE_VEC44>, Always, Value>("is_matrix", 1, 0);
     Bind<RValue_KindName, Always, Value>("typeof", 1, 0);
-    Builtin_Register("array_length_1d", &F_ArrayLength1D, 1, 0);
-    Builtin_Register("array_length_2d", &F_ArrayLength2D, 2, 0);
+    Bind<ArrayScript_Length1D, Always, Value>("array_length_1d", 1, 0);
+    Bind<ArrayScript_Length2D, Always, Value, Int>("array_length_2d", 2, 0);
     Builtin_Register("array_height_2d", &F_ArrayHeight2D, 1, 0);
     Builtin_Register("array_get", &F_ArrayGet, 2, 0);
     Builtin_Register("array_set", &F_ArraySet, 3, 0);

@@ -8,7 +8,7 @@
 
 namespace {
 
-// The length builtins and the plain get and set take the kind word whole.
+// The height and the plain get and set take the kind word whole.
 bool IsArrayWhole(const RValue* v)
 {
     return v->kind == VALUE_ARRAY && v->pArr;
@@ -110,21 +110,7 @@ bool ArraysEqual(const ValueArray* a, const ValueArray* b)
 
 } // namespace
 
-FUNCTION_BUILTIN(F_ArrayLength1D)
-{
-    double n = 0.0;
-    if (IsArrayWhole(&args[0]) && args[0].pArr->rowCount > 0) n = args[0].pArr->rows[0].length;
-    RValue_SetReal(result, n);
-}
-
-FUNCTION_BUILTIN(F_ArrayLength2D)
-{
-    double n = 0.0;
-    const int32_t row = Arg_GetInt32(args, 1);
-    if (IsArrayWhole(&args[0]) && row >= 0 && row < args[0].pArr->rowCount) n = args[0].pArr->rows[row].length;
-    RValue_SetReal(result, n);
-}
-
+// Stays hand-written: a call with more than one argument answers 0.
 FUNCTION_BUILTIN(F_ArrayHeight2D)
 {
     double n = 0.0;
@@ -132,6 +118,7 @@ FUNCTION_BUILTIN(F_ArrayHeight2D)
     RValue_SetReal(result, n);
 }
 
+// Stays hand-written: it answers the element, of any kind.
 FUNCTION_BUILTIN(F_ArrayGet)
 {
     if (!IsArrayWhole(&args[0])) return Result_SetUndefined(result);
@@ -139,12 +126,15 @@ FUNCTION_BUILTIN(F_ArrayGet)
     if (!ReadElement(result, &args[0], index)) ReportGetRange(&args[0], index);
 }
 
+// Stays hand-written: it checks its argument count and writes into its
+// argument's array.
 FUNCTION_BUILTIN(F_ArraySet)
 {
     Result_SetUndefined(result);
     Set1D(argc, args);
 }
 
+// Stays hand-written: as array_set, answering the value written.
 FUNCTION_BUILTIN(F_ArraySetPre)
 {
     if (Set1D(argc, args)) {
@@ -153,6 +143,7 @@ FUNCTION_BUILTIN(F_ArraySetPre)
     }
 }
 
+// Stays hand-written: as array_set, answering the element it replaces.
 FUNCTION_BUILTIN(F_ArraySetPost)
 {
     // The value to write is the third argument: without it there is nothing
@@ -172,6 +163,8 @@ FUNCTION_BUILTIN(F_ArraySetPost)
     WriteElement(&args[0], &args[2], index);
 }
 
+// Stays hand-written: it checks its argument count and answers the element,
+// of any kind.
 FUNCTION_BUILTIN(F_ArrayGet2D)
 {
     if (argc != 3 || !IsArrayWhole(&args[0])) return Result_SetUndefined(result);
@@ -180,12 +173,15 @@ FUNCTION_BUILTIN(F_ArrayGet2D)
     ReadElement(result, &args[0], CombinedIndex(row, column));
 }
 
+// Stays hand-written: it checks its argument count and writes into its
+// argument's array.
 FUNCTION_BUILTIN(F_ArraySet2D)
 {
     int32_t index;
     if (Check2D(argc, args, &index)) WriteElement(&args[0], &args[3], index);
 }
 
+// Stays hand-written: as array_set_2D, answering the value written.
 FUNCTION_BUILTIN(F_ArraySet2DPre)
 {
     int32_t index;
@@ -195,6 +191,7 @@ FUNCTION_BUILTIN(F_ArraySet2DPre)
     RValue_Copy(result, &args[3]);
 }
 
+// Stays hand-written: as array_set_2D, answering the element it replaces.
 FUNCTION_BUILTIN(F_ArraySet2DPost)
 {
     int32_t index;
@@ -203,6 +200,8 @@ FUNCTION_BUILTIN(F_ArraySet2DPost)
     WriteElement(&args[0], &args[3], index);
 }
 
+// Stays hand-written: it checks its argument count and the kinds of both
+// arguments before comparing.
 FUNCTION_BUILTIN(F_ArrayEquals)
 {
     if (argc != 2) {
@@ -224,6 +223,8 @@ FUNCTION_BUILTIN(F_ArrayEquals)
     result->kind = VALUE_BOOL;
 }
 
+// Stays hand-written: it answers an array, and the argument count decides
+// how it is filled.
 FUNCTION_BUILTIN(F_ArrayCreate)
 {
     RValue_Release(result);
@@ -242,6 +243,8 @@ FUNCTION_BUILTIN(F_ArrayCreate)
     for (int32_t i = n - 1; i >= 0; --i) ValueArray_SetElement(result, &args[1], i);
 }
 
+// Stays hand-written: it checks its argument count and writes into its
+// first argument's array.
 FUNCTION_BUILTIN(F_ArrayCopy)
 {
     Result_SetUndefined(result);

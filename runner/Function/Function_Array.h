@@ -4,8 +4,6 @@
 #pragma once
 #include "Function/Function_Builtin.h"
 
-FUNCTION_BUILTIN(F_ArrayLength1D);
-FUNCTION_BUILTIN(F_ArrayLength2D);
 FUNCTION_BUILTIN(F_ArrayHeight2D);
 FUNCTION_BUILTIN(F_ArrayGet);
 FUNCTION_BUILTIN(F_ArraySet);

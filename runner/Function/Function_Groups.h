@@ -23,7 +23,7 @@ void Function_Resource_Register();        // the other resource families (by gam
 void Function_Font_Register();            // fonts: the table, font files, sprite fonts (Bind_Font)
 void Function_Text_Register();            // text state, measuring, the draw_text family
 void Function_SoundResource_Register();   // sound resources: queries, add, replace, delete
-void Function_Script_Register();          // scripts and script_execute
+void Function_Script_Register();          // scripts and script_execute (Bind_Script)
 void Function_PathResource_Register();    // paths: queries, points, shape changes, add and delete
 void Function_Timeline_Register();        // timelines and their moments
 void Function_ObjectType_Register(bool newerFormat); // object definitions
@@ -37,7 +37,7 @@ void Function_Particle_Register();        // particle types, systems, emitters a
 void Function_Physics_Register();         // physics world, fixtures, bodies, joints and particles
 void Function_Physics_Joint_Register();
 void Function_Physics_Particle_Register();
-void Function_Misc_Register();            // events, external calls, debug output, game speed
+void Function_Misc_Register();            // events, external calls, debug output, game speed (Bind_Misc)
 void Function_Data_Structures_Register(); // data structures
 void Audio_RegisterBuiltins();            // audio system, groups, buffer sounds, streams, legacy sound, CD, MCI
 void Gamepad_RegisterBuiltins();          // gamepads

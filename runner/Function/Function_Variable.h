@@ -1,11 +1,5 @@
-// Builtins that reach script globals and instance variables by name.
+// Builtins that reach script globals and instance variables by name
+// (Bind_Variable), registered among the miscellaneous builtins.
 #pragma once
-#include "Function/Function_Builtin.h"
 
-FUNCTION_BUILTIN(F_VariableGlobalExists);
-FUNCTION_BUILTIN(F_VariableGlobalGet);
-FUNCTION_BUILTIN(F_VariableGlobalSet);
-FUNCTION_BUILTIN(F_VariableInstanceExists);
-FUNCTION_BUILTIN(F_VariableInstanceGet);
-FUNCTION_BUILTIN(F_VariableInstanceSet);
-FUNCTION_BUILTIN(F_VariableInstanceGetNames);
+void Function_Variable_Register();

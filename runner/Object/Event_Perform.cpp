@@ -84,6 +84,14 @@ void Event_PerformSelf(CInstance* self, CInstance* other, int32_t type, int32_t 
     Event_Perform(self, other, self->m_objectIndex, type, subtype);
 }
 
+void Event_PerformUser(CInstance* self, CInstance* other, int32_t n)
+{
+    // User events are "other" events (type 7) from subtype 10 on.
+    constexpr int32_t kEventOther = 7;
+    constexpr int32_t kUserEventBase = 10;
+    Event_PerformSelf(self, other, kEventOther, int32_t(uint32_t(n) + kUserEventBase));
+}
+
 void Event_PerformAll(int32_t type, int32_t subtype)
 {
     if (Run_PendingRoom != RoomRequest::None || !Run_Room) return;

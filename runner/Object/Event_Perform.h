@@ -23,6 +23,8 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
 void Event_Perform(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype);
 // Event_Perform with self's own object; nothing when self is none.
 void Event_PerformSelf(CInstance* self, CInstance* other, int32_t type, int32_t subtype);
+// User event n (an "other" event from subtype 10 on) of self's own object.
+void Event_PerformUser(CInstance* self, CInstance* other, int32_t n);
 // Event_Perform on every live instance of the current room, itself as other;
 // nothing while a room change is pending.
 void Event_PerformAll(int32_t type, int32_t subtype);

@@ -118,3 +118,13 @@ void Path_EndOnInstance(CInstance* instance)
 {
     instance->StartPath(-1, 0.0f, 1.0f, 0.0f, false, 0);
 }
+
+void Alarm_SetOn(CInstance* instance, int32_t n, int32_t steps)
+{
+    if (instance) instance->SetAlarm(n, steps);
+}
+
+int32_t Alarm_GetOf(CInstance* instance, int32_t n)
+{
+    return instance ? instance->GetAlarm(n) : -1;
+}

@@ -42,3 +42,8 @@ void Motion_Add(CInstance* instance, float direction, float speed);
 // path_start: at scale 1 and orientation 0, relative unless absolute.
 void Path_StartOnInstance(CInstance* instance, int32_t path, float speed, int32_t endAction, bool absolute);
 void Path_EndOnInstance(CInstance* instance);
+
+// The instance's alarm n; alarms outside 0 to 11 are ignored by the instance
+// (and read as -1), as is every alarm without an instance.
+void Alarm_SetOn(CInstance* instance, int32_t n, int32_t steps);
+int32_t Alarm_GetOf(CInstance* instance, int32_t n);

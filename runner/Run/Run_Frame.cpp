@@ -4,6 +4,7 @@
 
 #include "Archive/GameHeader.h"
 #include "Debug/DebugLink.h"
+#include "Debug/Error_Report.h"
 #include "Debug/Profiler.h"
 #include "Graphics/Display.h"
 #include "Graphics/Display_AlternateSync.h"
@@ -193,4 +194,24 @@ int64_t Run_Frame()
     g_Profiler.FrameEnd();
     Debug_Update();
     return CurrentRate(false);
+}
+
+void Frame_SetGameSpeed(double value, int32_t type)
+{
+    if (value < 0.0) {
+        Error_Display("game_set_speed() - game time can't run backwards", false);
+        return;
+    }
+    if (value == 0.0)
+        g_GameTimer.SetFps(0.0);
+    else if (type == 0)
+        g_GameTimer.SetFps(value);
+    else if (type == 1)
+        g_GameTimer.SetFps(1000000.0 / value);
+}
+
+double Frame_GetGameSpeed(int32_t type)
+{
+    if (g_GameTimer.targetRate <= 0.0) return 0.0;
+    return type == 0 ? g_GameTimer.GetFps() : 1000000.0 / g_GameTimer.GetFps();
 }

@@ -23,6 +23,11 @@ extern FrameState g_Frame;
 void Frame_ResetState();
 // The game speed of newer-format games.
 extern FrameTimer g_GameTimer;
+// game_set_speed and game_get_speed: the speed in frames a second (type 0)
+// or in microseconds a frame (type 1, any other type when reading). A
+// negative speed is reported and changes nothing; 0 stops the timer.
+void Frame_SetGameSpeed(double value, int32_t type);
+double Frame_GetGameSpeed(int32_t type);
 // One million divided by the microseconds of work the last frame measured
 // (its wait left out); fps_real. Kept in the frame record.
 float Frame_RealFps();

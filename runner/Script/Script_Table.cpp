@@ -181,6 +181,12 @@ const char* Script_GetName(int32_t index)
     return s_scripts[index]->m_name;
 }
 
+const char* Script_GetTextOf(int32_t index)
+{
+    CScript* script = Script_Get(index);
+    return script ? script->GetText() : "";
+}
+
 int32_t Script_IndexOfName(const char* name)
 {
     if (!name) return -1;

@@ -51,6 +51,8 @@ void Script_FreeAll();
 int32_t Script_GetCount();
 bool Script_Exists(int32_t index);
 const char* Script_GetName(int32_t index);
+// The script's source text; "" for an index outside the table or an empty slot.
+const char* Script_GetTextOf(int32_t index);
 // The table, changed only through the functions here; read in line by
 // Script_Get, which every script call goes through.
 extern CScript** g_ScriptTable;

@@ -1,10 +1,8 @@
-// Script builtins: existence, names, source text and script_execute.
-#include <cstring>
-
+// Script builtins: existence, names and source text (Script/Script_Table),
+// and script_execute.
 #include "Code/ArgReaders.h"
-#include "Code/Builtin_Table.h"
 #include "Debug/Error_Report.h"
-#include "Function/Function_Builtin.h"
+#include "Function/Bind.h"
 #include "Function/Function_Groups.h"
 #include "Javascript/JS_Call.h"
 #include "Script/Script_Table.h"
@@ -13,22 +11,6 @@ namespace {
 
 // script_execute passes at most this many arguments on.
 constexpr int32_t kMaxPassed = 15;
-
-FUNCTION_BUILTIN(F_ScriptExists)
-{
-    RValue_SetReal(result, Script_Exists(Arg_GetInt32(args, 0)) ? 1 : 0);
-}
-
-FUNCTION_BUILTIN(F_ScriptGetName)
-{
-    RValue_SetString(result, Script_GetName(Arg_GetInt32(args, 0)));
-}
-
-FUNCTION_BUILTIN(F_ScriptGetText)
-{
-    CScript* script = Script_Get(Arg_GetInt32(args, 0));
-    RValue_SetString(result, script ? script->GetText() : "");
-}
 
 // script_execute of a function object: called with the caller's self as
 // this and the arguments after it.
@@ -41,6 +23,8 @@ void ExecuteFunction(RValue* result, CInstance* self, int32_t argc, RValue* args
     *result = local;
 }
 
+// Stays hand-written: it passes any number of arguments on, and calls a
+// function object with the caller as this.
 FUNCTION_BUILTIN(F_ScriptExecute)
 {
     if (argc > 0 && RValue_Kind(&args[0]) == VALUE_OBJECT && args[0].pObj &&
@@ -77,9 +61,9 @@ FUNCTION_BUILTIN(F_ScriptExecute)
 
 void Function_Script_Register()
 {
-    Builtin_Register("script_name", F_ScriptGetName, 1, 0);
-    Builtin_Register("script_exists", F_ScriptExists, 1, 0);
-    Builtin_Register("script_get_name", F_ScriptGetName, 1, 0);
-    Builtin_Register("script_get_text", F_ScriptGetText, 1, 0);
+    Bind<Script_GetName>("script_name", 1, 0);
+    Bind<Script_Exists>("script_exists", 1, 0);
+    Bind<Script_GetName>("script_get_name", 1, 0);
+    Bind<Script_GetTextOf>("script_get_text", 1, 0);
     Builtin_Register("script_execute", F_ScriptExecute, -1, 0);
 }

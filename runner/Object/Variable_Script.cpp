@@ -1,16 +1,13 @@
-#include "Function/Function_Variable.h"
+#include "Object/Variable_Script.h"
 
-#include "Code/ArgReaders.h"
 #include "Code/Code_Variable.h"
-#include "Code/PropertyMap.h"
 #include "Code/GlobalScriptObject.h"
+#include "Code/PropertyMap.h"
 #include "Code/ValueArray.h"
 #include "Code/Variable_Access.h"
 #include "Code/Variable_BuiltIn.h"
-#include "Function/Function_ArgText.h"
 #include "Object/Instance.h"
 #include "Object/InstanceIterator.h"
-#include "Object/Instance_Table.h"
 
 namespace {
 
@@ -30,57 +27,6 @@ void ReadGlobal(const char* name, RValue* out)
     }
     const int32_t slot = Code_Variable_Find(GlobalScriptObject, name);
     if (slot >= 0) Variable_GetGlobal(VARIABLE_SLOT_BASE + slot, ARRAY_INDEX_NONE, out);
-}
-
-} // namespace
-
-FUNCTION_BUILTIN(F_VariableGlobalExists)
-{
-    CArgText name(args, 0);
-    RValue value;
-    ReadGlobal(name.Text(), &value);
-    const bool exists = RValue_Kind(&value) != VALUE_UNSET;
-    RValue_Release(&value);
-    RValue_Release(result);
-    result->val = exists ? 1.0 : 0.0;
-    result->flags = 0;
-    result->kind = VALUE_BOOL;
-}
-
-FUNCTION_BUILTIN(F_VariableGlobalGet)
-{
-    CArgText name(args, 0);
-    RValue value;
-    ReadGlobal(name.Text(), &value);
-    RValue_Release(result);
-    // An unset value never reaches a script: it reads as undefined.
-    if (RValue_Kind(&value) == VALUE_UNSET)
-        RValue_SetUndefined(result);
-    else
-        *result = value;
-}
-
-FUNCTION_BUILTIN(F_VariableGlobalSet)
-{
-    Result_SetUndefined(result);
-    if (!GlobalScriptObject) return;
-    CArgText name(args, 0);
-    const int32_t row = Variable_FindBuiltin(name.Text());
-    if (row >= 0) {
-        if (row >= g_BuiltinVarFirstGlobal) Variable_Set(GlobalScriptObject, row, ARRAY_INDEX_NONE, &args[1]);
-        return;
-    }
-    const int32_t slot = Code_Variable_FindOrAdd(GlobalScriptObject, name.Text());
-    if (slot >= 0) Variable_SetGlobal(VARIABLE_SLOT_BASE + slot, ARRAY_INDEX_NONE, &args[1]);
-}
-
-namespace {
-
-// The instance with that id, found by id alone: self, other and object
-// indices name no instance here.
-CInstance* InstanceById(const RValue* args, int index)
-{
-    return Instance_Find(Arg_GetInt32(args, index));
 }
 
 // Reads the instance's variable of that name into out (left unset when the
@@ -110,35 +56,56 @@ bool InstanceHasVariable(CInstance* instance, const char* name)
     return set;
 }
 
-void SetBool(RValue* result, bool value)
-{
-    RValue_Release(result);
-    result->val = value ? 1.0 : 0.0;
-    result->flags = 0;
-    result->kind = VALUE_BOOL;
-}
-
 } // namespace
 
-FUNCTION_BUILTIN(F_VariableInstanceExists)
+bool VariableScript_GlobalExists(const char* name)
 {
-    const int32_t target = Arg_GetInt32(args, 0);
-    CArgText name(args, 1);
-    bool exists = false;
-    for (CInstanceIterator it(target, self, other, false); it.Current() && !exists; it.Next())
-        exists = it.Current()->IsLive() && InstanceHasVariable(it.Current(), name.Text());
-    SetBool(result, exists);
+    RValue value;
+    ReadGlobal(name, &value);
+    const bool exists = RValue_Kind(&value) != VALUE_UNSET;
+    RValue_Release(&value);
+    return exists;
 }
 
-FUNCTION_BUILTIN(F_VariableInstanceGet)
+void VariableScript_GlobalGet(const char* name, RValue* result)
 {
-    CInstance* instance = InstanceById(args, 0);
-    CArgText name(args, 1);
+    RValue value;
+    ReadGlobal(name, &value);
+    RValue_Release(result);
+    // An unset value never reaches a script: it reads as undefined.
+    if (RValue_Kind(&value) == VALUE_UNSET)
+        RValue_SetUndefined(result);
+    else
+        *result = value;
+}
+
+void VariableScript_GlobalSet(const char* name, const RValue* value)
+{
+    if (!GlobalScriptObject) return;
+    const int32_t row = Variable_FindBuiltin(name);
+    if (row >= 0) {
+        if (row >= g_BuiltinVarFirstGlobal) Variable_Set(GlobalScriptObject, row, ARRAY_INDEX_NONE, value);
+        return;
+    }
+    const int32_t slot = Code_Variable_FindOrAdd(GlobalScriptObject, name);
+    if (slot >= 0) Variable_SetGlobal(VARIABLE_SLOT_BASE + slot, ARRAY_INDEX_NONE, value);
+}
+
+bool VariableScript_InstanceExists(CInstance* self, CInstance* other, int32_t target, const char* name)
+{
+    bool exists = false;
+    for (CInstanceIterator it(target, self, other, false); it.Current() && !exists; it.Next())
+        exists = it.Current()->IsLive() && InstanceHasVariable(it.Current(), name);
+    return exists;
+}
+
+void VariableScript_InstanceGet(CInstance* instance, const char* name, RValue* result)
+{
     RValue_Release(result);
     RValue_SetUndefined(result);
     if (!instance) return;
     RValue value;
-    ReadInstanceVariable(instance, name.Text(), &value);
+    ReadInstanceVariable(instance, name, &value);
     // An unset value never reaches a script: it reads as undefined.
     if (RValue_Kind(&value) == VALUE_UNSET)
         RValue_Release(&value);
@@ -146,30 +113,25 @@ FUNCTION_BUILTIN(F_VariableInstanceGet)
         *result = value;
 }
 
-FUNCTION_BUILTIN(F_VariableInstanceSet)
+void VariableScript_InstanceSet(CInstance* instance, const char* name, const RValue* value)
 {
-    CInstance* instance = InstanceById(args, 0);
     if (!instance) return;
-    CArgText name(args, 1);
-    const int32_t row = Variable_FindBuiltin(name.Text());
+    const int32_t row = Variable_FindBuiltin(name);
     if (row >= 0) {
-        Variable_Set(instance, row, ARRAY_INDEX_NONE, &args[2]);
+        Variable_Set(instance, row, ARRAY_INDEX_NONE, value);
         return;
     }
-    const int32_t slot = Code_Variable_FindOrAdd(instance, name.Text());
-    if (slot >= 0) Variable_Set(instance, VARIABLE_SLOT_BASE + slot, ARRAY_INDEX_NONE, &args[2]);
+    const int32_t slot = Code_Variable_FindOrAdd(instance, name);
+    if (slot >= 0) Variable_Set(instance, VARIABLE_SLOT_BASE + slot, ARRAY_INDEX_NONE, value);
 }
 
-FUNCTION_BUILTIN(F_VariableInstanceGetNames)
+void VariableScript_InstanceNames(CInstance* instance, RValue* result)
 {
-    CInstance* instance = InstanceById(args, 0);
     RValue_Release(result);
     result->flags = 0;
     result->kind = VALUE_ARRAY;
     result->pArr = ValueArray_Create(result);
     if (!instance || !instance->m_map) return;
-    // Only the named-property map is listed: variables kept in a slot block
-    // have no names of their own there.
     int32_t cursor = 0, key = 0, k = 0;
     while (const RValue* value = instance->m_map->Next(&cursor, &key)) {
         if (RValue_Kind(value) == VALUE_UNSET) continue;
