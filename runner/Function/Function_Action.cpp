@@ -20,17 +20,6 @@ std::string Action_Text(const RValue* value)
     return out;
 }
 
-double Action_Rel(double v, double current)
-{
-    return actionRelative ? v + current : v;
-}
-
-void Action_Answer(RValue* result, bool yes)
-{
-    RValue_Release(result);
-    RValue_SetReal(result, yes ? 1.0 : 0.0);
-}
-
 FUNCTION_BUILTIN(A_Nothing) {}
 
 namespace {

@@ -12,10 +12,6 @@
 // The action text of an argument: its value as text with the older format's
 // '#' line breaks applied.
 std::string Action_Text(const RValue* value);
-// v plus `current` while relative is set.
-double Action_Rel(double v, double current);
-// A question's answer: a real 1 or 0.
-void Action_Answer(RValue* result, bool yes);
 
 // One row of the action table: a builtin's name, handler, argument count
 // and flag.

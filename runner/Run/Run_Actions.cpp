@@ -42,12 +42,6 @@ namespace {
 bool actionVideoFullScreen = false;
 bool actionCursorShown = true;
 
-// v plus `current` while the relative switch is set.
-double Rel(double v, double current)
-{
-    return actionRelative ? v + current : v;
-}
-
 // The three-way comparison of the instance count, score, life and health
 // questions.
 bool CompareCurrent(double current, double value, int32_t operation)
@@ -59,7 +53,7 @@ bool CompareCurrent(double current, double value, int32_t operation)
 
 bool PlaceTaken(CInstance* self, double x, double y, bool onlySolid)
 {
-    const float px = float(Rel(x, self->m_x)), py = float(Rel(y, self->m_y));
+    const float px = float(Action_Relative(x, self->m_x)), py = float(Action_Relative(y, self->m_y));
     return !(onlySolid ? Place_Empty(self, px, py) : Place_Free(self, px, py));
 }
 
@@ -73,8 +67,8 @@ void CreateObject(CInstance* self, int32_t object, double x, double y, const flo
         Error_ReportRuntime(message, false);
         return;
     }
-    const float cx = float(Rel(x, self ? self->m_x : 0));
-    const float cy = float(Rel(y, self ? self->m_y : 0));
+    const float cx = float(Action_Relative(x, self ? self->m_x : 0));
+    const float cy = float(Action_Relative(y, self ? self->m_y : 0));
     Instance_CreateWithMotion(cx, cy, object, motion);
 }
 
@@ -126,12 +120,12 @@ void RunAction_SetTimeline(CInstance* self, int32_t timeline, float position)
 
 void RunAction_SetTimelinePosition(CInstance* self, double position)
 {
-    self->m_timelinePosition = float(Rel(position, self->m_timelinePosition));
+    self->m_timelinePosition = float(Action_Relative(position, self->m_timelinePosition));
 }
 
 void RunAction_SetTimelineSpeed(CInstance* self, double speed)
 {
-    self->m_timelineSpeed = float(Rel(speed, self->m_timelineSpeed));
+    self->m_timelineSpeed = float(Action_Relative(speed, self->m_timelineSpeed));
 }
 
 void RunAction_TimelineSet(CInstance* self, int32_t timeline, float position, int32_t startOption,
@@ -195,7 +189,7 @@ bool RunAction_IfCollision(CInstance* self, double x, double y, bool onlySolid)
 
 bool RunAction_IfObject(CInstance* self, double x, double y, int32_t object)
 {
-    const float px = float(Rel(x, self->m_x)), py = float(Rel(y, self->m_y));
+    const float px = float(Action_Relative(x, self->m_x)), py = float(Action_Relative(y, self->m_y));
     return Query_InstancePlace(self, px, py, object) != nullptr;
 }
 
@@ -237,7 +231,7 @@ bool RunAction_IfVariable(const RValue* value, const RValue* against, int32_t op
 
 void RunAction_SetScore(double score)
 {
-    RunState_SetScore(std::nearbyint(Rel(score, g_RunState.score)));
+    RunState_SetScore(std::nearbyint(Action_Relative(score, g_RunState.score)));
 }
 
 bool RunAction_IfScore(int32_t value, int32_t operation)
@@ -248,7 +242,7 @@ bool RunAction_IfScore(int32_t value, int32_t operation)
 void RunAction_SetLife(double lives)
 {
     const double before = g_RunState.lives;
-    RunState_SetLives(std::nearbyint(Rel(lives, before)));
+    RunState_SetLives(std::nearbyint(Action_Relative(lives, before)));
     if (before > 0 && g_RunState.lives <= 0) Event_PerformAll(7, 6);
 }
 
@@ -260,7 +254,7 @@ bool RunAction_IfLife(int32_t value, int32_t operation)
 void RunAction_SetHealth(double health)
 {
     const double before = g_RunState.health;
-    RunState_SetHealth(Rel(health, before));
+    RunState_SetHealth(Action_Relative(health, before));
     if (before > 0 && g_RunState.health <= 0) Event_PerformAll(7, 9);
 }
 
@@ -384,7 +378,7 @@ void RunAction_ChangeObject(CInstance* self, int32_t object, bool perform)
 
 void RunAction_KillPosition(CInstance* self, double x, double y)
 {
-    Query_PositionDestroy(float(Rel(x, self ? self->m_x : 0)), float(Rel(y, self ? self->m_y : 0)));
+    Query_PositionDestroy(float(Action_Relative(x, self ? self->m_x : 0)), float(Action_Relative(y, self ? self->m_y : 0)));
 }
 
 void RunAction_SetSprite(CInstance* self, int32_t sprite, float scale)
