@@ -180,10 +180,13 @@ TEST(MemoryManager, LargePageBlocksAreClearedCountedAndGrown)
 
 // A cleared block that is never filled (a map's index, a grid sized for the
 // worst case) must not cost its size in memory: its untouched pages stay
-// unbacked until written. (Where the heap hands back memory it already
-// holds, that memory was resident before: the process grows by neither.)
-TEST(MemoryManager, ClearedLargeBlockHoldsNoMemoryUntilWritten)
+// unbacked until written. Measured in a process of its own: a heap that
+// already holds a free block that large (freed and trimmed by the tests run
+// before) clears it by writing, and other threads of a long run grow the
+// process too.
+TEST(MemoryManagerDeathTest, ClearedLargeBlockHoldsNoMemoryUntilWritten)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto residentBytes = [] {
         long pages = 0, resident = 0;
         if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -192,15 +195,20 @@ TEST(MemoryManager, ClearedLargeBlockHoldsNoMemoryUntilWritten)
         }
         return int64_t(resident) * int64_t(sysconf(_SC_PAGESIZE));
     };
-    const size_t size = size_t(64) << 20;
-    const int64_t before = residentBytes();
-    ASSERT_GT(before, 0);
-    auto* p = static_cast<unsigned char*>(MM_Alloc(size, true));
-    ASSERT_NE(p, nullptr);
-    const int64_t grown = residentBytes() - before;
-    EXPECT_LT(grown, int64_t(16) << 20) << "a cleared 64 MiB block made " << grown << " bytes resident";
-    EXPECT_TRUE(AllZero(p, size));
-    MemoryManager_Free(p);
+    EXPECT_EXIT(
+        {
+            const size_t size = size_t(64) << 20;
+            const int64_t before = residentBytes();
+            auto* p = static_cast<unsigned char*>(MM_Alloc(size, true));
+            const int64_t grown = residentBytes() - before;
+            if (before <= 0 || !p) std::_Exit(2);
+            if (grown >= (int64_t(16) << 20)) {
+                std::fprintf(stderr, "a cleared 64 MiB block made %lld bytes resident\n", (long long)grown);
+                std::_Exit(3);
+            }
+            std::_Exit(AllZero(p, size) ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(MemoryManager, ReallocNeverShrinks)
