@@ -47,9 +47,15 @@ namespace varnholt_bench {
 
 namespace fs = std::filesystem;
 
+// The fake clock moves a microsecond a call and jumps when the runner
+// sleeps. The frame wait sleeps to within its margin of the frame's end and
+// then reads the clock until the end comes: a sleep here jumps two
+// milliseconds past what it was asked, so that spin ends at once instead of
+// pumping the window's events a thousand times a frame (real time the game
+// would not spend; a frame's time on this clock is 1 ms longer at most).
 inline int64_t s_now = 0;
 inline int64_t Clock() { return ++s_now; }
-inline void Sleep(int64_t us) { s_now += us; }
+inline void Sleep(int64_t us) { s_now += us + 2000; }
 
 // One run of the game from its archive to the menu and on; everything the
 // game leaves behind is freed by the destructor.
