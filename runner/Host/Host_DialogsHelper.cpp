@@ -1,4 +1,5 @@
 #include "Host/Host_DialogsHelper.h"
+#include "Host/Host_Spawn.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -124,7 +125,8 @@ bool CHostHelperDialogs::Spawn(std::vector<std::string> argv, Running& running)
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    const CHostSpawnSignals signals;
+    const int rc = posix_spawn(&pid, args[0], &actions, &signals.attributes, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (rc != 0) {

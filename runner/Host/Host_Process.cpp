@@ -74,6 +74,11 @@ void Host_IgnoreFileSizeSignal()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+void Host_IgnoreBrokenPipeSignal()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
 namespace {
 
 void (*s_exitHook)() = nullptr;

@@ -16,6 +16,10 @@ std::string Host_UserDataFolder(bool config);
 unsigned Host_UserId();
 // Makes writes past the process's file-size limit fail instead of killing it.
 void Host_IgnoreFileSizeSignal();
+// Makes a write to a pipe or socket whose reader has gone (the display's
+// connection once its server ended, an output piped to a program that quit)
+// fail with EPIPE instead of killing the process.
+void Host_IgnoreBrokenPipeSignal();
 // Flushes the streams, runs the exit hook (when set) and ends the process.
 [[noreturn]] void Host_Exit(int code);
 // Called once by Host_Exit before the process ends (null: none).

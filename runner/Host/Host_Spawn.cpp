@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,6 +31,22 @@ bool Reap(pid_t pid, bool block, void (*pump)())
 
 } // namespace
 
+CHostSpawnSignals::CHostSpawnSignals()
+{
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+}
+
+CHostSpawnSignals::~CHostSpawnSignals()
+{
+    posix_spawnattr_destroy(&attributes);
+}
+
 bool Host_Spawn(const std::vector<std::string>& argv, bool wait, void (*pump)())
 {
     return Host_SpawnIn(argv, std::string(), wait, pump);
@@ -50,7 +67,8 @@ bool Host_SpawnIn(const std::vector<std::string>& argv, const std::string& folde
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    const CHostSpawnSignals signals;
+    const int rc = posix_spawnp(&pid, args[0], &actions, &signals.attributes, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return false;
     if (wait) return Reap(pid, true, pump);

@@ -1,8 +1,20 @@
 // Starting other programs: always from an argument vector, never through a
 // shell, so no text of a script is ever read as shell syntax.
 #pragma once
+#include <spawn.h>
 #include <string>
 #include <vector>
+
+// Spawn attributes that give the program the system's default action for
+// the signals this process ignores (a broken pipe, the file-size limit): a
+// started program must not inherit them.
+struct CHostSpawnSignals {
+    CHostSpawnSignals();
+    ~CHostSpawnSignals();
+    CHostSpawnSignals(const CHostSpawnSignals&) = delete;
+    CHostSpawnSignals& operator=(const CHostSpawnSignals&) = delete;
+    posix_spawnattr_t attributes;
+};
 
 // Starts argv[0] (searched on PATH) with the arguments. With wait set, polls
 // every 50 ms until the program ends, calling pump (when given) between

@@ -41,6 +41,7 @@ void ApplySwitches()
 int WinMain(int argc, char** argv)
 {
     Host_IgnoreFileSizeSignal();
+    Host_IgnoreBrokenPipeSignal();
     Runner_SetMainThread();
     Runner_InstallHooks();
     Runner_SetArguments(std::vector<std::string>(argv, argv + argc));

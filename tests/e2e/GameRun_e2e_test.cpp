@@ -2,6 +2,10 @@
 #include "e2e/BuiltinCalls.h"
 #include "e2e/GameRun.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include "archive/ArchiveChunks.h"
 #include "archive/ArchiveRooms.h"
 
@@ -100,6 +104,30 @@ TEST(GameRun, HeadlessExitKeepingAFrozenVertexBufferIsClean)
     EXPECT_EQ(all.find("must end"), std::string::npos) << all;
     EXPECT_EQ(all.find("pure virtual"), std::string::npos) << all;
     EXPECT_EQ(r.exitCode, 0) << all;
+}
+
+// A runner whose output goes to a pipe nobody reads any more (a program it
+// was piped to has quit, the display's server has gone) is not killed by the
+// broken pipe: it goes on and exits as it would have, here with the failure
+// of a game file that is not there, said on its standard error.
+TEST(GameRun, OutputToAPipeWithoutAReaderDoesNotEndTheRunner)
+{
+    CGameRun run;
+    // The pipe's reading end is closed before the runner starts, so its
+    // first write already finds no reader. (The starter gives the runner the
+    // default action for the signal, as a shell does.)
+    const std::string starter =
+        "import os, subprocess, sys\n"
+        "r, w = os.pipe()\n"
+        "os.close(r)\n"
+        "code = subprocess.run(sys.argv[1:], stdout=w, stderr=w).returncode\n"
+        "open('result.txt', 'w').write('exit %d\\n' % code)\n";
+    std::ofstream(run.Dir() / "start.py") << starter;
+    const std::string cmd = "cd '" + run.Dir().string() + "' && XDG_DATA_HOME='" + (run.Dir() / "xdg").string() +
+                            "' timeout -k 5 " + std::to_string(BrantleSeconds(60)) + " python3 start.py '" +
+                            BrantleExe() + "' -headless -game missing.win";
+    ASSERT_NE(std::system(cmd.c_str()), -1);
+    EXPECT_EQ(run.Read("result.txt"), "exit 1\n") << "(exit -13: ended by the broken pipe)";
 }
 
 }  // namespace GameRun_e2e_test
