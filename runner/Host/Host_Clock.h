@@ -12,8 +12,8 @@ void Host_SleepMicroseconds(int64_t us);
 // late by its timer slack (50 us) plus the scheduler's latency: tens of
 // microseconds on an idle machine, rarely near a millisecond. One
 // millisecond, the smallest margin there is, covers it; a longer margin only
-// spins the processor for nothing. (A constant, so the timer's record is
-// set before any code runs.)
+// spins the processor for nothing. (A constant: a record that starts with it
+// is set before any code runs.)
 constexpr int64_t Host_DefaultSleepMargin()
 {
     return 1;

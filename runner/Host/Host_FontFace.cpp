@@ -8,7 +8,7 @@ namespace {
 // The font library, and its start-up error (-1: not tried yet).
 struct FreeTypeState {
     FT_Library library = nullptr;
-    int initError = -1;  // -1: not tried yet
+    int initError = -1;
 };
 
 FreeTypeState s_freeType;

@@ -10,7 +10,7 @@
 
 namespace {
 
-// The pending requests, oldest first.
+// The pending requests, oldest first, and the id the next one takes.
 struct RequestList {
     HTTP_REQ_CONTEXT* head = nullptr;
     // The last request, so appending does not walk the list (a frame may post

@@ -19,7 +19,7 @@ struct Entry {
 // The table, whether it changed since it was saved, and how it is shown.
 struct HighScoreState {
     Entry entries[HighScore_Entries];
-    bool changed;
+    bool changed = false;
     HighScoreSettings settings;
 };
 

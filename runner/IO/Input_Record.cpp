@@ -10,10 +10,10 @@ namespace {
 
 // The record or playback file and which of the two it is.
 struct InputRecordState {
-    bool recording;
-    bool playing;
-    FILE* file;
-    bool atEnd;
+    bool recording = false;
+    bool playing = false;
+    FILE* file = nullptr;
+    bool atEnd = false;
 };
 
 InputRecordState s_record;

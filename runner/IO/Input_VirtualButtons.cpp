@@ -32,9 +32,9 @@ int32_t Clamped(int64_t v)
 // the window to the GUI layer.
 struct VirtualButtonState {
     std::unique_ptr<VirtualButton[]> table;
-    int32_t count;
+    int32_t count = 0;
     std::string texture;
-    uint32_t previousMask;
+    uint32_t previousMask = 0;
     // m11, m12, m21, m22, m41, m42.
     double toGui[6] = {1, 0, 0, 1, 0, 0};
 };

@@ -4,8 +4,8 @@
 #include "Sound/AL.h"
 
 namespace {
-// The context made current and the device's failure (both read on the mixing thread),
-// and the clocks of the mixer and the frame.
+// The context made current and the device's failure (both read on the mixing
+// thread), and the clocks of the mixer and the frame.
 struct AL_State {
     AL_Clocks clocks;
     std::atomic<ALContextRec*> current{nullptr};
