@@ -87,13 +87,7 @@
 #include "Run/Run_Frame.h"
 #include "Room/Camera.h"
 #include "Run/Run_Room.h"
-#include "Sound/AL.h"
-#include "Sound/AL_Device.h"
-#include "Sound/AL_Loaders.h"
-#include "Sound/Audio_Streams.h"
-#include "Sound/Audio_System.h"
-#include "Sound/LegacySound.h"
-#include "Sound/Mci.h"
+#include "Sound/Audio.h"
 #include "Background/Background.h"
 #include "Sprite/Sprite_Draw.h"
 #include "Sprite/Sprite_Table.h"
@@ -204,15 +198,7 @@ void TestReset_RunnerState()
     Projection_ResetScriptState();
     Projection_SetLegacy({true, 1.0f, 32000.0f});
     // A device left open by a game run would mix the next test's context.
-    Audio_Reset();
-    AudioRecord_SetCapture(nullptr);
-    LegacySlots_Free();
-    SoundList_Clear();
-    Mci_Reset();
-    AL_Exit();
-    AL_ResetClocks();
-    AL_SetSpeakerLayoutText("");
-    AL_SetAudioOutputOpener(nullptr);
+    Sound_Reset();
     TextureGlobalScale_Reset();
     PNG_FreeImage();
     D3DTexture_SetOnDemand(false);

@@ -12,15 +12,21 @@
 
 namespace {
 
-std::mutex s_lock;
-std::string s_guarded;  // without a trailing '/'
-std::atomic<bool> s_walkOnly{false};
-std::atomic<bool> s_noOpenat2{false};  // the kernel said it has no openat2
+// The folder file access is kept below (under the lock) and what the kernel
+// was found to lack.
+struct BeneathState {
+    std::mutex lock;
+    std::string guarded;  // without a trailing '/'
+    std::atomic<bool> walkOnly{false};
+    std::atomic<bool> noOpenat2{false};  // the kernel said it has no openat2
+};
+
+BeneathState s_beneath;
 
 std::string Guarded()
 {
-    std::lock_guard<std::mutex> hold(s_lock);
-    return s_guarded;
+    std::lock_guard<std::mutex> hold(s_beneath.lock);
+    return s_beneath.guarded;
 }
 
 // True when the path lies below the folder; rest is the part after it.
@@ -119,12 +125,12 @@ int OpenBelow(const std::string& folder, const std::string& rest, int flags, uns
     const int root = OpenRoot(folder);
     if (root < 0) return -1;
     int fd = -1;
-    bool walk = s_walkOnly.load() || s_noOpenat2.load();
+    bool walk = s_beneath.walkOnly.load() || s_beneath.noOpenat2.load();
     if (!walk) {
         fd = KernelOpen(root, rest, flags, mode);
         // A kernel or a sandbox without openat2: the walk does the same.
         if (fd < 0 && (errno == ENOSYS || errno == EPERM)) {
-            if (errno == ENOSYS) s_noOpenat2 = true;
+            if (errno == ENOSYS) s_beneath.noOpenat2 = true;
             walk = true;
         }
     }
@@ -154,13 +160,13 @@ void Host_SetGuardedFolder(const std::string& folder)
 {
     std::string f = folder;
     while (f.size() > 1 && f.back() == '/') f.pop_back();
-    std::lock_guard<std::mutex> hold(s_lock);
-    s_guarded = f;
+    std::lock_guard<std::mutex> hold(s_beneath.lock);
+    s_beneath.guarded = f;
 }
 
 void Host_SetBeneathWalkOnly(bool walkOnly)
 {
-    s_walkOnly = walkOnly;
+    s_beneath.walkOnly = walkOnly;
 }
 
 bool Host_ReachesBeneath(const std::string& path)

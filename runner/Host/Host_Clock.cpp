@@ -26,12 +26,3 @@ void Host_SleepMicroseconds(int64_t us)
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
 }
-
-int64_t Host_DefaultSleepMargin()
-{
-    // The sleep above wakes late by its timer slack (50 us) plus the
-    // scheduler's latency: tens of microseconds on an idle machine, rarely
-    // near a millisecond. One millisecond, the smallest margin there is,
-    // covers it; a longer margin only spins the processor for nothing.
-    return 1;
-}

@@ -14,13 +14,18 @@ namespace {
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kAltStackSize = 64 * 1024;
 
-std::atomic<void (*)(int, void*)> g_onCrash{nullptr};
-std::atomic<bool> g_crashing{false};
+// The crash callback, whether a crash is being handled, and the signal stack.
+struct CrashState {
+    std::atomic<void (*)(int, void*)> onCrash{nullptr};
+    std::atomic<bool> crashing{false};
+    // Held so that leak checkers see the signal stack as in use. Nothing reads
+    // it, so without volatile the compiler drops the store and the stack looks
+    // leaked at exit.
+    void* volatile altStack = nullptr;
+};
+
+CrashState s_crash;
 thread_local bool t_inHandler = false;
-// Held so that leak checkers see the signal stack as in use. Nothing reads
-// it, so without volatile the compiler drops the store and the stack looks
-// leaked at exit.
-void* volatile g_altStack = nullptr;
 
 void WriteStderr(const char* text)
 {
@@ -36,10 +41,10 @@ void OnFatalSignal(int sig, siginfo_t* info, void*)
     if (t_inHandler) _exit(1);
     t_inHandler = true;
     // Another thread is already reporting; let it finish and end the process.
-    if (g_crashing.exchange(true)) {
+    if (s_crash.crashing.exchange(true)) {
         for (;;) pause();
     }
-    if (auto cb = g_onCrash.load()) cb(sig, info ? info->si_addr : nullptr);
+    if (auto cb = s_crash.onCrash.load()) cb(sig, info ? info->si_addr : nullptr);
 
     void* frames[64];
     int count = backtrace(frames, 64);
@@ -52,7 +57,7 @@ void OnFatalSignal(int sig, siginfo_t* info, void*)
 
 void Host_InstallCrashHandlers(void (*onCrash)(int signal, void* address))
 {
-    g_onCrash = onCrash;
+    s_crash.onCrash = onCrash;
 
     // The stack of the installing thread can be the one that overflowed, so
     // the handler runs on a stack of its own (kept for the life of the
@@ -67,7 +72,7 @@ void Host_InstallCrashHandlers(void (*onCrash)(int signal, void* address))
             if (sigaltstack(&ss, nullptr) != 0)
                 std::free(mem);
             else
-                g_altStack = mem;
+                s_crash.altStack = mem;
         }
     }
 

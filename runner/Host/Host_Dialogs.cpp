@@ -60,17 +60,22 @@ private:
     int m_next = 1;
 };
 
-CSystemDialogs s_system;
-IHostDialogs* s_dialogs = nullptr;
+// The system's dialogs and the host installed in their place, if any.
+struct DialogHosts {
+    CSystemDialogs system;
+    IHostDialogs* installed = nullptr;
+};
+
+DialogHosts s_dialogHosts;
 
 } // namespace
 
 IHostDialogs* Host_Dialogs()
 {
-    return s_dialogs ? s_dialogs : &s_system;
+    return s_dialogHosts.installed ? s_dialogHosts.installed : &s_dialogHosts.system;
 }
 
 void Host_SetDialogs(IHostDialogs* dialogs)
 {
-    s_dialogs = dialogs;
+    s_dialogHosts.installed = dialogs;
 }

@@ -5,8 +5,13 @@
 
 namespace {
 
-FT_Library s_library = nullptr;
-int s_initError = -1;  // -1: not tried yet
+// The font library, and its start-up error (-1: not tried yet).
+struct FreeTypeState {
+    FT_Library library = nullptr;
+    int initError = -1;
+};
+
+FreeTypeState s_freeType;
 
 FT_Face Face(void* face)
 {
@@ -31,19 +36,19 @@ int ModeOf(unsigned char mode)
 
 int Host_FontLibrary_Init()
 {
-    if (s_initError < 0) s_initError = FT_Init_FreeType(&s_library);
-    return s_initError;
+    if (s_freeType.initError < 0) s_freeType.initError = FT_Init_FreeType(&s_freeType.library);
+    return s_freeType.initError;
 }
 
 CHostFontFace* CHostFontFace::Open(const uint8_t* data, size_t size, int* error)
 {
     *error = 0;
-    if (!s_library) {
-        *error = s_initError > 0 ? s_initError : FT_Err_Invalid_Library_Handle;
+    if (!s_freeType.library) {
+        *error = s_freeType.initError > 0 ? s_freeType.initError : FT_Err_Invalid_Library_Handle;
         return nullptr;
     }
     FT_Face face = nullptr;
-    *error = FT_New_Memory_Face(s_library, data, FT_Long(size), 0, &face);
+    *error = FT_New_Memory_Face(s_freeType.library, data, FT_Long(size), 0, &face);
     if (*error) return nullptr;
     auto* f = new CHostFontFace;
     f->m_face = face;

@@ -8,10 +8,15 @@
 
 namespace {
 
-// Written only by Host_GlLoad.
-HostGlFunctions s_functions;
-int (*s_glVersion)() = nullptr;
-bool (*s_hasGlExtension)(const char*) = nullptr;
+// The GL entry points and the loader's two queries; written only by
+// Host_GlLoad.
+struct GlEntryPoints {
+    HostGlFunctions functions;
+    int (*glVersion)() = nullptr;
+    bool (*hasGlExtension)(const char*) = nullptr;
+};
+
+GlEntryPoints s_gl;
 
 template <typename T>
 bool Bind(void* library, const char* name, T& out, std::string& missing)
@@ -23,7 +28,7 @@ bool Bind(void* library, const char* name, T& out, std::string& missing)
 
 } // namespace
 
-const HostGlFunctions& Host_Gl = s_functions;
+const HostGlFunctions& Host_Gl = s_gl.functions;
 
 bool Host_GlLoad()
 {
@@ -36,9 +41,9 @@ bool Host_GlLoad()
             return false;
         }
         std::string missing;
-        Bind(library, "epoxy_gl_version", s_glVersion, missing);
-        Bind(library, "epoxy_has_gl_extension", s_hasGlExtension, missing);
-#define HOST_GL_BIND(type, name) Bind(library, "epoxy_" #name, s_functions.fn_##name, missing);
+        Bind(library, "epoxy_gl_version", s_gl.glVersion, missing);
+        Bind(library, "epoxy_has_gl_extension", s_gl.hasGlExtension, missing);
+#define HOST_GL_BIND(type, name) Bind(library, "epoxy_" #name, s_gl.functions.fn_##name, missing);
         HOST_GL_FUNCTIONS(HOST_GL_BIND)
 #undef HOST_GL_BIND
         if (!missing.empty()) {
@@ -52,10 +57,10 @@ bool Host_GlLoad()
 
 int Host_GlVersion()
 {
-    return s_glVersion ? s_glVersion() : 0;
+    return s_gl.glVersion ? s_gl.glVersion() : 0;
 }
 
 bool Host_GlHasExtension(const char* name)
 {
-    return name && s_hasGlExtension && s_hasGlExtension(name);
+    return name && s_gl.hasGlExtension && s_gl.hasGlExtension(name);
 }

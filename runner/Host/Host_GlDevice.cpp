@@ -16,8 +16,12 @@ namespace {
 // Whether a colour clear of a whole render target waits for the first use
 // of the target (see CGlDevice::Clear), and how many such clears were never
 // needed because another clear of the whole target came first.
-bool s_deferClears = true;
-uint64_t s_droppedClears = 0;
+struct ClearDeferral {
+    bool deferred = true;
+    uint64_t dropped = 0;
+};
+
+ClearDeferral s_clears;
 
 // The built-in program's stages. Each is compiled once per combination of
 // the fixed-function switches it reads (the PRE, LIT, TEXTURED, FLAT,
@@ -469,8 +473,8 @@ public:
         // A colour clear of a whole render target waits until the target is
         // used: a second such clear before that makes the first pointless
         // (a software rasteriser writes every pixel of each clear).
-        if (colour && !depth && !stencil && s_deferClears && CoversTarget()) {
-            if (m_pendingClear == m_target) ++s_droppedClears;
+        if (colour && !depth && !stencil && s_clears.deferred && CoversTarget()) {
+            if (m_pendingClear == m_target) ++s_clears.dropped;
             else FlushPendingClear();
             m_pendingClear = m_target;
             m_pendingArgb = argb;
@@ -1719,12 +1723,12 @@ private:
 
 void Host_GlDeferWholeClears(bool on)
 {
-    s_deferClears = on;
+    s_clears.deferred = on;
 }
 
 uint64_t Host_GlDroppedClears()
 {
-    return s_droppedClears;
+    return s_clears.dropped;
 }
 
 std::unique_ptr<CHostGlDevice> Host_CreateGlDevice(IHostVideo* video)

@@ -165,19 +165,24 @@ private:
     std::vector<OpenPad> m_open;
 };
 
-CSdlPads g_sdlPads;
-IHostPads* g_pads = nullptr;
+// The SDL pads, and the host installed in their place, if any.
+struct PadHosts {
+    CSdlPads sdl;
+    IHostPads* installed = nullptr;
+};
+
+PadHosts s_padHosts;
 
 } // namespace
 
 IHostPads* Host_Pads()
 {
-    return g_pads ? g_pads : &g_sdlPads;
+    return s_padHosts.installed ? s_padHosts.installed : &s_padHosts.sdl;
 }
 
 void Host_SetPads(IHostPads* pads)
 {
-    g_pads = pads;
+    s_padHosts.installed = pads;
 }
 
 void Host_Pads_NoteDeviceChange()

@@ -16,24 +16,29 @@ namespace {
 
 constexpr const char* kLibrary = "libSDL2-2.0.so.0";
 
-std::atomic<void*> s_library{nullptr};
-std::once_flag s_opened;
-std::string s_error;
+// The library once opened, or why it could not be.
+struct SdlLibrary {
+    std::atomic<void*> library{nullptr};
+    std::once_flag opened;
+    std::string error;
+};
+
+SdlLibrary s_sdl;
 
 void* Library()
 {
-    std::call_once(s_opened, [] {
+    std::call_once(s_sdl.opened, [] {
         dlerror();
         void* handle = dlopen(kLibrary, RTLD_LAZY | RTLD_LOCAL);
         if (!handle) {
             const char* reason = dlerror();
-            s_error = std::string("the SDL2 library (") + kLibrary + ") cannot be loaded: " +
+            s_sdl.error = std::string("the SDL2 library (") + kLibrary + ") cannot be loaded: " +
                       (reason ? reason : "unknown reason");
             return;
         }
-        s_library.store(handle);
+        s_sdl.library.store(handle);
     });
-    return s_library.load();
+    return s_sdl.library.load();
 }
 
 void* Entry(const char* name)
@@ -57,7 +62,7 @@ auto Forward(const char* name, A... args) -> decltype(Self(args...))
 
 bool Loaded()
 {
-    return s_library.load() != nullptr;
+    return s_sdl.library.load() != nullptr;
 }
 
 } // namespace
@@ -93,7 +98,7 @@ void SDL_Quit(void)
 // nothing when no call has needed it yet.
 const char* SDL_GetError(void)
 {
-    if (!Loaded()) return s_error.c_str();
+    if (!Loaded()) return s_sdl.error.c_str();
     const char* error = Forward<&SDL_GetError>("SDL_GetError");
     return error ? error : "";
 }

@@ -17,13 +17,19 @@ constexpr int32_t kBackOffSteps = 600;
 
 enum : int32_t { kIdle = 0, kWaiting = 1, kSucceeded = 2, kFailed = 3, kResting = 4 };
 
-std::vector<AchievementCacheEntry> s_entries;
-bool s_changed = false;
-bool s_available = false;
-CMutex s_lock("comsachievementcache");
-const AchievementService* s_service = nullptr;
-int32_t s_flushState = kIdle;
-int32_t s_backOff = 0;
+// The cached achievements and the state of their flush to the service; the
+// entries and the changed flag are read and written under the lock.
+struct AchievementCacheState {
+    std::vector<AchievementCacheEntry> entries;
+    bool changed = false;
+    bool available = false;
+    CMutex lock{"comsachievementcache"};
+    const AchievementService* service = nullptr;
+    int32_t flushState = kIdle;
+    int32_t backOff = 0;
+};
+
+AchievementCacheState s_cache;
 
 void PutI32(std::vector<uint8_t>& out, int32_t v)
 {
@@ -40,18 +46,18 @@ int32_t GetI32(const uint8_t* p)
 
 void AchievementCache_Clear()
 {
-    s_lock.Lock();
-    for (AchievementCacheEntry& e : s_entries) std::free(e.name);
-    s_entries.clear();
-    s_changed = false;
-    s_flushState = kIdle;
-    s_backOff = 0;
-    s_lock.Unlock();
+    s_cache.lock.Lock();
+    for (AchievementCacheEntry& e : s_cache.entries) std::free(e.name);
+    s_cache.entries.clear();
+    s_cache.changed = false;
+    s_cache.flushState = kIdle;
+    s_cache.backOff = 0;
+    s_cache.lock.Unlock();
 }
 
 void AchievementCache_Load()
 {
-    if (!s_entries.empty()) return;
+    if (!s_cache.entries.empty()) return;
     size_t length = 0;
     // Looked up quietly: before a save area exists there is nothing to load,
     // which is no refused save.
@@ -78,12 +84,12 @@ void AchievementCache_Load()
 
 void AchievementCache_Add(int32_t kind, const char* name, int32_t value)
 {
-    s_lock.Lock();
-    if (s_entries.size() <= kMaxEntries) {
-        s_entries.push_back({kind, strdup(name ? name : ""), value});
-        s_changed = true;
+    s_cache.lock.Lock();
+    if (s_cache.entries.size() <= kMaxEntries) {
+        s_cache.entries.push_back({kind, strdup(name ? name : ""), value});
+        s_cache.changed = true;
     }
-    s_lock.Unlock();
+    s_cache.lock.Unlock();
     AchievementCache_Save();
 }
 
@@ -91,30 +97,30 @@ void AchievementCache_Add(int32_t kind, const char* name, int32_t value)
 static void SaveLocked()
 {
     std::vector<uint8_t> out;
-    for (const AchievementCacheEntry& e : s_entries) {
+    for (const AchievementCacheEntry& e : s_cache.entries) {
         PutI32(out, e.kind);
         out.insert(out.end(), e.name, e.name + std::strlen(e.name) + 1);
         PutI32(out, e.value);
     }
     if (!out.empty()) LoadSave_WriteSaveFile(kCacheFile, out.data(), out.size());
-    s_changed = false;
+    s_cache.changed = false;
 }
 
 void AchievementCache_Save()
 {
-    s_lock.Lock();
+    s_cache.lock.Lock();
     SaveLocked();
-    s_lock.Unlock();
+    s_cache.lock.Unlock();
 }
 
 int32_t AchievementCache_Count()
 {
-    return int32_t(s_entries.size());
+    return int32_t(s_cache.entries.size());
 }
 
 const AchievementCacheEntry* AchievementCache_At(int32_t index)
 {
-    return index >= 0 && size_t(index) < s_entries.size() ? &s_entries[size_t(index)] : nullptr;
+    return index >= 0 && size_t(index) < s_cache.entries.size() ? &s_cache.entries[size_t(index)] : nullptr;
 }
 
 void Platform_SaveAchievementCache()
@@ -124,87 +130,87 @@ void Platform_SaveAchievementCache()
 
 bool Achievements_Available()
 {
-    return s_available;
+    return s_cache.available;
 }
 
 void Achievements_SetAvailable(bool available)
 {
-    s_available = available;
+    s_cache.available = available;
 }
 
 void Achievements_SetService(const AchievementService* service)
 {
-    s_lock.Lock();
-    s_service = service;
-    s_flushState = kIdle;
-    s_backOff = 0;
-    s_lock.Unlock();
+    s_cache.lock.Lock();
+    s_cache.service = service;
+    s_cache.flushState = kIdle;
+    s_cache.backOff = 0;
+    s_cache.lock.Unlock();
 }
 
 // The entry in flight is always the first: nothing else removes entries or
 // adds them anywhere but at the end.
 void AchievementCache_Update()
 {
-    if (!s_available) return;
-    s_lock.Lock();
-    if (s_entries.empty()) {
-        s_lock.Unlock();
+    if (!s_cache.available) return;
+    s_cache.lock.Lock();
+    if (s_cache.entries.empty()) {
+        s_cache.lock.Unlock();
         return;
     }
-    switch (s_flushState) {
+    switch (s_cache.flushState) {
     case kIdle: {
-        const AchievementCacheEntry& e = s_entries.front();
-        s_flushState = kWaiting;
+        const AchievementCacheEntry& e = s_cache.entries.front();
+        s_cache.flushState = kWaiting;
         if (e.kind == 1) {
-            if (s_service && s_service->post) s_service->post(e.name, e.value);
+            if (s_cache.service && s_cache.service->post) s_cache.service->post(e.name, e.value);
         } else if (e.kind == 2 || e.kind == 3) {
-            if (s_service && s_service->request) s_service->request(e.kind, e.name);
+            if (s_cache.service && s_cache.service->request) s_cache.service->request(e.kind, e.name);
         } else {
             std::free(e.name);
-            s_entries.erase(s_entries.begin());
+            s_cache.entries.erase(s_cache.entries.begin());
             SaveLocked();
-            s_backOff = kBackOffSteps;
-            s_flushState = kResting;
+            s_cache.backOff = kBackOffSteps;
+            s_cache.flushState = kResting;
         }
         break;
     }
     case kSucceeded:
-        std::free(s_entries.front().name);
-        s_entries.erase(s_entries.begin());
+        std::free(s_cache.entries.front().name);
+        s_cache.entries.erase(s_cache.entries.begin());
         SaveLocked();
-        s_flushState = kIdle;
+        s_cache.flushState = kIdle;
         break;
     case kFailed: {
-        const AchievementCacheEntry e = s_entries.front();
-        s_entries.erase(s_entries.begin());
-        s_entries.push_back(e);
+        const AchievementCacheEntry e = s_cache.entries.front();
+        s_cache.entries.erase(s_cache.entries.begin());
+        s_cache.entries.push_back(e);
         SaveLocked();
-        s_backOff = kBackOffSteps;
-        s_flushState = kResting;
+        s_cache.backOff = kBackOffSteps;
+        s_cache.flushState = kResting;
         break;
     }
     case kResting:
-        if (--s_backOff <= 0) s_flushState = kIdle;
+        if (--s_cache.backOff <= 0) s_cache.flushState = kIdle;
         break;
     default: // waiting for the service's answer
         break;
     }
-    s_lock.Unlock();
+    s_cache.lock.Unlock();
 }
 
 void AchievementCache_Report(bool success)
 {
-    s_lock.Lock();
-    if (s_flushState == kWaiting) s_flushState = success ? kSucceeded : kFailed;
-    s_lock.Unlock();
+    s_cache.lock.Lock();
+    if (s_cache.flushState == kWaiting) s_cache.flushState = success ? kSucceeded : kFailed;
+    s_cache.lock.Unlock();
 }
 
 int32_t AchievementCache_FlushState()
 {
-    return s_flushState;
+    return s_cache.flushState;
 }
 
 int32_t AchievementCache_BackOff()
 {
-    return s_backOff;
+    return s_cache.backOff;
 }

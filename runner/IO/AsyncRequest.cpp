@@ -10,13 +10,18 @@
 
 namespace {
 
-HTTP_REQ_CONTEXT* s_head = nullptr;
-// The last request, so appending does not walk the list (a frame may post
-// thousands of events).
-HTTP_REQ_CONTEXT* s_tail = nullptr;
-int32_t s_nextId = 0;
-// The map async_load names during an asynchronous event; -1 when none.
-int32_t s_loadMapId = -1;
+// The pending requests, oldest first, and the id the next one takes.
+struct RequestList {
+    HTTP_REQ_CONTEXT* head = nullptr;
+    // The last request, so appending does not walk the list (a frame may post
+    // thousands of events).
+    HTTP_REQ_CONTEXT* tail = nullptr;
+    int32_t nextId = 0;
+    // The map async_load names during an asynchronous event; -1 when none.
+    int32_t loadMapId = -1;
+};
+
+RequestList s_requests;
 
 // The request list shares the lock of the ds_map table: completions build
 // their result maps while the pump holds it, re-entering it on the same
@@ -47,10 +52,10 @@ int32_t BuildProgressMap(const HTTP_REQ_CONTEXT* request)
 bool Unlink(HTTP_REQ_CONTEXT* request)
 {
     HTTP_REQ_CONTEXT* previous = nullptr;
-    for (HTTP_REQ_CONTEXT** link = &s_head; *link; previous = *link, link = &(*link)->next) {
+    for (HTTP_REQ_CONTEXT** link = &s_requests.head; *link; previous = *link, link = &(*link)->next) {
         if (*link == request) {
             *link = request->next;
-            if (s_tail == request) s_tail = previous;
+            if (s_requests.tail == request) s_requests.tail = previous;
             request->next = nullptr;
             return true;
         }
@@ -69,13 +74,13 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url_, int dataSize, AsyncCompleti
         std::memset(data, 0xFF, size_t(dataSize));
         capacity = dataSize;
     }
-    if (append && s_head) {
-        s_tail->next = this;
-        s_tail = this;
+    if (append && s_requests.head) {
+        s_requests.tail->next = this;
+        s_requests.tail = this;
     } else {
-        next = s_head;
-        s_head = this;
-        if (!s_tail) s_tail = this;
+        next = s_requests.head;
+        s_requests.head = this;
+        if (!s_requests.tail) s_requests.tail = this;
     }
     completion = completion_;
     cleanup = cleanup_;
@@ -85,7 +90,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url_, int dataSize, AsyncCompleti
         url = static_cast<char*>(MM_Alloc(n, false));
         std::memcpy(url, url_, n);
     }
-    id = s_nextId++;
+    id = s_requests.nextId++;
     httpStatus = 200;
     responseHeaders = DsMap_CreateFromPairs(nullptr, 0);
 }
@@ -101,24 +106,24 @@ HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT()
 
 HTTP_REQ_CONTEXT* AsyncRequest_Head()
 {
-    return s_head;
+    return s_requests.head;
 }
 
 int32_t AsyncRequest_PeekNextId()
 {
-    return s_nextId;
+    return s_requests.nextId;
 }
 
 int32_t AsyncRequest_TakeNextId()
 {
     CListLock lock;
-    return s_nextId++;
+    return s_requests.nextId++;
 }
 
 HTTP_REQ_CONTEXT* AsyncRequest_Find(int32_t id)
 {
     CListLock lock;
-    for (HTTP_REQ_CONTEXT* r = s_head; r; r = r->next)
+    for (HTTP_REQ_CONTEXT* r = s_requests.head; r; r = r->next)
         if (r->id == id) return r;
     return nullptr;
 }
@@ -174,25 +179,25 @@ void AsyncEvent_Cleanup(HTTP_REQ_CONTEXT* request)
 
 int AsyncLoad_SetMapId(int mapId)
 {
-    const int previous = s_loadMapId;
-    s_loadMapId = mapId;
+    const int previous = s_requests.loadMapId;
+    s_requests.loadMapId = mapId;
     return previous;
 }
 
 void AsyncLoad_ClearMapId()
 {
-    s_loadMapId = -1;
+    s_requests.loadMapId = -1;
 }
 
 int AsyncLoad_GetMapId()
 {
-    return s_loadMapId;
+    return s_requests.loadMapId;
 }
 
 void AsyncRequests_Pump()
 {
     CListLock lock;
-    HTTP_REQ_CONTEXT* request = s_head;
+    HTTP_REQ_CONTEXT* request = s_requests.head;
     while (request) {
         if (!request->active) {
             request = request->next;
@@ -200,25 +205,25 @@ void AsyncRequests_Pump()
         }
         if (request->perFrame) request->perFrame(request);
         if (request->state == ASYNC_STATE_RECEIVING && request->completion) {
-            s_loadMapId = BuildProgressMap(request);
+            s_requests.loadMapId = BuildProgressMap(request);
             AsyncEvent_Fire(ASYNC_EVENT_HTTP);
-            DestroyMapIfLive(s_loadMapId);
-            s_loadMapId = -1;
+            DestroyMapIfLive(s_requests.loadMapId);
+            s_requests.loadMapId = -1;
         }
         if (request->state != ASYNC_STATE_COMPLETE) {
             request = request->next;
             continue;
         }
         Unlink(request);
-        s_loadMapId = -1;
+        s_requests.loadMapId = -1;
         if (request->completion) {
-            const int subtype = request->completion(request, request->userData, &s_loadMapId);
+            const int subtype = request->completion(request, request->userData, &s_requests.loadMapId);
             if (subtype >= 60) AsyncEvent_Fire(subtype);
         }
-        DestroyMapIfLive(s_loadMapId);
-        s_loadMapId = -1;
+        DestroyMapIfLive(s_requests.loadMapId);
+        s_requests.loadMapId = -1;
         if (request->cleanup) request->cleanup(request);
         delete request;
-        request = s_head;
+        request = s_requests.head;
     }
 }

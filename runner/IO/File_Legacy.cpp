@@ -8,8 +8,13 @@
 
 namespace {
 
-FILE* s_stream = nullptr;
-int s_state = LEGACY_FILE_CLOSED;
+// The one file the legacy file functions read or write, and its mode.
+struct LegacyFileState {
+    FILE* stream = nullptr;
+    int state = LEGACY_FILE_CLOSED;
+};
+
+LegacyFileState s_legacyFile;
 
 } // namespace
 
@@ -25,9 +30,9 @@ bool File_LegacyOpenRead(const char* name)
         if (!LoadSave_SaveFileExists(name)) return false;
         path = LoadSave_MapWritePath(name);
     }
-    s_stream = File_OpenUtf8(path, "rb");
-    if (!s_stream) return false;
-    s_state = LEGACY_FILE_READ;
+    s_legacyFile.stream = File_OpenUtf8(path, "rb");
+    if (!s_legacyFile.stream) return false;
+    s_legacyFile.state = LEGACY_FILE_READ;
     return true;
 }
 
@@ -37,46 +42,46 @@ bool File_LegacyOpenWrite(const char* name, bool append)
     const std::string path = LoadSave_MapWritePath(name);
     if (path.empty()) return false;
     File_CreateDirectoryOf(path);
-    s_stream = File_OpenUtf8(path, append ? "ab+" : "wb+");
-    if (!s_stream) return false;
-    s_state = LEGACY_FILE_WRITE;
+    s_legacyFile.stream = File_OpenUtf8(path, append ? "ab+" : "wb+");
+    if (!s_legacyFile.stream) return false;
+    s_legacyFile.state = LEGACY_FILE_WRITE;
     return true;
 }
 
 void File_LegacyClose()
 {
-    if (s_stream) std::fclose(s_stream);
-    s_stream = nullptr;
-    s_state = LEGACY_FILE_CLOSED;
+    if (s_legacyFile.stream) std::fclose(s_legacyFile.stream);
+    s_legacyFile.stream = nullptr;
+    s_legacyFile.state = LEGACY_FILE_CLOSED;
 }
 
 int File_LegacyState()
 {
-    return s_state;
+    return s_legacyFile.state;
 }
 
 FILE* File_LegacyStream()
 {
-    return s_stream;
+    return s_legacyFile.stream;
 }
 
 int File_LegacyGetChar()
 {
-    if (!s_stream) return EOF;
-    const int c = std::fgetc(s_stream);
+    if (!s_legacyFile.stream) return EOF;
+    const int c = std::fgetc(s_legacyFile.stream);
     if (c != '\r') return c;
-    const int next = std::fgetc(s_stream);
+    const int next = std::fgetc(s_legacyFile.stream);
     if (next == '\n') return '\n';
-    if (next != EOF) std::ungetc(next, s_stream);
+    if (next != EOF) std::ungetc(next, s_legacyFile.stream);
     return c;
 }
 
 void File_LegacyWrite(const char* text)
 {
-    if (!s_stream || !text) return;
+    if (!s_legacyFile.stream || !text) return;
     for (const char* p = text; *p; ++p) {
-        if (*p == '\n') std::fputc('\r', s_stream);
-        std::fputc(*p, s_stream);
+        if (*p == '\n') std::fputc('\r', s_legacyFile.stream);
+        std::fputc(*p, s_legacyFile.stream);
     }
 }
 

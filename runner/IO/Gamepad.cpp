@@ -19,10 +19,15 @@ namespace {
 constexpr int32_t kControllerSlots = 4;
 constexpr int32_t kSystemEvent = 75;
 
-std::vector<GamepadDevice*> g_table;
-std::unique_ptr<GamepadDevice> g_controllerSlots[kControllerSlots];
-int32_t g_controllerIds[kControllerSlots] = {-1, -1, -1, -1};
-bool g_warned = false;
+// The devices by index, the controllers in their slots and the ids those slots had.
+struct GamepadState {
+    std::vector<GamepadDevice*> table;
+    std::unique_ptr<GamepadDevice> controllerSlots[kControllerSlots];
+    int32_t controllerIds[kControllerSlots] = {-1, -1, -1, -1};
+    bool warned = false;
+};
+
+GamepadState s_gamepads;
 
 // Controllers are read only when the game asks for them.
 bool ControllersEnabled()
@@ -50,16 +55,16 @@ void UpdateController(int32_t i, const HostControllerState& s)
     axes[1] = float(s.leftY) * (1.0f / 32768.0f);
     axes[2] = float(s.rightX) * (1.0f / 32768.0f);
     axes[3] = float(s.rightY) * (1.0f / 32768.0f);
-    GamepadDevice* slot = g_controllerSlots[i].get();
+    GamepadDevice* slot = s_gamepads.controllerSlots[i].get();
     slot->SetValues(buttons, axes);
-    Host_Pads()->Rumble(g_controllerIds[i], uint16_t(slot->leftVibration * 65535.0f),
+    Host_Pads()->Rumble(s_gamepads.controllerIds[i], uint16_t(slot->leftVibration * 65535.0f),
                         uint16_t(slot->rightVibration * 65535.0f));
 }
 
 void LoseController(int32_t i)
 {
-    GamepadDevice* slot = g_controllerSlots[i].get();
-    g_controllerIds[i] = -1;
+    GamepadDevice* slot = s_gamepads.controllerSlots[i].get();
+    s_gamepads.controllerIds[i] = -1;
     if (slot->Connected()) slot->SetDescription("");
     slot->SetConnected(false);
 }
@@ -68,9 +73,9 @@ void PollControllers()
 {
     if (!ControllersEnabled()) return;
     for (int32_t i = 0; i < kControllerSlots; ++i) {
-        if (!g_controllerSlots[i] || !g_controllerSlots[i]->Connected()) continue;
+        if (!s_gamepads.controllerSlots[i] || !s_gamepads.controllerSlots[i]->Connected()) continue;
         HostControllerState s{};
-        if (Host_Pads()->ReadController(g_controllerIds[i], &s))
+        if (Host_Pads()->ReadController(s_gamepads.controllerIds[i], &s))
             UpdateController(i, s);
         else
             LoseController(i);
@@ -213,39 +218,39 @@ float GamepadDevice::AxisValue(int32_t index) const
 
 int32_t Gamepad_GetCount()
 {
-    return int32_t(g_table.size());
+    return int32_t(s_gamepads.table.size());
 }
 
 GamepadDevice* Gamepad_GetSlot(int32_t index)
 {
-    return index >= 0 && index < int32_t(g_table.size()) ? g_table[size_t(index)] : nullptr;
+    return index >= 0 && index < int32_t(s_gamepads.table.size()) ? s_gamepads.table[size_t(index)] : nullptr;
 }
 
 int32_t Gamepad_IndexOf(const GamepadDevice* slot)
 {
-    for (size_t i = 0; i < g_table.size(); ++i)
-        if (g_table[i] == slot) return int32_t(i);
+    for (size_t i = 0; i < s_gamepads.table.size(); ++i)
+        if (s_gamepads.table[i] == slot) return int32_t(i);
     return -1;
 }
 
 void Gamepad_SetCount(int32_t count)
 {
     DebugConsoleOutput("Attempting to set gamepadcount to %d\n", count);
-    g_table.resize(size_t(std::max(count, 0)), nullptr);
+    s_gamepads.table.resize(size_t(std::max(count, 0)), nullptr);
 }
 
 void Gamepad_PlaceSlot(int32_t index, GamepadDevice* slot)
 {
-    if (index >= 0 && index < int32_t(g_table.size())) g_table[size_t(index)] = slot;
+    if (index >= 0 && index < int32_t(s_gamepads.table.size())) s_gamepads.table[size_t(index)] = slot;
 }
 
 void Gamepad_BuildTable(int32_t joystickSlots)
 {
     Gamepad_SetCount(kControllerSlots + joystickSlots);
     for (int32_t i = 0; i < kControllerSlots; ++i) {
-        g_controllerSlots[i] = std::make_unique<GamepadDevice>(16, 4);
-        g_controllerIds[i] = -1;
-        g_table[size_t(i)] = g_controllerSlots[i].get();
+        s_gamepads.controllerSlots[i] = std::make_unique<GamepadDevice>(16, 4);
+        s_gamepads.controllerIds[i] = -1;
+        s_gamepads.table[size_t(i)] = s_gamepads.controllerSlots[i].get();
     }
     if (joystickSlots > 0) DInput_AssignSlots(kControllerSlots, joystickSlots);
     XInput_ScanConnections();
@@ -257,16 +262,16 @@ void XInput_ScanConnections()
     int32_t ids[kControllerSlots];
     const int32_t n = std::min(Host_Pads()->Controllers(ids, kControllerSlots), kControllerSlots);
     // A pad keeps its slot while it stays attached.
+    const int32_t* slotIds = s_gamepads.controllerIds;
     for (int32_t i = 0; i < kControllerSlots; ++i)
-        if (g_controllerIds[i] >= 0 && std::find(ids, ids + n, g_controllerIds[i]) == ids + n) LoseController(i);
+        if (slotIds[i] >= 0 && std::find(ids, ids + n, slotIds[i]) == ids + n) LoseController(i);
     for (int32_t k = 0; k < n; ++k) {
-        if (std::find(g_controllerIds, g_controllerIds + kControllerSlots, ids[k]) != g_controllerIds + kControllerSlots)
-            continue;
+        if (std::find(slotIds, slotIds + kControllerSlots, ids[k]) != slotIds + kControllerSlots) continue;
         for (int32_t i = 0; i < kControllerSlots; ++i) {
-            if (!g_controllerSlots[i] || g_controllerIds[i] >= 0) continue;
-            g_controllerIds[i] = ids[k];
-            g_controllerSlots[i]->SetConnected(true);
-            g_controllerSlots[i]->SetDescription(Gamepad_StandardDescription);
+            if (!s_gamepads.controllerSlots[i] || s_gamepads.controllerIds[i] >= 0) continue;
+            s_gamepads.controllerIds[i] = ids[k];
+            s_gamepads.controllerSlots[i]->SetConnected(true);
+            s_gamepads.controllerSlots[i]->SetDescription(Gamepad_StandardDescription);
             break;
         }
     }
@@ -274,7 +279,7 @@ void XInput_ScanConnections()
 
 void Gamepad_Poll()
 {
-    if (g_table.empty()) return;
+    if (s_gamepads.table.empty()) return;
     if (Host_Pads()->TakeDeviceChange()) {
         XInput_ScanConnections();
         DInput_Rescan();
@@ -285,7 +290,7 @@ void Gamepad_Poll()
 
 void Gamepad_PostDiscoveredForAll()
 {
-    for (GamepadDevice* slot : g_table)
+    for (GamepadDevice* slot : s_gamepads.table)
         if (slot && slot->Connected()) PostConnection(slot, true);
 }
 
@@ -296,8 +301,8 @@ bool Gamepad_IsSupported()
 
 void Gamepad_WarnUnsupported()
 {
-    if (g_warned) return;
-    g_warned = true;
+    if (s_gamepads.warned) return;
+    s_gamepads.warned = true;
     DebugConsoleOutput("!!!!! %s not found. Gamepad support disabled\n", "Game controller support");
 }
 
@@ -305,11 +310,11 @@ void Gamepad_Shutdown()
 {
     DInput_Shutdown();
     for (int32_t i = 0; i < kControllerSlots; ++i) {
-        g_controllerSlots[i].reset();
-        g_controllerIds[i] = -1;
+        s_gamepads.controllerSlots[i].reset();
+        s_gamepads.controllerIds[i] = -1;
     }
     Gamepad_SetCount(0);
-    g_warned = false;
+    s_gamepads.warned = false;
 }
 
 int32_t Gamepad_ButtonIndex(int32_t slot, int32_t value)

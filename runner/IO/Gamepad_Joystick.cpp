@@ -22,15 +22,20 @@ struct JoystickRecord {
     const GamepadMapping* mapping; // kept for the device's life
 };
 
-std::unique_ptr<GamepadDevice> g_pool[kPoolSize];
-std::vector<GamepadDevice*> g_free; // top is the back
-std::vector<JoystickRecord> g_records;
+// The joystick devices made once, the free ones, and the records of the open ones.
+struct JoystickPool {
+    std::unique_ptr<GamepadDevice> pool[kPoolSize];
+    std::vector<GamepadDevice*> free; // top is the back
+    std::vector<JoystickRecord> records;
+};
+
+JoystickPool s_joysticks;
 
 GamepadDevice* TakeSlot()
 {
-    if (g_free.empty()) return nullptr;
-    GamepadDevice* s = g_free.back();
-    g_free.pop_back();
+    if (s_joysticks.free.empty()) return nullptr;
+    GamepadDevice* s = s_joysticks.free.back();
+    s_joysticks.free.pop_back();
     return s;
 }
 
@@ -136,33 +141,33 @@ void PollRecord(JoystickRecord& r)
 
 void DInput_AssignSlots(int32_t tablePosition, int32_t count)
 {
-    g_records.clear();
-    g_free.clear();
+    s_joysticks.records.clear();
+    s_joysticks.free.clear();
     for (int32_t i = kPoolSize - 1; i >= 0; --i) {
-        g_pool[i] = std::make_unique<GamepadDevice>(128, 40);
-        g_free.push_back(g_pool[i].get());
+        s_joysticks.pool[i] = std::make_unique<GamepadDevice>(128, 40);
+        s_joysticks.free.push_back(s_joysticks.pool[i].get());
     }
     int32_t ids[kMaxJoysticks];
     const int32_t n = ListJoysticks(ids);
     for (int32_t k = 0; k < n; ++k) {
         JoystickRecord r;
         if (!MakeRecord(ids[k], &r)) continue;
-        if (int32_t(g_records.size()) < count) r.slot = TakeSlot();
+        if (int32_t(s_joysticks.records.size()) < count) r.slot = TakeSlot();
         if (r.slot) r.slot->SetDescription(RecordName(r));
-        g_records.push_back(r);
+        s_joysticks.records.push_back(r);
     }
     // Gamepad_BuildTable sized the table; the pool fills it in its fixed order.
     for (int32_t i = 0; i < kPoolSize && tablePosition + i < Gamepad_GetCount(); ++i)
-        Gamepad_PlaceSlot(tablePosition + i, g_pool[i].get());
+        Gamepad_PlaceSlot(tablePosition + i, s_joysticks.pool[i].get());
 }
 
 void DInput_Rescan()
 {
-    if (!g_pool[0]) return;
+    if (!s_joysticks.pool[0]) return;
     int32_t ids[kMaxJoysticks];
     const int32_t n = ListJoysticks(ids);
     std::vector<JoystickRecord> active;
-    std::vector<JoystickRecord> old = std::move(g_records);
+    std::vector<JoystickRecord> old = std::move(s_joysticks.records);
     for (int32_t k = 0; k < n; ++k) {
         auto same = std::find_if(old.begin(), old.end(), [&](const JoystickRecord& r) { return r.id == ids[k]; });
         if (same != old.end()) {
@@ -183,24 +188,24 @@ void DInput_Rescan()
         if (!gone.slot) continue;
         gone.slot->SetConnected(false);
         gone.slot->SetDescription("");
-        g_free.push_back(gone.slot);
+        s_joysticks.free.push_back(gone.slot);
     }
-    g_records = std::move(active);
+    s_joysticks.records = std::move(active);
 }
 
 void DInput_Poll()
 {
-    for (JoystickRecord& r : g_records) PollRecord(r);
+    for (JoystickRecord& r : s_joysticks.records) PollRecord(r);
 }
 
 void DInput_Shutdown()
 {
-    g_records.clear();
-    g_free.clear();
-    for (auto& p : g_pool) p.reset();
+    s_joysticks.records.clear();
+    s_joysticks.free.clear();
+    for (auto& p : s_joysticks.pool) p.reset();
 }
 
 int32_t DInput_FreeSlotCount()
 {
-    return int32_t(g_free.size());
+    return int32_t(s_joysticks.free.size());
 }

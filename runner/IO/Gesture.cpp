@@ -24,12 +24,18 @@ struct GestureEvent {
     std::vector<int32_t> targets;
 };
 
-GestureSettings s_settings;
-std::vector<std::unique_ptr<TouchTrack>> s_tracks;
-std::vector<std::unique_ptr<CGesture>> s_live;
-std::vector<GestureEvent> s_events;
-int32_t s_nextTrackId = 0;
-int32_t s_nextGestureId = 0;
+// The gesture settings, the fingers tracked, the gestures under way and the
+// events waiting for delivery.
+struct GestureState {
+    GestureSettings settings;
+    std::vector<std::unique_ptr<TouchTrack>> tracks;
+    std::vector<std::unique_ptr<CGesture>> live;
+    std::vector<GestureEvent> events;
+    int32_t nextTrackId = 0;
+    int32_t nextGestureId = 0;
+};
+
+GestureState s_gesture;
 
 void NoTargets(int32_t, int32_t, int32_t, std::vector<int32_t>& ids, bool append)
 {
@@ -43,25 +49,25 @@ constinit Gesture_EventSender s_send = &NoSend;
 
 void ReleaseEvents()
 {
-    for (GestureEvent& e : s_events) {
+    for (GestureEvent& e : s_gesture.events) {
         if (e.mapId < 0) continue;
         CDS_KeyMap* map = DsMap_Get(e.mapId);
         if (map && map->m_serial == e.serial) DsMap_Destroy(e.mapId);
     }
-    s_events.clear();
+    s_gesture.events.clear();
 }
 
 bool TrackOnDevice(int32_t device)
 {
-    for (const auto& t : s_tracks)
+    for (const auto& t : s_gesture.tracks)
         if (t->device == device) return true;
     return false;
 }
 
 void UpdateTracks(int64_t now)
 {
-    std::erase_if(s_tracks, [](const std::unique_ptr<TouchTrack>& t) { return t->released; });
-    for (auto& t : s_tracks) {
+    std::erase_if(s_gesture.tracks, [](const std::unique_ptr<TouchTrack>& t) { return t->released; });
+    for (auto& t : s_gesture.tracks) {
         if (Gesture_DeviceHeld(t->device)) {
             t->PushSample(now, IO_GetDeviceRawX(t->device), IO_GetDeviceRawY(t->device));
         } else {
@@ -73,10 +79,10 @@ void UpdateTracks(int64_t now)
         if (!Gesture_DeviceHeld(d) || TrackOnDevice(d)) continue;
         auto t = std::make_unique<TouchTrack>();
         t->device = d;
-        t->id = s_nextTrackId++;
+        t->id = s_gesture.nextTrackId++;
         t->PushSample(now, IO_GetDeviceRawX(d), IO_GetDeviceRawY(d));
         t->first = t->ring[t->Newest()];
-        s_tracks.push_back(std::move(t));
+        s_gesture.tracks.push_back(std::move(t));
     }
 }
 
@@ -84,7 +90,7 @@ void StartSingleTouch(int64_t now)
 {
     for (int32_t d = 0; d < IO_DeviceCount; ++d) {
         if (!Gesture_DeviceHeld(d)) continue;
-        const bool used = std::any_of(s_live.begin(), s_live.end(),
+        const bool used = std::any_of(s_gesture.live.begin(), s_gesture.live.end(),
                                       [d](const std::unique_ptr<CGesture>& g) { return g->UsesDevice(d); });
         if (used) continue;
         auto g = std::make_unique<CGestureUnknown>();
@@ -93,13 +99,13 @@ void StartSingleTouch(int64_t now)
         g->startTime = g->lastUpdate = now;
         g->curX = g->startX = IO_GetDeviceRawX(d);
         g->curY = g->startY = IO_GetDeviceRawY(d);
-        s_live.push_back(std::move(g));
+        s_gesture.live.push_back(std::move(g));
     }
 }
 
 void DispatchEvents()
 {
-    for (const GestureEvent& e : s_events) s_send(e.kind, e.mapId, e.targets);
+    for (const GestureEvent& e : s_gesture.events) s_send(e.kind, e.mapId, e.targets);
 }
 
 } // namespace
@@ -133,7 +139,7 @@ int32_t TouchTrack::Previous(int32_t slot) const
     return (slot + kRing - 1) % kRing;
 }
 
-CGesture::CGesture() : id(s_nextGestureId++) {}
+CGesture::CGesture() : id(s_gesture.nextGestureId++) {}
 
 bool CTwoTouchGesture::UsesDevice(int32_t device) const
 {
@@ -144,17 +150,17 @@ bool CTwoTouchGesture::UsesDevice(int32_t device) const
 
 const GestureSettings& Gesture_GetSettings()
 {
-    return s_settings;
+    return s_gesture.settings;
 }
 
 const GestureSettings& Gesture_Config()
 {
-    return s_settings;
+    return s_gesture.settings;
 }
 
 void Gesture_SetSettings(const GestureSettings& settings)
 {
-    s_settings = settings;
+    s_gesture.settings = settings;
 }
 
 int32_t Gesture_EventSubtype(int32_t kind)
@@ -188,22 +194,22 @@ bool Gesture_DeviceHeld(int32_t device)
 
 void Gesture_Append(std::unique_ptr<CGesture> gesture)
 {
-    s_live.push_back(std::move(gesture));
+    s_gesture.live.push_back(std::move(gesture));
 }
 
 const std::vector<std::unique_ptr<TouchTrack>>& Gesture_Tracks()
 {
-    return s_tracks;
+    return s_gesture.tracks;
 }
 
 const std::vector<std::unique_ptr<CGesture>>& Gesture_Live()
 {
-    return s_live;
+    return s_gesture.live;
 }
 
 TouchTrack* Gesture_FindTrack(int32_t trackId)
 {
-    for (auto& t : s_tracks)
+    for (auto& t : s_gesture.tracks)
         if (t->id == trackId) return t.get();
     return nullptr;
 }
@@ -221,7 +227,7 @@ void Gesture_MakeEvent(const CGesture& gesture, int32_t kind, int32_t mapId)
     e.mapId = mapId;
     if (CDS_KeyMap* map = mapId >= 0 ? DsMap_Get(mapId) : nullptr) e.serial = map->m_serial;
     e.targets = gesture.targets;
-    s_events.push_back(std::move(e));
+    s_gesture.events.push_back(std::move(e));
 }
 
 void Gesture_ConvertPosition(int32_t rawX, int32_t rawY, int32_t view, double& roomX, double& roomY, double& guiX,
@@ -241,13 +247,13 @@ void Gesture_ProcessFrame()
     const int64_t now = Timer_GetMicroseconds();
     UpdateTracks(now);
     // Gestures appended during the walk are processed in it too.
-    for (size_t k = 0; k < s_live.size(); ++k) {
-        CGesture* g = s_live[k].get();
+    for (size_t k = 0; k < s_gesture.live.size(); ++k) {
+        CGesture* g = s_gesture.live[k].get();
         g->Process(now);
         g->lastUpdate = now;
     }
     DispatchEvents();
-    std::erase_if(s_live, [](const std::unique_ptr<CGesture>& g) { return g->state == -1; });
+    std::erase_if(s_gesture.live, [](const std::unique_ptr<CGesture>& g) { return g->state == -1; });
     StartSingleTouch(now);
     Gesture_DetectPinch(now);
     Gesture_DetectRotate(now);
@@ -256,23 +262,23 @@ void Gesture_ProcessFrame()
 void Gesture_Shutdown()
 {
     ReleaseEvents();
-    s_live.clear();
+    s_gesture.live.clear();
 }
 
 void Gesture_ResetAll()
 {
-    s_events.clear();
-    s_live.clear();
-    s_tracks.clear();
-    s_settings = GestureSettings{};
+    s_gesture.events.clear();
+    s_gesture.live.clear();
+    s_gesture.tracks.clear();
+    s_gesture.settings = GestureSettings{};
 }
 
 int32_t Gesture_TrackCount()
 {
-    return int32_t(s_tracks.size());
+    return int32_t(s_gesture.tracks.size());
 }
 
 int32_t Gesture_LiveCount()
 {
-    return int32_t(s_live.size());
+    return int32_t(s_gesture.live.size());
 }

@@ -16,9 +16,14 @@ struct Entry {
     int32_t score = 0;
 };
 
-Entry s_entries[HighScore_Entries];
-bool s_changed;
-HighScoreSettings s_settings;
+// The table, whether it changed since it was saved, and how it is shown.
+struct HighScoreState {
+    Entry entries[HighScore_Entries];
+    bool changed = false;
+    HighScoreSettings settings;
+};
+
+HighScoreState s_highScore;
 
 constexpr uint32_t kMaxName = 256;
 // Ten names of at most kMaxName bytes take under 3 KB; a file longer than
@@ -49,49 +54,49 @@ std::string SavePath()
 
 void HighScore_Clear()
 {
-    for (Entry& e : s_entries) e = Entry{s_settings.nobody, 0};
+    for (Entry& e : s_highScore.entries) e = Entry{s_highScore.settings.nobody, 0};
 }
 
 void HighScore_Add(const char* name, int32_t score)
 {
     int p = 0;
-    while (p < HighScore_Entries && s_entries[p].score >= score) ++p;
+    while (p < HighScore_Entries && s_highScore.entries[p].score >= score) ++p;
     if (p == HighScore_Entries) return;
-    for (int i = HighScore_Entries - 1; i > p; --i) s_entries[i] = std::move(s_entries[i - 1]);
-    s_entries[p] = Entry{std::string(name ? name : ""), score};
-    s_changed = true;
+    for (int i = HighScore_Entries - 1; i > p; --i) s_highScore.entries[i] = std::move(s_highScore.entries[i - 1]);
+    s_highScore.entries[p] = Entry{std::string(name ? name : ""), score};
+    s_highScore.changed = true;
 }
 
 int32_t HighScore_GetScore(int32_t position)
 {
-    return ValidPosition(position) ? s_entries[position - 1].score : 0;
+    return ValidPosition(position) ? s_highScore.entries[position - 1].score : 0;
 }
 
 std::string HighScore_GetName(int32_t position)
 {
-    return ValidPosition(position) ? s_entries[position - 1].name.value_or("") : std::string();
+    return ValidPosition(position) ? s_highScore.entries[position - 1].name.value_or("") : std::string();
 }
 
 bool HighScore_HasName(int32_t position)
 {
-    return ValidPosition(position) && s_entries[position - 1].name.has_value();
+    return ValidPosition(position) && s_highScore.entries[position - 1].name.has_value();
 }
 
 bool HighScore_Changed()
 {
-    return s_changed;
+    return s_highScore.changed;
 }
 
 void HighScore_ReadFile(const std::string& path)
 {
-    s_changed = false;
+    s_highScore.changed = false;
     if (path.empty() || Host_FileSize(path) > kLongestTableFile) return;
     std::vector<uint8_t> data;
     if (!Host_ReadFile(path, data)) return;
     if (data.size() < 8 || std::memcmp(data.data(), "HISC", 4) != 0) return;
     if (ReadU32(data.data() + 4) > data.size()) return;
     size_t at = 8;
-    for (Entry& e : s_entries) {
+    for (Entry& e : s_highScore.entries) {
         e.name.reset();
         if (data.size() - at < 4) return;
         const uint32_t n = ReadU32(data.data() + at);
@@ -111,7 +116,7 @@ std::string HighScore_Encode()
 {
     std::string out = "HISC";
     PutU32(out, 0);
-    for (const Entry& e : s_entries) {
+    for (const Entry& e : s_highScore.entries) {
         if (!e.name) {
             PutU32(out, 0);
             PutU32(out, 0);
@@ -129,7 +134,7 @@ std::string HighScore_Encode()
 
 void HighScore_WriteFile(const std::string& path)
 {
-    s_changed = false;
+    s_highScore.changed = false;
     if (path.empty() || !Host_MakeParentDirectories(path)) return;
     const std::string image = HighScore_Encode();
     Host_WriteFileAtomic(path, image.data(), image.size());
@@ -142,22 +147,22 @@ void HighScore_Load()
 
 void HighScore_SaveIfChanged()
 {
-    if (s_changed) HighScore_WriteFile(SavePath());
+    if (s_highScore.changed) HighScore_WriteFile(SavePath());
 }
 
 const HighScoreSettings& HighScore_Settings()
 {
-    return s_settings;
+    return s_highScore.settings;
 }
 
 HighScoreSettings& HighScore_EditSettings()
 {
-    return s_settings;
+    return s_highScore.settings;
 }
 
 void HighScore_Reset()
 {
-    s_settings = HighScoreSettings{};
-    for (Entry& e : s_entries) e = Entry{};
-    s_changed = false;
+    s_highScore.settings = HighScoreSettings{};
+    for (Entry& e : s_highScore.entries) e = Entry{};
+    s_highScore.changed = false;
 }

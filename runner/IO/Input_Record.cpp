@@ -8,10 +8,15 @@
 
 namespace {
 
-bool s_recording;
-bool s_playing;
-FILE* s_file;
-bool s_atEnd;
+// The record or playback file and which of the two it is.
+struct InputRecordState {
+    bool recording = false;
+    bool playing = false;
+    FILE* file = nullptr;
+    bool atEnd = false;
+};
+
+InputRecordState s_record;
 
 class CRecordWriter {
 public:
@@ -116,32 +121,32 @@ void InputRecord_Decode(const uint8_t* record, InputFrameState& f)
 void InputRecord_Open(bool record, const std::string& recordPath, bool playback, const std::string& playbackPath)
 {
     InputRecord_Close();
-    s_playing = playback;
-    s_recording = record && !playback;
-    if (s_playing) s_file = Host_OpenFile(playbackPath, "rb");
-    if (s_recording) s_file = Host_OpenFile(recordPath, "w+b");
-    if (s_file) std::setvbuf(s_file, nullptr, _IONBF, 0);
+    s_record.playing = playback;
+    s_record.recording = record && !playback;
+    if (s_record.playing) s_record.file = Host_OpenFile(playbackPath, "rb");
+    if (s_record.recording) s_record.file = Host_OpenFile(recordPath, "w+b");
+    if (s_record.file) std::setvbuf(s_record.file, nullptr, _IONBF, 0);
 }
 
 void InputRecord_Close()
 {
-    if (s_file) std::fclose(s_file);
-    s_file = nullptr;
-    s_recording = s_playing = s_atEnd = false;
+    if (s_record.file) std::fclose(s_record.file);
+    s_record.file = nullptr;
+    s_record.recording = s_record.playing = s_record.atEnd = false;
 }
 
 bool InputRecord_Playing()
 {
-    return s_playing;
+    return s_record.playing;
 }
 
 void InputRecord_ReadFrame(InputFrameState& frame)
 {
-    if (!s_playing || !s_file || s_atEnd) return;
+    if (!s_record.playing || !s_record.file || s_record.atEnd) return;
     uint8_t record[InputRecord_Bytes];
-    if (std::fread(record, 1, sizeof record, s_file) != sizeof record) {
+    if (std::fread(record, 1, sizeof record, s_record.file) != sizeof record) {
         // A cut last record is the end of the file, not half a frame.
-        s_atEnd = true;
+        s_record.atEnd = true;
         return;
     }
     InputRecord_Decode(record, frame);
@@ -149,9 +154,9 @@ void InputRecord_ReadFrame(InputFrameState& frame)
 
 void InputRecord_WriteFrame(const InputFrameState& frame)
 {
-    if (!s_recording || !s_file) return;
+    if (!s_record.recording || !s_record.file) return;
     uint8_t record[InputRecord_Bytes];
     InputRecord_Encode(frame, record);
-    std::fwrite(record, 1, sizeof record, s_file);
-    std::fflush(s_file);
+    std::fwrite(record, 1, sizeof record, s_record.file);
+    std::fflush(s_record.file);
 }

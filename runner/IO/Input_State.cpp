@@ -11,17 +11,23 @@
 
 namespace {
 
-InputFrameState s_frame;
-InputMessageState s_message;
-int32_t s_keyMap[IO_KeyCount];
-PointerRecord s_messagePointers[IO_PointerRecordCount];
-PointerRecord s_framePointers[IO_PointerRecordCount];
 // Fingers on pointer devices 1-9 as they arrive (device 0 is the mouse).
 struct TouchMessage {
     uint8_t held, pressed, released;
     int32_t x, y;
 };
-TouchMessage s_touches[IO_DeviceCount];
+// The input of the frame, the messages gathered for the next one, the key
+// map, the pointers of both, and the touches as they arrive.
+struct InputState {
+    InputFrameState frame;
+    InputMessageState message;
+    int32_t keyMap[IO_KeyCount];
+    PointerRecord messagePointers[IO_PointerRecordCount];
+    PointerRecord framePointers[IO_PointerRecordCount];
+    TouchMessage touches[IO_DeviceCount];
+};
+
+InputState s_input;
 // Three UTF-8 bytes at most per unit, and the terminator.
 char s_encoded[3076];
 
@@ -69,7 +75,7 @@ bool ValidButton(int32_t button)
 
 void IdentityMap()
 {
-    for (int32_t k = 0; k < IO_KeyCount; ++k) s_keyMap[k] = k;
+    for (int32_t k = 0; k < IO_KeyCount; ++k) s_input.keyMap[k] = k;
 }
 
 // Shift's two sides have no events of their own: they are polled.
@@ -79,17 +85,17 @@ void PollShift()
     Host_PollShiftKeys(&down[0], &down[1]);
     for (int side = 0; side < 2; ++side) {
         const int key = 160 + side;
-        const bool was = s_frame.keyHeld[key] != 0;
-        s_message.keyHeld[key] = down[side];
-        s_message.keyPressed[key] = down[side] && !was;
-        s_message.keyReleased[key] = !down[side] && was;
+        const bool was = s_input.frame.keyHeld[key] != 0;
+        s_input.message.keyHeld[key] = down[side];
+        s_input.message.keyPressed[key] = down[side] && !was;
+        s_input.message.keyReleased[key] = !down[side] && was;
     }
 }
 
 void TakeMessages()
 {
-    InputFrameState& f = s_frame;
-    InputMessageState& m = s_message;
+    InputFrameState& f = s_input.frame;
+    InputMessageState& m = s_input.message;
     if (m.seed) {
         std::memcpy(m.string, f.string, sizeof m.string);
         m.lastKey = f.lastKey;
@@ -112,9 +118,9 @@ void TakeMessages()
         f.screenX = sx;
         f.screenY = sy;
     }
-    f.mouseX = f.deviceX[0] = s_messagePointers[0].x = m.mouseX;
-    f.mouseY = f.deviceY[0] = s_messagePointers[0].y = m.mouseY;
-    s_messagePointers[0].reserved1 = 0;
+    f.mouseX = f.deviceX[0] = s_input.messagePointers[0].x = m.mouseX;
+    f.mouseY = f.deviceY[0] = s_input.messagePointers[0].y = m.mouseY;
+    s_input.messagePointers[0].reserved1 = 0;
     PollShift();
     std::memcpy(f.string, m.string, sizeof f.string);
     f.currentKey = m.currentKey;
@@ -135,7 +141,7 @@ void TakeMessages()
         if (m.mouseReleased[b]) f.mouseReleased[0][b] = 1;
     }
     for (int d = 1; d < IO_DeviceCount; ++d) {
-        TouchMessage& t = s_touches[d];
+        TouchMessage& t = s_input.touches[d];
         f.mouseHeld[d][0] = t.held;
         if (t.pressed) f.mousePressed[d][0] = 1;
         if (t.released) f.mouseReleased[d][0] = 1;
@@ -184,29 +190,29 @@ bool CheckKey(const uint8_t (&table)[IO_KeyCount], int32_t key)
 
 const InputFrameState& IO_Frame()
 {
-    return s_frame;
+    return s_input.frame;
 }
 
 const InputMessageState& IO_Message()
 {
-    return s_message;
+    return s_input.message;
 }
 
 InputFrameState& IO_FrameForUpdate()
 {
-    return s_frame;
+    return s_input.frame;
 }
 
 PointerRecord* IO_FramePointerRecords()
 {
-    return s_framePointers;
+    return s_input.framePointers;
 }
 
 void IO_OnKeyDown(int32_t vk, bool repeat)
 {
     const int32_t code = IO_MapKey(vk);
     if (!ValidKey(code)) return;
-    InputMessageState& m = s_message;
+    InputMessageState& m = s_input.message;
     m.previousKey = m.currentKey;
     m.lastKey = m.currentKey = code;
     if (!m.keyHeld[code] && !repeat) m.keyPressed[code] = 1;
@@ -217,7 +223,7 @@ void IO_OnKeyUp(int32_t vk)
 {
     const int32_t code = IO_MapKey(vk);
     if (!ValidKey(code)) return;
-    InputMessageState& m = s_message;
+    InputMessageState& m = s_input.message;
     if (code == m.currentKey) {
         const bool previousHeld = ValidKey(m.previousKey) && m.keyHeld[m.previousKey];
         if (previousHeld && m.previousKey != code)
@@ -231,8 +237,8 @@ void IO_OnKeyUp(int32_t vk)
 
 void IO_OnChar(uint16_t unit)
 {
-    InputMessageState& m = s_message;
-    int32_t& length = s_frame.stringLength;
+    InputMessageState& m = s_input.message;
+    int32_t& length = s_input.frame.stringLength;
     m.lastChar = unit;
     if (length >= 1023) {
         m.string[0] = m.string[length - 1 < IO_StringUnits - 1 ? length - 1 : IO_StringUnits - 2];
@@ -255,11 +261,11 @@ void IO_OnChar(uint16_t unit)
 void IO_OnMouseDown(int32_t button, int32_t x, int32_t y)
 {
     if (!ValidButton(button)) return;
-    InputMessageState& m = s_message;
+    InputMessageState& m = s_input.message;
     m.lastButton = m.currentButton = button;
     if (!m.mouseHeld[button - 1]) m.mousePressed[button - 1] = 1;
     m.mouseHeld[button - 1] = 1;
-    if (button == 1) s_messagePointers[0] = {int32_t(0x80000003u), x, y, s_messagePointers[0].reserved0, 0};
+    if (button == 1) s_input.messagePointers[0] = {int32_t(0x80000003u), x, y, s_input.messagePointers[0].reserved0, 0};
 }
 
 // A press that the next update has not taken yet stays: a click shorter
@@ -267,17 +273,17 @@ void IO_OnMouseDown(int32_t button, int32_t x, int32_t y)
 void IO_OnMouseUp(int32_t button, int32_t x, int32_t y)
 {
     if (!ValidButton(button)) return;
-    InputMessageState& m = s_message;
+    InputMessageState& m = s_input.message;
     m.currentButton = 0;
     m.mouseHeld[button - 1] = 0;
     m.mouseReleased[button - 1] = 1;
-    if (button == 1) s_messagePointers[0] = {0, x, y, s_messagePointers[0].reserved0, 0};
+    if (button == 1) s_input.messagePointers[0] = {0, x, y, s_input.messagePointers[0].reserved0, 0};
 }
 
 void IO_OnMouseMove(int32_t x, int32_t y)
 {
-    s_message.mouseX = x;
-    s_message.mouseY = y;
+    s_input.message.mouseX = x;
+    s_input.message.mouseY = y;
 }
 
 void IO_OnTouchDown(int32_t device, int32_t x, int32_t y)
@@ -288,7 +294,7 @@ void IO_OnTouchDown(int32_t device, int32_t x, int32_t y)
         IO_OnMouseDown(1, x, y);
         return;
     }
-    TouchMessage& t = s_touches[device];
+    TouchMessage& t = s_input.touches[device];
     if (!t.held) t.pressed = 1;
     t.held = 1;
     t.x = x;
@@ -303,7 +309,7 @@ void IO_OnTouchUp(int32_t device, int32_t x, int32_t y)
         IO_OnMouseUp(1, x, y);
         return;
     }
-    TouchMessage& t = s_touches[device];
+    TouchMessage& t = s_input.touches[device];
     t.held = 0;
     t.released = 1;
     t.x = x;
@@ -317,31 +323,31 @@ void IO_OnTouchMove(int32_t device, int32_t x, int32_t y)
         IO_OnMouseMove(x, y);
         return;
     }
-    s_touches[device].x = x;
-    s_touches[device].y = y;
+    s_input.touches[device].x = x;
+    s_input.touches[device].y = y;
 }
 
 void IO_OnWheelUp()
 {
-    s_message.wheelUp = 1;
+    s_input.message.wheelUp = 1;
 }
 
 void IO_OnWheelDown()
 {
-    s_message.wheelDown = 1;
+    s_input.message.wheelDown = 1;
 }
 
 void IO_InitState()
 {
-    std::memset(s_framePointers, 0, sizeof s_framePointers);
+    std::memset(s_input.framePointers, 0, sizeof s_input.framePointers);
     IO_ResetState();
     IdentityMap();
-    s_message.seed = true;
+    s_input.message.seed = true;
 }
 
 void IO_Update()
 {
-    InputFrameState& f = s_frame;
+    InputFrameState& f = s_input.frame;
     std::memset(f.keyPressed, 0, sizeof f.keyPressed);
     std::memset(f.keyReleased, 0, sizeof f.keyReleased);
     std::memset(f.wheelUp, 0, sizeof f.wheelUp);
@@ -356,7 +362,7 @@ void IO_Update()
         f.deviceY[0] = f.mouseY;
     } else {
         TakeMessages();
-        std::memcpy(s_framePointers, s_messagePointers, sizeof s_framePointers);
+        std::memcpy(s_input.framePointers, s_input.messagePointers, sizeof s_input.framePointers);
         IO_UpdateVirtualButtons();
     }
     InputRecord_WriteFrame(f);
@@ -364,8 +370,8 @@ void IO_Update()
 
 void IO_ResetState()
 {
-    InputFrameState& f = s_frame;
-    InputMessageState& m = s_message;
+    InputFrameState& f = s_input.frame;
+    InputMessageState& m = s_input.message;
     std::memset(f.string, 0, sizeof f.string);
     std::memset(m.string, 0, sizeof m.string);
     f.stringLength = 0;
@@ -389,70 +395,70 @@ void IO_ResetState()
 
 void IO_ResetAllForTests()
 {
-    std::memset(s_touches, 0, sizeof s_touches);
-    s_frame = InputFrameState{};
-    s_message = InputMessageState{};
-    std::memset(s_messagePointers, 0, sizeof s_messagePointers);
+    std::memset(s_input.touches, 0, sizeof s_input.touches);
+    s_input.frame = InputFrameState{};
+    s_input.message = InputMessageState{};
+    std::memset(s_input.messagePointers, 0, sizeof s_input.messagePointers);
     IO_InitState();
 }
 
 uint8_t IO_KeyHeld(int32_t key)
 {
-    return ValidKey(key) ? s_frame.keyHeld[key] : 0;
+    return ValidKey(key) ? s_input.frame.keyHeld[key] : 0;
 }
 
 uint8_t IO_KeyPressed(int32_t key)
 {
-    return ValidKey(key) ? s_frame.keyPressed[key] : 0;
+    return ValidKey(key) ? s_input.frame.keyPressed[key] : 0;
 }
 
 uint8_t IO_KeyReleased(int32_t key)
 {
-    return ValidKey(key) ? s_frame.keyReleased[key] : 0;
+    return ValidKey(key) ? s_input.frame.keyReleased[key] : 0;
 }
 
 void IO_ClearKey(int32_t key)
 {
     if (!ValidKey(key)) return;
-    s_frame.keyHeld[key] = s_frame.keyPressed[key] = s_frame.keyReleased[key] = 0;
-    s_message.keyHeld[key] = s_message.keyPressed[key] = s_message.keyReleased[key] = 0;
+    s_input.frame.keyHeld[key] = s_input.frame.keyPressed[key] = s_input.frame.keyReleased[key] = 0;
+    s_input.message.keyHeld[key] = s_input.message.keyPressed[key] = s_input.message.keyReleased[key] = 0;
 }
 
 int32_t IO_GetLastKey()
 {
-    return s_frame.lastKey;
+    return s_input.frame.lastKey;
 }
 
 void IO_SetLastKey(int32_t key)
 {
-    s_frame.lastKey = s_message.lastKey = key;
-    s_message.currentKey = 0;
+    s_input.frame.lastKey = s_input.message.lastKey = key;
+    s_input.message.currentKey = 0;
 }
 
 int32_t IO_GetCurrentKey()
 {
-    return s_frame.currentKey;
+    return s_input.frame.currentKey;
 }
 
 void IO_SetCurrentKey(int32_t key)
 {
-    if (ValidKey(key)) s_frame.currentKey = key;
+    if (ValidKey(key)) s_input.frame.currentKey = key;
 }
 
 uint16_t IO_GetLastChar()
 {
-    return s_frame.lastChar;
+    return s_input.frame.lastChar;
 }
 
 void IO_SetLastChar(int8_t code)
 {
-    s_frame.lastChar = s_message.lastChar = uint16_t(int16_t(code));
+    s_input.frame.lastChar = s_input.message.lastChar = uint16_t(int16_t(code));
 }
 
 const char* IO_GetKeyboardString()
 {
     char* cursor = s_encoded;
-    const uint16_t* units = s_frame.string;
+    const uint16_t* units = s_input.frame.string;
     for (int i = 0; i < IO_StringUnits - 1 && units[i]; ++i) {
         uint32_t point = units[i];
         // A whole surrogate pair is one character.
@@ -468,7 +474,7 @@ const char* IO_GetKeyboardString()
 // most 1,024 units and never ends on half a pair.
 void IO_SetKeyboardString(const char* text)
 {
-    InputFrameState& f = s_frame;
+    InputFrameState& f = s_input.frame;
     int32_t length = 0;
     if (text) {
         const char* cursor = text;
@@ -487,80 +493,80 @@ void IO_SetKeyboardString(const char* text)
     }
     std::memset(f.string + length, 0, sizeof f.string - size_t(length) * sizeof f.string[0]);
     f.stringLength = length;
-    std::memcpy(s_message.string, f.string, sizeof f.string);
+    std::memcpy(s_input.message.string, f.string, sizeof f.string);
 }
 
 uint8_t IO_MouseButtonHeld(int32_t button, int32_t device)
 {
-    return ValidButton(button) && ValidDevice(device) ? s_frame.mouseHeld[device][button - 1] : 0;
+    return ValidButton(button) && ValidDevice(device) ? s_input.frame.mouseHeld[device][button - 1] : 0;
 }
 
 uint8_t IO_MouseButtonPressed(int32_t button, int32_t device)
 {
-    return ValidButton(button) && ValidDevice(device) ? s_frame.mousePressed[device][button - 1] : 0;
+    return ValidButton(button) && ValidDevice(device) ? s_input.frame.mousePressed[device][button - 1] : 0;
 }
 
 uint8_t IO_MouseButtonReleased(int32_t button, int32_t device)
 {
-    return ValidButton(button) && ValidDevice(device) ? s_frame.mouseReleased[device][button - 1] : 0;
+    return ValidButton(button) && ValidDevice(device) ? s_input.frame.mouseReleased[device][button - 1] : 0;
 }
 
 int32_t IO_DeviceMouseButton(int32_t device)
 {
-    return ValidDevice(device) ? s_frame.currentButton[device] : 0;
+    return ValidDevice(device) ? s_input.frame.currentButton[device] : 0;
 }
 
 void IO_SetDeviceMouseButton(int32_t button, int32_t device)
 {
-    if (ValidDevice(device) && ValidButton(button)) s_frame.currentButton[device] = button;
+    if (ValidDevice(device) && ValidButton(button)) s_input.frame.currentButton[device] = button;
 }
 
 int32_t IO_DeviceLastButton(int32_t device)
 {
-    return ValidDevice(device) ? s_frame.lastButton[device] : 0;
+    return ValidDevice(device) ? s_input.frame.lastButton[device] : 0;
 }
 
 void IO_SetDeviceLastButton(int32_t button, int32_t device)
 {
-    if (ValidDevice(device) && ValidButton(button)) s_frame.lastButton[device] = button;
+    if (ValidDevice(device) && ValidButton(button)) s_input.frame.lastButton[device] = button;
 }
 
 void IO_ClearLastButton()
 {
-    s_frame.lastButton[0] = s_message.lastButton = 0;
+    s_input.frame.lastButton[0] = s_input.message.lastButton = 0;
 }
 
 uint8_t IO_WheelUp(int32_t device)
 {
-    return ValidDevice(device) ? s_frame.wheelUp[device] : 0;
+    return ValidDevice(device) ? s_input.frame.wheelUp[device] : 0;
 }
 
 uint8_t IO_WheelDown(int32_t device)
 {
-    return ValidDevice(device) ? s_frame.wheelDown[device] : 0;
+    return ValidDevice(device) ? s_input.frame.wheelDown[device] : 0;
 }
 
 void IO_ClearMouseButton(int32_t button, int32_t device)
 {
     if (!ValidButton(button) || !ValidDevice(device)) return;
-    s_frame.mouseHeld[device][button - 1] = 0;
-    s_frame.mousePressed[device][button - 1] = 0;
-    s_frame.mouseReleased[device][button - 1] = 0;
+    s_input.frame.mouseHeld[device][button - 1] = 0;
+    s_input.frame.mousePressed[device][button - 1] = 0;
+    s_input.frame.mouseReleased[device][button - 1] = 0;
     if (device == 0) {
-        s_message.mouseHeld[button - 1] = 0;
-        s_message.mousePressed[button - 1] = 0;
-        s_message.mouseReleased[button - 1] = 0;
+        s_input.message.mouseHeld[button - 1] = 0;
+        s_input.message.mousePressed[button - 1] = 0;
+        s_input.message.mouseReleased[button - 1] = 0;
     }
 }
 
 int32_t IO_MapKey(int32_t key)
 {
-    return ValidKey(key) ? s_keyMap[key] : key;
+    return ValidKey(key) ? s_input.keyMap[key] : key;
 }
 
 void IO_SetKeyMap(int32_t key, int32_t code)
 {
-    if (ValidKey(key)) s_keyMap[key] = code;
+    if (ValidKey(key)) s_input.keyMap[key] = code;
 }
 
 void IO_UnsetKeyMap()
@@ -570,12 +576,12 @@ void IO_UnsetKeyMap()
 
 int32_t IO_DeviceX(int32_t device)
 {
-    return ValidDevice(device) ? s_frame.deviceX[device] : 0;
+    return ValidDevice(device) ? s_input.frame.deviceX[device] : 0;
 }
 
 int32_t IO_DeviceY(int32_t device)
 {
-    return ValidDevice(device) ? s_frame.deviceY[device] : 0;
+    return ValidDevice(device) ? s_input.frame.deviceY[device] : 0;
 }
 
 int32_t IO_GetDeviceRawX(int32_t device)
@@ -590,30 +596,30 @@ int32_t IO_GetDeviceRawY(int32_t device)
 
 bool IO_CheckMouseButton(int32_t device, int32_t button)
 {
-    return CheckButton(s_frame.mouseHeld, device, button);
+    return CheckButton(s_input.frame.mouseHeld, device, button);
 }
 
 bool IO_CheckMouseButtonPressed(int32_t device, int32_t button)
 {
-    return CheckButton(s_frame.mousePressed, device, button);
+    return CheckButton(s_input.frame.mousePressed, device, button);
 }
 
 bool IO_CheckMouseButtonReleased(int32_t device, int32_t button)
 {
-    return CheckButton(s_frame.mouseReleased, device, button);
+    return CheckButton(s_input.frame.mouseReleased, device, button);
 }
 
 bool IO_KeyDown(int32_t key)
 {
-    return CheckKey(s_frame.keyHeld, key);
+    return CheckKey(s_input.frame.keyHeld, key);
 }
 
 bool IO_CheckKeyPressed(int32_t key)
 {
-    return CheckKey(s_frame.keyPressed, key);
+    return CheckKey(s_input.frame.keyPressed, key);
 }
 
 bool IO_CheckKeyReleased(int32_t key)
 {
-    return CheckKey(s_frame.keyReleased, key);
+    return CheckKey(s_input.frame.keyReleased, key);
 }

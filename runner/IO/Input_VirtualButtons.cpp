@@ -28,12 +28,18 @@ int32_t Clamped(int64_t v)
     return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-std::unique_ptr<VirtualButton[]> s_table;
-int32_t s_count;
-std::string s_texture;
-uint32_t s_previousMask;
-// m11, m12, m21, m22, m41, m42.
-double s_toGui[6] = {1, 0, 0, 1, 0, 0};
+// The buttons, their texture, the mask of the last frame and the matrix from
+// the window to the GUI layer.
+struct VirtualButtonState {
+    std::unique_ptr<VirtualButton[]> table;
+    int32_t count = 0;
+    std::string texture;
+    uint32_t previousMask = 0;
+    // m11, m12, m21, m22, m41, m42.
+    double toGui[6] = {1, 0, 0, 1, 0, 0};
+};
+
+VirtualButtonState s_buttons;
 
 bool InUse(const VirtualButton& b)
 {
@@ -57,89 +63,90 @@ int32_t ConstantValue(const char* name)
 
 void IO_MakeVirtualButtonTable()
 {
-    s_count = IO_VirtualButtonSlots;
-    s_table = std::make_unique<VirtualButton[]>(size_t(s_count));
-    for (int32_t i = 0; i < s_count; ++i) s_table[i] = VirtualButton{0, int16_t(i), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    s_previousMask = 0;
+    s_buttons.count = IO_VirtualButtonSlots;
+    s_buttons.table = std::make_unique<VirtualButton[]>(size_t(s_buttons.count));
+    for (int32_t i = 0; i < s_buttons.count; ++i)
+        s_buttons.table[i] = VirtualButton{0, int16_t(i), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    s_buttons.previousMask = 0;
 }
 
 void IO_EnsureVirtualButtonTable()
 {
-    if (!s_table) IO_MakeVirtualButtonTable();
+    if (!s_buttons.table) IO_MakeVirtualButtonTable();
 }
 
 void IO_FreeVirtualButtonTable()
 {
-    s_table.reset();
-    s_count = 0;
-    s_previousMask = 0;
-    s_texture.clear();
+    s_buttons.table.reset();
+    s_buttons.count = 0;
+    s_buttons.previousMask = 0;
+    s_buttons.texture.clear();
     const double identity[6] = {1, 0, 0, 1, 0, 0};
     IO_SetWindowToGui(identity);
 }
 
 VirtualButton* IO_AllocVirtualButton()
 {
-    for (int32_t i = 0; s_table && i < s_count; ++i)
-        if (s_table[i].flags == 0) return &s_table[i];
+    for (int32_t i = 0; s_buttons.table && i < s_buttons.count; ++i)
+        if (s_buttons.table[i].flags == 0) return &s_buttons.table[i];
     return nullptr;
 }
 
 void IO_FreeVirtualButton(int32_t slot)
 {
-    if (s_table && slot >= 0 && slot < s_count) s_table[slot].flags = 0;
+    if (s_buttons.table && slot >= 0 && slot < s_buttons.count) s_buttons.table[slot].flags = 0;
 }
 
 void IO_FreeAllVirtualButtons()
 {
-    for (int32_t i = 0; s_table && i < s_count; ++i) s_table[i].flags = 0;
+    for (int32_t i = 0; s_buttons.table && i < s_buttons.count; ++i) s_buttons.table[i].flags = 0;
 }
 
 VirtualButton* IO_VirtualButtonByHandle(int32_t handle)
 {
-    return s_table && handle >= 1 && handle <= s_count ? &s_table[handle - 1] : nullptr;
+    return s_buttons.table && handle >= 1 && handle <= s_buttons.count ? &s_buttons.table[handle - 1] : nullptr;
 }
 
 int32_t IO_VirtualButtonCount()
 {
-    return s_table ? s_count : 0;
+    return s_buttons.table ? s_buttons.count : 0;
 }
 
 const VirtualButton* IO_VirtualButtonSlot(int32_t slot)
 {
-    return s_table && slot >= 0 && slot < s_count ? &s_table[slot] : nullptr;
+    return s_buttons.table && slot >= 0 && slot < s_buttons.count ? &s_buttons.table[slot] : nullptr;
 }
 
 bool IO_RestoreVirtualButtons(const VirtualButton* slots, int32_t count)
 {
     if (count < 0 || count > IO_VirtualButtonSlots) return false;
-    if (!s_table) s_table = std::make_unique<VirtualButton[]>(IO_VirtualButtonSlots);
-    s_count = count;
-    for (int32_t i = 0; i < count; ++i) s_table[i] = slots[i];
+    if (!s_buttons.table) s_buttons.table = std::make_unique<VirtualButton[]>(IO_VirtualButtonSlots);
+    s_buttons.count = count;
+    for (int32_t i = 0; i < count; ++i) s_buttons.table[i] = slots[i];
     return true;
 }
 
 void IO_UpdateVirtualButtons()
 {
-    if (!s_table) return;
+    if (!s_buttons.table) return;
     uint32_t mask = 0;
     PointerRecord* records = IO_FramePointerRecords();
     for (int r = 0; r < IO_PointerRecordCount; ++r) {
         PointerRecord& rec = records[r];
         if (!(uint32_t(rec.flags) & 0x80000000u)) continue;
-        const int32_t gx = int32_t(s_toGui[0] * rec.x + s_toGui[2] * rec.y + s_toGui[4]);
-        const int32_t gy = int32_t(s_toGui[1] * rec.x + s_toGui[3] * rec.y + s_toGui[5]);
+        const int32_t gx = int32_t(s_buttons.toGui[0] * rec.x + s_buttons.toGui[2] * rec.y + s_buttons.toGui[4]);
+        const int32_t gy = int32_t(s_buttons.toGui[1] * rec.x + s_buttons.toGui[3] * rec.y + s_buttons.toGui[5]);
         // The mask has one bit per slot for the first 32 slots only.
-        for (int32_t i = 0; i < s_count && i < 32; ++i) {
-            const VirtualButton& b = s_table[i];
+        for (int32_t i = 0; i < s_buttons.count && i < 32; ++i) {
+            const VirtualButton& b = s_buttons.table[i];
             if (InUse(b) && b.x <= gx && gx < b.right && b.y <= gy && gy < b.bottom) mask |= 1u << i;
         }
         rec.flags = 0;
     }
-    const uint32_t changed = mask ^ s_previousMask;
+    const uint32_t changed = mask ^ s_buttons.previousMask;
     InputFrameState& f = IO_FrameForUpdate();
-    for (int32_t i = 0; i < s_count && i < 32; ++i) {
-        const VirtualButton& b = s_table[i];
+    for (int32_t i = 0; i < s_buttons.count && i < 32; ++i) {
+        const VirtualButton& b = s_buttons.table[i];
         if (!InUse(b)) continue;
         const bool down = (mask >> i) & 1u, flip = (changed >> i) & 1u;
         if (b.key > 0 && b.key < IO_KeyCount) {
@@ -149,7 +156,7 @@ void IO_UpdateVirtualButtons()
             Apply(f.mousePressed[0][k], f.mouseHeld[0][k], f.mouseReleased[0][k], down, flip);
         }
     }
-    s_previousMask = mask;
+    s_buttons.previousMask = mask;
 }
 
 void IO_DrawVirtualButtons()
@@ -193,7 +200,7 @@ void IO_LoadVirtualButtons(IniFile* options)
     IO_EnsureVirtualButtonTable();
     const char* section = "IO_VIRTUAL_BUTTONS";
     const int count = options->ReadInt(section, "NUM_BUTTONS", 0);
-    if (const char* texture = options->ReadString(section, "TEXTURE", nullptr)) s_texture = texture;
+    if (const char* texture = options->ReadString(section, "TEXTURE", nullptr)) s_buttons.texture = texture;
     // No more buttons can exist than the table has slots: a count beyond
     // them (a damaged file says 2147483647) must not walk every number.
     for (int i = 0; i < count && i < IO_VirtualButtonSlots; ++i) {
@@ -229,11 +236,11 @@ void IO_LoadVirtualButtons(IniFile* options)
 
 void IO_SetWindowToGui(const double matrix[6])
 {
-    std::memcpy(s_toGui, matrix, sizeof s_toGui);
+    std::memcpy(s_buttons.toGui, matrix, sizeof s_buttons.toGui);
 }
 
 void IO_WindowToGui(double x, double y, double* guiX, double* guiY)
 {
-    *guiX = s_toGui[0] * x + s_toGui[2] * y + s_toGui[4];
-    *guiY = s_toGui[1] * x + s_toGui[3] * y + s_toGui[5];
+    *guiX = s_buttons.toGui[0] * x + s_buttons.toGui[2] * y + s_buttons.toGui[4];
+    *guiY = s_buttons.toGui[1] * x + s_buttons.toGui[3] * y + s_buttons.toGui[5];
 }

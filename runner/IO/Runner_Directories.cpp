@@ -8,30 +8,36 @@
 #include "Option/Runner_State.h"
 
 namespace {
-std::string s_gameDirectory;
-std::string s_executablePath;
-std::string s_saveDirectory;
+// The game's folder, the runner's own path and the save folder.
+struct RunnerDirectories {
+    std::string gameDirectory;
+    std::string executablePath;
+    std::string saveDirectory;
+};
+
+RunnerDirectories s_directories;
 } // namespace
 
 const std::string& Runner_GetGameDirectory()
 {
-    if (s_gameDirectory.empty()) {
+    if (s_directories.gameDirectory.empty()) {
         size_t cut = Runner_GameFilePath().rfind('/');
         if (cut == std::string::npos) cut = Runner_GameFilePath().rfind('\\');
-        s_gameDirectory = (cut == std::string::npos ? std::string() : Runner_GameFilePath().substr(0, cut)) + "/";
+        const std::string folder = cut == std::string::npos ? std::string() : Runner_GameFilePath().substr(0, cut);
+        s_directories.gameDirectory = folder + "/";
     }
-    return s_gameDirectory;
+    return s_directories.gameDirectory;
 }
 
 void Runner_FreeGameDirectory()
 {
-    s_gameDirectory.clear();
+    s_directories.gameDirectory.clear();
 }
 
 const std::string& Runner_GetExecutablePath()
 {
-    if (s_executablePath.empty()) s_executablePath = Host_ExecutablePath();
-    return s_executablePath;
+    if (s_directories.executablePath.empty()) s_directories.executablePath = Host_ExecutablePath();
+    return s_directories.executablePath;
 }
 
 std::string Runner_SafeFolderName(const std::string& name)
@@ -50,7 +56,7 @@ std::string Runner_SafeFolderName(const std::string& name)
 
 const std::string& Runner_GetSaveDirectory()
 {
-    if (!s_saveDirectory.empty() || g_GameHeader.projectName.empty()) return s_saveDirectory;
+    if (!s_directories.saveDirectory.empty() || g_GameHeader.projectName.empty()) return s_directories.saveDirectory;
     const bool config = (g_GameHeader.infoFlags & InfoFlag_SaveInConfig) != 0;
     std::string base = Host_UserDataFolder(config);
     if (base.empty()) {
@@ -59,15 +65,15 @@ const std::string& Runner_GetSaveDirectory()
         base = File_GetTempDirectory() + "/brantle-" + std::to_string(Host_UserId());
         g_OutputConsole->Output("No usable home folder; saving under %s\n", base.c_str());
     }
-    s_saveDirectory = base + "/" + Runner_SafeFolderName(g_GameHeader.projectName) + "/";
-    Host_SetGuardedFolder(s_saveDirectory);
-    g_QuietConsole->Output("SavePrePend = %s\n", s_saveDirectory.c_str());
-    return s_saveDirectory;
+    s_directories.saveDirectory = base + "/" + Runner_SafeFolderName(g_GameHeader.projectName) + "/";
+    Host_SetGuardedFolder(s_directories.saveDirectory);
+    g_QuietConsole->Output("SavePrePend = %s\n", s_directories.saveDirectory.c_str());
+    return s_directories.saveDirectory;
 }
 
 void Runner_SetSaveDirectory(const std::string& directory)
 {
-    s_saveDirectory = directory;
+    s_directories.saveDirectory = directory;
     // Opens below the save folder never follow a link out of it.
     Host_SetGuardedFolder(directory);
 }

@@ -35,26 +35,31 @@ constexpr uint32_t kOffsetMarkLimit = 0x2000;
 constexpr size_t kPageTableStartEntries = 16;
 constexpr size_t kLargePageBytes = size_t(2) << 20;
 
-constinit CBucket<8, 131072, true> s_pool8;
-constinit CBucket<16, 262144, true> s_pool16;
-constinit CBucket<32, 262144, true> s_pool32;
-constinit CBucket<64, 524288, true> s_pool64;
-constinit CBucket<128, 524288, true> s_pool128;
-constinit CBucket<256, 1048576, true> s_pool256;
-constinit CBucket<16384, 262144, true> s_pool16384;
-
-constinit CPageTable s_pageTable;
-bool s_initialised = false;
-bool s_poolsReady = false;
-std::atomic<bool> s_headless{false};
-
 // Live large blocks by returned address, with their requested sizes. Created
 // on first use and never destroyed, so frees from static destructors still
 // find it.
 using LargeBlockMap = std::map<uintptr_t, size_t>;
-LargeBlockMap* s_largeBlocks = nullptr;
-int64_t s_totalBytes = 0;
-int64_t s_blockCount = 0;
+
+// The manager's pools by size, the page table that finds a block's pool, its
+// start-up flags, and the large blocks with the totals of every live block.
+struct MemoryManagerState {
+    CBucket<8, 131072, true> pool8;
+    CBucket<16, 262144, true> pool16;
+    CBucket<32, 262144, true> pool32;
+    CBucket<64, 524288, true> pool64;
+    CBucket<128, 524288, true> pool128;
+    CBucket<256, 1048576, true> pool256;
+    CBucket<16384, 262144, true> pool16384;
+    CPageTable pageTable;
+    bool initialised = false;
+    bool poolsReady = false;
+    std::atomic<bool> headless{false};
+    LargeBlockMap* largeBlocks = nullptr;
+    int64_t totalBytes = 0;
+    int64_t blockCount = 0;
+};
+
+constinit MemoryManagerState s_manager;
 
 // The leak checker of the address sanitizer looks for pointers in heap
 // blocks but not in mapped regions: there chunks come from the heap, so what
@@ -126,8 +131,8 @@ public:
             element = m_next;
             m_next += m_element;
         }
-        s_totalBytes += static_cast<int64_t>(m_request);
-        ++s_blockCount;
+        s_manager.totalBytes += static_cast<int64_t>(m_request);
+        ++s_manager.blockCount;
         return element;
     }
 
@@ -138,8 +143,8 @@ public:
     {
         std::memcpy(element, &m_freeList, sizeof(void*));
         m_freeList = element;
-        s_totalBytes -= static_cast<int64_t>(m_request);
-        --s_blockCount;
+        s_manager.totalBytes -= static_cast<int64_t>(m_request);
+        --s_manager.blockCount;
         return true;
     }
 
@@ -149,7 +154,7 @@ private:
         auto* chunk = static_cast<unsigned char*>(NewChunk(kSlabChunkBytes));
         const BucketPageHeader header{nullptr, this};
         std::memcpy(chunk, &header, sizeof header);
-        s_pageTable.Insert(chunk, kSlabChunkBytes);
+        s_manager.pageTable.Insert(chunk, kSlabChunkBytes);
         m_next = chunk + kSlabAlign;
         m_end = chunk + kSlabChunkBytes;
     }
@@ -161,23 +166,28 @@ private:
     unsigned char* m_end = nullptr;
 };
 
-constinit CSlab s_slabs[4];
-
 // Chunks given back, by size, cleared again when taken. A freed chunk's
 // first bytes link it to the next of its size.
 struct FreeChunk {
     FreeChunk* next;
     size_t bytes;
 };
-FreeChunk* s_freeChunks = nullptr;
+
+// The slabs, and the chunks and pool pages given back.
+struct ChunkState {
+    CSlab slabs[4];
+    FreeChunk* freeChunks = nullptr;
 #if !defined(BRANTLE_ADDRESS_SANITIZER)
-// Pool pages given back by pools that do not live for the whole run, by size.
-FreeChunk* s_freePages = nullptr;
+    // Pool pages given back by pools that do not live for the whole run, by size.
+    FreeChunk* freePages = nullptr;
 #endif
+};
+
+constinit ChunkState s_chunks;
 
 bool IsSlab(const CBucketBase* pool)
 {
-    for (const CSlab& slab : s_slabs)
+    for (const CSlab& slab : s_chunks.slabs)
         if (pool == &slab) return true;
     return false;
 }
@@ -201,8 +211,8 @@ private:
 
 LargeBlockMap& LargeBlocks()
 {
-    if (!s_largeBlocks) s_largeBlocks = new LargeBlockMap;
-    return *s_largeBlocks;
+    if (!s_manager.largeBlocks) s_manager.largeBlocks = new LargeBlockMap;
+    return *s_manager.largeBlocks;
 }
 
 void OnNewFailure()
@@ -221,25 +231,25 @@ __attribute__((constructor(101))) void MemoryManager_EarlyInit()
 
 void* PoolAlloc(size_t size, bool clear)
 {
-    if (!s_poolsReady) {
-        if (!s_initialised) return nullptr;
-        s_pageTable.Reserve(kPageTableStartEntries);
-        s_pool8.Reset();
-        s_pool16.Reset();
-        s_pool32.Reset();
-        s_pool64.Reset();
-        s_pool128.Reset();
-        s_pool256.Reset();
-        s_pool16384.Reset();
-        s_poolsReady = true;
+    if (!s_manager.poolsReady) {
+        if (!s_manager.initialised) return nullptr;
+        s_manager.pageTable.Reserve(kPageTableStartEntries);
+        s_manager.pool8.Reset();
+        s_manager.pool16.Reset();
+        s_manager.pool32.Reset();
+        s_manager.pool64.Reset();
+        s_manager.pool128.Reset();
+        s_manager.pool256.Reset();
+        s_manager.pool16384.Reset();
+        s_manager.poolsReady = true;
     }
-    if (size <= 8) return s_pool8.Alloc(clear);
-    if (size <= 16) return s_pool16.Alloc(clear);
-    if (size <= 32) return s_pool32.Alloc(clear);
-    if (size <= 64) return s_pool64.Alloc(clear);
-    if (size <= 128) return s_pool128.Alloc(clear);
-    if (size <= 256) return s_pool256.Alloc(clear);
-    if (size == 16384) return s_pool16384.Alloc(clear);
+    if (size <= 8) return s_manager.pool8.Alloc(clear);
+    if (size <= 16) return s_manager.pool16.Alloc(clear);
+    if (size <= 32) return s_manager.pool32.Alloc(clear);
+    if (size <= 64) return s_manager.pool64.Alloc(clear);
+    if (size <= 128) return s_manager.pool128.Alloc(clear);
+    if (size <= 256) return s_manager.pool256.Alloc(clear);
+    if (size == 16384) return s_manager.pool16384.Alloc(clear);
     return nullptr;
 }
 
@@ -278,14 +288,14 @@ void* AllocRaw(size_t size, bool clear)
     std::memcpy(base, header, sizeof header);
     unsigned char* block = base + kLargeHeaderBytes;
     LargeBlocks().emplace(reinterpret_cast<uintptr_t>(block), size);
-    s_totalBytes += static_cast<int64_t>(size);
-    ++s_blockCount;
+    s_manager.totalBytes += static_cast<int64_t>(size);
+    ++s_manager.blockCount;
     return block;
 }
 
 CBucketBase* FindPool(const void* p)
 {
-    void* page = s_pageTable.Find(p);
+    void* page = s_manager.pageTable.Find(p);
     if (!page) return nullptr;
     BucketPageHeader header;
     std::memcpy(&header, page, sizeof header);
@@ -322,36 +332,36 @@ int StockClass(size_t size)
 int StockClassOf(const CBucketBase* pool)
 {
     if (!pool) return -1;
-    if (pool == &s_pool8) return 0;
-    if (pool == &s_pool16) return 1;
-    if (pool == &s_pool32) return 2;
-    if (pool == &s_pool64) return 3;
-    if (pool == &s_pool128) return 4;
-    if (pool == &s_pool256) return 5;
+    if (pool == &s_manager.pool8) return 0;
+    if (pool == &s_manager.pool16) return 1;
+    if (pool == &s_manager.pool32) return 2;
+    if (pool == &s_manager.pool64) return 3;
+    if (pool == &s_manager.pool128) return 4;
+    if (pool == &s_manager.pool256) return 5;
     return -1;
 }
 
 CBucketBase& StockPool(int c)
 {
     switch (c) {
-    case 0: return s_pool8;
-    case 1: return s_pool16;
-    case 2: return s_pool32;
-    case 3: return s_pool64;
-    case 4: return s_pool128;
-    default: return s_pool256;
+    case 0: return s_manager.pool8;
+    case 1: return s_manager.pool16;
+    case 2: return s_manager.pool32;
+    case 3: return s_manager.pool64;
+    case 4: return s_manager.pool128;
+    default: return s_manager.pool256;
     }
 }
 
 void* TakeFromPool(int c)
 {
     switch (c) {
-    case 0: return s_pool8.Alloc(false);
-    case 1: return s_pool16.Alloc(false);
-    case 2: return s_pool32.Alloc(false);
-    case 3: return s_pool64.Alloc(false);
-    case 4: return s_pool128.Alloc(false);
-    default: return s_pool256.Alloc(false);
+    case 0: return s_manager.pool8.Alloc(false);
+    case 1: return s_manager.pool16.Alloc(false);
+    case 2: return s_manager.pool32.Alloc(false);
+    case 3: return s_manager.pool64.Alloc(false);
+    case 4: return s_manager.pool128.Alloc(false);
+    default: return s_manager.pool256.Alloc(false);
     }
 }
 
@@ -410,9 +420,9 @@ void* Restock(ThreadStock& stock, int c)
 // The size of the large block that starts at p, or null.
 const size_t* FindLargeBlock(const void* p)
 {
-    if (!s_largeBlocks) return nullptr;
-    auto it = s_largeBlocks->find(reinterpret_cast<uintptr_t>(p));
-    return it == s_largeBlocks->end() ? nullptr : &it->second;
+    if (!s_manager.largeBlocks) return nullptr;
+    auto it = s_manager.largeBlocks->find(reinterpret_cast<uintptr_t>(p));
+    return it == s_manager.largeBlocks->end() ? nullptr : &it->second;
 }
 
 struct OffsetMark {
@@ -425,10 +435,10 @@ struct OffsetMark {
 // its marker read.
 bool FindOffsetMark(const void* p, OffsetMark* mark)
 {
-    if (!s_largeBlocks || s_largeBlocks->empty()) return false;
+    if (!s_manager.largeBlocks || s_manager.largeBlocks->empty()) return false;
     auto address = reinterpret_cast<uintptr_t>(p);
-    auto it = s_largeBlocks->upper_bound(address);
-    if (it == s_largeBlocks->begin()) return false;
+    auto it = s_manager.largeBlocks->upper_bound(address);
+    if (it == s_manager.largeBlocks->begin()) return false;
     --it;
     uintptr_t start = it->first;
     size_t size = it->second;
@@ -447,7 +457,7 @@ bool FindOffsetMark(const void* p, OffsetMark* mark)
 
 void* MemoryManager_Alloc(size_t size, const char*, int, bool clear)
 {
-    if (size - 1 < kStockLargest && s_poolsReady) {
+    if (size - 1 < kStockLargest && s_manager.poolsReady) {
         ThreadStock& stock = t_stock;
         if (!stock.closed) {
             const int c = StockClass(size);
@@ -466,7 +476,7 @@ void* MemoryManager_Alloc(size_t size, const char*, int, bool clear)
 void MemoryManager_Free(void* block)
 {
     if (!block) return;
-    if (s_poolsReady) {
+    if (s_manager.poolsReady) {
         ThreadStock& stock = t_stock;
         if (!stock.closed) {
             // The page table answers without the lock; a page never changes owner.
@@ -484,9 +494,9 @@ void MemoryManager_Free(void* block)
         ManagerLock lock;
         if (CBucketBase* pool = FindPool(block); pool && pool->FreeElement(block)) return;
         if (const size_t* size = FindLargeBlock(block)) {
-            s_totalBytes -= static_cast<int64_t>(*size);
-            --s_blockCount;
-            s_largeBlocks->erase(reinterpret_cast<uintptr_t>(block));
+            s_manager.totalBytes -= static_cast<int64_t>(*size);
+            --s_manager.blockCount;
+            s_manager.largeBlocks->erase(reinterpret_cast<uintptr_t>(block));
             std::free(static_cast<unsigned char*>(block) - kLargeHeaderBytes);
             return;
         }
@@ -500,8 +510,8 @@ void MemoryManager_Free(void* block)
 void* MemoryManager_AllocSlab(size_t size, bool clear)
 {
     ManagerLock lock;
-    if (size >= kSlabSmallest && size <= kSlabLargest && s_initialised) {
-        for (CSlab& slab : s_slabs) {
+    if (size >= kSlabSmallest && size <= kSlabLargest && s_manager.initialised) {
+        for (CSlab& slab : s_chunks.slabs) {
             if (slab.Request() == 0) slab.Start(size);
             if (slab.Serves(size)) return slab.Alloc(clear);
         }
@@ -520,7 +530,7 @@ void* MemoryManager_AllocChunk(size_t bytes)
     bytes = MemoryManager_ChunkBytes(bytes);
     {
         ManagerLock lock;
-        for (FreeChunk** link = &s_freeChunks; *link; link = &(*link)->next) {
+        for (FreeChunk** link = &s_chunks.freeChunks; *link; link = &(*link)->next) {
             FreeChunk* chunk = *link;
             if (chunk->bytes != bytes) continue;
             *link = chunk->next;
@@ -537,8 +547,8 @@ void MemoryManager_FreeChunk(void* chunk, size_t bytes)
     ManagerLock lock;
     auto* freed = static_cast<FreeChunk*>(chunk);
     freed->bytes = MemoryManager_ChunkBytes(bytes);
-    freed->next = s_freeChunks;
-    s_freeChunks = freed;
+    freed->next = s_chunks.freeChunks;
+    s_chunks.freeChunks = freed;
 }
 
 void* MemoryManager_Realloc(void* block, size_t size, const char*, int)
@@ -593,9 +603,9 @@ void* MemoryManager_Grow(void* block, size_t size)
             const uint32_t header[4] = {static_cast<uint32_t>(size), kFirstMark, kSecondMark, 0};
             std::memcpy(base, header, sizeof header);
             unsigned char* grown = base + kLargeHeaderBytes;
-            s_largeBlocks->erase(reinterpret_cast<uintptr_t>(block));
-            s_largeBlocks->emplace(reinterpret_cast<uintptr_t>(grown), size);
-            s_totalBytes += static_cast<int64_t>(size - current);
+            s_manager.largeBlocks->erase(reinterpret_cast<uintptr_t>(block));
+            s_manager.largeBlocks->emplace(reinterpret_cast<uintptr_t>(grown), size);
+            s_manager.totalBytes += static_cast<int64_t>(size - current);
             return grown;
         }
     }
@@ -622,7 +632,7 @@ bool MemoryManager_IsManagedBlock(const void* block)
 void MemoryManager_Init()
 {
     ManagerLock lock;
-    s_initialised = true;
+    s_manager.initialised = true;
 }
 
 void MemoryManager_DumpTotal()
@@ -641,13 +651,13 @@ CBucketBase* MemoryManager_FindPage(const void* block)
 int64_t MemoryManager_GetTotalBytes()
 {
     ManagerLock lock;
-    return s_totalBytes;
+    return s_manager.totalBytes;
 }
 
 int64_t MemoryManager_GetBlockCount()
 {
     ManagerLock lock;
-    return s_blockCount;
+    return s_manager.blockCount;
 }
 
 void* MemoryManager_AllocPoolPage(size_t bytes)
@@ -665,7 +675,7 @@ void* MemoryManager_AllocPoolPage(size_t bytes)
     static unsigned char* s_end = nullptr;
     const size_t rounded = (bytes + kSlabAlign - 1) & ~(kSlabAlign - 1);
     ManagerLock lock;
-    for (FreeChunk** link = &s_freePages; *link; link = &(*link)->next) {
+    for (FreeChunk** link = &s_chunks.freePages; *link; link = &(*link)->next) {
         FreeChunk* page = *link;
         if (page->bytes != rounded) continue;
         *link = page->next;
@@ -692,25 +702,25 @@ void MemoryManager_FreePoolPage(void* page, size_t bytes)
     ManagerLock lock;
     auto* freed = static_cast<FreeChunk*>(page);
     freed->bytes = (bytes + kSlabAlign - 1) & ~(kSlabAlign - 1);
-    freed->next = s_freePages;
-    s_freePages = freed;
+    freed->next = s_chunks.freePages;
+    s_chunks.freePages = freed;
 #endif
 }
 
 void MemoryManager_EnterPage(void* pageStart, size_t bytes)
 {
     ManagerLock lock;
-    s_pageTable.Insert(pageStart, bytes);
+    s_manager.pageTable.Insert(pageStart, bytes);
 }
 
 void MemoryManager_SetHeadless(bool headless)
 {
-    s_headless = headless;
+    s_manager.headless = headless;
 }
 
 void MemoryManager_OutOfMemory(size_t size)
 {
-    if (!s_headless) Host_ShowMessageBox("Fatal Memory Error", "Out of Memory!");
+    if (!s_manager.headless) Host_ShowMessageBox("Fatal Memory Error", "Out of Memory!");
     std::printf("Out of Memory allocating %zu bytes\n", size);
     Host_Exit(-1);
 }

@@ -4,36 +4,42 @@
 #include "Platform/MessagePump.h"
 
 namespace {
-TimerClockFn s_clock = &Host_ClockMicroseconds;
-TimerSleepFn s_sleep = &Host_SleepMicroseconds;
-int64_t s_start = 0;
-int64_t s_sleepMargin = Host_DefaultSleepMargin();
+// The clock and sleep in use (the host's unless a test set its own), the
+// time the run started, and the margin a wait spins rather than sleeps.
+struct TimerState {
+    TimerClockFn clock = &Host_ClockMicroseconds;
+    TimerSleepFn sleep = &Host_SleepMicroseconds;
+    int64_t start = 0;
+    int64_t sleepMargin = Host_DefaultSleepMargin();
+};
+
+constinit TimerState s_timer;
 } // namespace
 
 void Timer_SetSource(TimerClockFn clock, TimerSleepFn sleep)
 {
-    s_clock = clock ? clock : &Host_ClockMicroseconds;
-    s_sleep = sleep ? sleep : &Host_SleepMicroseconds;
+    s_timer.clock = clock ? clock : &Host_ClockMicroseconds;
+    s_timer.sleep = sleep ? sleep : &Host_SleepMicroseconds;
 }
 
 void Timer_Init()
 {
-    s_start = s_clock();
+    s_timer.start = s_timer.clock();
 }
 
 int64_t Timer_GetMicroseconds()
 {
-    return s_clock() - s_start;
+    return s_timer.clock() - s_timer.start;
 }
 
 void Timer_SetSleepMargin(int64_t milliseconds)
 {
-    s_sleepMargin = milliseconds;
+    s_timer.sleepMargin = milliseconds;
 }
 
 int64_t Timer_GetSleepMargin()
 {
-    return s_sleepMargin;
+    return s_timer.sleepMargin;
 }
 
 uint32_t Timer_Wait(int64_t t)
@@ -44,9 +50,9 @@ uint32_t Timer_Wait(int64_t t)
 
     // Sleep through the bulk of the wait, leaving the margin to the spin so
     // that a late wake-up of the system sleep does not make the frame late.
-    int64_t coarseMs = (t - s_sleepMargin * 1000) / 1000;
+    int64_t coarseMs = (t - s_timer.sleepMargin * 1000) / 1000;
     if (coarseMs < 0) coarseMs = 0;
-    if (coarseMs != 0) s_sleep(coarseMs * 1000);
+    if (coarseMs != 0) s_timer.sleep(coarseMs * 1000);
 
     int64_t now;
     for (;;) {

@@ -4,20 +4,26 @@
 #include "Sound/AL.h"
 
 namespace {
-AL_Clocks s_clocks;
-std::atomic<ALContextRec*> s_current{nullptr};
-std::atomic<ALenum> s_deviceFailure{AL_NO_ERROR};
+// The context made current and the device's failure (both read on the mixing
+// thread), and the clocks of the mixer and the frame.
+struct AL_State {
+    AL_Clocks clocks;
+    std::atomic<ALContextRec*> current{nullptr};
+    std::atomic<ALenum> deviceFailure{AL_NO_ERROR};
+};
+
+AL_State s_al;
 } // namespace
 
 AL_Clocks& AL_GetClocks()
 {
-    return s_clocks;
+    return s_al.clocks;
 }
 
 void AL_ResetClocks()
 {
-    s_clocks.audioFrameTime = 0;
-    s_clocks.lastMixTime = 0;
+    s_al.clocks.audioFrameTime = 0;
+    s_al.clocks.lastMixTime = 0;
 }
 
 ALFormatInfo AL_FormatInfo(ALenum format)
@@ -66,7 +72,7 @@ ALContextRec* alcCreateContext(ALCdevice_struct* device)
 
 bool alcMakeContextCurrent(ALContextRec* context)
 {
-    s_current.store(context);
+    s_al.current.store(context);
     return true;
 }
 
@@ -75,7 +81,7 @@ void AL_FreeBufferRecord(ALBufferRec* buffer);
 void alcDestroyContext(ALContextRec* context)
 {
     if (!context) return;
-    if (s_current.load() == context) s_current.store(nullptr);
+    if (s_al.current.load() == context) s_al.current.store(nullptr);
     // The sources and buffers die with their context: nothing else can reach them.
     auto freeSources = [](ALSourceRec* source, bool viaNext) {
         while (source) {
@@ -96,7 +102,7 @@ void alcDestroyContext(ALContextRec* context)
 
 ALContextRec* alcGetCurrentContext()
 {
-    return s_current.load();
+    return s_al.current.load();
 }
 
 ALCdevice_struct* alcGetContextsDevice(ALContextRec* context)
@@ -106,22 +112,22 @@ ALCdevice_struct* alcGetContextsDevice(ALContextRec* context)
 
 ALenum alGetError()
 {
-    return s_deviceFailure.exchange(AL_NO_ERROR);
+    return s_al.deviceFailure.exchange(AL_NO_ERROR);
 }
 
 void AL_SetDeviceFailure(ALenum code)
 {
-    s_deviceFailure.store(code);
+    s_al.deviceFailure.store(code);
 }
 
 void alContextListenerMask(uint32_t mask)
 {
-    if (ALContextRec* context = s_current.load()) context->currentListenerMask = mask;
+    if (ALContextRec* context = s_al.current.load()) context->currentListenerMask = mask;
 }
 
 void alDistanceModel(ALenum model)
 {
-    ALContextRec* context = s_current.load();
+    ALContextRec* context = s_al.current.load();
     if (!context) return;
     CALContextLock lock(context);
     if (model == AL_NONE || (model >= AL_INVERSE_DISTANCE && model <= AL_EXPONENT_DISTANCE_CLAMPED)) {
@@ -131,7 +137,7 @@ void alDistanceModel(ALenum model)
 
 void alListenerf(ALenum param, float value)
 {
-    ALContextRec* context = s_current.load();
+    ALContextRec* context = s_al.current.load();
     if (!context) return;
     CALContextLock lock(context);
     if (param == AL_GAIN && value >= 0.0f) context->listenerGain = value;
@@ -139,7 +145,7 @@ void alListenerf(ALenum param, float value)
 
 void alListener3f(ALenum param, float x, float y, float z)
 {
-    ALContextRec* context = s_current.load();
+    ALContextRec* context = s_al.current.load();
     if (!context) return;
     CALContextLock lock(context);
     float* target = nullptr;
@@ -153,7 +159,7 @@ void alListener3f(ALenum param, float x, float y, float z)
 
 void alListenerfv(ALenum param, const float* values)
 {
-    ALContextRec* context = s_current.load();
+    ALContextRec* context = s_al.current.load();
     if (!context || !values) return;
     CALContextLock lock(context);
     switch (param) {

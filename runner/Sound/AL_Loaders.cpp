@@ -5,13 +5,18 @@
 #include "Sound/AL_Loaders.h"
 
 namespace {
-int s_error = kLoaderNoError;
-ALCdevice_struct* s_device = nullptr;
-ALContextRec* s_context = nullptr;
+// The device and context opened at start-up, and the last loader error.
+struct LoaderState {
+    int error = kLoaderNoError;
+    ALCdevice_struct* device = nullptr;
+    ALContextRec* context = nullptr;
+};
+
+LoaderState s_loader;
 
 int Fail(int error)
 {
-    s_error = error;
+    s_loader.error = error;
     return error;
 }
 
@@ -191,8 +196,8 @@ ALuint AL_CreateBufferFromFileImage(const void* data, size_t size)
 
 int AL_GetLoaderError()
 {
-    int error = s_error;
-    s_error = kLoaderNoError;
+    int error = s_loader.error;
+    s_loader.error = kLoaderNoError;
     return error;
 }
 
@@ -213,31 +218,31 @@ const char* AL_GetLoaderErrorString(int error)
 
 bool AL_Init()
 {
-    if (s_device) {
+    if (s_loader.device) {
         Fail(kLoaderInvalidOperation);
         return false;
     }
-    s_device = alcOpenDevice();
-    s_context = alcCreateContext(s_device);
-    alcMakeContextCurrent(s_context);
+    s_loader.device = alcOpenDevice();
+    s_loader.context = alcCreateContext(s_loader.device);
+    alcMakeContextCurrent(s_loader.context);
     return true;
 }
 
 void AL_Exit()
 {
-    if (!s_device) return;
+    if (!s_loader.device) return;
     // The mixing thread ends before the context it reads goes.
-    ALCdevice_struct* device = s_device;
-    s_device = nullptr;
+    ALCdevice_struct* device = s_loader.device;
+    s_loader.device = nullptr;
     device->Stop();
     device->thread.Join();
     alcMakeContextCurrent(nullptr);
-    alcDestroyContext(s_context);
-    s_context = nullptr;
+    alcDestroyContext(s_loader.context);
+    s_loader.context = nullptr;
     alcCloseDevice(device);
 }
 
 bool AL_IsStarted()
 {
-    return s_device != nullptr;
+    return s_loader.device != nullptr;
 }

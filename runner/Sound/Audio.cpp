@@ -1,7 +1,9 @@
 #include "Sound/Audio.h"
 
 #include "Option/Switches.h"
+#include "Sound/AL_Device.h"
 #include "Sound/AL_Loaders.h"
+#include "Sound/Audio_Streams.h"
 #include "Sound/Audio_System.h"
 #include "Sound/LegacySound.h"
 #include "Sound/Mci.h"
@@ -29,3 +31,16 @@ void Sound_InitHardware()
     Audio_Init();
 }
 
+void Sound_Reset()
+{
+    Audio_Reset();
+    AudioRecord_SetCapture(nullptr);
+    LegacySlots_Free();
+    SoundList_Clear();
+    MusicCommands_Reset();
+    Mci_Reset();
+    AL_Exit();
+    AL_ResetClocks();
+    AL_SetSpeakerLayoutText("");
+    AL_SetAudioOutputOpener(nullptr);
+}

@@ -9,6 +9,10 @@ void SoundHardware_Stop();
 void Audio_FreeSounds();
 void Audio_Update();
 void Audio_OptionsLoaded();
+// Every record of the module as before any game: the audio system and its
+// recorders, the legacy slots and sound list, the media commands, the output
+// device and its clocks, the speaker layout and the output opener.
+void Sound_Reset();
 
 // Main-pass reset of the legacy sound table.
 void Sound_ClearAll();

@@ -26,15 +26,21 @@ struct AudioRecorder {
     int handle = 0;
 };
 
-std::vector<std::string> s_devices;
-std::vector<AudioRecorder*> s_recorders;
-IAudioCapture* s_capture = nullptr;
-bool s_captureInstalled = false;
+// The host's capture device names, the recorders by id, and a capture
+// installed in place of the host's.
+struct RecordState {
+    std::vector<std::string> devices;
+    std::vector<AudioRecorder*> recorders;
+    IAudioCapture* capture = nullptr;
+    bool captureInstalled = false;
+};
+
+RecordState s_record;
 
 // Headless or without audio there is no capture device at all.
 IAudioCapture* Capture()
 {
-    if (s_captureInstalled) return s_capture;
+    if (s_record.captureInstalled) return s_record.capture;
     if (g_Switches.noAudio || g_Switches.headless) return nullptr;
     return Host_SystemAudioCapture();
 }
@@ -43,12 +49,12 @@ IAudioCapture* Capture()
 // device (the empty text that ends the host's list).
 bool OutOfRange(int32_t index)
 {
-    return index < 0 || size_t(index) > s_devices.size();
+    return index < 0 || size_t(index) > s_record.devices.size();
 }
 
 bool Named(int32_t index)
 {
-    return size_t(index) < s_devices.size() && !s_devices[size_t(index)].empty();
+    return size_t(index) < s_record.devices.size() && !s_record.devices[size_t(index)].empty();
 }
 
 } // namespace
@@ -57,15 +63,15 @@ bool Named(int32_t index)
 void AudioRecord_SetCapture(IAudioCapture* capture)
 {
     AudioRecord_Reset();
-    s_capture = capture;
-    s_captureInstalled = capture != nullptr;
+    s_record.capture = capture;
+    s_record.captureInstalled = capture != nullptr;
 }
 
 int32_t Audio_ListRecorders()
 {
-    s_devices.clear();
-    if (IAudioCapture* capture = Capture()) s_devices = capture->DeviceNames();
-    return int32_t(s_devices.size());
+    s_record.devices.clear();
+    if (IAudioCapture* capture = Capture()) s_record.devices = capture->DeviceNames();
+    return int32_t(s_record.devices.size());
 }
 
 int32_t Audio_GetRecorderInfo(int32_t index)
@@ -78,7 +84,7 @@ int32_t Audio_GetRecorderInfo(int32_t index)
         OutputConsoleOutput("audio_get_recorder_info: device %d no longer attached\n", index);
         return -1;
     }
-    return DsMap_CreateFromPairs({{"name", 0, s_devices[size_t(index)].c_str()},
+    return DsMap_CreateFromPairs({{"name", 0, s_record.devices[size_t(index)].c_str()},
                                   {"index", double(index), nullptr},
                                   {"data_format", kDataFormatS16, nullptr},
                                   {"sample_rate", kRecordRate, nullptr},
@@ -96,13 +102,14 @@ int32_t Audio_StartRecording(int32_t index)
         return -1;
     }
     IAudioCapture* capture = Capture();
-    const std::string& name = s_devices[size_t(index)];
+    const std::string& name = s_record.devices[size_t(index)];
     size_t slot = 0;
-    while (slot < s_recorders.size() && !(s_recorders[slot] && s_recorders[slot]->deviceName == name)) ++slot;
-    if (slot == s_recorders.size()) {
+    auto& recorders = s_record.recorders;
+    while (slot < recorders.size() && !(recorders[slot] && recorders[slot]->deviceName == name)) ++slot;
+    if (slot == s_record.recorders.size()) {
         slot = 0;
-        while (slot < s_recorders.size() && s_recorders[slot]) ++slot;
-        if (slot == s_recorders.size()) s_recorders.push_back(nullptr);
+        while (slot < s_record.recorders.size() && s_record.recorders[slot]) ++slot;
+        if (slot == s_record.recorders.size()) s_record.recorders.push_back(nullptr);
         const int handle = capture ? capture->Open(name.c_str(), kRecordRate, kRecordMaxSamples) : 0;
         if (handle == 0) {
             OutputConsoleOutput("audio_start_recording : Unable to open recording device '%s'\n", name.c_str());
@@ -111,19 +118,20 @@ int32_t Audio_StartRecording(int32_t index)
         auto* recorder = new AudioRecorder();
         recorder->deviceName = name;
         recorder->handle = handle;
-        s_recorders[slot] = recorder;
-    } else if (s_recorders[slot]->recording) {
+        s_record.recorders[slot] = recorder;
+    } else if (s_record.recorders[slot]->recording) {
         OutputConsoleOutput("audio_start_recording: device %d already recording\n", index);
         return -1;
     }
-    capture->Start(s_recorders[slot]->handle);
-    s_recorders[slot]->recording = true;
+    capture->Start(s_record.recorders[slot]->handle);
+    s_record.recorders[slot]->recording = true;
     return int32_t(slot);
 }
 
 int32_t Audio_StopRecording(int32_t id)
 {
-    AudioRecorder* recorder = id >= 0 && size_t(id) < s_recorders.size() ? s_recorders[size_t(id)] : nullptr;
+    const auto& recorders = s_record.recorders;
+    AudioRecorder* recorder = id >= 0 && size_t(id) < recorders.size() ? recorders[size_t(id)] : nullptr;
     IAudioCapture* capture = Capture();
     if (!recorder || !recorder->recording || !capture) {
         OutputConsoleOutput("audio_stop_recording : recorder %d is not currently recording\n", id);
@@ -132,7 +140,7 @@ int32_t Audio_StopRecording(int32_t id)
     capture->Stop(recorder->handle);
     capture->Close(recorder->handle);
     delete recorder;
-    s_recorders[size_t(id)] = nullptr;
+    s_record.recorders[size_t(id)] = nullptr;
     return 0;
 }
 
@@ -140,8 +148,8 @@ void AudioRecord_Tick()
 {
     IAudioCapture* capture = Capture();
     if (!capture) return;
-    for (size_t id = 0; id < s_recorders.size(); ++id) {
-        AudioRecorder* recorder = s_recorders[id];
+    for (size_t id = 0; id < s_record.recorders.size(); ++id) {
+        AudioRecorder* recorder = s_record.recorders[id];
         if (!recorder || !recorder->recording) continue;
         int n = capture->Available(recorder->handle);
         if (n > kRecordMaxSamples) n = kRecordMaxSamples;
@@ -165,13 +173,13 @@ void AudioRecord_Tick()
 void AudioRecord_Reset()
 {
     IAudioCapture* capture = Capture();
-    for (AudioRecorder* recorder : s_recorders) {
+    for (AudioRecorder* recorder : s_record.recorders) {
         if (recorder && capture) {
             if (recorder->recording) capture->Stop(recorder->handle);
             capture->Close(recorder->handle);
         }
         delete recorder;
     }
-    s_recorders.clear();
-    s_devices.clear();
+    s_record.recorders.clear();
+    s_record.devices.clear();
 }

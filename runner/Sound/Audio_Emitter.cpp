@@ -7,8 +7,6 @@
 
 namespace {
 
-std::vector<AudioEmitter*> s_emitters;
-
 struct AudioListener {
     float x = 0, y = 0, z = 0;
     float vx = 0, vy = 0, vz = 0;
@@ -16,8 +14,14 @@ struct AudioListener {
     float up[3] = {0, 1, 0};
     float gain = 1.0f;
 };
-AudioListener s_listener;
-uint32_t s_defaultMask = 1;
+// The emitters by id, the one listener and the mask new voices and emitters take.
+struct EmitterState {
+    std::vector<AudioEmitter*> emitters;
+    AudioListener listener;
+    uint32_t defaultMask = 1;
+};
+
+EmitterState s_emitterState;
 
 bool Off()
 {
@@ -34,7 +38,7 @@ AudioEmitter* Live(int32_t id)
 void AudioEmitter::Reset()
 {
     *this = AudioEmitter();
-    listenerMask = s_defaultMask;
+    listenerMask = s_emitterState.defaultMask;
 }
 
 void AudioEmitter::AddVoice(AudioVoice* voice)
@@ -59,13 +63,13 @@ void AudioEmitter::RemoveVoice(AudioVoice* voice)
 
 AudioEmitter* Audio_GetEmitter(int32_t id)
 {
-    if (id < 0 || size_t(id) >= s_emitters.size()) return nullptr;
-    return s_emitters[size_t(id)];
+    if (id < 0 || size_t(id) >= s_emitterState.emitters.size()) return nullptr;
+    return s_emitterState.emitters[size_t(id)];
 }
 
 int32_t Audio_EmitterSlotCount()
 {
-    return int32_t(s_emitters.size());
+    return int32_t(s_emitterState.emitters.size());
 }
 
 // A freed emitter is taken again as it was left: only a record made for a
@@ -73,22 +77,22 @@ int32_t Audio_EmitterSlotCount()
 int32_t Audio_CreateEmitter()
 {
     if (Off()) return -1;
-    for (size_t i = 0; i < s_emitters.size(); ++i) {
-        if (!s_emitters[i]) {
-            s_emitters[i] = new AudioEmitter();
-            s_emitters[i]->listenerMask = s_defaultMask;
+    for (size_t i = 0; i < s_emitterState.emitters.size(); ++i) {
+        if (!s_emitterState.emitters[i]) {
+            s_emitterState.emitters[i] = new AudioEmitter();
+            s_emitterState.emitters[i]->listenerMask = s_emitterState.defaultMask;
         }
-        if (!s_emitters[i]->inUse) {
-            s_emitters[i]->inUse = true;
+        if (!s_emitterState.emitters[i]->inUse) {
+            s_emitterState.emitters[i]->inUse = true;
             return int32_t(i);
         }
     }
-    const size_t first = s_emitters.size();
-    s_emitters.resize(first + 8, nullptr);
+    const size_t first = s_emitterState.emitters.size();
+    s_emitterState.emitters.resize(first + 8, nullptr);
     AudioEmitter* emitter = new AudioEmitter();
     emitter->Reset();
     emitter->inUse = true;
-    s_emitters[first] = emitter;
+    s_emitterState.emitters[first] = emitter;
     return int32_t(first);
 }
 
@@ -168,7 +172,7 @@ uint32_t Audio_GetEmitterMask(int32_t id)
 
 void Audio_UpdateEmitters()
 {
-    for (AudioEmitter* e : s_emitters) {
+    for (AudioEmitter* e : s_emitterState.emitters) {
         if (!e || !e->inUse) continue;
         for (AudioVoice*& voice : e->voices) {
             if (!voice) continue;
@@ -190,8 +194,8 @@ void Audio_UpdateEmitters()
 
 void Audio_FreeEmitters()
 {
-    for (AudioEmitter* e : s_emitters) delete e;
-    s_emitters.clear();
+    for (AudioEmitter* e : s_emitterState.emitters) delete e;
+    s_emitterState.emitters.clear();
 }
 
 int32_t Audio_PlaySound(int32_t emitterId, int32_t soundId, int32_t loop, float priority)
@@ -237,45 +241,46 @@ int32_t Audio_PlaySound(int32_t emitterId, int32_t soundId, int32_t loop, float 
 void Audio_SetListenerPosition(int32_t index, float x, float y, float z)
 {
     if (Off() || index != 0) return;
-    s_listener.x = x, s_listener.y = y, s_listener.z = z;
+    s_emitterState.listener.x = x, s_emitterState.listener.y = y, s_emitterState.listener.z = z;
 }
 
 void Audio_SetListenerVelocity(int32_t index, float x, float y, float z)
 {
     if (Off() || index != 0) return;
-    s_listener.vx = x, s_listener.vy = y, s_listener.vz = z;
+    s_emitterState.listener.vx = x, s_emitterState.listener.vy = y, s_emitterState.listener.vz = z;
 }
 
 void Audio_SetListenerOrientation(int32_t index, float ax, float ay, float az, float ux, float uy, float uz)
 {
     if (Off() || index != 0) return;
-    s_listener.at[0] = ax, s_listener.at[1] = ay, s_listener.at[2] = az;
-    s_listener.up[0] = ux, s_listener.up[1] = uy, s_listener.up[2] = uz;
+    s_emitterState.listener.at[0] = ax, s_emitterState.listener.at[1] = ay, s_emitterState.listener.at[2] = az;
+    s_emitterState.listener.up[0] = ux, s_emitterState.listener.up[1] = uy, s_emitterState.listener.up[2] = uz;
 }
 
 void Audio_UploadListener()
 {
     if (!alcGetCurrentContext()) return;
-    alListener3f(AL_POSITION, s_listener.x, s_listener.y, s_listener.z);
+    alListener3f(AL_POSITION, s_emitterState.listener.x, s_emitterState.listener.y, s_emitterState.listener.z);
     if (ALenum e = alGetError(); e != AL_NO_ERROR) OutputConsoleOutput("Error setting listener position %d\n", int(e));
-    alListener3f(AL_VELOCITY, s_listener.vx, s_listener.vy, s_listener.vz);
+    alListener3f(AL_VELOCITY, s_emitterState.listener.vx, s_emitterState.listener.vy, s_emitterState.listener.vz);
     if (ALenum e = alGetError(); e != AL_NO_ERROR) OutputConsoleOutput("Error setting listener velocity %d\n", int(e));
-    const float orientation[6] = {s_listener.at[0], s_listener.at[1], s_listener.at[2],
-                                  s_listener.up[0], s_listener.up[1], s_listener.up[2]};
+    const AudioListener& listener = s_emitterState.listener;
+    const float orientation[6] = {listener.at[0], listener.at[1], listener.at[2],
+                                  listener.up[0], listener.up[1], listener.up[2]};
     alListenerfv(AL_ORIENTATION, orientation);
     if (ALenum e = alGetError(); e != AL_NO_ERROR) OutputConsoleOutput("Error setting listener orientation %d\n", int(e));
 }
 
 void Audio_ResetListener()
 {
-    s_listener = AudioListener();
-    s_defaultMask = 1;
+    s_emitterState.listener = AudioListener();
+    s_emitterState.defaultMask = 1;
 }
 
 bool Audio_GetListenerData(int32_t index, float out[12])
 {
     if (Off() || index != 0) return false;
-    const AudioListener& l = s_listener;
+    const AudioListener& l = s_emitterState.listener;
     const float values[12] = {l.x, l.y, l.z, l.vx, l.vy, l.vz, l.at[0], l.at[1], l.at[2], l.up[0], l.up[1], l.up[2]};
     for (int i = 0; i < 12; ++i) out[i] = values[i];
     return true;
@@ -284,14 +289,14 @@ bool Audio_GetListenerData(int32_t index, float out[12])
 void Audio_SetMasterGain(int32_t index, float gain)
 {
     if (Off() || index != 0) return;
-    s_listener.gain = gain < 0.0f ? 0.0f : gain;
-    alListenerf(AL_GAIN, s_listener.gain);
+    s_emitterState.listener.gain = gain < 0.0f ? 0.0f : gain;
+    alListenerf(AL_GAIN, s_emitterState.listener.gain);
 }
 
 float Audio_GetMasterGain(int32_t index)
 {
     if (Off() || index != 0) return 0.0f;
-    return s_listener.gain;
+    return s_emitterState.listener.gain;
 }
 
 void Audio_SetFalloffModel(int32_t model)
@@ -308,12 +313,12 @@ void Audio_SetFalloffModel(int32_t model)
 
 uint32_t Audio_GetDefaultListenerMask()
 {
-    return s_defaultMask;
+    return s_emitterState.defaultMask;
 }
 
 void Audio_SetDefaultListenerMask(uint32_t mask)
 {
-    s_defaultMask = mask;
+    s_emitterState.defaultMask = mask;
 }
 
 uint32_t Audio_GetSoundMask(int32_t voiceId)

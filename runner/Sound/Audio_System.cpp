@@ -53,7 +53,9 @@ public:
     void FreeStream(int slot) override { AudioStream_Free(slot); }
 };
 
-struct AudioState {
+// The sound system's own state: the records read from the archive, the
+// source pool, the stream manager and the link it reaches the voices by.
+struct Audio_State {
     bool inUse = false;
     std::vector<SoundAsset*> assets;
     std::vector<std::string> names;
@@ -62,11 +64,11 @@ struct AudioState {
     bool groupsLoaded = false; // an AGRP chunk with groups was read
     std::vector<std::string> groupNames;
     AudioFrameRateSource frameRate = DefaultFrameRate;
+    COggAudio* streams = nullptr; // made on first use
+    CAudioEngineLink engineLink;
 };
 
-AudioState s_audio;
-CAudioEngineLink s_engineLink;
-COggAudio* s_streams = nullptr;
+Audio_State s_audio;
 
 void ReleaseRecord(SoundAsset* sound)
 {
@@ -109,8 +111,8 @@ bool Audio_InUse()
 
 COggAudio& Audio_Streams()
 {
-    if (!s_streams) s_streams = new COggAudio();
-    return *s_streams;
+    if (!s_audio.streams) s_audio.streams = new COggAudio();
+    return *s_audio.streams;
 }
 
 void Audio_SetFrameRateSource(AudioFrameRateSource source)
@@ -380,7 +382,7 @@ void Audio_CreateSources(int count)
     s_audio.sources.assign(size_t(count), 0);
     alGenSources(count, s_audio.sources.data());
     if (alGetError() != AL_NO_ERROR) OutputConsoleOutput("Error creating audio sources %d\n", count);
-    Audio_Streams().Init(4, count, &s_engineLink);
+    Audio_Streams().Init(4, count, &s_audio.engineLink);
     s_audio.sourceLimit = count;
     Audio_CheckError("Audio_CreateSources");
 }
@@ -406,7 +408,7 @@ ALuint Audio_SourceId(int index)
 static void DeleteSources()
 {
     for (AudioVoice* voice : Audio_Voices()) Audio_StopVoice(voice, true);
-    if (s_streams) s_streams->Shutdown();
+    if (s_audio.streams) s_audio.streams->Shutdown();
     for (ALuint id : s_audio.sources) alSourcei(id, AL_BUFFER, 0);
     for (int32_t i = 0; i < Audio_EmitterSlotCount(); ++i)
         if (AudioEmitter* emitter = Audio_GetEmitter(i)) emitter->voices.clear();
@@ -499,8 +501,8 @@ void Audio_Reset()
     DeleteSources();
     Audio_FreeEmitters();
     Audio_ResetListener();
-    delete s_streams;
-    s_streams = nullptr;
+    delete s_audio.streams;
+    s_audio.streams = nullptr;
     BufferSound_FreeAll();
     FreeAssets();
     AudioStream_FreeAll();

@@ -10,8 +10,13 @@
 
 namespace {
 
-std::vector<AudioVoice*> s_voices;
-int32_t s_nextVoiceId = kAudioFirstVoiceId;
+// The voices and the id the next play takes.
+struct VoiceState {
+    std::vector<AudioVoice*> voices;
+    int32_t nextVoiceId = kAudioFirstVoiceId;
+};
+
+VoiceState s_voiceState;
 constexpr float kDefaultMaxDistance = 100000.0f;
 constexpr float kStoppingPriority = -1e9f;
 
@@ -48,22 +53,22 @@ int FadeFrames(int32_t milliseconds)
 
 std::vector<AudioVoice*>& Audio_Voices()
 {
-    return s_voices;
+    return s_voiceState.voices;
 }
 
 void Audio_ResetVoiceIds()
 {
-    s_nextVoiceId = kAudioFirstVoiceId;
+    s_voiceState.nextVoiceId = kAudioFirstVoiceId;
 }
 
 int32_t Audio_NextVoiceId()
 {
-    return s_nextVoiceId++;
+    return s_voiceState.nextVoiceId++;
 }
 
 AudioVoice* Audio_FindVoice(int32_t voiceId)
 {
-    for (AudioVoice* voice : s_voices)
+    for (AudioVoice* voice : s_voiceState.voices)
         if (voice->active && voice->stopCountdown == 0 && voice->voiceId == voiceId) return voice;
     return nullptr;
 }
@@ -73,9 +78,9 @@ AudioVoice* Audio_AllocVoice(int32_t soundId, float priority)
     if (g_Switches.noAudio) return nullptr;
     const bool newStreamed = IsStreamed(Audio_GetSound(soundId));
     if (Audio_IsQueueId(soundId))
-        for (AudioVoice* voice : s_voices)
+        for (AudioVoice* voice : s_voiceState.voices)
             if (voice->soundId == soundId && voice->stopCountdown == 0) return voice;
-    for (AudioVoice* voice : s_voices) {
+    for (AudioVoice* voice : s_voiceState.voices) {
         // A queue's voice keeps its source while buffers wait on it.
         if (Audio_IsQueueId(voice->soundId) && QueuedBuffers(voice) > 0) continue;
         if (!voice->active) return voice;
@@ -90,16 +95,17 @@ AudioVoice* Audio_AllocVoice(int32_t soundId, float priority)
             return voice;
         }
     }
-    if (int(s_voices.size()) < Audio_SourceLimit() && int(s_voices.size()) < Audio_SourceCount()) {
+    const int count = int(s_voiceState.voices.size());
+    if (count < Audio_SourceLimit() && count < Audio_SourceCount()) {
         AudioVoice* voice = new AudioVoice();
-        voice->sourceIndex = int32_t(s_voices.size());
-        s_voices.push_back(voice);
+        voice->sourceIndex = int32_t(s_voiceState.voices.size());
+        s_voiceState.voices.push_back(voice);
         return voice;
     }
     // Steal the lowest priority strictly below the new one; the first in
     // list order wins a tie. A plain sound never takes a streaming voice.
     AudioVoice* victim = nullptr;
-    for (AudioVoice* voice : s_voices) {
+    for (AudioVoice* voice : s_voiceState.voices) {
         if (voice->streamed && !newStreamed) continue;
         if (voice->priority >= priority) continue;
         if (!victim || voice->priority < victim->priority) victim = voice;
@@ -220,13 +226,13 @@ void Audio_StopSound(int32_t id)
         Audio_StopVoice(Audio_FindVoice(id), false);
         return;
     }
-    for (AudioVoice* voice : s_voices)
+    for (AudioVoice* voice : s_voiceState.voices)
         if (voice->active && voice->soundId == id && !voice->hardStopped) Audio_StopVoice(voice, false);
 }
 
 void Audio_StopAll()
 {
-    for (AudioVoice* voice : s_voices) Audio_StopVoice(voice, true);
+    for (AudioVoice* voice : s_voiceState.voices) Audio_StopVoice(voice, true);
 }
 
 bool Audio_VoiceIsPlaying(AudioVoice* voice)
@@ -241,7 +247,7 @@ bool Audio_IsPlaying(int32_t id)
 {
     if (g_Switches.noAudio || !Audio_InUse()) return false;
     if (id >= kAudioVoiceBase) return Audio_VoiceIsPlaying(Audio_FindVoice(id));
-    for (AudioVoice* voice : s_voices)
+    for (AudioVoice* voice : s_voiceState.voices)
         if (voice->soundId == id && Audio_VoiceIsPlaying(voice)) return true;
     return false;
 }
@@ -265,7 +271,7 @@ void Audio_ApplyVoiceGain(AudioVoice* voice)
 
 void Audio_ApplySoundGain(int32_t soundId)
 {
-    for (AudioVoice* voice : s_voices)
+    for (AudioVoice* voice : s_voiceState.voices)
         if (voice->soundId == soundId) Audio_ApplyVoiceGain(voice);
 }
 

@@ -24,13 +24,18 @@ constexpr size_t kBufferSoundGrowth = 16;
 constexpr float kQueueMaxDistance = 100000.0f;
 constexpr float kQueuePriority = 10.0f;
 
-std::vector<SoundAsset*> s_bufferSounds;
-std::vector<SoundAsset*> s_queues;
-// No empty buffer-sound slot lies below this one.
-size_t s_firstFreeSlot = 0;
-// Buffer-sound slots by AL buffer, so settling a played buffer does not
-// scan the table.
-std::unordered_map<int32_t, size_t> s_slotByAlBuffer;
+// Buffer sounds and queues by slot, and the slot of each AL buffer.
+struct BufferSoundState {
+    std::vector<SoundAsset*> bufferSounds;
+    std::vector<SoundAsset*> queues;
+    // No empty buffer-sound slot lies below this one.
+    size_t firstFreeSlot = 0;
+    // Buffer-sound slots by AL buffer, so settling a played buffer does not
+    // scan the table.
+    std::unordered_map<int32_t, size_t> slotByAlBuffer;
+};
+
+BufferSoundState s_bufferState;
 
 // A message for the user on its own line (no call trace); the game goes on.
 void RuntimeMessage(const char* message)
@@ -100,8 +105,9 @@ bool Audio_IsQueueId(int32_t id)
 
 SoundAsset* BufferSound_Find(int32_t id)
 {
-    if (id >= kAudioBufferSoundBase && id < kAudioQueueBase) return Slot(s_bufferSounds, kAudioBufferSoundBase, id);
-    if (Audio_IsQueueId(id)) return Slot(s_queues, kAudioQueueBase, id);
+    if (id >= kAudioBufferSoundBase && id < kAudioQueueBase)
+        return Slot(s_bufferState.bufferSounds, kAudioBufferSoundBase, id);
+    if (Audio_IsQueueId(id)) return Slot(s_bufferState.queues, kAudioQueueBase, id);
     return nullptr;
 }
 
@@ -140,12 +146,13 @@ int32_t Audio_CreateBufferSound(int32_t bufferId, int32_t format, int32_t rate, 
     const int32_t frameBytes = (format == kFormatS16 ? 2 : 1) * (channels == 1 ? 2 : 1);
     bytes -= bytes % frameBytes; // a partial last frame is not played
 
-    size_t slot = s_firstFreeSlot;
-    while (slot < s_bufferSounds.size() && s_bufferSounds[slot]) ++slot;
-    if (slot == s_bufferSounds.size()) s_bufferSounds.resize(s_bufferSounds.size() + kBufferSoundGrowth, nullptr);
-    s_firstFreeSlot = slot + 1;
+    size_t slot = s_bufferState.firstFreeSlot;
+    while (slot < s_bufferState.bufferSounds.size() && s_bufferState.bufferSounds[slot]) ++slot;
+    if (slot == s_bufferState.bufferSounds.size())
+        s_bufferState.bufferSounds.resize(s_bufferState.bufferSounds.size() + kBufferSoundGrowth, nullptr);
+    s_bufferState.firstFreeSlot = slot + 1;
     SoundAsset* sound = new SoundAsset();
-    s_bufferSounds[slot] = sound;
+    s_bufferState.bufferSounds[slot] = sound;
 
     ALuint al = 0;
     alGenBuffers(1, &al);
@@ -153,7 +160,7 @@ int32_t Audio_CreateBufferSound(int32_t bufferId, int32_t format, int32_t rate, 
     alBufferData(al, AlFormat(format, channels), buffer->GetData() + offset, int32_t(bytes), rate);
     Audio_CheckError("Audio_CreateBufferSound(2)");
     sound->alBuffer = int32_t(al);
-    s_slotByAlBuffer[sound->alBuffer] = slot;
+    s_bufferState.slotByAlBuffer[sound->alBuffer] = slot;
     sound->channels = channels == 1 ? 2 : 1;
     sound->sampleRate = rate;
     // The length of the bytes this sound plays, by its own frame size.
@@ -165,17 +172,17 @@ int32_t Audio_CreateBufferSound(int32_t bufferId, int32_t format, int32_t rate, 
 
 int32_t Audio_FreeBufferSound(int32_t id)
 {
-    SoundAsset* sound = Slot(s_bufferSounds, kAudioBufferSoundBase, id);
+    SoundAsset* sound = Slot(s_bufferState.bufferSounds, kAudioBufferSoundBase, id);
     if (!sound) return 0;
     StopVoicesOf(id);
     if (IBuffer* buffer = Buffer_Get(sound->scriptBufferId))
         if (buffer->m_audioUseCount > 0) --buffer->m_audioUseCount;
-    s_slotByAlBuffer.erase(sound->alBuffer);
+    s_bufferState.slotByAlBuffer.erase(sound->alBuffer);
     DeleteAlBuffer(sound);
     delete sound;
     const size_t slot = size_t(id - kAudioBufferSoundBase);
-    s_bufferSounds[slot] = nullptr;
-    if (slot < s_firstFreeSlot) s_firstFreeSlot = slot;
+    s_bufferState.bufferSounds[slot] = nullptr;
+    if (slot < s_bufferState.firstFreeSlot) s_bufferState.firstFreeSlot = slot;
     return 1;
 }
 
@@ -191,8 +198,8 @@ int32_t Audio_CreatePlayQueue(int32_t format, int32_t rate, int32_t channels)
         return -1;
     }
     size_t slot = 0;
-    while (slot < s_queues.size() && s_queues[slot]) ++slot;
-    if (slot == s_queues.size()) s_queues.push_back(nullptr);
+    while (slot < s_bufferState.queues.size() && s_bufferState.queues[slot]) ++slot;
+    if (slot == s_bufferState.queues.size()) s_bufferState.queues.push_back(nullptr);
     SoundAsset* queue = new SoundAsset();
     queue->alBuffer = -1;
     queue->channels = 1;
@@ -201,7 +208,7 @@ int32_t Audio_CreatePlayQueue(int32_t format, int32_t rate, int32_t channels)
     queue->queueFormat = format;
     queue->queueLayout = channels;
     queue->isQueue = true;
-    s_queues[slot] = queue;
+    s_bufferState.queues[slot] = queue;
     const int32_t id = kAudioQueueBase + int32_t(slot);
     OutputConsoleOutput("create queue %d\n", id);
     return id;
@@ -210,14 +217,14 @@ int32_t Audio_CreatePlayQueue(int32_t format, int32_t rate, int32_t channels)
 int32_t Audio_QueueBufferSound(int32_t queueId, int32_t bufferId, int32_t offset, int32_t length)
 {
     if (g_Switches.noAudio || !Audio_InUse()) return -1;
-    SoundAsset* queue = Slot(s_queues, kAudioQueueBase, queueId);
+    SoundAsset* queue = Slot(s_bufferState.queues, kAudioQueueBase, queueId);
     if (!queue) {
         OutputConsoleOutput("audio_queue_buffer_sound : Invalid queue id: %d\n", queueId);
         return -1;
     }
     const int32_t soundId =
         Audio_CreateBufferSound(bufferId, queue->queueFormat, queue->sampleRate, offset, length, queue->queueLayout);
-    SoundAsset* sound = Slot(s_bufferSounds, kAudioBufferSoundBase, soundId);
+    SoundAsset* sound = Slot(s_bufferState.bufferSounds, kAudioBufferSoundBase, soundId);
     if (!sound) {
         OutputConsoleOutput("audio_queue_buffer_sound : Invalid buffer sound id: %d\n", soundId);
         return -1;
@@ -267,9 +274,9 @@ void Audio_QueueProcessed(AudioVoice* voice, int32_t queueId, bool shutdown)
         ALuint al = 0;
         alSourceUnqueueBuffers(source, 1, &al);
         int32_t scriptBuffer = -1;
-        const auto found = s_slotByAlBuffer.find(int32_t(al));
-        if (al != 0 && found != s_slotByAlBuffer.end()) {
-            scriptBuffer = s_bufferSounds[found->second]->scriptBufferId;
+        const auto found = s_bufferState.slotByAlBuffer.find(int32_t(al));
+        if (al != 0 && found != s_bufferState.slotByAlBuffer.end()) {
+            scriptBuffer = s_bufferState.bufferSounds[found->second]->scriptBufferId;
             Audio_FreeBufferSound(kAudioBufferSoundBase + int32_t(found->second));
         }
         if (Audio_IsQueueId(voice->soundId)) PostPlayback(queueId, scriptBuffer, shutdown);
@@ -279,7 +286,7 @@ void Audio_QueueProcessed(AudioVoice* voice, int32_t queueId, bool shutdown)
 void Audio_QueueVoiceReleased(AudioVoice* voice)
 {
     if (!voice || !Audio_IsQueueId(voice->soundId)) return;
-    SoundAsset* queue = Slot(s_queues, kAudioQueueBase, voice->soundId);
+    SoundAsset* queue = Slot(s_bufferState.queues, kAudioQueueBase, voice->soundId);
     if (!queue || queue->queueVoice != voice) return;
     Audio_QueueProcessed(voice, voice->soundId, true);
     // What was queued and never played goes with the source's queue.
@@ -288,7 +295,7 @@ void Audio_QueueVoiceReleased(AudioVoice* voice)
 
 int32_t Audio_FreePlayQueue(int32_t queueId)
 {
-    SoundAsset* queue = Slot(s_queues, kAudioQueueBase, queueId);
+    SoundAsset* queue = Slot(s_bufferState.queues, kAudioQueueBase, queueId);
     if (!queue) return 0;
     if (AudioVoice* voice = queue->queueVoice) {
         const ALuint source = Audio_SourceId(voice->sourceIndex);
@@ -300,13 +307,13 @@ int32_t Audio_FreePlayQueue(int32_t queueId)
         Audio_StopVoice(voice, true);
     }
     delete queue;
-    s_queues[size_t(queueId - kAudioQueueBase)] = nullptr;
+    s_bufferState.queues[size_t(queueId - kAudioQueueBase)] = nullptr;
     return 1;
 }
 
 void BufferSound_StepFades()
 {
-    for (auto* table : {&s_bufferSounds, &s_queues}) {
+    for (auto* table : {&s_bufferState.bufferSounds, &s_bufferState.queues}) {
         for (SoundAsset* sound : *table) {
             if (!sound || sound->fadeFramesLeft <= 0) continue;
             const float gain = sound->gain + sound->gainStep;
@@ -318,8 +325,8 @@ void BufferSound_StepFades()
 
 void BufferSound_UpdateQueues()
 {
-    for (size_t slot = 0; slot < s_queues.size(); ++slot) {
-        if (!s_queues[slot]) continue;
+    for (size_t slot = 0; slot < s_bufferState.queues.size(); ++slot) {
+        if (!s_bufferState.queues[slot]) continue;
         const int32_t id = kAudioQueueBase + int32_t(slot);
         for (AudioVoice* voice : Audio_Voices()) {
             if (voice->stopCountdown != 0 || voice->soundId != id) continue;
@@ -331,8 +338,8 @@ void BufferSound_UpdateQueues()
 
 void BufferSound_ReleaseScriptBuffer(IBuffer* buffer, bool deleting)
 {
-    for (size_t slot = 0; slot < s_bufferSounds.size(); ++slot) {
-        SoundAsset* sound = s_bufferSounds[slot];
+    for (size_t slot = 0; slot < s_bufferState.bufferSounds.size(); ++slot) {
+        SoundAsset* sound = s_bufferState.bufferSounds[slot];
         if (!sound || sound->scriptBufferId < 0 || Buffer_Get(sound->scriptBufferId) != buffer) continue;
         StopVoicesOf(kAudioBufferSoundBase + int32_t(slot));
         if (sound->alBuffer > 0) DetachAlData(ALuint(sound->alBuffer));
@@ -345,12 +352,12 @@ void BufferSound_ReleaseScriptBuffer(IBuffer* buffer, bool deleting)
 
 void BufferSound_FreeAll()
 {
-    for (size_t slot = 0; slot < s_queues.size(); ++slot)
-        if (s_queues[slot]) delete s_queues[slot];
-    s_queues.clear();
-    for (size_t slot = 0; slot < s_bufferSounds.size(); ++slot)
-        if (s_bufferSounds[slot]) Audio_FreeBufferSound(kAudioBufferSoundBase + int32_t(slot));
-    s_bufferSounds.clear();
-    s_slotByAlBuffer.clear();
-    s_firstFreeSlot = 0;
+    for (size_t slot = 0; slot < s_bufferState.queues.size(); ++slot)
+        if (s_bufferState.queues[slot]) delete s_bufferState.queues[slot];
+    s_bufferState.queues.clear();
+    for (size_t slot = 0; slot < s_bufferState.bufferSounds.size(); ++slot)
+        if (s_bufferState.bufferSounds[slot]) Audio_FreeBufferSound(kAudioBufferSoundBase + int32_t(slot));
+    s_bufferState.bufferSounds.clear();
+    s_bufferState.slotByAlBuffer.clear();
+    s_bufferState.firstFreeSlot = 0;
 }

@@ -18,8 +18,13 @@ constexpr size_t kRecordSize = 36;
 constexpr int32_t kKindMusic = 1;
 constexpr int32_t kKindMusicFile = 3;
 
-std::vector<CLegacySound*> s_sounds;
-std::vector<std::string> s_names;
+// The legacy sounds and their names, by index.
+struct SoundListState {
+    std::vector<CLegacySound*> sounds;
+    std::vector<std::string> names;
+};
+
+SoundListState s_list;
 
 bool StartsWith(const std::string& text, const char* prefix)
 {
@@ -82,9 +87,9 @@ bool CLegacySound::LoadFile(const char* file, int32_t newKind, bool newPreload)
 int32_t Sound_Add(const char* file, int32_t kind, bool preload)
 {
     auto* sound = new CLegacySound();
-    s_sounds.push_back(sound);
-    s_names.emplace_back(file ? file : "");
-    return sound->LoadFile(file, kind, preload) ? int32_t(s_sounds.size() - 1) : -1;
+    s_list.sounds.push_back(sound);
+    s_list.names.emplace_back(file ? file : "");
+    return sound->LoadFile(file, kind, preload) ? int32_t(s_list.sounds.size() - 1) : -1;
 }
 
 bool SoundList_Replace(int32_t index, const char* file, int32_t kind, bool preload)
@@ -95,7 +100,7 @@ bool SoundList_Replace(int32_t index, const char* file, int32_t kind, bool prelo
         delete sound;
         return false;
     }
-    CLegacySound*& slot = s_sounds[size_t(index)];
+    CLegacySound*& slot = s_list.sounds[size_t(index)];
     LegacySlot_Free(slot->hardwareId);
     delete slot;
     slot = sound;
@@ -105,11 +110,11 @@ bool SoundList_Replace(int32_t index, const char* file, int32_t kind, bool prelo
 bool Sound_Delete(int32_t index)
 {
     if (!SoundList_Exists(index)) return false;
-    CLegacySound*& slot = s_sounds[size_t(index)];
+    CLegacySound*& slot = s_list.sounds[size_t(index)];
     LegacySlot_Free(slot->hardwareId);
     delete slot;
     slot = nullptr;
-    s_names[size_t(index)].clear();
+    s_list.names[size_t(index)].clear();
     return true;
 }
 
@@ -120,9 +125,9 @@ void Sound_ClearAll()
 
 void SoundList_Clear()
 {
-    for (CLegacySound* sound : s_sounds) delete sound;
-    s_sounds.clear();
-    s_names.clear();
+    for (CLegacySound* sound : s_list.sounds) delete sound;
+    s_list.sounds.clear();
+    s_list.names.clear();
 }
 
 // Records must lie inside the chunk; one that does not leaves its slot empty.
@@ -139,8 +144,8 @@ bool Sound_Init(const uint8_t* chunk, size_t size, const uint8_t* archive)
     const CArchiveReader& current = Archive_Current();
     const bool sameImage = archive && current.Base() == archive;
     const size_t begin = size_t(chunk - archive);
-    s_sounds.assign(count, nullptr);
-    s_names.assign(count, std::string());
+    s_list.sounds.assign(count, nullptr);
+    s_list.names.assign(count, std::string());
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t record = 0;
         c.U32(4 + 4 * size_t(i), &record);
@@ -172,9 +177,9 @@ bool Sound_Init(const uint8_t* chunk, size_t size, const uint8_t* archive)
         if (sameImage) {
             sound->extension = current.StringOrEmpty(extensionAt);
             sound->fileName = current.StringOrEmpty(fileAt);
-            s_names[i] = current.StringOrEmpty(nameAt);
+            s_list.names[i] = current.StringOrEmpty(nameAt);
         }
-        s_sounds[i] = sound;
+        s_list.sounds[i] = sound;
     }
     return true;
 }
@@ -188,8 +193,8 @@ bool Wave_Init(const uint8_t* chunk, size_t size, const uint8_t* archive)
     uint32_t count = 0;
     if (!c.U32(0, &count) || !c.Has(4, size_t(count) * 4)) count = 0;
     const size_t begin = size_t(chunk - archive);
-    for (size_t i = 0; i < s_sounds.size(); ++i) {
-        CLegacySound* sound = s_sounds[i];
+    for (size_t i = 0; i < s_list.sounds.size(); ++i) {
+        CLegacySound* sound = s_list.sounds[i];
         if (!sound) continue;
         sound->entry = nullptr;
         if (sound->audoIndex < 0) continue;
@@ -199,7 +204,7 @@ bool Wave_Init(const uint8_t* chunk, size_t size, const uint8_t* archive)
         if (inside) CArchiveReader(archive + offset, 4).U32(0, &length);
         if (!inside || length > begin + size - offset - 4) {
             OutputConsoleOutput("Sound %s has no audio data: its audio entry %d is missing or damaged\n",
-                                s_names[i].c_str(), sound->audoIndex);
+                                s_list.names[i].c_str(), sound->audoIndex);
             continue;
         }
         sound->entry = archive + offset;
@@ -210,35 +215,35 @@ bool Wave_Init(const uint8_t* chunk, size_t size, const uint8_t* archive)
 bool Sound_Prepare()
 {
     if (g_Switches.noAudio) return true;
-    for (CLegacySound* sound : s_sounds)
+    for (CLegacySound* sound : s_list.sounds)
         if (sound && sound->preload) sound->Load();
     return true;
 }
 
 int32_t Sound_GetCount()
 {
-    return int32_t(s_sounds.size());
+    return int32_t(s_list.sounds.size());
 }
 
 bool SoundList_Exists(int32_t index)
 {
-    return index >= 0 && size_t(index) < s_sounds.size() && s_sounds[size_t(index)];
+    return index >= 0 && size_t(index) < s_list.sounds.size() && s_list.sounds[size_t(index)];
 }
 
 CLegacySound* SoundList_Get(int32_t index)
 {
-    return SoundList_Exists(index) ? s_sounds[size_t(index)] : nullptr;
+    return SoundList_Exists(index) ? s_list.sounds[size_t(index)] : nullptr;
 }
 
 const char* SoundList_GetName(int32_t index)
 {
-    return SoundList_Exists(index) ? s_names[size_t(index)].c_str() : "<undefined>";
+    return SoundList_Exists(index) ? s_list.names[size_t(index)].c_str() : "<undefined>";
 }
 
 int32_t SoundList_Find(const char* name)
 {
     if (!name) return -1;
-    for (size_t i = 0; i < s_sounds.size(); ++i)
-        if (s_sounds[i] && s_names[i] == name) return int32_t(i);
+    for (size_t i = 0; i < s_list.sounds.size(); ++i)
+        if (s_list.sounds[i] && s_list.names[i] == name) return int32_t(i);
     return -1;
 }

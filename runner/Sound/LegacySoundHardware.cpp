@@ -43,9 +43,14 @@ struct MusicState {
     int32_t fadeFramesLeft = 0;
 };
 
-std::vector<LegacySoundSlot> s_slots;
-float s_masterVolume = 1.0f;
-MusicState s_music;
+// The hardware's slots, master volume and the music playing.
+struct HardwareState {
+    std::vector<LegacySoundSlot> slots;
+    float masterVolume = 1.0f;
+    MusicState music;
+};
+
+HardwareState s_hardware;
 
 void CheckError()
 {
@@ -55,8 +60,8 @@ void CheckError()
 
 LegacySoundSlot* Slot(int32_t slot)
 {
-    if (slot < 0 || size_t(slot) >= s_slots.size() || !s_slots[size_t(slot)].used) return nullptr;
-    return &s_slots[size_t(slot)];
+    if (slot < 0 || size_t(slot) >= s_hardware.slots.size() || !s_hardware.slots[size_t(slot)].used) return nullptr;
+    return &s_hardware.slots[size_t(slot)];
 }
 
 LegacyHardwareRecord* Load(const uint8_t* image, size_t length, const char* bufferName)
@@ -131,7 +136,7 @@ bool EndsWith(const char* text, const char* suffix)
 
 void StopMusic()
 {
-    s_music.name[0] = 0;
+    s_hardware.music.name[0] = 0;
     Mp3_Stop();
 }
 
@@ -139,14 +144,14 @@ void StopMusic()
 void PlayMusic(const char* name, bool loop)
 {
     if (std::strlen(name) >= kMusicNameCapacity) return;
-    if (s_music.name[0]) StopMusic();
-    std::memcpy(s_music.name, name, std::strlen(name) + 1);
-    Mp3_Play(s_music.name, loop, s_music.gain);
+    if (s_hardware.music.name[0]) StopMusic();
+    std::memcpy(s_hardware.music.name, name, std::strlen(name) + 1);
+    Mp3_Play(s_hardware.music.name, loop, s_hardware.music.gain);
 }
 
 bool IsMusic(const char* fileName)
 {
-    return s_music.hasCurrentSound && s_music.currentSound == fileName;
+    return s_hardware.music.hasCurrentSound && s_hardware.music.currentSound == fileName;
 }
 
 } // namespace
@@ -155,9 +160,9 @@ int32_t LegacySlot_Alloc(int32_t kind, const uint8_t* image, size_t length, cons
 {
     if (g_Switches.noAudio) return -1;
     size_t index = 0;
-    while (index < s_slots.size() && s_slots[index].used) ++index;
-    if (index == s_slots.size()) s_slots.emplace_back();
-    LegacySoundSlot& slot = s_slots[index];
+    while (index < s_hardware.slots.size() && s_hardware.slots[index].used) ++index;
+    if (index == s_hardware.slots.size()) s_hardware.slots.emplace_back();
+    LegacySoundSlot& slot = s_hardware.slots[index];
     slot = LegacySoundSlot{};
     slot.used = true;
     slot.kind = kind == kKindMusicFile ? kKindMusic : kind;
@@ -179,7 +184,7 @@ float LegacySlot_Gain(int32_t slot)
 
 int32_t LegacySlot_Count()
 {
-    return int32_t(s_slots.size());
+    return int32_t(s_hardware.slots.size());
 }
 
 void LegacySlot_Free(int32_t slot)
@@ -192,24 +197,24 @@ void LegacySlot_Free(int32_t slot)
 
 void LegacySlots_Free()
 {
-    for (LegacySoundSlot& slot : s_slots) FreeRecord(slot.record);
-    s_slots.clear();
-    s_music = MusicState{};
-    s_masterVolume = 1.0f;
+    for (LegacySoundSlot& slot : s_hardware.slots) FreeRecord(slot.record);
+    s_hardware.slots.clear();
+    s_hardware.music = MusicState{};
+    s_hardware.masterVolume = 1.0f;
 }
 
 void LegacySound_Play(const char* fileName, int32_t slot, bool loop)
 {
     if (!fileName) fileName = "";
     if (EndsWith(fileName, ".mp3")) {
-        s_music.currentSound = fileName;
-        s_music.hasCurrentSound = true;
+        s_hardware.music.currentSound = fileName;
+        s_hardware.music.hasCurrentSound = true;
         PlayMusic(fileName, loop);
         return;
     }
     if (EndsWith(fileName, ".mid") || EndsWith(fileName, ".midi")) {
-        s_music.currentSound = fileName;
-        s_music.hasCurrentSound = true;
+        s_hardware.music.currentSound = fileName;
+        s_hardware.music.hasCurrentSound = true;
         // The piece is played from its MP3 rendering beside it.
         std::string name = fileName;
         name.replace(name.size() - 3, 3, "mp3");
@@ -221,7 +226,7 @@ void LegacySound_Play(const char* fileName, int32_t slot, bool loop)
     LegacyHardwareRecord* record = s->record;
     const ALuint source = record->sources[record->next];
     record->next = (record->next + 1) % kSourcesPerSound;
-    alSourcef(source, AL_GAIN, record->gain * s_masterVolume);
+    alSourcef(source, AL_GAIN, record->gain * s_hardware.masterVolume);
     alSourcei(source, AL_LOOPING, loop ? 1 : 0);
     alSourcePlay(source);
 }
@@ -230,8 +235,8 @@ void LegacySound_Stop(const char* fileName, int32_t slot)
 {
     if (fileName && IsMusic(fileName)) {
         StopMusic();
-        s_music.hasCurrentSound = false;
-        s_music.currentSound.clear();
+        s_hardware.music.hasCurrentSound = false;
+        s_hardware.music.currentSound.clear();
         return;
     }
     if (LegacySoundSlot* s = Slot(slot)) StopRecord(s->record);
@@ -246,7 +251,7 @@ bool LegacySound_IsPlaying(const char* fileName, int32_t slot)
 
 void LegacySound_StopAll()
 {
-    for (LegacySoundSlot& slot : s_slots)
+    for (LegacySoundSlot& slot : s_hardware.slots)
         if (slot.used) StopRecord(slot.record);
     StopMusic();
 }
@@ -258,8 +263,8 @@ void LegacySound_SetVolume(int32_t slot, double volume, int32_t milliseconds)
     if (!s) return;
     const int frames = FadeFrames(milliseconds);
     if (s->kind == kKindMusic) {
-        s_music.gainStep = (float(volume) - s_music.gain) / float(frames);
-        s_music.fadeFramesLeft = frames;
+        s_hardware.music.gainStep = (float(volume) - s_hardware.music.gain) / float(frames);
+        s_hardware.music.fadeFramesLeft = frames;
         return;
     }
     if (!s->record) return;
@@ -269,19 +274,19 @@ void LegacySound_SetVolume(int32_t slot, double volume, int32_t milliseconds)
 
 void Sound_SetMasterVolume(float volume)
 {
-    s_masterVolume = volume;
+    s_hardware.masterVolume = volume;
 }
 
 float Sound_GetMasterVolume()
 {
-    return s_masterVolume;
+    return s_hardware.masterVolume;
 }
 
 void SoundHardware_Tick()
 {
     if (g_Switches.noAudio || !alcGetCurrentContext()) return;
     Audio_CheckError("SoundHardware::Tick");
-    for (LegacySoundSlot& slot : s_slots) {
+    for (LegacySoundSlot& slot : s_hardware.slots) {
         LegacyHardwareRecord* record = slot.record;
         if (!slot.used || !record || record->fadeFramesLeft <= 0) continue;
         const float gain = record->gain + record->gainStep;
@@ -290,12 +295,12 @@ void SoundHardware_Tick()
         for (ALuint source : record->sources) {
             ALint state = AL_INITIAL;
             alGetSourcei(source, AL_SOURCE_STATE, &state);
-            if (state == AL_PLAYING) alSourcef(source, AL_GAIN, record->gain * s_masterVolume);
+            if (state == AL_PLAYING) alSourcef(source, AL_GAIN, record->gain * s_hardware.masterVolume);
         }
     }
-    if (s_music.fadeFramesLeft > 0) {
-        --s_music.fadeFramesLeft;
-        s_music.gain += s_music.gainStep;
-        Mp3_SetVolume(s_music.gain);
+    if (s_hardware.music.fadeFramesLeft > 0) {
+        --s_hardware.music.fadeFramesLeft;
+        s_hardware.music.gain += s_hardware.music.gainStep;
+        Mp3_SetVolume(s_hardware.music.gain);
     }
 }

@@ -23,12 +23,17 @@ constexpr size_t kCdAnswer = 20;
 constexpr size_t kCdCommand = 256;
 constexpr size_t kScriptAnswer = 256;
 
-IMciHost* s_host = nullptr;
-int32_t s_alias = 0;
+// The host of the media commands and the alias last opened.
+struct MciState {
+    IMciHost* host = nullptr;
+    int32_t alias = 0;
+};
+
+MciState s_mci;
 
 IMciHost* Host()
 {
-    return s_host ? s_host : MusicCommands_Host();
+    return s_mci.host ? s_mci.host : MusicCommands_Host();
 }
 
 // Formats into a buffer of the given capacity; false when it does not fit.
@@ -86,7 +91,7 @@ void TmsfFormat()
 
 void Mci_SetHost(IMciHost* host)
 {
-    s_host = host;
+    s_mci.host = host;
 }
 
 bool Mci_Send(const char* command, char* answer, size_t answerSize, std::string* error)
@@ -107,23 +112,24 @@ void Mp3_Play(const char* name, bool loop, float gain)
     char path[kPathCapacity];
     const bool rooted = name[0] == '\\' || name[0] == '/';
     if (!Format(path, sizeof path, "%s%s", rooted ? "" : Runner_GetGameDirectory().c_str(), name)) return;
-    ++s_alias;
+    ++s_mci.alias;
     MusicCommand("error opening mp3 file %s - %s\n", path, "open \"%s\" type mpegvideo alias MediaFile%d", path,
-                 s_alias);
+                 s_mci.alias);
     MusicCommand("error opening set file time format for %s - %s\n", path, "set MediaFile%d time format milliseconds",
-                 s_alias);
-    MusicCommand("error opening set file seek exactly for %s - %s\n", path, "set MediaFile%d seek exactly on", s_alias);
+                 s_mci.alias);
+    MusicCommand("error opening set file seek exactly for %s - %s\n", path, "set MediaFile%d seek exactly on",
+                 s_mci.alias);
     if (loop)
-        MusicCommand("error playing file for %s - %s\n", path, "play MediaFile%d repeat", s_alias);
+        MusicCommand("error playing file for %s - %s\n", path, "play MediaFile%d repeat", s_mci.alias);
     else
-        MusicCommand("error playing file for %s - %s\n", path, "play MediaFile%d", s_alias);
+        MusicCommand("error playing file for %s - %s\n", path, "play MediaFile%d", s_mci.alias);
     Mp3_SetVolume(gain);
 }
 
 static std::string MusicMode()
 {
     char command[64];
-    Format(command, sizeof command, "status MediaFile%d mode", s_alias);
+    Format(command, sizeof command, "status MediaFile%d mode", s_mci.alias);
     char answer[kMusicAnswer];
     std::string error;
     if (!Mci_Send(command, answer, sizeof answer, &error)) {
@@ -148,19 +154,19 @@ bool Mp3_IsPlaying()
 // next number.
 void Mp3_Stop()
 {
-    if (s_alias == 0 || !Mp3_IsActive()) return;
-    MusicCommand("error stopping mp3 file seeking - %s\n", nullptr, "seek MediaFile%d to start", s_alias);
-    MusicCommand("error stopping mp3 - %s\n", nullptr, "stop MediaFile%d", s_alias);
-    MusicCommand("error closing mp3 - %s\n", nullptr, "close MediaFile%d", s_alias);
-    s_alias = 0;
+    if (s_mci.alias == 0 || !Mp3_IsActive()) return;
+    MusicCommand("error stopping mp3 file seeking - %s\n", nullptr, "seek MediaFile%d to start", s_mci.alias);
+    MusicCommand("error stopping mp3 - %s\n", nullptr, "stop MediaFile%d", s_mci.alias);
+    MusicCommand("error closing mp3 - %s\n", nullptr, "close MediaFile%d", s_mci.alias);
+    s_mci.alias = 0;
 }
 
 void Mp3_SetVolume(float gain)
 {
-    if (s_alias == 0) return;
+    if (s_mci.alias == 0) return;
     const int volume = int(gain * 1000.0f);
     char command[64];
-    Format(command, sizeof command, "setaudio MediaFile%d volume to %d", s_alias, volume);
+    Format(command, sizeof command, "setaudio MediaFile%d volume to %d", s_mci.alias, volume);
     char answer[kMusicAnswer];
     std::string error;
     if (!Mci_Send(command, answer, sizeof answer, &error))
@@ -174,14 +180,14 @@ void Mp3_Close()
 
 int32_t Mp3_AliasNumber()
 {
-    return s_alias;
+    return s_mci.alias;
 }
 
 void Mci_Reset()
 {
     MusicCommands_Reset();
-    s_alias = 0;
-    s_host = nullptr;
+    s_mci.alias = 0;
+    s_mci.host = nullptr;
 }
 
 void Cd_Init()

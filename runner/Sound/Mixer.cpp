@@ -10,8 +10,13 @@
 
 namespace {
 
-float* s_scratch = nullptr;
-size_t s_scratchFloats = 0;
+// The mixing thread's scratch buffer, grown as a mix needs.
+struct MixScratch {
+    float* floats = nullptr;
+    size_t count = 0;
+};
+
+MixScratch s_mix;
 
 using MixFunction = void (*)(float* out, int frames, const ALSourceRec* source, const float* gains,
                              int32_t deviceFrequency);
@@ -112,7 +117,7 @@ void MixSource(float* out, int frames, const ALSourceRec* source, const float* g
 struct MixTable {
     MixFunction f[9][8][9] = {};
     template <int Out>
-    void Fill()
+    constexpr void Fill()
     {
         f[Out][1][1] = MixSource<Out, 1, 1>;
         f[Out][1][2] = MixSource<Out, 1, 2>;
@@ -121,7 +126,7 @@ struct MixTable {
         f[Out][4][1] = MixSource<Out, 4, 1>;
         f[Out][4][2] = MixSource<Out, 4, 2>;
     }
-    MixTable()
+    constexpr MixTable()
     {
         Fill<1>();
         Fill<2>();
@@ -130,7 +135,7 @@ struct MixTable {
         Fill<8>();
     }
 };
-const MixTable s_table;
+constexpr MixTable s_table;
 
 bool HasOutputEntry(int channels)
 {
@@ -160,9 +165,9 @@ int64_t Mixer_Step(int32_t bufferFrequency, float pitch, int32_t deviceFrequency
 
 void Mixer_FreeScratch()
 {
-    if (s_scratch) MemoryManager_Free(s_scratch);
-    s_scratch = nullptr;
-    s_scratchFloats = 0;
+    if (s_mix.floats) MemoryManager_Free(s_mix.floats);
+    s_mix.floats = nullptr;
+    s_mix.count = 0;
 }
 
 void Mixer_MixBlock(ALCdevice_struct* device, void* output, int frames)
@@ -174,11 +179,11 @@ void Mixer_MixBlock(ALCdevice_struct* device, void* output, int frames)
     const ALFormatInfo outFormat = AL_FormatInfo(device->format);
     const int outChannels = outFormat.channels;
     size_t floats = static_cast<size_t>(frames) * static_cast<size_t>(outChannels > 0 ? outChannels : 1);
-    if (floats > s_scratchFloats) {
-        s_scratch = static_cast<float*>(MM_Realloc(s_scratch, floats * sizeof(float)));
-        s_scratchFloats = floats;
+    if (floats > s_mix.count) {
+        s_mix.floats = static_cast<float*>(MM_Realloc(s_mix.floats, floats * sizeof(float)));
+        s_mix.count = floats;
     }
-    std::memset(s_scratch, 0, floats * sizeof(float));
+    std::memset(s_mix.floats, 0, floats * sizeof(float));
     if (!HasOutputEntry(outChannels)) {
         OutputConsoleOutput("No mixing functions for %d destination channels\n", outChannels);
         return;
@@ -225,15 +230,15 @@ void Mixer_MixBlock(ALCdevice_struct* device, void* output, int frames)
             if (slot >= 0 && slot < outChannels) gains[slot] = source->speakerGains[i];
         }
         s_table.f[outChannels][in.bytesPerSample][in.channels](
-            s_scratch + static_cast<size_t>(startFrame) * outChannels, frames - startFrame, source, gains,
+            s_mix.floats + static_cast<size_t>(startFrame) * outChannels, frames - startFrame, source, gains,
             device->frequency);
     }
 
     if (outFormat.bytesPerSample == 2) {
         auto* out = static_cast<int16_t*>(output);
-        for (size_t i = 0; i < floats; ++i) out[i] = ToSample16(s_scratch[i]);
+        for (size_t i = 0; i < floats; ++i) out[i] = ToSample16(s_mix.floats[i]);
     } else if (outFormat.bytesPerSample == 4) {
-        std::memcpy(output, s_scratch, floats * sizeof(float));
+        std::memcpy(output, s_mix.floats, floats * sizeof(float));
     }
     AL_GetClocks().lastMixTime = Timer_GetMicroseconds();
 }

@@ -22,20 +22,20 @@ const char* const kSteamLibraryName = "libsteam_api.so";
 namespace {
 
 // The Steam module's state: the library's entry points, the interfaces
-// fetched at start-up and whether the library started.
+// fetched at start-up, whether the library started, why it could not, and
+// the requests still waiting for their answers.
 struct Steam_Record {
     bool initialised = false;
     SteamEntryPoints api = {};
     SteamInterfaces* interfaces = nullptr;
+    bool initFailed = false;
+    bool steamRequested = false;
+    const char* failureReason = nullptr;
+    HostLibrary* library = nullptr;
+    bool missingEntry = false;
+    std::unordered_set<CSteamPending*> pending;
 };
 Steam_Record s_steam;
-
-bool s_initFailed = false;
-bool s_steamRequested = false;
-const char* s_failureReason = nullptr;
-HostLibrary* s_library = nullptr;
-bool s_missingEntry = false;
-std::unordered_set<CSteamPending*> s_pending;
 
 void Print(const char* text)
 {
@@ -45,10 +45,10 @@ void Print(const char* text)
 template <class F>
 void Resolve(F& slot, const char* name)
 {
-    slot = reinterpret_cast<F>(Host_LibrarySymbol(s_library, name));
+    slot = reinterpret_cast<F>(Host_LibrarySymbol(s_steam.library, name));
     if (!slot) {
         g_OutputConsole->Output("ERROR: Failed to find function %s error %d\n", name, errno);
-        s_missingEntry = true;
+        s_steam.missingEntry = true;
     }
 }
 
@@ -57,7 +57,7 @@ void WriteAppIdFile(int32_t appId)
     char path[1024];
     std::snprintf(path, sizeof path, "%s/steam_appid.txt", File_DirectoryOf(Runner_GetExecutablePath()).c_str());
     g_OutputConsole->Output("steamfile:%s\n", path);
-    s_steamRequested = true;
+    s_steam.steamRequested = true;
     if (appId < 0) {
         // The absolute value, also for the most negative id.
         g_OutputConsole->Output("Steam being initialised with appId %d\n", appId == INT32_MIN ? appId : -appId);
@@ -78,7 +78,7 @@ bool StartApi()
     Print("Steam - SteamAPI_InitSafe\n");
     if (!s_steam.api.initSafe()) {
         Print("SteamAPI_InitSafe() failed\n");
-        s_failureReason = "Steam must be running to play this game (SteamAPI_InitSafe() failed)";
+        s_steam.failureReason = "Steam must be running to play this game (SteamAPI_InitSafe() failed)";
         return false;
     }
     if (!s_steam.interfaces) s_steam.interfaces = new SteamInterfaces;
@@ -107,12 +107,12 @@ bool StartApi()
 
 CSteamPending::CSteamPending()
 {
-    s_pending.insert(this);
+    s_steam.pending.insert(this);
 }
 
 CSteamPending::~CSteamPending()
 {
-    s_pending.erase(this);
+    s_steam.pending.erase(this);
 }
 
 void SteamInterfaces::Clear()
@@ -173,7 +173,7 @@ bool Steam_ResolveEntryPoints()
     Resolve(s_steam.api.unregisterCallback, "SteamAPI_UnregisterCallback");
     Resolve(s_steam.api.registerCallResult, "SteamAPI_RegisterCallResult");
     Resolve(s_steam.api.unregisterCallResult, "SteamAPI_UnregisterCallResult");
-    return !s_missingEntry;
+    return !s_steam.missingEntry;
 }
 
 bool LoadSteamLib()
@@ -181,15 +181,15 @@ bool LoadSteamLib()
     // Beside the runner first, then the system's search.
     const std::string beside = File_DirectoryOf(Runner_GetExecutablePath()) + "/" + kSteamLibraryName;
     errno = 0;
-    s_library = Host_LibraryOpen(beside);
-    if (!s_library) s_library = Host_LibraryOpen(kSteamLibraryName);
-    if (!s_library) {
+    s_steam.library = Host_LibraryOpen(beside);
+    if (!s_steam.library) s_steam.library = Host_LibraryOpen(kSteamLibraryName);
+    if (!s_steam.library) {
         g_OutputConsole->Output("ERROR: Failed to load %s error %d\n", kSteamLibraryName, errno);
-        s_failureReason = "Error loading libsteam_api.so";
+        s_steam.failureReason = "Error loading libsteam_api.so";
         return false;
     }
     if (!Steam_ResolveEntryPoints()) {
-        s_failureReason = "Failed to find steam api functions";
+        s_steam.failureReason = "Failed to find steam api functions";
         return false;
     }
     return true;
@@ -197,27 +197,27 @@ bool LoadSteamLib()
 
 void Steam_UnloadLib()
 {
-    if (!s_library) return;
-    Host_LibraryClose(s_library);
+    if (!s_steam.library) return;
+    Host_LibraryClose(s_steam.library);
     // The entry points and the handle die with the library.
-    s_library = nullptr;
+    s_steam.library = nullptr;
     s_steam.api = {};
 }
 
 void Steam_Init()
 {
-    if (s_steam.initialised || s_initFailed) {
+    if (s_steam.initialised || s_steam.initFailed) {
         Print("Steam already initialised\n");
         return;
     }
     const int32_t appId = int32_t(g_GameHeader.steamAppId);
     if (appId != 0) WriteAppIdFile(appId);
-    if (!s_steamRequested) return;
+    if (!s_steam.steamRequested) return;
 
     Print("Steam_Init\n");
     bool ok = LoadSteamLib();
     if (!ok) {
-        g_OutputConsole->Output("Failed LoadSteamLib() call: %s\n", s_failureReason);
+        g_OutputConsole->Output("Failed LoadSteamLib() call: %s\n", s_steam.failureReason);
     } else {
         ok = StartApi();
         Print("Steam_Init\n");
@@ -226,9 +226,9 @@ void Steam_Init()
             return;
         }
     }
-    s_initFailed = true;
-    if (s_failureReason)
-        g_OutputConsole->Output("SteamInit failed: %s\n", s_failureReason);
+    s_steam.initFailed = true;
+    if (s_steam.failureReason)
+        g_OutputConsole->Output("SteamInit failed: %s\n", s_steam.failureReason);
     else
         Print("SteamInit failed with no msg\n");
     Steam_UnloadLib();
@@ -270,19 +270,19 @@ void Steam_Shutdown()
     Steam_Screenshots_Shutdown();
     Steam_Friends_Shutdown();
     Steam_UGC_Shutdown();
-    while (!s_pending.empty()) delete *s_pending.begin();
+    while (!s_steam.pending.empty()) delete *s_steam.pending.begin();
     s_steam.api.shutdown();
     s_steam.initialised = false;
-    s_steamRequested = false;
+    s_steam.steamRequested = false;
     Steam_UnloadLib();
 }
 
 void Steam_ResetFailure()
 {
-    s_initFailed = false;
-    s_steamRequested = false;
-    s_failureReason = nullptr;
-    s_missingEntry = false;
+    s_steam.initFailed = false;
+    s_steam.steamRequested = false;
+    s_steam.failureReason = nullptr;
+    s_steam.missingEntry = false;
 }
 
 SteamAppId Steam_AppId()

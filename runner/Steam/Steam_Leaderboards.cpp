@@ -54,9 +54,15 @@ struct WaitingOp {
     int32_t method = 1;
 };
 
-std::vector<Entry>* s_table = nullptr;
-std::deque<WaitingOp> s_queue;  // new operations at the front
-int32_t s_nextUploadId = 0;
+// The leaderboards found, the operations waiting for them, and the id the
+// next upload takes.
+struct LeaderboardState {
+    std::vector<Entry>* table = nullptr;
+    std::deque<WaitingOp> queue;  // new operations at the front
+    int32_t nextUploadId = 0;
+};
+
+LeaderboardState s_boards;
 
 ISteamUserStats* Stats()
 {
@@ -71,8 +77,8 @@ std::string KeyOf(const char* name)
 
 Entry* FindEntry(const std::string& name)
 {
-    if (!s_table) return nullptr;
-    for (Entry& e : *s_table)
+    if (!s_boards.table) return nullptr;
+    for (Entry& e : *s_boards.table)
         if (e.name == name) return &e;
     return nullptr;
 }
@@ -180,16 +186,16 @@ void CLeaderboardFindHandler::OnFound(LeaderboardFindResult_t* data, bool ioFail
         Leaderboard_SendQueued();
     } else {
         g_OutputConsole->Output("Failed to find leaderboard \"%s\"\n", name.c_str());
-        for (auto it = s_queue.begin(); it != s_queue.end();) {
+        for (auto it = s_boards.queue.begin(); it != s_boards.queue.end();) {
             if (it->name != name) {
                 ++it;
                 continue;
             }
             if (!it->isUpload) CompleteContext(it->contextId, -1);
-            it = s_queue.erase(it);
+            it = s_boards.queue.erase(it);
         }
-        *entry = std::move(s_table->back());
-        s_table->pop_back();
+        *entry = std::move(s_boards.table->back());
+        s_boards.table->pop_back();
     }
     delete this;
 }
@@ -263,18 +269,18 @@ void AppendEscaped(std::string& out, const char* text)
 
 void Leaderboard_Init()
 {
-    delete s_table;
-    s_table = new std::vector<Entry>;
-    s_table->reserve(64);
-    s_queue.clear();
-    s_nextUploadId = 0;
+    delete s_boards.table;
+    s_boards.table = new std::vector<Entry>;
+    s_boards.table->reserve(64);
+    s_boards.queue.clear();
+    s_boards.nextUploadId = 0;
 }
 
 void Leaderboard_Shutdown()
 {
-    delete s_table;
-    s_table = nullptr;
-    s_queue.clear();
+    delete s_boards.table;
+    s_boards.table = nullptr;
+    s_boards.queue.clear();
 }
 
 bool Leaderboard_Find(const char* name, SteamLeaderboard* handle)
@@ -285,8 +291,8 @@ bool Leaderboard_Find(const char* name, SteamLeaderboard* handle)
         *handle = e->handle;
         return true;
     }
-    if (!s_table) return false;
-    s_table->push_back(Entry{0, key, false, false});
+    if (!s_boards.table) return false;
+    s_boards.table->push_back(Entry{0, key, false, false});
     StartFind(key, false, 0, 0);
     return false;
 }
@@ -303,8 +309,8 @@ bool Leaderboard_FindOrCreate(const char* name, SteamLeaderboard* handle, int32_
     if (e) {
         e->createRequested = true;
     } else {
-        if (!s_table) return false;
-        s_table->push_back(Entry{0, key, false, true});
+        if (!s_boards.table) return false;
+        s_boards.table->push_back(Entry{0, key, false, true});
     }
     StartFind(key, true, sortMethod, displayType);
     return false;
@@ -312,7 +318,7 @@ bool Leaderboard_FindOrCreate(const char* name, SteamLeaderboard* handle, int32_
 
 void Leaderboard_SendQueued()
 {
-    for (auto it = s_queue.begin(); it != s_queue.end();) {
+    for (auto it = s_boards.queue.begin(); it != s_boards.queue.end();) {
         const Entry* e = FindEntry(it->name);
         if (!e || !e->found) {
             ++it;
@@ -321,7 +327,7 @@ void Leaderboard_SendQueued()
         // Taken off the queue before sending: nothing the send does may
         // reach a removed record.
         WaitingOp op = std::move(*it);
-        it = s_queue.erase(it);
+        it = s_boards.queue.erase(it);
         const SteamLeaderboard handle = e->handle;
         if (op.isUpload) {
             g_OutputConsole->Output("Sending queued LB post: %s, %d \n", BoardName(handle).c_str(), op.score);
@@ -371,7 +377,7 @@ int32_t Leaderboard_UploadScore(const char* name, int32_t score, int32_t bufferI
         }
     }
     const int32_t method = force ? 2 : 1;
-    const int32_t uploadId = s_nextUploadId++;
+    const int32_t uploadId = s_boards.nextUploadId++;
     SteamLeaderboard handle = 0;
     if (Leaderboard_Find(name, &handle)) {
         SendUpload(handle, method, score, details, uploadId);
@@ -383,7 +389,7 @@ int32_t Leaderboard_UploadScore(const char* name, int32_t score, int32_t bufferI
         op.method = method;
         op.uploadId = uploadId;
         op.details = std::move(details);
-        s_queue.push_front(std::move(op));
+        s_boards.queue.push_front(std::move(op));
     }
     return uploadId;
 }
@@ -407,7 +413,7 @@ int32_t Leaderboard_DownloadScores(const char* name, int32_t kind, int32_t start
         op.start = start;
         op.end = end;
         op.contextId = id;
-        s_queue.push_front(std::move(op));
+        s_boards.queue.push_front(std::move(op));
     }
     return id;
 }

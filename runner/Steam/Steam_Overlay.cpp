@@ -25,44 +25,49 @@ public:
     CCallback<ScreenshotCallbacks, ScreenshotRequested_t> request{this, &ScreenshotCallbacks::OnScreenshotRequested};
 };
 
-CSteamFriendsCallbacks* s_friends = nullptr;
-ScreenshotCallbacks* s_screenshots = nullptr;
+// The callbacks of the overlay and of screenshot requests, made at start-up.
+struct OverlayCallbacks {
+    CSteamFriendsCallbacks* friends = nullptr;
+    ScreenshotCallbacks* screenshots = nullptr;
+};
+
+OverlayCallbacks s_overlay;
 
 } // namespace
 
 void Steam_Friends_Init()
 {
-    delete s_friends;
-    s_friends = new CSteamFriendsCallbacks;
+    delete s_overlay.friends;
+    s_overlay.friends = new CSteamFriendsCallbacks;
 }
 
 void Steam_Friends_Shutdown()
 {
-    delete s_friends;
-    s_friends = nullptr;
+    delete s_overlay.friends;
+    s_overlay.friends = nullptr;
 }
 
 void Steam_Screenshots_Init()
 {
-    delete s_screenshots;
-    s_screenshots = new ScreenshotCallbacks;
+    delete s_overlay.screenshots;
+    s_overlay.screenshots = new ScreenshotCallbacks;
     if (Steam_Interfaces() && Steam_Interfaces()->screenshots) Steam_Interfaces()->screenshots->HookScreenshots(true);
 }
 
 void Steam_Screenshots_Shutdown()
 {
-    delete s_screenshots;
-    s_screenshots = nullptr;
+    delete s_overlay.screenshots;
+    s_overlay.screenshots = nullptr;
 }
 
 bool Steam_OverlayActive()
 {
-    return s_friends && s_friends->active;
+    return s_overlay.friends && s_overlay.friends->active;
 }
 
 bool Steam_TakeScreenshotRequest()
 {
-    if (!s_screenshots || !s_screenshots->requested) return false;
-    s_screenshots->requested = false;
+    if (!s_overlay.screenshots || !s_overlay.screenshots->requested) return false;
+    s_overlay.screenshots->requested = false;
     return true;
 }

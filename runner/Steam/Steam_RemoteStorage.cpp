@@ -13,10 +13,22 @@
 
 namespace {
 
-bool s_publishInProgress = false;
-bool s_shareFailed = false;
-int32_t s_pendingShares = 0;
-std::string s_file, s_preview, s_title, s_description;
+class RemoteStorageCallbacks;
+
+// The workshop publish under way, its files and texts, and the shares
+// waiting for their answers.
+struct PublishState {
+    bool publishInProgress = false;
+    bool shareFailed = false;
+    int32_t pendingShares = 0;
+    std::string file;
+    std::string preview;
+    std::string title;
+    std::string description;
+    RemoteStorageCallbacks* callbacks = nullptr;
+};
+
+PublishState s_publish;
 
 ISteamRemoteStorage* Storage()
 {
@@ -31,22 +43,21 @@ public:
             g_OutputConsole->Output("Error publishing to workshop - error code %d\n", data->result);
         else
             g_OutputConsole->Output("workshop publish success\n");
-        s_publishInProgress = false;
+        s_publish.publishInProgress = false;
     }
     CCallResult<RemoteStorageCallbacks, RemoteStoragePublishFileResult_t> publish;
 };
-RemoteStorageCallbacks* s_callbacks = nullptr;
 
 void Publish()
 {
     ISteamRemoteStorage* storage = Storage();
-    const SteamApiCall call =
-        storage ? storage->PublishWorkshopFile(s_file.c_str(), s_preview.c_str(), Steam_AppId(), s_title.c_str(),
-                                               s_description.c_str(), 0, nullptr, 0)
-                : 0;
-    if (s_callbacks) s_callbacks->publish.Set(call, s_callbacks, &RemoteStorageCallbacks::OnPublished);
+    const PublishState& p = s_publish;
+    const SteamApiCall call = storage ? storage->PublishWorkshopFile(p.file.c_str(), p.preview.c_str(), Steam_AppId(),
+                                                                     p.title.c_str(), p.description.c_str(), 0, nullptr, 0)
+                                      : 0;
+    if (p.callbacks) p.callbacks->publish.Set(call, p.callbacks, &RemoteStorageCallbacks::OnPublished);
     // A publish that never went out ends here.
-    if (!call) s_publishInProgress = false;
+    if (!call) s_publish.publishInProgress = false;
 }
 
 class CFileShareResultHandler final : public CSteamPending {
@@ -73,16 +84,16 @@ public:
     {
         if (!ioFailure && data->result != 1) {
             g_OutputConsole->Output("File share failed with error: %d\n", data->result);
-            s_shareFailed = true;
+            s_publish.shareFailed = true;
         } else if (ioFailure) {
             g_OutputConsole->Output("File share failed: IO Failure\n");
-            s_shareFailed = true;
+            s_publish.shareFailed = true;
         } else {
             g_OutputConsole->Output("File share success\n");
         }
-        if (--s_pendingShares > 0) return;
-        if (s_shareFailed)
-            s_publishInProgress = false;
+        if (--s_publish.pendingShares > 0) return;
+        if (s_publish.shareFailed)
+            s_publish.publishInProgress = false;
         else
             Publish();
     }
@@ -108,19 +119,19 @@ bool RequestShare(const char* name, bool forPublish)
 
 void Steam_RemoteStorage_Init()
 {
-    delete s_callbacks;
-    s_callbacks = new RemoteStorageCallbacks;
-    s_publishInProgress = false;
+    delete s_publish.callbacks;
+    s_publish.callbacks = new RemoteStorageCallbacks;
+    s_publish.publishInProgress = false;
 }
 
 void Steam_RemoteStorage_Shutdown()
 {
-    delete s_callbacks;
-    s_callbacks = nullptr;
-    s_file.clear();
-    s_preview.clear();
-    s_title.clear();
-    s_description.clear();
+    delete s_publish.callbacks;
+    s_publish.callbacks = nullptr;
+    s_publish.file.clear();
+    s_publish.preview.clear();
+    s_publish.title.clear();
+    s_publish.description.clear();
 }
 
 int SteamCloud_WriteData(const char* name, const void* data, int32_t size)
@@ -193,7 +204,7 @@ int SteamCloud_PublishWorkshopFile(const char* file, const char* preview, const 
 {
     ISteamRemoteStorage* storage = Storage();
     if (!storage) return 0;
-    if (s_publishInProgress) {
+    if (s_publish.publishInProgress) {
         g_OutputConsole->Output("Workshop publish already in progress...\n");
         return 0;
     }
@@ -212,19 +223,19 @@ int SteamCloud_PublishWorkshopFile(const char* file, const char* preview, const 
         return 0;
     }
     g_OutputConsole->Output("workshop publish - uploading to cloud...\n");
-    s_publishInProgress = true;
-    s_shareFailed = false;
-    s_file = file;
-    s_preview = preview;
-    s_title = title ? title : "";
-    s_description = description ? description : "";
-    s_pendingShares = 0;
+    s_publish.publishInProgress = true;
+    s_publish.shareFailed = false;
+    s_publish.file = file;
+    s_publish.preview = preview;
+    s_publish.title = title ? title : "";
+    s_publish.description = description ? description : "";
+    s_publish.pendingShares = 0;
     // Both shares are counted before either can answer.
     const bool withPreview = *preview != 0;
-    s_pendingShares = withPreview ? 2 : 1;
-    if (!RequestShare(file, true)) s_pendingShares--, s_shareFailed = true;
-    if (withPreview && !RequestShare(preview, true)) s_pendingShares--, s_shareFailed = true;
-    if (s_pendingShares == 0) s_publishInProgress = false;
+    s_publish.pendingShares = withPreview ? 2 : 1;
+    if (!RequestShare(file, true)) s_publish.pendingShares--, s_publish.shareFailed = true;
+    if (withPreview && !RequestShare(preview, true)) s_publish.pendingShares--, s_publish.shareFailed = true;
+    if (s_publish.pendingShares == 0) s_publish.publishInProgress = false;
     return 1;
 }
 

@@ -7,8 +7,17 @@
 
 namespace {
 
-bool s_statsReady = false;
-bool s_statsChanged = false;
+class UserStatCallbacks;
+
+// Whether the stats arrived and changed since they were stored, and the
+// callbacks that hear of them.
+struct UserStatsState {
+    bool statsReady = false;
+    bool statsChanged = false;
+    UserStatCallbacks* callbacks = nullptr;
+};
+
+UserStatsState s_stats;
 
 ISteamUserStats* Stats()
 {
@@ -37,7 +46,7 @@ public:
         if (!Steam_IsOurGame(data->gameId)) return;
         if (data->result == 1) {
             g_OutputConsole->Output("Received stats and achievements from Steam\n");
-            s_statsReady = true;
+            s_stats.statsReady = true;
         } else {
             g_OutputConsole->Output("RequestStats - failed: %d\n", data->result);
         }
@@ -49,12 +58,11 @@ public:
     CCallback<UserStatCallbacks, UserStatsReceived_t> received{this, &UserStatCallbacks::OnStatsReceived};
 };
 
-UserStatCallbacks* s_callbacks = nullptr;
 
 int Changed(uint8_t answer)
 {
     if (answer != 1) return 0;
-    s_statsChanged = true;
+    s_stats.statsChanged = true;
     return 1;
 }
 
@@ -62,70 +70,70 @@ int Changed(uint8_t answer)
 
 void Steam_UserStats_Init()
 {
-    delete s_callbacks;
-    s_callbacks = new UserStatCallbacks;
+    delete s_stats.callbacks;
+    s_stats.callbacks = new UserStatCallbacks;
     Leaderboard_Init();
-    s_statsReady = false;
-    s_statsChanged = false;
+    s_stats.statsReady = false;
+    s_stats.statsChanged = false;
     if (ISteamUserStats* stats = Stats()) stats->RequestCurrentStats();
 }
 
 void Steam_UserStats_Shutdown()
 {
-    delete s_callbacks;
-    s_callbacks = nullptr;
+    delete s_stats.callbacks;
+    s_stats.callbacks = nullptr;
     Leaderboard_Shutdown();
-    s_statsReady = false;
-    s_statsChanged = false;
+    s_stats.statsReady = false;
+    s_stats.statsChanged = false;
 }
 
 void Steam_UserStats_StoreIfChanged()
 {
     ISteamUserStats* stats = Stats();
-    if (!s_statsReady || !s_statsChanged || !stats) return;
+    if (!s_stats.statsReady || !s_stats.statsChanged || !stats) return;
     g_OutputConsole->Output("StoreStats called\n");
-    if (stats->StoreStats() == 1) s_statsChanged = false;
+    if (stats->StoreStats() == 1) s_stats.statsChanged = false;
 }
 
 bool SteamStats_Ready()
 {
-    return s_statsReady;
+    return s_stats.statsReady;
 }
 
 int SteamStats_SetAchievement(const char* name)
 {
     ISteamUserStats* stats = Stats();
-    return s_statsReady && stats && name ? Changed(stats->SetAchievement(name)) : 0;
+    return s_stats.statsReady && stats && name ? Changed(stats->SetAchievement(name)) : 0;
 }
 
 int SteamStats_ClearAchievement(const char* name)
 {
     ISteamUserStats* stats = Stats();
-    return s_statsReady && stats && name ? Changed(stats->ClearAchievement(name)) : 0;
+    return s_stats.statsReady && stats && name ? Changed(stats->ClearAchievement(name)) : 0;
 }
 
 int SteamStats_SetInt(const char* name, int32_t value)
 {
     ISteamUserStats* stats = Stats();
-    return s_statsReady && stats && name ? Changed(stats->SetStatInt(name, value)) : 0;
+    return s_stats.statsReady && stats && name ? Changed(stats->SetStatInt(name, value)) : 0;
 }
 
 int SteamStats_SetFloat(const char* name, float value)
 {
     ISteamUserStats* stats = Stats();
-    return s_statsReady && stats && name ? Changed(stats->SetStatFloat(name, value)) : 0;
+    return s_stats.statsReady && stats && name ? Changed(stats->SetStatFloat(name, value)) : 0;
 }
 
 int SteamStats_SetAvgRate(const char* name, float count, double length)
 {
     ISteamUserStats* stats = Stats();
-    return s_statsReady && stats && name ? Changed(stats->UpdateAvgRateStat(name, count, length)) : 0;
+    return s_stats.statsReady && stats && name ? Changed(stats->UpdateAvgRateStat(name, count, length)) : 0;
 }
 
 int SteamStats_GetAchievement(const char* name)
 {
     ISteamUserStats* stats = Stats();
-    if (!s_statsReady || !stats || !name) return 0;
+    if (!s_stats.statsReady || !stats || !name) return 0;
     bool achieved = false;
     return stats->GetAchievement(name, &achieved) == 1 && achieved ? 1 : 0;
 }
@@ -133,7 +141,7 @@ int SteamStats_GetAchievement(const char* name)
 int32_t SteamStats_GetInt(const char* name)
 {
     ISteamUserStats* stats = Stats();
-    if (!s_statsReady || !stats || !name) return 0;
+    if (!s_stats.statsReady || !stats || !name) return 0;
     int32_t value = 0;
     return stats->GetStatInt(name, &value) == 1 ? value : 0;
 }
@@ -141,7 +149,7 @@ int32_t SteamStats_GetInt(const char* name)
 float SteamStats_GetFloat(const char* name)
 {
     ISteamUserStats* stats = Stats();
-    if (!s_statsReady || !stats || !name) return 0;
+    if (!s_stats.statsReady || !stats || !name) return 0;
     float value = 0;
     return stats->GetStatFloat(name, &value) == 1 ? value : 0;
 }
@@ -149,7 +157,7 @@ float SteamStats_GetFloat(const char* name)
 void SteamStats_ResetAll(bool achievementsToo)
 {
     ISteamUserStats* stats = Stats();
-    if (!s_statsReady || !stats) return;
+    if (!s_stats.statsReady || !stats) return;
     stats->ResetAllStats(achievementsToo);
-    s_statsChanged = true;
+    s_stats.statsChanged = true;
 }
