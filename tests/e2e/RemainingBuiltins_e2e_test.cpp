@@ -1,0 +1,117 @@
+// Builtin families as a game meets them, one written game per family that
+// calls the family's builtins and prints every answer, bad arguments and
+// missing ids included.
+#include <regex>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "e2e/BuiltinCalls.h"
+
+namespace RemainingBuiltins_e2e_test {
+
+namespace {
+
+using Arg = std::variant<double, std::string>;
+
+struct CCalls : CBuiltinCalls {
+    CCalls& Push(const std::vector<Arg>& args)
+    {
+        for (auto it = args.rbegin(); it != args.rend(); ++it) {
+            if (const double* d = std::get_if<double>(&*it)) Num(*d);
+            else Text(std::get<std::string>(*it));
+        }
+        return *this;
+    }
+    // Prints name(args)'s answer as it is.
+    CCalls& Show(const std::string& name, const std::vector<Arg>& args = {})
+    {
+        Push(args).Call(name, uint16_t(args.size())).Print();
+        return *this;
+    }
+    CCalls& Do(const std::string& name, const std::vector<Arg>& args = {})
+    {
+        Push(args).Call(name, uint16_t(args.size())).Drop();
+        return *this;
+    }
+};
+
+// What the calls printed, each runtime error's box shortened to
+// "error: <message>".
+std::string Printed(CCalls& k)
+{
+    static const std::regex box("ERROR!!! :: #+\nERROR in\naction number 1\nof Create Event\nfor object "
+                                "<undefined>:\n\n\n([\\s\\S]*?)\nat brl_RoomCC_first_Create\n#+\n-+\n\n");
+    return std::regex_replace(PrintedBetweenMarks(k), box, "error: $1\n");
+}
+
+} // namespace
+
+// Sockets and servers without a peer: every answer here is the runner's own
+// (loopback only, ports the system picks, UDP sends that need nobody to
+// listen), never one that waits on another process.
+TEST(RemainingBuiltinsRun, NetworkAnswersAsBefore)
+{
+    CCalls k;
+    k.Text("@mark").Print();
+    k.Show("buffer_create", {64.0, 0.0, 1.0});                                 // buffer 0
+    k.Show("network_create_socket", {0.0}).Show("network_create_socket", {1.0});  // 0 tcp, 1 udp
+    k.Show("network_create_socket", {4.0}).Show("network_create_socket", {2.0});  // 2, 3 (reported)
+    k.Show("network_create_socket_ext", {1.0, 0.0}).Show("network_create_socket_ext", {0.0, 0.0});  // 4, 5
+    k.Show("network_create_socket_ext", {3.0, 0.0});                           // 6, never bound
+    k.Show("network_create_server", {0.0, 0.0, 4.0});                          // 7
+    k.Show("network_create_server_raw", {0.0, 0.0, 2.0});                      // 8
+    k.Show("network_create_server", {0.0, 0.0, 0.0}).Show("network_create_server_raw", {0.0, 0.0, 100000.0});
+    k.Show("network_create_server", {1.0, 0.0, 1.0});                          // 9: udp server
+    // Connecting: the argument count, ids below 0, ids past the table, free
+    // slots and servers.
+    k.Show("network_connect", {0.0, std::string("127.0.0.1")});
+    k.Show("network_connect", {-1.0, std::string("127.0.0.1"), 1.0});
+    k.Show("network_connect", {5000.0, std::string("127.0.0.1"), 1.0});
+    k.Show("network_connect", {50.0, std::string("127.0.0.1"), 1.0});
+    k.Show("network_connect", {7.0, std::string("127.0.0.1"), 1.0});
+    k.Show("network_connect_raw", {-2.0, std::string("127.0.0.1"), 1.0});
+    k.Show("network_connect_raw", {1024.0, std::string("127.0.0.1"), 1.0});
+    k.Show("network_connect_raw", {50.0, std::string("127.0.0.1"), 1.0});
+    k.Show("network_connect_raw", {8.0, std::string("127.0.0.1"), 1.0});
+    // Sends: missing sockets and buffers, sizes outside the buffer, an
+    // unconnected stream, and datagrams to a loopback port.
+    for (const char* send : {"network_send_packet", "network_send_raw"}) {
+        k.Show(send, {50.0, 0.0, 8.0}).Show(send, {0.0, 9.0, 8.0});
+        k.Show(send, {0.0, 0.0, -1.0}).Show(send, {0.0, 0.0, 65.0});
+    }
+    k.Show("network_send_broadcast", {1.0, 9.0, 9.0, 8.0}).Show("network_send_broadcast", {1.0, 9.0, 0.0, 65.0});
+    k.Show("network_send_broadcast", {50.0, 9.0, 0.0, 8.0});
+    for (const char* send : {"network_send_udp", "network_send_udp_raw"}) {
+        k.Show(send, {1.0, std::string("127.0.0.1"), 9.0, 0.0, 8.0});
+        k.Show(send, {4.0, std::string("127.0.0.1"), 9.0, 0.0, -1.0});
+        k.Show(send, {50.0, std::string("127.0.0.1"), 9.0, 0.0, 8.0});
+        k.Show(send, {1.0, std::string("127.0.0.1"), 9.0, 9.0, 8.0});
+        k.Show(send, {1.0, std::string("127.0.0.1"), 9.0, 0.0, 65.0});
+    }
+    k.Show("network_resolve", {std::string("127.0.0.1")}).Show("network_resolve", {std::string("10.1.2.3")});
+    k.Show("network_resolve", {5.0});
+    // Settings.
+    k.Show("network_set_timeout", {50.0, 100.0, 100.0}).Show("network_set_timeout", {-1.0, 100.0, 100.0});
+    k.Show("network_set_timeout", {0.0, 250.0, 250.0}).Show("network_set_timeout", {7.0, 250.0, 250.0});
+    k.Show("network_set_config", {0.0, 2000.0}).Show("network_set_config", {1.0, 0.0});
+    k.Show("network_set_config", {2.0, 1.0}).Show("network_set_config", {3.0, 1.0});
+    k.Show("network_set_config", {3.0, 50.0}).Show("network_set_config", {4.0, 0.0});
+    k.Show("network_set_config", {4.0, 50.0}).Show("network_set_config", {9.0, 0.0});
+    // Destroying, twice, and ids that never were.
+    for (double id : {0.0, 0.0, 7.0, 50.0, -1.0, 5000.0}) k.Show("network_destroy", {id});
+    k.Show("network_connect_raw", {0.0, std::string("127.0.0.1"), 1.0});
+    k.Show("network_send_raw", {0.0, 0.0, 8.0});
+    EXPECT_EQ(Printed(k),
+              "0\n0\n1\n2\nerror: Error: Bluetooth not yet implemented\n3\n4\n5\n6\n7\n8\n"
+              "error: Maximum number of clients for server cannot be less than 1\n-1\n"
+              "error: Maximum number of clients for server must be less than 1014 on this platform\n-1\n9\n"
+              "error: Illegal argument count\n0\nerror: Illegal socket index\n0\n-1\n-1\n-1\n"
+              "error: Illegal socket index\n0\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n"
+              "error: Illegal Buffer ID\n-1\nerror: Illegal Buffer ID\n-1\n-1\n20\n-1\n-1\n-1\n-1\n8\n64\n-1\n-1\n"
+              "-1\n127.0.0.1\n10.1.2.3\n0.0.0.5\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n"
+              "error: network_set_config : unknown parameter\n-1\nundefined\nundefined\nundefined\nundefined\n"
+              "undefined\nundefined\n-1\n-1\n");
+}
+
+} // namespace RemainingBuiltins_e2e_test
