@@ -114,4 +114,30 @@ TEST(RemainingBuiltinsRun, NetworkAnswersAsBefore)
               "undefined\nundefined\n-1\n-1\n");
 }
 
+// Headless, no dialog can be shown: the modal ones log what they would have
+// asked and answer at once (the default text, yes, a cancelled file), the
+// asynchronous ones answer the id of their later event.
+TEST(RemainingBuiltinsRun, DialogsAnswerAsBefore)
+{
+    const Arg t = std::string("two#lines"), p = std::string("prompt");
+    CCalls k;
+    k.Text("@mark").Print();
+    k.Show("show_message", {t}).Show("show_message", {7.5}).Show("show_question", {t});
+    k.Show("show_message_async", {t}).Show("show_question_async", {3.0});
+    k.Show("get_string", {p, t}).Show("get_string", {4.0, 12.0});
+    k.Show("get_integer", {p, std::string("42.5")}).Show("get_integer", {p, std::string("x")}).Show("get_integer", {p, 7.0});
+    k.Show("get_string_async", {p, std::string("d")}).Show("get_integer_async", {5.0, 6.0});
+    k.Show("get_login_async", {std::string("user"), std::string("secret")}).Show("get_login_async", {1.0, 2.0});
+    k.Show("get_open_filename", {std::string("Text|*.txt"), std::string("a")});
+    k.Show("get_save_filename", {std::string("Text|*.txt"), 3.0});
+    k.Show("get_open_filename_ext", {std::string("*.png"), std::string("b"), std::string("/tmp"), std::string("Open")});
+    k.Show("get_save_filename_ext", {std::string("*.png"), std::string("b"), 1.0, 2.0});
+    EXPECT_EQ(Printed(k),
+              "Message: two#lines\n0\nMessage: 7.50\n0\nQuestion: two#lines\n1\nDialog: two#lines\n0\n1\n"
+              "Input: prompt [two#lines]\ntwo#lines\nInput: 4 [12]\n12\nInput: prompt [42.5]\n42.50\n"
+              "Input: prompt [x]\n0\nInput: prompt [7]\n7\n2\n3\n4\n5\n"
+              "Open file: no dialog can be shown; cancelled\n\nSave file: no dialog can be shown; cancelled\n\n"
+              "Open file: no dialog can be shown; cancelled\n\nSave file: no dialog can be shown; cancelled\n\n");
+}
+
 } // namespace RemainingBuiltins_e2e_test
