@@ -125,7 +125,8 @@ TEST(RemainingBuiltinsRun, DialogsAnswerAsBefore)
     k.Show("show_message", {t}).Show("show_message", {7.5}).Show("show_question", {t});
     k.Show("show_message_async", {t}).Show("show_question_async", {3.0});
     k.Show("get_string", {p, t}).Show("get_string", {4.0, 12.0});
-    k.Show("get_integer", {p, std::string("42.5")}).Show("get_integer", {p, std::string("x")}).Show("get_integer", {p, 7.0});
+    k.Show("get_integer", {p, std::string("42.5")}).Show("get_integer", {p, std::string("x")});
+    k.Show("get_integer", {p, 7.0});
     k.Show("get_string_async", {p, std::string("d")}).Show("get_integer_async", {5.0, 6.0});
     k.Show("get_login_async", {std::string("user"), std::string("secret")}).Show("get_login_async", {1.0, 2.0});
     k.Show("get_open_filename", {std::string("Text|*.txt"), std::string("a")});
