@@ -141,4 +141,23 @@ TEST(RemainingBuiltinsRun, DialogsAnswerAsBefore)
               "Open file: no dialog can be shown; cancelled\n\nSave file: no dialog can be shown; cancelled\n\n");
 }
 
+// Definitions by fixed signature, of a library that is not there: each one
+// answers -1 with its runtime error, whatever its kinds.
+TEST(RemainingBuiltinsRun, ExternalDefinitionsAnswerAsBefore)
+{
+    const Arg lib = std::string("nowhere.dll"), fn = std::string("f");
+    CCalls k;
+    k.Text("@mark").Print();
+    k.Show("external_define0", {lib, fn, 1.0}).Show("external_define1", {lib, fn, 1.0, 0.0});
+    k.Show("external_define2", {lib, fn, 0.0, 1.0, 0.0}).Show("external_define3", {lib, fn, 1.0, 1.0, 1.0, 1.0});
+    k.Show("external_define4", {lib, fn, 0.0, 0.0, 1.0, 2.0, 0.0});
+    for (const char* define : {"external_define5", "external_define6", "external_define7", "external_define8"})
+        k.Show(define, {lib, fn, 1.0});
+    k.Show("external_define0", {3.0, 4.0, 0.0}).Show("external_free", {lib}).Show("external_free", {5.0});
+    const std::string failed = "LoadLibraryA failed with error code 126\nerror: Error defining an external function.\n-1\n";
+    std::string expected;
+    for (int i = 0; i < 10; ++i) expected += failed;
+    EXPECT_EQ(Printed(k), expected + "0\n0\n");
+}
+
 } // namespace RemainingBuiltins_e2e_test
