@@ -160,4 +160,28 @@ TEST(RemainingBuiltinsRun, ExternalDefinitionsAnswerAsBefore)
     EXPECT_EQ(Printed(k), expected + "0\n0\n");
 }
 
+// Captures and pixels of the headless frame: whole, in part (a part off the
+// top left is cut, one with nothing left saves nothing).
+TEST(RemainingBuiltinsRun, ScreenCapturesAnswerAsBefore)
+{
+    CCalls k;
+    k.Text("@mark").Print();
+    k.Show("screen_save", {std::string("whole.png")}).Show("file_exists", {std::string("whole.png")});
+    k.Show("screen_save_part", {std::string("part.png"), -4.0, -4.0, 20.0, 20.0});
+    k.Show("file_exists", {std::string("part.png")});
+    k.Show("screen_save_part", {std::string("none.png"), -40.0, 0.0, 30.0, 30.0});
+    k.Show("screen_save_part", {std::string("flat.png"), 0.0, 0.0, 30.0, 0.0});
+    k.Show("file_exists", {std::string("none.png")}).Show("file_exists", {std::string("flat.png")});
+    k.Show("draw_getpixel", {3.0, 3.0}).Show("draw_getpixel_ext", {3.0, 3.0}).Show("draw_getpixel", {-5.0, 1e6});
+    k.Show("draw_getpixel_ext", {std::string("1"), 2.0});
+    EXPECT_EQ(Printed(k),
+              "0\n1\n0\n1\n0\n0\n0\n0\n0\n0\n0\n"
+              "ERROR!!! :: ############################################################################################\n"
+              "FATAL ERROR in\naction number 1\nof Create Event\nfor object <undefined>:\n\n\n"
+              "draw_getpixel_ext argument 1 incorrect type (string) expecting a Number (ZuGF)\n"
+              "at brl_RoomCC_first_Create\n"
+              "############################################################################################\n"
+              "--------------------------------------------------------------------------------------------\n\n");
+}
+
 } // namespace RemainingBuiltins_e2e_test
