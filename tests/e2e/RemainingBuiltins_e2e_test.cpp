@@ -184,4 +184,25 @@ TEST(RemainingBuiltinsRun, ScreenCapturesAnswerAsBefore)
               "--------------------------------------------------------------------------------------------\n\n");
 }
 
+// Printing (a text past the console's block goes out in pieces), the
+// overlay switch, debug commands and the call stack; and the conversions.
+TEST(RemainingBuiltinsRun, DebugAndTypeAnswersAsBefore)
+{
+    CCalls k;
+    k.Text("@mark").Print();
+    k.Show("show_debug_message", {std::string("plain")}).Show("show_debug_message", {2.5});
+    k.Show("string_repeat", {std::string("abcdefghij"), 205.0});
+    k.Show("show_debug_overlay", {1.0}).Show("show_debug_overlay", {0.0});
+    for (const char* command : {"VMBadRefsIgnore", "VMBadRefsCrash", "MultithreadGCOn", "Multithread", "other"})
+        k.Show("debug_event", {std::string(command)});
+    k.Show("debug_event", {4.0}).Show("debug_get_callstack");
+    for (const Arg& v : {Arg(0.0), Arg(0.5), Arg(0.6), Arg(-3.0), Arg(std::string("1")), Arg(std::string("x"))})
+        k.Show("bool", {v}).Push({v}).Call("bool", 1).Call("typeof", 1).Print();
+    std::string long_text;
+    for (int i = 0; i < 205; ++i) long_text += "abcdefghij";
+    EXPECT_EQ(Printed(k), "plain\nundefined\n2.50\nundefined\n" + long_text +
+                              "\n0\n0\n0\n0\n0\n0\n0\n0\n{ { debug_get_callstack,0 },  }\n"
+                              "0\nbool\n0\nbool\n1\nbool\n0\nbool\n1\nbool\n0\nbool\n");
+}
+
 } // namespace RemainingBuiltins_e2e_test
