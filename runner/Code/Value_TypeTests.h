@@ -19,3 +19,9 @@ inline double Value_AsReal(const RValue* value)
 {
     return value->kind == VALUE_REAL ? value->val : RValue_ToReal(const_cast<RValue*>(value));
 }
+
+// The value as true or false, converted as every conversion does.
+inline bool Value_AsBool(const RValue* value)
+{
+    return RValue_ToBool(const_cast<RValue*>(value));
+}

@@ -98,7 +98,7 @@ void Function_Math_Register()
     Bind<Math_Lerp>("lerp", 3, 1);
 
     Bind<Value_AsReal, Always, Value>("real", 1, 0);
-    Builtin_Register("bool", &F_Bool, 1, 0);
+    Bind<As<Truth, Value_AsBool>::Call, Always, Value>("bool", 1, 0);
     Builtin_Register("string", &F_String, 1, 0);
     Builtin_Register("int64", &F_Int64, 1, 0);
     Builtin_Register("ptr", &F_Ptr, 1, 0);
