@@ -205,4 +205,42 @@ TEST(RemainingBuiltinsRun, DebugAndTypeAnswersAsBefore)
                               "0\nbool\n0\nbool\n1\nbool\n0\nbool\n1\nbool\n0\nbool\n");
 }
 
+// The launch argument and first-run flag, a game change to a name the file
+// areas refuse (nothing happens), the flushes, every gesture setting set
+// and read back, and JSON both ways.
+TEST(RemainingBuiltinsRun, GameSwitchFlushGestureAndJsonAnswersAsBefore)
+{
+    CCalls k;
+    k.Text("@mark").Print();
+    k.Show("zug_player_launch_args").Show("zug_player_restarted");
+    k.Show("zug_player_run", {std::string("../../../x.win"), std::string("f"), 0.0, 0.0});
+    k.Show("draw_flush").Show("draw_texture_flush");
+    for (const char* gesture : {"drag_time", "drag_distance", "flick_speed", "double_tap_time", "double_tap_distance",
+                                "pinch_distance", "pinch_angle_towards", "pinch_angle_away", "rotate_time",
+                                "rotate_angle", "tap_count"}) {
+        const std::string set = std::string("gesture_") + gesture, get = std::string("gesture_get_") + gesture;
+        k.Show(get).Show(set, {0.1234567}).Push({0.0, 17.0}).Call(get, 0).Call("string_format", 3).Print();
+        k.Show(set, {-2.0}).Show(get);
+    }
+    k.Show("gesture_rotate_time", {std::string("2.5")}).Show("gesture_get_rotate_time");
+    k.Show("ds_map_create").Do("ds_map_add", {0.0, std::string("a"), 1.0});
+    k.Do("ds_map_add", {0.0, std::string("b"), std::string("x")});
+    k.Show("json_encode", {0.0}).Show("json_encode", {9.0});
+    k.Show("json_decode", {std::string("{ \"k\" : [1, \"two\"] }")}).Show("json_encode", {1.0});
+    k.Show("json_decode", {std::string("[1]")}).Show("json_decode", {std::string("nonsense")});
+    k.Show("json_decode", {3.25}).Push({1.0}).Call("json_encode", 1).Print();
+    // The refused name is reported as it resolves, which depends on where the
+    // run's save area lies.
+    const std::string printed = std::regex_replace(Printed(k), std::regex("filename '[^'\n]*'"), "filename '...'");
+    EXPECT_EQ(printed,
+              "\n0\nError! not allowing save with filename '...'\n"
+              "Error! not allowing save with filename '...'\n0\n0\n0\n0.16\n0\n0.12345600000000000\n0\n-2\n"
+              "0.10\n0\n0.12345670163631439\n0\n-2\n2\n0\n0.12345670163631439\n0\n-2\n0.10\n0\n"
+              "0.12345600000000000\n0\n-2\n0.10\n0\n0.12345670163631439\n0\n-2\n0.10\n0\n0.12345670163631439\n0\n"
+              "-2\n45\n0\n0.12345670163631439\n0\n-2\n45\n0\n0.12345670163631439\n0\n-2\n0.16\n0\n"
+              "0.12345600000000000\n0\n-2\n5\n0\n0.12345670163631439\n0\n-2\n1\n0\n0.00000000000000000\n0\n0\n0\n"
+              "2.50\n0\n{ \"b\": \"x\", \"a\": 1.000000 }\n\n1\n{ \"k\": [ 1.000000, \"two\" ] }\n2\n3\n4\n"
+              "{ \"k\": [ 1.000000, \"two\" ] }\n");
+}
+
 } // namespace RemainingBuiltins_e2e_test
