@@ -70,8 +70,7 @@ IBuffer* BufferArg(const RValue* args)
     return buffer;
 }
 
-// Hand-written: the value read takes any kind, and becomes the result as the
-// buffer writes it.
+// Stays hand-written: the value read takes any kind, and becomes the result as the buffer writes it.
 FUNCTION_BUILTIN(F_BufferRead)
 {
     IBuffer* buffer = BufferArg(args);
@@ -85,7 +84,7 @@ FUNCTION_BUILTIN(F_BufferRead)
     }
 }
 
-// Hand-written: the buffer writes the value into the result as it stands
+// Stays hand-written: the buffer writes the value into the result as it stands
 // (an offset before the start leaves its number).
 FUNCTION_BUILTIN(F_BufferPeek)
 {
@@ -94,7 +93,7 @@ FUNCTION_BUILTIN(F_BufferPeek)
     buffer->Peek(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), result);
 }
 
-// Hand-written: the answer is a true/false value, not a number.
+// Stays hand-written: the answer is a true/false value, not a number.
 FUNCTION_BUILTIN(F_BufferExists)
 {
     result->val = Buffer_ScriptNamed(&args[0]) ? 1.0 : 0.0;
@@ -102,8 +101,7 @@ FUNCTION_BUILTIN(F_BufferExists)
     result->kind = VALUE_BOOL;
 }
 
-// Hand-written: the option named by the first argument decides how the
-// second is read.
+// Stays hand-written: the option named by the first argument decides how the second is read.
 FUNCTION_BUILTIN(F_BufferAsyncGroupOption)
 {
     RValue_SetReal(result, 0.0);
@@ -132,27 +130,28 @@ FUNCTION_BUILTIN(F_BufferAsyncGroupOption)
     }
 }
 
-// Hand-written, the three text answers: the buffer writes its text into the
-// result, and a range it refuses leaves the result as it was.
+// Stays hand-written: the buffer writes its text into the result, and a range it refuses leaves the result as it was.
 FUNCTION_BUILTIN(F_BufferMd5)
 {
     IBuffer* buffer = BufferArg(args);
     if (buffer) buffer->Md5(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
+// Stays hand-written: the buffer writes its text into the result, and a range it refuses leaves the result as it was.
 FUNCTION_BUILTIN(F_BufferSha1)
 {
     IBuffer* buffer = BufferArg(args);
     if (buffer) buffer->Sha1(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
+// Stays hand-written: the buffer writes its text into the result, and a range it refuses leaves the result as it was.
 FUNCTION_BUILTIN(F_BufferBase64Encode)
 {
     IBuffer* buffer = BufferArg(args);
     if (buffer) buffer->Base64Encode(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
-// Hand-written: the answer is a pointer to the buffer's block.
+// Stays hand-written: the answer is a pointer to the buffer's block.
 FUNCTION_BUILTIN(F_BufferGetAddress)
 {
     IBuffer* buffer = Buffer_Get(Arg_GetInt32(args, 0));

@@ -59,7 +59,7 @@ bool ReadMatrixArg(const char* name, RValue* value, float m[16])
 
 } // namespace
 
-// Hand-written: the argument count decides which fields are read.
+// Stays hand-written: the argument count decides which fields are read.
 FUNCTION_BUILTIN(F_CameraCreateView)
 {
     if (argc < 4) {
@@ -92,11 +92,13 @@ void SetMatrix(const char* name, RValue* result, int32_t argc, RValue* args)
     if (c && ReadMatrixArg(name, &args[1], m)) (c->*Set)(m);
 }
 
+// Stays hand-written: it checks its argument count and reads the matrix from a script array.
 FUNCTION_BUILTIN(F_CameraSetViewMat)
 {
     SetMatrix<&CViewCamera::SetViewMat>("camera_set_view_mat", result, argc, args);
 }
 
+// Stays hand-written: it checks its argument count and reads the matrix from a script array.
 FUNCTION_BUILTIN(F_CameraSetProjMat)
 {
     SetMatrix<&CViewCamera::SetProjMat>("camera_set_proj_mat", result, argc, args);
@@ -111,7 +113,9 @@ void GetMatrix(const char* name, RValue* result, int32_t argc, RValue* args)
     ScriptMatrix_Return(result, c->*Matrix, 16);
 }
 
+// Stays hand-written: it checks its argument count and answers the matrix as an array.
 FUNCTION_BUILTIN(F_CameraGetViewMat) { GetMatrix<&CViewCamera::view>("camera_get_view_mat", result, argc, args); }
+// Stays hand-written: it checks its argument count and answers the matrix as an array.
 FUNCTION_BUILTIN(F_CameraGetProjMat) { GetMatrix<&CViewCamera::proj>("camera_get_proj_mat", result, argc, args); }
 
 namespace {

@@ -31,7 +31,7 @@ struct IfSurfaceTexture {
     }
 };
 
-// Hand-written: it answers the surface's texture as a pointer.
+// Stays hand-written: it answers the surface's texture as a pointer.
 FUNCTION_BUILTIN(F_SurfaceGetTexture)
 {
     const int texture = SurfaceTable_GetTexture(AppSurface_NoteId(Arg_GetInt32(args, 0)));

@@ -16,9 +16,8 @@ using namespace binding;
 
 namespace {
 
-// Hand-written: they answer a pointer. Scripts only hand these pointers back
-// to the runner: both stand for the host's video surface, which is the
-// window and its drawing device at once (null when there is none).
+// Stays hand-written: it answers a pointer, the host's video surface (the
+// window and its drawing device at once; null when there is none).
 FUNCTION_BUILTIN(F_WindowHandle)
 {
     RValue_Release(result);
@@ -27,9 +26,9 @@ FUNCTION_BUILTIN(F_WindowHandle)
     result->kind = VALUE_PTR;
 }
 
-// Hand-written: what it answers depends on the kind of its argument. An
-// argument without a text (the wrong kind, reported by the reader, or a
-// string without a record) leaves the clipboard alone and answers 0.
+// Stays hand-written: what it answers depends on the kind of its argument. An
+// argument without a text (the wrong kind, reported by the reader, or a string
+// without a record) leaves the clipboard alone and answers 0.
 FUNCTION_BUILTIN(F_ClipboardSetText)
 {
     const uint32_t kind = RValue_Kind(&args[0]);
