@@ -198,11 +198,21 @@ TEST(RemainingBuiltinsRun, DebugAndTypeAnswersAsBefore)
     k.Show("debug_event", {4.0}).Show("debug_get_callstack");
     for (const Arg& v : {Arg(0.0), Arg(0.5), Arg(0.6), Arg(-3.0), Arg(std::string("1")), Arg(std::string("x"))})
         k.Show("bool", {v}).Push({v}).Call("bool", 1).Call("typeof", 1).Print();
+    for (const Arg& v : {Arg(2.7), Arg(-2.7), Arg(std::string("12")), Arg(1e20)}) {
+        k.Show("int64", {v}).Push({v}).Call("int64", 1).Call("typeof", 1).Print();
+        k.Push({v}).Call("ptr", 1).Call("typeof", 1).Print();
+        k.Push({v}).Call("ptr", 1).Call("is_ptr", 1).Print();
+    }
+    k.Call("window_handle", 0).Call("typeof", 1).Print();
+    k.Show("surface_get_texture", {99.0});
+    k.Push({99.0}).Call("surface_get_texture", 1).Call("typeof", 1).Print();
     std::string long_text;
     for (int i = 0; i < 205; ++i) long_text += "abcdefghij";
     EXPECT_EQ(Printed(k), "plain\nundefined\n2.50\nundefined\n" + long_text +
                               "\n0\n0\n0\n0\n0\n0\n0\n0\n{ { debug_get_callstack,0 },  }\n"
-                              "0\nbool\n0\nbool\n1\nbool\n0\nbool\n1\nbool\n0\nbool\n");
+                              "0\nbool\n0\nbool\n1\nbool\n0\nbool\n1\nbool\n0\nbool\n"
+                              "2\nint64\nptr\n1\n-2\nint64\nptr\n1\n12\nint64\nptr\n1\n"
+                              "-9223372036854775808\nint64\nptr\n1\nptr\n0xffffffffffffffff\nptr\n");
 }
 
 // The launch argument and first-run flag, a game change to a name the file
