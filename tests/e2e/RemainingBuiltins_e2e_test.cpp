@@ -154,7 +154,8 @@ TEST(RemainingBuiltinsRun, ExternalDefinitionsAnswerAsBefore)
     for (const char* define : {"external_define5", "external_define6", "external_define7", "external_define8"})
         k.Show(define, {lib, fn, 1.0});
     k.Show("external_define0", {3.0, 4.0, 0.0}).Show("external_free", {lib}).Show("external_free", {5.0});
-    const std::string failed = "LoadLibraryA failed with error code 126\nerror: Error defining an external function.\n-1\n";
+    const std::string failed =
+        "LoadLibraryA failed with error code 126\nerror: Error defining an external function.\n-1\n";
     std::string expected;
     for (int i = 0; i < 10; ++i) expected += failed;
     EXPECT_EQ(Printed(k), expected + "0\n0\n");
