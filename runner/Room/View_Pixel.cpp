@@ -1,6 +1,7 @@
 #include "Room/View_Pixel.h"
 
 #include "Graphics/ReadBack.h"
+#include "Graphics/Window_ViewPorts.h"
 #include "Room/View.h"
 
 double View_PixelAt(float x, float y)
