@@ -158,3 +158,13 @@ void Buffer_ScriptBase64DecodeExt(int id, const char* text, int offset)
 {
     Buffer_Get(id)->Base64Decode(text, offset, -1);
 }
+
+void* Buffer_ScriptAddress(int id)
+{
+    return Buffer_Get(id)->GetData();
+}
+
+bool Buffer_ScriptExists(const RValue* value)
+{
+    return Buffer_ScriptNamed(value) != nullptr;
+}

@@ -53,3 +53,8 @@ int Buffer_ScriptFromVertexBuffer(int64_t vertexBuffer, int kind, int alignment)
 int Buffer_ScriptFromVertexBufferRange(int64_t vertexBuffer, int kind, int alignment, int64_t start, int64_t count);
 void Buffer_ScriptCopyFromVertexBuffer(int64_t vertexBuffer, int64_t start, int64_t count, int destination,
                                        int destinationOffset);
+
+// The start of the buffer's block (the buffer must exist).
+void* Buffer_ScriptAddress(int id);
+// Whether the value names a buffer.
+bool Buffer_ScriptExists(const RValue* value);

@@ -19,3 +19,19 @@ inline double Value_AsReal(const RValue* value)
 {
     return value->kind == VALUE_REAL ? value->val : RValue_ToReal(const_cast<RValue*>(value));
 }
+
+// The value as true or false, converted as every conversion does.
+inline bool Value_AsBool(const RValue* value)
+{
+    return RValue_ToBool(const_cast<RValue*>(value));
+}
+
+// The value as a 64-bit whole number, and as a pointer owning nothing.
+inline int64_t Value_AsInt64(const RValue* value)
+{
+    return RValue_ToInt64(const_cast<RValue*>(value));
+}
+inline void* Value_AsPointer(const RValue* value)
+{
+    return reinterpret_cast<void*>(RValue_ToPtr(const_cast<RValue*>(value)));
+}

@@ -310,6 +310,33 @@ inline void Answer<Truth>(RValue* result, Truth truth)
     result->kind = VALUE_BOOL;
 }
 
+// A pointer answered as the script's pointer kind, owning nothing (a
+// window, a buffer's block, a texture handle).
+struct Pointer {
+    void* value;
+};
+template <>
+inline void Answer<Pointer>(RValue* result, Pointer pointer)
+{
+    RValue_Release(result);
+    result->ptr = pointer.value;
+    result->flags = 0;
+    result->kind = VALUE_PTR;
+}
+
+// A 64-bit whole number answered as the script's int64 kind.
+struct Whole64 {
+    int64_t value;
+};
+template <>
+inline void Answer<Whole64>(RValue* result, Whole64 whole)
+{
+    RValue_Release(result);
+    result->v64 = whole.value;
+    result->flags = 0;
+    result->kind = VALUE_INT64;
+}
+
 // The module function Fn with its answer taken as A (As<Truth, Fn>::Call).
 template <class A, auto Fn, class Parameters = typename Signature<decltype(Fn)>::Parameters>
 struct As;

@@ -84,15 +84,15 @@ void CreateAnyObject(CInstance* self, int32_t o0, int32_t o1, int32_t o2, int32_
     RunAction_CreateObject(self, RunAction_PickObject({o0, o1, o2, o3}), x, y);
 }
 
-// Hand-written: it answers its argument as it is, of any kind.
+// Stays hand-written: it answers its argument as it is, of any kind.
 FUNCTION_BUILTIN(A_If)
 {
     RValue_Release(result);
     RValue_Copy(result, &args[0]);
 }
 
-// Hand-written: the script runs with the caller's self and other instance;
-// a runtime error it raised is reported once it returns.
+// Stays hand-written: the script runs with the caller's self and other
+// instance; a runtime error it raised is reported once it returns.
 FUNCTION_BUILTIN(A_ExecuteScript)
 {
     RValue arguments[5];
@@ -110,7 +110,7 @@ FUNCTION_BUILTIN(A_ExecuteScript)
     }
 }
 
-// Hand-written: the parent's event runs with the caller's other instance.
+// Stays hand-written: the parent's event runs with the caller's other instance.
 FUNCTION_BUILTIN(A_Inherited)
 {
     Event_PerformInherited(self, other);

@@ -59,11 +59,13 @@ void BackgroundsTouched(RValue* result, RValue* args, const char* name)
     RValue_SetReal(result, 0);
 }
 
+// Stays hand-written: it reads an array of background ids.
 FUNCTION_BUILTIN(F_BackgroundPrefetchMulti)
 {
     BackgroundsTouched<false>(result, args, "background_prefetch_multi");
 }
 
+// Stays hand-written: it reads an array of background ids.
 FUNCTION_BUILTIN(F_BackgroundFlushMulti)
 {
     BackgroundsTouched<true>(result, args, "background_flush_multi");

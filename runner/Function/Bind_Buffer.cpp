@@ -23,6 +23,7 @@ constexpr int kLeave = INT_MIN;
 constexpr char kIllegalBuffer[] = "Illegal Buffer Index";
 constexpr char kGetSurfaceBuffer[] = "Error in buffer_get_surface(): Illegal Buffer Index";
 constexpr char kSetSurfaceBuffer[] = "Error in buffer_set_surface(): Illegal Buffer Index";
+constexpr char kGetAddress[] = "buffer_get_address: Illegal Buffer Index";
 
 // Answer first (unless kLeave), then the call goes on only when argument 0
 // names a buffer; else Message is reported.
@@ -70,8 +71,7 @@ IBuffer* BufferArg(const RValue* args)
     return buffer;
 }
 
-// Hand-written: the value read takes any kind, and becomes the result as the
-// buffer writes it.
+// Stays hand-written: the value read takes any kind, and becomes the result as the buffer writes it.
 FUNCTION_BUILTIN(F_BufferRead)
 {
     IBuffer* buffer = BufferArg(args);
@@ -85,7 +85,7 @@ FUNCTION_BUILTIN(F_BufferRead)
     }
 }
 
-// Hand-written: the buffer writes the value into the result as it stands
+// Stays hand-written: the buffer writes the value into the result as it stands
 // (an offset before the start leaves its number).
 FUNCTION_BUILTIN(F_BufferPeek)
 {
@@ -94,16 +94,7 @@ FUNCTION_BUILTIN(F_BufferPeek)
     buffer->Peek(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), result);
 }
 
-// Hand-written: the answer is a true/false value, not a number.
-FUNCTION_BUILTIN(F_BufferExists)
-{
-    result->val = Buffer_ScriptNamed(&args[0]) ? 1.0 : 0.0;
-    result->flags = 0;
-    result->kind = VALUE_BOOL;
-}
-
-// Hand-written: the option named by the first argument decides how the
-// second is read.
+// Stays hand-written: the option named by the first argument decides how the second is read.
 FUNCTION_BUILTIN(F_BufferAsyncGroupOption)
 {
     RValue_SetReal(result, 0.0);
@@ -132,37 +123,25 @@ FUNCTION_BUILTIN(F_BufferAsyncGroupOption)
     }
 }
 
-// Hand-written, the three text answers: the buffer writes its text into the
-// result, and a range it refuses leaves the result as it was.
+// Stays hand-written: the buffer writes its text into the result, and a range it refuses leaves the result as it was.
 FUNCTION_BUILTIN(F_BufferMd5)
 {
     IBuffer* buffer = BufferArg(args);
     if (buffer) buffer->Md5(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
+// Stays hand-written: the buffer writes its text into the result, and a range it refuses leaves the result as it was.
 FUNCTION_BUILTIN(F_BufferSha1)
 {
     IBuffer* buffer = BufferArg(args);
     if (buffer) buffer->Sha1(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
+// Stays hand-written: the buffer writes its text into the result, and a range it refuses leaves the result as it was.
 FUNCTION_BUILTIN(F_BufferBase64Encode)
 {
     IBuffer* buffer = BufferArg(args);
     if (buffer) buffer->Base64Encode(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
-}
-
-// Hand-written: the answer is a pointer to the buffer's block.
-FUNCTION_BUILTIN(F_BufferGetAddress)
-{
-    IBuffer* buffer = Buffer_Get(Arg_GetInt32(args, 0));
-    if (!buffer) {
-        Buffer_Report("buffer_get_address: Illegal Buffer Index");
-        return;
-    }
-    result->ptr = buffer->GetData();
-    result->flags = 0;
-    result->kind = VALUE_PTR;
 }
 
 } // namespace
@@ -187,7 +166,7 @@ void Buffer_RegisterBuiltins()
     Bind<BufferAsync_GroupEnd, AnswersMinusOne>("buffer_async_group_end", 0, 0);
     Builtin_Register("buffer_async_group_option", F_BufferAsyncGroupOption, 2, 0);
     Bind<Buffer_ScriptCopy, AnswersZero>("buffer_copy", 5, 0);
-    Builtin_Register("buffer_exists", F_BufferExists, 1, 0);
+    Bind<As<Truth, Buffer_ScriptExists>::Call, Always, Value>("buffer_exists", 1, 0);
     Bind<Buffer_ScriptNamedKind, Always, Value>("buffer_get_type", 1, 0);
     Bind<Buffer_ScriptNamedAlignment, Always, Value>("buffer_get_alignment", 1, 0);
     Bind<Buffer_ScriptFill, OnBuffer<>, Int, Int, Int, Value, Int>("buffer_fill", 5, 0);
@@ -200,7 +179,7 @@ void Buffer_RegisterBuiltins()
     Bind<Buffer_ScriptBase64Decode, AnswersMinusOne>("buffer_base64_decode", 1, 0);
     Bind<Buffer_ScriptBase64DecodeExt, OnBuffer<>>("buffer_base64_decode_ext", 3, 0);
     Bind<Buffer_SizeOfType>("buffer_sizeof", 1, 0);
-    Builtin_Register("buffer_get_address", F_BufferGetAddress, 1, 0);
+    Bind<As<Pointer, Buffer_ScriptAddress>::Call, OnBuffer<kLeave, kGetAddress>>("buffer_get_address", 1, 0);
     Bind<Buffer_ScriptGetSurface, OnBuffer<kLeave, kGetSurfaceBuffer>, Int, Int, IntAt<3>, IntAt<4>>(
         "buffer_get_surface", 5, 0);
     Bind<Buffer_ScriptSetSurface, OnBuffer<kLeave, kSetSurfaceBuffer>, Int, Int, IntAt<3>>("buffer_set_surface", 5, 0);

@@ -59,7 +59,7 @@ bool ReadMatrixArg(const char* name, RValue* value, float m[16])
 
 } // namespace
 
-// Hand-written: the argument count decides which fields are read.
+// Stays hand-written: the argument count decides which fields are read.
 FUNCTION_BUILTIN(F_CameraCreateView)
 {
     if (argc < 4) {
@@ -92,11 +92,13 @@ void SetMatrix(const char* name, RValue* result, int32_t argc, RValue* args)
     if (c && ReadMatrixArg(name, &args[1], m)) (c->*Set)(m);
 }
 
+// Stays hand-written: it checks its argument count and reads the matrix from a script array.
 FUNCTION_BUILTIN(F_CameraSetViewMat)
 {
     SetMatrix<&CViewCamera::SetViewMat>("camera_set_view_mat", result, argc, args);
 }
 
+// Stays hand-written: it checks its argument count and reads the matrix from a script array.
 FUNCTION_BUILTIN(F_CameraSetProjMat)
 {
     SetMatrix<&CViewCamera::SetProjMat>("camera_set_proj_mat", result, argc, args);
@@ -111,7 +113,9 @@ void GetMatrix(const char* name, RValue* result, int32_t argc, RValue* args)
     ScriptMatrix_Return(result, c->*Matrix, 16);
 }
 
+// Stays hand-written: it checks its argument count and answers the matrix as an array.
 FUNCTION_BUILTIN(F_CameraGetViewMat) { GetMatrix<&CViewCamera::view>("camera_get_view_mat", result, argc, args); }
+// Stays hand-written: it checks its argument count and answers the matrix as an array.
 FUNCTION_BUILTIN(F_CameraGetProjMat) { GetMatrix<&CViewCamera::proj>("camera_get_proj_mat", result, argc, args); }
 
 namespace {
@@ -125,20 +129,15 @@ const RoomRecordRow* ViewRow(const char* name)
     return nullptr;
 }
 
+// A view's field, set through its variable row's setter: the value (read
+// first) as a number.
 template <const char* Name>
-void GetView(RValue* result, RValue* args)
+void SetView(double value, int32_t view)
 {
     static const RoomRecordRow* row = ViewRow(Name);
-    if (row && row->getter) row->getter(nullptr, Arg_GetInt32(args, 0), result);
-}
-
-template <const char* Name>
-void SetView(RValue* args)
-{
-    static const RoomRecordRow* row = ViewRow(Name);
-    RValue value;
-    RValue_SetReal(&value, Arg_GetReal(args, 1));
-    if (row && row->setter) row->setter(nullptr, Arg_GetInt32(args, 0), &value);
+    RValue v;
+    RValue_SetReal(&v, value);
+    if (row && row->setter) row->setter(nullptr, view, &v);
 }
 
 constexpr char kVisible[] = "view_visible", kXPort[] = "view_xport", kYPort[] = "view_yport",
@@ -147,22 +146,13 @@ constexpr char kVisible[] = "view_visible", kXPort[] = "view_xport", kYPort[] = 
 
 } // namespace
 
-// Hand-written: the view builtins go through the view variable rows, whose
-// getters write the result as they find it.
-FUNCTION_BUILTIN(F_ViewGetVisible) { GetView<kVisible>(result, args); }
-FUNCTION_BUILTIN(F_ViewGetXPort) { GetView<kXPort>(result, args); }
-FUNCTION_BUILTIN(F_ViewGetYPort) { GetView<kYPort>(result, args); }
-FUNCTION_BUILTIN(F_ViewGetWPort) { GetView<kWPort>(result, args); }
-FUNCTION_BUILTIN(F_ViewGetHPort) { GetView<kHPort>(result, args); }
-FUNCTION_BUILTIN(F_ViewGetSurfaceId) { GetView<kSurface>(result, args); }
-FUNCTION_BUILTIN(F_ViewGetCamera) { GetView<kCamera>(result, args); }
-FUNCTION_BUILTIN(F_ViewSetVisible) { SetView<kVisible>(args); }
-FUNCTION_BUILTIN(F_ViewSetXPort) { SetView<kXPort>(args); }
-FUNCTION_BUILTIN(F_ViewSetYPort) { SetView<kYPort>(args); }
-FUNCTION_BUILTIN(F_ViewSetWPort) { SetView<kWPort>(args); }
-FUNCTION_BUILTIN(F_ViewSetHPort) { SetView<kHPort>(args); }
-FUNCTION_BUILTIN(F_ViewSetSurfaceId) { SetView<kSurface>(args); }
-FUNCTION_BUILTIN(F_ViewSetCamera) { SetView<kCamera>(args); }
+// Stays hand-written: the view variable row's getter writes the result as it finds it.
+template <const char* Name>
+FUNCTION_BUILTIN(F_ViewGet)
+{
+    static const RoomRecordRow* row = ViewRow(Name);
+    if (row && row->getter) row->getter(nullptr, Arg_GetInt32(args, 0), result);
+}
 
 
 namespace {
@@ -254,26 +244,18 @@ void Camera_RegisterBuiltins()
     Bind<Camera_ViewBorderXOf, OnCamera<kGetBorderX, 1>>(kGetBorderX, 1, 1);
     Bind<Camera_ViewBorderYOf, OnCamera<kGetBorderY, 1>>(kGetBorderY, 1, 1);
     Bind<Camera_ViewAngleOf, OnCamera<kGetAngle, 1>>(kGetAngle, 1, 1);
-    struct Row {
-        const char* name;
-        BuiltinHandler handler;
-        int32_t argc;
-    };
-    static const Row views[] = {
-        {"view_get_visible", F_ViewGetVisible, 1},
-        {"view_get_xport", F_ViewGetXPort, 1},
-        {"view_get_yport", F_ViewGetYPort, 1},
-        {"view_get_wport", F_ViewGetWPort, 1},
-        {"view_get_hport", F_ViewGetHPort, 1},
-        {"view_get_surface_id", F_ViewGetSurfaceId, 1},
-        {"view_get_camera", F_ViewGetCamera, 1},
-        {"view_set_visible", F_ViewSetVisible, 2},
-        {"view_set_xport", F_ViewSetXPort, 2},
-        {"view_set_yport", F_ViewSetYPort, 2},
-        {"view_set_wport", F_ViewSetWPort, 2},
-        {"view_set_hport", F_ViewSetHPort, 2},
-        {"view_set_surface_id", F_ViewSetSurfaceId, 2},
-        {"view_set_camera", F_ViewSetCamera, 2},
-    };
-    for (const Row& r : views) Builtin_Register(r.name, r.handler, r.argc, 1);
+    Builtin_Register("view_get_visible", F_ViewGet<kVisible>, 1, 1);
+    Builtin_Register("view_get_xport", F_ViewGet<kXPort>, 1, 1);
+    Builtin_Register("view_get_yport", F_ViewGet<kYPort>, 1, 1);
+    Builtin_Register("view_get_wport", F_ViewGet<kWPort>, 1, 1);
+    Builtin_Register("view_get_hport", F_ViewGet<kHPort>, 1, 1);
+    Builtin_Register("view_get_surface_id", F_ViewGet<kSurface>, 1, 1);
+    Builtin_Register("view_get_camera", F_ViewGet<kCamera>, 1, 1);
+    Bind<SetView<kVisible>, Always, At<1, Real>, At<0, Int>>("view_set_visible", 2, 1);
+    Bind<SetView<kXPort>, Always, At<1, Real>, At<0, Int>>("view_set_xport", 2, 1);
+    Bind<SetView<kYPort>, Always, At<1, Real>, At<0, Int>>("view_set_yport", 2, 1);
+    Bind<SetView<kWPort>, Always, At<1, Real>, At<0, Int>>("view_set_wport", 2, 1);
+    Bind<SetView<kHPort>, Always, At<1, Real>, At<0, Int>>("view_set_hport", 2, 1);
+    Bind<SetView<kSurface>, Always, At<1, Real>, At<0, Int>>("view_set_surface_id", 2, 1);
+    Bind<SetView<kCamera>, Always, At<1, Real>, At<0, Int>>("view_set_camera", 2, 1);
 }

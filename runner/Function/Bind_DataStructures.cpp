@@ -15,16 +15,14 @@ using ds_bind::LegacyBoolFlag;
 using ds_bind::LegacyFlag;
 
 namespace {
-// Reads any number of values after the id, so it stays hand-written; with
-// the id alone it reports a bad id.
+// Stays hand-written: any number of values after the id; with the id alone it reports a bad id.
 FUNCTION_BUILTIN(F_DsStackPush)
 {
     if (argc < 2) return DsError_BadId();
     DsStackOp_Push(Arg_GetInt32(args, 0), &args[1], argc - 1);
 }
 
-// Reads any number of values after the id, so it stays hand-written; with
-// the id alone it does nothing.
+// Stays hand-written: any number of values after the id; with the id alone it does nothing.
 FUNCTION_BUILTIN(F_DsQueueEnqueue)
 {
     if (argc < 2) return;

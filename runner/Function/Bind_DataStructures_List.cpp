@@ -10,8 +10,7 @@ using ds_bind::At;
 using ds_bind::LegacyFlag;
 
 namespace {
-// Reads any number of values after the id, so it stays hand-written; with
-// the id alone it reports a bad id.
+// Stays hand-written: any number of values after the id; with the id alone it reports a bad id.
 FUNCTION_BUILTIN(F_DsListAdd)
 {
     if (argc < 2) return DsError_BadId();

@@ -11,8 +11,8 @@ using namespace binding;
 using ds_bind::At;
 
 namespace {
-// Depends on the argument count: with exactly one argument that is the
-// bucket count, else the map has the default size.
+// Stays hand-written: the argument count decides: with exactly one argument
+// that is the bucket count, else the map has the default size.
 FUNCTION_BUILTIN(F_DsMapCreate)
 {
     DsResult_Real(result, argc == 1 ? DsMap_CreateSized(Arg_GetInt32(args, 0)) : DsMap_CreateEmpty());

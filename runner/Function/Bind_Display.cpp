@@ -27,7 +27,7 @@ using namespace binding;
 
 namespace {
 
-// Hand-written: it answers an array, eight numbers for each visible rectangle.
+// Stays hand-written: it answers an array, eight numbers for each visible rectangle.
 FUNCTION_BUILTIN(F_WindowGetVisibleRects)
 {
     const std::vector<std::array<double, 8>> rows = Display_GetVisibleRects(

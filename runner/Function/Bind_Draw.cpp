@@ -43,8 +43,7 @@ void Both(const char* colour, const char* color, int32_t argumentCount)
     Bind<Fn, Always, Kinds...>(color, argumentCount, 0);
 }
 
-// Finds the path first, then reads the position only when drawing relative
-// to it: more than a call.
+// Stays hand-written: it finds the path first, then reads the position only when drawing relative to it.
 FUNCTION_BUILTIN(F_DrawPath)
 {
     const CMotionPath* path = Path_GetToDraw(Arg_GetInt32(args, 0));

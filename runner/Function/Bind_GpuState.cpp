@@ -85,7 +85,7 @@ int32_t ToInt(double d)
     return d >= -2147483648.0 && d < 2147483648.0 ? int32_t(d) : INT32_MIN;
 }
 
-// Takes its values one by one or as one array.
+// Stays hand-written: it takes its values one by one or as one array.
 FUNCTION_BUILTIN(F_GpuSetFog)
 {
     RValue_SetReal(result, -1);
@@ -97,7 +97,7 @@ FUNCTION_BUILTIN(F_GpuSetFog)
     GpuState_SetFog(ToInt(v[0]), ToInt(v[1]), float(v[2]), float(v[3]));
 }
 
-// Takes its values one by one or as one array.
+// Stays hand-written: it takes its values one by one or as one array.
 FUNCTION_BUILTIN(F_GpuSetBlendModeExt)
 {
     RValue_SetReal(result, -1);
@@ -109,7 +109,7 @@ FUNCTION_BUILTIN(F_GpuSetBlendModeExt)
     GpuState_SetBlendFactors(src, dest, src, dest, false);
 }
 
-// Takes its values one by one or as one array.
+// Stays hand-written: it takes its values one by one or as one array.
 FUNCTION_BUILTIN(F_GpuSetBlendModeExtSepAlpha)
 {
     RValue_SetReal(result, -1);
@@ -121,7 +121,7 @@ FUNCTION_BUILTIN(F_GpuSetBlendModeExtSepAlpha)
                              true);
 }
 
-// Takes its values one by one or as one array.
+// Stays hand-written: it takes its values one by one or as one array.
 FUNCTION_BUILTIN(F_GpuSetColourWriteEnable)
 {
     RValue_SetReal(result, -1);
@@ -138,7 +138,7 @@ uint32_t State(uint32_t state)
     return CGpuState::GetRenderState(state);
 }
 
-// Answers an array, the fog colour at full precision.
+// Stays hand-written: it answers an array, the fog colour at full precision.
 FUNCTION_BUILTIN(F_GpuGetFog)
 {
     RValue_SetReal(result, 0);
@@ -151,7 +151,7 @@ FUNCTION_BUILTIN(F_GpuGetFog)
     ValueArray_SetElement(result, &colour, 1);
 }
 
-// Answers an array.
+// Stays hand-written: it checks its argument count and answers an array.
 FUNCTION_BUILTIN(F_GpuGetBlendModeExt)
 {
     RValue_SetReal(result, -1);
@@ -160,7 +160,7 @@ FUNCTION_BUILTIN(F_GpuGetBlendModeExt)
     ScriptMatrix_Return(result, v, 2);
 }
 
-// Answers an array.
+// Stays hand-written: it checks its argument count and answers an array.
 FUNCTION_BUILTIN(F_GpuGetBlendModeExtSepAlpha)
 {
     RValue_SetReal(result, -1);
@@ -170,7 +170,7 @@ FUNCTION_BUILTIN(F_GpuGetBlendModeExtSepAlpha)
     ScriptMatrix_Return(result, v, 4);
 }
 
-// Answers an array.
+// Stays hand-written: it checks its argument count and answers an array.
 FUNCTION_BUILTIN(F_GpuGetColourWriteEnable)
 {
     RValue_SetReal(result, 0);

@@ -27,7 +27,7 @@ struct AboveHalf {
     static bool Read(const RValue* args, int index, int32_t) { return Arg_GetReal(args, index) > 0.5; }
 };
 
-// Hand-written: it reads as many of its values (up to four) as it is given.
+// Stays hand-written: it reads as many of its values (up to four) as it is given.
 FUNCTION_BUILTIN(F_DisplaySetGuiMaximise)
 {
     float values[4] = {};
@@ -36,8 +36,7 @@ FUNCTION_BUILTIN(F_DisplaySetGuiMaximise)
     GUI_SetMaximise(count, values);
 }
 
-// Hand-written: it answers an array (left, top, right and bottom of the
-// area the surface is shown in).
+// Stays hand-written: it answers an array (left, top, right and bottom of the area the surface is shown in).
 FUNCTION_BUILTIN(F_ApplicationGetPosition)
 {
     int rect[4] = {};

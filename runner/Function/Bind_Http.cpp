@@ -25,8 +25,7 @@ struct StartsRequest {
     }
 };
 
-// Hand-written: the body is read as text or as a buffer by its kind, and
-// only once the address is a web address.
+// Stays hand-written: the body is read as text or as a buffer by its kind, and only once the address is a web address.
 FUNCTION_BUILTIN(F_HttpRequest)
 {
     RValue_SetReal(result, -1.0);

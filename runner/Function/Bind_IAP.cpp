@@ -40,7 +40,7 @@ struct KnownProduct {
     }
 };
 
-// Hand-written: the kind of its argument picks how the product table is
+// Stays hand-written: the kind of its argument picks how the product table is
 // read (a list id or a JSON text), and the call may give none.
 FUNCTION_BUILTIN(F_IapActivate)
 {

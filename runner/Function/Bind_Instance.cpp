@@ -87,8 +87,8 @@ struct RunsEvents {
     }
 };
 
-// Hand-written: the kind of the layer argument picks a name or an id, and a
-// layer id is read only after the object.
+// Stays hand-written: the kind of the layer argument picks a name or an id, and
+// a layer id is read only after the object.
 FUNCTION_BUILTIN(F_InstanceCreateLayer)
 {
     const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);

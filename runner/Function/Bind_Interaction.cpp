@@ -1,14 +1,13 @@
 // Splash screens, message boxes and their notices, the high-score table, the
 // keyboard and the mouse (IO/Splash_Script, IO/HighScore_Script,
-// IO/Input_State, IO/Input_Script, Host/Host_Keyboard) and the legacy
-// joysticks (IO/Joystick_Script), with the dialogs registered at their
-// places among them.
+// IO/Input_State, IO/Input_Script, Host/Host_Keyboard), the legacy
+// joysticks (IO/Joystick_Script) and the dialogs (IO/Dialog_Script).
 #include "Archive/GameHeader.h"
 #include "Function/Bind.h"
 #include "Debug/Console.h"
-#include "Function/Function_Dialog.h"
 #include "Function/Function_Groups.h"
 #include "Host/Host_Keyboard.h"
+#include "IO/Dialog_Script.h"
 #include "IO/HighScore.h"
 #include "IO/HighScore_Script.h"
 #include "IO/Input_Events.h"
@@ -102,10 +101,10 @@ void Interaction_RegisterBuiltins()
     Bind<Splash_ShowImage, Always, BoolAt<1>>("show_image", 3, 1);
     Bind<Splash_ShowImage, Always, BoolAt<1>>("show_video", 3, 1);
     Bind<Splash_ShowText, Always, BoolAt<1>, IntAt<2>>("show_text", 4, 1);
-    Builtin_Register("show_message", F_ShowMessage, 1, 0);
-    Builtin_Register("show_question", F_ShowQuestion, 1, 0);
-    Builtin_Register("show_message_async", F_ShowMessageAsync, 1, 0);
-    Builtin_Register("show_question_async", F_ShowQuestionAsync, 1, 0);
+    Bind<DialogScript_ShowMessage, Always, Value>("show_message", 1, 0);
+    Bind<DialogScript_ShowQuestion, Always, Value>("show_question", 1, 0);
+    Bind<DialogScript_ShowMessageAsync, Always, Value>("show_message_async", 1, 0);
+    Bind<DialogScript_ShowQuestionAsync, Always, Value>("show_question_async", 1, 0);
     Bind<Splash_ShowError, Always, ArgText, Bool>("show_error", 2, 0);
     Bind<Splash_ShowInfo>("show_info", 0, 0);
     Bind<Splash_LoadInfo>("load_info", 1, 0);
@@ -136,16 +135,16 @@ void Interaction_RegisterBuiltins()
     Bind<Notice<kMessageCaption>>("message_caption", 2, 0);
     Bind<Splash_ShowMenu>("show_menu", 2, 0);
     Bind<Splash_ShowMenuPos>("show_menu_pos", 4, 0);
-    Builtin_Register("get_integer", F_GetInteger, 2, 0);
-    Builtin_Register("get_integer_async", F_GetIntegerAsync, 2, 0);
-    Builtin_Register("get_string", F_GetString, 2, 0);
-    Builtin_Register("get_string_async", F_GetStringAsync, 2, 0);
-    Builtin_Register("get_login_async", F_GetLoginAsync, 2, 0);
+    Bind<DialogScript_GetInteger, Always, ArgText, Value>("get_integer", 2, 0);
+    Bind<DialogScript_GetStringAsync, Always, ArgText, Value>("get_integer_async", 2, 0);
+    Bind<DialogScript_GetString, Always, ArgText, Value>("get_string", 2, 0);
+    Bind<DialogScript_GetStringAsync, Always, ArgText, Value>("get_string_async", 2, 0);
+    Bind<DialogScript_GetLoginAsync, Always, ArgText, ArgText>("get_login_async", 2, 0);
     Bind<Splash_GetColour>("get_color", 1, 0);
-    Builtin_Register("get_open_filename", F_GetOpenFilename, 2, 0);
-    Builtin_Register("get_save_filename", F_GetSaveFilename, 2, 0);
-    Builtin_Register("get_open_filename_ext", F_GetOpenFilenameExt, 4, 0);
-    Builtin_Register("get_save_filename_ext", F_GetSaveFilenameExt, 4, 0);
+    Bind<DialogScript_GetOpenFilename, Always, ArgText, ArgText>("get_open_filename", 2, 0);
+    Bind<DialogScript_GetSaveFilename, Always, ArgText, ArgText>("get_save_filename", 2, 0);
+    Bind<DialogScript_GetOpenFilenameExt, Always, ArgText, ArgText, ArgText, ArgText>("get_open_filename_ext", 4, 0);
+    Bind<DialogScript_GetSaveFilenameExt, Always, ArgText, ArgText, ArgText, ArgText>("get_save_filename_ext", 4, 0);
     Bind<Splash_GetDirectory>("get_directory", 1, 0);
     Bind<Splash_GetDirectoryAlt>("get_directory_alt", 2, 0);
     Bind<Host_GetNumLock>("keyboard_get_numlock", 0, 0);

@@ -111,8 +111,7 @@ void SetObject(RValue* result, ZuObjectBase* object)
     JS_SetObjectValue(result, object);
 }
 
-// Hand-written: it constructs with the rest of its arguments, the
-// constructor pushed as the context.
+// Stays hand-written: it constructs with the rest of its arguments, the constructor pushed as the context.
 FUNCTION_BUILTIN(F_JS_New)
 {
     Result_SetUndefined(result);
@@ -138,21 +137,20 @@ FUNCTION_BUILTIN(F_JS_New)
     else JS_ThrowTypeError("Trying to construct something which isn't an object");
 }
 
-// Hand-written: it answers the exception in flight, a value of any kind.
+// Stays hand-written: it answers the exception in flight, a value of any kind.
 FUNCTION_BUILTIN(F_JS_FinishFinally)
 {
     Result_SetUndefined(result);
     JS_FinishFinally(result);
 }
 
-// Hand-written: it answers a function value, made in its result.
+// Stays hand-written: it answers a function value, made in its result.
 FUNCTION_BUILTIN(F_JS_ScriptRef)
 {
     if (argc > 0) JS_CreateScriptFunction(result, Whole::Read(args, 0, argc));
 }
 
-// Hand-written: it answers a true/false value, and throws before answering
-// when either side is missing.
+// Stays hand-written: it answers a true/false value, and throws before answering when either side is missing.
 FUNCTION_BUILTIN(F_JS_InstanceOf)
 {
     if (argc < 2 || RValue_Kind(&args[1]) == VALUE_UNSET) {
@@ -185,14 +183,13 @@ FUNCTION_BUILTIN(F_JS_InstanceOf)
     else if (found == 1) JS_SetBool(result, true);
 }
 
-// Hand-written, as are the other, the global scope and null: each answers
-// an object (or null) value, and the VM pushes it itself through its direct
-// form.
+// Stays hand-written: it answers the calling instance as an object value (the VM pushes it through its direct form).
 FUNCTION_BUILTIN(F_JS_This)
 {
     SetObject(result, reinterpret_cast<ZuObjectBase*>(self));
 }
 
+// Stays hand-written: it answers null, a value of its own kind.
 FUNCTION_BUILTIN(F_JS_Null)
 {
     RValue_Release(result);
@@ -201,17 +198,19 @@ FUNCTION_BUILTIN(F_JS_Null)
     result->kind = VALUE_NULL;
 }
 
+// Stays hand-written: it answers the other instance as an object value.
 FUNCTION_BUILTIN(F_JS_Other)
 {
     SetObject(result, reinterpret_cast<ZuObjectBase*>(other));
 }
 
+// Stays hand-written: it answers the global scope, an object value.
 FUNCTION_BUILTIN(F_JS_GlobalScope)
 {
     SetObject(result, GlobalScriptObject);
 }
 
-// Hand-written: any number of elements, answered as an array.
+// Stays hand-written: any number of elements, answered as an array.
 FUNCTION_BUILTIN(F_JS_NewBRLArray)
 {
     ContextStack_Push(nullptr);
@@ -224,7 +223,7 @@ FUNCTION_BUILTIN(F_JS_NewBRLArray)
     for (int32_t i = argc - 1; i >= 0; --i) ValueArray_SetElement(result, &args[i], i);
 }
 
-// Hand-written: any number of name and value pairs, answered as an object.
+// Stays hand-written: any number of name and value pairs, answered as an object.
 FUNCTION_BUILTIN(F_JS_NewObject)
 {
     RValue made;
@@ -241,7 +240,7 @@ FUNCTION_BUILTIN(F_JS_NewObject)
     *result = made;
 }
 
-// Hand-written: it answers an accessor pair, an object value.
+// Stays hand-written: it answers an accessor pair, an object value.
 FUNCTION_BUILTIN(F_JS_NewProperty)
 {
     auto functionOf = [&](int32_t i) -> ZuObjectBase* {
@@ -250,7 +249,7 @@ FUNCTION_BUILTIN(F_JS_NewProperty)
     SetObject(result, JS_NewAccessorPair(functionOf(1), functionOf(0)));
 }
 
-// Hand-written: it answers a walk, an iterator value.
+// Stays hand-written: it answers a walk, an iterator value.
 FUNCTION_BUILTIN(F_JS_ForInIterator)
 {
     Result_SetUndefined(result);
@@ -269,7 +268,7 @@ FUNCTION_BUILTIN(F_JS_ForInIterator)
     RValue_Release(&object);
 }
 
-// Hand-written: it answers the next name, or undefined once the walk is over.
+// Stays hand-written: it answers the next name, or undefined once the walk is over.
 FUNCTION_BUILTIN(F_JS_ForInIteratorGetNext)
 {
     Result_SetUndefined(result);

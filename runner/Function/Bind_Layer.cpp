@@ -97,7 +97,7 @@ void ReturnIds(RValue* result, const std::vector<int32_t>& ids)
     }
 }
 
-// Hand-written: answers an array, [-1] when no layer is at that depth.
+// Stays hand-written: answers an array, [-1] when no layer is at that depth.
 FUNCTION_BUILTIN(F_LayerGetIdAtDepth)
 {
     std::vector<int32_t> ids;
@@ -107,14 +107,14 @@ FUNCTION_BUILTIN(F_LayerGetIdAtDepth)
     ReturnIds(result, ids);
 }
 
-// Hand-written: answers an array (-1 without a room).
+// Stays hand-written: answers an array (-1 without a room).
 FUNCTION_BUILTIN(F_LayerGetAll)
 {
     if (!WithRoom<Counted<"layer_get_all", 0, -1, "doesn't take any arguments">>::Runs(result, argc, args)) return;
     ReturnIds(result, LayerScript_AllIds());
 }
 
-// Hand-written: answers an array of the layer's element ids.
+// Stays hand-written: answers an array of the layer's element ids.
 FUNCTION_BUILTIN(F_LayerGetAllElements)
 {
     if (!OnLayer<WithRoom<Counted<"layer_get_all_elements", 1, -1, "takes one argument">>,

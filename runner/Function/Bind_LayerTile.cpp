@@ -61,8 +61,7 @@ void Getter()
                                                                                                    1);
 }
 
-// Hand-written: one argument asks about any element of the room, two about
-// a tile element of a layer.
+// Stays hand-written: one argument asks about any element of the room, two about a tile element of a layer.
 FUNCTION_BUILTIN(F_LayerTileExists)
 {
     RValue_SetReal(result, 0);
@@ -73,7 +72,7 @@ FUNCTION_BUILTIN(F_LayerTileExists)
     if (found) RValue_SetReal(result, 1);
 }
 
-// Hand-written: answers an array (left, top, width, height).
+// Stays hand-written: answers an array (left, top, width, height).
 FUNCTION_BUILTIN(F_LayerTileGetRegion)
 {
     RValue_SetReal(result, -1);

@@ -20,7 +20,7 @@ uint32_t Byte(float channel)
 
 } // namespace
 
-// Hand-written: it checks its argument count and answers an array.
+// Stays hand-written: it checks its argument count and answers an array.
 FUNCTION_BUILTIN(F_LightGet)
 {
     if (argc != 1) {

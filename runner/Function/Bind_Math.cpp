@@ -11,7 +11,6 @@
 #include "Function/Function_Groups.h"
 #include "Function/Function_Math.h"
 #include "Function/Function_String.h"
-#include "Function/Function_Types.h"
 #include "Support/Geometry_Measure.h"
 #include "Support/Math.h"
 #include "Support/Random.h"
@@ -98,10 +97,10 @@ void Function_Math_Register()
     Bind<Math_Lerp>("lerp", 3, 1);
 
     Bind<Value_AsReal, Always, Value>("real", 1, 0);
-    Builtin_Register("bool", &F_Bool, 1, 0);
+    Bind<As<Truth, Value_AsBool>::Call, Always, Value>("bool", 1, 0);
     Builtin_Register("string", &F_String, 1, 0);
-    Builtin_Register("int64", &F_Int64, 1, 0);
-    Builtin_Register("ptr", &F_Ptr, 1, 0);
+    Bind<As<Whole64, Value_AsInt64>::Call, Always, Value>("int64", 1, 0);
+    Bind<As<Pointer, Value_AsPointer>::Call, Always, Value>("ptr", 1, 0);
 
     StringBuiltins_Bind();
 

@@ -23,7 +23,7 @@ float F(RValue* args, int i)
     return Arg_GetFloat(args, i);
 }
 
-// Checks the matrix type and answers the matrix as an array.
+// Stays hand-written: it checks the matrix type and answers the matrix as an array.
 FUNCTION_BUILTIN(F_MatrixGet)
 {
     const uint32_t type = uint32_t(Arg_GetInt32(args, 0));
@@ -33,7 +33,7 @@ FUNCTION_BUILTIN(F_MatrixGet)
     ScriptMatrix_Return(result, m, 16);
 }
 
-// Checks the matrix type and reads the matrix from an array.
+// Stays hand-written: it checks the matrix type and reads the matrix from an array.
 FUNCTION_BUILTIN(F_MatrixSet)
 {
     const uint32_t type = uint32_t(Arg_GetInt32(args, 0));
@@ -45,7 +45,7 @@ FUNCTION_BUILTIN(F_MatrixSet)
     if (type == Transform_World) Graphics_MarkTransformsDirty();
 }
 
-// Answers an array.
+// Stays hand-written: it answers an array.
 FUNCTION_BUILTIN(F_MatrixBuildIdentity)
 {
     float m[16];
@@ -53,7 +53,7 @@ FUNCTION_BUILTIN(F_MatrixBuildIdentity)
     ScriptMatrix_Return(result, m, 16);
 }
 
-// Checks the argument count and answers an array.
+// Stays hand-written: it checks its argument count and answers an array.
 FUNCTION_BUILTIN(F_MatrixBuild)
 {
     if (argc != 9) return Error_ReportRuntime("Illegal argument count or type", true);
@@ -63,7 +63,7 @@ FUNCTION_BUILTIN(F_MatrixBuild)
     ScriptMatrix_Return(result, m, 16);
 }
 
-// Answers an array.
+// Stays hand-written: it answers an array.
 FUNCTION_BUILTIN(F_MatrixBuildLookAt)
 {
     const float eye[3] = {F(args, 0), F(args, 1), F(args, 2)};
@@ -74,7 +74,7 @@ FUNCTION_BUILTIN(F_MatrixBuildLookAt)
     ScriptMatrix_Return(result, m, 16);
 }
 
-// Answers an array.
+// Stays hand-written: it answers an array.
 FUNCTION_BUILTIN(F_MatrixBuildProjectionOrtho)
 {
     float m[16];
@@ -82,7 +82,7 @@ FUNCTION_BUILTIN(F_MatrixBuildProjectionOrtho)
     ScriptMatrix_Return(result, m, 16);
 }
 
-// Refuses a zero size and answers an array.
+// Stays hand-written: it refuses a zero size and answers an array.
 FUNCTION_BUILTIN(F_MatrixBuildProjectionPerspective)
 {
     const float w = F(args, 0), h = F(args, 1);
@@ -93,7 +93,7 @@ FUNCTION_BUILTIN(F_MatrixBuildProjectionPerspective)
     ScriptMatrix_Return(result, m, 16);
 }
 
-// Refuses a zero angle or aspect and answers an array.
+// Stays hand-written: it refuses a zero angle or aspect and answers an array.
 FUNCTION_BUILTIN(F_MatrixBuildProjectionPerspectiveFov)
 {
     const float fov = F(args, 0), aspect = F(args, 1);
@@ -105,7 +105,7 @@ FUNCTION_BUILTIN(F_MatrixBuildProjectionPerspectiveFov)
     ScriptMatrix_Return(result, m, 16);
 }
 
-// Checks the argument count, reads two arrays and answers an array.
+// Stays hand-written: it checks its argument count, reads two arrays and answers an array.
 FUNCTION_BUILTIN(F_MatrixMultiply)
 {
     if (argc != 2) return Error_Runtime("Illegal argument count expected 2 got %d", argc);
@@ -118,7 +118,7 @@ FUNCTION_BUILTIN(F_MatrixMultiply)
     ScriptMatrix_Return(result, m, 16);
 }
 
-// Reads a matrix from an array and answers an array.
+// Stays hand-written: it reads a matrix from an array and answers an array.
 FUNCTION_BUILTIN(F_MatrixTransformVertex)
 {
     float m[16];
@@ -132,7 +132,7 @@ FUNCTION_BUILTIN(F_MatrixTransformVertex)
     ScriptMatrix_Return(result, out, 3);
 }
 
-// Reads an optional matrix from an array, depending on the argument count.
+// Stays hand-written: it reads an optional matrix from an array, depending on the argument count.
 FUNCTION_BUILTIN(F_MatrixStackPush)
 {
     if (MatrixStack_Top() >= kMatrixStackSize - 1)
@@ -148,7 +148,7 @@ FUNCTION_BUILTIN(F_MatrixStackPush)
     MatrixStack_Push(m);
 }
 
-// Reads a matrix from an array.
+// Stays hand-written: it reads a matrix from an array.
 FUNCTION_BUILTIN(F_MatrixStackSet)
 {
     float m[16];
@@ -158,7 +158,7 @@ FUNCTION_BUILTIN(F_MatrixStackSet)
     MatrixStack_Set(m);
 }
 
-// Answers an array.
+// Stays hand-written: it answers an array.
 FUNCTION_BUILTIN(F_MatrixStackTop)
 {
     float m[16];
@@ -166,7 +166,7 @@ FUNCTION_BUILTIN(F_MatrixStackTop)
     ScriptMatrix_Return(result, m, 16);
 }
 
-// Answers an array.
+// Stays hand-written: it answers an array.
 FUNCTION_BUILTIN(F_D3DTransformVertex)
 {
     float x = F(args, 0), y = F(args, 1), z = F(args, 2);

@@ -1,6 +1,7 @@
 // Events, alarms and the game speed (Object/Event_Perform, Run/Instance_Script,
 // Run/Run_Frame), registered among the debug output, external calls, window
 // handles, program settings, variables, clipboard and dates at their places.
+#include "Code/VM_DebugEvent.h"
 #include "Function/Bind.h"
 #include "Function/Function_Date.h"
 #include "Function/Function_Debug.h"
@@ -9,6 +10,7 @@
 #include "Function/Function_Variable.h"
 #include "Function/Function_Window.h"
 #include "Object/Event_Perform.h"
+#include "Option/Switches.h"
 #include "Run/Instance_Script.h"
 #include "Run/Run_Frame.h"
 
@@ -31,9 +33,9 @@ void Function_Misc_Register()
 
     Function_WindowHandles_Register();
 
-    Builtin_Register("show_debug_message", &F_ShowDebugMessage, 1, 0);
-    Builtin_Register("show_debug_overlay", &F_ShowDebugOverlay, 1, 0);
-    Builtin_Register("debug_event", &F_DebugEvent, 1, 0);
+    Bind<show_debug_message_direct, AnswersUndefined, Value>("show_debug_message", 1, 0);
+    Bind<Switches_ShowDebugOverlay>("show_debug_overlay", 1, 0);
+    Bind<VM_DebugEvent, Always, ArgText>("debug_event", 1, 0);
     Builtin_Register("debug_get_callstack", &F_DebugGetCallstack, 0, 0);
 
     Function_ProgramSettings_Register();

@@ -41,29 +41,32 @@ CMotionPath* TargetPath(int32_t index)
     return nullptr;
 }
 
-// Hand-written, the steps and paths below: they plan from the calling
-// instance's position (self), and without one leave the result.
+// Stays hand-written: it plans from the calling instance's position (self), and without one leaves the result.
 FUNCTION_BUILTIN(F_LinearStep)
 {
     if (self) SetFlag(result, MP_LinearStep(self, F(args, 0), F(args, 1), F(args, 2), kAll, Arg_GetBool(args, 3)));
 }
 
+// Stays hand-written: it plans from the calling instance's position (self), and without one leaves the result.
 FUNCTION_BUILTIN(F_LinearStepObject)
 {
     if (self) SetFlag(result, MP_LinearStep(self, F(args, 0), F(args, 1), F(args, 2), I(args, 3), true));
 }
 
+// Stays hand-written: it plans from the calling instance's position (self), and without one leaves the result.
 FUNCTION_BUILTIN(F_PotentialStep)
 {
     if (self)
         SetFlag(result, MP_PotentialStep(self, F(args, 0), F(args, 1), F(args, 2), kAll, Arg_GetBool(args, 3)));
 }
 
+// Stays hand-written: it plans from the calling instance's position (self), and without one leaves the result.
 FUNCTION_BUILTIN(F_PotentialStepObject)
 {
     if (self) SetFlag(result, MP_PotentialStep(self, F(args, 0), F(args, 1), F(args, 2), I(args, 3), true));
 }
 
+// Stays hand-written: it plans from the calling instance's position (self), and without one leaves the result.
 FUNCTION_BUILTIN(F_LinearPath)
 {
     CMotionPath* path = TargetPath(I(args, 0));
@@ -71,12 +74,14 @@ FUNCTION_BUILTIN(F_LinearPath)
         SetFlag(result, MP_LinearPath(self, path, F(args, 1), F(args, 2), F(args, 3), kAll, Arg_GetBool(args, 4)));
 }
 
+// Stays hand-written: it plans from the calling instance's position (self), and without one leaves the result.
 FUNCTION_BUILTIN(F_LinearPathObject)
 {
     CMotionPath* path = TargetPath(I(args, 0));
     if (path && self) SetFlag(result, MP_LinearPath(self, path, F(args, 1), F(args, 2), F(args, 3), I(args, 4), true));
 }
 
+// Stays hand-written: it plans from the calling instance's position (self), and without one leaves the result.
 FUNCTION_BUILTIN(F_PotentialPath)
 {
     CMotionPath* path = TargetPath(I(args, 0));
@@ -85,6 +90,7 @@ FUNCTION_BUILTIN(F_PotentialPath)
                                          Arg_GetBool(args, 5)));
 }
 
+// Stays hand-written: it plans from the calling instance's position (self), and without one leaves the result.
 FUNCTION_BUILTIN(F_PotentialPathObject)
 {
     CMotionPath* path = TargetPath(I(args, 0));
@@ -93,7 +99,7 @@ FUNCTION_BUILTIN(F_PotentialPathObject)
                 MP_PotentialPath(self, path, F(args, 1), F(args, 2), F(args, 3), F(args, 4), I(args, 5), true));
 }
 
-// Hand-written: the instances are the calling instance's (self, other).
+// Stays hand-written: the instances are the calling instance's (self, other).
 FUNCTION_BUILTIN(F_GridAddInstances)
 {
     if (CGrid* grid = Grid_Get(I(args, 0))) MP_GridAddInstances(grid, I(args, 1), Arg_GetBool(args, 2), self, other);

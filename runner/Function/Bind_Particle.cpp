@@ -15,8 +15,7 @@ using namespace binding;
 
 namespace {
 
-// Hand-written: the system is read only once the layer is found, and the
-// answer is -1 either way.
+// Stays hand-written: the system is read only once the layer is found, and the answer is -1 either way.
 FUNCTION_BUILTIN(F_PartSystemLayer)
 {
     RValue_SetReal(result, -1);

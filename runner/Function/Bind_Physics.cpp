@@ -157,18 +157,19 @@ void BindFixture(RValue* result, CInstance* self, CInstance* other, RValue* args
     RValue_SetReal(result, last);
 }
 
-// Stays hand-written, as the next three: the targets are found through the
-// calling and the other instance.
+// Stays hand-written: its targets are found through the calling and the other instance.
 FUNCTION_BUILTIN(F_PhysicsFixtureBind)
 {
     BindFixture(result, self, other, args, 0, 0);
 }
 
+// Stays hand-written: its targets are found through the calling and the other instance.
 FUNCTION_BUILTIN(F_PhysicsFixtureBindExt)
 {
     BindFixture(result, self, other, args, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
 }
 
+// Stays hand-written: its targets are found through the calling and the other instance.
 FUNCTION_BUILTIN(F_PhysicsTestOverlap)
 {
     RValue_SetReal(result, 0);
@@ -189,6 +190,7 @@ FUNCTION_BUILTIN(F_PhysicsTestOverlap)
     });
 }
 
+// Stays hand-written: its targets are found through the calling and the other instance.
 FUNCTION_BUILTIN(F_PhysicsRemoveFixture)
 {
     RValue_SetReal(result, -1);
@@ -253,7 +255,7 @@ bool B(RValue* args, int i)
     return Arg_GetBool(args, i);
 }
 
-// The joint builtins stay hand-written: their two instances are found
+// Stays hand-written, each joint builtin: its two instances are found
 // through the calling and the other instance, each reported when missing
 // before the joint's values are read.
 #define JOINT_CREATE(name, message, call)                                                                             \
@@ -291,6 +293,8 @@ JOINT_CREATE(F_JointFriction, kPulleyMessage,
              CreateFrictionJoint(a, b, F(args, 2), F(args, 3), F(args, 4), F(args, 5), B(args, 6)))
 #undef JOINT_CREATE
 
+// Stays hand-written: its two instances are found through the calling and the
+// other instance, and both joints before its ratio is read.
 FUNCTION_BUILTIN(F_JointGear)
 {
     RValue_SetReal(result, -1);

@@ -348,9 +348,9 @@ constexpr Win8Row kWin8Family[] = {
     {"win8_share_url", 3},
 };
 
-// The event name, then (text, number) pairs; an odd last argument is left
-// out, and a pair of other kinds makes the call malformed. Hand-written: it
-// reads any number of arguments.
+// Stays hand-written: any number of arguments: the event name, then (text,
+// number) pairs; an odd last argument is left out, and a pair of other kinds
+// makes the call malformed.
 FUNCTION_BUILTIN(F_AnalyticsEventExt)
 {
     if (argc < 1) return;

@@ -48,7 +48,7 @@ struct TileGuard {
     }
 };
 
-// Answers an array: the view's visibility and port, zeros without the view.
+// Stays hand-written: it answers an array: the view's visibility and port, zeros without the view.
 FUNCTION_BUILTIN(F_RoomGetViewport)
 {
     const RoomView* v = RoomTemplate_View(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
@@ -65,7 +65,7 @@ FUNCTION_BUILTIN(F_RoomGetViewport)
     }
 }
 
-// Reads its alpha and scales before the background and room are looked for.
+// Stays hand-written: it reads its alpha and scales before the background and room are looked for.
 FUNCTION_BUILTIN(F_RoomTileAddExt)
 {
     const uint32_t colour = RoomTemplate_TileColour(Arg_GetReal(args, 11));

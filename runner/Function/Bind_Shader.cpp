@@ -42,7 +42,7 @@ struct TakesNone {
     }
 };
 
-// Hand-written: the uniform setters read one to four values after the handle.
+// Stays hand-written: it reads one to four values after the handle.
 FUNCTION_BUILTIN(F_ShaderSetUniformI)
 {
     Shader_PrepareForUniforms();
@@ -52,6 +52,7 @@ FUNCTION_BUILTIN(F_ShaderSetUniformI)
     Shader_SetUniformInt(Arg_GetInt32(args, 0), n, v);
 }
 
+// Stays hand-written: it reads one to four values after the handle.
 FUNCTION_BUILTIN(F_ShaderSetUniformF)
 {
     Shader_PrepareForUniforms();
@@ -90,7 +91,7 @@ std::vector<T> Elements(const ValueArrayRow& row, int n)
     return out;
 }
 
-// Hand-written, the array setters: they read a script array.
+// Stays hand-written: it reads a script array.
 FUNCTION_BUILTIN(F_ShaderSetUniformIArray)
 {
     Shader_PrepareForUniforms();
@@ -100,6 +101,7 @@ FUNCTION_BUILTIN(F_ShaderSetUniformIArray)
     Shader_SetUniformIntArray(Arg_GetInt32(args, 0), row->length, v.data());
 }
 
+// Stays hand-written: it reads a script array.
 FUNCTION_BUILTIN(F_ShaderSetUniformFArray)
 {
     Shader_PrepareForUniforms();
@@ -109,6 +111,7 @@ FUNCTION_BUILTIN(F_ShaderSetUniformFArray)
     Shader_SetUniformFloatArray(Arg_GetInt32(args, 0), row->length, v.data());
 }
 
+// Stays hand-written: it reads a script array.
 FUNCTION_BUILTIN(F_ShaderSetUniformMatrixArray)
 {
     Shader_PrepareForUniforms();
@@ -126,7 +129,7 @@ FUNCTION_BUILTIN(F_ShaderSetUniformMatrixArray)
     Shader_SetUniformMatrixArray(Arg_GetInt32(args, 0), length / 16, v.data());
 }
 
-// Hand-written: it reads the stage only once the texture is known.
+// Stays hand-written: it reads the stage only once the texture is known.
 FUNCTION_BUILTIN(F_TextureSetStage)
 {
     VertexBatch_Flush();

@@ -105,7 +105,7 @@ void SetRealArray(RValue* result, const float* values, int32_t count)
     SetArray(result, items, count);
 }
 
-// Hand-written: setting an animation puts the caller's image_index back to 0.
+// Stays hand-written: setting an animation puts the caller's image_index back to 0.
 FUNCTION_BUILTIN(F_SkeletonAnimationSet)
 {
     CSkeletonInstance* r = Record(self);
@@ -115,7 +115,7 @@ FUNCTION_BUILTIN(F_SkeletonAnimationSet)
     Real(result, 1);
 }
 
-// Hand-written: setting track 0 puts the caller's image_index back to 0.
+// Stays hand-written: setting track 0 puts the caller's image_index back to 0.
 FUNCTION_BUILTIN(F_SkeletonAnimationSetExt)
 {
     CSkeletonInstance* r = Record(self);
@@ -127,8 +127,7 @@ FUNCTION_BUILTIN(F_SkeletonAnimationSetExt)
     Real(result, 1);
 }
 
-// Hand-written: the kind of the second argument picks an attachment name or
-// a sprite shown as one.
+// Stays hand-written: the kind of the second argument picks an attachment name or a sprite shown as one.
 FUNCTION_BUILTIN(F_SkeletonAttachmentSet)
 {
     CSkeletonInstance* r = Record(self);
@@ -147,8 +146,7 @@ FUNCTION_BUILTIN(F_SkeletonAttachmentSet)
     Real(result, 1);
 }
 
-// Hand-written: the placement is read only once the sprite and subimage are
-// found.
+// Stays hand-written: the placement is read only once the sprite and subimage are found.
 FUNCTION_BUILTIN(F_SkeletonAttachmentCreate)
 {
     CSkeletonInstance* r = Record(self);
@@ -162,7 +160,7 @@ FUNCTION_BUILTIN(F_SkeletonAttachmentCreate)
     Real(result, 1);
 }
 
-// Hand-written: answers an array.
+// Stays hand-written: answers an array.
 FUNCTION_BUILTIN(F_SkeletonGetMinMax)
 {
     float v[4] = {0, 0, 0, 0};
@@ -171,7 +169,7 @@ FUNCTION_BUILTIN(F_SkeletonGetMinMax)
     SetRealArray(result, v, 4);
 }
 
-// Hand-written: answers an array.
+// Stays hand-written: answers an array.
 FUNCTION_BUILTIN(F_SkeletonGetBounds)
 {
     CSkeletonInstance* r = Record(self);
@@ -206,7 +204,7 @@ FUNCTION_BUILTIN(F_SkeletonGetBounds)
     ValueArray_SetElement(result, &item, 0);
 }
 
-// Hand-written: draws another instance's record, found by its id, with a
+// Stays hand-written: draws another instance's record, found by its id, with a
 // console notice when it or its record is missing.
 FUNCTION_BUILTIN(F_DrawSkeletonInstance)
 {

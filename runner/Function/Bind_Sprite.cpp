@@ -223,11 +223,13 @@ void SpritesTouched(RValue* result, RValue* args, const char* name)
     if (all) RValue_SetReal(result, 0);
 }
 
+// Stays hand-written: it reads an array of sprite ids.
 FUNCTION_BUILTIN(F_SpritePrefetchMulti)
 {
     SpritesTouched<false>(result, args, "sprite_prefetch_multi");
 }
 
+// Stays hand-written: it reads an array of sprite ids.
 FUNCTION_BUILTIN(F_SpriteFlushMulti)
 {
     SpritesTouched<true>(result, args, "sprite_flush_multi");

@@ -67,7 +67,7 @@ uint64_t U64(RValue* args, int index)
     return uint64_t(Arg_GetInt64(args, index));
 }
 
-// Hand-written: it answers a 64-bit handle, which the rows do not.
+// Stays hand-written: it answers a 64-bit handle, which the rows do not.
 FUNCTION_BUILTIN(F_SteamUgcStartItemUpdate)
 {
     STEAM_OR_KEEP();
@@ -75,7 +75,7 @@ FUNCTION_BUILTIN(F_SteamUgcStartItemUpdate)
     steam_result::Int64(result, ugc ? int64_t(ugc->StartItemUpdate(Arg_GetUInt32(args, 0), U64(args, 1))) : -1);
 }
 
-// Hand-written: the tags are the texts of an array's first row.
+// Stays hand-written: the tags are the texts of an array's first row.
 FUNCTION_BUILTIN(F_SteamUgcSetItemTags)
 {
     STEAM_OR_REAL(-1);
@@ -92,7 +92,7 @@ FUNCTION_BUILTIN(F_SteamUgcSetItemTags)
     steam_result::Real(result, UGC_SetItemTags(U64(args, 0), tags));
 }
 
-// Hand-written, as the three below: each answers a 64-bit query handle.
+// Stays hand-written: it answers a 64-bit query handle, which the rows do not.
 FUNCTION_BUILTIN(F_SteamUgcCreateQueryUser)
 {
     STEAM_OR_INT64(-1);
@@ -103,6 +103,7 @@ FUNCTION_BUILTIN(F_SteamUgcCreateQueryUser)
                       : -1);
 }
 
+// Stays hand-written: it answers a 64-bit query handle, which the rows do not.
 FUNCTION_BUILTIN(F_SteamUgcCreateQueryUserEx)
 {
     STEAM_OR_INT64(-1);
@@ -114,6 +115,7 @@ FUNCTION_BUILTIN(F_SteamUgcCreateQueryUserEx)
                       : -1);
 }
 
+// Stays hand-written: it answers a 64-bit query handle, which the rows do not.
 FUNCTION_BUILTIN(F_SteamUgcCreateQueryAll)
 {
     STEAM_OR_INT64(-1);
@@ -123,6 +125,7 @@ FUNCTION_BUILTIN(F_SteamUgcCreateQueryAll)
                       : -1);
 }
 
+// Stays hand-written: it answers a 64-bit query handle, which the rows do not.
 FUNCTION_BUILTIN(F_SteamUgcCreateQueryAllEx)
 {
     STEAM_OR_INT64(-1);
@@ -133,14 +136,14 @@ FUNCTION_BUILTIN(F_SteamUgcCreateQueryAllEx)
                       : -1);
 }
 
-// Hand-written: it answers a 64-bit integer, which the rows do not.
+// Stays hand-written: it answers a 64-bit integer, which the rows do not.
 FUNCTION_BUILTIN(F_SteamGetUserSteamId)
 {
     STEAM_OR_INT64(-1);
     steam_result::Int64(result, int64_t(Steam_UserId()));
 }
 
-// Hand-written: the size is read only once the file is found.
+// Stays hand-written: the size is read only once the file is found.
 FUNCTION_BUILTIN(F_SteamSendScreenshot)
 {
     STEAM_OR_REAL(-1);

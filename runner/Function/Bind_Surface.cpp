@@ -31,16 +31,6 @@ struct IfSurfaceTexture {
     }
 };
 
-// Hand-written: it answers the surface's texture as a pointer.
-FUNCTION_BUILTIN(F_SurfaceGetTexture)
-{
-    const int texture = SurfaceTable_GetTexture(AppSurface_NoteId(Arg_GetInt32(args, 0)));
-    RValue_Release(result);
-    result->flags = 0;
-    result->kind = VALUE_PTR;
-    result->ptr = reinterpret_cast<void*>(intptr_t(texture));
-}
-
 constexpr uint32_t kWhite = 0xFFFFFFu;
 
 } // namespace
@@ -55,7 +45,7 @@ void Function_Surface_Register()
     Bind<Surface_FreeForScript>("surface_free", 1, 0);
     Bind<SurfaceTable_GetWidth>("surface_get_width", 1, 0);
     Bind<SurfaceTable_GetHeight>("surface_get_height", 1, 0);
-    Builtin_Register("surface_get_texture", F_SurfaceGetTexture, 1, 0);
+    Bind<As<Pointer, Surface_TextureHandle>::Call, Always, SurfaceId>("surface_get_texture", 1, 0);
     Bind<SurfaceStack_Push, Always, Fixed<0>, SurfaceId>("surface_set_target", 1, 0);
     Bind<SurfaceStack_Push, Always, Int, SurfaceId>("surface_set_target_ext", 2, 0);
     Bind<SurfaceStack_Pop>("surface_reset_target", 0, 0);

@@ -75,9 +75,8 @@ const CFontBR* FontArg(RValue* args)
     return font;
 }
 
-// Hand-written, each of the sprite, background and font handlers: they
-// answer a pointer or an array; a missing resource is reported and leaves
-// the result, and the sprite's read their frame from the caller.
+// Stays hand-written: it answers a pointer, its frame read from the caller; a
+// missing sprite is reported and leaves the result.
 FUNCTION_BUILTIN(F_SpriteGetTexture)
 {
     int frame = 0;
@@ -94,6 +93,8 @@ FUNCTION_BUILTIN(F_SpriteGetTexture)
     SetHandle(result, sprite->GetFrameTexture(frame));
 }
 
+// Stays hand-written: it answers an array, its frame read from the caller; a
+// missing sprite is reported and leaves the result.
 FUNCTION_BUILTIN(F_SpriteGetUvs)
 {
     int frame = 0;
@@ -106,27 +107,31 @@ FUNCTION_BUILTIN(F_SpriteGetUvs)
     SetUVs(result, sprite->GetFrameTexture(frame), 8);
 }
 
+// Stays hand-written: it answers a pointer; a missing background is reported and leaves the result.
 FUNCTION_BUILTIN(F_BackgroundGetTexture)
 {
     if (const CBackdrop* background = BackgroundArg(args)) SetHandle(result, background->GetTexture());
 }
 
+// Stays hand-written: it answers an array; a missing background is reported and leaves the result.
 FUNCTION_BUILTIN(F_BackgroundGetUvs)
 {
     if (const CBackdrop* background = BackgroundArg(args)) SetUVs(result, background->GetTexture(), 8);
 }
 
+// Stays hand-written: it answers a pointer; a missing font is reported and leaves the result.
 FUNCTION_BUILTIN(F_FontGetTexture)
 {
     if (const CFontBR* font = FontArg(args)) SetHandle(result, font->GetTexture());
 }
 
+// Stays hand-written: it answers an array; a missing font is reported and leaves the result.
 FUNCTION_BUILTIN(F_FontGetUvs)
 {
     if (const CFontBR* font = FontArg(args)) SetUVs(result, font->GetTexture(), 4);
 }
 
-// Hand-written: it answers an array.
+// Stays hand-written: it answers an array.
 FUNCTION_BUILTIN(F_TextureGetUvs)
 {
     SetUVs(result, Arg_GetPtrOrInt(args, 0), 8);

@@ -49,7 +49,7 @@ void SetUndefined(RValue* result)
     RValue_SetUndefined(result);
 }
 
-// Hand-written: answers an array (undefined without tiles) and checks its
+// Stays hand-written: answers an array (undefined without tiles) and checks its
 // argument count only when there are tiles.
 FUNCTION_BUILTIN(F_TileGetIds)
 {
@@ -58,8 +58,8 @@ FUNCTION_BUILTIN(F_TileGetIds)
     ReturnIds(result, TileScript_Ids());
 }
 
-// Hand-written: answers an array (undefined without tiles); with no tile at
-// that depth the array still holds one element, 0.
+// Stays hand-written: answers an array (undefined without tiles); with no tile
+// at that depth the array still holds one element, 0.
 FUNCTION_BUILTIN(F_TileGetIdsAtDepth)
 {
     if (TileScript_Count() == 0) return SetUndefined(result);

@@ -7,8 +7,7 @@
 
 namespace {
 
-// Hand-written: the argument count and the argument's kind are checked
-// before the text is read.
+// Stays hand-written: the argument count and the argument's kind are checked before the text is read.
 FUNCTION_BUILTIN(F_UrlOpen)
 {
     RValue_SetReal(result, 0.0);
@@ -23,7 +22,9 @@ FUNCTION_BUILTIN(F_UrlOpen)
     RValue_SetReal(result, Url_Open(Arg_GetString(args, 0)));
 }
 
-// The variants ignore their target and options.
+// Stays hand-written: as url_open (the argument count and the argument's kind
+// checked before the text is read); the variants ignore their target and
+// options.
 FUNCTION_BUILTIN(F_UrlOpenExt)
 {
     F_UrlOpen(result, self, other, argc >= 1 ? 1 : argc, args);

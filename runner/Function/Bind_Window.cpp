@@ -16,20 +16,9 @@ using namespace binding;
 
 namespace {
 
-// Hand-written: they answer a pointer. Scripts only hand these pointers back
-// to the runner: both stand for the host's video surface, which is the
-// window and its drawing device at once (null when there is none).
-FUNCTION_BUILTIN(F_WindowHandle)
-{
-    RValue_Release(result);
-    result->ptr = Window_GetHandle();
-    result->flags = 0;
-    result->kind = VALUE_PTR;
-}
-
-// Hand-written: what it answers depends on the kind of its argument. An
-// argument without a text (the wrong kind, reported by the reader, or a
-// string without a record) leaves the clipboard alone and answers 0.
+// Stays hand-written: what it answers depends on the kind of its argument. An
+// argument without a text (the wrong kind, reported by the reader, or a string
+// without a record) leaves the clipboard alone and answers 0.
 FUNCTION_BUILTIN(F_ClipboardSetText)
 {
     const uint32_t kind = RValue_Kind(&args[0]);
@@ -49,8 +38,10 @@ FUNCTION_BUILTIN(F_ClipboardSetText)
 
 void Function_WindowHandles_Register()
 {
-    Builtin_Register("window_handle", &F_WindowHandle, 0, 0);
-    Builtin_Register("window_device", &F_WindowHandle, 0, 0);
+    // The host's video surface stands for the window and its drawing device at
+    // once (null when there is none); scripts only hand it back.
+    Bind<As<Pointer, Window_GetHandle>::Call>("window_handle", 0, 0);
+    Bind<As<Pointer, Window_GetHandle>::Call>("window_device", 0, 0);
 }
 
 void Function_ProgramSettings_Register()

@@ -20,22 +20,20 @@ std::string Action_Text(const RValue* value)
     return out;
 }
 
-FUNCTION_BUILTIN(A_Nothing) {}
-
 namespace {
 
 // The registration order is the table order every game is compiled against.
 // The rows of a family in the declaration form are named at their places.
 const ActionRow kRows[] = {
-    {"action_path_old", A_Nothing, 3, 0},
+    action::Bind<binding::NoEffect>("action_path_old", 3, 0),
     action_game::SetSprite,
-    {"action_draw_font", A_Nothing, 1, 0},
-    {"action_draw_font_old", A_Nothing, 6, 0},
-    {"action_fill_color", A_Nothing, 1, 0},
-    {"action_fill_colour", A_Nothing, 1, 0},
-    {"action_line_color", A_Nothing, 1, 0},
-    {"action_line_colour", A_Nothing, 1, 0},
-    {"action_highscore", A_Nothing, 0, 0},
+    action::Bind<binding::NoEffect>("action_draw_font", 1, 0),
+    action::Bind<binding::NoEffect>("action_draw_font_old", 6, 0),
+    action::Bind<binding::NoEffect>("action_fill_color", 1, 0),
+    action::Bind<binding::NoEffect>("action_fill_colour", 1, 0),
+    action::Bind<binding::NoEffect>("action_line_color", 1, 0),
+    action::Bind<binding::NoEffect>("action_line_colour", 1, 0),
+    action::Bind<binding::NoEffect>("action_highscore", 0, 0),
     action_motion::SetRelative,
     action_motion::Move,
     action_motion::SetMotion,

@@ -39,10 +39,3 @@ constexpr ActionRow Bind(const char* name, int32_t argumentCount, uint8_t flag)
 }
 
 } // namespace action
-
-// Hand-written handlers, one group per source.
-#define ACTION_HANDLERS(X) X(A_Nothing)
-
-#define ACTION_DECLARE(name) FUNCTION_BUILTIN(name);
-ACTION_HANDLERS(ACTION_DECLARE)
-#undef ACTION_DECLARE

@@ -4,14 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "Code/ArgReaders.h"
-#include "Code/VM_DebugFlags.h"
 #include "Code/ValueArray.h"
 #include "Code/Value_ToNewText.h"
 #include "Debug/Console.h"
 #include "Debug/Trace.h"
-#include "Function/Function_ArgText.h"
-#include "Option/Switches.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -33,11 +29,6 @@ void Print(const char* text)
     g_OutputConsole->Output("%s\n", text + pieces * kPiece);
 }
 
-bool StartsWith(const char* text, const char* command, size_t n)
-{
-    return std::strncmp(text, command, n) == 0;
-}
-
 } // namespace
 
 void show_debug_message_direct(const RValue* value)
@@ -52,38 +43,7 @@ void show_debug_message_direct(const RValue* value)
     MemoryManager_Free(text);
 }
 
-FUNCTION_BUILTIN(F_ShowDebugMessage)
-{
-    Result_SetUndefined(result);
-    show_debug_message_direct(&args[0]);
-}
-
-FUNCTION_BUILTIN(F_ShowDebugOverlay)
-{
-    Switches_ShowDebugOverlay(Arg_GetBool(args, 0));
-}
-
-FUNCTION_BUILTIN(F_DebugEvent)
-{
-    CArgText command(args, 0);
-    const char* text = command.Text();
-    // Compared by these prefix lengths, in this order; the first match acts.
-    if (StartsWith(text, "DumpMemory", 6))
-        MemoryManager_DumpTotal();
-    else if (StartsWith(text, "VMTraceOn", 9))
-        VM_SetInstructionTrace(true);
-    else if (StartsWith(text, "VMTraceOff", 10))
-        VM_SetInstructionTrace(false);
-    else if (StartsWith(text, "VMBadRefsIgnore", 15))
-        VM_SetBadRefsCrash(false);
-    else if (StartsWith(text, "VMBadRefsCrash", 14))
-        VM_SetBadRefsCrash(true);
-    else if (StartsWith(text, "MultithreadGCOn", 15))
-        VM_SetMultithreadedGC(true);
-    else if (StartsWith(text, "MultithreadGCOff", 15))
-        VM_SetMultithreadedGC(false);
-}
-
+// Stays hand-written: it answers an array of the script call stack.
 FUNCTION_BUILTIN(F_DebugGetCallstack)
 {
     RValue_Release(result);

@@ -1,12 +1,10 @@
-// Registration of the 3D, matrix and GPU-state builtins; which groups a game
-// gets depends on its format.
+// Registration of the 3D, matrix and GPU-state builtins, with the flushes;
+// which groups a game gets depends on its format.
 #include "Archive/GameHeader.h"
-#include "Code/Builtin_Table.h"
-#include "Function/Function_Builtin.h"
+#include "Function/Bind.h"
 #include "Function/Function_Groups.h"
-#include "Debug/DebugLink.h"
 #include "Graphics/Projection.h"
-#include "Graphics/TextureList.h"
+#include "Graphics/Texture_Flush.h"
 #include "Graphics/VertexBatch.h"
 
 void Matrix_RegisterLegacyTransforms();
@@ -19,20 +17,6 @@ void Model3D_RegisterBuiltins();
 void Light_RegisterLegacyBuiltins();
 void Light_RegisterBuiltins();
 
-FUNCTION_BUILTIN(F_DrawFlush)
-{
-    VertexBatch_Flush();
-    RValue_SetReal(result, 0.0);
-}
-
-FUNCTION_BUILTIN(F_DrawTextureFlush)
-{
-    VertexBatch_Flush();
-    TextureList_UnloadAll();
-    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Flushed all textures", 4);
-    RValue_SetReal(result, 0.0);
-}
-
 void Builtins_RegisterGraphics3D()
 {
     if (!g_NewerFormat) {
@@ -43,8 +27,8 @@ void Builtins_RegisterGraphics3D()
         D3D_RegisterSwitchBuiltins();
     }
     Matrix_RegisterBuiltins();
-    Builtin_Register("draw_texture_flush", &F_DrawTextureFlush, 0, 0);
-    Builtin_Register("draw_flush", &F_DrawFlush, 0, 0);
+    Bind<Texture_FlushAll, binding::AnswersZero>("draw_texture_flush", 0, 0);
+    Bind<VertexBatch_Flush, binding::AnswersZero>("draw_flush", 0, 0);
     if (!g_NewerFormat) return;
     Matrix_RegisterStackBuiltins();
     GpuState_RegisterBuiltins();

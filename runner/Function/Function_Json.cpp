@@ -19,7 +19,7 @@
 #include "DataStructures/DsEntryPoints.h"
 #include "DataStructures/DsIdTable.h"
 #include "DataStructures/DsPrecision.h"
-#include "Function/Function_Builtin.h"
+#include "Function/Bind.h"
 #include "Function/Function_Json.h"
 #include "Javascript/JS_Property.h"
 #include "Javascript/JS_PropertyIterator.h"
@@ -270,25 +270,6 @@ json_object* ParseObject(const std::string& text)
     return parsed;
 }
 
-FUNCTION_BUILTIN(F_JsonEncode)
-{
-    RValue_InitString(result, Json_EncodeMap(Arg_GetInt32(args, 0)).c_str());
-}
-
-FUNCTION_BUILTIN(F_JsonDecode)
-{
-    std::string text;
-    if (RValue_Kind(&args[0]) != VALUE_STRING) {
-        char number[400];
-        std::snprintf(number, sizeof number, "{ \"default\" : \"%.2f\" }", RValue_ToReal(&args[0]));
-        text = number;
-    } else {
-        const char* s = args[0].pStr ? args[0].pStr->Text() : "";
-        text = s ? s : "";
-    }
-    RValue_SetReal(result, Json_DecodeToMap(text));
-}
-
 } // namespace
 
 std::string Json_EncodeMap(int32_t mapId)
@@ -297,6 +278,20 @@ std::string Json_EncodeMap(int32_t mapId)
     DsScopedLock lock;
     if (CDS_KeyMap* map = g_DsMapTable.Get(mapId)) PrintMap(out, map);
     return out;
+}
+
+int32_t Json_DecodeValue(const RValue* value)
+{
+    std::string text;
+    if (RValue_Kind(value) != VALUE_STRING) {
+        char number[400];
+        std::snprintf(number, sizeof number, "{ \"default\" : \"%.2f\" }", RValue_ToReal(const_cast<RValue*>(value)));
+        text = number;
+    } else {
+        const char* s = value->pStr ? value->pStr->Text() : "";
+        text = s ? s : "";
+    }
+    return Json_DecodeToMap(text);
 }
 
 int32_t Json_DecodeToMap(const std::string& original)
@@ -322,6 +317,6 @@ int32_t Json_DecodeToMap(const std::string& original)
 
 void Function_Json_Register()
 {
-    Builtin_Register("json_encode", F_JsonEncode, 1, 0);
-    Builtin_Register("json_decode", F_JsonDecode, 1, 0);
+    Bind<Json_EncodeMap>("json_encode", 1, 0);
+    Bind<Json_DecodeValue, binding::Always, binding::Value>("json_decode", 1, 0);
 }

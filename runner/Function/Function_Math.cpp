@@ -124,20 +124,21 @@ RValue* choose_direct(RValue* result, int32_t count, RValue** args)
     return result;
 }
 
-// min, max, mean, median and choose stay hand-written: each reads any number
-// of arguments, and min, max and choose answer a copy of one of them.
+// Stays hand-written: any number of arguments, answering a copy of the least.
 FUNCTION_BUILTIN(F_Min)
 {
     const auto p = PointersTo(argc, args);
     PickExtreme(result, argc, p.data(), false);
 }
 
+// Stays hand-written: any number of arguments, answering a copy of the greatest.
 FUNCTION_BUILTIN(F_Max)
 {
     const auto p = PointersTo(argc, args);
     PickExtreme(result, argc, p.data(), true);
 }
 
+// Stays hand-written: any number of arguments.
 FUNCTION_BUILTIN(F_Mean)
 {
     if (argc <= 0) {
@@ -149,6 +150,7 @@ FUNCTION_BUILTIN(F_Mean)
     SetReal(result, sum / argc);
 }
 
+// Stays hand-written: any number of arguments.
 FUNCTION_BUILTIN(F_Median)
 {
     if (argc <= 0) {
@@ -161,6 +163,7 @@ FUNCTION_BUILTIN(F_Median)
     SetReal(result, values[size_t(argc / 2)]);
 }
 
+// Stays hand-written: any number of arguments, answering a copy of one of them.
 FUNCTION_BUILTIN(F_Choose)
 {
     const auto p = PointersTo(argc, args);

@@ -46,9 +46,7 @@ size_t ReencodeRoom(const char* text)
 
 } // namespace
 
-// string, string_format and string_hash_to_newline stay hand-written: each
-// reads its first argument by its kind (any value becomes text; a string is
-// answered as it is) rather than as text or a number.
+// Stays hand-written: any value becomes text by its kind, a number straight into the answer's record.
 FUNCTION_BUILTIN(F_String)
 {
     // A number's text goes straight into its record.
@@ -63,6 +61,7 @@ FUNCTION_BUILTIN(F_String)
     RValue_SetString(result, text.Get());
 }
 
+// Stays hand-written: a string is answered as it is, its width and decimals then left unread.
 FUNCTION_BUILTIN(F_StringFormat)
 {
     if (RValue_Kind(&args[0]) == VALUE_STRING) {
@@ -88,6 +87,7 @@ FUNCTION_BUILTIN(F_StringFormat)
     RValue_TakeString(result, out.Release());
 }
 
+// Stays hand-written: its argument is read by its kind and re-encoded into the answer's own block.
 FUNCTION_BUILTIN(F_StringHashToNewline)
 {
     CTextBlock converted;

@@ -230,3 +230,8 @@ void Surface_CopyPartForScript(int32_t destination, int32_t x, int32_t y, int32_
 {
     Copy(destination, x, y, source, sx, sy, width, height, false);
 }
+
+void* Surface_TextureHandle(int32_t id)
+{
+    return reinterpret_cast<void*>(intptr_t(SurfaceTable_GetTexture(id)));
+}

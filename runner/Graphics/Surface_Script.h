@@ -53,3 +53,7 @@ double Surface_PixelColour(int32_t id, int32_t x, int32_t y);
 void Surface_CopyForScript(int32_t destination, int32_t x, int32_t y, int32_t source);
 void Surface_CopyPartForScript(int32_t destination, int32_t x, int32_t y, int32_t source, int32_t sx, int32_t sy,
                                int32_t width, int32_t height);
+
+// The surface's texture as the handle scripts hold (-1 as a handle when the
+// surface is missing).
+void* Surface_TextureHandle(int32_t id);

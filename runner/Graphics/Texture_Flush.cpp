@@ -1,0 +1,13 @@
+#include "Graphics/Texture_Flush.h"
+
+#include "Archive/GameHeader.h"
+#include "Debug/DebugLink.h"
+#include "Graphics/TextureList.h"
+#include "Graphics/VertexBatch.h"
+
+void Texture_FlushAll()
+{
+    VertexBatch_Flush();
+    TextureList_UnloadAll();
+    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Flushed all textures", 4);
+}
