@@ -19,6 +19,7 @@
 #include "../BenchVarnholtRun.h"
 #include "CountingGpuDevice.h"
 #include "Graphics/Graphics_Device.h"
+#include "Graphics/VertexBatch.h"
 #include "Graphics_API/GlGpuDevice.h"
 #include "Host/Host_GlDevice.h"
 #include "Support/Random.h"
@@ -81,6 +82,7 @@ void Measure(const char* phase, int frames)
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = CpuMs();
     const uint64_t droppedStart = Host_GlDroppedClears();
+    const uint64_t skippedStart = VertexBatch_SkippedQuads();
     for (int i = 0; i < frames; ++i) Run_Frame();
     std::vector<uint32_t> pixel;
     if (s_window) s_window->ReadPixels(0, 0, 1, 1, pixel);  // the last frame finished
@@ -88,8 +90,9 @@ void Measure(const char* phase, int frames)
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
     const double cpu = (CpuMs() - cpuStart) / frames;
     std::printf("%-12s %7.2f ms a frame (%.1f frames a second), %7.2f CPU ms a frame, over %d frames;"
-                " %.1f clears a frame left out\n",
-                phase, ms, 1000.0 / ms, cpu, frames, double(Host_GlDroppedClears() - droppedStart) / frames);
+                " %.1f clears a frame left out, %.1f invisible quads\n",
+                phase, ms, 1000.0 / ms, cpu, frames, double(Host_GlDroppedClears() - droppedStart) / frames,
+                double(VertexBatch_SkippedQuads() - skippedStart) / frames);
     PrintCounts(phase, frames);
     std::fflush(stdout);
     if (const char* folder = std::getenv("VARNHOLT_FRAMES_SHOTS"); folder && s_window) {

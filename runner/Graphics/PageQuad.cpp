@@ -43,7 +43,8 @@ void WriteStandard(const TextureEntry* e, const QuadPoint c[4], const PageUv& uv
 {
     const float z = Draw_GetDepth();
     const double u[4] = {uv.u0, uv.u1, uv.u1, uv.u0}, v[4] = {uv.v0, uv.v0, uv.v1, uv.v1};
-    auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(e->texture, 1));
+    const QuadCover cover = Quad_CoverOf(colours);
+    auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(e->texture, 1, cover));
     for (int k = 0; k < 4; ++k) Quad_Put(out[k], c[k], z, Shader_CornerColour(colours[k], k), u[k], v[k]);
 }
 
@@ -147,7 +148,9 @@ bool PageQuad_DrawPart(TexturePageItem* item, float left, float top, float width
     // BL split the quad along this emitter's own diagonal, TR-BL.
     static const int order[4] = {Quad_BottomLeft, Quad_TopLeft, Quad_TopRight, Quad_BottomRight};
     const float z = Draw_GetDepth();
-    auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(e->texture, 1));
+    const uint32_t colours[4] = {device, device, device, device};
+    const QuadCover cover = Quad_CoverOf(colours);
+    auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(e->texture, 1, cover));
     for (int i = 0; i < 4; ++i) {
         const int k = order[i];
         Quad_Put(out[i], c[k], z, Shader_CornerColour(device, k), u[k], v[k]);
@@ -192,7 +195,8 @@ void Quad_Write(const PlatformTexture* texture, const float corners[8], float le
 {
     const float z = Draw_GetDepth();
     const double u[4] = {leftU, rightU, rightU, leftU}, v[4] = {topV, topV, bottomV, bottomV};
-    auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(texture, 1));
+    const QuadCover cover = Quad_CoverOf(colours);
+    auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(texture, 1, cover));
     for (int k = 0; k < 4; ++k)
         Quad_Put(out[k], QuadPoint{corners[2 * k], corners[2 * k + 1]}, z, Shader_CornerColour(colours[k], k), u[k], v[k]);
 }

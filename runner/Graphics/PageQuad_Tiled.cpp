@@ -62,12 +62,14 @@ bool PageQuad_DrawTiled(TexturePageItem* item, float xOrigin, float yOrigin, flo
     // emitter's own, BL TL TR and TR BR BL.
     static const int order[4] = {Quad_BottomLeft, Quad_TopLeft, Quad_TopRight, Quad_BottomRight};
     const double u[4] = {u0, u1, u1, u0}, v[4] = {v0, v0, v1, v1};
+    const uint32_t colours[4] = {device, device, device, device};
+    const QuadCover cover = Quad_CoverOf(colours);
 
     uint64_t left = columns * rows;
     uint64_t tile = 0;
     while (left > 0) {
         const uint32_t chunk = uint32_t(std::min<uint64_t>(left, VertexBatch_MaxVertices() / 4));
-        auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(e->texture, chunk));
+        auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(e->texture, chunk, cover));
         for (uint32_t i = 0; i < chunk; ++i, ++tile, out += 4) {
             const double cx = startX + double(tile % columns) * W + dx;
             const double cy = startY + double(tile / columns) * H + dy;

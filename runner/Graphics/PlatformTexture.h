@@ -72,6 +72,9 @@ void D3DTexture_SetStageForDraw(int stage, const PlatformTexture* texture);
 // Makes and binds the textures waiting for a draw; every draw calls it first.
 void D3DTexture_BindWaitingStages();
 void D3DTexture_SetStageCombine(bool modulate);
+// Whether stage 0 takes the texture times the vertex colour (as it starts),
+// not the texture alone.
+bool D3DTexture_StageModulates();
 void D3DTexture_Resolve(PlatformTexture* texture);
 void D3DTexture_Unload(PlatformTexture* texture);
 void D3DTexture_Free(PlatformTexture* texture);

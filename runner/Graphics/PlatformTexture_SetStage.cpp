@@ -78,8 +78,18 @@ void D3DTexture_Resolve(PlatformTexture* t)
     if (t->texture) GpuDevice_Get()->ResolveTarget(t->texture);
 }
 
+namespace {
+bool s_modulates = true;  // the device's own start state
+} // namespace
+
+bool D3DTexture_StageModulates()
+{
+    return s_modulates;
+}
+
 void D3DTexture_SetStageCombine(bool modulate)
 {
+    s_modulates = modulate;
     // Stage 0: colour and alpha from texture × vertex colour, or the texture alone.
     enum { ColourOp = 1, ColourArg1 = 2, ColourArg2 = 3, AlphaOp = 4, AlphaArg1 = 5, AlphaArg2 = 6 };
     enum { SelectArg1 = 2, Modulate = 4, ArgDiffuse = 0, ArgTexture = 2 };

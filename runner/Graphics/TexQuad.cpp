@@ -15,7 +15,7 @@ void WriteStandard(const TextureEntry* e, const QuadPoint c[4], double u1, doubl
 {
     const float z = Draw_GetDepth();
     const double u[4] = {0, u1, u1, 0}, v[4] = {0, 0, v1, v1};
-    auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(e->texture, 1));
+    auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(e->texture, 1, Quad_CoverOf(colours)));
     for (int k = 0; k < 4; ++k)
         Quad_Put(out[k], c[k], z, cornerIds ? Shader_CornerColour(colours[k], k) : colours[k], u[k], v[k]);
 }
@@ -27,7 +27,7 @@ void WriteRect(const TextureEntry* e, double x, double y, double l, double t, do
                             Quad_Rotate(x, y, r, b, angle, threshold), Quad_Rotate(x, y, l, b, angle, threshold)};
     const float z = Draw_GetDepth();
     const double u[4] = {u0, u1, u1, u0}, v[4] = {v0, v0, v1, v1};
-    auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(e->texture, 1));
+    auto* out = static_cast<QuadVertex*>(VertexBatch_ReserveQuads(e->texture, 1, Quad_CoverOf(colours)));
     for (int k = 0; k < 4; ++k) Quad_Put(out[k], c[k], z, colours[k], u[k], v[k]);
 }
 

@@ -9,6 +9,7 @@
 #include "Graphics/DeviceVertexBuffer.h"
 #include "Graphics/GpuState.h"
 #include "Graphics/PlatformTexture.h"
+#include "Graphics/Shader.h"
 #include "Graphics/VertexFormat.h"
 #include "Option/Switches.h"
 
@@ -25,6 +26,7 @@ struct BatchState {
     int type = -1;
     const PlatformTexture* texture = nullptr;
     uint32_t format = 0;    // as passed to the reservation
+    QuadCover cover = QuadCover_Blended;
     uint32_t stride = 0;
     uint8_t* writeBase = nullptr;
     bool closed = true;
@@ -50,6 +52,8 @@ struct BatchState {
     bool intel = false;
     int baseStage = 0;
     uint32_t drawCalls = 0;
+    bool skipInvisible = true;
+    uint64_t skippedQuads = 0;
 };
 
 BatchState s;
@@ -124,14 +128,12 @@ const uint8_t* ExpandQuads(uint32_t quads)
     return s.expanded.data();
 }
 
-void Submit(uint32_t count)
+// False when nothing was drawn; with draw false the buffer is let go of
+// as for a draw, and nothing is drawn.
+bool SubmitTo(IGpuDevice* device, bool quads, uint32_t primitives, bool draw)
 {
-    const bool quads = s.type == QuadListType;
-    const uint32_t primitives = quads ? count / 4 : GpuPrimitive_Count(s.type, count);
-    if (primitives < 1) return;
-    D3DTexture_BindWaitingStages();
-    IGpuDevice* device = GpuDevice_Get();
     if (s.method == VertexBufferMethod_UserPointer) {
+        if (!draw) return false;
         VertexFormat_Apply(VertexFormat_FromSizeCode(s.format));
         if (quads)
             device->DrawPrimitiveUp(4, primitives * 2, ExpandQuads(primitives), s.stride);
@@ -144,9 +146,10 @@ void Submit(uint32_t count)
                 s.refusalReported = true;
                 Graphics_ReportError("Error: Could not lock vertex buffer; the batch was not drawn");
             }
-            return;
+            return false;
         }
         b->Unlock();
+        if (!draw) return false;
         if (s.method == VertexBufferMethod_Ring) {
             VertexFormat_Apply(VertexFormat_FromSizeCode(s.format));
             device->SetStreamSource(b->buffer, b->lockStart, s.stride);
@@ -159,7 +162,52 @@ void Submit(uint32_t count)
         else
             device->DrawPrimitive(s.type, 0, primitives);
     }
-    ++s.drawCalls;
+    return true;
+}
+
+// The blend factors the device applies now, when the built-in program
+// draws and no state waits to be applied (else false): a shader's output is
+// not known, and waiting states are not yet the device's.
+bool SettledBlend(uint32_t& src, uint32_t& dst)
+{
+    if (!CGpuState::GetRenderState(GpuRS_Blend) || CGpuState::RenderPending(GpuRS_Blend) ||
+        CGpuState::RenderPending(GpuRS_SrcBlend) || CGpuState::RenderPending(GpuRS_DestBlend))
+        return false;
+    if (Shader_Current() || Shader_Pending()) return false;
+    src = CGpuState::GetRenderState(GpuRS_SrcBlend);
+    dst = CGpuState::GetRenderState(GpuRS_DestBlend);
+    return true;
+}
+
+constexpr uint32_t BlendOne = 2, BlendSrcAlpha = 5, BlendInvSrcAlpha = 6;
+
+// Invisible quads: the blend keeps what is under them, and nothing else
+// (depth, stencil) is written.
+bool Skippable()
+{
+    uint32_t src = 0, dst = 0;
+    if (!SettledBlend(src, dst) || src != BlendSrcAlpha || (dst != BlendInvSrcAlpha && dst != BlendOne)) return false;
+    // The vertex colour's alpha must reach the blend.
+    if (!D3DTexture_StageModulates()) return false;
+    for (uint32_t state : {GpuRS_DepthTest, GpuRS_DepthWrite, GpuRS_Stencil})
+        if (CGpuState::RenderPending(state)) return false;
+    const bool depthWrites =
+        CGpuState::GetRenderState(GpuRS_DepthTest) != 0 && CGpuState::GetRenderState(GpuRS_DepthWrite) != 0;
+    return !depthWrites && CGpuState::GetRenderState(GpuRS_Stencil) == 0;
+}
+
+void Submit(uint32_t count)
+{
+    const bool quads = s.type == QuadListType;
+    const uint32_t primitives = quads ? count / 4 : GpuPrimitive_Count(s.type, count);
+    if (primitives < 1) return;
+    if (quads && s.cover == QuadCover_Invisible && s.skipInvisible && Skippable()) {
+        SubmitTo(GpuDevice_Get(), quads, primitives, false);
+        s.skippedQuads += primitives;
+        return;
+    }
+    D3DTexture_BindWaitingStages();
+    if (SubmitTo(GpuDevice_Get(), quads, primitives, true)) ++s.drawCalls;
 }
 
 // Returns the write pointer for n more vertices when the pending batch has
@@ -189,9 +237,12 @@ uint8_t* Continue(uint32_t n)
 
 } // namespace
 
-void* VertexBatch_Reserve(int type, const PlatformTexture* texture, uint32_t format, uint32_t n)
+namespace {
+
+void* Reserve(int type, const PlatformTexture* texture, uint32_t format, uint32_t n, QuadCover cover)
 {
-    if (type == s.type && texture == s.texture && format == s.format && !s.closed && !CGpuState::AnyPending())
+    if (type == s.type && texture == s.texture && format == s.format && cover == s.cover && !s.closed &&
+        !CGpuState::AnyPending())
         if (uint8_t* p = Continue(n)) {
             s.lastReserved = n;
             return p;
@@ -201,6 +252,7 @@ void* VertexBatch_Reserve(int type, const PlatformTexture* texture, uint32_t for
     s.type = type;
     s.texture = texture;
     s.format = format;
+    s.cover = cover;
     const uint32_t converted = VertexFormat_FromSizeCode(format);
     s.stride = VertexFormat_Stride(converted);
     const size_t d = size_t(n) * s.stride;
@@ -250,9 +302,16 @@ void* VertexBatch_Reserve(int type, const PlatformTexture* texture, uint32_t for
     return result;
 }
 
-void* VertexBatch_ReserveQuads(const PlatformTexture* texture, uint32_t quads)
+} // namespace
+
+void* VertexBatch_Reserve(int type, const PlatformTexture* texture, uint32_t format, uint32_t n)
 {
-    return VertexBatch_Reserve(QuadListType, texture, 24, quads * 4);
+    return Reserve(type, texture, format, n, QuadCover_Blended);
+}
+
+void* VertexBatch_ReserveQuads(const PlatformTexture* texture, uint32_t quads, QuadCover cover)
+{
+    return Reserve(QuadListType, texture, 24, quads * 4, cover);
 }
 
 void VertexBatch_Unreserve(uint32_t n)
@@ -295,6 +354,7 @@ void VertexBatch_Flush()
         s.closed = true;
         s.texture = nullptr;
         s.format = 0;
+        s.cover = QuadCover_Blended;
         s.lastReserved = 0;
     }
     CGpuState::ApplyDirty();
@@ -394,6 +454,16 @@ int VertexBatch_BaseTextureStage()
 void VertexBatch_SetBaseTextureStage(int stage)
 {
     s.baseStage = stage;
+}
+
+void VertexBatch_SetSkipInvisible(bool on)
+{
+    s.skipInvisible = on;
+}
+
+uint64_t VertexBatch_SkippedQuads()
+{
+    return s.skippedQuads;
 }
 
 uint32_t VertexBatch_DrawCalls()

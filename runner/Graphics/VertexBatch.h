@@ -8,6 +8,19 @@
 struct PlatformTexture;
 struct DeviceVertexBuffer;
 
+// How a quad's fragments meet what is under them. Invisible: every corner
+// colour fully transparent; with source factor source alpha, destination
+// inverse source alpha or one, the built-in program taking the vertex
+// colour's alpha, and no depth or stencil writes, such a quad leaves every
+// pixel as it was, and its batch is not drawn.
+enum QuadCover : uint8_t { QuadCover_Blended = 0, QuadCover_Invisible = 1 };
+
+// The cover of a quad of these corner colours (0xAARRGGBB).
+inline QuadCover Quad_CoverOf(const uint32_t colours[4])
+{
+    return (colours[0] | colours[1] | colours[2] | colours[3]) >> 24 ? QuadCover_Blended : QuadCover_Invisible;
+}
+
 enum VertexBufferMethod : int {
     VertexBufferMethod_Ring = 0,        // one dynamic buffer used front to back
     VertexBufferMethod_Pool = 1,        // several buffers, each rested after use
@@ -21,8 +34,10 @@ void* VertexBatch_Reserve(int type, const PlatformTexture* texture, uint32_t for
 // bottom-right, bottom-left), drawn as the triangles TL TR BR and BR BL TL
 // through a shared index list: the triangles, and so the pixels, of six
 // vertices written in that order, in two thirds of the vertices. Quads of
-// one texture extend one batch. Never null.
-void* VertexBatch_ReserveQuads(const PlatformTexture* texture, uint32_t quads);
+// one texture extend one batch. Never null. Quads are reserved with how
+// they cover their pixels (see QuadCover): quads of each kind go into
+// batches of their own.
+void* VertexBatch_ReserveQuads(const PlatformTexture* texture, uint32_t quads, QuadCover cover = QuadCover_Blended);
 // Draws the pending batch, then applies pending GPU state.
 void VertexBatch_Flush();
 // Gives back the last n vertices of the current reservation (at most all of it).
@@ -55,6 +70,10 @@ void VertexBatch_SetBaseTextureStage(int stage);
 
 // The draw-call counter the debug overlay shows.
 uint32_t VertexBatch_DrawCalls();
+// Invisible quads left out (see QuadCover): on unless switched off (the same
+// pixels either way); the quads so left out since the start.
+void VertexBatch_SetSkipInvisible(bool on);
+uint64_t VertexBatch_SkippedQuads();
 void VertexBatch_ResetDrawCalls();
 void VertexBatch_CountDrawCall();
 

@@ -360,3 +360,68 @@ TEST_F(VertexBatchStorageTest, FrozenBufferDrawsItsBytesAfterThePendingBatch)
 } // namespace
 
 }  // namespace VertexBatch_test
+
+namespace VertexBatch_test {
+
+// Quads of no opacity are left out where the blend keeps what is under them
+// and nothing else is written; anywhere else they are drawn.
+TEST_F(VertexBatchStorageTest, InvisibleQuadsAreLeftOutOnlyWhereTheyLeaveEveryPixel)
+{
+    struct Case {
+        const char* name;
+        uint32_t src, dst;
+        bool blend = true, depth = false, stencil = false, modulate = true, switchOn = true;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"normal blend", 5, 6, true, false, false, true, true, false},
+        {"additive blend", 5, 2, true, false, false, true, true, false},
+        {"source factor one adds the colour", 2, 6, true, false, false, true, true, true},
+        {"no blending writes the colour", 5, 6, false, false, false, true, true, true},
+        {"depth writes", 5, 6, true, true, false, true, true, true},
+        {"stencil", 5, 6, true, false, true, true, true, true},
+        {"the texture's own alpha", 5, 6, true, false, false, false, true, true},
+        {"switched off", 5, 6, true, false, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGpuState::SetRenderState(GpuRS_Blend, c.blend);
+        CGpuState::SetRenderState(GpuRS_SrcBlend, c.src);
+        CGpuState::SetRenderState(GpuRS_DestBlend, c.dst);
+        CGpuState::SetRenderState(GpuRS_DepthTest, c.depth);
+        CGpuState::SetRenderState(GpuRS_DepthWrite, c.depth);
+        CGpuState::SetRenderState(GpuRS_Stencil, c.stencil);
+        D3DTexture_SetStageCombine(c.modulate);
+        VertexBatch_SetSkipInvisible(c.switchOn);
+        VertexBatch_Flush();
+        m_device.ClearCalls();
+        const uint64_t skipped = VertexBatch_SkippedQuads();
+        VertexBatch_ReserveQuads(&s_textureA, 2, QuadCover_Invisible);
+        VertexBatch_Flush();
+        EXPECT_EQ(m_device.Draws().size(), c.drawn ? 1u : 0u);
+        EXPECT_EQ(VertexBatch_SkippedQuads() - skipped, c.drawn ? 0u : 2u);
+    }
+    D3DTexture_SetStageCombine(true);
+    VertexBatch_SetSkipInvisible(true);
+
+    // Between visible quads of one texture an invisible one ends their batch.
+    CGpuState::SetRenderState(GpuRS_DepthTest, 0);
+    CGpuState::SetRenderState(GpuRS_Stencil, 0);
+    CGpuState::SetRenderState(GpuRS_Blend, 1);
+    CGpuState::SetRenderState(GpuRS_SrcBlend, 5);
+    CGpuState::SetRenderState(GpuRS_DestBlend, 6);
+    VertexBatch_Flush();
+    m_device.ClearCalls();
+    VertexBatch_ReserveQuads(&s_textureA, 1);
+    VertexBatch_ReserveQuads(&s_textureA, 1, QuadCover_Invisible);
+    VertexBatch_ReserveQuads(&s_textureA, 1);
+    VertexBatch_Flush();
+    EXPECT_EQ(m_device.Draws().size(), 2u);
+
+    const uint32_t seen[4] = {0x00FFFFFF, 0x01000000, 0x00000000, 0x00123456};
+    const uint32_t unseen[4] = {0x00FFFFFF, 0x00000000, 0x00000000, 0x00123456};
+    EXPECT_EQ(Quad_CoverOf(seen), QuadCover_Blended);
+    EXPECT_EQ(Quad_CoverOf(unseen), QuadCover_Invisible);
+}
+
+} // namespace VertexBatch_test

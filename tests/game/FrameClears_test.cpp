@@ -1,14 +1,18 @@
-// The GL device leaves out a clear of a whole render target that another
-// clear of the whole target replaces before anything uses it (the base
-// clears the room's surface twice a frame). Nothing shows of it: the main
-// menu, the base by day and the base by night, each over several frames,
-// drawn once with every clear made at once and once with clears waiting,
-// read back pixel for pixel, the room as drawn and the frame as presented.
+// Work left out of a frame that shows nothing of it. The GL device leaves
+// out a clear of a whole render target that another clear of the whole
+// target replaces before anything uses it (the base clears the room's
+// surface twice a frame); the draw batch leaves out quads drawn fully
+// transparent with the normal blend (the base lays a weather layer at no
+// opacity). The main menu, the base by day and the base by night, each over
+// several frames, drawn once with all of it done and once with it left
+// out, read back pixel for pixel, the room as drawn and the frame as
+// presented.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "Graphics/VertexBatch.h"
 #include "Host/Host_GlDevice.h"
 #include "game/VarnholtGame.h"
 #include "generated/VarnholtIds.h"
@@ -35,13 +39,15 @@ protected:
     void TearDown() override
     {
         Host_GlDeferWholeClears(true);
+        VertexBatch_SetSkipInvisible(true);
         vg::CVarnholtGame::TearDown();
     }
     // One run through the menu into a new game; three pictures of each
     // phase, some frames apart, once its moving parts are under way.
-    std::vector<Picture> Pictures(bool defer)
+    std::vector<Picture> Pictures(bool leaveOut)
     {
-        Host_GlDeferWholeClears(defer);
+        Host_GlDeferWholeClears(leaveOut);
+        VertexBatch_SetSkipInvisible(leaveOut);
         vg::GameOptions o;
         o.pixels = true;
         o.builtins.push_back({"randomize", &SameSeed});
@@ -94,20 +100,23 @@ std::string FirstDifference(const std::vector<uint32_t>& a, const std::vector<ui
         if (a[i] != b[i] && differ++ == 0) first = i;
     if (differ == 0) return {};
     char text[160];
-    std::snprintf(text, sizeof text, "%zu pixels differ, the first at (%zu, %zu): %08x at once, %08x waiting", differ,
+    std::snprintf(text, sizeof text, "%zu pixels differ, the first at (%zu, %zu): %08x all done, %08x some left out", differ,
                   first % 1920, first / 1920, a[first], b[first]);
     return text;
 }
 
-TEST_F(VarnholtFrameClears, MenuAndBaseByDayAndNightAreTheSameWithClearsWaiting)
+TEST_F(VarnholtFrameClears, MenuAndBaseByDayAndNightAreTheSameWithWorkLeftOut)
 {
+    const uint64_t skippedBefore = VertexBatch_SkippedQuads();
     const std::vector<Picture> atOnce = Pictures(false);
     ASSERT_EQ(atOnce.size(), 9u);
+    EXPECT_EQ(VertexBatch_SkippedQuads(), skippedBefore) << "quads were left out with the switch off";
     Again();
     const uint64_t droppedBefore = Host_GlDroppedClears();
     const std::vector<Picture> waiting = Pictures(true);
     ASSERT_EQ(waiting.size(), 9u);
     EXPECT_GT(Host_GlDroppedClears(), droppedBefore) << "no clear was left out: the test proves nothing";
+    EXPECT_GT(VertexBatch_SkippedQuads(), skippedBefore) << "no quad was left out: the test proves nothing";
     for (size_t i = 0; i < atOnce.size(); ++i) {
         ASSERT_EQ(atOnce[i].room.size(), size_t(1920) * 1080) << atOnce[i].name;
         EXPECT_EQ(FirstDifference(atOnce[i].room, waiting[i].room), "") << atOnce[i].name << ", the room";
