@@ -170,7 +170,7 @@ static_assert(sizeof(kRows) / sizeof(kRows[0]) == 136);
 
 void Action_Register()
 {
-    actionRelative = false;
+    Action_SetRelative(false);
     ActionParticles_Reset();
     for (const ActionRow& row : kRows) Builtin_Register(row.name, row.handler, row.argc, row.flag);
 }

@@ -31,12 +31,12 @@ bool CEvent::Load(size_t bodyOffset)
 
 bool CEvent::Execute(CInstance* self, CInstance* other)
 {
-    const bool savedRelative = actionRelative;
-    actionRelative = false;
+    const bool savedRelative = Action_IsRelative();
+    Action_SetRelative(false);
     RValue scratch{};
     RValue_SetUndefined(&scratch);
     const bool ok = CCode_RunReporting(self, other, m_code, &scratch, 0);
     RValue_Release(&scratch);
-    actionRelative = savedRelative;
+    Action_SetRelative(savedRelative);
     return ok;
 }

@@ -22,8 +22,6 @@
 #include "Room/RoomInstanceList.h"
 #include "Sprite/Sprite_Table.h"
 
-uint64_t g_InstanceLivenessStamp = 0;
-
 // The fields a room walk reads of every instance (flags, id, object, depth)
 // stay within one 64-byte line of an instance from the slab (64-byte aligned),
 // and what the default draw reads within the next.
@@ -196,7 +194,7 @@ void CInstance::CreatePhysicsBody()
 
 void CInstance::ChangeObject(int32_t objectIndex)
 {
-    ObjectChangeQueue.Push(this);
+    Queue_ObjectChange().Push(this);
     if (!m_previousObject) m_previousObject = m_object;
     m_objectIndex = objectIndex;
     m_object = ObjectType_Find(objectIndex);
@@ -309,5 +307,5 @@ void CInstance::CopyFrom(CInstance* src, bool addToObjectLists)
 void CInstance::SetDeactivated(bool deactivated)
 {
     m_deactivated = deactivated;
-    ActivationQueue.AddUnique(this);
+    Queue_Activation().AddUnique(this);
 }

@@ -43,7 +43,7 @@ void CInstanceIterator::Settle()
             break;
         case STATE_CHANGE_QUEUE:
         case STATE_ACTIVATION_QUEUE: {
-            const PointerList& queue = m_state == STATE_CHANGE_QUEUE ? ObjectChangeQueue : ActivationQueue;
+            const PointerList& queue = m_state == STATE_CHANGE_QUEUE ? Queue_ObjectChange() : Queue_Activation();
             while (m_queuePosition < queue.count) {
                 CInstance* inst = Queue_At(queue, m_queuePosition);
                 if (inst->m_objectIndex == m_target) {

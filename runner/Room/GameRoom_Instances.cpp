@@ -118,8 +118,8 @@ void CGameRoom::DestroyActiveInstances()
 {
     while (CInstance* inst = activeInstances.head) {
         Queue_ForgetReorder(inst);
-        ObjectChangeQueue.RemoveAll(inst);
-        ActivationQueue.RemoveAll(inst);
+        Queue_ObjectChange().RemoveAll(inst);
+        Queue_Activation().RemoveAll(inst);
         Dispose(this, inst);
     }
     activeInstances = RoomInstanceList{};

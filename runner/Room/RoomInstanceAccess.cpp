@@ -32,7 +32,7 @@ const std::vector<CInstance*>& LiveActiveInstances(RoomInstanceList& active)
     // A list never changed since it was made (stamp 0) is not told apart
     // from another such list: it is read each time, and is empty anyway.
     if (c.list == &active && c.listStamp == active.stamp && active.stamp != 0 &&
-        c.liveness == g_InstanceLivenessStamp)
+        c.liveness == Instance_LivenessStamp())
         return c.live;
     const std::vector<CInstance*>& members = active.Members();
     c.live.clear();
@@ -41,7 +41,7 @@ const std::vector<CInstance*>& LiveActiveInstances(RoomInstanceList& active)
         if (i->IsLive()) c.live.push_back(i);
     c.list = &active;
     c.listStamp = active.stamp;
-    c.liveness = g_InstanceLivenessStamp;
+    c.liveness = Instance_LivenessStamp();
     return c.live;
 }
 

@@ -107,7 +107,7 @@ void RunAction_Sleep(bool redraw, double milliseconds)
 
 void RunAction_SetAlarm(CInstance* self, int32_t index, int32_t steps)
 {
-    if (actionRelative && self->GetAlarm(index) >= 0) steps += self->GetAlarm(index);
+    if (Action_IsRelative() && self->GetAlarm(index) >= 0) steps += self->GetAlarm(index);
     self->SetAlarm(index, steps);
 }
 

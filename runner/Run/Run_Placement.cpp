@@ -52,8 +52,8 @@ bool Placeable(CInstance* self, float x, float y, bool solidOnly)
     if (Collision_TreeEnabled()) {
         RTree_RefreshBounds();
         self->EnsureBoundingBox();
-        if (g_InstanceTree) {
-            g_InstanceTree->Search(RTree_InstanceRect(self), &PlaceVisit, &c);
+        if (RTree_InstanceTree()) {
+            RTree_InstanceTree()->Search(RTree_InstanceRect(self), &PlaceVisit, &c);
             searched = true;
         }
     }

@@ -84,9 +84,9 @@ template <typename Test>
 CInstance* SearchTree(const RTreeRect& rect, CInstance* self, int32_t target, bool notme, const char* stray,
                       Test test)
 {
-    if (!g_InstanceTree) return nullptr;
+    if (!RTree_InstanceTree()) return nullptr;
     TreeSearch<Test> c{self, target, notme, stray, &test};
-    g_InstanceTree->Search(rect, &TreeVisit<Test>, &c);
+    RTree_InstanceTree()->Search(rect, &TreeVisit<Test>, &c);
     return c.found;
 }
 
@@ -126,11 +126,11 @@ bool Query_InstanceMatchesTarget(const CInstance* inst, int32_t target)
 
 QuerySource Query_Choose(int32_t target)
 {
-    if (target >= 100000 || !Collision_TreeEnabled() || !g_InstanceTree) return Query_Scan;
+    if (target >= 100000 || !Collision_TreeEnabled() || !RTree_InstanceTree()) return Query_Scan;
     if (target < 0) return Query_Tree;
     CObjectType* object = ObjectType_Find(target);
     if (!object) return Query_Nothing;
-    return object->m_instancesRecursive.count < g_InstanceTree->RootLevel() ? Query_Scan : Query_Tree;
+    return object->m_instancesRecursive.count < RTree_InstanceTree()->RootLevel() ? Query_Scan : Query_Tree;
 }
 
 CInstance* Query_CollisionPoint(CInstance* self, float x, float y, int32_t target, bool precise, bool notme)
@@ -173,7 +173,7 @@ CInstance* Query_CollisionLine(CInstance* self, float x1, float y1, float x2, fl
         break;
     }
     RTree_RefreshBounds();
-    if (!g_InstanceTree) return nullptr;
+    if (!RTree_InstanceTree()) return nullptr;
     // The line itself, unrounded: truncated end points could pass by a box
     // that the exact test below finds the line crossing.
     float ax = x1, ay = y1, bx = x2, by = y2;
@@ -182,7 +182,7 @@ CInstance* Query_CollisionLine(CInstance* self, float x1, float y1, float x2, fl
         std::swap(ay, by);
     }
     TreeSearch<decltype(test)> c{self, target, notme, "not sure if this should happen", &test};
-    g_InstanceTree->SearchLine(ax, ay, bx, by, &TreeVisit<decltype(test)>, &c);
+    RTree_InstanceTree()->SearchLine(ax, ay, bx, by, &TreeVisit<decltype(test)>, &c);
     return c.found;
 }
 
@@ -236,8 +236,8 @@ int32_t Query_InstanceNumber(int32_t target)
         return false;
     });
     if (target >= 0)
-        for (int32_t i = 0; i < ObjectChangeQueue.count; ++i) {
-            const CInstance* inst = Queue_At(ObjectChangeQueue, i);
+        for (int32_t i = 0; i < Queue_ObjectChange().count; ++i) {
+            const CInstance* inst = Queue_At(Queue_ObjectChange(), i);
             if (inst->IsLive() && inst->m_objectIndex == target) ++n;
         }
     return n;
@@ -282,10 +282,10 @@ bool Instance_PositionMeeting(CInstance* self, CInstance* other, float x, float 
     if (!Collision_TreeEnabled() || target >= 100000) return scan();
     CObjectType* object = target >= 0 ? ObjectType_Find(target) : nullptr;
     if (target >= 0 && !object) return false;
-    if (!g_InstanceTree || (object && object->m_instancesRecursive.count < g_InstanceTree->RootLevel()))
+    if (!RTree_InstanceTree() || (object && object->m_instancesRecursive.count < RTree_InstanceTree()->RootLevel()))
         return scan();
     RTree_RefreshBounds();
-    if (!g_InstanceTree) return false;
+    if (!RTree_InstanceTree()) return false;
     const int32_t ix = Collision_TruncToInt(x), iy = Collision_TruncToInt(y);
     auto test = [&](CInstance* i) { return i->CollidePoint(float(ix), float(iy), true); };
     return SearchTree(RTreeRect{ix, iy, ix, iy}, self, target, false, nullptr, test) != nullptr;

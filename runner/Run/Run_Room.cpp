@@ -289,7 +289,7 @@ void Run_EndRoom(bool gameEnd)
         delete room;
         Room_SetCurrent(nullptr);
     }
-    ActivationQueue.Clear();
+    Queue_Activation().Clear();
     // The tree and its lists belong to the room that ran; the next room
     // builds its own.
     RTree_Free();

@@ -250,7 +250,7 @@ TEST_F(CRoomGame, RoomEndChangesInAPersistentRoomStayWithThatRoom)
     Hooks()[0] = [](CInstance* self, CInstance*) {
         Call("instance_change", self, {1, 0});
         self->m_depth = -50;
-        ReorderQueue.AddUnique(self);
+        Queue_Depth().AddUnique(self);
     };
     Run_StartGame();
     CGameRoom* kept = Run_Room;
