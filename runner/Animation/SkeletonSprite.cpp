@@ -155,21 +155,21 @@ bool CSkeletonSprite::LoadFiles(const char* name, const char* directory)
 
 void CSkeletonSprite::ListAnimations(int32_t listId) const
 {
-    CDS_List* list = g_DsListTable.Get(listId);
+    CDS_List* list = Ds_ListTable().Get(listId);
     if (!list || !Data()) return;
     for (const auto& a : Data()->animations) AddString(list, a->name.c_str());
 }
 
 void CSkeletonSprite::ListSkins(int32_t listId) const
 {
-    CDS_List* list = g_DsListTable.Get(listId);
+    CDS_List* list = Ds_ListTable().Get(listId);
     if (!list || !Data()) return;
     for (const auto& s : Data()->skins) AddString(list, s->name.c_str());
 }
 
 void CSkeletonSprite::ListSlots(int32_t listId) const
 {
-    CDS_List* list = g_DsListTable.Get(listId);
+    CDS_List* list = Ds_ListTable().Get(listId);
     const SkSkeletonData* d = Data();
     if (!list || !d) return;
     for (const SkSlotData& s : d->slots) {

@@ -47,12 +47,12 @@ void WriteGlobals(CDebugWriter& w, int32_t flags)
 
 void WriteDsCounts(CDebugWriter& w)
 {
-    w.U32(uint32_t(g_DsListTable.count));
-    w.U32(uint32_t(g_DsStackTable.count));
-    w.U32(uint32_t(g_DsMapTable.count));
-    w.U32(uint32_t(g_DsQueueTable.count));
-    w.U32(uint32_t(g_DsPriorityTable.count));
-    w.U32(uint32_t(g_DsGridTable.count));
+    w.U32(uint32_t(Ds_ListTable().count));
+    w.U32(uint32_t(Ds_StackTable().count));
+    w.U32(uint32_t(Ds_MapTable().count));
+    w.U32(uint32_t(Ds_QueueTable().count));
+    w.U32(uint32_t(Ds_PriorityTable().count));
+    w.U32(uint32_t(Ds_GridTable().count));
 }
 
 void WriteInstanceList(CDebugWriter& w, int32_t flags)

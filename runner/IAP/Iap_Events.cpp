@@ -145,7 +145,7 @@ void Tail()
 void Iap_HandleEvent(int32_t mapId)
 {
     DsScopedLock lock;
-    CDS_KeyMap* event = g_DsMapTable.Get(mapId);
+    CDS_KeyMap* event = Ds_MapTable().Get(mapId);
     if (!event) return;
     double number = -1;
     IapMap_Number(event, "type", &number);

@@ -65,7 +65,7 @@ bool Iap_IsPurchasedValue(const RValue* product)
 void Iap_EnumerateProducts(int32_t listId)
 {
     DsScopedLock lock;
-    CDS_List* list = DsIdTable_Find(g_DsListTable, listId);
+    CDS_List* list = DsIdTable_Find(Ds_ListTable(), listId);
     if (!list) return;
     for (int32_t i = 0; i < Iap_ProductCount(); ++i) {
         const IAPProduct* product = Iap_Product(i);

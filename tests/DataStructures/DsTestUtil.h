@@ -81,12 +81,12 @@ protected:
     static void ResetTables()
     {
         DataStructures_FreeAll();
-        g_DsMapTable.count = 0;
-        g_DsListTable.count = 0;
-        g_DsStackTable.count = 0;
-        g_DsQueueTable.count = 0;
-        g_DsGridTable.count = 0;
-        g_DsPriorityTable.count = 0;
+        Ds_MapTable().count = 0;
+        Ds_ListTable().count = 0;
+        Ds_StackTable().count = 0;
+        Ds_QueueTable().count = 0;
+        Ds_GridTable().count = 0;
+        Ds_PriorityTable().count = 0;
     }
 
     Value Call(const char* name, std::initializer_list<Value> arguments = {})

@@ -148,7 +148,7 @@ protected:
     static int32_t ProductList(const std::vector<const char*>& ids)
     {
         const int32_t list = DsList_CreateEmpty();
-        CDS_List* l = g_DsListTable.Get(list);
+        CDS_List* l = Ds_ListTable().Get(list);
         for (const char* id : ids) {
             RValue v;
             RValue_SetReal(&v, id ? DsMap_CreateFromPairs({{"id", 0, id}, {"title", 0, id}, {"price", 2, nullptr}}) : -1);
@@ -203,8 +203,8 @@ TEST_F(CPurchaseGame, WithoutAStoreActivationIsAnsweredUnavailableOnceAndRequest
     // that does not exist is a script error.
     const int32_t ids = DsList_CreateEmpty();
     Num("iap_enumerate_products", {double(ids)});
-    ASSERT_EQ(g_DsListTable.Get(ids)->Size(), 2);
-    EXPECT_STREQ(RValue_GetText(g_DsListTable.Get(ids)->ValueAt(1)), "shield");
+    ASSERT_EQ(Ds_ListTable().Get(ids)->Size(), 2);
+    EXPECT_STREQ(RValue_GetText(Ds_ListTable().Get(ids)->ValueAt(1)), "shield");
     Num("iap_enumerate_products", {double(ids + 50)});
     EXPECT_STREQ(Error_LastRuntimeMessage(), "Data structure with index does not exist.");
 
