@@ -38,11 +38,11 @@ private:
 // the game. What the load answers.
 inline bool BenchGame_Load(std::vector<uint8_t>& image)
 {
-    g_GameHeader = GameHeader{};
-    g_GameArchive.image = image.data();
-    g_GameArchive.length = image.size();
-    g_GameArchive.link = new CompiledGameLink();
-    CompiledGameLink_Fill(g_GameArchive.link);
-    Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
+    GameHeader_Get() = GameHeader{};
+    GameArchive_Get().image = image.data();
+    GameArchive_Get().length = image.size();
+    GameArchive_Get().link = new CompiledGameLink();
+    CompiledGameLink_Fill(GameArchive_Get().link);
+    Archive_PreScan(GameArchive_Get().image, GameArchive_Get().length);
     return LoadGameData();
 }

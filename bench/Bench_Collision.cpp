@@ -55,12 +55,12 @@ void BM_CollisionEvents(benchmark::State& state)
     square.frames.resize(1);
     WriteSprites(w, {square}, false);
     std::vector<uint8_t> image = w.Build();
-    g_GameHeader = GameHeader{};
-    g_GameArchive.image = image.data();
-    g_GameArchive.length = image.size();
-    g_GameArchive.link = new CompiledGameLink();
-    CompiledGameLink_Fill(g_GameArchive.link);
-    Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
+    GameHeader_Get() = GameHeader{};
+    GameArchive_Get().image = image.data();
+    GameArchive_Get().length = image.size();
+    GameArchive_Get().link = new CompiledGameLink();
+    CompiledGameLink_Fill(GameArchive_Get().link);
+    Archive_PreScan(GameArchive_Get().image, GameArchive_Get().length);
     if (!LoadGameData()) {
         state.SkipWithError("archive did not load");
         return;
@@ -95,7 +95,7 @@ void BM_CollisionEvents(benchmark::State& state)
     ObjectLists_FreeSpare();
     Object_FreeAll();
     Sprite_Reset();
-    g_GameArchive.image = nullptr;
+    GameArchive_Get().image = nullptr;
     GameData_Free();
     CTestLink::Uninstall();
     Options_SetDefaults();

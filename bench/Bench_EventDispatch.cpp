@@ -86,7 +86,7 @@ void BM_DispatchStep(benchmark::State& state)
     ObjectLists_Free();
     ObjectLists_FreeSpare();
     Object_FreeAll();
-    g_GameArchive.image = nullptr;
+    GameArchive_Get().image = nullptr;
     GameData_Free();
     CTestLink::Uninstall();
 }

@@ -94,7 +94,7 @@ void BM_DispatchInputFrame(benchmark::State& state)
     ObjectLists_Free();
     ObjectLists_FreeSpare();
     Object_FreeAll();
-    g_GameArchive.image = nullptr;
+    GameArchive_Get().image = nullptr;
     GameData_Free();
     CTestLink::Uninstall();
 }

@@ -107,7 +107,7 @@ struct WalkGame {
         Sprite_Reset();
         TextureList_FreeAll();
         VertexBatch_FreeAll();
-        g_GameArchive.image = nullptr;
+        GameArchive_Get().image = nullptr;
         GameData_Free();
         GpuDevice_Set(nullptr);
     }

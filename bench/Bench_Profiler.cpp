@@ -100,7 +100,7 @@ void BM_ProfiledFrame(benchmark::State& state)
     ObjectLists_FreeSpare();
     Object_FreeAll();
     Code_FreeCreationCodes();
-    g_GameArchive.image = nullptr;
+    GameArchive_Get().image = nullptr;
     GameData_Free();
     CTestLink::Uninstall();
 }

@@ -130,7 +130,7 @@ void BM_RoomDraw_LegacyTwoViews(benchmark::State& state)
     Sprite_Reset();
     TextureList_FreeAll();
     VertexBatch_FreeAll();
-    g_GameArchive.image = nullptr;
+    GameArchive_Get().image = nullptr;
     GameData_Free();
     GpuDevice_Set(nullptr);
 }

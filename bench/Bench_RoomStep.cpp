@@ -88,7 +88,7 @@ void BM_RoomStep(benchmark::State& state)
     ObjectLists_FreeSpare();
     Object_FreeAll();
     Code_FreeCreationCodes();
-    g_GameArchive.image = nullptr;
+    GameArchive_Get().image = nullptr;
     GameData_Free();
     CTestLink::Uninstall();
 }

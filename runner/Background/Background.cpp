@@ -124,7 +124,7 @@ bool Background_Load(const uint8_t* chunk, size_t size, const uint8_t*)
         const char* name = nullptr;
         if (listed && a.U32(record, &nameAt)) name = nameAt == 0 ? "" : a.String(nameAt);
         auto* background = new CBackdrop();
-        if (!name || !background->LoadFromArchive(a, record, g_NewerFormat)) {
+        if (!name || !background->LoadFromArchive(a, record, Archive_NewerFormat())) {
             g_DebugConsole->Output("Background %u: its record does not fit in the game archive\n", i);
             delete background;
             ok = false;

@@ -31,7 +31,7 @@ int32_t s_creationCapacity = 0;
 // The debug information's source text of a code id, "" when none.
 const char* DebugSourceText(int32_t id)
 {
-    const GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = GameArchive_Get();
     if (!g.debugScpt || !g.debugInfo) return "";
     CArchiveReader d(g.debugInfo, g.debugInfoLength);
     uint32_t record = 0, text = 0;
@@ -41,7 +41,7 @@ const char* DebugSourceText(int32_t id)
 
 VMBuffer* DebugLineTable(int32_t id)
 {
-    const GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = GameArchive_Get();
     if (!g.debugDbgi || !g.debugInfo) return nullptr;
     CArchiveReader d(g.debugInfo, g.debugInfoLength);
     uint32_t record = 0, count = 0;
@@ -167,7 +167,7 @@ int32_t Code_AddCode(int32_t codeId, bool scriptFlag)
         s_creationCapacity = capacity;
     }
     CCode* code = nullptr;
-    if ((CompiledGameLink_IsCompiledGame() || g_GameArchive.hasCodeChunk) && codeId != -1)
+    if ((CompiledGameLink_IsCompiledGame() || GameArchive_Get().hasCodeChunk) && codeId != -1)
         code = new CCode(codeId, scriptFlag);
     s_creation[s_creationCount] = code;
     return s_creationCount++;

@@ -59,7 +59,7 @@ void CProfiler::Start(const char* dumpFile, int dumpEvery)
     profilingFrame = false;
     hasDumpFile = dumpFile && *dumpFile;
     // Records are kept for a debugger of the older archive format.
-    m_records = !hasDumpFile && !g_NewerFormat;
+    m_records = !hasDumpFile && !Archive_NewerFormat();
     std::vector<int32_t>().swap(m_recordBuffer);
     if (m_records) m_recordBuffer.reserve(kRecordStart);
     m_dumpEvery = dumpEvery;

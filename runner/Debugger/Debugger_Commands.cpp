@@ -99,8 +99,8 @@ void SendDebugInfo(zuSocket* client)
     CDebugWriter w(out);
     w.U32(kMagic);
     const size_t length = w.Placeholder();
-    if (g_GameArchive.debugInfo && g_GameArchive.debugInfoLength > 0)
-        w.Bytes(g_GameArchive.debugInfo, g_GameArchive.debugInfoLength);
+    if (GameArchive_Get().debugInfo && GameArchive_Get().debugInfoLength > 0)
+        w.Bytes(GameArchive_Get().debugInfo, GameArchive_Get().debugInfoLength);
     else
         w.U32(0);
     w.Fill(length, uint32_t(out.size()));

@@ -195,7 +195,7 @@ bool Debug_WriteStatus(CDebugWriter& w, CDebugReader& r)
     if (!r.Ok()) return false;
     w.U32(g_Debugger.paused ? 1 : 0);
     w.U32(echo);
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         w.U32(uint32_t(g_Debugger.fpsSamples.size()));
         for (float s : g_Debugger.fpsSamples) w.F32(s);
         g_Debugger.fpsSamples.clear();
@@ -207,7 +207,7 @@ bool Debug_WriteStatus(CDebugWriter& w, CDebugReader& r)
     g_Debugger.fpsCount = 0;
     w.U32(uint32_t(MemoryManager_GetTotalBytes()));
     w.U64(0);
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         const std::vector<DebugTag> tags = Debug_TakeTags();
         w.U16(uint16_t(tags.size()));
         for (const DebugTag& t : tags) {

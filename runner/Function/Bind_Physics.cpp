@@ -42,7 +42,7 @@ struct StepRate {
     static constexpr bool kTakesArgument = false;
     static int32_t Read(const RValue*, int, int32_t)
     {
-        if (g_NewerFormat) return int32_t(g_GameTimer.GetFps());
+        if (Archive_NewerFormat()) return int32_t(g_GameTimer.GetFps());
         return Run_Room ? Run_Room->speed : 0;
     }
 };

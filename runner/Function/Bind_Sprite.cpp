@@ -321,7 +321,7 @@ void Function_Sprite_Register()
     Bind<Sprite_SetBBox, IfSprite>("sprite_set_bbox", 5, 0);
     Bind<Sprite_SetPrecise, IfSprite, Int, Flag>("sprite_set_precise", 2, 0);
     Bind<Sprite_SetAlphaFromSpriteReported>("sprite_set_alpha_from_sprite", 2, 0);
-    if (g_ArchiveGeneration >= 800) {
+    if (Archive_Generation() >= 800) {
         Builtin_Register("sprite_add", F_SpriteAdd, 6, 0);
         Builtin_Register("sprite_create_from_screen", F_SpriteCreateFromScreen, 8, 0);
         Builtin_Register("sprite_add_from_screen", F_SpriteAddFromScreen, 7, 0);
@@ -352,7 +352,7 @@ void Function_Sprite_Register()
     Bind<Sprite_Flush>("sprite_flush", 1, 0);
     Builtin_Register("sprite_flush_multi", F_SpriteFlushMulti, 1, 0);
     // Playback speed is a property of the newer format's sprites only.
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         Bind<Sprite_SetSpeed, IfSpriteOrSaid>("sprite_set_speed", 3, 0);
         Bind<Sprite_GetSpeedTypeReported>("sprite_get_speed_type", 1, 0);
         Bind<Sprite_GetSpeedReported>("sprite_get_speed", 1, 0);

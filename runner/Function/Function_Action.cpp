@@ -14,7 +14,7 @@ std::string Action_Text(const RValue* value)
 {
     char* text = Value_ToNewText(value);
     if (!text) return {};
-    String_HashToNewline(text, g_NewerFormat);
+    String_HashToNewline(text, Archive_NewerFormat());
     std::string out(text);
     MemoryManager_Free(text);
     return out;

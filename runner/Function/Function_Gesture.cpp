@@ -65,7 +65,7 @@ FUNCTION_BUILTIN(F_GestureTapCountGet)
 
 void Gesture_RegisterBuiltins()
 {
-    if (!g_NewerFormat) return;
+    if (!Archive_NewerFormat()) return;
     Builtin_Register("gesture_drag_time", F_GestureDragTime, 1, 0);
     Builtin_Register("gesture_drag_distance", F_GestureDragDistance, 1, 0);
     Builtin_Register("gesture_flick_speed", F_GestureFlickSpeed, 1, 0);

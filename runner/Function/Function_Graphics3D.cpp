@@ -29,13 +29,13 @@ FUNCTION_BUILTIN(F_DrawTextureFlush)
 {
     VertexBatch_Flush();
     TextureList_UnloadAll();
-    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Flushed all textures", 4);
+    if (Archive_NewerFormat() && GameHeader_Get().debuggerDisabled == 0) Debug_AddTagName("Flushed all textures", 4);
     RValue_SetReal(result, 0.0);
 }
 
 void Builtins_RegisterGraphics3D()
 {
-    if (!g_NewerFormat) {
+    if (!Archive_NewerFormat()) {
         D3D_RegisterBuiltins();
         Matrix_RegisterLegacyTransforms();
         Model3D_RegisterBuiltins();
@@ -45,7 +45,7 @@ void Builtins_RegisterGraphics3D()
     Matrix_RegisterBuiltins();
     Builtin_Register("draw_texture_flush", &F_DrawTextureFlush, 0, 0);
     Builtin_Register("draw_flush", &F_DrawFlush, 0, 0);
-    if (!g_NewerFormat) return;
+    if (!Archive_NewerFormat()) return;
     Matrix_RegisterStackBuiltins();
     GpuState_RegisterBuiltins();
     Light_RegisterBuiltins();

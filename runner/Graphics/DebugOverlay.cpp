@@ -191,10 +191,10 @@ void DebugOverlay_DrawBanner()
     const int r = Display_GetState().windowedWidth;
     DebugOverlay_FillRect(0, 0, float(r), 100, 0xC0000000u);
     DebugOverlay_PrintCentred(40, r, 0xFFFFFFFFu, "Zunder Games Runner v%d.%d(%d)[%s]%c", 1, 0, 999, "r32908", ' ');
-    if (g_GameHeader.read) {
+    if (GameHeader_Get().read) {
         const std::string& name =
-            g_GameHeader.displayName.empty() ? g_GameHeader.projectName : g_GameHeader.displayName;
-        DebugOverlay_PrintCentred(54, r, 0xFFFFFFFFu, "Game : %s v%d.%d", name.c_str(), g_GameHeader.majorVersion, 0);
+            GameHeader_Get().displayName.empty() ? GameHeader_Get().projectName : GameHeader_Get().displayName;
+        DebugOverlay_PrintCentred(54, r, 0xFFFFFFFFu, "Game : %s v%d.%d", name.c_str(), GameHeader_Get().majorVersion, 0);
     }
     DebugOverlay_Print(float(r - 80), 80, 0xFFFFFFFFu, "CLOSE");
     const int flags = g_Switches.debugOverlay;

@@ -58,7 +58,7 @@ bool Display_ApplyChange()
     SurfaceTable_FreeAll();
     if (!Display_ResetDevice()) return false;
     Screen_Clear(0, 1.0f, 0, 7);
-    if (g_NewerFormat)
+    if (Archive_NewerFormat())
         CGpuState::InvalidateAll();
     else
         CGpuState::RestoreDeviceState(Display_GetState().interpolate);

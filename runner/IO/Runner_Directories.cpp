@@ -50,8 +50,8 @@ std::string Runner_SafeFolderName(const std::string& name)
 
 const std::string& Runner_GetSaveDirectory()
 {
-    if (!s_saveDirectory.empty() || g_GameHeader.projectName.empty()) return s_saveDirectory;
-    const bool config = (g_GameHeader.infoFlags & InfoFlag_SaveInConfig) != 0;
+    if (!s_saveDirectory.empty() || GameHeader_Get().projectName.empty()) return s_saveDirectory;
+    const bool config = (GameHeader_Get().infoFlags & InfoFlag_SaveInConfig) != 0;
     std::string base = Host_UserDataFolder(config);
     if (base.empty()) {
         // No usable home: keep the saves per user under the temporary folder
@@ -59,7 +59,7 @@ const std::string& Runner_GetSaveDirectory()
         base = File_GetTempDirectory() + "/brantle-" + std::to_string(Host_UserId());
         g_OutputConsole->Output("No usable home folder; saving under %s\n", base.c_str());
     }
-    s_saveDirectory = base + "/" + Runner_SafeFolderName(g_GameHeader.projectName) + "/";
+    s_saveDirectory = base + "/" + Runner_SafeFolderName(GameHeader_Get().projectName) + "/";
     Host_SetGuardedFolder(s_saveDirectory);
     g_QuietConsole->Output("SavePrePend = %s\n", s_saveDirectory.c_str());
     return s_saveDirectory;

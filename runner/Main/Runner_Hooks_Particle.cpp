@@ -18,7 +18,7 @@ ParticleRoomInfo RoomInfo()
         info.height = Run_Room->height;
         info.speed = Run_Room->speed;
     }
-    info.gameSpeed = g_NewerFormat ? g_GameTimer.GetFps() : 0;
+    info.gameSpeed = Archive_NewerFormat() ? g_GameTimer.GetFps() : 0;
     info.framesCounted = g_Frame.fps;
     return info;
 }

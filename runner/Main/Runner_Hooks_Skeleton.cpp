@@ -24,7 +24,7 @@ void PerformOther(CInstance* instance, int32_t subtype)
 
 double GameFps()
 {
-    if (g_NewerFormat) return double(int32_t(g_GameTimer.GetFps()));
+    if (Archive_NewerFormat()) return double(int32_t(g_GameTimer.GetFps()));
     return Run_Room ? double(Run_Room->speed) : 30.0;
 }
 

@@ -32,11 +32,11 @@ void Runner_Init()
     RunnerLoadGame();
 
     g_QuietConsole->Output("Get Resolution\n");
-    Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
+    Archive_PreScan(GameArchive_Get().image, GameArchive_Get().length);
 
     g_QuietConsole->Output("Create Window\n");
-    Window_Create(g_GameHeader.windowWidth, g_GameHeader.windowHeight, g_GameHeader.infoFlags);
-    Window_SetCaption(g_GameHeader.displayName);
+    Window_Create(GameHeader_Get().windowWidth, GameHeader_Get().windowHeight, GameHeader_Get().infoFlags);
+    Window_SetCaption(GameHeader_Get().displayName);
 
     g_QuietConsole->Output("Init Graphics\n");
     if (!Runner_InitGraphics()) return;
@@ -55,7 +55,7 @@ void Runner_Init()
     g_QuietConsole->Output("VM Init\n");
     Breakpoint_Reset();
     Debug_ResetInstructionCounter();
-    if (g_GameHeader.debuggerDisabled == 0) Debugger_InitFromEnvironment();
+    if (GameHeader_Get().debuggerDisabled == 0) Debugger_InitFromEnvironment();
     g_QuietConsole->Output("Create Score Form\n");
     g_QuietConsole->Output("Create Load Form\n");
     g_QuietConsole->Output("Do The Work\n");

@@ -17,7 +17,7 @@ bool CEvent::Load(size_t bodyOffset)
     const CArchiveReader& a = Archive_Current();
     uint32_t actions = 0;
     if (!a.U32(bodyOffset, &actions)) return false;
-    if (!g_GameArchive.hasCodeChunk && !CompiledGameLink_IsCompiledGame()) return true;
+    if (!GameArchive_Get().hasCodeChunk && !CompiledGameLink_IsCompiledGame()) return true;
     uint32_t action = 0;
     int32_t codeId = -1;
     // A body without actions binds nothing.

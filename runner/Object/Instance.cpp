@@ -203,9 +203,9 @@ void CInstance::ChangeObject(int32_t objectIndex)
         m_solid = m_object->Solid();
         m_visible = m_object->Visible();
         m_persistent = m_object->Persistent();
-        if (!g_NewerFormat) m_depth = float(m_object->m_depth);
+        if (!Archive_NewerFormat()) m_depth = float(m_object->m_depth);
         SetSprite(m_object->m_spriteIndex);
-        if (!g_NewerFormat) Queue_Reorder(this);
+        if (!Archive_NewerFormat()) Queue_Reorder(this);
     }
     CreatePhysicsBody();
     MarkBoundsDirty();

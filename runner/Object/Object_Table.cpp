@@ -115,7 +115,7 @@ bool Object_Load(const uint8_t* chunk, size_t size, const uint8_t*)
         if (record == 0) continue;
         auto* object = new CObjectType(int32_t(i));
         uint32_t nameAt = 0;
-        if (!a.U32(record, &nameAt) || !object->Load(record, g_GameHeader.version)) {
+        if (!a.U32(record, &nameAt) || !object->Load(record, GameHeader_Get().version)) {
             g_DebugConsole->Output("Object record %u is damaged\n", i);
             delete object;
             ok = false;

@@ -70,7 +70,7 @@ bool LoadNewer(const CArchiveReader& c)
     const uint32_t flags = w[2];
     for (int bit = 0; bit < 28; ++bit) {
         const uint32_t mask = 1u << bit;
-        if (mask == 0x800000 && g_GameHeader.version <= 4) continue;
+        if (mask == 0x800000 && GameHeader_Get().version <= 4) continue;
         o.flag[bit] = (flags & mask) ? 1 : 0;
     }
     o.valueA = w[4];
@@ -98,7 +98,7 @@ bool LoadOlder(const CArchiveReader& c)
         {29, 0x40000}, {31, 0x100000}, {32, 0x200000}, {33, 0x400000},
     };
     for (auto& fw : flagWords) SetFlag(fw[1], w[fw[0]] != 0);
-    if (g_GameHeader.version > 4) SetFlag(0x800000, w[34] != 0);
+    if (GameHeader_Get().version > 4) SetFlag(0x800000, w[34] != 0);
     SetFlag(0x1000000, false);
     SetFlag(0x2000000, false);
     o.valueA = w[5];

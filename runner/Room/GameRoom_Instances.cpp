@@ -15,7 +15,7 @@ CInstance* TieToRoom(CGameRoom* room, CInstance* inst)
     inst->CreatePhysicsBody();
     room->activeInstances.InsertByDepth(inst);
     Instance_AddToIdMap(inst);
-    if (g_NewerFormat) Layer_PlaceInstance(room, inst);
+    if (Archive_NewerFormat()) Layer_PlaceInstance(room, inst);
     RTree_RegisterInstance(inst);
     return inst;
 }

@@ -448,7 +448,7 @@ void Layer_AddInstance(CGameRoom* room, CRoomLayer* layer, CInstance* inst)
 
 void Layer_PlaceInstance(CGameRoom* room, CInstance* inst)
 {
-    if (!room || !inst || !g_NewerFormat || inst->m_onLayer) return;
+    if (!room || !inst || !Archive_NewerFormat() || inst->m_onLayer) return;
     if (inst->m_layerId != -1)
         if (CRoomLayer* layer = Layer_FindById(room, inst->m_layerId)) {
             Layer_AddInstance(room, layer, inst);
@@ -534,7 +534,7 @@ void Layer_UpdateInstanceDepth(CGameRoom* room, CInstance* inst)
 
 void Layer_UpdateInstanceActivation(CGameRoom* room, CInstance* inst)
 {
-    if (!room || !inst || !g_NewerFormat || !inst->m_onLayer) return;
+    if (!room || !inst || !Archive_NewerFormat() || !inst->m_onLayer) return;
     CRoomLayer* layer = Layer_FindById(room, inst->m_layerId);
     CLayerItem* e = ElementOfInstance(room, inst->m_id);
     if (!layer || !e || !e->layer) return;

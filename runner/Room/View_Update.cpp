@@ -70,7 +70,7 @@ void View_UpdateAll()
     for (int i = 0; i < ROOM_VIEW_COUNT; ++i) {
         RoomView& view = room->views[i];
         if (!view.visible) continue;
-        if (g_NewerFormat) {
+        if (Archive_NewerFormat()) {
             if (view.cameraId != -1)
                 if (CViewCamera* camera = CCameraManager::GetById(view.cameraId)) camera->Update();
         } else {

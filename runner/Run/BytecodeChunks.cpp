@@ -22,7 +22,7 @@ namespace {
 
 bool NewerLayout()
 {
-    return g_GameHeader.version >= 15;
+    return GameHeader_Get().version >= 15;
 }
 
 uint32_t Load32(const uint8_t* p)
@@ -136,7 +136,7 @@ void CODE_TranslateOldOpcodes(uint8_t* bytecode, size_t length)
 
 bool CODE_GetEntry(int32_t id, CodeEntryInfo* info)
 {
-    const GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = GameArchive_Get();
     const CArchiveReader& a = Archive_Current();
     if (!g.hasCodeChunk || id < 0 || uint32_t(id) >= g.codeEntryCount) return false;
     uint32_t entry = 0, nameAt = 0, length = 0;
@@ -165,7 +165,7 @@ bool CODE_GetEntry(int32_t id, CodeEntryInfo* info)
 bool CODE_Load(uint8_t*, size_t, uint8_t*)
 {
     if (NewerLayout()) return true;
-    for (uint32_t i = 0; i < g_GameArchive.codeEntryCount; ++i) {
+    for (uint32_t i = 0; i < GameArchive_Get().codeEntryCount; ++i) {
         CodeEntryInfo e;
         if (!CODE_GetEntry(int32_t(i), &e)) continue;
         CODE_TranslateOldOpcodes(const_cast<uint8_t*>(e.bytecode), e.length);

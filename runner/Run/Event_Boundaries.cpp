@@ -55,7 +55,7 @@ struct ViewArea {
 ViewArea AreaOf(const RoomView& v)
 {
     ViewArea a;
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         int32_t r[4];
         CCameraManager::GetVisibleRect(v.cameraId, r);
         a.left = r[0];

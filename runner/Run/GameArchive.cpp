@@ -54,7 +54,7 @@ void Archive_PreScan(const uint8_t* archive, size_t length)
             g_QuietConsole->Output("Get Header Information\n");
             Header_PreScan(data, size);
             // Newer archives name variables through the slot tables.
-            Code_Variable_SetNewStyleTables(g_GameHeader.version > 14);
+            Code_Variable_SetNewStyleTables(GameHeader_Get().version > 14);
             // The builtins registered next depend on the generation.
             Archive_SetGeneration(tag == Archive_Tag("GEN8") ? 800 : 700);
             g_QuietConsole->Output("InitBRLFunctions\n");
@@ -95,7 +95,7 @@ void ResetTables()
     Object_Init();
     Room_Init();
     Options_SetDefaults();
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         CameraManager_Clear();
         Camera_CreateDefault();
     }
@@ -227,7 +227,7 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
     ResetTables();
     Code_ResetEntryChecks();
     Archive_ClearPageItems();
-    LinkVariables(g_GameArchive.link);
+    LinkVariables(GameArchive_Get().link);
     if (!archive) {
         NoteFailure("there is no game data");
         return false;
@@ -262,14 +262,14 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
         result = false;
     }
     const std::string pages =
-        Archive_CheckPageItems(Archive_Current(), g_GameArchive.texturePageList, g_GameArchive.texturePageListSize);
+        Archive_CheckPageItems(Archive_Current(), GameArchive_Get().texturePageList, GameArchive_Get().texturePageListSize);
     if (!pages.empty()) {
         g_DebugConsole->Output("The game archive is damaged: %s\n", pages.c_str());
         NoteFailure(pages);
         result = false;
     }
     Archive_ClearPageItems();
-    LinkNames(g_GameArchive.link);
+    LinkNames(GameArchive_Get().link);
     Code_CheckLoadedEntries();
     // Damage the pre-scan met (the bytecode's links) fails the load too.
     return result && ArchiveDamage_First().empty();
@@ -278,12 +278,12 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
 bool LoadGameData()
 {
     g_QuietConsole->Output("LoadGameData()\n");
-    return Archive_LoadChunks(g_GameArchive.image, g_GameArchive.length);
+    return Archive_LoadChunks(GameArchive_Get().image, GameArchive_Get().length);
 }
 
 bool TXTR_Load(const uint8_t* chunk, size_t size)
 {
-    const GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = GameArchive_Get();
     const CArchiveReader& a = Archive_Current();
     CArchiveList list(a, a.OffsetOf(chunk), size);
     if (!list.Valid()) return false;
@@ -298,14 +298,14 @@ bool TXTR_Load(const uint8_t* chunk, size_t size)
         uint32_t record = 0, flags = 0, value = 0, image = 0;
         if (!list.Record(i, &record)) damaged = true;
         if (record == 0) continue;
-        const size_t imageWord = g_NewerFormat ? 8 : 4;
+        const size_t imageWord = Archive_NewerFormat() ? 8 : 4;
         if (!a.U32(record, &flags) || !a.U32(record + imageWord, &image) || !a.Has(image, 1) ||
             !images.insert(image).second) {
             g_DebugConsole->Output("Texture page %u is damaged\n", i);
             damaged = true;
             continue;
         }
-        if (g_NewerFormat) a.U32(record + 4, &value);
+        if (Archive_NewerFormat()) a.U32(record + 4, &value);
         // The image may lie anywhere up to the archive's end; it is bounded
         // by that end, not by the chunk.
         const int id = TextureList_CreateFromImage(a.Base() + image, a.Length() - image);
@@ -354,7 +354,7 @@ bool TXTR_Load(const uint8_t* chunk, size_t size)
 
 bool DebugInfo_Load(const uint8_t* data, size_t length)
 {
-    const GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = GameArchive_Get();
     // A chunk the block lacks keeps its offset.
     size_t dbgi = g.debugDbgi, scpt = g.debugScpt, inst = g.debugInst;
     uint32_t instCount = g.debugInstCount;
@@ -374,7 +374,7 @@ bool DebugInfo_Load(const uint8_t* data, size_t length)
 
 void GameData_Free()
 {
-    delete g_GameArchive.link;
+    delete GameArchive_Get().link;
     GameArchive_Free();
     ArchiveDamage_Clear();
     Archive_SetCurrent(nullptr, 0);

@@ -55,7 +55,7 @@ bool GameSave_QueueLoadBuffer(int32_t bufferId)
         return false;
     }
     s_queuedBuffer = bufferId;
-    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Load game", 2);
+    if (Archive_NewerFormat() && GameHeader_Get().debuggerDisabled == 0) Debug_AddTagName("Load game", 2);
     return true;
 }
 

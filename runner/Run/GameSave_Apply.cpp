@@ -91,7 +91,7 @@ void ApplyRooms(GameSaveImage& image)
         CGameRoom* old = RoomArray_Get(i);
         if (!old) continue;
         // Cameras belong to the loaded game now.
-        if (g_NewerFormat)
+        if (Archive_NewerFormat())
             for (int v = 0; v < ROOM_VIEW_COUNT; ++v) old->views[v].cameraId = -1;
         RoomArray_Set(i, nullptr);
         Room_ForgetCurrent(old);

@@ -24,7 +24,7 @@ void WriteGlobals(CSaveWriter& out)
 {
     const RunState& r = g_RunState;
     out.S32(GAMESAVE_FORMAT);
-    out.S32(g_GameHeader.gameId);
+    out.S32(GameHeader_Get().gameId);
     out.S32(Run_RoomIndex);
     out.S32(Run_PendingRoom);
     out.S32(r.transitionKind);
@@ -103,5 +103,5 @@ void GameSave_WriteImage(IBuffer* buffer)
     CCameraManager::Serialise(out);
     WriteRooms(out);
     WriteVirtualKeys(out);
-    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Save game", 2);
+    if (Archive_NewerFormat() && GameHeader_Get().debuggerDisabled == 0) Debug_AddTagName("Save game", 2);
 }

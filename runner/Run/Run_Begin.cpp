@@ -20,7 +20,7 @@ void Run_Begin()
     RunState_StartRunning();
     RunState_SetWaitingForDebugger(false);
     Run_EnterMainLoop();
-    if (g_GameHeader.debuggerDisabled == 0) {
+    if (GameHeader_Get().debuggerDisabled == 0) {
         if (g_Switches.profileDumpGiven)
             g_Profiler.Start(g_Switches.profileDumpFile.c_str(), g_Switches.profileFrames);
         else

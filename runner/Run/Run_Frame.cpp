@@ -42,7 +42,7 @@ namespace {
 
 int32_t CurrentRate(bool updateTimer)
 {
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         if (updateTimer) g_GameTimer.Update();
         return g_GameTimer.targetRate > 0.0 ? int32_t(g_GameTimer.GetFps()) : 60;
     }
@@ -98,7 +98,7 @@ void DropIdleTextures()
 
 int64_t WaitTime(int32_t rate, int64_t elapsed)
 {
-    if (g_NewerFormat && g_GameTimer.targetRate <= 0.0) return 0;
+    if (Archive_NewerFormat() && g_GameTimer.targetRate <= 0.0) return 0;
     // A rate below 1 gives an endless or infinite wait: the cap applies.
     double w = rate > 0 ? 1000000.0 / double(rate) - double(elapsed) : 1e300;
     if (w < 0) w = 0;

@@ -14,7 +14,7 @@
 void Run_AdvanceImage(CInstance* inst)
 {
     const int32_t sprite = inst->m_spriteIndex;
-    if (!g_NewerFormat || !Sprite_Exists(sprite)) {
+    if (!Archive_NewerFormat() || !Sprite_Exists(sprite)) {
         inst->m_imageIndex += inst->m_imageSpeed;
     } else if (Sprite_GetPlaybackSpeedType(sprite) == 1) {
         inst->m_imageIndex += inst->m_imageSpeed * Sprite_GetPlaybackSpeed(sprite);
@@ -41,7 +41,7 @@ bool Run_MoveInstances(bool anyInstanceOnPath)
     if (g_Profiler.profilingFrame) g_Profiler.Begin(6, 5);
     bool stepped = false;
     if (room->physicsScene) {
-        room->physicsScene->Step(g_NewerFormat ? int32_t(g_GameTimer.GetFps()) : room->speed, anyInstanceOnPath);
+        room->physicsScene->Step(Archive_NewerFormat() ? int32_t(g_GameTimer.GetFps()) : room->speed, anyInstanceOnPath);
         stepped = true;
     } else {
         const uint64_t stamp = Run_BeginDispatchPass();

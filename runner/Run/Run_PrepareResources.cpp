@@ -44,7 +44,7 @@ bool Run_PrepareResources()
     if (!Step("Sound_Prepare() \n", PrepareSounds, "Failed to prepare the sounds.")) return false;
     // Loading read the whole archive; what the game reads of it later
     // (pictures, sounds, rooms) comes back from the file when touched.
-    Host_ReleaseFilePages(g_GameArchive.image, g_GameArchive.length);
+    Host_ReleaseFilePages(GameArchive_Get().image, GameArchive_Get().length);
     g_QuietConsole->Output("InitGraphics() \n");
     g_QuietConsole->Output("Finished PrepareGame() \n");
     return true;

@@ -72,7 +72,7 @@ void BringBack(CGameRoom* room, CInstance* carried)
         }
     }
     if (inst) {
-        if (g_NewerFormat) {
+        if (Archive_NewerFormat()) {
             inst->m_depth = carried->m_depth;
             if (room->instanceElementMap.Find(inst->m_id)) Layer_RemoveInstance(room, inst);
         }
@@ -80,7 +80,7 @@ void BringBack(CGameRoom* room, CInstance* carried)
         inst->CreatePhysicsBody();
     } else {
         inst = new CInstance(carried->m_x, carried->m_y, carried->m_id, carried->m_objectIndex, true);
-        if (g_NewerFormat) inst->m_depth = carried->m_depth;
+        if (Archive_NewerFormat()) inst->m_depth = carried->m_depth;
         inst->CopyFrom(carried, true);
         inst->CreatePhysicsBody();
         room->activeInstances.InsertByDepth(inst);
@@ -89,7 +89,7 @@ void BringBack(CGameRoom* room, CInstance* carried)
     inst->m_carriedOver = 1;
     inst->m_onLayer = 0;
     inst->m_layerId = -1;
-    if (g_NewerFormat) Layer_PlaceInstance(room, inst);
+    if (Archive_NewerFormat()) Layer_PlaceInstance(room, inst);
 }
 
 // Pre-Create, pre-creation code, Create and creation code of every
@@ -220,7 +220,7 @@ void Run_FinishGame()
 
 void Run_SwitchRoom(int32_t room)
 {
-    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) {
+    if (Archive_NewerFormat() && GameHeader_Get().debuggerDisabled == 0) {
         char tag[512];
         std::snprintf(tag, sizeof tag, "Room switch from %s to %s", Room_GetName(Run_RoomIndex),
                       Room_GetName(room));
@@ -232,7 +232,7 @@ void Run_SwitchRoom(int32_t room)
 
 void Run_EndRoom(bool gameEnd)
 {
-    if (g_NewerFormat) CCameraManager::DeleteScratchInstance();
+    if (Archive_NewerFormat()) CCameraManager::DeleteScratchInstance();
     CGameRoom* room = Run_Room;
     if (!room) return;
 
@@ -255,7 +255,7 @@ void Run_EndRoom(bool gameEnd)
     // keeps its instances changed, sorted and activated as they were left).
     Run_ApplyQueues();
 
-    if (g_NewerFormat) Particle_RoomEnd();
+    if (Archive_NewerFormat()) Particle_RoomEnd();
     IO_FreeAllVirtualButtons();
 
     Run_FreeCarriedInstances();
@@ -322,7 +322,7 @@ void Run_StartRoom(int32_t index, bool gameStart)
         room->CloneFrom(Room_Get(index), true);
     }
 
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         CCameraManager::CreateScratchInstance();
         Layer_PrepareRoom(room);
         Particle_RoomStart();

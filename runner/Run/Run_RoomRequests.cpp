@@ -65,5 +65,5 @@ void Game_RequestEnd()
 void Game_RequestRestart()
 {
     Room_RequestGameRestart();
-    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Game restarted", 2);
+    if (Archive_NewerFormat() && GameHeader_Get().debuggerDisabled == 0) Debug_AddTagName("Game restarted", 2);
 }

@@ -82,7 +82,7 @@ void Run_Step()
             anyPath = anyPath || inst->m_pathIndex >= 0;
             inst = next;
         }
-        if (g_NewerFormat) room->UpdateLayers();
+        if (Archive_NewerFormat()) room->UpdateLayers();
     }
 
     // Each phase ends the step when it left a room change request.

@@ -84,14 +84,14 @@ void LoadDebugInfo(const std::string& gamePath)
     void* data = LoadSave_ReadBundleFile(name.c_str(), &length);
     if (!data) return;
     GameArchive_SetDebugInfo(static_cast<uint8_t*>(data), length);
-    DebugInfo_Load(g_GameArchive.debugInfo, length);
+    DebugInfo_Load(GameArchive_Get().debugInfo, length);
 }
 
 } // namespace
 
 bool RunnerLoadGame()
 {
-    const GameArchiveState& a = g_GameArchive;
+    const GameArchiveState& a = GameArchive_Get();
     g_QuietConsole->Output("RunnerLoadGame: %s\n", Runner_GameFilePath().c_str());
     delete a.link;
     GameArchive_SetLink(new CompiledGameLink());

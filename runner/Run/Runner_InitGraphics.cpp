@@ -21,8 +21,8 @@ bool Runner_InitGraphics()
         g_QuietConsole->Output("Display mode %dx%d, %d Hz, %d bits not set: the desktop mode is left as it is\n",
                                mode.width, mode.height, mode.frequency, mode.colourDepth);
     g_QuietConsole->Output("GR_D3D_Init()\n");
-    if (!GR_D3D_Init(Window_GetHandle(), g_GameHeader.windowWidth, g_GameHeader.windowHeight,
-                     g_GameHeader.infoFlags))
+    if (!GR_D3D_Init(Window_GetHandle(), GameHeader_Get().windowWidth, GameHeader_Get().windowHeight,
+                     GameHeader_Get().infoFlags))
         return false;
     g_QuietConsole->Output("Background_InitTextures()\n");
     Background_InitTextures();

@@ -27,7 +27,7 @@ bool (*s_perspectiveCamera)() = nullptr;
 // through a perspective camera (the cull rectangle means nothing there).
 bool PerspectiveCameraRule()
 {
-    return g_NewerFormat && s_perspectiveCamera && s_perspectiveCamera();
+    return Archive_NewerFormat() && s_perspectiveCamera && s_perspectiveCamera();
 }
 
 bool InsideCull(float x, float y, float m)

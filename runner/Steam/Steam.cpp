@@ -210,7 +210,7 @@ void Steam_Init()
         Print("Steam already initialised\n");
         return;
     }
-    const int32_t appId = int32_t(g_GameHeader.steamAppId);
+    const int32_t appId = int32_t(GameHeader_Get().steamAppId);
     if (appId != 0) WriteAppIdFile(appId);
     if (!s_steamRequested) return;
 

@@ -154,7 +154,7 @@ BUILTIN_VAR_SETTER(SV_RoomCaption)
 BUILTIN_VAR_GETTER(GV_RoomSpeed)
 {
     (void)self, (void)arrayIndex;
-    if (g_NewerFormat) return BuiltinVar_OutReal(out, g_GameTimer.GetFps());
+    if (Archive_NewerFormat()) return BuiltinVar_OutReal(out, g_GameTimer.GetFps());
     return Run_Room && BuiltinVar_OutReal(out, Run_Room->speed);
 }
 
@@ -166,7 +166,7 @@ BUILTIN_VAR_SETTER(SV_RoomSpeed)
         Error_ReportRuntime("Trying to set the room speed to a value <= 0.", false);
         return false;
     }
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         g_GameTimer.SetFps(number);
         return true;
     }

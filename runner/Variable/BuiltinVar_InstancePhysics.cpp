@@ -36,7 +36,7 @@ float Degrees(float radians)
 
 double StepsPerSecond()
 {
-    if (g_NewerFormat) return g_GameTimer.GetFps();
+    if (Archive_NewerFormat()) return g_GameTimer.GetFps();
     return Run_Room ? Run_Room->speed : 0;
 }
 

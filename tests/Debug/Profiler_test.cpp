@@ -55,8 +55,8 @@ protected:
         s_now = 0;
         Timer_Init();
         s_now = 1000;
-        m_newer = g_NewerFormat;
-        g_NewerFormat = false;
+        m_newer = Archive_NewerFormat();
+        Archive_SetNewerFormat(false);
         m_saved = g_OutputConsole;
         g_OutputConsole = &console;
         ProfilerNames names;
@@ -70,7 +70,7 @@ protected:
     {
         profiler.Free();
         g_OutputConsole = m_saved;
-        g_NewerFormat = m_newer;
+        Archive_SetNewerFormat(m_newer);
         Timer_SetSource(nullptr, nullptr);
         Timer_Init();
     }
@@ -322,7 +322,7 @@ TEST_F(Profiler, RecordsAreKeptForADebuggerOfTheOlderFormatOnly)
         bool records;
     } cases[] = {{false, nullptr, true}, {false, "profile_records.txt", false}, {true, nullptr, false}};
     for (const Case& c : cases) {
-        g_NewerFormat = c.newer;
+        Archive_SetNewerFormat(c.newer);
         profiler.Start(c.dumpFile, 0);
         profiler.Enable(true);
         Frame(0);

@@ -25,7 +25,7 @@ protected:
         fa::FileAreaTest::SetUp();
         m_oldDebug = g_DebugConsole;
         g_DebugConsole = &debug;
-        g_GameHeader.featureMask = ~0ull;
+        GameHeader_Get().featureMask = ~0ull;
         Host_SetPads(&pads);
         Gamepad_RegisterBuiltins();
         GamepadMapping_Clear();

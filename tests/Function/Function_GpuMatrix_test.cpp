@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         CBuiltinTest::SetUp();
-        m_newer = g_NewerFormat;
-        g_NewerFormat = true;
+        m_newer = Archive_NewerFormat();
+        Archive_SetNewerFormat(true);
         Builtins_RegisterGraphics3D();
         GpuDevice_Set(&m_device);
         m_savedConsole = g_DebugConsole;
@@ -33,7 +33,7 @@ protected:
     {
         g_DebugConsole = m_savedConsole;
         GpuDevice_Set(nullptr);
-        g_NewerFormat = m_newer;
+        Archive_SetNewerFormat(m_newer);
         CBuiltinTest::TearDown();
     }
 
@@ -282,9 +282,9 @@ TEST_F(GpuMatrixBuiltins, PushAndPopFromScripts)
 
 TEST(GpuMatrixRegistration, TheGameFormatChoosesTheNames)
 {
-    const bool newer = g_NewerFormat;
+    const bool newer = Archive_NewerFormat();
     for (bool format : {false, true}) {
-        g_NewerFormat = format;
+        Archive_SetNewerFormat(format);
         Code_Function_Free();
         Builtins_RegisterGraphics3D();
         int32_t id = 0;
@@ -295,7 +295,7 @@ TEST(GpuMatrixRegistration, TheGameFormatChoosesTheNames)
         EXPECT_TRUE(Builtin_FindByName("draw_flush", &id));
     }
     Code_Function_Free();
-    g_NewerFormat = newer;
+    Archive_SetNewerFormat(newer);
 }
 
 } // namespace

@@ -46,10 +46,10 @@ public:
     {
         // The texture pages the load made go with the game too, so a later
         // test finds the texture list as it was.
-        for (const int32_t id : g_GameArchive.textureIds) TextureList_Free(id);
+        for (const int32_t id : GameArchive_Get().textureIds) TextureList_Free(id);
         Script_FreeTable();
         Code_FreeCreationCodes();
-        g_GameArchive.image = nullptr;  // the bytes are ours
+        GameArchive_Get().image = nullptr;  // the bytes are ours
         GameData_Free();
         // The global object the load made goes with the game, as at the end
         // of a run: a later game in the process makes its own.
@@ -63,9 +63,9 @@ public:
     CLoadedArchive& operator=(const CLoadedArchive&) = delete;
     static void Reset()
     {
-        g_GameHeader = GameHeader{};
-        g_NewerFormat = false;
-        g_ObjectMode = false;
+        GameHeader_Get() = GameHeader{};
+        Archive_SetNewerFormat(false);
+        Archive_SetObjectMode(false);
         Code_Variable_SetNewStyleTables(false);
     }
     std::vector<uint8_t>& Bytes() { return m_bytes; }
@@ -82,11 +82,11 @@ private:
         g_QuietConsole = &quiet;
         Reset();
         m_hadGlobalObject = GlobalScriptObject != nullptr;
-        g_GameArchive.image = image;
-        g_GameArchive.length = length;
-        g_GameArchive.link = new CompiledGameLink();
-        CompiledGameLink_Fill(g_GameArchive.link);
-        Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
+        GameArchive_Get().image = image;
+        GameArchive_Get().length = length;
+        GameArchive_Get().link = new CompiledGameLink();
+        CompiledGameLink_Fill(GameArchive_Get().link);
+        Archive_PreScan(GameArchive_Get().image, GameArchive_Get().length);
         result = LoadGameData();
     }
 

@@ -38,7 +38,7 @@ protected:
         Timer_SetSleepMargin(10);
         g_Switches = CommandLineSwitches{};
         g_Switches.noAudio = true;
-        g_NewerFormat = false;
+        Archive_SetNewerFormat(false);
         g_GameTimer = FrameTimer{};
         Frame_ResetState();
         g_RunState.running = 1;
@@ -52,7 +52,7 @@ protected:
         Run_Room = nullptr;
         g_RunState.running = 0;
         Run_PendingRoom = RoomRequest::None;
-        g_NewerFormat = false;
+        Archive_SetNewerFormat(false);
         Timer_SetSource(nullptr, nullptr);
         Timer_Init();
     }
@@ -95,7 +95,7 @@ TEST_F(RunFrameTest, RoomSpeedZeroBecomesOne)
 
 TEST_F(RunFrameTest, WaitIsCappedAtOneSecond)
 {
-    g_NewerFormat = true;
+    Archive_SetNewerFormat(true);
     g_GameTimer.SetFps(0.5);  // truncates to a rate of 0
     FrameAfterStep(0);
     EXPECT_EQ(g_Frame.waitTime, 1000000);
@@ -103,7 +103,7 @@ TEST_F(RunFrameTest, WaitIsCappedAtOneSecond)
 
 TEST_F(RunFrameTest, GameTimerWithoutRateDoesNotWait)
 {
-    g_NewerFormat = true;
+    Archive_SetNewerFormat(true);
     g_GameTimer.SetFps(0.0);
     FrameAfterStep(0);
     EXPECT_EQ(g_Frame.waitTime, 0);

@@ -78,15 +78,15 @@ protected:
     // registers them; both globals are put back afterwards.
     void RegisterAs(int generation, bool newerFormat)
     {
-        const int savedGeneration = g_ArchiveGeneration;
-        const bool savedNewer = g_NewerFormat;
+        const int savedGeneration = Archive_Generation();
+        const bool savedNewer = Archive_NewerFormat();
         Archive_SetGeneration(generation);
-        g_NewerFormat = newerFormat;
+        Archive_SetNewerFormat(newerFormat);
         Code_Function_Free();
         Function_Sprite_Draw_Register();
         Function_Sprite_Register();
         Archive_SetGeneration(savedGeneration);
-        g_NewerFormat = savedNewer;
+        Archive_SetNewerFormat(savedNewer);
     }
 
     // A page item per frame, frame i at x = 16 i on the page.

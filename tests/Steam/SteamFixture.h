@@ -52,7 +52,7 @@ protected:
     {
         Steam_Shutdown();
         Steam_ResetFailure();
-        g_GameHeader.steamAppId = 0;
+        GameHeader_Get().steamAppId = 0;
         for (int32_t map : TakeEvents()) DsMap_Destroy(map);
         Host_LibraryClose(m_library);
         g_OutputConsole = m_saved;
@@ -62,7 +62,7 @@ protected:
     // Starts Steam as a game with this app id does, registering the family.
     void Start(uint32_t appId = 480)
     {
-        g_GameHeader.steamAppId = appId;
+        GameHeader_Get().steamAppId = appId;
         Steam_RegisterBuiltins();
     }
     // Starts Steam with the user's stats delivered.

@@ -36,7 +36,7 @@ protected:
     {
         Steam_Shutdown();
         Steam_ResetFailure();
-        g_GameHeader.steamAppId = 0;
+        GameHeader_Get().steamAppId = 0;
         Host_LibraryClose(m_library);
         g_OutputConsole = m_saved;
         CRoomGame::TearDown();
@@ -63,7 +63,7 @@ TEST_F(SteamInGame, AnUploadFromCreateArrivesAsTheSteamEventOfALaterStep)
     g.rooms = {room};
     g.roomOrder = {0};
     Load(g);
-    g_GameHeader.steamAppId = 480;
+    GameHeader_Get().steamAppId = 480;
     Steam_RegisterBuiltins();
     m_state->boards = {{"Highscores", 9001}};
     m_state->achievements = {{"ACH_WIN", false}};

@@ -29,7 +29,7 @@ protected:
         Load({ObjectDesc{.name = "Player", .events = {{7, 6, 0}, {7, 9, 1}}}},
              {{"no_more_lives", Entry<kNoMoreLives>}, {"no_more_health", Entry<kNoMoreHealth>}});
         saved = g_RunState;
-        g_NewerFormat = false;
+        Archive_SetNewerFormat(false);
     }
     void TearDown() override
     {
