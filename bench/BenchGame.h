@@ -14,15 +14,15 @@
 // game's messages do not weigh on the timings.
 class CBenchQuietConsoles {
 public:
-    CBenchQuietConsoles() : m_savedDebug(g_DebugConsole), m_savedQuiet(g_QuietConsole)
+    CBenchQuietConsoles() : m_savedDebug(Console_Debug()), m_savedQuiet(Console_Quiet())
     {
-        g_DebugConsole = &m_silent;
-        g_QuietConsole = &m_silent;
+        Console_SetDebug(&m_silent);
+        Console_SetQuiet(&m_silent);
     }
     ~CBenchQuietConsoles()
     {
-        g_DebugConsole = m_savedDebug;
-        g_QuietConsole = m_savedQuiet;
+        Console_SetDebug(m_savedDebug);
+        Console_SetQuiet(m_savedQuiet);
     }
     CBenchQuietConsoles(const CBenchQuietConsoles&) = delete;
     CBenchQuietConsoles& operator=(const CBenchQuietConsoles&) = delete;

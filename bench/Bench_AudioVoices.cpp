@@ -60,9 +60,9 @@ struct CSoundImage {
 // A started system on a null device whose clock never runs, with 128
 // looping voices at priority 1 (on that many emitters in turn, when any).
 struct CAudioRig {
-    explicit CAudioRig(int emitters = 0) : saved(g_OutputConsole)
+    explicit CAudioRig(int emitters = 0) : saved(Console_Output())
     {
-        g_OutputConsole = &quiet;
+        Console_SetOutput(&quiet);
         device = AL_OpenNullDevice(false);
         context = alcCreateContext(device);
         alcMakeContextCurrent(context);
@@ -89,7 +89,7 @@ struct CAudioRig {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);
         alcCloseDevice(device);
-        g_OutputConsole = saved;
+        Console_SetOutput(saved);
     }
     CSoundImage sounds;
     DummyConsole quiet;

@@ -16,9 +16,9 @@
 namespace {
 
 struct CQueueRig {
-    CQueueRig() : saved(g_OutputConsole)
+    CQueueRig() : saved(Console_Output())
     {
-        g_OutputConsole = &quiet;
+        Console_SetOutput(&quiet);
         device = AL_OpenNullDevice(false);
         context = alcCreateContext(device);
         alcMakeContextCurrent(context);
@@ -34,7 +34,7 @@ struct CQueueRig {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);
         alcCloseDevice(device);
-        g_OutputConsole = saved;
+        Console_SetOutput(saved);
     }
     DummyConsole quiet;
     tagIConsole* saved;

@@ -69,7 +69,7 @@ void CheckBytecode(CCode* code)
         code->m_bytecode->SetProofs(code->m_bytecodeOffset, proofs);
         return;
     }
-    g_DebugConsole->Output("Code entry %s is not run: %s (offset %d)\n", code->m_name ? code->m_name : "",
+    Console_Debug()->Output("Code entry %s is not run: %s (offset %d)\n", code->m_name ? code->m_name : "",
                            fault.reason, int(fault.offset));
     delete code->m_bytecode;
     code->m_bytecode = nullptr;

@@ -356,7 +356,7 @@ namespace {
 
 [[gnu::noinline, gnu::cold]] void TraceCall(const CScript* script)
 {
-    g_DebugConsole->Output("script call = %s\n", script->m_name);
+    Console_Debug()->Output("script call = %s\n", script->m_name);
 }
 
 // The records never outnumber the calls the depth bound lets open (and the

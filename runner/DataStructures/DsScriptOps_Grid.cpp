@@ -17,7 +17,7 @@ CDS_Table* FindCell(int32_t id, int32_t x, int32_t y)
     CDS_Table* grid = Find(id);
     if (!grid) return nullptr;
     if (grid->Inside(x, y)) return grid;
-    g_DebugConsole->Output("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", id, x, y,
+    Console_Debug()->Output("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", id, x, y,
                            grid->m_width, grid->m_height);
     return nullptr;
 }

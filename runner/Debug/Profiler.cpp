@@ -285,10 +285,10 @@ void CProfiler::Dump()
     if (m_dumpFile.empty()) return;
     FILE* f = std::fopen(m_dumpFile.c_str(), "w");
     if (!f) {
-        g_OutputConsole->Output("Dumping profile data to %s...FAILED to open file\n", m_dumpFile.c_str());
+        Console_Output()->Output("Dumping profile data to %s...FAILED to open file\n", m_dumpFile.c_str());
         return;
     }
-    g_OutputConsole->Output("Dumping profile data to %s\n", m_dumpFile.c_str());
+    Console_Output()->Output("Dumping profile data to %s\n", m_dumpFile.c_str());
     struct Merged {
         uint64_t calls = 0, total = 0;
     };

@@ -160,7 +160,7 @@ void Font_OpenLibrary()
     if (s_libraryChecked) return;
     s_libraryChecked = true;
     const int error = Host_FontLibrary_Init();
-    if (error) g_DebugConsole->Output("Error while initialising FreeType %d\n", error);
+    if (error) Console_Debug()->Output("Error while initialising FreeType %d\n", error);
 }
 
 void Font_ResetAll()

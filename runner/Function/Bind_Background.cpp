@@ -53,7 +53,7 @@ void BackgroundsTouched(RValue* result, RValue* args, const char* name)
     if (!row) return;
     if (Unload) VertexBatch_Flush();
     Function_ForEachId(*row, name, [&](int32_t id) {
-        if (!Background_TouchTexture(id, Unload)) g_DebugConsole->Output("%s: Background id %d not found\n", name, id);
+        if (!Background_TouchTexture(id, Unload)) Console_Debug()->Output("%s: Background id %d not found\n", name, id);
         return true;
     });
     RValue_SetReal(result, 0);

@@ -56,7 +56,7 @@ struct IfSpriteOrSaid {
     {
         const int32_t id = Arg_GetInt32(args, 0);
         if (Sprite_Exists(id)) return true;
-        g_DebugConsole->Output("Sprite id %d not found\n", id);
+        Console_Debug()->Output("Sprite id %d not found\n", id);
         return false;
     }
 };
@@ -213,11 +213,11 @@ void SpritesTouched(RValue* result, RValue* args, const char* name)
     if (Unload) VertexBatch_Flush();
     const bool all = Function_ForEachId(*row, name, [&](int32_t id) {
         if (!Sprite_Exists(id)) {
-            g_DebugConsole->Output("%s: Sprite id %d not found\n", name, id);
+            Console_Debug()->Output("%s: Sprite id %d not found\n", name, id);
             return true;
         }
         if (Sprite_TouchTextures(id, Unload)) return true;
-        g_DebugConsole->Output("%s: not supported for vector sprites (sprite id %d)\n", name, id);
+        Console_Debug()->Output("%s: not supported for vector sprites (sprite id %d)\n", name, id);
         return false;
     });
     if (all) RValue_SetReal(result, 0);

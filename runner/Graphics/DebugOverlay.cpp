@@ -234,10 +234,10 @@ void DebugOverlay_GetStats(int& minFps, int& maxFps, int& avgFps)
 void Graphics_ReportFps()
 {
     const char* line = "---------------------------------------------------------------\n";
-    g_OutputConsole->Output(line);
-    g_OutputConsole->Output("minFPS, maxFPS, avgFPS\n");
-    g_OutputConsole->Output("%d, %d, %d\n", s.minFps, s.maxFps, s.avgFps);
-    g_OutputConsole->Output(line);
+    Console_Output()->Output(line);
+    Console_Output()->Output("minFPS, maxFPS, avgFPS\n");
+    Console_Output()->Output("%d, %d, %d\n", s.minFps, s.maxFps, s.avgFps);
+    Console_Output()->Output(line);
 }
 
 const PlatformTexture* DebugOverlay_Texture()

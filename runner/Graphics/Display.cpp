@@ -156,14 +156,14 @@ void Display_DetectManualClear()
     DisplayState& d = Display_MutableState();
     d.manualClear = g_Switches.intel;
     if (g_Switches.vanillaGfx || d.manualClear) {
-        if (d.manualClear) g_QuietConsole->Output("Switching to manual clears\n");
+        if (d.manualClear) Console_Quiet()->Output("Switching to manual clears\n");
         return;
     }
     std::string description = Display_GetAdapterDescription().substr(0, 511);
     for (char& c : description) c = char(std::tolower(static_cast<unsigned char>(c)));
     if (description.find("intel") != std::string::npos) {
         d.manualClear = true;
-        g_QuietConsole->Output("Switching to manual clears\n");
+        Console_Quiet()->Output("Switching to manual clears\n");
     }
 }
 

@@ -77,7 +77,7 @@ int32_t TypeOf(const CDS_KeyMap* map)
 
 void Billing(const char* line)
 {
-    g_OutputConsole->Output("%s", line);
+    Console_Output()->Output("%s", line);
 }
 
 constexpr const char* kDeferred = "BILLING: Request deferred, store isn't available right now\n";
@@ -170,7 +170,7 @@ void Iap_SendDeferred()
     if (!queue) return;
     auto* request = static_cast<CDS_KeyMap*>(DequeuePointer(queue));
     if (!request) return;
-    g_OutputConsole->Output("BILLING: Executing deferred request=%d\n", TypeOf(request));
+    Console_Output()->Output("BILLING: Executing deferred request=%d\n", TypeOf(request));
     Iap_ProcessRequest(request);
 }
 

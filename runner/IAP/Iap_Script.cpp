@@ -26,7 +26,7 @@ int32_t Iap_Acquire(const RValue* args)
 {
     const IAPProduct* product = Iap_Product(Iap_FindProduct(&args[0]));
     if (!product) {
-        g_OutputConsole->Output("BILLING(R): Error, product %s does not exist\n", ArgText(args, 0).c_str());
+        Console_Output()->Output("BILLING(R): Error, product %s does not exist\n", ArgText(args, 0).c_str());
         return -1;
     }
     const std::string id = product->id;
@@ -43,9 +43,9 @@ bool Iap_ConsumableProduct(const RValue* product)
 {
     if (Iap_Product(Iap_FindProduct(product))) return true;
     if (RValue_Kind(product) == VALUE_STRING)
-        g_OutputConsole->Output("BILLING(R): Error, product %s does not exist\n", ArgText(product, 0).c_str());
+        Console_Output()->Output("BILLING(R): Error, product %s does not exist\n", ArgText(product, 0).c_str());
     else
-        g_OutputConsole->Output("BILLING(R): Error, product %d does not exist\n", Arg_GetInt32(product, 0));
+        Console_Output()->Output("BILLING(R): Error, product %d does not exist\n", Arg_GetInt32(product, 0));
     return false;
 }
 

@@ -57,11 +57,11 @@ const std::string& Runner_GetSaveDirectory()
         // No usable home: keep the saves per user under the temporary folder
         // rather than at the file system's root, and tell the user they are there.
         base = File_GetTempDirectory() + "/brantle-" + std::to_string(Host_UserId());
-        g_OutputConsole->Output("No usable home folder; saving under %s\n", base.c_str());
+        Console_Output()->Output("No usable home folder; saving under %s\n", base.c_str());
     }
     s_saveDirectory = base + "/" + Runner_SafeFolderName(GameHeader_Get().projectName) + "/";
     Host_SetGuardedFolder(s_saveDirectory);
-    g_QuietConsole->Output("SavePrePend = %s\n", s_saveDirectory.c_str());
+    Console_Quiet()->Output("SavePrePend = %s\n", s_saveDirectory.c_str());
     return s_saveDirectory;
 }
 

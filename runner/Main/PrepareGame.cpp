@@ -48,7 +48,7 @@ void ExitWithoutRoomToStart()
         text += ": its size word says " + std::to_string(sizeWord) + " bytes follow it, but " +
                 std::to_string(a.length < 8 ? 0 : a.length - 8) + " do, so no chunk was read";
     text += ").";
-    g_DebugConsole->Output("%s\n", text.c_str());
+    Console_Debug()->Output("%s\n", text.c_str());
     Runner_ShowMessage(text.c_str());
     Host_Exit(1);
 }
@@ -76,7 +76,7 @@ bool PrepareGame()
 {
     std::srand(2101988);
     if (!LoadGameData()) {
-        g_DebugConsole->Output("Failed to load the game\n");
+        Console_Debug()->Output("Failed to load the game\n");
         ReportLoadFailure();
         FailRun();
         return false;
@@ -86,7 +86,7 @@ bool PrepareGame()
     // on the global object; any other game pays nothing for it.
     Code_SetScriptObjectMode(Archive_ObjectMode());
     if (Archive_ObjectMode()) JS_InitEnvironment();
-    g_QuietConsole->Output("PrepareGame()\n");
+    Console_Quiet()->Output("PrepareGame()\n");
     if (!Run_PrepareResources()) {
         // The failed step has shown its message.
         FailRun();
@@ -94,7 +94,7 @@ bool PrepareGame()
     }
     // Every resource exists by now: the object model names them on "resource".
     if (Archive_ObjectMode()) JS_CreateResourceObject();
-    g_QuietConsole->Output("Run_Start\n");
+    Console_Quiet()->Output("Run_Start\n");
     if (!Room_Exists(Room_First())) ExitWithoutRoomToStart();
     Run_Begin();
     return true;

@@ -219,11 +219,11 @@ int32_t Make(int32_t system, float x, float y, int32_t type, int32_t number)
 {
     CParticleSet* s = ParticleSystem_Get(system);
     if (!s) {
-        g_OutputConsole->Output("part_particles_create :: particle system does not exist!\n");
+        Console_Output()->Output("part_particles_create :: particle system does not exist!\n");
         return -1;
     }
     if (!ParticleType_Exists(type)) {
-        g_OutputConsole->Output("part_particles_create :: particle type does not exist!\n");
+        Console_Output()->Output("part_particles_create :: particle type does not exist!\n");
         return -1;
     }
     if (number <= 0 || !Reserve(*s, number)) return -1;

@@ -18,7 +18,7 @@ namespace {
 
 void Notice(const char* text)
 {
-    g_DebugConsole->Output("%s", text);
+    Console_Debug()->Output("%s", text);
 }
 
 CRoomLayer* Find(int32_t layer)

@@ -22,7 +22,7 @@ constexpr uint32_t kIndexBits = 0x7FFFF;
 
 void Notice(const std::string& text)
 {
-    g_DebugConsole->Output("%s", text.c_str());
+    Console_Debug()->Output("%s", text.c_str());
 }
 
 void Display(const std::string& text)

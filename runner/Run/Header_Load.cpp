@@ -98,7 +98,7 @@ bool Header_Load(const uint8_t* data, size_t size)
     g.roomOrder.clear();
     if (!h.U32(at, &count) || !h.Has(at + 4, size_t(count) * 4)) {
         GameHeader_Set(g);
-        g_DebugConsole->Output("Header: room order runs past the header chunk\n");
+        Console_Debug()->Output("Header: room order runs past the header chunk\n");
         return false;
     }
     for (uint32_t i = 0; i < count; ++i) g.roomOrder.push_back(static_cast<int32_t>(Word(h, at / 4 + 1 + i)));

@@ -28,7 +28,7 @@ void Run_Begin()
     }
     if (Debug_WaitRequested()) {
         RunState_SetWaitingForDebugger(true);
-        g_OutputConsole->Output("...Waiting for debugger to connect...\n");
+        Console_Output()->Output("...Waiting for debugger to connect...\n");
     }
 }
 
@@ -40,8 +40,8 @@ void Run_EnterMainLoop()
     f.frameCount = 0;
     f.fps = 0;
     MessagePump_Process();
-    g_QuietConsole->Output("**********************************.\n");
-    g_QuietConsole->Output("Entering main loop.\n");
-    g_QuietConsole->Output("**********************************.\n");
+    Console_Quiet()->Output("**********************************.\n");
+    Console_Quiet()->Output("Entering main loop.\n");
+    Console_Quiet()->Output("**********************************.\n");
     // The memory manager is told here that the main loop begins (nothing to do).
 }

@@ -60,7 +60,7 @@ CInstance* Instance_CreateOnLayerId(float x, float y, int32_t layerId, int32_t o
     if (!ObjectIsThere(objectIndex) || !Run_Room) return nullptr;
     CRoomLayer* layer = Layer_FindById(Run_Room, layerId);
     if (!layer) {
-        g_DebugConsole->Output("Specified layer does not exist\n");
+        Console_Debug()->Output("Specified layer does not exist\n");
         return nullptr;
     }
     return RunCreateEvents(Run_Room->CreateInstanceOnLayer(x, y, layer, objectIndex));

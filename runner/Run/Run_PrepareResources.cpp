@@ -16,7 +16,7 @@ namespace {
 
 bool Step(const char* announcement, bool (*step)(), const char* failure)
 {
-    g_QuietConsole->Output("%s", announcement);
+    Console_Quiet()->Output("%s", announcement);
     if (step()) return true;
     if (failure) Runner_ShowMessage(failure);
     return false;
@@ -45,7 +45,7 @@ bool Run_PrepareResources()
     // Loading read the whole archive; what the game reads of it later
     // (pictures, sounds, rooms) comes back from the file when touched.
     Host_ReleaseFilePages(GameArchive_Get().image, GameArchive_Get().length);
-    g_QuietConsole->Output("InitGraphics() \n");
-    g_QuietConsole->Output("Finished PrepareGame() \n");
+    Console_Quiet()->Output("InitGraphics() \n");
+    Console_Quiet()->Output("Finished PrepareGame() \n");
     return true;
 }

@@ -54,7 +54,7 @@ bool Matches(const CInstance* inst, int32_t target, const char* strayMessage)
 {
     if (target == -3) return true;
     if (target >= 100000) return inst->m_id == target;
-    if (target < 0 && strayMessage) g_DebugConsole->Output("%s\n", strayMessage);
+    if (target < 0 && strayMessage) Console_Debug()->Output("%s\n", strayMessage);
     return inst->m_objectIndex == target || (inst->m_object && inst->m_object->IsDescendantOf(target));
 }
 

@@ -60,7 +60,7 @@ BUILTIN_VAR_SETTER(SV_TransitionKind)
 {
     (void)self, (void)arrayIndex;
     RunState_SetTransitionKind(BuiltinVar_RoundHalfEven(BuiltinVar_Number(value)));
-    g_DebugConsole->Output("Room transitions are not supported: transition_kind is set to 0\n");
+    Console_Debug()->Output("Room transitions are not supported: transition_kind is set to 0\n");
     RunState_SetTransitionKind(0);
     return true;
 }

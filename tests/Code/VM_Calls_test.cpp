@@ -1663,9 +1663,9 @@ TEST_F(VMCalls, TracedRunsPrintEveryScriptCall)
     Program p(main);
 
     CTextConsole traced;
-    tagIConsole* const savedDebug = g_DebugConsole;
+    tagIConsole* const savedDebug = Console_Debug();
     const bool savedTrace = g_Switches.trace;
-    g_DebugConsole = &traced;
+    Console_SetDebug(&traced);
     const auto calls = [&traced] {
         size_t n = 0;
         for (size_t at = traced.Text().find("script call = scr_fib\n"); at != std::string::npos;
@@ -1684,7 +1684,7 @@ TEST_F(VMCalls, TracedRunsPrintEveryScriptCall)
         EXPECT_EQ(on, traced.Text().find("script = brl_test\n") != std::string::npos) << traced.Text();
     }
     g_Switches.trace = savedTrace;
-    g_DebugConsole = savedDebug;
+    Console_SetDebug(savedDebug);
     EXPECT_EQ(0, ErrorCount()) << LastError();
 }
 

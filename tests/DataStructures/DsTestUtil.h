@@ -66,14 +66,14 @@ protected:
         Code_Function_Free();
         Function_Data_Structures_Register();
         Error_ClearLastRuntimeMessage();
-        m_savedDebug = g_DebugConsole;
+        m_savedDebug = Console_Debug();
         m_console = std::make_unique<TErrStreamConsole>();
-        g_DebugConsole = m_console.get();
+        Console_SetDebug(m_console.get());
         DsPrecision_Set(1e-08);
     }
     void TearDown() override
     {
-        g_DebugConsole = m_savedDebug;
+        Console_SetDebug(m_savedDebug);
         ResetTables();
         Code_Function_Free();
     }

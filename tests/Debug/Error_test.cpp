@@ -65,18 +65,18 @@ protected:
         Event_GetState().current = CurrentEvent{};
         g_boxCalls.clear();
         g_boxAnswer = false;
-        g_TraceHead = nullptr;
-        m_savedOutput = g_OutputConsole;
+        Trace_Head() = nullptr;
+        m_savedOutput = Console_Output();
         m_output = new TErrStreamConsole();
-        g_OutputConsole = m_output;
+        Console_SetOutput(m_output);
     }
     void TearDown() override
     {
         Object_FreeAll();
         Event_GetState().current = CurrentEvent{};
-        g_OutputConsole = m_savedOutput;
+        Console_SetOutput(m_savedOutput);
         delete m_output;
-        g_TraceHead = nullptr;
+        Trace_Head() = nullptr;
         ErrorHook_StandIns() = ErrorHookStandIns{};
         Error_SetHooks(&m_savedHooks);
         Error_ResetState();
@@ -309,17 +309,17 @@ TEST_F(ErrorPathDeathTest, ErrorsWithoutExitGameEndTheProcess)
 
 TEST(Trace, PopRestoresTheCallerAndCallStackTextIsEmpty)
 {
-    g_TraceHead = nullptr;
+    Trace_Head() = nullptr;
     {
         CTraceScope a("a", 1);
         {
             CTraceScope b("b", -1);
-            EXPECT_EQ(g_TraceHead, &b.Frame());
-            EXPECT_EQ(g_TraceHead->previous, &a.Frame());
+            EXPECT_EQ(Trace_Head(), &b.Frame());
+            EXPECT_EQ(Trace_Head()->previous, &a.Frame());
         }
-        EXPECT_EQ(g_TraceHead, &a.Frame());
+        EXPECT_EQ(Trace_Head(), &a.Frame());
     }
-    EXPECT_EQ(g_TraceHead, nullptr);
+    EXPECT_EQ(Trace_Head(), nullptr);
     EXPECT_STREQ(Trace_GetCallStackText(), "");
 }
 

@@ -57,8 +57,8 @@ protected:
         s_now = 1000;
         m_newer = Archive_NewerFormat();
         Archive_SetNewerFormat(false);
-        m_saved = g_OutputConsole;
-        g_OutputConsole = &console;
+        m_saved = Console_Output();
+        Console_SetOutput(&console);
         ProfilerNames names;
         names.builtin = &Builtin;
         names.code = &Code;
@@ -69,7 +69,7 @@ protected:
     void TearDown() override
     {
         profiler.Free();
-        g_OutputConsole = m_saved;
+        Console_SetOutput(m_saved);
         Archive_SetNewerFormat(m_newer);
         Timer_SetSource(nullptr, nullptr);
         Timer_Init();

@@ -37,8 +37,8 @@ class DebugLink : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedDebug = g_DebugConsole;
-        g_DebugConsole = &console;
+        m_savedDebug = Console_Debug();
+        Console_SetDebug(&console);
         ASSERT_EQ(Debugger_Open(kLoopback, 0), 0);
         port = Debugger_Port();
         ASSERT_GT(port, 0);
@@ -50,7 +50,7 @@ protected:
         DataStructures_FreeAll();
         Buffer_DeleteAll();
         g_Debugger = DebuggerState{};
-        g_DebugConsole = m_savedDebug;
+        Console_SetDebug(m_savedDebug);
     }
     static void Pump()
     {

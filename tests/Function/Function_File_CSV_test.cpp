@@ -73,11 +73,11 @@ TEST_F(LoadCsv, AGridFarLargerThanItsFileIsRefused)
     std::string text(8192, ',');
     text += std::string(4096, '\n');
     fa::WriteAll(save / "wide.csv", text);
-    const tagIConsole* before = g_DebugConsole;
+    const tagIConsole* before = Console_Debug();
     fa::RecordingConsole debug;
-    g_DebugConsole = &debug;
+    Console_SetDebug(&debug);
     EXPECT_EQ(Real("load_csv", {Str("wide.csv")}), -1.0);
-    g_DebugConsole = const_cast<tagIConsole*>(before);
+    Console_SetDebug(const_cast<tagIConsole*>(before));
     EXPECT_NE(debug.text.find("too large"), std::string::npos);
 }
 

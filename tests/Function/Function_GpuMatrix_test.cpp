@@ -26,12 +26,12 @@ protected:
         Archive_SetNewerFormat(true);
         Builtins_RegisterGraphics3D();
         GpuDevice_Set(&m_device);
-        m_savedConsole = g_DebugConsole;
-        g_DebugConsole = &m_console;
+        m_savedConsole = Console_Debug();
+        Console_SetDebug(&m_console);
     }
     void TearDown() override
     {
-        g_DebugConsole = m_savedConsole;
+        Console_SetDebug(m_savedConsole);
         GpuDevice_Set(nullptr);
         Archive_SetNewerFormat(m_newer);
         CBuiltinTest::TearDown();

@@ -36,14 +36,14 @@ protected:
     void SetUp() override
     {
         CBuiltinTest::SetUp();
-        m_savedConsole = g_OutputConsole;
-        g_OutputConsole = &m_console;
+        m_savedConsole = Console_Output();
+        Console_SetOutput(&m_console);
         m_savedTimer = g_GameTimer;
         m_savedOverlay = g_Switches.debugOverlay;
     }
     void TearDown() override
     {
-        g_OutputConsole = m_savedConsole;
+        Console_SetOutput(m_savedConsole);
         g_GameTimer = m_savedTimer;
         g_Switches.debugOverlay = m_savedOverlay;
         g_VMDebugFlags = VMDebugFlags{};

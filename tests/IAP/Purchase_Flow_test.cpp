@@ -81,13 +81,13 @@ protected:
     void SetUp() override
     {
         CRoomGame::SetUp();
-        m_old = g_OutputConsole;
-        g_OutputConsole = &console;
+        m_old = Console_Output();
+        Console_SetOutput(&console);
         s_seen.clear();
     }
     void TearDown() override
     {
-        g_OutputConsole = m_old;
+        Console_SetOutput(m_old);
         CRoomGame::TearDown();
         DataStructures_FreeAll();
     }

@@ -77,8 +77,8 @@ protected:
         m_oldWorking = g_RunState.workingDirectory;
         g_RunState.workingDirectory = game.string() + "/";
         Runner_SetSaveDirectory(save.string() + "/");
-        m_oldConsole = g_OutputConsole;
-        g_OutputConsole = &console;
+        m_oldConsole = Console_Output();
+        Console_SetOutput(&console);
         Code_Function_Free();
         Function_File_Register();
         Error_ClearLastRuntimeMessage();
@@ -93,7 +93,7 @@ protected:
         }
         Code_Function_Free();
         PathList_ResetAll();
-        g_OutputConsole = m_oldConsole;
+        Console_SetOutput(m_oldConsole);
         Runner_SetSaveDirectory("");
         g_RunState.workingDirectory = m_oldWorking;
         Runner_SetGameFilePath(m_oldGamePath);

@@ -150,8 +150,8 @@ TEST(ShellDirectories, SaveDirectoryStaysOneFolderInsideTheUserDataFolder)
 {
     const std::optional<std::string> oldHome = Current("HOME"), oldXdg = Current("XDG_DATA_HOME");
     fa::RecordingConsole console;
-    tagIConsole* oldConsole = g_OutputConsole;
-    g_OutputConsole = &console;
+    tagIConsole* oldConsole = Console_Output();
+    Console_SetOutput(&console);
     const std::string fallback = File_GetTempDirectory() + "/brantle-" + std::to_string(Host_UserId());
 
     struct Case {
@@ -187,7 +187,7 @@ TEST(ShellDirectories, SaveDirectoryStaysOneFolderInsideTheUserDataFolder)
 
     Runner_SetSaveDirectory("");
     GameHeader_Get().projectName.clear();
-    g_OutputConsole = oldConsole;
+    Console_SetOutput(oldConsole);
     SetOrUnset("HOME", oldHome);
     SetOrUnset("XDG_DATA_HOME", oldXdg);
 }

@@ -22,8 +22,8 @@ namespace {
 
 class CaptureConsole final : public tagIConsole {
 public:
-    CaptureConsole() : m_saved(g_OutputConsole) { g_OutputConsole = this; }
-    ~CaptureConsole() override { g_OutputConsole = m_saved; }
+    CaptureConsole() : m_saved(Console_Output()) { Console_SetOutput(this); }
+    ~CaptureConsole() override { Console_SetOutput(m_saved); }
     void Output(const char* format, ...) override
     {
         char line[1024];

@@ -41,15 +41,15 @@ protected:
     void SetUp() override
     {
         savedRoom = Run_Room;
-        savedConsole = g_DebugConsole;
+        savedConsole = Console_Debug();
         Run_Room = nullptr;
-        g_DebugConsole = &notices;
+        Console_SetDebug(&notices);
         Layer_SetTargetRoomIndex(GetParam());
     }
     void TearDown() override
     {
         Layer_SetTargetRoomIndex(-1);
-        g_DebugConsole = savedConsole;
+        Console_SetDebug(savedConsole);
         Run_Room = savedRoom;
     }
     CGameRoom* savedRoom = nullptr;

@@ -55,8 +55,8 @@ public:
         // of a run: a later game in the process makes its own.
         if (!m_hadGlobalObject) GlobalScriptObject_Free();
         Reset();
-        g_DebugConsole = m_savedDebug;
-        g_QuietConsole = m_savedQuiet;
+        Console_SetDebug(m_savedDebug);
+        Console_SetQuiet(m_savedQuiet);
         if (m_mapped.data) Host_UnmapFile(&m_mapped);
     }
     CLoadedArchive(const CLoadedArchive&) = delete;
@@ -76,10 +76,10 @@ public:
 private:
     void Load(uint8_t* image, size_t length)
     {
-        m_savedDebug = g_DebugConsole;
-        m_savedQuiet = g_QuietConsole;
-        g_DebugConsole = &debug;
-        g_QuietConsole = &quiet;
+        m_savedDebug = Console_Debug();
+        m_savedQuiet = Console_Quiet();
+        Console_SetDebug(&debug);
+        Console_SetQuiet(&quiet);
         Reset();
         m_hadGlobalObject = GlobalScriptObject != nullptr;
         GameArchive_Get().image = image;

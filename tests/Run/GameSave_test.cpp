@@ -82,15 +82,15 @@ protected:
     void SetUp() override
     {
         CRoomGame::SetUp();
-        m_oldConsole = g_OutputConsole;
-        g_OutputConsole = &console;
+        m_oldConsole = Console_Output();
+        Console_SetOutput(&console);
     }
     void TearDown() override
     {
         for (int id : buffers) Buffer_Delete(id);
         GameSave_ClearQueue();
         Variable_FreeGlobalFlags();
-        g_OutputConsole = m_oldConsole;
+        Console_SetOutput(m_oldConsole);
         CRoomGame::TearDown();
         if (GlobalScriptObject) {
             ZuObjectBase_Dispose(GlobalScriptObject);

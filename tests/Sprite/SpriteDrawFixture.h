@@ -47,8 +47,8 @@ protected:
     void SetUp() override
     {
         CGraphicsTest::SetUp();
-        m_savedConsole = g_DebugConsole;
-        g_DebugConsole = &m_console;
+        m_savedConsole = Console_Debug();
+        Console_SetDebug(&m_console);
         Code_Function_Free();
         Function_Sprite_Draw_Register();
         Function_Sprite_Register();
@@ -70,7 +70,7 @@ protected:
         Sprite_SetNoCulling(false);
         Draw_SetCullRect({0, 0, 1024, 768});
         TextureList_FreeAll();
-        g_DebugConsole = m_savedConsole;
+        Console_SetDebug(m_savedConsole);
         CGraphicsTest::TearDown();
     }
 

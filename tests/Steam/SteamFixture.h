@@ -41,8 +41,8 @@ protected:
         CBuiltinTest::SetUp();
         Buffer_RegisterBuiltins();
         Function_Data_Structures_Register();
-        m_saved = g_OutputConsole;
-        g_OutputConsole = &m_console;
+        m_saved = Console_Output();
+        Console_SetOutput(&m_console);
         m_library = Host_LibraryOpen(BRANTLE_STEAM_STANDIN);
         ASSERT_NE(m_library, nullptr);
         reinterpret_cast<void (*)()>(Host_LibrarySymbol(m_library, "StandIn_Reset"))();
@@ -55,7 +55,7 @@ protected:
         GameHeader_Get().steamAppId = 0;
         for (int32_t map : TakeEvents()) DsMap_Destroy(map);
         Host_LibraryClose(m_library);
-        g_OutputConsole = m_saved;
+        Console_SetOutput(m_saved);
         CBuiltinTest::TearDown();
     }
 

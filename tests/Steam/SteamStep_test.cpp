@@ -25,8 +25,8 @@ protected:
     void SetUp() override
     {
         CRoomGame::SetUp();
-        m_saved = g_OutputConsole;
-        g_OutputConsole = &m_console;
+        m_saved = Console_Output();
+        Console_SetOutput(&m_console);
         m_library = Host_LibraryOpen(BRANTLE_STEAM_STANDIN);
         ASSERT_NE(m_library, nullptr);
         reinterpret_cast<void (*)()>(Host_LibrarySymbol(m_library, "StandIn_Reset"))();
@@ -38,7 +38,7 @@ protected:
         Steam_ResetFailure();
         GameHeader_Get().steamAppId = 0;
         Host_LibraryClose(m_library);
-        g_OutputConsole = m_saved;
+        Console_SetOutput(m_saved);
         CRoomGame::TearDown();
     }
     CSteamConsole m_console;

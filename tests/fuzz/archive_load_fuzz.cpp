@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         g_Switches.headless = true;
         // Unresolved names end the game instead of the process.
         Runner_SetGameChangeWithExit(true);
-        g_DebugConsole = &quiet;
-        g_QuietConsole = &quiet;
-        g_OutputConsole = &quiet;
+        Console_SetDebug(&quiet);
+        Console_SetQuiet(&quiet);
+        Console_SetOutput(&quiet);
         return true;
     }();
     (void)once;

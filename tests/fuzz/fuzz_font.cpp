@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static DummyConsole quiet;
     static CFontBR* boxes = [] {
-        g_OutputConsole = &quiet;
-        g_DebugConsole = &quiet;
+        Console_SetOutput(&quiet);
+        Console_SetDebug(&quiet);
         auto* f = new CFontBR;
         f->InitBuiltin(g_OverlayFontBoxes, 32, 136, -1, 256, 128);
         return f;

@@ -28,8 +28,8 @@ void MakeGame()
 {
     Runner_InstallHooks();
     static DummyConsole dummy;
-    g_OutputConsole = &dummy;
-    g_DebugConsole = &dummy;
+    Console_SetOutput(&dummy);
+    Console_SetDebug(&dummy);
     Object_Init();
     Object_Add();
     Object_Add();

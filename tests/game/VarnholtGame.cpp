@@ -399,8 +399,8 @@ void CVarnholtGame::Start(const GameOptions& options)
 
     // The built-in variables (x, room_width, mouse_x, ...) as start-up makes them.
     if (g_BuiltinVarCount == 0) Variable_InitBuiltins();
-    s_savedOutput = g_OutputConsole;
-    g_OutputConsole = &s_log;
+    s_savedOutput = Console_Output();
+    Console_SetOutput(&s_log);
     Code_Function_Free();
     // Mapped privately, as the runner maps an archive file: each start
     // gets the file's own bytes, and what its load patches stays in its
@@ -471,7 +471,7 @@ void CVarnholtGame::TearDown()
         Graphics_Shutdown();
         Window_Destroy(m_video);
         m_video = nullptr;
-        g_OutputConsole = s_savedOutput;
+        Console_SetOutput(s_savedOutput);
         Runner_SetSaveDirectory("");
         Runner_SetGameFilePath("");
         Runner_FreeGameDirectory();
