@@ -82,7 +82,7 @@ public:
         g_Switches.noAudio = true;
         g_Frame = FrameState{};
         g_RunState.running = 1;
-        Run_PendingRoom = -1;
+        Room_SetPending(-1);
         Runner_SetGameFilePath(archive.string());
         Runner_FreeGameDirectory();
         g_RunState.workingDirectory = archive.parent_path().string() + "/";
@@ -129,7 +129,7 @@ public:
         for (int k = 0; k < 3; ++k) kit::SetElement(team, k, kit::Val(k == 0 ? 1 : k + 2).v);
         RValue_Release(&kit::Global(varnholt::var::team));
         kit::Global(varnholt::var::team) = team;
-        Run_PendingRoom = varnholt::rm_game;
+        Room_SetPending(varnholt::rm_game);
         for (i = 0; i < 10 && Run_RoomIndex != varnholt::rm_game; ++i) Run_Frame();
         return Run_RoomIndex == varnholt::rm_game;
     }
@@ -175,7 +175,7 @@ public:
         Runner_SetGameFilePath("");
         Runner_FreeGameDirectory();
         if (!m_oldCwd.empty()) fs::current_path(m_oldCwd);
-        Run_PendingRoom = -1;
+        Room_SetPending(-1);
         Run_RoomIndex = -1;
         g_RunState.running = 0;
         g_Switches = CommandLineSwitches{};

@@ -69,7 +69,7 @@ void BM_CollisionEvents(benchmark::State& state)
     g_GameOptions.flag[26] = tree;
     ObjectLists_Rebuild();
     auto* room = new CGameRoom();
-    Run_Room = room;
+    Room_SetCurrent(room);
 
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> pos(0, 4000), step(-2, 2);
@@ -90,7 +90,7 @@ void BM_CollisionEvents(benchmark::State& state)
     Instance_FreeAll();
     RTree_Free();
     delete room;
-    Run_Room = nullptr;
+    Room_SetCurrent(nullptr);
     ObjectLists_Free();
     ObjectLists_FreeSpare();
     Object_FreeAll();

@@ -63,8 +63,8 @@ void BM_DispatchStep(benchmark::State& state)
     ObjectLists_Rebuild();
 
     CGameRoom room;
-    Run_Room = &room;
-    Run_PendingRoom = -1;
+    Room_SetCurrent(&room);
+    Room_SetPending(-1);
     for (int i = 0; i < kInstances; ++i) room.CreateInstance(float(i % 640), float(i / 640), i % kObjects);
 
     for (auto _ : state) {
@@ -82,7 +82,7 @@ void BM_DispatchStep(benchmark::State& state)
     Run_ClearQueues();
     Instance_FreeAll();
     room.activeInstances = RoomInstanceList{};
-    Run_Room = nullptr;
+    Room_SetCurrent(nullptr);
     ObjectLists_Free();
     ObjectLists_FreeSpare();
     Object_FreeAll();

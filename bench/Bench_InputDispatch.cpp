@@ -59,8 +59,8 @@ void BM_DispatchInputFrame(benchmark::State& state)
     ObjectLists_Rebuild();
 
     CGameRoom room;
-    Run_Room = &room;
-    Run_PendingRoom = -1;
+    Room_SetCurrent(&room);
+    Room_SetPending(-1);
     for (int i = 0; i < kInstances; ++i) room.CreateInstance(float(i % 640), float(i / 640), 0);
     IO_ResetAllForTests();
     IO_Update();
@@ -90,7 +90,7 @@ void BM_DispatchInputFrame(benchmark::State& state)
     Run_ClearQueues();
     Instance_FreeAll();
     room.activeInstances = RoomInstanceList{};
-    Run_Room = nullptr;
+    Room_SetCurrent(nullptr);
     ObjectLists_Free();
     ObjectLists_FreeSpare();
     Object_FreeAll();

@@ -73,7 +73,7 @@ void BM_ProfiledFrame(benchmark::State& state)
     WriteRooms(w, {room});
     std::vector<uint8_t> image = w.Build();
     BenchGame_Load(image);
-    Run_PendingRoom = -1;
+    Room_SetPending(-1);
     Run_StartGame();
 
     g_Profiler.Start(nullptr, 0);

@@ -71,7 +71,7 @@ void BM_RoomStep(benchmark::State& state)
     WriteRooms(w, {room});
     std::vector<uint8_t> image = w.Build();
     BenchGame_Load(image);
-    Run_PendingRoom = -1;
+    Room_SetPending(-1);
     Run_StartGame();
 
     for (auto _ : state) Run_Step();

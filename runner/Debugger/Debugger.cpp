@@ -124,7 +124,7 @@ void StartHeldGame()
     const int32_t first = Room_First();
     Room_SetPending(first);
     Run_StartRoom(first, true);
-    if (Run_PendingRoom >= 0) Run_SwitchRoom(Run_PendingRoom);
+    if (Room_Pending() >= 0) Run_SwitchRoom(Room_Pending());
 }
 
 } // namespace

@@ -168,7 +168,7 @@ void ProcessDebugPacket(zuSocket* client, const uint8_t* data, int size)
         break;
     }
     case 14:
-        if (Run_PendingRoom != RoomRequest::Restart) Game_RequestRestart();
+        if (Room_Pending() != RoomRequest::Restart) Game_RequestRestart();
         break;
     case 20: Debug_RequestQuit(); break;
     case 21: SendDebugInfo(client); break;

@@ -63,8 +63,8 @@ void WriteInstanceList(CDebugWriter& w, int32_t flags)
     }
     const size_t count = w.Placeholder();
     uint32_t n = 0;
-    if (Run_Room)
-        for (CInstance* in = Run_Room->activeInstances.head; in; in = in->m_roomNext) {
+    if (Room_Current())
+        for (CInstance* in = Room_Current()->activeInstances.head; in; in = in->m_roomNext) {
             w.U32(uint32_t(in->m_id));
             w.U32(uint32_t(in->m_objectIndex));
             ++n;

@@ -72,7 +72,7 @@ using namespace binding;
 struct Copies {
     static bool Runs(RValue* result, int32_t, const RValue*, CInstance* self)
     {
-        if (self && Run_Room) return true;
+        if (self && Room_Current()) return true;
         RValue_SetReal(result, kNoone);
         return false;
     }

@@ -43,14 +43,14 @@ struct StepRate {
     static int32_t Read(const RValue*, int, int32_t)
     {
         if (Archive_NewerFormat()) return int32_t(g_GameTimer.GetFps());
-        return Run_Room ? Run_Room->speed : 0;
+        return Room_Current() ? Room_Current()->speed : 0;
     }
 };
 
 struct InRoom {
     static bool Runs(RValue*, int32_t, const RValue*, CInstance*)
     {
-        if (Run_Room) return true;
+        if (Room_Current()) return true;
         Error_ReportRuntime(kNoRoom, false);
         return false;
     }

@@ -35,7 +35,7 @@ FUNCTION_BUILTIN(F_ScreenSavePart)
 double PixelAt(const RValue* args)
 {
     int px = 0, py = 0;
-    View_RoomToPort(View_Current, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), px, py);
+    View_RoomToPort(View_GetCurrent(), Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), px, py);
     return double(Screen_GetPixel(px, py));
 }
 

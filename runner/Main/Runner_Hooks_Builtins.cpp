@@ -20,7 +20,7 @@ namespace {
 void RoomViews(RoomViewInfo* info)
 {
     *info = RoomViewInfo{};
-    const CGameRoom* room = Run_Room;
+    const CGameRoom* room = Room_Current();
     if (!room) return;
     info->hasRoom = true;
     info->roomWidth = room->width;

@@ -13,10 +13,10 @@ namespace {
 ParticleRoomInfo RoomInfo()
 {
     ParticleRoomInfo info;
-    if (Run_Room) {
-        info.width = Run_Room->width;
-        info.height = Run_Room->height;
-        info.speed = Run_Room->speed;
+    if (Room_Current()) {
+        info.width = Room_Current()->width;
+        info.height = Room_Current()->height;
+        info.speed = Room_Current()->speed;
     }
     info.gameSpeed = Archive_NewerFormat() ? g_GameTimer.GetFps() : 0;
     info.framesCounted = g_Frame.fps;

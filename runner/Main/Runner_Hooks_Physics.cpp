@@ -29,7 +29,7 @@ void CollisionEvent(CInstance* a, CInstance* b)
 
 void FollowPaths(CPhysicsScene* scene)
 {
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!room) return;
     for (CInstance* inst = room->activeInstances.head; inst;) {
         CInstance* next = inst->m_roomNext;

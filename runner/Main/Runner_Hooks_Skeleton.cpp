@@ -25,7 +25,7 @@ void PerformOther(CInstance* instance, int32_t subtype)
 double GameFps()
 {
     if (Archive_NewerFormat()) return double(int32_t(g_GameTimer.GetFps()));
-    return Run_Room ? double(Run_Room->speed) : 30.0;
+    return Room_Current() ? double(Room_Current()->speed) : 30.0;
 }
 
 } // namespace

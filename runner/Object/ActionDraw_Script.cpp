@@ -109,7 +109,7 @@ void ActionDraw_Background(int32_t background, float x, float y, bool tiled)
 {
     CBackdrop* b = Background_Get(background);
     if (!b) return;
-    const float w = Run_Room ? float(Run_Room->width) : 0, h = Run_Room ? float(Run_Room->height) : 0;
+    const float w = Room_Current() ? float(Room_Current()->width) : 0, h = Room_Current() ? float(Room_Current()->height) : 0;
     if (tiled) b->DrawTiled(x, y, 1, 1, true, true, 0, 0, w, h, 0xFFFFFF, 1);
     else b->DrawExt(x, y, 1, 1, 0, 0xFFFFFF, 1);
 }
@@ -134,6 +134,6 @@ void ActionDraw_Snapshot(const char* name)
 
 void ActionDraw_HighScores()
 {
-    const int32_t cx = Run_Room ? Run_Room->width / 2 : 0, cy = Run_Room ? Run_Room->height / 2 : 0;
+    const int32_t cx = Room_Current() ? Room_Current()->width / 2 : 0, cy = Room_Current() ? Room_Current()->height / 2 : 0;
     HighScore_Draw(cx - 100, cy - 100, cx + 100, cy + 100);
 }

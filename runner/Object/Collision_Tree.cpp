@@ -134,8 +134,8 @@ void RTree_Rebuild()
 {
     delete s_tree.tree;
     s_tree.tree = new RTree(1024);
-    if (!Run_Room) return;
-    for (CInstance* inst = Run_Room->activeInstances.head; inst; inst = inst->m_roomNext) {
+    if (!Room_Current()) return;
+    for (CInstance* inst = Room_Current()->activeInstances.head; inst; inst = inst->m_roomNext) {
         if (inst->m_destroyed || inst->m_deactivated || !TakesPart(inst)) continue;
         if (inst->m_bboxDirty) inst->ComputeBoundingBox(true);
         else s_tree.tree->Insert(RTree_InstanceRect(inst), inst);

@@ -139,7 +139,7 @@ void CInstance::DropPhysicsBody()
 void CInstance::CreatePhysicsBody()
 {
     DropPhysicsBody();
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!m_object || !m_object->m_physicsEnabled || !Sprite_Exists(m_spriteIndex)) return;
     if (!room || !room->physicsScene) return;
     CPhysicsScene* scene = room->physicsScene;
@@ -219,9 +219,9 @@ void CInstance::ApplyObjectChange()
     // deactivated one joins its object's lists when it is activated again
     // (joining now would list it twice then).
     if (m_object && !m_deactivated && !m_object->m_instances.Contains(this)) m_object->AddInstance(this);
-    if (!m_deactivated && Run_Room) {
-        Run_Room->activeInstances.Unlink(this);
-        Run_Room->activeInstances.InsertByDepth(this);
+    if (!m_deactivated && Room_Current()) {
+        Room_Current()->activeInstances.Unlink(this);
+        Room_Current()->activeInstances.InsertByDepth(this);
     }
 }
 

@@ -39,7 +39,7 @@ void Run_ClearQueues()
 void Run_ApplyQueues()
 {
     if (g_InstanceQueues.activation.count > 0) {
-        if (Run_Room) Run_Room->ApplyActivation();
+        if (Room_Current()) Room_Current()->ApplyActivation();
         g_InstanceQueues.activation.Clear();
     }
     if (g_InstanceQueues.objectChange.count > 0) Run_ProcessObjectChanges();
@@ -55,8 +55,8 @@ void Run_ProcessObjectChanges()
 
 void Run_ProcessDepthQueue()
 {
-    if (Run_Room) {
-        RoomInstanceList& list = Run_Room->activeInstances;
+    if (Room_Current()) {
+        RoomInstanceList& list = Room_Current()->activeInstances;
         for (int32_t i = 0; i < g_InstanceQueues.reorder.count; ++i) {
             CInstance* inst = Queue_At(g_InstanceQueues.reorder, i);
             if (!inst->m_deactivated) list.Unlink(inst);

@@ -19,22 +19,21 @@
 #include "Room/Camera.h"
 #include "Room/Layer.h"
 
-CGameRoom* Run_Room = nullptr;
-int32_t g_LastTileId = 0;
+Room_State g_Room;
 
 void Room_SetCurrent(CGameRoom* room)
 {
-    Run_Room = room;
+    g_Room.current = room;
 }
 
 void Room_ForgetCurrent(const CGameRoom* room)
 {
-    if (room == Run_Room) Run_Room = nullptr;
+    if (room == g_Room.current) g_Room.current = nullptr;
 }
 
 void Run_SetLastTileId(int32_t id)
 {
-    g_LastTileId = id;
+    g_Room.lastTileId = id;
 }
 
 bool Archive_Contains(const void* pointer)
@@ -143,8 +142,8 @@ CGameRoom::CGameRoom()
 
 CGameRoom::~CGameRoom()
 {
-    CGameRoom* const saved = Run_Room;
-    Run_Room = this;
+    CGameRoom* const saved = g_Room.current;
+    g_Room.current = this;
     if (Archive_NewerFormat()) {
         for (CInstance* inst = activeInstances.head; inst;) {
             CInstance* next = inst->m_roomNext;
@@ -156,7 +155,7 @@ CGameRoom::~CGameRoom()
     FreeText(caption);
     FreeText(creationCodeName);
     Clear();
-    Run_Room = saved == this ? nullptr : saved;
+    g_Room.current = saved == this ? nullptr : saved;
     FreeText(name);
     delete[] backgrounds;
     delete[] views;
@@ -505,7 +504,7 @@ int32_t CGameRoom::AddTileRecord(int32_t background, int32_t left, int32_t top, 
     t.width = tileWidth;
     t.height = tileHeight;
     t.depth = depth;
-    t.id = ++g_LastTileId;
+    t.id = ++g_Room.lastTileId;
     t.xscale = xscale;
     t.yscale = yscale;
     t.colour = tileColour;

@@ -80,7 +80,7 @@ void CGameRoom::PurgeDestroyedInstances()
         inst = next;
     }
     Instance_ResetDestroyedCount();
-    if (rebuild && Run_Room == this) RTree_Rebuild();
+    if (rebuild && Room_Current() == this) RTree_Rebuild();
 }
 
 void CGameRoom::ApplyActivation()

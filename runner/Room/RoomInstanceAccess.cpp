@@ -51,8 +51,8 @@ const std::vector<CInstance*>& LiveActiveInstances(RoomInstanceList& active)
 void CollectRoomTargets(int32_t target, VMTargetList* out)
 {
     if (target == -3) {
-        if (!Run_Room) return;
-        const std::vector<CInstance*>& live = LiveActiveInstances(Run_Room->activeInstances);
+        if (!Room_Current()) return;
+        const std::vector<CInstance*>& live = LiveActiveInstances(Room_Current()->activeInstances);
         if (live.empty()) return;
         out->Reserve(int32_t(live.size()));
         std::memcpy(out->items + out->count, live.data(), sizeof(CInstance*) * live.size());
@@ -90,8 +90,8 @@ CInstance* InstanceById(int32_t id)
 CInstance* FindRoomTarget(int32_t target)
 {
     if (target == -3) {
-        if (!Run_Room) return nullptr;
-        for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+        if (!Room_Current()) return nullptr;
+        for (CInstance* i = Room_Current()->activeInstances.head; i; i = i->m_roomNext)
             if (i->IsLive()) return i;
         return nullptr;
     }

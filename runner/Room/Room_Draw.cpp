@@ -228,7 +228,7 @@ bool Room_DrawEventPassClearing(const RoomDrawRect& rect, int type, int subtype,
                                 void (*beforeFirst)())
 {
     SetDrawRect(rect);
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!room) return false;
     if (HasLayers(room)) return Layer_DrawEventPass(rect, type, subtype, clearFirst, beforeFirst);
     // Handlers may create, destroy, deactivate or reorder instances: the
@@ -304,7 +304,7 @@ void Room_DrawView(const RoomDrawRect& rect)
     const bool profiled = g_Profiler.profilingFrame;
     if (profiled) g_Profiler.Begin(6, 13);
     SetDrawRect(rect);
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     uint32_t flags = Graphics_Get3DMode() || Archive_NewerFormat() ? 2 : 0;
     uint32_t colour = 0;
     if (room && room->showColour) {
@@ -330,7 +330,7 @@ void Room_DrawView(const RoomDrawRect& rect)
 
 void Room_Draw()
 {
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     PrepareApplicationSurface();
     const bool appInUse = Surface_ApplicationInUse();
 

@@ -98,7 +98,7 @@ void Room_LoadOrder(const std::vector<int32_t>& order)
 
 void Room_Free()
 {
-    Run_Room = nullptr;
+    Room_SetCurrent(nullptr);
     DeleteAll();
     s_order.clear();
     RunState_ResetStepCounter();

@@ -62,7 +62,7 @@ void Follow(CGameRoom* room, RoomView& view)
 
 void View_UpdateAll()
 {
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!room || !room->viewsEnabled) {
         for (int i = 0; i < ROOM_VIEW_COUNT; ++i) ViewPort_Clear(i);
         return;

@@ -64,7 +64,7 @@ void ApplyGlobalVariables(GameSaveImage& image)
 // Every instance of the running game goes, without events.
 void ClearInstances()
 {
-    if (CGameRoom* room = Run_Room) {
+    if (CGameRoom* room = Room_Current()) {
         room->DestroyActiveInstances();
         room->DestroyDeactivatedInstances();
     }
@@ -110,8 +110,8 @@ void ApplyRooms(GameSaveImage& image)
     Run_RoomIndex = current;
     Room_SetCurrent(RoomArray_Get(current));
     Room_FitWindow();
-    if (!Run_Room) return;
-    for (CInstance* inst = Run_Room->activeInstances.head; inst; inst = inst->m_roomNext)
+    if (!Room_Current()) return;
+    for (CInstance* inst = Room_Current()->activeInstances.head; inst; inst = inst->m_roomNext)
         if (!Instance_Find(inst->m_id)) Instance_AddToIdMap(inst);
     // The instances of every loaded room entered the tree as they were
     // read; only the current room's may stay there.

@@ -26,7 +26,7 @@ void WriteGlobals(CSaveWriter& out)
     out.S32(GAMESAVE_FORMAT);
     out.S32(GameHeader_Get().gameId);
     out.S32(Run_RoomIndex);
-    out.S32(Run_PendingRoom);
+    out.S32(Room_Pending());
     out.S32(r.transitionKind);
     out.S32FromReal(r.score);
     out.Bool(r.showScore);
@@ -64,7 +64,7 @@ void WriteRooms(CSaveWriter& out)
     const int32_t slots = RoomArray_GetLength();
     out.S32(slots);
     out.S32(Object_LastInstanceId());
-    out.S32(g_LastTileId);
+    out.S32(Room_LastTileId());
     for (int32_t i = 0; i < slots; ++i) {
         const CGameRoom* room = RoomArray_Get(i);
         out.Bool(room != nullptr);

@@ -46,10 +46,10 @@ int32_t CurrentRate(bool updateTimer)
         if (updateTimer) g_GameTimer.Update();
         return g_GameTimer.targetRate > 0.0 ? int32_t(g_GameTimer.GetFps()) : 60;
     }
-    if (!Run_Room) return 60;
+    if (!Room_Current()) return 60;
     // A speed of 0 or less would divide by zero; the room keeps the fix.
-    if (Run_Room->speed <= 0) Run_Room->speed = 1;
-    return Run_Room->speed;
+    if (Room_Current()->speed <= 0) Room_Current()->speed = 1;
+    return Room_Current()->speed;
 }
 
 // Set by a room change; the first frame the new room draws then tells which
@@ -75,7 +75,7 @@ void BeginRoomTextures()
 // made again from the archive when something draws from them.
 void DropLastRoomTextures()
 {
-    if (!s_roomChanged || Run_PendingRoom >= 0) return;
+    if (!s_roomChanged || Room_Pending() >= 0) return;
     s_roomChanged = false;
     if (D3DTexture_UnloadUnused() > 0) Host_TrimHeap();
 }
@@ -164,13 +164,13 @@ int64_t Run_Frame()
         g_Profiler.EndStep();
         IO_EndStep();
         IO_DrawVirtualButtons();
-        Screen_EndFrame(g_RunState.automaticDrawing && Run_PendingRoom < 0);
+        Screen_EndFrame(g_RunState.automaticDrawing && Room_Pending() < 0);
         DropLastRoomTextures();
         DropIdleTextures();
 
         if (Runner_GameChangeRequested()) Room_RequestAbort();
 
-        switch (Run_PendingRoom) {
+        switch (Room_Pending()) {
         case RoomRequest::None:
             break;
         case RoomRequest::EndGame:
@@ -186,7 +186,7 @@ int64_t Run_Frame()
             break;
         default:
             BeginRoomTextures();
-            Run_SwitchRoom(Run_PendingRoom);
+            Run_SwitchRoom(Room_Pending());
             break;
         }
     }

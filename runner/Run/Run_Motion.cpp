@@ -36,7 +36,7 @@ void Run_AdvanceImage(CInstance* inst)
 
 bool Run_MoveInstances(bool anyInstanceOnPath)
 {
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!room) return false;
     if (g_Profiler.profilingFrame) g_Profiler.Begin(6, 5);
     bool stepped = false;

@@ -30,8 +30,8 @@ CInstance* Scan(CInstance* self, int32_t target, bool notme, Visit&& visit)
         return inst && inst->IsLive() && visit(inst) ? inst : nullptr;
     }
     if (target == -3) {
-        if (!Run_Room) return nullptr;
-        for (CInstance* inst = Run_Room->activeInstances.head; inst;) {
+        if (!Room_Current()) return nullptr;
+        for (CInstance* inst = Room_Current()->activeInstances.head; inst;) {
             CInstance* next = inst->m_roomNext;
             if (inst->IsLive() && !(notme && inst == self) && visit(inst)) return inst;
             inst = next;
@@ -250,8 +250,8 @@ bool Query_PositionOccupied(float x, float y, int32_t target)
 
 void Query_PositionDestroy(float x, float y)
 {
-    if (!Run_Room) return;
-    for (CInstance* inst = Run_Room->activeInstances.head; inst;) {
+    if (!Room_Current()) return;
+    for (CInstance* inst = Room_Current()->activeInstances.head; inst;) {
         CInstance* next = inst->m_roomNext;
         if (!inst->m_deactivated && inst->CollidePoint(x, y, true)) Instance_Destroy(inst);
         inst = next;
@@ -266,8 +266,8 @@ void Query_PositionChange(float x, float y, int32_t objectIndex, bool perform)
         Error_ReportRuntime(message, false);
         return;
     }
-    if (!Run_Room) return;
-    for (CInstance* inst = Run_Room->activeInstances.head; inst;) {
+    if (!Room_Current()) return;
+    for (CInstance* inst = Room_Current()->activeInstances.head; inst;) {
         CInstance* next = inst->m_roomNext;
         if (!inst->m_deactivated && inst->CollidePoint(x, y, true)) Instance_ChangeObject(inst, objectIndex, perform);
         inst = next;

@@ -49,7 +49,7 @@ std::vector<CInstance*> s_carried;
 
 void Purge()
 {
-    if (Run_Room) Run_Room->PurgeDestroyedInstances();
+    if (Room_Current()) Room_Current()->PurgeDestroyedInstances();
 }
 
 void RunCode(CInstance* inst, CCode* code)
@@ -128,7 +128,7 @@ void RunRoomCreationCode(CGameRoom* room)
 void MarkKeptRooms(uint32_t* bitmap, int32_t bitCount)
 {
     for (CGameRoom* room : s_rooms) {
-        if (!room || room == Run_Room) continue;
+        if (!room || room == Room_Current()) continue;
         for (RoomInstanceList* list : {&room->activeInstances, &room->deactivatedInstances})
             for (CInstance* inst = list->head; inst; inst = inst->m_roomNext) inst->GCMark(bitmap, bitCount);
     }
@@ -198,7 +198,7 @@ void Run_StartGame()
         const int32_t first = Room_First();
         Room_SetPending(first);
         Run_StartRoom(first, true);
-        if (Run_PendingRoom >= 0) Run_SwitchRoom(Run_PendingRoom);
+        if (Room_Pending() >= 0) Run_SwitchRoom(Room_Pending());
     }
     MemoryManager_DumpTotal();
 }
@@ -233,12 +233,12 @@ void Run_SwitchRoom(int32_t room)
 void Run_EndRoom(bool gameEnd)
 {
     if (Archive_NewerFormat()) CCameraManager::DeleteScratchInstance();
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!room) return;
 
     room->PurgeDestroyedInstances();
     // Requests made by Room End, Clean Up or Game End are dropped.
-    const int32_t savedRequest = Run_PendingRoom;
+    const int32_t savedRequest = Room_Pending();
     Room_ClearPending();
     Event_PerformAll(7, 5);
     room->PurgeDestroyedInstances();
@@ -306,7 +306,7 @@ void Run_StartRoom(int32_t index, bool gameStart)
     Run_RoomIndex = index;
     Room_SetCurrent(s_rooms[size_t(index)]);
 
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     const bool made = room == nullptr;
     if (room) {
         for (CInstance* inst = room->activeInstances.head; inst; inst = inst->m_roomNext) {
@@ -348,7 +348,7 @@ void Run_StartRoom(int32_t index, bool gameStart)
         Event_PerformAll(7, 2);
         Purge();
     }
-    if (made && Run_Room == room && room->creationCode) {
+    if (made && Room_Current() == room && room->creationCode) {
         RunRoomCreationCode(room);
         if (Runner_IsHeadless()) {
             // The process ends here, without the main loop's shutdown; the
@@ -364,9 +364,9 @@ void Run_StartRoom(int32_t index, bool gameStart)
 void Run_ResetCollisionTree()
 {
     RTree_Free();
-    if (!Collision_TreeEnabled() || !Run_Room) return;
+    if (!Collision_TreeEnabled() || !Room_Current()) return;
     RTree_Rebuild();
-    MarkForCollisionChecks(Run_Room);
+    MarkForCollisionChecks(Room_Current());
 }
 
 void Run_FreeCarriedInstances()

@@ -39,7 +39,7 @@ Step_Clock s_clock;
 bool Apply()
 {
     Run_ApplyQueues();
-    return Run_PendingRoom != RoomRequest::None;
+    return Room_Pending() != RoomRequest::None;
 }
 
 } // namespace
@@ -69,7 +69,7 @@ void Run_Step()
     if (g_GameOptions.Flag(Option_FreezeInactive) && !Window_IsActive()) return;
 
     TimingBar_Begin(0xFF0000FFu, "Update");
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     bool anyTimeline = false, anyPath = false;
     if (room) {
         for (CInstance* inst = room->activeInstances.head; inst;) {
@@ -122,7 +122,7 @@ void Run_Step()
     TimingBar_End();
 
     TimingBar_Begin(0xFF00FFFFu, "Draw");
-    if (Run_Room) Run_Room->PurgeDestroyedInstances();
+    if (Room_Current()) Room_Current()->PurgeDestroyedInstances();
     if (g_RunState.automaticDrawing) {
         const bool profiled = g_Profiler.profilingFrame;
         if (profiled) g_Profiler.Begin(6, 12);
@@ -133,7 +133,7 @@ void Run_Step()
     TimingBar_End();
 
     TimingBar_Begin(0xFF008080u, "Scroll");
-    if (Run_Room) Run_Room->ScrollBackgrounds();
+    if (Room_Current()) Room_Current()->ScrollBackgrounds();
     Run_ApplyQueues();
     RunState_CountStep();
     TimingBar_End();

@@ -81,15 +81,15 @@ BUILTIN_VAR_SETTER(SV_TransitionSteps)
 BUILTIN_VAR_GETTER(GV_InstanceCount)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, Run_Room ? Run_Room->activeInstances.count : 0);
+    return BuiltinVar_OutReal(out, Room_Current() ? Room_Current()->activeInstances.count : 0);
 }
 
 BUILTIN_VAR_GETTER(GV_InstanceId)
 {
     (void)self;
     int32_t id = kNoone;
-    if (Run_Room && arrayIndex >= 0 && arrayIndex < Run_Room->activeInstances.count) {
-        CInstance* inst = Run_Room->activeInstances.head;
+    if (Room_Current() && arrayIndex >= 0 && arrayIndex < Room_Current()->activeInstances.count) {
+        CInstance* inst = Room_Current()->activeInstances.head;
         for (int32_t i = 0; inst && i < arrayIndex; ++i) inst = inst->m_roomNext;
         if (inst) id = inst->m_id;
     }
@@ -99,38 +99,38 @@ BUILTIN_VAR_GETTER(GV_InstanceId)
 BUILTIN_VAR_GETTER(GV_RoomWidth)
 {
     (void)self, (void)arrayIndex;
-    return Run_Room && BuiltinVar_OutReal(out, Run_Room->width);
+    return Room_Current() && BuiltinVar_OutReal(out, Room_Current()->width);
 }
 
 BUILTIN_VAR_SETTER(SV_RoomWidth)
 {
     (void)self, (void)arrayIndex;
-    if (!Run_Room) return false;
-    Run_Room->width = BuiltinVar_ToRounded(value);
+    if (!Room_Current()) return false;
+    Room_Current()->width = BuiltinVar_ToRounded(value);
     return true;
 }
 
 BUILTIN_VAR_GETTER(GV_RoomHeight)
 {
     (void)self, (void)arrayIndex;
-    return Run_Room && BuiltinVar_OutReal(out, Run_Room->height);
+    return Room_Current() && BuiltinVar_OutReal(out, Room_Current()->height);
 }
 
 BUILTIN_VAR_SETTER(SV_RoomHeight)
 {
     (void)self, (void)arrayIndex;
-    if (!Run_Room) return false;
-    Run_Room->height = BuiltinVar_ToRounded(value);
+    if (!Room_Current()) return false;
+    Room_Current()->height = BuiltinVar_ToRounded(value);
     return true;
 }
 
 BUILTIN_VAR_GETTER(GV_RoomCaption)
 {
     (void)self, (void)arrayIndex;
-    if (!Run_Room) return false;
+    if (!Room_Current()) return false;
     RValue_Release(out);
     out->flags = 0;
-    RValue_InitString(out, Run_Room->caption);
+    RValue_InitString(out, Room_Current()->caption);
     return true;
 }
 
@@ -138,7 +138,7 @@ BUILTIN_VAR_GETTER(GV_RoomCaption)
 BUILTIN_VAR_SETTER(SV_RoomCaption)
 {
     (void)self, (void)arrayIndex;
-    if (!Run_Room) return false;
+    if (!Room_Current()) return false;
     const char* text = RValue_GetText(value);
     char* copy = nullptr;
     if (text) {
@@ -146,8 +146,8 @@ BUILTIN_VAR_SETTER(SV_RoomCaption)
         copy = static_cast<char*>(MM_Alloc(n, false));
         std::memcpy(copy, text, n);
     }
-    if (Run_Room->caption) MemoryManager_Free(Run_Room->caption);
-    Run_Room->caption = copy;
+    if (Room_Current()->caption) MemoryManager_Free(Room_Current()->caption);
+    Room_Current()->caption = copy;
     return true;
 }
 
@@ -155,7 +155,7 @@ BUILTIN_VAR_GETTER(GV_RoomSpeed)
 {
     (void)self, (void)arrayIndex;
     if (Archive_NewerFormat()) return BuiltinVar_OutReal(out, g_GameTimer.GetFps());
-    return Run_Room && BuiltinVar_OutReal(out, Run_Room->speed);
+    return Room_Current() && BuiltinVar_OutReal(out, Room_Current()->speed);
 }
 
 BUILTIN_VAR_SETTER(SV_RoomSpeed)
@@ -170,70 +170,70 @@ BUILTIN_VAR_SETTER(SV_RoomSpeed)
         g_GameTimer.SetFps(number);
         return true;
     }
-    if (!Run_Room) return false;
+    if (!Room_Current()) return false;
     // A number between 0.5 and 1 passes the test above and stores 0.
-    Run_Room->speed = Real_TruncToInt32(number);
+    Room_Current()->speed = Real_TruncToInt32(number);
     return true;
 }
 
 BUILTIN_VAR_GETTER(GV_RoomPersistent)
 {
     (void)self, (void)arrayIndex;
-    return Run_Room && BuiltinVar_OutReal(out, Run_Room->persistent ? 1 : 0);
+    return Room_Current() && BuiltinVar_OutReal(out, Room_Current()->persistent ? 1 : 0);
 }
 
 BUILTIN_VAR_SETTER(SV_RoomPersistent)
 {
     (void)self, (void)arrayIndex;
-    if (!Run_Room) return false;
-    Run_Room->persistent = BuiltinVar_ToSwitch(value) != 0;
+    if (!Room_Current()) return false;
+    Room_Current()->persistent = BuiltinVar_ToSwitch(value) != 0;
     return true;
 }
 
 BUILTIN_VAR_GETTER(GV_BackgroundColour)
 {
     (void)self, (void)arrayIndex;
-    return Run_Room && BuiltinVar_OutReal(out, double(Run_Room->colour));
+    return Room_Current() && BuiltinVar_OutReal(out, double(Room_Current()->colour));
 }
 
 BUILTIN_VAR_SETTER(SV_BackgroundColour)
 {
     (void)self, (void)arrayIndex;
-    if (!Run_Room) return false;
-    Run_Room->colour = uint32_t(BuiltinVar_ToRounded(value));
+    if (!Room_Current()) return false;
+    Room_Current()->colour = uint32_t(BuiltinVar_ToRounded(value));
     return true;
 }
 
 BUILTIN_VAR_GETTER(GV_BackgroundShowColour)
 {
     (void)self, (void)arrayIndex;
-    return Run_Room && BuiltinVar_OutReal(out, Run_Room->showColour ? 1 : 0);
+    return Room_Current() && BuiltinVar_OutReal(out, Room_Current()->showColour ? 1 : 0);
 }
 
 BUILTIN_VAR_SETTER(SV_BackgroundShowColour)
 {
     (void)self, (void)arrayIndex;
-    if (!Run_Room) return false;
-    Run_Room->showColour = BuiltinVar_ToSwitch(value) != 0;
+    if (!Room_Current()) return false;
+    Room_Current()->showColour = BuiltinVar_ToSwitch(value) != 0;
     return true;
 }
 
 BUILTIN_VAR_GETTER(GV_ViewEnabled)
 {
     (void)self, (void)arrayIndex;
-    return Run_Room && BuiltinVar_OutReal(out, Run_Room->viewsEnabled ? 1 : 0);
+    return Room_Current() && BuiltinVar_OutReal(out, Room_Current()->viewsEnabled ? 1 : 0);
 }
 
 BUILTIN_VAR_SETTER(SV_ViewEnabled)
 {
     (void)self, (void)arrayIndex;
-    if (!Run_Room) return false;
-    Run_Room->viewsEnabled = BuiltinVar_ToSwitch(value) != 0;
+    if (!Room_Current()) return false;
+    Room_Current()->viewsEnabled = BuiltinVar_ToSwitch(value) != 0;
     return true;
 }
 
 BUILTIN_VAR_GETTER(GV_ViewCurrent)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, View_Current);
+    return BuiltinVar_OutReal(out, View_GetCurrent());
 }

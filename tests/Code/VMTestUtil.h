@@ -80,7 +80,7 @@ protected:
         ErrorHook_StandIns() = ErrorHookStandIns{};
         Error_ResetState();
         Error_ClearLastRuntimeMessage();
-        Run_PendingRoom = RoomRequest::None;
+        Room_SetPending(RoomRequest::None);
     }
     static std::string LastError() { return Error_LastRuntimeMessage(); }
     static int ErrorCount() { return Error_RuntimeMessageCount(); }

@@ -55,7 +55,7 @@ protected:
         Runner_SetGameChangeWithExit(true); // keep the process alive
         g_Switches.headless = false;
         g_Switches.noErrors = false;
-        Run_PendingRoom = RoomRequest::None;
+        Room_SetPending(RoomRequest::None);
         while (Host_PumpEvents(nullptr)) {
         }
         // Object 7 is "obj_player"; the report names it and the event.
@@ -83,7 +83,7 @@ protected:
         Runner_SetGameChangeWithExit(m_savedExitGame);
         g_Switches.headless = m_savedHeadless;
         g_Switches.noErrors = false;
-        Run_PendingRoom = RoomRequest::None;
+        Room_SetPending(RoomRequest::None);
         while (Host_PumpEvents(nullptr)) {
         }
     }
@@ -123,7 +123,7 @@ TEST_F(ErrorPath, FatalReportListsCallersOnlyAndEndsTheGameWithExitGameSet)
     // Fatal: no ignore offered, the game ends (-100 wins over the abort's -400).
     ASSERT_EQ(g_boxCalls.size(), 1u);
     EXPECT_FALSE(g_boxCalls[0].allowIgnore);
-    EXPECT_EQ(Run_PendingRoom, RoomRequest::EndGame);
+    EXPECT_EQ(Room_Pending(), RoomRequest::EndGame);
     EXPECT_TRUE(Error_GetState().aborting);
     EXPECT_EQ(IO_RawStateWord(5), 0u); // input state cleared
 }
@@ -137,7 +137,7 @@ TEST_F(ErrorPath, SuppressedErrorsOnlySetTheRunErrorFlag)
     EXPECT_STREQ(Error_GetLastText(), "");
     EXPECT_FALSE(Error_GetState().occurred);
     EXPECT_EQ(Output(), "");
-    EXPECT_EQ(Run_PendingRoom, RoomRequest::None);
+    EXPECT_EQ(Room_Pending(), RoomRequest::None);
 
     Error_GetState().runError = false;
     VM_Error(nullptr, "vm boom");
@@ -153,7 +153,7 @@ TEST_F(ErrorPath, AbortEndsTheGameAndLaterErrorsAreIgnored)
     Error_ReportRuntime("first", false);
     ASSERT_EQ(g_boxCalls.size(), 1u);
     EXPECT_TRUE(g_boxCalls[0].allowIgnore);
-    EXPECT_EQ(Run_PendingRoom, RoomRequest::Abort);
+    EXPECT_EQ(Room_Pending(), RoomRequest::Abort);
     EXPECT_TRUE(QuitPosted());
     EXPECT_TRUE(Error_GetState().aborting);
     const std::string last = Error_GetLastText();
@@ -171,7 +171,7 @@ TEST_F(ErrorPath, IgnoredNonFatalErrorLetsTheGameGoOn)
 {
     Error_ReportRuntime("soft", false);
     ASSERT_EQ(g_boxCalls.size(), 1u);
-    EXPECT_EQ(Run_PendingRoom, RoomRequest::None);
+    EXPECT_EQ(Room_Pending(), RoomRequest::None);
     EXPECT_FALSE(Error_GetState().aborting);
     EXPECT_NE(std::string(Error_GetLastText()).find("ERROR in\naction number 1"), std::string::npos);
     EXPECT_EQ(std::string(Error_GetLastText()).find("FATAL"), std::string::npos);
@@ -180,7 +180,7 @@ TEST_F(ErrorPath, IgnoredNonFatalErrorLetsTheGameGoOn)
     Error_ReportRuntime("soft again", false);
     ASSERT_EQ(g_boxCalls.size(), 2u);
     EXPECT_FALSE(g_boxCalls[1].allowIgnore);
-    EXPECT_EQ(Run_PendingRoom, RoomRequest::Abort);
+    EXPECT_EQ(Room_Pending(), RoomRequest::Abort);
 }
 
 TEST_F(ErrorPath, NoErrorsAndHeadlessSkipTheDialogButRecordTheText)
@@ -277,7 +277,7 @@ TEST_F(ErrorPath, BeforeTheGamesEntriesAreInstalledNothingAboveIsReadOrChanged)
                                        "at code_entry\n" + kHashes + "\n" + kDashes + "\n");
     ASSERT_EQ(g_boxCalls.size(), 1u); // not headless
     EXPECT_TRUE(Error_GetState().aborting);
-    EXPECT_EQ(Run_PendingRoom, RoomRequest::None);
+    EXPECT_EQ(Room_Pending(), RoomRequest::None);
     EXPECT_FALSE(QuitPosted());
     EXPECT_EQ(IO_RawStateWord(5), 7u);
 

@@ -22,7 +22,7 @@ TEST(TestReset, LeftoverRequestsAndSwitchesAreCleared)
     RunState_StartRunning();
     TestReset_RunnerState();
     EXPECT_FALSE(Host_PumpEvents(nullptr));
-    EXPECT_EQ(Run_PendingRoom, RoomRequest::None);
+    EXPECT_EQ(Room_Pending(), RoomRequest::None);
     EXPECT_TRUE(g_Switches.headless);
     EXPECT_FALSE(g_Switches.noAudio);
     EXPECT_EQ(g_RunState.running, 0);

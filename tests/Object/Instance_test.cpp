@@ -73,7 +73,7 @@ TEST_F(Instances, AnInstanceMadeDuringAPassWaitsForTheNextPass)
     LoadFamily();
     Make(3);
     Hook() = [](CInstance*, CInstance*) {
-        if (CObjectGame::Log().size() == 1) Run_Room->CreateInstance(0, 0, 3);
+        if (CObjectGame::Log().size() == 1) Room_Current()->CreateInstance(0, 0, 3);
     };
     auto pass = [&] {
         const uint64_t stamp = Run_BeginDispatchPass();

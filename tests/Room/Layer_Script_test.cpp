@@ -40,9 +40,9 @@ class LayerScriptsWithoutRoom : public ::testing::TestWithParam<int32_t> {
 protected:
     void SetUp() override
     {
-        savedRoom = Run_Room;
+        savedRoom = Room_Current();
         savedConsole = Console_Debug();
-        Run_Room = nullptr;
+        Room_SetCurrent(nullptr);
         Console_SetDebug(&notices);
         Layer_SetTargetRoomIndex(GetParam());
     }
@@ -50,7 +50,7 @@ protected:
     {
         Layer_SetTargetRoomIndex(-1);
         Console_SetDebug(savedConsole);
-        Run_Room = savedRoom;
+        Room_SetCurrent(savedRoom);
     }
     CGameRoom* savedRoom = nullptr;
     tagIConsole* savedConsole = nullptr;

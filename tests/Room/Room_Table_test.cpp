@@ -72,7 +72,7 @@ TEST_F(RoomTable, FirstRoomOfTheOrderStartsTheGame)
     LoadRooms(3, {2, 0});
     Run_StartGame();
     EXPECT_EQ(Run_RoomIndex, 2);
-    ASSERT_NE(Run_Room, nullptr);
+    ASSERT_NE(Room_Current(), nullptr);
     EXPECT_EQ(RoomArray_GetLength(), 3);
     Call("room_goto_next", nullptr);
     Frames(1);
@@ -89,7 +89,7 @@ TEST_F(RoomTable, EmptyOrderStartsNoRoom)
 {
     LoadRooms(1, {});
     Run_StartGame();
-    EXPECT_EQ(Run_Room, nullptr);
+    EXPECT_EQ(Room_Current(), nullptr);
     Frames(2);
     EXPECT_EQ(g_RunState.running, 1);
 }

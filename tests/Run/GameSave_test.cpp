@@ -67,11 +67,11 @@ struct Snapshot {
 Snapshot Take()
 {
     Snapshot s{};
-    for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+    for (CInstance* i = Room_Current()->activeInstances.head; i; i = i->m_roomNext)
         s.instances.emplace_back(i->m_id, i->m_objectIndex, i->m_x, i->m_y, i->m_alarm[0]);
-    for (int32_t t = 0; t < Run_Room->tileCount; ++t) s.tileIds.push_back(Run_Room->tiles[t].id);
+    for (int32_t t = 0; t < Room_Current()->tileCount; ++t) s.tileIds.push_back(Room_Current()->tiles[t].id);
     s.lastInstanceId = Object_LastInstanceId();
-    s.lastTileId = g_LastTileId;
+    s.lastTileId = Room_LastTileId();
     s.room = Run_RoomIndex;
     s.score = g_RunState.score;
     return s;
@@ -137,10 +137,10 @@ protected:
     {
         Instance_Find(100001)->SetPosition(999, 999);
         Instance_Find(100003)->m_destroyed = 1;
-        Run_Room->PurgeDestroyedInstances();
-        Run_Room->CreateInstance(5, 5, 1);
+        Room_Current()->PurgeDestroyedInstances();
+        Room_Current()->CreateInstance(5, 5, 1);
         RoomTile t;
-        Run_Room->AddTile(t);
+        Room_Current()->AddTile(t);
         g_RunState.score = 77;
     }
 
@@ -189,7 +189,7 @@ TEST_F(GameSaveTest, ImageStartsWithFormatAndGlobalsInTheirSizes)
     EXPECT_EQ(S32At(b, afterFlags), 0);          // camera slots
     EXPECT_EQ(S32At(b, afterFlags + 4), 2);      // room slots
     EXPECT_EQ(S32At(b, afterFlags + 8), Object_LastInstanceId());
-    EXPECT_EQ(S32At(b, afterFlags + 12), g_LastTileId);
+    EXPECT_EQ(S32At(b, afterFlags + 12), Room_LastTileId());
     // The image ends with the virtual keys: 851, 128 slots of 44 bytes.
     const int keys = b->UsedSize() - 8 - 128 * 44;
     EXPECT_EQ(S32At(b, keys), 851);
@@ -218,8 +218,8 @@ TEST_F(GameSaveTest, SaveAndLoadInTheSameRoomKeepIdsTilesAndBothCounters)
     EXPECT_TRUE(ObjectType_Find(0)->m_instances.Contains(Instance_Find(100003)));
     EXPECT_EQ(ObjectType_Find(0)->m_instances.count, 2);
     // New ids follow the loaded counters.
-    EXPECT_EQ(Run_Room->CreateInstance(0, 0, 1)->m_id, saved.lastInstanceId + 1);
-    EXPECT_EQ(Run_Room->tiles[Run_Room->AddTile(RoomTile{})].id, saved.lastTileId + 1);
+    EXPECT_EQ(Room_Current()->CreateInstance(0, 0, 1)->m_id, saved.lastInstanceId + 1);
+    EXPECT_EQ(Room_Current()->tiles[Room_Current()->AddTile(RoomTile{})].id, saved.lastTileId + 1);
     // The loaded game runs on.
     Frames(2);
     EXPECT_EQ(Count("step"), 4);
@@ -302,8 +302,8 @@ TEST_F(GameSaveTest, OnlyVisitedPersistentRoomsAndTheCurrentRoomAreSaved)
     Frames(1);
     EXPECT_EQ(Run_RoomIndex, 1);
     EXPECT_EQ(RoomArray_Get(0), nullptr);
-    EXPECT_EQ(Run_Room, RoomArray_Get(1));
-    EXPECT_EQ(Run_Room->activeInstances.count, 0);
+    EXPECT_EQ(Room_Current(), RoomArray_Get(1));
+    EXPECT_EQ(Room_Current()->activeInstances.count, 0);
 }
 
 // Every damaged image is refused whole: the console says why and the
@@ -524,7 +524,7 @@ TEST_F(GameSaveTest, OtherGlobalCountIsReportedAndTheLoadFinishes)
     EXPECT_EQ(g_RunState.score, saved.score);
     EXPECT_EQ(Instance_Find(100001)->m_x, 10.0f);
     EXPECT_NE(Instance_Find(100003), nullptr);
-    EXPECT_EQ(Run_Room->activeInstances.count, 3);
+    EXPECT_EQ(Room_Current()->activeInstances.count, 3);
 }
 
 namespace {

@@ -136,7 +136,7 @@ protected:
         Frame_ResetState();
         g_RunState.running = 1;
         g_RunState.waitingForDebugger = 0;
-        Run_PendingRoom = RoomRequest::None;
+        Room_SetPending(RoomRequest::None);
         Joystick_ResetState();
         Code_Function_Free();
         Function_Instance_Register();
@@ -163,7 +163,7 @@ protected:
         Event_GetState().depth = 0;
         Error_ResetState();
         Error_ClearLastRuntimeMessage();
-        Run_PendingRoom = RoomRequest::None;
+        Room_SetPending(RoomRequest::None);
         Run_RoomIndex = -1;
         g_RunState.running = 0;
         g_RunState.stepCounter = 0;
@@ -200,8 +200,8 @@ protected:
     static std::vector<CInstance*> InstancesOf(int32_t object)
     {
         std::vector<CInstance*> out;
-        if (!Run_Room) return out;
-        for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+        if (!Room_Current()) return out;
+        for (CInstance* i = Room_Current()->activeInstances.head; i; i = i->m_roomNext)
             if (i->m_objectIndex == object && i->IsLive()) out.push_back(i);
         return out;
     }

@@ -43,15 +43,15 @@ protected:
         Frame_ResetState();
         g_RunState.running = 1;
         g_RunState.waitingForDebugger = 0;
-        Run_PendingRoom = RoomRequest::None;
+        Room_SetPending(RoomRequest::None);
         room.speed = 30;
-        Run_Room = &room;
+        Room_SetCurrent(&room);
     }
     void TearDown() override
     {
-        Run_Room = nullptr;
+        Room_SetCurrent(nullptr);
         g_RunState.running = 0;
-        Run_PendingRoom = RoomRequest::None;
+        Room_SetPending(RoomRequest::None);
         Archive_SetNewerFormat(false);
         Timer_SetSource(nullptr, nullptr);
         Timer_Init();
@@ -135,10 +135,10 @@ TEST_F(RunFrameTest, PendingRequestsActAfterTheStep)
     // run them on a loaded game.
     for (const Case& c : cases) {
         g_RunState.running = 1;
-        Run_PendingRoom = c.request;
+        Room_SetPending(c.request);
         EXPECT_EQ(Run_Frame(), c.runningAfter ? 30 : 60) << c.request;
         EXPECT_EQ(g_RunState.running, c.runningAfter) << c.request;
-        EXPECT_EQ(Run_PendingRoom, c.pendingAfter) << c.request;
+        EXPECT_EQ(Room_Pending(), c.pendingAfter) << c.request;
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(RunFrameTest, QuitDuringTheWaitSkipsTheStep)
 TEST_F(RunFrameTest, WaitingForTheDebuggerCountsFramesWithoutSteps)
 {
     g_RunState.waitingForDebugger = 1;
-    Run_PendingRoom = RoomRequest::EndGame;
+    Room_SetPending(RoomRequest::EndGame);
     const int64_t steps = g_RunState.stepCounter;
     Run_Frame();
     EXPECT_EQ(g_RunState.stepCounter, steps);

@@ -72,8 +72,8 @@ TEST_F(CRoomGame, CompletedStepScrollsBackgroundsAndCountsTheStep)
     Run_StartGame();
     Frames(2);
     EXPECT_EQ(g_RunState.stepCounter, 2);
-    EXPECT_EQ(Run_Room->backgrounds[2].x, 6.0f);
-    EXPECT_EQ(Run_Room->backgrounds[2].y, -4.0f);
+    EXPECT_EQ(Room_Current()->backgrounds[2].x, 6.0f);
+    EXPECT_EQ(Room_Current()->backgrounds[2].y, -4.0f);
 }
 
 TEST_F(CRoomGame, InstanceMadeInBeginStepGetsThatFramesStepButNotItsBeginStep)

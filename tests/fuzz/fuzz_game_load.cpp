@@ -39,7 +39,7 @@ void MakeGame()
     RoomArray_SetLength(2);
     auto* room = new CGameRoom();
     RoomArray_Set(0, room);
-    Run_Room = room;
+    Room_SetCurrent(room);
     Run_RoomIndex = 0;
     room->persistent = true;
     room->CreateInstance(10, 20, 0);

@@ -341,7 +341,7 @@ void CVarnholtGame::Start(const GameOptions& options)
     Frame_ResetState();
     g_RunState.running = 1;
     g_RunState.waitingForDebugger = 0;
-    Run_PendingRoom = RoomRequest::None;
+    Room_SetPending(RoomRequest::None);
     // Fresh input with the identity key map, as the runner's start-up makes it.
     IO_InitState();
     Host_SetPads(&pads);
@@ -488,7 +488,7 @@ void CVarnholtGame::TearDown()
     Display_SetVirtualScreen(1920, 1080);
     Error_ResetState();
     Error_ClearLastRuntimeMessage();
-    Run_PendingRoom = RoomRequest::None;
+    Room_SetPending(RoomRequest::None);
     Run_RoomIndex = -1;
     g_RunState.running = 0;
     g_RunState.stepCounter = 0;
@@ -644,8 +644,8 @@ void CVarnholtGame::SetGlobal(const std::string& name, double value)
 CInstance* CVarnholtGame::Instance(const std::string& object)
 {
     const int index = ObjectIndex(object);
-    if (!Run_Room) return nullptr;
-    for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+    if (!Room_Current()) return nullptr;
+    for (CInstance* i = Room_Current()->activeInstances.head; i; i = i->m_roomNext)
         if (i->m_objectIndex == index && i->IsLive()) return i;
     return nullptr;
 }
@@ -654,8 +654,8 @@ std::vector<int32_t> CVarnholtGame::InstanceIds(const std::string& object)
 {
     const int index = ObjectIndex(object);
     std::vector<int32_t> ids;
-    if (Run_Room)
-        for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+    if (Room_Current())
+        for (CInstance* i = Room_Current()->activeInstances.head; i; i = i->m_roomNext)
             if (i->m_objectIndex == index && i->IsLive()) ids.push_back(i->m_id);
     return ids;
 }
@@ -664,8 +664,8 @@ int CVarnholtGame::InstanceCount(const std::string& object)
 {
     const int index = ObjectIndex(object);
     int n = 0;
-    if (Run_Room)
-        for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+    if (Room_Current())
+        for (CInstance* i = Room_Current()->activeInstances.head; i; i = i->m_roomNext)
             n += i->m_objectIndex == index && i->IsLive();
     return n;
 }
@@ -747,7 +747,7 @@ double CVarnholtGame::Script(const std::string& name, std::vector<double> args)
         }
         RValue result;
         RValue_SetReal(&result, 0);
-        CInstance* self = Run_Room ? Run_Room->activeInstances.head : nullptr;
+        CInstance* self = Room_Current() ? Room_Current()->activeInstances.head : nullptr;
         row->script(self, self, &result, int32_t(args.size()), pointers.data());
         const double r = kit::Num(result);
         RValue_Release(&result);
@@ -761,7 +761,7 @@ int CVarnholtGame::Room() const { return Run_RoomIndex; }
 
 bool CVarnholtGame::Ended() const
 {
-    return !g_RunState.running || Run_PendingRoom == RoomRequest::EndGame;
+    return !g_RunState.running || Room_Pending() == RoomRequest::EndGame;
 }
 
 std::string CVarnholtGame::Log() const
