@@ -80,7 +80,7 @@ public:
         Timer_Init();
         g_Switches.headless = false;
         g_Switches.noAudio = true;
-        g_Frame = FrameState{};
+        Frame_Get() = FrameState{};
         g_RunState.running = 1;
         Room_SetPending(-1);
         Runner_SetGameFilePath(archive.string());
@@ -121,8 +121,8 @@ public:
     bool ToGameRoom()
     {
         int i = 0;
-        for (; i < 2000 && g_RunState.running && Run_RoomIndex != varnholt::rm_mainmenu; ++i) Run_Frame();
-        if (Run_RoomIndex != varnholt::rm_mainmenu) return false;
+        for (; i < 2000 && g_RunState.running && Run_CurrentRoomIndex() != varnholt::rm_mainmenu; ++i) Run_Frame();
+        if (Run_CurrentRoomIndex() != varnholt::rm_mainmenu) return false;
         kit::Global(varnholt::var::survival) = kit::Val(0).v;
         RValue team;
         RValue_SetUndefined(&team);
@@ -130,8 +130,8 @@ public:
         RValue_Release(&kit::Global(varnholt::var::team));
         kit::Global(varnholt::var::team) = team;
         Room_SetPending(varnholt::rm_game);
-        for (i = 0; i < 10 && Run_RoomIndex != varnholt::rm_game; ++i) Run_Frame();
-        return Run_RoomIndex == varnholt::rm_game;
+        for (i = 0; i < 10 && Run_CurrentRoomIndex() != varnholt::rm_game; ++i) Run_Frame();
+        return Run_CurrentRoomIndex() == varnholt::rm_game;
     }
 
     // Frames until the main menu has drawn its first frame.
@@ -139,7 +139,7 @@ public:
     {
         for (int i = 0; i < 2000 && g_RunState.running; ++i) {
             Run_Frame();
-            if (Run_RoomIndex == varnholt::rm_mainmenu) {
+            if (Run_CurrentRoomIndex() == varnholt::rm_mainmenu) {
                 Run_Frame();
                 return true;
             }
@@ -176,7 +176,7 @@ public:
         Runner_FreeGameDirectory();
         if (!m_oldCwd.empty()) fs::current_path(m_oldCwd);
         Room_SetPending(-1);
-        Run_RoomIndex = -1;
+        Run_ClearRoomIndex();
         g_RunState.running = 0;
         g_Switches = CommandLineSwitches{};
         Timer_SetSource(nullptr, nullptr);

@@ -31,7 +31,7 @@ void WritePhysics(CDebugWriter& w, const CInstance* in)
     const float ratio = scene ? scene->m_ratio : 0.0f;
     // Lengths need the scene; without one (or a zero factor) they read 0.
     auto length = [ratio](float metres) { return ratio != 0.0f ? metres / ratio : 0.0f; };
-    const double steps = Archive_NewerFormat() ? g_GameTimer.GetFps() : (Room_Current() ? Room_Current()->speed : 0);
+    const double steps = Archive_NewerFormat() ? Frame_GameTimer().GetFps() : (Room_Current() ? Room_Current()->speed : 0);
     auto perStep = [&](float metresPerSecond) { return steps > 0 ? float(length(metresPerSecond) / steps) : 0.0f; };
     w.U32(b->Active() ? 1 : 0);
     w.U32(b->FixedRotation() ? 1 : 0);

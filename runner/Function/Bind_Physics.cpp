@@ -42,7 +42,7 @@ struct StepRate {
     static constexpr bool kTakesArgument = false;
     static int32_t Read(const RValue*, int, int32_t)
     {
-        if (Archive_NewerFormat()) return int32_t(g_GameTimer.GetFps());
+        if (Archive_NewerFormat()) return int32_t(Frame_GameTimer().GetFps());
         return Room_Current() ? Room_Current()->speed : 0;
     }
 };

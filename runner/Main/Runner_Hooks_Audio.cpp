@@ -11,7 +11,7 @@ namespace {
 
 double GameFrameRate()
 {
-    if (g_GameTimer.targetRate > 0.0) return g_GameTimer.targetRate;
+    if (Frame_GameTimer().targetRate > 0.0) return Frame_GameTimer().targetRate;
     if (Room_Current() && Room_Current()->speed > 0) return double(Room_Current()->speed);
     return 30.0;
 }

@@ -36,7 +36,7 @@ void DestroyLayerInstance(CInstance* instance)
 
 double GameSpeed()
 {
-    return g_GameTimer.targetRate;
+    return Frame_GameTimer().targetRate;
 }
 
 } // namespace

@@ -18,8 +18,8 @@ ParticleRoomInfo RoomInfo()
         info.height = Room_Current()->height;
         info.speed = Room_Current()->speed;
     }
-    info.gameSpeed = Archive_NewerFormat() ? g_GameTimer.GetFps() : 0;
-    info.framesCounted = g_Frame.fps;
+    info.gameSpeed = Archive_NewerFormat() ? Frame_GameTimer().GetFps() : 0;
+    info.framesCounted = Frame_Get().fps;
     return info;
 }
 

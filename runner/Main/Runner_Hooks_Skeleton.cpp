@@ -24,7 +24,7 @@ void PerformOther(CInstance* instance, int32_t subtype)
 
 double GameFps()
 {
-    if (Archive_NewerFormat()) return double(int32_t(g_GameTimer.GetFps()));
+    if (Archive_NewerFormat()) return double(int32_t(Frame_GameTimer().GetFps()));
     return Room_Current() ? double(Room_Current()->speed) : 30.0;
 }
 

@@ -107,7 +107,7 @@ void ApplyRooms(GameSaveImage& image)
         room->ReadFromSave(*record, i == current);
         RoomArray_Set(i, room);
     }
-    Run_RoomIndex = current;
+    Run_SetRoomIndex(current);
     Room_SetCurrent(RoomArray_Get(current));
     Room_FitWindow();
     if (!Room_Current()) return;

@@ -25,7 +25,7 @@ void WriteGlobals(CSaveWriter& out)
     const RunState& r = g_RunState;
     out.S32(GAMESAVE_FORMAT);
     out.S32(GameHeader_Get().gameId);
-    out.S32(Run_RoomIndex);
+    out.S32(Run_CurrentRoomIndex());
     out.S32(Room_Pending());
     out.S32(r.transitionKind);
     out.S32FromReal(r.score);

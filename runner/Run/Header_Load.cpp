@@ -108,6 +108,6 @@ bool Header_Load(const uint8_t* data, size_t size)
 
     if (g.version <= 13 || !Archive_NewerFormat()) return true;
     float fps = 0;
-    if (h.F32(at + 4 + size_t(count) * 4 + 40, &fps)) g_GameTimer.SetFps(fps);
+    if (h.F32(at + 4 + size_t(count) * 4 + 40, &fps)) Frame_GameTimer().SetFps(fps);
     return true;
 }

@@ -76,12 +76,12 @@ void CreateObject(CInstance* self, int32_t object, double x, double y, const flo
 
 bool RunAction_HasPreviousRoom()
 {
-    return Run_RoomIndex != Room_First();
+    return Run_CurrentRoomIndex() != Room_First();
 }
 
 bool RunAction_HasNextRoom()
 {
-    return Run_RoomIndex != Room_Last();
+    return Run_CurrentRoomIndex() != Room_Last();
 }
 
 void RunAction_SaveGame(const std::string& file)

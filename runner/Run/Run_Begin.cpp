@@ -34,7 +34,7 @@ void Run_Begin()
 
 void Run_EnterMainLoop()
 {
-    FrameState& f = g_Frame;
+    FrameState& f = Frame_Get();
     f.frameStartTime = Timer_GetMicroseconds();
     f.fpsWindowStart = f.frameStartTime;
     f.frameCount = 0;

@@ -25,17 +25,16 @@
 #include "Run/Run_Step.h"
 #include "Sound/Audio.h"
 
-FrameState g_Frame;
-FrameTimer g_GameTimer;
+RunLoop_State g_RunLoop;
 
 float Frame_RealFps()
 {
-    return g_Frame.realFps;
+    return g_RunLoop.frame.realFps;
 }
 
 void Frame_ResetState()
 {
-    g_Frame = FrameState{};
+    g_RunLoop.frame = FrameState{};
 }
 
 namespace {
@@ -43,8 +42,8 @@ namespace {
 int32_t CurrentRate(bool updateTimer)
 {
     if (Archive_NewerFormat()) {
-        if (updateTimer) g_GameTimer.Update();
-        return g_GameTimer.targetRate > 0.0 ? int32_t(g_GameTimer.GetFps()) : 60;
+        if (updateTimer) g_RunLoop.gameTimer.Update();
+        return g_RunLoop.gameTimer.targetRate > 0.0 ? int32_t(g_RunLoop.gameTimer.GetFps()) : 60;
     }
     if (!Room_Current()) return 60;
     // A speed of 0 or less would divide by zero; the room keeps the fix.
@@ -98,7 +97,7 @@ void DropIdleTextures()
 
 int64_t WaitTime(int32_t rate, int64_t elapsed)
 {
-    if (Archive_NewerFormat() && g_GameTimer.targetRate <= 0.0) return 0;
+    if (Archive_NewerFormat() && g_RunLoop.gameTimer.targetRate <= 0.0) return 0;
     // A rate below 1 gives an endless or infinite wait: the cap applies.
     double w = rate > 0 ? 1000000.0 / double(rate) - double(elapsed) : 1e300;
     if (w < 0) w = 0;
@@ -110,7 +109,7 @@ int64_t WaitTime(int32_t rate, int64_t elapsed)
 
 int64_t Run_Frame()
 {
-    FrameState& f = g_Frame;
+    FrameState& f = g_RunLoop.frame;
     g_Profiler.FrameStart();
 
     const int64_t now = Timer_GetMicroseconds();
@@ -121,7 +120,7 @@ int64_t Run_Frame()
 
     int64_t elapsed = now - f.frameStartTime;
     if (g_Profiler.profilingFrame) elapsed -= g_Profiler.ownTime;
-    if (elapsed > 0) g_Frame.realFps = float(1000000.0 / double(elapsed));
+    if (elapsed > 0) g_RunLoop.frame.realFps = float(1000000.0 / double(elapsed));
 
     int64_t wait = WaitTime(rate, elapsed);
     f.waitTime = wait;
@@ -203,15 +202,15 @@ void Frame_SetGameSpeed(double value, int32_t type)
         return;
     }
     if (value == 0.0)
-        g_GameTimer.SetFps(0.0);
+        g_RunLoop.gameTimer.SetFps(0.0);
     else if (type == 0)
-        g_GameTimer.SetFps(value);
+        g_RunLoop.gameTimer.SetFps(value);
     else if (type == 1)
-        g_GameTimer.SetFps(1000000.0 / value);
+        g_RunLoop.gameTimer.SetFps(1000000.0 / value);
 }
 
 double Frame_GetGameSpeed(int32_t type)
 {
-    if (g_GameTimer.targetRate <= 0.0) return 0.0;
-    return type == 0 ? g_GameTimer.GetFps() : 1000000.0 / g_GameTimer.GetFps();
+    if (g_RunLoop.gameTimer.targetRate <= 0.0) return 0.0;
+    return type == 0 ? g_RunLoop.gameTimer.GetFps() : 1000000.0 / g_RunLoop.gameTimer.GetFps();
 }

@@ -19,7 +19,7 @@ void Run_AdvanceImage(CInstance* inst)
     } else if (Sprite_GetPlaybackSpeedType(sprite) == 1) {
         inst->m_imageIndex += inst->m_imageSpeed * Sprite_GetPlaybackSpeed(sprite);
     } else {
-        const float fps = float(g_GameTimer.GetFps());
+        const float fps = float(Frame_GameTimer().GetFps());
         if (fps != 0) inst->m_imageIndex += (Sprite_GetPlaybackSpeed(sprite) / fps) * inst->m_imageSpeed;
     }
     const int32_t n = inst->GetImageNumber();
@@ -41,7 +41,7 @@ bool Run_MoveInstances(bool anyInstanceOnPath)
     if (g_Profiler.profilingFrame) g_Profiler.Begin(6, 5);
     bool stepped = false;
     if (room->physicsScene) {
-        room->physicsScene->Step(Archive_NewerFormat() ? int32_t(g_GameTimer.GetFps()) : room->speed, anyInstanceOnPath);
+        room->physicsScene->Step(Archive_NewerFormat() ? int32_t(Frame_GameTimer().GetFps()) : room->speed, anyInstanceOnPath);
         stepped = true;
     } else {
         const uint64_t stamp = Run_BeginDispatchPass();

@@ -35,11 +35,14 @@
 #include "Run/Run_Frame.h"
 #include "Run/Run_State.h"
 
-int32_t Run_RoomIndex = -1;
+void Run_SetRoomIndex(int32_t index)
+{
+    g_RunLoop.roomIndex = index;
+}
 
 void Run_ClearRoomIndex()
 {
-    Run_RoomIndex = -1;
+    g_RunLoop.roomIndex = -1;
 }
 
 namespace {
@@ -209,7 +212,7 @@ void Run_FinishGame()
     GameSave_ClearQueue();
     RoomArray_SetLength(0);
     Room_SetCurrent(nullptr);
-    Run_RoomIndex = -1;
+    g_RunLoop.roomIndex = -1;
     if (!Extension_RunFinalisers()) return;
     Window_SetCursor(0);
     Audio_StopAll();
@@ -222,7 +225,7 @@ void Run_SwitchRoom(int32_t room)
 {
     if (Archive_NewerFormat() && GameHeader_Get().debuggerDisabled == 0) {
         char tag[512];
-        std::snprintf(tag, sizeof tag, "Room switch from %s to %s", Room_GetName(Run_RoomIndex),
+        std::snprintf(tag, sizeof tag, "Room switch from %s to %s", Room_GetName(g_RunLoop.roomIndex),
                       Room_GetName(room));
         Debug_AddTagName(tag, 2);
     }
@@ -303,7 +306,7 @@ void Run_StartRoom(int32_t index, bool gameStart)
     // A game whose room order is empty has no room to start.
     if (index < 0) return;
     if (int32_t(s_rooms.size()) < index + 1) s_rooms.resize(size_t(index) + 1, nullptr);
-    Run_RoomIndex = index;
+    g_RunLoop.roomIndex = index;
     Room_SetCurrent(s_rooms[size_t(index)]);
 
     CGameRoom* room = Room_Current();

@@ -28,7 +28,7 @@ bool GetCalendar(ZuObjectBase*, int32_t, RValue* out)
 BUILTIN_VAR_GETTER(GV_Fps)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, g_Frame.fps);
+    return BuiltinVar_OutReal(out, Frame_Get().fps);
 }
 
 BUILTIN_VAR_GETTER(GV_FpsReal)

@@ -27,7 +27,7 @@ constexpr int32_t kNoone = -4;
 BUILTIN_VAR_GETTER(GV_Room)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, Run_RoomIndex);
+    return BuiltinVar_OutReal(out, Run_CurrentRoomIndex());
 }
 
 // The change happens at the end of the frame.
@@ -154,7 +154,7 @@ BUILTIN_VAR_SETTER(SV_RoomCaption)
 BUILTIN_VAR_GETTER(GV_RoomSpeed)
 {
     (void)self, (void)arrayIndex;
-    if (Archive_NewerFormat()) return BuiltinVar_OutReal(out, g_GameTimer.GetFps());
+    if (Archive_NewerFormat()) return BuiltinVar_OutReal(out, Frame_GameTimer().GetFps());
     return Room_Current() && BuiltinVar_OutReal(out, Room_Current()->speed);
 }
 
@@ -167,7 +167,7 @@ BUILTIN_VAR_SETTER(SV_RoomSpeed)
         return false;
     }
     if (Archive_NewerFormat()) {
-        g_GameTimer.SetFps(number);
+        Frame_GameTimer().SetFps(number);
         return true;
     }
     if (!Room_Current()) return false;

@@ -36,7 +36,7 @@ float Degrees(float radians)
 
 double StepsPerSecond()
 {
-    if (Archive_NewerFormat()) return g_GameTimer.GetFps();
+    if (Archive_NewerFormat()) return Frame_GameTimer().GetFps();
     return Room_Current() ? Room_Current()->speed : 0;
 }
 

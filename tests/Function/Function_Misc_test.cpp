@@ -38,13 +38,13 @@ protected:
         CBuiltinTest::SetUp();
         m_savedConsole = Console_Output();
         Console_SetOutput(&m_console);
-        m_savedTimer = g_GameTimer;
+        m_savedTimer = Frame_GameTimer();
         m_savedOverlay = g_Switches.debugOverlay;
     }
     void TearDown() override
     {
         Console_SetOutput(m_savedConsole);
-        g_GameTimer = m_savedTimer;
+        Frame_GameTimer() = m_savedTimer;
         g_Switches.debugOverlay = m_savedOverlay;
         g_VMDebugFlags = VMDebugFlags{};
         CBuiltinTest::TearDown();
@@ -103,13 +103,13 @@ TEST_F(MiscBuiltins, GameSpeed)
     EXPECT_EQ(Num("game_get_speed", {R(0)}), 60);
     EXPECT_EQ(Num("game_get_speed", {R(1)}), 16666.666666666668);
     Call("game_set_speed", {R(16666), R(1)});
-    EXPECT_EQ(g_GameTimer.targetRate, 60.00240009600384);
+    EXPECT_EQ(Frame_GameTimer().targetRate, 60.00240009600384);
     Call("game_set_speed", {R(30), R(5)});  // unknown type: unchanged
-    EXPECT_EQ(g_GameTimer.targetRate, 60.00240009600384);
+    EXPECT_EQ(Frame_GameTimer().targetRate, 60.00240009600384);
     Call("game_set_speed", {R(-1), R(0)});
     EXPECT_TRUE(LastReportHas("game_set_speed() - game time can't run backwards"));
     EXPECT_FALSE(Error_GetState().aborting);
-    EXPECT_EQ(g_GameTimer.targetRate, 60.00240009600384);
+    EXPECT_EQ(Frame_GameTimer().targetRate, 60.00240009600384);
     Call("game_set_speed", {R(0), R(1)});
     EXPECT_EQ(Num("game_get_speed", {R(0)}), 0);
 }

@@ -114,7 +114,7 @@ TEST(GameHeader, WordsByVersion)
         {16, 1, 1024, 99, 0x4, 0},
     };
     for (const Case& c : cases) {
-        g_GameTimer.SetFps(0);
+        Frame_GameTimer().SetFps(0);
         HeaderDesc h;
         h.version = c.version;
         h.majorVersion = c.major;
@@ -135,9 +135,9 @@ TEST(GameHeader, WordsByVersion)
         if (c.version >= 8) {
             EXPECT_EQ(Archive_NewerFormat(), c.major >= 2);
         }
-        EXPECT_DOUBLE_EQ(g_GameTimer.targetRate, c.fps) << int(c.version);
+        EXPECT_DOUBLE_EQ(Frame_GameTimer().targetRate, c.fps) << int(c.version);
     }
-    g_GameTimer.SetFps(0);
+    Frame_GameTimer().SetFps(0);
 }
 
 TEST(GameHeader, InfoFlagsSetObjectModeAndInAWindowClearsFullScreen)

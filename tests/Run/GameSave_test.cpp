@@ -72,7 +72,7 @@ Snapshot Take()
     for (int32_t t = 0; t < Room_Current()->tileCount; ++t) s.tileIds.push_back(Room_Current()->tiles[t].id);
     s.lastInstanceId = Object_LastInstanceId();
     s.lastTileId = Room_LastTileId();
-    s.room = Run_RoomIndex;
+    s.room = Run_CurrentRoomIndex();
     s.score = g_RunState.score;
     return s;
 }
@@ -286,7 +286,7 @@ TEST_F(GameSaveTest, OnlyVisitedPersistentRoomsAndTheCurrentRoomAreSaved)
     StartGame(/*secondPersistent=*/true);
     Call("room_goto", nullptr, {1});
     Frames(1);
-    ASSERT_EQ(Run_RoomIndex, 1);
+    ASSERT_EQ(Run_CurrentRoomIndex(), 1);
     const int id = SaveToBuffer();
     GameSaveImage image;
     std::string error;
@@ -300,7 +300,7 @@ TEST_F(GameSaveTest, OnlyVisitedPersistentRoomsAndTheCurrentRoomAreSaved)
     Buffer_Get(id)->Seek(BUFFER_SEEK_START, 0);
     Call("game_load_buffer", nullptr, {double(id)});
     Frames(1);
-    EXPECT_EQ(Run_RoomIndex, 1);
+    EXPECT_EQ(Run_CurrentRoomIndex(), 1);
     EXPECT_EQ(RoomArray_Get(0), nullptr);
     EXPECT_EQ(Room_Current(), RoomArray_Get(1));
     EXPECT_EQ(Room_Current()->activeInstances.count, 0);

@@ -164,7 +164,7 @@ protected:
         Error_ResetState();
         Error_ClearLastRuntimeMessage();
         Room_SetPending(RoomRequest::None);
-        Run_RoomIndex = -1;
+        Run_ClearRoomIndex();
         g_RunState.running = 0;
         g_RunState.stepCounter = 0;
         g_Switches = CommandLineSwitches{};

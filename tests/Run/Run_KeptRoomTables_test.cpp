@@ -53,7 +53,7 @@ protected:
     {
         Call("room_goto", nullptr, {double(room)});
         Frames(1);
-        ASSERT_EQ(Run_RoomIndex, room);
+        ASSERT_EQ(Run_CurrentRoomIndex(), room);
     }
 
     // Every instance of the running room is in the id map once under its own
@@ -139,7 +139,7 @@ TEST_F(CKeptRoomTables, SelfDeactivationInRoomEndOfAKeptRoom)
 
     Call("game_restart", nullptr);
     Frames(1);
-    ASSERT_EQ(Run_RoomIndex, 0);
+    ASSERT_EQ(Run_CurrentRoomIndex(), 0);
     ExpectTablesListOnlyTheRunningRoom("after restart");
     ExpectInstance(kA, OBJ_A, false);
     ExpectInstance(kC, OBJ_C, false);

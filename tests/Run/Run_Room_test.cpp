@@ -46,7 +46,7 @@ TEST_P(RoomStartFormats, CreationCodesFollowTheirCreateAndGameStartPrecedesTheRo
     EXPECT_EQ(Log()[0].self, 100001);
     EXPECT_EQ(Log()[4].self, 100002);
     ASSERT_NE(Room_Current(), nullptr);
-    EXPECT_EQ(Run_RoomIndex, 0);
+    EXPECT_EQ(Run_CurrentRoomIndex(), 0);
     EXPECT_EQ(Room_Current()->activeInstances.count, 2);
     EXPECT_TRUE(Room_Current()->creationIds.empty());
     CInstance* first = Instance_Find(100001);
@@ -69,11 +69,11 @@ TEST_F(CRoomGame, PersistentInstanceIsCarriedOnceWithoutASecondCreate)
     Load(g);
     Hooks()[0] = [](CInstance* self, CInstance*) { self->m_alarm[5] = 42; };
     Hooks()[2] = [](CInstance* self, CInstance*) {
-        if (Run_RoomIndex == 0) Call("room_goto_next", self);
+        if (Run_CurrentRoomIndex() == 0) Call("room_goto_next", self);
     };
     Run_StartGame();
     Frames(1);
-    ASSERT_EQ(Run_RoomIndex, 1);
+    ASSERT_EQ(Run_CurrentRoomIndex(), 1);
     const auto carried = InstancesOf(0);
     ASSERT_EQ(carried.size(), 1u);
     EXPECT_EQ(carried[0]->m_id, 100005);
@@ -122,7 +122,7 @@ TEST_F(CRoomGame, PersistentRoomKeepsItsInstancesAcrossAVisit)
     Instance_Find(100003)->m_x = 77;
     Call("room_goto", nullptr, {1});
     Frames(1);
-    ASSERT_EQ(Run_RoomIndex, 1);
+    ASSERT_EQ(Run_CurrentRoomIndex(), 1);
     // Away, the kept instance is in no global table.
     EXPECT_EQ(Instance_Find(100003), nullptr);
     EXPECT_EQ(ObjectType_Find(0)->m_instances.count, 0);
@@ -131,7 +131,7 @@ TEST_F(CRoomGame, PersistentRoomKeepsItsInstancesAcrossAVisit)
 
     Call("room_goto", nullptr, {0});
     Frames(1);
-    ASSERT_EQ(Run_RoomIndex, 0);
+    ASSERT_EQ(Run_CurrentRoomIndex(), 0);
     CInstance* back = Instance_Find(100003);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->m_x, 77.0f);
@@ -154,7 +154,7 @@ TEST_F(CRoomGame, RoomGotoDuringTheFirstRoomStartIsTakenAtOnce)
     Load(g);
     Hooks()[0] = [](CInstance* self, CInstance*) { Call("room_goto", self, {1}); };
     Run_StartGame();
-    EXPECT_EQ(Run_RoomIndex, 1);
+    EXPECT_EQ(Run_CurrentRoomIndex(), 1);
     EXPECT_EQ(Room_Pending(), RoomRequest::None);
 }
 
@@ -176,7 +176,7 @@ TEST_F(CRoomGame, RestartEndsAndStartsTheGameAgain)
     EXPECT_EQ(Codes(), (std::vector<std::string>{"gamestart", "roomend", "gameend", "gamestart"}));
     EXPECT_EQ(g_RunState.running, 1);
     EXPECT_EQ(g_RunState.stepCounter, 0);
-    EXPECT_EQ(Run_RoomIndex, 0);
+    EXPECT_EQ(Run_CurrentRoomIndex(), 0);
     EXPECT_EQ(InstancesOf(0).size(), 1u);
 }
 
@@ -194,7 +194,7 @@ TEST_F(CRoomGame, RequestsInsideRoomEndAreDropped)
     Run_StartGame();
     Call("room_goto", nullptr, {1});
     Frames(1);
-    EXPECT_EQ(Run_RoomIndex, 1);
+    EXPECT_EQ(Run_CurrentRoomIndex(), 1);
 }
 
 TEST_F(CRoomGame, FatalRoomRequestsEndTheGame)
@@ -257,7 +257,7 @@ TEST_F(CRoomGame, RoomEndChangesInAPersistentRoomStayWithThatRoom)
     ASSERT_EQ(kept->activeInstances.head->m_id, 100001);
     Call("room_goto", nullptr, {1});
     Frames(2);
-    ASSERT_EQ(Run_RoomIndex, 1);
+    ASSERT_EQ(Run_CurrentRoomIndex(), 1);
     std::vector<int32_t> ids;
     for (CInstance* i = Room_Current()->activeInstances.head; i; i = i->m_roomNext) ids.push_back(i->m_id);
     EXPECT_EQ(ids, std::vector<int32_t>{100005});

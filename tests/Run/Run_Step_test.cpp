@@ -56,7 +56,7 @@ TEST_F(CRoomGame, RoomGotoInStepSkipsEndStepDrawAndScroll)
     Frames(1);
     EXPECT_EQ(Codes(), std::vector<std::string>{"step"});
     EXPECT_EQ(g_RunState.stepCounter, 0);
-    EXPECT_EQ(Run_RoomIndex, 1);
+    EXPECT_EQ(Run_CurrentRoomIndex(), 1);
     Frames(1);
     EXPECT_EQ(g_RunState.stepCounter, 1);
 }

@@ -179,14 +179,14 @@ TEST_F(GlobalVariables, RealFrameRateComesFromTheOverlayOnceItMeasures)
     Timer_SetSource(&FakeClock, &NoSleep);
     Timer_Init();
     DebugOverlay_Reset();
-    g_Frame.realFps = 40.0f;
+    Frame_Get().realFps = 40.0f;
     EXPECT_DOUBLE_EQ(Get(nullptr, "fps_real"), 40.0);
     DebugOverlay_BeginFrame();
     s_clock += 20000;
     DebugOverlay_EndFrame();
     EXPECT_DOUBLE_EQ(Get(nullptr, "fps_real"), 50.0);
     DebugOverlay_Reset();
-    g_Frame.realFps = 0;
+    Frame_Get().realFps = 0;
     Timer_SetSource(nullptr, nullptr);
     Timer_Init();
 }

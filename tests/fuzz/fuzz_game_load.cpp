@@ -40,7 +40,7 @@ void MakeGame()
     auto* room = new CGameRoom();
     RoomArray_Set(0, room);
     Room_SetCurrent(room);
-    Run_RoomIndex = 0;
+    Run_SetRoomIndex(0);
     room->persistent = true;
     room->CreateInstance(10, 20, 0);
     room->CreateInstance(30, 40, 1)->m_alarm[3] = 7;

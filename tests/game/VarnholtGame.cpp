@@ -489,7 +489,7 @@ void CVarnholtGame::TearDown()
     Error_ResetState();
     Error_ClearLastRuntimeMessage();
     Room_SetPending(RoomRequest::None);
-    Run_RoomIndex = -1;
+    Run_ClearRoomIndex();
     g_RunState.running = 0;
     g_RunState.stepCounter = 0;
     g_Switches = CommandLineSwitches{};
@@ -556,13 +556,13 @@ bool CVarnholtGame::FramesUntilRoom(int room, int limit)
     // which leaves for the menu in the next frame. Their own test runs them
     // frame by frame.
     constexpr int kSetup = 0, kMenu = 1;
-    if (room == kMenu && Run_RoomIndex == kSetup && InstanceCount("obj_setup") == 1)
+    if (room == kMenu && Run_CurrentRoomIndex() == kSetup && InstanceCount("obj_setup") == 1)
         SetInstance("obj_setup", "logoNumber", 5);
     for (int i = 0; i < limit && !Ended(); ++i) {
-        if (Run_RoomIndex == room) return true;
+        if (Run_CurrentRoomIndex() == room) return true;
         Frames(1);
     }
-    return Run_RoomIndex == room;
+    return Run_CurrentRoomIndex() == room;
 }
 
 void CVarnholtGame::KeyDown(int vk) { IO_OnKeyDown(vk, false); }
@@ -757,7 +757,7 @@ double CVarnholtGame::Script(const std::string& name, std::vector<double> args)
     return 0;
 }
 
-int CVarnholtGame::Room() const { return Run_RoomIndex; }
+int CVarnholtGame::Room() const { return Run_CurrentRoomIndex(); }
 
 bool CVarnholtGame::Ended() const
 {
