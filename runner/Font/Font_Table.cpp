@@ -207,7 +207,7 @@ int32_t Font_AddFile(const char* name, int32_t size, bool bold, bool italic, int
 {
     auto* font = new CFontBR;
     font->InitFile(name ? name : "", size, bold, italic, first, last, s_fileAntialias,
-                   int32_t(Font_TexturePageSize));
+                   int32_t(Font_GetTexturePageSize()));
     return Append(font);
 }
 

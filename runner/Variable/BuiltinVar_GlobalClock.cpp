@@ -117,7 +117,7 @@ BUILTIN_VAR_GETTER(GV_FontTexturePageSize)
 {
     (void)self, (void)arrayIndex;
     RValue_Release(out);
-    out->v64 = Font_TexturePageSize;
+    out->v64 = Font_GetTexturePageSize();
     out->flags = 0;
     out->kind = VALUE_INT64;
     return true;
