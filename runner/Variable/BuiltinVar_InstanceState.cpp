@@ -90,7 +90,7 @@ BUILTIN_VAR_GETTER(GV_EventData)
 BUILTIN_VAR_GETTER(GV_IapData)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, Purchase_DataMapId);
+    return BuiltinVar_OutReal(out, Purchase_GetDataMapId());
 }
 
 BUILTIN_VAR_GETTER(GV_DisplayAA)

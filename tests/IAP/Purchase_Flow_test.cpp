@@ -108,7 +108,7 @@ protected:
         Function_IAP_Register();
         Hooks()[0] = create;
         Hooks()[1] = [](CInstance* self, CInstance*) {
-            const int32_t map = Purchase_DataMapId;
+            const int32_t map = Purchase_GetDataMapId();
             s_seen.push_back({Field(map, "type"), Field(map, "status"), Field(map, "index"), Field(map, "product"),
                               Field(map, "consumed"), Field(map, "response"), Num("iap_store_status", self),
                               Num("iap_is_purchased", self, {"sword"})});
@@ -190,7 +190,7 @@ TEST_F(CPurchaseGame, WithoutAStoreActivationIsAnsweredUnavailableOnceAndRequest
     EXPECT_EQ(s_seen[0].type, "0");
     EXPECT_EQ(s_seen[0].status, "-1");
     EXPECT_EQ(s_seen[0].state, -1);
-    EXPECT_EQ(Purchase_DataMapId, -1);  // only while the event runs
+    EXPECT_EQ(Purchase_GetDataMapId(), -1);  // only while the event runs
 
     // A list entry of -1 leaves its position empty.
     const int32_t details = DsMap_CreateEmpty();
