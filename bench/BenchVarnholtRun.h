@@ -78,14 +78,14 @@ public:
         s_now = 10000000;
         Timer_SetSource(&Clock, &Sleep);
         Timer_Init();
-        g_Switches.headless = false;
-        g_Switches.noAudio = true;
+        Switches_Get().headless = false;
+        Switches_Get().noAudio = true;
         Frame_Get() = FrameState{};
-        g_RunState.running = 1;
+        RunState_Get().running = 1;
         Room_SetPending(-1);
         Runner_SetGameFilePath(archive.string());
         Runner_FreeGameDirectory();
-        g_RunState.workingDirectory = archive.parent_path().string() + "/";
+        RunState_Get().workingDirectory = archive.parent_path().string() + "/";
         Runner_SetSaveDirectory(m_save.string() + "/");
         Display_SetVirtualScreen(1920, 1080);
         if (window) {
@@ -121,7 +121,7 @@ public:
     bool ToGameRoom()
     {
         int i = 0;
-        for (; i < 2000 && g_RunState.running && Run_CurrentRoomIndex() != varnholt::rm_mainmenu; ++i) Run_Frame();
+        for (; i < 2000 && RunState_Get().running && Run_CurrentRoomIndex() != varnholt::rm_mainmenu; ++i) Run_Frame();
         if (Run_CurrentRoomIndex() != varnholt::rm_mainmenu) return false;
         kit::Global(varnholt::var::survival) = kit::Val(0).v;
         RValue team;
@@ -137,7 +137,7 @@ public:
     // Frames until the main menu has drawn its first frame.
     bool ToMenu()
     {
-        for (int i = 0; i < 2000 && g_RunState.running; ++i) {
+        for (int i = 0; i < 2000 && RunState_Get().running; ++i) {
             Run_Frame();
             if (Run_CurrentRoomIndex() == varnholt::rm_mainmenu) {
                 Run_Frame();
@@ -177,8 +177,8 @@ public:
         if (!m_oldCwd.empty()) fs::current_path(m_oldCwd);
         Room_SetPending(-1);
         Run_ClearRoomIndex();
-        g_RunState.running = 0;
-        g_Switches = CommandLineSwitches{};
+        RunState_Get().running = 0;
+        Switches_Get() = CommandLineSwitches{};
         Timer_SetSource(nullptr, nullptr);
         Timer_Init();
         std::error_code ec;

@@ -66,7 +66,7 @@ struct CAudioRig {
         device = AL_OpenNullDevice(false);
         context = alcCreateContext(device);
         alcMakeContextCurrent(context);
-        g_GameOptions.flag[2] = 1;
+        Options_Get().flag[2] = 1;
         Archive_SetCurrent(sounds.image.data(), sounds.image.size());
         Audio_Load(sounds.image.data(), sounds.sondSize, sounds.image.data());
         Audio_WAVs(sounds.image.data() + sounds.sondSize, sounds.image.size() - sounds.sondSize,
@@ -84,7 +84,7 @@ struct CAudioRig {
     ~CAudioRig()
     {
         Audio_Reset();
-        g_GameOptions.flag[2] = 0;
+        Options_Get().flag[2] = 0;
         Archive_SetCurrent(nullptr, 0);
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);

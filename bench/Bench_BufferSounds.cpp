@@ -22,7 +22,7 @@ struct CQueueRig {
         device = AL_OpenNullDevice(false);
         context = alcCreateContext(device);
         alcMakeContextCurrent(context);
-        g_GameOptions.flag[2] = 1;
+        Options_Get().flag[2] = 1;
         Audio_Init();
         buffer = Buffer_Create(1600, 1, 1);
     }
@@ -30,7 +30,7 @@ struct CQueueRig {
     {
         Audio_Reset();
         Buffer_Delete(buffer);
-        g_GameOptions.flag[2] = 0;
+        Options_Get().flag[2] = 0;
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);
         alcCloseDevice(device);

@@ -66,7 +66,7 @@ void BM_CollisionEvents(benchmark::State& state)
         return;
     }
     Options_SetDefaults();
-    g_GameOptions.flag[26] = tree;
+    Options_Get().flag[26] = tree;
     ObjectLists_Rebuild();
     auto* room = new CGameRoom();
     Room_SetCurrent(room);

@@ -73,7 +73,7 @@ struct WalkGame {
     explicit WalkGame(int n)
     {
         Runner_SetGameChangeWithExit(true);
-        g_Switches.headless = false;
+        Switches_Get().headless = false;
         GpuDevice_Set(&device);
         VertexBatch_FreeAll();
         CGpuState::Reset();

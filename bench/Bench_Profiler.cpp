@@ -54,7 +54,7 @@ void BM_ProfiledFrame(benchmark::State& state)
 {
     CBenchQuietConsoles quiet;
     Runner_SetGameChangeWithExit(true);
-    g_Switches.headless = false;
+    Switches_Get().headless = false;
 
     CTestLink link;
     link.AddCode("brl_Object_obj_Step_0", Step);

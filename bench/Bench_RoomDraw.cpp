@@ -76,7 +76,7 @@ void BM_RoomDraw_LegacyTwoViews(benchmark::State& state)
 {
     CBenchQuietConsoles quiet;
     Runner_SetGameChangeWithExit(true);
-    g_Switches.headless = false;
+    Switches_Get().headless = false;
     CRecordingGpuDevice device;
     GpuDevice_Set(&device);
     VertexBatch_FreeAll();

@@ -52,7 +52,7 @@ void BM_RoomStep(benchmark::State& state)
 {
     CBenchQuietConsoles quiet;
     Runner_SetGameChangeWithExit(true);
-    g_Switches.headless = false;
+    Switches_Get().headless = false;
 
     CTestLink link;
     link.AddCode("brl_Object_obj_Step_0", Step);

@@ -195,7 +195,7 @@ void Code_FreeCreationCodes()
 
 bool CCode_Run(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t)
 {
-    if (!g_Switches.codeExecution) return true;
+    if (!Switches_Get().codeExecution) return true;
     Error_ClearRunError();
     if (!code || code->m_kind <= 0) return true;
     if (code->m_kind == 3) {

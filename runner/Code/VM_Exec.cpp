@@ -222,7 +222,7 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
         s_poolReady = true;
     }
     const char* name = code->m_name ? code->m_name : "";
-    if (g_VMTrace || g_Switches.trace) Console_Debug()->Output("script = %s\n", name);
+    if (g_VMTrace || Switches_Get().trace) Console_Debug()->Output("script = %s\n", name);
     VMBuffer* buffer = code->m_bytecode;
     if (g_VMDumpInstructions) VM_ListCode(name, buffer, Console_Debug());
     if (argc < 0 || !arguments) argc = 0;

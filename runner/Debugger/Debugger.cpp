@@ -293,7 +293,7 @@ bool Debugger_WaitWhilePaused()
             g_Profiler.Suspend(false);
             return true;
         }
-        if (!g_Debugger.paused || !g_Debugger.client || g_RunState.running != 1) {
+        if (!g_Debugger.paused || !g_Debugger.client || RunState_Get().running != 1) {
             g_Profiler.Suspend(false);
             return false;
         }

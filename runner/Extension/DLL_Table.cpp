@@ -158,7 +158,7 @@ void ExternalCall_Invoke(int32_t id, int32_t count, const RValue* values, RValue
         reals[i] = RealOf(&values[i]);
         words[i] = WordOf(&values[i]);
     }
-    if (g_Switches.extensionNoCall) return;
+    if (Switches_Get().extensionNoCall) return;
     DLL_Call(record->callForm, record->entry, reals, words, result);
 }
 

@@ -14,7 +14,7 @@
 // The part of the "brplayer:" command-line word after its prefix.
 FUNCTION_BUILTIN(F_ZugPlayerLaunchArgs)
 {
-    RValue_SetString(result, g_Switches.launchArgument.c_str());
+    RValue_SetString(result, Switches_Get().launchArgument.c_str());
 }
 
 FUNCTION_BUILTIN(F_ZugPlayerRestarted)

@@ -90,7 +90,7 @@ void DebugOverlay_EndFrame()
     ++s.framesCounted;
 
     DebugOverlay_HandleMouse();
-    const int flags = g_Switches.debugOverlay;
+    const int flags = Switches_Get().debugOverlay;
     // Nothing to draw: leave the device state alone.
     if (flags & (DebugOverlay_Banner | DebugOverlay_Fps | DebugOverlay_Audio | DebugOverlay_Audio2)) {
         DebugOverlay_BeginDraw();
@@ -160,7 +160,7 @@ void DebugOverlay_FillRect(float x, float y, float width, float height, uint32_t
 void DebugOverlay_DrawTimingBars()
 {
     // A frame held by the debugger has no timing worth showing.
-    if (g_RunState.waitingForDebugger) return;
+    if (RunState_Get().waitingForDebugger) return;
     const int n = TimingBar_Count();
     const float r = float(Display_GetState().windowedWidth);
     const double start = double(DebugOverlay_FrameStartTime());
@@ -197,7 +197,7 @@ void DebugOverlay_DrawBanner()
         DebugOverlay_PrintCentred(54, r, 0xFFFFFFFFu, "Game : %s v%d.%d", name.c_str(), GameHeader_Get().majorVersion, 0);
     }
     DebugOverlay_Print(float(r - 80), 80, 0xFFFFFFFFu, "CLOSE");
-    const int flags = g_Switches.debugOverlay;
+    const int flags = Switches_Get().debugOverlay;
     if (flags & DebugOverlay_Switches) {
         DebugOverlay_Print(10, 10, 0xFFFFFFFFu, (flags & DebugOverlay_Fps) ? "FPS : ON" : "FPS : OFF");
         DebugOverlay_Print(10, 30, 0xFFFFFFFFu, (flags & DebugOverlay_Audio) ? "AUDIO : ON" : "AUDIO : OFF");

@@ -154,8 +154,8 @@ void Display_SetAlternateSync(bool on)
 void Display_DetectManualClear()
 {
     DisplayState& d = Display_MutableState();
-    d.manualClear = g_Switches.intel;
-    if (g_Switches.vanillaGfx || d.manualClear) {
+    d.manualClear = Switches_Get().intel;
+    if (Switches_Get().vanillaGfx || d.manualClear) {
         if (d.manualClear) Console_Quiet()->Output("Switching to manual clears\n");
         return;
     }

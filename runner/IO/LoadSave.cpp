@@ -59,7 +59,7 @@ bool StaysInSaveArea(const std::string& path)
 
 const std::string& WorkingDirectory()
 {
-    return g_RunState.workingDirectory;
+    return RunState_Get().workingDirectory;
 }
 
 } // namespace

@@ -66,19 +66,19 @@ void ActionDraw_TextTransformed(const char* text, float x, float y, float xscale
 
 void ActionDraw_Score(float x, float y, const char* caption)
 {
-    DrawCaptionedNumber(x, y, caption, g_RunState.score);
+    DrawCaptionedNumber(x, y, caption, RunState_Get().score);
 }
 
 void ActionDraw_Lives(float x, float y, const char* caption)
 {
-    DrawCaptionedNumber(x, y, caption, g_RunState.lives);
+    DrawCaptionedNumber(x, y, caption, RunState_Get().lives);
 }
 
 void ActionDraw_LivesImages(float x, float y, int32_t sprite)
 {
     CSprite* s = Sprite_Get(sprite);
     if (!s) return;
-    const int32_t lives = int32_t(g_RunState.lives);
+    const int32_t lives = int32_t(RunState_Get().lives);
     for (int32_t i = 0; i < lives; ++i) s->Draw(0, x + float(i) * float(s->m_width), y);
 }
 
@@ -86,7 +86,7 @@ void ActionDraw_Health(float x1, float y1, float x2, float y2, int32_t back, int
 {
     uint32_t colours[3];
     HealthBarColours(bar, colours);
-    Draw_Healthbar(x1, y1, x2, y2, float(g_RunState.health), HealthBackColour(back), colours[0], colours[1], colours[2],
+    Draw_Healthbar(x1, y1, x2, y2, float(RunState_Get().health), HealthBackColour(back), colours[0], colours[1], colours[2],
                    0, backShown, true);
 }
 

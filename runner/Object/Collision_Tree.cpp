@@ -70,12 +70,12 @@ void RemoveEntry(CInstance* inst, const RTreeRect& rect)
 
 bool Collision_TreeEnabled()
 {
-    return g_GameOptions.Flag(Option_CollisionTree);
+    return Options_Get().Flag(Option_CollisionTree);
 }
 
 bool Collision_RoundsBounds()
 {
-    return !Collision_TreeEnabled() || g_GameOptions.Flag(Option_BoundingBox);
+    return !Collision_TreeEnabled() || Options_Get().Flag(Option_BoundingBox);
 }
 
 RTreeRect RTree_InstanceRect(const CInstance* i)

@@ -94,7 +94,7 @@ void ObjectLists_BuildCollisionPairs()
         CObjectType* o = ObjectType_Find(i);
         if (o && !o->m_physicsEnabled) allPhysics = false;
     }
-    if (!allPhysics && g_GameOptions.Flag(Option_CollisionTree)) return;
+    if (!allPhysics && Options_Get().Flag(Option_CollisionTree)) return;
     for (int32_t i = 0; i < n; ++i) {
         CObjectType* oi = ObjectType_Find(i);
         if (!oi) continue;

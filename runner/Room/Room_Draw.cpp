@@ -178,7 +178,7 @@ void DrawViews(CGameRoom* room)
 
 void DrawCursor()
 {
-    CSprite* sprite = Sprite_Get(g_RunState.cursorSprite);
+    CSprite* sprite = Sprite_Get(RunState_Get().cursorSprite);
     if (!sprite) return;
     const DisplayState& d = Display_GetState();
     float view[16];
@@ -186,7 +186,7 @@ void DrawCursor()
     Transform_SetMatrix(Transform_View, view);
     const bool noCulling = Sprite_GetNoCulling();
     Sprite_SetNoCulling(true);
-    sprite->DrawExt(int32_t(g_RunState.stepCounter), float(IO_Frame().mouseX), float(IO_Frame().mouseY), 1, 1, 0,
+    sprite->DrawExt(int32_t(RunState_Get().stepCounter), float(IO_Frame().mouseX), float(IO_Frame().mouseY), 1, 1, 0,
                     0xFFFFFF, 1);
     Sprite_SetNoCulling(noCulling);
 }

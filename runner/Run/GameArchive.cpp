@@ -160,7 +160,7 @@ std::string PrintableTag(uint32_t tag)
 
 bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
 {
-    const bool newAudio = g_GameOptions.Flag(Option_NewAudio);
+    const bool newAudio = Options_Get().Flag(Option_NewAudio);
     if (tag == Archive_Tag("GEN7") || tag == Archive_Tag("GENL")) {
         Archive_SetGeneration(700);
         return Header_Load(data, size);

@@ -24,7 +24,7 @@ namespace {
 
 void ApplyGlobals(const GameSaveGlobals& g)
 {
-    RunState r = g_RunState;
+    RunState r = RunState_Get();
     GameHeader_SetGameId(g.gameId);
     Room_SetPending(g.pendingRoom);
     r.transitionKind = g.transitionKind;

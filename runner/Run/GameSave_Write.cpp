@@ -22,7 +22,7 @@ namespace {
 
 void WriteGlobals(CSaveWriter& out)
 {
-    const RunState& r = g_RunState;
+    const RunState& r = RunState_Get();
     out.S32(GAMESAVE_FORMAT);
     out.S32(GameHeader_Get().gameId);
     out.S32(Run_CurrentRoomIndex());

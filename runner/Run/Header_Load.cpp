@@ -43,7 +43,7 @@ void ReadWindow(const CArchiveReader& h, GameHeader& g)
     g.windowWidth = static_cast<int>(Word(h, 15));
     g.windowHeight = static_cast<int>(Word(h, 16));
     g.infoFlags = Word(h, 17);
-    if (g_Switches.inAWindow) g.infoFlags &= ~InfoFlag_FullScreen;
+    if (Switches_Get().inAWindow) g.infoFlags &= ~InfoFlag_FullScreen;
 }
 
 // The words that depend on the version (10 and later).

@@ -13,7 +13,7 @@
 
 void Run_Begin()
 {
-    if (g_RunState.running == 0) {
+    if (RunState_Get().running == 0) {
         RunState_StartRunning();
         Run_StartGame();
     }
@@ -21,8 +21,8 @@ void Run_Begin()
     RunState_SetWaitingForDebugger(false);
     Run_EnterMainLoop();
     if (GameHeader_Get().debuggerDisabled == 0) {
-        if (g_Switches.profileDumpGiven)
-            g_Profiler.Start(g_Switches.profileDumpFile.c_str(), g_Switches.profileFrames);
+        if (Switches_Get().profileDumpGiven)
+            g_Profiler.Start(Switches_Get().profileDumpFile.c_str(), Switches_Get().profileFrames);
         else
             g_Profiler.Start(nullptr, 0);
     }

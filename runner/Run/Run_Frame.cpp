@@ -125,7 +125,7 @@ int64_t Run_Frame()
     int64_t wait = WaitTime(rate, elapsed);
     f.waitTime = wait;
     if (f.timingWait) {
-        if (g_Switches.manualVsync) wait = 0;
+        if (Switches_Get().manualVsync) wait = 0;
         TimingBar_Begin(0xFF804040u, "TimingWait");
         if (g_Profiler.profilingFrame) g_Profiler.Begin(6, 20);
         Timer_Sleep(wait);
@@ -133,7 +133,7 @@ int64_t Run_Frame()
         TimingBar_End();
     }
 
-    if (g_RunState.running == 0) {
+    if (RunState_Get().running == 0) {
         g_Profiler.FrameEnd();
         return 60;
     }
@@ -148,13 +148,13 @@ int64_t Run_Frame()
     }
     ++f.frameCount;
 
-    if (!g_Switches.noAudio) {
+    if (!Switches_Get().noAudio) {
         if (g_Profiler.profilingFrame) g_Profiler.Begin(6, 17);
         Audio_Update();
         if (g_Profiler.profilingFrame) g_Profiler.End();
     }
 
-    if (!g_RunState.waitingForDebugger) {
+    if (!RunState_Get().waitingForDebugger) {
         Display_CountdownStep();
         Display_SetFrameRate(f.targetRate);
         Screen_BeginFrame();
@@ -163,7 +163,7 @@ int64_t Run_Frame()
         g_Profiler.EndStep();
         IO_EndStep();
         IO_DrawVirtualButtons();
-        Screen_EndFrame(g_RunState.automaticDrawing && Room_Pending() < 0);
+        Screen_EndFrame(RunState_Get().automaticDrawing && Room_Pending() < 0);
         DropLastRoomTextures();
         DropIdleTextures();
 

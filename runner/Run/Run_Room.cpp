@@ -193,7 +193,7 @@ void Run_StartGame()
     ObjectLists_Rebuild();
     RunState_StartGame();
     if (!Extension_RunInitialisers()) return;
-    Window_SetCursor(g_GameOptions.Flag(Option_ShowCursor) ? 0 : -1);
+    Window_SetCursor(Options_Get().Flag(Option_ShowCursor) ? 0 : -1);
     CGpuState::SetFilterAllSamplers(TextureFilter_GetCached());
     RoomArray_SetLength(0);
     RoomArray_SetLength(Room_GetCount());

@@ -66,7 +66,7 @@ void Run_Step()
     Platform_Step();
     TimingBar_End();
 
-    if (g_GameOptions.Flag(Option_FreezeInactive) && !Window_IsActive()) return;
+    if (Options_Get().Flag(Option_FreezeInactive) && !Window_IsActive()) return;
 
     TimingBar_Begin(0xFF0000FFu, "Update");
     CGameRoom* room = Room_Current();
@@ -123,7 +123,7 @@ void Run_Step()
 
     TimingBar_Begin(0xFF00FFFFu, "Draw");
     if (Room_Current()) Room_Current()->PurgeDestroyedInstances();
-    if (g_RunState.automaticDrawing) {
+    if (RunState_Get().automaticDrawing) {
         const bool profiled = g_Profiler.profilingFrame;
         if (profiled) g_Profiler.Begin(6, 12);
         Room_Draw();

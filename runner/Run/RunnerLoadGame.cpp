@@ -143,7 +143,7 @@ bool RunnerLoadGame()
     }
     if (!embedded) Console_Quiet()->Output("RunnerLoadGame() - %s\n", source.c_str());
     Runner_SetGameFilePath(source);
-    if (g_RunState.workingDirectory.empty()) {
+    if (RunState_Get().workingDirectory.empty()) {
         // The last '/' wins over any '\'; a separator at the very start
         // leaves the folder empty, and an empty folder is not announced.
         size_t cut = source.rfind('/');
@@ -152,7 +152,7 @@ bool RunnerLoadGame()
             RunState_SetWorkingDirectory(source.substr(0, cut + 1));
             const std::string rule(73, '#');
             Console_Debug()->Output("%s\n", rule.c_str());
-            Console_Debug()->Output("####!!!!$$$$$$ pwd - %s\n", g_RunState.workingDirectory.c_str());
+            Console_Debug()->Output("####!!!!$$$$$$ pwd - %s\n", RunState_Get().workingDirectory.c_str());
             Console_Debug()->Output("%s\n", rule.c_str());
         }
     }

@@ -35,7 +35,7 @@ bool s_captureInstalled = false;
 IAudioCapture* Capture()
 {
     if (s_captureInstalled) return s_capture;
-    if (g_Switches.noAudio || g_Switches.headless) return nullptr;
+    if (Switches_Get().noAudio || Switches_Get().headless) return nullptr;
     return Host_SystemAudioCapture();
 }
 

@@ -21,7 +21,7 @@ uint32_t s_defaultMask = 1;
 
 bool Off()
 {
-    return g_Switches.noAudio || !Audio_InUse();
+    return Switches_Get().noAudio || !Audio_InUse();
 }
 
 AudioEmitter* Live(int32_t id)

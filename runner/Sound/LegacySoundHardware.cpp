@@ -153,7 +153,7 @@ bool IsMusic(const char* fileName)
 
 int32_t LegacySlot_Alloc(int32_t kind, const uint8_t* image, size_t length, const char* bufferName)
 {
-    if (g_Switches.noAudio) return -1;
+    if (Switches_Get().noAudio) return -1;
     size_t index = 0;
     while (index < s_slots.size() && s_slots[index].used) ++index;
     if (index == s_slots.size()) s_slots.emplace_back();
@@ -279,7 +279,7 @@ float Sound_GetMasterVolume()
 
 void SoundHardware_Tick()
 {
-    if (g_Switches.noAudio || !alcGetCurrentContext()) return;
+    if (Switches_Get().noAudio || !alcGetCurrentContext()) return;
     Audio_CheckError("SoundHardware::Tick");
     for (LegacySoundSlot& slot : s_slots) {
         LegacyHardwareRecord* record = slot.record;

@@ -88,7 +88,7 @@ BUILTIN_VAR_GETTER(GV_GameSaveId)
 BUILTIN_VAR_GETTER(GV_WorkingDirectory)
 {
     (void)self, (void)arrayIndex;
-    return OutText(out, g_RunState.workingDirectory.c_str());
+    return OutText(out, RunState_Get().workingDirectory.c_str());
 }
 
 BUILTIN_VAR_GETTER(GV_TempDirectory)

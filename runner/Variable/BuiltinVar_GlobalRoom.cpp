@@ -53,7 +53,7 @@ BUILTIN_VAR_GETTER(GV_RoomLast)
 BUILTIN_VAR_GETTER(GV_TransitionKind)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, g_RunState.transitionKind);
+    return BuiltinVar_OutReal(out, RunState_Get().transitionKind);
 }
 
 BUILTIN_VAR_SETTER(SV_TransitionKind)

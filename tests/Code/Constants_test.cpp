@@ -71,9 +71,9 @@ TEST_F(Constants, CallConventionNamesOnlyWhereLibraryCallsAreAllowed)
     for (const bool steam : {false, true}) {
         SCOPED_TRACE(steam ? "steam run" : "ordinary run");
         Constant_FreeAll();
-        g_Switches.steam = steam;
+        Switches_Get().steam = steam;
         Constant_RegisterBuiltins();
-        g_Switches.steam = false;
+        Switches_Get().steam = false;
         EXPECT_EQ(Constant_Find("dll_cdecl") != nullptr, !steam);
         EXPECT_EQ(Constant_Find("dll_stdcall") != nullptr, !steam);
         EXPECT_EQ(ValueOf("ty_real"), 0);

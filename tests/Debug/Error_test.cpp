@@ -51,10 +51,10 @@ protected:
         hooks.stopVMFrame = nullptr;
         Error_SetHooks(&hooks);
         m_savedExitGame = Runner_IsGameChangeWithExit();
-        m_savedHeadless = g_Switches.headless;
+        m_savedHeadless = Switches_Get().headless;
         Runner_SetGameChangeWithExit(true); // keep the process alive
-        g_Switches.headless = false;
-        g_Switches.noErrors = false;
+        Switches_Get().headless = false;
+        Switches_Get().noErrors = false;
         Room_SetPending(RoomRequest::None);
         while (Host_PumpEvents(nullptr)) {
         }
@@ -81,8 +81,8 @@ protected:
         Error_SetHooks(&m_savedHooks);
         Error_ResetState();
         Runner_SetGameChangeWithExit(m_savedExitGame);
-        g_Switches.headless = m_savedHeadless;
-        g_Switches.noErrors = false;
+        Switches_Get().headless = m_savedHeadless;
+        Switches_Get().noErrors = false;
         Room_SetPending(RoomRequest::None);
         while (Host_PumpEvents(nullptr)) {
         }
@@ -189,8 +189,8 @@ TEST_F(ErrorPath, NoErrorsAndHeadlessSkipTheDialogButRecordTheText)
         SCOPED_TRACE(headless ? "headless" : "-noerrors");
         Error_ResetState();
         g_boxCalls.clear();
-        g_Switches.headless = headless;
-        g_Switches.noErrors = !headless; // only one of the two stops the box
+        Switches_Get().headless = headless;
+        Switches_Get().noErrors = !headless; // only one of the two stops the box
         Error_Display("the text", false);
         EXPECT_TRUE(g_boxCalls.empty());
         EXPECT_STREQ(Error_GetLastText(), "the text");
@@ -266,7 +266,7 @@ TEST_F(ErrorPath, BeforeTheGamesEntriesAreInstalledNothingAboveIsReadOrChanged)
     // reached any of them would show in the report or the state after it.
     Error_SetHooks(nullptr);
     Event_GetState().current = {3, 0, 7, 0};
-    g_Switches.headless = true;
+    Switches_Get().headless = true;
     IO_SetRawStateWord(5, 7);
     ErrorHook_StandIns().vmFrameCurrent = true;
     ErrorHook_StandIns().vmFrame = {"code_entry", false, nullptr, 0, nullptr};
@@ -302,7 +302,7 @@ TEST_F(ErrorPathDeathTest, ErrorsWithoutExitGameEndTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Runner_SetGameChangeWithExit(false);
-    g_Switches.headless = true;
+    Switches_Get().headless = true;
     EXPECT_EXIT(Error_Runtime("fatal %d", 1), ::testing::ExitedWithCode(1), "");
     EXPECT_EXIT(VM_Error(nullptr, "fatal vm"), ::testing::ExitedWithCode(255), "");
 }

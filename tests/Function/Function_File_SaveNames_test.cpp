@@ -207,10 +207,10 @@ TEST_F(SaveNames, AFailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile)
         {"game_save", "keep.dat",
          [&]() -> Outcome {
              // A saved game of an empty run is small; a long caption makes it large.
-             const std::string caption = g_RunState.captionScore;
-             g_RunState.captionScore = big;
+             const std::string caption = RunState_Get().captionScore;
+             RunState_Get().captionScore = big;
              const bool ok = GameSave_ToFile("keep.dat");
-             g_RunState.captionScore = caption;
+             RunState_Get().captionScore = caption;
              return ok;
          }},
     };

@@ -46,7 +46,7 @@ class DisplayDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_switches = g_Switches;
+        m_switches = Switches_Get();
         m_savedQuiet = Console_Quiet();
         Console_SetQuiet(&m_log);
     }

@@ -74,8 +74,8 @@ protected:
         m_oldGamePath = Runner_GameFilePath();
         Runner_SetGameFilePath((game / "data.win").string());
         Runner_FreeGameDirectory();
-        m_oldWorking = g_RunState.workingDirectory;
-        g_RunState.workingDirectory = game.string() + "/";
+        m_oldWorking = RunState_Get().workingDirectory;
+        RunState_Get().workingDirectory = game.string() + "/";
         Runner_SetSaveDirectory(save.string() + "/");
         m_oldConsole = Console_Output();
         Console_SetOutput(&console);
@@ -95,7 +95,7 @@ protected:
         PathList_ResetAll();
         Console_SetOutput(m_oldConsole);
         Runner_SetSaveDirectory("");
-        g_RunState.workingDirectory = m_oldWorking;
+        RunState_Get().workingDirectory = m_oldWorking;
         Runner_SetGameFilePath(m_oldGamePath);
         Runner_FreeGameDirectory();
         std::filesystem::current_path(m_oldCwd);

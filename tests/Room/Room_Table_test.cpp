@@ -91,7 +91,7 @@ TEST_F(RoomTable, EmptyOrderStartsNoRoom)
     Run_StartGame();
     EXPECT_EQ(Room_Current(), nullptr);
     Frames(2);
-    EXPECT_EQ(g_RunState.running, 1);
+    EXPECT_EQ(RunState_Get().running, 1);
 }
 
 }  // namespace Room_Table_test

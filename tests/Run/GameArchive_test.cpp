@@ -149,15 +149,15 @@ TEST(GameHeader, InfoFlagsSetObjectModeAndInAWindowClearsFullScreen)
         EXPECT_TRUE(Archive_ObjectMode());
         EXPECT_EQ(GameHeader_Get().infoFlags, 0x8001u);
     }
-    g_Switches.inAWindow = true;
+    Switches_Get().inAWindow = true;
     OptionsDesc o;
     o.flags |= Option_FullScreen;
     {
         CLoadedArchive a(Minimal(h, o));
         EXPECT_EQ(GameHeader_Get().infoFlags, 0x8000u);
-        EXPECT_FALSE(g_GameOptions.Flag(Option_FullScreen));
+        EXPECT_FALSE(Options_Get().Flag(Option_FullScreen));
     }
-    g_Switches.inAWindow = false;
+    Switches_Get().inAWindow = false;
 }
 
 // A game change that names a game to return to turns Steam support on.
@@ -246,7 +246,7 @@ TEST(GameOptions, BothLayoutsReadTheSameOptions)
         o.constants = {{"Alpha", "1"}, {"VersionMajor", "3"}};
         CLoadedArchive a(Minimal({}, o));
         EXPECT_TRUE(a.result);
-        const GameOptions& g = g_GameOptions;
+        const GameOptions& g = Options_Get();
         EXPECT_TRUE(g.Flag(Option_NewAudio)) << newer;
         EXPECT_TRUE(g.Flag(Option_FreezeInactive));
         EXPECT_TRUE(g.Flag(Option_AbortAllErrors));
@@ -267,10 +267,10 @@ TEST(GameOptions, WrongLayoutVersionKeepsTheDefaults)
     o.layoutVersion = 3;
     o.flags = Option_NewAudio;
     CLoadedArchive a(Minimal({}, o));
-    EXPECT_FALSE(g_GameOptions.Flag(Option_NewAudio));
-    EXPECT_TRUE(g_GameOptions.Flag(Option_ShowCursor));
-    EXPECT_EQ(g_GameOptions.valueA, 100u);
-    EXPECT_EQ(g_GameOptions.windowColour, 0xFFFFFFu);
+    EXPECT_FALSE(Options_Get().Flag(Option_NewAudio));
+    EXPECT_TRUE(Options_Get().Flag(Option_ShowCursor));
+    EXPECT_EQ(Options_Get().valueA, 100u);
+    EXPECT_EQ(Options_Get().windowColour, 0xFFFFFFu);
 }
 
 TEST(GameOptions, AtAtConstantsAreAppliedAndNotKept)
@@ -280,8 +280,8 @@ TEST(GameOptions, AtAtConstantsAreAppliedAndNotKept)
     o.constants = {{"@@SleepMargin", "4"}, {"@@DrawColour", "0xFF0000"}};
     CLoadedArchive a(Minimal({}, o));
     EXPECT_EQ(Timer_GetSleepMargin(), 4);
-    EXPECT_EQ(g_GameOptions.drawColour, 0xFF0000u);
-    EXPECT_EQ(g_GameOptions.startDrawColour, 0xFF0000u);
+    EXPECT_EQ(Options_Get().drawColour, 0xFF0000u);
+    EXPECT_EQ(Options_Get().startDrawColour, 0xFF0000u);
     EXPECT_EQ(Options_GetConstantCount(), 0);
     Timer_SetSleepMargin(margin);
 }

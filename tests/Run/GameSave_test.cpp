@@ -73,7 +73,7 @@ Snapshot Take()
     s.lastInstanceId = Object_LastInstanceId();
     s.lastTileId = Room_LastTileId();
     s.room = Run_CurrentRoomIndex();
-    s.score = g_RunState.score;
+    s.score = RunState_Get().score;
     return s;
 }
 
@@ -141,7 +141,7 @@ protected:
         Room_Current()->CreateInstance(5, 5, 1);
         RoomTile t;
         Room_Current()->AddTile(t);
-        g_RunState.score = 77;
+        RunState_Get().score = 77;
     }
 
     RecordingConsole console;
@@ -157,7 +157,7 @@ TEST_F(GameSaveTest, ImageStartsWithFormatAndGlobalsInTheirSizes)
 {
     StartGame();
     Variable_ResetGlobalFlags();
-    RunState& r = g_RunState;
+    RunState& r = RunState_Get();
     r.score = 12;
     r.lives = 3;
     r.health = 42.5;
@@ -208,7 +208,7 @@ TEST_F(GameSaveTest, SaveAndLoadInTheSameRoomKeepIdsTilesAndBothCounters)
     ASSERT_NE(Take(), saved);
     EXPECT_EQ(Call("game_load_buffer", nullptr, {double(id)}), -12345);  // sets no result
     // Queued only: the load waits for the step.
-    EXPECT_EQ(g_RunState.score, 77);
+    EXPECT_EQ(RunState_Get().score, 77);
     ASSERT_TRUE(GameSave_PerformQueuedLoad());
     Snapshot loaded = Take();
     // Alarms count down in the step, so compare before one runs.
@@ -235,7 +235,7 @@ TEST_F(GameSaveTest, LoadQueuedByAScriptHappensAtTheNextStepsSafePoint)
     // rest of this step still sees the running game.
     std::vector<double> scoresSeen;
     Hooks()[0] = [&](CInstance* self, CInstance*) {
-        scoresSeen.push_back(g_RunState.score);
+        scoresSeen.push_back(RunState_Get().score);
         if (self->m_id == 100001 && scoresSeen.size() == 1) Call("game_load_buffer", self, {double(id)});
     };
     Frames(1);
@@ -251,15 +251,15 @@ TEST_F(GameSaveTest, LoadQueuedByAScriptHappensAtTheNextStepsSafePoint)
 TEST_F(GameSaveTest, SecondLoadBufferInOneStepWins)
 {
     StartGame();
-    g_RunState.score = 1;
+    RunState_Get().score = 1;
     const int first = SaveToBuffer();
-    g_RunState.score = 2;
+    RunState_Get().score = 2;
     const int second = SaveToBuffer();
-    g_RunState.score = 3;
+    RunState_Get().score = 3;
     EXPECT_EQ(Call("game_load_buffer", nullptr, {double(first)}), -12345);
     Call("game_load_buffer", nullptr, {double(second)});
     Frames(1);
-    EXPECT_EQ(g_RunState.score, 2);
+    EXPECT_EQ(RunState_Get().score, 2);
     // The queue is empty again.
     EXPECT_FALSE(GameSave_PerformQueuedLoad());
 }
@@ -406,7 +406,7 @@ TEST_F(GameSaveTest, GameSaveWritesOnlyInsideTheSaveArea)
     fs::create_directories(root / "save");
     Runner_SetSaveDirectory((root / "save").string() + "/");
     StartGame();
-    g_RunState.score = 5;
+    RunState_Get().score = 5;
     auto callWithText = [&](const char* name, const std::string& text) {
         int32_t fid = -1;
         ASSERT_TRUE(Builtin_FindByName(name, &fid));
@@ -427,10 +427,10 @@ TEST_F(GameSaveTest, GameSaveWritesOnlyInsideTheSaveArea)
     EXPECT_FALSE(fs::exists(root / "outside.sav"));
     EXPECT_NE(console.text.find("not allowing save"), std::string::npos);
     // game_load reads it back at the next step.
-    g_RunState.score = 6;
+    RunState_Get().score = 6;
     callWithText("game_load", inside);
     Frames(1);
-    EXPECT_EQ(g_RunState.score, 5);
+    EXPECT_EQ(RunState_Get().score, 5);
     // A missing file queues nothing.
     console.text.clear();
     callWithText("game_load", (root / "save" / "none.sav").string());
@@ -521,7 +521,7 @@ TEST_F(GameSaveTest, OtherGlobalCountIsReportedAndTheLoadFinishes)
     EXPECT_EQ(console.text.find("Game load failed"), std::string::npos) << console.text;
     EXPECT_EQ(GlobalScriptObject->GetSlot(0)->val, 7);
     EXPECT_EQ(GlobalScriptObject->GetSlot(1)->val, 10);
-    EXPECT_EQ(g_RunState.score, saved.score);
+    EXPECT_EQ(RunState_Get().score, saved.score);
     EXPECT_EQ(Instance_Find(100001)->m_x, 10.0f);
     EXPECT_NE(Instance_Find(100003), nullptr);
     EXPECT_EQ(Room_Current()->activeInstances.count, 3);

@@ -36,13 +36,13 @@ protected:
         Timer_SetSource(&Clock, &Sleep);
         Timer_Init();
         Timer_SetSleepMargin(10);
-        g_Switches = CommandLineSwitches{};
-        g_Switches.noAudio = true;
+        Switches_Get() = CommandLineSwitches{};
+        Switches_Get().noAudio = true;
         Archive_SetNewerFormat(false);
         Frame_GameTimer() = FrameTimer{};
         Frame_ResetState();
-        g_RunState.running = 1;
-        g_RunState.waitingForDebugger = 0;
+        RunState_Get().running = 1;
+        RunState_Get().waitingForDebugger = 0;
         Room_SetPending(RoomRequest::None);
         room.speed = 30;
         Room_SetCurrent(&room);
@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         Room_SetCurrent(nullptr);
-        g_RunState.running = 0;
+        RunState_Get().running = 0;
         Room_SetPending(RoomRequest::None);
         Archive_SetNewerFormat(false);
         Timer_SetSource(nullptr, nullptr);
@@ -113,7 +113,7 @@ TEST_F(RunFrameTest, GameTimerWithoutRateDoesNotWait)
 
 TEST_F(RunFrameTest, ManualVsyncNeverSleeps)
 {
-    g_Switches.manualVsync = true;
+    Switches_Get().manualVsync = true;
     FrameAfterStep(0);
     EXPECT_GT(Frame_Get().waitTime, 30000);  // computed, but not waited
     EXPECT_TRUE(g_sleeps.empty());
@@ -134,34 +134,34 @@ TEST_F(RunFrameTest, PendingRequestsActAfterTheStep)
     // Restarts and room switches end and start real rooms: the room tests
     // run them on a loaded game.
     for (const Case& c : cases) {
-        g_RunState.running = 1;
+        RunState_Get().running = 1;
         Room_SetPending(c.request);
         EXPECT_EQ(Run_Frame(), c.runningAfter ? 30 : 60) << c.request;
-        EXPECT_EQ(g_RunState.running, c.runningAfter) << c.request;
+        EXPECT_EQ(RunState_Get().running, c.runningAfter) << c.request;
         EXPECT_EQ(Room_Pending(), c.pendingAfter) << c.request;
     }
 }
 
 TEST_F(RunFrameTest, QuitDuringTheWaitSkipsTheStep)
 {
-    g_RunState.running = 0;
-    const int64_t steps = g_RunState.stepCounter;
+    RunState_Get().running = 0;
+    const int64_t steps = RunState_Get().stepCounter;
     const int32_t frames = Frame_Get().frameCount;
     EXPECT_EQ(Run_Frame(), 60);
-    EXPECT_EQ(g_RunState.stepCounter, steps);
+    EXPECT_EQ(RunState_Get().stepCounter, steps);
     EXPECT_EQ(Frame_Get().frameCount, frames);
 }
 
 TEST_F(RunFrameTest, WaitingForTheDebuggerCountsFramesWithoutSteps)
 {
-    g_RunState.waitingForDebugger = 1;
+    RunState_Get().waitingForDebugger = 1;
     Room_SetPending(RoomRequest::EndGame);
-    const int64_t steps = g_RunState.stepCounter;
+    const int64_t steps = RunState_Get().stepCounter;
     Run_Frame();
-    EXPECT_EQ(g_RunState.stepCounter, steps);
+    EXPECT_EQ(RunState_Get().stepCounter, steps);
     EXPECT_EQ(Frame_Get().frameCount, 1);
-    EXPECT_EQ(g_RunState.running, 1);  // requests wait for the step
-    g_RunState.waitingForDebugger = 0;
+    EXPECT_EQ(RunState_Get().running, 1);  // requests wait for the step
+    RunState_Get().waitingForDebugger = 0;
 }
 
 }  // namespace Run_Frame_test

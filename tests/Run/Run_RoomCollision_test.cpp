@@ -24,7 +24,7 @@ protected:
         Load(g);
         // Loading the archive read its options chunk.
         Options_SetDefaults();
-        g_GameOptions.flag[26] = GetParam();  // collision tree
+        Options_Get().flag[26] = GetParam();  // collision tree
         archive::SpriteDesc square;
         square.name = "square";
         square.width = square.height = 16;

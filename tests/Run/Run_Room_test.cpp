@@ -170,12 +170,12 @@ TEST_F(CRoomGame, RestartEndsAndStartsTheGameAgain)
     Load(g);
     Run_StartGame();
     Frames(3);
-    EXPECT_EQ(g_RunState.stepCounter, 3);
+    EXPECT_EQ(RunState_Get().stepCounter, 3);
     Call("game_restart", nullptr);
     Frames(1);
     EXPECT_EQ(Codes(), (std::vector<std::string>{"gamestart", "roomend", "gameend", "gamestart"}));
-    EXPECT_EQ(g_RunState.running, 1);
-    EXPECT_EQ(g_RunState.stepCounter, 0);
+    EXPECT_EQ(RunState_Get().running, 1);
+    EXPECT_EQ(RunState_Get().stepCounter, 0);
     EXPECT_EQ(Run_CurrentRoomIndex(), 0);
     EXPECT_EQ(InstancesOf(0).size(), 1u);
 }
@@ -217,14 +217,14 @@ TEST_F(CRoomGame, FatalRoomRequestsEndTheGame)
     for (const Case& c : cases) {
         Run_StartGame();
         if (c.startRoom != 0) Run_SwitchRoom(c.startRoom);
-        g_RunState.running = 1;
+        RunState_Get().running = 1;
         Error_ClearLastRuntimeMessage();
         Call(c.builtin, nullptr, c.args);
         EXPECT_NE(std::string(Error_LastRuntimeMessage()).find(c.message), std::string::npos)
             << c.builtin << ": " << Error_LastRuntimeMessage();
         EXPECT_EQ(Room_Pending(), RoomRequest::Abort) << c.builtin;
         Frames(1);
-        EXPECT_EQ(g_RunState.running, 0) << c.builtin;
+        EXPECT_EQ(RunState_Get().running, 0) << c.builtin;
         Run_FinishGame();
         Room_SetPending(RoomRequest::None);
         Error_ResetState();

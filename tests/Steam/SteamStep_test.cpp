@@ -91,7 +91,7 @@ TEST_F(SteamInGame, AnUploadFromCreateArrivesAsTheSteamEventOfALaterStep)
                         CSteamTest::Field(map, "score")});
     };
     Hooks()[2] = [](CInstance* self, CInstance*) {
-        if (g_RunState.stepCounter != 3) return;
+        if (RunState_Get().stepCounter != 3) return;
         int32_t id = -1;
         ASSERT_TRUE(Builtin_FindByName("steam_set_achievement", &id));
         RValue name, result;

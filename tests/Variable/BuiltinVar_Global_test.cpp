@@ -28,12 +28,12 @@ protected:
         Variable_InitBuiltins();
         Load({ObjectDesc{.name = "Player", .events = {{7, 6, 0}, {7, 9, 1}}}},
              {{"no_more_lives", Entry<kNoMoreLives>}, {"no_more_health", Entry<kNoMoreHealth>}});
-        saved = g_RunState;
+        saved = RunState_Get();
         Archive_SetNewerFormat(false);
     }
     void TearDown() override
     {
-        g_RunState = saved;
+        RunState_Get() = saved;
         CObjectGame::TearDown();
     }
     int Runs(const char* code) const
@@ -128,7 +128,7 @@ TEST_F(GlobalVariables, StoresThatRefuseOrResetTheirValue)
     EXPECT_EQ(Get(nullptr, "mouse_button"), 2);
     Set(nullptr, "show_score", 0.5);
     EXPECT_EQ(Get(nullptr, "show_score"), 0);
-    EXPECT_TRUE(g_RunState.captionChanged);
+    EXPECT_TRUE(RunState_Get().captionChanged);
     EXPECT_FALSE(Set(nullptr, "fps", 10));
 }
 
@@ -147,7 +147,7 @@ TEST_F(GlobalVariables, CaptionsAreCopiedOnEveryRead)
     EXPECT_NE(first.pStr, second.pStr);
     RValue_Release(&first);
     RValue_Release(&second);
-    EXPECT_EQ(g_RunState.captionScore, "Points: ");
+    EXPECT_EQ(RunState_Get().captionScore, "Points: ");
 }
 
 TEST_F(GlobalVariables, FontPageSizeIsA64BitValue)

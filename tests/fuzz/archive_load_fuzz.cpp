@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static DummyConsole quiet;
     static bool once = [] {
         Runner_InstallHooks();
-        g_Switches.headless = true;
+        Switches_Get().headless = true;
         // Unresolved names end the game instead of the process.
         Runner_SetGameChangeWithExit(true);
         Console_SetDebug(&quiet);

@@ -329,9 +329,9 @@ void CVarnholtGame::Start(const GameOptions& options)
     s_now = 10000000;
     Timer_SetSource(&Clock, &Sleep);
     Timer_Init();
-    g_Switches.headless = false;
+    Switches_Get().headless = false;
     m_audio = options.audio;
-    g_Switches.noAudio = !m_audio;
+    Switches_Get().noAudio = !m_audio;
     if (m_audio) {
         std::lock_guard<std::mutex> hold(s_capture.lock);
         s_capture.samples.clear();
@@ -339,8 +339,8 @@ void CVarnholtGame::Start(const GameOptions& options)
         AL_SetAudioOutputOpener(&OpenCapture);
     }
     Frame_ResetState();
-    g_RunState.running = 1;
-    g_RunState.waitingForDebugger = 0;
+    RunState_Get().running = 1;
+    RunState_Get().waitingForDebugger = 0;
     Room_SetPending(RoomRequest::None);
     // Fresh input with the identity key map, as the runner's start-up makes it.
     IO_InitState();
@@ -364,7 +364,7 @@ void CVarnholtGame::Start(const GameOptions& options)
     fs::current_path(folder);
     Runner_SetGameFilePath((folder / "varnholt.win").string());
     Runner_FreeGameDirectory();
-    g_RunState.workingDirectory = folder.string() + "/";
+    RunState_Get().workingDirectory = folder.string() + "/";
     Runner_SetSaveDirectory(save.string() + "/");
 
     Display_SetVirtualScreen(options.displayWidth, options.displayHeight);
@@ -490,10 +490,10 @@ void CVarnholtGame::TearDown()
     Error_ClearLastRuntimeMessage();
     Room_SetPending(RoomRequest::None);
     Run_ClearRoomIndex();
-    g_RunState.running = 0;
-    g_RunState.stepCounter = 0;
-    g_Switches = CommandLineSwitches{};
-    g_Switches.headless = true;
+    RunState_Get().running = 0;
+    RunState_Get().stepCounter = 0;
+    Switches_Get() = CommandLineSwitches{};
+    Switches_Get().headless = true;
     Timer_SetSource(nullptr, nullptr);
     Timer_Init();
     std::error_code ec;
@@ -761,7 +761,7 @@ int CVarnholtGame::Room() const { return Run_CurrentRoomIndex(); }
 
 bool CVarnholtGame::Ended() const
 {
-    return !g_RunState.running || Room_Pending() == RoomRequest::EndGame;
+    return !RunState_Get().running || Room_Pending() == RoomRequest::EndGame;
 }
 
 std::string CVarnholtGame::Log() const
