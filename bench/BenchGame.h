@@ -14,15 +14,15 @@
 // game's messages do not weigh on the timings.
 class CBenchQuietConsoles {
 public:
-    CBenchQuietConsoles() : m_savedDebug(g_DebugConsole), m_savedQuiet(g_QuietConsole)
+    CBenchQuietConsoles() : m_savedDebug(Console_Debug()), m_savedQuiet(Console_Quiet())
     {
-        g_DebugConsole = &m_silent;
-        g_QuietConsole = &m_silent;
+        Console_SetDebug(&m_silent);
+        Console_SetQuiet(&m_silent);
     }
     ~CBenchQuietConsoles()
     {
-        g_DebugConsole = m_savedDebug;
-        g_QuietConsole = m_savedQuiet;
+        Console_SetDebug(m_savedDebug);
+        Console_SetQuiet(m_savedQuiet);
     }
     CBenchQuietConsoles(const CBenchQuietConsoles&) = delete;
     CBenchQuietConsoles& operator=(const CBenchQuietConsoles&) = delete;
@@ -38,11 +38,11 @@ private:
 // the game. What the load answers.
 inline bool BenchGame_Load(std::vector<uint8_t>& image)
 {
-    g_GameHeader = GameHeader{};
-    g_GameArchive.image = image.data();
-    g_GameArchive.length = image.size();
-    g_GameArchive.link = new CompiledGameLink();
-    CompiledGameLink_Fill(g_GameArchive.link);
-    Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
+    GameHeader_Get() = GameHeader{};
+    GameArchive_Get().image = image.data();
+    GameArchive_Get().length = image.size();
+    GameArchive_Get().link = new CompiledGameLink();
+    CompiledGameLink_Fill(GameArchive_Get().link);
+    Archive_PreScan(GameArchive_Get().image, GameArchive_Get().length);
     return LoadGameData();
 }

@@ -78,14 +78,14 @@ public:
         s_now = 10000000;
         Timer_SetSource(&Clock, &Sleep);
         Timer_Init();
-        g_Switches.headless = false;
-        g_Switches.noAudio = true;
-        g_Frame = FrameState{};
-        g_RunState.running = 1;
-        Run_PendingRoom = -1;
+        Switches_Get().headless = false;
+        Switches_Get().noAudio = true;
+        Frame_Get() = FrameState{};
+        RunState_Get().running = 1;
+        Room_SetPending(-1);
         Runner_SetGameFilePath(archive.string());
         Runner_FreeGameDirectory();
-        g_RunState.workingDirectory = archive.parent_path().string() + "/";
+        RunState_Get().workingDirectory = archive.parent_path().string() + "/";
         Runner_SetSaveDirectory(m_save.string() + "/");
         Display_SetVirtualScreen(1920, 1080);
         if (window) {
@@ -121,25 +121,25 @@ public:
     bool ToGameRoom()
     {
         int i = 0;
-        for (; i < 2000 && g_RunState.running && Run_RoomIndex != varnholt::rm_mainmenu; ++i) Run_Frame();
-        if (Run_RoomIndex != varnholt::rm_mainmenu) return false;
+        for (; i < 2000 && RunState_Get().running && Run_CurrentRoomIndex() != varnholt::rm_mainmenu; ++i) Run_Frame();
+        if (Run_CurrentRoomIndex() != varnholt::rm_mainmenu) return false;
         kit::Global(varnholt::var::survival) = kit::Val(0).v;
         RValue team;
         RValue_SetUndefined(&team);
         for (int k = 0; k < 3; ++k) kit::SetElement(team, k, kit::Val(k == 0 ? 1 : k + 2).v);
         RValue_Release(&kit::Global(varnholt::var::team));
         kit::Global(varnholt::var::team) = team;
-        Run_PendingRoom = varnholt::rm_game;
-        for (i = 0; i < 10 && Run_RoomIndex != varnholt::rm_game; ++i) Run_Frame();
-        return Run_RoomIndex == varnholt::rm_game;
+        Room_SetPending(varnholt::rm_game);
+        for (i = 0; i < 10 && Run_CurrentRoomIndex() != varnholt::rm_game; ++i) Run_Frame();
+        return Run_CurrentRoomIndex() == varnholt::rm_game;
     }
 
     // Frames until the main menu has drawn its first frame.
     bool ToMenu()
     {
-        for (int i = 0; i < 2000 && g_RunState.running; ++i) {
+        for (int i = 0; i < 2000 && RunState_Get().running; ++i) {
             Run_Frame();
-            if (Run_RoomIndex == varnholt::rm_mainmenu) {
+            if (Run_CurrentRoomIndex() == varnholt::rm_mainmenu) {
                 Run_Frame();
                 return true;
             }
@@ -175,10 +175,10 @@ public:
         Runner_SetGameFilePath("");
         Runner_FreeGameDirectory();
         if (!m_oldCwd.empty()) fs::current_path(m_oldCwd);
-        Run_PendingRoom = -1;
-        Run_RoomIndex = -1;
-        g_RunState.running = 0;
-        g_Switches = CommandLineSwitches{};
+        Room_SetPending(-1);
+        Run_ClearRoomIndex();
+        RunState_Get().running = 0;
+        Switches_Get() = CommandLineSwitches{};
         Timer_SetSource(nullptr, nullptr);
         Timer_Init();
         std::error_code ec;

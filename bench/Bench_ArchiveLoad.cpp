@@ -78,7 +78,7 @@ void BM_LoadArchive(benchmark::State& state)
         benchmark::DoNotOptimize(BenchGame_Load(image));
         benchmark::DoNotOptimize(Script_Prepare());
         Script_FreeTable();
-        g_GameArchive.image = nullptr;
+        GameArchive_Get().image = nullptr;
         GameData_Free();
     }
     state.counters["bytes"] = double(archive.size());

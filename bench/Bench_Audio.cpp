@@ -37,9 +37,9 @@ public:
 };
 
 struct CAudioBench {
-    CAudioBench() : saved(g_OutputConsole)
+    CAudioBench() : saved(Console_Output())
     {
-        g_OutputConsole = &quiet;
+        Console_SetOutput(&quiet);
         device = AL_OpenNullDevice(false);
         context = alcCreateContext(device);
         alcMakeContextCurrent(context);
@@ -49,7 +49,7 @@ struct CAudioBench {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);
         delete device;
-        g_OutputConsole = saved;
+        Console_SetOutput(saved);
     }
     DummyConsole quiet;
     tagIConsole* saved;

@@ -60,13 +60,13 @@ struct CSoundImage {
 // A started system on a null device whose clock never runs, with 128
 // looping voices at priority 1 (on that many emitters in turn, when any).
 struct CAudioRig {
-    explicit CAudioRig(int emitters = 0) : saved(g_OutputConsole)
+    explicit CAudioRig(int emitters = 0) : saved(Console_Output())
     {
-        g_OutputConsole = &quiet;
+        Console_SetOutput(&quiet);
         device = AL_OpenNullDevice(false);
         context = alcCreateContext(device);
         alcMakeContextCurrent(context);
-        g_GameOptions.flag[2] = 1;
+        Options_Get().flag[2] = 1;
         Archive_SetCurrent(sounds.image.data(), sounds.image.size());
         Audio_Load(sounds.image.data(), sounds.sondSize, sounds.image.data());
         Audio_WAVs(sounds.image.data() + sounds.sondSize, sounds.image.size() - sounds.sondSize,
@@ -84,12 +84,12 @@ struct CAudioRig {
     ~CAudioRig()
     {
         Audio_Reset();
-        g_GameOptions.flag[2] = 0;
+        Options_Get().flag[2] = 0;
         Archive_SetCurrent(nullptr, 0);
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);
         alcCloseDevice(device);
-        g_OutputConsole = saved;
+        Console_SetOutput(saved);
     }
     CSoundImage sounds;
     DummyConsole quiet;

@@ -16,13 +16,13 @@
 namespace {
 
 struct CQueueRig {
-    CQueueRig() : saved(g_OutputConsole)
+    CQueueRig() : saved(Console_Output())
     {
-        g_OutputConsole = &quiet;
+        Console_SetOutput(&quiet);
         device = AL_OpenNullDevice(false);
         context = alcCreateContext(device);
         alcMakeContextCurrent(context);
-        g_GameOptions.flag[2] = 1;
+        Options_Get().flag[2] = 1;
         Audio_Init();
         buffer = Buffer_Create(1600, 1, 1);
     }
@@ -30,11 +30,11 @@ struct CQueueRig {
     {
         Audio_Reset();
         Buffer_Delete(buffer);
-        g_GameOptions.flag[2] = 0;
+        Options_Get().flag[2] = 0;
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);
         alcCloseDevice(device);
-        g_OutputConsole = saved;
+        Console_SetOutput(saved);
     }
     DummyConsole quiet;
     tagIConsole* saved;

@@ -55,21 +55,21 @@ void BM_CollisionEvents(benchmark::State& state)
     square.frames.resize(1);
     WriteSprites(w, {square}, false);
     std::vector<uint8_t> image = w.Build();
-    g_GameHeader = GameHeader{};
-    g_GameArchive.image = image.data();
-    g_GameArchive.length = image.size();
-    g_GameArchive.link = new CompiledGameLink();
-    CompiledGameLink_Fill(g_GameArchive.link);
-    Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
+    GameHeader_Get() = GameHeader{};
+    GameArchive_Get().image = image.data();
+    GameArchive_Get().length = image.size();
+    GameArchive_Get().link = new CompiledGameLink();
+    CompiledGameLink_Fill(GameArchive_Get().link);
+    Archive_PreScan(GameArchive_Get().image, GameArchive_Get().length);
     if (!LoadGameData()) {
         state.SkipWithError("archive did not load");
         return;
     }
     Options_SetDefaults();
-    g_GameOptions.flag[26] = tree;
+    Options_Get().flag[26] = tree;
     ObjectLists_Rebuild();
     auto* room = new CGameRoom();
-    Run_Room = room;
+    Room_SetCurrent(room);
 
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> pos(0, 4000), step(-2, 2);
@@ -90,12 +90,12 @@ void BM_CollisionEvents(benchmark::State& state)
     Instance_FreeAll();
     RTree_Free();
     delete room;
-    Run_Room = nullptr;
+    Room_SetCurrent(nullptr);
     ObjectLists_Free();
     ObjectLists_FreeSpare();
     Object_FreeAll();
     Sprite_Reset();
-    g_GameArchive.image = nullptr;
+    GameArchive_Get().image = nullptr;
     GameData_Free();
     CTestLink::Uninstall();
     Options_SetDefaults();

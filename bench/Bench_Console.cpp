@@ -6,6 +6,6 @@
 static void BM_QuietConsoleLine(benchmark::State& state)
 {
     Console_SetLogFiles(nullptr, nullptr);
-    for (auto _ : state) g_QuietConsole->Output("Process Chunk: %s   %d\n", "GEN8", 1234);
+    for (auto _ : state) Console_Quiet()->Output("Process Chunk: %s   %d\n", "GEN8", 1234);
 }
 BENCHMARK(BM_QuietConsoleLine);

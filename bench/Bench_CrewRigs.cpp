@@ -59,7 +59,7 @@ public:
     ~CCrewGame()
     {
         m_records.clear();
-        g_GameArchive.image = nullptr;
+        GameArchive_Get().image = nullptr;
         GameData_Free();
         CompiledGameLink_SetSource(nullptr);
         TextureList_FreeAll();

@@ -24,7 +24,7 @@ void BM_OverlayFrame(benchmark::State& state)
     VertexBatch_FreeAll();
     CGpuState::Reset();
     DebugOverlay_Reset();
-    const int saved = g_Switches.debugOverlay;
+    const int saved = Switches_Get().debugOverlay;
     Switches_SetDebugOverlay(DebugOverlay_Banner | DebugOverlay_Fps | DebugOverlay_Switches);
     const int markers = int(state.range(0));
     for (auto _ : state) {
@@ -69,7 +69,7 @@ void BM_OverlayAudioView(benchmark::State& state)
         alSourceQueueBuffers(s, 4, buffers);
         alSourcePlay(s);
     }
-    const int saved = g_Switches.debugOverlay;
+    const int saved = Switches_Get().debugOverlay;
     Switches_SetDebugOverlay(DebugOverlay_Audio);
     for (auto _ : state) {
         DebugOverlay_BeginFrame();

@@ -15,7 +15,7 @@
 static void BM_GamepadPoll12Slots(benchmark::State& state)
 {
     CFakePads pads;
-    g_GameHeader.featureMask = ~0ull;
+    GameHeader_Get().featureMask = ~0ull;
     Host_SetPads(&pads);
     GamepadMapping_Parse("0300000000000000000000000000bbbb,Mapped,platform:linux,a:b0,b:b1,x:b2,y:b3,"
                          "dpup:h0.1,dpdown:h0.4,leftx:a0,lefty:a1,rightx:a2,righty:a3,");

@@ -22,7 +22,7 @@ void Sleep(int64_t us)
 
 static void BM_GestureFrameTenTouchesFullRings(benchmark::State& state)
 {
-    g_NewerFormat = true;
+    Archive_SetNewerFormat(true);
     Timer_SetSource(&Clock, &Sleep);
     Timer_Init();
     IO_InitState();
@@ -46,6 +46,6 @@ static void BM_GestureFrameTenTouchesFullRings(benchmark::State& state)
     IO_ResetAllForTests();
     Timer_SetSource(nullptr, nullptr);
     Timer_Init();
-    g_NewerFormat = false;
+    Archive_SetNewerFormat(false);
 }
 BENCHMARK(BM_GestureFrameTenTouchesFullRings);

@@ -59,8 +59,8 @@ void BM_DispatchInputFrame(benchmark::State& state)
     ObjectLists_Rebuild();
 
     CGameRoom room;
-    Run_Room = &room;
-    Run_PendingRoom = -1;
+    Room_SetCurrent(&room);
+    Room_SetPending(-1);
     for (int i = 0; i < kInstances; ++i) room.CreateInstance(float(i % 640), float(i / 640), 0);
     IO_ResetAllForTests();
     IO_Update();
@@ -90,11 +90,11 @@ void BM_DispatchInputFrame(benchmark::State& state)
     Run_ClearQueues();
     Instance_FreeAll();
     room.activeInstances = RoomInstanceList{};
-    Run_Room = nullptr;
+    Room_SetCurrent(nullptr);
     ObjectLists_Free();
     ObjectLists_FreeSpare();
     Object_FreeAll();
-    g_GameArchive.image = nullptr;
+    GameArchive_Get().image = nullptr;
     GameData_Free();
     CTestLink::Uninstall();
 }

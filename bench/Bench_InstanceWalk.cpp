@@ -73,7 +73,7 @@ struct WalkGame {
     explicit WalkGame(int n)
     {
         Runner_SetGameChangeWithExit(true);
-        g_Switches.headless = false;
+        Switches_Get().headless = false;
         GpuDevice_Set(&device);
         VertexBatch_FreeAll();
         CGpuState::Reset();
@@ -85,7 +85,7 @@ struct WalkGame {
         const int32_t spriteIndex = Sprite_AppendSlot();
         std::vector<uint32_t> pixels(16 * 16, 0xFFFF0000u);
         Sprite_Get(spriteIndex)->LoadFromPixels(pixels.data(), 16, 16, 1, false, false, false, 0, 0, true);
-        Run_PendingRoom = -1;
+        Room_SetPending(-1);
         Run_StartGame();
         device.SetRecording(false);
     }
@@ -107,7 +107,7 @@ struct WalkGame {
         Sprite_Reset();
         TextureList_FreeAll();
         VertexBatch_FreeAll();
-        g_GameArchive.image = nullptr;
+        GameArchive_Get().image = nullptr;
         GameData_Free();
         GpuDevice_Set(nullptr);
     }

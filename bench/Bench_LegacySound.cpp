@@ -37,8 +37,8 @@ std::vector<uint8_t> ShortWave()
 void BM_LegacySoundTick(benchmark::State& state)
 {
     DummyConsole quiet;
-    tagIConsole* saved = g_OutputConsole;
-    g_OutputConsole = &quiet;
+    tagIConsole* saved = Console_Output();
+    Console_SetOutput(&quiet);
     ALCdevice_struct* device = AL_OpenNullDevice(false);
     ALContextRec* context = alcCreateContext(device);
     alcMakeContextCurrent(context);
@@ -61,7 +61,7 @@ void BM_LegacySoundTick(benchmark::State& state)
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context);
     alcCloseDevice(device);
-    g_OutputConsole = saved;
+    Console_SetOutput(saved);
 }
 BENCHMARK(BM_LegacySoundTick)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
 

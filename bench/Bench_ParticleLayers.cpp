@@ -19,7 +19,7 @@ struct LayeredSystems {
 
     explicit LayeredSystems(int systems)
     {
-        g_NewerFormat = true;
+        Archive_SetNewerFormat(true);
         Particle_Init();
         Room_SetCurrent(room.get());
         int32_t layers[100];
@@ -31,7 +31,7 @@ struct LayeredSystems {
         Particle_Init();
         Room_SetCurrent(nullptr);
         Layer_FreeAll(room.get());
-        g_NewerFormat = false;
+        Archive_SetNewerFormat(false);
     }
 };
 

@@ -76,7 +76,7 @@ void BM_RoomDraw_LegacyTwoViews(benchmark::State& state)
 {
     CBenchQuietConsoles quiet;
     Runner_SetGameChangeWithExit(true);
-    g_Switches.headless = false;
+    Switches_Get().headless = false;
     CRecordingGpuDevice device;
     GpuDevice_Set(&device);
     VertexBatch_FreeAll();
@@ -92,7 +92,7 @@ void BM_RoomDraw_LegacyTwoViews(benchmark::State& state)
     std::vector<uint32_t> pixels(16 * 16, 0xFFFF0000u);
     Sprite_Get(spriteIndex)->LoadFromPixels(pixels.data(), 16, 16, 1, false, false, false, 0, 0, true);
     Background_Get(Background_Create())->CreateColour(32, 32, 0xFF0000, true);
-    Run_PendingRoom = -1;
+    Room_SetPending(-1);
     Run_StartGame();
 
     // One recorded frame gives the batch and vertex figures.
@@ -130,7 +130,7 @@ void BM_RoomDraw_LegacyTwoViews(benchmark::State& state)
     Sprite_Reset();
     TextureList_FreeAll();
     VertexBatch_FreeAll();
-    g_GameArchive.image = nullptr;
+    GameArchive_Get().image = nullptr;
     GameData_Free();
     GpuDevice_Set(nullptr);
 }

@@ -52,7 +52,7 @@ void BM_RoomStep(benchmark::State& state)
 {
     CBenchQuietConsoles quiet;
     Runner_SetGameChangeWithExit(true);
-    g_Switches.headless = false;
+    Switches_Get().headless = false;
 
     CTestLink link;
     link.AddCode("brl_Object_obj_Step_0", Step);
@@ -71,7 +71,7 @@ void BM_RoomStep(benchmark::State& state)
     WriteRooms(w, {room});
     std::vector<uint8_t> image = w.Build();
     BenchGame_Load(image);
-    Run_PendingRoom = -1;
+    Room_SetPending(-1);
     Run_StartGame();
 
     for (auto _ : state) Run_Step();
@@ -88,7 +88,7 @@ void BM_RoomStep(benchmark::State& state)
     ObjectLists_FreeSpare();
     Object_FreeAll();
     Code_FreeCreationCodes();
-    g_GameArchive.image = nullptr;
+    GameArchive_Get().image = nullptr;
     GameData_Free();
     CTestLink::Uninstall();
 }

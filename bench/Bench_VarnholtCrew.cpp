@@ -77,7 +77,7 @@ bool ToWork(std::string& why)
     RValue_SetReal(&kit::Global(var::survival), 0);
     Run_GotoRoom(rm_game);
     Run_Frame();
-    if (Run_RoomIndex != rm_game) return why = "the game room never came", false;
+    if (Run_CurrentRoomIndex() != rm_game) return why = "the game room never came", false;
     RValue result{};
     kit::Ctx c(nullptr, nullptr, 0, &result);
     for (int k = 0; k < 5; ++k) c.Call(fn::instance_create, {7000, 2770, obj_parent_character});

@@ -81,7 +81,7 @@ void BM_VarnholtEasingRoomFrame(benchmark::State& state)
     }
     Run_GotoRoom(varnholt::rm_twines);
     for (int i = 0; i < 120; ++i) Run_Frame();
-    if (Run_RoomIndex != varnholt::rm_twines) {
+    if (Run_CurrentRoomIndex() != varnholt::rm_twines) {
         state.SkipWithError("the easing room never came");
         return;
     }

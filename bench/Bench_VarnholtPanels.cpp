@@ -72,7 +72,7 @@ void BM_VarnholtGameRoomFrame(benchmark::State& state)
     for (int k = 0; k < 3; ++k) kit::SetElement(kit::Global(var::team), k, Val(k + 1).v);
     Run_GotoRoom(rm_game);
     for (int i = 0; i < 3; ++i) Run_Frame();
-    if (Run_RoomIndex != rm_game) {
+    if (Run_CurrentRoomIndex() != rm_game) {
         state.SkipWithError("the game room never came");
         return;
     }

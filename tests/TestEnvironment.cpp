@@ -27,7 +27,7 @@ public:
     {
         Host_KeepFreedHeap();
         Runner_InstallHooks();
-        g_Switches.headless = true;
+        Switches_Get().headless = true;
         Runner_SetGameChangeWithExit(true);
     }
 };

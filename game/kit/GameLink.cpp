@@ -103,7 +103,7 @@ int32_t Link_BuiltinId(int f)
     const int32_t id = t.builtins[f].id;
     if (id < 0 && !t.reported[f]) {
         t.reported[f] = true;
-        g_OutputConsole->Output("Varnholt: the runner has no function %s; its calls give undefined\n",
+        Console_Output()->Output("Varnholt: the runner has no function %s; its calls give undefined\n",
                                 kBuiltinNames[f]);
     }
     return id;

@@ -153,7 +153,7 @@ float CSkeletonInstance::GetAnimationDuration(const char* name) const
 {
     const SkAnimation* a = HasSkeleton() && name ? m_kit->data->FindAnimation(name) : nullptr;
     if (!a) {
-        g_DebugConsole->Output("WARNING: Could not find animation \"%s\"\n", name ? name : "");
+        Console_Debug()->Output("WARNING: Could not find animation \"%s\"\n", name ? name : "");
         return 0;
     }
     return a->duration;
@@ -163,7 +163,7 @@ int32_t CSkeletonInstance::GetAnimationFrames(const char* name) const
 {
     const SkAnimation* a = HasSkeleton() && name ? m_kit->data->FindAnimation(name) : nullptr;
     if (!a) {
-        g_DebugConsole->Output("WARNING: Could not find animation \"%s\"\n", name ? name : "");
+        Console_Debug()->Output("WARNING: Could not find animation \"%s\"\n", name ? name : "");
         return 0;
     }
     return FramesOf(a);

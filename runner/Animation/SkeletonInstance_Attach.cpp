@@ -61,7 +61,7 @@ bool CSkeletonInstance::CreateAttachmentFromSprite(const char* name, const CSpri
 {
     if (!HasSkeleton() || !sprite || !name) return false;
     if (!sprite->m_frameEntries || sprite->m_frameEntryCount <= 0) {
-        g_DebugConsole->Output("ERROR: Sprite '%s' is not valid for use as an attachment\n",
+        Console_Debug()->Output("ERROR: Sprite '%s' is not valid for use as an attachment\n",
                                sprite->m_name ? sprite->m_name : "");
         return false;
     }
@@ -70,7 +70,7 @@ bool CSkeletonInstance::CreateAttachmentFromSprite(const char* name, const CSpri
     const TexturePageItem* item = sprite->m_frameEntries[k];
     const TextureEntry* tex = item ? TextureList_GetEntry(item->Get(TexturePageItem::TextureId)) : nullptr;
     if (!item || !tex || tex->width <= 0 || tex->height <= 0) {
-        g_DebugConsole->Output("ERROR: Sprite '%s' is not valid for use as an attachment\n",
+        Console_Debug()->Output("ERROR: Sprite '%s' is not valid for use as an attachment\n",
                                sprite->m_name ? sprite->m_name : "");
         return false;
     }

@@ -34,7 +34,7 @@ BoneAccess Find(SkeletonKitState* kit, const char* bone, int32_t mapId)
     BoneAccess a;
     if (!kit || !kit->skeleton || !bone) return a;
     a.bone = kit->skeleton->FindBone(bone);
-    a.map = g_DsMapTable.Get(mapId);
+    a.map = Ds_MapTable().Get(mapId);
     return a;
 }
 

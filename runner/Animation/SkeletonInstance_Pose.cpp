@@ -75,14 +75,14 @@ void CSkeletonInstance::OnAnimationEvent(int32_t track, const char* name, int32_
     CDS_KeyMap* made = nullptr;
     {
         DsScopedLock lock;
-        made = g_DsMapTable.Get(map);
+        made = Ds_MapTable().Get(map);
     }
     EventData_SetMapId(map);
     Skeleton_Hooks().performOther(inst, kSkeletonAnimationEvent);
     {
         // The script may have destroyed the map and a new one taken its id.
         DsScopedLock lock;
-        if (made && g_DsMapTable.Get(map) == made) DsMap_Destroy(map);
+        if (made && Ds_MapTable().Get(map) == made) DsMap_Destroy(map);
     }
     EventData_SetMapId(-1);
 }

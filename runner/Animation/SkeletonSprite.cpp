@@ -78,7 +78,7 @@ bool CSkeletonSprite::LoadFromArchive(const uint8_t* block, size_t jsonLength, s
 {
     Free();
     if (!block || jsonLength > size_t(INT_MAX) || atlasLength > size_t(INT_MAX)) {
-        g_DebugConsole->Output("Error: %s\n", "skeleton texts too long");
+        Console_Debug()->Output("Error: %s\n", "skeleton texts too long");
         return false;
     }
     m_kit = new SkeletonKitSprite();
@@ -91,14 +91,14 @@ bool CSkeletonSprite::LoadFromArchive(const uint8_t* block, size_t jsonLength, s
                                   SkeletonAtlas_FreePageTexture, &error);
     SkeletonAtlas_ClearEmbeddedPage();
     if (!m_kit->atlas) {
-        g_DebugConsole->Output("Error: %s\n", error.c_str());
+        Console_Debug()->Output("Error: %s\n", error.c_str());
         Free();
         return false;
     }
     m_kit->reader = std::make_unique<SkSkeletonJson>(*m_kit->atlas);
     m_kit->data = m_kit->reader->ReadSkeletonData(json, int(jsonLength));
     if (!m_kit->data) {
-        g_DebugConsole->Output("Error: %s\n", m_kit->reader->error.c_str());
+        Console_Debug()->Output("Error: %s\n", m_kit->reader->error.c_str());
         return false;
     }
     return true;
@@ -129,47 +129,47 @@ bool CSkeletonSprite::LoadFiles(const char* name, const char* directory)
                                   directory ? directory : "", SkeletonAtlas_LoadPageTexture,
                                   SkeletonAtlas_FreePageTexture, &error);
     if (!m_kit->atlas) {
-        g_DebugConsole->Output("Error: %s\n", error.c_str());
+        Console_Debug()->Output("Error: %s\n", error.c_str());
         Free();
         return false;
     }
     const SkAtlas& atlas = *m_kit->atlas;
     if (!atlas.regions.empty()) {
         const SkAtlasRegion& r = *atlas.regions[0];
-        g_DebugConsole->Output("First region name: %s, x: %d, y: %d\n", r.name.c_str(), r.x, r.y);
+        Console_Debug()->Output("First region name: %s, x: %d, y: %d\n", r.name.c_str(), r.x, r.y);
     }
     if (!atlas.pages.empty()) {
         const SkAtlasPage& pg = *atlas.pages[0];
-        g_DebugConsole->Output("First page name: %s, size: %d, %d\n", pg.name.c_str(), pg.width, pg.height);
+        Console_Debug()->Output("First page name: %s, size: %d, %d\n", pg.name.c_str(), pg.width, pg.height);
     }
     m_kit->reader = std::make_unique<SkSkeletonJson>(atlas);
     m_kit->data = m_kit->reader->ReadSkeletonData(static_cast<const char*>(jsonFile.data), int(jsonFile.length));
     if (!m_kit->data) {
-        g_DebugConsole->Output("Error: %s\n", m_kit->reader->error.c_str());
+        Console_Debug()->Output("Error: %s\n", m_kit->reader->error.c_str());
         return false;
     }
-    g_DebugConsole->Output("Default skin name: %s\n",
+    Console_Debug()->Output("Default skin name: %s\n",
                            m_kit->data->defaultSkin ? m_kit->data->defaultSkin->name.c_str() : "");
     return true;
 }
 
 void CSkeletonSprite::ListAnimations(int32_t listId) const
 {
-    CDS_List* list = g_DsListTable.Get(listId);
+    CDS_List* list = Ds_ListTable().Get(listId);
     if (!list || !Data()) return;
     for (const auto& a : Data()->animations) AddString(list, a->name.c_str());
 }
 
 void CSkeletonSprite::ListSkins(int32_t listId) const
 {
-    CDS_List* list = g_DsListTable.Get(listId);
+    CDS_List* list = Ds_ListTable().Get(listId);
     if (!list || !Data()) return;
     for (const auto& s : Data()->skins) AddString(list, s->name.c_str());
 }
 
 void CSkeletonSprite::ListSlots(int32_t listId) const
 {
-    CDS_List* list = g_DsListTable.Get(listId);
+    CDS_List* list = Ds_ListTable().Get(listId);
     const SkSkeletonData* d = Data();
     if (!list || !d) return;
     for (const SkSlotData& s : d->slots) {

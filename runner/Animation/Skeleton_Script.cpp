@@ -115,7 +115,7 @@ namespace {
 template <void (CSkeletonSprite::*List)(int32_t) const>
 int32_t ListInto(CSkeletonSprite* sprite, int32_t list)
 {
-    if (DsIdTable_Find(g_DsListTable, list)) (sprite->*List)(list);
+    if (DsIdTable_Find(Ds_ListTable(), list)) (sprite->*List)(list);
     return -1;
 }
 

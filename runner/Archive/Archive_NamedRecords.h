@@ -36,7 +36,7 @@ bool Archive_LoadNamedRecords(const uint8_t* chunk, size_t size, const char* kin
         if (record == 0) continue;
         T* item = new T();
         if (!a.U32(record, &nameAt) || !load(a, record, item)) {
-            g_DebugConsole->Output("%s record %u is damaged\n", kind, i);
+            Console_Debug()->Output("%s record %u is damaged\n", kind, i);
             delete item;
             ok = false;
             continue;

@@ -6,7 +6,7 @@
 std::unordered_map<int32_t, const char*> DebugInfo_InstanceNames()
 {
     std::unordered_map<int32_t, const char*> names;
-    const GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = GameArchive_Get();
     if (!g.debugInfo || !g.debugInst) return names;
     const CArchiveReader d(g.debugInfo, g.debugInfoLength);
     // The count is outside data: never more entries than the file can hold.

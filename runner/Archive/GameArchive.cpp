@@ -3,16 +3,16 @@
 #include "Host/Host_MappedFile.h"
 #include "Platform/MemoryManager.h"
 
-GameArchiveState g_GameArchive;
+Archive_State g_Archive;
 
 void GameArchive_SetLink(CompiledGameLink* link)
 {
-    g_GameArchive.link = link;
+    g_Archive.archive.link = link;
 }
 
 void GameArchive_SetImage(uint8_t* image, size_t length, bool owned)
 {
-    GameArchiveState& a = g_GameArchive;
+    GameArchiveState& a = g_Archive.archive;
     a.image = image;
     a.length = length;
     ++a.imageSerial;
@@ -23,18 +23,18 @@ void GameArchive_SetImage(uint8_t* image, size_t length, bool owned)
 void GameArchive_SetMappedImage(uint8_t* image, size_t length)
 {
     GameArchive_SetImage(image, length, false);
-    g_GameArchive.mappedImage = true;
+    g_Archive.archive.mappedImage = true;
 }
 
 void GameArchive_SetDebugInfo(uint8_t* data, size_t length)
 {
-    g_GameArchive.debugInfo = data;
-    g_GameArchive.debugInfoLength = length;
+    g_Archive.archive.debugInfo = data;
+    g_Archive.archive.debugInfoLength = length;
 }
 
 void GameArchive_SetDebugChunks(size_t dbgi, size_t scpt, size_t inst, uint32_t instCount)
 {
-    GameArchiveState& a = g_GameArchive;
+    GameArchiveState& a = g_Archive.archive;
     a.debugDbgi = dbgi;
     a.debugScpt = scpt;
     a.debugInst = inst;
@@ -43,12 +43,12 @@ void GameArchive_SetDebugChunks(size_t dbgi, size_t scpt, size_t inst, uint32_t 
 
 void GameArchive_KeepFirstGamePath(const std::string& path)
 {
-    if (g_GameArchive.firstGamePath.empty()) g_GameArchive.firstGamePath = path;
+    if (g_Archive.archive.firstGamePath.empty()) g_Archive.archive.firstGamePath = path;
 }
 
 void GameArchive_SetCodeChunk(size_t data, uint32_t entryCount)
 {
-    GameArchiveState& a = g_GameArchive;
+    GameArchiveState& a = g_Archive.archive;
     a.hasCodeChunk = true;
     a.codeData = data;
     a.codeEntryCount = entryCount;
@@ -56,13 +56,13 @@ void GameArchive_SetCodeChunk(size_t data, uint32_t entryCount)
 
 void GameArchive_SetVariChunk(size_t data, size_t words)
 {
-    g_GameArchive.variData = data;
-    g_GameArchive.variWords = words;
+    g_Archive.archive.variData = data;
+    g_Archive.archive.variWords = words;
 }
 
 void GameArchive_ClearPassRecords()
 {
-    GameArchiveState& a = g_GameArchive;
+    GameArchiveState& a = g_Archive.archive;
     a.texturePageList = 0;
     a.texturePageListSize = 0;
     a.textureIds.clear();
@@ -71,28 +71,28 @@ void GameArchive_ClearPassRecords()
 
 void GameArchive_AddGlobalScript(uint32_t codeId)
 {
-    g_GameArchive.globalScripts.push_back(codeId);
+    g_Archive.archive.globalScripts.push_back(codeId);
 }
 
 void GameArchive_SetTexturePageList(size_t data, size_t size)
 {
-    g_GameArchive.texturePageList = data;
-    g_GameArchive.texturePageListSize = size;
+    g_Archive.archive.texturePageList = data;
+    g_Archive.archive.texturePageListSize = size;
 }
 
 void GameArchive_ResetTextureIds(size_t count)
 {
-    g_GameArchive.textureIds.assign(count, -1);
+    g_Archive.archive.textureIds.assign(count, -1);
 }
 
 void GameArchive_SetTextureId(size_t index, int32_t id)
 {
-    g_GameArchive.textureIds[index] = id;
+    g_Archive.archive.textureIds[index] = id;
 }
 
 void GameArchive_Free()
 {
-    GameArchiveState& a = g_GameArchive;
+    GameArchiveState& a = g_Archive.archive;
     if (a.ownsImage && a.image) MemoryManager_Free(a.image);
     if (a.mappedImage && a.image) {
         HostMappedFile mapped{a.image, a.length};

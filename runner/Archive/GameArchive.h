@@ -35,8 +35,6 @@ struct GameArchiveState {
     uint32_t debugInstCount = 0;
 };
 
-extern GameArchiveState g_GameArchive;
-
 // The link record of the game being loaded (the previous one is deleted by
 // the caller, which has its type).
 void GameArchive_SetLink(CompiledGameLink* link);
@@ -126,3 +124,6 @@ bool Archive_WalkChunks(const uint8_t* image, size_t length, ArchiveWalkEnd* end
     }
     return true;
 }
+
+// The module's record and its accessors.
+#include "Archive/Archive_State.h"

@@ -36,15 +36,10 @@ constexpr uint32_t InfoFlag_SaveInConfig = 0x2000;
 constexpr uint32_t InfoFlag_ScriptObjectMode = 0x8000;
 constexpr uint32_t InfoFlag_BuiltinSplash = 0x10000;
 
-extern GameHeader g_GameHeader;
-// Set when the header's major version is 2 or more (layers, cameras, game timer).
-extern bool g_NewerFormat;
-// Info flag bit 15: the script object model.
-extern bool g_ObjectMode;
-// Steam support (info flag 0x1000, or a game change with an exit game).
-extern bool g_SteamEnabled;
-// 800 for GEN8 archives, 700 for the older header tags.
-extern int g_ArchiveGeneration;
+// Set apart from a header (tests, and games built without one).
+void Archive_SetNewerFormat(bool on);
+void Archive_SetObjectMode(bool on);
+void Archive_SetSteamEnabled(bool on);
 
 // A header read from the archive.
 void GameHeader_Set(const GameHeader& header);
@@ -59,5 +54,8 @@ void GameHeader_ClearRunValues();
 void GameHeader_ForgetProjectName();
 void Archive_SetGeneration(int generation);
 // No archive read: GEN8, the older format, no object mode, no Steam support
-// (a new runner state, tests).
+// (a new runner state, tests); the header stays.
 void Archive_ResetFlags();
+
+// The module's record and its accessors.
+#include "Archive/Archive_State.h"

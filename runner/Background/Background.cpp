@@ -105,7 +105,7 @@ bool Background_Load(const uint8_t* chunk, size_t size, const uint8_t*)
     const CArchiveReader& a = Archive_Current();
     CArchiveList list(a, a.OffsetOf(chunk), size);
     if (!list.Valid()) {
-        g_DebugConsole->Output("The background list does not fit in its chunk\n");
+        Console_Debug()->Output("The background list does not fit in its chunk\n");
         return false;
     }
     Background_FreeAll();
@@ -124,8 +124,8 @@ bool Background_Load(const uint8_t* chunk, size_t size, const uint8_t*)
         const char* name = nullptr;
         if (listed && a.U32(record, &nameAt)) name = nameAt == 0 ? "" : a.String(nameAt);
         auto* background = new CBackdrop();
-        if (!name || !background->LoadFromArchive(a, record, g_NewerFormat)) {
-            g_DebugConsole->Output("Background %u: its record does not fit in the game archive\n", i);
+        if (!name || !background->LoadFromArchive(a, record, Archive_NewerFormat())) {
+            Console_Debug()->Output("Background %u: its record does not fit in the game archive\n", i);
             delete background;
             ok = false;
             continue;
@@ -266,7 +266,7 @@ int Background_OnImageDownloaded(HTTP_REQ_CONTEXT* request, void* userData, int*
     const bool transparent = (r->flags & 1) != 0;
     if (!background->LoadFromData(request->url, request->data, size_t(request->received), transparent,
                                   (r->flags & 2) != 0, (r->flags & 4) != 0, !transparent, false))
-        g_DebugConsole->Output("Failed to decode data in Sprite_Add %s\n", request->url ? request->url : "");
+        Console_Debug()->Output("Failed to decode data in Sprite_Add %s\n", request->url ? request->url : "");
     return kAsyncEventImageLoaded;
 }
 

@@ -18,7 +18,7 @@ struct Target {
 Target DrawTarget(int32_t index)
 {
     Target t;
-    if (g_NewerFormat) t.sprite = Sprite_Get(index);
+    if (Archive_NewerFormat()) t.sprite = Sprite_Get(index);
     else t.background = Background_Get(index);
     return t;
 }

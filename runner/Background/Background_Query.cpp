@@ -91,7 +91,7 @@ void Background_SaveFile(int32_t index, const char* name)
     if (!b || !name) return Error_ReportRuntime("Trying to save non-existing background bitmap.", false);
     const CBitmap32* bitmap = b->Bitmap();
     if (!bitmap) {
-        g_DebugConsole->Output("background_save() failed - no bitmap data available\n");
+        Console_Debug()->Output("background_save() failed - no bitmap data available\n");
         return;
     }
     // 0xAARRGGBB words as the PNG writer takes them (red, green, blue, alpha bytes).

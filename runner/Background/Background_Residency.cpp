@@ -18,14 +18,14 @@ bool Background_TouchTexture(int32_t index, bool unload)
 int32_t Background_Prefetch(int32_t index)
 {
     if (!Background_TouchTexture(index, false))
-        g_DebugConsole->Output("%s: Background id %d not found\n", "background_prefetch", index);
+        Console_Debug()->Output("%s: Background id %d not found\n", "background_prefetch", index);
     return 0;
 }
 
 int32_t Background_Flush(int32_t index)
 {
     if (!Background_Exists(index)) {
-        g_DebugConsole->Output("%s: Background id %d not found\n", "background_flush", index);
+        Console_Debug()->Output("%s: Background id %d not found\n", "background_flush", index);
         return 0;
     }
     VertexBatch_Flush();

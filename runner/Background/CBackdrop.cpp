@@ -48,7 +48,7 @@ bool ClampSize(int32_t* width, int32_t* height)
 {
     const int32_t m = MaxSide();
     if (*width > m || *height > m) {
-        g_DebugConsole->Output(
+        Console_Debug()->Output(
             "Error creating background: image width or height exceeds maximum texture size of %d\n", m);
         *width = std::min(*width, m);
         *height = std::min(*height, m);
@@ -305,7 +305,7 @@ void CBackdrop::CreateGradient(int32_t width, int32_t height, uint32_t colour1, 
 void CBackdrop::SetAlphaFrom(const CBackdrop* other)
 {
     if (!other || !m_bitmap || !other->m_bitmap) {
-        g_DebugConsole->Output("Both bitmaps need to be duplicated first\n");
+        Console_Debug()->Output("Both bitmaps need to be duplicated first\n");
         return;
     }
     m_bitmap->SetAlphaFromBitmap(other->m_bitmap);
@@ -384,7 +384,7 @@ bool CBackdrop::LoadFromData(const char* name, const uint8_t* data, size_t size,
     if (!decoded && HasPrefix(data, size, {0x47, 0x49, 0x46, 0x38})) decoded = GIF_Decode(data, size, image);
     if (!decoded && HasPrefix(data, size, {0x89, 0x50, 0x4E, 0x47})) decoded = PNG_Decode(data, size, image, false);
     if (!decoded) {
-        if (report) g_DebugConsole->Output("Failed to decode background data in %s\n", name ? name : "");
+        if (report) Console_Debug()->Output("Failed to decode background data in %s\n", name ? name : "");
         return false;
     }
     CreateFromPixels(image.pixels.data(), image.width, image.height, transparent, smooth, preload, keepAlpha);

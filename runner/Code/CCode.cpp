@@ -31,7 +31,7 @@ int32_t s_creationCapacity = 0;
 // The debug information's source text of a code id, "" when none.
 const char* DebugSourceText(int32_t id)
 {
-    const GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = GameArchive_Get();
     if (!g.debugScpt || !g.debugInfo) return "";
     CArchiveReader d(g.debugInfo, g.debugInfoLength);
     uint32_t record = 0, text = 0;
@@ -41,7 +41,7 @@ const char* DebugSourceText(int32_t id)
 
 VMBuffer* DebugLineTable(int32_t id)
 {
-    const GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = GameArchive_Get();
     if (!g.debugDbgi || !g.debugInfo) return nullptr;
     CArchiveReader d(g.debugInfo, g.debugInfoLength);
     uint32_t record = 0, count = 0;
@@ -69,7 +69,7 @@ void CheckBytecode(CCode* code)
         code->m_bytecode->SetProofs(code->m_bytecodeOffset, proofs);
         return;
     }
-    g_DebugConsole->Output("Code entry %s is not run: %s (offset %d)\n", code->m_name ? code->m_name : "",
+    Console_Debug()->Output("Code entry %s is not run: %s (offset %d)\n", code->m_name ? code->m_name : "",
                            fault.reason, int(fault.offset));
     delete code->m_bytecode;
     code->m_bytecode = nullptr;
@@ -167,7 +167,7 @@ int32_t Code_AddCode(int32_t codeId, bool scriptFlag)
         s_creationCapacity = capacity;
     }
     CCode* code = nullptr;
-    if ((CompiledGameLink_IsCompiledGame() || g_GameArchive.hasCodeChunk) && codeId != -1)
+    if ((CompiledGameLink_IsCompiledGame() || GameArchive_Get().hasCodeChunk) && codeId != -1)
         code = new CCode(codeId, scriptFlag);
     s_creation[s_creationCount] = code;
     return s_creationCount++;
@@ -195,7 +195,7 @@ void Code_FreeCreationCodes()
 
 bool CCode_Run(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t)
 {
-    if (!g_Switches.codeExecution) return true;
+    if (!Switches_Get().codeExecution) return true;
     Error_ClearRunError();
     if (!code || code->m_kind <= 0) return true;
     if (code->m_kind == 3) {

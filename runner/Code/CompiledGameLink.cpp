@@ -27,11 +27,11 @@ void CompiledGameLink_Fill(CompiledGameLink* link)
 
 const CompiledGameLink* CompiledGameLink_Current()
 {
-    return g_GameArchive.link;
+    return GameArchive_Get().link;
 }
 
 bool CompiledGameLink_IsCompiledGame()
 {
-    const CompiledGameLink* link = g_GameArchive.link;
+    const CompiledGameLink* link = GameArchive_Get().link;
     return link && link->codeTable != nullptr;
 }

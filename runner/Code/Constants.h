@@ -16,7 +16,7 @@ void Constant_AddReal(const char* name, double number);
 const RValue* Constant_Find(const char* name);
 // Case-sensitive, newest entry first; null when absent.
 const RValue* Constant_FindExact(const char* name);
-// The built-in constants; depends on g_NewerFormat as it stands.
+// The built-in constants; depends on Archive_NewerFormat() as it stands.
 void Constant_RegisterBuiltins();
 // Empties the table.
 void Constant_FreeAll();

@@ -223,7 +223,7 @@ void AddMainList(bool newer)
     One("ty_real", 0);
     One("ty_string", 1);
     // Only while library calls are allowed (not in a Steam run).
-    if (!g_Switches.steam && !g_SteamEnabled) {
+    if (!Switches_Get().steam && !Archive_SteamEnabled()) {
         One("dll_cdecl", 0);
         One("dll_stdcall", 1);
     }
@@ -390,7 +390,7 @@ void AddMainList(bool newer)
 
 void Constant_RegisterBuiltins()
 {
-    const bool newer = g_NewerFormat;
+    const bool newer = Archive_NewerFormat();
     AddMainList(newer);
     // The platform list.
     AddOsTypes(newer);

@@ -356,7 +356,7 @@ namespace {
 
 [[gnu::noinline, gnu::cold]] void TraceCall(const CScript* script)
 {
-    g_DebugConsole->Output("script call = %s\n", script->m_name);
+    Console_Debug()->Output("script call = %s\n", script->m_name);
 }
 
 // The records never outnumber the calls the depth bound lets open (and the
@@ -515,7 +515,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
         FaultCallsTooDeep(frame);
         return sp;
     }
-    if (g_VMTrace || g_Switches.trace) [[unlikely]]
+    if (g_VMTrace || Switches_Get().trace) [[unlikely]]
         TraceCall(script);
     const int32_t start = code->m_bytecodeOffset;
     if (!buffer->ProofsHoldFrom(start)) [[unlikely]]
@@ -1754,7 +1754,7 @@ void VM_SetCallLimit(VMFrame* frame)
 {
     // A trace, and a profiled frame, send every call by id the checked way,
     // which traces and profiles it.
-    const int32_t limit = g_VMTrace || g_Switches.trace || g_Profiler.profilingFrame ? 0 : frame->callCapacity;
+    const int32_t limit = g_VMTrace || Switches_Get().trace || g_Profiler.profilingFrame ? 0 : frame->callCapacity;
     frame->callLast = reinterpret_cast<uintptr_t>(frame->calls) + uintptr_t(limit - 1) * sizeof(VMCallRecord);
 }
 

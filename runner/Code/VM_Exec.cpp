@@ -222,9 +222,9 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
         s_poolReady = true;
     }
     const char* name = code->m_name ? code->m_name : "";
-    if (g_VMTrace || g_Switches.trace) g_DebugConsole->Output("script = %s\n", name);
+    if (g_VMTrace || Switches_Get().trace) Console_Debug()->Output("script = %s\n", name);
     VMBuffer* buffer = code->m_bytecode;
-    if (g_VMDumpInstructions) VM_ListCode(name, buffer, g_DebugConsole);
+    if (g_VMDumpInstructions) VM_ListCode(name, buffer, Console_Debug());
     if (argc < 0 || !arguments) argc = 0;
 
     VMFrame frame;

@@ -18,7 +18,7 @@ StringChunk s_chunk;
 
 void FindChunk()
 {
-    const GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = GameArchive_Get();
     if (s_chunk.image != g.image || s_chunk.serial != g.imageSerial) {
         s_chunk = StringChunk{g.image, g.imageSerial, 0, 0};
         Archive_WalkChunks(g.image, g.length, nullptr, [](uint32_t tag, size_t at, size_t size) {
@@ -32,7 +32,7 @@ void FindChunk()
 
 const char* FromArchive(int32_t index)
 {
-    const GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = GameArchive_Get();
     if (!g.image) return nullptr;
     FindChunk();
     if (s_chunk.at == 0 || index < 0) return nullptr;
@@ -59,7 +59,7 @@ const char* VM_GameString(int32_t index)
 int32_t VM_GameStringCount()
 {
     if (!s_gameOverride.empty()) return int32_t(s_gameOverride.size());
-    const GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = GameArchive_Get();
     if (!g.image) return 0;
     FindChunk();
     uint32_t count = 0;

@@ -145,7 +145,7 @@ void CDS_Table::ForDisk(DsDisk d, F&& visit)
 void CDS_Table::CellOp(int32_t gridId, int32_t operation, int32_t x, int32_t y, const RValue* value)
 {
     if (!Inside(x, y)) {
-        g_DebugConsole->Output("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", gridId,
+        Console_Debug()->Output("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", gridId,
                                x, y, m_width, m_height);
         return;
     }
@@ -282,7 +282,7 @@ bool CDS_Table::Extreme(RValue* out, bool maximum, const char* name, bool disk, 
     else
         ForRect(rect, visit);
     if (mixed)
-        g_DebugConsole->Output("Warning:: %s called on grid with mix of strings and numerical values\n", name);
+        Console_Debug()->Output("Warning:: %s called on grid with mix of strings and numerical values\n", name);
     if (!best) return false;
     RValue_Release(out);
     RValue_Copy(out, best);

@@ -29,20 +29,20 @@ void DataStructures_FreeAll()
     DsScopedLock lock;
     // Maps and lists first: their marked children go with them, and every
     // slot is emptied before its structure is deleted.
-    DeleteAll(g_DsMapTable);
-    DeleteAll(g_DsListTable);
-    DeleteAll(g_DsStackTable);
-    DeleteAll(g_DsQueueTable);
-    for (int32_t id = 0; id < g_DsGridTable.count; ++id)
-        if (CDS_Table* grid = g_DsGridTable.entries[id]) grid->FreeCells();
-    DeleteAll(g_DsGridTable);
-    DeleteAll(g_DsPriorityTable);
+    DeleteAll(Ds_MapTable());
+    DeleteAll(Ds_ListTable());
+    DeleteAll(Ds_StackTable());
+    DeleteAll(Ds_QueueTable());
+    for (int32_t id = 0; id < Ds_GridTable().count; ++id)
+        if (CDS_Table* grid = Ds_GridTable().entries[id]) grid->FreeCells();
+    DeleteAll(Ds_GridTable());
+    DeleteAll(Ds_PriorityTable());
     AsyncLoad_ClearMapId();
     DsMap_SetNetworkEventMapId(-1);
 }
 
 void DataStructures_SetReleaseMode(bool releaseMode)
 {
-    g_DsSettings.warnMixedKinds = !releaseMode;
+    g_Ds.settings.warnMixedKinds = !releaseMode;
     DataStructures_SetGridChecks(!releaseMode);
 }

@@ -50,10 +50,10 @@ uint32_t SerialOf(DsNested kind, const RValue* value)
 {
     int32_t id = Real_TruncToInt32(value->val);
     if (kind == DsNested::Map) {
-        CDS_KeyMap* map = g_DsMapTable.Get(id);
+        CDS_KeyMap* map = Ds_MapTable().Get(id);
         return map ? map->m_serial : 0;
     }
-    CDS_List* list = g_DsListTable.Get(id);
+    CDS_List* list = Ds_ListTable().Get(id);
     return list ? list->m_serial : 0;
 }
 } // namespace
@@ -64,7 +64,7 @@ int32_t DsMap_CreateFromPairs(const DsMapPair* pairs, int32_t count)
     auto* map = new CDS_KeyMap();
     for (int32_t i = 0; i < count; ++i) map->AddEntry(pairs[i].key, pairs[i].real, pairs[i].text);
     int32_t id = DsMap_NewSlot();
-    g_DsMapTable.entries[id] = map;
+    Ds_MapTable().entries[id] = map;
     return id;
 }
 
@@ -86,23 +86,23 @@ bool DsMap_AddRealIfExists(int32_t mapId, const char* key, double real)
 CDS_KeyMap* DsMap_Get(int32_t mapId)
 {
     DsScopedLock lock;
-    return g_DsMapTable.Get(mapId);
+    return Ds_MapTable().Get(mapId);
 }
 
 void DsMap_Destroy(int32_t mapId)
 {
     DsScopedLock lock;
-    if (!g_DsMapTable.InRange(mapId)) return DsError_BadId();
-    CDS_KeyMap* map = g_DsMapTable.entries[mapId];
+    if (!Ds_MapTable().InRange(mapId)) return DsError_BadId();
+    CDS_KeyMap* map = Ds_MapTable().entries[mapId];
     if (!map) return;
-    g_DsMapTable.Release(mapId);
+    Ds_MapTable().Release(mapId);
     delete map;
 }
 
 int32_t DsQueue_Create()
 {
-    int32_t id = g_DsQueueTable.NewSlot();
-    g_DsQueueTable.entries[id] = new CDS_Queue();
+    int32_t id = Ds_QueueTable().NewSlot();
+    Ds_QueueTable().entries[id] = new CDS_Queue();
     return id;
 }
 
@@ -115,7 +115,7 @@ void DsQueue_EnqueueValues(int32_t queueId, const DsQueueEntry* entries, int32_t
             value.ptr = entries[i].pointer;
             value.kind = VALUE_PTR;
         }
-        if (CDS_Queue* queue = DsIdTable_Find(g_DsQueueTable, queueId)) queue->Enqueue(&value);
+        if (CDS_Queue* queue = DsIdTable_Find(Ds_QueueTable(), queueId)) queue->Enqueue(&value);
     }
 }
 
@@ -124,7 +124,7 @@ void DsQueue_Dequeue(int32_t queueId, RValue* out)
     if (queueId < 0) return;
     RValue result;
     RValue_SetUndefined(&result);
-    if (CDS_Queue* queue = DsIdTable_Find(g_DsQueueTable, queueId))
+    if (CDS_Queue* queue = DsIdTable_Find(Ds_QueueTable(), queueId))
         if (RValue* head = queue->Dequeue()) RValue_Copy(&result, head);
     RValue_Release(out);
     *out = result;
@@ -133,21 +133,21 @@ void DsQueue_Dequeue(int32_t queueId, RValue* out)
 int32_t DsQueue_Size(int32_t queueId)
 {
     if (queueId < 0) return 0;
-    CDS_Queue* queue = DsIdTable_Find(g_DsQueueTable, queueId);
+    CDS_Queue* queue = DsIdTable_Find(Ds_QueueTable(), queueId);
     return queue ? queue->Size() : 0;
 }
 
 void DsQueue_Clear(int32_t queueId)
 {
     if (queueId < 0) return;
-    if (CDS_Queue* queue = DsIdTable_Find(g_DsQueueTable, queueId)) queue->Clear();
+    if (CDS_Queue* queue = DsIdTable_Find(Ds_QueueTable(), queueId)) queue->Clear();
 }
 
 int32_t DsMap_CreateEmpty()
 {
     DsScopedLock lock;
     int32_t id = DsMap_NewSlot();
-    g_DsMapTable.entries[id] = new CDS_KeyMap();
+    Ds_MapTable().entries[id] = new CDS_KeyMap();
     return id;
 }
 
@@ -155,20 +155,20 @@ int32_t DsMap_CreateSized(int32_t buckets)
 {
     DsScopedLock lock;
     int32_t id = DsMap_NewSlot();
-    g_DsMapTable.entries[id] = new CDS_KeyMap(buckets);
+    Ds_MapTable().entries[id] = new CDS_KeyMap(buckets);
     return id;
 }
 
 void DsMap_Clear(int32_t mapId)
 {
     DsScopedLock lock;
-    if (CDS_KeyMap* map = DsIdTable_Find(g_DsMapTable, mapId)) map->Clear();
+    if (CDS_KeyMap* map = DsIdTable_Find(Ds_MapTable(), mapId)) map->Clear();
 }
 
 bool DsMap_Add(int32_t mapId, const RValue* key, const RValue* value)
 {
     DsScopedLock lock;
-    CDS_KeyMap* map = DsIdTable_Find(g_DsMapTable, mapId);
+    CDS_KeyMap* map = DsIdTable_Find(Ds_MapTable(), mapId);
     return map && map->Add(key, value);
 }
 
@@ -199,7 +199,7 @@ void DsMap_AddString(int32_t mapId, const char* key, const char* value)
 void DsMap_AddListId(int32_t mapId, const char* key, int32_t listId)
 {
     DsScopedLock lock;
-    CDS_KeyMap* map = DsIdTable_Find(g_DsMapTable, mapId);
+    CDS_KeyMap* map = DsIdTable_Find(Ds_MapTable(), mapId);
     if (!map) return;
     RValue listValue = Real(listId);
     RValue marked;
@@ -212,20 +212,20 @@ void DsMap_AddListId(int32_t mapId, const char* key, int32_t listId)
 int32_t DsList_CreateEmpty()
 {
     int32_t id = DsList_NewSlot();
-    g_DsListTable.entries[id] = new CDS_List();
+    Ds_ListTable().entries[id] = new CDS_List();
     return id;
 }
 
 void DsList_ClearById(int32_t listId)
 {
-    CDS_List* list = g_DsListTable.Get(listId);
+    CDS_List* list = Ds_ListTable().Get(listId);
     if (!list) return DsError_BadId();
     list->Clear();
 }
 
 void DsList_AddInt64(int32_t listId, uint32_t low, uint32_t high)
 {
-    CDS_List* list = g_DsListTable.Get(listId);
+    CDS_List* list = Ds_ListTable().Get(listId);
     if (!list) return DsError_BadId();
     RValue value;
     value.v64 = (int64_t)(((uint64_t)high << 32) | low);
@@ -236,7 +236,7 @@ void DsList_AddInt64(int32_t listId, uint32_t low, uint32_t high)
 
 void DsList_AddMapId(int32_t listId, int32_t mapId)
 {
-    CDS_List* list = g_DsListTable.Get(listId);
+    CDS_List* list = Ds_ListTable().Get(listId);
     if (!list) return DsError_BadId();
     RValue value = Real(mapId);
     list->Add(&value);
@@ -257,14 +257,14 @@ bool DsNested_MakeMarked(const RValue* value, int32_t id, DsNested kind, RValue*
 {
     uint32_t serial = 0;
     if (kind == DsNested::Map) {
-        CDS_KeyMap* target = g_DsMapTable.Get(id);
+        CDS_KeyMap* target = Ds_MapTable().Get(id);
         if (!target) {
             DsError_Report("Invalid map index for value");
             return false;
         }
         serial = target->m_serial;
     } else {
-        CDS_List* target = g_DsListTable.Get(id);
+        CDS_List* target = Ds_ListTable().Get(id);
         if (!target) {
             DsError_Report("Invalid list index for value");
             return false;
@@ -284,7 +284,7 @@ namespace {
 bool AddUnchecked(int32_t mapIndex, const char* key, double real, const char* text)
 {
     DsScopedLock lock;
-    CDS_KeyMap* map = g_DsMapTable.Get(mapIndex);
+    CDS_KeyMap* map = Ds_MapTable().Get(mapIndex);
     if (!map) return false;
     return map->AddEntry(key, real, text);
 }

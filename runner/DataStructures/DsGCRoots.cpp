@@ -37,23 +37,23 @@ void ForEachLive(const DsIdTable<T>& table, F&& visit)
 void DataStructures_MarkGCRoots(uint32_t* bitmap, int32_t bitCount)
 {
     DsScopedLock lock;
-    ForEachLive(g_DsMapTable, [&](const CDS_KeyMap& map) {
+    ForEachLive(Ds_MapTable(), [&](const CDS_KeyMap& map) {
         for (KeyMapNode* node = map.FirstNode(); node; node = map.NextNode(node)) {
             Mark(&node->entry.key, bitmap, bitCount);
             Mark(&node->entry.value, bitmap, bitCount);
         }
     });
-    ForEachLive(g_DsListTable, [&](const CDS_List& list) { MarkRange(list.m_storage, 0, list.m_count, bitmap, bitCount); });
+    ForEachLive(Ds_ListTable(), [&](const CDS_List& list) { MarkRange(list.m_storage, 0, list.m_count, bitmap, bitCount); });
     // Popped stack slots and dequeued queue slots are no longer held.
-    ForEachLive(g_DsStackTable,
+    ForEachLive(Ds_StackTable(),
                 [&](const CDS_Stack& stack) { MarkRange(stack.m_storage, 0, stack.m_count, bitmap, bitCount); });
-    ForEachLive(g_DsQueueTable, [&](const CDS_Queue& queue) {
+    ForEachLive(Ds_QueueTable(), [&](const CDS_Queue& queue) {
         MarkRange(queue.m_storage, queue.m_first, queue.m_end, bitmap, bitCount);
     });
-    ForEachLive(g_DsGridTable, [&](const CDS_Table& grid) {
+    ForEachLive(Ds_GridTable(), [&](const CDS_Table& grid) {
         MarkRange(grid.m_cells, 0, int64_t(grid.m_width) * grid.m_height, bitmap, bitCount);
     });
-    ForEachLive(g_DsPriorityTable, [&](const CDS_Priority& priority) {
+    ForEachLive(Ds_PriorityTable(), [&](const CDS_Priority& priority) {
         MarkRange(priority.m_values, 0, priority.m_count, bitmap, bitCount);
         MarkRange(priority.m_priorities, 0, priority.m_count, bitmap, bitCount);
     });

@@ -13,8 +13,8 @@ constinit CheckSwitch s_checkSwitch = NoSwitch;
 
 int32_t DsGrid_New(int32_t width, int32_t height)
 {
-    int32_t id = g_DsGridTable.NewSlot();
-    g_DsGridTable.entries[id] = new CDS_Table(width, height);
+    int32_t id = Ds_GridTable().NewSlot();
+    Ds_GridTable().entries[id] = new CDS_Table(width, height);
     return id;
 }
 

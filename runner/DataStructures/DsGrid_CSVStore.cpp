@@ -10,7 +10,7 @@ public:
     int NewGrid(int width, int height) override { return DsGrid_New(width, height); }
     bool GridSize(int grid, int& width, int& height) override
     {
-        CDS_Table* table = g_DsGridTable.Get(grid);
+        CDS_Table* table = Ds_GridTable().Get(grid);
         if (!table) return false;
         width = table->m_width;
         height = table->m_height;
@@ -18,7 +18,7 @@ public:
     }
     void SetCellText(int grid, int column, int row, const char* text) override
     {
-        CDS_Table* table = g_DsGridTable.Get(grid);
+        CDS_Table* table = Ds_GridTable().Get(grid);
         if (!table || !table->Inside(column, row)) return;
         RValue value;
         RValue_SetUndefined(&value);
@@ -28,10 +28,10 @@ public:
     }
     void DeleteGrid(int grid) override
     {
-        CDS_Table* table = g_DsGridTable.Get(grid);
+        CDS_Table* table = Ds_GridTable().Get(grid);
         if (!table) return;
         table->FreeCells();
-        g_DsGridTable.entries[grid] = nullptr;
+        Ds_GridTable().entries[grid] = nullptr;
         delete table;
     }
 };

@@ -5,12 +5,7 @@
 #include "Debug/Error_LastMessage.h"
 #include "Debug/Error_Report.h"
 
-DsIdTable<CDS_KeyMap> g_DsMapTable;
-DsIdTable<CDS_List> g_DsListTable;
-DsIdTable<CDS_Stack> g_DsStackTable;
-DsIdTable<CDS_Queue> g_DsQueueTable;
-DsIdTable<CDS_Table> g_DsGridTable;
-DsIdTable<CDS_Priority> g_DsPriorityTable;
+Ds_State g_Ds;
 
 namespace {
 // "DsMutex": held (1) or free (0), taken once per thread; nested entries on
@@ -43,37 +38,37 @@ void DsMutex_Unlock()
 
 int32_t DsList_NewSlot()
 {
-    return g_DsListTable.NewSlot();
+    return Ds_ListTable().NewSlot();
 }
 
 int32_t DsMap_NewSlot()
 {
     DsScopedLock lock;
-    return g_DsMapTable.NewSlot();
+    return Ds_MapTable().NewSlot();
 }
 
 CDS_Stack** DataStructures_GetStackTable(int32_t* count)
 {
-    *count = g_DsStackTable.count;
-    return g_DsStackTable.entries;
+    *count = Ds_StackTable().count;
+    return Ds_StackTable().entries;
 }
 
 CDS_Queue** DataStructures_GetQueueTable(int32_t* count)
 {
-    *count = g_DsQueueTable.count;
-    return g_DsQueueTable.entries;
+    *count = Ds_QueueTable().count;
+    return Ds_QueueTable().entries;
 }
 
 CDS_Priority** DataStructures_GetPriorityTable(int32_t* count)
 {
-    *count = g_DsPriorityTable.count;
-    return g_DsPriorityTable.entries;
+    *count = Ds_PriorityTable().count;
+    return Ds_PriorityTable().entries;
 }
 
 CDS_Table** DataStructures_GetGridTable(int32_t* count)
 {
-    *count = g_DsGridTable.count;
-    return g_DsGridTable.entries;
+    *count = Ds_GridTable().count;
+    return Ds_GridTable().entries;
 }
 
 void DsError_Report(const char* message)

@@ -63,12 +63,55 @@ struct DsIdTable {
     bool InRange(int32_t id) const { return id >= 0 && id < count; }
 };
 
-extern DsIdTable<CDS_KeyMap> g_DsMapTable;
-extern DsIdTable<CDS_List> g_DsListTable;
-extern DsIdTable<CDS_Stack> g_DsStackTable;
-extern DsIdTable<CDS_Queue> g_DsQueueTable;
-extern DsIdTable<CDS_Table> g_DsGridTable;
-extern DsIdTable<CDS_Priority> g_DsPriorityTable;
+// The settings every data structure reads (see DsPrecision.h).
+struct Ds_Settings {
+    // 1e-08 at start; ds_set_precision stores the absolute value of its
+    // argument.
+    double precision = 1e-08;
+    // The mixed strings and numbers warnings of min and max print while this
+    // is on; release mode switches it off.
+    bool warnMixedKinds = true;
+};
+
+// The module's state: the six id tables and the settings. The module owns
+// it; others reach it through the inline accessors below (every ds_*
+// builtin looks its structure up here, sorts read the precision per
+// element).
+struct Ds_State {
+    DsIdTable<CDS_KeyMap> maps;
+    DsIdTable<CDS_List> lists;
+    DsIdTable<CDS_Stack> stacks;
+    DsIdTable<CDS_Queue> queues;
+    DsIdTable<CDS_Table> grids;
+    DsIdTable<CDS_Priority> priorities;
+    Ds_Settings settings;
+};
+extern Ds_State g_Ds;
+
+inline DsIdTable<CDS_KeyMap>& Ds_MapTable()
+{
+    return g_Ds.maps;
+}
+inline DsIdTable<CDS_List>& Ds_ListTable()
+{
+    return g_Ds.lists;
+}
+inline DsIdTable<CDS_Stack>& Ds_StackTable()
+{
+    return g_Ds.stacks;
+}
+inline DsIdTable<CDS_Queue>& Ds_QueueTable()
+{
+    return g_Ds.queues;
+}
+inline DsIdTable<CDS_Table>& Ds_GridTable()
+{
+    return g_Ds.grids;
+}
+inline DsIdTable<CDS_Priority>& Ds_PriorityTable()
+{
+    return g_Ds.priorities;
+}
 
 // Kind codes of ds_exists and the ds_type_* constants.
 enum DsKind : int32_t {

@@ -70,14 +70,14 @@ void WriteValue(std::string& out, const RValue* v, int depth)
         DsNested nested = DsNested_Kind(v);
         int32_t id = Real_TruncToInt32(v->val);
         if (nested == DsNested::Map) {
-            if (CDS_KeyMap* map = g_DsMapTable.Get(id); map && !map->m_busy) {
+            if (CDS_KeyMap* map = Ds_MapTable().Get(id); map && !map->m_busy) {
                 map->m_busy = true; // a map inside itself is written once
                 WriteMap(out, map, depth + 1);
                 map->m_busy = false;
                 return;
             }
         } else if (nested == DsNested::List) {
-            if (CDS_List* list = g_DsListTable.Get(id); list && !list->m_busy) {
+            if (CDS_List* list = Ds_ListTable().Get(id); list && !list->m_busy) {
                 list->m_busy = true;
                 WriteList(out, list, depth + 1);
                 list->m_busy = false;
@@ -324,14 +324,14 @@ void MakeValue(const Node& node, RValue* out)
         int32_t id = BuildMap(node);
         RValue_SetReal(out, id);
         out->kind = KIND_MARK_NESTED_MAP;
-        DsNested_SetStamp(out, g_DsMapTable.entries[id]->m_serial);
+        DsNested_SetStamp(out, Ds_MapTable().entries[id]->m_serial);
         break;
     }
     case Node::Array: {
         int32_t id = BuildList(node);
         RValue_SetReal(out, id);
         out->kind = KIND_MARK_NESTED_LIST;
-        DsNested_SetStamp(out, g_DsListTable.entries[id]->m_serial);
+        DsNested_SetStamp(out, Ds_ListTable().entries[id]->m_serial);
         break;
     }
     }
@@ -341,7 +341,7 @@ int32_t BuildMap(const Node& node)
 {
     int32_t id = DsMap_NewSlot();
     auto* map = new CDS_KeyMap();
-    g_DsMapTable.entries[id] = map;
+    Ds_MapTable().entries[id] = map;
     for (const auto& [key, value] : node.members) {
         RValue k, v;
         RValue_SetUndefined(&k);
@@ -358,7 +358,7 @@ int32_t BuildList(const Node& node)
 {
     int32_t id = DsList_NewSlot();
     auto* list = new CDS_List();
-    g_DsListTable.entries[id] = list;
+    Ds_ListTable().entries[id] = list;
     for (const auto& item : node.items) {
         RValue v;
         MakeValue(*item, &v);
@@ -372,7 +372,7 @@ int32_t BuildList(const Node& node)
 bool DsMapJson_Write(int32_t mapId, std::string& out)
 {
     DsScopedLock lock;
-    CDS_KeyMap* map = g_DsMapTable.Get(mapId);
+    CDS_KeyMap* map = Ds_MapTable().Get(mapId);
     if (!map) return false;
     out.clear();
     map->m_busy = true;

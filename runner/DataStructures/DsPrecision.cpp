@@ -7,11 +7,9 @@
 #include "DataStructures/DS_List.h"
 #include "DataStructures/DsIdTable.h"
 
-Ds_Settings g_DsSettings;
-
 void DsPrecision_Set(double epsilon)
 {
-    g_DsSettings.precision = std::fabs(epsilon);
+    g_Ds.settings.precision = std::fabs(epsilon);
 }
 
 DsNested DsNested_Kind(const RValue* value)
@@ -49,7 +47,7 @@ void DsNested_DestroyMarked(const RValue* value)
     if (kind == DsNested::None) return;
     int32_t id = Real_TruncToInt32(value->val);
     if (kind == DsNested::Map)
-        DestroyIn(g_DsMapTable, id, DsNested_Stamp(value));
+        DestroyIn(Ds_MapTable(), id, DsNested_Stamp(value));
     else
-        DestroyIn(g_DsListTable, id, DsNested_Stamp(value));
+        DestroyIn(Ds_ListTable(), id, DsNested_Stamp(value));
 }

@@ -4,27 +4,18 @@
 #include <cstdint>
 
 #include "Code/RValue.h"
+#include "DataStructures/DsIdTable.h"
 
-// The settings every data structure reads, owned by this module (visible
-// for the inline accessors, which sorts and searches call per element).
-struct Ds_Settings {
-    // 1e-08 at start; ds_set_precision stores the absolute value of its
-    // argument.
-    double precision = 1e-08;
-    // The mixed strings and numbers warnings of min and max print while this
-    // is on; release mode switches it off.
-    bool warnMixedKinds = true;
-};
-extern Ds_Settings g_DsSettings;
-
+// The settings live in the module's record (visible for the inline
+// accessors, which sorts and searches call per element).
 inline double DsPrecision_Get()
 {
-    return g_DsSettings.precision;
+    return g_Ds.settings.precision;
 }
 void DsPrecision_Set(double epsilon);
 inline bool Ds_WarnMixedKinds()
 {
-    return g_DsSettings.warnMixedKinds;
+    return g_Ds.settings.warnMixedKinds;
 }
 
 // Which nested structure a stored value names: none, a map or a list. A value

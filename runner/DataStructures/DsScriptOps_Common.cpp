@@ -18,12 +18,12 @@ bool DsOp_Exists(int32_t id, int32_t kind)
 {
     DsScopedLock lock;
     switch (kind) {
-    case DS_KIND_MAP: return g_DsMapTable.Get(id) != nullptr;
-    case DS_KIND_LIST: return g_DsListTable.Get(id) != nullptr;
-    case DS_KIND_STACK: return g_DsStackTable.Get(id) != nullptr;
-    case DS_KIND_QUEUE: return g_DsQueueTable.Get(id) != nullptr;
-    case DS_KIND_GRID: return g_DsGridTable.Get(id) != nullptr;
-    case DS_KIND_PRIORITY: return g_DsPriorityTable.Get(id) != nullptr;
+    case DS_KIND_MAP: return Ds_MapTable().Get(id) != nullptr;
+    case DS_KIND_LIST: return Ds_ListTable().Get(id) != nullptr;
+    case DS_KIND_STACK: return Ds_StackTable().Get(id) != nullptr;
+    case DS_KIND_QUEUE: return Ds_QueueTable().Get(id) != nullptr;
+    case DS_KIND_GRID: return Ds_GridTable().Get(id) != nullptr;
+    case DS_KIND_PRIORITY: return Ds_PriorityTable().Get(id) != nullptr;
     default: return false;
     }
 }

@@ -8,7 +8,7 @@
 namespace {
 CDS_Table* Find(int32_t id)
 {
-    return DsIdTable_Find(g_DsGridTable, id);
+    return DsIdTable_Find(Ds_GridTable(), id);
 }
 
 // The grid with the cell inside it, else null after the report.
@@ -17,7 +17,7 @@ CDS_Table* FindCell(int32_t id, int32_t x, int32_t y)
     CDS_Table* grid = Find(id);
     if (!grid) return nullptr;
     if (grid->Inside(x, y)) return grid;
-    g_DebugConsole->Output("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", id, x, y,
+    Console_Debug()->Output("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", id, x, y,
                            grid->m_width, grid->m_height);
     return nullptr;
 }
@@ -39,7 +39,7 @@ void DsGridOp_Destroy(int32_t id)
     CDS_Table* grid = Find(id);
     if (!grid) return;
     grid->FreeCells();
-    g_DsGridTable.Release(id);
+    Ds_GridTable().Release(id);
     delete grid;
 }
 
@@ -110,13 +110,13 @@ DsAnswer DsGridOp_Get(int32_t id, int32_t x, int32_t y)
 // ignored silently rather than touching memory outside the grid.
 void DsGridOp_SetUnchecked(int32_t id, int32_t x, int32_t y, const RValue* value)
 {
-    CDS_Table* grid = g_DsGridTable.Get(id);
+    CDS_Table* grid = Ds_GridTable().Get(id);
     if (grid && grid->Inside(x, y)) grid->SetCell(x, y, value);
 }
 
 DsAnswer DsGridOp_GetUnchecked(int32_t id, int32_t x, int32_t y)
 {
-    CDS_Table* grid = g_DsGridTable.Get(id);
+    CDS_Table* grid = Ds_GridTable().Get(id);
     return DsAnswer::Stored(grid && grid->Inside(x, y) ? grid->Cell(x, y) : nullptr);
 }
 

@@ -7,17 +7,17 @@
 namespace {
 CDS_List* Find(int32_t id)
 {
-    return DsIdTable_Find(g_DsListTable, id);
+    return DsIdTable_Find(Ds_ListTable(), id);
 }
 } // namespace
 
 void DsListOp_Destroy(int32_t id)
 {
-    if (!g_DsListTable.InRange(id)) return DsError_BadId();
-    CDS_List* list = g_DsListTable.entries[id];
+    if (!Ds_ListTable().InRange(id)) return DsError_BadId();
+    CDS_List* list = Ds_ListTable().entries[id];
     if (!list) return;
     // Emptied first, so a marked value that leads back here finds nothing.
-    g_DsListTable.Release(id);
+    Ds_ListTable().Release(id);
     delete list;
 }
 

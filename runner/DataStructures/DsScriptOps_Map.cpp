@@ -8,7 +8,7 @@
 namespace {
 CDS_KeyMap* Find(int32_t id)
 {
-    return DsIdTable_Find(g_DsMapTable, id);
+    return DsIdTable_Find(Ds_MapTable(), id);
 }
 
 DsAnswer KeyOf(const KeyMapEntry* entry)

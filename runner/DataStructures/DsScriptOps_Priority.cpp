@@ -6,20 +6,20 @@
 namespace {
 CDS_Priority* Find(int32_t id)
 {
-    return DsIdTable_Find(g_DsPriorityTable, id);
+    return DsIdTable_Find(Ds_PriorityTable(), id);
 }
 } // namespace
 
 int32_t DsPriorityOp_Create()
 {
-    return g_DsPriorityTable.Add(new CDS_Priority());
+    return Ds_PriorityTable().Add(new CDS_Priority());
 }
 
 void DsPriorityOp_Destroy(int32_t id)
 {
     CDS_Priority* p = Find(id);
     if (!p) return;
-    g_DsPriorityTable.Release(id);
+    Ds_PriorityTable().Release(id);
     delete p;
 }
 

@@ -6,7 +6,7 @@
 namespace {
 CDS_Queue* Find(int32_t id)
 {
-    return DsIdTable_Find(g_DsQueueTable, id);
+    return DsIdTable_Find(Ds_QueueTable(), id);
 }
 } // namespace
 
@@ -19,7 +19,7 @@ void DsQueueOp_Destroy(int32_t id)
 {
     CDS_Queue* q = Find(id);
     if (!q) return;
-    g_DsQueueTable.Release(id);
+    Ds_QueueTable().Release(id);
     delete q;
 }
 

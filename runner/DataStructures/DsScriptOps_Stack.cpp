@@ -6,20 +6,20 @@
 namespace {
 CDS_Stack* Find(int32_t id)
 {
-    return DsIdTable_Find(g_DsStackTable, id);
+    return DsIdTable_Find(Ds_StackTable(), id);
 }
 } // namespace
 
 int32_t DsStackOp_Create()
 {
-    return g_DsStackTable.Add(new CDS_Stack());
+    return Ds_StackTable().Add(new CDS_Stack());
 }
 
 void DsStackOp_Destroy(int32_t id)
 {
     CDS_Stack* stack = Find(id);
     if (!stack) return;
-    g_DsStackTable.Release(id);
+    Ds_StackTable().Release(id);
     delete stack;
 }
 

@@ -42,7 +42,7 @@ void DsValue_Write(MemoryStream* stream, const RValue* value)
         stream->WriteInt64(value->v64);
         break;
     default:
-        g_OutputConsole->Output("Attempting to WriteValue for unsupported type %d\n", (int)value->kind);
+        Console_Output()->Output("Attempting to WriteValue for unsupported type %d\n", (int)value->kind);
         break;
     }
 }
@@ -165,7 +165,7 @@ void CDsTextReader::ReadValueAt(RValue* slot, int mode, int depth)
         slot->v64 = m_stream->ReadInt64();
         break;
     default:
-        g_OutputConsole->Output("Attempting to ReadValue for unsupported type %d\n", (int)kind);
+        Console_Output()->Output("Attempting to ReadValue for unsupported type %d\n", (int)kind);
         slot->kind = VALUE_UNDEFINED;
         break;
     }

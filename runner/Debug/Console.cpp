@@ -46,16 +46,29 @@ void AppendToFile(const std::string& name, const char* text, std::string& failed
 
 } // namespace
 
-tagIConsole* g_DebugConsole = &s_debugConsole;
-tagIConsole* g_OutputConsole = &s_outputConsole;
-tagIConsole* g_QuietConsole = &s_dummyQuiet;
+Debug_State g_Debug{&s_debugConsole, &s_outputConsole, &s_dummyQuiet};
+
+void Console_SetDebug(tagIConsole* console)
+{
+    g_Debug.debugConsole = console;
+}
+
+void Console_SetOutput(tagIConsole* console)
+{
+    g_Debug.outputConsole = console;
+}
+
+void Console_SetQuiet(tagIConsole* console)
+{
+    g_Debug.quietConsole = console;
+}
 
 void Console_SetLogFiles(const char* outputFile, const char* debugOutputFile)
 {
     s_outputFile = outputFile ? outputFile : "";
     s_debugOutputFile = debugOutputFile ? debugOutputFile : "";
-    g_QuietConsole = s_debugOutputFile.empty() ? static_cast<tagIConsole*>(&s_dummyQuiet)
-                                               : static_cast<tagIConsole*>(&s_activeQuiet);
+    g_Debug.quietConsole = s_debugOutputFile.empty() ? static_cast<tagIConsole*>(&s_dummyQuiet)
+                                                     : static_cast<tagIConsole*>(&s_activeQuiet);
 }
 
 void Console_SetHeadless(bool headless)

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdarg>
 
+#include "Debug/Debug_State.h"
+
 class tagIConsole {
 public:
     virtual ~tagIConsole() = default;
@@ -44,9 +46,23 @@ public:
     void Output(const char*, ...) override {}
 };
 
-extern tagIConsole* g_DebugConsole;
-extern tagIConsole* g_OutputConsole;
-extern tagIConsole* g_QuietConsole;
+// The three consoles: debug (tracing), output (messages for the user) and
+// quiet (load-pass chatter). Tests put their own in place and back.
+inline tagIConsole* Console_Debug()
+{
+    return g_Debug.debugConsole;
+}
+inline tagIConsole* Console_Output()
+{
+    return g_Debug.outputConsole;
+}
+inline tagIConsole* Console_Quiet()
+{
+    return g_Debug.quietConsole;
+}
+void Console_SetDebug(tagIConsole* console);
+void Console_SetOutput(tagIConsole* console);
+void Console_SetQuiet(tagIConsole* console);
 
 // Log files named on the command line ("-output", "-debugoutput"); null or
 // empty for none. A debug-output file also makes the quiet console active.
@@ -56,6 +72,6 @@ void Console_SetHeadless(bool headless);
 // Games of major version 2 and later get line ends folded before echoing.
 void Console_SetGameMajorVersion(int major);
 
-#define DebugConsoleOutput(...) g_DebugConsole->Output(__VA_ARGS__)
-#define OutputConsoleOutput(...) g_OutputConsole->Output(__VA_ARGS__)
-#define QuietConsoleOutput(...) g_QuietConsole->Output(__VA_ARGS__)
+#define DebugConsoleOutput(...) Console_Debug()->Output(__VA_ARGS__)
+#define OutputConsoleOutput(...) Console_Output()->Output(__VA_ARGS__)
+#define QuietConsoleOutput(...) Console_Quiet()->Output(__VA_ARGS__)

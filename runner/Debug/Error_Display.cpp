@@ -21,7 +21,7 @@ void Error_Display(const char* message, bool abort)
 
     ErrorHook_ClearInput();
     Error_SetLastText(message);
-    if (!Error_GetState().suppressed) g_OutputConsole->Output("ERROR!!! :: %s\n", message);
+    if (!Error_GetState().suppressed) Console_Output()->Output("ERROR!!! :: %s\n", message);
     Error_GetState().occurred = true;
 
     if (abort) {

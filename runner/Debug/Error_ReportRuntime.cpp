@@ -74,7 +74,7 @@ void Error_ReportRuntime(const char* message, bool fatal)
     // Callers only: the innermost frame is where the error happened.
     TErrStreamConsole trace;
     trace.Output("%s\n", kDashRule);
-    for (TraceFrame* f = g_TraceHead ? g_TraceHead->previous : nullptr; f; f = f->previous) {
+    for (TraceFrame* f = Trace_Head() ? Trace_Head()->previous : nullptr; f; f = f->previous) {
         const char* name = f->name ? f->name : "";
         if (f->line < 0)
             trace.Output("called from - %s\n", name);

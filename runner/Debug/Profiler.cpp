@@ -59,7 +59,7 @@ void CProfiler::Start(const char* dumpFile, int dumpEvery)
     profilingFrame = false;
     hasDumpFile = dumpFile && *dumpFile;
     // Records are kept for a debugger of the older archive format.
-    m_records = !hasDumpFile && !g_NewerFormat;
+    m_records = !hasDumpFile && !Archive_NewerFormat();
     std::vector<int32_t>().swap(m_recordBuffer);
     if (m_records) m_recordBuffer.reserve(kRecordStart);
     m_dumpEvery = dumpEvery;
@@ -285,10 +285,10 @@ void CProfiler::Dump()
     if (m_dumpFile.empty()) return;
     FILE* f = std::fopen(m_dumpFile.c_str(), "w");
     if (!f) {
-        g_OutputConsole->Output("Dumping profile data to %s...FAILED to open file\n", m_dumpFile.c_str());
+        Console_Output()->Output("Dumping profile data to %s...FAILED to open file\n", m_dumpFile.c_str());
         return;
     }
-    g_OutputConsole->Output("Dumping profile data to %s\n", m_dumpFile.c_str());
+    Console_Output()->Output("Dumping profile data to %s\n", m_dumpFile.c_str());
     struct Merged {
         uint64_t calls = 0, total = 0;
     };

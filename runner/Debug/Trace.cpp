@@ -1,10 +1,8 @@
 #include "Debug/Trace.h"
 
-TraceFrame* g_TraceHead = nullptr;
-
 void Trace_PopFrame(TraceFrame* frame)
 {
-    if (frame) g_TraceHead = frame->previous;
+    if (frame) g_Debug.traceHead = frame->previous;
 }
 
 const char* Trace_GetCallStackText()

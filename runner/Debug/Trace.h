@@ -1,6 +1,7 @@
 // Call trace: compiled scripts and the VM's builtin calls keep a linked list
 // of frames on the machine stack; error reports print it as "called from".
 #pragma once
+#include "Debug/Debug_State.h"
 
 struct TraceFrame {
     TraceFrame* previous; // next outer frame, null for the outermost
@@ -9,15 +10,20 @@ struct TraceFrame {
 };
 
 // Innermost frame of the running code; null between frames of the main loop.
-extern TraceFrame* g_TraceHead;
+// Kept in the debug module's record; the link record of a compiled game
+// holds its address.
+inline TraceFrame*& Trace_Head()
+{
+    return g_Debug.traceHead;
+}
 
 // Links a frame in as the new innermost one.
 inline void Trace_PushFrame(TraceFrame* frame, const char* name, int line)
 {
-    frame->previous = g_TraceHead;
+    frame->previous = g_Debug.traceHead;
     frame->name = name;
     frame->line = line;
-    g_TraceHead = frame;
+    g_Debug.traceHead = frame;
 }
 
 // Makes the frame's caller the innermost frame again.

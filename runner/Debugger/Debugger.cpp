@@ -124,7 +124,7 @@ void StartHeldGame()
     const int32_t first = Room_First();
     Room_SetPending(first);
     Run_StartRoom(first, true);
-    if (Run_PendingRoom >= 0) Run_SwitchRoom(Run_PendingRoom);
+    if (Room_Pending() >= 0) Run_SwitchRoom(Room_Pending());
 }
 
 } // namespace
@@ -171,7 +171,7 @@ void Debugger_InitFromEnvironment()
     std::string text = "127.0.0.1";
     if (Host_LookupEnv("BRANTLE_DEBUGGER_ADDRESS", text) && !text.empty()) {
         if (!Net_ResolveAddress(text.c_str(), &address)) {
-            g_OutputConsole->Output("Debugger: cannot use address %s\n", text.c_str());
+            Console_Output()->Output("Debugger: cannot use address %s\n", text.c_str());
             return;
         }
     } else {
@@ -179,14 +179,14 @@ void Debugger_InitFromEnvironment()
     }
     const int n = std::atoi(port.c_str());
     if (n < 0 || n > 65535 || Debugger_Open(address, n) < 0) {
-        g_OutputConsole->Output("Debugger: cannot listen on port %s\n", port.c_str());
+        Console_Output()->Output("Debugger: cannot listen on port %s\n", port.c_str());
         return;
     }
-    g_OutputConsole->Output("Debugger listening on %s:%d\n", text.c_str(), Debugger_Port());
+    Console_Output()->Output("Debugger listening on %s:%d\n", text.c_str(), Debugger_Port());
     std::string announce;
     if (Host_LookupEnv("BRANTLE_DEBUGGER_ANNOUNCE", announce) && !announce.empty() &&
         !Debugger_StartAnnounce(announce))
-        g_OutputConsole->Output("Debugger: cannot announce to %s\n", announce.c_str());
+        Console_Output()->Output("Debugger: cannot announce to %s\n", announce.c_str());
     std::string wait;
     if (Host_LookupEnv("BRANTLE_DEBUGGER_WAIT", wait) && std::atoi(wait.c_str()) != 0) {
         Debug_SetWaitRequested(true);
@@ -240,9 +240,9 @@ void Debug_SetConnected(bool connected)
     Debug_SetConnectedFlag(connected);
     g_VMDebugging = connected;
     if (connected) {
-        g_OutputConsole->Output("Debugger connected\n");
+        Console_Output()->Output("Debugger connected\n");
     } else {
-        g_OutputConsole->Output("Debugger disconnected\n");
+        Console_Output()->Output("Debugger disconnected\n");
         g_Debugger.pacingOff = false;
         g_Profiler.Enable(false);
     }
@@ -293,7 +293,7 @@ bool Debugger_WaitWhilePaused()
             g_Profiler.Suspend(false);
             return true;
         }
-        if (!g_Debugger.paused || !g_Debugger.client || g_RunState.running != 1) {
+        if (!g_Debugger.paused || !g_Debugger.client || RunState_Get().running != 1) {
             g_Profiler.Suspend(false);
             return false;
         }

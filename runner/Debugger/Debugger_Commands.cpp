@@ -99,8 +99,8 @@ void SendDebugInfo(zuSocket* client)
     CDebugWriter w(out);
     w.U32(kMagic);
     const size_t length = w.Placeholder();
-    if (g_GameArchive.debugInfo && g_GameArchive.debugInfoLength > 0)
-        w.Bytes(g_GameArchive.debugInfo, g_GameArchive.debugInfoLength);
+    if (GameArchive_Get().debugInfo && GameArchive_Get().debugInfoLength > 0)
+        w.Bytes(GameArchive_Get().debugInfo, GameArchive_Get().debugInfoLength);
     else
         w.U32(0);
     w.Fill(length, uint32_t(out.size()));
@@ -168,7 +168,7 @@ void ProcessDebugPacket(zuSocket* client, const uint8_t* data, int size)
         break;
     }
     case 14:
-        if (Run_PendingRoom != RoomRequest::Restart) Game_RequestRestart();
+        if (Room_Pending() != RoomRequest::Restart) Game_RequestRestart();
         break;
     case 20: Debug_RequestQuit(); break;
     case 21: SendDebugInfo(client); break;

@@ -65,14 +65,14 @@ void WritePage(CDebugWriter& w, uint32_t kind, int32_t id, int32_t start)
     int32_t first = 0, count = 0;
     switch (kind) {
     case KIND_LIST:
-        if (CDS_List* list = g_DsListTable.Get(id)) {
+        if (CDS_List* list = Ds_ListTable().Get(id)) {
             WritePageCount(w, list->Size(), start, &first, &count);
             for (int32_t i = first; i < first + count; ++i) Debug_WriteValue(w, list->ValueAt(i));
             return;
         }
         break;
     case KIND_MAP:
-        if (CDS_KeyMap* map = g_DsMapTable.Get(id)) {
+        if (CDS_KeyMap* map = Ds_MapTable().Get(id)) {
             DsScopedLock lock;
             WritePageCount(w, map->Size(), start, &first, &count);
             int32_t at = 0, written = 0;
@@ -88,21 +88,21 @@ void WritePage(CDebugWriter& w, uint32_t kind, int32_t id, int32_t start)
         }
         break;
     case KIND_STACK:
-        if (CDS_Stack* stack = g_DsStackTable.Get(id)) {
+        if (CDS_Stack* stack = Ds_StackTable().Get(id)) {
             WritePageCount(w, stack->m_count, start, &first, &count);
             for (int32_t i = first; i < first + count; ++i) Debug_WriteValue(w, &stack->m_storage[stack->m_count - 1 - i]);
             return;
         }
         break;
     case KIND_QUEUE:
-        if (CDS_Queue* queue = g_DsQueueTable.Get(id)) {
+        if (CDS_Queue* queue = Ds_QueueTable().Get(id)) {
             WritePageCount(w, queue->Size(), start, &first, &count);
             for (int32_t i = first; i < first + count; ++i) Debug_WriteValue(w, &queue->m_storage[queue->m_first + i]);
             return;
         }
         break;
     case KIND_PRIORITY:
-        if (CDS_Priority* pq = g_DsPriorityTable.Get(id)) {
+        if (CDS_Priority* pq = Ds_PriorityTable().Get(id)) {
             WritePageCount(w, pq->m_count, start, &first, &count);
             for (int32_t i = first; i < first + count; ++i) {
                 Debug_WriteValue(w, &pq->m_values[i]);
@@ -113,7 +113,7 @@ void WritePage(CDebugWriter& w, uint32_t kind, int32_t id, int32_t start)
         }
         break;
     case KIND_GRID:
-        if (CDS_Table* grid = g_DsGridTable.Get(id)) {
+        if (CDS_Table* grid = Ds_GridTable().Get(id)) {
             WriteGrid(w, grid, start);
             return;
         }
@@ -136,13 +136,13 @@ bool SetCell(uint32_t kind, int32_t id, int32_t index, int32_t second, const RVa
     if (index < 0) return false;
     switch (kind) {
     case KIND_LIST: {
-        CDS_List* list = g_DsListTable.Get(id);
+        CDS_List* list = Ds_ListTable().Get(id);
         if (!list || index >= list->Size()) return false;
         Assign(list->ValueAt(index), value);
         return true;
     }
     case KIND_MAP: {
-        CDS_KeyMap* map = g_DsMapTable.Get(id);
+        CDS_KeyMap* map = Ds_MapTable().Get(id);
         if (!map) return false;
         DsScopedLock lock;
         int32_t at = 0;
@@ -155,25 +155,25 @@ bool SetCell(uint32_t kind, int32_t id, int32_t index, int32_t second, const RVa
         return done;
     }
     case KIND_STACK: {
-        CDS_Stack* stack = g_DsStackTable.Get(id);
+        CDS_Stack* stack = Ds_StackTable().Get(id);
         if (!stack || index >= stack->m_count) return false;
         Assign(&stack->m_storage[stack->m_count - 1 - index], value);
         return true;
     }
     case KIND_QUEUE: {
-        CDS_Queue* queue = g_DsQueueTable.Get(id);
+        CDS_Queue* queue = Ds_QueueTable().Get(id);
         if (!queue || index >= queue->Size()) return false;
         Assign(&queue->m_storage[queue->m_first + index], value);
         return true;
     }
     case KIND_PRIORITY: {
-        CDS_Priority* pq = g_DsPriorityTable.Get(id);
+        CDS_Priority* pq = Ds_PriorityTable().Get(id);
         if (!pq || index >= pq->m_count) return false;
         Assign(&pq->m_values[index], value);
         return true;
     }
     case KIND_GRID: {
-        CDS_Table* grid = g_DsGridTable.Get(id);
+        CDS_Table* grid = Ds_GridTable().Get(id);
         if (!grid || !grid->Inside(index, second)) return false;
         Assign(grid->Cell(index, second), value);
         return true;

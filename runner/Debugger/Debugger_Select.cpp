@@ -16,7 +16,7 @@ void Debug_TrackSelectedInstance()
     g_Debugger.selectButtonDown = down;
     if (!pressed) return;
     g_Debugger.selectedInstance = -1;
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!room) return;
     int x = 0, y = 0;
     Window_PointToRoom(input.mouseX, input.mouseY, -1, x, y);

@@ -47,12 +47,12 @@ void WriteGlobals(CDebugWriter& w, int32_t flags)
 
 void WriteDsCounts(CDebugWriter& w)
 {
-    w.U32(uint32_t(g_DsListTable.count));
-    w.U32(uint32_t(g_DsStackTable.count));
-    w.U32(uint32_t(g_DsMapTable.count));
-    w.U32(uint32_t(g_DsQueueTable.count));
-    w.U32(uint32_t(g_DsPriorityTable.count));
-    w.U32(uint32_t(g_DsGridTable.count));
+    w.U32(uint32_t(Ds_ListTable().count));
+    w.U32(uint32_t(Ds_StackTable().count));
+    w.U32(uint32_t(Ds_MapTable().count));
+    w.U32(uint32_t(Ds_QueueTable().count));
+    w.U32(uint32_t(Ds_PriorityTable().count));
+    w.U32(uint32_t(Ds_GridTable().count));
 }
 
 void WriteInstanceList(CDebugWriter& w, int32_t flags)
@@ -63,8 +63,8 @@ void WriteInstanceList(CDebugWriter& w, int32_t flags)
     }
     const size_t count = w.Placeholder();
     uint32_t n = 0;
-    if (Run_Room)
-        for (CInstance* in = Run_Room->activeInstances.head; in; in = in->m_roomNext) {
+    if (Room_Current())
+        for (CInstance* in = Room_Current()->activeInstances.head; in; in = in->m_roomNext) {
             w.U32(uint32_t(in->m_id));
             w.U32(uint32_t(in->m_objectIndex));
             ++n;
@@ -195,7 +195,7 @@ bool Debug_WriteStatus(CDebugWriter& w, CDebugReader& r)
     if (!r.Ok()) return false;
     w.U32(g_Debugger.paused ? 1 : 0);
     w.U32(echo);
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         w.U32(uint32_t(g_Debugger.fpsSamples.size()));
         for (float s : g_Debugger.fpsSamples) w.F32(s);
         g_Debugger.fpsSamples.clear();
@@ -207,7 +207,7 @@ bool Debug_WriteStatus(CDebugWriter& w, CDebugReader& r)
     g_Debugger.fpsCount = 0;
     w.U32(uint32_t(MemoryManager_GetTotalBytes()));
     w.U64(0);
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         const std::vector<DebugTag> tags = Debug_TakeTags();
         w.U16(uint16_t(tags.size()));
         for (const DebugTag& t : tags) {

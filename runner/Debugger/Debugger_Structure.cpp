@@ -146,7 +146,7 @@ void WriteNames(CDebugWriter& w)
         const BuiltinEntry* e = Builtin_GetEntry(i);
         w.String(e ? e->name : "");
     }
-    if (!g_NewerFormat) {
+    if (!Archive_NewerFormat()) {
         w.U32(uint32_t(g_BuiltinVarCount > 0 ? g_BuiltinVarCount : 0));
         for (int32_t i = 0; i < g_BuiltinVarCount; ++i) w.String(Variable_GetBuiltinName(i));
     }
@@ -174,7 +174,7 @@ void WriteNames(CDebugWriter& w)
         ++withLocals;
     }
     w.Fill(scripts, withLocals);
-    if (!g_NewerFormat) {
+    if (!Archive_NewerFormat()) {
         // The string table is not given out by address here.
         w.U64(0);
         w.U32(0);

@@ -27,11 +27,11 @@ void WritePhysics(CDebugWriter& w, const CInstance* in)
         for (int i = 0; i < 18; ++i) w.U32(0);
         return;
     }
-    const CPhysicsScene* scene = Run_Room ? Run_Room->physicsScene : nullptr;
+    const CPhysicsScene* scene = Room_Current() ? Room_Current()->physicsScene : nullptr;
     const float ratio = scene ? scene->m_ratio : 0.0f;
     // Lengths need the scene; without one (or a zero factor) they read 0.
     auto length = [ratio](float metres) { return ratio != 0.0f ? metres / ratio : 0.0f; };
-    const double steps = g_NewerFormat ? g_GameTimer.GetFps() : (Run_Room ? Run_Room->speed : 0);
+    const double steps = Archive_NewerFormat() ? Frame_GameTimer().GetFps() : (Room_Current() ? Room_Current()->speed : 0);
     auto perStep = [&](float metresPerSecond) { return steps > 0 ? float(length(metresPerSecond) / steps) : 0.0f; };
     w.U32(b->Active() ? 1 : 0);
     w.U32(b->FixedRotation() ? 1 : 0);

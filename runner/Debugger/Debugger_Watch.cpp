@@ -201,7 +201,7 @@ bool Debug_EvaluateBlob(const DebugCodeBlob& blob, VMFrame* frame, RValue* resul
 
 bool Debug_ConditionHolds(const std::vector<uint8_t>& condition, VMFrame* frame)
 {
-    if (condition.empty() || !g_NewerFormat) return true;
+    if (condition.empty() || !Archive_NewerFormat()) return true;
     CDebugReader r(condition.data(), int(condition.size()));
     DebugCodeBlob blob;
     if (!Debug_ReadCodeBlob(r, &blob)) return true;

@@ -49,8 +49,8 @@ HostLibrary* DLL_LoadLibrary(const std::string& resolved)
     if (!library) {
         // No loader error code exists here: 126 is the code of a module that
         // could not be found, which is what every failure amounts to.
-        g_OutputConsole->Output("LoadLibraryA failed with error code %d\n", 126);
-        g_DebugConsole->Output("%s: %s\n", resolved.c_str(), reason.c_str());
+        Console_Output()->Output("LoadLibraryA failed with error code %d\n", 126);
+        Console_Debug()->Output("%s: %s\n", resolved.c_str(), reason.c_str());
     }
     return library;
 }

@@ -93,14 +93,14 @@ int32_t DLL_Define(const char* library, const char* function, int32_t, int32_t a
 {
     const char* name = function ? function : "";
     if (argumentCount > DLL_MaxArguments) {
-        g_OutputConsole->Output("ERROR :: DLL_Define :: function %s has too many parameters (limit 16) - has %d\n",
+        Console_Output()->Output("ERROR :: DLL_Define :: function %s has too many parameters (limit 16) - has %d\n",
                                 name, argumentCount);
         return -1;
     }
     if (argumentCount > 4)
         for (int32_t i = 0; i < argumentCount; ++i)
             if (kinds[i] != 0) {
-                g_OutputConsole->Output(
+                Console_Output()->Output(
                     "ERROR :: DLL_Define :: function %s has more than 4 parameters and they are not all numbers\n",
                     name);
                 return -1;
@@ -158,7 +158,7 @@ void ExternalCall_Invoke(int32_t id, int32_t count, const RValue* values, RValue
         reals[i] = RealOf(&values[i]);
         words[i] = WordOf(&values[i]);
     }
-    if (g_Switches.extensionNoCall) return;
+    if (Switches_Get().extensionNoCall) return;
     DLL_Call(record->callForm, record->entry, reals, words, result);
 }
 

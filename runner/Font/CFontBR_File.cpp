@@ -44,22 +44,22 @@ bool CFontBR::LoadFreeType(int32_t cacheSize)
 {
     m_file = FontFile_Read(m_name);
     if (!m_file) {
-        g_DebugConsole->Output("FreeType :: unable to find font file %s\n", m_name);
+        Console_Debug()->Output("FreeType :: unable to find font file %s\n", m_name);
         return false;
     }
     Font_OpenLibrary();
     int error = 0;
     m_face = CHostFontFace::Open(m_file->data, m_file->length, &error);
     if (!m_face) {
-        g_DebugConsole->Output("FreeType :: error = %08x(%d) :: Unable to open font file %s\n", error, error, m_name);
+        Console_Debug()->Output("FreeType :: error = %08x(%d) :: Unable to open font file %s\n", error, error, m_name);
         return false;
     }
     if ((error = m_face->SetCharSize(long(m_size) * 64, 96)) != 0) {
-        g_DebugConsole->Output("FreeType :: error = %08x(%d) :: Unable to set font pixel size\n", error, error);
+        Console_Debug()->Output("FreeType :: error = %08x(%d) :: Unable to set font pixel size\n", error, error);
         return false;
     }
     if ((error = m_face->SelectUnicodeCharmap()) != 0) {
-        g_DebugConsole->Output("FreeType :: error = %08x(%d) :: Unable to select unicode font character map\n",
+        Console_Debug()->Output("FreeType :: error = %08x(%d) :: Unable to select unicode font character map\n",
                                error, error);
         return false;
     }

@@ -22,7 +22,7 @@ bool Font_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
     const CArchiveReader c(chunk, size);
     uint32_t count = 0;
     if (!c.U32(0, &count) || count > (size - 4) / 4) {
-        g_DebugConsole->Output("The font list does not fit in its chunk\n");
+        Console_Debug()->Output("The font list does not fit in its chunk\n");
         return false;
     }
     // The character table takes the chunk's last 512 bytes; a chunk with
@@ -45,7 +45,7 @@ bool Font_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
             name = nameAt == 0 ? "" : whole.String(nameAt);
         auto* font = new CFontBR;
         if (!name || !font->LoadFromArchive(whole, record, from, to)) {
-            g_DebugConsole->Output("Font %u: its record does not fit in the font chunk\n", i);
+            Console_Debug()->Output("Font %u: its record does not fit in the font chunk\n", i);
             delete font;
             continue;
         }
@@ -65,7 +65,7 @@ bool Font_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
             }
         }
         if (outside > 0)
-            g_DebugConsole->Output("Font %u: %d of its glyphs lie outside its picture and are not drawn\n", i, outside);
+            Console_Debug()->Output("Font %u: %d of its glyphs lie outside its picture and are not drawn\n", i, outside);
         Font_TableSet(int32_t(i), font, name);
     }
     return true;

@@ -2,7 +2,6 @@
 
 #include "Font/CFontBR.h"
 #include "Font/Font_Table.h"
-#include "Font/Font_TexturePageSize.h"
 
 const char* Font_GetFontName(int32_t index)
 {
@@ -38,9 +37,4 @@ int32_t Font_GetLast(int32_t index)
 {
     const CFontBR* f = Font_Get(index);
     return f ? f->m_last : -1;
-}
-
-int64_t Font_GetTexturePageSize()
-{
-    return Font_TexturePageSize;
 }

@@ -9,4 +9,3 @@ bool Font_GetBold(int32_t index);
 bool Font_GetItalic(int32_t index);
 int32_t Font_GetFirst(int32_t index);
 int32_t Font_GetLast(int32_t index);
-int64_t Font_GetTexturePageSize();

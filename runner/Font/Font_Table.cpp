@@ -160,7 +160,7 @@ void Font_OpenLibrary()
     if (s_libraryChecked) return;
     s_libraryChecked = true;
     const int error = Host_FontLibrary_Init();
-    if (error) g_DebugConsole->Output("Error while initialising FreeType %d\n", error);
+    if (error) Console_Debug()->Output("Error while initialising FreeType %d\n", error);
 }
 
 void Font_ResetAll()
@@ -207,7 +207,7 @@ int32_t Font_AddFile(const char* name, int32_t size, bool bold, bool italic, int
 {
     auto* font = new CFontBR;
     font->InitFile(name ? name : "", size, bold, italic, first, last, s_fileAntialias,
-                   int32_t(Font_TexturePageSize));
+                   int32_t(Font_GetTexturePageSize()));
     return Append(font);
 }
 

@@ -1,5 +1,15 @@
 #include "Font/Font_TexturePageSize.h"
 
-int64_t Font_TexturePageSize = 1024;
+namespace {
+int64_t s_texturePageSize = 1024;
+}
 
-void Font_SetTexturePageSize(int64_t size) { Font_TexturePageSize = size; }
+int64_t Font_GetTexturePageSize()
+{
+    return s_texturePageSize;
+}
+
+void Font_SetTexturePageSize(int64_t size)
+{
+    s_texturePageSize = size;
+}

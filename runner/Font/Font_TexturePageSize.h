@@ -2,6 +2,6 @@
 #pragma once
 #include <cstdint>
 
-extern int64_t Font_TexturePageSize;  // 1024 at start
-
+// 1024 at start.
+int64_t Font_GetTexturePageSize();
 void Font_SetTexturePageSize(int64_t size);

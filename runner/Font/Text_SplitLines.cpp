@@ -88,7 +88,7 @@ void Text_SplitLinesWith(CFontBR* font, const char* text, int32_t width, TString
     // The conversion works on a copy: the script's string, and every value
     // sharing it, stays as it was.
     std::vector<char> copy(text, text + std::strlen(text) + 1);
-    const int32_t n = g_NewerFormat ? Utf8_Length(copy.data()) : String_HashToNewline(copy.data(), false);
+    const int32_t n = Archive_NewerFormat() ? Utf8_Length(copy.data()) : String_HashToNewline(copy.data(), false);
     if (n <= 0) return;
     list->buffer.resize(size_t(n) + 1);
     const char* p = copy.data();

@@ -144,11 +144,11 @@ struct DrawAlpha {
 };
 struct RoomWidth {
     static constexpr bool kTakesArgument = false;
-    static float Read(const RValue*, int, int32_t) { return Run_Room ? float(Run_Room->width) : 0.0f; }
+    static float Read(const RValue*, int, int32_t) { return Room_Current() ? float(Room_Current()->width) : 0.0f; }
 };
 struct RoomHeight {
     static constexpr bool kTakesArgument = false;
-    static float Read(const RValue*, int, int32_t) { return Run_Room ? float(Run_Room->height) : 0.0f; }
+    static float Read(const RValue*, int, int32_t) { return Room_Current() ? float(Room_Current()->height) : 0.0f; }
 };
 // A guard on argument Index naming a resource that Exists, with no report:
 // when it does not, the result is Answer.

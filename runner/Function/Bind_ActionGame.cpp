@@ -45,7 +45,7 @@ struct AsksSelf {
 };
 // Sounds do nothing under -noaudio.
 struct UnlessNoAudio {
-    static bool Runs(RValue*) { return !g_Switches.noAudio; }
+    static bool Runs(RValue*) { return !Switches_Get().noAudio; }
 };
 // Replacing a resource that Exists (argument 0) from a file that is there
 // (argument 1); either missing is reported and stops the call before the

@@ -23,7 +23,7 @@ using namespace binding;
 namespace {
 
 struct IfAudio {
-    static bool Runs(RValue*) { return !g_Switches.noAudio; }
+    static bool Runs(RValue*) { return !Switches_Get().noAudio; }
 };
 
 // Also needs the audio system running; when it is not, the answer is given.
@@ -31,7 +31,7 @@ template <int Answer>
 struct IfAudioInUse {
     static bool Runs(RValue* result)
     {
-        if (g_Switches.noAudio) return false;
+        if (Switches_Get().noAudio) return false;
         if (Audio_InUse()) return true;
         RValue_SetReal(result, double(Answer));
         return false;
@@ -39,7 +39,7 @@ struct IfAudioInUse {
 };
 
 struct IfLegacySound {
-    static bool Runs(RValue*) { return !g_Switches.noAudio && !Audio_InUse(); }
+    static bool Runs(RValue*) { return !Switches_Get().noAudio && !Audio_InUse(); }
 };
 
 void AudioSystem_Bind()

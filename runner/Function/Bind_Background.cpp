@@ -53,7 +53,7 @@ void BackgroundsTouched(RValue* result, RValue* args, const char* name)
     if (!row) return;
     if (Unload) VertexBatch_Flush();
     Function_ForEachId(*row, name, [&](int32_t id) {
-        if (!Background_TouchTexture(id, Unload)) g_DebugConsole->Output("%s: Background id %d not found\n", name, id);
+        if (!Background_TouchTexture(id, Unload)) Console_Debug()->Output("%s: Background id %d not found\n", name, id);
         return true;
     });
     RValue_SetReal(result, 0);
@@ -84,7 +84,7 @@ void Function_Background_Register()
     Bind<Background_IsSmooth, IfBackground>("background_get_smooth", 1, 0);
     Bind<Background_IsPreload, IfBackground>("background_get_preload", 1, 0);
     Bind<Background_SetAlphaFromBackground>("background_set_alpha_from_background", 2, 0);
-    const bool older = g_ArchiveGeneration < 800;
+    const bool older = Archive_Generation() < 800;
     const int32_t more = older ? 1 : 0;
     Bind<Background_CreateColour, Always, Int, Int, Colour, OptionalBool<true>>("background_create_color", 3 + more, 0);
     Bind<Background_CreateColour, Always, Int, Int, Colour, OptionalBool<true>>("background_create_colour", 3 + more,

@@ -127,7 +127,7 @@ void Function_External_Register()
 {
     // Off for Steam runs ("-steam", the header's Steam flag, or a game
     // started by a game change that returns to another).
-    if (g_Switches.steam || g_SteamEnabled) return;
+    if (Switches_Get().steam || Archive_SteamEnabled()) return;
     Builtin_Register("external_define", &F_ExternalDefine, -1, 1);
     Builtin_Register("external_call", &F_ExternalCall, -1, 1);
     Bind<DLL_Free, Always, TextOrEmpty>("external_free", 1, 1);

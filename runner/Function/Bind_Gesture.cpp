@@ -7,7 +7,7 @@
 
 void Gesture_RegisterBuiltins()
 {
-    if (!g_NewerFormat) return;
+    if (!Archive_NewerFormat()) return;
     Bind<&GestureScript_SetTime<&GestureSettings::dragTime>>("gesture_drag_time", 1, 0);
     Bind<&GestureScript_SetMeasure<&GestureSettings::dragDistance>>("gesture_drag_distance", 1, 0);
     Bind<&GestureScript_SetMeasure<&GestureSettings::flickSpeed>>("gesture_flick_speed", 1, 0);

@@ -72,7 +72,7 @@ using namespace binding;
 struct Copies {
     static bool Runs(RValue* result, int32_t, const RValue*, CInstance* self)
     {
-        if (self && Run_Room) return true;
+        if (self && Room_Current()) return true;
         RValue_SetReal(result, kNoone);
         return false;
     }
@@ -120,7 +120,7 @@ void Function_Instance_RegisterInstanceBuiltins()
     Bind<Query_InstanceFurthest>("instance_furthest", 3, 0);
     Bind<Query_InstancePlace, Always, Self, Float, Float, Int>("instance_place", 3, 0);
     // Games of the layer format create through depth or layer only.
-    if (!g_NewerFormat) Bind<As<Made<-1>, Instance_Create>::Call>("instance_create", 3, 0);
+    if (!Archive_NewerFormat()) Bind<As<Made<-1>, Instance_Create>::Call>("instance_create", 3, 0);
     Bind<As<Made<-1>, Instance_CreateDepth>::Call>("instance_create_depth", 4, 0);
     Builtin_Register("instance_create_layer", &F_InstanceCreateLayer, 4, 0);
     Bind<Instance_CopySelf, Copies, Self, Bool>("instance_copy", 1, 0);

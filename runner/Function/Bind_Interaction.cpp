@@ -163,7 +163,7 @@ void Interaction_RegisterBuiltins()
     Bind<IO_CheckMouseButtonReleased, Always, Fixed<0>, Int>("mouse_check_button_released", 1, 0);
     Bind<IO_WheelUp, Always, Fixed<0>>("mouse_wheel_up", 0, 0);
     Bind<IO_WheelDown, Always, Fixed<0>>("mouse_wheel_down", 0, 0);
-    if (!g_NewerFormat) {
+    if (!Archive_NewerFormat()) {
         Bind<Joystick_Exists>("joystick_exists", 1, 0);
         Bind<Joystick_Direction>("joystick_direction", 1, 0);
         Bind<Joystick_Name>("joystick_name", 1, 0);

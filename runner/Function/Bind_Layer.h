@@ -34,7 +34,7 @@ inline void Display(const std::string& text)
 
 inline void Notice(const char* text)
 {
-    g_DebugConsole->Output("%s", text);
+    Console_Debug()->Output("%s", text);
 }
 
 // Start in the result (unless kLeave), then exactly Count arguments.

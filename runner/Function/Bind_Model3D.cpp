@@ -20,7 +20,7 @@ struct OnModel {
 struct LoadingBuffer {
     static bool Runs(RValue* result, int32_t argc, const RValue* args)
     {
-        g_DebugConsole->Output("Calling d3d_model_load_buffer\n");
+        Console_Debug()->Output("Calling d3d_model_load_buffer\n");
         return OnModel::Runs(result, argc, args);
     }
 };

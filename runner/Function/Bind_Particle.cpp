@@ -73,7 +73,7 @@ void Function_Particle_Register()
     Bind<ParticleSystem_SetAutoDraw>("part_system_automatic_draw", 2, 0);
     Bind<ParticleSystem_Update>("part_system_update", 1, 0);
     Bind<ParticleSystem_Draw>("part_system_drawit", 1, 0);
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         Bind<ParticleSystem_CreateOnLayer, Always, Layer, OptionalBool<false>>("part_system_create_layer", 2, 0);
         Bind<ParticleSystem_GetLayer>("part_system_get_layer", 1, 0);
         Builtin_Register("part_system_layer", F_PartSystemLayer, 2, 0);

@@ -42,15 +42,15 @@ struct StepRate {
     static constexpr bool kTakesArgument = false;
     static int32_t Read(const RValue*, int, int32_t)
     {
-        if (g_NewerFormat) return int32_t(g_GameTimer.GetFps());
-        return Run_Room ? Run_Room->speed : 0;
+        if (Archive_NewerFormat()) return int32_t(Frame_GameTimer().GetFps());
+        return Room_Current() ? Room_Current()->speed : 0;
     }
 };
 
 struct InRoom {
     static bool Runs(RValue*, int32_t, const RValue*, CInstance*)
     {
-        if (Run_Room) return true;
+        if (Room_Current()) return true;
         Error_ReportRuntime(kNoRoom, false);
         return false;
     }

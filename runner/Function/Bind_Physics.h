@@ -17,7 +17,7 @@ inline constexpr const char* kNoPhysicsWorld = "The current room does not have a
 // The current room's scene, or null.
 inline CPhysicsScene* CurrentScene()
 {
-    return Run_Room ? Run_Room->physicsScene : nullptr;
+    return Room_Current() ? Room_Current()->physicsScene : nullptr;
 }
 
 // The current room's scene, a value the script does not pass (the rows'

@@ -74,7 +74,7 @@ struct Answers {
 // The list an argument names, or null.
 struct List {
     static constexpr bool kTakesArgument = true;
-    static CDS_List* Read(const RValue* args, int index, int32_t) { return DsArg_Get(g_DsListTable, args, index); }
+    static CDS_List* Read(const RValue* args, int index, int32_t) { return DsArg_Get(Ds_ListTable(), args, index); }
 };
 
 // The buffer an argument names, or null.

@@ -27,7 +27,7 @@ void SetReleaseMode(double flag)
 
 const char* ConfigName()
 {
-    return g_GameHeader.configName.c_str();
+    return GameHeader_Get().configName.c_str();
 }
 
 } // namespace

@@ -212,12 +212,12 @@ FUNCTION_BUILTIN(F_DrawSkeletonInstance)
     const int32_t id = Arg_GetInt32(args, 0);
     CInstance* inst = id >= 0 ? Instance_Find(id) : nullptr;
     if (!inst) {
-        g_DebugConsole->Output("skeleton_draw_instance: could not find specified instance %d\n", id);
+        Console_Debug()->Output("skeleton_draw_instance: could not find specified instance %d\n", id);
         return;
     }
     CSkeletonInstance* r = inst->GetSkeleton();
     if (!r) {
-        g_DebugConsole->Output("skeleton_draw_instance: specified instance %d does not have skeleton data\n", id);
+        Console_Debug()->Output("skeleton_draw_instance: specified instance %d does not have skeleton data\n", id);
         return;
     }
     CSkeletonSprite* k = SkeletonOf(inst->m_spriteIndex);

@@ -56,7 +56,7 @@ struct IfSpriteOrSaid {
     {
         const int32_t id = Arg_GetInt32(args, 0);
         if (Sprite_Exists(id)) return true;
-        g_DebugConsole->Output("Sprite id %d not found\n", id);
+        Console_Debug()->Output("Sprite id %d not found\n", id);
         return false;
     }
 };
@@ -213,11 +213,11 @@ void SpritesTouched(RValue* result, RValue* args, const char* name)
     if (Unload) VertexBatch_Flush();
     const bool all = Function_ForEachId(*row, name, [&](int32_t id) {
         if (!Sprite_Exists(id)) {
-            g_DebugConsole->Output("%s: Sprite id %d not found\n", name, id);
+            Console_Debug()->Output("%s: Sprite id %d not found\n", name, id);
             return true;
         }
         if (Sprite_TouchTextures(id, Unload)) return true;
-        g_DebugConsole->Output("%s: not supported for vector sprites (sprite id %d)\n", name, id);
+        Console_Debug()->Output("%s: not supported for vector sprites (sprite id %d)\n", name, id);
         return false;
     });
     if (all) RValue_SetReal(result, 0);
@@ -323,7 +323,7 @@ void Function_Sprite_Register()
     Bind<Sprite_SetBBox, IfSprite>("sprite_set_bbox", 5, 0);
     Bind<Sprite_SetPrecise, IfSprite, Int, Flag>("sprite_set_precise", 2, 0);
     Bind<Sprite_SetAlphaFromSpriteReported>("sprite_set_alpha_from_sprite", 2, 0);
-    if (g_ArchiveGeneration >= 800) {
+    if (Archive_Generation() >= 800) {
         Builtin_Register("sprite_add", F_SpriteAdd, 6, 0);
         Builtin_Register("sprite_create_from_screen", F_SpriteCreateFromScreen, 8, 0);
         Builtin_Register("sprite_add_from_screen", F_SpriteAddFromScreen, 7, 0);
@@ -354,7 +354,7 @@ void Function_Sprite_Register()
     Bind<Sprite_Flush>("sprite_flush", 1, 0);
     Builtin_Register("sprite_flush_multi", F_SpriteFlushMulti, 1, 0);
     // Playback speed is a property of the newer format's sprites only.
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         Bind<Sprite_SetSpeed, IfSpriteOrSaid>("sprite_set_speed", 3, 0);
         Bind<Sprite_GetSpeedTypeReported>("sprite_get_speed_type", 1, 0);
         Bind<Sprite_GetSpeedReported>("sprite_get_speed", 1, 0);

@@ -14,7 +14,7 @@ std::string Action_Text(const RValue* value)
 {
     char* text = Value_ToNewText(value);
     if (!text) return {};
-    String_HashToNewline(text, g_NewerFormat);
+    String_HashToNewline(text, Archive_NewerFormat());
     std::string out(text);
     MemoryManager_Free(text);
     return out;
@@ -168,7 +168,7 @@ static_assert(sizeof(kRows) / sizeof(kRows[0]) == 136);
 
 void Action_Register()
 {
-    actionRelative = false;
+    Action_SetRelative(false);
     ActionParticles_Reset();
     for (const ActionRow& row : kRows) Builtin_Register(row.name, row.handler, row.argc, row.flag);
 }

@@ -21,12 +21,12 @@ void Print(const char* text)
 {
     const size_t length = std::strlen(text);
     if (length <= kWholeLimit) {
-        g_OutputConsole->Output("%s\n", text);
+        Console_Output()->Output("%s\n", text);
         return;
     }
     const size_t pieces = (length - 1) / kPiece;
-    for (size_t i = 0; i < pieces; ++i) g_OutputConsole->Output("%.*s", int(kPiece), text + i * kPiece);
-    g_OutputConsole->Output("%s\n", text + pieces * kPiece);
+    for (size_t i = 0; i < pieces; ++i) Console_Output()->Output("%.*s", int(kPiece), text + i * kPiece);
+    Console_Output()->Output("%s\n", text + pieces * kPiece);
 }
 
 } // namespace
@@ -51,7 +51,7 @@ FUNCTION_BUILTIN(F_DebugGetCallstack)
     result->kind = VALUE_ARRAY;
     result->pArr = ValueArray_Create(result);
     int32_t k = 0;
-    for (const TraceFrame* f = g_TraceHead; f; f = f->previous, ++k) {
+    for (const TraceFrame* f = Trace_Head(); f; f = f->previous, ++k) {
         const char* name = f->name ? f->name : "";
         std::string text = name;
         if (f->line >= 0) {

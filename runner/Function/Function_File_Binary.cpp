@@ -41,7 +41,7 @@ void F_FileBinOpen(RValue* result, CInstance*, CInstance*, int32_t, RValue* args
     BufferFile* file = nullptr;
     if (!path.empty()) file = BufferFile_Open(path.c_str(), mode == 0 ? "rb" : mode == 1 ? "wb" : "rw");
     if (!file) {
-        g_OutputConsole->Output("Error opening binary file %s\n", name ? name : "");
+        Console_Output()->Output("Error opening binary file %s\n", name ? name : "");
         return;
     }
     File_TakeBinarySlot(id, path.c_str(), mode, file);

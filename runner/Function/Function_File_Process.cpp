@@ -18,7 +18,7 @@ void F_ExecuteProgram(RValue* result, CInstance*, CInstance*, int32_t, RValue* a
     const int32_t wait = Arg_GetInt32(args, 2);
     const std::string folder = File_GetCurrentDirectory();
     if (!Process_Execute(program, arguments, folder.c_str(), wait)) {
-        g_OutputConsole->Output("Cannot execute %s\n", program ? program : "");
+        Console_Output()->Output("Cannot execute %s\n", program ? program : "");
         RValue_SetReal(result, -1.0);
         return;
     }
@@ -32,7 +32,7 @@ void F_ExecuteShell(RValue* result, CInstance*, CInstance*, int32_t, RValue* arg
     if (!program) return;
     const std::string folder = File_GetCurrentDirectory();
     if (!IO_ShellOpen(program, Arg_GetString(args, 1), folder.c_str())) {
-        g_OutputConsole->Output("Cannot execute %s\n", program);
+        Console_Output()->Output("Cannot execute %s\n", program);
         RValue_SetReal(result, -1.0);
     }
 }

@@ -58,13 +58,13 @@ void F_FileCopy(RValue* result, CInstance*, CInstance*, int32_t, RValue* args)
     void* data = LoadSave_ReadWholeFile(source, &length);
     if (!data) data = LoadSave_ReadBundleFile(from, &length);
     if (!data) {
-        g_OutputConsole->Output("Unable to open source file %s\n", from ? from : "");
+        Console_Output()->Output("Unable to open source file %s\n", from ? from : "");
         return;
     }
     const bool written = Host_WriteFileAtomic(target, data, length);
     MemoryManager_Free(data);
     if (!written) {
-        g_OutputConsole->Output("Unable to open destination file %s\n", to ? to : "");
+        Console_Output()->Output("Unable to open destination file %s\n", to ? to : "");
         return;
     }
     RValue_SetReal(result, 0.0);

@@ -69,7 +69,7 @@ void F_FileTextOpenRead(RValue* result, CInstance*, CInstance*, int32_t, RValue*
     else if (LoadSave_BundleFileExists(name)) path = LoadSave_MapReadPath(name);
     BufferFile* file = path.empty() ? nullptr : BufferFile_Open(path.c_str(), "rt");
     if (!file) {
-        g_OutputConsole->Output("ERROR!!! :: Failed to open file: %s\n", name ? name : "");
+        Console_Output()->Output("ERROR!!! :: Failed to open file: %s\n", name ? name : "");
         return;
     }
     Fill(result, id, path.c_str(), file, TEXT_FILE_READ);
@@ -106,7 +106,7 @@ void F_FileTextOpenFromString(RValue* result, CInstance*, CInstance*, int32_t, R
 {
     RValue_SetReal(result, -1.0);
     if (RValue_Kind(&args[0]) != VALUE_STRING) {
-        g_OutputConsole->Output("ERROR!!! :: wrong type for filename\n");
+        Console_Output()->Output("ERROR!!! :: wrong type for filename\n");
         return;
     }
     const int id = OpenSlot(result);

@@ -19,7 +19,7 @@ void Light_RegisterBuiltins();
 
 void Builtins_RegisterGraphics3D()
 {
-    if (!g_NewerFormat) {
+    if (!Archive_NewerFormat()) {
         D3D_RegisterBuiltins();
         Matrix_RegisterLegacyTransforms();
         Model3D_RegisterBuiltins();
@@ -29,7 +29,7 @@ void Builtins_RegisterGraphics3D()
     Matrix_RegisterBuiltins();
     Bind<Texture_FlushAll, binding::AnswersZero>("draw_texture_flush", 0, 0);
     Bind<VertexBatch_Flush, binding::AnswersZero>("draw_flush", 0, 0);
-    if (!g_NewerFormat) return;
+    if (!Archive_NewerFormat()) return;
     Matrix_RegisterStackBuiltins();
     GpuState_RegisterBuiltins();
     Light_RegisterBuiltins();

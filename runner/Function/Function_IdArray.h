@@ -12,12 +12,12 @@
 inline const ValueArrayRow* Function_IdArrayRow(const RValue* a, const char* name)
 {
     if (RValue_Kind(a) != VALUE_ARRAY || !a->pArr) {
-        g_DebugConsole->Output("%s: parameter should be array of sprite indices\n", name);
+        Console_Debug()->Output("%s: parameter should be array of sprite indices\n", name);
         return nullptr;
     }
     const ValueArray* arr = a->pArr;
     if (!arr->rows || arr->rowCount != 1) {
-        g_DebugConsole->Output("%s: array parameter invalid\n", name);
+        Console_Debug()->Output("%s: array parameter invalid\n", name);
         return nullptr;
     }
     return &arr->rows[0];
@@ -31,7 +31,7 @@ bool Function_ForEachId(const ValueArrayRow& row, const char* name, F&& each)
     for (int32_t i = 0; i < row.length; ++i) {
         const RValue* v = &row.items[i];
         if (RValue_Kind(v) != VALUE_REAL) {
-            g_DebugConsole->Output("%s: array entry %d has wrong type\n", name, i);
+            Console_Debug()->Output("%s: array entry %d has wrong type\n", name, i);
             continue;
         }
         if (!each(int32_t(v->val))) return false;

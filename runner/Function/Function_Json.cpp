@@ -157,13 +157,13 @@ void PrintObject(std::string& out, ZuObjectBase* object)
 void PrintValue(std::string& out, const RValue* v)
 {
     if (v->kind & KIND_MARK_NESTED_MAP) {
-        CDS_KeyMap* map = g_DsMapTable.Get(Real_TruncToInt32(v->val));
+        CDS_KeyMap* map = Ds_MapTable().Get(Real_TruncToInt32(v->val));
         if (map) PrintMap(out, map);
         else out += "null";
         return;
     }
     if (v->kind & KIND_MARK_NESTED_LIST) {
-        CDS_List* list = g_DsListTable.Get(Real_TruncToInt32(v->val));
+        CDS_List* list = Ds_ListTable().Get(Real_TruncToInt32(v->val));
         if (list) PrintList(out, list);
         else out += "null";
         return;
@@ -206,14 +206,14 @@ bool ToValue(json_object* member, RValue* out, bool nullAsZero)
         const int32_t id = FillNewMap(member);
         RValue_SetReal(out, id);
         out->kind = KIND_MARK_NESTED_MAP;
-        DsNested_SetStamp(out, g_DsMapTable.entries[id]->m_serial);
+        DsNested_SetStamp(out, Ds_MapTable().entries[id]->m_serial);
         return true;
     }
     case json_type_array: {
         const int32_t id = FillNewList(member);
         RValue_SetReal(out, id);
         out->kind = KIND_MARK_NESTED_LIST;
-        DsNested_SetStamp(out, g_DsListTable.entries[id]->m_serial);
+        DsNested_SetStamp(out, Ds_ListTable().entries[id]->m_serial);
         return true;
     }
     }
@@ -224,7 +224,7 @@ int32_t FillNewMap(json_object* object)
 {
     const int32_t id = DsMap_NewSlot();
     auto* map = new CDS_KeyMap();
-    g_DsMapTable.entries[id] = map;
+    Ds_MapTable().entries[id] = map;
     json_object_object_foreach(object, key, member)
     {
         RValue k, v;
@@ -242,7 +242,7 @@ int32_t FillNewList(json_object* array)
 {
     const int32_t id = DsList_NewSlot();
     auto* list = new CDS_List();
-    g_DsListTable.entries[id] = list;
+    Ds_ListTable().entries[id] = list;
     const size_t n = json_object_array_length(array);
     for (size_t i = 0; i < n; ++i) {
         RValue v;
@@ -276,7 +276,7 @@ std::string Json_EncodeMap(int32_t mapId)
 {
     std::string out;
     DsScopedLock lock;
-    if (CDS_KeyMap* map = g_DsMapTable.Get(mapId)) PrintMap(out, map);
+    if (CDS_KeyMap* map = Ds_MapTable().Get(mapId)) PrintMap(out, map);
     return out;
 }
 

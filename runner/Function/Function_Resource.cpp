@@ -11,7 +11,7 @@ void Function_Resource_Register()
     Function_Script_Register();
     Function_PathResource_Register();
     Function_Timeline_Register();
-    Function_ObjectType_Register(g_NewerFormat);
-    Function_RoomResource_Register(g_NewerFormat);
+    Function_ObjectType_Register(Archive_NewerFormat());
+    Function_RoomResource_Register(Archive_NewerFormat());
     Function_Sprite_RegisterAssetLookups();
 }

@@ -90,7 +90,7 @@ void DebugOverlay_EndFrame()
     ++s.framesCounted;
 
     DebugOverlay_HandleMouse();
-    const int flags = g_Switches.debugOverlay;
+    const int flags = Switches_Get().debugOverlay;
     // Nothing to draw: leave the device state alone.
     if (flags & (DebugOverlay_Banner | DebugOverlay_Fps | DebugOverlay_Audio | DebugOverlay_Audio2)) {
         DebugOverlay_BeginDraw();
@@ -160,7 +160,7 @@ void DebugOverlay_FillRect(float x, float y, float width, float height, uint32_t
 void DebugOverlay_DrawTimingBars()
 {
     // A frame held by the debugger has no timing worth showing.
-    if (g_RunState.waitingForDebugger) return;
+    if (RunState_Get().waitingForDebugger) return;
     const int n = TimingBar_Count();
     const float r = float(Display_GetState().windowedWidth);
     const double start = double(DebugOverlay_FrameStartTime());
@@ -191,13 +191,13 @@ void DebugOverlay_DrawBanner()
     const int r = Display_GetState().windowedWidth;
     DebugOverlay_FillRect(0, 0, float(r), 100, 0xC0000000u);
     DebugOverlay_PrintCentred(40, r, 0xFFFFFFFFu, "Zunder Games Runner v%d.%d(%d)[%s]%c", 1, 0, 999, "r32908", ' ');
-    if (g_GameHeader.read) {
+    if (GameHeader_Get().read) {
         const std::string& name =
-            g_GameHeader.displayName.empty() ? g_GameHeader.projectName : g_GameHeader.displayName;
-        DebugOverlay_PrintCentred(54, r, 0xFFFFFFFFu, "Game : %s v%d.%d", name.c_str(), g_GameHeader.majorVersion, 0);
+            GameHeader_Get().displayName.empty() ? GameHeader_Get().projectName : GameHeader_Get().displayName;
+        DebugOverlay_PrintCentred(54, r, 0xFFFFFFFFu, "Game : %s v%d.%d", name.c_str(), GameHeader_Get().majorVersion, 0);
     }
     DebugOverlay_Print(float(r - 80), 80, 0xFFFFFFFFu, "CLOSE");
-    const int flags = g_Switches.debugOverlay;
+    const int flags = Switches_Get().debugOverlay;
     if (flags & DebugOverlay_Switches) {
         DebugOverlay_Print(10, 10, 0xFFFFFFFFu, (flags & DebugOverlay_Fps) ? "FPS : ON" : "FPS : OFF");
         DebugOverlay_Print(10, 30, 0xFFFFFFFFu, (flags & DebugOverlay_Audio) ? "AUDIO : ON" : "AUDIO : OFF");
@@ -234,10 +234,10 @@ void DebugOverlay_GetStats(int& minFps, int& maxFps, int& avgFps)
 void Graphics_ReportFps()
 {
     const char* line = "---------------------------------------------------------------\n";
-    g_OutputConsole->Output(line);
-    g_OutputConsole->Output("minFPS, maxFPS, avgFPS\n");
-    g_OutputConsole->Output("%d, %d, %d\n", s.minFps, s.maxFps, s.avgFps);
-    g_OutputConsole->Output(line);
+    Console_Output()->Output(line);
+    Console_Output()->Output("minFPS, maxFPS, avgFPS\n");
+    Console_Output()->Output("%d, %d, %d\n", s.minFps, s.maxFps, s.avgFps);
+    Console_Output()->Output(line);
 }
 
 const PlatformTexture* DebugOverlay_Texture()

@@ -1,7 +1,7 @@
 // The runner's diagnostic layer drawn over each finished frame: timing bars,
 // a frames-per-second line, an information banner with two on-screen
 // switches, and the frame-rate statistics printed at shutdown. Which parts
-// show is the switch word g_Switches.debugOverlay.
+// show is the switch word Switches_Get().debugOverlay.
 #pragma once
 #include <cstdint>
 

@@ -74,7 +74,7 @@ void DebugOverlay_HandleMouse()
     const int mx = int(int64_t(IO_DeviceX(0)) * c / w), my = int(int64_t(IO_DeviceY(0)) * dh / h);
     const bool down = IO_CheckMouseButton(0, 1);
     const int r = d.windowedWidth;
-    int flags = g_Switches.debugOverlay;
+    int flags = Switches_Get().debugOverlay;
     if (flags & DebugOverlay_Banner) {
         if (down && mx > r - 80 && mx < r - 16 && my >= 81 && my <= 95) {
             Switches_SetDebugOverlay(flags & ~(DebugOverlay_Banner | DebugOverlay_Switches));

@@ -58,7 +58,7 @@ bool Display_ApplyChange()
     SurfaceTable_FreeAll();
     if (!Display_ResetDevice()) return false;
     Screen_Clear(0, 1.0f, 0, 7);
-    if (g_NewerFormat)
+    if (Archive_NewerFormat())
         CGpuState::InvalidateAll();
     else
         CGpuState::RestoreDeviceState(Display_GetState().interpolate);
@@ -154,16 +154,16 @@ void Display_SetAlternateSync(bool on)
 void Display_DetectManualClear()
 {
     DisplayState& d = Display_MutableState();
-    d.manualClear = g_Switches.intel;
-    if (g_Switches.vanillaGfx || d.manualClear) {
-        if (d.manualClear) g_QuietConsole->Output("Switching to manual clears\n");
+    d.manualClear = Switches_Get().intel;
+    if (Switches_Get().vanillaGfx || d.manualClear) {
+        if (d.manualClear) Console_Quiet()->Output("Switching to manual clears\n");
         return;
     }
     std::string description = Display_GetAdapterDescription().substr(0, 511);
     for (char& c : description) c = char(std::tolower(static_cast<unsigned char>(c)));
     if (description.find("intel") != std::string::npos) {
         d.manualClear = true;
-        g_QuietConsole->Output("Switching to manual clears\n");
+        Console_Quiet()->Output("Switching to manual clears\n");
     }
 }
 

@@ -54,7 +54,7 @@ float Draw_GetDepth()
 void Draw_SetDepth(float depth)
 {
     // Older-format 2D games draw everything at depth 0.
-    if (g_NewerFormat || Graphics_Get3DMode())
+    if (Archive_NewerFormat() || Graphics_Get3DMode())
         s_depth = std::clamp(depth, -16000.0f, 16000.0f);
     else
         s_depth = 0.0f;

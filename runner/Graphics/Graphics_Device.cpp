@@ -66,7 +66,7 @@ bool CreateDevice(IHostVideo* window, int width, int height, uint32_t flags)
     // A window's context exists already; an off-screen one is made (and the
     // GL driver loaded) only when something first needs the device.
     const bool deferred = !window->HasContext();
-    g_QuietConsole->Output("Enumerate Adapters\n");
+    Console_Quiet()->Output("Enumerate Adapters\n");
     Display_EnumerateAdapters();
     const int depth = Display_GetColourDepth();
     if (depth != 16 && depth != 32) {
@@ -80,8 +80,8 @@ bool CreateDevice(IHostVideo* window, int width, int height, uint32_t flags)
         width = Display_GetAdapters()[0].desktopWidth;
         height = Display_GetAdapters()[0].desktopHeight;
     }
-    g_QuietConsole->Output("Selected Resolution: %dx%d\n", width, height);
-    g_QuietConsole->Output("Prepare to create device\n");
+    Console_Quiet()->Output("Selected Resolution: %dx%d\n", width, height);
+    Console_Quiet()->Output("Prepare to create device\n");
     d.fullscreen = (flags & GraphicsInit_Fullscreen) != 0;
     d.antialias = 0;
 
@@ -109,16 +109,16 @@ bool CreateDevice(IHostVideo* window, int width, int height, uint32_t flags)
     TextureList_FreeAll();
     GpuDevice_Set(s_device);
 
-    g_QuietConsole->Output("Creating screen render target\n");
+    Console_Quiet()->Output("Creating screen render target\n");
     d.backBufferWidth = width;
     d.backBufferHeight = height;
     d.clientWidth = width;
     d.clientHeight = height;
     d.windowedWidth = width;
     d.windowedHeight = height;
-    g_QuietConsole->Output("Get Device Caps\n");
+    Console_Quiet()->Output("Get Device Caps\n");
     d.pendingWidth = d.pendingHeight = -1;
-    g_QuietConsole->Output("Graphics initialisation end...\n");
+    Console_Quiet()->Output("Graphics initialisation end...\n");
     return true;
 }
 } // namespace

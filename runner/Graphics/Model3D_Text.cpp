@@ -143,7 +143,7 @@ bool Model3D_LoadFile(Model3D* model, const char* name)
     } else if (LoadSave_BundleFileExists(name)) {
         data = LoadSave_ReadBundleFile(name, &length);
     } else {
-        g_DebugConsole->Output("d3d_model_load - unable to find file %s\n", name);
+        Console_Debug()->Output("d3d_model_load - unable to find file %s\n", name);
         return false;
     }
     model->LoadText(static_cast<const char*>(data), data ? length : 0);

@@ -29,7 +29,7 @@ bool PageQuad_DrawTiled(TexturePageItem* item, float xOrigin, float yOrigin, flo
     TextureEntry* e = item ? TextureList_GetEntry(item->Get(F::TextureId)) : nullptr;
     if (!e) return false;
     if (!(xScale >= 0.0001f) || !(yScale >= 0.0001f)) return false;
-    const bool perspective = g_NewerFormat && s_perspectiveCamera && s_perspectiveCamera();
+    const bool perspective = Archive_NewerFormat() && s_perspectiveCamera && s_perspectiveCamera();
     if (perspective || (!tileX && !tileY)) {
         PageQuad_DrawExt(item, xOrigin, yOrigin, x, y, xScale, yScale, 0.0f, colour, alpha);
         return true;

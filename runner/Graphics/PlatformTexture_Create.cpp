@@ -56,8 +56,8 @@ uint32_t PoolFlag(bool renderTarget)
 
 bool IsKeptElsewhere(const void* data)
 {
-    const auto a = reinterpret_cast<uintptr_t>(data), start = reinterpret_cast<uintptr_t>(g_GameArchive.image);
-    return BuiltinImages_Contains(data) || (g_GameArchive.image && a >= start && a - start < g_GameArchive.length);
+    const auto a = reinterpret_cast<uintptr_t>(data), start = reinterpret_cast<uintptr_t>(GameArchive_Get().image);
+    return BuiltinImages_Contains(data) || (GameArchive_Get().image && a >= start && a - start < GameArchive_Get().length);
 }
 
 // Keeps the source of an on-demand texture: data of the archive or of the

@@ -20,7 +20,7 @@ ShaderTable& Table()
 
 bool Bad(const char* what, uint32_t index)
 {
-    g_DebugConsole->Output("SHDR: %s of record %u lies outside the archive\n", what, unsigned(index));
+    Console_Debug()->Output("SHDR: %s of record %u lies outside the archive\n", what, unsigned(index));
     return false;
 }
 
@@ -108,7 +108,7 @@ bool Shader_Load(const uint8_t* data, size_t size)
         }
         ShaderRecord* r = Shader_Create(std::move(record));
         if (!Shader_Compile(r) && !r->hasError) {
-            g_DebugConsole->Output("Invalid shader (is it marked as incompatible type for this target?) \"%s\":\n",
+            Console_Debug()->Output("Invalid shader (is it marked as incompatible type for this target?) \"%s\":\n",
                                    r->name);
             r->hasError = true;
             r->errorText = "Invalid shader";
@@ -142,7 +142,7 @@ bool Shader_Compile(ShaderRecord* r)
             r->errorText = "D3DXCompile failed - result\n";
         } else {
             r->errorText = build.log;
-            g_DebugConsole->Output(r->failedStage == 0 ? "Error in vertex shader \"%s\":\n\n %s\n"
+            Console_Debug()->Output(r->failedStage == 0 ? "Error in vertex shader \"%s\":\n\n %s\n"
                                                        : "Error in fragment shader \"%s\"\n\n %s\n",
                                    r->name, build.log.c_str());
         }

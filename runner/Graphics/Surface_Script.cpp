@@ -37,7 +37,7 @@ float Radians(double degrees)
 // Debugger tags are given in newer-format games that keep the debugger on.
 void Tag(const char* format, int a, int b, int c)
 {
-    if (!g_NewerFormat || g_GameHeader.debuggerDisabled != 0) return;
+    if (!Archive_NewerFormat() || GameHeader_Get().debuggerDisabled != 0) return;
     char text[96];
     std::snprintf(text, sizeof text, format, a, b, c);
     Debug_AddTagName(text, 4);

@@ -22,7 +22,7 @@ std::unordered_set<const TexturePageItem*> s_runtime;
 
 const std::vector<const uint8_t*>& LoadedItems()
 {
-    const GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = GameArchive_Get();
     LoadedTable& t = s_table;
     if (t.image == g.image && t.length == g.length && t.list == g.texturePageList &&
         t.listSize == g.texturePageListSize)

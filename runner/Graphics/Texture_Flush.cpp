@@ -9,5 +9,5 @@ void Texture_FlushAll()
 {
     VertexBatch_Flush();
     TextureList_UnloadAll();
-    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Flushed all textures", 4);
+    if (Archive_NewerFormat() && GameHeader_Get().debuggerDisabled == 0) Debug_AddTagName("Flushed all textures", 4);
 }

@@ -412,7 +412,7 @@ void VertexBatch_ResetSizes()
 
 void VertexBatch_ChooseMethod()
 {
-    const CommandLineSwitches& sw = g_Switches;
+    const CommandLineSwitches& sw = Switches_Get();
     int method = VertexBufferMethod_Ring;
     if (sw.noVertexBuffer)
         method = VertexBufferMethod_UserPointer;

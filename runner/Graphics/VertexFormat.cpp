@@ -76,7 +76,7 @@ void VertexFormat_CreateNative(VertexFormat* format)
                                             usageIndex});
     }
     format->declaration = GpuDevice_Get()->CreateVertexDeclaration(elements, format->stride);
-    if (format->declaration == 0) g_DebugConsole->Output("Could not create native vertex format\n");
+    if (format->declaration == 0) Console_Debug()->Output("Could not create native vertex format\n");
 }
 
 void VertexFormat_ReleaseNative(VertexFormat* format)

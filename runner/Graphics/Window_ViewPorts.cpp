@@ -123,7 +123,7 @@ bool View_WindowToRoom(int k, int x, int y, int& roomX, int& roomY)
     if (!ToSurface(x, y, px, py)) return false;
     px -= std::trunc(p->portX);
     py -= std::trunc(p->portY);
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         roomX = int(px), roomY = int(py);
         float m[16];
         if (!s_cameraMatrix(p->camera, true, m)) return true;
@@ -150,7 +150,7 @@ void View_RoomToPort(int k, float rx, float ry, int& portX, int& portY)
     portX = Nearest(rx), portY = Nearest(ry);
     const ViewPortRecord* p = ViewPort_Get(k);
     if (!p || !p->active || p->viewWidth == 0 || p->viewHeight == 0) return;
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         float v[16];
         if (!s_cameraMatrix(p->camera, false, v)) return;
         const double w = double(v[3]) * rx + double(v[7]) * ry + v[15];
@@ -185,7 +185,7 @@ int FindView(const RoomViewInfo& room, int x, int y, int& roomX, int& roomY, boo
         if (!View_WindowToRoom(k, x, y, rx, ry)) continue;
         roomX = rx, roomY = ry;
         mapped = true;
-        if (g_NewerFormat) {
+        if (Archive_NewerFormat()) {
             // A camera may turn or tilt the view: the port holds the point.
             double sx = 0, sy = 0;
             if (ToSurface(x, y, sx, sy) && sx >= p.portX && sx < p.portX + p.portWidth && sy >= p.portY &&

@@ -119,12 +119,12 @@ void OnConsumeEvent(CDS_KeyMap* event, json_object* json)
     const char* consumedText = AnyText(json, "consumed");
     const bool consumed = consumedText && strcasecmp(consumedText, "true") == 0;
     if (productId && consumed) {
-        g_OutputConsole->Output("BILLING(R): Product %s has been consumed\n", productId);
+        Console_Output()->Output("BILLING(R): Product %s has been consumed\n", productId);
         const std::string wanted = token ? token : "";
         for (int32_t i = 0; i < Iap_PurchaseCount(); ++i) {
             const IAPPurchase* p = Iap_Purchase(i);
             if (!p || p->productId != productId || p->purchaseToken != wanted) continue;
-            g_OutputConsole->Output("BILLING(R): Invalidating purchase %d\n", i);
+            Console_Output()->Output("BILLING(R): Invalidating purchase %d\n", i);
             Iap_DeletePurchase(i);
         }
     }
@@ -145,7 +145,7 @@ void Tail()
 void Iap_HandleEvent(int32_t mapId)
 {
     DsScopedLock lock;
-    CDS_KeyMap* event = g_DsMapTable.Get(mapId);
+    CDS_KeyMap* event = Ds_MapTable().Get(mapId);
     if (!event) return;
     double number = -1;
     IapMap_Number(event, "type", &number);

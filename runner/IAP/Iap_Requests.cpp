@@ -21,7 +21,7 @@ int32_t s_state = -2;
 struct OwnQueue {
     int32_t id = -1;
     CDS_Queue* queue = nullptr;
-    CDS_Queue* Get() const { return queue && g_DsQueueTable.Get(id) == queue ? queue : nullptr; }
+    CDS_Queue* Get() const { return queue && Ds_QueueTable().Get(id) == queue ? queue : nullptr; }
 };
 OwnQueue s_eventQueue;     // store events waiting for the next step
 OwnQueue s_deferredQueue;  // requests that came while the store was busy
@@ -45,7 +45,7 @@ CDS_Queue* QueueOf(OwnQueue& own)
 {
     if (CDS_Queue* queue = own.Get()) return queue;
     own.id = DsQueue_Create();
-    own.queue = g_DsQueueTable.Get(own.id);
+    own.queue = Ds_QueueTable().Get(own.id);
     return own.queue;
 }
 
@@ -77,7 +77,7 @@ int32_t TypeOf(const CDS_KeyMap* map)
 
 void Billing(const char* line)
 {
-    g_OutputConsole->Output("%s", line);
+    Console_Output()->Output("%s", line);
 }
 
 constexpr const char* kDeferred = "BILLING: Request deferred, store isn't available right now\n";
@@ -170,7 +170,7 @@ void Iap_SendDeferred()
     if (!queue) return;
     auto* request = static_cast<CDS_KeyMap*>(DequeuePointer(queue));
     if (!request) return;
-    g_OutputConsole->Output("BILLING: Executing deferred request=%d\n", TypeOf(request));
+    Console_Output()->Output("BILLING: Executing deferred request=%d\n", TypeOf(request));
     Iap_ProcessRequest(request);
 }
 

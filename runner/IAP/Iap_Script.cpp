@@ -26,7 +26,7 @@ int32_t Iap_Acquire(const RValue* args)
 {
     const IAPProduct* product = Iap_Product(Iap_FindProduct(&args[0]));
     if (!product) {
-        g_OutputConsole->Output("BILLING(R): Error, product %s does not exist\n", ArgText(args, 0).c_str());
+        Console_Output()->Output("BILLING(R): Error, product %s does not exist\n", ArgText(args, 0).c_str());
         return -1;
     }
     const std::string id = product->id;
@@ -43,9 +43,9 @@ bool Iap_ConsumableProduct(const RValue* product)
 {
     if (Iap_Product(Iap_FindProduct(product))) return true;
     if (RValue_Kind(product) == VALUE_STRING)
-        g_OutputConsole->Output("BILLING(R): Error, product %s does not exist\n", ArgText(product, 0).c_str());
+        Console_Output()->Output("BILLING(R): Error, product %s does not exist\n", ArgText(product, 0).c_str());
     else
-        g_OutputConsole->Output("BILLING(R): Error, product %d does not exist\n", Arg_GetInt32(product, 0));
+        Console_Output()->Output("BILLING(R): Error, product %d does not exist\n", Arg_GetInt32(product, 0));
     return false;
 }
 
@@ -65,7 +65,7 @@ bool Iap_IsPurchasedValue(const RValue* product)
 void Iap_EnumerateProducts(int32_t listId)
 {
     DsScopedLock lock;
-    CDS_List* list = DsIdTable_Find(g_DsListTable, listId);
+    CDS_List* list = DsIdTable_Find(Ds_ListTable(), listId);
     if (!list) return;
     for (int32_t i = 0; i < Iap_ProductCount(); ++i) {
         const IAPProduct* product = Iap_Product(i);

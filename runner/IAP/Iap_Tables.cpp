@@ -32,7 +32,7 @@ std::unique_ptr<IAPProduct> ProductFromMap(int32_t mapId, const char* id)
     auto product = std::make_unique<IAPProduct>();
     if (id) product->id = id;
     if (mapId >= 0)
-        if (const CDS_KeyMap* map = g_DsMapTable.Get(mapId)) Iap_FillProduct(*product, map);
+        if (const CDS_KeyMap* map = Ds_MapTable().Get(mapId)) Iap_FillProduct(*product, map);
     return product;
 }
 
@@ -151,13 +151,13 @@ void Iap_LoadProductList(int32_t listId)
 {
     DsScopedLock lock;
     for (auto& p : s_products) p.reset();
-    CDS_List* list = g_DsListTable.Get(listId);
+    CDS_List* list = Ds_ListTable().Get(listId);
     if (!list) return;
     if (list->Size() > Iap_ProductCount()) s_products.resize(size_t(list->Size()));
     for (int32_t i = 0; i < list->Size(); ++i) {
         const int32_t mapId = MapIdOf(list->ValueAt(i));
         // An entry that names no map leaves its position empty.
-        if (mapId < 0 || !g_DsMapTable.Get(mapId)) continue;
+        if (mapId < 0 || !Ds_MapTable().Get(mapId)) continue;
         s_products[size_t(i)] = ProductFromMap(mapId, nullptr);
     }
 }
@@ -165,7 +165,7 @@ void Iap_LoadProductList(int32_t listId)
 void Iap_LoadProductMap(int32_t mapId)
 {
     DsScopedLock lock;
-    CDS_KeyMap* decoded = g_DsMapTable.Get(mapId);
+    CDS_KeyMap* decoded = Ds_MapTable().Get(mapId);
     if (!decoded) return;
     for (KeyMapNode* n = decoded->FirstNode(); n; n = decoded->NextNode(n)) {
         const char* id = RValue_GetText(&n->entry.key);

@@ -1,3 +1,15 @@
 #include "IAP/Purchase_DataMap.h"
 
-int32_t Purchase_DataMapId = -1;
+namespace {
+int32_t s_dataMapId = -1;
+}
+
+int32_t Purchase_GetDataMapId()
+{
+    return s_dataMapId;
+}
+
+void Purchase_SetDataMapId(int32_t id)
+{
+    s_dataMapId = id;
+}

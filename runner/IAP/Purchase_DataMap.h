@@ -2,4 +2,6 @@
 #pragma once
 #include <cstdint>
 
-extern int32_t Purchase_DataMapId;  // -1 when none
+// -1 when none.
+int32_t Purchase_GetDataMapId();
+void Purchase_SetDataMapId(int32_t id);

@@ -14,14 +14,14 @@ void Purchase_ProcessEvents(Purchase_Deliver deliver)
     DsScopedLock lock;
     for (CDS_KeyMap* event : Iap_DrainEvents()) {
         const int32_t id = DsMap_NewSlot();
-        g_DsMapTable.entries[id] = event;
+        Ds_MapTable().entries[id] = event;
         Iap_HandleEvent(id);
-        Purchase_DataMapId = id;
+        Purchase_SetDataMapId(id);
         if (deliver) deliver();
-        Purchase_DataMapId = -1;
+        Purchase_SetDataMapId(-1);
         // A script may have destroyed the map already, and its id may name
         // another map by now.
-        if (g_DsMapTable.Get(id) == event) DsMap_Destroy(id);
+        if (Ds_MapTable().Get(id) == event) DsMap_Destroy(id);
     }
 }
 
@@ -30,5 +30,5 @@ void Purchase_Reset()
     Iap_ResetRequests();
     Iap_ClearTables();
     IapStore_Set(nullptr);
-    Purchase_DataMapId = -1;
+    Purchase_SetDataMapId(-1);
 }

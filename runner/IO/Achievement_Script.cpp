@@ -24,7 +24,7 @@ bool Achievement_PostingIsWellFormed(int32_t argc, const RValue* args)
 
 int32_t Achievement_Event()
 {
-    g_OutputConsole->Output("Calling F_Zunder_AchievementEvent\n");
+    Console_Output()->Output("Calling F_Zunder_AchievementEvent\n");
     return 0;
 }
 
@@ -49,12 +49,12 @@ int32_t Cloud_FileSave(const char* name)
     else if (name && LoadSave_BundleFileExists(name))
         path = LoadSave_MapReadPath(name);
     if (path.empty()) {
-        g_OutputConsole->Output("ERROR!!! :: Failed to open file: %s\n", name ? name : "");
+        Console_Output()->Output("ERROR!!! :: Failed to open file: %s\n", name ? name : "");
         return 0;
     }
     FILE* f = File_OpenUtf8(path, "rb");
     if (!f) {
-        g_OutputConsole->Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+        Console_Output()->Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
         return 0;
     }
     // The platform's cloud hook would take the data here; there is none.

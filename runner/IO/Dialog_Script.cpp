@@ -20,7 +20,7 @@ class CModalDebugPoll {
 public:
     explicit CModalDebugPoll(bool tag)
     {
-        if (tag && g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Show modal dialog", 1);
+        if (tag && Archive_NewerFormat() && GameHeader_Get().debuggerDisabled == 0) Debug_AddTagName("Show modal dialog", 1);
         Debug_StartBackgroundPoll();
     }
     ~CModalDebugPoll() { Debug_StopBackgroundPoll(); }
@@ -33,7 +33,7 @@ std::string MessageText(const RValue* value)
 {
     char* text = Value_ToNewText(value);
     if (!text) return {};
-    String_HashToNewline(text, g_NewerFormat);
+    String_HashToNewline(text, Archive_NewerFormat());
     std::string out = text;
     MemoryManager_Free(text);
     return out;

@@ -30,7 +30,7 @@ bool FileDialog_Run(bool save, const std::string& filter, const std::string& fil
     IHostDialogs* dialogs = Host_Dialogs();
     const int handle = dialogs->Open(r);
     if (handle < 0) {
-        g_OutputConsole->Output("%s: no dialog can be shown; cancelled\n", save ? "Save file" : "Open file");
+        Console_Output()->Output("%s: no dialog can be shown; cancelled\n", save ? "Save file" : "Open file");
         return false;
     }
     HostDialogAnswer a;

@@ -10,7 +10,7 @@
 
 const char* GameSwitch_LaunchArgument()
 {
-    return g_Switches.launchArgument.c_str();
+    return Switches_Get().launchArgument.c_str();
 }
 
 bool GameSwitch_Restarted()

@@ -32,7 +32,7 @@ GamepadState s_gamepads;
 // Controllers are read only when the game asks for them.
 bool ControllersEnabled()
 {
-    return (g_GameHeader.featureMask & 4) != 0 && Host_Pads()->Supported();
+    return (GameHeader_Get().featureMask & 4) != 0 && Host_Pads()->Supported();
 }
 
 void PostConnection(const GamepadDevice* slot, bool connected)

@@ -242,7 +242,7 @@ void Gesture_ConvertPosition(int32_t rawX, int32_t rawY, int32_t view, double& r
 
 void Gesture_ProcessFrame()
 {
-    if (!g_NewerFormat) return;
+    if (!Archive_NewerFormat()) return;
     ReleaseEvents();
     const int64_t now = Timer_GetMicroseconds();
     UpdateTracks(now);

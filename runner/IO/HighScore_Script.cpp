@@ -58,7 +58,7 @@ void HighScore_SetColours(int32_t back, int32_t newColour, int32_t otherColour)
 
 void HighScore_AddCurrent()
 {
-    HighScore_Add("DEFAULT", int32_t(g_RunState.score));
+    HighScore_Add("DEFAULT", int32_t(RunState_Get().score));
     IO_ResetState();
 }
 

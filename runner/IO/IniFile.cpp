@@ -81,7 +81,7 @@ IniFile::IniFile(const std::string& path, bool)
         // Drop the line the cut fell in, so no half value is taken for a whole one.
         while (length > 0 && static_cast<char*>(data)[length - 1] != '\n') --length;
         static_cast<char*>(data)[length] = '\0';
-        g_OutputConsole->Output("%s is larger than %u MB: only its first %u MB are read\n", path.c_str(),
+        Console_Output()->Output("%s is larger than %u MB: only its first %u MB are read\n", path.c_str(),
                                 unsigned(kLimit >> 20), unsigned(kLimit >> 20));
     }
     m_text = static_cast<const char*>(data);

@@ -40,7 +40,7 @@ void Input_Init() {}
 void IO_Init()
 {
     IO_InitState();
-    InputRecord_Open(g_Switches.record, g_Switches.recordFile, g_Switches.playback, g_Switches.playbackFile);
+    InputRecord_Open(Switches_Get().record, Switches_Get().recordFile, Switches_Get().playback, Switches_Get().playbackFile);
     // Kept when the options file already filled it.
     IO_EnsureVirtualButtonTable();
     Gamepad_BuildTable(8);

@@ -35,7 +35,7 @@ std::deque<int32_t> s_pending;
 
 void Log(const char* what, const std::string& text)
 {
-    g_OutputConsole->Output("%s: %s\n", what, text.c_str());
+    Console_Output()->Output("%s: %s\n", what, text.c_str());
 }
 
 HostDialogRequest RequestOf(HostDialogKind kind, const std::string& caption, const std::string& text)

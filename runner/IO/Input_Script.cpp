@@ -15,7 +15,7 @@ bool s_doubleClick;
 
 bool WaitEnded()
 {
-    return g_RunState.running != 1 && g_RunState.quitReceived;
+    return RunState_Get().running != 1 && RunState_Get().quitReceived;
 }
 
 } // namespace
@@ -55,7 +55,7 @@ void Input_SetDoubleClick(bool on)
 void Input_WaitForKey()
 {
     IO_SetLastKey(0);
-    if (g_Switches.headless) {
+    if (Switches_Get().headless) {
         OutputConsoleOutput("keyboard_wait: no keyboard in a headless run\n");
         return;
     }
@@ -69,7 +69,7 @@ void Input_WaitForKey()
 void Input_WaitForButton()
 {
     IO_ClearLastButton();
-    if (g_Switches.headless) {
+    if (Switches_Get().headless) {
         OutputConsoleOutput("mouse_wait: no mouse in a headless run\n");
         return;
     }

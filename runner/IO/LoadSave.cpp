@@ -59,7 +59,7 @@ bool StaysInSaveArea(const std::string& path)
 
 const std::string& WorkingDirectory()
 {
-    return g_RunState.workingDirectory;
+    return RunState_Get().workingDirectory;
 }
 
 } // namespace
@@ -108,17 +108,17 @@ std::string MapWrite(const std::string& name, bool report)
         else if (!working.empty() && Path_IsInside(full, working))
             result = InFolder(save, Rest(full, working));
         if (!result.empty() && !StaysInSaveArea(result)) {
-            if (report) g_OutputConsole->Output("Error! not allowing save with filename '%s'\n", full.c_str());
+            if (report) Console_Output()->Output("Error! not allowing save with filename '%s'\n", full.c_str());
             return std::string();
         }
     }
     if (!result.empty()) {
         if (chosen && report)
-            g_OutputConsole->Output("Warning! Save location - redirected to: '%s'\n", result.c_str());
+            Console_Output()->Output("Warning! Save location - redirected to: '%s'\n", result.c_str());
         return Bounded(result);
     }
     if (chosen) return Bounded(full);
-    if (report) g_OutputConsole->Output("Error! not allowing save with filename '%s'\n", full.c_str());
+    if (report) Console_Output()->Output("Error! not allowing save with filename '%s'\n", full.c_str());
     return std::string();
 }
 

@@ -56,18 +56,18 @@ std::string Runner_SafeFolderName(const std::string& name)
 
 const std::string& Runner_GetSaveDirectory()
 {
-    if (!s_directories.saveDirectory.empty() || g_GameHeader.projectName.empty()) return s_directories.saveDirectory;
-    const bool config = (g_GameHeader.infoFlags & InfoFlag_SaveInConfig) != 0;
+    if (!s_directories.saveDirectory.empty() || GameHeader_Get().projectName.empty()) return s_directories.saveDirectory;
+    const bool config = (GameHeader_Get().infoFlags & InfoFlag_SaveInConfig) != 0;
     std::string base = Host_UserDataFolder(config);
     if (base.empty()) {
         // No usable home: keep the saves per user under the temporary folder
         // rather than at the file system's root, and tell the user they are there.
         base = File_GetTempDirectory() + "/brantle-" + std::to_string(Host_UserId());
-        g_OutputConsole->Output("No usable home folder; saving under %s\n", base.c_str());
+        Console_Output()->Output("No usable home folder; saving under %s\n", base.c_str());
     }
-    s_directories.saveDirectory = base + "/" + Runner_SafeFolderName(g_GameHeader.projectName) + "/";
+    s_directories.saveDirectory = base + "/" + Runner_SafeFolderName(GameHeader_Get().projectName) + "/";
     Host_SetGuardedFolder(s_directories.saveDirectory);
-    g_QuietConsole->Output("SavePrePend = %s\n", s_directories.saveDirectory.c_str());
+    Console_Quiet()->Output("SavePrePend = %s\n", s_directories.saveDirectory.c_str());
     return s_directories.saveDirectory;
 }
 

@@ -73,7 +73,7 @@ void Splash_ShowText(bool fullscreen, int32_t colour)
 void Splash_ShowError(const char* message, bool abort)
 {
     Error_ReportRuntime(message, abort);
-    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Show error", 1);
+    if (Archive_NewerFormat() && GameHeader_Get().debuggerDisabled == 0) Debug_AddTagName("Show error", 1);
 }
 
 void Splash_ShowInfo()

@@ -6,6 +6,6 @@
 void WriteFailure_Report(const char* what, const std::string& file)
 {
     const std::string& reason = Host_LastWriteError();
-    g_OutputConsole->Output("%s: %s was not written: %s\n", what, file.c_str(),
+    Console_Output()->Output("%s: %s was not written: %s\n", what, file.c_str(),
                             reason.empty() ? "its name is not allowed" : reason.c_str());
 }

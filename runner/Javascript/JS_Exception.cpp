@@ -10,9 +10,11 @@
 #include "Javascript/JS_Property.h"
 #include "Platform/MemoryManager.h"
 
-bool g_JSExceptionInFlight = false;
-
 namespace {
+
+// Whether the value last thrown (g_VMException) is still in flight (cleared
+// when a catch block finishes). Only this file reads it.
+bool s_exceptionInFlight = false;
 
 const char* const kErrorNames[7] = {"Error",          "EvalError",   "RangeError", "ReferenceError",
                                     "SyntaxError",    "TypeError",   "URIError"};
@@ -71,7 +73,7 @@ void JS_CreateErrorObject(JSErrorType type, RValue* out, int32_t argc, RValue* a
 void JS_Throw(const RValue* value)
 {
     JS_Assign(&g_VMException, value);
-    g_JSExceptionInFlight = true;
+    s_exceptionInFlight = true;
     JS_DispatchException();
 }
 
@@ -100,12 +102,12 @@ void JS_DispatchException()
 
 void JS_FinishCatch()
 {
-    g_JSExceptionInFlight = false;
+    s_exceptionInFlight = false;
 }
 
 void JS_FinishFinally(RValue* result)
 {
-    if (!g_JSExceptionInFlight) return;
+    if (!s_exceptionInFlight) return;
     JS_DispatchException();
     JS_Assign(result, &g_VMException);
 }
@@ -119,7 +121,7 @@ void JS_ResetExceptions()
 {
     RValue_Release(&g_VMException);
     RValue_SetUndefined(&g_VMException);
-    g_JSExceptionInFlight = false;
+    s_exceptionInFlight = false;
     g_VMUnwinding = false;
 }
 

@@ -10,10 +10,6 @@
 #include "Code/ZuObjectBase.h"
 #include "Javascript/JS_Object.h"
 
-// Whether the value last thrown (g_VMException) is still in flight (cleared
-// when a catch block finishes).
-extern bool g_JSExceptionInFlight;
-
 // Throws a copy of value.
 void JS_Throw(const RValue* value);
 // Searches for a handler for the value in flight (see above).

@@ -19,7 +19,7 @@ std::string JS_PrintedText(const RValue* value)
 
 void JS_PrintText(const std::string& text)
 {
-    g_OutputConsole->Output("%s", text.c_str());
+    Console_Output()->Output("%s", text.c_str());
 }
 
 void JS_Fail(const std::string& text)

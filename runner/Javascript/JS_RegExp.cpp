@@ -133,7 +133,7 @@ RegExpSearch RegExp_Search(ZuObjectBase* regexp, const std::string& subject, int
         return RegExpSearch::Match;
     }
     if (rc == PCRE_ERROR_NOMATCH) return RegExpSearch::NoMatch;
-    g_DebugConsole->Output("%s", ErrorText(rc, errorText));
+    Console_Debug()->Output("%s", ErrorText(rc, errorText));
     return RegExpSearch::Failed;
 }
 

@@ -40,7 +40,7 @@ bool StartsWith(const char* text, const char* prefix)
 // at the end of the line).
 int ApplyWord(const std::function<void()>& nextWord)
 {
-    CommandLineSwitches s = g_Switches;
+    CommandLineSwitches s = Switches_Get();
     const std::string w = s_word;
     auto argument = [&]() {
         nextWord();

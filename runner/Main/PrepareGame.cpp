@@ -42,13 +42,13 @@ void ExitWithoutRoomToStart()
     // A size word that does not match the file is the usual cause: nothing
     // was read at all, so say so, and which file it was.
     text += " (" + Runner_GameFilePath();
-    const GameArchiveState& a = g_GameArchive;
+    const GameArchiveState& a = GameArchive_Get();
     uint32_t sizeWord = 0;
     if (CArchiveReader(a.image, a.length).U32(4, &sizeWord) && size_t(sizeWord) + 8 != a.length)
         text += ": its size word says " + std::to_string(sizeWord) + " bytes follow it, but " +
                 std::to_string(a.length < 8 ? 0 : a.length - 8) + " do, so no chunk was read";
     text += ").";
-    g_DebugConsole->Output("%s\n", text.c_str());
+    Console_Debug()->Output("%s\n", text.c_str());
     Runner_ShowMessage(text.c_str());
     Host_Exit(1);
 }
@@ -76,7 +76,7 @@ bool PrepareGame()
 {
     std::srand(2101988);
     if (!LoadGameData()) {
-        g_DebugConsole->Output("Failed to load the game\n");
+        Console_Debug()->Output("Failed to load the game\n");
         ReportLoadFailure();
         FailRun();
         return false;
@@ -84,17 +84,17 @@ bool PrepareGame()
     Variable_ResetGlobalFlags();
     // A game whose header asks for the object model gets its environment
     // on the global object; any other game pays nothing for it.
-    Code_SetScriptObjectMode(g_ObjectMode);
-    if (g_ObjectMode) JS_InitEnvironment();
-    g_QuietConsole->Output("PrepareGame()\n");
+    Code_SetScriptObjectMode(Archive_ObjectMode());
+    if (Archive_ObjectMode()) JS_InitEnvironment();
+    Console_Quiet()->Output("PrepareGame()\n");
     if (!Run_PrepareResources()) {
         // The failed step has shown its message.
         FailRun();
         return false;
     }
     // Every resource exists by now: the object model names them on "resource".
-    if (g_ObjectMode) JS_CreateResourceObject();
-    g_QuietConsole->Output("Run_Start\n");
+    if (Archive_ObjectMode()) JS_CreateResourceObject();
+    Console_Quiet()->Output("Run_Start\n");
     if (!Room_Exists(Room_First())) ExitWithoutRoomToStart();
     Run_Begin();
     return true;

@@ -11,8 +11,8 @@ namespace {
 
 double GameFrameRate()
 {
-    if (g_GameTimer.targetRate > 0.0) return g_GameTimer.targetRate;
-    if (Run_Room && Run_Room->speed > 0) return double(Run_Room->speed);
+    if (Frame_GameTimer().targetRate > 0.0) return Frame_GameTimer().targetRate;
+    if (Room_Current() && Room_Current()->speed > 0) return double(Room_Current()->speed);
     return 30.0;
 }
 

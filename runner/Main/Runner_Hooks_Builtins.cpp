@@ -20,7 +20,7 @@ namespace {
 void RoomViews(RoomViewInfo* info)
 {
     *info = RoomViewInfo{};
-    const CGameRoom* room = Run_Room;
+    const CGameRoom* room = Room_Current();
     if (!room) return;
     info->hasRoom = true;
     info->roomWidth = room->width;
@@ -36,7 +36,7 @@ void DestroyLayerInstance(CInstance* instance)
 
 double GameSpeed()
 {
-    return g_GameTimer.targetRate;
+    return Frame_GameTimer().targetRate;
 }
 
 } // namespace

@@ -23,8 +23,8 @@ ErrorEventContext EventContext()
     return {Event_GetState().current.type, Event_GetState().current.number, Event_GetState().current.object, Event_GetState().current.action};
 }
 
-bool ShowErrors() { return !g_Switches.noErrors; }
-bool Headless() { return g_Switches.headless; }
+bool ShowErrors() { return !Switches_Get().noErrors; }
+bool Headless() { return Switches_Get().headless; }
 
 void EndGame(ErrorGameEnd how)
 {

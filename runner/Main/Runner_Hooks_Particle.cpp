@@ -13,13 +13,13 @@ namespace {
 ParticleRoomInfo RoomInfo()
 {
     ParticleRoomInfo info;
-    if (Run_Room) {
-        info.width = Run_Room->width;
-        info.height = Run_Room->height;
-        info.speed = Run_Room->speed;
+    if (Room_Current()) {
+        info.width = Room_Current()->width;
+        info.height = Room_Current()->height;
+        info.speed = Room_Current()->speed;
     }
-    info.gameSpeed = g_NewerFormat ? g_GameTimer.GetFps() : 0;
-    info.framesCounted = g_Frame.fps;
+    info.gameSpeed = Archive_NewerFormat() ? Frame_GameTimer().GetFps() : 0;
+    info.framesCounted = Frame_Get().fps;
     return info;
 }
 

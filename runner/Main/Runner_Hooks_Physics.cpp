@@ -29,7 +29,7 @@ void CollisionEvent(CInstance* a, CInstance* b)
 
 void FollowPaths(CPhysicsScene* scene)
 {
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!room) return;
     for (CInstance* inst = room->activeInstances.head; inst;) {
         CInstance* next = inst->m_roomNext;
@@ -46,8 +46,8 @@ void FollowPaths(CPhysicsScene* scene)
 
 void CollisionPartners(int32_t object, std::vector<int32_t>* out)
 {
-    for (int32_t i = 0; i < g_CollisionPairs.count; ++i) {
-        const CollisionPair& p = g_CollisionPairs.items[i];
+    for (int32_t i = 0; i < ObjectLists_CollisionPairs().count; ++i) {
+        const CollisionPair& p = ObjectLists_CollisionPairs().items[i];
         int32_t partner = -1;
         if (p.a == object) partner = p.b;
         else if (p.b == object) partner = p.a;

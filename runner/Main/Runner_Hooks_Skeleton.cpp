@@ -24,8 +24,8 @@ void PerformOther(CInstance* instance, int32_t subtype)
 
 double GameFps()
 {
-    if (g_NewerFormat) return double(int32_t(g_GameTimer.GetFps()));
-    return Run_Room ? double(Run_Room->speed) : 30.0;
+    if (Archive_NewerFormat()) return double(int32_t(Frame_GameTimer().GetFps()));
+    return Room_Current() ? double(Room_Current()->speed) : 30.0;
 }
 
 } // namespace

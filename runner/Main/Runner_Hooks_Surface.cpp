@@ -10,7 +10,7 @@ namespace {
 
 int ActiveCamera()
 {
-    const CViewCamera* camera = g_NewerFormat ? CCameraManager::GetActive() : nullptr;
+    const CViewCamera* camera = Archive_NewerFormat() ? CCameraManager::GetActive() : nullptr;
     return camera ? camera->GetId() : -1;
 }
 
@@ -25,7 +25,7 @@ bool ApplyCamera(int id)
 
 bool ShowThroughDefaultCamera(float x, float y, float w, float h, float angle)
 {
-    if (!g_NewerFormat || !CCameraManager::GetById(Camera_GetDefaultId())) return false;
+    if (!Archive_NewerFormat() || !CCameraManager::GetById(Camera_GetDefaultId())) return false;
     View_ApplyCamera(x, y, w, h, angle);
     return true;
 }

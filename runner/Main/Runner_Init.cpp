@@ -20,10 +20,10 @@
 
 void Runner_Init()
 {
-    g_QuietConsole->Output("Create Error Form\n");
+    Console_Quiet()->Output("Create Error Form\n");
     MemoryManager_Init();
     Runner_SetGameUp(true);
-    g_QuietConsole->Output("\n***************************************\n"
+    Console_Quiet()->Output("\n***************************************\n"
                            "*     Zunder Games Runner v%d.%d(%d)[r%d]    *\n"
                            "***************************************\t \n",
                            1, 0, 999, 32908);
@@ -31,33 +31,33 @@ void Runner_Init()
 
     RunnerLoadGame();
 
-    g_QuietConsole->Output("Get Resolution\n");
-    Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
+    Console_Quiet()->Output("Get Resolution\n");
+    Archive_PreScan(GameArchive_Get().image, GameArchive_Get().length);
 
-    g_QuietConsole->Output("Create Window\n");
-    Window_Create(g_GameHeader.windowWidth, g_GameHeader.windowHeight, g_GameHeader.infoFlags);
-    Window_SetCaption(g_GameHeader.displayName);
+    Console_Quiet()->Output("Create Window\n");
+    Window_Create(GameHeader_Get().windowWidth, GameHeader_Get().windowHeight, GameHeader_Get().infoFlags);
+    Window_SetCaption(GameHeader_Get().displayName);
 
-    g_QuietConsole->Output("Init Graphics\n");
+    Console_Quiet()->Output("Init Graphics\n");
     if (!Runner_InitGraphics()) return;
 
-    g_QuietConsole->Output("IO Init\n");
+    Console_Quiet()->Output("IO Init\n");
     IO_Init();
-    g_QuietConsole->Output("Process Messages\n");
+    Console_Quiet()->Output("Process Messages\n");
     Runner_ProcessMessages();
-    g_QuietConsole->Output("Splash!\n");
+    Console_Quiet()->Output("Splash!\n");
     Runner_ShowSplash();
-    g_QuietConsole->Output("Start Frame\n");
+    Console_Quiet()->Output("Start Frame\n");
     Screen_BeginFrame();
-    g_QuietConsole->Output("Part Create Textures\n");
+    Console_Quiet()->Output("Part Create Textures\n");
     Particle_CreateTextures();
-    g_QuietConsole->Output("Debug Init Remote Interface\n");
-    g_QuietConsole->Output("VM Init\n");
+    Console_Quiet()->Output("Debug Init Remote Interface\n");
+    Console_Quiet()->Output("VM Init\n");
     Breakpoint_Reset();
     Debug_ResetInstructionCounter();
-    if (g_GameHeader.debuggerDisabled == 0) Debugger_InitFromEnvironment();
-    g_QuietConsole->Output("Create Score Form\n");
-    g_QuietConsole->Output("Create Load Form\n");
-    g_QuietConsole->Output("Do The Work\n");
+    if (GameHeader_Get().debuggerDisabled == 0) Debugger_InitFromEnvironment();
+    Console_Quiet()->Output("Create Score Form\n");
+    Console_Quiet()->Output("Create Load Form\n");
+    Console_Quiet()->Output("Do The Work\n");
     PrepareGame();
 }

@@ -51,8 +51,8 @@ void Runner_PrepareGameChange()
         Runner_SetSaveDirectory(PrepareSaveFolder(change.saveFolder));
         return;
     }
-    if (!g_Switches.exitGame.empty()) {
-        Runner_QueueGameChange({ProgramWord(), "-game", g_Switches.exitGame});
+    if (!Switches_Get().exitGame.empty()) {
+        Runner_QueueGameChange({ProgramWord(), "-game", Switches_Get().exitGame});
         Runner_SetGameChangeWithExit(false);
         Switches_ClearExitGame();
         Runner_SetSaveDirectory(std::string());

@@ -60,7 +60,7 @@
 namespace {
 bool ObjectModeGame()
 {
-    return (g_GameHeader.infoFlags & InfoFlag_ScriptObjectMode) != 0;
+    return (GameHeader_Get().infoFlags & InfoFlag_ScriptObjectMode) != 0;
 }
 } // namespace
 

@@ -31,7 +31,7 @@ bool Runner_MoveAtFile(const char* name)
     if (!name || !std::strchr(name, '@')) return false;
     const std::string from = name;
     if (from.size() >= 2048 || !IsSafeAtName(from)) {
-        g_DebugConsole->Output("Not moving unsafe file name %s\n", name);
+        Console_Debug()->Output("Not moving unsafe file name %s\n", name);
         return false;
     }
     std::string to;

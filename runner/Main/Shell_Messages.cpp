@@ -27,7 +27,7 @@ public:
     void OnResize(int width, int height) override { Window_OnUserResize(width, height, Timer_GetMicroseconds()); }
     void OnToggleFullscreen() override
     {
-        if (g_GameOptions.Flag(Option_SwitchKey)) Window_SetFullscreen(!Window_GetFullscreen());
+        if (Options_Get().Flag(Option_SwitchKey)) Window_SetFullscreen(!Window_GetFullscreen());
     }
     void OnKeyDown(int32_t code, bool repeat) override { IO_OnKeyDown(code, repeat); }
     void OnKeyUp(int32_t code) override { IO_OnKeyUp(code); }

@@ -23,7 +23,7 @@ int s_framesDrawn = 0;
 void* SplashTexture()
 {
     if (s_texture) return s_texture;
-    if (g_GameHeader.infoFlags & InfoFlag_BuiltinSplash) {
+    if (GameHeader_Get().infoFlags & InfoFlag_BuiltinSplash) {
         s_texture = BuiltinImage_CreateTexture(17);
         s_textureIsBuiltin = true;
         return s_texture;
@@ -37,7 +37,7 @@ void* SplashTexture()
 
 bool Splash_IsAvailable()
 {
-    if (g_GameHeader.infoFlags & InfoFlag_BuiltinSplash) return true;
+    if (GameHeader_Get().infoFlags & InfoFlag_BuiltinSplash) return true;
     return LoadSave_BundleFileExists("splash.png");
 }
 

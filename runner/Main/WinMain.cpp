@@ -29,11 +29,11 @@ void FindGameBesideExecutable()
 
 void ApplySwitches()
 {
-    Console_SetLogFiles(g_Switches.outputFile.c_str(), g_Switches.debugOutputFile.c_str());
-    Console_SetHeadless(g_Switches.headless);
-    Host_SetDialogsHeadless(g_Switches.headless);
-    MemoryManager_SetHeadless(g_Switches.headless);
-    if (g_Switches.headless) Host_InstallCrashHandlers(&Runner_HeadlessExceptionFilter);
+    Console_SetLogFiles(Switches_Get().outputFile.c_str(), Switches_Get().debugOutputFile.c_str());
+    Console_SetHeadless(Switches_Get().headless);
+    Host_SetDialogsHeadless(Switches_Get().headless);
+    MemoryManager_SetHeadless(Switches_Get().headless);
+    if (Switches_Get().headless) Host_InstallCrashHandlers(&Runner_HeadlessExceptionFilter);
 }
 
 } // namespace
@@ -59,12 +59,12 @@ int WinMain(int argc, char** argv)
         Runner_Init();
         if (IHostVideo* window = Window_GetHandle()) window->Focus();
 
-        while (g_RunState.running == 1) {
+        while (RunState_Get().running == 1) {
             IO_SaveRawState();
             Run_Frame();
             Runner_ProcessMessages();
         }
-        if (g_RunState.running == 0) Run_FinishGame();
+        if (RunState_Get().running == 0) Run_FinishGame();
 
         Runner_StopServices();
         Runner_PostQuit();

@@ -7,7 +7,7 @@
 void Grid_ToDsGrid(int32_t grid, int32_t dsGrid)
 {
     CGrid* source = Grid_Get(grid);
-    CDS_Table* destination = g_DsGridTable.Get(dsGrid);
+    CDS_Table* destination = Ds_GridTable().Get(dsGrid);
     if (!source || !destination) {
         Error_ReportRuntime("Invalid source or destination grid", false);
         return;

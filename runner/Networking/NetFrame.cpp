@@ -156,7 +156,7 @@ CNetFrameReader::PumpResult CNetFrameReader::Pump(INetStreamSource& source, cons
 
 void Net_HexDump(const char* prefix, const uint8_t* data, int size)
 {
-    if (!g_Switches.networkDebug) return;
+    if (!Switches_Get().networkDebug) return;
     std::string out = prefix;
     for (int row = 0; row < size; row += 16) {
         char line[160];

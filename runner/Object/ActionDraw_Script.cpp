@@ -66,19 +66,19 @@ void ActionDraw_TextTransformed(const char* text, float x, float y, float xscale
 
 void ActionDraw_Score(float x, float y, const char* caption)
 {
-    DrawCaptionedNumber(x, y, caption, g_RunState.score);
+    DrawCaptionedNumber(x, y, caption, RunState_Get().score);
 }
 
 void ActionDraw_Lives(float x, float y, const char* caption)
 {
-    DrawCaptionedNumber(x, y, caption, g_RunState.lives);
+    DrawCaptionedNumber(x, y, caption, RunState_Get().lives);
 }
 
 void ActionDraw_LivesImages(float x, float y, int32_t sprite)
 {
     CSprite* s = Sprite_Get(sprite);
     if (!s) return;
-    const int32_t lives = int32_t(g_RunState.lives);
+    const int32_t lives = int32_t(RunState_Get().lives);
     for (int32_t i = 0; i < lives; ++i) s->Draw(0, x + float(i) * float(s->m_width), y);
 }
 
@@ -86,7 +86,7 @@ void ActionDraw_Health(float x1, float y1, float x2, float y2, int32_t back, int
 {
     uint32_t colours[3];
     HealthBarColours(bar, colours);
-    Draw_Healthbar(x1, y1, x2, y2, float(g_RunState.health), HealthBackColour(back), colours[0], colours[1], colours[2],
+    Draw_Healthbar(x1, y1, x2, y2, float(RunState_Get().health), HealthBackColour(back), colours[0], colours[1], colours[2],
                    0, backShown, true);
 }
 
@@ -109,7 +109,7 @@ void ActionDraw_Background(int32_t background, float x, float y, bool tiled)
 {
     CBackdrop* b = Background_Get(background);
     if (!b) return;
-    const float w = Run_Room ? float(Run_Room->width) : 0, h = Run_Room ? float(Run_Room->height) : 0;
+    const float w = Room_Current() ? float(Room_Current()->width) : 0, h = Room_Current() ? float(Room_Current()->height) : 0;
     if (tiled) b->DrawTiled(x, y, 1, 1, true, true, 0, 0, w, h, 0xFFFFFF, 1);
     else b->DrawExt(x, y, 1, 1, 0, 0xFFFFFF, 1);
 }
@@ -134,6 +134,6 @@ void ActionDraw_Snapshot(const char* name)
 
 void ActionDraw_HighScores()
 {
-    const int32_t cx = Run_Room ? Run_Room->width / 2 : 0, cy = Run_Room ? Run_Room->height / 2 : 0;
+    const int32_t cx = Room_Current() ? Room_Current()->width / 2 : 0, cy = Room_Current() ? Room_Current()->height / 2 : 0;
     HighScore_Draw(cx - 100, cy - 100, cx + 100, cy + 100);
 }

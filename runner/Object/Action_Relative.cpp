@@ -1,13 +1,18 @@
 #include "Object/Action_Relative.h"
 
-bool actionRelative = false;
+#include "Object/Event_Current.h"
+
+bool Action_IsRelative()
+{
+    return Event_GetState().actionRelative;
+}
 
 void Action_SetRelative(bool on)
 {
-    actionRelative = on;
+    Event_GetState().actionRelative = on;
 }
 
 double Action_Relative(double value, double current)
 {
-    return actionRelative ? value + current : value;
+    return Action_IsRelative() ? value + current : value;
 }

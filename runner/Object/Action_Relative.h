@@ -3,8 +3,7 @@
 // is set. Event handlers start with it clear and give it back afterwards.
 #pragma once
 
-extern bool actionRelative;
-
+bool Action_IsRelative();
 void Action_SetRelative(bool on);
 // The value, plus the current one while the switch is set.
 double Action_Relative(double value, double current);

@@ -88,7 +88,7 @@ void Collision_PairResponse(CInstance* s, CInstance* t)
 int32_t Collision_FindTreePairs()
 {
     s_pairs.count = 0;
-    if (!g_InstanceTree) {
+    if (!RTree_InstanceTree()) {
         while (CInstance* inst = RTree_CheckListFirst()) RTree_UnlinkCheck(inst);
         return 0;
     }
@@ -103,7 +103,7 @@ int32_t Collision_FindTreePairs()
         // Objects with collisions off are not in the tree and meet nothing.
         if (inst->m_object && (inst->m_object->m_flags & OBJECT_COLLISIONS)) {
             SearchContext context{inst};
-            g_InstanceTree->Search(RTree_InstanceRect(inst), &CollectPartner, &context);
+            RTree_InstanceTree()->Search(RTree_InstanceRect(inst), &CollectPartner, &context);
         }
         const CSprite* mask = inst->GetMaskSprite();
         if (inst->m_preciseCollisions && mask && inst->GetImageNumber() > 1) {
@@ -135,8 +135,8 @@ void Collision_RunEvents()
         }
         return;
     }
-    for (int32_t k = 0; k < g_CollisionPairs.count; ++k) {
-        const CollisionPair pair = g_CollisionPairs.items[k];
+    for (int32_t k = 0; k < ObjectLists_CollisionPairs().count; ++k) {
+        const CollisionPair pair = ObjectLists_CollisionPairs().items[k];
         CObjectType* a = pair.objectA;
         CObjectType* b = pair.objectB;
         if (!a || !b || a->m_instances.count == 0) continue;

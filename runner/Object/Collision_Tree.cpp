@@ -7,8 +7,6 @@
 #include "Option/GameOptions.h"
 #include "Room/GameRoom.h"
 
-RTree* g_InstanceTree = nullptr;
-
 namespace {
 
 // A list through one of the instances' two collision links; pushing at the
@@ -42,8 +40,15 @@ struct LinkList {
     }
 };
 
-LinkList s_checkList{&CInstance::m_checkLink};
-LinkList s_boundsList{&CInstance::m_boundsLink};
+// The collision tree's state: the tree (null until the first instance is
+// registered or after it is dropped) and its two lists.
+struct CollisionTree_State {
+    RTree* tree = nullptr;
+    LinkList checkList{&CInstance::m_checkLink};
+    LinkList boundsList{&CInstance::m_boundsLink};
+};
+
+CollisionTree_State s_tree;
 
 bool TakesPart(const CInstance* inst)
 {
@@ -52,25 +57,25 @@ bool TakesPart(const CInstance* inst)
 
 void EnsureTree()
 {
-    if (!g_InstanceTree) g_InstanceTree = new RTree(1024);
+    if (!s_tree.tree) s_tree.tree = new RTree(1024);
 }
 
 // Removes the entry under rect, else anywhere under the root's cover.
 void RemoveEntry(CInstance* inst, const RTreeRect& rect)
 {
-    if (g_InstanceTree->Remove(rect, inst)) g_InstanceTree->Remove(g_InstanceTree->RootCover(), inst);
+    if (s_tree.tree->Remove(rect, inst)) s_tree.tree->Remove(s_tree.tree->RootCover(), inst);
 }
 
 } // namespace
 
 bool Collision_TreeEnabled()
 {
-    return g_GameOptions.Flag(Option_CollisionTree);
+    return Options_Get().Flag(Option_CollisionTree);
 }
 
 bool Collision_RoundsBounds()
 {
-    return !Collision_TreeEnabled() || g_GameOptions.Flag(Option_BoundingBox);
+    return !Collision_TreeEnabled() || Options_Get().Flag(Option_BoundingBox);
 }
 
 RTreeRect RTree_InstanceRect(const CInstance* i)
@@ -82,14 +87,14 @@ RTreeRect RTree_InstanceRect(const CInstance* i)
 void RTree_MarkInstanceDirty(CInstance* inst)
 {
     if (!Collision_TreeEnabled()) return;
-    s_boundsList.PushFront(inst);
-    s_checkList.PushFront(inst);
+    s_tree.boundsList.PushFront(inst);
+    s_tree.checkList.PushFront(inst);
 }
 
 void RTree_MarkForCollisionCheck(CInstance* inst)
 {
     if (!Collision_TreeEnabled()) return;
-    s_checkList.PushFront(inst);
+    s_tree.checkList.PushFront(inst);
 }
 
 void RTree_RegisterInstance(CInstance* inst)
@@ -105,63 +110,68 @@ void RTree_UpdateInstance(CInstance* inst, const RTreeRect& oldBox)
     if (!Collision_TreeEnabled() || inst->m_destroyed || inst->m_deactivated || !TakesPart(inst)) return;
     EnsureTree();
     RemoveEntry(inst, oldBox);
-    g_InstanceTree->Insert(RTree_InstanceRect(inst), inst);
+    s_tree.tree->Insert(RTree_InstanceRect(inst), inst);
 }
 
 void RTree_RemoveInstance(CInstance* inst)
 {
     // A tree that exists is cleaned whatever the option says now, so it
     // never keeps a deleted instance.
-    if (g_InstanceTree) RemoveEntry(inst, RTree_InstanceRect(inst));
-    s_checkList.Unlink(inst);
-    s_boundsList.Unlink(inst);
+    if (s_tree.tree) RemoveEntry(inst, RTree_InstanceRect(inst));
+    s_tree.checkList.Unlink(inst);
+    s_tree.boundsList.Unlink(inst);
 }
 
 void RTree_RefreshBounds()
 {
-    while (CInstance* inst = s_boundsList.head) {
-        s_boundsList.Unlink(inst);
+    while (CInstance* inst = s_tree.boundsList.head) {
+        s_tree.boundsList.Unlink(inst);
         if (!inst->m_destroyed && !inst->m_deactivated) inst->ComputeBoundingBox(true);
     }
 }
 
 void RTree_Rebuild()
 {
-    delete g_InstanceTree;
-    g_InstanceTree = new RTree(1024);
-    if (!Run_Room) return;
-    for (CInstance* inst = Run_Room->activeInstances.head; inst; inst = inst->m_roomNext) {
+    delete s_tree.tree;
+    s_tree.tree = new RTree(1024);
+    if (!Room_Current()) return;
+    for (CInstance* inst = Room_Current()->activeInstances.head; inst; inst = inst->m_roomNext) {
         if (inst->m_destroyed || inst->m_deactivated || !TakesPart(inst)) continue;
         if (inst->m_bboxDirty) inst->ComputeBoundingBox(true);
-        else g_InstanceTree->Insert(RTree_InstanceRect(inst), inst);
+        else s_tree.tree->Insert(RTree_InstanceRect(inst), inst);
     }
 }
 
 void RTree_DeleteTree()
 {
-    delete g_InstanceTree;
-    g_InstanceTree = nullptr;
+    delete s_tree.tree;
+    s_tree.tree = nullptr;
 }
 
 void RTree_Free()
 {
-    delete g_InstanceTree;
-    g_InstanceTree = nullptr;
-    s_checkList.Clear();
-    s_boundsList.Clear();
+    delete s_tree.tree;
+    s_tree.tree = nullptr;
+    s_tree.checkList.Clear();
+    s_tree.boundsList.Clear();
 }
 
 int32_t RTree_RootLevel()
 {
-    return g_InstanceTree ? g_InstanceTree->RootLevel() : -1;
+    return s_tree.tree ? s_tree.tree->RootLevel() : -1;
+}
+
+RTree* RTree_InstanceTree()
+{
+    return s_tree.tree;
 }
 
 CInstance* RTree_CheckListFirst()
 {
-    return s_checkList.head;
+    return s_tree.checkList.head;
 }
 
 void RTree_UnlinkCheck(CInstance* inst)
 {
-    s_checkList.Unlink(inst);
+    s_tree.checkList.Unlink(inst);
 }

@@ -11,7 +11,7 @@ class CInstance;
 
 // The tree; null until the first instance is registered or after it is
 // dropped.
-extern RTree* g_InstanceTree;
+RTree* RTree_InstanceTree();
 
 // The collision tree option of the game.
 bool Collision_TreeEnabled();

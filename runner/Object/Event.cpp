@@ -17,7 +17,7 @@ bool CEvent::Load(size_t bodyOffset)
     const CArchiveReader& a = Archive_Current();
     uint32_t actions = 0;
     if (!a.U32(bodyOffset, &actions)) return false;
-    if (!g_GameArchive.hasCodeChunk && !CompiledGameLink_IsCompiledGame()) return true;
+    if (!GameArchive_Get().hasCodeChunk && !CompiledGameLink_IsCompiledGame()) return true;
     uint32_t action = 0;
     int32_t codeId = -1;
     // A body without actions binds nothing.
@@ -31,12 +31,12 @@ bool CEvent::Load(size_t bodyOffset)
 
 bool CEvent::Execute(CInstance* self, CInstance* other)
 {
-    const bool savedRelative = actionRelative;
-    actionRelative = false;
+    const bool savedRelative = Action_IsRelative();
+    Action_SetRelative(false);
     RValue scratch{};
     RValue_SetUndefined(&scratch);
     const bool ok = CCode_RunReporting(self, other, m_code, &scratch, 0);
     RValue_Release(&scratch);
-    actionRelative = savedRelative;
+    Action_SetRelative(savedRelative);
     return ok;
 }

@@ -11,11 +11,13 @@ struct CurrentEvent {
     int32_t action = 0;   // action number; nothing sets it
 };
 
-// The event module's state: the current event record and how deep handlers
-// nest (0 when none runs).
+// The event module's state: the current event record, how deep handlers
+// nest (0 when none runs) and the legacy actions' relative switch (see
+// Object/Action_Relative.h).
 struct Event_State {
     CurrentEvent current;
     int32_t depth = 0;
+    bool actionRelative = false;
 };
 Event_State& Event_GetState();
 // No event running, no nesting (a new runner state, tests).

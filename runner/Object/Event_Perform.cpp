@@ -41,7 +41,7 @@ namespace {
 
 bool RoomIsPersistent()
 {
-    return Run_Room && Run_Room->persistent;
+    return Room_Current() && Room_Current()->persistent;
 }
 
 } // namespace
@@ -70,7 +70,7 @@ void Event_Perform(CInstance* self, CInstance* other, int32_t objectIndex, int32
 {
     if (type == 12) {
         if (Error_GetState().occurred) return;
-    } else if (Run_PendingRoom != RoomRequest::None) {
+    } else if (Room_Pending() != RoomRequest::None) {
         const bool persistent = (self && self->m_persistent) || RoomIsPersistent();
         if (!persistent) return;
         if (type != 0 && type != 1 && type != 2 && type != 7 && type != 14) return;
@@ -94,8 +94,8 @@ void Event_PerformUser(CInstance* self, CInstance* other, int32_t n)
 
 void Event_PerformAll(int32_t type, int32_t subtype)
 {
-    if (Run_PendingRoom != RoomRequest::None || !Run_Room) return;
-    for (CInstance* inst = Run_Room->activeInstances.head; inst;) {
+    if (Room_Pending() != RoomRequest::None || !Room_Current()) return;
+    for (CInstance* inst = Room_Current()->activeInstances.head; inst;) {
         CInstance* next = inst->m_roomNext;
         if (inst->IsLive()) Event_Perform(inst, inst, inst->m_objectIndex, type, subtype);
         inst = next;
@@ -111,7 +111,7 @@ void Event_PerformInherited(CInstance* self, CInstance* other)
 
 void Event_PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timeline, int32_t moment)
 {
-    if (Run_PendingRoom != RoomRequest::None) return;
+    if (Room_Pending() != RoomRequest::None) return;
     CTimeLine* t = TimeLine_Get(timeline);
     if (!t) return;
     const TimeLineMoment m = t->GetMomentEvent(moment);

@@ -22,8 +22,6 @@
 #include "Room/RoomInstanceList.h"
 #include "Sprite/Sprite_Table.h"
 
-uint64_t g_InstanceLivenessStamp = 0;
-
 // The fields a room walk reads of every instance (flags, id, object, depth)
 // stay within one 64-byte line of an instance from the slab (64-byte aligned),
 // and what the default draw reads within the next.
@@ -141,7 +139,7 @@ void CInstance::DropPhysicsBody()
 void CInstance::CreatePhysicsBody()
 {
     DropPhysicsBody();
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!m_object || !m_object->m_physicsEnabled || !Sprite_Exists(m_spriteIndex)) return;
     if (!room || !room->physicsScene) return;
     CPhysicsScene* scene = room->physicsScene;
@@ -196,7 +194,7 @@ void CInstance::CreatePhysicsBody()
 
 void CInstance::ChangeObject(int32_t objectIndex)
 {
-    ObjectChangeQueue.Push(this);
+    Queue_ObjectChange().Push(this);
     if (!m_previousObject) m_previousObject = m_object;
     m_objectIndex = objectIndex;
     m_object = ObjectType_Find(objectIndex);
@@ -205,9 +203,9 @@ void CInstance::ChangeObject(int32_t objectIndex)
         m_solid = m_object->Solid();
         m_visible = m_object->Visible();
         m_persistent = m_object->Persistent();
-        if (!g_NewerFormat) m_depth = float(m_object->m_depth);
+        if (!Archive_NewerFormat()) m_depth = float(m_object->m_depth);
         SetSprite(m_object->m_spriteIndex);
-        if (!g_NewerFormat) Queue_Reorder(this);
+        if (!Archive_NewerFormat()) Queue_Reorder(this);
     }
     CreatePhysicsBody();
     MarkBoundsDirty();
@@ -221,9 +219,9 @@ void CInstance::ApplyObjectChange()
     // deactivated one joins its object's lists when it is activated again
     // (joining now would list it twice then).
     if (m_object && !m_deactivated && !m_object->m_instances.Contains(this)) m_object->AddInstance(this);
-    if (!m_deactivated && Run_Room) {
-        Run_Room->activeInstances.Unlink(this);
-        Run_Room->activeInstances.InsertByDepth(this);
+    if (!m_deactivated && Room_Current()) {
+        Room_Current()->activeInstances.Unlink(this);
+        Room_Current()->activeInstances.InsertByDepth(this);
     }
 }
 
@@ -309,5 +307,5 @@ void CInstance::CopyFrom(CInstance* src, bool addToObjectLists)
 void CInstance::SetDeactivated(bool deactivated)
 {
     m_deactivated = deactivated;
-    ActivationQueue.AddUnique(this);
+    Queue_Activation().AddUnique(this);
 }

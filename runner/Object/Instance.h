@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Code/ZuObjectBase.h"
+#include "Object/Instance_Table.h"
 
 class CObjectType;
 class CPhysicsBody;
@@ -31,21 +32,19 @@ struct CollisionLink {
     void* list = nullptr;
 };
 
-// Moves on with every write of any instance's destroyed or deactivated flag.
-extern uint64_t g_InstanceLivenessStamp;
-
 // The destroyed and deactivated flags: a byte as before, but every write
-// moves g_InstanceLivenessStamp on, so a list of live instances made earlier
-// knows whether it still holds without reading each instance again.
+// moves the instance table's liveness stamp on, so a list of live instances
+// made earlier knows whether it still holds without reading each instance
+// again.
 class CLivenessFlag {
 public:
     constexpr CLivenessFlag() = default;
-    CLivenessFlag(const CLivenessFlag& other) : m_value(other.m_value) { ++g_InstanceLivenessStamp; }
+    CLivenessFlag(const CLivenessFlag& other) : m_value(other.m_value) { ++g_InstanceCounters.livenessStamp; }
     CLivenessFlag& operator=(const CLivenessFlag& other) { return *this = other.m_value; }
     CLivenessFlag& operator=(uint8_t value)
     {
         m_value = value;
-        ++g_InstanceLivenessStamp;
+        ++g_InstanceCounters.livenessStamp;
         return *this;
     }
     operator uint8_t() const { return m_value; }

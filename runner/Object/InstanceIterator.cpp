@@ -17,7 +17,7 @@ CInstanceIterator::CInstanceIterator(int32_t target, CInstance* self, CInstance*
         if (!m_current) m_state = STATE_DONE;
     } else if (target == -3) {
         m_state = STATE_ROOM;
-        m_current = m_roomCursor = Run_Room ? Run_Room->activeInstances.head : nullptr;
+        m_current = m_roomCursor = Room_Current() ? Room_Current()->activeInstances.head : nullptr;
         if (!m_current) m_state = STATE_DONE;
     } else if (target >= 0) {
         m_object = ObjectType_Find(target);
@@ -43,7 +43,7 @@ void CInstanceIterator::Settle()
             break;
         case STATE_CHANGE_QUEUE:
         case STATE_ACTIVATION_QUEUE: {
-            const PointerList& queue = m_state == STATE_CHANGE_QUEUE ? ObjectChangeQueue : ActivationQueue;
+            const PointerList& queue = m_state == STATE_CHANGE_QUEUE ? Queue_ObjectChange() : Queue_Activation();
             while (m_queuePosition < queue.count) {
                 CInstance* inst = Queue_At(queue, m_queuePosition);
                 if (inst->m_objectIndex == m_target) {
@@ -57,7 +57,7 @@ void CInstanceIterator::Settle()
                 m_state = STATE_ACTIVATION_QUEUE;
             } else if (m_includeDeactivated) {
                 m_state = STATE_DEACTIVATED;
-                m_deactivatedCursor = Run_Room ? Run_Room->deactivatedInstances.head : nullptr;
+                m_deactivatedCursor = Room_Current() ? Room_Current()->deactivatedInstances.head : nullptr;
             } else {
                 m_state = STATE_DONE;
             }

@@ -6,10 +6,28 @@
 class CInstance;
 class CObjectType;
 
-extern PointerList ActivationQueue;
-extern PointerList ObjectChangeQueue;
-// Never holds an instance twice; changed only through the functions below.
-extern PointerList ReorderQueue;
+// The queues, owned by this module; reached through the accessors below
+// (inline: every activation, object change and depth change queues here).
+struct InstanceQueues_State {
+    PointerList activation;
+    PointerList objectChange;
+    // Never holds an instance twice; changed only through the functions below.
+    PointerList reorder;
+};
+extern InstanceQueues_State g_InstanceQueues;
+
+inline PointerList& Queue_Activation()
+{
+    return g_InstanceQueues.activation;
+}
+inline PointerList& Queue_ObjectChange()
+{
+    return g_InstanceQueues.objectChange;
+}
+inline PointerList& Queue_Depth()
+{
+    return g_InstanceQueues.reorder;
+}
 
 inline CInstance* Queue_At(const PointerList& queue, int32_t i)
 {

@@ -121,7 +121,7 @@ CInstance* CInstance::Load(CSaveReader& in)
     if (Code_Variable_InstanceCount() != 0) {
         const int32_t saved = in.Count("instance variable", 4);
         if (in.Ok() && saved != Code_Variable_InstanceCount())
-            g_OutputConsole->Output("WARNING! game_load variable mismatch - unpredictable results!\n");
+            Console_Output()->Output("WARNING! game_load variable mismatch - unpredictable results!\n");
         for (int32_t i = 0; i < saved && in.Ok(); ++i) {
             RValue v;
             in.Value(&v);

@@ -27,6 +27,9 @@ struct InstanceTable_Counters {
     // walk that holds instances across event handlers reads it before and
     // after: while it is unchanged, every instance it holds still lives.
     uint64_t instancesFreed = 0;
+    // Moves on with every write of any instance's destroyed or deactivated
+    // flag.
+    uint64_t livenessStamp = 0;
 };
 extern InstanceTable_Counters g_InstanceCounters;
 
@@ -54,6 +57,10 @@ inline uint64_t Run_BeginDispatchPass()
 inline uint64_t Instance_FreedCount()
 {
     return g_InstanceCounters.instancesFreed;
+}
+inline uint64_t Instance_LivenessStamp()
+{
+    return g_InstanceCounters.livenessStamp;
 }
 
 // The instance with that id, or null.

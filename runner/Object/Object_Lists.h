@@ -24,13 +24,35 @@ struct CollisionPairList {
     int32_t count;
 };
 
-extern ObjectEventList g_ObjectEventLists[15][256];
-extern int32_t g_ObjectEventCounts[15][256];
-extern CollisionPairList g_CollisionPairs;
+// The lists' state, owned by this module: read through the inline
+// accessors below (every event dispatch asks for its list).
+struct ObjectLists_State {
+    ObjectEventList eventLists[15][256];
+    int32_t eventCounts[15][256];
+    // Types whose counts may be other than 0: a type nothing was appended
+    // to since its last clear is not cleared again, so a game with no
+    // object touches none of the 15 KiB of counts.
+    bool typeCounted[15];
+    CollisionPairList collisionPairs;
+};
+extern ObjectLists_State g_ObjectLists;
 
 // The objects of (type, subtype) and their number (0 outside the tables).
-int32_t ObjectLists_Count(int32_t type, int32_t subtype);
-const int32_t* ObjectLists_Items(int32_t type, int32_t subtype);
+inline int32_t ObjectLists_Count(int32_t type, int32_t subtype)
+{
+    if (type < 0 || type >= 15 || subtype < 0 || subtype >= 256) return 0;
+    return g_ObjectLists.eventCounts[type][subtype];
+}
+inline const int32_t* ObjectLists_Items(int32_t type, int32_t subtype)
+{
+    if (type < 0 || type >= 15 || subtype < 0 || subtype >= 256) return nullptr;
+    return g_ObjectLists.eventLists[type][subtype].items;
+}
+// The object pairs with collision handlers.
+inline const CollisionPairList& ObjectLists_CollisionPairs()
+{
+    return g_ObjectLists.collisionPairs;
+}
 
 // Refills every list from the object table (game start, parent or event
 // table changes).

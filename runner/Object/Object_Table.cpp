@@ -115,8 +115,8 @@ bool Object_Load(const uint8_t* chunk, size_t size, const uint8_t*)
         if (record == 0) continue;
         auto* object = new CObjectType(int32_t(i));
         uint32_t nameAt = 0;
-        if (!a.U32(record, &nameAt) || !object->Load(record, g_GameHeader.version)) {
-            g_DebugConsole->Output("Object record %u is damaged\n", i);
+        if (!a.U32(record, &nameAt) || !object->Load(record, GameHeader_Get().version)) {
+            Console_Debug()->Output("Object record %u is damaged\n", i);
             delete object;
             ok = false;
             continue;
@@ -131,11 +131,11 @@ bool Object_Load(const uint8_t* chunk, size_t size, const uint8_t*)
 
 bool Object_Prepare()
 {
-    g_QuietConsole->Output("Preparing %d objects:\n", s_count);
+    Console_Quiet()->Output("Preparing %d objects:\n", s_count);
     bool ok = true;
     ForEachObject([&](CObjectType* o) {
         if (!ok) return;
-        g_QuietConsole->Output("\tObjects %d: %s\n", int(o->m_index), o->m_name ? o->m_name : "");
+        Console_Quiet()->Output("\tObjects %d: %s\n", int(o->m_index), o->m_name ? o->m_name : "");
         Event_GetState().current.object = int32_t(o->m_index);
         if (!o->PrepareEvents()) ok = false;
     });

@@ -89,10 +89,10 @@ void WithList_AddObjectInstances(int32_t objectIndex)
 
 void WithList_AddChangedInstances(int32_t objectIndex)
 {
-    AddQueued(ObjectChangeQueue, objectIndex);
+    AddQueued(Queue_ObjectChange(), objectIndex);
 }
 
 void WithList_AddActivatedInstances(int32_t objectIndex)
 {
-    AddQueued(ActivationQueue, objectIndex);
+    AddQueued(Queue_Activation(), objectIndex);
 }

@@ -9,7 +9,7 @@
 #include "Option/Switches.h"
 #include "Platform/Timer.h"
 
-GameOptions g_GameOptions;
+Option_State g_Option;
 
 namespace {
 
@@ -25,7 +25,7 @@ int BitIndex(uint32_t bit)
 
 void SetFlag(uint32_t bit, bool on)
 {
-    g_GameOptions.flag[BitIndex(bit)] = on ? 1 : 0;
+    g_Option.options.flag[BitIndex(bit)] = on ? 1 : 0;
 }
 
 // The constants: "@@SleepMargin" and "@@DrawColour" are applied here; every
@@ -33,7 +33,7 @@ void SetFlag(uint32_t bit, bool on)
 // the chunk or a name or value is not a text of the archive.
 bool ReadConstants(const CArchiveReader& c, size_t at)
 {
-    GameOptions& o = g_GameOptions;
+    GameOptions& o = g_Option.options;
     uint32_t n = 0;
     if (!c.U32(at, &n) || !c.Has(at + 4, size_t(n) * 8)) return false;
     const CArchiveReader& archive = Archive_Current();
@@ -62,7 +62,7 @@ bool ReadConstants(const CArchiveReader& c, size_t at)
 
 bool LoadNewer(const CArchiveReader& c)
 {
-    GameOptions& o = g_GameOptions;
+    GameOptions& o = g_Option.options;
     uint32_t w[16] = {};
     for (size_t k = 0; k < 16; ++k)
         if (!c.Word(0, k, &w[k])) return false;
@@ -70,7 +70,7 @@ bool LoadNewer(const CArchiveReader& c)
     const uint32_t flags = w[2];
     for (int bit = 0; bit < 28; ++bit) {
         const uint32_t mask = 1u << bit;
-        if (mask == 0x800000 && g_GameHeader.version <= 4) continue;
+        if (mask == 0x800000 && GameHeader_Get().version <= 4) continue;
         o.flag[bit] = (flags & mask) ? 1 : 0;
     }
     o.valueA = w[4];
@@ -87,7 +87,7 @@ bool LoadNewer(const CArchiveReader& c)
 
 bool LoadOlder(const CArchiveReader& c)
 {
-    GameOptions& o = g_GameOptions;
+    GameOptions& o = g_Option.options;
     uint32_t w[36] = {};
     for (size_t k = 0; k < 36; ++k)
         if (!c.Word(0, k, &w[k])) return false;
@@ -98,7 +98,7 @@ bool LoadOlder(const CArchiveReader& c)
         {29, 0x40000}, {31, 0x100000}, {32, 0x200000}, {33, 0x400000},
     };
     for (auto& fw : flagWords) SetFlag(fw[1], w[fw[0]] != 0);
-    if (g_GameHeader.version > 4) SetFlag(0x800000, w[34] != 0);
+    if (GameHeader_Get().version > 4) SetFlag(0x800000, w[34] != 0);
     SetFlag(0x1000000, false);
     SetFlag(0x2000000, false);
     o.valueA = w[5];
@@ -122,7 +122,7 @@ bool GameOptions::Flag(uint32_t bit) const
 
 void Options_SetDefaults()
 {
-    GameOptions& o = g_GameOptions;
+    GameOptions& o = g_Option.options;
     o = GameOptions{};
     for (uint32_t bit : {0x10u, 0x200u, 0x400u, 0x800u, 0x1000u, 0x2000u, 0x4000u, 0x10000u, 0x40000u})
         SetFlag(bit, true);
@@ -136,23 +136,23 @@ bool Options_Load(const uint8_t* data, size_t size)
     int32_t marker = 0;
     if (!c.I32(0, &marker)) return false;
     const bool ok = marker < 0 ? LoadNewer(c) : LoadOlder(c);
-    if (g_Switches.inAWindow) SetFlag(Option_FullScreen, false);
+    if (g_Option.switches.inAWindow) SetFlag(Option_FullScreen, false);
     return ok;
 }
 
 int32_t Options_GetConstantCount()
 {
-    return static_cast<int32_t>(g_GameOptions.constantNames.size());
+    return static_cast<int32_t>(g_Option.options.constantNames.size());
 }
 
 const char* Options_GetConstantName(int32_t index)
 {
     if (index < 0 || index >= Options_GetConstantCount()) return nullptr;
-    return g_GameOptions.constantNames[size_t(index)].c_str();
+    return g_Option.options.constantNames[size_t(index)].c_str();
 }
 
 const char* Options_GetConstantValue(int32_t index)
 {
     if (index < 0 || index >= Options_GetConstantCount()) return nullptr;
-    return g_GameOptions.constantValues[size_t(index)].c_str();
+    return g_Option.options.constantValues[size_t(index)].c_str();
 }

@@ -35,9 +35,10 @@ constexpr uint32_t Option_AbortAllErrors = 0x200000;
 constexpr uint32_t Option_CollisionTree = 0x4000000;
 constexpr uint32_t Option_BoundingBox = 0x8000000;
 
-extern GameOptions g_GameOptions;
-
 void Options_SetDefaults();
 // False only for a newer-layout chunk whose version word is not 2, or a
 // chunk too short for what it says it holds.
 bool Options_Load(const uint8_t* data, size_t size);
+
+// The module's record and its accessors.
+#include "Option/Option_State.h"

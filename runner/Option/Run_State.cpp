@@ -1,10 +1,8 @@
 #include "Option/Run_State.h"
 
-RunState g_RunState;
-
 void RunState_Init()
 {
-    RunState& r = g_RunState;
+    RunState& r = g_Option.run;
     r.captionScore = "Score: '";
     r.captionLives = "Lives: ";
     r.captionHealth = "Health: ";
@@ -27,7 +25,7 @@ void RunState_Init()
 
 void RunState_Free()
 {
-    RunState& r = g_RunState;
+    RunState& r = g_Option.run;
     r.captionScore.clear();
     r.captionLives.clear();
     r.captionHealth.clear();
@@ -37,7 +35,7 @@ void RunState_Free()
 
 void RunState_StartGame()
 {
-    RunState& r = g_RunState;
+    RunState& r = g_Option.run;
     r.score = 0;
     r.lives = -1;
     r.transitionKind = 0;
@@ -47,107 +45,107 @@ void RunState_StartGame()
 
 void RunState_Restore(const RunState& state)
 {
-    g_RunState = state;
+    g_Option.run = state;
 }
 
 void RunState_SetWorkingDirectory(const std::string& directory)
 {
-    g_RunState.workingDirectory = directory;
+    g_Option.run.workingDirectory = directory;
 }
 
 void RunState_StartRunning()
 {
-    g_RunState.running = 1;
+    g_Option.run.running = 1;
 }
 
 void RunState_StopRunning()
 {
-    g_RunState.running = 0;
+    g_Option.run.running = 0;
 }
 
 void RunState_ReceiveQuit()
 {
-    g_RunState.running = 0;
-    g_RunState.quitReceived = 1;
+    g_Option.run.running = 0;
+    g_Option.run.quitReceived = 1;
 }
 
 void RunState_SetWaitingForDebugger(bool waiting)
 {
-    g_RunState.waitingForDebugger = waiting ? 1 : 0;
+    g_Option.run.waitingForDebugger = waiting ? 1 : 0;
 }
 
 void RunState_CountStep()
 {
-    ++g_RunState.stepCounter;
+    ++g_Option.run.stepCounter;
 }
 
 void RunState_ResetStepCounter()
 {
-    g_RunState.stepCounter = 0;
+    g_Option.run.stepCounter = 0;
 }
 
 void RunState_SetTransitionKind(int kind)
 {
-    g_RunState.transitionKind = kind;
+    g_Option.run.transitionKind = kind;
 }
 
 void RunState_SetCursorSprite(int sprite)
 {
-    g_RunState.cursorSprite = sprite;
+    g_Option.run.cursorSprite = sprite;
 }
 
 void RunState_SetScore(double score)
 {
-    g_RunState.score = score;
+    g_Option.run.score = score;
 }
 
 void RunState_SetLives(double lives)
 {
-    g_RunState.lives = lives;
+    g_Option.run.lives = lives;
 }
 
 void RunState_SetHealth(double health)
 {
-    g_RunState.health = health;
+    g_Option.run.health = health;
 }
 
 void RunState_SetCaptionManaged()
 {
-    g_RunState.captionManaged = true;
+    g_Option.run.captionManaged = true;
 }
 
 void RunState_ShowScore(bool shown)
 {
-    g_RunState.showScore = shown;
-    g_RunState.captionChanged = true;
+    g_Option.run.showScore = shown;
+    g_Option.run.captionChanged = true;
 }
 
 void RunState_ShowLives(bool shown)
 {
-    g_RunState.showLives = shown;
+    g_Option.run.showLives = shown;
 }
 
 void RunState_ShowHealth(bool shown)
 {
-    g_RunState.showHealth = shown;
+    g_Option.run.showHealth = shown;
 }
 
 void RunState_SetScoreCaption(const char* text)
 {
-    g_RunState.captionScore = text;
+    g_Option.run.captionScore = text;
 }
 
 void RunState_SetLivesCaption(const char* text)
 {
-    g_RunState.captionLives = text;
+    g_Option.run.captionLives = text;
 }
 
 void RunState_SetHealthCaption(const char* text)
 {
-    g_RunState.captionHealth = text;
+    g_Option.run.captionHealth = text;
 }
 
 void RunState_SetAutomaticDrawing(bool on)
 {
-    g_RunState.automaticDrawing = on;
+    g_Option.run.automaticDrawing = on;
 }

@@ -28,8 +28,6 @@ struct RunState {
     std::string workingDirectory;    // folder of the game source, ends in '/'
 };
 
-extern RunState g_RunState;
-
 // Captions, counters and flags to their start values; the working directory,
 // the pending load file and the caption-changed flag stay.
 void RunState_Init();
@@ -66,3 +64,6 @@ void RunState_ShowHealth(bool shown);
 void RunState_SetScoreCaption(const char* text);
 void RunState_SetLivesCaption(const char* text);
 void RunState_SetHealthCaption(const char* text);
+
+// The module's record and its accessors.
+#include "Option/Option_State.h"

@@ -91,5 +91,5 @@ bool Runner_OnMainThread()
 
 bool Runner_IsHeadless()
 {
-    return g_Switches.headless;
+    return g_Option.switches.headless;
 }

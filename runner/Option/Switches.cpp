@@ -2,8 +2,6 @@
 
 #include <vector>
 
-CommandLineSwitches g_Switches;
-
 namespace {
 std::vector<std::string> s_words;
 constexpr int kOverlayShownBit = 2;
@@ -11,7 +9,7 @@ constexpr int kOverlayShownBit = 2;
 
 void Switches_ResetPerParse()
 {
-    CommandLineSwitches& s = g_Switches;
+    CommandLineSwitches& s = g_Option.switches;
     s.debug = false;
     s.trace = false;
     s.extensionNoCall = false;
@@ -25,30 +23,30 @@ void Switches_ResetPerParse()
 
 void Switches_Set(const CommandLineSwitches& switches)
 {
-    g_Switches = switches;
+    g_Option.switches = switches;
 }
 
 void Switches_ShowDebugOverlay(bool shown)
 {
     if (shown)
-        g_Switches.debugOverlay |= kOverlayShownBit;
+        g_Option.switches.debugOverlay |= kOverlayShownBit;
     else
-        g_Switches.debugOverlay &= ~kOverlayShownBit;
+        g_Option.switches.debugOverlay &= ~kOverlayShownBit;
 }
 
 void Switches_SetDebugOverlay(int overlay)
 {
-    g_Switches.debugOverlay = overlay;
+    g_Option.switches.debugOverlay = overlay;
 }
 
 void Switches_SetTrace(bool trace)
 {
-    g_Switches.trace = trace;
+    g_Option.switches.trace = trace;
 }
 
 void Switches_SetVertexBufferMethod(int method)
 {
-    CommandLineSwitches& s = g_Switches;
+    CommandLineSwitches& s = g_Option.switches;
     switch (method) {
     case 0: s.singleVertexBuffer = true; s.noVertexBuffer = false; break;
     case 1: s.singleVertexBuffer = false; s.noVertexBuffer = false; break;
@@ -59,12 +57,12 @@ void Switches_SetVertexBufferMethod(int method)
 
 void Switches_SetManualVsync(bool manual)
 {
-    g_Switches.manualVsync = manual;
+    g_Option.switches.manualVsync = manual;
 }
 
 void Switches_ClearExitGame()
 {
-    g_Switches.exitGame.clear();
+    g_Option.switches.exitGame.clear();
 }
 
 void CommandLine_AddWord(const char* word)

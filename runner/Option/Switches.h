@@ -46,8 +46,6 @@ struct CommandLineSwitches {
     std::string launchArgument;
 };
 
-extern CommandLineSwitches g_Switches;
-
 // The switches that every parse resets (the first group above).
 void Switches_ResetPerParse();
 // The switches a parsed word gave, set in a copy of the current ones.
@@ -71,3 +69,6 @@ int CommandLine_GetWordCount();
 const char* CommandLine_GetWord(int index);
 void CommandLine_AddWord(const char* word);
 void CommandLine_ClearWords();
+
+// The module's record and its accessors.
+#include "Option/Option_State.h"

@@ -183,7 +183,7 @@ void MakeTypes()
 float Effect_SpeedFactor()
 {
     const ParticleRoomInfo room = Particle_RoomInfo();
-    const int32_t rate = g_NewerFormat ? WholeNumber_Int32(room.gameSpeed, room.speed) : room.speed;
+    const int32_t rate = Archive_NewerFormat() ? WholeNumber_Int32(room.gameSpeed, room.speed) : room.speed;
     const int32_t frames = room.framesCounted;
     if (rate <= 30 || frames <= 30) return 1;
     return float(rate) / float(frames) < 1.2f ? 30.0f / float(rate) : 30.0f / float(frames);
@@ -200,7 +200,7 @@ int32_t Effect_Type(int32_t kind, int32_t size, bool core)
 
 void Effect_EnsureSystems()
 {
-    const bool newer = g_NewerFormat;
+    const bool newer = Archive_NewerFormat();
     if (!ParticleSystem_Exists(s_below)) {
         s_below = ParticleSystem_Create(-1, true);
         ParticleSystem_SetDepth(s_below, newer ? 50.0f : 100000.0f);

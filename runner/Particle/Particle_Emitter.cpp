@@ -75,12 +75,12 @@ void ParticleEmitter_SetStream(int32_t system, int32_t emitter, int32_t type, in
 {
     CParticleSet* s = ParticleSystem_Get(system);
     if (!s) {
-        g_OutputConsole->Output("part_emitter_stream :: particle system does not exist!\n");
+        Console_Output()->Output("part_emitter_stream :: particle system does not exist!\n");
         return;
     }
     // Only the slot is checked: a destroyed emitter may be given a stream.
     if (emitter < 0 || size_t(emitter) >= s->emitters.size()) {
-        g_OutputConsole->Output("part_emitter_stream :: specified emitter does not exist\n");
+        Console_Output()->Output("part_emitter_stream :: specified emitter does not exist\n");
         return;
     }
     s->emitters[size_t(emitter)].streamType = type;

@@ -68,7 +68,7 @@ int32_t ParticleSystem_Create(int32_t layer, bool persistent)
 {
     const ParticleLayerHooks& hooks = Particle_LayerHooks();
     // A named layer must be in the room the layer builtins act on.
-    if (g_NewerFormat && layer != -1 && !hooks.targetHoldsLayer(layer)) return -1;
+    if (Archive_NewerFormat() && layer != -1 && !hooks.targetHoldsLayer(layer)) return -1;
     auto* s = new CParticleSet();
     int32_t id = -1;
     for (size_t i = s_firstFree; i < s_systems.size() && id < 0; ++i)
@@ -81,7 +81,7 @@ int32_t ParticleSystem_Create(int32_t layer, bool persistent)
         s_systems.push_back(s);
         id = int32_t(s_systems.size() - 1);
     }
-    if (!g_NewerFormat) {
+    if (!Archive_NewerFormat()) {
         s->layer = layer;
         return id;
     }
@@ -152,7 +152,7 @@ int32_t ParticleSystem_GetLayer(int32_t system)
 
 void ParticleSystem_SetLayer(int32_t system, int32_t layer)
 {
-    if (!g_NewerFormat) return;
+    if (!Archive_NewerFormat()) return;
     With(system, [&](CParticleSet& s) {
         RemoveElement(s);
         s.layer = layer;
@@ -169,7 +169,7 @@ void ParticleSystem_SetDepth(int32_t system, float depth)
 {
     With(system, [&](CParticleSet& s) {
         s.depth = depth;
-        if (!g_NewerFormat) return;
+        if (!Archive_NewerFormat()) return;
         RemoveElement(s);
         s.layer = -1;
         PlaceElement(system, s, false);
@@ -219,11 +219,11 @@ int32_t Make(int32_t system, float x, float y, int32_t type, int32_t number)
 {
     CParticleSet* s = ParticleSystem_Get(system);
     if (!s) {
-        g_OutputConsole->Output("part_particles_create :: particle system does not exist!\n");
+        Console_Output()->Output("part_particles_create :: particle system does not exist!\n");
         return -1;
     }
     if (!ParticleType_Exists(type)) {
-        g_OutputConsole->Output("part_particles_create :: particle type does not exist!\n");
+        Console_Output()->Output("part_particles_create :: particle type does not exist!\n");
         return -1;
     }
     if (number <= 0 || !Reserve(*s, number)) return -1;
@@ -304,7 +304,7 @@ void ParticleSystem_RoomEnd()
 
 void ParticleSystem_AttachAllToLayers()
 {
-    if (!g_NewerFormat) return;
+    if (!Archive_NewerFormat()) return;
     for (size_t i = 0; i < s_systems.size(); ++i)
         if (CParticleSet* s = s_systems[i]; s && s->layerElement == -1) PlaceElement(int32_t(i), *s, true);
 }

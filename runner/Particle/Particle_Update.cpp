@@ -123,7 +123,7 @@ struct PassBudget {
         const int64_t left = ParticleSystem_MaxMadePerPass - made;
         if (n > left) {
             if (!warned)
-                g_OutputConsole->Output("Warning: particle types that make each other stopped after %lld new "
+                Console_Output()->Output("Warning: particle types that make each other stopped after %lld new "
                                         "particles in one step\n",
                                         static_cast<long long>(ParticleSystem_MaxMadePerPass));
             warned = true;

@@ -96,7 +96,7 @@ bool Path_Assign(int32_t destination, int32_t source)
     const CMotionPath* from = Path_Get(source);
     if (!from || destination < 0 || destination >= int32_t(s_paths.size())) return false;
     if (destination == source) {
-        g_OutputConsole->Output("ERROR: Can not assign a path to itself!\n");
+        Console_Output()->Output("ERROR: Can not assign a path to itself!\n");
         return false;
     }
     CMotionPath*& to = s_paths[size_t(destination)];

@@ -24,7 +24,7 @@ void CPhysicsScene::RecordContact(b2Contact* contact)
     if (found != s.index.end()) {
         PhysicsContactEntry& e = s.entries[size_t(found->second)];
         if (e.manifoldCount >= PHYSICS_MAX_MANIFOLDS) {
-            g_DebugConsole->Output("WARNING: Too many manifolds in collision\n");
+            Console_Debug()->Output("WARNING: Too many manifolds in collision\n");
             return;
         }
         e.manifolds[e.manifoldCount] = *contact->GetManifold();

@@ -17,6 +17,6 @@ void Bucket_FreePage(void* page, size_t bytes)
 
 void Bucket_FreeListCorrupt(const void* element)
 {
-    g_DebugConsole->Output("Bucket free list element %p lies outside every page\n", element);
+    Console_Debug()->Output("Bucket free list element %p lies outside every page\n", element);
     std::abort();
 }

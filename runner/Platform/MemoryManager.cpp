@@ -576,7 +576,7 @@ void* MemoryManager_Realloc(void* block, size_t size, const char*, int)
         current = mark.marker;
         copyable = mark.available;
     } else {
-        g_DebugConsole->Output("Why are we reallocing a block that we didn't alloc?!\n");
+        Console_Debug()->Output("Why are we reallocing a block that we didn't alloc?!\n");
         std::abort();
     }
     if (current >= size) return block;
@@ -638,7 +638,7 @@ void MemoryManager_Init()
 void MemoryManager_DumpTotal()
 {
     int64_t total = MemoryManager_GetTotalBytes();
-    g_DebugConsole->Output("Total memory used = %lld(0x%08llx) bytes\n", static_cast<long long>(total),
+    Console_Debug()->Output("Total memory used = %lld(0x%08llx) bytes\n", static_cast<long long>(total),
                            static_cast<unsigned long long>(total));
 }
 

@@ -173,9 +173,9 @@ void CViewCamera::Update()
         const float ix = std::floor(inst->m_x), iy = std::floor(inst->m_y);
         float x = FollowAxis(viewX, viewW, hborder, ix);
         float y = FollowAxis(viewY, viewH, vborder, iy);
-        if (Run_Room) {
-            x = ClampAxis(x, viewW, float(Run_Room->width));
-            y = ClampAxis(y, viewH, float(Run_Room->height));
+        if (Room_Current()) {
+            x = ClampAxis(x, viewW, float(Room_Current()->width));
+            y = ClampAxis(y, viewH, float(Room_Current()->height));
         }
         x = LimitSpeed(x, viewX, hspeed);
         y = LimitSpeed(y, viewY, vspeed);
@@ -191,8 +191,8 @@ void CViewCamera::GetViewBounds(float b[5]) const
 {
     if (IsPerspective()) {
         b[0] = b[1] = 0;
-        b[2] = Run_Room ? float(Run_Room->width) : 1;
-        b[3] = Run_Room ? float(Run_Room->height) : 1;
+        b[2] = Room_Current() ? float(Room_Current()->width) : 1;
+        b[3] = Room_Current() ? float(Room_Current()->height) : 1;
         b[4] = 0;
         return;
     }

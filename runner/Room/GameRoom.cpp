@@ -19,27 +19,26 @@
 #include "Room/Camera.h"
 #include "Room/Layer.h"
 
-CGameRoom* Run_Room = nullptr;
-int32_t g_LastTileId = 0;
+Room_State g_Room;
 
 void Room_SetCurrent(CGameRoom* room)
 {
-    Run_Room = room;
+    g_Room.current = room;
 }
 
 void Room_ForgetCurrent(const CGameRoom* room)
 {
-    if (room == Run_Room) Run_Room = nullptr;
+    if (room == g_Room.current) g_Room.current = nullptr;
 }
 
 void Run_SetLastTileId(int32_t id)
 {
-    g_LastTileId = id;
+    g_Room.lastTileId = id;
 }
 
 bool Archive_Contains(const void* pointer)
 {
-    const GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = GameArchive_Get();
     const auto* p = static_cast<const uint8_t*>(pointer);
     return g.image && p >= g.image && p <= g.image + g.length;
 }
@@ -70,7 +69,7 @@ void FreeText(char*& text)
 
 bool GameHasCode()
 {
-    return CompiledGameLink_IsCompiledGame() || g_GameArchive.hasCodeChunk;
+    return CompiledGameLink_IsCompiledGame() || GameArchive_Get().hasCodeChunk;
 }
 
 // A list of the record: count, then offsets of entries of entrySize bytes.
@@ -143,9 +142,9 @@ CGameRoom::CGameRoom()
 
 CGameRoom::~CGameRoom()
 {
-    CGameRoom* const saved = Run_Room;
-    Run_Room = this;
-    if (g_NewerFormat) {
+    CGameRoom* const saved = g_Room.current;
+    g_Room.current = this;
+    if (Archive_NewerFormat()) {
         for (CInstance* inst = activeInstances.head; inst;) {
             CInstance* next = inst->m_roomNext;
             if (!inst->m_destroyed && !inst->m_deactivated && !inst->m_persistent)
@@ -156,7 +155,7 @@ CGameRoom::~CGameRoom()
     FreeText(caption);
     FreeText(creationCodeName);
     Clear();
-    Run_Room = saved == this ? nullptr : saved;
+    g_Room.current = saved == this ? nullptr : saved;
     FreeText(name);
     delete[] backgrounds;
     delete[] views;
@@ -195,7 +194,7 @@ void CGameRoom::Clear()
     physicsWorld = false;
     for (int i = 0; i < ROOM_BACKGROUND_COUNT; ++i) backgrounds[i] = RoomBackground{};
     for (int i = 0; i < ROOM_VIEW_COUNT; ++i) {
-        if (g_NewerFormat) CCameraManager::Destroy(views[i].cameraId);
+        if (Archive_NewerFormat()) CCameraManager::Destroy(views[i].cameraId);
         views[i].Reset();
     }
     viewsEnabled = clearViewBackground = clearDisplayBuffer = false;
@@ -250,7 +249,7 @@ bool CGameRoom::LoadFromArchive(const CArchiveReader& a, size_t record)
     clearViewBackground = (flags & 2) != 0;
     clearDisplayBuffer = (flags & 4) == 0;
     roomFormat = int16_t(format);
-    if (g_GameHeader.version >= 6) {
+    if (GameHeader_Get().version >= 6) {
         physicsWorld = NonZero(a, record + 56);
         physicsGravityX = WholeGravity(F32At(a, record + 76));
         physicsGravityY = WholeGravity(F32At(a, record + 80));
@@ -259,7 +258,7 @@ bool CGameRoom::LoadFromArchive(const CArchiveReader& a, size_t record)
             const double gameSpeed = Layer_Hooks().gameSpeed ? Layer_Hooks().gameSpeed() : speed;
             // A game speed that is not a number (a damaged header) steps the
             // world at the room's speed.
-            const int32_t updateSpeed = g_NewerFormat ? WholeNumber_Int32(gameSpeed, speed) : speed;
+            const int32_t updateSpeed = Archive_NewerFormat() ? WholeNumber_Int32(gameSpeed, speed) : speed;
             physicsScene = new CPhysicsScene(pixelsToMetres, updateSpeed);
             physicsScene->SetGravity(float(physicsGravityX), float(physicsGravityY));
         }
@@ -306,7 +305,7 @@ bool CGameRoom::LoadFromArchive(const CArchiveReader& a, size_t record)
             v.hspeed = I32At(a, e + 44);
             v.vspeed = I32At(a, e + 48);
             v.object = I32At(a, e + 52);
-            if (g_NewerFormat) v.cameraId = CCameraManager::CreateFromRoomView(v);
+            if (Archive_NewerFormat()) v.cameraId = CCameraManager::CreateFromRoomView(v);
         }))
         return false;
 
@@ -395,7 +394,7 @@ void CGameRoom::CloneFrom(const CGameRoom* source, bool buildFromRecords)
         const int32_t surface = views[i].surfaceId;
         views[i] = s.views[i];
         views[i].surfaceId = surface;
-        if (g_NewerFormat) views[i].cameraId = CCameraManager::Clone(s.views[i].cameraId);
+        if (Archive_NewerFormat()) views[i].cameraId = CCameraManager::Clone(s.views[i].cameraId);
     }
     roomFormat = s.roomFormat;
     layerListOffset = s.layerListOffset;
@@ -447,7 +446,7 @@ void CGameRoom::CloneFrom(const CGameRoom* source, bool buildFromRecords)
             inst->m_imageAlpha = float(r.colour >> 24) / 255.0f;
             inst->m_imageAngle = r.rotation;
             inst->CreatePhysicsBody();
-            if (g_NewerFormat) Layer_PlaceInstance(this, inst);
+            if (Archive_NewerFormat()) Layer_PlaceInstance(this, inst);
             activeInstances.InsertByDepth(inst);
             Instance_AddToIdMap(inst);
             creationIds.push_back(r.id);
@@ -505,7 +504,7 @@ int32_t CGameRoom::AddTileRecord(int32_t background, int32_t left, int32_t top, 
     t.width = tileWidth;
     t.height = tileHeight;
     t.depth = depth;
-    t.id = ++g_LastTileId;
+    t.id = ++g_Room.lastTileId;
     t.xscale = xscale;
     t.yscale = yscale;
     t.colour = tileColour;

@@ -10,6 +10,7 @@
 #include "Room/RoomIdMap.h"
 #include "Room/RoomInstanceList.h"
 #include "Room/RoomParts.h"
+#include "Room/Room_State.h"
 
 class CPhysicsScene;
 class CCode;
@@ -152,12 +153,18 @@ private:
 };
 
 // The current room, null while no room runs.
-extern CGameRoom* Run_Room;
+inline CGameRoom* Room_Current()
+{
+    return g_Room.current;
+}
 void Room_SetCurrent(CGameRoom* room);
 // A room about to be deleted stops being the current one.
 void Room_ForgetCurrent(const CGameRoom* room);
 // Legacy tile ids: a new tile or tile entry takes ++counter.
-extern int32_t g_LastTileId;
+inline int32_t Room_LastTileId()
+{
+    return g_Room.lastTileId;
+}
 void Run_SetLastTileId(int32_t id);
 // True when the pointer lies inside the loaded archive image (both ends
 // inclusive): such text and records belong to the archive.

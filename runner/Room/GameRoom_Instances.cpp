@@ -15,7 +15,7 @@ CInstance* TieToRoom(CGameRoom* room, CInstance* inst)
     inst->CreatePhysicsBody();
     room->activeInstances.InsertByDepth(inst);
     Instance_AddToIdMap(inst);
-    if (g_NewerFormat) Layer_PlaceInstance(room, inst);
+    if (Archive_NewerFormat()) Layer_PlaceInstance(room, inst);
     RTree_RegisterInstance(inst);
     return inst;
 }
@@ -80,7 +80,7 @@ void CGameRoom::PurgeDestroyedInstances()
         inst = next;
     }
     Instance_ResetDestroyedCount();
-    if (rebuild && Run_Room == this) RTree_Rebuild();
+    if (rebuild && Room_Current() == this) RTree_Rebuild();
 }
 
 void CGameRoom::ApplyActivation()
@@ -118,8 +118,8 @@ void CGameRoom::DestroyActiveInstances()
 {
     while (CInstance* inst = activeInstances.head) {
         Queue_ForgetReorder(inst);
-        ObjectChangeQueue.RemoveAll(inst);
-        ActivationQueue.RemoveAll(inst);
+        Queue_ObjectChange().RemoveAll(inst);
+        Queue_Activation().RemoveAll(inst);
         Dispose(this, inst);
     }
     activeInstances = RoomInstanceList{};

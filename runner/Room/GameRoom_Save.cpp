@@ -231,7 +231,7 @@ void CGameRoom::ReadFromSave(RoomSaveRecord& r, bool isCurrent)
     for (const RoomTile& t : r.tiles) {
         const int32_t index = AddTile(t);
         tiles[index].id = t.id;
-        --g_LastTileId;
+        --g_Room.lastTileId;
     }
 
     for (CInstance* inst : r.active) {

@@ -49,7 +49,7 @@ int32_t CGameRoom::AddTile(const RoomTile& tile)
         tiles = static_cast<RoomTile*>(MM_Realloc(tiles, sizeof(RoomTile) * size_t(tileCapacity)));
     }
     tiles[tileCount] = tile;
-    tiles[tileCount].id = ++g_LastTileId;
+    tiles[tileCount].id = ++g_Room.lastTileId;
     lastTileIndex = tileCount;
     return tileCount++;
 }

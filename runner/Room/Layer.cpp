@@ -428,7 +428,7 @@ void Layer_AddInstance(CGameRoom* room, CRoomLayer* layer, CInstance* inst)
     if (!room || !layer || !inst || inst->m_onLayer) return;
     CLayerItem* e = ElementOfInstance(room, inst->m_id);
     if (e && e->instance) {
-        g_OutputConsole->Output("Attempting to add instance %d multiple times to a layer", inst->m_id);
+        Console_Output()->Output("Attempting to add instance %d multiple times to a layer", inst->m_id);
         return;
     }
     const bool reused = e != nullptr;
@@ -448,7 +448,7 @@ void Layer_AddInstance(CGameRoom* room, CRoomLayer* layer, CInstance* inst)
 
 void Layer_PlaceInstance(CGameRoom* room, CInstance* inst)
 {
-    if (!room || !inst || !g_NewerFormat || inst->m_onLayer) return;
+    if (!room || !inst || !Archive_NewerFormat() || inst->m_onLayer) return;
     if (inst->m_layerId != -1)
         if (CRoomLayer* layer = Layer_FindById(room, inst->m_layerId)) {
             Layer_AddInstance(room, layer, inst);
@@ -472,7 +472,7 @@ void Layer_RemoveInstanceFromLayer(CGameRoom* room, CRoomLayer* layer, CInstance
     CLayerItem* e = ElementOfInstance(room, inst->m_id);
     if (!e) return;
     if (e->layer != layer) {
-        g_OutputConsole->Output("Layer system integrity compromised, instance %d not on layer %d\n", inst->m_id, layer->id);
+        Console_Output()->Output("Layer system integrity compromised, instance %d not on layer %d\n", inst->m_id, layer->id);
         return;
     }
     room->elementIdMap.Remove(e->id);
@@ -502,7 +502,7 @@ void Layer_RemoveInstanceById(CGameRoom* room, CRoomLayer* layer, int32_t instan
     CLayerItem* e = ElementOfInstance(room, instanceId);
     if (!e) return;
     if (e->layer != layer) {
-        g_OutputConsole->Output("Layer system integrity compromised, instance %d not on layer %d\n", instanceId, layer->id);
+        Console_Output()->Output("Layer system integrity compromised, instance %d not on layer %d\n", instanceId, layer->id);
         return;
     }
     room->elementIdMap.Remove(e->id);
@@ -534,7 +534,7 @@ void Layer_UpdateInstanceDepth(CGameRoom* room, CInstance* inst)
 
 void Layer_UpdateInstanceActivation(CGameRoom* room, CInstance* inst)
 {
-    if (!room || !inst || !g_NewerFormat || !inst->m_onLayer) return;
+    if (!room || !inst || !Archive_NewerFormat() || !inst->m_onLayer) return;
     CRoomLayer* layer = Layer_FindById(room, inst->m_layerId);
     CLayerItem* e = ElementOfInstance(room, inst->m_id);
     if (!layer || !e || !e->layer) return;

@@ -103,7 +103,7 @@ void SetItem(CLayerItem& e, ElementField field, double value)
 int32_t Add(int32_t layer, CLayerItem* e)
 {
     CGameRoom* room = Layer_GetTargetRoom();
-    return Layer_AddElement(room, Layer_FindById(room, layer), e, room == Run_Room);
+    return Layer_AddElement(room, Layer_FindById(room, layer), e, room == Room_Current());
 }
 
 } // namespace

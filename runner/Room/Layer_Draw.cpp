@@ -150,9 +150,9 @@ void DrawBackground(const RoomDrawRect& rect, const CRoomLayer* layer, const CLa
         return;
     }
     float xscale = d->xscale, yscale = d->yscale;
-    if (d->stretch && Run_Room) {
-        xscale = float(Run_Room->width) / float(sprite->m_width > 0 ? sprite->m_width : 1);
-        yscale = float(Run_Room->height) / float(sprite->m_height > 0 ? sprite->m_height : 1);
+    if (d->stretch && Room_Current()) {
+        xscale = float(Room_Current()->width) / float(sprite->m_width > 0 ? sprite->m_width : 1);
+        yscale = float(Room_Current()->height) / float(sprite->m_height > 0 ? sprite->m_height : 1);
     }
     const int32_t ox = sprite->m_xOrigin, oy = sprite->m_yOrigin;
     sprite->m_xOrigin = sprite->m_yOrigin = 0;
@@ -335,7 +335,7 @@ void Tilemap_Draw(const RoomDrawRect& rect, const CRoomLayer* layer, const CLaye
         y = map.y + layer->y;
         depth = Draw_GetDepth();
     }
-    const uint32_t mask = map.mask & g_Layers.globalTileMask;
+    const uint32_t mask = map.mask & g_Room.layers.globalTileMask;
     const int64_t frame = WholeNumber_Int64(map.frame);
     if (!uv.direct) {
         for (int32_t row = 0; row < map.height; ++row)
@@ -380,7 +380,7 @@ void Tilemap_Draw(const RoomDrawRect& rect, const CRoomLayer* layer, const CLaye
 void Tile_DrawOne(const RoomDrawRect&, CBackdrop* set, uint32_t word, int32_t frame, float x, float y, float depth)
 {
     if (!set) return;
-    word &= g_Layers.globalTileMask;
+    word &= g_Room.layers.globalTileMask;
     const uint32_t index = word & kIndexBits;
     if (index == 0 || set->m_framesPerTile <= 0) return;
     // A negative frame's remainder is negative: such frames draw nothing.
@@ -403,7 +403,7 @@ void Layer_RunScript(int32_t layerId, int32_t script, int type, int subtype)
     if (script == -1) return;
     // With the object model the scripts run on the global object.
     CInstance* self = ScriptObjectMode && GlobalScriptObject ? VM_InstanceOf(GlobalScriptObject)
-                                                             : g_Layers.scriptInstance;
+                                                             : g_Room.layers.scriptInstance;
     if (!self) return;
     const CurrentEvent saved = Event_GetState().current;
     Event_SetCurrentObject(layerId);
@@ -417,7 +417,7 @@ void Layer_RunScript(int32_t layerId, int32_t script, int type, int subtype)
 
 void Layer_DrawAll(const RoomDrawRect& rect)
 {
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!room) return;
     WalkBuffers& buf = BuffersForDepth();
     WalkScope scope;
@@ -427,7 +427,7 @@ void Layer_DrawAll(const RoomDrawRect& rect)
         const int32_t layerId = buf.layers[li];
         CRoomLayer* layer = Layer_FindById(room, layerId);
         if (!layer || !layer->visible) continue;
-        Draw_SetDepth(float(g_Layers.forceDepth ? g_Layers.forcedDepth : layer->depth));
+        Draw_SetDepth(float(g_Room.layers.forceDepth ? g_Room.layers.forcedDepth : layer->depth));
         const int32_t shader = layer->shader;
         SetLayerShader(layer);
         Layer_RunScript(layerId, layer->beginScript, 8, 0);
@@ -463,7 +463,7 @@ void Layer_DrawAll(const RoomDrawRect& rect)
 
 bool Layer_DrawEventPass(const RoomDrawRect&, int type, int subtype, bool clearFirst, void (*beforeFirst)())
 {
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!room) return false;
     WalkBuffers& buf = BuffersForDepth();
     WalkScope scope;

@@ -364,7 +364,7 @@ void Layer_CloneRoomLayers(CGameRoom* room, const CGameRoom* source)
 
 void Layer_PrepareRoom(CGameRoom* room)
 {
-    if (!room || !g_NewerFormat) return;
+    if (!room || !Archive_NewerFormat()) return;
     for (CRoomLayer* l = room->firstLayer; l; l = l->next) {
         l->timer.Reset();
         for (CLayerItem* e = l->first; e; e = e->next)

@@ -17,16 +17,16 @@ bool Layer_TargetHoldsLayer(int32_t layer)
 
 bool Layer_TargetIsCurrent()
 {
-    return Run_Room && Layer_GetTargetRoom() == Run_Room;
+    return Room_Current() && Layer_GetTargetRoom() == Room_Current();
 }
 
 int32_t Layer_AddParticleSystem(int32_t system, int32_t layerId, int32_t* depth)
 {
-    CRoomLayer* layer = Layer_FindById(Run_Room, layerId);
+    CRoomLayer* layer = Layer_FindById(Room_Current(), layerId);
     if (!layer) return -1;
     CLayerItem* e = LayerPool_NewParticleElement();
     e->system = system;
-    const int32_t id = Layer_AddElement(Run_Room, layer, e, true);
+    const int32_t id = Layer_AddElement(Room_Current(), layer, e, true);
     if (id == -1) {
         LayerPool_FreeElement(e);
         return -1;
@@ -37,17 +37,17 @@ int32_t Layer_AddParticleSystem(int32_t system, int32_t layerId, int32_t* depth)
 
 int32_t Layer_AddParticleSystemAtDepth(int32_t system, int32_t depth)
 {
-    if (!Run_Room) return -1;
+    if (!Room_Current()) return -1;
     CLayerItem* e = LayerPool_NewParticleElement();
     e->system = system;
-    const int32_t id = Layer_AddElementAtDepth(Run_Room, depth, e, true, true);
+    const int32_t id = Layer_AddElementAtDepth(Room_Current(), depth, e, true, true);
     if (id == -1) LayerPool_FreeElement(e);
     return id;
 }
 
 void Layer_RemoveParticleSystem(int32_t element)
 {
-    if (!Run_Room || element == -1) return;
-    const CLayerItem* e = Layer_FindElementInRoom(Run_Room, element, nullptr);
-    if (e && e->kind == LayerElement_Particle) Layer_RemoveElementById(Run_Room, element, true, false);
+    if (!Room_Current() || element == -1) return;
+    const CLayerItem* e = Layer_FindElementInRoom(Room_Current(), element, nullptr);
+    if (e && e->kind == LayerElement_Particle) Layer_RemoveElementById(Room_Current(), element, true, false);
 }

@@ -18,7 +18,7 @@ namespace {
 
 void Notice(const char* text)
 {
-    g_DebugConsole->Output("%s", text);
+    Console_Debug()->Output("%s", text);
 }
 
 CRoomLayer* Find(int32_t layer)
@@ -56,22 +56,22 @@ bool LayerScript_HasRoom()
 
 int32_t LayerScript_TargetRoom()
 {
-    return g_Layers.targetRoom;
+    return g_Room.layers.targetRoom;
 }
 
 bool LayerScript_IsDepthForced()
 {
-    return g_Layers.forceDepth;
+    return g_Room.layers.forceDepth;
 }
 
 int32_t LayerScript_ForcedDepth()
 {
-    return g_Layers.forcedDepth;
+    return g_Room.layers.forcedDepth;
 }
 
 uint32_t LayerScript_GlobalTileMask()
 {
-    return g_Layers.globalTileMask;
+    return g_Room.layers.globalTileMask;
 }
 
 // --- Finding and listing ---
@@ -298,7 +298,7 @@ void LayerScript_AddInstance(int32_t layer, int32_t instance)
     CGameRoom* room = Layer_GetTargetRoom();
     CRoomLayer* l = Layer_FindById(room, layer);
     if (!l) return;
-    if (room == Run_Room) {
+    if (room == Room_Current()) {
         CInstance* inst = Instance_Find(instance);
         if (!inst) {
             Error_Display("layer_add_instance() - could not find specified instance", false);

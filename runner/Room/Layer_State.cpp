@@ -4,18 +4,16 @@
 #include "Room/GameRoom.h"
 #include "Room/Room_Table.h"
 
-LayerGlobals g_Layers;
-
 namespace {
 
 void DeleteDirectly(CInstance* instance)
 {
-    if (Run_Room) Run_Room->DeleteInstance(instance);
+    if (Room_Current()) Room_Current()->DeleteInstance(instance);
 }
 
 double RoomSpeed()
 {
-    return Run_Room && Run_Room->speed > 0 ? double(Run_Room->speed) : 30.0;
+    return Room_Current() && Room_Current()->speed > 0 ? double(Room_Current()->speed) : 30.0;
 }
 
 constinit LayerHooks s_hooks{&DeleteDirectly, &RoomSpeed};
@@ -24,59 +22,59 @@ constinit LayerHooks s_hooks{&DeleteDirectly, &RoomSpeed};
 
 int32_t Layer_NextLayerId()
 {
-    const int32_t base = g_Layers.layerIdCounter > g_Layers.largestLoadedLayerId ? g_Layers.layerIdCounter
-                                                                                  : g_Layers.largestLoadedLayerId;
-    g_Layers.layerIdCounter = base + 1;
-    return g_Layers.layerIdCounter;
+    const int32_t base = g_Room.layers.layerIdCounter > g_Room.layers.largestLoadedLayerId ? g_Room.layers.layerIdCounter
+                                                                                  : g_Room.layers.largestLoadedLayerId;
+    g_Room.layers.layerIdCounter = base + 1;
+    return g_Room.layers.layerIdCounter;
 }
 
 int32_t Layer_NextElementId()
 {
-    return g_Layers.elementIdCounter++;
+    return g_Room.layers.elementIdCounter++;
 }
 
 void Layer_NoteLoadedLayerId(int32_t id)
 {
-    if (id > g_Layers.largestLoadedLayerId) g_Layers.largestLoadedLayerId = id;
+    if (id > g_Room.layers.largestLoadedLayerId) g_Room.layers.largestLoadedLayerId = id;
 }
 
 void Layer_NoteRestoredLayerId(int32_t id)
 {
-    if (id > g_Layers.layerIdCounter) g_Layers.layerIdCounter = id;
+    if (id > g_Room.layers.layerIdCounter) g_Room.layers.layerIdCounter = id;
 }
 
 void Layer_SetTargetRoomIndex(int32_t index)
 {
-    g_Layers.targetRoom = index;
+    g_Room.layers.targetRoom = index;
 }
 
 void Layer_SetGlobalTileMask(uint32_t mask)
 {
-    g_Layers.globalTileMask = mask;
+    g_Room.layers.globalTileMask = mask;
 }
 
 void Layer_SetForcedDepth(bool force, int32_t depth)
 {
-    g_Layers.forceDepth = force;
-    g_Layers.forcedDepth = depth;
+    g_Room.layers.forceDepth = force;
+    g_Room.layers.forcedDepth = depth;
 }
 
 CGameRoom* Layer_GetTargetRoom()
 {
-    if (g_Layers.targetRoom != -1)
-        if (CGameRoom* room = Room_Get(g_Layers.targetRoom)) return room;
-    return Run_Room;
+    if (g_Room.layers.targetRoom != -1)
+        if (CGameRoom* room = Room_Get(g_Room.layers.targetRoom)) return room;
+    return Room_Current();
 }
 
 void Layer_CreateScriptInstance()
 {
-    if (!g_Layers.scriptInstance) g_Layers.scriptInstance = new CInstance(0, 0, 0, -1, false);
+    if (!g_Room.layers.scriptInstance) g_Room.layers.scriptInstance = new CInstance(0, 0, 0, -1, false);
 }
 
 void Layer_DeleteScriptInstance()
 {
-    delete g_Layers.scriptInstance;
-    g_Layers.scriptInstance = nullptr;
+    delete g_Room.layers.scriptInstance;
+    g_Room.layers.scriptInstance = nullptr;
 }
 
 void Layer_SetHooks(const LayerHooks& hooks)
@@ -92,5 +90,5 @@ const LayerHooks& Layer_Hooks()
 void Layer_ResetState()
 {
     Layer_DeleteScriptInstance();
-    g_Layers = LayerGlobals{};
+    g_Room.layers = LayerGlobals{};
 }

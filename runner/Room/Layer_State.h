@@ -4,20 +4,16 @@
 #pragma once
 #include <cstdint>
 
+#include "Room/Room_State.h"
+
 class CInstance;
 class CGameRoom;
 
-struct LayerGlobals {
-    int32_t targetRoom = -1;
-    int32_t layerIdCounter = 0;
-    int32_t largestLoadedLayerId = 0;
-    int32_t elementIdCounter = 0;
-    uint32_t globalTileMask = 0x7FFFFFFF;
-    bool forceDepth = false;
-    int32_t forcedDepth = 0;
-    CInstance* scriptInstance = nullptr;
-};
-extern LayerGlobals g_Layers;
+// The layer globals, kept in the room module's record.
+inline const LayerGlobals& Layer_GetGlobals()
+{
+    return g_Room.layers;
+}
 
 // A new layer id: above every id given out or loaded.
 int32_t Layer_NextLayerId();

@@ -180,7 +180,7 @@ void Legacy_DrawInstance(CInstance* inst, bool truncateFrame)
 
 void Legacy_DrawBackgrounds(const RoomDrawRect& rect, bool foregrounds)
 {
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!room || !room->backgrounds) return;
     for (int i = 0; i < ROOM_BACKGROUND_COUNT; ++i) {
         const RoomBackground& b = room->backgrounds[i];
@@ -194,7 +194,7 @@ void Legacy_DrawBackgrounds(const RoomDrawRect& rect, bool foregrounds)
 
 void Legacy_DrawByDepth(const RoomDrawRect& rect)
 {
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!room) return;
     // One snapshot buffer serves every view of every frame; a nested pass
     // (a Draw event that draws the room again) gets its own.

@@ -32,7 +32,7 @@ const std::vector<CInstance*>& LiveActiveInstances(RoomInstanceList& active)
     // A list never changed since it was made (stamp 0) is not told apart
     // from another such list: it is read each time, and is empty anyway.
     if (c.list == &active && c.listStamp == active.stamp && active.stamp != 0 &&
-        c.liveness == g_InstanceLivenessStamp)
+        c.liveness == Instance_LivenessStamp())
         return c.live;
     const std::vector<CInstance*>& members = active.Members();
     c.live.clear();
@@ -41,7 +41,7 @@ const std::vector<CInstance*>& LiveActiveInstances(RoomInstanceList& active)
         if (i->IsLive()) c.live.push_back(i);
     c.list = &active;
     c.listStamp = active.stamp;
-    c.liveness = g_InstanceLivenessStamp;
+    c.liveness = Instance_LivenessStamp();
     return c.live;
 }
 
@@ -51,8 +51,8 @@ const std::vector<CInstance*>& LiveActiveInstances(RoomInstanceList& active)
 void CollectRoomTargets(int32_t target, VMTargetList* out)
 {
     if (target == -3) {
-        if (!Run_Room) return;
-        const std::vector<CInstance*>& live = LiveActiveInstances(Run_Room->activeInstances);
+        if (!Room_Current()) return;
+        const std::vector<CInstance*>& live = LiveActiveInstances(Room_Current()->activeInstances);
         if (live.empty()) return;
         out->Reserve(int32_t(live.size()));
         std::memcpy(out->items + out->count, live.data(), sizeof(CInstance*) * live.size());
@@ -90,8 +90,8 @@ CInstance* InstanceById(int32_t id)
 CInstance* FindRoomTarget(int32_t target)
 {
     if (target == -3) {
-        if (!Run_Room) return nullptr;
-        for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+        if (!Room_Current()) return nullptr;
+        for (CInstance* i = Room_Current()->activeInstances.head; i; i = i->m_roomNext)
             if (i->IsLive()) return i;
         return nullptr;
     }

@@ -103,7 +103,7 @@ void PrepareApplicationSurface()
 // the region is applied directly, so the room is still seen.
 void ApplyRegion(float x, float y, float w, float h, float angle)
 {
-    if (g_NewerFormat && CCameraManager::GetById(Camera_GetDefaultId())) View_ApplyCamera(x, y, w, h, angle);
+    if (Archive_NewerFormat() && CCameraManager::GetById(Camera_GetDefaultId())) View_ApplyCamera(x, y, w, h, angle);
     else View_SetProjection(x, y, w, h, angle);
 }
 
@@ -133,7 +133,7 @@ void DrawView(CGameRoom* room, int index)
                            int(float(view.portW) * scaleX), int(float(view.portH) * scaleY));
     }
     CViewCamera* camera = nullptr;
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         CCameraManager::SetActive(view.cameraId);
         camera = CCameraManager::GetActive();
         if (camera) {
@@ -151,7 +151,7 @@ void DrawView(CGameRoom* room, int index)
         SurfaceStack_Pop();
     }
     View_SetPortScale(scaleX, scaleY);
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         if (CViewCamera* active = CCameraManager::GetActive()) active->RunEndScript();
         CCameraManager::SetActive(-1);
     }
@@ -178,7 +178,7 @@ void DrawViews(CGameRoom* room)
 
 void DrawCursor()
 {
-    CSprite* sprite = Sprite_Get(g_RunState.cursorSprite);
+    CSprite* sprite = Sprite_Get(RunState_Get().cursorSprite);
     if (!sprite) return;
     const DisplayState& d = Display_GetState();
     float view[16];
@@ -186,7 +186,7 @@ void DrawCursor()
     Transform_SetMatrix(Transform_View, view);
     const bool noCulling = Sprite_GetNoCulling();
     Sprite_SetNoCulling(true);
-    sprite->DrawExt(int32_t(g_RunState.stepCounter), float(IO_Frame().mouseX), float(IO_Frame().mouseY), 1, 1, 0,
+    sprite->DrawExt(int32_t(RunState_Get().stepCounter), float(IO_Frame().mouseX), float(IO_Frame().mouseY), 1, 1, 0,
                     0xFFFFFF, 1);
     Sprite_SetNoCulling(noCulling);
 }
@@ -228,7 +228,7 @@ bool Room_DrawEventPassClearing(const RoomDrawRect& rect, int type, int subtype,
                                 void (*beforeFirst)())
 {
     SetDrawRect(rect);
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!room) return false;
     if (HasLayers(room)) return Layer_DrawEventPass(rect, type, subtype, clearFirst, beforeFirst);
     // Handlers may create, destroy, deactivate or reorder instances: the
@@ -304,8 +304,8 @@ void Room_DrawView(const RoomDrawRect& rect)
     const bool profiled = g_Profiler.profilingFrame;
     if (profiled) g_Profiler.Begin(6, 13);
     SetDrawRect(rect);
-    CGameRoom* room = Run_Room;
-    uint32_t flags = Graphics_Get3DMode() || g_NewerFormat ? 2 : 0;
+    CGameRoom* room = Room_Current();
+    uint32_t flags = Graphics_Get3DMode() || Archive_NewerFormat() ? 2 : 0;
     uint32_t colour = 0;
     if (room && room->showColour) {
         flags |= 1;
@@ -330,12 +330,12 @@ void Room_DrawView(const RoomDrawRect& rect)
 
 void Room_Draw()
 {
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     PrepareApplicationSurface();
     const bool appInUse = Surface_ApplicationInUse();
 
     const bool saved3DPreDraw = Graphics_Get3DMode();
-    if (g_NewerFormat) Graphics_Reset3DMode();
+    if (Archive_NewerFormat()) Graphics_Reset3DMode();
     const DisplayState& d = Display_GetState();
     const RoomDrawRect full{0, 0, d.backBufferWidth, d.backBufferHeight};
     Screen_SetViewport(0, 0, full.right, full.bottom);
@@ -344,7 +344,7 @@ void Room_Draw()
 
     const bool clearFirst = room && room->clearDisplayBuffer && appInUse;
     const bool clearLater = clearFirst && !Room_DrawEventPassClearing(full, 8, 76, true);
-    if (g_NewerFormat && saved3DPreDraw) Graphics_Set3DMode(true);
+    if (Archive_NewerFormat() && saved3DPreDraw) Graphics_Set3DMode(true);
 
     // The view port is the frame's here, as the present's will be.
     const bool direct = appInUse && clearLater && CanDrawDirect(room, full);
@@ -403,7 +403,7 @@ void Room_Draw()
         return;
     }
     View_SetPortScale(portScaleX, portScaleY);
-    if (g_NewerFormat) Draw_SetDepth(0);
+    if (Archive_NewerFormat()) Draw_SetDepth(0);
     // A direct frame already shows the room.
     if (!AppSurface_DrawingDirect() && Surface_ApplicationDrawn() && appInUse)
         AppSurface_Present(Surface_ApplicationId, 0, 0, float(full.right), float(full.bottom), d.keepAspect, true);
@@ -411,7 +411,7 @@ void Room_Draw()
     // Back to the 3D switch as it was, then properly off for the GUI.
     if (saved3D) Graphics_Set3DMode(true);
     Graphics_Set3DMode(false);
-    if (!g_NewerFormat) Draw_SetDepth(0);
+    if (!Archive_NewerFormat()) Draw_SetDepth(0);
 
     GUI_SetInPass(true);
     GUI_ResetProjection();

@@ -9,7 +9,7 @@
 
 void Room_FitWindow()
 {
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!room) return;
     int width = room->width, height = room->height;
     if (room->viewsEnabled) {

@@ -1,28 +1,26 @@
 #include "Room/Room_Pending.h"
 
-int32_t Run_PendingRoom = RoomRequest::None;
-
 void Room_SetPending(int32_t request)
 {
-    Run_PendingRoom = request;
+    g_Room.pendingRoom = request;
 }
 
 void Room_ClearPending()
 {
-    Run_PendingRoom = RoomRequest::None;
+    g_Room.pendingRoom = RoomRequest::None;
 }
 
 void Room_RequestGameEnd()
 {
-    Run_PendingRoom = RoomRequest::EndGame;
+    g_Room.pendingRoom = RoomRequest::EndGame;
 }
 
 void Room_RequestGameRestart()
 {
-    Run_PendingRoom = RoomRequest::Restart;
+    g_Room.pendingRoom = RoomRequest::Restart;
 }
 
 void Room_RequestAbort()
 {
-    Run_PendingRoom = RoomRequest::Abort;
+    g_Room.pendingRoom = RoomRequest::Abort;
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "Room/Room_State.h"
+
 // The requests that are not a room. Their numbers are kept as they are, since
 // a saved game stores the pending request as a number.
 namespace RoomRequest {
@@ -13,7 +15,10 @@ inline constexpr int32_t Abort = -400;   // end after a fatal room error, an abo
 
 // Pending new-room request: one of the RoomRequest codes, or 0 or more to
 // switch to that room.
-extern int32_t Run_PendingRoom;
+inline int32_t Room_Pending()
+{
+    return g_Room.pendingRoom;
+}
 
 // A request as it stands: a room number, or one of the codes above (a
 // saved request put back, a saved game's request).

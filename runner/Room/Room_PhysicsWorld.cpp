@@ -5,7 +5,7 @@
 
 void Room_CreatePhysicsWorld(float ratio, int32_t stepRate)
 {
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!room) return;
     if (room->physicsScene) {
         room->physicsScene->m_ratio = ratio;

@@ -74,7 +74,7 @@ bool Room_LoadChunk(const uint8_t* chunk, size_t size, const uint8_t*)
         if (record == 0) continue;
         auto* room = new CGameRoom();
         if (!room->LoadFromArchive(a, record)) {
-            g_DebugConsole->Output("Room record %u is damaged\n", i);
+            Console_Debug()->Output("Room record %u is damaged\n", i);
             delete room;
             ok = false;
             continue;
@@ -98,7 +98,7 @@ void Room_LoadOrder(const std::vector<int32_t>& order)
 
 void Room_Free()
 {
-    Run_Room = nullptr;
+    Room_SetCurrent(nullptr);
     DeleteAll();
     s_order.clear();
     RunState_ResetStepCounter();

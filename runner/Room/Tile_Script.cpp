@@ -7,8 +7,8 @@ namespace {
 
 RoomTile* Find(int32_t id)
 {
-    const int32_t index = Run_Room ? Run_Room->FindTileIndex(id) : -1;
-    return index < 0 ? nullptr : &Run_Room->tiles[index];
+    const int32_t index = Room_Current() ? Room_Current()->FindTileIndex(id) : -1;
+    return index < 0 ? nullptr : &Room_Current()->tiles[index];
 }
 
 } // namespace
@@ -16,7 +16,7 @@ RoomTile* Find(int32_t id)
 int32_t TileScript_Add(int32_t background, int32_t left, int32_t top, int32_t width, int32_t height, float x,
                        float y, float depth)
 {
-    if (!Run_Room) return -1;
+    if (!Room_Current()) return -1;
     RoomTile t;
     t.background = background;
     t.left = left;
@@ -26,8 +26,8 @@ int32_t TileScript_Add(int32_t background, int32_t left, int32_t top, int32_t wi
     t.x = x;
     t.y = y;
     t.depth = depth;
-    const int32_t index = Run_Room->AddTile(t);
-    return Run_Room->tiles[index].id;
+    const int32_t index = Room_Current()->AddTile(t);
+    return Room_Current()->tiles[index].id;
 }
 
 bool TileScript_Exists(int32_t id)
@@ -37,14 +37,14 @@ bool TileScript_Exists(int32_t id)
 
 void TileScript_Delete(int32_t id)
 {
-    const int32_t index = Run_Room ? Run_Room->FindTileIndex(id) : -1;
+    const int32_t index = Room_Current() ? Room_Current()->FindTileIndex(id) : -1;
     if (index < 0) return Error_ReportRuntime("Tile does not exist.", false);
-    Run_Room->DeleteTile(index);
+    Room_Current()->DeleteTile(index);
 }
 
 int32_t TileScript_Count()
 {
-    return Run_Room ? Run_Room->tileCount : 0;
+    return Room_Current() ? Room_Current()->tileCount : 0;
 }
 
 double TileScript_Get(int32_t id, TileField field)
@@ -122,50 +122,50 @@ void TileScript_SetBackground(int32_t id, int32_t background)
 
 void TileScript_HideDepth(float depth)
 {
-    if (Run_Room) Run_Room->HideTilesAtDepth(depth);
+    if (Room_Current()) Room_Current()->HideTilesAtDepth(depth);
 }
 
 void TileScript_ShowDepth(float depth)
 {
-    if (Run_Room) Run_Room->ShowTilesAtDepth(depth);
+    if (Room_Current()) Room_Current()->ShowTilesAtDepth(depth);
 }
 
 void TileScript_ShiftDepth(float depth, float dx, float dy)
 {
-    if (Run_Room) Run_Room->ShiftTilesAtDepth(depth, dx, dy);
+    if (Room_Current()) Room_Current()->ShiftTilesAtDepth(depth, dx, dy);
 }
 
 void TileScript_MoveDepth(float from, float to)
 {
-    if (Run_Room) Run_Room->SetTilesDepth(from, to);
+    if (Room_Current()) Room_Current()->SetTilesDepth(from, to);
 }
 
 void TileScript_DeleteDepth(float depth)
 {
-    if (Run_Room) Run_Room->DeleteTilesAtDepth(depth);
+    if (Room_Current()) Room_Current()->DeleteTilesAtDepth(depth);
 }
 
 void TileScript_DeleteAt(float depth, float x, float y)
 {
-    if (Run_Room) Run_Room->DeleteTilesAtDepthPoint(depth, x, y);
+    if (Room_Current()) Room_Current()->DeleteTilesAtDepthPoint(depth, x, y);
 }
 
 int32_t TileScript_FindAt(float depth, float x, float y)
 {
-    if (!Run_Room) return -1;
-    const int32_t index = Run_Room->FindTileAt(depth, x, y);
-    return index >= 0 ? Run_Room->tiles[index].id : -1;
+    if (!Room_Current()) return -1;
+    const int32_t index = Room_Current()->FindTileAt(depth, x, y);
+    return index >= 0 ? Room_Current()->tiles[index].id : -1;
 }
 
 int32_t TileScript_IdAt(int32_t index)
 {
-    return index >= 0 && index < TileScript_Count() ? Run_Room->tiles[index].id : -1;
+    return index >= 0 && index < TileScript_Count() ? Room_Current()->tiles[index].id : -1;
 }
 
 std::vector<double> TileScript_Ids()
 {
     std::vector<double> ids;
-    for (int32_t i = 0; i < TileScript_Count(); ++i) ids.push_back(Run_Room->tiles[i].id);
+    for (int32_t i = 0; i < TileScript_Count(); ++i) ids.push_back(Room_Current()->tiles[i].id);
     return ids;
 }
 
@@ -173,6 +173,6 @@ std::vector<double> TileScript_IdsAtDepth(float depth)
 {
     std::vector<double> ids;
     for (int32_t i = 0; i < TileScript_Count(); ++i)
-        if (Run_Room->tiles[i].depth == depth) ids.push_back(Run_Room->tiles[i].id);
+        if (Room_Current()->tiles[i].depth == depth) ids.push_back(Room_Current()->tiles[i].id);
     return ids;
 }

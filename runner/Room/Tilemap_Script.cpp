@@ -22,7 +22,7 @@ constexpr uint32_t kIndexBits = 0x7FFFF;
 
 void Notice(const std::string& text)
 {
-    g_DebugConsole->Output("%s", text.c_str());
+    Console_Debug()->Output("%s", text.c_str());
 }
 
 void Display(const std::string& text)
@@ -57,7 +57,7 @@ bool IndexFits(const CLayerItem* map, uint32_t data)
 {
     const CBackdrop* set = Background_Get(map->tileSet);
     if (!set) return true;
-    const uint32_t index = map->mask & g_Layers.globalTileMask & data & kIndexBits;
+    const uint32_t index = map->mask & g_Room.layers.globalTileMask & data & kIndexBits;
     return int64_t(index) < int64_t(set->m_tileCount);
 }
 
@@ -130,7 +130,7 @@ int32_t TilemapScript_Create(int32_t layer, float x, float y, int32_t tileSet, i
         e->height = height;
         e->cells = static_cast<uint32_t*>(MM_Alloc(size_t(cells) * 4, true));
     }
-    return Layer_AddElement(room, Layer_FindById(room, layer), e, room == Run_Room);
+    return Layer_AddElement(room, Layer_FindById(room, layer), e, room == Room_Current());
 }
 
 double TilemapScript_Get(int32_t id, TilemapField field)

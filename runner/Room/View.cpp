@@ -2,15 +2,13 @@
 
 #include "Graphics/Window_ViewPorts.h"
 
-int View_Current = 0;
-
 namespace {
 float s_portScaleX = 1, s_portScaleY = 1;
 }
 
 void View_SetCurrent(int view)
 {
-    View_Current = view;
+    g_Room.viewCurrent = view;
 }
 
 void View_SetPortScale(float x, float y)

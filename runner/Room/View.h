@@ -1,8 +1,13 @@
 // Views of the room draw pass.
 #pragma once
 
+#include "Room/Room_State.h"
+
 // The view being drawn (view_current); 0 at start.
-extern int View_Current;
+inline int View_GetCurrent()
+{
+    return g_Room.viewCurrent;
+}
 void View_SetCurrent(int view);
 
 // Once a frame before drawing: views follow their instances (older

@@ -49,7 +49,7 @@ void View_ApplyCamera(float x, float y, float w, float h, float angle)
 
 void View_ResetState()
 {
-    View_Current = 0;
+    View_SetCurrent(0);
     View_SetPortScale(1, 1);
     for (float& v : s_lastApplied) v = 0;
 }

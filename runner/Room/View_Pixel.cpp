@@ -7,7 +7,7 @@
 double View_PixelAt(float x, float y)
 {
     int px = 0, py = 0;
-    View_RoomToPort(View_Current, x, y, px, py);
+    View_RoomToPort(View_GetCurrent(), x, y, px, py);
     return double(Screen_GetPixel(px, py));
 }
 

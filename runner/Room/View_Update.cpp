@@ -62,7 +62,7 @@ void Follow(CGameRoom* room, RoomView& view)
 
 void View_UpdateAll()
 {
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!room || !room->viewsEnabled) {
         for (int i = 0; i < ROOM_VIEW_COUNT; ++i) ViewPort_Clear(i);
         return;
@@ -70,7 +70,7 @@ void View_UpdateAll()
     for (int i = 0; i < ROOM_VIEW_COUNT; ++i) {
         RoomView& view = room->views[i];
         if (!view.visible) continue;
-        if (g_NewerFormat) {
+        if (Archive_NewerFormat()) {
             if (view.cameraId != -1)
                 if (CViewCamera* camera = CCameraManager::GetById(view.cameraId)) camera->Update();
         } else {

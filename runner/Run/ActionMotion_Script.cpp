@@ -48,7 +48,7 @@ void ActionMotion_Move(CInstance* self, const char* directions, double speed)
 
 void ActionMotion_SetMotion(CInstance* self, float direction, float speed)
 {
-    if (actionRelative) return self->AddMotion(direction, speed);
+    if (Action_IsRelative()) return self->AddMotion(direction, speed);
     self->SetDirection(direction);
     self->SetSpeed(speed);
 }

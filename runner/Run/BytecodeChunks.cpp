@@ -22,7 +22,7 @@ namespace {
 
 bool NewerLayout()
 {
-    return g_GameHeader.version >= 15;
+    return GameHeader_Get().version >= 15;
 }
 
 uint32_t Load32(const uint8_t* p)
@@ -66,14 +66,14 @@ void PatchChain(uint32_t first, uint32_t count, int32_t id, uint32_t mask, int d
     // Each reference is an instruction of its own, 8 bytes at least: a
     // longer chain has to visit some twice and would patch them for ever.
     if (size_t(count) > a.Length() / 8) {
-        g_DebugConsole->Output("Bad reference chain in the bytecode\n");
+        Console_Debug()->Output("Bad reference chain in the bytecode\n");
         ArchiveDamage_Note("a chain of references in its bytecode is longer than the archive can hold");
         return;
     }
     size_t at = first;
     for (uint32_t i = 0; i < count; ++i) {
         if (!a.Has(at, 8)) {
-            g_DebugConsole->Output("Bad reference chain in the bytecode\n");
+            Console_Debug()->Output("Bad reference chain in the bytecode\n");
             ArchiveDamage_Note("a chain of references in its bytecode leaves the archive");
             return;
         }
@@ -90,7 +90,7 @@ void PatchChain(uint32_t first, uint32_t count, int32_t id, uint32_t mask, int d
         Store32(operand, (word & ~mask) | (static_cast<uint32_t>(id) & mask));
         const int64_t next = int64_t(at) + distance;
         if (next < 0 && i + 1 < count) {
-            g_DebugConsole->Output("Bad reference chain in the bytecode\n");
+            Console_Debug()->Output("Bad reference chain in the bytecode\n");
             ArchiveDamage_Note("a chain of references in its bytecode leaves the archive");
             return;
         }
@@ -136,7 +136,7 @@ void CODE_TranslateOldOpcodes(uint8_t* bytecode, size_t length)
 
 bool CODE_GetEntry(int32_t id, CodeEntryInfo* info)
 {
-    const GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = GameArchive_Get();
     const CArchiveReader& a = Archive_Current();
     if (!g.hasCodeChunk || id < 0 || uint32_t(id) >= g.codeEntryCount) return false;
     uint32_t entry = 0, nameAt = 0, length = 0;
@@ -165,7 +165,7 @@ bool CODE_GetEntry(int32_t id, CodeEntryInfo* info)
 bool CODE_Load(uint8_t*, size_t, uint8_t*)
 {
     if (NewerLayout()) return true;
-    for (uint32_t i = 0; i < g_GameArchive.codeEntryCount; ++i) {
+    for (uint32_t i = 0; i < GameArchive_Get().codeEntryCount; ++i) {
         CodeEntryInfo e;
         if (!CODE_GetEntry(int32_t(i), &e)) continue;
         CODE_TranslateOldOpcodes(const_cast<uint8_t*>(e.bytecode), e.length);
@@ -193,7 +193,7 @@ int VARI_Link(uint8_t* chunk, size_t size, uint8_t* archive)
     // nothing.
     const uint32_t entries = static_cast<uint32_t>((size - 12) / 20) + 2;
     if (globals > entries || instances > entries || locals > entries) {
-        g_DebugConsole->Output("VARI: variable counts exceed the chunk's entries\n");
+        Console_Debug()->Output("VARI: variable counts exceed the chunk's entries\n");
         ArchiveDamage_Note("its variable counts exceed the entries of its VARI chunk");
         if (globals > entries) globals = entries;
         if (instances > entries) instances = entries;
@@ -202,9 +202,9 @@ int VARI_Link(uint8_t* chunk, size_t size, uint8_t* archive)
     const VariableCounts counts{int32_t(globals), int32_t(instances), int32_t(locals)};
     VARI_SetCounts(counts);
     Link_InitVariableTables(counts.globals, counts.instances, counts.locals);
-    g_QuietConsole->Output("got %d global variables\n", int(globals));
-    g_QuietConsole->Output("got %d instance variables\n", int(instances));
-    g_QuietConsole->Output("got %d local variables\n", int(locals));
+    Console_Quiet()->Output("got %d global variables\n", int(globals));
+    Console_Quiet()->Output("got %d instance variables\n", int(instances));
+    Console_Quiet()->Output("got %d local variables\n", int(locals));
     Link_RegisterVariable("arguments", -1, 10000000);
     const CArchiveReader& a = Archive_Current();
     for (size_t at = 12; at + 20 <= size; at += 20) {
@@ -274,7 +274,7 @@ int FUNC_Load(uint8_t* chunk, size_t size, uint8_t* archive)
     CArchiveReader c(chunk, size);
     uint32_t count = 0;
     if (!c.U32(0, &count) || !c.Has(4, size_t(count) * 12)) {
-        g_DebugConsole->Output("FUNC: entries run past the chunk\n");
+        Console_Debug()->Output("FUNC: entries run past the chunk\n");
         ArchiveDamage_Note("the entries of its FUNC chunk run past the chunk");
         return 1;
     }

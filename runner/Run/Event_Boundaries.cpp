@@ -55,7 +55,7 @@ struct ViewArea {
 ViewArea AreaOf(const RoomView& v)
 {
     ViewArea a;
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         int32_t r[4];
         CCameraManager::GetVisibleRect(v.cameraId, r);
         a.left = r[0];
@@ -149,7 +149,7 @@ bool OnViewBoundary(const CInstance* inst, const ViewArea& a)
 void Event_DispatchBoundaries()
 {
     if (g_Profiler.profilingFrame) g_Profiler.Begin(6, 10);
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (room) {
         const float w = float(room->width), h = float(room->height);
         uint64_t stamp = Run_BeginDispatchPass();

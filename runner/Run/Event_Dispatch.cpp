@@ -95,7 +95,7 @@ void Joystick_ResetState()
 
 void Event_DispatchJoysticks()
 {
-    if (g_Switches.noDirectInput) return;
+    if (Switches_Get().noDirectInput) return;
     JoystickState& j = s_joysticks;
     if (!j.worked) {
         j.worked = true;

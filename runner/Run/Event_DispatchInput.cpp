@@ -113,14 +113,14 @@ void Mouse_DispatchEvents()
 {
     Gesture_ProcessFrame();
     const float x = float(Window_GetDeviceMouseX(0)), y = float(Window_GetDeviceMouseY(0));
-    if (!g_NewerFormat) HeldButtons(x, y);
+    if (!Archive_NewerFormat()) HeldButtons(x, y);
     for (int32_t b = 1; b <= 3; ++b) {
         if (!IO_MouseButtonPressed(b, 0)) continue;
         FireUnderMouse(b + 3, x, y);
         Fire(kMouse, kGlobalPress);
         Fire(kMouse, b + 52);
     }
-    if (g_NewerFormat) HeldButtons(x, y);
+    if (Archive_NewerFormat()) HeldButtons(x, y);
     for (int32_t b = 1; b <= 3; ++b) {
         if (!IO_MouseButtonReleased(b, 0)) continue;
         FireUnderMouse(b + 6, x, y);

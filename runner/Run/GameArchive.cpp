@@ -51,29 +51,29 @@ void Archive_PreScan(const uint8_t* archive, size_t length)
         if (size == 0 || !order.Accept(tag, nullptr)) return;
         const uint8_t* data = archive + at;
         if (tag == Archive_Tag("GEN7") || tag == Archive_Tag("GEN8") || tag == Archive_Tag("GENL")) {
-            g_QuietConsole->Output("Get Header Information\n");
+            Console_Quiet()->Output("Get Header Information\n");
             Header_PreScan(data, size);
             // Newer archives name variables through the slot tables.
-            Code_Variable_SetNewStyleTables(g_GameHeader.version > 14);
+            Code_Variable_SetNewStyleTables(GameHeader_Get().version > 14);
             // The builtins registered next depend on the generation.
             Archive_SetGeneration(tag == Archive_Tag("GEN8") ? 800 : 700);
-            g_QuietConsole->Output("InitBRLFunctions\n");
+            Console_Quiet()->Output("InitBRLFunctions\n");
             Link_RegisterBuiltins();
             // The high-score table comes from the save area as the game's
             // builtins arrive.
             HighScore_Load();
         } else if (tag == Archive_Tag("CODE")) {
-            g_QuietConsole->Output("Code_Load()\n");
+            Console_Quiet()->Output("Code_Load()\n");
             uint32_t count = 0;
             CArchiveReader(data, size).U32(0, &count);
             // Entry offsets that the chunk cannot hold are not kept.
             if (size_t(count) > (size - 4) / 4) count = 0;
             GameArchive_SetCodeChunk(at, count);
         } else if (tag == Archive_Tag("STRG")) {
-            g_QuietConsole->Output("ID_STRG\n");
+            Console_Quiet()->Output("ID_STRG\n");
             Link_ScanStringPool(at, size);
         } else if (tag == Archive_Tag("VARI")) {
-            g_QuietConsole->Output("VARI_Load()\n");
+            Console_Quiet()->Output("VARI_Load()\n");
             VARI_Link(const_cast<uint8_t*>(data), size, const_cast<uint8_t*>(archive));
             GameArchive_SetVariChunk(at, size / 4);
         }
@@ -84,7 +84,7 @@ namespace {
 
 void ResetTables()
 {
-    g_QuietConsole->Output("initialise everything!\n");
+    Console_Quiet()->Output("initialise everything!\n");
     Sound_ClearAll();
     Sprite_Reset();
     Background_FreeAll();
@@ -95,7 +95,7 @@ void ResetTables()
     Object_Init();
     Room_Init();
     Options_SetDefaults();
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         CameraManager_Clear();
         Camera_CreateDefault();
     }
@@ -160,7 +160,7 @@ std::string PrintableTag(uint32_t tag)
 
 bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
 {
-    const bool newAudio = g_GameOptions.Flag(Option_NewAudio);
+    const bool newAudio = Options_Get().Flag(Option_NewAudio);
     if (tag == Archive_Tag("GEN7") || tag == Archive_Tag("GENL")) {
         Archive_SetGeneration(700);
         return Header_Load(data, size);
@@ -209,7 +209,7 @@ bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
     const std::string text = Archive_TagText(tag);
     for (const char* t : {"STRG", "VARI", "DAFL", "HELP", "RASP", "PSPS", "STAT"})
         if (text == t) return true;
-    g_DebugConsole->Output("unknown Chunk %s:%d\n", Archive_TagText(tag).c_str(), int(tag));
+    Console_Debug()->Output("unknown Chunk %s:%d\n", Archive_TagText(tag).c_str(), int(tag));
     NoteFailure("unknown chunk " + PrintableTag(tag));
     return false;
 }
@@ -227,7 +227,7 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
     ResetTables();
     Code_ResetEntryChecks();
     Archive_ClearPageItems();
-    LinkVariables(g_GameArchive.link);
+    LinkVariables(GameArchive_Get().link);
     if (!archive) {
         NoteFailure("there is no game data");
         return false;
@@ -237,11 +237,11 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
     ArchiveWalkEnd end;
     CArchiveChunkOrder order;
     const bool walked = Archive_WalkChunks(archive, length, &end, [&](uint32_t tag, size_t at, size_t size) {
-        g_QuietConsole->Output("Process Chunk: %s   %d\n", Archive_TagText(tag).c_str(), int(size));
+        Console_Quiet()->Output("Process Chunk: %s   %d\n", Archive_TagText(tag).c_str(), int(size));
         if (size == 0) return;
         std::string misplaced;
         if (!order.Accept(tag, &misplaced)) {
-            g_DebugConsole->Output("The game archive is damaged: %s\n", misplaced.c_str());
+            Console_Debug()->Output("The game archive is damaged: %s\n", misplaced.c_str());
             result = false;
             NoteFailure(misplaced);
             return;
@@ -252,24 +252,24 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
     });
     if (!walked) return true;
     if (end.truncated) {
-        g_DebugConsole->Output("The game archive ends inside a chunk\n");
+        Console_Debug()->Output("The game archive ends inside a chunk\n");
         NoteFailure("it ends inside a chunk");
         result = false;
     }
     if (end.untagged) {
-        g_DebugConsole->Output("The game archive has no chunk tag at offset %zu\n", end.at);
+        Console_Debug()->Output("The game archive has no chunk tag at offset %zu\n", end.at);
         NoteFailure("it has no chunk tag at offset " + std::to_string(end.at));
         result = false;
     }
     const std::string pages =
-        Archive_CheckPageItems(Archive_Current(), g_GameArchive.texturePageList, g_GameArchive.texturePageListSize);
+        Archive_CheckPageItems(Archive_Current(), GameArchive_Get().texturePageList, GameArchive_Get().texturePageListSize);
     if (!pages.empty()) {
-        g_DebugConsole->Output("The game archive is damaged: %s\n", pages.c_str());
+        Console_Debug()->Output("The game archive is damaged: %s\n", pages.c_str());
         NoteFailure(pages);
         result = false;
     }
     Archive_ClearPageItems();
-    LinkNames(g_GameArchive.link);
+    LinkNames(GameArchive_Get().link);
     Code_CheckLoadedEntries();
     // Damage the pre-scan met (the bytecode's links) fails the load too.
     return result && ArchiveDamage_First().empty();
@@ -277,13 +277,13 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
 
 bool LoadGameData()
 {
-    g_QuietConsole->Output("LoadGameData()\n");
-    return Archive_LoadChunks(g_GameArchive.image, g_GameArchive.length);
+    Console_Quiet()->Output("LoadGameData()\n");
+    return Archive_LoadChunks(GameArchive_Get().image, GameArchive_Get().length);
 }
 
 bool TXTR_Load(const uint8_t* chunk, size_t size)
 {
-    const GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = GameArchive_Get();
     const CArchiveReader& a = Archive_Current();
     CArchiveList list(a, a.OffsetOf(chunk), size);
     if (!list.Valid()) return false;
@@ -298,14 +298,14 @@ bool TXTR_Load(const uint8_t* chunk, size_t size)
         uint32_t record = 0, flags = 0, value = 0, image = 0;
         if (!list.Record(i, &record)) damaged = true;
         if (record == 0) continue;
-        const size_t imageWord = g_NewerFormat ? 8 : 4;
+        const size_t imageWord = Archive_NewerFormat() ? 8 : 4;
         if (!a.U32(record, &flags) || !a.U32(record + imageWord, &image) || !a.Has(image, 1) ||
             !images.insert(image).second) {
-            g_DebugConsole->Output("Texture page %u is damaged\n", i);
+            Console_Debug()->Output("Texture page %u is damaged\n", i);
             damaged = true;
             continue;
         }
-        if (g_NewerFormat) a.U32(record + 4, &value);
+        if (Archive_NewerFormat()) a.U32(record + 4, &value);
         // The image may lie anywhere up to the archive's end; it is bounded
         // by that end, not by the chunk.
         const int id = TextureList_CreateFromImage(a.Base() + image, a.Length() - image);
@@ -315,7 +315,7 @@ bool TXTR_Load(const uint8_t* chunk, size_t size)
         if (PlatformTexture* texture = TextureList_GetHandle(id))
             texture->page = int(i);
         else
-            g_OutputConsole->Output("Texture page %u cannot be drawn: its image data is damaged\n", i);
+            Console_Output()->Output("Texture page %u cannot be drawn: its image data is damaged\n", i);
         (void)flags;
     }
     if (g.texturePageList) {
@@ -327,7 +327,7 @@ bool TXTR_Load(const uint8_t* chunk, size_t size)
             a.U16(item + 20, &raw);
             const int16_t page = static_cast<int16_t>(raw);
             if (page < 0 || uint32_t(page) >= count) {
-                g_DebugConsole->Output("what!!!!\n");
+                Console_Debug()->Output("what!!!!\n");
                 continue;
             }
             uint16_t id = static_cast<uint16_t>(g.textureIds[size_t(page)]);
@@ -339,7 +339,7 @@ bool TXTR_Load(const uint8_t* chunk, size_t size)
                 for (size_t k = 0; k < 4; ++k) a.U16(item + 2 * k, &box[k]);
                 const int32_t x = int16_t(box[0]), y = int16_t(box[1]), w = int16_t(box[2]), h = int16_t(box[3]);
                 if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > e->width || y + h > e->height) {
-                    g_OutputConsole->Output("Texture page entry %u lies outside texture page %d and is not drawn\n",
+                    Console_Output()->Output("Texture page entry %u lies outside texture page %d and is not drawn\n",
                                             i, int(page));
                     id = 0xFFFF;
                 }
@@ -354,12 +354,12 @@ bool TXTR_Load(const uint8_t* chunk, size_t size)
 
 bool DebugInfo_Load(const uint8_t* data, size_t length)
 {
-    const GameArchiveState& g = g_GameArchive;
+    const GameArchiveState& g = GameArchive_Get();
     // A chunk the block lacks keeps its offset.
     size_t dbgi = g.debugDbgi, scpt = g.debugScpt, inst = g.debugInst;
     uint32_t instCount = g.debugInstCount;
     Archive_WalkChunks(data, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
-        g_QuietConsole->Output("Process Chunk: %s   %d\n", Archive_TagText(tag).c_str(), int(size));
+        Console_Quiet()->Output("Process Chunk: %s   %d\n", Archive_TagText(tag).c_str(), int(size));
         if (size < 4) return;
         if (tag == Archive_Tag("DBGI")) dbgi = at + 4;
         else if (tag == Archive_Tag("SCPT")) scpt = at + 4;
@@ -374,7 +374,7 @@ bool DebugInfo_Load(const uint8_t* data, size_t length)
 
 void GameData_Free()
 {
-    delete g_GameArchive.link;
+    delete GameArchive_Get().link;
     GameArchive_Free();
     ArchiveDamage_Clear();
     Archive_SetCurrent(nullptr, 0);

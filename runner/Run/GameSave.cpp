@@ -47,22 +47,22 @@ void GameSave_ToBuffer(int32_t bufferId)
 bool GameSave_QueueLoadBuffer(int32_t bufferId)
 {
     if (s_fileBuffer >= 0) {
-        g_OutputConsole->Output("WARNING: Load game being ignored due to load game already queued\n");
+        Console_Output()->Output("WARNING: Load game being ignored due to load game already queued\n");
         return false;
     }
     if (!Buffer_Get(bufferId)) {
-        g_OutputConsole->Output("WARNING: No buffer available for %d\n", bufferId);
+        Console_Output()->Output("WARNING: No buffer available for %d\n", bufferId);
         return false;
     }
     s_queuedBuffer = bufferId;
-    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Load game", 2);
+    if (Archive_NewerFormat() && GameHeader_Get().debuggerDisabled == 0) Debug_AddTagName("Load game", 2);
     return true;
 }
 
 bool GameSave_QueueLoadFile(const char* name)
 {
     if (!name) {
-        g_OutputConsole->Output("WARNING: Game load failed, null filename passed\n");
+        Console_Output()->Output("WARNING: Game load failed, null filename passed\n");
         return false;
     }
     std::string path;
@@ -71,12 +71,12 @@ bool GameSave_QueueLoadFile(const char* name)
     size_t length = 0;
     void* data = LoadSave_ReadWholeFile(path, &length);
     if (!data) {
-        g_OutputConsole->Output("WARNING: Game load failed, %s not found\n", path.c_str());
+        Console_Output()->Output("WARNING: Game load failed, %s not found\n", path.c_str());
         return false;
     }
     if (length > size_t(INT32_MAX)) {
         MemoryManager_Free(data);
-        g_OutputConsole->Output("WARNING: Game load failed, %s is too large\n", path.c_str());
+        Console_Output()->Output("WARNING: Game load failed, %s is too large\n", path.c_str());
         return false;
     }
     const int id = Buffer_Create(length > 0 ? int(length) : 1, BUFFER_GROW, 1);
@@ -107,10 +107,10 @@ bool GameSave_PerformQueuedLoad()
             GameSave_ApplyImage(&image);
             loaded = true;
         } else {
-            g_OutputConsole->Output("WARNING: Game load failed, %s\n", error.c_str());
+            Console_Output()->Output("WARNING: Game load failed, %s\n", error.c_str());
         }
     } else {
-        g_OutputConsole->Output("WARNING: Game load failed, buffer %d no longer exists\n", id);
+        Console_Output()->Output("WARNING: Game load failed, buffer %d no longer exists\n", id);
     }
     DropFileBuffer();
     return loaded;

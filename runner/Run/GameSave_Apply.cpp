@@ -24,7 +24,7 @@ namespace {
 
 void ApplyGlobals(const GameSaveGlobals& g)
 {
-    RunState r = g_RunState;
+    RunState r = RunState_Get();
     GameHeader_SetGameId(g.gameId);
     Room_SetPending(g.pendingRoom);
     r.transitionKind = g.transitionKind;
@@ -64,7 +64,7 @@ void ApplyGlobalVariables(GameSaveImage& image)
 // Every instance of the running game goes, without events.
 void ClearInstances()
 {
-    if (CGameRoom* room = Run_Room) {
+    if (CGameRoom* room = Room_Current()) {
         room->DestroyActiveInstances();
         room->DestroyDeactivatedInstances();
     }
@@ -91,7 +91,7 @@ void ApplyRooms(GameSaveImage& image)
         CGameRoom* old = RoomArray_Get(i);
         if (!old) continue;
         // Cameras belong to the loaded game now.
-        if (g_NewerFormat)
+        if (Archive_NewerFormat())
             for (int v = 0; v < ROOM_VIEW_COUNT; ++v) old->views[v].cameraId = -1;
         RoomArray_Set(i, nullptr);
         Room_ForgetCurrent(old);
@@ -107,11 +107,11 @@ void ApplyRooms(GameSaveImage& image)
         room->ReadFromSave(*record, i == current);
         RoomArray_Set(i, room);
     }
-    Run_RoomIndex = current;
+    Run_SetRoomIndex(current);
     Room_SetCurrent(RoomArray_Get(current));
     Room_FitWindow();
-    if (!Run_Room) return;
-    for (CInstance* inst = Run_Room->activeInstances.head; inst; inst = inst->m_roomNext)
+    if (!Room_Current()) return;
+    for (CInstance* inst = Room_Current()->activeInstances.head; inst; inst = inst->m_roomNext)
         if (!Instance_Find(inst->m_id)) Instance_AddToIdMap(inst);
     // The instances of every loaded room entered the tree as they were
     // read; only the current room's may stay there.

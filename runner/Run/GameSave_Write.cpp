@@ -22,11 +22,11 @@ namespace {
 
 void WriteGlobals(CSaveWriter& out)
 {
-    const RunState& r = g_RunState;
+    const RunState& r = RunState_Get();
     out.S32(GAMESAVE_FORMAT);
-    out.S32(g_GameHeader.gameId);
-    out.S32(Run_RoomIndex);
-    out.S32(Run_PendingRoom);
+    out.S32(GameHeader_Get().gameId);
+    out.S32(Run_CurrentRoomIndex());
+    out.S32(Room_Pending());
     out.S32(r.transitionKind);
     out.S32FromReal(r.score);
     out.Bool(r.showScore);
@@ -64,7 +64,7 @@ void WriteRooms(CSaveWriter& out)
     const int32_t slots = RoomArray_GetLength();
     out.S32(slots);
     out.S32(Object_LastInstanceId());
-    out.S32(g_LastTileId);
+    out.S32(Room_LastTileId());
     for (int32_t i = 0; i < slots; ++i) {
         const CGameRoom* room = RoomArray_Get(i);
         out.Bool(room != nullptr);
@@ -103,5 +103,5 @@ void GameSave_WriteImage(IBuffer* buffer)
     CCameraManager::Serialise(out);
     WriteRooms(out);
     WriteVirtualKeys(out);
-    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Save game", 2);
+    if (Archive_NewerFormat() && GameHeader_Get().debuggerDisabled == 0) Debug_AddTagName("Save game", 2);
 }

@@ -43,7 +43,7 @@ void ReadWindow(const CArchiveReader& h, GameHeader& g)
     g.windowWidth = static_cast<int>(Word(h, 15));
     g.windowHeight = static_cast<int>(Word(h, 16));
     g.infoFlags = Word(h, 17);
-    if (g_Switches.inAWindow) g.infoFlags &= ~InfoFlag_FullScreen;
+    if (Switches_Get().inAWindow) g.infoFlags &= ~InfoFlag_FullScreen;
 }
 
 // The words that depend on the version (10 and later).
@@ -62,7 +62,7 @@ void ReadVersionWords(const CArchiveReader& h, GameHeader& g)
 void Header_PreScan(const uint8_t* data, size_t size)
 {
     CArchiveReader h(data, size);
-    GameHeader g = g_GameHeader;
+    GameHeader g = GameHeader_Get();
     g.debuggerDisabled = static_cast<uint8_t>(Word(h, 0));
     g.version = static_cast<uint8_t>(Word(h, 0) >> 8);
     g.configName = StringAt(Word(h, 2));
@@ -79,7 +79,7 @@ bool Header_Load(const uint8_t* data, size_t size)
     CArchiveReader h(data, size);
     // Read into a copy, published when read and also when the room order is
     // bad (the words before it stay read).
-    GameHeader g = g_GameHeader;
+    GameHeader g = GameHeader_Get();
     g.version = static_cast<uint8_t>(Word(h, 0) >> 8);
     g.debuggerDisabled = static_cast<uint8_t>(Word(h, 0));
     g.gameId = static_cast<int>(Word(h, 5));
@@ -98,7 +98,7 @@ bool Header_Load(const uint8_t* data, size_t size)
     g.roomOrder.clear();
     if (!h.U32(at, &count) || !h.Has(at + 4, size_t(count) * 4)) {
         GameHeader_Set(g);
-        g_DebugConsole->Output("Header: room order runs past the header chunk\n");
+        Console_Debug()->Output("Header: room order runs past the header chunk\n");
         return false;
     }
     for (uint32_t i = 0; i < count; ++i) g.roomOrder.push_back(static_cast<int32_t>(Word(h, at / 4 + 1 + i)));
@@ -106,8 +106,8 @@ bool Header_Load(const uint8_t* data, size_t size)
     g.read = true;
     GameHeader_Set(g);
 
-    if (g.version <= 13 || !g_NewerFormat) return true;
+    if (g.version <= 13 || !Archive_NewerFormat()) return true;
     float fps = 0;
-    if (h.F32(at + 4 + size_t(count) * 4 + 40, &fps)) g_GameTimer.SetFps(fps);
+    if (h.F32(at + 4 + size_t(count) * 4 + 40, &fps)) Frame_GameTimer().SetFps(fps);
     return true;
 }

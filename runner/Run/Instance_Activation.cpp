@@ -24,8 +24,8 @@ Region MakeRegion(float left, float top, float width, float height, bool inside)
 template <typename Visit>
 void ForEachRoomInstance(Visit&& visit)
 {
-    if (!Run_Room) return;
-    for (RoomInstanceList* list : {&Run_Room->activeInstances, &Run_Room->deactivatedInstances})
+    if (!Room_Current()) return;
+    for (RoomInstanceList* list : {&Room_Current()->activeInstances, &Room_Current()->deactivatedInstances})
         for (CInstance* inst = list->head; inst;) {
             CInstance* next = inst->m_roomNext;
             visit(inst);

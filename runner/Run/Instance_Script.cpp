@@ -44,8 +44,8 @@ int32_t Instance_CountTarget(CInstance* self, CInstance* other, int32_t target)
 CInstance* Query_ActiveInstanceAt(int32_t n)
 {
     CInstance* inst = nullptr;
-    if (Run_Room && n >= 0 && n < Run_Room->activeInstances.count) {
-        inst = Run_Room->activeInstances.head;
+    if (Room_Current() && n >= 0 && n < Room_Current()->activeInstances.count) {
+        inst = Room_Current()->activeInstances.head;
         for (int32_t i = 0; i < n && inst; ++i) inst = inst->m_roomNext;
     }
     return inst;
@@ -64,8 +64,8 @@ bool Query_PositionEmpty(float x, float y)
 
 int32_t Instance_CopySelf(CInstance* self, bool perform)
 {
-    if (!self || !Run_Room) return kNoone;
-    CInstance* copy = Run_Room->CreateInstance(self->m_x, self->m_y, self->m_objectIndex);
+    if (!self || !Room_Current()) return kNoone;
+    CInstance* copy = Room_Current()->CreateInstance(self->m_x, self->m_y, self->m_objectIndex);
     const int32_t id = copy->m_id;
     copy->CopyFrom(self, true);
     copy->m_id = id;

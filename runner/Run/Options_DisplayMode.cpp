@@ -6,7 +6,7 @@ OptionsDisplayMode Options_DisplayMode()
 {
     static constexpr int kSizes[][2] = {{320, 240}, {640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
     static constexpr int kRates[] = {60, 70, 85, 100, 120};
-    const GameOptions& o = g_GameOptions;
+    const GameOptions& o = Options_Get();
     OptionsDisplayMode m;
     m.wanted = o.Flag(Option_SetDisplayMode);
     if (o.colourDepth == 1) m.colourDepth = 16;

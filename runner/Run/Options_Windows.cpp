@@ -9,7 +9,7 @@
 void Options_ReadWindowsSection(IniFile* options)
 {
     if (!options) return;
-    const CommandLineSwitches& s = g_Switches;
+    const CommandLineSwitches& s = Switches_Get();
     if (const char* v = options->FindKey("Windows", "CreateTexturesOnDemand")) {
         D3DTexture_SetOnDemand(std::atoi(v) != 0);
     }

@@ -76,12 +76,12 @@ void CreateObject(CInstance* self, int32_t object, double x, double y, const flo
 
 bool RunAction_HasPreviousRoom()
 {
-    return Run_RoomIndex != Room_First();
+    return Run_CurrentRoomIndex() != Room_First();
 }
 
 bool RunAction_HasNextRoom()
 {
-    return Run_RoomIndex != Room_Last();
+    return Run_CurrentRoomIndex() != Room_Last();
 }
 
 void RunAction_SaveGame(const std::string& file)
@@ -107,7 +107,7 @@ void RunAction_Sleep(bool redraw, double milliseconds)
 
 void RunAction_SetAlarm(CInstance* self, int32_t index, int32_t steps)
 {
-    if (actionRelative && self->GetAlarm(index) >= 0) steps += self->GetAlarm(index);
+    if (Action_IsRelative() && self->GetAlarm(index) >= 0) steps += self->GetAlarm(index);
     self->SetAlarm(index, steps);
 }
 
@@ -231,36 +231,36 @@ bool RunAction_IfVariable(const RValue* value, const RValue* against, int32_t op
 
 void RunAction_SetScore(double score)
 {
-    RunState_SetScore(std::nearbyint(Action_Relative(score, g_RunState.score)));
+    RunState_SetScore(std::nearbyint(Action_Relative(score, RunState_Get().score)));
 }
 
 bool RunAction_IfScore(int32_t value, int32_t operation)
 {
-    return CompareCurrent(g_RunState.score, value, operation);
+    return CompareCurrent(RunState_Get().score, value, operation);
 }
 
 void RunAction_SetLife(double lives)
 {
-    const double before = g_RunState.lives;
+    const double before = RunState_Get().lives;
     RunState_SetLives(std::nearbyint(Action_Relative(lives, before)));
-    if (before > 0 && g_RunState.lives <= 0) Event_PerformAll(7, 6);
+    if (before > 0 && RunState_Get().lives <= 0) Event_PerformAll(7, 6);
 }
 
 bool RunAction_IfLife(int32_t value, int32_t operation)
 {
-    return CompareCurrent(g_RunState.lives, value, operation);
+    return CompareCurrent(RunState_Get().lives, value, operation);
 }
 
 void RunAction_SetHealth(double health)
 {
-    const double before = g_RunState.health;
+    const double before = RunState_Get().health;
     RunState_SetHealth(Action_Relative(health, before));
-    if (before > 0 && g_RunState.health <= 0) Event_PerformAll(7, 9);
+    if (before > 0 && RunState_Get().health <= 0) Event_PerformAll(7, 9);
 }
 
 bool RunAction_IfHealth(double value, int32_t operation)
 {
-    return CompareCurrent(g_RunState.health, value, operation);
+    return CompareCurrent(RunState_Get().health, value, operation);
 }
 
 void RunAction_SetCaption(bool showScore, const std::string& scoreCaption, bool showLives,
@@ -296,7 +296,7 @@ void RunAction_StopSound(int32_t sound)
 
 bool RunAction_IfSound(int32_t sound)
 {
-    if (g_Switches.noAudio) return false;
+    if (Switches_Get().noAudio) return false;
     if (Audio_InUse()) return Audio_IsPlaying(sound);
     CLegacySound* legacy = SoundList_Get(sound);
     return legacy && LegacySound_IsPlaying(legacy->fileName.c_str(), legacy->GetHardwareId());

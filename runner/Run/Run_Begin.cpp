@@ -13,35 +13,35 @@
 
 void Run_Begin()
 {
-    if (g_RunState.running == 0) {
+    if (RunState_Get().running == 0) {
         RunState_StartRunning();
         Run_StartGame();
     }
     RunState_StartRunning();
     RunState_SetWaitingForDebugger(false);
     Run_EnterMainLoop();
-    if (g_GameHeader.debuggerDisabled == 0) {
-        if (g_Switches.profileDumpGiven)
-            g_Profiler.Start(g_Switches.profileDumpFile.c_str(), g_Switches.profileFrames);
+    if (GameHeader_Get().debuggerDisabled == 0) {
+        if (Switches_Get().profileDumpGiven)
+            g_Profiler.Start(Switches_Get().profileDumpFile.c_str(), Switches_Get().profileFrames);
         else
             g_Profiler.Start(nullptr, 0);
     }
     if (Debug_WaitRequested()) {
         RunState_SetWaitingForDebugger(true);
-        g_OutputConsole->Output("...Waiting for debugger to connect...\n");
+        Console_Output()->Output("...Waiting for debugger to connect...\n");
     }
 }
 
 void Run_EnterMainLoop()
 {
-    FrameState& f = g_Frame;
+    FrameState& f = Frame_Get();
     f.frameStartTime = Timer_GetMicroseconds();
     f.fpsWindowStart = f.frameStartTime;
     f.frameCount = 0;
     f.fps = 0;
     MessagePump_Process();
-    g_QuietConsole->Output("**********************************.\n");
-    g_QuietConsole->Output("Entering main loop.\n");
-    g_QuietConsole->Output("**********************************.\n");
+    Console_Quiet()->Output("**********************************.\n");
+    Console_Quiet()->Output("Entering main loop.\n");
+    Console_Quiet()->Output("**********************************.\n");
     // The memory manager is told here that the main loop begins (nothing to do).
 }

@@ -40,8 +40,8 @@ CInstance* Instance_Create(float x, float y, int32_t objectIndex)
 
 CInstance* Instance_CreateWithMotion(float x, float y, int32_t objectIndex, const float* motion)
 {
-    if (!ObjectIsThere(objectIndex) || !Run_Room) return nullptr;
-    CInstance* inst = Run_Room->CreateInstance(x, y, objectIndex);
+    if (!ObjectIsThere(objectIndex) || !Room_Current()) return nullptr;
+    CInstance* inst = Room_Current()->CreateInstance(x, y, objectIndex);
     if (inst && motion) {
         inst->SetSpeed(motion[0]);
         inst->SetDirection(motion[1]);
@@ -51,25 +51,25 @@ CInstance* Instance_CreateWithMotion(float x, float y, int32_t objectIndex, cons
 
 CInstance* Instance_CreateDepth(float x, float y, int32_t depth, int32_t objectIndex)
 {
-    if (!ObjectIsThere(objectIndex) || !Run_Room) return nullptr;
-    return RunCreateEvents(Run_Room->CreateInstanceAtDepth(x, y, depth, objectIndex));
+    if (!ObjectIsThere(objectIndex) || !Room_Current()) return nullptr;
+    return RunCreateEvents(Room_Current()->CreateInstanceAtDepth(x, y, depth, objectIndex));
 }
 
 CInstance* Instance_CreateOnLayerId(float x, float y, int32_t layerId, int32_t objectIndex)
 {
-    if (!ObjectIsThere(objectIndex) || !Run_Room) return nullptr;
-    CRoomLayer* layer = Layer_FindById(Run_Room, layerId);
+    if (!ObjectIsThere(objectIndex) || !Room_Current()) return nullptr;
+    CRoomLayer* layer = Layer_FindById(Room_Current(), layerId);
     if (!layer) {
-        g_DebugConsole->Output("Specified layer does not exist\n");
+        Console_Debug()->Output("Specified layer does not exist\n");
         return nullptr;
     }
-    return RunCreateEvents(Run_Room->CreateInstanceOnLayer(x, y, layer, objectIndex));
+    return RunCreateEvents(Room_Current()->CreateInstanceOnLayer(x, y, layer, objectIndex));
 }
 
 CInstance* Instance_CreateOnLayerName(float x, float y, const char* layerName, int32_t objectIndex)
 {
-    if (!ObjectIsThere(objectIndex) || !Run_Room) return nullptr;
-    CRoomLayer* layer = Layer_FindByName(Run_Room, layerName ? layerName : "");
+    if (!ObjectIsThere(objectIndex) || !Room_Current()) return nullptr;
+    CRoomLayer* layer = Layer_FindByName(Room_Current(), layerName ? layerName : "");
     if (!layer) {
         char message[512];
         std::snprintf(message, sizeof message, "instance_create_layer :: specified layer \"%s\" does not exist",
@@ -77,7 +77,7 @@ CInstance* Instance_CreateOnLayerName(float x, float y, const char* layerName, i
         Error_ReportRuntime(message, false);
         return nullptr;
     }
-    return RunCreateEvents(Run_Room->CreateInstanceOnLayer(x, y, layer, objectIndex));
+    return RunCreateEvents(Room_Current()->CreateInstanceOnLayer(x, y, layer, objectIndex));
 }
 
 void Instance_Destroy(CInstance* inst, bool runDestroyEvent)

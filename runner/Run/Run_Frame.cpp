@@ -25,31 +25,30 @@
 #include "Run/Run_Step.h"
 #include "Sound/Audio.h"
 
-FrameState g_Frame;
-FrameTimer g_GameTimer;
+RunLoop_State g_RunLoop;
 
 float Frame_RealFps()
 {
-    return g_Frame.realFps;
+    return g_RunLoop.frame.realFps;
 }
 
 void Frame_ResetState()
 {
-    g_Frame = FrameState{};
+    g_RunLoop.frame = FrameState{};
 }
 
 namespace {
 
 int32_t CurrentRate(bool updateTimer)
 {
-    if (g_NewerFormat) {
-        if (updateTimer) g_GameTimer.Update();
-        return g_GameTimer.targetRate > 0.0 ? int32_t(g_GameTimer.GetFps()) : 60;
+    if (Archive_NewerFormat()) {
+        if (updateTimer) g_RunLoop.gameTimer.Update();
+        return g_RunLoop.gameTimer.targetRate > 0.0 ? int32_t(g_RunLoop.gameTimer.GetFps()) : 60;
     }
-    if (!Run_Room) return 60;
+    if (!Room_Current()) return 60;
     // A speed of 0 or less would divide by zero; the room keeps the fix.
-    if (Run_Room->speed <= 0) Run_Room->speed = 1;
-    return Run_Room->speed;
+    if (Room_Current()->speed <= 0) Room_Current()->speed = 1;
+    return Room_Current()->speed;
 }
 
 // Set by a room change; the first frame the new room draws then tells which
@@ -75,7 +74,7 @@ void BeginRoomTextures()
 // made again from the archive when something draws from them.
 void DropLastRoomTextures()
 {
-    if (!s_roomChanged || Run_PendingRoom >= 0) return;
+    if (!s_roomChanged || Room_Pending() >= 0) return;
     s_roomChanged = false;
     if (D3DTexture_UnloadUnused() > 0) Host_TrimHeap();
 }
@@ -98,7 +97,7 @@ void DropIdleTextures()
 
 int64_t WaitTime(int32_t rate, int64_t elapsed)
 {
-    if (g_NewerFormat && g_GameTimer.targetRate <= 0.0) return 0;
+    if (Archive_NewerFormat() && g_RunLoop.gameTimer.targetRate <= 0.0) return 0;
     // A rate below 1 gives an endless or infinite wait: the cap applies.
     double w = rate > 0 ? 1000000.0 / double(rate) - double(elapsed) : 1e300;
     if (w < 0) w = 0;
@@ -110,7 +109,7 @@ int64_t WaitTime(int32_t rate, int64_t elapsed)
 
 int64_t Run_Frame()
 {
-    FrameState& f = g_Frame;
+    FrameState& f = g_RunLoop.frame;
     g_Profiler.FrameStart();
 
     const int64_t now = Timer_GetMicroseconds();
@@ -121,12 +120,12 @@ int64_t Run_Frame()
 
     int64_t elapsed = now - f.frameStartTime;
     if (g_Profiler.profilingFrame) elapsed -= g_Profiler.ownTime;
-    if (elapsed > 0) g_Frame.realFps = float(1000000.0 / double(elapsed));
+    if (elapsed > 0) g_RunLoop.frame.realFps = float(1000000.0 / double(elapsed));
 
     int64_t wait = WaitTime(rate, elapsed);
     f.waitTime = wait;
     if (f.timingWait) {
-        if (g_Switches.manualVsync) wait = 0;
+        if (Switches_Get().manualVsync) wait = 0;
         TimingBar_Begin(0xFF804040u, "TimingWait");
         if (g_Profiler.profilingFrame) g_Profiler.Begin(6, 20);
         Timer_Sleep(wait);
@@ -134,7 +133,7 @@ int64_t Run_Frame()
         TimingBar_End();
     }
 
-    if (g_RunState.running == 0) {
+    if (RunState_Get().running == 0) {
         g_Profiler.FrameEnd();
         return 60;
     }
@@ -149,13 +148,13 @@ int64_t Run_Frame()
     }
     ++f.frameCount;
 
-    if (!g_Switches.noAudio) {
+    if (!Switches_Get().noAudio) {
         if (g_Profiler.profilingFrame) g_Profiler.Begin(6, 17);
         Audio_Update();
         if (g_Profiler.profilingFrame) g_Profiler.End();
     }
 
-    if (!g_RunState.waitingForDebugger) {
+    if (!RunState_Get().waitingForDebugger) {
         Display_CountdownStep();
         Display_SetFrameRate(f.targetRate);
         Screen_BeginFrame();
@@ -164,13 +163,13 @@ int64_t Run_Frame()
         g_Profiler.EndStep();
         IO_EndStep();
         IO_DrawVirtualButtons();
-        Screen_EndFrame(g_RunState.automaticDrawing && Run_PendingRoom < 0);
+        Screen_EndFrame(RunState_Get().automaticDrawing && Room_Pending() < 0);
         DropLastRoomTextures();
         DropIdleTextures();
 
         if (Runner_GameChangeRequested()) Room_RequestAbort();
 
-        switch (Run_PendingRoom) {
+        switch (Room_Pending()) {
         case RoomRequest::None:
             break;
         case RoomRequest::EndGame:
@@ -186,7 +185,7 @@ int64_t Run_Frame()
             break;
         default:
             BeginRoomTextures();
-            Run_SwitchRoom(Run_PendingRoom);
+            Run_SwitchRoom(Room_Pending());
             break;
         }
     }
@@ -203,15 +202,15 @@ void Frame_SetGameSpeed(double value, int32_t type)
         return;
     }
     if (value == 0.0)
-        g_GameTimer.SetFps(0.0);
+        g_RunLoop.gameTimer.SetFps(0.0);
     else if (type == 0)
-        g_GameTimer.SetFps(value);
+        g_RunLoop.gameTimer.SetFps(value);
     else if (type == 1)
-        g_GameTimer.SetFps(1000000.0 / value);
+        g_RunLoop.gameTimer.SetFps(1000000.0 / value);
 }
 
 double Frame_GetGameSpeed(int32_t type)
 {
-    if (g_GameTimer.targetRate <= 0.0) return 0.0;
-    return type == 0 ? g_GameTimer.GetFps() : 1000000.0 / g_GameTimer.GetFps();
+    if (g_RunLoop.gameTimer.targetRate <= 0.0) return 0.0;
+    return type == 0 ? g_RunLoop.gameTimer.GetFps() : 1000000.0 / g_RunLoop.gameTimer.GetFps();
 }

@@ -6,23 +6,20 @@
 
 #include "Room/Room_Pending.h"
 #include "Platform/FrameTimer.h"
+#include "Run/RunLoop_State.h"
 
-struct FrameState {
-    int64_t frameStartTime = 0;   // clock right after the last wait
-    int64_t fpsWindowStart = 0;
-    int32_t frameCount = 0;
-    int32_t fps = 0;
-    int32_t targetRate = 0;       // published for the display code
-    int64_t waitTime = 0;
-    uint8_t timingWait = 1;       // the debugger link switches it
-    float realFps = 0;            // fps_real
-};
-
-extern FrameState g_Frame;
+// The frame record, kept in the run module's record.
+inline FrameState& Frame_Get()
+{
+    return g_RunLoop.frame;
+}
 // The frame record afresh (a new runner state, tests).
 void Frame_ResetState();
 // The game speed of newer-format games.
-extern FrameTimer g_GameTimer;
+inline FrameTimer& Frame_GameTimer()
+{
+    return g_RunLoop.gameTimer;
+}
 // game_set_speed and game_get_speed: the speed in frames a second (type 0)
 // or in microseconds a frame (type 1, any other type when reading). A
 // negative speed is reported and changes nothing; 0 stops the timer.

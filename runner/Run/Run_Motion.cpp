@@ -14,12 +14,12 @@
 void Run_AdvanceImage(CInstance* inst)
 {
     const int32_t sprite = inst->m_spriteIndex;
-    if (!g_NewerFormat || !Sprite_Exists(sprite)) {
+    if (!Archive_NewerFormat() || !Sprite_Exists(sprite)) {
         inst->m_imageIndex += inst->m_imageSpeed;
     } else if (Sprite_GetPlaybackSpeedType(sprite) == 1) {
         inst->m_imageIndex += inst->m_imageSpeed * Sprite_GetPlaybackSpeed(sprite);
     } else {
-        const float fps = float(g_GameTimer.GetFps());
+        const float fps = float(Frame_GameTimer().GetFps());
         if (fps != 0) inst->m_imageIndex += (Sprite_GetPlaybackSpeed(sprite) / fps) * inst->m_imageSpeed;
     }
     const int32_t n = inst->GetImageNumber();
@@ -36,12 +36,12 @@ void Run_AdvanceImage(CInstance* inst)
 
 bool Run_MoveInstances(bool anyInstanceOnPath)
 {
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     if (!room) return false;
     if (g_Profiler.profilingFrame) g_Profiler.Begin(6, 5);
     bool stepped = false;
     if (room->physicsScene) {
-        room->physicsScene->Step(g_NewerFormat ? int32_t(g_GameTimer.GetFps()) : room->speed, anyInstanceOnPath);
+        room->physicsScene->Step(Archive_NewerFormat() ? int32_t(Frame_GameTimer().GetFps()) : room->speed, anyInstanceOnPath);
         stepped = true;
     } else {
         const uint64_t stamp = Run_BeginDispatchPass();

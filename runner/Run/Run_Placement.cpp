@@ -52,13 +52,13 @@ bool Placeable(CInstance* self, float x, float y, bool solidOnly)
     if (Collision_TreeEnabled()) {
         RTree_RefreshBounds();
         self->EnsureBoundingBox();
-        if (g_InstanceTree) {
-            g_InstanceTree->Search(RTree_InstanceRect(self), &PlaceVisit, &c);
+        if (RTree_InstanceTree()) {
+            RTree_InstanceTree()->Search(RTree_InstanceRect(self), &PlaceVisit, &c);
             searched = true;
         }
     }
-    if (!searched && Run_Room) {
-        for (CInstance* inst = Run_Room->activeInstances.head; inst && !c.found; inst = inst->m_roomNext)
+    if (!searched && Room_Current()) {
+        for (CInstance* inst = Room_Current()->activeInstances.head; inst && !c.found; inst = inst->m_roomNext)
             if ((!solidOnly || inst->m_solid) && self->CollideInstance(inst, true)) c.found = true;
     }
     self->SetPosition(ox, oy);
@@ -117,15 +117,15 @@ void Motion_Snap(CInstance* instance, float hsnap, float vsnap)
 
 void Motion_Random(CInstance* instance, int32_t hsnap, int32_t vsnap, int32_t attempts)
 {
-    if (!Run_Room) return;
-    int32_t xlow = 0, ylow = 0, xhigh = Run_Room->width, yhigh = Run_Room->height;
+    if (!Room_Current()) return;
+    int32_t xlow = 0, ylow = 0, xhigh = Room_Current()->width, yhigh = Room_Current()->height;
     if (instance->GetMaskSprite()) {
         instance->EnsureBoundingBox();
         const float x = instance->m_x, y = instance->m_y;
         xlow = int32_t(Nearest(x - float(instance->m_bboxLeft)));
-        xhigh = int32_t(Nearest(float(Run_Room->width) + x - float(instance->m_bboxRight)));
+        xhigh = int32_t(Nearest(float(Room_Current()->width) + x - float(instance->m_bboxRight)));
         ylow = int32_t(Nearest(y - float(instance->m_bboxTop)));
-        yhigh = int32_t(Nearest(float(Run_Room->height) + y - float(instance->m_bboxBottom)));
+        yhigh = int32_t(Nearest(float(Room_Current()->height) + y - float(instance->m_bboxBottom)));
     }
     for (int32_t i = 0; i < attempts; ++i) {
         // An empty range draws 0: the low end is the only candidate.
@@ -228,22 +228,22 @@ void Motion_Bounce(CInstance* instance, bool advanced, bool all)
 
 void Motion_Wrap(CInstance* instance, bool horizontal, bool vertical, float margin)
 {
-    if (!Run_Room) return;
+    if (!Room_Current()) return;
     if (horizontal)
-        instance->SetPosition(WrapCoordinate(instance->m_x, float(Run_Room->width), margin), instance->m_y);
+        instance->SetPosition(WrapCoordinate(instance->m_x, float(Room_Current()->width), margin), instance->m_y);
     if (vertical)
-        instance->SetPosition(instance->m_x, WrapCoordinate(instance->m_y, float(Run_Room->height), margin));
+        instance->SetPosition(instance->m_x, WrapCoordinate(instance->m_y, float(Room_Current()->height), margin));
 }
 
 void Motion_WrapBySprite(CInstance* instance, bool horizontal, bool vertical)
 {
-    if (!Run_Room) return;
+    if (!Room_Current()) return;
     float w = 0, h = 0;
     if (CSprite* sprite = Sprite_Get(instance->m_spriteIndex)) {
         w = float(sprite->m_width) * instance->m_imageXScale;
         h = float(sprite->m_height) * instance->m_imageYScale;
     }
-    const float rw = float(Run_Room->width), rh = float(Run_Room->height);
+    const float rw = float(Room_Current()->width), rh = float(Room_Current()->height);
     if (horizontal) {
         float x = instance->m_x;
         if (instance->m_hspeed < 0 && x < 0) x = rw + x + w;

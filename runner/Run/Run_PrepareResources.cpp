@@ -16,7 +16,7 @@ namespace {
 
 bool Step(const char* announcement, bool (*step)(), const char* failure)
 {
-    g_QuietConsole->Output("%s", announcement);
+    Console_Quiet()->Output("%s", announcement);
     if (step()) return true;
     if (failure) Runner_ShowMessage(failure);
     return false;
@@ -44,8 +44,8 @@ bool Run_PrepareResources()
     if (!Step("Sound_Prepare() \n", PrepareSounds, "Failed to prepare the sounds.")) return false;
     // Loading read the whole archive; what the game reads of it later
     // (pictures, sounds, rooms) comes back from the file when touched.
-    Host_ReleaseFilePages(g_GameArchive.image, g_GameArchive.length);
-    g_QuietConsole->Output("InitGraphics() \n");
-    g_QuietConsole->Output("Finished PrepareGame() \n");
+    Host_ReleaseFilePages(GameArchive_Get().image, GameArchive_Get().length);
+    Console_Quiet()->Output("InitGraphics() \n");
+    Console_Quiet()->Output("Finished PrepareGame() \n");
     return true;
 }

@@ -30,8 +30,8 @@ CInstance* Scan(CInstance* self, int32_t target, bool notme, Visit&& visit)
         return inst && inst->IsLive() && visit(inst) ? inst : nullptr;
     }
     if (target == -3) {
-        if (!Run_Room) return nullptr;
-        for (CInstance* inst = Run_Room->activeInstances.head; inst;) {
+        if (!Room_Current()) return nullptr;
+        for (CInstance* inst = Room_Current()->activeInstances.head; inst;) {
             CInstance* next = inst->m_roomNext;
             if (inst->IsLive() && !(notme && inst == self) && visit(inst)) return inst;
             inst = next;
@@ -54,7 +54,7 @@ bool Matches(const CInstance* inst, int32_t target, const char* strayMessage)
 {
     if (target == -3) return true;
     if (target >= 100000) return inst->m_id == target;
-    if (target < 0 && strayMessage) g_DebugConsole->Output("%s\n", strayMessage);
+    if (target < 0 && strayMessage) Console_Debug()->Output("%s\n", strayMessage);
     return inst->m_objectIndex == target || (inst->m_object && inst->m_object->IsDescendantOf(target));
 }
 
@@ -84,9 +84,9 @@ template <typename Test>
 CInstance* SearchTree(const RTreeRect& rect, CInstance* self, int32_t target, bool notme, const char* stray,
                       Test test)
 {
-    if (!g_InstanceTree) return nullptr;
+    if (!RTree_InstanceTree()) return nullptr;
     TreeSearch<Test> c{self, target, notme, stray, &test};
-    g_InstanceTree->Search(rect, &TreeVisit<Test>, &c);
+    RTree_InstanceTree()->Search(rect, &TreeVisit<Test>, &c);
     return c.found;
 }
 
@@ -126,11 +126,11 @@ bool Query_InstanceMatchesTarget(const CInstance* inst, int32_t target)
 
 QuerySource Query_Choose(int32_t target)
 {
-    if (target >= 100000 || !Collision_TreeEnabled() || !g_InstanceTree) return Query_Scan;
+    if (target >= 100000 || !Collision_TreeEnabled() || !RTree_InstanceTree()) return Query_Scan;
     if (target < 0) return Query_Tree;
     CObjectType* object = ObjectType_Find(target);
     if (!object) return Query_Nothing;
-    return object->m_instancesRecursive.count < g_InstanceTree->RootLevel() ? Query_Scan : Query_Tree;
+    return object->m_instancesRecursive.count < RTree_InstanceTree()->RootLevel() ? Query_Scan : Query_Tree;
 }
 
 CInstance* Query_CollisionPoint(CInstance* self, float x, float y, int32_t target, bool precise, bool notme)
@@ -173,7 +173,7 @@ CInstance* Query_CollisionLine(CInstance* self, float x1, float y1, float x2, fl
         break;
     }
     RTree_RefreshBounds();
-    if (!g_InstanceTree) return nullptr;
+    if (!RTree_InstanceTree()) return nullptr;
     // The line itself, unrounded: truncated end points could pass by a box
     // that the exact test below finds the line crossing.
     float ax = x1, ay = y1, bx = x2, by = y2;
@@ -182,7 +182,7 @@ CInstance* Query_CollisionLine(CInstance* self, float x1, float y1, float x2, fl
         std::swap(ay, by);
     }
     TreeSearch<decltype(test)> c{self, target, notme, "not sure if this should happen", &test};
-    g_InstanceTree->SearchLine(ax, ay, bx, by, &TreeVisit<decltype(test)>, &c);
+    RTree_InstanceTree()->SearchLine(ax, ay, bx, by, &TreeVisit<decltype(test)>, &c);
     return c.found;
 }
 
@@ -236,8 +236,8 @@ int32_t Query_InstanceNumber(int32_t target)
         return false;
     });
     if (target >= 0)
-        for (int32_t i = 0; i < ObjectChangeQueue.count; ++i) {
-            const CInstance* inst = Queue_At(ObjectChangeQueue, i);
+        for (int32_t i = 0; i < Queue_ObjectChange().count; ++i) {
+            const CInstance* inst = Queue_At(Queue_ObjectChange(), i);
             if (inst->IsLive() && inst->m_objectIndex == target) ++n;
         }
     return n;
@@ -250,8 +250,8 @@ bool Query_PositionOccupied(float x, float y, int32_t target)
 
 void Query_PositionDestroy(float x, float y)
 {
-    if (!Run_Room) return;
-    for (CInstance* inst = Run_Room->activeInstances.head; inst;) {
+    if (!Room_Current()) return;
+    for (CInstance* inst = Room_Current()->activeInstances.head; inst;) {
         CInstance* next = inst->m_roomNext;
         if (!inst->m_deactivated && inst->CollidePoint(x, y, true)) Instance_Destroy(inst);
         inst = next;
@@ -266,8 +266,8 @@ void Query_PositionChange(float x, float y, int32_t objectIndex, bool perform)
         Error_ReportRuntime(message, false);
         return;
     }
-    if (!Run_Room) return;
-    for (CInstance* inst = Run_Room->activeInstances.head; inst;) {
+    if (!Room_Current()) return;
+    for (CInstance* inst = Room_Current()->activeInstances.head; inst;) {
         CInstance* next = inst->m_roomNext;
         if (!inst->m_deactivated && inst->CollidePoint(x, y, true)) Instance_ChangeObject(inst, objectIndex, perform);
         inst = next;
@@ -282,10 +282,10 @@ bool Instance_PositionMeeting(CInstance* self, CInstance* other, float x, float 
     if (!Collision_TreeEnabled() || target >= 100000) return scan();
     CObjectType* object = target >= 0 ? ObjectType_Find(target) : nullptr;
     if (target >= 0 && !object) return false;
-    if (!g_InstanceTree || (object && object->m_instancesRecursive.count < g_InstanceTree->RootLevel()))
+    if (!RTree_InstanceTree() || (object && object->m_instancesRecursive.count < RTree_InstanceTree()->RootLevel()))
         return scan();
     RTree_RefreshBounds();
-    if (!g_InstanceTree) return false;
+    if (!RTree_InstanceTree()) return false;
     const int32_t ix = Collision_TruncToInt(x), iy = Collision_TruncToInt(y);
     auto test = [&](CInstance* i) { return i->CollidePoint(float(ix), float(iy), true); };
     return SearchTree(RTreeRect{ix, iy, ix, iy}, self, target, false, nullptr, test) != nullptr;

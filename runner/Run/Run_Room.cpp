@@ -35,11 +35,14 @@
 #include "Run/Run_Frame.h"
 #include "Run/Run_State.h"
 
-int32_t Run_RoomIndex = -1;
+void Run_SetRoomIndex(int32_t index)
+{
+    g_RunLoop.roomIndex = index;
+}
 
 void Run_ClearRoomIndex()
 {
-    Run_RoomIndex = -1;
+    g_RunLoop.roomIndex = -1;
 }
 
 namespace {
@@ -49,7 +52,7 @@ std::vector<CInstance*> s_carried;
 
 void Purge()
 {
-    if (Run_Room) Run_Room->PurgeDestroyedInstances();
+    if (Room_Current()) Room_Current()->PurgeDestroyedInstances();
 }
 
 void RunCode(CInstance* inst, CCode* code)
@@ -72,7 +75,7 @@ void BringBack(CGameRoom* room, CInstance* carried)
         }
     }
     if (inst) {
-        if (g_NewerFormat) {
+        if (Archive_NewerFormat()) {
             inst->m_depth = carried->m_depth;
             if (room->instanceElementMap.Find(inst->m_id)) Layer_RemoveInstance(room, inst);
         }
@@ -80,7 +83,7 @@ void BringBack(CGameRoom* room, CInstance* carried)
         inst->CreatePhysicsBody();
     } else {
         inst = new CInstance(carried->m_x, carried->m_y, carried->m_id, carried->m_objectIndex, true);
-        if (g_NewerFormat) inst->m_depth = carried->m_depth;
+        if (Archive_NewerFormat()) inst->m_depth = carried->m_depth;
         inst->CopyFrom(carried, true);
         inst->CreatePhysicsBody();
         room->activeInstances.InsertByDepth(inst);
@@ -89,7 +92,7 @@ void BringBack(CGameRoom* room, CInstance* carried)
     inst->m_carriedOver = 1;
     inst->m_onLayer = 0;
     inst->m_layerId = -1;
-    if (g_NewerFormat) Layer_PlaceInstance(room, inst);
+    if (Archive_NewerFormat()) Layer_PlaceInstance(room, inst);
 }
 
 // Pre-Create, pre-creation code, Create and creation code of every
@@ -128,7 +131,7 @@ void RunRoomCreationCode(CGameRoom* room)
 void MarkKeptRooms(uint32_t* bitmap, int32_t bitCount)
 {
     for (CGameRoom* room : s_rooms) {
-        if (!room || room == Run_Room) continue;
+        if (!room || room == Room_Current()) continue;
         for (RoomInstanceList* list : {&room->activeInstances, &room->deactivatedInstances})
             for (CInstance* inst = list->head; inst; inst = inst->m_roomNext) inst->GCMark(bitmap, bitCount);
     }
@@ -190,7 +193,7 @@ void Run_StartGame()
     ObjectLists_Rebuild();
     RunState_StartGame();
     if (!Extension_RunInitialisers()) return;
-    Window_SetCursor(g_GameOptions.Flag(Option_ShowCursor) ? 0 : -1);
+    Window_SetCursor(Options_Get().Flag(Option_ShowCursor) ? 0 : -1);
     CGpuState::SetFilterAllSamplers(TextureFilter_GetCached());
     RoomArray_SetLength(0);
     RoomArray_SetLength(Room_GetCount());
@@ -198,7 +201,7 @@ void Run_StartGame()
         const int32_t first = Room_First();
         Room_SetPending(first);
         Run_StartRoom(first, true);
-        if (Run_PendingRoom >= 0) Run_SwitchRoom(Run_PendingRoom);
+        if (Room_Pending() >= 0) Run_SwitchRoom(Room_Pending());
     }
     MemoryManager_DumpTotal();
 }
@@ -209,7 +212,7 @@ void Run_FinishGame()
     GameSave_ClearQueue();
     RoomArray_SetLength(0);
     Room_SetCurrent(nullptr);
-    Run_RoomIndex = -1;
+    g_RunLoop.roomIndex = -1;
     if (!Extension_RunFinalisers()) return;
     Window_SetCursor(0);
     Audio_StopAll();
@@ -220,9 +223,9 @@ void Run_FinishGame()
 
 void Run_SwitchRoom(int32_t room)
 {
-    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) {
+    if (Archive_NewerFormat() && GameHeader_Get().debuggerDisabled == 0) {
         char tag[512];
-        std::snprintf(tag, sizeof tag, "Room switch from %s to %s", Room_GetName(Run_RoomIndex),
+        std::snprintf(tag, sizeof tag, "Room switch from %s to %s", Room_GetName(g_RunLoop.roomIndex),
                       Room_GetName(room));
         Debug_AddTagName(tag, 2);
     }
@@ -232,13 +235,13 @@ void Run_SwitchRoom(int32_t room)
 
 void Run_EndRoom(bool gameEnd)
 {
-    if (g_NewerFormat) CCameraManager::DeleteScratchInstance();
-    CGameRoom* room = Run_Room;
+    if (Archive_NewerFormat()) CCameraManager::DeleteScratchInstance();
+    CGameRoom* room = Room_Current();
     if (!room) return;
 
     room->PurgeDestroyedInstances();
     // Requests made by Room End, Clean Up or Game End are dropped.
-    const int32_t savedRequest = Run_PendingRoom;
+    const int32_t savedRequest = Room_Pending();
     Room_ClearPending();
     Event_PerformAll(7, 5);
     room->PurgeDestroyedInstances();
@@ -255,7 +258,7 @@ void Run_EndRoom(bool gameEnd)
     // keeps its instances changed, sorted and activated as they were left).
     Run_ApplyQueues();
 
-    if (g_NewerFormat) Particle_RoomEnd();
+    if (Archive_NewerFormat()) Particle_RoomEnd();
     IO_FreeAllVirtualButtons();
 
     Run_FreeCarriedInstances();
@@ -289,7 +292,7 @@ void Run_EndRoom(bool gameEnd)
         delete room;
         Room_SetCurrent(nullptr);
     }
-    ActivationQueue.Clear();
+    Queue_Activation().Clear();
     // The tree and its lists belong to the room that ran; the next room
     // builds its own.
     RTree_Free();
@@ -303,10 +306,10 @@ void Run_StartRoom(int32_t index, bool gameStart)
     // A game whose room order is empty has no room to start.
     if (index < 0) return;
     if (int32_t(s_rooms.size()) < index + 1) s_rooms.resize(size_t(index) + 1, nullptr);
-    Run_RoomIndex = index;
+    g_RunLoop.roomIndex = index;
     Room_SetCurrent(s_rooms[size_t(index)]);
 
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     const bool made = room == nullptr;
     if (room) {
         for (CInstance* inst = room->activeInstances.head; inst; inst = inst->m_roomNext) {
@@ -322,7 +325,7 @@ void Run_StartRoom(int32_t index, bool gameStart)
         room->CloneFrom(Room_Get(index), true);
     }
 
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         CCameraManager::CreateScratchInstance();
         Layer_PrepareRoom(room);
         Particle_RoomStart();
@@ -348,7 +351,7 @@ void Run_StartRoom(int32_t index, bool gameStart)
         Event_PerformAll(7, 2);
         Purge();
     }
-    if (made && Run_Room == room && room->creationCode) {
+    if (made && Room_Current() == room && room->creationCode) {
         RunRoomCreationCode(room);
         if (Runner_IsHeadless()) {
             // The process ends here, without the main loop's shutdown; the
@@ -364,9 +367,9 @@ void Run_StartRoom(int32_t index, bool gameStart)
 void Run_ResetCollisionTree()
 {
     RTree_Free();
-    if (!Collision_TreeEnabled() || !Run_Room) return;
+    if (!Collision_TreeEnabled() || !Room_Current()) return;
     RTree_Rebuild();
-    MarkForCollisionChecks(Run_Room);
+    MarkForCollisionChecks(Room_Current());
 }
 
 void Run_FreeCarriedInstances()

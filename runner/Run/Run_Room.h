@@ -4,11 +4,18 @@
 #pragma once
 #include <cstdint>
 
+#include "Run/RunLoop_State.h"
+
 class CGameRoom;
 class CInstance;
 
 // The current room index (the built-in room); -1 before the first room.
-extern int32_t Run_RoomIndex;
+inline int32_t Run_CurrentRoomIndex()
+{
+    return g_RunLoop.roomIndex;
+}
+// A current room index set apart from a room start (tests, a saved game).
+void Run_SetRoomIndex(int32_t index);
 // No current room index (a new runner state, tests).
 void Run_ClearRoomIndex();
 

@@ -29,27 +29,27 @@ void Run_GotoRoom(int32_t room)
 
 void Run_GotoPreviousRoom()
 {
-    if (Run_RoomIndex == Room_First()) {
+    if (Run_CurrentRoomIndex() == Room_First()) {
         Error_Runtime("Moving to previous room before the first room.");
         Room_RequestAbort();
         return;
     }
-    Run_GotoRoom(Room_Previous(Run_RoomIndex));
+    Run_GotoRoom(Room_Previous(Run_CurrentRoomIndex()));
 }
 
 void Run_GotoNextRoom()
 {
-    if (Run_RoomIndex == Room_Last()) {
+    if (Run_CurrentRoomIndex() == Room_Last()) {
         Error_Runtime("Moving to next room after the last room.");
         Room_RequestAbort();
         return;
     }
-    Run_GotoRoom(Room_Next(Run_RoomIndex));
+    Run_GotoRoom(Room_Next(Run_CurrentRoomIndex()));
 }
 
 void Run_RestartRoom()
 {
-    Run_GotoRoom(Run_RoomIndex);
+    Run_GotoRoom(Run_CurrentRoomIndex());
 }
 
 void Run_EndGame()
@@ -65,5 +65,5 @@ void Game_RequestEnd()
 void Game_RequestRestart()
 {
     Room_RequestGameRestart();
-    if (g_NewerFormat && g_GameHeader.debuggerDisabled == 0) Debug_AddTagName("Game restarted", 2);
+    if (Archive_NewerFormat() && GameHeader_Get().debuggerDisabled == 0) Debug_AddTagName("Game restarted", 2);
 }

@@ -39,7 +39,7 @@ Step_Clock s_clock;
 bool Apply()
 {
     Run_ApplyQueues();
-    return Run_PendingRoom != RoomRequest::None;
+    return Room_Pending() != RoomRequest::None;
 }
 
 } // namespace
@@ -66,10 +66,10 @@ void Run_Step()
     Platform_Step();
     TimingBar_End();
 
-    if (g_GameOptions.Flag(Option_FreezeInactive) && !Window_IsActive()) return;
+    if (Options_Get().Flag(Option_FreezeInactive) && !Window_IsActive()) return;
 
     TimingBar_Begin(0xFF0000FFu, "Update");
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     bool anyTimeline = false, anyPath = false;
     if (room) {
         for (CInstance* inst = room->activeInstances.head; inst;) {
@@ -82,7 +82,7 @@ void Run_Step()
             anyPath = anyPath || inst->m_pathIndex >= 0;
             inst = next;
         }
-        if (g_NewerFormat) room->UpdateLayers();
+        if (Archive_NewerFormat()) room->UpdateLayers();
     }
 
     // Each phase ends the step when it left a room change request.
@@ -122,8 +122,8 @@ void Run_Step()
     TimingBar_End();
 
     TimingBar_Begin(0xFF00FFFFu, "Draw");
-    if (Run_Room) Run_Room->PurgeDestroyedInstances();
-    if (g_RunState.automaticDrawing) {
+    if (Room_Current()) Room_Current()->PurgeDestroyedInstances();
+    if (RunState_Get().automaticDrawing) {
         const bool profiled = g_Profiler.profilingFrame;
         if (profiled) g_Profiler.Begin(6, 12);
         Room_Draw();
@@ -133,7 +133,7 @@ void Run_Step()
     TimingBar_End();
 
     TimingBar_Begin(0xFF008080u, "Scroll");
-    if (Run_Room) Run_Room->ScrollBackgrounds();
+    if (Room_Current()) Room_Current()->ScrollBackgrounds();
     Run_ApplyQueues();
     RunState_CountStep();
     TimingBar_End();

@@ -59,9 +59,9 @@ void LoadOptionsFile(const std::string& source)
     // A source without folder is in the working folder; its options file too.
     std::string path = cut == std::string::npos ? std::string("options.ini")
                                                 : source.substr(0, cut) + "/options.ini";
-    g_QuietConsole->Output("Checking if INIFile exists at %s\n", path.c_str());
+    Console_Quiet()->Output("Checking if INIFile exists at %s\n", path.c_str());
     if (Host_FileExists(path)) {
-        g_QuietConsole->Output("INIFile %s Exists, loading....\n", path.c_str());
+        Console_Quiet()->Output("INIFile %s Exists, loading....\n", path.c_str());
         if (!(Runner_IsGameChangeWithExit() && IniFile_Options())) {
             IniFile_LoadOptions(path);
         }
@@ -84,15 +84,15 @@ void LoadDebugInfo(const std::string& gamePath)
     void* data = LoadSave_ReadBundleFile(name.c_str(), &length);
     if (!data) return;
     GameArchive_SetDebugInfo(static_cast<uint8_t*>(data), length);
-    DebugInfo_Load(g_GameArchive.debugInfo, length);
+    DebugInfo_Load(GameArchive_Get().debugInfo, length);
 }
 
 } // namespace
 
 bool RunnerLoadGame()
 {
-    const GameArchiveState& a = g_GameArchive;
-    g_QuietConsole->Output("RunnerLoadGame: %s\n", Runner_GameFilePath().c_str());
+    const GameArchiveState& a = GameArchive_Get();
+    Console_Quiet()->Output("RunnerLoadGame: %s\n", Runner_GameFilePath().c_str());
     delete a.link;
     GameArchive_SetLink(new CompiledGameLink());
     CompiledGameLink_Fill(a.link);
@@ -141,9 +141,9 @@ bool RunnerLoadGame()
             return false;
         }
     }
-    if (!embedded) g_QuietConsole->Output("RunnerLoadGame() - %s\n", source.c_str());
+    if (!embedded) Console_Quiet()->Output("RunnerLoadGame() - %s\n", source.c_str());
     Runner_SetGameFilePath(source);
-    if (g_RunState.workingDirectory.empty()) {
+    if (RunState_Get().workingDirectory.empty()) {
         // The last '/' wins over any '\'; a separator at the very start
         // leaves the folder empty, and an empty folder is not announced.
         size_t cut = source.rfind('/');
@@ -151,17 +151,17 @@ bool RunnerLoadGame()
         if (cut != std::string::npos && cut > 0) {
             RunState_SetWorkingDirectory(source.substr(0, cut + 1));
             const std::string rule(73, '#');
-            g_DebugConsole->Output("%s\n", rule.c_str());
-            g_DebugConsole->Output("####!!!!$$$$$$ pwd - %s\n", g_RunState.workingDirectory.c_str());
-            g_DebugConsole->Output("%s\n", rule.c_str());
+            Console_Debug()->Output("%s\n", rule.c_str());
+            Console_Debug()->Output("####!!!!$$$$$$ pwd - %s\n", RunState_Get().workingDirectory.c_str());
+            Console_Debug()->Output("%s\n", rule.c_str());
         }
     }
 
-    g_QuietConsole->Output("ZuG Game launching. Game file: %s\n", Runner_GameFilePath().c_str());
+    Console_Quiet()->Output("ZuG Game launching. Game file: %s\n", Runner_GameFilePath().c_str());
     LoadOptionsFile(source);
     LoadDebugInfo(Runner_GameFilePath());
 
-    g_QuietConsole->Output("Reading File %s\n", Runner_GameFilePath().c_str());
+    Console_Quiet()->Output("Reading File %s\n", Runner_GameFilePath().c_str());
     if (embedded) {
         GameArchive_SetImage(a.link->archive, a.link->archiveLength, false);
     } else {
@@ -175,7 +175,7 @@ bool RunnerLoadGame()
             return false;
         }
         if (size == 0 || (size > 0 && Host_MapFile(source, &file))) {
-            g_QuietConsole->Output("Loaded File %s(%d)\n", Runner_GameFilePath().c_str(), int(file.length));
+            Console_Quiet()->Output("Loaded File %s(%d)\n", Runner_GameFilePath().c_str(), int(file.length));
             // Any file reads; only one that begins as a game archive (the
             // container tag, in either byte order) is taken as a game.
             // Anything else would load as a game without rooms and fail later
@@ -187,7 +187,7 @@ bool RunnerLoadGame()
             }
             GameArchive_SetMappedImage(file.data, file.length);
         } else {
-            g_OutputConsole->Output("FAILED to load File %s\n", Runner_GameFilePath().c_str());
+            Console_Output()->Output("FAILED to load File %s\n", Runner_GameFilePath().c_str());
         }
     }
 

@@ -18,17 +18,17 @@ bool Runner_InitGraphics()
     const OptionsDisplayMode mode = Options_DisplayMode();
     if (mode.wanted && !Runner_IsHeadless() &&
         !Display_SetMode(mode.width, mode.height, mode.frequency, mode.colourDepth))
-        g_QuietConsole->Output("Display mode %dx%d, %d Hz, %d bits not set: the desktop mode is left as it is\n",
+        Console_Quiet()->Output("Display mode %dx%d, %d Hz, %d bits not set: the desktop mode is left as it is\n",
                                mode.width, mode.height, mode.frequency, mode.colourDepth);
-    g_QuietConsole->Output("GR_D3D_Init()\n");
-    if (!GR_D3D_Init(Window_GetHandle(), g_GameHeader.windowWidth, g_GameHeader.windowHeight,
-                     g_GameHeader.infoFlags))
+    Console_Quiet()->Output("GR_D3D_Init()\n");
+    if (!GR_D3D_Init(Window_GetHandle(), GameHeader_Get().windowWidth, GameHeader_Get().windowHeight,
+                     GameHeader_Get().infoFlags))
         return false;
-    g_QuietConsole->Output("Background_InitTextures()\n");
+    Console_Quiet()->Output("Background_InitTextures()\n");
     Background_InitTextures();
-    g_QuietConsole->Output("Sprite_InitTextures()\n");
+    Console_Quiet()->Output("Sprite_InitTextures()\n");
     Sprite_InitTextures();
-    g_QuietConsole->Output("Font_InitTextures()\n");
+    Console_Quiet()->Output("Font_InitTextures()\n");
     Font_InitTextures();
     return true;
 }

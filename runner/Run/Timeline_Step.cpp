@@ -47,9 +47,9 @@ void StepInstance(CInstance* inst)
 
 void Timeline_StepInstances()
 {
-    if (!Run_Room) return;
+    if (!Room_Current()) return;
     const uint64_t stamp = Run_BeginDispatchPass();
-    for (CInstance* inst = Run_Room->activeInstances.head; inst;) {
+    for (CInstance* inst = Room_Current()->activeInstances.head; inst;) {
         CInstance* next = inst->m_roomNext;
         if (inst->IsEligible(stamp) && inst->m_timelineRunning && inst->m_timelineIndex >= 0) StepInstance(inst);
         inst = next;

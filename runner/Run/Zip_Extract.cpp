@@ -33,26 +33,26 @@ void ExtractEntry(const HostZipApi& z, zip_t* archive, zip_uint64_t index, const
     z.stat_init(&st);
     if (z.stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size == 0) return;
     if (st.size > kMaxEntrySize) {
-        g_OutputConsole->Output("UNZIP: entry %s is too large to unpack\n", name);
+        Console_Output()->Output("UNZIP: entry %s is too large to unpack\n", name);
         return;
     }
     // A refused folder takes no files.
     if (folder.empty()) {
-        g_OutputConsole->Output("UNZIP: Failed to write compressed file entry :o\n");
+        Console_Output()->Output("UNZIP: Failed to write compressed file entry :o\n");
         return;
     }
     const std::string safe = Zip_SafeEntryName(name);
     if (safe.empty()) {
-        g_OutputConsole->Output("UNZIP: entry %s has no name inside the folder; skipped\n", name);
+        Console_Output()->Output("UNZIP: entry %s has no name inside the folder; skipped\n", name);
         return;
     }
-    if (safe != name) g_OutputConsole->Output("UNZIP: entry %s is unpacked as %s\n", name, safe.c_str());
+    if (safe != name) Console_Output()->Output("UNZIP: entry %s is unpacked as %s\n", name, safe.c_str());
 
     // Opened by index rather than looked up by name: two names that differ
     // only in case are two files here, and each must unpack its own bytes.
     zip_file_t* entry = z.fopen_index(archive, index, 0);
     if (!entry) {
-        g_OutputConsole->Output("UNZIP: Failed to write compressed file entry :o\n");
+        Console_Output()->Output("UNZIP: Failed to write compressed file entry :o\n");
         return;
     }
     const size_t size = size_t(st.size);
@@ -61,7 +61,7 @@ void ExtractEntry(const HostZipApi& z, zip_t* archive, zip_uint64_t index, const
     while (done < size) {
         const zip_int64_t want = zip_int64_t(size - done);
         const zip_int64_t got = z.fread(entry, block + done, zip_uint64_t(want));
-        if (got < want) g_OutputConsole->Output("read underflow detected\n");
+        if (got < want) Console_Output()->Output("read underflow detected\n");
         if (got <= 0) break;
         done += size_t(got);
     }
@@ -69,7 +69,7 @@ void ExtractEntry(const HostZipApi& z, zip_t* archive, zip_uint64_t index, const
     char path[1024];
     std::snprintf(path, sizeof path, "%s/%s", folder.c_str(), safe.c_str());
     if (!LoadSave_WriteSaveFile(path, block, size))
-        g_OutputConsole->Output("UNZIP: Failed to write compressed file entry :o\n");
+        Console_Output()->Output("UNZIP: Failed to write compressed file entry :o\n");
     MemoryManager_Free(block);
 }
 
@@ -99,14 +99,14 @@ int Zip_ExtractAll(const std::string& archivePath, const std::string& folder, in
     size_t length = 0;
     const HostZipApi* z = Host_Zip();
     if (!z) {
-        g_OutputConsole->Output("Unable to open %s for decompression: the zip library (libzip.so.4) cannot be loaded\n",
+        Console_Output()->Output("Unable to open %s for decompression: the zip library (libzip.so.4) cannot be loaded\n",
                                 archivePath.c_str());
         return 0;
     }
     void* data = LoadSave_ReadWholeFile(archivePath, &length);
     zip_t* archive = data ? OpenArchive(*z, data, length) : nullptr;
     if (!archive) {
-        g_OutputConsole->Output("Unable to open %s for decompression\n", archivePath.c_str());
+        Console_Output()->Output("Unable to open %s for decompression\n", archivePath.c_str());
         if (data) MemoryManager_Free(data);
         return 0;
     }

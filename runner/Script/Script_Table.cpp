@@ -35,7 +35,7 @@ char* CopyText(const char* text)
 
 bool HasCodeIds()
 {
-    return g_GameArchive.hasCodeChunk || CompiledGameLink_IsCompiledGame();
+    return GameArchive_Get().hasCodeChunk || CompiledGameLink_IsCompiledGame();
 }
 
 void FreeArrays(bool names)
@@ -95,7 +95,7 @@ bool CScript::Prepare()
         m_codeRow = &link->codeTable[m_codeId];
         return true;
     }
-    if (!g_GameArchive.hasCodeChunk || g_GameArchive.codeEntryCount == 0) return false;
+    if (!GameArchive_Get().hasCodeChunk || GameArchive_Get().codeEntryCount == 0) return false;
     delete m_code;
     m_code = new CCode(m_codeId, false);
     return true;
@@ -280,7 +280,7 @@ bool Script_Prepare()
         Error_Display(text, true);
         return false;
     }
-    for (uint32_t id : g_GameArchive.globalScripts) {
+    for (uint32_t id : GameArchive_Get().globalScripts) {
         CCode code(static_cast<int32_t>(id), false);
         RValue result;
         RValue_SetUndefined(&result);

@@ -124,7 +124,7 @@ ALCdevice_sink::~ALCdevice_sink()
 void ALCdevice_sink::Open(const char*)
 {
     int outputs = 0;
-    if (!g_Switches.headless) sink = OpenOutput(&outputs);
+    if (!Switches_Get().headless) sink = OpenOutput(&outputs);
     if (!sink) {
         if (outputs == 0) {
             OutputConsoleOutput("No audio output devices found.  Will fallback to use dummy output.\n");

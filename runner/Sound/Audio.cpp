@@ -26,7 +26,7 @@ void Audio_OptionsLoaded() {}
 // Opens the output (or the null device); "-noaudio" opens nothing.
 void Sound_InitHardware()
 {
-    if (!g_Switches.noAudio && !AL_IsStarted()) AL_Init();
+    if (!Switches_Get().noAudio && !AL_IsStarted()) AL_Init();
     LegacySlots_Free();
     Audio_Init();
 }

@@ -41,7 +41,7 @@ RecordState s_record;
 IAudioCapture* Capture()
 {
     if (s_record.captureInstalled) return s_record.capture;
-    if (g_Switches.noAudio || g_Switches.headless) return nullptr;
+    if (Switches_Get().noAudio || Switches_Get().headless) return nullptr;
     return Host_SystemAudioCapture();
 }
 

@@ -25,7 +25,7 @@ EmitterState s_emitterState;
 
 bool Off()
 {
-    return g_Switches.noAudio || !Audio_InUse();
+    return Switches_Get().noAudio || !Audio_InUse();
 }
 
 AudioEmitter* Live(int32_t id)

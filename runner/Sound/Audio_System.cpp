@@ -321,7 +321,7 @@ int32_t Audio_FindSound(const char* name)
 
 void SoundAsset_Prepare(SoundAsset* sound, int group)
 {
-    if (g_Switches.noAudio || !sound || !sound->entry) return;
+    if (Switches_Get().noAudio || !sound || !sound->entry) return;
     if (!s_audio.groupsLoaded)
         sound->group = 0;
     else if (sound->group != group)
@@ -351,7 +351,7 @@ void SoundAsset_Prepare(SoundAsset* sound, int group)
 
 void Audio_PrepareSounds()
 {
-    if (g_Switches.noAudio || !s_audio.inUse) return;
+    if (Switches_Get().noAudio || !s_audio.inUse) return;
     for (SoundAsset* sound : s_audio.assets) SoundAsset_Prepare(sound, 0);
 }
 
@@ -362,7 +362,7 @@ void Audio_Init()
     // A second start (a game loaded again) replaces the pool, never adds one.
     DeleteSources();
     s_audio.inUse = false;
-    if (g_Switches.noAudio || !g_GameOptions.Flag(Option_NewAudio)) return;
+    if (Switches_Get().noAudio || !Options_Get().Flag(Option_NewAudio)) return;
     s_audio.inUse = true;
     // Always the built-in pool of 128: the limit a running game had (128, or
     // what audio_channel_num set) must not grow the pool on a second start.
@@ -477,7 +477,7 @@ void Audio_Tick()
 
 void Audio_Update()
 {
-    if (g_Switches.noAudio) return;
+    if (Switches_Get().noAudio) return;
     SoundHardware_Tick();
     Audio_Tick();
 }

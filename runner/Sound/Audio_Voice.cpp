@@ -75,7 +75,7 @@ AudioVoice* Audio_FindVoice(int32_t voiceId)
 
 AudioVoice* Audio_AllocVoice(int32_t soundId, float priority)
 {
-    if (g_Switches.noAudio) return nullptr;
+    if (Switches_Get().noAudio) return nullptr;
     const bool newStreamed = IsStreamed(Audio_GetSound(soundId));
     if (Audio_IsQueueId(soundId))
         for (AudioVoice* voice : s_voiceState.voices)
@@ -117,7 +117,7 @@ AudioVoice* Audio_AllocVoice(int32_t soundId, float priority)
 
 bool Audio_StartVoice(SoundAsset* sound, AudioVoice* voice)
 {
-    if (g_Switches.noAudio || !sound || !voice) return false;
+    if (Switches_Get().noAudio || !sound || !voice) return false;
     bool started = false;
     const ALuint source = Audio_SourceId(voice->sourceIndex);
     if (sound->isQueue) {
@@ -154,7 +154,7 @@ bool Audio_StartVoice(SoundAsset* sound, AudioVoice* voice)
 
 int32_t Audio_PlaySimpleSound(int32_t soundId, float priority, int32_t loop)
 {
-    if (g_Switches.noAudio || !Audio_InUse()) return -1;
+    if (Switches_Get().noAudio || !Audio_InUse()) return -1;
     SoundAsset* sound = Audio_GetSound(soundId);
     if (!sound) {
         OutputConsoleOutput("Error: no sound exists for soundid %d\n", soundId);
@@ -221,7 +221,7 @@ void Audio_StopVoice(AudioVoice* voice, bool hard)
 
 void Audio_StopSound(int32_t id)
 {
-    if (g_Switches.noAudio || !Audio_InUse()) return;
+    if (Switches_Get().noAudio || !Audio_InUse()) return;
     if (id >= kAudioVoiceBase) {
         Audio_StopVoice(Audio_FindVoice(id), false);
         return;
@@ -245,7 +245,7 @@ bool Audio_VoiceIsPlaying(AudioVoice* voice)
 
 bool Audio_IsPlaying(int32_t id)
 {
-    if (g_Switches.noAudio || !Audio_InUse()) return false;
+    if (Switches_Get().noAudio || !Audio_InUse()) return false;
     if (id >= kAudioVoiceBase) return Audio_VoiceIsPlaying(Audio_FindVoice(id));
     for (AudioVoice* voice : s_voiceState.voices)
         if (voice->soundId == id && Audio_VoiceIsPlaying(voice)) return true;
@@ -254,7 +254,7 @@ bool Audio_IsPlaying(int32_t id)
 
 bool Audio_SoundExists(int32_t id)
 {
-    if (g_Switches.noAudio) return false;
+    if (Switches_Get().noAudio) return false;
     if (id >= kAudioVoiceBase) return Audio_VoiceIsPlaying(Audio_FindVoice(id));
     return id >= 0 && id < Audio_GetSoundCount() && Audio_GetSound(id);
 }
@@ -277,7 +277,7 @@ void Audio_ApplySoundGain(int32_t soundId)
 
 void Audio_SetGain(int32_t id, float gain, int32_t milliseconds)
 {
-    if (g_Switches.noAudio || !Audio_InUse()) return;
+    if (Switches_Get().noAudio || !Audio_InUse()) return;
     if (gain < 0.0f) gain = 0.0f;
     if (id >= kAudioVoiceBase) {
         AudioVoice* voice = Audio_FindVoice(id);
@@ -309,7 +309,7 @@ void Audio_SetGain(int32_t id, float gain, int32_t milliseconds)
 
 float Audio_GetGain(int32_t id)
 {
-    if (g_Switches.noAudio || !Audio_InUse()) return 0.0f;
+    if (Switches_Get().noAudio || !Audio_InUse()) return 0.0f;
     if (id >= kAudioVoiceBase) {
         const AudioVoice* voice = Audio_FindVoice(id);
         return voice ? voice->gain : 0.0f;
@@ -322,7 +322,7 @@ float Audio_GetGain(int32_t id)
 // channels, bits or rate lasts 0 rather than dividing by zero.
 float Audio_GetLength(int32_t id)
 {
-    if (g_Switches.noAudio || !Audio_InUse()) return -1.0f;
+    if (Switches_Get().noAudio || !Audio_InUse()) return -1.0f;
     if (id >= kAudioVoiceBase) {
         const AudioVoice* voice = Audio_FindVoice(id);
         if (!voice) return -1.0f;

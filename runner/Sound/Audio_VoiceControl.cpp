@@ -11,7 +11,7 @@ namespace {
 
 bool Off()
 {
-    return g_Switches.noAudio || !Audio_InUse();
+    return Switches_Get().noAudio || !Audio_InUse();
 }
 
 ALenum SourceState(const AudioVoice* voice)
@@ -146,7 +146,7 @@ bool Audio_IsPaused(int32_t id)
 
 int32_t Audio_GetType(int32_t id)
 {
-    if (g_Switches.noAudio) return -1;
+    if (Switches_Get().noAudio) return -1;
     const SoundAsset* sound = id < kAudioVoiceBase ? Audio_GetSound(id) : nullptr;
     if (!sound) return -1;
     return sound->streamedFromFile ? 1 : 0;

@@ -216,7 +216,7 @@ int32_t Audio_CreatePlayQueue(int32_t format, int32_t rate, int32_t channels)
 
 int32_t Audio_QueueBufferSound(int32_t queueId, int32_t bufferId, int32_t offset, int32_t length)
 {
-    if (g_Switches.noAudio || !Audio_InUse()) return -1;
+    if (Switches_Get().noAudio || !Audio_InUse()) return -1;
     SoundAsset* queue = Slot(s_bufferState.queues, kAudioQueueBase, queueId);
     if (!queue) {
         OutputConsoleOutput("audio_queue_buffer_sound : Invalid queue id: %d\n", queueId);

@@ -35,7 +35,7 @@ bool StartsWith(const std::string& text, const char* prefix)
 
 int32_t CLegacySound::GetHardwareId()
 {
-    if (hardwareId < 0 && !g_Switches.noAudio) Load();
+    if (hardwareId < 0 && !Switches_Get().noAudio) Load();
     return hardwareId;
 }
 
@@ -80,7 +80,7 @@ bool CLegacySound::LoadFile(const char* file, int32_t newKind, bool newPreload)
     if (dot != std::string::npos) extension = fileName.substr(dot);
     kind = newKind;
     preload = newPreload;
-    if (preload && !g_Switches.noAudio) Load();
+    if (preload && !Switches_Get().noAudio) Load();
     return true;
 }
 
@@ -214,7 +214,7 @@ bool Wave_Init(const uint8_t* chunk, size_t size, const uint8_t* archive)
 
 bool Sound_Prepare()
 {
-    if (g_Switches.noAudio) return true;
+    if (Switches_Get().noAudio) return true;
     for (CLegacySound* sound : s_list.sounds)
         if (sound && sound->preload) sound->Load();
     return true;

@@ -158,7 +158,7 @@ bool IsMusic(const char* fileName)
 
 int32_t LegacySlot_Alloc(int32_t kind, const uint8_t* image, size_t length, const char* bufferName)
 {
-    if (g_Switches.noAudio) return -1;
+    if (Switches_Get().noAudio) return -1;
     size_t index = 0;
     while (index < s_hardware.slots.size() && s_hardware.slots[index].used) ++index;
     if (index == s_hardware.slots.size()) s_hardware.slots.emplace_back();
@@ -284,7 +284,7 @@ float Sound_GetMasterVolume()
 
 void SoundHardware_Tick()
 {
-    if (g_Switches.noAudio || !alcGetCurrentContext()) return;
+    if (Switches_Get().noAudio || !alcGetCurrentContext()) return;
     Audio_CheckError("SoundHardware::Tick");
     for (LegacySoundSlot& slot : s_hardware.slots) {
         LegacyHardwareRecord* record = slot.record;

@@ -13,7 +13,7 @@ constexpr int kSyncGroupOverlay = 32;
 
 bool Serving()
 {
-    return !g_Switches.noAudio && Audio_InUse();
+    return !Switches_Get().noAudio && Audio_InUse();
 }
 
 } // namespace

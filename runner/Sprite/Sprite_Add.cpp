@@ -200,7 +200,7 @@ int Sprite_OnImageDownloaded(HTTP_REQ_CONTEXT* request, void* userData, int* map
     const bool transparent = (r->flags & 2) != 0;
     if (!sprite->LoadFromData(request->data, size_t(request->received), r->frames, (r->flags & 1) != 0,
                               transparent, (r->flags & 4) != 0, r->xOrigin, r->yOrigin, !transparent, false))
-        g_DebugConsole->Output("Failed to decode data in Sprite_Add %s\n", request->url ? request->url : "");
+        Console_Debug()->Output("Failed to decode data in Sprite_Add %s\n", request->url ? request->url : "");
     Sprite_SetIdentity(index);
     MarkInstancesDirty(index);
     return kAsyncEventImageLoaded;

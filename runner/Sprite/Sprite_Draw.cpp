@@ -27,7 +27,7 @@ bool (*s_perspectiveCamera)() = nullptr;
 // through a perspective camera (the cull rectangle means nothing there).
 bool PerspectiveCameraRule()
 {
-    return g_NewerFormat && s_perspectiveCamera && s_perspectiveCamera();
+    return Archive_NewerFormat() && s_perspectiveCamera && s_perspectiveCamera();
 }
 
 bool InsideCull(float x, float y, float m)
@@ -51,7 +51,7 @@ int32_t CSprite::PickFrame(int32_t frame) const
 
 void CSprite::ReportDrawFailure() const
 {
-    g_DebugConsole->Output("Error attempting to draw sprite %s\n", m_name ? m_name : "");
+    Console_Debug()->Output("Error attempting to draw sprite %s\n", m_name ? m_name : "");
 }
 
 bool CSprite::CullExt(float x, float y, float xscale, float yscale) const

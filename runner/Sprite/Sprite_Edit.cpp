@@ -155,7 +155,7 @@ int32_t Sprite_ReplaceAlphaFile(int32_t index, const char* name, int32_t frames,
 
 int32_t Sprite_CopyUnsupported()
 {
-    g_DebugConsole->Output("unsupported function");
+    Console_Debug()->Output("unsupported function");
     return -1;
 }
 
@@ -166,7 +166,7 @@ void Sprite_SaveFrame(int32_t index, int32_t frame, const char* name)
     if (IsVector(s)) return Error_ReportRuntime("sprite_save: not supported for vector sprites", false);
     TBitmap* bitmap = s->GetFrameBitmap(frame);
     if (!bitmap) {
-        g_DebugConsole->Output("sprite_save() failed - no bitmap data available\n");
+        Console_Debug()->Output("sprite_save() failed - no bitmap data available\n");
         return;
     }
     uint8_t* row = nullptr;
@@ -187,11 +187,11 @@ void Sprite_SaveStrip(int32_t index, const char* name)
     const int64_t stripWidth = int64_t(s->m_width) * s->m_frameCount;
     // A strip too wide for one image is refused, never wrapped.
     if (!ImageCodec_SizeFits(uint64_t(stripWidth), uint64_t(s->m_height)) || stripWidth > INT32_MAX) {
-        g_DebugConsole->Output("sprite_save_strip() failed - Missing bitmap data\n");
+        Console_Debug()->Output("sprite_save_strip() failed - Missing bitmap data\n");
         return;
     }
     if (!s->HasFrameBitmaps() || s->m_bitmapCount < s->m_frameCount) {
-        g_DebugConsole->Output("sprite_save_strip() failed - Missing bitmap data\n");
+        Console_Debug()->Output("sprite_save_strip() failed - Missing bitmap data\n");
         return;
     }
     const int w = int(stripWidth), h = s->m_height;
@@ -199,7 +199,7 @@ void Sprite_SaveStrip(int32_t index, const char* name)
     for (int32_t f = 0; f < s->m_frameCount; ++f) {
         const CBitmap32* b = s->m_bitmaps[f];
         if (!b) {
-            g_DebugConsole->Output("sprite_save_strip() failed - Missing bitmap data\n");
+            Console_Debug()->Output("sprite_save_strip() failed - Missing bitmap data\n");
             return;
         }
         const int bw = std::min(b->GetWidth(), s->m_width), bh = std::min(b->GetHeight(), h);
@@ -237,12 +237,12 @@ namespace {
 int32_t Touch(int32_t index, bool unload, const char* name)
 {
     if (!Sprite_Exists(index)) {
-        g_DebugConsole->Output("%s: Sprite id %d not found\n", name, index);
+        Console_Debug()->Output("%s: Sprite id %d not found\n", name, index);
         return 0;
     }
     if (unload) VertexBatch_Flush();
     if (Sprite_TouchTextures(index, unload)) return 0;
-    g_DebugConsole->Output("%s: not supported for vector sprites (sprite id %d)\n", name, index);
+    Console_Debug()->Output("%s: not supported for vector sprites (sprite id %d)\n", name, index);
     return -1;
 }
 

@@ -73,14 +73,14 @@ bool Sprite_IsPrecise(int32_t index)
 double Sprite_GetSpeedReported(int32_t index)
 {
     const CSprite* s = Sprite_Get(index);
-    if (!s) g_DebugConsole->Output("Sprite id %d not found\n", index);
+    if (!s) Console_Debug()->Output("Sprite id %d not found\n", index);
     return s ? double(s->m_playbackSpeed) : -1.0;
 }
 
 int32_t Sprite_GetSpeedTypeReported(int32_t index)
 {
     const CSprite* s = Sprite_Get(index);
-    if (!s) g_DebugConsole->Output("Sprite id %d not found\n", index);
+    if (!s) Console_Debug()->Output("Sprite id %d not found\n", index);
     return s ? s->m_speedType : -1;
 }
 

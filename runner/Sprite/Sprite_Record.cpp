@@ -132,7 +132,7 @@ bool CSprite::ReadRecord(const CArchiveReader& a, size_t record)
     uint32_t kind = 0;
     if (!a.U32(record + 64, &kind)) return false;
     size_t data = record + 68;
-    if (g_NewerFormat) {
+    if (Archive_NewerFormat()) {
         if (!a.F32(record + 68, &m_playbackSpeed) || !a.I32(record + 72, &m_speedType)) return false;
         data = record + 76;
     }
@@ -142,7 +142,7 @@ bool CSprite::ReadRecord(const CArchiveReader& a, size_t record)
         // Only version-2 games carry a frame count here; older extended
         // records have no frames and the mask count follows the kind.
         uint32_t frames = 0;
-        if (g_NewerFormat) {
+        if (Archive_NewerFormat()) {
             if (!a.U32(data, &frames)) return false;
             data += 4;
         }

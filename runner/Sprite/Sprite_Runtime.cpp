@@ -66,7 +66,7 @@ void CSprite::LoadStrip(const CBitmap32* image, bool transparent, bool smooth, i
     m_transparent = transparent;
     m_smooth = smooth;
     if (!image || !image->IsValid()) {
-        g_DebugConsole->Output("CSprite::LoadStrip :: Unable to load sprite data\n");
+        Console_Debug()->Output("CSprite::LoadStrip :: Unable to load sprite data\n");
         return;
     }
     const int32_t count = std::max(frames, 1);

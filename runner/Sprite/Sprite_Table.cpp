@@ -50,7 +50,7 @@ bool Sprite_Load(const uint8_t* chunk, size_t size, const uint8_t*)
     const CArchiveReader& a = Archive_Current();
     CArchiveList list(a, a.OffsetOf(chunk), size);
     if (!list.Valid()) {
-        g_DebugConsole->Output("The sprite list does not fit in its chunk\n");
+        Console_Debug()->Output("The sprite list does not fit in its chunk\n");
         return false;
     }
     // A second sprite chunk replaces the first rather than leaking it.
@@ -75,7 +75,7 @@ bool Sprite_Load(const uint8_t* chunk, size_t size, const uint8_t*)
         auto* sprite = new CSprite();
         if (listed && a.U32(record, &nameAt)) name = nameAt == 0 ? "" : a.String(nameAt);
         if (!name || !sprite->LoadFromArchive(a, record)) {
-            g_DebugConsole->Output("Sprite %u: its record does not fit in the game archive\n", i);
+            Console_Debug()->Output("Sprite %u: its record does not fit in the game archive\n", i);
             delete sprite;
             ok = false;
             continue;

@@ -180,7 +180,7 @@ bool Transform(const VectorDrawParams& p, const std::vector<VectorPoint>& points
                const std::vector<VectorPoint>& offsets, bool fringe, bool stroke)
 {
     if (!stroke && points.size() > VectorDraw_MaxPoints) {
-        g_DebugConsole->Output("%s", VectorDraw_TooManyVerts);
+        Console_Debug()->Output("%s", VectorDraw_TooManyVerts);
         return false;
     }
     if (s_inner.empty()) {
@@ -192,7 +192,7 @@ bool Transform(const VectorDrawParams& p, const std::vector<VectorPoint>& points
     for (size_t i = 0; i < n; ++i) s_inner[i] = m.Apply(points[i].x, points[i].y);
     if (!fringe) return true;
     if (!stroke && offsets.size() > VectorDraw_MaxPoints) {
-        g_DebugConsole->Output("%s", VectorDraw_TooManyFringeVerts);
+        Console_Debug()->Output("%s", VectorDraw_TooManyFringeVerts);
         return false;
     }
     const size_t k = offsets.size() < VectorDraw_MaxPoints ? offsets.size() : VectorDraw_MaxPoints;

@@ -327,10 +327,10 @@ bool CSprite::ReadVectorShapes(const uint8_t* block, size_t length, int32_t xOri
     CVectorCursor c(block, length);
     if (!ReadBlock(c, *v, masks)) {
         if (m_name)
-            g_DebugConsole->Output("Vector shapes of sprite %s are damaged (%s); the sprite draws nothing\n", m_name,
+            Console_Debug()->Output("Vector shapes of sprite %s are damaged (%s); the sprite draws nothing\n", m_name,
                                    c.Reason());
         else
-            g_DebugConsole->Output("Vector shapes of a sprite are damaged (%s); the sprite draws nothing\n",
+            Console_Debug()->Output("Vector shapes of a sprite are damaged (%s); the sprite draws nothing\n",
                                    c.Reason());
         for (auto& item : v->items) FreeItemTextures(item);
         delete v;

@@ -39,7 +39,7 @@ Steam_Record s_steam;
 
 void Print(const char* text)
 {
-    g_OutputConsole->Output("%s", text);
+    Console_Output()->Output("%s", text);
 }
 
 template <class F>
@@ -47,7 +47,7 @@ void Resolve(F& slot, const char* name)
 {
     slot = reinterpret_cast<F>(Host_LibrarySymbol(s_steam.library, name));
     if (!slot) {
-        g_OutputConsole->Output("ERROR: Failed to find function %s error %d\n", name, errno);
+        Console_Output()->Output("ERROR: Failed to find function %s error %d\n", name, errno);
         s_steam.missingEntry = true;
     }
 }
@@ -56,16 +56,16 @@ void WriteAppIdFile(int32_t appId)
 {
     char path[1024];
     std::snprintf(path, sizeof path, "%s/steam_appid.txt", File_DirectoryOf(Runner_GetExecutablePath()).c_str());
-    g_OutputConsole->Output("steamfile:%s\n", path);
+    Console_Output()->Output("steamfile:%s\n", path);
     s_steam.steamRequested = true;
     if (appId < 0) {
         // The absolute value, also for the most negative id.
-        g_OutputConsole->Output("Steam being initialised with appId %d\n", appId == INT32_MIN ? appId : -appId);
+        Console_Output()->Output("Steam being initialised with appId %d\n", appId == INT32_MIN ? appId : -appId);
         return;
     }
     FILE* f = File_OpenUtf8(path, "wb");
     if (!f) {
-        g_OutputConsole->Output("Failed to open %s\n", path);
+        Console_Output()->Output("Failed to open %s\n", path);
         return;
     }
     std::fprintf(f, "%d", appId);
@@ -184,7 +184,7 @@ bool LoadSteamLib()
     s_steam.library = Host_LibraryOpen(beside);
     if (!s_steam.library) s_steam.library = Host_LibraryOpen(kSteamLibraryName);
     if (!s_steam.library) {
-        g_OutputConsole->Output("ERROR: Failed to load %s error %d\n", kSteamLibraryName, errno);
+        Console_Output()->Output("ERROR: Failed to load %s error %d\n", kSteamLibraryName, errno);
         s_steam.failureReason = "Error loading libsteam_api.so";
         return false;
     }
@@ -210,14 +210,14 @@ void Steam_Init()
         Print("Steam already initialised\n");
         return;
     }
-    const int32_t appId = int32_t(g_GameHeader.steamAppId);
+    const int32_t appId = int32_t(GameHeader_Get().steamAppId);
     if (appId != 0) WriteAppIdFile(appId);
     if (!s_steam.steamRequested) return;
 
     Print("Steam_Init\n");
     bool ok = LoadSteamLib();
     if (!ok) {
-        g_OutputConsole->Output("Failed LoadSteamLib() call: %s\n", s_steam.failureReason);
+        Console_Output()->Output("Failed LoadSteamLib() call: %s\n", s_steam.failureReason);
     } else {
         ok = StartApi();
         Print("Steam_Init\n");
@@ -228,7 +228,7 @@ void Steam_Init()
     }
     s_steam.initFailed = true;
     if (s_steam.failureReason)
-        g_OutputConsole->Output("SteamInit failed: %s\n", s_steam.failureReason);
+        Console_Output()->Output("SteamInit failed: %s\n", s_steam.failureReason);
     else
         Print("SteamInit failed with no msg\n");
     Steam_UnloadLib();
@@ -251,7 +251,7 @@ bool Steam_IsInitialised()
 
 void Steam_WarningHook(int, const char* text)
 {
-    if (text) g_OutputConsole->Output("%s", text);
+    if (text) Console_Output()->Output("%s", text);
 }
 
 void Steam_Update()

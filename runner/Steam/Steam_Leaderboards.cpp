@@ -169,23 +169,23 @@ void CLeaderboardFindHandler::OnFound(LeaderboardFindResult_t* data, bool ioFail
 {
     Entry* entry = FindEntry(name);
     if (!entry) {
-        g_OutputConsole->Output("ERROR: failed to find entry for leaderboard: %s\n", name.c_str());
+        Console_Output()->Output("ERROR: failed to find entry for leaderboard: %s\n", name.c_str());
         delete this;
         return;
     }
     if (ioFailure) {
-        g_OutputConsole->Output("IO Error finding leaderboard \"%s\" - retrying\n", name.c_str());
+        Console_Output()->Output("IO Error finding leaderboard \"%s\" - retrying\n", name.c_str());
         Send();
         if (!call.IsActive()) delete this;
         return;
     }
     if (data->found) {
-        g_OutputConsole->Output("found leaderboard: %s\n", name.c_str());
+        Console_Output()->Output("found leaderboard: %s\n", name.c_str());
         entry->found = true;
         entry->handle = data->leaderboard;
         Leaderboard_SendQueued();
     } else {
-        g_OutputConsole->Output("Failed to find leaderboard \"%s\"\n", name.c_str());
+        Console_Output()->Output("Failed to find leaderboard \"%s\"\n", name.c_str());
         for (auto it = s_boards.queue.begin(); it != s_boards.queue.end();) {
             if (it->name != name) {
                 ++it;
@@ -205,15 +205,15 @@ void CLeaderboardUploadHandler::OnUploaded(LeaderboardScoreUploaded_t* data, boo
     const std::string name = BoardName(data->leaderboard);
     int success = 0, updated = 0;
     if (ioFailure) {
-        g_OutputConsole->Output("IO Error uploading score %d to \"%s\"\n", data->score, name.c_str());
+        Console_Output()->Output("IO Error uploading score %d to \"%s\"\n", data->score, name.c_str());
     } else if (data->success) {
-        g_OutputConsole->Output(data->scoreChanged ? "uploaded score %d to lb %s - score was updated\n"
+        Console_Output()->Output(data->scoreChanged ? "uploaded score %d to lb %s - score was updated\n"
                                                    : "uploaded score %d to lb %s - score was not updated\n",
                                 data->score, name.c_str());
         success = 1;
         updated = data->scoreChanged ? 1 : 0;
     } else {
-        g_OutputConsole->Output("Failed to upload score %d to \"%s\"\n", data->score, name.c_str());
+        Console_Output()->Output("Failed to upload score %d to \"%s\"\n", data->score, name.c_str());
     }
     Steam_PostEvent(DsMap_CreateFromPairs({{"event_type", 0, "leaderboard_upload"},
                                            {"lb_name", 0, name.c_str()},
@@ -228,13 +228,13 @@ void CLeaderboardDownloadHandler::OnDownloaded(LeaderboardScoresDownloaded_t* da
 {
     HTTP_REQ_CONTEXT* context = AsyncRequest_Find(requestId);
     if (!context || !context->data || context->capacity < int32_t(sizeof(DownloadResult))) {
-        g_OutputConsole->Output("ERROR: failed to identify context for leaderboard download result\n");
+        Console_Output()->Output("ERROR: failed to identify context for leaderboard download result\n");
         delete this;
         return;
     }
     if (ioFailure) {
         context->httpStatus = -1;
-        g_OutputConsole->Output("Download leaderboard scores: IO Failure\n");
+        Console_Output()->Output("Download leaderboard scores: IO Failure\n");
     } else {
         auto* result = reinterpret_cast<DownloadResult*>(context->data);
         std::memset(result, 0, sizeof *result);
@@ -242,7 +242,7 @@ void CLeaderboardDownloadHandler::OnDownloaded(LeaderboardScoresDownloaded_t* da
         result->count = std::clamp(data->count, 0, kMaxEntries);
         const std::string name = BoardName(data->leaderboard);
         std::memcpy(result->name, name.c_str(), name.size() + 1);
-        g_OutputConsole->Output("got scores for lb:%s %d entries\n", result->name, result->count);
+        Console_Output()->Output("got scores for lb:%s %d entries\n", result->name, result->count);
         ISteamUserStats* stats = Stats();
         for (int32_t i = 0; i < result->count && stats; ++i) {
             LeaderboardEntry_t& entry = result->entries[i];
@@ -330,10 +330,10 @@ void Leaderboard_SendQueued()
         it = s_boards.queue.erase(it);
         const SteamLeaderboard handle = e->handle;
         if (op.isUpload) {
-            g_OutputConsole->Output("Sending queued LB post: %s, %d \n", BoardName(handle).c_str(), op.score);
+            Console_Output()->Output("Sending queued LB post: %s, %d \n", BoardName(handle).c_str(), op.score);
             SendUpload(handle, op.method, op.score, op.details, op.uploadId);
         } else {
-            g_OutputConsole->Output("Sending queued LB get: %s, %d, %d, %d, %d \n", op.name.c_str(), op.contextId,
+            Console_Output()->Output("Sending queued LB get: %s, %d, %d, %d, %d \n", op.name.c_str(), op.contextId,
                                     op.kind, op.start, op.end);
             SendDownload(handle, op.kind, op.start, op.end, op.contextId);
         }
@@ -343,7 +343,7 @@ void Leaderboard_SendQueued()
 int Leaderboard_Create(const char* name, int32_t sortMethod, int32_t displayType)
 {
     if (!Steam_LoggedOn()) {
-        g_OutputConsole->Output("Create leaderboard failed: must be logged on\n");
+        Console_Output()->Output("Create leaderboard failed: must be logged on\n");
         return 0;
     }
     SteamLeaderboard handle = 0;
@@ -354,18 +354,18 @@ int Leaderboard_Create(const char* name, int32_t sortMethod, int32_t displayType
 int32_t Leaderboard_UploadScore(const char* name, int32_t score, int32_t bufferId, bool force)
 {
     if (!Steam_LoggedOn()) {
-        g_OutputConsole->Output("Upload score failed: must be logged on\n");
+        Console_Output()->Output("Upload score failed: must be logged on\n");
         return -1;
     }
     std::vector<int32_t> details;
     if (bufferId >= 0) {
         IBuffer* buffer = Buffer_Get(bufferId);
         if (!buffer) {
-            g_OutputConsole->Output("buffer index %d does not exist - no data will be uploaded\n", bufferId);
+            Console_Output()->Output("buffer index %d does not exist - no data will be uploaded\n", bufferId);
         } else {
             int length = std::clamp(buffer->Position(), 0, buffer->GetData() ? buffer->Size() : 0);
             if (length > kMaxDetailBytes) {
-                g_OutputConsole->Output("steam_upload_score_buffer: requested upload of %d bytes was truncated to "
+                Console_Output()->Output("steam_upload_score_buffer: requested upload of %d bytes was truncated to "
                                         "max of 256 bytes\n",
                                         length);
                 length = kMaxDetailBytes;
@@ -397,7 +397,7 @@ int32_t Leaderboard_UploadScore(const char* name, int32_t score, int32_t bufferI
 int32_t Leaderboard_DownloadScores(const char* name, int32_t kind, int32_t start, int32_t end)
 {
     if (!Steam_LoggedOn()) {
-        g_OutputConsole->Output("Download scores failed: must be logged on\n");
+        Console_Output()->Output("Download scores failed: must be logged on\n");
         return -1;
     }
     auto* context = new HTTP_REQ_CONTEXT(nullptr, int(sizeof(DownloadResult)), Leaderboard_BuildDownloadEvent,

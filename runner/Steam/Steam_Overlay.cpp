@@ -11,7 +11,7 @@ public:
     void OnOverlayActivated(GameOverlayActivated_t* data)
     {
         active = data->active != 0;
-        g_OutputConsole->Output(active ? "Steam overlay now active\n" : "Steam overlay now inactive\n");
+        Console_Output()->Output(active ? "Steam overlay now active\n" : "Steam overlay now inactive\n");
     }
     bool active = false;
     CCallback<CSteamFriendsCallbacks, GameOverlayActivated_t> overlay{this,

@@ -40,9 +40,9 @@ public:
     void OnPublished(RemoteStoragePublishFileResult_t* data, bool ioFailure)
     {
         if (data->result != 1 || ioFailure)
-            g_OutputConsole->Output("Error publishing to workshop - error code %d\n", data->result);
+            Console_Output()->Output("Error publishing to workshop - error code %d\n", data->result);
         else
-            g_OutputConsole->Output("workshop publish success\n");
+            Console_Output()->Output("workshop publish success\n");
         s_publish.publishInProgress = false;
     }
     CCallResult<RemoteStorageCallbacks, RemoteStoragePublishFileResult_t> publish;
@@ -74,22 +74,22 @@ public:
     static void OnShared(RemoteStorageFileShareResult_t* data, bool ioFailure)
     {
         if (ioFailure)
-            g_OutputConsole->Output("File share failed : IO Failure\n");
+            Console_Output()->Output("File share failed : IO Failure\n");
         else if (data->result != 1)
-            g_OutputConsole->Output("File share failed with error: %d\n", data->result);
+            Console_Output()->Output("File share failed with error: %d\n", data->result);
         else
-            g_OutputConsole->Output("File share success\n");
+            Console_Output()->Output("File share success\n");
     }
     static void Workshop_OnFileShared(RemoteStorageFileShareResult_t* data, bool ioFailure)
     {
         if (!ioFailure && data->result != 1) {
-            g_OutputConsole->Output("File share failed with error: %d\n", data->result);
+            Console_Output()->Output("File share failed with error: %d\n", data->result);
             s_publish.shareFailed = true;
         } else if (ioFailure) {
-            g_OutputConsole->Output("File share failed: IO Failure\n");
+            Console_Output()->Output("File share failed: IO Failure\n");
             s_publish.shareFailed = true;
         } else {
-            g_OutputConsole->Output("File share success\n");
+            Console_Output()->Output("File share success\n");
         }
         if (--s_publish.pendingShares > 0) return;
         if (s_publish.shareFailed)
@@ -148,12 +148,12 @@ int SteamCloud_WriteFile(const char* cloudName, const char* localName)
 {
     const std::string path = Steam_FindLocalFile(localName);
     if (path.empty()) {
-        g_OutputConsole->Output("Failed to find local file %s\n", localName ? localName : "");
+        Console_Output()->Output("Failed to find local file %s\n", localName ? localName : "");
         return 0;
     }
     FILE* f = File_OpenUtf8(path, "rb");
     if (!f) {
-        g_OutputConsole->Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+        Console_Output()->Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
         return 0;
     }
     std::vector<char> bytes;
@@ -173,7 +173,7 @@ std::string SteamCloud_Read(const char* name)
     ISteamRemoteStorage* storage = Storage();
     if (!storage || !name) return {};
     if (storage->FileExists(name) != 1) {
-        g_OutputConsole->Output("File read failed: file does not exist\n");
+        Console_Output()->Output("File read failed: file does not exist\n");
         return {};
     }
     const int32_t size = storage->GetFileSize(name);
@@ -188,14 +188,14 @@ int SteamCloud_Share(const char* name)
     ISteamRemoteStorage* storage = Storage();
     if (!storage || !name) return 0;
     if (!Steam_LoggedOn()) {
-        g_OutputConsole->Output("File share failed: must be logged on\n");
+        Console_Output()->Output("File share failed: must be logged on\n");
         return 0;
     }
     if (storage->FileExists(name) == 0) {
-        g_OutputConsole->Output("File share failed: \"%s\" does not exist, must write first\n", name);
+        Console_Output()->Output("File share failed: \"%s\" does not exist, must write first\n", name);
         return 0;
     }
-    g_OutputConsole->Output("Uploading %s to cloud...\n", name);
+    Console_Output()->Output("Uploading %s to cloud...\n", name);
     return RequestShare(name, false) ? 1 : 0;
 }
 
@@ -205,24 +205,24 @@ int SteamCloud_PublishWorkshopFile(const char* file, const char* preview, const 
     ISteamRemoteStorage* storage = Storage();
     if (!storage) return 0;
     if (s_publish.publishInProgress) {
-        g_OutputConsole->Output("Workshop publish already in progress...\n");
+        Console_Output()->Output("Workshop publish already in progress...\n");
         return 0;
     }
     file = file ? file : "";
     preview = preview ? preview : "";
     if (storage->FileExists(file) != 1) {
-        g_OutputConsole->Output("Write file \"%s\" to remote storage first\n", file);
+        Console_Output()->Output("Write file \"%s\" to remote storage first\n", file);
         return 0;
     }
     if (*preview && storage->FileExists(preview) != 1) {
-        g_OutputConsole->Output("Write file \"%s\" to remote storage first\n", preview);
+        Console_Output()->Output("Write file \"%s\" to remote storage first\n", preview);
         return 0;
     }
     if (!Steam_LoggedOn()) {
-        g_OutputConsole->Output("Workshop publish error - user must be logged on\n");
+        Console_Output()->Output("Workshop publish error - user must be logged on\n");
         return 0;
     }
-    g_OutputConsole->Output("workshop publish - uploading to cloud...\n");
+    Console_Output()->Output("workshop publish - uploading to cloud...\n");
     s_publish.publishInProgress = true;
     s_publish.shareFailed = false;
     s_publish.file = file;

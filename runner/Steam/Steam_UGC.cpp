@@ -46,7 +46,7 @@ public:
     void OnItemInstalled(ItemInstalled_t* data)
     {
         if (data->app != Steam_AppId()) return;
-        g_OutputConsole->Output("SteamUGC - an item was installed (%x)\n", uint32_t(data->file));
+        Console_Output()->Output("SteamUGC - an item was installed (%x)\n", uint32_t(data->file));
         UGC_AllowItemFolder(data->file);
         const int32_t map = NewMap({{"event_type", 0, "ugc_item_installed"}});
         Steam_MapAddUInt64(map, "published_file_id", data->file);
@@ -63,7 +63,7 @@ private:
     static void Notice(SteamAppId app, SteamPublishedFileId file, bool subscribed)
     {
         if (app != Steam_AppId()) return;
-        g_OutputConsole->Output(subscribed ? "Steam UGC - an item was subscribed (%ld)\n"
+        Console_Output()->Output(subscribed ? "Steam UGC - an item was subscribed (%ld)\n"
                                            : "Steam UGC - an item was unsubscribed (%ld)\n",
                                 long(uint32_t(file)));
         const int32_t map = NewMap({{"event_type", 0, subscribed ? "ugc_item_subscribed" : "ugc_item_unsubscribed"}});
@@ -139,14 +139,14 @@ void Steam_UGC_Init()
 {
     delete s_callbacks;
     s_callbacks = new CUGCCallbacks;
-    if (Steam_LoggedOn()) g_OutputConsole->Output("Logged in steam user id %ld\n", long(uint32_t(Steam_UserId())));
+    if (Steam_LoggedOn()) Console_Output()->Output("Logged in steam user id %ld\n", long(uint32_t(Steam_UserId())));
     ISteamUGC* ugc = Ugc();
     if (!ugc) {
-        g_OutputConsole->Output("SteamUGC is NULL, stopping init\n");
+        Console_Output()->Output("SteamUGC is NULL, stopping init\n");
         return;
     }
     const uint32_t count = ugc->GetNumSubscribedItems();
-    g_OutputConsole->Output("Found %d subscribed items\n", int(count));
+    Console_Output()->Output("Found %d subscribed items\n", int(count));
     if (count == 0) return;
     // The library's count is outside data: a bounded buffer, and never more
     // ids than it holds.
@@ -181,7 +181,7 @@ void UGC_AddAllowedFolder(const char* folder, uint32_t state)
     if (!folder || !*folder) return;
     const std::string path = (state & kStateLegacy) ? File_DirectoryOf(folder) : std::string(folder);
     if (PathList_ContainsPrefix(PathList_Write(), path)) return;
-    g_OutputConsole->Output("Adding Workshop Item to whitelist: %s\n", path.c_str());
+    Console_Output()->Output("Adding Workshop Item to whitelist: %s\n", path.c_str());
     PathList_Add(PathList_Write(), path.c_str(), true);
 }
 
@@ -348,13 +348,13 @@ int UGC_SetItemContent(SteamUgcUpdateHandle update, const char* folder)
     if (path.empty() || !File_DirectoryExists(path)) {
         path = LoadSave_MapReadPath(folder);
         if (path.empty() || !File_DirectoryExists(path)) {
-            g_OutputConsole->Output("ERROR:failed to find content directory %s\n", folder);
+            Console_Output()->Output("ERROR:failed to find content directory %s\n", folder);
             return 0;
         }
     }
-    g_OutputConsole->Output("Found content directory: %s\n", path.c_str());
+    Console_Output()->Output("Found content directory: %s\n", path.c_str());
     const int answer = ugc->SetItemContent(update, path.c_str()) ? 1 : 0;
-    g_OutputConsole->Output("SetItemContent result=%d\n", answer);
+    Console_Output()->Output("SetItemContent result=%d\n", answer);
     return answer;
 }
 
@@ -364,12 +364,12 @@ int UGC_SetItemPreview(SteamUgcUpdateHandle update, const char* file)
     if (!ugc) return 0;
     const std::string path = Steam_FindLocalFile(file);
     if (path.empty()) {
-        g_OutputConsole->Output("ERROR:failed to find preview file %s\n", file ? file : "");
+        Console_Output()->Output("ERROR:failed to find preview file %s\n", file ? file : "");
         return 0;
     }
-    g_OutputConsole->Output("found preview file: %s\n", path.c_str());
+    Console_Output()->Output("found preview file: %s\n", path.c_str());
     const int answer = ugc->SetItemPreview(update, path.c_str()) ? 1 : 0;
-    g_OutputConsole->Output("SetItemPreview result=%d\n", answer);
+    Console_Output()->Output("SetItemPreview result=%d\n", answer);
     return answer;
 }
 

@@ -108,7 +108,7 @@ std::string SteamUser_FindScreenshot(const char* nameText)
 {
     const char* name = nameText ? nameText : "";
     std::string path = Steam_FindLocalFile(name);
-    if (path.empty()) g_OutputConsole->Output("steam_send_screenshot: failed to find file %s\n", name);
+    if (path.empty()) Console_Output()->Output("steam_send_screenshot: failed to find file %s\n", name);
     return path;
 }
 

@@ -30,25 +30,25 @@ public:
     {
         if (!Steam_IsOurGame(data->gameId)) return;
         if (data->result == 1)
-            g_OutputConsole->Output("StoreStats - success\n");
+            Console_Output()->Output("StoreStats - success\n");
         else if (data->result == 8)
-            g_OutputConsole->Output("StoreStats - some failed to validate\n");
+            Console_Output()->Output("StoreStats - some failed to validate\n");
         else
-            g_OutputConsole->Output("Error storing stats\n");
+            Console_Output()->Output("Error storing stats\n");
     }
     void OnAchievementStored(UserAchievementStored_t* data)
     {
         if (!Steam_IsOurGame(data->gameId)) return;
-        g_OutputConsole->Output("achievement store SUCCESS\n");
+        Console_Output()->Output("achievement store SUCCESS\n");
     }
     void OnStatsReceived(UserStatsReceived_t* data)
     {
         if (!Steam_IsOurGame(data->gameId)) return;
         if (data->result == 1) {
-            g_OutputConsole->Output("Received stats and achievements from Steam\n");
+            Console_Output()->Output("Received stats and achievements from Steam\n");
             s_stats.statsReady = true;
         } else {
-            g_OutputConsole->Output("RequestStats - failed: %d\n", data->result);
+            Console_Output()->Output("RequestStats - failed: %d\n", data->result);
         }
     }
 
@@ -91,7 +91,7 @@ void Steam_UserStats_StoreIfChanged()
 {
     ISteamUserStats* stats = Stats();
     if (!s_stats.statsReady || !s_stats.statsChanged || !stats) return;
-    g_OutputConsole->Output("StoreStats called\n");
+    Console_Output()->Output("StoreStats called\n");
     if (stats->StoreStats() == 1) s_stats.statsChanged = false;
 }
 

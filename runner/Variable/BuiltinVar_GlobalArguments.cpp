@@ -45,7 +45,7 @@ const BuiltinVarSetter g_ArgumentNSetters[16] = {SetArgumentN<0>, SetArgumentN<1
 BUILTIN_VAR_GETTER(GV_ArgumentRelative)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, actionRelative ? 1 : 0);
+    return BuiltinVar_OutReal(out, Action_IsRelative() ? 1 : 0);
 }
 
 BUILTIN_VAR_GETTER(GV_ArgumentIndexed)

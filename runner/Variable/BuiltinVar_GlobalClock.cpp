@@ -28,7 +28,7 @@ bool GetCalendar(ZuObjectBase*, int32_t, RValue* out)
 BUILTIN_VAR_GETTER(GV_Fps)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, g_Frame.fps);
+    return BuiltinVar_OutReal(out, Frame_Get().fps);
 }
 
 BUILTIN_VAR_GETTER(GV_FpsReal)
@@ -117,7 +117,7 @@ BUILTIN_VAR_GETTER(GV_FontTexturePageSize)
 {
     (void)self, (void)arrayIndex;
     RValue_Release(out);
-    out->v64 = Font_TexturePageSize;
+    out->v64 = Font_GetTexturePageSize();
     out->flags = 0;
     out->kind = VALUE_INT64;
     return true;

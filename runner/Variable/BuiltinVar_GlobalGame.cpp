@@ -31,7 +31,7 @@ bool OutPointer(RValue* out, void* pointer)
 BUILTIN_VAR_GETTER(GV_DebugMode)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, (g_GameHeader.debuggerDisabled & 1) == 0 ? 1 : 0);
+    return BuiltinVar_OutReal(out, (GameHeader_Get().debuggerDisabled & 1) == 0 ? 1 : 0);
 }
 
 BUILTIN_VAR_GETTER(GV_PointerInvalid)
@@ -57,7 +57,7 @@ BUILTIN_VAR_GETTER(GV_Undefined)
 BUILTIN_VAR_GETTER(GV_GameId)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, g_GameHeader.gameId);
+    return BuiltinVar_OutReal(out, GameHeader_Get().gameId);
 }
 
 BUILTIN_VAR_GETTER(GV_GameGuid)
@@ -69,14 +69,14 @@ BUILTIN_VAR_GETTER(GV_GameGuid)
 BUILTIN_VAR_GETTER(GV_GameDisplayName)
 {
     (void)self, (void)arrayIndex;
-    const std::string& name = g_GameHeader.displayName;
+    const std::string& name = GameHeader_Get().displayName;
     return OutText(out, name.empty() ? "Made with Brantle" : name.c_str());
 }
 
 BUILTIN_VAR_GETTER(GV_GameProjectName)
 {
     (void)self, (void)arrayIndex;
-    return OutText(out, g_GameHeader.projectName.c_str());
+    return OutText(out, GameHeader_Get().projectName.c_str());
 }
 
 BUILTIN_VAR_GETTER(GV_GameSaveId)
@@ -88,7 +88,7 @@ BUILTIN_VAR_GETTER(GV_GameSaveId)
 BUILTIN_VAR_GETTER(GV_WorkingDirectory)
 {
     (void)self, (void)arrayIndex;
-    return OutText(out, g_RunState.workingDirectory.c_str());
+    return OutText(out, RunState_Get().workingDirectory.c_str());
 }
 
 BUILTIN_VAR_GETTER(GV_TempDirectory)

@@ -113,7 +113,7 @@ BUILTIN_VAR_SETTER(SV_KeyboardString)
 BUILTIN_VAR_GETTER(GV_CursorSprite)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, g_RunState.cursorSprite);
+    return BuiltinVar_OutReal(out, RunState_Get().cursorSprite);
 }
 
 BUILTIN_VAR_SETTER(SV_CursorSprite)

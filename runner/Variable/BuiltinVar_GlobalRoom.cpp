@@ -27,7 +27,7 @@ constexpr int32_t kNoone = -4;
 BUILTIN_VAR_GETTER(GV_Room)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, Run_RoomIndex);
+    return BuiltinVar_OutReal(out, Run_CurrentRoomIndex());
 }
 
 // The change happens at the end of the frame.
@@ -53,14 +53,14 @@ BUILTIN_VAR_GETTER(GV_RoomLast)
 BUILTIN_VAR_GETTER(GV_TransitionKind)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, g_RunState.transitionKind);
+    return BuiltinVar_OutReal(out, RunState_Get().transitionKind);
 }
 
 BUILTIN_VAR_SETTER(SV_TransitionKind)
 {
     (void)self, (void)arrayIndex;
     RunState_SetTransitionKind(BuiltinVar_RoundHalfEven(BuiltinVar_Number(value)));
-    g_DebugConsole->Output("Room transitions are not supported: transition_kind is set to 0\n");
+    Console_Debug()->Output("Room transitions are not supported: transition_kind is set to 0\n");
     RunState_SetTransitionKind(0);
     return true;
 }
@@ -81,15 +81,15 @@ BUILTIN_VAR_SETTER(SV_TransitionSteps)
 BUILTIN_VAR_GETTER(GV_InstanceCount)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, Run_Room ? Run_Room->activeInstances.count : 0);
+    return BuiltinVar_OutReal(out, Room_Current() ? Room_Current()->activeInstances.count : 0);
 }
 
 BUILTIN_VAR_GETTER(GV_InstanceId)
 {
     (void)self;
     int32_t id = kNoone;
-    if (Run_Room && arrayIndex >= 0 && arrayIndex < Run_Room->activeInstances.count) {
-        CInstance* inst = Run_Room->activeInstances.head;
+    if (Room_Current() && arrayIndex >= 0 && arrayIndex < Room_Current()->activeInstances.count) {
+        CInstance* inst = Room_Current()->activeInstances.head;
         for (int32_t i = 0; inst && i < arrayIndex; ++i) inst = inst->m_roomNext;
         if (inst) id = inst->m_id;
     }
@@ -99,38 +99,38 @@ BUILTIN_VAR_GETTER(GV_InstanceId)
 BUILTIN_VAR_GETTER(GV_RoomWidth)
 {
     (void)self, (void)arrayIndex;
-    return Run_Room && BuiltinVar_OutReal(out, Run_Room->width);
+    return Room_Current() && BuiltinVar_OutReal(out, Room_Current()->width);
 }
 
 BUILTIN_VAR_SETTER(SV_RoomWidth)
 {
     (void)self, (void)arrayIndex;
-    if (!Run_Room) return false;
-    Run_Room->width = BuiltinVar_ToRounded(value);
+    if (!Room_Current()) return false;
+    Room_Current()->width = BuiltinVar_ToRounded(value);
     return true;
 }
 
 BUILTIN_VAR_GETTER(GV_RoomHeight)
 {
     (void)self, (void)arrayIndex;
-    return Run_Room && BuiltinVar_OutReal(out, Run_Room->height);
+    return Room_Current() && BuiltinVar_OutReal(out, Room_Current()->height);
 }
 
 BUILTIN_VAR_SETTER(SV_RoomHeight)
 {
     (void)self, (void)arrayIndex;
-    if (!Run_Room) return false;
-    Run_Room->height = BuiltinVar_ToRounded(value);
+    if (!Room_Current()) return false;
+    Room_Current()->height = BuiltinVar_ToRounded(value);
     return true;
 }
 
 BUILTIN_VAR_GETTER(GV_RoomCaption)
 {
     (void)self, (void)arrayIndex;
-    if (!Run_Room) return false;
+    if (!Room_Current()) return false;
     RValue_Release(out);
     out->flags = 0;
-    RValue_InitString(out, Run_Room->caption);
+    RValue_InitString(out, Room_Current()->caption);
     return true;
 }
 
@@ -138,7 +138,7 @@ BUILTIN_VAR_GETTER(GV_RoomCaption)
 BUILTIN_VAR_SETTER(SV_RoomCaption)
 {
     (void)self, (void)arrayIndex;
-    if (!Run_Room) return false;
+    if (!Room_Current()) return false;
     const char* text = RValue_GetText(value);
     char* copy = nullptr;
     if (text) {
@@ -146,16 +146,16 @@ BUILTIN_VAR_SETTER(SV_RoomCaption)
         copy = static_cast<char*>(MM_Alloc(n, false));
         std::memcpy(copy, text, n);
     }
-    if (Run_Room->caption) MemoryManager_Free(Run_Room->caption);
-    Run_Room->caption = copy;
+    if (Room_Current()->caption) MemoryManager_Free(Room_Current()->caption);
+    Room_Current()->caption = copy;
     return true;
 }
 
 BUILTIN_VAR_GETTER(GV_RoomSpeed)
 {
     (void)self, (void)arrayIndex;
-    if (g_NewerFormat) return BuiltinVar_OutReal(out, g_GameTimer.GetFps());
-    return Run_Room && BuiltinVar_OutReal(out, Run_Room->speed);
+    if (Archive_NewerFormat()) return BuiltinVar_OutReal(out, Frame_GameTimer().GetFps());
+    return Room_Current() && BuiltinVar_OutReal(out, Room_Current()->speed);
 }
 
 BUILTIN_VAR_SETTER(SV_RoomSpeed)
@@ -166,74 +166,74 @@ BUILTIN_VAR_SETTER(SV_RoomSpeed)
         Error_ReportRuntime("Trying to set the room speed to a value <= 0.", false);
         return false;
     }
-    if (g_NewerFormat) {
-        g_GameTimer.SetFps(number);
+    if (Archive_NewerFormat()) {
+        Frame_GameTimer().SetFps(number);
         return true;
     }
-    if (!Run_Room) return false;
+    if (!Room_Current()) return false;
     // A number between 0.5 and 1 passes the test above and stores 0.
-    Run_Room->speed = Real_TruncToInt32(number);
+    Room_Current()->speed = Real_TruncToInt32(number);
     return true;
 }
 
 BUILTIN_VAR_GETTER(GV_RoomPersistent)
 {
     (void)self, (void)arrayIndex;
-    return Run_Room && BuiltinVar_OutReal(out, Run_Room->persistent ? 1 : 0);
+    return Room_Current() && BuiltinVar_OutReal(out, Room_Current()->persistent ? 1 : 0);
 }
 
 BUILTIN_VAR_SETTER(SV_RoomPersistent)
 {
     (void)self, (void)arrayIndex;
-    if (!Run_Room) return false;
-    Run_Room->persistent = BuiltinVar_ToSwitch(value) != 0;
+    if (!Room_Current()) return false;
+    Room_Current()->persistent = BuiltinVar_ToSwitch(value) != 0;
     return true;
 }
 
 BUILTIN_VAR_GETTER(GV_BackgroundColour)
 {
     (void)self, (void)arrayIndex;
-    return Run_Room && BuiltinVar_OutReal(out, double(Run_Room->colour));
+    return Room_Current() && BuiltinVar_OutReal(out, double(Room_Current()->colour));
 }
 
 BUILTIN_VAR_SETTER(SV_BackgroundColour)
 {
     (void)self, (void)arrayIndex;
-    if (!Run_Room) return false;
-    Run_Room->colour = uint32_t(BuiltinVar_ToRounded(value));
+    if (!Room_Current()) return false;
+    Room_Current()->colour = uint32_t(BuiltinVar_ToRounded(value));
     return true;
 }
 
 BUILTIN_VAR_GETTER(GV_BackgroundShowColour)
 {
     (void)self, (void)arrayIndex;
-    return Run_Room && BuiltinVar_OutReal(out, Run_Room->showColour ? 1 : 0);
+    return Room_Current() && BuiltinVar_OutReal(out, Room_Current()->showColour ? 1 : 0);
 }
 
 BUILTIN_VAR_SETTER(SV_BackgroundShowColour)
 {
     (void)self, (void)arrayIndex;
-    if (!Run_Room) return false;
-    Run_Room->showColour = BuiltinVar_ToSwitch(value) != 0;
+    if (!Room_Current()) return false;
+    Room_Current()->showColour = BuiltinVar_ToSwitch(value) != 0;
     return true;
 }
 
 BUILTIN_VAR_GETTER(GV_ViewEnabled)
 {
     (void)self, (void)arrayIndex;
-    return Run_Room && BuiltinVar_OutReal(out, Run_Room->viewsEnabled ? 1 : 0);
+    return Room_Current() && BuiltinVar_OutReal(out, Room_Current()->viewsEnabled ? 1 : 0);
 }
 
 BUILTIN_VAR_SETTER(SV_ViewEnabled)
 {
     (void)self, (void)arrayIndex;
-    if (!Run_Room) return false;
-    Run_Room->viewsEnabled = BuiltinVar_ToSwitch(value) != 0;
+    if (!Room_Current()) return false;
+    Room_Current()->viewsEnabled = BuiltinVar_ToSwitch(value) != 0;
     return true;
 }
 
 BUILTIN_VAR_GETTER(GV_ViewCurrent)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, View_Current);
+    return BuiltinVar_OutReal(out, View_GetCurrent());
 }

@@ -19,13 +19,13 @@ Record* RecordOf(int32_t arrayIndex);
 template <>
 RoomBackground* RecordOf<RoomBackground>(int32_t arrayIndex)
 {
-    return Run_Room && Run_Room->backgrounds ? &Run_Room->backgrounds[RecordSlot(arrayIndex)] : nullptr;
+    return Room_Current() && Room_Current()->backgrounds ? &Room_Current()->backgrounds[RecordSlot(arrayIndex)] : nullptr;
 }
 
 template <>
 RoomView* RecordOf<RoomView>(int32_t arrayIndex)
 {
-    return Run_Room && Run_Room->views ? &Run_Room->views[RecordSlot(arrayIndex)] : nullptr;
+    return Room_Current() && Room_Current()->views ? &Room_Current()->views[RecordSlot(arrayIndex)] : nullptr;
 }
 
 double Widen(bool v)

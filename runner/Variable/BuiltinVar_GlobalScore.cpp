@@ -40,7 +40,7 @@ bool OutSwitch(RValue* out, bool on)
 BUILTIN_VAR_GETTER(GV_Score)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, g_RunState.score);
+    return BuiltinVar_OutReal(out, RunState_Get().score);
 }
 
 BUILTIN_VAR_SETTER(SV_Score)
@@ -53,38 +53,38 @@ BUILTIN_VAR_SETTER(SV_Score)
 BUILTIN_VAR_GETTER(GV_Lives)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, g_RunState.lives);
+    return BuiltinVar_OutReal(out, RunState_Get().lives);
 }
 
 // Losing the last life runs No More Lives at once, inside the assignment.
 BUILTIN_VAR_SETTER(SV_Lives)
 {
     (void)self, (void)arrayIndex;
-    const double before = g_RunState.lives;
+    const double before = RunState_Get().lives;
     RunState_SetLives(BuiltinVar_ToRounded(value));
-    if (before > 0 && g_RunState.lives < 1) Event_PerformAll(kEventOther, kNoMoreLives);
+    if (before > 0 && RunState_Get().lives < 1) Event_PerformAll(kEventOther, kNoMoreLives);
     return true;
 }
 
 BUILTIN_VAR_GETTER(GV_Health)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, g_RunState.health);
+    return BuiltinVar_OutReal(out, RunState_Get().health);
 }
 
 BUILTIN_VAR_SETTER(SV_Health)
 {
     (void)self, (void)arrayIndex;
-    const double before = g_RunState.health;
+    const double before = RunState_Get().health;
     RunState_SetHealth(BuiltinVar_Number(value));
-    if (before > 0 && g_RunState.health <= 0) Event_PerformAll(kEventOther, kNoMoreHealth);
+    if (before > 0 && RunState_Get().health <= 0) Event_PerformAll(kEventOther, kNoMoreHealth);
     return true;
 }
 
 BUILTIN_VAR_GETTER(GV_ShowScore)
 {
     (void)self, (void)arrayIndex;
-    return OutSwitch(out, g_RunState.showScore);
+    return OutSwitch(out, RunState_Get().showScore);
 }
 
 BUILTIN_VAR_SETTER(SV_ShowScore)
@@ -97,7 +97,7 @@ BUILTIN_VAR_SETTER(SV_ShowScore)
 BUILTIN_VAR_GETTER(GV_ShowLives)
 {
     (void)self, (void)arrayIndex;
-    return OutSwitch(out, g_RunState.showLives);
+    return OutSwitch(out, RunState_Get().showLives);
 }
 
 BUILTIN_VAR_SETTER(SV_ShowLives)
@@ -110,7 +110,7 @@ BUILTIN_VAR_SETTER(SV_ShowLives)
 BUILTIN_VAR_GETTER(GV_ShowHealth)
 {
     (void)self, (void)arrayIndex;
-    return OutSwitch(out, g_RunState.showHealth);
+    return OutSwitch(out, RunState_Get().showHealth);
 }
 
 BUILTIN_VAR_SETTER(SV_ShowHealth)
@@ -123,7 +123,7 @@ BUILTIN_VAR_SETTER(SV_ShowHealth)
 BUILTIN_VAR_GETTER(GV_CaptionScore)
 {
     (void)self, (void)arrayIndex;
-    return OutText(out, g_RunState.captionScore.c_str());
+    return OutText(out, RunState_Get().captionScore.c_str());
 }
 
 BUILTIN_VAR_SETTER(SV_CaptionScore)
@@ -136,7 +136,7 @@ BUILTIN_VAR_SETTER(SV_CaptionScore)
 BUILTIN_VAR_GETTER(GV_CaptionLives)
 {
     (void)self, (void)arrayIndex;
-    return OutText(out, g_RunState.captionLives.c_str());
+    return OutText(out, RunState_Get().captionLives.c_str());
 }
 
 BUILTIN_VAR_SETTER(SV_CaptionLives)
@@ -149,7 +149,7 @@ BUILTIN_VAR_SETTER(SV_CaptionLives)
 BUILTIN_VAR_GETTER(GV_CaptionHealth)
 {
     (void)self, (void)arrayIndex;
-    return OutText(out, g_RunState.captionHealth.c_str());
+    return OutText(out, RunState_Get().captionHealth.c_str());
 }
 
 BUILTIN_VAR_SETTER(SV_CaptionHealth)

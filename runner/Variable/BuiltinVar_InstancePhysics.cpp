@@ -19,7 +19,7 @@ constexpr float kPi = 3.1415927f;
 
 CPhysicsScene* Scene()
 {
-    return Run_Room ? Run_Room->physicsScene : nullptr;
+    return Room_Current() ? Room_Current()->physicsScene : nullptr;
 }
 
 CPhysicsBody* BodyOf(ZuObjectBase* self)
@@ -36,8 +36,8 @@ float Degrees(float radians)
 
 double StepsPerSecond()
 {
-    if (g_NewerFormat) return g_GameTimer.GetFps();
-    return Run_Room ? Run_Room->speed : 0;
+    if (Archive_NewerFormat()) return Frame_GameTimer().GetFps();
+    return Room_Current() ? Room_Current()->speed : 0;
 }
 
 // The body for a setter, or null after its message.

@@ -45,7 +45,7 @@ BUILTIN_VAR_SETTER(SV_Depth)
     const float depth = BuiltinVar_ToSingle(value);
     if (depth == inst->m_depth) return true;
     inst->m_depth = depth;
-    Layer_UpdateInstanceDepth(Run_Room, inst);
+    Layer_UpdateInstanceDepth(Room_Current(), inst);
     Queue_Reorder(inst);
     return true;
 }
@@ -57,7 +57,7 @@ BUILTIN_VAR_GETTER(GV_Layer)
     if (!inst) return false;
     int32_t id = -1;
     if (inst->m_onLayer) {
-        CRoomLayer* layer = Layer_FindById(Run_Room, inst->m_layerId);
+        CRoomLayer* layer = Layer_FindById(Room_Current(), inst->m_layerId);
         if (layer && !Layer_IsManaged(layer)) id = inst->m_layerId;
     }
     return BuiltinVar_OutReal(out, id);
@@ -68,10 +68,10 @@ BUILTIN_VAR_SETTER(SV_Layer)
     (void)arrayIndex;
     CInstance* inst = BuiltinVar_Instance(self);
     if (!inst) return false;
-    Layer_RemoveInstance(Run_Room, inst);
+    Layer_RemoveInstance(Room_Current(), inst);
     const int32_t id = Real_TruncToInt32(BuiltinVar_Number(value));
     inst->m_layerId = id;
-    if (CRoomLayer* layer = Layer_FindById(Run_Room, id)) Layer_AddInstance(Run_Room, layer, inst);
+    if (CRoomLayer* layer = Layer_FindById(Room_Current(), id)) Layer_AddInstance(Room_Current(), layer, inst);
     return true;
 }
 
@@ -90,7 +90,7 @@ BUILTIN_VAR_GETTER(GV_EventData)
 BUILTIN_VAR_GETTER(GV_IapData)
 {
     (void)self, (void)arrayIndex;
-    return BuiltinVar_OutReal(out, Purchase_DataMapId);
+    return BuiltinVar_OutReal(out, Purchase_GetDataMapId());
 }
 
 BUILTIN_VAR_GETTER(GV_DisplayAA)

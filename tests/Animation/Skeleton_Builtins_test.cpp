@@ -17,7 +17,7 @@ namespace {
 std::vector<std::string> Keys(int32_t mapId)
 {
     std::vector<std::string> keys;
-    CDS_KeyMap* m = g_DsMapTable.Get(mapId);
+    CDS_KeyMap* m = Ds_MapTable().Get(mapId);
     for (KeyMapNode* n = m ? m->FirstNode() : nullptr; n; n = m->NextNode(n))
         keys.push_back(RValue_GetText(&n->entry.key));
     std::sort(keys.begin(), keys.end());
@@ -29,7 +29,7 @@ double MapReal(int32_t mapId, const char* key)
     RValue k;
     RValue_SetUndefined(&k);
     RValue_InitString(&k, key);
-    const KeyMapEntry* e = g_DsMapTable.Get(mapId)->Find(&k);
+    const KeyMapEntry* e = Ds_MapTable().Get(mapId)->Find(&k);
     RValue_Release(&k);
     return e ? e->value.val : -12345;
 }
@@ -185,7 +185,7 @@ TEST_F(CSkeletonTest, ListsTakeNamesAndSlotMaps)
 {
     Load({SkeletonSpriteDesc(SkeletonJson(), SkeletonAtlas()), Sprite("spr_plain", 8, 8, 0, 0, 1)});
     const int32_t list = DsList_CreateEmpty();
-    CDS_List* l = g_DsListTable.Get(list);
+    CDS_List* l = Ds_ListTable().Get(list);
     Call("skeleton_animation_list", {N(0), N(list)});
     ASSERT_EQ(l->Size(), 3);
     EXPECT_STREQ(RValue_GetText(l->ValueAt(0)), "turn");

@@ -103,7 +103,7 @@ TEST_F(CSkeletonTest, AnimationEventsCarryTheirDataInAMap)
     };
     onEvent = [&](CInstance*, int32_t subtype) {
         if (subtype != kSkeletonAnimationEvent) return;
-        CDS_KeyMap* m = g_DsMapTable.Get(EventData_MapId());
+        CDS_KeyMap* m = Ds_MapTable().Get(EventData_MapId());
         ASSERT_NE(m, nullptr);
         Seen s{};
         read(m, "name", &s.name);

@@ -115,15 +115,15 @@ TEST_F(BufferAsync, GroupMisuseIsAFatalError)
 TEST_F(BufferAsync, GroupOptions)
 {
     TErrStreamConsole console;
-    tagIConsole* previous = g_DebugConsole;
-    g_DebugConsole = &console;
+    tagIConsole* previous = Console_Debug();
+    Console_SetDebug(&console);
     EXPECT_EQ(Call("buffer_async_group_option", Text("slottitle"), Text("Slot")).val, 1.0);
     EXPECT_EQ(Call("buffer_async_group_option", Text("showdialog"), Num(1)).val, 1.0);
     EXPECT_EQ(Call("buffer_async_group_option", Text("savepadindex"), Num(2)).val, 0.0);
     EXPECT_EQ(Call("buffer_async_group_option", Text("temprloc"), Text("/tmp/")).val, 0.0);
     EXPECT_EQ(Call("buffer_async_group_option", Text("colour"), Num(2)).val, 0.0);
     EXPECT_EQ(Call("buffer_async_group_option", Num(3), Num(2)).val, 0.0);
-    g_DebugConsole = previous;
+    Console_SetDebug(previous);
     EXPECT_STREQ(console.Text(), "unknown option colour passed to F_BUFFER_Async_Group_Option\n");
 }
 

@@ -53,9 +53,9 @@ TEST(CCode, CompiledEntriesRunUnlessCodeExecutionIsOff)
         EXPECT_TRUE(CCode_Run(nullptr, nullptr, Code_GetByIndex(some), &result, 0));
         EXPECT_TRUE(CCode_Run(nullptr, nullptr, Code_GetByIndex(none), &result, 0));
         EXPECT_EQ(s_runs, 1);
-        g_Switches.codeExecution = false;  // "-oldexec"
+        Switches_Get().codeExecution = false;  // "-oldexec"
         EXPECT_TRUE(CCode_Run(nullptr, nullptr, Code_GetByIndex(some), &result, 0));
-        g_Switches.codeExecution = true;
+        Switches_Get().codeExecution = true;
         EXPECT_EQ(s_runs, 1);
     }
     CTestLink::Uninstall();

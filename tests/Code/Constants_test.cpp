@@ -20,12 +20,12 @@ protected:
     void SetUp() override
     {
         Constant_FreeAll();
-        g_NewerFormat = false;
+        Archive_SetNewerFormat(false);
     }
     void TearDown() override
     {
         Constant_FreeAll();
-        g_NewerFormat = false;
+        Archive_SetNewerFormat(false);
         ScriptStub_SetNames({});
     }
 
@@ -55,7 +55,7 @@ TEST_F(Constants, BuiltinCountsDependOnTheFormatFlag)
     };
     for (const Case& c : {Case{false, 538, 538 + 12 + 22}, Case{true, 572, 572 + 12 + 21}}) {
         Constant_FreeAll();
-        g_NewerFormat = c.newer;
+        Archive_SetNewerFormat(c.newer);
         Constant_RegisterBuiltins();
         EXPECT_EQ(DistinctNames().size(), c.distinct) << "newer " << c.newer;
         EXPECT_EQ(Constant_GetCount(), c.entries) << "newer " << c.newer;
@@ -71,9 +71,9 @@ TEST_F(Constants, CallConventionNamesOnlyWhereLibraryCallsAreAllowed)
     for (const bool steam : {false, true}) {
         SCOPED_TRACE(steam ? "steam run" : "ordinary run");
         Constant_FreeAll();
-        g_Switches.steam = steam;
+        Switches_Get().steam = steam;
         Constant_RegisterBuiltins();
-        g_Switches.steam = false;
+        Switches_Get().steam = false;
         EXPECT_EQ(Constant_Find("dll_cdecl") != nullptr, !steam);
         EXPECT_EQ(Constant_Find("dll_stdcall") != nullptr, !steam);
         EXPECT_EQ(ValueOf("ty_real"), 0);
@@ -86,7 +86,7 @@ TEST_F(Constants, CallConventionNamesOnlyWhereLibraryCallsAreAllowed)
 
 TEST_F(Constants, BuiltinValuesAcrossFamilies)
 {
-    g_NewerFormat = true;
+    Archive_SetNewerFormat(true);
     Constant_RegisterBuiltins();
     struct Case {
         const char* name;
@@ -114,7 +114,7 @@ TEST_F(Constants, BuiltinValuesAcrossFamilies)
     for (const Case& c : cases) EXPECT_EQ(ValueOf(c.name), c.value) << c.name;
 
     Constant_FreeAll();
-    g_NewerFormat = false;
+    Archive_SetNewerFormat(false);
     Constant_RegisterBuiltins();
     EXPECT_EQ(ValueOf("os_psp"), 2);
     EXPECT_EQ(ValueOf("os_ios"), 3);

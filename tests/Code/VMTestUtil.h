@@ -63,8 +63,8 @@ protected:
         ErrorHook_StandIns().codeErrorBox = &AcceptBox;
         m_savedExit = Runner_IsGameChangeWithExit();
         Runner_SetGameChangeWithExit(true);
-        m_savedOutput = g_OutputConsole;
-        g_OutputConsole = &m_output;
+        m_savedOutput = Console_Output();
+        Console_SetOutput(&m_output);
         ClearReports();
         VM_SetReportObserver(&Observe);
         // Messages name variables through the slot tables, as for the newer
@@ -75,12 +75,12 @@ protected:
     {
         VM_SetReportObserver(nullptr);
         Code_Variable_SetNewStyleTables(false);
-        g_OutputConsole = m_savedOutput;
+        Console_SetOutput(m_savedOutput);
         Runner_SetGameChangeWithExit(m_savedExit);
         ErrorHook_StandIns() = ErrorHookStandIns{};
         Error_ResetState();
         Error_ClearLastRuntimeMessage();
-        Run_PendingRoom = RoomRequest::None;
+        Room_SetPending(RoomRequest::None);
     }
     static std::string LastError() { return Error_LastRuntimeMessage(); }
     static int ErrorCount() { return Error_RuntimeMessageCount(); }

@@ -46,15 +46,15 @@ TEST_F(VMArchive, LinkedBytecodeCallsShowDebugMessage)
         CLoadedArchive loaded(w.Build());
         ASSERT_TRUE(loaded.result);
         vmtest::CTextConsole output;
-        tagIConsole* saved = g_OutputConsole;
-        g_OutputConsole = &output;
+        tagIConsole* saved = Console_Output();
+        Console_SetOutput(&output);
         {
             CCode code(0, false);
             ASSERT_NE(nullptr, code.m_bytecode);
             vt::Held result;
             EXPECT_TRUE(CCode_Run(nullptr, nullptr, &code, &result.v, 0));
         }
-        g_OutputConsole = saved;
+        Console_SetOutput(saved);
         EXPECT_EQ("41.50\n", output.Text()) << LastError();
         EXPECT_EQ(0, ErrorCount()) << LastError();
     }

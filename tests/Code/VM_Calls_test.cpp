@@ -1663,9 +1663,9 @@ TEST_F(VMCalls, TracedRunsPrintEveryScriptCall)
     Program p(main);
 
     CTextConsole traced;
-    tagIConsole* const savedDebug = g_DebugConsole;
-    const bool savedTrace = g_Switches.trace;
-    g_DebugConsole = &traced;
+    tagIConsole* const savedDebug = Console_Debug();
+    const bool savedTrace = Switches_Get().trace;
+    Console_SetDebug(&traced);
     const auto calls = [&traced] {
         size_t n = 0;
         for (size_t at = traced.Text().find("script call = scr_fib\n"); at != std::string::npos;
@@ -1675,7 +1675,7 @@ TEST_F(VMCalls, TracedRunsPrintEveryScriptCall)
     };
     // fib(5) makes 15 calls of scr_fib.
     for (const bool on : {false, true, false}) {
-        g_Switches.trace = on;
+        Switches_Get().trace = on;
         traced.Clear();
         vt::Held r;
         EXPECT_TRUE(p.Run(&r.v)) << on;
@@ -1683,8 +1683,8 @@ TEST_F(VMCalls, TracedRunsPrintEveryScriptCall)
         EXPECT_EQ(on ? 15u : 0u, calls()) << traced.Text();
         EXPECT_EQ(on, traced.Text().find("script = brl_test\n") != std::string::npos) << traced.Text();
     }
-    g_Switches.trace = savedTrace;
-    g_DebugConsole = savedDebug;
+    Switches_Get().trace = savedTrace;
+    Console_SetDebug(savedDebug);
     EXPECT_EQ(0, ErrorCount()) << LastError();
 }
 

@@ -20,8 +20,8 @@ public:
     static void SetOptions(bool tree, bool roundedBounds)
     {
         Options_SetDefaults();
-        g_GameOptions.flag[26] = tree;           // collision tree
-        g_GameOptions.flag[27] = roundedBounds;  // rounded bounds
+        Options_Get().flag[26] = tree;           // collision tree
+        Options_Get().flag[27] = roundedBounds;  // rounded bounds
     }
 
     // A square sprite of one frame, its box the whole frame, origin 0.

@@ -136,7 +136,7 @@ uint32_t Rgb(uint32_t argb)
 
 TEST_F(VarnholtMenuFrames, SkyAndLabelBoxesKeepTheirColoursAfterSixtyFrames)
 {
-    ASSERT_EQ(Run_RoomIndex, 1) << "the main menu runs first";
+    ASSERT_EQ(Run_CurrentRoomIndex(), 1) << "the main menu runs first";
     struct Spot {
         const char* what;
         int x, y;

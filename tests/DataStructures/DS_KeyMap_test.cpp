@@ -97,15 +97,15 @@ TEST_F(DsMap, NestedIdsAreCheckedAndMarked)
 
 TEST_F(DsMap, BucketCountsBelowOneFallBack)
 {
-    EXPECT_EQ(g_DsMapTable.count, 0);
+    EXPECT_EQ(Ds_MapTable().count, 0);
     Call("ds_map_create", {0});
     Call("ds_map_create", {-5});
     Call("ds_map_create", {16});
     Call("ds_map_create");
-    EXPECT_EQ(g_DsMapTable.entries[0]->BucketCount(), 256);
-    EXPECT_EQ(g_DsMapTable.entries[1]->BucketCount(), 256);
-    EXPECT_EQ(g_DsMapTable.entries[2]->BucketCount(), 16);
-    EXPECT_EQ(g_DsMapTable.entries[3]->BucketCount(), 256);
+    EXPECT_EQ(Ds_MapTable().entries[0]->BucketCount(), 256);
+    EXPECT_EQ(Ds_MapTable().entries[1]->BucketCount(), 256);
+    EXPECT_EQ(Ds_MapTable().entries[2]->BucketCount(), 16);
+    EXPECT_EQ(Ds_MapTable().entries[3]->BucketCount(), 256);
     EXPECT_EQ(Num("ds_map_add", {0, "k", 1}), 1);
 }
 
@@ -129,7 +129,7 @@ TEST_F(DsMap, CopyKeepsPairsWithTheTargetsBuckets)
     Call("ds_map_copy", {0, 1});
     EXPECT_EQ(Num("ds_map_size", {0}), 2);
     EXPECT_EQ(Num("ds_map_find_value", {0, "y"}), 2);
-    EXPECT_EQ(g_DsMapTable.entries[0]->BucketCount(), 4);
+    EXPECT_EQ(Ds_MapTable().entries[0]->BucketCount(), 4);
 }
 
 // The walkers and lookups go through the hash index; what they find must be

@@ -110,7 +110,7 @@ TEST_F(DsGrid, MixedMaxWarnsOnceUnlessReleaseMode)
               "Warning:: ds_grid_get_min called on grid with mix of strings and numerical values\n");
     Runner_SetReleaseMode(true);
     m_console = std::make_unique<TErrStreamConsole>();
-    g_DebugConsole = m_console.get();
+    Console_SetDebug(m_console.get());
     Call("ds_grid_get_max", {0, 0, 0, 1, 0});
     EXPECT_EQ(Console(), "");
     Runner_SetReleaseMode(false);

@@ -55,7 +55,7 @@ TEST_F(DsEntryPoints, TreeOfMapsAndListsGoesWithTheOuterMap)
     DsMap_AddListId(outer, "items", list);
     DsMap_AddInt(outer, "count", 1);
     Value big("big");
-    EXPECT_EQ(g_DsMapTable.entries[inner]->Find(&big.v)->value.v64, (int64_t)0x100000001);
+    EXPECT_EQ(Ds_MapTable().entries[inner]->Find(&big.v)->value.v64, (int64_t)0x100000001);
     DsMap_Destroy(outer);
     EXPECT_EQ(Num("ds_exists", {list, 2}), 0);
     EXPECT_EQ(Num("ds_exists", {inner, 1}), 0);

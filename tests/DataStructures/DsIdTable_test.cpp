@@ -11,9 +11,9 @@ TEST_F(DsIds, LowestFreeIdIsReusedAndCountNeverShrinks)
     EXPECT_EQ(Num("ds_list_create"), 0);
     EXPECT_EQ(Num("ds_list_create"), 1);
     Call("ds_list_destroy", {0});
-    EXPECT_EQ(g_DsListTable.count, 2);
+    EXPECT_EQ(Ds_ListTable().count, 2);
     EXPECT_EQ(Num("ds_list_create"), 0);
-    EXPECT_EQ(g_DsListTable.count, 2);
+    EXPECT_EQ(Ds_ListTable().count, 2);
     // Each kind has its own numbers.
     EXPECT_EQ(Num("ds_map_create"), 0);
 }
@@ -21,11 +21,11 @@ TEST_F(DsIds, LowestFreeIdIsReusedAndCountNeverShrinks)
 TEST_F(DsIds, TableStartsAtSixteenAndDoubles)
 {
     for (int i = 0; i < 16; ++i) Call("ds_stack_create");
-    EXPECT_EQ(g_DsStackTable.capacity, 16);
+    EXPECT_EQ(Ds_StackTable().capacity, 16);
     EXPECT_EQ(Num("ds_stack_create"), 16);
-    EXPECT_EQ(g_DsStackTable.capacity, 32);
+    EXPECT_EQ(Ds_StackTable().capacity, 32);
     for (int i = 17; i < 33; ++i) Call("ds_stack_create");
-    EXPECT_EQ(g_DsStackTable.capacity, 64);
+    EXPECT_EQ(Ds_StackTable().capacity, 64);
 }
 
 // The search for the lowest free id starts past the ids known to be in use;

@@ -11,8 +11,8 @@ TEST_F(DsMapJson, TextsThatAreNotOneObjectLeaveNothingBehind)
 {
     const char* texts[] = {"", "[1]", "{\"a\":", "{\"a\"", "{\"a\":1", "{\"a\":\"\\", "{\"a\":[1,", "{} x", "{\"a\":tru}"};
     for (const char* text : texts) EXPECT_EQ(DsMapJson_Read(text), -1) << text;
-    EXPECT_EQ(g_DsMapTable.count, 0);
-    EXPECT_EQ(g_DsListTable.count, 0);
+    EXPECT_EQ(Ds_MapTable().count, 0);
+    EXPECT_EQ(Ds_ListTable().count, 0);
 }
 
 TEST_F(DsMapJson, NestingBeyondTheLimitIsRefused)

@@ -66,14 +66,14 @@ protected:
         Code_Function_Free();
         Function_Data_Structures_Register();
         Error_ClearLastRuntimeMessage();
-        m_savedDebug = g_DebugConsole;
+        m_savedDebug = Console_Debug();
         m_console = std::make_unique<TErrStreamConsole>();
-        g_DebugConsole = m_console.get();
+        Console_SetDebug(m_console.get());
         DsPrecision_Set(1e-08);
     }
     void TearDown() override
     {
-        g_DebugConsole = m_savedDebug;
+        Console_SetDebug(m_savedDebug);
         ResetTables();
         Code_Function_Free();
     }
@@ -81,12 +81,12 @@ protected:
     static void ResetTables()
     {
         DataStructures_FreeAll();
-        g_DsMapTable.count = 0;
-        g_DsListTable.count = 0;
-        g_DsStackTable.count = 0;
-        g_DsQueueTable.count = 0;
-        g_DsGridTable.count = 0;
-        g_DsPriorityTable.count = 0;
+        Ds_MapTable().count = 0;
+        Ds_ListTable().count = 0;
+        Ds_StackTable().count = 0;
+        Ds_QueueTable().count = 0;
+        Ds_GridTable().count = 0;
+        Ds_PriorityTable().count = 0;
     }
 
     Value Call(const char* name, std::initializer_list<Value> arguments = {})

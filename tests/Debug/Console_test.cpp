@@ -28,14 +28,14 @@ TEST(Console, QuietConsoleReachesOutputFileOnlyWithDebugOutput)
     Console_SetHeadless(true);
 
     Console_SetLogFiles(out.c_str(), nullptr);
-    g_QuietConsole->Output("quiet %d\n", 1);
-    g_OutputConsole->Output("output %d\n", 2);
-    g_DebugConsole->Output("debug %d\n", 3);
+    Console_Quiet()->Output("quiet %d\n", 1);
+    Console_Output()->Output("output %d\n", 2);
+    Console_Debug()->Output("debug %d\n", 3);
     EXPECT_EQ(ReadAll(out), "output 2\n");
 
     Console_SetLogFiles(out.c_str(), dbg.c_str());
-    g_QuietConsole->Output("quiet %d\n", 4);
-    g_DebugConsole->Output("debug %d\n", 5);
+    Console_Quiet()->Output("quiet %d\n", 4);
+    Console_Debug()->Output("debug %d\n", 5);
     EXPECT_EQ(ReadAll(out), "output 2\nquiet 4\n");
     EXPECT_EQ(ReadAll(dbg), "debug 5\n");
 

@@ -51,11 +51,11 @@ protected:
         hooks.stopVMFrame = nullptr;
         Error_SetHooks(&hooks);
         m_savedExitGame = Runner_IsGameChangeWithExit();
-        m_savedHeadless = g_Switches.headless;
+        m_savedHeadless = Switches_Get().headless;
         Runner_SetGameChangeWithExit(true); // keep the process alive
-        g_Switches.headless = false;
-        g_Switches.noErrors = false;
-        Run_PendingRoom = RoomRequest::None;
+        Switches_Get().headless = false;
+        Switches_Get().noErrors = false;
+        Room_SetPending(RoomRequest::None);
         while (Host_PumpEvents(nullptr)) {
         }
         // Object 7 is "obj_player"; the report names it and the event.
@@ -65,25 +65,25 @@ protected:
         Event_GetState().current = CurrentEvent{};
         g_boxCalls.clear();
         g_boxAnswer = false;
-        g_TraceHead = nullptr;
-        m_savedOutput = g_OutputConsole;
+        Trace_Head() = nullptr;
+        m_savedOutput = Console_Output();
         m_output = new TErrStreamConsole();
-        g_OutputConsole = m_output;
+        Console_SetOutput(m_output);
     }
     void TearDown() override
     {
         Object_FreeAll();
         Event_GetState().current = CurrentEvent{};
-        g_OutputConsole = m_savedOutput;
+        Console_SetOutput(m_savedOutput);
         delete m_output;
-        g_TraceHead = nullptr;
+        Trace_Head() = nullptr;
         ErrorHook_StandIns() = ErrorHookStandIns{};
         Error_SetHooks(&m_savedHooks);
         Error_ResetState();
         Runner_SetGameChangeWithExit(m_savedExitGame);
-        g_Switches.headless = m_savedHeadless;
-        g_Switches.noErrors = false;
-        Run_PendingRoom = RoomRequest::None;
+        Switches_Get().headless = m_savedHeadless;
+        Switches_Get().noErrors = false;
+        Room_SetPending(RoomRequest::None);
         while (Host_PumpEvents(nullptr)) {
         }
     }
@@ -123,7 +123,7 @@ TEST_F(ErrorPath, FatalReportListsCallersOnlyAndEndsTheGameWithExitGameSet)
     // Fatal: no ignore offered, the game ends (-100 wins over the abort's -400).
     ASSERT_EQ(g_boxCalls.size(), 1u);
     EXPECT_FALSE(g_boxCalls[0].allowIgnore);
-    EXPECT_EQ(Run_PendingRoom, RoomRequest::EndGame);
+    EXPECT_EQ(Room_Pending(), RoomRequest::EndGame);
     EXPECT_TRUE(Error_GetState().aborting);
     EXPECT_EQ(IO_RawStateWord(5), 0u); // input state cleared
 }
@@ -137,7 +137,7 @@ TEST_F(ErrorPath, SuppressedErrorsOnlySetTheRunErrorFlag)
     EXPECT_STREQ(Error_GetLastText(), "");
     EXPECT_FALSE(Error_GetState().occurred);
     EXPECT_EQ(Output(), "");
-    EXPECT_EQ(Run_PendingRoom, RoomRequest::None);
+    EXPECT_EQ(Room_Pending(), RoomRequest::None);
 
     Error_GetState().runError = false;
     VM_Error(nullptr, "vm boom");
@@ -153,7 +153,7 @@ TEST_F(ErrorPath, AbortEndsTheGameAndLaterErrorsAreIgnored)
     Error_ReportRuntime("first", false);
     ASSERT_EQ(g_boxCalls.size(), 1u);
     EXPECT_TRUE(g_boxCalls[0].allowIgnore);
-    EXPECT_EQ(Run_PendingRoom, RoomRequest::Abort);
+    EXPECT_EQ(Room_Pending(), RoomRequest::Abort);
     EXPECT_TRUE(QuitPosted());
     EXPECT_TRUE(Error_GetState().aborting);
     const std::string last = Error_GetLastText();
@@ -171,7 +171,7 @@ TEST_F(ErrorPath, IgnoredNonFatalErrorLetsTheGameGoOn)
 {
     Error_ReportRuntime("soft", false);
     ASSERT_EQ(g_boxCalls.size(), 1u);
-    EXPECT_EQ(Run_PendingRoom, RoomRequest::None);
+    EXPECT_EQ(Room_Pending(), RoomRequest::None);
     EXPECT_FALSE(Error_GetState().aborting);
     EXPECT_NE(std::string(Error_GetLastText()).find("ERROR in\naction number 1"), std::string::npos);
     EXPECT_EQ(std::string(Error_GetLastText()).find("FATAL"), std::string::npos);
@@ -180,7 +180,7 @@ TEST_F(ErrorPath, IgnoredNonFatalErrorLetsTheGameGoOn)
     Error_ReportRuntime("soft again", false);
     ASSERT_EQ(g_boxCalls.size(), 2u);
     EXPECT_FALSE(g_boxCalls[1].allowIgnore);
-    EXPECT_EQ(Run_PendingRoom, RoomRequest::Abort);
+    EXPECT_EQ(Room_Pending(), RoomRequest::Abort);
 }
 
 TEST_F(ErrorPath, NoErrorsAndHeadlessSkipTheDialogButRecordTheText)
@@ -189,8 +189,8 @@ TEST_F(ErrorPath, NoErrorsAndHeadlessSkipTheDialogButRecordTheText)
         SCOPED_TRACE(headless ? "headless" : "-noerrors");
         Error_ResetState();
         g_boxCalls.clear();
-        g_Switches.headless = headless;
-        g_Switches.noErrors = !headless; // only one of the two stops the box
+        Switches_Get().headless = headless;
+        Switches_Get().noErrors = !headless; // only one of the two stops the box
         Error_Display("the text", false);
         EXPECT_TRUE(g_boxCalls.empty());
         EXPECT_STREQ(Error_GetLastText(), "the text");
@@ -266,7 +266,7 @@ TEST_F(ErrorPath, BeforeTheGamesEntriesAreInstalledNothingAboveIsReadOrChanged)
     // reached any of them would show in the report or the state after it.
     Error_SetHooks(nullptr);
     Event_GetState().current = {3, 0, 7, 0};
-    g_Switches.headless = true;
+    Switches_Get().headless = true;
     IO_SetRawStateWord(5, 7);
     ErrorHook_StandIns().vmFrameCurrent = true;
     ErrorHook_StandIns().vmFrame = {"code_entry", false, nullptr, 0, nullptr};
@@ -277,7 +277,7 @@ TEST_F(ErrorPath, BeforeTheGamesEntriesAreInstalledNothingAboveIsReadOrChanged)
                                        "at code_entry\n" + kHashes + "\n" + kDashes + "\n");
     ASSERT_EQ(g_boxCalls.size(), 1u); // not headless
     EXPECT_TRUE(Error_GetState().aborting);
-    EXPECT_EQ(Run_PendingRoom, RoomRequest::None);
+    EXPECT_EQ(Room_Pending(), RoomRequest::None);
     EXPECT_FALSE(QuitPosted());
     EXPECT_EQ(IO_RawStateWord(5), 7u);
 
@@ -302,24 +302,24 @@ TEST_F(ErrorPathDeathTest, ErrorsWithoutExitGameEndTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Runner_SetGameChangeWithExit(false);
-    g_Switches.headless = true;
+    Switches_Get().headless = true;
     EXPECT_EXIT(Error_Runtime("fatal %d", 1), ::testing::ExitedWithCode(1), "");
     EXPECT_EXIT(VM_Error(nullptr, "fatal vm"), ::testing::ExitedWithCode(255), "");
 }
 
 TEST(Trace, PopRestoresTheCallerAndCallStackTextIsEmpty)
 {
-    g_TraceHead = nullptr;
+    Trace_Head() = nullptr;
     {
         CTraceScope a("a", 1);
         {
             CTraceScope b("b", -1);
-            EXPECT_EQ(g_TraceHead, &b.Frame());
-            EXPECT_EQ(g_TraceHead->previous, &a.Frame());
+            EXPECT_EQ(Trace_Head(), &b.Frame());
+            EXPECT_EQ(Trace_Head()->previous, &a.Frame());
         }
-        EXPECT_EQ(g_TraceHead, &a.Frame());
+        EXPECT_EQ(Trace_Head(), &a.Frame());
     }
-    EXPECT_EQ(g_TraceHead, nullptr);
+    EXPECT_EQ(Trace_Head(), nullptr);
     EXPECT_STREQ(Trace_GetCallStackText(), "");
 }
 

@@ -55,10 +55,10 @@ protected:
         s_now = 0;
         Timer_Init();
         s_now = 1000;
-        m_newer = g_NewerFormat;
-        g_NewerFormat = false;
-        m_saved = g_OutputConsole;
-        g_OutputConsole = &console;
+        m_newer = Archive_NewerFormat();
+        Archive_SetNewerFormat(false);
+        m_saved = Console_Output();
+        Console_SetOutput(&console);
         ProfilerNames names;
         names.builtin = &Builtin;
         names.code = &Code;
@@ -69,8 +69,8 @@ protected:
     void TearDown() override
     {
         profiler.Free();
-        g_OutputConsole = m_saved;
-        g_NewerFormat = m_newer;
+        Console_SetOutput(m_saved);
+        Archive_SetNewerFormat(m_newer);
         Timer_SetSource(nullptr, nullptr);
         Timer_Init();
     }
@@ -322,7 +322,7 @@ TEST_F(Profiler, RecordsAreKeptForADebuggerOfTheOlderFormatOnly)
         bool records;
     } cases[] = {{false, nullptr, true}, {false, "profile_records.txt", false}, {true, nullptr, false}};
     for (const Case& c : cases) {
-        g_NewerFormat = c.newer;
+        Archive_SetNewerFormat(c.newer);
         profiler.Start(c.dumpFile, 0);
         profiler.Enable(true);
         Frame(0);

@@ -37,8 +37,8 @@ class DebugLink : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedDebug = g_DebugConsole;
-        g_DebugConsole = &console;
+        m_savedDebug = Console_Debug();
+        Console_SetDebug(&console);
         ASSERT_EQ(Debugger_Open(kLoopback, 0), 0);
         port = Debugger_Port();
         ASSERT_GT(port, 0);
@@ -50,7 +50,7 @@ protected:
         DataStructures_FreeAll();
         Buffer_DeleteAll();
         g_Debugger = DebuggerState{};
-        g_DebugConsole = m_savedDebug;
+        Console_SetDebug(m_savedDebug);
     }
     static void Pump()
     {
@@ -155,7 +155,7 @@ TEST_F(DebugLink, MalformedRequestsCloseOnlyTheirConnection)
     RValue v;
     RValue_SetReal(&v, 3);
     list->Add(&v);
-    const int32_t listId = g_DsListTable.Add(list);
+    const int32_t listId = Ds_ListTable().Add(list);
 
     struct Row {
         const char* what;
@@ -196,7 +196,7 @@ TEST_F(DebugLink, MalformedRequestsCloseOnlyTheirConnection)
         for (int i = 0; i < 20 && g_Debugger.client; ++i) Pump();
         EXPECT_FALSE(g_Debugger.paused) << row.what;
     }
-    ASSERT_EQ(g_DsListTable.Get(listId), list);
+    ASSERT_EQ(Ds_ListTable().Get(listId), list);
     EXPECT_EQ(list->Size(), 1);
     EXPECT_EQ(list->ValueAt(0)->val, 3);
 }
@@ -226,17 +226,17 @@ TEST_F(DebugLink, DataStructurePagesAndCellWrites)
             RValue_SetReal(&v, i);
             l->Add(&v);
         }
-        return g_DsListTable.Add(l);
+        return Ds_ListTable().Add(l);
     };
     const int32_t small = makeList(3), large = makeList(60);
-    const int32_t grid20 = g_DsGridTable.Add(new CDS_Table(20, 20));
-    const int32_t grid21 = g_DsGridTable.Add(new CDS_Table(21, 20));
+    const int32_t grid20 = Ds_GridTable().Add(new CDS_Table(20, 20));
+    const int32_t grid21 = Ds_GridTable().Add(new CDS_Table(21, 20));
     auto* queue = new CDS_Queue();
     RValue q;
     RValue_SetReal(&q, 8);
     queue->Enqueue(&q);
     queue->Enqueue(&q);
-    const int32_t queueId = g_DsQueueTable.Add(queue);
+    const int32_t queueId = Ds_QueueTable().Add(queue);
 
     CDebugTestClient client(&Pump);
     ASSERT_TRUE(client.Connect(port));
@@ -295,7 +295,7 @@ TEST_F(DebugLink, DataStructurePagesAndCellWrites)
             CDebugRequest(17).U32(c.kind).S32(c.id).S32(c.index).U32(0).U32(1).String("written"));
         EXPECT_EQ(w.U32(), c.expected) << c.kind << " " << c.index;
     }
-    EXPECT_STREQ(RValue_GetText(g_DsListTable.Get(small)->ValueAt(2)), "written");
+    EXPECT_STREQ(RValue_GetText(Ds_ListTable().Get(small)->ValueAt(2)), "written");
     EXPECT_STREQ(RValue_GetText(&queue->m_storage[queue->m_first + 1]), "written");
     EXPECT_EQ(queue->Size(), 2);
 }

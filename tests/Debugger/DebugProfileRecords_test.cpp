@@ -196,10 +196,10 @@ TEST_F(DebugProfileRecords, TheNewerFormatSendsNoRecordsButItsTags)
     LoadGame(2);
     // Tags are given when the game keeps its debugger on.
     struct Keep {
-        uint8_t disabled = g_GameHeader.debuggerDisabled;
-        ~Keep() { g_GameHeader.debuggerDisabled = disabled; }
+        uint8_t disabled = GameHeader_Get().debuggerDisabled;
+        ~Keep() { GameHeader_Get().debuggerDisabled = disabled; }
     } keep;
-    g_GameHeader.debuggerDisabled = 0;
+    GameHeader_Get().debuggerDisabled = 0;
     g_Profiler.Start(nullptr, 0);
     CDebugTestClient client(&Pump);
     ASSERT_TRUE(client.Connect(port));

@@ -60,8 +60,8 @@ int LiveMaps()
 {
     DsScopedLock lock;
     int live = 0;
-    for (int32_t id = 0; id < g_DsMapTable.count; ++id)
-        if (g_DsMapTable.entries[id]) ++live;
+    for (int32_t id = 0; id < Ds_MapTable().count; ++id)
+        if (Ds_MapTable().entries[id]) ++live;
     return live;
 }
 

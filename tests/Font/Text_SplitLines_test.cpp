@@ -21,9 +21,9 @@ protected:
         static uint8_t boxes[95][4];
         for (auto& b : boxes) b[0] = 0, b[1] = 0, b[2] = 10, b[3] = 12;
         m_font.InitBuiltin(boxes, 32, 126, -1, 256, 128);
-        g_NewerFormat = false;
+        Archive_SetNewerFormat(false);
     }
-    void TearDown() override { g_NewerFormat = false; }
+    void TearDown() override { Archive_SetNewerFormat(false); }
 
     std::vector<std::string> Lines(const std::string& text, int32_t width = -1)
     {
@@ -74,7 +74,7 @@ TEST_F(TextSplitTest, TheScriptsStringIsNotChanged)
 
 TEST_F(TextSplitTest, NewerGamesKeepTheHash)
 {
-    g_NewerFormat = true;
+    Archive_SetNewerFormat(true);
     EXPECT_EQ(Lines("a#b"), L{"a#b"});
 }
 

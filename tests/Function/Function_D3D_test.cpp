@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         CBuiltinTest::SetUp();
-        m_newer = g_NewerFormat;
+        m_newer = Archive_NewerFormat();
         GpuDevice_Set(&m_device);
         VertexBatch_FreeAll();
         CGpuState::Reset();
@@ -46,14 +46,14 @@ protected:
         Model3D_FreeAll();
         Buffer_DeleteAll();
         GpuDevice_Set(nullptr);
-        g_NewerFormat = m_newer;
+        Archive_SetNewerFormat(m_newer);
         CBuiltinTest::TearDown();
     }
     // The builtins of an older- or a newer-format game.
     void Register(bool newer)
     {
         Code_Function_Free();
-        g_NewerFormat = newer;
+        Archive_SetNewerFormat(newer);
         Builtins_RegisterGraphics3D();
     }
     size_t DrawnVertices()

@@ -22,13 +22,13 @@ protected:
     }
     static std::string Cell(double grid, int x, int y)
     {
-        CDS_Table* table = g_DsGridTable.Get(int32_t(grid));
+        CDS_Table* table = Ds_GridTable().Get(int32_t(grid));
         if (!table || !table->Inside(x, y)) return "<outside>";
         const RValue* cell = table->Cell(x, y);
         return RValue_Kind(cell) == VALUE_STRING ? RValue_GetText(cell) : "<not a string>";
     }
-    static int Width(double grid) { return g_DsGridTable.Get(int32_t(grid))->m_width; }
-    static int Height(double grid) { return g_DsGridTable.Get(int32_t(grid))->m_height; }
+    static int Width(double grid) { return Ds_GridTable().Get(int32_t(grid))->m_width; }
+    static int Height(double grid) { return Ds_GridTable().Get(int32_t(grid))->m_height; }
 };
 
 TEST_F(LoadCsv, SaveAreaFileBecomesAGridOfStrings)
@@ -73,11 +73,11 @@ TEST_F(LoadCsv, AGridFarLargerThanItsFileIsRefused)
     std::string text(8192, ',');
     text += std::string(4096, '\n');
     fa::WriteAll(save / "wide.csv", text);
-    const tagIConsole* before = g_DebugConsole;
+    const tagIConsole* before = Console_Debug();
     fa::RecordingConsole debug;
-    g_DebugConsole = &debug;
+    Console_SetDebug(&debug);
     EXPECT_EQ(Real("load_csv", {Str("wide.csv")}), -1.0);
-    g_DebugConsole = const_cast<tagIConsole*>(before);
+    Console_SetDebug(const_cast<tagIConsole*>(before));
     EXPECT_NE(debug.text.find("too large"), std::string::npos);
 }
 

@@ -207,10 +207,10 @@ TEST_F(SaveNames, AFailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile)
         {"game_save", "keep.dat",
          [&]() -> Outcome {
              // A saved game of an empty run is small; a long caption makes it large.
-             const std::string caption = g_RunState.captionScore;
-             g_RunState.captionScore = big;
+             const std::string caption = RunState_Get().captionScore;
+             RunState_Get().captionScore = big;
              const bool ok = GameSave_ToFile("keep.dat");
-             g_RunState.captionScore = caption;
+             RunState_Get().captionScore = caption;
              return ok;
          }},
     };
@@ -337,14 +337,14 @@ TEST_F(SaveNames, NoWriterOrReaderLeavesTheSaveArea)
         // Unsanitised, this project name would make root/outside the save area.
         fs::create_directories(root / "xdg");
         setenv("XDG_DATA_HOME", (root / "xdg").string().c_str(), 1);
-        g_GameHeader.projectName = "../outside";
+        GameHeader_Get().projectName = "../outside";
         Runner_SetSaveDirectory("");
         const fs::path area = Runner_GetSaveDirectory();
         fa::WriteAll(area / "src.txt", "W");
         fa::WriteAll(area / "pack.zip", pack);
     };
     auto leave = [&] {
-        g_GameHeader.projectName.clear();
+        GameHeader_Get().projectName.clear();
         SetOrUnset("XDG_DATA_HOME", oldXdg ? keptXdg.c_str() : nullptr);
         Runner_SetSaveDirectory(save.string() + "/");
     };

@@ -154,8 +154,8 @@ TEST_F(ProcessBuiltins, ProgramsCommandLineAndEnvironment)
     EXPECT_EQ(Text("parameter_string", {vt::Real(0)}), CommandLine_GetWord(0));
     EXPECT_EQ(Text("parameter_string", {vt::Real(count)}), "");
     EXPECT_EQ(Text("parameter_string", {vt::Real(-1)}), "");
-    g_Switches = CommandLineSwitches{};
-    g_Switches.headless = true;
+    Switches_Get() = CommandLineSwitches{};
+    Switches_Get().headless = true;
 
     setenv("BRANTLE_FILE_TEST", "value", 1);
     EXPECT_EQ(Text("environment_get_variable", {Str("BRANTLE_FILE_TEST")}), "value");

@@ -23,9 +23,9 @@ protected:
     void SetUp() override
     {
         fa::FileAreaTest::SetUp();
-        m_oldDebug = g_DebugConsole;
-        g_DebugConsole = &debug;
-        g_GameHeader.featureMask = ~0ull;
+        m_oldDebug = Console_Debug();
+        Console_SetDebug(&debug);
+        GameHeader_Get().featureMask = ~0ull;
         Host_SetPads(&pads);
         Gamepad_RegisterBuiltins();
         GamepadMapping_Clear();
@@ -41,7 +41,7 @@ protected:
         Gamepad_Shutdown();
         GamepadMapping_Clear();
         Host_SetPads(nullptr);
-        g_DebugConsole = m_oldDebug;
+        Console_SetDebug(m_oldDebug);
         fa::FileAreaTest::TearDown();
     }
     CFakePads pads;

@@ -14,12 +14,12 @@ protected:
     void SetUp() override
     {
         CBuiltinTest::SetUp();
-        g_NewerFormat = true;
+        Archive_SetNewerFormat(true);
         Gesture_RegisterBuiltins();
     }
     void TearDown() override
     {
-        g_NewerFormat = false;
+        Archive_SetNewerFormat(false);
         CBuiltinTest::TearDown();
     }
 };
@@ -49,7 +49,7 @@ TEST_F(GestureBuiltins, SettingsReadBackAsSet)
 TEST_F(GestureBuiltins, OlderFormatRegistersNone)
 {
     Code_Function_Free();
-    g_NewerFormat = false;
+    Archive_SetNewerFormat(false);
     Gesture_RegisterBuiltins();
     int32_t id = -1;
     EXPECT_FALSE(Builtin_FindByName("gesture_drag_time", &id));

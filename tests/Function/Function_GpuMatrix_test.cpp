@@ -22,18 +22,18 @@ protected:
     void SetUp() override
     {
         CBuiltinTest::SetUp();
-        m_newer = g_NewerFormat;
-        g_NewerFormat = true;
+        m_newer = Archive_NewerFormat();
+        Archive_SetNewerFormat(true);
         Builtins_RegisterGraphics3D();
         GpuDevice_Set(&m_device);
-        m_savedConsole = g_DebugConsole;
-        g_DebugConsole = &m_console;
+        m_savedConsole = Console_Debug();
+        Console_SetDebug(&m_console);
     }
     void TearDown() override
     {
-        g_DebugConsole = m_savedConsole;
+        Console_SetDebug(m_savedConsole);
         GpuDevice_Set(nullptr);
-        g_NewerFormat = m_newer;
+        Archive_SetNewerFormat(m_newer);
         CBuiltinTest::TearDown();
     }
 
@@ -282,9 +282,9 @@ TEST_F(GpuMatrixBuiltins, PushAndPopFromScripts)
 
 TEST(GpuMatrixRegistration, TheGameFormatChoosesTheNames)
 {
-    const bool newer = g_NewerFormat;
+    const bool newer = Archive_NewerFormat();
     for (bool format : {false, true}) {
-        g_NewerFormat = format;
+        Archive_SetNewerFormat(format);
         Code_Function_Free();
         Builtins_RegisterGraphics3D();
         int32_t id = 0;
@@ -295,7 +295,7 @@ TEST(GpuMatrixRegistration, TheGameFormatChoosesTheNames)
         EXPECT_TRUE(Builtin_FindByName("draw_flush", &id));
     }
     Code_Function_Free();
-    g_NewerFormat = newer;
+    Archive_SetNewerFormat(newer);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         CBuiltinTest::SetUp();
-        g_NewerFormat = false;
+        Archive_SetNewerFormat(false);
         Interaction_RegisterBuiltins();
         Host_SetPads(&m_pads);
     }
@@ -100,12 +100,12 @@ TEST_F(LegacyJoystick, ControllerComesFirstAndReadsUpAsTheTopRow)
 TEST_F(LegacyJoystick, NewerFormatHasNoJoystickBuiltins)
 {
     Code_Function_Free();
-    g_NewerFormat = true;
+    Archive_SetNewerFormat(true);
     Interaction_RegisterBuiltins();
     int32_t id = -1;
     EXPECT_FALSE(Builtin_FindByName("joystick_exists", &id));
     EXPECT_TRUE(Builtin_FindByName("keyboard_clear", &id));
-    g_NewerFormat = false;
+    Archive_SetNewerFormat(false);
 }
 
 } // namespace

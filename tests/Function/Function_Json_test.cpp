@@ -56,7 +56,7 @@ TEST_F(Json, TextsThatAreNotObjectsBecomeTheDefaultMember)
     const RValue* list = Member(array, "default");
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->kind & KIND_MARK_NESTED_LIST);
-    CDS_List* l = g_DsListTable.Get(int32_t(list->val));
+    CDS_List* l = Ds_ListTable().Get(int32_t(list->val));
     ASSERT_NE(l, nullptr);
     ASSERT_EQ(l->Size(), 2);
     EXPECT_EQ(l->ValueAt(1)->val, 2.0);
@@ -77,7 +77,7 @@ TEST_F(Json, ObjectsBecomeMapsWithNestedStructuresAndNoNullMembers)
     const RValue* inner = Member(map, "inner");
     ASSERT_TRUE(inner->kind & KIND_MARK_NESTED_MAP);
     EXPECT_EQ(vt::Text(*Member(inner->val, "s")), "x");
-    CDS_List* l = g_DsListTable.Get(int32_t(Member(map, "l")->val));
+    CDS_List* l = Ds_ListTable().Get(int32_t(Member(map, "l")->val));
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(RValue_Kind(l->ValueAt(0)), VALUE_REAL); // a null element is the real 0
     EXPECT_EQ(l->ValueAt(0)->val, 0.0);

@@ -36,16 +36,16 @@ protected:
     void SetUp() override
     {
         CBuiltinTest::SetUp();
-        m_savedConsole = g_OutputConsole;
-        g_OutputConsole = &m_console;
-        m_savedTimer = g_GameTimer;
-        m_savedOverlay = g_Switches.debugOverlay;
+        m_savedConsole = Console_Output();
+        Console_SetOutput(&m_console);
+        m_savedTimer = Frame_GameTimer();
+        m_savedOverlay = Switches_Get().debugOverlay;
     }
     void TearDown() override
     {
-        g_OutputConsole = m_savedConsole;
-        g_GameTimer = m_savedTimer;
-        g_Switches.debugOverlay = m_savedOverlay;
+        Console_SetOutput(m_savedConsole);
+        Frame_GameTimer() = m_savedTimer;
+        Switches_Get().debugOverlay = m_savedOverlay;
         g_VMDebugFlags = VMDebugFlags{};
         CBuiltinTest::TearDown();
     }
@@ -75,10 +75,10 @@ TEST_F(MiscBuiltins, RegistersItsFamilyInOrder)
     // Library calls are registered unless this is a Steam run.
     for (const bool steam : {false, true}) {
         SCOPED_TRACE(steam ? "steam run" : "ordinary run");
-        g_Switches.steam = steam;
+        Switches_Get().steam = steam;
         Code_Function_Free();
         Function_Misc_Register();
-        g_Switches.steam = false;
+        Switches_Get().steam = false;
         std::vector<std::string> expected{"event_inherited", "event_perform", "event_user", "event_perform_object"};
         if (!steam) expected.insert(expected.end(), library.begin(), library.end());
         expected.insert(expected.end(), rest.begin(), rest.end());
@@ -103,13 +103,13 @@ TEST_F(MiscBuiltins, GameSpeed)
     EXPECT_EQ(Num("game_get_speed", {R(0)}), 60);
     EXPECT_EQ(Num("game_get_speed", {R(1)}), 16666.666666666668);
     Call("game_set_speed", {R(16666), R(1)});
-    EXPECT_EQ(g_GameTimer.targetRate, 60.00240009600384);
+    EXPECT_EQ(Frame_GameTimer().targetRate, 60.00240009600384);
     Call("game_set_speed", {R(30), R(5)});  // unknown type: unchanged
-    EXPECT_EQ(g_GameTimer.targetRate, 60.00240009600384);
+    EXPECT_EQ(Frame_GameTimer().targetRate, 60.00240009600384);
     Call("game_set_speed", {R(-1), R(0)});
     EXPECT_TRUE(LastReportHas("game_set_speed() - game time can't run backwards"));
     EXPECT_FALSE(Error_GetState().aborting);
-    EXPECT_EQ(g_GameTimer.targetRate, 60.00240009600384);
+    EXPECT_EQ(Frame_GameTimer().targetRate, 60.00240009600384);
     Call("game_set_speed", {R(0), R(1)});
     EXPECT_EQ(Num("game_get_speed", {R(0)}), 0);
 }
@@ -158,11 +158,11 @@ TEST_F(MiscBuiltins, DebugEventCommandsAndOverlay)
     Call("debug_event", {S("")});
     EXPECT_EQ(Error_RuntimeMessageCount(), 0);
 
-    g_Switches.debugOverlay = 0x10;
+    Switches_Get().debugOverlay = 0x10;
     Call("show_debug_overlay", {Bool(1)});
-    EXPECT_EQ(g_Switches.debugOverlay, 0x12);
+    EXPECT_EQ(Switches_Get().debugOverlay, 0x12);
     Call("show_debug_overlay", {R(0)});
-    EXPECT_EQ(g_Switches.debugOverlay, 0x10);
+    EXPECT_EQ(Switches_Get().debugOverlay, 0x10);
 }
 
 TEST_F(MiscBuiltins, CallstackListsFramesInnermostFirstThenZero)

@@ -20,7 +20,7 @@ protected:
     }
     void TearDown() override
     {
-        g_NewerFormat = false;
+        Archive_SetNewerFormat(false);
         CBuiltinTest::TearDown();
     }
     static bool Registered(const char* name)
@@ -92,7 +92,7 @@ TEST_F(ParticleBuiltins, LayerBuiltinsOnlyInNewerFormatGames)
     EXPECT_TRUE(Registered("part_system_drawit"));
 
     Code_Function_Free();
-    g_NewerFormat = true;
+    Archive_SetNewerFormat(true);
     Function_Particle_Register();
     EXPECT_TRUE(Registered("part_system_create_layer"));
     const double s = Num("part_system_create", {});

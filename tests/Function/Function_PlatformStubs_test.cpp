@@ -38,12 +38,12 @@ protected:
         Function_PushStubs_Register();
         Function_PlatformStubs_Register();
         Function_Win8Stubs_Register();
-        m_saved = g_OutputConsole;
-        g_OutputConsole = &m_console;
+        m_saved = Console_Output();
+        Console_SetOutput(&m_console);
     }
     void TearDown() override
     {
-        g_OutputConsole = m_saved;
+        Console_SetOutput(m_saved);
         CBuiltinTest::TearDown();
     }
     std::string TakeConsole()

@@ -388,16 +388,16 @@ TEST(ResourceRegistration, FormatOnlyRowsFollowTheVersionFlag)
         {true, {"room_set_viewport", "room_get_viewport", "room_get_camera", "room_set_camera"},
          {"room_set_view", "object_get_depth", "object_set_depth"}},
     };
-    const bool saved = g_NewerFormat;
+    const bool saved = Archive_NewerFormat();
     for (const Case& c : cases) {
-        g_NewerFormat = c.newerFormat;
+        Archive_SetNewerFormat(c.newerFormat);
         Code_Function_Free();
         Function_Resource_Register();
         int32_t id = -1;
         for (const char* name : c.present) EXPECT_TRUE(Builtin_FindByName(name, &id)) << name << " " << c.newerFormat;
         for (const char* name : c.absent) EXPECT_FALSE(Builtin_FindByName(name, &id)) << name << " " << c.newerFormat;
     }
-    g_NewerFormat = saved;
+    Archive_SetNewerFormat(saved);
     Code_Function_Free();
 }
 
@@ -405,8 +405,8 @@ TEST(ResourceRegistration, FormatOnlyRowsFollowTheVersionFlag)
 // room or view; cameras by view, -1 when missing.
 TEST_F(RoomResourceBuiltins, ViewportsAndCamerasInNewerFormatGames)
 {
-    const bool saved = g_NewerFormat;
-    g_NewerFormat = true;
+    const bool saved = Archive_NewerFormat();
+    Archive_SetNewerFormat(true);
     Code_Function_Free();
     Function_Resource_Register();
     const double r = Num("room_add", {});
@@ -426,7 +426,7 @@ TEST_F(RoomResourceBuiltins, ViewportsAndCamerasInNewerFormatGames)
     EXPECT_EQ(viewport(40, 0), (std::vector<double>{0, 0, 0, 0, 0}));
     EXPECT_EQ(Num("room_get_camera", {R(r), R(3)}), 42);
     EXPECT_EQ(Num("room_get_camera", {R(r), R(-1)}), -1);
-    g_NewerFormat = saved;
+    Archive_SetNewerFormat(saved);
 }
 
 }  // namespace Function_Resource_test

@@ -220,10 +220,10 @@ TEST_F(SurfaceBuiltins, GrabbingClipsToTheSurfaceAndRefusesHugeBlocks)
 
     // Half outside: the inside part sits at its offset, the rest is zero.
     TErrStreamConsole console;
-    tagIConsole* saved = g_DebugConsole;
-    g_DebugConsole = &console;
+    tagIConsole* saved = Console_Debug();
+    Console_SetDebug(&console);
     TBitmap* part = SurfaceTable_GrabBitmap(s, -2, 6, 4, 4);
-    g_DebugConsole = saved;
+    Console_SetDebug(saved);
     EXPECT_STREQ(console.Text(), "Trying to grab data from outside surface bounds: x = -2, y = 6, w = 4, h = 4\n");
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->GetWidth(), 4);

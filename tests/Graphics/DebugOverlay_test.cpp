@@ -254,14 +254,14 @@ TEST_F(DebugOverlayTest, BannerSwitchesFollowTheMouse)
         Switches_SetDebugOverlay(c.flags);
         click(c.x, c.y);
         DebugOverlay_HandleMouse();
-        EXPECT_EQ(g_Switches.debugOverlay, c.after) << c.x << "," << c.y;
+        EXPECT_EQ(Switches_Get().debugOverlay, c.after) << c.x << "," << c.y;
     }
     // A window without size scales nothing and changes nothing.
     d.clientWidth = 0;
     Switches_SetDebugOverlay(all);
     click(600, 85);
     DebugOverlay_HandleMouse();
-    EXPECT_EQ(g_Switches.debugOverlay, all);
+    EXPECT_EQ(Switches_Get().debugOverlay, all);
 }
 
 TEST_F(DebugOverlayTest, TapSequencesAdvanceOnMatchesAndRestartOnAMiss)

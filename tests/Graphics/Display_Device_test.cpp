@@ -46,15 +46,15 @@ class DisplayDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_switches = g_Switches;
-        m_savedQuiet = g_QuietConsole;
-        g_QuietConsole = &m_log;
+        m_switches = Switches_Get();
+        m_savedQuiet = Console_Quiet();
+        Console_SetQuiet(&m_log);
     }
     void TearDown() override
     {
         Graphics_Shutdown();
         m_video.reset();
-        g_QuietConsole = m_savedQuiet;
+        Console_SetQuiet(m_savedQuiet);
         Switches_Set(m_switches);
         VertexBatch_SetIntelWorkaround(false);
         VertexBatch_SetMethod(VertexBufferMethod_Ring);

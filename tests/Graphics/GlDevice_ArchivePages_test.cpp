@@ -70,7 +70,7 @@ TEST(GlArchivePages, PngAndJpegPagesDrawAsDecoded)
             DecodedImage expected;
             ASSERT_TRUE(Image_Decode(pages[size_t(page)].data(), pages[size_t(page)].size(), expected));
             uint32_t offset = 0;
-            ASSERT_TRUE(r.U32(g_GameArchive.texturePageList + 4 + 4 * uint32_t(page), &offset));
+            ASSERT_TRUE(r.U32(GameArchive_Get().texturePageList + 4 + 4 * uint32_t(page), &offset));
             auto* item = reinterpret_cast<TexturePageItem*>(a.Bytes().data() + offset);
             ASSERT_NE(TextureList_GetHandle(item->Get(TexturePageItem::TextureId)), nullptr) << page;
 

@@ -188,8 +188,8 @@ TEST_F(GpuStateReadBackTest, StatesShowInThePixels)
          [](auto& t) { t.Rect(0, 0, 64, 48, 0xFF00FF00u); }, 20, 20, 0xFF00FF00u},
     };
     TErrStreamConsole console;
-    tagIConsole* saved = g_DebugConsole;
-    g_DebugConsole = &console;
+    tagIConsole* saved = Console_Debug();
+    Console_SetDebug(&console);
     for (const Case& c : cases) {
         CGpuState::Reset();
         Clear();
@@ -198,7 +198,7 @@ TEST_F(GpuStateReadBackTest, StatesShowInThePixels)
         const uint32_t got = Pixel(c.x, c.y);
         EXPECT_TRUE(Near(got, c.expected)) << c.name << ": " << Hex(got) << " not " << Hex(c.expected);
     }
-    g_DebugConsole = saved;
+    Console_SetDebug(saved);
 }
 
 // Render targets keep their rows top first; culling still goes by the turn

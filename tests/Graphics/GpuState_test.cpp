@@ -24,14 +24,14 @@ protected:
     void SetUp() override
     {
         CGraphicsTest::SetUp();
-        m_savedConsole = g_DebugConsole;
-        g_DebugConsole = &m_console;
+        m_savedConsole = Console_Debug();
+        Console_SetDebug(&m_console);
         VertexBatch_Flush();  // everything Reset left pending
         m_device.ClearCalls();
     }
     void TearDown() override
     {
-        g_DebugConsole = m_savedConsole;
+        Console_SetDebug(m_savedConsole);
         CGraphicsTest::TearDown();
     }
 

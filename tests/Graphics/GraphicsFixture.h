@@ -13,7 +13,7 @@ class CGraphicsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_switches = g_Switches;
+        m_switches = Switches_Get();
         GpuDevice_Set(&m_device);
         VertexBatch_FreeAll();
         VertexBatch_SetMethod(VertexBufferMethod_Ring);

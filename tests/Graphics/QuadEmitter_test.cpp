@@ -192,7 +192,7 @@ TEST_F(QuadEmitterTest, TiledDrawing)
 // the single quad; a flat camera, no camera, or an older-format game tile.
 TEST_F(QuadEmitterTest, TiledDrawingGivesOneQuadOnlyThroughAPerspectiveCameraOfANewerGame)
 {
-    const bool savedNewer = g_NewerFormat;
+    const bool savedNewer = Archive_NewerFormat();
     CViewCamera* camera = CCameraManager::Create();
     camera->SetViewWidth(100);
     camera->SetViewHeight(100);
@@ -208,7 +208,7 @@ TEST_F(QuadEmitterTest, TiledDrawingGivesOneQuadOnlyThroughAPerspectiveCameraOfA
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "newer " << c.newer << ", camera " << c.camera);
-        g_NewerFormat = c.newer;
+        Archive_SetNewerFormat(c.newer);
         camera->BuildOrthoView(50, 50);
         if (c.camera == 2) camera->SetProjMat(perspective);
         CCameraManager::SetActive(c.camera == 0 ? -1 : camera->GetId());
@@ -216,7 +216,7 @@ TEST_F(QuadEmitterTest, TiledDrawingGivesOneQuadOnlyThroughAPerspectiveCameraOfA
         EXPECT_EQ(Drawn().size() > 6, c.tiles);
     }
     CCameraManager::Clear();
-    g_NewerFormat = savedNewer;
+    Archive_SetNewerFormat(savedNewer);
 }
 
 TEST_F(QuadEmitterTest, NullItemsAndUnusableIdsDrawNothing)

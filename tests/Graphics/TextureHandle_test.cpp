@@ -29,7 +29,7 @@ protected:
         // The ids below are counted from an empty list, whatever an earlier
         // test loaded.
         TextureList_FreeAll();
-        m_saved = g_GameArchive;
+        m_saved = GameArchive_Get();
         m_image.assign(128, 0);
         PutU32(m_image, 16, 3);
         PutU32(m_image, 20, 40);

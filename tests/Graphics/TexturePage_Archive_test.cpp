@@ -42,7 +42,7 @@ TEST_F(TexturePageArchiveTest, LoadedItemsResolveAndDraw)
         CArchiveReader r(a.Bytes().data(), a.Bytes().size());
         for (uint32_t i = 0; i < 2; ++i) {
             uint32_t offset = 0;
-            ASSERT_TRUE(r.U32(g_GameArchive.texturePageList + 4 + 4 * i, &offset));
+            ASSERT_TRUE(r.U32(GameArchive_Get().texturePageList + 4 + 4 * i, &offset));
             items.push_back(reinterpret_cast<intptr_t>(a.Bytes().data() + offset));
         }
         for (intptr_t handle : items) {
@@ -53,7 +53,7 @@ TEST_F(TexturePageArchiveTest, LoadedItemsResolveAndDraw)
         }
         // The first item names page 1, whose texture id the loader wrote in.
         auto* first = const_cast<TexturePageItem*>(TextureHandle_Resolve(items[0]).item);
-        EXPECT_EQ(first->Get(TexturePageItem::TextureId), g_GameArchive.textureIds[1]);
+        EXPECT_EQ(first->Get(TexturePageItem::TextureId), GameArchive_Get().textureIds[1]);
         ASSERT_TRUE(PageQuad_Draw(first, 0, 0));
         VertexBatch_Flush();
         EXPECT_EQ(m_device.Draws().size(), 1u);

@@ -21,14 +21,14 @@ protected:
     void SetUp() override
     {
         CGraphicsTest::SetUp();
-        m_newer = g_NewerFormat;
+        m_newer = Archive_NewerFormat();
         Transform_ResetAll();
         Graphics_Reset3DMode();
         TransformStack_Clear();
     }
     void TearDown() override
     {
-        g_NewerFormat = m_newer;
+        Archive_SetNewerFormat(m_newer);
         Graphics_Reset3DMode();
         Draw_SetDepth(0);
         Transform_ResetAll();
@@ -88,7 +88,7 @@ TEST_F(TransformTest, DrawingDepthFollowsTheModeAndFormat)
         {true, false, 50, 50},       {true, false, 20000, 16000},
     };
     for (const Case& c : cases) {
-        g_NewerFormat = c.newer;
+        Archive_SetNewerFormat(c.newer);
         Graphics_Set3DMode(c.mode3d);
         Draw_SetDepth(c.in);
         EXPECT_EQ(Draw_GetDepth(), c.out) << c.newer << c.mode3d << " " << c.in;

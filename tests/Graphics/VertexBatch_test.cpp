@@ -298,7 +298,7 @@ TEST_F(VertexBatchStorageTest, SwitchesAndOptionsChooseTheMethod)
         {{"prog", "-novb"}, "[Windows]\nVertexBufferMethod=0\n", VertexBufferMethod_UserPointer},
     };
     for (const Case& c : cases) {
-        g_Switches = CommandLineSwitches{};
+        Switches_Get() = CommandLineSwitches{};
         CommandLine_Parse(c.args);
         IniFile options;
         options.OpenFromText(c.ini, std::strlen(c.ini));

@@ -49,7 +49,7 @@ class WindowCreateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_switches = g_Switches;
+        m_switches = Switches_Get();
         CommandLineSwitches s = m_switches;
         s.headless = true;
         Switches_Set(s);

@@ -124,7 +124,7 @@ TEST(WindowViewPorts, NewerFormatMapsThroughTheRecordsCamera)
     camera->SetViewHeight(120);
     camera->SetViewAngle(90);
     camera->BuildOrthoView(280, 160);
-    g_NewerFormat = true;
+    Archive_SetNewerFormat(true);
     // The camera shows (200, 100, 160 x 120) turned by 90 degrees in a
     // 320 x 240 port; the record's own rectangle and angle are not used.
     ViewPort_Set(1, 0, 0, 320, 240, 0, 0, 1, 1, 0, -1, camera->GetId());
@@ -148,7 +148,7 @@ TEST(WindowViewPorts, NewerFormatMapsThroughTheRecordsCamera)
     View_RoomToPort(2, 5.4f, 6.6f, px, py);
     EXPECT_EQ(px, 5);
     EXPECT_EQ(py, 7);
-    g_NewerFormat = false;
+    Archive_SetNewerFormat(false);
 }
 
 } // namespace

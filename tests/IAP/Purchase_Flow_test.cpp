@@ -81,13 +81,13 @@ protected:
     void SetUp() override
     {
         CRoomGame::SetUp();
-        m_old = g_OutputConsole;
-        g_OutputConsole = &console;
+        m_old = Console_Output();
+        Console_SetOutput(&console);
         s_seen.clear();
     }
     void TearDown() override
     {
-        g_OutputConsole = m_old;
+        Console_SetOutput(m_old);
         CRoomGame::TearDown();
         DataStructures_FreeAll();
     }
@@ -108,7 +108,7 @@ protected:
         Function_IAP_Register();
         Hooks()[0] = create;
         Hooks()[1] = [](CInstance* self, CInstance*) {
-            const int32_t map = Purchase_DataMapId;
+            const int32_t map = Purchase_GetDataMapId();
             s_seen.push_back({Field(map, "type"), Field(map, "status"), Field(map, "index"), Field(map, "product"),
                               Field(map, "consumed"), Field(map, "response"), Num("iap_store_status", self),
                               Num("iap_is_purchased", self, {"sword"})});
@@ -148,7 +148,7 @@ protected:
     static int32_t ProductList(const std::vector<const char*>& ids)
     {
         const int32_t list = DsList_CreateEmpty();
-        CDS_List* l = g_DsListTable.Get(list);
+        CDS_List* l = Ds_ListTable().Get(list);
         for (const char* id : ids) {
             RValue v;
             RValue_SetReal(&v, id ? DsMap_CreateFromPairs({{"id", 0, id}, {"title", 0, id}, {"price", 2, nullptr}}) : -1);
@@ -190,7 +190,7 @@ TEST_F(CPurchaseGame, WithoutAStoreActivationIsAnsweredUnavailableOnceAndRequest
     EXPECT_EQ(s_seen[0].type, "0");
     EXPECT_EQ(s_seen[0].status, "-1");
     EXPECT_EQ(s_seen[0].state, -1);
-    EXPECT_EQ(Purchase_DataMapId, -1);  // only while the event runs
+    EXPECT_EQ(Purchase_GetDataMapId(), -1);  // only while the event runs
 
     // A list entry of -1 leaves its position empty.
     const int32_t details = DsMap_CreateEmpty();
@@ -203,8 +203,8 @@ TEST_F(CPurchaseGame, WithoutAStoreActivationIsAnsweredUnavailableOnceAndRequest
     // that does not exist is a script error.
     const int32_t ids = DsList_CreateEmpty();
     Num("iap_enumerate_products", {double(ids)});
-    ASSERT_EQ(g_DsListTable.Get(ids)->Size(), 2);
-    EXPECT_STREQ(RValue_GetText(g_DsListTable.Get(ids)->ValueAt(1)), "shield");
+    ASSERT_EQ(Ds_ListTable().Get(ids)->Size(), 2);
+    EXPECT_STREQ(RValue_GetText(Ds_ListTable().Get(ids)->ValueAt(1)), "shield");
     Num("iap_enumerate_products", {double(ids + 50)});
     EXPECT_STREQ(Error_LastRuntimeMessage(), "Data structure with index does not exist.");
 

@@ -74,11 +74,11 @@ protected:
         m_oldGamePath = Runner_GameFilePath();
         Runner_SetGameFilePath((game / "data.win").string());
         Runner_FreeGameDirectory();
-        m_oldWorking = g_RunState.workingDirectory;
-        g_RunState.workingDirectory = game.string() + "/";
+        m_oldWorking = RunState_Get().workingDirectory;
+        RunState_Get().workingDirectory = game.string() + "/";
         Runner_SetSaveDirectory(save.string() + "/");
-        m_oldConsole = g_OutputConsole;
-        g_OutputConsole = &console;
+        m_oldConsole = Console_Output();
+        Console_SetOutput(&console);
         Code_Function_Free();
         Function_File_Register();
         Error_ClearLastRuntimeMessage();
@@ -93,9 +93,9 @@ protected:
         }
         Code_Function_Free();
         PathList_ResetAll();
-        g_OutputConsole = m_oldConsole;
+        Console_SetOutput(m_oldConsole);
         Runner_SetSaveDirectory("");
-        g_RunState.workingDirectory = m_oldWorking;
+        RunState_Get().workingDirectory = m_oldWorking;
         Runner_SetGameFilePath(m_oldGamePath);
         Runner_FreeGameDirectory();
         std::filesystem::current_path(m_oldCwd);

@@ -19,13 +19,13 @@ class GamepadMappingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_old = g_DebugConsole;
-        g_DebugConsole = &console;
+        m_old = Console_Debug();
+        Console_SetDebug(&console);
         GamepadMapping_Clear();
     }
     void TearDown() override
     {
-        g_DebugConsole = m_old;
+        Console_SetDebug(m_old);
         GamepadMapping_Clear();
     }
     fa::RecordingConsole console;

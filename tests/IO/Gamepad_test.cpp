@@ -22,7 +22,7 @@ class GamepadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_GameHeader.featureMask = ~0ull;
+        GameHeader_Get().featureMask = ~0ull;
         Host_SetPads(&pads);
         Events();
     }
@@ -181,7 +181,7 @@ TEST_F(GamepadTest, ControllerLostOnceAndFoundAgain)
 
 TEST_F(GamepadTest, ControllersNeedTheGameToAskForThem)
 {
-    g_GameHeader.featureMask = ~0ull & ~4ull;
+    GameHeader_Get().featureMask = ~0ull & ~4ull;
     pads.PlugController(7);
     Gamepad_BuildTable(8);
     EXPECT_FALSE(Gamepad_GetSlot(0)->Connected());

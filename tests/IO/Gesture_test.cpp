@@ -79,7 +79,7 @@ class Gestures : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_NewerFormat = true;
+        Archive_SetNewerFormat(true);
         s_now = 1000000;
         Timer_SetSource(&Clock, &Sleep);
         Timer_Init();
@@ -93,7 +93,7 @@ protected:
         Runner_InstallGestureHooks();
         Timer_SetSource(nullptr, nullptr);
         Timer_Init();
-        g_NewerFormat = false;
+        Archive_SetNewerFormat(false);
     }
     // One frame: the events so far reach the frame copy, then the
     // recognisers run; the clock then moves on by the frame's length.
@@ -212,7 +212,7 @@ TEST_F(Gestures, SlowLastMoveEndsTheDragWithoutAFlick)
 
 TEST_F(Gestures, OlderFormatMakesNoGestures)
 {
-    g_NewerFormat = false;
+    Archive_SetNewerFormat(false);
     QuickTouch(100, 100);
     IO_OnTouchDown(0, 100, 100);
     Frames(12);

@@ -108,10 +108,10 @@ TEST(IniFile, OptionsFileIsReadUpToACap)
         }
         ASSERT_EQ(fs::file_size(path), cap - 6 - 1 + tail);
         fa::RecordingConsole console;
-        tagIConsole* old = g_OutputConsole;
-        g_OutputConsole = &console;
+        tagIConsole* old = Console_Output();
+        Console_SetOutput(&console);
         IniFile ini(path, false);
-        g_OutputConsole = old;
+        Console_SetOutput(old);
         EXPECT_STREQ(ini.FindKey("S", "first"), "1");
         if (c.cut) {
             EXPECT_EQ(ini.FindKey("S", "last"), nullptr);

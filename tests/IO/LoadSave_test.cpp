@@ -133,7 +133,7 @@ TEST_F(LoadSave, FolderPrefixesCompareWholeNames)
     // A sibling folder whose name merely starts like the save folder's is outside it.
     Runner_SetSaveDirectory((root / "sa").string() + "/");
     fs::current_path(root / "save");
-    g_RunState.workingDirectory.clear();
+    RunState_Get().workingDirectory.clear();
     EXPECT_EQ(LoadSave_MapWritePath((root / "sav" / "x").string()), "");
     fs::current_path(game);
 }
@@ -147,7 +147,7 @@ TEST_F(LoadSave, TheGameFolderIsReadThroughTheWorkingFolder)
     const std::string inGame = (game / "a.txt").string();
     EXPECT_EQ(LoadSave_MapReadPath(inGame), inGame);
     EXPECT_EQ(LoadSave_MapReadPath("b.txt"), game.string() + "/b.txt");
-    g_RunState.workingDirectory.clear();
+    RunState_Get().workingDirectory.clear();
     EXPECT_EQ(LoadSave_MapReadPath(inGame), "");
     fs::current_path(game);
 }

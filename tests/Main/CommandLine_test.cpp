@@ -17,13 +17,13 @@ class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_Switches = CommandLineSwitches{};
+        Switches_Get() = CommandLineSwitches{};
         Runner_SetGameFilePath("");
         Timer_SetSleepMargin(10);
     }
     void TearDown() override
     {
-        g_Switches = CommandLineSwitches{};
+        Switches_Get() = CommandLineSwitches{};
         Runner_SetGameFilePath("");
         Timer_SetSleepMargin(10);
     }
@@ -75,32 +75,32 @@ TEST_F(CommandLineTest, SwitchesAndTheirArguments)
                        "-output", "out.txt", "-debugoutput", "dbg.txt", "-profiledump", "p.txt", "12",
                        "brplayer://abc/", "-manualvsync", "-unknown", "-exit"});
     EXPECT_EQ(Runner_GameFilePath(), "second.win");
-    EXPECT_TRUE(g_Switches.noAudio);
-    EXPECT_TRUE(g_Switches.headless);
-    EXPECT_EQ(g_Switches.outputFile, "out.txt");
-    EXPECT_EQ(g_Switches.debugOutputFile, "dbg.txt");
-    EXPECT_EQ(g_Switches.profileDumpFile, "p.txt");
-    EXPECT_EQ(g_Switches.profileFrames, 12);
-    EXPECT_EQ(g_Switches.launchArgument, "abc");
-    EXPECT_TRUE(g_Switches.manualVsync);
-    EXPECT_EQ(g_Switches.exitGame, "");  // a switch at the end takes an empty argument
+    EXPECT_TRUE(Switches_Get().noAudio);
+    EXPECT_TRUE(Switches_Get().headless);
+    EXPECT_EQ(Switches_Get().outputFile, "out.txt");
+    EXPECT_EQ(Switches_Get().debugOutputFile, "dbg.txt");
+    EXPECT_EQ(Switches_Get().profileDumpFile, "p.txt");
+    EXPECT_EQ(Switches_Get().profileFrames, 12);
+    EXPECT_EQ(Switches_Get().launchArgument, "abc");
+    EXPECT_TRUE(Switches_Get().manualVsync);
+    EXPECT_EQ(Switches_Get().exitGame, "");  // a switch at the end takes an empty argument
     EXPECT_EQ(CommandLine_GetWordCount(), 18);
 
     CommandLine_Parse({"prog", "brplayer:xyz"});
-    EXPECT_EQ(g_Switches.launchArgument, "xyz");
-    EXPECT_FALSE(g_Switches.noAudio);             // reset by every parse
-    EXPECT_EQ(g_Switches.outputFile, "out.txt");  // texts are kept
+    EXPECT_EQ(Switches_Get().launchArgument, "xyz");
+    EXPECT_FALSE(Switches_Get().noAudio);             // reset by every parse
+    EXPECT_EQ(Switches_Get().outputFile, "out.txt");  // texts are kept
 }
 
 TEST_F(CommandLineTest, DebugOnlyWithoutAGameFile)
 {
     CommandLine_Parse({"prog", "-debug"});
-    EXPECT_EQ(g_Switches.debugOverlay, 2);
+    EXPECT_EQ(Switches_Get().debugOverlay, 2);
     Runner_SetGameFilePath("/dir/data.win");
     CommandLine_Parse({"prog", "-debug"});
-    EXPECT_EQ(g_Switches.debugOverlay, 0);
+    EXPECT_EQ(Switches_Get().debugOverlay, 0);
     CommandLine_Parse({"prog", "-audiodebug"});
-    EXPECT_EQ(g_Switches.debugOverlay, 0x10);
+    EXPECT_EQ(Switches_Get().debugOverlay, 0x10);
 }
 
 TEST_F(CommandLineTest, MoreThanAHundredWordsAreAppliedButListedToAHundred)
@@ -110,7 +110,7 @@ TEST_F(CommandLineTest, MoreThanAHundredWordsAreAppliedButListedToAHundred)
     args.push_back("-noaudio");
     CommandLine_Parse(args);
     EXPECT_EQ(CommandLine_GetWordCount(), 100);
-    EXPECT_TRUE(g_Switches.noAudio);
+    EXPECT_TRUE(Switches_Get().noAudio);
     EXPECT_STREQ(CommandLine_GetWord(99), "w98");
     EXPECT_EQ(CommandLine_GetWord(100), nullptr);
 }
@@ -125,7 +125,7 @@ TEST_F(CommandLineTest, SleepMarginOfTheCommandLineBeatsTheOptionsFile)
     Options_ReadWindowsSection(&ini);
     EXPECT_EQ(Timer_GetSleepMargin(), 4);
 
-    g_Switches = CommandLineSwitches{};
+    Switches_Get() = CommandLineSwitches{};
     CommandLine_Parse({"prog"});
     Options_ReadWindowsSection(&ini);
     EXPECT_EQ(Timer_GetSleepMargin(), 8);
@@ -143,22 +143,22 @@ TEST_F(CommandLineTest, OptionsFileSections)
         "; comment\n[DEFAULT]\nDebug = 1\nTrace=0\n[Windows]\r\nVertexBufferMethod=2\r\n"
         "AlternateSyncMethod=1\n";
     ini.Parse(text.data(), text.size());
-    g_Switches.trace = true;
+    Switches_Get().trace = true;
     Options_ReadDefaultSection(&ini);
-    EXPECT_EQ(g_Switches.debugOverlay, 2);
-    EXPECT_FALSE(g_Switches.trace);
+    EXPECT_EQ(Switches_Get().debugOverlay, 2);
+    EXPECT_FALSE(Switches_Get().trace);
 
     Options_ReadWindowsSection(&ini);
-    EXPECT_FALSE(g_Switches.singleVertexBuffer);
-    EXPECT_TRUE(g_Switches.noVertexBuffer);
-    EXPECT_TRUE(g_Switches.manualVsync);
+    EXPECT_FALSE(Switches_Get().singleVertexBuffer);
+    EXPECT_TRUE(Switches_Get().noVertexBuffer);
+    EXPECT_TRUE(Switches_Get().manualVsync);
 
     // "-multivb" wins over the options file.
-    g_Switches = CommandLineSwitches{};
+    Switches_Get() = CommandLineSwitches{};
     CommandLine_Parse({"prog", "-multivb"});
     Options_ReadWindowsSection(&ini);
-    EXPECT_FALSE(g_Switches.singleVertexBuffer);
-    EXPECT_FALSE(g_Switches.noVertexBuffer);
+    EXPECT_FALSE(Switches_Get().singleVertexBuffer);
+    EXPECT_FALSE(Switches_Get().noVertexBuffer);
 }
 
 }  // namespace CommandLine_test

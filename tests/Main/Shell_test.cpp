@@ -119,16 +119,16 @@ TEST(ShellDirectories, SaveDirectoryFollowsTheProjectName)
     const std::string xdg = ::testing::TempDir() + "xdg_data";
     ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
     Runner_SetSaveDirectory("");
-    g_GameHeader.projectName.clear();
+    GameHeader_Get().projectName.clear();
     EXPECT_EQ(Runner_GetSaveDirectory(), "");
 
-    g_GameHeader.projectName = "Proj";
+    GameHeader_Get().projectName = "Proj";
     EXPECT_EQ(Runner_GetSaveDirectory(), xdg + "/Proj/");
-    g_GameHeader.projectName = "Other";  // cached until replaced
+    GameHeader_Get().projectName = "Other";  // cached until replaced
     EXPECT_EQ(Runner_GetSaveDirectory(), xdg + "/Proj/");
 
     Runner_SetSaveDirectory("");
-    g_GameHeader.projectName.clear();
+    GameHeader_Get().projectName.clear();
     ::unsetenv("XDG_DATA_HOME");
 }
 
@@ -150,8 +150,8 @@ TEST(ShellDirectories, SaveDirectoryStaysOneFolderInsideTheUserDataFolder)
 {
     const std::optional<std::string> oldHome = Current("HOME"), oldXdg = Current("XDG_DATA_HOME");
     fa::RecordingConsole console;
-    tagIConsole* oldConsole = g_OutputConsole;
-    g_OutputConsole = &console;
+    tagIConsole* oldConsole = Console_Output();
+    Console_SetOutput(&console);
     const std::string fallback = File_GetTempDirectory() + "/brantle-" + std::to_string(Host_UserId());
 
     struct Case {
@@ -180,14 +180,14 @@ TEST(ShellDirectories, SaveDirectoryStaysOneFolderInsideTheUserDataFolder)
         SetOrUnset("HOME", c.home);
         console.text.clear();
         Runner_SetSaveDirectory("");
-        g_GameHeader.projectName = c.project;
+        GameHeader_Get().projectName = c.project;
         EXPECT_EQ(Runner_GetSaveDirectory(), c.expected) << c.project;
         EXPECT_EQ(console.text.find(fallback) != std::string::npos, c.toldOfFallback) << console.text;
     }
 
     Runner_SetSaveDirectory("");
-    g_GameHeader.projectName.clear();
-    g_OutputConsole = oldConsole;
+    GameHeader_Get().projectName.clear();
+    Console_SetOutput(oldConsole);
     SetOrUnset("HOME", oldHome);
     SetOrUnset("XDG_DATA_HOME", oldXdg);
 }

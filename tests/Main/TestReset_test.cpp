@@ -15,17 +15,17 @@ TEST(TestReset, LeftoverRequestsAndSwitchesAreCleared)
 {
     Runner_PostQuit();
     Room_RequestAbort();
-    CommandLineSwitches s = g_Switches;
+    CommandLineSwitches s = Switches_Get();
     s.headless = false;
     s.noAudio = true;
     Switches_Set(s);
     RunState_StartRunning();
     TestReset_RunnerState();
     EXPECT_FALSE(Host_PumpEvents(nullptr));
-    EXPECT_EQ(Run_PendingRoom, RoomRequest::None);
-    EXPECT_TRUE(g_Switches.headless);
-    EXPECT_FALSE(g_Switches.noAudio);
-    EXPECT_EQ(g_RunState.running, 0);
+    EXPECT_EQ(Room_Pending(), RoomRequest::None);
+    EXPECT_TRUE(Switches_Get().headless);
+    EXPECT_FALSE(Switches_Get().noAudio);
+    EXPECT_EQ(RunState_Get().running, 0);
 }
 
 }  // namespace TestReset_test

@@ -195,7 +195,7 @@ TEST_F(MotionGrid, CellsAreCopiedIntoADsGridOfTheSameSize)
     const int32_t ds = DsGrid_New(3, 2);
     Call("mp_grid_to_ds_grid", nullptr, {g, double(ds)});
     std::string cells;
-    CDS_Table* t = g_DsGridTable.Get(ds);
+    CDS_Table* t = Ds_GridTable().Get(ds);
     for (int32_t y = 0; y < 2; ++y)
         for (int32_t x = 0; x < 3; ++x) cells += std::to_string(int(t->Cell(x, y)->val)) + " ";
     EXPECT_EQ(cells, "0 0 -1 -1 0 0 ");

@@ -190,14 +190,14 @@ TEST_F(MotionPlanning, StepActionsMoveAbsoluteAndRelative)
 {
     Action_Register();
     CInstance* m = At(kMover, 0, 0);
-    actionRelative = false;
+    Action_SetRelative(false);
     Call("action_linear_step", m, {10, 0, 4, 0});
     EXPECT_EQ(m->m_x, 4.0f);
-    actionRelative = true;
+    Action_SetRelative(true);
     Call("action_linear_step", m, {0, 40, 3, 0});  // towards (4, 40)
     EXPECT_EQ(m->m_x, 4.0f);
     EXPECT_EQ(m->m_y, 3.0f);
-    actionRelative = false;
+    Action_SetRelative(false);
 
     // The potential step walks round a solid block to its goal.
     m->SetPosition(0, 100);

@@ -82,15 +82,15 @@ protected:
         fa::FileAreaTest::SetUp();
         Seen().clear();
         AsyncEvent_SetDispatcher(&Record);
-        m_oldDebugConsole = g_DebugConsole;
-        g_DebugConsole = &console; // worker errors are reported there
+        m_oldDebugConsole = Console_Debug();
+        Console_SetDebug(&console); // worker errors are reported there
     }
     void TearDown() override
     {
         Http_Shutdown();
         while (HTTP_REQ_CONTEXT* r = AsyncRequest_Head()) AsyncRequest_Remove(r);
         AsyncEvent_SetDispatcher(nullptr);
-        g_DebugConsole = m_oldDebugConsole;
+        Console_SetDebug(m_oldDebugConsole);
         DataStructures_FreeAll();
         fa::FileAreaTest::TearDown();
     }

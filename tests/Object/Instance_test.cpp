@@ -73,7 +73,7 @@ TEST_F(Instances, AnInstanceMadeDuringAPassWaitsForTheNextPass)
     LoadFamily();
     Make(3);
     Hook() = [](CInstance*, CInstance*) {
-        if (CObjectGame::Log().size() == 1) Run_Room->CreateInstance(0, 0, 3);
+        if (CObjectGame::Log().size() == 1) Room_Current()->CreateInstance(0, 0, 3);
     };
     auto pass = [&] {
         const uint64_t stamp = Run_BeginDispatchPass();
@@ -97,15 +97,15 @@ TEST_F(Instances, EqualDepthsKeepCreationOrderAndDepthChangesWaitForTheQueue)
     EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{c->m_id, a->m_id, b->m_id, d->m_id}));
     a->m_depth = 10;
     c->m_depth = 10;
-    ReorderQueue.AddUnique(c);
-    ReorderQueue.AddUnique(c);
-    ReorderQueue.AddUnique(a);
-    EXPECT_EQ(ReorderQueue.count, 2);
+    Queue_Depth().AddUnique(c);
+    Queue_Depth().AddUnique(c);
+    Queue_Depth().AddUnique(a);
+    EXPECT_EQ(Queue_Depth().count, 2);
     EXPECT_EQ(ActiveIds().front(), c->m_id);
     Run_ApplyQueues();
     // Moved behind the others of their depth, in queue order.
     EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{b->m_id, d->m_id, c->m_id, a->m_id}));
-    EXPECT_EQ(ReorderQueue.count, 0);
+    EXPECT_EQ(Queue_Depth().count, 0);
 }
 
 // Many depth changes in one step (every instance sorting by its y, say) are
@@ -148,7 +148,7 @@ TEST_F(Instances, ManyDepthChangesInAStepSortAsInsertingEachInTurn)
             if (k % 3 == 0) Queue_Reorder(inst);  // set twice in the step
             if (std::find(queued.begin(), queued.end(), inst) == queued.end()) queued.push_back(inst);
         }
-        EXPECT_EQ(ReorderQueue.count, int32_t(queued.size()));
+        EXPECT_EQ(Queue_Depth().count, int32_t(queued.size()));
         for (CInstance* inst : queued) model.erase(std::find(model.begin(), model.end(), inst));
         std::map<CInstance*, float> sortDepth;
         for (CInstance* inst : model) sortDepth[inst] = inst->m_sortDepth;
@@ -165,7 +165,7 @@ TEST_F(Instances, ManyDepthChangesInAStepSortAsInsertingEachInTurn)
         EXPECT_EQ(ActiveIds(), expected);
         EXPECT_EQ(room->activeInstances.count, 60);
         EXPECT_EQ(room->activeInstances.tail->m_id, expected.back());
-        EXPECT_EQ(ReorderQueue.count, 0);
+        EXPECT_EQ(Queue_Depth().count, 0);
         // Walking back gives the same order, and each can be queued again.
         std::vector<int32_t> back;
         for (CInstance* i = room->activeInstances.tail; i; i = i->m_roomPrev) back.insert(back.begin(), i->m_id);
@@ -190,13 +190,13 @@ TEST_F(Instances, QueuesApplyActivationThenObjectChangesThenDepth)
     // format); the deactivation leaves b out of the active list.
     a->ChangeObject(0);
     b->SetDeactivated(true);
-    EXPECT_EQ(ObjectChangeQueue.count, 1);
-    EXPECT_EQ(ActivationQueue.count, 1);
+    EXPECT_EQ(Queue_ObjectChange().count, 1);
+    EXPECT_EQ(Queue_Activation().count, 1);
     EXPECT_EQ(ObjectType_Find(0)->m_instances.count, 0);
     // Until the queue is applied the iterator finds a through the queue.
     EXPECT_EQ(Targets(0), (std::vector<int32_t>{a->m_id, a->m_id}));
     Run_ApplyQueues();
-    EXPECT_EQ(ActivationQueue.count + ObjectChangeQueue.count + ReorderQueue.count, 0);
+    EXPECT_EQ(Queue_Activation().count + Queue_ObjectChange().count + Queue_Depth().count, 0);
     EXPECT_EQ(room->deactivatedInstances.count, 1);
     EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{a->m_id}));
     EXPECT_EQ(a->m_sortDepth, 5);

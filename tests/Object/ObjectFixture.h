@@ -82,8 +82,8 @@ protected:
         ASSERT_TRUE(loaded->result) << loaded->debug.text;
         ObjectLists_Rebuild();
         room = new CGameRoom();
-        Run_Room = room;
-        Run_PendingRoom = RoomRequest::None;
+        Room_SetCurrent(room);
+        Room_SetPending(RoomRequest::None);
         Log().clear();
     }
     void TearDown() override
@@ -92,8 +92,8 @@ protected:
         Run_ClearQueues();
         Instance_FreeAll();
         delete room;
-        Run_Room = nullptr;
-        Run_PendingRoom = RoomRequest::None;
+        Room_SetCurrent(nullptr);
+        Room_SetPending(RoomRequest::None);
         ObjectLists_Free();
         ObjectLists_FreeSpare();
         Object_FreeAll();

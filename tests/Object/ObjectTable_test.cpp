@@ -118,8 +118,8 @@ TEST_F(ObjectTable, CollisionHandlersServeTheDescendantsOfTheOtherObject)
 
     // One pair per couple with a handler, in the order (object, other).
     std::vector<std::pair<int32_t, int32_t>> pairs;
-    for (int32_t i = 0; i < g_CollisionPairs.count; ++i)
-        pairs.push_back({g_CollisionPairs.items[i].a, g_CollisionPairs.items[i].b});
+    for (int32_t i = 0; i < ObjectLists_CollisionPairs().count; ++i)
+        pairs.push_back({ObjectLists_CollisionPairs().items[i].a, ObjectLists_CollisionPairs().items[i].b});
     const std::vector<std::pair<int32_t, int32_t>> expected = {{0, 2}, {0, 3}, {0, 4}, {1, 3}, {1, 4},
                                                                {5, 2}, {5, 3}, {5, 4}, {5, 6}, {6, 0}};
     EXPECT_EQ(pairs, expected);
@@ -130,9 +130,9 @@ TEST_F(ObjectTable, ReversedHandlersMakeOnePairAndUnsortedSubtypesGrowTheTable)
     ObjectDesc a{.name = "A", .events = {{7, 200, 0}, {7, 3, 0}, {4, 1, 0}}};
     ObjectDesc b{.name = "B", .events = {{4, 0, 0}}};
     Load({a, b}, {{"any", Entry<kOther>}});
-    ASSERT_EQ(g_CollisionPairs.count, 1);
-    EXPECT_EQ(g_CollisionPairs.items[0].a, 0);
-    EXPECT_EQ(g_CollisionPairs.items[0].b, 1);
+    ASSERT_EQ(ObjectLists_CollisionPairs().count, 1);
+    EXPECT_EQ(ObjectLists_CollisionPairs().items[0].a, 0);
+    EXPECT_EQ(ObjectLists_CollisionPairs().items[0].b, 1);
     EXPECT_EQ(ObjectType_Find(0)->m_events[7].count, 201);
     EXPECT_NE(ObjectType_Find(0)->GetEvent(7, 200), nullptr);
     EXPECT_NE(ObjectType_Find(0)->GetEvent(7, 3), nullptr);

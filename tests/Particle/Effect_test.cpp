@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         Runner_InstallParticleHooks();
-        g_NewerFormat = false;
+        Archive_SetNewerFormat(false);
     }
     static int32_t Count(bool below)
     {
@@ -68,7 +68,7 @@ TEST_F(EffectTest, AnUnknownKindStillMakesTheSystemsAndTypes)
 
 TEST_F(EffectTest, NewerFormatDepths)
 {
-    g_NewerFormat = true;
+    Archive_SetNewerFormat(true);
     Effect_EnsureSystems();
     EXPECT_EQ(ParticleSystem_Get(Effect_BelowSystem())->depth, 50);
     EXPECT_EQ(ParticleSystem_Get(Effect_AboveSystem())->depth, -15000);

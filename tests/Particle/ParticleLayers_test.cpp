@@ -24,7 +24,7 @@ class ParticleLayers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_NewerFormat = true;
+        Archive_SetNewerFormat(true);
         room = std::make_unique<CGameRoom>();
         Room_SetCurrent(room.get());
     }
@@ -34,7 +34,7 @@ protected:
         Room_SetCurrent(nullptr);
         Layer_FreeAll(room.get());
         room.reset();
-        g_NewerFormat = false;
+        Archive_SetNewerFormat(false);
     }
     // The layer holding the system's element; null when it has none.
     const CRoomLayer* LayerOf(int32_t system) const
@@ -169,7 +169,7 @@ TEST_F(ParticleLayers, RoomEndRemovesEveryElementAndTheSystemsThatGoWithTheRoom)
 
 TEST_F(ParticleLayers, OlderFormatGamesMakeNoElements)
 {
-    g_NewerFormat = false;
+    Archive_SetNewerFormat(false);
     const int32_t s = ParticleSystem_Create(-1, false);
     ParticleSystem_SetDepth(s, 10);
     Particle_RoomStart();

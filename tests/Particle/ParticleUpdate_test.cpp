@@ -22,8 +22,8 @@ namespace {
 
 class CaptureConsole final : public tagIConsole {
 public:
-    CaptureConsole() : m_saved(g_OutputConsole) { g_OutputConsole = this; }
-    ~CaptureConsole() override { g_OutputConsole = m_saved; }
+    CaptureConsole() : m_saved(Console_Output()) { Console_SetOutput(this); }
+    ~CaptureConsole() override { Console_SetOutput(m_saved); }
     void Output(const char* format, ...) override
     {
         char line[1024];
@@ -292,12 +292,12 @@ TEST(ParticleUpdate, SystemsResetAndAutomaticUpdate)
 
 TEST(ParticleSystems, RoomEndDestroysOnlyTheSystemsThatAreNotPersistent)
 {
-    g_NewerFormat = true;
+    Archive_SetNewerFormat(true);
     const int32_t kept = ParticleSystem_Create(-1, true), passing = ParticleSystem_Create(-1, false);
     ParticleSystem_RoomEnd();
     EXPECT_TRUE(ParticleSystem_Exists(kept));
     EXPECT_FALSE(ParticleSystem_Exists(passing));
-    g_NewerFormat = false;
+    Archive_SetNewerFormat(false);
     // Older-format games keep every system.
     const int32_t old = ParticleSystem_Create(-1, false);
     ParticleSystem_RoomEnd();

@@ -184,10 +184,10 @@ TEST_F(PhysicsBuiltins, ARoomWithoutPhysicsReportsUntilAWorldIsCreated)
 TEST_F(PhysicsBuiltins, GravityWithoutARoomIsReported)
 {
     StartRoom();
-    CGameRoom* saved = Run_Room;
-    Run_Room = nullptr;
+    CGameRoom* saved = Room_Current();
+    Room_SetCurrent(nullptr);
     Call("physics_world_gravity", nullptr, {0, 5});
-    Run_Room = saved;
+    Room_SetCurrent(saved);
     EXPECT_NE(LastError().find("No room is available to create a physics world for"), std::string::npos);
 }
 

@@ -84,7 +84,7 @@ protected:
         RValue_SetReal(&in, v);
         return Variable_Set(inst, Variable_FindBuiltin(name), INT32_MIN, &in);
     }
-    CPhysicsScene* Scene() const { return Run_Room ? Run_Room->physicsScene : nullptr; }
+    CPhysicsScene* Scene() const { return Room_Current() ? Room_Current()->physicsScene : nullptr; }
 
     std::unique_ptr<CSpriteTableFixture> sprites;
 };

@@ -30,10 +30,10 @@ class ZDecompressStreamTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_saved = g_DebugConsole;
-        g_DebugConsole = &m_console;
+        m_saved = Console_Debug();
+        Console_SetDebug(&m_console);
     }
-    void TearDown() override { g_DebugConsole = m_saved; }
+    void TearDown() override { Console_SetDebug(m_saved); }
 
     RecordingConsole m_console;
 

@@ -122,7 +122,7 @@ TEST_F(Rooms, RecordsOfBothFormatsAreRead)
         // A run-time clone: tiles and instances from the entries; the entry
         // without an object makes nothing.
         CGameRoom room;
-        Run_Room = &room;
+        Room_SetCurrent(&room);
         room.CloneFrom(t, true);
         EXPECT_EQ(room.creationIds, std::vector<int32_t>{100002});
         EXPECT_EQ(room.activeInstances.count, 1);
@@ -132,7 +132,7 @@ TEST_F(Rooms, RecordsOfBothFormatsAreRead)
         EXPECT_EQ(room.tiles[0].depth, 100.0f);
         EXPECT_EQ(Instance_Find(100002), room.activeInstances.head);
         room.Clear();
-        Run_Room = nullptr;
+        Room_SetCurrent(nullptr);
         EXPECT_EQ(Instance_Find(100002), nullptr);
         TearDown();
         SetUp();

@@ -26,8 +26,8 @@ class LayerDraw : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved = g_NewerFormat;
-        g_NewerFormat = true;
+        saved = Archive_NewerFormat();
+        Archive_SetNewerFormat(true);
         GpuDevice_Set(&device);
         VertexBatch_FreeAll();
         VertexBatch_SetMethod(VertexBufferMethod_Ring);
@@ -43,7 +43,7 @@ protected:
         VertexBatch_FreeAll();
         CGpuState::Reset();
         GpuDevice_Set(nullptr);
-        g_NewerFormat = saved;
+        Archive_SetNewerFormat(saved);
     }
     size_t Draws()
     {

@@ -67,7 +67,7 @@ TEST_F(LayerRecords, TemplatesAndClonesHoldTheRecordsElements)
     for (const CRoomLayer* l = t->firstLayer; l; l = l->next) depths.push_back(l->depth);
     EXPECT_EQ(depths, (std::vector<int32_t>{0, 50, 100, 200, 300}));
     // A new layer's id lies above every loaded one.
-    EXPECT_EQ(g_Layers.largestLoadedLayerId, 9);
+    EXPECT_EQ(Layer_GetGlobals().largestLoadedLayerId, 9);
 
     CRoomLayer* assets = Layer_FindByName(t, "assets");
     ASSERT_NE(assets, nullptr);
@@ -90,7 +90,7 @@ TEST_F(LayerRecords, TemplatesAndClonesHoldTheRecordsElements)
     // (the records' order), cells copied, the mask back to its default, and
     // the instance bound to its layer.
     Run_StartRoom(0, true);
-    CGameRoom* room = Run_Room;
+    CGameRoom* room = Room_Current();
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(Elements(Layer_FindById(room, 7)), (std::vector<std::string>{"T1", "T2", "S1", "S2"}));
     const CLayerItem* copy = Layer_FindById(room, 3)->first;
@@ -104,7 +104,7 @@ TEST_F(LayerRecords, TemplatesAndClonesHoldTheRecordsElements)
     EXPECT_TRUE(inst->m_onLayer);
     EXPECT_EQ(inst->m_layerId, 4);
     EXPECT_EQ(Layer_FindById(room, 4)->elementCount, 1);
-    EXPECT_NE(g_Layers.scriptInstance, nullptr);
+    EXPECT_NE(Layer_GetGlobals().scriptInstance, nullptr);
     CRoomLayer* made = Layer_Create(room, 10, "new");
     EXPECT_EQ(made->id, 10);
 }

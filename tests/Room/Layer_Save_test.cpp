@@ -27,13 +27,13 @@ class LayerSave : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved = g_NewerFormat;
-        g_NewerFormat = true;
+        saved = Archive_NewerFormat();
+        Archive_SetNewerFormat(true);
     }
     void TearDown() override
     {
         Buffer_DeleteAll();
-        g_NewerFormat = saved;
+        Archive_SetNewerFormat(saved);
     }
     IBuffer* NewBuffer()
     {

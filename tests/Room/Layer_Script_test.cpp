@@ -40,17 +40,17 @@ class LayerScriptsWithoutRoom : public ::testing::TestWithParam<int32_t> {
 protected:
     void SetUp() override
     {
-        savedRoom = Run_Room;
-        savedConsole = g_DebugConsole;
-        Run_Room = nullptr;
-        g_DebugConsole = &notices;
+        savedRoom = Room_Current();
+        savedConsole = Console_Debug();
+        Room_SetCurrent(nullptr);
+        Console_SetDebug(&notices);
         Layer_SetTargetRoomIndex(GetParam());
     }
     void TearDown() override
     {
         Layer_SetTargetRoomIndex(-1);
-        g_DebugConsole = savedConsole;
-        Run_Room = savedRoom;
+        Console_SetDebug(savedConsole);
+        Room_SetCurrent(savedRoom);
     }
     CGameRoom* savedRoom = nullptr;
     tagIConsole* savedConsole = nullptr;

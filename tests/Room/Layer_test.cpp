@@ -24,8 +24,8 @@ class Layers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved = g_NewerFormat;
-        g_NewerFormat = true;
+        saved = Archive_NewerFormat();
+        Archive_SetNewerFormat(true);
         room = std::make_unique<CGameRoom>();
     }
     void TearDown() override
@@ -35,7 +35,7 @@ protected:
             delete inst;
         }
         room.reset();
-        g_NewerFormat = saved;
+        Archive_SetNewerFormat(saved);
     }
     CInstance* Instance(int32_t id, float depth)
     {

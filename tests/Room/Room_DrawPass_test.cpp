@@ -123,8 +123,8 @@ TEST_F(RoomDrawPass, LegacyContentDrawsBackgroundsThenDepthMergeThenForegrounds)
             seen.push_back({Names()[size_t(i)], Draw_GetDepth(), Flushed(device)});
         };
     Frames(1);  // the room starts
-    Run_Room->backgrounds[0] = RoomBackground{.visible = true, .index = bg};
-    Run_Room->backgrounds[1] = RoomBackground{.visible = true, .foreground = true, .index = bg};
+    Room_Current()->backgrounds[0] = RoomBackground{.visible = true, .index = bg};
+    Room_Current()->backgrounds[1] = RoomBackground{.visible = true, .foreground = true, .index = bg};
     Graphics_Set3DMode(true);
     seen.clear();
     device.ClearCalls();
@@ -238,8 +238,8 @@ TEST_F(RoomDrawPass, ViewsFollowTheirInstanceAndPortsScaleOntoTheSurface)
         {640, -1, 160, 240}, // borders of half the view or more centre it
     };
     for (const Case& c : cases) {
-        Run_Room->width = c.roomWidth;
-        RoomView& v = Run_Room->views[0];
+        Room_Current()->width = c.roomWidth;
+        RoomView& v = Room_Current()->views[0];
         v = RoomView{};
         v.visible = true;
         v.viewW = 320, v.viewH = 240, v.portW = 320, v.portH = 240;
@@ -250,14 +250,14 @@ TEST_F(RoomDrawPass, ViewsFollowTheirInstanceAndPortsScaleOntoTheSurface)
     }
     // A destroyed instance is followed no more.
     InstancesOf(0)[0]->m_destroyed = 1;
-    Run_Room->views[0].viewX = 7;
+    Room_Current()->views[0].viewX = 7;
     View_UpdateAll();
-    EXPECT_FLOAT_EQ(Run_Room->views[0].viewX, 7);
+    EXPECT_FLOAT_EQ(Room_Current()->views[0].viewX, 7);
 
-    RoomView& second = Run_Room->views[1];
+    RoomView& second = Room_Current()->views[1];
     second.visible = true;
     second.portX = 320, second.portY = 0, second.portW = 320, second.portH = 240;
-    Run_Room->views[0].object = -1;
+    Room_Current()->views[0].object = -1;
     Surface_SetApplicationSize(1280, 480);
     View_UpdateAll();
     float sx = 0, sy = 0;
@@ -269,8 +269,8 @@ TEST_F(RoomDrawPass, ViewsFollowTheirInstanceAndPortsScaleOntoTheSurface)
     EXPECT_FLOAT_EQ(ViewPort_Get(1)->portX, 320);
 
     // Ports without extent leave the scale at 1 instead of dividing by 0.
-    for (int i = 0; i < 2; ++i) Run_Room->views[i].portW = Run_Room->views[i].portH = 0;
-    Run_Room->views[1].portX = 0;
+    for (int i = 0; i < 2; ++i) Room_Current()->views[i].portW = Room_Current()->views[i].portH = 0;
+    Room_Current()->views[1].portX = 0;
     View_UpdateAll();
     View_GetPortScale(sx, sy);
     EXPECT_FLOAT_EQ(sx, 1);
@@ -303,10 +303,10 @@ TEST_F(RoomDrawPass, DrawEventsMayChangeTilesAndInstancesMidWalk)
         meddle = false;
         RoomTile t;
         t.background = 0, t.width = t.height = 8, t.depth = 1;
-        for (int i = 0; i < 25; ++i) Run_Room->AddTile(t);
-        Run_Room->DeleteTile(0);
+        for (int i = 0; i < 25; ++i) Room_Current()->AddTile(t);
+        Room_Current()->DeleteTile(0);
         Instance_Find(200002)->m_destroyed = 1;
-        Run_Room->CreateInstance(0, 0, 1);
+        Room_Current()->CreateInstance(0, 0, 1);
     };
     Frames(1);
     EXPECT_EQ(Count("b_draw"), 1);
@@ -353,7 +353,7 @@ TEST_F(RoomDrawPass, LaterWalksSkipWhatAnEarlierHandlerChanged)
         others[0]->m_destroyed = 1;
         others[1]->SetDeactivated(true);
         others[2]->m_visible = 0;
-        Run_Room->DeleteInstance(others[3]);
+        Room_Current()->DeleteInstance(others[3]);
     };
     Log().clear();
     Frames(1);
@@ -529,12 +529,12 @@ TEST_F(RoomDrawPass, ViewsDrawIntoTheirSurfaceOrTheirScaledPort)
     };
     std::vector<Seen> seen;
     Hooks()[0] = [&](CInstance*, CInstance*) {
-        seen.push_back({View_Current, Room_GetViewTarget(), Display_GetState().viewport});
+        seen.push_back({View_GetCurrent(), Room_GetViewTarget(), Display_GetState().viewport});
     };
     Frames(1);
     const int surface = SurfaceTable_Create(50, 40, -1);
     ASSERT_GE(surface, 0);
-    Run_Room->views[0].surfaceId = surface;
+    Room_Current()->views[0].surfaceId = surface;
     // The application surface twice the ports' extent.
     Surface_RequestApplicationResize(1280, 480);
     seen.clear();
@@ -551,7 +551,7 @@ TEST_F(RoomDrawPass, ViewsDrawIntoTheirSurfaceOrTheirScaledPort)
     EXPECT_EQ(seen[1].port.y, 0);
     EXPECT_EQ(seen[1].port.width, 640);
     EXPECT_EQ(seen[1].port.height, 480);
-    EXPECT_EQ(View_Current, 0);
+    EXPECT_EQ(View_GetCurrent(), 0);
     EXPECT_EQ(SurfaceStack_Depth(), 0);
 }
 

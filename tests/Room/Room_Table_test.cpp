@@ -71,27 +71,27 @@ TEST_F(RoomTable, FirstRoomOfTheOrderStartsTheGame)
 {
     LoadRooms(3, {2, 0});
     Run_StartGame();
-    EXPECT_EQ(Run_RoomIndex, 2);
-    ASSERT_NE(Run_Room, nullptr);
+    EXPECT_EQ(Run_CurrentRoomIndex(), 2);
+    ASSERT_NE(Room_Current(), nullptr);
     EXPECT_EQ(RoomArray_GetLength(), 3);
     Call("room_goto_next", nullptr);
     Frames(1);
-    EXPECT_EQ(Run_RoomIndex, 0);
+    EXPECT_EQ(Run_CurrentRoomIndex(), 0);
     Call("room_goto_previous", nullptr);
     Frames(1);
-    EXPECT_EQ(Run_RoomIndex, 2);
+    EXPECT_EQ(Run_CurrentRoomIndex(), 2);
     Call("room_restart", nullptr);
     Frames(1);
-    EXPECT_EQ(Run_RoomIndex, 2);
+    EXPECT_EQ(Run_CurrentRoomIndex(), 2);
 }
 
 TEST_F(RoomTable, EmptyOrderStartsNoRoom)
 {
     LoadRooms(1, {});
     Run_StartGame();
-    EXPECT_EQ(Run_Room, nullptr);
+    EXPECT_EQ(Room_Current(), nullptr);
     Frames(2);
-    EXPECT_EQ(g_RunState.running, 1);
+    EXPECT_EQ(RunState_Get().running, 1);
 }
 
 }  // namespace Room_Table_test

@@ -46,26 +46,26 @@ public:
     {
         // The texture pages the load made go with the game too, so a later
         // test finds the texture list as it was.
-        for (const int32_t id : g_GameArchive.textureIds) TextureList_Free(id);
+        for (const int32_t id : GameArchive_Get().textureIds) TextureList_Free(id);
         Script_FreeTable();
         Code_FreeCreationCodes();
-        g_GameArchive.image = nullptr;  // the bytes are ours
+        GameArchive_Get().image = nullptr;  // the bytes are ours
         GameData_Free();
         // The global object the load made goes with the game, as at the end
         // of a run: a later game in the process makes its own.
         if (!m_hadGlobalObject) GlobalScriptObject_Free();
         Reset();
-        g_DebugConsole = m_savedDebug;
-        g_QuietConsole = m_savedQuiet;
+        Console_SetDebug(m_savedDebug);
+        Console_SetQuiet(m_savedQuiet);
         if (m_mapped.data) Host_UnmapFile(&m_mapped);
     }
     CLoadedArchive(const CLoadedArchive&) = delete;
     CLoadedArchive& operator=(const CLoadedArchive&) = delete;
     static void Reset()
     {
-        g_GameHeader = GameHeader{};
-        g_NewerFormat = false;
-        g_ObjectMode = false;
+        GameHeader_Get() = GameHeader{};
+        Archive_SetNewerFormat(false);
+        Archive_SetObjectMode(false);
         Code_Variable_SetNewStyleTables(false);
     }
     std::vector<uint8_t>& Bytes() { return m_bytes; }
@@ -76,17 +76,17 @@ public:
 private:
     void Load(uint8_t* image, size_t length)
     {
-        m_savedDebug = g_DebugConsole;
-        m_savedQuiet = g_QuietConsole;
-        g_DebugConsole = &debug;
-        g_QuietConsole = &quiet;
+        m_savedDebug = Console_Debug();
+        m_savedQuiet = Console_Quiet();
+        Console_SetDebug(&debug);
+        Console_SetQuiet(&quiet);
         Reset();
         m_hadGlobalObject = GlobalScriptObject != nullptr;
-        g_GameArchive.image = image;
-        g_GameArchive.length = length;
-        g_GameArchive.link = new CompiledGameLink();
-        CompiledGameLink_Fill(g_GameArchive.link);
-        Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
+        GameArchive_Get().image = image;
+        GameArchive_Get().length = length;
+        GameArchive_Get().link = new CompiledGameLink();
+        CompiledGameLink_Fill(GameArchive_Get().link);
+        Archive_PreScan(GameArchive_Get().image, GameArchive_Get().length);
         result = LoadGameData();
     }
 

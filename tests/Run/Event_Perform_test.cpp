@@ -130,21 +130,21 @@ TEST_F(EventDispatch, APendingRoomChangeOrAnErrorHoldsEventsBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pending " << c.pending << " type " << c.type);
         Log().clear();
-        Run_PendingRoom = c.pending;
+        Room_SetPending(c.pending);
         Error_GetState().occurred = c.errorOccurred;
         Event_PerformSelf(c.self, c.self, c.type, 0);
         EXPECT_EQ(Log().size(), c.runs ? 1u : 0u);
     }
-    Run_PendingRoom = RoomRequest::None;
+    Room_SetPending(RoomRequest::None);
     Error_GetState().occurred = false;
 
     // Nothing for all while a change is pending; otherwise every live instance.
     Log().clear();
     kept->m_deactivated = 1;
-    Run_PendingRoom = 0;
+    Room_SetPending(0);
     Event_PerformAll(3, 0);
     EXPECT_TRUE(Log().empty());
-    Run_PendingRoom = RoomRequest::None;
+    Room_SetPending(RoomRequest::None);
     Event_PerformAll(3, 0);
     ASSERT_EQ(Log().size(), 1u);
     EXPECT_EQ(Log()[0].self, plain->m_id);

@@ -35,9 +35,9 @@ TEST(GameArchive, MinimalArchiveLoadsEveryChunk)
     h.roomOrder = {2, 0, 1};
     CLoadedArchive a(Minimal(h));
     EXPECT_TRUE(a.result) << a.debug.text;
-    EXPECT_EQ(g_GameHeader.windowWidth, 640);
-    EXPECT_EQ(g_GameHeader.projectName, "Proj");
-    EXPECT_EQ(g_GameHeader.roomOrder, (std::vector<int32_t>{2, 0, 1}));
+    EXPECT_EQ(GameHeader_Get().windowWidth, 640);
+    EXPECT_EQ(GameHeader_Get().projectName, "Proj");
+    EXPECT_EQ(GameHeader_Get().roomOrder, (std::vector<int32_t>{2, 0, 1}));
     EXPECT_NE(a.quiet.text.find("Get Header Information\n"), std::string::npos);
     EXPECT_NE(a.quiet.text.find("Process Chunk: GEN8   "), std::string::npos);
     EXPECT_NE(a.quiet.text.find("Process Chunk: STRG   "), std::string::npos);
@@ -52,8 +52,8 @@ TEST(GameArchive, SizeWordOneOffLoadsNoChunk)
         CLoadedArchive a(MinimalArchive(h).Build(adjust));
         EXPECT_TRUE(a.result);
         EXPECT_EQ(a.quiet.text.find("Process Chunk"), std::string::npos);
-        EXPECT_EQ(g_GameHeader.windowWidth, 800);
-        EXPECT_EQ(g_GameHeader.windowHeight, 480);
+        EXPECT_EQ(GameHeader_Get().windowWidth, 800);
+        EXPECT_EQ(GameHeader_Get().windowHeight, 480);
     }
 }
 
@@ -78,7 +78,7 @@ TEST(GameArchive, ZeroSizeChunkIsAnnouncedButNotRead)
     CLoadedArchive a(w.Build());
     EXPECT_TRUE(a.result);
     EXPECT_EQ(a.quiet.text.find("Code_Load()"), std::string::npos);
-    EXPECT_FALSE(g_GameArchive.hasCodeChunk);
+    EXPECT_FALSE(GameArchive_Get().hasCodeChunk);
     EXPECT_NE(a.quiet.text.find("Process Chunk: CODE   0\n"), std::string::npos);
 }
 
@@ -93,13 +93,13 @@ TEST(GameArchive, TexturePagesTakeTheTextureIds)
         EXPECT_TRUE(a.result);
         const bool bad = page < 0 || page >= 3;
         EXPECT_EQ(a.debug.text.find("what!!!!\n") != std::string::npos, bad) << page;
-        ASSERT_EQ(g_GameArchive.textureIds.size(), 3u);
+        ASSERT_EQ(GameArchive_Get().textureIds.size(), 3u);
         uint32_t item = 0;
         CArchiveReader r(a.Bytes().data(), a.Bytes().size());
-        ASSERT_TRUE(r.U32(g_GameArchive.texturePageList + 4, &item));
+        ASSERT_TRUE(r.U32(GameArchive_Get().texturePageList + 4, &item));
         uint16_t stored = 0;
         r.U16(item + 20, &stored);
-        EXPECT_EQ(int16_t(stored), bad ? page : g_GameArchive.textureIds[size_t(page)]);
+        EXPECT_EQ(int16_t(stored), bad ? page : GameArchive_Get().textureIds[size_t(page)]);
     }
 }
 
@@ -114,7 +114,7 @@ TEST(GameHeader, WordsByVersion)
         {16, 1, 1024, 99, 0x4, 0},
     };
     for (const Case& c : cases) {
-        g_GameTimer.SetFps(0);
+        Frame_GameTimer().SetFps(0);
         HeaderDesc h;
         h.version = c.version;
         h.majorVersion = c.major;
@@ -125,19 +125,19 @@ TEST(GameHeader, WordsByVersion)
         h.displayName = "Shown";
         CLoadedArchive a(Minimal(h));
         EXPECT_TRUE(a.result) << int(c.version) << a.debug.text;
-        EXPECT_EQ(g_GameHeader.version, c.version);
-        EXPECT_EQ(g_GameHeader.windowWidth, c.width) << int(c.version);
-        EXPECT_EQ(g_GameHeader.roomOrder, (std::vector<int32_t>{5, 4})) << int(c.version);
-        EXPECT_EQ(g_GameHeader.steamAppId, c.steam) << int(c.version);
-        EXPECT_EQ(g_GameHeader.featureMask, c.mask) << int(c.version);
-        EXPECT_EQ(g_GameHeader.displayName, c.version >= 10 ? "Shown" : "") << int(c.version);
+        EXPECT_EQ(GameHeader_Get().version, c.version);
+        EXPECT_EQ(GameHeader_Get().windowWidth, c.width) << int(c.version);
+        EXPECT_EQ(GameHeader_Get().roomOrder, (std::vector<int32_t>{5, 4})) << int(c.version);
+        EXPECT_EQ(GameHeader_Get().steamAppId, c.steam) << int(c.version);
+        EXPECT_EQ(GameHeader_Get().featureMask, c.mask) << int(c.version);
+        EXPECT_EQ(GameHeader_Get().displayName, c.version >= 10 ? "Shown" : "") << int(c.version);
         // Before version 8 the room order covers word 11.
         if (c.version >= 8) {
-            EXPECT_EQ(g_NewerFormat, c.major >= 2);
+            EXPECT_EQ(Archive_NewerFormat(), c.major >= 2);
         }
-        EXPECT_DOUBLE_EQ(g_GameTimer.targetRate, c.fps) << int(c.version);
+        EXPECT_DOUBLE_EQ(Frame_GameTimer().targetRate, c.fps) << int(c.version);
     }
-    g_GameTimer.SetFps(0);
+    Frame_GameTimer().SetFps(0);
 }
 
 TEST(GameHeader, InfoFlagsSetObjectModeAndInAWindowClearsFullScreen)
@@ -146,18 +146,18 @@ TEST(GameHeader, InfoFlagsSetObjectModeAndInAWindowClearsFullScreen)
     h.infoFlags = 0x8001;
     {
         CLoadedArchive a(Minimal(h));
-        EXPECT_TRUE(g_ObjectMode);
-        EXPECT_EQ(g_GameHeader.infoFlags, 0x8001u);
+        EXPECT_TRUE(Archive_ObjectMode());
+        EXPECT_EQ(GameHeader_Get().infoFlags, 0x8001u);
     }
-    g_Switches.inAWindow = true;
+    Switches_Get().inAWindow = true;
     OptionsDesc o;
     o.flags |= Option_FullScreen;
     {
         CLoadedArchive a(Minimal(h, o));
-        EXPECT_EQ(g_GameHeader.infoFlags, 0x8000u);
-        EXPECT_FALSE(g_GameOptions.Flag(Option_FullScreen));
+        EXPECT_EQ(GameHeader_Get().infoFlags, 0x8000u);
+        EXPECT_FALSE(Options_Get().Flag(Option_FullScreen));
     }
-    g_Switches.inAWindow = false;
+    Switches_Get().inAWindow = false;
 }
 
 // A game change that names a game to return to turns Steam support on.
@@ -174,17 +174,17 @@ TEST(GameHeader, PreScanFlagsFollowTheInfoFlagsAndMajorVersion)
     const bool savedExit = Runner_IsGameChangeWithExit();
     for (const Case& c : cases) {
         Runner_SetGameChangeWithExit(c.exitGame);
-        g_SteamEnabled = !c.steam;
+        Archive_SetSteamEnabled(!c.steam);
         HeaderDesc h;
         h.infoFlags = c.infoFlags;
         h.majorVersion = c.major;
         CLoadedArchive a(Minimal(h));
-        EXPECT_EQ(g_ObjectMode, c.objectMode) << c.infoFlags;
-        EXPECT_EQ(g_SteamEnabled, c.steam) << c.infoFlags << " exit game " << c.exitGame;
-        EXPECT_EQ(g_NewerFormat, c.newer) << c.major;
+        EXPECT_EQ(Archive_ObjectMode(), c.objectMode) << c.infoFlags;
+        EXPECT_EQ(Archive_SteamEnabled(), c.steam) << c.infoFlags << " exit game " << c.exitGame;
+        EXPECT_EQ(Archive_NewerFormat(), c.newer) << c.major;
     }
     Runner_SetGameChangeWithExit(savedExit);
-    g_SteamEnabled = false;
+    Archive_SetSteamEnabled(false);
 }
 
 // The words before a bad room order stay read; the header is not marked read.
@@ -199,9 +199,9 @@ TEST(GameHeader, RoomOrderPastTheChunkFailsTheLoad)
     w.Chunk("GEN8").PatchU32(Header_RoomOrderOffset(16), 1000000);
     CLoadedArchive a(w.Build());
     EXPECT_FALSE(a.result);
-    EXPECT_EQ(g_GameHeader.lastInstanceId, 123456u);
-    EXPECT_EQ(g_GameHeader.value64A, 99);
-    EXPECT_FALSE(g_GameHeader.read);
+    EXPECT_EQ(GameHeader_Get().lastInstanceId, 123456u);
+    EXPECT_EQ(GameHeader_Get().value64A, 99);
+    EXPECT_FALSE(GameHeader_Get().read);
 }
 
 // The debug block's chunks give their offsets past the count word; a chunk
@@ -223,14 +223,14 @@ TEST(GameArchive, DebugInfoRecordsItsChunkOffsets)
     const uint32_t size = uint32_t(block.size() - 8);
     std::memcpy(block.data() + 4, &size, 4);
 
-    g_GameArchive.debugScpt = 77;
+    GameArchive_Get().debugScpt = 77;
     EXPECT_TRUE(DebugInfo_Load(block.data(), block.size()));
-    EXPECT_EQ(g_GameArchive.debugDbgi, 8u + 8u + 4u);
-    EXPECT_EQ(g_GameArchive.debugScpt, 77u);
-    EXPECT_EQ(g_GameArchive.debugInst, 8u + 16u + 8u + 8u + 4u);
-    EXPECT_EQ(g_GameArchive.debugInstCount, 3u);
-    g_GameArchive.debugDbgi = g_GameArchive.debugScpt = g_GameArchive.debugInst = 0;
-    g_GameArchive.debugInstCount = 0;
+    EXPECT_EQ(GameArchive_Get().debugDbgi, 8u + 8u + 4u);
+    EXPECT_EQ(GameArchive_Get().debugScpt, 77u);
+    EXPECT_EQ(GameArchive_Get().debugInst, 8u + 16u + 8u + 8u + 4u);
+    EXPECT_EQ(GameArchive_Get().debugInstCount, 3u);
+    GameArchive_Get().debugDbgi = GameArchive_Get().debugScpt = GameArchive_Get().debugInst = 0;
+    GameArchive_Get().debugInstCount = 0;
 }
 
 // The same options in both layouts set the same option bytes.
@@ -246,7 +246,7 @@ TEST(GameOptions, BothLayoutsReadTheSameOptions)
         o.constants = {{"Alpha", "1"}, {"VersionMajor", "3"}};
         CLoadedArchive a(Minimal({}, o));
         EXPECT_TRUE(a.result);
-        const GameOptions& g = g_GameOptions;
+        const GameOptions& g = Options_Get();
         EXPECT_TRUE(g.Flag(Option_NewAudio)) << newer;
         EXPECT_TRUE(g.Flag(Option_FreezeInactive));
         EXPECT_TRUE(g.Flag(Option_AbortAllErrors));
@@ -267,10 +267,10 @@ TEST(GameOptions, WrongLayoutVersionKeepsTheDefaults)
     o.layoutVersion = 3;
     o.flags = Option_NewAudio;
     CLoadedArchive a(Minimal({}, o));
-    EXPECT_FALSE(g_GameOptions.Flag(Option_NewAudio));
-    EXPECT_TRUE(g_GameOptions.Flag(Option_ShowCursor));
-    EXPECT_EQ(g_GameOptions.valueA, 100u);
-    EXPECT_EQ(g_GameOptions.windowColour, 0xFFFFFFu);
+    EXPECT_FALSE(Options_Get().Flag(Option_NewAudio));
+    EXPECT_TRUE(Options_Get().Flag(Option_ShowCursor));
+    EXPECT_EQ(Options_Get().valueA, 100u);
+    EXPECT_EQ(Options_Get().windowColour, 0xFFFFFFu);
 }
 
 TEST(GameOptions, AtAtConstantsAreAppliedAndNotKept)
@@ -280,8 +280,8 @@ TEST(GameOptions, AtAtConstantsAreAppliedAndNotKept)
     o.constants = {{"@@SleepMargin", "4"}, {"@@DrawColour", "0xFF0000"}};
     CLoadedArchive a(Minimal({}, o));
     EXPECT_EQ(Timer_GetSleepMargin(), 4);
-    EXPECT_EQ(g_GameOptions.drawColour, 0xFF0000u);
-    EXPECT_EQ(g_GameOptions.startDrawColour, 0xFF0000u);
+    EXPECT_EQ(Options_Get().drawColour, 0xFF0000u);
+    EXPECT_EQ(Options_Get().startDrawColour, 0xFF0000u);
     EXPECT_EQ(Options_GetConstantCount(), 0);
     Timer_SetSleepMargin(margin);
 }

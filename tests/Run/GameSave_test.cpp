@@ -67,13 +67,13 @@ struct Snapshot {
 Snapshot Take()
 {
     Snapshot s{};
-    for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+    for (CInstance* i = Room_Current()->activeInstances.head; i; i = i->m_roomNext)
         s.instances.emplace_back(i->m_id, i->m_objectIndex, i->m_x, i->m_y, i->m_alarm[0]);
-    for (int32_t t = 0; t < Run_Room->tileCount; ++t) s.tileIds.push_back(Run_Room->tiles[t].id);
+    for (int32_t t = 0; t < Room_Current()->tileCount; ++t) s.tileIds.push_back(Room_Current()->tiles[t].id);
     s.lastInstanceId = Object_LastInstanceId();
-    s.lastTileId = g_LastTileId;
-    s.room = Run_RoomIndex;
-    s.score = g_RunState.score;
+    s.lastTileId = Room_LastTileId();
+    s.room = Run_CurrentRoomIndex();
+    s.score = RunState_Get().score;
     return s;
 }
 
@@ -82,15 +82,15 @@ protected:
     void SetUp() override
     {
         CRoomGame::SetUp();
-        m_oldConsole = g_OutputConsole;
-        g_OutputConsole = &console;
+        m_oldConsole = Console_Output();
+        Console_SetOutput(&console);
     }
     void TearDown() override
     {
         for (int id : buffers) Buffer_Delete(id);
         GameSave_ClearQueue();
         Variable_FreeGlobalFlags();
-        g_OutputConsole = m_oldConsole;
+        Console_SetOutput(m_oldConsole);
         CRoomGame::TearDown();
         if (GlobalScriptObject) {
             ZuObjectBase_Dispose(GlobalScriptObject);
@@ -137,11 +137,11 @@ protected:
     {
         Instance_Find(100001)->SetPosition(999, 999);
         Instance_Find(100003)->m_destroyed = 1;
-        Run_Room->PurgeDestroyedInstances();
-        Run_Room->CreateInstance(5, 5, 1);
+        Room_Current()->PurgeDestroyedInstances();
+        Room_Current()->CreateInstance(5, 5, 1);
         RoomTile t;
-        Run_Room->AddTile(t);
-        g_RunState.score = 77;
+        Room_Current()->AddTile(t);
+        RunState_Get().score = 77;
     }
 
     RecordingConsole console;
@@ -157,7 +157,7 @@ TEST_F(GameSaveTest, ImageStartsWithFormatAndGlobalsInTheirSizes)
 {
     StartGame();
     Variable_ResetGlobalFlags();
-    RunState& r = g_RunState;
+    RunState& r = RunState_Get();
     r.score = 12;
     r.lives = 3;
     r.health = 42.5;
@@ -189,7 +189,7 @@ TEST_F(GameSaveTest, ImageStartsWithFormatAndGlobalsInTheirSizes)
     EXPECT_EQ(S32At(b, afterFlags), 0);          // camera slots
     EXPECT_EQ(S32At(b, afterFlags + 4), 2);      // room slots
     EXPECT_EQ(S32At(b, afterFlags + 8), Object_LastInstanceId());
-    EXPECT_EQ(S32At(b, afterFlags + 12), g_LastTileId);
+    EXPECT_EQ(S32At(b, afterFlags + 12), Room_LastTileId());
     // The image ends with the virtual keys: 851, 128 slots of 44 bytes.
     const int keys = b->UsedSize() - 8 - 128 * 44;
     EXPECT_EQ(S32At(b, keys), 851);
@@ -208,7 +208,7 @@ TEST_F(GameSaveTest, SaveAndLoadInTheSameRoomKeepIdsTilesAndBothCounters)
     ASSERT_NE(Take(), saved);
     EXPECT_EQ(Call("game_load_buffer", nullptr, {double(id)}), -12345);  // sets no result
     // Queued only: the load waits for the step.
-    EXPECT_EQ(g_RunState.score, 77);
+    EXPECT_EQ(RunState_Get().score, 77);
     ASSERT_TRUE(GameSave_PerformQueuedLoad());
     Snapshot loaded = Take();
     // Alarms count down in the step, so compare before one runs.
@@ -218,8 +218,8 @@ TEST_F(GameSaveTest, SaveAndLoadInTheSameRoomKeepIdsTilesAndBothCounters)
     EXPECT_TRUE(ObjectType_Find(0)->m_instances.Contains(Instance_Find(100003)));
     EXPECT_EQ(ObjectType_Find(0)->m_instances.count, 2);
     // New ids follow the loaded counters.
-    EXPECT_EQ(Run_Room->CreateInstance(0, 0, 1)->m_id, saved.lastInstanceId + 1);
-    EXPECT_EQ(Run_Room->tiles[Run_Room->AddTile(RoomTile{})].id, saved.lastTileId + 1);
+    EXPECT_EQ(Room_Current()->CreateInstance(0, 0, 1)->m_id, saved.lastInstanceId + 1);
+    EXPECT_EQ(Room_Current()->tiles[Room_Current()->AddTile(RoomTile{})].id, saved.lastTileId + 1);
     // The loaded game runs on.
     Frames(2);
     EXPECT_EQ(Count("step"), 4);
@@ -235,7 +235,7 @@ TEST_F(GameSaveTest, LoadQueuedByAScriptHappensAtTheNextStepsSafePoint)
     // rest of this step still sees the running game.
     std::vector<double> scoresSeen;
     Hooks()[0] = [&](CInstance* self, CInstance*) {
-        scoresSeen.push_back(g_RunState.score);
+        scoresSeen.push_back(RunState_Get().score);
         if (self->m_id == 100001 && scoresSeen.size() == 1) Call("game_load_buffer", self, {double(id)});
     };
     Frames(1);
@@ -251,15 +251,15 @@ TEST_F(GameSaveTest, LoadQueuedByAScriptHappensAtTheNextStepsSafePoint)
 TEST_F(GameSaveTest, SecondLoadBufferInOneStepWins)
 {
     StartGame();
-    g_RunState.score = 1;
+    RunState_Get().score = 1;
     const int first = SaveToBuffer();
-    g_RunState.score = 2;
+    RunState_Get().score = 2;
     const int second = SaveToBuffer();
-    g_RunState.score = 3;
+    RunState_Get().score = 3;
     EXPECT_EQ(Call("game_load_buffer", nullptr, {double(first)}), -12345);
     Call("game_load_buffer", nullptr, {double(second)});
     Frames(1);
-    EXPECT_EQ(g_RunState.score, 2);
+    EXPECT_EQ(RunState_Get().score, 2);
     // The queue is empty again.
     EXPECT_FALSE(GameSave_PerformQueuedLoad());
 }
@@ -286,7 +286,7 @@ TEST_F(GameSaveTest, OnlyVisitedPersistentRoomsAndTheCurrentRoomAreSaved)
     StartGame(/*secondPersistent=*/true);
     Call("room_goto", nullptr, {1});
     Frames(1);
-    ASSERT_EQ(Run_RoomIndex, 1);
+    ASSERT_EQ(Run_CurrentRoomIndex(), 1);
     const int id = SaveToBuffer();
     GameSaveImage image;
     std::string error;
@@ -300,10 +300,10 @@ TEST_F(GameSaveTest, OnlyVisitedPersistentRoomsAndTheCurrentRoomAreSaved)
     Buffer_Get(id)->Seek(BUFFER_SEEK_START, 0);
     Call("game_load_buffer", nullptr, {double(id)});
     Frames(1);
-    EXPECT_EQ(Run_RoomIndex, 1);
+    EXPECT_EQ(Run_CurrentRoomIndex(), 1);
     EXPECT_EQ(RoomArray_Get(0), nullptr);
-    EXPECT_EQ(Run_Room, RoomArray_Get(1));
-    EXPECT_EQ(Run_Room->activeInstances.count, 0);
+    EXPECT_EQ(Room_Current(), RoomArray_Get(1));
+    EXPECT_EQ(Room_Current()->activeInstances.count, 0);
 }
 
 // Every damaged image is refused whole: the console says why and the
@@ -406,7 +406,7 @@ TEST_F(GameSaveTest, GameSaveWritesOnlyInsideTheSaveArea)
     fs::create_directories(root / "save");
     Runner_SetSaveDirectory((root / "save").string() + "/");
     StartGame();
-    g_RunState.score = 5;
+    RunState_Get().score = 5;
     auto callWithText = [&](const char* name, const std::string& text) {
         int32_t fid = -1;
         ASSERT_TRUE(Builtin_FindByName(name, &fid));
@@ -427,10 +427,10 @@ TEST_F(GameSaveTest, GameSaveWritesOnlyInsideTheSaveArea)
     EXPECT_FALSE(fs::exists(root / "outside.sav"));
     EXPECT_NE(console.text.find("not allowing save"), std::string::npos);
     // game_load reads it back at the next step.
-    g_RunState.score = 6;
+    RunState_Get().score = 6;
     callWithText("game_load", inside);
     Frames(1);
-    EXPECT_EQ(g_RunState.score, 5);
+    EXPECT_EQ(RunState_Get().score, 5);
     // A missing file queues nothing.
     console.text.clear();
     callWithText("game_load", (root / "save" / "none.sav").string());
@@ -521,10 +521,10 @@ TEST_F(GameSaveTest, OtherGlobalCountIsReportedAndTheLoadFinishes)
     EXPECT_EQ(console.text.find("Game load failed"), std::string::npos) << console.text;
     EXPECT_EQ(GlobalScriptObject->GetSlot(0)->val, 7);
     EXPECT_EQ(GlobalScriptObject->GetSlot(1)->val, 10);
-    EXPECT_EQ(g_RunState.score, saved.score);
+    EXPECT_EQ(RunState_Get().score, saved.score);
     EXPECT_EQ(Instance_Find(100001)->m_x, 10.0f);
     EXPECT_NE(Instance_Find(100003), nullptr);
-    EXPECT_EQ(Run_Room->activeInstances.count, 3);
+    EXPECT_EQ(Room_Current()->activeInstances.count, 3);
 }
 
 namespace {

@@ -19,9 +19,9 @@ TEST(OptionsDisplayMode, CodesTranslateAndOthersLeaveThePartAsItIs)
     };
     for (const Case& c : cases) {
         Options_SetDefaults();
-        g_GameOptions.colourDepth = c.depth;
-        g_GameOptions.resolution = c.resolution;
-        g_GameOptions.frequency = c.frequency;
+        Options_Get().colourDepth = c.depth;
+        Options_Get().resolution = c.resolution;
+        Options_Get().frequency = c.frequency;
         const OptionsDisplayMode m = Options_DisplayMode();
         EXPECT_EQ(m.colourDepth, c.bits) << c.depth;
         EXPECT_EQ(m.width, c.width) << c.resolution;
@@ -29,7 +29,7 @@ TEST(OptionsDisplayMode, CodesTranslateAndOthersLeaveThePartAsItIs)
         EXPECT_EQ(m.frequency, c.hz) << c.frequency;
         EXPECT_FALSE(m.wanted);
     }
-    g_GameOptions.flag[7] = 1;  // set the display mode at start
+    Options_Get().flag[7] = 1;  // set the display mode at start
     EXPECT_TRUE(Options_DisplayMode().wanted);
     Options_SetDefaults();
 }

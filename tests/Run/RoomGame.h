@@ -80,7 +80,7 @@ public:
     static void Entry(CInstance* self, CInstance* other)
     {
         Log().push_back({Names()[I], self ? self->m_id : -1, Event_GetState().current.type, Event_GetState().current.number,
-                         g_RunState.stepCounter});
+                         RunState_Get().stepCounter});
         if (Hooks()[I]) Hooks()[I](self, other);
     }
 
@@ -131,12 +131,12 @@ protected:
         Timer_SetSource(&Clock, &Sleep);
         Timer_Init();
         // A room creation code ends headless runs; tests run rooms in-process.
-        g_Switches.headless = false;
-        g_Switches.noAudio = true;
+        Switches_Get().headless = false;
+        Switches_Get().noAudio = true;
         Frame_ResetState();
-        g_RunState.running = 1;
-        g_RunState.waitingForDebugger = 0;
-        Run_PendingRoom = RoomRequest::None;
+        RunState_Get().running = 1;
+        RunState_Get().waitingForDebugger = 0;
+        Room_SetPending(RoomRequest::None);
         Joystick_ResetState();
         Code_Function_Free();
         Function_Instance_Register();
@@ -163,12 +163,12 @@ protected:
         Event_GetState().depth = 0;
         Error_ResetState();
         Error_ClearLastRuntimeMessage();
-        Run_PendingRoom = RoomRequest::None;
-        Run_RoomIndex = -1;
-        g_RunState.running = 0;
-        g_RunState.stepCounter = 0;
-        g_Switches = CommandLineSwitches{};
-        g_Switches.headless = true;
+        Room_SetPending(RoomRequest::None);
+        Run_ClearRoomIndex();
+        RunState_Get().running = 0;
+        RunState_Get().stepCounter = 0;
+        Switches_Get() = CommandLineSwitches{};
+        Switches_Get().headless = true;
         Timer_SetSource(nullptr, nullptr);
         Timer_Init();
     }
@@ -200,8 +200,8 @@ protected:
     static std::vector<CInstance*> InstancesOf(int32_t object)
     {
         std::vector<CInstance*> out;
-        if (!Run_Room) return out;
-        for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+        if (!Room_Current()) return out;
+        for (CInstance* i = Room_Current()->activeInstances.head; i; i = i->m_roomNext)
             if (i->m_objectIndex == object && i->IsLive()) out.push_back(i);
         return out;
     }

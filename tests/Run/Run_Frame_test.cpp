@@ -36,30 +36,30 @@ protected:
         Timer_SetSource(&Clock, &Sleep);
         Timer_Init();
         Timer_SetSleepMargin(10);
-        g_Switches = CommandLineSwitches{};
-        g_Switches.noAudio = true;
-        g_NewerFormat = false;
-        g_GameTimer = FrameTimer{};
+        Switches_Get() = CommandLineSwitches{};
+        Switches_Get().noAudio = true;
+        Archive_SetNewerFormat(false);
+        Frame_GameTimer() = FrameTimer{};
         Frame_ResetState();
-        g_RunState.running = 1;
-        g_RunState.waitingForDebugger = 0;
-        Run_PendingRoom = RoomRequest::None;
+        RunState_Get().running = 1;
+        RunState_Get().waitingForDebugger = 0;
+        Room_SetPending(RoomRequest::None);
         room.speed = 30;
-        Run_Room = &room;
+        Room_SetCurrent(&room);
     }
     void TearDown() override
     {
-        Run_Room = nullptr;
-        g_RunState.running = 0;
-        Run_PendingRoom = RoomRequest::None;
-        g_NewerFormat = false;
+        Room_SetCurrent(nullptr);
+        RunState_Get().running = 0;
+        Room_SetPending(RoomRequest::None);
+        Archive_SetNewerFormat(false);
         Timer_SetSource(nullptr, nullptr);
         Timer_Init();
     }
     // Starts a frame whose step took the given time since the last wait.
     void FrameAfterStep(int64_t stepMicroseconds)
     {
-        g_Frame.frameStartTime = Timer_GetMicroseconds() + 1 - stepMicroseconds;
+        Frame_Get().frameStartTime = Timer_GetMicroseconds() + 1 - stepMicroseconds;
         Run_Frame();
     }
     CGameRoom room;
@@ -70,17 +70,17 @@ protected:
 TEST_F(RunFrameTest, WaitIsThePeriodLessTheStep)
 {
     FrameAfterStep(5000);
-    EXPECT_EQ(g_Frame.targetRate, 30);
-    EXPECT_NEAR(double(g_Frame.waitTime), 28333.0, 2.0);
+    EXPECT_EQ(Frame_Get().targetRate, 30);
+    EXPECT_NEAR(double(Frame_Get().waitTime), 28333.0, 2.0);
     ASSERT_EQ(g_sleeps.size(), 1u);
     EXPECT_EQ(g_sleeps[0], 18000);  // the sleep margin is spun
 }
 
 TEST_F(RunFrameTest, FramesPerSecondSettlesAtTheRoomSpeed)
 {
-    g_Frame.frameStartTime = g_Frame.fpsWindowStart = Timer_GetMicroseconds();
+    Frame_Get().frameStartTime = Frame_Get().fpsWindowStart = Timer_GetMicroseconds();
     for (int i = 0; i < 100; ++i) Run_Frame();
-    EXPECT_NEAR(g_Frame.fps, 30, 1);
+    EXPECT_NEAR(Frame_Get().fps, 30, 1);
 }
 
 TEST_F(RunFrameTest, RoomSpeedZeroBecomesOne)
@@ -88,34 +88,34 @@ TEST_F(RunFrameTest, RoomSpeedZeroBecomesOne)
     room.speed = 0;
     FrameAfterStep(0);
     EXPECT_EQ(room.speed, 1);
-    EXPECT_EQ(g_Frame.targetRate, 1);
-    EXPECT_LE(g_Frame.waitTime, 1000000);
-    EXPECT_GT(g_Frame.waitTime, 999000);
+    EXPECT_EQ(Frame_Get().targetRate, 1);
+    EXPECT_LE(Frame_Get().waitTime, 1000000);
+    EXPECT_GT(Frame_Get().waitTime, 999000);
 }
 
 TEST_F(RunFrameTest, WaitIsCappedAtOneSecond)
 {
-    g_NewerFormat = true;
-    g_GameTimer.SetFps(0.5);  // truncates to a rate of 0
+    Archive_SetNewerFormat(true);
+    Frame_GameTimer().SetFps(0.5);  // truncates to a rate of 0
     FrameAfterStep(0);
-    EXPECT_EQ(g_Frame.waitTime, 1000000);
+    EXPECT_EQ(Frame_Get().waitTime, 1000000);
 }
 
 TEST_F(RunFrameTest, GameTimerWithoutRateDoesNotWait)
 {
-    g_NewerFormat = true;
-    g_GameTimer.SetFps(0.0);
+    Archive_SetNewerFormat(true);
+    Frame_GameTimer().SetFps(0.0);
     FrameAfterStep(0);
-    EXPECT_EQ(g_Frame.waitTime, 0);
-    EXPECT_EQ(g_Frame.targetRate, 60);
+    EXPECT_EQ(Frame_Get().waitTime, 0);
+    EXPECT_EQ(Frame_Get().targetRate, 60);
     EXPECT_TRUE(g_sleeps.empty());
 }
 
 TEST_F(RunFrameTest, ManualVsyncNeverSleeps)
 {
-    g_Switches.manualVsync = true;
+    Switches_Get().manualVsync = true;
     FrameAfterStep(0);
-    EXPECT_GT(g_Frame.waitTime, 30000);  // computed, but not waited
+    EXPECT_GT(Frame_Get().waitTime, 30000);  // computed, but not waited
     EXPECT_TRUE(g_sleeps.empty());
 }
 
@@ -134,34 +134,34 @@ TEST_F(RunFrameTest, PendingRequestsActAfterTheStep)
     // Restarts and room switches end and start real rooms: the room tests
     // run them on a loaded game.
     for (const Case& c : cases) {
-        g_RunState.running = 1;
-        Run_PendingRoom = c.request;
+        RunState_Get().running = 1;
+        Room_SetPending(c.request);
         EXPECT_EQ(Run_Frame(), c.runningAfter ? 30 : 60) << c.request;
-        EXPECT_EQ(g_RunState.running, c.runningAfter) << c.request;
-        EXPECT_EQ(Run_PendingRoom, c.pendingAfter) << c.request;
+        EXPECT_EQ(RunState_Get().running, c.runningAfter) << c.request;
+        EXPECT_EQ(Room_Pending(), c.pendingAfter) << c.request;
     }
 }
 
 TEST_F(RunFrameTest, QuitDuringTheWaitSkipsTheStep)
 {
-    g_RunState.running = 0;
-    const int64_t steps = g_RunState.stepCounter;
-    const int32_t frames = g_Frame.frameCount;
+    RunState_Get().running = 0;
+    const int64_t steps = RunState_Get().stepCounter;
+    const int32_t frames = Frame_Get().frameCount;
     EXPECT_EQ(Run_Frame(), 60);
-    EXPECT_EQ(g_RunState.stepCounter, steps);
-    EXPECT_EQ(g_Frame.frameCount, frames);
+    EXPECT_EQ(RunState_Get().stepCounter, steps);
+    EXPECT_EQ(Frame_Get().frameCount, frames);
 }
 
 TEST_F(RunFrameTest, WaitingForTheDebuggerCountsFramesWithoutSteps)
 {
-    g_RunState.waitingForDebugger = 1;
-    Run_PendingRoom = RoomRequest::EndGame;
-    const int64_t steps = g_RunState.stepCounter;
+    RunState_Get().waitingForDebugger = 1;
+    Room_SetPending(RoomRequest::EndGame);
+    const int64_t steps = RunState_Get().stepCounter;
     Run_Frame();
-    EXPECT_EQ(g_RunState.stepCounter, steps);
-    EXPECT_EQ(g_Frame.frameCount, 1);
-    EXPECT_EQ(g_RunState.running, 1);  // requests wait for the step
-    g_RunState.waitingForDebugger = 0;
+    EXPECT_EQ(RunState_Get().stepCounter, steps);
+    EXPECT_EQ(Frame_Get().frameCount, 1);
+    EXPECT_EQ(RunState_Get().running, 1);  // requests wait for the step
+    RunState_Get().waitingForDebugger = 0;
 }
 
 }  // namespace Run_Frame_test

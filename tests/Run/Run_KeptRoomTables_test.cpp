@@ -53,7 +53,7 @@ protected:
     {
         Call("room_goto", nullptr, {double(room)});
         Frames(1);
-        ASSERT_EQ(Run_RoomIndex, room);
+        ASSERT_EQ(Run_CurrentRoomIndex(), room);
     }
 
     // Every instance of the running room is in the id map once under its own
@@ -62,7 +62,7 @@ protected:
     static void ExpectTablesListOnlyTheRunningRoom(const std::string& where)
     {
         SCOPED_TRACE(where);
-        ASSERT_NE(Run_Room, nullptr);
+        ASSERT_NE(Room_Current(), nullptr);
         std::map<CInstance*, int> inMap;
         InstanceIdMap& map = Instance_IdMap();
         HashIterator<InstanceIdMap> it(&map);
@@ -72,7 +72,7 @@ protected:
             ++inMap[inst];
         }
         int32_t members = 0;
-        for (RoomInstanceList* list : {&Run_Room->activeInstances, &Run_Room->deactivatedInstances})
+        for (RoomInstanceList* list : {&Room_Current()->activeInstances, &Room_Current()->deactivatedInstances})
             for (CInstance* inst = list->head; inst; inst = inst->m_roomNext) {
                 ++members;
                 EXPECT_EQ(inMap[inst], 1) << inst->m_id;
@@ -87,11 +87,11 @@ protected:
             listed += object->m_instances.count;
             EXPECT_EQ(object->m_instances.count, object->m_instancesRecursive.count) << o;
             for (auto* n = object->m_instances.first; n; n = n->next) {
-                EXPECT_TRUE(Run_Room->activeInstances.Contains(n->value)) << o;
+                EXPECT_TRUE(Room_Current()->activeInstances.Contains(n->value)) << o;
                 EXPECT_EQ(n->value->m_objectIndex, o);
             }
         }
-        EXPECT_EQ(listed, Run_Room->activeInstances.count);
+        EXPECT_EQ(listed, Room_Current()->activeInstances.count);
     }
 
     // The instance of that id in the running room: right object, and
@@ -102,7 +102,7 @@ protected:
         ASSERT_NE(inst, nullptr) << id;
         EXPECT_EQ(inst->m_objectIndex, object) << id;
         EXPECT_EQ(bool(inst->m_deactivated), deactivated) << id;
-        EXPECT_TRUE((deactivated ? Run_Room->deactivatedInstances : Run_Room->activeInstances).Contains(inst)) << id;
+        EXPECT_TRUE((deactivated ? Room_Current()->deactivatedInstances : Room_Current()->activeInstances).Contains(inst)) << id;
     }
 };
 
@@ -113,7 +113,7 @@ TEST_F(CKeptRoomTables, SelfDeactivationInRoomEndOfAKeptRoom)
     LoadGame();
     Hooks()[ROOMEND_C] = [](CInstance* self, CInstance*) { Call("instance_deactivate_object", self, {-1}); };
     Run_StartGame();
-    CGameRoom* kept = Run_Room;
+    CGameRoom* kept = Room_Current();
     ExpectTablesListOnlyTheRunningRoom("first visit");
 
     for (int visit = 2; visit <= 3; ++visit) {
@@ -125,7 +125,7 @@ TEST_F(CKeptRoomTables, SelfDeactivationInRoomEndOfAKeptRoom)
         ExpectInstance(kP, OBJ_P, false);  // carried
 
         Goto(0);
-        ASSERT_EQ(Run_Room, kept);
+        ASSERT_EQ(Room_Current(), kept);
         ExpectTablesListOnlyTheRunningRoom("visit " + std::to_string(visit));
         ExpectInstance(kC, OBJ_C, true);
         ExpectInstance(kA, OBJ_A, false);
@@ -139,7 +139,7 @@ TEST_F(CKeptRoomTables, SelfDeactivationInRoomEndOfAKeptRoom)
 
     Call("game_restart", nullptr);
     Frames(1);
-    ASSERT_EQ(Run_RoomIndex, 0);
+    ASSERT_EQ(Run_CurrentRoomIndex(), 0);
     ExpectTablesListOnlyTheRunningRoom("after restart");
     ExpectInstance(kA, OBJ_A, false);
     ExpectInstance(kC, OBJ_C, false);
@@ -184,7 +184,7 @@ TEST_P(CKeptRoomOrders, EachInstanceIsListedOnceWhereverTheGameIs)
     Hooks()[ROOMEND_A] = c.roomEndA;
     Hooks()[ROOMEND_P] = c.roomEndP;
     Run_StartGame();
-    CGameRoom* kept = Run_Room;
+    CGameRoom* kept = Room_Current();
     if (c.beforeLeaving) {
         c.beforeLeaving();
         Frames(1);
@@ -205,7 +205,7 @@ TEST_P(CKeptRoomOrders, EachInstanceIsListedOnceWhereverTheGameIs)
     for (int visit = 2; visit <= 3; ++visit) {
         if (visit == 3) Goto(1);
         Goto(0);
-        ASSERT_EQ(Run_Room, kept);
+        ASSERT_EQ(Room_Current(), kept);
         ExpectTablesListOnlyTheRunningRoom("visit " + std::to_string(visit));
         ExpectInstance(kC, OBJ_C, c.cDeactivated);
         ExpectInstance(kA, OBJ_A, c.aDeactivated);
@@ -217,7 +217,7 @@ TEST_P(CKeptRoomOrders, EachInstanceIsListedOnceWhereverTheGameIs)
     ExpectInstance(kC, OBJ_C, false);
     ExpectInstance(kA, OBJ_A, false);
     ExpectInstance(kP, OBJ_P, false);
-    EXPECT_EQ(Run_Room->activeInstances.count, 3);
+    EXPECT_EQ(Room_Current()->activeInstances.count, 3);
 }
 
 void DeactivateSelf(CInstance* self, CInstance*)

@@ -24,7 +24,7 @@ protected:
         Load(g);
         // Loading the archive read its options chunk.
         Options_SetDefaults();
-        g_GameOptions.flag[26] = GetParam();  // collision tree
+        Options_Get().flag[26] = GetParam();  // collision tree
         archive::SpriteDesc square;
         square.name = "square";
         square.width = square.height = 16;
@@ -65,7 +65,7 @@ TEST_P(KeptRoomCollisions, InstancesOfAKeptRoomAreNotMetAfterALoad)
     StartWithSprites(g);
     Call("room_goto", nullptr, {1});
     Frames(1);
-    ASSERT_EQ(Run_RoomIndex, 1);
+    ASSERT_EQ(Run_CurrentRoomIndex(), 1);
     CInstance* mover = Instance_Find(100002);
     ASSERT_NE(mover, nullptr);
     EXPECT_EQ(Call("place_free", mover, {100, 100}), 1.0);
@@ -76,7 +76,7 @@ TEST_P(KeptRoomCollisions, InstancesOfAKeptRoomAreNotMetAfterALoad)
     Buffer_Get(id)->Seek(BUFFER_SEEK_START, 0);
     Call("game_load_buffer", nullptr, {double(id)});
     Frames(1);
-    ASSERT_EQ(Run_RoomIndex, 1);
+    ASSERT_EQ(Run_CurrentRoomIndex(), 1);
     ASSERT_NE(RoomArray_Get(0), nullptr);
     ASSERT_EQ(RoomArray_Get(0)->activeInstances.count, 1);
     mover = Instance_Find(100002);
@@ -111,7 +111,7 @@ TEST_P(KeptRoomCollisions, RestingPairsMeetAgainAfterTheirRoomIsReentered)
     Frames(2);
     Call("room_goto", nullptr, {0});
     Frames(1);
-    ASSERT_EQ(Run_RoomIndex, 0);
+    ASSERT_EQ(Run_CurrentRoomIndex(), 0);
     Frames(1);
     before = Count("hit");
     Frames(3);

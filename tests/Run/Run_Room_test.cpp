@@ -45,10 +45,10 @@ TEST_P(RoomStartFormats, CreationCodesFollowTheirCreateAndGameStartPrecedesTheRo
     EXPECT_EQ(Log()[9].self, 0);
     EXPECT_EQ(Log()[0].self, 100001);
     EXPECT_EQ(Log()[4].self, 100002);
-    ASSERT_NE(Run_Room, nullptr);
-    EXPECT_EQ(Run_RoomIndex, 0);
-    EXPECT_EQ(Run_Room->activeInstances.count, 2);
-    EXPECT_TRUE(Run_Room->creationIds.empty());
+    ASSERT_NE(Room_Current(), nullptr);
+    EXPECT_EQ(Run_CurrentRoomIndex(), 0);
+    EXPECT_EQ(Room_Current()->activeInstances.count, 2);
+    EXPECT_TRUE(Room_Current()->creationIds.empty());
     CInstance* first = Instance_Find(100001);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_x, 10.0f);
@@ -69,11 +69,11 @@ TEST_F(CRoomGame, PersistentInstanceIsCarriedOnceWithoutASecondCreate)
     Load(g);
     Hooks()[0] = [](CInstance* self, CInstance*) { self->m_alarm[5] = 42; };
     Hooks()[2] = [](CInstance* self, CInstance*) {
-        if (Run_RoomIndex == 0) Call("room_goto_next", self);
+        if (Run_CurrentRoomIndex() == 0) Call("room_goto_next", self);
     };
     Run_StartGame();
     Frames(1);
-    ASSERT_EQ(Run_RoomIndex, 1);
+    ASSERT_EQ(Run_CurrentRoomIndex(), 1);
     const auto carried = InstancesOf(0);
     ASSERT_EQ(carried.size(), 1u);
     EXPECT_EQ(carried[0]->m_id, 100005);
@@ -105,7 +105,7 @@ TEST_F(CRoomGame, CarriedInstanceTakesOverThePlacedInstanceWithItsId)
     EXPECT_EQ(now[0]->m_alarm[5], 7);
     EXPECT_EQ(now[0]->m_x, 5.0f);
     EXPECT_EQ(Count("create_p"), 1);
-    EXPECT_EQ(Run_Room->activeInstances.count, 1);
+    EXPECT_EQ(Room_Current()->activeInstances.count, 1);
 }
 
 TEST_F(CRoomGame, PersistentRoomKeepsItsInstancesAcrossAVisit)
@@ -122,16 +122,16 @@ TEST_F(CRoomGame, PersistentRoomKeepsItsInstancesAcrossAVisit)
     Instance_Find(100003)->m_x = 77;
     Call("room_goto", nullptr, {1});
     Frames(1);
-    ASSERT_EQ(Run_RoomIndex, 1);
+    ASSERT_EQ(Run_CurrentRoomIndex(), 1);
     // Away, the kept instance is in no global table.
     EXPECT_EQ(Instance_Find(100003), nullptr);
     EXPECT_EQ(ObjectType_Find(0)->m_instances.count, 0);
     ASSERT_NE(RoomArray_Get(0), nullptr);
-    EXPECT_EQ(RoomArray_Get(1), Run_Room);
+    EXPECT_EQ(RoomArray_Get(1), Room_Current());
 
     Call("room_goto", nullptr, {0});
     Frames(1);
-    ASSERT_EQ(Run_RoomIndex, 0);
+    ASSERT_EQ(Run_CurrentRoomIndex(), 0);
     CInstance* back = Instance_Find(100003);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->m_x, 77.0f);
@@ -154,8 +154,8 @@ TEST_F(CRoomGame, RoomGotoDuringTheFirstRoomStartIsTakenAtOnce)
     Load(g);
     Hooks()[0] = [](CInstance* self, CInstance*) { Call("room_goto", self, {1}); };
     Run_StartGame();
-    EXPECT_EQ(Run_RoomIndex, 1);
-    EXPECT_EQ(Run_PendingRoom, RoomRequest::None);
+    EXPECT_EQ(Run_CurrentRoomIndex(), 1);
+    EXPECT_EQ(Room_Pending(), RoomRequest::None);
 }
 
 TEST_F(CRoomGame, RestartEndsAndStartsTheGameAgain)
@@ -170,13 +170,13 @@ TEST_F(CRoomGame, RestartEndsAndStartsTheGameAgain)
     Load(g);
     Run_StartGame();
     Frames(3);
-    EXPECT_EQ(g_RunState.stepCounter, 3);
+    EXPECT_EQ(RunState_Get().stepCounter, 3);
     Call("game_restart", nullptr);
     Frames(1);
     EXPECT_EQ(Codes(), (std::vector<std::string>{"gamestart", "roomend", "gameend", "gamestart"}));
-    EXPECT_EQ(g_RunState.running, 1);
-    EXPECT_EQ(g_RunState.stepCounter, 0);
-    EXPECT_EQ(Run_RoomIndex, 0);
+    EXPECT_EQ(RunState_Get().running, 1);
+    EXPECT_EQ(RunState_Get().stepCounter, 0);
+    EXPECT_EQ(Run_CurrentRoomIndex(), 0);
     EXPECT_EQ(InstancesOf(0).size(), 1u);
 }
 
@@ -194,7 +194,7 @@ TEST_F(CRoomGame, RequestsInsideRoomEndAreDropped)
     Run_StartGame();
     Call("room_goto", nullptr, {1});
     Frames(1);
-    EXPECT_EQ(Run_RoomIndex, 1);
+    EXPECT_EQ(Run_CurrentRoomIndex(), 1);
 }
 
 TEST_F(CRoomGame, FatalRoomRequestsEndTheGame)
@@ -217,16 +217,16 @@ TEST_F(CRoomGame, FatalRoomRequestsEndTheGame)
     for (const Case& c : cases) {
         Run_StartGame();
         if (c.startRoom != 0) Run_SwitchRoom(c.startRoom);
-        g_RunState.running = 1;
+        RunState_Get().running = 1;
         Error_ClearLastRuntimeMessage();
         Call(c.builtin, nullptr, c.args);
         EXPECT_NE(std::string(Error_LastRuntimeMessage()).find(c.message), std::string::npos)
             << c.builtin << ": " << Error_LastRuntimeMessage();
-        EXPECT_EQ(Run_PendingRoom, RoomRequest::Abort) << c.builtin;
+        EXPECT_EQ(Room_Pending(), RoomRequest::Abort) << c.builtin;
         Frames(1);
-        EXPECT_EQ(g_RunState.running, 0) << c.builtin;
+        EXPECT_EQ(RunState_Get().running, 0) << c.builtin;
         Run_FinishGame();
-        Run_PendingRoom = RoomRequest::None;
+        Room_SetPending(RoomRequest::None);
         Error_ResetState();
     }
 }
@@ -250,16 +250,16 @@ TEST_F(CRoomGame, RoomEndChangesInAPersistentRoomStayWithThatRoom)
     Hooks()[0] = [](CInstance* self, CInstance*) {
         Call("instance_change", self, {1, 0});
         self->m_depth = -50;
-        ReorderQueue.AddUnique(self);
+        Queue_Depth().AddUnique(self);
     };
     Run_StartGame();
-    CGameRoom* kept = Run_Room;
+    CGameRoom* kept = Room_Current();
     ASSERT_EQ(kept->activeInstances.head->m_id, 100001);
     Call("room_goto", nullptr, {1});
     Frames(2);
-    ASSERT_EQ(Run_RoomIndex, 1);
+    ASSERT_EQ(Run_CurrentRoomIndex(), 1);
     std::vector<int32_t> ids;
-    for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext) ids.push_back(i->m_id);
+    for (CInstance* i = Room_Current()->activeInstances.head; i; i = i->m_roomNext) ids.push_back(i->m_id);
     EXPECT_EQ(ids, std::vector<int32_t>{100005});
     EXPECT_EQ(Count("step_b"), 0);
     EXPECT_EQ(ObjectType_Find(1)->m_instances.count, 0);
@@ -267,7 +267,7 @@ TEST_F(CRoomGame, RoomEndChangesInAPersistentRoomStayWithThatRoom)
 
     Call("room_goto", nullptr, {0});
     Frames(1);
-    ASSERT_EQ(Run_Room, kept);
+    ASSERT_EQ(Room_Current(), kept);
     CInstance* changed = Instance_Find(100001);
     ASSERT_NE(changed, nullptr);
     EXPECT_EQ(changed->m_objectIndex, 1);

@@ -55,10 +55,10 @@ TEST_F(CRoomGame, RoomGotoInStepSkipsEndStepDrawAndScroll)
     Run_StartGame();
     Frames(1);
     EXPECT_EQ(Codes(), std::vector<std::string>{"step"});
-    EXPECT_EQ(g_RunState.stepCounter, 0);
-    EXPECT_EQ(Run_RoomIndex, 1);
+    EXPECT_EQ(RunState_Get().stepCounter, 0);
+    EXPECT_EQ(Run_CurrentRoomIndex(), 1);
     Frames(1);
-    EXPECT_EQ(g_RunState.stepCounter, 1);
+    EXPECT_EQ(RunState_Get().stepCounter, 1);
 }
 
 TEST_F(CRoomGame, CompletedStepScrollsBackgroundsAndCountsTheStep)
@@ -71,9 +71,9 @@ TEST_F(CRoomGame, CompletedStepScrollsBackgroundsAndCountsTheStep)
     Load(g);
     Run_StartGame();
     Frames(2);
-    EXPECT_EQ(g_RunState.stepCounter, 2);
-    EXPECT_EQ(Run_Room->backgrounds[2].x, 6.0f);
-    EXPECT_EQ(Run_Room->backgrounds[2].y, -4.0f);
+    EXPECT_EQ(RunState_Get().stepCounter, 2);
+    EXPECT_EQ(Room_Current()->backgrounds[2].x, 6.0f);
+    EXPECT_EQ(Room_Current()->backgrounds[2].y, -4.0f);
 }
 
 TEST_F(CRoomGame, InstanceMadeInBeginStepGetsThatFramesStepButNotItsBeginStep)

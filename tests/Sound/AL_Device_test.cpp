@@ -53,7 +53,7 @@ IAudioSink* FakeOpener(int* outputs)
 
 void SetHeadless(bool headless)
 {
-    CommandLineSwitches switches = g_Switches;
+    CommandLineSwitches switches = Switches_Get();
     switches.headless = headless;
     Switches_Set(switches);
 }

@@ -251,8 +251,8 @@ TEST_F(AudioStreamTest, WithoutACaptureDeviceEveryRecordingCallFailsWithItsMessa
 {
     CLoadedArchive a(StreamArchive());
     Start(a);
-    const bool headless = g_Switches.headless;
-    g_Switches.headless = true;
+    const bool headless = Switches_Get().headless;
+    Switches_Get().headless = true;
     CConsoleCapture console;
     EXPECT_EQ(Audio_ListRecorders(), 0);
     EXPECT_EQ(Audio_StartRecording(0), -1);
@@ -265,7 +265,7 @@ TEST_F(AudioStreamTest, WithoutACaptureDeviceEveryRecordingCallFailsWithItsMessa
                               "audio_start_recording: device 1 out of range\n"
                               "audio_get_recorder_info: device 0 no longer attached\n"
                               "audio_stop_recording : recorder 0 is not currently recording\n");
-    g_Switches.headless = headless;
+    Switches_Get().headless = headless;
 }
 
 // More than 0.1 s of samples (1,600 at 16,000 Hz) goes out as one event

@@ -30,8 +30,8 @@ public:
 // Swaps the output console for a recording one for its lifetime.
 class CConsoleCapture {
 public:
-    CConsoleCapture() : m_saved(g_OutputConsole) { g_OutputConsole = &console; }
-    ~CConsoleCapture() { g_OutputConsole = m_saved; }
+    CConsoleCapture() : m_saved(Console_Output()) { Console_SetOutput(&console); }
+    ~CConsoleCapture() { Console_SetOutput(m_saved); }
     const std::string& Text() const { return console.text; }
     CSoundConsole console;
 

@@ -47,8 +47,8 @@ protected:
     void SetUp() override
     {
         CGraphicsTest::SetUp();
-        m_savedConsole = g_DebugConsole;
-        g_DebugConsole = &m_console;
+        m_savedConsole = Console_Debug();
+        Console_SetDebug(&m_console);
         Code_Function_Free();
         Function_Sprite_Draw_Register();
         Function_Sprite_Register();
@@ -70,7 +70,7 @@ protected:
         Sprite_SetNoCulling(false);
         Draw_SetCullRect({0, 0, 1024, 768});
         TextureList_FreeAll();
-        g_DebugConsole = m_savedConsole;
+        Console_SetDebug(m_savedConsole);
         CGraphicsTest::TearDown();
     }
 
@@ -78,15 +78,15 @@ protected:
     // registers them; both globals are put back afterwards.
     void RegisterAs(int generation, bool newerFormat)
     {
-        const int savedGeneration = g_ArchiveGeneration;
-        const bool savedNewer = g_NewerFormat;
+        const int savedGeneration = Archive_Generation();
+        const bool savedNewer = Archive_NewerFormat();
         Archive_SetGeneration(generation);
-        g_NewerFormat = newerFormat;
+        Archive_SetNewerFormat(newerFormat);
         Code_Function_Free();
         Function_Sprite_Draw_Register();
         Function_Sprite_Register();
         Archive_SetGeneration(savedGeneration);
-        g_NewerFormat = savedNewer;
+        Archive_SetNewerFormat(savedNewer);
     }
 
     // A page item per frame, frame i at x = 16 i on the page.

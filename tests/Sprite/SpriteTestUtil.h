@@ -14,9 +14,9 @@ public:
     // The writer may already hold a TPAG chunk the records point at.
     CSpriteTableFixture(archive::CArchiveWriter& w, const std::vector<std::optional<archive::SpriteDesc>>& sprites,
                         bool newerFormat = false)
-        : m_savedNewer(g_NewerFormat)
+        : m_savedNewer(Archive_NewerFormat())
     {
-        g_NewerFormat = newerFormat;
+        Archive_SetNewerFormat(newerFormat);
         archive::WriteSprites(w, sprites, newerFormat);
         m_bytes = w.Build();
         chunkAt = w.OffsetOf(w.Chunk("SPRT").At(0));
@@ -32,7 +32,7 @@ public:
     {
         Sprite_Reset();
         Archive_SetCurrent(nullptr, 0);
-        g_NewerFormat = m_savedNewer;
+        Archive_SetNewerFormat(m_savedNewer);
     }
     CSpriteTableFixture(const CSpriteTableFixture&) = delete;
     CSpriteTableFixture& operator=(const CSpriteTableFixture&) = delete;

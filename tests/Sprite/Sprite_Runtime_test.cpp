@@ -64,15 +64,15 @@ protected:
         m_oldGamePath = Runner_GameFilePath();
         Runner_SetGameFilePath((m_root / "game" / "data.win").string());
         Runner_FreeGameDirectory();
-        m_oldWorking = g_RunState.workingDirectory;
-        g_RunState.workingDirectory = (m_root / "game").string() + "/";
+        m_oldWorking = RunState_Get().workingDirectory;
+        RunState_Get().workingDirectory = (m_root / "game").string() + "/";
         Runner_SetSaveDirectory((m_root / "save").string() + "/");
         Load({});
     }
     void TearDown() override
     {
         Runner_SetSaveDirectory("");
-        g_RunState.workingDirectory = m_oldWorking;
+        RunState_Get().workingDirectory = m_oldWorking;
         Runner_SetGameFilePath(m_oldGamePath);
         Runner_FreeGameDirectory();
         fs::current_path(m_oldCwd);

@@ -188,8 +188,8 @@ TEST(SpriteTable, ExtendedLayoutByKindAndFormat)
 TEST(SpriteTable, DamagedRecordsNeverReadOutsideTheArchive)
 {
     CRecordingConsole console;
-    tagIConsole* saved = g_DebugConsole;
-    g_DebugConsole = &console;
+    tagIConsole* saved = Console_Debug();
+    Console_SetDebug(&console);
 
     struct Case {
         const char* what;
@@ -231,7 +231,7 @@ TEST(SpriteTable, DamagedRecordsNeverReadOutsideTheArchive)
             << c.what;
         console.text.clear();
     }
-    g_DebugConsole = saved;
+    Console_SetDebug(saved);
 }
 
 TEST(SpriteTable, ResetAndFreeAllEmptyTheNameIndex)

@@ -39,8 +39,8 @@ protected:
     void SetUp() override
     {
         CGraphicsTest::SetUp();
-        m_savedConsole = g_DebugConsole;
-        g_DebugConsole = &m_console;
+        m_savedConsole = Console_Debug();
+        Console_SetDebug(&m_console);
         // In the sprite table: draw_shape finds its masks' sprites there.
         m_index = Sprite_CreateEmpty();
     }
@@ -48,7 +48,7 @@ protected:
     {
         Sprite_Reset();
         TextureList_FreeAll();
-        g_DebugConsole = m_savedConsole;
+        Console_SetDebug(m_savedConsole);
         CGraphicsTest::TearDown();
     }
     bool Read(const archive::VecBlock& block)

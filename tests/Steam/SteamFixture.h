@@ -41,8 +41,8 @@ protected:
         CBuiltinTest::SetUp();
         Buffer_RegisterBuiltins();
         Function_Data_Structures_Register();
-        m_saved = g_OutputConsole;
-        g_OutputConsole = &m_console;
+        m_saved = Console_Output();
+        Console_SetOutput(&m_console);
         m_library = Host_LibraryOpen(BRANTLE_STEAM_STANDIN);
         ASSERT_NE(m_library, nullptr);
         reinterpret_cast<void (*)()>(Host_LibrarySymbol(m_library, "StandIn_Reset"))();
@@ -52,17 +52,17 @@ protected:
     {
         Steam_Shutdown();
         Steam_ResetFailure();
-        g_GameHeader.steamAppId = 0;
+        GameHeader_Get().steamAppId = 0;
         for (int32_t map : TakeEvents()) DsMap_Destroy(map);
         Host_LibraryClose(m_library);
-        g_OutputConsole = m_saved;
+        Console_SetOutput(m_saved);
         CBuiltinTest::TearDown();
     }
 
     // Starts Steam as a game with this app id does, registering the family.
     void Start(uint32_t appId = 480)
     {
-        g_GameHeader.steamAppId = appId;
+        GameHeader_Get().steamAppId = appId;
         Steam_RegisterBuiltins();
     }
     // Starts Steam with the user's stats delivered.

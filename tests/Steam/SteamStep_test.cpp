@@ -25,8 +25,8 @@ protected:
     void SetUp() override
     {
         CRoomGame::SetUp();
-        m_saved = g_OutputConsole;
-        g_OutputConsole = &m_console;
+        m_saved = Console_Output();
+        Console_SetOutput(&m_console);
         m_library = Host_LibraryOpen(BRANTLE_STEAM_STANDIN);
         ASSERT_NE(m_library, nullptr);
         reinterpret_cast<void (*)()>(Host_LibrarySymbol(m_library, "StandIn_Reset"))();
@@ -36,9 +36,9 @@ protected:
     {
         Steam_Shutdown();
         Steam_ResetFailure();
-        g_GameHeader.steamAppId = 0;
+        GameHeader_Get().steamAppId = 0;
         Host_LibraryClose(m_library);
-        g_OutputConsole = m_saved;
+        Console_SetOutput(m_saved);
         CRoomGame::TearDown();
     }
     CSteamConsole m_console;
@@ -63,7 +63,7 @@ TEST_F(SteamInGame, AnUploadFromCreateArrivesAsTheSteamEventOfALaterStep)
     g.rooms = {room};
     g.roomOrder = {0};
     Load(g);
-    g_GameHeader.steamAppId = 480;
+    GameHeader_Get().steamAppId = 480;
     Steam_RegisterBuiltins();
     m_state->boards = {{"Highscores", 9001}};
     m_state->achievements = {{"ACH_WIN", false}};
@@ -91,7 +91,7 @@ TEST_F(SteamInGame, AnUploadFromCreateArrivesAsTheSteamEventOfALaterStep)
                         CSteamTest::Field(map, "score")});
     };
     Hooks()[2] = [](CInstance* self, CInstance*) {
-        if (g_RunState.stepCounter != 3) return;
+        if (RunState_Get().stepCounter != 3) return;
         int32_t id = -1;
         ASSERT_TRUE(Builtin_FindByName("steam_set_achievement", &id));
         RValue name, result;

@@ -28,12 +28,12 @@ protected:
         Variable_InitBuiltins();
         Load({ObjectDesc{.name = "Player", .events = {{7, 6, 0}, {7, 9, 1}}}},
              {{"no_more_lives", Entry<kNoMoreLives>}, {"no_more_health", Entry<kNoMoreHealth>}});
-        saved = g_RunState;
-        g_NewerFormat = false;
+        saved = RunState_Get();
+        Archive_SetNewerFormat(false);
     }
     void TearDown() override
     {
-        g_RunState = saved;
+        RunState_Get() = saved;
         CObjectGame::TearDown();
     }
     int Runs(const char* code) const
@@ -128,7 +128,7 @@ TEST_F(GlobalVariables, StoresThatRefuseOrResetTheirValue)
     EXPECT_EQ(Get(nullptr, "mouse_button"), 2);
     Set(nullptr, "show_score", 0.5);
     EXPECT_EQ(Get(nullptr, "show_score"), 0);
-    EXPECT_TRUE(g_RunState.captionChanged);
+    EXPECT_TRUE(RunState_Get().captionChanged);
     EXPECT_FALSE(Set(nullptr, "fps", 10));
 }
 
@@ -147,7 +147,7 @@ TEST_F(GlobalVariables, CaptionsAreCopiedOnEveryRead)
     EXPECT_NE(first.pStr, second.pStr);
     RValue_Release(&first);
     RValue_Release(&second);
-    EXPECT_EQ(g_RunState.captionScore, "Points: ");
+    EXPECT_EQ(RunState_Get().captionScore, "Points: ");
 }
 
 TEST_F(GlobalVariables, FontPageSizeIsA64BitValue)
@@ -179,14 +179,14 @@ TEST_F(GlobalVariables, RealFrameRateComesFromTheOverlayOnceItMeasures)
     Timer_SetSource(&FakeClock, &NoSleep);
     Timer_Init();
     DebugOverlay_Reset();
-    g_Frame.realFps = 40.0f;
+    Frame_Get().realFps = 40.0f;
     EXPECT_DOUBLE_EQ(Get(nullptr, "fps_real"), 40.0);
     DebugOverlay_BeginFrame();
     s_clock += 20000;
     DebugOverlay_EndFrame();
     EXPECT_DOUBLE_EQ(Get(nullptr, "fps_real"), 50.0);
     DebugOverlay_Reset();
-    g_Frame.realFps = 0;
+    Frame_Get().realFps = 0;
     Timer_SetSource(nullptr, nullptr);
     Timer_Init();
 }

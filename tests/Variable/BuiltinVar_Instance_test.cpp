@@ -139,10 +139,10 @@ TEST_F(InstanceVariables, ANewDepthQueuesTheInstanceOnce)
 {
     Run_ClearQueues();
     Set(inst, "depth", inst->m_depth);
-    EXPECT_EQ(ReorderQueue.count, 0);
+    EXPECT_EQ(Queue_Depth().count, 0);
     Set(inst, "depth", 10);
     Set(inst, "depth", 20);
-    EXPECT_EQ(ReorderQueue.count, 1);
+    EXPECT_EQ(Queue_Depth().count, 1);
     EXPECT_EQ(Get(inst, "depth"), 20);
 }
 

@@ -20,12 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static DummyConsole quiet;
     static bool once = [] {
         Runner_InstallHooks();
-        g_Switches.headless = true;
+        Switches_Get().headless = true;
         // Unresolved names end the game instead of the process.
         Runner_SetGameChangeWithExit(true);
-        g_DebugConsole = &quiet;
-        g_QuietConsole = &quiet;
-        g_OutputConsole = &quiet;
+        Console_SetDebug(&quiet);
+        Console_SetQuiet(&quiet);
+        Console_SetOutput(&quiet);
         return true;
     }();
     (void)once;
@@ -35,19 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint32_t word = static_cast<uint32_t>(image.size() - 8);
         std::memcpy(image.data() + 4, &word, 4);
     }
-    g_GameHeader = GameHeader{};
-    g_NewerFormat = false;
-    g_GameArchive.image = image.data();
-    g_GameArchive.length = image.size();
-    g_GameArchive.link = new CompiledGameLink();
-    CompiledGameLink_Fill(g_GameArchive.link);
-    Archive_PreScan(g_GameArchive.image, g_GameArchive.length);
+    GameHeader_Get() = GameHeader{};
+    Archive_SetNewerFormat(false);
+    GameArchive_Get().image = image.data();
+    GameArchive_Get().length = image.size();
+    GameArchive_Get().link = new CompiledGameLink();
+    CompiledGameLink_Fill(GameArchive_Get().link);
+    Archive_PreScan(GameArchive_Get().image, GameArchive_Get().length);
     LoadGameData();
     Script_Prepare();
     for (int32_t i = 0; i < Script_GetCount(); ++i) Script_Get(i);
     Code_FreeCreationCodes();
     Script_FreeTable();
-    g_GameArchive.image = nullptr;
+    GameArchive_Get().image = nullptr;
     GameData_Free();
     return 0;
 }

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool quiet = [] {
         static DummyConsole dummy;
-        g_OutputConsole = &dummy;
-        g_DebugConsole = &dummy;
+        Console_SetOutput(&dummy);
+        Console_SetDebug(&dummy);
         return true;
     }();
     (void)quiet;

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static DummyConsole quiet;
     static CFontBR* boxes = [] {
-        g_OutputConsole = &quiet;
-        g_DebugConsole = &quiet;
+        Console_SetOutput(&quiet);
+        Console_SetDebug(&quiet);
         auto* f = new CFontBR;
         f->InitBuiltin(g_OverlayFontBoxes, 32, 136, -1, 256, 128);
         return f;
@@ -48,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     text.push_back(0);
     const int32_t width = int32_t(data[4] % 64) - 8;
     for (bool newer : {false, true}) {
-        g_NewerFormat = newer;
+        Archive_SetNewerFormat(newer);
         TStringList list;
         Text_SplitLinesWith(boxes, text.data(), -1, &list);
         Text_SplitLinesWith(boxes, text.data(), width, &list);
         for (const uint16_t* line : list.lines) boxes->GetStringWidth(line);
     }
-    g_NewerFormat = false;
+    Archive_SetNewerFormat(false);
     return 0;
 }

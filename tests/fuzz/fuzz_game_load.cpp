@@ -28,8 +28,8 @@ void MakeGame()
 {
     Runner_InstallHooks();
     static DummyConsole dummy;
-    g_OutputConsole = &dummy;
-    g_DebugConsole = &dummy;
+    Console_SetOutput(&dummy);
+    Console_SetDebug(&dummy);
     Object_Init();
     Object_Add();
     Object_Add();
@@ -39,8 +39,8 @@ void MakeGame()
     RoomArray_SetLength(2);
     auto* room = new CGameRoom();
     RoomArray_Set(0, room);
-    Run_Room = room;
-    Run_RoomIndex = 0;
+    Room_SetCurrent(room);
+    Run_SetRoomIndex(0);
     room->persistent = true;
     room->CreateInstance(10, 20, 0);
     room->CreateInstance(30, 40, 1)->m_alarm[3] = 7;

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static DummyConsole quiet;
     static ALCdevice_struct* device = [] {
-        g_OutputConsole = &quiet;
+        Console_SetOutput(&quiet);
         return AL_OpenNullDevice(false);
     }();
     static ALContextRec* context = [] {

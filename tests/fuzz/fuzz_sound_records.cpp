@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static DummyConsole quiet;
     static ALCdevice_struct* device = [] {
-        g_OutputConsole = &quiet;
-        g_DebugConsole = &quiet;
+        Console_SetOutput(&quiet);
+        Console_SetDebug(&quiet);
         return AL_OpenNullDevice(false);
     }();
     static ALContextRec* context = [] {

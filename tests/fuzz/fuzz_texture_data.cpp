@@ -35,7 +35,7 @@ CRecordingGpuDevice* Device()
         ImageCodec_SetPixelLimit(64u << 20);
         // Decoder complaints would be most of the run's time.
         static DummyConsole quiet;
-        g_OutputConsole = &quiet;
+        Console_SetOutput(&quiet);
         return d;
     }();
     return device;

@@ -27,8 +27,8 @@ void Setup()
         GpuDevice_Set(d);
         ImageCodec_SetPixelLimit(64u << 20);
         static DummyConsole quiet;
-        g_OutputConsole = &quiet;
-        g_DebugConsole = &quiet;
+        Console_SetOutput(&quiet);
+        Console_SetDebug(&quiet);
         return true;
     }();
     (void)done;

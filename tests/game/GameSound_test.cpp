@@ -69,7 +69,7 @@ TEST_F(VarnholtSound, MenuMusicAClickAndTheBaseAreHeard)
     vg::GameOptions o;
     o.audio = true;
     Start(o);
-    ASSERT_TRUE(g_GameOptions.Flag(Option_NewAudio)) << "the game's options leave the audio system off";
+    ASSERT_TRUE(Options_Get().Flag(Option_NewAudio)) << "the game's options leave the audio system off";
     ASSERT_TRUE(FramesUntilRoom(varnholt::rm_mainmenu)) << Log();
 
     const Level menu = Heard(120);

@@ -242,9 +242,9 @@ TEST_F(VarnholtLighting, OnWindowsWithoutTheLibraryEveryHandleIsUnboundAndTheGri
     Frames(1);
     // As a headless run meets the failed definitions: each is reported and
     // the game goes on.
-    g_Switches.headless = true;
+    Switches_Get().headless = true;
     Call("instance_create", {0, 0, double(Razer_Chroma_Initializer)});
-    g_Switches.headless = false;
+    Switches_Get().headless = false;
     const std::string log = Log();
     size_t reports = 0;
     for (size_t at = log.find("Error defining an external function."); at != std::string::npos;

@@ -64,8 +64,8 @@ TEST_F(RestartScreen, StoryGameDeletesTheSaveAndLeavesByThePad)
     // The sky, the monolith and the land are each drawn once where they
     // stand: none repeats across or down the screen.
     for (int b = 0; b < 3; ++b) {
-        EXPECT_TRUE(Run_Room->backgrounds[b].visible) << b;
-        EXPECT_FALSE(Run_Room->backgrounds[b].htiled || Run_Room->backgrounds[b].vtiled) << b;
+        EXPECT_TRUE(Room_Current()->backgrounds[b].visible) << b;
+        EXPECT_FALSE(Room_Current()->backgrounds[b].htiled || Room_Current()->backgrounds[b].vtiled) << b;
     }
     drawrec::Clear();
     Frames(2);

@@ -329,9 +329,9 @@ void CVarnholtGame::Start(const GameOptions& options)
     s_now = 10000000;
     Timer_SetSource(&Clock, &Sleep);
     Timer_Init();
-    g_Switches.headless = false;
+    Switches_Get().headless = false;
     m_audio = options.audio;
-    g_Switches.noAudio = !m_audio;
+    Switches_Get().noAudio = !m_audio;
     if (m_audio) {
         std::lock_guard<std::mutex> hold(s_capture.lock);
         s_capture.samples.clear();
@@ -339,9 +339,9 @@ void CVarnholtGame::Start(const GameOptions& options)
         AL_SetAudioOutputOpener(&OpenCapture);
     }
     Frame_ResetState();
-    g_RunState.running = 1;
-    g_RunState.waitingForDebugger = 0;
-    Run_PendingRoom = RoomRequest::None;
+    RunState_Get().running = 1;
+    RunState_Get().waitingForDebugger = 0;
+    Room_SetPending(RoomRequest::None);
     // Fresh input with the identity key map, as the runner's start-up makes it.
     IO_InitState();
     Host_SetPads(&pads);
@@ -364,7 +364,7 @@ void CVarnholtGame::Start(const GameOptions& options)
     fs::current_path(folder);
     Runner_SetGameFilePath((folder / "varnholt.win").string());
     Runner_FreeGameDirectory();
-    g_RunState.workingDirectory = folder.string() + "/";
+    RunState_Get().workingDirectory = folder.string() + "/";
     Runner_SetSaveDirectory(save.string() + "/");
 
     Display_SetVirtualScreen(options.displayWidth, options.displayHeight);
@@ -399,8 +399,8 @@ void CVarnholtGame::Start(const GameOptions& options)
 
     // The built-in variables (x, room_width, mouse_x, ...) as start-up makes them.
     if (g_BuiltinVarCount == 0) Variable_InitBuiltins();
-    s_savedOutput = g_OutputConsole;
-    g_OutputConsole = &s_log;
+    s_savedOutput = Console_Output();
+    Console_SetOutput(&s_log);
     Code_Function_Free();
     // Mapped privately, as the runner maps an archive file: each start
     // gets the file's own bytes, and what its load patches stays in its
@@ -471,7 +471,7 @@ void CVarnholtGame::TearDown()
         Graphics_Shutdown();
         Window_Destroy(m_video);
         m_video = nullptr;
-        g_OutputConsole = s_savedOutput;
+        Console_SetOutput(s_savedOutput);
         Runner_SetSaveDirectory("");
         Runner_SetGameFilePath("");
         Runner_FreeGameDirectory();
@@ -488,12 +488,12 @@ void CVarnholtGame::TearDown()
     Display_SetVirtualScreen(1920, 1080);
     Error_ResetState();
     Error_ClearLastRuntimeMessage();
-    Run_PendingRoom = RoomRequest::None;
-    Run_RoomIndex = -1;
-    g_RunState.running = 0;
-    g_RunState.stepCounter = 0;
-    g_Switches = CommandLineSwitches{};
-    g_Switches.headless = true;
+    Room_SetPending(RoomRequest::None);
+    Run_ClearRoomIndex();
+    RunState_Get().running = 0;
+    RunState_Get().stepCounter = 0;
+    Switches_Get() = CommandLineSwitches{};
+    Switches_Get().headless = true;
     Timer_SetSource(nullptr, nullptr);
     Timer_Init();
     std::error_code ec;
@@ -556,13 +556,13 @@ bool CVarnholtGame::FramesUntilRoom(int room, int limit)
     // which leaves for the menu in the next frame. Their own test runs them
     // frame by frame.
     constexpr int kSetup = 0, kMenu = 1;
-    if (room == kMenu && Run_RoomIndex == kSetup && InstanceCount("obj_setup") == 1)
+    if (room == kMenu && Run_CurrentRoomIndex() == kSetup && InstanceCount("obj_setup") == 1)
         SetInstance("obj_setup", "logoNumber", 5);
     for (int i = 0; i < limit && !Ended(); ++i) {
-        if (Run_RoomIndex == room) return true;
+        if (Run_CurrentRoomIndex() == room) return true;
         Frames(1);
     }
-    return Run_RoomIndex == room;
+    return Run_CurrentRoomIndex() == room;
 }
 
 void CVarnholtGame::KeyDown(int vk) { IO_OnKeyDown(vk, false); }
@@ -644,8 +644,8 @@ void CVarnholtGame::SetGlobal(const std::string& name, double value)
 CInstance* CVarnholtGame::Instance(const std::string& object)
 {
     const int index = ObjectIndex(object);
-    if (!Run_Room) return nullptr;
-    for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+    if (!Room_Current()) return nullptr;
+    for (CInstance* i = Room_Current()->activeInstances.head; i; i = i->m_roomNext)
         if (i->m_objectIndex == index && i->IsLive()) return i;
     return nullptr;
 }
@@ -654,8 +654,8 @@ std::vector<int32_t> CVarnholtGame::InstanceIds(const std::string& object)
 {
     const int index = ObjectIndex(object);
     std::vector<int32_t> ids;
-    if (Run_Room)
-        for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+    if (Room_Current())
+        for (CInstance* i = Room_Current()->activeInstances.head; i; i = i->m_roomNext)
             if (i->m_objectIndex == index && i->IsLive()) ids.push_back(i->m_id);
     return ids;
 }
@@ -664,8 +664,8 @@ int CVarnholtGame::InstanceCount(const std::string& object)
 {
     const int index = ObjectIndex(object);
     int n = 0;
-    if (Run_Room)
-        for (CInstance* i = Run_Room->activeInstances.head; i; i = i->m_roomNext)
+    if (Room_Current())
+        for (CInstance* i = Room_Current()->activeInstances.head; i; i = i->m_roomNext)
             n += i->m_objectIndex == index && i->IsLive();
     return n;
 }
@@ -747,7 +747,7 @@ double CVarnholtGame::Script(const std::string& name, std::vector<double> args)
         }
         RValue result;
         RValue_SetReal(&result, 0);
-        CInstance* self = Run_Room ? Run_Room->activeInstances.head : nullptr;
+        CInstance* self = Room_Current() ? Room_Current()->activeInstances.head : nullptr;
         row->script(self, self, &result, int32_t(args.size()), pointers.data());
         const double r = kit::Num(result);
         RValue_Release(&result);
@@ -757,11 +757,11 @@ double CVarnholtGame::Script(const std::string& name, std::vector<double> args)
     return 0;
 }
 
-int CVarnholtGame::Room() const { return Run_RoomIndex; }
+int CVarnholtGame::Room() const { return Run_CurrentRoomIndex(); }
 
 bool CVarnholtGame::Ended() const
 {
-    return !g_RunState.running || Run_PendingRoom == RoomRequest::EndGame;
+    return !RunState_Get().running || Room_Pending() == RoomRequest::EndGame;
 }
 
 std::string CVarnholtGame::Log() const

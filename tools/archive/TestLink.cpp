@@ -65,7 +65,7 @@ const CompiledGameLink& CTestLink::Record()
     m_record.variableTable = m_variablePtrs.data();
     m_record.builtinTable = m_builtinPtrs.data();
     m_record.codeTable = m_code.data();
-    m_record.traceHead = &g_TraceHead;
+    m_record.traceHead = &Trace_Head();
     return m_record;
 }
 
