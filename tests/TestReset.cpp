@@ -13,6 +13,7 @@
 #include "Archive/GameHeader.h"
 #include "Code/Code_Variable.h"
 #include "Code/GlobalScriptObject.h"
+#include "Code/VM_Frame.h"
 #include "Code/VM_Stack.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
@@ -107,6 +108,7 @@ void TestReset_RunnerState()
     }
     Http_Shutdown();
     VM_LocalsPoolReset();
+    VM_ResetRunState();
     Language_Reset();
     SkBone_SetYDown(0);
     // Pads: the system's host again, no table, no mappings.

@@ -90,7 +90,7 @@ uint8_t* CallNative(VMFrame* frame, uint8_t* sp, int32_t argc, const char* name,
     }
     if (args != local) MemoryManager_Free(args);
     // A nested run may have made another frame current.
-    g_VMCurrentFrame = frame;
+    g_VMRun.currentFrame = frame;
     sp = DropArguments(frame, sp, argc);
     return PushResult(frame, sp, result);
 }
@@ -165,7 +165,7 @@ uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
                 CTraceScope trace(entry->name, -1);
                 Builtin_InvokeRow(entry, frame->self, frame->other, &result, argc, block);
             }
-            g_VMCurrentFrame = frame;
+            g_VMRun.currentFrame = frame;
             uint8_t* top = sp + 16 * int64_t(argc);
             if (references) top = DropArguments(frame, sp, argc);
             else VM_ClearTags(frame, sp, int64_t(argc) * 16);
@@ -1737,7 +1737,7 @@ uint8_t* ReturnChecked(uint32_t word, uint8_t* sp, VMFrame* frame)
 
 void VM_RetireCalleeView(const VMCalleeView* view)
 {
-    for (VMFrame* f = g_VMCurrentFrame; f; f = f->previous) {
+    for (VMFrame* f = g_VMRun.currentFrame; f; f = f->previous) {
         if (f->view == view) f->view = nullptr;
         for (int32_t i = 1; i < VM_CallCount(f); ++i) {
             VMCallRecord& r = f->calls[i];
@@ -1758,9 +1758,14 @@ void VM_SetCallLimit(VMFrame* frame)
     frame->callLast = reinterpret_cast<uintptr_t>(frame->calls) + uintptr_t(limit - 1) * sizeof(VMCallRecord);
 }
 
+void VM_ResetRunState()
+{
+    g_VMRun = VM_RunState{};
+}
+
 void VM_SetArguments(RValue* arguments, int32_t count)
 {
-    g_VMArguments = arguments;
-    g_VMArgumentCount = count;
-    g_VMArgumentsOfFrame = false;
+    g_VMRun.arguments = arguments;
+    g_VMRun.argumentCount = count;
+    g_VMRun.argumentsOfFrame = false;
 }

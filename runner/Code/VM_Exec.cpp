@@ -28,14 +28,9 @@
 #include "Platform/MessagePump.h"
 #include "Platform/SharedString.h"
 
-VMFrame* g_VMCurrentFrame = nullptr;
-RValue* g_VMArguments = nullptr;
-int32_t g_VMArgumentCount = 0;
-bool g_VMArgumentsOfFrame = false;
-uint32_t g_VMBranchCount = 0;
+VM_RunState g_VMRun;
 bool g_VMTrace = false;
 bool g_VMDumpInstructions = false;
-int64_t g_VMBranchBudget = 0;
 bool g_VMDebugging = false;
 VMDebugHook g_VMDebugHook = nullptr;
 
@@ -280,11 +275,11 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     frame.self = self;
     frame.other = other;
     frame.pc = code->m_bytecodeOffset;
-    frame.previous = g_VMCurrentFrame;
-    if (g_VMCurrentFrame) g_VMCurrentFrame->child = &frame;
-    g_VMCurrentFrame = &frame;
+    frame.previous = g_VMRun.currentFrame;
+    if (g_VMRun.currentFrame) g_VMRun.currentFrame->child = &frame;
+    g_VMRun.currentFrame = &frame;
     // The arguments are the frame's from here on.
-    g_VMArgumentsOfFrame = true;
+    g_VMRun.argumentsOfFrame = true;
 
     if (locals) {
         frame.locals = locals;
@@ -322,8 +317,8 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     TakeResult(&frame, sp, bottom, result);
     VM_ReleaseEntries(&frame, sp, BlockEnd(&frame) - 16);
 
-    g_VMCurrentFrame = frame.previous;
-    if (g_VMCurrentFrame) g_VMCurrentFrame->child = nullptr;
+    g_VMRun.currentFrame = frame.previous;
+    if (g_VMRun.currentFrame) g_VMRun.currentFrame->child = nullptr;
     VM_RestoreArguments(savedArguments);
     if (!frame.localsSupplied) VM_DisposeLocals(frame.locals);
     VM_StackFree(frame.block, frame.blockFromPool);

@@ -84,8 +84,8 @@ uint8_t* VM_ReserveSlow(uint8_t* sp, VMFrame* frame, int64_t bytes)
     };
     if (frame->arguments && inOld(frame->arguments))
         frame->arguments = reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(frame->arguments) + delta);
-    if (g_VMArguments && inOld(g_VMArguments))
-        g_VMArguments = reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(g_VMArguments) + delta);
+    if (g_VMRun.arguments && inOld(g_VMRun.arguments))
+        g_VMRun.arguments = reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(g_VMRun.arguments) + delta);
     // The open calls' positions move too (the outermost record holds none).
     for (int32_t i = 1; i < VM_CallCount(frame); ++i) {
         VMCallRecord& r = frame->calls[i];

@@ -25,7 +25,7 @@ void DropStale(VMFrame* frame)
 
 bool VM_TryHook(int32_t catchOffset, int32_t finallyOffset)
 {
-    VMFrame* frame = g_VMCurrentFrame;
+    VMFrame* frame = g_VMRun.currentFrame;
     if (!frame || VM_CallCount(frame) <= 0) return false;
     DropStale(frame);
     auto* r = static_cast<VMTryRecord*>(MM_Alloc(sizeof(VMTryRecord), true));
@@ -39,7 +39,7 @@ bool VM_TryHook(int32_t catchOffset, int32_t finallyOffset)
 
 void VM_TryUnhook()
 {
-    VMFrame* frame = g_VMCurrentFrame;
+    VMFrame* frame = g_VMRun.currentFrame;
     if (!frame) return;
     DropStale(frame);
     VMTryRecord* r = frame->tries;
@@ -51,12 +51,12 @@ void VM_TryUnhook()
 bool VM_BeginUnwind()
 {
     VMFrame* handler = nullptr;
-    for (VMFrame* f = g_VMCurrentFrame; f && !handler; f = f->previous) {
+    for (VMFrame* f = g_VMRun.currentFrame; f && !handler; f = f->previous) {
         DropStale(f);
         if (f->tries && !f->stopped) handler = f;
     }
     if (!handler) return false;
-    for (VMFrame* f = g_VMCurrentFrame; f; f = f->previous) {
+    for (VMFrame* f = g_VMRun.currentFrame; f; f = f->previous) {
         f->throwPending = true;
         VM_SetRoomFloor(f);
         if (f == handler) break;

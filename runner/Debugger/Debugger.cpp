@@ -76,7 +76,7 @@ void PollServer()
 int32_t CallDepth()
 {
     int32_t depth = 0;
-    for (VMFrame* f = g_VMCurrentFrame; f; f = f->previous) depth += VM_CallDepth(f) + 1;
+    for (VMFrame* f = VM_CurrentFrame(); f; f = f->previous) depth += VM_CallDepth(f) + 1;
     return depth;
 }
 
@@ -258,7 +258,7 @@ void Debug_SetPaused(bool paused)
 
 void Debug_RequestStep(int32_t mode)
 {
-    if (VMFrame* f = g_VMCurrentFrame) {
+    if (VMFrame* f = VM_CurrentFrame()) {
         g_Debugger.stepLine = LineAt(f, f->instructionOffset);
         g_Debugger.stepCode = f->code;
         g_Debugger.stepDepth = CallDepth();

@@ -287,7 +287,7 @@ bool Debug_EvaluateWatches(CDebugWriter& w, CDebugReader& r)
         if (!Debug_ReadCodeBlob(r, &blob)) return false;
         w.U32(id);
         RValue value;
-        if (Debug_EvaluateBlob(blob, g_VMCurrentFrame, &value)) {
+        if (Debug_EvaluateBlob(blob, VM_CurrentFrame(), &value)) {
             Debug_WriteValue(w, &value);
         } else {
             RValue failed;

@@ -176,18 +176,18 @@ bool Debug_EvaluateBlob(const DebugCodeBlob& blob, VMFrame* frame, RValue* resul
     const bool wasSuppressed = Error_GetState().suppressed;
     const bool hadError = Error_GetState().runError;
     const bool wasDebugging = g_VMDebugging;
-    const int64_t savedBranches = g_VMBranchBudget;
+    const int64_t savedBranches = VM_BranchBudget();
     Error_GetState().suppressed = true;
     // Bounded twice over: loops by the branches they take, and, under the
     // checking loop, every instruction.
     g_VMDebugging = g_VMDebugHook != nullptr;
-    g_VMBranchBudget = kDebugEvaluationBudget;
+    VM_SetBranchBudget(kDebugEvaluationBudget);
     ++s_evaluating;
     s_budget = kDebugEvaluationBudget;
     bool ok = VM_RunCode(&code, self, other, result, locals, 0, nullptr, nullptr);
-    if (s_budget <= 0 || g_VMBranchBudget == 0) ok = false;
+    if (s_budget <= 0 || VM_BranchBudget() == 0) ok = false;
     --s_evaluating;
-    g_VMBranchBudget = savedBranches;
+    VM_SetBranchBudget(savedBranches);
     g_VMDebugging = wasDebugging;
     Error_GetState().suppressed = wasSuppressed;
     Error_GetState().runError = hadError;

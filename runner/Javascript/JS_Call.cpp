@@ -130,7 +130,7 @@ bool JS_CreateScriptFunction(RValue* result, int32_t scriptId)
     f->m_construct = reinterpret_cast<void*>(&JS_ConstructScriptObject);
     // The function keeps the locals of the code that made it: they outlive
     // that code's call and go when the collector finds them unreachable.
-    if (VMFrame* frame = g_VMCurrentFrame; frame && frame->locals) {
+    if (VMFrame* frame = VM_CurrentFrame(); frame && frame->locals) {
         frame->locals->m_flags |= JS_LOCALS_KEPT;
         frame->localsSupplied = 1;
         JS_SetObjectValue(&f->m_scope, frame->locals);

@@ -1210,7 +1210,7 @@ namespace {
 std::vector<bool> g_localsSeen;
 void ProbeLocals(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    g_localsSeen.push_back(g_VMCurrentFrame && g_VMCurrentFrame->locals);
+    g_localsSeen.push_back(VM_CurrentFrame() && VM_CurrentFrame()->locals);
     RValue_SetReal(result, 0);
 }
 

@@ -47,7 +47,7 @@ std::ostream& operator<<(std::ostream& os, const Level& l)
 std::vector<Level> OpenLevels()
 {
     std::vector<Level> levels;
-    const VMFrame* f = g_VMCurrentFrame;
+    const VMFrame* f = VM_CurrentFrame();
     if (!f) return levels;
     levels.push_back({f->codeName, f->instructionOffset, f->self, f->other});
     for (int32_t i = VM_CallCount(f) - 1; i >= 1; --i) {
@@ -106,7 +106,7 @@ struct FaultSeen {
 FaultSeen g_fault;
 void SeeFault(const char*)
 {
-    if (const VMFrame* f = g_VMCurrentFrame)
+    if (const VMFrame* f = VM_CurrentFrame())
         g_fault = {f->codeName, f->instructionOffset, VM_CallDepth(f), f->self};
 }
 
