@@ -13,6 +13,7 @@
 #include "Archive/GameHeader.h"
 #include "Code/Code_Variable.h"
 #include "Code/GlobalScriptObject.h"
+#include "Code/VM_Debug.h"
 #include "Code/VM_Frame.h"
 #include "Code/VM_Stack.h"
 #include "Debug/ErrorState.h"
@@ -109,6 +110,7 @@ void TestReset_RunnerState()
     Http_Shutdown();
     VM_LocalsPoolReset();
     VM_ResetRunState();
+    VM_ResetDebugState();
     Language_Reset();
     SkBone_SetYDown(0);
     // Pads: the system's host again, no table, no mappings.

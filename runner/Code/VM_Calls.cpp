@@ -15,7 +15,6 @@
 #include "Code/VM.h"
 #include "Code/VM_CallShapes.h"
 #include "Code/VM_Debug.h"
-#include "Code/VM_DebugFlags.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Fused.h"
 #include "Code/VM_Handlers.h"
@@ -331,7 +330,7 @@ uint8_t* CallValueChecked(int32_t argc, uint8_t* sp, VMFrame* frame)
         VM_ThrowTypeError(frame, "Invalid callv target #1");
     } else if (callee.kind == VALUE_UNSET) {
         VM_ThrowReferenceError(frame, "Invalid callv target");
-    } else if (g_VMDebugFlags.badRefsCrash) {
+    } else if (g_VMDebug.flags.badRefsCrash) {
         VM_ThrowTypeError(frame, "Invalid callv target #2");
     }
     RValue_Release(&callee);
@@ -515,7 +514,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
         FaultCallsTooDeep(frame);
         return sp;
     }
-    if (g_VMTrace || g_Switches.trace) [[unlikely]]
+    if (g_VMDebug.trace || g_Switches.trace) [[unlikely]]
         TraceCall(script);
     const int32_t start = code->m_bytecodeOffset;
     if (!buffer->ProofsHoldFrom(start)) [[unlikely]]
@@ -698,7 +697,7 @@ namespace {
 // attached, or the builtin table changed since the code was looked at.
 [[gnu::always_inline]] inline bool NeedsLocals(const VMCalleeView& v)
 {
-    return v.localsUnreachedAt != g_BuiltinTableVersion || v.localsUnreachedAt == 0 || g_VMDebugging;
+    return v.localsUnreachedAt != g_BuiltinTableVersion || v.localsUnreachedAt == 0 || g_VMDebug.debugging;
 }
 
 // Whether the `count` entries at p are values, two tags at a time.
@@ -1754,7 +1753,7 @@ void VM_SetCallLimit(VMFrame* frame)
 {
     // A trace, and a profiled frame, send every call by id the checked way,
     // which traces and profiles it.
-    const int32_t limit = g_VMTrace || g_Switches.trace || g_Profiler.profilingFrame ? 0 : frame->callCapacity;
+    const int32_t limit = g_VMDebug.trace || g_Switches.trace || g_Profiler.profilingFrame ? 0 : frame->callCapacity;
     frame->callLast = reinterpret_cast<uintptr_t>(frame->calls) + uintptr_t(limit - 1) * sizeof(VMCallRecord);
 }
 

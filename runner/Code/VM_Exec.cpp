@@ -29,10 +29,6 @@
 #include "Platform/SharedString.h"
 
 VM_RunState g_VMRun;
-bool g_VMTrace = false;
-bool g_VMDumpInstructions = false;
-bool g_VMDebugging = false;
-VMDebugHook g_VMDebugHook = nullptr;
 
 const VMHandler g_VMOpcodeTable[32] = {
     &Push,        &PushLocal, &PushGlobal, &DoPushBuiltin, &PushImmediate, &Pop,     &DoDup,     &DoConv,
@@ -84,8 +80,8 @@ uint8_t* RunChecked(VMFrame* f, uint8_t* sp)
                 sp = grown;
             }
             const VMDecoded& d = f->decoded[f->cursor];
-            if (g_VMDebugHook) {
-                g_VMDebugHook(f, d.pc);
+            if (g_VMDebug.hook) {
+                g_VMDebug.hook(f, d.pc);
                 if (f->stopped) break;
             }
             const VMDecoded& e = f->decoded[f->cursor];
@@ -113,7 +109,7 @@ uint8_t* RunChecked(VMFrame* f, uint8_t* sp)
 
 uint8_t* Run(VMFrame* f, uint8_t* sp)
 {
-    if (g_VMDebugging) [[unlikely]]
+    if (g_VMDebug.debugging) [[unlikely]]
         return RunChecked(f, sp);
     // Calls may run their callees' first instructions from here on.
     f->nativeFloor = VM_NativeStackPointer() - VM_NATIVE_CHAIN_BYTES;
@@ -217,9 +213,9 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
         s_poolReady = true;
     }
     const char* name = code->m_name ? code->m_name : "";
-    if (g_VMTrace || g_Switches.trace) g_DebugConsole->Output("script = %s\n", name);
+    if (g_VMDebug.trace || g_Switches.trace) g_DebugConsole->Output("script = %s\n", name);
     VMBuffer* buffer = code->m_bytecode;
-    if (g_VMDumpInstructions) VM_ListCode(name, buffer, g_DebugConsole);
+    if (g_VMDebug.dumpInstructions) VM_ListCode(name, buffer, g_DebugConsole);
     if (argc < 0 || !arguments) argc = 0;
 
     VMFrame frame;

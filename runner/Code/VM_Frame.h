@@ -364,10 +364,6 @@ inline void VM_RestoreArguments(const VMArgumentsState& s)
 void VM_SetCallLimit(VMFrame* frame);
 // A call from outside the VM passes its arguments.
 void VM_SetArguments(RValue* arguments, int32_t count);
-// Trace flag ("-trace"): script calls are printed on the debug console.
-extern bool g_VMTrace;
-// Instruction dump before each run (no option sets it).
-extern bool g_VMDumpInstructions;
 
 // Ends the frame: the loop stops after the current instruction; the open
 // calls are unwound by VM_RunCode.

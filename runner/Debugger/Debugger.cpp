@@ -141,7 +141,7 @@ int Debugger_Open(uint32_t address, int port)
         return r;
     }
     g_Debugger.server = server;
-    g_VMDebugHook = &Debugger_OnInstruction;
+    VM_SetDebugHook(&Debugger_OnInstruction);
     return 0;
 }
 
@@ -238,7 +238,7 @@ void DebuggerDestroyIPSocket()
 void Debug_SetConnected(bool connected)
 {
     Debug_SetConnectedFlag(connected);
-    g_VMDebugging = connected;
+    VM_SetDebugging(connected);
     if (connected) {
         g_OutputConsole->Output("Debugger connected\n");
     } else {

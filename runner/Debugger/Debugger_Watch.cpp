@@ -175,12 +175,12 @@ bool Debug_EvaluateBlob(const DebugCodeBlob& blob, VMFrame* frame, RValue* resul
     VM_SetDebugStrings(blob.strings);
     const bool wasSuppressed = Error_GetState().suppressed;
     const bool hadError = Error_GetState().runError;
-    const bool wasDebugging = g_VMDebugging;
+    const bool wasDebugging = VM_Debugging();
     const int64_t savedBranches = VM_BranchBudget();
     Error_GetState().suppressed = true;
     // Bounded twice over: loops by the branches they take, and, under the
     // checking loop, every instruction.
-    g_VMDebugging = g_VMDebugHook != nullptr;
+    VM_SetDebugging(VM_DebugHook() != nullptr);
     VM_SetBranchBudget(kDebugEvaluationBudget);
     ++s_evaluating;
     s_budget = kDebugEvaluationBudget;
@@ -188,7 +188,7 @@ bool Debug_EvaluateBlob(const DebugCodeBlob& blob, VMFrame* frame, RValue* resul
     if (s_budget <= 0 || VM_BranchBudget() == 0) ok = false;
     --s_evaluating;
     VM_SetBranchBudget(savedBranches);
-    g_VMDebugging = wasDebugging;
+    VM_SetDebugging(wasDebugging);
     Error_GetState().suppressed = wasSuppressed;
     Error_GetState().runError = hadError;
     VM_SetDebugStrings({});
