@@ -16,6 +16,7 @@
 #include "Code/VM_Debug.h"
 #include "Code/VM_Frame.h"
 #include "Code/VM_Stack.h"
+#include "Code/VM_Try.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
 #include "Font/Font.h"
@@ -111,6 +112,7 @@ void TestReset_RunnerState()
     VM_LocalsPoolReset();
     VM_ResetRunState();
     VM_ResetDebugState();
+    VM_ResetExceptionState();
     Language_Reset();
     SkBone_SetYDown(0);
     // Pads: the system's host again, no table, no mappings.

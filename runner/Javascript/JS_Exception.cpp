@@ -70,7 +70,7 @@ void JS_CreateErrorObject(JSErrorType type, RValue* out, int32_t argc, RValue* a
 
 void JS_Throw(const RValue* value)
 {
-    JS_Assign(&g_VMException, value);
+    JS_Assign(VM_Exception(), value);
     g_JSExceptionInFlight = true;
     JS_DispatchException();
 }
@@ -78,11 +78,11 @@ void JS_Throw(const RValue* value)
 void JS_DispatchException()
 {
     if (VM_BeginUnwind()) return;
-    g_VMUnwinding = false;
+    VM_SetUnwinding(false);
     RValue text;
     RValue_SetUndefined(&text);
     RValue exception;
-    RValue_Copy(&exception, &g_VMException);
+    RValue_Copy(&exception, VM_Exception());
     if (JS_ToString(&text, &exception) == 0 && RValue_Kind(&text) == VALUE_STRING) {
         std::string callstack = "NO CALLSTACK";
         if (RValue_Kind(&exception) == VALUE_OBJECT && exception.pObj) {
@@ -107,20 +107,18 @@ void JS_FinishFinally(RValue* result)
 {
     if (!g_JSExceptionInFlight) return;
     JS_DispatchException();
-    JS_Assign(result, &g_VMException);
+    JS_Assign(result, VM_Exception());
 }
 
 bool JS_ExceptionPending()
 {
-    return g_VMUnwinding;
+    return VM_Unwinding();
 }
 
 void JS_ResetExceptions()
 {
-    RValue_Release(&g_VMException);
-    RValue_SetUndefined(&g_VMException);
+    VM_ResetExceptionState();
     g_JSExceptionInFlight = false;
-    g_VMUnwinding = false;
 }
 
 void JS_ThrowTypeError(const char* message)

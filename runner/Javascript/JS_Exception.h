@@ -10,7 +10,7 @@
 #include "Code/ZuObjectBase.h"
 #include "Javascript/JS_Object.h"
 
-// Whether the value last thrown (g_VMException) is still in flight (cleared
+// Whether the value last thrown (VM_Exception()) is still in flight (cleared
 // when a catch block finishes).
 extern bool g_JSExceptionInFlight;
 
