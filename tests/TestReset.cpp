@@ -12,6 +12,7 @@
 #include "Animation/Kit/SkSkeleton.h"
 #include "Archive/GameHeader.h"
 #include "Code/Code_Variable.h"
+#include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
 #include "Code/VM_Debug.h"
 #include "Code/VM_Frame.h"
@@ -113,6 +114,7 @@ void TestReset_RunnerState()
     VM_ResetRunState();
     VM_ResetDebugState();
     VM_ResetExceptionState();
+    GC_ResetState();
     Language_Reset();
     SkBone_SetYDown(0);
     // Pads: the system's host again, no table, no mappings.

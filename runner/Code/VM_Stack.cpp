@@ -190,8 +190,8 @@ ZuObjectBase* VM_CreateLocals(int32_t slotCount)
         locals->m_textVisit = 0;
         locals->m_collectorIndex = ObjectTable_Add(locals);
         locals->m_generation = 0;
-        locals->m_createdAt = g_GCCollectionNumber;
-        locals->m_lastVisited = g_GCCollectionNumber;
+        locals->m_createdAt = g_GC.collectionNumber;
+        locals->m_lastVisited = g_GC.collectionNumber;
         return locals;
     }
     ZuObjectBase* locals = ZuObjectBase_Alloc(slotCount, VALUE_UNSET, slotCount > 0);

@@ -107,8 +107,8 @@ void ZuObjectBase_ReleaseValue(RValue* value)
 }
 
 ZuObjectBase::ZuObjectBase(int32_t slotCount, uint32_t defaultKind)
-    : m_slotCount(slotCount), m_capacity(slotCount), m_lastVisited(g_GCCollectionNumber),
-      m_createdAt(g_GCCollectionNumber), m_defaultKind(defaultKind)
+    : m_slotCount(slotCount), m_capacity(slotCount), m_lastVisited(g_GC.collectionNumber),
+      m_createdAt(g_GC.collectionNumber), m_defaultKind(defaultKind)
 {
 }
 
@@ -325,8 +325,8 @@ ZuObjectBase* ZuObjectBase_Alloc(int32_t slotCount, uint32_t defaultKind, bool w
     }
     object->m_collectorIndex = ObjectTable_Add(object);
     object->m_generation = 0;
-    object->m_createdAt = g_GCCollectionNumber;
-    object->m_lastVisited = g_GCCollectionNumber;
+    object->m_createdAt = g_GC.collectionNumber;
+    object->m_lastVisited = g_GC.collectionNumber;
     return object;
 }
 
