@@ -155,8 +155,7 @@ void TestReset_RunnerState()
     ObjectLists_Free();
     ObjectLists_FreeSpare();
     Object_FreeAll();
-    Code_Variable_Free();
-    Code_Variable_SetNewStyleTables(false);
+    Code_Variable_Reset();
     // A global object left by an earlier test's game would be taken over by
     // the next load, with that game's slot count and values.
     GlobalScriptObject_Free();

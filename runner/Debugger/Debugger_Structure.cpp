@@ -157,7 +157,7 @@ void WriteNames(CDebugWriter& w)
     const char* unknown = Code_Variable_GetSlotName(nullptr, -5, -1);
     const size_t scripts = w.Placeholder();
     uint32_t withLocals = 0;
-    for (CCode* c = g_Code_Variable_NewStyleTables ? Code_ListHead() : nullptr; c; c = c->m_next) {
+    for (CCode* c = Code_Variable_NewStyleTables() ? Code_ListHead() : nullptr; c; c = c->m_next) {
         if (!c->m_name) continue;
         const char* first = Code_Variable_GetSlotName(c->m_name, -7, VARIABLE_SLOT_BASE);
         if (!first || first == unknown) continue;

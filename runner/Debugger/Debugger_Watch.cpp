@@ -68,8 +68,8 @@ bool Link(const DebugCodeBlob& blob, const char* codeName, std::vector<uint8_t>*
 {
     std::vector<uint8_t>& code = *out;
     code = blob.code;
-    const char* savedCode = g_Code_Variable_DebuggedCode;
-    g_Code_Variable_DebuggedCode = codeName;
+    const char* savedCode = Code_Variable_DebuggedCode();
+    Code_Variable_SetDebuggedCode(codeName);
     bool ok = true;
     for (const auto& [name, refs] : blob.variables) {
         for (const auto& [scope, offset] : refs) {
@@ -83,7 +83,7 @@ bool Link(const DebugCodeBlob& blob, const char* codeName, std::vector<uint8_t>*
             StoreWord(code, offset + 4, (word & 0xF0000000u) | (uint32_t(id) & 0x0FFFFFFFu));
         }
     }
-    g_Code_Variable_DebuggedCode = savedCode;
+    Code_Variable_SetDebuggedCode(savedCode);
     for (const auto& [name, offsets] : blob.functions) {
         int32_t id = -1;
         if (!ok || !Builtin_FindByName(name.c_str(), &id)) return false;
