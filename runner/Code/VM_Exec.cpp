@@ -342,13 +342,13 @@ VM_HANDLER(DoPushBuiltin)
 {
     (void)word;
     const int32_t id = operand ? int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) : -1;
-    if (id < 0 || id >= g_BuiltinVarCount || !g_BuiltinVars[id].getter) {
-        VM_Report(frame, "DoPushBuiltin :: variable index is out of range %d max is %d", id, g_BuiltinVarCount);
+    if (id < 0 || id >= g_BuiltinVarTable.count || !g_BuiltinVarTable.rows[id].getter) {
+        VM_Report(frame, "DoPushBuiltin :: variable index is out of range %d max is %d", id, g_BuiltinVarTable.count);
         return sp;
     }
     RValue v;
     RValue_SetUndefined(&v);
-    g_BuiltinVars[id].getter(nullptr, ARRAY_INDEX_NONE, &v);
+    g_BuiltinVarTable.rows[id].getter(nullptr, ARRAY_INDEX_NONE, &v);
     return VM_PushValue(frame, sp, v);
 }
 

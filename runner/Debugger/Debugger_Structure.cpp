@@ -147,8 +147,8 @@ void WriteNames(CDebugWriter& w)
         w.String(e ? e->name : "");
     }
     if (!g_NewerFormat) {
-        w.U32(uint32_t(g_BuiltinVarCount > 0 ? g_BuiltinVarCount : 0));
-        for (int32_t i = 0; i < g_BuiltinVarCount; ++i) w.String(Variable_GetBuiltinName(i));
+        w.U32(uint32_t(BuiltinVar_Count() > 0 ? BuiltinVar_Count() : 0));
+        for (int32_t i = 0; i < BuiltinVar_Count(); ++i) w.String(Variable_GetBuiltinName(i));
     }
     WriteSlotNames(w, -5, Code_Variable_GlobalCount());
     WriteSlotNames(w, -1, Code_Variable_InstanceCount());
