@@ -91,6 +91,7 @@
 #include "Run/Run_Frame.h"
 #include "Room/Camera.h"
 #include "Run/Run_Room.h"
+#include "Script/Script_Table.h"
 #include "Sound/AL.h"
 #include "Sound/AL_Device.h"
 #include "Sound/AL_Loaders.h"
@@ -156,6 +157,7 @@ void TestReset_RunnerState()
     ObjectLists_FreeSpare();
     Object_FreeAll();
     Code_Variable_Reset();
+    Script_FreeTable();
     // A global object left by an earlier test's game would be taken over by
     // the next load, with that game's slot count and values.
     GlobalScriptObject_Free();
