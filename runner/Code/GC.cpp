@@ -296,8 +296,8 @@ void ZuObjectBase_Dispose(ZuObjectBase* object)
     object->m_prototype = nullptr;
     ZuObjectBase_ClearProperties(object);
     object->m_scopeParent = nullptr;
-    object->m_nextFree = g_ObjectFreeList;
-    g_ObjectFreeList = object;
+    object->m_nextFree = g_ObjectTable.freeList;
+    g_ObjectTable.freeList = object;
 }
 
 void Object_DisposeAll()

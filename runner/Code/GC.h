@@ -13,6 +13,8 @@ struct ObjectTable {
     int32_t capacity;        // 128 at first
     int32_t liveCount;
     int32_t hint;            // where the search for a free entry starts
+    // Disposed ordinary objects, reused by ZuObjectBase_Alloc.
+    ZuObjectBase* freeList;
 };
 extern ObjectTable g_ObjectTable;
 

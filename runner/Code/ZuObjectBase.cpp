@@ -11,7 +11,6 @@
 #include "Platform/MemoryManager.h"
 #include "Platform/SharedString.h"
 
-ZuObjectBase* g_ObjectFreeList = nullptr;
 uint32_t g_PropertyMapReleases = 0;
 void (*ZuObjectBase_PatternFree)(void* data) = nullptr;
 
@@ -298,9 +297,9 @@ CScriptRef::~CScriptRef()
 
 ZuObjectBase* ZuObjectBase_Alloc(int32_t slotCount, uint32_t defaultKind, bool withSlotArray)
 {
-    ZuObjectBase* object = g_ObjectFreeList;
+    ZuObjectBase* object = g_ObjectTable.freeList;
     if (object) {
-        g_ObjectFreeList = object->m_nextFree;
+        g_ObjectTable.freeList = object->m_nextFree;
         object->m_nextFree = nullptr;
         if (object->m_capacity < slotCount) {
             object->m_capacity = slotCount;
@@ -358,8 +357,8 @@ void ZuObjectBase_ClearProperties(ZuObjectBase* object)
 
 void ObjectFreeList_DeleteAll()
 {
-    while (ZuObjectBase* object = g_ObjectFreeList) {
-        g_ObjectFreeList = object->m_nextFree;
+    while (ZuObjectBase* object = g_ObjectTable.freeList) {
+        g_ObjectTable.freeList = object->m_nextFree;
         delete object;
     }
 }
