@@ -11,7 +11,6 @@
 #include "Platform/MemoryManager.h"
 #include "Platform/SharedString.h"
 
-uint32_t g_PropertyMapReleases = 0;
 void (*ZuObjectBase_PatternFree)(void* data) = nullptr;
 
 namespace {
@@ -42,7 +41,7 @@ void ReleaseMap(ZuObjectBase* object)
 {
     PropertyMap* map = object->m_map;
     if (!map) return;
-    ++g_PropertyMapReleases;
+    ++g_PropertyNodePool.mapReleases;
     for (int32_t i = 0; i < map->capacity; ++i) {
         PropertyMapEntry& e = map->entries[i];
         if (e.hash == 0 || !e.value) continue;
