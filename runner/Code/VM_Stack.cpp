@@ -146,10 +146,14 @@ const char kLocalsClass[] = "Locals";
 // Locals objects of returned calls, kept with their slot arrays for the
 // next call instead of being disposed of and made again (which costs far
 // more than the call). They are out of the object table while kept, so a
-// collection or a disposal of every object never sees them.
+// collection or a disposal of every object never sees them. The VM owns
+// the pool; VM_LocalsPoolReset empties it.
 constexpr int32_t kLocalsPoolSize = 64;
-ZuObjectBase* s_localsPool[kLocalsPoolSize];
-int32_t s_localsPooled = 0;
+struct LocalsPool {
+    ZuObjectBase* kept[kLocalsPoolSize];
+    int32_t count = 0;
+};
+LocalsPool s_keptLocals;
 
 // Whether a locals object is as VM_CreateLocals made it, with only its
 // slots' values and its scope parent changed (nothing else would be undone
@@ -182,10 +186,11 @@ bool LeaveObjectTable(ZuObjectBase* o)
 ZuObjectBase* VM_CreateLocals(int32_t slotCount)
 {
     if (slotCount < 0) slotCount = 0;
-    if (slotCount > 0 && s_localsPooled > 0 && s_localsPool[s_localsPooled - 1]->m_capacity >= slotCount) {
+    LocalsPool& pool = s_keptLocals;
+    if (slotCount > 0 && pool.count > 0 && pool.kept[pool.count - 1]->m_capacity >= slotCount) {
         // Set up as ZuObjectBase_Alloc sets up a recycled object; the slots
         // were emptied when it was kept.
-        ZuObjectBase* locals = s_localsPool[--s_localsPooled];
+        ZuObjectBase* locals = pool.kept[--pool.count];
         locals->m_slotCount = slotCount;
         locals->m_textVisit = 0;
         locals->m_collectorIndex = ObjectTable_Add(locals);
@@ -203,7 +208,7 @@ ZuObjectBase* VM_CreateLocals(int32_t slotCount)
 void VM_DisposeLocals(ZuObjectBase* locals)
 {
     if (!locals) return;
-    if (s_localsPooled < kLocalsPoolSize && IsPlainLocals(locals) && LeaveObjectTable(locals)) {
+    if (s_keptLocals.count < kLocalsPoolSize && IsPlainLocals(locals) && LeaveObjectTable(locals)) {
         for (int32_t i = 0; i < locals->m_slotCount; ++i) {
             RValue* slot = &locals->m_slots[i];
             // Most slots hold nothing to release; the rest are emptied below.
@@ -213,7 +218,7 @@ void VM_DisposeLocals(ZuObjectBase* locals)
             slot->kind = VALUE_UNSET;
         }
         locals->m_scopeParent = nullptr;
-        s_localsPool[s_localsPooled++] = locals;
+        s_keptLocals.kept[s_keptLocals.count++] = locals;
         return;
     }
     ZuObjectBase_Dispose(locals);
@@ -222,7 +227,7 @@ void VM_DisposeLocals(ZuObjectBase* locals)
 void VM_LocalsPoolReset()
 {
     // Out of the table, they are disposed of as objects that left it.
-    while (s_localsPooled > 0) ZuObjectBase_Dispose(s_localsPool[--s_localsPooled]);
+    while (s_keptLocals.count > 0) ZuObjectBase_Dispose(s_keptLocals.kept[--s_keptLocals.count]);
 }
 
 char* VM_CopyString(const char* text)
