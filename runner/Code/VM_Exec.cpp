@@ -172,22 +172,25 @@ void TakeResult(VMFrame* f, uint8_t* sp, uint8_t* bottom, RValue* result)
 // array while it runs; one that grew is freed as before.
 constexpr int32_t kFirstCallCapacity = 8;
 constexpr int32_t kKeptCallArrays = 16;
-VMCallRecord* s_keptCalls[kKeptCallArrays];
-int32_t s_keptCallCount = 0;
+struct KeptCallArrays {
+    VMCallRecord* kept[kKeptCallArrays];
+    int32_t count = 0;
+};
+KeptCallArrays s_keptCallArrays;
 
 VMCallRecord* TakeCallArray()
 {
     constexpr size_t bytes = sizeof(VMCallRecord) * kFirstCallCapacity;
-    if (s_keptCallCount == 0) return static_cast<VMCallRecord*>(MM_Alloc(bytes, true));
-    VMCallRecord* calls = s_keptCalls[--s_keptCallCount];
+    if (s_keptCallArrays.count == 0) return static_cast<VMCallRecord*>(MM_Alloc(bytes, true));
+    VMCallRecord* calls = s_keptCallArrays.kept[--s_keptCallArrays.count];
     std::memset(static_cast<void*>(calls), 0, bytes);
     return calls;
 }
 
 void GiveCallArray(VMCallRecord* calls, int32_t capacity)
 {
-    if (capacity == kFirstCallCapacity && s_keptCallCount < kKeptCallArrays) {
-        s_keptCalls[s_keptCallCount++] = calls;
+    if (capacity == kFirstCallCapacity && s_keptCallArrays.count < kKeptCallArrays) {
+        s_keptCallArrays.kept[s_keptCallArrays.count++] = calls;
         return;
     }
     MemoryManager_Free(calls);
