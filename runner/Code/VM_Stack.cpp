@@ -12,42 +12,47 @@
 
 namespace {
 
-CBucket<32768, 1048576, false> s_stackPool;
-// Tag blocks hold VM_STACK_BYTES / 4 + VM_TAG_SLACK bytes: the next power
-// of two up.
-CBucket<16384, 1048576, false> s_tagPool;
+// The pools of the frames' stack and tag blocks, owned by the VM and reset
+// by VM_StackPoolReset.
+struct FrameBlockPools {
+    CBucket<32768, 1048576, false> stacks;
+    // Tag blocks hold VM_STACK_BYTES / 4 + VM_TAG_SLACK bytes: the next
+    // power of two up.
+    CBucket<16384, 1048576, false> tags;
+};
 static_assert(VM_STACK_BYTES / 4 + VM_TAG_SLACK <= 16384);
+FrameBlockPools s_blockPools;
 
 } // namespace
 
 uint8_t* VM_StackAlloc()
 {
-    return static_cast<uint8_t*>(s_stackPool.Alloc(false));
+    return static_cast<uint8_t*>(s_blockPools.stacks.Alloc(false));
 }
 
 void VM_StackFree(uint8_t* block, bool fromPool)
 {
     if (!block) return;
-    if (fromPool && s_stackPool.FreeElement(block)) return;
+    if (fromPool && s_blockPools.stacks.FreeElement(block)) return;
     MemoryManager_Free(block);
 }
 
 uint8_t* VM_TagsAlloc()
 {
-    return static_cast<uint8_t*>(s_tagPool.Alloc(false));
+    return static_cast<uint8_t*>(s_blockPools.tags.Alloc(false));
 }
 
 void VM_TagsFree(uint8_t* tags)
 {
     if (!tags) return;
-    if (s_tagPool.FreeElement(tags)) return;
+    if (s_blockPools.tags.FreeElement(tags)) return;
     MemoryManager_Free(tags);
 }
 
 void VM_StackPoolReset()
 {
-    s_stackPool.Reset();
-    s_tagPool.Reset();
+    s_blockPools.stacks.Reset();
+    s_blockPools.tags.Reset();
 }
 
 void VM_Fault(VMFrame* frame, const char* what)
