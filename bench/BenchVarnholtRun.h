@@ -103,7 +103,7 @@ public:
             if (!m_video || !m_video->Open(config) || !GR_D3D_Init(m_video.get(), 1920, 1080, 0))
                 return why = "no off-screen GL context", false;
         }
-        if (g_BuiltinVarCount == 0) Variable_InitBuiltins();
+        if (BuiltinVar_Count() == 0) Variable_InitBuiltins();
         Code_Function_Free();
         std::vector<uint8_t> bytes = CPackedBytes(archive);
         if (bytes.empty()) return why = "no archive at " + archive.string(), false;

@@ -50,7 +50,7 @@ public:
             state.SkipWithError("no packed game");
             return;
         }
-        if (g_BuiltinVarCount == 0) Variable_InitBuiltins();
+        if (BuiltinVar_Count() == 0) Variable_InitBuiltins();
         CompiledGameLink_SetSource(&kit::Link_Record(nullptr, 0));
         Builtin_EnsureRegistered();
         m_loaded = BenchGame_Load(m_image);

@@ -12,8 +12,12 @@
 #include "Animation/Kit/SkSkeleton.h"
 #include "Archive/GameHeader.h"
 #include "Code/Code_Variable.h"
+#include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
+#include "Code/VM_Debug.h"
+#include "Code/VM_Frame.h"
 #include "Code/VM_Stack.h"
+#include "Code/VM_Try.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
 #include "Font/Font.h"
@@ -87,6 +91,7 @@
 #include "Run/Run_Frame.h"
 #include "Room/Camera.h"
 #include "Run/Run_Room.h"
+#include "Script/Script_Table.h"
 #include "Sound/Audio.h"
 #include "Background/Background.h"
 #include "Sprite/Sprite_Draw.h"
@@ -101,6 +106,10 @@ void TestReset_RunnerState()
     }
     Http_Shutdown();
     VM_LocalsPoolReset();
+    VM_ResetRunState();
+    VM_ResetDebugState();
+    VM_ResetExceptionState();
+    GC_ResetState();
     Language_Reset();
     SkBone_SetYDown(0);
     // Pads: the system's host again, no table, no mappings.
@@ -141,8 +150,8 @@ void TestReset_RunnerState()
     ObjectLists_Free();
     ObjectLists_FreeSpare();
     Object_FreeAll();
-    Code_Variable_Free();
-    Code_Variable_SetNewStyleTables(false);
+    Code_Variable_Reset();
+    Script_FreeTable();
     // A global object left by an earlier test's game would be taken over by
     // the next load, with that game's slot count and values.
     GlobalScriptObject_Free();

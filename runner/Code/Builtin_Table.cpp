@@ -16,10 +16,6 @@ constexpr int32_t kGrowRows = 500;
 // block of the memory manager.
 constexpr int32_t kStackArgs = kBuiltinBlockArgs;
 
-BuiltinEntry* g_rows = nullptr;
-int32_t g_count = 0;
-int32_t g_capacity = 0;
-
 // The rows' names, copied end to end into blocks that never move (a row
 // keeps a pointer to its name). A row of its own name buffer was 88 bytes,
 // most of them zeros: the 2,500 rows of a start were some 50 pages written,
@@ -31,31 +27,39 @@ struct NameBlock {
     size_t used;
     char text[65536 - 2 * sizeof(void*)];
 };
-NameBlock* g_names = nullptr;
+
+// The table, owned here and emptied by Code_Function_Free.
+struct BuiltinTable_State {
+    BuiltinEntry* rows = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+    NameBlock* names = nullptr;  // the newest block first
+    // The row of script_execute, -1 until it is registered.
+    int32_t scriptExecuteRow = -1;
+};
+BuiltinTable_State s_builtins;
 
 const char* KeepName(const char* name)
 {
     size_t length = name ? ::strnlen(name, BUILTIN_NAME_SIZE - 1) : 0;
     if (length == 0) return "";
-    if (!g_names || g_names->used + length + 1 > sizeof(g_names->text)) {
+    if (!s_builtins.names || s_builtins.names->used + length + 1 > sizeof(s_builtins.names->text)) {
         auto* block = static_cast<NameBlock*>(MemoryManager_Grow(nullptr, sizeof(NameBlock)));
-        block->next = g_names;
+        block->next = s_builtins.names;
         block->used = 0;
-        g_names = block;
+        s_builtins.names = block;
     }
-    char* kept = g_names->text + g_names->used;
+    char* kept = s_builtins.names->text + s_builtins.names->used;
     std::memcpy(kept, name, length);
     kept[length] = '\0';
-    g_names->used += length + 1;
+    s_builtins.names->used += length + 1;
     return kept;
 }
-// The row of script_execute, -1 until it is registered.
-int32_t g_scriptExecuteRow = -1;
 
 // Builtin ids to rows: the fixed script_execute id to its row.
 int32_t RowOf(int32_t id)
 {
-    return id == FUNCTION_ID_SCRIPT_EXECUTE ? g_scriptExecuteRow : id;
+    return id == FUNCTION_ID_SCRIPT_EXECUTE ? s_builtins.scriptExecuteRow : id;
 }
 
 using Registrar = void (*)();
@@ -67,29 +71,29 @@ constinit Registrar s_registrar = NoRegistrar;
 
 void Builtin_Register(const char* name, BuiltinHandler handler, int32_t argumentCount, uint8_t flag)
 {
-    if (g_count >= g_capacity) {
-        g_capacity += kGrowRows;
+    if (s_builtins.count >= s_builtins.capacity) {
+        s_builtins.capacity += kGrowRows;
         // Every row up to the count is written here, so the rows beyond it
         // need no zeroing, and the heap may move the table without copying.
-        g_rows = static_cast<BuiltinEntry*>(
-            MemoryManager_Grow(g_rows, sizeof(BuiltinEntry) * static_cast<size_t>(g_capacity)));
+        s_builtins.rows = static_cast<BuiltinEntry*>(
+            MemoryManager_Grow(s_builtins.rows, sizeof(BuiltinEntry) * static_cast<size_t>(s_builtins.capacity)));
     }
-    BuiltinEntry* row = &g_rows[g_count];
+    BuiltinEntry* row = &s_builtins.rows[s_builtins.count];
     row->name = KeepName(name);
     row->handler = handler;
     row->argumentCount = argumentCount;
     row->flag = flag;
     row->slot = -1;
-    if (g_scriptExecuteRow < 0 && std::strcmp(row->name, "script_execute") == 0) g_scriptExecuteRow = g_count;
-    ++g_count;
+    if (s_builtins.scriptExecuteRow < 0 && std::strcmp(row->name, "script_execute") == 0) s_builtins.scriptExecuteRow = s_builtins.count;
+    ++s_builtins.count;
     ++g_BuiltinTableVersion;
 }
 
 void Code_Function_GetInfo(int32_t index, const char** name, BuiltinHandler* handler,
                            int32_t* argumentCount, uint8_t* flag)
 {
-    if (index < 0 || index >= g_count) return;
-    const BuiltinEntry& row = g_rows[index];
+    if (index < 0 || index >= s_builtins.count) return;
+    const BuiltinEntry& row = s_builtins.rows[index];
     if (name) *name = row.name;
     if (handler) *handler = row.handler;
     if (argumentCount) *argumentCount = row.argumentCount;
@@ -99,9 +103,9 @@ void Code_Function_GetInfo(int32_t index, const char** name, BuiltinHandler* han
 void Function_Replace(const char* name, BuiltinHandler handler)
 {
     if (!name) return;
-    for (int32_t i = 0; i < g_count; ++i) {
-        if (std::strcmp(g_rows[i].name, name) == 0) {
-            g_rows[i].handler = handler;
+    for (int32_t i = 0; i < s_builtins.count; ++i) {
+        if (std::strcmp(s_builtins.rows[i].name, name) == 0) {
+            s_builtins.rows[i].handler = handler;
             ++g_BuiltinTableVersion;
             return;
         }
@@ -123,12 +127,12 @@ bool Builtin_FindByName(const char* name, int32_t* id)
         *id = FUNCTION_ID_EXTENSION_BASE + extension;
         return true;
     }
-    if (g_scriptExecuteRow >= 0 && std::strcmp(name, "script_execute") == 0) {
+    if (s_builtins.scriptExecuteRow >= 0 && std::strcmp(name, "script_execute") == 0) {
         *id = FUNCTION_ID_SCRIPT_EXECUTE;
         return true;
     }
-    for (int32_t i = 0; i < g_count; ++i) {
-        if (std::strcmp(g_rows[i].name, name) == 0) {
+    for (int32_t i = 0; i < s_builtins.count; ++i) {
+        if (std::strcmp(s_builtins.rows[i].name, name) == 0) {
             *id = i;
             return true;
         }
@@ -138,16 +142,13 @@ bool Builtin_FindByName(const char* name, int32_t* id)
 
 void Code_Function_Free()
 {
-    MemoryManager_Free(g_rows);
-    g_rows = nullptr;
-    while (g_names) {
-        NameBlock* next = g_names->next;
-        MemoryManager_Free(g_names);
-        g_names = next;
+    MemoryManager_Free(s_builtins.rows);
+    while (s_builtins.names) {
+        NameBlock* next = s_builtins.names->next;
+        MemoryManager_Free(s_builtins.names);
+        s_builtins.names = next;
     }
-    g_count = 0;
-    g_capacity = 0;
-    g_scriptExecuteRow = -1;
+    s_builtins = BuiltinTable_State{};
     ++g_BuiltinTableVersion;
 }
 
@@ -158,7 +159,7 @@ void Builtin_SetRegistrar(void (*registrar)())
 
 void Builtin_EnsureRegistered()
 {
-    if (g_count == 0) s_registrar();
+    if (s_builtins.count == 0) s_registrar();
 }
 
 RValue* Builtin_CallById(CInstance* self, CInstance* other, RValue* result, int32_t argc,
@@ -174,7 +175,7 @@ RValue* Builtin_Invoke(CInstance* self, CInstance* other, RValue* result, int32_
 {
     if (argc < 0) argc = 0;
     const int32_t row = RowOf(id);
-    const int32_t declared = row >= 0 && row < g_count ? g_rows[row].argumentCount : 0;
+    const int32_t declared = row >= 0 && row < s_builtins.count ? s_builtins.rows[row].argumentCount : 0;
     // The handler sees the caller's values as one contiguous block; the bits
     // are copied and the caller keeps ownership.
     const int32_t slots = declared > argc ? declared : argc;
@@ -193,11 +194,11 @@ void Builtin_InvokeBlock(CInstance* self, CInstance* other, RValue* result, int3
     // Compiled code only passes ids it resolved, but a corrupt id must not
     // index past the table.
     id = RowOf(id);
-    if (id < 0 || id >= g_count || !g_rows[id].handler) {
+    if (id < 0 || id >= s_builtins.count || !s_builtins.rows[id].handler) {
         Error_Runtime("Unknown builtin function id %d", id);
         return;
     }
-    Builtin_InvokeRow(&g_rows[id], self, other, result, argc, block);
+    Builtin_InvokeRow(&s_builtins.rows[id], self, other, result, argc, block);
 }
 
 void Builtin_InvokeRow(const BuiltinEntry* row, CInstance* self, CInstance* other, RValue* result, int32_t argc,
@@ -212,7 +213,7 @@ void Builtin_InvokeRow(const BuiltinEntry* row, CInstance* self, CInstance* othe
     g_CurrentBuiltinName = row->name;
     // Profiled frames time each builtin call under its caller.
     const bool profiled = g_Profiler.profilingFrame;
-    if (profiled) g_Profiler.Begin(0, int32_t(row - g_rows));
+    if (profiled) g_Profiler.Begin(0, int32_t(row - s_builtins.rows));
     row->handler(result, self, other, argc, block);
     if (profiled) g_Profiler.End();
     g_CurrentBuiltinName = saved;
@@ -220,17 +221,17 @@ void Builtin_InvokeRow(const BuiltinEntry* row, CInstance* self, CInstance* othe
 
 int32_t Builtin_GetCount()
 {
-    return g_count;
+    return s_builtins.count;
 }
 
 int32_t Builtin_GetCapacity()
 {
-    return g_capacity;
+    return s_builtins.capacity;
 }
 
 const BuiltinEntry* Builtin_GetEntry(int32_t id)
 {
     id = RowOf(id);
-    if (id < 0 || id >= g_count) return nullptr;
-    return &g_rows[id];
+    if (id < 0 || id >= s_builtins.count) return nullptr;
+    return &s_builtins.rows[id];
 }

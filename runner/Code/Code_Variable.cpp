@@ -9,9 +9,6 @@
 #include "Code/Variable_BuiltIn.h"
 #include "Platform/MemoryManager.h"
 
-bool g_Code_Variable_NewStyleTables = false;
-const char* g_Code_Variable_DebuggedCode = nullptr;
-
 namespace {
 
 constexpr const char* UNKNOWN_VARIABLE = "<unknown variable>";
@@ -23,13 +20,23 @@ struct LocalNameList {
     char** names;
 };
 
-cARRAY_CLASS s_globalNames;
-cARRAY_CLASS s_instanceNames;
-NameMap s_instanceMap;
-char** s_flatNames;
-int32_t s_flatCount;
-LocalNameList* s_locals;
-int32_t s_localCount;
+// The name tables and their switches, owned here and put back by
+// Code_Variable_Reset.
+struct CodeVariable_State {
+    // Set when the game archive's header version byte is above 14: messages
+    // then take names from the slot tables instead of the flat table.
+    bool newStyleTables = false;
+    // The code entry the debugger is stopped in (null: none).
+    const char* debuggedCode = nullptr;
+    cARRAY_CLASS globalNames;
+    cARRAY_CLASS instanceNames;
+    NameMap instanceMap{};
+    char** flatNames = nullptr;
+    int32_t flatCount = 0;
+    LocalNameList* locals = nullptr;
+    int32_t localCount = 0;
+};
+CodeVariable_State s_vars;
 
 char* CopyText(const char* text)
 {
@@ -42,22 +49,22 @@ char* CopyText(const char* text)
 
 void EnsureInstanceMap()
 {
-    if (!s_instanceMap.entries) NameMap_Init(&s_instanceMap, INSTANCE_MAP_CAPACITY);
+    if (!s_vars.instanceMap.entries) NameMap_Init(&s_vars.instanceMap, INSTANCE_MAP_CAPACITY);
 }
 
 void FreeLocals()
 {
-    for (int32_t i = 0; i < s_localCount; ++i) {
-        LocalNameList& list = s_locals[i];
+    for (int32_t i = 0; i < s_vars.localCount; ++i) {
+        LocalNameList& list = s_vars.locals[i];
         for (int32_t k = 0; k < list.count; ++k) {
             if (list.names[k]) MemoryManager_Free(list.names[k]);
         }
         if (list.names) MemoryManager_Free(list.names);
         if (list.codeName) MemoryManager_Free(list.codeName);
     }
-    if (s_locals) MemoryManager_Free(s_locals);
-    s_locals = nullptr;
-    s_localCount = 0;
+    if (s_vars.locals) MemoryManager_Free(s_vars.locals);
+    s_vars.locals = nullptr;
+    s_vars.localCount = 0;
 }
 
 void ClearNameTable(cARRAY_CLASS* table)
@@ -71,12 +78,12 @@ void ClearNameTable(cARRAY_CLASS* table)
 
 void FreeInstanceMap()
 {
-    if (!s_instanceMap.entries) return;
-    for (int32_t i = 0; i < s_instanceMap.capacity; ++i) {
-        const NameMapEntry& e = s_instanceMap.entries[i];
+    if (!s_vars.instanceMap.entries) return;
+    for (int32_t i = 0; i < s_vars.instanceMap.capacity; ++i) {
+        const NameMapEntry& e = s_vars.instanceMap.entries[i];
         if (e.hash > 0) MemoryManager_Free(const_cast<char*>(e.key));
     }
-    NameMap_Free(&s_instanceMap);
+    NameMap_Free(&s_vars.instanceMap);
 }
 
 bool UsesGlobalTable(ZuObjectBase* object)
@@ -87,8 +94,8 @@ bool UsesGlobalTable(ZuObjectBase* object)
 const LocalNameList* FindLocalList(const char* codeName)
 {
     if (!codeName) return nullptr;
-    for (int32_t i = 0; i < s_localCount; ++i) {
-        if (s_locals[i].codeName && std::strcmp(s_locals[i].codeName, codeName) == 0) return &s_locals[i];
+    for (int32_t i = 0; i < s_vars.localCount; ++i) {
+        if (s_vars.locals[i].codeName && std::strcmp(s_vars.locals[i].codeName, codeName) == 0) return &s_vars.locals[i];
     }
     return nullptr;
 }
@@ -120,12 +127,12 @@ bool ReadName(const uint8_t* base, size_t size, uint32_t offset, const char** ou
 
 void Code_Variable_Init(int32_t globalCount, int32_t instanceCount, int32_t /*localCount*/)
 {
-    ClearNameTable(&s_globalNames);
-    ClearNameTable(&s_instanceNames);
-    s_globalNames.SetLength(globalCount);
-    s_instanceNames.SetLength(instanceCount);
+    ClearNameTable(&s_vars.globalNames);
+    ClearNameTable(&s_vars.instanceNames);
+    s_vars.globalNames.SetLength(globalCount);
+    s_vars.instanceNames.SetLength(instanceCount);
     FreeInstanceMap();
-    NameMap_Init(&s_instanceMap, INSTANCE_MAP_CAPACITY);
+    NameMap_Init(&s_vars.instanceMap, INSTANCE_MAP_CAPACITY);
 }
 
 int32_t Code_Variable_SetSlot(const char* name, int32_t scope, int32_t index)
@@ -142,18 +149,18 @@ int32_t Code_Variable_SetSlot(const char* name, int32_t scope, int32_t index)
         return Variable_FindBuiltin(name);
     }
     case -5:
-        if (index >= 0 && index < s_globalNames.capacity) {
-            if (s_globalNames.data[index]) MemoryManager_Free(s_globalNames.data[index]);
-            s_globalNames.SetAt(index, CopyText(name));
+        if (index >= 0 && index < s_vars.globalNames.capacity) {
+            if (s_vars.globalNames.data[index]) MemoryManager_Free(s_vars.globalNames.data[index]);
+            s_vars.globalNames.SetAt(index, CopyText(name));
         }
         return VARIABLE_SLOT_BASE + index;
     case -1:
-        if (index >= 0 && index < s_instanceNames.capacity) {
-            if (s_instanceNames.data[index]) MemoryManager_Free(s_instanceNames.data[index]);
-            s_instanceNames.SetAt(index, CopyText(name));
+        if (index >= 0 && index < s_vars.instanceNames.capacity) {
+            if (s_vars.instanceNames.data[index]) MemoryManager_Free(s_vars.instanceNames.data[index]);
+            s_vars.instanceNames.SetAt(index, CopyText(name));
         }
         EnsureInstanceMap();
-        NameMap_Insert(&s_instanceMap, CopyText(name), index);
+        NameMap_Insert(&s_vars.instanceMap, CopyText(name), index);
         return VARIABLE_SLOT_BASE + index;
     default:
         return VARIABLE_SLOT_BASE + index;
@@ -168,7 +175,7 @@ bool Code_Variable_LoadLocals(const uint8_t* archive, size_t archiveSize, size_t
     // Every list takes at least 8 bytes: a count beyond that is corrupt.
     if (count > (archiveSize - offset) / 8) return false;
     auto* lists = static_cast<LocalNameList*>(MM_Alloc(sizeof(LocalNameList) * (count ? count : 1), true));
-    s_locals = lists;
+    s_vars.locals = lists;
     size_t at = offset + 4;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t n = 0;
@@ -185,7 +192,7 @@ bool Code_Variable_LoadLocals(const uint8_t* archive, size_t archiveSize, size_t
             return false;
         }
         LocalNameList& list = lists[i];
-        s_localCount = (int32_t)i + 1;
+        s_vars.localCount = (int32_t)i + 1;
         list.codeName = CopyText(codeName);
         list.names = static_cast<char**>(MM_Alloc(sizeof(char*) * (n ? n : 1), true));
         for (uint32_t k = 0; k < n; ++k) {
@@ -208,21 +215,28 @@ void Code_Variable_Free()
 {
     // Names belong to the game that registered them: a game change starts
     // the next game with none of them.
-    ClearNameTable(&s_globalNames);
-    ClearNameTable(&s_instanceNames);
+    ClearNameTable(&s_vars.globalNames);
+    ClearNameTable(&s_vars.instanceNames);
     FreeInstanceMap();
-    for (int32_t i = 0; i < s_flatCount; ++i) MemoryManager_Free(s_flatNames[i]);
-    if (s_flatNames) MemoryManager_Free(s_flatNames);
-    s_flatNames = nullptr;
-    s_flatCount = 0;
+    for (int32_t i = 0; i < s_vars.flatCount; ++i) MemoryManager_Free(s_vars.flatNames[i]);
+    if (s_vars.flatNames) MemoryManager_Free(s_vars.flatNames);
+    s_vars.flatNames = nullptr;
+    s_vars.flatCount = 0;
     FreeLocals();
+}
+
+void Code_Variable_Reset()
+{
+    Code_Variable_Free();
+    s_vars.newStyleTables = false;
+    s_vars.debuggedCode = nullptr;
 }
 
 int32_t Code_Variable_FindGlobalIndex(const char* name)
 {
     if (!name) return -1;
-    for (int32_t i = 0; i < s_globalNames.used && i < s_globalNames.capacity; ++i) {
-        const char* entry = static_cast<const char*>(s_globalNames.data[i]);
+    for (int32_t i = 0; i < s_vars.globalNames.used && i < s_vars.globalNames.capacity; ++i) {
+        const char* entry = static_cast<const char*>(s_vars.globalNames.data[i]);
         if (entry && std::strcmp(entry, name) == 0) return i;
     }
     return -1;
@@ -231,7 +245,7 @@ int32_t Code_Variable_FindGlobalIndex(const char* name)
 int32_t Code_Variable_FindInstanceIndex(const char* name)
 {
     if (!name) return -1;
-    return NameMap_FindText(&s_instanceMap, name);
+    return NameMap_FindText(&s_vars.instanceMap, name);
 }
 
 int32_t Code_Variable_Find(ZuObjectBase* object, const char* name)
@@ -246,26 +260,26 @@ int32_t Code_Variable_FindOrAdd(ZuObjectBase* object, const char* name)
     if (UsesGlobalTable(object)) {
         int32_t index = Code_Variable_FindGlobalIndex(name);
         if (index >= 0) return index;
-        return s_globalNames.Add(CopyText(name));
+        return s_vars.globalNames.Add(CopyText(name));
     }
     int32_t index = Code_Variable_FindInstanceIndex(name);
     if (index >= 0) return index;
-    index = s_instanceNames.Add(CopyText(name));
+    index = s_vars.instanceNames.Add(CopyText(name));
     EnsureInstanceMap();
-    NameMap_Insert(&s_instanceMap, CopyText(name), index);
+    NameMap_Insert(&s_vars.instanceMap, CopyText(name), index);
     return index;
 }
 
 int32_t Code_Variable_FindOrAddFlat(const char* name)
 {
     if (!name) return -1;
-    for (int32_t i = 0; i < s_flatCount; ++i) {
-        if (std::strcmp(s_flatNames[i], name) == 0) return VARIABLE_SLOT_BASE + i;
+    for (int32_t i = 0; i < s_vars.flatCount; ++i) {
+        if (std::strcmp(s_vars.flatNames[i], name) == 0) return VARIABLE_SLOT_BASE + i;
     }
-    s_flatNames = static_cast<char**>(
-        MM_Realloc(s_flatNames, sizeof(char*) * (size_t)(s_flatCount + 1)));
-    s_flatNames[s_flatCount] = CopyText(name);
-    return VARIABLE_SLOT_BASE + s_flatCount++;
+    s_vars.flatNames = static_cast<char**>(
+        MM_Realloc(s_vars.flatNames, sizeof(char*) * (size_t)(s_vars.flatCount + 1)));
+    s_vars.flatNames[s_vars.flatCount] = CopyText(name);
+    return VARIABLE_SLOT_BASE + s_vars.flatCount++;
 }
 
 int32_t Variable_FindOrAddName(const char* name)
@@ -277,7 +291,22 @@ int32_t Variable_FindOrAddName(const char* name)
 
 void Code_Variable_SetNewStyleTables(bool on)
 {
-    g_Code_Variable_NewStyleTables = on;
+    s_vars.newStyleTables = on;
+}
+
+bool Code_Variable_NewStyleTables()
+{
+    return s_vars.newStyleTables;
+}
+
+const char* Code_Variable_DebuggedCode()
+{
+    return s_vars.debuggedCode;
+}
+
+void Code_Variable_SetDebuggedCode(const char* codeName)
+{
+    s_vars.debuggedCode = codeName;
 }
 
 const char* Code_Variable_GetName(const char* codeName, int32_t scope, int32_t id)
@@ -289,24 +318,24 @@ const char* Code_Variable_GetName(const char* codeName, int32_t scope, int32_t i
 const char* Code_Variable_GetSlotName(const char* codeName, int32_t scope, int32_t id)
 {
     int32_t slot = id - VARIABLE_SLOT_BASE;
-    if (!g_Code_Variable_NewStyleTables) {
-        if (slot >= 0 && slot < s_flatCount) return s_flatNames[slot];
+    if (!s_vars.newStyleTables) {
+        if (slot >= 0 && slot < s_vars.flatCount) return s_vars.flatNames[slot];
         return UNKNOWN_VARIABLE;
     }
     if (slot < 0) return UNKNOWN_VARIABLE;
     const char* name = nullptr;
     if (scope == -5) {
-        if (slot < s_globalNames.used) name = static_cast<const char*>(s_globalNames.GetAt(slot));
+        if (slot < s_vars.globalNames.used) name = static_cast<const char*>(s_vars.globalNames.GetAt(slot));
     } else if (scope == -7 || scope == -12) {
         const LocalNameList* list = FindLocalList(codeName);
         if (list && slot < list->count) name = list->names[slot];
     } else if (scope == -1 || scope == -9 || scope == -11 || scope > 100000) {
-        if (slot < s_instanceNames.used) {
-            name = static_cast<const char*>(s_instanceNames.GetAt(slot));
+        if (slot < s_vars.instanceNames.used) {
+            name = static_cast<const char*>(s_vars.instanceNames.GetAt(slot));
         } else {
-            for (int32_t i = s_instanceMap.count - 1; i >= 0; --i) {
+            for (int32_t i = s_vars.instanceMap.count - 1; i >= 0; --i) {
                 const char* key = nullptr;
-                const NameMapEntry* e = NameMap_EntryAt(&s_instanceMap, i, &key);
+                const NameMapEntry* e = NameMap_EntryAt(&s_vars.instanceMap, i, &key);
                 if (e && e->value == slot) {
                     name = key;
                     break;
@@ -330,8 +359,8 @@ int32_t Code_Variable_FindForDebugger(const char* name, int32_t selector)
         int32_t index = Code_Variable_FindGlobalIndex(name);
         if (index >= 0) return VARIABLE_SLOT_BASE + index;
     }
-    if ((selector == 2 || selector == 3) && g_Code_Variable_DebuggedCode) {
-        const LocalNameList* list = FindLocalList(g_Code_Variable_DebuggedCode);
+    if ((selector == 2 || selector == 3) && s_vars.debuggedCode) {
+        const LocalNameList* list = FindLocalList(s_vars.debuggedCode);
         for (int32_t k = 0; list && k < list->count; ++k) {
             if (list->names[k] && std::strcmp(list->names[k], name) == 0) return VARIABLE_SLOT_BASE + k;
         }
@@ -344,15 +373,15 @@ int32_t Code_Variable_FindForDebugger(const char* name, int32_t selector)
 // for each.
 int32_t Code_Variable_GlobalCount()
 {
-    return g_Code_Variable_NewStyleTables ? s_globalNames.used : std::max(s_globalNames.used, s_flatCount);
+    return s_vars.newStyleTables ? s_vars.globalNames.used : std::max(s_vars.globalNames.used, s_vars.flatCount);
 }
 
 int32_t Code_Variable_InstanceCount()
 {
-    return g_Code_Variable_NewStyleTables ? s_instanceNames.used : std::max(s_instanceNames.used, s_flatCount);
+    return s_vars.newStyleTables ? s_vars.instanceNames.used : std::max(s_vars.instanceNames.used, s_vars.flatCount);
 }
 
 int32_t Code_Variable_FlatCount()
 {
-    return s_flatCount;
+    return s_vars.flatCount;
 }

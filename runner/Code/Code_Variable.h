@@ -15,11 +15,12 @@ constexpr int32_t VARIABLE_SLOT_BASE = 100000;
 
 // Set when the game archive's header version byte is above 14: messages then
 // take names from the slot tables instead of the flat table.
-extern bool g_Code_Variable_NewStyleTables;
+bool Code_Variable_NewStyleTables();
 void Code_Variable_SetNewStyleTables(bool on);
 // The code entry the debugger is stopped in (null: none); its local names
 // answer debugger lookups.
-extern const char* g_Code_Variable_DebuggedCode;
+const char* Code_Variable_DebuggedCode();
+void Code_Variable_SetDebuggedCode(const char* codeName);
 
 void Code_Variable_Init(int32_t globalCount, int32_t instanceCount, int32_t localCount);
 // Registers name in scope (-5 global, -1 instance; -6 resolves only).
@@ -30,6 +31,8 @@ int32_t Code_Variable_SetSlot(const char* name, int32_t scope, int32_t index);
 // the archive or a name is not terminated inside it.
 bool Code_Variable_LoadLocals(const uint8_t* archive, size_t archiveSize, size_t offset);
 void Code_Variable_Free();
+// Code_Variable_Free, the older naming, and no code debugged.
+void Code_Variable_Reset();
 
 // Slot index of name for object (-1 absent): the global table for the global
 // object while the object mode is off, else the instance table.

@@ -13,11 +13,7 @@
 #include "Platform/MemoryManager.h"
 
 ObjectTable g_ObjectTable;
-uint32_t g_GCCollectionNumber;
-uint32_t g_GCVisitedCount;
-int32_t g_GCGenerationLimit = 4;
-bool g_GCOneShot = true;
-bool g_GCDisposeCalls = true;
+GC_State g_GC;
 
 namespace {
 
@@ -75,11 +71,11 @@ void QueueValue(const RValue* value)
 // Marks one object and queues what it refers to.
 void Visit(ZuObjectBase* object, uint32_t* bitmap, int32_t bitCount)
 {
-    if (!g_GCOneShot && object->m_generation > g_GCGenerationLimit) return;
-    g_GCOneShot = false;
-    if (object->m_lastVisited >= g_GCCollectionNumber) return;
-    object->m_lastVisited = g_GCCollectionNumber;
-    ++g_GCVisitedCount;
+    if (!g_GC.oneShot && object->m_generation > g_GC.generationLimit) return;
+    g_GC.oneShot = false;
+    if (object->m_lastVisited >= g_GC.collectionNumber) return;
+    object->m_lastVisited = g_GC.collectionNumber;
+    ++g_GC.visitedCount;
     if (object->m_classKind == OBJECT_KIND_FUNCTION) {
         auto* ref = static_cast<CScriptRef*>(object);
         QueueValue(&ref->m_scope);
@@ -188,7 +184,7 @@ constexpr uint32_t OBJECT_FLAG_DISPOSE_CALLED = 0x40000000u;
 // An object whose "dispose" method is looked for when it is freed.
 bool MayHaveDisposeMethod(const ZuObjectBase* object)
 {
-    return g_GCDisposeCalls && object->m_classKind == OBJECT_KIND_ORDINARY && !object->m_slots &&
+    return g_GC.disposeCalls && object->m_classKind == OBJECT_KIND_ORDINARY && !object->m_slots &&
            !(object->m_flags & OBJECT_FLAG_DISPOSE_CALLED);
 }
 
@@ -196,7 +192,7 @@ bool MayHaveDisposeMethod(const ZuObjectBase* object)
 // roots reach.
 uint32_t* MarkRoots(int32_t bitCount)
 {
-    ++g_GCCollectionNumber;
+    ++g_GC.collectionNumber;
     const int32_t words = (bitCount + 31) / 32;
     auto* bitmap = static_cast<uint32_t*>(MM_Alloc(sizeof(uint32_t) * (size_t)words, true));
     s_mark.seenArrays.clear();
@@ -225,7 +221,7 @@ ZuObjectBase* Unreachable(const uint32_t* bitmap, int32_t index, uint32_t firstC
 bool CallDisposeMethods(const uint32_t* bitmap, int32_t bitCount, uint32_t firstCollection)
 {
     auto callDispose = Code_GetObjectHooks().callDispose;
-    if (!callDispose || !g_GCDisposeCalls) return false;
+    if (!callDispose || !g_GC.disposeCalls) return false;
     bool ran = false;
     for (int32_t index = 0; index < bitCount; ++index) {
         ZuObjectBase* object = Unreachable(bitmap, index, firstCollection);
@@ -242,7 +238,7 @@ bool GC_Collect()
 {
     if (!ScriptObjectMode) return false;
     EnsureTable();
-    const uint32_t first = g_GCCollectionNumber + 1;
+    const uint32_t first = g_GC.collectionNumber + 1;
     const int32_t bitCount = g_ObjectTable.capacity;
     uint32_t* bitmap = MarkRoots(bitCount);
     // A method may have stored its object (or others) where the roots reach
@@ -260,6 +256,13 @@ bool GC_Collect()
     }
     MemoryManager_Free(bitmap);
     return false;
+}
+
+void GC_ResetState()
+{
+    const uint32_t number = g_GC.collectionNumber;
+    g_GC = GC_State{};
+    g_GC.collectionNumber = number;
 }
 
 void GC_SetInstanceTest(GC_InstanceTest isInstance)
@@ -293,14 +296,14 @@ void ZuObjectBase_Dispose(ZuObjectBase* object)
     object->m_prototype = nullptr;
     ZuObjectBase_ClearProperties(object);
     object->m_scopeParent = nullptr;
-    object->m_nextFree = g_ObjectFreeList;
-    g_ObjectFreeList = object;
+    object->m_nextFree = g_ObjectTable.freeList;
+    g_ObjectTable.freeList = object;
 }
 
 void Object_DisposeAll()
 {
     if (!ScriptObjectMode) return;
-    g_GCDisposeCalls = false;
+    g_GC.disposeCalls = false;
     while (g_ObjectTable.liveCount > 0) {
         int32_t before = g_ObjectTable.liveCount;
         for (int32_t i = 0; i < g_ObjectTable.capacity; ++i) {
@@ -309,5 +312,5 @@ void Object_DisposeAll()
         if (g_ObjectTable.liveCount >= before) break;
     }
     GlobalScriptObject = nullptr;
-    g_GCDisposeCalls = true;
+    g_GC.disposeCalls = true;
 }

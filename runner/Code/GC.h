@@ -13,19 +13,35 @@ struct ObjectTable {
     int32_t capacity;        // 128 at first
     int32_t liveCount;
     int32_t hint;            // where the search for a free entry starts
+    // Disposed ordinary objects, reused by ZuObjectBase_Alloc.
+    ZuObjectBase* freeList;
 };
 extern ObjectTable g_ObjectTable;
 
-// Current collection number: raised at the start of every collection.
-extern uint32_t g_GCCollectionNumber;
-// Objects marked, cumulative.
-extern uint32_t g_GCVisitedCount;
-// Objects whose generation exceeds the limit are not marked (unless the
-// one-shot flag, set at start and cleared by the first mark, lifts it).
-extern int32_t g_GCGenerationLimit;
-extern bool g_GCOneShot;
-// Whether disposing an object may call its "dispose" method.
-extern bool g_GCDisposeCalls;
+// The collector's counters and switches, owned by the collector and put
+// back by GC_ResetState.
+struct GC_State {
+    // Current collection number: raised at the start of every collection.
+    // Never set back: live objects keep stamps taken from it.
+    uint32_t collectionNumber = 0;
+    // Objects marked, cumulative.
+    uint32_t visitedCount = 0;
+    // Objects whose generation exceeds the limit are not marked (unless the
+    // one-shot flag, set at start and cleared by the first mark, lifts it).
+    int32_t generationLimit = 4;
+    bool oneShot = true;
+    // Whether disposing an object may call its "dispose" method.
+    bool disposeCalls = true;
+};
+extern GC_State g_GC;
+// The switches and the visited count as at start (the collection number
+// goes on rising).
+void GC_ResetState();
+
+inline uint32_t GC_CollectionNumber()
+{
+    return g_GC.collectionNumber;
+}
 
 // Returns the object's entry; grows the table by half when full.
 int32_t ObjectTable_Add(ZuObjectBase* object);

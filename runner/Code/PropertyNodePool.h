@@ -16,6 +16,11 @@ struct PropertyNodePool {
     RValue* freshEnd = nullptr; // the end of the newest block's nodes
     int32_t usedCount = 0;
     int32_t freeCount = 0;
+    // Counts the property maps released (their value nodes given back
+    // here). A node found in an object's map stays that object's property,
+    // in the same object, while the count is unchanged: nodes leave a map
+    // only when the whole map is released.
+    uint32_t mapReleases = 0;
 
     static constexpr int32_t NODES_PER_BLOCK = 65535;
 

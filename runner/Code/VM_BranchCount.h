@@ -12,8 +12,8 @@
 // fault).
 inline bool VM_CountBranch(VMFrame* frame)
 {
-    if ((++g_VMBranchCount & 4095u) == 0) MessagePump_Process();
-    if (g_VMBranchBudget > 0 && --g_VMBranchBudget == 0) {
+    if ((++g_VMRun.branchCount & 4095u) == 0) MessagePump_Process();
+    if (g_VMRun.branchBudget > 0 && --g_VMRun.branchBudget == 0) {
         VM_Fault(frame, "VM branch budget used up");
         return false;
     }

@@ -15,7 +15,6 @@
 #include "Code/VM.h"
 #include "Code/VM_CallShapes.h"
 #include "Code/VM_Debug.h"
-#include "Code/VM_DebugFlags.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Fused.h"
 #include "Code/VM_Handlers.h"
@@ -90,7 +89,7 @@ uint8_t* CallNative(VMFrame* frame, uint8_t* sp, int32_t argc, const char* name,
     }
     if (args != local) MemoryManager_Free(args);
     // A nested run may have made another frame current.
-    g_VMCurrentFrame = frame;
+    g_VMRun.currentFrame = frame;
     sp = DropArguments(frame, sp, argc);
     return PushResult(frame, sp, result);
 }
@@ -165,7 +164,7 @@ uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
                 CTraceScope trace(entry->name, -1);
                 Builtin_InvokeRow(entry, frame->self, frame->other, &result, argc, block);
             }
-            g_VMCurrentFrame = frame;
+            g_VMRun.currentFrame = frame;
             uint8_t* top = sp + 16 * int64_t(argc);
             if (references) top = DropArguments(frame, sp, argc);
             else VM_ClearTags(frame, sp, int64_t(argc) * 16);
@@ -331,7 +330,7 @@ uint8_t* CallValueChecked(int32_t argc, uint8_t* sp, VMFrame* frame)
         VM_ThrowTypeError(frame, "Invalid callv target #1");
     } else if (callee.kind == VALUE_UNSET) {
         VM_ThrowReferenceError(frame, "Invalid callv target");
-    } else if (g_VMDebugFlags.badRefsCrash) {
+    } else if (g_VMDebug.flags.badRefsCrash) {
         VM_ThrowTypeError(frame, "Invalid callv target #2");
     }
     RValue_Release(&callee);
@@ -515,7 +514,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
         FaultCallsTooDeep(frame);
         return sp;
     }
-    if (g_VMTrace || Switches_Get().trace) [[unlikely]]
+    if (g_VMDebug.trace || Switches_Get().trace) [[unlikely]]
         TraceCall(script);
     const int32_t start = code->m_bytecodeOffset;
     if (!buffer->ProofsHoldFrom(start)) [[unlikely]]
@@ -698,7 +697,7 @@ namespace {
 // attached, or the builtin table changed since the code was looked at.
 [[gnu::always_inline]] inline bool NeedsLocals(const VMCalleeView& v)
 {
-    return v.localsUnreachedAt != g_BuiltinTableVersion || v.localsUnreachedAt == 0 || g_VMDebugging;
+    return v.localsUnreachedAt != g_BuiltinTableVersion || v.localsUnreachedAt == 0 || g_VMDebug.debugging;
 }
 
 // Whether the `count` entries at p are values, two tags at a time.
@@ -1737,7 +1736,7 @@ uint8_t* ReturnChecked(uint32_t word, uint8_t* sp, VMFrame* frame)
 
 void VM_RetireCalleeView(const VMCalleeView* view)
 {
-    for (VMFrame* f = g_VMCurrentFrame; f; f = f->previous) {
+    for (VMFrame* f = g_VMRun.currentFrame; f; f = f->previous) {
         if (f->view == view) f->view = nullptr;
         for (int32_t i = 1; i < VM_CallCount(f); ++i) {
             VMCallRecord& r = f->calls[i];
@@ -1754,13 +1753,18 @@ void VM_SetCallLimit(VMFrame* frame)
 {
     // A trace, and a profiled frame, send every call by id the checked way,
     // which traces and profiles it.
-    const int32_t limit = g_VMTrace || Switches_Get().trace || g_Profiler.profilingFrame ? 0 : frame->callCapacity;
+    const int32_t limit = g_VMDebug.trace || Switches_Get().trace || g_Profiler.profilingFrame ? 0 : frame->callCapacity;
     frame->callLast = reinterpret_cast<uintptr_t>(frame->calls) + uintptr_t(limit - 1) * sizeof(VMCallRecord);
+}
+
+void VM_ResetRunState()
+{
+    g_VMRun = VM_RunState{};
 }
 
 void VM_SetArguments(RValue* arguments, int32_t count)
 {
-    g_VMArguments = arguments;
-    g_VMArgumentCount = count;
-    g_VMArgumentsOfFrame = false;
+    g_VMRun.arguments = arguments;
+    g_VMRun.argumentCount = count;
+    g_VMRun.argumentsOfFrame = false;
 }

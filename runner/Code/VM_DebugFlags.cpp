@@ -1,18 +1,23 @@
-#include "Code/VM_DebugFlags.h"
+#include "Code/VM_Debug.h"
 
-VMDebugFlags g_VMDebugFlags;
+VM_DebugState g_VMDebug;
+
+void VM_ResetDebugState()
+{
+    g_VMDebug = VM_DebugState{};
+}
 
 void VM_SetInstructionTrace(bool on)
 {
-    g_VMDebugFlags.instructionTrace = on;
+    g_VMDebug.flags.instructionTrace = on;
 }
 
 void VM_SetBadRefsCrash(bool crash)
 {
-    g_VMDebugFlags.badRefsCrash = crash;
+    g_VMDebug.flags.badRefsCrash = crash;
 }
 
 void VM_SetMultithreadedGC(bool on)
 {
-    g_VMDebugFlags.multithreadedGC = on;
+    g_VMDebug.flags.multithreadedGC = on;
 }

@@ -7,8 +7,6 @@ struct VMDebugFlags {
     bool multithreadedGC = false;
 };
 
-extern VMDebugFlags g_VMDebugFlags;
-
 void VM_SetInstructionTrace(bool on);
 void VM_SetBadRefsCrash(bool crash);
 void VM_SetMultithreadedGC(bool on);

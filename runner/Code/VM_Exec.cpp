@@ -28,16 +28,7 @@
 #include "Platform/MessagePump.h"
 #include "Platform/SharedString.h"
 
-VMFrame* g_VMCurrentFrame = nullptr;
-RValue* g_VMArguments = nullptr;
-int32_t g_VMArgumentCount = 0;
-bool g_VMArgumentsOfFrame = false;
-uint32_t g_VMBranchCount = 0;
-bool g_VMTrace = false;
-bool g_VMDumpInstructions = false;
-int64_t g_VMBranchBudget = 0;
-bool g_VMDebugging = false;
-VMDebugHook g_VMDebugHook = nullptr;
+VM_RunState g_VMRun;
 
 const VMHandler g_VMOpcodeTable[32] = {
     &Push,        &PushLocal, &PushGlobal, &DoPushBuiltin, &PushImmediate, &Pop,     &DoDup,     &DoConv,
@@ -89,8 +80,8 @@ uint8_t* RunChecked(VMFrame* f, uint8_t* sp)
                 sp = grown;
             }
             const VMDecoded& d = f->decoded[f->cursor];
-            if (g_VMDebugHook) {
-                g_VMDebugHook(f, d.pc);
+            if (g_VMDebug.hook) {
+                g_VMDebug.hook(f, d.pc);
                 if (f->stopped) break;
             }
             const VMDecoded& e = f->decoded[f->cursor];
@@ -118,7 +109,7 @@ uint8_t* RunChecked(VMFrame* f, uint8_t* sp)
 
 uint8_t* Run(VMFrame* f, uint8_t* sp)
 {
-    if (g_VMDebugging) [[unlikely]]
+    if (g_VMDebug.debugging) [[unlikely]]
         return RunChecked(f, sp);
     // Calls may run their callees' first instructions from here on.
     f->nativeFloor = VM_NativeStackPointer() - VM_NATIVE_CHAIN_BYTES;
@@ -181,22 +172,25 @@ void TakeResult(VMFrame* f, uint8_t* sp, uint8_t* bottom, RValue* result)
 // array while it runs; one that grew is freed as before.
 constexpr int32_t kFirstCallCapacity = 8;
 constexpr int32_t kKeptCallArrays = 16;
-VMCallRecord* s_keptCalls[kKeptCallArrays];
-int32_t s_keptCallCount = 0;
+struct KeptCallArrays {
+    VMCallRecord* kept[kKeptCallArrays];
+    int32_t count = 0;
+};
+KeptCallArrays s_keptCallArrays;
 
 VMCallRecord* TakeCallArray()
 {
     constexpr size_t bytes = sizeof(VMCallRecord) * kFirstCallCapacity;
-    if (s_keptCallCount == 0) return static_cast<VMCallRecord*>(MM_Alloc(bytes, true));
-    VMCallRecord* calls = s_keptCalls[--s_keptCallCount];
+    if (s_keptCallArrays.count == 0) return static_cast<VMCallRecord*>(MM_Alloc(bytes, true));
+    VMCallRecord* calls = s_keptCallArrays.kept[--s_keptCallArrays.count];
     std::memset(static_cast<void*>(calls), 0, bytes);
     return calls;
 }
 
 void GiveCallArray(VMCallRecord* calls, int32_t capacity)
 {
-    if (capacity == kFirstCallCapacity && s_keptCallCount < kKeptCallArrays) {
-        s_keptCalls[s_keptCallCount++] = calls;
+    if (capacity == kFirstCallCapacity && s_keptCallArrays.count < kKeptCallArrays) {
+        s_keptCallArrays.kept[s_keptCallArrays.count++] = calls;
         return;
     }
     MemoryManager_Free(calls);
@@ -222,9 +216,9 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
         s_poolReady = true;
     }
     const char* name = code->m_name ? code->m_name : "";
-    if (g_VMTrace || Switches_Get().trace) Console_Debug()->Output("script = %s\n", name);
+    if (g_VMDebug.trace || Switches_Get().trace) Console_Debug()->Output("script = %s\n", name);
     VMBuffer* buffer = code->m_bytecode;
-    if (g_VMDumpInstructions) VM_ListCode(name, buffer, Console_Debug());
+    if (g_VMDebug.dumpInstructions) VM_ListCode(name, buffer, Console_Debug());
     if (argc < 0 || !arguments) argc = 0;
 
     VMFrame frame;
@@ -280,11 +274,11 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     frame.self = self;
     frame.other = other;
     frame.pc = code->m_bytecodeOffset;
-    frame.previous = g_VMCurrentFrame;
-    if (g_VMCurrentFrame) g_VMCurrentFrame->child = &frame;
-    g_VMCurrentFrame = &frame;
+    frame.previous = g_VMRun.currentFrame;
+    if (g_VMRun.currentFrame) g_VMRun.currentFrame->child = &frame;
+    g_VMRun.currentFrame = &frame;
     // The arguments are the frame's from here on.
-    g_VMArgumentsOfFrame = true;
+    g_VMRun.argumentsOfFrame = true;
 
     if (locals) {
         frame.locals = locals;
@@ -322,8 +316,8 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     TakeResult(&frame, sp, bottom, result);
     VM_ReleaseEntries(&frame, sp, BlockEnd(&frame) - 16);
 
-    g_VMCurrentFrame = frame.previous;
-    if (g_VMCurrentFrame) g_VMCurrentFrame->child = nullptr;
+    g_VMRun.currentFrame = frame.previous;
+    if (g_VMRun.currentFrame) g_VMRun.currentFrame->child = nullptr;
     VM_RestoreArguments(savedArguments);
     if (!frame.localsSupplied) VM_DisposeLocals(frame.locals);
     VM_StackFree(frame.block, frame.blockFromPool);
@@ -351,13 +345,13 @@ VM_HANDLER(DoPushBuiltin)
 {
     (void)word;
     const int32_t id = operand ? int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) : -1;
-    if (id < 0 || id >= g_BuiltinVarCount || !g_BuiltinVars[id].getter) {
-        VM_Report(frame, "DoPushBuiltin :: variable index is out of range %d max is %d", id, g_BuiltinVarCount);
+    if (id < 0 || id >= g_BuiltinVarTable.count || !g_BuiltinVarTable.rows[id].getter) {
+        VM_Report(frame, "DoPushBuiltin :: variable index is out of range %d max is %d", id, g_BuiltinVarTable.count);
         return sp;
     }
     RValue v;
     RValue_SetUndefined(&v);
-    g_BuiltinVars[id].getter(nullptr, ARRAY_INDEX_NONE, &v);
+    g_BuiltinVarTable.rows[id].getter(nullptr, ARRAY_INDEX_NONE, &v);
     return VM_PushValue(frame, sp, v);
 }
 

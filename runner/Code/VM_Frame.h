@@ -293,22 +293,54 @@ inline int32_t VM_CallCount(const VMFrame* frame)
 {
     return frame->callTop ? VM_CallDepth(frame) + 1 : 0;
 }
-// The innermost running frame (null when no bytecode runs).
-extern VMFrame* g_VMCurrentFrame;
-// The current call's arguments (16-byte values) and their count. While a
-// VM run is the newest call they are its innermost frame's (script calls
-// and returns inside the VM only set the frame's); a call from outside the
-// VM passes its own (VM_SetArguments), current until the next run begins.
-extern RValue* g_VMArguments;
-extern int32_t g_VMArgumentCount;
-extern bool g_VMArgumentsOfFrame;  // the current ones are g_VMCurrentFrame's
+// The VM's run state, owned by the VM and put back by VM_ResetRunState.
+// The record is visible for the inline accessors below, which the loop, the
+// branches and every builtin call go through.
+struct VM_RunState {
+    // The innermost running frame (null when no bytecode runs).
+    VMFrame* currentFrame = nullptr;
+    // The current call's arguments (16-byte values) and their count. While
+    // a VM run is the newest call they are its innermost frame's (script
+    // calls and returns inside the VM only set the frame's); a call from
+    // outside the VM passes its own (VM_SetArguments), current until the
+    // next run begins.
+    RValue* arguments = nullptr;
+    int32_t argumentCount = 0;
+    bool argumentsOfFrame = false;  // the current ones are currentFrame's
+    // Branches executed, over all runs.
+    uint32_t branchCount = 0;
+    // Branches left before the VM stops the running code (0: no limit);
+    // for harnesses that run code that may never end.
+    int64_t branchBudget = 0;
+};
+extern VM_RunState g_VMRun;
+// No frame runs, no arguments, no branch counted and no budget.
+void VM_ResetRunState();
+
+inline VMFrame* VM_CurrentFrame()
+{
+    return g_VMRun.currentFrame;
+}
+inline uint32_t VM_BranchCount()
+{
+    return g_VMRun.branchCount;
+}
+inline int64_t VM_BranchBudget()
+{
+    return g_VMRun.branchBudget;
+}
+inline void VM_SetBranchBudget(int64_t branches)
+{
+    g_VMRun.branchBudget = branches;
+}
 inline RValue* VM_CurrentArguments()
 {
-    return g_VMArgumentsOfFrame && g_VMCurrentFrame ? g_VMCurrentFrame->arguments : g_VMArguments;
+    return g_VMRun.argumentsOfFrame && g_VMRun.currentFrame ? g_VMRun.currentFrame->arguments : g_VMRun.arguments;
 }
 inline int32_t VM_CurrentArgumentCount()
 {
-    return g_VMArgumentsOfFrame && g_VMCurrentFrame ? g_VMCurrentFrame->argumentCount : g_VMArgumentCount;
+    return g_VMRun.argumentsOfFrame && g_VMRun.currentFrame ? g_VMRun.currentFrame->argumentCount
+                                                            : g_VMRun.argumentCount;
 }
 // Which arguments are current, kept by a caller that changes them and puts
 // them back after.
@@ -319,28 +351,19 @@ struct VMArgumentsState {
 };
 inline VMArgumentsState VM_SaveArguments()
 {
-    return {g_VMArguments, g_VMArgumentCount, g_VMArgumentsOfFrame};
+    return {g_VMRun.arguments, g_VMRun.argumentCount, g_VMRun.argumentsOfFrame};
 }
 inline void VM_RestoreArguments(const VMArgumentsState& s)
 {
-    g_VMArguments = s.arguments;
-    g_VMArgumentCount = s.count;
-    g_VMArgumentsOfFrame = s.ofFrame;
+    g_VMRun.arguments = s.arguments;
+    g_VMRun.argumentCount = s.count;
+    g_VMRun.argumentsOfFrame = s.ofFrame;
 }
 // Sets the frame's call limit from its records' capacity and the trace
 // switch (a run begins, the records grow).
 void VM_SetCallLimit(VMFrame* frame);
 // A call from outside the VM passes its arguments.
 void VM_SetArguments(RValue* arguments, int32_t count);
-// Branches executed, over all runs.
-extern uint32_t g_VMBranchCount;
-// Trace flag ("-trace"): script calls are printed on the debug console.
-extern bool g_VMTrace;
-// Instruction dump before each run (no option sets it).
-extern bool g_VMDumpInstructions;
-// Branches left before the VM stops the running code (0: no limit); for
-// harnesses that run code that may never end.
-extern int64_t g_VMBranchBudget;
 
 // Ends the frame: the loop stops after the current instruction; the open
 // calls are unwound by VM_RunCode.

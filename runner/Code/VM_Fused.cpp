@@ -398,16 +398,16 @@ uint8_t* Plain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
 // end of the budget.
 [[gnu::always_inline]] inline uint32_t BranchesBeforeCheck()
 {
-    uint32_t left = 4095u - (g_VMBranchCount & 4095u);
-    const int64_t budget = g_VMBranchBudget;
+    uint32_t left = 4095u - (g_VMRun.branchCount & 4095u);
+    const int64_t budget = g_VMRun.branchBudget;
     if (budget > 0 && uint64_t(budget - 1) < left) left = uint32_t(budget - 1);
     return left;
 }
 
 [[gnu::always_inline]] inline void AddBranches(uint32_t taken)
 {
-    g_VMBranchCount += taken;
-    if (g_VMBranchBudget > 0) g_VMBranchBudget -= taken;
+    g_VMRun.branchCount += taken;
+    if (g_VMRun.branchBudget > 0) g_VMRun.branchBudget -= taken;
 }
 
 uint8_t* Chain(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame);
@@ -432,11 +432,11 @@ uint8_t* Chain(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame);
 [[gnu::noinline, gnu::cold]] uint8_t* CountSlow(const VMFusedOp* done, const VMFusedPlace* to, uint8_t* sp,
                                                 VMFrame* frame)
 {
-    const int64_t budget = g_VMBranchBudget;
+    const int64_t budget = g_VMRun.branchBudget;
     // The budget ends here: the plain handlers run up to the branch and
     // report it.
     if (budget == 1) return Plain(done->budgetOp, sp, frame);
-    const uint32_t count = g_VMBranchCount + 1;
+    const uint32_t count = g_VMRun.branchCount + 1;
     if ((count & 4095u) == 0) {
         // The pump may run other code: the slots are looked up again.
         StorePlace(frame, done->lastPc, to);
@@ -444,8 +444,8 @@ uint8_t* Chain(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame);
         if (frame->stopped) return sp;
         return to->run(to, sp, frame, LoadSlots(frame));
     }
-    g_VMBranchCount = count;
-    if (budget > 0) g_VMBranchBudget = budget - 1;
+    g_VMRun.branchCount = count;
+    if (budget > 0) g_VMRun.branchBudget = budget - 1;
     return to->run(to, sp, frame, LoadSlots(frame));
 }
 
@@ -471,11 +471,11 @@ uint8_t* Single(const VMFusedPlace* at, uint8_t* sp, VMFrame* frame, VMFusedSlot
     const VMFusedPlace* next = nullptr;
     if (!Step<V, A, B>(op, s, sp, frame, next)) return Plain(op, sp, frame);
     if constexpr (Counts(V)) {
-        const int64_t budget = g_VMBranchBudget;
-        const uint32_t count = g_VMBranchCount + 1;
+        const int64_t budget = g_VMRun.branchBudget;
+        const uint32_t count = g_VMRun.branchCount + 1;
         if (budget != 0 || (count & 4095u) == 0) [[unlikely]]
             return CountSlow(op, next, sp, frame);
-        g_VMBranchCount = count;
+        g_VMRun.branchCount = count;
     }
     if constexpr (IsPush(V)) {
         // The loop keeps room for one push per step: its plain instruction
@@ -595,7 +595,7 @@ check:
     // done's branch reaches the message pump or the end of the budget. The
     // pump may run other code: the sources are looked up again after it.
     AddBranches(start);
-    if (g_VMBranchBudget == 1) return Plain(done->budgetOp, sp, frame);
+    if (g_VMRun.branchBudget == 1) return Plain(done->budgetOp, sp, frame);
     StorePlace(frame, done->lastPc, op);
     VM_CountBranch(frame);
     if (frame->stopped) return sp;

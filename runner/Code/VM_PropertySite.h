@@ -8,6 +8,7 @@
 #include "Code/Builtin_DirectForm.h"
 #include "Code/ObjectHooks.h"
 #include "Code/PropertyMap.h"
+#include "Code/PropertyNodePool.h"
 #include "Code/RValue.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Frame.h"
@@ -53,14 +54,14 @@ RValue* SearchedNode(const ZuObjectBase* object, VMAccessSite* site);
 template <bool kSearch>
 [[gnu::always_inline]] inline RValue* NodeOf(const ZuObjectBase* object, VMAccessSite* site)
 {
-    if (object == site->object && site->releases == g_PropertyMapReleases &&
+    if (object == site->object && site->releases == g_PropertyNodePool.mapReleases &&
         object->m_getOwnProperty == g_CodePlainGetOwnProperty) [[likely]]
         return site->node;
     RValue* v = kSearch ? SearchedNode(object, site) : CachedNode(object, site);
     if (v) {
         site->object = object;
         site->node = v;
-        site->releases = g_PropertyMapReleases;
+        site->releases = g_PropertyNodePool.mapReleases;
     }
     return v;
 }

@@ -12,42 +12,47 @@
 
 namespace {
 
-CBucket<32768, 1048576, false> s_stackPool;
-// Tag blocks hold VM_STACK_BYTES / 4 + VM_TAG_SLACK bytes: the next power
-// of two up.
-CBucket<16384, 1048576, false> s_tagPool;
+// The pools of the frames' stack and tag blocks, owned by the VM and reset
+// by VM_StackPoolReset.
+struct FrameBlockPools {
+    CBucket<32768, 1048576, false> stacks;
+    // Tag blocks hold VM_STACK_BYTES / 4 + VM_TAG_SLACK bytes: the next
+    // power of two up.
+    CBucket<16384, 1048576, false> tags;
+};
 static_assert(VM_STACK_BYTES / 4 + VM_TAG_SLACK <= 16384);
+FrameBlockPools s_blockPools;
 
 } // namespace
 
 uint8_t* VM_StackAlloc()
 {
-    return static_cast<uint8_t*>(s_stackPool.Alloc(false));
+    return static_cast<uint8_t*>(s_blockPools.stacks.Alloc(false));
 }
 
 void VM_StackFree(uint8_t* block, bool fromPool)
 {
     if (!block) return;
-    if (fromPool && s_stackPool.FreeElement(block)) return;
+    if (fromPool && s_blockPools.stacks.FreeElement(block)) return;
     MemoryManager_Free(block);
 }
 
 uint8_t* VM_TagsAlloc()
 {
-    return static_cast<uint8_t*>(s_tagPool.Alloc(false));
+    return static_cast<uint8_t*>(s_blockPools.tags.Alloc(false));
 }
 
 void VM_TagsFree(uint8_t* tags)
 {
     if (!tags) return;
-    if (s_tagPool.FreeElement(tags)) return;
+    if (s_blockPools.tags.FreeElement(tags)) return;
     MemoryManager_Free(tags);
 }
 
 void VM_StackPoolReset()
 {
-    s_stackPool.Reset();
-    s_tagPool.Reset();
+    s_blockPools.stacks.Reset();
+    s_blockPools.tags.Reset();
 }
 
 void VM_Fault(VMFrame* frame, const char* what)
@@ -84,8 +89,8 @@ uint8_t* VM_ReserveSlow(uint8_t* sp, VMFrame* frame, int64_t bytes)
     };
     if (frame->arguments && inOld(frame->arguments))
         frame->arguments = reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(frame->arguments) + delta);
-    if (g_VMArguments && inOld(g_VMArguments))
-        g_VMArguments = reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(g_VMArguments) + delta);
+    if (g_VMRun.arguments && inOld(g_VMRun.arguments))
+        g_VMRun.arguments = reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(g_VMRun.arguments) + delta);
     // The open calls' positions move too (the outermost record holds none).
     for (int32_t i = 1; i < VM_CallCount(frame); ++i) {
         VMCallRecord& r = frame->calls[i];
@@ -146,10 +151,14 @@ const char kLocalsClass[] = "Locals";
 // Locals objects of returned calls, kept with their slot arrays for the
 // next call instead of being disposed of and made again (which costs far
 // more than the call). They are out of the object table while kept, so a
-// collection or a disposal of every object never sees them.
+// collection or a disposal of every object never sees them. The VM owns
+// the pool; VM_LocalsPoolReset empties it.
 constexpr int32_t kLocalsPoolSize = 64;
-ZuObjectBase* s_localsPool[kLocalsPoolSize];
-int32_t s_localsPooled = 0;
+struct LocalsPool {
+    ZuObjectBase* kept[kLocalsPoolSize];
+    int32_t count = 0;
+};
+LocalsPool s_keptLocals;
 
 // Whether a locals object is as VM_CreateLocals made it, with only its
 // slots' values and its scope parent changed (nothing else would be undone
@@ -182,16 +191,17 @@ bool LeaveObjectTable(ZuObjectBase* o)
 ZuObjectBase* VM_CreateLocals(int32_t slotCount)
 {
     if (slotCount < 0) slotCount = 0;
-    if (slotCount > 0 && s_localsPooled > 0 && s_localsPool[s_localsPooled - 1]->m_capacity >= slotCount) {
+    LocalsPool& pool = s_keptLocals;
+    if (slotCount > 0 && pool.count > 0 && pool.kept[pool.count - 1]->m_capacity >= slotCount) {
         // Set up as ZuObjectBase_Alloc sets up a recycled object; the slots
         // were emptied when it was kept.
-        ZuObjectBase* locals = s_localsPool[--s_localsPooled];
+        ZuObjectBase* locals = pool.kept[--pool.count];
         locals->m_slotCount = slotCount;
         locals->m_textVisit = 0;
         locals->m_collectorIndex = ObjectTable_Add(locals);
         locals->m_generation = 0;
-        locals->m_createdAt = g_GCCollectionNumber;
-        locals->m_lastVisited = g_GCCollectionNumber;
+        locals->m_createdAt = g_GC.collectionNumber;
+        locals->m_lastVisited = g_GC.collectionNumber;
         return locals;
     }
     ZuObjectBase* locals = ZuObjectBase_Alloc(slotCount, VALUE_UNSET, slotCount > 0);
@@ -203,7 +213,7 @@ ZuObjectBase* VM_CreateLocals(int32_t slotCount)
 void VM_DisposeLocals(ZuObjectBase* locals)
 {
     if (!locals) return;
-    if (s_localsPooled < kLocalsPoolSize && IsPlainLocals(locals) && LeaveObjectTable(locals)) {
+    if (s_keptLocals.count < kLocalsPoolSize && IsPlainLocals(locals) && LeaveObjectTable(locals)) {
         for (int32_t i = 0; i < locals->m_slotCount; ++i) {
             RValue* slot = &locals->m_slots[i];
             // Most slots hold nothing to release; the rest are emptied below.
@@ -213,7 +223,7 @@ void VM_DisposeLocals(ZuObjectBase* locals)
             slot->kind = VALUE_UNSET;
         }
         locals->m_scopeParent = nullptr;
-        s_localsPool[s_localsPooled++] = locals;
+        s_keptLocals.kept[s_keptLocals.count++] = locals;
         return;
     }
     ZuObjectBase_Dispose(locals);
@@ -222,7 +232,7 @@ void VM_DisposeLocals(ZuObjectBase* locals)
 void VM_LocalsPoolReset()
 {
     // Out of the table, they are disposed of as objects that left it.
-    while (s_localsPooled > 0) ZuObjectBase_Dispose(s_localsPool[--s_localsPooled]);
+    while (s_keptLocals.count > 0) ZuObjectBase_Dispose(s_keptLocals.kept[--s_keptLocals.count]);
 }
 
 char* VM_CopyString(const char* text)

@@ -35,7 +35,7 @@ bool VM_AppendToStoredString(VMFrame* frame, uint32_t word, SharedString* left, 
 {
     // Two holders: the variable and the add's left entry (a right entry of
     // the same record would make three).
-    if (!left || left->RefCount() != 2 || left == right || g_VMDebugging || !left->Text()) return false;
+    if (!left || left->RefCount() != 2 || left == right || g_VMDebug.debugging || !left->Text()) return false;
     // The add is the instruction the frame runs, and the store comes next.
     const int32_t at = frame->instructionOffset;
     if (!frame->code || at < 0 || int64_t(at) + 4 > int64_t(frame->validLength) || frame->pc != at + 4 ||

@@ -5,8 +5,7 @@
 #include "Code/VM_Stack.h"
 #include "Platform/MemoryManager.h"
 
-bool g_VMUnwinding = false;
-RValue g_VMException{.v64 = 0, .flags = 0, .kind = VALUE_UNDEFINED};
+VM_ExceptionState g_VMThrow;
 
 namespace {
 
@@ -25,7 +24,7 @@ void DropStale(VMFrame* frame)
 
 bool VM_TryHook(int32_t catchOffset, int32_t finallyOffset)
 {
-    VMFrame* frame = g_VMCurrentFrame;
+    VMFrame* frame = g_VMRun.currentFrame;
     if (!frame || VM_CallCount(frame) <= 0) return false;
     DropStale(frame);
     auto* r = static_cast<VMTryRecord*>(MM_Alloc(sizeof(VMTryRecord), true));
@@ -39,7 +38,7 @@ bool VM_TryHook(int32_t catchOffset, int32_t finallyOffset)
 
 void VM_TryUnhook()
 {
-    VMFrame* frame = g_VMCurrentFrame;
+    VMFrame* frame = g_VMRun.currentFrame;
     if (!frame) return;
     DropStale(frame);
     VMTryRecord* r = frame->tries;
@@ -51,17 +50,17 @@ void VM_TryUnhook()
 bool VM_BeginUnwind()
 {
     VMFrame* handler = nullptr;
-    for (VMFrame* f = g_VMCurrentFrame; f && !handler; f = f->previous) {
+    for (VMFrame* f = g_VMRun.currentFrame; f && !handler; f = f->previous) {
         DropStale(f);
         if (f->tries && !f->stopped) handler = f;
     }
     if (!handler) return false;
-    for (VMFrame* f = g_VMCurrentFrame; f; f = f->previous) {
+    for (VMFrame* f = g_VMRun.currentFrame; f; f = f->previous) {
         f->throwPending = true;
         VM_SetRoomFloor(f);
         if (f == handler) break;
     }
-    g_VMUnwinding = true;
+    g_VMThrow.unwinding = true;
     return true;
 }
 
@@ -79,7 +78,7 @@ uint8_t* VM_Unwind(VMFrame* frame, uint8_t* sp)
     while (VM_CallDepth(frame) > r->callIndex && VM_InCall(frame)) sp = VM_ReturnFromCall(sp, frame);
     DropStale(frame);
     const int32_t target = r->catchOffset >= 0 ? r->catchOffset : r->finallyOffset;
-    g_VMUnwinding = false;
+    g_VMThrow.unwinding = false;
     if (target < 0 || target > frame->codeLength || !frame->buffer || !frame->buffer->IsInstructionStart(target)) {
         VM_Fault(frame, "Exception handler offset lies outside the code");
         return sp;
@@ -94,10 +93,16 @@ uint8_t* VM_Unwind(VMFrame* frame, uint8_t* sp)
         if (!room) return sp;
         sp = room;
         RValue copy;
-        RValue_Copy(&copy, &g_VMException);
+        RValue_Copy(&copy, &g_VMThrow.exception);
         sp = VM_PushValue(frame, sp, copy);
     }
     return sp;
+}
+
+void VM_ResetExceptionState()
+{
+    RValue_Release(&g_VMThrow.exception);
+    g_VMThrow = VM_ExceptionState{};
 }
 
 void VM_FreeTries(VMFrame* frame)

@@ -21,14 +21,34 @@ struct VMTryRecord {
 
 #include "Code/RValue.h"
 
-// The value last thrown (the object model keeps it here so the VM can hand
-// it to the catch block: a catch block starts with it on top of the stack).
-extern RValue g_VMException;
+// The VM's exception state, owned by the VM and put back by
+// VM_ResetExceptionState.
+struct VM_ExceptionState {
+    // The value last thrown (the object model keeps it here so the VM can
+    // hand it to the catch block: a catch block starts with it on top of
+    // the stack).
+    RValue exception{.v64 = 0, .flags = 0, .kind = VALUE_UNDEFINED};
+    // Set while a throw is on its way to a handler: from the throw until
+    // the frame with the handler continues there. Native callers of script
+    // code stop and hand the exception on while it is set.
+    bool unwinding = false;
+};
+extern VM_ExceptionState g_VMThrow;
+// Releases the value last thrown; no throw is on its way.
+void VM_ResetExceptionState();
 
-// Set while a throw is on its way to a handler: from the throw until the
-// frame with the handler continues there. Native callers of script code
-// stop and hand the exception on while it is set.
-extern bool g_VMUnwinding;
+inline RValue* VM_Exception()
+{
+    return &g_VMThrow.exception;
+}
+inline bool VM_Unwinding()
+{
+    return g_VMThrow.unwinding;
+}
+inline void VM_SetUnwinding(bool on)
+{
+    g_VMThrow.unwinding = on;
+}
 
 // Pushes a handler on the current call of the innermost frame; false when no
 // bytecode runs.
@@ -36,7 +56,7 @@ bool VM_TryHook(int32_t catchOffset, int32_t finallyOffset);
 // Removes the newest handler of the current call; nothing without one.
 void VM_TryUnhook();
 // Looks for a handler in the running frames, innermost first; when one
-// exists, marks the frames up to it for unwinding and sets g_VMUnwinding.
+// exists, marks the frames up to it for unwinding and sets VM_Unwinding().
 // False when no frame has a handler (nothing is changed).
 bool VM_BeginUnwind();
 // The loop's half: continues a marked frame at its handler (a catch block

@@ -9,7 +9,7 @@
 #include "Code/GlobalScriptObject.h"
 #include "Code/ObjectHooks.h"
 #include "Code/ScriptObjectMode.h"
-#include "Code/VM_DebugFlags.h"
+#include "Code/VM_Debug.h"
 #include "Code/VM_ElementAccess.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Handlers.h"
@@ -103,7 +103,7 @@ const char* VarName(VMFrame* frame, int32_t scope, int32_t id)
 
 bool BadRefsIgnored()
 {
-    return !g_VMDebugFlags.badRefsCrash;
+    return !g_VMDebug.flags.badRefsCrash;
 }
 
 int32_t LocalSlot(VMFrame* frame, int32_t id)

@@ -56,7 +56,7 @@ VMWithRecord* CurrentWith(VMFrame* frame)
 // With-block jumps use up the harnesses' branch budget as branches do.
 bool SpendBranch(VMFrame* frame)
 {
-    if (g_VMBranchBudget > 0 && --g_VMBranchBudget == 0) {
+    if (g_VMRun.branchBudget > 0 && --g_VMRun.branchBudget == 0) {
         VM_Fault(frame, "VM branch budget used up");
         return false;
     }
@@ -215,7 +215,7 @@ VM_HANDLER(PopEnv)
     // and with no branch budget to spend: nothing else to look at.
     VMWithRecord* w = CurrentWith(frame);
     if (w && w->kind == -1 && w->cursor > 0 && w->jumpFrom == frame->instructionOffset &&
-        w->jumpBuffer == frame->buffer && g_VMBranchBudget <= 0 && ((word >> 16) & 0xFF) != 0xF0) {
+        w->jumpBuffer == frame->buffer && g_VMRun.branchBudget <= 0 && ((word >> 16) & 0xFF) != 0xF0) {
         CInstance* next = w->targets[w->cursor - 1];
         if (next) {
             --w->cursor;

@@ -50,7 +50,7 @@ void WriteSlot(ZuObjectBase* object, int32_t slot, const RValue* value, int32_t 
 // value is an ordinary property of that name.
 bool OnScriptObject(const ZuObjectBase* self, int32_t id)
 {
-    return self && id < g_BuiltinVarFirstGlobal && !self->IsInstance();
+    return self && id < g_BuiltinVarTable.firstGlobal && !self->IsInstance();
 }
 
 } // namespace
@@ -58,12 +58,12 @@ bool OnScriptObject(const ZuObjectBase* self, int32_t id)
 bool Variable_Get(ZuObjectBase* self, int32_t id, int32_t arrayIndex, RValue* out)
 {
     if (IsBuiltinId(id)) {
-        if (id >= g_BuiltinVarCount || !g_BuiltinVars[id].getter) return false;
+        if (id >= g_BuiltinVarTable.count || !g_BuiltinVarTable.rows[id].getter) return false;
         if (OnScriptObject(self, id)) {
-            RValue* held = self->FindProperty(g_BuiltinVars[id].name);
+            RValue* held = self->FindProperty(g_BuiltinVarTable.rows[id].name);
             return held && RValue_GetIndexed(out, held, arrayIndex);
         }
-        return g_BuiltinVars[id].getter(self, arrayIndex, out);
+        return g_BuiltinVarTable.rows[id].getter(self, arrayIndex, out);
     }
     if (!IsSlotId(id)) return false;
     int32_t slot = id - VARIABLE_SLOT_BASE;
@@ -74,8 +74,8 @@ bool Variable_Get(ZuObjectBase* self, int32_t id, int32_t arrayIndex, RValue* ou
 bool Variable_Set(ZuObjectBase* self, int32_t id, int32_t arrayIndex, const RValue* value)
 {
     if (IsBuiltinId(id)) {
-        if (id >= g_BuiltinVarCount) return false;
-        const BuiltinVarEntry& row = g_BuiltinVars[id];
+        if (id >= g_BuiltinVarTable.count) return false;
+        const BuiltinVarEntry& row = g_BuiltinVarTable.rows[id];
         if (!row.settable || !row.setter) return false;
         if (OnScriptObject(self, id)) {
             RValue held;

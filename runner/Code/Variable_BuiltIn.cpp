@@ -7,12 +7,9 @@
 #include "Host/Host_Dialog.h"
 #include "Platform/MemoryManager.h"
 
-BuiltinVarEntry g_BuiltinVars[BUILTIN_VAR_MAX];
-int32_t g_BuiltinVarCount;
-int32_t g_BuiltinVarFirstGlobal;
+BuiltinVar_Table g_BuiltinVarTable;
 
 namespace {
-NameMap s_builtinNames;
 constexpr int32_t BUILTIN_MAP_CAPACITY = 128;
 
 // Rows from the count on are always empty (rows are only ever appended), so
@@ -20,8 +17,8 @@ constexpr int32_t BUILTIN_MAP_CAPACITY = 128;
 // written, and clearing it whole at start cost a page fault a page.
 void ClearRows()
 {
-    for (int32_t i = 0; i < g_BuiltinVarCount; ++i) {
-        BuiltinVarEntry& row = g_BuiltinVars[i];
+    for (int32_t i = 0; i < g_BuiltinVarTable.count; ++i) {
+        BuiltinVarEntry& row = g_BuiltinVarTable.rows[i];
         if (row.name) MemoryManager_Free(row.name);
         row = BuiltinVarEntry{};
     }
@@ -30,26 +27,26 @@ void ClearRows()
 
 void Variable_MarkFirstGlobalBuiltin()
 {
-    g_BuiltinVarFirstGlobal = g_BuiltinVarCount;
+    g_BuiltinVarTable.firstGlobal = g_BuiltinVarTable.count;
 }
 
 void Variable_ClearBuiltins()
 {
-    NameMap_Free(&s_builtinNames);
-    NameMap_Init(&s_builtinNames, BUILTIN_MAP_CAPACITY);
+    NameMap_Free(&g_BuiltinVarTable.names);
+    NameMap_Init(&g_BuiltinVarTable.names, BUILTIN_MAP_CAPACITY);
     ClearRows();
-    g_BuiltinVarCount = 0;
-    g_BuiltinVarFirstGlobal = 0;
+    g_BuiltinVarTable.count = 0;
+    g_BuiltinVarTable.firstGlobal = 0;
 }
 
 void BuiltinVar_Register(const char* name, BuiltinVarGetter getter, BuiltinVarSetter setter)
 {
-    if (g_BuiltinVarCount >= BUILTIN_VAR_MAX) {
+    if (g_BuiltinVarTable.count >= BUILTIN_VAR_MAX) {
         Host_ShowMessageBox("", "INTERNAL ERROR: Adding too many variables");
         return;
     }
-    if (!s_builtinNames.entries) NameMap_Init(&s_builtinNames, BUILTIN_MAP_CAPACITY);
-    BuiltinVarEntry& row = g_BuiltinVars[g_BuiltinVarCount];
+    if (!g_BuiltinVarTable.names.entries) NameMap_Init(&g_BuiltinVarTable.names, BUILTIN_MAP_CAPACITY);
+    BuiltinVarEntry& row = g_BuiltinVarTable.rows[g_BuiltinVarTable.count];
     if (row.name) MemoryManager_Free(row.name);
     size_t length = std::strlen(name);
     row.name = static_cast<char*>(MM_Alloc(length + 1, false));
@@ -57,25 +54,26 @@ void BuiltinVar_Register(const char* name, BuiltinVarGetter getter, BuiltinVarSe
     row.getter = getter;
     row.setter = setter;
     row.settable = setter != nullptr;
-    NameMap_Insert(&s_builtinNames, name, g_BuiltinVarCount);
-    ++g_BuiltinVarCount;
+    NameMap_Insert(&g_BuiltinVarTable.names, name, g_BuiltinVarTable.count);
+    ++g_BuiltinVarTable.count;
 }
 
 int32_t Variable_FindBuiltin(const char* name)
 {
     if (!name) return -1;
-    return NameMap_Find(&s_builtinNames, name);
+    return NameMap_Find(&g_BuiltinVarTable.names, name);
 }
 
 const char* Variable_GetBuiltinName(int32_t id)
 {
-    if (id < 0 || id >= g_BuiltinVarCount || !g_BuiltinVars[id].name) return "<unknown built-in variable>";
-    return g_BuiltinVars[id].name;
+    const BuiltinVar_Table& t = g_BuiltinVarTable;
+    if (id < 0 || id >= t.count || !t.rows[id].name) return "<unknown built-in variable>";
+    return t.rows[id].name;
 }
 
 void Variable_FreeBuiltins()
 {
     ClearRows();
-    g_BuiltinVarCount = 0;
+    g_BuiltinVarTable.count = 0;
     Variable_FreeGlobalFlags();
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Code/NameMap.h"
 #include "Code/RValue.h"
 
 class ZuObjectBase;
@@ -27,9 +28,33 @@ constexpr int32_t BUILTIN_VAR_MAX = 500;
 // up to the first slot id.
 constexpr int32_t BUILTIN_VAR_ID_LIMIT = 10000;
 
-extern BuiltinVarEntry g_BuiltinVars[BUILTIN_VAR_MAX];
-extern int32_t g_BuiltinVarCount;
-extern int32_t g_BuiltinVarFirstGlobal;
+// The table, owned by this module: rows are appended by
+// BuiltinVar_Register and cleared by Variable_ClearBuiltins. The record is
+// visible for the inline accessors below (the VM reads a row on every
+// built-in variable it reaches). Rows from the count on are empty.
+struct BuiltinVar_Table {
+    BuiltinVarEntry rows[BUILTIN_VAR_MAX];
+    int32_t count = 0;
+    int32_t firstGlobal = 0;
+    NameMap names{};
+};
+extern BuiltinVar_Table g_BuiltinVarTable;
+
+// Rows registered.
+inline int32_t BuiltinVar_Count()
+{
+    return g_BuiltinVarTable.count;
+}
+// The first global row (rows below it are instance variables).
+inline int32_t BuiltinVar_FirstGlobal()
+{
+    return g_BuiltinVarTable.firstGlobal;
+}
+// The row of an id from 0 to BuiltinVar_Count() - 1.
+inline const BuiltinVarEntry& BuiltinVar_Row(int32_t id)
+{
+    return g_BuiltinVarTable.rows[id];
+}
 
 // Makes the name map afresh and clears every row and the first-global mark.
 void Variable_ClearBuiltins();

@@ -11,8 +11,6 @@
 #include "Platform/MemoryManager.h"
 #include "Platform/SharedString.h"
 
-ZuObjectBase* g_ObjectFreeList = nullptr;
-uint32_t g_PropertyMapReleases = 0;
 void (*ZuObjectBase_PatternFree)(void* data) = nullptr;
 
 namespace {
@@ -43,7 +41,7 @@ void ReleaseMap(ZuObjectBase* object)
 {
     PropertyMap* map = object->m_map;
     if (!map) return;
-    ++g_PropertyMapReleases;
+    ++g_PropertyNodePool.mapReleases;
     for (int32_t i = 0; i < map->capacity; ++i) {
         PropertyMapEntry& e = map->entries[i];
         if (e.hash == 0 || !e.value) continue;
@@ -107,8 +105,8 @@ void ZuObjectBase_ReleaseValue(RValue* value)
 }
 
 ZuObjectBase::ZuObjectBase(int32_t slotCount, uint32_t defaultKind)
-    : m_slotCount(slotCount), m_capacity(slotCount), m_lastVisited(g_GCCollectionNumber),
-      m_createdAt(g_GCCollectionNumber), m_defaultKind(defaultKind)
+    : m_slotCount(slotCount), m_capacity(slotCount), m_lastVisited(g_GC.collectionNumber),
+      m_createdAt(g_GC.collectionNumber), m_defaultKind(defaultKind)
 {
 }
 
@@ -298,9 +296,9 @@ CScriptRef::~CScriptRef()
 
 ZuObjectBase* ZuObjectBase_Alloc(int32_t slotCount, uint32_t defaultKind, bool withSlotArray)
 {
-    ZuObjectBase* object = g_ObjectFreeList;
+    ZuObjectBase* object = g_ObjectTable.freeList;
     if (object) {
-        g_ObjectFreeList = object->m_nextFree;
+        g_ObjectTable.freeList = object->m_nextFree;
         object->m_nextFree = nullptr;
         if (object->m_capacity < slotCount) {
             object->m_capacity = slotCount;
@@ -325,8 +323,8 @@ ZuObjectBase* ZuObjectBase_Alloc(int32_t slotCount, uint32_t defaultKind, bool w
     }
     object->m_collectorIndex = ObjectTable_Add(object);
     object->m_generation = 0;
-    object->m_createdAt = g_GCCollectionNumber;
-    object->m_lastVisited = g_GCCollectionNumber;
+    object->m_createdAt = g_GC.collectionNumber;
+    object->m_lastVisited = g_GC.collectionNumber;
     return object;
 }
 
@@ -358,8 +356,8 @@ void ZuObjectBase_ClearProperties(ZuObjectBase* object)
 
 void ObjectFreeList_DeleteAll()
 {
-    while (ZuObjectBase* object = g_ObjectFreeList) {
-        g_ObjectFreeList = object->m_nextFree;
+    while (ZuObjectBase* object = g_ObjectTable.freeList) {
+        g_ObjectTable.freeList = object->m_nextFree;
         delete object;
     }
 }

@@ -140,13 +140,6 @@ public:
     ~CScriptRef() override;
 };
 
-// Disposed ordinary objects, reused by ZuObjectBase_Alloc.
-extern ZuObjectBase* g_ObjectFreeList;
-// Counts the slot maps released (their value nodes given back to the pool).
-// A node found in an object's map stays that object's property, in the same
-// object, while the count is unchanged: nodes leave a map only when the
-// whole map is released.
-extern uint32_t g_PropertyMapReleases;
 
 // A registered object: a recycled one from the free list when there is one.
 ZuObjectBase* ZuObjectBase_Alloc(int32_t slotCount, uint32_t defaultKind, bool withSlotArray);

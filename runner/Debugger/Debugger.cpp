@@ -76,7 +76,7 @@ void PollServer()
 int32_t CallDepth()
 {
     int32_t depth = 0;
-    for (VMFrame* f = g_VMCurrentFrame; f; f = f->previous) depth += VM_CallDepth(f) + 1;
+    for (VMFrame* f = VM_CurrentFrame(); f; f = f->previous) depth += VM_CallDepth(f) + 1;
     return depth;
 }
 
@@ -141,7 +141,7 @@ int Debugger_Open(uint32_t address, int port)
         return r;
     }
     g_Debugger.server = server;
-    g_VMDebugHook = &Debugger_OnInstruction;
+    VM_SetDebugHook(&Debugger_OnInstruction);
     return 0;
 }
 
@@ -238,7 +238,7 @@ void DebuggerDestroyIPSocket()
 void Debug_SetConnected(bool connected)
 {
     Debug_SetConnectedFlag(connected);
-    g_VMDebugging = connected;
+    VM_SetDebugging(connected);
     if (connected) {
         Console_Output()->Output("Debugger connected\n");
     } else {
@@ -258,7 +258,7 @@ void Debug_SetPaused(bool paused)
 
 void Debug_RequestStep(int32_t mode)
 {
-    if (VMFrame* f = g_VMCurrentFrame) {
+    if (VMFrame* f = VM_CurrentFrame()) {
         g_Debugger.stepLine = LineAt(f, f->instructionOffset);
         g_Debugger.stepCode = f->code;
         g_Debugger.stepDepth = CallDepth();

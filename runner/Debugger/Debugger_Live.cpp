@@ -86,7 +86,7 @@ void Debug_CollectLive(DebugLiveSet* live)
     HashIterator<InstanceIdMap> it(&map);
     for (CInstance* in = it.SeekBucket(); it.node; in = it.Next()) walk.Object(in);
     for (int32_t i = 0; i < g_ObjectTable.capacity && g_ObjectTable.entries; ++i) walk.Object(g_ObjectTable.entries[i]);
-    for (VMFrame* f = g_VMCurrentFrame; f; f = f->previous) {
+    for (VMFrame* f = VM_CurrentFrame(); f; f = f->previous) {
         walk.Object(f->self);
         walk.Object(f->other);
         walk.Object(f->locals);

@@ -131,8 +131,8 @@ void WriteFrames(CDebugWriter& w, int32_t flags)
     WriteArguments(w, VM_CurrentArguments(), VM_CurrentArgumentCount());
     const size_t count = w.Placeholder();
     uint32_t n = 0;
-    for (VMFrame* f = g_VMCurrentFrame; f; f = f->previous) {
-        if (f != g_VMCurrentFrame) {
+    for (VMFrame* f = VM_CurrentFrame(); f; f = f->previous) {
+        if (f != VM_CurrentFrame()) {
             w.U64(uint64_t(reinterpret_cast<uintptr_t>(f->code)));
             w.U32(uint32_t(f->instructionOffset));
             w.U32(uint32_t(InstanceId(f->self)));
@@ -160,7 +160,7 @@ void WriteFrames(CDebugWriter& w, int32_t flags)
 
 void WriteFrameDump(CDebugWriter& w, int32_t flags)
 {
-    if (VMFrame* f = g_VMCurrentFrame) {
+    if (VMFrame* f = VM_CurrentFrame()) {
         w.U64(uint64_t(reinterpret_cast<uintptr_t>(f->code)));
         w.U32(uint32_t(f->instructionOffset));
         w.U32(uint32_t(InstanceId(f->self)));

@@ -147,8 +147,8 @@ void WriteNames(CDebugWriter& w)
         w.String(e ? e->name : "");
     }
     if (!Archive_NewerFormat()) {
-        w.U32(uint32_t(g_BuiltinVarCount > 0 ? g_BuiltinVarCount : 0));
-        for (int32_t i = 0; i < g_BuiltinVarCount; ++i) w.String(Variable_GetBuiltinName(i));
+        w.U32(uint32_t(BuiltinVar_Count() > 0 ? BuiltinVar_Count() : 0));
+        for (int32_t i = 0; i < BuiltinVar_Count(); ++i) w.String(Variable_GetBuiltinName(i));
     }
     WriteSlotNames(w, -5, Code_Variable_GlobalCount());
     WriteSlotNames(w, -1, Code_Variable_InstanceCount());
@@ -157,7 +157,7 @@ void WriteNames(CDebugWriter& w)
     const char* unknown = Code_Variable_GetSlotName(nullptr, -5, -1);
     const size_t scripts = w.Placeholder();
     uint32_t withLocals = 0;
-    for (CCode* c = g_Code_Variable_NewStyleTables ? Code_ListHead() : nullptr; c; c = c->m_next) {
+    for (CCode* c = Code_Variable_NewStyleTables() ? Code_ListHead() : nullptr; c; c = c->m_next) {
         if (!c->m_name) continue;
         const char* first = Code_Variable_GetSlotName(c->m_name, -7, VARIABLE_SLOT_BASE);
         if (!first || first == unknown) continue;
@@ -287,7 +287,7 @@ bool Debug_EvaluateWatches(CDebugWriter& w, CDebugReader& r)
         if (!Debug_ReadCodeBlob(r, &blob)) return false;
         w.U32(id);
         RValue value;
-        if (Debug_EvaluateBlob(blob, g_VMCurrentFrame, &value)) {
+        if (Debug_EvaluateBlob(blob, VM_CurrentFrame(), &value)) {
             Debug_WriteValue(w, &value);
         } else {
             RValue failed;

@@ -68,8 +68,8 @@ bool Link(const DebugCodeBlob& blob, const char* codeName, std::vector<uint8_t>*
 {
     std::vector<uint8_t>& code = *out;
     code = blob.code;
-    const char* savedCode = g_Code_Variable_DebuggedCode;
-    g_Code_Variable_DebuggedCode = codeName;
+    const char* savedCode = Code_Variable_DebuggedCode();
+    Code_Variable_SetDebuggedCode(codeName);
     bool ok = true;
     for (const auto& [name, refs] : blob.variables) {
         for (const auto& [scope, offset] : refs) {
@@ -83,7 +83,7 @@ bool Link(const DebugCodeBlob& blob, const char* codeName, std::vector<uint8_t>*
             StoreWord(code, offset + 4, (word & 0xF0000000u) | (uint32_t(id) & 0x0FFFFFFFu));
         }
     }
-    g_Code_Variable_DebuggedCode = savedCode;
+    Code_Variable_SetDebuggedCode(savedCode);
     for (const auto& [name, offsets] : blob.functions) {
         int32_t id = -1;
         if (!ok || !Builtin_FindByName(name.c_str(), &id)) return false;
@@ -175,20 +175,20 @@ bool Debug_EvaluateBlob(const DebugCodeBlob& blob, VMFrame* frame, RValue* resul
     VM_SetDebugStrings(blob.strings);
     const bool wasSuppressed = Error_GetState().suppressed;
     const bool hadError = Error_GetState().runError;
-    const bool wasDebugging = g_VMDebugging;
-    const int64_t savedBranches = g_VMBranchBudget;
+    const bool wasDebugging = VM_Debugging();
+    const int64_t savedBranches = VM_BranchBudget();
     Error_GetState().suppressed = true;
     // Bounded twice over: loops by the branches they take, and, under the
     // checking loop, every instruction.
-    g_VMDebugging = g_VMDebugHook != nullptr;
-    g_VMBranchBudget = kDebugEvaluationBudget;
+    VM_SetDebugging(VM_DebugHook() != nullptr);
+    VM_SetBranchBudget(kDebugEvaluationBudget);
     ++s_evaluating;
     s_budget = kDebugEvaluationBudget;
     bool ok = VM_RunCode(&code, self, other, result, locals, 0, nullptr, nullptr);
-    if (s_budget <= 0 || g_VMBranchBudget == 0) ok = false;
+    if (s_budget <= 0 || VM_BranchBudget() == 0) ok = false;
     --s_evaluating;
-    g_VMBranchBudget = savedBranches;
-    g_VMDebugging = wasDebugging;
+    VM_SetBranchBudget(savedBranches);
+    VM_SetDebugging(wasDebugging);
     Error_GetState().suppressed = wasSuppressed;
     Error_GetState().runError = hadError;
     VM_SetDebugStrings({});

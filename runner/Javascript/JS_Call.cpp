@@ -130,7 +130,7 @@ bool JS_CreateScriptFunction(RValue* result, int32_t scriptId)
     f->m_construct = reinterpret_cast<void*>(&JS_ConstructScriptObject);
     // The function keeps the locals of the code that made it: they outlive
     // that code's call and go when the collector finds them unreachable.
-    if (VMFrame* frame = g_VMCurrentFrame; frame && frame->locals) {
+    if (VMFrame* frame = VM_CurrentFrame(); frame && frame->locals) {
         frame->locals->m_flags |= JS_LOCALS_KEPT;
         frame->localsSupplied = 1;
         JS_SetObjectValue(&f->m_scope, frame->locals);
@@ -156,14 +156,14 @@ int CallTarget(CScriptRef* f, ZuObjectBase* thisObject, RValue* out, int32_t arg
         ContextStack_ScopeEnd pop;
         f->m_native(out, AsSelf(thisObject), AsSelf(thisObject), argc, args);
     }
-    return g_VMUnwinding ? 2 : 0;
+    return VM_Unwinding() ? 2 : 0;
 }
 
 } // namespace
 
 int JS_Call(ZuObjectBase* thisObject, RValue* out, ZuObjectBase* function, int32_t argc, RValue* args)
 {
-    if (!function || function->m_classKind != OBJECT_KIND_FUNCTION) return g_VMUnwinding ? 2 : 0;
+    if (!function || function->m_classKind != OBJECT_KIND_FUNCTION) return VM_Unwinding() ? 2 : 0;
     auto* f = static_cast<CScriptRef*>(function);
     if (RValue_Kind(&f->m_boundThis) != VALUE_OBJECT || !f->m_boundThis.pObj)
         return CallTarget(f, thisObject, out, argc, args);

@@ -12,7 +12,7 @@
 
 namespace {
 
-// Whether the value last thrown (g_VMException) is still in flight (cleared
+// Whether the value last thrown (VM_Exception()) is still in flight (cleared
 // when a catch block finishes). Only this file reads it.
 bool s_exceptionInFlight = false;
 
@@ -72,7 +72,7 @@ void JS_CreateErrorObject(JSErrorType type, RValue* out, int32_t argc, RValue* a
 
 void JS_Throw(const RValue* value)
 {
-    JS_Assign(&g_VMException, value);
+    JS_Assign(VM_Exception(), value);
     s_exceptionInFlight = true;
     JS_DispatchException();
 }
@@ -80,11 +80,11 @@ void JS_Throw(const RValue* value)
 void JS_DispatchException()
 {
     if (VM_BeginUnwind()) return;
-    g_VMUnwinding = false;
+    VM_SetUnwinding(false);
     RValue text;
     RValue_SetUndefined(&text);
     RValue exception;
-    RValue_Copy(&exception, &g_VMException);
+    RValue_Copy(&exception, VM_Exception());
     if (JS_ToString(&text, &exception) == 0 && RValue_Kind(&text) == VALUE_STRING) {
         std::string callstack = "NO CALLSTACK";
         if (RValue_Kind(&exception) == VALUE_OBJECT && exception.pObj) {
@@ -109,20 +109,18 @@ void JS_FinishFinally(RValue* result)
 {
     if (!s_exceptionInFlight) return;
     JS_DispatchException();
-    JS_Assign(result, &g_VMException);
+    JS_Assign(result, VM_Exception());
 }
 
 bool JS_ExceptionPending()
 {
-    return g_VMUnwinding;
+    return VM_Unwinding();
 }
 
 void JS_ResetExceptions()
 {
-    RValue_Release(&g_VMException);
-    RValue_SetUndefined(&g_VMException);
+    VM_ResetExceptionState();
     s_exceptionInFlight = false;
-    g_VMUnwinding = false;
 }
 
 void JS_ThrowTypeError(const char* message)

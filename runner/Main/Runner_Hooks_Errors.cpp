@@ -34,8 +34,9 @@ void EndGame(ErrorGameEnd how)
 
 bool CurrentVMFrame(ErrorVMFrameInfo* info)
 {
-    if (!g_VMCurrentFrame) return false;
-    *info = ErrorVMFrameInfo{g_VMCurrentFrame->codeName, false, nullptr, 0, nullptr};
+    const VMFrame* frame = VM_CurrentFrame();
+    if (!frame) return false;
+    *info = ErrorVMFrameInfo{frame->codeName, false, nullptr, 0, nullptr};
     return true;
 }
 

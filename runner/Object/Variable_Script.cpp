@@ -22,7 +22,7 @@ void ReadGlobal(const char* name, RValue* out)
     if (!GlobalScriptObject) return;
     const int32_t row = Variable_FindBuiltin(name);
     if (row >= 0) {
-        if (row >= g_BuiltinVarFirstGlobal) Variable_Get(GlobalScriptObject, row, ARRAY_INDEX_NONE, out);
+        if (row >= BuiltinVar_FirstGlobal()) Variable_Get(GlobalScriptObject, row, ARRAY_INDEX_NONE, out);
         return;
     }
     const int32_t slot = Code_Variable_Find(GlobalScriptObject, name);
@@ -84,7 +84,7 @@ void VariableScript_GlobalSet(const char* name, const RValue* value)
     if (!GlobalScriptObject) return;
     const int32_t row = Variable_FindBuiltin(name);
     if (row >= 0) {
-        if (row >= g_BuiltinVarFirstGlobal) Variable_Set(GlobalScriptObject, row, ARRAY_INDEX_NONE, value);
+        if (row >= BuiltinVar_FirstGlobal()) Variable_Set(GlobalScriptObject, row, ARRAY_INDEX_NONE, value);
         return;
     }
     const int32_t slot = Code_Variable_FindOrAdd(GlobalScriptObject, name);

@@ -15,15 +15,9 @@
 #include "Platform/MemoryManager.h"
 #include "Platform/SharedString.h"
 
-CScript** g_ScriptTable = nullptr;
-int32_t g_ScriptCount = 0;
+Script_TableState g_Scripts;
 
 namespace {
-
-CScript**& s_scripts = g_ScriptTable;
-char** s_names = nullptr;
-int32_t& s_count = g_ScriptCount;
-
 
 char* CopyText(const char* text)
 {
@@ -40,15 +34,15 @@ bool HasCodeIds()
 
 void FreeArrays(bool names)
 {
-    for (int32_t i = 0; i < s_count; ++i) {
-        CScript_Delete(s_scripts[i]);
-        if (names && s_names[i]) MemoryManager_Free(s_names[i]);
+    for (int32_t i = 0; i < g_Scripts.count; ++i) {
+        CScript_Delete(g_Scripts.scripts[i]);
+        if (names && g_Scripts.names[i]) MemoryManager_Free(g_Scripts.names[i]);
     }
-    MemoryManager_Free(s_scripts);
-    MemoryManager_Free(s_names);
-    s_scripts = nullptr;
-    s_names = nullptr;
-    s_count = 0;
+    MemoryManager_Free(g_Scripts.scripts);
+    MemoryManager_Free(g_Scripts.names);
+    g_Scripts.scripts = nullptr;
+    g_Scripts.names = nullptr;
+    g_Scripts.count = 0;
 }
 
 } // namespace
@@ -115,14 +109,14 @@ bool Script_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
     CArchiveList list(a, a.OffsetOf(chunk), size);
     if (!list.Valid()) return false;
     const uint32_t n = list.Count();
-    const int32_t total = s_count + static_cast<int32_t>(n);
-    s_scripts = static_cast<CScript**>(MM_Realloc(s_scripts, size_t(total) * sizeof(CScript*)));
-    s_names = static_cast<char**>(MM_Realloc(s_names, size_t(total) * sizeof(char*)));
-    for (int32_t i = s_count; i < total; ++i) {
-        s_scripts[i] = nullptr;
-        s_names[i] = nullptr;
+    const int32_t total = g_Scripts.count + static_cast<int32_t>(n);
+    g_Scripts.scripts = static_cast<CScript**>(MM_Realloc(g_Scripts.scripts, size_t(total) * sizeof(CScript*)));
+    g_Scripts.names = static_cast<char**>(MM_Realloc(g_Scripts.names, size_t(total) * sizeof(char*)));
+    for (int32_t i = g_Scripts.count; i < total; ++i) {
+        g_Scripts.scripts[i] = nullptr;
+        g_Scripts.names[i] = nullptr;
     }
-    s_count = total;
+    g_Scripts.count = total;
     // Scripts of these ids are replaced: call sites find their views again.
     VM_CodeBound();
     bool ok = true;
@@ -139,12 +133,12 @@ bool Script_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
             ok = false;
             continue;
         }
-        delete s_scripts[i];
-        s_scripts[i] = script;
-        if (s_names[i]) MemoryManager_Free(s_names[i]);
-        s_names[i] = CopyText(script->m_name);
+        delete g_Scripts.scripts[i];
+        g_Scripts.scripts[i] = script;
+        if (g_Scripts.names[i]) MemoryManager_Free(g_Scripts.names[i]);
+        g_Scripts.names[i] = CopyText(script->m_name);
         // Later chunks patch the image in place; the script keeps the copy.
-        script->m_name = s_names[i];
+        script->m_name = g_Scripts.names[i];
     }
     return ok;
 }
@@ -167,18 +161,18 @@ void Script_FreeAll()
 
 int32_t Script_GetCount()
 {
-    return s_count;
+    return g_Scripts.count;
 }
 
 bool Script_Exists(int32_t index)
 {
-    return index >= 0 && index < s_count && s_scripts[index] != nullptr;
+    return index >= 0 && index < g_Scripts.count && g_Scripts.scripts[index] != nullptr;
 }
 
 const char* Script_GetName(int32_t index)
 {
     if (!Script_Exists(index)) return "<undefined>";
-    return s_scripts[index]->m_name;
+    return g_Scripts.scripts[index]->m_name;
 }
 
 const char* Script_GetTextOf(int32_t index)
@@ -190,8 +184,8 @@ const char* Script_GetTextOf(int32_t index)
 int32_t Script_IndexOfName(const char* name)
 {
     if (!name) return -1;
-    for (int32_t i = s_count - 1; i >= 0; --i)
-        if (s_names[i] && std::strcmp(s_names[i], name) == 0) return i;
+    for (int32_t i = g_Scripts.count - 1; i >= 0; --i)
+        if (g_Scripts.names[i] && std::strcmp(g_Scripts.names[i], name) == 0) return i;
     return -1;
 }
 
@@ -200,8 +194,8 @@ CScript* Script_FindBlobOwner(const char* name)
     CScript* named = Script_Get(Script_IndexOfName(name));
     if (!named || !named->m_code || !named->m_code->m_bytecode) return nullptr;
     const int32_t length = named->m_code->m_bytecode->length;
-    for (int32_t i = s_count - 1; i >= 0; --i) {
-        CScript* s = s_scripts[i];
+    for (int32_t i = g_Scripts.count - 1; i >= 0; --i) {
+        CScript* s = g_Scripts.scripts[i];
         if (s && s->m_code && s->m_code->m_bytecode && s->m_code->m_bytecodeOffset == 0 &&
             s->m_code->m_bytecode->length == length)
             return s;
@@ -214,13 +208,13 @@ void Script_SetNames(const std::vector<std::string>& names)
     Script_FreeTable();
     const int32_t n = static_cast<int32_t>(names.size());
     if (n == 0) return;
-    s_scripts = static_cast<CScript**>(MM_Alloc(size_t(n) * sizeof(CScript*), true));
-    s_names = static_cast<char**>(MM_Alloc(size_t(n) * sizeof(char*), true));
-    s_count = n;
+    g_Scripts.scripts = static_cast<CScript**>(MM_Alloc(size_t(n) * sizeof(CScript*), true));
+    g_Scripts.names = static_cast<char**>(MM_Alloc(size_t(n) * sizeof(char*), true));
+    g_Scripts.count = n;
     for (int32_t i = 0; i < n; ++i) {
         if (names[size_t(i)].empty()) continue;
-        s_names[i] = CopyText(names[size_t(i)].c_str());
-        s_scripts[i] = new CScript(s_names[i]);
+        g_Scripts.names[i] = CopyText(names[size_t(i)].c_str());
+        g_Scripts.scripts[i] = new CScript(g_Scripts.names[i]);
     }
 }
 
@@ -272,8 +266,8 @@ bool Script_RunByIndex(int32_t index, CInstance* self, CInstance* other, int32_t
 
 bool Script_Prepare()
 {
-    for (int32_t i = 0; i < s_count; ++i) {
-        CScript* s = s_scripts[i];
+    for (int32_t i = 0; i < g_Scripts.count; ++i) {
+        CScript* s = g_Scripts.scripts[i];
         if (!s || s->Prepare()) continue;
         char text[1024];
         std::snprintf(text, sizeof text, "COMPILATION ERROR in Script: %s\n%s", s->m_name, Error_GetLastText());

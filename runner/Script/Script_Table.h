@@ -53,13 +53,18 @@ bool Script_Exists(int32_t index);
 const char* Script_GetName(int32_t index);
 // The script's source text; "" for an index outside the table or an empty slot.
 const char* Script_GetTextOf(int32_t index);
-// The table, changed only through the functions here; read in line by
-// Script_Get, which every script call goes through.
-extern CScript** g_ScriptTable;
-extern int32_t g_ScriptCount;
+// The table, owned by this module and changed only through the functions
+// here (Script_FreeTable empties it); read in line by Script_Get, which
+// every script call goes through.
+struct Script_TableState {
+    CScript** scripts = nullptr;
+    char** names = nullptr;  // the scripts' name copies, by index
+    int32_t count = 0;
+};
+extern Script_TableState g_Scripts;
 inline CScript* Script_Get(int32_t index)
 {
-    return uint32_t(index) < uint32_t(g_ScriptCount) ? g_ScriptTable[index] : nullptr;
+    return uint32_t(index) < uint32_t(g_Scripts.count) ? g_Scripts.scripts[index] : nullptr;
 }
 // The last script of exactly that name (case-sensitive); -1 when none.
 int32_t Script_IndexOfName(const char* name);

@@ -21,7 +21,7 @@ struct NameTables : ::testing::Test {
     {
         Variable_InitBuiltins();
         Code_Variable_Init(4, 4, 0);
-        g_Code_Variable_NewStyleTables = true;
+        Code_Variable_SetNewStyleTables(true);
         ScriptObjectMode = false;
     }
     void TearDown() override
@@ -29,7 +29,7 @@ struct NameTables : ::testing::Test {
         Code_Variable_Init(0, 0, 0);
         Variable_InitBuiltins();
         GlobalScriptObject = nullptr;
-        g_Code_Variable_DebuggedCode = nullptr;
+        Code_Variable_SetDebuggedCode(nullptr);
     }
 };
 
@@ -115,7 +115,7 @@ TEST_F(NameTables, FlatTableGivesStableIds)
     EXPECT_EQ(Variable_FindOrAddName("flat_alpha_unique"), first);
     EXPECT_EQ(Variable_FindOrAddName("image_index"), imageIndex);
     EXPECT_EQ(Code_Variable_FlatCount(), before + 2);
-    g_Code_Variable_NewStyleTables = false;
+    Code_Variable_SetNewStyleTables(false);
     EXPECT_STREQ(Code_Variable_GetName(nullptr, -1, first + 1), "flat_beta_unique");
     EXPECT_STREQ(Code_Variable_GetName(nullptr, -1, 100000 + before + 2), "<unknown variable>");
     EXPECT_STREQ(Code_Variable_GetName(nullptr, -1, imageIndex), "image_index");
@@ -179,7 +179,7 @@ TEST_F(NameTables, NamesForMessagesByScope)
         EXPECT_STREQ(Code_Variable_GetName(c.code, c.scope, c.id), c.name) << c.scope << " " << c.id;
     }
 
-    g_Code_Variable_DebuggedCode = "brl_Script_move";
+    Code_Variable_SetDebuggedCode("brl_Script_move");
     EXPECT_EQ(Code_Variable_FindForDebugger("dy", 2), 100001);
     EXPECT_EQ(Code_Variable_FindForDebugger("inst_var", 1), 100000);
     EXPECT_EQ(Code_Variable_FindForDebugger("glob_var", 0), 100001);

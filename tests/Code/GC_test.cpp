@@ -73,7 +73,7 @@ TEST_F(Collector, FreesTheUnreachableAndKeepsObjectsHeldInArrays)
 
     GC_Collect();
     EXPECT_FALSE(Registered(lost));
-    EXPECT_EQ(g_ObjectFreeList, lost);
+    EXPECT_EQ(g_ObjectTable.freeList, lost);
     EXPECT_TRUE(Registered(inArray));
     EXPECT_TRUE(Registered(inNested));
     EXPECT_TRUE(Registered(direct));

@@ -1210,7 +1210,7 @@ namespace {
 std::vector<bool> g_localsSeen;
 void ProbeLocals(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
 {
-    g_localsSeen.push_back(g_VMCurrentFrame && g_VMCurrentFrame->locals);
+    g_localsSeen.push_back(VM_CurrentFrame() && VM_CurrentFrame()->locals);
     RValue_SetReal(result, 0);
 }
 
@@ -1247,11 +1247,11 @@ TEST_F(VMCalls, OnlyCalleesThatCanReachTheirLocalsGetALocalsObject)
         main.PushD(7).Conv(D, V).Ret(V);
         Program p(main);
         g_localsSeen.clear();
-        const bool wasDebugging = g_VMDebugging;
-        g_VMDebugging = c.debugging;
+        const bool wasDebugging = VM_Debugging();
+        VM_SetDebugging(c.debugging);
         vt::Held r;
         const bool ran = p.Run(&r.v);
-        g_VMDebugging = wasDebugging;
+        VM_SetDebugging(wasDebugging);
         ASSERT_TRUE(ran) << LastError();
         EXPECT_EQ(r.v.val, 7);
         ASSERT_EQ(g_localsSeen.size(), 3u);
@@ -1729,10 +1729,10 @@ TEST_F(VMCalls, AReturnGoingOnIntoItsCallerActsAsTheLoop)
         Program p(main);
         Outcome seen[2];
         for (const bool debugging : {false, true}) {
-            const bool wasDebugging = g_VMDebugging;
-            g_VMDebugging = debugging;
+            const bool wasDebugging = VM_Debugging();
+            VM_SetDebugging(debugging);
             seen[debugging] = RunTwice(p);
-            g_VMDebugging = wasDebugging;
+            VM_SetDebugging(wasDebugging);
         }
         ExpectAlike(seen[0], seen[1], "under a debugger");
         EXPECT_TRUE(seen[0].ran);

@@ -69,7 +69,7 @@ protected:
     void TearDown() override
     {
         VM_SetGameStrings({});
-        g_VMBranchBudget = 0;
+        VM_SetBranchBudget(0);
         GlobalScriptObject = m_savedGlobal;
         VM_SetInstanceAccess(&m_savedAccess);
         VMTest::TearDown();
@@ -117,15 +117,15 @@ protected:
         }
         ClearReports();
         Error_ResetState();
-        g_VMBranchBudget = budget;
-        const uint32_t before = g_VMBranchCount;
+        VM_SetBranchBudget(budget);
+        const uint32_t before = VM_BranchCount();
         vt::Held r;
         ZuObjectBase* locals = VM_CreateLocals(localSlots);
         // Self, when wanted, starts with four unset variables each time.
         ZuObjectBase* self = m_withSelf ? ZuObjectBase_Alloc(4, VALUE_UNSET, true) : nullptr;
         o.ok = VM_RunCode(&p.code, self ? VM_InstanceOf(self) : nullptr, nullptr, &r.v, locals,
                           int32_t(args.size()), args.empty() ? nullptr : args.data(), nullptr);
-        g_VMBranchBudget = 0;
+        VM_SetBranchBudget(0);
         if (self) {
             for (int32_t i = 0; i < self->m_slotCount; ++i) {
                 char* text = Value_ToNewText(&self->m_slots[i]);
@@ -146,7 +146,7 @@ protected:
             MemoryManager_Free(text);
         }
         GlobalScriptObject = m_global;
-        o.branches = g_VMBranchCount - before;
+        o.branches = VM_BranchCount() - before;
         o.kind = RValue_Kind(&r.v);
         char* text = Value_ToNewText(&r.v);
         o.value = text ? text : "";

@@ -47,7 +47,7 @@ std::ostream& operator<<(std::ostream& os, const Level& l)
 std::vector<Level> OpenLevels()
 {
     std::vector<Level> levels;
-    const VMFrame* f = g_VMCurrentFrame;
+    const VMFrame* f = VM_CurrentFrame();
     if (!f) return levels;
     levels.push_back({f->codeName, f->instructionOffset, f->self, f->other});
     for (int32_t i = VM_CallCount(f) - 1; i >= 1; --i) {
@@ -69,8 +69,8 @@ void LookAtStack(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* a
 {
     g_seen.push_back(OpenLevels());
     if (g_attachOnFirstLook && g_seen.size() == 1) {
-        g_VMDebugging = true;
-        g_VMDebugHook = &CountHook;
+        VM_SetDebugging(true);
+        VM_SetDebugHook(&CountHook);
     }
     RValue_SetReal(result, argc > 0 ? args[0].val : 0);
 }
@@ -106,7 +106,7 @@ struct FaultSeen {
 FaultSeen g_fault;
 void SeeFault(const char*)
 {
-    if (const VMFrame* f = g_VMCurrentFrame)
+    if (const VMFrame* f = VM_CurrentFrame())
         g_fault = {f->codeName, f->instructionOffset, VM_CallDepth(f), f->self};
 }
 
@@ -159,8 +159,8 @@ protected:
     }
     void TearDown() override
     {
-        g_VMDebugging = false;
-        g_VMDebugHook = nullptr;
+        VM_SetDebugging(false);
+        VM_SetDebugHook(nullptr);
         for (ZuObjectBase* o : g_targets) ZuObjectBase_Dispose(o);
         g_targets.clear();
         VM_SetInstanceAccess(&m_access);
@@ -225,8 +225,8 @@ TEST_F(VMOpenCalls, EachLevelShowsItsCodeOffsetSelfAndOther)
             for (int32_t i = 0; i < 2; ++i) Prove(Script_Get(i)->m_code);
             Prove(&p.code);
         }
-        g_VMDebugging = way == kDebugger;
-        g_VMDebugHook = way == kDebugger ? &CountHook : nullptr;
+        VM_SetDebugging(way == kDebugger);
+        VM_SetDebugHook(way == kDebugger ? &CountHook : nullptr);
         g_attachOnFirstLook = way == kAttachedMidRun;
         g_hookCalls = 0;
         // Twice: the second run finds the scripts' views the first made.
@@ -241,8 +241,8 @@ TEST_F(VMOpenCalls, EachLevelShowsItsCodeOffsetSelfAndOther)
         if (way == kDebugger || way == kAttachedMidRun) {
             EXPECT_GT(g_hookCalls, 0);
         }
-        g_VMDebugging = false;
-        g_VMDebugHook = nullptr;
+        VM_SetDebugging(false);
+        VM_SetDebugHook(nullptr);
     }
     EXPECT_EQ(0, ErrorCount()) << LastError();
 }
@@ -292,8 +292,8 @@ TEST_F(VMOpenCalls, AFaultAfterACallReturnedNamesTheCallersCodeAndOffset)
                 for (int32_t i = 0; i < 3; ++i) Prove(Script_Get(i)->m_code);
                 Prove(&p.code);
             }
-            g_VMDebugging = way == kDebugger;
-            g_VMDebugHook = way == kDebugger ? &CountHook : nullptr;
+            VM_SetDebugging(way == kDebugger);
+            VM_SetDebugHook(way == kDebugger ? &CountHook : nullptr);
             for (int run = 0; run < 2; ++run) {
                 vt::Held r;
                 EXPECT_FALSE(RunSeeingFault(p, r));
@@ -303,8 +303,8 @@ TEST_F(VMOpenCalls, AFaultAfterACallReturnedNamesTheCallersCodeAndOffset)
                 EXPECT_EQ(1, g_fault.depth) << "run " << run;
                 EXPECT_EQ(Target(2), g_fault.self) << "run " << run;
             }
-            g_VMDebugging = false;
-            g_VMDebugHook = nullptr;
+            VM_SetDebugging(false);
+            VM_SetDebugHook(nullptr);
         }
     }
 }
@@ -343,13 +343,13 @@ TEST_F(VMOpenCalls, DeepCallsShowEveryLevelAndComeBackWhereTheyWere)
                     Prove(Script_Get(0)->m_code);
                     Prove(&p.code);
                 }
-                g_VMDebugging = way == kDebugger;
-                g_VMDebugHook = way == kDebugger ? &CountHook : nullptr;
+                VM_SetDebugging(way == kDebugger);
+                VM_SetDebugHook(way == kDebugger ? &CountHook : nullptr);
                 g_seen.clear();
                 vt::Held r;
                 const bool ok = RunSeeingFault(p, r);
-                g_VMDebugging = false;
-                g_VMDebugHook = nullptr;
+                VM_SetDebugging(false);
+                VM_SetDebugHook(nullptr);
                 ASSERT_EQ(1u, g_seen.size());
                 EXPECT_EQ(want, g_seen[0]);
                 if (fault) {

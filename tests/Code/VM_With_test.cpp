@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        g_VMBranchBudget = 0;
+        VM_SetBranchBudget(0);
         VM_SetInstanceAccess(&m_access);
         for (ZuObjectBase* o : g_targets) ZuObjectBase_Dispose(o);
         g_targets.clear();
@@ -95,11 +95,11 @@ TEST_F(VMWith, NestedBlocksOverManyTargetsKeepTheirOrderWithAndWithoutABudget)
     const int64_t jumps = 2 + 3 * 3;
     for (const int64_t budget : {int64_t(0), int64_t(1000)}) {
         g_seen.clear();
-        g_VMBranchBudget = budget;
+        VM_SetBranchBudget(budget);
         Program p(a);
         EXPECT_TRUE(p.Run(nullptr, T(0), nullptr));
         EXPECT_EQ(want, g_seen) << budget;
-        EXPECT_EQ(budget ? budget - jumps : 0, g_VMBranchBudget);
+        EXPECT_EQ(budget ? budget - jumps : 0, VM_BranchBudget());
         EXPECT_EQ(0, ErrorCount()) << LastError();
     }
 }
@@ -115,7 +115,7 @@ TEST_F(VMWith, BudgetEndingInsideABlockStopsAtTheJumpBack)
     for (const int64_t budget : {1, 2, 3}) {
         g_seen.clear();
         ClearReports();
-        g_VMBranchBudget = budget;
+        VM_SetBranchBudget(budget);
         Program p(a);
         p.Run(nullptr, T(0), nullptr);
         EXPECT_EQ(size_t(budget), g_seen.size()) << budget;

@@ -45,7 +45,7 @@ struct VariableAccess : ::testing::Test {
     {
         Variable_InitBuiltins();
         // Two rows of test variables after the game's own rows.
-        s_settableRow = g_BuiltinVarCount;
+        s_settableRow = BuiltinVar_Count();
         BuiltinVar_Register("test_settable_row", GetFortyTwo, SetRecord);
         BuiltinVar_Register("test_read_only_row", GetFortyTwo, nullptr);
         Code_Variable_Init(10, 10, 0);
@@ -86,7 +86,7 @@ TEST_F(VariableAccess, IdsOutsideBothRangesAreRefused)
 {
     ZuObjectBase* self = ZuObjectBase_Alloc(10, VALUE_UNSET, true);
     RValue five = Real(5);
-    for (int32_t id : {-1, -100000, g_BuiltinVarCount, 9999, 10000, 50000, 99999, INT32_MIN}) {
+    for (int32_t id : {-1, -100000, BuiltinVar_Count(), 9999, 10000, 50000, 99999, INT32_MIN}) {
         RValue out = Real(-3);
         EXPECT_FALSE(Variable_Get(self, id, ARRAY_INDEX_NONE, &out)) << id;
         EXPECT_EQ(out.val, -3.0) << id;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "BuiltinFixture.h"
-#include "Code/VM_DebugFlags.h"
+#include "Code/VM_Debug.h"
 #include "Debug/Console.h"
 #include "Debug/Trace.h"
 #include "Function/Function_Debug.h"
@@ -46,7 +46,7 @@ protected:
         Console_SetOutput(m_savedConsole);
         Frame_GameTimer() = m_savedTimer;
         Switches_Get().debugOverlay = m_savedOverlay;
-        g_VMDebugFlags = VMDebugFlags{};
+        VM_ResetDebugState();
         CBuiltinTest::TearDown();
     }
     CRecordingConsole m_console;
@@ -143,17 +143,17 @@ TEST_F(MiscBuiltins, ShowDebugMessagePrintsLongTextsInPieces)
 TEST_F(MiscBuiltins, DebugEventCommandsAndOverlay)
 {
     Call("debug_event", {S("VMTraceOn")});
-    EXPECT_TRUE(g_VMDebugFlags.instructionTrace);
+    EXPECT_TRUE(VM_GetDebugFlags().instructionTrace);
     Call("debug_event", {S("VMTraceOff")});
-    EXPECT_FALSE(g_VMDebugFlags.instructionTrace);
+    EXPECT_FALSE(VM_GetDebugFlags().instructionTrace);
     Call("debug_event", {S("VMBadRefsCrash")});
-    EXPECT_TRUE(g_VMDebugFlags.badRefsCrash);
+    EXPECT_TRUE(VM_GetDebugFlags().badRefsCrash);
     Call("debug_event", {S("VMBadRefsIgnore")});
-    EXPECT_FALSE(g_VMDebugFlags.badRefsCrash);
+    EXPECT_FALSE(VM_GetDebugFlags().badRefsCrash);
     Call("debug_event", {S("MultithreadGCOn")});
-    EXPECT_TRUE(g_VMDebugFlags.multithreadedGC);
+    EXPECT_TRUE(VM_GetDebugFlags().multithreadedGC);
     Call("debug_event", {S("MultithreadGCOff")});
-    EXPECT_FALSE(g_VMDebugFlags.multithreadedGC);
+    EXPECT_FALSE(VM_GetDebugFlags().multithreadedGC);
     Call("debug_event", {S("DumpMemoryNow")});
     Call("debug_event", {S("")});
     EXPECT_EQ(Error_RuntimeMessageCount(), 0);

@@ -60,10 +60,10 @@ TEST(BuiltinIds, BuiltinVariableRowsKeepTheirIds)
 {
     Variable_InitBuiltins();
     std::string rows;
-    for (int32_t id = 0; id < g_BuiltinVarCount; ++id) {
-        rows += g_BuiltinVars[id].name;
-        if (!g_BuiltinVars[id].settable) rows += " readonly";
-        if (id == g_BuiltinVarFirstGlobal) rows += " first-global";
+    for (int32_t id = 0; id < BuiltinVar_Count(); ++id) {
+        rows += BuiltinVar_Row(id).name;
+        if (!BuiltinVar_Row(id).settable) rows += " readonly";
+        if (id == BuiltinVar_FirstGlobal()) rows += " first-global";
         rows += "\n";
     }
     UpdateListIfAsked("builtin_variable_ids.txt", rows);

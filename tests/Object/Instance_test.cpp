@@ -276,10 +276,10 @@ TEST_F(Instances, DisposingAnInstanceLeavesItToItsRoom)
 {
     LoadFamily();
     CInstance* a = Make(2);
-    ZuObjectBase* freeList = g_ObjectFreeList;
+    ZuObjectBase* freeList = g_ObjectTable.freeList;
     ZuObjectBase_Dispose(a);
     EXPECT_EQ(a->m_collectorIndex, -1);
-    EXPECT_EQ(g_ObjectFreeList, freeList);
+    EXPECT_EQ(g_ObjectTable.freeList, freeList);
     room->DeleteInstance(a);
 }
 

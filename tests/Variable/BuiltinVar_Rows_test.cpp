@@ -240,11 +240,11 @@ void ExpectRows(const Row* rows, size_t count, int32_t firstId)
 {
     for (size_t i = 0; i < count; ++i) {
         const int32_t id = firstId + int32_t(i);
-        ASSERT_LT(id, g_BuiltinVarCount) << rows[i].name;
-        EXPECT_STREQ(g_BuiltinVars[id].name, rows[i].name) << "row " << id;
-        EXPECT_EQ(g_BuiltinVars[id].settable, rows[i].settable) << rows[i].name;
-        EXPECT_EQ(g_BuiltinVars[id].setter != nullptr, rows[i].settable) << rows[i].name;
-        EXPECT_NE(g_BuiltinVars[id].getter, nullptr) << rows[i].name;
+        ASSERT_LT(id, BuiltinVar_Count()) << rows[i].name;
+        EXPECT_STREQ(BuiltinVar_Row(id).name, rows[i].name) << "row " << id;
+        EXPECT_EQ(BuiltinVar_Row(id).settable, rows[i].settable) << rows[i].name;
+        EXPECT_EQ(BuiltinVar_Row(id).setter != nullptr, rows[i].settable) << rows[i].name;
+        EXPECT_NE(BuiltinVar_Row(id).getter, nullptr) << rows[i].name;
     }
 }
 
@@ -257,14 +257,14 @@ TEST(BuiltinVariableRows, EveryRowIsRegisteredInOrderWithItsSettableFlag)
     constexpr size_t globalCount = sizeof kGlobalRows / sizeof kGlobalRows[0];
     constexpr size_t platformCount = sizeof kPlatformRows / sizeof kPlatformRows[0];
     static_assert(instanceCount == 86 && globalCount == 118 && platformCount == 6);
-    EXPECT_EQ(g_BuiltinVarFirstGlobal, 86);
-    EXPECT_EQ(g_BuiltinVarCount, int32_t(instanceCount + globalCount + platformCount));
+    EXPECT_EQ(BuiltinVar_FirstGlobal(), 86);
+    EXPECT_EQ(BuiltinVar_Count(), int32_t(instanceCount + globalCount + platformCount));
     ExpectRows(kInstanceRows, instanceCount, 0);
     ExpectRows(kGlobalRows, globalCount, 86);
     ExpectRows(kPlatformRows, platformCount, int32_t(86 + globalCount));
     // The colour spellings share one getter and one setter.
-    const BuiltinVarEntry& color = g_BuiltinVars[Variable_FindBuiltin("background_color")];
-    const BuiltinVarEntry& colour = g_BuiltinVars[Variable_FindBuiltin("background_colour")];
+    const BuiltinVarEntry& color = BuiltinVar_Row(Variable_FindBuiltin("background_color"));
+    const BuiltinVarEntry& colour = BuiltinVar_Row(Variable_FindBuiltin("background_colour"));
     EXPECT_EQ(color.getter, colour.getter);
     EXPECT_EQ(color.setter, colour.setter);
 }

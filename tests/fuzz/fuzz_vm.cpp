@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (VM_Verify(caller.m_bytecode->data, caller.m_bytecode->length, 0, VMVerifyTables{}, &fault, &proofs))
         caller.m_bytecode->SetProofs(0, proofs);
 
-    g_VMBranchBudget = 200;
+    VM_SetBranchBudget(200);
     RValue result;
     RValue_SetUndefined(&result);
     RValue argument;
@@ -132,10 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     VM_RunCode(fuzzed, nullptr, nullptr, &result, nullptr, 1, &argument, nullptr);
     RValue_Release(&result);
     RValue_SetUndefined(&result);
-    g_VMBranchBudget = 200;
+    VM_SetBranchBudget(200);
     VM_RunCode(&caller, nullptr, nullptr, &result, nullptr, 0, nullptr, nullptr);
     RValue_Release(&result);
-    g_VMBranchBudget = 0;
+    VM_SetBranchBudget(0);
 
     Script_Get(0)->m_code = nullptr;
     delete fuzzed;

@@ -287,16 +287,16 @@ bool OsTypeOverride(ZuObjectBase*, int32_t, RValue* out)
 void OverrideOsType(double value)
 {
     const int32_t row = Variable_FindBuiltin("os_type");
-    if (row < 0 || row >= g_BuiltinVarCount) return;
+    if (row < 0 || row >= BuiltinVar_Count()) return;
     s_osType = value;
-    if (!s_osTypeGetter) s_osTypeGetter = g_BuiltinVars[row].getter;
-    g_BuiltinVars[row].getter = &OsTypeOverride;
+    if (!s_osTypeGetter) s_osTypeGetter = BuiltinVar_Row(row).getter;
+    g_BuiltinVarTable.rows[row].getter = &OsTypeOverride;
 }
 
 void RestoreOsType()
 {
     const int32_t row = Variable_FindBuiltin("os_type");
-    if (s_osTypeGetter && row >= 0 && row < g_BuiltinVarCount) g_BuiltinVars[row].getter = s_osTypeGetter;
+    if (s_osTypeGetter && row >= 0 && row < BuiltinVar_Count()) g_BuiltinVarTable.rows[row].getter = s_osTypeGetter;
     s_osTypeGetter = nullptr;
 }
 
@@ -398,7 +398,7 @@ void CVarnholtGame::Start(const GameOptions& options)
     ASSERT_TRUE(GR_D3D_Init(m_video, 1920, 1080, 0));
 
     // The built-in variables (x, room_width, mouse_x, ...) as start-up makes them.
-    if (g_BuiltinVarCount == 0) Variable_InitBuiltins();
+    if (BuiltinVar_Count() == 0) Variable_InitBuiltins();
     s_savedOutput = Console_Output();
     Console_SetOutput(&s_log);
     Code_Function_Free();
