@@ -14,16 +14,18 @@ namespace {
 
 constexpr uint32_t kCreate = 0, kStep = 3;
 
-// Each step prints the pixel at (0, 15), on the first tick of the timing
-// bars, which the overlay draws whatever a frame's timing (a bar's length
-// follows the machine's speed), from the frame drawn before; Escape ends
-// the game.
+// Each step prints the pixel at (255, 15), on the second tick of the timing
+// bars (a quarter of the 1024-pixel window across; the tick's line lies a
+// hair left of x = 256, so it lights the column before), which the overlay
+// draws whatever a frame's timing (a bar's place and length follow the
+// machine's speed, and the first tick, at x = 0, lights no column of the
+// window), from the frame drawn before; Escape ends the game.
 archive::CArchiveWriter OverlayGame(bool overlay)
 {
     CEventGame g;
     g.On(kCreate, 0).Num(overlay ? 1 : 0).Call("show_debug_overlay", 1).Drop();
     CBuiltinCalls& step = g.On(kStep, 0);
-    step.Nums({0, 15}).Call("draw_getpixel", 2).Print();
+    step.Nums({255, 15}).Call("draw_getpixel", 2).Print();
     step.Num(27).Call("keyboard_check_pressed", 1);
     step.a.Conv(vmasm::V, vmasm::B).BrFalse("go_on");
     step.Call("game_end", 0).Drop();
