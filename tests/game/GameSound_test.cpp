@@ -42,8 +42,11 @@ protected:
         const size_t mark = AudioMark();
         Frames(frames);
         const std::vector<int16_t> samples = AudioSince(mark);
-        // About 800 stereo sample frames a frame at 48 kHz and 60 frames a second.
-        EXPECT_GE(samples.size(), size_t(frames) * 800 * 2);
+        // About 800 stereo sample frames a frame at 48 kHz and 60 frames a
+        // second. The mix moves in blocks of 1600 sample frames and stands at
+        // the first block at or past the clock, so a count between two marks
+        // may come out up to one block short of the clock's.
+        EXPECT_GE(samples.size(), (size_t(frames) * 800 - 1600) * 2);
         return LevelOf(samples);
     }
 
