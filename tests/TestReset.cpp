@@ -97,6 +97,7 @@
 #include "Sprite/Sprite_Draw.h"
 #include "Sprite/Sprite_Table.h"
 #include "Sprite/Sprite_VectorDraw.h"
+#include "Support/Random.h"
 #include "Timeline/TimeLine.h"
 
 void TestReset_RunnerState()
@@ -111,6 +112,7 @@ void TestReset_RunnerState()
     VM_ResetExceptionState();
     GC_ResetState();
     Language_Reset();
+    Random_Reset();
     SkBone_SetYDown(0);
     // Pads: the system's host again, no table, no mappings.
     Host_SetPads(nullptr);
