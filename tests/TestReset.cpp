@@ -126,8 +126,7 @@ void TestReset_RunnerState()
     AsyncEvent_SetDispatcher(&Event_DispatchAsync);
     // No store, no products or purchases, the store not activated.
     Purchase_Reset();
-    Steam_Shutdown();
-    Steam_ResetFailure();
+    Steam_Reset();
     AchievementCache_Clear();
     Room_ClearPending();
     GameSave_ClearQueue();
