@@ -52,21 +52,11 @@
 #include "Graphics_API/TextureGlobalScale.h"
 #include "Host/Host_Events.h"
 #include "IAP/Purchase_Events.h"
-#include "IO/AchievementCache.h"
 #include "Steam/Steam.h"
 #include "IO/AsyncEvent_Delivery.h"
-#include "IO/Gamepad.h"
-#include "IO/Gesture.h"
-#include "IO/InputQuery.h"
 #include "Host/Host_Dialogs.h"
-#include "IO/Gamepad_Mapping.h"
 #include "Host/Host_Pads.h"
-#include "IO/HighScore.h"
-#include "IO/Input_Record.h"
-#include "IO/Input_State.h"
-#include "IO/Input_VirtualButtons.h"
-#include "IO/PathList.h"
-#include "IO/File_Find.h"
+#include "IO/IO_Reset.h"
 #include "Language/Language.h"
 #include "Networking/Http.h"
 #include "Object/Event_Current.h"
@@ -97,6 +87,7 @@
 #include "Sprite/Sprite_Draw.h"
 #include "Sprite/Sprite_Table.h"
 #include "Sprite/Sprite_VectorDraw.h"
+#include "Support/Random.h"
 #include "Timeline/TimeLine.h"
 
 void TestReset_RunnerState()
@@ -111,22 +102,18 @@ void TestReset_RunnerState()
     VM_ResetExceptionState();
     GC_ResetState();
     Language_Reset();
+    Random_Reset();
     SkBone_SetYDown(0);
-    // Pads: the system's host again, no table, no mappings.
+    // The system's pads and dialogs again (the IO reset below empties the
+    // pad table and the dialogs waiting).
     Host_SetPads(nullptr);
-    if (Gamepad_GetCount() > 0) Gamepad_Shutdown();
-    GamepadMapping_Clear();
-    Gesture_ResetAll();
-    Dialog_ResetAll();
     Host_SetDialogs(nullptr);
     // Asynchronous events reach the instances, whatever an earlier test
     // routed them to.
     AsyncEvent_SetDispatcher(&Event_DispatchAsync);
     // No store, no products or purchases, the store not activated.
     Purchase_Reset();
-    Steam_Shutdown();
-    Steam_ResetFailure();
-    AchievementCache_Clear();
+    Steam_Reset();
     Room_ClearPending();
     GameSave_ClearQueue();
     Run_FreeCarriedInstances();
@@ -221,15 +208,11 @@ void TestReset_RunnerState()
     VertexBuffer_FreeAll();
     VertexFormat_ResetAll();
     VertexBatch_ResetSizes();
-    // Keys, buttons, the typed string, the remap table, the record file and
-    // the virtual buttons.
-    InputRecord_Close();
-    IO_FreeVirtualButtonTable();
-    IO_ResetAllForTests();
-    HighScore_Reset();
-    // Paths chosen in file dialogs and the file_find_first list.
-    PathList_ResetAll();
-    FileFindList_Clear();
+    // Pads, gestures, dialogs, the achievement cache, keys, buttons, the
+    // typed string, the remap table, the record file, the virtual buttons,
+    // the high scores, paths chosen in file dialogs and the file_find_first
+    // list.
+    IO_Reset();
 }
 
 namespace {

@@ -19,17 +19,23 @@ namespace {
 // The table's array grows by this many entries when full.
 constexpr size_t kGrowBy = 5;
 
-std::vector<DllFunctionRecord*> s_records;
-// Every library loaded and not released: they stay loaded until the process
-// ends, also once the table is freed (a library's own threads may still run).
-std::vector<HostLibrary*> s_openLibraries;
-// The handle of the last defined function of each library name (null once
-// released), so a definition finds its library without a walk of the table.
-std::unordered_map<std::string, HostLibrary*> s_lastHandle;
+struct DllTable_State {
+    std::vector<DllFunctionRecord*> records;
+    // Every library loaded and not released: they stay loaded until the
+    // process ends, also once the table is freed (a library's own threads
+    // may still run).
+    std::vector<HostLibrary*> openLibraries;
+    // The handle of the last defined function of each library name (null
+    // once released), so a definition finds its library without a walk of
+    // the table.
+    std::unordered_map<std::string, HostLibrary*> lastHandle;
+};
+
+DllTable_State s_dll;
 
 void CloseLibrary(HostLibrary* library)
 {
-    std::erase(s_openLibraries, library);
+    std::erase(s_dll.openLibraries, library);
     Host_LibraryClose(library);
 }
 
@@ -43,8 +49,8 @@ void FreeRecord(DllFunctionRecord* record)
 // The handle of the last defined function of that library, or null.
 HostLibrary* LoadedLibrary(const std::string& resolved)
 {
-    const auto it = s_lastHandle.find(resolved);
-    return it == s_lastHandle.end() ? nullptr : it->second;
+    const auto it = s_dll.lastHandle.find(resolved);
+    return it == s_dll.lastHandle.end() ? nullptr : it->second;
 }
 
 // The entry under the plain name, else under the decorated name
@@ -113,7 +119,7 @@ int32_t DLL_Define(const char* library, const char* function, int32_t, int32_t a
     if (loadedNow) {
         handle = DLL_LoadLibrary(resolved);
         if (!handle) return -1;
-        s_openLibraries.push_back(handle);
+        s_dll.openLibraries.push_back(handle);
     }
 
     bool decorated = false;
@@ -135,10 +141,10 @@ int32_t DLL_Define(const char* library, const char* function, int32_t, int32_t a
     for (int32_t i = 0; i < argumentCount; ++i) record->argumentKinds[i] = kinds[i] == 1 ? 1 : 0;
     record->resultIsString = resultIsString ? 1 : 0;
     record->callForm = form;
-    if (s_records.size() == s_records.capacity()) s_records.reserve(s_records.capacity() + kGrowBy);
-    s_records.push_back(record);
-    s_lastHandle[resolved] = handle;
-    const int32_t id = int32_t(s_records.size() - 1);
+    if (s_dll.records.size() == s_dll.records.capacity()) s_dll.records.reserve(s_dll.records.capacity() + kGrowBy);
+    s_dll.records.push_back(record);
+    s_dll.lastHandle[resolved] = handle;
+    const int32_t id = int32_t(s_dll.records.size() - 1);
 
     if (std::strstr(name, "RegisterCallbacks")) DLL_HandOverEntryPoints(entry);
     return id;
@@ -166,7 +172,7 @@ void DLL_Free(const char* library)
 {
     if (!library) return;
     HostLibrary* released = nullptr;
-    for (DllFunctionRecord* r : s_records) {
+    for (DllFunctionRecord* r : s_dll.records) {
         if (!r->library || r->libraryName != library) continue;
         if (!released) {
             released = r->library;
@@ -174,24 +180,24 @@ void DLL_Free(const char* library)
         }
         r->library = nullptr;
     }
-    if (released) s_lastHandle[library] = nullptr;
+    if (released) s_dll.lastHandle[library] = nullptr;
 }
 
 int32_t DllFunctionTable_Count()
 {
-    return int32_t(s_records.size());
+    return int32_t(s_dll.records.size());
 }
 
 const DllFunctionRecord* DllFunctionTable_Get(int32_t id)
 {
-    return id >= 0 && size_t(id) < s_records.size() ? s_records[size_t(id)] : nullptr;
+    return id >= 0 && size_t(id) < s_dll.records.size() ? s_dll.records[size_t(id)] : nullptr;
 }
 
 void DllFunctionTable_SetLength(int32_t length)
 {
     if (length != 0) return;
-    for (DllFunctionRecord* r : s_records) FreeRecord(r);
-    s_records.clear();
-    s_records.shrink_to_fit();
-    s_lastHandle.clear();
+    for (DllFunctionRecord* r : s_dll.records) FreeRecord(r);
+    s_dll.records.clear();
+    s_dll.records.shrink_to_fit();
+    s_dll.lastHandle.clear();
 }

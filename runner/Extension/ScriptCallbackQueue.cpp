@@ -11,8 +11,14 @@
 
 namespace {
 
-CMutex* s_lock = nullptr;
-int32_t s_queueId = -1;
+// The lock producers and the main thread take around the queue (made once,
+// kept for the whole process), and the queue's id (-1 unless one is set).
+struct CallbackQueue_State {
+    CMutex* lock = nullptr;
+    int32_t queueId = -1;
+};
+
+CallbackQueue_State s_callbacks;
 
 // Releases the lock however the drain leaves.
 struct CHeld {
@@ -33,15 +39,15 @@ void RunRecord(int32_t script)
 {
     RValue countValue;
     RValue_SetUndefined(&countValue);
-    DsQueue_Dequeue(s_queueId, &countValue);
+    DsQueue_Dequeue(s_callbacks.queueId, &countValue);
     // A record that announces more values than the queue holds takes what
     // is there.
-    const int32_t count = std::clamp(Truncated(countValue), 0, DsQueue_Size(s_queueId));
+    const int32_t count = std::clamp(Truncated(countValue), 0, DsQueue_Size(s_callbacks.queueId));
     RValue_Release(&countValue);
     std::vector<RValue> arguments(static_cast<size_t>(count));
     for (RValue& a : arguments) {
         RValue_SetUndefined(&a);
-        DsQueue_Dequeue(s_queueId, &a);
+        DsQueue_Dequeue(s_callbacks.queueId, &a);
     }
     RValue result;
     RValue_SetReal(&result, 0.0);
@@ -58,39 +64,39 @@ void RunRecord(int32_t script)
 
 void ScriptCallbackQueue_CreateLock()
 {
-    if (!s_lock) s_lock = new CMutex("comsbrlcallbacks");
+    if (!s_callbacks.lock) s_callbacks.lock = new CMutex("comsbrlcallbacks");
 }
 
 void ScriptCallbackQueue_Lock()
 {
     ScriptCallbackQueue_CreateLock();
-    s_lock->Lock();
+    s_callbacks.lock->Lock();
 }
 
 void ScriptCallbackQueue_Unlock()
 {
-    if (s_lock) s_lock->Unlock();
+    if (s_callbacks.lock) s_callbacks.lock->Unlock();
 }
 
 int32_t ScriptCallbackQueue_GetId()
 {
-    return s_queueId;
+    return s_callbacks.queueId;
 }
 
 void ScriptCallbackQueue_SetId(int32_t queueId)
 {
     CHeld held;
-    s_queueId = queueId;
+    s_callbacks.queueId = queueId;
 }
 
 void ScriptCallbackQueue_Drain()
 {
     CHeld held;
-    if (s_queueId == -1) return;
-    while (DsQueue_Size(s_queueId) >= 1) {
+    if (s_callbacks.queueId == -1) return;
+    while (DsQueue_Size(s_callbacks.queueId) >= 1) {
         RValue first;
         RValue_SetUndefined(&first);
-        DsQueue_Dequeue(s_queueId, &first);
+        DsQueue_Dequeue(s_callbacks.queueId, &first);
         // Anything but a real of 0 or more is dropped alone, and the next
         // value is read as the start of a record.
         const bool start = RValue_Kind(&first) == VALUE_REAL && first.val >= 0.0;

@@ -57,8 +57,8 @@ FUNCTION_BUILTIN(F_NetworkSetConfig)
     RValue_SetReal(result, 0);
     const int32_t option = Arg_GetInt32(args, 0);
     switch (option) {
-    case 0: g_NetSettings.connectTimeoutMs = Arg_GetUInt32(args, 1); break;
-    case 1: g_NetSettings.nonBlocking = Arg_GetBool(args, 1); break;
+    case 0: Net_Settings().connectTimeoutMs = Arg_GetUInt32(args, 1); break;
+    case 1: Net_Settings().nonBlocking = Arg_GetBool(args, 1); break;
     case 2:
     case 3:
         if (zuSocket* socket = NetSlot_Socket(Arg_GetInt32(args, 1))) socket->m_reliable = option == 2;

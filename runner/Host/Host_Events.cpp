@@ -10,8 +10,15 @@
 #include "Host/Host_Touch.h"
 
 namespace {
-// The quit request of a run without SDL video (or posted before it came up).
-std::atomic<bool> g_quitPosted{false};
+// What the event pump keeps between pumps: the quit request of a run without
+// SDL video (or posted before it came up), which any thread may post, and the
+// touch devices the fingers down hold.
+struct EventPump_State {
+    std::atomic<bool> quitPosted{false};
+    CHostFingerSlots fingers;
+};
+
+EventPump_State s_pump;
 
 bool SdlVideoUp()
 {
@@ -105,8 +112,6 @@ void Pointer(IHostEventSink* sink, const SDL_Event& e)
     }
 }
 
-CHostFingerSlots s_fingers;
-
 // SDL gives finger positions as fractions of the window they touch.
 void Finger(IHostEventSink* sink, const SDL_TouchFingerEvent& f)
 {
@@ -115,13 +120,13 @@ void Finger(IHostEventSink* sink, const SDL_TouchFingerEvent& f)
     else if (SDL_Window* focus = SDL_GetMouseFocus()) SDL_GetWindowSize(focus, &w, &h);
     const int32_t x = int32_t(f.x * float(w)), y = int32_t(f.y * float(h));
     if (f.type == SDL_FINGERDOWN) {
-        const int device = s_fingers.Down(f.fingerId);
+        const int device = s_pump.fingers.Down(f.fingerId);
         if (device >= 0) sink->OnTouchDown(device, x, y);
     } else if (f.type == SDL_FINGERUP) {
-        const int device = s_fingers.Up(f.fingerId);
+        const int device = s_pump.fingers.Up(f.fingerId);
         if (device >= 0) sink->OnTouchUp(device, x, y);
     } else {
-        const int device = s_fingers.Find(f.fingerId);
+        const int device = s_pump.fingers.Find(f.fingerId);
         if (device >= 0) sink->OnTouchMove(device, x, y);
     }
 }
@@ -178,7 +183,7 @@ bool Host_PumpEvents(IHostEventSink* sink)
         else
             KeyUp(sink, k.code, false);
     }
-    if (g_quitPosted.exchange(false)) quit = true;
+    if (s_pump.quitPosted.exchange(false)) quit = true;
     if (quit && sink) sink->OnQuit();
     return quit;
 }
@@ -190,5 +195,5 @@ void Host_PostQuit()
         e.type = SDL_QUIT;
         if (SDL_PushEvent(&e) == 1) return;
     }
-    g_quitPosted = true;
+    s_pump.quitPosted = true;
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-bool g_deviceChanged = false;
-
 struct OpenPad {
     SDL_JoystickID id;
     SDL_GameController* controller; // null for a raw joystick
@@ -96,12 +94,7 @@ public:
         return true;
     }
 
-    bool TakeDeviceChange() override
-    {
-        const bool changed = g_deviceChanged;
-        g_deviceChanged = false;
-        return changed;
-    }
+    bool TakeDeviceChange() override;
 
 private:
     bool Start()
@@ -165,13 +158,22 @@ private:
     std::vector<OpenPad> m_open;
 };
 
-// The SDL pads, and the host installed in their place, if any.
+// The SDL pads, the host installed in their place, if any, and whether a
+// device came or went since the pads were last asked.
 struct PadHosts {
     CSdlPads sdl;
     IHostPads* installed = nullptr;
+    bool deviceChanged = false;
 };
 
 PadHosts s_padHosts;
+
+bool CSdlPads::TakeDeviceChange()
+{
+    const bool changed = s_padHosts.deviceChanged;
+    s_padHosts.deviceChanged = false;
+    return changed;
+}
 
 } // namespace
 
@@ -187,5 +189,5 @@ void Host_SetPads(IHostPads* pads)
 
 void Host_Pads_NoteDeviceChange()
 {
-    g_deviceChanged = true;
+    s_padHosts.deviceChanged = true;
 }

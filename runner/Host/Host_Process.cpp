@@ -81,32 +81,38 @@ void Host_IgnoreBrokenPipeSignal()
 
 namespace {
 
-void (*s_exitHook)() = nullptr;
-std::string (*s_exitReason)() = nullptr;
-bool s_errorLineWritten = false;
+// How the process ends: the hook run once before it goes, the source of the
+// line said on a failure, and whether an error line was already written.
+struct ProcessExit_State {
+    void (*hook)() = nullptr;
+    std::string (*reason)() = nullptr;
+    bool errorLineWritten = false;
+};
+
+ProcessExit_State s_exit;
 
 } // namespace
 
 void Host_SetExitHook(void (*hook)())
 {
-    s_exitHook = hook;
+    s_exit.hook = hook;
 }
 
 void Host_SetExitReason(std::string (*reason)())
 {
-    s_exitReason = reason;
+    s_exit.reason = reason;
 }
 
 void Host_NoteErrorLine()
 {
-    s_errorLineWritten = true;
+    s_exit.errorLineWritten = true;
 }
 
 void Host_SayWhyOnFailure(int code)
 {
-    if (code == 0 || s_errorLineWritten) return;
-    s_errorLineWritten = true;
-    std::string reason = s_exitReason ? s_exitReason() : std::string();
+    if (code == 0 || s_exit.errorLineWritten) return;
+    s_exit.errorLineWritten = true;
+    std::string reason = s_exit.reason ? s_exit.reason() : std::string();
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
     if (reason.empty())
         std::fprintf(stderr, "The run ended with exit code %d.\n", code);
@@ -118,8 +124,8 @@ void Host_SayWhyOnFailure(int code)
 void Host_Exit(int code)
 {
     // Once: an exit from inside the hook goes straight on.
-    if (void (*hook)() = s_exitHook) {
-        s_exitHook = nullptr;
+    if (void (*hook)() = s_exit.hook) {
+        s_exit.hook = nullptr;
         hook();
     }
     Host_SayWhyOnFailure(code);

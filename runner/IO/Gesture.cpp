@@ -44,8 +44,13 @@ void NoTargets(int32_t, int32_t, int32_t, std::vector<int32_t>& ids, bool append
 
 void NoSend(int32_t, int32_t, const std::vector<int32_t>&) {}
 
-constinit Gesture_TargetCollector s_collect = &NoTargets;
-constinit Gesture_EventSender s_send = &NoSend;
+// Where gesture events find their instances and go to; set at start-up.
+struct GestureHooks {
+    Gesture_TargetCollector collect;
+    Gesture_EventSender send;
+};
+
+constinit GestureHooks s_hooks{&NoTargets, &NoSend};
 
 void ReleaseEvents()
 {
@@ -105,7 +110,7 @@ void StartSingleTouch(int64_t now)
 
 void DispatchEvents()
 {
-    for (const GestureEvent& e : s_gesture.events) s_send(e.kind, e.mapId, e.targets);
+    for (const GestureEvent& e : s_gesture.events) s_hooks.send(e.kind, e.mapId, e.targets);
 }
 
 } // namespace
@@ -170,8 +175,8 @@ int32_t Gesture_EventSubtype(int32_t kind)
 
 void Gesture_SetHooks(Gesture_TargetCollector collect, Gesture_EventSender send)
 {
-    s_collect = collect ? collect : &NoTargets;
-    s_send = send ? send : &NoSend;
+    s_hooks.collect = collect ? collect : &NoTargets;
+    s_hooks.send = send ? send : &NoSend;
 }
 
 void Gesture_Dpi(float& x, float& y)
@@ -217,7 +222,7 @@ TouchTrack* Gesture_FindTrack(int32_t trackId)
 void Gesture_CollectTargets(int32_t subtype, int32_t x, int32_t y, std::vector<int32_t>& ids, bool append)
 {
     if (!append) ids.clear();
-    s_collect(subtype, x, y, ids, append);
+    s_hooks.collect(subtype, x, y, ids, append);
 }
 
 void Gesture_MakeEvent(const CGesture& gesture, int32_t kind, int32_t mapId)

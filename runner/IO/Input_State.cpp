@@ -17,7 +17,8 @@ struct TouchMessage {
     int32_t x, y;
 };
 // The input of the frame, the messages gathered for the next one, the key
-// map, the pointers of both, and the touches as they arrive.
+// map, the pointers of both, the touches as they arrive, and the typed string
+// as last handed out in UTF-8.
 struct InputState {
     InputFrameState frame;
     InputMessageState message;
@@ -25,11 +26,11 @@ struct InputState {
     PointerRecord messagePointers[IO_PointerRecordCount];
     PointerRecord framePointers[IO_PointerRecordCount];
     TouchMessage touches[IO_DeviceCount];
+    // Three UTF-8 bytes at most per unit, and the terminator.
+    char encodedString[3076];
 };
 
 InputState s_input;
-// Three UTF-8 bytes at most per unit, and the terminator.
-char s_encoded[3076];
 
 // One code point of UTF-8 text, up to U+10FFFF; a sequence cut short by the
 // terminator ends there.
@@ -457,7 +458,7 @@ void IO_SetLastChar(int8_t code)
 
 const char* IO_GetKeyboardString()
 {
-    char* cursor = s_encoded;
+    char* cursor = s_input.encodedString;
     const uint16_t* units = s_input.frame.string;
     for (int i = 0; i < IO_StringUnits - 1 && units[i]; ++i) {
         uint32_t point = units[i];
@@ -467,7 +468,7 @@ const char* IO_GetKeyboardString()
         EncodePoint(&cursor, point);
     }
     *cursor = 0;
-    return s_encoded;
+    return s_input.encodedString;
 }
 
 // Code points beyond the first plane take two units; the string holds at

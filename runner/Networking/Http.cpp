@@ -112,10 +112,15 @@ struct CWorker {
     int32_t requestId = -1;
 };
 
-// Never destroyed: a worker still running when the process exits must not
-// take the process down with it.
-std::vector<CWorker>& s_workers = *new std::vector<CWorker>;
-bool s_reportErrors = false;
+// The workers under way, and whether their errors are written to the
+// console. Never destroyed: a worker still running when the process exits
+// must not take the process down with it.
+struct Http_State {
+    std::vector<CWorker> workers;
+    bool reportErrors = false;
+};
+
+Http_State& s_http = *new Http_State;
 
 void WorkerMain(std::shared_ptr<CHttpWork> work)
 {
@@ -176,7 +181,7 @@ void PerFrame(HTTP_REQ_CONTEXT* request)
 
 bool StartThread(CHttpRequest* request)
 {
-    if (s_workers.size() >= size_t(kHttpMaxWorkers)) return false;
+    if (s_http.workers.size() >= size_t(kHttpMaxWorkers)) return false;
     auto work = std::make_shared<CHttpWork>();
     work->request.url = request->url ? request->url : "";
     switch (request->kind) {
@@ -204,7 +209,7 @@ bool StartThread(CHttpRequest* request)
         worker.requestId = request->id;
         Host_HttpMarkInUse();
         worker.thread = std::thread(&WorkerMain, work);
-        s_workers.push_back(std::move(worker));
+        s_http.workers.push_back(std::move(worker));
     } catch (const std::system_error& e) {
         DebugConsoleOutput("Create Http Thread: %s\n", e.what());
         AsyncRequest_Remove(request);
@@ -306,11 +311,11 @@ HTTP_REQ_CONTEXT* LoadSave_HttpRequest(const char* url, const char* method, cons
 
 void Http_PollThreads()
 {
-    const bool wasFull = s_workers.size() >= size_t(kHttpMaxWorkers);
+    const bool wasFull = s_http.workers.size() >= size_t(kHttpMaxWorkers);
     size_t i = 0;
     bool startedOne = false;
-    while (i < s_workers.size()) {
-        CWorker& worker = s_workers[i];
+    while (i < s_http.workers.size()) {
+        CWorker& worker = s_http.workers[i];
         if (!worker.work->finished.load()) {
             ++i;
             continue;
@@ -326,13 +331,13 @@ void Http_PollThreads()
                     std::lock_guard<std::mutex> guard(worker.work->lock);
                     error = worker.work->error;
                 }
-                if (!error.empty() && s_reportErrors) DebugConsoleOutput("HttpError:%s\n", error.c_str());
+                if (!error.empty() && s_http.reportErrors) DebugConsoleOutput("HttpError:%s\n", error.c_str());
                 request->state = ASYNC_STATE_COMPLETE;
             }
         }
         // The entry moved into this place is looked at next frame.
-        s_workers[i] = std::move(s_workers.back());
-        s_workers.pop_back();
+        s_http.workers[i] = std::move(s_http.workers.back());
+        s_http.workers.pop_back();
         ++i;
         if (wasFull && !startedOne) {
             startedOne = true;
@@ -343,21 +348,21 @@ void Http_PollThreads()
 
 void Http_Shutdown()
 {
-    for (CWorker& worker : s_workers) worker.work->stop.store(true);
-    for (CWorker& worker : s_workers)
+    for (CWorker& worker : s_http.workers) worker.work->stop.store(true);
+    for (CWorker& worker : s_http.workers)
         if (worker.thread.joinable()) worker.thread.join();
-    s_workers.clear();
-    s_reportErrors = false;
+    s_http.workers.clear();
+    s_http.reportErrors = false;
 }
 
 int Http_RunningWorkers()
 {
-    return int(s_workers.size());
+    return int(s_http.workers.size());
 }
 
 void Http_SetReportErrors(bool on)
 {
-    s_reportErrors = on;
+    s_http.reportErrors = on;
 }
 
 int Http_TextCompletion(HTTP_REQ_CONTEXT* request, void* userData, int* mapId)

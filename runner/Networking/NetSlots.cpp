@@ -12,43 +12,47 @@
 #include "Networking/NetSocket.h"
 #include "Networking/Reliable.h"
 
-NetSettings g_NetSettings;
-
 namespace {
 
-NetSlot s_slots[kNetSlotCount];
-// One past the highest slot ever handed out: the slots beyond it were never
-// used, and the walks over every slot stop there (a run without networking
-// never touches the table's pages, 24 KiB of it).
-int32_t s_slotEnd = 0;
+// The slot table, one past the highest slot ever handed out (the slots
+// beyond it were never used, and the walks over every slot stop there: a run
+// without networking never touches the table's pages, 24 KiB of it), the
+// polls under way (while above 0, destroyed sockets and servers wait in the
+// retired lists), and the connect settings.
+struct NetTable_State {
+    NetSlot slots[kNetSlotCount];
+    int32_t slotEnd = 0;
+    int pollDepth = 0;
+    std::vector<zuSocket*> retiredSockets;
+    std::vector<zuServer*> retiredServers;
+    NetSettings settings;
+};
+
+NetTable_State s_net;
 
 std::span<NetSlot> SlotsEverUsed()
 {
-    return {s_slots, size_t(s_slotEnd)};
+    return {s_net.slots, size_t(s_net.slotEnd)};
 }
-// Polls under way; while above 0, destroyed sockets and servers wait.
-int s_pollDepth = 0;
-std::vector<zuSocket*> s_retiredSockets;
-std::vector<zuServer*> s_retiredServers;
 
 void FlushRetired()
 {
-    if (s_pollDepth > 0) return;
-    while (!s_retiredSockets.empty() || !s_retiredServers.empty()) {
+    if (s_net.pollDepth > 0) return;
+    while (!s_net.retiredSockets.empty() || !s_net.retiredServers.empty()) {
         std::vector<zuSocket*> sockets;
-        sockets.swap(s_retiredSockets);
+        sockets.swap(s_net.retiredSockets);
         std::vector<zuServer*> servers;
-        servers.swap(s_retiredServers);
+        servers.swap(s_net.retiredServers);
         for (zuSocket* s : sockets) delete s;
         for (zuServer* s : servers) delete s;
     }
 }
 
 struct PollScope {
-    PollScope() { ++s_pollDepth; }
+    PollScope() { ++s_net.pollDepth; }
     ~PollScope()
     {
-        --s_pollDepth;
+        --s_net.pollDepth;
         FlushRetired();
     }
 };
@@ -59,7 +63,7 @@ void NetSocket_Retire(zuSocket* socket)
 {
     if (!socket) return;
     socket->Shutdown();
-    if (s_pollDepth > 0) s_retiredSockets.push_back(socket);
+    if (s_net.pollDepth > 0) s_net.retiredSockets.push_back(socket);
     else delete socket;
 }
 
@@ -67,8 +71,13 @@ void NetServer_Retire(zuServer* server)
 {
     if (!server) return;
     if (server->MainSocket()) server->MainSocket()->Shutdown();
-    if (s_pollDepth > 0) s_retiredServers.push_back(server);
+    if (s_net.pollDepth > 0) s_net.retiredServers.push_back(server);
     else delete server;
+}
+
+NetSettings& Net_Settings()
+{
+    return s_net.settings;
 }
 
 void Net_Report(const char* message)
@@ -79,7 +88,7 @@ void Net_Report(const char* message)
 
 NetSlot* NetSlot_Get(int32_t id)
 {
-    return id >= 0 && id < kNetSlotCount ? &s_slots[id] : nullptr;
+    return id >= 0 && id < kNetSlotCount ? &s_net.slots[id] : nullptr;
 }
 
 NetSlot* NetSlot_Used(int32_t id)
@@ -91,10 +100,10 @@ NetSlot* NetSlot_Used(int32_t id)
 int32_t NetSlot_Alloc()
 {
     for (int32_t i = 0; i < kNetSlotCount; ++i)
-        if (!s_slots[i].used) {
-            s_slots[i] = NetSlot{};
-            s_slots[i].used = 1;
-            if (i >= s_slotEnd) s_slotEnd = i + 1;
+        if (!s_net.slots[i].used) {
+            s_net.slots[i] = NetSlot{};
+            s_net.slots[i].used = 1;
+            if (i >= s_net.slotEnd) s_net.slotEnd = i + 1;
             return i;
         }
     return -1;
@@ -102,8 +111,8 @@ int32_t NetSlot_Alloc()
 
 int32_t NetSlot_FreeBySocket(zuSocket* socket)
 {
-    for (int32_t i = 0; i < s_slotEnd; ++i) {
-        NetSlot& slot = s_slots[i];
+    for (int32_t i = 0; i < s_net.slotEnd; ++i) {
+        NetSlot& slot = s_net.slots[i];
         if (!slot.used || slot.socket != socket) continue;
         zuServer* server = slot.server;
         slot = NetSlot{};
@@ -168,10 +177,10 @@ int32_t Network_CreateServer(int32_t kind, int32_t port, int32_t maximum, bool r
     auto* server = new zuServer(raw);
     if (server->Open(kind, port, maximum, false) != 0) {
         delete server;
-        s_slots[id] = NetSlot{};
+        s_net.slots[id] = NetSlot{};
         return -1;
     }
-    s_slots[id].server = server;
+    s_net.slots[id].server = server;
     server->SetSlot(id);
     return id;
 }
@@ -199,17 +208,17 @@ void Network_PollServers()
 void Network_Update()
 {
     PollScope scope;
-    for (int32_t i = 0; i < s_slotEnd; ++i) {
-        if (!s_slots[i].used) continue;
-        if (s_slots[i].socket) s_slots[i].socket->PollConnect();
+    for (int32_t i = 0; i < s_net.slotEnd; ++i) {
+        if (!s_net.slots[i].used) continue;
+        if (s_net.slots[i].socket) s_net.slots[i].socket->PollConnect();
         // An event may have changed the slot: look again.
-        if (!s_slots[i].used) continue;
-        if (zuServer* server = s_slots[i].server) {
+        if (!s_net.slots[i].used) continue;
+        if (zuServer* server = s_net.slots[i].server) {
             server->Poll();
             continue;
         }
-        zuSocket* socket = s_slots[i].socket;
-        if (!socket || !socket->HasReceiveBuffer() || s_slots[i].serverClient || socket->m_connecting ||
+        zuSocket* socket = s_net.slots[i].socket;
+        if (!socket || !socket->HasReceiveBuffer() || s_net.slots[i].serverClient || socket->m_connecting ||
             socket->m_handshakeRunning)
             continue;
         if (socket->m_kind == NET_TCP || socket->m_kind == NET_KIND3) socket->ReadStream(nullptr);
@@ -222,8 +231,8 @@ void Network_Shutdown()
 {
     {
         PollScope scope;
-        for (int32_t i = 0; i < s_slotEnd; ++i) NetSlot_Destroy(i);
+        for (int32_t i = 0; i < s_net.slotEnd; ++i) NetSlot_Destroy(i);
         Reliable_Reset();
     }
-    g_NetSettings = NetSettings{};
+    s_net.settings = NetSettings{};
 }

@@ -19,7 +19,9 @@ struct NetSettings {
     uint32_t connectTimeoutMs = 50000;
     bool nonBlocking = false;
 };
-extern NetSettings g_NetSettings;
+// The connect settings network_set_config changes; Network_Shutdown puts
+// them back.
+NetSettings& Net_Settings();
 
 // The slot, or null for an id outside the table.
 NetSlot* NetSlot_Get(int32_t id);

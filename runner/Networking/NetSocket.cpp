@@ -148,13 +148,13 @@ int zuSocket::Connect(const char* host, int port)
         DropHandle();
         return r;
     }
-    if (g_NetSettings.nonBlocking) {
+    if (Net_Settings().nonBlocking) {
         m_connecting = true;
         m_connectStart = Net_Now();
         return 0;
     }
     if (r == 0) return 0;
-    if (!Host_SocketWaitWritable(m_handle, int(std::min<uint32_t>(g_NetSettings.connectTimeoutMs, 0x7FFFFFFF)))) {
+    if (!Host_SocketWaitWritable(m_handle, int(std::min<uint32_t>(Net_Settings().connectTimeoutMs, 0x7FFFFFFF)))) {
         DebugConsoleOutput("Socket timeout connecting\n");
         DropHandle();
         return -1;

@@ -36,7 +36,7 @@ bool ReadExactly(zuSocket* s, uint8_t* out, int size)
 
 bool TimedOut(uint64_t since)
 {
-    return Net_Now() - since > uint64_t(g_NetSettings.connectTimeoutMs) * 1000;
+    return Net_Now() - since > uint64_t(Net_Settings().connectTimeoutMs) * 1000;
 }
 
 } // namespace
@@ -44,7 +44,7 @@ bool TimedOut(uint64_t since)
 int zuSocket::ConnectFramed(const char* host, int port)
 {
     if (const int r = Connect(host, port); r != 0) return r;
-    if (g_NetSettings.nonBlocking) {
+    if (Net_Settings().nonBlocking) {
         m_handshakeWanted = true;
         return 0;
     }

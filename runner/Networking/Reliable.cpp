@@ -40,20 +40,27 @@ struct Pending {
     uint64_t sendTime;
 };
 
-std::list<Peer> s_peers;
-std::list<Pending> s_pending;
-uint32_t s_nextId = 1;
+// The peers heard from, the packets sent and not yet acknowledged (oldest
+// first), and the id the next packet takes (never 0; it carries on from one
+// reset to the next).
+struct Reliable_State {
+    std::list<Peer> peers;
+    std::list<Pending> pending;
+    uint32_t nextId = 1;
+};
+
+Reliable_State s_reliable;
 
 uint32_t NextId()
 {
-    const uint32_t id = s_nextId++;
-    if (s_nextId == 0) s_nextId = 1;
+    const uint32_t id = s_reliable.nextId++;
+    if (s_reliable.nextId == 0) s_reliable.nextId = 1;
     return id;
 }
 
 Peer* FindPeer(const char* sender, uint32_t port, int32_t slot)
 {
-    for (Peer& p : s_peers)
+    for (Peer& p : s_reliable.peers)
         if (p.port == port && p.slot == slot && p.sender == sender) return &p;
     return nullptr;
 }
@@ -71,13 +78,13 @@ int32_t SendRaw(int32_t slot, const char* host, int32_t port, int32_t bufferId, 
 
 void AddPending(int32_t slot, const char* host, int32_t port, int32_t bufferId, uint32_t id)
 {
-    s_pending.push_back(Pending{id, bufferId, host ? host : "", port, slot, Net_Now()});
+    s_reliable.pending.push_back(Pending{id, bufferId, host ? host : "", port, slot, Net_Now()});
 }
 
 void FreePending(std::list<Pending>::iterator it)
 {
     if (Buffer_Get(it->bufferId)) Buffer_Delete(it->bufferId);
-    s_pending.erase(it);
+    s_reliable.pending.erase(it);
 }
 
 void FlushAcks(Peer& peer)
@@ -137,9 +144,9 @@ bool Reliable_RecordReceived(int32_t slot, const char* sender, uint32_t senderPo
                 return false;
             }
     } else {
-        if (s_peers.size() >= kMaxPeers) s_peers.pop_front();
-        s_peers.emplace_back();
-        peer = &s_peers.back();
+        if (s_reliable.peers.size() >= kMaxPeers) s_reliable.peers.pop_front();
+        s_reliable.peers.emplace_back();
+        peer = &s_reliable.peers.back();
         peer->sender = sender;
         peer->port = senderPort;
         peer->slot = slot;
@@ -154,7 +161,7 @@ bool Reliable_RecordReceived(int32_t slot, const char* sender, uint32_t senderPo
 
 bool Reliable_Acknowledge(uint32_t id)
 {
-    for (auto it = s_pending.begin(); it != s_pending.end(); ++it)
+    for (auto it = s_reliable.pending.begin(); it != s_reliable.pending.end(); ++it)
         if (it->id == id) {
             FreePending(it);
             return true;
@@ -190,10 +197,10 @@ int Reliable_Receive(int32_t slot, const uint8_t* data, int size, const char* se
 void Reliable_Update()
 {
     const uint64_t now = Net_Now();
-    for (Peer& peer : s_peers)
+    for (Peer& peer : s_reliable.peers)
         if (now - peer.lastFlush > kAckMicroseconds) FlushAcks(peer);
-    while (!s_pending.empty()) {
-        auto it = s_pending.begin();
+    while (!s_reliable.pending.empty()) {
+        auto it = s_reliable.pending.begin();
         if (Net_Now() - it->sendTime <= kResendMicroseconds) break;
         IBuffer* buffer = Buffer_Get(it->bufferId);
         int32_t sent = -1;
@@ -202,8 +209,8 @@ void Reliable_Update()
         if (sent >= 0) {
             Pending again = *it;
             again.sendTime = Net_Now();
-            s_pending.erase(it);
-            s_pending.push_back(again);
+            s_reliable.pending.erase(it);
+            s_reliable.pending.push_back(again);
             break;
         }
         FreePending(it);
@@ -212,16 +219,16 @@ void Reliable_Update()
 
 void Reliable_Reset()
 {
-    while (!s_pending.empty()) FreePending(s_pending.begin());
-    s_peers.clear();
+    while (!s_reliable.pending.empty()) FreePending(s_reliable.pending.begin());
+    s_reliable.peers.clear();
 }
 
 int Reliable_PendingCount()
 {
-    return int(s_pending.size());
+    return int(s_reliable.pending.size());
 }
 
 int Reliable_PeerCount()
 {
-    return int(s_peers.size());
+    return int(s_reliable.peers.size());
 }

@@ -88,23 +88,10 @@ constexpr size_t kSlabLargest = 4096;
 // more than the rest of its start. The pools that grow past them get large
 // pages.
 constexpr int kSmallPageChunks = 6;
-std::atomic<int> s_chunksMapped{0};
 
 // Chunks for the slabs and for pools outside the manager: mapped regions,
 // or heap blocks under the address sanitizer.
-void* NewChunk(size_t bytes)
-{
-    void* chunk = nullptr;
-#if !defined(BRANTLE_ADDRESS_SANITIZER)
-    if (s_chunksMapped.fetch_add(1, std::memory_order_relaxed) < kSmallPageChunks)
-        chunk = Host_MapSmallPageRegion(bytes);
-    else
-        chunk = Host_MapLargePageRegion(bytes);
-#endif
-    if (!chunk) chunk = std::calloc(1, bytes);
-    if (!chunk) MemoryManager_OutOfMemory(bytes);
-    return chunk;
-}
+void* NewChunk(size_t bytes);
 
 class CSlab final : public CBucketBase {
 public:
@@ -173,17 +160,36 @@ struct FreeChunk {
     size_t bytes;
 };
 
-// The slabs, and the chunks and pool pages given back.
+// The slabs, the chunks and pool pages given back, and how many chunks were
+// mapped (counted from any thread that asks for one).
 struct ChunkState {
     CSlab slabs[4];
     FreeChunk* freeChunks = nullptr;
 #if !defined(BRANTLE_ADDRESS_SANITIZER)
-    // Pool pages given back by pools that do not live for the whole run, by size.
+    // Pool pages given back by pools that do not live for the whole run, by
+    // size, and the chunk new pool pages are carved from.
     FreeChunk* freePages = nullptr;
+    unsigned char* pageNext = nullptr;
+    unsigned char* pageEnd = nullptr;
 #endif
+    std::atomic<int> mapped{0};
 };
 
 constinit ChunkState s_chunks;
+
+void* NewChunk(size_t bytes)
+{
+    void* chunk = nullptr;
+#if !defined(BRANTLE_ADDRESS_SANITIZER)
+    if (s_chunks.mapped.fetch_add(1, std::memory_order_relaxed) < kSmallPageChunks)
+        chunk = Host_MapSmallPageRegion(bytes);
+    else
+        chunk = Host_MapLargePageRegion(bytes);
+#endif
+    if (!chunk) chunk = std::calloc(1, bytes);
+    if (!chunk) MemoryManager_OutOfMemory(bytes);
+    return chunk;
+}
 
 bool IsSlab(const CBucketBase* pool)
 {
@@ -671,8 +677,6 @@ void* MemoryManager_AllocPoolPage(size_t bytes)
     // Pool pages are never given back, so they are carved in order from
     // large-page chunks: a pool filling its first page costs a few page
     // faults instead of one per 4 KiB.
-    static unsigned char* s_next = nullptr;
-    static unsigned char* s_end = nullptr;
     const size_t rounded = (bytes + kSlabAlign - 1) & ~(kSlabAlign - 1);
     ManagerLock lock;
     for (FreeChunk** link = &s_chunks.freePages; *link; link = &(*link)->next) {
@@ -682,12 +686,13 @@ void* MemoryManager_AllocPoolPage(size_t bytes)
         return page;
     }
     if (rounded > kSlabChunkBytes) return NewChunk(MemoryManager_ChunkBytes(rounded));
-    if (!s_next || size_t(s_end - s_next) < rounded) {
-        s_next = static_cast<unsigned char*>(NewChunk(kSlabChunkBytes));
-        s_end = s_next + kSlabChunkBytes;
+    unsigned char*& next = s_chunks.pageNext;
+    if (!next || size_t(s_chunks.pageEnd - next) < rounded) {
+        next = static_cast<unsigned char*>(NewChunk(kSlabChunkBytes));
+        s_chunks.pageEnd = next + kSlabChunkBytes;
     }
-    unsigned char* page = s_next;
-    s_next += rounded;
+    unsigned char* page = next;
+    next += rounded;
     return page;
 #endif
 }

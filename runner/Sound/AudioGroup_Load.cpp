@@ -34,10 +34,15 @@ struct CAudioGroupState {
     CMutex progressLock{"AudioGroupProgress"};
 };
 
-std::vector<CAudioGroupState*> s_groups;
+// The groups' records by id, made when first asked for, and what says
+// whether a sound of an unloading group is still held (by default a
+// sync-group track holding the sound keeps the file alive).
+struct AudioGroups_State {
+    std::vector<CAudioGroupState*> records;
+    AudioSoundHeldQuery heldQuery = Audio_SyncGroupHoldsSound;
+};
 
-// By default a sync-group track holding the sound keeps the file alive.
-AudioSoundHeldQuery s_heldQuery = Audio_SyncGroupHoldsSound;
+AudioGroups_State s_groups;
 
 const char* StateName(int32_t state)
 {
@@ -60,8 +65,9 @@ void SetState(CAudioGroupState* group, int32_t state)
 CAudioGroupState* Group(int32_t group)
 {
     if (group <= 0 || group >= AudioGroup_Count()) return nullptr;
-    if (s_groups.size() < size_t(AudioGroup_Count())) s_groups.resize(size_t(AudioGroup_Count()), nullptr);
-    CAudioGroupState*& slot = s_groups[size_t(group)];
+    std::vector<CAudioGroupState*>& records = s_groups.records;
+    if (records.size() < size_t(AudioGroup_Count())) records.resize(size_t(AudioGroup_Count()), nullptr);
+    CAudioGroupState*& slot = records[size_t(group)];
     if (!slot) {
         slot = new CAudioGroupState();
         slot->index = group;
@@ -117,6 +123,13 @@ void ReleaseGroupData(CAudioGroupState* group)
     group->imageSize = 0;
 }
 
+// The group's record if it was made, else null.
+CAudioGroupState* Existing(int32_t group)
+{
+    if (group < 0 || size_t(group) >= s_groups.records.size()) return nullptr;
+    return s_groups.records[size_t(group)];
+}
+
 void JoinLoader(CAudioGroupState* group)
 {
     if (group->loader && group->loader->m_handle) group->loader->Join();
@@ -126,27 +139,27 @@ void JoinLoader(CAudioGroupState* group)
 
 void AudioGroup_SetSoundHeldQuery(AudioSoundHeldQuery query)
 {
-    s_heldQuery = query ? query : Audio_SyncGroupHoldsSound;
+    s_groups.heldQuery = query ? query : Audio_SyncGroupHoldsSound;
 }
 
 bool AudioGroup_IsLoaded(int32_t group)
 {
     if (group == 0) return true;
-    if (group < 0 || size_t(group) >= s_groups.size() || !s_groups[size_t(group)]) return false;
-    return s_groups[size_t(group)]->state == AUDIOGROUP_LOADED;
+    const CAudioGroupState* g = Existing(group);
+    return g && g->state == AUDIOGROUP_LOADED;
 }
 
 int32_t AudioGroup_GetState(int32_t group)
 {
-    if (group <= 0 || size_t(group) >= s_groups.size() || !s_groups[size_t(group)]) return AUDIOGROUP_UNLOADED;
-    return s_groups[size_t(group)]->state;
+    const CAudioGroupState* g = group > 0 ? Existing(group) : nullptr;
+    return g ? g->state : AUDIOGROUP_UNLOADED;
 }
 
 int32_t AudioGroup_LoadProgress(int32_t group)
 {
     if (group == 0) return 100;
-    if (group < 0 || size_t(group) >= s_groups.size() || !s_groups[size_t(group)]) return 0;
-    CAudioGroupState* g = s_groups[size_t(group)];
+    CAudioGroupState* g = Existing(group);
+    if (!g) return 0;
     if (g->state == AUDIOGROUP_LOADED) return 100;
     if (g->state != AUDIOGROUP_LOADING) return 0;
     g->progressLock.Lock();
@@ -260,13 +273,13 @@ void Audio_SetGroupGain(int32_t group, float gain, int32_t milliseconds)
 
 void AudioGroup_Update()
 {
-    for (size_t i = 1; i < s_groups.size(); ++i) {
-        CAudioGroupState* group = s_groups[i];
+    for (size_t i = 1; i < s_groups.records.size(); ++i) {
+        CAudioGroupState* group = s_groups.records[i];
         if (!group) continue;
         if (group->state == AUDIOGROUP_UNLOADING) {
             if (!Audio_GroupIsSilent(group->index)) continue;
             bool held = false;
-            for (const SoundAsset* sound : group->items) held = held || s_heldQuery(sound);
+            for (const SoundAsset* sound : group->items) held = held || s_groups.heldQuery(sound);
             if (held) continue;
             ReleaseGroupData(group);
             SetState(group, AUDIOGROUP_UNLOADED);
@@ -285,12 +298,12 @@ void AudioGroup_Update()
 
 void AudioGroup_FreeAll()
 {
-    for (CAudioGroupState* group : s_groups) {
+    for (CAudioGroupState* group : s_groups.records) {
         if (!group) continue;
         JoinLoader(group);
         if (group->image) ReleaseGroupData(group);
         delete group->loader;
         delete group;
     }
-    s_groups.clear();
+    s_groups.records.clear();
 }

@@ -285,6 +285,12 @@ void Steam_ResetFailure()
     s_steam.missingEntry = false;
 }
 
+void Steam_Reset()
+{
+    Steam_Shutdown();
+    Steam_ResetFailure();
+}
+
 SteamAppId Steam_AppId()
 {
     ISteamUtils* utils = s_steam.interfaces ? s_steam.interfaces->utils : nullptr;

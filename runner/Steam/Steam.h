@@ -69,6 +69,9 @@ void Steam_Shutdown();
 // Forgets a failed start-up, so that the next game run of the process tries
 // again (also used by tests between runs).
 void Steam_ResetFailure();
+// Shuts Steam down and forgets a failed start-up: the module as the process
+// started (the test reset).
+void Steam_Reset();
 
 // A handler waiting for one answer. The ones still waiting when Steam shuts
 // down are deleted with it (their calls cancelled), never left behind.

@@ -5,6 +5,8 @@
 
 // Refills the state from the seed and returns the seed.
 uint32_t Random_Seed(uint32_t seed);
+// Back to the start: seeded with 0, the newer mixing mask.
+void Random_Reset();
 // The last seed given.
 uint32_t Random_GetSeed();
 // Selects the older mixing mask (0xDA442D20) when set, else 0xDA442D24.

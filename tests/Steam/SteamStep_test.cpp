@@ -34,8 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        Steam_Shutdown();
-        Steam_ResetFailure();
+        Steam_Reset();
         GameHeader_Get().steamAppId = 0;
         Host_LibraryClose(m_library);
         Console_SetOutput(m_saved);

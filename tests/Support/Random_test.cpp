@@ -22,6 +22,16 @@ TEST(Random, SeedZeroGivesAFixedSequence)
     EXPECT_EQ(Random_Next(), 0x3610B680u);
 }
 
+TEST(Random, ResetPutsBackTheStartingState)
+{
+    Random_SetOldVersion(true);
+    Random_Seed(99);
+    Random_Next();
+    Random_Reset();
+    EXPECT_EQ(Random_GetSeed(), 0u);
+    for (uint32_t expected : kSeedZero) EXPECT_EQ(Random_Next(), expected);
+}
+
 TEST(Random, OldMixingMaskGivesTheSameWords)
 {
     // The two masks differ only in bit 2, which (a << 5) never has, so the
