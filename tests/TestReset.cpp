@@ -173,8 +173,7 @@ void TestReset_RunnerState()
     Graphics_Reset3DMode();
     Sprite_SetNoCulling(false);
     Sprite_SetDrawingInstance(nullptr);
-    SkeletonAtlas_ClearEmbeddedPage();
-    SkeletonAtlas_SetFreePageTextures(false);
+    SkeletonAtlas_Reset();
     EventData_Reset();
     Sprite_Reset();
     Sprite_ResetShapeMasks();
