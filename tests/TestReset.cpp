@@ -145,8 +145,7 @@ void TestReset_RunnerState()
     // Particle types, systems and the effect systems; the shape images of
     // an earlier game and the textures of its device.
     Particle_Init();
-    Particle_ForgetShapeImages();
-    Particle_ForgetShapeTextures();
+    Particle_ResetShapes();
     ObjectLists_Free();
     ObjectLists_FreeSpare();
     Object_FreeAll();
