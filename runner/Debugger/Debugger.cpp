@@ -115,8 +115,6 @@ bool StepEnds(const VMFrame* f, int32_t pc)
     }
 }
 
-uint64_t s_instructions = 0;
-
 // The start the debugger held: the first room begins now.
 void StartHeldGame()
 {
@@ -310,7 +308,7 @@ void Debugger_OnInstruction(VMFrame* frame, int32_t pc)
     if (!g_Debugger.client || g_Debugger.requestDepth > 0) return;
     // Long-running code still answers the debugger: a poll every 20,000
     // instructions once half a second has passed.
-    if (++s_instructions % 20000 == 0) {
+    if (++g_Debugger.instructions % 20000 == 0) {
         const uint64_t now = uint64_t(Timer_GetMicroseconds());
         if (now - g_Debugger.lastPoll > 500000) {
             g_Debugger.lastPoll = now;
@@ -369,16 +367,21 @@ void Debugger_Update()
 
 namespace {
 
-std::thread s_pollThread;
-std::mutex s_pollLock;
-bool s_pollStop = false;
+// The thread that polls the server while the main thread is held (a modal
+// dialog): the stop request is read and written under the lock.
+struct PollThread_State {
+    std::thread thread;
+    std::mutex lock;
+    bool stop = false;
+};
+PollThread_State s_poll;
 
 void PollThreadMain()
 {
     for (;;) {
         {
-            std::lock_guard<std::mutex> lock(s_pollLock);
-            if (s_pollStop) return;
+            std::lock_guard<std::mutex> lock(s_poll.lock);
+            if (s_poll.stop) return;
         }
         PollServer();
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
@@ -390,23 +393,23 @@ void PollThreadMain()
 void Debugger_StartBackgroundPoll()
 {
     g_Profiler.Suspend(true);
-    if (s_pollThread.joinable() || !g_Debugger.server) return;
-    s_pollStop = false;
-    s_pollThread = std::thread(&PollThreadMain);
+    if (s_poll.thread.joinable() || !g_Debugger.server) return;
+    s_poll.stop = false;
+    s_poll.thread = std::thread(&PollThreadMain);
 }
 
 void Debugger_StopBackgroundPoll()
 {
     g_Profiler.Suspend(false);
-    if (!s_pollThread.joinable()) return;
+    if (!s_poll.thread.joinable()) return;
     {
-        std::lock_guard<std::mutex> lock(s_pollLock);
-        s_pollStop = true;
+        std::lock_guard<std::mutex> lock(s_poll.lock);
+        s_poll.stop = true;
     }
-    s_pollThread.join();
+    s_poll.thread.join();
 }
 
 bool Debugger_OnPollThread()
 {
-    return s_pollThread.joinable() && s_pollThread.get_id() == std::this_thread::get_id();
+    return s_poll.thread.joinable() && s_poll.thread.get_id() == std::this_thread::get_id();
 }
