@@ -18,8 +18,12 @@
 #include "Code/VM_Frame.h"
 #include "Code/VM_Stack.h"
 #include "Code/VM_Try.h"
+#include "Debug/Breakpoint.h"
+#include "Debug/Console.h"
+#include "Debug/DebugLink.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
+#include "Debug/Error_Report.h"
 #include "Font/Font.h"
 #include "Font/Font_Table.h"
 #include "Font/Font_TexturePageSize.h"
@@ -161,6 +165,12 @@ void TestReset_RunnerState()
     Event_ResetState();
     Error_ResetState();
     Error_ClearLastRuntimeMessage();
+    Error_ClearDialogRecord();
+    // The runner's own consoles, no log files; no debugger link state or
+    // breakpoints left by an earlier test.
+    Console_Reset();
+    DebugLink_Reset();
+    Breakpoint_Reset();
     RunState_Init();
     Frame_ResetState();
     CommandLineSwitches switches;
