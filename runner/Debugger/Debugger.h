@@ -39,7 +39,8 @@ struct DebuggerState {
     int32_t announcePort = 0;
     uint64_t lastAnnounce = 0;
 };
-extern DebuggerState g_Debugger;
+// The link's record, which the module owns.
+DebuggerState& Debugger_Get();
 
 // Environment of the process that opens the server:
 //   BRANTLE_DEBUGGER_PORT     the TCP port (0: one the system picks); unset: no server
