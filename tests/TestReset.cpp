@@ -18,8 +18,12 @@
 #include "Code/VM_Frame.h"
 #include "Code/VM_Stack.h"
 #include "Code/VM_Try.h"
+#include "Debug/Breakpoint.h"
+#include "Debug/Console.h"
+#include "Debug/DebugLink.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
+#include "Debug/Error_Report.h"
 #include "Font/Font.h"
 #include "Font/Font_Table.h"
 #include "Font/Font_TexturePageSize.h"
@@ -132,8 +136,7 @@ void TestReset_RunnerState()
     // Particle types, systems and the effect systems; the shape images of
     // an earlier game and the textures of its device.
     Particle_Init();
-    Particle_ForgetShapeImages();
-    Particle_ForgetShapeTextures();
+    Particle_ResetShapes();
     ObjectLists_Free();
     ObjectLists_FreeSpare();
     Object_FreeAll();
@@ -149,6 +152,12 @@ void TestReset_RunnerState()
     Event_ResetState();
     Error_ResetState();
     Error_ClearLastRuntimeMessage();
+    Error_ClearDialogRecord();
+    // The runner's own consoles, no log files; no debugger link state or
+    // breakpoints left by an earlier test.
+    Console_Reset();
+    DebugLink_Reset();
+    Breakpoint_Reset();
     RunState_Init();
     Frame_ResetState();
     CommandLineSwitches switches;
@@ -160,8 +169,7 @@ void TestReset_RunnerState()
     Graphics_Reset3DMode();
     Sprite_SetNoCulling(false);
     Sprite_SetDrawingInstance(nullptr);
-    SkeletonAtlas_ClearEmbeddedPage();
-    SkeletonAtlas_SetFreePageTextures(false);
+    SkeletonAtlas_Reset();
     EventData_Reset();
     Sprite_Reset();
     Sprite_ResetShapeMasks();

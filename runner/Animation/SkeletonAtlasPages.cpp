@@ -15,8 +15,13 @@ struct EmbeddedPage {
     int32_t width = 0, height = 0;
 };
 
-EmbeddedPage s_embedded;
-bool s_freePageTextures = false;
+// The embedded page in force and whether disposing an atlas frees its page
+// textures.
+struct SkeletonAtlas_State {
+    EmbeddedPage embedded;
+    bool freePageTextures = false;
+};
+SkeletonAtlas_State s_atlas;
 
 // A texture from PNG bytes; -1 when they do not decode. Bytes that stay
 // where they lie (the archive's) make a texture decoded when first drawn
@@ -41,28 +46,33 @@ int MakeTexture(const void* bytes, size_t length, int* width, int* height, bool 
 
 void SkeletonAtlas_SetEmbeddedPage(const uint8_t* bytes, size_t length, int32_t width, int32_t height)
 {
-    s_embedded = {bytes, length, width, height};
+    s_atlas.embedded = {bytes, length, width, height};
 }
 
 void SkeletonAtlas_ClearEmbeddedPage()
 {
-    s_embedded = {};
+    s_atlas.embedded = {};
+}
+
+void SkeletonAtlas_Reset()
+{
+    s_atlas = SkeletonAtlas_State{};
 }
 
 void SkeletonAtlas_SetFreePageTextures(bool on)
 {
-    s_freePageTextures = on;
+    s_atlas.freePageTextures = on;
 }
 
 void SkeletonAtlas_LoadPageTexture(SkAtlasPage& page, const char* path)
 {
     int w = 0, h = 0;
-    if (s_embedded.bytes) {
-        const int id = MakeTexture(s_embedded.bytes, s_embedded.length, &w, &h, true);
+    if (s_atlas.embedded.bytes) {
+        const int id = MakeTexture(s_atlas.embedded.bytes, s_atlas.embedded.length, &w, &h, true);
         if (id < 0) return;
         page.rendererObject = id;
-        page.width = s_embedded.width;
-        page.height = s_embedded.height;
+        page.width = s_atlas.embedded.width;
+        page.height = s_atlas.embedded.height;
         return;
     }
     if (!path) return;
@@ -80,7 +90,7 @@ void SkeletonAtlas_LoadPageTexture(SkAtlasPage& page, const char* path)
 
 void SkeletonAtlas_FreePageTexture(SkAtlasPage& page)
 {
-    if (!s_freePageTextures || page.rendererObject < 0) return;
+    if (!s_atlas.freePageTextures || page.rendererObject < 0) return;
     TextureList_Free(page.rendererObject);
     page.rendererObject = -1;
 }

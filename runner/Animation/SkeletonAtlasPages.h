@@ -12,6 +12,8 @@ void SkeletonAtlas_SetEmbeddedPage(const uint8_t* bytes, size_t length, int32_t 
 void SkeletonAtlas_ClearEmbeddedPage();
 // Page textures are freed only while a skeleton sprite disposes its own atlas.
 void SkeletonAtlas_SetFreePageTextures(bool on);
+// No embedded page, page textures kept.
+void SkeletonAtlas_Reset();
 
 void SkeletonAtlas_LoadPageTexture(SkAtlasPage& page, const char* path);
 void SkeletonAtlas_FreePageTexture(SkAtlasPage& page);

@@ -17,14 +17,19 @@ TConsole s_outputConsole(false);
 DummyConsole s_dummyQuiet;
 TConsole s_activeQuiet(false);
 
-std::string s_outputFile;
-std::string s_debugOutputFile;
-bool s_headless = false;
-int s_majorVersion = 1;
-
-// Log files already found unwritable: each is reported once, not per line.
-std::string s_failedOutputFile;
-std::string s_failedDebugOutputFile;
+// Where console text goes besides the debugger: the log files, whether it
+// is echoed to standard output, and how.
+struct Console_State {
+    std::string outputFile;
+    std::string debugOutputFile;
+    bool headless = false;
+    int majorVersion = 1;
+    // Log files already found unwritable: each is reported once, not per
+    // line.
+    std::string failedOutputFile;
+    std::string failedDebugOutputFile;
+};
+Console_State s_console;
 
 void AppendToFile(const std::string& name, const char* text, std::string& failed)
 {
@@ -63,22 +68,30 @@ void Console_SetQuiet(tagIConsole* console)
     g_Debug.quietConsole = console;
 }
 
+void Console_Reset()
+{
+    s_console = Console_State{};
+    g_Debug.debugConsole = &s_debugConsole;
+    g_Debug.outputConsole = &s_outputConsole;
+    g_Debug.quietConsole = &s_dummyQuiet;
+}
+
 void Console_SetLogFiles(const char* outputFile, const char* debugOutputFile)
 {
-    s_outputFile = outputFile ? outputFile : "";
-    s_debugOutputFile = debugOutputFile ? debugOutputFile : "";
-    g_Debug.quietConsole = s_debugOutputFile.empty() ? static_cast<tagIConsole*>(&s_dummyQuiet)
+    s_console.outputFile = outputFile ? outputFile : "";
+    s_console.debugOutputFile = debugOutputFile ? debugOutputFile : "";
+    g_Debug.quietConsole = s_console.debugOutputFile.empty() ? static_cast<tagIConsole*>(&s_dummyQuiet)
                                                      : static_cast<tagIConsole*>(&s_activeQuiet);
 }
 
 void Console_SetHeadless(bool headless)
 {
-    s_headless = headless;
+    s_console.headless = headless;
 }
 
 void Console_SetGameMajorVersion(int major)
 {
-    s_majorVersion = major;
+    s_console.majorVersion = major;
 }
 
 void TConsole::Output(const char* format, ...)
@@ -96,11 +109,11 @@ void TConsole::OutputV(const char* format, va_list args)
     char text[4096];
     std::vsnprintf(text, sizeof text, format, args);
     Debug_AppendConsoleText(text);
-    const bool folded = s_majorVersion >= 2;
-    if (!s_headless && !folded) std::fputs(text, stdout);
-    AppendToFile(m_debug ? s_debugOutputFile : s_outputFile, text,
-                 m_debug ? s_failedDebugOutputFile : s_failedOutputFile);
-    if (!s_headless && folded) {
+    const bool folded = s_console.majorVersion >= 2;
+    if (!s_console.headless && !folded) std::fputs(text, stdout);
+    AppendToFile(m_debug ? s_console.debugOutputFile : s_console.outputFile, text,
+                 m_debug ? s_console.failedDebugOutputFile : s_console.failedOutputFile);
+    if (!s_console.headless && folded) {
         // Fold CR LF and LF CR pairs into one LF.
         char out[4096];
         size_t o = 0;

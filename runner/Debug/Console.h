@@ -71,6 +71,8 @@ void Console_SetLogFiles(const char* outputFile, const char* debugOutputFile);
 void Console_SetHeadless(bool headless);
 // Games of major version 2 and later get line ends folded before echoing.
 void Console_SetGameMajorVersion(int major);
+// The start: the runner's own three consoles, no log files, echoing.
+void Console_Reset();
 
 #define DebugConsoleOutput(...) Console_Debug()->Output(__VA_ARGS__)
 #define OutputConsoleOutput(...) Console_Output()->Output(__VA_ARGS__)

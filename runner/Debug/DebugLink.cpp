@@ -8,16 +8,20 @@
 namespace {
 
 DebugLinkHooks s_hooks;
-bool s_waitRequested = false;
-bool s_connected = false;
-
-std::vector<DebugTag> s_tags;
-bool s_tagsWarned = false;
 
 constexpr size_t kConsoleTextBytes = 32768;
-std::string s_consoleText;
 
-std::string s_lastError;
+// What the link keeps for the debugger between its status replies, and
+// whether one is connected or the start waits for it.
+struct DebugLink_State {
+    bool waitRequested = false;
+    bool connected = false;
+    std::vector<DebugTag> tags;
+    bool tagsWarned = false;
+    std::string consoleText;
+    std::string lastError;
+};
+DebugLink_State s_link;
 
 } // namespace
 
@@ -38,7 +42,7 @@ bool Debug_WaitWhilePaused()
 
 void Debug_StartBackgroundPoll()
 {
-    if (s_connected && s_hooks.startBackgroundPoll) s_hooks.startBackgroundPoll();
+    if (s_link.connected && s_hooks.startBackgroundPoll) s_hooks.startBackgroundPoll();
 }
 
 void Debug_StopBackgroundPoll()
@@ -48,38 +52,43 @@ void Debug_StopBackgroundPoll()
 
 bool Debug_WaitRequested()
 {
-    return s_waitRequested;
+    return s_link.waitRequested;
 }
 
 void Debug_SetWaitRequested(bool wait)
 {
-    s_waitRequested = wait;
+    s_link.waitRequested = wait;
 }
 
 bool Debug_IsConnected()
 {
-    return s_connected;
+    return s_link.connected;
 }
 
 void Debug_SetConnectedFlag(bool connected)
 {
-    s_connected = connected;
+    s_link.connected = connected;
     if (!connected) {
-        s_tags.clear();
-        s_tagsWarned = false;
-        s_consoleText.clear();
-        s_consoleText.shrink_to_fit();
+        s_link.tags.clear();
+        s_link.tagsWarned = false;
+        s_link.consoleText.clear();
+        s_link.consoleText.shrink_to_fit();
     }
 }
 
 void Debug_ResetInstructionCounter() {}
 
+void DebugLink_Reset()
+{
+    s_link = DebugLink_State{};
+}
+
 void Debug_AddTagName(const char* text, int kind)
 {
-    if (!s_connected) return;
-    if (int(s_tags.size()) >= kDebugMaxTags) {
-        if (!s_tagsWarned) {
-            s_tagsWarned = true;
+    if (!s_link.connected) return;
+    if (int(s_link.tags.size()) >= kDebugMaxTags) {
+        if (!s_link.tagsWarned) {
+            s_link.tagsWarned = true;
             DebugConsoleOutput("Tag name array exceeds max length of %i per frame (reduce calls to debug_event)\n",
                                kDebugMaxTags);
         }
@@ -87,42 +96,42 @@ void Debug_AddTagName(const char* text, int kind)
     }
     // A tag's text is at most 511 characters.
     const char* t = text ? text : "";
-    s_tags.push_back(DebugTag{uint16_t(kind), std::string(t, strnlen(t, 511))});
+    s_link.tags.push_back(DebugTag{uint16_t(kind), std::string(t, strnlen(t, 511))});
 }
 
 std::vector<DebugTag> Debug_TakeTags()
 {
     std::vector<DebugTag> out;
-    out.swap(s_tags);
-    s_tagsWarned = false;
+    out.swap(s_link.tags);
+    s_link.tagsWarned = false;
     return out;
 }
 
 void Debug_AppendConsoleText(const char* text)
 {
-    if (!s_connected || !text) return;
+    if (!s_link.connected || !text) return;
     const size_t n = std::strlen(text);
     // The text is kept while it stays at most 32,766 bytes; longer is dropped.
-    if (s_consoleText.size() + n > kConsoleTextBytes - 2) return;
-    if (s_consoleText.capacity() < kConsoleTextBytes) s_consoleText.reserve(kConsoleTextBytes);
-    s_consoleText.append(text, n);
+    if (s_link.consoleText.size() + n > kConsoleTextBytes - 2) return;
+    if (s_link.consoleText.capacity() < kConsoleTextBytes) s_link.consoleText.reserve(kConsoleTextBytes);
+    s_link.consoleText.append(text, n);
 }
 
 std::string Debug_TakeConsoleText()
 {
-    std::string out = s_consoleText;
-    s_consoleText.clear();
+    std::string out = s_link.consoleText;
+    s_link.consoleText.clear();
     return out;
 }
 
 void Debug_SetLastError(const char* text)
 {
-    s_lastError = text ? text : "";
+    s_link.lastError = text ? text : "";
 }
 
 std::string Debug_TakeLastError()
 {
     std::string out;
-    out.swap(s_lastError);
+    out.swap(s_link.lastError);
     return out;
 }

@@ -30,6 +30,9 @@ void Debug_SetWaitRequested(bool wait);
 
 bool Debug_IsConnected();
 void Debug_SetConnectedFlag(bool connected);
+// Not connected, no wait, no tags, text or error kept; the installed entries
+// stay.
+void DebugLink_Reset();
 
 void Debug_ResetInstructionCounter();
 

@@ -26,3 +26,5 @@ struct ErrorDialogRecord {
     bool allowIgnore;
 };
 ErrorDialogRecord Error_GetDialogRecord();
+// Empties the record: no text, no ignore offered.
+void Error_ClearDialogRecord();

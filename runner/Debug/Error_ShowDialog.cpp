@@ -5,8 +5,12 @@
 
 namespace {
 
-std::string s_dialogText;
-bool s_dialogAllowIgnore = false;
+// What the last error dialog showed, and whether it offered to ignore.
+struct ErrorDialog_State {
+    std::string text;
+    bool allowIgnore = false;
+};
+ErrorDialog_State s_dialog;
 
 // Box text: a rule, then the text with every line ended by CR LF (a CR LF or
 // LF CR pair ends one line) and TABs as 7 spaces, cut at 2n + 256 bytes.
@@ -39,16 +43,21 @@ std::string BuildBoxText(const char* text)
 bool Error_ShowDialog(const char* text, bool allowIgnore)
 {
     ErrorHook_ApplyDisplayReset();
-    s_dialogText = BuildBoxText(text);
-    s_dialogAllowIgnore = allowIgnore;
+    s_dialog.text = BuildBoxText(text);
+    s_dialog.allowIgnore = allowIgnore;
     if (ErrorHook_DebuggerConnected()) {
-        ErrorHook_DebuggerWaitOnError(s_dialogText.c_str());
+        ErrorHook_DebuggerWaitOnError(s_dialog.text.c_str());
         return false;
     }
-    return ErrorHook_ShowCodeErrorBox(s_dialogText.c_str(), allowIgnore);
+    return ErrorHook_ShowCodeErrorBox(s_dialog.text.c_str(), allowIgnore);
 }
 
 ErrorDialogRecord Error_GetDialogRecord()
 {
-    return {s_dialogText.c_str(), s_dialogAllowIgnore};
+    return {s_dialog.text.c_str(), s_dialog.allowIgnore};
+}
+
+void Error_ClearDialogRecord()
+{
+    s_dialog = ErrorDialog_State{};
 }

@@ -27,9 +27,9 @@
 #include "Run/Run_Frame.h"
 #include "Run/Run_Room.h"
 
-DebuggerState g_Debugger;
-
 namespace {
+
+DebuggerState s_debugger;
 
 constexpr uint32_t kLoopback = 0x7F000001u;
 
@@ -37,29 +37,29 @@ class CDebugSink : public INetDebugSink {
 public:
     void OnDebugConnect(zuSocket* client) override
     {
-        if (g_Debugger.client) return;  // one debugger at a time; the newcomer's requests are refused
-        g_Debugger.client = client;
+        if (s_debugger.client) return;  // one debugger at a time; the newcomer's requests are refused
+        s_debugger.client = client;
         DebuggerDestroyIPSocket();
         Debug_SetConnected(true);
     }
     bool OnDebugRequest(zuSocket* client, const uint8_t* data, int size) override
     {
-        if (client != g_Debugger.client) return false;
+        if (client != s_debugger.client) return false;
         int32_t command = 0;
         if (!DebugRequest_HeaderValid(data, size, &command)) {
             DebugConsoleOutput("Malformed debugger request (%d bytes), closing the connection\n", size);
             return false;
         }
-        ++g_Debugger.requestDepth;
+        ++s_debugger.requestDepth;
         ProcessDebugPacket(client, data, size);
-        --g_Debugger.requestDepth;
+        --s_debugger.requestDepth;
         // A request whose parameters did not fit closed the connection.
-        return g_Debugger.client == client && !client->m_closeRequested;
+        return s_debugger.client == client && !client->m_closeRequested;
     }
     void OnDebugDisconnect(zuSocket* client) override
     {
-        if (client != g_Debugger.client) return;
-        g_Debugger.client = nullptr;
+        if (client != s_debugger.client) return;
+        s_debugger.client = nullptr;
         Breakpoint_ClearAll();
         Debug_SetPaused(false);
         Debug_SetConnected(false);
@@ -70,7 +70,7 @@ CDebugSink s_sink;
 
 void PollServer()
 {
-    if (g_Debugger.server) g_Debugger.server->Poll();
+    if (s_debugger.server) s_debugger.server->Poll();
 }
 
 int32_t CallDepth()
@@ -104,18 +104,16 @@ int32_t LineAt(const VMFrame* f, int32_t pc)
 
 bool StepEnds(const VMFrame* f, int32_t pc)
 {
-    const int32_t mode = g_Debugger.stepMode;
-    const bool codeDiffers = f->code != g_Debugger.stepCode;
+    const int32_t mode = s_debugger.stepMode;
+    const bool codeDiffers = f->code != s_debugger.stepCode;
     const int32_t depth = CallDepth();
     switch (mode) {
-    case 0: return codeDiffers || LineAt(f, pc) != g_Debugger.stepLine;
-    case 1: return (codeDiffers || LineAt(f, pc) != g_Debugger.stepLine) && depth <= g_Debugger.stepDepth;
-    case 2: return depth <= g_Debugger.stepDepth && codeDiffers;
+    case 0: return codeDiffers || LineAt(f, pc) != s_debugger.stepLine;
+    case 1: return (codeDiffers || LineAt(f, pc) != s_debugger.stepLine) && depth <= s_debugger.stepDepth;
+    case 2: return depth <= s_debugger.stepDepth && codeDiffers;
     default: return false;
     }
 }
-
-uint64_t s_instructions = 0;
 
 // The start the debugger held: the first room begins now.
 void StartHeldGame()
@@ -129,6 +127,11 @@ void StartHeldGame()
 
 } // namespace
 
+DebuggerState& Debugger_Get()
+{
+    return s_debugger;
+}
+
 int Debugger_Open(uint32_t address, int port)
 {
     Debugger_Close();
@@ -140,27 +143,27 @@ int Debugger_Open(uint32_t address, int port)
         delete server;
         return r;
     }
-    g_Debugger.server = server;
+    s_debugger.server = server;
     VM_SetDebugHook(&Debugger_OnInstruction);
     return 0;
 }
 
 int Debugger_Port()
 {
-    return g_Debugger.server && g_Debugger.server->MainSocket() ? g_Debugger.server->MainSocket()->m_port : -1;
+    return s_debugger.server && s_debugger.server->MainSocket() ? s_debugger.server->MainSocket()->m_port : -1;
 }
 
 void Debugger_Close()
 {
-    if (!g_Debugger.server) return;
-    zuServer* server = g_Debugger.server;
-    g_Debugger.server = nullptr;
+    if (!s_debugger.server) return;
+    zuServer* server = s_debugger.server;
+    s_debugger.server = nullptr;
     delete server;  // a connected debugger is disconnected first
-    g_Debugger.client = nullptr;
+    s_debugger.client = nullptr;
     if (Debug_IsConnected()) Debug_SetConnected(false);
     Debug_FreeWatchInstance();
     DebuggerDestroyIPSocket();
-    std::vector<uint8_t>().swap(g_Debugger.reply);
+    std::vector<uint8_t>().swap(s_debugger.reply);
 }
 
 void Debugger_InitFromEnvironment()
@@ -190,7 +193,7 @@ void Debugger_InitFromEnvironment()
     std::string wait;
     if (Host_LookupEnv("BRANTLE_DEBUGGER_WAIT", wait) && std::atoi(wait.c_str()) != 0) {
         Debug_SetWaitRequested(true);
-        g_Debugger.paused = true;
+        s_debugger.paused = true;
     }
 }
 
@@ -208,31 +211,31 @@ bool Debugger_StartAnnounce(const std::string& target)
         delete socket;
         return false;
     }
-    g_Debugger.announceSocket = socket;
-    g_Debugger.announceHost = target.substr(0, colon);
-    g_Debugger.announcePort = port;
-    g_Debugger.lastAnnounce = 0;
+    s_debugger.announceSocket = socket;
+    s_debugger.announceHost = target.substr(0, colon);
+    s_debugger.announcePort = port;
+    s_debugger.lastAnnounce = 0;
     return true;
 }
 
 void Debug_Announce()
 {
     const uint64_t now = uint64_t(Timer_GetMicroseconds());
-    if (g_Debugger.lastAnnounce != 0 && now - g_Debugger.lastAnnounce < 500000) return;
-    g_Debugger.lastAnnounce = now;
-    DebugConsoleOutput("PingIP %s Port:%d\n", g_Debugger.announceHost.c_str(), int(g_Debugger.announcePort));
-    if (!g_Debugger.announceSocket) return;
-    const int sent = g_Debugger.announceSocket->SendTo(g_Debugger.announceHost.c_str(), g_Debugger.announcePort,
+    if (s_debugger.lastAnnounce != 0 && now - s_debugger.lastAnnounce < 500000) return;
+    s_debugger.lastAnnounce = now;
+    DebugConsoleOutput("PingIP %s Port:%d\n", s_debugger.announceHost.c_str(), int(s_debugger.announcePort));
+    if (!s_debugger.announceSocket) return;
+    const int sent = s_debugger.announceSocket->SendTo(s_debugger.announceHost.c_str(), s_debugger.announcePort,
                                                        kDebugAnnounceText, 8, true);
     DebugConsoleOutput("---sent= %d\n", sent);
 }
 
 void DebuggerDestroyIPSocket()
 {
-    if (!g_Debugger.announceSocket) return;
-    DebugConsoleOutput("DebuggerDestroyIPSocket %d\n", int(g_Debugger.announcePort));
-    delete g_Debugger.announceSocket;
-    g_Debugger.announceSocket = nullptr;
+    if (!s_debugger.announceSocket) return;
+    DebugConsoleOutput("DebuggerDestroyIPSocket %d\n", int(s_debugger.announcePort));
+    delete s_debugger.announceSocket;
+    s_debugger.announceSocket = nullptr;
 }
 
 void Debug_SetConnected(bool connected)
@@ -243,7 +246,7 @@ void Debug_SetConnected(bool connected)
         Console_Output()->Output("Debugger connected\n");
     } else {
         Console_Output()->Output("Debugger disconnected\n");
-        g_Debugger.pacingOff = false;
+        s_debugger.pacingOff = false;
         g_Profiler.Enable(false);
     }
 }
@@ -251,49 +254,49 @@ void Debug_SetConnected(bool connected)
 void Debug_SetPaused(bool paused)
 {
     if (!paused) g_Profiler.Suspend(false);
-    g_Debugger.paused = paused;
-    g_Debugger.stepMode = -1;
-    g_Debugger.stepCode = nullptr;
+    s_debugger.paused = paused;
+    s_debugger.stepMode = -1;
+    s_debugger.stepCode = nullptr;
 }
 
 void Debug_RequestStep(int32_t mode)
 {
     if (VMFrame* f = VM_CurrentFrame()) {
-        g_Debugger.stepLine = LineAt(f, f->instructionOffset);
-        g_Debugger.stepCode = f->code;
-        g_Debugger.stepDepth = CallDepth();
+        s_debugger.stepLine = LineAt(f, f->instructionOffset);
+        s_debugger.stepCode = f->code;
+        s_debugger.stepDepth = CallDepth();
     } else {
-        g_Debugger.stepLine = -1;
-        g_Debugger.stepCode = nullptr;
-        g_Debugger.stepDepth = 0;
+        s_debugger.stepLine = -1;
+        s_debugger.stepCode = nullptr;
+        s_debugger.stepDepth = 0;
     }
-    g_Debugger.paused = false;
-    g_Debugger.stepMode = mode;
+    s_debugger.paused = false;
+    s_debugger.stepMode = mode;
 }
 
 void Debug_RequestQuit()
 {
-    g_Debugger.quitRequested = true;
+    s_debugger.quitRequested = true;
     DebugConsoleOutput("Got Debugger quit command\n");
 }
 
 bool Debugger_WaitWhilePaused()
 {
-    if (!g_Debugger.server || g_Debugger.requestDepth > 0) return false;
-    g_Debugger.paused = true;
+    if (!s_debugger.server || s_debugger.requestDepth > 0) return false;
+    s_debugger.paused = true;
     g_Profiler.Suspend(true);
     for (;;) {
         Debug_TrackSelectedInstance();
-        g_Debugger.lastPoll = uint64_t(Timer_GetMicroseconds());
+        s_debugger.lastPoll = uint64_t(Timer_GetMicroseconds());
         MessagePump_Process();
         Breakpoint_DisarmAll();
         PollServer();
         Breakpoint_ArmAll();
-        if (g_Debugger.stepMode >= 0) {
+        if (s_debugger.stepMode >= 0) {
             g_Profiler.Suspend(false);
             return true;
         }
-        if (!g_Debugger.paused || !g_Debugger.client || RunState_Get().running != 1) {
+        if (!s_debugger.paused || !s_debugger.client || RunState_Get().running != 1) {
             g_Profiler.Suspend(false);
             return false;
         }
@@ -307,23 +310,23 @@ void Debugger_OnInstruction(VMFrame* frame, int32_t pc)
         Debug_CountEvaluationInstruction(frame);
         return;
     }
-    if (!g_Debugger.client || g_Debugger.requestDepth > 0) return;
+    if (!s_debugger.client || s_debugger.requestDepth > 0) return;
     // Long-running code still answers the debugger: a poll every 20,000
     // instructions once half a second has passed.
-    if (++s_instructions % 20000 == 0) {
+    if (++s_debugger.instructions % 20000 == 0) {
         const uint64_t now = uint64_t(Timer_GetMicroseconds());
-        if (now - g_Debugger.lastPoll > 500000) {
-            g_Debugger.lastPoll = now;
+        if (now - s_debugger.lastPoll > 500000) {
+            s_debugger.lastPoll = now;
             Breakpoint_DisarmAll();
             PollServer();
             Breakpoint_ArmAll();
-            if (!g_Debugger.client) return;
+            if (!s_debugger.client) return;
         }
     }
     bool stop = false;
-    if (g_Debugger.paused) {
+    if (s_debugger.paused) {
         stop = true;  // paused by the debugger (command 3) while this code ran
-    } else if (g_Debugger.stepMode >= 0 && StepEnds(frame, pc)) {
+    } else if (s_debugger.stepMode >= 0 && StepEnds(frame, pc)) {
         stop = true;
     } else if (Breakpoint_Armed() && Breakpoint_UsedCount() > 0) {
         if (const Breakpoint* b = Breakpoint_FindByAddress(uint64_t(reinterpret_cast<uintptr_t>(frame->code + pc)))) {
@@ -332,7 +335,7 @@ void Debugger_OnInstruction(VMFrame* frame, int32_t pc)
         }
     }
     if (!stop) return;
-    g_Debugger.stepMode = -1;
+    s_debugger.stepMode = -1;
     // The frame stands at the instruction while the debugger looks.
     frame->instructionOffset = pc;
     Debugger_WaitWhilePaused();
@@ -340,45 +343,50 @@ void Debugger_OnInstruction(VMFrame* frame, int32_t pc)
 
 void Debugger_Update()
 {
-    if (!g_Debugger.server) return;
-    g_Debugger.lastPoll = uint64_t(Timer_GetMicroseconds());
+    if (!s_debugger.server) return;
+    s_debugger.lastPoll = uint64_t(Timer_GetMicroseconds());
     Breakpoint_DisarmAll();
     PollServer();
     Breakpoint_ArmAll();
-    if (!g_Debugger.server) return;
+    if (!s_debugger.server) return;
     // A paused game waits here, between frames.
-    if (g_Debugger.paused && g_Debugger.client && g_Debugger.requestDepth == 0) Debugger_WaitWhilePaused();
-    if (Debug_WaitRequested() && !g_Debugger.paused) {
+    if (s_debugger.paused && s_debugger.client && s_debugger.requestDepth == 0) Debugger_WaitWhilePaused();
+    if (Debug_WaitRequested() && !s_debugger.paused) {
         Debug_SetWaitRequested(false);
         StartHeldGame();
     }
-    if (g_Debugger.announceSocket) Debug_Announce();
-    if (g_Debugger.paused) {
+    if (s_debugger.announceSocket) Debug_Announce();
+    if (s_debugger.paused) {
         Debug_TrackSelectedInstance();
     } else {
-        if (g_Debugger.fpsSamples.size() < 128) g_Debugger.fpsSamples.push_back(Frame_RealFps());
-        g_Debugger.fpsTotal += Frame_RealFps();
-        ++g_Debugger.fpsCount;
+        if (s_debugger.fpsSamples.size() < 128) s_debugger.fpsSamples.push_back(Frame_RealFps());
+        s_debugger.fpsTotal += Frame_RealFps();
+        ++s_debugger.fpsCount;
     }
-    if (!g_Debugger.client && g_Debugger.quitRequested) {
+    if (!s_debugger.client && s_debugger.quitRequested) {
         DebugConsoleOutput("Killing debug server\n");
-        g_Debugger.quitRequested = false;
+        s_debugger.quitRequested = false;
         Debugger_Close();
     }
 }
 
 namespace {
 
-std::thread s_pollThread;
-std::mutex s_pollLock;
-bool s_pollStop = false;
+// The thread that polls the server while the main thread is held (a modal
+// dialog): the stop request is read and written under the lock.
+struct PollThread_State {
+    std::thread thread;
+    std::mutex lock;
+    bool stop = false;
+};
+PollThread_State s_poll;
 
 void PollThreadMain()
 {
     for (;;) {
         {
-            std::lock_guard<std::mutex> lock(s_pollLock);
-            if (s_pollStop) return;
+            std::lock_guard<std::mutex> lock(s_poll.lock);
+            if (s_poll.stop) return;
         }
         PollServer();
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
@@ -390,23 +398,23 @@ void PollThreadMain()
 void Debugger_StartBackgroundPoll()
 {
     g_Profiler.Suspend(true);
-    if (s_pollThread.joinable() || !g_Debugger.server) return;
-    s_pollStop = false;
-    s_pollThread = std::thread(&PollThreadMain);
+    if (s_poll.thread.joinable() || !s_debugger.server) return;
+    s_poll.stop = false;
+    s_poll.thread = std::thread(&PollThreadMain);
 }
 
 void Debugger_StopBackgroundPoll()
 {
     g_Profiler.Suspend(false);
-    if (!s_pollThread.joinable()) return;
+    if (!s_poll.thread.joinable()) return;
     {
-        std::lock_guard<std::mutex> lock(s_pollLock);
-        s_pollStop = true;
+        std::lock_guard<std::mutex> lock(s_poll.lock);
+        s_poll.stop = true;
     }
-    s_pollThread.join();
+    s_poll.thread.join();
 }
 
 bool Debugger_OnPollThread()
 {
-    return s_pollThread.joinable() && s_pollThread.get_id() == std::this_thread::get_id();
+    return s_poll.thread.joinable() && s_poll.thread.get_id() == std::this_thread::get_id();
 }

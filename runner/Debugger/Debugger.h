@@ -29,6 +29,7 @@ struct DebuggerState {
     int32_t fpsCount = 0;
     std::vector<uint8_t> reply;     // the reply buffer, reused
     int32_t requestDepth = 0;       // requests being handled (nested code must not wait)
+    uint64_t instructions = 0;      // counted while a debugger is connected, for its polls
     bool pacingOff = false;
     // Announcing the server to a debugger that listens for it: the socket
     // the datagrams go out on (null: not announcing), where to, and when
@@ -38,7 +39,8 @@ struct DebuggerState {
     int32_t announcePort = 0;
     uint64_t lastAnnounce = 0;
 };
-extern DebuggerState g_Debugger;
+// The link's record, which the module owns.
+DebuggerState& Debugger_Get();
 
 // Environment of the process that opens the server:
 //   BRANTLE_DEBUGGER_PORT     the TCP port (0: one the system picks); unset: no server

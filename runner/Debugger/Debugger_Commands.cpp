@@ -32,7 +32,7 @@ bool ReadCommand(int32_t command, CDebugWriter& w, CDebugReader& r)
     case 11: return Debug_WriteCallStack(w, r);
     case 12: return Debug_WriteArrayRows(w, r);
     case 13: return Debug_WriteDsPages(w, r);
-    case 15: w.U32(uint32_t(g_Debugger.selectedInstance)); return true;
+    case 15: w.U32(uint32_t(Debugger_Get().selectedInstance)); return true;
     case 16: return Debug_WriteBufferPages(w, r);
     case 17: return Debug_WriteCell(w, r);
     case 18: return Debug_WriteTexturePixels(w, r);
@@ -46,7 +46,7 @@ void HandleReadPacket(int32_t command, zuSocket* client, const uint8_t* data, in
 {
     CDebugReader r(data, size);
     r.Seek(kDebugRequestHeader);
-    std::vector<uint8_t>& out = g_Debugger.reply;
+    std::vector<uint8_t>& out = Debugger_Get().reply;
     out.clear();
     CDebugWriter w(out);
     w.U32(kMagic);
@@ -80,7 +80,7 @@ void HandleReadPacket(int32_t command, zuSocket* client, const uint8_t* data, in
 
 void SendStructure(zuSocket* client)
 {
-    std::vector<uint8_t>& out = g_Debugger.reply;
+    std::vector<uint8_t>& out = Debugger_Get().reply;
     out.clear();
     CDebugWriter w(out);
     w.U32(kMagic);
@@ -94,7 +94,7 @@ void SendStructure(zuSocket* client)
 
 void SendDebugInfo(zuSocket* client)
 {
-    std::vector<uint8_t>& out = g_Debugger.reply;
+    std::vector<uint8_t>& out = Debugger_Get().reply;
     out.clear();
     CDebugWriter w(out);
     w.U32(kMagic);
@@ -145,8 +145,8 @@ void ProcessDebugPacket(zuSocket* client, const uint8_t* data, int size)
     case 2: SendStructure(client); break;
     case 3:
         g_Profiler.Suspend(true);
-        g_Debugger.paused = true;
-        g_Debugger.stepMode = -1;
+        Debugger_Get().paused = true;
+        Debugger_Get().stepMode = -1;
         break;
     case 4: Debug_SetPaused(false); break;
     case 5: break;

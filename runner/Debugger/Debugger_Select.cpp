@@ -12,10 +12,10 @@ void Debug_TrackSelectedInstance()
     // frame copy does not move while it stands.
     const InputMessageState& input = IO_Message();
     const bool down = input.mouseHeld[0] != 0;
-    const bool pressed = down && !g_Debugger.selectButtonDown;
-    g_Debugger.selectButtonDown = down;
+    const bool pressed = down && !Debugger_Get().selectButtonDown;
+    Debugger_Get().selectButtonDown = down;
     if (!pressed) return;
-    g_Debugger.selectedInstance = -1;
+    Debugger_Get().selectedInstance = -1;
     CGameRoom* room = Room_Current();
     if (!room) return;
     int x = 0, y = 0;
@@ -23,7 +23,7 @@ void Debug_TrackSelectedInstance()
     for (CInstance* in : room->activeInstances.Members()) {
         if (!in || !in->IsLive()) continue;
         if (in->CollidePoint(float(x), float(y), true)) {
-            g_Debugger.selectedInstance = in->m_id;
+            Debugger_Get().selectedInstance = in->m_id;
             return;
         }
     }

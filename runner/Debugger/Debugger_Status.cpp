@@ -193,18 +193,18 @@ bool Debug_WriteStatus(CDebugWriter& w, CDebugReader& r)
     const uint32_t echo = r.U32();
     const int32_t flags = r.S32();
     if (!r.Ok()) return false;
-    w.U32(g_Debugger.paused ? 1 : 0);
+    w.U32(Debugger_Get().paused ? 1 : 0);
     w.U32(echo);
     if (Archive_NewerFormat()) {
-        w.U32(uint32_t(g_Debugger.fpsSamples.size()));
-        for (float s : g_Debugger.fpsSamples) w.F32(s);
-        g_Debugger.fpsSamples.clear();
+        w.U32(uint32_t(Debugger_Get().fpsSamples.size()));
+        for (float s : Debugger_Get().fpsSamples) w.F32(s);
+        Debugger_Get().fpsSamples.clear();
         w.S32(int32_t(Frame_RealFps()));
     } else {
-        w.S32(g_Debugger.fpsCount > 0 ? int32_t(g_Debugger.fpsTotal / g_Debugger.fpsCount) : 0);
+        w.S32(Debugger_Get().fpsCount > 0 ? int32_t(Debugger_Get().fpsTotal / Debugger_Get().fpsCount) : 0);
     }
-    g_Debugger.fpsTotal = 0;
-    g_Debugger.fpsCount = 0;
+    Debugger_Get().fpsTotal = 0;
+    Debugger_Get().fpsCount = 0;
     w.U32(uint32_t(MemoryManager_GetTotalBytes()));
     w.U64(0);
     if (Archive_NewerFormat()) {
@@ -217,7 +217,7 @@ bool Debug_WriteStatus(CDebugWriter& w, CDebugReader& r)
     }
     WriteConsoleText(w);
     if (flags & 1) g_Profiler.Enable(true);
-    if (flags & 2) g_Debugger.pacingOff = true;
+    if (flags & 2) Debugger_Get().pacingOff = true;
     g_Profiler.WriteDebugData(w.Buffer());
     return true;
 }
@@ -286,8 +286,8 @@ bool Debug_WriteCallStack(CDebugWriter& w, CDebugReader& r)
 {
     const int32_t flags = r.S32();
     if (!r.Ok()) return false;
-    w.U32(g_Debugger.paused ? 1 : 0);
-    if (!g_Debugger.paused) {
+    w.U32(Debugger_Get().paused ? 1 : 0);
+    if (!Debugger_Get().paused) {
         WriteGlobals(w, flags);
         WriteDsCounts(w);
         WriteInstanceList(w, flags);

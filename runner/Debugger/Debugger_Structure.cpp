@@ -271,7 +271,7 @@ bool Debug_SetBreakpoints(CDebugReader& r)
         if (set) Breakpoint_Add(address, condition, int32_t(length));
         else Breakpoint_Remove(address);
     }
-    g_Debugger.breakpointsReceived = true;
+    Debugger_Get().breakpointsReceived = true;
     return true;
 }
 

@@ -25,9 +25,15 @@ namespace {
 
 constexpr uint32_t kPushDebugString = 0xC0070000u;
 
-CInstance* s_watchInstance = nullptr;
-int32_t s_evaluating = 0;
-int64_t s_budget = 0;
+// Watch and condition evaluation: the instance that stands for self when
+// no instance is running (made on first need), the evaluations under way
+// and the instructions the innermost one may still run.
+struct DebugWatch_State {
+    CInstance* watchInstance = nullptr;
+    int32_t evaluating = 0;
+    int64_t budget = 0;
+};
+DebugWatch_State s_watch;
 
 uint32_t LoadWord(const std::vector<uint8_t>& code, uint32_t at)
 {
@@ -149,7 +155,7 @@ bool Debug_EvaluateBlob(const DebugCodeBlob& blob, VMFrame* frame, RValue* resul
 {
     RValue_SetUndefined(result);
     // Evaluations do not nest: code a watch runs is not stopped by another.
-    if (s_evaluating > 0) return false;
+    if (s_watch.evaluating > 0) return false;
     std::vector<uint8_t> bytes;
     if (!Link(blob, frame ? frame->codeName : nullptr, &bytes)) return false;
 
@@ -163,8 +169,8 @@ bool Debug_EvaluateBlob(const DebugCodeBlob& blob, VMFrame* frame, RValue* resul
     CInstance* self = frame ? frame->self : nullptr;
     CInstance* other = frame ? frame->other : nullptr;
     if (!frame) {
-        if (!s_watchInstance) s_watchInstance = new CInstance(0, 0, 0, -1, false);
-        self = other = s_watchInstance;
+        if (!s_watch.watchInstance) s_watch.watchInstance = new CInstance(0, 0, 0, -1, false);
+        self = other = s_watch.watchInstance;
     }
 
     CCode code(-1, false);
@@ -182,11 +188,11 @@ bool Debug_EvaluateBlob(const DebugCodeBlob& blob, VMFrame* frame, RValue* resul
     // checking loop, every instruction.
     VM_SetDebugging(VM_DebugHook() != nullptr);
     VM_SetBranchBudget(kDebugEvaluationBudget);
-    ++s_evaluating;
-    s_budget = kDebugEvaluationBudget;
+    ++s_watch.evaluating;
+    s_watch.budget = kDebugEvaluationBudget;
     bool ok = VM_RunCode(&code, self, other, result, locals, 0, nullptr, nullptr);
-    if (s_budget <= 0 || VM_BranchBudget() == 0) ok = false;
-    --s_evaluating;
+    if (s_watch.budget <= 0 || VM_BranchBudget() == 0) ok = false;
+    --s_watch.evaluating;
     VM_SetBranchBudget(savedBranches);
     VM_SetDebugging(wasDebugging);
     Error_GetState().suppressed = wasSuppressed;
@@ -214,17 +220,17 @@ bool Debug_ConditionHolds(const std::vector<uint8_t>& condition, VMFrame* frame)
 
 void Debug_CountEvaluationInstruction(VMFrame* frame)
 {
-    if (--s_budget == 0) VM_Fault(frame, "Debugger evaluation ran too long");
-    else if (s_budget < 0) VM_StopFrame(frame);
+    if (--s_watch.budget == 0) VM_Fault(frame, "Debugger evaluation ran too long");
+    else if (s_watch.budget < 0) VM_StopFrame(frame);
 }
 
 bool Debug_Evaluating()
 {
-    return s_evaluating > 0;
+    return s_watch.evaluating > 0;
 }
 
 void Debug_FreeWatchInstance()
 {
-    delete s_watchInstance;
-    s_watchInstance = nullptr;
+    delete s_watch.watchInstance;
+    s_watch.watchInstance = nullptr;
 }

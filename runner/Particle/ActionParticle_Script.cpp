@@ -8,20 +8,25 @@ namespace {
 
 constexpr int32_t kSlots = 16;
 
-int32_t actionParticleSystem = -1;
-int32_t actionParticleTypes[kSlots];
-int32_t actionParticleEmitters[kSlots];
+// The actions' system (-1 until made) and their type and emitter slots (-1
+// for an empty one).
+struct ActionParticles_State {
+    int32_t system = -1;
+    int32_t types[kSlots];
+    int32_t emitters[kSlots];
+};
+ActionParticles_State s_actions;
 
 void ClearSlots()
 {
-    for (int32_t i = 0; i < kSlots; ++i) actionParticleTypes[i] = actionParticleEmitters[i] = -1;
+    for (int32_t i = 0; i < kSlots; ++i) s_actions.types[i] = s_actions.emitters[i] = -1;
 }
 
 // The system, made on first use.
 int32_t System()
 {
-    if (actionParticleSystem == -1) actionParticleSystem = ParticleSystem_Create(-1, true);
-    return actionParticleSystem;
+    if (s_actions.system == -1) s_actions.system = ParticleSystem_Create(-1, true);
+    return s_actions.system;
 }
 
 bool InRange(int32_t slot)
@@ -32,19 +37,19 @@ bool InRange(int32_t slot)
 // The type stored in a slot, without making it.
 int32_t StoredType(int32_t slot)
 {
-    return InRange(slot) ? actionParticleTypes[slot] : -1;
+    return InRange(slot) ? s_actions.types[slot] : -1;
 }
 
 int32_t Emitter(int32_t slot)
 {
-    return InRange(slot) ? actionParticleEmitters[slot] : -1;
+    return InRange(slot) ? s_actions.emitters[slot] : -1;
 }
 
 } // namespace
 
 void ActionParticles_Reset()
 {
-    actionParticleSystem = -1;
+    s_actions.system = -1;
     ClearSlots();
 }
 
@@ -52,8 +57,8 @@ int32_t ActionParticles_TypeOf(int32_t slot)
 {
     System();
     if (!InRange(slot)) return -1;
-    if (actionParticleTypes[slot] == -1) actionParticleTypes[slot] = ParticleType_Create();
-    return actionParticleTypes[slot];
+    if (s_actions.types[slot] == -1) s_actions.types[slot] = ParticleType_Create();
+    return s_actions.types[slot];
 }
 
 bool ActionParticles_EmitterSlot(int32_t slot)
@@ -80,8 +85,8 @@ void ActionParticles_CreateSystem(float depth)
 
 void ActionParticles_DestroySystem()
 {
-    if (actionParticleSystem != -1) ParticleSystem_Destroy(actionParticleSystem);
-    actionParticleSystem = -1;
+    if (s_actions.system != -1) ParticleSystem_Destroy(s_actions.system);
+    s_actions.system = -1;
 }
 
 void ActionParticles_ClearSystem()
@@ -153,16 +158,16 @@ void ActionParticles_EmitterCreate(int32_t slot, int32_t shape, float xMin, floa
 {
     const int32_t system = System();
     if (!InRange(slot)) return;
-    if (actionParticleEmitters[slot] == -1) actionParticleEmitters[slot] = ParticleEmitter_Create(system);
-    ParticleEmitter_SetRegion(system, actionParticleEmitters[slot], xMin, xMax, yMin, yMax, shape, 0);
+    if (s_actions.emitters[slot] == -1) s_actions.emitters[slot] = ParticleEmitter_Create(system);
+    ParticleEmitter_SetRegion(system, s_actions.emitters[slot], xMin, xMax, yMin, yMax, shape, 0);
 }
 
 void ActionParticles_EmitterDestroy(int32_t slot)
 {
     const int32_t system = System();
     if (Emitter(slot) == -1) return;
-    ParticleEmitter_Destroy(system, actionParticleEmitters[slot]);
-    actionParticleEmitters[slot] = -1;
+    ParticleEmitter_Destroy(system, s_actions.emitters[slot]);
+    s_actions.emitters[slot] = -1;
 }
 
 void ActionParticles_Burst(int32_t slot, int32_t typeSlot, int32_t count)

@@ -12,11 +12,17 @@
 
 namespace {
 
-int32_t s_below = -1, s_above = -1;
-bool s_typesMade = false;
-int32_t s_types[Effect_TypeCount] = {};
+// The two effect systems (below and above the instances; -1 until made) and
+// the effect types, made once for all sizes and kinds.
+struct Effect_State {
+    int32_t below = -1;
+    int32_t above = -1;
+    bool typesMade = false;
+    int32_t types[Effect_TypeCount] = {};
+};
+Effect_State s_effect;
 
-// Index of the first type of each kind in s_types; the explosion has six
+// Index of the first type of each kind in the types; the explosion has six
 // (main and core per size), rain and snow one each.
 constexpr int kFirst[12] = {0, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 34};
 
@@ -174,8 +180,8 @@ void Weather(int32_t system, int s, uint32_t colour, Scaled k, bool snow)
 
 void MakeTypes()
 {
-    for (int32_t& t : s_types) t = ParticleType_Create();
-    s_typesMade = true;
+    for (int32_t& t : s_effect.types) t = ParticleType_Create();
+    s_effect.typesMade = true;
 }
 
 } // namespace
@@ -193,29 +199,29 @@ int32_t Effect_Type(int32_t kind, int32_t size, bool core)
 {
     if (kind < 0 || kind > Effect_Snow) return -1;
     const int s = Pick(size);
-    if (kind == Effect_Explosion) return s_types[2 * s + (core ? 1 : 0)];
-    if (kind >= Effect_Rain) return s_types[kFirst[kind]];
-    return s_types[kFirst[kind] + s];
+    if (kind == Effect_Explosion) return s_effect.types[2 * s + (core ? 1 : 0)];
+    if (kind >= Effect_Rain) return s_effect.types[kFirst[kind]];
+    return s_effect.types[kFirst[kind] + s];
 }
 
 void Effect_EnsureSystems()
 {
     const bool newer = Archive_NewerFormat();
-    if (!ParticleSystem_Exists(s_below)) {
-        s_below = ParticleSystem_Create(-1, true);
-        ParticleSystem_SetDepth(s_below, newer ? 50.0f : 100000.0f);
+    if (!ParticleSystem_Exists(s_effect.below)) {
+        s_effect.below = ParticleSystem_Create(-1, true);
+        ParticleSystem_SetDepth(s_effect.below, newer ? 50.0f : 100000.0f);
     }
-    if (!ParticleSystem_Exists(s_above)) {
-        s_above = ParticleSystem_Create(-1, true);
-        ParticleSystem_SetDepth(s_above, newer ? -15000.0f : -100000.0f);
+    if (!ParticleSystem_Exists(s_effect.above)) {
+        s_effect.above = ParticleSystem_Create(-1, true);
+        ParticleSystem_SetDepth(s_effect.above, newer ? -15000.0f : -100000.0f);
     }
-    if (!s_typesMade) MakeTypes();
+    if (!s_effect.typesMade) MakeTypes();
 }
 
 void Effect_Create(bool below, int32_t kind, float x, float y, int32_t size, int32_t colour)
 {
     Effect_EnsureSystems();
-    const int32_t system = below ? s_below : s_above;
+    const int32_t system = below ? s_effect.below : s_effect.above;
     const int s = Pick(size);
     const Scaled k{Effect_SpeedFactor()};
     const auto c = uint32_t(colour);
@@ -238,27 +244,26 @@ void Effect_Create(bool below, int32_t kind, float x, float y, int32_t size, int
 
 void Effect_Clear()
 {
-    ParticleSystem_ClearParticles(s_below);
-    ParticleSystem_ClearParticles(s_above);
+    ParticleSystem_ClearParticles(s_effect.below);
+    ParticleSystem_ClearParticles(s_effect.above);
 }
 
 void Effect_ForgetTypes()
 {
-    s_typesMade = false;
+    s_effect.typesMade = false;
 }
 
 int32_t Effect_BelowSystem()
 {
-    return s_below;
+    return s_effect.below;
 }
 
 int32_t Effect_AboveSystem()
 {
-    return s_above;
+    return s_effect.above;
 }
 
 void Effect_Reset()
 {
-    s_below = s_above = -1;
-    s_typesMade = false;
+    s_effect = Effect_State{};
 }

@@ -8,7 +8,6 @@ ParticleRoomInfo NoRoom()
 }
 
 using RoomInfoHook = ParticleRoomInfo (*)();
-constinit RoomInfoHook s_roomInfo = NoRoom;
 
 bool NoLayer(int32_t)
 {
@@ -29,30 +28,36 @@ int32_t NotAtDepth(int32_t, int32_t)
 void NothingToRemove(int32_t) {}
 
 constexpr ParticleLayerHooks kNoRoomLayers{NoLayer, NotCurrent, NotOnLayer, NotAtDepth, NothingToRemove};
-constinit ParticleLayerHooks s_layers = kNoRoomLayers;
+
+// The room's hooks that Main installs; a game with no room until then.
+struct Particle_HookState {
+    RoomInfoHook roomInfo = NoRoom;
+    ParticleLayerHooks layers = kNoRoomLayers;
+};
+constinit Particle_HookState s_roomHooks;
 
 } // namespace
 
 void Particle_SetRoomInfoHook(ParticleRoomInfo (*hook)())
 {
-    s_roomInfo = hook ? hook : NoRoom;
+    s_roomHooks.roomInfo = hook ? hook : NoRoom;
 }
 
 ParticleRoomInfo Particle_RoomInfo()
 {
-    return s_roomInfo();
+    return s_roomHooks.roomInfo();
 }
 
 void Particle_SetLayerHooks(const ParticleLayerHooks& hooks)
 {
-    s_layers.targetHoldsLayer = hooks.targetHoldsLayer ? hooks.targetHoldsLayer : NoLayer;
-    s_layers.targetIsCurrent = hooks.targetIsCurrent ? hooks.targetIsCurrent : NotCurrent;
-    s_layers.addOnLayer = hooks.addOnLayer ? hooks.addOnLayer : NotOnLayer;
-    s_layers.addAtDepth = hooks.addAtDepth ? hooks.addAtDepth : NotAtDepth;
-    s_layers.remove = hooks.remove ? hooks.remove : NothingToRemove;
+    s_roomHooks.layers.targetHoldsLayer = hooks.targetHoldsLayer ? hooks.targetHoldsLayer : NoLayer;
+    s_roomHooks.layers.targetIsCurrent = hooks.targetIsCurrent ? hooks.targetIsCurrent : NotCurrent;
+    s_roomHooks.layers.addOnLayer = hooks.addOnLayer ? hooks.addOnLayer : NotOnLayer;
+    s_roomHooks.layers.addAtDepth = hooks.addAtDepth ? hooks.addAtDepth : NotAtDepth;
+    s_roomHooks.layers.remove = hooks.remove ? hooks.remove : NothingToRemove;
 }
 
 const ParticleLayerHooks& Particle_LayerHooks()
 {
-    return s_layers;
+    return s_roomHooks.layers;
 }

@@ -7,12 +7,16 @@
 
 namespace {
 
-PlatformTexture* s_textures[ParticleShape_Count] = {};
-// Between start-up and shutdown: each shape's texture is made when a
-// particle of that shape first draws, so a game without particles never
-// asks the graphics device for them.
-bool s_texturesWanted = false;
-TexturePageItem* s_images[ParticleShape_Count] = {};
+// Each shape's texture and the game's own image for it, if any.
+struct ParticleShape_State {
+    PlatformTexture* textures[ParticleShape_Count] = {};
+    // Between start-up and shutdown: each shape's texture is made when a
+    // particle of that shape first draws, so a game without particles never
+    // asks the graphics device for them.
+    bool texturesWanted = false;
+    TexturePageItem* images[ParticleShape_Count] = {};
+};
+ParticleShape_State s_shapes;
 
 constexpr const char* kNames[ParticleShape_Count] = {
     "pt_shape_pixel", "pt_shape_disk",  "pt_shape_square", "pt_shape_line",      "pt_shape_star",
@@ -34,45 +38,39 @@ const char* ParticleShape_Name(int32_t shape)
 PlatformTexture* ParticleShape_Texture(int32_t shape)
 {
     if (!InRange(shape)) return nullptr;
-    if (!s_textures[shape] && s_texturesWanted) s_textures[shape] = BuiltinImage_CreateTexture(shape + 1);
-    return s_textures[shape];
+    if (!s_shapes.textures[shape] && s_shapes.texturesWanted) s_shapes.textures[shape] = BuiltinImage_CreateTexture(shape + 1);
+    return s_shapes.textures[shape];
 }
 
 TexturePageItem* ParticleShape_Image(int32_t shape)
 {
-    return InRange(shape) ? s_images[shape] : nullptr;
+    return InRange(shape) ? s_shapes.images[shape] : nullptr;
 }
 
 void Particle_CreateTextures()
 {
-    s_texturesWanted = true;
+    s_shapes.texturesWanted = true;
 }
 
 void Particle_LoadShapeImages()
 {
     for (int32_t i = 0; i < ParticleShape_Count; ++i) {
         const EmbeddedImage* image = EmbeddedImage_Find(kNames[i], true);
-        s_images[i] = image ? image->item : nullptr;
+        s_shapes.images[i] = image ? image->item : nullptr;
     }
 }
 
-void Particle_ForgetShapeImages()
+void Particle_ResetShapes()
 {
-    for (TexturePageItem*& item : s_images) item = nullptr;
-}
-
-void Particle_ForgetShapeTextures()
-{
-    s_texturesWanted = false;
-    for (PlatformTexture*& t : s_textures) t = nullptr;
+    s_shapes = ParticleShape_State{};
 }
 
 void Particle_FreeShapeTextures()
 {
-    s_texturesWanted = false;
-    for (PlatformTexture*& t : s_textures) {
+    s_shapes.texturesWanted = false;
+    for (PlatformTexture*& t : s_shapes.textures) {
         D3DTexture_Free(t);
         t = nullptr;
     }
-    Particle_ForgetShapeImages();
+    for (TexturePageItem*& item : s_shapes.images) item = nullptr;
 }

@@ -32,8 +32,7 @@ PlatformTexture* ParticleShape_Texture(int32_t shape);
 // The game's embedded image for the shape; null when it has none.
 TexturePageItem* ParticleShape_Image(int32_t shape);
 void Particle_FreeShapeTextures();
-// Forgets the embedded images (the game they came from is gone).
-void Particle_ForgetShapeImages();
-// Forgets the shape textures without freeing them (their device is gone)
-// and makes none until the next start-up asks for them.
-void Particle_ForgetShapeTextures();
+// Forgets the embedded images (the game they came from is gone) and the
+// shape textures without freeing them (their device is gone); makes none
+// until the next start-up asks for them.
+void Particle_ResetShapes();

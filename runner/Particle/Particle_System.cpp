@@ -12,15 +12,19 @@
 
 namespace {
 
-std::vector<CParticleSet*> s_systems;
-// No slot below this one is empty, so finding the first empty slot does not
-// rescan a full table on every creation.
-size_t s_firstFree = 0;
+// The systems by id (null for a destroyed one).
+struct ParticleSystem_Table {
+    std::vector<CParticleSet*> systems;
+    // No slot below this one is empty, so finding the first empty slot does
+    // not rescan a full table on every creation.
+    size_t firstFree = 0;
+};
+ParticleSystem_Table s_systemTable;
 
 void FreeSlot(size_t i)
 {
-    s_systems[i] = nullptr;
-    s_firstFree = std::min(s_firstFree, i);
+    s_systemTable.systems[i] = nullptr;
+    s_systemTable.firstFree = std::min(s_systemTable.firstFree, i);
 }
 
 template <typename Set>
@@ -71,15 +75,15 @@ int32_t ParticleSystem_Create(int32_t layer, bool persistent)
     if (Archive_NewerFormat() && layer != -1 && !hooks.targetHoldsLayer(layer)) return -1;
     auto* s = new CParticleSet();
     int32_t id = -1;
-    for (size_t i = s_firstFree; i < s_systems.size() && id < 0; ++i)
-        if (!s_systems[i]) {
-            s_systems[i] = s;
+    for (size_t i = s_systemTable.firstFree; i < s_systemTable.systems.size() && id < 0; ++i)
+        if (!s_systemTable.systems[i]) {
+            s_systemTable.systems[i] = s;
             id = int32_t(i);
         }
-    s_firstFree = id < 0 ? s_systems.size() + 1 : size_t(id) + 1;
+    s_systemTable.firstFree = id < 0 ? s_systemTable.systems.size() + 1 : size_t(id) + 1;
     if (id < 0) {
-        s_systems.push_back(s);
-        id = int32_t(s_systems.size() - 1);
+        s_systemTable.systems.push_back(s);
+        id = int32_t(s_systemTable.systems.size() - 1);
     }
     if (!Archive_NewerFormat()) {
         s->layer = layer;
@@ -106,8 +110,8 @@ int32_t ParticleSystem_Create(int32_t layer, bool persistent)
 
 CParticleSet* ParticleSystem_Get(int32_t system)
 {
-    if (system < 0 || size_t(system) >= s_systems.size()) return nullptr;
-    return s_systems[size_t(system)];
+    if (system < 0 || size_t(system) >= s_systemTable.systems.size()) return nullptr;
+    return s_systemTable.systems[size_t(system)];
 }
 
 bool ParticleSystem_Exists(int32_t system)
@@ -117,7 +121,7 @@ bool ParticleSystem_Exists(int32_t system)
 
 int32_t ParticleSystem_TableLength()
 {
-    return int32_t(s_systems.size());
+    return int32_t(s_systemTable.systems.size());
 }
 
 int32_t ParticleSystem_CreateOnLayer(int32_t layer, bool persistent)
@@ -283,19 +287,19 @@ int32_t ParticleSystem_ParticleCount(int32_t system)
 
 void ParticleSystem_DestroyAll()
 {
-    for (CParticleSet* s : s_systems) {
+    for (CParticleSet* s : s_systemTable.systems) {
         if (s) RemoveElement(*s);
         delete s;
     }
-    s_systems.clear();
-    s_systems.shrink_to_fit();
-    s_firstFree = 0;
+    s_systemTable.systems.clear();
+    s_systemTable.systems.shrink_to_fit();
+    s_systemTable.firstFree = 0;
 }
 
 void ParticleSystem_RoomEnd()
 {
-    for (size_t i = 0; i < s_systems.size(); ++i) {
-        CParticleSet* s = s_systems[i];
+    for (size_t i = 0; i < s_systemTable.systems.size(); ++i) {
+        CParticleSet* s = s_systemTable.systems[i];
         if (!s) continue;
         RemoveElement(*s);
         if (s->destroyAtRoomEnd) ParticleSystem_Destroy(int32_t(i));
@@ -305,6 +309,6 @@ void ParticleSystem_RoomEnd()
 void ParticleSystem_AttachAllToLayers()
 {
     if (!Archive_NewerFormat()) return;
-    for (size_t i = 0; i < s_systems.size(); ++i)
-        if (CParticleSet* s = s_systems[i]; s && s->layerElement == -1) PlaceElement(int32_t(i), *s, true);
+    for (size_t i = 0; i < s_systemTable.systems.size(); ++i)
+        if (CParticleSet* s = s_systemTable.systems[i]; s && s->layerElement == -1) PlaceElement(int32_t(i), *s, true);
 }

@@ -9,14 +9,19 @@
 
 namespace {
 
-std::vector<CTimeLine*> s_timelines;
-std::vector<std::string> s_names;
+// The timeline table: one slot per timeline index (null for a deleted one)
+// and each slot's name.
+struct TimeLine_TableState {
+    std::vector<CTimeLine*> timelines;
+    std::vector<std::string> names;
+};
+TimeLine_TableState s_timelineTable;
 
 void DeleteAll()
 {
-    for (CTimeLine* t : s_timelines) delete t;
-    s_timelines.clear();
-    s_names.clear();
+    for (CTimeLine* t : s_timelineTable.timelines) delete t;
+    s_timelineTable.timelines.clear();
+    s_timelineTable.names.clear();
 }
 
 } // namespace
@@ -33,7 +38,8 @@ void TimeLine_FreeAll()
 
 bool TimeLine_Load(const uint8_t* chunk, size_t size, const uint8_t*)
 {
-    return Archive_LoadNamedRecords(chunk, size, "Timeline", &s_timelines, &s_names, &DeleteAll,
+    return Archive_LoadNamedRecords(chunk, size, "Timeline", &s_timelineTable.timelines,
+                                    &s_timelineTable.names, &DeleteAll,
                                     [](const CArchiveReader& a, uint32_t record, CTimeLine* timeline) {
                                         return timeline->Load(a, record);
                                     });
@@ -42,10 +48,10 @@ bool TimeLine_Load(const uint8_t* chunk, size_t size, const uint8_t*)
 bool TimeLine_Prepare()
 {
     const int32_t saved = Event_GetState().current.object;
-    for (size_t i = 0; i < s_timelines.size(); ++i) {
-        if (!s_timelines[i]) continue;
+    for (size_t i = 0; i < s_timelineTable.timelines.size(); ++i) {
+        if (!s_timelineTable.timelines[i]) continue;
         Event_SetCurrentObject(int32_t(i));
-        s_timelines[i]->Prepare();
+        s_timelineTable.timelines[i]->Prepare();
     }
     Event_SetCurrentObject(saved);
     return true;
@@ -53,13 +59,13 @@ bool TimeLine_Prepare()
 
 int32_t TimeLine_GetCount()
 {
-    return int32_t(s_timelines.size());
+    return int32_t(s_timelineTable.timelines.size());
 }
 
 CTimeLine* TimeLine_Get(int32_t index)
 {
-    if (index < 0 || index >= int32_t(s_timelines.size())) return nullptr;
-    return s_timelines[size_t(index)];
+    if (index < 0 || index >= int32_t(s_timelineTable.timelines.size())) return nullptr;
+    return s_timelineTable.timelines[size_t(index)];
 }
 
 bool TimeLine_Exists(int32_t index)
@@ -70,22 +76,22 @@ bool TimeLine_Exists(int32_t index)
 const char* TimeLine_GetName(int32_t index)
 {
     if (!TimeLine_Exists(index)) return "<undefined>";
-    return s_names[size_t(index)].c_str();
+    return s_timelineTable.names[size_t(index)].c_str();
 }
 
 int32_t TimeLine_FindByName(const char* name)
 {
     if (!name) return -1;
-    for (size_t i = 0; i < s_timelines.size(); ++i)
-        if (s_timelines[i] && s_names[i] == name) return int32_t(i);
+    for (size_t i = 0; i < s_timelineTable.timelines.size(); ++i)
+        if (s_timelineTable.timelines[i] && s_timelineTable.names[i] == name) return int32_t(i);
     return -1;
 }
 
 int32_t TimeLine_Add()
 {
-    const int32_t index = int32_t(s_timelines.size());
-    s_names.push_back("__newtimeline" + std::to_string(index));
-    s_timelines.push_back(new CTimeLine());
+    const int32_t index = int32_t(s_timelineTable.timelines.size());
+    s_timelineTable.names.push_back("__newtimeline" + std::to_string(index));
+    s_timelineTable.timelines.push_back(new CTimeLine());
     return index;
 }
 
@@ -94,7 +100,7 @@ bool TimeLine_Delete(int32_t index)
     CTimeLine* t = TimeLine_Get(index);
     if (!t) return false;
     delete t;
-    s_timelines[size_t(index)] = nullptr;
-    s_names[size_t(index)].clear();
+    s_timelineTable.timelines[size_t(index)] = nullptr;
+    s_timelineTable.names[size_t(index)].clear();
     return true;
 }

@@ -76,12 +76,12 @@ TEST_F(DebugControl, PauseRunRestartDebugInformationAndDetach)
     client.Send(CDebugRequest(20));
     EXPECT_EQ(Paused(client), 0u);
     Frames(1);
-    EXPECT_NE(g_Debugger.server, nullptr);
+    EXPECT_NE(Debugger_Get().server, nullptr);
     client.Close();
-    for (int i = 0; i < 50 && g_Debugger.client; ++i) Pump();
-    ASSERT_EQ(g_Debugger.client, nullptr);
+    for (int i = 0; i < 50 && Debugger_Get().client; ++i) Pump();
+    ASSERT_EQ(Debugger_Get().client, nullptr);
     Frames(1);
-    EXPECT_EQ(g_Debugger.server, nullptr);
+    EXPECT_EQ(Debugger_Get().server, nullptr);
     CDebugTestClient late;
     EXPECT_FALSE(late.Connect(port));
 }

@@ -49,12 +49,12 @@ protected:
         Breakpoint_Reset();
         DataStructures_FreeAll();
         Buffer_DeleteAll();
-        g_Debugger = DebuggerState{};
+        Debugger_Get() = DebuggerState{};
         Console_SetDebug(m_savedDebug);
     }
     static void Pump()
     {
-        if (g_Debugger.server) g_Debugger.server->Poll();
+        if (Debugger_Get().server) Debugger_Get().server->Poll();
     }
     // A status request: echo value and flags.
     static CDebugRequest Status(uint32_t echo = 7) { return CDebugRequest(1).U32(echo).S32(0); }
@@ -80,7 +80,7 @@ TEST_F(DebugLink, ListensOnLoopbackOnlyAndAttaches)
 {
     sockaddr_in a{};
     socklen_t n = sizeof a;
-    ASSERT_EQ(getsockname(g_Debugger.server->MainSocket()->m_handle, reinterpret_cast<sockaddr*>(&a), &n), 0);
+    ASSERT_EQ(getsockname(Debugger_Get().server->MainSocket()->m_handle, reinterpret_cast<sockaddr*>(&a), &n), 0);
     EXPECT_EQ(ntohl(a.sin_addr.s_addr), kLoopback);
 
     // Through another address of this machine nothing answers.
@@ -100,14 +100,14 @@ TEST_F(DebugLink, ListensOnLoopbackOnlyAndAttaches)
 
     CDebugTestClient client(&Pump);
     ASSERT_TRUE(client.Connect(port));
-    EXPECT_TRUE(g_Debugger.client != nullptr);
+    EXPECT_TRUE(Debugger_Get().client != nullptr);
     EXPECT_TRUE(Answers(client, 1234));
     // No instance has been selected.
     CReplyReader r = client.Ask(CDebugRequest(15));
     EXPECT_EQ(r.U32(), 0xFFFFFFFFu);
     client.Close();
-    for (int i = 0; i < 50 && g_Debugger.client; ++i) Pump();
-    EXPECT_EQ(g_Debugger.client, nullptr);
+    for (int i = 0; i < 50 && Debugger_Get().client; ++i) Pump();
+    EXPECT_EQ(Debugger_Get().client, nullptr);
 }
 
 TEST_F(DebugLink, UnknownCommandsAreReportedAndIgnored)
@@ -144,7 +144,7 @@ TEST_F(DebugLink, ARequestSplitInsideItsHeaderIsAnswered)
         r.U32();  // paused
         EXPECT_EQ(r.U32(), 40 + uint32_t(cut));
         client.Close();
-        for (int i = 0; i < 20 && g_Debugger.client; ++i) Pump();
+        for (int i = 0; i < 20 && Debugger_Get().client; ++i) Pump();
     }
 }
 
@@ -186,15 +186,15 @@ TEST_F(DebugLink, MalformedRequestsCloseOnlyTheirConnection)
         ASSERT_TRUE(bad.Connect(port)) << row.what;
         bad.Send(row.bytes);
         EXPECT_TRUE(bad.Closed()) << row.what;
-        for (int i = 0; i < 20 && g_Debugger.client; ++i) Pump();
-        EXPECT_EQ(g_Debugger.client, nullptr) << row.what;
+        for (int i = 0; i < 20 && Debugger_Get().client; ++i) Pump();
+        EXPECT_EQ(Debugger_Get().client, nullptr) << row.what;
         // The server goes on: a new debugger attaches and is answered.
         CDebugTestClient good(&Pump);
         ASSERT_TRUE(good.Connect(port)) << row.what;
         EXPECT_TRUE(Answers(good, 99)) << row.what;
         good.Close();
-        for (int i = 0; i < 20 && g_Debugger.client; ++i) Pump();
-        EXPECT_FALSE(g_Debugger.paused) << row.what;
+        for (int i = 0; i < 20 && Debugger_Get().client; ++i) Pump();
+        EXPECT_FALSE(Debugger_Get().paused) << row.what;
     }
     ASSERT_EQ(Ds_ListTable().Get(listId), list);
     EXPECT_EQ(list->Size(), 1);

@@ -42,7 +42,7 @@ protected:
     {
         Debugger_Close();
         Breakpoint_Reset();
-        g_Debugger = DebuggerState{};
+        Debugger_Get() = DebuggerState{};
         g_Profiler.Free();
         IO_ResetAllForTests();
         Sprite_FreeAll();
@@ -53,7 +53,7 @@ protected:
     }
     static void Pump()
     {
-        if (g_Debugger.server) g_Debugger.server->Poll();
+        if (Debugger_Get().server) Debugger_Get().server->Poll();
     }
     // A 16 x 16 sprite of opaque white with a precise mask; its bottom-right
     // pixel is clear.

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Drain(peer);
     }
     client->m_closeRequested = false;
-    g_Debugger.paused = false;
-    g_Debugger.stepMode = -1;
+    Debugger_Get().paused = false;
+    Debugger_Get().stepMode = -1;
     return 0;
 }
