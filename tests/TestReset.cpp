@@ -21,8 +21,6 @@
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
 #include "Font/Font.h"
-#include "Font/Font_Table.h"
-#include "Font/Font_TexturePageSize.h"
 #include "Graphics/Display_Adapters.h"
 #include "Graphics/Display_AlternateSync.h"
 #include "Graphics/Display_State.h"
@@ -182,9 +180,7 @@ void TestReset_RunnerState()
     // Fonts and the text state: the default font's texture id is gone with
     // the textures of an earlier test.
     Text_Shutdown();
-    Font_ResetAll();
-    Font_SetFileAntialias(true);
-    Font_SetTexturePageSize(1024);
+    Font_Reset();
     Draw_SetDepth(0.0f);
     Draw_ResetColour();
     Draw_InitCirclePrecision();
