@@ -11,6 +11,7 @@
 #include "Animation/SkeletonAtlasPages.h"
 #include "Animation/Kit/SkSkeleton.h"
 #include "Archive/GameHeader.h"
+#include "Buffer/Buffer.h"
 #include "Code/Code_Variable.h"
 #include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
@@ -204,6 +205,8 @@ void TestReset_RunnerState()
     Projection_SetLegacy({true, 1.0f, 32000.0f});
     // A device left open by a game run would mix the next test's context.
     Sound_Reset();
+    // Buffers and queued group files of an earlier test; ids count from 0.
+    Buffer_Reset();
     TextureGlobalScale_Reset();
     PNG_FreeImage();
     D3DTexture_SetOnDemand(false);
