@@ -19,6 +19,7 @@
 #include "Code/VM_Frame.h"
 #include "Code/VM_Stack.h"
 #include "Code/VM_Try.h"
+#include "DataStructures/DataStructures.h"
 #include "Debug/ErrorState.h"
 #include "Debug/Error_LastMessage.h"
 #include "Font/Font.h"
@@ -229,6 +230,10 @@ void TestReset_RunnerState()
     // Paths chosen in file dialogs and the file_find_first list.
     PathList_ResetAll();
     FileFindList_Clear();
+    // Last, once everything above has let go of its maps and queues: no
+    // data structure carries over, ids count from 0 and the precision is
+    // the start's.
+    DataStructures_Reset();
 }
 
 namespace {
