@@ -11,6 +11,7 @@
 #include "Animation/SkeletonAtlasPages.h"
 #include "Animation/Kit/SkSkeleton.h"
 #include "Archive/GameHeader.h"
+#include "Buffer/Buffer.h"
 #include "Code/Code_Variable.h"
 #include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
@@ -18,6 +19,7 @@
 #include "Code/VM_Frame.h"
 #include "Code/VM_Stack.h"
 #include "Code/VM_Try.h"
+#include "DataStructures/DataStructures.h"
 #include "Debug/Breakpoint.h"
 #include "Debug/Console.h"
 #include "Debug/DebugLink.h"
@@ -25,8 +27,6 @@
 #include "Debug/Error_LastMessage.h"
 #include "Debug/Error_Report.h"
 #include "Font/Font.h"
-#include "Font/Font_Table.h"
-#include "Font/Font_TexturePageSize.h"
 #include "Graphics/Display_Adapters.h"
 #include "Graphics/Display_AlternateSync.h"
 #include "Graphics/Display_State.h"
@@ -177,9 +177,7 @@ void TestReset_RunnerState()
     // Fonts and the text state: the default font's texture id is gone with
     // the textures of an earlier test.
     Text_Shutdown();
-    Font_ResetAll();
-    Font_SetFileAntialias(true);
-    Font_SetTexturePageSize(1024);
+    Font_Reset();
     Draw_SetDepth(0.0f);
     Draw_ResetColour();
     Draw_InitCirclePrecision();
@@ -203,6 +201,8 @@ void TestReset_RunnerState()
     Projection_SetLegacy({true, 1.0f, 32000.0f});
     // A device left open by a game run would mix the next test's context.
     Sound_Reset();
+    // Buffers and queued group files of an earlier test; ids count from 0.
+    Buffer_Reset();
     TextureGlobalScale_Reset();
     PNG_FreeImage();
     D3DTexture_SetOnDemand(false);
@@ -221,6 +221,10 @@ void TestReset_RunnerState()
     // the high scores, paths chosen in file dialogs and the file_find_first
     // list.
     IO_Reset();
+    // Last, once everything above has let go of its maps and queues: no
+    // data structure carries over, ids count from 0 and the precision is
+    // the start's.
+    DataStructures_Reset();
 }
 
 namespace {

@@ -16,9 +16,13 @@
 
 namespace {
 
-CBackdrop** s_backgrounds = nullptr;
-char** s_names = nullptr;
-int32_t s_count = 0;
+// The backgrounds and their names.
+struct Background_TableState {
+    CBackdrop** backgrounds = nullptr;
+    char** names = nullptr;
+    int32_t count = 0;
+};
+constinit Background_TableState s_table;
 
 char* CopyText(const char* text)
 {
@@ -31,22 +35,22 @@ char* CopyText(const char* text)
 // Both arrays grow by exactly one slot.
 int32_t AppendSlot(CBackdrop* background)
 {
-    const size_t n = size_t(s_count) + 1;
+    const size_t n = size_t(s_table.count) + 1;
     auto** backgrounds = static_cast<CBackdrop**>(MM_Alloc(n * sizeof(CBackdrop*), true));
     auto** names = static_cast<char**>(MM_Alloc(n * sizeof(char*), true));
-    for (int32_t i = 0; i < s_count; ++i) {
-        backgrounds[i] = s_backgrounds[i];
-        names[i] = s_names[i];
+    for (int32_t i = 0; i < s_table.count; ++i) {
+        backgrounds[i] = s_table.backgrounds[i];
+        names[i] = s_table.names[i];
     }
-    if (s_backgrounds) MemoryManager_Free(s_backgrounds);
-    if (s_names) MemoryManager_Free(s_names);
-    s_backgrounds = backgrounds;
-    s_names = names;
-    const int32_t index = s_count++;
+    if (s_table.backgrounds) MemoryManager_Free(s_table.backgrounds);
+    if (s_table.names) MemoryManager_Free(s_table.names);
+    s_table.backgrounds = backgrounds;
+    s_table.names = names;
+    const int32_t index = s_table.count++;
     char name[32];
     std::snprintf(name, sizeof name, "__newbackground%d", index);
-    s_backgrounds[index] = background;
-    s_names[index] = CopyText(name);
+    s_table.backgrounds[index] = background;
+    s_table.names[index] = CopyText(name);
     return index;
 }
 
@@ -73,30 +77,30 @@ void StartDownload(int32_t index, const char* url, bool transparent, bool smooth
 
 void Background_FreeAll()
 {
-    for (int32_t i = 0; i < s_count; ++i) {
-        delete s_backgrounds[i];
-        if (s_names[i]) MemoryManager_Free(s_names[i]);
+    for (int32_t i = 0; i < s_table.count; ++i) {
+        delete s_table.backgrounds[i];
+        if (s_table.names[i]) MemoryManager_Free(s_table.names[i]);
     }
-    if (s_backgrounds) MemoryManager_Free(s_backgrounds);
-    if (s_names) MemoryManager_Free(s_names);
-    s_backgrounds = nullptr;
-    s_names = nullptr;
-    s_count = 0;
+    if (s_table.backgrounds) MemoryManager_Free(s_table.backgrounds);
+    if (s_table.names) MemoryManager_Free(s_table.names);
+    s_table.backgrounds = nullptr;
+    s_table.names = nullptr;
+    s_table.count = 0;
 }
 
 void Background_Shutdown()
 {
-    for (int32_t i = 0; i < s_count; ++i)
-        if (s_backgrounds[i]) s_backgrounds[i]->FreeTexture();
+    for (int32_t i = 0; i < s_table.count; ++i)
+        if (s_table.backgrounds[i]) s_table.backgrounds[i]->FreeTexture();
     Background_FreeAll();
 }
 
 void Background_InitTextures()
 {
-    for (int32_t i = 0; i < s_count; ++i) {
-        if (!s_backgrounds[i]) continue;
-        s_backgrounds[i]->RebuildTexture();
-        s_backgrounds[i]->MakePageEntry();
+    for (int32_t i = 0; i < s_table.count; ++i) {
+        if (!s_table.backgrounds[i]) continue;
+        s_table.backgrounds[i]->RebuildTexture();
+        s_table.backgrounds[i]->MakePageEntry();
     }
 }
 
@@ -111,10 +115,10 @@ bool Background_Load(const uint8_t* chunk, size_t size, const uint8_t*)
     Background_FreeAll();
     const uint32_t n = list.Count();
     if (n > 0) {
-        s_backgrounds = static_cast<CBackdrop**>(MM_Alloc(size_t(n) * sizeof(CBackdrop*), true));
-        s_names = static_cast<char**>(MM_Alloc(size_t(n) * sizeof(char*), true));
+        s_table.backgrounds = static_cast<CBackdrop**>(MM_Alloc(size_t(n) * sizeof(CBackdrop*), true));
+        s_table.names = static_cast<char**>(MM_Alloc(size_t(n) * sizeof(char*), true));
     }
-    s_count = int32_t(n);
+    s_table.count = int32_t(n);
     bool ok = true;
     for (uint32_t i = 0; i < n; ++i) {
         uint32_t record = 0;
@@ -130,20 +134,20 @@ bool Background_Load(const uint8_t* chunk, size_t size, const uint8_t*)
             ok = false;
             continue;
         }
-        s_backgrounds[i] = background;
-        s_names[i] = CopyText(name);
+        s_table.backgrounds[i] = background;
+        s_table.names[i] = CopyText(name);
     }
     return ok;
 }
 
 int32_t Background_GetCount()
 {
-    return s_count;
+    return s_table.count;
 }
 
 CBackdrop* Background_Get(int32_t index)
 {
-    return index >= 0 && index < s_count ? s_backgrounds[index] : nullptr;
+    return index >= 0 && index < s_table.count ? s_table.backgrounds[index] : nullptr;
 }
 
 bool Background_Exists(int32_t index)
@@ -153,14 +157,14 @@ bool Background_Exists(int32_t index)
 
 const char* Background_GetName(int32_t index)
 {
-    return Background_Get(index) && s_names[index] ? s_names[index] : "<undefined>";
+    return Background_Get(index) && s_table.names[index] ? s_table.names[index] : "<undefined>";
 }
 
 int32_t Background_Find(const char* name)
 {
     if (!name) return -1;
-    for (int32_t i = 0; i < s_count; ++i)
-        if (s_backgrounds[i] && s_names[i] && std::strcmp(s_names[i], name) == 0) return i;
+    for (int32_t i = 0; i < s_table.count; ++i)
+        if (s_table.backgrounds[i] && s_table.names[i] && std::strcmp(s_table.names[i], name) == 0) return i;
     return -1;
 }
 
@@ -191,7 +195,7 @@ int32_t Background_Add(const char* name, bool transparent, bool smooth, bool pre
     }
     if (!FileExists(name)) return -1;
     const int32_t index = Background_Create();
-    s_backgrounds[index]->LoadFromFile(name, transparent, smooth, preload, !transparent);
+    s_table.backgrounds[index]->LoadFromFile(name, transparent, smooth, preload, !transparent);
     return index;
 }
 
@@ -199,37 +203,37 @@ int32_t Background_AddAlpha(const char* name, bool preload)
 {
     if (!name || IsUrl(name) || !FileExists(name)) return -1;
     const int32_t index = Background_Create();
-    s_backgrounds[index]->LoadFromFile(name, true, false, preload, true);
+    s_table.backgrounds[index]->LoadFromFile(name, true, false, preload, true);
     return index;
 }
 
 bool Background_Replace(int32_t index, const char* name, bool transparent, bool smooth, bool preload)
 {
-    if (index < 0 || index >= s_count || !name) return false;
+    if (index < 0 || index >= s_table.count || !name) return false;
     if (IsUrl(name)) {
-        if (!s_backgrounds[index]) s_backgrounds[index] = new CBackdrop();
+        if (!s_table.backgrounds[index]) s_table.backgrounds[index] = new CBackdrop();
         StartDownload(index, name, transparent, smooth, preload);
         return false;
     }
     if (!FileExists(name)) return false;
-    if (!s_backgrounds[index]) s_backgrounds[index] = new CBackdrop();
-    return s_backgrounds[index]->LoadFromFile(name, transparent, smooth, preload, !transparent);
+    if (!s_table.backgrounds[index]) s_table.backgrounds[index] = new CBackdrop();
+    return s_table.backgrounds[index]->LoadFromFile(name, transparent, smooth, preload, !transparent);
 }
 
 bool Background_ReplaceAlpha(int32_t index, const char* name, bool preload)
 {
-    if (index < 0 || index >= s_count || !name || IsUrl(name) || !FileExists(name)) return false;
-    if (!s_backgrounds[index]) s_backgrounds[index] = new CBackdrop();
-    return s_backgrounds[index]->LoadFromFile(name, true, false, preload, true);
+    if (index < 0 || index >= s_table.count || !name || IsUrl(name) || !FileExists(name)) return false;
+    if (!s_table.backgrounds[index]) s_table.backgrounds[index] = new CBackdrop();
+    return s_table.backgrounds[index]->LoadFromFile(name, true, false, preload, true);
 }
 
 bool Background_Delete(int32_t index)
 {
     if (!Background_Get(index)) return false;
-    delete s_backgrounds[index];
-    s_backgrounds[index] = nullptr;
-    if (s_names[index]) MemoryManager_Free(s_names[index]);
-    s_names[index] = nullptr;
+    delete s_table.backgrounds[index];
+    s_table.backgrounds[index] = nullptr;
+    if (s_table.names[index]) MemoryManager_Free(s_table.names[index]);
+    s_table.names[index] = nullptr;
     return true;
 }
 
@@ -238,17 +242,17 @@ int32_t Background_Duplicate(int32_t index)
     const CBackdrop* source = Background_Get(index);
     if (!source) return -1;
     const int32_t copy = Background_Create();
-    s_backgrounds[copy]->Assign(source);
-    s_backgrounds[copy]->CopyPageToBitmap();
+    s_table.backgrounds[copy]->Assign(source);
+    s_table.backgrounds[copy]->CopyPageToBitmap();
     return copy;
 }
 
 bool Background_Assign(int32_t destination, int32_t source)
 {
     const CBackdrop* from = Background_Get(source);
-    if (!from || destination < 0 || destination >= s_count) return false;
-    if (!s_backgrounds[destination]) s_backgrounds[destination] = new CBackdrop();
-    s_backgrounds[destination]->Assign(from);
+    if (!from || destination < 0 || destination >= s_table.count) return false;
+    if (!s_table.backgrounds[destination]) s_table.backgrounds[destination] = new CBackdrop();
+    s_table.backgrounds[destination]->Assign(from);
     return true;
 }
 

@@ -13,18 +13,25 @@
 
 namespace {
 
-char* s_groupName = nullptr;
-BufferFileEntry* s_pendingSaves = nullptr;
-BufferFileEntry* s_pendingLoads = nullptr;
-ASYNC_SAVE_LOAD_REQ_CONTEXT* s_liveRequests = nullptr;
+// The open group, the files queued in it, the requests under way, and the
+// group's options.
+struct BufferAsync_State {
+    char* groupName = nullptr;
+    BufferFileEntry* pendingSaves = nullptr;
+    BufferFileEntry* pendingLoads = nullptr;
+    // Linked and unlinked by the requests themselves, which the request
+    // list owns.
+    ASYNC_SAVE_LOAD_REQ_CONTEXT* liveRequests = nullptr;
 
-// Group options: kept, read by nothing else on this platform.
-char* s_subtitle = nullptr;
-char* s_slotTitle = nullptr;
-bool s_showDialog = false;
-int s_savePadIndex = 0;
-int s_saveSlotSize = 0;
-int s_outOfSpaceMessage = 0;
+    // Group options: kept, read by nothing else on this platform.
+    char* subtitle = nullptr;
+    char* slotTitle = nullptr;
+    bool showDialog = false;
+    int savePadIndex = 0;
+    int saveSlotSize = 0;
+    int outOfSpaceMessage = 0;
+};
+constinit BufferAsync_State s_async;
 
 char* CopyText(const char* text)
 {
@@ -121,8 +128,8 @@ int Complete(HTTP_REQ_CONTEXT* base, void*, int* mapId)
 // Hands the entries to a new request; -1 when a load group mixes the areas.
 int StartRequest(bool isSave, BufferFileEntry* entries, const char* groupName, bool isGroup)
 {
-    s_pendingSaves = nullptr;
-    s_pendingLoads = nullptr;
+    s_async.pendingSaves = nullptr;
+    s_async.pendingLoads = nullptr;
     if (!isSave) {
         int files = 0;
         int inBundle = 0;
@@ -157,13 +164,13 @@ ASYNC_SAVE_LOAD_REQ_CONTEXT::ASYNC_SAVE_LOAD_REQ_CONTEXT(BufferFileEntry* entrie
       groupName(CopyText(groupName_)), isSave(isSave_), isGroup(isGroup_)
 {
     perFrame = ProcessFiles;
-    nextLive = s_liveRequests;
-    s_liveRequests = this;
+    nextLive = s_async.liveRequests;
+    s_async.liveRequests = this;
 }
 
 ASYNC_SAVE_LOAD_REQ_CONTEXT::~ASYNC_SAVE_LOAD_REQ_CONTEXT()
 {
-    for (ASYNC_SAVE_LOAD_REQ_CONTEXT** link = &s_liveRequests; *link; link = &(*link)->nextLive) {
+    for (ASYNC_SAVE_LOAD_REQ_CONTEXT** link = &s_async.liveRequests; *link; link = &(*link)->nextLive) {
         if (*link == this) {
             *link = nextLive;
             break;
@@ -175,27 +182,27 @@ ASYNC_SAVE_LOAD_REQ_CONTEXT::~ASYNC_SAVE_LOAD_REQ_CONTEXT()
 
 void BufferAsync_ForgetBuffer(IBuffer* buffer)
 {
-    ForgetIn(s_pendingLoads, buffer);
-    for (ASYNC_SAVE_LOAD_REQ_CONTEXT* r = s_liveRequests; r; r = r->nextLive) ForgetIn(r->entries, buffer);
+    ForgetIn(s_async.pendingLoads, buffer);
+    for (ASYNC_SAVE_LOAD_REQ_CONTEXT* r = s_async.liveRequests; r; r = r->nextLive) ForgetIn(r->entries, buffer);
 }
 
 void BufferAsync_Reset()
 {
-    FreeEntries(s_pendingSaves);
-    FreeEntries(s_pendingLoads);
-    s_pendingSaves = s_pendingLoads = nullptr;
-    MemoryManager_Free(s_groupName);
-    s_groupName = nullptr;
-    MemoryManager_Free(s_subtitle);
-    MemoryManager_Free(s_slotTitle);
-    s_subtitle = s_slotTitle = nullptr;
-    s_showDialog = false;
-    s_savePadIndex = s_saveSlotSize = s_outOfSpaceMessage = 0;
+    FreeEntries(s_async.pendingSaves);
+    FreeEntries(s_async.pendingLoads);
+    s_async.pendingSaves = s_async.pendingLoads = nullptr;
+    MemoryManager_Free(s_async.groupName);
+    s_async.groupName = nullptr;
+    MemoryManager_Free(s_async.subtitle);
+    MemoryManager_Free(s_async.slotTitle);
+    s_async.subtitle = s_async.slotTitle = nullptr;
+    s_async.showDialog = false;
+    s_async.savePadIndex = s_async.saveSlotSize = s_async.outOfSpaceMessage = 0;
 }
 
 void BufferAsync_GroupBegin(const char* name)
 {
-    if (s_groupName) {
+    if (s_async.groupName) {
         Error_Runtime("only one buffer group at a time");
         return;
     }
@@ -203,42 +210,42 @@ void BufferAsync_GroupBegin(const char* name)
         Error_Runtime("Group name should not contain whitespace or slash characters.");
         return;
     }
-    s_groupName = CopyText(name);
+    s_async.groupName = CopyText(name);
 }
 
 void BufferAsync_SetSubtitle(const char* text)
 {
-    ReplaceText(&s_subtitle, text);
+    ReplaceText(&s_async.subtitle, text);
 }
 
 void BufferAsync_SetSlotTitle(const char* text)
 {
-    ReplaceText(&s_slotTitle, text);
+    ReplaceText(&s_async.slotTitle, text);
 }
 
 void BufferAsync_SetShowDialog(bool show)
 {
-    s_showDialog = show;
+    s_async.showDialog = show;
 }
 
 void BufferAsync_SetSavePadIndex(int index)
 {
-    s_savePadIndex = index;
+    s_async.savePadIndex = index;
 }
 
 void BufferAsync_SetSaveSlotSize(int size)
 {
-    s_saveSlotSize = size;
+    s_async.saveSlotSize = size;
 }
 
 void BufferAsync_SetOutOfSpaceMessage(int message)
 {
-    s_outOfSpaceMessage = message;
+    s_async.outOfSpaceMessage = message;
 }
 
 bool BufferAsync_MayQueue(bool isSave)
 {
-    if (isSave ? s_pendingLoads != nullptr : s_pendingSaves != nullptr) {
+    if (isSave ? s_async.pendingLoads != nullptr : s_async.pendingSaves != nullptr) {
         Error_Runtime("mixing async save and loads in the same group");
         return false;
     }
@@ -269,9 +276,9 @@ int BufferAsync_QueueSave(int bufferId, const char* fileName, int offset, int si
     }
     entry->size = size;
     entry->offset = offset;
-    entry->next = s_pendingSaves;
-    s_pendingSaves = entry;
-    return s_groupName ? -1 : StartRequest(true, s_pendingSaves, "default", false);
+    entry->next = s_async.pendingSaves;
+    s_async.pendingSaves = entry;
+    return s_async.groupName ? -1 : StartRequest(true, s_async.pendingSaves, "default", false);
 }
 
 int BufferAsync_QueueLoad(int bufferId, const char* fileName, int offset, int size)
@@ -286,25 +293,25 @@ int BufferAsync_QueueLoad(int bufferId, const char* fileName, int offset, int si
     ++buffer->m_inUseCount;
     entry->size = size;
     entry->offset = offset;
-    entry->next = s_pendingLoads;
-    s_pendingLoads = entry;
-    return s_groupName ? -1 : StartRequest(false, s_pendingLoads, "default", false);
+    entry->next = s_async.pendingLoads;
+    s_async.pendingLoads = entry;
+    return s_async.groupName ? -1 : StartRequest(false, s_async.pendingLoads, "default", false);
 }
 
 int BufferAsync_GroupEnd()
 {
-    if (!s_groupName) {
+    if (!s_async.groupName) {
         Error_Runtime("no matching buffer_group_begin");
         return -1;
     }
     int id = -1;
-    if (s_pendingLoads)
-        id = StartRequest(false, s_pendingLoads, s_groupName, true);
-    else if (s_pendingSaves)
-        id = StartRequest(true, s_pendingSaves, s_groupName, true);
+    if (s_async.pendingLoads)
+        id = StartRequest(false, s_async.pendingLoads, s_async.groupName, true);
+    else if (s_async.pendingSaves)
+        id = StartRequest(true, s_async.pendingSaves, s_async.groupName, true);
     else
         Error_Runtime("no content in group to save");
-    MemoryManager_Free(s_groupName);
-    s_groupName = nullptr;
+    MemoryManager_Free(s_async.groupName);
+    s_async.groupName = nullptr;
     return id;
 }

@@ -9,18 +9,22 @@
 
 namespace {
 
-IBuffer** s_slots = nullptr;
-int s_slotCount = 0;
+// The buffers by id and the number of slots, free ones included.
+struct Buffer_TableState {
+    IBuffer** slots = nullptr;
+    int slotCount = 0;
+};
+constinit Buffer_TableState s_table;
 
 int FreeSlot()
 {
-    for (int i = 0; i < s_slotCount; ++i)
-        if (!s_slots[i]) return i;
-    const int oldCount = s_slotCount;
+    for (int i = 0; i < s_table.slotCount; ++i)
+        if (!s_table.slots[i]) return i;
+    const int oldCount = s_table.slotCount;
     const int newCount = oldCount ? oldCount * 2 : 32;
-    s_slots = static_cast<IBuffer**>(MM_Realloc(s_slots, sizeof(IBuffer*) * size_t(newCount)));
-    for (int i = oldCount; i < newCount; ++i) s_slots[i] = nullptr;
-    s_slotCount = newCount;
+    s_table.slots = static_cast<IBuffer**>(MM_Realloc(s_table.slots, sizeof(IBuffer*) * size_t(newCount)));
+    for (int i = oldCount; i < newCount; ++i) s_table.slots[i] = nullptr;
+    s_table.slotCount = newCount;
     return oldCount;
 }
 
@@ -30,7 +34,7 @@ int Buffer_AddToTable(IBuffer* buffer)
 {
     if (!buffer) return -1;
     const int id = FreeSlot();
-    s_slots[id] = buffer;
+    s_table.slots[id] = buffer;
     return id;
 }
 
@@ -63,8 +67,8 @@ int Buffer_CreateFromData(void* data, int size, bool ownsBlock)
 
 IBuffer* Buffer_Get(int id)
 {
-    if (id < 0 || id >= s_slotCount) return nullptr;
-    return s_slots[id];
+    if (id < 0 || id >= s_table.slotCount) return nullptr;
+    return s_table.slots[id];
 }
 
 void Buffer_Delete(int id)
@@ -72,7 +76,7 @@ void Buffer_Delete(int id)
     IBuffer* buffer = Buffer_Get(id);
     if (!buffer) return;
     Buffer_ReleaseAudio(buffer, true);
-    s_slots[id] = nullptr;
+    s_table.slots[id] = nullptr;
     // Pending loads must not write into a buffer that is gone.
     if (buffer->m_inUseCount > 0) BufferAsync_ForgetBuffer(buffer);
     delete buffer;
@@ -90,13 +94,13 @@ int Buffer_WriteValue(int id, int type, const RValue* value)
 
 void Buffer_DeleteAll()
 {
-    for (int i = 0; i < s_slotCount; ++i) Buffer_Delete(i);
-    MemoryManager_Free(s_slots);
-    s_slots = nullptr;
-    s_slotCount = 0;
+    for (int i = 0; i < s_table.slotCount; ++i) Buffer_Delete(i);
+    MemoryManager_Free(s_table.slots);
+    s_table.slots = nullptr;
+    s_table.slotCount = 0;
 }
 
 int Buffer_TableSize()
 {
-    return s_slotCount;
+    return s_table.slotCount;
 }

@@ -358,17 +358,20 @@ void CDS_Table::ValueDiskSearch(RValue* out, DsDisk disk, const RValue* value, i
 
 namespace {
 // The row comparison reads the grid from here, so sorts do not nest.
-CDS_Table* s_sortGrid;
-int32_t s_sortColumn;
-int32_t s_sortDirection;
+struct RowSort {
+    CDS_Table* grid;
+    int32_t column;
+    int32_t direction;
+};
+RowSort s_rowSort;
 
 int CompareRows(const void* a, const void* b)
 {
     int32_t ra = *static_cast<const int32_t*>(a);
     int32_t rb = *static_cast<const int32_t*>(b);
-    return Value_Compare(s_sortGrid->Cell(s_sortColumn, ra), s_sortGrid->Cell(s_sortColumn, rb),
+    return Value_Compare(s_rowSort.grid->Cell(s_rowSort.column, ra), s_rowSort.grid->Cell(s_rowSort.column, rb),
                          DsPrecision_Get()) *
-           s_sortDirection;
+           s_rowSort.direction;
 }
 } // namespace
 
@@ -378,9 +381,7 @@ void CDS_Table::Sort(int32_t column, int32_t direction)
     int32_t* order = static_cast<int32_t*>(
         MemoryManager_Alloc(sizeof(int32_t) * (size_t)m_height, __FILE__, __LINE__, false));
     for (int32_t i = 0; i < m_height; ++i) order[i] = i;
-    s_sortGrid = this;
-    s_sortColumn = column;
-    s_sortDirection = direction;
+    s_rowSort = {this, column, direction};
     std::qsort(order, (size_t)m_height, sizeof(int32_t), CompareRows);
     size_t bytes = sizeof(RValue) * (size_t)m_width * (size_t)m_height;
     auto* copy = static_cast<RValue*>(MemoryManager_Alloc(bytes, __FILE__, __LINE__, false));

@@ -22,6 +22,13 @@ void DeleteAll(DsIdTable<T>& table)
         delete structure;
     }
 }
+
+template <typename T>
+void FreeTable(DsIdTable<T>& table)
+{
+    MemoryManager_Free(table.entries);
+    table = DsIdTable<T>{};
+}
 } // namespace
 
 void DataStructures_FreeAll()
@@ -39,6 +46,19 @@ void DataStructures_FreeAll()
     DeleteAll(Ds_PriorityTable());
     AsyncLoad_ClearMapId();
     DsMap_SetNetworkEventMapId(-1);
+}
+
+void DataStructures_Reset()
+{
+    DataStructures_FreeAll();
+    DsScopedLock lock;
+    FreeTable(Ds_MapTable());
+    FreeTable(Ds_ListTable());
+    FreeTable(Ds_StackTable());
+    FreeTable(Ds_QueueTable());
+    FreeTable(Ds_GridTable());
+    FreeTable(Ds_PriorityTable());
+    g_Ds.settings = Ds_Settings{};
 }
 
 void DataStructures_SetReleaseMode(bool releaseMode)

@@ -6,18 +6,14 @@
 #include "DataStructures/DS_Queue.h"
 #include "DataStructures/DsIdTable.h"
 
-namespace {
-int32_t s_networkEventMapId = -1;
-} // namespace
-
 int32_t DsMap_NetworkEventMapId()
 {
-    return s_networkEventMapId;
+    return g_Ds.networkEventMapId;
 }
 
 void DsMap_SetNetworkEventMapId(int32_t id)
 {
-    s_networkEventMapId = id;
+    g_Ds.networkEventMapId = id;
 }
 
 namespace {

@@ -73,10 +73,10 @@ struct Ds_Settings {
     bool warnMixedKinds = true;
 };
 
-// The module's state: the six id tables and the settings. The module owns
-// it; others reach it through the inline accessors below (every ds_*
-// builtin looks its structure up here, sorts read the precision per
-// element).
+// The module's state: the six id tables, the settings and the map of the
+// network event under way. The module owns it; others reach it through the
+// inline accessors below (every ds_* builtin looks its structure up here,
+// sorts read the precision per element) and the module's functions.
 struct Ds_State {
     DsIdTable<CDS_KeyMap> maps;
     DsIdTable<CDS_List> lists;
@@ -85,6 +85,8 @@ struct Ds_State {
     DsIdTable<CDS_Table> grids;
     DsIdTable<CDS_Priority> priorities;
     Ds_Settings settings;
+    // The map a network event is delivered in, -1 outside one.
+    int32_t networkEventMapId = -1;
 };
 extern Ds_State g_Ds;
 

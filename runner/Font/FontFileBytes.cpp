@@ -17,10 +17,15 @@ struct SharedFontFile {
     std::weak_ptr<const FontFileBytes> bytes;
 };
 
-std::mutex s_fontFilesLock;
-std::map<std::string, SharedFontFile>& FontFiles()
+// The files fonts read, by path, and the lock that guards them.
+struct FontFiles {
+    std::mutex lock;
+    std::map<std::string, SharedFontFile> byPath;
+};
+
+FontFiles& SharedFiles()
 {
-    static auto* files = new std::map<std::string, SharedFontFile>;
+    static auto* files = new FontFiles;
     return *files;
 }
 
@@ -48,8 +53,9 @@ std::shared_ptr<const FontFileBytes> FontFile_Read(const char* name)
     // read has a newer stamp by the next look-up, which then reads it again.
     HostFileStamp stamp;
     const bool stamped = Host_FileStampOf(path, &stamp);
-    std::lock_guard<std::mutex> hold(s_fontFilesLock);
-    auto& files = FontFiles();
+    FontFiles& shared = SharedFiles();
+    std::lock_guard<std::mutex> hold(shared.lock);
+    auto& files = shared.byPath;
     if (stamped) {
         const auto it = files.find(path);
         if (it != files.end() && it->second.stamp == stamp)

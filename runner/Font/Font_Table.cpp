@@ -17,11 +17,6 @@
 
 namespace {
 
-CFontBR** s_fonts = nullptr;
-char** s_names = nullptr;
-int32_t s_count = 0;
-int32_t s_capacity = 0;
-bool s_fileAntialias = true;
 struct CharacterTable {
     uint16_t c[256];
 };
@@ -31,12 +26,27 @@ constexpr CharacterTable kDefaultCharacters = [] {
     for (int i = 0; i < 256; ++i) t.c[i] = uint16_t(i < 128 ? i : '?');
     return t;
 }();
-CharacterTable s_table = kDefaultCharacters;
-uint16_t* const s_characters = s_table.c;
+
+// The font table and its names, the archive's character table, what font
+// files added later are made with, and whether the font library was started.
+struct Font_State {
+    CFontBR** fonts = nullptr;
+    char** names = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+    CharacterTable characters = kDefaultCharacters;
+    bool fileAntialias = true;
+    int64_t texturePageSize = 1024;
+    // The font library is started when a game first opens a font file, not
+    // at every game's start: its start (a dozen font drivers registered) was
+    // a tenth of the page faults of a game that draws no text.
+    bool libraryChecked = false;
+};
+constinit Font_State s_fontState;
 
 void IdentityCharacters()
 {
-    s_table = kDefaultCharacters;
+    s_fontState.characters = kDefaultCharacters;
 }
 
 char* CopyText(const char* text)
@@ -49,28 +59,28 @@ char* CopyText(const char* text)
 
 void Grow()
 {
-    if (s_count < s_capacity) return;
-    const int32_t capacity = s_capacity + 5;
+    if (s_fontState.count < s_fontState.capacity) return;
+    const int32_t capacity = s_fontState.capacity + 5;
     auto* fonts = static_cast<CFontBR**>(MM_Alloc(size_t(capacity) * sizeof(CFontBR*), true));
     auto* names = static_cast<char**>(MM_Alloc(size_t(capacity) * sizeof(char*), true));
-    if (s_count > 0) {
-        std::memcpy(fonts, s_fonts, size_t(s_count) * sizeof(CFontBR*));
-        std::memcpy(names, s_names, size_t(s_count) * sizeof(char*));
+    if (s_fontState.count > 0) {
+        std::memcpy(fonts, s_fontState.fonts, size_t(s_fontState.count) * sizeof(CFontBR*));
+        std::memcpy(names, s_fontState.names, size_t(s_fontState.count) * sizeof(char*));
     }
-    MemoryManager_Free(s_fonts);
-    MemoryManager_Free(s_names);
-    s_fonts = fonts, s_names = names, s_capacity = capacity;
+    MemoryManager_Free(s_fontState.fonts);
+    MemoryManager_Free(s_fontState.names);
+    s_fontState.fonts = fonts, s_fontState.names = names, s_fontState.capacity = capacity;
 }
 
 // Stores a new font in the next slot under its run-time name.
 int32_t Append(CFontBR* font)
 {
     Grow();
-    const int32_t index = s_count++;
-    s_fonts[index] = font;
+    const int32_t index = s_fontState.count++;
+    s_fontState.fonts[index] = font;
     char name[32];
     std::snprintf(name, sizeof name, "__newfont%d", index);
-    s_names[index] = CopyText(name);
+    s_fontState.names[index] = CopyText(name);
     return index;
 }
 
@@ -106,12 +116,12 @@ int32_t FrameCount(int32_t sprite)
 
 bool Replace(int32_t index, CFontBR* font)
 {
-    if (index < 0 || index >= s_count) {
+    if (index < 0 || index >= s_fontState.count) {
         delete font;
         return false;
     }
-    delete s_fonts[index];
-    s_fonts[index] = font;
+    delete s_fontState.fonts[index];
+    s_fontState.fonts[index] = font;
     return true;
 }
 
@@ -123,90 +133,90 @@ void Font_TableSet(int32_t index, CFontBR* font, const char* name);
 
 void Font_TableReset(int32_t count, const uint16_t* characters)
 {
-    for (int32_t i = 0; i < s_count; ++i) {
-        delete s_fonts[i];
-        MemoryManager_Free(s_names[i]);
+    for (int32_t i = 0; i < s_fontState.count; ++i) {
+        delete s_fontState.fonts[i];
+        MemoryManager_Free(s_fontState.names[i]);
     }
-    MemoryManager_Free(s_fonts);
-    MemoryManager_Free(s_names);
-    s_fonts = nullptr, s_names = nullptr;
-    s_count = s_capacity = 0;
-    if (characters) std::memcpy(s_characters, characters, sizeof s_table.c);
+    MemoryManager_Free(s_fontState.fonts);
+    MemoryManager_Free(s_fontState.names);
+    s_fontState.fonts = nullptr, s_fontState.names = nullptr;
+    s_fontState.count = s_fontState.capacity = 0;
+    if (characters) std::memcpy(s_fontState.characters.c, characters, sizeof s_fontState.characters.c);
     else IdentityCharacters();
     if (count > 0) {
-        s_fonts = static_cast<CFontBR**>(MM_Alloc(size_t(count) * sizeof(CFontBR*), true));
-        s_names = static_cast<char**>(MM_Alloc(size_t(count) * sizeof(char*), true));
-        s_count = s_capacity = count;
+        s_fontState.fonts = static_cast<CFontBR**>(MM_Alloc(size_t(count) * sizeof(CFontBR*), true));
+        s_fontState.names = static_cast<char**>(MM_Alloc(size_t(count) * sizeof(char*), true));
+        s_fontState.count = s_fontState.capacity = count;
     }
 }
 
 void Font_TableSet(int32_t index, CFontBR* font, const char* name)
 {
-    delete s_fonts[index];
-    MemoryManager_Free(s_names[index]);
-    s_fonts[index] = font;
-    s_names[index] = name ? CopyText(name) : nullptr;
+    delete s_fontState.fonts[index];
+    MemoryManager_Free(s_fontState.names[index]);
+    s_fontState.fonts[index] = font;
+    s_fontState.names[index] = name ? CopyText(name) : nullptr;
 }
-
-namespace {
-// The font library is started when a game first opens a font file, not at
-// every game's start: its start (a dozen font drivers registered) was a
-// tenth of the page faults of a game that draws no text.
-bool s_libraryChecked = false;
-} // namespace
 
 void Font_OpenLibrary()
 {
-    if (s_libraryChecked) return;
-    s_libraryChecked = true;
+    if (s_fontState.libraryChecked) return;
+    s_fontState.libraryChecked = true;
     const int error = Host_FontLibrary_Init();
     if (error) Console_Debug()->Output("Error while initialising FreeType %d\n", error);
 }
 
 void Font_ResetAll()
 {
-    s_libraryChecked = false;
+    s_fontState.libraryChecked = false;
     Font_TableReset(0, nullptr);
+}
+
+void Font_Reset()
+{
+    Font_ResetAll();
+    s_fontState.fileAntialias = true;
+    s_fontState.texturePageSize = 1024;
 }
 
 int32_t Font_GetCount()
 {
-    return s_count;
+    return s_fontState.count;
 }
 
 bool Font_Exists(int32_t index)
 {
-    return index >= 0 && index < s_count && s_fonts[index];
+    return index >= 0 && index < s_fontState.count && s_fontState.fonts[index];
 }
 
 CFontBR* Font_Get(int32_t index)
 {
-    return index >= 0 && index < s_count ? s_fonts[index] : nullptr;
+    return index >= 0 && index < s_fontState.count ? s_fontState.fonts[index] : nullptr;
 }
 
 const char* Font_GetName(int32_t index)
 {
-    if (!Font_Exists(index) || !s_names[index]) return "<undefined>";
-    return s_names[index];
+    if (!Font_Exists(index) || !s_fontState.names[index]) return "<undefined>";
+    return s_fontState.names[index];
 }
 
 int32_t Font_Find(const char* name)
 {
     if (!name) return -1;
-    for (int32_t i = 0; i < s_count; ++i)
-        if (s_fonts[i] && s_names[i] && std::strcmp(s_names[i], name) == 0) return i;
+    for (int32_t i = 0; i < s_fontState.count; ++i)
+        if (s_fontState.fonts[i] && s_fontState.names[i] && std::strcmp(s_fontState.names[i], name) == 0) return i;
     return -1;
 }
 
 uint16_t Font_TableCharacter(int64_t n)
 {
-    return n >= 0 && n < 256 ? s_characters[n] : uint16_t('?');
+    return n >= 0 && n < 256 ? s_fontState.characters.c[n] : uint16_t('?');
 }
 
 int32_t Font_AddFile(const char* name, int32_t size, bool bold, bool italic, int32_t first, int32_t last)
 {
     auto* font = new CFontBR;
-    font->InitFile(name ? name : "", size, bold, italic, first, last, s_fileAntialias,
+    font->InitFile(name ? name : "", size, bold, italic, first, last, s_fontState.fileAntialias,
                    int32_t(Font_GetTexturePageSize()));
     return Append(font);
 }
@@ -227,7 +237,7 @@ int32_t Font_AddSpriteExt(int32_t sprite, const char* characters, bool proportio
 
 bool Font_ReplaceSprite(int32_t index, int32_t sprite, int32_t first, bool proportional, int32_t separation)
 {
-    if (index < 0 || index >= s_count) return false;
+    if (index < 0 || index >= s_fontState.count) return false;
     auto* font = new CFontBR;
     font->InitSprite(sprite, RunCharacters(first, FrameCount(sprite)).c_str(), proportional, separation);
     return Replace(index, font);
@@ -236,7 +246,7 @@ bool Font_ReplaceSprite(int32_t index, int32_t sprite, int32_t first, bool propo
 bool Font_ReplaceSpriteExt(int32_t index, int32_t sprite, const char* characters, bool proportional,
                            int32_t separation)
 {
-    if (index < 0 || index >= s_count) return false;
+    if (index < 0 || index >= s_fontState.count) return false;
     auto* font = new CFontBR;
     font->InitSprite(sprite, characters, proportional, separation);
     return Replace(index, font);
@@ -245,23 +255,23 @@ bool Font_ReplaceSpriteExt(int32_t index, int32_t sprite, const char* characters
 bool Font_Delete(int32_t index)
 {
     if (!Font_Exists(index)) return false;
-    delete s_fonts[index];
-    s_fonts[index] = nullptr;
-    MemoryManager_Free(s_names[index]);
-    s_names[index] = nullptr;
+    delete s_fontState.fonts[index];
+    s_fontState.fonts[index] = nullptr;
+    MemoryManager_Free(s_fontState.names[index]);
+    s_fontState.names[index] = nullptr;
     return true;
 }
 
 void Font_InitTextures()
 {
-    for (int32_t i = 0; i < s_count; ++i)
-        if (s_fonts[i]) s_fonts[i]->CreateTexture();
+    for (int32_t i = 0; i < s_fontState.count; ++i)
+        if (s_fontState.fonts[i]) s_fontState.fonts[i]->CreateTexture();
 }
 
 void Font_FreeTextures()
 {
-    for (int32_t i = 0; i < s_count; ++i)
-        if (s_fonts[i]) s_fonts[i]->FreeTexture();
+    for (int32_t i = 0; i < s_fontState.count; ++i)
+        if (s_fontState.fonts[i]) s_fontState.fonts[i]->FreeTexture();
 }
 
 void Font_Shutdown()
@@ -272,10 +282,20 @@ void Font_Shutdown()
 
 bool Font_GetFileAntialias()
 {
-    return s_fileAntialias;
+    return s_fontState.fileAntialias;
 }
 
 void Font_SetFileAntialias(bool on)
 {
-    s_fileAntialias = on;
+    s_fontState.fileAntialias = on;
+}
+
+int64_t Font_GetTexturePageSize()
+{
+    return s_fontState.texturePageSize;
+}
+
+void Font_SetTexturePageSize(int64_t size)
+{
+    s_fontState.texturePageSize = size;
 }

@@ -9,15 +9,21 @@
 
 namespace {
 
-int32_t s_font = -1;
-int32_t s_halign = 0, s_valign = 0;
-CFontBR* s_default = nullptr;
-int32_t s_overlayTexture = -1;  // the id over the overlay's font image
-PlatformTexture* s_overlayImage = nullptr;
+// The current font and alignment, and the default font with the texture
+// over the overlay's font image that it draws from.
+struct Text_State {
+    int32_t font = -1;
+    int32_t halign = 0, valign = 0;
+    CFontBR* defaultFont = nullptr;
+    int32_t overlayTexture = -1;  // the id over the overlay's font image
+    PlatformTexture* overlayImage = nullptr;
+};
+constinit Text_State s_text;
 
 bool OverlayTextureLive()
 {
-    return s_overlayTexture >= 0 && s_overlayImage && TextureList_GetHandle(s_overlayTexture) == s_overlayImage;
+    return s_text.overlayTexture >= 0 && s_text.overlayImage &&
+           TextureList_GetHandle(s_text.overlayTexture) == s_text.overlayImage;
 }
 
 constexpr int32_t kImageWidth = 256, kImageHeight = 128;
@@ -27,72 +33,73 @@ constexpr int kOverlayFontImage = 15;
 
 CFontBR* Text_CreateDefaultFont()
 {
-    if (s_default) return s_default;
+    if (s_text.defaultFont) return s_text.defaultFont;
     if (!OverlayTextureLive()) {
-        s_overlayImage = BuiltinImage_CreateTexture(kOverlayFontImage);
-        s_overlayTexture = s_overlayImage ? TextureList_Add(s_overlayImage, kImageWidth, kImageHeight) : -1;
+        s_text.overlayImage = BuiltinImage_CreateTexture(kOverlayFontImage);
+        s_text.overlayTexture =
+            s_text.overlayImage ? TextureList_Add(s_text.overlayImage, kImageWidth, kImageHeight) : -1;
     }
-    s_default = new CFontBR;
-    s_default->InitBuiltin(g_OverlayFontBoxes, 32, 136, s_overlayTexture, kImageWidth, kImageHeight);
-    return s_default;
+    s_text.defaultFont = new CFontBR;
+    s_text.defaultFont->InitBuiltin(g_OverlayFontBoxes, 32, 136, s_text.overlayTexture, kImageWidth, kImageHeight);
+    return s_text.defaultFont;
 }
 
 CFontBR* Text_ResolveFont()
 {
-    if (Font_Exists(s_font)) return Font_Get(s_font);
+    if (Font_Exists(s_text.font)) return Font_Get(s_text.font);
     return Text_CreateDefaultFont();
 }
 
 void Text_SetFont(int32_t index)
 {
     if (Font_Exists(index)) {
-        s_font = index;
+        s_text.font = index;
         return;
     }
     Text_CreateDefaultFont();
-    s_font = -1;
+    s_text.font = -1;
 }
 
 int32_t Text_GetFont()
 {
-    return s_font;
+    return s_text.font;
 }
 
 void Text_SetHAlign(int32_t value)
 {
-    s_halign = value == 1 || value == 2 ? value : 0;
+    s_text.halign = value == 1 || value == 2 ? value : 0;
 }
 
 void Text_SetVAlign(int32_t value)
 {
-    s_valign = value == 1 || value == 2 ? value : 0;
+    s_text.valign = value == 1 || value == 2 ? value : 0;
 }
 
 int32_t Text_GetHAlign()
 {
-    return s_halign;
+    return s_text.halign;
 }
 
 int32_t Text_GetVAlign()
 {
-    return s_valign;
+    return s_text.valign;
 }
 
 void Text_ResetState()
 {
-    s_font = -1;
-    s_halign = s_valign = 0;
+    s_text.font = -1;
+    s_text.halign = s_text.valign = 0;
     Draw_SetColour(0);
     Draw_SetAlpha(1.0f);
 }
 
 void Text_Shutdown()
 {
-    delete s_default;
-    s_default = nullptr;
-    if (OverlayTextureLive()) TextureList_Free(s_overlayTexture);
-    s_overlayTexture = -1;
-    s_overlayImage = nullptr;
+    delete s_text.defaultFont;
+    s_text.defaultFont = nullptr;
+    if (OverlayTextureLive()) TextureList_Free(s_text.overlayTexture);
+    s_text.overlayTexture = -1;
+    s_text.overlayImage = nullptr;
     Text_ResetState();
 }
 

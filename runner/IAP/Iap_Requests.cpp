@@ -15,7 +15,6 @@
 
 namespace {
 
-int32_t s_state = -2;
 // A ds_queue of the module, by id and by the queue it was made as: an id
 // whose queue a script destroyed (and perhaps reused) is not ours any more.
 struct OwnQueue {
@@ -23,8 +22,14 @@ struct OwnQueue {
     CDS_Queue* queue = nullptr;
     CDS_Queue* Get() const { return queue && Ds_QueueTable().Get(id) == queue ? queue : nullptr; }
 };
-OwnQueue s_eventQueue;     // store events waiting for the next step
-OwnQueue s_deferredQueue;  // requests that came while the store was busy
+
+// The store's state and the module's two queues.
+struct Iap_RequestState {
+    int32_t state = -2;
+    OwnQueue eventQueue;     // store events waiting for the next step
+    OwnQueue deferredQueue;  // requests that came while the store was busy
+};
+constinit Iap_RequestState s_requests;
 
 CMutex& EventLock()
 {
@@ -88,12 +93,12 @@ constexpr const char* kLoaded = "BILLING: Activate request ignored; Store has al
 
 int32_t Iap_StoreState()
 {
-    return s_state;
+    return s_requests.state;
 }
 
 void Iap_SetStoreState(int32_t state)
 {
-    s_state = state;
+    s_requests.state = state;
 }
 
 CDS_KeyMap* Iap_MakeMap(std::initializer_list<DsMapPair> pairs)
@@ -106,7 +111,7 @@ CDS_KeyMap* Iap_MakeMap(std::initializer_list<DsMapPair> pairs)
 void Iap_QueueOrSend(int32_t type, CDS_KeyMap* request)
 {
     const bool activate = type == IAP_REQUEST_ACTIVATE;
-    switch (s_state) {
+    switch (s_requests.state) {
     case -2:
     case -1:
         if (activate) return Iap_ProcessRequest(request);
@@ -116,7 +121,7 @@ void Iap_QueueOrSend(int32_t type, CDS_KeyMap* request)
     case 2: {
         Billing(kDeferred);
         DsScopedLock lock;
-        if (CDS_Queue* queue = QueueOf(s_deferredQueue)) {
+        if (CDS_Queue* queue = QueueOf(s_requests.deferredQueue)) {
             EnqueuePointer(queue, request);
             return;
         }
@@ -138,27 +143,27 @@ void Iap_ProcessRequest(CDS_KeyMap* request)
     double index = 0;
     switch (TypeOf(request)) {
     case IAP_REQUEST_ACTIVATE:
-        s_state = 0;
+        s_requests.state = 0;
         store.Activate();
         break;
     case IAP_REQUEST_PURCHASE:
-        s_state = 2;
+        s_requests.state = 2;
         IapMap_Number(request, "purchaseIndex", &index);
         store.Purchase(IapMap_Text(request, "product"), IapMap_Text(request, "payload"), Real_TruncToInt32(index));
         break;
     case IAP_REQUEST_CONSUME:
-        s_state = 2;
+        s_requests.state = 2;
         store.Consume(IapMap_Text(request, "product"));
         break;
     case IAP_REQUEST_PRODUCT_DETAILS:
-        s_state = 2;
+        s_requests.state = 2;
         store.ProductDetails(IapMap_Text(request, "product"));
         break;
     case IAP_REQUEST_RESTORE_ALL:
-        s_state = 3;
+        s_requests.state = 3;
         store.RestoreAll();
         break;
-    default: s_state = 1; break;
+    default: s_requests.state = 1; break;
     }
     delete request;
 }
@@ -166,7 +171,7 @@ void Iap_ProcessRequest(CDS_KeyMap* request)
 void Iap_SendDeferred()
 {
     DsScopedLock lock;
-    CDS_Queue* queue = s_deferredQueue.Get();
+    CDS_Queue* queue = s_requests.deferredQueue.Get();
     if (!queue) return;
     auto* request = static_cast<CDS_KeyMap*>(DequeuePointer(queue));
     if (!request) return;
@@ -185,7 +190,7 @@ void Iap_QueueEvent(CDS_KeyMap* event)
     // "DsMutex" before the event lock, in the pump's order.
     DsScopedLock lock;
     EventLockHeld held;
-    if (CDS_Queue* queue = QueueOf(s_eventQueue)) EnqueuePointer(queue, event);
+    if (CDS_Queue* queue = QueueOf(s_requests.eventQueue)) EnqueuePointer(queue, event);
     else delete event;
 }
 
@@ -219,7 +224,7 @@ std::vector<CDS_KeyMap*> Iap_DrainEvents()
 {
     std::vector<CDS_KeyMap*> events;
     EventLockHeld held;
-    CDS_Queue* queue = s_eventQueue.Get();
+    CDS_Queue* queue = s_requests.eventQueue.Get();
     if (!queue) return events;
     while (auto* event = static_cast<CDS_KeyMap*>(DequeuePointer(queue))) events.push_back(event);
     queue->Clear();
@@ -229,7 +234,7 @@ std::vector<CDS_KeyMap*> Iap_DrainEvents()
 void Iap_ResetRequests()
 {
     DsScopedLock lock;
-    for (OwnQueue* own : {&s_eventQueue, &s_deferredQueue}) {
+    for (OwnQueue* own : {&s_requests.eventQueue, &s_requests.deferredQueue}) {
         if (CDS_Queue* queue = own->Get())
             while (auto* map = static_cast<CDS_KeyMap*>(DequeuePointer(queue))) {
                 Iap_ReleaseJson(map);
@@ -237,5 +242,5 @@ void Iap_ResetRequests()
             }
         *own = OwnQueue{};
     }
-    s_state = -2;
+    s_requests.state = -2;
 }

@@ -12,8 +12,12 @@
 
 namespace {
 
-std::vector<std::unique_ptr<IAPProduct>> s_products;
-std::vector<std::unique_ptr<IAPPurchase>> s_purchases;
+// The products the store described and the purchases it reported.
+struct Iap_TableState {
+    std::vector<std::unique_ptr<IAPProduct>> products;
+    std::vector<std::unique_ptr<IAPPurchase>> purchases;
+};
+Iap_TableState s_tables;
 
 bool IsNumber(const RValue* value)
 {
@@ -40,59 +44,59 @@ std::unique_ptr<IAPProduct> ProductFromMap(int32_t mapId, const char* id)
 
 int32_t Iap_ProductCount()
 {
-    return int32_t(s_products.size());
+    return int32_t(s_tables.products.size());
 }
 
 IAPProduct* Iap_Product(int32_t position)
 {
     if (position < 0 || position >= Iap_ProductCount()) return nullptr;
-    return s_products[size_t(position)].get();
+    return s_tables.products[size_t(position)].get();
 }
 
 int32_t Iap_SetProduct(int32_t position, std::unique_ptr<IAPProduct> product)
 {
     if (position < 0 || position >= Iap_ProductCount()) {
-        s_products.push_back(std::move(product));
+        s_tables.products.push_back(std::move(product));
         return Iap_ProductCount() - 1;
     }
-    s_products[size_t(position)] = std::move(product);
+    s_tables.products[size_t(position)] = std::move(product);
     return position;
 }
 
 int32_t Iap_PurchaseCount()
 {
-    return int32_t(s_purchases.size());
+    return int32_t(s_tables.purchases.size());
 }
 
 IAPPurchase* Iap_Purchase(int32_t position)
 {
     if (position < 0 || position >= Iap_PurchaseCount()) return nullptr;
-    return s_purchases[size_t(position)].get();
+    return s_tables.purchases[size_t(position)].get();
 }
 
 int32_t Iap_NewPurchase(const char* productId)
 {
     auto purchase = std::make_unique<IAPPurchase>();
     if (productId) purchase->productId = productId;
-    for (size_t i = 0; i < s_purchases.size(); ++i)
-        if (!s_purchases[i]) {
-            s_purchases[i] = std::move(purchase);
+    for (size_t i = 0; i < s_tables.purchases.size(); ++i)
+        if (!s_tables.purchases[i]) {
+            s_tables.purchases[i] = std::move(purchase);
             return int32_t(i);
         }
-    s_purchases.push_back(std::move(purchase));
+    s_tables.purchases.push_back(std::move(purchase));
     return Iap_PurchaseCount() - 1;
 }
 
 void Iap_DeletePurchase(int32_t position)
 {
-    if (position >= 0 && position < Iap_PurchaseCount()) s_purchases[size_t(position)].reset();
+    if (position >= 0 && position < Iap_PurchaseCount()) s_tables.purchases[size_t(position)].reset();
 }
 
 int32_t Iap_FindProductById(const char* id)
 {
     if (!id) return -1;
-    for (size_t i = 0; i < s_products.size(); ++i)
-        if (s_products[i] && s_products[i]->id == id) return int32_t(i);
+    for (size_t i = 0; i < s_tables.products.size(); ++i)
+        if (s_tables.products[i] && s_tables.products[i]->id == id) return int32_t(i);
     return -1;
 }
 
@@ -102,7 +106,7 @@ int32_t Iap_FindProduct(const RValue* value)
         const double d = RValue_ToReal(const_cast<RValue*>(value));
         if (d >= 0 && d < Iap_ProductCount()) {
             const int32_t position = int32_t(d);
-            return s_products[size_t(position)] ? position : -1;
+            return s_tables.products[size_t(position)] ? position : -1;
         }
         return -1;
     }
@@ -116,8 +120,8 @@ int32_t Iap_FindPurchase(const RValue* value)
         const double d = RValue_ToReal(const_cast<RValue*>(value));
         if (d >= 0 && d < Iap_PurchaseCount()) position = int32_t(d);
     } else if (const char* order = RValue_GetText(value)) {
-        for (size_t i = 0; i < s_purchases.size() && position < 0; ++i)
-            if (s_purchases[i] && s_purchases[i]->orderId == order) position = int32_t(i);
+        for (size_t i = 0; i < s_tables.purchases.size() && position < 0; ++i)
+            if (s_tables.purchases[i] && s_tables.purchases[i]->orderId == order) position = int32_t(i);
     }
     return Iap_Purchase(position) ? position : -1;
 }
@@ -125,7 +129,7 @@ int32_t Iap_FindPurchase(const RValue* value)
 bool Iap_IsPurchased(const char* productId)
 {
     if (!productId) return false;
-    for (const auto& p : s_purchases)
+    for (const auto& p : s_tables.purchases)
         if (p && p->purchaseState == 0 && p->productId == productId) return true;
     return false;
 }
@@ -150,15 +154,15 @@ void Iap_FillProduct(IAPProduct& product, const CDS_KeyMap* map)
 void Iap_LoadProductList(int32_t listId)
 {
     DsScopedLock lock;
-    for (auto& p : s_products) p.reset();
+    for (auto& p : s_tables.products) p.reset();
     CDS_List* list = Ds_ListTable().Get(listId);
     if (!list) return;
-    if (list->Size() > Iap_ProductCount()) s_products.resize(size_t(list->Size()));
+    if (list->Size() > Iap_ProductCount()) s_tables.products.resize(size_t(list->Size()));
     for (int32_t i = 0; i < list->Size(); ++i) {
         const int32_t mapId = MapIdOf(list->ValueAt(i));
         // An entry that names no map leaves its position empty.
         if (mapId < 0 || !Ds_MapTable().Get(mapId)) continue;
-        s_products[size_t(i)] = ProductFromMap(mapId, nullptr);
+        s_tables.products[size_t(i)] = ProductFromMap(mapId, nullptr);
     }
 }
 
@@ -170,7 +174,7 @@ void Iap_LoadProductMap(int32_t mapId)
     for (KeyMapNode* n = decoded->FirstNode(); n; n = decoded->NextNode(n)) {
         const char* id = RValue_GetText(&n->entry.key);
         if (!id) continue; // decoded keys are always texts
-        s_products.push_back(ProductFromMap(MapIdOf(&n->entry.value), id));
+        s_tables.products.push_back(ProductFromMap(MapIdOf(&n->entry.value), id));
     }
     decoded->Clear();
     DsMap_Destroy(mapId);
@@ -178,6 +182,6 @@ void Iap_LoadProductMap(int32_t mapId)
 
 void Iap_ClearTables()
 {
-    s_products.clear();
-    s_purchases.clear();
+    s_tables.products.clear();
+    s_tables.purchases.clear();
 }

@@ -97,7 +97,7 @@ ZuObjectBase* Array_New(RValue* out, int32_t capacity)
     ContextStack_Push(array);
     ContextStack_ScopeEnd pop;
     array->m_className = "Array";
-    if (g_JSProto.array) array->m_prototype = g_JSProto.array;
+    if (JS_Proto().array) array->m_prototype = JS_Proto().array;
     array->m_getOwnProperty = &JS_ArrayGetOwnProperty;
     array->m_defineOwnProperty = &Array_DefineOwnProperty;
     array->SetNamedObject("length", JS_CreateAccessorPair(&JS_ArrayLength, &JS_ArraySetLength), 6);
@@ -334,7 +334,7 @@ void JS_InitArray(ZuObjectBase* global)
     RValue v;
     ZuObjectBase* prototype = JS_NewPlainObject(&v);
     prototype->m_className = "[[Array]]";
-    g_JSProto.array = prototype;
+    JS_Proto().array = prototype;
     struct Method {
         const char* name;
         ScriptRefNative native;

@@ -67,7 +67,7 @@ JS_NATIVE(JS_NewBooleanObject)
 {
     RValue b;
     JS_SetBool(&b, argc > 0 && JS_ToBoolean(&args[0]));
-    ZuObjectBase* o = JS_NewWrapper(result, "Boolean", g_JSProto.boolean, &b);
+    ZuObjectBase* o = JS_NewWrapper(result, "Boolean", JS_Proto().boolean, &b);
     ContextStack_Push(o);
     ContextStack_ScopeEnd pop;
     RValue holder;
@@ -81,7 +81,7 @@ void JS_InitBoolean(ZuObjectBase* global)
     RValue v;
     ZuObjectBase* prototype = JS_NewPlainObject(&v);
     prototype->m_className = "Boolean";
-    g_JSProto.boolean = prototype;
+    JS_Proto().boolean = prototype;
     prototype->SetNamedBool("[[PrimitiveValue]]", false, 0);
     prototype->SetNamedObject("toString", JS_CreateNativeFunction(&Boolean_ToString, 0, false), 0);
     prototype->SetNamedObject("valueOf", JS_CreateNativeFunction(&Boolean_ValueOf, 0, false), 0);

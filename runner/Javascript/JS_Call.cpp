@@ -51,7 +51,7 @@ CScriptRef* NewFunction()
 {
     RValue v;
     CScriptRef* f = RValue_NewScriptRef(&v);
-    f->m_prototype = g_JSProto.function;
+    f->m_prototype = JS_Proto().function;
     f->m_flags |= OBJECT_FLAG_EXTENSIBLE;
     f->m_className = "Function";
     JS_SetDefaultHooks(f);

@@ -168,7 +168,7 @@ int F_JS_ToObject(RValue* out, const RValue* value)
     if (JS_IsNumberKind(k)) {
         RValue n;
         RValue_SetReal(&n, JS_NumberOf(value));
-        JS_NewWrapper(out, "Number", g_JSProto.number ? g_JSProto.number : g_JSProto.object, &n);
+        JS_NewWrapper(out, "Number", JS_Proto().number ? JS_Proto().number : JS_Proto().object, &n);
         return 0;
     }
     switch (k) {
@@ -186,7 +186,7 @@ int F_JS_ToObject(RValue* out, const RValue* value)
     case VALUE_BOOL: {
         RValue b;
         JS_SetBool(&b, value->val != 0.0);
-        JS_NewWrapper(out, "Boolean", g_JSProto.boolean, &b);
+        JS_NewWrapper(out, "Boolean", JS_Proto().boolean, &b);
         return 0;
     }
     case VALUE_OBJECT: JS_Assign(out, value); return 0;

@@ -69,7 +69,7 @@ void NewDate(RValue* out, double t)
 {
     RValue v;
     RValue_SetReal(&v, std::isnan(t) ? JS_NaN() : t);
-    JS_NewWrapper(out, "Date", g_JSProto.date, &v);
+    JS_NewWrapper(out, "Date", JS_Proto().date, &v);
 }
 
 JS_NATIVE(Date_MakeTimeFromArgs)
@@ -268,7 +268,7 @@ void JS_InitDate(ZuObjectBase* global)
     RValue v;
     ZuObjectBase* prototype = JS_NewPlainObject(&v);
     prototype->m_className = "Date";
-    g_JSProto.date = prototype;
+    JS_Proto().date = prototype;
     const char* const unimplemented[] = {
         "toString",           "toDateString",     "toTimeString",       "toLocaleString",   "toLocaleDateString",
         "toLocaleTimeString", "valueOf",          "getTime",            "getFullYear",      "getUTCFullYear",

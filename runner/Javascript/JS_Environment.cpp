@@ -110,7 +110,7 @@ void JS_InitEnvironment()
 {
     ZuObjectBase* global = GlobalScriptObject;
     if (!global) return;
-    g_JSProto = {};
+    JS_Proto() = {};
     JS_ForgetInternalNames();
     JS_ResetExceptions();
     RValue_SetReal(&g_NaNValue, JS_NaN());
@@ -136,7 +136,7 @@ void JS_InitEnvironment()
 void JS_FreeEnvironment()
 {
     Code_SetObjectHooks(nullptr);
-    g_JSProto = {};
+    JS_Proto() = {};
     JS_ForgetBrObject();
     JS_ForgetInternalNames();
     JS_ResetExceptions();

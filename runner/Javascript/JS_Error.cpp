@@ -60,9 +60,9 @@ void JS_InitError(ZuObjectBase* global)
     for (int t = 0; t < 7; ++t) {
         RValue v;
         ZuObjectBase* prototype = JS_NewPlainObject(&v);
-        if (t > 0) prototype->m_prototype = g_JSProto.error[0];
+        if (t > 0) prototype->m_prototype = JS_Proto().error[0];
         prototype->m_className = "[[Error]]";
-        g_JSProto.error[t] = prototype;
+        JS_Proto().error[t] = prototype;
         prototype->SetNamedString("name", JS_ErrorTypeName(JSErrorType(t)), 6);
         prototype->SetNamedString("message", "", 6);
         prototype->SetNamedObject("toString", JS_CreateNativeFunction(&Error_ToString, 0, false), 6);

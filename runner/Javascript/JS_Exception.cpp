@@ -12,10 +12,6 @@
 
 namespace {
 
-// Whether the value last thrown (VM_Exception()) is still in flight (cleared
-// when a catch block finishes). Only this file reads it.
-bool s_exceptionInFlight = false;
-
 const char* const kErrorNames[7] = {"Error",          "EvalError",   "RangeError", "ReferenceError",
                                     "SyntaxError",    "TypeError",   "URIError"};
 
@@ -57,7 +53,7 @@ void JS_CreateErrorObject(JSErrorType type, RValue* out, int32_t argc, RValue* a
     ContextStack_Push(error);
     ContextStack_ScopeEnd pop;
     error->m_className = "Error";
-    if (g_JSProto.error[type]) error->m_prototype = g_JSProto.error[type];
+    if (JS_Proto().error[type]) error->m_prototype = JS_Proto().error[type];
     const std::string message = argc > 0 ? TextOf(&args[0]) : std::string();
     error->SetNamedString("message", message.c_str(), 0);
     error->SetNamedString("name", kErrorNames[type], 0);
@@ -73,7 +69,7 @@ void JS_CreateErrorObject(JSErrorType type, RValue* out, int32_t argc, RValue* a
 void JS_Throw(const RValue* value)
 {
     JS_Assign(VM_Exception(), value);
-    s_exceptionInFlight = true;
+    JS_GetState().exceptionInFlight = true;
     JS_DispatchException();
 }
 
@@ -102,12 +98,12 @@ void JS_DispatchException()
 
 void JS_FinishCatch()
 {
-    s_exceptionInFlight = false;
+    JS_GetState().exceptionInFlight = false;
 }
 
 void JS_FinishFinally(RValue* result)
 {
-    if (!s_exceptionInFlight) return;
+    if (!JS_GetState().exceptionInFlight) return;
     JS_DispatchException();
     JS_Assign(result, VM_Exception());
 }
@@ -120,7 +116,7 @@ bool JS_ExceptionPending()
 void JS_ResetExceptions()
 {
     VM_ResetExceptionState();
-    s_exceptionInFlight = false;
+    JS_GetState().exceptionInFlight = false;
 }
 
 void JS_ThrowTypeError(const char* message)

@@ -107,7 +107,7 @@ JS_NATIVE(Function_Bind)
     ContextStack_Push(f);
     ContextStack_ScopeEnd pop;
     f->m_className = "Function";
-    f->m_prototype = g_JSProto.function;
+    f->m_prototype = JS_Proto().function;
     f->m_flags |= OBJECT_FLAG_EXTENSIBLE;
     JS_SetDefaultHooks(f);
     f->m_script = t->m_script;
@@ -153,7 +153,7 @@ void JS_InitFunction(ZuObjectBase* global)
     JS_SetDefaultHooks(prototype);
     prototype->m_className = "[[Function]]";
     prototype->m_native = &JS_FunctionPrototypeCall;
-    g_JSProto.function = prototype;
+    JS_Proto().function = prototype;
     prototype->SetNamedInt("length", 0, 0);
     prototype->SetNamedObject("toString", JS_CreateNativeFunction(&JS_FunctionToString, 0, false), 6);
     prototype->SetNamedObject("apply", JS_CreateNativeFunction(&Function_Apply, 1, false), 6);

@@ -17,8 +17,6 @@
 
 namespace {
 
-ZuObjectBase* s_br = nullptr;
-
 void ReturnNumber(RValue* result, double d)
 {
     RValue_Release(result);
@@ -160,7 +158,7 @@ void MakeBr(ZuObjectBase* global)
 {
     RValue v;
     ZuObjectBase* br = JS_NewPlainObject(&v);
-    s_br = br;
+    JS_GetState().br = br;
     const int32_t count = Builtin_GetCount();
     for (int32_t i = 0; i < count; ++i) {
         const char* name = nullptr;
@@ -180,12 +178,12 @@ void MakeBr(ZuObjectBase* global)
 
 ZuObjectBase* JS_BrObject()
 {
-    return s_br;
+    return JS_GetState().br;
 }
 
 void JS_ForgetBrObject()
 {
-    s_br = nullptr;
+    JS_GetState().br = nullptr;
 }
 
 void JS_InitGlobals(ZuObjectBase* global)

@@ -14,10 +14,6 @@
 
 namespace {
 
-// The generator behind Math.random: seeded when the environment is built
-// (each game start and restart), drawn from by nothing else.
-uint32_t s_randomState = 2101988u;
-
 double NaNValue()
 {
     const uint64_t bits = 0x7FFFFFFFFFFFFFFFull;
@@ -156,15 +152,16 @@ JS_NATIVE(Math_min)
 
 JS_NATIVE(Math_random)
 {
-    s_randomState = s_randomState * 214013u + 2531011u;
-    SetReal(result, double((s_randomState >> 16) & 0x7FFFu) / 32767.0);
+    uint32_t& state = JS_GetState().randomState;
+    state = state * 214013u + 2531011u;
+    SetReal(result, double((state >> 16) & 0x7FFFu) / 32767.0);
 }
 
 } // namespace
 
 void JS_InitMath(ZuObjectBase* global)
 {
-    s_randomState = 2101988u;
+    JS_GetState().randomState = 2101988u;
     RValue v;
     ZuObjectBase* math = JS_NewPlainObject(&v);
     math->m_className = "Math";

@@ -107,7 +107,7 @@ JS_NATIVE(JS_NewNumberObject)
         JS_SetUnset(&converted);
         if (JS_ToNumber(&converted, &args[0]) == 0) n.val = converted.val;
     }
-    JS_NewWrapper(result, "Number", g_JSProto.number ? g_JSProto.number : g_JSProto.object, &n);
+    JS_NewWrapper(result, "Number", JS_Proto().number ? JS_Proto().number : JS_Proto().object, &n);
 }
 
 JS_NATIVE(Number_toString)
@@ -223,7 +223,7 @@ void JS_InitNumber(ZuObjectBase* global)
     RValue v;
     ZuObjectBase* prototype = JS_NewPlainObject(&v);
     prototype->m_className = "Number";
-    g_JSProto.number = prototype;
+    JS_Proto().number = prototype;
     struct Method {
         const char* name;
         ScriptRefNative native;

@@ -4,16 +4,25 @@
 #include "Code/ContextStack.h"
 #include "Javascript/JS_Property.h"
 
-JSPrototypes g_JSProto{};
-
 namespace {
 
 // Slot 0 is the one scripts read and write as "prototype"; slot 1 has a
 // name no script can write.
 const char* const kInternalNames[2] = {"prototype", "[[Slot1]]"};
-int32_t s_internalIds[2] = {-1, -1};
+
+constinit JS_State s_js;
 
 } // namespace
+
+JS_State& JS_GetState()
+{
+    return s_js;
+}
+
+JSPrototypes& JS_Proto()
+{
+    return s_js.proto;
+}
 
 void JS_SetDefaultHooks(ZuObjectBase* object)
 {
@@ -25,7 +34,7 @@ void JS_SetDefaultHooks(ZuObjectBase* object)
 ZuObjectBase* JS_NewPlainObject(RValue* out)
 {
     ZuObjectBase* object = RValue_NewObject(out);
-    object->m_prototype = g_JSProto.object;
+    object->m_prototype = s_js.proto.object;
     object->m_flags |= OBJECT_FLAG_EXTENSIBLE;
     object->m_className = "Object";
     JS_SetDefaultHooks(object);
@@ -66,8 +75,8 @@ ZuObjectBase* JS_AccessorFunction(const RValue* pair, int which)
 
 RValue* JS_InternalSlot(ZuObjectBase* object, int which)
 {
-    if (s_internalIds[which] < 0) s_internalIds[which] = Code_Variable_FindOrAdd(object, kInternalNames[which]);
-    return object->GetSlot(s_internalIds[which]);
+    if (s_js.internalIds[which] < 0) s_js.internalIds[which] = Code_Variable_FindOrAdd(object, kInternalNames[which]);
+    return object->GetSlot(s_js.internalIds[which]);
 }
 
 void JS_SetInternalSlot(ZuObjectBase* object, int which, ZuObjectBase* value, uint32_t flags)
@@ -81,17 +90,18 @@ void JS_SetInternalSlot(ZuObjectBase* object, int which, ZuObjectBase* value, ui
 ZuObjectBase* JS_InternalObject(ZuObjectBase* object, int which)
 {
     if (!object) return nullptr;
-    if (s_internalIds[which] < 0) s_internalIds[which] = Code_Variable_FindOrAdd(object, kInternalNames[which]);
+    int32_t& id = s_js.internalIds[which];
+    if (id < 0) id = Code_Variable_FindOrAdd(object, kInternalNames[which]);
     RValue* slot = nullptr;
-    if (object->m_slots && s_internalIds[which] < object->m_slotCount) slot = &object->m_slots[s_internalIds[which]];
-    else slot = JS_OwnSlot(object, s_internalIds[which]);
+    if (object->m_slots && id < object->m_slotCount) slot = &object->m_slots[id];
+    else slot = JS_OwnSlot(object, id);
     if (!slot || RValue_Kind(slot) != VALUE_OBJECT) return nullptr;
     return slot->pObj;
 }
 
 void JS_ForgetInternalNames()
 {
-    s_internalIds[0] = s_internalIds[1] = -1;
+    s_js.internalIds[0] = s_js.internalIds[1] = -1;
 }
 
 void JS_Assign(RValue* out, const RValue* source)

@@ -36,7 +36,24 @@ struct JSPrototypes {
     ZuObjectBase* regexp;
     ZuObjectBase* error[7];  // Error, EvalError, RangeError, ReferenceError, SyntaxError, TypeError, URIError
 };
-extern JSPrototypes g_JSProto;
+
+// The object environment's own state: the standard prototypes, the "br"
+// object, the variable ids of the internal slots, Math.random's state and
+// whether a thrown exception waits for its catch or finally.
+struct JS_State {
+    JSPrototypes proto{};
+    ZuObjectBase* br = nullptr;
+    int32_t internalIds[2] = {-1, -1};
+    // The generator behind Math.random: seeded when the environment is
+    // built (each game start and restart).
+    uint32_t randomState = 2101988u;
+    // Whether the value last thrown (VM_Exception()) is still in flight
+    // (cleared when a catch block finishes).
+    bool exceptionInFlight = false;
+};
+JS_State& JS_GetState();
+// The prototypes of the standard objects.
+JSPrototypes& JS_Proto();
 
 enum JSErrorType : int32_t {
     JS_ERROR = 0,

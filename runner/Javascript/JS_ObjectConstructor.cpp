@@ -353,7 +353,7 @@ void JS_InitObject(ZuObjectBase* global)
     prototype->m_flags |= OBJECT_FLAG_EXTENSIBLE;
     prototype->m_className = "[[Object]]";
     JS_SetDefaultHooks(prototype);
-    g_JSProto.object = prototype;
+    JS_Proto().object = prototype;
     const Method methods[] = {{"toString", &JS_ObjectClassString, 0},
                               {"toLocaleString", &ObjectProto_ToLocaleString, 0},
                               {"valueOf", &JS_ObjectValueOf, 0},
@@ -383,7 +383,7 @@ void JS_InitObject(ZuObjectBase* global)
     global->SetNamedObject("Object", constructor, 0);
 
     // Made before Object.prototype existed.
-    if (g_JSProto.function) g_JSProto.function->m_prototype = prototype;
+    if (JS_Proto().function) JS_Proto().function->m_prototype = prototype;
     global->m_prototype = prototype;
     if (ZuObjectBase* br = JS_BrObject()) br->m_prototype = prototype;
 }

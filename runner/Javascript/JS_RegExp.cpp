@@ -212,7 +212,7 @@ ZuObjectBase* RegExp_Make(RValue* out, int32_t argc, RValue* args)
     RValue made;
     ZuObjectBase* regexp = JS_NewPlainObject(&made);
     regexp->m_className = "RegExp";
-    if (g_JSProto.regexp) regexp->m_prototype = g_JSProto.regexp;
+    if (JS_Proto().regexp) regexp->m_prototype = JS_Proto().regexp;
     regexp->m_pattern = compiled;
     ContextStack_Push(regexp);
     ContextStack_ScopeEnd pop;
@@ -317,7 +317,7 @@ void JS_InitRegExp(ZuObjectBase* global)
     RValue v;
     ZuObjectBase* prototype = JS_NewPlainObject(&v);
     prototype->m_className = "RegExp";
-    g_JSProto.regexp = prototype;
+    JS_Proto().regexp = prototype;
     prototype->SetNamedObject("toString", JS_CreateNativeFunction(&RegExp_toString, 0, false), 6);
     prototype->SetNamedObject("exec", JS_CreateNativeFunction(&RegExp_exec, 1, false), 6);
     prototype->SetNamedObject("test", JS_CreateNativeFunction(&RegExp_test, 1, false), 6);

@@ -421,7 +421,7 @@ JS_NATIVE(JS_NewStringObject)
     RValue primitive;
     RValue_SetUndefined(&primitive);
     RValue_SetString(&primitive, text.c_str());
-    ZuObjectBase* o = JS_NewWrapper(result, "String", g_JSProto.string ? g_JSProto.string : g_JSProto.object,
+    ZuObjectBase* o = JS_NewWrapper(result, "String", JS_Proto().string ? JS_Proto().string : JS_Proto().object,
                                     &primitive);
     RValue_Release(&primitive);
     ContextStack_Push(o);
@@ -445,7 +445,7 @@ void JS_InitString(ZuObjectBase* global)
     RValue v;
     ZuObjectBase* prototype = JS_NewPlainObject(&v);
     prototype->m_className = "[[String]]";
-    g_JSProto.string = prototype;
+    JS_Proto().string = prototype;
     const struct {
         const char* name;
         ScriptRefNative native;

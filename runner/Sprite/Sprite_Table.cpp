@@ -13,11 +13,15 @@ namespace {
 
 constexpr int32_t NameIndexCapacity = 256;
 
-CSprite** s_sprites = nullptr;
-char** s_names = nullptr;
-int32_t s_count = 0;
-int32_t s_capacity = 0;  // slots allocated in both arrays
-NameMap s_nameIndex{};
+// The sprites, their names and the index of the names.
+struct Sprite_TableState {
+    CSprite** sprites = nullptr;
+    char** names = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;  // slots allocated in both arrays
+    NameMap nameIndex{};
+};
+constinit Sprite_TableState s_table;
 
 char* CopyText(const char* text)
 {
@@ -29,18 +33,18 @@ char* CopyText(const char* text)
 
 void FreeNames()
 {
-    for (int32_t i = 0; i < s_count; ++i)
-        if (s_names && s_names[i]) MemoryManager_Free(s_names[i]);
-    if (s_names) MemoryManager_Free(s_names);
-    s_names = nullptr;
+    for (int32_t i = 0; i < s_table.count; ++i)
+        if (s_table.names && s_table.names[i]) MemoryManager_Free(s_table.names[i]);
+    if (s_table.names) MemoryManager_Free(s_table.names);
+    s_table.names = nullptr;
 }
 
 // The index keeps pointers to the names, so it goes with them.
 void EmptyNameIndex()
 {
-    const int32_t capacity = s_nameIndex.capacity > 0 ? s_nameIndex.capacity : NameIndexCapacity;
-    NameMap_Free(&s_nameIndex);
-    NameMap_Init(&s_nameIndex, capacity);
+    const int32_t capacity = s_table.nameIndex.capacity > 0 ? s_table.nameIndex.capacity : NameIndexCapacity;
+    NameMap_Free(&s_table.nameIndex);
+    NameMap_Init(&s_table.nameIndex, capacity);
 }
 
 } // namespace
@@ -54,16 +58,16 @@ bool Sprite_Load(const uint8_t* chunk, size_t size, const uint8_t*)
         return false;
     }
     // A second sprite chunk replaces the first rather than leaking it.
-    if (s_count > 0 || s_sprites) Sprite_Reset();
-    if (!s_nameIndex.entries) NameMap_Init(&s_nameIndex, NameIndexCapacity);
+    if (s_table.count > 0 || s_table.sprites) Sprite_Reset();
+    if (!s_table.nameIndex.entries) NameMap_Init(&s_table.nameIndex, NameIndexCapacity);
 
     const uint32_t n = list.Count();
     if (n > 0) {
-        s_sprites = static_cast<CSprite**>(MM_Alloc(size_t(n) * sizeof(CSprite*), true));
-        s_names = static_cast<char**>(MM_Alloc(size_t(n) * sizeof(char*), true));
+        s_table.sprites = static_cast<CSprite**>(MM_Alloc(size_t(n) * sizeof(CSprite*), true));
+        s_table.names = static_cast<char**>(MM_Alloc(size_t(n) * sizeof(char*), true));
     }
-    s_count = static_cast<int32_t>(n);
-    s_capacity = s_count;
+    s_table.count = static_cast<int32_t>(n);
+    s_table.capacity = s_table.count;
 
     bool ok = true;
     for (uint32_t i = 0; i < n; ++i) {
@@ -81,19 +85,19 @@ bool Sprite_Load(const uint8_t* chunk, size_t size, const uint8_t*)
             continue;
         }
         char* copy = CopyText(name);
-        NameMap_Insert(&s_nameIndex, copy, static_cast<int32_t>(i));
-        if (s_names[i]) MemoryManager_Free(s_names[i]);
-        s_names[i] = copy;
+        NameMap_Insert(&s_table.nameIndex, copy, static_cast<int32_t>(i));
+        if (s_table.names[i]) MemoryManager_Free(s_table.names[i]);
+        s_table.names[i] = copy;
         sprite->m_index = static_cast<int32_t>(i);
         sprite->m_name = copy;
-        s_sprites[i] = sprite;
+        s_table.sprites[i] = sprite;
     }
     return ok;
 }
 
 int32_t Sprite_Count()
 {
-    return s_count;
+    return s_table.count;
 }
 
 int32_t Sprite_GetFrameCount(int32_t index)
@@ -116,47 +120,47 @@ int32_t Sprite_GetPlaybackSpeedType(int32_t index)
 
 bool Sprite_Exists(int32_t index)
 {
-    return index >= 0 && index < s_count && s_sprites[index] != nullptr;
+    return index >= 0 && index < s_table.count && s_table.sprites[index] != nullptr;
 }
 
 CSprite* Sprite_Get(int32_t index)
 {
-    return Sprite_Exists(index) ? s_sprites[index] : nullptr;
+    return Sprite_Exists(index) ? s_table.sprites[index] : nullptr;
 }
 
 const char* Sprite_GetName(int32_t index)
 {
     if (!Sprite_Exists(index)) return "<undefined>";
-    const char* name = s_sprites[index]->m_name;
+    const char* name = s_table.sprites[index]->m_name;
     return name ? name : "<undefined>";
 }
 
 int32_t Sprite_Find(const char* name)
 {
-    if (!name || !s_nameIndex.entries) return -1;
-    return NameMap_FindText(&s_nameIndex, name);
+    if (!name || !s_table.nameIndex.entries) return -1;
+    return NameMap_FindText(&s_table.nameIndex, name);
 }
 
 void Sprite_DeleteAll()
 {
-    for (int32_t i = 0; i < s_count; ++i)
-        if (s_sprites) delete s_sprites[i];
-    if (s_sprites) MemoryManager_Free(s_sprites);
-    s_sprites = nullptr;
-    s_count = 0;
-    s_capacity = 0;
+    for (int32_t i = 0; i < s_table.count; ++i)
+        if (s_table.sprites) delete s_table.sprites[i];
+    if (s_table.sprites) MemoryManager_Free(s_table.sprites);
+    s_table.sprites = nullptr;
+    s_table.count = 0;
+    s_table.capacity = 0;
 }
 
 void Sprite_FreeAll()
 {
-    for (int32_t i = 0; i < s_count; ++i)
-        if (s_sprites && s_sprites[i]) s_sprites[i]->FreeTextures();
+    for (int32_t i = 0; i < s_table.count; ++i)
+        if (s_table.sprites && s_table.sprites[i]) s_table.sprites[i]->FreeTextures();
     FreeNames();
     // Names are gone; a lookup after this must not reach them through the
     // index.
-    NameMap_Free(&s_nameIndex);
-    for (int32_t i = 0; i < s_count; ++i)
-        if (s_sprites && s_sprites[i]) s_sprites[i]->m_name = nullptr;
+    NameMap_Free(&s_table.nameIndex);
+    for (int32_t i = 0; i < s_table.count; ++i)
+        if (s_table.sprites && s_table.sprites[i]) s_table.sprites[i]->m_name = nullptr;
     Sprite_DeleteAll();
 }
 
@@ -169,8 +173,8 @@ void Sprite_Reset()
 
 void Sprite_InitTextures()
 {
-    for (int32_t i = 0; i < s_count; ++i)
-        if (CSprite* sprite = s_sprites[i]) {
+    for (int32_t i = 0; i < s_table.count; ++i)
+        if (CSprite* sprite = s_table.sprites[i]) {
             sprite->CreateTextures();
             sprite->MakePageEntries();
         }
@@ -178,66 +182,67 @@ void Sprite_InitTextures()
 
 int32_t Sprite_AppendSlot()
 {
-    if (!s_nameIndex.entries) NameMap_Init(&s_nameIndex, NameIndexCapacity);
+    if (!s_table.nameIndex.entries) NameMap_Init(&s_table.nameIndex, NameIndexCapacity);
     // The arrays grow geometrically so that many additions stay linear.
-    if (s_count >= s_capacity) {
-        const int32_t capacity = s_capacity < 16 ? 16 : s_capacity * 2;
-        s_sprites = static_cast<CSprite**>(MM_Realloc(s_sprites, size_t(capacity) * sizeof(CSprite*)));
-        s_names = static_cast<char**>(MM_Realloc(s_names, size_t(capacity) * sizeof(char*)));
-        for (int32_t i = s_capacity; i < capacity; ++i) s_sprites[i] = nullptr, s_names[i] = nullptr;
-        s_capacity = capacity;
+    if (s_table.count >= s_table.capacity) {
+        const int32_t capacity = s_table.capacity < 16 ? 16 : s_table.capacity * 2;
+        s_table.sprites = static_cast<CSprite**>(MM_Realloc(s_table.sprites, size_t(capacity) * sizeof(CSprite*)));
+        s_table.names = static_cast<char**>(MM_Realloc(s_table.names, size_t(capacity) * sizeof(char*)));
+        for (int32_t i = s_table.capacity; i < capacity; ++i) s_table.sprites[i] = nullptr, s_table.names[i] = nullptr;
+        s_table.capacity = capacity;
     }
-    const int32_t index = s_count++;
+    const int32_t index = s_table.count++;
     char name[256];
     std::snprintf(name, sizeof name, "__newsprite%d", index);
-    s_names[index] = CopyText(name);
+    s_table.names[index] = CopyText(name);
     auto* sprite = new CSprite();
     sprite->m_index = index;
-    sprite->m_name = s_names[index];
-    s_sprites[index] = sprite;
+    sprite->m_name = s_table.names[index];
+    s_table.sprites[index] = sprite;
     return index;
 }
 
 void Sprite_GiveBackSlot(int32_t index)
 {
-    if (index != s_count - 1 || index < 0) return;
+    if (index != s_table.count - 1 || index < 0) return;
     Sprite_Forget(index);
-    --s_count;
+    --s_table.count;
 }
 
 void Sprite_EnterName(int32_t index)
 {
-    if (index < 0 || index >= s_count || !s_names[index]) return;
-    if (NameMap_PositionOf(&s_nameIndex, s_names[index]) < 0) NameMap_Insert(&s_nameIndex, s_names[index], index);
+    if (index < 0 || index >= s_table.count || !s_table.names[index]) return;
+    if (NameMap_PositionOf(&s_table.nameIndex, s_table.names[index]) < 0)
+        NameMap_Insert(&s_table.nameIndex, s_table.names[index], index);
 }
 
 void Sprite_SetIdentity(int32_t index)
 {
     if (!Sprite_Exists(index)) return;
-    s_sprites[index]->m_index = index;
-    s_sprites[index]->m_name = s_names[index];
+    s_table.sprites[index]->m_index = index;
+    s_table.sprites[index]->m_name = s_table.names[index];
 }
 
 CSprite* Sprite_EnsureSlot(int32_t index)
 {
-    if (index < 0 || index >= s_count) return nullptr;
-    if (!s_sprites[index]) {
-        s_sprites[index] = new CSprite();
+    if (index < 0 || index >= s_table.count) return nullptr;
+    if (!s_table.sprites[index]) {
+        s_table.sprites[index] = new CSprite();
         Sprite_SetIdentity(index);
     }
-    return s_sprites[index];
+    return s_table.sprites[index];
 }
 
 void Sprite_Forget(int32_t index)
 {
-    if (index < 0 || index >= s_count) return;
-    delete s_sprites[index];
-    s_sprites[index] = nullptr;
-    if (s_names[index]) {
-        const int32_t at = NameMap_PositionOf(&s_nameIndex, s_names[index]);
-        if (at >= 0) NameMap_Remove(&s_nameIndex, at);
-        MemoryManager_Free(s_names[index]);
-        s_names[index] = nullptr;
+    if (index < 0 || index >= s_table.count) return;
+    delete s_table.sprites[index];
+    s_table.sprites[index] = nullptr;
+    if (s_table.names[index]) {
+        const int32_t at = NameMap_PositionOf(&s_table.nameIndex, s_table.names[index]);
+        if (at >= 0) NameMap_Remove(&s_table.nameIndex, at);
+        MemoryManager_Free(s_table.names[index]);
+        s_table.names[index] = nullptr;
     }
 }
 
@@ -250,5 +255,5 @@ bool Sprite_Delete(int32_t index)
 
 const NameMap& Sprite_GetNameIndex()
 {
-    return s_nameIndex;
+    return s_table.nameIndex;
 }

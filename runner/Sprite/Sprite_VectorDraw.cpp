@@ -42,8 +42,11 @@ static_assert(sizeof(V16) == 16 && sizeof(V24) == 24);
 // VectorDraw_MaxPoints each (every 16-bit index reaches a point), made by
 // the first Transform: a program that draws no vector frame never pays for
 // them.
-std::vector<VectorPoint> s_inner;
-std::vector<VectorPoint> s_outer;
+struct MeshScratch {
+    std::vector<VectorPoint> inner;
+    std::vector<VectorPoint> outer;
+};
+MeshScratch s_mesh;
 
 // A 2D affine map (x, y) -> (a x + c y + tx, b x + d y + ty).
 struct Affine {
@@ -149,12 +152,12 @@ struct Emitter {
                 const VectorPoint pi = points[i], pj = points[j];
                 const float oix = pi.x + scale * offsets[i].x, oiy = pi.y + scale * offsets[i].y;
                 const float ojx = pj.x + scale * offsets[j].x, ojy = pj.y + scale * offsets[j].y;
-                Put(at, s_inner[i], pi.x, pi.y, paint.inner);
-                Put(at, s_inner[j], pj.x, pj.y, paint.inner);
-                Put(at, s_outer[i], oix, oiy, paint.outer);
-                Put(at, s_outer[i], oix, oiy, paint.outer);
-                Put(at, s_inner[j], pj.x, pj.y, paint.inner);
-                Put(at, s_outer[j], ojx, ojy, paint.outer);
+                Put(at, s_mesh.inner[i], pi.x, pi.y, paint.inner);
+                Put(at, s_mesh.inner[j], pj.x, pj.y, paint.inner);
+                Put(at, s_mesh.outer[i], oix, oiy, paint.outer);
+                Put(at, s_mesh.outer[i], oix, oiy, paint.outer);
+                Put(at, s_mesh.inner[j], pj.x, pj.y, paint.inner);
+                Put(at, s_mesh.outer[j], ojx, ojy, paint.outer);
             }
         }
     }
@@ -167,7 +170,7 @@ struct Emitter {
             auto* at = static_cast<uint8_t*>(Reserve(n * 3));
             for (uint32_t k = first * 3; k < (first + n) * 3; ++k) {
                 const VectorPoint& p = points[indices[k]];
-                Put(at, s_inner[indices[k]], p.x, p.y, paint.inner);
+                Put(at, s_mesh.inner[indices[k]], p.x, p.y, paint.inner);
             }
         }
     }
@@ -183,13 +186,13 @@ bool Transform(const VectorDrawParams& p, const std::vector<VectorPoint>& points
         Console_Debug()->Output("%s", VectorDraw_TooManyVerts);
         return false;
     }
-    if (s_inner.empty()) {
-        s_inner.resize(VectorDraw_MaxPoints);
-        s_outer.resize(VectorDraw_MaxPoints);
+    if (s_mesh.inner.empty()) {
+        s_mesh.inner.resize(VectorDraw_MaxPoints);
+        s_mesh.outer.resize(VectorDraw_MaxPoints);
     }
     const Affine m{p.a, p.b, p.c, p.d, p.tx, p.ty};
     const size_t n = points.size() < VectorDraw_MaxPoints ? points.size() : VectorDraw_MaxPoints;
-    for (size_t i = 0; i < n; ++i) s_inner[i] = m.Apply(points[i].x, points[i].y);
+    for (size_t i = 0; i < n; ++i) s_mesh.inner[i] = m.Apply(points[i].x, points[i].y);
     if (!fringe) return true;
     if (!stroke && offsets.size() > VectorDraw_MaxPoints) {
         Console_Debug()->Output("%s", VectorDraw_TooManyFringeVerts);
@@ -198,7 +201,7 @@ bool Transform(const VectorDrawParams& p, const std::vector<VectorPoint>& points
     const size_t k = offsets.size() < VectorDraw_MaxPoints ? offsets.size() : VectorDraw_MaxPoints;
     for (size_t i = 0; i < k; ++i) {
         const float ox = p.fringeScale * offsets[i].x, oy = p.fringeScale * offsets[i].y;
-        s_outer[i] = {s_inner[i].x + p.a * ox + p.c * oy, s_inner[i].y + p.b * ox + p.d * oy};
+        s_mesh.outer[i] = {s_mesh.inner[i].x + p.a * ox + p.c * oy, s_mesh.inner[i].y + p.b * ox + p.d * oy};
     }
     return true;
 }
