@@ -185,8 +185,7 @@ void TestReset_RunnerState()
     Font_ResetAll();
     Font_SetFileAntialias(true);
     Font_SetTexturePageSize(1024);
-    Draw_SetDepth(0.0f);
-    Draw_ResetColour();
+    Draw_ResetState();
     Draw_InitCirclePrecision();
     Draw_PrimitiveReset();
     Model3D_FreeAll();
