@@ -9,7 +9,7 @@
 #include "Graphics/TextureList.h"
 #include "Graphics/VertexBatch.h"
 
-Surface_State g_Surface;
+constinit Surface_State g_Surface;
 
 namespace {
 
