@@ -178,8 +178,7 @@ void TestReset_RunnerState()
     // the textures of an earlier test.
     Text_Shutdown();
     Font_Reset();
-    Draw_SetDepth(0.0f);
-    Draw_ResetColour();
+    Draw_ResetState();
     Draw_InitCirclePrecision();
     Draw_PrimitiveReset();
     Model3D_FreeAll();

@@ -98,7 +98,7 @@ void WriteSurfaces(CDebugWriter& w, int32_t flags)
     const int32_t textures = TextureList_SlotCount();
     w.S32(textures);
     if (textures <= 0) return;
-    w.S32(Surface_ApplicationId);
+    w.S32(Surface_ApplicationId());
     const size_t count = w.Placeholder();
     uint32_t n = 0;
     SurfaceIterator it;

@@ -9,18 +9,26 @@
 #include "Graphics_API/GpuDevice.h"
 
 namespace {
-bool s_named = false;
-bool s_direct = false;
+
+// Whether the game names the application surface, and whether the room draw
+// pass is drawing straight into the back buffer.
+struct AppSurfaceDirectState {
+    bool named = false;
+    bool direct = false;
+};
+
+AppSurfaceDirectState s_appDirect;
+
 } // namespace
 
 void AppSurface_NoteNamed()
 {
-    s_named = true;
+    s_appDirect.named = true;
 }
 
 bool AppSurface_Named()
 {
-    return s_named;
+    return s_appDirect.named;
 }
 
 bool AppSurface_NameCanSeeSurface(const char* name)
@@ -37,35 +45,34 @@ bool AppSurface_NameCanSeeSurface(const char* name)
 
 void AppSurface_NoteLinkedName(const char* name)
 {
-    if (AppSurface_NameCanSeeSurface(name)) s_named = true;
+    if (AppSurface_NameCanSeeSurface(name)) s_appDirect.named = true;
 }
 
 int AppSurface_NoteId(int id)
 {
-    if (id == Surface_ApplicationId && id != Surface_None) s_named = true;
+    if (id == Surface_ApplicationId() && id != Surface_None) s_appDirect.named = true;
     return id;
 }
 
 void AppSurface_ResetNamed()
 {
-    s_named = false;
-    s_direct = false;
+    s_appDirect = AppSurfaceDirectState{};
 }
 
 bool AppSurface_DrawingDirect()
 {
-    return s_direct;
+    return s_appDirect.direct;
 }
 
 void AppSurface_SetDrawingDirect(bool on)
 {
-    s_direct = on;
+    s_appDirect.direct = on;
 }
 
 void AppSurface_EndDirect(int id)
 {
-    if (!s_direct) return;
-    s_direct = false;
+    if (!s_appDirect.direct) return;
+    s_appDirect.direct = false;
     VertexBatch_Flush();
     PlatformTexture* t = TextureList_GetHandle(SurfaceTable_GetTexture(id));
     if (!t) return;

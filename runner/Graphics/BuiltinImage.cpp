@@ -12,16 +12,22 @@
 
 namespace {
 
-const uint8_t* s_block = nullptr;
-size_t s_size = 0;
-uint32_t s_count = 0;
-size_t s_imageBytes = 0;
-const uint8_t* s_runner = nullptr;  // the runner's own block, once registered
+// The registered block, its size, the count of its images and their bytes
+// added up, and the runner's own block once registered.
+struct BuiltinBlockState {
+    const uint8_t* block = nullptr;
+    size_t size = 0;
+    uint32_t count = 0;
+    size_t imageBytes = 0;
+    const uint8_t* runner = nullptr;
+};
+
+BuiltinBlockState s_builtin;
 
 uint32_t Word(size_t at)
 {
     uint32_t v = 0;
-    std::memcpy(&v, s_block + at, 4);
+    std::memcpy(&v, s_builtin.block + at, 4);
     return v;
 }
 
@@ -112,37 +118,37 @@ void MakeRunnerImage(int image)
 void BuiltinImage_RegisterTable()
 {
     const RunnerBytes& block = RunnerBlock();
-    s_runner = block.data();
+    s_builtin.runner = block.data();
     BuiltinImages_Register(block.data(), block.size());
 }
 
 void BuiltinImages_Register(const uint8_t* block, size_t size)
 {
-    s_block = block;
-    s_size = block ? size : 0;
-    s_count = 0;
-    s_imageBytes = 0;
-    if (s_size < 4) return;
+    s_builtin.block = block;
+    s_builtin.size = block ? size : 0;
+    s_builtin.count = 0;
+    s_builtin.imageBytes = 0;
+    if (s_builtin.size < 4) return;
     // Only records that fit inside the block count.
-    s_count = uint32_t(std::min<size_t>(Word(0), (s_size - 4) / 8));
-    for (uint32_t i = 0; i < s_count; ++i) s_imageBytes += Word(4 + size_t(i) * 8);
+    s_builtin.count = uint32_t(std::min<size_t>(Word(0), (s_builtin.size - 4) / 8));
+    for (uint32_t i = 0; i < s_builtin.count; ++i) s_builtin.imageBytes += Word(4 + size_t(i) * 8);
 }
 
 const uint8_t* BuiltinImage_Data(int image, size_t* size)
 {
     *size = 0;
-    if (image < 0 || uint32_t(image) >= s_count) return nullptr;
+    if (image < 0 || uint32_t(image) >= s_builtin.count) return nullptr;
     const size_t bytes = Word(4 + size_t(image) * 8), offset = Word(8 + size_t(image) * 8);
-    if (offset > s_size || bytes > s_size - offset) return nullptr;
-    if (s_block == s_runner) MakeRunnerImage(image);
+    if (offset > s_builtin.size || bytes > s_builtin.size - offset) return nullptr;
+    if (s_builtin.block == s_builtin.runner) MakeRunnerImage(image);
     *size = bytes;
-    return s_block + offset;
+    return s_builtin.block + offset;
 }
 
 bool BuiltinImages_Contains(const void* address)
 {
-    const auto a = reinterpret_cast<uintptr_t>(address), start = reinterpret_cast<uintptr_t>(s_block);
-    return s_block && a >= start && a - start < s_imageBytes;
+    const auto a = reinterpret_cast<uintptr_t>(address), start = reinterpret_cast<uintptr_t>(s_builtin.block);
+    return s_builtin.block && a >= start && a - start < s_builtin.imageBytes;
 }
 
 PlatformTexture* BuiltinImage_CreateTexture(int image)

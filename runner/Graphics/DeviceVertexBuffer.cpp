@@ -10,18 +10,25 @@
 #include "Graphics/VertexFormat.h"
 
 namespace {
-int s_created = 0;
-size_t s_createdBytes = 0;
-}
+
+// Device buffers made so far and their bytes, for the failure message.
+struct DeviceBufferTotals {
+    int created = 0;
+    size_t createdBytes = 0;
+};
+
+DeviceBufferTotals s_totals;
+
+} // namespace
 
 int DeviceVertexBuffer_CreatedCount()
 {
-    return s_created;
+    return s_totals.created;
 }
 
 size_t DeviceVertexBuffer_CreatedBytes()
 {
-    return s_createdBytes;
+    return s_totals.createdBytes;
 }
 
 bool DeviceVertexBuffer::Create(uint32_t fmt, size_t count, uint32_t createFlags)
@@ -41,11 +48,11 @@ bool DeviceVertexBuffer::Create(uint32_t fmt, size_t count, uint32_t createFlags
     if (buffer == 0) {
         Error_Runtime("Fatal Error: Can not create vertex buffer of size %d bytes\n%d vertex buffers "
                       "allocated with total size of %d KB\n",
-                      int(length), s_created, int(s_createdBytes / 1024));
+                      int(length), s_totals.created, int(s_totals.createdBytes / 1024));
         return true;
     }
-    ++s_created;
-    s_createdBytes += length;
+    ++s_totals.created;
+    s_totals.createdBytes += length;
     return true;
 }
 

@@ -7,8 +7,14 @@
 #include "Platform/Timer.h"
 
 namespace {
-AlternateSyncClock s_clock;
-double s_frameRate = 60.0;
+
+// The presentation clock and the game's frame rate it paces.
+struct AlternateSyncState {
+    AlternateSyncClock clock;
+    double frameRate = 60.0;
+};
+
+AlternateSyncState s_sync;
 
 double RefreshPeriod()
 {
@@ -39,7 +45,7 @@ void AlternateSync_Presented(AlternateSyncClock& clock, int64_t now, int64_t fra
 
 void Display_SetFrameRate(double framesPerSecond)
 {
-    if (framesPerSecond > 0) s_frameRate = framesPerSecond;
+    if (framesPerSecond > 0) s_sync.frameRate = framesPerSecond;
 }
 
 void Display_AlternateSyncWait()
@@ -47,16 +53,15 @@ void Display_AlternateSyncWait()
     const DisplayState& d = Display_GetState();
     if (!d.alternateSync || !d.vsync || d.resetCountdown == 1) return;
     const double period = RefreshPeriod();
-    const int64_t frameTime = int64_t(1e6 / s_frameRate);
+    const int64_t frameTime = int64_t(1e6 / s_sync.frameRate);
     // The raster-status spin for the last tenth of a refresh has no
     // counterpart here: the swap itself waits for the refresh.
-    const int64_t wait = AlternateSync_Wait(s_clock, Timer_GetMicroseconds(), frameTime, period);
+    const int64_t wait = AlternateSync_Wait(s_sync.clock, Timer_GetMicroseconds(), frameTime, period);
     if (wait > 0) Timer_Sleep(wait);
-    AlternateSync_Presented(s_clock, Timer_GetMicroseconds(), frameTime, period);
+    AlternateSync_Presented(s_sync.clock, Timer_GetMicroseconds(), frameTime, period);
 }
 
 void Display_ResetAlternateSync()
 {
-    s_clock = AlternateSyncClock{};
-    s_frameRate = 60.0;
+    s_sync = AlternateSyncState{};
 }

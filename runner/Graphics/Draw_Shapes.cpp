@@ -28,9 +28,15 @@ struct V24 {
 };
 static_assert(sizeof(V16) == 16 && sizeof(V24) == 24);
 
-int s_precision = 24;
-float s_cos[65];
-float s_sin[65];
+// The circle precision and the unit circle's points at it, made again on
+// each change of precision.
+struct CircleTable {
+    int precision = 24;
+    float cos[65] = {};
+    float sin[65] = {};
+};
+
+CircleTable s_circle;
 
 float Off(float v)
 {
@@ -117,18 +123,18 @@ void Draw_SetCirclePrecision(int precision)
 {
     int p = precision < 4 ? 4 : precision > 64 ? 64 : precision;
     p &= ~3;
-    s_precision = p;
+    s_circle.precision = p;
     constexpr float kPi = 3.14159274f;
     for (int i = 0; i <= p; ++i) {
         const float angle = float(2.0L * (long double)i * (long double)kPi / (long double)p);
-        s_cos[i] = std::cos(angle);
-        s_sin[i] = std::sin(angle);
+        s_circle.cos[i] = std::cos(angle);
+        s_circle.sin[i] = std::sin(angle);
     }
 }
 
 int Draw_GetCirclePrecision()
 {
-    return s_precision;
+    return s_circle.precision;
 }
 
 void Draw_InitCirclePrecision()
@@ -238,17 +244,17 @@ void Draw_EllipseCore(float x1, float y1, float x2, float y2, uint32_t centre, u
     const float cx = (X1 + X2) * 0.5f, cy = (Y1 + Y2) * 0.5f;
     const float rx = std::fabs((X1 - X2) * 0.5f), ry = std::fabs((Y1 - Y2) * 0.5f);
     const float z = Draw_GetDepth();
-    const int p = s_precision;
+    const int p = s_circle.precision;
     if (outline) {
         V16* v = Reserve16(kLineStrip, uint32_t(p + 1));
-        for (int i = 0; i <= p; ++i) Put(v[i], cx + s_cos[i] * rx, cy + s_sin[i] * ry, z, edge);
+        for (int i = 0; i <= p; ++i) Put(v[i], cx + s_circle.cos[i] * rx, cy + s_circle.sin[i] * ry, z, edge);
         return;
     }
     V16* v = Reserve16(kTriangles, uint32_t(3 * p));
     for (int i = 0; i < p; ++i) {
         Put(v[3 * i], cx, cy, z, centre);
-        Put(v[3 * i + 1], cx + s_cos[i] * rx, cy + s_sin[i] * ry, z, edge);
-        Put(v[3 * i + 2], cx + s_cos[i + 1] * rx, cy + s_sin[i + 1] * ry, z, edge);
+        Put(v[3 * i + 1], cx + s_circle.cos[i] * rx, cy + s_circle.sin[i] * ry, z, edge);
+        Put(v[3 * i + 2], cx + s_circle.cos[i + 1] * rx, cy + s_circle.sin[i + 1] * ry, z, edge);
     }
 }
 
@@ -285,14 +291,14 @@ void Draw_RoundRectCore(float x1, float y1, float x2, float y2, float cornerW, f
     const float hx = W * 0.5f - cornerW * 0.5f, hy = H * 0.5f - cornerH * 0.5f;
     const float rx = cornerW * 0.5f, ry = cornerH * 0.5f;
     const float z = Draw_GetDepth();
-    const int p = s_precision, q = p / 4;
+    const int p = s_circle.precision, q = p / 4;
     V24* v = Reserve24(outline ? kLineStrip : kFan, uint32_t(p + 6));
     Put(v[0], cx, cy, z, centre);
     int n = 1;
     const float ax[4] = {cx + hx, cx - hx, cx - hx, cx + hx};
     const float ay[4] = {cy + hy, cy + hy, cy - hy, cy - hy};
     for (int arc = 0; arc < 4; ++arc)
-        for (int i = arc * q; i <= (arc + 1) * q; ++i) Put(v[n++], ax[arc] + s_cos[i] * rx, ay[arc] + s_sin[i] * ry, z, edge);
+        for (int i = arc * q; i <= (arc + 1) * q; ++i) Put(v[n++], ax[arc] + s_circle.cos[i] * rx, ay[arc] + s_circle.sin[i] * ry, z, edge);
     v[n] = v[1];
     if (outline) v[0] = v[1];
 }

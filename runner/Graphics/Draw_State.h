@@ -29,3 +29,6 @@ float Draw_GetDepth();
 void Draw_SetDepth(float depth);
 DrawCullRect Draw_GetCullRect();
 void Draw_SetCullRect(const DrawCullRect& rect);
+// Back to a fresh process: opaque black, alpha 1, depth 0 and the
+// 1024×768 cull rectangle.
+void Draw_ResetState();

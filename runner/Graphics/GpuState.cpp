@@ -1,5 +1,6 @@
 #include "Graphics/GpuState.h"
 
+#include <bit>
 #include <cstring>
 
 #include "Buffer/IBuffer.h"
@@ -60,18 +61,16 @@ void StoreSampler(uint32_t flat, uint32_t value)
     s.sampler[flat] = value;
 }
 
-uint32_t Float(float f)
+constexpr uint32_t Float(float f)
 {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
+    return std::bit_cast<uint32_t>(f);
 }
 
 // Defaults of the render states (index 0 keeps what it holds).
-const uint32_t kRenderDefaults[kGpuRenderStates] = {
+constexpr uint32_t kRenderDefaults[kGpuRenderStates] = {
     0, 0, 3, 2, 1, 0, 5, 6, 0, 4, 0, 5, 1, 0, 0, 0, 1, Float(0.0f), Float(1.0f), 0, 0, 0, 0, 3,
     15, 0, 1, 1, 1, 8, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 5, 6};
-const uint32_t kSamplerDefaults[kGpuSamplerStates] = {1, 1, 0, 0, 1, Float(0.0f), Float(16.0f), Float(0.0f), 16, 2};
+constexpr uint32_t kSamplerDefaults[kGpuSamplerStates] = {1, 1, 0, 0, 1, Float(0.0f), Float(16.0f), Float(0.0f), 16, 2};
 
 } // namespace
 

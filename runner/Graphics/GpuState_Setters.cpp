@@ -8,11 +8,17 @@
 #include "Graphics_API/GpuDevice.h"
 
 namespace {
-bool s_3dMode = false;
-bool s_hidden = true;
-bool s_perspective = true;
-uint8_t s_filter[kGpuSamplers] = {1, 1, 1, 1, 1, 1, 1, 1};
-uint8_t s_repeat[kGpuSamplers] = {};
+
+struct GpuSideSettings {
+    bool mode3d = false;
+    bool hidden = true;
+    bool perspective = true;
+    uint8_t filter[kGpuSamplers] = {1, 1, 1, 1, 1, 1, 1, 1};
+    uint8_t repeat[kGpuSamplers] = {};
+};
+
+GpuSideSettings s_side;
+
 } // namespace
 
 void GpuState_ResetFog();
@@ -20,9 +26,9 @@ void GpuState_ResetFog();
 void GpuState_ResetSideSettings()
 {
     GpuState_ResetFog();
-    s_hidden = true;
-    s_perspective = true;
-    for (int i = 0; i < kGpuSamplers; ++i) s_filter[i] = 1, s_repeat[i] = 0;
+    s_side.hidden = true;
+    s_side.perspective = true;
+    for (int i = 0; i < kGpuSamplers; ++i) s_side.filter[i] = 1, s_side.repeat[i] = 0;
 }
 
 void Blend_SetFactors(int source, int destination)
@@ -56,13 +62,13 @@ void Render_SetCulling(bool on)
 
 void Render_SetHidden(bool on)
 {
-    s_hidden = on;
-    CGpuState::SetRenderState(GpuRS_DepthTest, s_3dMode && s_hidden ? 1 : 0);
+    s_side.hidden = on;
+    CGpuState::SetRenderState(GpuRS_DepthTest, s_side.mode3d && s_side.hidden ? 1 : 0);
 }
 
 bool Render_GetHidden()
 {
-    return s_hidden;
+    return s_side.hidden;
 }
 
 void Render_SetLighting(bool on)
@@ -82,12 +88,12 @@ void Render_SetZWrite(bool on)
 
 void Render_SetPerspectiveFlag(bool on)
 {
-    s_perspective = on;
+    s_side.perspective = on;
 }
 
 bool Render_GetPerspectiveFlag()
 {
-    return s_perspective;
+    return s_side.perspective;
 }
 
 void AlphaTest_SetEnable(bool on)
@@ -114,7 +120,7 @@ uint32_t AlphaTest_GetRef()
 void CGpuState::SetFilterAllSamplers(bool linear)
 {
     for (uint32_t i = 0; i < kGpuSamplers; ++i) {
-        s_filter[i] = linear ? 1 : 0;
+        s_side.filter[i] = linear ? 1 : 0;
         SetSamplerState(i, GpuSS_MagFilter, linear ? 1 : 0);
         SetSamplerState(i, GpuSS_MinFilter, linear ? 1 : 0);
     }
@@ -123,7 +129,7 @@ void CGpuState::SetFilterAllSamplers(bool linear)
 void CGpuState::SetFilterSampler(uint32_t sampler, bool linear)
 {
     if (sampler >= kGpuSamplers) return;
-    s_filter[sampler] = linear ? 1 : 0;
+    s_side.filter[sampler] = linear ? 1 : 0;
     SetSamplerState(sampler, GpuSS_MagFilter, linear ? 1 : 0);
     SetSamplerState(sampler, GpuSS_MinFilter, linear ? 1 : 0);
 }
@@ -131,7 +137,7 @@ void CGpuState::SetFilterSampler(uint32_t sampler, bool linear)
 void CGpuState::SetRepeatAllSamplers(bool repeat)
 {
     for (uint32_t i = 0; i < kGpuSamplers; ++i) {
-        s_repeat[i] = repeat ? 1 : 0;
+        s_side.repeat[i] = repeat ? 1 : 0;
         SetSamplerState(i, GpuSS_AddressU, repeat ? 0 : 1);
         SetSamplerState(i, GpuSS_AddressV, repeat ? 0 : 1);
     }
@@ -140,26 +146,26 @@ void CGpuState::SetRepeatAllSamplers(bool repeat)
 void CGpuState::SetRepeatSampler(uint32_t sampler, bool repeat)
 {
     if (sampler >= kGpuSamplers) return;
-    s_repeat[sampler] = repeat ? 1 : 0;
+    s_side.repeat[sampler] = repeat ? 1 : 0;
     SetSamplerState(sampler, GpuSS_AddressU, repeat ? 0 : 1);
     SetSamplerState(sampler, GpuSS_AddressV, repeat ? 0 : 1);
 }
 
 bool TextureFilter_GetCached()
 {
-    return s_filter[0] != 0;
+    return s_side.filter[0] != 0;
 }
 
 bool TextureRepeat_GetCached()
 {
-    return s_repeat[0] != 0;
+    return s_side.repeat[0] != 0;
 }
 
 bool Graphics_Set3DMode(bool on)
 {
-    if (on == s_3dMode) return true;
+    if (on == s_side.mode3d) return true;
     VertexBatch_Flush();
-    s_3dMode = on;
+    s_side.mode3d = on;
     Render_SetPerspectiveFlag(on);
     Render_SetHidden(on);
     return true;
@@ -167,12 +173,12 @@ bool Graphics_Set3DMode(bool on)
 
 bool Graphics_Get3DMode()
 {
-    return s_3dMode;
+    return s_side.mode3d;
 }
 
 void Graphics_Reset3DMode()
 {
-    s_3dMode = false;
+    s_side.mode3d = false;
 }
 
 void CGpuState::RestoreDeviceState(bool interpolate)
@@ -181,13 +187,13 @@ void CGpuState::RestoreDeviceState(bool interpolate)
     VertexBatch_SetBaseTextureStage(0);
     GpuDevice_Get()->SetRenderState(GpuDRS_NormalizeNormals, 1);
     SetRenderState(GpuRS_Blend, 1);
-    SetRenderState(GpuRS_DepthTest, s_3dMode && s_hidden ? 1 : 0);
+    SetRenderState(GpuRS_DepthTest, s_side.mode3d && s_side.hidden ? 1 : 0);
     const FogSettings fog = Fog_Get();
     Fog_Set(fog.enabled, ((fog.colour & 0xFFu) << 16) | (fog.colour & 0xFF00u) | ((fog.colour >> 16) & 0xFFu),
             int(fog.start), int(fog.end));
     D3DTexture_SetStage(0, nullptr);
     SetFilterAllSamplers(interpolate);
     VertexBatch_Flush();
-    SetRepeatAllSamplers(s_repeat[0] != 0);
+    SetRepeatAllSamplers(s_side.repeat[0] != 0);
     InvalidateAll();
 }

@@ -28,12 +28,19 @@
 #include "Host/Host_Video.h"
 
 namespace {
-IHostVideo* s_window = nullptr;
-// Owned, but not by a static destructor: a run that ends through exit()
-// may already have lost the window's GL context by then, and the device's
-// objects die with the process anyway.
-CLazyGpuDevice* s_device = nullptr;
-std::function<std::unique_ptr<IGpuDevice>()> s_maker;
+
+// The window the device draws into, the device and what makes a device in
+// place of the window's own.
+struct GraphicsDeviceState {
+    IHostVideo* window = nullptr;
+    // Owned, but not by a static destructor: a run that ends through exit()
+    // may already have lost the window's GL context by then, and the
+    // device's objects die with the process anyway.
+    CLazyGpuDevice* device = nullptr;
+    std::function<std::unique_ptr<IGpuDevice>()> maker;
+};
+
+GraphicsDeviceState s_graphics;
 
 // What is learnt of the device once it exists: the adapter's description
 // (the renderer's name, which also decides the manual clears) and the
@@ -62,7 +69,7 @@ bool CreateDevice(IHostVideo* window, int width, int height, uint32_t flags)
     d.interpolate = (flags & GraphicsInit_Interpolate) != 0;
     d.keepAspect = (flags & GraphicsInit_KeepAspect) != 0;
 
-    s_window = window;
+    s_graphics.window = window;
     // A window's context exists already; an off-screen one is made (and the
     // GL driver loaded) only when something first needs the device.
     const bool deferred = !window->HasContext();
@@ -70,7 +77,7 @@ bool CreateDevice(IHostVideo* window, int width, int height, uint32_t flags)
     Display_EnumerateAdapters();
     const int depth = Display_GetColourDepth();
     if (depth != 16 && depth != 32) {
-        s_window = nullptr;
+        s_graphics.window = nullptr;
         Runner_ShowMessage("This program requires 16-bit (High Color) or 32-bit (Full Color) mode. Please change "
                            "this in your display properties and run again.");
         return false;
@@ -90,24 +97,24 @@ bool CreateDevice(IHostVideo* window, int width, int height, uint32_t flags)
     window->GetSize(w, h);
     if (w != width || h != height) window->SetSize(width, height);
     window->SetVsync(d.vsync);
-    if (s_maker) {
+    if (s_graphics.maker) {
         // Another device than the window's: nothing of the window's GL is
         // asked for.
-        s_device = new CLazyGpuDevice(s_maker);
+        s_graphics.device = new CLazyGpuDevice(s_graphics.maker);
     } else {
-        s_device = new CLazyGpuDevice([window] { return GpuDevice_CreateGl(window); },
+        s_graphics.device = new CLazyGpuDevice([window] { return GpuDevice_CreateGl(window); },
                                       [window, deferred](IGpuDevice&) { DeviceStarted(window, deferred); },
                                       deferred ? DeviceFailed : std::function<void()>());
     }
-    if (!deferred && !s_device->Start()) {
-        delete s_device;
-        s_device = nullptr;
-        s_window = nullptr;
+    if (!deferred && !s_graphics.device->Start()) {
+        delete s_graphics.device;
+        s_graphics.device = nullptr;
+        s_graphics.window = nullptr;
         return false;
     }
     VertexBatch_FreeAll();
     TextureList_FreeAll();
-    GpuDevice_Set(s_device);
+    GpuDevice_Set(s_graphics.device);
 
     Console_Quiet()->Output("Creating screen render target\n");
     d.backBufferWidth = width;
@@ -153,11 +160,11 @@ bool GR_D3D_Init(IHostVideo* window, int width, int height, uint32_t flags)
 
 bool Screen_BeginFrame()
 {
-    if (!s_device) return false;
+    if (!s_graphics.device) return false;
     DisplayState& d = Display_MutableState();
     if (d.sceneDepth != 0) return true;
-    s_device->BeginFrame();
-    if (s_window) s_window->GetSize(d.clientWidth, d.clientHeight);
+    s_graphics.device->BeginFrame();
+    if (s_graphics.window) s_graphics.window->GetSize(d.clientWidth, d.clientHeight);
     d.sceneDepth = 1;
     DebugOverlay_BeginFrame();
     return true;
@@ -165,7 +172,7 @@ bool Screen_BeginFrame()
 
 bool Screen_EndFrame(bool present)
 {
-    if (!s_device) return false;
+    if (!s_graphics.device) return false;
     DisplayState& d = Display_MutableState();
     if (d.sceneDepth == 1) {
         // The overlay lies over the finished frame; frames that are not
@@ -174,7 +181,7 @@ bool Screen_EndFrame(bool present)
         VertexBatch_Flush();
         d.sceneDepth = 0;
         VertexBatch_EndFrame();
-        s_device->EndFrame();
+        s_graphics.device->EndFrame();
     }
     const int64_t before = Timer_GetMicroseconds();
     Display_AlternateSyncWait();
@@ -185,9 +192,9 @@ bool Screen_EndFrame(bool present)
 
 bool Display_Present()
 {
-    if (!s_device) return false;
+    if (!s_graphics.device) return false;
     Window_ShowPending();
-    return s_device->Present();
+    return s_graphics.device->Present();
 }
 
 void Window_ShowPending()
@@ -195,7 +202,7 @@ void Window_ShowPending()
     DisplayState& d = Display_MutableState();
     if (!d.windowShownPending) return;
     d.windowShownPending = false;
-    if (s_window) s_window->ShowWindow(true);
+    if (s_graphics.window) s_graphics.window->ShowWindow(true);
 }
 
 void Draw_Clear(uint32_t colour)
@@ -212,34 +219,34 @@ void Graphics_Shutdown()
     VertexBuffer_ReleaseAllNative();
     Shader_ReleaseAllNative();
     DebugOverlay_ForgetTexture();
-    if (s_device) {
+    if (s_graphics.device) {
         SurfaceTable_FreeAll();
         TextureList_FreeAll();
         GpuDevice_Set(nullptr);
-        delete s_device;
-        s_device = nullptr;
+        delete s_graphics.device;
+        s_graphics.device = nullptr;
     }
-    s_window = nullptr;
+    s_graphics.window = nullptr;
     Display_MutableState().sceneDepth = 0;
     Display_MutableState().savedWindowedWidth = Display_MutableState().savedWindowedHeight = -1;
 }
 
 void Graphics_SetDeviceMaker(std::function<std::unique_ptr<IGpuDevice>()> maker)
 {
-    s_maker = std::move(maker);
+    s_graphics.maker = std::move(maker);
 }
 
 void Graphics_StartDevice()
 {
-    if (s_device) s_device->Start();
+    if (s_graphics.device) s_graphics.device->Start();
 }
 
 bool Graphics_HasDevice()
 {
-    return s_device != nullptr;
+    return s_graphics.device != nullptr;
 }
 
 IHostVideo* Graphics_GetWindow()
 {
-    return s_window;
+    return s_graphics.window;
 }

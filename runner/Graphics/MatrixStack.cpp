@@ -7,58 +7,66 @@
 #include "Graphics/Transform.h"
 
 namespace {
-float s_stack[kMatrixStackSize][16];
-int s_top = 0;
 
 constexpr float kUnbuiltPlane[4] = {-99999.0f, -99999.0f, -99999.0f, 0.0f};
-float s_planes[6][4] = {{-99999.0f, -99999.0f, -99999.0f, 0.0f}, {-99999.0f, -99999.0f, -99999.0f, 0.0f},
-                        {-99999.0f, -99999.0f, -99999.0f, 0.0f}, {-99999.0f, -99999.0f, -99999.0f, 0.0f},
-                        {-99999.0f, -99999.0f, -99999.0f, 0.0f}, {-99999.0f, -99999.0f, -99999.0f, 0.0f}};
+
+// The matrix stack with its top, and the frustum planes (unbuilt until the
+// first frustum_build).
+struct MatrixStackState {
+    float stack[kMatrixStackSize][16] = {};
+    int top = 0;
+    float planes[6][4] = {{-99999.0f, -99999.0f, -99999.0f, 0.0f}, {-99999.0f, -99999.0f, -99999.0f, 0.0f},
+                          {-99999.0f, -99999.0f, -99999.0f, 0.0f}, {-99999.0f, -99999.0f, -99999.0f, 0.0f},
+                          {-99999.0f, -99999.0f, -99999.0f, 0.0f}, {-99999.0f, -99999.0f, -99999.0f, 0.0f}};
+};
+
+MatrixStackState s_matrixStack;
+
 } // namespace
 
 int MatrixStack_Top()
 {
-    return s_top;
+    return s_matrixStack.top;
 }
 
 bool MatrixStack_Push(const float* multiplier)
 {
-    if (s_top >= kMatrixStackSize - 1) return false;
-    ++s_top;
+    if (s_matrixStack.top >= kMatrixStackSize - 1) return false;
+    ++s_matrixStack.top;
     if (multiplier)
-        Mat4_Multiply(s_stack[s_top], multiplier, s_stack[s_top - 1]);
+        Mat4_Multiply(s_matrixStack.stack[s_matrixStack.top], multiplier, s_matrixStack.stack[s_matrixStack.top - 1]);
     else
-        std::memcpy(s_stack[s_top], s_stack[s_top - 1], sizeof s_stack[s_top]);
+        std::memcpy(s_matrixStack.stack[s_matrixStack.top], s_matrixStack.stack[s_matrixStack.top - 1], sizeof s_matrixStack.stack[s_matrixStack.top]);
     return true;
 }
 
 void MatrixStack_Pop()
 {
-    if (--s_top < 0) {
-        s_top = 0;
-        Mat4_Identity(s_stack[0]);
+    if (--s_matrixStack.top < 0) {
+        s_matrixStack.top = 0;
+        Mat4_Identity(s_matrixStack.stack[0]);
     }
 }
 
 void MatrixStack_Set(const float* m)
 {
-    std::memcpy(s_stack[s_top], m, sizeof s_stack[s_top]);
+    std::memcpy(s_matrixStack.stack[s_matrixStack.top], m, sizeof s_matrixStack.stack[s_matrixStack.top]);
 }
 
 void MatrixStack_Clear()
 {
-    Mat4_Identity(s_stack[0]);
-    s_top = 0;
+    Mat4_Identity(s_matrixStack.stack[0]);
+    s_matrixStack.top = 0;
 }
 
 void MatrixStack_Get(float* m)
 {
-    std::memcpy(m, s_stack[s_top], sizeof s_stack[s_top]);
+    std::memcpy(m, s_matrixStack.stack[s_matrixStack.top], sizeof s_matrixStack.stack[s_matrixStack.top]);
 }
 
 bool MatrixStack_IsEmpty()
 {
-    return s_top == 0;
+    return s_matrixStack.top == 0;
 }
 
 void Frustum_FromView()
@@ -78,14 +86,14 @@ void Frustum_FromMatrix(const float* m)
     float c0[4], c1[4], c2[4], c3[4];
     column(0, c0), column(1, c1), column(2, c2), column(3, c3);
     for (int i = 0; i < 4; ++i) {
-        s_planes[0][i] = c3[i] + c0[i];
-        s_planes[1][i] = c3[i] - c0[i];
-        s_planes[2][i] = c3[i] - c1[i];
-        s_planes[3][i] = c3[i] + c1[i];
-        s_planes[4][i] = c2[i];
-        s_planes[5][i] = c3[i] - c2[i];
+        s_matrixStack.planes[0][i] = c3[i] + c0[i];
+        s_matrixStack.planes[1][i] = c3[i] - c0[i];
+        s_matrixStack.planes[2][i] = c3[i] - c1[i];
+        s_matrixStack.planes[3][i] = c3[i] + c1[i];
+        s_matrixStack.planes[4][i] = c2[i];
+        s_matrixStack.planes[5][i] = c3[i] - c2[i];
     }
-    for (auto& p : s_planes) {
+    for (auto& p : s_matrixStack.planes) {
         const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
         for (float& v : p) v /= length;
     }
@@ -93,13 +101,13 @@ void Frustum_FromMatrix(const float* m)
 
 bool Frustum_TestSphere(float x, float y, float z, float radius)
 {
-    for (const auto& p : s_planes)
+    for (const auto& p : s_matrixStack.planes)
         if (p[0] * x + p[1] * y + p[2] * z + p[3] + radius < 0) return false;
     return true;
 }
 
 void Projection_ResetScriptState()
 {
-    for (auto& p : s_planes) std::memcpy(p, kUnbuiltPlane, sizeof p);
+    for (auto& p : s_matrixStack.planes) std::memcpy(p, kUnbuiltPlane, sizeof p);
     MatrixStack_Clear();
 }

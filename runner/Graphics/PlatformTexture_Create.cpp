@@ -13,8 +13,14 @@
 namespace {
 
 const char* const kSource = "Files/Graphics/PlatformTexture";
-PlatformTexture* s_first = nullptr;
-bool s_onDemand = false;
+// The list of every texture record (newest first) and whether textures are
+// made only when first drawn.
+struct TextureRecordsState {
+    PlatformTexture* first = nullptr;
+    bool onDemand = false;
+};
+
+TextureRecordsState s_records;
 
 constexpr uint32_t kRawMagic = 0x20574152;  // "RAW "
 constexpr size_t kRawHeader = 16;
@@ -41,9 +47,9 @@ PlatformTexture* NewRecord(int width, int height, int format)
 {
     auto* t = new PlatformTexture;
     t->width = width, t->height = height, t->format = format, t->levels = 1;
-    t->next = s_first;
-    if (s_first) s_first->prev = t;
-    s_first = t;
+    t->next = s_records.first;
+    if (s_records.first) s_records.first->prev = t;
+    s_records.first = t;
     return t;
 }
 
@@ -128,23 +134,23 @@ int D3DTexture_MaxSize()
 
 void D3DTexture_SetOnDemand(bool onDemand)
 {
-    s_onDemand = onDemand;
+    s_records.onDemand = onDemand;
 }
 
 bool D3DTexture_IsOnDemand()
 {
-    return s_onDemand;
+    return s_records.onDemand;
 }
 
 PlatformTexture* D3DTexture_First()
 {
-    return s_first;
+    return s_records.first;
 }
 
 void PlatformTexture_Unlink(PlatformTexture* t)
 {
     if (t->prev) t->prev->next = t->next;
-    else if (s_first == t) s_first = t->next;
+    else if (s_records.first == t) s_records.first = t->next;
     if (t->next) t->next->prev = t->prev;
     t->prev = t->next = nullptr;
 }
@@ -155,7 +161,7 @@ PlatformTexture* D3DTexture_Create(int width, int height, int levels, uint32_t f
     if (width < 1 || height < 1) return nullptr;
     const bool target = (flags & PlatformTexture_RenderTargetFlag) != 0;
     int w = width, h = height;
-    if (!target && !s_onDemand) {
+    if (!target && !s_records.onDemand) {
         const int maximum = D3DTexture_MaxSize();
         w = Padded(width, maximum), h = Padded(height, maximum);
     }
@@ -163,12 +169,12 @@ PlatformTexture* D3DTexture_Create(int width, int height, int levels, uint32_t f
     if (!ImageCodec_SizeFits(uint64_t(w), uint64_t(h))) return nullptr;
     PlatformTexture* t = NewRecord(w, h, format);
     t->renderTarget = target;
-    if (!(target && s_onDemand)) {
+    if (!(target && s_records.onDemand)) {
         t->pixelBytes = size_t(w) * size_t(h) * size_t(bpp);
         t->pixels = static_cast<uint8_t*>(MemoryManager_Alloc(t->pixelBytes + 16, kSource, 0, true));
     }
     t->flags |= PoolFlag(target);
-    if (s_onDemand) return t;
+    if (s_records.onDemand) return t;
     t->texture = GpuDevice_Get()->CreateTextureOfFormat(w, h, target, format);
     if (!t->texture) {
         OutputConsoleOutput("CreateTexture failed - %08x\n", 0u);
@@ -185,7 +191,7 @@ PlatformTexture* D3DTexture_CreateDeferred(int width, int height, int format)
 {
     if (width < 1 || height < 1) return nullptr;
     int w = width, h = height;
-    if (!s_onDemand) {
+    if (!s_records.onDemand) {
         const int maximum = D3DTexture_MaxSize();
         w = Padded(width, maximum), h = Padded(height, maximum);
     }
@@ -202,7 +208,7 @@ bool D3DTexture_Allocate(PlatformTexture* t)
     const size_t bytes = size_t(t->width) * size_t(t->height) * size_t(BytesPerPixel(t->format));
     auto* pixels = static_cast<uint8_t*>(MemoryManager_Alloc(bytes + 16, kSource, 0, true));
     if (!pixels) return false;
-    if (!s_onDemand) {
+    if (!s_records.onDemand) {
         t->texture = GpuDevice_Get()->CreateTextureOfFormat(t->width, t->height, false, t->format);
         if (!t->texture) {
             OutputConsoleOutput("CreateTexture failed - %08x\n", 0u);
@@ -218,7 +224,7 @@ bool D3DTexture_Allocate(PlatformTexture* t)
 PlatformTexture* D3DTexture_CreateFromPixels(const uint32_t* pixels, int width, int height, PlatformImageInfo* info)
 {
     int w = width, h = height;
-    if (!s_onDemand) {
+    if (!s_records.onDemand) {
         const int maximum = D3DTexture_MaxSize();
         w = Padded(width, maximum), h = Padded(height, maximum);
     }
@@ -242,7 +248,7 @@ PlatformTexture* D3DTexture_CreateFromData(const void* data, size_t size, Platfo
         if (!converted) return nullptr;
         *info = {w, h, code == 6 ? 32 : 16, code};
         PlatformTexture* t = nullptr;
-        if (s_onDemand) {
+        if (s_records.onDemand) {
             t = NewRecord(w, h, code);
             t->flags |= PoolFlag(false);
             KeepSource(t, data, size);
@@ -254,7 +260,7 @@ PlatformTexture* D3DTexture_CreateFromData(const void* data, size_t size, Platfo
         return t;
     }
 
-    if (s_onDemand) {
+    if (s_records.onDemand) {
         int w = -1, h = -1;
         const bool png = bytes[0] == 0x89 && std::memcmp(bytes + 1, "PNG", 3) == 0;
         if (png) {

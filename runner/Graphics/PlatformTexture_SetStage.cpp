@@ -2,14 +2,22 @@
 #include "Graphics/PlatformTexture_Internal.h"
 
 namespace {
-GpuTexture s_lastBound = 0;
-int s_changes = 0;
 
-// On-demand textures bound to a stage by D3DTexture_SetStageForDraw before
-// they were made, by stage; the next draw makes and binds them.
 constexpr int kStages = 9;
-PlatformTexture* s_waiting[kStages] = {};
-bool s_anyWaiting = false;
+
+// The texture bound last and the count of binding changes; the on-demand
+// textures bound to a stage by D3DTexture_SetStageForDraw before they were
+// made, by stage (the next draw makes and binds them); and whether stage 0
+// modulates the texture by the vertex colour.
+struct TextureStageState {
+    GpuTexture lastBound = 0;
+    int changes = 0;
+    PlatformTexture* waiting[kStages] = {};
+    bool anyWaiting = false;
+    bool modulates = true;  // the device's own start state
+};
+
+TextureStageState s_stages;
 
 // Binding makes an on-demand texture and brings a render target up to date.
 void BindNow(int stage, PlatformTexture* t)
@@ -17,9 +25,9 @@ void BindNow(int stage, PlatformTexture* t)
     D3DTexture_EnsureCreated(t);
     if (t->flags & PlatformTexture_Stale) D3DTexture_Resolve(t);
     GpuDevice_Get()->BindTexture(stage, t->texture);
-    if (t->texture != s_lastBound) {
-        ++s_changes;
-        s_lastBound = t->texture;
+    if (t->texture != s_stages.lastBound) {
+        ++s_stages.changes;
+        s_stages.lastBound = t->texture;
     }
 }
 
@@ -33,7 +41,7 @@ bool MadeWhenDrawn(const PlatformTexture* t)
 void D3DTexture_SetStage(int stage, const PlatformTexture* texture)
 {
     if (stage < 0 || stage >= kStages) return;
-    s_waiting[stage] = nullptr;
+    s_stages.waiting[stage] = nullptr;
     if (!texture) {
         GpuDevice_Get()->BindTexture(stage, 0);
         return;
@@ -49,25 +57,25 @@ void D3DTexture_SetStageForDraw(int stage, const PlatformTexture* texture)
         return;
     }
     GpuDevice_Get()->BindTexture(stage, 0);
-    s_waiting[stage] = const_cast<PlatformTexture*>(texture);
-    s_anyWaiting = true;
+    s_stages.waiting[stage] = const_cast<PlatformTexture*>(texture);
+    s_stages.anyWaiting = true;
 }
 
 void D3DTexture_BindWaitingStages()
 {
-    if (!s_anyWaiting) return;
-    s_anyWaiting = false;
+    if (!s_stages.anyWaiting) return;
+    s_stages.anyWaiting = false;
     for (int stage = 0; stage < kStages; ++stage) {
-        PlatformTexture* t = s_waiting[stage];
+        PlatformTexture* t = s_stages.waiting[stage];
         if (!t) continue;
-        s_waiting[stage] = nullptr;
+        s_stages.waiting[stage] = nullptr;
         BindNow(stage, t);
     }
 }
 
 void PlatformTexture_ForgetStages(const PlatformTexture* texture)
 {
-    for (PlatformTexture*& t : s_waiting)
+    for (PlatformTexture*& t : s_stages.waiting)
         if (t == texture) t = nullptr;
 }
 
@@ -78,18 +86,14 @@ void D3DTexture_Resolve(PlatformTexture* t)
     if (t->texture) GpuDevice_Get()->ResolveTarget(t->texture);
 }
 
-namespace {
-bool s_modulates = true;  // the device's own start state
-} // namespace
-
 bool D3DTexture_StageModulates()
 {
-    return s_modulates;
+    return s_stages.modulates;
 }
 
 void D3DTexture_SetStageCombine(bool modulate)
 {
-    s_modulates = modulate;
+    s_stages.modulates = modulate;
     // Stage 0: colour and alpha from texture × vertex colour, or the texture alone.
     enum { ColourOp = 1, ColourArg1 = 2, ColourArg2 = 3, AlphaOp = 4, AlphaArg1 = 5, AlphaArg2 = 6 };
     enum { SelectArg1 = 2, Modulate = 4, ArgDiffuse = 0, ArgTexture = 2 };
@@ -109,18 +113,18 @@ void D3DTexture_SetStageCombine(bool modulate)
 
 int D3DTexture_ChangeCount()
 {
-    return s_changes;
+    return s_stages.changes;
 }
 
 void D3DTexture_ResetChangeCount()
 {
-    s_changes = 0;
+    s_stages.changes = 0;
 }
 
 void PlatformTexture_ResetSetStage()
 {
-    s_lastBound = 0;
-    s_changes = 0;
-    for (PlatformTexture*& t : s_waiting) t = nullptr;
-    s_anyWaiting = false;
+    s_stages.lastBound = 0;
+    s_stages.changes = 0;
+    for (PlatformTexture*& t : s_stages.waiting) t = nullptr;
+    s_stages.anyWaiting = false;
 }

@@ -11,9 +11,15 @@ struct Level {
     PlatformTexture* texture[kSlots] = {};
 };
 
-Level s_stack[kLevels];
-int s_depth = 0;
-PlatformTexture* s_current[kSlots] = {};
+// The saved levels, how many are in use, and the texture bound to each slot
+// (null: the frame).
+struct RenderTargetState {
+    Level stack[kLevels];
+    int depth = 0;
+    PlatformTexture* current[kSlots] = {};
+};
+
+RenderTargetState s_targets;
 
 int SlotCount()
 {
@@ -30,31 +36,31 @@ GpuTexture SurfaceOf(const PlatformTexture* t)
 
 bool RenderTarget_Push()
 {
-    if (s_depth >= kLevels) return false;
-    Level& level = s_stack[s_depth];
+    if (s_targets.depth >= kLevels) return false;
+    Level& level = s_targets.stack[s_targets.depth];
     for (int slot = 0; slot < SlotCount(); ++slot) {
-        level.surface[slot] = SurfaceOf(s_current[slot]);
-        level.texture[slot] = s_current[slot];
+        level.surface[slot] = SurfaceOf(s_targets.current[slot]);
+        level.texture[slot] = s_targets.current[slot];
     }
-    ++s_depth;
+    ++s_targets.depth;
     return true;
 }
 
 bool RenderTarget_Pop()
 {
-    if (s_depth <= 0) return false;
+    if (s_targets.depth <= 0) return false;
     VertexBatch_Flush();
-    --s_depth;
-    Level& level = s_stack[s_depth];
+    --s_targets.depth;
+    Level& level = s_targets.stack[s_targets.depth];
     IGpuDevice* device = GpuDevice_Get();
     for (int slot = 0; slot < SlotCount(); ++slot) {
         PlatformTexture* t = level.texture[slot];
         // Slots beyond the first that stay unbound need no device call.
-        const bool unchanged = slot > 0 && !t && !s_current[slot];
+        const bool unchanged = slot > 0 && !t && !s_targets.current[slot];
         if (t) D3DTexture_EnsureCreated(t);
         if (!unchanged && !device->SetRenderTarget(slot, t ? t->texture : level.surface[slot])) return false;
         level.surface[slot] = 0;
-        s_current[slot] = t;
+        s_targets.current[slot] = t;
         if (t) t->flags |= PlatformTexture_Stale;
         level.texture[slot] = nullptr;
     }
@@ -63,7 +69,7 @@ bool RenderTarget_Pop()
 
 void RenderTarget_PopAll()
 {
-    while (s_depth > 0)
+    while (s_targets.depth > 0)
         if (!RenderTarget_Pop()) break;
 }
 
@@ -73,45 +79,43 @@ bool RenderTarget_Set(int slot, PlatformTexture* texture)
     D3DTexture_EnsureCreated(texture);
     if (slot < 0 || slot >= SlotCount()) return false;
     const bool ok = GpuDevice_Get()->SetRenderTarget(slot, SurfaceOf(texture));
-    s_current[slot] = texture;
+    s_targets.current[slot] = texture;
     if (texture) texture->flags |= PlatformTexture_Stale;
     return ok;
 }
 
 int RenderTarget_Depth()
 {
-    return s_depth;
+    return s_targets.depth;
 }
 
 PlatformTexture* RenderTarget_Current(int slot)
 {
-    return slot >= 0 && slot < kSlots ? s_current[slot] : nullptr;
+    return slot >= 0 && slot < kSlots ? s_targets.current[slot] : nullptr;
 }
 
 bool RenderTarget_IsSaved(const PlatformTexture* texture)
 {
-    for (int d = 0; d < s_depth; ++d)
-        for (PlatformTexture* t : s_stack[d].texture)
+    for (int d = 0; d < s_targets.depth; ++d)
+        for (PlatformTexture* t : s_targets.stack[d].texture)
             if (t == texture) return true;
     return false;
 }
 
 void RenderTarget_Forget(const PlatformTexture* texture)
 {
-    for (Level& level : s_stack)
+    for (Level& level : s_targets.stack)
         for (int slot = 0; slot < kSlots; ++slot)
             if (level.texture[slot] == texture) {
                 level.texture[slot] = nullptr;
                 level.surface[slot] = 0;
             }
-    for (PlatformTexture*& t : s_current)
+    for (PlatformTexture*& t : s_targets.current)
         if (t == texture) t = nullptr;
 }
 
 void PlatformTexture_ResetState()
 {
-    for (Level& level : s_stack) level = Level{};
-    for (PlatformTexture*& t : s_current) t = nullptr;
-    s_depth = 0;
+    s_targets = RenderTargetState{};
     PlatformTexture_ResetSetStage();
 }

@@ -9,31 +9,16 @@
 #include "Graphics/TextureList.h"
 #include "Graphics/VertexBatch.h"
 
-int32_t Surface_ApplicationId = Surface_None;
+constinit Surface_State g_Surface;
 
 namespace {
 
-constexpr int kBuckets = 128;
+constexpr int kBuckets = Surface_State::kBuckets;
 constexpr int kSurfaceKind = 4;
-
-// Entries keep their bucket order: new ones go at the tail.
-std::vector<std::unique_ptr<SurfaceRecord>> s_buckets[kBuckets];
-int s_count = 0;
-int s_nextId = 0;
-bool s_depthFlag = true;
-
-struct ApplicationSurface {
-    int width = -1, height = -1;
-    int defaultWidth = -1, defaultHeight = -1;
-    bool wanted = true, inUse = false, drawn = true;
-    int pendingWidth = -1, pendingHeight = -1;
-    bool pendingResize = false;
-};
-ApplicationSurface s_app;
 
 std::vector<std::unique_ptr<SurfaceRecord>>& BucketOf(int id)
 {
-    return s_buckets[unsigned(id) & (kBuckets - 1)];
+    return g_Surface.buckets[unsigned(id) & (kBuckets - 1)];
 }
 
 void RemoveEntry(int id)
@@ -42,7 +27,7 @@ void RemoveEntry(int id)
     for (auto it = bucket.begin(); it != bucket.end(); ++it)
         if ((*it)->id == id) {
             bucket.erase(it);
-            --s_count;
+            --g_Surface.count;
             return;
         }
 }
@@ -53,29 +38,29 @@ int Create(int width, int height, int id, bool special, int kind)
     if (id < 0) {
         // Ids are never reused while the counter moves on; one still in use
         // is stepped over.
-        while (SurfaceTable_Exists(s_nextId)) ++s_nextId;
-        id = s_nextId++;
+        while (SurfaceTable_Exists(g_Surface.nextId)) ++g_Surface.nextId;
+        id = g_Surface.nextId++;
         auto fresh = std::make_unique<SurfaceRecord>();
         fresh->id = id;
         record = fresh.get();
         BucketOf(id).push_back(std::move(fresh));
-        ++s_count;
+        ++g_Surface.count;
     } else {
         record = SurfaceTable_Get(id);
         if (!record) return -1;
     }
     const int texture = TextureList_CreateRenderTarget(width, height, true, special, special ? kind : kSurfaceKind,
-                                                       s_depthFlag);
+                                                       g_Surface.depthFlag);
     if (texture < 0 || !TextureList_GetHandle(texture)) {
         if (texture >= 0) TextureList_Free(texture);
-        if (id == Surface_ApplicationId) s_app.width = s_app.height = 1;
+        if (id == g_Surface.applicationId) g_Surface.app.width = g_Surface.app.height = 1;
         RemoveEntry(id);
         return -1;
     }
     record->texture = texture;
     record->width = width;
     record->height = height;
-    if (id == Surface_ApplicationId) s_app.width = width, s_app.height = height;
+    if (id == g_Surface.applicationId) g_Surface.app.width = width, g_Surface.app.height = height;
     return id;
 }
 
@@ -83,76 +68,76 @@ int Create(int width, int height, int id, bool special, int kind)
 
 void Surface_ResetApplicationState()
 {
-    Surface_ApplicationId = Surface_None;
-    s_app = ApplicationSurface{};
+    g_Surface.applicationId = Surface_None;
+    g_Surface.app = ApplicationSurface{};
     AppSurface_ResetNamed();
 }
 
 void Surface_SetApplicationFlags(bool wanted, bool inUse)
 {
-    s_app.wanted = wanted;
-    s_app.inUse = inUse;
+    g_Surface.app.wanted = wanted;
+    g_Surface.app.inUse = inUse;
 }
 
 void Surface_EnableApplication(bool on)
 {
-    if (s_app.wanted) s_app.defaultWidth = s_app.width, s_app.defaultHeight = s_app.height;
-    s_app.wanted = on;
+    if (g_Surface.app.wanted) g_Surface.app.defaultWidth = g_Surface.app.width, g_Surface.app.defaultHeight = g_Surface.app.height;
+    g_Surface.app.wanted = on;
 }
 
 void Surface_SetApplicationDrawn(bool on)
 {
-    s_app.drawn = on;
+    g_Surface.app.drawn = on;
 }
 
 bool Surface_ApplicationDrawn()
 {
-    return s_app.drawn;
+    return g_Surface.app.drawn;
 }
 
 void Surface_SetApplicationId(int32_t id)
 {
-    Surface_ApplicationId = id;
+    g_Surface.applicationId = id;
 }
 
 void Surface_SetApplicationSize(int width, int height)
 {
-    s_app.width = width, s_app.height = height;
+    g_Surface.app.width = width, g_Surface.app.height = height;
 }
 
 void Surface_GetApplicationSize(int& width, int& height)
 {
-    width = s_app.width, height = s_app.height;
+    width = g_Surface.app.width, height = g_Surface.app.height;
 }
 
 void Surface_GetApplicationDefaultSize(int& width, int& height)
 {
-    width = s_app.defaultWidth, height = s_app.defaultHeight;
+    width = g_Surface.app.defaultWidth, height = g_Surface.app.defaultHeight;
 }
 
 bool Surface_ApplicationWanted()
 {
-    return s_app.wanted;
+    return g_Surface.app.wanted;
 }
 
 bool Surface_ApplicationInUse()
 {
-    return s_app.inUse;
+    return g_Surface.app.inUse;
 }
 
 void Surface_RequestApplicationResize(int width, int height)
 {
-    s_app.pendingWidth = width;
-    s_app.pendingHeight = height;
-    s_app.pendingResize = true;
+    g_Surface.app.pendingWidth = width;
+    g_Surface.app.pendingHeight = height;
+    g_Surface.app.pendingResize = true;
 }
 
 bool Surface_TakeApplicationResize(int& width, int& height)
 {
-    if (!s_app.pendingResize) return false;
-    s_app.pendingResize = false;
-    width = s_app.pendingWidth;
-    height = s_app.pendingHeight;
+    if (!g_Surface.app.pendingResize) return false;
+    g_Surface.app.pendingResize = false;
+    width = g_Surface.app.pendingWidth;
+    height = g_Surface.app.pendingHeight;
     return true;
 }
 
@@ -180,14 +165,14 @@ bool SurfaceTable_Exists(int id)
 
 int SurfaceTable_GetWidth(int id)
 {
-    if (id == Surface_ApplicationId) return s_app.width;
+    if (id == g_Surface.applicationId) return g_Surface.app.width;
     const SurfaceRecord* r = SurfaceTable_Get(id);
     return r ? r->width : -1;
 }
 
 int SurfaceTable_GetHeight(int id)
 {
-    if (id == Surface_ApplicationId) return s_app.height;
+    if (id == g_Surface.applicationId) return g_Surface.app.height;
     const SurfaceRecord* r = SurfaceTable_Get(id);
     return r ? r->height : -1;
 }
@@ -215,7 +200,7 @@ SurfaceRecord* SurfaceTable_ReleaseTexture(int id)
 
 void SurfaceTable_Free(int id, bool force)
 {
-    if (id == Surface_ApplicationId && !force) return;
+    if (id == g_Surface.applicationId && !force) return;
     if (!SurfaceTable_Exists(id)) return;
     VertexBatch_Flush();
     SurfaceTable_ReleaseTexture(id);
@@ -229,28 +214,28 @@ bool SurfaceTable_Resize(int id, int width, int height)
     if (!r) return false;
     r->texture = -1;
     r->width = r->height = 0;
-    if (id == Surface_ApplicationId) s_app.width = s_app.height = 1;
+    if (id == g_Surface.applicationId) g_Surface.app.width = g_Surface.app.height = 1;
     return SurfaceTable_Create(width, height, id) >= 0;
 }
 
 void SurfaceTable_FreeAll()
 {
-    for (auto& bucket : s_buckets)
+    for (auto& bucket : g_Surface.buckets)
         for (auto& record : bucket) SurfaceTable_ReleaseTexture(record->id);
     SurfaceTable_DropRecords();
 }
 
 void SurfaceTable_DropRecords()
 {
-    for (auto& bucket : s_buckets) bucket.clear();
-    s_count = 0;
-    Surface_ApplicationId = Surface_None;
+    for (auto& bucket : g_Surface.buckets) bucket.clear();
+    g_Surface.count = 0;
+    g_Surface.applicationId = Surface_None;
 }
 
 SurfaceRecord* SurfaceTable_NextEntry(SurfaceIterator& it)
 {
     while (it.bucket < kBuckets) {
-        auto& bucket = s_buckets[it.bucket];
+        auto& bucket = g_Surface.buckets[it.bucket];
         if (size_t(it.index) < bucket.size()) return bucket[size_t(it.index++)].get();
         ++it.bucket;
         it.index = 0;
@@ -260,25 +245,22 @@ SurfaceRecord* SurfaceTable_NextEntry(SurfaceIterator& it)
 
 int SurfaceTable_Count()
 {
-    return s_count;
+    return g_Surface.count;
 }
 
 void Surface_SetDepthFlag(bool on)
 {
-    s_depthFlag = on;
+    g_Surface.depthFlag = on;
 }
 
 bool Surface_GetDepthFlag()
 {
-    return s_depthFlag;
+    return g_Surface.depthFlag;
 }
 
 void Surface_ResetState()
 {
-    for (auto& bucket : s_buckets) bucket.clear();
-    s_count = 0;
-    s_nextId = 0;
-    s_depthFlag = true;
-    Surface_ResetApplicationState();
+    g_Surface = Surface_State{};
+    AppSurface_ResetNamed();
     SurfaceStack_Reset();
 }

@@ -5,19 +5,49 @@
 // answered for its id even while its texture is being made again.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class TBitmap;
 
 constexpr int32_t Surface_None = int32_t(0xFEEEDEAD);
-
-// Id of the application surface; Surface_None while there is none.
-extern int32_t Surface_ApplicationId;
 
 struct SurfaceRecord {
     int id = -1;
     int texture = -1;  // texture-list id; -1 while being made again
     int width = 0, height = 0;
 };
+
+// The application surface's stored size (-1 before any), the size it comes
+// back with when switched on again, its flags and the resize waiting for the
+// next frame.
+struct ApplicationSurface {
+    int width = -1, height = -1;
+    int defaultWidth = -1, defaultHeight = -1;
+    bool wanted = true, inUse = false, drawn = true;
+    int pendingWidth = -1, pendingHeight = -1;
+    bool pendingResize = false;
+};
+
+// The surface table (records in buckets by id, each keeping its order: new
+// entries go at the tail), its count, the id counter, the depth flag handed
+// to render-target creation and the application surface.
+struct Surface_State {
+    static constexpr int kBuckets = 128;
+    std::vector<std::unique_ptr<SurfaceRecord>> buckets[kBuckets];
+    int count = 0;
+    int nextId = 0;
+    bool depthFlag = true;
+    int32_t applicationId = Surface_None;
+    ApplicationSurface app;
+};
+extern Surface_State g_Surface;
+
+// Id of the application surface; Surface_None while there is none.
+inline int32_t Surface_ApplicationId()
+{
+    return g_Surface.applicationId;
+}
 
 // Back to no application surface: sizes -1, no pending resize, switched on
 // and drawn but not yet in use.

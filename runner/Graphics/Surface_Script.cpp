@@ -122,7 +122,7 @@ std::optional<double> Surface_ResizeForScript(int32_t id, int32_t width, int32_t
         Error_ReportRuntime("Invalid surface dimensions", false);
         return std::nullopt;
     }
-    if (id == Surface_ApplicationId) {
+    if (id == Surface_ApplicationId()) {
         Surface_RequestApplicationResize(width, height);
         return 1.0;
     }
@@ -137,7 +137,7 @@ std::optional<double> Surface_ResizeForScript(int32_t id, int32_t width, int32_t
 
 void Surface_FreeForScript(int32_t id)
 {
-    if (id != Surface_ApplicationId && SurfaceTable_Exists(id)) Tag("Free surface (id %i)", id, 0, 0);
+    if (id != Surface_ApplicationId() && SurfaceTable_Exists(id)) Tag("Free surface (id %i)", id, 0, 0);
     SurfaceTable_Free(id, false);
 }
 

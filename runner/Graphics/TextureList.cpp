@@ -9,11 +9,16 @@
 #include "Graphics/Texture.h"
 
 namespace {
-std::vector<std::unique_ptr<TextureEntry>> s_entries;
-// Slots whose entry is not in use, so that the first free one is found
-// without a walk over the list.
-std::set<int> s_free;
-int s_whiteId = -1;  // the 1×1 white texture shapes draw with, made on first use
+
+struct TextureListState {
+    std::vector<std::unique_ptr<TextureEntry>> entries;
+    // Slots whose entry is not in use, so that the first free one is found
+    // without a walk over the list.
+    std::set<int> free;
+    int whiteId = -1;  // the 1×1 white texture shapes draw with, made on first use
+};
+
+TextureListState s_list;
 
 float Texel(int size)
 {
@@ -22,24 +27,24 @@ float Texel(int size)
 
 int Fill(int id, PlatformTexture* texture, int width, int height, int texelW, int texelH)
 {
-    TextureEntry& e = *s_entries[size_t(id)];
+    TextureEntry& e = *s_list.entries[size_t(id)];
     e.texture = texture;
     e.width = int16_t(width);
     e.height = int16_t(height);
     e.texelWidth = Texel(texelW);
     e.texelHeight = Texel(texelH);
     e.inUse = true;
-    s_free.erase(id);
+    s_list.free.erase(id);
     return id;
 }
 } // namespace
 
 int TextureList_AllocSlot()
 {
-    if (!s_free.empty()) return *s_free.begin();
-    s_entries.push_back(std::make_unique<TextureEntry>());
-    const int id = int(s_entries.size()) - 1;
-    s_free.insert(id);
+    if (!s_list.free.empty()) return *s_list.free.begin();
+    s_list.entries.push_back(std::make_unique<TextureEntry>());
+    const int id = int(s_list.entries.size()) - 1;
+    s_list.free.insert(id);
     return id;
 }
 
@@ -94,8 +99,8 @@ void TextureList_Preload(int id)
 
 TextureEntry* TextureList_GetEntry(int id)
 {
-    if (id < 0 || size_t(id) >= s_entries.size() || !s_entries[size_t(id)]->inUse) return nullptr;
-    return s_entries[size_t(id)].get();
+    if (id < 0 || size_t(id) >= s_list.entries.size() || !s_list.entries[size_t(id)]->inUse) return nullptr;
+    return s_list.entries[size_t(id)].get();
 }
 
 bool TextureList_IsValid(int id)
@@ -128,44 +133,44 @@ void TextureList_Free(int id)
     D3DTexture_Free(e->texture);
     e->texture = nullptr;
     e->inUse = false;
-    s_free.insert(id);
-    if (id == s_whiteId) s_whiteId = -1;
+    s_list.free.insert(id);
+    if (id == s_list.whiteId) s_list.whiteId = -1;
 }
 
 PlatformTexture* TextureList_GetWhite()
 {
-    if (s_whiteId < 0) {
+    if (s_list.whiteId < 0) {
         const uint32_t white = 0xFFFFFFFFu;
-        s_whiteId = TextureList_CreateFromPixels(1, 1, &white, sizeof white);
+        s_list.whiteId = TextureList_CreateFromPixels(1, 1, &white, sizeof white);
         // Without a device there is no texture yet: try again next time.
-        if (!TextureList_GetHandle(s_whiteId)) TextureList_Free(s_whiteId);
+        if (!TextureList_GetHandle(s_list.whiteId)) TextureList_Free(s_list.whiteId);
     }
-    return TextureList_GetHandle(s_whiteId);
+    return TextureList_GetHandle(s_list.whiteId);
 }
 
 int TextureList_SlotCount()
 {
-    return int(s_entries.size());
+    return int(s_list.entries.size());
 }
 
 void TextureList_Clear()
 {
-    s_entries.clear();
-    s_free.clear();
-    s_whiteId = -1;
+    s_list.entries.clear();
+    s_list.free.clear();
+    s_list.whiteId = -1;
 }
 
 void TextureList_UnloadAll()
 {
     // Render targets keep their device texture: it is the only copy of what
     // was drawn into them.
-    for (auto& e : s_entries)
+    for (auto& e : s_list.entries)
         if (e->inUse && e->texture && !e->texture->renderTarget) D3DTexture_Unload(e->texture);
 }
 
 void TextureList_FreeAll()
 {
-    for (auto& e : s_entries)
+    for (auto& e : s_list.entries)
         if (e->inUse) D3DTexture_Free(e->texture);
     TextureList_Clear();
     // Surface records name texture ids that are gone now.

@@ -17,13 +17,19 @@ struct LoadedTable {
     size_t length = 0, list = 0, listSize = 0;
     std::vector<const uint8_t*> items;
 };
-LoadedTable s_table;
-std::unordered_set<const TexturePageItem*> s_runtime;
+
+// The archive's items and the items made at run time.
+struct KnownItems {
+    LoadedTable loaded;
+    std::unordered_set<const TexturePageItem*> runtime;
+};
+
+KnownItems s_known;
 
 const std::vector<const uint8_t*>& LoadedItems()
 {
     const GameArchiveState& g = GameArchive_Get();
-    LoadedTable& t = s_table;
+    LoadedTable& t = s_known.loaded;
     if (t.image == g.image && t.length == g.length && t.list == g.texturePageList &&
         t.listSize == g.texturePageListSize)
         return t.items;
@@ -46,7 +52,7 @@ const std::vector<const uint8_t*>& LoadedItems()
 bool TexturePageItem_IsKnown(const void* address)
 {
     if (!address) return false;
-    if (s_runtime.count(static_cast<const TexturePageItem*>(address))) return true;
+    if (s_known.runtime.count(static_cast<const TexturePageItem*>(address))) return true;
     const auto& items = LoadedItems();
     return std::binary_search(items.begin(), items.end(), static_cast<const uint8_t*>(address),
                               std::less<const uint8_t*>());
@@ -54,10 +60,10 @@ bool TexturePageItem_IsKnown(const void* address)
 
 void TexturePageItem_RegisterRuntime(const TexturePageItem* item)
 {
-    if (item) s_runtime.insert(item);
+    if (item) s_known.runtime.insert(item);
 }
 
 void TexturePageItem_UnregisterRuntime(const TexturePageItem* item)
 {
-    s_runtime.erase(item);
+    s_known.runtime.erase(item);
 }

@@ -5,20 +5,27 @@
 #include "Platform/Timer.h"
 
 namespace {
-// Fixed records: no allocation per frame.
-TimingBarEntry s_markers[kTimingBarMaxMarkers];
-int s_open[kTimingBarMaxOpen];
-int s_count = 0, s_depth = 0;
-bool s_frameStarted = false;
-int64_t s_frameStart = 0;
+
+// The frame's markers (fixed records: no allocation per frame), the stack of
+// those still open, and when the frame started.
+struct TimingBarState {
+    TimingBarEntry markers[kTimingBarMaxMarkers];
+    int open[kTimingBarMaxOpen] = {};
+    int count = 0, depth = 0;
+    bool frameStarted = false;
+    int64_t frameStart = 0;
+};
+
+TimingBarState s_bars;
+
 } // namespace
 
 void DebugOverlay_BeginFrame()
 {
-    s_depth = 0;
-    s_frameStarted = true;
-    s_frameStart = Timer_GetMicroseconds();
-    s_count = 0;
+    s_bars.depth = 0;
+    s_bars.frameStarted = true;
+    s_bars.frameStart = Timer_GetMicroseconds();
+    s_bars.count = 0;
     D3DTexture_ResetChangeCount();
     VertexBatch_ResetDrawCalls();
     TimingBar_Begin(0xFF000080u, "Total");
@@ -26,61 +33,61 @@ void DebugOverlay_BeginFrame()
 
 void TimingBar_Begin(uint32_t colour, const char* name)
 {
-    if (!s_frameStarted) DebugOverlay_BeginFrame();
-    if (s_count >= kTimingBarMaxMarkers || s_depth >= kTimingBarMaxOpen) return;
-    TimingBarEntry& m = s_markers[s_count];
+    if (!s_bars.frameStarted) DebugOverlay_BeginFrame();
+    if (s_bars.count >= kTimingBarMaxMarkers || s_bars.depth >= kTimingBarMaxOpen) return;
+    TimingBarEntry& m = s_bars.markers[s_bars.count];
     m.start = m.end = Timer_GetMicroseconds();
     m.colour = colour;
     m.name = name;
-    s_open[s_depth++] = s_count++;
+    s_bars.open[s_bars.depth++] = s_bars.count++;
 }
 
 void TimingBar_End()
 {
-    if (s_depth <= 0) return;
-    s_markers[s_open[--s_depth]].end = Timer_GetMicroseconds();
+    if (s_bars.depth <= 0) return;
+    s_bars.markers[s_bars.open[--s_bars.depth]].end = Timer_GetMicroseconds();
 }
 
 void TimingBar_CloseFrame()
 {
     TimingBar_End();
-    s_depth = 0;
+    s_bars.depth = 0;
 }
 
 bool DebugOverlay_FrameStarted()
 {
-    return s_frameStarted;
+    return s_bars.frameStarted;
 }
 
 void DebugOverlay_SetFrameStarted(bool started)
 {
-    s_frameStarted = started;
+    s_bars.frameStarted = started;
 }
 
 int64_t DebugOverlay_FrameStartTime()
 {
-    return s_frameStart;
+    return s_bars.frameStart;
 }
 
 int TimingBar_Count()
 {
-    return s_count;
+    return s_bars.count;
 }
 
 int TimingBar_OpenDepth()
 {
-    return s_depth;
+    return s_bars.depth;
 }
 
 const TimingBarEntry& TimingBar_Get(int index)
 {
     static const TimingBarEntry none;
-    return index >= 0 && index < s_count ? s_markers[index] : none;
+    return index >= 0 && index < s_bars.count ? s_bars.markers[index] : none;
 }
 
 void TimingBar_Reset()
 {
-    s_count = s_depth = 0;
-    s_frameStarted = false;
-    s_frameStart = 0;
+    s_bars.count = s_bars.depth = 0;
+    s_bars.frameStarted = false;
+    s_bars.frameStart = 0;
 }

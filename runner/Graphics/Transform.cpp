@@ -10,11 +10,20 @@
 #include "Graphics_API/GpuDevice.h"
 
 namespace {
-float s_matrices[5][16] = {};
-bool s_halfPixel = true;
-int s_viewportWidth = -1, s_viewportHeight = -1;
-bool s_transformsDirty = false;
-bool s_noCulling = false;
+
+// The device's matrices (view, projection, world and the two products), the
+// half-pixel switch with the viewport size it offsets by, and the dirty and
+// no-culling flags.
+struct TransformState {
+    float matrices[5][16] = {};
+    bool halfPixel = true;
+    int viewportWidth = -1, viewportHeight = -1;
+    bool transformsDirty = false;
+    bool noCulling = false;
+};
+
+TransformState s_transform;
+
 } // namespace
 
 void Transform_GetMatrix(int slot, float* destination)
@@ -23,22 +32,22 @@ void Transform_GetMatrix(int slot, float* destination)
         std::memset(destination, 0, 16 * sizeof(float));
         return;
     }
-    std::memcpy(destination, s_matrices[slot], sizeof s_matrices[slot]);
+    std::memcpy(destination, s_transform.matrices[slot], sizeof s_transform.matrices[slot]);
 }
 
 void Transform_SetMatrix(int slot, const float* source)
 {
     if (slot < 0 || slot > 2 || !GpuDevice_IsInstalled()) return;
     VertexBatch_Flush();
-    float* m = s_matrices[slot];
-    std::memcpy(m, source, sizeof s_matrices[slot]);
-    if (slot == Transform_Projection && s_halfPixel) {
-        m[12] = float(double(m[12]) - 1.0 / s_viewportWidth);
-        m[13] = float(double(m[13]) + 1.0 / s_viewportHeight);
+    float* m = s_transform.matrices[slot];
+    std::memcpy(m, source, sizeof s_transform.matrices[slot]);
+    if (slot == Transform_Projection && s_transform.halfPixel) {
+        m[12] = float(double(m[12]) - 1.0 / s_transform.viewportWidth);
+        m[13] = float(double(m[13]) + 1.0 / s_transform.viewportHeight);
     }
-    Mat4_Multiply(s_matrices[Transform_WorldView], s_matrices[Transform_World], s_matrices[Transform_View]);
-    Mat4_Multiply(s_matrices[Transform_WorldViewProjection], s_matrices[Transform_WorldView],
-                  s_matrices[Transform_Projection]);
+    Mat4_Multiply(s_transform.matrices[Transform_WorldView], s_transform.matrices[Transform_World], s_transform.matrices[Transform_View]);
+    Mat4_Multiply(s_transform.matrices[Transform_WorldViewProjection], s_transform.matrices[Transform_WorldView],
+                  s_transform.matrices[Transform_Projection]);
     static const GpuTransformKind kKinds[3] = {GpuTransform_View, GpuTransform_Projection, GpuTransform_World};
     GpuDevice_Get()->SetTransform(kKinds[slot], m);
     // A current shader reads the matrices from its own uniform.
@@ -48,21 +57,17 @@ void Transform_SetMatrix(int slot, const float* source)
 
 void Transform_ResetAll()
 {
-    std::memset(s_matrices, 0, sizeof s_matrices);
-    s_halfPixel = true;
-    s_viewportWidth = s_viewportHeight = -1;
-    s_transformsDirty = false;
-    s_noCulling = false;
+    s_transform = TransformState{};
 }
 
 void Transform_SetHalfPixel(bool on)
 {
-    s_halfPixel = on;
+    s_transform.halfPixel = on;
 }
 
 bool Transform_GetHalfPixel()
 {
-    return s_halfPixel;
+    return s_transform.halfPixel;
 }
 
 void Screen_SetViewport(int x, int y, int width, int height)
@@ -70,8 +75,8 @@ void Screen_SetViewport(int x, int y, int width, int height)
     if (!GpuDevice_IsInstalled()) return;
     VertexBatch_Flush();
     Display_MutableState().viewport = DisplayRect{x, y, width, height};
-    s_viewportWidth = width;
-    s_viewportHeight = height;
+    s_transform.viewportWidth = width;
+    s_transform.viewportHeight = height;
     GpuViewport v;
     v.x = x, v.y = y, v.width = width, v.height = height;
     GpuDevice_Get()->SetViewport(v);
@@ -79,31 +84,31 @@ void Screen_SetViewport(int x, int y, int width, int height)
 
 void Screen_GetViewportSize(int& width, int& height)
 {
-    width = s_viewportWidth;
-    height = s_viewportHeight;
+    width = s_transform.viewportWidth;
+    height = s_transform.viewportHeight;
 }
 
 void Graphics_MarkTransformsDirty()
 {
-    s_transformsDirty = true;
+    s_transform.transformsDirty = true;
 }
 
 bool Graphics_TransformsDirty()
 {
-    return s_transformsDirty;
+    return s_transform.transformsDirty;
 }
 
 void Graphics_ClearTransformsDirty()
 {
-    s_transformsDirty = false;
+    s_transform.transformsDirty = false;
 }
 
 bool Sprite_GetNoCulling()
 {
-    return s_noCulling;
+    return s_transform.noCulling;
 }
 
 void Sprite_SetNoCulling(bool on)
 {
-    s_noCulling = on;
+    s_transform.noCulling = on;
 }

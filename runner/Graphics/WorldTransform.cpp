@@ -4,8 +4,14 @@
 
 namespace {
 constexpr int kStackSize = 51;
-float s_stack[kStackSize][16];
-int s_top = -1;
+
+// The saved world matrices and the top one's index (-1: none).
+struct WorldStackState {
+    float stack[kStackSize][16] = {};
+    int top = -1;
+};
+
+WorldStackState s_world;
 
 void SetWorld(const float* m)
 {
@@ -132,41 +138,41 @@ void WorldTransform_Vertex(float& x, float& y, float& z)
 
 void TransformStack_Clear()
 {
-    s_top = -1;
+    s_world.top = -1;
 }
 
 bool TransformStack_IsEmpty()
 {
-    return s_top < 0;
+    return s_world.top < 0;
 }
 
 bool TransformStack_Push()
 {
-    if (s_top >= kStackSize - 1) return false;
-    ++s_top;
-    Transform_GetMatrix(Transform_World, s_stack[s_top]);
+    if (s_world.top >= kStackSize - 1) return false;
+    ++s_world.top;
+    Transform_GetMatrix(Transform_World, s_world.stack[s_world.top]);
     return true;
 }
 
 bool TransformStack_Pop()
 {
-    if (s_top < 0) return false;
-    Transform_SetMatrix(Transform_World, s_stack[s_top]);
+    if (s_world.top < 0) return false;
+    Transform_SetMatrix(Transform_World, s_world.stack[s_world.top]);
     Graphics_MarkTransformsDirty();
-    --s_top;
+    --s_world.top;
     return true;
 }
 
 bool TransformStack_Top()
 {
-    if (s_top < 0) return false;
-    Transform_SetMatrix(Transform_World, s_stack[s_top]);
+    if (s_world.top < 0) return false;
+    Transform_SetMatrix(Transform_World, s_world.stack[s_world.top]);
     return true;
 }
 
 bool TransformStack_Discard()
 {
-    if (s_top < 0) return false;
-    --s_top;
+    if (s_world.top < 0) return false;
+    --s_world.top;
     return true;
 }

@@ -74,7 +74,7 @@ void PrepareApplicationSurface()
             Surface_GetApplicationDefaultSize(width, height);
             Surface_SetApplicationSize(width, height);
         }
-        const int id = Surface_ApplicationId;
+        const int id = Surface_ApplicationId();
         if (id < 0 || !SurfaceTable_Exists(id)) {
             // Never switched while on, the surface takes the back buffer's size.
             if (width < 1 || height < 1) width = d.backBufferWidth, height = d.backBufferHeight;
@@ -85,13 +85,13 @@ void PrepareApplicationSurface()
             if (made >= 0) Screen_SetRenderSize(width, height);
         }
         int w = 0, h = 0;
-        if (Surface_TakeApplicationResize(w, h) && SurfaceTable_Exists(Surface_ApplicationId)) {
-            if (SurfaceTable_Resize(Surface_ApplicationId, w, h)) Surface_SetApplicationSize(w, h);
+        if (Surface_TakeApplicationResize(w, h) && SurfaceTable_Exists(Surface_ApplicationId())) {
+            if (SurfaceTable_Resize(Surface_ApplicationId(), w, h)) Surface_SetApplicationSize(w, h);
             else Surface_SetApplicationId(Surface_None);
         }
     } else {
         Surface_SetApplicationSize(d.backBufferWidth, d.backBufferHeight);
-        if (SurfaceTable_Exists(Surface_ApplicationId)) SurfaceTable_Free(Surface_ApplicationId, true);
+        if (SurfaceTable_Exists(Surface_ApplicationId())) SurfaceTable_Free(Surface_ApplicationId(), true);
         Surface_SetApplicationId(Surface_None);
     }
     Surface_SetApplicationFlags(enabled, enabled);
@@ -212,14 +212,14 @@ bool CanDrawDirect(const CGameRoom* room, const RoomDrawRect& full)
         return false;
     const bool clearedWhole = room->viewsEnabled ? room->clearViewBackground : room->showColour;
     if (!clearedWhole || LayersHaveScripts(room)) return false;
-    const int id = Surface_ApplicationId;
+    const int id = Surface_ApplicationId();
     if (!SurfaceTable_Exists(id) || SurfaceTable_GetTexture(id) < 0) return false;
     return AppSurface_PresentIsCopy(id, float(full.right), float(full.bottom));
 }
 
 void EndDirectFrame()
 {
-    AppSurface_EndDirect(Surface_ApplicationId);
+    AppSurface_EndDirect(Surface_ApplicationId());
 }
 
 } // namespace
@@ -349,11 +349,11 @@ void Room_Draw()
     // The view port is the frame's here, as the present's will be.
     const bool direct = appInUse && clearLater && CanDrawDirect(room, full);
     bool appPushed = false;
-    if (direct && SurfaceStack_PushFrameFor(Surface_ApplicationId)) {
+    if (direct && SurfaceStack_PushFrameFor(Surface_ApplicationId())) {
         appPushed = true;
         AppSurface_SetDrawingDirect(true);
     } else if (appInUse) {
-        appPushed = SurfaceStack_Push(0, Surface_ApplicationId);
+        appPushed = SurfaceStack_Push(0, Surface_ApplicationId());
     }
     View_UpdateAll();
     if (!HasLayers(room) && room) room->SortTilesByDepth();
@@ -377,12 +377,12 @@ void Room_Draw()
     // the frame makes the colour clear pointless: depth and stencil only.
     if (clearLater &&
         !Room_DrawEventPassClearing(full, 8, 77, true, AppSurface_DrawingDirect() ? EndDirectFrame : nullptr)) {
-        if (AppSurface_DrawingDirect() && !AppSurface_PresentIsCopy(Surface_ApplicationId, float(full.right),
+        if (AppSurface_DrawingDirect() && !AppSurface_PresentIsCopy(Surface_ApplicationId(), float(full.right),
                                                                     float(full.bottom)))
             EndDirectFrame();
         const bool covered = AppSurface_DrawingDirect() ||
                              (Surface_ApplicationDrawn() &&
-                              AppSurface_Covers(Surface_ApplicationId, 0, 0, float(full.right), float(full.bottom),
+                              AppSurface_Covers(Surface_ApplicationId(), 0, 0, float(full.right), float(full.bottom),
                                                 d.keepAspect));
         if (covered) {
             VertexBatch_Flush();
@@ -406,7 +406,7 @@ void Room_Draw()
     if (Archive_NewerFormat()) Draw_SetDepth(0);
     // A direct frame already shows the room.
     if (!AppSurface_DrawingDirect() && Surface_ApplicationDrawn() && appInUse)
-        AppSurface_Present(Surface_ApplicationId, 0, 0, float(full.right), float(full.bottom), d.keepAspect, true);
+        AppSurface_Present(Surface_ApplicationId(), 0, 0, float(full.right), float(full.bottom), d.keepAspect, true);
     const bool savedPerspective = Render_GetPerspectiveFlag();
     // Back to the 3D switch as it was, then properly off for the GUI.
     if (saved3D) Graphics_Set3DMode(true);

@@ -110,7 +110,7 @@ BUILTIN_VAR_GETTER(GV_ApplicationSurface)
     (void)self, (void)arrayIndex;
     // A game that holds the id may read or draw the surface at any time.
     AppSurface_NoteNamed();
-    return BuiltinVar_OutReal(out, Surface_ApplicationId);
+    return BuiltinVar_OutReal(out, Surface_ApplicationId());
 }
 
 BUILTIN_VAR_GETTER(GV_FontTexturePageSize)

@@ -98,7 +98,7 @@ protected:
     std::vector<uint32_t> ReadApplicationSurface(const std::string& png)
     {
         std::vector<uint32_t> pixels;
-        PlatformTexture* texture = TextureList_GetHandle(SurfaceTable_GetTexture(Surface_ApplicationId));
+        PlatformTexture* texture = TextureList_GetHandle(SurfaceTable_GetTexture(Surface_ApplicationId()));
         if (!texture) {
             ADD_FAILURE() << "no application surface";
             return pixels;

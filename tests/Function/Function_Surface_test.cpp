@@ -85,7 +85,7 @@ TEST_F(SurfaceBuiltins, IdsMoveOnAndAFreedIdIsNotTakenAgain)
 TEST_F(SurfaceBuiltins, TheApplicationSurfaceKeepsItsSizeAndIsNotFreedByScripts)
 {
     const int app = Create(64, 32);
-    Surface_ApplicationId = app;
+    Surface_SetApplicationId(app);
     // Its stored size follows a (re)creation under its id.
     ASSERT_TRUE(SurfaceTable_Resize(app, 80, 40));
     EXPECT_EQ(Num("surface_get_width", {R(app)}), 80);
@@ -283,12 +283,12 @@ TEST_F(SurfaceBuiltins, ScreenGrabsClipToTheViewAndReadTheBoundTarget)
 TEST_F(SurfaceBuiltins, ADisplayChangeFreesEverySurface)
 {
     const int a = Create(8, 8), b = Create(16, 16);
-    Surface_ApplicationId = a;
+    Surface_SetApplicationId(a);
     Num("surface_set_target", {R(b)});
     Display_ApplyChange();
     EXPECT_EQ(Num("surface_exists", {R(a)}), 0);
     EXPECT_EQ(Num("surface_exists", {R(b)}), 0);
-    EXPECT_EQ(Surface_ApplicationId, Surface_None);
+    EXPECT_EQ(Surface_ApplicationId(), Surface_None);
     EXPECT_EQ(SurfaceStack_Depth(), 0);
     EXPECT_EQ(m_device.LiveTextureCount(), 1u) << "only the frame is left";
 }

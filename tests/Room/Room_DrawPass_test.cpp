@@ -195,7 +195,7 @@ TEST_F(RoomDrawPass, TheApplicationSurfaceIsFreedWhenOffAndComesBackAtItsSize)
     Load(g);
     Run_StartGame();
     Frames(1);
-    const int first = Surface_ApplicationId;
+    const int first = Surface_ApplicationId();
     ASSERT_TRUE(SurfaceTable_Exists(first));
     EXPECT_EQ(SurfaceTable_GetWidth(first), Display_GetState().backBufferWidth);
     Surface_RequestApplicationResize(320, 200);
@@ -205,14 +205,14 @@ TEST_F(RoomDrawPass, TheApplicationSurfaceIsFreedWhenOffAndComesBackAtItsSize)
 
     Surface_EnableApplication(false);
     Frames(1);
-    EXPECT_EQ(Surface_ApplicationId, int32_t(0xFEEEDEAD));
+    EXPECT_EQ(Surface_ApplicationId(), int32_t(0xFEEEDEAD));
     EXPECT_FALSE(SurfaceTable_Exists(first));
 
     Surface_EnableApplication(true);
     Frames(1);
-    ASSERT_TRUE(SurfaceTable_Exists(Surface_ApplicationId));
-    EXPECT_EQ(SurfaceTable_GetWidth(Surface_ApplicationId), 320);
-    EXPECT_EQ(SurfaceTable_GetHeight(Surface_ApplicationId), 200);
+    ASSERT_TRUE(SurfaceTable_Exists(Surface_ApplicationId()));
+    EXPECT_EQ(SurfaceTable_GetWidth(Surface_ApplicationId()), 320);
+    EXPECT_EQ(SurfaceTable_GetHeight(Surface_ApplicationId()), 200);
 }
 
 // Older-format views follow their object inside the borders, clamped to the
@@ -659,10 +659,10 @@ protected:
         Load(g);
         Run_StartGame();
         Frames(1);
-        if (what == Case::Named) AppSurface_NoteId(Surface_ApplicationId);
+        if (what == Case::Named) AppSurface_NoteId(Surface_ApplicationId());
         if (what == Case::Debugger) Debug_SetConnectedFlag(true);
-        ASSERT_TRUE(SurfaceTable_Exists(Surface_ApplicationId));
-        const PlatformTexture* t = TextureList_GetHandle(SurfaceTable_GetTexture(Surface_ApplicationId));
+        ASSERT_TRUE(SurfaceTable_Exists(Surface_ApplicationId()));
+        const PlatformTexture* t = TextureList_GetHandle(SurfaceTable_GetTexture(Surface_ApplicationId()));
         ASSERT_NE(t, nullptr);
         const double surface = double(t->texture);
 

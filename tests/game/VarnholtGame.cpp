@@ -810,7 +810,7 @@ std::vector<uint32_t> CVarnholtGame::Frame(const std::string& png)
         ADD_FAILURE() << "a frame is read back only from a game started with pixels";
         return pixels;
     }
-    PlatformTexture* texture = TextureList_GetHandle(SurfaceTable_GetTexture(Surface_ApplicationId));
+    PlatformTexture* texture = TextureList_GetHandle(SurfaceTable_GetTexture(Surface_ApplicationId()));
     if (!texture) {
         ADD_FAILURE() << "no application surface";
         return pixels;
