@@ -11,6 +11,7 @@
 #include "Animation/SkeletonAtlasPages.h"
 #include "Animation/Kit/SkSkeleton.h"
 #include "Archive/GameHeader.h"
+#include "Code/Code_State.h"
 #include "Code/Code_Variable.h"
 #include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
@@ -110,6 +111,7 @@ void TestReset_RunnerState()
     VM_ResetDebugState();
     VM_ResetExceptionState();
     GC_ResetState();
+    Code_ResetState();
     Language_Reset();
     SkBone_SetYDown(0);
     // Pads: the system's host again, no table, no mappings.

@@ -14,7 +14,7 @@ int s_declaredCount = 0;
 void Builtin_SetReadsCallerLocals(BuiltinHandler handler, bool reads)
 {
     if (!handler) return;
-    ++g_BuiltinTableVersion;
+    ++g_Code.builtinTableVersion;
     for (int i = 0; i < s_declaredCount; ++i) {
         if (s_declared[i] != handler) continue;
         if (!reads) s_declared[i] = s_declared[--s_declaredCount];

@@ -1,7 +1,5 @@
 #include "Code/Builtin_DirectForm.h"
 
-uint32_t g_BuiltinTableVersion = 1;
-
 namespace {
 
 struct DeclaredForm {
@@ -18,7 +16,7 @@ int s_directFormCount = 0;
 void Builtin_SetDirectForm(BuiltinHandler handler, BuiltinDirectForm form)
 {
     if (!handler) return;
-    ++g_BuiltinTableVersion;
+    ++g_Code.builtinTableVersion;
     for (int i = 0; i < s_directFormCount; ++i) {
         if (s_directForms[i].handler != handler) continue;
         s_directForms[i].form = form;
