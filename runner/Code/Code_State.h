@@ -30,13 +30,13 @@ void Code_NoOrdinaryObjects(ZuObjectBase* object, RValue* out, const char* name)
 
 struct Code_State {
     // Settings a game changes; Code_ResetState puts them back.
+    ArrayIndexError arrayIndexError{};
     // The tolerance of every tolerant comparison of numbers.
     double mathEpsilon = 1e-10;
     // Limit of a string built by repetition, in bytes.
     int64_t stringRepeatLimit = INT32_MAX - 1;
     // The builtin whose handler runs now (null while none runs).
     const char* currentBuiltinName = nullptr;
-    ArrayIndexError arrayIndexError{};
 
     // Set with the object-model environment (NaN) and put back to a real 0
     // when it is freed; the reset leaves it to that environment.
