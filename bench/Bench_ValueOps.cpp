@@ -27,7 +27,7 @@ static void BM_ValueCompareReals(benchmark::State& state)
     RValue_SetReal(&b, 100.0);
     for (auto _ : state) {
         benchmark::DoNotOptimize(&a);
-        benchmark::DoNotOptimize(Value_Compare(&a, &b, g_MathEpsilon));
+        benchmark::DoNotOptimize(Value_Compare(&a, &b, Math_GetEpsilon()));
     }
 }
 BENCHMARK(BM_ValueCompareReals);
@@ -39,7 +39,7 @@ static void BM_ValueCompareRealInt32(benchmark::State& state)
     RValue_SetReal(&a, 12.5);
     for (auto _ : state) {
         benchmark::DoNotOptimize(&a);
-        benchmark::DoNotOptimize(Value_Compare(&a, &b, g_MathEpsilon));
+        benchmark::DoNotOptimize(Value_Compare(&a, &b, Math_GetEpsilon()));
     }
 }
 BENCHMARK(BM_ValueCompareRealInt32);
@@ -50,7 +50,7 @@ static void BM_ValueCompareStrings(benchmark::State& state)
     a.flags = b.flags = 0;
     RValue_InitString(&a, "player_score_high");
     RValue_InitString(&b, "player_score_low");
-    for (auto _ : state) benchmark::DoNotOptimize(Value_Compare(&a, &b, g_MathEpsilon));
+    for (auto _ : state) benchmark::DoNotOptimize(Value_Compare(&a, &b, Math_GetEpsilon()));
     RValue_Release(&a);
     RValue_Release(&b);
 }

@@ -12,6 +12,7 @@
 #include "Animation/Kit/SkSkeleton.h"
 #include "Archive/GameHeader.h"
 #include "Buffer/Buffer.h"
+#include "Code/Code_State.h"
 #include "Code/Code_Variable.h"
 #include "Code/GC.h"
 #include "Code/GlobalScriptObject.h"
@@ -105,6 +106,7 @@ void TestReset_RunnerState()
     VM_ResetDebugState();
     VM_ResetExceptionState();
     GC_ResetState();
+    Code_ResetState();
     Language_Reset();
     Random_Reset();
     SkBone_SetYDown(0);

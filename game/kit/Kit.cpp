@@ -33,7 +33,7 @@ int Compare(const RValue& a, double b)
 {
     RValue r;
     RValue_SetReal(&r, b);
-    return Value_Compare(&a, &r, g_MathEpsilon);
+    return Value_Compare(&a, &r, Math_GetEpsilon());
 }
 
 } // namespace
@@ -107,7 +107,7 @@ bool Ge(const RValue& a, double b) { return IsNumber(a) && Compare(a, b) >= 0; }
 
 bool Same(const RValue& a, const RValue& b)
 {
-    return Value_Compare(&a, &b, g_MathEpsilon) == 0;
+    return Value_Compare(&a, &b, Math_GetEpsilon()) == 0;
 }
 
 #define KIT_BINARY(NAME, OP)                                                                                 \

@@ -6,21 +6,25 @@ namespace {
 
 // A handful of builtins at most are declared.
 constexpr int kMaxDeclared = 8;
-BuiltinHandler s_declared[kMaxDeclared];
-int s_declaredCount = 0;
+// The handlers declared to read their caller's locals.
+struct CallerLocals_Declared {
+    BuiltinHandler handlers[kMaxDeclared] = {};
+    int count = 0;
+};
+CallerLocals_Declared s_callerLocals;
 
 } // namespace
 
 void Builtin_SetReadsCallerLocals(BuiltinHandler handler, bool reads)
 {
     if (!handler) return;
-    ++g_BuiltinTableVersion;
-    for (int i = 0; i < s_declaredCount; ++i) {
-        if (s_declared[i] != handler) continue;
-        if (!reads) s_declared[i] = s_declared[--s_declaredCount];
+    ++g_Code.builtinTableVersion;
+    for (int i = 0; i < s_callerLocals.count; ++i) {
+        if (s_callerLocals.handlers[i] != handler) continue;
+        if (!reads) s_callerLocals.handlers[i] = s_callerLocals.handlers[--s_callerLocals.count];
         return;
     }
-    if (reads && s_declaredCount < kMaxDeclared) s_declared[s_declaredCount++] = handler;
+    if (reads && s_callerLocals.count < kMaxDeclared) s_callerLocals.handlers[s_callerLocals.count++] = handler;
 }
 
 bool Builtin_ReadsCallerLocals(int32_t id)
@@ -29,7 +33,7 @@ bool Builtin_ReadsCallerLocals(int32_t id)
     if (id < 0 || id >= FUNCTION_ID_SCRIPT_BASE) return false;
     const BuiltinEntry* entry = Builtin_GetEntry(id);
     if (!entry || !entry->handler) return false;
-    for (int i = 0; i < s_declaredCount; ++i)
-        if (s_declared[i] == entry->handler) return true;
+    for (int i = 0; i < s_callerLocals.count; ++i)
+        if (s_callerLocals.handlers[i] == entry->handler) return true;
     return false;
 }

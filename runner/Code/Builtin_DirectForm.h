@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Code/Builtin_Table.h"
+#include "Code/Code_State.h"
 
 enum class BuiltinDirectForm : uint8_t {
     None = 0,
@@ -22,7 +23,7 @@ void Builtin_SetDirectForm(BuiltinHandler handler, BuiltinDirectForm form);
 // other ids and undeclared handlers.
 BuiltinDirectForm Builtin_DirectFormOfId(int32_t id);
 
-// Counts every change of the builtin table (rows registered, replaced or
-// freed) and of the declarations: a choice made from the table holds while
-// the count is the one it was made at.
-extern uint32_t g_BuiltinTableVersion;
+// The builtin table's version (g_Code.builtinTableVersion) counts every
+// change of the builtin table (rows registered, replaced or freed) and of the
+// declarations: a choice made from the table holds while the count is the
+// one it was made at.

@@ -86,7 +86,7 @@ void Builtin_Register(const char* name, BuiltinHandler handler, int32_t argument
     row->slot = -1;
     if (s_builtins.scriptExecuteRow < 0 && std::strcmp(row->name, "script_execute") == 0) s_builtins.scriptExecuteRow = s_builtins.count;
     ++s_builtins.count;
-    ++g_BuiltinTableVersion;
+    ++g_Code.builtinTableVersion;
 }
 
 void Code_Function_GetInfo(int32_t index, const char** name, BuiltinHandler* handler,
@@ -106,7 +106,7 @@ void Function_Replace(const char* name, BuiltinHandler handler)
     for (int32_t i = 0; i < s_builtins.count; ++i) {
         if (std::strcmp(s_builtins.rows[i].name, name) == 0) {
             s_builtins.rows[i].handler = handler;
-            ++g_BuiltinTableVersion;
+            ++g_Code.builtinTableVersion;
             return;
         }
     }
@@ -149,7 +149,7 @@ void Code_Function_Free()
         s_builtins.names = next;
     }
     s_builtins = BuiltinTable_State{};
-    ++g_BuiltinTableVersion;
+    ++g_Code.builtinTableVersion;
 }
 
 void Builtin_SetRegistrar(void (*registrar)())
@@ -209,14 +209,14 @@ void Builtin_InvokeRow(const BuiltinEntry* row, CInstance* self, CInstance* othe
     // did not fill read as undefined rather than as stack garbage.
     for (int32_t i = argc; i < row->argumentCount; ++i) RValue_SetUndefined(&block[i]);
 
-    const char* saved = g_CurrentBuiltinName;
-    g_CurrentBuiltinName = row->name;
+    const char* saved = g_Code.currentBuiltinName;
+    g_Code.currentBuiltinName = row->name;
     // Profiled frames time each builtin call under its caller.
     const bool profiled = g_Profiler.profilingFrame;
     if (profiled) g_Profiler.Begin(0, int32_t(row - s_builtins.rows));
     row->handler(result, self, other, argc, block);
     if (profiled) g_Profiler.End();
-    g_CurrentBuiltinName = saved;
+    g_Code.currentBuiltinName = saved;
 }
 
 int32_t Builtin_GetCount()

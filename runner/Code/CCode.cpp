@@ -21,12 +21,19 @@
 
 namespace {
 
-CCode* s_listHead = nullptr;
-int32_t s_listCount = 0;
-
-CCode** s_creation = nullptr;
-int32_t s_creationCount = 0;
-int32_t s_creationCapacity = 0;
+// The code entries alive (a list, newest first), the ones made in creation
+// order, and whether the archive's bytecode is final.
+struct CodeEntries_State {
+    CCode* listHead = nullptr;
+    int32_t listCount = 0;
+    CCode** creation = nullptr;
+    int32_t creationCount = 0;
+    int32_t creationCapacity = 0;
+    // Whether the archive's bytecode is final (linked, older opcodes
+    // translated): entries made from then on are checked as they are made.
+    bool entriesFinal = false;
+};
+CodeEntries_State s_codes;
 
 // The debug information's source text of a code id, "" when none.
 const char* DebugSourceText(int32_t id)
@@ -50,10 +57,6 @@ VMBuffer* DebugLineTable(int32_t id)
     if (!words) return nullptr;
     return new VMBuffer{words, static_cast<int32_t>(count * 4)};
 }
-
-// Whether the archive's bytecode is final (linked, older opcodes
-// translated): entries made from then on are checked as they are made.
-bool s_entriesFinal = false;
 
 // Bytecode that fails the load-time check is reported and dropped: the
 // entry then runs nothing.
@@ -98,7 +101,7 @@ CCode::CCode(int32_t codeId, bool scriptFlag) : m_index(codeId)
             m_argumentFlags = e.argumentFlags;
             m_bytecodeOffset = e.blobOffset;
             m_lineTable = DebugLineTable(codeId);
-            if (s_entriesFinal) CheckBytecode(this);
+            if (s_codes.entriesFinal) CheckBytecode(this);
         }
     }
     m_textCopy = m_sourceText;
@@ -106,9 +109,9 @@ CCode::CCode(int32_t codeId, bool scriptFlag) : m_index(codeId)
     m_kind = scriptFlag ? 2 : 1;
     m_constant = RValue{};
     if (m_index >= 0) {
-        m_next = s_listHead;
-        s_listHead = this;
-        ++s_listCount;
+        m_next = s_codes.listHead;
+        s_codes.listHead = this;
+        ++s_codes.listCount;
     }
 }
 
@@ -117,10 +120,10 @@ CCode::~CCode()
     // Views of scripts' code may hold this code.
     VM_CodeFreed();
     if (!m_unlisted) {
-        for (CCode** p = &s_listHead; *p; p = &(*p)->m_next) {
+        for (CCode** p = &s_codes.listHead; *p; p = &(*p)->m_next) {
             if (*p == this) {
                 *p = m_next;
-                --s_listCount;
+                --s_codes.listCount;
                 break;
             }
         }
@@ -132,65 +135,65 @@ CCode::~CCode()
 
 void Code_ResetEntryChecks()
 {
-    s_entriesFinal = false;
+    s_codes.entriesFinal = false;
 }
 
 void Code_CheckLoadedEntries()
 {
-    for (CCode* code = s_listHead; code; code = code->m_next) CheckBytecode(code);
-    s_entriesFinal = true;
+    for (CCode* code = s_codes.listHead; code; code = code->m_next) CheckBytecode(code);
+    s_codes.entriesFinal = true;
 }
 
 CCode* Code_ListHead()
 {
-    return s_listHead;
+    return s_codes.listHead;
 }
 
 int32_t Code_ListCount()
 {
-    return s_listCount;
+    return s_codes.listCount;
 }
 
 int32_t Code_AddCode(int32_t codeId, bool scriptFlag)
 {
-    if (s_creationCount >= s_creationCapacity) {
-        int32_t capacity = (s_creationCapacity * 3 + 1) / 2;
+    if (s_codes.creationCount >= s_codes.creationCapacity) {
+        int32_t capacity = (s_codes.creationCapacity * 3 + 1) / 2;
         if (capacity == 0) {
             const CompiledGameLink* link = CompiledGameLink_Current();
             capacity = link ? link->codeEntryCount : 0;
         }
         // A game without code entries still gets room for the entry.
-        if (capacity <= s_creationCount) capacity = s_creationCount + 1;
-        auto* grown = static_cast<CCode**>(MM_Realloc(s_creation, size_t(capacity) * sizeof(CCode*)));
+        if (capacity <= s_codes.creationCount) capacity = s_codes.creationCount + 1;
+        auto* grown = static_cast<CCode**>(MM_Realloc(s_codes.creation, size_t(capacity) * sizeof(CCode*)));
         if (!grown) return 0;
-        s_creation = grown;
-        s_creationCapacity = capacity;
+        s_codes.creation = grown;
+        s_codes.creationCapacity = capacity;
     }
     CCode* code = nullptr;
     if ((CompiledGameLink_IsCompiledGame() || GameArchive_Get().hasCodeChunk) && codeId != -1)
         code = new CCode(codeId, scriptFlag);
-    s_creation[s_creationCount] = code;
-    return s_creationCount++;
+    s_codes.creation[s_codes.creationCount] = code;
+    return s_codes.creationCount++;
 }
 
 CCode* Code_GetByIndex(int32_t position)
 {
-    if (position < 0 || position >= s_creationCount) return nullptr;
-    return s_creation[position];
+    if (position < 0 || position >= s_codes.creationCount) return nullptr;
+    return s_codes.creation[position];
 }
 
 int32_t Code_GetCreationCount()
 {
-    return s_creationCount;
+    return s_codes.creationCount;
 }
 
 void Code_FreeCreationCodes()
 {
-    for (int32_t i = 0; i < s_creationCount; ++i) delete s_creation[i];
-    MemoryManager_Free(s_creation);
-    s_creation = nullptr;
-    s_creationCount = 0;
-    s_creationCapacity = 0;
+    for (int32_t i = 0; i < s_codes.creationCount; ++i) delete s_codes.creation[i];
+    MemoryManager_Free(s_codes.creation);
+    s_codes.creation = nullptr;
+    s_codes.creationCount = 0;
+    s_codes.creationCapacity = 0;
 }
 
 bool CCode_Run(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t)

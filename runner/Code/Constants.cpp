@@ -7,10 +7,14 @@
 #include "Platform/MemoryManager.h"
 
 namespace {
-char** g_names = nullptr;
-RValue* g_values = nullptr;
-int32_t g_count = 0;
-int32_t g_capacity = 0;
+// The constants' names (copies) and values, side by side.
+struct Constant_Table {
+    char** names = nullptr;
+    RValue* values = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+};
+Constant_Table s_constants;
 
 bool IsLetter(char c)
 {
@@ -46,20 +50,21 @@ void Constant_Add(const char* name, const RValue* value)
 {
     // The arrays grow by half again when full: the built-in list alone is
     // several hundred adds, and growing by one copied both arrays each time.
-    if (g_count == g_capacity) {
-        const int32_t capacity = g_capacity < 64 ? 64 : g_capacity + g_capacity / 2;
-        g_names = static_cast<char**>(MM_Realloc(g_names, sizeof(char*) * static_cast<size_t>(capacity)));
-        g_values = static_cast<RValue*>(MM_Realloc(g_values, sizeof(RValue) * static_cast<size_t>(capacity)));
-        g_capacity = capacity;
+    if (s_constants.count == s_constants.capacity) {
+        const int32_t capacity = s_constants.capacity < 64 ? 64 : s_constants.capacity + s_constants.capacity / 2;
+        const size_t n = static_cast<size_t>(capacity);
+        s_constants.names = static_cast<char**>(MM_Realloc(s_constants.names, sizeof(char*) * n));
+        s_constants.values = static_cast<RValue*>(MM_Realloc(s_constants.values, sizeof(RValue) * n));
+        s_constants.capacity = capacity;
     }
 
     const char* text = name ? name : "";
     const size_t length = std::strlen(text);
     char* copy = static_cast<char*>(MM_Alloc(length + 1, false));
     std::memcpy(copy, text, length + 1);
-    g_names[g_count] = copy;
-    RValue_Copy(&g_values[g_count], value);
-    ++g_count;
+    s_constants.names[s_constants.count] = copy;
+    RValue_Copy(&s_constants.values[s_constants.count], value);
+    ++s_constants.count;
 }
 
 void Constant_AddReal(const char* name, double number)
@@ -72,8 +77,8 @@ void Constant_AddReal(const char* name, double number)
 const RValue* Constant_FindExact(const char* name)
 {
     if (!name) return nullptr;
-    for (int32_t i = g_count - 1; i >= 0; --i) {
-        if (std::strcmp(g_names[i], name) == 0) return &g_values[i];
+    for (int32_t i = s_constants.count - 1; i >= 0; --i) {
+        if (std::strcmp(s_constants.names[i], name) == 0) return &s_constants.values[i];
     }
     return nullptr;
 }
@@ -81,38 +86,38 @@ const RValue* Constant_FindExact(const char* name)
 const RValue* Constant_Find(const char* name)
 {
     if (!name) return nullptr;
-    for (int32_t i = g_count - 1; i >= 0; --i) {
-        if (EqualNoCase(g_names[i], name)) return &g_values[i];
+    for (int32_t i = s_constants.count - 1; i >= 0; --i) {
+        if (EqualNoCase(s_constants.names[i], name)) return &s_constants.values[i];
     }
     return nullptr;
 }
 
 void Constant_FreeAll()
 {
-    for (int32_t i = 0; i < g_count; ++i) {
-        MemoryManager_Free(g_names[i]);
-        RValue_Release(&g_values[i]);
-        RValue_SetUndefined(&g_values[i]);
+    for (int32_t i = 0; i < s_constants.count; ++i) {
+        MemoryManager_Free(s_constants.names[i]);
+        RValue_Release(&s_constants.values[i]);
+        RValue_SetUndefined(&s_constants.values[i]);
     }
-    MemoryManager_Free(g_names);
-    MemoryManager_Free(g_values);
-    g_names = nullptr;
-    g_values = nullptr;
-    g_count = 0;
-    g_capacity = 0;
+    MemoryManager_Free(s_constants.names);
+    MemoryManager_Free(s_constants.values);
+    s_constants.names = nullptr;
+    s_constants.values = nullptr;
+    s_constants.count = 0;
+    s_constants.capacity = 0;
 }
 
 int32_t Constant_GetCount()
 {
-    return g_count;
+    return s_constants.count;
 }
 
 const char* Constant_GetName(int32_t index)
 {
-    return (index >= 0 && index < g_count) ? g_names[index] : nullptr;
+    return (index >= 0 && index < s_constants.count) ? s_constants.names[index] : nullptr;
 }
 
 const RValue* Constant_GetValue(int32_t index)
 {
-    return (index >= 0 && index < g_count) ? &g_values[index] : nullptr;
+    return (index >= 0 && index < s_constants.count) ? &s_constants.values[index] : nullptr;
 }

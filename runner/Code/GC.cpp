@@ -19,14 +19,18 @@ namespace {
 
 constexpr int32_t INITIAL_TABLE_CAPACITY = 128;
 
-std::vector<GC_RootMarker> s_rootMarkers;
-
 bool NoInstance(const ZuObjectBase*)
 {
     return false;
 }
 
-constinit GC_InstanceTest s_isInstance = &NoInstance;
+// What the layers above install in the collector: the markers of the roots
+// they hold, and the test that tells instances from other objects.
+struct GC_Entries {
+    std::vector<GC_RootMarker> rootMarkers;
+    GC_InstanceTest isInstance = &NoInstance;
+};
+constinit GC_Entries s_gcEntries;
 
 // Marking state of the running collection. Objects wait on an explicit
 // stack (deep object chains must not exhaust the call stack); arrays already
@@ -166,13 +170,13 @@ void GC_MarkValue(const RValue* value, uint32_t* bitmap, int32_t bitCount)
 
 void GC_AddRootMarker(GC_RootMarker marker)
 {
-    s_rootMarkers.push_back(marker);
+    s_gcEntries.rootMarkers.push_back(marker);
 }
 
 void GC_RemoveRootMarker(GC_RootMarker marker)
 {
-    auto it = std::find(s_rootMarkers.begin(), s_rootMarkers.end(), marker);
-    if (it != s_rootMarkers.end()) s_rootMarkers.erase(it);
+    auto it = std::find(s_gcEntries.rootMarkers.begin(), s_gcEntries.rootMarkers.end(), marker);
+    if (it != s_gcEntries.rootMarkers.end()) s_gcEntries.rootMarkers.erase(it);
 }
 
 namespace {
@@ -197,7 +201,7 @@ uint32_t* MarkRoots(int32_t bitCount)
     auto* bitmap = static_cast<uint32_t*>(MM_Alloc(sizeof(uint32_t) * (size_t)words, true));
     s_mark.seenArrays.clear();
     if (GlobalScriptObject) GlobalScriptObject->GCMark(bitmap, bitCount);
-    for (GC_RootMarker marker : std::vector<GC_RootMarker>(s_rootMarkers)) marker(bitmap, bitCount);
+    for (GC_RootMarker marker : std::vector<GC_RootMarker>(s_gcEntries.rootMarkers)) marker(bitmap, bitCount);
     s_mark.seenArrays.clear();
     // Bits past the table in the last word count as marked.
     for (int32_t i = bitCount; i < words * 32; ++i) SetBit(bitmap, i);
@@ -225,7 +229,7 @@ bool CallDisposeMethods(const uint32_t* bitmap, int32_t bitCount, uint32_t first
     bool ran = false;
     for (int32_t index = 0; index < bitCount; ++index) {
         ZuObjectBase* object = Unreachable(bitmap, index, firstCollection);
-        if (!object || s_isInstance(object) || !MayHaveDisposeMethod(object)) continue;
+        if (!object || s_gcEntries.isInstance(object) || !MayHaveDisposeMethod(object)) continue;
         object->m_flags |= OBJECT_FLAG_DISPOSE_CALLED;
         ran |= callDispose(object);
     }
@@ -267,7 +271,7 @@ void GC_ResetState()
 
 void GC_SetInstanceTest(GC_InstanceTest isInstance)
 {
-    s_isInstance = isInstance ? isInstance : &NoInstance;
+    s_gcEntries.isInstance = isInstance ? isInstance : &NoInstance;
 }
 
 void ZuObjectBase_Dispose(ZuObjectBase* object)
@@ -286,7 +290,7 @@ void ZuObjectBase_Dispose(ZuObjectBase* object)
     object->m_collectorIndex = -1;
     // An instance belongs to its room, which deletes it: it only leaves the
     // table here and never goes to the free list.
-    if (s_isInstance(object)) return;
+    if (s_gcEntries.isInstance(object)) return;
     object->m_generation = 0;
     if (MayHaveDisposeMethod(object)) {
         object->m_flags |= OBJECT_FLAG_DISPOSE_CALLED;

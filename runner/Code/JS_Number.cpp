@@ -10,8 +10,6 @@
 #include "Code/TextNumberReaders.h"
 #include "Platform/SharedString.h"
 
-RValue g_NaNValue = {{0.0}, 0, VALUE_REAL};
-
 double JS_NaN()
 {
     return std::bit_cast<double>(JS_NAN_BITS);
@@ -112,7 +110,7 @@ int JS_ToNumber(RValue* out, const RValue* value)
         RValue_SetReal(out, 0.0);
         return 0;
     case VALUE_UNDEFINED:
-        RValue_Copy(out, &g_NaNValue);
+        RValue_Copy(out, &g_Code.nanValue);
         return 0;
     case VALUE_STRING:
         RValue_SetReal(out, JS_StringToNumber(value->pStr ? value->pStr->Text() : nullptr));

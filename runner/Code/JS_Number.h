@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Code/Code_State.h"
 #include "Code/RValue.h"
 
 // The NaN these conversions produce: every mantissa bit set.
@@ -14,7 +15,10 @@ double JS_NaN();
 
 // A real 0 until the object-model environment sets it to NaN (and publishes
 // it as the global property "NaN").
-extern RValue g_NaNValue;
+inline RValue& JS_NaNValue()
+{
+    return g_Code.nanValue;
+}
 
 int JS_ToNumber(RValue* out, const RValue* value);
 // A real holding an integer in [-2^31, 2^31 - 1].

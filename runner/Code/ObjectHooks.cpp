@@ -4,17 +4,12 @@ namespace {
 
 CodeObjectHooks s_hooks{};
 
-// Stands for "no ordinary objects": no object has it as its hook.
-void NoOrdinaryObjects(ZuObjectBase*, RValue*, const char*) {}
-
 } // namespace
-
-void (*g_CodePlainGetOwnProperty)(ZuObjectBase* object, RValue* out, const char* name) = &NoOrdinaryObjects;
 
 void Code_SetObjectHooks(const CodeObjectHooks* hooks)
 {
     s_hooks = hooks ? *hooks : CodeObjectHooks{};
-    g_CodePlainGetOwnProperty = s_hooks.plainGetOwnProperty ? s_hooks.plainGetOwnProperty : &NoOrdinaryObjects;
+    g_Code.plainGetOwnProperty = s_hooks.plainGetOwnProperty ? s_hooks.plainGetOwnProperty : &Code_NoOrdinaryObjects;
 }
 
 const CodeObjectHooks& Code_GetObjectHooks()

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Code/Code_State.h"
 #include "Code/RValue.h"
 
 struct CodeObjectHooks {
@@ -52,6 +53,6 @@ struct CodeObjectHooks {
 // Installs the object model's entries (null restores the defaults).
 void Code_SetObjectHooks(const CodeObjectHooks* hooks);
 const CodeObjectHooks& Code_GetObjectHooks();
-// The installed hooks' plainGetOwnProperty, read where every property
-// access looks at it; never null (without one, a hook no object has).
-extern void (*g_CodePlainGetOwnProperty)(ZuObjectBase* object, RValue* out, const char* name);
+// The installed hooks' plainGetOwnProperty (g_Code.plainGetOwnProperty) is
+// read in line where every property access looks at it; never null (without
+// one, a hook no object has).

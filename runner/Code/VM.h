@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Code/Code_State.h"
 #include "Code/RValue.h"
 
 class CCode;
@@ -31,11 +32,16 @@ uint8_t* VM_ReturnOffEnd(uint8_t* sp, VMFrame* frame);
 
 // Extension functions (id - 500000): installed by the extension module;
 // null makes calls give undefined.
-using VMExtensionCall = void (*)(int32_t id, RValue* result, int32_t argc, RValue* arguments);
-extern VMExtensionCall g_VMExtensionCall;
+inline void VM_SetExtensionCall(VMExtensionCall call)
+{
+    g_Code.extensionCall = call;
+}
 
 // Limit of a string built by repetition, in bytes.
-extern int64_t g_VMStringRepeatLimit;
+inline void VM_SetStringRepeatLimit(int64_t limit)
+{
+    g_Code.stringRepeatLimit = limit;
+}
 
 // Shutdown hook.
 void VM_End();

@@ -36,9 +36,10 @@ static_assert(sizeof(VMDecoded) == 32, "the loop finds an instruction by a shift
 // A call of a script by id, which its decoded operand points to: the
 // operand word as in the code (the function id, so the site reads as the
 // operand it replaces), and the view of the script's code the call last
-// found valid. The view holds while the code generation (g_VMCodeGeneration)
-// is the one it was found in: freeing code or a buffer, binding code to a
-// script again and changing the script table all move the generation on.
+// found valid. The view holds while the code generation
+// (g_Code.codeGeneration) is the one it was found in: freeing code or a
+// buffer, binding code to a script again and changing the script table all
+// move the generation on.
 struct VMCallSite {
     uint32_t operand = 0;
     uint32_t generation = 0;  // 0: no view found yet (the generation is never 0)

@@ -113,7 +113,7 @@ void RunBuiltin(void* context, RValue* result, int32_t argc, RValue* args)
 void RunExtension(void* context, RValue* result, int32_t argc, RValue* args)
 {
     const int32_t id = *static_cast<int32_t*>(context);
-    if (g_VMExtensionCall) g_VMExtensionCall(id, result, argc, args);
+    if (g_Code.extensionCall) g_Code.extensionCall(id, result, argc, args);
 }
 
 // The callee of a function object runs with the call's this as self and
@@ -475,7 +475,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     if (!r.view) SaveCallerCode(frame, &r);
     // The script's view serves a return to this code when it is this code's.
     const VMCalleeView& v = script->m_callee;
-    frame->view = start == 0 && v.generation == g_VMCodeGeneration && v.owner == code && v.buffer == buffer
+    frame->view = start == 0 && v.generation == g_Code.codeGeneration && v.owner == code && v.buffer == buffer
                       ? &v
                       : nullptr;
     frame->buffer = buffer;
@@ -577,7 +577,6 @@ namespace {
 
 } // namespace
 
-uint32_t g_VMCodeGeneration = 1;
 
 namespace {
 
@@ -617,8 +616,8 @@ bool SameView(const VMCalleeView& a, const VMCalleeView& b)
     v.localsToMake = (code->m_argumentFlags & 4) || code->m_locals <= 0 ? 0 : code->m_locals;
     // Code that uses its arguments object finds it in local 0.
     const bool unreached = !(code->m_argumentFlags & 1) && !VM_CodeReachesLocals(buffer->data, buffer->length);
-    v.localsUnreachedAt = unreached ? g_BuiltinTableVersion : 0;
-    v.generation = g_VMCodeGeneration;
+    v.localsUnreachedAt = unreached ? g_Code.builtinTableVersion : 0;
+    v.generation = g_Code.codeGeneration;
     // Open calls of the script's old code still return through its view.
     if (!SameView(script->m_callee, v)) VM_RetireCalleeView(&script->m_callee);
     script->m_callee = v;
@@ -644,11 +643,11 @@ uint8_t* CallAtSiteAgain(int32_t argc, VMCallSite* site, uint8_t* sp, VMFrame* f
     if (!script) return CallScriptByIdChecked(argc, id, sp, frame);
     const CCode* const code = script->m_code;
     const VMCalleeView& v = script->m_callee;
-    if ((v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) &&
+    if ((v.generation != g_Code.codeGeneration || v.owner != code || code->m_bytecode != v.buffer) &&
         !PrepareCallee(script))
         return CallScriptByIdChecked(argc, id, sp, frame);
     site->view = &v;
-    site->generation = g_VMCodeGeneration;
+    site->generation = g_Code.codeGeneration;
     return CallAtSiteAgain(argc, site, sp, frame);
 }
 
@@ -697,7 +696,7 @@ namespace {
 // attached, or the builtin table changed since the code was looked at.
 [[gnu::always_inline]] inline bool NeedsLocals(const VMCalleeView& v)
 {
-    return v.localsUnreachedAt != g_BuiltinTableVersion || v.localsUnreachedAt == 0 || g_VMDebug.debugging;
+    return v.localsUnreachedAt != g_Code.builtinTableVersion || v.localsUnreachedAt == 0 || g_VMDebug.debugging;
 }
 
 // Whether the `count` entries at p are values, two tags at a time.
@@ -808,7 +807,7 @@ template <bool kProven>
         return CallAtSiteChecked(argc, site, sp, frame);
     // The site's view was found valid for its script's code and buffer in
     // this generation, and nothing has been freed or bound again since.
-    if (site->generation != g_VMCodeGeneration) [[unlikely]]
+    if (site->generation != g_Code.codeGeneration) [[unlikely]]
         return FindSiteView(argc, site, sp, frame);
     const VMCalleeView& v = *site->view;
     // A full set of records, a trace and a profiled frame all stop at the
@@ -948,7 +947,7 @@ uint8_t* CallFunctionValue(int32_t argc, uint8_t* sp, VMFrame* frame)
     // functions have fewer), so a call giving that many needs no padding.
     if (!code || (function->m_code && function->m_code != code) || argc < code->m_arguments) [[unlikely]]
         return CallValueChecked(argc, sp, frame);
-    if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
+    if (v.generation != g_Code.codeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
         return PrepareAndCallValue(argc, sp, frame, script);
     if (reinterpret_cast<uintptr_t>(frame->callTop) >= frame->callLast) [[unlikely]]
         return CallValueChecked(argc, sp, frame);
@@ -1024,7 +1023,7 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     if (!code || (function->m_code && function->m_code != code) || argc < code->m_arguments) [[unlikely]]
         return VM_LocalPushFast(word, sp, operand, frame);
     const VMCalleeView& v = script->m_callee;
-    if (v.generation != g_VMCodeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
+    if (v.generation != g_Code.codeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
         return PrepareAndCallMethod(word, sp, operand, frame, script);
     if (reinterpret_cast<uintptr_t>(frame->callTop) >= frame->callLast) [[unlikely]]
         return VM_LocalPushFast(word, sp, operand, frame);

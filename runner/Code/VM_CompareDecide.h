@@ -11,7 +11,7 @@
 inline bool VM_CompareDecide(int kind, double d, bool exact)
 {
     if (std::isnan(d)) return false;
-    const double e = exact ? 0 : g_MathEpsilon;
+    const double e = exact ? 0 : g_Code.mathEpsilon;
     switch (kind) {
     case 1: return d < -e;
     case 2: return d <= e;

@@ -58,7 +58,7 @@
         ++row.length;
     }
     *element = value;
-    g_ArrayIndexError.failed = false;
+    g_Code.arrayIndexError.failed = false;
     return true;
 }
 
@@ -71,6 +71,6 @@
     const RValue* element = VM_ElementAt(array, index);
     if (!element || element->kind != VALUE_REAL) return nullptr;
     if (!array->owner) array->owner = holder;
-    g_ArrayIndexError.failed = false;
+    g_Code.arrayIndexError.failed = false;
     return element;
 }

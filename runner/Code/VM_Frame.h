@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Code/Code_State.h"
 #include "Code/RValue.h"
 #include "Code/VMBuffer.h"
 
@@ -20,7 +21,7 @@ struct VMTryRecord;
 
 // What a script call sets in the frame for a callee whose code starts its
 // buffer, gathered once per script (CScript::m_callee). Valid while its
-// generation is g_VMCodeGeneration and the script still has that code and
+// generation is the code generation and the script still has that code and
 // buffer: freeing a buffer or a code object moves the generation on, since
 // a new one may later lie at the same address. The frame and call records
 // find the code they run through a view, so a view one of them points at
@@ -43,7 +44,7 @@ struct VMCalleeView {
     // The slots of the locals object a call makes for the callee; 0 when
     // it runs without one.
     int32_t localsToMake = 0;
-    // The builtin table's version (g_BuiltinTableVersion) when the code
+    // The builtin table's version (g_Code.builtinTableVersion) when the code
     // was found not to reach its locals (VM_CodeReachesLocals); 0 when it
     // may. While the table stays at that version a call makes no locals
     // object unless a debugger is attached. (Kept in the padding after
@@ -99,10 +100,9 @@ constexpr int32_t VM_COMMON_RETURN_ARGUMENTS = 4;
 
 // Moved on whenever a code object or a VMBuffer is freed (starts at 1, so a
 // new view is never valid).
-extern uint32_t g_VMCodeGeneration;
 inline void VM_CodeFreed()
 {
-    if (++g_VMCodeGeneration == 0) g_VMCodeGeneration = 1;
+    if (++g_Code.codeGeneration == 0) g_Code.codeGeneration = 1;
 }
 // Moved on too when a script's code, or a code object's buffer, is bound
 // again without the old one being freed, and when the script table changes:

@@ -242,7 +242,7 @@ template <uint8_t From>
         const RValue* element = ElementAt(array, index);
         if (!element || element->kind != VALUE_REAL) return false;
         if (!array->owner) array->owner = holder;
-        g_ArrayIndexError.failed = false;
+        g_Code.arrayIndexError.failed = false;
         *out = element->val;
         return true;
     } else {
@@ -276,7 +276,7 @@ template <uint8_t From>
         ++row.length;
     }
     *element = value;
-    g_ArrayIndexError.failed = false;
+    g_Code.arrayIndexError.failed = false;
     return true;
 }
 
@@ -293,7 +293,7 @@ inline RValue MakeReal(double d)
 template <int K>
 [[gnu::always_inline]] inline bool Decide(double d)
 {
-    const double e = g_MathEpsilon;
+    const double e = g_Code.mathEpsilon;
     if constexpr (K == 1) return d < -e;
     else if constexpr (K == 2) return d <= e;
     else if constexpr (K == 3) return d >= -e && d <= e;

@@ -14,8 +14,6 @@
 #include "Code/VM_StringAppend.h"
 #include "Platform/SharedString.h"
 
-int64_t g_VMStringRepeatLimit = INT32_MAX - 1;
-
 namespace {
 
 bool IsNumber(uint32_t t)
@@ -83,7 +81,7 @@ VMResult Repeat(VMFrame* frame, int32_t n, const VMOperand& r)
     res.type = VMT_STRING;
     // The total is computed in 64 bits: a product that does not fit a
     // string is refused rather than wrapped.
-    if (len > 0 && times > g_VMStringRepeatLimit / len) {
+    if (len > 0 && times > g_Code.stringRepeatLimit / len) {
         VM_Report(frame, "DoMul :: String repetition too long (%lld x %lld)", (long long)len, (long long)times);
         res.s = new SharedString("");
         return res;

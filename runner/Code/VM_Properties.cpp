@@ -253,7 +253,7 @@ void VM_ChoosePropertySites(VMBuffer* buffer)
         if (kind == SiteKind::None) continue;
         VMAccessSite& site = *next++;
         site.operand = VM_Load<uint32_t>(d.operand);
-        site.version = g_BuiltinTableVersion;
+        site.version = g_Code.builtinTableVersion;
         site.hash = PropertyMap_Hash(int32_t(site.operand & 0x0FFFFFFFu) - 100000);
         site.entry = 0;
         site.object = &site;

@@ -28,7 +28,7 @@ inline VMAccessSite* SiteOf(const uint8_t* operand)
 // a map).
 inline bool IsPlainObject(const ZuObjectBase* object)
 {
-    return object && object->m_getOwnProperty == g_CodePlainGetOwnProperty && !object->m_slots && object->m_map;
+    return object && object->m_getOwnProperty == g_Code.plainGetOwnProperty && !object->m_slots && object->m_map;
 }
 
 // The node of the site's property when a plain object's slot map holds it
@@ -55,7 +55,7 @@ template <bool kSearch>
 [[gnu::always_inline]] inline RValue* NodeOf(const ZuObjectBase* object, VMAccessSite* site)
 {
     if (object == site->object && site->releases == g_PropertyNodePool.mapReleases &&
-        object->m_getOwnProperty == g_CodePlainGetOwnProperty) [[likely]]
+        object->m_getOwnProperty == g_Code.plainGetOwnProperty) [[likely]]
         return site->node;
     RValue* v = kSearch ? SearchedNode(object, site) : CachedNode(object, site);
     if (v) {
@@ -101,8 +101,8 @@ inline void PassTo(VMFrame* frame, const VMDecoded& last)
 // property steps in other sources run it on every self access.
 inline BuiltinDirectForm FormOf(VMAccessSite* site)
 {
-    if (site->version != g_BuiltinTableVersion) [[unlikely]] {
-        site->version = g_BuiltinTableVersion;
+    if (site->version != g_Code.builtinTableVersion) [[unlikely]] {
+        site->version = g_Code.builtinTableVersion;
         site->entry = int32_t(Builtin_DirectFormOfId(int32_t(site->operand)));
     }
     if (g_Profiler.profilingFrame) [[unlikely]]

@@ -5,26 +5,30 @@
 
 namespace {
 
-std::vector<std::string> s_gameOverride;
-std::vector<std::string> s_debug;
-
 // The STRG chunk of the loaded image, found once per image.
 struct StringChunk {
     const uint8_t* image = nullptr;
     uint32_t serial = 0;
     size_t at = 0, size = 0;
 };
-StringChunk s_chunk;
+// The game's strings set in place of the archive's (tests, generated
+// games), the debug strings, and where the archive keeps its own.
+struct VMStrings_State {
+    std::vector<std::string> gameOverride;
+    std::vector<std::string> debug;
+    StringChunk chunk;
+};
+VMStrings_State s_strings;
 
 void FindChunk()
 {
     const GameArchiveState& g = GameArchive_Get();
-    if (s_chunk.image != g.image || s_chunk.serial != g.imageSerial) {
-        s_chunk = StringChunk{g.image, g.imageSerial, 0, 0};
+    if (s_strings.chunk.image != g.image || s_strings.chunk.serial != g.imageSerial) {
+        s_strings.chunk = StringChunk{g.image, g.imageSerial, 0, 0};
         Archive_WalkChunks(g.image, g.length, nullptr, [](uint32_t tag, size_t at, size_t size) {
-            if (tag == Archive_Tag("STRG") && s_chunk.at == 0) {
-                s_chunk.at = at;
-                s_chunk.size = size;
+            if (tag == Archive_Tag("STRG") && s_strings.chunk.at == 0) {
+                s_strings.chunk.at = at;
+                s_strings.chunk.size = size;
             }
         });
     }
@@ -35,12 +39,12 @@ const char* FromArchive(int32_t index)
     const GameArchiveState& g = GameArchive_Get();
     if (!g.image) return nullptr;
     FindChunk();
-    if (s_chunk.at == 0 || index < 0) return nullptr;
+    if (s_strings.chunk.at == 0 || index < 0) return nullptr;
     CArchiveReader a(g.image, g.length);
     uint32_t count = 0, entry = 0, length = 0;
-    if (!a.U32(s_chunk.at, &count) || uint32_t(index) >= count) return nullptr;
-    if (size_t(index) * 4 + 8 > s_chunk.size) return nullptr;
-    if (!a.U32(s_chunk.at + 4 + size_t(index) * 4, &entry) || !a.U32(entry, &length)) return nullptr;
+    if (!a.U32(s_strings.chunk.at, &count) || uint32_t(index) >= count) return nullptr;
+    if (size_t(index) * 4 + 8 > s_strings.chunk.size) return nullptr;
+    if (!a.U32(s_strings.chunk.at + 4 + size_t(index) * 4, &entry) || !a.U32(entry, &length)) return nullptr;
     if (!a.Has(entry + 4, size_t(length) + 1)) return nullptr;
     return a.String(entry + 4);
 }
@@ -49,38 +53,38 @@ const char* FromArchive(int32_t index)
 
 const char* VM_GameString(int32_t index)
 {
-    if (!s_gameOverride.empty()) {
-        if (index < 0 || size_t(index) >= s_gameOverride.size()) return nullptr;
-        return s_gameOverride[size_t(index)].c_str();
+    if (!s_strings.gameOverride.empty()) {
+        if (index < 0 || size_t(index) >= s_strings.gameOverride.size()) return nullptr;
+        return s_strings.gameOverride[size_t(index)].c_str();
     }
     return FromArchive(index);
 }
 
 int32_t VM_GameStringCount()
 {
-    if (!s_gameOverride.empty()) return int32_t(s_gameOverride.size());
+    if (!s_strings.gameOverride.empty()) return int32_t(s_strings.gameOverride.size());
     const GameArchiveState& g = GameArchive_Get();
     if (!g.image) return 0;
     FindChunk();
     uint32_t count = 0;
-    if (s_chunk.at == 0 || !CArchiveReader(g.image, g.length).U32(s_chunk.at, &count)) return 0;
+    if (s_strings.chunk.at == 0 || !CArchiveReader(g.image, g.length).U32(s_strings.chunk.at, &count)) return 0;
     // Entries the chunk cannot hold do not count.
-    const size_t room = s_chunk.size >= 4 ? (s_chunk.size - 4) / 4 : 0;
+    const size_t room = s_strings.chunk.size >= 4 ? (s_strings.chunk.size - 4) / 4 : 0;
     return int32_t(count < room ? count : room);
 }
 
 const char* VM_DebugString(int32_t index)
 {
-    if (index < 0 || size_t(index) >= s_debug.size()) return nullptr;
-    return s_debug[size_t(index)].c_str();
+    if (index < 0 || size_t(index) >= s_strings.debug.size()) return nullptr;
+    return s_strings.debug[size_t(index)].c_str();
 }
 
 void VM_SetGameStrings(const std::vector<std::string>& texts)
 {
-    s_gameOverride = texts;
+    s_strings.gameOverride = texts;
 }
 
 void VM_SetDebugStrings(const std::vector<std::string>& texts)
 {
-    s_debug = texts;
+    s_strings.debug = texts;
 }

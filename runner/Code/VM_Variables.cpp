@@ -293,7 +293,7 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
     if (!DecodeRef(word, operand, sp, frame, &ref)) return sp;
     RValue out = Unset();
     bool found = false, noInstance = false;
-    g_ArrayIndexError.failed = false;
+    g_Code.arrayIndexError.failed = false;
     ReadVariable(frame, ref, &out, &found, &noInstance);
     const int32_t id = ref.id, index = ref.arrayIndex;
     if (out.kind == VALUE_UNSET && !ScriptObjectMode && ref.scope != -14) {
@@ -302,8 +302,8 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
                  VM_GetInstanceAccess().objectName(objectIndex), VarName(frame, ref.scope, id), id, index);
     }
     if (!found) {
-        if (g_ArrayIndexError.failed) {
-            const ArrayIndexError& e = g_ArrayIndexError;
+        if (g_Code.arrayIndexError.failed) {
+            const ArrayIndexError& e = g_Code.arrayIndexError;
             VM_Report(frame, "Push :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
                      e.row, e.column, e.rowCount, e.rowLength, ref.scope, VarName(frame, ref.scope, id), id, index);
         } else if (noInstance) {
@@ -650,8 +650,8 @@ bool TakeValue(uint32_t t, const uint8_t* p, bool popv, RValue* out)
 
 void ReportStoreFailure(VMFrame* frame, const VarRef& ref)
 {
-    if (g_ArrayIndexError.failed) {
-        const ArrayIndexError& e = g_ArrayIndexError;
+    if (g_Code.arrayIndexError.failed) {
+        const ArrayIndexError& e = g_Code.arrayIndexError;
         VM_Report(frame, "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)", e.row,
                  e.column, e.rowCount, e.rowLength, ref.scope, VarName(frame, ref.scope, ref.id), ref.id,
                  ref.arrayIndex);
@@ -823,9 +823,9 @@ VM_HANDLER(Pop)
                       VarName(frame, ref.scope, ref.id));
         VM_ThrowReferenceError(frame, text);
     } else {
-        g_ArrayIndexError.failed = false;
+        g_Code.arrayIndexError.failed = false;
         const bool ok = StoreVariable(frame, ref, &value);
-        if (!ok || g_ArrayIndexError.failed) ReportStoreFailure(frame, ref);
+        if (!ok || g_Code.arrayIndexError.failed) ReportStoreFailure(frame, ref);
     }
     RValue_Release(&value);
     ReleaseRef(&ref);

@@ -6,8 +6,6 @@
 #include "Platform/MemoryManager.h"
 #include "Platform/SharedString.h"
 
-ArrayIndexError g_ArrayIndexError;
-
 namespace {
 
 struct SplitIndex {
@@ -22,12 +20,12 @@ SplitIndex Split(int32_t index)
 
 void NoteIndexError(const ValueArray* array, SplitIndex at)
 {
-    g_ArrayIndexError.failed = true;
-    g_ArrayIndexError.row = at.row;
-    g_ArrayIndexError.column = at.column;
-    g_ArrayIndexError.rowCount = array ? array->rowCount : 0;
+    g_Code.arrayIndexError.failed = true;
+    g_Code.arrayIndexError.row = at.row;
+    g_Code.arrayIndexError.column = at.column;
+    g_Code.arrayIndexError.rowCount = array ? array->rowCount : 0;
     bool rowExists = array && at.row >= 0 && at.row < array->rowCount;
-    g_ArrayIndexError.rowLength = rowExists ? array->rows[at.row].length : -1;
+    g_Code.arrayIndexError.rowLength = rowExists ? array->rows[at.row].length : -1;
 }
 
 // The release used when a read overwrites its destination: strings and

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Code/Code_State.h"
 #include "Code/RValue.h"
 
 constexpr int32_t ARRAY_ROW_STRIDE = 32000;
@@ -25,16 +26,12 @@ struct ValueArray {
     int32_t rowCapacity;  // rows the row table holds
 };
 
-// Filled by failed reads and writes; callers clear `failed` before the
-// operation and test it afterwards.
-struct ArrayIndexError {
-    bool failed;
-    int32_t row;
-    int32_t column;
-    int32_t rowCount;   // 0 without an array
-    int32_t rowLength;  // -1 when the row does not exist
-};
-extern ArrayIndexError g_ArrayIndexError;
+// Filled by failed reads and writes (g_Code.arrayIndexError); callers clear
+// `failed` before the operation and test it afterwards.
+inline ArrayIndexError& ValueArray_IndexError()
+{
+    return g_Code.arrayIndexError;
+}
 
 ValueArray* ValueArray_Create(RValue* owner);
 // A copy of a shared array for a new owner; the old array loses one count.

@@ -16,18 +16,22 @@
 
 namespace {
 
-// Conversion stamps: a counter raised on every entry, the nesting depth,
-// and the stamp taken at the outermost entry (moved forward before every
-// element after the first of a row).
-int32_t s_visitCounter;
-int32_t s_depth;
-int32_t s_currentStamp;
-// Arrays and objects being expanded by enclosing levels.
-std::vector<const void*> s_expanding;
+struct TextConversion_State {
+    // Conversion stamps: a counter raised on every entry, the nesting
+    // depth, and the stamp taken at the outermost entry (moved forward
+    // before every element after the first of a row).
+    int32_t visitCounter = 0;
+    int32_t depth = 0;
+    int32_t currentStamp = 0;
+    // Arrays and objects being expanded by enclosing levels.
+    std::vector<const void*> expanding;
+};
+TextConversion_State s_conversion;
 
 bool IsBeingExpanded(const void* item)
 {
-    return std::find(s_expanding.begin(), s_expanding.end(), item) != s_expanding.end();
+    const std::vector<const void*>& expanding = s_conversion.expanding;
+    return std::find(expanding.begin(), expanding.end(), item) != expanding.end();
 }
 
 // An integer's decimal digits, as "%d" prints them, ended by a zero byte.
@@ -54,9 +58,9 @@ void FormatReal(char* text, double v)
 void AppendArray(char** cursor, char** start, int32_t* capacity, ValueArray* array)
 {
     TextCursor_Append(cursor, start, capacity, "{ ");
-    if (array && array->visitMark < s_currentStamp && !IsBeingExpanded(array)) {
-        array->visitMark = s_visitCounter;
-        s_expanding.push_back(array);
+    if (array && array->visitMark < s_conversion.currentStamp && !IsBeingExpanded(array)) {
+        array->visitMark = s_conversion.visitCounter;
+        s_conversion.expanding.push_back(array);
         for (int32_t r = 0; r < array->rowCount; ++r) {
             TextCursor_Append(cursor, start, capacity, "{ ");
             // Rows may grow while elements print (an object's toString can
@@ -64,13 +68,13 @@ void AppendArray(char** cursor, char** start, int32_t* capacity, ValueArray* arr
             for (int32_t c = 0; c < array->rows[r].length; ++c) {
                 if (c > 0) {
                     TextCursor_Append(cursor, start, capacity, ",");
-                    s_currentStamp = s_visitCounter;
+                    s_conversion.currentStamp = s_conversion.visitCounter;
                 }
                 RValue_AppendText(cursor, start, capacity, &array->rows[r].items[c]);
             }
             TextCursor_Append(cursor, start, capacity, " }, ");
         }
-        s_expanding.pop_back();
+        s_conversion.expanding.pop_back();
     }
     TextCursor_Append(cursor, start, capacity, " }");
 }
@@ -84,9 +88,9 @@ void AppendObject(char** cursor, char** start, int32_t* capacity, ZuObjectBase* 
     const CodeObjectHooks& hooks = Code_GetObjectHooks();
     if (!hooks.textVisitWord || !hooks.callToString) return;
     int32_t* visitMark = hooks.textVisitWord(object);
-    if (*visitMark >= s_currentStamp || IsBeingExpanded(object)) return;
-    *visitMark = s_visitCounter;
-    s_expanding.push_back(object);
+    if (*visitMark >= s_conversion.currentStamp || IsBeingExpanded(object)) return;
+    *visitMark = s_conversion.visitCounter;
+    s_conversion.expanding.push_back(object);
     RValue result;
     result.v64 = 0;
     result.flags = 0;
@@ -94,7 +98,7 @@ void AppendObject(char** cursor, char** start, int32_t* capacity, ZuObjectBase* 
     hooks.callToString(&result, object);
     if (const char* text = RValue_GetText(&result)) TextCursor_Append(cursor, start, capacity, text);
     RValue_Release(&result);
-    s_expanding.pop_back();
+    s_conversion.expanding.pop_back();
 }
 
 } // namespace
@@ -140,9 +144,9 @@ namespace {
 
 void RValue_AppendText(char** cursor, char** start, int32_t* capacity, const RValue* value)
 {
-    ++s_visitCounter;
-    if (s_depth == 0) s_currentStamp = s_visitCounter;
-    ++s_depth;
+    ++s_conversion.visitCounter;
+    if (s_conversion.depth == 0) s_conversion.currentStamp = s_conversion.visitCounter;
+    ++s_conversion.depth;
     char text[64];
     switch (RValue_Kind(value)) {
     case VALUE_REAL:
@@ -173,5 +177,5 @@ void RValue_AppendText(char** cursor, char** start, int32_t* capacity, const RVa
     default:
         break;
     }
-    --s_depth;
+    --s_conversion.depth;
 }

@@ -11,8 +11,6 @@
 #include "Platform/MemoryManager.h"
 #include "Platform/SharedString.h"
 
-void (*ZuObjectBase_PatternFree)(void* data) = nullptr;
-
 namespace {
 
 constexpr int32_t INITIAL_MAP_CAPACITY = 8;
@@ -55,9 +53,9 @@ void ReleaseMap(ZuObjectBase* object)
 
 void FreePatternData(ZuObjectBase* object)
 {
-    if (ZuObjectBase_PatternFree) {
-        if (object->m_pattern) ZuObjectBase_PatternFree(object->m_pattern);
-        if (object->m_patternStudy) ZuObjectBase_PatternFree(object->m_patternStudy);
+    if (g_Code.patternFree) {
+        if (object->m_pattern) g_Code.patternFree(object->m_pattern);
+        if (object->m_patternStudy) g_Code.patternFree(object->m_patternStudy);
     }
     object->m_pattern = nullptr;
     object->m_patternStudy = nullptr;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Code/Code_State.h"
 #include "Code/RValue.h"
 
 class PropertyMap;
@@ -155,9 +156,12 @@ void ObjectFreeList_DeleteAll();
 // Releases what a value owns and leaves it undefined (flags 0).
 void ZuObjectBase_ReleaseValue(RValue* value);
 
-// The deleter for compiled pattern data of regular-expression objects
-// (installed by the pattern library; null: the data is not freed here).
-extern void (*ZuObjectBase_PatternFree)(void* data);
+// Installs the deleter for compiled pattern data of regular-expression
+// objects (the pattern library's; null: the data is not freed here).
+inline void ZuObjectBase_SetPatternFree(void (*patternFree)(void* data))
+{
+    g_Code.patternFree = patternFree;
+}
 
 // Entries the value layer asks of objects.
 bool ZuObjectBase_IsFunction(const ZuObjectBase* object);

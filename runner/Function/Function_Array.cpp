@@ -103,7 +103,7 @@ bool ArraysEqual(const ValueArray* a, const ValueArray* b)
         const ValueArrayRow& rb = b->rows[r];
         if (ra.length != rb.length) return false;
         for (int32_t c = 0; c < ra.length; ++c)
-            if (Value_Compare(&ra.items[c], &rb.items[c], g_MathEpsilon) != 0) return false;
+            if (Value_Compare(&ra.items[c], &rb.items[c], Math_GetEpsilon()) != 0) return false;
     }
     return true;
 }

@@ -113,7 +113,7 @@ void JS_InitEnvironment()
     JS_Proto() = {};
     JS_ForgetInternalNames();
     JS_ResetExceptions();
-    RValue_SetReal(&g_NaNValue, JS_NaN());
+    RValue_SetReal(&JS_NaNValue(), JS_NaN());
     // Each step finishes before the next: the functions of the first take
     // Function.prototype as their prototype, Object's step gives the objects
     // made before it theirs, and the global object's names take their
@@ -140,5 +140,5 @@ void JS_FreeEnvironment()
     JS_ForgetBrObject();
     JS_ForgetInternalNames();
     JS_ResetExceptions();
-    RValue_SetReal(&g_NaNValue, 0.0);
+    RValue_SetReal(&JS_NaNValue(), 0.0);
 }

@@ -313,7 +313,7 @@ JS_NATIVE(RegExp_exec)
 
 void JS_InitRegExp(ZuObjectBase* global)
 {
-    ZuObjectBase_PatternFree = &FreePattern;
+    ZuObjectBase_SetPatternFree(&FreePattern);
     RValue v;
     ZuObjectBase* prototype = JS_NewPlainObject(&v);
     prototype->m_className = "RegExp";

@@ -47,7 +47,7 @@ void Runner_InstallVMHooks()
     GC_SetInstanceTest(&IsInstance);
     CodeEntries_SetReader(&CODE_GetEntry);
     Builtin_SetExtensionLookup(&Extension_FindFunction);
-    g_VMExtensionCall = &Extension_CallFromVM;
+    VM_SetExtensionCall(&Extension_CallFromVM);
     Extension_SetHooks({&CreateScratchInstance, &DestroyScratchInstance, &Constant_AddFromGame});
     AsyncEvent_SetDispatcher(&Event_DispatchAsync);
     Network_SetEventDispatcher(&Event_DispatchNetworking);

@@ -219,7 +219,7 @@ bool RunAction_IfAligned(CInstance* self, double hsnap, double vsnap)
 
 bool RunAction_IfVariable(const RValue* value, const RValue* against, int32_t operation)
 {
-    const int c = Value_Compare(value, against, g_MathEpsilon);
+    const int c = Value_Compare(value, against, Math_GetEpsilon());
     switch (operation) {
     case 1: return c < 0;
     case 2: return c > 0;

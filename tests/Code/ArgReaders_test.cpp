@@ -21,10 +21,10 @@ class ArgReaders : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_CurrentBuiltinName = "test_builtin";
+        CurrentBuiltin_Set("test_builtin");
         Error_ClearLastRuntimeMessage();
     }
-    void TearDown() override { g_CurrentBuiltinName = nullptr; }
+    void TearDown() override { CurrentBuiltin_Set(nullptr); }
 };
 
 } // namespace

@@ -137,10 +137,10 @@ TEST(JS_ToNumber, Kinds)
 
     // Undefined is the global NaN value: 0 until the object model sets it.
     EXPECT_EQ(ToNumber(Undefined()), 0.0);
-    RValue saved = g_NaNValue;
-    g_NaNValue.val = JS_NaN();
+    RValue saved = JS_NaNValue();
+    JS_NaNValue().val = JS_NaN();
     EXPECT_TRUE(IsGrammarNaN(ToNumber(Undefined())));
-    g_NaNValue = saved;
+    JS_NaNValue() = saved;
 }
 
 TEST(JS_ToNumber, ObjectsGoThroughToPrimitive)

@@ -69,7 +69,7 @@ protected:
     void TearDown() override
     {
         VM_SetInstanceAccess(&m_access);
-        g_VMExtensionCall = nullptr;
+        VM_SetExtensionCall(nullptr);
         VMTest::TearDown();
     }
     VMInstanceAccess m_access{};
@@ -153,9 +153,9 @@ TEST_F(VMCalls, BuiltinsScriptsAndExtensionsTakeArgumentsAndReturnValues)
         .Op(OP_ADD, V, V).Ret(V);
     Scripts scripts({{"scr_twice", twice}, {"scr_none", none}, {"scr_fib", fib}});
 
-    g_VMExtensionCall = [](int32_t id, RValue* result, int32_t argc, RValue*) {
+    VM_SetExtensionCall([](int32_t id, RValue* result, int32_t argc, RValue*) {
         RValue_SetReal(result, id * 100 + argc);
-    };
+    });
     // record(twice(4), none(), fib(10), ext7(1, 2)) with arguments pushed last first.
     Asm main;
     main.PushD(1).Conv(D, V).PushD(2).Conv(D, V).Call(500007, 2)

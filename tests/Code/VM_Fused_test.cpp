@@ -208,7 +208,7 @@ void SetLocalText(Asm& a, int32_t id, int32_t string)
 // the epsilon, NaN, an integer constant and a second local on the right.
 TEST_F(VMFused, CompareAndBranchDecidesAsThePlainLoop)
 {
-    const double e = g_MathEpsilon;
+    const double e = Math_GetEpsilon();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double lefts[] = {1, 2, 2 + e / 2, 3, nan};
     for (uint32_t kind = 1; kind <= 6; ++kind) {

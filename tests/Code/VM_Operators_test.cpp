@@ -399,13 +399,13 @@ TEST_F(VMOperators, Conversions)
     for (bool mode : {false, true}) {
         const bool saved = ScriptObjectMode;
         ScriptObjectMode = mode;
-        g_NaNValue.val = mode ? JS_NaN() : 0;
+        JS_NaNValue().val = mode ? JS_NaN() : 0;
         BareStack s;
         s.PushEntry(V, vt::Undefined());
         s.sp = DoConv((uint32_t(OP_CONV) << 24) | (V << 20) | (V << 16) | 0x200, s.sp, nullptr, &s.frame);
         EXPECT_EQ(mode, std::isnan(s.Top(V).val));
         ScriptObjectMode = saved;
-        g_NaNValue.val = 0;
+        JS_NaNValue().val = 0;
     }
 }
 

@@ -70,18 +70,18 @@ TEST(ValueArray, FailedReadsFillTheIndexErrorRecord)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        g_ArrayIndexError = {};
+        ValueArray_IndexError() = {};
         RValue destination = Str("previous");
         destination.flags = 0x4;
         EXPECT_FALSE(RValue_GetIndexed(&destination, &a.v, c.index));
         EXPECT_EQ(destination.kind, (uint32_t)VALUE_REAL);
         EXPECT_EQ(destination.val, 0.0);
         EXPECT_EQ(destination.flags, 0x4u);  // flags are left
-        EXPECT_TRUE(g_ArrayIndexError.failed);
-        EXPECT_EQ(g_ArrayIndexError.row, c.row);
-        EXPECT_EQ(g_ArrayIndexError.column, c.column);
-        EXPECT_EQ(g_ArrayIndexError.rowCount, 1);
-        EXPECT_EQ(g_ArrayIndexError.rowLength, c.rowLength);
+        EXPECT_TRUE(ValueArray_IndexError().failed);
+        EXPECT_EQ(ValueArray_IndexError().row, c.row);
+        EXPECT_EQ(ValueArray_IndexError().column, c.column);
+        EXPECT_EQ(ValueArray_IndexError().rowCount, 1);
+        EXPECT_EQ(ValueArray_IndexError().rowLength, c.rowLength);
     }
 }
 
@@ -90,10 +90,10 @@ TEST(ValueArray, NegativeWritesStoreNothing)
     Held a;
     RValue one = Real(1);
     RValue_SetIndexed(&a, &one, 0);
-    g_ArrayIndexError = {};
+    ValueArray_IndexError() = {};
     RValue_SetIndexed(&a, &one, -5);
-    EXPECT_TRUE(g_ArrayIndexError.failed);
-    EXPECT_EQ(g_ArrayIndexError.column, -5);
+    EXPECT_TRUE(ValueArray_IndexError().failed);
+    EXPECT_EQ(ValueArray_IndexError().column, -5);
     EXPECT_EQ(a.v.pArr->rows[0].length, 1);
     EXPECT_EQ(RValue_ElementRefForWrite(&a.v, -1), nullptr);
 }

@@ -39,7 +39,7 @@ void RunCases(const std::vector<Case>& cases)
     for (Case c : cases) {
         RValue beforeA = c.a;
         RValue beforeB = c.b;
-        EXPECT_EQ(c.want, Value_Compare(&c.a, &c.b, g_MathEpsilon)) << c.label;
+        EXPECT_EQ(c.want, Value_Compare(&c.a, &c.b, Math_GetEpsilon())) << c.label;
         EXPECT_EQ(0, std::memcmp(&beforeA, &c.a, sizeof(RValue))) << c.label;
         EXPECT_EQ(0, std::memcmp(&beforeB, &c.b, sizeof(RValue))) << c.label;
         RValue_Release(&c.a);
@@ -53,7 +53,7 @@ void RunCases(const std::vector<Case>& cases)
 
 TEST(ValueCompare, EpsilonStartsAtOneTenBillionth)
 {
-    EXPECT_EQ(1e-10, g_MathEpsilon);
+    EXPECT_EQ(1e-10, Math_GetEpsilon());
 }
 
 TEST(ValueCompare, Numbers)
@@ -138,8 +138,8 @@ TEST(ValueCompare, MarksInTheKindWordAreIgnored)
     RValue marked = Real(3);
     marked.kind |= KIND_MARK_NESTED_LIST;
     RValue plain = Real(3);
-    EXPECT_EQ(0, Value_Compare(&marked, &plain, g_MathEpsilon));
-    EXPECT_EQ(0, Value_Compare(&plain, &marked, g_MathEpsilon));
+    EXPECT_EQ(0, Value_Compare(&marked, &plain, Math_GetEpsilon()));
+    EXPECT_EQ(0, Value_Compare(&plain, &marked, Math_GetEpsilon()));
 }
 
 TEST(ValueCompare, ToleranceIsTheCallersChoice)

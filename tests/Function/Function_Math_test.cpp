@@ -16,11 +16,11 @@ protected:
     void SetUp() override
     {
         CBuiltinTest::SetUp();
-        m_epsilon = g_MathEpsilon;
+        m_epsilon = Math_GetEpsilon();
     }
     void TearDown() override
     {
-        g_MathEpsilon = m_epsilon;
+        Math_SetEpsilon(m_epsilon);
         Random_Seed(0);
         CBuiltinTest::TearDown();
     }
@@ -156,11 +156,11 @@ TEST_F(MathBuiltins, EpsilonIsSetOnlyWithinItsRange)
     Call("math_set_epsilon", {R(0)});
     EXPECT_EQ(Num("math_get_epsilon", {}), 1e-11);
     EXPECT_EQ(Call("math_set_epsilon", {R(0.001)}).kind, uint32_t(VALUE_UNDEFINED));
-    EXPECT_EQ(g_MathEpsilon, 0.001);
+    EXPECT_EQ(Math_GetEpsilon(), 0.001);
     Call("math_set_epsilon", {R(1)});
     Call("math_set_epsilon", {R(-0.1)});
     Call("math_set_epsilon", {S("nan")});
-    EXPECT_EQ(g_MathEpsilon, 0.001);
+    EXPECT_EQ(Math_GetEpsilon(), 0.001);
 }
 
 TEST_F(MathBuiltins, SeedIsUnsignedAndRepeatsTheSequence)

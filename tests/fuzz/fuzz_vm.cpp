@@ -39,7 +39,7 @@ void Setup()
     // A suppressed error stops the VM frame through the process's hooks.
     Runner_InstallHooks();
     Error_GetState().suppressed = true;
-    g_VMStringRepeatLimit = 1 << 16;
+    VM_SetStringRepeatLimit(1 << 16);
     if (!GlobalScriptObject) GlobalScriptObject_Create(16);
     Builtin_Register("fuzz_sum", &Sum, -1, 0);
     VM_SetGameStrings({"a", "bc", ""});

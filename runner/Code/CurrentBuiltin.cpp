@@ -1,3 +1,0 @@
-#include "Code/CurrentBuiltin.h"
-
-const char* g_CurrentBuiltinName = nullptr;
