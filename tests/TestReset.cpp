@@ -85,6 +85,7 @@
 #include "Room/RoomInstanceAccess.h"
 #include "Room/Room_Draw.h"
 #include "Room/Room_Pending.h"
+#include "Room/Room_State.h"
 #include "Room/Room_Table.h"
 #include "Run/Event_Dispatch.h"
 #include "Run/GameSave.h"
@@ -132,11 +133,11 @@ void TestReset_RunnerState()
     Run_FreeCarriedInstances();
     Run_ClearQueues();
     Instance_FreeAll();
-    RoomInstances_ForgetLiveMembers();
     RoomArray_SetLength(0);
-    Room_SetCurrent(nullptr);
     Run_ClearRoomIndex();
-    Room_Free();
+    // The room module: no current room, the templates freed, the drawing,
+    // views and layers at their start values.
+    Room_Reset();
     CCameraManager::Clear();
     CCameraManager::DeleteScratchInstance();
     Camera_SetDefaultId(-1);
@@ -213,8 +214,6 @@ void TestReset_RunnerState()
     D3DTexture_SetOnDemand(false);
     PlatformTexture_ResetState();
     Surface_ResetState();
-    RoomDraw_ResetState();
-    Layer_ResetState();
     // Shaders, vertex buffers and formats of an earlier test; format ids
     // count from the first again.
     Shader_FreeAll();
