@@ -89,6 +89,7 @@
 #include "Room/Room_Table.h"
 #include "Run/Event_Dispatch.h"
 #include "Run/GameSave.h"
+#include "Run/RunLoop_State.h"
 #include "Run/Run_Frame.h"
 #include "Room/Camera.h"
 #include "Run/Run_Room.h"
@@ -164,7 +165,8 @@ void TestReset_RunnerState()
     Error_ResetState();
     Error_ClearLastRuntimeMessage();
     RunState_Init();
-    Frame_ResetState();
+    // The run module: frame, timers, pause step, queued load and the rest.
+    Run_Reset();
     CommandLineSwitches switches;
     switches.headless = true;
     Switches_Set(switches);
@@ -199,7 +201,6 @@ void TestReset_RunnerState()
     Display_ResetSwitches();
     Display_ResetAlternateSync();
     Window_ResetFrameState();
-    Platform_ResetPauseState();
     DebugOverlay_Reset();
     DebugOverlay_ResetTaps();
     ViewPort_InitAll();
