@@ -80,9 +80,11 @@
 #include "Room/RoomInstanceAccess.h"
 #include "Room/Room_Draw.h"
 #include "Room/Room_Pending.h"
+#include "Room/Room_State.h"
 #include "Room/Room_Table.h"
 #include "Run/Event_Dispatch.h"
 #include "Run/GameSave.h"
+#include "Run/RunLoop_State.h"
 #include "Run/Run_Frame.h"
 #include "Room/Camera.h"
 #include "Run/Run_Room.h"
@@ -125,11 +127,11 @@ void TestReset_RunnerState()
     Run_FreeCarriedInstances();
     Run_ClearQueues();
     Instance_FreeAll();
-    RoomInstances_ForgetLiveMembers();
     RoomArray_SetLength(0);
-    Room_SetCurrent(nullptr);
     Run_ClearRoomIndex();
-    Room_Free();
+    // The room module: no current room, the templates freed, the drawing,
+    // views and layers at their start values.
+    Room_Reset();
     CCameraManager::Clear();
     CCameraManager::DeleteScratchInstance();
     Camera_SetDefaultId(-1);
@@ -161,7 +163,8 @@ void TestReset_RunnerState()
     DebugLink_Reset();
     Breakpoint_Reset();
     RunState_Init();
-    Frame_ResetState();
+    // The run module: frame, timers, pause step, queued load and the rest.
+    Run_Reset();
     CommandLineSwitches switches;
     switches.headless = true;
     Switches_Set(switches);
@@ -192,7 +195,6 @@ void TestReset_RunnerState()
     Display_ResetSwitches();
     Display_ResetAlternateSync();
     Window_ResetFrameState();
-    Platform_ResetPauseState();
     DebugOverlay_Reset();
     DebugOverlay_ResetTaps();
     ViewPort_InitAll();
@@ -209,8 +211,6 @@ void TestReset_RunnerState()
     D3DTexture_SetOnDemand(false);
     PlatformTexture_ResetState();
     Surface_ResetState();
-    RoomDraw_ResetState();
-    Layer_ResetState();
     // Shaders, vertex buffers and formats of an earlier test; format ids
     // count from the first again.
     Shader_FreeAll();

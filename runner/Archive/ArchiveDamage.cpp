@@ -1,22 +1,18 @@
 #include "Archive/ArchiveDamage.h"
 
-namespace {
-
-std::string s_first;
-
-} // namespace
+#include "Archive/Archive_State.h"
 
 void ArchiveDamage_Note(const std::string& reason)
 {
-    if (s_first.empty()) s_first = reason;
+    if (g_Archive.reading.firstDamage.empty()) g_Archive.reading.firstDamage = reason;
 }
 
 const std::string& ArchiveDamage_First()
 {
-    return s_first;
+    return g_Archive.reading.firstDamage;
 }
 
 void ArchiveDamage_Clear()
 {
-    s_first.clear();
+    g_Archive.reading.firstDamage.clear();
 }

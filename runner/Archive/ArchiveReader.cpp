@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Archive/Archive_State.h"
+
 bool CArchiveReader::U8(size_t offset, uint8_t* out) const
 {
     if (!Has(offset, 1)) return false;
@@ -78,9 +80,6 @@ bool CArchiveList::Record(uint32_t i, uint32_t* offset) const
 }
 
 namespace {
-CArchiveReader s_current;
-size_t s_copied = 0;
-size_t s_built = 0;
 
 bool Claim(size_t* total, size_t bytes, size_t limit)
 {
@@ -92,24 +91,24 @@ bool Claim(size_t* total, size_t bytes, size_t limit)
 
 CArchiveReader& Archive_Current()
 {
-    return s_current;
+    return g_Archive.reading.current;
 }
 
 void Archive_SetCurrent(const uint8_t* base, size_t length)
 {
-    s_current = CArchiveReader(base, length);
-    s_copied = 0;
-    s_built = 0;
+    g_Archive.reading.current = CArchiveReader(base, length);
+    g_Archive.reading.copied = 0;
+    g_Archive.reading.built = 0;
 }
 
 bool Archive_ClaimCopy(size_t bytes)
 {
-    return Claim(&s_copied, bytes, s_current.Length());
+    return Claim(&g_Archive.reading.copied, bytes, g_Archive.reading.current.Length());
 }
 
 bool Archive_ClaimBuilt(size_t bytes)
 {
-    const size_t length = s_current.Length();
+    const size_t length = g_Archive.reading.current.Length();
     const size_t limit = (length > SIZE_MAX / 32 ? SIZE_MAX / 2 : length * 16) + (size_t(64) << 20);
-    return Claim(&s_built, bytes, limit);
+    return Claim(&g_Archive.reading.built, bytes, limit);
 }

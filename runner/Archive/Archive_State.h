@@ -1,10 +1,33 @@
 // The archive module's state: the game archive and its records, the header
-// and the flags that follow from it. The module owns it; others read it
-// through the inline accessors below (builtins and draws ask for the format
-// flag on every call).
+// and the flags that follow from it, and the reading of the archive (the
+// reader, the bytes claimed, the first damage seen, the page items noted).
+// The module owns it; others read it through the inline accessors below
+// (builtins and draws ask for the format flag on every call) and the
+// module's functions.
 #pragma once
+#include <string>
+#include <vector>
+
+#include "Archive/ArchiveReader.h"
 #include "Archive/GameArchive.h"
 #include "Archive/GameHeader.h"
+
+// The archive being read and what its readers have taken from it.
+struct ArchiveReading {
+    CArchiveReader current;
+    // Bytes copied out of the archive and bytes of records built from it,
+    // each held under a limit that follows from the archive's length.
+    size_t copied = 0;
+    size_t built = 0;
+    // The first damage a reader noted; empty when none.
+    std::string firstDamage;
+    // Texture page items referred to by records, checked after the load.
+    struct PageItem {
+        uint32_t offset;
+        const char* kind;
+    };
+    std::vector<PageItem> pageItems;
+};
 
 struct Archive_State {
     GameArchiveState archive;
@@ -18,6 +41,7 @@ struct Archive_State {
     bool steamEnabled = false;
     // 800 for GEN8 archives, 700 for the older header tags.
     int generation = 800;
+    ArchiveReading reading;
 };
 extern Archive_State g_Archive;
 

@@ -14,24 +14,30 @@
 #include "Platform/Timer.h"
 
 namespace {
-void* s_imageData = nullptr;
-size_t s_imageLength = 0;
-void* s_texture = nullptr;
-bool s_textureIsBuiltin = false;
-int s_framesDrawn = 0;
+
+// The splash image read from the bundle, its texture (the built-in image's
+// when the header asks for it) and the frames drawn so far.
+struct Splash_State {
+    void* imageData = nullptr;
+    size_t imageLength = 0;
+    void* texture = nullptr;
+    bool textureIsBuiltin = false;
+    int framesDrawn = 0;
+};
+Splash_State s_splash;
 
 void* SplashTexture()
 {
-    if (s_texture) return s_texture;
+    if (s_splash.texture) return s_splash.texture;
     if (GameHeader_Get().infoFlags & InfoFlag_BuiltinSplash) {
-        s_texture = BuiltinImage_CreateTexture(17);
-        s_textureIsBuiltin = true;
-        return s_texture;
+        s_splash.texture = BuiltinImage_CreateTexture(17);
+        s_splash.textureIsBuiltin = true;
+        return s_splash.texture;
     }
-    if (!s_imageData) s_imageData = LoadSave_ReadBundleFile("splash.png", &s_imageLength);
-    if (s_imageData) s_texture = D3DTexture_CreateFromData(s_imageData, s_imageLength);
-    s_textureIsBuiltin = false;
-    return s_texture;
+    if (!s_splash.imageData) s_splash.imageData = LoadSave_ReadBundleFile("splash.png", &s_splash.imageLength);
+    if (s_splash.imageData) s_splash.texture = D3DTexture_CreateFromData(s_splash.imageData, s_splash.imageLength);
+    s_splash.textureIsBuiltin = false;
+    return s_splash.texture;
 }
 } // namespace
 
@@ -44,19 +50,19 @@ bool Splash_IsAvailable()
 bool Splash_DrawFrame(int frame)
 {
     if (frame < 0) {
-        if (s_imageData) MemoryManager_Free(s_imageData);
-        s_imageData = nullptr;
-        s_imageLength = 0;
-        if (s_texture && !s_textureIsBuiltin) {
-            D3DTexture_Free(static_cast<PlatformTexture*>(s_texture));
-            s_texture = nullptr;
+        if (s_splash.imageData) MemoryManager_Free(s_splash.imageData);
+        s_splash.imageData = nullptr;
+        s_splash.imageLength = 0;
+        if (s_splash.texture && !s_splash.textureIsBuiltin) {
+            D3DTexture_Free(static_cast<PlatformTexture*>(s_splash.texture));
+            s_splash.texture = nullptr;
         }
         return true;
     }
     if (!SplashTexture()) return false;
     // The letterboxed quad is drawn once the sprite batch exists.
-    if (s_framesDrawn > 0) Timer_Sleep(500000);
-    ++s_framesDrawn;
+    if (s_splash.framesDrawn > 0) Timer_Sleep(500000);
+    ++s_splash.framesDrawn;
     return true;
 }
 

@@ -35,8 +35,14 @@ struct PairList {
     }
 };
 
-PairList s_pairs;
-int32_t s_checkStamp = 0;
+// The pairs found by the last collision check, and the check's stamp: an
+// instance that took part in a check carries its stamp, so no pair is
+// found twice.
+struct CollisionCheck_State {
+    PairList pairs;
+    int32_t stamp = 0;
+};
+CollisionCheck_State s_check;
 
 bool HandlesCollisionWith(const CInstance* self, const CInstance* other)
 {
@@ -50,9 +56,9 @@ struct SearchContext {
 bool CollectPartner(CInstance* found, void* context)
 {
     CInstance* self = static_cast<SearchContext*>(context)->self;
-    if (found != self && found->m_collisionStamp != s_checkStamp &&
+    if (found != self && found->m_collisionStamp != s_check.stamp &&
         (HandlesCollisionWith(self, found) || HandlesCollisionWith(found, self)))
-        s_pairs.Push(self, found);
+        s_check.pairs.Push(self, found);
     return true;
 }
 
@@ -87,7 +93,7 @@ void Collision_PairResponse(CInstance* s, CInstance* t)
 
 int32_t Collision_FindTreePairs()
 {
-    s_pairs.count = 0;
+    s_check.pairs.count = 0;
     if (!RTree_InstanceTree()) {
         while (CInstance* inst = RTree_CheckListFirst()) RTree_UnlinkCheck(inst);
         return 0;
@@ -117,19 +123,19 @@ int32_t Collision_FindTreePairs()
             }
             s_again[againCount++] = inst;
         }
-        inst->m_collisionStamp = s_checkStamp;
+        inst->m_collisionStamp = s_check.stamp;
     }
-    ++s_checkStamp;
+    ++s_check.stamp;
     for (int32_t i = 0; i < againCount; ++i) RTree_MarkForCollisionCheck(s_again[i]);
-    return s_pairs.count;
+    return s_check.pairs.count;
 }
 
 void Collision_RunEvents()
 {
     if (Collision_TreeEnabled()) {
         Collision_FindTreePairs();
-        for (int32_t i = 0; i < s_pairs.count; ++i) {
-            const InstancePair p = s_pairs.items[i];
+        for (int32_t i = 0; i < s_check.pairs.count; ++i) {
+            const InstancePair p = s_check.pairs.items[i];
             RTree_MarkForCollisionCheck(p.b);
             Collision_PairResponse(p.a, p.b);
         }
@@ -159,11 +165,11 @@ void Collision_RunEvents()
 
 int32_t Collision_PairCount()
 {
-    return s_pairs.count;
+    return s_check.pairs.count;
 }
 
 CInstance* Collision_PairAt(int32_t i, bool second)
 {
-    if (i < 0 || i >= s_pairs.count) return nullptr;
-    return second ? s_pairs.items[i].b : s_pairs.items[i].a;
+    if (i < 0 || i >= s_check.pairs.count) return nullptr;
+    return second ? s_check.pairs.items[i].b : s_check.pairs.items[i].a;
 }

@@ -63,7 +63,7 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool add
     : ZuObjectBase(Code_Variable_InstanceCount(), VALUE_UNSET)
 {
     m_slots = NewSlots(m_slotCount);
-    m_createdStamp = g_InstanceCounters.dispatchCounter;
+    m_createdStamp = g_Object.counters.dispatchCounter;
     for (int32_t& a : m_alarm) a = -1;
     SetObject(objectIndex, addToObjectLists);
     m_x = m_xstart = m_xprevious = x;
@@ -86,7 +86,7 @@ void CInstance::operator delete(void* block)
 
 CInstance::~CInstance()
 {
-    ++g_InstanceCounters.instancesFreed;
+    ++g_Object.counters.instancesFreed;
     DropPhysicsBody();
     if (m_object) m_object->RemoveInstance(this);
     if (m_previousObject) m_previousObject->RemoveInstance(this);

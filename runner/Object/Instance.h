@@ -39,12 +39,12 @@ struct CollisionLink {
 class CLivenessFlag {
 public:
     constexpr CLivenessFlag() = default;
-    CLivenessFlag(const CLivenessFlag& other) : m_value(other.m_value) { ++g_InstanceCounters.livenessStamp; }
+    CLivenessFlag(const CLivenessFlag& other) : m_value(other.m_value) { ++g_Object.counters.livenessStamp; }
     CLivenessFlag& operator=(const CLivenessFlag& other) { return *this = other.m_value; }
     CLivenessFlag& operator=(uint8_t value)
     {
         m_value = value;
-        ++g_InstanceCounters.livenessStamp;
+        ++g_Object.counters.livenessStamp;
         return *this;
     }
     operator uint8_t() const { return m_value; }

@@ -1,32 +1,24 @@
 // The instance queues: activation changes, object changes and depth
 // re-sorts wait here until the end of the event phase that made them.
 #pragma once
+#include "Object/Object_State.h"
 #include "Platform/PointerList.h"
 
 class CInstance;
 class CObjectType;
 
-// The queues, owned by this module; reached through the accessors below
-// (inline: every activation, object change and depth change queues here).
-struct InstanceQueues_State {
-    PointerList activation;
-    PointerList objectChange;
-    // Never holds an instance twice; changed only through the functions below.
-    PointerList reorder;
-};
-extern InstanceQueues_State g_InstanceQueues;
 
 inline PointerList& Queue_Activation()
 {
-    return g_InstanceQueues.activation;
+    return g_Object.queues.activation;
 }
 inline PointerList& Queue_ObjectChange()
 {
-    return g_InstanceQueues.objectChange;
+    return g_Object.queues.objectChange;
 }
 inline PointerList& Queue_Depth()
 {
-    return g_InstanceQueues.reorder;
+    return g_Object.queues.reorder;
 }
 
 inline CInstance* Queue_At(const PointerList& queue, int32_t i)

@@ -6,26 +6,26 @@
 #include "Object/Instance.h"
 #include "Platform/HashIterator.h"
 
-InstanceTable_Counters g_InstanceCounters;
+constinit Object_State g_Object;
 
 void Object_SetLastInstanceId(int32_t id)
 {
-    g_InstanceCounters.lastInstanceId = id;
+    g_Object.counters.lastInstanceId = id;
 }
 
 int32_t Object_NextInstanceId()
 {
-    return ++g_InstanceCounters.lastInstanceId;
+    return ++g_Object.counters.lastInstanceId;
 }
 
 void Instance_CountDestroyed()
 {
-    ++g_InstanceCounters.destroyedCount;
+    ++g_Object.counters.destroyedCount;
 }
 
 void Instance_ResetDestroyedCount()
 {
-    g_InstanceCounters.destroyedCount = 0;
+    g_Object.counters.destroyedCount = 0;
 }
 
 namespace {

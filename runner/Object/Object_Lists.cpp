@@ -7,7 +7,6 @@
 #include "Option/GameOptions.h"
 #include "Platform/MemoryManager.h"
 
-ObjectLists_State g_ObjectLists;
 
 namespace {
 
@@ -15,22 +14,22 @@ constexpr int32_t GROW_BY = 5;
 
 void Append(int32_t type, int32_t subtype, int32_t index)
 {
-    ObjectEventList& list = g_ObjectLists.eventLists[type][subtype];
-    int32_t& count = g_ObjectLists.eventCounts[type][subtype];
+    ObjectEventList& list = g_Object.lists.eventLists[type][subtype];
+    int32_t& count = g_Object.lists.eventCounts[type][subtype];
     if (count >= list.capacity) {
         list.capacity += GROW_BY;
         list.items = static_cast<int32_t*>(MemoryManager_Realloc(
             list.items, sizeof(int32_t) * size_t(list.capacity), "Files/Object/Object_Lists", 0));
     }
     list.items[count++] = index;
-    g_ObjectLists.typeCounted[type] = true;
+    g_Object.lists.typeCounted[type] = true;
 }
 
 void ClearType(int32_t type)
 {
-    if (!g_ObjectLists.typeCounted[type]) return;
-    for (int32_t s = 0; s < 256; ++s) g_ObjectLists.eventCounts[type][s] = 0;
-    g_ObjectLists.typeCounted[type] = false;
+    if (!g_Object.lists.typeCounted[type]) return;
+    for (int32_t s = 0; s < 256; ++s) g_Object.lists.eventCounts[type][s] = 0;
+    g_Object.lists.typeCounted[type] = false;
 }
 
 void FillSubtype(int32_t type, int32_t subtype)
@@ -50,7 +49,7 @@ void BuildSubtypeZero(int32_t type)
 
 void AppendPair(int32_t a, int32_t b, CObjectType* oa, CObjectType* ob)
 {
-    CollisionPairList& l = g_ObjectLists.collisionPairs;
+    CollisionPairList& l = g_Object.lists.collisionPairs;
     if (l.count >= l.capacity) {
         l.capacity += GROW_BY;
         l.items = static_cast<CollisionPair*>(MemoryManager_Realloc(
@@ -87,7 +86,7 @@ void ObjectLists_Rebuild()
 
 void ObjectLists_BuildCollisionPairs()
 {
-    g_ObjectLists.collisionPairs.count = 0;
+    g_Object.lists.collisionPairs.count = 0;
     const int32_t n = Object_GetCount();
     bool allPhysics = true;
     for (int32_t i = 0; i < n; ++i) {
@@ -102,8 +101,8 @@ void ObjectLists_BuildCollisionPairs()
             if (!oi->GetEventInherited(4, j)) continue;
             const int32_t a = std::min(i, j), b = std::max(i, j);
             bool seen = false;
-            for (int32_t k = 0; k < g_ObjectLists.collisionPairs.count && !seen; ++k)
-                seen = g_ObjectLists.collisionPairs.items[k].a == a && g_ObjectLists.collisionPairs.items[k].b == b;
+            for (int32_t k = 0; k < g_Object.lists.collisionPairs.count && !seen; ++k)
+                seen = g_Object.lists.collisionPairs.items[k].a == a && g_Object.lists.collisionPairs.items[k].b == b;
             if (!seen) AppendPair(i, j, oi, ObjectType_Find(j));
         }
     }
@@ -111,7 +110,7 @@ void ObjectLists_BuildCollisionPairs()
 
 void ObjectLists_ForgetObject(const CObjectType* object)
 {
-    CollisionPairList& l = g_ObjectLists.collisionPairs;
+    CollisionPairList& l = g_Object.lists.collisionPairs;
     int32_t kept = 0;
     for (int32_t k = 0; k < l.count; ++k)
         if (l.items[k].objectA != object && l.items[k].objectB != object) l.items[kept++] = l.items[k];
@@ -122,18 +121,18 @@ void ObjectLists_Free()
 {
     for (int32_t t = 0; t < 15; ++t) {
         for (int32_t s = 0; s < 256; ++s) {
-            MemoryManager_Free(g_ObjectLists.eventLists[t][s].items);
-            g_ObjectLists.eventLists[t][s] = ObjectEventList{0, nullptr};
-            g_ObjectLists.eventCounts[t][s] = 0;
+            MemoryManager_Free(g_Object.lists.eventLists[t][s].items);
+            g_Object.lists.eventLists[t][s] = ObjectEventList{0, nullptr};
+            g_Object.lists.eventCounts[t][s] = 0;
         }
-        g_ObjectLists.typeCounted[t] = false;
+        g_Object.lists.typeCounted[t] = false;
     }
 }
 
 void ObjectLists_FreeSpare()
 {
-    MemoryManager_Free(g_ObjectLists.collisionPairs.items);
-    g_ObjectLists.collisionPairs = CollisionPairList{0, nullptr, 0};
+    MemoryManager_Free(g_Object.lists.collisionPairs.items);
+    g_Object.lists.collisionPairs = CollisionPairList{0, nullptr, 0};
 }
 
 void ObjectLists_End() {}

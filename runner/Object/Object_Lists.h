@@ -4,54 +4,26 @@
 #pragma once
 #include <cstdint>
 
+#include "Object/Object_State.h"
+
 class CObjectType;
 
-struct ObjectEventList {
-    int32_t capacity;
-    int32_t* items;
-};
-
-struct CollisionPair {
-    int32_t a, b;
-    CObjectType* objectA;
-    CObjectType* objectB;
-    uint8_t flag;
-};
-
-struct CollisionPairList {
-    int32_t capacity;
-    CollisionPair* items;
-    int32_t count;
-};
-
-// The lists' state, owned by this module: read through the inline
-// accessors below (every event dispatch asks for its list).
-struct ObjectLists_State {
-    ObjectEventList eventLists[15][256];
-    int32_t eventCounts[15][256];
-    // Types whose counts may be other than 0: a type nothing was appended
-    // to since its last clear is not cleared again, so a game with no
-    // object touches none of the 15 KiB of counts.
-    bool typeCounted[15];
-    CollisionPairList collisionPairs;
-};
-extern ObjectLists_State g_ObjectLists;
 
 // The objects of (type, subtype) and their number (0 outside the tables).
 inline int32_t ObjectLists_Count(int32_t type, int32_t subtype)
 {
     if (type < 0 || type >= 15 || subtype < 0 || subtype >= 256) return 0;
-    return g_ObjectLists.eventCounts[type][subtype];
+    return g_Object.lists.eventCounts[type][subtype];
 }
 inline const int32_t* ObjectLists_Items(int32_t type, int32_t subtype)
 {
     if (type < 0 || type >= 15 || subtype < 0 || subtype >= 256) return nullptr;
-    return g_ObjectLists.eventLists[type][subtype].items;
+    return g_Object.lists.eventLists[type][subtype].items;
 }
 // The object pairs with collision handlers.
 inline const CollisionPairList& ObjectLists_CollisionPairs()
 {
-    return g_ObjectLists.collisionPairs;
+    return g_Object.lists.collisionPairs;
 }
 
 // Refills every list from the object table (game start, parent or event

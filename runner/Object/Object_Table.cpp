@@ -15,21 +15,25 @@
 
 namespace {
 
-ObjectTable_Map* s_table = nullptr;
-int32_t s_count = 0;
+// The object definitions by index, and their count.
+struct ObjectTable_State {
+    ObjectTable_Map* map = nullptr;
+    int32_t count = 0;
+};
+ObjectTable_State s_table;
 
 template <typename Visit>
 void ForEachObject(Visit visit)
 {
-    if (!s_table) return;
-    HashIterator<ObjectTable_Map> it(s_table);
+    if (!s_table.map) return;
+    HashIterator<ObjectTable_Map> it(s_table.map);
     for (CObjectType* o = it.SeekBucket(); it.node; o = it.Next())
         if (o) visit(o);
 }
 
 void DeleteAll()
 {
-    if (!s_table) return;
+    if (!s_table.map) return;
     // Instances that outlive the table go on without a definition.
     ForEachObject([](CObjectType* o) {
         for (auto* n = o->m_instances.first; n; n = n->next)
@@ -38,41 +42,41 @@ void DeleteAll()
     });
     ObjectLists_FreeSpare();
     ForEachObject([](CObjectType* o) { delete o; });
-    s_table->Clear(HashDispose_Keep);
+    s_table.map->Clear(HashDispose_Keep);
 }
 
 } // namespace
 
 ObjectTable_Map* Object_Table()
 {
-    return s_table;
+    return s_table.map;
 }
 
 void Object_Init()
 {
     DeleteAll();
-    if (!s_table) s_table = new ObjectTable_Map(512);
-    s_count = 0;
+    if (!s_table.map) s_table.map = new ObjectTable_Map(512);
+    s_table.count = 0;
 }
 
 void Object_FreeAll()
 {
     DeleteAll();
-    delete s_table;
-    s_table = nullptr;
-    s_count = 0;
+    delete s_table.map;
+    s_table.map = nullptr;
+    s_table.count = 0;
 }
 
 void ObjectClass_End() {}
 
 int32_t Object_GetCount()
 {
-    return s_count;
+    return s_table.count;
 }
 
 CObjectType* ObjectType_Find(int32_t index)
 {
-    return s_table ? s_table->Find(index) : nullptr;
+    return s_table.map ? s_table.map->Find(index) : nullptr;
 }
 
 bool Object_Exists(int32_t index)
@@ -99,12 +103,12 @@ int32_t Object_FindByName(const char* name)
 
 bool Object_Load(const uint8_t* chunk, size_t size, const uint8_t*)
 {
-    if (!s_table) Object_Init();
+    if (!s_table.map) Object_Init();
     const CArchiveReader& a = Archive_Current();
     CArchiveList list(a, a.OffsetOf(chunk), size);
     if (!list.Valid()) return false;
     const uint32_t n = list.Count();
-    s_count = int32_t(n);
+    s_table.count = int32_t(n);
     bool ok = true;
     for (uint32_t i = 0; i < n; ++i) {
         uint32_t record = 0;
@@ -122,8 +126,8 @@ bool Object_Load(const uint8_t* chunk, size_t size, const uint8_t*)
             continue;
         }
         object->SetName(a.String(nameAt));
-        s_table->Remove(int32_t(i), HashDispose_Delete);
-        s_table->Insert(int32_t(i), object);
+        s_table.map->Remove(int32_t(i), HashDispose_Delete);
+        s_table.map->Insert(int32_t(i), object);
     }
     Object_LinkParents();
     return ok;
@@ -131,7 +135,7 @@ bool Object_Load(const uint8_t* chunk, size_t size, const uint8_t*)
 
 bool Object_Prepare()
 {
-    Console_Quiet()->Output("Preparing %d objects:\n", s_count);
+    Console_Quiet()->Output("Preparing %d objects:\n", s_table.count);
     bool ok = true;
     ForEachObject([&](CObjectType* o) {
         if (!ok) return;
@@ -146,13 +150,13 @@ bool Object_Prepare()
 
 int32_t Object_Add()
 {
-    if (!s_table) Object_Init();
+    if (!s_table.map) Object_Init();
     char name[32];
-    std::snprintf(name, sizeof name, "__newobject%d", int(s_count));
-    auto* object = new CObjectType(s_count);
+    std::snprintf(name, sizeof name, "__newobject%d", int(s_table.count));
+    auto* object = new CObjectType(s_table.count);
     object->SetName(name);
-    s_table->Insert(s_count, object);
-    return s_count++;
+    s_table.map->Insert(s_table.count, object);
+    return s_table.count++;
 }
 
 bool Object_Delete(int32_t index)
@@ -177,7 +181,7 @@ bool Object_Delete(int32_t index)
         Queues_ForgetObject(object);
         ObjectLists_ForgetObject(object);
     }
-    if (s_table) s_table->Remove(index, HashDispose_Delete);
+    if (s_table.map) s_table.map->Remove(index, HashDispose_Delete);
     return true;
 }
 

@@ -2,33 +2,30 @@
 
 #include <utility>
 
-namespace {
-GameChangeRequest s_request;
-bool s_gameChangeWithExit = false;
-} // namespace
+#include "Option/Option_State.h"
 
 void Runner_RequestGameChange(const std::string& game, const std::string& exitGame,
                               const std::string& saveFolder)
 {
-    s_request = GameChangeRequest{game, exitGame, saveFolder};
+    g_Option.gameChange = GameChangeRequest{game, exitGame, saveFolder};
 }
 
 bool Runner_GameChangeRequested()
 {
-    return !s_request.game.empty();
+    return !g_Option.gameChange.game.empty();
 }
 
 GameChangeRequest GameChange_TakeRequest()
 {
-    return std::exchange(s_request, GameChangeRequest{});
+    return std::exchange(g_Option.gameChange, GameChangeRequest{});
 }
 
 bool Runner_IsGameChangeWithExit()
 {
-    return s_gameChangeWithExit;
+    return g_Option.gameChangeWithExit;
 }
 
 void Runner_SetGameChangeWithExit(bool set)
 {
-    s_gameChangeWithExit = set;
+    g_Option.gameChangeWithExit = set;
 }

@@ -3,7 +3,6 @@
 #include <vector>
 
 namespace {
-std::vector<std::string> s_words;
 constexpr int kOverlayShownBit = 2;
 } // namespace
 
@@ -67,21 +66,21 @@ void Switches_ClearExitGame()
 
 void CommandLine_AddWord(const char* word)
 {
-    if (int(s_words.size()) < CommandLine_MaxWords) s_words.emplace_back(word);
+    if (int(g_Option.commandLineWords.size()) < CommandLine_MaxWords) g_Option.commandLineWords.emplace_back(word);
 }
 
 void CommandLine_ClearWords()
 {
-    s_words.clear();
+    g_Option.commandLineWords.clear();
 }
 
 int CommandLine_GetWordCount()
 {
-    return int(s_words.size());
+    return int(g_Option.commandLineWords.size());
 }
 
 const char* CommandLine_GetWord(int index)
 {
-    if (index < 0 || index >= int(s_words.size())) return nullptr;
-    return s_words[size_t(index)].c_str();
+    if (index < 0 || index >= int(g_Option.commandLineWords.size())) return nullptr;
+    return g_Option.commandLineWords[size_t(index)].c_str();
 }

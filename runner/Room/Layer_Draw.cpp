@@ -52,19 +52,18 @@ struct WalkBuffers {
     std::vector<int32_t> layers, elements;
     CObjectEventCache handlers;
 };
-int s_walkDepth = 0;
 
 // A deque: a nested walk adding its buffers leaves the outer walks' in place.
 WalkBuffers& BuffersForDepth()
 {
     static std::deque<WalkBuffers> s_buffers;
-    if (s_buffers.size() <= size_t(s_walkDepth)) s_buffers.resize(size_t(s_walkDepth) + 1);
-    return s_buffers[size_t(s_walkDepth)];
+    if (s_buffers.size() <= size_t(g_Room.draw.walkDepth)) s_buffers.resize(size_t(g_Room.draw.walkDepth) + 1);
+    return s_buffers[size_t(g_Room.draw.walkDepth)];
 }
 
 struct WalkScope {
-    WalkScope() { ++s_walkDepth; }
-    ~WalkScope() { --s_walkDepth; }
+    WalkScope() { ++g_Room.draw.walkDepth; }
+    ~WalkScope() { --g_Room.draw.walkDepth; }
 };
 
 void CollectElements(const CRoomLayer* layer, std::vector<int32_t>& out)

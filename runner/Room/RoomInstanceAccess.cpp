@@ -15,20 +15,9 @@
 
 namespace {
 
-// The live members of a room's active list as last collected, kept while
-// neither the list (its stamp) nor any instance's liveness changed: a
-// with (all) then copies the array instead of reading every instance.
-struct LiveMembers {
-    const RoomInstanceList* list = nullptr;
-    uint64_t listStamp = 0;
-    uint64_t liveness = 0;
-    std::vector<CInstance*> live;
-};
-LiveMembers s_liveMembers;
-
 const std::vector<CInstance*>& LiveActiveInstances(RoomInstanceList& active)
 {
-    LiveMembers& c = s_liveMembers;
+    RoomLiveMembers& c = g_Room.liveMembers;
     // A list never changed since it was made (stamp 0) is not told apart
     // from another such list: it is read each time, and is empty anyway.
     if (c.list == &active && c.listStamp == active.stamp && active.stamp != 0 &&
@@ -138,7 +127,7 @@ constexpr VMInstanceAccess kRoomAccess{&CollectRoomTargets, &FindRoomTarget, &Ob
 
 void RoomInstances_ForgetLiveMembers()
 {
-    s_liveMembers = LiveMembers{};
+    g_Room.liveMembers = RoomLiveMembers{};
 }
 
 const VMInstanceAccess& RoomInstances_Access()

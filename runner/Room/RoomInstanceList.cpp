@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "Object/Instance.h"
+#include "Room/Room_State.h"
 
 namespace {
 
-uint64_t s_lastStamp = 0;
-
 uint64_t NextStamp()
 {
-    return ++s_lastStamp;
+    return ++g_Room.lastListStamp;
 }
 
 } // namespace

@@ -42,12 +42,9 @@
 
 namespace {
 
-RoomDrawRect s_drawRect;
-int s_viewTarget = -1;
-
 void SetDrawRect(const RoomDrawRect& rect)
 {
-    s_drawRect = rect;
+    g_Room.draw.rect = rect;
     Graphics_MarkTransformsDirty();
 }
 
@@ -126,7 +123,7 @@ void DrawView(CGameRoom* room, int index)
         pushed = SurfaceStack_Push(0, view.surfaceId);
     }
     if (pushed) {
-        s_viewTarget = SurfaceTable_GetTexture(view.surfaceId);
+        g_Room.draw.target = SurfaceTable_GetTexture(view.surfaceId);
         Screen_SetViewport(0, 0, SurfaceTable_GetWidth(view.surfaceId), SurfaceTable_GetHeight(view.surfaceId));
     } else {
         Screen_SetViewport(int(float(view.portX) * scaleX), int(float(view.portY) * scaleY),
@@ -147,7 +144,7 @@ void DrawView(CGameRoom* room, int index)
     }
     Room_DrawView(CurrentCullRect());
     if (pushed) {
-        s_viewTarget = -1;
+        g_Room.draw.target = -1;
         SurfaceStack_Pop();
     }
     View_SetPortScale(scaleX, scaleY);
@@ -433,18 +430,18 @@ void Room_Draw()
 
 RoomDrawRect Room_GetDrawRect()
 {
-    return s_drawRect;
+    return g_Room.draw.rect;
 }
 
 int Room_GetViewTarget()
 {
-    return s_viewTarget;
+    return g_Room.draw.target;
 }
 
 void RoomDraw_ResetState()
 {
-    s_drawRect = RoomDrawRect{};
-    s_viewTarget = -1;
+    g_Room.draw.rect = RoomDrawRect{};
+    g_Room.draw.target = -1;
     View_ResetState();
     GUI_ResetState();
 }

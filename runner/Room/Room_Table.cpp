@@ -8,33 +8,32 @@
 #include "Debug/Console.h"
 #include "Option/Run_State.h"
 #include "Room/GameRoom.h"
+#include "Room/Room_State.h"
 
 namespace {
 
-std::vector<CGameRoom*> s_rooms;
-std::vector<std::string> s_names;
-std::vector<bool> s_named;
-std::vector<int32_t> s_order;
-// Templates replaced by room_assign: clones of them may still share their
-// creation code, so they live until the tables are freed.
-std::vector<CGameRoom*> s_retired;
+RoomTable& Table()
+{
+    return g_Room.table;
+}
 
 void DeleteAll()
 {
-    for (CGameRoom* r : s_rooms) delete r;
-    for (CGameRoom* r : s_retired) delete r;
-    s_rooms.clear();
-    s_names.clear();
-    s_named.clear();
-    s_retired.clear();
+    RoomTable& t = Table();
+    for (CGameRoom* r : t.rooms) delete r;
+    for (CGameRoom* r : t.retired) delete r;
+    t.rooms.clear();
+    t.names.clear();
+    t.named.clear();
+    t.retired.clear();
 }
 
 int32_t Append(CGameRoom* room, const std::string& name)
 {
-    const int32_t index = int32_t(s_rooms.size());
-    s_rooms.push_back(room);
-    s_names.push_back(name);
-    s_named.push_back(true);
+    const int32_t index = int32_t(Table().rooms.size());
+    Table().rooms.push_back(room);
+    Table().names.push_back(name);
+    Table().named.push_back(true);
     room->SetName(name.c_str());
     return index;
 }
@@ -51,7 +50,7 @@ std::string NewRoomName(int32_t n)
 void Room_Init()
 {
     DeleteAll();
-    s_order.clear();
+    Table().order.clear();
 }
 
 bool Room_LoadChunk(const uint8_t* chunk, size_t size, const uint8_t*)
@@ -61,9 +60,9 @@ bool Room_LoadChunk(const uint8_t* chunk, size_t size, const uint8_t*)
     if (!list.Valid()) return false;
     DeleteAll();
     const uint32_t n = list.Count();
-    s_rooms.assign(n, nullptr);
-    s_names.assign(n, std::string());
-    s_named.assign(n, false);
+    Table().rooms.assign(n, nullptr);
+    Table().names.assign(n, std::string());
+    Table().named.assign(n, false);
     bool ok = true;
     for (uint32_t i = 0; i < n; ++i) {
         uint32_t record = 0;
@@ -79,9 +78,9 @@ bool Room_LoadChunk(const uint8_t* chunk, size_t size, const uint8_t*)
             ok = false;
             continue;
         }
-        s_rooms[i] = room;
-        s_names[i] = room->name ? room->name : "";
-        s_named[i] = true;
+        Table().rooms[i] = room;
+        Table().names[i] = room->name ? room->name : "";
+        Table().named[i] = true;
     }
     return ok;
 }
@@ -93,26 +92,26 @@ bool Room_Prepare()
 
 void Room_LoadOrder(const std::vector<int32_t>& order)
 {
-    s_order = order;
+    Table().order = order;
 }
 
 void Room_Free()
 {
     Room_SetCurrent(nullptr);
     DeleteAll();
-    s_order.clear();
+    Table().order.clear();
     RunState_ResetStepCounter();
 }
 
 int32_t Room_GetCount()
 {
-    return int32_t(s_rooms.size());
+    return int32_t(Table().rooms.size());
 }
 
 CGameRoom* Room_Get(int32_t index)
 {
-    if (index < 0 || index >= int32_t(s_rooms.size())) return nullptr;
-    return s_rooms[size_t(index)];
+    if (index < 0 || index >= int32_t(Table().rooms.size())) return nullptr;
+    return Table().rooms[size_t(index)];
 }
 
 bool Room_Exists(int32_t index)
@@ -123,20 +122,20 @@ bool Room_Exists(int32_t index)
 const char* Room_GetName(int32_t index)
 {
     if (!Room_Exists(index)) return "<undefined>";
-    return s_names[size_t(index)].c_str();
+    return Table().names[size_t(index)].c_str();
 }
 
 int32_t Room_FindByName(const char* name)
 {
     if (!name) return -1;
-    for (size_t i = 0; i < s_rooms.size(); ++i)
-        if (s_named[i] && s_names[i] == name) return int32_t(i);
+    for (size_t i = 0; i < Table().rooms.size(); ++i)
+        if (Table().named[i] && Table().names[i] == name) return int32_t(i);
     return -1;
 }
 
 int32_t Room_Add()
 {
-    const int32_t n = int32_t(s_names.size());
+    const int32_t n = int32_t(Table().names.size());
     auto* room = new CGameRoom();
     room->CreateEmptyRecord();
     return Append(room, NewRoomName(n));
@@ -149,7 +148,7 @@ int32_t Room_Duplicate(int32_t index)
     auto* room = new CGameRoom();
     room->ownsRecord = true;
     room->CloneFrom(source, false);
-    return Append(room, NewRoomName(int32_t(s_names.size())));
+    return Append(room, NewRoomName(int32_t(Table().names.size())));
 }
 
 bool Room_Assign(int32_t target, int32_t source)
@@ -160,36 +159,36 @@ bool Room_Assign(int32_t target, int32_t source)
     auto* room = new CGameRoom();
     room->CloneFrom(from, true);
     room->SetName(old->name);
-    s_rooms[size_t(target)] = room;
-    s_retired.push_back(old);
+    Table().rooms[size_t(target)] = room;
+    Table().retired.push_back(old);
     return true;
 }
 
 int32_t Room_First()
 {
-    return s_order.empty() ? -1 : s_order.front();
+    return Table().order.empty() ? -1 : Table().order.front();
 }
 
 int32_t Room_Last()
 {
-    return s_order.empty() ? -1 : s_order.back();
+    return Table().order.empty() ? -1 : Table().order.back();
 }
 
 int32_t Room_Previous(int32_t room)
 {
-    const int32_t n = int32_t(s_order.size());
+    const int32_t n = int32_t(Table().order.size());
     if (n < 2) return -1;
     for (int32_t i = 1; i < n; ++i)
-        if (s_order[size_t(i)] == room) return s_order[size_t(i - 1)];
+        if (Table().order[size_t(i)] == room) return Table().order[size_t(i - 1)];
     return -1;
 }
 
 int32_t Room_Next(int32_t room)
 {
-    const int32_t n = int32_t(s_order.size());
+    const int32_t n = int32_t(Table().order.size());
     if (n < 2) return -1;
     for (int32_t i = n - 2; i >= 0; --i)
-        if (s_order[size_t(i)] == room) return s_order[size_t(i + 1)];
+        if (Table().order[size_t(i)] == room) return Table().order[size_t(i + 1)];
     return -1;
 }
 

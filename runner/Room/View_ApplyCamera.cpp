@@ -5,13 +5,9 @@
 #include "Room/Camera.h"
 #include "Room/View.h"
 
-namespace {
-float s_lastApplied[5] = {0, 0, 0, 0, 0};
-}
-
 void View_GetLastApplied(float out[5])
 {
-    for (int i = 0; i < 5; ++i) out[i] = s_lastApplied[i];
+    for (int i = 0; i < 5; ++i) out[i] = g_Room.draw.lastApplied[i];
 }
 
 void View_ApplyCamera(float x, float y, float w, float h, float angle)
@@ -40,7 +36,7 @@ void View_ApplyCamera(float x, float y, float w, float h, float angle)
         camera->SetProjMat(projection);
         camera->Apply();
         const float last[5] = {x, y, w, h, angle};
-        for (int i = 0; i < 5; ++i) s_lastApplied[i] = last[i];
+        for (int i = 0; i < 5; ++i) g_Room.draw.lastApplied[i] = last[i];
         Draw_SetViewBounds(x, y, w, h, angle);
     }
     CCameraManager::SetActive(camera->GetId());
@@ -51,5 +47,5 @@ void View_ResetState()
 {
     View_SetCurrent(0);
     View_SetPortScale(1, 1);
-    for (float& v : s_lastApplied) v = 0;
+    for (float& v : g_Room.draw.lastApplied) v = 0;
 }

@@ -15,6 +15,7 @@
 #include "Object/Object_Table.h"
 #include "Option/Switches.h"
 #include "Run/Event_DispatchPass.h"
+#include "Run/RunLoop_State.h"
 
 namespace {
 
@@ -30,13 +31,6 @@ struct PhaseMarker {
     }
 };
 
-struct JoystickState {
-    bool worked = false;      // the any-object flag is known
-    bool anyObject = false;
-    uint32_t answering = 0;   // bits 0 and 1
-    bool redetect = true;
-};
-JoystickState s_joysticks;
 
 } // namespace
 
@@ -90,13 +84,13 @@ void Async_ProcessRequests()
 
 void Joystick_ResetState()
 {
-    s_joysticks = JoystickState{};
+    g_RunLoop.joysticks = JoystickDispatch{};
 }
 
 void Event_DispatchJoysticks()
 {
     if (Switches_Get().noDirectInput) return;
-    JoystickState& j = s_joysticks;
+    JoystickDispatch& j = g_RunLoop.joysticks;
     if (!j.worked) {
         j.worked = true;
         for (int32_t sub = 16; sub <= 43 && !j.anyObject; ++sub) j.anyObject = ObjectLists_Count(6, sub) > 0;

@@ -12,19 +12,16 @@
 #include "IO/WriteFailure.h"
 #include "Platform/MemoryManager.h"
 #include "Run/GameSave_Image.h"
+#include "Run/RunLoop_State.h"
 
 namespace {
 
 constexpr int kFileBufferSize = 131072;
 
-int32_t s_queuedBuffer = -1;
-// The buffer game_load read its file into; deleted after the load.
-int32_t s_fileBuffer = -1;
-
 void DropFileBuffer()
 {
-    if (s_fileBuffer >= 0) Buffer_Delete(s_fileBuffer);
-    s_fileBuffer = -1;
+    if (g_RunLoop.load.fileBuffer >= 0) Buffer_Delete(g_RunLoop.load.fileBuffer);
+    g_RunLoop.load.fileBuffer = -1;
 }
 
 } // namespace
@@ -46,7 +43,7 @@ void GameSave_ToBuffer(int32_t bufferId)
 
 bool GameSave_QueueLoadBuffer(int32_t bufferId)
 {
-    if (s_fileBuffer >= 0) {
+    if (g_RunLoop.load.fileBuffer >= 0) {
         Console_Output()->Output("WARNING: Load game being ignored due to load game already queued\n");
         return false;
     }
@@ -54,7 +51,7 @@ bool GameSave_QueueLoadBuffer(int32_t bufferId)
         Console_Output()->Output("WARNING: No buffer available for %d\n", bufferId);
         return false;
     }
-    s_queuedBuffer = bufferId;
+    g_RunLoop.load.buffer = bufferId;
     if (Archive_NewerFormat() && GameHeader_Get().debuggerDisabled == 0) Debug_AddTagName("Load game", 2);
     return true;
 }
@@ -89,15 +86,15 @@ bool GameSave_QueueLoadFile(const char* name)
         Buffer_Delete(id);
         return false;
     }
-    s_fileBuffer = id;
+    g_RunLoop.load.fileBuffer = id;
     return true;
 }
 
 bool GameSave_PerformQueuedLoad()
 {
-    if (s_queuedBuffer < 0) return false;
-    const int32_t id = s_queuedBuffer;
-    s_queuedBuffer = -1;
+    if (g_RunLoop.load.buffer < 0) return false;
+    const int32_t id = g_RunLoop.load.buffer;
+    g_RunLoop.load.buffer = -1;
     bool loaded = false;
     if (IBuffer* buffer = Buffer_Get(id)) {
         GameSaveImage image;
@@ -118,6 +115,6 @@ bool GameSave_PerformQueuedLoad()
 
 void GameSave_ClearQueue()
 {
-    s_queuedBuffer = -1;
+    g_RunLoop.load.buffer = -1;
     DropFileBuffer();
 }

@@ -5,6 +5,7 @@
 #include "Option/Switches.h"
 #include "Physics/Physics.h"
 #include "Run/Options.h"
+#include "Run/RunLoop_State.h"
 #include "Support/OS.h"
 
 namespace {
@@ -19,22 +20,21 @@ int ReadFlag(IniFile* options, const char* key)
     return std::atoi(v) != 0;
 }
 
-int s_orientations[4] = {};
-
 } // namespace
 
 void Options_GetOrientations(int& landscape, int& portrait, int& landscapeFlipped, int& portraitFlipped)
 {
-    landscape = s_orientations[0];
-    portrait = s_orientations[1];
-    landscapeFlipped = s_orientations[2];
-    portraitFlipped = s_orientations[3];
+    landscape = g_RunLoop.orientations[0];
+    portrait = g_RunLoop.orientations[1];
+    landscapeFlipped = g_RunLoop.orientations[2];
+    portraitFlipped = g_RunLoop.orientations[3];
 }
 
 void Options_LockOrientation(int32_t which)
 {
+    const int* o = g_RunLoop.orientations;
     if (which <= 0)
-        OS_SetAllowedOrientations(s_orientations[0], s_orientations[1], s_orientations[2], s_orientations[3]);
+        OS_SetAllowedOrientations(o[0], o[1], o[2], o[3]);
     else
         OS_SetAllowedOrientations(1, 0, 0, 0);
 }
@@ -46,10 +46,10 @@ void Options_ReadDefaultSection(IniFile* options)
     const int landscapeFlipped = ReadFlag(options, "OrientLandscapeFlipped");
     const int portrait = ReadFlag(options, "OrientPortrait");
     const int portraitFlipped = ReadFlag(options, "OrientPortraitFlipped");
-    s_orientations[0] = landscape;
-    s_orientations[1] = portrait;
-    s_orientations[2] = landscapeFlipped;
-    s_orientations[3] = portraitFlipped;
+    g_RunLoop.orientations[0] = landscape;
+    g_RunLoop.orientations[1] = portrait;
+    g_RunLoop.orientations[2] = landscapeFlipped;
+    g_RunLoop.orientations[3] = portraitFlipped;
     OS_SetAllowedOrientations(landscape, portrait, landscapeFlipped, portraitFlipped);
 
     if (const char* v = options->FindKey("DEFAULT", "Debug")) {

@@ -2,11 +2,7 @@
 
 #include "Debug/Console.h"
 #include "IO/AchievementCache.h"
-
-namespace {
-bool s_pausePending = false;
-bool s_paused = false;
-} // namespace
+#include "Run/RunLoop_State.h"
 
 // The achievement cache's flush, then the pause step: a pause event pending
 // makes this step the paused one; the step after it is no longer paused. Two
@@ -14,28 +10,27 @@ bool s_paused = false;
 void Platform_Step()
 {
     AchievementCache_Update();
-    if (s_pausePending) {
+    if (g_RunLoop.pause.pending) {
         OutputConsoleOutput("Pause event has been registered for this frame\n");
-        s_paused = true;
-        s_pausePending = false;
-    } else if (s_paused) {
+        g_RunLoop.pause.paused = true;
+        g_RunLoop.pause.pending = false;
+    } else if (g_RunLoop.pause.paused) {
         OutputConsoleOutput("Pause event has been unregistered\n");
-        s_paused = false;
+        g_RunLoop.pause.paused = false;
     }
 }
 
 void Platform_RegisterPauseEvent()
 {
-    s_pausePending = true;
+    g_RunLoop.pause.pending = true;
 }
 
 bool Platform_IsPaused()
 {
-    return s_paused;
+    return g_RunLoop.pause.paused;
 }
 
 void Platform_ResetPauseState()
 {
-    s_pausePending = false;
-    s_paused = false;
+    g_RunLoop.pause = PauseStep{};
 }

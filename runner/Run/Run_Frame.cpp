@@ -51,22 +51,17 @@ int32_t CurrentRate(bool updateTimer)
     return Room_Current()->speed;
 }
 
-// Set by a room change; the first frame the new room draws then tells which
-// texture pages it needs.
-bool s_roomChanged = false;
-
 // Inside a room, a use span lasts 30 s of the clock, however many frames
 // that is: counted in frames it lasted minutes on a machine drawing ten a
 // second, and what the game held at a moment depended on its frame rate.
 constexpr int64_t kSpanMicroseconds = 30 * 1000000;
-int64_t s_spanStart = 0;
 
 // Starts a use span for the room about to begin.
 void BeginRoomTextures()
 {
     D3DTexture_BeginUseSpan();
-    s_roomChanged = true;
-    s_spanStart = Timer_GetMicroseconds();
+    g_RunLoop.textures.roomChanged = true;
+    g_RunLoop.textures.spanStart = Timer_GetMicroseconds();
 }
 
 // After the new room's first drawn frame, the pages no instance of it drew
@@ -74,8 +69,8 @@ void BeginRoomTextures()
 // made again from the archive when something draws from them.
 void DropLastRoomTextures()
 {
-    if (!s_roomChanged || Room_Pending() >= 0) return;
-    s_roomChanged = false;
+    if (!g_RunLoop.textures.roomChanged || Room_Pending() >= 0) return;
+    g_RunLoop.textures.roomChanged = false;
     if (D3DTexture_UnloadUnused() > 0) Host_TrimHeap();
 }
 
@@ -85,12 +80,12 @@ void DropLastRoomTextures()
 // again when next drawn from.
 void DropIdleTextures()
 {
-    if (s_roomChanged) return;
+    if (g_RunLoop.textures.roomChanged) return;
     const int64_t now = Timer_GetMicroseconds();
     // A clock that went back (a test's) starts the span again.
-    if (now < s_spanStart) s_spanStart = now;
-    if (now - s_spanStart < kSpanMicroseconds) return;
-    s_spanStart = now;
+    if (now < g_RunLoop.textures.spanStart) g_RunLoop.textures.spanStart = now;
+    if (now - g_RunLoop.textures.spanStart < kSpanMicroseconds) return;
+    g_RunLoop.textures.spanStart = now;
     if (D3DTexture_UnloadUnused() > 0) Host_TrimHeap();
     D3DTexture_BeginUseSpan();
 }

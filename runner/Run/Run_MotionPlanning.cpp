@@ -8,13 +8,18 @@
 #include "Object/Instance.h"
 #include "Object/InstanceIterator.h"
 #include "Path/MotionPath.h"
+#include "Run/RunLoop_State.h"
 #include "Run/Run_Placement.h"
 #include "Run/Run_Query.h"
 
 namespace {
 
 constexpr float kPi = 3.1415927f;
-PotentialSettings s_settings;
+
+const PotentialSettings& Settings()
+{
+    return g_RunLoop.potential;
+}
 
 float Distance(float x1, float y1, float x2, float y2)
 {
@@ -49,15 +54,15 @@ bool TouchesCell(void* context, int32_t left, int32_t top, int32_t right, int32_
 
 void MP_PotentialSettings(float maxRotation, float rotationStep, float ahead, bool onSpot)
 {
-    s_settings.maxRotation = maxRotation < 1 ? 1 : maxRotation;
-    s_settings.rotationStep = rotationStep < 1 ? 1 : rotationStep;
-    s_settings.ahead = ahead < 1 ? 1 : ahead;
-    s_settings.onSpot = onSpot;
+    g_RunLoop.potential.maxRotation = maxRotation < 1 ? 1 : maxRotation;
+    g_RunLoop.potential.rotationStep = rotationStep < 1 ? 1 : rotationStep;
+    g_RunLoop.potential.ahead = ahead < 1 ? 1 : ahead;
+    g_RunLoop.potential.onSpot = onSpot;
 }
 
 const PotentialSettings& MP_GetPotentialSettings()
 {
-    return s_settings;
+    return g_RunLoop.potential;
 }
 
 bool MP_IsFree(CInstance* instance, float x, float y, int32_t obj, bool checkAll)
@@ -99,11 +104,11 @@ bool MP_PotentialTry(float direction, CInstance* instance, float step, int32_t o
     while (e >= 360) e -= 360;
     float g = std::fabs(e - f);
     if (g > 180) g = 360 - g;
-    if (g > s_settings.maxRotation) return false;
+    if (g > Settings().maxRotation) return false;
 
     const float r = direction * kPi / 180.0f;
     const float x = instance->m_x, y = instance->m_y;
-    if (!MP_IsFree(instance, x + std::cos(r) * s_settings.ahead * step, y - std::sin(r) * s_settings.ahead * step,
+    if (!MP_IsFree(instance, x + std::cos(r) * Settings().ahead * step, y - std::sin(r) * Settings().ahead * step,
                    obj, checkAll))
         return false;
     const float sx = x + std::cos(r) * step, sy = y - std::sin(r) * step;
@@ -126,11 +131,11 @@ bool MP_PotentialStep(CInstance* instance, float xg, float yg, float step, int32
     }
     const float l = MP_PointDirection(x, y, xg, yg);
     // A rotation step below 1 cannot be stored; the loop always ends.
-    for (float m = 0; m < 180; m += s_settings.rotationStep) {
+    for (float m = 0; m < 180; m += Settings().rotationStep) {
         if (MP_PotentialTry(l - m, instance, step, obj, checkAll)) return false;
         if (MP_PotentialTry(l + m, instance, step, obj, checkAll)) return false;
     }
-    if (s_settings.onSpot) instance->SetDirection(instance->m_direction + s_settings.maxRotation);
+    if (Settings().onSpot) instance->SetDirection(instance->m_direction + Settings().maxRotation);
     return false;
 }
 

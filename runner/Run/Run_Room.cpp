@@ -47,9 +47,6 @@ void Run_ClearRoomIndex()
 
 namespace {
 
-std::vector<CGameRoom*> s_rooms;
-std::vector<CInstance*> s_carried;
-
 void Purge()
 {
     if (Room_Current()) Room_Current()->PurgeDestroyedInstances();
@@ -130,7 +127,7 @@ void RunRoomCreationCode(CGameRoom* room)
 // and what their variables hold must live until the room runs again.
 void MarkKeptRooms(uint32_t* bitmap, int32_t bitCount)
 {
-    for (CGameRoom* room : s_rooms) {
+    for (CGameRoom* room : g_RunLoop.rooms) {
         if (!room || room == Room_Current()) continue;
         for (RoomInstanceList* list : {&room->activeInstances, &room->deactivatedInstances})
             for (CInstance* inst = list->head; inst; inst = inst->m_roomNext) inst->GCMark(bitmap, bitCount);
@@ -149,41 +146,41 @@ void MarkForCollisionChecks(CGameRoom* room)
 void RoomArray_SetLength(int32_t n)
 {
     if (n <= 0) {
-        std::vector<CGameRoom*> rooms = std::move(s_rooms);
-        s_rooms.clear();
+        std::vector<CGameRoom*> rooms = std::move(g_RunLoop.rooms);
+        g_RunLoop.rooms.clear();
         for (CGameRoom* r : rooms) {
             Room_ForgetCurrent(r);
             delete r;
         }
         return;
     }
-    s_rooms.resize(size_t(n), nullptr);
+    g_RunLoop.rooms.resize(size_t(n), nullptr);
 }
 
 int32_t RoomArray_GetLength()
 {
-    return int32_t(s_rooms.size());
+    return int32_t(g_RunLoop.rooms.size());
 }
 
 CGameRoom* RoomArray_Get(int32_t index)
 {
-    if (index < 0 || index >= int32_t(s_rooms.size())) return nullptr;
-    return s_rooms[size_t(index)];
+    if (index < 0 || index >= int32_t(g_RunLoop.rooms.size())) return nullptr;
+    return g_RunLoop.rooms[size_t(index)];
 }
 
 void RoomArray_Set(int32_t index, CGameRoom* room)
 {
-    if (index >= 0 && index < int32_t(s_rooms.size())) s_rooms[size_t(index)] = room;
+    if (index >= 0 && index < int32_t(g_RunLoop.rooms.size())) g_RunLoop.rooms[size_t(index)] = room;
 }
 
 int32_t Run_CarriedCount()
 {
-    return int32_t(s_carried.size());
+    return int32_t(g_RunLoop.carried.size());
 }
 
 CInstance* Run_CarriedInstance(int32_t i)
 {
-    return i >= 0 && i < int32_t(s_carried.size()) ? s_carried[size_t(i)] : nullptr;
+    return i >= 0 && i < int32_t(g_RunLoop.carried.size()) ? g_RunLoop.carried[size_t(i)] : nullptr;
 }
 
 void Run_StartGame()
@@ -262,12 +259,12 @@ void Run_EndRoom(bool gameEnd)
     IO_FreeAllVirtualButtons();
 
     Run_FreeCarriedInstances();
-    s_carried.reserve(10);
+    g_RunLoop.carried.reserve(10);
     for (CInstance* inst = room->activeInstances.head; inst; inst = inst->m_roomNext) {
         if (inst->m_destroyed || inst->m_deactivated || !inst->m_persistent) continue;
         auto* copy = new CInstance(inst->m_x, inst->m_y, inst->m_id, inst->m_objectIndex, false);
         copy->CopyFrom(inst, false);
-        s_carried.push_back(copy);
+        g_RunLoop.carried.push_back(copy);
         inst->m_destroyed = 1;
         Instance_CountDestroyed();
     }
@@ -287,7 +284,7 @@ void Run_EndRoom(bool gameEnd)
         Layer_RoomEndCleanup(room);
     } else {
         Layer_RoomEndCleanup(room);
-        for (CGameRoom*& slot : s_rooms)
+        for (CGameRoom*& slot : g_RunLoop.rooms)
             if (slot == room) slot = nullptr;
         delete room;
         Room_SetCurrent(nullptr);
@@ -305,9 +302,9 @@ void Run_StartRoom(int32_t index, bool gameStart)
     Effect_ClearBuiltinSystems();
     // A game whose room order is empty has no room to start.
     if (index < 0) return;
-    if (int32_t(s_rooms.size()) < index + 1) s_rooms.resize(size_t(index) + 1, nullptr);
+    if (int32_t(g_RunLoop.rooms.size()) < index + 1) g_RunLoop.rooms.resize(size_t(index) + 1, nullptr);
     g_RunLoop.roomIndex = index;
-    Room_SetCurrent(s_rooms[size_t(index)]);
+    Room_SetCurrent(g_RunLoop.rooms[size_t(index)]);
 
     CGameRoom* room = Room_Current();
     const bool made = room == nullptr;
@@ -320,7 +317,7 @@ void Run_StartRoom(int32_t index, bool gameStart)
             Instance_AddToIdMap(inst);
     } else {
         room = new CGameRoom();
-        s_rooms[size_t(index)] = room;
+        g_RunLoop.rooms[size_t(index)] = room;
         Room_SetCurrent(room);
         room->CloneFrom(Room_Get(index), true);
     }
@@ -332,12 +329,12 @@ void Run_StartRoom(int32_t index, bool gameStart)
     }
     Room_FitWindow();
 
-    for (CInstance* carried : s_carried) {
+    for (CInstance* carried : g_RunLoop.carried) {
         BringBack(room, carried);
         delete carried;
     }
-    s_carried.clear();
-    s_carried.shrink_to_fit();
+    g_RunLoop.carried.clear();
+    g_RunLoop.carried.shrink_to_fit();
     if (Collision_TreeEnabled()) RTree_Rebuild();
     // A kept room's instances lost their collision checks with the tree when
     // the room was left; without them, pairs resting in contact would never
@@ -374,7 +371,7 @@ void Run_ResetCollisionTree()
 
 void Run_FreeCarriedInstances()
 {
-    for (CInstance* inst : s_carried) delete inst;
-    s_carried.clear();
-    s_carried.shrink_to_fit();
+    for (CInstance* inst : g_RunLoop.carried) delete inst;
+    g_RunLoop.carried.clear();
+    g_RunLoop.carried.shrink_to_fit();
 }

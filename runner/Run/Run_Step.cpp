@@ -27,14 +27,6 @@
 
 namespace {
 
-// The step's clock: the start of the last step and the time since the one
-// before it.
-struct Step_Clock {
-    int64_t lastStepTime = 0;
-    int64_t deltaTime = 0;
-};
-Step_Clock s_clock;
-
 // Applies the queues; true when a request ends the step.
 bool Apply()
 {
@@ -46,14 +38,14 @@ bool Apply()
 
 int64_t Run_DeltaTime()
 {
-    return s_clock.deltaTime;
+    return g_RunLoop.clock.deltaTime;
 }
 
 void Run_Step()
 {
     const int64_t now = Timer_GetMicroseconds();
-    s_clock.deltaTime = now - s_clock.lastStepTime;
-    s_clock.lastStepTime = now;
+    g_RunLoop.clock.deltaTime = now - g_RunLoop.clock.lastStepTime;
+    g_RunLoop.clock.lastStepTime = now;
 
     TimingBar_Begin(0xFF808080u, "Garbage Collector");
     GC_Collect();
