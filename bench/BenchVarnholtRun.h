@@ -161,8 +161,8 @@ public:
             Object_FreeAll();
             kit::Result_ReleaseAll();
             m_loaded.reset();
-            if (GlobalScriptObject) ZuObjectBase_Dispose(GlobalScriptObject);
-            GlobalScriptObject = nullptr;
+            if (GlobalScriptObject()) ZuObjectBase_Dispose(GlobalScriptObject());
+            GlobalScriptObject_Set(nullptr);
             MemoryManager_Free(Ini_Close());
             for (int id = 1; id < FILE_SLOT_COUNT; ++id) File_CloseTextSlot(id);
             CompiledGameLink_SetSource(nullptr);

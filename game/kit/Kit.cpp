@@ -149,8 +149,8 @@ void SetElement(RValue& holder, int32_t index, const RValue& value)
 
 RValue& Global(int slot)
 {
-    if (GlobalScriptObject)
-        if (RValue* r = GlobalScriptObject->GetSlot(slot)) return *r;
+    if (GlobalScriptObject())
+        if (RValue* r = GlobalScriptObject()->GetSlot(slot)) return *r;
     Reset(&s_spare);
     return s_spare;
 }

@@ -55,6 +55,12 @@ struct Code_State {
     // The deleter for compiled pattern data of regular-expression objects
     // (null: the data is not freed here).
     void (*patternFree)(void* data) = nullptr;
+
+    // The global object (GlobalScriptObject.h) and whether the game uses the
+    // script object model (ScriptObjectMode.h): each kept by its own
+    // functions, so the reset leaves them.
+    ZuObjectBase* globalObject = nullptr;
+    bool scriptObjectMode = false;
 };
 extern constinit Code_State g_Code;
 

@@ -88,7 +88,7 @@ void FreeInstanceMap()
 
 bool UsesGlobalTable(ZuObjectBase* object)
 {
-    return object && object == GlobalScriptObject && !ScriptObjectMode;
+    return object && object == GlobalScriptObject() && !ScriptObjectMode();
 }
 
 const LocalNameList* FindLocalList(const char* codeName)

@@ -14,7 +14,7 @@ ContextStack_State s_contextStack;
 
 void ContextStack_Push(ZuObjectBase* object)
 {
-    if (!ScriptObjectMode) return;
+    if (!ScriptObjectMode()) return;
     if (s_contextStack.count == s_contextStack.capacity) {
         int32_t grown = s_contextStack.capacity ? s_contextStack.capacity * 2 : 1;
         s_contextStack.items = static_cast<ZuObjectBase**>(

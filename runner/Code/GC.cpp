@@ -200,7 +200,7 @@ uint32_t* MarkRoots(int32_t bitCount)
     const int32_t words = (bitCount + 31) / 32;
     auto* bitmap = static_cast<uint32_t*>(MM_Alloc(sizeof(uint32_t) * (size_t)words, true));
     s_mark.seenArrays.clear();
-    if (GlobalScriptObject) GlobalScriptObject->GCMark(bitmap, bitCount);
+    if (GlobalScriptObject()) GlobalScriptObject()->GCMark(bitmap, bitCount);
     for (GC_RootMarker marker : std::vector<GC_RootMarker>(s_gcEntries.rootMarkers)) marker(bitmap, bitCount);
     s_mark.seenArrays.clear();
     // Bits past the table in the last word count as marked.
@@ -240,7 +240,7 @@ bool CallDisposeMethods(const uint32_t* bitmap, int32_t bitCount, uint32_t first
 
 bool GC_Collect()
 {
-    if (!ScriptObjectMode) return false;
+    if (!ScriptObjectMode()) return false;
     EnsureTable();
     const uint32_t first = g_GC.collectionNumber + 1;
     const int32_t bitCount = g_ObjectTable.capacity;
@@ -306,7 +306,7 @@ void ZuObjectBase_Dispose(ZuObjectBase* object)
 
 void Object_DisposeAll()
 {
-    if (!ScriptObjectMode) return;
+    if (!ScriptObjectMode()) return;
     g_GC.disposeCalls = false;
     while (g_ObjectTable.liveCount > 0) {
         int32_t before = g_ObjectTable.liveCount;
@@ -315,6 +315,6 @@ void Object_DisposeAll()
         }
         if (g_ObjectTable.liveCount >= before) break;
     }
-    GlobalScriptObject = nullptr;
+    GlobalScriptObject_Set(nullptr);
     g_GC.disposeCalls = true;
 }

@@ -3,21 +3,19 @@
 #include "Code/GC.h"
 #include "Code/ZuObjectBase.h"
 
-ZuObjectBase* GlobalScriptObject = nullptr;
-
 ZuObjectBase* GlobalScriptObject_Create(int32_t slotCount)
 {
     ZuObjectBase* global = ZuObjectBase_Alloc(slotCount, VALUE_UNSET, slotCount > 0);
     // Generation 3 marks the long-lived global object.
     global->m_generation = 3;
-    GlobalScriptObject = global;
+    GlobalScriptObject_Set(global);
     return global;
 }
 
 void GlobalScriptObject_Free()
 {
-    ZuObjectBase* global = GlobalScriptObject;
+    ZuObjectBase* global = GlobalScriptObject();
     if (!global) return;
-    GlobalScriptObject = nullptr;
+    GlobalScriptObject_Set(nullptr);
     ZuObjectBase_Dispose(global);
 }

@@ -2,13 +2,17 @@
 #pragma once
 #include <cstdint>
 
+#include "Code/Code_State.h"
+
 class ZuObjectBase;
 
-extern ZuObjectBase* GlobalScriptObject;
+// The global object of the game running (null before one is made).
+inline ZuObjectBase* GlobalScriptObject() { return g_Code.globalObject; }
+inline void GlobalScriptObject_Set(ZuObjectBase* global) { g_Code.globalObject = global; }
 
 // Creates and registers the global object with slotCount slots kept in a
 // slot array (the larger of the game's global and instance slot counts) and
-// makes it GlobalScriptObject.
+// makes it the global object.
 ZuObjectBase* GlobalScriptObject_Create(int32_t slotCount);
 
 // At the end of a run: disposes the global object (its values released, the

@@ -3,8 +3,10 @@
 // clean-up of objects do nothing.
 #pragma once
 
-extern bool ScriptObjectMode;
+#include "Code/Code_State.h"
+
+inline bool ScriptObjectMode() { return g_Code.scriptObjectMode; }
 
 // Switched on when a game that asks for the object model starts, off when
 // it ends.
-void Code_SetScriptObjectMode(bool on);
+inline void Code_SetScriptObjectMode(bool on) { g_Code.scriptObjectMode = on; }

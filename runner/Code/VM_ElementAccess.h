@@ -20,7 +20,7 @@
 {
     const int32_t scope = VM_Immediate(word);
     const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
-    ZuObjectBase* o = scope == -7 ? frame->locals : scope == -5 ? GlobalScriptObject : VM_ObjectOf(frame->self);
+    ZuObjectBase* o = scope == -7 ? frame->locals : scope == -5 ? GlobalScriptObject() : VM_ObjectOf(frame->self);
     if (!o || !o->m_slots || slot < 0 || slot >= o->m_slotCount) return nullptr;
     return &o->m_slots[slot];
 }

@@ -289,7 +289,7 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
         frame.locals = VM_CreateLocals(count);
         frame.localsSupplied = 0;
     }
-    if (ScriptObjectMode && context && frame.locals->m_slotCount > 0) {
+    if (ScriptObjectMode() && context && frame.locals->m_slotCount > 0) {
         ContextStack_Push(frame.locals);
         RValue* slot = frame.locals->GetSlot(0);
         RValue_Release(slot);

@@ -158,7 +158,7 @@ template <bool Locals, bool Arguments>
 // a map), or null. Looked up on each read: the runs keep no copy of it.
 [[gnu::always_inline]] inline RValue* GlobalSlot(uint32_t offset)
 {
-    ZuObjectBase* g = GlobalScriptObject;
+    ZuObjectBase* g = GlobalScriptObject();
     if (!g || !g->m_slots || offset / 16 >= uint32_t(g->m_slotCount)) return nullptr;
     return reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(g->m_slots) + offset);
 }

@@ -190,7 +190,7 @@ VM_HANDLER(VM_DirectBuiltinPush)
     switch (vmsite::FormOf(vmsite::SiteOf(operand))) {
     case BuiltinDirectForm::SelfObject: return VM_PushValue(frame, sp, ObjectValue(VM_ObjectOf(frame->self)));
     case BuiltinDirectForm::OtherObject: return VM_PushValue(frame, sp, ObjectValue(VM_ObjectOf(frame->other)));
-    case BuiltinDirectForm::GlobalObject: return VM_PushValue(frame, sp, ObjectValue(GlobalScriptObject));
+    case BuiltinDirectForm::GlobalObject: return VM_PushValue(frame, sp, ObjectValue(GlobalScriptObject()));
     default: return VM_CallBuiltin(word, sp, operand, frame);
     }
 }

@@ -23,7 +23,7 @@ const RValue* PlainStoreTarget(const VMFrame* frame, int32_t at)
     const uint32_t w = VM_Load<uint32_t>(frame->code + at + 4);
     if ((w & 0xE0000000u) != 0xA0000000u) return nullptr;
     const int32_t scope = VM_Immediate(word);
-    const ZuObjectBase* holder = scope == -7 ? frame->locals : scope == -5 ? GlobalScriptObject : nullptr;
+    const ZuObjectBase* holder = scope == -7 ? frame->locals : scope == -5 ? GlobalScriptObject() : nullptr;
     const int32_t slot = int32_t(w & 0x0FFFFFFFu) - 100000;
     if (!holder || !holder->m_slots || slot < 0 || slot >= holder->m_slotCount) return nullptr;
     return &holder->m_slots[slot];

@@ -122,14 +122,14 @@ bool ReadSlot(ZuObjectBase* object, int32_t slot, int32_t index, RValue* out)
 
 ZuObjectBase* SelfOrGlobal(VMFrame* frame, int32_t id)
 {
-    if (Variable_GetGlobalFlag(id) == 1) return GlobalScriptObject;
+    if (Variable_GetGlobalFlag(id) == 1) return GlobalScriptObject();
     return VM_ObjectOf(frame->self);
 }
 
 bool ReadOn(ZuObjectBase* object, int32_t id, int32_t index, RValue* out)
 {
     if (!object) return false;
-    if (object == GlobalScriptObject && id >= 100000) return Variable_GetGlobal(id, index, out);
+    if (object == GlobalScriptObject() && id >= 100000) return Variable_GetGlobal(id, index, out);
     return Variable_Get(object, id, index, out);
 }
 
@@ -169,14 +169,14 @@ void ReadVariable(VMFrame* frame, VarRef& ref, RValue* out, bool* found, bool* n
     switch (ref.scope) {
     case -1: *found = ReadOn(VM_ObjectOf(frame->self), id, index, out); return;
     case -2: *found = ReadOn(VM_ObjectOf(frame->other), id, index, out); return;
-    case -5: *found = ReadOn(GlobalScriptObject, id, index, out); return;
+    case -5: *found = ReadOn(GlobalScriptObject(), id, index, out); return;
     case -6: *found = ReadOn(SelfOrGlobal(frame, id), id, index, out); return;
     case -7: *found = ReadSlot(frame->locals, LocalSlot(frame, id), index, out); return;
     case -8:
         *found = ReadSlot(frame->locals, LocalSlot(frame, id), index, out) && out->kind != VALUE_UNSET;
         if (!*found) *found = ReadOn(VM_ObjectOf(frame->self), id, index, out);
         return;
-    case -11: *found = ReadOn(GlobalScriptObject, id, index, out); return;
+    case -11: *found = ReadOn(GlobalScriptObject(), id, index, out); return;
     case -12:
         for (ZuObjectBase* s = frame->locals; s; s = s->m_scopeParent) {
             if (ReadSlot(s, id - 100000, index, out) && out->kind != VALUE_UNSET) {
@@ -296,7 +296,7 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
     g_Code.arrayIndexError.failed = false;
     ReadVariable(frame, ref, &out, &found, &noInstance);
     const int32_t id = ref.id, index = ref.arrayIndex;
-    if (out.kind == VALUE_UNSET && !ScriptObjectMode && ref.scope != -14) {
+    if (out.kind == VALUE_UNSET && !ScriptObjectMode() && ref.scope != -14) {
         const int32_t objectIndex = ObjectIndexFor(frame, ref.scope);
         VM_Report(frame, "Variable %s.%s(%d, %d) not set before reading it.",
                  VM_GetInstanceAccess().objectName(objectIndex), VarName(frame, ref.scope, id), id, index);
@@ -387,7 +387,7 @@ template <typename Then>
                                                   Then then)
 {
     const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
-    const ZuObjectBase* g = GlobalScriptObject;
+    const ZuObjectBase* g = GlobalScriptObject();
     // Only a slot array is read in place (a global object that keeps its
     // variables in a map goes the general way).
     if (g && g->m_slots && uint32_t(slot) < uint32_t(g->m_slotCount)) {
@@ -489,7 +489,7 @@ VM_HANDLER(PushGlobal)
     const int32_t id = operand ? int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) : -1;
     const int32_t slot = id - 100000;
     RValue copy = Unset();
-    ZuObjectBase* g = GlobalScriptObject;
+    ZuObjectBase* g = GlobalScriptObject();
     if (g && slot >= 0 && slot < g->m_slotCount) RValue_Copy(&copy, g->GetSlot(slot));
     if (copy.kind == VALUE_UNSET)
         VM_Report(frame, "global variable name '%s' index (%d) not set before reading it.", VarName(frame, -5, id), id);
@@ -501,7 +501,7 @@ namespace {
 bool WriteOn(ZuObjectBase* object, int32_t id, int32_t index, const RValue* value)
 {
     if (!object) return false;
-    if (object == GlobalScriptObject && id >= 100000) return Variable_SetGlobal(id, index, value);
+    if (object == GlobalScriptObject() && id >= 100000) return Variable_SetGlobal(id, index, value);
     return Variable_Set(object, id, index, value);
 }
 
@@ -543,7 +543,7 @@ bool StoreVariable(VMFrame* frame, VarRef& ref, const RValue* value)
     case -1: return WriteOn(VM_ObjectOf(frame->self), id, index, value);
     case -2: return WriteOn(VM_ObjectOf(frame->other), id, index, value);
     case -5:
-    case -11: return WriteOn(GlobalScriptObject, id, index, value);
+    case -11: return WriteOn(GlobalScriptObject(), id, index, value);
     case -6:
     case -8: return WriteOn(SelfOrGlobal(frame, id), id, index, value);
     case -7: {
@@ -817,7 +817,7 @@ VM_HANDLER(Pop)
         }
         sp += VM_EntrySize(t2);
     }
-    if (ScriptObjectMode && value.kind == VALUE_UNSET) {
+    if (ScriptObjectMode() && value.kind == VALUE_UNSET) {
         char text[256];
         std::snprintf(text, sizeof text, "Attempting to set variable %s to an invalid value",
                       VarName(frame, ref.scope, ref.id));
@@ -953,7 +953,7 @@ VM_HANDLER(VM_IndexedStoreFast)
 VM_HANDLER(VM_GlobalStoreFast)
 {
     const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
-    ZuObjectBase* g = GlobalScriptObject;
+    ZuObjectBase* g = GlobalScriptObject();
     if (g && g->m_slots && uint32_t(slot) < uint32_t(g->m_slotCount) && VM_CanPop(frame, sp, 16) &&
         VM_IsValueEntry(frame, sp)) {
         RValue* target = &g->m_slots[slot];

@@ -98,7 +98,7 @@ bool Variable_Set(ZuObjectBase* self, int32_t id, int32_t arrayIndex, const RVal
 bool Variable_GetGlobal(int32_t id, int32_t arrayIndex, RValue* out)
 {
     if (!IsSlotId(id)) return false;
-    ZuObjectBase* global = GlobalScriptObject;
+    ZuObjectBase* global = GlobalScriptObject();
     int32_t slot = id - VARIABLE_SLOT_BASE;
     if (!SlotUsable(global, slot)) return false;
     return RValue_GetIndexed(out, global->GetSlot(slot), arrayIndex);
@@ -107,7 +107,7 @@ bool Variable_GetGlobal(int32_t id, int32_t arrayIndex, RValue* out)
 bool Variable_SetGlobal(int32_t id, int32_t arrayIndex, const RValue* value)
 {
     if (!IsSlotId(id)) return false;
-    ZuObjectBase* global = GlobalScriptObject;
+    ZuObjectBase* global = GlobalScriptObject();
     ContextStack_Push(global);
     ContextStack_ScopeEnd pop;
     int32_t slot = id - VARIABLE_SLOT_BASE;

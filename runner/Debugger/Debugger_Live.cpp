@@ -81,7 +81,7 @@ ZuObjectBase* DebugLiveSet::Object(uint64_t address) const
 void Debug_CollectLive(DebugLiveSet* live)
 {
     CWalk walk(live);
-    walk.Object(GlobalScriptObject);
+    walk.Object(GlobalScriptObject());
     InstanceIdMap& map = Instance_IdMap();
     HashIterator<InstanceIdMap> it(&map);
     for (CInstance* in = it.SeekBucket(); it.node; in = it.Next()) walk.Object(in);

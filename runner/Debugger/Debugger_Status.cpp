@@ -42,7 +42,7 @@ void WriteGlobals(CDebugWriter& w, int32_t flags)
         w.U32(0);
         return;
     }
-    Debug_WriteSlots(w, GlobalScriptObject, 0);
+    Debug_WriteSlots(w, GlobalScriptObject(), 0);
 }
 
 void WriteDsCounts(CDebugWriter& w)
@@ -261,7 +261,7 @@ bool Debug_WriteObjectMembers(CDebugWriter& w, CDebugReader& r)
         uint32_t members = 0;
         // Slot variables by their names in the global or the instance table,
         // then the members the object holds by variable id.
-        const int32_t scope = object == GlobalScriptObject ? -5 : -1;
+        const int32_t scope = object == GlobalScriptObject() ? -5 : -1;
         for (int32_t k = 0; object->m_slots && k < object->m_slotCount; ++k) {
             const RValue* v = &object->m_slots[k];
             if (RValue_Kind(v) == (VALUE_UNSET & KIND_MASK)) continue;

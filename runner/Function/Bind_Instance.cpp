@@ -32,7 +32,7 @@ struct Made {
 };
 void SetMade(RValue* result, CInstance* inst, double missing)
 {
-    if (inst && ScriptObjectMode) {
+    if (inst && ScriptObjectMode()) {
         result->pObj = inst;
         result->flags = 0;
         result->kind = VALUE_OBJECT;

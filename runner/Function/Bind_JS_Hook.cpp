@@ -207,7 +207,7 @@ FUNCTION_BUILTIN(F_JS_Other)
 // Stays hand-written: it answers the global scope, an object value.
 FUNCTION_BUILTIN(F_JS_GlobalScope)
 {
-    SetObject(result, GlobalScriptObject);
+    SetObject(result, GlobalScriptObject());
 }
 
 // Stays hand-written: any number of elements, answered as an array.

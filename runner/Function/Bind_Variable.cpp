@@ -24,7 +24,7 @@ struct WithGlobals {
     static bool Runs(RValue* result)
     {
         Result_SetUndefined(result);
-        return GlobalScriptObject != nullptr;
+        return GlobalScriptObject() != nullptr;
     }
 };
 

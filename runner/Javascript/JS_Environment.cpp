@@ -108,7 +108,7 @@ constexpr CodeObjectHooks kHooks{&IsFunction,  &TextVisitWord,  &CallToString,  
 
 void JS_InitEnvironment()
 {
-    ZuObjectBase* global = GlobalScriptObject;
+    ZuObjectBase* global = GlobalScriptObject();
     if (!global) return;
     JS_Proto() = {};
     JS_ForgetInternalNames();

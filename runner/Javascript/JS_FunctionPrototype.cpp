@@ -34,11 +34,11 @@ const ZuObjectBase* BoundArgumentsOf(ZuObjectBase* function)
 // The this value of apply, call and bind from argument 0.
 ZuObjectBase* ThisArgument(RValue* args, int32_t argc, RValue* wrapper)
 {
-    if (argc < 1) return GlobalScriptObject;
+    if (argc < 1) return GlobalScriptObject();
     if (RValue_Kind(&args[0]) == VALUE_OBJECT) return args[0].pObj;
     if (JS_IsPrimitive(&args[0]) && F_JS_ToObject(wrapper, &args[0]) == 0 && RValue_Kind(wrapper) == VALUE_OBJECT)
         return wrapper->pObj;
-    return GlobalScriptObject;
+    return GlobalScriptObject();
 }
 
 JS_NATIVE(Function_Call)

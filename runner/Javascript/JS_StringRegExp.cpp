@@ -147,7 +147,7 @@ bool AppendCalled(std::string& out, ZuObjectBase* function, const std::string& s
     RValue_SetString(&argv[m.captures.size() + 1], s.c_str());
     RValue got;
     RValue_SetUndefined(&got);
-    const int status = JS_Call(GlobalScriptObject, &got, function, int32_t(argv.size()), argv.data());
+    const int status = JS_Call(GlobalScriptObject(), &got, function, int32_t(argv.size()), argv.data());
     for (RValue& v : argv) RValue_Release(&v);
     const bool ok = status != 2 && !JS_ExceptionPending();
     if (ok) out += ValueText(&got);

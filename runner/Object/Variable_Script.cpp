@@ -19,13 +19,13 @@ void ReadGlobal(const char* name, RValue* out)
     out->v64 = 0;
     out->flags = 0;
     out->kind = VALUE_UNSET;
-    if (!GlobalScriptObject) return;
+    if (!GlobalScriptObject()) return;
     const int32_t row = Variable_FindBuiltin(name);
     if (row >= 0) {
-        if (row >= BuiltinVar_FirstGlobal()) Variable_Get(GlobalScriptObject, row, ARRAY_INDEX_NONE, out);
+        if (row >= BuiltinVar_FirstGlobal()) Variable_Get(GlobalScriptObject(), row, ARRAY_INDEX_NONE, out);
         return;
     }
-    const int32_t slot = Code_Variable_Find(GlobalScriptObject, name);
+    const int32_t slot = Code_Variable_Find(GlobalScriptObject(), name);
     if (slot >= 0) Variable_GetGlobal(VARIABLE_SLOT_BASE + slot, ARRAY_INDEX_NONE, out);
 }
 
@@ -81,13 +81,13 @@ void VariableScript_GlobalGet(const char* name, RValue* result)
 
 void VariableScript_GlobalSet(const char* name, const RValue* value)
 {
-    if (!GlobalScriptObject) return;
+    if (!GlobalScriptObject()) return;
     const int32_t row = Variable_FindBuiltin(name);
     if (row >= 0) {
-        if (row >= BuiltinVar_FirstGlobal()) Variable_Set(GlobalScriptObject, row, ARRAY_INDEX_NONE, value);
+        if (row >= BuiltinVar_FirstGlobal()) Variable_Set(GlobalScriptObject(), row, ARRAY_INDEX_NONE, value);
         return;
     }
-    const int32_t slot = Code_Variable_FindOrAdd(GlobalScriptObject, name);
+    const int32_t slot = Code_Variable_FindOrAdd(GlobalScriptObject(), name);
     if (slot >= 0) Variable_SetGlobal(VARIABLE_SLOT_BASE + slot, ARRAY_INDEX_NONE, value);
 }
 

@@ -237,7 +237,7 @@ void CViewCamera::RunScript(int32_t script) const
 {
     if (script == -1) return;
     // With the object model the scripts run on the global object.
-    CInstance* self = ScriptObjectMode && GlobalScriptObject ? VM_InstanceOf(GlobalScriptObject)
+    CInstance* self = ScriptObjectMode() && GlobalScriptObject() ? VM_InstanceOf(GlobalScriptObject())
                                                              : Camera_ScriptInstance();
     if (!self) return;
     const int32_t eventObject = Event_GetState().current.object;

@@ -401,7 +401,7 @@ void Layer_RunScript(int32_t layerId, int32_t script, int type, int subtype)
 {
     if (script == -1) return;
     // With the object model the scripts run on the global object.
-    CInstance* self = ScriptObjectMode && GlobalScriptObject ? VM_InstanceOf(GlobalScriptObject)
+    CInstance* self = ScriptObjectMode() && GlobalScriptObject() ? VM_InstanceOf(GlobalScriptObject())
                                                              : g_Room.layers.scriptInstance;
     if (!self) return;
     const CurrentEvent saved = Event_GetState().current;

@@ -64,7 +64,7 @@ void Link_CreateGlobalScope(int32_t slots)
 
 bool Link_GlobalScopeExists()
 {
-    return GlobalScriptObject != nullptr;
+    return GlobalScriptObject() != nullptr;
 }
 
 void Link_RegisterBuiltins()

@@ -46,7 +46,7 @@ void ApplyGlobals(const GameSaveGlobals& g)
 
 void ApplyGlobalVariables(GameSaveImage& image)
 {
-    ZuObjectBase* g = GlobalScriptObject;
+    ZuObjectBase* g = GlobalScriptObject();
     const size_t count = size_t(Code_Variable_GlobalCount());
     for (size_t i = 0; i < image.globalValues.size(); ++i) {
         RValue* slot = g && i < count ? g->GetSlot(int32_t(i)) : nullptr;

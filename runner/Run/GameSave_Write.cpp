@@ -49,7 +49,7 @@ void WriteGlobalVariables(CSaveWriter& out)
     out.S32(count);
     RValue unset{};
     unset.kind = VALUE_UNSET;
-    const ZuObjectBase* g = GlobalScriptObject;
+    const ZuObjectBase* g = GlobalScriptObject();
     for (int32_t i = 0; i < count; ++i) {
         const RValue* v = g && g->m_slots && i < g->m_slotCount ? &g->m_slots[i] : &unset;
         RValue_WriteToBuffer(v, out.Buffer());

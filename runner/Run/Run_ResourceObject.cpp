@@ -36,7 +36,7 @@ void AddFamily(ZuObjectBase* object, int32_t count, Exists exists, Name name)
 
 void JS_CreateResourceObject()
 {
-    ZuObjectBase* global = GlobalScriptObject;
+    ZuObjectBase* global = GlobalScriptObject();
     if (!global) return;
     RValue value;
     ZuObjectBase* object = JS_NewPlainObject(&value);

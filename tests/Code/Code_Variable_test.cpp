@@ -22,13 +22,13 @@ struct NameTables : ::testing::Test {
         Variable_InitBuiltins();
         Code_Variable_Init(4, 4, 0);
         Code_Variable_SetNewStyleTables(true);
-        ScriptObjectMode = false;
+        Code_SetScriptObjectMode(false);
     }
     void TearDown() override
     {
         Code_Variable_Init(0, 0, 0);
         Variable_InitBuiltins();
-        GlobalScriptObject = nullptr;
+        GlobalScriptObject_Set(nullptr);
         Code_Variable_SetDebuggedCode(nullptr);
     }
 };
@@ -95,11 +95,11 @@ TEST_F(NameTables, FindOrAddPicksTheTableByObject)
     EXPECT_EQ(Code_Variable_FindOrAdd(other, "lives_left"), 0);
     EXPECT_EQ(Code_Variable_Find(other, "nope"), -1);
     // In object mode the global object uses the instance table too.
-    ScriptObjectMode = true;
+    Code_SetScriptObjectMode(true);
     EXPECT_EQ(Code_Variable_Find(global, "lives_left"), 0);
     EXPECT_EQ(Code_Variable_FindOrAdd(global, "new_name"), 1);
     EXPECT_EQ(Code_Variable_FindInstanceIndex("new_name"), 1);
-    ScriptObjectMode = false;
+    Code_SetScriptObjectMode(false);
     ZuObjectBase_Dispose(other);
     ZuObjectBase_Dispose(global);
 }

@@ -16,7 +16,7 @@ namespace {
 struct Collector : ::testing::Test {
     void SetUp() override
     {
-        ScriptObjectMode = true;
+        Code_SetScriptObjectMode(true);
         Object_DisposeAll();
         Code_Variable_Init(0, 0, 0);
         GlobalScriptObject_Create(4);
@@ -25,7 +25,7 @@ struct Collector : ::testing::Test {
     {
         Object_DisposeAll();
         ObjectFreeList_DeleteAll();
-        ScriptObjectMode = false;
+        Code_SetScriptObjectMode(false);
         Code_Variable_Init(0, 0, 0);
     }
     static bool Registered(ZuObjectBase* object)
@@ -52,7 +52,7 @@ TEST_F(Collector, FreesTheUnreachableAndKeepsObjectsHeldInArrays)
     ZuObjectBase* inNested = ZuObjectBase_Alloc(0, VALUE_UNSET, false);
     ZuObjectBase* direct = ZuObjectBase_Alloc(0, VALUE_UNSET, false);
     // global slot 0 = [ 1, inArray ], element [1][0] = [ inNested ]
-    RValue* slot = GlobalScriptObject->GetSlot(0);
+    RValue* slot = GlobalScriptObject()->GetSlot(0);
     RValue held = ObjectValue(inArray);
     RValue one;
     RValue_SetReal(&one, 1);
@@ -67,8 +67,8 @@ TEST_F(Collector, FreesTheUnreachableAndKeepsObjectsHeldInArrays)
     RValue_SetIndexed(slot, &inner, ARRAY_ROW_STRIDE);
     RValue_Release(&inner);
     // The object held by an object is kept through its map.
-    GlobalScriptObject->GetSlot(1)->pObj = direct;
-    GlobalScriptObject->GetSlot(1)->kind = VALUE_OBJECT;
+    GlobalScriptObject()->GetSlot(1)->pObj = direct;
+    GlobalScriptObject()->GetSlot(1)->kind = VALUE_OBJECT;
     direct->SetNamedReal("v", 1, 0);
 
     GC_Collect();
@@ -77,7 +77,7 @@ TEST_F(Collector, FreesTheUnreachableAndKeepsObjectsHeldInArrays)
     EXPECT_TRUE(Registered(inArray));
     EXPECT_TRUE(Registered(inNested));
     EXPECT_TRUE(Registered(direct));
-    EXPECT_TRUE(Registered(GlobalScriptObject));
+    EXPECT_TRUE(Registered(GlobalScriptObject()));
     EXPECT_EQ(direct->FindProperty("v")->val, 1.0);
 }
 
@@ -110,8 +110,8 @@ TEST_F(Collector, FunctionObjectsKeepTheirScopeAndPrototypesAreFollowed)
     CScriptRef* function = RValue_NewScriptRef(&functionValue);
     function->m_scope = ObjectValue(scope);
     function->m_prototype = proto;
-    GlobalScriptObject->GetSlot(2)->pObj = function;
-    GlobalScriptObject->GetSlot(2)->kind = VALUE_OBJECT;
+    GlobalScriptObject()->GetSlot(2)->pObj = function;
+    GlobalScriptObject()->GetSlot(2)->kind = VALUE_OBJECT;
     GC_Collect();
     EXPECT_TRUE(Registered(function));
     EXPECT_TRUE(Registered(scope));
@@ -121,11 +121,11 @@ TEST_F(Collector, FunctionObjectsKeepTheirScopeAndPrototypesAreFollowed)
 TEST_F(Collector, OutsideObjectModeNothingIsCollected)
 {
     ZuObjectBase* lost = ZuObjectBase_Alloc(0, VALUE_UNSET, false);
-    ScriptObjectMode = false;
+    Code_SetScriptObjectMode(false);
     EXPECT_FALSE(GC_Collect());
     Object_DisposeAll();
     EXPECT_TRUE(Registered(lost));
-    ScriptObjectMode = true;
+    Code_SetScriptObjectMode(true);
 }
 
 TEST_F(Collector, TableGrowsByHalfWhenFull)
@@ -146,15 +146,15 @@ TEST_F(Collector, ContextStackPushesOnlyInObjectMode)
     EXPECT_EQ(ContextStack_Top(), nullptr);
     int32_t depth = ContextStack_Count();
     {
-        ContextStack_Push(GlobalScriptObject);
+        ContextStack_Push(GlobalScriptObject());
         ContextStack_ScopeEnd pop;
-        EXPECT_EQ(ContextStack_Top(), GlobalScriptObject);
+        EXPECT_EQ(ContextStack_Top(), GlobalScriptObject());
     }
     EXPECT_EQ(ContextStack_Count(), depth);
-    ScriptObjectMode = false;
-    ContextStack_Push(GlobalScriptObject);
+    Code_SetScriptObjectMode(false);
+    ContextStack_Push(GlobalScriptObject());
     EXPECT_EQ(ContextStack_Count(), depth);
-    ScriptObjectMode = true;
+    Code_SetScriptObjectMode(true);
 }
 
 }  // namespace GC_test

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         VMTest::SetUp();
-        m_savedGlobal = GlobalScriptObject;
+        m_savedGlobal = GlobalScriptObject();
         GlobalScriptObject_Create(8);
         m_self = ZuObjectBase_Alloc(8, VALUE_UNSET, true);
         VM_SetGameStrings({"text"});
@@ -36,8 +36,8 @@ protected:
     {
         VM_SetGameStrings({});
         ZuObjectBase_Dispose(m_self);
-        ZuObjectBase_Dispose(GlobalScriptObject);
-        GlobalScriptObject = m_savedGlobal;
+        ZuObjectBase_Dispose(GlobalScriptObject());
+        GlobalScriptObject_Set(m_savedGlobal);
         VMTest::TearDown();
     }
     double Run(const Asm& a)
@@ -76,7 +76,7 @@ TEST_F(VMArrayElements, StoresAndReadsInEveryHolder)
     }
     // A row filled one element at a time keeps a block of room in powers of
     // two: appends within it move nothing.
-    const RValue* g = GlobalScriptObject->GetSlot(2);
+    const RValue* g = GlobalScriptObject()->GetSlot(2);
     ASSERT_EQ(VALUE_ARRAY, RValue_Kind(g));
     EXPECT_EQ(6, g->pArr->rows[0].length);
     EXPECT_EQ(16, g->pArr->rows[0].capacity);
@@ -99,7 +99,7 @@ TEST_F(VMArrayElements, SharedArraysAreCopiedOnWriteBeforeTheStore)
             .Ret(V);
         EXPECT_EQ(15.0, Run(a)) << "scope " << scope;
         EXPECT_EQ(0, ErrorCount()) << "scope " << scope << ": " << LastError();
-        const RValue* g = GlobalScriptObject->GetSlot(3);
+        const RValue* g = GlobalScriptObject()->GetSlot(3);
         EXPECT_EQ(2, g->pArr->rows[0].length) << "scope " << scope;
     }
 }
@@ -133,7 +133,7 @@ TEST_F(VMArrayElements, GrowsWhileReadAndFillsGapsWithZero)
         EXPECT_EQ(3002.0, Run(a)) << "scope " << scope;
         EXPECT_EQ(0, ErrorCount()) << "scope " << scope << ": " << LastError();
     }
-    const RValue* g = GlobalScriptObject->GetSlot(3);
+    const RValue* g = GlobalScriptObject()->GetSlot(3);
     ASSERT_EQ(VALUE_ARRAY, RValue_Kind(g));
     EXPECT_EQ(5001, g->pArr->rows[0].length);
     EXPECT_EQ(8192, g->pArr->rows[0].capacity);
@@ -170,7 +170,7 @@ TEST_F(VMArrayElements, AnArrayPassedToAScriptIsCopiedWhenWrittenThere)
         .Ret(V);
     EXPECT_EQ(1112.0, Run(a));
     EXPECT_EQ(0, ErrorCount()) << LastError();
-    const RValue* g = GlobalScriptObject->GetSlot(3);
+    const RValue* g = GlobalScriptObject()->GetSlot(3);
     ASSERT_EQ(VALUE_ARRAY, RValue_Kind(g));
     EXPECT_EQ(2, g->pArr->rows[0].length);
 }

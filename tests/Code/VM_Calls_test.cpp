@@ -271,7 +271,7 @@ TEST_F(VMCalls, WithBlockTargetsThatAreNotInstances)
 // byte is 1 and self for the others.
 TEST_F(VMCalls, GlobalOrSelfFollowsTheFlagByte)
 {
-    ZuObjectBase* savedGlobal = GlobalScriptObject;
+    ZuObjectBase* savedGlobal = GlobalScriptObject();
     GlobalScriptObject_Create(4);
     ZuObjectBase* self = ZuObjectBase_Alloc(4, VALUE_UNSET, true);
     const uint8_t flags[] = {0, 1};
@@ -286,20 +286,20 @@ TEST_F(VMCalls, GlobalOrSelfFollowsTheFlagByte)
     EXPECT_EQ(12.0, r.v.val);
     EXPECT_EQ(7.0, self->GetSlot(0)->val);
     EXPECT_EQ(VALUE_UNSET, self->GetSlot(1)->kind);
-    EXPECT_EQ(5.0, GlobalScriptObject->GetSlot(1)->val);
-    EXPECT_EQ(VALUE_UNSET, GlobalScriptObject->GetSlot(0)->kind);
+    EXPECT_EQ(5.0, GlobalScriptObject()->GetSlot(1)->val);
+    EXPECT_EQ(VALUE_UNSET, GlobalScriptObject()->GetSlot(0)->kind);
     EXPECT_EQ(0, ErrorCount()) << LastError();
     Variable_FreeGlobalFlags();
     ZuObjectBase_Dispose(self);
-    ZuObjectBase_Dispose(GlobalScriptObject);
-    GlobalScriptObject = savedGlobal;
+    ZuObjectBase_Dispose(GlobalScriptObject());
+    GlobalScriptObject_Set(savedGlobal);
 }
 
 TEST_F(VMCalls, VariablesOfSelfGlobalsLocalsAndArguments)
 {
     // A global object of its own: earlier tests may have left one of
     // another game's size.
-    ZuObjectBase* savedGlobal = GlobalScriptObject;
+    ZuObjectBase* savedGlobal = GlobalScriptObject();
     GlobalScriptObject_Create(16);
     ZuObjectBase* self = ZuObjectBase_Alloc(8, VALUE_UNSET, true);
     Asm a;
@@ -313,7 +313,7 @@ TEST_F(VMCalls, VariablesOfSelfGlobalsLocalsAndArguments)
     EXPECT_TRUE(p.Run(&r.v, VM_InstanceOf(self), nullptr, 1, &arg));
     EXPECT_EQ(10.5, r.v.val);
     EXPECT_EQ(2.0, self->GetSlot(3)->val);
-    EXPECT_EQ(5.0, GlobalScriptObject->GetSlot(1)->val);
+    EXPECT_EQ(5.0, GlobalScriptObject()->GetSlot(1)->val);
     EXPECT_EQ(0, ErrorCount()) << LastError();
 
     ClearReports();
@@ -332,7 +332,7 @@ TEST_F(VMCalls, VariablesOfSelfGlobalsLocalsAndArguments)
     EXPECT_TRUE(Reported("Pop :: Execution Error - Variable references invalid object (-3).<unknown variable>"))
         << LastError();
     ZuObjectBase_Dispose(self);
-    GlobalScriptObject = savedGlobal;
+    GlobalScriptObject_Set(savedGlobal);
 }
 
 namespace {

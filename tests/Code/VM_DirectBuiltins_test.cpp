@@ -134,7 +134,7 @@ TEST_F(VMDirectBuiltins, ACallWithArgumentsIsMadeAndEachFormGivesItsObject)
     } cases[] = {
         {BuiltinDirectForm::SelfObject, m_self},
         {BuiltinDirectForm::OtherObject, m_other},
-        {BuiltinDirectForm::GlobalObject, GlobalScriptObject},
+        {BuiltinDirectForm::GlobalObject, GlobalScriptObject()},
     };
     for (const auto& c : cases) {
         // The form is what the builtin declares, whatever its handler would

@@ -27,12 +27,12 @@ protected:
     void SetUp() override
     {
         VMTest::SetUp();
-        m_savedGlobal = GlobalScriptObject;
+        m_savedGlobal = GlobalScriptObject();
         GlobalScriptObject_Create(16);
     }
     void TearDown() override
     {
-        GlobalScriptObject = m_savedGlobal;
+        GlobalScriptObject_Set(m_savedGlobal);
         VMTest::TearDown();
     }
     ZuObjectBase* m_savedGlobal = nullptr;

@@ -62,7 +62,7 @@ protected:
         // VM's own instance access, not the room's, answers for it.
         m_savedAccess = VM_GetInstanceAccess();
         VM_SetInstanceAccess(nullptr);
-        m_savedGlobal = GlobalScriptObject;
+        m_savedGlobal = GlobalScriptObject();
         m_global = GlobalScriptObject_Create(4);
         VM_SetGameStrings({"text", "7"});
     }
@@ -70,7 +70,7 @@ protected:
     {
         VM_SetGameStrings({});
         VM_SetBranchBudget(0);
-        GlobalScriptObject = m_savedGlobal;
+        GlobalScriptObject_Set(m_savedGlobal);
         VM_SetInstanceAccess(&m_savedAccess);
         VMTest::TearDown();
     }
@@ -109,7 +109,7 @@ protected:
             }
         }
         // Each run starts from the same globals (or with no global object).
-        GlobalScriptObject = m_noGlobalObject ? nullptr : m_global;
+        GlobalScriptObject_Set(m_noGlobalObject ? nullptr : m_global);
         for (int32_t i = 0; i < m_global->m_slotCount; ++i) {
             RValue* slot = &m_global->m_slots[i];
             RValue_Release(slot);
@@ -145,7 +145,7 @@ protected:
             o.globals.push_back(std::string(text ? text : "") + " flags " + std::to_string(m_global->m_slots[i].flags));
             MemoryManager_Free(text);
         }
-        GlobalScriptObject = m_global;
+        GlobalScriptObject_Set(m_global);
         o.branches = VM_BranchCount() - before;
         o.kind = RValue_Kind(&r.v);
         char* text = Value_ToNewText(&r.v);

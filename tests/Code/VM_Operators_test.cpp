@@ -397,14 +397,14 @@ TEST_F(VMOperators, Conversions)
     }
     // Undefined converts to NaN only in the script object mode.
     for (bool mode : {false, true}) {
-        const bool saved = ScriptObjectMode;
-        ScriptObjectMode = mode;
+        const bool saved = ScriptObjectMode();
+        Code_SetScriptObjectMode(mode);
         JS_NaNValue().val = mode ? JS_NaN() : 0;
         BareStack s;
         s.PushEntry(V, vt::Undefined());
         s.sp = DoConv((uint32_t(OP_CONV) << 24) | (V << 20) | (V << 16) | 0x200, s.sp, nullptr, &s.frame);
         EXPECT_EQ(mode, std::isnan(s.Top(V).val));
-        ScriptObjectMode = saved;
+        Code_SetScriptObjectMode(saved);
         JS_NaNValue().val = 0;
     }
 }

@@ -26,15 +26,15 @@ protected:
     void SetUp() override
     {
         VMTest::SetUp();
-        m_savedGlobal = GlobalScriptObject;
+        m_savedGlobal = GlobalScriptObject();
         GlobalScriptObject_Create(8);
         VM_SetGameStrings({"ab", "\xC3\xA9", "", "cd"});
     }
     void TearDown() override
     {
         VM_SetGameStrings({});
-        ZuObjectBase_Dispose(GlobalScriptObject);
-        GlobalScriptObject = m_savedGlobal;
+        ZuObjectBase_Dispose(GlobalScriptObject());
+        GlobalScriptObject_Set(m_savedGlobal);
         VMTest::TearDown();
     }
     // Runs the code; its result as text ("<kind n>" for a value of another kind).
@@ -46,7 +46,7 @@ protected:
         if (RValue_Kind(&r.v) != VALUE_STRING) return "<kind " + std::to_string(RValue_Kind(&r.v)) + ">";
         return r.v.pStr && r.v.pStr->Text() ? r.v.pStr->Text() : "<null>";
     }
-    static const RValue* Global(int32_t slot) { return GlobalScriptObject->GetSlot(slot); }
+    static const RValue* Global(int32_t slot) { return GlobalScriptObject()->GetSlot(slot); }
     static std::string GlobalText(int32_t slot)
     {
         const RValue* g = Global(slot);
@@ -225,7 +225,7 @@ TEST_F(VMStringAppend, OtherRightOperands)
     };
     for (const Case& c : cases) {
         ClearReports();
-        RValue_SetUndefined(GlobalScriptObject->GetSlot(5));
+        RValue_SetUndefined(GlobalScriptObject()->GetSlot(5));
         Asm a;
         SetText(a, -5, 100002, kAb);
         a.PushVar(-5, 100002);

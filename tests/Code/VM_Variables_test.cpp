@@ -21,13 +21,13 @@ protected:
     void SetUp() override
     {
         VMTest::SetUp();
-        m_saved = GlobalScriptObject;
+        m_saved = GlobalScriptObject();
         GlobalScriptObject_Create(4);
     }
     void TearDown() override
     {
-        ZuObjectBase_Dispose(GlobalScriptObject);
-        GlobalScriptObject = m_saved;
+        ZuObjectBase_Dispose(GlobalScriptObject());
+        GlobalScriptObject_Set(m_saved);
         VMTest::TearDown();
     }
     ZuObjectBase* m_saved = nullptr;
@@ -64,7 +64,7 @@ TEST_F(VMGlobals, StoresKeepTheSlotsFlagsAndReleaseWhatTheyReplace)
         {"int64 to real", vt::Int64(9), 0, kReal3, VALUE_REAL, 3, 0},
     };
     for (const Case& c : cases) {
-        RValue* slot = GlobalScriptObject->GetSlot(1);
+        RValue* slot = GlobalScriptObject()->GetSlot(1);
         RValue_Release(slot);
         *slot = c.before;
         if (c.before.kind == VALUE_STRING) text->IncRef();  // the slot's own reference
@@ -78,7 +78,7 @@ TEST_F(VMGlobals, StoresKeepTheSlotsFlagsAndReleaseWhatTheyReplace)
         vt::Held r;
         EXPECT_TRUE(p.Run(&r.v)) << c.name;
         EXPECT_EQ(0, ErrorCount()) << c.name << ": " << LastError();
-        slot = GlobalScriptObject->GetSlot(1);
+        slot = GlobalScriptObject()->GetSlot(1);
         EXPECT_EQ(c.kind, slot->kind) << c.name;
         EXPECT_EQ(c.flags, slot->flags) << c.name;
         EXPECT_EQ(c.kind, r.v.kind) << c.name;
@@ -98,15 +98,15 @@ TEST_F(VMGlobals, StoresKeepTheSlotsFlagsAndReleaseWhatTheyReplace)
 // object at all, fails with the message the general store gives.
 TEST_F(VMGlobals, StoreWithNowhereToGoIsReported)
 {
-    ZuObjectBase* global = GlobalScriptObject;
+    ZuObjectBase* global = GlobalScriptObject();
     for (const bool withObject : {true, false}) {
         ClearReports();
-        GlobalScriptObject = withObject ? global : nullptr;
+        GlobalScriptObject_Set(withObject ? global : nullptr);
         Asm a;
         a.PushD(3).Conv(D, V).PopVar(-5, withObject ? 100000 + 5000 : 100001);
         Program p(a);
         p.Run(nullptr);
-        GlobalScriptObject = global;
+        GlobalScriptObject_Set(global);
         EXPECT_EQ(1u, Reports().size()) << withObject;
         EXPECT_NE(std::string::npos, LastError().find("Variable set failed")) << withObject << ": " << LastError();
     }

@@ -58,8 +58,8 @@ struct VariableAccess : ::testing::Test {
     }
     void TearDown() override
     {
-        if (GlobalScriptObject) ZuObjectBase_Dispose(GlobalScriptObject);
-        GlobalScriptObject = nullptr;
+        if (GlobalScriptObject()) ZuObjectBase_Dispose(GlobalScriptObject());
+        GlobalScriptObject_Set(nullptr);
         Code_Variable_Init(0, 0, 0);
         Variable_InitBuiltins();
     }
@@ -162,12 +162,12 @@ TEST_F(VariableAccess, GlobalsGetFullFlagsOnFirstWriteOnly)
     EXPECT_FALSE(Variable_GetGlobal(100000, ARRAY_INDEX_NONE, &out));
     GlobalScriptObject_Create(10);
     EXPECT_TRUE(Variable_SetGlobal(100002, ARRAY_INDEX_NONE, &one));
-    EXPECT_EQ(GlobalScriptObject->m_slots[2].flags, 7u);
-    GlobalScriptObject->m_slots[2].flags = RVALUE_FLAG_ENUMERABLE;
+    EXPECT_EQ(GlobalScriptObject()->m_slots[2].flags, 7u);
+    GlobalScriptObject()->m_slots[2].flags = RVALUE_FLAG_ENUMERABLE;
     RValue two = Real(2);
     two.flags = 7;
     EXPECT_TRUE(Variable_SetGlobal(100002, ARRAY_INDEX_NONE, &two));
-    EXPECT_EQ(GlobalScriptObject->m_slots[2].flags, RVALUE_FLAG_ENUMERABLE);
+    EXPECT_EQ(GlobalScriptObject()->m_slots[2].flags, RVALUE_FLAG_ENUMERABLE);
     EXPECT_TRUE(Variable_GetGlobal(100002, ARRAY_INDEX_NONE, &out));
     EXPECT_EQ(out.val, 2.0);
     EXPECT_FALSE(Variable_GetGlobal(9999, ARRAY_INDEX_NONE, &out));
@@ -195,9 +195,9 @@ TEST_F(VariableAccess, GlobalWriteOfItsOwnSlotWhileGrowing)
     ASSERT_TRUE(Variable_SetGlobal(100001, ARRAY_INDEX_NONE, &text));
     RValue_Release(&text);
     // The source is a slot of the array that the write must grow.
-    ASSERT_TRUE(Variable_SetGlobal(100009, ARRAY_INDEX_NONE, &GlobalScriptObject->m_slots[1]));
-    EXPECT_STREQ(RValue_GetText(&GlobalScriptObject->m_slots[9]), "kept");
-    EXPECT_STREQ(RValue_GetText(&GlobalScriptObject->m_slots[1]), "kept");
+    ASSERT_TRUE(Variable_SetGlobal(100009, ARRAY_INDEX_NONE, &GlobalScriptObject()->m_slots[1]));
+    EXPECT_STREQ(RValue_GetText(&GlobalScriptObject()->m_slots[9]), "kept");
+    EXPECT_STREQ(RValue_GetText(&GlobalScriptObject()->m_slots[1]), "kept");
 }
 
 }  // namespace Variable_Access_test

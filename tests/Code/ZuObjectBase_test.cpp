@@ -16,7 +16,7 @@ struct ScriptObjects : ::testing::Test {
     void SetUp() override
     {
         Code_Variable_Init(0, 0, 0);
-        ScriptObjectMode = false;
+        Code_SetScriptObjectMode(false);
     }
     void TearDown() override { Code_Variable_Init(0, 0, 0); }
 };

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         DsFixture::SetUp();
-        ScriptObjectMode = true;
+        Code_SetScriptObjectMode(true);
         Object_DisposeAll();
         Code_Variable_Init(0, 0, 0);
         GlobalScriptObject_Create(1);
@@ -29,7 +29,7 @@ protected:
         ResetTables();
         Object_DisposeAll();
         ObjectFreeList_DeleteAll();
-        ScriptObjectMode = false;
+        Code_SetScriptObjectMode(false);
         Code_Variable_Init(0, 0, 0);
         DsFixture::TearDown();
     }

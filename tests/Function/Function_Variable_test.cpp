@@ -38,8 +38,8 @@ protected:
     }
     void TearDown() override
     {
-        ZuObjectBase_Dispose(GlobalScriptObject);
-        GlobalScriptObject = nullptr;
+        ZuObjectBase_Dispose(GlobalScriptObject());
+        GlobalScriptObject_Set(nullptr);
         Code_Variable_Init(0, 0, 0);
         Variable_InitBuiltins();
         CBuiltinTest::TearDown();

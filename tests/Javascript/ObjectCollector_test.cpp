@@ -57,7 +57,7 @@ TEST_F(ObjectWorld, AMillionObjectsInCyclesOverManyStepsKeepTheWorldFlat)
             ZuObjectBase* y = JS_NewPlainObject(&b);
             JS_Put(x, &b, "other", false);
             JS_Put(y, &a, "other", false);
-            if (i == 0) JS_Put(GlobalScriptObject, &a, "kept", false);
+            if (i == 0) JS_Put(GlobalScriptObject(), &a, "kept", false);
         }
         highest = std::max(highest, g_ObjectTable.liveCount);
         if (step == 0) capacityAfterFirst = g_ObjectTable.capacity;
@@ -70,7 +70,7 @@ TEST_F(ObjectWorld, AMillionObjectsInCyclesOverManyStepsKeepTheWorldFlat)
     EXPECT_EQ(g_ObjectTable.capacity, capacityAfterFirst);
     // The kept pair still reads itself through its cycle.
     RValue kept, other, back;
-    JS_Get(GlobalScriptObject, &kept, "kept");
+    JS_Get(GlobalScriptObject(), &kept, "kept");
     ASSERT_EQ(RValue_Kind(&kept), VALUE_OBJECT);
     JS_Get(kept.pObj, &other, "other");
     ASSERT_EQ(RValue_Kind(&other), VALUE_OBJECT);
@@ -94,7 +94,7 @@ JS_NATIVE(ReviveOnDispose)
     g_disposed.push_back(reinterpret_cast<ZuObjectBase*>(self));
     RValue me;
     JS_SetObjectValue(&me, reinterpret_cast<ZuObjectBase*>(self));
-    JS_Put(GlobalScriptObject, &me, "revived", false);
+    JS_Put(GlobalScriptObject(), &me, "revived", false);
 }
 
 RValue Method(ScriptRefNative native)
@@ -110,7 +110,7 @@ TEST_F(ObjectWorld, TheCollectorCallsDisposeOnceOnWhatItFreesButTheEndOfTheGameD
 {
     g_disposed.clear();
     RValue method = Method(&RecordDispose);
-    JS_Put(GlobalScriptObject, &method, "disposer", false);
+    JS_Put(GlobalScriptObject(), &method, "disposer", false);
     // One object with its own method, one inheriting it from a prototype that
     // goes in the same collection, one without; all unreachable. A kept one
     // with the method stays.
@@ -124,7 +124,7 @@ TEST_F(ObjectWorld, TheCollectorCallsDisposeOnceOnWhatItFreesButTheEndOfTheGameD
     JS_NewPlainObject(&plain);
     ZuObjectBase* keptObject = JS_NewPlainObject(&kept);
     JS_Put(keptObject, &method, "dispose", false);
-    JS_Put(GlobalScriptObject, &kept, "kept", false);
+    JS_Put(GlobalScriptObject(), &kept, "kept", false);
     const int32_t live = g_ObjectTable.liveCount;
 
     GC_Collect();
@@ -148,7 +148,7 @@ TEST_F(ObjectWorld, AnObjectItsDisposeMethodKeepsStaysWholeAndIsNotDisposedTwice
 {
     g_disposed.clear();
     RValue method = Method(&ReviveOnDispose);
-    JS_Put(GlobalScriptObject, &method, "reviver", false);
+    JS_Put(GlobalScriptObject(), &method, "reviver", false);
     RValue object, tag;
     ZuObjectBase* o = JS_NewPlainObject(&object);
     JS_Put(o, &method, "dispose", false);
@@ -159,7 +159,7 @@ TEST_F(ObjectWorld, AnObjectItsDisposeMethodKeepsStaysWholeAndIsNotDisposedTwice
     ASSERT_EQ(g_disposed, std::vector<ZuObjectBase*>{o});
     // Still the same object with its properties, not recycled.
     RValue revived, read;
-    JS_Get(GlobalScriptObject, &revived, "revived");
+    JS_Get(GlobalScriptObject(), &revived, "revived");
     ASSERT_EQ(RValue_Kind(&revived), VALUE_OBJECT);
     EXPECT_EQ(revived.pObj, o);
     JS_Get(o, &read, "tag");
@@ -172,7 +172,7 @@ TEST_F(ObjectWorld, AnObjectItsDisposeMethodKeepsStaysWholeAndIsNotDisposedTwice
     const int32_t live = g_ObjectTable.liveCount;
     RValue undefined;
     RValue_SetUndefined(&undefined);
-    JS_Put(GlobalScriptObject, &undefined, "revived", false);
+    JS_Put(GlobalScriptObject(), &undefined, "revived", false);
     GC_Collect();
     EXPECT_TRUE(g_disposed.empty());
     EXPECT_EQ(g_ObjectTable.liveCount, live - 2);  // o and the fresh object

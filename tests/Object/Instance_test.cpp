@@ -256,8 +256,8 @@ TEST_F(Instances, DeletingAnObjectLeavesNoPointerToIt)
 TEST_F(Instances, TheCollectorNeverTakesALiveInstance)
 {
     LoadFamily();
-    const bool savedMode = ScriptObjectMode;
-    ScriptObjectMode = true;
+    const bool savedMode = ScriptObjectMode();
+    Code_SetScriptObjectMode(true);
     CInstance* a = Make(2);
     const int32_t slot = a->m_collectorIndex;
     ASSERT_GE(slot, 0);
@@ -267,7 +267,7 @@ TEST_F(Instances, TheCollectorNeverTakesALiveInstance)
     room->DeleteInstance(a);
     EXPECT_EQ(g_ObjectTable.entries[slot], nullptr);
     EXPECT_LE(g_ObjectTable.hint, slot);
-    ScriptObjectMode = savedMode;
+    Code_SetScriptObjectMode(savedMode);
 }
 
 // The room deletes its instances: disposing one (as the end-of-game clean-up

@@ -414,7 +414,7 @@ TEST_F(CameraScripts, WithTheObjectModelCameraAndLayerScriptsRunOnTheGlobalObjec
     c->viewW = 320;
     c->viewH = 240;
     c->beginScript = c->endScript = script;
-    ZuObjectBase* before = GlobalScriptObject;
+    ZuObjectBase* before = GlobalScriptObject();
     ZuObjectBase* global = GlobalScriptObject_Create(4);
     Code_SetScriptObjectMode(true);
     // Neither the manager's nor the layers' instance is needed: the global
@@ -425,7 +425,7 @@ TEST_F(CameraScripts, WithTheObjectModelCameraAndLayerScriptsRunOnTheGlobalObjec
     c->RunEndScript();
     Code_SetScriptObjectMode(false);
     c->RunBeginScript();
-    GlobalScriptObject = before;
+    GlobalScriptObject_Set(before);
     ZuObjectBase_Dispose(global);
     ASSERT_EQ(s_runs.size(), 4u);
     EXPECT_EQ(s_runs[0].self, VM_InstanceOf(global));

@@ -81,7 +81,7 @@ private:
         Console_SetDebug(&debug);
         Console_SetQuiet(&quiet);
         Reset();
-        m_hadGlobalObject = GlobalScriptObject != nullptr;
+        m_hadGlobalObject = GlobalScriptObject() != nullptr;
         GameArchive_Get().image = image;
         GameArchive_Get().length = length;
         GameArchive_Get().link = new CompiledGameLink();

@@ -65,9 +65,9 @@ TEST(BytecodeChunks, VariableChainIsPatchedWithTheId)
 // its variable chunk counts, with no link record to size it.
 TEST(BytecodeChunks, GlobalObjectIsSizedFromTheVariableChunk)
 {
-    ZuObjectBase* saved = GlobalScriptObject;
+    ZuObjectBase* saved = GlobalScriptObject();
     for (auto [globals, instances] : {std::pair{7u, 2u}, std::pair{1u, 5u}}) {
-        GlobalScriptObject = nullptr;
+        GlobalScriptObject_Set(nullptr);
         CArchiveWriter w = MinimalArchive();
         std::vector<VariableDesc> vars;
         for (uint32_t k = 0; k < globals + instances; ++k) {
@@ -79,12 +79,12 @@ TEST(BytecodeChunks, GlobalObjectIsSizedFromTheVariableChunk)
         WriteVariables(w, vars, true, {globals, instances, 0});
         {
             CLoadedArchive a(w.Build());
-            ASSERT_NE(GlobalScriptObject, nullptr);
-            EXPECT_EQ(GlobalScriptObject->m_slotCount, int32_t(std::max(globals, instances))) << globals;
+            ASSERT_NE(GlobalScriptObject(), nullptr);
+            EXPECT_EQ(GlobalScriptObject()->m_slotCount, int32_t(std::max(globals, instances))) << globals;
         }
-        if (GlobalScriptObject) ZuObjectBase_Dispose(GlobalScriptObject);
+        if (GlobalScriptObject()) ZuObjectBase_Dispose(GlobalScriptObject());
     }
-    GlobalScriptObject = saved;
+    GlobalScriptObject_Set(saved);
 }
 
 }  // namespace BytecodeChunks_test

@@ -92,9 +92,9 @@ protected:
         Variable_FreeGlobalFlags();
         Console_SetOutput(m_oldConsole);
         CRoomGame::TearDown();
-        if (GlobalScriptObject) {
-            ZuObjectBase_Dispose(GlobalScriptObject);
-            GlobalScriptObject = nullptr;
+        if (GlobalScriptObject()) {
+            ZuObjectBase_Dispose(GlobalScriptObject());
+            GlobalScriptObject_Set(nullptr);
             Code_Variable_Init(0, 0, 0);
         }
     }
@@ -451,21 +451,21 @@ TEST_F(GameSaveTest, VariablesComeBackAndSavedPointersLoadAsNull)
         GlobalScriptObject_Create(2);
     });
     Variable_ResetGlobalFlags();
-    RValue_InitString(GlobalScriptObject->GetSlot(0), "hi");
-    RValue_SetReal(GlobalScriptObject->GetSlot(1), 3);
+    RValue_InitString(GlobalScriptObject()->GetSlot(0), "hi");
+    RValue_SetReal(GlobalScriptObject()->GetSlot(1), 3);
     CInstance* a = Instance_Find(100001);
     ASSERT_EQ(a->m_slotCount, 2);
     RValue_InitString(a->GetSlot(0), "mine");
     a->GetSlot(1)->kind = VALUE_PTR;
     a->GetSlot(1)->ptr = a;
     const int id = SaveToBuffer();
-    ZuObjectBase_ReleaseValue(GlobalScriptObject->GetSlot(0));
-    RValue_SetReal(GlobalScriptObject->GetSlot(0), 1);
-    RValue_SetReal(GlobalScriptObject->GetSlot(1), 4);
+    ZuObjectBase_ReleaseValue(GlobalScriptObject()->GetSlot(0));
+    RValue_SetReal(GlobalScriptObject()->GetSlot(0), 1);
+    RValue_SetReal(GlobalScriptObject()->GetSlot(1), 4);
     ASSERT_TRUE(GameSave_QueueLoadBuffer(id));
     ASSERT_TRUE(GameSave_PerformQueuedLoad());
-    EXPECT_STREQ(RValue_GetText(GlobalScriptObject->GetSlot(0)), "hi");
-    EXPECT_EQ(GlobalScriptObject->GetSlot(1)->val, 3);
+    EXPECT_STREQ(RValue_GetText(GlobalScriptObject()->GetSlot(0)), "hi");
+    EXPECT_EQ(GlobalScriptObject()->GetSlot(1)->val, 3);
     CInstance* loaded = Instance_Find(100001);
     ASSERT_NE(loaded, nullptr);
     EXPECT_STREQ(RValue_GetText(loaded->GetSlot(0)), "mine");
@@ -486,8 +486,8 @@ TEST_F(GameSaveTest, OtherGlobalCountIsReportedAndTheLoadFinishes)
         GlobalScriptObject_Create(2);
     });
     Variable_ResetGlobalFlags();
-    RValue_SetReal(GlobalScriptObject->GetSlot(0), 10);
-    RValue_SetReal(GlobalScriptObject->GetSlot(1), 11);
+    RValue_SetReal(GlobalScriptObject()->GetSlot(0), 10);
+    RValue_SetReal(GlobalScriptObject()->GetSlot(1), 11);
     const Snapshot saved = Take();
     const int good = SaveToBuffer();
     const IBuffer* image = Buffer_Get(good);
@@ -512,15 +512,15 @@ TEST_F(GameSaveTest, OtherGlobalCountIsReportedAndTheLoadFinishes)
     Buffer_Get(id)->Seek(BUFFER_SEEK_START, 0);
 
     Disturb();
-    RValue_SetReal(GlobalScriptObject->GetSlot(0), 0);
+    RValue_SetReal(GlobalScriptObject()->GetSlot(0), 0);
     Call("game_load_buffer", nullptr, {double(id)});
     Frames(1);
     EXPECT_NE(Error_GetDialogRecord().text ? std::string(Error_GetDialogRecord().text).find("Save game format has changed")
                                            : std::string::npos,
               std::string::npos);
     EXPECT_EQ(console.text.find("Game load failed"), std::string::npos) << console.text;
-    EXPECT_EQ(GlobalScriptObject->GetSlot(0)->val, 7);
-    EXPECT_EQ(GlobalScriptObject->GetSlot(1)->val, 10);
+    EXPECT_EQ(GlobalScriptObject()->GetSlot(0)->val, 7);
+    EXPECT_EQ(GlobalScriptObject()->GetSlot(1)->val, 10);
     EXPECT_EQ(RunState_Get().score, saved.score);
     EXPECT_EQ(Instance_Find(100001)->m_x, 10.0f);
     EXPECT_NE(Instance_Find(100003), nullptr);

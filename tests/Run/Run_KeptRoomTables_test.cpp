@@ -256,8 +256,8 @@ TEST_F(CKeptRoomTables, TheCollectorKeepsWhatAKeptRoomsInstancesHold)
     Run_StartGame();
     Call("instance_deactivate_object", nullptr, {OBJ_C});
     Frames(1);
-    const bool savedMode = ScriptObjectMode;
-    ScriptObjectMode = true;
+    const bool savedMode = ScriptObjectMode();
+    Code_SetScriptObjectMode(true);
     ZuObjectBase* heldByA = ZuObjectBase_Alloc(0, VALUE_UNSET, false);
     ZuObjectBase* heldByC = ZuObjectBase_Alloc(0, VALUE_UNSET, false);
     CInstance* a = Instance_Find(kA);
@@ -269,21 +269,21 @@ TEST_F(CKeptRoomTables, TheCollectorKeepsWhatAKeptRoomsInstancesHold)
     auto alive = [](ZuObjectBase* o) {
         return o->m_collectorIndex >= 0 && g_ObjectTable.entries[o->m_collectorIndex] == o;
     };
-    ScriptObjectMode = false;
+    Code_SetScriptObjectMode(false);
     Goto(1);
-    ScriptObjectMode = true;
+    Code_SetScriptObjectMode(true);
     GC_Collect();
     EXPECT_TRUE(alive(heldByA));
     EXPECT_TRUE(alive(heldByC));
     EXPECT_TRUE(alive(a));
     EXPECT_TRUE(alive(c));
-    ScriptObjectMode = false;
+    Code_SetScriptObjectMode(false);
     Goto(0);
-    ScriptObjectMode = true;
+    Code_SetScriptObjectMode(true);
     GC_Collect();
     EXPECT_TRUE(alive(heldByA));
     EXPECT_TRUE(alive(heldByC));
-    ScriptObjectMode = savedMode;
+    Code_SetScriptObjectMode(savedMode);
     // The rooms go first, then what their instances held.
     Run_FinishGame();
     ZuObjectBase_Dispose(heldByA);

@@ -40,7 +40,7 @@ void Setup()
     Runner_InstallHooks();
     Error_GetState().suppressed = true;
     VM_SetStringRepeatLimit(1 << 16);
-    if (!GlobalScriptObject) GlobalScriptObject_Create(16);
+    if (!GlobalScriptObject()) GlobalScriptObject_Create(16);
     Builtin_Register("fuzz_sum", &Sum, -1, 0);
     VM_SetGameStrings({"a", "bc", ""});
     Script_SetNames({"scr_fuzz", "scr_fixed"});

@@ -62,7 +62,7 @@ TEST_F(VarnholtAfterAnotherGame, StartsAfterAGameItsTestLoadedAndFreed)
     {
         CLoadedArchive other(SoundGame());
         ASSERT_TRUE(other.result) << other.debug.text;
-        ASSERT_NE(GlobalScriptObject, nullptr);
+        ASSERT_NE(GlobalScriptObject(), nullptr);
     }
     Start();
     ExpectSettingsWritten();
@@ -76,7 +76,7 @@ TEST_F(VarnholtAfterAnotherGame, StartsAfterTheRunnersEndOfAnotherGame)
         CLoadedArchive other(SoundGame());
         ASSERT_TRUE(other.result) << other.debug.text;
         Run_FreeState();
-        EXPECT_EQ(GlobalScriptObject, nullptr) << "the global object goes with its game";
+        EXPECT_EQ(GlobalScriptObject(), nullptr) << "the global object goes with its game";
     }
     Start();
     ExpectSettingsWritten();

@@ -618,7 +618,7 @@ void CVarnholtGame::PadStick(double x, double y)
 RValue* CVarnholtGame::GlobalSlot(const std::string& name)
 {
     const int slot = VariableSlot(name);
-    return slot < 0 || !GlobalScriptObject ? nullptr : GlobalScriptObject->GetSlot(slot);
+    return slot < 0 || !GlobalScriptObject() ? nullptr : GlobalScriptObject()->GetSlot(slot);
 }
 
 double CVarnholtGame::GlobalReal(const std::string& name)

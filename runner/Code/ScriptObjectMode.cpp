@@ -1,8 +1,0 @@
-#include "Code/ScriptObjectMode.h"
-
-bool ScriptObjectMode = false;
-
-void Code_SetScriptObjectMode(bool on)
-{
-    ScriptObjectMode = on;
-}
