@@ -28,31 +28,7 @@
 #include "Debug/Error_LastMessage.h"
 #include "Debug/Error_Report.h"
 #include "Font/Font.h"
-#include "Graphics/Display_Adapters.h"
-#include "Graphics/Display_AlternateSync.h"
-#include "Graphics/Display_State.h"
-#include "Graphics/Display_Switches.h"
-#include "Graphics/Window.h"
-#include "Graphics/Window_Frame.h"
-#include "Graphics/DebugOverlay.h"
-#include "Graphics/DebugOverlay_Mouse.h"
-#include "Graphics/Window_ViewPorts.h"
-#include "Graphics/Draw_Primitive.h"
-#include "Graphics/Draw_Shapes.h"
-#include "Graphics/Draw_State.h"
-#include "Graphics/GpuState.h"
-#include "Graphics/Graphics3D.h"
-#include "Graphics/Light.h"
-#include "Graphics/Model3D.h"
-#include "Graphics/Primitive3D.h"
-#include "Graphics/Projection.h"
-#include "Graphics/Shader.h"
-#include "Graphics/VertexBatch.h"
-#include "Graphics/VertexBuffer.h"
-#include "Graphics/VertexFormat.h"
-#include "Graphics/Transform.h"
-#include "Graphics/PlatformTexture.h"
-#include "Graphics/Surface.h"
+#include "Graphics/Graphics_Reset.h"
 #include "Graphics_API/ImageCodec.h"
 #include "Graphics_API/TextureGlobalScale.h"
 #include "Host/Host_Events.h"
@@ -169,10 +145,6 @@ void TestReset_RunnerState()
     switches.headless = true;
     Switches_Set(switches);
     Runner_SetGameChangeWithExit(true);
-    // Render state, matrices and their stacks.
-    CGpuState::Reset();
-    Graphics_Reset3DMode();
-    Sprite_SetNoCulling(false);
     Sprite_SetDrawingInstance(nullptr);
     SkeletonAtlas_Reset();
     EventData_Reset();
@@ -183,40 +155,15 @@ void TestReset_RunnerState()
     // the textures of an earlier test.
     Text_Shutdown();
     Font_Reset();
-    Draw_ResetState();
-    Draw_InitCirclePrecision();
-    Draw_PrimitiveReset();
-    Model3D_FreeAll();
-    Primitive_Reset();
-    Light_Reset();
-    Transform_ResetAll();
-    Display_ResetState();
-    Display_ResetAdapters();
-    Display_ResetSwitches();
-    Display_ResetAlternateSync();
-    Window_ResetFrameState();
-    DebugOverlay_Reset();
-    DebugOverlay_ResetTaps();
-    ViewPort_InitAll();
-    Window_SetCursor(0);
-    TransformStack_Clear();
-    Projection_ResetScriptState();
-    Projection_SetLegacy({true, 1.0f, 32000.0f});
     // A device left open by a game run would mix the next test's context.
     Sound_Reset();
     // Buffers and queued group files of an earlier test; ids count from 0.
     Buffer_Reset();
     TextureGlobalScale_Reset();
     PNG_FreeImage();
-    D3DTexture_SetOnDemand(false);
-    PlatformTexture_ResetState();
-    Surface_ResetState();
-    // Shaders, vertex buffers and formats of an earlier test; format ids
-    // count from the first again.
-    Shader_FreeAll();
-    VertexBuffer_FreeAll();
-    VertexFormat_ResetAll();
-    VertexBatch_ResetSizes();
+    // Drawing: sprites, fonts, backgrounds, sounds and buffers above have
+    // let go of their textures and vertex data.
+    Graphics_Reset();
     // Pads, gestures, dialogs, the achievement cache, keys, buttons, the
     // typed string, the remap table, the record file, the virtual buttons,
     // the high scores, paths chosen in file dialogs and the file_find_first
