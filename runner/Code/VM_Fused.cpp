@@ -156,9 +156,12 @@ template <bool Locals, bool Arguments>
 
 // A global slot, while the global object keeps its slots in an array (not
 // a map), or null. Looked up on each read: the runs keep no copy of it.
+// The field is read as it lies, not through GlobalScriptObject(): with the
+// accessor call gcc lays out the array element runs with two more
+// instructions an element.
 [[gnu::always_inline]] inline RValue* GlobalSlot(uint32_t offset)
 {
-    ZuObjectBase* g = GlobalScriptObject();
+    ZuObjectBase* g = g_Code.globalObject;
     if (!g || !g->m_slots || offset / 16 >= uint32_t(g->m_slotCount)) return nullptr;
     return reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(g->m_slots) + offset);
 }
