@@ -99,6 +99,8 @@ int32_t Collision_FindTreePairs()
         return 0;
     }
     RTree_RefreshBounds();
+    // Searches leave the tree as it is: one read for the whole pass.
+    RTree* const tree = RTree_InstanceTree();
     // Animated precise instances are searched again next phase.
     static CInstance** s_again = nullptr;
     static int32_t s_againCapacity = 0;
@@ -109,7 +111,7 @@ int32_t Collision_FindTreePairs()
         // Objects with collisions off are not in the tree and meet nothing.
         if (inst->m_object && (inst->m_object->m_flags & OBJECT_COLLISIONS)) {
             SearchContext context{inst};
-            RTree_InstanceTree()->Search(RTree_InstanceRect(inst), &CollectPartner, &context);
+            tree->Search(RTree_InstanceRect(inst), &CollectPartner, &context);
         }
         const CSprite* mask = inst->GetMaskSprite();
         if (inst->m_preciseCollisions && mask && inst->GetImageNumber() > 1) {

@@ -6,6 +6,9 @@
 #include "Code/CompiledGameLink.h"
 #include "Code/RValue.h"
 #include "Object/Action_Relative.h"
+#include "Object/Event_Current.h"
+
+#include <utility>
 
 CEvent::~CEvent()
 {
@@ -31,12 +34,12 @@ bool CEvent::Load(size_t bodyOffset)
 
 bool CEvent::Execute(CInstance* self, CInstance* other)
 {
-    const bool savedRelative = Action_IsRelative();
-    Action_SetRelative(false);
+    Event_State& state = Event_GetState();
+    const bool savedRelative = std::exchange(state.actionRelative, false);
     RValue scratch{};
     RValue_SetUndefined(&scratch);
     const bool ok = CCode_RunReporting(self, other, m_code, &scratch, 0);
     RValue_Release(&scratch);
-    Action_SetRelative(savedRelative);
+    state.actionRelative = savedRelative;
     return ok;
 }
