@@ -173,10 +173,10 @@ void TakeResult(VMFrame* f, uint8_t* sp, uint8_t* bottom, RValue* result)
 constexpr int32_t kFirstCallCapacity = 8;
 constexpr int32_t kKeptCallArrays = 16;
 struct KeptCallArrays {
-    VMCallRecord* kept[kKeptCallArrays];
+    VMCallRecord* kept[kKeptCallArrays] = {};
     int32_t count = 0;
 };
-KeptCallArrays s_keptCallArrays;
+constinit KeptCallArrays s_keptCallArrays;
 
 VMCallRecord* TakeCallArray()
 {

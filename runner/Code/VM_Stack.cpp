@@ -155,10 +155,10 @@ const char kLocalsClass[] = "Locals";
 // the pool; VM_LocalsPoolReset empties it.
 constexpr int32_t kLocalsPoolSize = 64;
 struct LocalsPool {
-    ZuObjectBase* kept[kLocalsPoolSize];
+    ZuObjectBase* kept[kLocalsPoolSize] = {};
     int32_t count = 0;
 };
-LocalsPool s_keptLocals;
+constinit LocalsPool s_keptLocals;
 
 // Whether a locals object is as VM_CreateLocals made it, with only its
 // slots' values and its scope parent changed (nothing else would be undone

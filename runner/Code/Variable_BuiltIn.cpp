@@ -7,7 +7,7 @@
 #include "Host/Host_Dialog.h"
 #include "Platform/MemoryManager.h"
 
-BuiltinVar_Table g_BuiltinVarTable;
+constinit BuiltinVar_Table g_BuiltinVarTable;
 
 namespace {
 constexpr int32_t BUILTIN_MAP_CAPACITY = 128;

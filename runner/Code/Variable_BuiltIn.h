@@ -33,7 +33,7 @@ constexpr int32_t BUILTIN_VAR_ID_LIMIT = 10000;
 // visible for the inline accessors below (the VM reads a row on every
 // built-in variable it reaches). Rows from the count on are empty.
 struct BuiltinVar_Table {
-    BuiltinVarEntry rows[BUILTIN_VAR_MAX];
+    BuiltinVarEntry rows[BUILTIN_VAR_MAX] = {};
     int32_t count = 0;
     int32_t firstGlobal = 0;
     NameMap names{};
