@@ -37,7 +37,6 @@ void Graphics_Reset()
     Primitive_Reset();
     Light_Reset();
     Transform_ResetAll();
-    Sprite_SetNoCulling(false);
     Display_ResetState();
     Display_ResetAdapters();
     Display_ResetSwitches();

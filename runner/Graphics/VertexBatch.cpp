@@ -408,6 +408,7 @@ void VertexBatch_ResetSizes()
     VertexBatch_FreeAll();
     s.ringCapacity = InitialRingBytes;
     s.userCapacity = InitialUserBytes;
+    s.skipInvisible = true;
 }
 
 void VertexBatch_ChooseMethod()

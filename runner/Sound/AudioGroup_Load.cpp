@@ -306,4 +306,5 @@ void AudioGroup_FreeAll()
         delete group;
     }
     s_groups.records.clear();
+    s_groups.heldQuery = Audio_SyncGroupHoldsSound;
 }
