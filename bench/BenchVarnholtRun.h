@@ -80,7 +80,7 @@ public:
         Timer_Init();
         Switches_Get().headless = false;
         Switches_Get().noAudio = true;
-        Frame_Get() = FrameState{};
+        Frame_ResetState();
         RunState_Get().running = 1;
         Room_SetPending(-1);
         Runner_SetGameFilePath(archive.string());

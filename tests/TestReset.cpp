@@ -98,13 +98,10 @@ void TestReset_RunnerState()
     // No store, no products or purchases, the store not activated.
     Purchase_Reset();
     Steam_Reset();
-    Room_ClearPending();
-    GameSave_ClearQueue();
     Run_FreeCarriedInstances();
     Run_ClearQueues();
     Instance_FreeAll();
     RoomArray_SetLength(0);
-    Run_ClearRoomIndex();
     // The room module: no current room, the templates freed, the drawing,
     // views and layers at their start values.
     Room_Reset();

@@ -38,11 +38,6 @@ extern GC_State g_GC;
 // goes on rising).
 void GC_ResetState();
 
-inline uint32_t GC_CollectionNumber()
-{
-    return g_GC.collectionNumber;
-}
-
 // Returns the object's entry; grows the table by half when full.
 int32_t ObjectTable_Add(ZuObjectBase* object);
 

@@ -16,11 +16,6 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-const PotentialSettings& Settings()
-{
-    return g_RunLoop.potential;
-}
-
 float Distance(float x1, float y1, float x2, float y2)
 {
     return std::sqrt((y1 - y2) * (y1 - y2) + (x1 - x2) * (x1 - x2));
@@ -104,12 +99,12 @@ bool MP_PotentialTry(float direction, CInstance* instance, float step, int32_t o
     while (e >= 360) e -= 360;
     float g = std::fabs(e - f);
     if (g > 180) g = 360 - g;
-    if (g > Settings().maxRotation) return false;
+    if (g > g_RunLoop.potential.maxRotation) return false;
 
     const float r = direction * kPi / 180.0f;
     const float x = instance->m_x, y = instance->m_y;
-    if (!MP_IsFree(instance, x + std::cos(r) * Settings().ahead * step, y - std::sin(r) * Settings().ahead * step,
-                   obj, checkAll))
+    const float ahead = g_RunLoop.potential.ahead;
+    if (!MP_IsFree(instance, x + std::cos(r) * ahead * step, y - std::sin(r) * ahead * step, obj, checkAll))
         return false;
     const float sx = x + std::cos(r) * step, sy = y - std::sin(r) * step;
     if (!MP_IsFree(instance, sx, sy, obj, checkAll)) return false;
@@ -131,11 +126,11 @@ bool MP_PotentialStep(CInstance* instance, float xg, float yg, float step, int32
     }
     const float l = MP_PointDirection(x, y, xg, yg);
     // A rotation step below 1 cannot be stored; the loop always ends.
-    for (float m = 0; m < 180; m += Settings().rotationStep) {
+    for (float m = 0; m < 180; m += g_RunLoop.potential.rotationStep) {
         if (MP_PotentialTry(l - m, instance, step, obj, checkAll)) return false;
         if (MP_PotentialTry(l + m, instance, step, obj, checkAll)) return false;
     }
-    if (Settings().onSpot) instance->SetDirection(instance->m_direction + Settings().maxRotation);
+    if (g_RunLoop.potential.onSpot) instance->SetDirection(instance->m_direction + g_RunLoop.potential.maxRotation);
     return false;
 }
 
