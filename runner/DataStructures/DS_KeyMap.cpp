@@ -147,10 +147,60 @@ void CKeyMapIndex<Numbers>::Clear()
 template class CKeyMapIndex<false>;
 template class CKeyMapIndex<true>;
 
+namespace {
+// Blocks start at this many nodes and double up to the last count.
+constexpr uint32_t kFirstBlockNodes = 8;
+constexpr uint32_t kLargestBlockNodes = 4096;
+} // namespace
+
+void CDS_KeyMap::AddNodeBlock()
+{
+    const uint32_t nodes = m_blockNodes == 0 ? kFirstBlockNodes
+                         : m_blockNodes < kLargestBlockNodes ? m_blockNodes * 2
+                                                             : kLargestBlockNodes;
+    // The link, then the nodes from the first 64-byte boundary after it: two
+    // nodes' room more than the nodes, whatever the block's alignment.
+    auto* raw = static_cast<unsigned char*>(
+        MemoryManager_Alloc(sizeof(KeyMapNode) * (size_t(nodes) + 2), __FILE__, __LINE__, false));
+    auto* block = reinterpret_cast<NodeBlock*>(raw);
+    block->next = m_nodeBlocks;
+    m_nodeBlocks = block;
+    const uintptr_t first =
+        (reinterpret_cast<uintptr_t>(raw) + sizeof(NodeBlock) + sizeof(KeyMapNode) - 1) & ~uintptr_t(sizeof(KeyMapNode) - 1);
+    m_freshNode = reinterpret_cast<KeyMapNode*>(raw + (first - reinterpret_cast<uintptr_t>(raw)));
+    m_freshEnd = m_freshNode + nodes;
+    m_blockNodes = nodes;
+}
+
+inline KeyMapNode* CDS_KeyMap::TakeNode()
+{
+    if (KeyMapNode* node = m_freeNodes) {
+        m_freeNodes = node->next;
+        return node;
+    }
+    if (m_freshNode == m_freshEnd) AddNodeBlock();
+    return m_freshNode++;
+}
+
 void CDS_KeyMap::FreeNode(KeyMapNode* node)
 {
     node->~KeyMapNode();
-    MemoryManager_Free(node);
+    node->next = m_freeNodes;
+    m_freeNodes = node;
+}
+
+void CDS_KeyMap::FreeNodeBlocks()
+{
+    for (NodeBlock* block = m_nodeBlocks; block;) {
+        NodeBlock* next = block->next;
+        MemoryManager_Free(block);
+        block = next;
+    }
+    m_nodeBlocks = nullptr;
+    m_freeNodes = nullptr;
+    m_freshNode = nullptr;
+    m_freshEnd = nullptr;
+    m_blockNodes = 0;
 }
 
 CDS_KeyMap::CDS_KeyMap() : m_serial(DsNested_NextSerial())
@@ -198,6 +248,20 @@ NumberKey NumberKeyKind(const RValue* key)
 
 } // namespace
 
+inline void CDS_KeyMap::IndexNumberKey(KeyMapNode* node)
+{
+    switch (RValue_Kind(&node->entry.key)) {
+    case VALUE_REAL:
+        // (Until the first walk by a real key there is no real-key index.)
+        if (m_realsIndexed && std::isfinite(node->entry.key.val)) m_reals.emplace(node->entry.key.val, node);
+        break;
+    case VALUE_BOOL:
+    case VALUE_INT32:
+    case VALUE_INT64: ++m_otherNumberKeys; break;
+    default: break;
+    }
+}
+
 void CDS_KeyMap::AppendToBucket(uint32_t hash, KeyMapNode* node)
 {
     KeyMapBucket& bucket = m_buckets[hash & (uint32_t)m_mask];
@@ -241,16 +305,6 @@ void CDS_KeyMap::RenumberOrder()
     m_nextOrder = most;
 }
 
-void CDS_KeyMap::IndexNumberKey(KeyMapNode* node)
-{
-    switch (NumberKeyKind(&node->entry.key)) {
-    case NumberKey::Real:
-        if (m_realsIndexed) m_reals.emplace(node->entry.key.val, node);
-        break;
-    case NumberKey::Other: ++m_otherNumberKeys; break;
-    case NumberKey::None: break;
-    }
-}
 
 void CDS_KeyMap::UnindexNumberKey(KeyMapNode* node)
 {
@@ -347,48 +401,67 @@ KeyMapEntry* CDS_KeyMap::Find(const RValue* key) const
 
 namespace {
 
-// A node holding copies of the key and the value, linked nowhere yet.
-KeyMapNode* NewNode(const RValue* key, const RValue* value)
+// RValue_Copy into a zero-filled value: the number kinds copied here, as it
+// copies them, the others by it.
+[[gnu::always_inline]] inline void CopyIntoZeroed(RValue* destination, const RValue* source)
 {
-    auto* node = new (MemoryManager_Alloc(sizeof(KeyMapNode), __FILE__, __LINE__, false)) KeyMapNode();
-    // (The entry is zero-filled: nothing to release before the copies.)
-    RValue_Copy(&node->entry.key, key);
-    RValue_Copy(&node->entry.value, value);
-    return node;
+    switch (RValue_Kind(source)) {
+    case VALUE_REAL:
+    case VALUE_INT64:
+    case VALUE_BOOL:
+        destination->v64 = source->v64;
+        break;
+    case VALUE_INT32: destination->v32 = source->v32; break;
+    default: RValue_Copy(destination, source); return;
+    }
+    destination->kind = source->kind;
+    destination->flags = source->flags;
 }
 
 } // namespace
+
+KeyMapNode* CDS_KeyMap::NewNode(const RValue* key, const RValue* value)
+{
+    auto* node = new (TakeNode()) KeyMapNode();
+    // (The entry is zero-filled: nothing to release before the copies.)
+    CopyIntoZeroed(&node->entry.key, key);
+    CopyIntoZeroed(&node->entry.value, value);
+    return node;
+}
 
 void CDS_KeyMap::InsertUnchecked(const RValue* key, const RValue* value)
 {
     AppendNode(DsKey_Hash(key), NewNode(key, value));
 }
 
-bool CDS_KeyMap::Add(const RValue* key, const RValue* value)
+KeyMapNode* CDS_KeyMap::FindOrAppend(const RValue* key, const RValue* value)
 {
     uint64_t tag;
-    if (!DsKey_NumberTag(key, &tag)) {
-        if (FindNode(key)) return false;
-        InsertUnchecked(key, value);
-        return true;
-    }
-    // A number key: the index is looked at once, for the equal key and for
-    // the place of the new one.
-    KeyMapNode*& head = m_numbers.Place(tag);
+    uint32_t hash = 0;
+    const bool number = DsKey_NumberTag(key, &tag);
+    if (!number) hash = DsKey_Hash(key);
+    KeyMapNode*& head = number ? m_numbers.Place(tag) : m_index.Place(hash);
     KeyMapNode* tail = nullptr;
     for (KeyMapNode* n = head; n; n = n->sameHash) {
-        if (KeysEqual(&n->entry.key, key)) return false;
+        if (KeysEqual(&n->entry.key, key)) return n;
         tail = n;
     }
+    // (Nothing below touches the index: head stays in place.)
     KeyMapNode* node = NewNode(key, value);
-    AppendToBucket(Crc32_Eight(&tag), node);
+    // A number key's hash is that of its value as a real, its tag.
+    AppendToBucket(number ? Crc32_Eight(&tag) : hash, node);
     if (tail)
         tail->sameHash = node;
     else
         head = node;
     IndexNumberKey(node);
     ++m_count;
-    return true;
+    return nullptr;
+}
+
+bool CDS_KeyMap::Add(const RValue* key, const RValue* value)
+{
+    return FindOrAppend(key, value) == nullptr;
 }
 
 bool CDS_KeyMap::AddEntry(const char* key, double real, const char* text)
@@ -407,35 +480,25 @@ bool CDS_KeyMap::AddEntry(const char* key, double real, const char* text)
 
 void CDS_KeyMap::Set(const RValue* key, const RValue* value, RValue* out)
 {
-    KeyMapNode* node = FindNode(key);
+    KeyMapNode* node = FindOrAppend(key, value);
+    if (out) {
+        RValue_Release(out);
+        RValue_Copy(out, node ? &node->entry.value : value);
+    }
     if (node) {
-        if (out) {
-            RValue_Release(out);
-            RValue_Copy(out, &node->entry.value);
-        }
         // The equal key given may be of another number kind than the stored one.
         UnindexNumberKey(node);
         node->entry.SetKey(key);
         IndexNumberKey(node);
         node->entry.SetValue(value);
-        return;
     }
-    if (out) {
-        RValue_Release(out);
-        RValue_Copy(out, value);
-    }
-    InsertUnchecked(key, value);
 }
 
 bool CDS_KeyMap::Replace(const RValue* key, const RValue* value)
 {
-    KeyMapNode* node = FindNode(key);
-    if (node) {
-        node->entry.SetValue(value);
-        return true;
-    }
-    InsertUnchecked(key, value);
-    return false;
+    KeyMapNode* node = FindOrAppend(key, value);
+    if (node) node->entry.SetValue(value);
+    return node != nullptr;
 }
 
 bool CDS_KeyMap::Delete(const RValue* key)
@@ -571,6 +634,7 @@ void CDS_KeyMap::DeleteAllEntries()
         m_buckets[b].first = nullptr;
         m_buckets[b].last = nullptr;
     }
+    FreeNodeBlocks();
     m_index.Clear();
     m_numbers.Clear();
     m_reals.clear();

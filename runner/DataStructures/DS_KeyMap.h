@@ -19,7 +19,7 @@ struct KeyMapEntry {
     void SetValue(const RValue* v);
 };
 
-// A node and its entry are one block of the memory manager's 64-byte pool.
+// A node and its entry fill one 64-byte line of the map's node blocks.
 struct KeyMapNode {
     KeyMapNode* previous = nullptr;
     KeyMapNode* next = nullptr;
@@ -28,7 +28,7 @@ struct KeyMapNode {
     uint32_t order = 0; // rises with each append: chain order within a bucket
     KeyMapEntry entry;
 };
-static_assert(sizeof(KeyMapNode) == 64, "a node fills one element of the 64-byte pool");
+static_assert(sizeof(KeyMapNode) == 64, "a node fills one 64-byte line");
 
 // A number key's tag: its value as a real (its eight bytes), as its hash
 // takes it. False for keys of the other kinds.
@@ -195,6 +195,29 @@ public:
     uint32_t m_nextOrder = 0;
 
 private:
+    // Nodes come from blocks the map allocates, each twice the size of the
+    // one before up to a limit, so an entry costs no allocation of its own;
+    // a freed node waits on the map's free list for the next entry. Clearing
+    // the map gives every block back.
+    struct NodeBlock {
+        NodeBlock* next;
+    };
+    KeyMapNode* TakeNode();
+    void AddNodeBlock();
+    void FreeNodeBlocks();
+    // A node holding copies of the key and the value, linked nowhere yet.
+    KeyMapNode* NewNode(const RValue* key, const RValue* value);
+    // The node of a key equal to the given one; without one, appends a new
+    // node of the key and the value and answers null. The index is looked
+    // at once, for the equal key and for the place of a new one.
+    KeyMapNode* FindOrAppend(const RValue* key, const RValue* value);
+
+    NodeBlock* m_nodeBlocks = nullptr;
+    KeyMapNode* m_freeNodes = nullptr; // linked through next
+    KeyMapNode* m_freshNode = nullptr; // the last block's nodes never used: from here
+    KeyMapNode* m_freshEnd = nullptr;  // to here
+    uint32_t m_blockNodes = 0;         // nodes of the last block
+
     void Init(int32_t buckets);
     void AppendNode(uint32_t hash, KeyMapNode* node);
     // Links a node at the end of its bucket's chain, not into an index.

@@ -2,6 +2,7 @@
 // re-entrant lock of the map table, of every map and of the request list.
 // An id is an index into its kind's table; the lowest free id is reused.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "Platform/MemoryManager.h"
@@ -125,9 +126,29 @@ enum DsKind : int32_t {
     DS_KIND_PRIORITY = 6,
 };
 
-// Enters / leaves "DsMutex", created on first use.
-void DsMutex_Lock();
-void DsMutex_Unlock();
+// "DsMutex": free (0), held (1) or held with threads waiting (2), taken
+// once per thread; nested entries on the thread that holds it only count,
+// so the lock is re-entrant. Its common case, one thread entering it around
+// each builtin, is inline: one atomic exchange in and one out, and a wake-up
+// only when a thread waits.
+extern std::atomic<uint32_t> g_dsHeld;
+extern constinit thread_local int32_t t_dsDepth;
+void DsMutex_Wait();
+void DsMutex_Wake();
+
+inline void DsMutex_Lock()
+{
+    if (t_dsDepth++ != 0) return;
+    uint32_t free = 0;
+    if (!g_dsHeld.compare_exchange_strong(free, 1, std::memory_order_acquire, std::memory_order_relaxed))
+        DsMutex_Wait();
+}
+
+inline void DsMutex_Unlock()
+{
+    if (--t_dsDepth != 0) return;
+    if (g_dsHeld.exchange(0, std::memory_order_release) == 2) DsMutex_Wake();
+}
 
 class DsScopedLock {
 public:
