@@ -69,6 +69,36 @@ void CPageTable::Insert(const void* pageStart, size_t bytes)
     Store(t->entries[at].last, entry.last);
     __atomic_store_n(&t->count, t->count + 1, __ATOMIC_RELAXED);
     m_sequence.fetch_add(1, std::memory_order_release);
+    // After the sorted table: a reader sent there by a crowded granule finds the page.
+    EnterGranules(entry.start, entry.last);
+}
+
+void CPageTable::EnterGranules(uintptr_t start, uintptr_t last)
+{
+    // Addresses past the granules' reach are found by bisection alone.
+    if (start >> kAddressBits) return;
+    constexpr uintptr_t kGranuleBytes = uintptr_t(1) << kGranuleBits;
+    const uintptr_t reach = (uintptr_t(1) << kAddressBits) - 1;
+    for (uintptr_t g = start >> kGranuleBits; g <= (last < reach ? last : reach) >> kGranuleBits; ++g) {
+        const uintptr_t leafIndex = g >> kLeafBits;
+        Granule* leaf = m_leaves[leafIndex].load(std::memory_order_relaxed);
+        if (!leaf) {
+            // Untouched parts of it stay unbacked.
+            leaf = static_cast<Granule*>(std::calloc(size_t(1) << kLeafBits, sizeof(Granule)));
+            if (!leaf) MemoryManager_OutOfMemory(sizeof(Granule) << kLeafBits);
+            m_leaves[leafIndex].store(leaf, std::memory_order_release);
+        }
+        Granule& granule = leaf[g & ((uintptr_t(1) << kLeafBits) - 1)];
+        const uintptr_t granuleStart = g << kGranuleBits;
+        if (start <= granuleStart) {
+            Store(granule.coverLast, last);
+            Store(granule.coverStart, start);
+        } else if (last - granuleStart >= kGranuleBytes - 1 && !Load(granule.innerStart)) {
+            Store(granule.innerStart, start);
+        } else {
+            Store(granule.crowded, 1);
+        }
+    }
 }
 
 void* CPageTable::FindIn(const Table* table, uintptr_t address) const
@@ -97,6 +127,25 @@ void* CPageTable::FindIn(const Table* table, uintptr_t address) const
 void* CPageTable::Find(const void* p) const
 {
     const auto address = reinterpret_cast<uintptr_t>(p);
+    if (!(address >> kAddressBits)) {
+        const Granule* leaf = m_leaves[address >> (kGranuleBits + kLeafBits)].load(std::memory_order_acquire);
+        if (!leaf) return nullptr;
+        const Granule& granule = leaf[(address >> kGranuleBits) & ((uintptr_t(1) << kLeafBits) - 1)];
+        if (!Load(granule.crowded)) {
+            // The inner page runs past the granule's end: past its start is inside it.
+            const uintptr_t inner = Load(granule.innerStart);
+            if (inner && address > inner) return reinterpret_cast<void*>(inner);
+            const uintptr_t cover = Load(granule.coverStart);
+            if (cover && address > cover && address <= Load(granule.coverLast))
+                return reinterpret_cast<void*>(cover);
+            return nullptr;
+        }
+    }
+    return FindSorted(address);
+}
+
+void* CPageTable::FindSorted(uintptr_t address) const
+{
     for (;;) {
         const uint32_t before = m_sequence.load(std::memory_order_acquire);
         if (before & 1) continue;
