@@ -372,13 +372,17 @@ void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
 namespace {
 
 // Whether a stored key equals a key looked for, as Value_Compare with the
-// structures' epsilon decides; two plain reals are compared here.
+// structures' epsilon decides; two plain reals, and two plain strings that
+// both have text, are compared here.
 [[gnu::always_inline]] inline bool KeysEqual(const RValue* stored, const RValue* key)
 {
     if (stored->kind == VALUE_REAL && key->kind == VALUE_REAL) {
         const double d = stored->val - key->val;
         return std::fabs(d) <= DsPrecision_Get();
     }
+    if (stored->kind == VALUE_STRING && key->kind == VALUE_STRING && stored->pStr && key->pStr &&
+        stored->pStr->Text() && key->pStr->Text())
+        return stored->pStr == key->pStr || std::strcmp(stored->pStr->Text(), key->pStr->Text()) == 0;
     return Value_Compare(stored, key, DsPrecision_Get()) == 0;
 }
 
@@ -420,7 +424,7 @@ namespace {
 
 } // namespace
 
-KeyMapNode* CDS_KeyMap::NewNode(const RValue* key, const RValue* value)
+[[gnu::always_inline]] inline KeyMapNode* CDS_KeyMap::NewNode(const RValue* key, const RValue* value)
 {
     auto* node = new (TakeNode()) KeyMapNode();
     // (The entry is zero-filled: nothing to release before the copies.)

@@ -124,26 +124,6 @@ void* CPageTable::FindIn(const Table* table, uintptr_t address) const
     return reinterpret_cast<void*>(start);
 }
 
-void* CPageTable::Find(const void* p) const
-{
-    const auto address = reinterpret_cast<uintptr_t>(p);
-    if (!(address >> kAddressBits)) {
-        const Granule* leaf = m_leaves[address >> (kGranuleBits + kLeafBits)].load(std::memory_order_acquire);
-        if (!leaf) return nullptr;
-        const Granule& granule = leaf[(address >> kGranuleBits) & ((uintptr_t(1) << kLeafBits) - 1)];
-        if (!Load(granule.crowded)) {
-            // The inner page runs past the granule's end: past its start is inside it.
-            const uintptr_t inner = Load(granule.innerStart);
-            if (inner && address > inner) return reinterpret_cast<void*>(inner);
-            const uintptr_t cover = Load(granule.coverStart);
-            if (cover && address > cover && address <= Load(granule.coverLast))
-                return reinterpret_cast<void*>(cover);
-            return nullptr;
-        }
-    }
-    return FindSorted(address);
-}
-
 void* CPageTable::FindSorted(uintptr_t address) const
 {
     for (;;) {

@@ -34,7 +34,25 @@ public:
     // Called by one thread at a time.
     void Insert(const void* pageStart, size_t bytes);
     // The start of the page that holds p after its first byte, or null.
-    void* Find(const void* p) const;
+    void* Find(const void* p) const
+    {
+        const auto address = reinterpret_cast<uintptr_t>(p);
+        if (!(address >> kAddressBits)) {
+            const Granule* leaf = m_leaves[address >> (kGranuleBits + kLeafBits)].load(std::memory_order_acquire);
+            if (!leaf) return nullptr;
+            const Granule& granule = leaf[(address >> kGranuleBits) & ((uintptr_t(1) << kLeafBits) - 1)];
+            if (!__atomic_load_n(&granule.crowded, __ATOMIC_RELAXED)) {
+                // The inner page runs past the granule's end: past its start is inside it.
+                const uintptr_t inner = __atomic_load_n(&granule.innerStart, __ATOMIC_RELAXED);
+                if (inner && address > inner) return reinterpret_cast<void*>(inner);
+                const uintptr_t cover = __atomic_load_n(&granule.coverStart, __ATOMIC_RELAXED);
+                if (cover && address > cover && address <= __atomic_load_n(&granule.coverLast, __ATOMIC_RELAXED))
+                    return reinterpret_cast<void*>(cover);
+                return nullptr;
+            }
+        }
+        return FindSorted(address);
+    }
 
     int Count() const;
     int Capacity() const;
