@@ -76,13 +76,36 @@ uint32_t CKeyMapIndex<Numbers>::NumberSpread(uint64_t bits)
     return uint32_t((bits * 0x9E3779B97F4A7C15ull) >> 32);
 }
 
+namespace {
+
+// Zero-filled memory for an index or a block of nodes: from the memory
+// manager's chunks of fresh pages (asked to be large pages) when it is a
+// chunk or more, which a heap block of that size would clear and fault in
+// page by page; else a block of the memory manager.
+constexpr size_t kChunkBytes = size_t(2) << 20;
+
+void* AllocZeroed(size_t bytes)
+{
+    return bytes >= kChunkBytes ? MemoryManager_AllocChunk(bytes) : MemoryManager_Alloc(bytes, __FILE__, __LINE__, true);
+}
+
+void FreeZeroed(void* memory, size_t bytes)
+{
+    if (bytes >= kChunkBytes)
+        MemoryManager_FreeChunk(memory, bytes);
+    else
+        MemoryManager_Free(memory);
+}
+
+} // namespace
+
 template <bool Numbers>
 void CKeyMapIndex<Numbers>::Grow()
 {
     Slot* old = m_slots;
     const uint32_t oldCapacity = old ? m_mask + 1 : 0;
     const uint32_t capacity = oldCapacity ? oldCapacity * 2 : 16;
-    m_slots = static_cast<Slot*>(MemoryManager_Alloc(sizeof(Slot) * capacity, __FILE__, __LINE__, true));
+    m_slots = static_cast<Slot*>(AllocZeroed(sizeof(Slot) * capacity));
     m_mask = capacity - 1;
     m_magic = UINT64_MAX / m_mask + 1;
     for (uint32_t k = 0; k < oldCapacity; ++k) {
@@ -91,7 +114,7 @@ void CKeyMapIndex<Numbers>::Grow()
         while (HeadOf(m_slots[i])) i = (i + 1) & m_mask;
         m_slots[i] = old[k];
     }
-    MemoryManager_Free(old);
+    if (old) FreeZeroed(old, sizeof(Slot) * oldCapacity);
 }
 
 template <bool Numbers>
@@ -137,7 +160,7 @@ void CKeyMapIndex<Numbers>::Erase(uint64_t tag)
 template <bool Numbers>
 void CKeyMapIndex<Numbers>::Clear()
 {
-    MemoryManager_Free(m_slots);
+    if (m_slots) FreeZeroed(m_slots, sizeof(Slot) * (size_t(m_mask) + 1));
     m_slots = nullptr;
     m_mask = 0;
     m_used = 0;
@@ -148,22 +171,31 @@ template class CKeyMapIndex<false>;
 template class CKeyMapIndex<true>;
 
 namespace {
-// Blocks start at this many nodes and double up to the last count.
+// Blocks start at this many nodes and double up to the last count; the
+// blocks after that are chunks.
 constexpr uint32_t kFirstBlockNodes = 8;
 constexpr uint32_t kLargestBlockNodes = 4096;
 } // namespace
 
 void CDS_KeyMap::AddNodeBlock()
 {
-    const uint32_t nodes = m_blockNodes == 0 ? kFirstBlockNodes
-                         : m_blockNodes < kLargestBlockNodes ? m_blockNodes * 2
-                                                             : kLargestBlockNodes;
-    // The link, then the nodes from the first 64-byte boundary after it: two
-    // nodes' room more than the nodes, whatever the block's alignment.
-    auto* raw = static_cast<unsigned char*>(
-        MemoryManager_Alloc(sizeof(KeyMapNode) * (size_t(nodes) + 2), __FILE__, __LINE__, false));
+    // The link and size, then the nodes from the first 64-byte boundary
+    // after them: two nodes' room more than the nodes, whatever the block's
+    // alignment.
+    uint32_t nodes;
+    size_t bytes;
+    if (m_blockNodes >= kLargestBlockNodes) {
+        bytes = kChunkBytes;
+        nodes = uint32_t(kChunkBytes / sizeof(KeyMapNode)) - 2;
+    } else {
+        nodes = m_blockNodes == 0 ? kFirstBlockNodes : m_blockNodes * 2;
+        bytes = sizeof(KeyMapNode) * (size_t(nodes) + 2);
+    }
+    auto* raw = static_cast<unsigned char*>(bytes >= kChunkBytes ? MemoryManager_AllocChunk(bytes)
+                                                                  : MemoryManager_Alloc(bytes, __FILE__, __LINE__, false));
     auto* block = reinterpret_cast<NodeBlock*>(raw);
     block->next = m_nodeBlocks;
+    block->bytes = bytes;
     m_nodeBlocks = block;
     const uintptr_t first =
         (reinterpret_cast<uintptr_t>(raw) + sizeof(NodeBlock) + sizeof(KeyMapNode) - 1) & ~uintptr_t(sizeof(KeyMapNode) - 1);
@@ -193,7 +225,7 @@ void CDS_KeyMap::FreeNodeBlocks()
 {
     for (NodeBlock* block = m_nodeBlocks; block;) {
         NodeBlock* next = block->next;
-        MemoryManager_Free(block);
+        FreeZeroed(block, block->bytes);
         block = next;
     }
     m_nodeBlocks = nullptr;

@@ -2,6 +2,7 @@
 // count; chains keep insertion order, and iteration runs bucket by bucket.
 // Scripts see that order, so the key hash is part of the behaviour.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <type_traits>
@@ -196,11 +197,13 @@ public:
 
 private:
     // Nodes come from blocks the map allocates, each twice the size of the
-    // one before up to a limit, so an entry costs no allocation of its own;
+    // one before up to a limit, then chunks of the memory manager's fresh
+    // pages, so an entry costs no allocation of its own;
     // a freed node waits on the map's free list for the next entry. Clearing
     // the map gives every block back.
     struct NodeBlock {
         NodeBlock* next;
+        size_t bytes;
     };
     KeyMapNode* TakeNode();
     void AddNodeBlock();

@@ -2,9 +2,13 @@
 
 #include <cstdlib>
 
+#include "Host/Host_Memory.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
+
+// The host maps regions in multiples of this.
+constexpr size_t kRegionBytes = size_t(2) << 20;
 
 uintptr_t Load(const uintptr_t& word)
 {
@@ -83,9 +87,12 @@ void CPageTable::EnterGranules(uintptr_t start, uintptr_t last)
         const uintptr_t leafIndex = g >> kLeafBits;
         Granule* leaf = m_leaves[leafIndex].load(std::memory_order_relaxed);
         if (!leaf) {
-            // Untouched parts of it stay unbacked.
-            leaf = static_cast<Granule*>(std::calloc(size_t(1) << kLeafBits, sizeof(Granule)));
-            if (!leaf) MemoryManager_OutOfMemory(sizeof(Granule) << kLeafBits);
+            // Fresh zero-filled pages, filled only where pages are entered
+            // (a block of the heap would be cleared whole).
+            constexpr size_t kLeafBytes = sizeof(Granule) << kLeafBits;
+            leaf = static_cast<Granule*>(Host_MapSmallPageRegion((kLeafBytes + kRegionBytes - 1) & ~(kRegionBytes - 1)));
+            if (!leaf) leaf = static_cast<Granule*>(std::calloc(1, kLeafBytes));
+            if (!leaf) MemoryManager_OutOfMemory(kLeafBytes);
             m_leaves[leafIndex].store(leaf, std::memory_order_release);
         }
         Granule& granule = leaf[g & ((uintptr_t(1) << kLeafBits) - 1)];
