@@ -86,7 +86,8 @@ constexpr size_t kChunkBytes = size_t(2) << 20;
 
 void* AllocZeroed(size_t bytes)
 {
-    return bytes >= kChunkBytes ? MemoryManager_AllocChunk(bytes) : MemoryManager_Alloc(bytes, __FILE__, __LINE__, true);
+    if (bytes >= kChunkBytes) return MemoryManager_AllocChunk(bytes);
+    return MemoryManager_Alloc(bytes, __FILE__, __LINE__, true);
 }
 
 void FreeZeroed(void* memory, size_t bytes)
@@ -191,14 +192,16 @@ void CDS_KeyMap::AddNodeBlock()
         nodes = m_blockNodes == 0 ? kFirstBlockNodes : m_blockNodes * 2;
         bytes = sizeof(KeyMapNode) * (size_t(nodes) + 2);
     }
-    auto* raw = static_cast<unsigned char*>(bytes >= kChunkBytes ? MemoryManager_AllocChunk(bytes)
-                                                                  : MemoryManager_Alloc(bytes, __FILE__, __LINE__, false));
+    // (Nodes are constructed as they are taken: small blocks are not cleared.)
+    void* memory = bytes >= kChunkBytes ? MemoryManager_AllocChunk(bytes)
+                                        : MemoryManager_Alloc(bytes, __FILE__, __LINE__, false);
+    auto* raw = static_cast<unsigned char*>(memory);
     auto* block = reinterpret_cast<NodeBlock*>(raw);
     block->next = m_nodeBlocks;
     block->bytes = bytes;
     m_nodeBlocks = block;
-    const uintptr_t first =
-        (reinterpret_cast<uintptr_t>(raw) + sizeof(NodeBlock) + sizeof(KeyMapNode) - 1) & ~uintptr_t(sizeof(KeyMapNode) - 1);
+    constexpr uintptr_t kLine = sizeof(KeyMapNode);
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(raw) + sizeof(NodeBlock) + kLine - 1) & ~(kLine - 1);
     m_freshNode = reinterpret_cast<KeyMapNode*>(raw + (first - reinterpret_cast<uintptr_t>(raw)));
     m_freshEnd = m_freshNode + nodes;
     m_blockNodes = nodes;

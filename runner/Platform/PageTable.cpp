@@ -90,7 +90,8 @@ void CPageTable::EnterGranules(uintptr_t start, uintptr_t last)
             // Fresh zero-filled pages, filled only where pages are entered
             // (a block of the heap would be cleared whole).
             constexpr size_t kLeafBytes = sizeof(Granule) << kLeafBits;
-            leaf = static_cast<Granule*>(Host_MapSmallPageRegion((kLeafBytes + kRegionBytes - 1) & ~(kRegionBytes - 1)));
+            constexpr size_t kMappedBytes = (kLeafBytes + kRegionBytes - 1) & ~(kRegionBytes - 1);
+            leaf = static_cast<Granule*>(Host_MapSmallPageRegion(kMappedBytes));
             if (!leaf) leaf = static_cast<Granule*>(std::calloc(1, kLeafBytes));
             if (!leaf) MemoryManager_OutOfMemory(kLeafBytes);
             m_leaves[leafIndex].store(leaf, std::memory_order_release);
