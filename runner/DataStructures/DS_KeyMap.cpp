@@ -119,18 +119,6 @@ void CKeyMapIndex<Numbers>::Grow()
 }
 
 template <bool Numbers>
-KeyMapNode*& CKeyMapIndex<Numbers>::Place(uint64_t tag)
-{
-    if (!m_slots || (m_used + 1) * 2 > m_mask + 1) Grow();
-    uint32_t i = Home(tag);
-    for (; HeadOf(m_slots[i]); i = (i + 1) & m_mask)
-        if (TagOf(m_slots[i]) == tag) return HeadOf(m_slots[i]);
-    ++m_used;
-    if constexpr (!Numbers) m_slots[i].tag = tag;
-    return HeadOf(m_slots[i]);
-}
-
-template <bool Numbers>
 void CKeyMapIndex<Numbers>::Erase(uint64_t tag)
 {
     if (!m_slots) return;

@@ -74,7 +74,16 @@ public:
     }
     // The first-node place of the tag, null in a place made for it, which
     // the caller fills in at once.
-    KeyMapNode*& Place(uint64_t tag);
+    KeyMapNode*& Place(uint64_t tag)
+    {
+        if (!m_slots || (m_used + 1) * 2 > m_mask + 1) Grow();
+        uint32_t i = Home(tag);
+        for (; HeadOf(m_slots[i]); i = (i + 1) & m_mask)
+            if (TagOf(m_slots[i]) == tag) return HeadOf(m_slots[i]);
+        ++m_used;
+        if constexpr (!Numbers) m_slots[i].tag = tag;
+        return HeadOf(m_slots[i]);
+    }
     void Erase(uint64_t tag);
     void Clear();
     bool Empty() const { return m_used == 0; }
