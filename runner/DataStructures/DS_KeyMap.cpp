@@ -328,7 +328,6 @@ void CDS_KeyMap::RenumberOrder()
     m_nextOrder = most;
 }
 
-
 void CDS_KeyMap::UnindexNumberKey(KeyMapNode* node)
 {
     switch (NumberKeyKind(&node->entry.key)) {

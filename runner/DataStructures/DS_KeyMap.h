@@ -207,9 +207,9 @@ public:
 private:
     // Nodes come from blocks the map allocates, each twice the size of the
     // one before up to a limit, then chunks of the memory manager's fresh
-    // pages, so an entry costs no allocation of its own;
-    // a freed node waits on the map's free list for the next entry. Clearing
-    // the map gives every block back.
+    // pages, so an entry costs no allocation of its own; a freed node waits
+    // on the map's free list for the next entry. Clearing the map gives
+    // every block back.
     struct NodeBlock {
         NodeBlock* next;
         size_t bytes;
