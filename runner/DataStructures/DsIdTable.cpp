@@ -8,11 +8,10 @@ Ds_State g_Ds;
 std::atomic<uint32_t> g_dsHeld{0};
 constinit thread_local int32_t t_dsDepth = 0;
 
-// A thread that finds the lock held marks it waited for and sleeps on it;
-// it takes it marked, since others may still wait.
 void DsMutex_Wait()
 {
-    while (g_dsHeld.exchange(2, std::memory_order_acquire) != 0) g_dsHeld.wait(2, std::memory_order_relaxed);
+    do g_dsHeld.wait(1, std::memory_order_relaxed);
+    while (g_dsHeld.exchange(1, std::memory_order_acquire) != 0);
 }
 
 void DsMutex_Wake()

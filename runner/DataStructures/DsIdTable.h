@@ -126,11 +126,13 @@ enum DsKind : int32_t {
     DS_KIND_PRIORITY = 6,
 };
 
-// "DsMutex": free (0), held (1) or held with threads waiting (2), taken
-// once per thread; nested entries on the thread that holds it only count,
-// so the lock is re-entrant. Its common case, one thread entering it around
-// each builtin, is inline: one atomic exchange in and one out, and a wake-up
-// only when a thread waits.
+// "DsMutex": held (1) or free (0), taken once per thread; nested entries on
+// the thread that holds it only count, so the lock is re-entrant. Its common
+// case, one thread entering it around each builtin, is inline: one atomic
+// exchange in, and out a plain store and the wake-up call, which returns at
+// once when no thread waits. (An exchange out as well would wait for every
+// store of the builtin to reach memory.) A thread that finds it held sleeps
+// on it.
 extern std::atomic<uint32_t> g_dsHeld;
 extern constinit thread_local int32_t t_dsDepth;
 void DsMutex_Wait();
@@ -139,15 +141,14 @@ void DsMutex_Wake();
 inline void DsMutex_Lock()
 {
     if (t_dsDepth++ != 0) return;
-    uint32_t free = 0;
-    if (!g_dsHeld.compare_exchange_strong(free, 1, std::memory_order_acquire, std::memory_order_relaxed))
-        DsMutex_Wait();
+    if (g_dsHeld.exchange(1, std::memory_order_acquire) != 0) DsMutex_Wait();
 }
 
 inline void DsMutex_Unlock()
 {
     if (--t_dsDepth != 0) return;
-    if (g_dsHeld.exchange(0, std::memory_order_release) == 2) DsMutex_Wake();
+    g_dsHeld.store(0, std::memory_order_release);
+    DsMutex_Wake();
 }
 
 class DsScopedLock {
