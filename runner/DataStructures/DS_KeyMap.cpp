@@ -76,13 +76,37 @@ uint32_t CKeyMapIndex<Numbers>::NumberSpread(uint64_t bits)
     return uint32_t((bits * 0x9E3779B97F4A7C15ull) >> 32);
 }
 
+namespace {
+
+// Zero-filled memory for an index or a block of nodes: from the memory
+// manager's chunks of fresh pages (asked to be large pages) when it is a
+// chunk or more, which a heap block of that size would clear and fault in
+// page by page; else a block of the memory manager.
+constexpr size_t kChunkBytes = size_t(2) << 20;
+
+void* AllocZeroed(size_t bytes)
+{
+    if (bytes >= kChunkBytes) return MemoryManager_AllocChunk(bytes);
+    return MemoryManager_Alloc(bytes, __FILE__, __LINE__, true);
+}
+
+void FreeZeroed(void* memory, size_t bytes)
+{
+    if (bytes >= kChunkBytes)
+        MemoryManager_FreeChunk(memory, bytes);
+    else
+        MemoryManager_Free(memory);
+}
+
+} // namespace
+
 template <bool Numbers>
 void CKeyMapIndex<Numbers>::Grow()
 {
     Slot* old = m_slots;
     const uint32_t oldCapacity = old ? m_mask + 1 : 0;
     const uint32_t capacity = oldCapacity ? oldCapacity * 2 : 16;
-    m_slots = static_cast<Slot*>(MemoryManager_Alloc(sizeof(Slot) * capacity, __FILE__, __LINE__, true));
+    m_slots = static_cast<Slot*>(AllocZeroed(sizeof(Slot) * capacity));
     m_mask = capacity - 1;
     m_magic = UINT64_MAX / m_mask + 1;
     for (uint32_t k = 0; k < oldCapacity; ++k) {
@@ -91,19 +115,7 @@ void CKeyMapIndex<Numbers>::Grow()
         while (HeadOf(m_slots[i])) i = (i + 1) & m_mask;
         m_slots[i] = old[k];
     }
-    MemoryManager_Free(old);
-}
-
-template <bool Numbers>
-KeyMapNode*& CKeyMapIndex<Numbers>::Place(uint64_t tag)
-{
-    if (!m_slots || (m_used + 1) * 2 > m_mask + 1) Grow();
-    uint32_t i = Home(tag);
-    for (; HeadOf(m_slots[i]); i = (i + 1) & m_mask)
-        if (TagOf(m_slots[i]) == tag) return HeadOf(m_slots[i]);
-    ++m_used;
-    if constexpr (!Numbers) m_slots[i].tag = tag;
-    return HeadOf(m_slots[i]);
+    if (old) FreeZeroed(old, sizeof(Slot) * oldCapacity);
 }
 
 template <bool Numbers>
@@ -137,7 +149,7 @@ void CKeyMapIndex<Numbers>::Erase(uint64_t tag)
 template <bool Numbers>
 void CKeyMapIndex<Numbers>::Clear()
 {
-    MemoryManager_Free(m_slots);
+    if (m_slots) FreeZeroed(m_slots, sizeof(Slot) * (size_t(m_mask) + 1));
     m_slots = nullptr;
     m_mask = 0;
     m_used = 0;
@@ -147,10 +159,71 @@ void CKeyMapIndex<Numbers>::Clear()
 template class CKeyMapIndex<false>;
 template class CKeyMapIndex<true>;
 
+namespace {
+// Blocks start at this many nodes and double up to the last count; the
+// blocks after that are chunks.
+constexpr uint32_t kFirstBlockNodes = 8;
+constexpr uint32_t kLargestBlockNodes = 4096;
+} // namespace
+
+void CDS_KeyMap::AddNodeBlock()
+{
+    // The link and size, then the nodes from the first 64-byte boundary
+    // after them: two nodes' room more than the nodes, whatever the block's
+    // alignment.
+    uint32_t nodes;
+    size_t bytes;
+    if (m_blockNodes >= kLargestBlockNodes) {
+        bytes = kChunkBytes;
+        nodes = uint32_t(kChunkBytes / sizeof(KeyMapNode)) - 2;
+    } else {
+        nodes = m_blockNodes == 0 ? kFirstBlockNodes : m_blockNodes * 2;
+        bytes = sizeof(KeyMapNode) * (size_t(nodes) + 2);
+    }
+    // (Nodes are constructed as they are taken: small blocks are not cleared.)
+    void* memory = bytes >= kChunkBytes ? MemoryManager_AllocChunk(bytes)
+                                        : MemoryManager_Alloc(bytes, __FILE__, __LINE__, false);
+    auto* raw = static_cast<unsigned char*>(memory);
+    auto* block = reinterpret_cast<NodeBlock*>(raw);
+    block->next = m_nodeBlocks;
+    block->bytes = bytes;
+    m_nodeBlocks = block;
+    constexpr uintptr_t kLine = sizeof(KeyMapNode);
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(raw) + sizeof(NodeBlock) + kLine - 1) & ~(kLine - 1);
+    m_freshNode = reinterpret_cast<KeyMapNode*>(raw + (first - reinterpret_cast<uintptr_t>(raw)));
+    m_freshEnd = m_freshNode + nodes;
+    m_blockNodes = nodes;
+}
+
+inline KeyMapNode* CDS_KeyMap::TakeNode()
+{
+    if (KeyMapNode* node = m_freeNodes) {
+        m_freeNodes = node->next;
+        return node;
+    }
+    if (m_freshNode == m_freshEnd) AddNodeBlock();
+    return m_freshNode++;
+}
+
 void CDS_KeyMap::FreeNode(KeyMapNode* node)
 {
     node->~KeyMapNode();
-    MemoryManager_Free(node);
+    node->next = m_freeNodes;
+    m_freeNodes = node;
+}
+
+void CDS_KeyMap::FreeNodeBlocks()
+{
+    for (NodeBlock* block = m_nodeBlocks; block;) {
+        NodeBlock* next = block->next;
+        FreeZeroed(block, block->bytes);
+        block = next;
+    }
+    m_nodeBlocks = nullptr;
+    m_freeNodes = nullptr;
+    m_freshNode = nullptr;
+    m_freshEnd = nullptr;
+    m_blockNodes = 0;
 }
 
 CDS_KeyMap::CDS_KeyMap() : m_serial(DsNested_NextSerial())
@@ -198,6 +271,20 @@ NumberKey NumberKeyKind(const RValue* key)
 
 } // namespace
 
+inline void CDS_KeyMap::IndexNumberKey(KeyMapNode* node)
+{
+    switch (RValue_Kind(&node->entry.key)) {
+    case VALUE_REAL:
+        // (Until the first walk by a real key there is no real-key index.)
+        if (m_realsIndexed && std::isfinite(node->entry.key.val)) m_reals.emplace(node->entry.key.val, node);
+        break;
+    case VALUE_BOOL:
+    case VALUE_INT32:
+    case VALUE_INT64: ++m_otherNumberKeys; break;
+    default: break;
+    }
+}
+
 void CDS_KeyMap::AppendToBucket(uint32_t hash, KeyMapNode* node)
 {
     KeyMapBucket& bucket = m_buckets[hash & (uint32_t)m_mask];
@@ -239,17 +326,6 @@ void CDS_KeyMap::RenumberOrder()
         if (order > most) most = order;
     }
     m_nextOrder = most;
-}
-
-void CDS_KeyMap::IndexNumberKey(KeyMapNode* node)
-{
-    switch (NumberKeyKind(&node->entry.key)) {
-    case NumberKey::Real:
-        if (m_realsIndexed) m_reals.emplace(node->entry.key.val, node);
-        break;
-    case NumberKey::Other: ++m_otherNumberKeys; break;
-    case NumberKey::None: break;
-    }
 }
 
 void CDS_KeyMap::UnindexNumberKey(KeyMapNode* node)
@@ -318,13 +394,17 @@ void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
 namespace {
 
 // Whether a stored key equals a key looked for, as Value_Compare with the
-// structures' epsilon decides; two plain reals are compared here.
+// structures' epsilon decides; two plain reals, and two plain strings that
+// both have text, are compared here.
 [[gnu::always_inline]] inline bool KeysEqual(const RValue* stored, const RValue* key)
 {
     if (stored->kind == VALUE_REAL && key->kind == VALUE_REAL) {
         const double d = stored->val - key->val;
         return std::fabs(d) <= DsPrecision_Get();
     }
+    if (stored->kind == VALUE_STRING && key->kind == VALUE_STRING && stored->pStr && key->pStr &&
+        stored->pStr->Text() && key->pStr->Text())
+        return stored->pStr == key->pStr || std::strcmp(stored->pStr->Text(), key->pStr->Text()) == 0;
     return Value_Compare(stored, key, DsPrecision_Get()) == 0;
 }
 
@@ -347,48 +427,67 @@ KeyMapEntry* CDS_KeyMap::Find(const RValue* key) const
 
 namespace {
 
-// A node holding copies of the key and the value, linked nowhere yet.
-KeyMapNode* NewNode(const RValue* key, const RValue* value)
+// RValue_Copy into a zero-filled value: the number kinds copied here, as it
+// copies them, the others by it.
+[[gnu::always_inline]] inline void CopyIntoZeroed(RValue* destination, const RValue* source)
 {
-    auto* node = new (MemoryManager_Alloc(sizeof(KeyMapNode), __FILE__, __LINE__, false)) KeyMapNode();
-    // (The entry is zero-filled: nothing to release before the copies.)
-    RValue_Copy(&node->entry.key, key);
-    RValue_Copy(&node->entry.value, value);
-    return node;
+    switch (RValue_Kind(source)) {
+    case VALUE_REAL:
+    case VALUE_INT64:
+    case VALUE_BOOL:
+        destination->v64 = source->v64;
+        break;
+    case VALUE_INT32: destination->v32 = source->v32; break;
+    default: RValue_Copy(destination, source); return;
+    }
+    destination->kind = source->kind;
+    destination->flags = source->flags;
 }
 
 } // namespace
+
+[[gnu::always_inline]] inline KeyMapNode* CDS_KeyMap::NewNode(const RValue* key, const RValue* value)
+{
+    auto* node = new (TakeNode()) KeyMapNode();
+    // (The entry is zero-filled: nothing to release before the copies.)
+    CopyIntoZeroed(&node->entry.key, key);
+    CopyIntoZeroed(&node->entry.value, value);
+    return node;
+}
 
 void CDS_KeyMap::InsertUnchecked(const RValue* key, const RValue* value)
 {
     AppendNode(DsKey_Hash(key), NewNode(key, value));
 }
 
-bool CDS_KeyMap::Add(const RValue* key, const RValue* value)
+KeyMapNode* CDS_KeyMap::FindOrAppend(const RValue* key, const RValue* value)
 {
     uint64_t tag;
-    if (!DsKey_NumberTag(key, &tag)) {
-        if (FindNode(key)) return false;
-        InsertUnchecked(key, value);
-        return true;
-    }
-    // A number key: the index is looked at once, for the equal key and for
-    // the place of the new one.
-    KeyMapNode*& head = m_numbers.Place(tag);
+    uint32_t hash = 0;
+    const bool number = DsKey_NumberTag(key, &tag);
+    if (!number) hash = DsKey_Hash(key);
+    KeyMapNode*& head = number ? m_numbers.Place(tag) : m_index.Place(hash);
     KeyMapNode* tail = nullptr;
     for (KeyMapNode* n = head; n; n = n->sameHash) {
-        if (KeysEqual(&n->entry.key, key)) return false;
+        if (KeysEqual(&n->entry.key, key)) return n;
         tail = n;
     }
+    // (Nothing below touches the index: head stays in place.)
     KeyMapNode* node = NewNode(key, value);
-    AppendToBucket(Crc32_Eight(&tag), node);
+    // A number key's hash is that of its value as a real, its tag.
+    AppendToBucket(number ? Crc32_Eight(&tag) : hash, node);
     if (tail)
         tail->sameHash = node;
     else
         head = node;
     IndexNumberKey(node);
     ++m_count;
-    return true;
+    return nullptr;
+}
+
+bool CDS_KeyMap::Add(const RValue* key, const RValue* value)
+{
+    return FindOrAppend(key, value) == nullptr;
 }
 
 bool CDS_KeyMap::AddEntry(const char* key, double real, const char* text)
@@ -407,35 +506,25 @@ bool CDS_KeyMap::AddEntry(const char* key, double real, const char* text)
 
 void CDS_KeyMap::Set(const RValue* key, const RValue* value, RValue* out)
 {
-    KeyMapNode* node = FindNode(key);
+    KeyMapNode* node = FindOrAppend(key, value);
+    if (out) {
+        RValue_Release(out);
+        RValue_Copy(out, node ? &node->entry.value : value);
+    }
     if (node) {
-        if (out) {
-            RValue_Release(out);
-            RValue_Copy(out, &node->entry.value);
-        }
         // The equal key given may be of another number kind than the stored one.
         UnindexNumberKey(node);
         node->entry.SetKey(key);
         IndexNumberKey(node);
         node->entry.SetValue(value);
-        return;
     }
-    if (out) {
-        RValue_Release(out);
-        RValue_Copy(out, value);
-    }
-    InsertUnchecked(key, value);
 }
 
 bool CDS_KeyMap::Replace(const RValue* key, const RValue* value)
 {
-    KeyMapNode* node = FindNode(key);
-    if (node) {
-        node->entry.SetValue(value);
-        return true;
-    }
-    InsertUnchecked(key, value);
-    return false;
+    KeyMapNode* node = FindOrAppend(key, value);
+    if (node) node->entry.SetValue(value);
+    return node != nullptr;
 }
 
 bool CDS_KeyMap::Delete(const RValue* key)
@@ -571,6 +660,7 @@ void CDS_KeyMap::DeleteAllEntries()
         m_buckets[b].first = nullptr;
         m_buckets[b].last = nullptr;
     }
+    FreeNodeBlocks();
     m_index.Clear();
     m_numbers.Clear();
     m_reals.clear();

@@ -2,6 +2,7 @@
 // count; chains keep insertion order, and iteration runs bucket by bucket.
 // Scripts see that order, so the key hash is part of the behaviour.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <type_traits>
@@ -19,7 +20,7 @@ struct KeyMapEntry {
     void SetValue(const RValue* v);
 };
 
-// A node and its entry are one block of the memory manager's 64-byte pool.
+// A node and its entry fill one 64-byte line of the map's node blocks.
 struct KeyMapNode {
     KeyMapNode* previous = nullptr;
     KeyMapNode* next = nullptr;
@@ -28,7 +29,7 @@ struct KeyMapNode {
     uint32_t order = 0; // rises with each append: chain order within a bucket
     KeyMapEntry entry;
 };
-static_assert(sizeof(KeyMapNode) == 64, "a node fills one element of the 64-byte pool");
+static_assert(sizeof(KeyMapNode) == 64, "a node fills one 64-byte line");
 
 // A number key's tag: its value as a real (its eight bytes), as its hash
 // takes it. False for keys of the other kinds.
@@ -73,7 +74,16 @@ public:
     }
     // The first-node place of the tag, null in a place made for it, which
     // the caller fills in at once.
-    KeyMapNode*& Place(uint64_t tag);
+    KeyMapNode*& Place(uint64_t tag)
+    {
+        if (!m_slots || (m_used + 1) * 2 > m_mask + 1) Grow();
+        uint32_t i = Home(tag);
+        for (; HeadOf(m_slots[i]); i = (i + 1) & m_mask)
+            if (TagOf(m_slots[i]) == tag) return HeadOf(m_slots[i]);
+        ++m_used;
+        if constexpr (!Numbers) m_slots[i].tag = tag;
+        return HeadOf(m_slots[i]);
+    }
     void Erase(uint64_t tag);
     void Clear();
     bool Empty() const { return m_used == 0; }
@@ -195,6 +205,31 @@ public:
     uint32_t m_nextOrder = 0;
 
 private:
+    // Nodes come from blocks the map allocates, each twice the size of the
+    // one before up to a limit, then chunks of the memory manager's fresh
+    // pages, so an entry costs no allocation of its own; a freed node waits
+    // on the map's free list for the next entry. Clearing the map gives
+    // every block back.
+    struct NodeBlock {
+        NodeBlock* next;
+        size_t bytes;
+    };
+    KeyMapNode* TakeNode();
+    void AddNodeBlock();
+    void FreeNodeBlocks();
+    // A node holding copies of the key and the value, linked nowhere yet.
+    KeyMapNode* NewNode(const RValue* key, const RValue* value);
+    // The node of a key equal to the given one; without one, appends a new
+    // node of the key and the value and answers null. The index is looked
+    // at once, for the equal key and for the place of a new one.
+    KeyMapNode* FindOrAppend(const RValue* key, const RValue* value);
+
+    NodeBlock* m_nodeBlocks = nullptr;
+    KeyMapNode* m_freeNodes = nullptr; // linked through next
+    KeyMapNode* m_freshNode = nullptr; // the last block's nodes never used: from here
+    KeyMapNode* m_freshEnd = nullptr;  // to here
+    uint32_t m_blockNodes = 0;         // nodes of the last block
+
     void Init(int32_t buckets);
     void AppendNode(uint32_t hash, KeyMapNode* node);
     // Links a node at the end of its bucket's chain, not into an index.

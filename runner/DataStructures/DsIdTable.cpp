@@ -1,39 +1,22 @@
 #include "DataStructures/DsIdTable.h"
 
-#include <atomic>
-
 #include "Debug/Error_LastMessage.h"
 #include "Debug/Error_Report.h"
 
 Ds_State g_Ds;
 
-namespace {
-// "DsMutex": held (1) or free (0), taken once per thread; nested entries on
-// the thread that holds it only count, so the lock is re-entrant and its
-// common case, one thread entering it around each builtin, is one atomic
-// exchange in and one store out. A thread that finds it held sleeps on it.
-std::atomic<uint32_t> s_dsHeld{0};
-thread_local int32_t t_dsDepth = 0;
+std::atomic<uint32_t> g_dsHeld{0};
+constinit thread_local int32_t t_dsDepth = 0;
 
-// Out of line, so the common case takes no stack frame of its own.
-[[gnu::noinline]] void WaitForDsMutex()
+void DsMutex_Wait()
 {
-    do s_dsHeld.wait(1, std::memory_order_relaxed);
-    while (s_dsHeld.exchange(1, std::memory_order_acquire) != 0);
-}
-} // namespace
-
-void DsMutex_Lock()
-{
-    if (t_dsDepth++ != 0) return;
-    if (s_dsHeld.exchange(1, std::memory_order_acquire) != 0) WaitForDsMutex();
+    do g_dsHeld.wait(1, std::memory_order_relaxed);
+    while (g_dsHeld.exchange(1, std::memory_order_acquire) != 0);
 }
 
-void DsMutex_Unlock()
+void DsMutex_Wake()
 {
-    if (--t_dsDepth != 0) return;
-    s_dsHeld.store(0, std::memory_order_release);
-    s_dsHeld.notify_one();
+    g_dsHeld.notify_one();
 }
 
 int32_t DsList_NewSlot()

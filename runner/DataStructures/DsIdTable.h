@@ -2,6 +2,7 @@
 // re-entrant lock of the map table, of every map and of the request list.
 // An id is an index into its kind's table; the lowest free id is reused.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "Platform/MemoryManager.h"
@@ -125,9 +126,30 @@ enum DsKind : int32_t {
     DS_KIND_PRIORITY = 6,
 };
 
-// Enters / leaves "DsMutex", created on first use.
-void DsMutex_Lock();
-void DsMutex_Unlock();
+// "DsMutex": held (1) or free (0), taken once per thread; nested entries on
+// the thread that holds it only count, so the lock is re-entrant. Its common
+// case, one thread entering it around each builtin, is inline: one atomic
+// exchange in, and out a plain store and the wake-up call, which returns at
+// once when no thread waits. (An exchange out as well would wait for every
+// store of the builtin to reach memory.) A thread that finds it held sleeps
+// on it.
+extern std::atomic<uint32_t> g_dsHeld;
+extern constinit thread_local int32_t t_dsDepth;
+void DsMutex_Wait();
+void DsMutex_Wake();
+
+inline void DsMutex_Lock()
+{
+    if (t_dsDepth++ != 0) return;
+    if (g_dsHeld.exchange(1, std::memory_order_acquire) != 0) DsMutex_Wait();
+}
+
+inline void DsMutex_Unlock()
+{
+    if (--t_dsDepth != 0) return;
+    g_dsHeld.store(0, std::memory_order_release);
+    DsMutex_Wake();
+}
 
 class DsScopedLock {
 public:

@@ -42,7 +42,22 @@ struct DsAnswer {
         if (!stored) return Undefined();
         DsAnswer a;
         a.kind = Kind::Value;
-        RValue_Copy(&a.value, stored);
+        // The number kinds copied here, as RValue_Copy copies them.
+        switch (RValue_Kind(stored)) {
+        case VALUE_REAL:
+        case VALUE_INT64:
+        case VALUE_BOOL:
+            a.value.v64 = stored->v64;
+            a.value.flags = stored->flags;
+            a.value.kind = stored->kind;
+            break;
+        case VALUE_INT32:
+            a.value.v32 = stored->v32;
+            a.value.flags = stored->flags;
+            a.value.kind = stored->kind;
+            break;
+        default: RValue_Copy(&a.value, stored); break;
+        }
         if (clearMarks) a.value.kind &= KIND_MASK;
         return a;
     }

@@ -383,7 +383,7 @@ void ReturnStockLocked(ThreadStock& stock, int c, uint32_t count)
     }
 }
 
-void ReturnStock(ThreadStock& stock, int c, uint32_t count)
+[[gnu::noinline]] void ReturnStock(ThreadStock& stock, int c, uint32_t count)
 {
     ManagerLock lock;
     ReturnStockLocked(stock, c, count);
@@ -401,7 +401,7 @@ struct ThreadStockFlush {
 thread_local ThreadStockFlush t_stockFlush;
 
 // Registers the flush of the thread's stock at thread end.
-void OpenStock(ThreadStock& stock)
+[[gnu::noinline]] void OpenStock(ThreadStock& stock)
 {
     stock.opened = true;
     // Using the flush constructs it, which registers its destructor.
@@ -479,6 +479,28 @@ void* MemoryManager_Alloc(size_t size, const char*, int, bool clear)
     return AllocRaw(size, clear);
 }
 
+namespace {
+// A block that is no element of this thread's stock classes, under the lock.
+[[gnu::noinline]] void FreeLocked(void* block)
+{
+    {
+        ManagerLock lock;
+        if (CBucketBase* pool = FindPool(block); pool && pool->FreeElement(block)) return;
+        if (const size_t* size = FindLargeBlock(block)) {
+            s_manager.totalBytes -= static_cast<int64_t>(*size);
+            --s_manager.blockCount;
+            s_manager.largeBlocks->erase(reinterpret_cast<uintptr_t>(block));
+            std::free(static_cast<unsigned char*>(block) - kLargeHeaderBytes);
+            return;
+        }
+        // A pointer into a large block is freed with its block, never alone.
+        OffsetMark mark;
+        if (FindOffsetMark(block, &mark)) return;
+    }
+    std::free(block);
+}
+} // namespace
+
 void MemoryManager_Free(void* block)
 {
     if (!block) return;
@@ -496,21 +518,7 @@ void MemoryManager_Free(void* block)
             }
         }
     }
-    {
-        ManagerLock lock;
-        if (CBucketBase* pool = FindPool(block); pool && pool->FreeElement(block)) return;
-        if (const size_t* size = FindLargeBlock(block)) {
-            s_manager.totalBytes -= static_cast<int64_t>(*size);
-            --s_manager.blockCount;
-            s_manager.largeBlocks->erase(reinterpret_cast<uintptr_t>(block));
-            std::free(static_cast<unsigned char*>(block) - kLargeHeaderBytes);
-            return;
-        }
-        // A pointer into a large block is freed with its block, never alone.
-        OffsetMark mark;
-        if (FindOffsetMark(block, &mark)) return;
-    }
-    std::free(block);
+    FreeLocked(block);
 }
 
 void* MemoryManager_AllocSlab(size_t size, bool clear)

@@ -2,9 +2,13 @@
 
 #include <cstdlib>
 
+#include "Host/Host_Memory.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
+
+// The host maps regions in multiples of this.
+constexpr size_t kRegionBytes = size_t(2) << 20;
 
 uintptr_t Load(const uintptr_t& word)
 {
@@ -69,6 +73,40 @@ void CPageTable::Insert(const void* pageStart, size_t bytes)
     Store(t->entries[at].last, entry.last);
     __atomic_store_n(&t->count, t->count + 1, __ATOMIC_RELAXED);
     m_sequence.fetch_add(1, std::memory_order_release);
+    // After the sorted table: a reader sent there by a crowded granule finds the page.
+    EnterGranules(entry.start, entry.last);
+}
+
+void CPageTable::EnterGranules(uintptr_t start, uintptr_t last)
+{
+    // Addresses past the granules' reach are found by bisection alone.
+    if (start >> kAddressBits) return;
+    constexpr uintptr_t kGranuleBytes = uintptr_t(1) << kGranuleBits;
+    const uintptr_t reach = (uintptr_t(1) << kAddressBits) - 1;
+    for (uintptr_t g = start >> kGranuleBits; g <= (last < reach ? last : reach) >> kGranuleBits; ++g) {
+        const uintptr_t leafIndex = g >> kLeafBits;
+        Granule* leaf = m_leaves[leafIndex].load(std::memory_order_relaxed);
+        if (!leaf) {
+            // Fresh zero-filled pages, filled only where pages are entered
+            // (a block of the heap would be cleared whole).
+            constexpr size_t kLeafBytes = sizeof(Granule) << kLeafBits;
+            constexpr size_t kMappedBytes = (kLeafBytes + kRegionBytes - 1) & ~(kRegionBytes - 1);
+            leaf = static_cast<Granule*>(Host_MapSmallPageRegion(kMappedBytes));
+            if (!leaf) leaf = static_cast<Granule*>(std::calloc(1, kLeafBytes));
+            if (!leaf) MemoryManager_OutOfMemory(kLeafBytes);
+            m_leaves[leafIndex].store(leaf, std::memory_order_release);
+        }
+        Granule& granule = leaf[g & ((uintptr_t(1) << kLeafBits) - 1)];
+        const uintptr_t granuleStart = g << kGranuleBits;
+        if (start <= granuleStart) {
+            Store(granule.coverLast, last);
+            Store(granule.coverStart, start);
+        } else if (last - granuleStart >= kGranuleBytes - 1 && !Load(granule.innerStart)) {
+            Store(granule.innerStart, start);
+        } else {
+            Store(granule.crowded, 1);
+        }
+    }
 }
 
 void* CPageTable::FindIn(const Table* table, uintptr_t address) const
@@ -94,9 +132,8 @@ void* CPageTable::FindIn(const Table* table, uintptr_t address) const
     return reinterpret_cast<void*>(start);
 }
 
-void* CPageTable::Find(const void* p) const
+void* CPageTable::FindSorted(uintptr_t address) const
 {
-    const auto address = reinterpret_cast<uintptr_t>(p);
     for (;;) {
         const uint32_t before = m_sequence.load(std::memory_order_acquire);
         if (before & 1) continue;

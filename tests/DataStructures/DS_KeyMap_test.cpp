@@ -390,3 +390,68 @@ TEST(DsKeyMap, NumberKeysOfEverySpreadAreFoundByValue)
 }
 
 } // namespace DS_KeyMap_test
+
+namespace DS_KeyMap_test {
+
+// A map past its first blocks of nodes, with a number index past 2 MiB
+// (both then come from the memory manager's chunks): every key is found
+// with its value through deletes, adds again and a clear, and a copy walks
+// in the source's order.
+TEST(DsKeyMap, LargeMapsKeepEveryKeyThroughDeletesClearsAndCopies)
+{
+    constexpr int kKeys = 150000;
+    CDS_KeyMap map;
+    const auto fill = [&] {
+        for (int i = 0; i < kKeys; ++i) {
+            Value key(i * 3.0), value(i);
+            ASSERT_TRUE(map.Add(&key.v, &value.v));
+        }
+        Value text("text key"), value(-1);
+        ASSERT_TRUE(map.Add(&text.v, &value.v));
+    };
+    // Keys i with i % deletedEvery == 0 and i % addedAgainEvery != 0 are gone.
+    const auto check = [&](int deletedEvery, int addedAgainEvery) {
+        int live = 1;
+        for (int i = 0; i < kKeys; ++i) {
+            Value key(i * 3.0);
+            const KeyMapEntry* e = map.Find(&key.v);
+            const bool deleted =
+                deletedEvery && i % deletedEvery == 0 && !(addedAgainEvery && i % addedAgainEvery == 0);
+            ASSERT_EQ(e == nullptr, deleted) << i;
+            if (e) {
+                ASSERT_EQ(e->value.val, double(i)) << i;
+            }
+            live += !deleted;
+        }
+        EXPECT_EQ(map.Size(), live);
+    };
+    fill();
+    check(0, 0);
+    for (int i = 0; i < kKeys; i += 4) {
+        Value key(i * 3.0);
+        ASSERT_TRUE(map.Delete(&key.v));
+    }
+    check(4, 0);
+    // The freed nodes take the keys added again.
+    for (int i = 0; i < kKeys; i += 8) {
+        Value key(i * 3.0), value(i);
+        ASSERT_TRUE(map.Add(&key.v, &value.v));
+    }
+    check(4, 8);
+    map.Clear();
+    EXPECT_EQ(map.Size(), 0);
+    fill();
+    check(0, 0);
+
+    CDS_KeyMap copy;
+    copy.Copy(&map);
+    const KeyMapNode* c = copy.FirstNode();
+    for (const KeyMapNode* n = map.FirstNode(); n; n = map.NextNode(n), c = copy.NextNode(c)) {
+        ASSERT_NE(c, nullptr);
+        ASSERT_EQ(Value_Compare(&c->entry.key, &n->entry.key, 0), 0);
+        ASSERT_EQ(Value_Compare(&c->entry.value, &n->entry.value, 0), 0);
+    }
+    EXPECT_EQ(c, nullptr);
+}
+
+} // namespace DS_KeyMap_test

@@ -1,5 +1,8 @@
 #include "DataStructures/DsTestUtil.h"
 
+#include <thread>
+#include <vector>
+
 namespace DsIdTable_test {
 
 using namespace dst;
@@ -86,6 +89,33 @@ TEST_F(DsIds, PrecisionIsStoredAsAbsoluteValue)
 {
     Call("ds_set_precision", {-0.5});
     EXPECT_EQ(DsPrecision_Get(), 0.5);
+}
+
+// Threads entering the lock, once directly and once nested, each see the
+// count they change alone: none is let in while another holds it, and one
+// that waited is woken when the holder leaves (else the test never ends).
+TEST(DsMutex, HeldByOneThreadAtATimeAndNestedEntriesOnlyCount)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 20000;
+    int64_t count = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&count] {
+            for (int r = 0; r < kRounds; ++r) {
+                DsScopedLock outer;
+                const int64_t seen = count;
+                {
+                    DsScopedLock nested;
+                    count = seen + 1;
+                }
+                // Still held after the nested entry left.
+                count += 1;
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(count, int64_t(2) * kThreads * kRounds);
 }
 
 }  // namespace DsIdTable_test

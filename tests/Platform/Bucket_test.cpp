@@ -193,4 +193,47 @@ TEST(PageTable, FindsTheOwningPageByAddress)
     EXPECT_EQ(table.Find(nullptr), nullptr);
 }
 
+TEST(PageTable, PagesOfAGranuleOrMoreAreFoundAtTheirEdges)
+{
+    // Pages of the pools' sizes, back to back, across a gap and straddling
+    // granule edges, with a granule where two short pages meet a long one.
+    struct Page {
+        uintptr_t start;
+        uintptr_t bytes;
+    };
+    constexpr uintptr_t kBase = uintptr_t(0x7123) << 24;
+    const Page pages[] = {
+        {kBase + 0x40, 0x20058},          // starts just inside a granule
+        {kBase + 0x40 + 0x20058, 0x40050}, // begins where the first ends
+        {kBase + 0x100000, 0x10000},      // exactly one granule
+        {kBase + 0x1F0000 - 0x18, 0x200000},
+        {kBase + 0x500100, 0x100},        // two short pages before a long one,
+        {kBase + 0x500400, 0x100},        // all in one granule
+        {kBase + 0x508000, 0x30000},
+    };
+    static CPageTable table;
+    for (const Page& page : pages) table.Insert(reinterpret_cast<void*>(page.start), page.bytes);
+
+    const auto find = [](uintptr_t address) {
+        return reinterpret_cast<uintptr_t>(table.Find(reinterpret_cast<void*>(address)));
+    };
+    for (const Page& page : pages) {
+        const uintptr_t last = page.start + page.bytes - 1;
+        SCOPED_TRACE(testing::Message() << std::hex << page.start);
+        EXPECT_EQ(find(page.start + 1), page.start);
+        EXPECT_EQ(find(last), page.start);
+        EXPECT_EQ(find((page.start | 0xFFFF) + 1 <= last ? (page.start | 0xFFFF) + 1 : last), page.start);
+        // A page's first byte belongs to no page, even right after another.
+        EXPECT_EQ(find(page.start), 0u);
+        const bool followed =
+            std::any_of(std::begin(pages), std::end(pages), [&](const Page& p) { return p.start == last + 1; });
+        if (!followed) {
+            EXPECT_EQ(find(last + 1), 0u);
+        }
+    }
+    EXPECT_EQ(find(kBase), 0u);
+    EXPECT_EQ(find(kBase + 0x500300), 0u);
+    EXPECT_EQ(find(kBase + 0x3F0000 + 0x1000), 0u);
+}
+
 }  // namespace Bucket_test
