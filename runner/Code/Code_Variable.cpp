@@ -71,7 +71,7 @@ void ClearNameTable(cARRAY_CLASS* table)
 {
     for (int32_t i = 0; i < table->used && i < table->capacity; ++i) {
         if (table->data[i]) MemoryManager_Free(table->data[i]);
-        table->data[i] = nullptr;
+        table->SetAt(i, nullptr);
     }
     table->SetLength(0);
 }
