@@ -270,6 +270,13 @@ int32_t Code_Variable_FindOrAdd(ZuObjectBase* object, const char* name)
     return index;
 }
 
+void Code_Variable_ReserveInstanceNames(int32_t more)
+{
+    if (more <= 0) return;
+    EnsureInstanceMap();
+    NameMap_Reserve(&s_vars.instanceMap, s_vars.instanceMap.count + more);
+}
+
 int32_t Code_Variable_FindOrAddFlat(const char* name)
 {
     if (!name) return -1;

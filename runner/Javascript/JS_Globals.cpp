@@ -195,6 +195,7 @@ void MakeBr(ZuObjectBase* global)
     state.br = br;
     state.brBuiltins = Builtin_GetCount();
     state.brSlotCounts.assign(size_t(state.brBuiltins > 0 ? state.brBuiltins : 0), 0);
+    Code_Variable_ReserveInstanceNames(state.brBuiltins + 1);
     for (int32_t i = 0; i < state.brBuiltins; ++i) {
         const char* name;
         BuiltinHandler handler;
