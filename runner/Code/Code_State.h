@@ -61,6 +61,11 @@ struct Code_State {
     // functions, so the reset leaves them.
     ZuObjectBase* globalObject = nullptr;
     bool scriptObjectMode = false;
+
+    // The object whose own properties are still to be made, and what makes
+    // them (ZuObjectBase_DeferFill); kept by those functions.
+    ZuObjectBase* unfilledObject = nullptr;
+    void (*fillObject)(ZuObjectBase* object) = nullptr;
 };
 extern constinit Code_State g_Code;
 

@@ -71,7 +71,7 @@ void ClearNameTable(cARRAY_CLASS* table)
 {
     for (int32_t i = 0; i < table->used && i < table->capacity; ++i) {
         if (table->data[i]) MemoryManager_Free(table->data[i]);
-        table->data[i] = nullptr;
+        table->SetAt(i, nullptr);
     }
     table->SetLength(0);
 }
@@ -268,6 +268,13 @@ int32_t Code_Variable_FindOrAdd(ZuObjectBase* object, const char* name)
     EnsureInstanceMap();
     NameMap_Insert(&s_vars.instanceMap, CopyText(name), index);
     return index;
+}
+
+void Code_Variable_ReserveInstanceNames(int32_t more)
+{
+    if (more <= 0) return;
+    EnsureInstanceMap();
+    NameMap_Reserve(&s_vars.instanceMap, s_vars.instanceMap.count + more);
 }
 
 int32_t Code_Variable_FindOrAddFlat(const char* name)

@@ -42,6 +42,9 @@ int32_t Code_Variable_FindGlobalIndex(const char* name);
 int32_t Code_Variable_FindInstanceIndex(const char* name);
 // 100000 + position in the flat table, adding the name when new.
 int32_t Code_Variable_FindOrAddFlat(const char* name);
+// Makes room in the instance table for `more` names about to be added one
+// after another (the object model's builtins), so it grows once.
+void Code_Variable_ReserveInstanceNames(int32_t more);
 // The built-in row of a built-in name, else Code_Variable_FindOrAddFlat.
 int32_t Variable_FindOrAddName(const char* name);
 

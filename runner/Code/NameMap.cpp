@@ -83,11 +83,13 @@ void NameMap_Insert(NameMap* map, const char* key, int32_t value)
     Place(map, key, value, NameMap_Hash(key));
 }
 
-void NameMap_Grow(NameMap* map)
+namespace {
+
+void Rehash(NameMap* map, int32_t capacity)
 {
     NameMapEntry* old = map->entries;
     int32_t oldCapacity = map->capacity;
-    AllocateEntries(map, oldCapacity * 2);
+    AllocateEntries(map, capacity);
     for (int32_t i = 0; i < oldCapacity; ++i) {
         if (old[i].hash > 0) {
             ++map->count;
@@ -95,6 +97,21 @@ void NameMap_Grow(NameMap* map)
         }
     }
     if (old) MemoryManager_Free(old);
+}
+
+} // namespace
+
+void NameMap_Grow(NameMap* map)
+{
+    Rehash(map, map->capacity * 2);
+}
+
+void NameMap_Reserve(NameMap* map, int32_t count)
+{
+    if (map->capacity <= 0 || count <= map->growLimit) return;
+    int32_t capacity = map->capacity;
+    while (GrowLimitFor(capacity) < count && capacity <= (1 << 29)) capacity *= 2;
+    Rehash(map, capacity);
 }
 
 int32_t NameMap_FindText(const NameMap* map, const char* key)

@@ -29,6 +29,9 @@ void NameMap_Insert(NameMap* map, const char* key, int32_t value);
 int32_t NameMap_Find(const NameMap* map, const char* key);
 int32_t NameMap_FindText(const NameMap* map, const char* key);
 void NameMap_Grow(NameMap* map);
+// Grows an initialised map at once to hold count names without growing
+// again (a map that holds them already is left as it is).
+void NameMap_Reserve(NameMap* map, int32_t count);
 // The position of the entry stored under exactly this key pointer; -1 when
 // absent.
 int32_t NameMap_PositionOf(const NameMap* map, const char* key);

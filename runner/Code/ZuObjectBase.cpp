@@ -110,6 +110,7 @@ ZuObjectBase::ZuObjectBase(int32_t slotCount, uint32_t defaultKind)
 
 ZuObjectBase::~ZuObjectBase()
 {
+    if (g_Code.unfilledObject == this) ZuObjectBase_DeferFill(nullptr, nullptr);
     ReleaseMap(this);
     ReleaseSlots(this);
     m_prototype = nullptr;
@@ -151,6 +152,7 @@ void ZuObjectBase::CreatePropertyMap()
 
 RValue* ZuObjectBase::FindMapSlot(int32_t id)
 {
+    ZuObjectBase_Fill(this);
     if (!m_map) CreatePropertyMap();
     RValue* node = SlotMap_FindValue(m_map, id);
     if (node) return node;
@@ -176,6 +178,7 @@ RValue* ZuObjectBase::FindOrAddProperty(const char* name)
 
 bool ZuObjectBase::HasProperty(const char* name)
 {
+    ZuObjectBase_Fill(this);
     if (!m_map) return false;
     int32_t id = Code_Variable_Find(this, name);
     if (id < 0) return false;
@@ -261,6 +264,8 @@ void ZuObjectBase::SetNamedValue(const char* name, const RValue* value, uint32_t
 
 void ZuObjectBase::CopyProperties(ZuObjectBase* from)
 {
+    ZuObjectBase_Fill(from);
+    ZuObjectBase_Fill(this);
     if (m_map) {
         ReleaseMap(this);
     }
@@ -326,6 +331,22 @@ ZuObjectBase* ZuObjectBase_Alloc(int32_t slotCount, uint32_t defaultKind, bool w
     return object;
 }
 
+void ZuObjectBase_DeferFill(ZuObjectBase* object, void (*fill)(ZuObjectBase* object))
+{
+    g_Code.unfilledObject = fill ? object : nullptr;
+    g_Code.fillObject = object ? fill : nullptr;
+}
+
+void ZuObjectBase_RunFill()
+{
+    ZuObjectBase* const object = g_Code.unfilledObject;
+    void (*const fill)(ZuObjectBase*) = g_Code.fillObject;
+    // Cleared first: the fill writes the object's properties through the
+    // ways that ask for it.
+    ZuObjectBase_DeferFill(nullptr, nullptr);
+    if (object && fill) fill(object);
+}
+
 ZuObjectBase* RValue_NewObject(RValue* value)
 {
     ZuObjectBase* object = ZuObjectBase_Alloc(Code_Variable_InstanceCount(), VALUE_UNSET, false);
@@ -344,6 +365,8 @@ CScriptRef* RValue_NewScriptRef(RValue* value)
 
 void ZuObjectBase_ClearProperties(ZuObjectBase* object)
 {
+    // Its properties go: none are to be made any more.
+    if (g_Code.unfilledObject == object) ZuObjectBase_DeferFill(nullptr, nullptr);
     ReleaseSlots(object);
     object->m_slotCount = 0;
     object->m_capacity = 0;

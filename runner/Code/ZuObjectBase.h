@@ -163,6 +163,21 @@ inline void ZuObjectBase_SetPatternFree(void (*patternFree)(void* data))
     g_Code.patternFree = patternFree;
 }
 
+// An object whose own properties are made the first time anything looks at
+// them (the object model's table of builtin functions: thousands of function
+// objects most games never read). Until then it has no property map, so the
+// VM's property sites never take it for a plain object; every reader of an
+// object's map (the own-slot and map-slot lookups, the walks over its
+// properties, the copy, the debugger's views) calls ZuObjectBase_Fill first,
+// which runs fill once. One object at a time; null cancels.
+void ZuObjectBase_DeferFill(ZuObjectBase* object, void (*fill)(ZuObjectBase* object));
+void ZuObjectBase_RunFill();
+inline void ZuObjectBase_Fill(const ZuObjectBase* object)
+{
+    if (object == g_Code.unfilledObject && object) [[unlikely]]
+        ZuObjectBase_RunFill();
+}
+
 // Entries the value layer asks of objects.
 bool ZuObjectBase_IsFunction(const ZuObjectBase* object);
 int32_t* ZuObjectBase_TextVisitWord(ZuObjectBase* object);

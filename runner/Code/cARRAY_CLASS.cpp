@@ -8,6 +8,7 @@ void cARRAY_CLASS::SetAt(int32_t i, void* p)
 {
     if (i < 0 || i >= capacity) return;
     data[i] = p;
+    if (!p && i < filledBelow) filledBelow = i;
     if (used < i + 1) used = i + 1;
 }
 
@@ -25,27 +26,40 @@ void cARRAY_CLASS::SetLength(int32_t n)
         data = nullptr;
         used = 0;
         capacity = 0;
+        reserved = 0;
+        filledBelow = 0;
         return;
     }
-    auto* grown = static_cast<void**>(MM_Alloc(sizeof(void*) * (size_t)n, true));
-    if (data) {
-        std::memcpy(grown, data, sizeof(void*) * (size_t)(n < capacity ? n : capacity));
-        MemoryManager_Free(data);
+    if (n < capacity) {
+        std::memset(data + n, 0, sizeof(void*) * (size_t)(capacity - n));
+    } else if (n > reserved) {
+        int32_t room = reserved > 0 ? reserved : n;
+        while (room < n) room = room > INT32_MAX / 2 ? n : room * 2;
+        auto* grown = static_cast<void**>(MM_Alloc(sizeof(void*) * (size_t)room, true));
+        if (data) {
+            std::memcpy(grown, data, sizeof(void*) * (size_t)capacity);
+            MemoryManager_Free(data);
+        }
+        data = grown;
+        reserved = room;
     }
-    data = grown;
     capacity = n;
     if (used > n) used = n;
+    if (filledBelow > used) filledBelow = used;
 }
 
 int32_t cARRAY_CLASS::Add(void* p)
 {
-    for (int32_t i = 0; i < used; ++i) {
+    for (int32_t i = filledBelow; i < used; ++i) {
         if (!data[i]) {
             data[i] = p;
+            filledBelow = p ? i + 1 : i;
             return i;
         }
     }
+    filledBelow = used;
     if (used == capacity) SetLength(capacity + growStep);
     data[used] = p;
+    if (p) filledBelow = used + 1;
     return used++;
 }

@@ -19,4 +19,14 @@ public:
     void SetLength(int32_t n);
     // Returns the position p was stored at.
     int32_t Add(void* p);
+
+private:
+    // Pointers the data has room for (at least the capacity); positions from
+    // the capacity up are kept null, so a resize within the room only moves
+    // the capacity. Growth doubles the room: a table filled one Add at a time
+    // copies each pointer a bounded number of times.
+    int32_t reserved = 0;
+    // No position below it is null: Add looks for a free position from here.
+    // Writes go through SetAt, SetLength and Add, which keep it.
+    int32_t filledBelow = 0;
 };

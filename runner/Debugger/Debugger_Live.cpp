@@ -51,6 +51,7 @@ public:
             ZuObjectBase* o = m_objects.back();
             m_objects.pop_back();
             Values(o->m_slots, o->m_slotCount);
+            ZuObjectBase_Fill(o);
             if (o->m_map) {
                 int32_t cursor = 0, key = 0;
                 while (const RValue* value = o->m_map->Next(&cursor, &key)) Value(value);

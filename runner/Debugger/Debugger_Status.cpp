@@ -269,6 +269,7 @@ bool Debug_WriteObjectMembers(CDebugWriter& w, CDebugReader& r)
             Debug_WriteValue(w, v);
             ++members;
         }
+        ZuObjectBase_Fill(object);
         if (object->m_map) {
             int32_t cursor = 0, key = 0;
             while (const RValue* value = object->m_map->Next(&cursor, &key)) {

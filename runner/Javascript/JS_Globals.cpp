@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Code/Builtin_Table.h"
+#include "Code/Code_Variable.h"
 #include "Code/Constants.h"
 #include "Code/JS_Number.h"
 #include "Javascript/JS_Call.h"
@@ -154,22 +155,59 @@ JS_NATIVE(JS_UnimplementedFunction)
 
 namespace {
 
+// The builtin of row i as the "br" object names it, or false.
+bool BrEntry(int32_t i, const char** name, BuiltinHandler* handler, int32_t* arguments)
+{
+    uint8_t flag = 0;
+    *name = nullptr;
+    *handler = nullptr;
+    *arguments = 0;
+    Code_Function_GetInfo(i, name, handler, arguments, &flag);
+    return *name && *handler && (*name)[0] != '@';
+}
+
+// Makes the "br" object's functions, one per builtin in table order, as
+// they would have been made with the environment.
+void FillBr(ZuObjectBase* br)
+{
+    const JS_State& state = JS_GetState();
+    for (int32_t i = 0; i < state.brBuiltins; ++i) {
+        const char* name;
+        BuiltinHandler handler;
+        int32_t arguments;
+        if (!BrEntry(i, &name, &handler, &arguments) || size_t(i) >= state.brSlotCounts.size()) continue;
+        CScriptRef* f = JS_CreateNativeFunction(handler, arguments, false);
+        // Its slot count as the names known then gave it (it has no slot
+        // array: the count bounds the ids a variable read finds on it).
+        f->m_slotCount = f->m_capacity = state.brSlotCounts[size_t(i)];
+        br->SetNamedObject(name, f, 1);
+    }
+}
+
+// The "br" object holds a function per builtin. The builtins' names take
+// their variable ids now, in table order, before the standard objects take
+// theirs; the functions are made when something first looks at the object.
 void MakeBr(ZuObjectBase* global)
 {
     RValue v;
     ZuObjectBase* br = JS_NewPlainObject(&v);
-    JS_GetState().br = br;
-    const int32_t count = Builtin_GetCount();
-    for (int32_t i = 0; i < count; ++i) {
-        const char* name = nullptr;
-        BuiltinHandler handler = nullptr;
-        int32_t arguments = 0;
-        uint8_t flag = 0;
-        Code_Function_GetInfo(i, &name, &handler, &arguments, &flag);
-        if (!name || !handler || name[0] == '@') continue;
-        CScriptRef* f = JS_CreateNativeFunction(handler, arguments, false);
-        br->SetNamedObject(name, f, 1);
+    JS_State& state = JS_GetState();
+    state.br = br;
+    state.brBuiltins = Builtin_GetCount();
+    state.brSlotCounts.assign(size_t(state.brBuiltins > 0 ? state.brBuiltins : 0), 0);
+    Code_Variable_ReserveInstanceNames(state.brBuiltins + 1);
+    for (int32_t i = 0; i < state.brBuiltins; ++i) {
+        const char* name;
+        BuiltinHandler handler;
+        int32_t arguments;
+        if (!BrEntry(i, &name, &handler, &arguments)) continue;
+        // As each function was made here: the function (with the names
+        // known so far), its "length", then its name on the object.
+        state.brSlotCounts[size_t(i)] = Code_Variable_InstanceCount();
+        Code_Variable_FindOrAdd(br, "length");
+        Code_Variable_FindOrAdd(br, name);
     }
+    ZuObjectBase_DeferFill(br, &FillBr);
     global->SetNamedObject("br", br, 1);
     global->m_scopeParent = br;
 }
@@ -183,7 +221,11 @@ ZuObjectBase* JS_BrObject()
 
 void JS_ForgetBrObject()
 {
-    JS_GetState().br = nullptr;
+    JS_State& state = JS_GetState();
+    if (g_Code.unfilledObject && g_Code.unfilledObject == state.br) ZuObjectBase_DeferFill(nullptr, nullptr);
+    state.br = nullptr;
+    state.brBuiltins = 0;
+    state.brSlotCounts.clear();
 }
 
 void JS_InitGlobals(ZuObjectBase* global)

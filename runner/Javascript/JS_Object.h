@@ -4,6 +4,7 @@
 // collector (Code/GC.h) and reachable only through the values that hold it.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "Code/RValue.h"
 #include "Code/ZuObjectBase.h"
@@ -43,6 +44,11 @@ struct JSPrototypes {
 struct JS_State {
     JSPrototypes proto{};
     ZuObjectBase* br = nullptr;
+    // What the "br" object's functions are made from when first looked at:
+    // the builtins registered when the environment was built, and for each
+    // the slot count its function would have had then (the names known).
+    int32_t brBuiltins = 0;
+    std::vector<int32_t> brSlotCounts;
     int32_t internalIds[2] = {-1, -1};
     // The generator behind Math.random: seeded when the environment is
     // built (each game start and restart).

@@ -74,6 +74,7 @@ RValue* JS_OwnSlot(ZuObjectBase* object, int32_t id)
 {
     if (!object || id < 0) return nullptr;
     if (object->m_slots && id < object->m_slotCount) return &object->m_slots[id];
+    ZuObjectBase_Fill(object);
     if (object->m_map) return SlotMap_FindValue(object->m_map, id);
     return nullptr;
 }

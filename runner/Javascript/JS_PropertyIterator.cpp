@@ -37,6 +37,7 @@ void JS_OwnPropertyNames(ZuObjectBase* object, bool enumerableOnly, std::vector<
         if (enumerableOnly && !(v->flags & RVALUE_FLAG_ENUMERABLE)) return;
         names->emplace_back(name);
     };
+    ZuObjectBase_Fill(object);
     if (object->m_map) {
         for (int32_t n = 0; n < object->m_map->used; ++n) {
             int32_t key = 0;

@@ -131,7 +131,9 @@ void VariableScript_InstanceNames(CInstance* instance, RValue* result)
     result->flags = 0;
     result->kind = VALUE_ARRAY;
     result->pArr = ValueArray_Create(result);
-    if (!instance || !instance->m_map) return;
+    if (!instance) return;
+    ZuObjectBase_Fill(instance);
+    if (!instance->m_map) return;
     int32_t cursor = 0, key = 0, k = 0;
     while (const RValue* value = instance->m_map->Next(&cursor, &key)) {
         if (RValue_Kind(value) == VALUE_UNSET) continue;

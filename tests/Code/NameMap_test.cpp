@@ -39,6 +39,32 @@ TEST(MurmurHash3, KnownVectors)
     EXPECT_EQ(Hash_Murmur3("The quick brown fox jumps over the lazy dog", 43, 0), 0x2E4FF723u);
 }
 
+// Reserving grows once, keeping what the map holds (an equal text under a
+// second pointer still found after the first); the names then fit without
+// another growth. A map big enough already is left alone.
+TEST_F(NameMapFixture, ReserveGrowsOnceAndKeepsWhatItHolds)
+{
+    const auto [a, b] = CollidingNames();
+    const std::string again = a;
+    NameMap_Insert(&map, a.c_str(), 1);
+    NameMap_Insert(&map, b.c_str(), 2);
+    NameMap_Insert(&map, again.c_str(), 3);
+    NameMap_Reserve(&map, 50);
+    EXPECT_EQ(map.capacity, 128);
+    NameMap_Reserve(&map, 1000);
+    EXPECT_EQ(map.capacity, 2048);
+    EXPECT_GE(map.growLimit, 1000);
+    EXPECT_EQ(map.count, 3);
+    EXPECT_EQ(NameMap_Find(&map, a.c_str()), 1);
+    EXPECT_EQ(NameMap_Find(&map, b.c_str()), 2);
+    std::vector<std::string> names;
+    for (int i = 0; i < 997; ++i) names.push_back("reserved" + std::to_string(i));
+    for (int i = 0; i < 997; ++i) NameMap_Insert(&map, names[i].c_str(), 10 + i);
+    EXPECT_EQ(map.capacity, 2048);
+    for (int i = 0; i < 997; ++i) ASSERT_EQ(NameMap_Find(&map, names[i].c_str()), 10 + i) << names[i];
+    EXPECT_EQ(NameMap_Find(&map, again.c_str()), 1);
+}
+
 TEST_F(NameMapFixture, GrowsOnTheInsertAfterTheCountPassesTheLimit)
 {
     EXPECT_EQ(map.growLimit, 76);

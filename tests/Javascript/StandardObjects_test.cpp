@@ -57,6 +57,46 @@ TEST(ObjectStandard, ObjectFunctionsSeeAttributesAndAccessorsRunOnAssignment)
         << r.output;
 }
 
+// The "br" object holds a function per builtin, whichever way a game looks
+// at it first: a method read and call, an own-property test, a walk over
+// its names. Each case is a game of its own, the look its first.
+TEST(ObjectStandard, TheBuiltinsObjectHoldsItsFunctionsWhicheverWayItIsFirstRead)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Code&)> first;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"call", [](Code& m) { m.Num(-3).Method("b", "abs", 1).PrintText(); }, {"3"}},
+        {"own", [](Code& m) { m.Str("abs").Method("b", "hasOwnProperty", 1).PrintText(); }, {"1"}},
+        {"names",
+         [](Code& m) {
+             m.Get("b").Static("Object", "getOwnPropertyNames", 1).Prop("length").Num(1000).Compare(6).PrintText();
+         },
+         {"1"}},
+        // Enumerable, each of them.
+        {"keys",
+         [](Code& m) { m.Get("b").Static("Object", "keys", 1).Prop("length").Num(1000).Compare(6).PrintText(); },
+         {"1"}},
+    };
+    for (const Case& c : cases) {
+        Game g;
+        g.properties = {"abs", "length", "hasOwnProperty"};
+        Code m = g.Main();
+        m.G("br").Set("b");
+        c.first(m);
+        // Then the object as a later read finds it: a function with its length.
+        m.Num(-2).Method("b", "abs", 1).PrintText();
+        m.Get("b").Prop("abs").Prop("length").PrintText();
+        const auto r = RunGame(g);
+        ASSERT_EQ(r.exitCode, 0) << c.what << ": " << All(r);
+        std::vector<std::string> expected = c.expected;
+        expected.insert(expected.end(), {"2", "1"});
+        EXPECT_EQ(Lines(r.output), expected) << c.what << ": " << r.output;
+    }
+}
+
 TEST(ObjectStandard, EqualityAndTypeofFollowTheObjectModelsRules)
 {
     Game g;
