@@ -80,7 +80,9 @@ TEST_F(DrawBuiltinTest, CirclePrecisionAndMissingPathsAndTextures)
     Call("draw_path", {R(7), R(0), R(0), R(0)});
     EXPECT_TRUE(LastReportHas("Trying to drawn non-existing path.")) << Error_GetLastText();
     Error_ResetState();
-    Call("draw_primitive_begin_texture", {R(4), R(5)});
+    // No texture has a negative id (a small positive one may be a texture an
+    // earlier test made in the same process).
+    Call("draw_primitive_begin_texture", {R(4), R(-5)});
     EXPECT_TRUE(LastReportHas("Illegal texture supplied.")) << Error_GetLastText();
 }
 
