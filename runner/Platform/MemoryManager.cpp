@@ -319,11 +319,22 @@ constexpr size_t kStockLargest = 256;
 constexpr int kStockClasses = 6; // elements of 8 << class bytes
 constexpr uint32_t kStockBatch = 32;
 
+// A pool page the thread freed into lately, with its stock class: a free
+// finds its pool here without searching the page table (a page never
+// leaves the table nor changes owner). Empty hints hold no address.
+struct PageHint {
+    uintptr_t first; // the page's start + 1: the lowest address it holds
+    uintptr_t span;  // its last byte - its start
+    int stockClass;
+};
+constexpr int kPageHints = 4;
+
 struct ThreadStock {
     void* list[kStockClasses];
     uint32_t count[kStockClasses];
     bool opened; // the flush at thread end is registered
     bool closed;
+    PageHint hints[kPageHints]; // the latest first
 };
 // Trivially destructible, so it stays readable after the thread's
 // destructors ran.
@@ -399,6 +410,26 @@ struct ThreadStockFlush {
     }
 };
 thread_local ThreadStockFlush t_stockFlush;
+
+// The stock class of the pool that owns block, -1 when none of the stock's
+// pools does: from the thread's page hints, else from the page table (a
+// stock pool's page then becomes the first hint).
+int StockClassOfBlock(ThreadStock& stock, const void* block)
+{
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    for (const PageHint& hint : stock.hints)
+        if (address - hint.first < hint.span) return hint.stockClass;
+    CPageTable::Entry page;
+    if (!s_manager.pageTable.FindEntry(block, &page)) return -1;
+    BucketPageHeader header;
+    std::memcpy(&header, reinterpret_cast<const void*>(page.start), sizeof header);
+    const int c = StockClassOf(header.owner);
+    if (c >= 0) {
+        for (int k = kPageHints - 1; k > 0; --k) stock.hints[k] = stock.hints[k - 1];
+        stock.hints[0] = PageHint{page.start + 1, page.last - page.start, c};
+    }
+    return c;
+}
 
 // Registers the flush of the thread's stock at thread end.
 void OpenStock(ThreadStock& stock)
@@ -486,7 +517,7 @@ void MemoryManager_Free(void* block)
         ThreadStock& stock = t_stock;
         if (!stock.closed) {
             // The page table answers without the lock; a page never changes owner.
-            const int c = StockClassOf(FindPool(block));
+            const int c = StockClassOfBlock(stock, block);
             if (c >= 0) {
                 if (!stock.opened) OpenStock(stock);
                 std::memcpy(block, &stock.list[c], sizeof(void*));

@@ -71,9 +71,9 @@ void CPageTable::Insert(const void* pageStart, size_t bytes)
     m_sequence.fetch_add(1, std::memory_order_release);
 }
 
-void* CPageTable::FindIn(const Table* table, uintptr_t address) const
+bool CPageTable::FindIn(const Table* table, uintptr_t address, Entry* entry) const
 {
-    if (!table) return nullptr;
+    if (!table) return false;
     // A count read in the middle of an insert is checked afterwards; it
     // must only keep the search inside the array.
     int count = __atomic_load_n(&table->count, __ATOMIC_RELAXED);
@@ -88,20 +88,26 @@ void* CPageTable::FindIn(const Table* table, uintptr_t address) const
         else
             high = mid;
     }
-    if (low == count) return nullptr;
-    const uintptr_t start = Load(table->entries[low].start);
-    if (address <= start) return nullptr;
-    return reinterpret_cast<void*>(start);
+    if (low == count) return false;
+    entry->start = Load(table->entries[low].start);
+    entry->last = Load(table->entries[low].last);
+    return address > entry->start;
 }
 
-void* CPageTable::Find(const void* p) const
+bool CPageTable::FindEntry(const void* p, Entry* entry) const
 {
     const auto address = reinterpret_cast<uintptr_t>(p);
     for (;;) {
         const uint32_t before = m_sequence.load(std::memory_order_acquire);
         if (before & 1) continue;
-        void* found = FindIn(m_table.load(std::memory_order_acquire), address);
+        const bool found = FindIn(m_table.load(std::memory_order_acquire), address, entry);
         std::atomic_thread_fence(std::memory_order_acquire);
         if (m_sequence.load(std::memory_order_relaxed) == before) return found;
     }
+}
+
+void* CPageTable::Find(const void* p) const
+{
+    Entry entry;
+    return FindEntry(p, &entry) ? reinterpret_cast<void*>(entry.start) : nullptr;
 }

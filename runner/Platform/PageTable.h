@@ -26,6 +26,8 @@ public:
     void Insert(const void* pageStart, size_t bytes);
     // The start of the page that holds p after its first byte, or null.
     void* Find(const void* p) const;
+    // The same with the page's last byte: false when no page holds p.
+    bool FindEntry(const void* p, Entry* entry) const;
 
     int Count() const;
     int Capacity() const;
@@ -38,7 +40,7 @@ private:
         Entry entries[1];
     };
     void Grow(int capacity);
-    void* FindIn(const Table* table, uintptr_t address) const;
+    bool FindIn(const Table* table, uintptr_t address, Entry* entry) const;
 
     std::atomic<Table*> m_table{nullptr};
     std::atomic<uint32_t> m_sequence{0}; // odd while an insert changes the table
