@@ -208,10 +208,14 @@ VM_HANDLER(DoConv)
         value.val = d;
         break;
     case VMT_STRING: {
-        const char* t = s.s ? s.s->Text() : nullptr;
-        d = LeadingDecimal(t);
-        l = LeadingInteger(t);
-        b = t && std::strcmp(t, "true") == 0;
+        // A string made a value keeps its text: its numbers are read only
+        // for a numeric or boolean destination.
+        if (to != VMT_VAR) {
+            const char* t = s.s ? s.s->Text() : nullptr;
+            d = LeadingDecimal(t);
+            l = LeadingInteger(t);
+            b = t && std::strcmp(t, "true") == 0;
+        }
         value.kind = VALUE_STRING;
         value.pStr = s.s;
         textTaken = to == VMT_VAR;
