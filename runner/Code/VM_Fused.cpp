@@ -621,13 +621,17 @@ uint8_t* Chain(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame)
     static void* const kRuns[] = {&&leave, VM_FUSED_ALL(VM_FUSED_LABEL)};
 #undef VM_FUSED_LABEL
     static_assert(sizeof kRuns / sizeof kRuns[0] == kDispatchCount);
+    // The table's address is kept in a register across the runs rather
+    // than formed again at each jump.
+    void* const* runs = kRuns;
+    asm("" : "+r"(runs));
     CSources s = LoadSources<true, true>(frame);
     // Branches that may still be counted here, and the number there were.
     uint32_t left = BranchesBeforeCheck(), start = left;
     const VMFusedOp* done = nullptr;  // the run before op
     // Every run's slots are checked once, here and after the pump.
     if (static_cast<const VMFusedOp*>(op)->slotsNeeded > s.slotCount) goto plain;
-    goto* kRuns[op->dispatch];
+    goto* runs[op->dispatch];
 #define VM_FUSED_CASE(V, A, B)                                                  \
     run_##V##_##A##_##B : {                                                     \
         const VMFusedPlace* next = nullptr;                                     \
@@ -641,7 +645,7 @@ uint8_t* Chain(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame)
                 goto check;                                                     \
             --left;                                                             \
         }                                                                       \
-        goto* kRuns[op->dispatch];                                              \
+        goto* runs[op->dispatch];                                               \
     }
     VM_FUSED_ALL(VM_FUSED_CASE)
 #undef VM_FUSED_CASE
@@ -656,7 +660,7 @@ check:
     s = LoadSources<true, true>(frame);
     left = start = BranchesBeforeCheck();
     if (op->dispatch != 0 && static_cast<const VMFusedOp*>(op)->slotsNeeded > s.slotCount) goto plain;
-    goto* kRuns[op->dispatch];
+    goto* runs[op->dispatch];
 plain:
     // This run goes the plain way, after the runs before it.
     AddBranches(start - left);
