@@ -426,8 +426,9 @@ template <uint8_t V, uint8_t A, uint8_t B>
 }
 
 // The run goes the plain way: its first instruction through its own
-// handler, as the loop would have run it.
-uint8_t* Plain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
+// handler, as the loop would have run it. Out of line, so that the runs'
+// own way saves no registers for it.
+[[gnu::noinline]] uint8_t* Plain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
 {
     const uint32_t word = VM_Load<uint32_t>(frame->code + op->pc);
     frame->instructionOffset = op->pc;
