@@ -191,10 +191,21 @@ public:
             op->branchOnTrue = branch == OP_BT;
             return End(n, k + 2 - n, op);
         }
-        if ((VM_Opcode(w) != OP_ADD && VM_Opcode(w) != OP_SUB) || VM_Mode(w) != 0) return false;
+        if ((VM_Opcode(w) != OP_ADD && VM_Opcode(w) != OP_SUB && VM_Opcode(w) != OP_MUL) || VM_Mode(w) != 0)
+            return false;
         op->operation = uint8_t(VM_Opcode(w));
-        // Followed by a store (pop.v.v of a local or global, no index), or
+        // Followed by a store into an array element (its index pushed and
+        // converted), a store (pop.v.v of a local or global, no index), or
         // the result stays on the stack.
+        VMFusedOperand target;
+        if (Element(k + 1, &VM_IndexedStoreFast, &target)) {
+            op->storeHolder = target.holder;
+            op->storeOffset = target.offset;
+            op->storeIndexFrom = target.indexFrom;
+            op->storeIndexOffset = target.indexOffset;
+            op->shape = VM_FUSED_ARITHMETIC_ELEMENT_STORE;
+            return End(n, k + 4 - n, op);
+        }
         if (Valid(k + 1)) {
             const CDecoded last = At(k + 1);
             const uint32_t bits = last.operand ? VM_Load<uint32_t>(last.operand) : 0;

@@ -39,7 +39,17 @@ enum : uint8_t {
     kGlobalStoreSubBranch = 16,
     // A store into an array element (the right operand is the element).
     kElementStore = 17,
-    kVariants = 18,
+    // The products.
+    kStoreMul = 18,
+    kPushMul = 19,
+    kStoreMulBranch = 20,
+    kGlobalStoreMul = 21,
+    kGlobalStoreMulBranch = 22,
+    // A sum, difference or product stored into an array element.
+    kElementStoreAdd = 23,
+    kElementStoreSub = 24,
+    kElementStoreMul = 25,
+    kVariants = 26,
 };
 // The left operand is never a constant: its fourth case is the element.
 constexpr uint8_t kLefts = 4, kRights = 5, kSources = kLefts * kRights;
@@ -58,23 +68,43 @@ constexpr uint8_t RightOf(uint16_t d) { return uint8_t((d - 1) % kRights); }
 constexpr bool IsCompare(uint8_t v) { return v < 6; }
 constexpr bool IsGlobalStore(uint8_t v)
 {
-    return v == kGlobalStoreAdd || v == kGlobalStoreSub || v == kGlobalStoreAddBranch || v == kGlobalStoreSubBranch;
+    return v == kGlobalStoreAdd || v == kGlobalStoreSub || v == kGlobalStoreAddBranch || v == kGlobalStoreSubBranch ||
+           v == kGlobalStoreMul || v == kGlobalStoreMulBranch;
 }
 constexpr bool IsLocalStore(uint8_t v)
 {
-    return v == kStoreAdd || v == kStoreSub || v == kStoreAddBranch || v == kStoreSubBranch;
+    return v == kStoreAdd || v == kStoreSub || v == kStoreAddBranch || v == kStoreSubBranch || v == kStoreMul ||
+           v == kStoreMulBranch;
 }
-constexpr bool IsPush(uint8_t v) { return v == kPushAdd || v == kPushSub; }
+constexpr bool IsPush(uint8_t v) { return v == kPushAdd || v == kPushSub || v == kPushMul; }
+constexpr bool IsElementArithmetic(uint8_t v)
+{
+    return v == kElementStoreAdd || v == kElementStoreSub || v == kElementStoreMul;
+}
 constexpr bool IsAdd(uint8_t v)
 {
     return v == kStoreAdd || v == kPushAdd || v == kStoreAddBranch || v == kGlobalStoreAdd ||
-           v == kGlobalStoreAddBranch;
+           v == kGlobalStoreAddBranch || v == kElementStoreAdd;
+}
+constexpr bool IsMul(uint8_t v)
+{
+    return v == kStoreMul || v == kPushMul || v == kStoreMulBranch || v == kGlobalStoreMul ||
+           v == kGlobalStoreMulBranch || v == kElementStoreMul;
+}
+// The run's operation on two reals, as the plain operators give it.
+template <uint8_t V>
+[[gnu::always_inline]] inline double Apply(double a, double b)
+{
+    if constexpr (IsAdd(V)) return a + b;
+    else if constexpr (IsMul(V)) return a * b;
+    else return a - b;
 }
 // Whether the run ends in a branch, which counts.
 constexpr bool Counts(uint8_t v)
 {
     return IsCompare(v) || v == kBranch || v == kStoreAddBranch || v == kStoreSubBranch ||
-           v == kGlobalStoreAddBranch || v == kGlobalStoreSubBranch;
+           v == kGlobalStoreAddBranch || v == kGlobalStoreSubBranch || v == kStoreMulBranch ||
+           v == kGlobalStoreMulBranch;
 }
 constexpr bool ReadsOperands(uint8_t v) { return v != kBranch; }
 // Whether a case can occur: an element store's right operand is always the
@@ -84,33 +114,38 @@ constexpr bool Possible(uint16_t d)
     return VariantOf(d) != kElementStore || (RightOf(d) == VM_FUSED_ELEMENT && LeftOf(d) != VM_FUSED_ELEMENT);
 }
 // Whether the case reads or writes locals, or reads arguments (an
-// element's array and index may be either: both are loaded).
+// element's array and index, and an element store target's, may be
+// either: both are loaded).
 constexpr bool NeedsLocals(uint16_t d)
 {
     return ReadsOperands(VariantOf(d)) &&
            (LeftOf(d) == VM_FUSED_LOCAL || RightOf(d) == VM_FUSED_LOCAL || LeftOf(d) == VM_FUSED_ELEMENT ||
-            RightOf(d) == VM_FUSED_ELEMENT || IsLocalStore(VariantOf(d)));
+            RightOf(d) == VM_FUSED_ELEMENT || IsLocalStore(VariantOf(d)) || IsElementArithmetic(VariantOf(d)));
 }
 constexpr bool NeedsArguments(uint16_t d)
 {
     return ReadsOperands(VariantOf(d)) &&
            (LeftOf(d) == VM_FUSED_ARGUMENT || RightOf(d) == VM_FUSED_ARGUMENT || LeftOf(d) == VM_FUSED_ELEMENT ||
-            RightOf(d) == VM_FUSED_ELEMENT);
+            RightOf(d) == VM_FUSED_ELEMENT || IsElementArithmetic(VariantOf(d)));
 }
 
 uint8_t VariantFor(const VMFusedOp& op)
 {
-    const bool add = op.operation == OP_ADD;
+    // The variant of the run's operation among its add, sub and mul forms.
+    const auto by = [&op](uint8_t add, uint8_t sub, uint8_t mul) {
+        return op.operation == OP_ADD ? add : op.operation == OP_SUB ? sub : mul;
+    };
     switch (op.shape) {
     case VM_FUSED_COMPARE_BRANCH: return uint8_t(kCompareFirst + op.operation - 1);
     case VM_FUSED_ARITHMETIC_STORE:
-        if (op.storeGlobal) return add ? kGlobalStoreAdd : kGlobalStoreSub;
-        return add ? kStoreAdd : kStoreSub;
-    case VM_FUSED_ARITHMETIC_PUSH: return add ? kPushAdd : kPushSub;
+        if (op.storeGlobal) return by(kGlobalStoreAdd, kGlobalStoreSub, kGlobalStoreMul);
+        return by(kStoreAdd, kStoreSub, kStoreMul);
+    case VM_FUSED_ARITHMETIC_PUSH: return by(kPushAdd, kPushSub, kPushMul);
     case VM_FUSED_ARITHMETIC_STORE_BRANCH:
-        if (op.storeGlobal) return add ? kGlobalStoreAddBranch : kGlobalStoreSubBranch;
-        return add ? kStoreAddBranch : kStoreSubBranch;
+        if (op.storeGlobal) return by(kGlobalStoreAddBranch, kGlobalStoreSubBranch, kGlobalStoreMulBranch);
+        return by(kStoreAddBranch, kStoreSubBranch, kStoreMulBranch);
     case VM_FUSED_ELEMENT_STORE: return kElementStore;
+    case VM_FUSED_ARITHMETIC_ELEMENT_STORE: return by(kElementStoreAdd, kElementStoreSub, kElementStoreMul);
     default: return kBranch;
     }
 }
@@ -330,6 +365,19 @@ template <uint8_t V, uint8_t A, uint8_t B>
         if (!ReadValue<A>(op->a.offset, s, &value) || !StoreElement(op->b, s, frame, value)) return false;
         next = op->yes;
         return true;
+    } else if constexpr (IsElementArithmetic(V)) {
+        (void)sp;
+        double a = 0, b = 0;
+        if (!Read<A>(op->a, s, frame, &a) || !Read<B>(op->b, s, frame, &b)) return false;
+        VMFusedOperand target;
+        target.from = VM_FUSED_ELEMENT;
+        target.holder = op->storeHolder;
+        target.offset = op->storeOffset;
+        target.indexFrom = op->storeIndexFrom;
+        target.indexOffset = op->storeIndexOffset;
+        if (!StoreElement(target, s, frame, MakeReal(Apply<V>(a, b)))) return false;
+        next = op->yes;
+        return true;
     } else {
         if constexpr (IsGlobalStore(V) && A == VM_FUSED_GLOBAL) {
             // g = g + b: the slot is looked up once.
@@ -337,7 +385,7 @@ template <uint8_t V, uint8_t A, uint8_t B>
                 RValue* target = GlobalSlot(op->storeOffset);
                 double b = 0;
                 if (!target || target->kind != VALUE_REAL || !Read<B>(op->b, s, frame, &b)) return false;
-                target->val = IsAdd(V) ? target->val + b : target->val - b;
+                target->val = Apply<V>(target->val, b);
                 next = op->yes;
                 return true;
             }
@@ -356,7 +404,7 @@ template <uint8_t V, uint8_t A, uint8_t B>
             (void)frame;
             RValue* target = GlobalSlot(op->storeOffset);
             if (!target || target->kind != VALUE_REAL) return false;
-            target->val = IsAdd(V) ? a + b : a - b;
+            target->val = Apply<V>(a, b);
             next = op->yes;
         } else if constexpr (IsLocalStore(V)) {
             // A real replacing a real owns nothing, so the store is a copy.
@@ -366,11 +414,11 @@ template <uint8_t V, uint8_t A, uint8_t B>
             // (An unset slot, met at most once, goes the plain way: one test
             // on the path a loop takes.)
             if (target->kind != VALUE_REAL) return false;
-            *target = MakeReal(IsAdd(V) ? a + b : a - b);
+            *target = MakeReal(Apply<V>(a, b));
             next = op->yes;
         } else {
             static_assert(IsPush(V));
-            sp = VM_PushValue(frame, sp, MakeReal(IsAdd(V) ? a + b : a - b));
+            sp = VM_PushValue(frame, sp, MakeReal(Apply<V>(a, b)));
             next = op->yes;
         }
         return true;
@@ -378,8 +426,9 @@ template <uint8_t V, uint8_t A, uint8_t B>
 }
 
 // The run goes the plain way: its first instruction through its own
-// handler, as the loop would have run it.
-uint8_t* Plain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
+// handler, as the loop would have run it. Out of line, so that the runs'
+// own way saves no registers for it.
+[[gnu::noinline]] uint8_t* Plain(const VMFusedOp* op, uint8_t* sp, VMFrame* frame)
 {
     const uint32_t word = VM_Load<uint32_t>(frame->code + op->pc);
     frame->instructionOffset = op->pc;
@@ -546,8 +595,11 @@ constexpr std::array<VMHandler, kDispatchCount> kEnter = EnterTable(std::make_in
     VM_FUSED_SOURCES(X, 1) VM_FUSED_SOURCES(X, 2) VM_FUSED_SOURCES(X, 3) VM_FUSED_SOURCES(X, 4)                 \
         VM_FUSED_SOURCES(X, 5) VM_FUSED_SOURCES(X, 6) VM_FUSED_SOURCES(X, 7) VM_FUSED_SOURCES(X, 8)             \
             VM_FUSED_SOURCES(X, 9) VM_FUSED_SOURCES(X, 10) VM_FUSED_SOURCES(X, 11) VM_FUSED_SOURCES(X, 12)     \
-                VM_FUSED_SOURCES(X, 13) VM_FUSED_SOURCES(X, 14) VM_FUSED_SOURCES(X, 15) VM_FUSED_SOURCES(X, 16) VM_FUSED_SOURCES(X, 17)
-static_assert(kVariants == 18 && Dispatch(17, VM_FUSED_ELEMENT, 4) == kDispatchCount - 1, "the cases follow the variant numbers");
+                VM_FUSED_SOURCES(X, 13) VM_FUSED_SOURCES(X, 14) VM_FUSED_SOURCES(X, 15) VM_FUSED_SOURCES(X, 16) \
+                    VM_FUSED_SOURCES(X, 17) VM_FUSED_SOURCES(X, 18) VM_FUSED_SOURCES(X, 19) VM_FUSED_SOURCES(X, 20) \
+                        VM_FUSED_SOURCES(X, 21) VM_FUSED_SOURCES(X, 22) VM_FUSED_SOURCES(X, 23)                 \
+                            VM_FUSED_SOURCES(X, 24) VM_FUSED_SOURCES(X, 25)
+static_assert(kVariants == 26 && Dispatch(25, VM_FUSED_ELEMENT, 4) == kDispatchCount - 1, "the cases follow the variant numbers");
 static_assert(VM_FUSED_LOCAL < 3 && VM_FUSED_ARGUMENT < 3 && VM_FUSED_GLOBAL < 3 &&
                   VM_FUSED_CONSTANT < kRights && VM_FUSED_ELEMENT < kRights,
               "the sources fit the cases");
@@ -570,13 +622,17 @@ uint8_t* Chain(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame)
     static void* const kRuns[] = {&&leave, VM_FUSED_ALL(VM_FUSED_LABEL)};
 #undef VM_FUSED_LABEL
     static_assert(sizeof kRuns / sizeof kRuns[0] == kDispatchCount);
+    // The table's address is kept in a register across the runs rather
+    // than formed again at each jump.
+    void* const* runs = kRuns;
+    asm("" : "+r"(runs));
     CSources s = LoadSources<true, true>(frame);
     // Branches that may still be counted here, and the number there were.
     uint32_t left = BranchesBeforeCheck(), start = left;
     const VMFusedOp* done = nullptr;  // the run before op
     // Every run's slots are checked once, here and after the pump.
     if (static_cast<const VMFusedOp*>(op)->slotsNeeded > s.slotCount) goto plain;
-    goto* kRuns[op->dispatch];
+    goto* runs[op->dispatch];
 #define VM_FUSED_CASE(V, A, B)                                                  \
     run_##V##_##A##_##B : {                                                     \
         const VMFusedPlace* next = nullptr;                                     \
@@ -590,7 +646,7 @@ uint8_t* Chain(const VMFusedPlace* op, uint8_t* sp, VMFrame* frame)
                 goto check;                                                     \
             --left;                                                             \
         }                                                                       \
-        goto* kRuns[op->dispatch];                                              \
+        goto* runs[op->dispatch];                                               \
     }
     VM_FUSED_ALL(VM_FUSED_CASE)
 #undef VM_FUSED_CASE
@@ -605,7 +661,7 @@ check:
     s = LoadSources<true, true>(frame);
     left = start = BranchesBeforeCheck();
     if (op->dispatch != 0 && static_cast<const VMFusedOp*>(op)->slotsNeeded > s.slotCount) goto plain;
-    goto* kRuns[op->dispatch];
+    goto* runs[op->dispatch];
 plain:
     // This run goes the plain way, after the runs before it.
     AddBranches(start - left);
@@ -666,6 +722,10 @@ void VM_FuseInstructions(VMBuffer* buffer, const int32_t* starts)
             if ((op.shape == VM_FUSED_ARITHMETIC_STORE || op.shape == VM_FUSED_ARITHMETIC_STORE_BRANCH) &&
                 !op.storeGlobal)
                 needs(op.storeOffset);
+            if (op.shape == VM_FUSED_ARITHMETIC_ELEMENT_STORE) {
+                if (op.storeHolder == VM_FUSED_HOLDER_LOCAL) needs(op.storeOffset);
+                if (op.storeIndexFrom == VM_FUSED_LOCAL) needs(op.storeIndexOffset);
+            }
         }
         found.push_back(op);
     }

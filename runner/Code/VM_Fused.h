@@ -38,16 +38,19 @@ struct VMFusedOperand {
 enum : uint8_t {
     // push a; push b; set.kind; bt/bf target
     VM_FUSED_COMPARE_BRANCH = 1,
-    // push a; push b; add/sub; pop.v.v local (or global)
+    // push a; push b; add/sub/mul; pop.v.v local (or global)
     VM_FUSED_ARITHMETIC_STORE = 2,
     // b target
     VM_FUSED_BRANCH = 3,
-    // push a; push b; add/sub (the result stays on the stack)
+    // push a; push b; add/sub/mul (the result stays on the stack)
     VM_FUSED_ARITHMETIC_PUSH = 4,
-    // push a; push b; add/sub; pop.v.v local (or global); b target
+    // push a; push b; add/sub/mul; pop.v.v local (or global); b target
     VM_FUSED_ARITHMETIC_STORE_BRANCH = 5,
     // push a; push index; conv.v.i; pop.v.v array[index] (b is the element)
     VM_FUSED_ELEMENT_STORE = 6,
+    // push a; push b; add/sub/mul; push index; conv.v.i; pop.v.v
+    // array[index] (the element is the run's store target)
+    VM_FUSED_ARITHMETIC_ELEMENT_STORE = 7,
 };
 
 struct VMFusedPlace;
@@ -102,12 +105,15 @@ struct alignas(64) VMFusedOp : VMFusedPlace {
     // registers.
     bool loops = false;
     uint8_t shape = 0;
-    uint8_t operation = 0;  // opcode of add/sub, or the comparison kind 1-6
+    uint8_t operation = 0;  // opcode of add/sub/mul, or the comparison kind 1-6
     bool storeGlobal = false;  // the store is to a global slot, not a local one
-    uint32_t storeOffset = 0;  // byte offset of the local or global slot stored to
+    // Byte offset of the local or global slot stored to; for an element
+    // store target, of the slot holding the array.
+    uint32_t storeOffset = 0;
     // Local slots any run of the code may read or write: the runs go the
     // plain way when the locals have fewer.
     uint32_t slotsNeeded = 0;
+    uint32_t storeIndexOffset = 0;  // an element store target's: byte offset of its index
     VMFusedOperand a, b;  // a is below b on the stack (the left side)
     // Where the run goes on: for a compare, `yes` when the comparison holds
     // and `no` when not; for the other shapes `yes` (a branch's target).
@@ -115,6 +121,10 @@ struct alignas(64) VMFusedOp : VMFusedPlace {
     const VMFusedPlace* yes = nullptr;
     const VMFusedPlace* no = nullptr;
     bool branchOnTrue = false;
+    // An element store target's: where its array is held and where its
+    // index comes from (as an element operand's holder and indexFrom).
+    uint8_t storeHolder = 0;
+    uint8_t storeIndexFrom = 0;
     // After the run, and where its branch leads (filled while matching).
     int32_t nextPc = 0, nextCursor = 0, targetPc = 0, targetCursor = 0;
     VMHandler plain = nullptr;  // the first instruction's own handler

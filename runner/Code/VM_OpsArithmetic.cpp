@@ -565,11 +565,48 @@ VM_HANDLER(DoNeg)
 
 namespace {
 
+// add.v.v of two string values in the plain mode, as the typed add joins
+// them: appended in place to the left record when the store after the add
+// replaces its one other holder, else a new record; the right record's
+// reference, and the left's when a new record is made, are dropped.
+uint8_t* AddStringValues(uint32_t word, uint8_t* sp, VMFrame* frame, SharedString* l, SharedString* r)
+{
+    SharedString* sum = l;
+    if (!VM_AppendToStoredString(frame, word, l, r)) {
+        const size_t la = LengthOf(l), lb = LengthOf(r);
+        sum = new SharedString(la + lb, SharedString::RoomTag{});
+        std::memcpy(sum->MutableText(), TextOf(l), la);
+        std::memcpy(sum->MutableText() + la, TextOf(r), lb);
+        sum->MutableText()[la + lb] = 0;
+        if (l) l->DecRef();
+    }
+    if (r) r->DecRef();
+    RValue out;
+    out.v64 = 0;
+    out.flags = 0;
+    out.kind = VALUE_STRING;
+    out.pStr = sum;
+    VM_StoreValue(sp + 16, out);
+    return sp + 16;
+}
+
 // The general add or sub, kept out of line so that the reals' way makes
-// no call and saves no registers.
+// no call and saves no registers; two string values are joined here.
 template <bool Add>
 [[gnu::noinline]] uint8_t* GeneralAddOrSub(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
+    if constexpr (Add) {
+        if (VM_Mode(word) == 0 && VM_Type1(word) == VMT_VAR && VM_Type2(word) == VMT_VAR &&
+            VM_Ceiling(frame) - sp >= 32) {
+            uint64_t tags;
+            __builtin_memcpy(&tags, VM_TagAt(frame, sp), 8);
+            if (tags == 0x0202020102020201ull) {
+                const RValue r = VM_LoadValue(sp), l = VM_LoadValue(sp + 16);
+                if (r.kind == VALUE_STRING && l.kind == VALUE_STRING)
+                    return AddStringValues(word, sp, frame, l.pStr, r.pStr);
+            }
+        }
+    }
     return Add ? DoAdd(word, sp, operand, frame) : DoSub(word, sp, operand, frame);
 }
 

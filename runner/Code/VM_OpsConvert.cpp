@@ -93,6 +93,14 @@ VM_HANDLER(DoConv)
     const uint32_t from = VM_Type1(word), to = VM_Type2(word);
     const int32_t size = VMOp_EntryBytes(from);
     if (!VM_CheckEntries(frame, sp, from)) return sp;
+    if (from == VMT_STRING && to == VMT_VAR && !(word & 0x300u)) {
+        // A string entry made a value: its reference moves to the value.
+        RValue value;
+        RValue_SetUndefined(&value);
+        value.kind = VALUE_STRING;
+        value.pStr = VM_Load<SharedString*>(sp);
+        return VM_PushValue(frame, sp + size, value);
+    }
     if (word & 0x300u) {
         RValue v;
         VM_EntryToValue(&v, from, sp);
@@ -208,10 +216,14 @@ VM_HANDLER(DoConv)
         value.val = d;
         break;
     case VMT_STRING: {
-        const char* t = s.s ? s.s->Text() : nullptr;
-        d = LeadingDecimal(t);
-        l = LeadingInteger(t);
-        b = t && std::strcmp(t, "true") == 0;
+        // A string made a value keeps its text: its numbers are read only
+        // for a numeric or boolean destination.
+        if (to != VMT_VAR) {
+            const char* t = s.s ? s.s->Text() : nullptr;
+            d = LeadingDecimal(t);
+            l = LeadingInteger(t);
+            b = t && std::strcmp(t, "true") == 0;
+        }
         value.kind = VALUE_STRING;
         value.pStr = s.s;
         textTaken = to == VMT_VAR;

@@ -2,6 +2,7 @@
 
 #include "Archive/ArchiveReader.h"
 #include "Archive/GameArchive.h"
+#include "Platform/SharedString.h"
 
 namespace {
 
@@ -13,12 +14,26 @@ struct StringChunk {
 };
 // The game's strings set in place of the archive's (tests, generated
 // games), the debug strings, and where the archive keeps its own.
+// The game's entries made records, for the table they were made from (the
+// archive's image and serial; none for the strings set in its place).
+struct GameRecords {
+    std::vector<SharedString*> records;
+    const uint8_t* image = nullptr;
+    uint32_t serial = 0;
+};
 struct VMStrings_State {
     std::vector<std::string> gameOverride;
     std::vector<std::string> debug;
     StringChunk chunk;
+    GameRecords made;
 };
 VMStrings_State s_strings;
+
+void DropGameRecords()
+{
+    for (SharedString*& r : s_strings.made.records) r = SharedString_Release(r);
+    s_strings.made.records.clear();
+}
 
 void FindChunk()
 {
@@ -60,6 +75,31 @@ const char* VM_GameString(int32_t index)
     return FromArchive(index);
 }
 
+SharedString* VM_GameStringRecord(int32_t index)
+{
+    GameRecords& made = s_strings.made;
+    const GameArchiveState& g = GameArchive_Get();
+    const uint8_t* image = s_strings.gameOverride.empty() ? g.image : nullptr;
+    const uint32_t serial = s_strings.gameOverride.empty() ? g.imageSerial : 0;
+    if (made.image != image || made.serial != serial) {
+        DropGameRecords();
+        made.image = image;
+        made.serial = serial;
+    }
+    if (index >= 0 && size_t(index) < made.records.size() && made.records[size_t(index)]) {
+        SharedString* r = made.records[size_t(index)];
+        r->IncRef();
+        return r;
+    }
+    const char* text = VM_GameString(index);
+    if (!text) return nullptr;
+    if (size_t(index) >= made.records.size()) made.records.resize(size_t(index) + 1, nullptr);
+    SharedString* r = new SharedString(text);
+    made.records[size_t(index)] = r;
+    r->IncRef();
+    return r;
+}
+
 int32_t VM_GameStringCount()
 {
     if (!s_strings.gameOverride.empty()) return int32_t(s_strings.gameOverride.size());
@@ -82,6 +122,7 @@ const char* VM_DebugString(int32_t index)
 void VM_SetGameStrings(const std::vector<std::string>& texts)
 {
     s_strings.gameOverride = texts;
+    DropGameRecords();
 }
 
 void VM_SetDebugStrings(const std::vector<std::string>& texts)

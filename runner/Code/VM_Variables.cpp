@@ -333,7 +333,8 @@ VM_HANDLER(Push)
     case VMT_STRING:
     case VMT_DSTRING: {
         const int32_t index = operand ? VM_Load<int32_t>(operand) : -1;
-        const char* text = t == VMT_STRING ? VM_GameString(index) : VM_DebugString(index);
+        if (t == VMT_STRING) return VM_PushString(frame, sp, VM_GameStringRecord(index));
+        const char* text = VM_DebugString(index);
         return VM_PushString(frame, sp, text ? new SharedString(text) : nullptr);
     }
     case VMT_VAR: return PushVariable(word, sp, operand, frame);

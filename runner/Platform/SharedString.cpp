@@ -14,6 +14,19 @@ void SharedString::operator delete(void* record)
     MemoryManager_Free(record);
 }
 
+static_assert(sizeof(SharedString) == 32, "a record with its short text fills one pool element");
+
+char* SharedString::TextBlock(size_t room)
+{
+    return room < kInlineBytes ? m_inline : (char*)MM_Alloc(room + 1, false);
+}
+
+void SharedString::FreeText()
+{
+    if (m_text != m_inline) Code_Free(m_text);
+    m_text = nullptr;
+}
+
 SharedString::SharedString(const char* text)
     : m_text(nullptr), m_refCount(1), m_length(0), m_room(0)
 {
@@ -21,9 +34,8 @@ SharedString::SharedString(const char* text)
     size_t length = std::strlen(text);
     m_length = (int32_t)length;
     m_room = (int32_t)length;
-    m_text = (char*)MM_Alloc(length + 1, false);
-    std::memcpy(m_text, text, length);
-    m_text[length] = '\0';
+    m_text = TextBlock(length);
+    std::memcpy(m_text, text, length + 1);
 }
 
 SharedString::SharedString(char* block, size_t length, AdoptTag)
@@ -32,7 +44,7 @@ SharedString::SharedString(char* block, size_t length, AdoptTag)
 }
 
 SharedString::SharedString(size_t room, RoomTag)
-    : m_text((char*)MM_Alloc(room + 1, false)), m_refCount(1), m_length((int32_t)room), m_room((int32_t)room)
+    : m_text(TextBlock(room)), m_refCount(1), m_length((int32_t)room), m_room((int32_t)room)
 {
 }
 
@@ -48,7 +60,7 @@ bool SharedString::Append(const char* bytes, size_t count)
         if (room > kAppendLimit) room = kAppendLimit;
         char* grown = (char*)MM_Alloc(size_t(room) + 1, false);
         std::memcpy(grown, m_text, size_t(m_length));
-        Code_Free(m_text);
+        FreeText();
         m_text = grown;
         m_room = int32_t(room);
     }
@@ -61,8 +73,7 @@ bool SharedString::Append(const char* bytes, size_t count)
 SharedString::~SharedString()
 {
     if (--m_refCount == 0) {
-        Code_Free(m_text);
-        m_text = nullptr;
+        FreeText();
         m_length = 0;
         m_room = 0;
     }
@@ -71,8 +82,7 @@ SharedString::~SharedString()
 void SharedString::DecRef()
 {
     if (--m_refCount == 0) {
-        Code_Free(m_text);
-        m_text = nullptr;
+        FreeText();
         m_length = 0;
         delete this;
     }

@@ -3,6 +3,9 @@
 // one change made in place is an append to a record its only holder is
 // about to replace with the result (Append), which keeps room beyond the
 // text so that a run of appends copies each byte a bounded number of times.
+// A short text (kInlineBytes with its zero byte) lies in the record itself,
+// in the room its pool element has beyond the record's fields, so making
+// and freeing it takes one block, not two.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -46,11 +49,20 @@ public:
     static constexpr int64_t kAppendLimit = 0x3FFFFFFF;
     bool Append(const char* bytes, size_t count);
 
-    // Layout: text, count, length, room.
+    static constexpr size_t kInlineBytes = 8;
+
+    // Layout: text, count, length, room, then the short text's bytes.
     char* m_text;
     int32_t m_refCount;
     int32_t m_length;
     int32_t m_room;
+    char m_inline[kInlineBytes];
+
+private:
+    // A block for a text of room bytes and its zero byte: the record's own
+    // bytes when it fits there.
+    char* TextBlock(size_t room);
+    void FreeText();
 };
 
 // DecRef for a non-null record; always null so callers can store the result.

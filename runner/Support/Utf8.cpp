@@ -73,11 +73,14 @@ int Utf8_Length(const char* text)
 {
     if (!text) return 0;
     int count = 0;
-    for (const char* p = text; *p;) {
+    const char* p = text;
+    for (;;) {
+        // A run of ASCII characters, one byte each.
+        while (uint8_t(*p) - 1u < 0x7Fu) ++p, ++count;
+        if (!*p) return count;
         Take(p);
         ++count;
     }
-    return count;
 }
 
 int Utf8_CompareNoCase(const char* a, const char* b)

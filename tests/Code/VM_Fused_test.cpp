@@ -537,6 +537,91 @@ TEST_F(VMFused, GlobalCounterLoopsSpendTheBudgetAsThePlainLoop)
     }
 }
 
+// Products run as sums and differences do: reals multiplied with a result
+// left on the stack or stored into a local or a global (a global scaled in
+// place too), and a loop whose body ends in a product stored before the
+// jump back, which counts and spends the budget as the plain loop. A
+// string multiplied (repeated, or refused) and an unset operand go the
+// plain way with its results and messages.
+TEST_F(VMFused, ProductsRunAsThePlainLoop)
+{
+    constexpr int32_t kG0 = 100000, kG1 = 100001;
+    struct Case {
+        const char* what;
+        std::function<void(Asm&)> build;
+        int32_t argc;
+        const char* value;  // the result, or null where the plain way decides alone
+    };
+    const std::vector<Case> cases = {
+        {"a real times an immediate left on the stack",
+         [](Asm& a) { SetLocal(a, kA, 2.5), a.PushVar(-7, kA).PushI(3).Op(OP_MUL, I, V).Ret(V); }, 0, "7.50"},
+        {"locals multiplied into a local",
+         [](Asm& a) {
+             SetLocal(a, kA, -4), SetLocal(a, kB, 0.5);
+             a.PushVar(-7, kA).PushVar(-7, kB).Op(OP_MUL, V, V).PopVar(-7, kC).PushVar(-7, kC).Ret(V);
+         },
+         0, "-2"},
+        {"a global scaled in place",
+         [](Asm& a) {
+             a.PushVar(-5, kG0).PushInt(100000).Op(OP_MUL, I, V).PopVar(-5, kG0).PushVar(-5, kG0).Ret(V);
+         },
+         0, "500000"},
+        {"a product of a global and a local stored into another global",
+         [](Asm& a) {
+             SetLocal(a, kA, 1e308);
+             a.PushVar(-7, kA).PushVar(-5, kG1).Op(OP_MUL, V, V).PopVar(-5, kG0).PushVar(-5, kG0).Ret(V);
+         },
+         0, "inf"},
+        {"an argument times a constant converted to a value",
+         [](Asm& a) { a.PushVar(-13, 0).PushD(0.25).Conv(D, V).Op(OP_MUL, V, V).Ret(V); }, 1, "2.50"},
+        {"a string times an immediate",
+         [](Asm& a) { SetLocalText(a, kA, 0), a.PushVar(-7, kA).PushI(3).Op(OP_MUL, I, V).Ret(V); }, 0, nullptr},
+        {"a real times a string",
+         [](Asm& a) {
+             SetLocal(a, kA, 2), SetLocalText(a, kB, 1);
+             a.PushVar(-7, kA).PushVar(-7, kB).Op(OP_MUL, V, V).PopVar(-7, kC).PushVar(-7, kC).Ret(V);
+         },
+         0, nullptr},
+        {"an unset local doubled", [](Asm& a) { a.PushVar(-7, kA).PushI(2).Op(OP_MUL, I, V).Ret(V); }, 0, nullptr},
+        {"a product stored over a string global",
+         [](Asm& a) {
+             a.PushS(0).Conv(S, V).PopVar(-5, kG1);
+             a.PushVar(-5, kG0).PushI(2).Op(OP_MUL, I, V).PopVar(-5, kG1).PushVar(-5, kG1).Ret(V);
+         },
+         0, "10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_globalsAtStart = {Real(5), Real(3)};
+        Asm a;
+        c.build(a);
+        std::vector<RValue> args;
+        for (int32_t i = 0; i < c.argc; ++i) args.push_back(Real(10 + i * 5));
+        const Outcome o = Same(a, args);
+        if (c.value) {
+            EXPECT_EQ(c.value, o.value);
+            EXPECT_TRUE(o.reports.empty());
+        }
+    }
+    // while (a < 30) { a += 1; b = b * 3 }
+    Asm a;
+    SetLocal(a, kA, 0);
+    SetLocal(a, kB, 1);
+    a.Label("loop").PushVar(-7, kA).PushI(30).Set(1, I, V).BrFalse("done");
+    a.PushVar(-7, kA).PushI(1).Op(OP_ADD, I, V).PopVar(-7, kA);
+    a.PushVar(-7, kB).PushI(3).Op(OP_MUL, I, V).PopVar(-7, kB).Br("loop");
+    a.Label("done").PushVar(-7, kB).Ret(V);
+    const Outcome whole = Same(a);
+    EXPECT_EQ("205891132094649", whole.value);
+    EXPECT_EQ(61u, whole.branches);
+    EXPECT_EQ(whole.fusedRuns, whole.loopingRuns);
+    for (int64_t budget : {1, 2, 3, 31, 60, 61}) {
+        SCOPED_TRACE("budget " + std::to_string(budget));
+        const Outcome o = Same(a, {}, budget);
+        EXPECT_FALSE(o.reports.empty() && o.lastError.empty());
+    }
+}
+
 namespace {
 
 // The holders of the arrays below: a local (d), a global and self's
@@ -559,31 +644,37 @@ void CountTo(Asm& a, int32_t n, const std::string& name, const std::function<voi
 
 } // namespace
 
-// Loops that fill an array (x[a] = a) and sum it (b += x[a]) in a local, a
-// global and self's variable run as fused runs only, with the plain loop's
-// sum, array, branch count and budget: the first store makes the array and
-// the stores past the row's room grow it, both the plain way, in the
-// middle of the loop.
+// Loops that fill an array (x[a] = a, or x[a] = a * 2) and sum it (b +=
+// x[a]) in a local, a global and self's variable run as fused runs only,
+// with the plain loop's sum, array, branch count and budget: the first
+// store makes the array and the stores past the row's room grow it, both
+// the plain way, in the middle of the loop.
 TEST_F(VMFused, ArrayLoopsFillAndSumAsThePlainLoop)
 {
     m_withSelf = true;
-    for (const Holder& h : kHolders) {
-        SCOPED_TRACE(h.what);
-        Asm a;
-        CountTo(a, 300, "fill", [&](Asm& b) { b.PushVar(-7, kA).PushVar(-7, kA).Conv(V, I).PopAt(h.scope, h.id); });
-        SetLocal(a, kB, 0);
-        CountTo(a, 300, "sum", [&](Asm& b) {
-            b.PushVar(-7, kB).PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).Op(OP_ADD, V, V).PopVar(-7, kB);
-        });
-        a.PushVar(-7, kB).Ret(V);
-        const Outcome whole = Same(a);
-        EXPECT_EQ("44850", whole.value);
-        EXPECT_TRUE(whole.reports.empty());
-        EXPECT_EQ(whole.fusedRuns, whole.loopingRuns);
-        EXPECT_EQ(1202u, whole.branches);  // 301 tests and 300 jumps back in each loop
-        for (int64_t budget : {1, 2, 3, 601, 602, 603}) {
-            SCOPED_TRACE("budget " + std::to_string(budget));
-            Same(a, {}, budget);
+    for (const bool product : {false, true}) {
+        for (const Holder& h : kHolders) {
+            SCOPED_TRACE(std::string(h.what) + (product ? ", products" : ""));
+            Asm a;
+            CountTo(a, 300, "fill", [&](Asm& b) {
+                b.PushVar(-7, kA);
+                if (product) b.PushI(2).Op(OP_MUL, I, V);
+                b.PushVar(-7, kA).Conv(V, I).PopAt(h.scope, h.id);
+            });
+            SetLocal(a, kB, 0);
+            CountTo(a, 300, "sum", [&](Asm& b) {
+                b.PushVar(-7, kB).PushVar(-7, kA).Conv(V, I).PushAt(h.scope, h.id).Op(OP_ADD, V, V).PopVar(-7, kB);
+            });
+            a.PushVar(-7, kB).Ret(V);
+            const Outcome whole = Same(a);
+            EXPECT_EQ(product ? "89700" : "44850", whole.value);
+            EXPECT_TRUE(whole.reports.empty());
+            EXPECT_EQ(whole.fusedRuns, whole.loopingRuns);
+            EXPECT_EQ(1202u, whole.branches);  // 301 tests and 300 jumps back in each loop
+            for (int64_t budget : {1, 2, 3, 601, 602, 603}) {
+                SCOPED_TRACE("budget " + std::to_string(budget));
+                Same(a, {}, budget);
+            }
         }
     }
     m_withSelf = false;
@@ -743,6 +834,21 @@ TEST_F(VMFused, ArrayElementEdgesGoThePlainWay)
                            a.PopVar(-7, kC);
                            read(a, h, index);
                        }, 0});
+    }
+    // x[a] = x[1] op c, the element on the left and the element stored to
+    // in one run, over indexes that store in place, append, leave a gap,
+    // fall outside the array or replace a string.
+    for (uint32_t op : {uint32_t(OP_ADD), uint32_t(OP_SUB), uint32_t(OP_MUL)}) {
+        for (double index : {0.0, 1.9, 2.0, 3.0, 5.0, -1.0, 32000.0, 3e9}) {
+            all.push_back({"an element and a local combined into an element", [&, op, index](Asm& a, const Holder& h) {
+                               fill(a, h);
+                               SetLocal(a, kA, index);
+                               SetLocal(a, kC, 3);
+                               a.PushI(1).PushAt(h.scope, h.id).PushVar(-7, kC).Op(op, V, V);
+                               a.PushVar(-7, kA).Conv(V, I).PopAt(h.scope, h.id);
+                               read(a, h, index);
+                           }, 0});
+        }
     }
     // An immediate with its operator over a value on the stack that is not
     // a real goes the operator's own way.

@@ -201,7 +201,9 @@ TEST_F(VMLeaks, ARunOnABlockAnEarlierRunLeftFullOfStringsSeesNoneOfThem)
             RValue_SetUndefined(&held);
             before.Run(&held);
             ASSERT_EQ(VALUE_STRING, held.kind) << c.what;
-            ASSERT_EQ(1, held.pStr->RefCount()) << c.what;
+            // The test's reference, and the game string table's own.
+            const int32_t count = held.pStr->RefCount();
+            ASSERT_EQ(2, count) << c.what;
             const int64_t blocks = MemoryManager_GetBlockCount();
             RValue result;
             RValue_SetUndefined(&result);
@@ -214,7 +216,7 @@ TEST_F(VMLeaks, ARunOnABlockAnEarlierRunLeftFullOfStringsSeesNoneOfThem)
             }
             RValue_Release(&result);
             left = MemoryManager_GetBlockCount() - blocks;
-            EXPECT_EQ(1, held.pStr->RefCount()) << c.what;
+            EXPECT_EQ(count, held.pStr->RefCount()) << c.what;
             RValue_Release(&held);
             EXPECT_TRUE(Reports().empty()) << c.what << ": " << LastError();
         }

@@ -207,6 +207,27 @@ TEST_F(VMStringAppend, GrowsInPlaceOnlyForItsOneHolder)
     EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
+// A game string's record is shared by every push of it: appends to a
+// variable that took it never change the game's text, run after run, and a
+// new table's texts replace the old ones at once.
+TEST_F(VMStringAppend, GameStringsStayAsTheTableHasThem)
+{
+    Asm a;
+    SetText(a, -5, 100001, kAb);
+    AppendTo(a, -5, 100001, kCd);
+    AppendTo(a, -5, 100001, kCd);
+    a.PushS(kAb).Conv(S, V).Ret(V);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ("ab", Run(a));
+        EXPECT_EQ("abcdcd", GlobalText(1));
+    }
+    VM_SetGameStrings({"xy", "\xC3\xA9", "", "zw"});
+    EXPECT_EQ("xy", Run(a));
+    EXPECT_EQ("xyzwzw", GlobalText(1));
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
 // What does not join two strings leaves the variable as it was: a number
 // or undefined on the right reports, and the object-model add converts.
 TEST_F(VMStringAppend, OtherRightOperands)

@@ -86,6 +86,49 @@ TEST(MemoryManager, FreedPoolElementIsHandedOutAgain)
     }
 }
 
+// Frees find their pool without the page table when the thread freed into
+// the same page lately: blocks of every pooled size, over more pages than
+// the thread keeps in mind, freed interleaved, each go back to their own
+// size. Allocated again, no block of one size is one freed as another, and
+// the live blocks never overlap.
+TEST(MemoryManager, FreesOverManyPagesGoBackToTheirOwnSize)
+{
+    struct Size {
+        size_t bytes;
+        int count;  // past one page of the pool
+    };
+    const Size sizes[] = {{8, 20000}, {16, 20000}, {32, 10000}, {64, 10000}, {128, 5000}, {256, 5000}};
+    std::vector<std::vector<void*>> blocks(std::size(sizes));
+    for (size_t k = 0; k < std::size(sizes); ++k)
+        for (int i = 0; i < sizes[k].count; ++i) blocks[k].push_back(MM_Alloc(sizes[k].bytes, false));
+    std::vector<std::pair<uintptr_t, size_t>> freedAs;  // address, size freed as
+    for (int i = 0; i < 20000; ++i)
+        for (size_t k = 0; k < std::size(sizes); ++k)
+            if (i < sizes[k].count) {
+                freedAs.emplace_back(reinterpret_cast<uintptr_t>(blocks[k][size_t(i)]), sizes[k].bytes);
+                MemoryManager_Free(blocks[k][size_t(i)]);
+            }
+    std::sort(freedAs.begin(), freedAs.end());
+    std::vector<std::pair<uintptr_t, size_t>> live;
+    for (size_t k = 0; k < std::size(sizes); ++k) {
+        blocks[k].clear();
+        for (int i = 0; i < sizes[k].count; ++i) {
+            void* p = MM_Alloc(sizes[k].bytes, false);
+            blocks[k].push_back(p);
+            live.emplace_back(reinterpret_cast<uintptr_t>(p), sizes[k].bytes);
+            const auto was = std::lower_bound(freedAs.begin(), freedAs.end(), std::make_pair(live.back().first, size_t(0)));
+            if (was != freedAs.end() && was->first == live.back().first) {
+                ASSERT_EQ(was->second, sizes[k].bytes) << "a block freed as one size handed out as another";
+            }
+        }
+    }
+    std::sort(live.begin(), live.end());
+    for (size_t i = 1; i < live.size(); ++i)
+        ASSERT_GE(live[i].first, live[i - 1].first + live[i - 1].second) << "live blocks overlap";
+    for (auto& list : blocks)
+        for (void* p : list) MemoryManager_Free(p);
+}
+
 TEST(MemoryManager, ReallocWithinTheElementKeepsThePointer)
 {
     auto* p = static_cast<unsigned char*>(MM_Alloc(10, false));

@@ -59,6 +59,9 @@ TEST(Utf8, LengthCountsCharacters)
     EXPECT_EQ(Utf8_Length("\xC3\xA9\xE2\x82\xAC"), 2);
     EXPECT_EQ(Utf8_Length("abc"), 3);
     EXPECT_EQ(Utf8_Length(""), 0);
+    // Runs of one-byte characters (the lowest and highest among them too)
+    // between longer ones.
+    EXPECT_EQ(Utf8_Length("a\xC3\xA9" "bc\xE2\x82\xAC" "d\x01\x7F\xC3\xA9"), 9);
 }
 
 TEST(Utf8, Comparisons)
