@@ -160,10 +160,11 @@ template class CKeyMapIndex<false>;
 template class CKeyMapIndex<true>;
 
 namespace {
-// Blocks start at this many nodes and double up to the last count; the
-// blocks after that are chunks.
+// Blocks start at this many nodes and double up to the last count (1 MiB);
+// the blocks after that are chunks, about the next doubling (a chunk of
+// large pages is resident whole once touched).
 constexpr uint32_t kFirstBlockNodes = 8;
-constexpr uint32_t kLargestBlockNodes = 4096;
+constexpr uint32_t kLargestBlockNodes = 16384;
 } // namespace
 
 void CDS_KeyMap::AddNodeBlock()

@@ -85,6 +85,20 @@ void Host_TrimHeap()
 #endif
 }
 
+bool Host_ReleasePages(void* start, size_t bytes)
+{
+#if defined(MADV_DONTNEED)
+    const long page = sysconf(_SC_PAGESIZE);
+    const auto at = reinterpret_cast<uintptr_t>(start);
+    if (!start || page <= 0 || at % uintptr_t(page) || bytes % uintptr_t(page)) return false;
+    return madvise(start, bytes, MADV_DONTNEED) == 0;
+#else
+    (void)start;
+    (void)bytes;
+    return false;
+#endif
+}
+
 void Host_ReleaseFilePages(const void* bytes, size_t length)
 {
 #if defined(MADV_PAGEOUT)

@@ -27,6 +27,12 @@ void Host_KeepFreedHeap();
 // such as a room's texture pages, would otherwise stay with the heap).
 void Host_TrimHeap();
 
+// Gives the system back the pages of [start, start + bytes), anonymous
+// memory whose content is no longer needed and whose ends lie on page
+// boundaries: the range stays usable and reads as zero bytes when next
+// touched. False, with the memory unchanged, where that cannot be done.
+bool Host_ReleasePages(void* start, size_t bytes);
+
 // Asks the system to take back the resident pages wholly inside the bytes of
 // a file's mapping (a mapped game archive, an executable's embedded data)
 // that will not be read again for a while: the bytes stay as they are and

@@ -160,11 +160,21 @@ struct FreeChunk {
     size_t bytes;
 };
 
+// A chunk given back whose pages went back to the system: the addresses
+// are kept for the next chunk of its size, which reads zero bytes.
+struct ReleasedChunk {
+    void* at;
+    size_t bytes;
+};
+constexpr int kReleasedChunks = 64;
+
 // The slabs, the chunks and pool pages given back, and how many chunks were
 // mapped (counted from any thread that asks for one).
 struct ChunkState {
     CSlab slabs[4];
     FreeChunk* freeChunks = nullptr;
+    ReleasedChunk released[kReleasedChunks] = {};
+    int releasedCount = 0;
 #if !defined(BRANTLE_ADDRESS_SANITIZER)
     // Pool pages given back by pools that do not live for the whole run, by
     // size, and the chunk new pool pages are carved from.
@@ -544,6 +554,12 @@ void* MemoryManager_AllocChunk(size_t bytes)
     bytes = MemoryManager_ChunkBytes(bytes);
     {
         ManagerLock lock;
+        for (int k = 0; k < s_chunks.releasedCount; ++k) {
+            if (s_chunks.released[k].bytes != bytes) continue;
+            void* chunk = s_chunks.released[k].at;
+            s_chunks.released[k] = s_chunks.released[--s_chunks.releasedCount];
+            return chunk;
+        }
         for (FreeChunk** link = &s_chunks.freeChunks; *link; link = &(*link)->next) {
             FreeChunk* chunk = *link;
             if (chunk->bytes != bytes) continue;
@@ -559,8 +575,16 @@ void MemoryManager_FreeChunk(void* chunk, size_t bytes)
 {
     if (!chunk) return;
     ManagerLock lock;
+    bytes = MemoryManager_ChunkBytes(bytes);
+    // Its pages go back to the system until a chunk of its size is asked
+    // for (a large map's old indexes would otherwise stay resident for the
+    // rest of the run); where that cannot be done it is kept as it is.
+    if (s_chunks.releasedCount < kReleasedChunks && Host_ReleasePages(chunk, bytes)) {
+        s_chunks.released[s_chunks.releasedCount++] = ReleasedChunk{chunk, bytes};
+        return;
+    }
     auto* freed = static_cast<FreeChunk*>(chunk);
-    freed->bytes = MemoryManager_ChunkBytes(bytes);
+    freed->bytes = bytes;
     freed->next = s_chunks.freeChunks;
     s_chunks.freeChunks = freed;
 }

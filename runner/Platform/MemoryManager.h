@@ -29,7 +29,8 @@ void* MemoryManager_AllocSlab(size_t size, bool clear);
 // 2 MiB, aligned to 2 MiB and asked to be backed by large pages, so filling
 // it costs a few page faults instead of one per 4 KiB. Not counted in the
 // memory manager's totals. Given back with MemoryManager_FreeChunk, which
-// keeps it for the next request of the same size.
+// keeps its addresses for the next request of the same size and hands its
+// pages back to the system meanwhile.
 void* MemoryManager_AllocChunk(size_t bytes);
 void MemoryManager_FreeChunk(void* chunk, size_t bytes);
 // The chunk size MemoryManager_AllocChunk gives for a request of bytes.

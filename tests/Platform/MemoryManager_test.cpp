@@ -254,6 +254,43 @@ TEST(MemoryManagerDeathTest, ClearedLargeBlockHoldsNoMemoryUntilWritten)
         testing::ExitedWithCode(0), "");
 }
 
+// A chunk given back (a large map's old index) leaves the process's memory
+// until a chunk of its size is asked for again, which reads zero. In a
+// process of its own, as above.
+TEST(MemoryManagerDeathTest, AChunkGivenBackLeavesTheResidentMemory)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto residentBytes = [] {
+        long pages = 0, resident = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+            std::fclose(f);
+        }
+        return int64_t(resident) * int64_t(sysconf(_SC_PAGESIZE));
+    };
+    EXPECT_EXIT(
+        {
+            const size_t size = size_t(16) << 20;
+            auto* p = static_cast<unsigned char*>(MemoryManager_AllocChunk(size));
+            if (!p) std::_Exit(2);
+            std::memset(p, 0x5A, size);
+            const int64_t filled = residentBytes();
+            MemoryManager_FreeChunk(p, size);
+            const int64_t dropped = filled - residentBytes();
+            if (filled <= 0) std::_Exit(2);
+            // (A chunk the heap gave, as under the address sanitizer, is
+            // not on page boundaries and is kept as it is.)
+            const bool onPages = reinterpret_cast<uintptr_t>(p) % uintptr_t(sysconf(_SC_PAGESIZE)) == 0;
+            if (onPages && dropped < (int64_t(8) << 20)) {
+                std::fprintf(stderr, "a 16 MiB chunk given back left %lld bytes\n", (long long)dropped);
+                std::_Exit(3);
+            }
+            auto* again = static_cast<unsigned char*>(MemoryManager_AllocChunk(size));
+            std::_Exit(again == p && AllZero(again, size) ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(MemoryManager, ReallocNeverShrinks)
 {
     void* large = MM_Alloc(1000, true);
