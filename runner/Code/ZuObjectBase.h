@@ -177,6 +177,11 @@ inline void ZuObjectBase_Fill(const ZuObjectBase* object)
     if (object == g_Code.unfilledObject && object) [[unlikely]]
         ZuObjectBase_RunFill();
 }
+// Runs the pending fill, if any (before another thread may read objects).
+inline void ZuObjectBase_FillPending()
+{
+    if (g_Code.unfilledObject) ZuObjectBase_RunFill();
+}
 
 // Entries the value layer asks of objects.
 bool ZuObjectBase_IsFunction(const ZuObjectBase* object);

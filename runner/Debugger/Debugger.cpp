@@ -9,6 +9,7 @@
 #include "Code/VM.h"
 #include "Code/VM_Debug.h"
 #include "Code/VM_Frame.h"
+#include "Code/ZuObjectBase.h"
 #include "Debug/Breakpoint.h"
 #include "Debug/Console.h"
 #include "Debug/DebugLink.h"
@@ -399,6 +400,9 @@ void Debugger_StartBackgroundPoll()
 {
     g_Profiler.Suspend(true);
     if (s_poll.thread.joinable() || !s_debugger.server) return;
+    // The poll thread's views read objects' properties: an object whose
+    // properties are made at first look is made here, on this thread.
+    ZuObjectBase_FillPending();
     s_poll.stop = false;
     s_poll.thread = std::thread(&PollThreadMain);
 }
