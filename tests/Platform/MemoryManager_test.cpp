@@ -221,6 +221,19 @@ TEST(MemoryManager, LargePageBlocksAreClearedCountedAndGrown)
     }
 }
 
+namespace {
+// The process's resident memory in bytes (0 when it cannot be read).
+int64_t ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return int64_t(resident) * int64_t(sysconf(_SC_PAGESIZE));
+}
+} // namespace
+
 // A cleared block that is never filled (a map's index, a grid sized for the
 // worst case) must not cost its size in memory: its untouched pages stay
 // unbacked until written. Measured in a process of its own: a heap that
@@ -230,20 +243,12 @@ TEST(MemoryManager, LargePageBlocksAreClearedCountedAndGrown)
 TEST(MemoryManagerDeathTest, ClearedLargeBlockHoldsNoMemoryUntilWritten)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto residentBytes = [] {
-        long pages = 0, resident = 0;
-        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-            std::fclose(f);
-        }
-        return int64_t(resident) * int64_t(sysconf(_SC_PAGESIZE));
-    };
     EXPECT_EXIT(
         {
             const size_t size = size_t(64) << 20;
-            const int64_t before = residentBytes();
+            const int64_t before = ResidentBytes();
             auto* p = static_cast<unsigned char*>(MM_Alloc(size, true));
-            const int64_t grown = residentBytes() - before;
+            const int64_t grown = ResidentBytes() - before;
             if (before <= 0 || !p) std::_Exit(2);
             if (grown >= (int64_t(16) << 20)) {
                 std::fprintf(stderr, "a cleared 64 MiB block made %lld bytes resident\n", (long long)grown);
@@ -260,23 +265,15 @@ TEST(MemoryManagerDeathTest, ClearedLargeBlockHoldsNoMemoryUntilWritten)
 TEST(MemoryManagerDeathTest, AChunkGivenBackLeavesTheResidentMemory)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto residentBytes = [] {
-        long pages = 0, resident = 0;
-        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-            std::fclose(f);
-        }
-        return int64_t(resident) * int64_t(sysconf(_SC_PAGESIZE));
-    };
     EXPECT_EXIT(
         {
             const size_t size = size_t(16) << 20;
             auto* p = static_cast<unsigned char*>(MemoryManager_AllocChunk(size));
             if (!p) std::_Exit(2);
             std::memset(p, 0x5A, size);
-            const int64_t filled = residentBytes();
+            const int64_t filled = ResidentBytes();
             MemoryManager_FreeChunk(p, size);
-            const int64_t dropped = filled - residentBytes();
+            const int64_t dropped = filled - ResidentBytes();
             if (filled <= 0) std::_Exit(2);
             // (A chunk the heap gave, as under the address sanitizer, is
             // not on page boundaries and is kept as it is.)
