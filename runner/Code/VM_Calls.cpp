@@ -1400,11 +1400,7 @@ template <bool kAdd, bool kProven>
     const VMCallRecord* r = CommonReturnAt(sp + 16, frame);
     if (r) {
         bool values = true;
-        if constexpr (!kProven) {
-            uint64_t tags;
-            __builtin_memcpy(&tags, VM_TagAt(frame, sp), 8);
-            values = tags == 0x0202020102020201ull;
-        }
+        if constexpr (!kProven) values = VM_AreTwoValueEntries(frame, sp);
         const RValue b = VM_LoadValue(sp), a = VM_LoadValue(sp + 16);
         if (values && a.kind == VALUE_REAL && b.kind == VALUE_REAL) {
             RValue sum;

@@ -598,9 +598,7 @@ template <bool Add>
     if constexpr (Add) {
         if (VM_Mode(word) == 0 && VM_Type1(word) == VMT_VAR && VM_Type2(word) == VMT_VAR &&
             VM_Ceiling(frame) - sp >= 32) {
-            uint64_t tags;
-            __builtin_memcpy(&tags, VM_TagAt(frame, sp), 8);
-            if (tags == 0x0202020102020201ull) {
+            if (VM_AreTwoValueEntries(frame, sp)) {
                 const RValue r = VM_LoadValue(sp), l = VM_LoadValue(sp + 16);
                 if (r.kind == VALUE_STRING && l.kind == VALUE_STRING)
                     return AddStringValues(word, sp, frame, l.pStr, r.pStr);
@@ -627,11 +625,7 @@ template <bool Add, bool kProven>
             return sp + 16;
         }
     } else if (VM_Ceiling(frame) - sp >= 32) {
-        const uint8_t* t = VM_TagAt(frame, sp);
-        // Two value entries: tags 1 2 2 2 1 2 2 2.
-        uint64_t tags;
-        __builtin_memcpy(&tags, t, 8);
-        if (tags == 0x0202020102020201ull) {
+        if (VM_AreTwoValueEntries(frame, sp)) {
             const RValue r = VM_LoadValue(sp), l = VM_LoadValue(sp + 16);
             if (r.kind == VALUE_REAL && l.kind == VALUE_REAL) {
                 RValue out;
@@ -661,9 +655,7 @@ VM_HANDLER(VM_SubRealValues)
 VM_HANDLER(VM_MulRealValues)
 {
     if (VM_Ceiling(frame) - sp >= 32) {
-        uint64_t tags;
-        __builtin_memcpy(&tags, VM_TagAt(frame, sp), 8);
-        if (tags == 0x0202020102020201ull) {
+        if (VM_AreTwoValueEntries(frame, sp)) {
             const RValue r = VM_LoadValue(sp), l = VM_LoadValue(sp + 16);
             if (r.kind == VALUE_REAL && l.kind == VALUE_REAL) {
                 RValue out;

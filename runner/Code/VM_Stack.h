@@ -110,6 +110,14 @@ inline bool VM_IsValueEntry(const VMFrame* frame, const uint8_t* p)
     __builtin_memcpy(&want, kValueTags, 4);
     return tags == want;
 }
+// Two value entries at p (tags 1 2 2 2 1 2 2 2, one compare); the caller
+// has checked that 32 bytes of the stack lie above p.
+inline bool VM_AreTwoValueEntries(const VMFrame* frame, const uint8_t* p)
+{
+    uint64_t tags;
+    __builtin_memcpy(&tags, VM_TagAt(frame, p), 8);
+    return tags == 0x0202020102020201ull;
+}
 inline bool VM_IsStringEntry(const VMFrame* frame, const uint8_t* p)
 {
     constexpr uint8_t kStringTags[2] = {VM_TAG_STRING, VM_TAG_CONT};

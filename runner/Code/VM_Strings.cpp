@@ -12,8 +12,6 @@ struct StringChunk {
     uint32_t serial = 0;
     size_t at = 0, size = 0;
 };
-// The game's strings set in place of the archive's (tests, generated
-// games), the debug strings, and where the archive keeps its own.
 // The game's entries made records, for the table they were made from (the
 // archive's image and serial; none for the strings set in its place).
 struct GameRecords {
@@ -21,6 +19,9 @@ struct GameRecords {
     const uint8_t* image = nullptr;
     uint32_t serial = 0;
 };
+// The game's strings set in place of the archive's (tests, generated
+// games), the debug strings, where the archive keeps its own, and the
+// game's entries made records.
 struct VMStrings_State {
     std::vector<std::string> gameOverride;
     std::vector<std::string> debug;
