@@ -27,6 +27,10 @@ void MissingFunction()
 
 } // namespace
 
+// The stand-ins' table, absent (null) from a program linked with the
+// library itself.
+extern "C" const LazyLibraryTable brantle_lazy_table __attribute__((weak));
+
 extern "C" void Host_LazyLibraryBind(const LazyLibraryTable* table)
 {
     std::lock_guard<std::mutex> lock(s_bindLock);
@@ -53,4 +57,9 @@ extern "C" void Host_LazyLibraryBind(const LazyLibraryTable* table)
         table->slots[i] = own ? own : reinterpret_cast<void*>(&MissingFunction);
     }
     s_bound = table;
+}
+
+void Host_OpenLazyLibraries()
+{
+    if (&brantle_lazy_table != nullptr) Host_LazyLibraryBind(&brantle_lazy_table);
 }

@@ -26,3 +26,10 @@ struct LazyLibraryTable {
 // lacks a function it had when the program was built, ends the process with
 // a message on standard error.
 extern "C" void Host_LazyLibraryBind(const LazyLibraryTable* table);
+
+// Opens the libraries the program links through stand-ins now, where it has
+// any: objects of a library's classes made by the program's own (inline)
+// code point at the program's copies of their tables, which are the
+// library's only once it is open. Nothing happens in a program without
+// stand-ins.
+void Host_OpenLazyLibraries();
