@@ -7,6 +7,7 @@
 #include "Code/CurrentBuiltin.h"
 #include "Debug/Error_Runtime.h"
 #include "Debug/Profiler.h"
+#include "Host/Host_Memory.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Table.h"
 
@@ -16,8 +17,8 @@ constexpr int32_t kGrowRows = 500;
 // block of the memory manager.
 constexpr int32_t kStackArgs = kBuiltinBlockArgs;
 
-// The rows' names, copied end to end into blocks that never move (a row
-// keeps a pointer to its name). A row of its own name buffer was 88 bytes,
+// The rows' names that are not the program's own constants, copied end to
+// end into blocks that never move (a row keeps a pointer to its name). A row of its own name buffer was 88 bytes,
 // most of them zeros: the 2,500 rows of a start were some 50 pages written,
 // against about 30 as a row of pointers and its names apart. The runner's
 // names (about 50 KB) fit one block, which comes uncleared from the heap, so
@@ -43,6 +44,10 @@ const char* KeepName(const char* name)
 {
     size_t length = name ? ::strnlen(name, BUILTIN_NAME_SIZE - 1) : 0;
     if (length == 0) return "";
+    // A name in the program's constant data (the runner registers its
+    // builtins by literal names) is kept as it is, unless it must be cut:
+    // copied, the runner's names were some thirteen pages written at start.
+    if (name[length] == '\0' && Host_IsProgramConstant(name)) return name;
     if (!s_builtins.names || s_builtins.names->used + length + 1 > sizeof(s_builtins.names->text)) {
         auto* block = static_cast<NameBlock*>(MemoryManager_Grow(nullptr, sizeof(NameBlock)));
         block->next = s_builtins.names;

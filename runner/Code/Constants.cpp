@@ -4,12 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "Host/Host_Memory.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
-// The constants' names (copies) and values, side by side.
+// The constants' names (see KeepConstantName) and values, side by side.
 struct Constant_Table {
-    char** names = nullptr;
+    const char** names = nullptr;
     RValue* values = nullptr;
     int32_t count = 0;
     int32_t capacity = 0;
@@ -34,6 +35,19 @@ bool EqualNoCase(const char* a, const char* b)
     return *a == *b;
 }
 
+// The name as the table keeps it: a name in the program's constant data
+// (the runner's own constants are literals) as it is, any other a copy.
+// Copied, the built-in names were small blocks spread over some twenty
+// pages of the memory manager's pools, written at every start.
+const char* KeepConstantName(const char* text)
+{
+    if (Host_IsProgramConstant(text)) return text;
+    const size_t length = std::strlen(text);
+    char* copy = static_cast<char*>(MM_Alloc(length + 1, false));
+    std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
 } // namespace
 
 bool Constant_IsValidName(const char* text)
@@ -53,16 +67,13 @@ void Constant_Add(const char* name, const RValue* value)
     if (s_constants.count == s_constants.capacity) {
         const int32_t capacity = s_constants.capacity < 64 ? 64 : s_constants.capacity + s_constants.capacity / 2;
         const size_t n = static_cast<size_t>(capacity);
-        s_constants.names = static_cast<char**>(MM_Realloc(s_constants.names, sizeof(char*) * n));
+        s_constants.names = static_cast<const char**>(MM_Realloc(s_constants.names, sizeof(char*) * n));
         s_constants.values = static_cast<RValue*>(MM_Realloc(s_constants.values, sizeof(RValue) * n));
         s_constants.capacity = capacity;
     }
 
     const char* text = name ? name : "";
-    const size_t length = std::strlen(text);
-    char* copy = static_cast<char*>(MM_Alloc(length + 1, false));
-    std::memcpy(copy, text, length + 1);
-    s_constants.names[s_constants.count] = copy;
+    s_constants.names[s_constants.count] = KeepConstantName(text);
     RValue_Copy(&s_constants.values[s_constants.count], value);
     ++s_constants.count;
 }
@@ -95,7 +106,7 @@ const RValue* Constant_Find(const char* name)
 void Constant_FreeAll()
 {
     for (int32_t i = 0; i < s_constants.count; ++i) {
-        MemoryManager_Free(s_constants.names[i]);
+        if (!Host_IsProgramConstant(s_constants.names[i])) MemoryManager_Free(const_cast<char*>(s_constants.names[i]));
         RValue_Release(&s_constants.values[i]);
         RValue_SetUndefined(&s_constants.values[i]);
     }

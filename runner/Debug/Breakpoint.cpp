@@ -46,6 +46,9 @@ const Breakpoint* Breakpoint_FindByAddress(uint64_t address)
 
 void Breakpoint_ClearAll()
 {
+    // With no entry in use every entry is free already: the table is not
+    // written (each start clears it, and its pages are then not copied).
+    if (s_breakpoints.used == 0) return;
     for (Breakpoint& b : s_breakpoints.table) {
         b.address = UINT64_MAX;
         std::vector<uint8_t>().swap(b.condition);

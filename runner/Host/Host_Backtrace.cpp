@@ -2,16 +2,41 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
-#include <execinfo.h>
+#include <unwind.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+struct Unwound {
+    void** frames;
+    int maxFrames;
+    int count;
+};
+
+_Unwind_Reason_Code KeepFrame(_Unwind_Context* context, void* data)
+{
+    auto* unwound = static_cast<Unwound*>(data);
+    unwound->frames[unwound->count] = reinterpret_cast<void*>(_Unwind_GetIP(context));
+    return ++unwound->count == unwound->maxFrames ? _URC_END_OF_STACK : _URC_NO_REASON;
+}
+
+} // namespace
+
+// The unwinder the program is linked with, walked directly: the C library's
+// backtrace() opens the shared unwinder library on its first call, which a
+// program linked with the unwinder's archive (brantle) would otherwise load
+// at every start, when the crash handlers are installed.
 __attribute__((noinline)) int Host_CaptureBacktrace(void** frames, int maxFrames)
 {
     if (!frames || maxFrames <= 0) return 0;
-    return backtrace(frames, maxFrames);
+    Unwound unwound{frames, maxFrames, 0};
+    _Unwind_Backtrace(&KeepFrame, &unwound);
+    // The walk can end on a null address above the program's entry.
+    if (unwound.count > 1 && frames[unwound.count - 1] == nullptr) --unwound.count;
+    return unwound.count;
 }
 
 void Host_LookupSymbol(void* address, HostSymbol& out)

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "Host/Host_Backtrace.h"
+
 namespace {
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -46,10 +48,11 @@ void OnFatalSignal(int sig, siginfo_t* info, void*)
     }
     if (auto cb = s_crash.onCrash.load()) cb(sig, info ? info->si_addr : nullptr);
 
-    void* frames[64];
-    int count = backtrace(frames, 64);
+    // From this function out (the capture's own frame left out).
+    void* frames[65];
+    int count = Host_CaptureBacktrace(frames, 65);
     WriteStderr("Native backtrace:\n");
-    backtrace_symbols_fd(frames, count, STDERR_FILENO);
+    if (count > 1) backtrace_symbols_fd(frames + 1, count - 1, STDERR_FILENO);
     _exit(1);
 }
 
@@ -75,11 +78,6 @@ void Host_InstallCrashHandlers(void (*onCrash)(int signal, void* address))
                 s_crash.altStack = mem;
         }
     }
-
-    // backtrace() loads its unwinder on first use, which may allocate; do it
-    // here rather than inside a handler.
-    void* warm[1];
-    backtrace(warm, 1);
 
     struct sigaction sa{};
     sa.sa_sigaction = OnFatalSignal;

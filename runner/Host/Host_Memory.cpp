@@ -1,5 +1,6 @@
 #include "Host/Host_Memory.h"
 
+#include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #if defined(__GLIBC__)
@@ -111,4 +112,49 @@ void Host_ReleaseFilePages(const void* bytes, size_t length)
     (void)bytes;
     (void)length;
 #endif
+}
+
+namespace {
+
+// The program's loaded segments that are not writable.
+struct ProgramConstants {
+    uintptr_t start[8] = {};
+    uintptr_t end[8] = {};
+    int count = 0;
+};
+
+int AddProgramSegments(dl_phdr_info* info, size_t, void* data)
+{
+    auto* constants = static_cast<ProgramConstants*>(data);
+    for (int i = 0; i < info->dlpi_phnum && constants->count < 8; ++i) {
+        const ElfW(Phdr)& header = info->dlpi_phdr[i];
+        if (header.p_type != PT_LOAD || (header.p_flags & PF_W)) continue;
+        constants->start[constants->count] = info->dlpi_addr + header.p_vaddr;
+        constants->end[constants->count] = info->dlpi_addr + header.p_vaddr + header.p_memsz;
+        ++constants->count;
+    }
+    // The program is the first object listed.
+    return 1;
+}
+
+const ProgramConstants& Constants()
+{
+    static const ProgramConstants constants = [] {
+        ProgramConstants found;
+        dl_iterate_phdr(&AddProgramSegments, &found);
+        return found;
+    }();
+    return constants;
+}
+
+} // namespace
+
+bool Host_IsProgramConstant(const void* address)
+{
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    const ProgramConstants& constants = Constants();
+    for (int i = 0; i < constants.count; ++i) {
+        if (at >= constants.start[i] && at < constants.end[i]) return true;
+    }
+    return false;
 }

@@ -39,3 +39,8 @@ bool Host_ReleasePages(void* start, size_t bytes);
 // are read back from the file when next touched. Pages written since they
 // were mapped stay. Nothing happens where the system has no such request.
 void Host_ReleaseFilePages(const void* bytes, size_t length);
+
+// True when the bytes at address lie in a read-only part of the program
+// itself (its constant data and code, never unloaded nor written): a table
+// filled at start may keep a pointer to such a name instead of a copy.
+bool Host_IsProgramConstant(const void* address);

@@ -12,6 +12,7 @@
 
 #include "Debug/Error_Report.h"
 #include "Debug/Error_Runtime.h"
+#include "Host/Host_LazyLibrary.h"
 
 namespace {
 
@@ -29,6 +30,10 @@ constexpr int32_t kPolygonPoints = 8;
 
 CFixtureTemplate::CFixtureTemplate(int32_t id) : m_id(id), m_def(new b2FixtureDef())
 {
+    // The shapes made here are deleted through their class tables, which
+    // are the physics library's only once it is open (brantle opens it on
+    // first use): open before any shape can be made.
+    Host_OpenLazyLibraries();
     m_def->shape = nullptr;
     m_def->friction = 0.2f;
     m_def->restitution = 0;

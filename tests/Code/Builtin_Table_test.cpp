@@ -116,6 +116,21 @@ TEST_F(BuiltinTable, LongNamesAreCutTo63Characters)
     EXPECT_EQ(id, 0);
 }
 
+TEST_F(BuiltinTable, ANameFromABufferIsCopiedALiteralKept)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof(buffer), "from_buffer");
+    Builtin_Register(buffer, Sum, 0, 0);
+    Builtin_Register("from_literal", Other, 0, 0);
+    std::snprintf(buffer, sizeof(buffer), "overwritten");
+    EXPECT_STREQ(Builtin_GetEntry(0)->name, "from_buffer");
+    EXPECT_STREQ(Builtin_GetEntry(1)->name, "from_literal");
+    int32_t id = -2;
+    EXPECT_TRUE(Builtin_FindByName("from_buffer", &id));
+    EXPECT_EQ(id, 0);
+    EXPECT_FALSE(Builtin_FindByName("overwritten", &id));
+}
+
 TEST_F(BuiltinTable, LookupOrderScriptsThenBuiltins)
 {
     Builtin_Register("abs", Sum, 1, 0);

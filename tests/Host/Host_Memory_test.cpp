@@ -44,4 +44,18 @@ TEST(HostMemory, FilePagesGivenBackReadTheSameAndKeepWhatWasWritten)
     fs::remove(path);
 }
 
+TEST(HostMemory, OnlyTheProgramsConstantDataIsProgramConstant)
+{
+    static const char kLiteralTable[] = "a constant of the program";
+    char onStack[8] = "stack";
+    std::string onHeap(64, 'h');
+    static char writable[8] = "data";
+    EXPECT_TRUE(Host_IsProgramConstant("a literal"));
+    EXPECT_TRUE(Host_IsProgramConstant(kLiteralTable));
+    EXPECT_FALSE(Host_IsProgramConstant(onStack));
+    EXPECT_FALSE(Host_IsProgramConstant(onHeap.data()));
+    EXPECT_FALSE(Host_IsProgramConstant(writable));
+    EXPECT_FALSE(Host_IsProgramConstant(nullptr));
+}
+
 } // namespace Host_Memory_test
