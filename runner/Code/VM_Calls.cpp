@@ -974,11 +974,38 @@ namespace {
 
 uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 
-// A method's call whose callee's view must be made first.
-[[gnu::noinline]] uint8_t* PrepareAndCallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame,
-                                                CScript* script)
+// A method call whose site does not hold the function found: the same checks
+// as a function value's common call (above) are made on it, its script's
+// view is made when it does not hold, and the site keeps both for the next
+// call. Anything else runs the push of this alone, and the others follow
+// one by one with their own checks and messages; nothing is changed before
+// that.
+// (Its four arguments are the handler's, so the call's way to it is a jump:
+// what it needs is found again from the frame.)
+[[gnu::noinline]] uint8_t* FindMethodView(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
-    if (!PrepareCallee(script)) return VM_LocalPushFast(word, sp, operand, frame);
+    const VMDecoded* const steps = &frame->decoded[frame->cursor];
+    const RValue* const method =
+        vmsite::NodeOf<false>(vmsite::LocalObject(frame, operand), vmsite::SiteOf(steps[1].operand));
+    ZuObjectBase* const object = method && RValue_Kind(method) == VALUE_OBJECT ? method->pObj : nullptr;
+    auto* const site = reinterpret_cast<VMMethodSite*>(const_cast<uint8_t*>(steps[2].operand));
+    const int32_t argc = ArgumentCount(steps[2].word);
+    if (!object || !object->IsFunction()) return VM_LocalPushFast(word, sp, operand, frame);
+    auto* const function = static_cast<CScriptRef*>(object);
+    CScript* const script = function->m_script;
+    if (!script || (RValue_Kind(&function->m_boundThis) == VALUE_OBJECT && function->m_boundThis.pObj))
+        return VM_LocalPushFast(word, sp, operand, frame);
+    const CCode* const code = script->m_code;
+    if (!code || (function->m_code && function->m_code != code) || argc < code->m_arguments)
+        return VM_LocalPushFast(word, sp, operand, frame);
+    const VMCalleeView& v = script->m_callee;
+    if ((v.generation != g_Code.codeGeneration || v.owner != code || code->m_bytecode != v.buffer) &&
+        !PrepareCallee(script))
+        return VM_LocalPushFast(word, sp, operand, frame);
+    site->function = function;
+    site->view = &v;
+    site->generation = g_Code.codeGeneration;
+    site->functionsFreed = g_Code.functionsFreed;
     return CallMethod(word, sp, operand, frame);
 }
 
@@ -995,18 +1022,19 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
 
 // Runs at the push of this; the loop has moved on to the local's push with
 // the method's read, which begins the two steps that follow it: the read's
-// site and the call.v. The callee and this are read where they lie, and
-// the same checks as a function value's common call (above) are made on
-// them; the call is entered as that call enters it, its arguments where
-// they lie. Anything else runs the push of this alone, and the others
-// follow one by one with their own checks and messages; nothing is changed
-// before that.
+// site and the call.v, whose site keeps the function it last called. The
+// callee and this are read where they lie; the callee is the site's
+// function (else FindMethodView checks it as a function value's common call
+// checks its callee), and the call is entered as that call enters it, its
+// arguments where they lie. Anything else runs the push of this alone, and
+// the others follow one by one with their own checks and messages; nothing
+// is changed before that.
 uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     const VMDecoded* const steps = &frame->decoded[frame->cursor];
     ZuObjectBase* const thisObject = vmsite::LocalObject(frame, operand);
     const RValue* const method = vmsite::NodeOf<false>(thisObject, vmsite::SiteOf(steps[1].operand));
-    if (!method || RValue_Kind(method) != VALUE_OBJECT || !method->pObj || !method->pObj->IsFunction()) [[unlikely]]
+    if (!method || RValue_Kind(method) != VALUE_OBJECT) [[unlikely]]
         return VM_LocalPushFast(word, sp, operand, frame);
     const VMDecoded& call = steps[2];
     const int32_t argc = ArgumentCount(call.word);
@@ -1015,16 +1043,15 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     if (VM_Ceiling(frame) - sp < bytes || sp - frame->block < bytes + 80 + VM_STACK_RESERVE ||
         (reinterpret_cast<uintptr_t>(sp) & 7) || !ValueTags(frame, sp, argc)) [[unlikely]]
         return VM_LocalPushFast(word, sp, operand, frame);
+    auto* const site = reinterpret_cast<VMMethodSite*>(const_cast<uint8_t*>(call.operand));
+    // The function the site found, its script's code and view as they were
+    // then: no function deleted since (so this is no other at its address)
+    // and nothing freed or bound again.
+    if (method->pObj != site->function || site->generation != g_Code.codeGeneration ||
+        site->functionsFreed != g_Code.functionsFreed) [[unlikely]]
+        return FindMethodView(word, sp, operand, frame);
     auto* const function = static_cast<CScriptRef*>(method->pObj);
-    CScript* const script = function->m_script;
-    if (!script || (RValue_Kind(&function->m_boundThis) == VALUE_OBJECT && function->m_boundThis.pObj)) [[unlikely]]
-        return VM_LocalPushFast(word, sp, operand, frame);
-    const CCode* const code = script->m_code;
-    if (!code || (function->m_code && function->m_code != code) || argc < code->m_arguments) [[unlikely]]
-        return VM_LocalPushFast(word, sp, operand, frame);
-    const VMCalleeView& v = script->m_callee;
-    if (v.generation != g_Code.codeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
-        return PrepareAndCallMethod(word, sp, operand, frame, script);
+    const VMCalleeView& v = *site->view;
     if (reinterpret_cast<uintptr_t>(frame->callTop) >= frame->callLast) [[unlikely]]
         return VM_LocalPushFast(word, sp, operand, frame);
     const VMCalleeView* const view = frame->view;
