@@ -1320,66 +1320,80 @@ namespace {
     return &r;
 }
 
-// After a return into other code, with the result pushed at top: a caller
+// After a return into other code, with the result to lie at top: a caller
 // that stores it in a local next (x = f(...)) takes it there as that store
 // would, a real over a real or an unset slot of its locals' slot array,
-// the frame's offsets those after the store. Anything else finds the result
-// on its stack. (A return into the same code, recursion, does not look: it
-// would pay the look on every return and rarely stores.)
-// The result comes in registers, not from the stack entry just written:
-// a 16-byte read of an entry written a moment before as two 8-byte halves
-// waits for both stores to reach the cache.
-[[gnu::always_inline]] inline uint8_t* StoreInCaller(VMFrame* frame, uint8_t* top, const RValue& result)
+// the frame's offsets those after the store; false when it does not (the
+// result then goes on the caller's stack). (A return into the same code,
+// recursion, does not look: it would pay the look on every return and
+// rarely stores.)
+// The result comes in registers, not from a stack entry: a 16-byte read of
+// an entry written a moment before as two 8-byte halves waits for both
+// stores to reach the cache.
+[[gnu::always_inline]] inline bool StoreInCaller(VMFrame* frame, const RValue& result)
 {
     const VMDecoded& next = frame->decoded[frame->cursor];
-    if (next.handler != &VM_LocalStoreFast) return top;
+    if (next.handler != &VM_LocalStoreFast) return false;
     const uint32_t w = VM_Load<uint32_t>(next.operand);
     const ZuObjectBase* const locals = frame->locals;
     const uint32_t slot = (w & 0x0FFFFFFFu) - 100000;
     if ((w & 0xA0000000u) != 0xA0000000u || !locals || !locals->m_slots || slot >= uint32_t(locals->m_slotCount))
-        return top;
+        return false;
     RValue* const target = &locals->m_slots[slot];
-    if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return top;
+    if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return false;
     *target = result;
     VM_StepTo(frame, next);
-    return RunCallerNext(frame, top + 16);
+    return true;
 }
 
+// Pushes a real at top (the stack pointer after it) as a value entry: one
+// 16-byte store of the real, zero flags and kind, since the caller often
+// reads the entry back whole (an argument of its next call).
+[[gnu::always_inline]] inline void PutReal(VMFrame* frame, uint8_t* top, double result)
+{
+    static_assert(VALUE_REAL == 0 && offsetof(RValue, flags) == 8 && offsetof(RValue, kind) == 12,
+                  "a real's upper half is zero");
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(top), _mm_castpd_si128(_mm_set_sd(result)));
+    constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+    constexpr uint32_t kTagWord = __builtin_bit_cast(uint32_t, kValueTags);
+    __builtin_memcpy(VM_TagAt(frame, top), &kTagWord, 4);
+}
+
+// A real returned into other code: stored in the caller's local as above,
+// or pushed at top for the loop to go on with.
 [[gnu::noinline]] uint8_t* StoreResultInCaller(VMFrame* frame, uint8_t* top, double result)
 {
     RValue v;
     RValue_SetReal(&v, result);
-    return StoreInCaller(frame, top, v);
+    if (StoreInCaller(frame, v)) return RunCallerNext(frame, top + 16);
+    PutReal(frame, top, result);
+    return top;
 }
 
-// The same for a result of any kind: only a real is taken (it holds no
-// reference, so the copy and the slot's old real or unset need no count).
+// The same for a result of any kind already pushed at top: only a real is
+// taken (it holds no reference, so the copy and the slot's old real or
+// unset need no count).
 [[gnu::noinline]] uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top, RValue result)
 {
     if (result.kind != VALUE_REAL) return top;
-    return StoreInCaller(frame, top, result);
+    if (!StoreInCaller(frame, result)) return top;
+    return RunCallerNext(frame, top + 16);
 }
 
 // Returns a real `result` through r as a ret of a value lying just below
 // the callee's arguments does (every shape that returns through here has
 // seen its result to be a real, which StoreResultInCaller relies on). The
-// returning instruction is the one after the running one.
+// returning instruction is the one after the running one. A result the
+// caller stores in a local next never lies on the stack.
 [[gnu::always_inline]] inline uint8_t* ReturnValue(VMFrame* frame, const VMCallRecord& r,
                                                    const RValue& result)
 {
     frame->instructionOffset = frame->pc;
     --frame->callTop;
     uint8_t* const top = r.returnTo - 16;
-    // One 16-byte store of the real, zero flags and kind: the caller often
-    // reads the entry back whole (an argument of its next call).
-    static_assert(VALUE_REAL == 0 && offsetof(RValue, flags) == 8 && offsetof(RValue, kind) == 12,
-                  "a real's upper half is zero");
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(top), _mm_castpd_si128(_mm_set_sd(result.val)));
-    constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
-    constexpr uint32_t kTagWord = __builtin_bit_cast(uint32_t, kValueTags);
-    __builtin_memcpy(VM_TagAt(frame, top), &kTagWord, 4);
     if (RestoreCaller(frame, r)) [[unlikely]]
         return StoreResultInCaller(frame, top, result.val);
+    PutReal(frame, top, result.val);
     return RunCallerNext(frame, top);
 }
 
