@@ -401,15 +401,23 @@ namespace {
     return true;
 }
 
-// The frame's code fields as a view holds them.
+// The frame's code fields the loop reads, as a view holds them (the others
+// are then the view's: the caller makes it the frame's view).
 [[gnu::always_inline]] inline void CodeFromView(VMFrame* frame, const VMCalleeView& v)
 {
-    __builtin_memcpy(&frame->code, &v.code, 64);
+    __builtin_memcpy(&frame->code, &v.code, VM_CODE_HOT_BYTES);
 }
 
+// All of them, for code the frame runs without a view.
+void CodeFromViewWhole(VMFrame* frame, const VMCalleeView& v)
+{
+    __builtin_memcpy(&frame->code, &v.code, VM_CODE_BYTES);
+}
+
+// A view of the code the frame runs without one.
 void CodeToView(const VMFrame* frame, VMCalleeView* v)
 {
-    __builtin_memcpy(&v->code, &frame->code, 64);
+    __builtin_memcpy(&v->code, &frame->code, VM_CODE_BYTES);
 }
 
 // A frame running code without a view: the first call from the outermost
@@ -478,7 +486,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     frame->view = start == 0 && v.generation == g_Code.codeGeneration && v.owner == code && v.buffer == buffer
                       ? &v
                       : nullptr;
-    frame->buffer = buffer;
+    frame->ownBuffer = buffer;
     frame->code = buffer->data;
     frame->codeLength = buffer->length > 0 ? buffer->length : 0;
     frame->validLength = buffer->validLength;
@@ -486,9 +494,9 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     frame->index = buffer->index;
     frame->pc = start;
     frame->cursor = cursor;
-    frame->debugLines = code->m_lineTable;
-    frame->source = code->m_sourceText ? code->m_sourceText : "";
-    frame->codeName = code->m_name ? code->m_name : script->m_name;
+    frame->ownDebugLines = code->m_lineTable;
+    frame->ownSource = code->m_sourceText ? code->m_sourceText : "";
+    frame->ownCodeName = code->m_name ? code->m_name : script->m_name;
     frame->arguments = reinterpret_cast<RValue*>(args);
     frame->argumentCount = argc;
 }
@@ -1159,8 +1167,13 @@ template <bool kCommon = true>
 {
     CopySavedState(&frame->localsSupplied, &r.localsSupplied);
     // A return into the same script's code leaves the code fields alone.
-    if (r.view != frame->view || (!kCommon && !r.view)) {
-        CodeFromView(frame, kCommon || r.view ? *r.view : r.saved);
+    if (!kCommon && !r.view) {
+        CodeFromViewWhole(frame, r.saved);
+        frame->view = nullptr;
+        return true;
+    }
+    if (r.view != frame->view) {
+        CodeFromView(frame, *r.view);
         frame->view = r.view;
         return true;
     }
@@ -1773,7 +1786,11 @@ uint8_t* ReturnChecked(uint32_t word, uint8_t* sp, VMFrame* frame)
 void VM_RetireCalleeView(const VMCalleeView* view)
 {
     for (VMFrame* f = g_VMRun.currentFrame; f; f = f->previous) {
-        if (f->view == view) f->view = nullptr;
+        if (f->view == view) {
+            // The frame's own fields take the view's code.
+            CodeFromViewWhole(f, *view);
+            f->view = nullptr;
+        }
         for (int32_t i = 1; i < VM_CallCount(f); ++i) {
             VMCallRecord& r = f->calls[i];
             if (r.view != view) continue;
