@@ -500,7 +500,7 @@ namespace {
 uint8_t* BranchTo(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
     const int64_t target = int64_t(frame->instructionOffset) + 4 * int64_t(VM_BranchWords(word));
-    if (target < 0 || target > frame->codeLength || !VM_FrameBuffer(frame)->IsInstructionStart(int32_t(target))) {
+    if (target < 0 || target > frame->codeLength || !VM_IsInstructionStart(frame, target)) {
         VM_Fault(frame, "Branch target lies outside the code");
         return sp;
     }

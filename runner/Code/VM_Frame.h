@@ -126,8 +126,9 @@ struct VMWithRecord {
     int32_t cursor;       // targets[0 .. cursor) are still to visit, last first
     int32_t callDepth;
     // The back jump of the popenv that closes the block, once checked:
-    // taken from jumpFrom in jumpBuffer, it lands at jumpPc / jumpCursor.
-    const VMBuffer* jumpBuffer;
+    // taken from jumpFrom in the code whose decoded instructions are
+    // jumpCode, it lands at jumpPc / jumpCursor.
+    const VMDecoded* jumpCode;
     int32_t jumpFrom;
     int32_t jumpPc;
     int32_t jumpCursor;
@@ -278,6 +279,14 @@ inline VMBuffer* VM_FrameLines(const VMFrame* frame)
 inline const char* VM_FrameSource(const VMFrame* frame)
 {
     return frame->view ? frame->view->source : frame->ownSource;
+}
+// Whether offset starts an instruction of the code the frame runs (as its
+// buffer's IsInstructionStart finds, from the frame's own copies of the
+// buffer's valid length and index).
+inline bool VM_IsInstructionStart(const VMFrame* frame, int64_t offset)
+{
+    if (offset < 0 || offset > frame->validLength || (offset & 3)) return false;
+    return offset == frame->validLength || offset == 0 || frame->index[offset / 4] != 0;
 }
 static_assert(offsetof(VMFrame, cursor) == offsetof(VMFrame, pc) + 4 &&
                   offsetof(VMFrame, instructionOffset) == offsetof(VMFrame, pc) + 8 &&
