@@ -46,6 +46,10 @@ struct Code_State {
     // table's version): they only move on, so the reset keeps them.
     uint32_t codeGeneration = 1;
     uint32_t builtinTableVersion = 1;
+    // Function objects deleted so far: a method call site that keeps a
+    // function's address (VMMethodSite) trusts it while this stays, since a
+    // new function may later lie at the same address.
+    uint32_t functionsFreed = 0;
 
     // Entries installed by the layers above at start-up; the reset keeps
     // them.

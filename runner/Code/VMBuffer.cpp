@@ -38,6 +38,7 @@ VMBuffer::~VMBuffer()
     delete[] fused;
     delete[] sites;
     delete[] callSites;
+    delete[] methodSites;
     if (ownsCode && data) MemoryManager_Free(const_cast<uint8_t*>(data));
 }
 

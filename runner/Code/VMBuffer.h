@@ -46,6 +46,19 @@ struct VMCallSite {
     const VMCalleeView* view = nullptr;
 };
 
+// A method call (VM_ChooseMethodCalls), which its call.v's decoded operand
+// points to: the function object the call last found and the view of its
+// script's code, found valid for the function (a script function, not
+// bound, taking the call's arguments) while the code generation and the
+// count of deleted function objects stay those it was found in. `function`
+// starts as the site's own address, which no object has.
+struct VMMethodSite {
+    const void* function = this;
+    const VMCalleeView* view = nullptr;
+    uint32_t generation = 0;
+    uint32_t functionsFreed = 0;
+};
+
 struct VMBuffer {
     VMBuffer() = default;
     // Code that stays owned by its holder (the archive image).
@@ -75,6 +88,9 @@ struct VMBuffer {
     VMAccessSite* sites = nullptr;
     // The sites of script calls by id (decoded operands point to them).
     VMCallSite* callSites = nullptr;
+    // The sites of method calls (their call.v's decoded operands point to
+    // them).
+    VMMethodSite* methodSites = nullptr;
     // Offset of the first instruction that does not fit in the code (a
     // truncated word or operand); length when every instruction fits.
     int32_t validLength = 0;

@@ -401,15 +401,23 @@ namespace {
     return true;
 }
 
-// The frame's code fields as a view holds them.
+// The frame's code fields the loop reads, as a view holds them (the others
+// are then the view's: the caller makes it the frame's view).
 [[gnu::always_inline]] inline void CodeFromView(VMFrame* frame, const VMCalleeView& v)
 {
-    __builtin_memcpy(&frame->code, &v.code, 64);
+    __builtin_memcpy(&frame->code, &v.code, VM_CODE_HOT_BYTES);
 }
 
+// All of them, for code the frame runs without a view.
+void CodeFromViewWhole(VMFrame* frame, const VMCalleeView& v)
+{
+    __builtin_memcpy(&frame->code, &v.code, VM_CODE_BYTES);
+}
+
+// A view of the code the frame runs without one.
 void CodeToView(const VMFrame* frame, VMCalleeView* v)
 {
-    __builtin_memcpy(&v->code, &frame->code, 64);
+    __builtin_memcpy(&v->code, &frame->code, VM_CODE_BYTES);
 }
 
 // A frame running code without a view: the first call from the outermost
@@ -478,7 +486,7 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     frame->view = start == 0 && v.generation == g_Code.codeGeneration && v.owner == code && v.buffer == buffer
                       ? &v
                       : nullptr;
-    frame->buffer = buffer;
+    frame->ownBuffer = buffer;
     frame->code = buffer->data;
     frame->codeLength = buffer->length > 0 ? buffer->length : 0;
     frame->validLength = buffer->validLength;
@@ -486,9 +494,9 @@ void CodeToView(const VMFrame* frame, VMCalleeView* v)
     frame->index = buffer->index;
     frame->pc = start;
     frame->cursor = cursor;
-    frame->debugLines = code->m_lineTable;
-    frame->source = code->m_sourceText ? code->m_sourceText : "";
-    frame->codeName = code->m_name ? code->m_name : script->m_name;
+    frame->ownDebugLines = code->m_lineTable;
+    frame->ownSource = code->m_sourceText ? code->m_sourceText : "";
+    frame->ownCodeName = code->m_name ? code->m_name : script->m_name;
     frame->arguments = reinterpret_cast<RValue*>(args);
     frame->argumentCount = argc;
 }
@@ -974,11 +982,38 @@ namespace {
 
 uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 
-// A method's call whose callee's view must be made first.
-[[gnu::noinline]] uint8_t* PrepareAndCallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame,
-                                                CScript* script)
+// A method call whose site does not hold the function found: the same checks
+// as a function value's common call (above) are made on it, its script's
+// view is made when it does not hold, and the site keeps both for the next
+// call. Anything else runs the push of this alone, and the others follow
+// one by one with their own checks and messages; nothing is changed before
+// that.
+// (Its four arguments are the handler's, so the call's way to it is a jump:
+// what it needs is found again from the frame.)
+[[gnu::noinline]] uint8_t* FindMethodView(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
-    if (!PrepareCallee(script)) return VM_LocalPushFast(word, sp, operand, frame);
+    const VMDecoded* const steps = &frame->decoded[frame->cursor];
+    const RValue* const method =
+        vmsite::NodeOf<false>(vmsite::LocalObject(frame, operand), vmsite::SiteOf(steps[1].operand));
+    ZuObjectBase* const object = method && RValue_Kind(method) == VALUE_OBJECT ? method->pObj : nullptr;
+    auto* const site = reinterpret_cast<VMMethodSite*>(const_cast<uint8_t*>(steps[2].operand));
+    const int32_t argc = ArgumentCount(steps[2].word);
+    if (!object || !object->IsFunction()) return VM_LocalPushFast(word, sp, operand, frame);
+    auto* const function = static_cast<CScriptRef*>(object);
+    CScript* const script = function->m_script;
+    if (!script || (RValue_Kind(&function->m_boundThis) == VALUE_OBJECT && function->m_boundThis.pObj))
+        return VM_LocalPushFast(word, sp, operand, frame);
+    const CCode* const code = script->m_code;
+    if (!code || (function->m_code && function->m_code != code) || argc < code->m_arguments)
+        return VM_LocalPushFast(word, sp, operand, frame);
+    const VMCalleeView& v = script->m_callee;
+    if ((v.generation != g_Code.codeGeneration || v.owner != code || code->m_bytecode != v.buffer) &&
+        !PrepareCallee(script))
+        return VM_LocalPushFast(word, sp, operand, frame);
+    site->function = function;
+    site->view = &v;
+    site->generation = g_Code.codeGeneration;
+    site->functionsFreed = g_Code.functionsFreed;
     return CallMethod(word, sp, operand, frame);
 }
 
@@ -995,18 +1030,19 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
 
 // Runs at the push of this; the loop has moved on to the local's push with
 // the method's read, which begins the two steps that follow it: the read's
-// site and the call.v. The callee and this are read where they lie, and
-// the same checks as a function value's common call (above) are made on
-// them; the call is entered as that call enters it, its arguments where
-// they lie. Anything else runs the push of this alone, and the others
-// follow one by one with their own checks and messages; nothing is changed
-// before that.
+// site and the call.v, whose site keeps the function it last called. The
+// callee and this are read where they lie; the callee is the site's
+// function (else FindMethodView checks it as a function value's common call
+// checks its callee), and the call is entered as that call enters it, its
+// arguments where they lie. Anything else runs the push of this alone, and
+// the others follow one by one with their own checks and messages; nothing
+// is changed before that.
 uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     const VMDecoded* const steps = &frame->decoded[frame->cursor];
     ZuObjectBase* const thisObject = vmsite::LocalObject(frame, operand);
     const RValue* const method = vmsite::NodeOf<false>(thisObject, vmsite::SiteOf(steps[1].operand));
-    if (!method || RValue_Kind(method) != VALUE_OBJECT || !method->pObj || !method->pObj->IsFunction()) [[unlikely]]
+    if (!method || RValue_Kind(method) != VALUE_OBJECT) [[unlikely]]
         return VM_LocalPushFast(word, sp, operand, frame);
     const VMDecoded& call = steps[2];
     const int32_t argc = ArgumentCount(call.word);
@@ -1015,16 +1051,15 @@ uint8_t* CallMethod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     if (VM_Ceiling(frame) - sp < bytes || sp - frame->block < bytes + 80 + VM_STACK_RESERVE ||
         (reinterpret_cast<uintptr_t>(sp) & 7) || !ValueTags(frame, sp, argc)) [[unlikely]]
         return VM_LocalPushFast(word, sp, operand, frame);
+    auto* const site = reinterpret_cast<VMMethodSite*>(const_cast<uint8_t*>(call.operand));
+    // The function the site found, its script's code and view as they were
+    // then: no function deleted since (so this is no other at its address)
+    // and nothing freed or bound again.
+    if (method->pObj != site->function || site->generation != g_Code.codeGeneration ||
+        site->functionsFreed != g_Code.functionsFreed) [[unlikely]]
+        return FindMethodView(word, sp, operand, frame);
     auto* const function = static_cast<CScriptRef*>(method->pObj);
-    CScript* const script = function->m_script;
-    if (!script || (RValue_Kind(&function->m_boundThis) == VALUE_OBJECT && function->m_boundThis.pObj)) [[unlikely]]
-        return VM_LocalPushFast(word, sp, operand, frame);
-    const CCode* const code = script->m_code;
-    if (!code || (function->m_code && function->m_code != code) || argc < code->m_arguments) [[unlikely]]
-        return VM_LocalPushFast(word, sp, operand, frame);
-    const VMCalleeView& v = script->m_callee;
-    if (v.generation != g_Code.codeGeneration || v.owner != code || code->m_bytecode != v.buffer) [[unlikely]]
-        return PrepareAndCallMethod(word, sp, operand, frame, script);
+    const VMCalleeView& v = *site->view;
     if (reinterpret_cast<uintptr_t>(frame->callTop) >= frame->callLast) [[unlikely]]
         return VM_LocalPushFast(word, sp, operand, frame);
     const VMCalleeView* const view = frame->view;
@@ -1132,8 +1167,13 @@ template <bool kCommon = true>
 {
     CopySavedState(&frame->localsSupplied, &r.localsSupplied);
     // A return into the same script's code leaves the code fields alone.
-    if (r.view != frame->view || (!kCommon && !r.view)) {
-        CodeFromView(frame, kCommon || r.view ? *r.view : r.saved);
+    if (!kCommon && !r.view) {
+        CodeFromViewWhole(frame, r.saved);
+        frame->view = nullptr;
+        return true;
+    }
+    if (r.view != frame->view) {
+        CodeFromView(frame, *r.view);
         frame->view = r.view;
         return true;
     }
@@ -1293,66 +1333,80 @@ namespace {
     return &r;
 }
 
-// After a return into other code, with the result pushed at top: a caller
+// After a return into other code, with the result to lie at top: a caller
 // that stores it in a local next (x = f(...)) takes it there as that store
 // would, a real over a real or an unset slot of its locals' slot array,
-// the frame's offsets those after the store. Anything else finds the result
-// on its stack. (A return into the same code, recursion, does not look: it
-// would pay the look on every return and rarely stores.)
-// The result comes in registers, not from the stack entry just written:
-// a 16-byte read of an entry written a moment before as two 8-byte halves
-// waits for both stores to reach the cache.
-[[gnu::always_inline]] inline uint8_t* StoreInCaller(VMFrame* frame, uint8_t* top, const RValue& result)
+// the frame's offsets those after the store; false when it does not (the
+// result then goes on the caller's stack). (A return into the same code,
+// recursion, does not look: it would pay the look on every return and
+// rarely stores.)
+// The result comes in registers, not from a stack entry: a 16-byte read of
+// an entry written a moment before as two 8-byte halves waits for both
+// stores to reach the cache.
+[[gnu::always_inline]] inline bool StoreInCaller(VMFrame* frame, const RValue& result)
 {
     const VMDecoded& next = frame->decoded[frame->cursor];
-    if (next.handler != &VM_LocalStoreFast) return top;
+    if (next.handler != &VM_LocalStoreFast) return false;
     const uint32_t w = VM_Load<uint32_t>(next.operand);
     const ZuObjectBase* const locals = frame->locals;
     const uint32_t slot = (w & 0x0FFFFFFFu) - 100000;
     if ((w & 0xA0000000u) != 0xA0000000u || !locals || !locals->m_slots || slot >= uint32_t(locals->m_slotCount))
-        return top;
+        return false;
     RValue* const target = &locals->m_slots[slot];
-    if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return top;
+    if (target->kind != VALUE_REAL && target->kind != VALUE_UNSET) return false;
     *target = result;
     VM_StepTo(frame, next);
-    return RunCallerNext(frame, top + 16);
+    return true;
 }
 
+// Pushes a real at top (the stack pointer after it) as a value entry: one
+// 16-byte store of the real, zero flags and kind, since the caller often
+// reads the entry back whole (an argument of its next call).
+[[gnu::always_inline]] inline void PutReal(VMFrame* frame, uint8_t* top, double result)
+{
+    static_assert(VALUE_REAL == 0 && offsetof(RValue, flags) == 8 && offsetof(RValue, kind) == 12,
+                  "a real's upper half is zero");
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(top), _mm_castpd_si128(_mm_set_sd(result)));
+    constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+    constexpr uint32_t kTagWord = __builtin_bit_cast(uint32_t, kValueTags);
+    __builtin_memcpy(VM_TagAt(frame, top), &kTagWord, 4);
+}
+
+// A real returned into other code: stored in the caller's local as above,
+// or pushed at top for the loop to go on with.
 [[gnu::noinline]] uint8_t* StoreResultInCaller(VMFrame* frame, uint8_t* top, double result)
 {
     RValue v;
     RValue_SetReal(&v, result);
-    return StoreInCaller(frame, top, v);
+    if (StoreInCaller(frame, v)) return RunCallerNext(frame, top + 16);
+    PutReal(frame, top, result);
+    return top;
 }
 
-// The same for a result of any kind: only a real is taken (it holds no
-// reference, so the copy and the slot's old real or unset need no count).
+// The same for a result of any kind already pushed at top: only a real is
+// taken (it holds no reference, so the copy and the slot's old real or
+// unset need no count).
 [[gnu::noinline]] uint8_t* StoreRealResultInCaller(VMFrame* frame, uint8_t* top, RValue result)
 {
     if (result.kind != VALUE_REAL) return top;
-    return StoreInCaller(frame, top, result);
+    if (!StoreInCaller(frame, result)) return top;
+    return RunCallerNext(frame, top + 16);
 }
 
 // Returns a real `result` through r as a ret of a value lying just below
 // the callee's arguments does (every shape that returns through here has
 // seen its result to be a real, which StoreResultInCaller relies on). The
-// returning instruction is the one after the running one.
+// returning instruction is the one after the running one. A result the
+// caller stores in a local next never lies on the stack.
 [[gnu::always_inline]] inline uint8_t* ReturnValue(VMFrame* frame, const VMCallRecord& r,
                                                    const RValue& result)
 {
     frame->instructionOffset = frame->pc;
     --frame->callTop;
     uint8_t* const top = r.returnTo - 16;
-    // One 16-byte store of the real, zero flags and kind: the caller often
-    // reads the entry back whole (an argument of its next call).
-    static_assert(VALUE_REAL == 0 && offsetof(RValue, flags) == 8 && offsetof(RValue, kind) == 12,
-                  "a real's upper half is zero");
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(top), _mm_castpd_si128(_mm_set_sd(result.val)));
-    constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
-    constexpr uint32_t kTagWord = __builtin_bit_cast(uint32_t, kValueTags);
-    __builtin_memcpy(VM_TagAt(frame, top), &kTagWord, 4);
     if (RestoreCaller(frame, r)) [[unlikely]]
         return StoreResultInCaller(frame, top, result.val);
+    PutReal(frame, top, result.val);
     return RunCallerNext(frame, top);
 }
 
@@ -1732,7 +1786,11 @@ uint8_t* ReturnChecked(uint32_t word, uint8_t* sp, VMFrame* frame)
 void VM_RetireCalleeView(const VMCalleeView* view)
 {
     for (VMFrame* f = g_VMRun.currentFrame; f; f = f->previous) {
-        if (f->view == view) f->view = nullptr;
+        if (f->view == view) {
+            // The frame's own fields take the view's code.
+            CodeFromViewWhole(f, *view);
+            f->view = nullptr;
+        }
         for (int32_t i = 1; i < VM_CallCount(f); ++i) {
             VMCallRecord& r = f->calls[i];
             if (r.view != view) continue;

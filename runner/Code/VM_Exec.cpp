@@ -262,15 +262,15 @@ bool VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
 
     if (!buffer->ProofsHoldFrom(code->m_bytecodeOffset)) buffer->DropProofs();
     buffer->BuildIndex();
-    frame.buffer = buffer;
+    frame.ownBuffer = buffer;
     frame.code = buffer->data;
     frame.codeLength = buffer->length > 0 ? buffer->length : 0;
     frame.validLength = buffer->validLength;
     frame.decoded = buffer->decoded;
     frame.index = buffer->index;
-    frame.codeName = name;
-    frame.debugLines = code->m_lineTable;
-    frame.source = code->m_sourceText ? code->m_sourceText : "";
+    frame.ownCodeName = name;
+    frame.ownDebugLines = code->m_lineTable;
+    frame.ownSource = code->m_sourceText ? code->m_sourceText : "";
     frame.self = self;
     frame.other = other;
     frame.pc = code->m_bytecodeOffset;
@@ -500,7 +500,7 @@ namespace {
 uint8_t* BranchTo(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
     const int64_t target = int64_t(frame->instructionOffset) + 4 * int64_t(VM_BranchWords(word));
-    if (target < 0 || target > frame->codeLength || !frame->buffer->IsInstructionStart(int32_t(target))) {
+    if (target < 0 || target > frame->codeLength || !VM_IsInstructionStart(frame, target)) {
         VM_Fault(frame, "Branch target lies outside the code");
         return sp;
     }

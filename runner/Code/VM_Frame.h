@@ -30,17 +30,17 @@ struct VMCalleeView {
     uint32_t generation = 0;
     int32_t cursor = 0;  // the decoded instruction at offset 0
     const CCode* owner = nullptr;
-    // The frame's fields from code to source, in order.
+    // The frame's code fields, in order: those the loop reads (code to
+    // validLength), then those only reports and the debugger read.
     const uint8_t* code = nullptr;
+    const VMDecoded* decoded = nullptr;
+    int32_t* index = nullptr;
+    int32_t codeLength = 0;
+    int32_t validLength = 0;
     VMBuffer* buffer = nullptr;
     const char* name = nullptr;
     VMBuffer* debugLines = nullptr;
     const char* source = nullptr;
-    // codeLength and validLength, then decoded and index.
-    int32_t codeLength = 0;
-    int32_t validLength = 0;
-    const VMDecoded* decoded = nullptr;
-    int32_t* index = nullptr;
     // The slots of the locals object a call makes for the callee; 0 when
     // it runs without one.
     int32_t localsToMake = 0;
@@ -126,8 +126,9 @@ struct VMWithRecord {
     int32_t cursor;       // targets[0 .. cursor) are still to visit, last first
     int32_t callDepth;
     // The back jump of the popenv that closes the block, once checked:
-    // taken from jumpFrom in jumpBuffer, it lands at jumpPc / jumpCursor.
-    const VMBuffer* jumpBuffer;
+    // taken from jumpFrom in the code whose decoded instructions are
+    // jumpCode, it lands at jumpPc / jumpCursor.
+    const VMDecoded* jumpCode;
     int32_t jumpFrom;
     int32_t jumpPc;
     int32_t jumpCursor;
@@ -175,16 +176,22 @@ struct VMFrame {
     int32_t instructionOffset = 0;
     uint32_t stepWord = 0;
 
-    // The code fields, in a callee view's order (64 bytes, one block).
+    // The code fields, in a callee view's order (64 bytes). The first 32,
+    // which the loop reads, are the frame's own: a common call and return
+    // copy them from the view of the code they enter. The other 32 (its
+    // buffer, name, line table and source) are the frame's own only while
+    // it runs code without a view; with one they are the view's, and are
+    // read through VM_FrameBuffer, VM_FrameCodeName, VM_FrameLines and
+    // VM_FrameSource.
     const uint8_t* code = nullptr;
-    VMBuffer* buffer = nullptr;
-    const char* codeName = "";
-    VMBuffer* debugLines = nullptr;
-    const char* source = "";
-    int32_t codeLength = 0;
-    int32_t validLength = 0;
     const VMDecoded* decoded = nullptr;
     int32_t* index = nullptr;
+    int32_t codeLength = 0;
+    int32_t validLength = 0;
+    VMBuffer* ownBuffer = nullptr;
+    const char* ownCodeName = "";
+    VMBuffer* ownDebugLines = nullptr;
+    const char* ownSource = "";
 
     // Set by a fault that the frame cannot go on from; the loop then ends.
     bool stopped = false;
@@ -236,15 +243,51 @@ static_assert(VM_CALL_SAVED_BYTES == 48, "a call record saves 48 bytes");
 static_assert(sizeof(VMCallRecord) == 160, "a call record's size is a cheap multiple");
 
 // The frame's code fields lie together, as a callee view holds them.
-static_assert(offsetof(VMFrame, index) + 8 - offsetof(VMFrame, code) == 64 &&
-                  offsetof(VMCalleeView, index) + 8 - offsetof(VMCalleeView, code) == 64 &&
-                  offsetof(VMFrame, codeLength) - offsetof(VMFrame, code) ==
-                      offsetof(VMCalleeView, codeLength) - offsetof(VMCalleeView, code) &&
-                  offsetof(VMFrame, decoded) - offsetof(VMFrame, code) ==
-                      offsetof(VMCalleeView, decoded) - offsetof(VMCalleeView, code) &&
-                  offsetof(VMFrame, source) - offsetof(VMFrame, code) ==
-                      offsetof(VMCalleeView, source) - offsetof(VMCalleeView, code),
-              "VMCalleeView must mirror VMFrame's code fields");
+#define VM_FRAME_MIRRORS_VIEW(frameField, viewField)                                               \
+    static_assert(offsetof(VMFrame, frameField) - offsetof(VMFrame, code) ==                          \
+                      offsetof(VMCalleeView, viewField) - offsetof(VMCalleeView, code),               \
+                  "VMCalleeView must mirror VMFrame's code fields")
+VM_FRAME_MIRRORS_VIEW(decoded, decoded);
+VM_FRAME_MIRRORS_VIEW(index, index);
+VM_FRAME_MIRRORS_VIEW(codeLength, codeLength);
+VM_FRAME_MIRRORS_VIEW(validLength, validLength);
+VM_FRAME_MIRRORS_VIEW(ownBuffer, buffer);
+VM_FRAME_MIRRORS_VIEW(ownCodeName, name);
+VM_FRAME_MIRRORS_VIEW(ownDebugLines, debugLines);
+VM_FRAME_MIRRORS_VIEW(ownSource, source);
+#undef VM_FRAME_MIRRORS_VIEW
+// The code fields the loop reads, and all of them.
+constexpr size_t VM_CODE_HOT_BYTES = 32;
+constexpr size_t VM_CODE_BYTES = 64;
+static_assert(offsetof(VMFrame, ownBuffer) - offsetof(VMFrame, code) == VM_CODE_HOT_BYTES &&
+                  offsetof(VMFrame, ownSource) + 8 - offsetof(VMFrame, code) == VM_CODE_BYTES &&
+                  offsetof(VMCalleeView, source) + 8 - offsetof(VMCalleeView, code) == VM_CODE_BYTES,
+              "the code fields are 32 bytes the loop reads, then 32 others");
+// The frame's code fields that are its view's while it has one.
+inline VMBuffer* VM_FrameBuffer(const VMFrame* frame)
+{
+    return frame->view ? frame->view->buffer : frame->ownBuffer;
+}
+inline const char* VM_FrameCodeName(const VMFrame* frame)
+{
+    return frame->view ? frame->view->name : frame->ownCodeName;
+}
+inline VMBuffer* VM_FrameLines(const VMFrame* frame)
+{
+    return frame->view ? frame->view->debugLines : frame->ownDebugLines;
+}
+inline const char* VM_FrameSource(const VMFrame* frame)
+{
+    return frame->view ? frame->view->source : frame->ownSource;
+}
+// Whether offset starts an instruction of the code the frame runs (as its
+// buffer's IsInstructionStart finds, from the frame's own copies of the
+// buffer's valid length and index).
+inline bool VM_IsInstructionStart(const VMFrame* frame, int64_t offset)
+{
+    if (offset < 0 || offset > frame->validLength || (offset & 3)) return false;
+    return offset == frame->validLength || offset == 0 || frame->index[offset / 4] != 0;
+}
 static_assert(offsetof(VMFrame, cursor) == offsetof(VMFrame, pc) + 4 &&
                   offsetof(VMFrame, instructionOffset) == offsetof(VMFrame, pc) + 8 &&
                   offsetof(VMFrame, stepWord) == offsetof(VMFrame, pc) + 12 &&

@@ -25,9 +25,19 @@ bool IsMethodCallAt(const VMDecoded* d)
 
 void VM_ChooseMethodCalls(VMBuffer* buffer)
 {
+    int32_t calls = 0;
+    for (int32_t n = 0; n + 3 < buffer->instructionCount; ++n) {
+        const VMDecoded* d = &buffer->decoded[n];
+        calls += d[0].nextCursor == n + 1 && IsMethodCallAt(d);
+    }
+    if (calls == 0) return;
+    buffer->methodSites = new VMMethodSite[size_t(calls)];
+    VMMethodSite* next = buffer->methodSites;
     for (int32_t n = 0; n + 3 < buffer->instructionCount; ++n) {
         VMDecoded* d = &buffer->decoded[n];
-        if (d[0].nextCursor != n + 1) continue;
-        if (IsMethodCallAt(d)) d[0].handler = &VM_CallMethodOfLocal;
+        if (d[0].nextCursor != n + 1 || !IsMethodCallAt(d)) continue;
+        d[0].handler = &VM_CallMethodOfLocal;
+        // call.v has no operand bytes, and its handler reads none.
+        d[3].operand = reinterpret_cast<const uint8_t*>(next++);
     }
 }

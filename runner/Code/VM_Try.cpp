@@ -79,13 +79,14 @@ uint8_t* VM_Unwind(VMFrame* frame, uint8_t* sp)
     DropStale(frame);
     const int32_t target = r->catchOffset >= 0 ? r->catchOffset : r->finallyOffset;
     g_VMThrow.unwinding = false;
-    if (target < 0 || target > frame->codeLength || !frame->buffer || !frame->buffer->IsInstructionStart(target)) {
+    VMBuffer* const buffer = VM_FrameBuffer(frame);
+    if (target < 0 || target > frame->codeLength || !buffer || !buffer->IsInstructionStart(target)) {
         VM_Fault(frame, "Exception handler offset lies outside the code");
         return sp;
     }
     // The load-time check does not follow a throw to its handler: what it
     // proved of this code's stack no longer holds.
-    frame->buffer->DropProofs();
+    buffer->DropProofs();
     frame->pc = target;
     frame->cursor = frame->index ? frame->index[target / 4] : 0;
     if (r->catchOffset >= 0) {

@@ -98,7 +98,7 @@ const char* VarName(VMFrame* frame, int32_t scope, int32_t id)
     const bool instanceLike = scope == -2 || scope == -3 || scope == -4 || scope == -6 || scope == -8 ||
                               (scope >= 0 && scope <= 100000);
     if (instanceLike) naming = (scope == -6 || scope == -8) && Variable_GetGlobalFlag(id) == 1 ? -5 : -1;
-    return Code_Variable_GetName(frame->codeName, naming, id);
+    return Code_Variable_GetName(VM_FrameCodeName(frame), naming, id);
 }
 
 bool BadRefsIgnored()

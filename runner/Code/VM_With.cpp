@@ -69,7 +69,7 @@ bool Jump(uint32_t word, VMFrame* frame)
 {
     if (!SpendBranch(frame)) return false;
     const int64_t target = int64_t(frame->instructionOffset) + 4 * int64_t(VM_BranchWords(word));
-    if (target < 0 || target > frame->codeLength || !frame->buffer->IsInstructionStart(int32_t(target))) {
+    if (target < 0 || target > frame->codeLength || !VM_IsInstructionStart(frame, target)) {
         VM_Fault(frame, "Branch target lies outside the code");
         return false;
     }
@@ -90,14 +90,14 @@ uint8_t* JumpBy(uint32_t word, uint8_t* sp, VMFrame* frame)
 // and then only spends the budget.
 uint8_t* JumpBack(uint32_t word, uint8_t* sp, VMFrame* frame, VMWithRecord& w)
 {
-    if (w.jumpFrom == frame->instructionOffset && w.jumpBuffer == frame->buffer) {
+    if (w.jumpFrom == frame->instructionOffset && w.jumpCode == frame->decoded) {
         if (!SpendBranch(frame)) return sp;
         frame->pc = w.jumpPc;
         frame->cursor = w.jumpCursor;
         return sp;
     }
     if (!Jump(word, frame)) return sp;
-    w.jumpBuffer = frame->buffer;
+    w.jumpCode = frame->decoded;
     w.jumpFrom = frame->instructionOffset;
     w.jumpPc = frame->pc;
     w.jumpCursor = frame->cursor;
@@ -215,7 +215,7 @@ VM_HANDLER(PopEnv)
     // and with no branch budget to spend: nothing else to look at.
     VMWithRecord* w = CurrentWith(frame);
     if (w && w->kind == -1 && w->cursor > 0 && w->jumpFrom == frame->instructionOffset &&
-        w->jumpBuffer == frame->buffer && g_VMRun.branchBudget <= 0 && ((word >> 16) & 0xFF) != 0xF0) {
+        w->jumpCode == frame->decoded && g_VMRun.branchBudget <= 0 && ((word >> 16) & 0xFF) != 0xF0) {
         CInstance* next = w->targets[w->cursor - 1];
         if (next) {
             --w->cursor;

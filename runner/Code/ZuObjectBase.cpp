@@ -293,6 +293,7 @@ CScriptRef::CScriptRef(int32_t slotCount, uint32_t defaultKind) : ZuObjectBase(s
 
 CScriptRef::~CScriptRef()
 {
+    ++g_Code.functionsFreed;
     RValue_Release(&m_scope);
     RValue_Release(&m_boundThis);
 }

@@ -86,8 +86,9 @@ int32_t CallDepth()
 // line).
 int32_t LineAt(const VMFrame* f, int32_t pc)
 {
-    const VMBuffer* lines = f->debugLines;
-    if (!lines || !lines->data || lines->length < 8 || !f->source) return pc;
+    const VMBuffer* lines = VM_FrameLines(f);
+    const char* const source = VM_FrameSource(f);
+    if (!lines || !lines->data || lines->length < 8 || !source) return pc;
     int32_t position = -1;
     for (int32_t at = 0; at + 8 <= lines->length; at += 8) {
         int32_t offset, pos;
@@ -98,8 +99,8 @@ int32_t LineAt(const VMFrame* f, int32_t pc)
     }
     if (position < 0) return pc;
     int32_t line = 1;
-    for (int32_t i = 0; i < position && f->source[i]; ++i)
-        if (f->source[i] == '\n') ++line;
+    for (int32_t i = 0; i < position && source[i]; ++i)
+        if (source[i] == '\n') ++line;
     return line;
 }
 

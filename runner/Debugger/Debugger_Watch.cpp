@@ -157,7 +157,7 @@ bool Debug_EvaluateBlob(const DebugCodeBlob& blob, VMFrame* frame, RValue* resul
     // Evaluations do not nest: code a watch runs is not stopped by another.
     if (s_watch.evaluating > 0) return false;
     std::vector<uint8_t> bytes;
-    if (!Link(blob, frame ? frame->codeName : nullptr, &bytes)) return false;
+    if (!Link(blob, frame ? VM_FrameCodeName(frame) : nullptr, &bytes)) return false;
 
     ZuObjectBase* locals = frame ? frame->locals : nullptr;
     const VariableCounts counts = VARI_Counts();

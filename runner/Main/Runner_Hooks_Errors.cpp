@@ -36,7 +36,7 @@ bool CurrentVMFrame(ErrorVMFrameInfo* info)
 {
     const VMFrame* frame = VM_CurrentFrame();
     if (!frame) return false;
-    *info = ErrorVMFrameInfo{frame->codeName, false, nullptr, 0, nullptr};
+    *info = ErrorVMFrameInfo{VM_FrameCodeName(frame), false, nullptr, 0, nullptr};
     return true;
 }
 

@@ -49,7 +49,7 @@ std::vector<Level> OpenLevels()
     std::vector<Level> levels;
     const VMFrame* f = VM_CurrentFrame();
     if (!f) return levels;
-    levels.push_back({f->codeName, f->instructionOffset, f->self, f->other});
+    levels.push_back({VM_FrameCodeName(f), f->instructionOffset, f->self, f->other});
     for (int32_t i = VM_CallCount(f) - 1; i >= 1; --i) {
         const VMCallRecord& c = f->calls[i];
         const VMCalleeView& v = c.view ? *c.view : c.saved;
@@ -107,15 +107,18 @@ FaultSeen g_fault;
 void SeeFault(const char*)
 {
     if (const VMFrame* f = VM_CurrentFrame())
-        g_fault = {f->codeName, f->instructionOffset, VM_CallDepth(f), f->self};
+        g_fault = {VM_FrameCodeName(f), f->instructionOffset, VM_CallDepth(f), f->self};
 }
 
-// The view of scr_mid (script 1) is given up while its call is open, as
-// when its code is bound again: the open records take a copy, and the view
-// is then made useless, so nothing may come back through it.
-void GiveUpMidsView(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
+// The view of the script its argument names (scr_mid, script 1, or the
+// running script itself) is given up while its call is open, as when its
+// code is bound again: the open records and the frame running it take a
+// copy, and the view is then made useless, so nothing may come back
+// through it.
+void GiveUpView(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args)
 {
-    VMCalleeView& v = Script_Get(1)->m_callee;
+    const int32_t script = argc > 0 && RValue_Kind(&args[0]) == VALUE_REAL ? int32_t(args[0].val) : 1;
+    VMCalleeView& v = Script_Get(script)->m_callee;
     VM_RetireCalleeView(&v);
     v = VMCalleeView{};
     RValue_SetReal(result, 0);
@@ -126,7 +129,7 @@ int32_t GiveUpId()
     Builtin_EnsureRegistered();
     int32_t id = -1;
     if (!Builtin_FindByName("vm_test_give_up_view", &id)) {
-        Builtin_Register("vm_test_give_up_view", &GiveUpMidsView, 1, 0);
+        Builtin_Register("vm_test_give_up_view", &GiveUpView, 1, 0);
         Builtin_FindByName("vm_test_give_up_view", &id);
     }
     return id;
@@ -399,7 +402,7 @@ TEST_F(VMOpenCalls, ReturnsIntoCodeWithoutAViewOrWhoseViewWasGivenUp)
             mid.Ret(V);
             for (const Return& ret : returns) {
                 Asm leaf;
-                if (!withoutView) leaf.PushD(0).Conv(D, V).Call(giveUp, 1).Popz(V);
+                if (!withoutView) leaf.PushD(1).Conv(D, V).Call(giveUp, 1).Popz(V);
                 ret.build(leaf);
                 for (Way way : {kPlain, kProved}) {
                     SCOPED_TRACE(std::string(withoutView ? "without a view, " : "view given up, ") +
@@ -430,6 +433,37 @@ TEST_F(VMOpenCalls, ReturnsIntoCodeWithoutAViewOrWhoseViewWasGivenUp)
                     }
                 }
             }
+        }
+    }
+}
+
+// scr_leaf gives up its own view while it runs, then divides by zero: the
+// frame's code is then its own copy, and the fault names scr_leaf and the
+// division's offset, however the call was made.
+TEST_F(VMOpenCalls, AFaultAfterTheRunningCodesViewWasGivenUpNamesThatCode)
+{
+    const int32_t giveUp = GiveUpId();
+    Asm main;
+    main.PushD(2).Conv(D, V).PushD(1).Conv(D, V).Call(100000, 2).Ret(V);
+    Asm leaf;
+    leaf.PushD(0).Conv(D, V).Call(giveUp, 1).Popz(V).PushVar(-13, 0);
+    const int32_t division = FaultByZero(leaf, true);
+    leaf.Ret(V);
+    for (Way way : {kPlain, kProved}) {
+        SCOPED_TRACE(kWayNames[way]);
+        Scripts scripts({{"scr_leaf", leaf}}, 0);
+        Program p(main, "brl_main");
+        if (way == kProved) {
+            Prove(Script_Get(0)->m_code);
+            Prove(&p.code);
+        }
+        // Twice: the second run finds the view the first made.
+        for (int run = 0; run < 2; ++run) {
+            vt::Held r;
+            EXPECT_FALSE(RunSeeingFault(p, r));
+            EXPECT_EQ("scr_leaf", g_fault.code) << "run " << run;
+            EXPECT_EQ(division, g_fault.offset) << "run " << run;
+            EXPECT_EQ(1, g_fault.depth) << "run " << run;
         }
     }
 }

@@ -250,6 +250,64 @@ TEST(MethodCalls, NearShapesABranchIntoTheMiddleAndTheDepthBound)
     EXPECT_EQ(all.find("not reached"), std::string::npos) << all;
 }
 
+// The site keeps the function it called last. Each step makes the method a
+// new function, of scr_tens and scr_thousand in turn, calls it and drops
+// it; the collector deletes it at the start of the next step, whose new
+// function may then lie at its address: the call still runs the new one's
+// script.
+TEST(MethodCalls, ANewFunctionWhereADeletedOneLayRunsItsOwnScript)
+{
+    Game g;
+    g.roomCode = false;
+    g.properties = {"x", "fn", "r", "n", "k"};
+    AddTens(g);
+    {
+        Code c = g.Script("scr_thousand", 1);
+        c.Call("@@This@@", 0).Prop("x").Num(1000).e.Add();
+        c.e.Arg(0);
+        c.e.Add();
+        c.Ret();
+    }
+    {
+        Code c = g.CreateOfA();
+        c.Num(1).Str("x").Call("@@NewObject@@", 2);
+        c.Call("@@This@@", 0).SetProp("r");
+        c.Num(0).Call("@@This@@", 0).SetProp("n");
+        c.Num(0).Call("@@This@@", 0).SetProp("k");
+    }
+    {
+        // a = this.r; a.fn = k == 0 ? <scr_tens> : <scr_thousand>;
+        // print(a.fn(n)); a.fn = 0; k = 1 - k; n += 1; game_end at the sixth
+        Code c = g.StepOfA();
+        c.Call("@@This@@", 0).Prop("r").Set("a");
+        c.Call("@@This@@", 0).Prop("k").Num(0);
+        c.e.a.Set(12, vmasm::V, vmasm::V).BrFalse("thousand");
+        c.ScriptRef(g.ScriptId("scr_tens")).Get("a").SetProp("fn");
+        c.e.a.Br("call");
+        c.e.a.Label("thousand");
+        c.ScriptRef(g.ScriptId("scr_thousand")).Get("a").SetProp("fn");
+        c.e.a.Label("call");
+        c.Call("@@This@@", 0).Prop("n").Set("b");
+        c.Get("b").Method("a", "fn", 1).PrintText();
+        c.Num(0).Get("a").SetProp("fn");
+        c.Num(1).Call("@@This@@", 0).Prop("k").e.a.Op(OP_SUB, vmasm::V, vmasm::V);
+        c.Call("@@This@@", 0).SetProp("k");
+        c.Get("b").Num(1).e.Add();
+        c.Call("@@This@@", 0).SetProp("n");
+        c.Call("@@This@@", 0).Prop("n").Num(6);
+        c.e.a.Set(12, vmasm::V, vmasm::V).BrFalse("go_on");
+        c.Call("game_end", 0).Pop();
+        c.e.a.Label("go_on");
+    }
+    const auto r = RunGame(g);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.debugOutput << r.stderrText;
+    // The frames' lines, without the runner's own around them.
+    std::vector<std::string> results;
+    for (const std::string& line : Lines(r.output))
+        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) results.push_back(line);
+    EXPECT_EQ(results, (std::vector<std::string>{"10", "1002", "12", "1004", "14", "1006"})) << r.output;
+}
+
 // A profiled frame marks every script call: a method called ten times a
 // step from one site is counted ten times a step in the profile's dump.
 TEST(MethodCalls, AProfiledFrameCountsEveryMethodCall)
