@@ -5,7 +5,9 @@
 // day and the base by night. The CPU time is the steadier figure on a
 // machine that others load. With "count" every draw passes a counting device
 // and the pixels each target, texture, blend and shader covered per frame
-// are printed, biggest first.
+// are printed, biggest first. The main thread's own CPU time is printed
+// too: the rest of a frame's wall time it spends waiting for the rasteriser
+// and the X server.
 //   brantle_varnholt_frames [frames] [count]
 // Run it under xvfb-run with a screen of 1920 x 1080 (bench/varnholt_frames.sh).
 #include <chrono>
@@ -15,6 +17,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "../BenchVarnholtRun.h"
 #include "CountingGpuDevice.h"
@@ -68,11 +73,25 @@ void PrintCounts(const char* phase, int frames)
     }
 }
 
-double CpuMs()
+double CpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
 {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// With VARNHOLT_FRAMES_PERF naming perf's control FIFO (perf record -D -1
+// --control fifo:PATH), the night's timed frames alone are recorded. A FIFO
+// nobody reads is left alone rather than waited on.
+void PerfControl(const char* phase, const char* command)
+{
+    const char* fifo = std::getenv("VARNHOLT_FRAMES_PERF");
+    if (!fifo || std::strcmp(phase, "base night") != 0) return;
+    const int fd = open(fifo, O_WRONLY | O_NONBLOCK);
+    if (fd < 0) return;
+    const ssize_t written = write(fd, command, std::strlen(command));
+    (void)written;
+    close(fd);
 }
 
 void Measure(const char* phase, int frames)
@@ -81,6 +100,8 @@ void Measure(const char* phase, int frames)
     if (s_counter) s_counter->ResetTallies();
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = CpuMs();
+    const double mainStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+    PerfControl(phase, "enable\n");
     const uint64_t droppedStart = Host_GlDroppedClears();
     const uint64_t skippedStart = VertexBatch_SkippedQuads();
     for (int i = 0; i < frames; ++i) Run_Frame();
@@ -89,10 +110,12 @@ void Measure(const char* phase, int frames)
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
     const double cpu = (CpuMs() - cpuStart) / frames;
+    const double mainCpu = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainStart) / frames;
+    PerfControl(phase, "disable\n");
     std::printf("%-12s %7.2f ms a frame (%.1f frames a second), %7.2f CPU ms a frame, over %d frames;"
-                " %.1f clears a frame left out, %.1f invisible quads\n",
+                " %.1f clears a frame left out, %.1f invisible quads; main thread's CPU: %.2f ms a frame\n",
                 phase, ms, 1000.0 / ms, cpu, frames, double(Host_GlDroppedClears() - droppedStart) / frames,
-                double(VertexBatch_SkippedQuads() - skippedStart) / frames);
+                double(VertexBatch_SkippedQuads() - skippedStart) / frames, mainCpu);
     PrintCounts(phase, frames);
     std::fflush(stdout);
     if (const char* folder = std::getenv("VARNHOLT_FRAMES_SHOTS"); folder && s_window) {
