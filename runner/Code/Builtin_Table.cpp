@@ -17,12 +17,11 @@ constexpr int32_t kGrowRows = 500;
 // block of the memory manager.
 constexpr int32_t kStackArgs = kBuiltinBlockArgs;
 
-// The rows' names that are not the program's own constants, copied end to
-// end into blocks that never move (a row keeps a pointer to its name). A row of its own name buffer was 88 bytes,
-// most of them zeros: the 2,500 rows of a start were some 50 pages written,
-// against about 30 as a row of pointers and its names apart. The runner's
-// names (about 50 KB) fit one block, which comes uncleared from the heap, so
-// only the pages the names fill are touched.
+// The rows' names that are not the program's own constants (names built at
+// run time, names that had to be cut), copied end to end into blocks that
+// never move (a row keeps a pointer to its name); the program's own literals
+// are kept where they lie. A block comes uncleared from the heap, so only the
+// pages the names fill are touched.
 struct NameBlock {
     NameBlock* next;
     size_t used;

@@ -25,7 +25,7 @@ using BuiltinHandler = void (*)(RValue* result, CInstance* self, CInstance* othe
                                 RValue* args);
 
 struct BuiltinEntry {
-    const char* name;      // the table's copy: at most 63 characters, NUL-terminated
+    const char* name;      // the program's own literal as given, else the table's copy (at most 63 characters, NUL-terminated)
     BuiltinHandler handler;
     int32_t argumentCount; // -1: variadic
     uint8_t flag;          // kept as registered and handed back, nothing more

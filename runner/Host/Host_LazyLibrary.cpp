@@ -1,6 +1,7 @@
 #include "Host/Host_LazyLibrary.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@ namespace {
 
 std::mutex s_bindLock;
 const LazyLibraryTable* s_missingFrom = nullptr;
+const char* s_firstMissing = nullptr;
 
 [[noreturn]] void Fail(const LazyLibraryTable* table, const char* what, const char* name)
 {
@@ -22,7 +24,7 @@ const LazyLibraryTable* s_missingFrom = nullptr;
 // The slot of a function the library no longer has.
 void MissingFunction()
 {
-    Fail(s_missingFrom, "a function the program calls is missing from it", nullptr);
+    Fail(s_missingFrom, "a function the program calls is missing from it; the first it lacks is", s_firstMissing);
 }
 
 } // namespace
@@ -49,11 +51,19 @@ extern "C" void Host_LazyLibraryBind(const LazyLibraryTable* table)
         const LazyLibraryVariable& variable = table->variables[i];
         const void* own = dlsym(library, variable.name);
         if (!own) Fail(table, "it lacks", variable.name);
+        // A table of another size (a library of the same soname built from
+        // other class definitions) would be copied short or read past its end.
+        Dl_info info;
+        ElfW(Sym)* symbol = nullptr;
+        if (!dladdr1(own, &info, reinterpret_cast<void**>(&symbol), RTLD_DL_SYMENT) || !symbol ||
+            symbol->st_size != variable.size)
+            Fail(table, "it has another size for", variable.name);
         std::memcpy(variable.room, own, static_cast<size_t>(variable.size));
     }
     s_missingFrom = table;
     for (uint64_t i = 0; i < table->functionCount; ++i) {
         void* own = dlsym(library, table->functionNames[i]);
+        if (!own && !s_firstMissing) s_firstMissing = table->functionNames[i];
         table->slots[i] = own ? own : reinterpret_cast<void*>(&MissingFunction);
     }
     s_bound = table;

@@ -23,8 +23,9 @@ struct LazyLibraryTable {
 // Called by a stand-in on its first call (from any thread): opens the
 // library, copies its variables into the program's copies and points every
 // slot at the library's function, once. A library that cannot be opened, or
-// lacks a function it had when the program was built, ends the process with
-// a message on standard error.
+// lacks a variable or has it in another size than when the program was
+// built, ends the process with a message on standard error; so does a call of
+// a function it lacks, when that function is called.
 extern "C" void Host_LazyLibraryBind(const LazyLibraryTable* table);
 
 // Opens the libraries the program links through stand-ins now, where it has

@@ -50,4 +50,14 @@ TEST(HostLazyLibraryDeathTest, ALibraryThatCannotBeOpenedEndsTheProcessNamingIt)
     EXPECT_DEATH(Host_LazyLibraryBind(&table), "Cannot use libbrantle_absent_library\\.so\\.9");
 }
 
+TEST(HostLazyLibraryDeathTest, AVariableOfAnotherSizeThanTheProgramWasBuiltWithEndsTheProcess)
+{
+    // The program's room for the variable is larger than the library's own:
+    // copying it would read past the library's variable.
+    long long room = 0;
+    const LazyLibraryVariable variables[] = {{"signgam", &room, sizeof room}};
+    const LazyLibraryTable table{"libm.so.6", 0, nullptr, nullptr, 1, variables};
+    EXPECT_DEATH(Host_LazyLibraryBind(&table), "another size for signgam");
+}
+
 } // namespace Host_LazyLibrary_test
