@@ -31,6 +31,16 @@ void AddTens(Game& g)
     c.Ret();
 }
 
+// scr_thousand(n): this.x + 1000 + n
+void AddThousand(Game& g)
+{
+    Code c = g.Script("scr_thousand", 1);
+    c.Call("@@This@@", 0).Prop("x").Num(1000).e.Add();
+    c.e.Arg(0);
+    c.e.Add();
+    c.Ret();
+}
+
 // The call site: scr_call(o, v) { a = o; b = v; return a.fn(b) }
 void AddCallSite(Game& g)
 {
@@ -79,14 +89,7 @@ TEST(MethodCalls, OneSiteGivesWhatTheStepsGiveForEveryKindOfMethod)
     g.properties = {"x", "w", "fn", "message", "bind", "keys"};
     AddTens(g);
     AddCallSite(g);
-    // scr_thousand(n): this.x + 1000 + n
-    {
-        Code c = g.Script("scr_thousand", 1);
-        c.Call("@@This@@", 0).Prop("x").Num(1000).e.Add();
-        c.e.Arg(0);
-        c.e.Add();
-        c.Ret();
-    }
+    AddThousand(g);
     // scr_two(p, q): typeof q (called with one argument)
     {
         Code c = g.Script("scr_two", 2);
@@ -261,13 +264,7 @@ TEST(MethodCalls, ANewFunctionWhereADeletedOneLayRunsItsOwnScript)
     g.roomCode = false;
     g.properties = {"x", "fn", "r", "n", "k"};
     AddTens(g);
-    {
-        Code c = g.Script("scr_thousand", 1);
-        c.Call("@@This@@", 0).Prop("x").Num(1000).e.Add();
-        c.e.Arg(0);
-        c.e.Add();
-        c.Ret();
-    }
+    AddThousand(g);
     {
         Code c = g.CreateOfA();
         c.Num(1).Str("x").Call("@@NewObject@@", 2);
