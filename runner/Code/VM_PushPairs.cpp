@@ -36,11 +36,13 @@ template <VMHandler kPush>
 // run it; its step sets the offsets at once. Such a pair is taken only when
 // the loop would find the room it keeps for the call as it is (see
 // PairFits), so the room is not looked at again here.
+// (A pair runs on only into the instruction straight after its second,
+// whose decoded entry follows the second's: VM_ChoosePushPairs.)
 template <bool kRunsOn>
 [[gnu::always_inline]] inline uint8_t* GoOn(uint8_t* top, VMFrame* frame, const VMDecoded& second)
 {
     if constexpr (kRunsOn) {
-        const VMDecoded& d = frame->decoded[second.nextCursor];
+        const VMDecoded& d = (&second)[1];
         VM_StepTo(frame, d);
         return d.handler(d.word, top, d.operand, frame);
     }
@@ -87,6 +89,13 @@ template <bool kRunsOn>
     return FirstAlone<&VM_ArgumentPushFast>(sp, frame);
 }
 
+// Whether both locals are copied as they lie (a real or an object).
+[[gnu::noinline]] bool BothCopied(const RValue* first, const RValue* next)
+{
+    const auto copied = [](const RValue* v) { return v->kind == VALUE_REAL || v->kind == VALUE_OBJECT; };
+    return copied(first) && copied(next);
+}
+
 // The same for two locals: a real or an object is copied as it lies
 // (objects are collected, so a copy takes no reference), as the local's
 // push copies it.
@@ -102,8 +111,10 @@ template <bool kRunsOn>
         PairFits<kRunsOn>(sp, frame)) [[likely]] {
         const RValue* const first = &locals->m_slots[a];
         const RValue* const next = &locals->m_slots[b];
-        const auto copied = [](const RValue* v) { return v->kind == VALUE_REAL || v->kind == VALUE_OBJECT; };
-        if (copied(first) && copied(next)) [[likely]] {
+        // Two reals, the common case, are found by one test of both kinds;
+        // the other kinds are looked at out of line.
+        static_assert(VALUE_REAL == 0, "the kinds are tested together");
+        if ((first->kind | next->kind) == VALUE_REAL || BothCopied(first, next)) [[likely]] {
             return GoOn<kRunsOn>(PushBoth(top, first, next, frame), frame, second);
         }
     }

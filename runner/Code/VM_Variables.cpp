@@ -373,10 +373,13 @@ template <typename Then>
 [[gnu::always_inline]] inline uint8_t* ArgumentPush(uint32_t word, uint8_t* sp, const uint8_t* operand,
                                                     VMFrame* frame, Then then)
 {
-    const int32_t selector = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu);
-    if (selector < 256 && frame->arguments && selector < frame->argumentCount) {
+    const uint32_t selector = VM_Load<uint32_t>(operand) & 0x0FFFFFFFu;
+    // (A running frame's argument count is never negative, and its
+    // arguments lie in its stack whenever there are any: the count is the
+    // check.)
+    if (selector < 256 && selector < uint32_t(frame->argumentCount)) {
         // (The kind is tested where it lies before the value is copied.)
-        const uint8_t* at = reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * selector;
+        const uint8_t* at = reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * size_t(selector);
         if (VM_Load<uint32_t>(at + offsetof(RValue, kind)) == VALUE_REAL)
             return then(VM_PushValue(frame, sp, VM_LoadValue(at)));
     }
