@@ -157,7 +157,9 @@ struct CSources {
     uint8_t* slots = nullptr;
     uint32_t slotCount = 0;
     const uint8_t* arguments = nullptr;
-    uint32_t argumentCount = 0;
+    // The arguments' bytes (16 each): a read compares its byte offset with
+    // them as it lies.
+    uint64_t argumentBytes = 0;
 };
 
 template <bool Locals, bool Arguments>
@@ -176,14 +178,14 @@ template <bool Locals, bool Arguments>
         // arguments lie in its stack whenever there are any; a read checks
         // its argument against the count alone.
         s.arguments = reinterpret_cast<const uint8_t*>(frame->arguments);
-        s.argumentCount = uint32_t(frame->argumentCount);
+        s.argumentBytes = uint64_t(uint32_t(frame->argumentCount)) * 16;
     } else if constexpr (Arguments) {
         // (The chain of runs, which keeps both sources across its runs,
         // lays out its registers better with the count left at 0 when
         // there are none.)
         if (frame->arguments && frame->argumentCount > 0) {
             s.arguments = reinterpret_cast<const uint8_t*>(frame->arguments);
-            s.argumentCount = uint32_t(frame->argumentCount);
+            s.argumentBytes = uint64_t(uint32_t(frame->argumentCount)) * 16;
         }
     }
     return s;
@@ -220,7 +222,7 @@ template <uint8_t From>
         return true;
     } else {
         static_assert(From == VM_FUSED_ARGUMENT);
-        if (offset / 16 >= s.argumentCount) return false;
+        if (offset >= s.argumentBytes) return false;
         *out = VM_LoadValue(s.arguments + offset);
         return out->kind == VALUE_REAL;
     }

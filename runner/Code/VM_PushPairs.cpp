@@ -36,11 +36,16 @@ template <VMHandler kPush>
 // run it; its step sets the offsets at once. Such a pair is taken only when
 // the loop would find the room it keeps for the call as it is (see
 // PairFits), so the room is not looked at again here.
+// (A pair runs on only into the instruction straight after its second,
+// whose decoded entry follows the second's: VM_ChoosePushPairs.)
+// (The second's entry is found only here, after the values are pushed:
+// the registers are free for the operands until then.)
 template <bool kRunsOn>
-[[gnu::always_inline]] inline uint8_t* GoOn(uint8_t* top, VMFrame* frame, const VMDecoded& second)
+[[gnu::always_inline]] inline uint8_t* GoOn(uint8_t* top, VMFrame* frame)
 {
+    const VMDecoded& second = frame->decoded[frame->cursor];
     if constexpr (kRunsOn) {
-        const VMDecoded& d = frame->decoded[second.nextCursor];
+        const VMDecoded& d = (&second)[1];
         VM_StepTo(frame, d);
         return d.handler(d.word, top, d.operand, frame);
     }
@@ -67,7 +72,6 @@ template <bool kRunsOn>
 template <bool kRunsOn>
 [[gnu::always_inline]] inline uint8_t* PushArgumentPair(uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
-    const VMDecoded& second = frame->decoded[frame->cursor];
     const uint32_t a = VM_Load<uint32_t>(operand) & 0x0FFFFFFFu;
     const uint32_t b = VM_Load<uint32_t>(operand + 8) & 0x0FFFFFFFu;
     const uint32_t argc = uint32_t(frame->argumentCount);
@@ -81,7 +85,7 @@ template <bool kRunsOn>
         static_assert(VALUE_REAL == 0, "the kinds are tested together");
         if ((VM_Load<uint32_t>(first + offsetof(RValue, kind)) | VM_Load<uint32_t>(next + offsetof(RValue, kind))) ==
             VALUE_REAL) [[likely]] {
-            return GoOn<kRunsOn>(PushBoth(top, first, next, frame), frame, second);
+            return GoOn<kRunsOn>(PushBoth(top, first, next, frame), frame);
         }
     }
     return FirstAlone<&VM_ArgumentPushFast>(sp, frame);
@@ -93,7 +97,6 @@ template <bool kRunsOn>
 template <bool kRunsOn>
 [[gnu::always_inline]] inline uint8_t* PushLocalPair(uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
-    const VMDecoded& second = frame->decoded[frame->cursor];
     const ZuObjectBase* const locals = frame->locals;
     const uint32_t a = (VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
     const uint32_t b = (VM_Load<uint32_t>(operand + 8) & 0x0FFFFFFFu) - 100000;
@@ -102,9 +105,12 @@ template <bool kRunsOn>
         PairFits<kRunsOn>(sp, frame)) [[likely]] {
         const RValue* const first = &locals->m_slots[a];
         const RValue* const next = &locals->m_slots[b];
-        const auto copied = [](const RValue* v) { return v->kind == VALUE_REAL || v->kind == VALUE_OBJECT; };
-        if (copied(first) && copied(next)) [[likely]] {
-            return GoOn<kRunsOn>(PushBoth(top, first, next, frame), frame, second);
+        // Two reals, the common case, are found by one test of both kinds.
+        static_assert(VALUE_REAL == 0, "the kinds are tested together");
+        const uint32_t k1 = first->kind, k2 = next->kind;
+        const auto copied = [](uint32_t k) { return k == VALUE_REAL || k == VALUE_OBJECT; };
+        if ((k1 | k2) == VALUE_REAL || (copied(k1) && copied(k2))) [[likely]] {
+            return GoOn<kRunsOn>(PushBoth(top, first, next, frame), frame);
         }
     }
     return FirstAlone<&VM_LocalPushFast>(sp, frame);

@@ -357,8 +357,8 @@ template <typename Then>
     // Slots held in a slot array only: nothing on this path calls out, so
     // it needs no saved registers.
     const ZuObjectBase* locals = frame->locals;
-    const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
-    if (locals && locals->m_slots && uint32_t(slot) < uint32_t(locals->m_slotCount)) {
+    const uint32_t slot = (VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000u;
+    if (locals && locals->m_slots && slot < uint32_t(locals->m_slotCount)) {
         const RValue* v = &locals->m_slots[slot];
         if (v->kind == VALUE_REAL || v->kind == VALUE_OBJECT) return then(VM_PushValue(frame, sp, *v));
         if (v->kind == VALUE_STRING) {
@@ -373,10 +373,13 @@ template <typename Then>
 [[gnu::always_inline]] inline uint8_t* ArgumentPush(uint32_t word, uint8_t* sp, const uint8_t* operand,
                                                     VMFrame* frame, Then then)
 {
-    const int32_t selector = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu);
-    if (selector < 256 && frame->arguments && selector < frame->argumentCount) {
+    const uint32_t selector = VM_Load<uint32_t>(operand) & 0x0FFFFFFFu;
+    // (A running frame's argument count is never negative, and its
+    // arguments lie in its stack whenever there are any: the count is the
+    // check.)
+    if (selector < 256 && selector < uint32_t(frame->argumentCount)) {
         // (The kind is tested where it lies before the value is copied.)
-        const uint8_t* at = reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * selector;
+        const uint8_t* at = reinterpret_cast<const uint8_t*>(frame->arguments) + 16 * size_t(selector);
         if (VM_Load<uint32_t>(at + offsetof(RValue, kind)) == VALUE_REAL)
             return then(VM_PushValue(frame, sp, VM_LoadValue(at)));
     }
@@ -387,11 +390,11 @@ template <typename Then>
 [[gnu::always_inline]] inline uint8_t* GlobalPush(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame,
                                                   Then then)
 {
-    const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
+    const uint32_t slot = (VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000u;
     const ZuObjectBase* g = GlobalScriptObject();
     // Only a slot array is read in place (a global object that keeps its
     // variables in a map goes the general way).
-    if (g && g->m_slots && uint32_t(slot) < uint32_t(g->m_slotCount)) {
+    if (g && g->m_slots && slot < uint32_t(g->m_slotCount)) {
         const RValue* v = &g->m_slots[slot];
         if (v->kind == VALUE_REAL) return then(VM_PushValue(frame, sp, *v));
     }
@@ -906,10 +909,10 @@ VM_HANDLER(VM_LocalStoreFast)
     // on the way.
     const uint32_t w = VM_Load<uint32_t>(operand);
     ZuObjectBase* locals = frame->locals;
-    const int32_t slot = int32_t(w & 0x0FFFFFFFu) - 100000;
+    const uint32_t slot = (w & 0x0FFFFFFFu) - 100000u;
     // (The value's kind is tested where it lies before the value is copied.)
     if ((w & 0xA0000000u) == 0xA0000000u && locals && locals->m_slots &&
-        uint32_t(slot) < uint32_t(locals->m_slotCount) && VM_CanPop(frame, sp, 16) && VM_IsValueEntry(frame, sp) &&
+        slot < uint32_t(locals->m_slotCount) && VM_CanPop(frame, sp, 16) && VM_IsValueEntry(frame, sp) &&
         VM_Load<uint32_t>(sp + offsetof(RValue, kind)) == VALUE_REAL) {
         RValue* target = &locals->m_slots[slot];
         if (target->kind == VALUE_REAL || target->kind == VALUE_UNSET) {
@@ -953,9 +956,9 @@ VM_HANDLER(VM_IndexedStoreFast)
 // unset slot, a stack fault) takes the general path.
 VM_HANDLER(VM_GlobalStoreFast)
 {
-    const int32_t slot = int32_t(VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
+    const uint32_t slot = (VM_Load<uint32_t>(operand) & 0x0FFFFFFFu) - 100000u;
     ZuObjectBase* g = GlobalScriptObject();
-    if (g && g->m_slots && uint32_t(slot) < uint32_t(g->m_slotCount) && VM_CanPop(frame, sp, 16) &&
+    if (g && g->m_slots && slot < uint32_t(g->m_slotCount) && VM_CanPop(frame, sp, 16) &&
         VM_IsValueEntry(frame, sp)) {
         RValue* target = &g->m_slots[slot];
         const RValue value = VM_LoadValue(sp);
