@@ -8,17 +8,10 @@
 
 void RValue_Copy(RValue* destination, const RValue* source)
 {
+    if (RValue_CopyNumber(destination, source)) return;
     destination->kind = source->kind;
     destination->flags = source->flags;
     switch (RValue_Kind(source)) {
-    case VALUE_REAL:
-    case VALUE_INT64:
-    case VALUE_BOOL:
-        destination->v64 = source->v64;
-        break;
-    case VALUE_INT32:
-        destination->v32 = source->v32;
-        break;
     case VALUE_PTR:
     case VALUE_ITERATOR:
     case VALUE_OBJECT:

@@ -73,6 +73,27 @@ inline uint32_t RValue_Kind(const RValue* value)
     return value->kind & KIND_MASK;
 }
 
+// The number kinds' copy (real, int64, bool, int32), inline for the paths
+// that copy numbers most: false, with nothing written, for any other kind.
+[[gnu::always_inline]] inline bool RValue_CopyNumber(RValue* destination, const RValue* source)
+{
+    switch (RValue_Kind(source)) {
+    case VALUE_REAL:
+    case VALUE_INT64:
+    case VALUE_BOOL:
+        destination->v64 = source->v64;
+        break;
+    case VALUE_INT32:
+        destination->v32 = source->v32;
+        break;
+    default:
+        return false;
+    }
+    destination->kind = source->kind;
+    destination->flags = source->flags;
+    return true;
+}
+
 // Copy-construction: the destination's earlier content is ignored.
 void RValue_Copy(RValue* destination, const RValue* source);
 // Drops what the value owns; kind and flags stay as they are.

@@ -428,21 +428,10 @@ KeyMapEntry* CDS_KeyMap::Find(const RValue* key) const
 
 namespace {
 
-// RValue_Copy into a zero-filled value: the number kinds copied here, as it
-// copies them, the others by it.
+// RValue_Copy into a zero-filled value, its number kinds inline.
 [[gnu::always_inline]] inline void CopyIntoZeroed(RValue* destination, const RValue* source)
 {
-    switch (RValue_Kind(source)) {
-    case VALUE_REAL:
-    case VALUE_INT64:
-    case VALUE_BOOL:
-        destination->v64 = source->v64;
-        break;
-    case VALUE_INT32: destination->v32 = source->v32; break;
-    default: RValue_Copy(destination, source); return;
-    }
-    destination->kind = source->kind;
-    destination->flags = source->flags;
+    if (!RValue_CopyNumber(destination, source)) RValue_Copy(destination, source);
 }
 
 } // namespace
