@@ -13,6 +13,15 @@ struct VMAccessSite;
 struct VMCalleeView;
 struct VMFrame;
 struct VMFusedOp;
+// Whether offset starts an instruction of code with this index (per 4-byte
+// word, the number of the instruction starting there, 0 inside operands)
+// and length of whole instructions; the end counts as one.
+inline bool VM_IsInstructionStartIn(const int32_t* index, int32_t validLength, int64_t offset)
+{
+    if (offset < 0 || offset > validLength || (offset & 3)) return false;
+    return offset == validLength || offset == 0 || index[offset / 4] != 0;
+}
+
 // A VM handler: (instruction word, stack pointer, operand or null, frame)
 // returning the new stack pointer.
 using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
@@ -114,12 +123,7 @@ struct VMBuffer {
     // Whether a run from start may use the proofs as they stand.
     bool ProofsHoldFrom(int32_t start) const { return provenCount == 0 || start == provenFrom; }
     // Whether offset starts an instruction (or is the end of the code).
-    bool IsInstructionStart(int32_t offset) const
-    {
-        if (offset < 0 || offset > validLength || (offset & 3)) return false;
-        if (offset == validLength) return true;
-        return offset == 0 || index[offset / 4] != 0;
-    }
+    bool IsInstructionStart(int32_t offset) const { return VM_IsInstructionStartIn(index, validLength, offset); }
 
 private:
     VMDecoded* DecodedAt(int32_t offset);

@@ -285,8 +285,7 @@ inline const char* VM_FrameSource(const VMFrame* frame)
 // buffer's valid length and index).
 inline bool VM_IsInstructionStart(const VMFrame* frame, int64_t offset)
 {
-    if (offset < 0 || offset > frame->validLength || (offset & 3)) return false;
-    return offset == frame->validLength || offset == 0 || frame->index[offset / 4] != 0;
+    return VM_IsInstructionStartIn(frame->index, frame->validLength, offset);
 }
 static_assert(offsetof(VMFrame, cursor) == offsetof(VMFrame, pc) + 4 &&
                   offsetof(VMFrame, instructionOffset) == offsetof(VMFrame, pc) + 8 &&
