@@ -1,7 +1,7 @@
-// obj_lightning: the night over the game room. Every drawn frame a
-// half-size surface is filled with the night colour, every light cuts its
-// sprite out of it, and the surface is laid over the view at dayAlpha,
-// which deepens at nightfall and clears at daybreak.
+// obj_lightning: the night over the game room. Every drawn frame, before
+// the room is drawn, a half-size surface is filled with the night colour
+// and every light cuts its sprite out of it; the surface is then laid over
+// the view at dayAlpha, which deepens at nightfall and clears at daybreak.
 #include "kit/Script.h"
 
 using namespace kit;
@@ -27,6 +27,32 @@ GAME_EVENT(obj_lightning_Create_0)
     dayAlpha = global::day == 1 ? 0 : 0.75;
 }
 
+GAME_EVENT(obj_lightning_Draw_72)
+{
+    // The plant's inside light shows only while an engineer works there;
+    // it is placed here, before the night is filled, as nothing later in
+    // the frame moves a light.
+    const bool engineer = ObjGet(obj_draw_powerpland, var::engeneer) == 1;
+    ObjSetB(obj_light_box_powerplant, bvar::y, engineer ? ObjGet(obj_light_box_powerplant, var::baseY) : Val(-400));
+
+    // Filled before the room is drawn, the surface is ready long before the
+    // overlay lays it. By full day the overlay is laid at opacity 0 and
+    // shows nothing: the surface is neither filled nor laid. It is filled
+    // afresh in every frame that shows it, so nothing of an earlier night
+    // is left in it.
+    if (!surface_exists(surf) || Num(dayAlpha) <= 0) return;
+    const Val viewX = c.B(bvar::view_xview, 0);
+    surface_set_target(surf);
+    draw_clear(nightColor);
+    for (With light(c, obj_light); light.Valid(); light.Next()) {
+        draw_set_blend_mode(bm_subtract);
+        draw_sprite_ext(sprite_index, image_index, Num(x) / 2 - Num(viewX) / 2, Num(y) / 2, Num(image_xscale) / 2,
+                        Num(image_yscale) / 2, image_angle, c_white, image_alpha);
+        draw_set_blend_mode(bm_normal);
+    }
+    surface_reset_target();
+}
+
 GAME_EVENT(obj_lightning_Draw_0)
 {
     if (!surface_exists(surf)) {
@@ -35,22 +61,7 @@ GAME_EVENT(obj_lightning_Draw_0)
         surf = surface_create(kSurfaceWidth, kSurfaceHeight);
         return;
     }
-    // By full day the overlay is laid at opacity 0 and shows nothing: the
-    // surface is neither filled nor laid. It is filled afresh in every
-    // frame that shows it, so nothing of an earlier night is left in it.
-    if (!(Num(dayAlpha) <= 0)) {
-        const Val viewX = c.B(bvar::view_xview, 0);
-        surface_set_target(surf);
-        draw_clear(nightColor);
-        for (With light(c, obj_light); light.Valid(); light.Next()) {
-            draw_set_blend_mode(bm_subtract);
-            draw_sprite_ext(sprite_index, image_index, Num(x) / 2 - Num(viewX) / 2, Num(y) / 2,
-                            Num(image_xscale) / 2, Num(image_yscale) / 2, image_angle, c_white, image_alpha);
-            draw_set_blend_mode(bm_normal);
-        }
-        surface_reset_target();
-        draw_surface_ext(surf, Num(viewX) - 1, 0, 2, 2, 0, c_white, dayAlpha);
-    }
+    if (!(Num(dayAlpha) <= 0)) draw_surface_ext(surf, Num(c.B(bvar::view_xview, 0)) - 1, 0, 2, 2, 0, c_white, dayAlpha);
 
     const double step = Num(ObjGet(obj_game_control, var::secondsRatio)) / 15;
     double alpha = Num(dayAlpha);
