@@ -1,7 +1,7 @@
 // obj_draw_powerpland: the power plant's building around the facility.
 // While an engineer works there (engeneer = 1) its front and curtain fade
-// with the walls on zooming in; otherwise both stay opaque. The night
-// (obj_lightning) shows the plant's inside light only while one works.
+// with the walls on zooming in and its inside light is shown; otherwise
+// both stay opaque and the light is moved out of sight.
 #include <algorithm>
 
 #include "kit/Script.h"
@@ -54,10 +54,12 @@ GAME_EVENT(obj_draw_powerpland_Draw_0)
     }
 
     if (engineer) {
+        ObjSetB(obj_light_box_powerplant, bvar::y, ObjGet(obj_light_box_powerplant, var::baseY));
         DrawExt(spr_powerplant_curtain, 0, shieldX, shieldY, Front(var::wallAlpha));
         if (Front(var::lightsAlpha) > 0 && zoomedOut)
             DrawExt(spr_powerplant_curtain, 1, shieldX, shieldY, Front(var::lightsAlpha));
     } else {
+        ObjSetB(obj_light_box_powerplant, bvar::y, -400);
         DrawExt(spr_powerplant_curtain, 0, shieldX, shieldY, 1);
         DrawExt(spr_powerplant_curtain, 1, shieldX, shieldY, Front(var::lightsAlpha));
     }

@@ -1,6 +1,6 @@
-// obj_light_box_powerplant: the power plant's inside light; the night
-// (obj_lightning) moves it out of sight while no engineer works there and
-// puts it back at baseY.
+// obj_light_box_powerplant: the power plant's inside light; the plant's
+// scenery moves it out of sight while no engineer works there and puts it
+// back at baseY.
 #include "kit/Script.h"
 
 using namespace kit;

@@ -3,7 +3,8 @@
 // while paused, a lost overlay made again after one bright frame; the
 // base's lights swap with the window light as the camera zooms; the
 // station's lights ride the station, the scanner sweeps from the
-// monolith's eye, the power plant's light box hides without an engineer.
+// monolith's eye, the power plant's light box hides without an engineer; a
+// light made while the room is drawn shows in that frame.
 #include <algorithm>
 #include <cmath>
 #include <string>
