@@ -3,7 +3,8 @@
 // while paused, a lost overlay made again after one bright frame; the
 // base's lights swap with the window light as the camera zooms; the
 // station's lights ride the station, the scanner sweeps from the
-// monolith's eye, the power plant's light box hides without an engineer.
+// monolith's eye, the power plant's light box hides without an engineer; a
+// light made while the room is drawn shows in that frame.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -309,6 +310,30 @@ TEST_F(VarnholtLightsSeen, NoPaleHolesInTheNightUnderTheBaseOrTheWreck)
     // hull's dark side.
     const std::vector<uint32_t> wreck = Frame();
     EXPECT_GT(Seen(wreck, 4882 + 1400 * 0.6, 1607 + 900 * 0.39), Seen(wreck, 4882 + 1400 * 0.4, 1607 + 900 * 0.75) + 40);
+}
+
+// A light made while the room is drawn opens the night in that very frame:
+// the monolith's, made by the far background as it wakes, stands at the
+// background's own place (over the top left of the room's left end) until
+// its first step moves it onto the monolith.
+TEST_F(VarnholtLightsSeen, ALightMadeWhileTheRoomIsDrawnShowsInThatFrame)
+{
+    NewGame(0, true);
+    Night();
+    SetInstance("obj_camera", "targetX", 2880);
+    kit::ObjSetB(varnholt::obj_camera, varnholt::bvar::x, kit::Val(2880).v);
+    Frames(20);
+    ASSERT_EQ(InstanceCount("obj_light_monolith"), 0);
+    const double glowX = InstanceBuiltin("obj_background", "x") + 330, glowY = 10;
+    const int dark = Seen(Frame(), glowX, glowY);
+
+    SetInstance("obj_background", "lightState", 3);
+    Frames(1);
+    ASSERT_EQ(InstanceCount("obj_light_monolith"), 1);
+    const int made = Seen(Frame(), glowX, glowY);
+    EXPECT_GT(made, dark + 60) << "cut out of the night in the frame it was made";
+    Frames(1);
+    EXPECT_NEAR(Seen(Frame(), glowX, glowY), dark, 10) << "moved onto the monolith";
 }
 
 // Pictures for a person to look at, not checks: run by name with
