@@ -2,6 +2,7 @@
 
 #include "Debug/Console.h"
 #include "Host/Host_Library.h"
+#include "Host/Host_Process.h"
 #include "IO/LoadSave.h"
 
 namespace {
@@ -29,6 +30,34 @@ bool FoundInAreas(const std::string& name, std::string* path)
     return false;
 }
 
+// The folder a library loads in: the name's part up to its last slash (the
+// last backslash where it has no slash), empty for a bare name. A relative
+// folder is taken from the current one, and the name then loads by its full
+// path, as it would be found from the current folder, not again from inside
+// that folder.
+std::string LoadFolder(const std::string& name, std::string* path)
+{
+    size_t cut = name.rfind('/');
+    if (cut == std::string::npos) cut = name.rfind('\\');
+    *path = name;
+    if (cut == std::string::npos) return {};
+    std::string folder = name.substr(0, cut + 1);
+    if (folder[0] != '/' && name.find('/') != std::string::npos) {
+        const std::string here = Host_GetWorkingDirectory();
+        if (here.empty()) return {};
+        folder = here + "/" + folder;
+        *path = here + "/" + name;
+    }
+    return folder;
+}
+
+HostLibrary* OpenInItsFolder(const std::string& name, std::string* reason = nullptr)
+{
+    std::string path;
+    const std::string folder = LoadFolder(name, &path);
+    return Host_LibraryOpenInFolder(path, folder, reason);
+}
+
 } // namespace
 
 std::string DLL_ResolveLibraryName(const std::string& name)
@@ -43,9 +72,9 @@ std::string DLL_ResolveLibraryName(const std::string& name)
 HostLibrary* DLL_LoadLibrary(const std::string& resolved)
 {
     std::string reason;
-    HostLibrary* library = Host_LibraryOpen(resolved, &reason);
+    HostLibrary* library = OpenInItsFolder(resolved, &reason);
     const std::string twin = SharedObjectTwin(resolved);
-    if (!library && !twin.empty()) library = Host_LibraryOpen(twin);
+    if (!library && !twin.empty()) library = OpenInItsFolder(twin);
     if (!library) {
         // No loader error code exists here: 126 is the code of a module that
         // could not be found, which is what every failure amounts to.

@@ -11,6 +11,18 @@ struct HostLibrary;
 // receives the loader's reason.
 HostLibrary* Host_LibraryOpen(const std::string& path, std::string* error = nullptr);
 
+// Opens the library as Host_LibraryOpen does with the process's current
+// folder switched to `folder` while it loads, so that the library's
+// initialisers and the relative paths of its dependencies see that folder.
+// The current folder is switched back whatever the load did, also when the
+// library's initialisers changed it. It is process-wide: a relative path used
+// by another thread meanwhile meets the library's folder. A folder that
+// cannot be entered leaves the library to load from the current folder; an
+// empty folder, or a current folder that cannot be held open to return to,
+// leaves the current folder alone.
+HostLibrary* Host_LibraryOpenInFolder(const std::string& path, const std::string& folder,
+                                      std::string* error = nullptr);
+
 // The address of `name` in `library`, or null when it does not export it.
 void* Host_LibrarySymbol(HostLibrary* library, const char* name);
 

@@ -5,6 +5,7 @@
 #include "Host/Host_Video.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -19,10 +20,18 @@ namespace {
 // wait forever for an answer on the dead connection, spinning, so the game
 // never ended. The handler below says why the game ends and marks the
 // display lost; teardown then leaves the window and its context alone.
+//
+// A message box is shown by a child that SDL forks, which inherits the
+// handler. When the display goes while the box is open, that child is not
+// the game: it leaves at once and says nothing (nor runs the game's exit
+// handlers). The game learns that the box failed and says it ends itself,
+// when its own connection finds the display gone.
 std::atomic<bool> s_displayLost{false};
+std::atomic<pid_t> s_gameProcess{0};
 
 int OnDisplayLost(void*)
 {
+    if (getpid() != s_gameProcess) _exit(1);
     s_displayLost = true;
     std::fprintf(stderr, "The connection to the display was lost; the game ends.\n");
     std::exit(1);
@@ -36,6 +45,7 @@ void WatchForLostDisplay()
     static HostLibrary* x11 = Host_LibraryOpen("libX11.so.6");
     using Handler = int (*)(void*);
     using SetHandler = Handler (*)(Handler);
+    s_gameProcess = getpid();
     if (auto set = reinterpret_cast<SetHandler>(x11 ? Host_LibrarySymbol(x11, "XSetIOErrorHandler") : nullptr))
         set(OnDisplayLost);
 }

@@ -102,8 +102,12 @@ std::string MapWrite(const std::string& name, bool report)
         const std::string cwd = File_GetCurrentDirectory();
         const std::string& working = WorkingDirectory();
         // A path already in the save area stays where it is, also when the
-        // save area lies inside the current or working folder.
+        // save area lies inside the current or working folder. The folder is
+        // matched as it is spelt and folded as names are (its spelling may
+        // hold ".." parts), so a mapped path maps to itself again.
+        const std::string saveFolded = FullPath(save);
         if (Path_IsInside(full, save)) result = full;
+        else if (Path_IsInside(full, saveFolded)) result = InFolder(save, Rest(full, saveFolded));
         else if (Path_IsInside(full, cwd)) result = InFolder(save, Rest(full, cwd));
         else if (!working.empty() && Path_IsInside(full, working))
             result = InFolder(save, Rest(full, working));

@@ -180,6 +180,17 @@ void zuServer::DropClient(zuSocket* client)
 
 void zuServer::PollStream()
 {
+    if (!ReadReadyClients(true)) return;
+    // A full server takes its newcomer after its clients are read: a client
+    // that closed in the same poll (a debugger reconnecting at once) leaves
+    // its place to it instead of the newcomer being refused. A close that
+    // came behind data is seen on a second read.
+    if (m_main && m_table && m_clientCount >= m_maximum) ReadReadyClients(false);
+    if (m_main && m_table) AcceptOne();
+}
+
+bool zuServer::ReadReadyClients(bool mayAccept)
+{
     m_selectClients.clear();
     m_selectHandles.clear();
     for (zuSocket* c : m_table->Clients())
@@ -189,21 +200,24 @@ void zuServer::PollStream()
         }
     std::vector<uint8_t> ready(m_selectHandles.size());
     const int r = Host_SocketPollReadable(m_selectHandles.data(), int(m_selectHandles.size()), ready.data());
-    if (r == 0) return;
+    if (r == 0) return false;
     if (r < 0) Net_PrintError(-r);
+    bool newcomerWaits = false;
     for (size_t i = 0; i < m_selectClients.size(); ++i) {
         if (!ready[i] || !m_main || !m_table) continue;
         zuSocket* client = m_selectClients[i];
         // An event of an earlier entry may have destroyed this client.
         if (!m_table->Contains(client)) continue;
         if (client == m_main) {
-            AcceptOne();
+            if (mayAccept && m_clientCount < m_maximum) AcceptOne();
+            else newcomerWaits = true;
             continue;
         }
         if (!client->ReadStream(this) || client->m_closeRequested) {
             if (m_table && m_table->Contains(client)) DropClient(client);
         }
     }
+    return newcomerWaits;
 }
 
 void zuServer::PollDatagrams()

@@ -63,6 +63,9 @@ public:
 
 private:
     void PollStream();
+    // Reads every client whose handle is ready and accepts a newcomer when
+    // there is room; answers whether a newcomer waits for a full server.
+    bool ReadReadyClients(bool mayAccept);
     void PollDatagrams();
     void AcceptOne();
     void Refuse(zuSocket* client);

@@ -5,6 +5,7 @@
 #include "Object/Instance.h"
 #include "Sprite/CSprite.h"
 #include "Sprite/Sprite_Table.h"
+#include "Support/Angle_Wrap.h"
 
 namespace {
 
@@ -55,9 +56,7 @@ void CInstance::SetSpeed(float v)
 
 void CInstance::SetDirection(float d)
 {
-    while (d < 0) d += 360;
-    while (d > 360) d -= 360;
-    m_direction = std::fmod(d, 360.0f);
+    m_direction = Angle_Wrap360(d);
     UpdateFromPolar();
 }
 

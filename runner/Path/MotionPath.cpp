@@ -77,8 +77,9 @@ void CMotionPath::BuildSmooth()
     if (n == 0) return;
     const int depth = m_precision < 0 ? 0 : (m_precision > kMaxPrecision ? kMaxPrecision : m_precision);
     if (!m_closed) Push(m_points[0]);
-    const size_t last = m_closed ? n : n - 1;
-    for (size_t i = 1; i < last; ++i) {
+    // A closed path curves around every point, its first one last (i = n).
+    const size_t end = m_closed ? n + 1 : n - 1;
+    for (size_t i = 1; i < end; ++i) {
         const PathPoint& prev = m_points[(i - 1) % n];
         const PathPoint& cur = m_points[i % n];
         const PathPoint& next = m_points[(i + 1) % n];
@@ -180,7 +181,7 @@ float CMotionPath::SpeedAt(float t) const
 
 const PathPoint& CMotionPath::GetPoint(int32_t n) const
 {
-    static const PathPoint kEmpty{0, 0, 0};
+    static const PathPoint kEmpty{0, 0, 1};
     if (n < 0 || n >= GetPointCount()) return kEmpty;
     return m_points[size_t(n)];
 }

@@ -11,6 +11,7 @@
 #include "Run/RunLoop_State.h"
 #include "Run/Run_Placement.h"
 #include "Run/Run_Query.h"
+#include "Support/Angle_Wrap.h"
 
 namespace {
 
@@ -91,12 +92,8 @@ bool MP_LinearStep(CInstance* instance, float xg, float yg, float step, int32_t 
 
 bool MP_PotentialTry(float direction, CInstance* instance, float step, int32_t obj, bool checkAll)
 {
-    float f = direction;
-    while (f <= 0) f += 360;
-    while (f >= 360) f -= 360;
-    float e = instance->m_direction;
-    while (e <= 0) e += 360;
-    while (e >= 360) e -= 360;
+    const float f = Angle_Wrap360(direction);
+    const float e = Angle_Wrap360(instance->m_direction);
     float g = std::fabs(e - f);
     if (g > 180) g = 360 - g;
     if (g > g_RunLoop.potential.maxRotation) return false;

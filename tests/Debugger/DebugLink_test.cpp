@@ -5,6 +5,7 @@
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,42 @@ TEST_F(DebugLink, MalformedRequestsCloseOnlyTheirConnection)
     ASSERT_EQ(Ds_ListTable().Get(listId), list);
     EXPECT_EQ(list->Size(), 1);
     EXPECT_EQ(list->ValueAt(0)->val, 3);
+}
+
+// A debugger that closes and connects again at once, with no poll of the
+// runner between, is served; a second one while the first is attached is
+// still refused with "BR:BYE".
+TEST_F(DebugLink, AReconnectRightAfterACloseIsServed)
+{
+    CDebugTestClient first(&Pump);
+    ASSERT_TRUE(first.Connect(port));
+    ASSERT_TRUE(Answers(first, 5));
+    for (int round = 0; round < 3; ++round) {
+        // The last round leaves a request unanswered as it goes.
+        if (round == 2) first.Send(Status(3));
+        first.Close();
+        ASSERT_TRUE(first.Connect(port)) << "round " << round;
+        EXPECT_TRUE(Answers(first, uint32_t(10 + round))) << "round " << round;
+    }
+
+    const int other = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(other, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(kLoopback);
+    ASSERT_EQ(connect(other, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    std::string got;
+    for (int i = 0; i < 400 && got.size() < 6; ++i) {
+        Pump();
+        char b[16];
+        const ssize_t n = recv(other, b, sizeof b, MSG_DONTWAIT);
+        if (n > 0) got.append(b, size_t(n));
+        else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    close(other);
+    EXPECT_EQ(got, "BR:BYE");
+    EXPECT_TRUE(Answers(first, 77));
 }
 
 TEST_F(DebugLink, ABatchAnswersEachCommandAfterOneHeader)

@@ -153,9 +153,9 @@ TEST_F(PathResourceBuiltins, PointsAndShapeChanges)
     ASSERT_EQ(Num("path_get_number", {R(p)}), 3);
     EXPECT_EQ(Point("path_get_point_x", p, 1), 50);
     EXPECT_EQ(Point("path_get_point_speed", p, 2), 50);
-    // A number outside the path reads the shared empty point.
+    // A number outside the path reads the fixed point (0, 0) of speed 1.
     EXPECT_EQ(Point("path_get_point_x", p, 7), 0);
-    EXPECT_EQ(Point("path_get_point_speed", p, -1), 0);
+    EXPECT_EQ(Point("path_get_point_speed", p, -1), 1);
 
     Call("path_delete_point", {R(p), R(1)});
     EXPECT_EQ(Num("path_get_length", {R(p)}), 100);

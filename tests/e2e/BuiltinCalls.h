@@ -31,7 +31,7 @@ struct CBuiltinCalls {
     std::vector<std::string> names;
     std::map<std::string, std::vector<int32_t>> sites;
     std::vector<std::pair<int32_t, std::string>> strings;  // operand's byte offset, text
-    std::vector<std::string> variables;                    // built-in variables read, in first-use order
+    std::vector<std::string> variables;                    // built-in variables used, in first-use order
     std::map<std::string, std::vector<int32_t>> variableSites;
 
     CBuiltinCalls& Num(double d)
@@ -68,6 +68,15 @@ struct CBuiltinCalls {
         if (!variableSites.count(name)) variables.push_back(name);
         variableSites[name].push_back(a.Here());
         a.Word(vmasm::Asm::Make(0xC0, vmasm::V, 0, uint16_t(-1))).Word(0x80000000u | 0x20000000u);
+        return *this;
+    }
+    // Pops the value on the stack into a built-in variable of the running
+    // instance (pop.v.v, no index).
+    CBuiltinCalls& SetBuiltin(const std::string& name)
+    {
+        if (!variableSites.count(name)) variables.push_back(name);
+        variableSites[name].push_back(a.Here());
+        a.Word(vmasm::Asm::Make(0x45, vmasm::V, vmasm::V, uint16_t(-1))).Word(0x80000000u | 0x20000000u);
         return *this;
     }
     CBuiltinCalls& Drop()

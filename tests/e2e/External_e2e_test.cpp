@@ -165,4 +165,31 @@ TEST(ExternalCallRun, TheSaveAreaIsSearchedAndCallsCanBeSwitchedOff)
     EXPECT_NE(r.output.find("done\n"), std::string::npos) << r.output;
 }
 
+// The library's initialiser sees the folder the library lies in as the
+// current folder, and the game's current folder is back once it is loaded:
+// a library in a folder of the game's, and one in the save area.
+TEST(ExternalCallRun, TheLibraryLoadsInItsOwnFolder)
+{
+    struct Row {
+        const char* what;
+        std::string name;            // as the game names it
+        std::filesystem::path lies;  // under the run's folder
+    };
+    const std::filesystem::path area = std::filesystem::path("xdg") / archive::HeaderDesc{}.projectName;
+    const Row rows[] = {{"a folder of the game's", "lib/testlib.dll", "lib"}, {"the save area", "testlib.dll", area}};
+    for (const Row& row : rows) {
+        CGameRun run;
+        CBuiltinCalls c;
+        c.Text("@mark").Print();
+        for (const char* f : {"tl_load_folder", "tl_folder_now"})
+            c.Num(kString).Text(f).Text(row.name).Call("external_define0", 3).Drop();
+        c.Num(0).Call("external_call0", 1).Print().Num(1).Call("external_call0", 1).Print();
+        c.Text("@mark").Print();
+        const CGameRun::Result r = RunWithLibrary(run, c, "", run.Dir() / row.lies);
+        const std::string here = std::filesystem::canonical(run.Dir()).string();
+        EXPECT_EQ(BetweenMarks(r.output, "@mark"), here + "/" + row.lies.string() + "\n" + here + "\n")
+            << row.what << "\n" << r.output << r.stderrText;
+    }
+}
+
 }  // namespace External_e2e_test

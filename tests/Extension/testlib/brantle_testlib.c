@@ -2,14 +2,34 @@
  * arguments and results, a counter that shows whether a call reached the
  * library, an initialiser and a finaliser that say when they run, and a
  * worker thread that raises asynchronous events through the entry points
- * the runner hands to RegisterCallbacks. */
+ * the runner hands to RegisterCallbacks, and the current folder as the
+ * library was loaded and as it is when asked. */
 #include <pthread.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 static int s_touches;
 static int s_inits;
 static char s_text[256];
+
+static char s_loadFolder[4096];
+
+__attribute__((constructor)) static void RecordLoadFolder(void)
+{
+    if (!getcwd(s_loadFolder, sizeof s_loadFolder)) strcpy(s_loadFolder, "(unknown)");
+}
+
+const char* tl_load_folder(void)
+{
+    return s_loadFolder;
+}
+
+const char* tl_folder_now(void)
+{
+    if (!getcwd(s_text, sizeof s_text)) strcpy(s_text, "(unknown)");
+    return s_text;
+}
 
 double tl_add4(double a, double b, double c, double d)
 {
