@@ -89,7 +89,7 @@ TEST(VarnholtSounds, EverySoundIsMono)
 
 TEST(VarnholtSounds, LoopsJoinTheirEndToTheirStartWithoutAClick)
 {
-    for (const char* name : {"snd_ambient_wind", "snd_furnance", "snd_fridge", "snd_powerplant"}) {
+    for (const char* name : {"snd_music_mainmenu", "snd_ambient_wind", "snd_furnance", "snd_fridge", "snd_powerplant"}) {
         SCOPED_TRACE(name);
         const Decoded d = Decode(name);
         ASSERT_GT(d.samples.size(), 1000u);
