@@ -223,7 +223,9 @@ void JoinLoop(std::vector<float>& s, size_t overlap)
 
 } // namespace
 
-bool Sound_Synthesise(const SoundEntry& sound, std::vector<float>& samples, std::string& error)
+namespace {
+
+bool Synthesise(const SoundEntry& sound, std::vector<float>& samples, std::string& error)
 {
     if (sound.voice == "speech") {
         if (!Voice_Speak(sound.text, sound.rate, samples, error)) return error = sound.name + ": " + error, false;
@@ -255,7 +257,16 @@ bool Sound_Synthesise(const SoundEntry& sound, std::vector<float>& samples, std:
     else if (sound.voice == "thud") Thud(samples);
     else return error = sound.name + ": unknown voice " + sound.voice, false;
     if (sound.loop) JoinLoop(samples, overlap);
-    for (float& v : samples) v = std::clamp(v, -1.0f, 1.0f);
+    return true;
+}
+
+} // namespace
+
+bool Sound_Synthesise(const SoundEntry& sound, std::vector<float>& samples, std::string& error)
+{
+    if (!Synthesise(sound, samples, error)) return false;
+    const float gain = float(std::pow(10.0, sound.level / 20.0));
+    for (float& v : samples) v = std::clamp(v * gain, -1.0f, 1.0f);
     return true;
 }
 
