@@ -221,10 +221,6 @@ void JoinLoop(std::vector<float>& s, size_t overlap)
     s.resize(n);
 }
 
-} // namespace
-
-namespace {
-
 bool Synthesise(const SoundEntry& sound, std::vector<float>& samples, std::string& error)
 {
     if (sound.voice == "speech") {
