@@ -228,14 +228,16 @@ double Loudness(const std::vector<int16_t>& samples, int rate, double gain)
 // about -23 and the ambience (the loops under the base) about -28, beds under
 // everything else; the effects about -20, a little above the music; the
 // spoken lines about -18, to be understood over the intro's music. A sound
-// that peaks high for its loudness may stand lower in its band (a thud is
-// kept below 0.9 of full scale).
+// that peaks high for its loudness may stand lower in its band (its samples
+// are kept below 0.9 of full scale). The two zoom sounds play at the low
+// gains of their records (0.3 and 0.27): at full scale in their samples
+// they are soft effects.
 struct Band {
     const char* kind;
     double least, most;
 };
 constexpr Band kMusic{"music", -25.0, -21.0}, kAmbience{"ambience", -30.0, -26.0}, kEffect{"effect", -22.0, -18.0},
-    kSpeech{"speech", -20.0, -16.0};
+    kSoftEffect{"soft", -26.0, -22.0}, kSpeech{"speech", -20.0, -16.0};
 
 const Band& BandOf(const std::string& name)
 {
@@ -243,6 +245,7 @@ const Band& BandOf(const std::string& name)
         if (name == music) return kMusic;
     for (const char* bed : {"snd_ambient_wind", "snd_furnance", "snd_fridge", "snd_powerplant"})
         if (name == bed) return kAmbience;
+    if (name == "snd_zoomin" || name == "snd_zoomout") return kSoftEffect;
     if (name.rfind("snd_intro_", 0) == 0 || name.rfind("snd_outro_", 0) == 0) return kSpeech;
     return kEffect;
 }
@@ -277,7 +280,7 @@ TEST(VarnholtSounds, EverySoundStandsInTheLoudnessBandOfItsKind)
         table += line;
         EXPECT_GE(loudness, band.least) << band.kind;
         EXPECT_LE(loudness, band.most) << band.kind;
-        EXPECT_LT(d.gain * peak, 0.95f * 32768) << "too close to clipping";
+        EXPECT_LT(peak, 0.95 * 32768) << "its samples are clipped, or nearly";
     }
     // The table, for whoever levels the sounds.
     if (const char* path = std::getenv("VARNHOLT_LOUDNESS_TABLE")) std::ofstream(path) << table;
