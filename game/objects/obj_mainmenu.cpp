@@ -227,7 +227,8 @@ GAME_EVENT(obj_mainmenu_Draw_0)
     draw_text(1815, 10, "ver.: 1.02");
     c.SetB(bvar::background_hspeed, -0.6, 1);
     c.SetB(bvar::background_hspeed, -0.2, 2);
-    if (!audio_is_playing(snd_music_mainmenu)) audio_play_sound(snd_music_mainmenu, 1, false);
+    // Started again, looped, whenever something stopped it.
+    if (!audio_is_playing(snd_music_mainmenu)) audio_play_sound(snd_music_mainmenu, 1, true);
     alpha += 0.02;
     draw_sprite_ext(spr_title, 0, 0, 0, 1, 1, 0, 0xFFFFFF, alpha);
     if (!(settingsOn == 1) && !(newGameOn == 1)) return;

@@ -39,7 +39,8 @@ GAME_EVENT(obj_setup_Create_0)
     const Val f = window_get_fullscreen();
     window_set_fullscreen(f == 0 ? 1 : 0);
     window_set_fullscreen(f);
-    audio_play_sound(snd_music_mainmenu, 1, 0);
+    // The menu's music loops: its end runs on into its start without a gap.
+    audio_play_sound(snd_music_mainmenu, 1, 1);
 
     global::fontDescription = 1;
     global::fontDialog = 3;

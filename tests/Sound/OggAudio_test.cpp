@@ -381,4 +381,57 @@ TEST_F(ALTest, ASilentSyncTrackIsNotDecodedUntilItsGainRises)
     audio.Shutdown();
 }
 
+// A looping stream heard through the mixer: on a mono device at the sound's
+// own rate every output sample is a decoded sample, and the output runs on
+// from the sound's last sample into its first, loop after loop, with nothing
+// left out, repeated or put between.
+TEST_F(ALTest, ALoopingStreamRunsOnSampleForSampleAcrossItsLoopPoints)
+{
+    std::vector<uint8_t> bytes = ReadOggFixture("mono_22050.ogg"); // one second
+    SoundAsset sound = MemorySound("s", bytes);
+    UseFormat(AL_FORMAT_MONO16);
+    device->frequency = 22050;
+    const ALuint whole = DecompressOgg(&sound);
+    const ALBufferRec* decoded = AL_FindBuffer(context, whole);
+    ASSERT_NE(decoded, nullptr);
+    const auto* reference = static_cast<const int16_t*>(decoded->data);
+    const size_t length = static_cast<size_t>(decoded->frameCount);
+    ASSERT_GT(length, 20000u);
+
+    CFakeEngine engine(1);
+    COggAudio audio;
+    audio.Init(1, 1, &engine, false);
+    audio.PlaySound(0, &sound, true, 0.0f, 1, -1);
+    OggStreamThread& thread = audio.threads[0];
+    thread.Pass();
+    // Blocks of a size that is no divisor of the sound's length, so that the
+    // loop points fall at a different place in each block; the worker passes
+    // once a block, as it does at the game's pace.
+    std::vector<int16_t> heard;
+    for (int block = 0; block < 60; ++block) {
+        const std::vector<int16_t> out = Mix(1000);
+        heard.insert(heard.end(), out.begin(), out.end());
+        thread.Pass();
+    }
+    ASSERT_GE(heard.size(), 2 * length + 2 * 1000);
+    // The play may begin a little into the first block.
+    size_t start = 0;
+    while (start < 1000 && heard[start] == 0) ++start;
+    size_t first = 0;
+    while (first < length && reference[first] == 0) ++first;
+    ASSERT_LT(start, 1000u);
+    ASSERT_GE(start, first);
+    start -= first;
+    size_t mismatches = 0, firstMismatch = 0;
+    for (size_t i = start; i < heard.size(); ++i) {
+        if (heard[i] == reference[(i - start) % length]) continue;
+        if (mismatches++ == 0) firstMismatch = i - start;
+    }
+    EXPECT_EQ(mismatches, 0u) << "first difference " << firstMismatch << " samples in, "
+                              << firstMismatch % length << " into loop " << firstMismatch / length;
+    EXPECT_GE((heard.size() - start) / length, 2u) << "loop points crossed";
+    alDeleteBuffers(1, &whole);
+    audio.Shutdown();
+}
+
 }  // namespace OggAudio_test

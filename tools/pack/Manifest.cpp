@@ -291,8 +291,11 @@ bool ReadSounds(json_object* root, Manifest& m, std::string& error)
         s.seconds = Num(e, "seconds", 1.0);
         s.volume = Num(e, "volume", 1.0);
         s.loop = Bool(e, "loop", false);
+        s.level = Num(e, "level", 0.0);
         if (!Index(e, s.index) || s.voice.empty() || !(s.seconds > 0 && s.seconds <= 120))
             return error = "sounds.json: " + s.name + " needs an index, a voice and 0 to 120 seconds", false;
+        if (!(s.level >= -40 && s.level <= 20))
+            return error = "sounds.json: " + s.name + " needs a level of -40 to 20 dB", false;
         if (s.voice == "speech") {
             s.line = int(Num(e, "line", -1));
             s.rate = int(Num(e, "rate", 175));

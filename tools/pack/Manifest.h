@@ -68,6 +68,9 @@ struct SoundEntry {
     int index = 0;
     std::string name, voice;
     double seconds = 1.0, volume = 1.0;
+    // Decibels by which the recipe's samples are raised (or lowered, below 0)
+    // before they are stored: what sets the sound on the game's loudness scale.
+    double level = 0.0;
     // Played looped: its end joins its start without a click.
     bool loop = false;
     // A spoken line ("speech"): entry `line` of the English cutscene table,

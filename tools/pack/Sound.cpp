@@ -41,8 +41,10 @@ double Envelope(double t, double attack, double length)
 
 double Note(int semitone) { return 220.0 * std::pow(2.0, semitone / 12.0); }
 
-// A slow minor progression over a wind bed; whole bars fit the length.
-void Music(std::vector<float>& s)
+// A slow minor progression over a wind bed; whole bars fit the length. A
+// piece played once fades in and out; a loop runs at full strength to its
+// end, which is then faded over its start.
+void Music(std::vector<float>& s, bool loop)
 {
     const int chords[4][3] = {{0, 3, 7}, {-4, 0, 3}, {-7, -3, 0}, {-2, 2, 5}};
     const int arp[8] = {0, 1, 2, 1, 0, 2, 1, 2};
@@ -60,7 +62,7 @@ void Music(std::vector<float>& s)
         const double tn = std::fmod(tb, step);
         v += 0.16 * std::sin(kTau * Note(chords[b][arp[n]] + 12) * t) * std::exp(-tn * 5.0);
         v += 0.08 * wind(noise.Next()) * (0.6 + 0.4 * std::sin(kTau * 0.11 * t));
-        const double fade = std::min(1.0, std::min(t / 0.5, (double(s.size()) / kSoundRate - t) / 1.0));
+        const double fade = loop ? 1.0 : std::min(1.0, std::min(t / 0.5, (double(s.size()) / kSoundRate - t) / 1.0));
         s[i] = float(v * fade);
     }
 }
@@ -219,9 +221,7 @@ void JoinLoop(std::vector<float>& s, size_t overlap)
     s.resize(n);
 }
 
-} // namespace
-
-bool Sound_Synthesise(const SoundEntry& sound, std::vector<float>& samples, std::string& error)
+bool Synthesise(const SoundEntry& sound, std::vector<float>& samples, std::string& error)
 {
     if (sound.voice == "speech") {
         if (!Voice_Speak(sound.text, sound.rate, samples, error)) return error = sound.name + ": " + error, false;
@@ -238,7 +238,7 @@ bool Sound_Synthesise(const SoundEntry& sound, std::vector<float>& samples, std:
     const size_t length = size_t(sound.seconds * kSoundRate);
     const size_t overlap = sound.loop ? size_t(kSoundRate / 2) : 0;
     samples.assign(length + overlap, 0.0f);
-    if (sound.voice == "music") Music(samples);
+    if (sound.voice == "music") Music(samples, sound.loop);
     else if (sound.voice == "glitch") Glitch(samples);
     else if (sound.voice == "tick") Tick(samples);
     else if (sound.voice == "click") Click(samples);
@@ -253,7 +253,16 @@ bool Sound_Synthesise(const SoundEntry& sound, std::vector<float>& samples, std:
     else if (sound.voice == "thud") Thud(samples);
     else return error = sound.name + ": unknown voice " + sound.voice, false;
     if (sound.loop) JoinLoop(samples, overlap);
-    for (float& v : samples) v = std::clamp(v, -1.0f, 1.0f);
+    return true;
+}
+
+} // namespace
+
+bool Sound_Synthesise(const SoundEntry& sound, std::vector<float>& samples, std::string& error)
+{
+    if (!Synthesise(sound, samples, error)) return false;
+    const float gain = float(std::pow(10.0, sound.level / 20.0));
+    for (float& v : samples) v = std::clamp(v * gain, -1.0f, 1.0f);
     return true;
 }
 
