@@ -138,6 +138,11 @@ const Domain kDomains[] = {
     {"world", "day", 0, 10000, true},
     {"world", "time", 0, 25, false},
     {"world", "dayAlpha", 0, 1, false},
+    // The cold starts about -20 and each night's target is at most two and a
+    // half times the day's, which lies between -70 and -20 less the days
+    // gone (a half of them at the warm end).
+    {"world", "temp", -30000, 0, false},
+    {"temp", nullptr, -11000, 0, false},
     {"world", "weather", 0, 3, true},
     {"world", "zoom", 0, 2, true},
     {"control panel", "rewind", 0, 1, true},

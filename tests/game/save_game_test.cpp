@@ -546,6 +546,8 @@ TEST_F(SaveGame, EveryDamagedSaveLoadsPlayablyOrIsSetAside)
         {"crew animation unknown", Set(w, "people animation", "0", "no such animation"), Loads},
         {"crew skin unknown", Set(w, "people skin", "0", "no such skin"), Loads},
         {"furnace level 50", Set(w, "furnance", "level", "50.000000"), Loads},
+        {"temperature 1e8", Set(w, "world", "temp", "100000000.000000"), SetAside},
+        {"forecast -40.5", Set(w, "temp", "2", "-40.500000"), Loads},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.kind);
