@@ -198,6 +198,13 @@ bool NumberAt(Ctx& c, const std::string& section, const std::string& key, double
     return true;
 }
 
+// A name, an animation or a skin: any text of a name's length.
+bool TextAt(Ctx& c, const std::string& section, const std::string& key)
+{
+    constexpr size_t kLongest = 256;
+    return Present(c, section, key) && Text(ini_read_string(section, key, "")).size() <= kLongest;
+}
+
 // The sprites a crew member is shown with.
 bool CrewSprite(double v)
 {
@@ -241,7 +248,7 @@ bool CrewWhole(Ctx& c, double limit)
         for (int f = 0; f < kCrewKeyCount; ++f) {
             const CrewKey& field = kCrewKeys[f];
             double v = 0;
-            const bool ok = field.kind == CrewKind::Text ? Present(c, field.section, key) : NumberAt(c, field.section, key, &v);
+            const bool ok = field.kind == CrewKind::Text ? TextAt(c, field.section, key) : NumberAt(c, field.section, key, &v);
             if (!ok) return false;
             if (field.kind == CrewKind::Builtin && field.slot == bvar::sprite_index && !CrewSprite(v)) return false;
         }

@@ -66,7 +66,7 @@ struct Limits {
 
 // True when the ini file open in the ini service holds a whole saved game:
 // every key that save_game always writes is there and holds a number (the
-// names, animations and skins any text), the counts are whole and within
+// names, animations and skins any text of up to 256 bytes), the counts are whole and within
 // the limits, and every counted entry is complete. Every number is one the
 // game can have written there: none beyond any reachable magnitude, a day,
 // hour, job, story line or facing in its range, a crew member's sprite one

@@ -543,6 +543,7 @@ TEST_F(SaveGame, EveryDamagedSaveLoadsPlayablyOrIsSetAside)
         {"no difficulty", Drop(w, "difficulty", "global_difficulty"), Loads},
         {"a module not saved as existing", Drop(w, "module2", "exists"), Loads},
         {"crew name a number", Set(w, "people name", "0", "12"), Loads},
+        {"crew name of 100,000 letters", Set(w, "people name", "0", std::string(100000, 'a')), SetAside},
         {"crew animation unknown", Set(w, "people animation", "0", "no such animation"), Loads},
         {"crew skin unknown", Set(w, "people skin", "0", "no such skin"), Loads},
         {"furnace level 50", Set(w, "furnance", "level", "50.000000"), Loads},
