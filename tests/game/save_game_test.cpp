@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "game/BaseGame.h"
 #include "Debug/ErrorState.h"
+#include "game/BaseGame.h"
 #include "game/SaveFiles.h"
 
 namespace save_game_test {
@@ -167,9 +167,8 @@ State Snapshot(bool saving, IdsOf ids)
     return s;
 }
 
-
 // The saved file as text, edited the way a damaged copy differs: one key
-// given another value, one key or one section left out.
+// given another value, or left out.
 std::string WithKey(const std::string& ini, const std::string& section, const std::string& key, const std::string* value)
 {
     std::istringstream in(ini);
@@ -496,7 +495,6 @@ TEST_F(SaveGame, ADamagedFileIsRefusedWholeAndTheMenuComesBack)
         ASSERT_EQ(Room(), rm_game);
     }
 }
-
 
 // Kinds of damage to a real save, each met as the player meets it: Continue
 // in the main menu. A file the game could have written loads and the game
