@@ -154,7 +154,7 @@ const Domain kDomains[] = {
     {"people workId", nullptr, 0, 10, true},
     {"people learningId", nullptr, 0, 3, true},
     {"people lastWorkId", nullptr, 0, 10, true},
-    {"people rest position", nullptr, 0, 16, true},
+    {"people rest position", nullptr, 0, 2, true},
     {"people direction", nullptr, 0, 360, false},
     // Story lines are counted from 1 and the speaker is a portrait's frame.
     {"story", "story index", 0, 100, true},
