@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -511,10 +512,12 @@ TEST_F(SaveGame, EveryDamagedSaveLoadsPlayablyOrIsSetAside)
     ASSERT_FALSE(w.empty());
     const std::string huge = "1000000000000.000000", tree = std::to_string(spr_tree1) + ".000000";
     enum Outcome { Loads, SetAside };
+    // What a loaded file must show besides a playable game.
     const struct {
         const char* kind;
         std::string bytes;
         Outcome outcome;
+        std::function<void()> shows = [] {};
     } cases[] = {
         {"crew sprite that does not exist", Set(w, "people sprite", "0", "999999.000000"), SetAside},
         {"crew sprite -1", Set(w, "people sprite", "1", "-1.000000"), SetAside},
@@ -538,8 +541,10 @@ TEST_F(SaveGame, EveryDamagedSaveLoadsPlayablyOrIsSetAside)
         {"no day", Drop(w, "world", "day"), SetAside},
         {"a crew member without a direction", Drop(w, "people direction", "1"), SetAside},
         {"text in the camera", Set(w, "world", "cameraX", "left"), SetAside},
-        {"no difficulty", Drop(w, "difficulty", "global_difficulty"), Loads},
-        {"a module not saved as existing", Drop(w, "module2", "exists"), Loads},
+        {"no difficulty", Drop(w, "difficulty", "global_difficulty"), Loads,
+         [&] { EXPECT_EQ(GlobalReal("difficulty"), 2); }},
+        {"a module not saved as existing", Drop(w, "module2", "exists"), Loads,
+         [&] { EXPECT_EQ(InstanceCount("obj_module2"), 0); }},
         {"crew name a number", Set(w, "people name", "0", "12"), Loads},
         {"crew name of 100,000 letters", Set(w, "people name", "0", std::string(100000, 'a')), SetAside},
         {"crew animation unknown", Set(w, "people animation", "0", "no such animation"), Loads},
@@ -579,6 +584,7 @@ TEST_F(SaveGame, EveryDamagedSaveLoadsPlayablyOrIsSetAside)
             EXPECT_GE(InstanceCount("obj_parent_character"), 3);
             EXPECT_TRUE(fs::exists(File()));
             EXPECT_FALSE(fs::exists(save / "continue.refused.ini"));
+            k.shows();
         }
     }
 }
