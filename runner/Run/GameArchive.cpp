@@ -252,8 +252,12 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
     });
     if (!walked) return true;
     if (end.truncated) {
-        Console_Debug()->Output("The game archive ends inside a chunk\n");
-        NoteFailure("it ends inside a chunk");
+        // The chunk is named by its tag; a file that stops inside the tag
+        // itself gives the offset instead.
+        const std::string where = end.hasTag ? "its " + PrintableTag(end.tag) + " chunk"
+                                             : "a chunk head at offset " + std::to_string(end.at);
+        Console_Debug()->Output("The game archive ends inside %s\n", where.c_str());
+        NoteFailure("it ends inside " + where);
         result = false;
     }
     if (end.untagged) {

@@ -159,6 +159,9 @@ TEST_F(DamagedArchive, EachDamagedArchiveExitsOneWithItsReason)
     std::vector<uint8_t> cut(good.begin(), good.begin() + std::ptrdiff_t(room + 12));
     std::vector<uint8_t> cutFixed = cut;
     PutU32(cutFixed, 4, uint32_t(cutFixed.size() - 8));
+    // Cut two bytes into the room chunk's tag.
+    std::vector<uint8_t> cutTag(good.begin(), good.begin() + std::ptrdiff_t(room + 2));
+    PutU32(cutTag, 4, uint32_t(cutTag.size() - 8));
 
     std::vector<uint8_t> longHeader = good;
     PutU32(longHeader, ChunkAt(good, "GEN8") + 4, 0x7FFFFFF0u);
@@ -204,11 +207,12 @@ TEST_F(DamagedArchive, EachDamagedArchiveExitsOneWithItsReason)
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"cut, size word as it was", cut, "size word"},
-        {"cut, size word fixed", cutFixed, "ends inside a chunk"},
-        {"header longer than the file", longHeader, "ends inside a chunk"},
+        {"cut, size word fixed", cutFixed, "ends inside its ROOM chunk"},
+        {"cut inside a chunk's tag", cutTag, "ends inside a chunk head at offset " + std::to_string(room)},
+        {"header longer than the file", longHeader, "ends inside its GEN8 chunk"},
         {"unknown chunk", unknown.Build(), "unknown chunk ABCD"},
         {"broken reference chain", chain.Build(), "chain of references"},
         {"a second chunk of a tag", second, "a second TPAG chunk"},
