@@ -45,12 +45,12 @@ void Archive_PreScan(const uint8_t* archive, size_t length)
     // has none.
     VARI_SetCounts({0, 0, 0});
     if (!archive) return;
-    // A chunk out of its place is not read here either (the main pass says why).
-    CArchiveChunkOrder order;
-    Archive_WalkChunks(archive, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
-        if (size == 0 || !order.Accept(tag, nullptr)) return;
+    auto isHeader = [](uint32_t tag) {
+        return tag == Archive_Tag("GEN7") || tag == Archive_Tag("GEN8") || tag == Archive_Tag("GENL");
+    };
+    auto scan = [&](uint32_t tag, size_t at, size_t size) {
         const uint8_t* data = archive + at;
-        if (tag == Archive_Tag("GEN7") || tag == Archive_Tag("GEN8") || tag == Archive_Tag("GENL")) {
+        if (isHeader(tag)) {
             Console_Quiet()->Output("Get Header Information\n");
             Header_PreScan(data, size);
             // Newer archives name variables through the slot tables.
@@ -77,6 +77,22 @@ void Archive_PreScan(const uint8_t* archive, size_t length)
             VARI_Link(const_cast<uint8_t*>(data), size, const_cast<uint8_t*>(archive));
             GameArchive_SetVariChunk(at, size / 4);
         }
+    };
+    // The chunks may come in any order; the header comes first, as the
+    // builtins it registers and its version decide how the bytecode's
+    // variables are linked.
+    size_t header = 0;
+    Archive_WalkChunks(archive, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
+        if (header == 0 && size != 0 && isHeader(tag)) {
+            header = at;
+            scan(tag, at, size);
+        }
+    });
+    // A second chunk of a tag is not read here either (the main pass says why).
+    CArchiveChunkOrder order;
+    Archive_WalkChunks(archive, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
+        if (size == 0 || !order.Accept(tag, nullptr) || at == header) return;
+        scan(tag, at, size);
     });
 }
 
@@ -234,6 +250,23 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
     }
 
     bool result = true;
+    auto read = [&](uint32_t tag, size_t at, size_t size) {
+        if (Dispatch(tag, archive + at, size, archive)) return;
+        result = false;
+        NoteFailure("its " + PrintableTag(tag) + " chunk could not be read");
+    };
+    // The chunks may come in any order. The options decide how the sounds
+    // are read, so they are read before every other chunk; the audio data
+    // is bound to the sounds once every sound is read.
+    size_t options = 0, optionsSize = 0, audio = 0, audioSize = 0;
+    Archive_WalkChunks(archive, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
+        if (tag == Archive_Tag("OPTN") && size != 0 && options == 0) {
+            options = at;
+            optionsSize = size;
+        }
+    });
+    if (options != 0) read(Archive_Tag("OPTN"), options, optionsSize);
+
     ArchiveWalkEnd end;
     CArchiveChunkOrder order;
     const bool walked = Archive_WalkChunks(archive, length, &end, [&](uint32_t tag, size_t at, size_t size) {
@@ -246,11 +279,16 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
             NoteFailure(misplaced);
             return;
         }
-        if (Dispatch(tag, archive + at, size, archive)) return;
-        result = false;
-        NoteFailure("its " + PrintableTag(tag) + " chunk could not be read");
+        if (at == options) return;
+        if (tag == Archive_Tag("AUDO")) {
+            audio = at;
+            audioSize = size;
+            return;
+        }
+        read(tag, at, size);
     });
     if (!walked) return true;
+    if (audio != 0) read(Archive_Tag("AUDO"), audio, audioSize);
     if (end.truncated) {
         // The chunk is named by its tag; a file that stops inside the tag
         // itself gives the offset instead.

@@ -176,11 +176,9 @@ TEST_F(DamagedArchive, EachDamagedArchiveExitsOneWithItsReason)
     WriteRooms(chain, {RoomDesc{.name = "only"}});
     chain.Chunk("VARI").U32(0).U32(1).U32(0).String("x").I32(-1).I32(0).U32(1).U32(0x7FFFFFF0u);
 
-    // Tags renamed into other known ones: a second chunk of a tag, a chunk
-    // out of its place (the room list read as bytecode before the pages).
-    std::vector<uint8_t> second = good, misplaced = good;
+    // A tag renamed into another known one: a second chunk of a tag.
+    std::vector<uint8_t> second = good;
     Rename(second, "ROOM", "TPAG");
-    Rename(misplaced, "OBJT", "CODE");
 
     // A sprite's frame that the texture page list no longer lists (its count
     // word damaged), and the same with no page list at all.
@@ -216,7 +214,6 @@ TEST_F(DamagedArchive, EachDamagedArchiveExitsOneWithItsReason)
         {"unknown chunk", unknown.Build(), "unknown chunk ABCD"},
         {"broken reference chain", chain.Build(), "chain of references"},
         {"a second chunk of a tag", second, "a second TPAG chunk"},
-        {"a chunk out of its place", misplaced, "its ROOM chunk comes after its CODE chunk"},
         {"a frame the page list does not list", unlisted, "its TPAG chunk does not list"},
         {"a frame and no page list", noPages, "no TPAG chunk"},
         {"two texture records, one image", sharedImage, "its TXTR chunk could not be read"},
