@@ -30,6 +30,16 @@ uint32_t Bit(uint32_t tag)
 
 } // namespace
 
+bool Archive_IsKnownChunk(uint32_t tag)
+{
+    return Slot(tag) >= 0;
+}
+
+size_t Archive_KnownChunkCount()
+{
+    return std::size(kKnown);
+}
+
 bool CArchiveChunkOrder::Accept(uint32_t tag, std::string* why)
 {
     const int slot = Slot(tag);

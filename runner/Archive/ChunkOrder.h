@@ -4,8 +4,14 @@
 // texture pages after the textures, is a renamed or damaged chunk: it is not
 // read, and the load fails.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+// True for the tags of the chunks a game archive may hold.
+bool Archive_IsKnownChunk(uint32_t tag);
+// How many tags that is (a chain of known chunks, each once, is no longer).
+size_t Archive_KnownChunkCount();
 
 class CArchiveChunkOrder {
 public:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "Archive/ArchiveDamage.h"
 #include "Archive/ChunkOrder.h"
@@ -174,6 +176,52 @@ std::string PrintableTag(uint32_t tag)
     return text;
 }
 
+// "the TXTR chunk", "the TXTR and AUDO chunks".
+std::string ChunkList(const std::vector<std::string>& tags)
+{
+    std::string text = "the ";
+    for (size_t i = 0; i < tags.size(); ++i) {
+        if (i > 0) text += i + 1 == tags.size() ? " and " : ", ";
+        text += tags[i];
+    }
+    return text + (tags.size() == 1 ? " chunk" : " chunks");
+}
+
+// A chunk whose size was made to reach over the chunks after it reads them
+// as its own data. Such a chunk ends with a chain of known chunk heads, each
+// tag once, that ends where it ends: the reason names it and them; empty
+// when no chunk holds such a chain. Only a load that already lacks a chunk
+// it needs looks, and each place is tried for a chain of at most as many
+// links as there are known tags.
+std::string SwallowedChunks(const uint8_t* archive, size_t length)
+{
+    const CArchiveReader a(archive, length);
+    std::string found;
+    Archive_WalkChunks(archive, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
+        const size_t end = at + size;
+        for (size_t p = at; found.empty() && size >= 8 && p <= end - 8; ++p) {
+            uint32_t inner = 0;
+            if (!a.U32(p, &inner) || !Archive_IsKnownChunk(inner)) continue;
+            std::vector<std::string> tags;
+            size_t q = p;
+            while (q + 8 <= end && tags.size() < Archive_KnownChunkCount()) {
+                uint32_t t = 0, s = 0;
+                a.U32(q, &t);
+                a.U32(q + 4, &s);
+                const std::string text = Archive_TagText(t);
+                if (!Archive_IsKnownChunk(t) || s > end - q - 8 ||
+                    std::find(tags.begin(), tags.end(), text) != tags.end())
+                    break;
+                tags.push_back(text);
+                q += 8 + s;
+            }
+            if (q == end && !tags.empty())
+                found = "its " + PrintableTag(tag) + " chunk runs over " + ChunkList(tags) + " after it";
+        }
+    });
+    return found;
+}
+
 bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
 {
     const bool newAudio = Options_Get().Flag(Option_NewAudio);
@@ -186,7 +234,7 @@ bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
     // that would otherwise load unnoticed.
     if (tag == Archive_Tag("OPTN")) return Options_Load(data, size);
     if (tag == Archive_Tag("LANG")) return Language_Load(data, size);
-    if (tag == Archive_Tag("EXTN")) return Extension_Load(data, size), true;
+    if (tag == Archive_Tag("EXTN")) return Extension_Load(data, size);
     if (tag == Archive_Tag("SOND")) return newAudio ? Audio_Load(data, size, archive) : Sound_Init(data, size, archive);
     if (tag == Archive_Tag("AGRP")) return newAudio ? AudioGroup_Load(data, size, archive) : true;
     if (tag == Archive_Tag("SPRT")) return Sprite_Load(data, size, archive);
@@ -259,6 +307,7 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
     // are read, so they are read before every other chunk; the audio data
     // is bound to the sounds once every sound is read.
     size_t options = 0, optionsSize = 0, audio = 0, audioSize = 0;
+    bool texturesRead = false;
     Archive_WalkChunks(archive, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
         if (tag == Archive_Tag("OPTN") && size != 0 && options == 0) {
             options = at;
@@ -279,6 +328,7 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
             NoteFailure(misplaced);
             return;
         }
+        if (tag == Archive_Tag("TXTR")) texturesRead = true;
         if (at == options) return;
         if (tag == Archive_Tag("AUDO")) {
             audio = at;
@@ -301,6 +351,24 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
     if (end.untagged) {
         Console_Debug()->Output("The game archive has no chunk tag at offset %zu\n", end.at);
         NoteFailure("it has no chunk tag at offset " + std::to_string(end.at));
+        result = false;
+    }
+    // Pages and sounds that need a chunk the archive does not have: it was
+    // lost, most often inside another chunk whose size reaches over it.
+    std::string missing;
+    const GameArchiveState& state = GameArchive_Get();
+    if (!texturesRead && state.texturePageList &&
+        CArchiveList(Archive_Current(), state.texturePageList, state.texturePageListSize).Count() > 0)
+        missing = "its TPAG chunk lists texture page entries, but it has no TXTR chunk";
+    const bool newAudio = Options_Get().Flag(Option_NewAudio);
+    if (missing.empty() && audio == 0 &&
+        (newAudio ? Audio_SoundsNameArchiveAudio() : SoundList_NamesArchiveAudio()))
+        missing = "its SOND chunk names audio entries, but it has no AUDO chunk";
+    if (!missing.empty()) {
+        const std::string swallowed = SwallowedChunks(archive, length);
+        const std::string reason = swallowed.empty() ? missing : swallowed;
+        Console_Debug()->Output("The game archive is damaged: %s\n", reason.c_str());
+        NoteFailure(reason);
         result = false;
     }
     const std::string pages =

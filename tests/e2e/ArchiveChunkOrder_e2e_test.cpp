@@ -1,102 +1,20 @@
 // A game archive's chunks may come in any order but one: the texture pages
 // before the textures that patch them. A game laid out in another order
 // draws, plays and runs as the same game in the usual order does.
-#include "e2e/BuiltinCalls.h"
+#include "e2e/ResourceGame.h"
 
 #include <string>
 #include <vector>
 
-#include "archive/ArchiveChunks.h"
-#include "archive/ArchiveImages.h"
-#include "archive/BackgroundChunk.h"
-#include "archive/SpriteChunk.h"
-#include "Sound/WaveImage.h"
-
 namespace ArchiveChunkOrder_e2e_test {
 
-using namespace archive;
+using namespace resource_game;
 
 namespace {
 
-// Sprite 0 draws red, background 0 green and font 0's "A" blue, each from
-// its own texture page; sound 0 plays an AUDO entry.
-void WriteResources(CArchiveWriter& w)
-{
-    w.Chunk("TPAG").Data().clear();
-    const std::vector<Label> items = WriteTexturePages(
-        w, {PageItemDesc{.w = 8, .h = 8, .cw = 8, .ch = 8, .uw = 8, .uh = 8, .page = 0},
-            PageItemDesc{.w = 8, .h = 8, .cw = 8, .ch = 8, .uw = 8, .uh = 8, .page = 1},
-            PageItemDesc{.w = 8, .h = 8, .cw = 8, .ch = 8, .uw = 8, .uh = 8, .page = 2}});
-    WriteTextures(w,
-                  {TextureDesc{0, 0, ArchiveImage_Png(8, 8, std::vector<uint32_t>(64, 0xFFFF0000u))},
-                   TextureDesc{0, 0, ArchiveImage_Png(8, 8, std::vector<uint32_t>(64, 0xFF00FF00u))},
-                   TextureDesc{0, 0, ArchiveImage_Png(8, 8, std::vector<uint32_t>(64, 0xFF0000FFu))}},
-                  false);
-    SpriteDesc s;
-    s.name = "spr_red";
-    s.width = s.height = 8;
-    s.frames = {items[0]};
-    WriteSprites(w, {s}, false);
-    BackgroundDesc b;
-    b.name = "bg_green";
-    b.entry = items[1];
-    WriteBackgrounds(w, {b}, false);
-    CChunk& font = w.Chunk("FONT");
-    font.Data().clear();
-    font.ResourceList({[&](CChunk& r) {
-        r.String("fnt_blue").String("Blue").I32(8).U32(0).U32(0);
-        r.U32('A').I32('Z').Ref(items[2]).F32(1.0f).F32(1.0f);
-        r.U32(1);
-        const size_t table = r.Size();
-        r.U32(0);
-        r.RefAt(table, r.Here());
-        r.U16('A').U16(0).U16(0).U16(8).U16(8).U16(8).U16(0).U16(0);
-    }});
-    for (uint32_t i = 0; i < 256; ++i) font.U16(uint16_t(i < 128 ? i : '?'));
-    SoundDesc d;
-    d.name = "snd_beep";
-    d.audoIndex = 0;
-    w.Chunk("SOND").Data().clear();
-    WriteSounds(w, {d});
-    w.Chunk("AUDO").Data().clear();
-    WriteAudio(w, {WaveImage(1, 8000, 8, 8000, 0x80)});
-}
-
-// Prints a built-in variable (the room's speed); draws each resource into its own place of a 32x8 surface and prints the
-// colour at each; plays the sound and prints whether it plays, all between
-// two marks.
-CBuiltinCalls DrawAndPlay()
-{
-    CBuiltinCalls c;
-    c.Text("@mark").Print();
-    c.Builtin("room_speed").Print();
-    c.Nums({32, 8}).Call("surface_create", 2).Drop();
-    c.Nums({0}).Call("surface_set_target", 1).Drop();
-    c.Nums({0, 1}).Call("draw_clear_alpha", 2).Drop();
-    c.Nums({0, 0, 0, 0}).Call("draw_sprite", 4).Drop();
-    c.Nums({0, 8, 0}).Call("draw_background", 3).Drop();
-    c.Nums({0}).Call("draw_set_font", 1).Drop();
-    c.Nums({0xFFFFFF}).Call("draw_set_colour", 1).Drop();
-    c.Text("A");
-    c.Nums({16, 0}).Call("draw_text", 3).Drop();
-    c.Call("surface_reset_target", 0).Drop();
-    c.Text("pixels").Print();
-    for (double x : {2, 10, 18, 26}) c.Nums({0, x, 2}).Call("surface_getpixel", 3).Print();
-    c.Nums({0, 1, 0}).Call("audio_play_sound", 3).Drop();
-    c.Text("playing").Print();
-    c.Nums({0}).Call("audio_is_playing", 1).Print();
-    c.Text("@mark").Print();
-    c.Call("game_end", 0).Drop();
-    return c;
-}
-
 CGameRun::Result RunInOrder(const std::vector<std::string>& order)
 {
-    HeaderDesc h;
-    OptionsDesc o;
-    o.flags |= 0x4;
-    const CBuiltinCalls calls = DrawAndPlay();
-    CArchiveWriter w = calls.Game(h, o, WriteResources);
+    CArchiveWriter w = ResourceGame();
     w.SetChunkOrder(order);
     CGameRun run;
     return run.Run(w, 30);
@@ -108,10 +26,7 @@ TEST(ArchiveChunkOrder, AGameInAnotherOrderPlaysAsInTheUsualOne)
 {
     const CGameRun::Result usual = RunInOrder({});
     ASSERT_EQ(usual.exitCode, 0) << usual.stderrText;
-    // Red, green, blue (the glyph drawn in white over its blue picture keeps
-    // blue), and the black that nothing covers.
-    const std::string expected = "30\npixels\n255\n65280\n16711680\n0\nplaying\n1\n";
-    ASSERT_EQ(BetweenMarks(usual.output, "@mark"), expected);
+    ASSERT_EQ(BetweenMarks(usual.output, "@mark"), kDrawnAndPlayed);
 
     const std::vector<std::vector<std::string>> orders = {
         // Every chunk in the reverse of the usual order, but the pages still
@@ -125,7 +40,7 @@ TEST(ArchiveChunkOrder, AGameInAnotherOrderPlaysAsInTheUsualOne)
         SCOPED_TRACE(order.front() + " first");
         const CGameRun::Result r = RunInOrder(order);
         EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-        EXPECT_EQ(BetweenMarks(r.output, "@mark"), expected) << r.stderrText;
+        EXPECT_EQ(BetweenMarks(r.output, "@mark"), kDrawnAndPlayed) << r.stderrText;
     }
 }
 
