@@ -27,6 +27,7 @@ TEST(ArchiveChunkOrder, AGameInAnotherOrderPlaysAsInTheUsualOne)
     const CGameRun::Result usual = RunInOrder({});
     ASSERT_EQ(usual.exitCode, 0) << usual.stderrText;
     ASSERT_EQ(BetweenMarks(usual.output, "@mark"), kDrawnAndPlayed);
+    ASSERT_NE(usual.output.find("created\n@mark\n"), std::string::npos) << usual.output;
 
     const std::vector<std::vector<std::string>> orders = {
         // Every chunk in the reverse of the usual order, but the pages still
@@ -41,6 +42,7 @@ TEST(ArchiveChunkOrder, AGameInAnotherOrderPlaysAsInTheUsualOne)
         const CGameRun::Result r = RunInOrder(order);
         EXPECT_EQ(r.exitCode, 0) << r.stderrText;
         EXPECT_EQ(BetweenMarks(r.output, "@mark"), kDrawnAndPlayed) << r.stderrText;
+        EXPECT_NE(r.output.find("created\n@mark\n"), std::string::npos) << r.output;
     }
 }
 

@@ -96,14 +96,30 @@ inline CBuiltinCalls DrawAndPlay()
 // plays.
 inline const char* kDrawnAndPlayed = "30\npixels\n255\n65280\n16711680\n0\nplaying\n1\n";
 
-// The game on the audio system, as a writer; the caller may still lay it out.
+// The game on the audio system, as a writer the caller may still lay out:
+// the room holds an instance of an object whose Create event prints
+// "created" before the room's creation code runs DrawAndPlay.
 inline CArchiveWriter ResourceGame()
 {
     HeaderDesc h;
+    h.roomOrder = {0};
     OptionsDesc o;
     o.flags |= 0x4;
-    const CBuiltinCalls calls = DrawAndPlay();
-    return calls.Game(h, o, WriteResources);
+    CArchiveWriter w = MinimalArchive(h, o);
+    WriteResources(w);
+    const CBuiltinCalls room = DrawAndPlay();
+    CBuiltinCalls created;
+    created.Text("created").Print();
+    const std::vector<CCallCode> code{{"brl_RoomCC_first_Create", &room}, {"brl_Object_obj_probe_Create_0", &created}};
+    const std::vector<Label> starts = WriteCallCode(w, code);
+    w.Chunk("OBJT").Data().clear();
+    WriteObjects(w, {ObjectDesc{.name = "obj_probe", .events = {ObjectEventDesc{0, 0, 1}}}});
+    RoomDesc first{.name = "first", .creationCode = 0, .format = 1};
+    first.instances = std::vector<RoomInstanceDesc>{{.object = 0, .id = 100001}};
+    w.Chunk("ROOM").Data().clear();
+    WriteRooms(w, {first});
+    PatchCallTexts(w, code, starts);
+    return w;
 }
 
 } // namespace resource_game
