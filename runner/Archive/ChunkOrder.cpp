@@ -32,6 +32,12 @@ uint32_t Bit(uint32_t tag)
 
 bool Archive_IsKnownChunk(uint32_t tag)
 {
+    // Every known tag is capital letters and digits: most words of other
+    // data are told apart by that alone.
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t c = (tag >> (8 * i)) & 0xFF;
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
     return Slot(tag) >= 0;
 }
 

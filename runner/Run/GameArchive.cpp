@@ -1,6 +1,7 @@
 #include "Run/GameArchive_Load.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -188,36 +189,41 @@ std::string ChunkList(const std::vector<std::string>& tags)
 }
 
 // A chunk whose size was made to reach over the chunks after it reads them
-// as its own data. Such a chunk ends with a chain of known chunk heads, each
-// tag once, that ends where it ends: the reason names it and them; empty
-// when no chunk holds such a chain. Only a load that already lacks a chunk
-// it needs looks, and each place is tried for a chain of at most as many
-// links as there are known tags.
+// as its own data. Such a chunk ends with a chain of known chunk heads that
+// ends where it ends: the reason names it and them; empty when no chunk
+// holds such a chain. Only a load that already lacks a chunk it needs
+// looks. Each place is tried once, from the chunk's end back to its start:
+// a chain from a place is whole when its first link is a known head that
+// ends at the chunk's end or at a place already found whole.
 std::string SwallowedChunks(const uint8_t* archive, size_t length)
 {
-    const CArchiveReader a(archive, length);
     std::string found;
     Archive_WalkChunks(archive, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
-        const size_t end = at + size;
-        for (size_t p = at; found.empty() && size >= 8 && p <= end - 8; ++p) {
-            uint32_t inner = 0;
-            if (!a.U32(p, &inner) || !Archive_IsKnownChunk(inner)) continue;
-            std::vector<std::string> tags;
-            size_t q = p;
-            while (q + 8 <= end && tags.size() < Archive_KnownChunkCount()) {
-                uint32_t t = 0, s = 0;
-                a.U32(q, &t);
-                a.U32(q + 4, &s);
-                const std::string text = Archive_TagText(t);
-                if (!Archive_IsKnownChunk(t) || s > end - q - 8 ||
-                    std::find(tags.begin(), tags.end(), text) != tags.end())
-                    break;
-                tags.push_back(text);
-                q += 8 + s;
+        if (!found.empty() || size < 8) return;
+        const uint8_t* data = archive + at;
+        auto word = [&](size_t p) {
+            uint32_t v;
+            std::memcpy(&v, data + p, 4);
+            return v;
+        };
+        std::vector<bool> whole(size, false);
+        size_t first = size;
+        for (size_t p = size - 8 + 1; p-- > 0;) {
+            const uint32_t inner = word(p), innerSize = word(p + 4);
+            if (!Archive_IsKnownChunk(inner) || innerSize > size - p - 8) continue;
+            const size_t next = p + 8 + innerSize;
+            if (next == size || whole[next]) {
+                whole[p] = true;
+                first = p;
             }
-            if (q == end && !tags.empty())
-                found = "its " + PrintableTag(tag) + " chunk runs over " + ChunkList(tags) + " after it";
         }
+        if (first == size) return;
+        std::vector<std::string> tags;
+        for (size_t p = first; p < size && tags.size() < Archive_KnownChunkCount(); p += 8 + word(p + 4)) {
+            const std::string text = Archive_TagText(word(p));
+            if (std::find(tags.begin(), tags.end(), text) == tags.end()) tags.push_back(text);
+        }
+        found = "its " + PrintableTag(tag) + " chunk runs over " + ChunkList(tags) + " after it";
     });
     return found;
 }
