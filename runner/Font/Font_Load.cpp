@@ -70,8 +70,11 @@ bool Font_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
                 ++outside;
             }
         }
-        if (outside > 0)
+        if (outside > 0) {
             Console_Debug()->Output("Font %u: %d of its glyphs lie outside its picture and are not drawn\n", i, outside);
+            ArchiveDamage_LeaveOut("the pictures of " + std::to_string(outside) + (outside == 1 ? " glyph" : " glyphs") +
+                                   " of font " + std::to_string(i) + ": they lie outside the font's picture");
+        }
         Font_TableSet(int32_t(i), font, name);
     }
     return true;

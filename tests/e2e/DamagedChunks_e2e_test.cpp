@@ -79,6 +79,14 @@ TEST(DamagedChunks, EachIsRefusedOrLeftOutWithItsReason)
          "its AUDO chunk could not be read"},
         {"font record outside the chunk", [](auto& b) { PutU32(b, ChunkAt(b, "FONT") + 12, 0x7FFFFFF0u); },
          "is damaged and plays without font 0: its record does not fit in the FONT chunk", true},
+        {"glyph outside the font's picture",
+         [](auto& b) {
+             // The font's one glyph (its offset the record's word 11) moved
+             // right of the 8-pixel picture: its x, after the character.
+             const size_t record = GetU32(b, ChunkAt(b, "FONT") + 12);
+             PutU32(b, GetU32(b, record + 44) + 2, 0x40);
+         },
+         "is damaged and plays without the pictures of 1 glyph of font 0: they lie outside the font's picture", true},
         {"sound record outside the chunk", [](auto& b) { PutU32(b, ChunkAt(b, "SOND") + 12, 0x7FFFFFF0u); },
          "is damaged and plays without sound 0: its record does not fit in the SOND chunk", true},
     };
