@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "IO/Input_State.h"
 #include "game/VarnholtGame.h"
 #include "generated/VarnholtIds.h"
 #include "kit/Kit.h"
@@ -48,6 +49,11 @@ protected:
         MouseDown();
         Frames(1);
         MouseUp();
+        Frames(1);
+    }
+    void WheelUp()
+    {
+        IO_OnWheelUp();
         Frames(1);
     }
     void Key(int vk)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,128 @@ TEST_F(PlayedGame, TendedTheCrewLivesThroughTenDays)
     EXPECT_EQ(InstanceReal("obj_story", "tutorialIndex"), 8);
     EXPECT_TRUE(fridgeRepaired) << "on the first day, as the tutorial asked";
     EXPECT_TRUE(saved) << "the nightly save";
+}
+
+// A newcomer who does only what the game's own texts say: the tutorial's
+// lines as the box shows them, the help's keys, the panels' tooltips and the
+// facilities' descriptions. Every order goes through a panel; what is read
+// is what the screen shows (the bars under Rest and Eat, the counters, the
+// price on a repair button, a broken facility's light).
+class Newcomer : public CPlayedGame {
+protected:
+    std::vector<int32_t> Living()
+    {
+        std::vector<int32_t> out;
+        for (int32_t m : InstanceIds("obj_parent_character"))
+            if (Get(m, var::life) > 0) out.push_back(m);
+        return out;
+    }
+    // "Give them a job: timberman, botanic or scout": each of the three to
+    // a member whose work row offers it, the job fewest rows offer first.
+    std::vector<int> Assign(const std::vector<int32_t>& crew)
+    {
+        std::vector<std::vector<bool>> offers(crew.size(), std::vector<bool>(3));
+        for (size_t k = 0; k < crew.size(); ++k)
+            for (int j = 0; j < 3; ++j) offers[k][size_t(j)] = Offered(crew[k], j);
+        std::vector<int> order = {0, 1, 2}, jobs(crew.size(), -1);
+        auto count = [&](int j) {
+            int n = 0;
+            for (auto& o : offers) n += o[size_t(j)];
+            return n;
+        };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return count(a) < count(b); });
+        for (int j : order)
+            for (size_t k = 0; k < crew.size(); ++k)
+                if (jobs[k] < 0 && offers[k][size_t(j)]) {
+                    jobs[k] = j;
+                    break;
+                }
+        for (size_t k = 0; k < crew.size(); ++k)
+            for (int j = 0; j < 3 && jobs[k] < 0; ++j)
+                if (offers[k][size_t(j)]) jobs[k] = j;
+        return jobs;
+    }
+    // "Before the bar under Rest or Eat is half empty, choose it", the
+    // lower bar first, a meal while the fridge's counter holds one; "at an
+    // empty fridge they wait: give them their job again"; "is in danger:
+    // rest or eat now"; "repairs are paid with wastes" and "when the power
+    // plant stops, repair it".
+    // The job each member was given, or came with.
+    std::map<int32_t, double> given;
+    double Job(int32_t m)
+    {
+        if (!given.count(m)) given[m] = Get(m, var::workId);
+        return given[m];
+    }
+    int Look()
+    {
+        std::vector<std::pair<int32_t, double>> orders;
+        const double food = Of("obj_fridge", var::amount);
+        for (int32_t m : Living()) {
+            const double life = Get(m, var::life), hunger = Get(m, var::hunger), work = Get(m, var::workId);
+            if (work == 5 && food <= 0) orders.push_back({m, c_work});
+            if (work == 4 || work == 5) continue;
+            const bool meal = food >= 20 * (1 - hunger) || (hunger < 0.15 && food > 0);
+            if (hunger < 0.5 && meal && (hunger <= life || life >= 0.5)) orders.push_back({m, c_eat});
+            else if (life < 0.5) orders.push_back({m, c_rest});
+        }
+        std::vector<int32_t> repairs;
+        double wastes = Of("obj_wastes", var::amount);
+        for (const char* o : {"obj_fridge", "obj_powerplant", "obj_furnance", "obj_heater", "obj_labolatory", "obj_capsule_back", "obj_battery"})
+            for (int32_t f : InstanceIds(o))
+                if (Get(f, var::damage) >= 1 && Get(f, var::repairOn) == 0 && std::round(wastes) >= Get(f, var::repairPoints)) {
+                    wastes -= Get(f, var::repairPoints);
+                    repairs.push_back(f);
+                }
+        if (orders.empty() && repairs.empty()) return 0;
+        SetPaused(true);
+        for (int32_t f : repairs) EXPECT_TRUE(Repair(f)) << "repair " << f;
+        for (auto [m, what] : orders) EXPECT_TRUE(Order(m, what, int(Job(m)))) << "order " << what << " for " << m;
+        SetPaused(false);
+        return int(orders.size() + repairs.size());
+    }
+};
+
+// Zoomed in with the wheel, a job for each, the fridge repaired; then on
+// fast-forward the crew is rested and fed by its bars and the broken
+// facilities repaired as the wastes allow. The power plant stops when its
+// fuel is spent and a repair starts it again; from day 9 the engineer who
+// arrives keeps it running. Everyone is alive on day 11.
+TEST_F(Newcomer, WhatTheTextsSayKeepsTheCrewAlivePastDayTen)
+{
+    IntoTheBase();
+    const std::vector<int32_t> crew = Living();
+    ASSERT_EQ(crew.size(), 3u);
+    for (int k = 0; k < 3; ++k) WheelUp();
+    Frames(150);
+    EXPECT_EQ(InstanceReal("obj_camera", "zoom"), 2);
+    EXPECT_EQ(InstanceReal("obj_story", "tutorialIndex"), 1);
+
+    SetPaused(true);
+    const std::vector<int> jobs = Assign(crew);
+    for (size_t k = 0; k < crew.size(); ++k) {
+        ASSERT_GE(jobs[k], 0) << k;
+        ASSERT_TRUE(Order(crew[k], c_work, jobs[k])) << k;
+        given[crew[k]] = jobs[k];
+    }
+    ASSERT_TRUE(Repair(First("obj_fridge")));
+    SetPaused(false);
+
+    Key(vk_control);
+    bool dry = false, refilled = false, charged = false;
+    for (int frames = 0; GlobalReal("dayCounter") < 11 && Room() == rm_game && frames < 80000; frames += 40) {
+        Frames(40);
+        dry = dry || (Of("obj_powerplant", var::damage) >= 1 && Of("obj_powerplant", var::amount) <= 0);
+        refilled = refilled || (dry && Of("obj_powerplant", var::active) == 1 && Of("obj_powerplant", var::amount) > 90);
+        charged = charged || Of("obj_battery", var::amount) > 0;
+        Look();
+    }
+    ASSERT_EQ(Room(), rm_game);
+    EXPECT_EQ(GlobalReal("dayCounter"), 11);
+    for (int32_t m : crew) EXPECT_GT(Get(m, var::life), 0) << m;
+    EXPECT_TRUE(dry) << "the power plant ran out of fuel";
+    EXPECT_TRUE(refilled) << "and its repair filled it";
+    EXPECT_TRUE(charged) << "the engineer who came charged the battery";
 }
 
 // The same start left alone: nobody works, the furnace stays cold, and the
