@@ -113,10 +113,23 @@ protected:
         return jobs;
     }
     // "Before the bar under Rest or Eat is half empty, choose it", the
-    // lower bar first, a meal while the fridge's counter holds one; "at an
+    // lower bar first, a meal while the fridge's counter shows food; "at an
     // empty fridge they wait: give them their job again"; "is in danger:
     // rest or eat now"; "repairs are paid with wastes" and "when the power
     // plant stops, repair it".
+    // The tutorial lines read so far: those that stood in the story box;
+    // and whether the power-out warning has come up.
+    std::vector<bool> read = std::vector<bool>(7, false);
+    bool noPower = false;
+    void Read()
+    {
+        const std::string warning = kit::Text(kit::ObjGet(obj_texts, var::notifications, 0).v);
+        for (int32_t n : InstanceIds("obj_Notification")) noPower = noPower || kit::Text(kit::ObjGet(n, var::Message).v) == warning;
+        if (InstanceReal("obj_story", "showDialog") != 1) return;
+        const std::string shown = kit::Text(kit::ObjGet(obj_story, var::text).v);
+        for (int k = 0; k < 7; ++k)
+            read[size_t(k)] = read[size_t(k)] || shown == kit::Text(kit::ObjGet(obj_texts, var::tutorial, k).v);
+    }
     // The job each member was given, or came with.
     std::map<int32_t, double> given;
     double Job(int32_t m)
@@ -128,19 +141,24 @@ protected:
     {
         std::vector<std::pair<int32_t, double>> orders;
         const double food = Of("obj_fridge", var::amount);
+        // Before the rest step is read, only the warning tells.
+        const double half = read[5] ? 0.5 : 0.15;
         for (int32_t m : Living()) {
             const double life = Get(m, var::life), hunger = Get(m, var::hunger), work = Get(m, var::workId);
-            if (work == 5 && food <= 0) orders.push_back({m, c_work});
+            if (work == 5 && food <= 0 && read[5]) orders.push_back({m, c_work});
             if (work == 4 || work == 5) continue;
-            const bool meal = food >= 20 * (1 - hunger) || (hunger < 0.15 && food > 0);
-            if (hunger < 0.5 && meal && (hunger <= life || life >= 0.5)) orders.push_back({m, c_eat});
-            else if (life < 0.5) orders.push_back({m, c_rest});
+            if (hunger < half && food > 0 && (hunger <= life || life >= half)) orders.push_back({m, c_eat});
+            else if (life < half) orders.push_back({m, c_rest});
         }
+        // Repairs from the fridge's step on; the power plant's from its own
+        // step or the power-out warning ("No power: repair the power
+        // plant"), whichever comes first.
         std::vector<int32_t> repairs;
         double wastes = Of("obj_wastes", var::amount);
         for (const char* o : {"obj_fridge", "obj_powerplant", "obj_furnance", "obj_heater", "obj_labolatory", "obj_capsule_back", "obj_battery"})
             for (int32_t f : InstanceIds(o))
-                if (Get(f, var::damage) >= 1 && Get(f, var::repairOn) == 0 && std::round(wastes) >= Get(f, var::repairPoints)) {
+                if (read[2] && (read[6] || noPower || std::string(o) != "obj_powerplant") && Get(f, var::damage) >= 1 && Get(f, var::repairOn) == 0 &&
+                    std::round(wastes) >= Get(f, var::repairPoints)) {
                     wastes -= Get(f, var::repairPoints);
                     repairs.push_back(f);
                 }
@@ -153,11 +171,12 @@ protected:
     }
 };
 
-// Zoomed in with the wheel, a job for each, the fridge repaired; then on
-// fast-forward the crew is rested and fed by its bars and the broken
-// facilities repaired as the wastes allow. The power plant stops when its
-// fuel is spent and a repair starts it again; from day 9 the engineer who
-// arrives keeps it running. Everyone is alive on day 11.
+// Zoomed in with the wheel and a job for each; then on fast-forward, each
+// rule taken up once its tutorial line has been in the box: the fridge and
+// the other broken facilities repaired as the wastes allow, the crew rested
+// and fed by its bars. The power plant stops (its fuel spent or broken
+// down) and a repair fills it and starts it again; from day 9 the engineer
+// who arrives charges the battery. Everyone is alive on day 11.
 TEST_F(Newcomer, WhatTheTextsSayKeepsTheCrewAlivePastDayTen)
 {
     IntoTheBase();
@@ -175,24 +194,30 @@ TEST_F(Newcomer, WhatTheTextsSayKeepsTheCrewAlivePastDayTen)
         ASSERT_TRUE(Order(crew[k], c_work, jobs[k])) << k;
         given[crew[k]] = jobs[k];
     }
-    ASSERT_TRUE(Repair(First("obj_fridge")));
     SetPaused(false);
 
     Key(vk_control);
-    bool dry = false, refilled = false, charged = false;
+    bool stopped = false, restarted = false, charged = false;
     for (int frames = 0; GlobalReal("dayCounter") < 11 && Room() == rm_game && frames < 80000; frames += 40) {
-        Frames(40);
-        dry = dry || (Of("obj_powerplant", var::damage) >= 1 && Of("obj_powerplant", var::amount) <= 0);
-        refilled = refilled || (dry && Of("obj_powerplant", var::active) == 1 && Of("obj_powerplant", var::amount) > 90);
+        for (int k = 0; k < 4; ++k) {
+            Frames(10);
+            Read();
+        }
+        stopped = stopped || Of("obj_powerplant", var::damage) >= 1;
+        restarted = restarted || (stopped && Of("obj_powerplant", var::damage) <= 0 && Of("obj_powerplant", var::amount) > 90);
         charged = charged || Of("obj_battery", var::amount) > 0;
         Look();
     }
     ASSERT_EQ(Room(), rm_game);
     EXPECT_EQ(GlobalReal("dayCounter"), 11);
     for (int32_t m : crew) EXPECT_GT(Get(m, var::life), 0) << m;
-    EXPECT_TRUE(dry) << "the power plant ran out of fuel";
-    EXPECT_TRUE(refilled) << "and its repair filled it";
+    EXPECT_TRUE(stopped) << "the power plant stopped";
+    EXPECT_TRUE(restarted) << "and its repair filled it and started it again";
     EXPECT_TRUE(charged) << "the engineer who came charged the battery";
+    // On fast-forward the rest step's box stays up through the hour that
+    // would lead on to the power plant's, so that one comes as the warning.
+    for (int k : {2, 3, 4, 5}) EXPECT_TRUE(read[size_t(k)]) << "tutorial line " << k << " was shown";
+    EXPECT_TRUE(noPower);
 }
 
 // The same start left alone: nobody works, the furnace stays cold, and the
