@@ -112,11 +112,6 @@ protected:
                 if (offers[k][size_t(j)]) jobs[k] = j;
         return jobs;
     }
-    // "Before the bar under Rest or Eat is half empty, choose it", the
-    // lower bar first, a meal while the fridge's counter shows food; "at an
-    // empty fridge they wait: give them their job again"; "is in danger:
-    // rest or eat now"; "repairs are paid with wastes" and "when the power
-    // plant stops, repair it".
     // The tutorial lines read so far: those that stood in the story box;
     // and whether the power-out warning has come up.
     std::vector<bool> read = std::vector<bool>(7, false);
@@ -137,7 +132,12 @@ protected:
         if (!given.count(m)) given[m] = Get(m, var::workId);
         return given[m];
     }
-    int Look()
+    // "Before the bar under Rest or Eat is half empty, choose it", the
+    // lower bar first, a meal while the fridge's counter shows food; "at an
+    // empty fridge they wait: give them their job again"; "is in danger:
+    // rest or eat now"; "repairs are paid with wastes" and "when the power
+    // plant stops, repair it".
+    void Look()
     {
         std::vector<std::pair<int32_t, double>> orders;
         const double food = Of("obj_fridge", var::amount);
@@ -162,12 +162,11 @@ protected:
                     wastes -= Get(f, var::repairPoints);
                     repairs.push_back(f);
                 }
-        if (orders.empty() && repairs.empty()) return 0;
+        if (orders.empty() && repairs.empty()) return;
         SetPaused(true);
         for (int32_t f : repairs) EXPECT_TRUE(Repair(f)) << "repair " << f;
         for (auto [m, what] : orders) EXPECT_TRUE(Order(m, what, int(Job(m)))) << "order " << what << " for " << m;
         SetPaused(false);
-        return int(orders.size() + repairs.size());
     }
 };
 
