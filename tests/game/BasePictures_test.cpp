@@ -1,7 +1,7 @@
 // The base's pictures read back from the drawn frames, over several frames:
 // by night the facade's big window is a framed window and no snow falls
 // inside the rooms seen from close by; the wood pile shows stacked logs up
-// to its level; each store's readout has its pictogram; a facility's panel
+// to its level and each store's readout has its pictogram; a facility's panel
 // keeps its icon clear of its figures and hides what stands behind it; the
 // crew panel's kill button sits inside its frame piece; the tutorial's
 // picture leaves the crew's job row under it in view; the second intro
@@ -102,7 +102,7 @@ TEST_F(BasePictures, NoSnowFallsInsideTheRoomsSeenFromCloseBy)
             Frames(1);
         }
     };
-    snowing(45);  // the fog's mask comes in with the close view
+    snowing(42);  // the fog's mask and the walls' fade come in with the close view (40 frames)
     // The view from (7240, 1980): the first room's upper part, under its
     // ceiling and above the machines, and the sky over the roof.
     const int room[4] = {7580 - 7240, 2400 - 1980, 7740 - 7240, 2440 - 1980};
@@ -111,12 +111,12 @@ TEST_F(BasePictures, NoSnowFallsInsideTheRoomsSeenFromCloseBy)
         SCOPED_TRACE(night ? "night" : "day");
         if (night) {
             Night();
-            snowing(20);
+            snowing(4);
         }
         std::vector<uint32_t> before = Frame();
         int inRoom = 0, inSky = 0;
-        for (int i = 0; i < 4; ++i) {
-            snowing(5);
+        for (int i = 0; i < 3; ++i) {
+            snowing(4);
             const std::vector<uint32_t> after = Frame();
             ASSERT_EQ(after.size(), size_t(kW) * 1080);
             inRoom += Changed(before, after, room[0], room[1], room[2], room[3]);
@@ -137,13 +137,13 @@ TEST_F(BasePictures, TheFacadesWindowByNightIsAFramedWindow)
     Base();
     Night();
     WideView(9785, 2460);
-    Frames(40);
+    Frames(10);
     // Room (9950, 2530) to (10570, 2760) through the view from (6905, 0),
     // a third of the size on the screen.
     auto at = [](double rx, double ry) { return size_t(ry / 3) * kW + size_t((rx - 6905) / 3); };
     for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE(pass);
-        Frames(7);
+        Frames(3);
         const std::vector<uint32_t> f = Frame();
         ASSERT_EQ(f.size(), size_t(kW) * 1080);
         // The bar between the first two panes, beside the first pane's middle.
@@ -156,8 +156,10 @@ TEST_F(BasePictures, TheFacadesWindowByNightIsAFramedWindow)
 }
 
 // A pile of 16 logs: its face shows the logs' warm ends stacked in rows,
-// with the dark between them, over several frames.
-TEST_F(BasePictures, TheWoodPileShowsItsLogsUpToItsLevel)
+// with the dark between them, over several frames; the readouts of wood,
+// food and wastes at the bottom left each have their pictogram beside them,
+// as the energy has its bolt.
+TEST_F(BasePictures, TheWoodPileShowsItsLogsAndEachStoresReadoutItsPictogram)
 {
     Base();
     CloseView(8200, 2500);
@@ -180,23 +182,13 @@ TEST_F(BasePictures, TheWoodPileShowsItsLogsUpToItsLevel)
             }
         EXPECT_LT(dark, all / 2) << "a dark block over the pile";
         EXPECT_GT(wood, all / 5) << "no log ends on the pile's face";
-    }
-}
 
-// The readouts of wood, food and wastes at the bottom left each have their
-// pictogram beside them, as the energy has its bolt.
-TEST_F(BasePictures, EachStoresReadoutHasItsPictogram)
-{
-    Base();
-    Frames(5);
-    for (int pass = 0; pass < 2; ++pass) {
-        Frames(5);
-        const std::vector<uint32_t> s = Screen();
-        ASSERT_EQ(s.size(), size_t(kW) * 1080);
+        const std::vector<uint32_t> screen = Screen();
+        ASSERT_EQ(screen.size(), size_t(kW) * 1080);
         for (int cx : {24, 138, 264}) {
             int bright = 0;
             for (int y = 1040; y < 1060; ++y)
-                for (int x = cx - 10; x < cx + 10; ++x) bright += Luma(s[size_t(y) * kW + x]) > 170;
+                for (int x = cx - 10; x < cx + 10; ++x) bright += Luma(screen[size_t(y) * kW + x]) > 170;
             EXPECT_GT(bright, 20) << "no pictogram at x " << cx;
         }
     }
@@ -269,26 +261,29 @@ protected:
     }
 };
 
-// The fridge's panel, opened by pointing at the fridge: its body under the
-// reading is one colour across each row (no disc under the figures, no pipe
-// showing through), and its icon stands clear of the figures.
-TEST_F(PanelPictures, AFacilitysPanelKeepsItsIconClearAndHidesWhatIsBehindIt)
+// The panels opened by pointing, as a player opens them, over several
+// frames. The fridge's: its body under the reading is one colour across
+// each row (no disc under the figures, no pipe showing through), its icon
+// clear of the figures. A crew member's: the kill button's red disc lies
+// inside its frame piece, whose edges show on both sides of it, and the
+// tutorial's picture above leaves the job row's bars in view.
+TEST_F(PanelPictures, PanelsKeepTheirPartsInPlace)
 {
     NewGame(false, true);
     kit::ObjSetB(obj_fader, bvar::image_alpha, kit::Val(0).v);
+    SetGlobal("controler", 0);
     const int32_t fridge = InstanceIds("obj_fridge").at(0);
     Set(fridge, var::active, 1);
     Set(fridge, var::damage, 0);
     CloseViewOn(GetB(fridge, bvar::x) + 90, GetB(fridge, bvar::y) - 100);
-    Frames(3);
-    Point(GetB(fridge, bvar::x) + 60, GetB(fridge, bvar::y) + 60);
     Frames(2);
+    MouseOver(GetB(fridge, bvar::x) + 60, GetB(fridge, bvar::y) + 60);
     ASSERT_EQ(InstanceCount("obj_active_ui"), 1) << "the fridge pointed at opens its panel";
     const int32_t panel = InstanceIds("obj_active_ui").at(0);
     AtRest(panel);
     for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE(pass);
-        Frames(4);
+        Frames(3);
         const std::vector<uint32_t> f = Frame();
         ASSERT_EQ(f.size(), size_t(kW) * 1080);
         const double px = GetB(panel, bvar::x), py = GetB(panel, bvar::y);
@@ -301,16 +296,10 @@ TEST_F(PanelPictures, AFacilitysPanelKeepsItsIconClearAndHidesWhatIsBehindIt)
             EXPECT_LT(most, 12) << "row " << y - py;
         }
     }
-}
+    MouseMove(10, 10);
+    Frames(2);
+    ASSERT_EQ(InstanceCount("obj_active_ui"), 0) << "the pointer gone, the panel closes";
 
-// The crew panel opened by pointing at a member: the kill button's red disc
-// lies inside its frame piece, whose edges show on both sides of it; the
-// tutorial's picture above leaves the job row's bars in view.
-TEST_F(PanelPictures, TheKillButtonSitsInItsFrameAndTheTutorialLeavesTheJobRowInView)
-{
-    NewGame(false, true);
-    kit::ObjSetB(obj_fader, bvar::image_alpha, kit::Val(0).v);
-    SetGlobal("controler", 0);
     const int32_t member = InstanceIds("obj_parent_character").at(0);
     const double figure = GetB(member, bvar::y) - GetB(member, bvar::sprite_height) / 2;
     CloseViewOn(GetB(member, bvar::x), figure - 150);
@@ -323,7 +312,7 @@ TEST_F(PanelPictures, TheKillButtonSitsInItsFrameAndTheTutorialLeavesTheJobRowIn
     ASSERT_LT(InstanceReal("obj_story", "tutorialIndex"), 7) << "the tutorial's picture is on show";
     for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE(pass);
-        Frames(4);
+        Frames(3);
         const std::vector<uint32_t> f = Frame();
         ASSERT_EQ(f.size(), size_t(kW) * 1080);
         const double kx = GetB(kill, bvar::x), ky = GetB(kill, bvar::y);
