@@ -25,7 +25,7 @@ const GlobalVar survival{var::survival}, controler{var::controler}, volume{var::
     fontMenu{var::fontMenu}, continueRefused{var::continueRefused};
 
 // How long the menu says that the saved game was set aside, unless the
-// player clicks or presses a key first.
+// player clicks or presses Enter or Escape (A or B on a pad) first.
 constexpr double kRefusedSeconds = 10;
 constexpr double kRefusedX = 112, kRefusedY = 790;
 
