@@ -1,5 +1,6 @@
 // obj_mainmenu: the main menu's pages, its navigation, the settings it
-// applies, the room changes, and the title, version and settings texts.
+// applies, the room changes, and the title, version and settings texts, and
+// the word that a saved game was set aside as damaged.
 #include <algorithm>
 #include <string>
 
@@ -84,6 +85,7 @@ void DrawRefused()
     draw_set_colour(0xFFFFFF);
     draw_text(kRefusedX, kRefusedY, text);
     draw_set_alpha(1);
+    draw_set_colour(0xC0C0C0);
 }
 
 } // namespace
