@@ -139,8 +139,10 @@ TEST_F(PackRun, BrokenContentIsRefusedWithTheFault)
         // A rig's keys lie within its animations: the felling's strokes reach frame 971.
         {"rigs/crew.json", "\"length\": 1006", "\"length\": 960", "spr_halun: animation timberman, "},
         {"rigs/spr_capsule_front.json", "\"part\": \"glass\"", "\"part\": \"pane\"", "spr_capsule_front: the attachment glass shows the unknown part pane"},
-        // The texts object reads 37 menu lines; a table one short stops the game.
-        {"texts/Menu/menu_en.csv", "Original\n", "", "menu_en.csv: line 37"},
+        // The texts object needs 37 menu lines (a 38th, added later, may be
+        // missing); a table one short stops the game.
+        {"texts/Menu/menu_en.csv", "Original\nThe saved game was damaged and has been set aside.\n", "",
+         "menu_en.csv: line 37"},
         // A spoken line must fit the time its subtitle gives it.
         {"manifest/sounds.json", "\"window\": [0, 2.33]", "\"window\": [0, 1.0]", "snd_outro_4: spoken, it lasts "},
         {"manifest/sounds.json", "\"line\": 7, ", "\"line\": 40, ", "snd_outro_4 needs a cutscene line 0 to 20"},

@@ -577,6 +577,7 @@ TEST_F(SaveGame, EveryDamagedSaveLoadsPlayablyOrIsSetAside)
             EXPECT_NE(Log().find("continue.ini could not be read: it is set aside as continue.refused.ini"),
                       std::string::npos);
             EXPECT_EQ(InstanceReal("obj_mainmenu", "continueOn"), 0);
+            EXPECT_GT(InstanceReal("obj_mainmenu", "refusedFor"), 0) << "the menu says it was set aside";
         } else {
             EXPECT_EQ(s_loadResult, 0);
             EXPECT_EQ(Room(), rm_game);
