@@ -20,6 +20,7 @@
 #include "Code/VM_Strings.h"
 #include "Code/ValueArray.h"
 #include "Code/Variable_Access.h"
+#include "Code/Variable_BuiltIn.h"
 #include "Code/Variable_GlobalFlags.h"
 #include "Code/ZuObjectBase.h"
 #include "Platform/SharedString.h"
@@ -404,7 +405,82 @@ template <typename Then>
 // The plain handlers go back to the loop after the push.
 constexpr auto kBackToLoop = [](uint8_t* top) { return top; };
 
+// Whether a built-in row can be reached on object as the general path would
+// reach it: through its getter or setter (a script object keeps built-in
+// instance variables as properties, which the general path handles).
+[[gnu::always_inline]] inline const BuiltinVarEntry* DirectBuiltin(ZuObjectBase* object, uint32_t id)
+{
+    if (id >= uint32_t(BuiltinVar_Count())) return nullptr;
+    const BuiltinVarEntry* row = &BuiltinVar_Row(int32_t(id));
+    if (int32_t(id) < BuiltinVar_FirstGlobal() && !object->IsInstance()) return nullptr;
+    return row;
+}
+
+// Reads variable id (no index) of an instance's object in place: a real, an
+// object or a string in its slot array, or a built-in through its getter.
+// False when the general path must read it (it reports what is missing).
+[[gnu::always_inline]] inline bool ReadInstanceVariable(ZuObjectBase* object, uint32_t id, RValue* out)
+{
+    if (object == GlobalScriptObject()) return false;
+    if (id >= 100000u) {
+        const uint32_t slot = id - 100000u;
+        if (!object->m_slots || slot >= uint32_t(object->m_slotCount)) return false;
+        const RValue* v = &object->m_slots[slot];
+        if (v->kind == VALUE_REAL || v->kind == VALUE_OBJECT) {
+            *out = *v;
+            return true;
+        }
+        if (v->kind == VALUE_STRING) {
+            if (v->pStr) v->pStr->IncRef();
+            *out = *v;
+            return true;
+        }
+        return false;
+    }
+    if (ScriptObjectMode()) return false;
+    const BuiltinVarEntry* row = DirectBuiltin(object, id);
+    if (!row || !row->getter) return false;
+    RValue v = Unset();
+    if (row->getter(object, ARRAY_INDEX_NONE, &v) && v.kind != VALUE_UNSET) {
+        *out = v;
+        return true;
+    }
+    RValue_Release(&v);
+    return false;
+}
+
 } // namespace
+
+// push.v of a variable of self without an index (chosen at load): an
+// instance variable's slot or a built-in's getter, read without the general
+// reference; anything else takes the general path.
+VM_HANDLER(VM_SelfPushFast)
+{
+    ZuObjectBase* self = VM_ObjectOf(frame->self);
+    RValue v;
+    if (self && ReadInstanceVariable(self, VM_Load<uint32_t>(operand) & 0x0FFFFFFFu, &v))
+        return VM_PushValue(frame, sp, v);
+    return PushVariable(word, sp, operand, frame);
+}
+
+// push.v of id.variable without an index, the id an integer on the stack
+// (chosen at load): the instance is found once and its variable read as
+// self's is. Any other scope (noone, all, other, an object), an id that
+// names no live instance and anything the general path reports take the
+// general path.
+VM_HANDLER(VM_IdPushFast)
+{
+    if (VM_CanPop(frame, sp, 4) && VM_IsPlainData(frame, sp, 4)) {
+        const int32_t scope = VM_Load<int32_t>(sp);
+        if (scope >= 100000) {
+            CInstance* target = VM_GetInstanceAccess().findTarget(scope);
+            RValue v;
+            if (target && ReadInstanceVariable(VM_ObjectOf(target), VM_Load<uint32_t>(operand) & 0x0FFFFFFFu, &v))
+                return VM_PushValue(frame, sp + 4, v);
+        }
+    }
+    return PushVariable(word, sp, operand, frame);
+}
 
 VM_HANDLER(VM_LocalPushFast)
 {
@@ -965,6 +1041,47 @@ VM_HANDLER(VM_GlobalStoreFast)
         if (value.kind == VALUE_REAL && target->kind == VALUE_REAL) {
             target->val = value.val;
             return sp + 16;
+        }
+    }
+    return Pop(word, sp, operand, frame);
+}
+
+// pop.v.v into a variable of self without an index (chosen at load): a
+// real replacing a real or an unset slot of self's slot array is a plain
+// copy; a real stored into a built-in goes straight to its setter, which
+// keeps its side effects (x moves the bounding box). Anything else takes
+// the general path.
+VM_HANDLER(VM_SelfStoreFast)
+{
+    ZuObjectBase* self = VM_ObjectOf(frame->self);
+    // (The global object's slots keep flags of their own: its stores take
+    // the general path.)
+    if (self && self != GlobalScriptObject() && VM_CanPop(frame, sp, 16) && VM_IsValueEntry(frame, sp)) {
+        const uint32_t id = VM_Load<uint32_t>(operand) & 0x0FFFFFFFu;
+        RValue value = VM_LoadValue(sp);
+        if (value.kind == VALUE_REAL) {
+            if (id >= 100000u) {
+                const uint32_t slot = id - 100000u;
+                if (self->m_slots && slot < uint32_t(self->m_slotCount)) {
+                    RValue* target = &self->m_slots[slot];
+                    if (target->kind == VALUE_REAL || target->kind == VALUE_UNSET) {
+                        *target = value;
+                        return sp + 16;
+                    }
+                }
+            } else if (!ScriptObjectMode()) {
+                const BuiltinVarEntry* row = DirectBuiltin(self, id);
+                if (row && row->settable && row->setter) {
+                    g_Code.arrayIndexError.failed = false;
+                    const bool ok = row->setter(self, ARRAY_INDEX_NONE, &value);
+                    if (!ok || g_Code.arrayIndexError.failed) {
+                        VarRef ref{int32_t(id), -1, ARRAY_INDEX_NONE, Unset(), Unset(), false, false};
+                        ReportStoreFailure(frame, ref);
+                    }
+                    RValue_Release(&value);
+                    return sp + 16;
+                }
+            }
         }
     }
     return Pop(word, sp, operand, frame);

@@ -458,4 +458,48 @@ TEST_F(VMOperators, Comparisons)
     }
 }
 
+// The compare forms chosen at load (a value against an integer constant or
+// against a value) answer and report as DoSet does, for every kind from
+// < to >, whatever the values are.
+TEST_F(VMOperators, CompareFormsChosenAtLoadDecideAsDoSet)
+{
+    const std::vector<std::pair<const char*, RValue>> lefts = {
+        {"0", vt::Real(0)},           {"-0.0", vt::Real(-0.0)}, {"1 + 1e-7", vt::Real(1 + 1e-7)},
+        {"-4", vt::Real(-4)},         {"2.5", vt::Real(2.5)},   {"NaN", vt::Real(NAN)},
+        {"bool 1", vt::Bool(1)},      {"int64", vt::Int64(7)},  {"undefined", vt::Undefined()},
+        {"string", vt::Str("5")},     {"null", vt::Make(VALUE_NULL)},
+    };
+    const std::vector<In> rights = {Int(1),       Int(-4),         Int(0),          Val(vt::Real(1)),
+                                    Val(vt::Real(NAN)), Val(vt::Real(-0.0)), Val(vt::Str("5")), Val(vt::Undefined())};
+    for (const auto& [name, left] : lefts) {
+        for (const In& right : rights) {
+            for (uint32_t kind = 1; kind <= 6; ++kind) {
+                const uint32_t word =
+                    (uint32_t(OP_SET) << 24) | (uint32_t(V) << 20) | (right.type << 16) | (kind << 8);
+                VMHandler fast = right.type == I ? &VM_CompareRealWithInt : &VM_CompareRealValues;
+                int32_t got[2] = {0, 0};
+                std::string messages[2];
+                for (int k = 0; k < 2; ++k) {
+                    ClearReports();
+                    BareStack s;
+                    RValue l, r;
+                    RValue_Copy(&l, &left);
+                    RValue_Copy(&r, &right.v);
+                    s.PushEntry(V, l);
+                    s.PushEntry(right.type, r);
+                    s.sp = (k == 0 ? &DoSet : fast)(word, s.sp, nullptr, &s.frame);
+                    messages[k] = ErrorCount() ? LastError() : "";
+                    if (s.Depth() == 4) got[k] = VM_Load<int32_t>(s.sp);
+                    else got[k] = -1 - int32_t(s.Depth());
+                    s.Clear();
+                }
+                EXPECT_EQ(got[0], got[1]) << name << " kind " << kind << " right type " << right.type;
+                EXPECT_EQ(messages[0], messages[1]) << name << " kind " << kind;
+            }
+        }
+    }
+    for (auto& [name, left] : lefts) RValue_Release(const_cast<RValue*>(&left));
+    for (const In& right : rights) RValue_Release(const_cast<RValue*>(&right.v));
+}
+
 }  // namespace VM_Operators_test
