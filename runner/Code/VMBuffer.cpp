@@ -88,6 +88,8 @@ VMHandler VM_PlainHandler(uint32_t word, const uint8_t* operand)
     if ((op == OP_ADD || op == OP_SUB) && t1 == VMT_INT && t2 == VMT_VAR && VM_Mode(word) == 0)
         return op == OP_ADD ? &VM_AddIntToReal : &VM_SubIntFromReal;
     if (op == OP_MUL && t1 == VMT_INT && t2 == VMT_VAR && VM_Mode(word) == 0) return &VM_MulRealByInt;
+    if (op == OP_MOD && t1 == VMT_INT && t2 == VMT_VAR && VM_Mode(word) == 0) return &VM_ModRealByInt;
+    if (op == OP_MOD && t1 == VMT_VAR && t2 == VMT_VAR && VM_Mode(word) == 0) return &VM_ModRealValues;
     if (op == OP_MUL && t1 == VMT_VAR && t2 == VMT_VAR && VM_Mode(word) == 0) return &VM_MulRealValues;
     if (op == OP_CONV && t1 == VMT_INT && t2 == VMT_VAR && (word & 0xF00u) == 0) return &VM_ConvIntToValue;
     if (op == OP_CONV && t1 == VMT_DOUBLE && t2 == VMT_VAR && (word & 0xF00u) == 0) return &VM_ConvRealToValue;

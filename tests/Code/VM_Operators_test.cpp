@@ -10,6 +10,7 @@
 #include "Code/VMTestUtil.h"
 #include "Code/VM_ConstantPush.h"
 #include "Code/VM_Handlers.h"
+#include "Code/VM_Operand.h"
 #include "Code/ValueArray.h"
 #include "Code/ValueTestUtil.h"
 #include "Platform/SharedString.h"
@@ -499,6 +500,66 @@ TEST_F(VMOperators, CompareFormsChosenAtLoadDecideAsDoSet)
         }
     }
     for (auto& [name, left] : lefts) RValue_Release(const_cast<RValue*>(&left));
+    for (const In& right : rights) RValue_Release(const_cast<RValue*>(&right.v));
+}
+
+// mod of whole numbers takes the integer remainder: every result must be
+// fmod's to the bit (the sign of a zero included), and the forms chosen at
+// load must answer and report as DoMod does.
+TEST_F(VMOperators, ModOfWholeNumbersIsFmodToTheBit)
+{
+    const double big = 9007199254740992.0;  // 2^53
+    const std::vector<double> values = {0,    -0.0, 1,    -1,   7,     -7,        2,         -2,       5,
+                                        640,  37,   0.5,  -0.5, 7.5,   -7.25,     1e-11,     3e15,     -3e15,
+                                        big,  -big, big - 1, 1e300, INFINITY, -INFINITY, NAN, 2147483648.0,
+                                        -2147483649.0};
+    const auto bits = [](double d) {
+        uint64_t b;
+        std::memcpy(&b, &d, 8);
+        return b;
+    };
+    for (double a : values)
+        for (double b : values) {
+            const double want = std::fmod(a, b), got = VMOp_Fmod(a, b);
+            if (std::isnan(want)) EXPECT_TRUE(std::isnan(got)) << a << " mod " << b;
+            else EXPECT_EQ(bits(want), bits(got)) << a << " mod " << b << ": " << got << " for " << want;
+        }
+    // The handlers against DoMod: a value by an integer and by a value.
+    const std::vector<RValue> lefts = {vt::Real(-7),   vt::Real(7.5), vt::Real(-0.0), vt::Real(NAN),
+                                       vt::Bool(1),    vt::Int64(-9), vt::Str("7"),   vt::Undefined()};
+    const std::vector<In> rights = {Int(2),  Int(-3),          Int(0),          Val(vt::Real(2)),
+                                    Val(vt::Real(-0.5)), Val(vt::Real(1e-11)), Val(vt::Real(0)), Val(vt::Str("2"))};
+    for (const RValue& left : lefts)
+        for (const In& right : rights) {
+            const uint32_t word = (uint32_t(OP_MOD) << 24) | (uint32_t(V) << 20) | (right.type << 16);
+            VMHandler fast = right.type == I ? &VM_ModRealByInt : &VM_ModRealValues;
+            RValue got[2];
+            std::string messages[2];
+            int64_t depth[2] = {0, 0};
+            for (int k = 0; k < 2; ++k) {
+                ClearReports();
+                BareStack s;
+                RValue l, r;
+                RValue_Copy(&l, &left);
+                RValue_Copy(&r, &right.v);
+                s.PushEntry(V, l);
+                s.PushEntry(right.type, r);
+                s.sp = (k == 0 ? &DoMod : fast)(word, s.sp, nullptr, &s.frame);
+                messages[k] = ErrorCount() ? LastError() : "";
+                depth[k] = s.Depth();
+                got[k] = depth[k] == 16 ? s.Top(V) : vt::Undefined();
+                if (RValue_Kind(&got[k]) == VALUE_STRING) RValue_SetUndefined(&got[k]);
+                s.Clear();
+            }
+            const std::string what = vt::Text(left) + " mod " + vt::Text(right.v);
+            EXPECT_EQ(messages[0], messages[1]) << what;
+            EXPECT_EQ(depth[0], depth[1]) << what;
+            EXPECT_EQ(RValue_Kind(&got[0]), RValue_Kind(&got[1])) << what;
+            if (RValue_Kind(&got[0]) == VALUE_REAL && !std::isnan(got[0].val)) {
+                EXPECT_EQ(bits(got[0].val), bits(got[1].val)) << what;
+            }
+        }
+    for (const RValue& left : lefts) RValue_Release(const_cast<RValue*>(&left));
     for (const In& right : rights) RValue_Release(const_cast<RValue*>(&right.v));
 }
 
