@@ -11,6 +11,7 @@
 #include "Code/VM_ConstantPush.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Operand.h"
+#include "Code/VM_Strings.h"
 #include "Code/ValueArray.h"
 #include "Code/ValueTestUtil.h"
 #include "Platform/SharedString.h"
@@ -330,6 +331,54 @@ TEST_F(VMOperators, AConstantPushedAsAValueActsAsThePushAndTheConversion)
         EXPECT_EQ("", errors[0]) << c.what;
         EXPECT_EQ(errors[1], errors[0]) << c.what;
     }
+}
+
+// A string constant made a value in one step gives what push.s and
+// conv.s.v give one at a time, also when a branch lands on the conversion
+// and when the index names no entry of the table.
+TEST_F(VMOperators, AStringConstantPushedAsAValueActsAsThePushAndTheConversion)
+{
+    VM_SetGameStrings({"wé", "ab"});
+    struct Case {
+        const char* what;
+        Asm code;
+        int shaped;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {"a multi-byte text", Asm().PushS(0).Conv(S, V).Ret(V), 1, "wé"},
+        {"joined with another", Asm().PushS(0).Conv(S, V).PushS(1).Conv(S, V).Op(OP_ADD, V, V).Ret(V), 2, "wéab"},
+        {"a branch into the conversion", Asm().PushS(1).Br("c").PushS(0).Label("c").Conv(S, V).Ret(V), 1, "ab"},
+        {"no such entry", Asm().PushS(7).Conv(S, V).Ret(V), 1, ""},
+    };
+    for (const Case& c : cases) {
+        std::string got[2];
+        uint32_t kinds[2] = {0, 0};
+        for (int plain = 0; plain < 2; ++plain) {
+            ClearReports();
+            Program p(c.code);
+            VMBuffer* b = p.code.m_bytecode;
+            b->BuildIndex();
+            int shaped = 0;
+            for (int32_t n = 0; n < b->instructionCount; ++n) {
+                VMDecoded& d = b->decoded[n];
+                if (d.handler == &VM_PushStringAsValue) {
+                    ++shaped;
+                    if (plain) d.handler = &Push;
+                }
+            }
+            EXPECT_EQ(c.shaped, shaped) << c.what;
+            vt::Held r;
+            EXPECT_TRUE(p.Run(&r.v)) << c.what;
+            kinds[plain] = RValue_Kind(&r.v);
+            got[plain] = vt::Text(r.v);
+        }
+        EXPECT_EQ(VALUE_STRING, kinds[0]) << c.what;
+        EXPECT_EQ(kinds[1], kinds[0]) << c.what;
+        EXPECT_EQ(c.want, got[0]) << c.what;
+        EXPECT_EQ(got[1], got[0]) << c.what;
+    }
+    VM_SetGameStrings({});
 }
 
 TEST_F(VMOperators, Conversions)
