@@ -11,6 +11,7 @@
 #include "Code/VM_Handlers.h"
 #include "Code/VM_MethodCall.h"
 #include "Code/VM_Properties.h"
+#include "Code/VM_SelfUpdate.h"
 #include "Platform/MemoryManager.h"
 
 size_t VM_OperandSize(uint32_t typeCode)
@@ -159,6 +160,7 @@ void VMBuffer::BuildIndex()
     VM_ChooseElementSteps(this);
     VM_ChoosePushPairs(this);
     VM_ChooseConstantPushes(this);
+    VM_ChooseSelfUpdates(this);
     VM_ChoosePushesIntoReturns(this);
     VM_ChoosePushesIntoCalls(this);
     MemoryManager_Free(starts);

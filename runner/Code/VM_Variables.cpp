@@ -20,6 +20,7 @@
 #include "Code/VM_Strings.h"
 #include "Code/ValueArray.h"
 #include "Code/Variable_Access.h"
+#include "Code/VM_InstanceVariables.h"
 #include "Code/Variable_BuiltIn.h"
 #include "Code/Variable_GlobalFlags.h"
 #include "Code/ZuObjectBase.h"
@@ -405,50 +406,6 @@ template <typename Then>
 // The plain handlers go back to the loop after the push.
 constexpr auto kBackToLoop = [](uint8_t* top) { return top; };
 
-// Whether a built-in row can be reached on object as the general path would
-// reach it: through its getter or setter (a script object keeps built-in
-// instance variables as properties, which the general path handles).
-[[gnu::always_inline]] inline const BuiltinVarEntry* DirectBuiltin(ZuObjectBase* object, uint32_t id)
-{
-    if (id >= uint32_t(BuiltinVar_Count())) return nullptr;
-    const BuiltinVarEntry* row = &BuiltinVar_Row(int32_t(id));
-    if (int32_t(id) < BuiltinVar_FirstGlobal() && !object->IsInstance()) return nullptr;
-    return row;
-}
-
-// Reads variable id (no index) of an instance's object in place: a real, an
-// object or a string in its slot array, or a built-in through its getter.
-// False when the general path must read it (it reports what is missing).
-[[gnu::always_inline]] inline bool ReadInstanceVariable(ZuObjectBase* object, uint32_t id, RValue* out)
-{
-    if (object == GlobalScriptObject()) return false;
-    if (id >= 100000u) {
-        const uint32_t slot = id - 100000u;
-        if (!object->m_slots || slot >= uint32_t(object->m_slotCount)) return false;
-        const RValue* v = &object->m_slots[slot];
-        if (v->kind == VALUE_REAL || v->kind == VALUE_OBJECT) {
-            *out = *v;
-            return true;
-        }
-        if (v->kind == VALUE_STRING) {
-            if (v->pStr) v->pStr->IncRef();
-            *out = *v;
-            return true;
-        }
-        return false;
-    }
-    if (ScriptObjectMode()) return false;
-    const BuiltinVarEntry* row = DirectBuiltin(object, id);
-    if (!row || !row->getter) return false;
-    RValue v = Unset();
-    if (row->getter(object, ARRAY_INDEX_NONE, &v) && v.kind != VALUE_UNSET) {
-        *out = v;
-        return true;
-    }
-    RValue_Release(&v);
-    return false;
-}
-
 } // namespace
 
 // push.v of a variable of self without an index (chosen at load): an
@@ -458,7 +415,7 @@ VM_HANDLER(VM_SelfPushFast)
 {
     ZuObjectBase* self = VM_ObjectOf(frame->self);
     RValue v;
-    if (self && ReadInstanceVariable(self, VM_Load<uint32_t>(operand) & 0x0FFFFFFFu, &v))
+    if (self && VM_ReadInstanceVariable(self, VM_Load<uint32_t>(operand) & 0x0FFFFFFFu, &v))
         return VM_PushValue(frame, sp, v);
     return PushVariable(word, sp, operand, frame);
 }
@@ -475,7 +432,7 @@ VM_HANDLER(VM_IdPushFast)
         if (scope >= 100000) {
             CInstance* target = VM_GetInstanceAccess().findTarget(scope);
             RValue v;
-            if (target && ReadInstanceVariable(VM_ObjectOf(target), VM_Load<uint32_t>(operand) & 0x0FFFFFFFu, &v))
+            if (target && VM_ReadInstanceVariable(VM_ObjectOf(target), VM_Load<uint32_t>(operand) & 0x0FFFFFFFu, &v))
                 return VM_PushValue(frame, sp + 4, v);
         }
     }
@@ -1070,7 +1027,7 @@ VM_HANDLER(VM_SelfStoreFast)
                     }
                 }
             } else if (!ScriptObjectMode()) {
-                const BuiltinVarEntry* row = DirectBuiltin(self, id);
+                const BuiltinVarEntry* row = VM_DirectBuiltin(self, id);
                 if (row && row->settable && row->setter) {
                     g_Code.arrayIndexError.failed = false;
                     const bool ok = row->setter(self, ARRAY_INDEX_NONE, &value);
@@ -1078,7 +1035,7 @@ VM_HANDLER(VM_SelfStoreFast)
                         VarRef ref{int32_t(id), -1, ARRAY_INDEX_NONE, Unset(), Unset(), false, false};
                         ReportStoreFailure(frame, ref);
                     }
-                    RValue_Release(&value);
+                    if (RValue_HoldsReference(&value)) RValue_Release(&value);
                     return sp + 16;
                 }
             }

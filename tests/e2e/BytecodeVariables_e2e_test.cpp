@@ -490,6 +490,31 @@ TEST(BytecodeVariables, InPlaceInstanceAccessAgreesWithTheGeneralForms)
              });
          },
          {"2", "1", "6"}, ""},
+        {"self's variables updated by another and by an integer, x's update moving the bounding box",
+         [](CGame& g) {
+             g.main.With(100002, [](CEntry& e) {
+                 e.Num(10).Write(-1, "hp").Num(3).Write(-1, "mark");
+                 e.Read(-1, "hp").Read(-1, "mark").Add().Write(-1, "hp").Read(-6, "hp").Print();
+                 e.Read(-1, "hp").Int(4);
+                 e.a.Op(OP_SUB, vmasm::I, vmasm::V);
+                 e.Write(-1, "hp").Read(-6, "hp").Print();
+                 e.Num(20).Write(-1, "x").Read(-1, "x").Int(6);
+                 e.a.Op(OP_ADD, vmasm::I, vmasm::V);
+                 e.Write(-1, "x").Read(-1, "x").Read(-1, "mark").Add().Write(-1, "x");
+                 e.Read(-6, "x").Print().Read(-1, "bbox_left").Print();
+             });
+         },
+         {"13", "9", "29", "29"}, ""},
+        {"an update whose operand is a string",
+         [](CGame& g) {
+             g.main.Num(1).Write(-1, "hp").Str("a").a.Conv(vmasm::S, vmasm::V);
+             g.main.Write(-1, "mark").Read(-1, "hp").Read(-1, "mark").Add().Write(-1, "hp");
+         },
+         {}, "DoAdd"},
+        {"an update of a variable never set", [](CGame& g) { g.main.Read(-1, "never").Int(1);
+             g.main.a.Op(OP_ADD, vmasm::I, vmasm::V);
+             g.main.Write(-1, "never"); }, {},
+         ".never(100003, -2147483648) not set before reading it."},
         {"a variable of an id never set", [](CGame& g) { g.main.Int(100002).ReadOnStack("never").Print(); }, {},
          "Variable <undefined>.never(100003, -2147483648) not set before reading it."},
         {"self's variable never set, after another was stored in place",
