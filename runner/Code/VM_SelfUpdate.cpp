@@ -22,12 +22,28 @@ uint32_t VariableId(const uint8_t* operand)
     return VM_Load<uint32_t>(operand) & 0x0FFFFFFFu;
 }
 
+enum class By { Variable, Immediate, Constant };
+
+// The constant a push made a value names (push.i, push.i with an int32
+// operand, push.d, each with its conversion).
+double ConstantOf(const VMDecoded& push)
+{
+    switch (VM_Type1(push.word)) {
+    case VMT_DOUBLE: return push.operand ? VM_Load<double>(push.operand) : 0;
+    case VMT_INT: return push.operand ? VM_Load<int32_t>(push.operand) : 0;
+    default: return VM_Immediate(push.word);
+    }
+}
+
 // Runs at the first push; the loop has moved on to the second. steps[0] is
-// the operand's push, steps[1] the operator, steps[2] the store.
-template <bool kByVariable>
+// the operand's push, then its conversion (a constant's), the operator and
+// the store.
+template <By kBy>
 uint8_t* SelfUpdate(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
+    constexpr int kOperator = kBy == By::Constant ? 2 : 1;
     const VMDecoded* steps = &frame->decoded[frame->cursor];
+    const VMDecoded& store = steps[kOperator + 1];
     ZuObjectBase* self = VM_ObjectOf(frame->self);
     RValue a, b;
     if (self && reinterpret_cast<uintptr_t>(sp - 16) >= frame->roomFloor &&
@@ -35,30 +51,32 @@ uint8_t* SelfUpdate(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
         if (a.kind == VALUE_REAL) {
             double by;
             bool real = true;
-            if constexpr (kByVariable) {
+            if constexpr (kBy == By::Variable) {
                 real = VM_ReadInstanceVariable(self, VariableId(steps[0].operand), &b);
                 if (real && b.kind != VALUE_REAL) {
                     RValue_Release(&b);
                     real = false;
                 }
                 by = b.val;
-            } else {
+            } else if constexpr (kBy == By::Immediate) {
                 by = VM_Immediate(steps[0].word);
+            } else {
+                by = ConstantOf(steps[0]);
             }
             if (real) {
-                const bool add = VM_Opcode(steps[1].word) == OP_ADD;
+                const bool add = VM_Opcode(steps[kOperator].word) == OP_ADD;
                 RValue sum;
                 RValue_SetReal(&sum, add ? a.val + by : a.val - by);
-                const uint32_t id = VariableId(steps[2].operand);
+                const uint32_t id = VariableId(store.operand);
                 if (id >= 100000u) {
                     // The slot was read as a real just now: it still is one.
                     RValue_SetReal(&self->m_slots[id - 100000u], sum.val);
-                    PassTo(frame, steps[2]);
+                    PassTo(frame, store);
                     return sp;
                 }
                 // A built-in: its store, with its setter and its messages.
-                PassTo(frame, steps[2]);
-                return VM_SelfStoreFast(steps[2].word, VM_PushValue(frame, sp, sum), steps[2].operand, frame);
+                PassTo(frame, store);
+                return VM_SelfStoreFast(store.word, VM_PushValue(frame, sp, sum), store.operand, frame);
             }
         }
         RValue_Release(&a);
@@ -77,20 +95,34 @@ bool RunsOn(const VMDecoded* d, int count)
 
 VM_HANDLER(VM_SelfUpdateByVariable)
 {
-    return SelfUpdate<true>(word, sp, operand, frame);
+    return SelfUpdate<By::Variable>(word, sp, operand, frame);
 }
 
 VM_HANDLER(VM_SelfUpdateByImmediate)
 {
-    return SelfUpdate<false>(word, sp, operand, frame);
+    return SelfUpdate<By::Immediate>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_SelfUpdateByConstant)
+{
+    return SelfUpdate<By::Constant>(word, sp, operand, frame);
 }
 
 void VM_ChooseSelfUpdates(VMBuffer* buffer)
 {
     for (int32_t n = 0; n + 3 < buffer->instructionCount; ++n) {
         VMDecoded* d = &buffer->decoded[n];
-        if (d[0].nextCursor != n + 1 || !RunsOn(d, 4)) continue;
-        if (d[0].handler != &VM_SelfPushFast || d[3].handler != &VM_SelfStoreFast) continue;
+        if (d[0].nextCursor != n + 1 || d[0].handler != &VM_SelfPushFast) continue;
+        // A constant made a value: push, conversion, operator, store.
+        const VMHandler push = d[1].handler;
+        if (n + 4 < buffer->instructionCount && RunsOn(d, 5) &&
+            (push == &VM_PushImmediateAsValue || push == &VM_PushIntAsValue || push == &VM_PushRealAsValue) &&
+            (d[3].handler == &VM_AddRealValues || d[3].handler == &VM_SubRealValues) &&
+            d[4].handler == &VM_SelfStoreFast && VariableId(d[0].operand) == VariableId(d[4].operand)) {
+            d[0].handler = &VM_SelfUpdateByConstant;
+            continue;
+        }
+        if (!RunsOn(d, 4) || d[3].handler != &VM_SelfStoreFast) continue;
         // The same variable read and stored.
         if (VariableId(d[0].operand) != VariableId(d[3].operand)) continue;
         const VMHandler op = d[2].handler;

@@ -1,7 +1,9 @@
 // `x = x + hspd`, `hp = hp - 1`: a variable of self updated by another of
-// self's or by an immediate, as four instructions (push.v self.a; push.v
-// self.b or push.i n; add or sub; pop.v.v self.a) run as one step while
-// both are reals. The steps keep their own handlers, so a branch into the
+// self's, by an immediate or by a constant made a value, as four
+// instructions (push.v self.a; push.v self.b or push.i n; add or sub;
+// pop.v.v self.a) or five (push.v self.a; push.i or push.d c; conv to a
+// value; add.v.v or sub.v.v; pop.v.v self.a) run as one step while both
+// are reals. The steps keep their own handlers, so a branch into the
 // run runs them one by one; anything the step does not take runs the first
 // push alone.
 #pragma once
@@ -11,6 +13,7 @@
 
 VM_HANDLER(VM_SelfUpdateByVariable);
 VM_HANDLER(VM_SelfUpdateByImmediate);
+VM_HANDLER(VM_SelfUpdateByConstant);
 
 // Chooses the step where the four instructions (handlers already chosen,
 // the constant pushes among them) run straight into each other.

@@ -498,13 +498,16 @@ TEST(BytecodeVariables, InPlaceInstanceAccessAgreesWithTheGeneralForms)
                  e.Read(-1, "hp").Int(4);
                  e.a.Op(OP_SUB, vmasm::I, vmasm::V);
                  e.Write(-1, "hp").Read(-6, "hp").Print();
+                 e.Read(-1, "hp");
+                 e.a.PushD(2.5).Conv(vmasm::D, vmasm::V).Op(OP_SUB, vmasm::V, vmasm::V);
+                 e.Write(-1, "hp").Read(-6, "hp").Print();
                  e.Num(20).Write(-1, "x").Read(-1, "x").Int(6);
                  e.a.Op(OP_ADD, vmasm::I, vmasm::V);
                  e.Write(-1, "x").Read(-1, "x").Read(-1, "mark").Add().Write(-1, "x");
                  e.Read(-6, "x").Print().Read(-1, "bbox_left").Print();
              });
          },
-         {"13", "9", "29", "29"}, ""},
+         {"13", "9", "6.50", "29", "29"}, ""},
         {"an update whose operand is a string",
          [](CGame& g) {
              g.main.Num(1).Write(-1, "hp").Str("a").a.Conv(vmasm::S, vmasm::V);
