@@ -1,5 +1,6 @@
 #include "Code/VM_SelfUpdate.h"
 
+#include "Code/VM_CompareDecide.h"
 #include "Code/VM_ConstantPush.h"
 #include "Code/VM_Format.h"
 #include "Code/VM_Frame.h"
@@ -84,6 +85,28 @@ uint8_t* SelfUpdate(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     return VM_SelfPushFast(word, sp, operand, frame);
 }
 
+// `x < 0`, `hp == 100`: self's variable compared with a constant (push.i,
+// push.i with an int32 operand, or push.d made a value), the bool pushed as
+// the compare leaves it. steps[kCompare] is the compare.
+template <int kCompare>
+uint8_t* SelfCompare(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+{
+    const VMDecoded* steps = &frame->decoded[frame->cursor];
+    ZuObjectBase* self = VM_ObjectOf(frame->self);
+    RValue a;
+    if (self && reinterpret_cast<uintptr_t>(sp - 16) >= frame->roomFloor &&
+        VM_ReadInstanceVariable(self, VariableId(operand), &a)) {
+        if (a.kind == VALUE_REAL) {
+            const VMDecoded& compare = steps[kCompare];
+            const bool truth = VM_CompareDecide(int(VM_Mode(compare.word)), a.val - ConstantOf(steps[0]), false);
+            PassTo(frame, compare);
+            return VM_PushData<int32_t>(frame, sp, truth ? 1 : 0);
+        }
+        RValue_Release(&a);
+    }
+    return VM_SelfPushFast(word, sp, operand, frame);
+}
+
 bool RunsOn(const VMDecoded* d, int count)
 {
     for (int k = 0; k + 1 < count; ++k)
@@ -103,6 +126,16 @@ VM_HANDLER(VM_SelfUpdateByImmediate)
     return SelfUpdate<By::Immediate>(word, sp, operand, frame);
 }
 
+VM_HANDLER(VM_SelfCompareWithInt)
+{
+    return SelfCompare<1>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_SelfCompareWithConstant)
+{
+    return SelfCompare<2>(word, sp, operand, frame);
+}
+
 VM_HANDLER(VM_SelfUpdateByConstant)
 {
     return SelfUpdate<By::Constant>(word, sp, operand, frame);
@@ -113,10 +146,22 @@ void VM_ChooseSelfUpdates(VMBuffer* buffer)
     for (int32_t n = 0; n + 3 < buffer->instructionCount; ++n) {
         VMDecoded* d = &buffer->decoded[n];
         if (d[0].nextCursor != n + 1 || d[0].handler != &VM_SelfPushFast) continue;
-        // A constant made a value: push, conversion, operator, store.
         const VMHandler push = d[1].handler;
+        const bool pushesInt = push == &PushImmediate || (push == &Push && VM_Type1(d[1].word) == VMT_INT && d[1].operand);
+        const bool pushesValue =
+            push == &VM_PushImmediateAsValue || push == &VM_PushIntAsValue || push == &VM_PushRealAsValue;
+        // A compare with a constant: push, compare; or push, conversion, compare.
+        if (pushesInt && RunsOn(d, 3) && d[2].handler == &VM_CompareRealWithInt) {
+            d[0].handler = &VM_SelfCompareWithInt;
+            continue;
+        }
+        if (pushesValue && RunsOn(d, 4) && d[3].handler == &VM_CompareRealValues) {
+            d[0].handler = &VM_SelfCompareWithConstant;
+            continue;
+        }
+        // A constant made a value: push, conversion, operator, store.
         if (n + 4 < buffer->instructionCount && RunsOn(d, 5) &&
-            (push == &VM_PushImmediateAsValue || push == &VM_PushIntAsValue || push == &VM_PushRealAsValue) &&
+            pushesValue &&
             (d[3].handler == &VM_AddRealValues || d[3].handler == &VM_SubRealValues) &&
             d[4].handler == &VM_SelfStoreFast && VariableId(d[0].operand) == VariableId(d[4].operand)) {
             d[0].handler = &VM_SelfUpdateByConstant;

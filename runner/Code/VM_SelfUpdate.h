@@ -14,6 +14,11 @@
 VM_HANDLER(VM_SelfUpdateByVariable);
 VM_HANDLER(VM_SelfUpdateByImmediate);
 VM_HANDLER(VM_SelfUpdateByConstant);
+// `x < 0`: self's variable compared with a constant (kinds 1-6) in one step,
+// the bool left for the branch after it; push.i or push.i with an int32
+// operand, or a constant made a value.
+VM_HANDLER(VM_SelfCompareWithInt);
+VM_HANDLER(VM_SelfCompareWithConstant);
 
 // Chooses the step where the four instructions (handlers already chosen,
 // the constant pushes among them) run straight into each other.

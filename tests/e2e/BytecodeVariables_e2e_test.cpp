@@ -508,6 +508,32 @@ TEST(BytecodeVariables, InPlaceInstanceAccessAgreesWithTheGeneralForms)
              });
          },
          {"13", "9", "6.50", "29", "29"}, ""},
+        {"self's variables compared with integer and real constants",
+         [](CGame& g) {
+             g.main.With(100002, [](CEntry& e) {
+                 e.Num(2).Write(-1, "hp").Num(20).Write(-1, "x");
+                 const auto print = [](CEntry& c) { c.a.Conv(vmasm::B, vmasm::V); c.Print(); };
+                 e.Read(-1, "hp").Int(3).a.Op(OP_SET, vmasm::I, vmasm::V, 1);
+                 print(e);
+                 e.Read(-1, "hp").Int(70000).a.Op(OP_SET, vmasm::I, vmasm::V, 5);
+                 print(e);
+                 e.Read(-1, "x").Int(640).a.Op(OP_SET, vmasm::I, vmasm::V, 6);
+                 print(e);
+                 e.Read(-1, "hp");
+                 e.a.PushD(2.000000000001).Conv(vmasm::D, vmasm::V).Op(OP_SET, vmasm::V, vmasm::V, 3);
+                 print(e);
+                 e.Read(-1, "x").Num(20).a.Op(OP_SET, vmasm::V, vmasm::V, 4);
+                 print(e);
+                 e.Str("a").a.Conv(vmasm::S, vmasm::V);
+                 e.Write(-1, "mark").Read(-1, "mark").Int(1).a.Op(OP_SET, vmasm::I, vmasm::V, 3);
+                 print(e);
+             });
+         },
+         {"1", "0", "0", "1", "0", "0"}, ""},
+        {"a compare of a variable never set",
+         [](CGame& g) { g.main.Read(-1, "never").Int(1).a.Op(OP_SET, vmasm::I, vmasm::V, 1).Conv(vmasm::B, vmasm::V);
+             g.main.Print(); }, {},
+         ".never(100003, -2147483648) not set before reading it."},
         {"an update whose operand is a string",
          [](CGame& g) {
              g.main.Num(1).Write(-1, "hp").Str("a").a.Conv(vmasm::S, vmasm::V);
