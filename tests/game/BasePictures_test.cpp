@@ -117,7 +117,8 @@ TEST_F(BasePictures, NoSnowFallsInsideTheRoomsSeenFromCloseBy)
         int inRoom = 0, inSky = 0;
         for (int i = 0; i < 3; ++i) {
             snowing(4);
-            const std::vector<uint32_t> after = Frame();
+            const std::vector<uint32_t> after =
+                Frame(ShotsWanted() && i == 2 ? (night ? "vh2_snow_rooms_night.png" : "vh2_snow_rooms_day.png") : "");
             ASSERT_EQ(after.size(), size_t(kW) * 1080);
             inRoom += Changed(before, after, room[0], room[1], room[2], room[3]);
             inSky += Changed(before, after, sky[0], sky[1], sky[2], sky[3]);
@@ -144,7 +145,7 @@ TEST_F(BasePictures, TheFacadesWindowByNightIsAFramedWindow)
     for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE(pass);
         Frames(3);
-        const std::vector<uint32_t> f = Frame();
+        const std::vector<uint32_t> f = Frame(ShotsWanted() && pass == 2 ? "vh2_facade_night.png" : "");
         ASSERT_EQ(f.size(), size_t(kW) * 1080);
         // The bar between the first two panes, beside the first pane's middle.
         const double pane = (620 - 20 - 48) / 4.0;
@@ -183,7 +184,7 @@ TEST_F(BasePictures, TheWoodPileShowsItsLogsAndEachStoresReadoutItsPictogram)
         EXPECT_LT(dark, all / 2) << "a dark block over the pile";
         EXPECT_GT(wood, all / 5) << "no log ends on the pile's face";
 
-        const std::vector<uint32_t> screen = Screen();
+        const std::vector<uint32_t> screen = Screen(ShotsWanted() && pass == 2 ? "vh2_wood_pile_and_stores.png" : "");
         ASSERT_EQ(screen.size(), size_t(kW) * 1080);
         for (int cx : {24, 138, 264}) {
             int bright = 0;
@@ -211,7 +212,7 @@ TEST_F(BasePictures, TheSecondIntroPanelsSnowHasNoSeam)
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         Frames(20);
-        const std::vector<uint32_t> f = Frame();
+        const std::vector<uint32_t> f = Frame(ShotsWanted() && pass == 1 ? "vh2_intro_panel2_snow.png" : "");
         ASSERT_EQ(f.size(), size_t(kW) * 1080);
         // Rows 860 to 940 of the screen lie on the snow under the walkers.
         std::vector<double> column(kW, 0);
@@ -284,7 +285,7 @@ TEST_F(PanelPictures, PanelsKeepTheirPartsInPlace)
     for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE(pass);
         Frames(3);
-        const std::vector<uint32_t> f = Frame();
+        const std::vector<uint32_t> f = Frame(ShotsWanted() && pass == 2 ? "vh2_fridge_panel.png" : "");
         ASSERT_EQ(f.size(), size_t(kW) * 1080);
         const double px = GetB(panel, bvar::x), py = GetB(panel, bvar::y);
         // Right of the icon and under the figures, and the strip under the
@@ -324,7 +325,7 @@ TEST_F(PanelPictures, PanelsKeepTheirPartsInPlace)
 
         // The tutorial's picture, centred at (960, 310) of the screen, ends
         // above the row of job bars (screen rows from 345).
-        const std::vector<uint32_t> s = Screen();
+        const std::vector<uint32_t> s = Screen(ShotsWanted() && pass == 2 ? "vh2_crew_panel_tutorial.png" : "");
         ASSERT_EQ(s.size(), size_t(kW) * 1080);
         int panelColoured = 0;
         for (int x = 780; x < 1140; x += 4) panelColoured += Luma(s[size_t(360) * kW + x]) < 40;
