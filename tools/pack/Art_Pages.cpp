@@ -343,6 +343,12 @@ void WalkAway(cairo_t* cr, double w, double h, int frame)
         Ellipse(cr, x, h * 0.8 + ((int(x) / 26) % 2 ? 6 : -6), 8, 3);
         cairo_fill(cr);
     }
+    // Eight walked away: the other five ahead, farther off on the plain,
+    // their suits greyed by the storm between.
+    const Rgb ahead[5] = {Hex("#3f6a48"), Hex("#8a2a3a"), Hex("#55545c"), Hex("#7a5a30"), Hex("#a0502a")};
+    for (int k = 0; k < 5; ++k)
+        Walker(cr, lead + 170 + k * 105, h * 0.7 - (k % 2) * 8, 78 - k * 4, (frame + k * 0.3 + 0.2) / 3.0,
+               Mix(ahead[k], kSnowShade, 0.35 + 0.05 * k));
     const Rgb suits[3] = {Hex("#b85a2a"), Hex("#3a6a8a"), Hex("#8a7a3a")};
     for (int k = 0; k < 3; ++k)
         Walker(cr, lead - k * 110, h * 0.8 + k * 6, 150 - k * 8, (frame + k * 0.5) / 3.0, suits[k]);
