@@ -3,6 +3,7 @@
 // deletes the saved game, keeps a survival record and leads back to the
 // main menu.
 #include "kit/Script.h"
+#include "scripts/day_words.h"
 
 using namespace kit;
 using namespace kit::script;
@@ -21,7 +22,7 @@ Val TextOf(int slot, int entry) { return ElementOf(ObjGet(obj_texts, slot), entr
 // "<label>:  <n> <day or days>"
 Val DaysLine(int labelEntry, const Val& days)
 {
-    const Val unit = TextOf(var::cutscenes, days < 2 ? 12 : 13);
+    const Val unit = day_words::CountWord(ObjGet(obj_texts, var::cutscenes), days);
     Val line = TextOf(var::cutscenes, labelEntry) + ":  ";
     line += string(days);
     return line + " " + unit;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "kit/Script.h"
+#include "scripts/day_words.h"
 
 using namespace kit;
 using namespace kit::script;
@@ -165,7 +166,7 @@ void SurvivalMessage()
         draw_set_halign(1);
         draw_set_colour(c_white);
         draw_set_font(global::fontMenu);
-        draw_text(960, 340, TextOf(obj_texts, var::cutscenes, 12) + " " + string(global::dayCounter));
+        draw_text(960, 340, day_words::Caption(TextOf(obj_texts, var::cutscenes, 12), global::dayCounter));
     }
     if (global::pause == 0) gong += -0.001;
 }

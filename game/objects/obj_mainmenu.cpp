@@ -70,6 +70,20 @@ void SelectUnderPointer(Ctx& c)
 
 // Below the main entries, from their left edge, under a shadow as the
 // entries have; it fades out over its last second.
+// The version line at the top right. The fonts of Japanese and Korean draw
+// its Latin letters wider than the game's own font, so a line that would
+// run past the right edge (less the top's margin) starts early enough to
+// end there; where it fits it starts at 1815.
+void DrawVersion()
+{
+    constexpr double kX = 1815, kY = 10, kRightEdge = 1920 - kY;
+    const Val text = "ver.: 1.02";
+    draw_set_colour(0xC0C0C0);
+    draw_set_font(fontDescription);
+    draw_set_halign(0);
+    draw_text(std::min(kX, kRightEdge - Num(string_width(text))), kY, text);
+}
+
 void DrawRefused()
 {
     if (!(refusedFor > 0)) return;
@@ -253,10 +267,7 @@ GAME_EVENT(obj_mainmenu_Step_0)
 
 GAME_EVENT(obj_mainmenu_Draw_0)
 {
-    draw_set_colour(0xC0C0C0);
-    draw_set_font(fontDescription);
-    draw_set_halign(0);
-    draw_text(1815, 10, "ver.: 1.02");
+    DrawVersion();
     c.SetB(bvar::background_hspeed, -0.6, 1);
     c.SetB(bvar::background_hspeed, -0.2, 2);
     // Started again, looped, whenever something stopped it.

@@ -283,6 +283,37 @@ TEST_F(GameControlPanel, ReadoutsAndMapIconsAsDrawn)
     EXPECT_EQ(drawn, icons);
 }
 
+// A survival game's caption of a new day, read back as drawn in the middle
+// of the screen: the number after the word in English, and where each of
+// Japanese, Chinese and Korean says it, with its counter.
+TEST_F(GameControlPanel, TheSurvivalCaptionSaysTheDayAsEachLanguageDoes)
+{
+    vg::GameOptions o;
+    drawrec::Install(o);
+    Start(o);
+    ASSERT_TRUE(FramesUntilRoom(rm_mainmenu)) << Log();
+    Frames(2);
+    SetGlobal("survival", 1);
+    SetGlobalArray("team", {1, 3, 4});
+    GotoRoom(rm_game);
+    ASSERT_EQ(Room(), rm_game) << Log();
+    const struct {
+        int language;
+        const char* caption;
+    } kCases[] = {{0, "Day 5"}, {10, "5日目"}, {11, "第5天"}, {12, "5일째"}, {0, "Day 5"}};
+    for (const auto& k : kCases) {
+        SCOPED_TRACE(k.language);
+        SetGlobal("language", k.language);
+        SetInstance("obj_texts", "loadLanguage", 1);
+        SetGlobal("dayCounter", 5);
+        Frames(1);
+        SetInstance("obj_game_control", "survivalMessage", 4);
+        drawrec::Clear();
+        Frames(1);
+        EXPECT_EQ(drawrec::TextsAt(960, 340), std::vector<std::string>{k.caption});
+    }
+}
+
 } // namespace
 
 } // namespace ControlPanel_test

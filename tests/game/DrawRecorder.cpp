@@ -1,5 +1,6 @@
 #include "game/DrawRecorder.h"
 
+#include "Font/Text.h"
 #include "kit/Kit.h"
 
 namespace drawrec {
@@ -15,6 +16,14 @@ void Record(const char* fn, int32_t argc, RValue* args, int textArg)
         d.args.push_back(kit::Num(args[i]));
         if (i == textArg)
             d.text = kit::IsString(args[i]) ? kit::Text(args[i]) : std::to_string(kit::Num(args[i]));
+    }
+    if (textArg >= 0 && argc > textArg) {
+        // draw_text_ext wraps at its fifth argument.
+        const int32_t wrap = argc >= 5 ? int32_t(kit::Num(args[4])) : -1;
+        const double width = Text_GetWidth(d.text.c_str(), -1, wrap);
+        const int32_t align = Text_GetHAlign();
+        d.left = d.args[0] - (align == 1 ? width / 2 : align == 2 ? width : 0);
+        d.right = d.left + width;
     }
     s_calls.push_back(d);
 }

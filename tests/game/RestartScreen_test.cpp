@@ -100,6 +100,32 @@ TEST_F(RestartScreen, SurvivalRecordIsWrittenOnceAndTheLinesDrawn)
     EXPECT_EQ(drawrec::Sprites(spr_go_crown).size(), 2u);
 }
 
+// The count after one day: the word for one day where the language has
+// one; Japanese, Chinese and Korean, whose day word is the caption that
+// holds the number's place, count one day as they count many.
+TEST_F(RestartScreen, OneDayIsCountedWithEachLanguagesWord)
+{
+    Arrive(1, 3, 1, 0);
+    const struct {
+        int language;
+        const char* days;
+    } kCases[] = {{0, "Days survived:  1 Day"},
+                  {10, "生き延びた日数:  1 日"},
+                  {11, "存活天数:  1 天"},
+                  {12, "버틴 날:  1 일"}};
+    for (const auto& k : kCases) {
+        SCOPED_TRACE(k.language);
+        SetGlobal("language", k.language);
+        SetInstance("obj_texts", "loadLanguage", 1);
+        Frames(1);
+        drawrec::Clear();
+        Frames(1);
+        const std::vector<std::string> days = drawrec::TextsAt(960, 390);
+        ASSERT_FALSE(days.empty());
+        EXPECT_EQ(days[0], k.days);
+    }
+}
+
 } // namespace
 
 } // namespace RestartScreen_test

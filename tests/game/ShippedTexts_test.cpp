@@ -4,7 +4,8 @@
 // eight messages apart from every crew line; and, loaded by the game in each
 // language, every character of every table has its own glyph in the fonts
 // that language draws with, and each text fits the box it is drawn in,
-// measured with the font that draws it.
+// measured with the font that draws it; what the main menu draws stays
+// within the screen.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "Font/CFontBR.h"
 #include "Font/Font_Table.h"
 #include "TestPaths.h"
+#include "game/DrawRecorder.h"
 #include "game/VarnholtGame.h"
 #include "generated/VarnholtIds.h"
 #include "kit/Kit.h"
@@ -172,11 +174,25 @@ protected:
         }
         return missing;
     }
+    // The texts of the next frame that are partly on the 1920-wide screen
+    // and partly off it. A text wholly off it belongs to an entry parked
+    // there until its page opens.
+    std::string CutOffTexts()
+    {
+        drawrec::Clear();
+        Frames(1);
+        std::string cut;
+        for (const drawrec::Drawn& d : drawrec::Calls())
+            if (!d.text.empty() && d.right > 0 && d.left < 1920 && (d.left < 0 || d.right > 1920))
+                cut += "\n  \"" + d.text + "\" from " + std::to_string(d.left) + " to " + std::to_string(d.right);
+        return cut;
+    }
 };
 
 TEST_F(ShippedTextsInGame, EveryCharacterHasAGlyphAndEveryTextFitsItsBox)
 {
     vg::GameOptions o;
+    drawrec::Install(o);
     Start(o);
     ASSERT_TRUE(FramesUntilRoom(rm_mainmenu)) << Log();
     Frames(2);
@@ -187,6 +203,20 @@ TEST_F(ShippedTextsInGame, EveryCharacterHasAGlyphAndEveryTextFitsItsBox)
         SetInstance("obj_texts", "loadLanguage", 1);
         Frames(1);
         ASSERT_EQ(InstanceReal("obj_texts", "loadLanguage"), 0);
+
+        // The main menu's three pages as drawn: the version line at the
+        // top right, the settings page's rows and the new-game question.
+        EXPECT_EQ(CutOffTexts(), "") << "the main page";
+        SetInstance("obj_mainmenu", "settingsOn", 1);
+        Frames(1);
+        EXPECT_EQ(CutOffTexts(), "") << "the settings page";
+        SetInstance("obj_mainmenu", "settingsOn", 0);
+        SetInstance("obj_mainmenu", "newGameOn", 1);
+        Frames(1);
+        EXPECT_EQ(CutOffTexts(), "") << "the new-game page";
+        SetInstance("obj_mainmenu", "newGameOn", 0);
+        Frames(1);
+
         const double dialog = GlobalReal("fontDialog"), menu = GlobalReal("fontMenu"),
                      description = GlobalReal("fontDescription"), notification = GlobalReal("fontNotification");
 
