@@ -68,8 +68,6 @@ void SelectUnderPointer(Ctx& c)
     if (found) menuPosition = chosen;
 }
 
-// Below the main entries, from their left edge, under a shadow as the
-// entries have; it fades out over its last second.
 // The version line at the top right. The fonts of Japanese and Korean draw
 // its Latin letters wider than the game's own font, so a line that would
 // run past the right edge (less the top's margin) starts early enough to
@@ -84,6 +82,8 @@ void DrawVersion()
     draw_text(std::min(kX, kRightEdge - Num(string_width(text))), kY, text);
 }
 
+// Below the main entries, from their left edge, under a shadow as the
+// entries have; it fades out over its last second.
 void DrawRefused()
 {
     if (!(refusedFor > 0)) return;
