@@ -40,6 +40,12 @@ CGame StringNumbersConverted() { return Converted(StringNumbers()); }
 CGame ArrayFillConverted() { return Converted(ArrayFill()); }
 CGame MapNumbersConverted() { return Converted(MapNumbers()); }
 CGame MapStringsConverted() { return Converted(MapStrings()); }
+CGame ObjectsConverted() { return Converted(Objects()); }
+CGame WordCountConverted() { return Converted(WordCount()); }
+CGame MapIntConverted() { return Converted(MapInt()); }
+CGame ObjectsTyped() { return Objects(); }
+CGame WordCountTyped() { return WordCount(); }
+CGame MapIntTyped() { return MapInt(); }
 CGame LoopTyped() { return Loop(); }
 CGame FibTyped() { return Fib(); }
 CGame ConcatTyped() { return Concat(); }
@@ -139,3 +145,9 @@ BRANTLE_GAME_BENCH(StrNumConv, StringNumbersConverted);
 BRANTLE_GAME_BENCH(ArrayFillConv, ArrayFillConverted);
 BRANTLE_GAME_BENCH(MapNumConv, MapNumbersConverted);
 BRANTLE_GAME_BENCH(MapStrConv, MapStringsConverted);
+BRANTLE_GAME_BENCH(Objects, ObjectsTyped);
+BRANTLE_GAME_BENCH(WordCount, WordCountTyped);
+BRANTLE_GAME_BENCH(MapInt, MapIntTyped);
+BRANTLE_GAME_BENCH(ObjectsConv, ObjectsConverted);
+BRANTLE_GAME_BENCH(WordCountConv, WordCountConverted);
+BRANTLE_GAME_BENCH(MapIntConv, MapIntConverted);

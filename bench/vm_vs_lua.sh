@@ -3,8 +3,10 @@
 # `brantle -headless`) beside the same programs in Lua 5.4 when lua5.4 is
 # installed, and prints the ratios. Each figure is the best of N runs, as
 # CPU time of the process (user + system), which a busy machine disturbs
-# less than wall time.
+# less than wall time, and as wall time in a second table. Run it under
+# `taskset -c A,B` to pin both sides to the same cores.
 #   bench/vm_vs_lua.sh [build-dir] [runs]
+# BRANTLE_VM_PROGRAMS=Objects,MapInt (a comma list) times only those programs.
 # "net" subtracts the runner's start-up (the empty game) from each game's
 # time, so the ratio compares the programs themselves.
 # With BRANTLE_BENCH_COUNT=1 (and valgrind installed) it also counts the
@@ -22,7 +24,7 @@ BRANTLE_BENCH_GAMES="$games" "$build/brantle_bench" --benchmark_filter='^BM_Game
     --benchmark_min_time=0 >/dev/null 2>&1 || true
 
 python3 - "$build/brantle" "$games" "$here/lua" "$runs" "${BRANTLE_BENCH_COUNT:-0}" <<'PY'
-import os, re, resource, shutil, subprocess, sys, tempfile
+import os, re, resource, shutil, subprocess, sys, tempfile, time
 runner, games, luadir, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 count = sys.argv[5] == "1" and shutil.which("valgrind") is not None
 lua = shutil.which("lua5.4")
@@ -30,7 +32,9 @@ lua = shutil.which("lua5.4")
 # reals converted to values with value-to-value compares ("Conv"); both
 # are timed against the one Lua program.
 programs = ["Loop", "Fib", "Concat", "Arrays", "WithAll", "CallLoop", "CallLoop3", "Tak", "Props", "Methods",
-            "StrNum", "ArrayFill", "MapNum", "MapStr"]
+            "StrNum", "ArrayFill", "MapNum", "MapStr", "Objects", "WordCount", "MapInt"]
+if os.environ.get("BRANTLE_VM_PROGRAMS"):
+    programs = [p for p in programs if p in os.environ["BRANTLE_VM_PROGRAMS"].split(",")]
 names = ["Empty"] + [n + e for n in programs for e in ("", "Conv")]
 def luaName(n):
     return n[:-4] if n.endswith("Conv") else n
@@ -39,17 +43,24 @@ def cpu():
     u = resource.getrusage(resource.RUSAGE_CHILDREN)
     return u.ru_utime + u.ru_stime
 
-def best(cmd, cwd, env=None):
+walls = {}
+def best(cmd, cwd, env=None, key=None):
     t = None
+    w = None
     out = ""
     for _ in range(runs):
         start = cpu()
+        began = time.monotonic()
         r = subprocess.run(["timeout", "300"] + cmd, cwd=cwd, env=env, capture_output=True, text=True)
+        wall = time.monotonic() - began
         d = cpu() - start
         if r.returncode != 0:
             return None, "exit %d" % r.returncode
         t = d if t is None else min(t, d)
+        w = wall if w is None else min(w, wall)
         out = r.stdout
+    if key:
+        walls[key] = w
     return t, out
 
 def instructions(cmd, cwd, env=None, only=None):
@@ -77,7 +88,7 @@ for n in names:
         rows[n] = (None, "no archive", None, "")
         continue
     shutil.copy(archive, os.path.join(work, "game.win"))
-    t, _ = best([runner, "-headless", "-game", "game.win", "-output", "out.txt"], work, env)
+    t, _ = best([runner, "-headless", "-game", "game.win", "-output", "out.txt"], work, env, ("vm", n))
     try:
         with open(os.path.join(work, "out.txt")) as f:
             lines = [l for l in f.read().splitlines() if l.strip()]
@@ -87,7 +98,8 @@ for n in names:
     lt, lout = (None, "")
     if lua:
         if luaName(n) not in luaRuns:
-            luaRuns[luaName(n)] = best([lua, os.path.join(luadir, luaName(n) + ".lua")], work)
+            luaRuns[luaName(n)] = best([lua, os.path.join(luadir, luaName(n) + ".lua")], work, None,
+                                       ("lua", luaName(n)))
         lt, lout = luaRuns[luaName(n)]
     rows[n] = (t, result, lt, (lout or "").strip())
     if count:
@@ -111,6 +123,22 @@ for n in names[1:]:
         print("%-12s %8.1fms %8.1fms %10s %8s  %s" % (n, t * 1000, net * 1000, "-", "-", result))
 if not lua:
     print("(lua5.4 is not installed: no ratios)")
+else:
+    # Wall time, each side less its empty program.
+    vmBase = walls.get(("vm", "Empty"), 0.0)
+    luaEmpty = os.path.join(work + "-empty")
+    os.makedirs(luaEmpty, exist_ok=True)
+    best([lua, os.path.join(luadir, "Empty.lua")], luaEmpty, None, ("lua", "Empty"))
+    shutil.rmtree(luaEmpty, ignore_errors=True)
+    luaBase = walls.get(("lua", "Empty"), 0.0)
+    print("wall time, each side less its empty program")
+    print("%-12s %10s %10s %8s" % ("program", "brantle", "lua5.4", "ratio"))
+    for n in names[1:]:
+        vw, lw = walls.get(("vm", n)), walls.get(("lua", luaName(n)))
+        if vw is None or lw is None:
+            continue
+        vnet, lnet = max(vw - vmBase, 0.0), max(lw - luaBase, 1e-6)
+        print("%-12s %8.1fms %8.1fms %8.2f" % (n, vnet * 1000, lnet * 1000, vnet / lnet))
 if counts:
     luaBase = counts.get("Empty", (None, None))[1] or 0
     print("%-12s %14s %14s %8s" % ("program", "brantle VM", "lua5.4", "ratio"))

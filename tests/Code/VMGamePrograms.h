@@ -26,7 +26,7 @@ using namespace archive;
 constexpr uint32_t kNoIndex = 0x80000000u;
 constexpr uint32_t kScopeInWord = 0x20000000u;
 constexpr int16_t kLocal = -7, kGlobal = -5, kArgument = -13;
-enum Compare : uint16_t { LT = 1, LE = 2 };
+enum Compare : uint16_t { LT = 1, LE = 2, EQ = 3, NE = 4, GE = 5, GT = 6 };
 
 // One code entry and the names its instructions refer to.
 struct CEntry {
@@ -56,6 +56,9 @@ struct CEntry {
     {
         return Ref(0x45, vmasm::V, vmasm::V, scope, var, kNoIndex | kScopeInWord);
     }
+    // id.var: the instance id lies on top of the stack (an integer).
+    CEntry& ReadOf(const std::string& var) { return Ref(0xC0, vmasm::V, 0, 0, var, kNoIndex); }
+    CEntry& WriteOf(const std::string& var) { return Ref(0x45, vmasm::V, vmasm::V, 0, var, kNoIndex); }
     // The array index lies on top of the stack.
     CEntry& ReadAt(int16_t scope, const std::string& var) { return Ref(0xC0, vmasm::V, 0, scope, var, kScopeInWord); }
     CEntry& WriteAt(int16_t scope, const std::string& var)
@@ -135,9 +138,13 @@ struct VarDecl {
     int32_t scope;
     int32_t slot;
 };
-// Locals of the creation code, globals, and one instance variable.
+// Locals of the creation code, globals, instance variables and the
+// built-in variables the programs use.
 constexpr VarDecl kVariables[] = {
-    {"s", -7, 0}, {"i", -7, 1}, {"r", -7, 2}, {"g_list", -5, 0}, {"g_total", -5, 1}, {"hp", -1, 0},
+    {"s", -7, 0},      {"i", -7, 1},       {"r", -7, 2},    {"t", -7, 3},      {"prev", -7, 4},
+    {"line", -7, 5},   {"w", -7, 6},       {"p", -7, 7},    {"m", -7, 8},      {"g_list", -5, 0},
+    {"g_total", -5, 1}, {"hp", -1, 0},     {"hspd", -1, 1}, {"vspd", -1, 2},   {"target", -1, 3},
+    {"x", -6, -6},     {"y", -6, -6},
 };
 
 class CGame {
@@ -182,10 +189,10 @@ public:
         }
         std::vector<VariableDesc> vars;
         for (const VarDecl& d : kVariables) vars.push_back(VariableDesc{d.name, d.scope, d.slot, varRefs[d.name]});
-        WriteVariables(w, vars, true, {2, 1, 3});
+        WriteVariables(w, vars, true, {2, 4, 9});
         std::vector<FunctionDesc> funcs;
         for (auto& [name, refs] : funcRefs) funcs.push_back(FunctionDesc{name, refs});
-        WriteFunctions(w, funcs, true, {{main.name, {"s", "i", "r"}}});
+        WriteFunctions(w, funcs, true, {{main.name, {"s", "i", "r", "t", "prev", "line", "w", "p", "m"}}});
 
         w.Chunk("OBJT").Data().clear();
         WriteObjects(w, {ObjectDesc{.name = "obj_a"}});
@@ -291,6 +298,7 @@ inline CGame Converted(const CGame& in)
     return g;
 }
 
+using vmasm::B;
 using vmasm::I;
 using vmasm::S;
 using vmasm::V;
@@ -507,6 +515,196 @@ inline CGame Map(bool stringKeys, int32_t n = 200000)
 }
 inline CGame MapNumbers() { return Map(false); }
 inline CGame MapStrings() { return Map(true); }
+
+// n instances, each with speeds, hit points and the one made before it as
+// its target (the first one targets the last); ticks times:
+//   with (obj_a) { x += hspd; y += vspd;
+//                  if (x < 0 || x > 640) hspd = -hspd;
+//                  if (y < 0 || y > 480) vspd = -vspd }
+//   with (obj_a) { hp -= 1; if (target.x > x) g_total += target.y }
+// Built-in and instance variables of self, and another instance's through
+// an id held in an instance variable, as a compiler writes them.
+inline CGame Objects(int32_t n = 2000, int32_t ticks = 500)
+{
+    CGame g;
+    const auto with = [](CEntry& e, auto body) {
+        const std::string at = std::to_string(e.Word());
+        e.Int(0);  // obj_a
+        e.a.PushEnv("end" + at).Label("body" + at);
+        body(e);
+        e.a.Label("end" + at).PopEnv("body" + at);
+    };
+    // if (v < 0 || v > limit) speed = -speed
+    const auto bounce = [](CEntry& e, const char* v, int32_t limit, const char* speed) {
+        const std::string at = std::to_string(e.Word());
+        e.Read(-1, v).Int(0).Op(OP_SET, I, V, LT);
+        e.a.BrTrue("yes" + at);
+        e.Read(-1, v).Int(limit).Op(OP_SET, I, V, GT);
+        e.a.Br("test" + at).Label("yes" + at);
+        e.a.PushI(1);
+        e.a.Label("test" + at).BrFalse("skip" + at);
+        e.Read(-1, speed).a.Op(OP_NEG, V, 0);
+        e.Write(-1, speed);
+        e.a.Label("skip" + at);
+    };
+    g.main.Num(0).Write(kGlobal, "g_total").Num(-4).Write(kLocal, "prev").Num(0).Write(kLocal, "i");
+    g.main.While(kLocal, "i", LT, n, [](CEntry& e) {
+        e.Num(0).Num(0);  // obj_a, depth
+        e.Read(kLocal, "i").Int(53).Op(OP_MUL, I, V).Int(480).Op(OP_MOD, I, V);
+        e.Read(kLocal, "i").Int(37).Op(OP_MUL, I, V).Int(640).Op(OP_MOD, I, V);
+        e.Call("instance_create_depth", 4).Write(kLocal, "r");
+        e.Read(kLocal, "i").Int(5).Op(OP_MOD, I, V).Int(2).Op(OP_SUB, I, V);
+        e.Read(kLocal, "r").a.Conv(V, I);
+        e.WriteOf("hspd");
+        e.Read(kLocal, "i").Int(3).Op(OP_MOD, I, V).Int(1).Op(OP_SUB, I, V);
+        e.Read(kLocal, "r").a.Conv(V, I);
+        e.WriteOf("vspd");
+        e.Num(1000).Read(kLocal, "r").a.Conv(V, I);
+        e.WriteOf("hp");
+        e.Read(kLocal, "prev").Read(kLocal, "r").a.Conv(V, I);
+        e.WriteOf("target");
+        e.Read(kLocal, "r").Write(kLocal, "prev");
+        e.Increment(kLocal, "i");
+    });
+    // with (obj_a) if (target == noone) target = prev
+    with(g.main, [](CEntry& e) {
+        e.Read(-1, "target").Int(-4).Op(OP_SET, I, V, EQ);
+        e.a.BrFalse("first");
+        e.Read(kLocal, "prev").Write(-1, "target");
+        e.a.Label("first");
+    });
+    g.main.Num(0).Write(kLocal, "t");
+    g.main.While(kLocal, "t", LT, ticks, [&](CEntry& o) {
+        with(o, [&](CEntry& e) {
+            e.Read(-1, "x").Read(-1, "hspd").Op(OP_ADD, V, V).Write(-1, "x");
+            e.Read(-1, "y").Read(-1, "vspd").Op(OP_ADD, V, V).Write(-1, "y");
+            bounce(e, "x", 640, "hspd");
+            bounce(e, "y", 480, "vspd");
+        });
+        with(o, [](CEntry& e) {
+            e.Read(-1, "hp").Int(1).Op(OP_SUB, I, V).Write(-1, "hp");
+            const std::string at = std::to_string(e.Word());
+            e.Read(-1, "target").a.Conv(V, I);
+            e.ReadOf("x").Read(-1, "x").Op(OP_SET, V, V, GT);
+            e.a.BrFalse("behind" + at);
+            e.Read(kGlobal, "g_total");
+            e.Read(-1, "target").a.Conv(V, I);
+            e.ReadOf("y").Op(OP_ADD, V, V).Write(kGlobal, "g_total");
+            e.a.Label("behind" + at);
+        });
+        o.Increment(kLocal, "t");
+    });
+    g.main.Read(kGlobal, "g_total").PrintAndEnd();
+    return g;
+}
+
+// Words cut from generated lines and counted in a map with string keys:
+//   m = ds_map_create(); s = 0; i = 0
+//   while (i < n) {
+//       line = "wé" + string((i * 7) mod 101) + " x" + string((i * 13) mod 37) + " wé" + string(i mod 11) + " "
+//       p = string_pos(" ", line)
+//       while (p > 0) {
+//           w = string_copy(line, 1, p - 1)
+//           line = string_copy(line, p + 1, string_length(line) - p)
+//           if (string_char_at(w, 2) == "é") s += 1
+//           if (ds_map_exists(m, w)) ds_map_replace(m, w, ds_map_find_value(m, w) + 1)
+//           else ds_map_add(m, w, 1)
+//           p = string_pos(" ", line)
+//       }
+//       i += 1
+//   }
+//   show_debug_message(string(ds_map_size(m)) + " " + string(s))
+inline CGame WordCount(int32_t n = 60000)
+{
+    CGame g;
+    const auto str = [](CEntry& e, const char* text) {
+        e.Str(text).a.Conv(S, V);
+    };
+    // string((i * k) mod d)
+    const auto part = [](CEntry& e, int32_t k, int32_t d) {
+        e.Read(kLocal, "i");
+        if (k != 1) e.Int(k).Op(OP_MUL, I, V);
+        e.Int(d).Op(OP_MOD, I, V).Call("string", 1);
+    };
+    const auto findSpace = [&](CEntry& e) {
+        e.Read(kLocal, "line");
+        str(e, " ");
+        e.Call("string_pos", 2).Write(kLocal, "p");
+    };
+    g.main.Call("ds_map_create", 0).Write(kLocal, "m").Num(0).Write(kLocal, "s").Num(0).Write(kLocal, "i");
+    g.main.While(kLocal, "i", LT, n, [&](CEntry& o) {
+        str(o, "wé");
+        part(o, 7, 101);
+        o.Op(OP_ADD, V, V);
+        str(o, " x");
+        o.Op(OP_ADD, V, V);
+        part(o, 13, 37);
+        o.Op(OP_ADD, V, V);
+        str(o, " wé");
+        o.Op(OP_ADD, V, V);
+        part(o, 1, 11);
+        o.Op(OP_ADD, V, V);
+        str(o, " ");
+        o.Op(OP_ADD, V, V).Write(kLocal, "line");
+        findSpace(o);
+        o.While(kLocal, "p", GT, 0, [&](CEntry& e) {
+            const std::string at = std::to_string(e.Word());
+            e.Read(kLocal, "p").Int(1).Op(OP_SUB, I, V).Num(1).Read(kLocal, "line").Call("string_copy", 3);
+            e.Write(kLocal, "w");
+            e.Read(kLocal, "line").Call("string_length", 1).Read(kLocal, "p").Op(OP_SUB, V, V);
+            e.Read(kLocal, "p").Int(1).Op(OP_ADD, I, V).Read(kLocal, "line").Call("string_copy", 3);
+            e.Write(kLocal, "line");
+            e.Num(2).Read(kLocal, "w").Call("string_char_at", 2);
+            str(e, "é");
+            e.Op(OP_SET, V, V, EQ);
+            e.a.BrFalse("plain" + at);
+            e.Increment(kLocal, "s");
+            e.a.Label("plain" + at);
+            e.Read(kLocal, "w").Read(kLocal, "m").Call("ds_map_exists", 2).a.Conv(V, B);
+            e.a.BrFalse("new" + at);
+            e.Read(kLocal, "w").Read(kLocal, "m").Call("ds_map_find_value", 2).Int(1).Op(OP_ADD, I, V);
+            e.Read(kLocal, "w").Read(kLocal, "m").Call("ds_map_replace", 3).Pop();
+            e.a.Br("next" + at).Label("new" + at);
+            e.Num(1).Read(kLocal, "w").Read(kLocal, "m").Call("ds_map_add", 3).Pop();
+            e.a.Label("next" + at);
+            findSpace(e);
+        });
+        o.Increment(kLocal, "i");
+    });
+    g.main.Read(kLocal, "m").Call("ds_map_size", 1).Call("string", 1);
+    str(g.main, " ");
+    g.main.Op(OP_ADD, V, V).Read(kLocal, "s").Call("string", 1).Op(OP_ADD, V, V).PrintAndEnd();
+    return g;
+}
+
+// A map with whole-number keys filled, each entry updated, then summed:
+//   m = ds_map_create()
+//   i = 0; while (i < n) { ds_map_add(m, i, i); i += 1 }
+//   i = 0; while (i < n) { ds_map_replace(m, i, ds_map_find_value(m, i) + 1); i += 1 }
+//   s = 0; i = 0; while (i < n) { s += ds_map_find_value(m, i); i += 1 }
+inline CGame MapInt(int32_t n = 200000)
+{
+    CGame g;
+    g.main.Call("ds_map_create", 0).Write(kLocal, "m").Num(0).Write(kLocal, "i");
+    g.main.While(kLocal, "i", LT, n, [](CEntry& e) {
+        e.Read(kLocal, "i").Read(kLocal, "i").Read(kLocal, "m").Call("ds_map_add", 3).Pop();
+        e.Increment(kLocal, "i");
+    });
+    g.main.Num(0).Write(kLocal, "i");
+    g.main.While(kLocal, "i", LT, n, [](CEntry& e) {
+        e.Read(kLocal, "i").Read(kLocal, "m").Call("ds_map_find_value", 2).Int(1).Op(OP_ADD, I, V);
+        e.Read(kLocal, "i").Read(kLocal, "m").Call("ds_map_replace", 3).Pop();
+        e.Increment(kLocal, "i");
+    });
+    g.main.Num(0).Write(kLocal, "s").Num(0).Write(kLocal, "i");
+    g.main.While(kLocal, "i", LT, n, [](CEntry& e) {
+        e.Read(kLocal, "s").Read(kLocal, "i").Read(kLocal, "m").Call("ds_map_find_value", 2).Op(OP_ADD, V, V);
+        e.Write(kLocal, "s");
+        e.Increment(kLocal, "i");
+    });
+    g.main.Read(kLocal, "s").PrintAndEnd();
+    return g;
+}
 
 inline CGame Empty()
 {
