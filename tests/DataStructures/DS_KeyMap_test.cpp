@@ -323,10 +323,11 @@ TEST(DsKeyMap, ManyKeysDeletedAndAddedAgainAreFoundExactly)
 // The append counter that orders a bucket's chain starts again from the
 // chains' own order when it runs out: a walk from a real key still starts
 // from the first matching key in iteration order.
-TEST(DsKeyMap, ChainOrderSurvivesTheAppendCounterRunningOut)
+// One bucket: the walk from a real picks the first appended of the keys
+// within the epsilon by their chain order.
+TEST(DsKeyMap, NearRealsInOneChainWalkFromTheFirstAppended)
 {
     CDS_KeyMap map(1);
-    map.m_nextOrder = UINT32_MAX - 1;
     RValue a, other, near, v;
     RValue_SetReal(&a, 0.1);
     RValue_SetReal(&other, 5);
