@@ -320,9 +320,6 @@ TEST(DsKeyMap, ManyKeysDeletedAndAddedAgainAreFoundExactly)
     for (RValue& k : keys) RValue_Release(&k);
 }
 
-// The append counter that orders a bucket's chain starts again from the
-// chains' own order when it runs out: a walk from a real key still starts
-// from the first matching key in iteration order.
 // One bucket: the walk from a real picks the first appended of the keys
 // within the epsilon by their chain order.
 TEST(DsKeyMap, NearRealsInOneChainWalkFromTheFirstAppended)
@@ -453,6 +450,119 @@ TEST(DsKeyMap, LargeMapsKeepEveryKeyThroughDeletesClearsAndCopies)
         ASSERT_EQ(Value_Compare(&c->entry.value, &n->entry.value, 0), 0);
     }
     EXPECT_EQ(c, nullptr);
+}
+
+} // namespace DS_KeyMap_test
+
+namespace DS_KeyMap_test {
+
+// Random adds, deletes and adds again of keys of every number kind and of
+// strings, the map growing from empty past many blocks of nodes: at each
+// check the walk is the model's order (bucket of the hash, then the order
+// of the last add), every live key is found and no deleted one is. The
+// int64 keys come in pairs that one real stands for: different keys
+// sharing one chain of the number index.
+TEST(DsKeyMap, OrderAndLookupsFollowAModelThroughGrowthAndDeletes)
+{
+    constexpr int kKeys = 2400;
+    CDS_KeyMap map(16);
+    std::vector<Value> keys;
+    for (int i = 0; i < kKeys; ++i) {
+        RValue raw{};
+        switch (i % 5) {
+        case 0: keys.push_back(Value(i * 7.0)); continue;
+        case 1: keys.push_back(Value(i + 0.25)); continue;
+        case 2: keys.push_back(Value(("s" + std::to_string(i)).c_str())); continue;
+        case 3:
+            raw.v64 = (int64_t(1) << 60) + (i / 10) * 4096 + (i % 10 == 3 ? 0 : 1);
+            raw.kind = VALUE_INT64;
+            break;
+        default:
+            raw.v32 = -i;
+            raw.kind = VALUE_INT32;
+            break;
+        }
+        keys.push_back(Value::Raw(raw));
+    }
+    std::vector<uint64_t> addedAt(kKeys, 0); // 0: not in the map
+    uint64_t clock = 0;
+    uint32_t r = 2024;
+    const auto next = [&r] { return (r = r * 1103515245u + 12345u) >> 8; };
+    const auto check = [&](int step) {
+        std::vector<std::pair<std::pair<uint32_t, uint64_t>, int>> model;
+        for (int i = 0; i < kKeys; ++i)
+            if (addedAt[i]) model.push_back({{DsKey_Hash(&keys[i].v) & 15u, addedAt[i]}, i});
+        std::sort(model.begin(), model.end());
+        ASSERT_EQ(map.Size(), int(model.size())) << step;
+        const KeyMapNode* n = map.FirstNode();
+        for (const auto& m : model) {
+            ASSERT_NE(n, nullptr) << step;
+            ASSERT_EQ(Value_Compare(&n->entry.key, &keys[m.second].v, 0), 0) << step << " key " << m.second;
+            ASSERT_EQ(n->entry.value.val, double(m.second)) << step;
+            n = map.NextNode(n);
+        }
+        EXPECT_EQ(n, nullptr) << step;
+        for (int i = 0; i < kKeys; ++i) {
+            const KeyMapEntry* e = map.Find(&keys[i].v);
+            ASSERT_EQ(e != nullptr, addedAt[i] != 0) << step << " key " << i;
+            if (e) ASSERT_EQ(e->value.val, double(i)) << step;
+        }
+    };
+    int checks = 0;
+    for (int step = 0; step < 6000; ++step) {
+        const int i = int(next() % kKeys);
+        Value value(i);
+        if (!addedAt[i] && next() % 4 != 0) {
+            ASSERT_TRUE(map.Add(&keys[i].v, &value.v));
+            addedAt[i] = ++clock;
+        } else if (addedAt[i] && next() % 3 == 0) {
+            ASSERT_TRUE(map.Delete(&keys[i].v));
+            addedAt[i] = 0;
+        } else {
+            ASSERT_EQ(map.Add(&keys[i].v, &value.v), addedAt[i] == 0);
+            if (!addedAt[i]) addedAt[i] = ++clock;
+        }
+        // Often while small, then now and then.
+        if (step < 300 || step % 211 == 0) {
+            check(step);
+            ++checks;
+        }
+    }
+    check(-1);
+    // Backward from the last, each key's previous is the one before it.
+    std::vector<const KeyMapEntry*> forward;
+    for (const KeyMapNode* n = map.FirstNode(); n; n = map.NextNode(n)) forward.push_back(&n->entry);
+    ASSERT_EQ(map.FindLast(), forward.back());
+    for (size_t at = forward.size() - 1; at > 0; at = at > 37 ? at - 37 : 0)
+        ASSERT_EQ(map.FindPrevious(&forward[at]->key), forward[at - 1]) << at;
+    EXPECT_GT(checks, 300);
+}
+
+// ds_map_write of a large map of reals and strings, with deletes and adds
+// again, gives the very bytes this map has always written (stored files
+// rely on them): its length and CRC-32 are those of the text written before
+// the map's nodes changed. Read back into a fresh map it writes the same.
+TEST_F(DsMap, WriteOfALargeMapKeepsItsBytesAndReadsBack)
+{
+    Call("ds_map_create");
+    for (int i = 0; i < 3000; ++i) {
+        Call("ds_map_add", {0, i * 3, i});
+        Call("ds_map_add", {0, ("key " + std::to_string(i)).c_str(), i * 0.5});
+        if (i % 7 == 0) Call("ds_map_add", {0, i + 0.125, ("text " + std::to_string(i)).c_str()});
+    }
+    for (int i = 0; i < 3000; i += 5) {
+        Call("ds_map_delete", {0, i * 3});
+        Call("ds_map_delete", {0, ("key " + std::to_string(i + 1)).c_str()});
+    }
+    for (int i = 0; i < 3000; i += 15) Call("ds_map_add", {0, i * 3, -i});
+    const std::string text = Str("ds_map_write", {0});
+    EXPECT_EQ(text.size(), size_t(282002));
+    EXPECT_EQ(Crc32_Bytes(text.data(), text.size()), 1954661173u);
+
+    Call("ds_map_create");
+    Call("ds_map_read", {1, text.c_str()});
+    EXPECT_EQ(Num("ds_map_size", {1}), Num("ds_map_size", {0}));
+    EXPECT_EQ(Str("ds_map_write", {1}), text);
 }
 
 } // namespace DS_KeyMap_test
