@@ -220,6 +220,8 @@ void CDS_KeyMap::Init(int32_t buckets)
 CDS_KeyMap::~CDS_KeyMap()
 {
     Clear();
+    if (m_hashedText) m_hashedText->DecRef();
+    m_hashedText = nullptr;
     MemoryManager_Free(m_buckets);
     m_buckets = nullptr;
 }
@@ -373,11 +375,24 @@ namespace {
 
 } // namespace
 
+uint32_t CDS_KeyMap::KeyHash(const RValue* key) const
+{
+    SharedString* text = RValue_Kind(key) == VALUE_STRING ? key->pStr : nullptr;
+    if (!text) return DsKey_Hash(key);
+    if (text == m_hashedText) return m_hashedTextHash;
+    const uint32_t hash = DsKey_Hash(key);
+    text->IncRef();
+    if (m_hashedText) m_hashedText->DecRef();
+    m_hashedText = text;
+    m_hashedTextHash = hash;
+    return hash;
+}
+
 [[gnu::always_inline]] inline KeyMapNode* CDS_KeyMap::FindNode(const RValue* key, uint32_t* handle) const
 {
     uint64_t value;
     KeyMapNode* n = DsKey_NumberTag(key, &value) ? m_numbers.FindNode(value, handle)
-                                                 : m_index.FindNode(DsKey_Hash(key), handle);
+                                                 : m_index.FindNode(KeyHash(key), handle);
     while (n) {
         if (KeysEqual(&n->entry.key, key)) return n;
         if (!(*handle = n->sameHash)) return nullptr;
@@ -423,7 +438,7 @@ uint32_t CDS_KeyMap::FindOrAppend(const RValue* key, const RValue* value)
     uint64_t tag;
     uint32_t hash = 0;
     const bool number = DsKey_NumberTag(key, &tag);
-    if (!number) hash = DsKey_Hash(key);
+    if (!number) hash = KeyHash(key);
     KeyMapNode* n;
     uint32_t& head = number ? m_numbers.Place(tag, &n) : m_index.Place(hash, &n);
     KeyMapNode* tail = nullptr;

@@ -9,6 +9,8 @@
 
 #include "Code/RValue.h"
 
+class SharedString;
+
 struct KeyMapEntry {
     RValue key;
     RValue value;
@@ -296,6 +298,14 @@ public:
     int32_t m_otherNumberKeys = 0;
 
 private:
+    // The hash of a key that is not a number. A string's is kept with a
+    // reference to its record, which no one changes while another holder
+    // sees it: the next look-up with the same record (a word checked, read
+    // and replaced) takes it without reading the text again.
+    uint32_t KeyHash(const RValue* key) const;
+    mutable SharedString* m_hashedText = nullptr;
+    mutable uint32_t m_hashedTextHash = 0;
+
     // A node holding copies of the key and the value, linked nowhere yet.
     uint32_t NewNode(const RValue* key, const RValue* value);
     // The node of a key equal to the given one; without one, appends a new

@@ -566,3 +566,36 @@ TEST_F(DsMap, WriteOfALargeMapKeepsItsBytesAndReadsBack)
 }
 
 } // namespace DS_KeyMap_test
+
+namespace DS_KeyMap_test {
+
+// A string key looked up again with the same record skips reading its
+// text; records of other texts, made after the first is dropped (where
+// it may have stood), are still looked up by their own text.
+TEST(DsKeyMap, StringKeysAreFoundByTheirTextWhateverRecordHoldsIt)
+{
+    CDS_KeyMap map;
+    Value one(1), two(2);
+    {
+        Value apple("apple");
+        ASSERT_TRUE(map.Add(&apple.v, &one.v));
+        ASSERT_NE(map.Find(&apple.v), nullptr);
+        EXPECT_TRUE(map.Replace(&apple.v, &two.v)); // (true: it was there)
+    }
+    for (int i = 0; i < 50; ++i) {
+        Value other(("word" + std::to_string(i)).c_str());
+        ASSERT_EQ(map.Find(&other.v), nullptr) << i;
+        ASSERT_TRUE(map.Add(&other.v, &one.v)) << i;
+        ASSERT_NE(map.Find(&other.v), nullptr) << i;
+        Value apple("apple");
+        const KeyMapEntry* e = map.Find(&apple.v);
+        ASSERT_NE(e, nullptr) << i;
+        EXPECT_EQ(e->value.val, 2.0);
+    }
+    Value word7("word7");
+    EXPECT_TRUE(map.Delete(&word7.v));
+    EXPECT_EQ(map.Find(&word7.v), nullptr);
+    EXPECT_EQ(map.Size(), 50);
+}
+
+} // namespace DS_KeyMap_test
