@@ -167,35 +167,34 @@ constexpr size_t kBlockChunkBytes = size_t(1) << 20;
 
 void CKeyMapNodes::AddBlock()
 {
-    // Block 0 and block 1 hold 8 nodes, block b 4 << b. The large ones are
-    // chunks of fresh pages, resident only as far as nodes are taken; the
-    // small ones are not cleared (nodes are constructed as they are taken).
+    // The large blocks are chunks of fresh pages, resident only as far as
+    // nodes are taken; the small ones are not cleared (nodes are
+    // constructed as they are taken).
     const uint32_t b = m_blockCount;
-    const uint32_t nodes = b ? (4u << b) : 8u;
+    const uint32_t nodes = kFirstHandle << b;
     const size_t bytes = sizeof(KeyMapNode) * size_t(nodes);
     void* memory = bytes >= kBlockChunkBytes ? MemoryManager_AllocChunk(bytes)
                                              : MemoryManager_Alloc(bytes, __FILE__, __LINE__, false);
     m_blocks[b] = static_cast<KeyMapNode*>(memory);
-    m_base[b] = reinterpret_cast<uintptr_t>(memory) - uintptr_t(m_capacity) * sizeof(KeyMapNode);
+    m_base[b + 3] = reinterpret_cast<uintptr_t>(memory) - uintptr_t(m_limit) * sizeof(KeyMapNode);
     ++m_blockCount;
-    m_capacity += nodes;
+    m_limit += nodes;
 }
 
 void CKeyMapNodes::Clear()
 {
     for (uint32_t b = 0; b < m_blockCount; ++b) {
-        const uint32_t nodes = b ? (4u << b) : 8u;
-        const size_t bytes = sizeof(KeyMapNode) * size_t(nodes);
+        const size_t bytes = sizeof(KeyMapNode) * size_t(kFirstHandle << b);
         if (bytes >= kBlockChunkBytes)
             MemoryManager_FreeChunk(m_blocks[b], bytes);
         else
             MemoryManager_Free(m_blocks[b]);
         m_blocks[b] = nullptr;
-        m_base[b] = 0;
+        m_base[b + 3] = 0;
     }
     m_blockCount = 0;
-    m_taken = 0;
-    m_capacity = 0;
+    m_fresh = kFirstHandle;
+    m_limit = kFirstHandle;
     m_free = 0;
 }
 
@@ -260,10 +259,9 @@ inline void CDS_KeyMap::IndexNumberKey(KeyMapNode* node)
     }
 }
 
-void CDS_KeyMap::AppendToBucket(uint32_t hash, uint32_t handle)
+void CDS_KeyMap::AppendToBucket(uint32_t hash, uint32_t handle, KeyMapNode* node)
 {
     KeyMapBucket& bucket = m_buckets[hash & (uint32_t)m_mask];
-    KeyMapNode* node = m_nodes.At(handle);
     node->hash = hash;
     node->previous = bucket.last;
     node->next = 0;
@@ -276,8 +274,8 @@ void CDS_KeyMap::AppendToBucket(uint32_t hash, uint32_t handle)
 
 void CDS_KeyMap::AppendNode(uint32_t hash, uint32_t handle)
 {
-    AppendToBucket(hash, handle);
     KeyMapNode* node = m_nodes.At(handle);
+    AppendToBucket(hash, handle, node);
     uint64_t value;
     uint32_t& head = DsKey_NumberTag(&node->entry.key, &value) ? m_numbers.Place(value) : m_index.Place(hash);
     if (!head) {
@@ -418,22 +416,24 @@ namespace {
 
 } // namespace
 
-[[gnu::always_inline]] inline uint32_t CDS_KeyMap::NewNode(const RValue* key, const RValue* value)
+[[gnu::always_inline]] inline KeyMapNode* CDS_KeyMap::NewNode(const RValue* key, const RValue* value, uint32_t* handle)
 {
-    const uint32_t handle = m_nodes.Take();
-    auto* node = new (m_nodes.At(handle)) KeyMapNode();
+    *handle = m_nodes.Take();
+    auto* node = new (m_nodes.At(*handle)) KeyMapNode();
     // (The entry is zero-filled: nothing to release before the copies.)
     CopyIntoZeroed(&node->entry.key, key);
     CopyIntoZeroed(&node->entry.value, value);
-    return handle;
+    return node;
 }
 
 void CDS_KeyMap::InsertUnchecked(const RValue* key, const RValue* value)
 {
-    AppendNode(DsKey_Hash(key), NewNode(key, value));
+    uint32_t handle;
+    NewNode(key, value, &handle);
+    AppendNode(DsKey_Hash(key), handle);
 }
 
-uint32_t CDS_KeyMap::FindOrAppend(const RValue* key, const RValue* value)
+KeyMapNode* CDS_KeyMap::FindOrAppend(const RValue* key, const RValue* value)
 {
     uint64_t tag;
     uint32_t hash = 0;
@@ -442,28 +442,29 @@ uint32_t CDS_KeyMap::FindOrAppend(const RValue* key, const RValue* value)
     KeyMapNode* n;
     uint32_t& head = number ? m_numbers.Place(tag, &n) : m_index.Place(hash, &n);
     KeyMapNode* tail = nullptr;
-    for (uint32_t h = head; n;) {
-        if (KeysEqual(&n->entry.key, key)) return h;
+    while (n) {
+        if (KeysEqual(&n->entry.key, key)) return n;
         tail = n;
-        if (!(h = n->sameHash)) break;
-        n = m_nodes.At(h);
+        if (!n->sameHash) break;
+        n = m_nodes.At(n->sameHash);
     }
     // (Nothing below touches the index: head stays in place.)
-    const uint32_t handle = NewNode(key, value);
+    uint32_t handle;
+    KeyMapNode* node = NewNode(key, value, &handle);
     // A number key's hash is that of its value as a real, its tag.
-    AppendToBucket(number ? Crc32_Eight(&tag) : hash, handle);
+    AppendToBucket(number ? Crc32_Eight(&tag) : hash, handle, node);
     if (tail)
         tail->sameHash = handle;
     else
         head = handle;
-    IndexNumberKey(m_nodes.At(handle));
+    IndexNumberKey(node);
     ++m_count;
-    return 0;
+    return nullptr;
 }
 
 bool CDS_KeyMap::Add(const RValue* key, const RValue* value)
 {
-    return FindOrAppend(key, value) == 0;
+    return FindOrAppend(key, value) == nullptr;
 }
 
 bool CDS_KeyMap::AddEntry(const char* key, double real, const char* text)
@@ -482,8 +483,7 @@ bool CDS_KeyMap::AddEntry(const char* key, double real, const char* text)
 
 void CDS_KeyMap::Set(const RValue* key, const RValue* value, RValue* out)
 {
-    const uint32_t h = FindOrAppend(key, value);
-    KeyMapNode* node = h ? m_nodes.At(h) : nullptr;
+    KeyMapNode* node = FindOrAppend(key, value);
     if (out) {
         RValue_Release(out);
         RValue_Copy(out, node ? &node->entry.value : value);
@@ -499,9 +499,9 @@ void CDS_KeyMap::Set(const RValue* key, const RValue* value, RValue* out)
 
 bool CDS_KeyMap::Replace(const RValue* key, const RValue* value)
 {
-    const uint32_t h = FindOrAppend(key, value);
-    if (h) m_nodes.At(h)->entry.SetValue(value);
-    return h != 0;
+    KeyMapNode* node = FindOrAppend(key, value);
+    if (node) node->entry.SetValue(value);
+    return node != nullptr;
 }
 
 bool CDS_KeyMap::Delete(const RValue* key)

@@ -32,8 +32,9 @@ struct KeyMapNode {
 };
 static_assert(sizeof(KeyMapNode) == 48, "a node is its links, its hash and its entry");
 
-// A map's nodes, by handle: handle h is node h - 1 of the blocks, which
-// double in size (8, 8, 16, 32, ... nodes) and never move, so a node's
+// A map's nodes, by handle: handles count from 8, and block b holds those
+// from 8 << b up to twice that, so a handle's highest bit names its block.
+// Blocks double in size (8, 16, 32, ... nodes) and never move, so a node's
 // address holds while it lives. Fresh nodes are taken in handle order and
 // freed ones wait on a free list (through next) for the next entry; a
 // block's memory is touched only as its nodes are taken.
@@ -46,9 +47,8 @@ public:
 
     [[gnu::always_inline]] KeyMapNode* At(uint32_t handle) const
     {
-        const uint32_t n = handle - 1;
-        const uint32_t block = uint32_t(32 - __builtin_clz(n | 7u)) - 3;
-        return reinterpret_cast<KeyMapNode*>(m_base[block] + uintptr_t(n) * sizeof(KeyMapNode));
+        const uint32_t highest = uint32_t(31 - __builtin_clz(handle));
+        return reinterpret_cast<KeyMapNode*>(m_base[highest] + uintptr_t(handle) * sizeof(KeyMapNode));
     }
     // The handle of a node not constructed yet.
     uint32_t Take()
@@ -57,8 +57,8 @@ public:
             m_free = At(h)->next;
             return h;
         }
-        if (m_taken == m_capacity) AddBlock();
-        return ++m_taken;
+        if (m_fresh == m_limit) AddBlock();
+        return m_fresh++;
     }
     // Takes back a node already destroyed.
     void Give(uint32_t handle)
@@ -71,12 +71,15 @@ public:
 
 private:
     void AddBlock();
-    static constexpr int kBlocks = 30;
+    static constexpr uint32_t kFirstHandle = 8;
+    static constexpr int kBlocks = 29;
     KeyMapNode* m_blocks[kBlocks] = {};
-    uintptr_t m_base[kBlocks] = {}; // a block's address less its first node's number of nodes
+    // By a handle's highest bit: its block's address less that many nodes
+    // as the block's first handle.
+    uintptr_t m_base[32] = {};
     uint32_t m_blockCount = 0;
-    uint32_t m_taken = 0;    // handles given out fresh: 1 to this
-    uint32_t m_capacity = 0; // nodes of the blocks
+    uint32_t m_fresh = kFirstHandle; // the next handle never given out
+    uint32_t m_limit = kFirstHandle; // the first handle past the blocks
     uint32_t m_free = 0;
 };
 
@@ -307,16 +310,16 @@ private:
     mutable uint32_t m_hashedTextHash = 0;
 
     // A node holding copies of the key and the value, linked nowhere yet.
-    uint32_t NewNode(const RValue* key, const RValue* value);
+    KeyMapNode* NewNode(const RValue* key, const RValue* value, uint32_t* handle);
     // The node of a key equal to the given one; without one, appends a new
-    // node of the key and the value and answers 0. The index is looked at
-    // once, for the equal key and for the place of a new one.
-    uint32_t FindOrAppend(const RValue* key, const RValue* value);
+    // node of the key and the value and answers null. The index is looked
+    // at once, for the equal key and for the place of a new one.
+    KeyMapNode* FindOrAppend(const RValue* key, const RValue* value);
 
     void Init(int32_t buckets);
     void AppendNode(uint32_t hash, uint32_t node);
     // Links a node at the end of its bucket's chain, not into an index.
-    void AppendToBucket(uint32_t hash, uint32_t node);
+    void AppendToBucket(uint32_t hash, uint32_t handle, KeyMapNode* node);
     void UnlinkNode(uint32_t node);
     void IndexNumberKey(KeyMapNode* node);
     void UnindexNumberKey(KeyMapNode* node);
