@@ -1,5 +1,8 @@
 // Three snow layers at three parallax depths, each wobbling by its own sums
-// of sines; the near layer lies on top. Texture reads repeat.
+// of sines; the near layer lies on top. Texture reads repeat. The fog's mask
+// of the buildings' interiors keeps the snow out of them as it does the fog,
+// by maskAmount (0, as when it is never set: no mask; 1: the whole mask);
+// maskPlace maps this quad's coordinates onto the mask's.
 varying vec2 v_vTexcoord;
 varying vec4 v_vColour;
 uniform sampler2D snowTex_01;
@@ -13,6 +16,9 @@ uniform float snowAlpha;
 uniform float time;
 uniform float amplitudeX;
 uniform float amplitudeY;
+uniform sampler2D snowTex_mask;
+uniform float maskAmount;
+uniform vec4 maskPlace;
 
 void main()
 {
@@ -40,5 +46,9 @@ void main()
     col = mix(col, s2, s2.a);
     col = mix(col, s1, s1.a);
     col.a = clamp(max(max(s1.a, s2.a), s3.a) * snowAlpha, 0.0, 1.0);
+    if (maskAmount > 0.0) {
+        vec4 m = texture2D(snowTex_mask, v_vTexcoord * maskPlace.xy + maskPlace.zw);
+        col.a *= 1.0 - m.a * maskAmount;
+    }
     gl_FragColor = col;
 }

@@ -46,6 +46,34 @@ GAME_EVENT(obj_Snow_Create_0)
     timer = get_timer();
 }
 
+namespace {
+
+// The fog's mask of the base's interior, lifted as the fog lifts it (its
+// zoomAlpha: 0 zoomed in, the mask applied; the shader's maskAmount is the
+// rest of it), placed from the fog's quad onto this one's: no snow falls
+// inside the rooms seen from close by.
+void InteriorMask()
+{
+    const int mask = int(Num(shader_get_sampler_index(sha_SnowOverlay, "snowTex_mask")));
+    const Val amount = shader_get_uniform(sha_SnowOverlay, "maskAmount");
+    const Val place = shader_get_uniform(sha_SnowOverlay, "maskPlace");
+    if (!instance_exists(obj_Fog)) {
+        shader_set_uniform_f(amount, 0);
+        return;
+    }
+    const double fw = Num(ObjGetB(obj_Fog, bvar::sprite_width)), fh = Num(ObjGetB(obj_Fog, bvar::sprite_height));
+    if (!(fw > 0 && fh > 0)) {
+        shader_set_uniform_f(amount, 0);
+        return;
+    }
+    texture_set_stage(mask, ObjGet(obj_Fog, var::fogTex_mask));
+    shader_set_uniform_f(amount, 1 - Num(ObjGet(obj_Fog, var::zoomAlpha)));
+    shader_set_uniform_f(place, Num(sprite_width) / fw, Num(sprite_height) / fh,
+                         (Num(x) - Num(ObjGetB(obj_Fog, bvar::x))) / fw, (Num(y) - Num(ObjGetB(obj_Fog, bvar::y))) / fh);
+}
+
+} // namespace
+
 GAME_EVENT(obj_Snow_Draw_0)
 {
     if (!shader_is_compiled(sha_SnowOverlay)) return;
@@ -70,6 +98,7 @@ GAME_EVENT(obj_Snow_Draw_0)
     shader_set_uniform_f(yStretchHandler, Num(baseScaleY) * Num(image_yscale));
     shader_set_uniform_f(xOffsetHandler, Num(baseOffsetX) + Num(windPosX));
     shader_set_uniform_f(yOffsetHandler, Num(baseOffsetY) + Num(windPosY));
+    InteriorMask();
     // The shader's opacity is its texels' times snowAlpha: at 0 or below
     // every pixel it would write is transparent and none shows, so the
     // room is not covered for nothing (three texture reads and a dozen

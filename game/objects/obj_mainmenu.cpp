@@ -1,5 +1,7 @@
 // obj_mainmenu: the main menu's pages, its navigation, the settings it
-// applies, the room changes, and the title, version and settings texts.
+// applies, the room changes, and the title, version and settings texts, and
+// the word that a saved game was set aside as damaged.
+#include <algorithm>
 #include <string>
 
 #include "kit/Script.h"
@@ -14,14 +16,19 @@ const SelfVar menuPosition{var::menuPosition}, settingsOn{var::settingsOn}, sett
     settingsPosition{var::settingsPosition}, continueOn{var::continueOn}, newGameOn{var::newGameOn},
     newGamePosition{var::newGamePosition}, buttonRight{var::buttonRight}, buttonLeft{var::buttonLeft},
     buttonY{var::buttonY}, settingY{var::settingY}, headerOffset{var::headerOffset}, listOffset{var::listOffset},
-    alpha{var::alpha}, breakLine{var::breakLine}, buttonId{var::buttonId};
+    alpha{var::alpha}, breakLine{var::breakLine}, buttonId{var::buttonId}, refusedFor{var::refusedFor};
 const GlobalVar survival{var::survival}, controler{var::controler}, volume{var::volume}, back{var::back},
     up{var::up}, down{var::down}, enter{var::enter}, enterReleased{var::enterReleased}, difficulty{var::difficulty},
     mouseX{var::mouseX}, mouseY{var::mouseY}, survivalOn{var::survivalOn}, language{var::language},
     notifications{var::notifications}, voice{var::voice}, fullscreen{var::fullscreen},
     resolution{var::resolution}, windowNumber{var::windowNumber}, windowName{var::windowName},
     loadGame{var::loadGame}, fontDescription{var::fontDescription}, fontDialog{var::fontDialog},
-    fontMenu{var::fontMenu};
+    fontMenu{var::fontMenu}, continueRefused{var::continueRefused};
+
+// How long the menu says that the saved game was set aside, unless the
+// player clicks or presses Enter or Escape (A or B on a pad) first.
+constexpr double kRefusedSeconds = 10;
+constexpr double kRefusedX = 112, kRefusedY = 790;
 
 void Hover() { audio_play_sound(snd_click_hover, 0, false); }
 void Click() { audio_play_sound(snd_click1, 1, false); }
@@ -61,6 +68,26 @@ void SelectUnderPointer(Ctx& c)
     if (found) menuPosition = chosen;
 }
 
+// Below the main entries, from their left edge, under a shadow as the
+// entries have; it fades out over its last second.
+void DrawRefused()
+{
+    if (!(refusedFor > 0)) return;
+    const Val text = MenuText(37);
+    if (!IsString(text) || Text(text).empty()) return;
+    const double fade = std::min(1.0, Num(refusedFor) / Num(room_speed));
+    draw_set_font(fontDescription);
+    draw_set_halign(0);
+    draw_set_alpha(fade * 0.6);
+    draw_set_colour(0);
+    draw_text(kRefusedX + 2, kRefusedY + 2, text);
+    draw_set_alpha(fade);
+    draw_set_colour(0xFFFFFF);
+    draw_text(kRefusedX, kRefusedY, text);
+    draw_set_alpha(1);
+    draw_set_colour(0xC0C0C0);
+}
+
 } // namespace
 
 GAME_EVENT(obj_mainmenu_Create_0)
@@ -77,6 +104,9 @@ GAME_EVENT(obj_mainmenu_Create_0)
     listOffset = 59;
     alpha = 0;
     if (controler == 1) menuPosition = 0;
+    // Back from a Continue whose saved game was set aside as damaged.
+    refusedFor = continueRefused == 1 ? kRefusedSeconds * room_speed : 0;
+    continueRefused = 0;
     audio_sound_gain(snd_music_mainmenu, volume, 50);
     application_surface_enable(true);
     application_surface_draw_enable(true);
@@ -84,8 +114,10 @@ GAME_EVENT(obj_mainmenu_Create_0)
 
 GAME_EVENT(obj_mainmenu_Step_0)
 {
-    // 1. Save check.
+    // 1. Save check; the word that a saved game was set aside lasts until
+    // the player acts or its time is up.
     continueOn = file_exists("continue.ini") ? 1 : 0;
+    if (refusedFor > 0) refusedFor = enter == 1 || back == 1 ? Val(0) : refusedFor - 1;
 
     // 2. New-game page.
     if (newGameOn == 1) {
@@ -231,6 +263,7 @@ GAME_EVENT(obj_mainmenu_Draw_0)
     if (!audio_is_playing(snd_music_mainmenu)) audio_play_sound(snd_music_mainmenu, 1, true);
     alpha += 0.02;
     draw_sprite_ext(spr_title, 0, 0, 0, 1, 1, 0, 0xFFFFFF, alpha);
+    DrawRefused();
     if (!(settingsOn == 1) && !(newGameOn == 1)) return;
 
     draw_set_colour(0);

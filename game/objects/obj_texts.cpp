@@ -15,6 +15,9 @@ struct Table {
     const char* prefix;
     int lastLine;
     const char* loaded;  // the debug line after loading, null for none
+    // Lines after lastLine up to this one were added later: a file that
+    // ends before them still loads, and they are taken from English.
+    int laterLast = 0;
 };
 
 const Table kTables[] = {
@@ -23,7 +26,7 @@ const Table kTables[] = {
     {var::tutorial, "Texts\\Tutorial\\tutorial_", 20, "TUTORIAL loaded"},
     {var::description, "Texts\\Description\\description_", 21, "DESCRIPTION loaded"},
     {var::gui, "Texts\\GUI\\gui_", 21, "GUI loaded"},
-    {var::menu, "Texts\\Menu\\menu_", 36, "MENU loaded"},
+    {var::menu, "Texts\\Menu\\menu_", 36, "MENU loaded", 37},
     {var::cutscenes, "Texts\\Cutscenes\\cutscenes_", 20, nullptr},
     {var::notifications, "Texts\\Notifications\\notifications_", 20, "NOTIFICATIONS loaded"},
     {var::help, "Texts\\Help\\help_", 20, "HELP loaded"},
@@ -96,6 +99,15 @@ GAME_EVENT(obj_texts_Step_0)
             }
         } else {
             for (int k = 0; k <= t.lastLine; ++k) SetElement(c.V(t.variable), k, ElementOf(loaded, Index2(k, 0)));
+            Val from = loaded;
+            bool english = code == "en";
+            for (int k = t.lastLine + 1; k <= t.laterLast; ++k) {
+                if (!(array_height_2d(from) > k) && !english) {
+                    from = LoadTable(c, t, "en");
+                    english = true;
+                }
+                SetElement(c.V(t.variable), k, array_height_2d(from) > k ? ElementOf(from, Index2(k, 0)) : Val(""));
+            }
         }
         if (t.loaded) show_debug_message(t.loaded);
     }

@@ -45,5 +45,9 @@ GAME_EVENT(obj_wood_Draw_0)
     draw_sprite(spr_wood_level, std::trunc(Num(imageNumber)), px + 2, top);
     draw_set_colour(make_colour_rgb(9, 9, 13));
     draw_rectangle(px - 47, top, px + 50, py + 79, false);
+    // The face of the pile: rows of log ends stacked from the floor up to
+    // the level, the dark fill showing between them and under the top.
+    const double frame = std::trunc(Num(imageNumber));
+    for (double row = py + 80; row - 22 >= top; row -= 22) draw_sprite(spr_wood_level, frame, px + 2, row - 1);
     draw_sprite(spr_wood_indicator, 0, px - 39, py + 38);
 }

@@ -118,7 +118,73 @@ bool Present(Ctx&, const std::string& section, const std::string& key)
     return bool(ini_key_exists(section, key));
 }
 
-// The key's text read as a number: the whole text, finite.
+// No value the game keeps comes near this; a larger one is damage.
+constexpr double kHuge = 1e9;
+
+// What the game can have written under a key: the lowest and highest value,
+// and whether it is always whole. Keys not listed hold any number within
+// kHuge.
+struct Domain {
+    const char* section;
+    const char* key;  // nullptr: every entry of a per-member section
+    double low, high;
+    bool whole;
+};
+
+const Domain kDomains[] = {
+    {"difficulty", "global_difficulty", 0, 3, true},
+    // A day the clock can have reached in any game played, and the hour
+    // written one ahead of the clock (1 to 25).
+    {"world", "day", 0, 10000, true},
+    {"world", "time", 0, 25, false},
+    {"world", "dayAlpha", 0, 1, false},
+    // The cold starts about -20 and each night's target is at most two and a
+    // half times the day's, which lies between -70 and -20 less the days
+    // gone (a half of them at the warm end).
+    {"world", "temp", -30000, 0, false},
+    {"temp", nullptr, -11000, 0, false},
+    {"world", "weather", 0, 3, true},
+    {"world", "zoom", 0, 2, true},
+    {"control panel", "rewind", 0, 1, true},
+    {"control panel", "pause", 0, 1, true},
+    {"control panel", "global_pause", 0, 1, true},
+    // The crew's slots of the story, their jobs, their places in the rest
+    // capsules and their facing.
+    {"people Id", nullptr, 0, 8, true},
+    {"people workId", nullptr, 0, 10, true},
+    {"people learningId", nullptr, 0, 3, true},
+    {"people lastWorkId", nullptr, 0, 10, true},
+    {"people rest position", nullptr, 0, 2, true},
+    {"people direction", nullptr, 0, 360, false},
+    // Story lines are counted from 1 and the speaker is a portrait's frame.
+    {"story", "story index", 0, 100, true},
+    {"story", "story character_id", 0, 11, true},
+    {"story", "story characterList", 0, 100, true},
+    {"tutorial", "tutorial index", 0, 8, false},
+};
+
+bool Fits(const Domain& d, const std::string& section, const std::string& key)
+{
+    if (section != d.section) return false;
+    if (!d.key) return true;
+    // The story's list is one domain for its eight keys.
+    if (section == "story" && std::string(d.key) == "story characterList")
+        return key.compare(0, 19, "story characterList") == 0;
+    return key == d.key;
+}
+
+bool WithinDomain(const std::string& section, const std::string& key, double v)
+{
+    if (std::fabs(v) > kHuge) return false;
+    for (const Domain& d : kDomains) {
+        if (!Fits(d, section, key)) continue;
+        return v >= d.low && v <= d.high && (!d.whole || v == std::floor(v));
+    }
+    return true;
+}
+
+// The key's text read as a number: the whole text, finite, and a value the
+// game can have written there.
 bool NumberAt(Ctx& c, const std::string& section, const std::string& key, double* out = nullptr)
 {
     if (!Present(c, section, key)) return false;
@@ -127,8 +193,24 @@ bool NumberAt(Ctx& c, const std::string& section, const std::string& key, double
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
     if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) return false;
+    if (!WithinDomain(section, key, v)) return false;
     if (out) *out = v;
     return true;
+}
+
+// A name, an animation or a skin: any text of a name's length.
+bool TextAt(Ctx& c, const std::string& section, const std::string& key)
+{
+    constexpr size_t kLongest = 256;
+    return Present(c, section, key) && Text(ini_read_string(section, key, "")).size() <= kLongest;
+}
+
+// The sprites a crew member is shown with.
+bool CrewSprite(double v)
+{
+    for (int sprite : {spr_halun, spr_mireva, spr_brek, spr_nyra, spr_olva, spr_dorvick, spr_corb, spr_ravmund})
+        if (v == sprite) return true;
+    return false;
 }
 
 bool OptionalNumber(Ctx& c, const std::string& section, const std::string& key)
@@ -165,20 +247,38 @@ bool CrewWhole(Ctx& c, double limit)
         const std::string key = std::to_string(k);
         for (int f = 0; f < kCrewKeyCount; ++f) {
             const CrewKey& field = kCrewKeys[f];
-            const bool ok = field.kind == CrewKind::Text ? Present(c, field.section, key) : NumberAt(c, field.section, key);
+            double v = 0;
+            const bool ok = field.kind == CrewKind::Text ? TextAt(c, field.section, key) : NumberAt(c, field.section, key, &v);
             if (!ok) return false;
+            if (field.kind == CrewKind::Builtin && field.slot == bvar::sprite_index && !CrewSprite(v)) return false;
         }
     }
     return true;
 }
 
-bool SitesWhole(Ctx& c, const char* countSection, double limit, std::initializer_list<const char*> sections)
+// Whether a site of the room shows this sprite: the room gives each site
+// its sprite, and nothing changes it.
+bool SiteSprite(Ctx& c, int object, double v)
+{
+    for (With w(c, object); w.Valid(); w.Next())
+        if (Num(sprite_index) == v) return true;
+    return false;
+}
+
+bool SitesWhole(Ctx& c, int object, const char* countSection, double limit, std::initializer_list<const char*> sections)
 {
     int n = 0;
     if (!Count(c, countSection, "0", limit, &n)) return false;
-    for (int k = 0; k < n; ++k)
-        for (const char* section : sections)
-            if (!NumberAt(c, section, std::to_string(k))) return false;
+    for (int k = 0; k < n; ++k) {
+        // The first section holds the site's sprite.
+        bool first = true;
+        for (const char* section : sections) {
+            double v = 0;
+            if (!NumberAt(c, section, std::to_string(k), &v)) return false;
+            if (first && !SiteSprite(c, object, v)) return false;
+            first = false;
+        }
+    }
     return true;
 }
 
@@ -209,9 +309,9 @@ bool RestWhole(Ctx& c)
 bool Whole(Ctx& c, const Limits& limits)
 {
     return WorldWhole(c) && CrewWhole(c, limits.crew) &&
-           SitesWhole(c, "forest number", limits.forest,
+           SitesWhole(c, obj_waypoint_forest, "forest number", limits.forest,
                       {"forest sprite index", "forest image index", "forest queue", "forest x"}) &&
-           SitesWhole(c, "wastes number", limits.wastes,
+           SitesWhole(c, obj_waypoint_wasteland, "wastes number", limits.wastes,
                       {"waste sprite index", "waste image index", "waste amount", "waste x"}) &&
            RestWhole(c);
 }

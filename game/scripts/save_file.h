@@ -66,8 +66,11 @@ struct Limits {
 
 // True when the ini file open in the ini service holds a whole saved game:
 // every key that save_game always writes is there and holds a number (the
-// names, animations and skins any text), the counts are whole and within
-// the limits, and every counted entry is complete. The optional keys (the
+// names, animations and skins any text of up to 256 bytes), the counts are whole and within
+// the limits, and every counted entry is complete. Every number is one the
+// game can have written there: none beyond any reachable magnitude, a day,
+// hour, job, story line or facing in its range, a crew member's sprite one
+// of the crew's and a site's sprite one that a site of the room shows. The optional keys (the
 // difficulty, the capsules, the modules, the event flags) must hold numbers
 // when present, and a module saved as existing must have its four values.
 bool Whole(Ctx& c, const Limits& limits);

@@ -21,7 +21,8 @@ const SelfVar i{var::i}, tempTime{var::tempTime}, capsuleId{var::capsuleId}, dam
 struct global {
     static constexpr GlobalVar difficulty{var::difficulty}, dayCounter{var::dayCounter}, time{var::time},
         temperature{var::temperature}, wind{var::wind}, monolith{var::monolith}, pause{var::pause},
-        characterSave{var::characterSave}, tempSpriteIndex{var::tempSpriteIndex};
+        characterSave{var::characterSave}, tempSpriteIndex{var::tempSpriteIndex},
+        continueRefused{var::continueRefused};
 };
 
 Val Read(const char* section, const std::string& key) { return ini_read_real(section, key, 0); }
@@ -169,6 +170,8 @@ void SetAside()
     file_rename(kFile, kRefused);
     // A file that could not be moved is not offered again.
     if (file_exists(kFile)) file_delete(kFile);
+    // The main menu the player is taken back to says so.
+    global::continueRefused = 1;
 }
 
 } // namespace

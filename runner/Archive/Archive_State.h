@@ -21,6 +21,8 @@ struct ArchiveReading {
     size_t built = 0;
     // The first damage a reader noted; empty when none.
     std::string firstDamage;
+    // Damage the game loads without: what each reader left out.
+    std::vector<std::string> leftOut;
     // Texture page items referred to by records, checked after the load.
     struct PageItem {
         uint32_t offset;

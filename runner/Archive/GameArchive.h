@@ -63,11 +63,14 @@ void GameArchive_Free();
 
 // How a chunk walk ended early: a chunk head or body running past the end,
 // or a head whose tag is not four printable characters (what follows is not
-// a chain of chunks); at is that chunk's offset.
+// a chain of chunks); at is that chunk's offset, tag its tag when the file
+// still holds all four bytes of it (hasTag).
 struct ArchiveWalkEnd {
     bool truncated = false;
     bool untagged = false;
     size_t at = 0;
+    bool hasTag = false;
+    uint32_t tag = 0;
 };
 
 // The chunk walk shared by both passes and the debug information: calls
@@ -112,7 +115,10 @@ bool Archive_WalkChunks(const uint8_t* image, size_t length, ArchiveWalkEnd* end
     while (at < length) {
         uint32_t tag, size;
         if (!r.U32(at, &tag) || !r.U32(at + 4, &size) || !r.Has(at + 8, size)) {
-            if (end) *end = ArchiveWalkEnd{true, false, at};
+            if (end) {
+                *end = ArchiveWalkEnd{true, false, at};
+                end->hasTag = r.U32(at, &end->tag);
+            }
             break;
         }
         if (!Archive_IsTag(tag)) {

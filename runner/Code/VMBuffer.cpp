@@ -11,6 +11,7 @@
 #include "Code/VM_Handlers.h"
 #include "Code/VM_MethodCall.h"
 #include "Code/VM_Properties.h"
+#include "Code/VM_SelfUpdate.h"
 #include "Platform/MemoryManager.h"
 
 size_t VM_OperandSize(uint32_t typeCode)
@@ -64,17 +65,32 @@ VMHandler VM_PlainHandler(uint32_t word, const uint8_t* operand)
     if (op == OP_PUSH && t1 == VMT_VAR && VM_Immediate(word) == -7 && operand &&
         (VM_Load<uint32_t>(operand) & 0xE0000000u) == 0xA0000000u)
         return &VM_LocalPushFast;
+    if (op == OP_PUSH && t1 == VMT_VAR && VM_Immediate(word) == -1 && operand &&
+        (VM_Load<uint32_t>(operand) & 0xE0000000u) == 0xA0000000u)
+        return &VM_SelfPushFast;
+    if (op == OP_POP && t1 == VMT_VAR && t2 == VMT_VAR && VM_Immediate(word) == -1 && operand &&
+        (VM_Load<uint32_t>(operand) & 0xE0000000u) == 0xA0000000u)
+        return &VM_SelfStoreFast;
+    // The scope an integer on the stack: no index, no scope in the word.
+    if (op == OP_PUSH && t1 == VMT_VAR && operand && (VM_Load<uint32_t>(operand) & 0xE0000000u) == 0x80000000u)
+        return &VM_IdPushFast;
     if (op == OP_PUSH && t1 == VMT_VAR && VM_Immediate(word) == -13 && operand &&
         (VM_Load<uint32_t>(operand) & 0xE0000000u) == 0xA0000000u)
         return &VM_ArgumentPushFast;
     if (op == OP_PUSH && t1 == VMT_VAR && VM_Immediate(word) == -5 && operand &&
         (VM_Load<uint32_t>(operand) & 0xE0000000u) == 0xA0000000u)
         return &VM_GlobalPushFast;
+    if (op == OP_SET && t2 == VMT_VAR && VM_Mode(word) >= 1 && VM_Mode(word) <= 6) {
+        if (t1 == VMT_INT) return &VM_CompareRealWithInt;
+        if (t1 == VMT_VAR) return &VM_CompareRealValues;
+    }
     if ((op == OP_ADD || op == OP_SUB) && t1 == VMT_VAR && t2 == VMT_VAR && VM_Mode(word) == 0)
         return op == OP_ADD ? &VM_AddRealValues : &VM_SubRealValues;
     if ((op == OP_ADD || op == OP_SUB) && t1 == VMT_INT && t2 == VMT_VAR && VM_Mode(word) == 0)
         return op == OP_ADD ? &VM_AddIntToReal : &VM_SubIntFromReal;
     if (op == OP_MUL && t1 == VMT_INT && t2 == VMT_VAR && VM_Mode(word) == 0) return &VM_MulRealByInt;
+    if (op == OP_MOD && t1 == VMT_INT && t2 == VMT_VAR && VM_Mode(word) == 0) return &VM_ModRealByInt;
+    if (op == OP_MOD && t1 == VMT_VAR && t2 == VMT_VAR && VM_Mode(word) == 0) return &VM_ModRealValues;
     if (op == OP_MUL && t1 == VMT_VAR && t2 == VMT_VAR && VM_Mode(word) == 0) return &VM_MulRealValues;
     if (op == OP_CONV && t1 == VMT_INT && t2 == VMT_VAR && (word & 0xF00u) == 0) return &VM_ConvIntToValue;
     if (op == OP_CONV && t1 == VMT_DOUBLE && t2 == VMT_VAR && (word & 0xF00u) == 0) return &VM_ConvRealToValue;
@@ -144,6 +160,7 @@ void VMBuffer::BuildIndex()
     VM_ChooseElementSteps(this);
     VM_ChoosePushPairs(this);
     VM_ChooseConstantPushes(this);
+    VM_ChooseSelfUpdates(this);
     VM_ChoosePushesIntoReturns(this);
     VM_ChoosePushesIntoCalls(this);
     MemoryManager_Free(starts);

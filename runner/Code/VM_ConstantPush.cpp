@@ -3,6 +3,7 @@
 #include "Code/VM_Format.h"
 #include "Code/VM_Handlers.h"
 #include "Code/VM_Stack.h"
+#include "Code/VM_Strings.h"
 
 namespace {
 
@@ -80,6 +81,21 @@ VM_HANDLER(VM_PushRealAsValue)
     return PushAsValue<Constant::kReal>(word, sp, operand, frame);
 }
 
+// push.s, then conv.s.v: the string's record (with the reference the push
+// would take) pushed as the value the conversion would leave.
+VM_HANDLER(VM_PushStringAsValue)
+{
+    if (reinterpret_cast<uintptr_t>(sp - 8) < frame->roomFloor) [[unlikely]]
+        return Push(word, sp, operand, frame);
+    const VMDecoded& conv = frame->decoded[frame->cursor];
+    VM_StepTo(frame, conv);
+    RValue v;
+    RValue_SetUndefined(&v);
+    v.kind = VALUE_STRING;
+    v.pStr = VM_GameStringRecord(operand ? VM_Load<int32_t>(operand) : -1);
+    return VM_PushValue(frame, sp, v);
+}
+
 void VM_ChooseConstantPushes(VMBuffer* buffer)
 {
     for (int32_t n = 0; n + 1 < buffer->instructionCount; ++n) {
@@ -98,6 +114,9 @@ void VM_ChooseConstantPushes(VMBuffer* buffer)
             d[0].handler = &VM_PushIntAsValue;
         } else if (d[0].handler == &Push && type == VMT_DOUBLE && d[1].handler == &VM_ConvRealToValue) {
             d[0].handler = &VM_PushRealAsValue;
+        } else if (d[0].handler == &Push && type == VMT_STRING && d[1].handler == &DoConv &&
+                   VM_Type1(d[1].word) == VMT_STRING && VM_Type2(d[1].word) == VMT_VAR && !(d[1].word & 0x300u)) {
+            d[0].handler = &VM_PushStringAsValue;
         } else {
             continue;
         }

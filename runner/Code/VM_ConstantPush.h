@@ -12,6 +12,8 @@
 VM_HANDLER(VM_PushImmediateAsValue);
 VM_HANDLER(VM_PushIntAsValue);
 VM_HANDLER(VM_PushRealAsValue);
+// A string constant pushed and at once made a value (push.s, then conv.s.v).
+VM_HANDLER(VM_PushStringAsValue);
 
 // An immediate pushed and at once added to, taken from or multiplied with
 // the real value below it (push.i, then add.i.v, sub.i.v or mul.i.v in the

@@ -42,6 +42,16 @@ VM_HANDLER(VM_GlobalPushIntoCall);
 VM_HANDLER(VM_IndexedPushFast);
 VM_HANDLER(VM_IndexedStoreFast);
 VM_HANDLER(VM_GlobalStoreFast);
+// mod of a real value by an integer or a real value (VM_OpsArithmetic.cpp).
+VM_HANDLER(VM_ModRealByInt);
+VM_HANDLER(VM_ModRealValues);
+// Compares of a real value with an integer or a real value (VM_OpsCompare.cpp).
+VM_HANDLER(VM_CompareRealWithInt);
+VM_HANDLER(VM_CompareRealValues);
+// Self's variables and another instance's through an id on the stack.
+VM_HANDLER(VM_SelfPushFast);
+VM_HANDLER(VM_IdPushFast);
+VM_HANDLER(VM_SelfStoreFast);
 
 // Calls and environments (VM_Calls.cpp).
 VM_HANDLER(DoCall);

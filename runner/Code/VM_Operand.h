@@ -2,6 +2,7 @@
 // handlers: reading typed entries, classifying values by kind, the
 // handlers' report messages, and placing the result.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "Code/RValue.h"
@@ -85,6 +86,21 @@ uint8_t* VMOp_Push(VMFrame* frame, uint8_t* sp, const VMResult& result, bool asV
 
 // Truncation toward zero to 64 bits (out of range and NaN: -2^63) and to 32.
 int64_t VMOp_Trunc64(double v);
+// fmod(a, b). Whole numbers below 2^53 on both sides (the common `i mod 5`)
+// take the integer remainder, which is exact and the same number, its sign
+// that of a (a zero keeps a's sign, as fmod's does); anything else is fmod's.
+inline double VMOp_Fmod(double a, double b)
+{
+    constexpr double kExact = 9007199254740992.0;  // 2^53
+    if (a > -kExact && a < kExact && b > -kExact && b < kExact && b != 0) {
+        const int64_t ia = int64_t(a), ib = int64_t(b);
+        if (double(ia) == a && double(ib) == b) {
+            const int64_t r = ia % ib;
+            return r != 0 ? double(r) : std::copysign(0.0, a);
+        }
+    }
+    return std::fmod(a, b);
+}
 int32_t VMOp_Trunc32(double v);
 
 // The messages of an object-model operator: an operand that is missing, or

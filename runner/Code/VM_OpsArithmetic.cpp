@@ -162,13 +162,13 @@ VMResult Compute(VMFrame* frame, VMOp op, const VMOperand& l, const VMOperand& r
                 VMOp_ReportDivideByZero(frame, op);
                 return none;
             }
-            return VMResult_Real(std::fmod(AsReal(l), r.d));
+            return VMResult_Real(VMOp_Fmod(AsReal(l), r.d));
         }
         if (AsLong(r) == 0) {  // zero test C
             VMOp_ReportDivideByZero(frame, op);
             return none;
         }
-        if (lt == VMT_DOUBLE) return VMResult_Real(std::fmod(l.d, AsReal(r)));
+        if (lt == VMT_DOUBLE) return VMResult_Real(VMOp_Fmod(l.d, AsReal(r)));
         if (ints) return VMResult_Int(Rem32(l.i, r.i));
         return VMResult_Long(Rem64(AsLong(l), AsLong(r)));
     default: break;
@@ -276,7 +276,7 @@ uint8_t* OmArithmetic(VMOp op, const VMOmText& t, uint32_t word, uint8_t* sp, VM
     case VMOp::Mod:
         if (std::isnan(a) || std::isnan(b) || std::isinf(a) || b == 0) v = NAN;
         else if (std::isinf(b) || a == 0) v = a;
-        else v = std::fmod(a, b);
+        else v = VMOp_Fmod(a, b);
         break;
     default: break;
     }
@@ -717,4 +717,38 @@ VM_HANDLER(VM_SubIntFromReal)
 VM_HANDLER(VM_MulRealByInt)
 {
     return IntOnReal<VMOp::Mul>(word, sp, operand, frame);
+}
+
+// mod.i.v (`i mod 5`) in the plain mode (chosen at load): a real value by a
+// non-zero integer, in place; a zero divisor (reported) and anything else
+// go the general way.
+VM_HANDLER(VM_ModRealByInt)
+{
+    if (VM_CanPop(frame, sp, 20) && VM_IsPlainData(frame, sp, 4) && VM_IsValueEntry(frame, sp + 4)) {
+        const RValue l = VM_LoadValue(sp + 4);
+        const int32_t r = VM_Load<int32_t>(sp);
+        if (l.kind == VALUE_REAL && r != 0) {
+            RValue out;
+            RValue_SetReal(&out, VMOp_Fmod(l.val, double(r)));
+            VM_StoreValue(sp + 4, out);
+            return sp + 4;
+        }
+    }
+    return DoMod(word, sp, operand, frame);
+}
+
+// mod.v.v in the plain mode (chosen at load): two real values, the divisor
+// not within DoMod's zero test, in place; anything else goes the general way.
+VM_HANDLER(VM_ModRealValues)
+{
+    if (VM_CanPop(frame, sp, 32) && VM_AreTwoValueEntries(frame, sp)) {
+        const RValue r = VM_LoadValue(sp), l = VM_LoadValue(sp + 16);
+        if (r.kind == VALUE_REAL && l.kind == VALUE_REAL && !(std::fabs(r.val) < 1e-10)) {
+            RValue out;
+            RValue_SetReal(&out, VMOp_Fmod(l.val, r.val));
+            VM_StoreValue(sp + 16, out);
+            return sp + 16;
+        }
+    }
+    return DoMod(word, sp, operand, frame);
 }

@@ -311,3 +311,27 @@ VM_HANDLER(DoSet)
     ReleaseSide(&l);
     return PushBool(frame, sp + s1 + s2, result);
 }
+
+// set.i.v and set.v.v of kinds 1-6 (chosen at load): a real value against
+// an integer constant (`x < 0`, `target == noone`) or against a real value,
+// decided as DoSet's typed rule decides it; any other entry, and a stack
+// fault, takes DoSet.
+VM_HANDLER(VM_CompareRealWithInt)
+{
+    if (VM_CanPop(frame, sp, 20) && VM_IsPlainData(frame, sp, 4) && VM_IsValueEntry(frame, sp + 4)) {
+        const RValue l = VM_LoadValue(sp + 4);
+        if (l.kind == VALUE_REAL)
+            return PushBool(frame, sp + 20, VM_CompareDecide(int(VM_Mode(word)), l.val - VM_Load<int32_t>(sp), false));
+    }
+    return DoSet(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_CompareRealValues)
+{
+    if (VM_CanPop(frame, sp, 32) && VM_AreTwoValueEntries(frame, sp)) {
+        const RValue l = VM_LoadValue(sp + 16), r = VM_LoadValue(sp);
+        if (l.kind == VALUE_REAL && r.kind == VALUE_REAL)
+            return PushBool(frame, sp + 32, VM_CompareDecide(int(VM_Mode(word)), l.val - r.val, false));
+    }
+    return DoSet(word, sp, operand, frame);
+}

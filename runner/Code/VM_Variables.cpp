@@ -20,6 +20,8 @@
 #include "Code/VM_Strings.h"
 #include "Code/ValueArray.h"
 #include "Code/Variable_Access.h"
+#include "Code/VM_InstanceVariables.h"
+#include "Code/Variable_BuiltIn.h"
 #include "Code/Variable_GlobalFlags.h"
 #include "Code/ZuObjectBase.h"
 #include "Platform/SharedString.h"
@@ -405,6 +407,37 @@ template <typename Then>
 constexpr auto kBackToLoop = [](uint8_t* top) { return top; };
 
 } // namespace
+
+// push.v of a variable of self without an index (chosen at load): an
+// instance variable's slot or a built-in's getter, read without the general
+// reference; anything else takes the general path.
+VM_HANDLER(VM_SelfPushFast)
+{
+    ZuObjectBase* self = VM_ObjectOf(frame->self);
+    RValue v;
+    if (self && VM_ReadInstanceVariable(self, VM_Load<uint32_t>(operand) & 0x0FFFFFFFu, &v))
+        return VM_PushValue(frame, sp, v);
+    return PushVariable(word, sp, operand, frame);
+}
+
+// push.v of id.variable without an index, the id an integer on the stack
+// (chosen at load): the instance is found once and its variable read as
+// self's is. Any other scope (noone, all, other, an object), an id that
+// names no live instance and anything the general path reports take the
+// general path.
+VM_HANDLER(VM_IdPushFast)
+{
+    if (VM_CanPop(frame, sp, 4) && VM_IsPlainData(frame, sp, 4)) {
+        const int32_t scope = VM_Load<int32_t>(sp);
+        if (scope >= 100000) {
+            CInstance* target = VM_GetInstanceAccess().findTarget(scope);
+            RValue v;
+            if (target && VM_ReadInstanceVariable(VM_ObjectOf(target), VM_Load<uint32_t>(operand) & 0x0FFFFFFFu, &v))
+                return VM_PushValue(frame, sp + 4, v);
+        }
+    }
+    return PushVariable(word, sp, operand, frame);
+}
 
 VM_HANDLER(VM_LocalPushFast)
 {
@@ -965,6 +998,47 @@ VM_HANDLER(VM_GlobalStoreFast)
         if (value.kind == VALUE_REAL && target->kind == VALUE_REAL) {
             target->val = value.val;
             return sp + 16;
+        }
+    }
+    return Pop(word, sp, operand, frame);
+}
+
+// pop.v.v into a variable of self without an index (chosen at load): a
+// real replacing a real or an unset slot of self's slot array is a plain
+// copy; a real stored into a built-in goes straight to its setter, which
+// keeps its side effects (x moves the bounding box). Anything else takes
+// the general path.
+VM_HANDLER(VM_SelfStoreFast)
+{
+    ZuObjectBase* self = VM_ObjectOf(frame->self);
+    // (The global object's slots keep flags of their own: its stores take
+    // the general path.)
+    if (self && self != GlobalScriptObject() && VM_CanPop(frame, sp, 16) && VM_IsValueEntry(frame, sp)) {
+        const uint32_t id = VM_Load<uint32_t>(operand) & 0x0FFFFFFFu;
+        RValue value = VM_LoadValue(sp);
+        if (value.kind == VALUE_REAL) {
+            if (id >= 100000u) {
+                const uint32_t slot = id - 100000u;
+                if (self->m_slots && slot < uint32_t(self->m_slotCount)) {
+                    RValue* target = &self->m_slots[slot];
+                    if (target->kind == VALUE_REAL || target->kind == VALUE_UNSET) {
+                        *target = value;
+                        return sp + 16;
+                    }
+                }
+            } else if (!ScriptObjectMode()) {
+                const BuiltinVarEntry* row = VM_DirectBuiltin(self, id);
+                if (row && row->settable && row->setter) {
+                    g_Code.arrayIndexError.failed = false;
+                    const bool ok = row->setter(self, ARRAY_INDEX_NONE, &value);
+                    if (!ok || g_Code.arrayIndexError.failed) {
+                        VarRef ref{int32_t(id), -1, ARRAY_INDEX_NONE, Unset(), Unset(), false, false};
+                        ReportStoreFailure(frame, ref);
+                    }
+                    if (RValue_HoldsReference(&value)) RValue_Release(&value);
+                    return sp + 16;
+                }
+            }
         }
     }
     return Pop(word, sp, operand, frame);

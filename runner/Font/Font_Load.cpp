@@ -1,5 +1,8 @@
 // The FONT chunk: u32 record count, the record offsets (0: empty slot), the
 // records with their glyphs, and the 512-byte character table at the end.
+#include <string>
+
+#include "Archive/ArchiveDamage.h"
 #include "Archive/ArchiveReader.h"
 #include "Debug/Console.h"
 #include "Font/CFontBR.h"
@@ -35,6 +38,8 @@ bool Font_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
     // Records and their glyphs must lie in the chunk, before the table.
     if (!whole.Contains(chunk) || !whole.Has(whole.OffsetOf(chunk), size)) return false;
     const size_t from = whole.OffsetOf(chunk), to = from + size - table;
+    // A record that does not fit is not read: the game goes on without
+    // that font, which is named.
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t record = 0;
         c.U32(4 + size_t(i) * 4, &record);
@@ -46,6 +51,7 @@ bool Font_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
         auto* font = new CFontBR;
         if (!name || !font->LoadFromArchive(whole, record, from, to)) {
             Console_Debug()->Output("Font %u: its record does not fit in the font chunk\n", i);
+            ArchiveDamage_LeaveOut("font " + std::to_string(i) + ": its record does not fit in the FONT chunk");
             delete font;
             continue;
         }
@@ -64,8 +70,11 @@ bool Font_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
                 ++outside;
             }
         }
-        if (outside > 0)
+        if (outside > 0) {
             Console_Debug()->Output("Font %u: %d of its glyphs lie outside its picture and are not drawn\n", i, outside);
+            ArchiveDamage_LeaveOut("the pictures of " + std::to_string(outside) + (outside == 1 ? " glyph" : " glyphs") +
+                                   " of font " + std::to_string(i) + ": they lie outside the font's picture");
+        }
         Font_TableSet(int32_t(i), font, name);
     }
     return true;

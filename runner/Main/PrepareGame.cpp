@@ -8,6 +8,7 @@
 #include "Code/ScriptObjectMode.h"
 #include "Javascript/JS_Environment.h"
 #include "Run/Run_ResourceObject.h"
+#include "Archive/ArchiveDamage.h"
 #include "Archive/ArchiveReader.h"
 #include "Archive/GameArchive.h"
 #include "Code/Code_Variable.h"
@@ -70,6 +71,14 @@ void ReportLoadFailure()
     if (!Runner_IsHeadless() && Host_HasDisplay()) Runner_ShowMessage(message.c_str());
 }
 
+// Records the load left out (the game plays without them), each named on
+// standard error as a failed load is.
+void ReportLeftOut()
+{
+    for (const std::string& what : ArchiveDamage_LeftOut())
+        Host_PrintError("The game " + Runner_GameFilePath() + " is damaged and plays without " + what);
+}
+
 } // namespace
 
 bool PrepareGame()
@@ -81,6 +90,7 @@ bool PrepareGame()
         FailRun();
         return false;
     }
+    ReportLeftOut();
     Variable_ResetGlobalFlags();
     // A game whose header asks for the object model gets its environment
     // on the global object; any other game pays nothing for it.

@@ -115,11 +115,6 @@ bool LoadOlder(const CArchiveReader& c)
 
 } // namespace
 
-bool GameOptions::Flag(uint32_t bit) const
-{
-    return flag[BitIndex(bit)] != 0;
-}
-
 void Options_SetDefaults()
 {
     GameOptions& o = g_Option.options;

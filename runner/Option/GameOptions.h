@@ -22,7 +22,13 @@ struct GameOptions {
     std::vector<std::string> constantNames, constantValues;
     std::string versionMajor, versionMinor;
 
-    bool Flag(uint32_t bit) const;
+    // (Inline: instance moves ask for the collision tree's flag.) The
+    // byte of the highest bit set; none past the last flag.
+    bool Flag(uint32_t bit) const
+    {
+        const uint32_t i = bit > 1 ? 31u - uint32_t(__builtin_clz(bit)) : 0u;
+        return i < sizeof flag && flag[i] != 0;
+    }
 };
 
 constexpr uint32_t Option_FullScreen = 0x1;

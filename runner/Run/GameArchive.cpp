@@ -1,7 +1,10 @@
 #include "Run/GameArchive_Load.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "Archive/ArchiveDamage.h"
 #include "Archive/ChunkOrder.h"
@@ -45,12 +48,12 @@ void Archive_PreScan(const uint8_t* archive, size_t length)
     // has none.
     VARI_SetCounts({0, 0, 0});
     if (!archive) return;
-    // A chunk out of its place is not read here either (the main pass says why).
-    CArchiveChunkOrder order;
-    Archive_WalkChunks(archive, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
-        if (size == 0 || !order.Accept(tag, nullptr)) return;
+    auto isHeader = [](uint32_t tag) {
+        return tag == Archive_Tag("GEN7") || tag == Archive_Tag("GEN8") || tag == Archive_Tag("GENL");
+    };
+    auto scan = [&](uint32_t tag, size_t at, size_t size) {
         const uint8_t* data = archive + at;
-        if (tag == Archive_Tag("GEN7") || tag == Archive_Tag("GEN8") || tag == Archive_Tag("GENL")) {
+        if (isHeader(tag)) {
             Console_Quiet()->Output("Get Header Information\n");
             Header_PreScan(data, size);
             // Newer archives name variables through the slot tables.
@@ -77,6 +80,22 @@ void Archive_PreScan(const uint8_t* archive, size_t length)
             VARI_Link(const_cast<uint8_t*>(data), size, const_cast<uint8_t*>(archive));
             GameArchive_SetVariChunk(at, size / 4);
         }
+    };
+    // The chunks may come in any order; the header comes first, as the
+    // builtins it registers and its version decide how the bytecode's
+    // variables are linked.
+    size_t header = 0;
+    Archive_WalkChunks(archive, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
+        if (header == 0 && size != 0 && isHeader(tag)) {
+            header = at;
+            scan(tag, at, size);
+        }
+    });
+    // A second chunk of a tag is not read here either (the main pass says why).
+    CArchiveChunkOrder order;
+    Archive_WalkChunks(archive, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
+        if (size == 0 || !order.Accept(tag, nullptr) || at == header) return;
+        scan(tag, at, size);
     });
 }
 
@@ -158,6 +177,57 @@ std::string PrintableTag(uint32_t tag)
     return text;
 }
 
+// "the TXTR chunk", "the TXTR and AUDO chunks".
+std::string ChunkList(const std::vector<std::string>& tags)
+{
+    std::string text = "the ";
+    for (size_t i = 0; i < tags.size(); ++i) {
+        if (i > 0) text += i + 1 == tags.size() ? " and " : ", ";
+        text += tags[i];
+    }
+    return text + (tags.size() == 1 ? " chunk" : " chunks");
+}
+
+// A chunk whose size was made to reach over the chunks after it reads them
+// as its own data. Such a chunk ends with a chain of known chunk heads that
+// ends where it ends: the reason names it and them; empty when no chunk
+// holds such a chain. Only a load that already lacks a chunk it needs
+// looks. Each place is tried once, from the chunk's end back to its start:
+// a chain from a place is whole when its first link is a known head that
+// ends at the chunk's end or at a place already found whole.
+std::string SwallowedChunks(const uint8_t* archive, size_t length)
+{
+    std::string found;
+    Archive_WalkChunks(archive, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
+        if (!found.empty() || size < 8) return;
+        const uint8_t* data = archive + at;
+        auto word = [&](size_t p) {
+            uint32_t v;
+            std::memcpy(&v, data + p, 4);
+            return v;
+        };
+        std::vector<bool> whole(size, false);
+        size_t first = size;
+        for (size_t p = size - 8 + 1; p-- > 0;) {
+            const uint32_t inner = word(p), innerSize = word(p + 4);
+            if (!Archive_IsKnownChunk(inner) || innerSize > size - p - 8) continue;
+            const size_t next = p + 8 + innerSize;
+            if (next == size || whole[next]) {
+                whole[p] = true;
+                first = p;
+            }
+        }
+        if (first == size) return;
+        std::vector<std::string> tags;
+        for (size_t p = first; p < size && tags.size() < Archive_KnownChunkCount(); p += 8 + word(p + 4)) {
+            const std::string text = Archive_TagText(word(p));
+            if (std::find(tags.begin(), tags.end(), text) == tags.end()) tags.push_back(text);
+        }
+        found = "its " + PrintableTag(tag) + " chunk runs over " + ChunkList(tags) + " after it";
+    });
+    return found;
+}
+
 bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
 {
     const bool newAudio = Options_Get().Flag(Option_NewAudio);
@@ -170,7 +240,7 @@ bool Dispatch(uint32_t tag, uint8_t* data, size_t size, uint8_t* archive)
     // that would otherwise load unnoticed.
     if (tag == Archive_Tag("OPTN")) return Options_Load(data, size);
     if (tag == Archive_Tag("LANG")) return Language_Load(data, size);
-    if (tag == Archive_Tag("EXTN")) return Extension_Load(data, size), true;
+    if (tag == Archive_Tag("EXTN")) return Extension_Load(data, size);
     if (tag == Archive_Tag("SOND")) return newAudio ? Audio_Load(data, size, archive) : Sound_Init(data, size, archive);
     if (tag == Archive_Tag("AGRP")) return newAudio ? AudioGroup_Load(data, size, archive) : true;
     if (tag == Archive_Tag("SPRT")) return Sprite_Load(data, size, archive);
@@ -234,6 +304,24 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
     }
 
     bool result = true;
+    auto read = [&](uint32_t tag, size_t at, size_t size) {
+        if (Dispatch(tag, archive + at, size, archive)) return;
+        result = false;
+        NoteFailure("its " + PrintableTag(tag) + " chunk could not be read");
+    };
+    // The chunks may come in any order. The options decide how the sounds
+    // are read, so they are read before every other chunk; the audio data
+    // is bound to the sounds once every sound is read.
+    size_t options = 0, optionsSize = 0, audio = 0, audioSize = 0;
+    bool texturesRead = false;
+    Archive_WalkChunks(archive, length, nullptr, [&](uint32_t tag, size_t at, size_t size) {
+        if (tag == Archive_Tag("OPTN") && size != 0 && options == 0) {
+            options = at;
+            optionsSize = size;
+        }
+    });
+    if (options != 0) read(Archive_Tag("OPTN"), options, optionsSize);
+
     ArchiveWalkEnd end;
     CArchiveChunkOrder order;
     const bool walked = Archive_WalkChunks(archive, length, &end, [&](uint32_t tag, size_t at, size_t size) {
@@ -246,19 +334,47 @@ bool Archive_LoadChunks(uint8_t* archive, size_t length)
             NoteFailure(misplaced);
             return;
         }
-        if (Dispatch(tag, archive + at, size, archive)) return;
-        result = false;
-        NoteFailure("its " + PrintableTag(tag) + " chunk could not be read");
+        if (tag == Archive_Tag("TXTR")) texturesRead = true;
+        if (at == options) return;
+        if (tag == Archive_Tag("AUDO")) {
+            audio = at;
+            audioSize = size;
+            return;
+        }
+        read(tag, at, size);
     });
     if (!walked) return true;
+    if (audio != 0) read(Archive_Tag("AUDO"), audio, audioSize);
     if (end.truncated) {
-        Console_Debug()->Output("The game archive ends inside a chunk\n");
-        NoteFailure("it ends inside a chunk");
+        // The chunk is named by its tag; a file that stops inside the tag
+        // itself gives the offset instead.
+        const std::string where = end.hasTag ? "its " + PrintableTag(end.tag) + " chunk"
+                                             : "a chunk head at offset " + std::to_string(end.at);
+        Console_Debug()->Output("The game archive ends inside %s\n", where.c_str());
+        NoteFailure("it ends inside " + where);
         result = false;
     }
     if (end.untagged) {
         Console_Debug()->Output("The game archive has no chunk tag at offset %zu\n", end.at);
         NoteFailure("it has no chunk tag at offset " + std::to_string(end.at));
+        result = false;
+    }
+    // Pages and sounds that need a chunk the archive does not have: it was
+    // lost, most often inside another chunk whose size reaches over it.
+    std::string missing;
+    const GameArchiveState& state = GameArchive_Get();
+    if (!texturesRead && state.texturePageList &&
+        CArchiveList(Archive_Current(), state.texturePageList, state.texturePageListSize).Count() > 0)
+        missing = "its TPAG chunk lists texture page entries, but it has no TXTR chunk";
+    const bool newAudio = Options_Get().Flag(Option_NewAudio);
+    if (missing.empty() && audio == 0 &&
+        (newAudio ? Audio_SoundsNameArchiveAudio() : SoundList_NamesArchiveAudio()))
+        missing = "its SOND chunk names audio entries, but it has no AUDO chunk";
+    if (!missing.empty()) {
+        const std::string swallowed = SwallowedChunks(archive, length);
+        const std::string reason = swallowed.empty() ? missing : swallowed;
+        Console_Debug()->Output("The game archive is damaged: %s\n", reason.c_str());
+        NoteFailure(reason);
         result = false;
     }
     const std::string pages =

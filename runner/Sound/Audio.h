@@ -32,6 +32,11 @@ bool Audio_WAVs(const uint8_t* chunk, size_t size, const uint8_t* archive, int g
 // AUDO for the legacy sound system.
 bool Wave_Init(const uint8_t* chunk, size_t size, const uint8_t* archive);
 
+// True when a sound read from SOND takes its data from the archive's own
+// AUDO chunk (the audio system's group 0, or any sound of the legacy one).
+bool Audio_SoundsNameArchiveAudio();
+bool SoundList_NamesArchiveAudio();
+
 // Prepare steps: the legacy hardware, its sounds, then the audio system.
 void Sound_InitHardware();
 bool Sound_Prepare();

@@ -7,6 +7,7 @@
 #include "Platform/MemoryManager.h"
 #include "Code/VM_Stack.h"
 #include "Sound/Audio_Ogg.h"
+#include "Sound/Ogg_Links.h"
 
 namespace {
 constexpr int kInvalidArgument = -131; // the decoder's "invalid argument" code
@@ -142,9 +143,11 @@ namespace {
 
 // The decoder may keep state of a stream it refused: release it too (the
 // structure is left cleared, so this is safe whatever the library kept;
-// the close callbacks release nothing).
+// the close callbacks release nothing). A chained stream whose later link
+// cannot be read is refused before the decoder opens it (see Ogg_Links.h).
 int OpenStream(void* source, OggVorbis_File* file, ov_callbacks callbacks)
 {
+    if (const int refused = OggLinks_CheckLater(source, callbacks)) return refused;
     const int result = ov_open_callbacks(source, file, nullptr, 0, callbacks);
     if (result != 0) ov_clear(file);
     return result;

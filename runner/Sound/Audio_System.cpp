@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "Archive/ArchiveDamage.h"
 #include "Archive/ArchiveReader.h"
 #include "Code/VM_Stack.h"
 #include "Debug/Console.h"
@@ -154,7 +155,9 @@ void Audio_SetKind(SoundAsset* sound, uint32_t kind)
 }
 
 // Records lie inside the chunk and are read whole; a record that does not
-// leaves its slot empty, so nothing past the chunk is ever read as a sound.
+// leaves its slot empty, so nothing past the chunk is ever read as a sound,
+// and is named as left out. A list that does not fit in the chunk fails the
+// load.
 bool Audio_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
 {
     OutputConsoleOutput("Audio_Load()\n");
@@ -167,7 +170,7 @@ bool Audio_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
     FreeAssets();
     if (!c.U32(0, &count) || !c.Has(4, size_t(count) * 4)) {
         DebugConsoleOutput("Sound list is damaged\n");
-        return true;
+        return false;
     }
     s_audio.assets.assign(count, nullptr);
     s_audio.names.assign(count, std::string());
@@ -177,6 +180,7 @@ bool Audio_Load(const uint8_t* chunk, size_t size, const uint8_t* archive)
         if (record == 0) continue;
         if (!span.Holds(record, kSoundRecordSize)) {
             DebugConsoleOutput("Sound record %u is damaged\n", i);
+            ArchiveDamage_LeaveOut("sound " + std::to_string(i) + ": its record does not fit in the SOND chunk");
             continue;
         }
         CArchiveReader r(archive + record, kSoundRecordSize);
@@ -260,7 +264,8 @@ bool Audio_SoundGroupReady(int32_t soundId, const SoundAsset* sound)
 // Binds each asset of the group to its entry: the index must name a slot
 // of the table and the entry (length word and bytes) must lie inside the
 // chunk; otherwise the asset has no data, and an asset that names an entry
-// it cannot have is reported.
+// it cannot have is reported. An entry list that does not fit in the chunk
+// binds nothing and answers false.
 bool Audio_WAVs(const uint8_t* chunk, size_t size, const uint8_t* archive, int group)
 {
     OutputConsoleOutput("Audio_WAVs()\n");
@@ -268,7 +273,11 @@ bool Audio_WAVs(const uint8_t* chunk, size_t size, const uint8_t* archive, int g
     const ChunkSpan span{begin, begin + size};
     CArchiveReader c(chunk, size);
     uint32_t count = 0;
-    if (!c.U32(0, &count) || !c.Has(4, size_t(count) * 4)) count = 0;
+    const bool listed = c.U32(0, &count) && c.Has(4, size_t(count) * 4);
+    if (!listed) {
+        DebugConsoleOutput("The audio list does not fit in its chunk\n");
+        count = 0;
+    }
     for (size_t i = 0; i < s_audio.assets.size(); ++i) {
         SoundAsset* sound = s_audio.assets[i];
         if (!sound) continue;
@@ -287,7 +296,14 @@ bool Audio_WAVs(const uint8_t* chunk, size_t size, const uint8_t* archive, int g
         }
         sound->entry = archive + offset;
     }
-    return true;
+    return listed;
+}
+
+bool Audio_SoundsNameArchiveAudio()
+{
+    for (const SoundAsset* sound : s_audio.assets)
+        if (sound && sound->audoIndex >= 0 && (sound->group == 0 || !s_audio.groupsLoaded)) return true;
+    return false;
 }
 
 SoundAsset* Audio_GetSound(int32_t id)

@@ -2,8 +2,10 @@
 // not use the audio system, and the sounds' loading on first use.
 #include "Sound/LegacySound.h"
 
+#include <string>
 #include <vector>
 
+#include "Archive/ArchiveDamage.h"
 #include "Archive/ArchiveReader.h"
 #include "Debug/Console.h"
 #include "IO/LoadSave.h"
@@ -130,7 +132,9 @@ void SoundList_Clear()
     s_list.names.clear();
 }
 
-// Records must lie inside the chunk; one that does not leaves its slot empty.
+// Records must lie inside the chunk; one that does not leaves its slot empty
+// and is named as left out. A list that does not fit in the chunk fails the
+// load.
 bool Sound_Init(const uint8_t* chunk, size_t size, const uint8_t* archive)
 {
     OutputConsoleOutput("Sound_Init()\n");
@@ -139,7 +143,7 @@ bool Sound_Init(const uint8_t* chunk, size_t size, const uint8_t* archive)
     uint32_t count = 0;
     if (!c.U32(0, &count) || !c.Has(4, size_t(count) * 4)) {
         DebugConsoleOutput("Sound list is damaged\n");
-        return true;
+        return false;
     }
     const CArchiveReader& current = Archive_Current();
     const bool sameImage = archive && current.Base() == archive;
@@ -152,6 +156,7 @@ bool Sound_Init(const uint8_t* chunk, size_t size, const uint8_t* archive)
         if (record == 0) continue;
         if (record < begin || record > begin + size || kRecordSize > begin + size - record) {
             DebugConsoleOutput("Sound record %u is damaged\n", i);
+            ArchiveDamage_LeaveOut("sound " + std::to_string(i) + ": its record does not fit in the SOND chunk");
             continue;
         }
         CArchiveReader r(archive + record, kRecordSize);
@@ -185,13 +190,18 @@ bool Sound_Init(const uint8_t* chunk, size_t size, const uint8_t* archive)
 }
 
 // Binds each sound to its entry: the index must name a slot of the table and
-// the entry (length word and bytes) must lie inside the chunk.
+// the entry (length word and bytes) must lie inside the chunk. An entry
+// list that does not fit in the chunk binds nothing and answers false.
 bool Wave_Init(const uint8_t* chunk, size_t size, const uint8_t* archive)
 {
     OutputConsoleOutput("Wave_Init()\n");
     CArchiveReader c(chunk, size);
     uint32_t count = 0;
-    if (!c.U32(0, &count) || !c.Has(4, size_t(count) * 4)) count = 0;
+    const bool listed = c.U32(0, &count) && c.Has(4, size_t(count) * 4);
+    if (!listed) {
+        DebugConsoleOutput("The audio list does not fit in its chunk\n");
+        count = 0;
+    }
     const size_t begin = size_t(chunk - archive);
     for (size_t i = 0; i < s_list.sounds.size(); ++i) {
         CLegacySound* sound = s_list.sounds[i];
@@ -209,7 +219,14 @@ bool Wave_Init(const uint8_t* chunk, size_t size, const uint8_t* archive)
         }
         sound->entry = archive + offset;
     }
-    return true;
+    return listed;
+}
+
+bool SoundList_NamesArchiveAudio()
+{
+    for (const CLegacySound* sound : s_list.sounds)
+        if (sound && sound->audoIndex >= 0) return true;
+    return false;
 }
 
 bool Sound_Prepare()

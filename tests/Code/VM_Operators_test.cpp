@@ -10,6 +10,8 @@
 #include "Code/VMTestUtil.h"
 #include "Code/VM_ConstantPush.h"
 #include "Code/VM_Handlers.h"
+#include "Code/VM_Operand.h"
+#include "Code/VM_Strings.h"
 #include "Code/ValueArray.h"
 #include "Code/ValueTestUtil.h"
 #include "Platform/SharedString.h"
@@ -331,6 +333,54 @@ TEST_F(VMOperators, AConstantPushedAsAValueActsAsThePushAndTheConversion)
     }
 }
 
+// A string constant made a value in one step gives what push.s and
+// conv.s.v give one at a time, also when a branch lands on the conversion
+// and when the index names no entry of the table.
+TEST_F(VMOperators, AStringConstantPushedAsAValueActsAsThePushAndTheConversion)
+{
+    VM_SetGameStrings({"wé", "ab"});
+    struct Case {
+        const char* what;
+        Asm code;
+        int shaped;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {"a multi-byte text", Asm().PushS(0).Conv(S, V).Ret(V), 1, "wé"},
+        {"joined with another", Asm().PushS(0).Conv(S, V).PushS(1).Conv(S, V).Op(OP_ADD, V, V).Ret(V), 2, "wéab"},
+        {"a branch into the conversion", Asm().PushS(1).Br("c").PushS(0).Label("c").Conv(S, V).Ret(V), 1, "ab"},
+        {"no such entry", Asm().PushS(7).Conv(S, V).Ret(V), 1, ""},
+    };
+    for (const Case& c : cases) {
+        std::string got[2];
+        uint32_t kinds[2] = {0, 0};
+        for (int plain = 0; plain < 2; ++plain) {
+            ClearReports();
+            Program p(c.code);
+            VMBuffer* b = p.code.m_bytecode;
+            b->BuildIndex();
+            int shaped = 0;
+            for (int32_t n = 0; n < b->instructionCount; ++n) {
+                VMDecoded& d = b->decoded[n];
+                if (d.handler == &VM_PushStringAsValue) {
+                    ++shaped;
+                    if (plain) d.handler = &Push;
+                }
+            }
+            EXPECT_EQ(c.shaped, shaped) << c.what;
+            vt::Held r;
+            EXPECT_TRUE(p.Run(&r.v)) << c.what;
+            kinds[plain] = RValue_Kind(&r.v);
+            got[plain] = vt::Text(r.v);
+        }
+        EXPECT_EQ(VALUE_STRING, kinds[0]) << c.what;
+        EXPECT_EQ(kinds[1], kinds[0]) << c.what;
+        EXPECT_EQ(c.want, got[0]) << c.what;
+        EXPECT_EQ(got[1], got[0]) << c.what;
+    }
+    VM_SetGameStrings({});
+}
+
 TEST_F(VMOperators, Conversions)
 {
     struct ConvCase {
@@ -456,6 +506,110 @@ TEST_F(VMOperators, Comparisons)
         ASSERT_EQ(4, s.Depth()) << c.label;
         EXPECT_EQ(c.want, VM_Load<int32_t>(s.sp)) << c.label;
     }
+}
+
+// The compare forms chosen at load (a value against an integer constant or
+// against a value) answer and report as DoSet does, for every kind from
+// < to >, whatever the values are.
+TEST_F(VMOperators, CompareFormsChosenAtLoadDecideAsDoSet)
+{
+    const std::vector<std::pair<const char*, RValue>> lefts = {
+        {"0", vt::Real(0)},           {"-0.0", vt::Real(-0.0)}, {"1 + 1e-7", vt::Real(1 + 1e-7)},
+        {"-4", vt::Real(-4)},         {"2.5", vt::Real(2.5)},   {"NaN", vt::Real(NAN)},
+        {"bool 1", vt::Bool(1)},      {"int64", vt::Int64(7)},  {"undefined", vt::Undefined()},
+        {"string", vt::Str("5")},     {"null", vt::Make(VALUE_NULL)},
+    };
+    const std::vector<In> rights = {Int(1),       Int(-4),         Int(0),          Val(vt::Real(1)),
+                                    Val(vt::Real(NAN)), Val(vt::Real(-0.0)), Val(vt::Str("5")), Val(vt::Undefined())};
+    for (const auto& [name, left] : lefts) {
+        for (const In& right : rights) {
+            for (uint32_t kind = 1; kind <= 6; ++kind) {
+                const uint32_t word =
+                    (uint32_t(OP_SET) << 24) | (uint32_t(V) << 20) | (right.type << 16) | (kind << 8);
+                VMHandler fast = right.type == I ? &VM_CompareRealWithInt : &VM_CompareRealValues;
+                int32_t got[2] = {0, 0};
+                std::string messages[2];
+                for (int k = 0; k < 2; ++k) {
+                    ClearReports();
+                    BareStack s;
+                    RValue l, r;
+                    RValue_Copy(&l, &left);
+                    RValue_Copy(&r, &right.v);
+                    s.PushEntry(V, l);
+                    s.PushEntry(right.type, r);
+                    s.sp = (k == 0 ? &DoSet : fast)(word, s.sp, nullptr, &s.frame);
+                    messages[k] = ErrorCount() ? LastError() : "";
+                    if (s.Depth() == 4) got[k] = VM_Load<int32_t>(s.sp);
+                    else got[k] = -1 - int32_t(s.Depth());
+                    s.Clear();
+                }
+                EXPECT_EQ(got[0], got[1]) << name << " kind " << kind << " right type " << right.type;
+                EXPECT_EQ(messages[0], messages[1]) << name << " kind " << kind;
+            }
+        }
+    }
+    for (auto& [name, left] : lefts) RValue_Release(const_cast<RValue*>(&left));
+    for (const In& right : rights) RValue_Release(const_cast<RValue*>(&right.v));
+}
+
+// mod of whole numbers takes the integer remainder: every result must be
+// fmod's to the bit (the sign of a zero included), and the forms chosen at
+// load must answer and report as DoMod does.
+TEST_F(VMOperators, ModOfWholeNumbersIsFmodToTheBit)
+{
+    const double big = 9007199254740992.0;  // 2^53
+    const std::vector<double> values = {0,    -0.0, 1,    -1,   7,     -7,        2,         -2,       5,
+                                        640,  37,   0.5,  -0.5, 7.5,   -7.25,     1e-11,     3e15,     -3e15,
+                                        big,  -big, big - 1, 1e300, INFINITY, -INFINITY, NAN, 2147483648.0,
+                                        -2147483649.0};
+    const auto bits = [](double d) {
+        uint64_t b;
+        std::memcpy(&b, &d, 8);
+        return b;
+    };
+    for (double a : values)
+        for (double b : values) {
+            const double want = std::fmod(a, b), got = VMOp_Fmod(a, b);
+            if (std::isnan(want)) EXPECT_TRUE(std::isnan(got)) << a << " mod " << b;
+            else EXPECT_EQ(bits(want), bits(got)) << a << " mod " << b << ": " << got << " for " << want;
+        }
+    // The handlers against DoMod: a value by an integer and by a value.
+    const std::vector<RValue> lefts = {vt::Real(-7),   vt::Real(7.5), vt::Real(-0.0), vt::Real(NAN),
+                                       vt::Bool(1),    vt::Int64(-9), vt::Str("7"),   vt::Undefined()};
+    const std::vector<In> rights = {Int(2),  Int(-3),          Int(0),          Val(vt::Real(2)),
+                                    Val(vt::Real(-0.5)), Val(vt::Real(1e-11)), Val(vt::Real(0)), Val(vt::Str("2"))};
+    for (const RValue& left : lefts)
+        for (const In& right : rights) {
+            const uint32_t word = (uint32_t(OP_MOD) << 24) | (uint32_t(V) << 20) | (right.type << 16);
+            VMHandler fast = right.type == I ? &VM_ModRealByInt : &VM_ModRealValues;
+            RValue got[2];
+            std::string messages[2];
+            int64_t depth[2] = {0, 0};
+            for (int k = 0; k < 2; ++k) {
+                ClearReports();
+                BareStack s;
+                RValue l, r;
+                RValue_Copy(&l, &left);
+                RValue_Copy(&r, &right.v);
+                s.PushEntry(V, l);
+                s.PushEntry(right.type, r);
+                s.sp = (k == 0 ? &DoMod : fast)(word, s.sp, nullptr, &s.frame);
+                messages[k] = ErrorCount() ? LastError() : "";
+                depth[k] = s.Depth();
+                got[k] = depth[k] == 16 ? s.Top(V) : vt::Undefined();
+                if (RValue_Kind(&got[k]) == VALUE_STRING) RValue_SetUndefined(&got[k]);
+                s.Clear();
+            }
+            const std::string what = vt::Text(left) + " mod " + vt::Text(right.v);
+            EXPECT_EQ(messages[0], messages[1]) << what;
+            EXPECT_EQ(depth[0], depth[1]) << what;
+            EXPECT_EQ(RValue_Kind(&got[0]), RValue_Kind(&got[1])) << what;
+            if (RValue_Kind(&got[0]) == VALUE_REAL && !std::isnan(got[0].val)) {
+                EXPECT_EQ(bits(got[0].val), bits(got[1].val)) << what;
+            }
+        }
+    for (const RValue& left : lefts) RValue_Release(const_cast<RValue*>(&left));
+    for (const In& right : rights) RValue_Release(const_cast<RValue*>(&right.v));
 }
 
 }  // namespace VM_Operators_test

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Content/PackedArchive.h"
 #include "TestPaths.h"
@@ -69,14 +70,13 @@ TEST_F(PackRun, PackingTwiceGivesTheBuildsBytes)
     const auto a = CPackedArchive::ReadFile((dir / "a.win").string());
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a, CPackedArchive::ReadFile(VARNHOLT_ARCHIVE));
-    // Only whole languages are shipped: the nine English tables, and none
-    // in another language's name.
+    // The thirteen languages' nine tables, as the content holds them.
     size_t tables = 0;
     for (const auto& e : fs::recursive_directory_iterator(dir / "Texts"))
         if (e.is_regular_file()) ++tables;
-    EXPECT_EQ(tables, 9u);
+    EXPECT_EQ(tables, 117u);
     EXPECT_EQ(Read(dir / "Texts/Menu/menu_en.csv"), Read(dir / "content/texts/Menu/menu_en.csv"));
-    EXPECT_FALSE(fs::exists(dir / "Texts/Menu/menu_kr.csv"));
+    EXPECT_EQ(Read(dir / "Texts/Menu/menu_kr.csv"), Read(dir / "content/texts/Menu/menu_kr.csv"));
 }
 
 // A language is shipped with all nine of its tables or not at all: one with
@@ -85,6 +85,15 @@ TEST_F(PackRun, PackingTwiceGivesTheBuildsBytes)
 TEST_F(PackRun, ALanguageShipsOnlyWithEveryTable)
 {
     const fs::path texts = dir / "content" / "texts";
+    // German and Polish taken out of the content, then German given one
+    // table.
+    std::vector<fs::path> taken;
+    for (const auto& e : fs::recursive_directory_iterator(texts)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > 7 && (name.substr(name.size() - 7) == "_de.csv" || name.substr(name.size() - 7) == "_pl.csv"))
+            taken.push_back(e.path());
+    }
+    for (const fs::path& file : taken) fs::remove(file);
     fs::copy_file(texts / "Help" / "help_en.csv", texts / "Help" / "help_de.csv");
     EXPECT_EQ(Pack("de.win"), 1);
     EXPECT_NE(Read(dir / "stderr.txt").find("the texts of language de lack "), std::string::npos)
@@ -102,7 +111,7 @@ TEST_F(PackRun, ALanguageShipsOnlyWithEveryTable)
     size_t tables = 0;
     for (const auto& e : fs::recursive_directory_iterator(dir / "Texts"))
         if (e.is_regular_file()) ++tables;
-    EXPECT_EQ(tables, 18u);
+    EXPECT_EQ(tables, 12u * 9u) << "every language but Polish";
     EXPECT_EQ(Read(dir / "Texts/Help/help_de.csv"), Read(texts / "Help/help_en.csv"));
     EXPECT_FALSE(fs::exists(dir / "Texts/Menu/menu_pl.csv"));
 }
@@ -130,8 +139,10 @@ TEST_F(PackRun, BrokenContentIsRefusedWithTheFault)
         // A rig's keys lie within its animations: the felling's strokes reach frame 971.
         {"rigs/crew.json", "\"length\": 1006", "\"length\": 960", "spr_halun: animation timberman, "},
         {"rigs/spr_capsule_front.json", "\"part\": \"glass\"", "\"part\": \"pane\"", "spr_capsule_front: the attachment glass shows the unknown part pane"},
-        // The texts object reads 37 menu lines; a table one short stops the game.
-        {"texts/Menu/menu_en.csv", "Original\n", "", "menu_en.csv: line 37"},
+        // The texts object needs 37 menu lines (a 38th, added later, may be
+        // missing); a table one short stops the game.
+        {"texts/Menu/menu_en.csv", "Original\nThe saved game was damaged and has been set aside.\n", "",
+         "menu_en.csv: line 37"},
         // A spoken line must fit the time its subtitle gives it.
         {"manifest/sounds.json", "\"window\": [0, 2.33]", "\"window\": [0, 1.0]", "snd_outro_4: spoken, it lasts "},
         {"manifest/sounds.json", "\"line\": 7, ", "\"line\": 40, ", "snd_outro_4 needs a cutscene line 0 to 20"},

@@ -1,11 +1,34 @@
 // Ogg decoding: whole sounds into one AL buffer that owns the samples, cut or
 // broken images, the memory callbacks, and the stream channel's looping fill.
+#include <ogg/ogg.h>
+
 #include "Platform/MemoryManager.h"
 #include "Sound/Audio_Ogg.h"
 #include "Sound/OggFixture.h"
 #include "Sound/SoundTestUtil.h"
 
 namespace AudioOgg_test {
+
+namespace {
+
+// The image with every page given another stream's serial number (and its
+// checksum made again), so that it can follow another as a chained link.
+std::vector<uint8_t> WithSerial(std::vector<uint8_t> bytes, uint32_t serial)
+{
+    for (size_t at = 0; at + 27 <= bytes.size();) {
+        const size_t segments = bytes[at + 26];
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += bytes[at + 27 + i];
+        const size_t header = 27 + segments;
+        for (int i = 0; i < 4; ++i) bytes[at + 14 + size_t(i)] = uint8_t(serial >> (8 * i));
+        ogg_page page{&bytes[at], long(header), &bytes[at + header], long(body)};
+        ogg_page_checksum_set(&page);
+        at += header + body;
+    }
+    return bytes;
+}
+
+} // namespace
 
 TEST_F(ALTest, DecompressOggMakesA16BitBufferOfTheWholeStream)
 {
@@ -161,6 +184,42 @@ TEST_F(ALTest, ALengthBeyondABuffersSizeIsRefused)
     EXPECT_EQ(DecompressOgg(&sound), 0u);
     EXPECT_EQ(capture.Text(),
               "Decoding ogg snd_huge ...\nERROR: failed to allocate buffer of 2147483648 bytes for sound snd_huge\n");
+}
+
+
+// Two links one after the other play as one stream; a stream whose later
+// link's headers are damaged (its second page no longer passes its
+// checksum) is refused as a whole, as it was before, and the decoder keeps
+// nothing of it (the leak check of the sanitized run sees any).
+TEST_F(ALTest, AChainedStreamOpensWholeAndOneWithABrokenLaterLinkIsRefused)
+{
+    const std::vector<uint8_t> first = ReadOggFixture("mono_22050.ogg");
+    const std::vector<uint8_t> second = WithSerial(ReadOggFixture("mono_22050.ogg"), 7);
+    ASSERT_FALSE(first.empty());
+    std::vector<uint8_t> chained = first;
+    chained.insert(chained.end(), second.begin(), second.end());
+    std::vector<uint8_t> broken = chained;
+    broken[first.size() + OggPages(second)[1] + 40] ^= 0xFF;
+
+    SoundAsset whole = MemorySound("snd_chained", chained);
+    OggChannel_ReadInfo(&whole);
+    EXPECT_EQ(whole.lengthFrames, 2 * 22050);
+    SOggChannel channel;
+    channel.sound = &whole;
+    EXPECT_TRUE(OggChannel_OpenMemory(&channel, nullptr));
+    CConsoleCapture quiet;
+    ALuint id = DecompressOgg(&whole);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(AL_FindBuffer(context, id)->size, 2 * 22050 * 2);
+    alDeleteBuffers(1, &id);
+
+    SoundAsset damaged = MemorySound("snd_broken", broken);
+    OggChannel_ReadInfo(&damaged);
+    EXPECT_EQ(damaged.lengthFrames, 0);
+    SOggChannel refused;
+    refused.sound = &damaged;
+    EXPECT_FALSE(OggChannel_OpenMemory(&refused, nullptr));
+    EXPECT_EQ(DecompressOgg(&damaged), 0u);
 }
 
 }  // namespace AudioOgg_test

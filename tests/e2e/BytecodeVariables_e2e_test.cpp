@@ -26,7 +26,7 @@ constexpr VarDecl kVariables[] = {
     {"g_total", -5, 0}, {"g_list", -5, 1}, {"g_fromScript", -5, 2}, {"g_never", -5, 3},
     {"hp", -1, 0},      {"tags", -1, 1},   {"mark", -1, 2},         {"never", -1, 3},
     {"i", -7, 0},       {"t", -7, 1},      {"x", -6, -6},           {"instance_count", -6, -6},
-    {"argument_count", -6, -6},
+    {"argument_count", -6, -6}, {"y", -6, -6}, {"bbox_left", -6, -6}, {"bbox_top", -6, -6},
 };
 constexpr uint32_t kGlobals = 4, kInstances = 4, kLocals = 2;
 
@@ -432,6 +432,132 @@ TEST(BytecodeVariables, RefusedAccessesNameTheVariable)
          "Unable to find any instance for object index '7' name '<undefined>'"},
         {"a store on an id no instance has", [](CGame& g) { g.main.Num(1).Write(100050, "hp"); }, {},
          "Unable to find any instance for object index '100050'"},
+    });
+}
+
+// Self's variables and an instance's through an id on the stack are read
+// and stored in place; the scope forms that take the general reference
+// (self-or-global, an id in the word) must see the same values, and what
+// the in-place forms do not take must reach the general path's answers.
+TEST(BytecodeVariables, InPlaceInstanceAccessAgreesWithTheGeneralForms)
+{
+    RunRows({
+        {"an instance variable and a built-in of self, a real and a string",
+         [](CGame& g) {
+             g.main.Num(5).Write(-1, "hp").Read(-1, "hp").Print().Read(-6, "hp").Print();
+             g.main.Str("tag").a.Conv(vmasm::S, vmasm::V);
+             g.main.Write(-1, "mark").Read(-1, "mark").Print().Read(-6, "mark").Print();
+             g.main.Num(33).Write(-1, "x").Read(-1, "x").Print().Read(-6, "x").Print();
+         },
+         {"5", "5", "tag", "tag", "33", "33"}, ""},
+        {"a variable first set by the in-place store, then a string over the real and a real over the string",
+         [](CGame& g) {
+             g.main.Num(3).Write(-1, "never").Read(-6, "never").Print();
+             g.main.Str("s").a.Conv(vmasm::S, vmasm::V);
+             g.main.Write(-1, "never").Read(-1, "never").Print();
+             g.main.Num(4).Write(-1, "never").Read(-1, "never").Print().Read(-6, "never").Print();
+         },
+         {"3", "s", "4", "4"}, ""},
+        {"x and y stored in place move the bounding box",
+         [](CGame& g) {
+             g.main.With(100002, [](CEntry& e) {
+                 e.Num(70).Write(-1, "x").Num(90).Write(-1, "y");
+                 e.Read(-1, "bbox_left").Print().Read(-1, "bbox_top").Print();
+                 e.Read(-1, "x").Num(5).Add().Write(-1, "x").Read(-6, "bbox_left").Print();
+             });
+         },
+         {"70", "90", "75"}, ""},
+        {"another instance's variables through an id on the stack",
+         [](CGame& g) {
+             g.main.Num(40).Write(100002, "x").Num(9).Write(100002, "hp").Num(1).Write(100001, "hp");
+             g.main.Int(100002).ReadOnStack("x").Print().Int(100002).ReadOnStack("hp").Print();
+             g.main.Int(100001).ReadOnStack("hp").Print().Read(100002, "hp").Print();
+         },
+         {"40", "9", "1", "9"}, ""},
+        {"an array held in an instance variable, read whole through an id and by element",
+         [](CGame& g) {
+             g.main.Num(7).Int(1).WriteAt(100001, "tags");
+             g.main.Int(100001).ReadOnStack("tags").Call("array_length_1d", 1).Print();
+             g.main.Int(1).ReadAt(100001, "tags").Print();
+         },
+         {"2", "7"}, ""},
+        {"self, other and a global inside a with-block",
+         [](CGame& g) {
+             g.main.Num(1).Write(-1, "hp").Num(6).Write(-5, "g_total");
+             g.main.With(100002, [](CEntry& e) {
+                 e.Num(2).Write(-1, "hp").Read(-1, "hp").Print().Read(-2, "hp").Print();
+                 e.Read(-5, "g_total").Print();
+             });
+         },
+         {"2", "1", "6"}, ""},
+        {"self's variables updated by another and by an integer, x's update moving the bounding box",
+         [](CGame& g) {
+             g.main.With(100002, [](CEntry& e) {
+                 e.Num(10).Write(-1, "hp").Num(3).Write(-1, "mark");
+                 e.Read(-1, "hp").Read(-1, "mark").Add().Write(-1, "hp").Read(-6, "hp").Print();
+                 e.Read(-1, "hp").Int(4);
+                 e.a.Op(OP_SUB, vmasm::I, vmasm::V);
+                 e.Write(-1, "hp").Read(-6, "hp").Print();
+                 e.Read(-1, "hp");
+                 e.a.PushD(2.5).Conv(vmasm::D, vmasm::V).Op(OP_SUB, vmasm::V, vmasm::V);
+                 e.Write(-1, "hp").Read(-6, "hp").Print();
+                 e.Num(20).Write(-1, "x").Read(-1, "x").Int(6);
+                 e.a.Op(OP_ADD, vmasm::I, vmasm::V);
+                 e.Write(-1, "x").Read(-1, "x").Read(-1, "mark").Add().Write(-1, "x");
+                 e.Read(-6, "x").Print().Read(-1, "bbox_left").Print();
+             });
+         },
+         {"13", "9", "6.50", "29", "29"}, ""},
+        {"self's variables compared with integer and real constants",
+         [](CGame& g) {
+             g.main.With(100002, [](CEntry& e) {
+                 e.Num(2).Write(-1, "hp").Num(20).Write(-1, "x");
+                 const auto print = [](CEntry& c) { c.a.Conv(vmasm::B, vmasm::V); c.Print(); };
+                 e.Read(-1, "hp").Int(3).a.Op(OP_SET, vmasm::I, vmasm::V, 1);
+                 print(e);
+                 e.Read(-1, "hp").Int(70000).a.Op(OP_SET, vmasm::I, vmasm::V, 5);
+                 print(e);
+                 e.Read(-1, "x").Int(640).a.Op(OP_SET, vmasm::I, vmasm::V, 6);
+                 print(e);
+                 e.Read(-1, "hp");
+                 e.a.PushD(2.000000000001).Conv(vmasm::D, vmasm::V).Op(OP_SET, vmasm::V, vmasm::V, 3);
+                 print(e);
+                 e.Read(-1, "x").Num(20).a.Op(OP_SET, vmasm::V, vmasm::V, 4);
+                 print(e);
+                 e.Str("a").a.Conv(vmasm::S, vmasm::V);
+                 e.Write(-1, "mark").Read(-1, "mark").Int(1).a.Op(OP_SET, vmasm::I, vmasm::V, 3);
+                 print(e);
+             });
+         },
+         {"1", "0", "0", "1", "0", "0"}, ""},
+        {"a compare of a variable never set",
+         [](CGame& g) { g.main.Read(-1, "never").Int(1).a.Op(OP_SET, vmasm::I, vmasm::V, 1).Conv(vmasm::B, vmasm::V);
+             g.main.Print(); }, {},
+         ".never(100003, -2147483648) not set before reading it."},
+        {"an update whose operand is a string",
+         [](CGame& g) {
+             g.main.Num(1).Write(-1, "hp").Str("a").a.Conv(vmasm::S, vmasm::V);
+             g.main.Write(-1, "mark").Read(-1, "hp").Read(-1, "mark").Add().Write(-1, "hp");
+         },
+         {}, "DoAdd"},
+        {"an update of a variable never set", [](CGame& g) { g.main.Read(-1, "never").Int(1);
+             g.main.a.Op(OP_ADD, vmasm::I, vmasm::V);
+             g.main.Write(-1, "never"); }, {},
+         ".never(100003, -2147483648) not set before reading it."},
+        {"a variable of an id never set", [](CGame& g) { g.main.Int(100002).ReadOnStack("never").Print(); }, {},
+         "Variable <undefined>.never(100003, -2147483648) not set before reading it."},
+        {"self's variable never set, after another was stored in place",
+         [](CGame& g) { g.main.Num(1).Write(-1, "mark").Read(-1, "never").Print(); }, {},
+         ".never(100003, -2147483648) not set before reading it."},
+        {"a destroyed instance's id",
+         [](CGame& g) {
+             g.main.Num(4).Write(100002, "hp").Int(100002).ReadOnStack("hp").Print();
+             g.main.With(100002, [](CEntry& e) { e.Call("instance_destroy", 0).Pop(); });
+             g.main.Int(100002).ReadOnStack("hp").Print();
+         },
+         {"4"}, "Variable <undefined>.hp(100000, -2147483648) not set before reading it."},
+        {"noone on the stack", [](CGame& g) { g.main.Int(-4).ReadOnStack("hp").Print(); }, {},
+         ".hp(100000, -2147483648) not set before reading it."},
     });
 }
 

@@ -159,6 +159,9 @@ TEST_F(DamagedArchive, EachDamagedArchiveExitsOneWithItsReason)
     std::vector<uint8_t> cut(good.begin(), good.begin() + std::ptrdiff_t(room + 12));
     std::vector<uint8_t> cutFixed = cut;
     PutU32(cutFixed, 4, uint32_t(cutFixed.size() - 8));
+    // Cut two bytes into the room chunk's tag.
+    std::vector<uint8_t> cutTag(good.begin(), good.begin() + std::ptrdiff_t(room + 2));
+    PutU32(cutTag, 4, uint32_t(cutTag.size() - 8));
 
     std::vector<uint8_t> longHeader = good;
     PutU32(longHeader, ChunkAt(good, "GEN8") + 4, 0x7FFFFFF0u);
@@ -173,11 +176,9 @@ TEST_F(DamagedArchive, EachDamagedArchiveExitsOneWithItsReason)
     WriteRooms(chain, {RoomDesc{.name = "only"}});
     chain.Chunk("VARI").U32(0).U32(1).U32(0).String("x").I32(-1).I32(0).U32(1).U32(0x7FFFFFF0u);
 
-    // Tags renamed into other known ones: a second chunk of a tag, a chunk
-    // out of its place (the room list read as bytecode before the pages).
-    std::vector<uint8_t> second = good, misplaced = good;
+    // A tag renamed into another known one: a second chunk of a tag.
+    std::vector<uint8_t> second = good;
     Rename(second, "ROOM", "TPAG");
-    Rename(misplaced, "OBJT", "CODE");
 
     // A sprite's frame that the texture page list no longer lists (its count
     // word damaged), and the same with no page list at all.
@@ -204,15 +205,15 @@ TEST_F(DamagedArchive, EachDamagedArchiveExitsOneWithItsReason)
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"cut, size word as it was", cut, "size word"},
-        {"cut, size word fixed", cutFixed, "ends inside a chunk"},
-        {"header longer than the file", longHeader, "ends inside a chunk"},
+        {"cut, size word fixed", cutFixed, "ends inside its ROOM chunk"},
+        {"cut inside a chunk's tag", cutTag, "ends inside a chunk head at offset " + std::to_string(room)},
+        {"header longer than the file", longHeader, "ends inside its GEN8 chunk"},
         {"unknown chunk", unknown.Build(), "unknown chunk ABCD"},
         {"broken reference chain", chain.Build(), "chain of references"},
         {"a second chunk of a tag", second, "a second TPAG chunk"},
-        {"a chunk out of its place", misplaced, "its ROOM chunk comes after its CODE chunk"},
         {"a frame the page list does not list", unlisted, "its TPAG chunk does not list"},
         {"a frame and no page list", noPages, "no TPAG chunk"},
         {"two texture records, one image", sharedImage, "its TXTR chunk could not be read"},

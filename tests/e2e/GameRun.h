@@ -48,6 +48,14 @@ public:
     {
         return Launch(game, seconds, "", "-headless " + extraArgs);
     }
+    // The same for a game given as its bytes (an archive damaged after it
+    // was built).
+    Result RunBytes(const std::vector<uint8_t>& bytes, int seconds, const std::string& extraArgs = "")
+    {
+        std::ofstream(m_dir / "game.win", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return LaunchWritten(seconds, "", "-headless " + extraArgs);
+    }
     // A headless run of a game that never ends by itself, stopped (exit code
     // 124) a second after its "-output" log first holds the text, or at the
     // limit if it never does.
@@ -73,8 +81,14 @@ private:
     Result Launch(const archive::CArchiveWriter& game, int seconds, const std::string& launcher,
                   const std::string& args, bool windowed = false, const std::string& stopWhenLogged = "")
     {
+        if (!game.WriteFile((m_dir / "game.win").string())) return Result{};
+        return LaunchWritten(seconds, launcher, args, windowed, stopWhenLogged);
+    }
+    // Runs the "game.win" already in the folder.
+    Result LaunchWritten(int seconds, const std::string& launcher, const std::string& args, bool windowed = false,
+                         const std::string& stopWhenLogged = "")
+    {
         Result r;
-        if (!game.WriteFile((m_dir / "game.win").string())) return r;
         const std::string run = launcher + (windowed ? BrantleWindowedPrefix() : "") + "'" + BrantleExe() +
                                 "' -game game.win -output out.txt -debugoutput dbg.txt " + args + " >stdout.txt 2>stderr.txt";
         const std::string cmd = "cd '" + m_dir.string() + "' && XDG_DATA_HOME='" + (m_dir / "xdg").string() +

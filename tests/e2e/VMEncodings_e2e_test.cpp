@@ -70,6 +70,9 @@ TEST(VMEncodings, BothEncodingsOfEveryProgramRunAlike)
         {"CallLoop", [] { return CallLoop(1000); }, "499500"},
         {"CallLoop3", [] { return CallLoop3(1000); }, "498500"},
         {"Tak", [] { return Tak(18, 12, 6); }, "7"},
+        {"Objects", [] { return Objects(30, 20); }, "25130"},
+        {"WordCount", [] { return WordCount(40); }, "83 80"},
+        {"MapInt", [] { return MapInt(300); }, "45150"},
     };
     for (const Case& c : cases) {
         const CGame typed = c.build();

@@ -436,7 +436,7 @@ TEST_F(VarnholtCrew, WarningBarNamesTheMemberInDanger)
     const std::vector<int32_t> bars = InstanceIds("obj_Notification");
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_EQ(Get(brek, var::notification), bars[0]);
-    EXPECT_EQ(Text(bars[0], var::Message), "M1 is in danger.");
+    EXPECT_EQ(Text(bars[0], var::Message), "M1" + kit::Text(kit::ObjGet(obj_texts, var::notifications, 13).v));
     EXPECT_EQ(Get(bars[0], var::Icon), 13);
 }
 

@@ -109,6 +109,55 @@ TEST_F(VarnholtCamera, HeldLeftPansThirtyAStepAtZoomTwoAndALongFrameStopsThePan)
     EXPECT_EQ(InstanceReal("obj_camera", "mouse_speed"), 0);
 }
 
+// After a key pan the view glides on and slows down as after a drag (30 px a
+// step at zoom 2, losing a twentieth a step): it comes to rest within about
+// 1.5 s, never turns back, and a press of the button during the glide stops
+// it where it is, so the click lands on what is under the pointer.
+TEST_F(VarnholtCamera, AfterAKeyPanTheViewGlidesToRestAndAPressStopsIt)
+{
+    constexpr int vk_right = 39;
+    NewGame();
+    SetInstance("obj_camera", "zoomChoice", 2);
+    Frames(200);
+    MouseMove(900, 500);
+    auto pan = [&] {
+        KeyDown(vk_right);
+        Frames(60);
+        KeyUp(vk_right);
+        Frames(1);
+    };
+    pan();
+    double last = InstanceBuiltin("obj_camera", "x"), lastStep = 30;
+    const double released = last;
+    int moving = 0;
+    for (int i = 0; i < 150; ++i) {
+        Frames(1);
+        const double now = InstanceBuiltin("obj_camera", "x"), step = now - last;
+        EXPECT_GE(step, 0) << i;
+        EXPECT_LE(step, lastStep + 1e-9) << i;
+        if (step > 0.5) moving = i + 1;
+        last = now;
+        lastStep = step;
+    }
+    EXPECT_GT(moving, 30);
+    EXPECT_LT(moving, 100);  // 1.7 s
+    EXPECT_NEAR(last - released, 550, 60);
+
+    pan();
+    Frames(10);
+    MouseDown();
+    Frames(1);
+    const double held = InstanceBuiltin("obj_camera", "x"), grabbed = GlobalReal("mouseX");
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        EXPECT_NEAR(InstanceBuiltin("obj_camera", "x"), held, 1) << i;
+        EXPECT_NEAR(GlobalReal("mouseX"), grabbed, 1) << i;
+    }
+    MouseUp();
+    Frames(30);
+    EXPECT_NEAR(InstanceBuiltin("obj_camera", "x"), held, 1);
+}
+
 TEST_F(VarnholtCamera, LeftJumpsToTheNearestPointOfInterestLeftOfTheTarget)
 {
     NewGame();

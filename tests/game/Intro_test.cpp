@@ -124,9 +124,9 @@ TEST_F(VarnholtIntro, AConfirmOnThePromptDuringThePanelsSkipsToTheLineUp)
 }
 
 // The line-up's second line says how to go on, and that is what goes on:
-// Return or Space with the pointer elsewhere leave the crew where they are,
-// a click on the arrow leaves, as does the pad's A (its pointer stays on the
-// arrow).
+// Return, Space or the A key with the pointer elsewhere leave the crew where
+// they are, a click on the arrow leaves, as does the pad's A (its pointer
+// stays on the arrow), which the hint names as the pad's.
 TEST_F(VarnholtIntro, TheLineUpSaysHowToGoOnAndTheArrowDoesIt)
 {
     for (bool pad : {false, true}) {
@@ -145,9 +145,10 @@ TEST_F(VarnholtIntro, TheLineUpSaysHowToGoOnAndTheArrowDoesIt)
         EXPECT_EQ(hint, CutsceneEntry(16));
         EXPECT_EQ(hint.find("any key"), std::string::npos) << hint;
         EXPECT_NE(hint.find("arrow"), std::string::npos) << hint;
+        EXPECT_NE(hint.find("A on the pad"), std::string::npos) << hint;
 
         MouseMove(200, 200);
-        for (int key : {13, 32}) {
+        for (int key : {13, 32, 65}) {
             Tap(key);
             Frames(3);
         }

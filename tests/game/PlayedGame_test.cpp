@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "game/PlayedGame.h"
 #include "game/SaveFiles.h"
 #include "game/VarnholtGame.h"
 #include "generated/VarnholtIds.h"
@@ -23,268 +25,9 @@ namespace {
 using namespace varnholt;
 namespace fs = std::filesystem;
 
-constexpr int vk_space = 32, vk_control = 17, vk_left = 37, vk_right = 39, vk_w = 87;
-constexpr double c_work = 1, c_rest = 2, c_eat = 3;
+using namespace playedgame;
 
-// The game seeds its random numbers from the clock; here every seeding
-// takes one seed, so the crew, the weather and the breakdowns are the same
-// in every run.
-void FixedSeed(RValue*, CInstance*, CInstance*, int32_t, RValue*) { vg::CallBuiltin("random_set_seed", {1}); }
-
-class PlayedGame : public vg::CVarnholtGame {
-protected:
-    double Get(int32_t id, int slot) { return kit::Num(kit::ObjGet(id, slot).v); }
-    double GetB(int32_t id, int slot, int index = 0) { return kit::Num(kit::ObjGetB(id, slot, index).v); }
-    double ViewX() { return GetB(varnholt::obj_camera, bvar::view_xview); }
-    double ViewY() { return GetB(varnholt::obj_camera, bvar::view_yview); }
-    double ViewScale() { return GetB(varnholt::obj_camera, bvar::view_wview) / 1920; }
-    // Where a point of the room is on the screen.
-    int ScreenX(double x) { return int(std::lround((x - ViewX()) / ViewScale())); }
-    int ScreenY(double y) { return int(std::lround((y - ViewY()) / ViewScale())); }
-    void Point(double roomX, double roomY)
-    {
-        MouseMove(ScreenX(roomX), ScreenY(roomY));
-        Frames(1);
-    }
-    // A press and its release in the next frame, where the pointer is.
-    void PressAndRelease()
-    {
-        MouseDown();
-        Frames(1);
-        MouseUp();
-        Frames(1);
-    }
-    void Key(int vk)
-    {
-        KeyDown(vk);
-        Frames(1);
-        KeyUp(vk);
-        Frames(1);
-    }
-
-    // A point of the room on the instance (its collision mask), searched
-    // around (x, y); false when there is none within reach.
-    bool PointOn(int32_t id, double x, double y, double reach, double& px, double& py)
-    {
-        for (double r = 0; r <= reach; r += 8)
-            for (double dy = -r; dy <= r; dy += 8)
-                for (double dx = -r; dx <= r; dx += 8) {
-                    if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
-                    if (vg::CallBuiltin("position_meeting", {x + dx, y + dy, double(id)}) == 1) {
-                        px = x + dx;
-                        py = y + dy;
-                        return true;
-                    }
-                }
-        return false;
-    }
-    bool PointAt(int32_t id, double x, double y, double reach = 64)
-    {
-        double px = 0, py = 0;
-        if (!PointOn(id, x, y, reach, px, py)) return false;
-        Point(px, py);
-        return true;
-    }
-    int32_t First(const char* object)
-    {
-        const std::vector<int32_t> ids = InstanceIds(object);
-        return ids.empty() ? -1 : ids[0];
-    }
-    bool Paused() { return GlobalReal("pause") == 1; }
-    void SetPaused(bool on)
-    {
-        if (Paused() != on) Key(vk_space);
-    }
-    // Moves the camera with the arrow keys until the room's x lies near
-    // the middle of the screen, and lets it come to rest.
-    void Look(double x)
-    {
-        for (int k = 0; k < 1000; ++k) {
-            const double off = x - (ViewX() + GetB(obj_camera, bvar::view_wview) / 2);
-            if (std::abs(off) < 700) break;
-            const int vk = off > 0 ? vk_right : vk_left;
-            KeyDown(vk);
-            Frames(1);
-            KeyUp(vk);
-        }
-        // The camera glides on after the key is let go.
-        for (int still = 0, k = 0; still < 5 && k < 600; ++k) {
-            const double before = ViewX();
-            Frames(1);
-            still = ViewX() == before ? still + 1 : 0;
-        }
-    }
-    // Points at the crew member until its panel is open.
-    bool OpenPanel(int32_t member)
-    {
-        Look(GetB(member, bvar::x));
-        for (int tries = 0; tries < 3; ++tries) {
-            MouseMove(960, 100);
-            Frames(2);
-            const double x = GetB(member, bvar::x), y = GetB(member, bvar::y);
-            if (!PointAt(member, x, y - 120, 200)) return false;
-            Frames(60);  // the panel rises into place
-            if (InstanceCount("obj_ui_main") == 1) return true;
-        }
-        return false;
-    }
-    // Chooses rest, eat, or a job of the work row for the crew member,
-    // through its panel.
-    bool Order(int32_t member, double what, int job = -1)
-    {
-        if (!OpenPanel(member)) return false;
-        const char* icon = what == c_work ? "obj_ui_work" : what == c_rest ? "obj_ui_rest" : "obj_ui_eat";
-        const int32_t i = First(icon);
-        if (i < 0 || !PointAt(i, GetB(i, bvar::x), GetB(i, bvar::y))) return false;
-        if (what == c_work) {
-            static const char* row[] = {"obj_ui_work_timberman", "obj_ui_work_botanic", "obj_ui_work_scout", "obj_ui_work_engineer"};
-            Frames(2);
-            const int32_t j = First(row[job]);
-            if (j < 0) return false;
-            Frames(3);
-            if (!PointAt(j, GetB(j, bvar::x), GetB(j, bvar::y))) return false;
-        }
-        Frames(1);
-        shownTip = GlobalText("tooltip");
-        PressAndRelease();
-        MouseMove(960, 100);
-        Frames(3);
-        return true;
-    }
-
-    // Points at the facility until its repair button is there, and presses
-    // it.
-    bool Repair(int32_t facility)
-    {
-        Look(GetB(facility, bvar::x));
-        MouseMove(960, 100);
-        Frames(2);
-        if (!PointAt(facility, GetB(facility, bvar::x), GetB(facility, bvar::y), 160)) return false;
-        Frames(60);
-        const int32_t button = First("obj_ui_repair");
-        if (button < 0 || !PointAt(button, GetB(button, bvar::x), GetB(button, bvar::y))) return false;
-        Frames(2);
-        PressAndRelease();
-        MouseMove(960, 100);
-        Frames(3);
-        return Get(facility, var::repairOn) == 1;
-    }
-    double Skill(int32_t member, int job) { return kit::Num(kit::ObjGet(member, var::work, kit::Index2(job, 1)).v); }
-    double Of(const char* object, int slot) { return Get(First(object), slot); }
-
-    // The crew's jobs: the best scout gathers wastes for the repairs, the
-    // best of the others at the greenhouse grows food, the third cuts wood.
-    // A job is offered from a skill of a quarter.
-    std::vector<int> Jobs(const std::vector<int32_t>& crew)
-    {
-        std::vector<int> jobs(crew.size(), 0);
-        std::vector<bool> taken(crew.size(), false);
-        for (int job : {2, 1}) {
-            int best = -1;
-            for (size_t k = 0; k < crew.size(); ++k)
-                if (!taken[k] && Skill(crew[k], job) >= 0.25 && (best < 0 || Skill(crew[k], job) > Skill(crew[size_t(best)], job)))
-                    best = int(k);
-            if (best < 0) continue;
-            taken[size_t(best)] = true;
-            jobs[size_t(best)] = job;
-        }
-        return jobs;
-    }
-
-    // What a player watching the crew and the base does now: repairs that
-    // are paid for, meals, rests, and the jobs given back. Pauses while
-    // giving the orders.
-    void Tend(const std::vector<int32_t>& crew, const std::vector<int>& jobs)
-    {
-        std::vector<std::pair<int32_t, double>> orders;
-        const double food = Of("obj_fridge", var::amount);
-        const bool power = GlobalReal("energy") == 1;
-        int resting = 0;
-        for (int32_t m : crew) resting += Get(m, var::workId) == 4;
-        for (size_t k = 0; k < crew.size(); ++k) {
-            const int32_t m = crew[k];
-            const double life = Get(m, var::life), hunger = Get(m, var::hunger), work = Get(m, var::workId);
-            if (life <= 0) continue;
-            if (work == 5 && food <= 0) orders.push_back({m, c_work});
-            else if (work != 4 && work != 5 && hunger < 0.4 && food >= 6) orders.push_back({m, c_eat});
-            else if (work != 4 && work != 5 && life < 0.45 && power && resting < 2) {
-                orders.push_back({m, c_rest});
-                ++resting;
-            } else if (work != 4 && work != 5 && work != jobs[k]) orders.push_back({m, c_work});
-        }
-        std::vector<int32_t> repairs;
-        double wastes = Of("obj_wastes", var::amount);
-        for (const char* o : {"obj_fridge", "obj_powerplant", "obj_furnance", "obj_heater", "obj_labolatory", "obj_capsule_back", "obj_battery"})
-            for (int32_t f : InstanceIds(o))
-                if (Get(f, var::damage) >= 1 && Get(f, var::repairOn) == 0 && std::round(wastes) >= Get(f, var::repairPoints)) {
-                    wastes -= Get(f, var::repairPoints);
-                    repairs.push_back(f);
-                }
-        if (orders.empty() && repairs.empty()) return;
-        SetPaused(true);
-        for (int32_t f : repairs) EXPECT_TRUE(Repair(f)) << "repair " << f;
-        for (auto [m, what] : orders) {
-            const size_t k = size_t(std::find(crew.begin(), crew.end(), m) - crew.begin());
-            EXPECT_TRUE(Order(m, what, jobs[k])) << "order " << what << " for " << m;
-        }
-        SetPaused(false);
-    }
-
-    // The tooltip shown when the last order was clicked.
-    std::string shownTip;
-
-    // The pad's combination: the left shoulder held, D-pad left with X,
-    // then D-pad right with B.
-    void EnterCheatCode()
-    {
-        constexpr int shoulder = 8, left = 2, x = 14, right = 3, b = 13;
-        PadButton(shoulder, true);
-        Frames(1);
-        PadButton(left, true);
-        PadButton(x, true);
-        Frames(1);
-        PadButton(left, false);
-        PadButton(x, false);
-        PadButton(right, true);
-        PadButton(b, true);
-        Frames(1);
-        PadButton(right, false);
-        PadButton(b, false);
-        PadButton(shoulder, false);
-        Frames(1);
-    }
-
-    // The main menu's new game on normal, the intro skipped with its
-    // prompt, and the line-up left by a click on its next button.
-    void IntoTheBase()
-    {
-        vg::GameOptions o;
-        o.builtins = {{"randomize", &FixedSeed}};
-        Start(o);
-        ASSERT_TRUE(FramesUntilRoom(rm_mainmenu)) << Log();
-        Frames(3);
-        Click(258, 422);
-        ASSERT_EQ(InstanceReal("obj_mainmenu", "newGameOn"), 1);
-        Click(1149, 580);
-        ASSERT_TRUE(FramesUntilRoom(rm_intro, 5));
-        EXPECT_EQ(GlobalReal("difficulty"), 1);
-        Frames(120);
-        EXPECT_EQ(InstanceReal("obj_cutscenes", "box"), 1) << "the first panel";
-        // The first click brings the prompt into view; one on it skips the
-        // panels to the line-up, which takes the next after a while.
-        Click(960, 540);
-        const int nx = int(InstanceBuiltin("obj_intro_next", "x")) + 10, ny = int(InstanceBuiltin("obj_intro_next", "y")) + 20;
-        Click(nx, ny);
-        ASSERT_EQ(InstanceReal("obj_cutscenes", "box"), -1);
-        // The line-up waits for its next button.
-        Frames(120);
-        ASSERT_EQ(Room(), rm_intro);
-        ASSERT_EQ(InstanceCount("obj_intro_crew"), 1);
-        Click(nx, ny);
-        ASSERT_TRUE(FramesUntilRoom(rm_game, 400)) << Log();
-        Frames(5);
-    }
-};
+class PlayedGame : public CPlayedGame {};
 
 // The tutorial followed: zoomed in, a task for everyone, the fridge
 // repaired; then ten days on fast-forward with the crew fed, rested and
@@ -328,6 +71,152 @@ TEST_F(PlayedGame, TendedTheCrewLivesThroughTenDays)
     EXPECT_EQ(InstanceReal("obj_story", "tutorialIndex"), 8);
     EXPECT_TRUE(fridgeRepaired) << "on the first day, as the tutorial asked";
     EXPECT_TRUE(saved) << "the nightly save";
+}
+
+// A newcomer who does only what the game's own texts say: the tutorial's
+// lines as the box shows them, the help's keys, the panels' tooltips and the
+// facilities' descriptions. Every order goes through a panel; what is read
+// is what the screen shows (the bars under Rest and Eat, the counters, the
+// price on a repair button, a broken facility's light).
+class Newcomer : public CPlayedGame {
+protected:
+    std::vector<int32_t> Living()
+    {
+        std::vector<int32_t> out;
+        for (int32_t m : InstanceIds("obj_parent_character"))
+            if (Get(m, var::life) > 0) out.push_back(m);
+        return out;
+    }
+    // "Give them a job: timberman, botanic or scout": each of the three to
+    // a member whose work row offers it, the job fewest rows offer first.
+    std::vector<int> Assign(const std::vector<int32_t>& crew)
+    {
+        std::vector<std::vector<bool>> offers(crew.size(), std::vector<bool>(3));
+        for (size_t k = 0; k < crew.size(); ++k)
+            for (int j = 0; j < 3; ++j) offers[k][size_t(j)] = Offered(crew[k], j);
+        std::vector<int> order = {0, 1, 2}, jobs(crew.size(), -1);
+        auto count = [&](int j) {
+            int n = 0;
+            for (auto& o : offers) n += o[size_t(j)];
+            return n;
+        };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return count(a) < count(b); });
+        for (int j : order)
+            for (size_t k = 0; k < crew.size(); ++k)
+                if (jobs[k] < 0 && offers[k][size_t(j)]) {
+                    jobs[k] = j;
+                    break;
+                }
+        for (size_t k = 0; k < crew.size(); ++k)
+            for (int j = 0; j < 3 && jobs[k] < 0; ++j)
+                if (offers[k][size_t(j)]) jobs[k] = j;
+        return jobs;
+    }
+    // The tutorial lines read so far: those that stood in the story box;
+    // and whether the power-out warning has come up.
+    std::vector<bool> read = std::vector<bool>(7, false);
+    bool noPower = false;
+    void Read()
+    {
+        const std::string warning = kit::Text(kit::ObjGet(obj_texts, var::notifications, 0).v);
+        for (int32_t n : InstanceIds("obj_Notification")) noPower = noPower || kit::Text(kit::ObjGet(n, var::Message).v) == warning;
+        if (InstanceReal("obj_story", "showDialog") != 1) return;
+        const std::string shown = kit::Text(kit::ObjGet(obj_story, var::text).v);
+        for (int k = 0; k < 7; ++k)
+            read[size_t(k)] = read[size_t(k)] || shown == kit::Text(kit::ObjGet(obj_texts, var::tutorial, k).v);
+    }
+    // The job each member was given, or came with.
+    std::map<int32_t, double> given;
+    double Job(int32_t m)
+    {
+        if (!given.count(m)) given[m] = Get(m, var::workId);
+        return given[m];
+    }
+    // "Before the bar under Rest or Eat is half empty, choose it", the
+    // lower bar first, a meal while the fridge's counter shows food; "at an
+    // empty fridge they wait: give them their job again"; "is in danger:
+    // rest or eat now"; "repairs are paid with wastes" and "when the power
+    // plant stops, repair it".
+    void Look()
+    {
+        std::vector<std::pair<int32_t, double>> orders;
+        const double food = Of("obj_fridge", var::amount);
+        // Before the rest step is read, only the warning tells.
+        const double half = read[5] ? 0.5 : 0.15;
+        for (int32_t m : Living()) {
+            const double life = Get(m, var::life), hunger = Get(m, var::hunger), work = Get(m, var::workId);
+            if (work == 5 && food <= 0 && read[5]) orders.push_back({m, c_work});
+            if (work == 4 || work == 5) continue;
+            if (hunger < half && food > 0 && (hunger <= life || life >= half)) orders.push_back({m, c_eat});
+            else if (life < half) orders.push_back({m, c_rest});
+        }
+        // Repairs from the fridge's step on; the power plant's from its own
+        // step or the power-out warning ("No power: repair the power
+        // plant"), whichever comes first.
+        std::vector<int32_t> repairs;
+        double wastes = Of("obj_wastes", var::amount);
+        for (const char* o : {"obj_fridge", "obj_powerplant", "obj_furnance", "obj_heater", "obj_labolatory", "obj_capsule_back", "obj_battery"})
+            for (int32_t f : InstanceIds(o))
+                if (read[2] && (read[6] || noPower || std::string(o) != "obj_powerplant") && Get(f, var::damage) >= 1 && Get(f, var::repairOn) == 0 &&
+                    std::round(wastes) >= Get(f, var::repairPoints)) {
+                    wastes -= Get(f, var::repairPoints);
+                    repairs.push_back(f);
+                }
+        if (orders.empty() && repairs.empty()) return;
+        SetPaused(true);
+        for (int32_t f : repairs) EXPECT_TRUE(Repair(f)) << "repair " << f;
+        for (auto [m, what] : orders) EXPECT_TRUE(Order(m, what, int(Job(m)))) << "order " << what << " for " << m;
+        SetPaused(false);
+    }
+};
+
+// Zoomed in with the wheel and a job for each; then on fast-forward, each
+// rule taken up once its tutorial line has been in the box: the fridge and
+// the other broken facilities repaired as the wastes allow, the crew rested
+// and fed by its bars. The power plant stops (its fuel spent or broken
+// down) and a repair fills it and starts it again; from day 9 the engineer
+// who arrives charges the battery. Everyone is alive on day 11.
+TEST_F(Newcomer, WhatTheTextsSayKeepsTheCrewAlivePastDayTen)
+{
+    IntoTheBase();
+    const std::vector<int32_t> crew = Living();
+    ASSERT_EQ(crew.size(), 3u);
+    for (int k = 0; k < 3; ++k) WheelUp();
+    Frames(150);
+    EXPECT_EQ(InstanceReal("obj_camera", "zoom"), 2);
+    EXPECT_EQ(InstanceReal("obj_story", "tutorialIndex"), 1);
+
+    SetPaused(true);
+    const std::vector<int> jobs = Assign(crew);
+    for (size_t k = 0; k < crew.size(); ++k) {
+        ASSERT_GE(jobs[k], 0) << k;
+        ASSERT_TRUE(Order(crew[k], c_work, jobs[k])) << k;
+        given[crew[k]] = jobs[k];
+    }
+    SetPaused(false);
+
+    Key(vk_control);
+    bool stopped = false, restarted = false, charged = false;
+    for (int frames = 0; GlobalReal("dayCounter") < 11 && Room() == rm_game && frames < 80000; frames += 40) {
+        for (int k = 0; k < 4; ++k) {
+            Frames(10);
+            Read();
+        }
+        stopped = stopped || Of("obj_powerplant", var::damage) >= 1;
+        restarted = restarted || (stopped && Of("obj_powerplant", var::damage) <= 0 && Of("obj_powerplant", var::amount) > 90);
+        charged = charged || Of("obj_battery", var::amount) > 0;
+        Look();
+    }
+    ASSERT_EQ(Room(), rm_game);
+    EXPECT_EQ(GlobalReal("dayCounter"), 11);
+    for (int32_t m : crew) EXPECT_GT(Get(m, var::life), 0) << m;
+    EXPECT_TRUE(stopped) << "the power plant stopped";
+    EXPECT_TRUE(restarted) << "and its repair filled it and started it again";
+    EXPECT_TRUE(charged) << "the engineer who came charged the battery";
+    // On fast-forward the rest step's box stays up through the hour that
+    // would lead on to the power plant's, so that one comes as the warning.
+    for (int k : {2, 3, 4, 5}) EXPECT_TRUE(read[size_t(k)]) << "tutorial line " << k << " was shown";
+    EXPECT_TRUE(noPower);
 }
 
 // The same start left alone: nobody works, the furnace stays cold, and the

@@ -18,8 +18,8 @@ constexpr int kLeft = 37, kRight = 39, kEscape = 27;
 
 class VarnholtSettings : public CVarnholtGame {
 protected:
-    // Every language made whole in the game's folder (the game ships
-    // English alone and offers only whole languages).
+    // Every language made whole in the game's folder from the English
+    // tables, so the labels checked here do not hang on a translation.
     static vg::GameOptions AllLanguages()
     {
         vg::GameOptions o;

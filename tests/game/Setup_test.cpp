@@ -140,6 +140,9 @@ TEST_F(VarnholtSetup, PolishSystemChoosesPolishOnTheFirstRunOnly)
     {
         vg::GameOptions o;
         o.systemLanguage = "pl";
+        o.prepareGameFolder = [](const std::filesystem::path& game) {
+            std::filesystem::remove(game / "Texts" / "Help" / "help_pl.csv");
+        };
         Start(o);
         EXPECT_EQ(GlobalReal("language"), 0);
         TearDown();

@@ -126,6 +126,14 @@ TEST_F(VarnholtTexts, OnlyLanguagesWithEveryTableAreOffered)
     o.systemLanguage = "pl";
     o.saveFiles["settings.ini"] = "[settings]\nlanguage=1\n";
     o.prepareGameFolder = [](const fs::path& game) {
+        // English alone, then Polish lacking a table and a whole German.
+        std::vector<fs::path> others;
+        for (const auto& file : fs::recursive_directory_iterator(game / "Texts")) {
+            const std::string name = file.path().filename().string();
+            if (file.is_regular_file() && name.size() > 7 && name.substr(name.size() - 7) != "_en.csv")
+                others.push_back(file.path());
+        }
+        for (const fs::path& file : others) fs::remove(file);
         vg::CopyEnglishTablesAs(game, {"pl", "de"});
         fs::remove(game / "Texts" / "Help" / "help_pl.csv");
         std::ifstream in(game / "Texts" / "Menu" / "menu_en.csv", std::ios::binary);

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "Debug/ErrorState.h"
 #include "game/BaseGame.h"
 #include "game/SaveFiles.h"
 
@@ -164,6 +166,35 @@ State Snapshot(bool saving, IdsOf ids)
     put("story ravmundTalk", kit::ObjGet(obj_story, var::ravmundTalk).v);
     put("tutorial index", kit::ObjGet(obj_story, var::tutorialIndex).v);
     return s;
+}
+
+// The saved file as text, edited the way a damaged copy differs: one key
+// given another value, or left out.
+std::string WithKey(const std::string& ini, const std::string& section, const std::string& key, const std::string* value)
+{
+    std::istringstream in(ini);
+    std::string line, current, out;
+    bool done = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > 1 && line.front() == '[') current = line.substr(1, line.find(']') - 1);
+        else if (current == section && line.compare(0, key.size() + 1, key + "=") == 0) {
+            done = true;
+            if (!value) continue;
+            line = key + "=\"" + *value + "\"";
+        }
+        out += line + "\r\n";
+    }
+    EXPECT_TRUE(done) << section << " " << key;
+    return out;
+}
+std::string Set(const std::string& ini, const std::string& section, const std::string& key, const std::string& value)
+{
+    return WithKey(ini, section, key, &value);
+}
+std::string Drop(const std::string& ini, const std::string& section, const std::string& key)
+{
+    return WithKey(ini, section, key, nullptr);
 }
 
 class SaveGame : public basegame::CBaseGame {
@@ -463,6 +494,99 @@ TEST_F(SaveGame, ADamagedFileIsRefusedWholeAndTheMenuComesBack)
         EXPECT_EQ(InstanceReal("obj_mainmenu", "continueOn"), 0);
         GotoRoom(rm_game);
         ASSERT_EQ(Room(), rm_game);
+    }
+}
+
+// Kinds of damage to a real save, each met as the player meets it: Continue
+// in the main menu. A file the game could have written loads and the game
+// plays on (frames stepped and drawn, no runtime error); any other is set
+// aside, the player is told and is back at the menu, which no longer offers
+// it. None freezes the game or stops it.
+TEST_F(SaveGame, EveryDamagedSaveLoadsPlayablyOrIsSetAside)
+{
+    NewGame();
+    SetGlobal("dayCounter", 3);
+    Frames(1);
+    Script("save_game");
+    const std::string w = ReadFile(File());
+    ASSERT_FALSE(w.empty());
+    const std::string huge = "1000000000000.000000", tree = std::to_string(spr_tree1) + ".000000";
+    enum Outcome { Loads, SetAside };
+    // What a loaded file must show besides a playable game.
+    const struct {
+        const char* kind;
+        std::string bytes;
+        Outcome outcome;
+        std::function<void()> shows = [] {};
+    } cases[] = {
+        {"crew sprite that does not exist", Set(w, "people sprite", "0", "999999.000000"), SetAside},
+        {"crew sprite -1", Set(w, "people sprite", "1", "-1.000000"), SetAside},
+        {"crew sprite of a tree", Set(w, "people sprite", "0", tree), SetAside},
+        {"forest sprite that does not exist", Set(w, "forest sprite index", "0", "999999.000000"), SetAside},
+        {"day 1e308", Set(w, "world", "day", "1e308"), SetAside},
+        {"day -1", Set(w, "world", "day", "-1.000000"), SetAside},
+        {"hour 1e9", Set(w, "world", "time", "1000000000.000000"), SetAside},
+        {"crew direction nan", Set(w, "people direction", "0", "nan"), SetAside},
+        {"crew direction 1e300", Set(w, "people direction", "0", "1e300"), SetAside},
+        {"crew life inf", Set(w, "people life", "0", "inf"), SetAside},
+        {"furnace level 1e12", Set(w, "furnance", "level", huge), SetAside},
+        {"crew story slot 1e9", Set(w, "people Id", "0", "1000000000.000000"), SetAside},
+        {"crew job 99", Set(w, "people workId", "0", "99.000000"), SetAside},
+        {"crew rest place 1e9", Set(w, "people rest position", "0", "1000000000.000000"), SetAside},
+        {"story line 1e9", Set(w, "story", "story index", "1000000000.000000"), SetAside},
+        {"story speaker 12", Set(w, "story", "story character_id", "12.000000"), SetAside},
+        {"tutorial step -1", Set(w, "tutorial", "tutorial index", "-1.000000"), SetAside},
+        {"zoom 7", Set(w, "world", "zoom", "7.000000"), SetAside},
+        {"crew count 2.5", Set(w, "people alive", "number", "2.500000"), SetAside},
+        {"no day", Drop(w, "world", "day"), SetAside},
+        {"a crew member without a direction", Drop(w, "people direction", "1"), SetAside},
+        {"text in the camera", Set(w, "world", "cameraX", "left"), SetAside},
+        {"no difficulty", Drop(w, "difficulty", "global_difficulty"), Loads,
+         [&] { EXPECT_EQ(GlobalReal("difficulty"), 2); }},
+        {"a module not saved as existing", Drop(w, "module2", "exists"), Loads,
+         [&] { EXPECT_EQ(InstanceCount("obj_module2"), 0); }},
+        {"crew name a number", Set(w, "people name", "0", "12"), Loads},
+        {"crew name of 100,000 letters", Set(w, "people name", "0", std::string(100000, 'a')), SetAside},
+        {"crew animation unknown", Set(w, "people animation", "0", "no such animation"), Loads},
+        {"crew skin unknown", Set(w, "people skin", "0", "no such skin"), Loads},
+        {"furnace level 50", Set(w, "furnance", "level", "50.000000"), Loads},
+        {"temperature 1e8", Set(w, "world", "temp", "100000000.000000"), SetAside},
+        {"forecast -40.5", Set(w, "temp", "2", "-40.500000"), Loads},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind);
+        {
+            std::ofstream f(File(), std::ios::binary | std::ios::trunc);
+            f << k.bytes;
+        }
+        fs::remove(save / "continue.refused.ini");
+        Error_GetState().occurred = false;
+        GotoRoom(rm_mainmenu);
+        Frames(3);
+        ASSERT_EQ(InstanceReal("obj_mainmenu", "continueOn"), 1);
+        s_loadResult = 1;
+        Click(258, 400 + 70 * 1 + 22);  // Continue
+        Frames(30);
+        ASSERT_FALSE(Ended()) << Log();
+        EXPECT_FALSE(Error_GetState().occurred) << Log();
+        if (k.outcome == SetAside) {
+            EXPECT_EQ(s_loadResult, -1);
+            EXPECT_EQ(Room(), rm_mainmenu);
+            EXPECT_FALSE(fs::exists(File()));
+            EXPECT_EQ(ReadFile(save / "continue.refused.ini"), k.bytes);
+            EXPECT_NE(Log().find("continue.ini could not be read: it is set aside as continue.refused.ini"),
+                      std::string::npos);
+            EXPECT_EQ(InstanceReal("obj_mainmenu", "continueOn"), 0);
+            EXPECT_GT(InstanceReal("obj_mainmenu", "refusedFor"), 0) << "the menu says it was set aside";
+        } else {
+            EXPECT_EQ(s_loadResult, 0);
+            EXPECT_EQ(Room(), rm_game);
+            EXPECT_EQ(GlobalReal("dayCounter"), 3);
+            EXPECT_GE(InstanceCount("obj_parent_character"), 3);
+            EXPECT_TRUE(fs::exists(File()));
+            EXPECT_FALSE(fs::exists(save / "continue.refused.ini"));
+            k.shows();
+        }
     }
 }
 

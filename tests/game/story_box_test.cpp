@@ -100,8 +100,8 @@ TEST_F(StoryBox, DayOneWithoutInputRepeatsTextZeroThenTheWheelOpensTextOneAndDay
 }
 
 // With the pad in hand the tutorial's first two steps speak of the pad: the
-// D-pad zooms in, and the stick and A give a task; the box shows the pad's
-// texts (entries 10 and 11).
+// D-pad zooms in, and A gives a task; the box shows the pad's texts
+// (entries 10 and 11), and the fridge's step names no click.
 TEST_F(StoryBox, WithThePadTheFirstStepsNameThePadsControls)
 {
     NewGame();
@@ -121,9 +121,11 @@ TEST_F(StoryBox, WithThePadTheFirstStepsNameThePadsControls)
     ASSERT_EQ(Story("tutorialIndex"), 1);
     const std::string task = StoryText(var::text);
     EXPECT_EQ(task, Table(var::tutorial, 11));
-    EXPECT_NE(task.find("stick"), std::string::npos) << task;
-    EXPECT_EQ(task.find("Click"), std::string::npos) << task;
-    for (int k = 2; k <= 5; ++k) EXPECT_EQ(Table(var::tutorial, 10 + k), Table(var::tutorial, k)) << k;
+    EXPECT_NE(task.find("press A"), std::string::npos) << task;
+    EXPECT_EQ(task.find("click"), std::string::npos) << task;
+    EXPECT_EQ(Table(var::tutorial, 12).find("click"), std::string::npos);
+    // The steps that name no control read the same for both.
+    for (int k = 3; k <= 6; ++k) EXPECT_EQ(Table(var::tutorial, 10 + k), Table(var::tutorial, k)) << k;
 }
 
 // A task given, a sound fridge, then the steps on the clock: text 3, 4 and 5

@@ -196,6 +196,12 @@ std::vector<uint8_t> CArchiveWriter::Build(int32_t sizeAdjust) const
     }
     if (!strgPlaced && !strings.empty())
         items.push_back({&strg, double(ChunkOrderRank("STRG")), m_chunks.size()});
+    if (!m_customOrder.empty())
+        for (Item& it : items) {
+            const auto listed = std::find(m_customOrder.begin(), m_customOrder.end(), it.chunk->Tag());
+            it.key = listed != m_customOrder.end() ? double(listed - m_customOrder.begin())
+                                                   : double(m_customOrder.size()) + it.key;
+        }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
 
     m_dataOffsets.clear();

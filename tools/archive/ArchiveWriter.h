@@ -2,11 +2,11 @@
 //
 // A chunk is a byte buffer with fix-ups: references to strings (resolved to
 // the string pool in STRG) and to labels (positions inside any chunk,
-// resolved to offsets from the archive start). Chunks come out in the order
-// every reader relies on: GEN8 first, OPTN before the audio chunks (its
-// audio option picks their reader), TPAG before TXTR (the texture reader
-// patches the page list). Chunks with other tags stay right after the chunk
-// added before them, so a test can put a stray chunk between two others.
+// resolved to offsets from the archive start). Chunks come out in the usual
+// order (GEN8 first, OPTN before the audio chunks, TPAG before TXTR, whose
+// reader patches the page list) unless SetChunkOrder gives another. Chunks
+// with other tags stay right after the chunk added before them, so a test
+// can put a stray chunk between two others.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -89,6 +89,11 @@ public:
     // Adds a string to the pool without referring to it.
     void AddString(const std::string& text);
 
+    // Writes the chunks of these tags first, in this order (the others
+    // follow in the usual order): an archive laid out as another tool may
+    // lay it out.
+    void SetChunkOrder(std::vector<std::string> tags) { m_customOrder = std::move(tags); }
+
     // The whole archive. sizeAdjust is added to the size word (tests of a
     // wrong size word).
     std::vector<uint8_t> Build(int32_t sizeAdjust = 0) const;
@@ -107,6 +112,7 @@ private:
     std::vector<std::unique_ptr<CChunk>> m_chunks;
     std::vector<double> m_orderKeys;
     std::vector<std::string> m_extraStrings;
+    std::vector<std::string> m_customOrder;
     mutable std::vector<std::pair<const CChunk*, size_t>> m_dataOffsets;
     mutable std::vector<std::pair<std::string, size_t>> m_stringOffsets;
 };

@@ -1,5 +1,6 @@
 #include "pack/Art_Facilities.h"
 
+#include <sstream>
 #include <vector>
 
 #include "pack/ArtKit.h"
@@ -275,9 +276,28 @@ void Machine(cairo_t* cr, const SpriteEntry& s, int frame)
         }
         const int rows = lamps ? 2 + frame : 4;
         const double r = (x1 - x0 - 24) / 14;
+        // "bay" ("from to bottom": columns, and the row it ends on): the game
+        // stacks the pile itself there, as high as the wood goes; the
+        // picture keeps that bay empty, its back boards in shade.
+        // A frame shows levels 2·frame and 2·frame + 1: the bay is as tall
+        // as the higher one's pile ("bay_per_level" rows a level).
+        std::istringstream bayText(s.art.Text("bay"));
+        double bay0 = -1, bay1 = -1, bayBottom = -1;
+        double bayTop = 0;
+        if (bayText >> bay0 >> bay1 >> bayBottom) {
+            bayTop = std::max(roofY + H * 0.06, bayBottom - s.art.Number("bay_per_level", 22) * (2 * frame + 1));
+            cairo_rectangle(cr, bay0, bayTop, bay1 - bay0, bayBottom - bayTop);
+            FillVertical(cr, bayTop, bayBottom, Shade(kWood, 0.5), Shade(kWood, 0.3));
+            for (double by = bayTop + 18; by < bayBottom; by += 18) {
+                cairo_rectangle(cr, bay0, by, bay1 - bay0, 1.5);
+                Set(cr, Shade(kWood, 0.2), 0.6);
+                cairo_fill(cr);
+            }
+        }
         for (int row = 0; row < rows && floorY - (row + 1) * 2 * r > roofY + 2 * r; ++row)
             for (int k = 0; k < 7 - (row % 2); ++k) {
                 const double lx = x0 + 12 + r + k * 2 * r + (row % 2) * r, ly = floorY - r - row * 2 * r * 0.88;
+                if (lx + r > bay0 && lx - r < bay1 && ly - r < bayBottom && ly + r > bayTop) continue;
                 cairo_arc(cr, lx, ly, r * 0.95, 0, 2 * M_PI);
                 Set(cr, Mix(kWood, kWarmLight, 0.25 + 0.2 * Noise(uint32_t(row * 16 + k), seed)));
                 cairo_fill(cr);
@@ -431,8 +451,10 @@ void Heap(cairo_t* cr, const SpriteEntry& s, int frame)
     const double half = W * (0.25 + 0.23 * amount);
     const double cx = W / 2;
     if (material == "logs") {
-        const double r = std::max(3.0, std::min(H * 0.24, W / 12));
-        const int count = std::max(2, int(W / (2 * r)) - 1);
+        // "radius": logs of that size side by side, as a row of a stack.
+        const double given = s.art.Number("radius", 0);
+        const double r = given > 0 ? given : std::max(3.0, std::min(H * 0.24, W / 12));
+        const int count = given > 0 ? std::max(2, int((W - 4) / (2 * r))) : std::max(2, int(W / (2 * r)) - 1);
         for (int k = 0; k < count; ++k) {
             const double lx = r + 2 + k * (W - 2 * r - 4) / std::max(1, count - 1);
             const double ly = H - r - 1 - (H - 2 * r - 2) * Noise(uint32_t(k), seed) * 0.8;

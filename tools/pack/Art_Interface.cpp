@@ -46,9 +46,11 @@ Rgb ColourOf(const SpriteEntry& s, const char* key, Rgb fallback) { return Hex(s
 
 // A round button: a steel disc darker at the bottom, a bright upper rim,
 // the pictogram in snow (warm when lit).
+// "inset" keeps the disc that many pixels inside its picture, for a button
+// that sits in a frame piece of its own size.
 void Icon(cairo_t* cr, const SpriteEntry& s, int frame)
 {
-    const double w = s.width, h = s.height, r = std::min(w, h) / 2 - 1.5;
+    const double w = s.width, h = s.height, r = std::min(w, h) / 2 - 1.5 - s.art.Number("inset", 0);
     const double cx = w / 2, cy = h / 2;
     const bool lit = Lit(s, frame);
     const std::string ground = s.art.Text("ground", "disc");
@@ -84,6 +86,17 @@ void Icon(cairo_t* cr, const SpriteEntry& s, int frame)
         if (lit) Glow(cr, cx, cy, r, kWarm, 0.25);
     } else {
         // Bare: a soft shadow under the pictogram keeps it readable on snow.
+        // "glyph_at" ("dx dy size") moves it off the middle and sizes it,
+        // where the picture shares its place with figures drawn over it.
+        std::istringstream at(s.art.Text("glyph_at"));
+        double dx = 0, dy = 0, size = r * 0.72;
+        if (at >> dx >> dy >> size) {
+            Set(cr, kPanel, 0.55);
+            art_glyphs::Draw(cr, GlyphOf(s, frame), cx + dx + 1.5, cy + dy + 1.5, size);
+            Set(cr, glyphColour);
+            art_glyphs::Draw(cr, GlyphOf(s, frame), cx + dx, cy + dy, size);
+            return;
+        }
         Set(cr, kPanel, 0.55);
         art_glyphs::Draw(cr, GlyphOf(s, frame), cx + 1.5, cy + 1.5, r * 0.72);
     }
@@ -151,6 +164,10 @@ void Panel(cairo_t* cr, const SpriteEntry& s, int frame)
             box.right < s.width && 0 <= box.top && box.top < box.bottom && box.bottom < s.height)
             rects.push_back(box);
     }
+    // "rows": the box fills only the top rows of its picture, leaving the
+    // rest clear for what the game shows under it.
+    const int rows = int(s.art.Number("rows", 0));
+    if (rects.empty() && rows > 1 && rows < s.height) rects.push_back({0, 0, s.width - 1, rows - 1});
     if (rects.empty()) rects.push_back({0, 0, s.width - 1, s.height - 1});
     for (const SpriteEntry::Rect& box : rects) {
         const double x = box.left + 0.5, y = box.top + 0.5, w = box.right - box.left, h = box.bottom - box.top;
@@ -208,7 +225,16 @@ void Panel(cairo_t* cr, const SpriteEntry& s, int frame)
         Set(cr, kWarm);
         art_glyphs::Draw(cr, glyph, (box.left + box.right) / 2.0, middleY, gh * 1.2);
     } else if (!glyph.empty()) {
-        art_glyphs::Draw(cr, glyph, left, middleY, gh);
+        art_glyphs::Draw(cr, glyph, s.art.Number("glyph_x", left), middleY, gh);
+    }
+    // "marks": pictograms on every frame, each "name x" (its centre), for
+    // the readouts that the game writes beside them.
+    Set(cr, kSnow);
+    for (const std::string& mark : Split(s.art.Text("marks"))) {
+        std::istringstream in(mark);
+        std::string name;
+        double mx = 0;
+        if (in >> name >> mx) art_glyphs::Draw(cr, name, mx, middleY, gh);
     }
 }
 

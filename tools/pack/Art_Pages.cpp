@@ -321,13 +321,21 @@ void WalkAway(cairo_t* cr, double w, double h, int frame)
     Smoke(cr, w * 0.2, h * 0.42, 70, 9, 30, -50, Hex("#505058"), 0.45);
     Ship(cr, w * 0.2, h * 0.6, 520, 0.28, 0);
     Glow(cr, w * 0.17, h * 0.62, 60, kWarm, 0.5);
-    // A drift over its belly, sloping down to the plain.
+    // A drift over its belly, sloping down into the plain: its foot runs
+    // out along the ground, and its shade fades into the plain's own.
     cairo_move_to(cr, 0, h * 0.7);
     cairo_curve_to(cr, w * 0.15, h * 0.62, w * 0.3, h * 0.64, w * 0.46, h * 0.74);
-    cairo_line_to(cr, w * 0.46, h);
+    cairo_curve_to(cr, w * 0.54, h * 0.8, w * 0.6, h * 0.93, w * 0.68, h);
     cairo_line_to(cr, 0, h);
     cairo_close_path(cr);
-    FillVertical(cr, h * 0.62, h * 0.8, kSnow, kSnowShade);
+    cairo_pattern_t* drift = cairo_pattern_create_linear(0, h * 0.62, 0, h);
+    cairo_pattern_add_color_stop_rgb(drift, 0, kSnow.r, kSnow.g, kSnow.b);
+    cairo_pattern_add_color_stop_rgb(drift, 0.5, kSnowShade.r, kSnowShade.g, kSnowShade.b);
+    const Rgb foot = Mix(kSnowShade, kSnow, 0.8);
+    cairo_pattern_add_color_stop_rgb(drift, 1, foot.r, foot.g, foot.b);
+    cairo_set_source(cr, drift);
+    cairo_fill(cr);
+    cairo_pattern_destroy(drift);
     // Footprints from the wreck to the walkers.
     const double lead = w * (0.56 + 0.03 * frame);
     Set(cr, kSnowShade);

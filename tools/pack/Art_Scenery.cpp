@@ -399,9 +399,32 @@ void Walls(cairo_t* cr, const SpriteEntry& s)
             cairo_fill(cr);
         }
     }
-    // The facade's big window (where the window light shines).
-    cairo_rectangle(cr, f.X(9950), f.Y(2530), 620, 230);
-    Set(cr, kWarm, 0.85);
+    // The facade's big window (where the window light shines): a steel
+    // frame, four panes lit warm from the room's lamps above, darker
+    // towards the sill, parted by the bars whose shadows the window light
+    // throws on the snow, and a sill of snow.
+    const double wx = 9950, wy = 2530, ww = 620, wh = 230, frame = 10;
+    cairo_rectangle(cr, f.X(wx), f.Y(wy), ww, wh);
+    Set(cr, kSteelDark);
+    cairo_fill(cr);
+    const double pane = (ww - 2 * frame - 3 * 16) / 4;
+    for (int k = 0; k < 4; ++k) {
+        const double px = wx + frame + k * (pane + 16), py = wy + frame, ph = wh - 2 * frame;
+        cairo_rectangle(cr, f.X(px), f.Y(py), pane, ph);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, f.Y(py), 0, f.Y(py + ph));
+        cairo_pattern_add_color_stop_rgba(g, 0, kWarm.r, kWarm.g, kWarm.b, 0.95);
+        cairo_pattern_add_color_stop_rgba(g, 1, kWarmDeep.r, kWarmDeep.g, kWarmDeep.b, 0.95);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        // The lamp's glow on the pane and a cross bar halfway down.
+        Glow(cr, f.X(px + pane / 2), f.Y(py + ph * 0.25), pane * 0.6, ph * 0.35, 0.45, kWarm);
+        cairo_rectangle(cr, f.X(px), f.Y(py + ph * 0.45), pane, 6);
+        Set(cr, kSteelDark, 0.9);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, f.X(wx - 8), f.Y(wy + wh - 4), ww + 16, 10);
+    Set(cr, kSnowShade);
     cairo_fill(cr);
 }
 

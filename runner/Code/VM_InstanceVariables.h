@@ -1,0 +1,61 @@
+// In-place access to an instance's variables for the VM's fast forms: a
+// slot of the instance's own slot array, or a built-in row through its
+// getter and setter, as the general variable path reaches them.
+#pragma once
+#include <cstdint>
+
+#include "Code/GlobalScriptObject.h"
+#include "Code/RValue.h"
+#include "Code/ScriptObjectMode.h"
+#include "Code/ValueArray.h"
+#include "Code/Variable_BuiltIn.h"
+#include "Code/ZuObjectBase.h"
+#include "Platform/SharedString.h"
+
+// Whether a built-in row can be reached on object as the general path would
+// reach it: through its getter or setter (a script object keeps built-in
+// instance variables as properties, which the general path handles).
+[[gnu::always_inline]] inline const BuiltinVarEntry* VM_DirectBuiltin(ZuObjectBase* object, uint32_t id)
+{
+    if (id >= uint32_t(BuiltinVar_Count())) return nullptr;
+    const BuiltinVarEntry* row = &BuiltinVar_Row(int32_t(id));
+    if (int32_t(id) < BuiltinVar_FirstGlobal() && !object->IsInstance()) return nullptr;
+    return row;
+}
+
+// Reads variable id (no index) of an instance's object in place: a real, an
+// object or a string in its slot array, or a built-in through its getter.
+// False when the general path must read it (it reports what is missing).
+[[gnu::always_inline]] inline bool VM_ReadInstanceVariable(ZuObjectBase* object, uint32_t id, RValue* out)
+{
+    if (object == GlobalScriptObject()) return false;
+    if (id >= 100000u) {
+        const uint32_t slot = id - 100000u;
+        if (!object->m_slots || slot >= uint32_t(object->m_slotCount)) return false;
+        const RValue* v = &object->m_slots[slot];
+        if (v->kind == VALUE_REAL || v->kind == VALUE_OBJECT) {
+            *out = *v;
+            return true;
+        }
+        if (v->kind == VALUE_STRING) {
+            if (v->pStr) v->pStr->IncRef();
+            *out = *v;
+            return true;
+        }
+        return false;
+    }
+    if (ScriptObjectMode()) return false;
+    const BuiltinVarEntry* row = VM_DirectBuiltin(object, id);
+    if (!row || !row->getter) return false;
+    RValue v;
+    v.v64 = 0;
+    v.flags = 0;
+    v.kind = VALUE_UNSET;
+    if (row->getter(object, ARRAY_INDEX_NONE, &v) && v.kind != VALUE_UNSET) {
+        *out = v;
+        return true;
+    }
+    RValue_Release(&v);
+    return false;
+}
+
