@@ -505,7 +505,9 @@ TEST(DsKeyMap, OrderAndLookupsFollowAModelThroughGrowthAndDeletes)
         for (int i = 0; i < kKeys; ++i) {
             const KeyMapEntry* e = map.Find(&keys[i].v);
             ASSERT_EQ(e != nullptr, addedAt[i] != 0) << step << " key " << i;
-            if (e) ASSERT_EQ(e->value.val, double(i)) << step;
+            if (e) {
+                ASSERT_EQ(e->value.val, double(i)) << step;
+            }
         }
     };
     int checks = 0;
