@@ -33,6 +33,8 @@ void KeyMapEntry::SetKey(const RValue* v)
 
 void KeyMapEntry::SetValue(const RValue* v)
 {
+    // A number over a value that holds no reference: nothing to release.
+    if (!RValue_HoldsReference(&value) && RValue_CopyNumber(&value, v)) return;
     RValue_Release(&value);
     RValue_Copy(&value, v);
 }
@@ -357,14 +359,17 @@ void CDS_KeyMap::UnlinkNode(uint32_t handle)
 namespace {
 
 // Whether a stored key equals a key looked for, as Value_Compare with the
-// structures' epsilon decides; two plain reals, and two plain strings that
-// both have text, are compared here.
+// structures' epsilon decides; two plain reals, two plain whole numbers of
+// one kind (equal only when their values are: no epsilon) and two plain
+// strings that both have text are compared here.
 [[gnu::always_inline]] inline bool KeysEqual(const RValue* stored, const RValue* key)
 {
     if (stored->kind == VALUE_REAL && key->kind == VALUE_REAL) {
         const double d = stored->val - key->val;
         return std::fabs(d) <= DsPrecision_Get();
     }
+    if (stored->kind == key->kind && (key->kind == VALUE_INT32 || key->kind == VALUE_INT64))
+        return key->kind == VALUE_INT32 ? stored->v32 == key->v32 : stored->v64 == key->v64;
     if (stored->kind == VALUE_STRING && key->kind == VALUE_STRING && stored->pStr && key->pStr &&
         stored->pStr->Text() && key->pStr->Text())
         return stored->pStr == key->pStr || std::strcmp(stored->pStr->Text(), key->pStr->Text()) == 0;

@@ -168,7 +168,29 @@ TEST_F(DsMap, WalkAndLookupAgreeWithAScanInIterationOrder)
     yes.val = 1;
     yes.kind = VALUE_BOOL;
     withInt32.push_back(Value::Raw(yes));
+    // Whole-number keys of one kind are matched by their values alone;
+    // beside them the same values as reals, -0 and 0, NaN, and the text
+    // of a number. The int64 pair past 2^53 shares one real.
+    const auto raw = [](uint32_t kind, int64_t value) {
+        RValue r{};
+        if (kind == VALUE_INT32)
+            r.v32 = int32_t(value);
+        else
+            r.v64 = value;
+        r.kind = kind;
+        return Value::Raw(r);
+    };
+    std::vector<Value> wholeKinds;
+    for (int64_t i : {int64_t(0), int64_t(1), int64_t(-1), int64_t(INT32_MIN), int64_t(INT32_MAX), int64_t(7)})
+        wholeKinds.push_back(raw(VALUE_INT32, i));
+    for (int64_t i : {int64_t(1) << 53, (int64_t(1) << 53) + 1, int64_t(-5), INT64_MIN, INT64_MAX})
+        wholeKinds.push_back(raw(VALUE_INT64, i));
+    for (Value k : {Value(1), Value(-0.0), Value(0), Value(std::numeric_limits<double>::quiet_NaN()), Value("1"),
+                    Value(7.0000001), Value(-5)})
+        wholeKinds.push_back(k);
     const std::vector<Case> cases = {
+        {"int32 and int64 keys beside reals and text", 64, wholeKinds, {}, false},
+        {"int32 and int64 keys appended unchecked", 64, wholeKinds, {}, true},
         {"strings", 256, many, {"k5", "k300", "k599"}, false},
         {"four buckets", 4, many, {"k0"}, false},
         {"reals within the epsilon", 256, {0.1, 0.1 + 1e-12, 3, 0.1 + 2e-12, 7}, {3}, false},
@@ -598,6 +620,51 @@ TEST(DsKeyMap, StringKeysAreFoundByTheirTextWhateverRecordHoldsIt)
     EXPECT_TRUE(map.Delete(&word7.v));
     EXPECT_EQ(map.Find(&word7.v), nullptr);
     EXPECT_EQ(map.Size(), 50);
+}
+
+} // namespace DS_KeyMap_test
+
+namespace DS_KeyMap_test {
+
+// A value replaced in place: a number over a value without a reference is
+// stored as it is; over a string or an array the old value is released.
+// The stored value is then the new one, kind and flags included.
+TEST(DsKeyMap, ReplacedValuesReleaseWhatTheyHeldAndKeepTheNewKind)
+{
+    CDS_KeyMap map;
+    Value key(4);
+    Value text("held text");
+    Value undefined = Value::Raw([] {
+        RValue a{};
+        RValue_SetUndefined(&a);
+        return a;
+    }());
+    RValue int32{}, int64{}, yes{};
+    int32.v32 = -9;
+    int32.kind = VALUE_INT32;
+    int64.v64 = (int64_t(1) << 40) + 3;
+    int64.kind = VALUE_INT64;
+    yes.val = 1;
+    yes.kind = VALUE_BOOL;
+    const std::vector<std::pair<const char*, Value>> steps = {
+        {"real", Value(2.5)},        {"int32 over a real", Value::Raw(int32)}, {"int64", Value::Raw(int64)},
+        {"string", text},           {"real over a string", Value(6)},        {"bool", Value::Raw(yes)},
+        {"undefined", undefined},        {"string again", text},                  {"int32 over a string", Value::Raw(int32)},
+    };
+    ASSERT_TRUE(map.Add(&key.v, &undefined.v));
+    const int32_t alone = text.v.pStr->RefCount();
+    for (const auto& [name, value] : steps) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(map.Replace(&key.v, &value.v));
+        const RValue* stored = &map.Find(&key.v)->value;
+        EXPECT_EQ(stored->kind, value.v.kind);
+        EXPECT_EQ(Value_Compare(stored, &value.v, 0), 0);
+        const bool holdsText = RValue_Kind(stored) == VALUE_STRING;
+        EXPECT_EQ(text.v.pStr->RefCount(), alone + (holdsText ? 1 : 0));
+    }
+    EXPECT_EQ(map.Size(), 1);
+    map.Clear();
+    EXPECT_EQ(text.v.pStr->RefCount(), alone);
 }
 
 } // namespace DS_KeyMap_test
