@@ -33,6 +33,8 @@ void KeyMapEntry::SetKey(const RValue* v)
 
 void KeyMapEntry::SetValue(const RValue* v)
 {
+    // A number over a value that holds no reference: nothing to release.
+    if (!RValue_HoldsReference(&value) && RValue_CopyNumber(&value, v)) return;
     RValue_Release(&value);
     RValue_Copy(&value, v);
 }
@@ -111,7 +113,7 @@ void CKeyMapIndex<Numbers>::Grow()
     m_magic = UINT64_MAX / m_mask + 1;
     for (uint32_t k = 0; k < oldCapacity; ++k) {
         if (!HeadOf(old[k])) continue;
-        uint32_t i = Home(TagOf(old[k]));
+        uint32_t i = Home(uint64_t(TagOf(old[k])));
         while (HeadOf(m_slots[i])) i = (i + 1) & m_mask;
         m_slots[i] = old[k];
     }
@@ -125,19 +127,19 @@ void CKeyMapIndex<Numbers>::Erase(uint64_t tag)
     uint32_t i = Home(tag);
     for (;; i = (i + 1) & m_mask) {
         if (!HeadOf(m_slots[i])) return;
-        if (TagOf(m_slots[i]) == tag) break;
+        if (TagOf(m_slots[i]) == Tag(tag)) break;
     }
     // Moves back each later slot of the run whose home lies at or before the
     // hole, so every probe still meets its tag before an empty slot.
     for (uint32_t j = i;;) {
-        HeadOf(m_slots[i]) = nullptr;
+        HeadOf(m_slots[i]) = 0;
         for (;;) {
             j = (j + 1) & m_mask;
             if (!HeadOf(m_slots[j])) {
                 --m_used;
                 return;
             }
-            const uint32_t home = Home(TagOf(m_slots[j]));
+            const uint32_t home = Home(uint64_t(TagOf(m_slots[j])));
             const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
             if (!stays) break;
         }
@@ -160,71 +162,42 @@ template class CKeyMapIndex<false>;
 template class CKeyMapIndex<true>;
 
 namespace {
-// Blocks start at this many nodes and double up to the last count (1 MiB);
-// the blocks after that are chunks, about the next doubling (a chunk of
-// large pages is resident whole once touched).
-constexpr uint32_t kFirstBlockNodes = 8;
-constexpr uint32_t kLargestBlockNodes = 16384;
+// Node blocks of this size or more are chunks (of large pages once the run
+// has a few), which fault in far fewer pages than heap blocks as they fill.
+constexpr size_t kBlockChunkBytes = size_t(1) << 20;
 } // namespace
 
-void CDS_KeyMap::AddNodeBlock()
+void CKeyMapNodes::AddBlock()
 {
-    // The link and size, then the nodes from the first 64-byte boundary
-    // after them: two nodes' room more than the nodes, whatever the block's
-    // alignment.
-    uint32_t nodes;
-    size_t bytes;
-    if (m_blockNodes >= kLargestBlockNodes) {
-        bytes = kChunkBytes;
-        nodes = uint32_t(kChunkBytes / sizeof(KeyMapNode)) - 2;
-    } else {
-        nodes = m_blockNodes == 0 ? kFirstBlockNodes : m_blockNodes * 2;
-        bytes = sizeof(KeyMapNode) * (size_t(nodes) + 2);
-    }
-    // (Nodes are constructed as they are taken: small blocks are not cleared.)
-    void* memory = bytes >= kChunkBytes ? MemoryManager_AllocChunk(bytes)
-                                        : MemoryManager_Alloc(bytes, __FILE__, __LINE__, false);
-    auto* raw = static_cast<unsigned char*>(memory);
-    auto* block = reinterpret_cast<NodeBlock*>(raw);
-    block->next = m_nodeBlocks;
-    block->bytes = bytes;
-    m_nodeBlocks = block;
-    constexpr uintptr_t kLine = sizeof(KeyMapNode);
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(raw) + sizeof(NodeBlock) + kLine - 1) & ~(kLine - 1);
-    m_freshNode = reinterpret_cast<KeyMapNode*>(raw + (first - reinterpret_cast<uintptr_t>(raw)));
-    m_freshEnd = m_freshNode + nodes;
-    m_blockNodes = nodes;
+    // The large blocks are chunks of fresh pages, resident only as far as
+    // nodes are taken; the small ones are not cleared (nodes are
+    // constructed as they are taken).
+    const uint32_t b = m_blockCount;
+    const uint32_t nodes = kFirstHandle << b;
+    const size_t bytes = sizeof(KeyMapNode) * size_t(nodes);
+    void* memory = bytes >= kBlockChunkBytes ? MemoryManager_AllocChunk(bytes)
+                                             : MemoryManager_Alloc(bytes, __FILE__, __LINE__, false);
+    m_blocks[b] = static_cast<KeyMapNode*>(memory);
+    m_base[b + 3] = reinterpret_cast<uintptr_t>(memory) - uintptr_t(m_limit) * sizeof(KeyMapNode);
+    ++m_blockCount;
+    m_limit += nodes;
 }
 
-inline KeyMapNode* CDS_KeyMap::TakeNode()
+void CKeyMapNodes::Clear()
 {
-    if (KeyMapNode* node = m_freeNodes) {
-        m_freeNodes = node->next;
-        return node;
+    for (uint32_t b = 0; b < m_blockCount; ++b) {
+        const size_t bytes = sizeof(KeyMapNode) * size_t(kFirstHandle << b);
+        if (bytes >= kBlockChunkBytes)
+            MemoryManager_FreeChunk(m_blocks[b], bytes);
+        else
+            MemoryManager_Free(m_blocks[b]);
+        m_blocks[b] = nullptr;
+        m_base[b + 3] = 0;
     }
-    if (m_freshNode == m_freshEnd) AddNodeBlock();
-    return m_freshNode++;
-}
-
-void CDS_KeyMap::FreeNode(KeyMapNode* node)
-{
-    node->~KeyMapNode();
-    node->next = m_freeNodes;
-    m_freeNodes = node;
-}
-
-void CDS_KeyMap::FreeNodeBlocks()
-{
-    for (NodeBlock* block = m_nodeBlocks; block;) {
-        NodeBlock* next = block->next;
-        FreeZeroed(block, block->bytes);
-        block = next;
-    }
-    m_nodeBlocks = nullptr;
-    m_freeNodes = nullptr;
-    m_freshNode = nullptr;
-    m_freshEnd = nullptr;
-    m_blockNodes = 0;
+    m_blockCount = 0;
+    m_fresh = kFirstHandle;
+    m_limit = kFirstHandle;
+    m_free = 0;
 }
 
 CDS_KeyMap::CDS_KeyMap() : m_serial(DsNested_NextSerial())
@@ -248,6 +221,8 @@ void CDS_KeyMap::Init(int32_t buckets)
 CDS_KeyMap::~CDS_KeyMap()
 {
     Clear();
+    if (m_hashedText) m_hashedText->DecRef();
+    m_hashedText = nullptr;
     MemoryManager_Free(m_buckets);
     m_buckets = nullptr;
 }
@@ -286,47 +261,34 @@ inline void CDS_KeyMap::IndexNumberKey(KeyMapNode* node)
     }
 }
 
-void CDS_KeyMap::AppendToBucket(uint32_t hash, KeyMapNode* node)
+void CDS_KeyMap::AppendToBucket(uint32_t hash, uint32_t handle, KeyMapNode* node)
 {
     KeyMapBucket& bucket = m_buckets[hash & (uint32_t)m_mask];
     node->hash = hash;
-    if (m_nextOrder == UINT32_MAX) RenumberOrder();
-    node->order = m_nextOrder++;
     node->previous = bucket.last;
-    node->next = nullptr;
+    node->next = 0;
     if (bucket.last)
-        bucket.last->next = node;
+        m_nodes.At(bucket.last)->next = handle;
     else
-        bucket.first = node;
-    bucket.last = node;
+        bucket.first = handle;
+    bucket.last = handle;
 }
 
-void CDS_KeyMap::AppendNode(uint32_t hash, KeyMapNode* node)
+void CDS_KeyMap::AppendNode(uint32_t hash, uint32_t handle)
 {
-    AppendToBucket(hash, node);
+    KeyMapNode* node = m_nodes.At(handle);
+    AppendToBucket(hash, handle, node);
     uint64_t value;
-    KeyMapNode*& head = DsKey_NumberTag(&node->entry.key, &value) ? m_numbers.Place(value) : m_index.Place(hash);
+    uint32_t& head = DsKey_NumberTag(&node->entry.key, &value) ? m_numbers.Place(value) : m_index.Place(hash);
     if (!head) {
-        head = node;
+        head = handle;
     } else {
-        KeyMapNode* tail = head;
-        while (tail->sameHash) tail = tail->sameHash;
-        tail->sameHash = node;
+        KeyMapNode* tail = m_nodes.At(head);
+        while (tail->sameHash) tail = m_nodes.At(tail->sameHash);
+        tail->sameHash = handle;
     }
     IndexNumberKey(node);
     ++m_count;
-}
-
-void CDS_KeyMap::RenumberOrder()
-{
-    // Order is compared only within a bucket: each chain counts from 0 again.
-    uint32_t most = 0;
-    for (int32_t b = 0; b <= m_mask; ++b) {
-        uint32_t order = 0;
-        for (KeyMapNode* n = m_buckets[b].first; n; n = n->next) n->order = order++;
-        if (order > most) most = order;
-    }
-    m_nextOrder = most;
 }
 
 void CDS_KeyMap::UnindexNumberKey(KeyMapNode* node)
@@ -351,43 +313,45 @@ namespace {
 
 // Takes a node out of its chain of the tag in an index.
 template <class Index>
-void UnlinkFromIndex(Index& index, uint64_t tag, KeyMapNode* node)
+void UnlinkFromIndex(Index& index, const CKeyMapNodes& nodes, uint64_t tag, uint32_t handle)
 {
-    KeyMapNode* first = index.Find(tag);
+    const uint32_t first = index.Find(tag);
     if (!first) return;
-    if (first == node) {
-        if (node->sameHash)
-            index.Place(tag) = node->sameHash;
+    const uint32_t after = nodes.At(handle)->sameHash;
+    if (first == handle) {
+        if (after)
+            index.Place(tag) = after;
         else
             index.Erase(tag);
         return;
     }
-    for (KeyMapNode* n = first; n->sameHash; n = n->sameHash) {
-        if (n->sameHash != node) continue;
-        n->sameHash = node->sameHash;
+    for (KeyMapNode* n = nodes.At(first); n->sameHash; n = nodes.At(n->sameHash)) {
+        if (n->sameHash != handle) continue;
+        n->sameHash = after;
         return;
     }
 }
 
 } // namespace
 
-void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
+void CDS_KeyMap::UnlinkNode(uint32_t handle)
 {
+    KeyMapNode* node = m_nodes.At(handle);
     KeyMapBucket& bucket = m_buckets[node->hash & (uint32_t)m_mask];
     if (node->previous)
-        node->previous->next = node->next;
+        m_nodes.At(node->previous)->next = node->next;
     else
         bucket.first = node->next;
     if (node->next)
-        node->next->previous = node->previous;
+        m_nodes.At(node->next)->previous = node->previous;
     else
         bucket.last = node->previous;
     uint64_t value;
     if (DsKey_NumberTag(&node->entry.key, &value))
-        UnlinkFromIndex(m_numbers, value, node);
+        UnlinkFromIndex(m_numbers, m_nodes, value, handle);
     else
-        UnlinkFromIndex(m_index, node->hash, node);
-    node->sameHash = nullptr;
+        UnlinkFromIndex(m_index, m_nodes, node->hash, handle);
+    node->sameHash = 0;
     UnindexNumberKey(node);
     --m_count;
 }
@@ -395,14 +359,17 @@ void CDS_KeyMap::UnlinkNode(KeyMapNode* node)
 namespace {
 
 // Whether a stored key equals a key looked for, as Value_Compare with the
-// structures' epsilon decides; two plain reals, and two plain strings that
-// both have text, are compared here.
+// structures' epsilon decides; two plain reals, two plain whole numbers of
+// one kind (equal only when their values are: no epsilon) and two plain
+// strings that both have text are compared here.
 [[gnu::always_inline]] inline bool KeysEqual(const RValue* stored, const RValue* key)
 {
     if (stored->kind == VALUE_REAL && key->kind == VALUE_REAL) {
         const double d = stored->val - key->val;
         return std::fabs(d) <= DsPrecision_Get();
     }
+    if (stored->kind == key->kind && (key->kind == VALUE_INT32 || key->kind == VALUE_INT64))
+        return key->kind == VALUE_INT32 ? stored->v32 == key->v32 : stored->v64 == key->v64;
     if (stored->kind == VALUE_STRING && key->kind == VALUE_STRING && stored->pStr && key->pStr &&
         stored->pStr->Text() && key->pStr->Text())
         return stored->pStr == key->pStr || std::strcmp(stored->pStr->Text(), key->pStr->Text()) == 0;
@@ -411,19 +378,37 @@ namespace {
 
 } // namespace
 
-KeyMapNode* CDS_KeyMap::FindNode(const RValue* key) const
+uint32_t CDS_KeyMap::KeyHash(const RValue* key) const
+{
+    SharedString* text = RValue_Kind(key) == VALUE_STRING ? key->pStr : nullptr;
+    if (!text) return DsKey_Hash(key);
+    if (text == m_hashedText) return m_hashedTextHash;
+    const uint32_t hash = DsKey_Hash(key);
+    text->IncRef();
+    if (m_hashedText) m_hashedText->DecRef();
+    m_hashedText = text;
+    m_hashedTextHash = hash;
+    return hash;
+}
+
+[[gnu::always_inline]] inline KeyMapNode* CDS_KeyMap::FindNode(const RValue* key, uint32_t* handle) const
 {
     uint64_t value;
-    KeyMapNode* n = DsKey_NumberTag(key, &value) ? m_numbers.Find(value) : m_index.Find(DsKey_Hash(key));
-    for (; n; n = n->sameHash)
+    KeyMapNode* n = DsKey_NumberTag(key, &value) ? m_numbers.FindNode(value, handle)
+                                                 : m_index.FindNode(KeyHash(key), handle);
+    while (n) {
         if (KeysEqual(&n->entry.key, key)) return n;
+        if (!(*handle = n->sameHash)) return nullptr;
+        n = m_nodes.At(*handle);
+    }
     return nullptr;
 }
 
 KeyMapEntry* CDS_KeyMap::Find(const RValue* key) const
 {
-    KeyMapNode* node = FindNode(key);
-    return node ? &node->entry : nullptr;
+    uint32_t handle;
+    KeyMapNode* n = FindNode(key, &handle);
+    return n ? &n->entry : nullptr;
 }
 
 namespace {
@@ -436,9 +421,10 @@ namespace {
 
 } // namespace
 
-[[gnu::always_inline]] inline KeyMapNode* CDS_KeyMap::NewNode(const RValue* key, const RValue* value)
+[[gnu::always_inline]] inline KeyMapNode* CDS_KeyMap::NewNode(const RValue* key, const RValue* value, uint32_t* handle)
 {
-    auto* node = new (TakeNode()) KeyMapNode();
+    *handle = m_nodes.Take();
+    auto* node = new (m_nodes.At(*handle)) KeyMapNode();
     // (The entry is zero-filled: nothing to release before the copies.)
     CopyIntoZeroed(&node->entry.key, key);
     CopyIntoZeroed(&node->entry.value, value);
@@ -447,7 +433,9 @@ namespace {
 
 void CDS_KeyMap::InsertUnchecked(const RValue* key, const RValue* value)
 {
-    AppendNode(DsKey_Hash(key), NewNode(key, value));
+    uint32_t handle;
+    NewNode(key, value, &handle);
+    AppendNode(DsKey_Hash(key), handle);
 }
 
 KeyMapNode* CDS_KeyMap::FindOrAppend(const RValue* key, const RValue* value)
@@ -455,21 +443,25 @@ KeyMapNode* CDS_KeyMap::FindOrAppend(const RValue* key, const RValue* value)
     uint64_t tag;
     uint32_t hash = 0;
     const bool number = DsKey_NumberTag(key, &tag);
-    if (!number) hash = DsKey_Hash(key);
-    KeyMapNode*& head = number ? m_numbers.Place(tag) : m_index.Place(hash);
+    if (!number) hash = KeyHash(key);
+    KeyMapNode* n;
+    uint32_t& head = number ? m_numbers.Place(tag, &n) : m_index.Place(hash, &n);
     KeyMapNode* tail = nullptr;
-    for (KeyMapNode* n = head; n; n = n->sameHash) {
+    while (n) {
         if (KeysEqual(&n->entry.key, key)) return n;
         tail = n;
+        if (!n->sameHash) break;
+        n = m_nodes.At(n->sameHash);
     }
     // (Nothing below touches the index: head stays in place.)
-    KeyMapNode* node = NewNode(key, value);
+    uint32_t handle;
+    KeyMapNode* node = NewNode(key, value, &handle);
     // A number key's hash is that of its value as a real, its tag.
-    AppendToBucket(number ? Crc32_Eight(&tag) : hash, node);
+    AppendToBucket(number ? Crc32_Eight(&tag) : hash, handle, node);
     if (tail)
-        tail->sameHash = node;
+        tail->sameHash = handle;
     else
-        head = node;
+        head = handle;
     IndexNumberKey(node);
     ++m_count;
     return nullptr;
@@ -519,41 +511,57 @@ bool CDS_KeyMap::Replace(const RValue* key, const RValue* value)
 
 bool CDS_KeyMap::Delete(const RValue* key)
 {
-    KeyMapNode* node = FindNode(key);
-    if (!node) return false;
-    UnlinkNode(node);
-    FreeNode(node);
+    uint32_t h;
+    if (!FindNode(key, &h)) return false;
+    UnlinkNode(h);
+    FreeNode(h);
     return true;
+}
+
+void CDS_KeyMap::FreeNode(uint32_t handle)
+{
+    m_nodes.At(handle)->~KeyMapNode();
+    m_nodes.Give(handle);
 }
 
 KeyMapNode* CDS_KeyMap::FirstNode() const
 {
     for (int32_t b = 0; b <= m_mask; ++b)
-        if (m_buckets[b].first) return m_buckets[b].first;
+        if (m_buckets[b].first) return m_nodes.At(m_buckets[b].first);
     return nullptr;
 }
 
 KeyMapNode* CDS_KeyMap::NextNode(const KeyMapNode* node) const
 {
-    if (node->next) return node->next;
+    if (node->next) return m_nodes.At(node->next);
     for (int32_t b = (int32_t)(node->hash & (uint32_t)m_mask) + 1; b <= m_mask; ++b)
-        if (m_buckets[b].first) return m_buckets[b].first;
+        if (m_buckets[b].first) return m_nodes.At(m_buckets[b].first);
     return nullptr;
 }
 
 KeyMapNode* CDS_KeyMap::LastNode() const
 {
     for (int32_t b = m_mask; b >= 0; --b)
-        if (m_buckets[b].last) return m_buckets[b].last;
+        if (m_buckets[b].last) return m_nodes.At(m_buckets[b].last);
     return nullptr;
 }
 
 KeyMapNode* CDS_KeyMap::PreviousNode(const KeyMapNode* node) const
 {
-    if (node->previous) return node->previous;
+    if (node->previous) return m_nodes.At(node->previous);
     for (int32_t b = (int32_t)(node->hash & (uint32_t)m_mask) - 1; b >= 0; --b)
-        if (m_buckets[b].last) return m_buckets[b].last;
+        if (m_buckets[b].last) return m_nodes.At(m_buckets[b].last);
     return nullptr;
+}
+
+bool CDS_KeyMap::ChainsBefore(const KeyMapNode* a, const KeyMapNode* b) const
+{
+    for (uint32_t h = a->next; h;) {
+        const KeyMapNode* n = m_nodes.At(h);
+        if (n == b) return true;
+        h = n->next;
+    }
+    return false;
 }
 
 KeyMapEntry* CDS_KeyMap::FindFirst() const
@@ -609,14 +617,17 @@ KeyMapNode* CDS_KeyMap::FindWalkNode(const RValue* key) const
                 continue;
             }
             const uint32_t bucketN = n->hash & uint32_t(m_mask), bucketBest = best->hash & uint32_t(m_mask);
-            if (bucketN < bucketBest || (bucketN == bucketBest && n->order < best->order)) best = n;
+            if (bucketN < bucketBest || (bucketN == bucketBest && ChainsBefore(n, best))) best = n;
         }
         return best;
     }
 
     if (RValue_Kind(key) == VALUE_STRING) {
-        for (KeyMapNode* n = m_index.Find(DsKey_Hash(key)); n; n = n->sameHash)
+        for (uint32_t h = m_index.Find(DsKey_Hash(key)); h;) {
+            KeyMapNode* n = m_nodes.At(h);
             if (KeyMatches(key, &n->entry)) return n;
+            h = n->sameHash;
+        }
         return nullptr;
     }
     for (KeyMapNode* n = FirstNode(); n; n = NextNode(n))
@@ -641,16 +652,15 @@ KeyMapEntry* CDS_KeyMap::FindPrevious(const RValue* key) const
 void CDS_KeyMap::DeleteAllEntries()
 {
     for (int32_t b = m_mask; b >= 0; --b) {
-        KeyMapNode* n = m_buckets[b].first;
-        while (n) {
-            KeyMapNode* next = n->next;
-            FreeNode(n);
-            n = next;
+        for (uint32_t h = m_buckets[b].first; h;) {
+            KeyMapNode* n = m_nodes.At(h);
+            h = n->next;
+            n->~KeyMapNode();
         }
-        m_buckets[b].first = nullptr;
-        m_buckets[b].last = nullptr;
+        m_buckets[b].first = 0;
+        m_buckets[b].last = 0;
     }
-    FreeNodeBlocks();
+    m_nodes.Clear();
     m_index.Clear();
     m_numbers.Clear();
     m_reals.clear();

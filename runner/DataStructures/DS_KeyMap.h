@@ -9,6 +9,8 @@
 
 #include "Code/RValue.h"
 
+class SharedString;
+
 struct KeyMapEntry {
     RValue key;
     RValue value;
@@ -20,16 +22,66 @@ struct KeyMapEntry {
     void SetValue(const RValue* v);
 };
 
-// A node and its entry fill one 64-byte line of the map's node blocks.
+// A node: its links are node handles (0: none) of the map's node store.
 struct KeyMapNode {
-    KeyMapNode* previous = nullptr;
-    KeyMapNode* next = nullptr;
-    KeyMapNode* sameHash = nullptr; // the next node of the chain with the same index tag
+    uint32_t previous = 0;
+    uint32_t next = 0;
+    uint32_t sameHash = 0; // the next node of the chain with the same index tag
     uint32_t hash = 0;
-    uint32_t order = 0; // rises with each append: chain order within a bucket
     KeyMapEntry entry;
 };
-static_assert(sizeof(KeyMapNode) == 64, "a node fills one 64-byte line");
+static_assert(sizeof(KeyMapNode) == 48, "a node is its links, its hash and its entry");
+
+// A map's nodes, by handle: handles count from 8, and block b holds those
+// from 8 << b up to twice that, so a handle's highest bit names its block.
+// Blocks double in size (8, 16, 32, ... nodes) and never move, so a node's
+// address holds while it lives. Fresh nodes are taken in handle order and
+// freed ones wait on a free list (through next) for the next entry; a
+// block's memory is touched only as its nodes are taken.
+class CKeyMapNodes {
+public:
+    CKeyMapNodes() = default;
+    ~CKeyMapNodes() { Clear(); }
+    CKeyMapNodes(const CKeyMapNodes&) = delete;
+    CKeyMapNodes& operator=(const CKeyMapNodes&) = delete;
+
+    [[gnu::always_inline]] KeyMapNode* At(uint32_t handle) const
+    {
+        const uint32_t highest = uint32_t(31 - __builtin_clz(handle));
+        return reinterpret_cast<KeyMapNode*>(m_base[highest] + uintptr_t(handle) * sizeof(KeyMapNode));
+    }
+    // The handle of a node not constructed yet.
+    uint32_t Take()
+    {
+        if (const uint32_t h = m_free) {
+            m_free = At(h)->next;
+            return h;
+        }
+        if (m_fresh == m_limit) AddBlock();
+        return m_fresh++;
+    }
+    // Takes back a node already destroyed.
+    void Give(uint32_t handle)
+    {
+        At(handle)->next = m_free;
+        m_free = handle;
+    }
+    // Gives every block back.
+    void Clear();
+
+private:
+    void AddBlock();
+    static constexpr uint32_t kFirstHandle = 8;
+    static constexpr int kBlocks = 29;
+    KeyMapNode* m_blocks[kBlocks] = {};
+    // By a handle's highest bit: its block's address less that many nodes
+    // as the block's first handle.
+    uintptr_t m_base[32] = {};
+    uint32_t m_blockCount = 0;
+    uint32_t m_fresh = kFirstHandle; // the next handle never given out
+    uint32_t m_limit = kFirstHandle; // the first handle past the blocks
+    uint32_t m_free = 0;
+};
 
 // A number key's tag: its value as a real (its eight bytes), as its hash
 // takes it. False for keys of the other kinds.
@@ -48,41 +100,82 @@ static_assert(sizeof(KeyMapNode) == 64, "a node fills one 64-byte line");
 }
 
 // A key's tag to the first node of the chain with that tag: open addressing
-// with linear probing, at most half full. The hash index (Numbers false)
-// tags keys by their full hash, kept in the slot beside the node; a slot's
-// place is the hash's low bits. The number index tags a number key by its
-// value as a real, read from the node itself (a slot is one pointer), and
-// whole numbers keep their order in it (place = value modulo an odd count),
-// so keys near each other stand near each other, as runs of keys are used.
+// with linear probing, at most half full; a slot holds a node handle, 0
+// when empty. The hash index (Numbers false) tags keys by their full hash,
+// kept in the slot beside the handle; a slot's place is the hash's low
+// bits. The number index tags a number key by its value as a real, read
+// from the node itself (a slot is one handle), and whole numbers keep their
+// order in it (place = value modulo an odd count), so keys near each other
+// stand near each other, as runs of keys are used.
 template <bool Numbers>
 class CKeyMapIndex {
 public:
-    CKeyMapIndex() = default;
+    explicit CKeyMapIndex(const CKeyMapNodes* nodes) : m_nodes(nodes) {}
     ~CKeyMapIndex() { Clear(); }
     CKeyMapIndex(const CKeyMapIndex&) = delete;
     CKeyMapIndex& operator=(const CKeyMapIndex&) = delete;
 
-    // The first node of the tag, or null.
-    KeyMapNode* Find(uint64_t tag) const
+    // The first node of the tag, or 0.
+    uint32_t Find(uint64_t tag) const
+    {
+        if (!m_slots) return 0;
+        for (uint32_t i = Home(tag);; i = (i + 1) & m_mask) {
+            const Slot& s = m_slots[i];
+            if (!HeadOf(s)) return 0;
+            if (TagOf(s) == Tag(tag)) return HeadOf(s);
+        }
+    }
+    // The first node of the tag and its handle, or null.
+    [[gnu::always_inline]] KeyMapNode* FindNode(uint64_t tag, uint32_t* handle) const
     {
         if (!m_slots) return nullptr;
         for (uint32_t i = Home(tag);; i = (i + 1) & m_mask) {
             const Slot& s = m_slots[i];
-            if (!HeadOf(s)) return nullptr;
-            if (TagOf(s) == tag) return HeadOf(s);
+            const uint32_t h = HeadOf(s);
+            if (!h) return nullptr;
+            if constexpr (Numbers) {
+                KeyMapNode* n = m_nodes->At(h);
+                uint64_t stored = 0;
+                DsKey_NumberTag(&n->entry.key, &stored);
+                if (stored == tag) {
+                    *handle = h;
+                    return n;
+                }
+            } else if (s.tag == uint32_t(tag)) {
+                *handle = h;
+                return m_nodes->At(h);
+            }
         }
     }
-    // The first-node place of the tag, null in a place made for it, which
-    // the caller fills in at once.
-    KeyMapNode*& Place(uint64_t tag)
+    // The first-node place of the tag, 0 in a place made for it, which
+    // the caller fills in at once; *node is the first node, null in a new place.
+    uint32_t& Place(uint64_t tag, KeyMapNode** node)
     {
         if (!m_slots || (m_used + 1) * 2 > m_mask + 1) Grow();
         uint32_t i = Home(tag);
-        for (; HeadOf(m_slots[i]); i = (i + 1) & m_mask)
-            if (TagOf(m_slots[i]) == tag) return HeadOf(m_slots[i]);
+        for (uint32_t h; (h = HeadOf(m_slots[i])) != 0; i = (i + 1) & m_mask) {
+            if constexpr (Numbers) {
+                KeyMapNode* n = m_nodes->At(h);
+                uint64_t stored = 0;
+                DsKey_NumberTag(&n->entry.key, &stored);
+                if (stored == tag) {
+                    *node = n;
+                    return HeadOf(m_slots[i]);
+                }
+            } else if (m_slots[i].tag == uint32_t(tag)) {
+                *node = m_nodes->At(h);
+                return HeadOf(m_slots[i]);
+            }
+        }
         ++m_used;
-        if constexpr (!Numbers) m_slots[i].tag = tag;
+        if constexpr (!Numbers) m_slots[i].tag = uint32_t(tag);
+        *node = nullptr;
         return HeadOf(m_slots[i]);
+    }
+    uint32_t& Place(uint64_t tag)
+    {
+        KeyMapNode* node;
+        return Place(tag, &node);
     }
     void Erase(uint64_t tag);
     void Clear();
@@ -90,25 +183,27 @@ public:
 
 private:
     struct HashSlot {
-        KeyMapNode* head;
-        uint64_t tag;
+        uint32_t head;
+        uint32_t tag;
     };
-    using Slot = std::conditional_t<Numbers, KeyMapNode*, HashSlot>;
-    static KeyMapNode*& HeadOf(Slot& s)
+    using Slot = std::conditional_t<Numbers, uint32_t, HashSlot>;
+    using TagType = std::conditional_t<Numbers, uint64_t, uint32_t>;
+    static TagType Tag(uint64_t tag) { return TagType(tag); }
+    static uint32_t& HeadOf(Slot& s)
     {
         if constexpr (Numbers) return s;
         else return s.head;
     }
-    static KeyMapNode* HeadOf(const Slot& s)
+    static uint32_t HeadOf(const Slot& s)
     {
         if constexpr (Numbers) return s;
         else return s.head;
     }
-    static uint64_t TagOf(const Slot& s)
+    TagType TagOf(const Slot& s) const
     {
         if constexpr (Numbers) {
             uint64_t tag = 0;
-            DsKey_NumberTag(&s->entry.key, &tag);
+            DsKey_NumberTag(&m_nodes->At(s)->entry.key, &tag);
             return tag;
         } else {
             return s.tag;
@@ -127,6 +222,7 @@ private:
     static uint32_t NumberSpread(uint64_t bits);
     void Grow();
 
+    const CKeyMapNodes* m_nodes;
     Slot* m_slots = nullptr;
     uint32_t m_mask = 0;
     uint32_t m_used = 0;
@@ -134,8 +230,8 @@ private:
 };
 
 struct KeyMapBucket {
-    KeyMapNode* first;
-    KeyMapNode* last;
+    uint32_t first; // node handles, 0 in an empty bucket
+    uint32_t last;
 };
 
 // CRC-32 of the key by its kind: an int32, int64 or bool hashes as the real
@@ -185,14 +281,15 @@ public:
     int32_t m_count = 0;
     uint32_t m_serial;
     bool m_busy = false; // set while the entries are cleared or walked
+    CKeyMapNodes m_nodes;
     // Full hash to the first node of the chain with that hash; the rest
     // follow through sameHash in chain order. Lookups go straight to the
     // nodes that can match instead of walking the chain. Number keys
     // (reals, int32, int64, bools) are in m_numbers instead, by their
     // value as a real: only keys of the same value can compare equal with
     // one of those kinds, and their chain links through sameHash the same way.
-    CKeyMapIndex<false> m_index;
-    CKeyMapIndex<true> m_numbers;
+    CKeyMapIndex<false> m_index{&m_nodes};
+    CKeyMapIndex<true> m_numbers{&m_nodes};
     // The finite real keys by value, so a walk finds the nodes within the
     // epsilon of a real key without scanning the map. Keys of the other
     // number kinds compare with reals by rules of their own (single
@@ -202,47 +299,38 @@ public:
     mutable std::multimap<double, KeyMapNode*> m_reals;
     mutable bool m_realsIndexed = false;
     int32_t m_otherNumberKeys = 0;
-    uint32_t m_nextOrder = 0;
 
 private:
-    // Nodes come from blocks the map allocates, each twice the size of the
-    // one before up to a limit, then chunks of the memory manager's fresh
-    // pages, so an entry costs no allocation of its own; a freed node waits
-    // on the map's free list for the next entry. Clearing the map gives
-    // every block back.
-    struct NodeBlock {
-        NodeBlock* next;
-        size_t bytes;
-    };
-    KeyMapNode* TakeNode();
-    void AddNodeBlock();
-    void FreeNodeBlocks();
+    // The hash of a key that is not a number. A string's is kept with a
+    // reference to its record, which no one changes while another holder
+    // sees it: the next look-up with the same record (a word checked, read
+    // and replaced) takes it without reading the text again.
+    uint32_t KeyHash(const RValue* key) const;
+    mutable SharedString* m_hashedText = nullptr;
+    mutable uint32_t m_hashedTextHash = 0;
+
     // A node holding copies of the key and the value, linked nowhere yet.
-    KeyMapNode* NewNode(const RValue* key, const RValue* value);
+    KeyMapNode* NewNode(const RValue* key, const RValue* value, uint32_t* handle);
     // The node of a key equal to the given one; without one, appends a new
     // node of the key and the value and answers null. The index is looked
     // at once, for the equal key and for the place of a new one.
     KeyMapNode* FindOrAppend(const RValue* key, const RValue* value);
 
-    NodeBlock* m_nodeBlocks = nullptr;
-    KeyMapNode* m_freeNodes = nullptr; // linked through next
-    KeyMapNode* m_freshNode = nullptr; // the last block's nodes never used: from here
-    KeyMapNode* m_freshEnd = nullptr;  // to here
-    uint32_t m_blockNodes = 0;         // nodes of the last block
-
     void Init(int32_t buckets);
-    void AppendNode(uint32_t hash, KeyMapNode* node);
+    void AppendNode(uint32_t hash, uint32_t node);
     // Links a node at the end of its bucket's chain, not into an index.
-    void AppendToBucket(uint32_t hash, KeyMapNode* node);
-    void UnlinkNode(KeyMapNode* node);
+    void AppendToBucket(uint32_t hash, uint32_t handle, KeyMapNode* node);
+    void UnlinkNode(uint32_t node);
     void IndexNumberKey(KeyMapNode* node);
     void UnindexNumberKey(KeyMapNode* node);
     void DeleteAllEntries();
-    void FreeNode(KeyMapNode* node);
-    void RenumberOrder();
-    KeyMapNode* FindNode(const RValue* key) const;
+    void FreeNode(uint32_t node);
+    // The node of a key equal to the given one, and its handle; or null.
+    KeyMapNode* FindNode(const RValue* key, uint32_t* handle) const;
     // The node FindNext and FindPrevious start from.
     KeyMapNode* FindWalkNode(const RValue* key) const;
+    // Whether node a comes before node b in their bucket's chain.
+    bool ChainsBefore(const KeyMapNode* a, const KeyMapNode* b) const;
     KeyMapNode* LastNode() const;
     KeyMapNode* PreviousNode(const KeyMapNode* node) const;
 };

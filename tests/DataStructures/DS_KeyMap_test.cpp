@@ -168,7 +168,29 @@ TEST_F(DsMap, WalkAndLookupAgreeWithAScanInIterationOrder)
     yes.val = 1;
     yes.kind = VALUE_BOOL;
     withInt32.push_back(Value::Raw(yes));
+    // Whole-number keys of one kind are matched by their values alone;
+    // beside them the same values as reals, -0 and 0, NaN, and the text
+    // of a number. The int64 pair past 2^53 shares one real.
+    const auto raw = [](uint32_t kind, int64_t value) {
+        RValue r{};
+        if (kind == VALUE_INT32)
+            r.v32 = int32_t(value);
+        else
+            r.v64 = value;
+        r.kind = kind;
+        return Value::Raw(r);
+    };
+    std::vector<Value> wholeKinds;
+    for (int64_t i : {int64_t(0), int64_t(1), int64_t(-1), int64_t(INT32_MIN), int64_t(INT32_MAX), int64_t(7)})
+        wholeKinds.push_back(raw(VALUE_INT32, i));
+    for (int64_t i : {int64_t(1) << 53, (int64_t(1) << 53) + 1, int64_t(-5), INT64_MIN, INT64_MAX})
+        wholeKinds.push_back(raw(VALUE_INT64, i));
+    for (Value k : {Value(1), Value(-0.0), Value(0), Value(std::numeric_limits<double>::quiet_NaN()), Value("1"),
+                    Value(7.0000001), Value(-5)})
+        wholeKinds.push_back(k);
     const std::vector<Case> cases = {
+        {"int32 and int64 keys beside reals and text", 64, wholeKinds, {}, false},
+        {"int32 and int64 keys appended unchecked", 64, wholeKinds, {}, true},
         {"strings", 256, many, {"k5", "k300", "k599"}, false},
         {"four buckets", 4, many, {"k0"}, false},
         {"reals within the epsilon", 256, {0.1, 0.1 + 1e-12, 3, 0.1 + 2e-12, 7}, {3}, false},
@@ -320,13 +342,11 @@ TEST(DsKeyMap, ManyKeysDeletedAndAddedAgainAreFoundExactly)
     for (RValue& k : keys) RValue_Release(&k);
 }
 
-// The append counter that orders a bucket's chain starts again from the
-// chains' own order when it runs out: a walk from a real key still starts
-// from the first matching key in iteration order.
-TEST(DsKeyMap, ChainOrderSurvivesTheAppendCounterRunningOut)
+// One bucket: the walk from a real picks the first appended of the keys
+// within the epsilon by their chain order.
+TEST(DsKeyMap, NearRealsInOneChainWalkFromTheFirstAppended)
 {
     CDS_KeyMap map(1);
-    map.m_nextOrder = UINT32_MAX - 1;
     RValue a, other, near, v;
     RValue_SetReal(&a, 0.1);
     RValue_SetReal(&other, 5);
@@ -452,6 +472,199 @@ TEST(DsKeyMap, LargeMapsKeepEveryKeyThroughDeletesClearsAndCopies)
         ASSERT_EQ(Value_Compare(&c->entry.value, &n->entry.value, 0), 0);
     }
     EXPECT_EQ(c, nullptr);
+}
+
+} // namespace DS_KeyMap_test
+
+namespace DS_KeyMap_test {
+
+// Random adds, deletes and adds again of keys of every number kind and of
+// strings, the map growing from empty past many blocks of nodes: at each
+// check the walk is the model's order (bucket of the hash, then the order
+// of the last add), every live key is found and no deleted one is. The
+// int64 keys come in pairs that one real stands for: different keys
+// sharing one chain of the number index.
+TEST(DsKeyMap, OrderAndLookupsFollowAModelThroughGrowthAndDeletes)
+{
+    constexpr int kKeys = 2400;
+    CDS_KeyMap map(16);
+    std::vector<Value> keys;
+    for (int i = 0; i < kKeys; ++i) {
+        RValue raw{};
+        switch (i % 5) {
+        case 0: keys.push_back(Value(i * 7.0)); continue;
+        case 1: keys.push_back(Value(i + 0.25)); continue;
+        case 2: keys.push_back(Value(("s" + std::to_string(i)).c_str())); continue;
+        case 3:
+            raw.v64 = (int64_t(1) << 60) + (i / 10) * 4096 + (i % 10 == 3 ? 0 : 1);
+            raw.kind = VALUE_INT64;
+            break;
+        default:
+            raw.v32 = -i;
+            raw.kind = VALUE_INT32;
+            break;
+        }
+        keys.push_back(Value::Raw(raw));
+    }
+    std::vector<uint64_t> addedAt(kKeys, 0); // 0: not in the map
+    uint64_t clock = 0;
+    uint32_t r = 2024;
+    const auto next = [&r] { return (r = r * 1103515245u + 12345u) >> 8; };
+    const auto check = [&](int step) {
+        std::vector<std::pair<std::pair<uint32_t, uint64_t>, int>> model;
+        for (int i = 0; i < kKeys; ++i)
+            if (addedAt[i]) model.push_back({{DsKey_Hash(&keys[i].v) & 15u, addedAt[i]}, i});
+        std::sort(model.begin(), model.end());
+        ASSERT_EQ(map.Size(), int(model.size())) << step;
+        const KeyMapNode* n = map.FirstNode();
+        for (const auto& m : model) {
+            ASSERT_NE(n, nullptr) << step;
+            ASSERT_EQ(Value_Compare(&n->entry.key, &keys[m.second].v, 0), 0) << step << " key " << m.second;
+            ASSERT_EQ(n->entry.value.val, double(m.second)) << step;
+            n = map.NextNode(n);
+        }
+        EXPECT_EQ(n, nullptr) << step;
+        for (int i = 0; i < kKeys; ++i) {
+            const KeyMapEntry* e = map.Find(&keys[i].v);
+            ASSERT_EQ(e != nullptr, addedAt[i] != 0) << step << " key " << i;
+            if (e) {
+                ASSERT_EQ(e->value.val, double(i)) << step;
+            }
+        }
+    };
+    int checks = 0;
+    for (int step = 0; step < 6000; ++step) {
+        const int i = int(next() % kKeys);
+        Value value(i);
+        if (!addedAt[i] && next() % 4 != 0) {
+            ASSERT_TRUE(map.Add(&keys[i].v, &value.v));
+            addedAt[i] = ++clock;
+        } else if (addedAt[i] && next() % 3 == 0) {
+            ASSERT_TRUE(map.Delete(&keys[i].v));
+            addedAt[i] = 0;
+        } else {
+            ASSERT_EQ(map.Add(&keys[i].v, &value.v), addedAt[i] == 0);
+            if (!addedAt[i]) addedAt[i] = ++clock;
+        }
+        // Often while small, then now and then.
+        if (step < 300 || step % 211 == 0) {
+            check(step);
+            ++checks;
+        }
+    }
+    check(-1);
+    // Backward from the last, each key's previous is the one before it.
+    std::vector<const KeyMapEntry*> forward;
+    for (const KeyMapNode* n = map.FirstNode(); n; n = map.NextNode(n)) forward.push_back(&n->entry);
+    ASSERT_EQ(map.FindLast(), forward.back());
+    for (size_t at = forward.size() - 1; at > 0; at = at > 37 ? at - 37 : 0)
+        ASSERT_EQ(map.FindPrevious(&forward[at]->key), forward[at - 1]) << at;
+    EXPECT_GT(checks, 300);
+}
+
+// ds_map_write of a large map of reals and strings, with deletes and adds
+// again, gives the very bytes this map has always written (stored files
+// rely on them): its length and CRC-32 are those of the text written before
+// the map's nodes changed. Read back into a fresh map it writes the same.
+TEST_F(DsMap, WriteOfALargeMapKeepsItsBytesAndReadsBack)
+{
+    Call("ds_map_create");
+    for (int i = 0; i < 3000; ++i) {
+        Call("ds_map_add", {0, i * 3, i});
+        Call("ds_map_add", {0, ("key " + std::to_string(i)).c_str(), i * 0.5});
+        if (i % 7 == 0) Call("ds_map_add", {0, i + 0.125, ("text " + std::to_string(i)).c_str()});
+    }
+    for (int i = 0; i < 3000; i += 5) {
+        Call("ds_map_delete", {0, i * 3});
+        Call("ds_map_delete", {0, ("key " + std::to_string(i + 1)).c_str()});
+    }
+    for (int i = 0; i < 3000; i += 15) Call("ds_map_add", {0, i * 3, -i});
+    const std::string text = Str("ds_map_write", {0});
+    EXPECT_EQ(text.size(), size_t(282002));
+    EXPECT_EQ(Crc32_Bytes(text.data(), text.size()), 1954661173u);
+
+    Call("ds_map_create");
+    Call("ds_map_read", {1, text.c_str()});
+    EXPECT_EQ(Num("ds_map_size", {1}), Num("ds_map_size", {0}));
+    EXPECT_EQ(Str("ds_map_write", {1}), text);
+}
+
+} // namespace DS_KeyMap_test
+
+namespace DS_KeyMap_test {
+
+// A string key looked up again with the same record skips reading its
+// text; records of other texts, made after the first is dropped (where
+// it may have stood), are still looked up by their own text.
+TEST(DsKeyMap, StringKeysAreFoundByTheirTextWhateverRecordHoldsIt)
+{
+    CDS_KeyMap map;
+    Value one(1), two(2);
+    {
+        Value apple("apple");
+        ASSERT_TRUE(map.Add(&apple.v, &one.v));
+        ASSERT_NE(map.Find(&apple.v), nullptr);
+        EXPECT_TRUE(map.Replace(&apple.v, &two.v)); // (true: it was there)
+    }
+    for (int i = 0; i < 50; ++i) {
+        Value other(("word" + std::to_string(i)).c_str());
+        ASSERT_EQ(map.Find(&other.v), nullptr) << i;
+        ASSERT_TRUE(map.Add(&other.v, &one.v)) << i;
+        ASSERT_NE(map.Find(&other.v), nullptr) << i;
+        Value apple("apple");
+        const KeyMapEntry* e = map.Find(&apple.v);
+        ASSERT_NE(e, nullptr) << i;
+        EXPECT_EQ(e->value.val, 2.0);
+    }
+    Value word7("word7");
+    EXPECT_TRUE(map.Delete(&word7.v));
+    EXPECT_EQ(map.Find(&word7.v), nullptr);
+    EXPECT_EQ(map.Size(), 50);
+}
+
+} // namespace DS_KeyMap_test
+
+namespace DS_KeyMap_test {
+
+// A value replaced in place: a number over a value without a reference is
+// stored as it is; over a string or an array the old value is released.
+// The stored value is then the new one, kind and flags included.
+TEST(DsKeyMap, ReplacedValuesReleaseWhatTheyHeldAndKeepTheNewKind)
+{
+    CDS_KeyMap map;
+    Value key(4);
+    Value text("held text");
+    Value undefined = Value::Raw([] {
+        RValue a{};
+        RValue_SetUndefined(&a);
+        return a;
+    }());
+    RValue int32{}, int64{}, yes{};
+    int32.v32 = -9;
+    int32.kind = VALUE_INT32;
+    int64.v64 = (int64_t(1) << 40) + 3;
+    int64.kind = VALUE_INT64;
+    yes.val = 1;
+    yes.kind = VALUE_BOOL;
+    const std::vector<std::pair<const char*, Value>> steps = {
+        {"real", Value(2.5)},        {"int32 over a real", Value::Raw(int32)}, {"int64", Value::Raw(int64)},
+        {"string", text},           {"real over a string", Value(6)},        {"bool", Value::Raw(yes)},
+        {"undefined", undefined},        {"string again", text},                  {"int32 over a string", Value::Raw(int32)},
+    };
+    ASSERT_TRUE(map.Add(&key.v, &undefined.v));
+    const int32_t alone = text.v.pStr->RefCount();
+    for (const auto& [name, value] : steps) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(map.Replace(&key.v, &value.v));
+        const RValue* stored = &map.Find(&key.v)->value;
+        EXPECT_EQ(stored->kind, value.v.kind);
+        EXPECT_EQ(Value_Compare(stored, &value.v, 0), 0);
+        const bool holdsText = RValue_Kind(stored) == VALUE_STRING;
+        EXPECT_EQ(text.v.pStr->RefCount(), alone + (holdsText ? 1 : 0));
+    }
+    EXPECT_EQ(map.Size(), 1);
+    map.Clear();
+    EXPECT_EQ(text.v.pStr->RefCount(), alone);
 }
 
 } // namespace DS_KeyMap_test
