@@ -25,6 +25,15 @@ SharedString* RecordOf(const RValue* value)
     return value->pStr;
 }
 
+// A whole-number argument as Arg_GetInt32 reads it, a real in range
+// without the call.
+int32_t IntArg(const RValue* args, int index)
+{
+    const RValue* a = &args[index];
+    if (RValue_Kind(a) == VALUE_REAL && a->val > -2147483649.0 && a->val < 2147483648.0) return int32_t(a->val);
+    return Arg_GetInt32(args, index);
+}
+
 void AnswerRecord(RValue* result, SharedString* record)
 {
     RValue_Release(result);
@@ -72,8 +81,8 @@ FUNCTION_BUILTIN(F_StringCopy)
 {
     SharedString* text = RecordOf(&args[0]);
     if (!text) return Handler<&Text_Copy, Always, ArgText, Int, Int>(result, self, other, argc, args);
-    int64_t index = Arg_GetInt32(args, 1);
-    int64_t count = Arg_GetInt32(args, 2);
+    int64_t index = IntArg(args, 1);
+    int64_t count = IntArg(args, 2);
     if (index < 1) index = 1;
     if (count < 0) count = 0;
     int64_t first = 0, last = 0;
@@ -90,7 +99,7 @@ FUNCTION_BUILTIN(F_StringCharAt)
 {
     SharedString* text = RecordOf(&args[0]);
     if (!text) return Handler<&Text_CharAt, Always, ArgText, Int>(result, self, other, argc, args);
-    const int64_t index = int64_t(Arg_GetInt32(args, 1)) - 1;
+    const int64_t index = int64_t(IntArg(args, 1)) - 1;
     int64_t reached = 0;
     const char* at = text->Text() + SharedString_ByteOfCharacter(text, index < 0 ? 0 : index, &reached);
     // The character as its code is written again (a broken sequence reads

@@ -82,17 +82,9 @@ SharedString::~SharedString()
     }
 }
 
-void SharedString::DecRef()
+void SharedString::Delete()
 {
-    if (--m_refCount == 0) {
-        FreeText();
-        m_length = 0;
-        delete this;
-    }
-}
-
-SharedString* SharedString_Release(SharedString* record)
-{
-    if (record) record->DecRef();
-    return nullptr;
+    FreeText();
+    m_length = 0;
+    delete this;
 }

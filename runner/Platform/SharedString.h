@@ -34,7 +34,10 @@ public:
 
     void IncRef() { ++m_refCount; }
     // Count - 1; at 0 the text is freed and the record deleted.
-    void DecRef();
+    void DecRef()
+    {
+        if (--m_refCount == 0) Delete();
+    }
 
     const char* Text() const { return m_text; }
     // The text for writing, before any other holder sees the record; what
@@ -75,7 +78,13 @@ private:
     // bytes when it fits there.
     char* TextBlock(size_t room);
     void FreeText();
+    // Frees the text and deletes the record (its count reached 0).
+    void Delete();
 };
 
 // DecRef for a non-null record; always null so callers can store the result.
-SharedString* SharedString_Release(SharedString* record);
+inline SharedString* SharedString_Release(SharedString* record)
+{
+    if (record) record->DecRef();
+    return nullptr;
+}

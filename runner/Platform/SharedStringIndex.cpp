@@ -7,9 +7,8 @@
 
 namespace {
 
-// m_walk: bit 0 set once counted, bit 1 when canonical, the count above.
-constexpr uint32_t kCounted = 1;
-constexpr uint32_t kCanonical = 2;
+constexpr uint32_t kCounted = kSharedStringCounted;
+constexpr uint32_t kCanonical = kSharedStringCanonical;
 constexpr int64_t kMaxNoted = 0x3FFFFFFF;
 
 struct Survey {
@@ -107,18 +106,18 @@ int32_t End(const SharedString* r)
 
 } // namespace
 
-int32_t SharedString_Characters(SharedString* record)
+int32_t SharedString_CountCharacters(SharedString* record)
 {
     if (Counted(record)) return Count(record);
     return int32_t(Walk(record->Text(), record->Length()).characters);
 }
 
-bool SharedString_IsCanonical(SharedString* record)
+bool SharedString_CheckCanonical(SharedString* record)
 {
     return Counted(record) && (record->m_walk & kCanonical);
 }
 
-int32_t SharedString_ByteOfCharacter(SharedString* record, int64_t character, int64_t* reached)
+int32_t SharedString_WalkToCharacter(SharedString* record, int64_t character, int64_t* reached)
 {
     const char* text = record->Text();
     *reached = 0;
