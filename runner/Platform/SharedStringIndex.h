@@ -41,8 +41,13 @@ inline bool SharedString_IsCanonical(SharedString* record)
 int32_t SharedString_WalkToCharacter(SharedString* record, int64_t character, int64_t* reached);
 inline int32_t SharedString_ByteOfCharacter(SharedString* record, int64_t character, int64_t* reached)
 {
-    // A counted text of one byte a character, asked inside it.
+    // The first character, or a counted text of one byte a character
+    // asked inside it.
     const uint32_t walk = record->m_walk;
+    if (character <= 0) {
+        *reached = 0;
+        return 0;
+    }
     if ((walk & kSharedStringCounted) && int32_t(walk >> 2) == record->Length() && character >= 0 &&
         character <= int64_t(walk >> 2)) {
         *reached = character;
