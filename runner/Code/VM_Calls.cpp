@@ -162,13 +162,28 @@ uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
             RValue_SetReal(&result, 0.0);
             {
                 CTraceScope trace(entry->name, -1);
-                Builtin_InvokeRow(entry, frame->self, frame->other, &result, argc, block);
+                if (g_Profiler.profilingFrame) [[unlikely]] {
+                    Builtin_InvokeRow(entry, frame->self, frame->other, &result, argc, block);
+                } else {
+                    // What Builtin_InvokeRow does, in place; a profiled frame takes it to time the call.
+                    for (int32_t i = argc; i < entry->argumentCount; ++i) RValue_SetUndefined(&block[i]);
+                    const char* saved = g_Code.currentBuiltinName;
+                    g_Code.currentBuiltinName = entry->name;
+                    entry->handler(&result, frame->self, frame->other, argc, block);
+                    g_Code.currentBuiltinName = saved;
+                }
             }
             g_VMRun.currentFrame = frame;
-            uint8_t* top = sp + 16 * int64_t(argc);
-            if (references) top = DropArguments(frame, sp, argc);
-            else VM_ClearTags(frame, sp, int64_t(argc) * 16);
-            return PushResult(frame, top, result);
+            // The stack's entries still own what they hold (the handler had copies).
+            if (references) {
+                for (int32_t i = 0; i < argc; ++i) {
+                    RValue v = VM_LoadValue(sp + 16 * i);
+                    if (RValue_Kind(&v) == VALUE_STRING) SharedString_Release(v.pStr);
+                    else if (RValue_HoldsReference(&v)) RValue_Release(&v);
+                }
+            }
+            VM_ClearTags(frame, sp, int64_t(argc) * 16);
+            return PushResult(frame, sp + 16 * int64_t(argc), result);
         }
     }
     if (!ArgumentsAreValues(frame, sp, argc)) return sp;

@@ -1,7 +1,9 @@
 // The string builtins, one declaration each, in the order of their ids:
 // formatting, characters and codes, lengths and positions, cutting and
 // joining, case, filters, replacing and counting. string_format and
-// string_hash_to_newline are hand-written (Function_String.cpp).
+// string_hash_to_newline are hand-written (Function_String.cpp), and so are
+// string_length, string_pos, string_copy and string_char_at, which read a
+// string's record (Function_StringRecord.cpp).
 #include "Function/Bind.h"
 #include "Function/Function_String.h"
 #include "Support/TextEdit.h"
@@ -14,10 +16,10 @@ void StringBuiltins_Bind()
     Bind<Text_Chr>("chr", 1, 0);
     Bind<Text_AnsiChar>("ansi_char", 1, 0);
     Bind<Text_Ord, Always, ArgText>("ord", 1, 0);
-    Bind<Text_Length, Always, ArgText>("string_length", 1, 0);
-    Bind<Text_Pos, Always, ArgText, ArgText>("string_pos", 2, 0);
-    Bind<Text_Copy, Always, ArgText, Int, Int>("string_copy", 3, 0);
-    Bind<Text_CharAt, Always, ArgText, Int>("string_char_at", 2, 0);
+    Builtin_Register("string_length", &F_StringLength, 1, 0);
+    Builtin_Register("string_pos", &F_StringPos, 2, 0);
+    Builtin_Register("string_copy", &F_StringCopy, 3, 0);
+    Builtin_Register("string_char_at", &F_StringCharAt, 2, 0);
     Bind<Text_OrdAt, Always, ArgText, Int>("string_ord_at", 2, 0);
     Bind<Text_ByteLength, Always, ArgText>("string_byte_length", 1, 0);
     Bind<Text_ByteAt, Always, ArgText, Int>("string_byte_at", 2, 0);

@@ -1,5 +1,6 @@
 // The string builtins that read their first argument by its kind: string,
-// string_format and string_hash_to_newline. The others are rows of
+// string_format and string_hash_to_newline; and those that read a string
+// argument's record (Function_StringRecord.cpp). The others are rows of
 // Bind_String.cpp over Support/TextEdit.h.
 #pragma once
 #include "Function/Function_Builtin.h"
@@ -7,6 +8,10 @@
 FUNCTION_BUILTIN(F_String);
 FUNCTION_BUILTIN(F_StringFormat);
 FUNCTION_BUILTIN(F_StringHashToNewline);
+FUNCTION_BUILTIN(F_StringLength);
+FUNCTION_BUILTIN(F_StringPos);
+FUNCTION_BUILTIN(F_StringCopy);
+FUNCTION_BUILTIN(F_StringCharAt);
 
 // Registers the string builtins from string_format to string_hash_to_newline;
 // the maths family calls it at their place in its order.

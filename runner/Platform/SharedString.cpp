@@ -28,7 +28,7 @@ void SharedString::FreeText()
 }
 
 SharedString::SharedString(const char* text)
-    : m_text(nullptr), m_refCount(1), m_length(0), m_room(0)
+    : m_text(nullptr), m_refCount(1), m_length(0), m_room(0), m_walk(0)
 {
     if (!text) return;
     size_t length = std::strlen(text);
@@ -39,12 +39,12 @@ SharedString::SharedString(const char* text)
 }
 
 SharedString::SharedString(char* block, size_t length, AdoptTag)
-    : m_text(block), m_refCount(1), m_length(block ? (int32_t)length : 0), m_room(m_length)
+    : m_text(block), m_refCount(1), m_length(block ? (int32_t)length : 0), m_room(m_length), m_walk(0)
 {
 }
 
 SharedString::SharedString(size_t room, RoomTag)
-    : m_text(TextBlock(room)), m_refCount(1), m_length((int32_t)room), m_room((int32_t)room)
+    : m_text(TextBlock(room)), m_refCount(1), m_length((int32_t)room), m_room((int32_t)room), m_walk(0)
 {
 }
 
@@ -65,6 +65,9 @@ bool SharedString::Append(const char* bytes, size_t count)
         m_room = int32_t(room);
     }
     std::memcpy(m_text + m_length, bytes, count);
+    // The characters are counted again: the last one may have been cut
+    // short by the zero byte that the appended bytes replace.
+    m_walk = 0;
     m_length = int32_t(length);
     m_text[length] = '\0';
     return true;
@@ -79,17 +82,9 @@ SharedString::~SharedString()
     }
 }
 
-void SharedString::DecRef()
+void SharedString::Delete()
 {
-    if (--m_refCount == 0) {
-        FreeText();
-        m_length = 0;
-        delete this;
-    }
-}
-
-SharedString* SharedString_Release(SharedString* record)
-{
-    if (record) record->DecRef();
-    return nullptr;
+    FreeText();
+    m_length = 0;
+    delete this;
 }

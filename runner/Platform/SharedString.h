@@ -5,7 +5,9 @@
 // text so that a run of appends copies each byte a bounded number of times.
 // A short text (kInlineBytes with its zero byte) lies in the record itself,
 // in the room its pool element has beyond the record's fields, so making
-// and freeing it takes one block, not two.
+// and freeing it takes one block, not two. What a walk over the characters
+// found (their count, where a character starts) is kept in the record for
+// the next walk: see Platform/SharedStringIndex.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -32,10 +34,19 @@ public:
 
     void IncRef() { ++m_refCount; }
     // Count - 1; at 0 the text is freed and the record deleted.
-    void DecRef();
+    void DecRef()
+    {
+        if (--m_refCount == 0) Delete();
+    }
 
     const char* Text() const { return m_text; }
-    char* MutableText() { return m_text; }
+    // The text for writing, before any other holder sees the record; what
+    // was found of the text by a walk is forgotten.
+    char* MutableText()
+    {
+        m_walk = 0;
+        return m_text;
+    }
     int32_t Length() const { return m_length; }
     int32_t RefCount() const { return m_refCount; }
     // Bytes the block holds for text (its zero byte not counted).
@@ -51,11 +62,15 @@ public:
 
     static constexpr size_t kInlineBytes = 8;
 
-    // Layout: text, count, length, room, then the short text's bytes.
+    // Layout: text, count, length, room, walk, then the short text's bytes.
+    // m_walk is 0 until a walk counted the characters (SharedStringIndex.h);
+    // a text that does not lie in the record keeps, in m_inline, where the
+    // last walk stopped.
     char* m_text;
     int32_t m_refCount;
     int32_t m_length;
     int32_t m_room;
+    uint32_t m_walk;
     char m_inline[kInlineBytes];
 
 private:
@@ -63,7 +78,13 @@ private:
     // bytes when it fits there.
     char* TextBlock(size_t room);
     void FreeText();
+    // Frees the text and deletes the record (its count reached 0).
+    void Delete();
 };
 
 // DecRef for a non-null record; always null so callers can store the result.
-SharedString* SharedString_Release(SharedString* record);
+inline SharedString* SharedString_Release(SharedString* record)
+{
+    if (record) record->DecRef();
+    return nullptr;
+}

@@ -10,6 +10,15 @@
 // zero gives 0 and advances by one.
 uint16_t Utf8_Decode(const char** cursor);
 uint16_t Utf8_Decode(char** cursor);
+// Where the character at p ends, as Utf8_Decode advances; p is not on the
+// terminating zero.
+inline const char* Utf8_Next(const char* p)
+{
+    const auto lead = uint8_t(p[0]);
+    if (lead < 0x80 || !p[1]) return p + 1;
+    if (!(lead & 0x20)) return p + 2;
+    return p[2] ? p + 3 : p + 2;
+}
 // Writes one to three bytes and advances the cursor.
 void Utf8_Encode(char** cursor, uint32_t codePoint);
 // The number of characters.
