@@ -3,6 +3,7 @@
 // getter and setter, as the general variable path reaches them.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "Code/GlobalScriptObject.h"
 #include "Code/RValue.h"
@@ -47,6 +48,14 @@
     if (ScriptObjectMode()) return false;
     const BuiltinVarEntry* row = VM_DirectBuiltin(object, id);
     if (!row || !row->getter) return false;
+    // A getter that only reads a single-precision field of the instance
+    // (x, y, speed, ...): the field read where it lies.
+    if (row->singleField && object->IsInstance()) {
+        float field;
+        std::memcpy(&field, reinterpret_cast<const uint8_t*>(object) + row->singleField, sizeof field);
+        RValue_SetReal(out, double(field));
+        return true;
+    }
     RValue v;
     v.v64 = 0;
     v.flags = 0;

@@ -1,5 +1,6 @@
 #include "Code/VM_SelfUpdate.h"
 
+#include "Code/VM_BranchCount.h"
 #include "Code/VM_CompareDecide.h"
 #include "Code/VM_ConstantPush.h"
 #include "Code/VM_Format.h"
@@ -85,10 +86,16 @@ uint8_t* SelfUpdate(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     return VM_SelfPushFast(word, sp, operand, frame);
 }
 
+// What follows a compare that its step takes too: nothing (the bool is
+// pushed for the next instruction), or a bt or bf that it decides.
+enum class Then { Push, BranchTrue, BranchFalse };
+
 // `x < 0`, `hp == 100`: self's variable compared with a constant (push.i,
 // push.i with an int32 operand, or push.d made a value), the bool pushed as
-// the compare leaves it. steps[kCompare] is the compare.
-template <int kCompare>
+// the compare leaves it, or the branch after it taken or not as that branch
+// would with the bool (the branch counted alike). steps[kCompare] is the
+// compare.
+template <int kCompare, Then kThen>
 uint8_t* SelfCompare(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     const VMDecoded* steps = &frame->decoded[frame->cursor];
@@ -99,8 +106,16 @@ uint8_t* SelfCompare(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame
         if (a.kind == VALUE_REAL) {
             const VMDecoded& compare = steps[kCompare];
             const bool truth = VM_CompareDecide(int(VM_Mode(compare.word)), a.val - ConstantOf(steps[0]), false);
-            PassTo(frame, compare);
-            return VM_PushData<int32_t>(frame, sp, truth ? 1 : 0);
+            if constexpr (kThen == Then::Push) {
+                PassTo(frame, compare);
+                return VM_PushData<int32_t>(frame, sp, truth ? 1 : 0);
+            } else {
+                const VMDecoded& branch = steps[kCompare + 1];
+                PassTo(frame, branch);
+                if (!VM_CountBranch(frame)) return sp;
+                if (truth == (kThen == Then::BranchTrue)) return VM_BranchTo(branch.word, sp, frame);
+                return sp;
+            }
         }
         RValue_Release(&a);
     }
@@ -128,12 +143,32 @@ VM_HANDLER(VM_SelfUpdateByImmediate)
 
 VM_HANDLER(VM_SelfCompareWithInt)
 {
-    return SelfCompare<1>(word, sp, operand, frame);
+    return SelfCompare<1, Then::Push>(word, sp, operand, frame);
 }
 
 VM_HANDLER(VM_SelfCompareWithConstant)
 {
-    return SelfCompare<2>(word, sp, operand, frame);
+    return SelfCompare<2, Then::Push>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_SelfCompareWithIntBranchTrue)
+{
+    return SelfCompare<1, Then::BranchTrue>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_SelfCompareWithIntBranchFalse)
+{
+    return SelfCompare<1, Then::BranchFalse>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_SelfCompareWithConstantBranchTrue)
+{
+    return SelfCompare<2, Then::BranchTrue>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_SelfCompareWithConstantBranchFalse)
+{
+    return SelfCompare<2, Then::BranchFalse>(word, sp, operand, frame);
 }
 
 VM_HANDLER(VM_SelfUpdateByConstant)
@@ -151,12 +186,20 @@ void VM_ChooseSelfUpdates(VMBuffer* buffer)
         const bool pushesValue =
             push == &VM_PushImmediateAsValue || push == &VM_PushIntAsValue || push == &VM_PushRealAsValue;
         // A compare with a constant: push, compare; or push, conversion, compare.
+        // A compare with a constant: push, compare; or push, conversion,
+        // compare; either with the bt or bf after it.
         if (pushesInt && RunsOn(d, 3) && d[2].handler == &VM_CompareRealWithInt) {
-            d[0].handler = &VM_SelfCompareWithInt;
+            const VMHandler then = RunsOn(d, 4) ? d[3].handler : nullptr;
+            d[0].handler = then == &BranchTrue    ? &VM_SelfCompareWithIntBranchTrue
+                           : then == &BranchFalse ? &VM_SelfCompareWithIntBranchFalse
+                                                  : &VM_SelfCompareWithInt;
             continue;
         }
         if (pushesValue && RunsOn(d, 4) && d[3].handler == &VM_CompareRealValues) {
-            d[0].handler = &VM_SelfCompareWithConstant;
+            const VMHandler then = n + 4 < buffer->instructionCount && RunsOn(d, 5) ? d[4].handler : nullptr;
+            d[0].handler = then == &BranchTrue    ? &VM_SelfCompareWithConstantBranchTrue
+                           : then == &BranchFalse ? &VM_SelfCompareWithConstantBranchFalse
+                                                  : &VM_SelfCompareWithConstant;
             continue;
         }
         // A constant made a value: push, conversion, operator, store.

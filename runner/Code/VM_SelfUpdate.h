@@ -19,6 +19,11 @@ VM_HANDLER(VM_SelfUpdateByConstant);
 // operand, or a constant made a value.
 VM_HANDLER(VM_SelfCompareWithInt);
 VM_HANDLER(VM_SelfCompareWithConstant);
+// The same with the bt or bf after the compare decided in the step.
+VM_HANDLER(VM_SelfCompareWithIntBranchTrue);
+VM_HANDLER(VM_SelfCompareWithIntBranchFalse);
+VM_HANDLER(VM_SelfCompareWithConstantBranchTrue);
+VM_HANDLER(VM_SelfCompareWithConstantBranchFalse);
 
 // Chooses the step where the four instructions (handlers already chosen,
 // the constant pushes among them) run straight into each other.
