@@ -87,8 +87,25 @@ uint8_t* SelfUpdate(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
 }
 
 // What follows a compare that its step takes too: nothing (the bool is
-// pushed for the next instruction), or a bt or bf that it decides.
-enum class Then { Push, BranchTrue, BranchFalse };
+// pushed for the next instruction), a bt or bf that it decides, or a b
+// (the `a || b` of a compiler: `b test`, where test is a bt or bf of the
+// bool) taken, and the bt or bf at its target decided.
+enum class Then { Push, BranchTrue, BranchFalse, Branch };
+
+// The test at a taken branch's target decided with the bool that lies on
+// the stack as the branch leaves it: a bt or bf passed over or taken as it
+// would be. Anything else at the target gets the bool pushed and runs as
+// the loop's next instruction.
+uint8_t* DecideAtTarget(bool truth, uint8_t* sp, VMFrame* frame)
+{
+    const VMDecoded& test = frame->decoded[frame->cursor];
+    if (test.handler != &BranchTrue && test.handler != &BranchFalse)
+        return VM_PushData<int32_t>(frame, sp, truth ? 1 : 0);
+    PassTo(frame, test);
+    if (!VM_CountBranch(frame)) return sp;
+    if (truth == (test.handler == &BranchTrue)) return VM_BranchTo(test.word, sp, frame);
+    return sp;
+}
 
 // `x < 0`, `hp == 100`: self's variable compared with a constant (push.i,
 // push.i with an int32 operand, or push.d made a value), the bool pushed as
@@ -113,6 +130,14 @@ uint8_t* SelfCompare(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame
                 const VMDecoded& branch = steps[kCompare + 1];
                 PassTo(frame, branch);
                 if (!VM_CountBranch(frame)) return sp;
+                if constexpr (kThen == Then::Branch) {
+                    VM_BranchTo(branch.word, sp, frame);
+                    // (A target outside the code stopped the frame; the end
+                    // of the code ends the run with the bool left.)
+                    if (frame->stopped) return sp;
+                    if (frame->pc >= frame->codeLength) return VM_PushData<int32_t>(frame, sp, truth ? 1 : 0);
+                    return DecideAtTarget(truth, sp, frame);
+                }
                 if (truth == (kThen == Then::BranchTrue)) return VM_BranchTo(branch.word, sp, frame);
                 return sp;
             }
@@ -171,6 +196,16 @@ VM_HANDLER(VM_SelfCompareWithConstantBranchFalse)
     return SelfCompare<2, Then::BranchFalse>(word, sp, operand, frame);
 }
 
+VM_HANDLER(VM_SelfCompareWithIntBranch)
+{
+    return SelfCompare<1, Then::Branch>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_SelfCompareWithConstantBranch)
+{
+    return SelfCompare<2, Then::Branch>(word, sp, operand, frame);
+}
+
 VM_HANDLER(VM_SelfUpdateByConstant)
 {
     return SelfUpdate<By::Constant>(word, sp, operand, frame);
@@ -188,17 +223,24 @@ void VM_ChooseSelfUpdates(VMBuffer* buffer)
         // A compare with a constant: push, compare; or push, conversion, compare.
         // A compare with a constant: push, compare; or push, conversion,
         // compare; either with the bt or bf after it.
+        // (A b may have been given a fused run's handler: it is told by its
+        // opcode.)
         if (pushesInt && RunsOn(d, 3) && d[2].handler == &VM_CompareRealWithInt) {
             const VMHandler then = RunsOn(d, 4) ? d[3].handler : nullptr;
+            const bool jump = RunsOn(d, 4) && VM_Opcode(d[3].word) == OP_B;
             d[0].handler = then == &BranchTrue    ? &VM_SelfCompareWithIntBranchTrue
                            : then == &BranchFalse ? &VM_SelfCompareWithIntBranchFalse
+                           : jump                 ? &VM_SelfCompareWithIntBranch
                                                   : &VM_SelfCompareWithInt;
             continue;
         }
         if (pushesValue && RunsOn(d, 4) && d[3].handler == &VM_CompareRealValues) {
-            const VMHandler then = n + 4 < buffer->instructionCount && RunsOn(d, 5) ? d[4].handler : nullptr;
+            const bool fifth = n + 4 < buffer->instructionCount && RunsOn(d, 5);
+            const VMHandler then = fifth ? d[4].handler : nullptr;
+            const bool jump = fifth && VM_Opcode(d[4].word) == OP_B;
             d[0].handler = then == &BranchTrue    ? &VM_SelfCompareWithConstantBranchTrue
                            : then == &BranchFalse ? &VM_SelfCompareWithConstantBranchFalse
+                           : jump                 ? &VM_SelfCompareWithConstantBranch
                                                   : &VM_SelfCompareWithConstant;
             continue;
         }
