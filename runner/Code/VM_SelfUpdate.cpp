@@ -47,19 +47,14 @@ uint8_t* SelfUpdate(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     const VMDecoded* steps = &frame->decoded[frame->cursor];
     const VMDecoded& store = steps[kOperator + 1];
     ZuObjectBase* self = VM_ObjectOf(frame->self);
-    RValue a, b;
+    double a;
     if (self && reinterpret_cast<uintptr_t>(sp - 16) >= frame->roomFloor &&
-        VM_ReadInstanceVariable(self, VariableId(operand), &a)) {
-        if (a.kind == VALUE_REAL) {
-            double by;
+        VM_ReadInstanceReal(self, VariableId(operand), &a)) {
+        {
+            double by = 0;
             bool real = true;
             if constexpr (kBy == By::Variable) {
-                real = VM_ReadInstanceVariable(self, VariableId(steps[0].operand), &b);
-                if (real && b.kind != VALUE_REAL) {
-                    RValue_Release(&b);
-                    real = false;
-                }
-                by = b.val;
+                real = VM_ReadInstanceReal(self, VariableId(steps[0].operand), &by);
             } else if constexpr (kBy == By::Immediate) {
                 by = VM_Immediate(steps[0].word);
             } else {
@@ -68,7 +63,7 @@ uint8_t* SelfUpdate(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
             if (real) {
                 const bool add = VM_Opcode(steps[kOperator].word) == OP_ADD;
                 RValue sum;
-                RValue_SetReal(&sum, add ? a.val + by : a.val - by);
+                RValue_SetReal(&sum, add ? a + by : a - by);
                 const uint32_t id = VariableId(store.operand);
                 if (id >= 100000u) {
                     // The slot was read as a real just now: it still is one.
@@ -81,7 +76,6 @@ uint8_t* SelfUpdate(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
                 return VM_SelfStoreFast(store.word, VM_PushValue(frame, sp, sum), store.operand, frame);
             }
         }
-        RValue_Release(&a);
     }
     return VM_SelfPushFast(word, sp, operand, frame);
 }
@@ -96,7 +90,7 @@ enum class Then { Push, BranchTrue, BranchFalse, Branch };
 // the stack as the branch leaves it: a bt or bf passed over or taken as it
 // would be. Anything else at the target gets the bool pushed and runs as
 // the loop's next instruction.
-uint8_t* DecideAtTarget(bool truth, uint8_t* sp, VMFrame* frame)
+[[gnu::always_inline]] inline uint8_t* DecideAtTarget(bool truth, uint8_t* sp, VMFrame* frame)
 {
     const VMDecoded& test = frame->decoded[frame->cursor];
     if (test.handler != &BranchTrue && test.handler != &BranchFalse)
@@ -117,12 +111,12 @@ uint8_t* SelfCompare(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame
 {
     const VMDecoded* steps = &frame->decoded[frame->cursor];
     ZuObjectBase* self = VM_ObjectOf(frame->self);
-    RValue a;
+    double a;
     if (self && reinterpret_cast<uintptr_t>(sp - 16) >= frame->roomFloor &&
-        VM_ReadInstanceVariable(self, VariableId(operand), &a)) {
-        if (a.kind == VALUE_REAL) {
+        VM_ReadInstanceReal(self, VariableId(operand), &a)) {
+        {
             const VMDecoded& compare = steps[kCompare];
-            const bool truth = VM_CompareDecide(int(VM_Mode(compare.word)), a.val - ConstantOf(steps[0]), false);
+            const bool truth = VM_CompareDecide(int(VM_Mode(compare.word)), a - ConstantOf(steps[0]), false);
             if constexpr (kThen == Then::Push) {
                 PassTo(frame, compare);
                 return VM_PushData<int32_t>(frame, sp, truth ? 1 : 0);
@@ -142,7 +136,6 @@ uint8_t* SelfCompare(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame
                 return sp;
             }
         }
-        RValue_Release(&a);
     }
     return VM_SelfPushFast(word, sp, operand, frame);
 }
