@@ -24,7 +24,7 @@ inline bool VM_CountBranch(VMFrame* frame)
 // A taken branch of the instruction at the frame's instruction offset by
 // word's branch offset: the frame's pc and cursor moved to its target, or
 // the frame stopped when the target is not an instruction of the code.
-inline uint8_t* VM_BranchTo(uint32_t word, uint8_t* sp, VMFrame* frame)
+[[gnu::always_inline]] inline uint8_t* VM_BranchTo(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
     const int64_t target = int64_t(frame->instructionOffset) + 4 * int64_t(VM_BranchWords(word));
     if (target < 0 || target > frame->codeLength || !VM_IsInstructionStart(frame, target)) {

@@ -591,20 +591,55 @@ void IfCompared(CEntry& e, int32_t scope, const char* v, double c, uint16_t kind
     e.Print().a.Label("no" + tag);
 }
 
-// Self's compares with a constant decide the branch after them in one step
-// when self's variable is read with scope -1; scope -6 (self or global)
-// takes the general reference and the compare, branch and all, one
-// instruction at a time. Both must print the same, and what they print is
+// A program run with self 100002 twice: with self's variables read with
+// scope -1, which the one-step forms take, and with scope -6 (self or
+// global), which takes the general reference and every instruction after
+// it one at a time. Both must print the same, and what they print is
 // checked too.
+struct ScopedCase {
+    const char* what;
+    std::function<void(CEntry&, int32_t)> body;
+    std::vector<std::string> lines;
+    std::string error;
+};
+
+void RunInBothScopes(const std::vector<ScopedCase>& cases)
+{
+    for (const ScopedCase& c : cases) {
+        std::string outputs[2];
+        for (int k = 0; k < 2; ++k) {
+            const int32_t scope = k == 0 ? -1 : -6;
+            CGame game;
+            game.main.With(100002, [&](CEntry& e) { c.body(e, scope); });
+            CGameRun run;
+            const CGameRun::Result r = run.Run(game.Write(), 30);
+            const std::string all = r.output + r.debugOutput + r.stderrText;
+            outputs[k] = r.output;
+            size_t at = 0;
+            for (const std::string& line : c.lines) {
+                const size_t found = r.output.find(line + "\n", at);
+                EXPECT_NE(found, std::string::npos) << c.what << " (scope " << scope << "): no line \"" << line
+                                                    << "\" in\n" << all;
+                if (found != std::string::npos) at = found + line.size();
+            }
+            if (c.error.empty()) {
+                EXPECT_EQ(r.exitCode, 0) << c.what << " (scope " << scope << ")\n" << all;
+            } else {
+                EXPECT_NE(all.find(c.error), std::string::npos) << c.what << " (scope " << scope << ")\n" << all;
+            }
+        }
+        // (The general path's messages name the variable's scope as the
+        // instruction gave it.)
+        if (c.error.empty()) {
+            EXPECT_EQ(outputs[0], outputs[1]) << c.what;
+        }
+    }
+}
+
+// Self's compares with a constant decide the branch after them in one step.
 TEST(BytecodeVariables, ComparesDecidingTheirBranchAgreeWithTheGeneralForms)
 {
-    struct Case {
-        const char* what;
-        std::function<void(CEntry&, int32_t)> body;  // runs with self 100002
-        std::vector<std::string> lines;
-        std::string error;
-    };
-    const std::vector<Case> cases = {
+    RunInBothScopes({
         {"x below, above and between the edges, and y at an edge",
          [](CEntry& e, int32_t scope) {
              e.Num(-5).Write(-1, "x");
@@ -648,36 +683,46 @@ TEST(BytecodeVariables, ComparesDecidingTheirBranchAgreeWithTheGeneralForms)
          {"done"}, ""},
         {"a variable never set", [](CEntry& e, int32_t scope) { OutsideOrIn(e, scope, "never", 0, 1, "a"); }, {},
          ".never(100003, -2147483648) not set before reading it."},
+    });
+}
+
+// `target.x`, target a variable of self holding an id, in one step: the
+// id of a live instance, of a destroyed one, noone, a real with a
+// fraction, a string, and a variable the target never set.
+TEST(BytecodeVariables, VariablesThroughAnIdInSelfAgreeWithTheGeneralForms)
+{
+    const auto through = [](CEntry& e, int32_t scope, const char* v) {
+        e.Read(scope, "mark").a.Conv(vmasm::V, vmasm::I);
+        e.ReadOnStack(v).Print();
     };
-    for (const Case& c : cases) {
-        std::string outputs[2];
-        for (int k = 0; k < 2; ++k) {
-            const int32_t scope = k == 0 ? -1 : -6;
-            CGame game;
-            game.main.With(100002, [&](CEntry& e) { c.body(e, scope); });
-            CGameRun run;
-            const CGameRun::Result r = run.Run(game.Write(), 30);
-            const std::string all = r.output + r.debugOutput + r.stderrText;
-            outputs[k] = r.output;
-            size_t at = 0;
-            for (const std::string& line : c.lines) {
-                const size_t found = r.output.find(line + "\n", at);
-                EXPECT_NE(found, std::string::npos) << c.what << " (scope " << scope << "): no line \"" << line
-                                                    << "\" in\n" << all;
-                if (found != std::string::npos) at = found + line.size();
-            }
-            if (c.error.empty()) {
-                EXPECT_EQ(r.exitCode, 0) << c.what << " (scope " << scope << ")\n" << all;
-            } else {
-                EXPECT_NE(all.find(c.error), std::string::npos) << c.what << " (scope " << scope << ")\n" << all;
-            }
-        }
-        // (The general path's messages name the variable's scope as the
-        // instruction gave it.)
-        if (c.error.empty()) {
-            EXPECT_EQ(outputs[0], outputs[1]) << c.what;
-        }
-    }
+    RunInBothScopes({
+        {"a live instance's built-in and instance variable, the id with a fraction",
+         [&](CEntry& e, int32_t scope) {
+             e.Int(100001).a.Conv(vmasm::I, vmasm::V);
+             e.Write(-1, "mark");
+             e.With(100001, [](CEntry& o) { o.Num(12).Write(-1, "x").Num(7).Write(-1, "hp"); });
+             through(e, scope, "x");
+             through(e, scope, "hp");
+             e.a.PushD(100001.75).Conv(vmasm::D, vmasm::V);
+             e.Write(-1, "mark");
+             through(e, scope, "hp");
+         },
+         {"12", "7", "7"}, ""},
+        {"a destroyed instance's id",
+         [&](CEntry& e, int32_t scope) {
+             e.Int(100001).a.Conv(vmasm::I, vmasm::V);
+             e.Write(-1, "mark");
+             e.With(100001, [](CEntry& o) { o.Num(7).Write(-1, "hp").Call("instance_destroy", 0).Pop(); });
+             through(e, scope, "hp");
+         },
+         {}, "not set before reading it."},
+        {"noone", [&](CEntry& e, int32_t scope) { e.Num(-4).Write(-1, "mark"); through(e, scope, "hp"); }, {},
+         "not set before reading it."},
+        {"a variable the instance never set",
+         [&](CEntry& e, int32_t scope) { e.Int(100001).a.Conv(vmasm::I, vmasm::V);
+             e.Write(-1, "mark"); through(e, scope, "never"); }, {},
+         "not set before reading it."},
+    });
 }
 
 // Built-ins whose getter reads one field are read in place on an instance;
