@@ -73,7 +73,7 @@ uint8_t* SelfUpdate(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
                 }
                 // A built-in: its store, with its setter and its messages.
                 PassTo(frame, store);
-                return VM_SelfStoreFast(store.word, VM_PushValue(frame, sp, sum), store.operand, frame);
+                return VM_SelfStoreRealFast(store.word, sp, store.operand, frame, sum.val);
             }
         }
     }
