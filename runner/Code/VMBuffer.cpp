@@ -11,6 +11,7 @@
 #include "Code/VM_Handlers.h"
 #include "Code/VM_MethodCall.h"
 #include "Code/VM_Properties.h"
+#include "Code/VM_IdOfSelf.h"
 #include "Code/VM_SelfUpdate.h"
 #include "Platform/MemoryManager.h"
 
@@ -161,6 +162,7 @@ void VMBuffer::BuildIndex()
     VM_ChoosePushPairs(this);
     VM_ChooseConstantPushes(this);
     VM_ChooseSelfUpdates(this);
+    VM_ChooseIdOfSelfPushes(this);
     VM_ChoosePushesIntoReturns(this);
     VM_ChoosePushesIntoCalls(this);
     MemoryManager_Free(starts);

@@ -495,27 +495,12 @@ VM_HANDLER(VM_Exit)
     return sp;
 }
 
-namespace {
-
-uint8_t* BranchTo(uint32_t word, uint8_t* sp, VMFrame* frame)
-{
-    const int64_t target = int64_t(frame->instructionOffset) + 4 * int64_t(VM_BranchWords(word));
-    if (target < 0 || target > frame->codeLength || !VM_IsInstructionStart(frame, target)) {
-        VM_Fault(frame, "Branch target lies outside the code");
-        return sp;
-    }
-    frame->pc = int32_t(target);
-    frame->cursor = frame->index[target / 4];
-    return sp;
-}
-
-} // namespace
 
 VM_HANDLER(Branch)
 {
     (void)operand;
     if (!VM_CountBranch(frame)) return sp;
-    return BranchTo(word, sp, frame);
+    return VM_BranchTo(word, sp, frame);
 }
 
 VM_HANDLER(BranchTrue)
@@ -525,7 +510,7 @@ VM_HANDLER(BranchTrue)
     if (!VM_CheckEntries(frame, sp, VMT_BOOL)) return sp;
     const bool truth = VM_Load<int32_t>(sp) != 0;
     sp += 4;
-    return truth ? BranchTo(word, sp, frame) : sp;
+    return truth ? VM_BranchTo(word, sp, frame) : sp;
 }
 
 VM_HANDLER(BranchFalse)
@@ -535,5 +520,5 @@ VM_HANDLER(BranchFalse)
     if (!VM_CheckEntries(frame, sp, VMT_BOOL)) return sp;
     const bool truth = VM_Load<int32_t>(sp) != 0;
     sp += 4;
-    return truth ? sp : BranchTo(word, sp, frame);
+    return truth ? sp : VM_BranchTo(word, sp, frame);
 }

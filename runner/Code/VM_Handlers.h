@@ -52,6 +52,8 @@ VM_HANDLER(VM_CompareRealValues);
 VM_HANDLER(VM_SelfPushFast);
 VM_HANDLER(VM_IdPushFast);
 VM_HANDLER(VM_SelfStoreFast);
+// The same store of a real a step computed, not taken from the stack.
+uint8_t* VM_SelfStoreRealFast(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame, double value);
 
 // Calls and environments (VM_Calls.cpp).
 VM_HANDLER(DoCall);

@@ -3,6 +3,7 @@
 // getter and setter, as the general variable path reaches them.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "Code/GlobalScriptObject.h"
 #include "Code/RValue.h"
@@ -47,6 +48,14 @@
     if (ScriptObjectMode()) return false;
     const BuiltinVarEntry* row = VM_DirectBuiltin(object, id);
     if (!row || !row->getter) return false;
+    // A getter that only reads a single-precision field of the instance
+    // (x, y, speed, ...): the field read where it lies.
+    if (row->singleField && object->IsInstance()) {
+        float field;
+        std::memcpy(&field, reinterpret_cast<const uint8_t*>(object) + row->singleField, sizeof field);
+        RValue_SetReal(out, double(field));
+        return true;
+    }
     RValue v;
     v.v64 = 0;
     v.flags = 0;
@@ -59,3 +68,46 @@
     return false;
 }
 
+
+// A built-in's getter run for a real (VM_ReadInstanceReal's way off the
+// in-place reads).
+[[gnu::noinline]] inline bool VM_GetBuiltinReal(ZuObjectBase* object, const BuiltinVarEntry* row, double* out)
+{
+    RValue v;
+    v.v64 = 0;
+    v.flags = 0;
+    v.kind = VALUE_UNSET;
+    if (row->getter(object, ARRAY_INDEX_NONE, &v) && v.kind == VALUE_REAL) {
+        *out = v.val;
+        return true;
+    }
+    RValue_Release(&v);
+    return false;
+}
+
+// Reads variable id (no index) of an instance's object as
+// VM_ReadInstanceVariable does when what it reads is a real: true with the
+// number, false for anything else (another kind, or what the general path
+// must read), which the caller leaves to the general path.
+[[gnu::always_inline]] inline bool VM_ReadInstanceReal(ZuObjectBase* object, uint32_t id, double* out)
+{
+    if (object == GlobalScriptObject()) return false;
+    if (id >= 100000u) {
+        const uint32_t slot = id - 100000u;
+        if (!object->m_slots || slot >= uint32_t(object->m_slotCount)) return false;
+        const RValue* v = &object->m_slots[slot];
+        if (v->kind != VALUE_REAL) return false;
+        *out = v->val;
+        return true;
+    }
+    if (ScriptObjectMode()) return false;
+    const BuiltinVarEntry* row = VM_DirectBuiltin(object, id);
+    if (!row || !row->getter) return false;
+    if (row->singleField && object->IsInstance()) {
+        float field;
+        std::memcpy(&field, reinterpret_cast<const uint8_t*>(object) + row->singleField, sizeof field);
+        *out = double(field);
+        return true;
+    }
+    return VM_GetBuiltinReal(object, row, out);
+}

@@ -1,5 +1,6 @@
 #include "Code/VM_SelfUpdate.h"
 
+#include "Code/VM_BranchCount.h"
 #include "Code/VM_CompareDecide.h"
 #include "Code/VM_ConstantPush.h"
 #include "Code/VM_Format.h"
@@ -46,19 +47,14 @@ uint8_t* SelfUpdate(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
     const VMDecoded* steps = &frame->decoded[frame->cursor];
     const VMDecoded& store = steps[kOperator + 1];
     ZuObjectBase* self = VM_ObjectOf(frame->self);
-    RValue a, b;
+    double a;
     if (self && reinterpret_cast<uintptr_t>(sp - 16) >= frame->roomFloor &&
-        VM_ReadInstanceVariable(self, VariableId(operand), &a)) {
-        if (a.kind == VALUE_REAL) {
-            double by;
+        VM_ReadInstanceReal(self, VariableId(operand), &a)) {
+        {
+            double by = 0;
             bool real = true;
             if constexpr (kBy == By::Variable) {
-                real = VM_ReadInstanceVariable(self, VariableId(steps[0].operand), &b);
-                if (real && b.kind != VALUE_REAL) {
-                    RValue_Release(&b);
-                    real = false;
-                }
-                by = b.val;
+                real = VM_ReadInstanceReal(self, VariableId(steps[0].operand), &by);
             } else if constexpr (kBy == By::Immediate) {
                 by = VM_Immediate(steps[0].word);
             } else {
@@ -67,7 +63,7 @@ uint8_t* SelfUpdate(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
             if (real) {
                 const bool add = VM_Opcode(steps[kOperator].word) == OP_ADD;
                 RValue sum;
-                RValue_SetReal(&sum, add ? a.val + by : a.val - by);
+                RValue_SetReal(&sum, add ? a + by : a - by);
                 const uint32_t id = VariableId(store.operand);
                 if (id >= 100000u) {
                     // The slot was read as a real just now: it still is one.
@@ -77,32 +73,69 @@ uint8_t* SelfUpdate(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
                 }
                 // A built-in: its store, with its setter and its messages.
                 PassTo(frame, store);
-                return VM_SelfStoreFast(store.word, VM_PushValue(frame, sp, sum), store.operand, frame);
+                return VM_SelfStoreRealFast(store.word, sp, store.operand, frame, sum.val);
             }
         }
-        RValue_Release(&a);
     }
     return VM_SelfPushFast(word, sp, operand, frame);
 }
 
+// What follows a compare that its step takes too: nothing (the bool is
+// pushed for the next instruction), a bt or bf that it decides, or a b
+// (the `a || b` of a compiler: `b test`, where test is a bt or bf of the
+// bool) taken, and the bt or bf at its target decided.
+enum class Then { Push, BranchTrue, BranchFalse, Branch };
+
+// The test at a taken branch's target decided with the bool that lies on
+// the stack as the branch leaves it: a bt or bf passed over or taken as it
+// would be. Anything else at the target gets the bool pushed and runs as
+// the loop's next instruction.
+[[gnu::always_inline]] inline uint8_t* DecideAtTarget(bool truth, uint8_t* sp, VMFrame* frame)
+{
+    const VMDecoded& test = frame->decoded[frame->cursor];
+    if (test.handler != &BranchTrue && test.handler != &BranchFalse)
+        return VM_PushData<int32_t>(frame, sp, truth ? 1 : 0);
+    PassTo(frame, test);
+    if (!VM_CountBranch(frame)) return sp;
+    if (truth == (test.handler == &BranchTrue)) return VM_BranchTo(test.word, sp, frame);
+    return sp;
+}
+
 // `x < 0`, `hp == 100`: self's variable compared with a constant (push.i,
 // push.i with an int32 operand, or push.d made a value), the bool pushed as
-// the compare leaves it. steps[kCompare] is the compare.
-template <int kCompare>
+// the compare leaves it, or the branch after it taken or not as that branch
+// would with the bool (the branch counted alike). steps[kCompare] is the
+// compare.
+template <int kCompare, Then kThen>
 uint8_t* SelfCompare(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     const VMDecoded* steps = &frame->decoded[frame->cursor];
     ZuObjectBase* self = VM_ObjectOf(frame->self);
-    RValue a;
+    double a;
     if (self && reinterpret_cast<uintptr_t>(sp - 16) >= frame->roomFloor &&
-        VM_ReadInstanceVariable(self, VariableId(operand), &a)) {
-        if (a.kind == VALUE_REAL) {
+        VM_ReadInstanceReal(self, VariableId(operand), &a)) {
+        {
             const VMDecoded& compare = steps[kCompare];
-            const bool truth = VM_CompareDecide(int(VM_Mode(compare.word)), a.val - ConstantOf(steps[0]), false);
-            PassTo(frame, compare);
-            return VM_PushData<int32_t>(frame, sp, truth ? 1 : 0);
+            const bool truth = VM_CompareDecide(int(VM_Mode(compare.word)), a - ConstantOf(steps[0]), false);
+            if constexpr (kThen == Then::Push) {
+                PassTo(frame, compare);
+                return VM_PushData<int32_t>(frame, sp, truth ? 1 : 0);
+            } else {
+                const VMDecoded& branch = steps[kCompare + 1];
+                PassTo(frame, branch);
+                if (!VM_CountBranch(frame)) return sp;
+                if constexpr (kThen == Then::Branch) {
+                    VM_BranchTo(branch.word, sp, frame);
+                    // (A target outside the code stopped the frame; the end
+                    // of the code ends the run with the bool left.)
+                    if (frame->stopped) return sp;
+                    if (frame->pc >= frame->codeLength) return VM_PushData<int32_t>(frame, sp, truth ? 1 : 0);
+                    return DecideAtTarget(truth, sp, frame);
+                }
+                if (truth == (kThen == Then::BranchTrue)) return VM_BranchTo(branch.word, sp, frame);
+                return sp;
+            }
         }
-        RValue_Release(&a);
     }
     return VM_SelfPushFast(word, sp, operand, frame);
 }
@@ -128,12 +161,42 @@ VM_HANDLER(VM_SelfUpdateByImmediate)
 
 VM_HANDLER(VM_SelfCompareWithInt)
 {
-    return SelfCompare<1>(word, sp, operand, frame);
+    return SelfCompare<1, Then::Push>(word, sp, operand, frame);
 }
 
 VM_HANDLER(VM_SelfCompareWithConstant)
 {
-    return SelfCompare<2>(word, sp, operand, frame);
+    return SelfCompare<2, Then::Push>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_SelfCompareWithIntBranchTrue)
+{
+    return SelfCompare<1, Then::BranchTrue>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_SelfCompareWithIntBranchFalse)
+{
+    return SelfCompare<1, Then::BranchFalse>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_SelfCompareWithConstantBranchTrue)
+{
+    return SelfCompare<2, Then::BranchTrue>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_SelfCompareWithConstantBranchFalse)
+{
+    return SelfCompare<2, Then::BranchFalse>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_SelfCompareWithIntBranch)
+{
+    return SelfCompare<1, Then::Branch>(word, sp, operand, frame);
+}
+
+VM_HANDLER(VM_SelfCompareWithConstantBranch)
+{
+    return SelfCompare<2, Then::Branch>(word, sp, operand, frame);
 }
 
 VM_HANDLER(VM_SelfUpdateByConstant)
@@ -151,12 +214,27 @@ void VM_ChooseSelfUpdates(VMBuffer* buffer)
         const bool pushesValue =
             push == &VM_PushImmediateAsValue || push == &VM_PushIntAsValue || push == &VM_PushRealAsValue;
         // A compare with a constant: push, compare; or push, conversion, compare.
+        // A compare with a constant: push, compare; or push, conversion,
+        // compare; either with the bt or bf after it.
+        // (A b may have been given a fused run's handler: it is told by its
+        // opcode.)
         if (pushesInt && RunsOn(d, 3) && d[2].handler == &VM_CompareRealWithInt) {
-            d[0].handler = &VM_SelfCompareWithInt;
+            const VMHandler then = RunsOn(d, 4) ? d[3].handler : nullptr;
+            const bool jump = RunsOn(d, 4) && VM_Opcode(d[3].word) == OP_B;
+            d[0].handler = then == &BranchTrue    ? &VM_SelfCompareWithIntBranchTrue
+                           : then == &BranchFalse ? &VM_SelfCompareWithIntBranchFalse
+                           : jump                 ? &VM_SelfCompareWithIntBranch
+                                                  : &VM_SelfCompareWithInt;
             continue;
         }
         if (pushesValue && RunsOn(d, 4) && d[3].handler == &VM_CompareRealValues) {
-            d[0].handler = &VM_SelfCompareWithConstant;
+            const bool fifth = n + 4 < buffer->instructionCount && RunsOn(d, 5);
+            const VMHandler then = fifth ? d[4].handler : nullptr;
+            const bool jump = fifth && VM_Opcode(d[4].word) == OP_B;
+            d[0].handler = then == &BranchTrue    ? &VM_SelfCompareWithConstantBranchTrue
+                           : then == &BranchFalse ? &VM_SelfCompareWithConstantBranchFalse
+                           : jump                 ? &VM_SelfCompareWithConstantBranch
+                                                  : &VM_SelfCompareWithConstant;
             continue;
         }
         // A constant made a value: push, conversion, operator, store.

@@ -19,6 +19,14 @@ VM_HANDLER(VM_SelfUpdateByConstant);
 // operand, or a constant made a value.
 VM_HANDLER(VM_SelfCompareWithInt);
 VM_HANDLER(VM_SelfCompareWithConstant);
+// The same with the bt or bf after the compare decided in the step, or with
+// the b after it taken and a bt or bf at its target decided.
+VM_HANDLER(VM_SelfCompareWithIntBranchTrue);
+VM_HANDLER(VM_SelfCompareWithIntBranchFalse);
+VM_HANDLER(VM_SelfCompareWithConstantBranchTrue);
+VM_HANDLER(VM_SelfCompareWithConstantBranchFalse);
+VM_HANDLER(VM_SelfCompareWithIntBranch);
+VM_HANDLER(VM_SelfCompareWithConstantBranch);
 
 // Chooses the step where the four instructions (handlers already chosen,
 // the constant pushes among them) run straight into each other.

@@ -1043,3 +1043,29 @@ VM_HANDLER(VM_SelfStoreFast)
     }
     return Pop(word, sp, operand, frame);
 }
+
+// A real stored into a built-in of self by a step that computed it (the
+// self update): straight to the row's setter, as VM_SelfStoreFast takes it
+// from the stack; anything else is pushed and stored by VM_SelfStoreFast.
+uint8_t* VM_SelfStoreRealFast(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame, double value)
+{
+    ZuObjectBase* self = VM_ObjectOf(frame->self);
+    const uint32_t id = VM_Load<uint32_t>(operand) & 0x0FFFFFFFu;
+    if (self && self != GlobalScriptObject() && id < 100000u && !ScriptObjectMode()) {
+        const BuiltinVarEntry* row = VM_DirectBuiltin(self, id);
+        if (row && row->settable && row->setter) {
+            RValue v;
+            RValue_SetReal(&v, value);
+            g_Code.arrayIndexError.failed = false;
+            const bool ok = row->setter(self, ARRAY_INDEX_NONE, &v);
+            if (!ok || g_Code.arrayIndexError.failed) {
+                VarRef ref{int32_t(id), -1, ARRAY_INDEX_NONE, Unset(), Unset(), false, false};
+                ReportStoreFailure(frame, ref);
+            }
+            return sp;
+        }
+    }
+    RValue v;
+    RValue_SetReal(&v, value);
+    return VM_SelfStoreFast(word, VM_PushValue(frame, sp, v), operand, frame);
+}

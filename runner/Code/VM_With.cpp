@@ -222,7 +222,16 @@ VM_HANDLER(PopEnv)
             frame->self = next;
             frame->pc = w->jumpPc;
             frame->cursor = w->jumpCursor;
-            return sp;
+            // The body's first instruction runs here, as the loop would run
+            // it next, while the loop would find its room and the machine's
+            // stack is within the chain's bound (a body whose steps all run
+            // into each other comes back here each time).
+            if (reinterpret_cast<uintptr_t>(sp) < frame->roomFloor ||
+                VM_NativeStackPointer() < frame->nativeFloor) [[unlikely]]
+                return sp;
+            const VMDecoded& d = frame->decoded[frame->cursor];
+            VM_StepTo(frame, d);
+            return d.handler(d.word, sp, d.operand, frame);
         }
     }
     return PopEnvGeneral(word, sp, frame);

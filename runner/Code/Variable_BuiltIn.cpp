@@ -54,8 +54,14 @@ void BuiltinVar_Register(const char* name, BuiltinVarGetter getter, BuiltinVarSe
     row.getter = getter;
     row.setter = setter;
     row.settable = setter != nullptr;
+    row.singleField = 0;
     NameMap_Insert(&g_BuiltinVarTable.names, name, g_BuiltinVarTable.count);
     ++g_BuiltinVarTable.count;
+}
+
+void BuiltinVar_SetSingleField(int32_t id, uint32_t offset)
+{
+    if (id >= 0 && id < g_BuiltinVarTable.count) g_BuiltinVarTable.rows[id].singleField = offset;
 }
 
 int32_t Variable_FindBuiltin(const char* name)

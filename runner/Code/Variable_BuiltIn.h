@@ -21,6 +21,11 @@ struct BuiltinVarEntry {
     BuiltinVarGetter getter;
     BuiltinVarSetter setter;  // null for a read-only variable
     bool settable;
+    // Non-zero when the getter reads nothing but a single-precision field
+    // at this byte offset of an instance: the VM then reads the field in
+    // place on an instance (never the offset of an object's first field,
+    // which is its table of virtual functions).
+    uint32_t singleField;
 };
 
 constexpr int32_t BUILTIN_VAR_MAX = 500;
@@ -64,6 +69,9 @@ void Variable_MarkFirstGlobalBuiltin();
 // Appends a row. name must stay valid (the name map keeps the pointer).
 // A 501st row is refused with "INTERNAL ERROR: Adding too many variables".
 void BuiltinVar_Register(const char* name, BuiltinVarGetter getter, BuiltinVarSetter setter);
+// Marks row id's getter as a plain read of the single-precision field at
+// offset (BuiltinVarEntry::singleField); nothing for an id not registered.
+void BuiltinVar_SetSingleField(int32_t id, uint32_t offset);
 int32_t Variable_FindBuiltin(const char* name);
 // "<unknown built-in variable>" outside 0 .. row count - 1.
 const char* Variable_GetBuiltinName(int32_t id);

@@ -58,6 +58,7 @@ public:
     uint32_t m_lastVisited = 0;
     int32_t m_generation = 0;
     uint32_t m_createdAt = 0;
+    bool m_instance = false;  // set once by an instance's constructor (IsInstance)
     const char* m_className = nullptr;
     int32_t m_collectorIndex = -1;
     int32_t m_classKind = OBJECT_KIND_ORDINARY;
@@ -117,8 +118,9 @@ public:
 
     bool IsFunction() const { return m_classKind == OBJECT_KIND_FUNCTION; }
     // True for an instance of an object (whose built-in instance variables
-    // are fields of its own), false for every script object.
-    virtual bool IsInstance() const { return false; }
+    // are fields of its own), false for every script object. A field, not a
+    // virtual call: the VM asks it on every built-in it reads.
+    bool IsInstance() const { return m_instance; }
 };
 
 // A builtin handler as function objects call it.

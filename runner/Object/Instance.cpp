@@ -62,6 +62,7 @@ void ReleaseCollectorSlot(ZuObjectBase* object)
 CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool addToObjectLists)
     : ZuObjectBase(Code_Variable_InstanceCount(), VALUE_UNSET)
 {
+    m_instance = true;
     m_slots = NewSlots(m_slotCount);
     m_createdStamp = g_Object.counters.dispatchCounter;
     for (int32_t& a : m_alarm) a = -1;

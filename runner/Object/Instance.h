@@ -59,7 +59,6 @@ public:
     // object's instance lists take it. Registers with the collector.
     CInstance(float x, float y, int32_t id, int32_t objectIndex, bool addToObjectLists);
     ~CInstance() override;
-    bool IsInstance() const override { return true; }
     // Instances come by the thousand: from the memory manager's slab for
     // their size, zero-filled as every object is.
     static void* operator new(size_t size);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "Platform/SLinkedList.h"
 
@@ -86,6 +87,15 @@ public:
     EventSlot m_events[EVENT_TYPE_COUNT]{};
     SLinkedList<CInstance> m_instances;
     SLinkedList<CInstance> m_instancesRecursive;
+    // The live targets a with-block over this object last collected while
+    // no instance waited in the change or activation queues, kept while
+    // m_instancesRecursive and the instances' liveness are as they were then
+    // (stamps of both; a list stamp of 0 keeps nothing).
+    struct WithTargets {
+        uint64_t listStamp = 0;
+        uint64_t liveness = 0;
+        std::vector<CInstance*> live;
+    } m_withTargets;
 
     bool Solid() const { return m_flags & OBJECT_SOLID; }
     bool Visible() const { return m_flags & OBJECT_VISIBLE; }

@@ -1,10 +1,15 @@
 // Doubly linked list of pointers with memory-manager nodes. Append puts the
 // node after the last one; Remove unlinks the first node holding the value.
-// The list does not own its values.
+// The list does not own its values. Every change gives the list a stamp
+// no other change of any list had, so a reader can keep what it made of a
+// list while the stamp is the one it saw.
 #pragma once
 #include <cstdint>
 
 #include "Platform/MemoryManager.h"
+
+// The last stamp given to a changed list.
+inline uint64_t g_SLinkedListLastStamp = 0;
 
 template <typename T>
 struct SLinkedList {
@@ -17,6 +22,7 @@ struct SLinkedList {
     Node* first = nullptr;
     Node* last = nullptr;
     int32_t count = 0;
+    uint64_t stamp = 0;  // 0 for a list never changed
 
     void Append(T* value)
     {
@@ -28,6 +34,7 @@ struct SLinkedList {
         else first = node;
         last = node;
         ++count;
+        stamp = ++g_SLinkedListLastStamp;
     }
 
     // Unlinks and frees the first node holding value; false when none does.
@@ -41,6 +48,7 @@ struct SLinkedList {
             else last = n->prev;
             MemoryManager_Free(n);
             --count;
+            stamp = ++g_SLinkedListLastStamp;
             return true;
         }
         return false;
@@ -63,5 +71,6 @@ struct SLinkedList {
         }
         first = last = nullptr;
         count = 0;
+        stamp = ++g_SLinkedListLastStamp;
     }
 };

@@ -7,7 +7,9 @@
 #include "Code/VM_Instances.h"
 #include "Object/Instance.h"
 #include "Object/InstanceIterator.h"
+#include "Object/Instance_Queues.h"
 #include "Object/Instance_Table.h"
+#include "Object/ObjectType.h"
 #include "Object/Object_Table.h"
 #include "Object/WithList.h"
 #include "Platform/MemoryManager.h"
@@ -34,6 +36,8 @@ const std::vector<CInstance*>& LiveActiveInstances(RoomInstanceList& active)
     return c.live;
 }
 
+void CollectThroughWithList(int32_t target, VMTargetList* out);
+
 // Live targets in collection order: the room's active list, an object's
 // instances through the with-list (its lists, then the change and
 // activation queues), one instance by id.
@@ -54,6 +58,32 @@ void CollectRoomTargets(int32_t target, VMTargetList* out)
         return;
     }
     if (target < 0 || !Object_Exists(target)) return;
+    // With nothing queued, the targets are the object's live instances in
+    // its list's order: what the with-list made of them last time holds
+    // while the list and every instance's liveness are unchanged.
+    CObjectType* object = ObjectType_Find(target);
+    const bool unqueued = Queue_ObjectChange().count == 0 && Queue_Activation().count == 0;
+    CObjectType::WithTargets* kept = object && unqueued ? &object->m_withTargets : nullptr;
+    if (kept && kept->listStamp != 0 && kept->listStamp == object->m_instancesRecursive.stamp &&
+        kept->liveness == Instance_LivenessStamp()) {
+        const int32_t n = int32_t(kept->live.size());
+        if (n == 0) return;
+        out->Reserve(n);
+        std::memcpy(out->items + out->count, kept->live.data(), sizeof(CInstance*) * size_t(n));
+        out->count += n;
+        return;
+    }
+    const int32_t first = out->count;
+    CollectThroughWithList(target, out);
+    if (kept) {
+        kept->listStamp = object->m_instancesRecursive.stamp;
+        kept->liveness = Instance_LivenessStamp();
+        kept->live.assign(out->items + first, out->items + out->count);
+    }
+}
+
+void CollectThroughWithList(int32_t target, VMTargetList* out)
+{
     WithList_Clear();
     WithList_AddObjectInstances(target);
     WithList_AddChangedInstances(target);

@@ -27,6 +27,8 @@ constexpr VarDecl kVariables[] = {
     {"hp", -1, 0},      {"tags", -1, 1},   {"mark", -1, 2},         {"never", -1, 3},
     {"i", -7, 0},       {"t", -7, 1},      {"x", -6, -6},           {"instance_count", -6, -6},
     {"argument_count", -6, -6}, {"y", -6, -6}, {"bbox_left", -6, -6}, {"bbox_top", -6, -6},
+    {"speed", -6, -6}, {"direction", -6, -6}, {"hspeed", -6, -6}, {"vspeed", -6, -6},
+    {"image_xscale", -6, -6},
 };
 constexpr uint32_t kGlobals = 4, kInstances = 4, kLocals = 2;
 
@@ -558,6 +560,224 @@ TEST(BytecodeVariables, InPlaceInstanceAccessAgreesWithTheGeneralForms)
          {"4"}, "Variable <undefined>.hp(100000, -2147483648) not set before reading it."},
         {"noone on the stack", [](CGame& g) { g.main.Int(-4).ReadOnStack("hp").Print(); }, {},
          ".hp(100000, -2147483648) not set before reading it."},
+    });
+}
+
+// `if (v < lo || v > hi)` as a compiler writes it: the first compare's bt,
+// the second's b to the bf that tests the bool either left. Prints "out"
+// or "in" (tag keeps the labels apart).
+void OutsideOrIn(CEntry& e, int32_t scope, const char* v, int32_t lo, int32_t hi, const std::string& tag)
+{
+    e.Read(scope, v).Int(lo).a.Op(OP_SET, vmasm::I, vmasm::V, 1);
+    e.a.BrTrue("yes" + tag);
+    e.Read(scope, v).Int(hi).a.Op(OP_SET, vmasm::I, vmasm::V, 6);
+    e.a.Br("test" + tag).Label("yes" + tag);
+    e.a.PushI(1);
+    e.a.Label("test" + tag).BrFalse("in" + tag);
+    e.Str("out").a.Conv(vmasm::S, vmasm::V);
+    e.Print().a.Br("done" + tag).Label("in" + tag);
+    e.Str("in").a.Conv(vmasm::S, vmasm::V);
+    e.Print().a.Label("done" + tag);
+}
+
+// `if (v <compare> c) print(yes)`: a compare with a real constant made a
+// value and the bf after it.
+void IfCompared(CEntry& e, int32_t scope, const char* v, double c, uint16_t kind, const std::string& yes)
+{
+    const std::string tag = std::to_string(e.Word());
+    e.Read(scope, v).a.PushD(c).Conv(vmasm::D, vmasm::V).Op(OP_SET, vmasm::V, vmasm::V, kind);
+    e.a.BrFalse("no" + tag);
+    e.Str(yes).a.Conv(vmasm::S, vmasm::V);
+    e.Print().a.Label("no" + tag);
+}
+
+// A program run with self 100002 twice: with self's variables read with
+// scope -1, which the one-step forms take, and with scope -6 (self or
+// global), which takes the general reference and every instruction after
+// it one at a time. Both must print the same, and what they print is
+// checked too.
+struct ScopedCase {
+    const char* what;
+    std::function<void(CEntry&, int32_t)> body;
+    std::vector<std::string> lines;
+    std::string error;
+};
+
+void RunInBothScopes(const std::vector<ScopedCase>& cases)
+{
+    for (const ScopedCase& c : cases) {
+        std::string outputs[2];
+        for (int k = 0; k < 2; ++k) {
+            const int32_t scope = k == 0 ? -1 : -6;
+            CGame game;
+            game.main.With(100002, [&](CEntry& e) { c.body(e, scope); });
+            CGameRun run;
+            const CGameRun::Result r = run.Run(game.Write(), 30);
+            const std::string all = r.output + r.debugOutput + r.stderrText;
+            outputs[k] = r.output;
+            size_t at = 0;
+            for (const std::string& line : c.lines) {
+                const size_t found = r.output.find(line + "\n", at);
+                EXPECT_NE(found, std::string::npos) << c.what << " (scope " << scope << "): no line \"" << line
+                                                    << "\" in\n" << all;
+                if (found != std::string::npos) at = found + line.size();
+            }
+            if (c.error.empty()) {
+                EXPECT_EQ(r.exitCode, 0) << c.what << " (scope " << scope << ")\n" << all;
+            } else {
+                EXPECT_NE(all.find(c.error), std::string::npos) << c.what << " (scope " << scope << ")\n" << all;
+            }
+        }
+        // (The general path's messages name the variable's scope as the
+        // instruction gave it.)
+        if (c.error.empty()) {
+            EXPECT_EQ(outputs[0], outputs[1]) << c.what;
+        }
+    }
+}
+
+// Self's compares with a constant decide the branch after them in one step.
+TEST(BytecodeVariables, ComparesDecidingTheirBranchAgreeWithTheGeneralForms)
+{
+    RunInBothScopes({
+        {"x below, above and between the edges, and y at an edge",
+         [](CEntry& e, int32_t scope) {
+             e.Num(-5).Write(-1, "x");
+             OutsideOrIn(e, scope, "x", 0, 640, "a");
+             e.Num(700).Write(-1, "x");
+             OutsideOrIn(e, scope, "x", 0, 640, "b");
+             e.Num(300).Write(-1, "x");
+             OutsideOrIn(e, scope, "x", 0, 640, "c");
+             e.Num(480).Write(-1, "y");
+             OutsideOrIn(e, scope, "y", 0, 480, "d");
+         },
+         {"out", "out", "in", "in"}, ""},
+        {"an instance variable, then a real compared with real constants",
+         [](CEntry& e, int32_t scope) {
+             e.Num(-1).Write(-1, "hp");
+             OutsideOrIn(e, scope, "hp", 0, 10, "a");
+             e.Num(10).Write(-1, "hp");
+             OutsideOrIn(e, scope, "hp", 0, 10, "b");
+             IfCompared(e, scope, "hp", 10.0, 3, "ten");
+             IfCompared(e, scope, "hp", 9.5, 1, "below");
+             IfCompared(e, scope, "hp", 9.5, 5, "at least");
+         },
+         {"out", "in", "ten", "at least"}, ""},
+        {"x keeps single precision: it is not the real 0.1 it was given",
+         [](CEntry& e, int32_t scope) {
+             e.a.PushD(0.1).Conv(vmasm::D, vmasm::V);
+             e.Write(-1, "x");
+             IfCompared(e, scope, "x", 0.1, 4, "not 0.1");
+             e.a.PushD(0.1).Conv(vmasm::D, vmasm::V);
+             e.Write(-1, "hp");
+             IfCompared(e, scope, "hp", 0.1, 3, "hp 0.1");
+         },
+         {"not 0.1", "hp 0.1"}, ""},
+        {"a string in the variable", [](CEntry& e, int32_t scope) {
+             e.Str("a").a.Conv(vmasm::S, vmasm::V);
+             e.Write(-1, "mark");
+             IfCompared(e, scope, "mark", 1.0, 3, "equal");
+             e.Str("done").a.Conv(vmasm::S, vmasm::V);
+             e.Print();
+         },
+         {"done"}, ""},
+        {"a variable never set", [](CEntry& e, int32_t scope) { OutsideOrIn(e, scope, "never", 0, 1, "a"); }, {},
+         ".never(100003, -2147483648) not set before reading it."},
+    });
+}
+
+// `target.x`, target a variable of self holding an id, in one step: the
+// id of a live instance, of a destroyed one, noone, a real with a
+// fraction, a string, and a variable the target never set.
+TEST(BytecodeVariables, VariablesThroughAnIdInSelfAgreeWithTheGeneralForms)
+{
+    const auto through = [](CEntry& e, int32_t scope, const char* v) {
+        e.Read(scope, "mark").a.Conv(vmasm::V, vmasm::I);
+        e.ReadOnStack(v).Print();
+    };
+    RunInBothScopes({
+        {"a live instance's built-in and instance variable, the id with a fraction",
+         [&](CEntry& e, int32_t scope) {
+             e.Int(100001).a.Conv(vmasm::I, vmasm::V);
+             e.Write(-1, "mark");
+             e.With(100001, [](CEntry& o) { o.Num(12).Write(-1, "x").Num(7).Write(-1, "hp"); });
+             through(e, scope, "x");
+             through(e, scope, "hp");
+             e.a.PushD(100001.75).Conv(vmasm::D, vmasm::V);
+             e.Write(-1, "mark");
+             through(e, scope, "hp");
+         },
+         {"12", "7", "7"}, ""},
+        {"a destroyed instance's id",
+         [&](CEntry& e, int32_t scope) {
+             e.Int(100001).a.Conv(vmasm::I, vmasm::V);
+             e.Write(-1, "mark");
+             e.With(100001, [](CEntry& o) { o.Num(7).Write(-1, "hp").Call("instance_destroy", 0).Pop(); });
+             through(e, scope, "hp");
+         },
+         {}, "not set before reading it."},
+        {"noone", [&](CEntry& e, int32_t scope) { e.Num(-4).Write(-1, "mark"); through(e, scope, "hp"); }, {},
+         "not set before reading it."},
+        {"a variable the instance never set",
+         [&](CEntry& e, int32_t scope) { e.Int(100001).a.Conv(vmasm::I, vmasm::V);
+             e.Write(-1, "mark"); through(e, scope, "never"); }, {},
+         "not set before reading it."},
+    });
+}
+
+// Built-ins whose getter reads one field are read in place on an instance;
+// setters with side effects (speed and direction set hspeed and vspeed)
+// must show through both the in-place and the general read.
+TEST(BytecodeVariables, BuiltinsReadInPlaceAgreeWithTheGeneralForms)
+{
+    RunRows({
+        {"motion set through speed and direction, read as its four views",
+         [](CGame& g) {
+             g.main.With(100002, [](CEntry& e) {
+                 e.Num(4).Write(-1, "speed").Num(90).Write(-1, "direction");
+                 for (const char* v : {"speed", "direction", "hspeed", "vspeed"}) e.Read(-1, v).Print().Read(-6, v).Print();
+                 e.Num(3).Write(-1, "hspeed");
+                 for (const char* v : {"speed", "vspeed"}) e.Read(-1, v).Print().Read(-6, v).Print();
+             });
+         },
+         {"4", "4", "90", "90", "0", "0", "-4", "-4", "5", "5", "-4", "-4"}, ""},
+        {"image_xscale and x of another instance through its id",
+         [](CGame& g) {
+             g.main.With(100001, [](CEntry& e) { e.Num(2).Write(-1, "image_xscale").Num(17).Write(-1, "x"); });
+             g.main.Int(100001).ReadOnStack("image_xscale").Print().Read(100001, "image_xscale").Print();
+             g.main.Int(100001).ReadOnStack("x").Print().Read(100001, "x").Print();
+         },
+         {"2", "2", "17", "17"}, ""},
+    });
+}
+
+// A with-block over an object visits the instances live at its start: the
+// targets it collected before are not used once an instance was made,
+// destroyed or deactivated since.
+TEST(BytecodeVariables, WithBlocksOverAnObjectSeeItsInstancesAsTheyAre)
+{
+    const auto countA = [](CEntry& e) {
+        e.Num(0).Write(-5, "g_count");
+        e.With(0, CountUp);
+        e.Read(-5, "g_count").Print();
+    };
+    RunRows({
+        {"made, destroyed, deactivated and activated again",
+         [&](CGame& g) {
+             countA(g.main);
+             countA(g.main);
+             g.main.Num(0).Num(0).Num(10).Num(10).Call("instance_create_depth", 4).Pop();
+             countA(g.main);
+             g.main.With(100002, [](CEntry& e) { e.Call("instance_destroy", 0).Pop(); });
+             countA(g.main);
+             g.main.Int(100001).a.Conv(vmasm::I, vmasm::V);
+             g.main.Call("instance_deactivate_object", 1).Pop();
+             countA(g.main);
+             g.main.Int(100001).a.Conv(vmasm::I, vmasm::V);
+             g.main.Call("instance_activate_object", 1).Pop();
+             countA(g.main);
+         },
+         {"2", "2", "3", "2", "1", "2"}, ""},
     });
 }
 
