@@ -105,6 +105,14 @@ struct Started {
 std::vector<Started> s_playing;
 std::map<int, double> s_lengths;  // given by the test
 
+// A sound starts lasting its length from now; the voices that have ended
+// go, so the list holds what plays (the clock never runs back within a game).
+void StartPlaying(int sound, double seconds)
+{
+    std::erase_if(s_playing, [](const Started& s) { return s.until <= s_now; });
+    s_playing.push_back({sound, s_now + int64_t(seconds * 1e6)});
+}
+
 double SoundLength(CInstance* self, int sound)
 {
     if (auto it = s_lengths.find(sound); it != s_lengths.end()) return it->second;
@@ -126,7 +134,7 @@ void RecordPlaySound(RValue* result, CInstance* self, CInstance* other, int32_t 
         // A length the runner cannot tell without a device counts as a second.
         double seconds = SoundLength(self, sound);
         if (!(seconds > 0)) seconds = 1;
-        s_playing.push_back({sound, s_now + int64_t(seconds * 1e6)});
+        StartPlaying(sound, seconds);
     }
     if (s_playSound) s_playSound(result, self, other, argc, args);
 }
@@ -139,7 +147,7 @@ void RecordPlaySoundOn(RValue* result, CInstance* self, CInstance* other, int32_
         s_sounds.push_back(sound);
         double seconds = SoundLength(self, sound);
         if (!(seconds > 0)) seconds = 1;
-        s_playing.push_back({sound, s_now + int64_t(seconds * 1e6)});
+        StartPlaying(sound, seconds);
     }
     if (s_playSoundOn) s_playSoundOn(result, self, other, argc, args);
 }
