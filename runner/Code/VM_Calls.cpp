@@ -71,6 +71,29 @@ uint8_t* PushResult(VMFrame* frame, uint8_t* sp, const RValue& v)
     return VM_PushValue(frame, sp, v);
 }
 
+// The same, the value read field by field: a handler writes its result's
+// payload, flags and kind as separate stores, and one 16-byte read of them
+// just after would wait for all of them to reach the cache instead of taking
+// each from the store it came from.
+[[gnu::always_inline]] inline uint8_t* PushResultByFields(VMFrame* frame, uint8_t* sp, const RValue& v)
+{
+    uint64_t payload;
+    uint32_t flags, kind;
+    __builtin_memcpy(&payload, &v, 8);
+    __builtin_memcpy(&flags, reinterpret_cast<const uint8_t*>(&v) + 8, 4);
+    __builtin_memcpy(&kind, reinterpret_cast<const uint8_t*>(&v) + 12, 4);
+    // Kept as three values, so the compiler does not join the reads again.
+    asm("" : "+r"(payload), "+r"(flags), "+r"(kind));
+    sp -= 16;
+    __builtin_memcpy(sp, &payload, 8);
+    __builtin_memcpy(sp + 8, &flags, 4);
+    __builtin_memcpy(sp + 12, &kind, 4);
+    constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+    constexpr uint32_t kTagWord = __builtin_bit_cast(uint32_t, kValueTags);
+    __builtin_memcpy(VM_TagAt(frame, sp), &kTagWord, 4);
+    return sp;
+}
+
 // Runs a native handler over argc values lying at sp; the result replaces
 // them.
 uint8_t* CallNative(VMFrame* frame, uint8_t* sp, int32_t argc, const char* name,
@@ -139,8 +162,42 @@ void RunExtension(void* context, RValue* result, int32_t argc, RValue* args)
     frame->locals->m_scopeParent = function->m_scope.pObj;
 }
 
+// A call of a row that reads its arguments in place, with its declared
+// count: the handler is given the stack's entries as they lie (aligned as a
+// value is), its result goes where the first of them lay. Null when the call
+// is not of that shape; nothing is changed then.
+[[gnu::always_inline]] inline uint8_t* CallBuiltinInPlace(VMFrame* frame, uint8_t* sp, int32_t argc,
+                                                         const BuiltinEntry* entry)
+{
+    if (!entry || !entry->argumentsInPlace || entry->argumentCount != argc || !entry->handler) return nullptr;
+    if ((reinterpret_cast<uintptr_t>(sp) & (alignof(RValue) - 1)) != 0 || g_Profiler.profilingFrame) return nullptr;
+    if (!VM_CanPop(frame, sp, int64_t(argc) * 16)) return nullptr;
+    RValue* args = reinterpret_cast<RValue*>(sp);
+    bool references = false;
+    for (int32_t i = 0; i < argc; ++i) {
+        if (!VM_IsValueEntry(frame, sp + 16 * i)) return nullptr;
+        references |= RValue_HoldsReference(&args[i]);
+    }
+    // The VM's calls hand the handler a real 0 (see CallNative).
+    RValue result;
+    RValue_SetReal(&result, 0.0);
+    const char* saved = g_Code.currentBuiltinName;
+    g_Code.currentBuiltinName = entry->name;
+    {
+        CTraceScope trace(entry->name, -1);
+        entry->handler(&result, frame->self, frame->other, argc, args);
+    }
+    g_Code.currentBuiltinName = saved;
+    g_VMRun.currentFrame = frame;
+    uint8_t* top = sp + 16 * int64_t(argc);
+    if (references) top = DropArguments(frame, sp, argc);
+    else VM_ClearTags(frame, sp, int64_t(argc) * 16);
+    return PushResultByFields(frame, top, result);
+}
+
 uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
 {
+    if (uint8_t* top = CallBuiltinInPlace(frame, sp, argc, Builtin_GetEntry(id))) return top;
     if (argc <= kBuiltinBlockArgs && VM_CanPop(frame, sp, int64_t(argc) * 16)) {
         // The values go straight into the block the handler is given, each
         // as its entry is checked; the stack's entries are released after
