@@ -163,18 +163,17 @@ void RunExtension(void* context, RValue* result, int32_t argc, RValue* args)
 }
 
 // A call of a row that reads its arguments in place, with its declared
-// count: the handler is given the stack's entries as they lie (aligned as a
-// value is), its result goes where the first of them lay. Null when the call
-// is not of that shape; nothing is changed then.
-[[gnu::always_inline]] inline uint8_t* CallBuiltinInPlace(VMFrame* frame, uint8_t* sp, int32_t argc,
-                                                         const BuiltinEntry* entry)
+// count of N: the handler is given the stack's entries as they lie (aligned
+// as a value is), its result goes where the first of them lay. Null when the
+// call is not of that shape; nothing is changed then.
+template <int32_t N>
+uint8_t* CallBuiltinInPlace(VMFrame* frame, uint8_t* sp, const BuiltinEntry* entry)
 {
-    if (!entry || !entry->argumentsInPlace || entry->argumentCount != argc || !entry->handler) return nullptr;
     if ((reinterpret_cast<uintptr_t>(sp) & (alignof(RValue) - 1)) != 0 || g_Profiler.profilingFrame) return nullptr;
-    if (!VM_CanPop(frame, sp, int64_t(argc) * 16)) return nullptr;
+    if (VM_Ceiling(frame) - sp < 16 * N) return nullptr;
     RValue* args = reinterpret_cast<RValue*>(sp);
     bool references = false;
-    for (int32_t i = 0; i < argc; ++i) {
+    for (int32_t i = 0; i < N; ++i) {
         if (!VM_IsValueEntry(frame, sp + 16 * i)) return nullptr;
         references |= RValue_HoldsReference(&args[i]);
     }
@@ -185,19 +184,32 @@ void RunExtension(void* context, RValue* result, int32_t argc, RValue* args)
     g_Code.currentBuiltinName = entry->name;
     {
         CTraceScope trace(entry->name, -1);
-        entry->handler(&result, frame->self, frame->other, argc, args);
+        entry->handler(&result, frame->self, frame->other, N, args);
     }
     g_Code.currentBuiltinName = saved;
     g_VMRun.currentFrame = frame;
-    uint8_t* top = sp + 16 * int64_t(argc);
-    if (references) top = DropArguments(frame, sp, argc);
-    else VM_ClearTags(frame, sp, int64_t(argc) * 16);
+    uint8_t* top = sp + 16 * N;
+    if (references) top = DropArguments(frame, sp, N);
+    else VM_ClearTags(frame, sp, 16 * N);
     return PushResultByFields(frame, top, result);
 }
 
-uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
+[[gnu::noinline]] uint8_t* CallBuiltinInPlace(VMFrame* frame, uint8_t* sp, int32_t argc, const BuiltinEntry* entry)
 {
-    if (uint8_t* top = CallBuiltinInPlace(frame, sp, argc, Builtin_GetEntry(id))) return top;
+    if (!entry || !entry->argumentsInPlace || entry->argumentCount != argc || !entry->handler) return nullptr;
+    switch (argc) {
+    case 1: return CallBuiltinInPlace<1>(frame, sp, entry);
+    case 2: return CallBuiltinInPlace<2>(frame, sp, entry);
+    case 3: return CallBuiltinInPlace<3>(frame, sp, entry);
+    default: return nullptr;
+    }
+}
+
+// Any other builtin call: the arguments copied into a block of the
+// handler's own.
+[[gnu::noinline]] uint8_t* CallBuiltinCopied(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id,
+                                             const BuiltinEntry* entry)
+{
     if (argc <= kBuiltinBlockArgs && VM_CanPop(frame, sp, int64_t(argc) * 16)) {
         // The values go straight into the block the handler is given, each
         // as its entry is checked; the stack's entries are released after
@@ -212,7 +224,6 @@ uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
             block[i] = VM_LoadValue(sp + 16 * i);
             references |= RValue_HoldsReference(&block[i]);
         }
-        const BuiltinEntry* entry = Builtin_GetEntry(id);
         if (entry && entry->handler && entry->argumentCount <= kBuiltinBlockArgs) {
             // The VM's calls hand the handler a real 0 (see CallNative).
             RValue result;
@@ -225,11 +236,10 @@ uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
             uint8_t* top = sp + 16 * int64_t(argc);
             if (references) top = DropArguments(frame, sp, argc);
             else VM_ClearTags(frame, sp, int64_t(argc) * 16);
-            return PushResult(frame, top, result);
+            return PushResultByFields(frame, top, result);
         }
     }
     if (!ArgumentsAreValues(frame, sp, argc)) return sp;
-    const BuiltinEntry* entry = Builtin_GetEntry(id);
     if (!entry || !entry->handler) {
         VM_Report(frame, "DoCall :: unknown builtin function id %d", id);
         RValue undefined;
@@ -239,6 +249,13 @@ uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
     // More arguments than a block holds.
     BuiltinCall call{frame->self, frame->other, id};
     return CallNative(frame, sp, argc, entry->name, &RunBuiltin, &call);
+}
+
+[[gnu::always_inline]] inline uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
+{
+    const BuiltinEntry* entry = Builtin_GetEntry(id);
+    if (uint8_t* top = CallBuiltinInPlace(frame, sp, argc, entry)) return top;
+    return CallBuiltinCopied(frame, sp, argc, id, entry);
 }
 
 uint8_t* CallExtension(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)

@@ -27,7 +27,10 @@ inline void Trace_PushFrame(TraceFrame* frame, const char* name, int line)
 }
 
 // Makes the frame's caller the innermost frame again.
-void Trace_PopFrame(TraceFrame* frame);
+inline void Trace_PopFrame(TraceFrame* frame)
+{
+    if (frame) g_Debug.traceHead = frame->previous;
+}
 
 // Call-stack text recorded by new script objects and error objects. No text
 // is kept: the answer is always an empty, static text that is never freed.
