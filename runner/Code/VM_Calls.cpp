@@ -194,9 +194,10 @@ uint8_t* CallBuiltinInPlace(VMFrame* frame, uint8_t* sp, const BuiltinEntry* ent
     return PushResultByFields(frame, top, result);
 }
 
+// (The caller has checked the row's mark and count.)
 [[gnu::noinline]] uint8_t* CallBuiltinInPlace(VMFrame* frame, uint8_t* sp, int32_t argc, const BuiltinEntry* entry)
 {
-    if (!entry || !entry->argumentsInPlace || entry->argumentCount != argc || !entry->handler) return nullptr;
+    if (!entry->handler) return nullptr;
     switch (argc) {
     case 1: return CallBuiltinInPlace<1>(frame, sp, entry);
     case 2: return CallBuiltinInPlace<2>(frame, sp, entry);
@@ -254,7 +255,8 @@ uint8_t* CallBuiltinInPlace(VMFrame* frame, uint8_t* sp, const BuiltinEntry* ent
 [[gnu::always_inline]] inline uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
 {
     const BuiltinEntry* entry = Builtin_GetEntry(id);
-    if (uint8_t* top = CallBuiltinInPlace(frame, sp, argc, entry)) return top;
+    if (entry && entry->argumentsInPlace && entry->argumentCount == argc)
+        if (uint8_t* top = CallBuiltinInPlace(frame, sp, argc, entry)) return top;
     return CallBuiltinCopied(frame, sp, argc, id, entry);
 }
 
