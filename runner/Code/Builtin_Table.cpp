@@ -87,10 +87,16 @@ void Builtin_Register(const char* name, BuiltinHandler handler, int32_t argument
     row->handler = handler;
     row->argumentCount = argumentCount;
     row->flag = flag;
+    row->argumentsInPlace = 0;
     row->slot = -1;
     if (s_builtins.scriptExecuteRow < 0 && std::strcmp(row->name, "script_execute") == 0) s_builtins.scriptExecuteRow = s_builtins.count;
     ++s_builtins.count;
     ++g_Code.builtinTableVersion;
+}
+
+void Builtin_SetLastArgumentsInPlace()
+{
+    if (s_builtins.count > 0) s_builtins.rows[s_builtins.count - 1].argumentsInPlace = 1;
 }
 
 void Code_Function_GetInfo(int32_t index, const char** name, BuiltinHandler* handler,
@@ -110,6 +116,8 @@ void Function_Replace(const char* name, BuiltinHandler handler)
     for (int32_t i = 0; i < s_builtins.count; ++i) {
         if (std::strcmp(s_builtins.rows[i].name, name) == 0) {
             s_builtins.rows[i].handler = handler;
+            // The promise was the old handler's.
+            s_builtins.rows[i].argumentsInPlace = 0;
             ++g_Code.builtinTableVersion;
             return;
         }

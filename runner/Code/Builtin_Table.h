@@ -29,12 +29,21 @@ struct BuiltinEntry {
     BuiltinHandler handler;
     int32_t argumentCount; // -1: variadic
     uint8_t flag;          // kept as registered and handed back, nothing more
+    // The handler reads its arguments without changing or keeping them, so
+    // the VM may hand it the stack's own entries when a call passes exactly
+    // the declared count (no copy into a block of its own). Cleared when the
+    // handler is replaced.
+    uint8_t argumentsInPlace;
     int32_t slot;          // -1 at registration
 };
 
 // Appends a row; the table grows by 500 rows at a time. Longer names are cut
 // to 63 characters.
 void Builtin_Register(const char* name, BuiltinHandler handler, int32_t argumentCount, uint8_t flag);
+
+// Marks the row registered last as reading its arguments in place (see
+// BuiltinEntry::argumentsInPlace).
+void Builtin_SetLastArgumentsInPlace();
 
 // Fills the outputs for an index from 0 to count - 1; any other index leaves
 // them unchanged.

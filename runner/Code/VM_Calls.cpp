@@ -71,6 +71,29 @@ uint8_t* PushResult(VMFrame* frame, uint8_t* sp, const RValue& v)
     return VM_PushValue(frame, sp, v);
 }
 
+// The same, the value read field by field: a handler writes its result's
+// payload, flags and kind as separate stores, and one 16-byte read of them
+// just after would wait for all of them to reach the cache instead of taking
+// each from the store it came from.
+[[gnu::always_inline]] inline uint8_t* PushResultByFields(VMFrame* frame, uint8_t* sp, const RValue& v)
+{
+    uint64_t payload;
+    uint32_t flags, kind;
+    __builtin_memcpy(&payload, &v, 8);
+    __builtin_memcpy(&flags, reinterpret_cast<const uint8_t*>(&v) + 8, 4);
+    __builtin_memcpy(&kind, reinterpret_cast<const uint8_t*>(&v) + 12, 4);
+    // Kept as three values, so the compiler does not join the reads again.
+    asm("" : "+r"(payload), "+r"(flags), "+r"(kind));
+    sp -= 16;
+    __builtin_memcpy(sp, &payload, 8);
+    __builtin_memcpy(sp + 8, &flags, 4);
+    __builtin_memcpy(sp + 12, &kind, 4);
+    constexpr uint8_t kValueTags[4] = {VM_TAG_VALUE, VM_TAG_CONT, VM_TAG_CONT, VM_TAG_CONT};
+    constexpr uint32_t kTagWord = __builtin_bit_cast(uint32_t, kValueTags);
+    __builtin_memcpy(VM_TagAt(frame, sp), &kTagWord, 4);
+    return sp;
+}
+
 // Runs a native handler over argc values lying at sp; the result replaces
 // them.
 uint8_t* CallNative(VMFrame* frame, uint8_t* sp, int32_t argc, const char* name,
@@ -139,7 +162,54 @@ void RunExtension(void* context, RValue* result, int32_t argc, RValue* args)
     frame->locals->m_scopeParent = function->m_scope.pObj;
 }
 
-uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
+// A call of a row that reads its arguments in place, with its declared
+// count of N: the handler is given the stack's entries as they lie (aligned
+// as a value is), its result goes where the first of them lay. Null when the
+// call is not of that shape; nothing is changed then.
+template <int32_t N>
+uint8_t* CallBuiltinInPlace(VMFrame* frame, uint8_t* sp, const BuiltinEntry* entry)
+{
+    if ((reinterpret_cast<uintptr_t>(sp) & (alignof(RValue) - 1)) != 0 || g_Profiler.profilingFrame) return nullptr;
+    if (VM_Ceiling(frame) - sp < 16 * N) return nullptr;
+    RValue* args = reinterpret_cast<RValue*>(sp);
+    bool references = false;
+    for (int32_t i = 0; i < N; ++i) {
+        if (!VM_IsValueEntry(frame, sp + 16 * i)) return nullptr;
+        references |= RValue_HoldsReference(&args[i]);
+    }
+    // The VM's calls hand the handler a real 0 (see CallNative).
+    RValue result;
+    RValue_SetReal(&result, 0.0);
+    const char* saved = g_Code.currentBuiltinName;
+    g_Code.currentBuiltinName = entry->name;
+    {
+        CTraceScope trace(entry->name, -1);
+        entry->handler(&result, frame->self, frame->other, N, args);
+    }
+    g_Code.currentBuiltinName = saved;
+    g_VMRun.currentFrame = frame;
+    uint8_t* top = sp + 16 * N;
+    if (references) top = DropArguments(frame, sp, N);
+    else VM_ClearTags(frame, sp, 16 * N);
+    return PushResultByFields(frame, top, result);
+}
+
+// (The caller has checked the row's mark and count.)
+[[gnu::noinline]] uint8_t* CallBuiltinInPlace(VMFrame* frame, uint8_t* sp, int32_t argc, const BuiltinEntry* entry)
+{
+    if (!entry->handler) return nullptr;
+    switch (argc) {
+    case 1: return CallBuiltinInPlace<1>(frame, sp, entry);
+    case 2: return CallBuiltinInPlace<2>(frame, sp, entry);
+    case 3: return CallBuiltinInPlace<3>(frame, sp, entry);
+    default: return nullptr;
+    }
+}
+
+// Any other builtin call: the arguments copied into a block of the
+// handler's own.
+[[gnu::noinline]] uint8_t* CallBuiltinCopied(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id,
+                                             const BuiltinEntry* entry)
 {
     if (argc <= kBuiltinBlockArgs && VM_CanPop(frame, sp, int64_t(argc) * 16)) {
         // The values go straight into the block the handler is given, each
@@ -155,7 +225,6 @@ uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
             block[i] = VM_LoadValue(sp + 16 * i);
             references |= RValue_HoldsReference(&block[i]);
         }
-        const BuiltinEntry* entry = Builtin_GetEntry(id);
         if (entry && entry->handler && entry->argumentCount <= kBuiltinBlockArgs) {
             // The VM's calls hand the handler a real 0 (see CallNative).
             RValue result;
@@ -183,11 +252,10 @@ uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
                 }
             }
             VM_ClearTags(frame, sp, int64_t(argc) * 16);
-            return PushResult(frame, sp + 16 * int64_t(argc), result);
+            return PushResultByFields(frame, sp + 16 * int64_t(argc), result);
         }
     }
     if (!ArgumentsAreValues(frame, sp, argc)) return sp;
-    const BuiltinEntry* entry = Builtin_GetEntry(id);
     if (!entry || !entry->handler) {
         VM_Report(frame, "DoCall :: unknown builtin function id %d", id);
         RValue undefined;
@@ -197,6 +265,14 @@ uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
     // More arguments than a block holds.
     BuiltinCall call{frame->self, frame->other, id};
     return CallNative(frame, sp, argc, entry->name, &RunBuiltin, &call);
+}
+
+[[gnu::always_inline]] inline uint8_t* CallBuiltinId(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)
+{
+    const BuiltinEntry* entry = Builtin_GetEntry(id);
+    if (entry && entry->argumentsInPlace && entry->argumentCount == argc)
+        if (uint8_t* top = CallBuiltinInPlace(frame, sp, argc, entry)) return top;
+    return CallBuiltinCopied(frame, sp, argc, id, entry);
 }
 
 uint8_t* CallExtension(VMFrame* frame, uint8_t* sp, int32_t argc, int32_t id)

@@ -1,0 +1,246 @@
+// The ds_map builtins called from bytecode read their arguments in place
+// when a call passes the declared count. Each call here runs twice on the
+// same map: through the marked row and through a copy of the row without
+// the mark (the copied arguments); result, messages and the map afterwards
+// must agree.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Code/Builtin_Table.h"
+#include "Code/VMTestUtil.h"
+#include "Code/VM_Strings.h"
+#include "Code/ValueArray.h"
+#include "Code/ValueTestUtil.h"
+#include "DataStructures/DsEntryPoints.h"
+#include "DataStructures/DsScriptOps.h"
+#include "Function/Function_Data_Structures.h"
+
+namespace Bind_DataStructures_InPlace_test {
+
+using namespace vmasm;
+using namespace vmtest;
+
+namespace {
+
+void GiveUndefined(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
+{
+    RValue_SetUndefined(result);
+}
+
+// An argument the program pushes: a real, a game string by index, or
+// undefined (a helper builtin's answer).
+struct Arg {
+    enum Kind { Number, String, Undefined } kind;
+    double number = 0;
+    int32_t string = 0;
+};
+Arg Num(double d)
+{
+    return {Arg::Number, d, 0};
+}
+Arg Txt(int32_t index)
+{
+    return {Arg::String, 0, index};
+}
+const Arg Undef{Arg::Undefined, 0, 0};
+
+int32_t IdOf(const char* name)
+{
+    int32_t id = -1;
+    Builtin_FindByName(name, &id);
+    return id;
+}
+
+class DsMapInPlace : public VMTest {
+protected:
+    void SetUp() override
+    {
+        VMTest::SetUp();
+        if (IdOf("ds_map_find_value") < 0) DsBuiltins_RegisterMap();
+        if (IdOf("vm_test_give_undefined") < 0) Builtin_Register("vm_test_give_undefined", &GiveUndefined, 0, 0);
+        // Game strings: 0 "s", 1 "missing", 2 a long text, 3 "arr", 4 "12"
+        VM_SetGameStrings({"s", "missing", std::string(50, 'w'), "arr", "12"});
+        m_map = DsMap_CreateEmpty();
+        m_gone = DsMap_CreateEmpty();
+        DsMap_Destroy(m_gone);
+        Fill();
+    }
+    void TearDown() override
+    {
+        DsMap_Destroy(m_map);
+        VMTest::TearDown();
+    }
+    // The map's entries before each call: "s" -> "text", 1 -> 2.5, "arr" -> an array.
+    void Fill()
+    {
+        DsMap_Clear(m_map);
+        vt::Held key(vt::Str("s")), text(vt::Str("text"));
+        DsMap_Add(m_map, &key.v, &text.v);
+        const RValue one = vt::Real(1), value = vt::Real(2.5);
+        DsMap_Add(m_map, &one, &value);
+        vt::Held arrKey(vt::Str("arr"));
+        vt::Held arr;
+        arr.v.kind = VALUE_ARRAY;
+        arr.v.pArr = ValueArray_Create(&arr.v);
+        const RValue seven = vt::Real(7);
+        ValueArray_SetElement(&arr.v, &seven, 0);
+        DsMap_Add(m_map, &arrKey.v, &arr.v);
+        m_array = arr.v.pArr;
+    }
+    std::string MapText()
+    {
+        RValue text;
+        RValue_SetUndefined(&text);
+        DsAnswer_Deliver(DsMapOp_Write(m_map), &text);
+        std::string t = vt::Text(text);
+        RValue_Release(&text);
+        return t;
+    }
+    struct Outcome {
+        std::string result;
+        const void* array = nullptr;  // the array a result holds
+        int errors = 0;
+        std::string lastError;
+        std::string map;
+    };
+    Outcome Call(int32_t id, const std::vector<Arg>& args)
+    {
+        Fill();
+        Asm a;
+        // The first argument goes on top.
+        for (auto it = args.rbegin(); it != args.rend(); ++it) {
+            if (it->kind == Arg::Number) a.PushD(it->number).Conv(D, V);
+            else if (it->kind == Arg::String) a.PushS(it->string).Conv(S, V);
+            else a.Call(IdOf("vm_test_give_undefined"), 0);
+        }
+        a.Call(id, uint16_t(args.size())).Ret(V);
+        Program p(a);
+        ClearReports();
+        const int errorsBefore = ErrorCount();
+        vt::Held r;
+        EXPECT_TRUE(p.Run(&r.v));
+        Outcome o;
+        o.result = RValue_Kind(&r.v) == VALUE_UNDEFINED ? "undefined"
+                                                         : std::to_string(RValue_Kind(&r.v)) + ":" + vt::Text(r.v);
+        if (RValue_Kind(&r.v) == VALUE_ARRAY) o.array = r.v.pArr;
+        o.errors = ErrorCount() - errorsBefore;
+        o.lastError = LastError();
+        o.map = MapText();
+        return o;
+    }
+    // The row without the mark, under its own name.
+    int32_t CopiedRow(const char* name)
+    {
+        const std::string copied = std::string("vm_test_copied_") + name;
+        int32_t id = IdOf(copied.c_str());
+        if (id >= 0) return id;
+        const char* rowName = nullptr;
+        BuiltinHandler handler = nullptr;
+        int32_t argc = 0;
+        uint8_t flag = 0;
+        Code_Function_GetInfo(IdOf(name), &rowName, &handler, &argc, &flag);
+        Builtin_Register(copied.c_str(), handler, argc, flag);
+        return Builtin_GetCount() - 1;
+    }
+
+    int32_t m_map = -1;
+    int32_t m_gone = -1;
+    const void* m_array = nullptr;
+};
+
+} // namespace
+
+TEST_F(DsMapInPlace, EachCallAnswersAsTheCopiedCall)
+{
+    const double map = m_map, gone = m_gone;
+    struct Case {
+        const char* builtin;
+        std::vector<Arg> args;
+    };
+    const std::vector<Case> cases = {
+        // Found, absent and undefined keys; number keys by their value.
+        {"ds_map_find_value", {Num(map), Txt(0)}},
+        {"ds_map_find_value", {Num(map), Num(1)}},
+        {"ds_map_find_value", {Num(map), Txt(1)}},
+        {"ds_map_find_value", {Num(map), Undef}},
+        {"ds_map_find_value", {Num(map), Txt(3)}},
+        {"ds_map_exists", {Num(map), Txt(4)}},
+        {"ds_map_exists", {Num(map), Num(1)}},
+        // Ids: truncated toward zero, destroyed, outside the table, negative,
+        // not a number, undefined.
+        {"ds_map_find_value", {Num(map + 0.9), Txt(0)}},
+        {"ds_map_find_value", {Num(gone), Txt(0)}},
+        {"ds_map_find_value", {Num(1e6), Txt(0)}},
+        {"ds_map_find_value", {Num(-1), Txt(0)}},
+        {"ds_map_find_value", {Num(3e9), Txt(0)}},
+        {"ds_map_find_value", {Txt(2), Txt(0)}},
+        {"ds_map_find_value", {Undef, Txt(0)}},
+        {"ds_map_size", {Num(gone)}},
+        {"ds_map_size", {Num(map)}},
+        // Adds and replaces, of strings over strings and of new keys.
+        {"ds_map_add", {Num(map), Txt(0), Txt(2)}},
+        {"ds_map_add", {Num(map), Txt(1), Txt(2)}},
+        {"ds_map_add", {Num(gone), Txt(1), Num(3)}},
+        {"ds_map_replace", {Num(map), Txt(0), Txt(2)}},
+        {"ds_map_replace", {Num(map), Num(2), Num(4)}},
+        {"ds_map_replace", {Num(gone), Num(2), Num(4)}},
+        {"ds_map_set_pre", {Num(gone), Txt(1), Txt(2)}},
+        {"ds_map_set_post", {Num(map), Txt(0), Num(5)}},
+        {"ds_map_delete", {Num(map), Txt(3)}},
+        {"ds_map_add_list", {Num(map), Txt(1), Num(0)}},
+        {"ds_map_replace_map", {Num(map), Txt(1), Num(map)}},
+        {"ds_map_find_next", {Num(map), Undef}},
+        {"ds_map_find_first", {Num(map)}},
+        {"ds_map_write", {Num(gone)}},
+        // Counts other than the declared one take the copied way for both.
+        {"ds_map_find_value", {Num(map)}},
+        {"ds_map_find_value", {Num(map), Txt(0), Num(1)}},
+        {"ds_map_size", {}},
+    };
+    for (const Case& c : cases) {
+        std::string what = c.builtin;
+        for (const Arg& a : c.args)
+            what += a.kind == Arg::Number ? " " + std::to_string(a.number) : a.kind == Arg::String ? " s" + std::to_string(a.string) : " undefined";
+        SCOPED_TRACE(what);
+        const int32_t marked = IdOf(c.builtin);
+        ASSERT_GE(marked, 0);
+        const Outcome in = Call(marked, c.args);
+        const Outcome copied = Call(CopiedRow(c.builtin), c.args);
+        EXPECT_EQ(in.result, copied.result);
+        EXPECT_EQ(in.array, copied.array);
+        EXPECT_EQ(in.errors, copied.errors);
+        // The messages name the builtin called.
+        std::string copiedError = copied.lastError;
+        const std::string prefix = "vm_test_copied_";
+        if (copiedError.rfind(prefix, 0) == 0) copiedError.erase(0, prefix.size());
+        EXPECT_EQ(in.lastError, copiedError);
+        EXPECT_EQ(in.map, copied.map);
+    }
+}
+
+// What the in-place calls answer, spelled out for the cases that matter most.
+TEST_F(DsMapInPlace, AnswersOfTheCommonCalls)
+{
+    const double map = m_map, gone = m_gone;
+    EXPECT_EQ(Call(IdOf("ds_map_find_value"), {Num(map), Txt(0)}).result, "1:text");
+    EXPECT_EQ(Call(IdOf("ds_map_find_value"), {Num(map), Num(1)}).result, "0:2.50");
+    EXPECT_EQ(Call(IdOf("ds_map_find_value"), {Num(map), Txt(1)}).result, "undefined");
+    const Outcome array = Call(IdOf("ds_map_find_value"), {Num(map), Txt(3)});
+    EXPECT_EQ(array.array, m_array);
+
+    const Outcome bad = Call(IdOf("ds_map_find_value"), {Num(gone), Txt(0)});
+    EXPECT_EQ(bad.result, "undefined");
+    EXPECT_EQ(bad.errors, 1);
+    EXPECT_EQ(bad.lastError, "Data structure with index does not exist.");
+    // A bad id of an add answers the 0 it set first.
+    const Outcome add = Call(IdOf("ds_map_add"), {Num(gone), Txt(1), Num(3)});
+    EXPECT_EQ(add.result, "0:0");
+    EXPECT_EQ(add.errors, 1);
+
+    const Outcome replaced = Call(IdOf("ds_map_replace"), {Num(map), Txt(0), Txt(2)});
+    EXPECT_EQ(replaced.result, "0:1");
+}
+
+} // namespace Bind_DataStructures_InPlace_test
