@@ -219,7 +219,21 @@ private:
             return uint32_t((static_cast<unsigned __int128>(low) * m_mask) >> 64);
         }
     }
-    static uint32_t NumberSpread(uint64_t bits);
+    // A whole number's own low bits (its high word mixed in), so runs of
+    // keys stay runs; any other real's bits mixed.
+    [[gnu::always_inline]] static uint32_t NumberSpread(uint64_t bits)
+    {
+        double d;
+        __builtin_memcpy(&d, &bits, sizeof d);
+        if (d >= -9223372036854775808.0 && d < 9223372036854775808.0) {
+            const int64_t whole = int64_t(d);
+            if (double(whole) == d) {
+                const uint64_t w = uint64_t(whole);
+                return uint32_t(w) + uint32_t(w >> 32) * 0x9E3779B1u;
+            }
+        }
+        return uint32_t((bits * 0x9E3779B97F4A7C15ull) >> 32);
+    }
     void Grow();
 
     const CKeyMapNodes* m_nodes;
