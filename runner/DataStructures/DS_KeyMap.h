@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "Code/RValue.h"
+#include "DataStructures/DsPrecision.h"
 
 class SharedString;
 
@@ -262,6 +263,20 @@ public:
     CDS_KeyMap& operator=(const CDS_KeyMap&) = delete;
 
     KeyMapEntry* Find(const RValue* key) const;
+    // Find for a plain real key (kind VALUE_REAL, nothing in the kind's
+    // high bits), in line while the first node of its value is a plain real
+    // key: the answer Find gives.
+    [[gnu::always_inline]] KeyMapEntry* FindReal(const RValue* key) const
+    {
+        uint64_t tag;
+        __builtin_memcpy(&tag, &key->val, sizeof tag);
+        uint32_t handle;
+        KeyMapNode* n = m_numbers.FindNode(tag, &handle);
+        if (!n) return nullptr;
+        const RValue& stored = n->entry.key;
+        if (stored.kind == VALUE_REAL && __builtin_fabs(stored.val - key->val) <= DsPrecision_Get()) return &n->entry;
+        return Find(key);
+    }
     bool Exists(const RValue* key) const { return Find(key) != nullptr; }
     bool Add(const RValue* key, const RValue* value);
     bool AddEntry(const char* key, double real, const char* text);

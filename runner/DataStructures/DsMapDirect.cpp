@@ -31,6 +31,12 @@ namespace {
     }
 }
 
+// The entry of a key (a plain real's in line).
+[[gnu::always_inline]] inline KeyMapEntry* Lookup(const CDS_KeyMap* m, const RValue* key)
+{
+    return key->kind == VALUE_REAL ? m->FindReal(key) : m->Find(key);
+}
+
 // The result is the real 0 the VM starts a call's result as: set without a release.
 [[gnu::always_inline]] inline void SetNumber(RValue* result, double d)
 {
@@ -45,7 +51,7 @@ bool DsMapDirect_FindValue(RValue* result, const RValue* args)
     DsScopedLock lock;
     const CDS_KeyMap* m = MapOf(&args[0]);
     if (!m) return false;
-    const KeyMapEntry* e = m->Find(&args[1]);
+    const KeyMapEntry* e = Lookup(m, &args[1]);
     if (!e) {
         RValue_SetUndefined(result);
         return true;
@@ -70,7 +76,7 @@ bool DsMapDirect_Exists(RValue* result, const RValue* args)
     DsScopedLock lock;
     const CDS_KeyMap* m = MapOf(&args[0]);
     if (!m) return false;
-    SetNumber(result, m->Find(&args[1]) ? 1.0 : 0.0);
+    SetNumber(result, Lookup(m, &args[1]) ? 1.0 : 0.0);
     return true;
 }
 
@@ -100,6 +106,12 @@ bool DsMapDirect_Replace(RValue* result, const RValue* args)
     DsScopedLock lock;
     CDS_KeyMap* m = MapOf(&args[0]);
     if (!m) return false;
+    // A key that is there takes the value as Replace gives it.
+    if (KeyMapEntry* e = Lookup(m, &args[1])) {
+        e->SetValue(&args[2]);
+        SetNumber(result, 1.0);
+        return true;
+    }
     SetNumber(result, m->Replace(&args[1], &args[2]) ? 1.0 : 0.0);
     return true;
 }
